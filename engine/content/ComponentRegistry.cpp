@@ -6,6 +6,7 @@
 #include <boost/describe/class.hpp>
 
 #include "engine/Camera.h"
+#include "engine/Light.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/NavMeshData.h"
 #include "engine/Renderer.h"
@@ -40,6 +41,7 @@ BOOST_DESCRIBE_STRUCT(CapsuleCollider, (Collider), (SetCenter, SetRadius, SetHei
 BOOST_DESCRIBE_STRUCT(MeshCollider, (Collider), (SetMesh))
 BOOST_DESCRIBE_STRUCT(MeshRenderer, (), ())
 BOOST_DESCRIBE_STRUCT(Camera, (), (SetFieldOfView, SetDepth, SetNearClipPlane, SetFarClipPlane))
+BOOST_DESCRIBE_STRUCT(Light, (), (SetType, SetIntensity))
 BOOST_DESCRIBE_STRUCT(NavMeshData, (), (SetAssetKey))
 BOOST_DESCRIBE_STRUCT(NavMeshAgent, (),
                       (SetSpeed, SetStoppingDistance, SetAreaMask, SetRadius, SetHeight, SetAvoidancePriority,
@@ -68,6 +70,7 @@ void EnsureBuiltIns() {
   ComponentRegistry::Register<MeshRenderer>();
   ComponentRegistry::Register<Rigidbody>();
   ComponentRegistry::Register<Camera>();
+  ComponentRegistry::Register<Light>();
   ComponentRegistry::Register<NavMeshData>();
   ComponentRegistry::Register<NavMeshAgent>();
 }

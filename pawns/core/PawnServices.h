@@ -27,6 +27,8 @@ class Sprite;
 
 namespace VORN {
 
+class WorldCamera;
+
 namespace tbl {
 struct cSkillBasicTable_Record;
 struct cSkillLevelTable_Record;
@@ -292,13 +294,15 @@ class IPawnSound {
   virtual void PlaySE(std::string_view /*soundName*/) {}
 };
 
-// The follow camera (CMPawnCamera).
+// The follow camera (CMPawnCamera), the one a hero was given.
 class IPawnCamera {
  public:
   virtual ~IPawnCamera() = default;
+  // The hero's follow camera follows it from now on.
   virtual void RefreshTarget(CharacterPawn* /*pawn*/) {}
-  // The follow camera's frame; false when there is no follow camera.
-  virtual bool TryGetFrame(engine::Vector3& /*forward*/, engine::Vector3& /*up*/, engine::Vector3& /*right*/) {
+  // The frame of the follow camera; false without one.
+  virtual bool TryGetFrame(const WorldCamera* /*camera*/, engine::Vector3& /*forward*/, engine::Vector3& /*up*/,
+                           engine::Vector3& /*right*/) {
     return false;
   }
 };

@@ -20,6 +20,7 @@
 #include "pawns/model/PawnModel.h"
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
+#include "shell/Cameras.h"
 #include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
@@ -96,6 +97,9 @@ bool PlayerPawn::IsLeader() const {
 }
 
 PawnFormation* PlayerPawn::Formation() const { return _pawnFormation.Get(); }
+
+void PlayerPawn::SetPawnCam(WorldCamera* pawnCam) { _pawnCam = pawnCam; }
+WorldCamera* PlayerPawn::PawnCam() const { return _pawnCam.Get(); }
 
 void PlayerPawn::SetInfo(int32_t slotIdx, PawnFormation* pawnFormation) {
   _slotIndex = slotIdx;
@@ -589,7 +593,7 @@ void PlayerPawn::OnPlayerInput_Moving(float x, float y) {
 
 engine::Vector3 PlayerPawn::CameraDirection(const engine::Vector3& m) const {
   engine::Vector3 forward, up, right;
-  if (!PawnServices::Camera().TryGetFrame(forward, up, right)) return engine::Vector3::zero();
+  if (!PawnServices::Camera().TryGetFrame(_pawnCam.Get(), forward, up, right)) return engine::Vector3::zero();
   engine::Vector3 f = (forward + up) * 0.5f;
   f.y = 0.0f;
   f = NormalizedOrZero(f);

@@ -26,6 +26,7 @@ class NavMeshPath;
 namespace VORN {
 
 class PawnFormation;
+class WorldCamera;
 class cPawnChangeStance;
 namespace tbl {
 struct cStanceBasicTable_Record;
@@ -63,6 +64,10 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
 
   // Set-up of an own hero.
   void SetInfo(int32_t slotIdx, PawnFormation* pawnFormation);
+  // The follow camera, given with the party slot: it follows the leader and
+  // turns the pad; without one the leader ignores the pad.
+  void SetPawnCam(WorldCamera* pawnCam);
+  WorldCamera* PawnCam() const;
   int32_t SlotIndex() const { return _slotIndex; }
   PawnFormation* Formation() const;
   // What the client state's move batch reads of this hero.
@@ -383,6 +388,7 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   float _currPawnDirection = 0.0f;
   int32_t _slotIndex = 0;
   engine::Ref<PawnFormation> _pawnFormation;
+  engine::Ref<WorldCamera> _pawnCam;
   engine::Vector3 _dir;
   float _formationRefreshValue = 0.0f;
   bool _isCancelBattleState = false;

@@ -55,15 +55,12 @@ bool HasLivingData(const PlayerPawn& pawn) { return pawn.PawnData() && !pawn.Paw
 class FieldCameraForPawns final : public IPawnCamera {
  public:
   void RefreshTarget(CharacterPawn* pawn) override {
-    if (!CameraManager::IsCamera(CameraManager::kWorldMain)) return;
-    CMPawnCamera* cam = CameraManager::camWorldMain();
     auto* player = dynamic_cast<PlayerPawn*>(pawn);
-    if (cam && player) cam->RefreshTarget(player);
+    if (auto* cam = player ? dynamic_cast<CMPawnCamera*>(player->PawnCam()) : nullptr) cam->RefreshTarget(player);
   }
-  // The pad turns by the world camera's frame.
-  bool TryGetFrame(engine::Vector3& forward, engine::Vector3& up, engine::Vector3& right) override {
-    if (!CameraManager::IsCamera(CameraManager::kWorldMain)) return false;
-    CMPawnCamera* cam = CameraManager::camWorldMain();
+  // The pad turns by the hero's follow camera.
+  bool TryGetFrame(const WorldCamera* cam, engine::Vector3& forward, engine::Vector3& up,
+                   engine::Vector3& right) override {
     if (!cam) return false;
     const engine::Transform* tm = cam->transform();
     forward = tm->forward();

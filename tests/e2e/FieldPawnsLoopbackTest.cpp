@@ -14,6 +14,9 @@
 #include "framework/WorldControl.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
+#include "presentation/camera/CMPawnCamera.h"
+#include "shell/CameraManager.h"
+#include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "tables/gen/cStanceBasicTable.h"
 #include "tests/e2e/RoadPlay.h"
@@ -87,3 +90,45 @@ TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerAndRange
 }
 
 }  // namespace
+
+// The party's heroes follow the world camera they were given: the pad's
+// right walks the leader along that camera's right on the ground.
+TEST(e2e_field, ThePadWalksTheLeaderAlongTheFollowCameraThePartyGaveIt) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-pad-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  bool hadCamera = false;
+  engine::Vector3 start, end, right;
+  double pushedAt = -1, until = -1;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (until < 0) until = now + 10.0;
+    VORN::PlayerPawn* leader = FieldLeader();
+    VORN::EventManager* bus = VORN::EventManager::inst();
+    if (!leader || !bus) return now > until;
+    if (pushedAt < 0) {
+      VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+      hadCamera = cam && leader->PawnCam() == cam;
+      if (cam) right = cam->transform()->right();
+      right.y = 0;
+      start = leader->transform()->position();
+      bus->OnInputCharacterMove({1.0f, 0.0f});
+      pushedAt = now;
+      return false;
+    }
+    end = leader->transform()->position();
+    if (now - pushedAt < 1.0) return false;
+    bus->OnInputCharacterMove({0.0f, 0.0f});
+    return true;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-stance"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_GE(pushedAt, 0) << "the leader never stood on the field";
+  EXPECT_TRUE(hadCamera) << "each own hero is given the world camera";
+  engine::Vector3 walked = end - start;
+  walked.y = 0;
+  ASSERT_GT(walked.magnitude(), 0.5f) << "the pad moved the leader";
+  EXPECT_GT(engine::Vector3::Dot(walked.normalized(), right.normalized()), 0.95f) << "along the camera's right";
+}

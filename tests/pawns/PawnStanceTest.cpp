@@ -12,6 +12,8 @@
 #include "engine/Renderer.h"
 #include "pawns/core/PawnServices.h"
 #include "shell/EventManager.h"
+#include "engine/audio/AudioSource.h"
+#include "framework/BaseSoundManager.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/cSkillData.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -375,6 +377,55 @@ TEST_F(pawn_hero_life, HeroesHideDuringACutSceneAndAnInvisibleIndexStaysHidden) 
   Tick(10);
   EXPECT_TRUE(reused->Model()->gameObject()->activeInHierarchy());
   EXPECT_TRUE(reused->Find("ETC")->gameObject()->activeSelf());
+}
+
+// The sound manager as the boot makes it, with its listener.
+class StanceTestSounds final : public Arvelin::BaseSoundManager {
+  VORN_ENGINE_TYPE(StanceTestSounds, Arvelin::BaseSoundManager)
+};
+
+// A hidden hero gives the listener back to the sound manager only when it
+// is an own hero: another player's hidden hero leaves it on the own leader.
+TEST_F(pawn_hero_life, OnlyAnOwnHiddenHeroGivesTheListenerBack) {
+  auto* sound = engine::GameObject::Create("SoundManager")->AddComponent<StanceTestSounds>();
+  sound->StartRoutine(sound->Initialize());
+  Tick(2);
+  engine::AudioListener* listener = Arvelin::BaseSoundManager::audioListener();
+  ASSERT_NE(listener, nullptr);
+  VORN::PlayerPawn* leader = Hero(10);
+  ASSERT_NE(leader, nullptr);
+  Tick(10);
+  ASSERT_TRUE(leader->IsLeader());
+  ASSERT_EQ(listener->transform()->parent(), leader->transform()) << "the own leader hears";
+
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_invisibleCharacterIndex":[101]})"));
+  AppearOther(Other(91, 101));
+  for (int i = 0; i < 40 && !(zone.FindPawn(91) && zone.FindPawn(91)->Model()); ++i) Tick();
+  ASSERT_TRUE(zone.FindPawn(91) && zone.FindPawn(91)->Model());
+  Tick(10);
+  ASSERT_FALSE(zone.FindPawn(91)->Model()->gameObject()->activeInHierarchy()) << "the other hero is hidden";
+  EXPECT_EQ(listener->transform()->parent(), leader->transform()) << "another player's hidden hero";
+
+  // The own leader of a hidden index holds it no longer.
+  factory->ReturnPawn(leader);
+  Tick();
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_invisibleCharacterIndex":[100]})"));
+  // Set up as the zone sets an own slot's hero up: its data, then its set-up.
+  auto data = std::make_shared<VORN::cUserPawnData>(9062, 62, 100, 500);
+  data->SetHpMax(1000);
+  dm->SetUserPawnData(0, data);
+  auto* hidden = RentNow<VORN::PlayerPawn>(100);
+  ASSERT_NE(hidden, nullptr);
+  zone.SetUserPawn(0, hidden);
+  hidden->ApplyPawnData(data);
+  hidden->Init({});
+  Tick(10);
+  ASSERT_TRUE(hidden->IsLeader());
+  EXPECT_FALSE(hidden->Model()->gameObject()->activeInHierarchy());
+  EXPECT_NE(listener->transform()->parent(), hidden->transform()) << "an own hidden hero gives it back";
+  using Assets = Arvelin::BaseSingleton<Arvelin::BaseAssetManager, Arvelin::ISingletonDontDestroyable>;
+  EXPECT_EQ(listener->transform()->parent(), Assets::inst()->transform());
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_invisibleCharacterIndex":[]})"));
 }
 
 // The new leader takes up an interrupted auto move instead of standing idle.

@@ -18,6 +18,14 @@
 #include "arena_sim/ArenaFixture.h"
 #include "arena_sim/EventStream.h"
 #include "engine/Animation.h"
+#include "engine/PlayableDirector.h"
+#include "engine/Time.h"
+#include "engine/Timeline.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+#include "presentation/camera/CMPawnCamera.h"
+#include "presentation/camera/CameraRigController.h"
+#include "shell/CameraManager.h"
 #include "flatbuffers/flatbuffers.h"
 #include "messages/common/ArenaDeckRecords_records.h"
 #include "messages/c2ars/Arena_records.h"
@@ -70,6 +78,22 @@ struct ArenaPawnOps final : FakePawnOps {
   }
   void RentMatePawn(int64_t tableIndex, int64_t, engine::Transform*, std::function<void(VORN::BasePawn*)> done) override {
     done(MakePawn(nextRentId++, VORN::ePawnType::MATE, {}, tableIndex));
+  }
+  // What the intro asks of the pawns: when, of whom, at which play speed.
+  struct IntroCall {
+    float at;
+    int32_t pawnId;
+    const char* what;
+    float playSpeed;
+  };
+  std::vector<IntroCall> introCalls;
+  VORN::WORLD_ArenaBattle_01* arena = nullptr;
+  void PlayAnimation(VORN::BasePawn& pawn, VORN::eCharacterAnimation animation) override {
+    if (animation == VORN::eCharacterAnimation::IDLE)
+      introCalls.push_back({engine::Time::time(), pawn.GetPawnID(), "idle", arena ? arena->PlaySpeed() : -1.0f});
+  }
+  void PlayStand(VORN::BasePawn& pawn) override {
+    introCalls.push_back({engine::Time::time(), pawn.GetPawnID(), "stand", arena ? arena->PlaySpeed() : -1.0f});
   }
   // Heroes as the pool makes them: a player pawn with its control mark.
   bool realHeroes = false;
@@ -129,8 +153,16 @@ class ArenaWorld : public WorldTest {
     const std::string scene = R"({"version": 1, "objects": [{"name": "WORLD_ArenaBattle_01",
       "components": [{"type": "WORLD_ArenaBattle_01"}], "children": [
         {"name": "WORLD_CAMERA", "children": [
-          {"name": "CAM_WorldMain", "components": [{"type": "Camera"}, {"type": "CMPawnCamera"}]}]},
+          {"name": "CAM_WorldMain", "components": [{"type": "Camera"}, {"type": "CMPawnCamera"}]},
+          {"name": "CAM_ArenaIntro", "position": [0, 6, -14], "components": [{"type": "VirtualCamera"}]},
+          {"name": "CAM_ArenaDefault", "position": [0, 18, -24], "components": [{"type": "VirtualCamera"}]}]},
+        {"name": "CUT_ArenaIntro", "active": false,
+         "components": [{"type": "PlayableDirector", "fields": {"playableAsset": "Cutscene/CUT_ArenaIntro"}}]},
         {"name": "WORLD_ENV"}, {"name": "WORLD_CHAR", "children": [{"name": "TM_TeamPCRoot"}]}]}]})";
+    engine::AssetCatalogue::RegisterText("Cutscene/CUT_ArenaIntro",
+                                         R"({"kind": "TimelineAsset", "name": "CUT_ArenaIntro", "duration": 3})");
+    engine::AssetCatalogue::RegisterText("Cutscene/CUT_ArenaIntro_Short",
+                                         R"({"kind": "TimelineAsset", "name": "CUT_ArenaIntro_Short", "duration": 0.5})");
     engine::AssetCatalogue::RegisterText("world/WORLD_ArenaBattle_01", scene);
     engine::SceneContent::Register("WORLD_ArenaBattle_01", "world/WORLD_ArenaBattle_01");
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
@@ -314,6 +346,95 @@ TEST_F(ArenaWorld, TheHomeDecksLeaderWearsTheLeadersMarkAndTheOthersOnlyTheirMar
   // Set-up rents home first: the home deck's slot 0, then the away hero.
   EXPECT_EQ(markOf(arenaPawns->heroes[0].Get()), "shown PAWN_ControlMark_PC_Leader");
   EXPECT_EQ(markOf(arenaPawns->heroes[1].Get()), "hidden none");
+}
+
+// The blend of the world camera into (or out of) its fixed camera.
+engine::BlendDefinition FixBlend(VORN::CMPawnCamera& main, bool into) {
+  for (const engine::CustomBlend& b : main.CameraBrain()->customBlends())
+    if ((into ? b.to : b.from) == VORN::CMPawnCamera::FIX_CAMERA) return b.blend;
+  return {};
+}
+
+// A round's intro on the test clock: the intro camera over the others while
+// the scene's timeline plays, the home side idling 1.5 s in and the away
+// side 2.5 s in at normal speed, everyone standing when it stops, the world
+// camera holding the intro's shot 0.05 s, and 1.5 s later the arena's
+// default camera and the round. A timeline that ends sooner than the away
+// side's wait cancels that wait with the intro's other calls.
+TEST_F(ArenaWorld, TheIntroPlaysTheScenesTimelineAndCamerasThenStartsTheRound) {
+  const struct {
+    const char* timeline;
+    float seconds;
+    std::vector<std::string> calls;
+  } cases[] = {{"Cutscene/CUT_ArenaIntro", 3.0f, {"home idle", "away idle", "home stand", "away stand"}},
+               {"Cutscene/CUT_ArenaIntro_Short", 0.5f, {"home stand", "away stand", "home idle"}}};
+  arenaPawns->realHeroes = true;
+  VORN::CameraRigController::RegisterAsset();  // the world camera's rig, as the boot registers it
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  Match({"home"}, {"away"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeline);
+    arenaPawns->introCalls.clear();
+    if (!world) {
+      Start();
+    } else {
+      world->PlayArena();  // the result view's replay
+    }
+    ASSERT_NE(world, nullptr);
+    arenaPawns->arena = world;
+    engine::PlayableDirector* intro = world->ArenaIntroCutScene();
+    engine::VirtualCamera* introCam = world->ArenaIntroCutSceneCam();
+    ASSERT_TRUE(intro && introCam && world->ArenaDefaultVCam()) << "the scene's three references";
+    intro->SetPlayableAsset(dynamic_cast<engine::TimelineAsset*>(engine::AssetCatalogue::LoadAsset(c.timeline)));
+    ASSERT_TRUE(FramesUntil([&] { return intro->state() == engine::PlayState::Playing; }, 600));
+    const float t0 = engine::Time::time();
+    VORN::CMPawnCamera* main = VORN::CameraManager::camWorldMain();
+    ASSERT_TRUE(main && main->GetFixCamera()) << "the world camera follows the home side";
+    EXPECT_TRUE(intro->gameObject()->activeSelf());
+    EXPECT_EQ(introCam->priority(), 5);
+    EXPECT_EQ(FixBlend(*main, true).style, engine::BlendStyle::Cut);
+    EXPECT_EQ(FixBlend(*main, false).style, engine::BlendStyle::EaseInOut);
+    EXPECT_FLOAT_EQ(FixBlend(*main, false).time, 1.5f);
+    EXPECT_FALSE(world->IsAiRunning());
+
+    ASSERT_TRUE(FramesUntil([&] { return intro->state() != engine::PlayState::Playing; }, 600));
+    EXPECT_NEAR(engine::Time::time() - t0, c.seconds, 0.05f);
+    EXPECT_EQ(introCam->priority(), 0);
+    engine::VirtualCamera* fix = main->GetFixCamera();
+    EXPECT_EQ(fix->transform()->position(), introCam->transform()->position()) << "the intro's shot held";
+    EXPECT_EQ(fix->priority(), 2) << "and shown";
+    Frames(6);
+    EXPECT_NE(fix->priority(), 2) << "given up after 0.05 s";
+    EXPECT_FALSE(world->IsAiRunning());
+
+    ASSERT_TRUE(UntilLive());
+    EXPECT_NEAR(engine::Time::time() - t0, c.seconds + 1.55f, 0.05f);
+    EXPECT_EQ(fix->transform()->position(), world->ArenaDefaultVCam()->transform()->position());
+    EXPECT_EQ(FixBlend(*main, true).style, engine::BlendStyle::EaseInOut);
+    EXPECT_FLOAT_EQ(FixBlend(*main, true).time, 0.5f);
+    EXPECT_FLOAT_EQ(FixBlend(*main, false).time, 0.5f);
+    EXPECT_FALSE(intro->gameObject()->activeSelf());
+    Frames(120);
+
+    // Who was told what, and when (relative to the timeline's start).
+    std::vector<std::string> calls;
+    for (const auto& call : arenaPawns->introCalls) {
+      const bool home = call.pawnId == kHome1;
+      ASSERT_TRUE(home || call.pawnId == kAway1) << call.pawnId;
+      calls.push_back(std::string(home ? "home " : "away ") + call.what);
+      if (std::string(call.what) == "idle") {
+        EXPECT_NEAR(call.at - t0, home ? 1.5f : 2.5f, 0.05f) << calls.back();
+        EXPECT_EQ(call.playSpeed, 1.0f) << "the idle starts at normal speed";
+      } else {
+        EXPECT_NEAR(call.at - t0, c.seconds, 0.05f) << calls.back();
+      }
+    }
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(world->PlaySpeed(), 1.0f) << "the stored speed once the round runs";
+    world->ArenaSkip();
+    Frames(2);
+  }
+  arenaPawns->arena = nullptr;
 }
 
 TEST_F(ArenaWorld, ThePlaySpeedStepsFromTheStoredValue) {

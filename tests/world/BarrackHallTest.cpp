@@ -12,6 +12,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Light.h"
 #include "engine/camera/VirtualCamera.h"
 #include "net/tcp/NetworkManager.h"
 #include "pawns/fx/FxFactory.h"
@@ -80,6 +81,15 @@ class BarrackHall : public worldtest::WorldTest {
       seat->SetParent(root->transform(), false);
       seat->SetLocalPosition({2.0f * static_cast<float>(i), 0.0f, 5.0f});
     }
+    // The sun sits below a probe that comes first under the light root.
+    engine::GameObject* lights = engine::GameObject::Create("WORLD_LIGHT");
+    lights->transform()->SetParent(root->transform(), false);
+    engine::GameObject::Create("LIGHT_Probe")->transform()->SetParent(lights->transform(), false);
+    engine::GameObject* group = engine::GameObject::Create("LIGHT_Group");
+    group->transform()->SetParent(lights->transform(), false);
+    engine::GameObject* sun = engine::GameObject::Create("LIGHT_Main");
+    sun->transform()->SetParent(group->transform(), false);
+    light = sun->AddComponent<engine::Light>();
     engine::GameObject* pos = engine::GameObject::Create("TM_BarrackCameraPos");
     pos->transform()->SetParent(cameras->transform(), false);
     engine::GameObject* main = engine::GameObject::Create("CAM_WorldMain");
@@ -122,6 +132,7 @@ class BarrackHall : public worldtest::WorldTest {
   std::shared_ptr<HallSounds> sounds = std::make_shared<HallSounds>();
   WORLD_BarrackHall_01* hall = nullptr;
   VORN::WorldCamera* barrackCamera = nullptr;
+  engine::Light* light = nullptr;
 };
 
 TEST_F(BarrackHall, RegisterAndCancelKeepTheSlotsAndIgnoreSlotsOutsideTheThree) {
@@ -225,6 +236,30 @@ TEST_F(BarrackHall, EachViewNameSetsThePrioritiesAndTheStateAndOnlyTheMainViewHi
   EXPECT_EQ(HallPriorities(*hall), (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(hall->BarrackState(), S::START);
   EXPECT_NEAR(hall->BarrackStartCamera()->transform()->rotation().w, 1.0f, 1e-5f);
+}
+
+// Angles of a rotation, compared by the direction it turns the forward axis.
+engine::Vector3 Facing(const engine::Quaternion& q) { return q * engine::Vector3{0.0f, 0.0f, 1.0f}; }
+void ExpectFacing(const engine::Quaternion& actual, const engine::Vector3& euler) {
+  const engine::Vector3 a = Facing(actual), e = Facing(engine::Quaternion::Euler(euler));
+  EXPECT_NEAR(a.x, e.x, 1e-4f);
+  EXPECT_NEAR(a.y, e.y, 1e-4f);
+  EXPECT_NEAR(a.z, e.z, 1e-4f);
+}
+
+TEST_F(BarrackHall, TheSunBelowTheLightRootTakesTheHallsAndTheDressRoomsAnglesAndNothingElseTurns) {
+  ExpectFacing(light->transform()->rotation(), {50.0f, -30.0f, 0.0f});
+  const engine::Transform* probe = hall->TmLightRoot()->GetChild(0);
+  EXPECT_NEAR(probe->rotation().w, 1.0f, 1e-6f) << "the first child is no light";
+  hall->SetupDressRoomLight();
+  ExpectFacing(light->transform()->rotation(), {50.0f, 150.0f, 0.0f});
+  bus->OnCallEvent(VORN::eEventType::BARRACK_START_FINISH);
+  ExpectFacing(light->transform()->rotation(), {50.0f, -30.0f, 0.0f});
+  EXPECT_NEAR(probe->rotation().w, 1.0f, 1e-6f);
+  // Without a light the hall turns nothing.
+  engine::Object::DestroyImmediate(light->gameObject());
+  hall->SetupDressRoomLight();
+  EXPECT_NEAR(probe->rotation().w, 1.0f, 1e-6f);
 }
 
 TEST_F(BarrackHall, ZoomInOnAStartHeroThenBackZoomsOutAndBackAgainLeavesTheTeamScreen) {

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "pawns/core/CharacterPawn.h"
+#include "engine/AssetCatalogue.h"
+#include "framework/BaseAssetManager.h"
 #include "pawns/fx/FxEntry_Beam.h"
+#include "pawns/fx/FxFactory.h"
+#include "shell/SystemSettingDocument.h"
 #include "tests/world/WorldTestSupport.h"
 
 namespace worldtest {
@@ -21,6 +25,14 @@ using VORN::ZoneWorld;
 // clear itself; the ring is the world's, so its links just hold what they got.
 class HeldLink final : public FxEntry_Link {
   VORN_ENGINE_TYPE(HeldLink, FxEntry_Link)
+
+ public:
+  engine::Routine OnPlay() override { co_return; }
+};
+
+// An effect of another kind than a link.
+class PlainFx final : public FxEntry {
+  VORN_ENGINE_TYPE(PlainFx, FxEntry)
 
  public:
   engine::Routine OnPlay() override { co_return; }
@@ -55,6 +67,7 @@ class Effects : public WorldTest {
   FxEntry* Make(const std::string& name) {
     if (std::find(failing.begin(), failing.end(), name) != failing.end()) return nullptr;
     made.push_back(engine::GameObject::Create(name)->AddComponent<HeldLink>());
+    made.back()->SetFxName(name);
     return made.back();
   }
   void AnswerOne() {
@@ -161,6 +174,52 @@ TEST_F(Effects, SeveralRentalsGoTogetherOnceAllAnsweredOrAfterTenSeconds) {
   ASSERT_EQ(handed.size(), 2u) << "after 10 s with what came";
   EXPECT_EQ(handed[1].size(), 1u);
   waiting.clear();
+}
+
+// What no list or group keeps goes back: entries of another kind than the
+// one asked for, an entry answering after its list went, and a lone member's
+// switched-off beam when the links are cleared.
+TEST_F(Effects, WrongKindAndLateEntriesAndALoneMembersBeamGoBackToTheirPools) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Link_Chain", [](engine::GameObject& go) { go.AddComponent<HeldLink>(); });
+  engine::AssetCatalogue::RegisterTemplate("FX_Plain", [](engine::GameObject& go) { go.AddComponent<PlainFx>(); });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_factoryCountLimitValue":4})"));
+  zone->SetFxRental({});  // the zone's own pool
+  zone->InitFx();
+  VORN::FxFactory* fx = zone->fxFactory();
+  ASSERT_NE(fx, nullptr);
+  Tick(3);
+
+  std::vector<std::vector<FxEntry_Link*>> handed;
+  zone->RentFxs<FxEntry_Link>("FX_Plain", 2, [&](std::vector<FxEntry_Link*> list) { handed.push_back(list); });
+  Tick(10);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_TRUE(handed[0].empty()) << "no link among them";
+  EXPECT_EQ(fx->PooledFxCount("FX_Plain"), 2u) << "both back in their pool";
+
+  zone->AddLinkFxPawn(70, 5, "Chain", 1);
+  Tick(10);
+  ASSERT_EQ(zone->LinkFxEntries(5).size(), 1u);
+  FxEntry_Link* lone = zone->LinkFxEntries(5)[0];
+  EXPECT_FALSE(lone->gameObject()->activeSelf()) << "a lone member shows no beam";
+  zone->ClearLinkFx();
+  EXPECT_EQ(fx->PooledFxCount("FX_Link_Chain"), 1u) << "the lone member's beam is back";
+
+  // A rental answering after the ten seconds (the test's own rental).
+  answerAtOnce = false;
+  zone->SetFxRental([this](const std::string& name, std::function<void(FxEntry*)> done) {
+    waiting.emplace_back(name, std::move(done));
+  });
+  zone->RentFxs<FxEntry_Link>("FX_Late", 2, [&](std::vector<FxEntry_Link*> list) { handed.push_back(list); });
+  AnswerOne();
+  Tick(60 * 11);
+  ASSERT_EQ(handed.size(), 2u);
+  ASSERT_EQ(handed[1].size(), 1u);
+  AnswerOne();
+  ASSERT_FALSE(made.empty());
+  EXPECT_NE(made.back(), handed[1][0]);
+  EXPECT_FALSE(made.back()->gameObject()->activeSelf()) << "the late entry is given back, not kept";
+  EXPECT_EQ(fx->PooledFxCount("FX_Late"), 1u);
 }
 
 TEST_F(Effects, AMeshSetOfAKeyOutsideTheCatalogueIsNoneWithItsTicket) {

@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/draw/UIEntry_GachaReward.h"
+#include "ui/hud/draw/UIPanel_GachaCutScene.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/floating/UISystem_Floating.h"
@@ -46,6 +47,7 @@ void RegisterHudTemplates() {
   UIEntry_RunMainSubMenuRadar::RegisterTemplates();
   // The draw window opens these.
   UIEntry_GachaReward::RegisterTemplates();
+  UIPanel_GachaCutScene::RegisterTemplate();
   UIEntry_CharacterGroup::RegisterTemplates();
   engine::Templates::RegisterDefault<UIRunMainTimeLimitCount>({}, [](engine::TemplateContext& t, UIRunMainTimeLimitCount& c) {
     c._txt = t.Widget<engine::Text>("_txt");

@@ -6,6 +6,8 @@
 #include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Log.h"
+#include "engine/PlayableDirector.h"
+#include "engine/Timeline.h"
 #include "engine/Camera.h"
 #include "engine/SceneManager.h"
 #include "engine/camera/VirtualCamera.h"
@@ -85,6 +87,24 @@ void RegisterWorldClasses() {
                                  [](engine::GameObject& go) -> engine::Component* {
                                    return go.AddComponent<engine::VirtualCamera>();
                                  });
+  // A scene's own timeline (the arena's intro): its document by key.
+  if (!engine::ComponentRegistry::Find("PlayableDirector")) {
+    engine::ComponentType director;
+    director.name = "PlayableDirector";
+    director.add = [](engine::GameObject& go) -> engine::Component* {
+      return go.AddComponent<engine::PlayableDirector>();
+    };
+    engine::ComponentField asset;
+    asset.name = "playableAsset";
+    asset.type = engine::FieldType::String;
+    asset.set = [](engine::Component& c, const engine::FieldValue& v) {
+      auto* timeline = dynamic_cast<engine::TimelineAsset*>(engine::AssetCatalogue::LoadAsset(std::get<std::string>(v)));
+      if (!timeline) engine::Log::Error("PlayableDirector: no timeline " + runtime::QuotedText(std::get<std::string>(v)));
+      static_cast<engine::PlayableDirector&>(c).SetPlayableAsset(timeline);
+    };
+    director.fields.push_back(std::move(asset));
+    engine::ComponentRegistry::Register(std::move(director));
+  }
 }
 
 namespace {
@@ -115,6 +135,7 @@ void RegisterModelComponents() {
     engine::ComponentRegistry::Register(std::move(model));
   }
 }
+
 
 }  // namespace
 

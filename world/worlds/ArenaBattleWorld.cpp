@@ -8,6 +8,9 @@
 #include "arena_sim/ArenaRound.h"
 #include "arena_sim/EventStream.h"
 #include "engine/Animation.h"
+#include "engine/PlayableDirector.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "framework/MyDebug.h"
@@ -17,6 +20,7 @@
 #include "pawns/core/PawnTypes.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "rx/ObservableTriggers.h"
 #include "shell/CameraManager.h"
 #include "shell/Cameras.h"
 #include "shell/ConfigManager.h"
@@ -173,6 +177,7 @@ engine::Routine WORLD_ArenaBattle_01::AsycPlayArena() {
   _isAiRunning = false;
   _main.reset();
   UpdateManager::CancelDelayCall(gameObject());
+  CancelIntroDelays();
   CancelPendingHits();
   ForceDisappearAllPawn(true);
   if (dm) dm->ClearOtherDatas(true);
@@ -380,23 +385,99 @@ void WORLD_ArenaBattle_01::StepClock() {
   ProgressBuffRemainSec(engine::Time::deltaTime());
 }
 
+void WORLD_ArenaBattle_01::Awake() {
+  ZoneWorld::Awake();
+  engine::Transform* root = transform();
+  if (engine::Transform* t = root->Find(kIntroCutScenePath)) _arenaIntroCutScene = t->GetComponent<engine::PlayableDirector>();
+  if (engine::Transform* t = root->Find(kIntroCameraPath)) _arenaIntroCutSceneCam = t->GetComponent<engine::VirtualCamera>();
+  if (engine::Transform* t = root->Find(kDefaultCameraPath)) _arenaDefaultVCam = t->GetComponent<engine::VirtualCamera>();
+}
+
 engine::Routine WORLD_ArenaBattle_01::PlayIntroCutscene() {
   engine::Ref<WORLD_ArenaBattle_01> self(this);
   co_await engine::NextFrame{};
   if (!self) co_return;
   CutsceneManager::Services().HideCanvas();
+  if (CMPawnCamera* main = CameraManager::camWorldMain()) {
+    main->SetToFixCameraBlendData(engine::BlendStyle::Cut, 0.0f);
+    main->SetFromFixCameraBlendData(engine::BlendStyle::EaseInOut, kIntroBlendOutSeconds);
+  }
   IGameWindows& windows = GameServices::Windows();
   if (windows.Exists(WorldManager::kLoadingWindow)) windows.DestroyWindow(WorldManager::kLoadingWindow);
-  // The scene carries no intro timeline here: the intro ends at once.
-  Stopped_IntroCutScene();
+  engine::PlayableDirector* intro = _arenaIntroCutScene.Get();
+  if (!intro || !intro->playableAsset()) {
+    // Without its timeline the round must still start.
+    MyDebug::LogError("WORLD_ArenaBattle_01 : the scene has no intro timeline; the round starts without it");
+    Stopped_IntroCutScene();
+    co_return;
+  }
+  if (engine::VirtualCamera* cam = _arenaIntroCutSceneCam.Get()) cam->SetPriority(kIntroCameraPriority);
+  intro->gameObject()->SetActive(true);
+  intro->SetEnabled(true);
+  if (_introStoppedHandler != 0) intro->RemoveStopped(_introStoppedHandler);
+  _introStoppedHandler = intro->AddStopped([self](engine::PlayableDirector&) {
+    if (self) self->Stopped_IntroCutScene();
+  });
+  intro->Play();
+  IntroDelay(kHomeIdleSeconds, [self] {
+    if (self) self->PlaySideIdle(true);
+  });
+  IntroDelay(kAwayIdleSeconds, [self] {
+    if (self) self->PlaySideIdle(false);
+  });
+}
+
+void WORLD_ArenaBattle_01::IntroDelay(float seconds, std::function<void()> act) {
+  std::erase_if(_introDelays, [](const rx::Disposable& d) { return d.IsDisposed(); });
+  _introDelays.push_back(rx::AddTo(UpdateManager::OnDelayCall(seconds, std::move(act)), gameObject()));
+}
+
+void WORLD_ArenaBattle_01::CancelIntroDelays() {
+  std::vector<rx::Disposable> delays = std::move(_introDelays);
+  _introDelays.clear();
+  for (rx::Disposable& d : delays) d.Dispose();
+}
+
+void WORLD_ArenaBattle_01::PlaySideIdle(bool home) {
+  // The pawns scale their animation by the play speed, 0 before a round.
+  const float speed = _playSpeed;
+  _playSpeed = 1.0f;
+  for (const auto& [id, pawn] : home ? _homeTeamPawns : _awayTeamPawns)
+    if (BasePawn* p = pawn.Get()) ZonePawnOps::Get().PlayAnimation(*p, eCharacterAnimation::IDLE);
+  _playSpeed = speed;
 }
 
 void WORLD_ArenaBattle_01::Stopped_IntroCutScene() {
+  engine::PlayableDirector* intro = _arenaIntroCutScene.Get();
+  if (intro && _introStoppedHandler != 0) intro->RemoveStopped(_introStoppedHandler);
+  _introStoppedHandler = 0;
+  for (const auto* side : {&_homeTeamPawns, &_awayTeamPawns})
+    for (const auto& [id, pawn] : *side)
+      if (BasePawn* p = pawn.Get()) ZonePawnOps::Get().PlayStand(*p);
+  engine::VirtualCamera* introCam = _arenaIntroCutSceneCam.Get();
+  if (CMPawnCamera* main = CameraManager::camWorldMain(); main && introCam) {
+    main->SetFixCamera(introCam);
+    main->ShowFixCamera();
+  }
+  if (introCam) introCam->SetPriority(0);
   engine::Ref<WORLD_ArenaBattle_01> self(this);
-  UpdateManager::OnDelayCall(gameObject(), 0.05f, [self] {
+  IntroDelay(kIntroCameraHoldSeconds, [self] {
     if (!self) return;
-    UpdateManager::OnDelayCall(self->gameObject(), 1.5f, [self] {
+    if (CameraManager::IsCamera(CameraManager::kWorldMain))
+      if (CMPawnCamera* main = CameraManager::camWorldMain()) main->CancelFixCamera();
+    self->IntroDelay(kRoundStartSeconds, [self] {
       if (!self) return;
+      UpdateManager::CancelDelayCall(self->gameObject());
+      self->CancelIntroDelays();
+      if (CameraManager::IsCamera(CameraManager::kWorldMain)) {
+        if (CMPawnCamera* main = CameraManager::camWorldMain()) {
+          main->SetToFixCameraBlendData(engine::BlendStyle::EaseInOut, kDefaultBlendSeconds);
+          main->SetFromFixCameraBlendData(engine::BlendStyle::EaseInOut, kDefaultBlendSeconds);
+          main->SetFixCamera(self->_arenaDefaultVCam.Get());
+        }
+      }
+      if (engine::PlayableDirector* director = self->_arenaIntroCutScene.Get())
+        director->gameObject()->SetActive(false);
       CutsceneManager::Services().ShowCanvas();
       self->RunArena();
     });
@@ -859,6 +940,9 @@ void WORLD_ArenaBattle_01::OnDestroy() {
   for (rx::Disposable& d : _subscribers) d.Dispose();
   _subscribers.clear();
   _hitClock.Dispose();
+  CancelIntroDelays();
+  if (engine::PlayableDirector* intro = _arenaIntroCutScene.Get(); intro && _introStoppedHandler != 0)
+    intro->RemoveStopped(_introStoppedHandler);
   CancelPendingHits();
   _main.reset();
   ZoneWorld::OnDestroy();

@@ -8,6 +8,7 @@
 // with its own record, in a bounded list the world owns.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +23,11 @@
 #include "engine/Routine.h"
 #include "rx/Disposable.h"
 #include "world/zone/ZoneWorld.h"
+
+namespace engine {
+class PlayableDirector;
+class VirtualCamera;
+}  // namespace engine
 
 namespace AiArenaLib {
 class ArenaBattleInputs;
@@ -83,6 +89,18 @@ class WORLD_ArenaBattle_01 : public ZoneWorld {
   static constexpr int kSummonerDepthMax = 16;
   static constexpr float kRoundResultSeconds = 3.0f;
   static constexpr const char* kHudWindow = "UIPanel_ArenaHud";
+  // The scene's intro: its timeline, its camera and the arena's default
+  // fixed camera.
+  static constexpr const char* kIntroCutScenePath = "CUT_ArenaIntro";
+  static constexpr const char* kIntroCameraPath = "WORLD_CAMERA/CAM_ArenaIntro";
+  static constexpr const char* kDefaultCameraPath = "WORLD_CAMERA/CAM_ArenaDefault";
+  static constexpr int kIntroCameraPriority = 5;
+  static constexpr float kIntroBlendOutSeconds = 1.5f;
+  static constexpr float kHomeIdleSeconds = 1.5f;
+  static constexpr float kAwayIdleSeconds = 2.5f;
+  static constexpr float kIntroCameraHoldSeconds = 0.05f;
+  static constexpr float kRoundStartSeconds = 1.5f;
+  static constexpr float kDefaultBlendSeconds = 0.5f;
 
   WORLD_ArenaBattle_01();
   ~WORLD_ArenaBattle_01() override;
@@ -143,8 +161,12 @@ class WORLD_ArenaBattle_01 : public ZoneWorld {
   const AiArenaLib::EventRecorder* EventLog() const { return _eventLog.get(); }
   // Why decks play no round (formation missing, beyond the ninth).
   const std::vector<std::string>& SkippedDecks() const { return _skippedDecks; }
+  engine::VirtualCamera* ArenaDefaultVCam() const { return _arenaDefaultVCam.Get(); }
+  engine::PlayableDirector* ArenaIntroCutScene() const { return _arenaIntroCutScene.Get(); }
+  engine::VirtualCamera* ArenaIntroCutSceneCam() const { return _arenaIntroCutSceneCam.Get(); }
 
  protected:
+  void Awake() override;
   void OnDestroy() override;
 
  private:
@@ -163,6 +185,11 @@ class WORLD_ArenaBattle_01 : public ZoneWorld {
   void RegistAiCallback();
   void ArenaEventSubscirbe();
   void Stopped_IntroCutScene();
+  // Every pawn of a side plays its idle at normal speed.
+  void PlaySideIdle(bool home);
+  // The intro's delayed calls, tied to the world object; several run at once.
+  void IntroDelay(float seconds, std::function<void()> act);
+  void CancelIntroDelays();
   void RunArena();
   void GameOver(bool isHomeWin, int64_t playTicks);
   void StepClock();
@@ -184,6 +211,11 @@ class WORLD_ArenaBattle_01 : public ZoneWorld {
   void AppearOther(const std::shared_ptr<cOtherPawnData>& data, bool leaderMarks, bool leaderMark);
   eTeamSideType SideOf(int32_t actorId, int depth) const;
 
+  engine::Ref<engine::VirtualCamera> _arenaDefaultVCam;
+  engine::Ref<engine::PlayableDirector> _arenaIntroCutScene;
+  engine::Ref<engine::VirtualCamera> _arenaIntroCutSceneCam;
+  int _introStoppedHandler = 0;
+  std::vector<rx::Disposable> _introDelays;
   std::unique_ptr<AiArenaLib::ArenaBattleInputs> _inputs;
   std::vector<std::string> _skippedDecks;
   std::map<int32_t, std::shared_ptr<cOtherPawnData>> _homeTeamDatas;

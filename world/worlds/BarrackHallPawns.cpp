@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
+#include "engine/Light.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "engine/camera/VirtualCamera.h"
@@ -248,8 +249,8 @@ void WORLD_BarrackHall_01::SetTeamSlotChar(int32_t slot, std::shared_ptr<cCharac
 
 void WORLD_BarrackHall_01::SetupLight(const engine::Vector3& euler) {
   engine::Transform* root = TmLightRoot();
-  if (!root || root->childCount() == 0) return;
-  root->GetChild(0)->SetRotation(engine::Quaternion::Euler(euler));
+  engine::Light* light = root ? root->gameObject()->GetComponentInChildren<engine::Light>() : nullptr;
+  if (light) light->transform()->SetRotation(engine::Quaternion::Euler(euler));
 }
 
 void WORLD_BarrackHall_01::SetupBarrackLight() { SetupLight(_lightRotationBarrack); }

@@ -179,6 +179,14 @@ void FactoryZonePawnOps::ReturnOraEffect(BasePawn& pawn) {
     if (PawnModel* model = character->Model()) model->ReturnOraEffect();
 }
 
+void FactoryZonePawnOps::PlayAnimation(BasePawn& pawn, eCharacterAnimation animation) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) character->PlayAnimation(animation);
+}
+
+void FactoryZonePawnOps::PlayStand(BasePawn& pawn) {
+  if (CharacterPawn* character = AsCharacter(&pawn)) character->PlayStand();
+}
+
 void FactoryZonePawnOps::StandToTalk(BasePawn& pawn) {
   CharacterPawn* character = AsCharacter(&pawn);
   if (!character) return;
@@ -250,6 +258,9 @@ void FactoryZonePawnOps::SetupUserPawn(BasePawn& pawn, int32_t slot, const std::
   if (!player || !data) return;
   player->ApplyPawnData(data);
   player->SetInfo(slot, world.PawnFormationOf());
+  WorldCamera* cam = world.PawnCam();
+  if (!cam && CameraManager::IsCamera(CameraManager::kWorldMain)) cam = CameraManager::camWorldMain();
+  player->SetPawnCam(cam);
   player->Init({});
 }
 

@@ -42,6 +42,8 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   void ReturnOraEffect(BasePawn& pawn) override;
   void ClearInteractionTargets(BasePawn& pawn) override;
   void StandToTalk(BasePawn& pawn) override;
+  void PlayAnimation(BasePawn& pawn, eCharacterAnimation animation) override;
+  void PlayStand(BasePawn& pawn) override;
   void GotoPosition(BasePawn& pawn, const engine::Vector3& position) override;
   void SetBattleState(BasePawn& pawn) override;
   std::optional<float> NavDistanceTo(BasePawn& pawn, const engine::Vector3& position) override;

@@ -30,6 +30,7 @@ namespace NetPacket {
 struct sNetCastingSkillInfoT;
 }
 class BasePawn;
+enum class eCharacterAnimation : int32_t;
 class cEventBase;
 class cUserPawnData;
 class IStatePlayerPawn;
@@ -102,6 +103,9 @@ class ZonePawnOps {
   virtual IStatePlayerPawn* StateView(BasePawn& /*pawn*/) { return nullptr; }
   // Out of fight mode, its targets dropped, standing, in STATE_TALK.
   virtual void StandToTalk(BasePawn& /*pawn*/) {}
+  // A character's animation and its standing pose (the arena's intro).
+  virtual void PlayAnimation(BasePawn& /*pawn*/, eCharacterAnimation /*animation*/) {}
+  virtual void PlayStand(BasePawn& /*pawn*/) {}
   // Automatic movement's hold of the leader: walk to a point, battle state.
   virtual void GotoPosition(BasePawn& /*pawn*/, const engine::Vector3& /*position*/) {}
   virtual void SetBattleState(BasePawn& /*pawn*/) {}

@@ -442,18 +442,21 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void ReturnObjectFx(engine::GameObject* fx) override;
   // `count` rentals at once; the list (entries of kind T) goes when every
   // rental has answered, a failure counting as an answer, or after 10 s with
-  // what came.
+  // what came. An entry of another kind, or one answering after the list
+  // went, goes back to its pool.
   static constexpr float kRentFxsSeconds = 10.0f;
   template <class T>
   void RentFxs(const std::string& fxName, int32_t count, std::function<void(std::vector<T*>)> callback) {
-    RentFxEntries(fxName, count, [callback = std::move(callback)](const std::vector<FxEntry*>& entries) {
-      std::vector<T*> kind;
-      for (FxEntry* e : entries)
-        if (T* t = dynamic_cast<T*>(e)) kind.push_back(t);
-      if (callback) callback(std::move(kind));
-    });
+    RentFxEntries(
+        fxName, count, [](FxEntry* e) { return dynamic_cast<T*>(e) != nullptr; },
+        [callback = std::move(callback)](const std::vector<FxEntry*>& entries) {
+          std::vector<T*> kind;
+          for (FxEntry* e : entries) kind.push_back(static_cast<T*>(e));
+          if (callback) callback(std::move(kind));
+        });
   }
-  void RentFxEntries(const std::string& fxName, int32_t count, std::function<void(const std::vector<FxEntry*>&)> done);
+  void RentFxEntries(const std::string& fxName, int32_t count, std::function<bool(FxEntry*)> isKind,
+                     std::function<void(const std::vector<FxEntry*>&)> done);
   bool IsRentingFxs() const { return static_cast<bool>(_linkFxCrt); }
   // The effect names the factory finds in the catalogue.
   std::string GetSkillFxName(std::string_view skillCode);
@@ -506,6 +509,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   // A new formation for the party (made by the party's creation).
   void InitPawnFormation();
   PawnFormation* PawnFormationOf() const { return _pawnFormation.Get(); }
+  // The world camera the party was given at its creation.
+  CMPawnCamera* PawnCam() const { return _pawnCam.Get(); }
   std::array<PawnRef, 3>& UserPawnSlots() { return _userPawns; }
   BasePawn* UserSlotPawn(int32_t slot) const;
   // The slot's hero (none for an empty slot or a pawn of another kind).

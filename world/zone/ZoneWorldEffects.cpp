@@ -106,20 +106,26 @@ void ZoneWorld::DisablePickingFx() {
   if (FxFactory* factory = _fxFactory.Get()) factory->SetPickingFx(false, engine::Vector3::zero());
 }
 
-void ZoneWorld::RentFxEntries(const std::string& fxName, int32_t count,
+void ZoneWorld::RentFxEntries(const std::string& fxName, int32_t count, std::function<bool(FxEntry*)> isKind,
                               std::function<void(const std::vector<FxEntry*>&)> done) {
   struct Answers {
     int32_t answered = 0;
+    bool handedOver = false;
     std::vector<engine::Ref<FxEntry>> entries;
   };
   auto answers = std::make_shared<Answers>();
   const int32_t wanted = std::max(count, 0);
-  for (int32_t i = 0; i < wanted; ++i)
-    SafeRentFx(fxName, [answers](FxEntry* entry) {
-      ++answers->answered;
-      if (entry) answers->entries.emplace_back(entry);
-    });
   engine::Ref<ZoneWorld> self(this);
+  for (int32_t i = 0; i < wanted; ++i)
+    SafeRentFx(fxName, [self, answers, isKind](FxEntry* entry) {
+      ++answers->answered;
+      if (!entry) return;
+      if (answers->handedOver || (isKind && !isKind(entry))) {
+        if (self) self->ReturnFx(entry, eFactoryPoolingCountType{});
+        return;
+      }
+      answers->entries.emplace_back(entry);
+    });
   _linkFxCrt = StartRoutine([](engine::Ref<ZoneWorld> self, std::shared_ptr<Answers> answers, int32_t wanted,
                                std::string fxName,
                                std::function<void(const std::vector<FxEntry*>&)> done) -> engine::Routine {
@@ -129,6 +135,7 @@ void ZoneWorld::RentFxEntries(const std::string& fxName, int32_t count,
     if (answers->answered < wanted)
       MyDebug::LogError(runtime::Format("RentFxs : {0} of {1} rentals of {2} answered",
                                         {answers->answered, wanted, fxName}));
+    answers->handedOver = true;
     std::vector<FxEntry*> list;
     for (const auto& ref : answers->entries)
       if (FxEntry* e = ref.Get()) list.push_back(e);
@@ -309,7 +316,9 @@ void ZoneWorld::RemoveLinkFx(int32_t groupId) {
 void ZoneWorld::ClearLinkFx() {
   for (const auto& group : _linkFxGroupDic)
     for (const auto& ref : group.value)
-      if (FxEntry_Link* e = ref.Get(); e && e->PawnId() != 0) ReturnFx(e, eFactoryPoolingCountType{});
+      // A lone member's beam was switched off (which clears its pawn id) but
+      // is still rented; one that ended by itself is back already.
+      if (FxEntry_Link* e = ref.Get(); e && e->IsRented()) ReturnFx(e, eFactoryPoolingCountType{});
   _linkFxGroupPawnIdDic.Clear();
   _linkFxGroupDic.Clear();
   _linkFxGroupSkillCode.Clear();

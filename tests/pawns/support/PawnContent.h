@@ -459,7 +459,7 @@ struct FakePawnCamera final : VORN::IPawnCamera {
   engine::Vector3 forward{0, 0, 1}, up{0, 1, 0}, right{1, 0, 0};
   std::vector<VORN::CharacterPawn*> targets;
   void RefreshTarget(VORN::CharacterPawn* pawn) override { targets.push_back(pawn); }
-  bool TryGetFrame(engine::Vector3& f, engine::Vector3& u, engine::Vector3& r) override {
+  bool TryGetFrame(const VORN::WorldCamera*, engine::Vector3& f, engine::Vector3& u, engine::Vector3& r) override {
     f = forward;
     u = up;
     r = right;

@@ -229,10 +229,19 @@ TEST_F(PawnCamera, GroupWeightsFollowTheTeamOverFrames) {
   EXPECT_NEAR(cam->targetGroupWeights()[1], 0.75f, 1e-5f);
 }
 
+// The hero's own follow camera moves to it and turns its pad; a hero
+// without one moves no camera and ignores the pad.
 TEST_F(PawnCamera, ALeaderChangeFromThePawnsMovesTheFollow) {
   CMPawnCamera* cam = Ready();
   EXPECT_EQ(VORN::CameraManager::camWorldMain(), cam);
   VORN::IPawnCamera& seam = CMPawnCamera::PawnSeam();
+  near->SetPawnCam(cam);
+  cam->transform()->SetRotation(engine::Quaternion::Euler(30, 90, 0));
+  engine::Vector3 forward, up, right;
+  ASSERT_TRUE(seam.TryGetFrame(near->PawnCam(), forward, up, right));
+  EXPECT_LT(engine::Vector3::Distance(forward, cam->transform()->forward()), 1e-5f);
+  EXPECT_LT(engine::Vector3::Distance(right, cam->transform()->right()), 1e-5f);
+  EXPECT_FALSE(seam.TryGetFrame(far->PawnCam(), forward, up, right)) << "no follow camera, no frame";
   seam.RefreshTarget(near);
   EXPECT_EQ(cam->TargetPawn(), near);
   EXPECT_EQ(cam->targetPawnSlotIndex(), 1);
@@ -240,8 +249,7 @@ TEST_F(PawnCamera, ALeaderChangeFromThePawnsMovesTheFollow) {
       << "the idle camera took the new leader and went live";
   seam.RefreshTarget(nullptr);
   EXPECT_EQ(cam->TargetPawn(), near);
-  VORN::CameraManager::RemoveCamera(VORN::CameraManager::kWorldMain);
-  seam.RefreshTarget(far);  // no field camera: nothing
+  seam.RefreshTarget(far);  // no follow camera of its own: nothing
   EXPECT_EQ(cam->TargetPawn(), near);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/PlayableDirector.h"
+#include "engine/Renderer.h"
 #include "engine/Timeline.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/CameraBrain.h"
@@ -243,6 +244,44 @@ TEST_F(BossCutSceneTest, ANaturalEndCallsBackOnceAtTheDurationAndAStopNever) {
   EXPECT_EQ(stoppedEnds, 0);
   EXPECT_EQ(renderingEvents, (std::vector<bool>{false, true, true})) << "from Stop and from the stopped director";
   stopped->Destroy();
+}
+
+// A hero on the map, drawn by its model's renderer.
+CutPawn* DrawnHero() {
+  engine::GameObject* go = engine::GameObject::Create("PC_Hero");
+  auto* hero = go->AddComponent<CutPawn>();
+  engine::GameObject* anchor = engine::GameObject::Create("MODEL");
+  anchor->transform()->SetParent(go->transform(), false);
+  engine::GameObject* modelGo = engine::GameObject::Create("Model");
+  modelGo->transform()->SetParent(anchor->transform(), false);
+  auto* model = modelGo->AddComponent<VORN::PawnModel>();
+  engine::GameObject* body = engine::GameObject::Create("Body");
+  body->transform()->SetParent(modelGo->transform(), false);
+  body->AddComponent<engine::MeshRenderer>();
+  model->SetRenderers();
+  hero->Bind(anchor->transform(), model);
+  return hero;
+}
+
+// Heroes on the map are not drawn while a boss cut scene plays and are
+// drawn again when it ends.
+TEST_F(BossCutSceneTest, TheHeroesOnTheMapAreNotDrawnWhileABossCutScenePlays) {
+  CutPawn* hero = DrawnHero();
+  CutPawn* boss = Boss();
+  Tick(2);  // the hero's first frame
+  auto drawn = [hero] {
+    auto* renderer = hero->Model()->transform()->Find("Body")->GetComponent<engine::MeshRenderer>();
+    return hero->Model()->IsShowRenderer() && renderer->enabled();
+  };
+  ASSERT_TRUE(drawn());
+  auto* scene = Make("CUT_ZuvavovBoss_Uraeus_Intro");
+  scene->Setup(engine::AnyList{engine::Any(static_cast<VORN::CharacterPawn*>(boss))});
+  scene->Play({});
+  Tick(30);
+  EXPECT_FALSE(drawn()) << "hidden while the cut scene plays";
+  Tick(60 * 9);
+  EXPECT_TRUE(drawn()) << "drawn again at its end";
+  scene->Destroy();
 }
 
 TEST_F(BossCutSceneTest, TheEffectsVolumeFadesInByFramesAndReachesOneOnTheFiftyFirst) {

@@ -20,6 +20,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemFunctionTable.h"
 #include "ui/hud/draw/UIEntry_GachaReward.h"
+#include "ui/hud/draw/UIPanel_GachaCutScene.h"
 
 namespace hudtest {
 namespace {
@@ -40,6 +41,7 @@ class DrawWindowSpy final : public VORN::IGachaCutSceneWindow {
   }
   void ActiveGachaCutSceneBG(bool active) override { calls.push_back(active ? "bg on" : "bg off"); }
   runtime::Dictionary<int64_t, int64_t>& OverlapItemDic() override { return overlap; }
+  int32_t TimerSec() const override { return 5; }
 
   std::vector<std::string> calls;
   bool playing = false;
@@ -141,7 +143,7 @@ TEST_F(hud_draw, TileEffectsTakeTheGradesStartColour) {
   }
 }
 
-TEST_F(hud_draw, ShowAllRevealsEpicHeroesOneByOneAndAnUnclosedRevealEndsAfterItsTimeOut) {
+TEST_F(hud_draw, ShowAllRevealsEpicHeroesOneByOneAndAnUnclosedRevealEndsAfterTheWindowsCountDownAndMore) {
   reward->Show();
   const std::vector<RecruitItemInfo> results{{900, 900, 1}, {901, 901, 1}, {902, 902, 1}};
   reward->Setup(engine::AnyList{engine::Any(results), engine::Any(int32_t{0}), engine::Any(int32_t{3}),
@@ -158,12 +160,54 @@ TEST_F(hud_draw, ShowAllRevealsEpicHeroesOneByOneAndAnUnclosedRevealEndsAfterIts
   Advance(10.5f);
   EXPECT_FALSE(reward->IsResult()) << "then the reveal waits for a close";
   Advance(10.5f);
+  EXPECT_FALSE(reward->IsResult()) << "longer than the window's count-down of 5 s";
+  Advance(5.0f);
   EXPECT_TRUE(reward->IsResult()) << "nobody closed it: the grid shows after the time-out";
-  EXPECT_THAT(window.calls, ::testing::ElementsAre("has char", "cut scene 902", "confirm on result", "no char"));
+  // Each reveal's clip lets the window confirm (the first one's still plays
+  // after its close).
+  EXPECT_THAT(window.calls, ::testing::ElementsAre("has char", "cut scene 902", "confirm on step", "confirm on step",
+                                                   "confirm on result", "no char"));
   Tick(5);
   for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Tile(i)->gameObject()->activeSelf()) << i;
   EXPECT_FALSE(Tile(3)->gameObject()->activeSelf());
   EXPECT_TRUE(reward->_resultBG->enabled());
+}
+
+// The draw window opened from the boot's template: a reveal nobody closes
+// ends when the window's own count-down presses next, here longer than the
+// reveal's other waits, and not before.
+TEST_F(hud_draw, TheWindowsCountDownClosesARevealNobodyClosesAndNothingShorterDoes) {
+  constexpr int32_t kTimerSec = 15;
+  engine::Templates::Override("UIPanel_GachaCutScene", "timerSec", engine::Any(kTimerSec));
+  VORN::UIManager::OpenWindow<VORN::UIPanel_GachaCutScene>();
+  VORN::UIPanel_GachaCutScene* panel = nullptr;
+  for (int i = 0; i < 30 && !panel; ++i) {
+    Tick();
+    panel = VORN::UIManager::GetWindow<VORN::UIPanel_GachaCutScene>();
+  }
+  ASSERT_TRUE(panel && panel->GachaReward() && panel->_timerTxt && panel->_btnRecruitClose);
+  EXPECT_EQ(panel->TimerSec(), kTimerSec);
+  VORN::UIEntry_GachaReward* shown = panel->GachaReward();
+  shown->Show();
+  const std::vector<RecruitItemInfo> results{{901, 901, 1}, {900, 900, 1}};
+  engine::Transform* anchor = engine::GameObject::Create("Anchor")->transform();
+  shown->Setup(engine::AnyList{engine::Any(results), engine::Any(int32_t{0}), engine::Any(int32_t{2}),
+                               engine::Any(engine::Ref<engine::Transform>(anchor))});
+  for (int i = 0; i < 120 && !panel->IsCountingDown(); ++i) Tick();
+  ASSERT_TRUE(panel->IsCountingDown()) << "the reveal clip confirms";
+  EXPECT_TRUE(panel->HasCharItem());
+  EXPECT_TRUE(panel->_btnRecruitClose->gameObject()->activeSelf());
+  EXPECT_EQ(panel->_timerTxt->text(), "(15)");
+  Advance(kTimerSec - 0.5f);
+  EXPECT_FALSE(shown->IsResult()) << "the count-down still runs";
+  EXPECT_EQ(panel->_timerTxt->text(), "(1)");
+  Advance(1.0f);
+  EXPECT_FALSE(panel->IsCountingDown());
+  EXPECT_EQ(panel->_timerTxt->text(), "(0)");
+  Tick(10);
+  EXPECT_TRUE(shown->IsResult()) << "next pressed at 0: the grid";
+  EXPECT_FALSE(panel->HasCharItem());
+  engine::Templates::ClearOverrides();
 }
 
 TEST_F(hud_draw, AShowAllWithoutEpicHeroesGoesStraightToTheGrid) {

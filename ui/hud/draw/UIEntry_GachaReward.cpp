@@ -257,7 +257,8 @@ void UIEntry_RewardChar::Setup(const engine::AnyArgs& args_) {
   const auto res = detail::Row(TableManager::characterResourceTable(), tbl::cCharacterResourceTable_Key(hero));
   const auto asset = res ? detail::Row(TableManager::assetTable(), tbl::cAssetTable_Key(res->IMAGE_ASSETKEY.str()))
                          : nullptr;
-  StartRoutine(Arvelin::BaseAssetManager::LoadSingleSpriteAsync(
+  Arvelin::UIEntry* loader = gameObject()->activeInHierarchy() || !_loader ? this : _loader.Get();
+  loader->StartRoutine(Arvelin::BaseAssetManager::LoadSingleSpriteAsync(
       asset ? asset->ASSET_NAME.str() : std::string(), [self, action](engine::Sprite* sprite) {
         if (!self) return;
         if (self->_illust) self->_illust->SetSprite(sprite);
@@ -471,9 +472,11 @@ engine::Routine UIEntry_GachaReward::ShowAllRoutine(std::vector<RecruitItemInfo>
     co_await RevealRoutine(results[i], anchor);
     if (!self) co_return;
     _curRewardCharIdx = HeroOf(results[i].orgIdx);
-    // The player closes the reveal; if nobody does, the rest still shows.
-    for (float waited = 0.0f; !self->_btnIsClickClose && waited < drawresult::kWaitTimeoutSeconds;
-         waited += drawresult::kWaitStepSeconds) {
+    // The player closes the reveal, or the window's count-down does; if
+    // neither does, the rest still shows.
+    const float limit =
+        static_cast<float>(std::max(_window ? _window->TimerSec() : 0, 0)) + drawresult::kWaitTimeoutSeconds;
+    for (float waited = 0.0f; !self->_btnIsClickClose && waited < limit; waited += drawresult::kWaitStepSeconds) {
       co_await engine::WaitForSeconds{drawresult::kWaitStepSeconds};
       if (!self) co_return;
     }
@@ -588,6 +591,7 @@ void UIEntry_GachaReward::RegisterTemplates() {
       c->_rewardCharJob = t.Widget<engine::Text>("_rewardCharInfo/_jobRoot/_rewardCharJob");
       c->_rewardCharJobIcon = t.Widget<engine::Image>("_rewardCharInfo/_jobRoot/_rewardCharJobIcon");
       card->SetActive(false);
+      c->_loader = engine::Ref<Arvelin::UIEntry>(&r);
       r._rewardCharInfo = c;
     }
     const int tiles = t.Value("tiles", 10);

@@ -42,7 +42,8 @@ namespace drawresult {
 
 inline constexpr int64_t kGaugeMax = 10;
 inline constexpr float kWaitStepSeconds = 0.1f;
-// A reveal that nobody closes, or a cut scene that never ends, lets the rest show.
+// A cut scene that never ends lets the rest show; a reveal waits for the
+// window's count-down and this much more (its count-down may never start).
 inline constexpr float kWaitTimeoutSeconds = 10.0f;
 
 // The reveal card's grade colour; clear for a grade outside the table.
@@ -69,6 +70,8 @@ class IGachaCutSceneWindow {
   virtual void ActiveGachaCutSceneBG(bool active) = 0;
   // Item index to what is still unrevealed of it in this draw.
   virtual runtime::Dictionary<int64_t, int64_t>& OverlapItemDic() = 0;
+  // The count-down after which the window closes a reveal by itself.
+  virtual int32_t TimerSec() const = 0;
 };
 
 class UIEntry_GachaItemData : public Arvelin::UIEntry {
@@ -109,6 +112,9 @@ class UIEntry_RewardChar : public Arvelin::UIEntry {
   engine::Ref<engine::Text> _rewardCharName;
   engine::Ref<engine::Text> _rewardCharJob;
   engine::Ref<engine::Image> _rewardCharJobIcon;
+  // The result area the card sits on: it loads the illustration while the
+  // card itself is hidden (a hidden card runs no routine).
+  engine::Ref<Arvelin::UIEntry> _loader;
 };
 
 class UIEntry_GachaReward : public Arvelin::UIEntry, public engine::IAnimationEventReceiver {

@@ -13,6 +13,7 @@
 #include "runtime/Format.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
 #include "state/DataManager.h"
 #include "state/NonItems.h"
 #include "state/cInventoryData.h"
