@@ -4,6 +4,8 @@
 // state changing only with the success reply, the cool-down, map limits,
 // and the picker a slot opens.
 #include "messages/c2s/Deck_records.h"
+#include "messages/c2s/Pet_records.h"
+#include "messages/common/PetRecords_records.h"
 #include "messages/c2s/Team_records.h"
 #include "messages/common/ContentRecords_records.h"
 #include "messages/common/FieldRecords_records.h"
@@ -35,6 +37,9 @@ constexpr uint16_t kCharacterChange = 107;
 constexpr uint16_t kCharacterChangeReply = 110;
 constexpr uint16_t kDeckExchange = 2202;
 constexpr uint16_t kDeckExchangeReply = 2402;
+constexpr uint16_t kPetEquip = 2002;
+constexpr uint16_t kPetEquipReply = 2103;
+constexpr uint16_t kPetInfoPush = 2100;
 
 Hero H(uint64_t uid, int64_t index) { return VORN::cCharacterData::Make(uid, 1, index); }
 
@@ -364,6 +369,78 @@ TEST_F(TeamPanelTest, AMapLimitWithoutAGroupRestrictsNothing) {
   Pick(*p, 2, 104);
   ASSERT_TRUE(Click(p->BtnAcceptTeam()));
   EXPECT_NE(net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange), nullptr);
+}
+
+// The pet request and the hero change answer apart: "saved" shows once both
+// succeeded, whichever comes last; a refused pet shows its own error only.
+TEST_F(TeamPanelTest, TheSavedMessageWaitsForThePetAndARefusedPetShowsOnlyItsError) {
+  C2S::sNetRecv_NtfyPetInfoT pets;
+  auto owned = std::make_shared<NP::sNetPetInfoT>();
+  owned->PetIdx = 501;
+  owned->StackCount = 1;
+  pets.PetList.push_back(owned);
+  net().Push(kPetInfoPush, pets);
+  ASSERT_NE(dm->PetData().HavePetDatas().Find(int64_t{501}), nullptr);
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(Shown(p->_slotPetEntry->_petIcon.Get()));
+  // The picker's apply hands the chosen pet to the panel.
+  p->ApplySlotPet(*dm->PetData().HavePetDatas().Find(int64_t{501}));
+  EXPECT_TRUE(Shown(p->_slotPetEntry->_petIcon.Get()));
+  ASSERT_TRUE(AcceptOn(*p));
+
+  // Round 1: the heroes are saved first, then the pet is refused.
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  const auto summon = net().Expect<C2S::sNetSend_PetEquipT>(kPetEquip);
+  ASSERT_NE(summon, nullptr);
+  EXPECT_EQ(summon->PetIndex, 501);
+  const auto change = net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange);
+  ASSERT_NE(change, nullptr);
+  EXPECT_EQ(Pairs(*change), (std::vector<std::pair<int16_t, uint64_t>>{{0, 9001}, {1, 9002}, {2, 0}}))
+      << "a pet-only change carries the unchanged heroes";
+  net().Reply(kCharacterChangeReply, ChangeReply({}, 9001));
+  EXPECT_NE(Strip(), "MSG_TEAMSETTING_CHANGE") << "the pet has not answered";
+  C2S::sNetRecv_PetEquipT refused;
+  refused.Result = VORN::eNetResultType::FAIL;
+  net().Reply(kPetEquipReply, refused);
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
+  EXPECT_EQ(dm->PetData().EquipPetIdx(), 0);
+
+  // Round 2, after the cool-down: the pet answers first, then the heroes.
+  Advance(1.6f);
+  ASSERT_TRUE(AcceptOn(*p)) << "the pet still differs from the saved one";
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_PetEquipT>(kPetEquip), nullptr);
+  ASSERT_NE(net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange), nullptr);
+  C2S::sNetRecv_PetEquipT equipped;
+  equipped.Result = VORN::eNetResultType::SUCCESS;
+  net().Reply(kPetEquipReply, equipped);
+  EXPECT_EQ(dm->PetData().EquipPetIdx(), 501);
+  EXPECT_NE(Strip(), "MSG_TEAMSETTING_CHANGE");
+  net().Reply(kCharacterChangeReply, ChangeReply({}, 9001));
+  EXPECT_EQ(Strip(), "MSG_TEAMSETTING_CHANGE");
+}
+
+// A slot's hero dragged onto another slot: the two change places; the
+// floating icon follows the pointer and hides on release.
+TEST_F(TeamPanelTest, DraggingASlotsHeroOntoAnotherSlotSwapsThem) {
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  auto* from = p->TeamSlots()[1]->_icon.Get();
+  auto* to = p->TeamSlots()[0].Get();
+  const auto start = engine::UITestDriver::ScreenCenter(from->gameObject());
+  const auto end = engine::UITestDriver::ScreenCenter(to->gameObject());
+  engine::EventSystem::PointerDown(start);
+  engine::EventSystem::PointerMove(start + engine::Vector2(30, 0));
+  engine::EventSystem::PointerMove(end);
+  Tick();
+  EXPECT_TRUE(Shown(p->DragSlotCharacter()));
+  EXPECT_EQ(p->DragSlotCharacter()->CharacterIndex(), 102);
+  engine::EventSystem::PointerUp(end);
+  Tick();
+  EXPECT_FALSE(Shown(p->DragSlotCharacter()));
+  EXPECT_EQ(Slots(*p), (Indexes{102, 101, 0}));
+  EXPECT_TRUE(AcceptOn(*p));
 }
 
 TEST_F(TeamPanelTest, TheMenuOpensThePanelOfTheBoot) {
