@@ -31,6 +31,7 @@
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
@@ -108,7 +109,8 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
     // dungeon lobbies; a team slot opens the picker).
     const std::pair<const char*, const engine::TypeInfo*> teamScreens[] = {
         {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},
-        {"UIPopup_TeamSelect", &VORN::UIPopup_TeamSelect::StaticType()}};
+        {"UIPopup_TeamSelect", &VORN::UIPopup_TeamSelect::StaticType()},
+        {"UIPopup_NameSetting", &VORN::UIPopup_NameSetting::StaticType()}};
     for (const auto& [name, type] : teamScreens)
       if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
         screensMissing.emplace_back(name);

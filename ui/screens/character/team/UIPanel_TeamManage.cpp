@@ -33,6 +33,7 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -525,6 +526,7 @@ engine::Routine UIPanel_TeamManage::ButtonCoolTime() {
 
 void RegisterTeamScreenTemplates() {
   RegisterTeamSelectTemplate();
+  RegisterNameSettingTemplate();
   RegisterWindowTemplate<UIPanel_TeamManage>([](engine::TemplateContext& t, UIPanel_TeamManage& p) {
     for (int32_t i = 0; i < team::kSlotCount; ++i) {
       auto* entry = BuildTeamEntryAt(t, "_slotTeamEntrys/" + std::to_string(i));

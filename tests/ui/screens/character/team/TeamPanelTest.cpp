@@ -17,6 +17,7 @@
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/TeamRules.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 
 namespace screentest {
@@ -448,6 +449,59 @@ TEST_F(TeamPanelTest, TheMenuOpensThePanelOfTheBoot) {
             &UIPanel_TeamManage::StaticType());
   EXPECT_EQ(VORN::UIManager::ResolveWindowType("UIPopup_TeamSelect", Arvelin::UIPopup::StaticType()),
             &UIPopup_TeamSelect::StaticType());
+}
+
+// The name popup over limits 2 (least), 8 (ASCII) and 4 (any other):
+// what typing leaves in the field and what OK does with it.
+TEST_F(TeamPanelTest, TheNamePopupCutsTypedNamesWholeAndRefusesWhatItMust) {
+  using VORN::UIPopup_NameSetting;
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* kept;     // the field after the text went in
+    const char* message;  // the strip after OK; empty: accepted
+  };
+  const Case cases[] = {
+      {"ASCII up to its maximum", "Abcdefgh", "Abcdefgh", ""},
+      {"ASCII past it is cut", "Abcdefghij", "Abcdefgh", ""},
+      {"one letter is too short", "A", "A", "ERRMSG_TEXT_LENGTH_FAIL_CONDITION|2|8"},
+      {"non-ASCII switches to its own maximum", "Ab\xea\xb0\x80" "cdef", "Ab\xea\xb0\x80" "c", ""},
+      // A pair at units 4-5 would cross the limit of 4: it goes whole.
+      {"a pair crossing the limit is left out whole", "Abc\xf0\x9f\x98\x80", "Abc", ""},
+      {"a pair ending at the limit is kept", "Ab\xf0\x9f\x98\x80", "Ab\xf0\x9f\x98\x80", ""},
+      {"a space is allowed", "Ab cd", "Ab cd", ""},
+      {"an underscore is refused", "Ab_cd", "Ab_cd", "ERRMSG_NOT_USE_TEXT"},
+      {"a full stop is refused", "Ab.cd", "Ab.cd", "ERRMSG_NOT_USE_TEXT"},
+      {"a standalone jamo is refused", "Ab\xe3\x84\xb1", "Ab\xe3\x84\xb1", "ERRMSG_NOT_USE_TEXT"},
+      {"markup is a name like any other", "<b>x", "<b>x", ""},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> applied;
+    UIPopup_NameSetting::Apply apply = [&applied](std::string name) { applied.push_back(std::move(name)); };
+    auto* popup = Open<UIPopup_NameSetting>(engine::AnyList{UIPopup_NameSetting::eType::DeckName, apply});
+    ASSERT_NE(popup, nullptr) << k.name;
+    // As a paste: the whole text at once.
+    popup->_inpteamSetName->SetText(k.typed);
+    Tick();
+    EXPECT_EQ(popup->_inpteamSetName->text(), k.kept) << k.name;
+    ASSERT_TRUE(Click(popup->_btnOk.Get())) << k.name;
+    if (*k.message) {
+      EXPECT_EQ(Strip(), k.message) << k.name;
+      EXPECT_TRUE(applied.empty()) << k.name;
+      EXPECT_TRUE(IsOpen<UIPopup_NameSetting>()) << k.name;
+      ASSERT_TRUE(Click(popup->_btnCancel.Get()));
+      Advance(VORN::kMessagePanelClipLength + 0.5f);  // the strip over the screen goes
+    } else {
+      EXPECT_EQ(applied, std::vector<std::string>{k.kept}) << k.name;
+    }
+    EXPECT_FALSE(IsOpen<UIPopup_NameSetting>()) << k.name;
+  }
+  // The family ability preset's length message is its own.
+  auto* popup = Open<UIPopup_NameSetting>(engine::AnyList{UIPopup_NameSetting::eType::FamilyAbilityName,
+                                                          UIPopup_NameSetting::Apply{}});
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Click(popup->_btnOk.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_TEXT_LENGTH_FAIL_CONDITION_PRESET|2|8");
 }
 
 }  // namespace
