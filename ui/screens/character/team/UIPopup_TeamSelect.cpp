@@ -24,7 +24,8 @@ VORN_REGISTER_TYPE(UIPopup_TeamSelect)
 
 namespace {
 
-void CloseTop() { Arvelin::BaseUIManager::CloseWindow(false); }
+// The top window is this popup.
+void CloseTop() { Arvelin::BaseUIManager::CloseWindow<UIPopup_TeamSelect>(false); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
+#include "framework/BaseAssetManager.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
 #include "runtime/Exceptions.h"
@@ -23,7 +24,9 @@
 #include "state/models/ModelTables.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
+#include "tables/gen/cAssetTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cPetResourceTable.h"
 #include "tables/gen/cContentsOpenTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
@@ -296,9 +299,21 @@ void UISlot_TeamPet::Setup(const engine::AnyArgs& args_) {
 void UISlot_TeamPet::SetPetData(Pet pet) {
   _petData = std::move(pet);
   if (!_petData) return;
-  // The card's picture and name come from the pet resource rows; a missing
-  // row leaves them hidden and empty.
-  SetText(_txtName, "");
+  const auto res = models::Row(TableManager::petResourceTable(), _petData->Index());
+  const auto asset = res ? models::Row(TableManager::assetTable(), res->IMAGE_ASSETKEY.str()) : nullptr;
+  if (_imgCharacter) {
+    engine::Ref<UISlot_TeamPet> self(this);
+    const int64_t index = _petData->Index();
+    StartRoutine(Arvelin::BaseAssetManager::LoadSingleSpriteAsync(
+        asset ? asset->ASSET_NAME.str() : std::string(), [self, index](engine::Sprite* sprite) {
+          // A later pet's picture wins.
+          if (!self || !self->_petData || self->_petData->Index() != index || !self->_imgCharacter) return;
+          self->_imgCharacter->SetSprite(sprite);
+        }));
+  }
+  SetText(_txtName, res ? TableManager::GetLocalizeString(res->PET_NAME_STRKEY) : std::string());
+  if (!_isDisplay) return;
+  // least form: the display card's passive and active skill lines (issue 93).
   SetText(_txtPassiveSkill, "");
   SetText(_txtActiveSkill, "");
   SetText(_txtActiveSkill2, "");
