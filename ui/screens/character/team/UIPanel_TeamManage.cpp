@@ -33,6 +33,7 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/team/UIEntry_TeamFreeSet.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 #include "world/manager/WorldManager.h"
@@ -90,6 +91,7 @@ void UIPanel_TeamManage::Awake() {
   if (_btnQuit) _btnQuit->onClick().AddListener([] { UIManager::CloseWindowToHome(false); });
   wire(_btnAcceptTeam, &UIPanel_TeamManage::OnClickBtn_AcceptTeam);
   wire(_btnAutoTeamSet, &UIPanel_TeamManage::OnClickBtn_AutoTeamSettingButton);
+  wire(_btnFreeSet, &UIPanel_TeamManage::OnClickFreeSetBtn);
   // The picker's hero list fills this panel's allowed list itself, for as
   // long as the panel exists.
   UICharaterList_Vertical::SetTeamLimitList([self]() -> std::shared_ptr<std::vector<int64_t>> {
@@ -99,6 +101,7 @@ void UIPanel_TeamManage::Awake() {
 
 void UIPanel_TeamManage::OnDestroy() {
   UICharaterList_Vertical::SetTeamLimitList({});
+  _entryFreeSet = nullptr;
   Arvelin::UIPanel::OnDestroy();
 }
 
@@ -141,6 +144,7 @@ void UIPanel_TeamManage::Back(engine::AnyArgs args_) {
     Utils::OpenMsg("ERRMSG_GUILD_BATTLE_NOT_USE");
     return;
   }
+  ShowPart(_entryFreeSet.Get(), false);
   if (UIManager::HasOpenWindow<UIPopup_Common>()) Arvelin::BaseUIManager::CloseWindow<UIPopup_Common>(false);
   Arvelin::BaseUIManager::CloseWindow<UIPanel_TeamManage>(false, std::move(args_));
 }
@@ -291,6 +295,30 @@ void UIPanel_TeamManage::UpdateTeamBattlePower() {
 void UIPanel_TeamManage::UnSetFreeSetDeck() {
   _curDeckSlotNumber = 0;
   ShowPart(_txtTeamFreeSetName.Get(), false);
+}
+
+void UIPanel_TeamManage::OnClickFreeSetBtn() {
+  if (!CheckContentOpen(eContentsType::OPEN_CHAR_SLOT_3)) return;
+  if (copy_.HasDeadTeamHero(DeadCheck())) {
+    Utils::OpenMsg("ERRMSG_NOT_HERO_PRESET_CHANGE");
+    return;
+  }
+  UIEntry_TeamFreeSet* entry = _entryFreeSet.Get();
+  if (!entry) return;
+  ShowPart(entry, true);
+  engine::Ref<UIPanel_TeamManage> self(this);
+  std::function<void()> copy = [self] {
+    if (self) self->CopyDeck();
+  };
+  UIEntry_TeamFreeSet::OnDeck apply = [self](DeckPtr deck) {
+    if (self) self->SetDeckFromPreset(std::move(deck));
+  };
+  entry->Setup(engine::AnyList{engine::Any(UIEntry_TeamFreeSet::OnDeck{}), engine::Any(copy), engine::Any(apply),
+                               engine::Any(_openType)});
+}
+
+void UIPanel_TeamManage::CopyDeck() {
+  if (_entryFreeSet) _entryFreeSet->CopyDeck(_slotTeamEntrys, _slotPetEntry.Get());
 }
 
 void UIPanel_TeamManage::OnClickBtn_AutoTeamSettingButton() {
@@ -537,6 +565,8 @@ void RegisterTeamScreenTemplates() {
     engine::EnsureRectTransform(p._slotPetEntry->gameObject())->SetAnchoredPosition({350, 0});
     p._characterList = BuildHeroListAt<UICharaterList>(t, "_characterList");
     engine::EnsureRectTransform(p._characterList->gameObject())->SetAnchoredPosition({0, -300});
+    p._entryFreeSet = BuildTeamFreeSetAt(t, "_entryFreeSet");
+    p._entryFreeSet->gameObject()->SetActive(false);
     // Last, so that the floating icon draws over the slots; it takes no taps.
     p._slotDragCharacter = BuildTeamCharacterAt(t, "_slotDragCharacter");
     p._slotDragCharacter->gameObject()->SetActive(false);

@@ -28,6 +28,7 @@ namespace VORN {
 class cCharacterData;
 class cPetPawnData;
 class UICharaterList;
+class UIEntry_TeamFreeSet;
 namespace NetPacket {
 struct sNetDeckInfoT;
 }  // namespace NetPacket
@@ -59,6 +60,9 @@ class UIPanel_TeamManage : public Arvelin::UIPanel {
   bool IsDifferentDeck() const;
   void UpdateTeamBattlePower();
   void UnSetFreeSetDeck();
+  void OnClickFreeSetBtn();
+  // Saves the copy into the selected preset.
+  void CopyDeck();
 
   bool _isAcceptReady() const { return !_corButtonCooltime.IsRunning(); }
   int64_t MapLimitIdx() const { return _mapLimitIdx; }
@@ -80,6 +84,7 @@ class UIPanel_TeamManage : public Arvelin::UIPanel {
   engine::Ref<Arvelin::UITextTMP> _txtTeamFreeSetName;
   engine::Ref<Arvelin::UITextTMP> _txtTeamBattlePower;
   engine::Ref<UISlot_TeamCharacter> _slotDragCharacter;
+  engine::Ref<UIEntry_TeamFreeSet> _entryFreeSet;
   std::array<engine::Ref<UISlot_TeamManageEntry>, team::kSlotCount> _slotTeamEntrys;
   engine::Ref<UISlot_TeamManageEntry> _slotPetEntry;
   engine::Ref<UICharaterList> _characterList;

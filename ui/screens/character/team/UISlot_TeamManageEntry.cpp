@@ -313,7 +313,7 @@ void UISlot_TeamPet::SetPetData(Pet pet) {
   }
   SetText(_txtName, res ? TableManager::GetLocalizeString(res->PET_NAME_STRKEY) : std::string());
   if (!_isDisplay) return;
-  // least form: the display card's passive and active skill lines (issue 93).
+  // The display card's skill lines; least form (issue 93) SetPetData
   SetText(_txtPassiveSkill, "");
   SetText(_txtActiveSkill, "");
   SetText(_txtActiveSkill2, "");

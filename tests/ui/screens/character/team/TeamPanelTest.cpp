@@ -16,6 +16,7 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/TeamRules.h"
+#include "ui/screens/character/team/UIEntry_TeamFreeSet.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
@@ -38,6 +39,10 @@ constexpr uint16_t kCharacterChange = 107;
 constexpr uint16_t kCharacterChangeReply = 110;
 constexpr uint16_t kDeckExchange = 2202;
 constexpr uint16_t kDeckExchangeReply = 2402;
+constexpr uint16_t kDeckSave = 2200;
+constexpr uint16_t kDeckSaveReply = 2400;
+constexpr uint16_t kDeckNameChange = 2201;
+constexpr uint16_t kDeckNameChangeReply = 2401;
 constexpr uint16_t kPetEquip = 2002;
 constexpr uint16_t kPetEquipReply = 2103;
 constexpr uint16_t kPetInfoPush = 2100;
@@ -442,6 +447,99 @@ TEST_F(TeamPanelTest, DraggingASlotsHeroOntoAnotherSlotSwapsThem) {
   EXPECT_FALSE(Shown(p->DragSlotCharacter()));
   EXPECT_EQ(Slots(*p), (Indexes{102, 101, 0}));
   EXPECT_TRUE(AcceptOn(*p));
+}
+
+// The presets: defaults until saved, the copy saved into the selected one
+// (shown at once, put back when refused, not sent again when equal), a
+// rename refused for its length, and an applied preset saved by exchange.
+TEST_F(TeamPanelTest, PresetsSaveTheCopyRenameAndApply) {
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(Click(p->_btnFreeSet.Get()));
+  VORN::UIEntry_TeamFreeSet* presets = p->_entryFreeSet.Get();
+  ASSERT_TRUE(Shown(presets));
+  VORN::UISlot_FreeSet* first = presets->_slotFreeSet[0].Get();
+  EXPECT_EQ(Text(first->_txtFreeSetName.Get()), "UI_TEAMSETTING_PRESET_NAME_01");
+  EXPECT_EQ(Text(presets->_slotFreeSet[4]->_txtFreeSetName.Get()), "UI_TEAMSETTING_PRESET_NAME_05");
+  EXPECT_FALSE(presets->_btnCopy->IsInteractable()) << "nothing selected yet";
+  ASSERT_TRUE(Click(first->_btnClickSlot.Get()));
+  EXPECT_TRUE(first->_objSelect->activeSelf());
+  EXPECT_FALSE(presets->_slotFreeSet[1]->_objSelect->activeSelf());
+  ASSERT_TRUE(Click(presets->_btnApply.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_PRESET_NOT_EMPTY");
+  net().ExpectNothingMore();
+
+  // Copy: shown before the reply; refused, the empty preset comes back.
+  ASSERT_TRUE(Click(presets->_btnCopy.Get()));
+  auto save = net().Expect<C2S::sNetSend_DeckSaveT>(kDeckSave);
+  ASSERT_TRUE(save && save->DeckInfo);
+  EXPECT_EQ(save->DeckInfo->Slot, 1);
+  ASSERT_EQ(save->DeckInfo->CharInfo.Items().size(), 3u);
+  EXPECT_EQ(save->DeckInfo->CharInfo.Items()[0]->CharUid, 9001u);
+  EXPECT_EQ(save->DeckInfo->CharInfo.Items()[1]->CharUid, 9002u);
+  EXPECT_EQ(save->DeckInfo->CharInfo.Items()[2]->CharUid, 0u);
+  EXPECT_EQ(first->ShownHeroIndex(0), 101);
+  C2S::sNetRecv_DeckSaveT refused;
+  refused.Result = VORN::eNetResultType::FAIL;
+  net().Reply(kDeckSaveReply, refused);
+  EXPECT_EQ(first->ShownHeroIndex(0), 0) << "a refused save restores the preset shown before";
+  EXPECT_EQ(dm->TeamFreeSetList().Find(1), nullptr);
+
+  ASSERT_TRUE(Click(presets->_btnCopy.Get()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_DeckSaveT>(kDeckSave), nullptr);
+  C2S::sNetRecv_DeckSaveT saved;
+  saved.Result = VORN::eNetResultType::SUCCESS;
+  net().Reply(kDeckSaveReply, saved);
+  ASSERT_NE(dm->TeamFreeSetList().Find(1), nullptr);
+  EXPECT_EQ(first->ShownHeroIndex(1), 102);
+  ASSERT_TRUE(Click(presets->_btnCopy.Get()));
+  net().ExpectNothingMore();  // the copy equals the preset
+
+  // Rename: refused for its length, then taken.
+  for (const auto result : {VORN::eNetResultType::INVALID_STRING_LENGTH, VORN::eNetResultType::SUCCESS}) {
+    Advance(VORN::kMessagePanelClipLength + 0.5f);
+    ASSERT_TRUE(Click(first->_btnChangeName.Get()));
+    auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_NameSetting>();
+    ASSERT_TRUE(popup && IsOpen<VORN::UIPopup_NameSetting>());
+    popup->_inpteamSetName->SetText("Ab cd");
+    ASSERT_TRUE(Click(popup->_btnOk.Get()));
+    const auto rename = net().Expect<C2S::sNetSend_DeckNameChangeT>(kDeckNameChange);
+    ASSERT_NE(rename, nullptr);
+    EXPECT_EQ(rename->Slot, 1);
+    EXPECT_EQ(rename->Name.value_or(""), "Ab cd");
+    C2S::sNetRecv_DeckNameChangeT answer;
+    answer.Result = result;
+    net().Reply(kDeckNameChangeReply, answer);
+  }
+  EXPECT_EQ(Text(first->_txtFreeSetName.Get()), "Ab cd");
+  EXPECT_EQ((*dm->TeamFreeSetList().Find(1))->Name.value_or(""), "Ab cd");
+
+  // Applied over an edit: the preset's team, marked for one deck exchange.
+  ASSERT_TRUE(Click(presets->_btnClose.Get()));
+  EXPECT_FALSE(Shown(presets));
+  Pick(*p, 2, 103);
+  ASSERT_TRUE(Click(p->_btnFreeSet.Get()));
+  ASSERT_TRUE(Click(first->_btnClickSlot.Get()));
+  ASSERT_TRUE(Click(presets->_btnApply.Get()));
+  EXPECT_FALSE(Shown(presets));
+  EXPECT_EQ(Slots(*p), (Indexes{101, 102, 0}));
+  EXPECT_EQ(p->curDeckSlotNumber(), 1);
+  net().ExpectNothingMore();
+}
+
+// The rename refusal's message, checked apart from the flow above.
+TEST_F(TeamPanelTest, ARenameRefusedForItsLengthSaysTheNameIsUnusable) {
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(Click(p->_btnFreeSet.Get()));
+  VORN::UISlot_FreeSet* first = p->_entryFreeSet->_slotFreeSet[0].Get();
+  first->ApplyChangeName("Ab cd");
+  ASSERT_NE(net().Expect<C2S::sNetSend_DeckNameChangeT>(kDeckNameChange), nullptr);
+  C2S::sNetRecv_DeckNameChangeT refused;
+  refused.Result = VORN::eNetResultType::INVALID_STRING_LENGTH;
+  net().Reply(kDeckNameChangeReply, refused);
+  EXPECT_EQ(Strip(), "ERRMSG_NAME_UNABLE");
+  EXPECT_EQ(Text(first->_txtFreeSetName.Get()), "UI_TEAMSETTING_PRESET_NAME_01");
 }
 
 TEST_F(TeamPanelTest, TheMenuOpensThePanelOfTheBoot) {
