@@ -542,6 +542,26 @@ TEST_F(TeamPanelTest, ARenameRefusedForItsLengthSaysTheNameIsUnusable) {
   EXPECT_EQ(Text(first->_txtFreeSetName.Get()), "UI_TEAMSETTING_PRESET_NAME_01");
 }
 
+// Opened for a guild battle: no way back but a save; accept is on from the
+// start and a saved team closes the panel.
+TEST_F(TeamPanelTest, AGuildBattleTeamIsLeftOnlyBySavingIt) {
+  UIPanel_TeamManage* p = OpenPanel(engine::AnyList{VORN::eOpenDeckType::GVG});
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(Shown(p->BtnBack()));
+  EXPECT_FALSE(Shown(p->_btnQuit.Get()));
+  EXPECT_TRUE(AcceptOn(*p)) << "nothing edited, yet a guild battle's team can be sent";
+  p->Back(std::nullopt);  // what the back key runs on the top window
+  Tick();
+  EXPECT_EQ(Strip(), "ERRMSG_GUILD_BATTLE_NOT_USE");
+  EXPECT_TRUE(IsOpen<UIPanel_TeamManage>());
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange), nullptr);
+  net().Reply(kCharacterChangeReply, ChangeReply({}, 9001));
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPanel_TeamManage>());
+  EXPECT_EQ(Strip(), "MSG_TEAMSETTING_CHANGE");
+}
+
 TEST_F(TeamPanelTest, TheMenuOpensThePanelOfTheBoot) {
   EXPECT_EQ(VORN::UIManager::ResolveWindowType("UIPanel_TeamManage", Arvelin::UIPanel::StaticType()),
             &UIPanel_TeamManage::StaticType());
