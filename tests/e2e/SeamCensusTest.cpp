@@ -30,6 +30,9 @@
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+#include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "ui/screens/character/team/UIPopup_NameSetting.h"
+#include "ui/screens/character/team/UIPopup_TeamSelect.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
@@ -102,6 +105,15 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
       if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
         screensMissing.emplace_back(name);
     if (!engine::AssetCatalogue::ContainsKey("PhotoZone")) screensMissing.emplace_back("PhotoZone");
+    // The team screens open by class name (the field menu, the hot key,
+    // dungeon lobbies; a team slot opens the picker).
+    const std::pair<const char*, const engine::TypeInfo*> teamScreens[] = {
+        {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},
+        {"UIPopup_TeamSelect", &VORN::UIPopup_TeamSelect::StaticType()},
+        {"UIPopup_NameSetting", &VORN::UIPopup_NameSetting::StaticType()}};
+    for (const auto& [name, type] : teamScreens)
+      if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
+        screensMissing.emplace_back(name);
     // The dungeon screen opens by class name (the field menu, the party
     // group, the hot key, dungeon NPCs), with its list rows' templates.
     const std::pair<const char*, const engine::TypeInfo*> dungeonScreens[] = {

@@ -4,6 +4,7 @@
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+#include "ui/screens/character/team/UIPanel_TeamManage.h"
 
 namespace VORN {
 
@@ -12,6 +13,7 @@ void RegisterHeroScreenTemplates() {
   RegisterCharacterLevelUpHudTemplates();
   RegisterCharacterPowerUpgradeTemplate();
   RegisterCharacterManageTemplates();
+  RegisterTeamScreenTemplates();
 }
 
 }  // namespace VORN

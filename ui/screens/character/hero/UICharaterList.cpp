@@ -109,6 +109,14 @@ UISlot_CharacterIcon* HeroListModel::GetViewItem(UILoopScrollRect& list, int64_t
   return nullptr;
 }
 
+// --- UIEntry_CharacterList_New ----------------------------------------------------
+
+void UIEntry_CharacterList_New::DeclareFields(engine::WidgetFields<UIEntry_CharacterList_New>& f) {
+  f.Field("_btnFilter", &UIEntry_CharacterList_New::_btnFilter);
+  f.Field("_txtCharacterListSize", &UIEntry_CharacterList_New::_txtCharacterListSize);
+  LoopListField(f, "_scrollRect", &UIEntry_CharacterList_New::_scrollRect, {"UISlot_PlayerCharacter"});
+}
+
 // --- UICharaterList ---------------------------------------------------------------
 
 void UICharaterList::DeclareFields(engine::WidgetFields<UICharaterList>& f) {
@@ -508,6 +516,7 @@ void StackChildren(engine::Transform* parent, bool across) {
 
 void RegisterHeroListTemplates() {
   RegisterCell<UISlot_PlayerCharacter, UISlot_CharacterItem>();
+  engine::Templates::RegisterDefault<UIEntry_CharacterList_New>();
   RegisterWindowTemplate<UIPopup_CharacterListFilter>([](engine::TemplateContext& t, UIPopup_CharacterListFilter& p) {
     StackChildren(t.root().transform(), false);
     if (p._tfAreaOwnCharacter) StackChildren(p._tfAreaOwnCharacter->transform(), true);

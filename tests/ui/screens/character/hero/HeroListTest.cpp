@@ -11,6 +11,7 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/hero/UIEntry_CharacterList_New.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 
 namespace screentest {
@@ -298,6 +299,31 @@ TEST_F(HeroListTest, SortedRowsFollowTheComparisonAndKeepMissingHeroesOut) {
     for (size_t i = 1; i < present; ++i)
       ASSERT_LE(VORN::CompareHeroes(*heroes[i - 1], *heroes[i], in), 0) << "round " << round << " row " << i;
   }
+}
+
+// The entry that only holds a list's parts, copied from the boot's template:
+// its list recycles hero cells, so rows handed to it show heroes.
+TEST_F(HeroListTest, ListEntryFromItsTemplateShowsHeroCells) {
+  auto* made = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_CharacterList_New"));
+  ASSERT_NE(made, nullptr) << "the boot registers no template for the entry";
+  engine::GameObject* go = engine::GameObject::Instantiate(made, host->transform());
+  auto* entry = go ? go->GetComponent<VORN::UIEntry_CharacterList_New>() : nullptr;
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->_btnFilter, nullptr);
+  ASSERT_NE(entry->_txtCharacterListSize, nullptr);
+  ASSERT_NE(entry->_scrollRect, nullptr);
+  entry->Setup(std::nullopt);
+  V().Setup(engine::AnyList{Kind::Have, VORN::UICharaterList_Vertical::OnClick{}, false, int64_t{0}, false});
+  entry->_scrollRect->InitItemSetupArguments(V().ItemSetupArgList(), 0);
+  Tick(2);
+  Indexes shown;
+  for (const auto& slot : entry->_scrollRect->ViewItemList())
+    if (auto* cell = dynamic_cast<VORN::UISlot_PlayerCharacter*>(slot.Get()); cell && cell->CharData())
+      shown.push_back(cell->CharData()->TableIndex());
+  const Indexes rows = RowIndexes(V());
+  ASSERT_FALSE(shown.empty());
+  ASSERT_LE(shown.size(), rows.size());
+  EXPECT_EQ(shown, Indexes(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(shown.size())));
 }
 
 }  // namespace

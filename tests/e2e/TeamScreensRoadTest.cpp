@@ -1,0 +1,197 @@
+// The team panel in the booted client on the field, against the game peer:
+// the player opens it from the field menu, picks the second slot's hero for
+// the leader's slot (the two change places) and accepts; the game server
+// seats both, the leader moves with its hero and the field shows their
+// pawns in their new places.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/ui/UITestDriver.h"
+#include "framework/WorldControl.h"
+#include "pawns/core/BasePawn.h"
+#include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/cUserPawnData.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "ui/screens/character/team/UIPopup_TeamSelect.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using VORN::UIPanel_TeamManage;
+using VORN::UIPopup_TeamSelect;
+using Menu = VORN::runmain::eMenuButton;
+
+constexpr uint64_t kLeader = 7000001;
+constexpr uint64_t kPicked = 7000002;
+
+bool Tap(engine::Component* widget) {
+  if (!widget || !widget->gameObject()->activeInHierarchy()) return false;
+  engine::UITestDriver::Press(widget->gameObject());
+  return true;
+}
+
+// A closed window keeps its object (its canvas is off): open means listed.
+template <class T>
+T* ShownWindow() {
+  return VORN::UIManager::HasOpenWindow<T>() ? VORN::UIManager::GetWindow<T>() : nullptr;
+}
+
+TEST(e2e_field, TheTeamPanelFromTheFieldMenuSwapsTheLeadersHeroAndTheFieldSeatsBothPawns) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-teams-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double phaseAt = 0, pressedAt = 0, acceptedAt = -1;
+  std::string failure, waited = "the field";
+  std::vector<int64_t> savedBefore, savedAfter;
+  int32_t leaderSlotAfter = -1;
+  bool pawnsShown = false;
+  const auto saved = [](VORN::DataManager& d) {
+    std::vector<int64_t> out;
+    for (const auto& pawn : d.UserPawnDatas()) out.push_back(pawn ? pawn->TableIndex() : 0);
+    return out;
+  };
+  vorn::e2e::Script script;
+  auto tap = [&](engine::Component* widget, double now) {
+    if (now < pressedAt + 1 || !Tap(widget)) return false;
+    pressedAt = now;
+    return true;
+  };
+  auto next = [&](double now) {
+    ++phase;
+    phaseAt = now;
+  };
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    switch (phase) {
+      case 0: {
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn() ||
+            !dm)
+          return false;
+        waited = "the drop menu";
+        if (hud->IsOpenDropMenu()) {
+          savedBefore = saved(*dm);
+          next(now);
+        } else {
+          tap(hud->MenuButton(Menu::DropMenuOpen), now);
+        }
+        return false;
+      }
+      case 1: {
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        waited = "the team panel";
+        if (ShownWindow<UIPanel_TeamManage>()) {
+          next(now);
+        } else {
+          tap(hud ? hud->MenuButton(Menu::TeamMain) : nullptr, now);
+        }
+        return false;
+      }
+      case 2: {
+        UIPanel_TeamManage* panel = ShownWindow<UIPanel_TeamManage>();
+        waited = "the picker of slot 0";
+        if (!panel) return false;
+        if (ShownWindow<UIPopup_TeamSelect>()) {
+          next(now);
+        } else {
+          auto* entry = panel->TeamSlots()[0].Get();
+          tap(entry && entry->_icon ? entry->_icon->_btnClick.Get() : nullptr, now);
+        }
+        return false;
+      }
+      case 3: {
+        UIPopup_TeamSelect* picker = ShownWindow<UIPopup_TeamSelect>();
+        waited = "the picked hero in the picker";
+        if (!picker || !picker->CharacterList()) return false;
+        if (picker->charData() && picker->charData()->Uid() == kPicked) {
+          next(now);
+          return false;
+        }
+        // The player scrolls the hero to view first.
+        VORN::UICharaterList_Vertical& list = *picker->CharacterList();
+        if (!list.GetViewItem(1002)) {
+          const int row = list.GetCharSlotIdx(1002);
+          if (row >= 0) list.ScrollToCell(row, 0.0f);
+          return false;
+        }
+        for (const auto& slot : list.ViewItemList())
+          if (auto* cell = dynamic_cast<VORN::UISlot_CharacterIcon*>(slot.Get());
+              cell && cell->CharData() && cell->CharData()->Uid() == kPicked)
+            tap(cell->BtnSelected(), now);
+        return false;
+      }
+      case 4: {
+        UIPopup_TeamSelect* picker = ShownWindow<UIPopup_TeamSelect>();
+        UIPanel_TeamManage* panel = ShownWindow<UIPanel_TeamManage>();
+        waited = "the swapped heroes";
+        if (panel)
+          waited += ": slots hold " + std::to_string(panel->copy().Uid(0)) + " " + std::to_string(panel->copy().Uid(1)) +
+                    (picker ? ", the picker open" : "");
+        if (picker) {
+          tap(picker->BtnApply(), now);
+          return false;
+        }
+        if (!panel || panel->copy().Uid(0) != kPicked || panel->copy().Uid(1) != kLeader ||
+            !panel->BtnAcceptTeam()->IsInteractable())
+          return false;
+        if (tap(panel->BtnAcceptTeam(), now)) {
+          acceptedAt = now;
+          next(now);
+        }
+        return false;
+      }
+      case 5: {
+        waited = "the seated heroes' pawns";
+        if (!dm || !zone) return false;
+        savedAfter = saved(*dm);
+        leaderSlotAfter = dm->LeaderSlotIndex();
+        pawnsShown = zone->FindUserPawnFormCharUid(kPicked) && zone->FindUserPawnFormCharUid(kLeader);
+        if (savedAfter != std::vector<int64_t>{1002, 1001, 1003} || !pawnsShown) return false;
+        next(now);
+        return true;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("teams"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 6)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(savedBefore, (std::vector<int64_t>{1001, 1002, 1003}));
+  EXPECT_EQ(savedAfter, (std::vector<int64_t>{1002, 1001, 1003})) << "the client state took the server's seats";
+  EXPECT_EQ(leaderSlotAfter, 1) << "the leader moved with its hero";
+  EXPECT_TRUE(pawnsShown);
+  // The game server heard one hero change after accept, with the three slots.
+  std::vector<std::string> changes;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "CharacterChange") changes.push_back(e.fields + " -> " + e.outcome);
+  ASSERT_EQ(changes.size(), 1u) << run.peers;
+  EXPECT_NE(changes[0].find("{ Slot: 0, DcharUid: 7000002 }, sNetCharacterChangeInfo { Slot: 1, DcharUid: 7000001 }, "
+                            "sNetCharacterChangeInfo { Slot: 2, DcharUid: 7000003 }"),
+            std::string::npos)
+      << changes[0];
+  EXPECT_NE(changes[0].find("LeaderCharUid: 7000001"), std::string::npos) << changes[0];
+  EXPECT_NE(changes[0].find("team;"), std::string::npos) << "the team model answered: " << changes[0];
+}
+
+}  // namespace

@@ -1,0 +1,626 @@
+// The team panel over four owned heroes, two of them fielded: the copy's
+// swap and refusal rules, what accept sends (one deck exchange for an
+// applied preset, else the hero change with its three slots), the client
+// state changing only with the success reply, the cool-down, map limits,
+// and the picker a slot opens.
+#include "messages/c2s/Deck_records.h"
+#include "messages/c2s/Pet_records.h"
+#include "messages/common/PetRecords_records.h"
+#include "messages/c2s/Team_records.h"
+#include "messages/common/ContentRecords_records.h"
+#include "messages/common/FieldRecords_records.h"
+#include "messages/common/Records_records.h"
+#include "state/cCharacterData.h"
+#include "state/cPetData.h"
+#include "state/cUserPawnData.h"
+#include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/team/TeamRules.h"
+#include "ui/screens/character/team/UIEntry_TeamFreeSet.h"
+#include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "ui/screens/character/team/UIPopup_NameSetting.h"
+#include "ui/screens/character/team/UIPopup_TeamSelect.h"
+
+namespace screentest {
+namespace {
+
+using VORN::UIPanel_TeamManage;
+using VORN::UIPopup_TeamSelect;
+using VORN::team::AcceptDecision;
+using VORN::team::EditResult;
+using VORN::team::TeamCopy;
+using Hero = std::shared_ptr<VORN::cCharacterData>;
+using Indexes = std::vector<int64_t>;
+using Uids = std::array<uint64_t, 3>;
+namespace C2S = VORN::NetPacket::C2S;
+namespace NP = VORN::NetPacket;
+
+constexpr uint16_t kCharacterChange = 107;
+constexpr uint16_t kCharacterChangeReply = 110;
+constexpr uint16_t kDeckExchange = 2202;
+constexpr uint16_t kDeckExchangeReply = 2402;
+constexpr uint16_t kDeckSave = 2200;
+constexpr uint16_t kDeckSaveReply = 2400;
+constexpr uint16_t kDeckNameChange = 2201;
+constexpr uint16_t kDeckNameChangeReply = 2401;
+constexpr uint16_t kPetEquip = 2002;
+constexpr uint16_t kPetEquipReply = 2103;
+constexpr uint16_t kPetInfoPush = 2100;
+
+Hero H(uint64_t uid, int64_t index) { return VORN::cCharacterData::Make(uid, 1, index); }
+
+// --- The copy's rules -----------------------------------------------------------
+
+TEST(TeamCopyRules, PlacingHeroesSwapsRefusesAndRemoves) {
+  // Slots: 0 leader with hero A (101), 1 with B (102), 2 empty. C (103) is
+  // owned, not fielded; D (104) is fielded elsewhere and dead.
+  const auto a = H(1, 101), b = H(2, 102), c = H(3, 103), d = H(4, 104);
+  const auto dead = [](uint64_t uid) { return uid == 4; };
+  const auto make = [&] {
+    TeamCopy copy;
+    copy.slots = {TeamCopy::Slot{a, 0}, TeamCopy::Slot{b, 0}, TeamCopy::Slot{nullptr, 0}};
+    copy.leaderSlotIndex = 0;
+    return copy;
+  };
+  using K = EditResult::Kind;
+  struct Case {
+    const char* name;
+    int32_t slot;
+    Hero hero;
+    bool pvp;
+    K kind;
+    const char* refusal;
+    Indexes after;
+  };
+  const Case cases[] = {
+      {"a new hero into the empty slot", 2, c, false, K::Applied, "", {101, 102, 103}},
+      {"a hero of another slot swaps with the target", 1, a, false, K::Applied, "", {102, 101, 0}},
+      {"a hero into its own slot changes nothing", 1, b, false, K::Unchanged, "", {101, 102, 0}},
+      {"the leader's hero to an empty slot is refused", 2, a, false, K::Refused, "ERRMSG_NOT_EMPTY_LEADER_SLOT", {101, 102, 0}},
+      {"the same kind under another uid also swaps", 0, H(9, 102), false, K::Applied, "", {102, 101, 0}},
+      {"a dead team hero is refused", 2, d, false, K::Refused, "ERRMSG_NOT_HERO_CHANGE", {101, 102, 0}},
+      {"the arena places a dead team hero", 2, d, true, K::Applied, "", {101, 102, 104}},
+      {"no hero empties the slot", 1, nullptr, false, K::Emptied, "", {101, 0, 0}},
+  };
+  for (const Case& k : cases) {
+    TeamCopy copy = make();
+    const EditResult r = copy.Apply(k.slot, k.hero, dead, k.pvp);
+    EXPECT_EQ(r.kind, k.kind) << k.name;
+    EXPECT_EQ(r.refusal, k.refusal) << k.name;
+    EXPECT_EQ((Indexes{copy.Kind(0), copy.Kind(1), copy.Kind(2)}), k.after) << k.name;
+  }
+  // A dead team hero in the target slot cannot be swapped out.
+  TeamCopy copy = make();
+  copy.slots[2].hero = d;
+  EXPECT_EQ(copy.Apply(2, b, dead, false).refusal, "ERRMSG_NOT_HERO_CHANGE");
+  // The leader's hero is replaced, never removed; another is.
+  copy = make();
+  EXPECT_EQ(copy.Remove(0).refusal, "ERRMSG_NOT_HERO_CHANGE");
+  EXPECT_EQ(copy.Remove(1).kind, K::Emptied);
+  EXPECT_EQ(copy.Kind(1), 0);
+}
+
+TEST(TeamCopyRules, TheCopyDiffersByKindPerSlotLeaderCopyOrPet) {
+  TeamCopy copy;
+  copy.slots = {TeamCopy::Slot{H(1, 101), 0}, TeamCopy::Slot{H(2, 102), 0}, TeamCopy::Slot{nullptr, 0}};
+  const VORN::team::SavedTeam saved{{101, 102, 0}, 0, 0};
+  EXPECT_FALSE(copy.IsDifferentDeck(saved));
+  auto other = copy;
+  other.slots[1].hero = H(77, 102);  // the same kind under another uid
+  EXPECT_FALSE(other.IsDifferentDeck(saved));
+  other.slots[1].leaderSlot = 1;
+  EXPECT_TRUE(other.IsDifferentDeck(saved));
+  other = copy;
+  std::swap(other.slots[0], other.slots[1]);
+  EXPECT_TRUE(other.IsDifferentDeck(saved));
+  other = copy;
+  other.pet = std::make_shared<VORN::cPetPawnData>(5, 1);
+  EXPECT_TRUE(other.IsDifferentDeck(saved));
+}
+
+TEST(TeamCopyRules, AutomaticArrangementFillsFromTheLeaderAndKeepsLockedSlots) {
+  const auto strong = H(1, 101), middle = H(2, 102), weak = H(3, 103);
+  struct Case {
+    const char* name;
+    int32_t leader;
+    std::vector<bool> open;  // slot 0, 1, 2
+    Indexes allowed;
+    Indexes after;
+  };
+  const Case cases[] = {
+      {"all open, leader 0", 0, {true, true, true}, {}, {101, 102, 103}},
+      {"leader 1 takes the strongest", 1, {true, true, true}, {}, {103, 101, 102}},
+      // Slot 0's lock keeps its hero (9, 109) and slot 1 is filled anyway.
+      {"a locked slot 0 keeps its hero", 0, {false, true, true}, {}, {109, 102, 103}},
+      {"the group's heroes first", 0, {true, true, true}, {103}, {103, 101, 102}},
+  };
+  for (const Case& k : cases) {
+    TeamCopy copy;
+    copy.slots = {TeamCopy::Slot{H(9, 109), 0}, TeamCopy::Slot{nullptr, 0}, TeamCopy::Slot{nullptr, 0}};
+    VORN::team::ArrangeInput in;
+    in.candidates = {{weak, 10}, {strong, 30}, {middle, 20}};
+    in.allowed = k.allowed;
+    in.leaderSlot = k.leader;
+    in.open = [&k](int32_t s) { return k.open[static_cast<size_t>(s)]; };
+    VORN::team::AutoArrange(copy, in);
+    EXPECT_EQ((Indexes{copy.Kind(0), copy.Kind(1), copy.Kind(2)}), k.after) << k.name;
+  }
+  // Fewer heroes than slots: the surplus filled slots are emptied.
+  TeamCopy copy;
+  copy.slots = {TeamCopy::Slot{H(9, 109), 0}, TeamCopy::Slot{H(8, 108), 0}, TeamCopy::Slot{H(7, 107), 0}};
+  VORN::team::ArrangeInput in;
+  in.candidates = {{strong, 30}};
+  in.presetLeader = 2;
+  VORN::team::AutoArrange(copy, in);
+  EXPECT_EQ((Indexes{copy.Kind(0), copy.Kind(1), copy.Kind(2)}), (Indexes{101, 0, 0}));
+  EXPECT_EQ(copy.slots[1].leaderSlot, 2) << "an applied preset's leader goes to every filled slot";
+}
+
+TEST(TeamCopyRules, PetRequestsAndTheCoolDownInSeconds) {
+  using P = VORN::team::PetRequest::Kind;
+  EXPECT_EQ(VORN::team::PetChange(0, 0).kind, P::None);
+  EXPECT_EQ(VORN::team::PetChange(5, 5).kind, P::None);
+  EXPECT_EQ(VORN::team::PetChange(0, 5).kind, P::Release);
+  EXPECT_EQ(VORN::team::PetChange(0, 5).petIndex, 5);
+  EXPECT_EQ(VORN::team::PetChange(6, 5).kind, P::Summon);
+  EXPECT_EQ(VORN::team::PetChange(6, 0).petIndex, 6);
+  EXPECT_FLOAT_EQ(VORN::team::CoolDownSeconds(1500), 1.5f);
+  EXPECT_FLOAT_EQ(VORN::team::CoolDownSeconds(500), 0.5f) << "not an integer division";
+  EXPECT_FLOAT_EQ(VORN::team::CoolDownSeconds(-3), 0.0f);
+}
+
+// --- The panel through the boot's templates and the real network manager -----------
+
+class TeamPanelTest : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "teams"; }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    state.Hero(9001, 101, 30).Hero(9002, 102, 7).Hero(9003, 103, 20).Hero(9004, 104, 12).Apply();
+    state.FieldTeam({{9001, 101}, {9002, 102}, {0, 0}});
+    net();
+  }
+  UIPanel_TeamManage* OpenPanel(engine::AnyArgs args = std::nullopt) {
+    auto* panel = Open<UIPanel_TeamManage>(std::move(args));
+    EXPECT_NE(panel, nullptr);
+    return panel;
+  }
+  static Indexes Slots(UIPanel_TeamManage& p) {
+    Indexes out;
+    for (const auto& e : p.TeamSlots())
+      out.push_back(e && e->_icon && e->_icon->gameObject()->activeSelf() && e->_icon->CharData()
+                        ? e->_icon->CharData()->TableIndex()
+                        : 0);
+    return out;
+  }
+  static Indexes Saved(VORN::DataManager& d) {
+    Indexes out;
+    for (const auto& pawn : d.UserPawnDatas()) out.push_back(pawn ? pawn->TableIndex() : 0);
+    return out;
+  }
+  static bool AcceptOn(UIPanel_TeamManage& p) { return p.BtnAcceptTeam()->IsInteractable(); }
+  // Picks `index` for slot `slot` the way a player does: the slot's empty
+  // area (or its hero) opens the picker, a tap on the hero, apply.
+  void Pick(UIPanel_TeamManage& p, int32_t slot, int64_t index) {
+    auto* entry = p.TeamSlots()[static_cast<size_t>(slot)].Get();
+    ASSERT_TRUE(Click(entry->IsRegistedSlot() ? static_cast<engine::Component*>(entry->_icon->_btnClick.Get())
+                                              : entry->btnEmpty.Get()));
+    Tick(3);
+    auto* picker = VORN::UIManager::GetWindow<UIPopup_TeamSelect>();
+    ASSERT_TRUE(picker && IsOpen<UIPopup_TeamSelect>());
+    auto* cell = picker->CharacterList()->GetViewItem(index);
+    ASSERT_NE(cell, nullptr) << "hero " << index << " is not listed";
+    ASSERT_TRUE(Click(cell->_btnSelected.Get()));
+    ASSERT_TRUE(Click(picker->BtnApply()));
+    Tick(2);
+  }
+  static std::vector<std::pair<int16_t, uint64_t>> Pairs(const C2S::sNetSend_CharacterChangeT& sent) {
+    std::vector<std::pair<int16_t, uint64_t>> out;
+    for (const auto& i : sent.ChangeInfo.Items()) out.emplace_back(i->Slot, i->DcharUid);
+    return out;
+  }
+  static C2S::sNetRecv_CharacterChangeT ChangeReply(std::vector<std::pair<int16_t, uint64_t>> seated, uint64_t leader) {
+    C2S::sNetRecv_CharacterChangeT reply;
+    reply.Result = VORN::eNetResultType::SUCCESS;
+    for (const auto& [slot, uid] : seated) {
+      auto r = std::make_shared<NP::sNetCharacterChangeResultInfoT>();
+      r->Slot = slot;
+      r->DetailInfo = std::make_shared<NP::sNetCharacterDetailInfoT>();
+      r->DetailInfo->CharUid = uid;
+      reply.Char.push_back(std::move(r));
+    }
+    reply.LeaderCharUid = leader;
+    return reply;
+  }
+};
+
+TEST_F(TeamPanelTest, APickedHeroIsSentWithTheThreeSlotsAndTheTeamChangesOnlyWithTheReply) {
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Slots(*p), (Indexes{101, 102, 0}));
+  EXPECT_TRUE(Shown(p->TeamSlots()[0]->_imgLeader.Get()));
+  EXPECT_FALSE(Shown(p->TeamSlots()[1]->_imgLeader.Get()));
+  EXPECT_FALSE(Shown(p->TeamSlots()[0]->_icon->_btnClear.Get())) << "the leader's hero has no clear button";
+  EXPECT_TRUE(Shown(p->TeamSlots()[1]->_icon->_btnClear.Get()));
+  EXPECT_FALSE(AcceptOn(*p)) << "nothing edited yet";
+
+  Pick(*p, 2, 103);
+  EXPECT_FALSE(IsOpen<UIPopup_TeamSelect>());
+  EXPECT_EQ(Slots(*p), (Indexes{101, 102, 103}));
+  EXPECT_TRUE(AcceptOn(*p));
+
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  const auto sent = net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(Pairs(*sent), (std::vector<std::pair<int16_t, uint64_t>>{{0, 9001}, {1, 9002}, {2, 9003}}));
+  net().ExpectNothingMore();  // the pet is unchanged: no pet request
+  EXPECT_EQ(Saved(*dm), (Indexes{101, 102, 0})) << "the client state waits for the reply";
+  EXPECT_NE(Strip(), "MSG_TEAMSETTING_CHANGE");
+
+  net().Reply(kCharacterChangeReply, ChangeReply({{2, 9003}}, 9001));
+  EXPECT_EQ(Saved(*dm), (Indexes{101, 102, 103}));
+  EXPECT_EQ(Strip(), "MSG_TEAMSETTING_CHANGE");
+  // The cool-down: 1500 ms is 1.5 s of fill, accept off meanwhile.
+  EXPECT_LT(p->_imgTimer->fillAmount(), 1.0f);
+  EXPECT_FALSE(AcceptOn(*p));
+  Advance(1.0f);
+  EXPECT_LT(p->_imgTimer->fillAmount(), 1.0f);
+  EXPECT_FALSE(p->_isAcceptReady());
+  Advance(0.6f);
+  EXPECT_FLOAT_EQ(p->_imgTimer->fillAmount(), 1.0f);
+  EXPECT_TRUE(p->_isAcceptReady());
+  EXPECT_FALSE(AcceptOn(*p)) << "the copy is the saved team now";
+}
+
+TEST_F(TeamPanelTest, EditsThatComeBackToTheSavedTeamTurnAcceptOffAndTheLeaderStays) {
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  // The hero of slot 1 taken for slot 0: the two change places.
+  Pick(*p, 0, 102);
+  EXPECT_EQ(Slots(*p), (Indexes{102, 101, 0}));
+  EXPECT_TRUE(AcceptOn(*p));
+  Pick(*p, 0, 101);
+  EXPECT_EQ(Slots(*p), (Indexes{101, 102, 0}));
+  EXPECT_FALSE(AcceptOn(*p));
+  // The leader's hero cannot go to an empty slot.
+  Pick(*p, 2, 101);
+  EXPECT_EQ(Strip(), "ERRMSG_NOT_EMPTY_LEADER_SLOT");
+  EXPECT_EQ(Slots(*p), (Indexes{101, 102, 0}));
+  // Slot 1's clear button empties it.
+  ASSERT_TRUE(Click(p->TeamSlots()[1]->_icon->_btnClear.Get()));
+  EXPECT_EQ(Slots(*p), (Indexes{101, 0, 0}));
+  EXPECT_TRUE(AcceptOn(*p));
+  net().ExpectNothingMore();
+}
+
+TEST_F(TeamPanelTest, ARefusedChangeShowsItsErrorAndLeavesTheCopyToSendAgain) {
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  Pick(*p, 2, 104);
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange), nullptr);
+  C2S::sNetRecv_CharacterChangeT refused;
+  refused.Result = VORN::eNetResultType::FAIL;
+  net().Reply(kCharacterChangeReply, refused);
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
+  EXPECT_EQ(Saved(*dm), (Indexes{101, 102, 0}));
+  EXPECT_EQ(Slots(*p), (Indexes{101, 102, 104}));
+  EXPECT_TRUE(AcceptOn(*p)) << "no cool-down after a refusal";
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  EXPECT_NE(net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange), nullptr);
+}
+
+TEST_F(TeamPanelTest, AnUneditedPresetIsOneDeckExchangeAndAnEditSendsTheHeroChange) {
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  auto deck = std::make_shared<NP::sNetDeckInfoT>();
+  deck->Slot = 2;
+  deck->Name = "<b>x";
+  deck->LeaderSlot = 1;
+  for (uint64_t uid : {9003ull, 9004ull, 0ull}) {
+    auto m = std::make_shared<NP::sNetDeckCharInfoT>();
+    m->CharUid = uid;
+    deck->CharInfo.push_back(std::move(m));
+  }
+  // A preset whose members all have uid 0, or with slot 0, loads nothing.
+  auto empty = std::make_shared<NP::sNetDeckInfoT>(*deck);
+  empty->CharInfo = {};
+  for (int i = 0; i < 3; ++i) empty->CharInfo.push_back(std::make_shared<NP::sNetDeckCharInfoT>());
+  p->SetDeckFromPreset(empty);
+  EXPECT_EQ(p->curDeckSlotNumber(), 0);
+  p->SetDeckFromPreset(deck);
+  EXPECT_EQ(Slots(*p), (Indexes{103, 104, 0}));
+  EXPECT_TRUE(Shown(p->TeamSlots()[1]->_imgLeader.Get())) << "the marks follow the preset's leader";
+  EXPECT_EQ(Text(p->_txtTeamFreeSetName.Get()), "<noparse><</noparse>b>x") << "a typed name carries no markup";
+  ASSERT_TRUE(AcceptOn(*p));
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  const auto sent = net().Expect<C2S::sNetSend_DeckExchangeT>(kDeckExchange);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Slot, 2);
+  net().ExpectNothingMore();
+  // Refused: it says why, and the preset mark is gone, so accept again
+  // saves the same heroes through the hero change.
+  C2S::sNetRecv_DeckExchangeT refused;
+  refused.Result = VORN::eNetResultType::FAIL;
+  net().Reply(kDeckExchangeReply, refused);
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
+  EXPECT_FALSE(Shown(p->_txtTeamFreeSetName.Get()));
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  const auto change = net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange);
+  ASSERT_NE(change, nullptr);
+  EXPECT_EQ(Pairs(*change), (std::vector<std::pair<int16_t, uint64_t>>{{0, 9003}, {1, 9004}, {2, 0}}));
+}
+
+TEST_F(TeamPanelTest, AMapGroupCoversHeroesOutsideItAndAcceptRefusesThem) {
+  // Map limit 80 names group 7: its first run of records (103, 106); the
+  // 108 after another group's record is not in it.
+  UIPanel_TeamManage* p = OpenPanel(engine::AnyList{VORN::eOpenDeckType::NONE, int64_t{80}});
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->TeamSlots()[0]->IsBlind());
+  EXPECT_FALSE(p->TeamSlots()[2]->IsBlind()) << "an empty slot has no cover";
+  // The picker lists the group's heroes first and fills the panel's list.
+  Pick(*p, 2, 103);
+  EXPECT_EQ(*p->MapCharLimitIdxs(), (Indexes{103, 106}));
+  EXPECT_FALSE(p->TeamSlots()[2]->IsBlind());
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  EXPECT_EQ(Strip(), "ERRMSG_MAPLIMIT_TEAMSETTING_FAIL");
+  net().ExpectNothingMore();
+}
+
+TEST_F(TeamPanelTest, AMapLimitWithoutAGroupRestrictsNothing) {
+  // Map limit 81's group index is 0: no cover, no refusal.
+  UIPanel_TeamManage* p = OpenPanel(engine::AnyList{VORN::eOpenDeckType::NONE, int64_t{81}});
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->TeamSlots()[0]->IsBlind());
+  Pick(*p, 2, 104);
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  EXPECT_NE(net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange), nullptr);
+}
+
+// The pet request and the hero change answer apart: "saved" shows once both
+// succeeded, whichever comes last; a refused pet shows its own error only.
+TEST_F(TeamPanelTest, TheSavedMessageWaitsForThePetAndARefusedPetShowsOnlyItsError) {
+  C2S::sNetRecv_NtfyPetInfoT pets;
+  auto owned = std::make_shared<NP::sNetPetInfoT>();
+  owned->PetIdx = 501;
+  owned->StackCount = 1;
+  pets.PetList.push_back(owned);
+  net().Push(kPetInfoPush, pets);
+  ASSERT_NE(dm->PetData().HavePetDatas().Find(int64_t{501}), nullptr);
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(Shown(p->_slotPetEntry->_petIcon.Get()));
+  // The picker's apply hands the chosen pet to the panel.
+  p->ApplySlotPet(*dm->PetData().HavePetDatas().Find(int64_t{501}));
+  EXPECT_TRUE(Shown(p->_slotPetEntry->_petIcon.Get()));
+  ASSERT_TRUE(AcceptOn(*p));
+
+  // Round 1: the heroes are saved first, then the pet is refused.
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  const auto summon = net().Expect<C2S::sNetSend_PetEquipT>(kPetEquip);
+  ASSERT_NE(summon, nullptr);
+  EXPECT_EQ(summon->PetIndex, 501);
+  const auto change = net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange);
+  ASSERT_NE(change, nullptr);
+  EXPECT_EQ(Pairs(*change), (std::vector<std::pair<int16_t, uint64_t>>{{0, 9001}, {1, 9002}, {2, 0}}))
+      << "a pet-only change carries the unchanged heroes";
+  net().Reply(kCharacterChangeReply, ChangeReply({}, 9001));
+  EXPECT_NE(Strip(), "MSG_TEAMSETTING_CHANGE") << "the pet has not answered";
+  C2S::sNetRecv_PetEquipT refused;
+  refused.Result = VORN::eNetResultType::FAIL;
+  net().Reply(kPetEquipReply, refused);
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
+  EXPECT_EQ(dm->PetData().EquipPetIdx(), 0);
+
+  // Round 2, after the cool-down: the pet answers first, then the heroes.
+  Advance(1.6f);
+  ASSERT_TRUE(AcceptOn(*p)) << "the pet still differs from the saved one";
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_PetEquipT>(kPetEquip), nullptr);
+  ASSERT_NE(net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange), nullptr);
+  C2S::sNetRecv_PetEquipT equipped;
+  equipped.Result = VORN::eNetResultType::SUCCESS;
+  net().Reply(kPetEquipReply, equipped);
+  EXPECT_EQ(dm->PetData().EquipPetIdx(), 501);
+  EXPECT_NE(Strip(), "MSG_TEAMSETTING_CHANGE");
+  net().Reply(kCharacterChangeReply, ChangeReply({}, 9001));
+  EXPECT_EQ(Strip(), "MSG_TEAMSETTING_CHANGE");
+}
+
+// A slot's hero dragged onto another slot: the two change places; the
+// floating icon follows the pointer and hides on release.
+TEST_F(TeamPanelTest, DraggingASlotsHeroOntoAnotherSlotSwapsThem) {
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  auto* from = p->TeamSlots()[1]->_icon.Get();
+  auto* to = p->TeamSlots()[0].Get();
+  const auto start = engine::UITestDriver::ScreenCenter(from->gameObject());
+  const auto end = engine::UITestDriver::ScreenCenter(to->gameObject());
+  engine::EventSystem::PointerDown(start);
+  engine::EventSystem::PointerMove(start + engine::Vector2(30, 0));
+  engine::EventSystem::PointerMove(end);
+  Tick();
+  EXPECT_TRUE(Shown(p->DragSlotCharacter()));
+  EXPECT_EQ(p->DragSlotCharacter()->CharacterIndex(), 102);
+  engine::EventSystem::PointerUp(end);
+  Tick();
+  EXPECT_FALSE(Shown(p->DragSlotCharacter()));
+  EXPECT_EQ(Slots(*p), (Indexes{102, 101, 0}));
+  EXPECT_TRUE(AcceptOn(*p));
+}
+
+// The presets: defaults until saved, the copy saved into the selected one
+// (shown at once, put back when refused, not sent again when equal), a
+// rename refused for its length, and an applied preset saved by exchange.
+TEST_F(TeamPanelTest, PresetsSaveTheCopyRenameAndApply) {
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(Click(p->_btnFreeSet.Get()));
+  VORN::UIEntry_TeamFreeSet* presets = p->_entryFreeSet.Get();
+  ASSERT_TRUE(Shown(presets));
+  VORN::UISlot_FreeSet* first = presets->_slotFreeSet[0].Get();
+  EXPECT_EQ(Text(first->_txtFreeSetName.Get()), "UI_TEAMSETTING_PRESET_NAME_01");
+  EXPECT_EQ(Text(presets->_slotFreeSet[4]->_txtFreeSetName.Get()), "UI_TEAMSETTING_PRESET_NAME_05");
+  EXPECT_FALSE(presets->_btnCopy->IsInteractable()) << "nothing selected yet";
+  ASSERT_TRUE(Click(first->_btnClickSlot.Get()));
+  EXPECT_TRUE(first->_objSelect->activeSelf());
+  EXPECT_FALSE(presets->_slotFreeSet[1]->_objSelect->activeSelf());
+  ASSERT_TRUE(Click(presets->_btnApply.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_PRESET_NOT_EMPTY");
+  net().ExpectNothingMore();
+
+  // Copy: shown before the reply; refused, the empty preset comes back.
+  ASSERT_TRUE(Click(presets->_btnCopy.Get()));
+  auto save = net().Expect<C2S::sNetSend_DeckSaveT>(kDeckSave);
+  ASSERT_TRUE(save && save->DeckInfo);
+  EXPECT_EQ(save->DeckInfo->Slot, 1);
+  ASSERT_EQ(save->DeckInfo->CharInfo.Items().size(), 3u);
+  EXPECT_EQ(save->DeckInfo->CharInfo.Items()[0]->CharUid, 9001u);
+  EXPECT_EQ(save->DeckInfo->CharInfo.Items()[1]->CharUid, 9002u);
+  EXPECT_EQ(save->DeckInfo->CharInfo.Items()[2]->CharUid, 0u);
+  EXPECT_EQ(first->ShownHeroIndex(0), 101);
+  C2S::sNetRecv_DeckSaveT refused;
+  refused.Result = VORN::eNetResultType::FAIL;
+  net().Reply(kDeckSaveReply, refused);
+  EXPECT_EQ(first->ShownHeroIndex(0), 0) << "a refused save restores the preset shown before";
+  EXPECT_EQ(dm->TeamFreeSetList().Find(1), nullptr);
+
+  ASSERT_TRUE(Click(presets->_btnCopy.Get()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_DeckSaveT>(kDeckSave), nullptr);
+  C2S::sNetRecv_DeckSaveT saved;
+  saved.Result = VORN::eNetResultType::SUCCESS;
+  net().Reply(kDeckSaveReply, saved);
+  ASSERT_NE(dm->TeamFreeSetList().Find(1), nullptr);
+  EXPECT_EQ(first->ShownHeroIndex(1), 102);
+  ASSERT_TRUE(Click(presets->_btnCopy.Get()));
+  net().ExpectNothingMore();  // the copy equals the preset
+
+  // Rename: refused for its length, then taken.
+  for (const auto result : {VORN::eNetResultType::INVALID_STRING_LENGTH, VORN::eNetResultType::SUCCESS}) {
+    Advance(VORN::kMessagePanelClipLength + 0.5f);
+    ASSERT_TRUE(Click(first->_btnChangeName.Get()));
+    auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_NameSetting>();
+    ASSERT_TRUE(popup && IsOpen<VORN::UIPopup_NameSetting>());
+    popup->_inpteamSetName->SetText("Ab cd");
+    ASSERT_TRUE(Click(popup->_btnOk.Get()));
+    const auto rename = net().Expect<C2S::sNetSend_DeckNameChangeT>(kDeckNameChange);
+    ASSERT_NE(rename, nullptr);
+    EXPECT_EQ(rename->Slot, 1);
+    EXPECT_EQ(rename->Name.value_or(""), "Ab cd");
+    C2S::sNetRecv_DeckNameChangeT answer;
+    answer.Result = result;
+    net().Reply(kDeckNameChangeReply, answer);
+  }
+  EXPECT_EQ(Text(first->_txtFreeSetName.Get()), "Ab cd");
+  EXPECT_EQ((*dm->TeamFreeSetList().Find(1))->Name.value_or(""), "Ab cd");
+
+  // Applied over an edit: the preset's team, marked for one deck exchange.
+  ASSERT_TRUE(Click(presets->_btnClose.Get()));
+  EXPECT_FALSE(Shown(presets));
+  Pick(*p, 2, 103);
+  ASSERT_TRUE(Click(p->_btnFreeSet.Get()));
+  ASSERT_TRUE(Click(first->_btnClickSlot.Get()));
+  ASSERT_TRUE(Click(presets->_btnApply.Get()));
+  EXPECT_FALSE(Shown(presets));
+  EXPECT_EQ(Slots(*p), (Indexes{101, 102, 0}));
+  EXPECT_EQ(p->curDeckSlotNumber(), 1);
+  net().ExpectNothingMore();
+}
+
+// The rename refusal's message, checked apart from the flow above.
+TEST_F(TeamPanelTest, ARenameRefusedForItsLengthSaysTheNameIsUnusable) {
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(Click(p->_btnFreeSet.Get()));
+  VORN::UISlot_FreeSet* first = p->_entryFreeSet->_slotFreeSet[0].Get();
+  first->ApplyChangeName("Ab cd");
+  ASSERT_NE(net().Expect<C2S::sNetSend_DeckNameChangeT>(kDeckNameChange), nullptr);
+  C2S::sNetRecv_DeckNameChangeT refused;
+  refused.Result = VORN::eNetResultType::INVALID_STRING_LENGTH;
+  net().Reply(kDeckNameChangeReply, refused);
+  EXPECT_EQ(Strip(), "ERRMSG_NAME_UNABLE");
+  EXPECT_EQ(Text(first->_txtFreeSetName.Get()), "UI_TEAMSETTING_PRESET_NAME_01");
+}
+
+// Opened for a guild battle: no way back but a save; accept is on from the
+// start and a saved team closes the panel.
+TEST_F(TeamPanelTest, AGuildBattleTeamIsLeftOnlyBySavingIt) {
+  UIPanel_TeamManage* p = OpenPanel(engine::AnyList{VORN::eOpenDeckType::GVG});
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(Shown(p->BtnBack()));
+  EXPECT_FALSE(Shown(p->_btnQuit.Get()));
+  EXPECT_TRUE(AcceptOn(*p)) << "nothing edited, yet a guild battle's team can be sent";
+  p->Back(std::nullopt);  // what the back key runs on the top window
+  Tick();
+  EXPECT_EQ(Strip(), "ERRMSG_GUILD_BATTLE_NOT_USE");
+  EXPECT_TRUE(IsOpen<UIPanel_TeamManage>());
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange), nullptr);
+  net().Reply(kCharacterChangeReply, ChangeReply({}, 9001));
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPanel_TeamManage>());
+  EXPECT_EQ(Strip(), "MSG_TEAMSETTING_CHANGE");
+}
+
+TEST_F(TeamPanelTest, TheMenuOpensThePanelOfTheBoot) {
+  EXPECT_EQ(VORN::UIManager::ResolveWindowType("UIPanel_TeamManage", Arvelin::UIPanel::StaticType()),
+            &UIPanel_TeamManage::StaticType());
+  EXPECT_EQ(VORN::UIManager::ResolveWindowType("UIPopup_TeamSelect", Arvelin::UIPopup::StaticType()),
+            &UIPopup_TeamSelect::StaticType());
+}
+
+// The name popup over limits 2 (least), 8 (ASCII) and 4 (any other):
+// what typing leaves in the field and what OK does with it.
+TEST_F(TeamPanelTest, TheNamePopupCutsTypedNamesWholeAndRefusesWhatItMust) {
+  using VORN::UIPopup_NameSetting;
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* kept;     // the field after the text went in
+    const char* message;  // the strip after OK; empty: accepted
+  };
+  const Case cases[] = {
+      {"ASCII up to its maximum", "Abcdefgh", "Abcdefgh", ""},
+      {"ASCII past it is cut", "Abcdefghij", "Abcdefgh", ""},
+      {"one letter is too short", "A", "A", "ERRMSG_TEXT_LENGTH_FAIL_CONDITION|2|8"},
+      {"non-ASCII switches to its own maximum", "Ab\xea\xb0\x80" "cdef", "Ab\xea\xb0\x80" "c", ""},
+      // A pair at units 4-5 would cross the limit of 4: it goes whole.
+      {"a pair crossing the limit is left out whole", "Abc\xf0\x9f\x98\x80", "Abc", ""},
+      {"a pair ending at the limit is kept", "Ab\xf0\x9f\x98\x80", "Ab\xf0\x9f\x98\x80", ""},
+      {"a space is allowed", "Ab cd", "Ab cd", ""},
+      {"an underscore is refused", "Ab_cd", "Ab_cd", "ERRMSG_NOT_USE_TEXT"},
+      {"a full stop is refused", "Ab.cd", "Ab.cd", "ERRMSG_NOT_USE_TEXT"},
+      {"a standalone jamo is refused", "Ab\xe3\x84\xb1", "Ab\xe3\x84\xb1", "ERRMSG_NOT_USE_TEXT"},
+      {"markup is a name like any other", "<b>x", "<b>x", ""},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> applied;
+    UIPopup_NameSetting::Apply apply = [&applied](std::string name) { applied.push_back(std::move(name)); };
+    auto* popup = Open<UIPopup_NameSetting>(engine::AnyList{UIPopup_NameSetting::eType::DeckName, apply});
+    ASSERT_NE(popup, nullptr) << k.name;
+    // As a paste: the whole text at once.
+    popup->_inpteamSetName->SetText(k.typed);
+    Tick();
+    EXPECT_EQ(popup->_inpteamSetName->text(), k.kept) << k.name;
+    ASSERT_TRUE(Click(popup->_btnOk.Get())) << k.name;
+    if (*k.message) {
+      EXPECT_EQ(Strip(), k.message) << k.name;
+      EXPECT_TRUE(applied.empty()) << k.name;
+      EXPECT_TRUE(IsOpen<UIPopup_NameSetting>()) << k.name;
+      ASSERT_TRUE(Click(popup->_btnCancel.Get()));
+      Advance(VORN::kMessagePanelClipLength + 0.5f);  // the strip over the screen goes
+    } else {
+      EXPECT_EQ(applied, std::vector<std::string>{k.kept}) << k.name;
+    }
+    EXPECT_FALSE(IsOpen<UIPopup_NameSetting>()) << k.name;
+  }
+  // The family ability preset's length message is its own.
+  auto* popup = Open<UIPopup_NameSetting>(engine::AnyList{UIPopup_NameSetting::eType::FamilyAbilityName,
+                                                          UIPopup_NameSetting::Apply{}});
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Click(popup->_btnOk.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_TEXT_LENGTH_FAIL_CONDITION_PRESET|2|8");
+}
+
+}  // namespace
+}  // namespace screentest

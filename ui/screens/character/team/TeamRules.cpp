@@ -1,0 +1,142 @@
+#include "ui/screens/character/team/TeamRules.h"
+
+#include <algorithm>
+
+#include "state/cCharacterData.h"
+#include "state/cPetData.h"
+#include "state/models/ModelTables.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cMapLimitTable.h"
+#include "ui/screens/character/hero/HeroListFilter.h"
+
+namespace VORN::team {
+
+uint64_t TeamCopy::UidOf(const HeroPtr& hero) { return hero ? hero->Uid() : 0; }
+int64_t TeamCopy::KindOf(const HeroPtr& hero) { return hero ? hero->TableIndex() : 0; }
+int64_t TeamCopy::PetIndex() const { return pet ? pet->Index() : 0; }
+
+EditResult TeamCopy::Apply(int32_t t, HeroPtr hero, const DeadTeamHero& dead, bool pvp) {
+  if (t < 0 || t >= kSlotCount) return {};
+  Slot& target = slots[static_cast<size_t>(t)];
+  if (!hero) {
+    target.hero = nullptr;
+    return {EditResult::Kind::Emptied, {}};
+  }
+  if (!pvp && dead && dead(hero->Uid())) return EditResult::Refuse("ERRMSG_NOT_HERO_CHANGE");
+  for (int32_t i = 0; i < kSlotCount; ++i) {
+    Slot& other = slots[static_cast<size_t>(i)];
+    if (KindOf(other.hero) != hero->TableIndex()) continue;
+    if (i == t) return {};
+    if (target.hero && dead && dead(target.hero->Uid())) return EditResult::Refuse("ERRMSG_NOT_HERO_CHANGE");
+    if (other.leaderSlot == i && !target.hero) return EditResult::Refuse("ERRMSG_NOT_EMPTY_LEADER_SLOT");
+    other.hero = target.hero;
+  }
+  target.hero = std::move(hero);
+  return {EditResult::Kind::Applied, {}};
+}
+
+EditResult TeamCopy::Remove(int32_t t) {
+  if (t < 0 || t >= kSlotCount) return {};
+  if (t == leaderSlotIndex) return EditResult::Refuse("ERRMSG_NOT_HERO_CHANGE");
+  slots[static_cast<size_t>(t)].hero = nullptr;
+  return {EditResult::Kind::Emptied, {}};
+}
+
+EditResult TeamCopy::ApplyPet(PetPtr next) {
+  const int64_t index = next ? next->Index() : 0;
+  if (next && index == PetIndex()) return {};
+  pet = std::move(next);
+  return {index ? EditResult::Kind::Applied : EditResult::Kind::Emptied, {}};
+}
+
+bool TeamCopy::IsDifferentDeck(const SavedTeam& saved) const {
+  for (int32_t i = 0; i < kSlotCount; ++i) {
+    const Slot& slot = slots[static_cast<size_t>(i)];
+    if (saved.heroKinds[static_cast<size_t>(i)] != KindOf(slot.hero) || saved.leaderSlot != slot.leaderSlot) return true;
+  }
+  return PetIndex() != saved.petIndex;
+}
+
+bool TeamCopy::HasDeadTeamHero(const DeadTeamHero& dead) const {
+  if (!dead) return false;
+  return std::any_of(slots.begin(), slots.end(), [&](const Slot& s) { return s.hero && dead(s.hero->Uid()); });
+}
+
+std::array<uint64_t, kSlotCount> TeamCopy::Uids() const {
+  std::array<uint64_t, kSlotCount> out{};
+  for (int32_t i = 0; i < kSlotCount; ++i) out[static_cast<size_t>(i)] = Uid(i);
+  return out;
+}
+
+std::vector<int64_t> GroupScan(int64_t group) { return CharacterLimitIndexes(group); }
+
+int64_t LimitGroupOf(int64_t mapLimitIdx) {
+  if (mapLimitIdx < 1) return 0;
+  const auto row = models::Row(TableManager::mapLimitTable(), mapLimitIdx);
+  // A group index of 0 is no group, on every path that reads it.
+  return row && row->CHAR_LIMIT_INDEX > 0 ? row->CHAR_LIMIT_INDEX : 0;
+}
+
+void AutoArrange(TeamCopy& copy, ArrangeInput in) {
+  const auto allowed = [&in](const HeroPtr& h) {
+    return std::find(in.allowed.begin(), in.allowed.end(), h->TableIndex()) != in.allowed.end();
+  };
+  auto& c = in.candidates;
+  c.erase(std::remove_if(c.begin(), c.end(), [](const auto& e) { return !e.first; }), c.end());
+  std::stable_sort(c.begin(), c.end(), [&](const auto& x, const auto& y) {
+    if (!in.allowed.empty()) {
+      const bool ax = allowed(x.first), ay = allowed(y.first);
+      if (ax != ay) return ax;
+    }
+    return x.second > y.second;
+  });
+  copy.leaderSlotIndex = in.leaderSlot;
+  for (int32_t k = 0; k < kSlotCount; ++k) {
+    const int32_t s = ((in.leaderSlot % kSlotCount) + kSlotCount + k) % kSlotCount;
+    // The same gates as the slots' locks: a locked slot keeps its hero.
+    if (in.open && !in.open(s)) continue;
+    TeamCopy::Slot& slot = copy.slots[static_cast<size_t>(s)];
+    slot.hero = static_cast<size_t>(k) < c.size() ? c[static_cast<size_t>(k)].first : nullptr;
+    if (in.presetLeader) slot.leaderSlot = *in.presetLeader;
+  }
+  copy.pet = std::move(in.bestPet);
+}
+
+AcceptDecision Accept(const TeamCopy& copy, const AcceptInput& in) {
+  const auto confirm = [&in] {
+    return AcceptDecision{in.deckSlot != 0 ? AcceptDecision::Kind::DeckExchange : AcceptDecision::Kind::PetThenChange, {}};
+  };
+  const auto refuse = [](const char* key) { return AcceptDecision{AcceptDecision::Kind::Refuse, key}; };
+  if (in.gvg) return in.allDead ? AcceptDecision{AcceptDecision::Kind::Resurrect, {}} : confirm();
+  if (in.fighting) return refuse("ERRMSG_COMBAT_STATE_TEAMSETTING");
+  if (in.mapLimitIdx < 1) return confirm();
+  const auto& listed = in.mapCharLimitIdxs;
+  if (!listed.empty()) {
+    for (int32_t i = 0; i < kSlotCount; ++i) {
+      const int64_t kind = copy.Kind(i);
+      if (kind != 0 && std::find(listed.begin(), listed.end(), kind) == listed.end())
+        return refuse("ERRMSG_MAPLIMIT_TEAMSETTING_FAIL");
+    }
+    return confirm();
+  }
+  const int64_t group = LimitGroupOf(in.mapLimitIdx);
+  if (group == 0) return confirm();
+  std::vector<int64_t> kinds;
+  for (int32_t i = 0; i < kSlotCount; ++i)
+    if (copy.Kind(i) != 0) kinds.push_back(copy.Kind(i));
+  for (int64_t member : GroupScan(group)) {
+    if (kinds.empty()) break;
+    if (auto at = std::find(kinds.begin(), kinds.end(), member); at != kinds.end()) kinds.erase(at);
+  }
+  return kinds.empty() ? confirm() : refuse("ERRMSG_MAPLIMIT_TEAMSETTING_FAIL");
+}
+
+PetRequest PetChange(int64_t copyPet, int64_t equippedPet) {
+  if (copyPet == equippedPet) return {};
+  if (copyPet == 0) return {PetRequest::Kind::Release, equippedPet};
+  return {PetRequest::Kind::Summon, copyPet};
+}
+
+float CoolDownSeconds(int32_t milliseconds) { return milliseconds > 0 ? static_cast<float>(milliseconds) / 1000.0f : 0.0f; }
+
+}  // namespace VORN::team

@@ -1,0 +1,75 @@
+#pragma once
+// The picker a team slot opens: heroes (or the team's pet), a preview of
+// the choice, and apply handing the choice back through the opener's
+// callback. It decides nothing about the team: the slot and the team panel
+// accept or refuse the choice.
+#include <functional>
+#include <memory>
+
+#include "engine/Ref.h"
+#include "framework/UIButton.h"
+#include "framework/UIWidgets.h"
+#include "framework/UIWindow.h"
+
+namespace engine {
+template <class T>
+class WidgetFields;
+class RectTransform;
+}  // namespace engine
+
+namespace VORN {
+
+class cCharacterData;
+class cPetPawnData;
+class UICharaterList_Vertical;
+class UISlot_TeamCharacter;
+class UISlot_TeamPet;
+enum class ePawnType : int32_t;
+
+class UIPopup_TeamSelect : public Arvelin::UIPopup {
+  VORN_ENGINE_TYPE(UIPopup_TeamSelect, Arvelin::UIPopup)
+
+ public:
+  using Hero = std::shared_ptr<cCharacterData>;
+  using Pet = std::shared_ptr<cPetPawnData>;
+
+  static void DeclareFields(engine::WidgetFields<UIPopup_TeamSelect>& f);
+
+  // [PLAYER or PET, the slot's hero or pet, apply callback, hero mode:
+  // optional eOpenDeckType::GVG or a limit group (int64)].
+  void Open(engine::AnyArgs args_) override;
+  void OnClickApply();
+  UICharaterList_Vertical* CharacterList() const { return _characterList.Get(); }
+  Arvelin::UIButton* BtnApply() const { return _btnApply.Get(); }
+  const Hero& charData() const { return _charData; }
+
+  engine::Ref<Arvelin::UIButton> _btnClose;
+  engine::Ref<Arvelin::UIButton> _btnCancel;
+  engine::Ref<Arvelin::UIButton> _btnApply;
+  engine::Ref<Arvelin::UIButton> _btnCharacterFilter;
+  engine::Ref<Arvelin::UIButton> _btnPetFilter;
+  engine::Ref<Arvelin::UITextTMP> _txtTitle;
+  engine::Ref<Arvelin::UITextTMP> _txtEmptyPawn;
+  engine::Ref<Arvelin::UITextTMP> _txtPetCount;
+  engine::Ref<engine::RectTransform> _tfCharacterGroup;
+  engine::Ref<engine::RectTransform> _tfPetGroup;
+  engine::Ref<UICharaterList_Vertical> _characterList;
+  engine::Ref<UISlot_TeamCharacter> _slotCharacter;
+  engine::Ref<UISlot_TeamPet> _slotPet;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void OnHeroClicked(Hero hero);
+
+  ePawnType _pawnType{};
+  std::function<void(Hero)> _applyCharacter;
+  std::function<void(Pet)> _applyPet;
+  Hero _charData;
+  Pet _petData;
+};
+
+void RegisterTeamSelectTemplate();
+
+}  // namespace VORN
