@@ -256,7 +256,7 @@ void UIEntry_CutOff::RemoveBlockUser(uint64_t userUid) {
   MainThreadManager::GetAction([self, userUid] {
     DataManager* dm = DataManager::inst();
     if (!dm) return;
-    dm->BlockUsers().erase(userUid);
+    dm->BlockUsers().Remove(userUid);
     if (self) self->Setup(std::nullopt);
   });
 }

@@ -2,10 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "messages/common/ChatRecords_generated.h"
-#include "tables/TableManager.h"
-#include "tables/detail/Rows.h"
-#include "tables/gen/cMapBasicTable.h"
 
 namespace VORN::chat {
 
@@ -39,23 +35,6 @@ std::optional<ChannelLook> LookOfLine(eChatType type) {
     case eChatType::ALL: return ChannelLook{"UI_OPTION_NOTIFICATION_TITLE", "#627071"};
     default: return std::nullopt;
   }
-}
-
-std::optional<ChannelLook> LookOfInput(eNetChatType type) {
-  switch (type) {
-    case eNetChatType::TERRAIN: return ChannelLook{"UI_CHATTING_GENERAL_BUTTON", "#00FFCA"};
-    case eNetChatType::WORLD: return ChannelLook{"UI_CHATTING_SERVER_BUTTON", "#FFC700"};
-    case eNetChatType::PARTY: return ChannelLook{"UI_CHATTING_PARTY_BUTTON", "#69AF50"};
-    case eNetChatType::GUILD: return ChannelLook{"UI_CHATTING_GUILD_BUTTON", "#5A96E6"};
-    case eNetChatType::WHISPER: return ChannelLook{"UI_CHATTING_WHISPER_BUTTON", "#D7A0FF"};
-    default: return std::nullopt;
-  }
-}
-
-std::optional<int32_t> MapDisplayException(int64_t mapIndex) {
-  const auto map = detail::Row(TableManager::mapBasicTable(), mapIndex);
-  if (!map) return std::nullopt;
-  return map->DISPLAY_EXCEPTION;
 }
 
 bool HasException(std::optional<int32_t> exception, eChatDisplayExceptionType bit) {
@@ -146,8 +125,8 @@ LineView FormatLine(const sChatPrintInfo& line, eChatUIType ui, bool hideName) {
         view.partyJoinId = advert->partyId;
         view.joinShown = true;
       }
-      view.text = line._noticeType == static_cast<uint8_t>(eNetNoticeType::NONE) ? lead + name + " : " + message
-                                                                                : lead + message;
+      // A notice (any type but NONE, 0) carries no sender.
+      view.text = line._noticeType == 0 ? lead + name + " : " + message : lead + message;
       break;
     case eChatType::TERRAIN:
     case eChatType::PARTY:

@@ -34,7 +34,8 @@ struct ChannelLook {
 };
 // The tag and colour of a display channel; none for a value without one.
 std::optional<ChannelLook> LookOfLine(eChatType type);
-// The input label and colour of an input channel; none for notices.
+// The input label and colour of an input channel; none for notices
+// (with the map look-up, in UISlot_ChatLog.cpp: they need the tables).
 std::optional<ChannelLook> LookOfInput(eNetChatType type);
 
 // The map's DISPLAY_EXCEPTION bits; none when the map has no record.

@@ -437,7 +437,7 @@ void UIPopup_ChatMain::OnSystemChatInfo(eSystemChatInfo kind, const std::string&
           Utils::OpenErrorMsg(result);
           return;
         }
-        if (DataManager* d = DataManager::inst()) d->BlockUsers().try_emplace(uid, name);
+        if (DataManager* d = DataManager::inst()) d->BlockUsers().TryAdd(uid, name);
       });
       break;
     default: break;
@@ -541,7 +541,19 @@ void RegisterChatTemplates() {
       rt->SetSizeDelta({60.0f, 30.0f});
     }
   });
-  RegisterChatRow<UISlot_CutOff>(400.0f, 40.0f);
+  RegisterChatRow<UISlot_CutOff>(400.0f, 40.0f, [](engine::TemplateContext&, UISlot_CutOff& row) {
+    // The name on the left, the remove button on the right, both inside the row.
+    const auto place = [](engine::Component* c, float anchorX, engine::Vector2 size) {
+      if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
+        rt->SetAnchors({anchorX, 0.5f}, {anchorX, 0.5f});
+        rt->SetPivot({anchorX, 0.5f});
+        rt->SetAnchoredPosition({0.0f, 0.0f});
+        rt->SetSizeDelta(size);
+      }
+    };
+    place(row._txtUserName.Get(), 0.0f, {300.0f, 30.0f});
+    place(row._btnBlockRemove.Get(), 1.0f, {80.0f, 30.0f});
+  });
   RegisterWindowTemplate<UIPopup_ChatMain>([](engine::TemplateContext&, UIPopup_ChatMain& w) {
     PartLayout layout;
     LayOutParts(w.transform(), {0.0f, 0.0f}, layout);

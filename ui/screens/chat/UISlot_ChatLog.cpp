@@ -10,9 +10,33 @@
 #include "state/DataManager.h"
 #include "state/cOptionData.h"
 #include "state/models/cPartyData.h"
+#include "messages/common/ChatRecords_generated.h"
 #include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cMapBasicTable.h"
 
 namespace VORN {
+
+namespace chat {
+
+std::optional<int32_t> MapDisplayException(int64_t mapIndex) {
+  const auto map = detail::Row(TableManager::mapBasicTable(), mapIndex);
+  if (!map) return std::nullopt;
+  return map->DISPLAY_EXCEPTION;
+}
+
+std::optional<ChannelLook> LookOfInput(eNetChatType type) {
+  switch (type) {
+    case eNetChatType::TERRAIN: return ChannelLook{"UI_CHATTING_GENERAL_BUTTON", "#00FFCA"};
+    case eNetChatType::WORLD: return ChannelLook{"UI_CHATTING_SERVER_BUTTON", "#FFC700"};
+    case eNetChatType::PARTY: return ChannelLook{"UI_CHATTING_PARTY_BUTTON", "#69AF50"};
+    case eNetChatType::GUILD: return ChannelLook{"UI_CHATTING_GUILD_BUTTON", "#5A96E6"};
+    case eNetChatType::WHISPER: return ChannelLook{"UI_CHATTING_WHISPER_BUTTON", "#D7A0FF"};
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace chat
 
 namespace chat_slot_types {
 VORN_REGISTER_TYPE(UISlot_ChatLog)

@@ -228,17 +228,17 @@ TEST_F(screens_chat_Window, BlockingChangesTheListOnlyWhenTheHubTookIt) {
   ASSERT_TRUE(Click(w->_uiChatInfo->_btnCutOff.Get()));
   ASSERT_TRUE(hub().WaitInvocations(1));
   Settle();
-  EXPECT_TRUE(dm->BlockUsers().empty());
+  EXPECT_TRUE((dm->BlockUsers().Count() == 0));
   EXPECT_NE(Strip().find("ERRMSG_"), std::string::npos) << Strip();
 
   hub().Result("BlockAdd", 0);
   ASSERT_TRUE(Click(w->_uiChatInfo->_btnCutOff.Get()));
-  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->BlockUsers().size() == 1; }));
-  EXPECT_EQ(dm->BlockUsers().at(77), "Rook");
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->BlockUsers().Count() == 1; }));
+  EXPECT_EQ(dm->BlockUsers().At(77), "Rook");
   ASSERT_TRUE(Click(w->_uiChatInfo->_btnCutOff.Get()));
   ASSERT_TRUE(hub().WaitInvocations(3));
   Settle();
-  EXPECT_EQ(dm->BlockUsers().size(), 1u) << "blocked twice, listed once";
+  EXPECT_EQ(dm->BlockUsers().Count(), 1) << "blocked twice, listed once";
 
   // The block list shows the row; a refused unblock keeps it, a taken one drops it.
   ASSERT_TRUE(Click(w->_btnCutOff.Get()));
@@ -259,13 +259,62 @@ TEST_F(screens_chat_Window, BlockingChangesTheListOnlyWhenTheHubTookIt) {
   ASSERT_TRUE(hub().WaitInvocations(4));
   Settle();
   Tick(2);
-  EXPECT_EQ(dm->BlockUsers().size(), 1u);
+  EXPECT_EQ(dm->BlockUsers().Count(), 1);
   hub().Result("BlockRemove", 0);
   ASSERT_TRUE(Click(row->_btnBlockRemove.Get()));
   ASSERT_TRUE(screentest::GameScript::PumpUntil([&] {
     engine::Engine::Tick(0.0f);
-    return dm->BlockUsers().empty();
+    return (dm->BlockUsers().Count() == 0);
   }));
+}
+
+TEST_F(screens_chat_Window, TheBlockListKeepsTheRuntimeDictionaryOrderAfterRemovals) {
+  UIPopup_ChatMain* w = OpenChat();
+  const auto block = [&](uint64_t uid, const std::string& name) {
+    const size_t seen = hub().Invocations().size();
+    bus->OnChatSystemChatInfo(VORN::eSystemChatInfo::CUTOFF, name, uid);
+    ASSERT_TRUE(hub().WaitInvocations(seen + 1));
+    ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->BlockUsers().ContainsKey(uid); }));
+  };
+  const auto rows = [&] {
+    std::vector<std::pair<uint64_t, std::string>> out;
+    for (const auto& row : w->_uiCutOff->_scrollRect->ItemSetupArgList()) {
+      uint64_t uid = 0;
+      std::string name;
+      row[0].TryGet(uid);
+      row[1].TryGet(name);
+      out.emplace_back(uid, name);
+    }
+    return out;
+  };
+  const auto unblock = [&](uint64_t uid) {
+    for (const auto& r : w->_uiCutOff->_scrollRect->ViewItemList())
+      if (auto* c = dynamic_cast<VORN::UISlot_CutOff*>(r.Get()); c && c->gameObject()->activeSelf() && c->userUid() == uid) {
+        ASSERT_TRUE(Click(c->_btnBlockRemove.Get()));
+        ASSERT_TRUE(screentest::GameScript::PumpUntil([&] {
+          engine::Engine::Tick(0.0f);
+          return !dm->BlockUsers().ContainsKey(uid);
+        }));
+        Tick(2);
+        return;
+      }
+    ADD_FAILURE() << "no row for " << uid;
+  };
+  block(1, "One");
+  block(2, "Two");
+  block(3, "Three");
+  ASSERT_TRUE(Click(w->_btnCutOff.Get()));
+  Tick(2);
+  unblock(2);
+  unblock(1);
+  block(4, "Four");
+  block(5, "Five");
+  // The rows of the list's next set-up: the freed slots are filled most
+  // recently freed first.
+  ASSERT_TRUE(Click(w->_btnCutOff.Get()));
+  ASSERT_TRUE(Click(w->_btnCutOff.Get()));
+  Tick(2);
+  EXPECT_EQ(rows(), (std::vector<std::pair<uint64_t, std::string>>{{4, "Four"}, {5, "Five"}, {3, "Three"}}));
 }
 
 TEST_F(screens_chat_Window, SettingsConfirmStoresCloseRestoresAndResetStoresNothing) {
