@@ -8,6 +8,7 @@
 
 #include "messages/c2s/Party_records.h"
 #include "net/chat/ChatLog.h"
+#include "runtime/Text.h"
 #include "shell/ConfigManager.h"
 #include "state/cOptionData.h"
 #include "tests/ui/screens/support/ScreenBed.h"
@@ -122,8 +123,11 @@ TEST_F(screens_chat_Window, TheInputPipelineSendsCensorsDelaysAndRefuses) {
 
 TEST_F(screens_chat_Window, AWhisperShowsTheRawOwnCopyAtOnceAndARefusalSaysSo) {
   hub().Result("ChatWhisperByName", 758);
+  screentest::EventSpy<VORN::cInputActiveEvent> input(VORN::eEventType::INPUT_ACTIVE_INPUTSYSTEM);
   UIPopup_ChatMain* w = OpenChat(engine::AnyList{engine::Any(false), engine::Any(std::string("Rook"))});
   ASSERT_NE(w, nullptr);
+  ASSERT_EQ(input.seen.size(), 1u);
+  EXPECT_FALSE(input.seen[0]._active) << "typing switches the game's keys off";
   EXPECT_EQ(dm->PrintChatType(), eChatType::WHISPER);
   EXPECT_EQ(dm->InputChatType(), eNetChatType::WHISPER);
   EXPECT_TRUE(w->_tglPrintWhisper->isOn());
@@ -142,9 +146,27 @@ TEST_F(screens_chat_Window, AWhisperShowsTheRawOwnCopyAtOnceAndARefusalSaysSo) {
   EXPECT_EQ(Messages(eChatType::SYSTEM), std::vector<std::string>{"ERRMSG_NOT_EXIST_FAMILY"});
   EXPECT_EQ(w->myWhisperUserName(), "Rook");
 
+  // The target field: cut to the name limit as it is typed (ASCII 12, else
+  // 6 units); a special character is named when editing ends, and stays.
+  engine::UITestDriver::Type(w->_inputNameField.Get(), "abcdefghijklmn");
+  EXPECT_EQ(w->_inputNameField->text(), "Rookabcdefgh");
+  std::string hangul;
+  for (int i = 0; i < 7; ++i) hangul += "\xEA\xB0\x80";
+  w->_inputNameField->SetText(hangul);
+  EXPECT_EQ(runtime::Utf16Length(w->_inputNameField->text()), 6u);
+  w->_inputNameField->SetText("R@ok");
+  w->_inputNameField->ActivateInputField();
+  w->_inputNameField->DeactivateInputField();
+  Tick(3);
+  EXPECT_EQ(Strip(), "ERRMSG_NOT_USE_TEXT");
+  EXPECT_EQ(w->_inputNameField->text(), "R@ok");
+  w->_inputNameField->SetText("Rook");
+
   // The target survives closing; the tab of a later plain opening is the model's.
   VORN::UIManager::CloseWindow<UIPopup_ChatMain>(false);
   Tick(2);
+  ASSERT_EQ(input.seen.size(), 2u);
+  EXPECT_TRUE(input.seen[1]._active);
   w = OpenChat();
   EXPECT_EQ(w->_inputNameField->text(), "Rook");
 }
