@@ -29,6 +29,12 @@ VORN_REGISTER_TYPE(UIPopup_ChatMain)
 
 namespace {
 
+#if defined(VORN_DEV_TOOLS)
+constexpr bool kDevTools = true;
+#else
+constexpr bool kDevTools = false;
+#endif
+
 using Tab = engine::Ref<Arvelin::UIToggle> UIPopup_ChatMain::*;
 
 struct PrintTab {
@@ -306,16 +312,14 @@ void UIPopup_ChatMain::InputChat() {
     return;
   }
   NetworkManager& nm = NetworkManager::inst();
-#if defined(VORN_DEV_TOOLS)
   // The game server's command line: developer builds only.
-  if (raw.front() == '+') {
+  if (kDevTools && raw.front() == '+') {
     nm.SendNtfyChat(eNetChatType::TERRAIN, raw);
     _inputMessageField->SetText("");
     _myChatList.push_back(raw);
     _myChatIndex = static_cast<int32_t>(_myChatList.size()) - 1;
     return;
   }
-#endif
   const std::string censored = Utils::GetCensoredMessage(raw);
   switch (dm->InputChatType()) {
     case eNetChatType::WORLD: nm.SendChatWorld(censored, {}); break;

@@ -238,6 +238,34 @@ TEST_F(screens_chat_Window, LineCellsFormatJoinAndReportClicks) {
   EXPECT_FALSE(Shown(w->_uiChatInfo.Get()));
 }
 
+TEST_F(screens_chat_Window, TheJoinButtonSitsBesideOrUnderTheLabelByItsWidth) {
+  hub().Line("ChatWorld", 77, "R", R"(x#{"_partyId":9})");
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->ChatTypeLog()[eChatType::ALL].size() == 1; }));
+  UIPopup_ChatMain* w = OpenChat();
+  Advance(0.5f);
+  VORN::UISlot_ChatLog* cell = nullptr;
+  for (const auto& slot : w->_entryChat->_loopScroll->ViewItemList())
+    if (auto* c = dynamic_cast<VORN::UISlot_ChatLog*>(slot.Get()); c && c->gameObject()->activeSelf()) cell = c;
+  ASSERT_NE(cell, nullptr);
+  // Five pixels per UTF-16 unit: the lead's 28 units and "R : " (4) before the text.
+  cell->_txt_chat->SetFontSize(10.0f);
+  struct Case {
+    float width;
+    float x;
+    bool underneath;
+  };
+  for (const Case c : {Case{450, 0, true}, Case{500, 25, false}, Case{300, 300, false}}) {
+    VORN::sChatPrintInfo line = dm->ChatTypeLog()[eChatType::WORLD].back();
+    const size_t units = static_cast<size_t>(c.width / 5.0f) - 32;
+    line._message = std::string(units, 'a') + R"(#{"_partyId":9})";
+    cell->Setup(engine::AnyList{engine::Any(line), engine::Any(VORN::eChatUIType::MAIN)});
+    EXPECT_TRUE(Shown(cell->_btnPartyJoin.Get()));
+    EXPECT_FLOAT_EQ(cell->_partyJoinRect->anchoredPosition().x, c.x) << c.width;
+    const std::string text = cell->_txt_chat->text();
+    EXPECT_EQ(text.size() > 3 && text.compare(text.size() - 3, 3, "\n\xC2\xB7") == 0, c.underneath) << c.width;
+  }
+}
+
 TEST_F(screens_chat_Window, BlockingChangesTheListOnlyWhenTheHubTookIt) {
   hub().Line("ChatWorld", 77, "Rook", "spam");
   ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->ChatTypeLog()[eChatType::ALL].size() == 1; }));
