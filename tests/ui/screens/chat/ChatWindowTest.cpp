@@ -456,10 +456,20 @@ TEST_F(screens_chat_Strip, TheStripShowsTheNewestLinesOfTheTabInItsCells) {
   EXPECT_EQ(texts(), (std::vector<std::string>{VORN::chat::MsgText("Rook : 8"), VORN::chat::MsgText("Rook : 9"),
                                                VORN::chat::MsgText("Rook : 10")}));
 
+  // While a reward presentation holds toasts back the strip keeps what it
+  // shows; it catches up when the hold ends.
+  dm->IsPauseingToast().SetValue(true);
+  hub().Line("ChatWorld", 77, "Rook", "held");
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->ChatTypeLog()[eChatType::ALL].size() == 11; }));
+  Tick(2);
+  EXPECT_EQ(texts()[2], VORN::chat::MsgText("Rook : 10"));
+  dm->IsPauseingToast().SetValue(false);
+  EXPECT_EQ(texts()[2], VORN::chat::MsgText("Rook : held"));
+
   // With the world bit cleared the strip drops world lines and keeps notices.
   dm->SetChatTypeFlag(static_cast<eChatType>(127 & ~2));
   hub().Line("ChatTerrain", 78, "Pawn", "near");
-  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->ChatTypeLog()[eChatType::ALL].size() == 11; }));
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->ChatTypeLog()[eChatType::ALL].size() == 12; }));
   Tick(2);
   EXPECT_EQ(texts(), (std::vector<std::string>{VORN::chat::MsgText("Pawn : near"), "", ""}));
 }
