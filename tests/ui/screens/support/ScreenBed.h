@@ -246,7 +246,9 @@ class ChatHub {
     nm.GetChatRequestAction();
   }
   void Stop() {
-    if (peer_) EXPECT_EQ(peer_->Refusals(), std::vector<std::string>{}) << "the hub refused what the client did";
+    if (peer_) {
+      EXPECT_EQ(peer_->Refusals(), std::vector<std::string>{}) << "the hub refused what the client did";
+    }
     peer_.reset();
   }
   // The result the hub gives `method` from now on (kWithhold: none).
