@@ -11,6 +11,7 @@ namespace engine {
 enum class KeyCode : int32_t {
   None = 0,
   Tab = 9,
+  Return = 13,
   Escape = 27,
   Space = 32,
   Comma = 44,
@@ -24,6 +25,9 @@ enum class KeyCode : int32_t {
   RightBracket = 93,
   BackQuote = 96,
   A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  KeypadEnter = 271,
+  UpArrow = 273,
+  DownArrow = 274,
   F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   RightShift = 303,
   LeftShift = 304,

@@ -1,7 +1,6 @@
 #include "shell/BadWordFilter.h"
 
 #include <algorithm>
-#include <deque>
 #include <unordered_map>
 
 #include "runtime/Text.h"
@@ -27,22 +26,26 @@ BadWordFilter::BadWordFilter(std::span<const std::string> words) {
   // The trie, built with a hash of (node, unit); then flattened into sorted
   // edge runs per node.
   std::unordered_map<uint64_t, int32_t> goTo;
-  std::vector<uint32_t> wordLength(1, 0);
+  std::vector<int32_t> wordAt(1, -1);
   auto key = [](int32_t node, char16_t unit) { return (static_cast<uint64_t>(node) << 16) | unit; };
+  int32_t index = 0;
   for (const std::string& word : words) {
-    uint32_t length = 0;
+    bool any = false;
     int32_t node = 0;
     for (const char16_t unit : LowerUnits(ValidUtf8(word))) {
       if (IsWhiteSpace(unit)) continue;
-      auto [it, added] = goTo.try_emplace(key(node, unit), static_cast<int32_t>(wordLength.size()));
-      if (added) wordLength.push_back(0);
+      auto [it, added] = goTo.try_emplace(key(node, unit), static_cast<int32_t>(wordAt.size()));
+      if (added) wordAt.push_back(-1);
       node = it->second;
-      ++length;
+      any = true;
     }
-    if (length != 0) wordLength[static_cast<size_t>(node)] = length;
+    // A word listed twice keeps its first place.
+    if (any && wordAt[static_cast<size_t>(node)] < 0) wordAt[static_cast<size_t>(node)] = index;
+    ++index;
   }
 
-  nodes_.resize(wordLength.size());
+  nodes_.resize(wordAt.size());
+  for (size_t i = 0; i < nodes_.size(); ++i) nodes_[i].word = wordAt[i];
   edges_.reserve(goTo.size());
   std::vector<std::pair<uint64_t, int32_t>> sorted(goTo.begin(), goTo.end());
   std::sort(sorted.begin(), sorted.end());
@@ -52,24 +55,6 @@ BadWordFilter::BadWordFilter(std::span<const std::string> words) {
     ++from.edgeCount;
     edges_.push_back({static_cast<char16_t>(k & 0xFFFF), to});
   }
-
-  // Fail links breadth first, so a node's fail target is final before its children.
-  std::deque<int32_t> queue;
-  for (size_t i = 0; i < nodes_.size(); ++i) nodes_[i].longest = wordLength[i];
-  const Node& root = nodes_[0];
-  for (uint32_t e = root.firstEdge; e < root.firstEdge + root.edgeCount; ++e) queue.push_back(edges_[e].to);
-  while (!queue.empty()) {
-    const int32_t u = queue.front();
-    queue.pop_front();
-    const Node& nu = nodes_[static_cast<size_t>(u)];
-    for (uint32_t e = nu.firstEdge; e < nu.firstEdge + nu.edgeCount; ++e) {
-      const auto [unit, v] = edges_[e];
-      Node& nv = nodes_[static_cast<size_t>(v)];
-      nv.fail = Step(nu.fail, unit);
-      nv.longest = std::max(nv.longest, nodes_[static_cast<size_t>(nv.fail)].longest);
-      queue.push_back(v);
-    }
-  }
 }
 
 int32_t BadWordFilter::Child(int32_t node, char16_t unit) const {
@@ -78,15 +63,6 @@ int32_t BadWordFilter::Child(int32_t node, char16_t unit) const {
   const Edge* last = first + n.edgeCount;
   const Edge* it = std::lower_bound(first, last, unit, [](const Edge& e, char16_t u) { return e.unit < u; });
   return it != last && it->unit == unit ? it->to : -1;
-}
-
-int32_t BadWordFilter::Step(int32_t node, char16_t unit) const {
-  for (;;) {
-    const int32_t next = Child(node, unit);
-    if (next >= 0) return next;
-    if (node == 0) return 0;
-    node = nodes_[static_cast<size_t>(node)].fail;
-  }
 }
 
 std::string BadWordFilter::Censor(std::string_view input) const {
@@ -100,16 +76,30 @@ std::string BadWordFilter::Censor(std::string_view input) const {
   // consecutive letters, whatever white space stands between them.
   std::vector<uint32_t> letters;
   letters.reserve(typed.size());
-  int32_t node = 0;
-  for (size_t i = 0; i < lower.size(); ++i) {
-    if (IsWhiteSpace(lower[i])) continue;
-    letters.push_back(static_cast<uint32_t>(i));
-    node = Step(node, lower[i]);
-    const uint32_t length = nodes_[static_cast<size_t>(node)].longest;
-    if (length == 0) continue;
-    const size_t start = letters[letters.size() - length];
-    // The longest word ending here covers every shorter one that ends here.
-    for (size_t j = start; j <= i; ++j) typed[j] = u'*';
+  for (size_t i = 0; i < lower.size(); ++i)
+    if (!IsWhiteSpace(lower[i])) letters.push_back(static_cast<uint32_t>(i));
+  size_t from = 0;
+  while (from < letters.size()) {
+    // Every word that matches here lies on one path of the trie: the first
+    // listed of them wins.
+    int32_t best = -1;
+    size_t bestEnd = 0;
+    int32_t node = 0;
+    for (size_t k = from; k < letters.size(); ++k) {
+      node = Child(node, lower[letters[k]]);
+      if (node < 0) break;
+      const int32_t word = nodes_[static_cast<size_t>(node)].word;
+      if (word >= 0 && (best < 0 || word < best)) {
+        best = word;
+        bestEnd = k;
+      }
+    }
+    if (best < 0) {
+      ++from;
+      continue;
+    }
+    for (size_t j = letters[from]; j <= letters[bestEnd]; ++j) typed[j] = u'*';
+    from = bestEnd + 1;
   }
   return runtime::Utf16ToUtf8(typed);
 }

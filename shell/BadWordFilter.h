@@ -1,12 +1,15 @@
 #pragma once
-// The chat and mail censor: every occurrence of a listed word in typed text,
-// letter case ignored and white space allowed between its letters ("a b c"
-// is "abc"), is covered by asterisks, one per UTF-16 code unit, white space
-// inside the occurrence included. Everything else stays as typed. The words
-// are plain text (no pattern syntax); their own white space is ignored and a
-// word left empty is dropped. One Aho–Corasick automaton over the lower-cased
-// words, built once per list, so a message costs one pass however many words
-// there are.
+// The chat and mail censor: one case-insensitive alternation of the listed
+// words, white space allowed between a word's letters ("a b c" is "abc").
+// As the alternation runs, the leftmost position where some word matches
+// wins, and there the first word in list order that matches (not the
+// longest); the match is covered by asterisks, one per UTF-16 code unit,
+// white space inside it included, and the search goes on after it.
+// Everything else stays as typed. The words are plain text (no pattern
+// syntax); their own white space is ignored and a word left empty is
+// dropped. A trie over the lower-cased words, built once per list, so a
+// message costs at most its length times the longest word, however many
+// words there are.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -30,15 +33,13 @@ class BadWordFilter {
   struct Node {
     uint32_t firstEdge = 0;  // edges_[firstEdge, firstEdge + edgeCount), sorted by unit
     uint32_t edgeCount = 0;
-    int32_t fail = 0;
-    uint32_t longest = 0;  // longest word ending here, through the fail links too
+    int32_t word = -1;  // the first listed word ending here; -1 none
   };
   struct Edge {
     char16_t unit;
     int32_t to;
   };
   int32_t Child(int32_t node, char16_t unit) const;
-  int32_t Step(int32_t node, char16_t unit) const;
 
   std::vector<Node> nodes_;
   std::vector<Edge> edges_;

@@ -907,7 +907,7 @@ class DataManager final : public INetDataManager {
   ChatLogState& ChatState() { return _chatLog; }
   std::map<eChatType, std::deque<sChatPrintInfo>>& ChatTypeLog() { return _chatLog._chatTypeLog; }
   std::map<uint64_t, std::string>& ChatUserData() { return _chatLog._chatUserData; }
-  std::map<uint64_t, std::string>& BlockUsers() { return _chatLog._blockUsers; }
+  runtime::Dictionary<uint64_t, std::string>& BlockUsers() { return _chatLog._blockUsers; }
   eChatType PrintChatType() const { return _chatLog._printChatType; }
   void SetPrintChatType(eChatType v) { _chatLog._printChatType = v; }
   eNetChatType InputChatType() const { return _chatLog._inputChatType; }

@@ -417,7 +417,7 @@ void DataManager::ChangeFamilyName(uint64_t familyUid, const std::string& prevNa
       break;
     }
   _arenaData->ChangeFamilyName(prevName, newName);
-  if (auto blocked = _chatLog._blockUsers.find(familyUid); blocked != _chatLog._blockUsers.end()) blocked->second = newName;
+  if (std::string* blocked = _chatLog._blockUsers.Find(familyUid)) *blocked = newName;
   bool chatRebuilt = false;
   for (auto& [type, lines] : _chatLog._chatTypeLog)
     for (auto& line : lines)

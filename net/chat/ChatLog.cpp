@@ -5,7 +5,7 @@ namespace VORN {
 bool ChatLogState::AddChatLogDic(const sChatPrintInfo& line) {
   if (line._chatType != eChatType::NOTICE && line._chatType != eChatType::SYSTEM) {
     _chatUserData.try_emplace(line._userUid, line._name);
-    if (_blockUsers.count(line._userUid)) return false;
+    if (_blockUsers.ContainsKey(line._userUid)) return false;
   }
   auto& all = _chatTypeLog[eChatType::ALL];
   auto& own = _chatTypeLog[line._chatType];
@@ -25,7 +25,7 @@ void ChatLogState::SetBasicChatLogData(int32_t storedFlag) {
 void ChatLogState::Reset() {
   _chatTypeLog.clear();
   _chatUserData.clear();
-  _blockUsers.clear();
+  _blockUsers.Clear();
 }
 
 std::string ChatEscapeMarkup(std::string_view text) {

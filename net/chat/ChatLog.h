@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runtime/DateTime.h"
+#include "runtime/Dictionary.h"
 
 namespace VORN {
 
@@ -55,7 +56,8 @@ struct ChatLogState {
 
   std::map<eChatType, std::deque<sChatPrintInfo>> _chatTypeLog;
   std::map<uint64_t, std::string> _chatUserData;  // first name seen per sender
-  std::map<uint64_t, std::string> _blockUsers;
+  // In the runtime dictionary's order: the block list shows it.
+  runtime::Dictionary<uint64_t, std::string> _blockUsers;
   // The player's selections: kept for the process, not reset with a login.
   eChatType _printChatType = eChatType::ALL;
   eNetChatType _inputChatType{};

@@ -143,12 +143,12 @@ void NetworkManager::OnChatAuthResult(const MsgData& m, int attempt) {
   switch (m.eResultType) {
     case eNetResultType::SUCCESS: {
       if (ChatLogState* log = _dataManager ? _dataManager->ChatLog() : nullptr) {
-        log->_blockUsers.clear();
+        log->_blockUsers.Clear();
         if (m.Text && !m.Text->empty()) {
           std::vector<NetPacket::BlockUserEntry> list;
           std::string why;
           if (!NetPacket::ParseBlockUserList(*m.Text, list, why)) MyDebug::LogError("Chat block list: " + why);
-          for (auto& e : list) log->_blockUsers.try_emplace(e.u, std::move(e.f));  // the first entry of a uid wins
+          for (auto& e : list) log->_blockUsers.TryAdd(e.u, std::move(e.f));  // the first entry of a uid wins
         }
       }
       _isChatAuthSuccess = true;

@@ -39,7 +39,12 @@ TEST(BadWordFilter, CensorsSpansOfTheTypedText) {
       {"only the span is censored", {"nan"}, "A banana", "A ba***a"},
       {"words are plain text, not patterns", {"a.c", "(", "[x"}, "abc a.c f(x) [x", "abc *** f*x) **"},
       {"an empty word does not hide the later ones", {"", "  ", "bad"}, "so bad", "so ***"},
-      {"overlapping words are both covered", {"abc", "cde"}, "abcde!", "*****!"},
+      {"the first match wins and the search goes on after it", {"abc", "cde"}, "abcde!", "***de!"},
+      {"at one place the first listed word wins, not the longest", {"ab", "abc"}, "abcd", "**cd"},
+      {"a longer word listed first wins there", {"abc", "ab"}, "abcd", "***d"},
+      {"the leftmost place wins over a word listed earlier", {"bc", "ab"}, "abc", "**c"},
+      {"pattern characters in words are letters", {"a|b", ".*", "\\d", "x{2}", "(?i)", "$^"},
+       "a|b ab .* xx \\d x{2} (?i) $^", "*** ab ** xx ** **** **** **"},
       {"a word inside a longer one", {"ab", "xaby"}, "xaby ab", "**** **"},
       {"a word's own blanks are ignored", {"bad word"}, "badword", "*******"},
       {"upper-case words match lower-case text", {"BaD"}, "bad", "***"},
@@ -54,7 +59,7 @@ TEST(BadWordFilter, CensorsSpansOfTheTypedText) {
 }
 
 TEST(BadWordFilter, FiveThousandWordsAgainstANaiveScan) {
-  // Every occurrence of every word, blanks skipped, against a direct search.
+  // The ordered alternation, blanks skipped, against a direct search.
   std::vector<std::string> words;
   uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
@@ -64,6 +69,8 @@ TEST(BadWordFilter, FiveThousandWordsAgainstANaiveScan) {
     words.push_back(w);
   }
   const VORN::BadWordFilter filter(words);
+  std::vector<std::vector<std::string>> byFirst(256);  // in list order
+  for (const std::string& w : words) byFirst[static_cast<unsigned char>(w[0])].push_back(w);
   for (int round = 0; round < 200; ++round) {
     std::string text;
     for (int n = 0; n < 100; ++n) text += next() % 5 == 0 ? ' ' : static_cast<char>('a' + next() % 20);
@@ -71,10 +78,23 @@ TEST(BadWordFilter, FiveThousandWordsAgainstANaiveScan) {
     std::vector<size_t> at;
     for (size_t i = 0; i < text.size(); ++i)
       if (text[i] != ' ') letters += text[i], at.push_back(i);
+    // The alternation as a regular expression engine runs it: at each place
+    // from the left, the first listed word that matches there.
     std::string expected = text;
-    for (const std::string& w : words)
-      for (size_t p = letters.find(w); p != std::string::npos; p = letters.find(w, p + 1))
-        for (size_t j = at[p]; j <= at[p + w.size() - 1]; ++j) expected[j] = '*';
+    for (size_t p = 0; p < letters.size();) {
+      size_t length = 0;
+      for (const std::string& w : byFirst[static_cast<unsigned char>(letters[p])])
+        if (letters.compare(p, w.size(), w) == 0) {
+          length = w.size();
+          break;
+        }
+      if (length == 0) {
+        ++p;
+        continue;
+      }
+      for (size_t j = at[p]; j <= at[p + length - 1]; ++j) expected[j] = '*';
+      p += length;
+    }
     ASSERT_EQ(filter.Censor(text), expected) << text;
   }
 }

@@ -41,7 +41,7 @@ TEST_F(Root, TheResetRenewsSlotsAndRegistriesAndKeepsTheAccount) {
   dm->AbleUseRandomBox = false;
   dm->inventoryData().GetNonInvenItem(900)->Apply(900, 4, 0);
   dm->ChatTypeLog()[eChatType::WORLD].push_back(sChatPrintInfo{});
-  dm->BlockUsers()[9] = "Rook";
+  dm->BlockUsers().Set(9, std::string("Rook"));
   dm->ChatUserData()[9] = "Rook";
   dm->SetPrintChatType(eChatType::WHISPER);
   dm->SetInputChatType(eNetChatType::GUILD);
@@ -66,7 +66,7 @@ TEST_F(Root, TheResetRenewsSlotsAndRegistriesAndKeepsTheAccount) {
   EXPECT_TRUE(dm->IsTutorialState(static_cast<Types::eTutorialSaveType>(3)));
   // The chat of the last login goes; the player's chat selections stay.
   EXPECT_TRUE(dm->ChatTypeLog().empty());
-  EXPECT_TRUE(dm->BlockUsers().empty());
+  EXPECT_EQ(dm->BlockUsers().Count(), 0);
   EXPECT_TRUE(dm->ChatUserData().empty());
   EXPECT_EQ(dm->PrintChatType(), eChatType::WHISPER);
   EXPECT_EQ(dm->InputChatType(), eNetChatType::GUILD);

@@ -290,7 +290,9 @@ TEST_F(Social, RenameReachesThePartyTheGuildTheBlockListAndTheChatLog) {
   };
   dm->GuildData().SetLeader("Rook");
   dm->GuildData().SetMemberDatas({guildMember(78), guildMember(77)});
-  dm->BlockUsers() = {{77, "Rook"}, {78, "Pawn"}};
+  dm->BlockUsers().Clear();
+  dm->BlockUsers().Add(77, std::string("Rook"));
+  dm->BlockUsers().Add(78, std::string("Pawn"));
   auto line = [](eChatType type, uint64_t uid, const char* name) {
     sChatPrintInfo l;
     l._chatType = type;
@@ -309,7 +311,9 @@ TEST_F(Social, RenameReachesThePartyTheGuildTheBlockListAndTheChatLog) {
   EXPECT_EQ(dm->GuildData().Leader(), "Queen");
   EXPECT_EQ(dm->GuildData().MemberDatas()[0]->FamilyName, "Rook");
   EXPECT_EQ(dm->GuildData().MemberDatas()[1]->FamilyName, "Queen");
-  EXPECT_EQ(dm->BlockUsers(), (std::map<uint64_t, std::string>{{77, "Queen"}, {78, "Pawn"}}));
+  std::vector<std::pair<uint64_t, std::string>> blocked;
+  for (const auto& [uid, name] : dm->BlockUsers()) blocked.emplace_back(uid, name);
+  EXPECT_EQ(blocked, (std::vector<std::pair<uint64_t, std::string>>{{77, "Queen"}, {78, "Pawn"}}));
   for (const auto* l : {&log[eChatType::WORLD][0], &log[eChatType::GUILD][0]}) {
     EXPECT_EQ(l->_name, "Queen");
     EXPECT_EQ(l->_message, "hi");

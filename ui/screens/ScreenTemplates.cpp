@@ -1,6 +1,7 @@
 #include "ui/screens/ScreenTemplates.h"
 
 #include "ui/screens/character/HeroScreenTemplates.h"
+#include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
@@ -14,6 +15,7 @@ void RegisterScreenTemplates() {
   RegisterHeroScreenTemplates();
   RegisterItemScreenTemplates();
   RegisterDungeonScreenTemplates();
+  RegisterChatTemplates();
 }
 
 }  // namespace VORN

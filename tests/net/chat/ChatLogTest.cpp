@@ -39,8 +39,8 @@ TEST(ChatLogTest, EachKindKeepsAHundredAndTheSharedListOneMore) {
 
 TEST(ChatLogTest, BlockedSendersAreRememberedButNotStoredAndNoticesAlwaysStored) {
   ChatLogState log;
-  log._blockUsers[7] = "blocked";
-  log._blockUsers[0] = "nobody";
+  log._blockUsers.Set(7, std::string("blocked"));
+  log._blockUsers.Set(0, std::string("nobody"));
   EXPECT_FALSE(log.AddChatLogDic(ChatLine(eChatType::WORLD, 7, "Seven", "spam")));
   EXPECT_EQ(log._chatUserData.at(7), "Seven");
   EXPECT_TRUE(log._chatTypeLog[eChatType::WORLD].empty());
@@ -70,13 +70,13 @@ TEST(ChatLogTest, ThePrintFilterAlwaysHoldsNotices) {
 TEST(ChatLogTest, ResetForgetsTheLinesButKeepsTheSelections) {
   ChatLogState log;
   log.AddChatLogDic(ChatLine(eChatType::WORLD, 1, "a", "x"));
-  log._blockUsers[2] = "b";
+  log._blockUsers.Set(2, std::string("b"));
   log._printChatType = eChatType::GUILD;
   log._chatTypeFlag = eChatType::PARTY;
   log.Reset();
   EXPECT_TRUE(log._chatTypeLog.empty());
   EXPECT_TRUE(log._chatUserData.empty());
-  EXPECT_TRUE(log._blockUsers.empty());
+  EXPECT_EQ(log._blockUsers.Count(), 0);
   EXPECT_EQ(log._printChatType, eChatType::GUILD);
   EXPECT_EQ(log._chatTypeFlag, eChatType::PARTY);
 }

@@ -178,7 +178,9 @@ TEST_F(ChatServiceTest, AuthenticatesASecondLaterKeepsTheFirstBlockedNameAndEnte
   EXPECT_EQ(inv[3].argumentsJson, "[33]");
   EXPECT_EQ(inv[4].argumentsJson, "[44]");
   EXPECT_TRUE(nm->IsChatAuthSuccess());
-  EXPECT_EQ(state.log._blockUsers, (std::map<uint64_t, std::string>{{5, "first"}, {6, "other"}}));
+  std::vector<std::pair<uint64_t, std::string>> blocked;
+  for (const auto& [uid, name] : state.log._blockUsers) blocked.emplace_back(uid, name);
+  EXPECT_EQ(blocked, (std::vector<std::pair<uint64_t, std::string>>{{5, "first"}, {6, "other"}}));
 }
 
 TEST_F(ChatServiceTest, LogsHoldNeitherThePlantedTokenNorItsBase64) {
@@ -393,7 +395,7 @@ TEST_F(ChatServiceTest, WithoutAConnectionLinesFailAtOnceAndTheServiceAsksNothin
 TEST_F(ChatServiceTest, HubLinesFillTheLogEscapedAndRaiseTheirEventAFrameLater) {
   Answer({});
   ConnectChat();
-  state.log._blockUsers[66] = "blocked";
+  state.log._blockUsers.Set(66, std::string("blocked"));
   peer->Push(HubPeer::Call("ChatWhisper", R"([0,55,"W<b>","psst <color=red>x"])") +
              HubPeer::Call("ChatWorld", R"([0,66,"Spam","buy"])") + HubPeer::Call("ChatGuild", R"([0,77,"G","hi"])"));
   ASSERT_TRUE(nettest::PumpUntil([&] { return chatEvents.size() == 3; }));

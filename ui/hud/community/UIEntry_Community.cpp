@@ -280,9 +280,8 @@ void UIEntry_Community::BuildTemplate(engine::TemplateContext& t, UIEntry_Commun
   e._txtCameraMode = t.Widget<engine::Text>("_btnCamera/_txtCameraMode");
   for (const char* name : {"_tglFree", "_tglGroup", "_tglQuarter"})
     e._tglCameraModes.emplace_back(t.Widget<Arvelin::UIToggle>(std::string("_cameraModes/") + name));
-  engine::GameObject* chat = t.Child("_entryAreaChat");
-  e._entryAreaChat = chat->AddComponent<UIEntry_AreaChat>();
-  chat->SetActive(false);
+  e._entryAreaChat = UIEntry_AreaChat::BuildAt(t, "_entryAreaChat");
+  e._entryAreaChat->gameObject()->SetActive(false);
   e._tfNoticeText = t.Child("_tfNoticeText");
   e._txtNoticeText = t.Widget<engine::Text>("_tfNoticeText/_txtNoticeText");
   e._tfNoticeText->SetActive(false);

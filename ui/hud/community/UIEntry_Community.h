@@ -10,6 +10,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "framework/UIControl.h"
+#include "ui/screens/chat/UIEntry_AreaChat.h"
 
 namespace engine {
 class GameObject;
@@ -49,14 +50,6 @@ bool ShowsChatMark(bool wantsMark, bool chatOpen, eChatType chatWindowChannel);
 bool OpensAreaChat(eChatType printChatType, eChatType chatType);
 
 }  // namespace community
-
-// The mini chat's frame; its lines are the chat screens'.
-class UIEntry_AreaChat : public Arvelin::UIEntry {
-  VORN_ENGINE_TYPE(UIEntry_AreaChat, Arvelin::UIEntry)
-
- public:
-  void Setup(const engine::AnyArgs&) override {}
-};
 
 class UIEntry_Community : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_Community, Arvelin::UIEntry)

@@ -13,13 +13,16 @@
 //  - assets that end at once, are held and released in a chosen order, or
 //    fail;
 //  - a scripted game server behind the real network manager on loopback;
+//  - a scripted chat hub behind the same network manager's hub client;
 //  - spies on the windows, the dialog, the message strip, events and the
 //    settings store.
 // With the default empty string table every label shows its key.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,11 +47,15 @@
 #include "runtime/DateTime.h"
 #include "shell/ClientStateServices.h"
 #include "shell/GameServices.h"
+#include "shell/MainThreadManager.h"
 #include "shell/UpdateManager.h"
 #include "state/NetPushState.h"
 #include "state/StateRegistration.h"
 #include "tables/TableManager.h"
 #include "tests/fixtures/peers/FrameServer.h"
+#include "tests/fixtures/peers/HubPeer.h"
+#include "tests/fixtures/peers/TestCertificates.h"
+#include "net/chat/NetWSChatClient.h"
 #include "tests/ui/hud/support/HudFixture.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UIPopup_Common.h"
@@ -212,6 +219,93 @@ class GameScript {
   size_t taken_ = 0;
 };
 
+
+// --- The scripted chat hub ------------------------------------------------------
+// A loopback hub (TLS web socket) that the network manager's hub client is
+// connected to. Every invocation is recorded; it is answered as a hub
+// answers its caller, by a call of the same method: the result the test set
+// for the method (0 by default) and, for a line sent to a channel, the line
+// relayed back with the player's uid and name. Methods set to "withhold"
+// get no answer. Tests push lines of other players on their own.
+class ChatHub {
+ public:
+  static constexpr int kWithhold = -1;
+
+  void Start(uint64_t familyUid, std::string familyName) {
+    me_ = familyUid;
+    name_ = std::move(familyName);
+    ca_ = vorn::test::MakeCertificateAuthority("screens chat CA");
+    peer_ = std::make_unique<vorn::test::HubPeer>(vorn::test::MakeServerCertificate(ca_));
+    peer_->SetScript([this](const vorn::test::HubInvocation& inv) { return AnswerOf(inv); });
+    VORN::NetPacket::NetWSChatClient::Settings s;
+    s.hub.extraCaPem = {ca_.certPem};
+    VORN::NetworkManager& nm = VORN::NetworkManager::inst();
+    nm._chatClient().SetSettings(s);
+    nm.ConnectChat("localhost", peer_->port());
+    ASSERT_TRUE(GameScript::PumpUntil([&] { return nm.ChatReconnectingCheck(); })) << "the loopback hub did not answer";
+    nm.GetChatRequestAction();
+  }
+  void Stop() {
+    if (peer_) {
+      EXPECT_EQ(peer_->Refusals(), std::vector<std::string>{}) << "the hub refused what the client did";
+    }
+    peer_.reset();
+  }
+  // The result the hub gives `method` from now on (kWithhold: none).
+  void Result(const std::string& method, int result) {
+    std::lock_guard lock(mutex_);
+    results_[method] = result;
+  }
+  // Targets of the invocations seen so far, with their argument lists.
+  std::vector<vorn::test::HubInvocation> Invocations() const { return peer_->Invocations(); }
+  std::vector<std::string> Targets() const {
+    std::vector<std::string> out;
+    for (const auto& i : peer_->Invocations()) out.push_back(i.target);
+    return out;
+  }
+  // Waits (bounded) for `n` invocations, pumping the client.
+  bool WaitInvocations(size_t n) {
+    return GameScript::PumpUntil([&] { return peer_->Invocations().size() >= n; }, std::chrono::seconds(5));
+  }
+  // A line of another player, relayed on `method` ("ChatWorld", "ChatWhisper", ...).
+  void Line(const std::string& method, uint64_t uid, const std::string& name, const std::string& text) {
+    ASSERT_TRUE(peer_->Push(vorn::test::HubPeer::Call(method, Args(0, uid, name, text))));
+  }
+  vorn::test::HubPeer& peer() { return *peer_; }
+
+ private:
+  static std::string Args(int result, uint64_t uid, const std::string& name, const std::string& text) {
+    nlohmann::json a = nlohmann::json::array({result, uid, name, text});
+    return a.dump();
+  }
+  std::vector<std::string> AnswerOf(const vorn::test::HubInvocation& inv) {
+    int result = 0;
+    {
+      std::lock_guard lock(mutex_);
+      if (auto it = results_.find(inv.target); it != results_.end()) result = it->second;
+    }
+    if (result == kWithhold) return {};
+    const auto args = nlohmann::json::parse(inv.argumentsJson, nullptr, false);
+    const bool channelLine = inv.target == "ChatWorld" || inv.target == "ChatTerrain" ||
+                             inv.target == "ChatGuild" || inv.target == "ChatParty";
+    std::string reply;
+    if (channelLine && result == 0 && args.is_array() && !args.empty() && args[0].is_string())
+      reply = Args(0, me_, name_, args[0].get<std::string>());
+    else if (channelLine || inv.target == "ChatWhisperByName" || inv.target == "ChatWhisper")
+      reply = Args(result, result == 0 ? me_ : 0, "", "");
+    else
+      reply = "[" + std::to_string(result) + "]";
+    return {vorn::test::HubPeer::Call(inv.target, reply), vorn::test::HubPeer::Completion(inv.invocationId)};
+  }
+
+  uint64_t me_ = 0;
+  std::string name_;
+  vorn::test::KeyAndCert ca_;
+  std::unique_ptr<vorn::test::HubPeer> peer_;
+  mutable std::mutex mutex_;
+  std::map<std::string, int> results_;
+};
+
 // --- The client state ----------------------------------------------------------
 // Owned heroes as the game server pushes them (the owned-hero list).
 class StateBuilder {
@@ -292,10 +386,16 @@ class ScreenBed : public hudtest::HudFixture {
     services.sound = sound;
     services.windows = std::make_shared<VORN::UIGameWindows>();
     VORN::GameServices::Set(services);
-    engine::GameObject::Create("UpdateManager")->AddComponent<VORN::UpdateManager>();
+    auto* updates = engine::GameObject::Create("UpdateManager")->AddComponent<VORN::UpdateManager>();
+    updates->StartRoutine(updates->Initialize());
+    // The main-thread queue, which the chat log's update events go through.
+    auto* queue = engine::GameObject::Create("MainThreadManager")->AddComponent<VORN::MainThreadManager>();
+    queue->StartRoutine(queue->Initialize());
     Tick();
   }
   void TearDown() override {
+    if (hub_) hub_->Stop();
+    hub_.reset();
     if (net_) net_->Stop();
     net_.reset();
     VORN::UninstallUISeams();
@@ -331,6 +431,16 @@ class ScreenBed : public hudtest::HudFixture {
       net_->Start(dm);
     }
     return *net_;
+  }
+
+  // The scripted chat hub, connected on first use (with the game server).
+  ChatHub& hub() {
+    if (!hub_) {
+      net();
+      hub_ = std::make_unique<ChatHub>();
+      hub_->Start(dm->FamilyUid(), dm->FamilyName());
+    }
+    return *hub_;
   }
 
   // The field screen as the run mode opens it on a map entry.
@@ -414,6 +524,7 @@ class ScreenBed : public hudtest::HudFixture {
 
  private:
   std::unique_ptr<GameScript> net_;
+  std::unique_ptr<ChatHub> hub_;
 };
 
 }  // namespace screentest
