@@ -175,6 +175,11 @@ void UIStateUI::ShowGachaCutScene(const std::vector<int64_t>& itemIndexes, eRand
 
 bool UIStateUI::IsWindowOpen(std::string_view className) { return UIManager::HasOpenWindow(className); }
 
+void UIStateUI::OpenCashShopFeso(int64_t shortfall) {
+  UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_CashShop_Feso", Arvelin::UIPopup::StaticType()),
+                        engine::AnyList{engine::Any(shortfall)});
+}
+
 void UIStateUI::CloseWindow(std::string_view className) { UIManager::CloseWindowQueued(false, Popup(className)); }
 
 void UIStateUI::SetIsWaitChannelMove(bool value) { UIManager::_IsWaitChannelMove = value; }

@@ -85,6 +85,8 @@ class UIStateUI final : public IStateUI {
   bool IsWindowOpen(std::string_view className) override;
   void CloseWindow(std::string_view className) override;
   void SetIsWaitChannelMove(bool value) override;
+  // UIPopup_CashShop_Feso with the shortfall.
+  void OpenCashShopFeso(int64_t shortfall) override;
 };
 
 // The content models' windows, by class name.

@@ -5,6 +5,7 @@
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace VORN {
 
@@ -14,6 +15,7 @@ void RegisterScreenTemplates() {
   RegisterHeroScreenTemplates();
   RegisterItemScreenTemplates();
   RegisterDungeonScreenTemplates();
+  RegisterShopScreenTemplates();
 }
 
 }  // namespace VORN

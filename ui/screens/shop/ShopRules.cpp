@@ -1,0 +1,339 @@
+#include "ui/screens/shop/ShopRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "framework/Extensions.h"
+#include "framework/MyDebug.h"
+#include "runtime/Format.h"
+#include "shell/Extensions.h"
+#include "state/DataManager.h"
+#include "state/models/cMapLimitTimeInfo.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cCashshopCategoryTable.h"
+#include "tables/gen/cCashshopTable.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cItemFunctionTable.h"
+#include "tables/gen/cMapLimitTable.h"
+#include "tables/gen/cPackageBoxTable.h"
+#include "tables/gen/cRandomboxCubeTable.h"
+#include "tables/gen/cRandomboxOutputTable.h"
+#include "tables/gen/cRandomboxTable.h"
+
+namespace VORN {
+
+// --- cCashShopData -------------------------------------------------------------------
+
+cCashShopData::cCashShopData(ShopRecordPtr record, eCashShopUIType type) : uiType(type) {
+  tables[0].push_back(std::move(record));
+}
+
+bool cCashShopData::AddTable(const ShopRecordPtr& record, eCashShopUIType type) {
+  if (!record || tables[0].empty() || !tables[0].front()) return false;
+  if (record->PRODUCT_INDEX == tables[0].front()->PRODUCT_INDEX) {
+    uiType = type;
+    tables[0].push_back(record);
+    return true;
+  }
+  if (type == eCashShopUIType::SMALL && uiType == eCashShopUIType::SMALL &&
+      (tables[1].empty() || (tables[1].front() && tables[1].front()->PRODUCT_INDEX == record->PRODUCT_INDEX))) {
+    tables[1].push_back(record);
+    return true;
+  }
+  return false;
+}
+
+eShopType cCashShopData::ShopType1() const {
+  return !tables[0].empty() && tables[0].front() ? tables[0].front()->SHOP_TYPE : eShopType::CASH;
+}
+
+const tbl::cShopBasicTable_Record* cCashShopData::GetTable1(size_t index) const {
+  return index < tables[0].size() ? tables[0][index].get() : nullptr;
+}
+const tbl::cShopBasicTable_Record* cCashShopData::GetTable2(size_t index) const {
+  return index < tables[1].size() ? tables[1][index].get() : nullptr;
+}
+
+namespace shop {
+
+namespace {
+
+template <class Table>
+std::vector<typename Table::RecordPtr> AllRows(const Table* table) {
+  if (!table || !table->Records()) return {};
+  return table->FindAll([](const typename Table::RecordPtr& r) { return r != nullptr; });
+}
+
+bool IsFesoIndex(int64_t index) {
+  return index == static_cast<int64_t>(eNetCurrencyType::FESO_CHARGED) ||
+         index == static_cast<int64_t>(eNetCurrencyType::FESO_FREE);
+}
+
+std::shared_ptr<tbl::cItemBasicTable_Record> ItemOf(int64_t index) {
+  std::shared_ptr<tbl::cItemBasicTable_Record> item;
+  if (const auto* items = TableManager::itemBasicTable()) items->TryGetRecord(tbl::cItemBasicTable_Key(index), item);
+  return item;
+}
+
+std::shared_ptr<tbl::cItemFunctionTable_Record> FunctionOf(int64_t index) {
+  std::shared_ptr<tbl::cItemFunctionTable_Record> f;
+  if (const auto* t = TableManager::itemFunctionTable()) t->TryGetRecord(tbl::cItemFunctionTable_Key(index), f);
+  return f;
+}
+
+bool SingleStackOutput(int64_t itemIndex) {
+  const auto item = ItemOf(itemIndex);
+  return item && item->MAXSTACK_COUNT == 1;
+}
+
+}  // namespace
+
+// --- Tabs ------------------------------------------------------------------------------
+
+std::vector<TabEntry> MainTabs(const cCashshopCategoryTable* table) {
+  std::vector<TabEntry> out;
+  for (const auto& r : AllRows(table)) {
+    if (SubTabOf(r->CATEGORY_INDEX) != 1) continue;
+    const int64_t toggle = MainTabOf(r->CATEGORY_INDEX) - 1;
+    if (toggle < 0 || toggle >= kMainTabCount) continue;
+    out.push_back({static_cast<int>(toggle), std::string(r->MAIN_CATEGORY_NAME_STRKEY), r->CATEGORY});
+  }
+  return out;
+}
+
+std::vector<TabEntry> SubTabs(const cCashshopCategoryTable* table, int64_t mainTab) {
+  std::vector<TabEntry> out;
+  for (const auto& r : AllRows(table)) {
+    if (MainTabOf(r->CATEGORY_INDEX) != mainTab) continue;
+    const int64_t toggle = SubTabOf(r->CATEGORY_INDEX) - 1;
+    if (toggle < 0 || toggle >= kSubTabCount) continue;
+    out.push_back({static_cast<int>(toggle), std::string(r->SUB_CATEGORY_NAME_STRKEY), r->CATEGORY});
+  }
+  return out;
+}
+
+// --- Cards -------------------------------------------------------------------------------
+
+ShopRecordPtr RecordPtrOf(const tbl::cShopBasicTable_Record& record) {
+  ShopRecordPtr r;
+  if (const auto* t = TableManager::shopBasicTable()) t->TryGetRecord(record.PRODUCT_INDEX, record.PRODUCT_SUB_KEY, r);
+  return r;
+}
+
+ShopRecordPtr CurrentStepOf(const ShopRecordPtr& record) {
+  if (!record) return nullptr;
+  const tbl::cShopBasicTable_Record& step = record->CurrentStepTable();
+  if (&step == record.get()) return record;
+  ShopRecordPtr r = RecordPtrOf(step);
+  return r ? r : record;
+}
+
+eCashShopUIType UiSelectOf(const tbl::cShopBasicTable_Record& record) {
+  std::shared_ptr<tbl::cCashshopTable_Record> p;
+  if (const auto* t = TableManager::cashshopTable()) t->TryGetRecord(record.PRODUCT_INDEX, record.PRODUCT_SUB_KEY, p);
+  return p ? p->UI_SELECT : eCashShopUIType::NONE;
+}
+
+std::vector<std::shared_ptr<cCashShopData>> GroupCards(const ShopRecordList& records) {
+  std::vector<std::shared_ptr<cCashShopData>> cards;
+  for (const auto& r : records) {
+    if (!r || !r->CheckShowItem()) continue;
+    const eCashShopUIType u = UiSelectOf(*r);
+    if (cards.empty() || !cards.back()->AddTable(r, u)) cards.push_back(std::make_shared<cCashShopData>(r, u));
+  }
+  return cards;
+}
+
+CardKind CardKindOf(const cCashShopData& card) {
+  if (card.ShopType1() == eShopType::GACHA) return CardKind::Gacha;
+  if (card.uiType == eCashShopUIType::SMALL) return CardKind::Small;
+  return CardKind::Common;
+}
+
+std::optional<runtime::DateTime> ShopDate(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  try {
+    return Arvelin::Extensions::ToDateTimeUtc(text);
+  } catch (const std::exception&) {
+    MyDebug::LogError("cShopBasicTable: unreadable date " + std::string(text));
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> CardEndTimeText(const tbl::cShopBasicTable_Record& record, bool discounted,
+                                           runtime::DateTime nowUtc) {
+  const auto end = ShopDate(discounted ? std::string_view(record.DATE_DISCOUNT_END) : std::string_view(record.DATE_SALE_END));
+  if (!end || end->Year() > 2999) return std::nullopt;
+  if (discounted)
+    return TableManager::GetLocalizeString("UI_CASH_SHOP_DISCOUNT_DATE",
+                                           {end->Year(), end->Month(), end->Day(), end->Hour()});
+  const double seconds = (*end - nowUtc).TotalSeconds();
+  return Extensions::ToStringRemainTime(static_cast<int64_t>(seconds), eContentsType::CASH_SHOP);
+}
+
+PriceTexts PriceTextsOf(const tbl::cShopBasicTable_Record& record, bool discounted) {
+  const auto freeLabel = [] { return TableManager::GetLocalizeString("UI_SHOP_FREE_PRODUCT"); };
+  if (record.PRICE_VALUE < 1) return {freeLabel(), std::nullopt};
+  if (!discounted) return {Arvelin::Extensions::ToStringMoney(record.PRICE_VALUE), std::nullopt};
+  return {record.DISCOUNT_PRICE_VALUE > 0 ? Arvelin::Extensions::ToStringMoney(record.DISCOUNT_PRICE_VALUE) : freeLabel(),
+          Arvelin::Extensions::ToStringMoney(record.PRICE_VALUE)};
+}
+
+// --- Detail and buying ------------------------------------------------------------------
+
+SliderBound DetailSliderBound(int64_t held, int64_t price, int64_t onceLimit, int64_t systemCap, bool hasBuyLimit,
+                              int64_t canBuyCount) {
+  int64_t cap = onceLimit > 0 ? onceLimit : systemCap;
+  if (hasBuyLimit) cap = std::min(cap, canBuyCount);
+  // A free product has no affordable bound: the cap alone.
+  if (price <= 0) return {false, std::max<int64_t>(cap, 0)};
+  // As the original: single precision, truncated.
+  const float ratio = static_cast<float>(held) / static_cast<float>(price);
+  const int64_t affordable =
+      ratio >= 9.2e18f ? INT64_MAX : static_cast<int64_t>(std::trunc(std::max(ratio, 0.0f)));
+  if (affordable < 1) return {true, 0};
+  return {false, std::max<int64_t>(std::min(affordable, cap), 0)};
+}
+
+BuyConfirm BuyConfirmOf(const tbl::cShopBasicTable_Record& record) {
+  switch (static_cast<eNetCurrencyType>(record.PRICE_ITEM_INDEX)) {
+    case eNetCurrencyType::CASH:
+      return BuyConfirm::None;
+    case eNetCurrencyType::FESO:
+    case eNetCurrencyType::VIS:
+    case eNetCurrencyType::MILEAGE:
+      return record.SHOP_TYPE == eShopType::CASH ? BuyConfirm::Slider : BuyConfirm::Plain;
+    default:
+      return BuyConfirm::Plain;
+  }
+}
+
+StepRowLook StepRowLookOf(int64_t rowStep, int64_t currentStep, int64_t canBuyCount, int64_t buyLimitCount,
+                          eNetShopBuylimitResetType resetType) {
+  StepRowLook look;
+  if (buyLimitCount >= 1 && resetType != eNetShopBuylimitResetType::NONE)
+    look.count = runtime::Format("{0}/{1}", {canBuyCount, buyLimitCount});
+  if (rowStep < currentStep) {
+    look.disabled = true;
+  } else if (rowStep == currentStep) {
+    look.disabled = canBuyCount < 1;
+  } else {
+    look.lock = true;
+  }
+  return look;
+}
+
+bool CheckItemCatergory(const tbl::cShopBasicTable_Record& record) {
+  if (IsFesoIndex(record.ITEM_INDEX)) return true;
+  const auto item = ItemOf(record.ITEM_INDEX);
+  if (!item || item->ITEM_TYPE_02 != eNetItemSubType::PACKAGE_BOX) return false;
+  const auto function = FunctionOf(record.ITEM_INDEX);
+  if (!function) return false;
+  const int64_t box = function->ITEM_FUNCTION_VALUE_01;
+  for (const auto& p : AllRows(TableManager::packageBoxTable()))
+    if (p->PACKAGE_BOX_INDEX == box && IsFesoIndex(p->OUTPUT_INDEX)) return true;
+  return false;
+}
+
+std::vector<ShopRecordList> FesoProducts() {
+  std::vector<ShopRecordList> out;
+  auto& catalogue = TableManager::customCashShopBasicTable();
+  const ShopRecordList* list = nullptr;
+  if (catalogue.ContainsKey(eShopCategoryType::CASH_SHOP_03_01)) list = &catalogue[eShopCategoryType::CASH_SHOP_03_01];
+  if (!list) return out;
+  for (const auto& r : *list) {
+    if (!r || !CheckItemCatergory(*r) || !r->CheckShowItem()) continue;
+    auto same = std::find_if(out.begin(), out.end(), [&](const ShopRecordList& l) {
+      return l.front()->PRODUCT_INDEX == r->PRODUCT_INDEX;
+    });
+    if (same == out.end())
+      out.push_back({r});
+    else
+      same->push_back(r);
+  }
+  return out;
+}
+
+// --- NPC shop ------------------------------------------------------------------------------
+
+int64_t NpcAffordable(int64_t held, int64_t price, bool taxed, float taxRate) {
+  if (price <= 0) return kUnlimited;
+  if (held <= 0) return 0;
+  if (!taxed || !(taxRate > 0.0f)) return held / price;
+  // Each unit costs the price with its tax.
+  const long double unit = static_cast<long double>(price) * (1.0L + static_cast<long double>(taxRate));
+  return static_cast<int64_t>(std::floor(static_cast<long double>(held) / unit));
+}
+
+int64_t NpcBagRoom(int64_t maxStack, int64_t freeSlots, int64_t held) {
+  if (maxStack == 0) return kUnlimited;
+  if (maxStack == 1) return std::max<int64_t>(freeSlots, 0);
+  return std::max<int64_t>(maxStack - held, 0);
+}
+
+std::optional<PotionLimit> NpcPotionLimit(int64_t familyLimit, int64_t held) {
+  if (familyLimit <= 0) return std::nullopt;
+  return PotionLimit{familyLimit, std::max<int64_t>(familyLimit - held, 0)};
+}
+
+// --- Count popup ----------------------------------------------------------------------------
+
+int64_t UseMaximum(int64_t itemIndex, int64_t stackCount, int64_t limitMapIndex) {
+  const auto f = FunctionOf(itemIndex);
+  if (!f) return 0;
+  int64_t max = f->ITEM_FUNCTION_VALUE_03;
+  switch (f->ITEM_FUNCTION_TYPE) {
+    case eNetItemFunctionType::RANDOM_BOX: {
+      std::shared_ptr<tbl::cRandomboxTable_Record> box;
+      const auto* boxes = TableManager::randomboxTable();
+      if (!boxes || !boxes->TryGetRecord(f->ITEM_FUNCTION_VALUE_01, box) || !box) {
+        MyDebug::LogError(runtime::Format("UseMaximum : no random box {0}", {f->ITEM_FUNCTION_VALUE_01}));
+        break;
+      }
+      if (box->SCENE_TYPE != eRandomBoxSceneType::NONE) {
+        max = std::min<int64_t>(f->ITEM_FUNCTION_VALUE_03, 11);
+        break;
+      }
+      std::shared_ptr<tbl::cRandomboxCubeTable_Record> cube;
+      for (const auto& c : AllRows(TableManager::randomboxCubeTable()))
+        if (c->CUBE_GROUP_INDEX == box->CUBE_GROUP_INDEX) {
+          cube = c;
+          break;
+        }
+      if (!cube) break;
+      for (const auto& o : AllRows(TableManager::randomboxOutputTable()))
+        if (o->OUTPUT_GROUP_INDEX == cube->OUTPUT_GROUP_INDEX && SingleStackOutput(o->OUTPUT_INDEX)) {
+          max = 20;
+          break;
+        }
+      break;
+    }
+    case eNetItemFunctionType::PACKAGE_BOX:
+      for (const auto& p : AllRows(TableManager::packageBoxTable()))
+        if (p->PACKAGE_BOX_INDEX == f->ITEM_FUNCTION_VALUE_01 && SingleStackOutput(p->OUTPUT_INDEX)) {
+          max = 20;
+          break;
+        }
+      break;
+    case eNetItemFunctionType::LIMIT_MAP_CHARGE: {
+      std::shared_ptr<tbl::cMapLimitTable_Record> limit;
+      const auto* limits = TableManager::mapLimitTable();
+      DataManager* dm = DataManager::inst();
+      if (!limits || !dm || !limits->TryGetRecord(tbl::cMapLimitTable_Key(limitMapIndex), limit) || !limit) break;
+      std::shared_ptr<cMapLimitTimeInfo> info;
+      for (const auto& [group, i] : dm->MapLimitTimeInfoList())
+        if (i && i->GroupIdx == limitMapIndex) info = i;
+      if (!info) break;
+      const int64_t hours = (limit->MAX_CHARGE_VALUE - info->ChargeLimitTime) / 3'600'000;
+      max = hours >= 2 ? hours : 20;
+      break;
+    }
+    default:
+      break;
+  }
+  return std::min(max, stackCount);
+}
+
+}  // namespace shop
+}  // namespace VORN
