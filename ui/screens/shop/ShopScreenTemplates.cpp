@@ -7,6 +7,7 @@
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 
 namespace VORN {
 
@@ -25,6 +26,7 @@ void RegisterShopScreenTemplates() {
   using shop_templates::Place;
   RegisterCashShopCardTemplates();
   RegisterCashLockerTemplates();
+  RegisterNpcShopTradeTemplates();
   engine::Templates::RegisterDefault<UISlot_CashShopStepUPInfoItem>([](engine::TemplateContext& t) {
     engine::EnsureRectTransform(&t.root())->SetSizeDelta({300.0f, 60.0f});
     auto* le = t.root().AddComponent<engine::LayoutElement>();
