@@ -339,7 +339,7 @@ void UIPopup_NpcShop_Trade::SetByType() {
       break;
     case TradeType::BattlePass:
     case TradeType::GuildTradeRepairKit:
-      // Their screens are not built: nothing opens them yet.
+      // A least form until the battle pass and trade ship screens open it: PassStepAndRepairKit
       MyDebug::LogError("UIPopup_NpcShop_Trade : an operation of a screen not built");
       UIManager::CloseWindow<UIPopup_NpcShop_Trade>(false);
       break;
