@@ -37,6 +37,7 @@
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
+#include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -115,6 +116,8 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
         {"UIPopup_CashShop_Feso", &VORN::UIPopup_CashShop_Feso::StaticType()},
         {"UIPopup_CashShopGetItemsInfo", &VORN::UIPopup_CashShopGetItemsInfo::StaticType()},
         {"UIPopup_NpcShop_Trade", &VORN::UIPopup_NpcShop_Trade::StaticType()},
+        {"UIPopup_CashShop_TimeSale", &VORN::UIPopup_CashShop_TimeSale::StaticType()},
+        {"UISlot_CashShop_TimeSaleListItem", &VORN::UISlot_CashShop_TimeSaleListItem::StaticType()},
         {"UISlot_CashItem", &VORN::UISlot_CashItem::StaticType()},
         {"UISlot_CashSmallItem", &VORN::UISlot_CashSmallItem::StaticType()},
         {"UISlot_CashShopStepUPInfoItem", &VORN::UISlot_CashShopStepUPInfoItem::StaticType()},

@@ -255,6 +255,23 @@ std::vector<ShopRecordList> FesoProducts() {
   return out;
 }
 
+// --- Time sale --------------------------------------------------------------------------------
+
+TimeSaleDigits TimeSaleDigitsOf(double seconds) {
+  const int64_t whole = seconds > 0 ? static_cast<int64_t>(std::min(seconds, 9.0e15)) : 0;
+  const int64_t m = whole / 60;
+  if (m >= 60)
+    return {"UI_CASH_SHOP_TIME_SALE_NOTI_02", {m / 600, (m / 60) % 10}, "UI_CASH_SHOP_TIME_SALE_NOTI_03",
+            {(m % 60) / 10, (m % 60) % 10}};
+  const int64_t s = whole % 60;
+  return {"UI_CASH_SHOP_TIME_SALE_NOTI_03", {m / 10, m % 10}, "UI_CASH_SHOP_TIME_SALE_NOTI_04", {s / 10, s % 10}};
+}
+
+std::string TimeSaleRowText(double seconds) {
+  const int64_t whole = seconds > 0 ? static_cast<int64_t>(std::min(seconds, 9.0e15)) : 0;
+  return runtime::Format("{0:D2}:{1:D2}:{2:D2}", {(whole / 3600) % 24, (whole / 60) % 60, whole % 60});
+}
+
 // --- NPC shop ------------------------------------------------------------------------------
 
 int64_t NpcAffordable(int64_t held, int64_t price, bool taxed, float taxRate) {

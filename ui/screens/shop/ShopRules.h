@@ -120,6 +120,19 @@ bool CheckItemCatergory(const tbl::cShopBasicTable_Record& record);
 // list per product in order of first appearance.
 std::vector<ShopRecordList> FesoProducts();
 
+// --- Time sale ---------------------------------------------------------------------
+// The large countdown: two digit pairs under their titles, hours and minutes
+// from an hour up, else minutes and seconds.
+struct TimeSaleDigits {
+  const char* firstTitle;
+  int64_t first[2];
+  const char* secondTitle;
+  int64_t second[2];
+};
+TimeSaleDigits TimeSaleDigitsOf(double seconds);
+// A row's countdown, "hh:mm:ss" without whole days.
+std::string TimeSaleRowText(double seconds);
+
 // --- NPC shop ----------------------------------------------------------------------
 constexpr int64_t kUnlimited = INT64_MAX;
 // How many the held amount pays for; a taxed product pays price × (1 + tax)

@@ -8,6 +8,7 @@
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
+#include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
 
 namespace VORN {
 
@@ -27,6 +28,7 @@ void RegisterShopScreenTemplates() {
   RegisterCashShopCardTemplates();
   RegisterCashLockerTemplates();
   RegisterNpcShopTradeTemplates();
+  RegisterTimeSaleTemplates();
   engine::Templates::RegisterDefault<UISlot_CashShopStepUPInfoItem>([](engine::TemplateContext& t) {
     engine::EnsureRectTransform(&t.root())->SetSizeDelta({300.0f, 60.0f});
     auto* le = t.root().AddComponent<engine::LayoutElement>();
