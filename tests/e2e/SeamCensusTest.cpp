@@ -38,6 +38,7 @@
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
+#include "ui/screens/shop/UIPopup_CashShop_Probability.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -117,6 +118,8 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
         {"UIPopup_CashShopGetItemsInfo", &VORN::UIPopup_CashShopGetItemsInfo::StaticType()},
         {"UIPopup_NpcShop_Trade", &VORN::UIPopup_NpcShop_Trade::StaticType()},
         {"UIPopup_CashShop_TimeSale", &VORN::UIPopup_CashShop_TimeSale::StaticType()},
+        {"UIPopup_CashShop_Probability", &VORN::UIPopup_CashShop_Probability::StaticType()},
+        {"UIPopup_CashShop_Magnified", &VORN::UIPopup_CashShop_Magnified::StaticType()},
         {"UISlot_CashShop_TimeSaleListItem", &VORN::UISlot_CashShop_TimeSaleListItem::StaticType()},
         {"UISlot_CashItem", &VORN::UISlot_CashItem::StaticType()},
         {"UISlot_CashSmallItem", &VORN::UISlot_CashSmallItem::StaticType()},

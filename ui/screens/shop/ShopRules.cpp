@@ -255,6 +255,113 @@ std::vector<ShopRecordList> FesoProducts() {
   return out;
 }
 
+// --- Contents and odds ------------------------------------------------------------------------
+
+std::string ProbabilityRow::ToString() const {
+  if (!table) return {};
+  std::string s = TableManager::GetLocalizeString(std::string(table->ITEM_NAME_STRKEY));
+  if (table->BOUND_TYPE == eItemBoundType::BOUND) s += " " + TableManager::GetLocalizeString("ITEM_BOUND");
+  if (count > 1)
+    s = TableManager::GetLocalizeString("UI_CASH_SHOP_RANDOM_BOX_RATE", {s, Arvelin::Extensions::ToStringMoney(count)});
+  auto& colours = TableManager::gradeColorString();
+  if (colours.ContainsKey(table->ITEM_GRADE_TYPE)) s = runtime::Format(colours[table->ITEM_GRADE_TYPE], {s});
+  if (functionType != eNetItemFunctionType::RANDOM_BOX) return s;
+  // As the original: the odds in single precision, four decimals.
+  const float percent = static_cast<float>(rate) * 0.0001f;
+  return s + "  " + runtime::Format("{0:N4}", {percent}) + "%";
+}
+
+std::vector<ProbabilityRow> ProbabilityRows(int64_t itemIndex, eProbabilityType mode, const std::vector<int64_t>& exclude) {
+  std::vector<ProbabilityRow> rows;
+  const auto f = FunctionOf(itemIndex);
+  if (!f) return rows;
+  const auto row = [](int64_t index, int64_t rate, int32_t count, eNetItemFunctionType type) {
+    return ProbabilityRow{index, rate, count, type, ItemOf(index)};
+  };
+  if (f->ITEM_FUNCTION_TYPE == eNetItemFunctionType::PACKAGE_BOX) {
+    for (const auto& p : AllRows(TableManager::packageBoxTable()))
+      if (p->PACKAGE_BOX_INDEX == f->ITEM_FUNCTION_VALUE_01 && ItemOf(p->OUTPUT_INDEX))
+        rows.push_back(row(p->OUTPUT_INDEX, 0, p->OUTPUT_VALUE, eNetItemFunctionType::PACKAGE_BOX));
+  } else if (f->ITEM_FUNCTION_TYPE == eNetItemFunctionType::RANDOM_BOX) {
+    std::shared_ptr<tbl::cRandomboxTable_Record> box;
+    const auto* boxes = TableManager::randomboxTable();
+    if (!boxes || !boxes->TryGetRecord(f->ITEM_FUNCTION_VALUE_01, box) || !box) return rows;
+    std::vector<std::shared_ptr<tbl::cRandomboxCubeTable_Record>> cubes;
+    for (const auto& c : AllRows(TableManager::randomboxCubeTable()))
+      if (c->CUBE_GROUP_INDEX == box->CUBE_GROUP_INDEX) cubes.push_back(c);
+    if (cubes.empty()) return rows;
+    const auto outputs = AllRows(TableManager::randomboxOutputTable());
+    const auto add = [&](const tbl::cRandomboxOutputTable_Record& o, bool merge) {
+      if (!ItemOf(o.OUTPUT_INDEX)) return;
+      if (merge)
+        for (auto& r : rows)
+          if (r.Equals(o.OUTPUT_INDEX, o.VALUE_MIN)) {
+            if (__builtin_add_overflow(r.rate, o.OUTPUT_RATE, &r.rate)) r.rate = INT64_MAX;
+            return;
+          }
+      rows.push_back(row(o.OUTPUT_INDEX, o.OUTPUT_RATE, o.VALUE_MIN, eNetItemFunctionType::RANDOM_BOX));
+    };
+    switch (cubes.front()->DRAW_TYPE) {
+      case eRandomBoxDrawType::NORMAL:
+        for (const auto& o : outputs)
+          if (o->OUTPUT_GROUP_INDEX == cubes.front()->OUTPUT_GROUP_INDEX &&
+              (mode == eProbabilityType::PET_MIX_GUARATEE ? o->GUARATEE_COUNT > 0 : o->GUARATEE_COUNT == 0))
+            add(*o, true);
+        break;
+      case eRandomBoxDrawType::EXCLUSION: {
+        // Keyed by item and count: an item seen again in another count gets
+        // a row of its own.
+        for (const auto& c : cubes)
+          for (const auto& o : outputs)
+            if (o->OUTPUT_GROUP_INDEX == c->OUTPUT_GROUP_INDEX && o->GUARATEE_COUNT < 1) add(*o, true);
+        if (mode == eProbabilityType::PET_EXCEPTLIST && !exclude.empty()) {
+          for (const int64_t x : exclude) {
+            auto it = std::find_if(rows.begin(), rows.end(), [x](const ProbabilityRow& r) { return r.index == x; });
+            if (it != rows.end()) rows.erase(it);
+          }
+          const auto n = static_cast<double>(rows.size());
+          for (auto& r : rows) r.rate = static_cast<int64_t>(100.0 / n * 10000.0);
+        }
+        break;
+      }
+      case eRandomBoxDrawType::EXCHANGE:
+        for (const auto& c : cubes) {
+          const bool excluded = std::any_of(outputs.begin(), outputs.end(), [&](const auto& o) {
+            return o->OUTPUT_GROUP_INDEX == c->OUTPUT_GROUP_INDEX &&
+                   std::find(exclude.begin(), exclude.end(), o->OUTPUT_INDEX) != exclude.end();
+          });
+          if (excluded) continue;
+          for (const auto& o : outputs)
+            if (o->OUTPUT_GROUP_INDEX == c->OUTPUT_GROUP_INDEX) add(*o, false);
+          break;
+        }
+        break;
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const ProbabilityRow& a, const ProbabilityRow& b) {
+    const int ga = a.table ? static_cast<int>(a.table->ITEM_GRADE_TYPE) : 0;
+    const int gb = b.table ? static_cast<int>(b.table->ITEM_GRADE_TYPE) : 0;
+    if (ga != gb) return ga > gb;
+    return a.rate < b.rate;
+  });
+  return rows;
+}
+
+std::vector<ContentItem> ProductContents(const tbl::cShopBasicTable_Record& record) {
+  std::vector<ContentItem> items;
+  const auto item = ItemOf(record.ITEM_INDEX);
+  if (!item) return items;
+  const auto f = FunctionOf(record.ITEM_INDEX);
+  if (item->ITEM_TYPE_02 == eNetItemSubType::PACKAGE_BOX && f) {
+    for (const auto& p : AllRows(TableManager::packageBoxTable()))
+      if (p->PACKAGE_BOX_INDEX == f->ITEM_FUNCTION_VALUE_01)
+        items.push_back({p->OUTPUT_INDEX, p->OUTPUT_VALUE, p->REIN_VALUE > 0 ? p->REIN_VALUE : 0});
+    return items;
+  }
+  items.push_back({record.ITEM_INDEX, record.ITEM_COUNT, 0});
+  return items;
+}
+
 // --- Time sale --------------------------------------------------------------------------------
 
 TimeSaleDigits TimeSaleDigitsOf(double seconds) {

@@ -120,6 +120,29 @@ bool CheckItemCatergory(const tbl::cShopBasicTable_Record& record);
 // list per product in order of first appearance.
 std::vector<ShopRecordList> FesoProducts();
 
+// --- Contents and odds -------------------------------------------------------------
+enum class eProbabilityType : int32_t { NONE = 0, PET_EXCEPTLIST = 1, PET_MIX_GUARATEE = 2 };
+// One result of an item's box: its item, odds in 1/10000 of a percent and count.
+struct ProbabilityRow {
+  int64_t index = 0;
+  int64_t rate = 0;
+  int32_t count = 0;
+  eNetItemFunctionType functionType{};
+  std::shared_ptr<tbl::cItemBasicTable_Record> table;
+  bool Equals(int64_t otherIndex, int32_t otherCount) const { return index == otherIndex && count == otherCount; }
+  std::string ToString() const;
+};
+// The rows of an item's random or package box, sorted by grade (higher
+// first) then rate (rarer first).
+std::vector<ProbabilityRow> ProbabilityRows(int64_t itemIndex, eProbabilityType mode, const std::vector<int64_t>& exclude);
+// What a shop product gives: its item, or every entry of its package box.
+struct ContentItem {
+  int64_t index = 0;
+  int64_t count = 0;
+  int32_t refine = 0;
+};
+std::vector<ContentItem> ProductContents(const tbl::cShopBasicTable_Record& record);
+
 // --- Time sale ---------------------------------------------------------------------
 // The large countdown: two digit pairs under their titles, hours and minutes
 // from an hour up, else minutes and seconds.

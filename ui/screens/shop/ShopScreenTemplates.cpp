@@ -9,6 +9,7 @@
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
+#include "ui/screens/shop/UIPopup_CashShop_Probability.h"
 
 namespace VORN {
 
@@ -29,6 +30,7 @@ void RegisterShopScreenTemplates() {
   RegisterCashLockerTemplates();
   RegisterNpcShopTradeTemplates();
   RegisterTimeSaleTemplates();
+  RegisterProductContentsTemplates();
   engine::Templates::RegisterDefault<UISlot_CashShopStepUPInfoItem>([](engine::TemplateContext& t) {
     engine::EnsureRectTransform(&t.root())->SetSizeDelta({300.0f, 60.0f});
     auto* le = t.root().AddComponent<engine::LayoutElement>();

@@ -8,6 +8,7 @@
 #include "messages/c2s/Gadget_records.h"
 #include "messages/common/FieldRecords_records.h"
 #include "ui/screens/shop/ShopRules.h"
+#include "ui/screens/shop/UIPopup_CashShop_Probability.h"
 
 namespace screentest {
 namespace {
@@ -125,6 +126,58 @@ TEST_F(ui_screens_shop_more, TheUseMaximumFollowsTheItemsFunction) {
   EXPECT_EQ(shop::UseMaximum(6104, 7, 50), 7);
   charge(5 * kHour);  // 5 h chargeable
   EXPECT_EQ(shop::UseMaximum(6104, 50, 50), 5);
+}
+
+// The odds list: NORMAL merges one item in one count (300 + 200) and keeps
+// another count apart, higher grades first, rarer first within a grade, a
+// rate of 1 as "0.0001"; EXCLUSION with one result left out gives four rows
+// at equal odds; EXCHANGE takes the first cube free of the left-out items.
+TEST_F(ui_screens_shop_more, TheOddsListMergesSortsAndFormatsTheBoxesResults) {
+  const auto texts = [](int64_t item, shop::eProbabilityType mode, std::vector<int64_t> exclude) {
+    std::vector<std::string> out;
+    for (const auto& r : shop::ProbabilityRows(item, mode, exclude)) out.push_back(r.ToString());
+    return out;
+  };
+  using M = shop::eProbabilityType;
+  EXPECT_EQ(texts(6201, M::NONE, {}), (std::vector<std::string>{"<color=#A335EEff>NAME_7102</color>  0.0001%", "UI_CASH_SHOP_RANDOM_BOX_RATE  0.0100%",
+                                                                "NAME_7101  0.0500%"}));
+  EXPECT_EQ(texts(6201, M::PET_MIX_GUARATEE, {}), (std::vector<std::string>{"NAME_7103  100.0000%"}));
+  const auto exclusion = shop::ProbabilityRows(6202, M::PET_EXCEPTLIST, {7103});
+  ASSERT_EQ(exclusion.size(), 4u);
+  for (const auto& r : exclusion) EXPECT_TRUE(r.ToString().ends_with("NAME_" + std::to_string(r.index) + (r.index == 7102 ? "</color>" : "") + "  25.0000%")) << r.ToString();
+  EXPECT_EQ(shop::ProbabilityRows(6202, M::NONE, {7103}).size(), 5u) << "only the pet list leaves results out";
+  EXPECT_EQ(texts(6203, M::NONE, {7102}), (std::vector<std::string>{"NAME_7103  0.0030%", "NAME_7104  0.0040%"}));
+  EXPECT_TRUE(shop::ProbabilityRows(5001, M::NONE, {}).empty()) << "an item without a function";
+
+  // The window shows the same rows; a package box's rows carry no odds.
+  auto* odds = Open<UIPopup_CashShop_Probability>(
+      engine::AnyList{engine::Any(TableManager::itemBasicTable()->GetRecord(6001))});
+  ASSERT_NE(odds, nullptr);
+  std::vector<std::string> shown;
+  for (const auto& row : odds->_scroll->ItemSetupArgList()) {
+    std::string text;
+    ASSERT_TRUE(row[0].TryGet(text));
+    shown.push_back(text);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"NAME_5001"}));
+}
+
+// The contents view lists a package box's entries, or the product's own item
+// with its count.
+TEST_F(ui_screens_shop_more, TheContentsViewListsWhatAProductGives) {
+  const auto contents = [](int64_t product, int64_t step) {
+    std::vector<std::pair<int64_t, int64_t>> out;
+    for (const auto& c : shop::ProductContents(*TableManager::shopBasicTable()->GetRecord(product, step)))
+      out.emplace_back(c.index, c.count);
+    return out;
+  };
+  EXPECT_EQ(contents(32, 1), (std::vector<std::pair<int64_t, int64_t>>{{5001, 1}, {12, 100}}));
+  EXPECT_EQ(contents(10, 1), (std::vector<std::pair<int64_t, int64_t>>{{5001, 1}}));
+  auto* view = Open<UIPopup_CashShop_Magnified>(engine::AnyList{engine::Any(TableManager::shopBasicTable()->GetRecord(20, 1))});
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(Shown(view->_stepInfo.Get())) << "a step-up product shows its steps";
+  EXPECT_GT(view->baseTransform->transform()->localPosition().x, 0.0f);
+  EXPECT_EQ(view->_scroll->ItemSetupArgList().size(), 1u);
 }
 
 }  // namespace
