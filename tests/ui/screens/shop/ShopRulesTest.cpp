@@ -128,6 +128,33 @@ TEST_F(ui_screens_shop_more, TheUseMaximumFollowsTheItemsFunction) {
   EXPECT_EQ(shop::UseMaximum(6104, 50, 50), 5);
 }
 
+// A sale period holds both its ends; its dates are read once, and an
+// unreadable one hides the product instead of throwing into the frame.
+TEST_F(ui_screens_shop_more, TheSalePeriodIsClosedReadOnceAndAnUnreadableDateHides) {
+  clocks.SetUtc(runtime::DateTime(2030, 1, 2, 12, 0, 0, runtime::DateTimeKind::Utc));
+  struct Row {
+    const char* start;
+    const char* end;
+    bool shown;
+  };
+  const Row rows[] = {
+      {"2030-01-02 12:00:00", "", true},  {"", "2030-01-02 12:00:00", true}, {"2030-01-02", "2030-01-03", true},
+      {"2030-01-02 12:00:01", "", false}, {"", "2030-01-02 11:59:59", false}, {"", "", true},
+      {"not a date", "", false},          {"", "2030-13-45 99:00:00", false},
+  };
+  for (const Row& r : rows) {
+    tbl::cShopBasicTable_Record record;
+    record.DATE_SALE_START = Arvelin::RecordText(r.start);
+    record.DATE_SALE_END = Arvelin::RecordText(r.end);
+    EXPECT_EQ(record.CheckShowItem(), r.shown) << "[" << r.start << ", " << r.end << "]";
+  }
+  tbl::cShopBasicTable_Record once;
+  once.DATE_SALE_END = Arvelin::RecordText("2030-01-03");
+  ASSERT_TRUE(once.CheckShowItem());
+  once.DATE_SALE_END = Arvelin::RecordText("2020-01-01");
+  EXPECT_TRUE(once.CheckShowItem()) << "the dates are read at the first call, not at every one";
+}
+
 // The odds list: NORMAL merges one item in one count (300 + 200) and keeps
 // another count apart, higher grades first, rarer first within a grade, a
 // rate of 1 as "0.0001"; EXCLUSION with one result left out gives four rows
