@@ -199,7 +199,7 @@ TEST_F(ui_screens_shop_main, RecordsGroupIntoCardsInListOrder) {
   EXPECT_EQ(Cards(shop), (std::vector<std::string>{"10", "11|12", "13", "14", "15", "17", "19"}));
   engine::UITestDriver::Toggle(shop->_tglSubTab[1]->gameObject());
   Tick();
-  EXPECT_EQ(Cards(shop), (std::vector<std::string>{"20.1+20.2", "21", "20", "22"}));
+  EXPECT_EQ(Cards(shop), (std::vector<std::string>{"20.1+20.2", "21", "20", "22", "23"}));
 
   // The card kinds: a draw shows on the draw layout, a pair on the small one,
   // and the kinds differ in width. A sale ending after 2999 shows no end, one
@@ -227,6 +227,27 @@ TEST_F(ui_screens_shop_main, RecordsGroupIntoCardsInListOrder) {
   // A draw with one record hides its second buy button.
   EXPECT_TRUE(Shown(draw->_gachaItem->_btnBuys[0].Get()));
   EXPECT_FALSE(Shown(draw->_gachaItem->_btnBuys[1].Get()));
+}
+
+// A discount shows its rate as the original runtime writes a single (70 of
+// 100: "30", not "30.000002"), its end as UTC components whatever the local
+// zone, and the old price beside the new.
+TEST_F(ui_screens_shop_main, ADiscountShowsItsRateItsUtcEndAndBothPrices) {
+  clocks.SetLocalOffset(std::chrono::hours(9));
+  UIPanel_CashShopMain* shop = OpenFromHud();
+  ASSERT_NE(shop, nullptr);
+  engine::UITestDriver::Toggle(shop->_tglSubTab[1]->gameObject());
+  Tick(2);
+  UISlot_CashItem* cell = CellOf(shop, 23);
+  ASSERT_NE(cell, nullptr);
+  UISlot_CashBigItem* card = cell->_commonItem.Get();
+  EXPECT_TRUE(Shown(card->_goSale.Get()));
+  EXPECT_EQ(Text(card->_txtSale.Get()), "30%");
+  EXPECT_EQ(Text(card->_txtTime.Get()), "2030-6-1 5h");
+  ASSERT_NE(card->_currency.Get(), nullptr);
+  EXPECT_EQ(card->_currency->GetText(), "70");
+  EXPECT_TRUE(Shown(card->_currency->_txtSale.Get()));
+  EXPECT_EQ(Text(card->_currency->_txtSale.Get()), "100");
 }
 
 // A VIS product of the CASH shop is bought through the count slider, whose
