@@ -250,16 +250,8 @@ float UISlot_CashCardBase::preferredWidh() const {
 }
 
 void UISlot_CashCardBase::OpenDetailInfo(const tbl::cShopBasicTable_Record& record) {
-  DataManager* dm = DataManager::inst();
-  if (!dm || !dm->IsRecvShopUserInfoData()) {
-    Utils::OpenMsg("ERRMSG_TRY_AGAIN");
-    return;
-  }
-  if (_buyLimitCount <= 0) {
-    Utils::OpenMsg("ERRMSG_CASH_SHOP_SOLD_OUT");
-    return;
-  }
-  if (record.CheckConditionsErrorMsg() || record.CheckLackCurrencyErrorMsg()) return;
+  // The count checked is the shown record's, also for the multi draw.
+  if (!shop::PassesBuyChecks(record, _buyLimitCount)) return;
   ShopRecordPtr target = shop::RecordPtrOf(record);
   if (!target) return;
   if (IsSmall()) {

@@ -8,6 +8,7 @@
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
 #include "shell/Extensions.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/models/cMapLimitTimeInfo.h"
 #include "tables/TableManager.h"
@@ -194,6 +195,19 @@ SliderBound DetailSliderBound(int64_t held, int64_t price, int64_t onceLimit, in
       ratio >= 9.2e18f ? INT64_MAX : static_cast<int64_t>(std::trunc(std::max(ratio, 0.0f)));
   if (affordable < 1) return {true, 0};
   return {false, std::max<int64_t>(std::min(affordable, cap), 0)};
+}
+
+bool PassesBuyChecks(const tbl::cShopBasicTable_Record& record, int64_t buyLimitCount) {
+  DataManager* dm = DataManager::inst();
+  if (!dm || !dm->IsRecvShopUserInfoData()) {
+    Utils::OpenMsg("ERRMSG_TRY_AGAIN");
+    return false;
+  }
+  if (buyLimitCount <= 0) {
+    Utils::OpenMsg("ERRMSG_CASH_SHOP_SOLD_OUT");
+    return false;
+  }
+  return !record.CheckConditionsErrorMsg() && !record.CheckLackCurrencyErrorMsg();
 }
 
 BuyConfirm BuyConfirmOf(const tbl::cShopBasicTable_Record& record) {

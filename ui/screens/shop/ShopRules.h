@@ -100,6 +100,11 @@ struct SliderBound {
 SliderBound DetailSliderBound(int64_t held, int64_t price, int64_t onceLimit, int64_t systemCap, bool hasBuyLimit,
                               int64_t canBuyCount);
 
+// The buy checks every shop button runs, in order: the shop data arrived,
+// something left to buy, the conditions met, the price paid; false after
+// telling the player (a message, or the FESO shortage popup).
+bool PassesBuyChecks(const tbl::cShopBasicTable_Record& record, int64_t buyLimitCount);
+
 // Whether a purchase in this currency asks with a count slider.
 enum class BuyConfirm { None, Plain, Slider };
 BuyConfirm BuyConfirmOf(const tbl::cShopBasicTable_Record& record);

@@ -277,16 +277,7 @@ void UIPopup_CashShop_DetailInfo::SetUI(const ShopRecordPtr& t) {
 void UIPopup_CashShop_DetailInfo::OnClick_ChangeInfo(const ShopRecordPtr& table) { SetUI(table); }
 
 void UIPopup_CashShop_DetailInfo::OnClick_Buy(const ShopRecordPtr& t) {
-  DataManager* dm = DataManager::inst();
-  if (!dm || !dm->IsRecvShopUserInfoData()) {
-    Utils::OpenMsg("ERRMSG_TRY_AGAIN");
-    return;
-  }
-  if (_buyLimitCount <= 0) {
-    Utils::OpenMsg("ERRMSG_CASH_SHOP_SOLD_OUT");
-    return;
-  }
-  if (t->CheckConditionsErrorMsg() || t->CheckLackCurrencyErrorMsg()) return;
+  if (!shop::PassesBuyChecks(*t, _buyLimitCount)) return;
   const shop::BuyConfirm confirm = shop::BuyConfirmOf(*t);
   if (confirm == shop::BuyConfirm::None) {
     SendShopBuy(t);

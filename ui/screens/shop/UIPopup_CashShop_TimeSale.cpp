@@ -291,16 +291,8 @@ void UICashShoptimeSaleMain::ClearData() {
 }
 
 void UICashShoptimeSaleMain::OnClick_Buy(const std::shared_ptr<tbl::cShopBasicTable_Record>& table, int64_t) {
+  if (!shop::PassesBuyChecks(*table, _buyLimitCount)) return;
   DataManager* dm = DataManager::inst();
-  if (!dm || !dm->IsRecvShopUserInfoData()) {
-    Utils::OpenMsg("ERRMSG_TRY_AGAIN");
-    return;
-  }
-  if (_buyLimitCount < 1) {
-    Utils::OpenMsg("ERRMSG_CASH_SHOP_SOLD_OUT");
-    return;
-  }
-  if (table->CheckConditionsErrorMsg() || table->CheckLackCurrencyErrorMsg()) return;
   if (dm->inventoryData().CheckFullInventory()) {
     Utils::OpenMsg("ERRMSG_INVEN_FULL_BAG");
     return;
