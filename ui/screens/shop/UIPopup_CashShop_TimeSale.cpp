@@ -143,6 +143,7 @@ void UISlot_CashShop_TimeSaleListItem::Setup(const engine::AnyArgs& args_) {
     gameObject()->SetActive(false);
     return;
   }
+  gameObject()->SetActive(true);
   _table = time_sale::SaleRecord(_data->ProductIdx);
   if (!_table) {
     MyDebug::LogError(runtime::Format("UISlot_CashShop_TimeSaleListItem.Setup : Not find shopBasicTable = {0}", {_data->ProductIdx}));
