@@ -250,6 +250,25 @@ TEST_F(ui_screens_shop_main, ADiscountShowsItsRateItsUtcEndAndBothPrices) {
   EXPECT_EQ(Text(card->_currency->_txtSale.Get()), "100");
 }
 
+// Every child of a card is optional: a card with none sets up, counts its
+// limit and runs its buy checks without a control to show them on.
+TEST_F(ui_screens_shop_main, ACardWithoutChildrenStillSetsUpAndChecks) {
+  auto* bare = engine::GameObject::Create("MinimalCard")->AddComponent<UISlot_CashSmallItem>();
+  ASSERT_NE(bare, nullptr);
+  ShopRecordList records{TableManager::shopBasicTable()->GetRecord(10, 1)};
+  bare->Setup(engine::AnyList{engine::Any(records)});
+  ASSERT_NE(bare->currentTable(), nullptr);
+  EXPECT_EQ(bare->buyLimitCount(), 10000) << "no limit text, no limit read";
+  bare->OpenDetailInfo(*bare->currentTable());
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_TRY_AGAIN");
+  auto* pairs = engine::GameObject::Create("MinimalPair")->AddComponent<UISlot_CashItem>();
+  pairs->Setup(engine::AnyList{engine::Any(std::make_shared<cCashShopData>(records.front(), eCashShopUIType::SMALL))});
+  engine::Object::Destroy(bare->gameObject());
+  engine::Object::Destroy(pairs->gameObject());
+  Tick();
+}
+
 // A VIS product of the CASH shop is bought through the count slider, whose
 // maximum is the least of VIS / price (12), the cap (50) and what is left of
 // the limit (5); the purchase sends ShopBuy with the chosen count, and the
