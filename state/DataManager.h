@@ -428,6 +428,8 @@ class DataManager final : public INetDataManager {
   }
   // A purchase waiting in the locker; false when its locker uid is held already.
   bool AddCashItem(const std::shared_ptr<NetPacket::sNetCashLockerInfoT>& item);
+  // A claimed entry leaves the locker; false when it was not there.
+  bool RemoveCashItem(uint64_t lockerUid) { return _cashItems.Remove(lockerUid); }
   const std::vector<int64_t>& CraftBookMarkIdxs() const { return _craftBookMarkIdxs; }
   cQuestDatas& QuestDatas() { return *_questDatas; }
   cArenaData& ArenaData() { return *_arenaData; }
@@ -637,6 +639,10 @@ class DataManager final : public INetDataManager {
   cEventData& EventData() { return *_eventData; }
   cBattlePass& BattlePass() { return *_battlePassData; }
   cBattlePass& BattlePassData() { return *_battlePassData; }
+  // One shop purchase at a time: a later call is ignored until the earlier
+  // one's reply, a lost game connection or a new one (a slow reply must not
+  // let a second identical purchase through).
+  bool IsShopBuyBusy() const;
   void SendPkt_ShopBuy(const tbl::cShopBasicTable_Record& record, int32_t count, OnShopBuy onResult,
                        bool isShowErrorMsg);
   void SendShopBuy(const tbl::cShopBasicTable_Record& record, int32_t count, eNetPriceFixBuyType priceFixType,
@@ -1064,6 +1070,9 @@ class DataManager final : public INetDataManager {
   std::unique_ptr<cZoneMapData> _zoneMapData;
   std::unique_ptr<cExpeditionData> _expeditionData;
   std::unique_ptr<cShopData> _shopData;
+  // Alive while a purchase waits: held by its reply handler, so a handler the
+  // network layer drops (a new connection) releases it as its reply does.
+  std::weak_ptr<bool> _shopBuyInFlight;
   std::unique_ptr<cAuctionData> _auctionData;
   std::unique_ptr<cQuickSlotData> _quickSlotData;
   std::unique_ptr<cOptionData> _optionData;

@@ -49,7 +49,23 @@ std::shared_ptr<tbl::cItemFunctionTable_Record> ShopItemFunction(int64_t itemInd
 void DataManager::SendPkt_ShopBuy(const tbl::cShopBasicTable_Record& record, int32_t count, OnShopBuy onResult,
                                   bool isShowErrorMsg) {
   MyDebug::Log("DataManager.SendPkt_ShopBuy() >> call.");
-  SendShopBuy(record, count, eNetPriceFixBuyType::NONE, {}, 0, std::move(onResult), isShowErrorMsg);
+  if (IsShopBuyBusy()) {
+    MyDebug::Log("DataManager.SendPkt_ShopBuy() >> an earlier purchase is unanswered.");
+    return;
+  }
+  auto waiting = std::make_shared<bool>(true);
+  _shopBuyInFlight = waiting;
+  auto onReply = [waiting, onResult = std::move(onResult)](std::shared_ptr<sNetRecv_ShopBuyT> reply) {
+    *waiting = false;
+    if (onResult) onResult(std::move(reply));
+  };
+  SendShopBuy(record, count, eNetPriceFixBuyType::NONE, {}, 0, std::move(onReply), isShowErrorMsg);
+}
+
+bool DataManager::IsShopBuyBusy() const {
+  const auto waiting = _shopBuyInFlight.lock();
+  // A lost connection answers nothing more; the next one drops the handler.
+  return waiting && *waiting && NetworkManager::inst().isConnectToGameServer();
 }
 
 void DataManager::ApplyShopBuyLimit(const tbl::cShopBasicTable_Record& record, int64_t stepIdx, int64_t count) {

@@ -38,6 +38,7 @@
 #include "startup/AccountManager.h"
 #include "startup/WebViewManager.h"
 #include "ui/hud/panel/HudSmallWidgets.h"
+#include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "startup/AnalyticsManager.h"
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
@@ -350,6 +351,14 @@ void InstallClientSeams() {
   VORN::InstallZonePawnOps();
   VORN::UIAutoMove::SetWorld(std::make_shared<WorldAutoMoveAnswer>());
   // The HUD's guide buttons open their (allowed) pages in the full-screen web view.
+  // The shop's legal guides open in the same view, with an "X" to close it.
+  VORN::UIPanel_CashShopMain::SetWebOpener([](const std::string& url) {
+    VORN::WebViewToolBarOption option;
+    option.doneButtonText = "X";
+    VORN::WebViewManager::CreateFullScreenWebView(true, true, option);
+    VORN::WebViewManager::LoadWebView([](engine::WebView&) {}, url);
+    VORN::WebViewManager::ShowWebView();
+  });
   VORN::guideweb::SetOpener([](const std::string& url) {
     VORN::WebViewToolBarOption option;
     option.titleText = "{가이드}";
@@ -367,6 +376,7 @@ void InstallClientSeams() {
 void UninstallClientSeams() {
   VORN::CutSceneServices::SetWorld(nullptr);
   VORN::guideweb::SetOpener(nullptr);
+  VORN::UIPanel_CashShopMain::SetWebOpener(nullptr);
   VORN::UIAutoMove::SetWorld(nullptr);
   VORN::UninstallZonePawnOps();
   VORN::PawnServices::Reset();

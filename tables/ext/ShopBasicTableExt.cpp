@@ -1,6 +1,7 @@
 // The shop records' client-side rules: visibility, discount, buy limits,
 // purchase conditions, payment and the limit texts.
 #include <array>
+#include <exception>
 #include <limits>
 #include <string>
 #include <vector>
@@ -145,11 +146,31 @@ eNetCurrencyType Record::IsLackCurrency(int64_t& lack_) const {
   return TableManager::Services().IsLackCurrency(currency, price, lack_) ? currency : eNetCurrencyType::NONE;
 }
 
+const Record::SalePeriodTicks& Record::SalePeriod() const {
+  if (salePeriod_) return *salePeriod_;
+  auto period = std::make_shared<SalePeriodTicks>();
+  const auto read = [&](std::string_view text, std::optional<int64_t>& ticks) {
+    if (text.empty()) return;
+    try {
+      ticks = Arvelin::Extensions::ToDateTimeUtc(text).Ticks();
+    } catch (const std::exception&) {
+      period->readable = false;
+      MyDebug::LogError(runtime::Format("cShopBasicTable {0}/{1}: unreadable sale date", {PRODUCT_INDEX, PRODUCT_SUB_KEY}));
+    }
+  };
+  read(DATE_SALE_START, period->start);
+  read(DATE_SALE_END, period->end);
+  salePeriod_ = std::move(period);
+  return *salePeriod_;
+}
+
 bool Record::CheckShowItem() const {
   if (ONLY_PC_FLAG || ONLY_WEB_FLAG) return false;
-  const runtime::DateTime now = TableManager::Services().UtcNow();
-  if (ShopDateAfterNow(DATE_SALE_START, now)) return false;
-  return !ShopDateBeforeNow(DATE_SALE_END, now);
+  const SalePeriodTicks& period = SalePeriod();
+  if (!period.readable) return false;
+  const int64_t now = TableManager::Services().UtcNow().Ticks();
+  if (period.start && *period.start > now) return false;
+  return !(period.end && *period.end < now);
 }
 
 bool Record::CheckCondition(eNetShopBuyConditionType type_, int64_t value_) const {

@@ -36,6 +36,12 @@
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
+#include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
+#include "ui/screens/shop/UIPanel_CashShopMain.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
+#include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
+#include "ui/screens/shop/UIPopup_CashShop_Probability.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -112,6 +118,26 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
         {"UIPopup_TeamSelect", &VORN::UIPopup_TeamSelect::StaticType()},
         {"UIPopup_NameSetting", &VORN::UIPopup_NameSetting::StaticType()}};
     for (const auto& [name, type] : teamScreens)
+      if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
+        screensMissing.emplace_back(name);
+    // The shop windows open by class name (the field menu, the currency bar,
+    // the move-to-shop dialog, the client state's shortage and count popups),
+    // with their cards' and rows' templates.
+    const std::pair<const char*, const engine::TypeInfo*> shopScreens[] = {
+        {"UIPanel_CashShopMain", &VORN::UIPanel_CashShopMain::StaticType()},
+        {"UIPopup_CashShop_DetailInfo", &VORN::UIPopup_CashShop_DetailInfo::StaticType()},
+        {"UIPopup_CashShop_Feso", &VORN::UIPopup_CashShop_Feso::StaticType()},
+        {"UIPopup_CashShopGetItemsInfo", &VORN::UIPopup_CashShopGetItemsInfo::StaticType()},
+        {"UIPopup_NpcShop_Trade", &VORN::UIPopup_NpcShop_Trade::StaticType()},
+        {"UIPopup_CashShop_TimeSale", &VORN::UIPopup_CashShop_TimeSale::StaticType()},
+        {"UIPopup_CashShop_Probability", &VORN::UIPopup_CashShop_Probability::StaticType()},
+        {"UIPopup_CashShop_Magnified", &VORN::UIPopup_CashShop_Magnified::StaticType()},
+        {"UISlot_CashShop_TimeSaleListItem", &VORN::UISlot_CashShop_TimeSaleListItem::StaticType()},
+        {"UISlot_CashItem", &VORN::UISlot_CashItem::StaticType()},
+        {"UISlot_CashSmallItem", &VORN::UISlot_CashSmallItem::StaticType()},
+        {"UISlot_CashShopStepUPInfoItem", &VORN::UISlot_CashShopStepUPInfoItem::StaticType()},
+        {"UISlot_CashShopStorageItem", &VORN::UISlot_CashShopStorageItem::StaticType()}};
+    for (const auto& [name, type] : shopScreens)
       if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
         screensMissing.emplace_back(name);
     // The dungeon screen opens by class name (the field menu, the party

@@ -175,6 +175,24 @@ void UIStateUI::ShowGachaCutScene(const std::vector<int64_t>& itemIndexes, eRand
 
 bool UIStateUI::IsWindowOpen(std::string_view className) { return UIManager::HasOpenWindow(className); }
 
+namespace {
+UIStateUI::NpcShopTradeUseOpener& TradeUseOpener() {
+  static UIStateUI::NpcShopTradeUseOpener opener;
+  return opener;
+}
+}  // namespace
+
+void UIStateUI::SetNpcShopTradeUseOpener(NpcShopTradeUseOpener opener) { TradeUseOpener() = std::move(opener); }
+
+void UIStateUI::OpenNpcShopTradeUse(std::shared_ptr<cItemData> item, std::function<void()> action, int64_t limitMapIndex) {
+  if (TradeUseOpener()) TradeUseOpener()(std::move(item), std::move(action), limitMapIndex);
+}
+
+void UIStateUI::OpenCashShopFeso(int64_t shortfall) {
+  UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_CashShop_Feso", Arvelin::UIPopup::StaticType()),
+                        engine::AnyList{engine::Any(shortfall)});
+}
+
 void UIStateUI::CloseWindow(std::string_view className) { UIManager::CloseWindowQueued(false, Popup(className)); }
 
 void UIStateUI::SetIsWaitChannelMove(bool value) { UIManager::_IsWaitChannelMove = value; }

@@ -85,6 +85,14 @@ class UIStateUI final : public IStateUI {
   bool IsWindowOpen(std::string_view className) override;
   void CloseWindow(std::string_view className) override;
   void SetIsWaitChannelMove(bool value) override;
+  // UIPopup_CashShop_Feso with the shortfall.
+  void OpenCashShopFeso(int64_t shortfall) override;
+  // The count popup as a use, through the opener its screen registers with
+  // its template (none before: nothing opens).
+  void OpenNpcShopTradeUse(std::shared_ptr<cItemData> item, std::function<void()> action,
+                           int64_t limitMapIndex) override;
+  using NpcShopTradeUseOpener = std::function<void(std::shared_ptr<cItemData>, std::function<void()>, int64_t)>;
+  static void SetNpcShopTradeUseOpener(NpcShopTradeUseOpener opener);
 };
 
 // The content models' windows, by class name.

@@ -6,6 +6,7 @@
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace VORN {
 
@@ -16,6 +17,7 @@ void RegisterScreenTemplates() {
   RegisterItemScreenTemplates();
   RegisterDungeonScreenTemplates();
   RegisterChatTemplates();
+  RegisterShopScreenTemplates();
 }
 
 }  // namespace VORN

@@ -58,6 +58,7 @@
 #include "net/chat/NetWSChatClient.h"
 #include "tests/ui/hud/support/HudFixture.h"
 #include "ui/framework/UIClientSeams.h"
+#include "ui/framework/UINetPushUI.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIServices.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -131,6 +132,8 @@ class GameScript {
     driver_ = engine::GameObject::Create("GameMain")->AddComponent<ScreenDriver>();
     VORN::NetworkManager::inst().Initialize(dm, driver_);
     VORN::RegisterNetPushState();
+    // As the boot: the push handlers reach the real windows.
+    VORN::RegisterNetPushUI();
     engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { VORN::NetworkManager::inst().Pump(); });
     bool connected = false;
     VORN::NetworkManager::inst().Connect(VORN::eNetServerType::GAME, "127.0.0.1", server_.port(),

@@ -1,0 +1,211 @@
+// The count popup as its openers reach it: the client state's charge item
+// use, and the shop's buy and sell set-ups, against the loopback game server.
+#include "tests/ui/screens/support/ScreenBed.h"
+
+#include "messages/c2s/Gadget_records.h"
+#include "messages/c2s/Inventory_records.h"
+#include "messages/c2s/Shop_records.h"
+#include "messages/common/ContentRecords_records.h"
+#include "messages/common/FieldRecords_records.h"
+#include "messages/common/ItemRecords_records.h"
+#include "messages/common/Records_records.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "tables/gen/cItemFunctionTable.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
+
+namespace screentest {
+namespace {
+
+using namespace VORN;
+using namespace VORN::NetPacket;
+using namespace VORN::NetPacket::C2S;
+using Trade = UIPopup_NpcShop_Trade;
+
+class ui_screens_shop_more_trade : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "shop"; }
+  void Bag(std::initializer_list<std::tuple<uint64_t, int64_t, int64_t>> items) {
+    dm->inventoryData().UpdateInvenMaxCapacity(300);
+    sNetRecv_NtfyInventoryListT list;
+    list.Sequence = 1;
+    for (auto [uid, index, stack] : items) {
+      auto d = std::make_shared<sNetItemDetailInfoT>();
+      d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
+      d->ItemBaseInfo->Uid = uid;
+      d->ItemBaseInfo->Idx = index;
+      d->ItemBaseInfo->Stack = stack;
+      list.List.push_back(std::move(d));
+    }
+    net().Push(600, list);
+  }
+  void ShopDataArrives() {
+    net();
+    DataManager::SendShopUserInfo();
+    ASSERT_NE(net().Expect<sNetSend_ShopUserInfoT>(static_cast<uint16_t>(eNetSendPID::ShopUserInfo)), nullptr);
+    sNetRecv_ShopUserInfoT reply;
+    reply.Result = eNetResultType::SUCCESS;
+    net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopUserInfo), reply);
+  }
+  Trade* OpenTrade(std::shared_ptr<Trade::SetupArgs> args, std::function<void()> recv = nullptr) {
+    engine::AnyList list{engine::Any(std::move(args))};
+    if (recv) list.push_back(engine::Any(std::move(recv)));
+    return Open<Trade>(std::move(list));
+  }
+  static void Tap(engine::Component* widget) {
+    ASSERT_NE(widget, nullptr);
+    Advance(kClickGap);
+    engine::UITestDriver::Press(widget->gameObject());
+    Tick();
+  }
+  static int64_t SliderMax(Trade* trade) {
+    trade->_countBG->OnClick_Max();
+    return trade->_countBG->CurrentCount();
+  }
+};
+
+// A charge item held 12 times for a map with 1.5 chargeable hours opens the
+// popup as a use allowing all 12 (20, capped by the stack); with 5 hours, 5.
+TEST_F(ui_screens_shop_more_trade, AChargeItemOpensTheUseCountCappedByTheChargeAndTheStack) {
+  Bag({{901, 6104, 12}});
+  constexpr int64_t kHour = 3'600'000;
+  const auto charge = [&](int64_t chargedMs) {
+    sNetRecv_NtfyMapLimitTimeInfoT push;
+    push.List = std::make_shared<sNetMapLimitTimeInfoT>();
+    push.List->GroupIdx = 50;
+    push.List->ChargeLimitTime = chargedMs;
+    net().Push(static_cast<uint16_t>(eNetRecvPID::NtfyMapLimitTimeInfo), push);
+  };
+  const std::shared_ptr<tbl::cItemFunctionTable_Record> fn = TableManager::itemFunctionTable()->GetRecord(6104);
+  ASSERT_NE(fn, nullptr);
+  for (auto [charged, max] : {std::pair{10 * kHour - kHour * 3 / 2, int64_t{12}}, std::pair{5 * kHour, int64_t{5}}}) {
+    charge(charged);
+    dm->UseChargeItem(50, std::span(&fn, 1), [] {});
+    Tick(3);
+    auto* trade = UIManager::GetWindow<Trade>();
+    ASSERT_NE(trade, nullptr);
+    ASSERT_TRUE(trade->IsShow());
+    EXPECT_TRUE(Shown(trade->_countBG.Get()));
+    EXPECT_EQ(SliderMax(trade), max);
+    UIManager::CloseWindow<Trade>(false);
+    Tick(2);
+  }
+}
+
+// Buying with no count bound shows no slider and buys one at one price; the
+// reply runs the opener's refresh and tells of the purchase.
+TEST_F(ui_screens_shop_more_trade, ABuyWithoutABoundBuysOneAndTheReplyRefreshesTheOpener) {
+  ShopDataArrives();
+  auto args = std::make_shared<Trade::SetupArgs>();
+  args->Type = Trade::TYPE::Buy;
+  args->BuyItem = TableManager::shopBasicTable()->GetRecord(10, 1);
+  args->BuyCount = 0;
+  int refreshed = 0, counted = 0;
+  args->RecvCountAction = [&](int32_t n) { counted = n; };
+  Trade* trade = OpenTrade(args, [&] { ++refreshed; });
+  ASSERT_NE(trade, nullptr);
+  EXPECT_FALSE(Shown(trade->_countBG.Get()));
+  EXPECT_EQ(trade->totalCurrencies().Count(), 1);
+  EXPECT_EQ(*trade->totalCurrencies().Find(103), 100);
+  Tap(trade->_btnConfirm.Get());
+  auto sent = net().Expect<sNetSend_ShopBuyT>(static_cast<uint16_t>(eNetSendPID::ShopBuy));
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Count, 1);
+  EXPECT_EQ(sent->ProductIdx, 10);
+  EXPECT_FALSE(trade->IsShow());
+  sNetRecv_ShopBuyT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  reply.ProductIdx = 10;
+  reply.StepIdx = 1;
+  reply.Count = 1;
+  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopBuy), reply);
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(counted, 1);
+  EXPECT_EQ(Strip(), "MSG_SHOP_BUY_SUCCESS");
+}
+
+// One stacking item sells the slider's count; several sell each whole stack
+// whatever the slider showed. The reply sets the currency and takes the items.
+TEST_F(ui_screens_shop_more_trade, SellingOneStackSendsTheCountAndSeveralSendWholeStacks) {
+  Bag({{801, 5001, 40}, {802, 6101, 3}});
+  dm->SetCurrencyCount(eNetCurrencyType::SILVER, 100);
+  const auto item = [&](uint64_t uid) {
+    std::shared_ptr<cItemData> found;
+    for (const auto& i : dm->inventoryData().GetAllInvenItems())
+      if (i && i->Uid() == uid) found = i;
+    return found;
+  };
+  ASSERT_NE(item(801), nullptr);
+
+  auto one = std::make_shared<Trade::SetupArgs>();
+  one->Type = Trade::TYPE::SellTheSameKindOfItem;
+  one->ShopIdx = 3;
+  one->SellList = {item(801)};
+  Trade* trade = OpenTrade(one);
+  ASSERT_NE(trade, nullptr);
+  EXPECT_EQ(SliderMax(trade), 40);
+  trade->_countBG->OnClick_Minus();
+  EXPECT_EQ(*trade->totalCurrencies().Find(210), 39 * 5);
+  Tap(trade->_btnConfirm.Get());
+  auto sent = net().Expect<sNetSend_ShopSellT>(static_cast<uint16_t>(eNetSendPID::ShopSell));
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->ShopType, eNetShopType::NPC);
+  EXPECT_EQ(sent->ShopIdx, 3);
+  ASSERT_EQ(sent->ItemInfoList.size(), 1u);
+  EXPECT_EQ(sent->ItemInfoList[0]->ItemUid, 801u);
+  EXPECT_EQ(sent->ItemInfoList[0]->SellCount, 39);
+  sNetRecv_ShopSellT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  auto silver = std::make_shared<sNetCurrencyInfoT>();
+  silver->CurrencyType = eNetCurrencyType::SILVER;
+  silver->CurrencyValue = 295;
+  reply.CurrencyInfo.push_back(silver);
+  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopSell), reply);
+  EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::SILVER), 295);
+  EXPECT_EQ(Strip(), "MSG_SHOP_SELL_SUCCESS");
+
+  auto several = std::make_shared<Trade::SetupArgs>();
+  several->Type = Trade::TYPE::SellIndividualItems;
+  several->ShopIdx = 3;
+  several->SellList = {item(801), item(802)};
+  trade = OpenTrade(several);
+  ASSERT_NE(trade, nullptr);
+  EXPECT_FALSE(Shown(trade->_countBG.Get()));
+  Tap(trade->_btnConfirm.Get());
+  sent = net().Expect<sNetSend_ShopSellT>(static_cast<uint16_t>(eNetSendPID::ShopSell));
+  ASSERT_NE(sent, nullptr);
+  ASSERT_EQ(sent->ItemInfoList.size(), 2u);
+  EXPECT_EQ(sent->ItemInfoList[0]->SellCount, 40);
+  EXPECT_EQ(sent->ItemInfoList[1]->SellCount, 3);
+  sNetRecv_ShopSellT removed;
+  removed.Result = eNetResultType::SUCCESS;
+  removed.RemoveItemUidList.push_back(801);
+  removed.RemoveItemUidList.push_back(802);
+  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopSell), removed);
+  EXPECT_EQ(item(801), nullptr);
+  EXPECT_EQ(item(802), nullptr);
+
+  // A refused sale shows its error and keeps the bag.
+  Bag({{803, 5001, 2}});
+  auto refused = std::make_shared<Trade::SetupArgs>();
+  refused->Type = Trade::TYPE::SellIndividualItems;
+  refused->SellList = {item(803)};
+  trade = OpenTrade(refused);
+  Tap(trade->_btnConfirm.Get());
+  ASSERT_NE(net().Expect<sNetSend_ShopSellT>(static_cast<uint16_t>(eNetSendPID::ShopSell)), nullptr);
+  sNetRecv_ShopSellT fail;
+  fail.Result = eNetResultType::FAIL;
+  fail.RemoveItemUidList.push_back(803);
+  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopSell), fail);
+  EXPECT_NE(item(803), nullptr);
+}
+
+// Opening with no set-up hides the popup at once.
+TEST_F(ui_screens_shop_more_trade, OpeningWithoutASetUpHidesThePopup) {
+  Trade* trade = Open<Trade>(engine::AnyList{});
+  ASSERT_NE(trade, nullptr);
+  EXPECT_FALSE(trade->IsShow());
+}
+
+}  // namespace
+}  // namespace screentest
