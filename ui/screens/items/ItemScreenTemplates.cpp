@@ -64,6 +64,15 @@ UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string
   lines("_slotBasicOptions", t.Value("basicLines", 6), info->_slotBasicOptions);
   lines("_slotUpgradeOptions", t.Value("upgradeLines", 5), info->_slotUpgradeOptions);
   lines("_slotEnchantOptions", t.Value("enchantLines", 4), info->_slotEnchantOptions);
+  for (int i = 0; i < 2; ++i) {
+    const std::string at = path + "/_groupInfo/_slotArtifactOptions/" + std::to_string(i);
+    auto* line = t.Child(at)->AddComponent<UISlot_ItemArtifactOption>();
+    line->_imgCharIcon = t.Widget<Arvelin::UIImage>(at + "/_imgCharIcon");
+    line->_imgCharSkillIcon = t.Widget<Arvelin::UIImage>(at + "/_imgCharSkillIcon");
+    line->_txtCharSkillName = t.Widget<Arvelin::UITextTMP>(at + "/_txtCharSkillName");
+    line->_txtSkillOption = t.Widget<Arvelin::UITextTMP>(at + "/_txtSkillOption");
+    info->_slotArtifactOptions.emplace_back(line);
+  }
   pane->_groupInfo = info;
   pane->_groupRestriction = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupRestriction>(t, path + "/_groupRestriction");
   pane->_groupBtn = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBtn>(t, path + "/_groupBtn");

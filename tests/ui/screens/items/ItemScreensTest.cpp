@@ -8,6 +8,7 @@
 #include "messages/c2s/ItemCraft_records.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/common/Records_records.h"
+#include "shell/UISettings.h"
 #include "state/StateServices.h"
 #include "state/cCharacterData.h"
 #include "state/cCostumeData.h"
@@ -430,7 +431,7 @@ TEST_F(ui_screens_items, AnItemRefreshRefreshesTheTooltipAndADestroyClosesIt) {
   ASSERT_TRUE(Tooltip());
   auto item = dm->inventoryData().GetInvenItem(13);
   auto other = dm->inventoryData().GetInvenItem(14);
-  auto* name = Tooltip()->Info()->_groupBasic->_txtName.Get();
+  auto* name = Tooltip()->Info()->_groupBasic->_entryItemName->_txtItemName.Get();
   name->SetText("stale");
   EventManager::inst()->OnItemRefresh(other, cItemRefresh::eType::Destroy);
   Tick(1);
@@ -438,7 +439,7 @@ TEST_F(ui_screens_items, AnItemRefreshRefreshesTheTooltipAndADestroyClosesIt) {
   EventManager::inst()->OnItemRefresh(item, cItemRefresh::eType::Modify);
   Tick(1);
   EXPECT_TRUE(Tooltip());
-  EXPECT_EQ(Text(name), "NAME_1003") << "refreshed";
+  EXPECT_NE(Text(name).find("NAME_1003"), std::string::npos) << "refreshed: " << Text(name);
   EventManager::inst()->OnItemRefresh(item, cItemRefresh::eType::Destroy);
   Tick(3);
   EXPECT_FALSE(Tooltip());
@@ -812,6 +813,17 @@ TEST_F(ui_screens_items, TheBasicGroupShowsTheMainAbilityOfEquipmentAndTheTypesO
   EXPECT_NE(Text(basic->_txtGrade.Get()), weaponGrade);
 }
 
+// A +3 weapon made from the tables carries its refine share in its own main
+// ability already: the head shows it once.
+TEST_F(ui_screens_items, ATableItemsRefineShareCountsOnceInTheMainAbility) {
+  DefaultBag();
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(engine::AnyList{engine::Any(cItemData::WithRefine(1010, 1, 3))});
+  Tick(3);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(Text(t->Info()->_groupBasic->_txtMainAbilityValue.Get()), "47") << "40 and the +3 share of 7";
+}
+
 // The lock toggle of the head: a tap asks the server, the reply turns the
 // icon and disables what a locked item cannot do; LOCK_ABLE set hides it.
 TEST_F(ui_screens_items, TheLockToggleLocksThroughTheServerAndAnUnlockableItemHasNone) {
@@ -845,6 +857,95 @@ TEST_F(ui_screens_items, TheLockToggleLocksThroughTheServerAndAnUnlockableItemHa
   TapCell(w, 1009);
   ASSERT_TRUE(Tooltip());
   EXPECT_FALSE(Shown(lock)) << "LOCK_ABLE set: the item cannot be locked";
+}
+
+// The head of the pane shows the item in the shared icon and name widgets;
+// an artefact made for one hero names that hero in its own colour instead
+// of the limits, and a pane reused for other equipment keeps none of it.
+TEST_F(ui_screens_items, TheHeadShowsTheIconAndNameAndAnArtefactNamesItsHero) {
+  Arrange({Item(43, 3002), Item(44, 3003), Item(61, 1008)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 3003);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* basic = t->Info()->_groupBasic.Get();
+  ASSERT_TRUE(basic->_itemIcon && basic->_entryItemName) << "the template builds both widgets";
+  ASSERT_TRUE(basic->_itemIcon->ItemData());
+  EXPECT_EQ(basic->_itemIcon->ItemData()->Uid(), 44u);
+  EXPECT_NE(Text(basic->_entryItemName->_txtItemName.Get()).find("NAME_3003"), std::string::npos);
+  EXPECT_EQ(Text(basic->_txtString2.Get()), "UI_ITEM_ARTIFACT_OPTION|CHAR_102");
+  EXPECT_EQ(basic->_txtString2->color(), UISettings::COLOR_ARTIFACT_NONSAMECHAR()) << "another hero's";
+
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  TapCell(w, 3002);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_EQ(Text(basic->_txtString2.Get()), "UI_ITEM_ARTIFACT_OPTION|CHAR_101");
+  EXPECT_EQ(basic->_txtString2->color(), UISettings::COLOR_ARTIFACT_SAMECHAR()) << "the leader's own";
+  // Its skill line: one skill, one line.
+  auto* info = t->Info()->_groupInfo.Get();
+  ASSERT_EQ(info->_slotArtifactOptions.size(), 2u);
+  EXPECT_TRUE(Shown(info->_slotArtifactOptions[0].Get()));
+  EXPECT_FALSE(Shown(info->_slotArtifactOptions[1].Get()));
+
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  TapCell(w, 1008);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_EQ(basic->_itemIcon->ItemData()->Uid(), 61u);
+  EXPECT_EQ(Text(basic->_txtString2.Get()), "");
+  EXPECT_EQ(basic->_txtString2->color(), engine::Color(1, 1, 1, 1));
+  for (const auto& line : info->_slotArtifactOptions) EXPECT_FALSE(Shown(line.Get())) << "not an artefact";
+}
+
+// A consumable that casts a skill lists the skill's effects, one number for
+// a range whose ends agree (the template cut at "~"), and its description names the skill's duration.
+TEST_F(ui_screens_items, ASkillConsumableListsItsEffectsAndItsDuration) {
+  Arrange({Item(71, 2004, 3)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  ClickTab(w, 0);
+  TapCell(w, 2004);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* info = t->Info()->_groupInfo.Get();
+  ASSERT_GE(info->_slotBasicOptions.size(), 3u);
+  EXPECT_EQ(Text(info->_slotBasicOptions[0]->_txtItemOption.Get()), "ATK 15");
+  EXPECT_EQ(Text(info->_slotBasicOptions[1]->_txtItemOption.Get()), "ATK 10 - 20");
+  EXPECT_TRUE(Shown(info->_slotBasicOptions[1].Get()));
+  EXPECT_FALSE(Shown(info->_slotBasicOptions[2].Get()));
+  const std::string description = t->Info()->_groupRestriction->Description();
+  EXPECT_EQ(description.rfind("DESC_2004|", 0), 0u) << description;
+  EXPECT_GT(description.size(), std::string("DESC_2004|").size()) << "the duration fills the argument";
+}
+
+// The set line counts the hero's worn pieces of the item's set against its
+// kinds of piece, and its button opens the set sub tooltip; a random box
+// whose odds are public offers them and no set line.
+TEST_F(ui_screens_items, TheSetLineCountsWornPiecesAndARandomBoxOffersItsOdds) {
+  Arrange({Item(13, 1003), Item(72, 2005)}, Item(22, 1011));
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1003);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* group = t->Info()->_groupRestriction.Get();
+  ASSERT_TRUE(Shown(group->_btnItemSetEffect.Get()));
+  EXPECT_EQ(Text(group->_txtItemSetEffect.Get()), "UI_ITEM_SET_COUNT|1|2") << "the belt of the ring and belt set";
+  ASSERT_EQ(group->ItemSetEffectList().size(), 1u);
+  EXPECT_EQ(group->ItemSetEffectList()[0]->Uid(), 22u);
+  EXPECT_FALSE(Shown(group->_btnProbability.Get()));
+  EXPECT_FALSE(Shown(group->_btnCraft.Get())) << "no recipe uses the ring";
+  EXPECT_FALSE(Shown(group->_btnAuction.Get())) << "the auction is no content here";
+  EXPECT_FALSE(Shown(t->Info()->_setItemTooltip.Get()));
+  Tap(group->_btnItemSetEffect.Get());
+  EXPECT_TRUE(Shown(t->Info()->_setItemTooltip.Get()));
+
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  ClickTab(w, 0);
+  TapCell(w, 2005);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_TRUE(Shown(group->_btnProbability.Get()));
+  EXPECT_FALSE(Shown(group->_btnItemSetEffect.Get()));
 }
 
 TEST_F(ui_screens_items, RefineLinesBelowSixShowTheStepSixValuesInactiveAndMissingStepsHide) {
