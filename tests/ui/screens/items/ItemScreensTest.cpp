@@ -3,6 +3,8 @@
 // requests go through the real network manager to the loopback game server.
 #include "tests/ui/screens/support/ScreenBed.h"
 
+#include "engine/AssetCatalogue.h"
+#include "framework/BaseAssetManager.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/Costume_records.h"
 #include "messages/c2s/ItemCraft_records.h"
@@ -14,6 +16,7 @@
 #include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/items/inventory/AutoEquip.h"
 #include "ui/screens/items/inventory/UIEntry_DecompositionGradeFilter.h"
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
@@ -715,6 +718,39 @@ TEST_F(ui_screens_items, TheEquipmentPaneShowsTheWornItemsByTheirSlotsAndSwitche
   EXPECT_EQ(w->CharInfo()->Uid(), 9002u);
   EXPECT_EQ(pane->CharInfo()->Uid(), 9002u);
   EXPECT_FALSE(Shown(slot(E::WEAPON))) << "the second hero wears nothing";
+}
+
+// The pane shows the shown hero's large picture, the one of the hero a
+// toggle picks next, and its button opens that hero's equipment tab.
+TEST_F(ui_screens_items, TheEquipmentPaneShowsTheHerosPictureAndJumpsToTheirEquipmentTab) {
+  for (const char* name : {"IMG_Portrait_101", "IMG_Portrait_102"})
+    engine::AssetCatalogue::RegisterAsset(name, [name] { return std::make_unique<engine::Sprite>(name, ""); });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  state.Hero(kHero, 101, 10);
+  state.Hero(9002, 102, 10);
+  state.Apply();
+  dm->SetLeaderUid(kHero);
+  state.FieldTeam({{kHero, 101}, {9002, 102}});
+  net().Push(kInventoryListPush, sNetRecv_NtfyInventoryListT{});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  Tick(3);
+  auto* pane = w->_groupWeapon.Get();
+  ASSERT_TRUE(pane->_imgCurWeaponCharacter) << "the template builds the picture";
+  const auto picture = [&] {
+    const engine::Sprite* s = pane->_imgCurWeaponCharacter->sprite();
+    return s ? s->name() : std::string();
+  };
+  EXPECT_EQ(picture(), "IMG_Portrait_101");
+  Tap(pane->_tglCharacters[1].Get());
+  Tick(3);
+  EXPECT_EQ(picture(), "IMG_Portrait_102");
+  Tick(35);
+  Tap(pane->_btnGoCharactermanager.Get());
+  Tick(4);
+  auto* panel = UIManager::GetWindow<UIPanel_CharacterManage_New>();
+  ASSERT_TRUE(panel && IsOpen<UIPanel_CharacterManage_New>());
+  EXPECT_EQ(panel->currentTab(), UIEntry_CharacterInfo::TYPE::Equip);
 }
 
 TEST_F(ui_screens_items, TheBackCostumeSwitchReachesTheHerosOwnPawn) {
