@@ -415,6 +415,10 @@ TEST_F(ui_screens_items, CompareOpensBesideTheMainPaneAndItsCloseResetsTheArrow)
   EXPECT_EQ(t->CompareInfo()->ItemData()->Uid(), 21u);
   EXPECT_EQ(t->CompareInfo()->Mode(), eInventoryMode::Inventory);
   EXPECT_FALSE(t->CompareInfo()->_groupBtn->IsShow()) << "a compare pane has no buttons";
+  const auto* compared = t->CompareInfo()->_groupRestriction.Get();
+  EXPECT_FALSE(Shown(compared->_btnCompare.Get())) << "nor a link row";
+  EXPECT_TRUE(Shown(compared->_txtSafeUpgrade.Get())) << "its lines stay";
+  EXPECT_TRUE(Shown(t->Info()->_groupRestriction->_btnDescription.Get())) << "the main pane keeps its links";
   const float mainX = MainX(t);
   EXPECT_FLOAT_EQ(t->CompareInfo()->Rect()->anchoredPosition().x, mainX - (t->Info()->Rect()->rect().width + 20.0f));
   const int64_t difference = t->Info()->ItemData()->TotalBattlePower() - 
@@ -753,6 +757,24 @@ TEST_F(ui_screens_items, TheEquipmentPaneShowsTheHerosPictureAndJumpsToTheirEqui
   EXPECT_EQ(panel->currentTab(), UIEntry_CharacterInfo::TYPE::Equip);
 }
 
+// A skill book's use leads to the hero's skill tab, as the character screen
+// reads its tab.
+TEST_F(ui_screens_items, UsingASkillBookOpensTheHerosSkillTab) {
+  Arrange({Item(73, 2006, 2)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 2006);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  ASSERT_EQ(Buttons(t)->_txtApplyTitle->StringKey(), "UI_INVEN_USE_BUTTON");
+  Tap(Buttons(t)->_btnApply.Get());
+  Tick(4);
+  EXPECT_FALSE(Tooltip()) << "the tooltip closes first";
+  auto* panel = UIManager::GetWindow<UIPanel_CharacterManage_New>();
+  ASSERT_TRUE(panel && IsOpen<UIPanel_CharacterManage_New>());
+  EXPECT_EQ(panel->currentTab(), UIEntry_CharacterInfo::TYPE::Skill);
+}
+
 TEST_F(ui_screens_items, TheBackCostumeSwitchReachesTheHerosOwnPawn) {
   DefaultBag();
   ZoneSpy zone;
@@ -820,6 +842,34 @@ TEST_F(ui_screens_items, TheRestrictionGroupLinksToCompareAndExplainsAnUncollect
   Tick(2);
   EXPECT_FALSE(Shown(group->_btnCollection.Get()));
   EXPECT_FALSE(Shown(group->_txtSafeUpgrade.Get()));
+}
+
+// The description box sits below the safe-refine line of equipment (whose
+// refine bit hides the line but not its room) and higher for other items.
+TEST_F(ui_screens_items, TheDescriptionMakesRoomForTheSafeRefineLineOfEquipment) {
+  DefaultBag();
+  struct Case {
+    int64_t item;
+    bool safeLine;
+    float top;
+  };
+  const Case cases[] = {{1008, true, -76.0f}, {1012, false, -76.0f}, {2001, false, -50.0f}};
+  for (const Case& c : cases) {
+    UIManager::OpenWindow<UIPopup_ItemTooltip_New>(
+        engine::AnyList{engine::Any(std::make_shared<cItemData>(c.item)), engine::Any(eInventoryMode::Tooltip)});
+    Tick(3);
+    auto* t = Tooltip();
+    ASSERT_TRUE(t) << c.item;
+    auto* group = t->Info()->_groupRestriction.Get();
+    EXPECT_EQ(Shown(group->_txtSafeUpgrade.Get()), c.safeLine) << c.item;
+    const auto* rect = group->_txtDescription->gameObject()->GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->offsetMax().y, c.top) << c.item;
+    EXPECT_EQ(rect->offsetMin().x, 10.0f) << c.item;
+    EXPECT_EQ(rect->offsetMin().y, 5.0f) << c.item;
+    UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+    Tick(2);
+  }
 }
 
 // The head of the pane: the main ability of equipment, the type lines of
