@@ -872,6 +872,27 @@ TEST_F(ui_screens_items, TheDescriptionMakesRoomForTheSafeRefineLineOfEquipment)
   }
 }
 
+// The auction link shows for an item the auction trades: its kind is an
+// auction category and it, or the item it stands for, is offered there.
+TEST_F(ui_screens_items, TheAuctionLinkShowsForItemsTheAuctionTrades) {
+  DefaultBag();
+  struct Case {
+    int64_t item;
+    bool shown;
+  };
+  const Case cases[] = {{1013, true}, {1014, true}, {1003, false}, {1001, false}};
+  for (const Case& c : cases) {
+    UIManager::OpenWindow<UIPopup_ItemTooltip_New>(
+        engine::AnyList{engine::Any(std::make_shared<cItemData>(c.item)), engine::Any(eInventoryMode::Tooltip)});
+    Tick(3);
+    auto* t = Tooltip();
+    ASSERT_TRUE(t) << c.item;
+    EXPECT_EQ(Shown(t->Info()->_groupRestriction->_btnAuction.Get()), c.shown) << c.item;
+    UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+    Tick(2);
+  }
+}
+
 // The head of the pane: the main ability of equipment, the type lines of
 // everything else; a pane reused for a potion keeps nothing of the weapon.
 TEST_F(ui_screens_items, TheBasicGroupShowsTheMainAbilityOfEquipmentAndTheTypesOfOtherItems) {
