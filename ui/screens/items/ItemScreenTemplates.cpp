@@ -5,6 +5,7 @@
 
 #include "engine/TypeInfo.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "shell/PopupServices.h"
@@ -50,6 +51,9 @@ UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string
   if (auto* rt = pane->gameObject()->GetComponent<engine::RectTransform>())
     rt->SetSizeDelta({t.Value("paneWidth", 400.0f), t.Value("paneHeight", 700.0f)});
   pane->_groupBasic = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBasic>(t, path + "/_groupBasic");
+  // The grade area takes the width of its text.
+  t.Child(path + "/_groupBasic/_rtmAreaGrade")->AddComponent<engine::ContentSizeFitter>()->horizontalFit =
+      engine::ContentSizeFitter::FitMode::PreferredSize;
   auto* info = t.Child(path + "/_groupInfo")->AddComponent<UIEntry_ItemTooltipGroupInfo>();
   const auto lines = [&](const std::string& name, int count, std::vector<engine::Ref<UISlot_ItemOption>>& out) {
     for (int i = 0; i < count; ++i) {

@@ -931,6 +931,31 @@ TEST_F(ui_screens_items, ATableItemsRefineShareCountsOnceInTheMainAbility) {
   EXPECT_EQ(Text(t->Info()->_groupBasic->_txtMainAbilityValue.Get()), "47") << "40 and the +3 share of 7";
 }
 
+// Without the compare pane the head's own arrow stays off while the icon
+// marks a gain over the empty slot; an item weaker than the worn one marks
+// nothing on the icon.
+TEST_F(ui_screens_items, TheHeadsIconMarksAGainOverTheWornItem) {
+  Arrange({Item(61, 1008), Item(62, 1001)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1008);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* basic = t->Info()->_groupBasic.Get();
+  ASSERT_TRUE(basic->_itemIcon && basic->_itemIcon->_imgUpArrow);
+  EXPECT_FALSE(Shown(basic->_imgUpArrow.Get())) << "the compare pane is closed";
+  EXPECT_TRUE(Shown(basic->_itemIcon->_imgUpArrow.Get())) << "40 over an empty weapon slot";
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  // Worn: the 40 one; shown: the 0 one.
+  TapCell(w, 1008);
+  ASSERT_TRUE(Tooltip());
+  Tap(Buttons(Tooltip())->_btnApply.Get());
+  ReplyEquip(kEquipReply, 61);
+  TapCell(w, 1001);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_FALSE(Shown(basic->_itemIcon->_imgUpArrow.Get())) << "weaker than the worn weapon";
+}
+
 // The lock toggle of the head: a tap asks the server, the reply turns the
 // icon and disables what a locked item cannot do; LOCK_ABLE set hides it.
 TEST_F(ui_screens_items, TheLockToggleLocksThroughTheServerAndAnUnlockableItemHasNone) {

@@ -21,6 +21,7 @@
 #include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UIEntry_ItemName.h"
 #include "ui/framework/UIItemTooltipRows.h"
+#include "ui/framework/UIRectTransformResizeHandle.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/items/tooltip/TooltipRules.h"
@@ -45,6 +46,12 @@ class UIEntry_ItemTooltipGroupBasic : public Arvelin::UIEntry {
   // The power difference against the worn item; shown only while the
   // compare pane is and the difference is not 0.
   void SetUpArrow(int64_t difference, bool compareShown);
+  // The power the item would add over what the hero wears in its slot, on
+  // the arrow (only while the compare pane is shown) and the icon.
+  void SetEquip(const std::shared_ptr<cCharacterData>& hero);
+  // The grade text changed size: the grade area fits it at once and lays out
+  // again on the next frame.
+  void OnResizeAreaGradeUI();
 
   engine::Ref<Arvelin::UIImage> _imgBackGradeBG;
   engine::Ref<UISlot_ItemIcon> _itemIcon;
@@ -59,10 +66,21 @@ class UIEntry_ItemTooltipGroupBasic : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UITextTMP> _txtGrade;
   engine::Ref<Arvelin::UIImage> _imgUpArrow;
   engine::Ref<Arvelin::UITextTMP> _txtUpValue;
+  engine::Ref<engine::RectTransform> _rtmAreaGrade;  // the grade text's parent by default
+  engine::Ref<UIRectTransformResizeHandle> gradeTextResizehandle;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
+  engine::Routine RebuildAreaGradeNextFrame();
   void SetTypeLines(const cItemData& item, eInventoryMode mode, const std::shared_ptr<const tbl::cShopBasicTable_Record>& shop);
   void SetLimitText(const std::shared_ptr<cItemData>& item, const std::shared_ptr<cCharacterData>& hero);
+
+  std::shared_ptr<cItemData> _itemData;
+  std::shared_ptr<cCharacterData> _charInfo;
+  engine::RoutineHandle _corAreaGrade;
 };
 
 // The item's abilities: basic lines (or the effects of the skill a

@@ -35,6 +35,8 @@
 #include "tables/gen/cItemPeriodTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIManager.h"
+#include "engine/ui/LayoutGroup.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "framework/detail/Trim.h"
 #include "tables/gen/cStringTable.h"
 #include "tables/gen/cAuctionCategoryIncludeTable.h"
@@ -110,10 +112,59 @@ void UIEntry_ItemTooltipGroupBasic::DeclareFields(engine::WidgetFields<UIEntry_I
   f.Field("_txtUpValue", &UIEntry_ItemTooltipGroupBasic::_txtUpValue);
 }
 
+void UIEntry_ItemTooltipGroupBasic::Awake() {
+  Arvelin::UIEntry::Awake();
+  if (!_txtGrade) return;
+  engine::GameObject* go = _txtGrade->gameObject();
+  auto* handle = go->GetComponent<UIRectTransformResizeHandle>();
+  if (!handle) handle = go->AddComponent<UIRectTransformResizeHandle>();
+  engine::Ref<UIEntry_ItemTooltipGroupBasic> self(this);
+  handle->onRectTransformDimensionsChange = [self] {
+    if (self) self->OnResizeAreaGradeUI();
+  };
+  gradeTextResizehandle = handle;
+  if (!_rtmAreaGrade && _txtGrade->transform()->parent())
+    _rtmAreaGrade = _txtGrade->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>();
+}
+
+void UIEntry_ItemTooltipGroupBasic::OnDestroy() {
+  if (gradeTextResizehandle) gradeTextResizehandle->onRectTransformDimensionsChange = nullptr;
+  gradeTextResizehandle = nullptr;
+  _itemData.reset();
+  _charInfo.reset();
+  Arvelin::UIEntry::OnDestroy();
+}
+
+void UIEntry_ItemTooltipGroupBasic::OnResizeAreaGradeUI() {
+  if (!_rtmAreaGrade) return;
+  if (auto* fitter = _rtmAreaGrade->gameObject()->GetComponent<engine::ContentSizeFitter>()) fitter->SetLayout(0);
+  if (!gameObject()->activeInHierarchy()) return;
+  StopRoutine(_corAreaGrade);
+  _corAreaGrade = StartRoutine(RebuildAreaGradeNextFrame());
+}
+
+engine::Routine UIEntry_ItemTooltipGroupBasic::RebuildAreaGradeNextFrame() {
+  co_await engine::NextFrame{};
+  if (_rtmAreaGrade) engine::LayoutRebuilder::MarkLayoutForRebuild(_rtmAreaGrade.Get());
+}
+
+void UIEntry_ItemTooltipGroupBasic::SetEquip(const std::shared_ptr<cCharacterData>& hero) {
+  int64_t difference = 0;
+  const auto& record = _itemData ? _itemData->ItemBasicTableRecord() : nullptr;
+  if (record && record->ITEM_TYPE_01 == eItemType::EQUIP && !_itemData->IsEquipped && hero) {
+    const auto worn = hero->GetEquippedItem(Extensions::ToEquipType(record->ITEM_TYPE_02));
+    difference = worn ? _itemData->TotalBattlePower() - worn->TotalBattlePower() : _itemData->MainAbilityValue();
+  }
+  const auto* tooltip = UIManager::GetWindow<UIPopup_ItemTooltip_New>();
+  SetUpArrow(difference, tooltip && tooltip->IsOpenComparePopup());
+}
+
 void UIEntry_ItemTooltipGroupBasic::Setup(const engine::AnyArgs& args_) {
   const auto item = ArgOr(args_, 0, std::shared_ptr<cItemData>{});
   const bool more = args_ && args_->size() > 1;
   const auto hero = more ? ArgOr(args_, 1, std::shared_ptr<cCharacterData>{}) : nullptr;
+  _itemData = item;
+  _charInfo = hero;
   const auto& record = item ? item->ItemBasicTableRecord() : nullptr;
   const eInventoryMode mode = more ? ArgOr(args_, 2, eInventoryMode::None) : eInventoryMode::None;
   const auto shopRow = ArgOr(args_, 3, std::shared_ptr<tbl::cShopBasicTable_Record>{});
@@ -143,8 +194,7 @@ void UIEntry_ItemTooltipGroupBasic::Setup(const engine::AnyArgs& args_) {
   }
   if (record) SetTypeLines(*item, mode, shop);
   if (record && record->ITEM_TYPE_01 == eItemType::EQUIP) SetLimitText(item, hero);
-  // The arrow is drawn by the compare; a new set-up starts without it.
-  SetUpArrow(0, false);
+  SetEquip(hero);
 }
 
 namespace {
