@@ -5,6 +5,7 @@
 
 #include "engine/TypeInfo.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "shell/PopupServices.h"
@@ -50,6 +51,9 @@ UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string
   if (auto* rt = pane->gameObject()->GetComponent<engine::RectTransform>())
     rt->SetSizeDelta({t.Value("paneWidth", 400.0f), t.Value("paneHeight", 700.0f)});
   pane->_groupBasic = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBasic>(t, path + "/_groupBasic");
+  // The grade area takes the width of its text.
+  t.Child(path + "/_groupBasic/_rtmAreaGrade")->AddComponent<engine::ContentSizeFitter>()->horizontalFit =
+      engine::ContentSizeFitter::FitMode::PreferredSize;
   auto* info = t.Child(path + "/_groupInfo")->AddComponent<UIEntry_ItemTooltipGroupInfo>();
   const auto lines = [&](const std::string& name, int count, std::vector<engine::Ref<UISlot_ItemOption>>& out) {
     for (int i = 0; i < count; ++i) {
@@ -64,6 +68,15 @@ UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string
   lines("_slotBasicOptions", t.Value("basicLines", 6), info->_slotBasicOptions);
   lines("_slotUpgradeOptions", t.Value("upgradeLines", 5), info->_slotUpgradeOptions);
   lines("_slotEnchantOptions", t.Value("enchantLines", 4), info->_slotEnchantOptions);
+  for (int i = 0; i < 2; ++i) {
+    const std::string at = path + "/_groupInfo/_slotArtifactOptions/" + std::to_string(i);
+    auto* line = t.Child(at)->AddComponent<UISlot_ItemArtifactOption>();
+    line->_imgCharIcon = t.Widget<Arvelin::UIImage>(at + "/_imgCharIcon");
+    line->_imgCharSkillIcon = t.Widget<Arvelin::UIImage>(at + "/_imgCharSkillIcon");
+    line->_txtCharSkillName = t.Widget<Arvelin::UITextTMP>(at + "/_txtCharSkillName");
+    line->_txtSkillOption = t.Widget<Arvelin::UITextTMP>(at + "/_txtSkillOption");
+    info->_slotArtifactOptions.emplace_back(line);
+  }
   pane->_groupInfo = info;
   pane->_groupRestriction = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupRestriction>(t, path + "/_groupRestriction");
   pane->_groupBtn = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBtn>(t, path + "/_groupBtn");

@@ -3,16 +3,20 @@
 // requests go through the real network manager to the loopback game server.
 #include "tests/ui/screens/support/ScreenBed.h"
 
+#include "engine/AssetCatalogue.h"
+#include "framework/BaseAssetManager.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/Costume_records.h"
 #include "messages/c2s/ItemCraft_records.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/common/Records_records.h"
+#include "shell/UISettings.h"
 #include "state/StateServices.h"
 #include "state/cCharacterData.h"
 #include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/items/inventory/AutoEquip.h"
 #include "ui/screens/items/inventory/UIEntry_DecompositionGradeFilter.h"
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
@@ -411,6 +415,10 @@ TEST_F(ui_screens_items, CompareOpensBesideTheMainPaneAndItsCloseResetsTheArrow)
   EXPECT_EQ(t->CompareInfo()->ItemData()->Uid(), 21u);
   EXPECT_EQ(t->CompareInfo()->Mode(), eInventoryMode::Inventory);
   EXPECT_FALSE(t->CompareInfo()->_groupBtn->IsShow()) << "a compare pane has no buttons";
+  const auto* compared = t->CompareInfo()->_groupRestriction.Get();
+  EXPECT_FALSE(Shown(compared->_btnCompare.Get())) << "nor a link row";
+  EXPECT_TRUE(Shown(compared->_txtSafeUpgrade.Get())) << "its lines stay";
+  EXPECT_TRUE(Shown(t->Info()->_groupRestriction->_btnDescription.Get())) << "the main pane keeps its links";
   const float mainX = MainX(t);
   EXPECT_FLOAT_EQ(t->CompareInfo()->Rect()->anchoredPosition().x, mainX - (t->Info()->Rect()->rect().width + 20.0f));
   const int64_t difference = t->Info()->ItemData()->TotalBattlePower() - 
@@ -430,7 +438,7 @@ TEST_F(ui_screens_items, AnItemRefreshRefreshesTheTooltipAndADestroyClosesIt) {
   ASSERT_TRUE(Tooltip());
   auto item = dm->inventoryData().GetInvenItem(13);
   auto other = dm->inventoryData().GetInvenItem(14);
-  auto* name = Tooltip()->Info()->_groupBasic->_txtName.Get();
+  auto* name = Tooltip()->Info()->_groupBasic->_entryItemName->_txtItemName.Get();
   name->SetText("stale");
   EventManager::inst()->OnItemRefresh(other, cItemRefresh::eType::Destroy);
   Tick(1);
@@ -438,7 +446,7 @@ TEST_F(ui_screens_items, AnItemRefreshRefreshesTheTooltipAndADestroyClosesIt) {
   EventManager::inst()->OnItemRefresh(item, cItemRefresh::eType::Modify);
   Tick(1);
   EXPECT_TRUE(Tooltip());
-  EXPECT_EQ(Text(name), "NAME_1003") << "refreshed";
+  EXPECT_NE(Text(name).find("NAME_1003"), std::string::npos) << "refreshed: " << Text(name);
   EventManager::inst()->OnItemRefresh(item, cItemRefresh::eType::Destroy);
   Tick(3);
   EXPECT_FALSE(Tooltip());
@@ -716,6 +724,57 @@ TEST_F(ui_screens_items, TheEquipmentPaneShowsTheWornItemsByTheirSlotsAndSwitche
   EXPECT_FALSE(Shown(slot(E::WEAPON))) << "the second hero wears nothing";
 }
 
+// The pane shows the shown hero's large picture, the one of the hero a
+// toggle picks next, and its button opens that hero's equipment tab.
+TEST_F(ui_screens_items, TheEquipmentPaneShowsTheHerosPictureAndJumpsToTheirEquipmentTab) {
+  for (const char* name : {"IMG_Portrait_101", "IMG_Portrait_102"})
+    engine::AssetCatalogue::RegisterAsset(name, [name] { return std::make_unique<engine::Sprite>(name, ""); });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  state.Hero(kHero, 101, 10);
+  state.Hero(9002, 102, 10);
+  state.Apply();
+  dm->SetLeaderUid(kHero);
+  state.FieldTeam({{kHero, 101}, {9002, 102}});
+  net().Push(kInventoryListPush, sNetRecv_NtfyInventoryListT{});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  Tick(3);
+  auto* pane = w->_groupWeapon.Get();
+  ASSERT_TRUE(pane->_imgCurWeaponCharacter) << "the template builds the picture";
+  const auto picture = [&] {
+    const engine::Sprite* s = pane->_imgCurWeaponCharacter->sprite();
+    return s ? s->name() : std::string();
+  };
+  EXPECT_EQ(picture(), "IMG_Portrait_101");
+  Tap(pane->_tglCharacters[1].Get());
+  Tick(3);
+  EXPECT_EQ(picture(), "IMG_Portrait_102");
+  Tick(35);
+  Tap(pane->_btnGoCharactermanager.Get());
+  Tick(4);
+  auto* panel = UIManager::GetWindow<UIPanel_CharacterManage_New>();
+  ASSERT_TRUE(panel && IsOpen<UIPanel_CharacterManage_New>());
+  EXPECT_EQ(panel->currentTab(), UIEntry_CharacterInfo::TYPE::Equip);
+}
+
+// A skill book's use leads to the hero's skill tab, as the character screen
+// reads its tab.
+TEST_F(ui_screens_items, UsingASkillBookOpensTheHerosSkillTab) {
+  Arrange({Item(73, 2006, 2)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 2006);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  ASSERT_EQ(Buttons(t)->_txtApplyTitle->StringKey(), "UI_INVEN_USE_BUTTON");
+  Tap(Buttons(t)->_btnApply.Get());
+  Tick(4);
+  EXPECT_FALSE(Tooltip()) << "the tooltip closes first";
+  auto* panel = UIManager::GetWindow<UIPanel_CharacterManage_New>();
+  ASSERT_TRUE(panel && IsOpen<UIPanel_CharacterManage_New>());
+  EXPECT_EQ(panel->currentTab(), UIEntry_CharacterInfo::TYPE::Skill);
+}
+
 TEST_F(ui_screens_items, TheBackCostumeSwitchReachesTheHerosOwnPawn) {
   DefaultBag();
   ZoneSpy zone;
@@ -785,6 +844,55 @@ TEST_F(ui_screens_items, TheRestrictionGroupLinksToCompareAndExplainsAnUncollect
   EXPECT_FALSE(Shown(group->_txtSafeUpgrade.Get()));
 }
 
+// The description box sits below the safe-refine line of equipment (whose
+// refine bit hides the line but not its room) and higher for other items.
+TEST_F(ui_screens_items, TheDescriptionMakesRoomForTheSafeRefineLineOfEquipment) {
+  DefaultBag();
+  struct Case {
+    int64_t item;
+    bool safeLine;
+    float top;
+  };
+  const Case cases[] = {{1008, true, -76.0f}, {1012, false, -76.0f}, {2001, false, -50.0f}};
+  for (const Case& c : cases) {
+    UIManager::OpenWindow<UIPopup_ItemTooltip_New>(
+        engine::AnyList{engine::Any(std::make_shared<cItemData>(c.item)), engine::Any(eInventoryMode::Tooltip)});
+    Tick(3);
+    auto* t = Tooltip();
+    ASSERT_TRUE(t) << c.item;
+    auto* group = t->Info()->_groupRestriction.Get();
+    EXPECT_EQ(Shown(group->_txtSafeUpgrade.Get()), c.safeLine) << c.item;
+    const auto* rect = group->_txtDescription->gameObject()->GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->offsetMax().y, c.top) << c.item;
+    EXPECT_EQ(rect->offsetMin().x, 10.0f) << c.item;
+    EXPECT_EQ(rect->offsetMin().y, 5.0f) << c.item;
+    UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+    Tick(2);
+  }
+}
+
+// The auction link shows for an item the auction trades: its kind is an
+// auction category and it, or the item it stands for, is offered there.
+TEST_F(ui_screens_items, TheAuctionLinkShowsForItemsTheAuctionTrades) {
+  DefaultBag();
+  struct Case {
+    int64_t item;
+    bool shown;
+  };
+  const Case cases[] = {{1013, true}, {1014, true}, {1003, false}, {1001, false}};
+  for (const Case& c : cases) {
+    UIManager::OpenWindow<UIPopup_ItemTooltip_New>(
+        engine::AnyList{engine::Any(std::make_shared<cItemData>(c.item)), engine::Any(eInventoryMode::Tooltip)});
+    Tick(3);
+    auto* t = Tooltip();
+    ASSERT_TRUE(t) << c.item;
+    EXPECT_EQ(Shown(t->Info()->_groupRestriction->_btnAuction.Get()), c.shown) << c.item;
+    UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+    Tick(2);
+  }
+}
+
 // The head of the pane: the main ability of equipment, the type lines of
 // everything else; a pane reused for a potion keeps nothing of the weapon.
 TEST_F(ui_screens_items, TheBasicGroupShowsTheMainAbilityOfEquipmentAndTheTypesOfOtherItems) {
@@ -810,6 +918,42 @@ TEST_F(ui_screens_items, TheBasicGroupShowsTheMainAbilityOfEquipmentAndTheTypesO
   EXPECT_FALSE(Shown(basic->_txtMainAbilityValue.Get()));
   EXPECT_EQ(Text(basic->_txtString2.Get()), "ITEM_TYPE1_CONSUME");
   EXPECT_NE(Text(basic->_txtGrade.Get()), weaponGrade);
+}
+
+// A +3 weapon made from the tables carries its refine share in its own main
+// ability already: the head shows it once.
+TEST_F(ui_screens_items, ATableItemsRefineShareCountsOnceInTheMainAbility) {
+  DefaultBag();
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(engine::AnyList{engine::Any(cItemData::WithRefine(1010, 1, 3))});
+  Tick(3);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(Text(t->Info()->_groupBasic->_txtMainAbilityValue.Get()), "47") << "40 and the +3 share of 7";
+}
+
+// Without the compare pane the head's own arrow stays off while the icon
+// marks a gain over the empty slot; an item weaker than the worn one marks
+// nothing on the icon.
+TEST_F(ui_screens_items, TheHeadsIconMarksAGainOverTheWornItem) {
+  Arrange({Item(61, 1008), Item(62, 1001)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1008);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* basic = t->Info()->_groupBasic.Get();
+  ASSERT_TRUE(basic->_itemIcon && basic->_itemIcon->_imgUpArrow);
+  EXPECT_FALSE(Shown(basic->_imgUpArrow.Get())) << "the compare pane is closed";
+  EXPECT_TRUE(Shown(basic->_itemIcon->_imgUpArrow.Get())) << "40 over an empty weapon slot";
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  // Worn: the 40 one; shown: the 0 one.
+  TapCell(w, 1008);
+  ASSERT_TRUE(Tooltip());
+  Tap(Buttons(Tooltip())->_btnApply.Get());
+  ReplyEquip(kEquipReply, 61);
+  TapCell(w, 1001);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_FALSE(Shown(basic->_itemIcon->_imgUpArrow.Get())) << "weaker than the worn weapon";
 }
 
 // The lock toggle of the head: a tap asks the server, the reply turns the
@@ -845,6 +989,95 @@ TEST_F(ui_screens_items, TheLockToggleLocksThroughTheServerAndAnUnlockableItemHa
   TapCell(w, 1009);
   ASSERT_TRUE(Tooltip());
   EXPECT_FALSE(Shown(lock)) << "LOCK_ABLE set: the item cannot be locked";
+}
+
+// The head of the pane shows the item in the shared icon and name widgets;
+// an artefact made for one hero names that hero in its own colour instead
+// of the limits, and a pane reused for other equipment keeps none of it.
+TEST_F(ui_screens_items, TheHeadShowsTheIconAndNameAndAnArtefactNamesItsHero) {
+  Arrange({Item(43, 3002), Item(44, 3003), Item(61, 1008)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 3003);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* basic = t->Info()->_groupBasic.Get();
+  ASSERT_TRUE(basic->_itemIcon && basic->_entryItemName) << "the template builds both widgets";
+  ASSERT_TRUE(basic->_itemIcon->ItemData());
+  EXPECT_EQ(basic->_itemIcon->ItemData()->Uid(), 44u);
+  EXPECT_NE(Text(basic->_entryItemName->_txtItemName.Get()).find("NAME_3003"), std::string::npos);
+  EXPECT_EQ(Text(basic->_txtString2.Get()), "UI_ITEM_ARTIFACT_OPTION|CHAR_102");
+  EXPECT_EQ(basic->_txtString2->color(), UISettings::COLOR_ARTIFACT_NONSAMECHAR()) << "another hero's";
+
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  TapCell(w, 3002);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_EQ(Text(basic->_txtString2.Get()), "UI_ITEM_ARTIFACT_OPTION|CHAR_101");
+  EXPECT_EQ(basic->_txtString2->color(), UISettings::COLOR_ARTIFACT_SAMECHAR()) << "the leader's own";
+  // Its skill line: one skill, one line.
+  auto* info = t->Info()->_groupInfo.Get();
+  ASSERT_EQ(info->_slotArtifactOptions.size(), 2u);
+  EXPECT_TRUE(Shown(info->_slotArtifactOptions[0].Get()));
+  EXPECT_FALSE(Shown(info->_slotArtifactOptions[1].Get()));
+
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  TapCell(w, 1008);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_EQ(basic->_itemIcon->ItemData()->Uid(), 61u);
+  EXPECT_EQ(Text(basic->_txtString2.Get()), "");
+  EXPECT_EQ(basic->_txtString2->color(), engine::Color(1, 1, 1, 1));
+  for (const auto& line : info->_slotArtifactOptions) EXPECT_FALSE(Shown(line.Get())) << "not an artefact";
+}
+
+// A consumable that casts a skill lists the skill's effects, one number for
+// a range whose ends agree (the template cut at "~"), and its description names the skill's duration.
+TEST_F(ui_screens_items, ASkillConsumableListsItsEffectsAndItsDuration) {
+  Arrange({Item(71, 2004, 3)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  ClickTab(w, 0);
+  TapCell(w, 2004);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* info = t->Info()->_groupInfo.Get();
+  ASSERT_GE(info->_slotBasicOptions.size(), 3u);
+  EXPECT_EQ(Text(info->_slotBasicOptions[0]->_txtItemOption.Get()), "ATK 15");
+  EXPECT_EQ(Text(info->_slotBasicOptions[1]->_txtItemOption.Get()), "ATK 10 - 20");
+  EXPECT_TRUE(Shown(info->_slotBasicOptions[1].Get()));
+  EXPECT_FALSE(Shown(info->_slotBasicOptions[2].Get()));
+  const std::string description = t->Info()->_groupRestriction->Description();
+  EXPECT_EQ(description.rfind("DESC_2004|", 0), 0u) << description;
+  EXPECT_GT(description.size(), std::string("DESC_2004|").size()) << "the duration fills the argument";
+}
+
+// The set line counts the hero's worn pieces of the item's set against its
+// kinds of piece, and its button opens the set sub tooltip; a random box
+// whose odds are public offers them and no set line.
+TEST_F(ui_screens_items, TheSetLineCountsWornPiecesAndARandomBoxOffersItsOdds) {
+  Arrange({Item(13, 1003), Item(72, 2005)}, Item(22, 1011));
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 1003);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* group = t->Info()->_groupRestriction.Get();
+  ASSERT_TRUE(Shown(group->_btnItemSetEffect.Get()));
+  EXPECT_EQ(Text(group->_txtItemSetEffect.Get()), "UI_ITEM_SET_COUNT|1|2") << "the belt of the ring and belt set";
+  ASSERT_EQ(group->ItemSetEffectList().size(), 1u);
+  EXPECT_EQ(group->ItemSetEffectList()[0]->Uid(), 22u);
+  EXPECT_FALSE(Shown(group->_btnProbability.Get()));
+  EXPECT_FALSE(Shown(group->_btnCraft.Get())) << "no recipe uses the ring";
+  EXPECT_FALSE(Shown(group->_btnAuction.Get())) << "the auction is no content here";
+  EXPECT_FALSE(Shown(t->Info()->_setItemTooltip.Get()));
+  Tap(group->_btnItemSetEffect.Get());
+  EXPECT_TRUE(Shown(t->Info()->_setItemTooltip.Get()));
+
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  ClickTab(w, 0);
+  TapCell(w, 2005);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_TRUE(Shown(group->_btnProbability.Get()));
+  EXPECT_FALSE(Shown(group->_btnItemSetEffect.Get()));
 }
 
 TEST_F(ui_screens_items, RefineLinesBelowSixShowTheStepSixValuesInactiveAndMissingStepsHide) {

@@ -23,6 +23,11 @@
 #include "shell/Utils.h"
 #include "shell/PopupServices.h"
 #include "framework/MyDebug.h"
+#include "framework/BaseAssetManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cCharacterResourceTable.h"
+#include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 
 namespace VORN {
 
@@ -71,7 +76,8 @@ void UIEntry_InventoryGroupWeapon::Awake() {
     const auto tooltip = UIManager::ResolveWindowType("UIPopup_ItemTooltip_New", Arvelin::UIPopup::StaticType());
     if (UIManager::HasOpenWindow(tooltip)) UIManager::CloseWindow(false, tooltip, std::nullopt);
     UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_CharacterManage_New", Arvelin::UIPanel::StaticType()),
-                          engine::AnyList{engine::Any(self->_charInfo), engine::Any(int32_t{3})});
+                          engine::AnyList{engine::Any(self->_charInfo), engine::Any(UIEntry_CharacterInfo::TYPE::Equip),
+                                          engine::Any(int32_t{3})});
   });
   BindButton(_btnActiveBackCostume, [self] {
     if (self) self->SetBackCostume(false);
@@ -84,6 +90,7 @@ void UIEntry_InventoryGroupWeapon::Awake() {
     _tglCharacters[k]->onValueChanged().AddListener([self, k](bool on) {
       if (!self || !on || self->_myTeamList.size() <= k || !self->IsShow()) return;
       auto hero = self->_myTeamList[k];
+      if (hero) self->LoadInventoryCharacterImg(hero->TableIndex());
       self->SetCharInfo(hero, nullptr, false);
       if (self->_tglAction) self->_tglAction(hero);
     });
@@ -109,6 +116,7 @@ void UIEntry_InventoryGroupWeapon::Setup(const engine::AnyArgs& args_) {
   onSelectItem = ArgOr(args_, 2, UISlot_ItemIcon::SelectCallback{});
   SetCharInfo(ArgOr(args_, 1, std::shared_ptr<cCharacterData>{}), nullptr, false);
   if (!args_ || args_->size() < 4) return;
+  if (_imgCurWeaponCharacter && _charInfo) LoadInventoryCharacterImg(_charInfo->TableIndex());
   _myTeamList = ArgOr(args_, 3, std::vector<std::shared_ptr<cCharacterData>>{});
   _tglAction = ArgOr(args_, 4, HeroAction{});
   for (size_t k = 0; k < _tglCharacters.size(); ++k) {
@@ -163,6 +171,23 @@ void UIEntry_InventoryGroupWeapon::Refresh(const std::vector<std::shared_ptr<cIt
     slot->Setup(engine::AnyList{engine::Any(item), engine::Any(_mode), engine::Any(isSelected), engine::Any(_charInfo),
                                 engine::Any(onSelectItem)});
   }
+}
+
+// The shown hero's large picture, by its resource row's image key.
+void UIEntry_InventoryGroupWeapon::LoadInventoryCharacterImg(int64_t charIndex) {
+  if (!_imgCurWeaponCharacter) return;
+  StopRoutine(_corCharacterImg);
+  const auto res = detail::Row(TableManager::characterResourceTable(), charIndex);
+  const auto asset = res ? detail::Row(TableManager::assetTable(), res->IMAGE_ASSETKEY.str()) : nullptr;
+  if (!asset) {
+    MyDebug::LogErrorFormat("LoadInventoryCharacterImg : no picture of hero {0}", {charIndex});
+    return;
+  }
+  engine::Ref<Arvelin::UIImage> picture = _imgCurWeaponCharacter;
+  _corCharacterImg = StartRoutine(Arvelin::BaseAssetManager::LoadSingleSpriteAsync(
+      asset->ASSET_NAME.str(), [picture](engine::Sprite* sprite) {
+        if (picture && sprite) picture->SetSprite(sprite);
+      }));
 }
 
 void UIEntry_InventoryGroupWeapon::HideAllEquipItems() {

@@ -48,6 +48,8 @@ class UIEntry_InventoryGroupWeapon : public Arvelin::UIEntry {
                    bool isChangeLeader);
   void Refresh(const std::vector<std::shared_ptr<cItemData>>* selected);
   void HideAllEquipItems();
+  // Loads the hero's large picture into the pane, step by step.
+  void LoadInventoryCharacterImg(int64_t charIndex);
   const std::shared_ptr<cCharacterData>& CharInfo() const { return _charInfo; }
   const std::vector<std::shared_ptr<cCharacterData>>& Team() const { return _myTeamList; }
 
@@ -74,6 +76,7 @@ class UIEntry_InventoryGroupWeapon : public Arvelin::UIEntry {
   std::vector<std::shared_ptr<cCharacterData>> _myTeamList;
   HeroAction _tglAction;
   std::vector<rx::Disposable> _subscriptions;
+  engine::RoutineHandle _corCharacterImg;
 };
 
 class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {

@@ -1,6 +1,8 @@
 #include "ui/screens/items/inventory/InventoryRules.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "state/cCharacterData.h"
 #include "state/cInventoryData.h"
@@ -13,9 +15,6 @@
 namespace VORN::inventory {
 
 namespace {
-
-// The earlier-is-true key comes first.
-int32_t First(bool x, bool y) { return x == y ? 0 : (x ? -1 : 1); }
 
 bool InAuctionCategory(const tbl::cItemBasicTable_Record* r) {
   const auto* table = TableManager::auctionCategoryIncludeTable();
@@ -30,35 +29,43 @@ bool HeroHasJob(const cCharacterData* hero) {
 
 }  // namespace
 
-int32_t CompareItems(const cItemData& x, const cItemData& y, const SortContext& ctx) {
-  int32_t c = 0;
+// The mode's leading keys of one item packed so that a smaller value goes
+// first: one bit per key, the most significant first, 0 where the key holds.
+uint32_t ModeKey(const cItemData& item, const SortContext& ctx) {
+  const auto bit = [](bool holds) { return holds ? 0u : 1u; };
   switch (ctx.mode) {
     case eInventoryMode::Decomposition:
-    case eInventoryMode::Character_Decomposition: c = First(x.IsDiscomposition(), y.IsDiscomposition()); break;
-    case eInventoryMode::QuickSlotRegist: c = First(x.IsQuickSlotRegist(), y.IsQuickSlotRegist()); break;
+    case eInventoryMode::Character_Decomposition: return bit(item.IsDiscomposition());
+    case eInventoryMode::QuickSlotRegist: return bit(item.IsQuickSlotRegist());
     case eInventoryMode::Auction: {
-      const auto* rx = x.ItemBasicTableRecord().get();
-      const auto* ry = y.ItemBasicTableRecord().get();
+      const auto* r = item.ItemBasicTableRecord().get();
       constexpr int32_t kTradeBit = 0x40;
-      if (!c) c = First(x.BoundType() == eItemBoundType::NONE, y.BoundType() == eItemBoundType::NONE);
-      if (!c) c = First(rx && rx->AUCTION_ON, ry && ry->AUCTION_ON);
-      if (!c) c = First(!x.IsLocked(), !y.IsLocked());
-      if (!c) c = First(InAuctionCategory(rx), InAuctionCategory(ry));
-      if (!c) c = First(!rx || (rx->ITEM_LIMIT_FLAG & kTradeBit) == 0, !ry || (ry->ITEM_LIMIT_FLAG & kTradeBit) == 0);
-      break;
+      return bit(item.BoundType() == eItemBoundType::NONE) << 4 | bit(r && r->AUCTION_ON) << 3 |
+             bit(!item.IsLocked()) << 2 | bit(InAuctionCategory(r)) << 1 |
+             bit(!r || (r->ITEM_LIMIT_FLAG & kTradeBit) == 0);
     }
     default:
-      if (HeroHasJob(ctx.hero))
-        c = First(x.IsUsable(ctx.hero) == eNetResultType::SUCCESS, y.IsUsable(ctx.hero) == eNetResultType::SUCCESS);
-      break;
+      return HeroHasJob(ctx.hero) ? bit(item.IsUsable(ctx.hero) == eNetResultType::SUCCESS) : 0u;
   }
-  return c != 0 ? c : cInventoryData::CompareSort(x, y, ctx.order);
 }
 
+int32_t CompareItems(const cItemData& x, const cItemData& y, const SortContext& ctx) {
+  const uint32_t kx = ModeKey(x, ctx), ky = ModeKey(y, ctx);
+  if (kx != ky) return kx < ky ? -1 : 1;
+  return cInventoryData::CompareSort(x, y, ctx.order);
+}
+
+// The mode's keys are read once an item, not once a comparison: usability
+// reads the hero's and the family's tables.
 void SortItems(std::vector<std::shared_ptr<cItemData>>& items, const SortContext& ctx) {
-  std::stable_sort(items.begin(), items.end(), [&ctx](const auto& a, const auto& b) {
-    return CompareItems(*a, *b, ctx) < 0;
+  std::vector<std::pair<uint32_t, std::shared_ptr<cItemData>>> keyed;
+  keyed.reserve(items.size());
+  for (auto& item : items) keyed.emplace_back(item ? ModeKey(*item, ctx) : 0u, std::move(item));
+  std::stable_sort(keyed.begin(), keyed.end(), [&ctx](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return cInventoryData::CompareSort(*a.second, *b.second, ctx.order) < 0;
   });
+  for (size_t i = 0; i < items.size(); ++i) items[i] = std::move(keyed[i].second);
 }
 
 }  // namespace VORN::inventory

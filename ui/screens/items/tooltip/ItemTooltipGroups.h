@@ -1,13 +1,13 @@
 #pragma once
 // The groups of an item tooltip pane other than its buttons: the basic group
-// (name, power arrow), the ability, socket and auction groups, the
-// restriction group with its compare button, the description box, the
-// set-item sub tooltip and the period display. The basic, ability, socket,
-// restriction, auction and description groups are least forms here: they
-// show the item's name and the compare arrow, and the compare button.
+// (icon, name, types, main ability, limits, power arrow), the ability group,
+// the socket and auction groups, the restriction group with its lines and
+// links, the description box, the set-item sub tooltip and the period
+// display. The auction group and the set-item sub tooltip are least forms.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,10 @@
 #include "tables/gen/TableForward.h"
 #include "runtime/DateTime.h"
 #include "ui/framework/UIItemTypes.h"
+#include "ui/framework/UIEntry_ItemName.h"
 #include "ui/framework/UIItemTooltipRows.h"
+#include "ui/framework/UIRectTransformResizeHandle.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/items/tooltip/TooltipRules.h"
 
@@ -43,10 +46,17 @@ class UIEntry_ItemTooltipGroupBasic : public Arvelin::UIEntry {
   // The power difference against the worn item; shown only while the
   // compare pane is and the difference is not 0.
   void SetUpArrow(int64_t difference, bool compareShown);
+  // The power the item would add over what the hero wears in its slot, on
+  // the arrow (only while the compare pane is shown) and the icon.
+  void SetEquip(const std::shared_ptr<cCharacterData>& hero);
+  // The grade text changed size: the grade area fits it at once and lays out
+  // again on the next frame.
+  void OnResizeAreaGradeUI();
 
   engine::Ref<Arvelin::UIImage> _imgBackGradeBG;
+  engine::Ref<UISlot_ItemIcon> _itemIcon;
   engine::Ref<UIEntry_Lock> _entryLock;
-  engine::Ref<Arvelin::UITextTMP> _txtName;
+  engine::Ref<UIEntry_ItemName> _entryItemName;
   engine::Ref<Arvelin::UITextTMP> _txtUpgradeCount;
   // Type or main-ability label; type or limit line; the main ability value;
   // grade and type.
@@ -56,15 +66,26 @@ class UIEntry_ItemTooltipGroupBasic : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UITextTMP> _txtGrade;
   engine::Ref<Arvelin::UIImage> _imgUpArrow;
   engine::Ref<Arvelin::UITextTMP> _txtUpValue;
+  engine::Ref<engine::RectTransform> _rtmAreaGrade;  // the grade text's parent by default
+  engine::Ref<UIRectTransformResizeHandle> gradeTextResizehandle;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
+  engine::Routine RebuildAreaGradeNextFrame();
   void SetTypeLines(const cItemData& item, eInventoryMode mode, const std::shared_ptr<const tbl::cShopBasicTable_Record>& shop);
   void SetLimitText(const std::shared_ptr<cItemData>& item, const std::shared_ptr<cCharacterData>& hero);
+
+  std::shared_ptr<cItemData> _itemData;
+  std::shared_ptr<cCharacterData> _charInfo;
+  engine::RoutineHandle _corAreaGrade;
 };
 
-// The item's abilities: basic lines, refine lines (inactive with the step-6
-// values below +6) and enchant lines in their quality colour. Artefact skill
-// lines and consumables' skill effects are left out here.
+// The item's abilities: basic lines (or the effects of the skill a
+// consumable casts), refine lines (inactive with the step-6 values below
+// +6), an artefact's skill lines and enchant lines in their quality colour.
 class UIEntry_ItemTooltipGroupInfo : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupInfo, Arvelin::UIEntry)
 
@@ -76,12 +97,16 @@ class UIEntry_ItemTooltipGroupInfo : public Arvelin::UIEntry {
   // [item, hero].
   void Setup(const engine::AnyArgs& args_) override;
   static std::vector<BasicOption> GetBasicOptionDatas(const cItemData& item);
+  // The entry of one skill ability value, added to `list`.
+  static void SetBasicOptionData(int64_t skillAbilityValueIndex, std::vector<BasicOption>& list);
 
   std::vector<engine::Ref<UISlot_ItemOption>> _slotBasicOptions;
   std::vector<engine::Ref<UISlot_ItemOption>> _slotUpgradeOptions;
   std::vector<engine::Ref<UISlot_ItemOption>> _slotEnchantOptions;
+  std::vector<engine::Ref<UISlot_ItemArtifactOption>> _slotArtifactOptions;
 
  private:
+  void SetArtifactLines(const std::shared_ptr<cItemData>& item, const std::shared_ptr<cCharacterData>& hero);
   void SetRefineLines(const cItemData& item);
   void SetEnchantLines(const cItemData& item);
   void SetBasicLines(const cItemData& item);
@@ -131,38 +156,56 @@ class UIEntry_SetItemTooltip : public Arvelin::UIEntry {
   void Setup(const engine::AnyArgs&) override {}
 };
 
-// The lower block of a pane: description, safe-refine line, collection
-// line and the compare and collection links. The set line and the
-// where-to-obtain, auction, craft and odds links are left out here.
+// The lower block of a pane: description, safe-refine line, the set line,
+// the collection line, and the links to where the item is obtained, the
+// auction house, the recipes that use it, the compare pane, the description
+// box, the collection book and the odds of a random box.
 class UIEntry_ItemTooltipGroupRestriction : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupRestriction, Arvelin::UIEntry)
 
  public:
   using CompareAction = std::function<void(std::shared_ptr<cItemData>)>;
+  using SetEffectAction = std::function<void(int64_t, std::vector<std::shared_ptr<cItemData>>)>;
   static void DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupRestriction>& f);
   // [isCompare, item, hero, mode, onCompare, onDescription, onSetEffect].
   void Setup(const engine::AnyArgs& args_) override;
   const std::string& Description() const { return _description; }
   void FindCollectionInfo();
+  const std::vector<std::shared_ptr<cItemData>>& ItemSetEffectList() const { return _itemSetEffectList; }
 
   engine::Ref<Arvelin::UITextTMP> _txtDescription;
   engine::Ref<Arvelin::UITextTMP> _txtSafeUpgrade;
   engine::Ref<Arvelin::UITextTMP> _txtCollectionRegistCnt;
+  engine::Ref<Arvelin::UITextTMP> _txtItemSetEffect;
+  engine::Ref<Arvelin::UIButton> _btnDropInfo;  // optional
+  engine::Ref<Arvelin::UIButton> _btnAuction;
+  engine::Ref<Arvelin::UIButton> _btnCraft;  // its parent is the link row
   engine::Ref<Arvelin::UIButton> _btnCompare;
   engine::Ref<Arvelin::UIButton> _btnDescription;
   engine::Ref<UIButtonColor> _btnCollection;
+  engine::Ref<Arvelin::UIButton> _btnItemSetEffect;
+  engine::Ref<Arvelin::UIButton> _btnProbability;
 
  protected:
   void Awake() override;
 
  private:
   std::shared_ptr<cCharacterData> HeroOrLeader();
+  void SetSetLine();
+  void InitButtons();
+  void OnClickDropInfo();
+  void OnClickAuction();
+  static std::optional<std::string> SkillDurationLine(const tbl::cItemBasicTable_Record& record,
+                                                      const tbl::cItemFunctionTable_Record& function);
 
   std::shared_ptr<cItemData> _itemData;
   std::shared_ptr<cCharacterData> _charData;
   eInventoryMode _mode = eInventoryMode::None;
+  std::shared_ptr<tbl::cItemEquipTable_Record> _equipTable;
+  std::vector<std::shared_ptr<cItemData>> _itemSetEffectList;
   CompareAction _onCompareFunc;
   CompareAction _onDescriptionFunc;
+  SetEffectAction _onItemSetEffectFunc;
   std::vector<std::vector<int64_t>> _collectionBasicRegistIdxs;
   std::string _description;
 };

@@ -1,5 +1,6 @@
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 
+#include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 #include "engine/GameObject.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "engine/ui/Templates.h"
@@ -70,6 +71,9 @@ UIManager::WindowType ItemPanelType(std::string_view name) {
 // Windows of other screens, opened by class name.
 constexpr std::string_view kChoiceBox = "UIPopup_ChoiceBox";
 constexpr std::string_view kCharacterManage = "UIPanel_CharacterManage_New";
+// The character screen reads its tab and sub page as these enumerations.
+using HeroTab = UIEntry_CharacterInfo::TYPE;
+using HeroSubOpen = UIEntry_CharacterInfo::eSubOpenType;
 constexpr std::string_view kEnchantMain = "UIPanel_EnchantMain_New";
 constexpr std::string_view kRefineMain = "UIPanel_RefineMain";
 constexpr std::string_view kUpgrade = "UIPopup_Upgrade";
@@ -300,10 +304,11 @@ void UIEntry_ItemTooltipGroupBtn::OnClick_UseItem() {
       return;
     case tooltip::eUseRoute::CharacterLevelUp:
       if (locked) return lockDialog();
-      return CloseThenOpen(kCharacterManage, {engine::Any(hero), engine::Any(int32_t{1}), engine::Any(int32_t{1})});
+      return CloseThenOpen(kCharacterManage, {engine::Any(hero), engine::Any(HeroTab::Character),
+                                              engine::Any(HeroSubOpen::CharLevelUP)});
     case tooltip::eUseRoute::CharacterElevate:
       if (locked) return lockDialog();
-      return CloseThenOpen(kCharacterManage, {engine::Any(hero), engine::Any(int32_t{1})});
+      return CloseThenOpen(kCharacterManage, {engine::Any(hero), engine::Any(HeroTab::Character)});
     case tooltip::eUseRoute::SoulCrystal:
       if (dm && dm->curEmergenceType() == eEMERGENCEType::GVG) {
         Utils::OpenMsg("ERRMSG_MAIL_NOT_USE_PLACE");
@@ -318,7 +323,8 @@ void UIEntry_ItemTooltipGroupBtn::OnClick_UseItem() {
       return CloseThenOpen(kEnchantMain, {engine::Any(_itemData)});
     case tooltip::eUseRoute::SkillBook:
       if (locked) return lockDialog();
-      return CloseThenOpen(kCharacterManage, {engine::Any(hero), engine::Any(int32_t{2}), engine::Any(int32_t{3})});
+      return CloseThenOpen(kCharacterManage, {engine::Any(hero), engine::Any(HeroTab::Skill),
+                                              engine::Any(HeroSubOpen::SkillLevelUp)});
     case tooltip::eUseRoute::RefineStone:
       if (locked) return lockDialog();
       return CloseThenOpen(kRefineMain, {engine::Any(_itemData)});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/GameObject.h"
 #include "ui/screens/items/ItemScreenArgs.h"
@@ -34,6 +35,21 @@
 #include "tables/gen/cItemPeriodTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIManager.h"
+#include "engine/ui/LayoutGroup.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "framework/detail/Trim.h"
+#include "tables/gen/cStringTable.h"
+#include "tables/gen/cAuctionCategoryIncludeTable.h"
+#include "tables/gen/cContentsOpenTable.h"
+#include "tables/gen/cRandomboxTable.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "engine/AssetCatalogue.h"
+#include "tables/TableQueries.h"
+#include "tables/gen/cSkillAbilityTable.h"
+#include "tables/gen/cSkillAbilityValueTable.h"
+#include "tables/gen/cSkillLevelTable.h"
+#include "tables/gen/cItemFunctionTable.h"
+#include "tables/detail/Rows.h"
 
 namespace VORN {
 
@@ -67,7 +83,25 @@ void UIEntry_ItemTooltipGroupBasic::DeclareFields(engine::WidgetFields<UIEntry_I
                 lock->_imgOffIcon = t.Widget<Arvelin::UIImage>(at + "/_imgOffIcon");
                 return lock;
               }));
-  f.Field("_txtName", &UIEntry_ItemTooltipGroupBasic::_txtName);
+  f.Field("_entryItemName", &UIEntry_ItemTooltipGroupBasic::_entryItemName,
+          std::function<UIEntry_ItemName*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& at) {
+                auto* name = t.Child(at)->AddComponent<UIEntry_ItemName>();
+                name->_rtmViewRect = engine::EnsureRectTransform(t.Child(at + "/_rtmViewRect"));
+                name->_rtmContentRect = engine::EnsureRectTransform(t.Child(at + "/_rtmViewRect/_rtmContentRect"));
+                name->_txtItemName = t.Widget<Arvelin::UITextTMP>(at + "/_rtmViewRect/_rtmContentRect/_txtItemName");
+                return name;
+              }));
+  f.Field("_itemIcon", &UIEntry_ItemTooltipGroupBasic::_itemIcon,
+          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& at) {
+                // The shared item cell, as every list shows it.
+                auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
+                engine::GameObject* parent = t.Child(at);
+                engine::GameObject* icon = engine::GameObject::Instantiate(original, parent->transform());
+                icon->SetName("UISlot_ItemIcon");
+                return icon->GetComponent<UISlot_ItemIcon>();
+              }));
   f.Field("_txtUpgradeCount", &UIEntry_ItemTooltipGroupBasic::_txtUpgradeCount);
   f.Field("_imgBackGradeBG", &UIEntry_ItemTooltipGroupBasic::_imgBackGradeBG);
   f.Field("_txtString1", &UIEntry_ItemTooltipGroupBasic::_txtString1);
@@ -78,13 +112,71 @@ void UIEntry_ItemTooltipGroupBasic::DeclareFields(engine::WidgetFields<UIEntry_I
   f.Field("_txtUpValue", &UIEntry_ItemTooltipGroupBasic::_txtUpValue);
 }
 
+void UIEntry_ItemTooltipGroupBasic::Awake() {
+  Arvelin::UIEntry::Awake();
+  if (!_txtGrade) return;
+  engine::GameObject* go = _txtGrade->gameObject();
+  auto* handle = go->GetComponent<UIRectTransformResizeHandle>();
+  if (!handle) handle = go->AddComponent<UIRectTransformResizeHandle>();
+  engine::Ref<UIEntry_ItemTooltipGroupBasic> self(this);
+  handle->onRectTransformDimensionsChange = [self] {
+    if (self) self->OnResizeAreaGradeUI();
+  };
+  gradeTextResizehandle = handle;
+  if (!_rtmAreaGrade && _txtGrade->transform()->parent())
+    _rtmAreaGrade = _txtGrade->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>();
+}
+
+void UIEntry_ItemTooltipGroupBasic::OnDestroy() {
+  if (gradeTextResizehandle) gradeTextResizehandle->onRectTransformDimensionsChange = nullptr;
+  gradeTextResizehandle = nullptr;
+  _itemData.reset();
+  _charInfo.reset();
+  Arvelin::UIEntry::OnDestroy();
+}
+
+void UIEntry_ItemTooltipGroupBasic::OnResizeAreaGradeUI() {
+  if (!_rtmAreaGrade) return;
+  if (auto* fitter = _rtmAreaGrade->gameObject()->GetComponent<engine::ContentSizeFitter>()) fitter->SetLayout(0);
+  if (!gameObject()->activeInHierarchy()) return;
+  StopRoutine(_corAreaGrade);
+  _corAreaGrade = StartRoutine(RebuildAreaGradeNextFrame());
+}
+
+engine::Routine UIEntry_ItemTooltipGroupBasic::RebuildAreaGradeNextFrame() {
+  co_await engine::NextFrame{};
+  if (_rtmAreaGrade) engine::LayoutRebuilder::MarkLayoutForRebuild(_rtmAreaGrade.Get());
+}
+
+void UIEntry_ItemTooltipGroupBasic::SetEquip(const std::shared_ptr<cCharacterData>& hero) {
+  int64_t difference = 0;
+  const auto& record = _itemData ? _itemData->ItemBasicTableRecord() : nullptr;
+  if (record && record->ITEM_TYPE_01 == eItemType::EQUIP && !_itemData->IsEquipped && hero) {
+    const auto worn = hero->GetEquippedItem(Extensions::ToEquipType(record->ITEM_TYPE_02));
+    difference = worn ? _itemData->TotalBattlePower() - worn->TotalBattlePower() : _itemData->MainAbilityValue();
+  }
+  const auto* tooltip = UIManager::GetWindow<UIPopup_ItemTooltip_New>();
+  SetUpArrow(difference, tooltip && tooltip->IsOpenComparePopup());
+}
+
 void UIEntry_ItemTooltipGroupBasic::Setup(const engine::AnyArgs& args_) {
   const auto item = ArgOr(args_, 0, std::shared_ptr<cItemData>{});
   const bool more = args_ && args_->size() > 1;
   const auto hero = more ? ArgOr(args_, 1, std::shared_ptr<cCharacterData>{}) : nullptr;
+  _itemData = item;
+  _charInfo = hero;
   const auto& record = item ? item->ItemBasicTableRecord() : nullptr;
-  if (_txtName)
-    _txtName->SetText(record ? TableManager::GetLocalizeString(record->ITEM_NAME_STRKEY, {}) : std::string());
+  const eInventoryMode mode = more ? ArgOr(args_, 2, eInventoryMode::None) : eInventoryMode::None;
+  const auto shopRow = ArgOr(args_, 3, std::shared_ptr<tbl::cShopBasicTable_Record>{});
+  std::shared_ptr<const tbl::cShopBasicTable_Record> shop = shopRow;
+  if (!shop) shop = ArgOr(args_, 3, std::shared_ptr<const tbl::cShopBasicTable_Record>{});
+  if (_itemIcon)
+    _itemIcon->Setup(engine::AnyList{engine::Any(item), engine::Any(eInventoryMode::None),
+                                     engine::Any(item ? item->IsSelected : false), engine::Any(hero),
+                                     engine::Any(UISlot_ItemIcon::SelectCallback{}), engine::Any(shopRow)});
+  if (_entryItemName)
+    _entryItemName->Setup(engine::AnyList{engine::Any(record), engine::Any(int64_t{1}),
+                                          engine::Any(record ? record->ITEM_NAME_STRKEY : std::string())});
   if (_txtUpgradeCount) {
     const engine::Color c = UISettings::COLOR_UPGRADE_GAUGEGRADE();
     const auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(std::lround(v * 255.0f), 0L, 255L)); };
@@ -93,9 +185,6 @@ void UIEntry_ItemTooltipGroupBasic::Setup(const engine::AnyArgs& args_) {
     _txtUpgradeCount->gameObject()->SetActive(!text.empty());
     _txtUpgradeCount->SetText(text);
   }
-  const eInventoryMode mode = more ? ArgOr(args_, 2, eInventoryMode::None) : eInventoryMode::None;
-  auto shop = ArgOr(args_, 3, std::shared_ptr<const tbl::cShopBasicTable_Record>{});
-  if (!shop) shop = ArgOr(args_, 3, std::shared_ptr<tbl::cShopBasicTable_Record>{});
   if (_imgBackGradeBG && record) _imgBackGradeBG->SetColor(Extensions::GetItemGradeColor(*record));
   if (_entryLock) {
     // LOCK_ABLE set means the item cannot be locked.
@@ -105,11 +194,13 @@ void UIEntry_ItemTooltipGroupBasic::Setup(const engine::AnyArgs& args_) {
   }
   if (record) SetTypeLines(*item, mode, shop);
   if (record && record->ITEM_TYPE_01 == eItemType::EQUIP) SetLimitText(item, hero);
-  // The arrow is drawn by the compare; a new set-up starts without it.
-  SetUpArrow(0, false);
+  SetEquip(hero);
 }
 
 namespace {
+
+// The family buff's function type, which the generated member list lacks.
+constexpr auto kFamilyBuff = static_cast<eNetItemFunctionType>(16);
 
 std::string Localize(std::string_view key) { return TableManager::GetLocalizeString(key, {}); }
 
@@ -151,8 +242,10 @@ void UIEntry_ItemTooltipGroupBasic::SetTypeLines(const cItemData& item, eInvento
     } else {
       value = item.MainAbilityValue();
       // Only an item made from the tables lacks its refine share; an owned
-      // one carries it already.
-      if (mode != eInventoryMode::Auction && item.Uid() == 0)
+      // one carries it already, and so does a table item made with its
+      // refine data (its first entry is that share).
+      const bool carriesShare = item.RefineDatas() && !item.RefineDatas()->empty();
+      if (mode != eInventoryMode::Auction && item.Uid() == 0 && !carriesShare)
         value += RefineMainAbilityAddition(equip->REIN_INDEX, item.RefineCount());
     }
     if (_txtMainAbilityValue) {
@@ -170,6 +263,20 @@ void UIEntry_ItemTooltipGroupBasic::SetLimitText(const std::shared_ptr<cItemData
                                                  const std::shared_ptr<cCharacterData>& hero) {
   if (!_txtString2) return;
   const auto& r = item->ItemBasicTableRecord();
+  // An artefact made for one hero names that hero instead of the limits.
+  if (r->ITEM_TYPE_02 == eNetItemSubType::ARTIFACT && r->VARIABLE_VALUE > 0) {
+    const bool same = hero && hero->TableIndex() == r->VARIABLE_VALUE;
+    _txtString2->SetColor(same ? UISettings::COLOR_ARTIFACT_SAMECHAR() : UISettings::COLOR_ARTIFACT_NONSAMECHAR());
+    const auto* heroes = TableManager::characterBasicTable();
+    std::shared_ptr<tbl::cCharacterBasicTable_Record> owner;
+    const std::string name = heroes && heroes->Records() && heroes->TryGetRecord(r->VARIABLE_VALUE, owner) && owner
+                                 ? Localize(owner->CHARACTER_NAME_STRKEY)
+                                 : std::string();
+    _txtString2->SetText(TableManager::GetLocalizeString("UI_ITEM_ARTIFACT_OPTION", {name}));
+    return;
+  }
+  // A pane reused after an artefact keeps none of its colour.
+  _txtString2->SetColor(engine::Color(1, 1, 1, 1));
   tooltip::LimitInputs in;
   in.requireLevel = r->REQUIRE_LEVEL;
   in.requireJob = r->REQUIRE_JOB;
@@ -190,7 +297,9 @@ void UIEntry_ItemTooltipGroupBasic::SetLimitText(const std::shared_ptr<cItemData
 }
 
 void UIEntry_ItemTooltipGroupBasic::SetUpArrow(int64_t difference, bool compareShown) {
+  if (!_imgUpArrow) return;
   const tooltip::Arrow arrow = tooltip::ArrowFor(difference, compareShown);
+  if (_itemIcon) _itemIcon->SetUpArrow(difference, arrow.shown);
   const engine::Color colour = arrow.red ? engine::Color(1, 0, 0, 1) : engine::Color(0, 1, 0, 1);
   if (_imgUpArrow) {
     _imgUpArrow->gameObject()->SetActive(arrow.shown);
@@ -229,11 +338,29 @@ void UIEntry_ItemTooltipGroupInfo::Setup(const engine::AnyArgs& args_) {
   HideLines(_slotBasicOptions);
   HideLines(_slotUpgradeOptions);
   HideLines(_slotEnchantOptions);
+  HideLines(_slotArtifactOptions);
   const auto item = ArgOr(args_, 0, std::shared_ptr<cItemData>{});
+  const auto hero = ArgOr(args_, 1, std::shared_ptr<cCharacterData>{});
   if (!item || !item->ItemBasicTableRecord()) return;
   SetRefineLines(*item);
+  SetArtifactLines(item, hero);
   SetEnchantLines(*item);
   SetBasicLines(*item);
+}
+
+void UIEntry_ItemTooltipGroupInfo::SetArtifactLines(const std::shared_ptr<cItemData>& item,
+                                                    const std::shared_ptr<cCharacterData>& hero) {
+  const auto& basic = item->ItemBasicTableRecord();
+  if (basic->ITEM_TYPE_01 != eItemType::EQUIP || basic->ITEM_TYPE_02 != eNetItemSubType::ARTIFACT) return;
+  const auto equip = detail::Row(TableManager::itemEquipTable(), item->Index());
+  if (!equip) return;
+  const int64_t skills[] = {equip->SKILL_INDEX_01, equip->SKILL_INDEX_02};
+  for (size_t i = 0; i < 2 && i < _slotArtifactOptions.size(); ++i) {
+    auto* line = _slotArtifactOptions[i].Get();
+    if (!line || skills[i] <= 0) continue;
+    line->gameObject()->SetActive(true);
+    line->Setup(engine::AnyList{engine::Any(item), engine::Any(hero), engine::Any(skills[i])});
+  }
 }
 
 // A missing record hides its line and says so in the log.
@@ -318,7 +445,28 @@ std::vector<UIEntry_ItemTooltipGroupInfo::BasicOption> UIEntry_ItemTooltipGroupI
     const cItemData& item) {
   std::vector<BasicOption> out;
   const auto& basic = item.ItemBasicTableRecord();
-  if (!basic || basic->ITEM_TYPE_01 != eItemType::EQUIP) return out;
+  if (!basic) return out;
+  if (basic->ITEM_TYPE_01 != eItemType::EQUIP) {
+    // A consumable lists the effects of the skill it casts or the family
+    // buff it grants.
+    const auto function = detail::Row(TableManager::itemFunctionTable(), item.Index());
+    if (!function || (function->ITEM_FUNCTION_TYPE != eNetItemFunctionType::CALL_SKILL &&
+                      function->ITEM_FUNCTION_TYPE != kFamilyBuff))
+      return out;
+    int64_t skill = TableManager::Skill::GetSkillIndexFromFamilyBuffIndex(function->ITEM_FUNCTION_VALUE_01);
+    if (skill == 0) skill = function->ITEM_FUNCTION_VALUE_01;
+    const auto level = detail::Row(TableManager::skillLevelTable(), skill, function->ITEM_FUNCTION_VALUE_02);
+    if (!level) {
+      MyDebug::LogErrorFormat("UIEntry_ItemTooltip.GetBasicOptionDatas() >> skillLevelTable ({0}, {1})",
+                              {skill, function->ITEM_FUNCTION_VALUE_02});
+      return out;
+    }
+    for (const int64_t index : {level->SKILL_ABILITYVALUE_INDEX_01, level->SKILL_ABILITYVALUE_INDEX_02,
+                                level->SKILL_ABILITYVALUE_INDEX_03, level->SKILL_ABILITYVALUE_INDEX_04,
+                                level->SKILL_ABILITYVALUE_INDEX_05})
+      SetBasicOptionData(index, out);
+    return out;
+  }
   if (item.Uid() != 0) {
     if (const auto& subs = item.SubAbilities())
       for (const auto& a : *subs)
@@ -337,6 +485,26 @@ std::vector<UIEntry_ItemTooltipGroupInfo::BasicOption> UIEntry_ItemTooltipGroupI
     if (type != eNetAbilityType::NONE) out.push_back({EnumText(type), {Arvelin::Extensions::ToStringStat(min)}});
   for (int32_t i = 0; i < e->MINOR_RANDOM_ABILITY_COUNT; ++i) out.push_back({"", {"UI_ITEM_MINER_ABILITY_RANDOM"}});
   return out;
+}
+
+void UIEntry_ItemTooltipGroupInfo::SetBasicOptionData(int64_t skillAbilityValueIndex, std::vector<BasicOption>& list) {
+  if (skillAbilityValueIndex < 1) return;
+  const auto value = detail::Row(TableManager::skillAbilityValueTable(), skillAbilityValueIndex);
+  if (!value) {
+    MyDebug::LogErrorFormat(
+        "UIEntry_ItemTooltip.SetBasicOptionData() >> skillAbilityValueTable 에서 키({0})를 찾지 못했습니다.",
+        {skillAbilityValueIndex});
+    return;
+  }
+  const auto ability = detail::Row(TableManager::skillAbilityTable(), value->SKILL_ABILITY_INDEX);
+  if (!ability) {
+    MyDebug::LogErrorFormat("UIEntry_ItemTooltip.SetBasicOptionData() >> skillAbilityTable 에서 키({0})를 찾지 못했습니다.",
+                            {value->SKILL_ABILITY_INDEX});
+    return;
+  }
+  BasicOption entry{EnumText(ability->ABILITY_TYPE), {runtime::Format("{0}", {value->ABILITY_TYPE_VALUE_01})}};
+  if (value->ABILITY_TYPE_VALUE_02 > 0) entry.values.push_back(runtime::Format("{0}", {value->ABILITY_TYPE_VALUE_02}));
+  list.push_back(std::move(entry));
 }
 
 void UIEntry_ItemTooltipGroupInfo::SetBasicLines(const cItemData& item) {
@@ -394,9 +562,15 @@ void UIEntry_ItemTooltipGroupRestriction::DeclareFields(engine::WidgetFields<UIE
   f.Field("_txtDescription", &UIEntry_ItemTooltipGroupRestriction::_txtDescription);
   f.Field("_txtSafeUpgrade", &UIEntry_ItemTooltipGroupRestriction::_txtSafeUpgrade);
   f.Field("_txtCollectionRegistCnt", &UIEntry_ItemTooltipGroupRestriction::_txtCollectionRegistCnt);
+  f.Field("_txtItemSetEffect", &UIEntry_ItemTooltipGroupRestriction::_txtItemSetEffect);
+  f.Field("_btnItemSetEffect", &UIEntry_ItemTooltipGroupRestriction::_btnItemSetEffect);
+  f.Field("_linkRow/_btnDropInfo", &UIEntry_ItemTooltipGroupRestriction::_btnDropInfo);
+  f.Field("_linkRow/_btnAuction", &UIEntry_ItemTooltipGroupRestriction::_btnAuction);
+  f.Field("_linkRow/_btnCraft", &UIEntry_ItemTooltipGroupRestriction::_btnCraft);
   f.Field("_linkRow/_btnCompare", &UIEntry_ItemTooltipGroupRestriction::_btnCompare);
   f.Field("_linkRow/_btnDescription", &UIEntry_ItemTooltipGroupRestriction::_btnDescription);
   f.Field("_linkRow/_btnCollection", &UIEntry_ItemTooltipGroupRestriction::_btnCollection);
+  f.Field("_linkRow/_btnProbability", &UIEntry_ItemTooltipGroupRestriction::_btnProbability);
 }
 
 std::shared_ptr<cCharacterData> UIEntry_ItemTooltipGroupRestriction::HeroOrLeader() {
@@ -405,26 +579,45 @@ std::shared_ptr<cCharacterData> UIEntry_ItemTooltipGroupRestriction::HeroOrLeade
   return _charData;
 }
 
+namespace {
+
+template <class F>
+void Bind(const engine::Ref<Arvelin::UIButton>& button, engine::Ref<UIEntry_ItemTooltipGroupRestriction> self, F f) {
+  if (button)
+    Arvelin::Extensions::SetEvent(button.Get(), std::function<void()>([self, f] {
+                                    if (self) f(*self);
+                                  }));
+}
+
+void OpenByName(const char* window, engine::AnyList args) {
+  UIManager::OpenWindow(UIManager::ResolveWindowType(window, Arvelin::UIPopup::StaticType()), std::move(args));
+}
+
+}  // namespace
+
 void UIEntry_ItemTooltipGroupRestriction::Awake() {
   Arvelin::UIEntry::Awake();
   engine::Ref<UIEntry_ItemTooltipGroupRestriction> self(this);
-  if (_btnCompare)
-    Arvelin::Extensions::SetEvent(_btnCompare.Get(), std::function<void()>([self] {
-                                    if (!self || !self->_onCompareFunc || !self->_itemData) return;
-                                    const auto hero = self->HeroOrLeader();
-                                    const auto& r = self->_itemData->ItemBasicTableRecord();
-                                    auto worn = hero && r ? hero->GetEquippedItem(Extensions::ToEquipType(r->ITEM_TYPE_02))
-                                                          : nullptr;
-                                    if (!worn) {
-                                      Utils::OpenMsg("ERRMSG_AUCTION_UNFITTED_EQUIP");
-                                      return;
-                                    }
-                                    self->_onCompareFunc(std::move(worn));
-                                  }));
-  if (_btnDescription)
-    Arvelin::Extensions::SetEvent(_btnDescription.Get(), std::function<void()>([self] {
-                                    if (self && self->_onDescriptionFunc) self->_onDescriptionFunc(self->_itemData);
-                                  }));
+  using G = UIEntry_ItemTooltipGroupRestriction;
+  Bind(_btnDropInfo, self, [](G& g) { g.OnClickDropInfo(); });
+  Bind(_btnAuction, self, [](G& g) { g.OnClickAuction(); });
+  Bind(_btnCraft, self, [](G& g) {
+    if (g._itemData) OpenByName("UIPopup_Material_Search", engine::AnyList{engine::Any(g._itemData->Index())});
+  });
+  Bind(_btnCompare, self, [](G& g) {
+    if (!g._onCompareFunc || !g._itemData) return;
+    const auto hero = g.HeroOrLeader();
+    const auto& r = g._itemData->ItemBasicTableRecord();
+    auto worn = hero && r ? hero->GetEquippedItem(Extensions::ToEquipType(r->ITEM_TYPE_02)) : nullptr;
+    if (!worn) {
+      Utils::OpenMsg("ERRMSG_AUCTION_UNFITTED_EQUIP");
+      return;
+    }
+    g._onCompareFunc(std::move(worn));
+  });
+  Bind(_btnDescription, self, [](G& g) {
+    if (g._onDescriptionFunc) g._onDescriptionFunc(g._itemData);
+  });
   if (_btnCollection)
     Arvelin::Extensions::SetEvent(_btnCollection.Get(), std::function<void()>([self] {
                                     if (!self) return;
@@ -433,6 +626,38 @@ void UIEntry_ItemTooltipGroupRestriction::Awake() {
                                     else
                                       self->FindCollectionInfo();
                                   }));
+  Bind(_btnItemSetEffect, self, [](G& g) {
+    if (g._onItemSetEffectFunc && g._equipTable) g._onItemSetEffectFunc(g._equipTable->SET_INDEX, g._itemSetEffectList);
+  });
+  Bind(_btnProbability, self, [](G& g) {
+    OpenByName("UIPopup_CashShop_Probability",
+               engine::AnyList{engine::Any(g._itemData ? g._itemData->ItemBasicTableRecord() : nullptr)});
+  });
+}
+
+void UIEntry_ItemTooltipGroupRestriction::OnClickDropInfo() {
+  auto* dm = DataManager::inst();
+  const auto map = dm ? detail::Row(TableManager::mapBasicTable(), dm->curMapIndex()) : nullptr;
+  if (!map || !_itemData) return;
+  if (map->AREA_TYPE == eNetAreaType::INSTANCE_PVE) {
+    Utils::OpenMsg("ERRMSG_DUNGEON_PLAY_NOT_FUNCTION");
+    return;
+  }
+  OpenByName("UIPopup_Item_Search", engine::AnyList{engine::Any(true), engine::Any(_itemData->Index())});
+}
+
+void UIEntry_ItemTooltipGroupRestriction::OnClickAuction() {
+  const auto* contents = TableManager::contentsOpenTable();
+  if (!contents || !contents->CheckOpenContents(eContentsType::AUCTION) || !_itemData) return;
+  auto* dm = DataManager::inst();
+  if (dm && dm->IsCurInstanceMap()) {
+    Utils::OpenMsg("ERRMSG_DUNGEON_PLAY_NOT_FUNCTION");
+    return;
+  }
+  if (UIManager::HasOpenWindow(UIManager::ResolveWindowType("UIPopup_ItemTooltip_New", Arvelin::UIPopup::StaticType())))
+    Arvelin::BaseUIManager::CloseWindow(false);
+  UIManager::OpenPrevWindow(UIManager::ResolveWindowType("UIPanel_AuctionMain", Arvelin::UIPanel::StaticType()),
+                            engine::AnyList{engine::Any(_itemData->Index())});
 }
 
 void UIEntry_ItemTooltipGroupRestriction::FindCollectionInfo() {
@@ -448,14 +673,16 @@ void UIEntry_ItemTooltipGroupRestriction::Setup(const engine::AnyArgs& args_) {
   _mode = ArgOr(args_, 3, eInventoryMode::None);
   _onCompareFunc = ArgOr(args_, 4, CompareAction{});
   _onDescriptionFunc = ArgOr(args_, 5, CompareAction{});
+  _onItemSetEffectFunc = ArgOr(args_, 6, SetEffectAction{});
   const auto& record = _itemData ? _itemData->ItemBasicTableRecord() : nullptr;
   auto* dm = DataManager::inst();
   _collectionBasicRegistIdxs.clear();
   if (dm && _itemData)
     _collectionBasicRegistIdxs = dm->CollectionData().SearchItems(_itemData->Index(), _itemData->RefineCount(), true);
   // The link row holds the buttons; a compare pane has none.
-  if (_btnCompare && _btnCompare->transform()->parent())
-    _btnCompare->transform()->parent()->gameObject()->SetActive(!isCompare);
+  if (_btnCraft && _btnCraft->transform()->parent())
+    _btnCraft->transform()->parent()->gameObject()->SetActive(!isCompare);
+  if (_btnCraft) _btnCraft->gameObject()->SetActive(record && TableManager::_itemCraftInfoTables().ContainsKey(record->ITEM_INDEX));
 
   // The collection line.
   const bool equip = record && record->ITEM_TYPE_01 == eItemType::EQUIP;
@@ -466,20 +693,32 @@ void UIEntry_ItemTooltipGroupRestriction::Setup(const engine::AnyArgs& args_) {
   }
   if (_txtCollectionRegistCnt) _txtCollectionRegistCnt->SetText(count > 0 ? runtime::Format("{0}", {count}) : std::string());
 
-  // The compare link: another item (or none) worn in the slot.
-  if (_btnCompare) {
-    bool shown = false;
-    if (equip && _mode != eInventoryMode::CollectionItem)
-      if (const auto hero = HeroOrLeader()) {
-        const auto worn = hero->GetEquippedItem(Extensions::ToEquipType(record->ITEM_TYPE_02));
-        shown = !worn || worn->Uid() != _itemData->Uid();
-      }
-    _btnCompare->gameObject()->SetActive(shown);
+  SetSetLine();
+  InitButtons();
+
+  // The description, and the odds of a random box.
+  std::vector<std::string> lines;
+  const auto function = record ? detail::Row(TableManager::itemFunctionTable(), record->ITEM_INDEX) : nullptr;
+  if (function) {
+    if (function->ITEM_FUNCTION_TYPE == eNetItemFunctionType::CALL_SKILL) {
+      if (auto line = SkillDurationLine(*record, *function)) lines.push_back(std::move(*line));
+    } else {
+      lines.push_back(Localize(record->ITEM_DESC_STRKEY));
+    }
+    bool odds = false;
+    if (function->ITEM_FUNCTION_TYPE == eNetItemFunctionType::RANDOM_BOX) {
+      const auto box = detail::Row(TableManager::randomboxTable(), function->ITEM_FUNCTION_VALUE_01);
+      odds = box && box->RATE_EXPOSURE;
+      ActivateIf(_btnItemSetEffect, false);
+    }
+    ActivateIf(_btnProbability, odds);
+  } else if (record) {
+    lines.push_back(Localize(record->ITEM_DESC_STRKEY));
   }
 
-  // The description and the safe-refine line. The refine bit set means the
-  // item is not refined, so it has no safe step.
-  _description = record ? TableManager::GetLocalizeString(record->ITEM_DESC_STRKEY, {}) : std::string();
+  // The safe-refine line. The refine bit set means the item is not refined,
+  // so it has no safe step.
+  float top = -50.0f;
   if (_txtSafeUpgrade) {
     const bool safe = equip && (record->ITEM_LIMIT_FLAG & static_cast<int32_t>(eNetItemLimitFunc::REFINE_ABLE)) == 0;
     _txtSafeUpgrade->gameObject()->SetActive(safe);
@@ -490,8 +729,82 @@ void UIEntry_ItemTooltipGroupRestriction::Setup(const engine::AnyArgs& args_) {
       _txtSafeUpgrade->SetText(TableManager::GetLocalizeString("UI_INVEN_SAFETY_REIN", {step}));
     }
   }
-  if (_txtDescription) _txtDescription->SetText(_description);
+  if (equip) top = -76.0f;
+  std::string joined;
+  for (const auto& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+  _description = std::string(Arvelin::detail::Trim(joined));
+  if (_txtDescription) {
+    if (auto* rt = _txtDescription->gameObject()->GetComponent<engine::RectTransform>()) {
+      rt->SetOffsetMin({10.0f, 5.0f});
+      rt->SetOffsetMax({-5.0f, top});
+    }
+    _txtDescription->SetText(_description);
+  }
+  if (_btnDropInfo)
+    _btnDropInfo->gameObject()->SetActive(record && TableManager::_itemDropInfoTables().ContainsKey(record->ITEM_INDEX));
 }
+
+// The set line: how many of the set's kinds of piece the hero wears.
+void UIEntry_ItemTooltipGroupRestriction::SetSetLine() {
+  _itemSetEffectList.clear();
+  _equipTable = _itemData ? detail::Row(TableManager::itemEquipTable(), _itemData->Index()) : nullptr;
+  if (!_equipTable || _equipTable->SET_INDEX <= 0) {
+    ActivateIf(_btnItemSetEffect, false);
+    return;
+  }
+  std::set<eNetItemSubType> kinds;
+  if (const auto* pieces = TableManager::itemSetEffectList().Find(_equipTable->SET_INDEX))
+    for (const auto& piece : *pieces)
+      if (piece) kinds.insert(piece->ITEM_TYPE_02);
+  if (_charData) _itemSetEffectList = _charData->GetEquipSetEffectList(_equipTable->SET_INDEX);
+  if (_txtItemSetEffect)
+    _txtItemSetEffect->SetText(TableManager::GetLocalizeString(
+        "UI_ITEM_SET_COUNT", {static_cast<int32_t>(_itemSetEffectList.size()), static_cast<int32_t>(kinds.size())}));
+  ActivateIf(_btnItemSetEffect, true);
+}
+
+void UIEntry_ItemTooltipGroupRestriction::InitButtons() {
+  const auto& record = _itemData ? _itemData->ItemBasicTableRecord() : nullptr;
+  ActivateIf(_btnProbability, false);
+  if (_btnAuction) {
+    const auto* contents = TableManager::contentsOpenTable();
+    const auto* include = TableManager::auctionCategoryIncludeTable();
+    bool on = record && contents && contents->IsOpenContents(eContentsType::AUCTION) >= 0 && include &&
+              include->Records() && detail::Row(include, record->ITEM_TYPE_02) != nullptr;
+    if (on && !record->AUCTION_ON) {
+      const auto connected =
+          record->ITEM_CONNECT_INDEX > 0 ? detail::Row(TableManager::itemBasicTable(), record->ITEM_CONNECT_INDEX) : nullptr;
+      on = connected && connected->AUCTION_ON;
+    }
+    _btnAuction->gameObject()->SetActive(on);
+  }
+  // The compare link: another item (or none) worn in the slot.
+  if (_btnCompare) {
+    bool shown = false;
+    if (record && record->ITEM_TYPE_01 == eItemType::EQUIP && _mode != eInventoryMode::CollectionItem)
+      if (const auto hero = HeroOrLeader()) {
+        const auto worn = hero->GetEquippedItem(Extensions::ToEquipType(record->ITEM_TYPE_02));
+        shown = !worn || worn->Uid() != _itemData->Uid();
+      }
+    _btnCompare->gameObject()->SetActive(shown);
+  }
+}
+
+// A skill item's description with the skill's duration; none when a row is
+// missing.
+std::optional<std::string> UIEntry_ItemTooltipGroupRestriction::SkillDurationLine(
+    const tbl::cItemBasicTable_Record& record, const tbl::cItemFunctionTable_Record& function) {
+  const auto level = detail::Row(TableManager::skillLevelTable(), function.ITEM_FUNCTION_VALUE_01,
+                                 function.ITEM_FUNCTION_VALUE_02);
+  const auto value = level ? detail::Row(TableManager::skillAbilityValueTable(), level->SKILL_ABILITYVALUE_INDEX_01)
+                           : nullptr;
+  const auto* strings = TableManager::stringTable();
+  if (!value || !strings) return std::nullopt;
+  const std::string duration =
+      strings->GetDurationTimeString(runtime::TimeSpan::FromSeconds(static_cast<double>(value->ABILITY_TYPE_VALUE_05) / 1000.0));
+  return TableManager::GetLocalizeString(record.ITEM_DESC_STRKEY, {duration});
+}
+
 
 // ---- Period display.
 
@@ -676,9 +989,10 @@ void UIEntry_ItemTooltip_New::OnRefrash() {
   const CompareAction describe = [self](std::shared_ptr<cItemData> item) {
     if (self) self->OnClick_Description(std::move(item));
   };
-  const std::function<void(int64_t)> setEffect = [self](int64_t index) {
-    if (self) self->OnClick_ItemSetEffect(index);
-  };
+  const UIEntry_ItemTooltipGroupRestriction::SetEffectAction setEffect =
+      [self](int64_t index, std::vector<std::shared_ptr<cItemData>>) {
+        if (self) self->OnClick_ItemSetEffect(index);
+      };
   if (_groupRestriction)
     _groupRestriction->Setup(engine::AnyList{engine::Any(_isComparePopup), engine::Any(_itemData),
                                              engine::Any(_charInfo), engine::Any(_mode), engine::Any(compare),

@@ -1,0 +1,240 @@
+// The item screens' hot paths: the inventory list's refilter over 1,000 bag
+// items with 33 worn by the hero team (it runs on every bag change and tab
+// switch; goal < 0.3 ms, no allocation beyond the row arrays, reported per
+// refilter), each mode's item order alone, and 1,000 tooltip open and close
+// cycles, after which the live object count is where it started.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/TextAsset.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Screen.h"
+#include "framework/MyDebug.h"
+#include "framework/Utils.h"
+#include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/Inventory_records.h"
+#include "shell/AssetManager.h"
+#include "shell/ClientStateServices.h"
+#include "shell/EventManager.h"
+#include "shell/GameMode.h"
+#include "shell/UpdateManager.h"
+#include "shell/Utils.h"
+#include "state/DataManager.h"
+#include "state/StateRegistration.h"
+#include "state/cCharacterData.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cItemEquipTable.h"
+#include "tables/gen/cItemFilterTable.h"
+#include "tests/support/AllocationCounter.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIServices.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/ScreenTemplates.h"
+#include "ui/screens/items/inventory/InventoryRules.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+
+namespace {
+
+using namespace VORN;
+
+constexpr int kBagItems = 1000;
+constexpr int kRows = 40;  // item kinds: the eleven slots, potions and materials
+constexpr int kHeroes = 3;
+
+template <class T>
+void Rows(T* table, const std::string& json) {
+  table->Clear();
+  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
+  if (!table->Parse(&text)) std::abort();
+}
+
+// Sub type of item kind k: equipment of each slot, then potions, then materials.
+int32_t SubTypeOf(int k) {
+  if (k < 33) return 65537 + k % 11;
+  return k < 37 ? 131073 : 458753;
+}
+
+std::shared_ptr<NetPacket::sNetItemDetailInfoT> Detail(uint64_t uid, int64_t index, int64_t stack) {
+  auto d = std::make_shared<NetPacket::sNetItemDetailInfoT>();
+  d->ItemBaseInfo = std::make_shared<NetPacket::sNetItemBaseInfoT>();
+  d->ItemBaseInfo->Uid = uid;
+  d->ItemBaseInfo->Idx = index;
+  d->ItemBaseInfo->Stack = stack;
+  return d;
+}
+
+struct ItemScreensWorld {
+  ItemScreensWorld() {
+    engine::Engine::Reset();
+    engine::Log::Reset();
+    engine::Log::SetSink([](engine::LogType, std::string_view) {});
+    engine::PlayerPrefs::ResetForTests();
+    MyDebug::ResetForTests();
+    GameMode::ResetForTests();
+    GameMode::SetIsCompleteLoad(true);
+    Arvelin::Utils::App::ResetForTests();
+    TableManager::ResetForTests();
+    engine::Screen::SetResolution(1280, 720);
+    std::string items = "[", equips = "[";
+    for (int k = 0; k < kRows; ++k) {
+      const int index = 10000 + k;
+      const int32_t sub = SubTypeOf(k);
+      const bool equip = sub < 131073;
+      items += (k ? "," : "") + std::string("{\"ITEM_INDEX\":") + std::to_string(index) + ",\"ITEM_TYPE_01\":" +
+               (equip ? "1" : sub == 131073 ? "2" : "5") + ",\"ITEM_TYPE_02\":" + std::to_string(sub) +
+               ",\"ITEM_GRADE_TYPE\":" + std::to_string(1 + k % 5) + ",\"MAXSTACK_COUNT\":" + (equip ? "1" : "999") +
+               ",\"EXTRACT_INDEX\":" + (k % 4 == 0 ? "900" : "0") + "}";
+      if (equip)
+        equips += (equips.size() > 1 ? "," : "") + std::string("{\"ITEM_INDEX\":") + std::to_string(index) +
+                  ",\"MAIN_ABILITY_TYPE\":21,\"MAIN_ABILITY_VALUE\":" + std::to_string(10 + (k * 37) % 90) + "}";
+    }
+    Rows(TableManager::itemBasicTable(), items + "]");
+    Rows(TableManager::itemEquipTable(), equips + "]");
+    // Every sub filter under the all tab, and each main tab's own.
+    std::string filters = "[";
+    const int subs[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 37, 39};
+    int order = 1;
+    for (int s : subs) {
+      filters += (order > 1 ? "," : "") + std::string("{\"MAIN_FILTER_TYPE\":0,\"SUB_FILTER_VALUE\":0,\"SUB_FILTER_TYPE\":") +
+                 std::to_string(s) + ",\"ITEM_ORDER_VALUE\":" + std::to_string(order) + "}";
+      ++order;
+    }
+    filters += ",{\"MAIN_FILTER_TYPE\":1,\"SUB_FILTER_VALUE\":0,\"SUB_FILTER_TYPE\":0,\"ITEM_ORDER_VALUE\":1}]";
+    Rows(TableManager::itemFilterTable(), filters);
+    Rows(TableManager::characterBasicTable(),
+         R"([{"CHARACTER_INDEX":101,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":1},{"CHARACTER_INDEX":102,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":2},
+             {"CHARACTER_INDEX":103,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":3}])");
+    RegisterUITemplates();
+    RegisterScreenTemplates();
+    Utils::SetPopupServices(std::make_shared<UIPopupServices>());
+    auto* assets = engine::GameObject::Create("AssetManager")->AddComponent<AssetManager>();
+    assets->StartRoutine(assets->Initialize());
+    engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
+    engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
+    DataManager::ResetForTests();
+    dm = DataManager::inst();
+    dm->Initialize(engine::GameObject::Create("GAME_MAIN"));
+    ClientStateServices::Set(MakeClientStateServices());
+    // Three heroes wearing one item of each of the eleven slots.
+    NetPacket::C2S::sNetRecv_NtfyCharacterListT heroes;
+    uint64_t uid = 1;
+    for (int h = 0; h < kHeroes; ++h) {
+      auto e = std::make_shared<NetPacket::sNetCharacterBaseInfoT>();
+      e->Uid = 50000 + static_cast<uint64_t>(h);
+      e->Idx = 101 + h;
+      e->Level = 30;
+      for (int slot = 0; slot < 11; ++slot) e->Equip.push_back(Detail(uid++, 10000 + slot + 11 * h, 1));
+      heroes.CharList.push_back(e);
+    }
+    dm->RecvPkt_NtfyCharacterList(heroes);
+    dm->SetLeaderUid(50000);
+    dm->inventoryData().UpdateInvenMaxCapacity(2000);
+    NetPacket::C2S::sNetRecv_NtfyInventoryListT bag;
+    bag.Sequence = 1;
+    for (int i = 0; i < kBagItems; ++i) {
+      const int k = (i * 7) % kRows;
+      bag.List.push_back(Detail(uid++, 10000 + k, SubTypeOf(k) < 131073 ? 1 : 1 + i % 50));
+    }
+    dm->inventoryData().SetupNtfyPkt_InventoryList(bag);
+    auto* ui = engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    ui->StartRoutine(ui->Initialize());
+    engine::Engine::RunFrames(3, 1.0f / 60.0f);
+  }
+  ~ItemScreensWorld() {
+    ClientStateServices::Set(nullptr);
+    Utils::SetPopupServices(nullptr);
+    engine::Engine::Reset();
+    DataManager::ResetForTests();
+    engine::Log::Reset();
+  }
+  DataManager* dm = nullptr;
+};
+
+// The whole refilter of the list block: filter, order map, sort and rows,
+// in the window opened in the mode of the argument.
+void BM_InventoryFilteringBy(benchmark::State& state) {
+  ItemScreensWorld world;
+  const auto mode = static_cast<eInventoryMode>(state.range(0));
+  UIManager::OpenWindow<UIPopup_InventoryMain_New>(engine::AnyList{engine::Any(mode)});
+  engine::Engine::RunFrames(10, 1.0f / 60.0f);
+  auto* w = UIManager::GetWindow<UIPopup_InventoryMain_New>();
+  if (!w || !w->_groupList) {
+    state.SkipWithError("no inventory window");
+    return;
+  }
+  uint64_t refilters = 0;
+  const uint64_t before = vorn::test::AllocationCount();
+  for (auto _ : state) {
+    w->_groupList->FilteringBy(eInventoryFilterType::ALL, 0, true, false);
+    ++refilters;
+  }
+  const uint64_t allocations = vorn::test::AllocationCount() - before;
+  state.counters["rows"] = static_cast<double>(w->_groupList->EntryItems().size());
+  state.counters["allocs_per_refilter"] =
+      refilters ? static_cast<double>(allocations) / static_cast<double>(refilters) : 0.0;
+}
+BENCHMARK(BM_InventoryFilteringBy)
+    ->Arg(static_cast<int>(eInventoryMode::Inventory))
+    ->Arg(static_cast<int>(eInventoryMode::Decomposition))
+    ->Arg(static_cast<int>(eInventoryMode::QuickSlotRegist))
+    ->Unit(benchmark::kMicrosecond);
+
+// Each mode's comparator alone over the bag (copied per pass, as the list
+// gathers it).
+void BM_InventorySortByMode(benchmark::State& state) {
+  ItemScreensWorld world;
+  const auto bag = world.dm->inventoryData().GetAllInvenItems();
+  inventory::OrderTable order;
+  const int subs[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 37, 39};
+  for (int s : subs) order.Add(static_cast<eInventorySubFilterType>(s), s + 1);
+  const auto hero = world.dm->GetHaveCharacterData(50000);
+  const inventory::SortContext ctx{static_cast<eInventoryMode>(state.range(0)), hero.get(), &order};
+  for (auto _ : state) {
+    auto items = bag;
+    inventory::SortItems(items, ctx);
+    benchmark::DoNotOptimize(items);
+  }
+  state.counters["items"] = static_cast<double>(bag.size());
+}
+BENCHMARK(BM_InventorySortByMode)
+    ->Arg(static_cast<int>(eInventoryMode::Inventory))
+    ->Arg(static_cast<int>(eInventoryMode::Decomposition))
+    ->Arg(static_cast<int>(eInventoryMode::QuickSlotRegist))
+    ->Arg(static_cast<int>(eInventoryMode::Auction))
+    ->Unit(benchmark::kMicrosecond);
+
+// 1,000 open and close cycles of the tooltip on bag items: the objects alive
+// afterwards, less those alive after the first cycle (0 when nothing leaks).
+void BM_TooltipOpenCloseCycles(benchmark::State& state) {
+  ItemScreensWorld world;
+  const auto bag = world.dm->inventoryData().GetAllInvenItems();
+  const auto hero = world.dm->GetHaveCharacterData(50000);
+  auto cycle = [&](size_t i) {
+    UIManager::OpenWindow<UIPopup_ItemTooltip_New>(
+        engine::AnyList{engine::Any(bag[i % bag.size()]), engine::Any(eInventoryMode::Inventory), engine::Any(hero)});
+    engine::Engine::RunFrames(3, 1.0f / 60.0f);
+    UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+    engine::Engine::RunFrames(2, 1.0f / 60.0f);
+  };
+  cycle(0);
+  const auto live = [] { return engine::Object::FindObjectsOfType<engine::Component>(true).size(); };
+  const size_t start = live();
+  size_t i = 1;
+  for (auto _ : state) cycle(i++);
+  state.counters["live_object_growth"] = static_cast<double>(live()) - static_cast<double>(start);
+  state.counters["cycles"] = static_cast<double>(i - 1);
+}
+BENCHMARK(BM_TooltipOpenCloseCycles)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

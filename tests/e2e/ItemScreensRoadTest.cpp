@@ -1,0 +1,221 @@
+// The bag in the booted client on the field, against the game peer's item
+// model: the player opens the inventory from the field menu, equips a sword
+// from its tooltip, lets auto-equip swap in the better sword and put on the
+// ring, takes everything off again, and breaks two stacks of charms into
+// dust. The game server keeps the bag and the worn items and answers from
+// them, so each step shows what the server made of the last.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "engine/ui/UITestDriver.h"
+#include "framework/WorldControl.h"
+#include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/items/inventory/UIPopup_Decomposition.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace VORN;
+using Menu = runmain::eMenuButton;
+
+constexpr uint64_t kKnight = 7000001;
+constexpr uint64_t kSword = 8000001, kSteelSword = 8000002, kRing = 8000003;
+constexpr uint64_t kCharms = 8000006, kMoreCharms = 8000007;
+
+bool Live(const engine::Component* widget) { return widget && widget->gameObject()->activeInHierarchy(); }
+
+std::string Text(const engine::Component* label) {
+  if (const auto* text = dynamic_cast<const engine::Text*>(label)) return text->text();
+  return {};
+}
+
+template <class W>
+W* Shown() {
+  auto* w = UIManager::GetWindow<W>();
+  return w && UIManager::HasOpenWindow<W>() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+}
+
+// The knight's worn item uids by slot order, none when nothing is worn.
+std::vector<uint64_t> Worn() {
+  std::vector<uint64_t> out;
+  auto* dm = DataManager::inst();
+  const auto knight = dm ? dm->GetHaveCharacterData(kKnight) : nullptr;
+  if (!knight) return out;
+  for (const auto& [slot, item] : knight->EquipItemDatas())
+    if (item) out.push_back(item->Uid());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool InBag(uint64_t uid) {
+  auto* dm = DataManager::inst();
+  return dm && dm->inventoryData().GetInvenItem(uid) != nullptr;
+}
+
+TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-items-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double phaseAt = 0, pressedAt = 0;
+  std::string failure, waited = "the field", confirmation, autoLabel;
+  bool rewardShown = false, backInInventory = false, dustInBag = false;
+  vorn::e2e::Script script;
+  // Buttons take a press only some time after the last one: a second apart.
+  auto tap = [&](engine::Component* widget, double now) {
+    if (now < pressedAt + 1 || !Live(widget)) return false;
+    engine::UITestDriver::Press(widget->gameObject());
+    pressedAt = now;
+    return true;
+  };
+  auto next = [&](double now) {
+    ++phase;
+    phaseAt = now;
+  };
+  auto cell = [](UIPopup_InventoryMain_New* w, int64_t index) -> engine::Component* {
+    UISlot_ItemIcon* c = w && w->_groupList ? w->_groupList->GetViewItem(index, false) : nullptr;
+    return c ? c->BtnSelect() : nullptr;
+  };
+  script.then = [&](double now) {
+    ZoneWorld* zone = WorldManager::curZoneWorld();
+    WorldManager* wm = WorldManager::inst();
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    switch (phase) {
+      case 0: {
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
+          return false;
+        waited = "the bag button";
+        if (bag) {
+          next(now);
+        } else if (!tap(hud->MenuButton(Menu::InventoryMain), now) && !hud->IsOpenDropMenu()) {
+          tap(hud->MenuButton(Menu::DropMenuOpen), now);
+        }
+        return false;
+      }
+      case 1:
+        waited = "the sword's cell, then its tooltip";
+        if (tooltip && tooltip->Info() && tooltip->Info()->ItemIndex() == 1101) {
+          next(now);
+        } else {
+          tap(cell(bag, 1101), now);
+        }
+        return false;
+      case 2: {
+        waited = "the equip button";
+        auto* buttons = tooltip && tooltip->Info() ? tooltip->Info()->_groupBtn.Get() : nullptr;
+        if (!buttons || Text(buttons->_txtApplyTitle.Get()) != "UI_INVEN_EQUIP_BUTTON") return false;
+        if (tap(buttons->_btnApply.Get(), now)) next(now);
+        return false;
+      }
+      case 3:
+        waited = "the sword worn and the tooltip closed";
+        if (tooltip || Worn() != std::vector<uint64_t>{kSword} || !bag) return false;
+        autoLabel = Text(bag->_groupInven->_txtAutoEquip.Get());
+        if (tap(bag->_groupInven->_btnAutoEquip.Get(), now)) next(now);
+        return false;
+      case 4:
+        waited = "the steel sword and the ring worn";
+        if (Worn() != std::vector<uint64_t>{kSteelSword, kRing} || !InBag(kSword) || !bag) return false;
+        if (bag->_groupInven->AutoEquipType() != eInvenAutoEquipBtnType::ALL_LIFT_EQUIP) return false;
+        if (tap(bag->_groupInven->_btnAutoEquip.Get(), now)) next(now);
+        return false;
+      case 5:
+        waited = "everything taken off";
+        if (!Worn().empty() || !InBag(kSteelSword) || !InBag(kRing) || !bag) return false;
+        if (tap(bag->_groupInven->_btnDecomposition.Get(), now)) next(now);
+        return false;
+      case 6: {
+        waited = "both charm stacks selected";
+        if (!bag || bag->Mode() != eInventoryMode::Decomposition) return false;
+        const auto& picked = bag->SelectedItems();
+        const bool first = std::any_of(picked.begin(), picked.end(), [](auto& i) { return i->Uid() == kCharms; });
+        const bool second = std::any_of(picked.begin(), picked.end(), [](auto& i) { return i->Uid() == kMoreCharms; });
+        if (!first) {
+          tap(cell(bag, 2201), now);
+        } else if (!second) {
+          tap(cell(bag, 2202), now);
+        } else if (tap(bag->_groupDecomposition->_btnDecomposition.Get(), now)) {
+          next(now);
+        }
+        return false;
+      }
+      case 7: {
+        waited = "the confirmation";
+        auto* popup = Shown<UIPopup_Decomposition>();
+        if (!popup || popup->_scrollRect->ViewItemList().empty()) return false;
+        if (auto* row = dynamic_cast<UISlot_ItemDecompositionList*>(popup->_scrollRect->ViewItemList()[0].Get()))
+          confirmation = Text(row->_txtAcquireCnt.Get());
+        if (tap(popup->_btnDecomposition.Get(), now)) next(now);
+        return false;
+      }
+      case 8: {
+        waited = "the reward";
+        auto* reward = Shown<UIPopup_DecompositionReward>();
+        if (!reward || Shown<UIPopup_Decomposition>()) return false;
+        rewardShown = true;
+        backInInventory = bag && bag->Mode() == eInventoryMode::Inventory;
+        next(now);
+        return false;
+      }
+      default: {
+        // The dust the server made arrives in its own push.
+        auto* dm = DataManager::inst();
+        dustInBag = dm && dm->inventoryData().GetInvenItem(9000000) != nullptr;
+        return dustInBag || now > phaseAt + 5;
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("items"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 9)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(autoLabel, "UI_INVEN_AUTOMATIC_INSTALLATION") << "a better sword in the bag offers auto-equip";
+  EXPECT_EQ(confirmation, "8~16") << "stacks of 5 and 3 at one to two dust each";
+  EXPECT_TRUE(rewardShown);
+  EXPECT_TRUE(backInInventory) << "the window is back in inventory mode";
+  EXPECT_TRUE(dustInBag) << "the server's new dust reached the bag";
+  EXPECT_FALSE(InBag(kCharms) || InBag(kMoreCharms));
+  // What the game server heard of the bag, in order, and what it answered.
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request.rfind("Item", 0) == 0) heard.push_back(e.request + " " + e.fields);
+  const std::vector<std::string> expected{
+      "ItemEquip sNetSend_ItemEquip { CharUid: 7000001, ItemUid: [8000001] }",
+      "ItemSwap sNetSend_ItemSwap { CharUid: 7000001, ItemUid: [8000002] }",
+      "ItemEquip sNetSend_ItemEquip { CharUid: 7000001, ItemUid: [8000003] }",
+      "ItemUnEquip sNetSend_ItemUnEquip { CharUid: 7000001, ItemUid: [8000002, 8000003] }",
+      "ItemExtract sNetSend_ItemExtract { ItemList: [sNetItemInfo_Base { ItemUid: 8000006, ItemIdx: 2201, SellCount: 5 }, "
+      "sNetItemInfo_Base { ItemUid: 8000007, ItemIdx: 2202, SellCount: 3 }] }",
+  };
+  EXPECT_EQ(heard, expected) << run.peers;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request.rfind("Item", 0) == 0)
+      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.request << ": " << e.outcome;
+}
+
+}  // namespace
