@@ -4,6 +4,7 @@
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 
 namespace VORN {
@@ -13,6 +14,7 @@ void RegisterScreenTemplates() {
   RegisterGuildBattleWindowTemplates();
   RegisterHeroScreenTemplates();
   RegisterItemScreenTemplates();
+  RegisterRefineTemplates();
   RegisterDungeonScreenTemplates();
 }
 
