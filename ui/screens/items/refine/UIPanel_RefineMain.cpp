@@ -228,8 +228,14 @@ void UIPanel_RefineMain::SetupUI(std::shared_ptr<cItemData> equip, std::shared_p
                        true);
   _slotMaterialItem->Init(
       [self](std::shared_ptr<cItemData> i) { return !self || self->OnReleaseMaterialItem(std::move(i)); }, false);
+  // The preview's refusal gives the stone back; going through the selection
+  // again would open the refusal over itself.
   _refineInfo->Init([self] {
-    if (self) self->OnSelectMaterialItem(true, self->_slotMaterialItem->ItemData());
+    if (!self) return;
+    const auto material = self->_slotMaterialItem->ItemData();
+    self->_slotMaterialItem->SetupItem(nullptr);
+    self->OnReleaseMaterialItem(material);
+    self->_inventory->UpdateSelectMaterialItem(nullptr);
   });
   _inventory->Setup(eRefineType::NORMAL, _curFilterData, equip, material, afresh);
   _slotEquipItem->SetupItem(equip);
@@ -760,6 +766,9 @@ void UIPanel_RefineMain::EndAutoRefine() {
 void UIPanel_RefineMain::StopAutoRefine() {
   const bool running = _corAutoRefine.IsRunning() || _isAutoRefining;
   StopRoutine(_corAutoRefine);
+  // A reply still out is no longer waited for.
+  if (_isRefine)
+    if (auto* dm = DataManager::inst()) dm->IsWaitChangeCharStat = false;
   _isRefine = false;
   if (running) EndAutoRefine();
 }

@@ -67,6 +67,32 @@ UISlot_ItemIcon* ViewIconAt(engine::TemplateContext& t, const std::string& path)
 }
 using IconBuilder = std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>;
 
+// A row of the given-back list: the icon (child 0) and the name (child 1).
+constexpr const char* kFailRow = "UIEntry_RefineFailureInfo_Row";
+void BuildFailRow(engine::TemplateContext& t) {
+  engine::EnsureRectTransform(&t.root());
+  auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
+  if (original) engine::GameObject::Instantiate(original, t.root().transform())->SetName("itemIcon");
+  t.Widget<Arvelin::UITextTMP>("txtName");
+}
+}  // namespace
+
+UIEntry_RefineFailureInfo::ItemInfo UIEntry_RefineFailureInfo::MakeFailRow(engine::Transform* parent) {
+  ItemInfo info;
+  const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kFailRow));
+  engine::GameObject* row = asset && parent ? engine::GameObject::Instantiate(asset, parent) : nullptr;
+  if (!row) return info;
+  info.row = row;
+  for (int c = 0; c < row->transform()->childCount(); ++c) {
+    engine::GameObject* child = row->transform()->GetChild(c)->gameObject();
+    if (auto* icon = child->GetComponent<UISlot_ItemIcon>()) info.itemIcon = icon;
+    if (auto* name = child->GetComponent<Arvelin::UITextTMP>(); name && child->name() == "txtName") info.txtName = name;
+  }
+  return info;
+}
+
+namespace {
+
 }  // namespace
 
 std::string RefineGradeColor(eNetGradeType grade) {
@@ -305,12 +331,8 @@ void UIEntry_RefineFailureInfo::Setup(eRefineType type, const std::shared_ptr<cI
   if (before) ShowItem(_failItem, before);
   for (size_t i = 0; i < returned.size(); ++i) {
     if (i >= _items.size()) {
-      if (_items.empty() || !_items[0].row || !_listParent) break;
-      engine::GameObject* copy = engine::GameObject::Instantiate(_items[0].row.Get(), _listParent->transform());
-      ItemInfo info;
-      info.row = copy;
-      info.itemIcon = copy->GetComponentInChildren<UISlot_ItemIcon>();
-      info.txtName = copy->transform()->GetChild(1)->gameObject()->GetComponent<Arvelin::UITextTMP>();
+      ItemInfo info = MakeFailRow(_listParent ? _listParent->transform() : nullptr);
+      if (!info.row) break;
       _items.push_back(info);
     }
     const auto& r = returned[i];
@@ -492,6 +514,7 @@ void UIPopup_RefineProbability::Open(engine::AnyArgs args_) {
 // ---- Templates.
 
 void RegisterRefineRewardTemplates() {
+  engine::Templates::Register(kFailRow, &BuildFailRow);
   engine::TypeRegistry::Register<UIPopup_RefineReward>();
   engine::TypeRegistry::Register<UIPopup_RefineProbability>();
   RegisterWindowTemplate<UIPopup_RefineReward>([](engine::TemplateContext& t, UIPopup_RefineReward& w) {
@@ -515,11 +538,7 @@ void RegisterRefineRewardTemplates() {
     auto* failure = WidgetWithFieldsAt<UIEntry_RefineFailureInfo>(t, "_failureInfo");
     failure->_backgroundEfc = t.Child("_failureInfo/_backgroundEfc");
     failure->_listParent = t.Child("_failureInfo/_listParent");
-    UIEntry_RefineFailureInfo::ItemInfo first;
-    first.row = t.Child("_failureInfo/_listParent/0");
-    first.itemIcon = ViewIconAt(t, "_failureInfo/_listParent/0/itemIcon");
-    first.txtName = t.Widget<Arvelin::UITextTMP>("_failureInfo/_listParent/0/txtName");
-    failure->_items.push_back(first);
+    failure->_items.push_back(UIEntry_RefineFailureInfo::MakeFailRow(failure->_listParent->transform()));
     w._failureInfo = failure;
   });
   RegisterWindowTemplate<UIPopup_RefineProbability>();

@@ -99,6 +99,8 @@ class UIEntry_RefineFailureInfo : public Arvelin::UIEntry {
     engine::Ref<Arvelin::UITextTMP> txtName;
   };
   static void DeclareFields(engine::WidgetFields<UIEntry_RefineFailureInfo>& f);
+  // A row from its own template under `parent` (nothing without one).
+  static ItemInfo MakeFailRow(engine::Transform* parent);
   void Setup(const engine::AnyArgs&) override {}
   void Setup(eRefineType type, const std::shared_ptr<cItemData>& before,
              const std::vector<std::shared_ptr<NetPacket::sNetItemInfo_BaseT>>& returned, std::function<void()> onClose,

@@ -115,6 +115,13 @@ class ui_screens_refine : public ScreenBed {
     Tick(2);
   }
   std::shared_ptr<sNetSend_ItemRefineT> ExpectRefine() { return net().Expect<sNetSend_ItemRefineT>(kRefineSend); }
+  static UISlot_ItemIcon* MaterialCell(UIPanel_RefineMain* w, uint64_t uid) {
+    for (const auto& slot : w->Inventory()->_materialInvenScrollRect->ViewItemList()) {
+      auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+      if (cell && cell->ItemData() && cell->ItemData()->Uid() == uid) return cell;
+    }
+    return nullptr;
+  }
   static bool Played(const std::vector<std::string>& log, const std::string& what) {
     return std::find(log.begin(), log.end(), what) != log.end();
   }
@@ -267,6 +274,311 @@ TEST_F(ui_screens_refine, TheAllTabPutsTheStoneTheEquipmentNeedsFirstAndMarksOnl
   std::vector<uint64_t> equips;
   for (const auto& i : w->Inventory()->EquipItemList()) equips.push_back(i->Uid());
   EXPECT_EQ(equips, (std::vector<uint64_t>{31, 11, 13}));
+}
+
+// ---- Requests and replies.
+
+TEST_F(ui_screens_refine, ARefineBelowTheSafeStepShowsItsResultInTheWindow) {
+  Arrange();
+  EventSpy<cItemRefine> refined(eEventType::ITEM_REFINE);
+  auto* w = OpenRefine(11, 51);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->_refineInfo->Cost(), 30);
+  EXPECT_EQ(Text(w->_refineInfo->_txtRefineCost.Get()), "30");
+  EXPECT_EQ(Text(w->_refineInfo->_txtRefineStepsAfter[0].Get()), "3(50%)");
+  EXPECT_FALSE(Shown(w->_refineInfo->_stepParent[1].Get())) << "a one-step stone shows one row";
+  Tap(w->BtnRefine());
+  auto sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->CharUid, 0u);
+  EXPECT_EQ(sent->Type, eNetEquipType::WEAPON);
+  EXPECT_EQ(sent->ItemUid, 11u);
+  EXPECT_EQ(sent->ResourceUid, 51u);
+  EXPECT_EQ(sent->ApplyRefine, 3);
+  EXPECT_TRUE(dm->IsWaitChangeCharStat);
+  ReplyRefine(eNetResultType::SUCCESS, 11, 1001, 3);
+  EXPECT_EQ(Bag(11)->RefineCount(), 3);
+  EXPECT_FALSE(Reward()) << "a low step shows its result in the window";
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_TRUE(Played(sound->played, "SE SE_UI_REIN_SUCCESS_01"));
+  ASSERT_EQ(refined.seen.size(), 1u);
+  EXPECT_EQ(refined.seen[0].itemData.get(), Bag(11).get());
+  EXPECT_TRUE(w->_slotEquipItem->IsShowEfc()) << "the success effect plays";
+  EXPECT_EQ(Text(w->_refineInfo->_txtRefineCost.Get()), "40") << "the next step's price";
+  Advance(1.2f);
+  EXPECT_FALSE(w->_slotEquipItem->IsShowEfc()) << "and ends by itself";
+  net().ExpectNothingMore();
+}
+
+TEST_F(ui_screens_refine, AtTheSafeStepTheNoticeAsksFirstATickSilencesItAndThePopupShowsTheResult) {
+  Arrange(5);
+  auto* w = OpenRefine(11, 51);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(Text(w->_refineInfo->_txtRefineNotice.Get()), "<color=#E10000ff>UI_REIN_DESTRUCTION_STEP</color>");
+  Tap(w->BtnRefine());
+  auto* notice = Consent();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(Text(notice->_txtContents.Get()), "UI_POPUP_SAFETY_REIN_OVER");
+  net().ExpectNothingMore();
+  Tap(notice->_btnAnswers[0].Get());
+  EXPECT_FALSE(Consent());
+  net().ExpectNothingMore();
+
+  Tap(w->BtnRefine());
+  notice = Consent();
+  ASSERT_TRUE(notice);
+  notice->_tglCheckBox->SetIsOn(true);
+  Tap(notice->_btnAnswers[2].Get());
+  EXPECT_EQ(engine::PlayerPrefs::GetString("RefineNoticeSkipDay"), "2026-12-28 05:00:00");
+  auto sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 6);
+  ReplyRefine(eNetResultType::SUCCESS, 11, 1001, 6);
+  auto* popup = Reward();
+  ASSERT_TRUE(popup) << "a risky step shows its result in the popup";
+  EXPECT_TRUE(dm->IsPauseingToast().Value());
+  EXPECT_TRUE(Shown(popup->_waitInfo.Get()));
+  EXPECT_FALSE(Shown(popup->_stopParent.Get()));
+  Advance(3.0f);
+  EXPECT_TRUE(Shown(popup->_waitInfo.Get())) << "a single refine waits for the tap";
+  PressBackKey();
+  EXPECT_TRUE(Reward()) << "the back key leaves the popup open";
+  Tap(popup->_waitInfo->_btnClose.Get());
+  auto* success = popup->_successInfo.Get();
+  ASSERT_TRUE(Shown(success));
+  EXPECT_EQ(Text(success->_txtTitle.Get()), "UI_REIN_SUCCESS_TOP");
+  EXPECT_EQ(Text(success->_txtCurAbilityValues[0].Get()), "5");
+  EXPECT_EQ(Text(success->_txtAfterAbilityValues[0].Get()), "6");
+  EXPECT_EQ(Bag(11)->RefineCount(), 6);
+  EXPECT_TRUE(w->gameObject()->activeSelf()) << "the window stays active under the popup";
+  Tap(success->_btnClose.Get());
+  EXPECT_FALSE(Reward());
+  EXPECT_FALSE(dm->IsPauseingToast().Value());
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_FALSE(w->IsRefine());
+
+  Tap(w->BtnRefine());
+  EXPECT_FALSE(Consent()) << "silenced for today";
+  sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 7);
+}
+
+TEST_F(ui_screens_refine, ASafeFailureKeepsTheItemAndADestructionListsWhatCameBack) {
+  Arrange(5);
+  auto* w = OpenRefine(11, 53);
+  ASSERT_TRUE(w);
+  Tap(w->BtnRefine());
+  auto* notice = Consent();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(Text(notice->_txtContents.Get()), "UI_POPUP_SAFETY_REIN_OVER");
+  Tap(notice->_btnAnswers[2].Get());
+  notice = Consent();
+  ASSERT_TRUE(notice) << "then the safe material asks on its own";
+  EXPECT_EQ(Text(notice->_txtContents.Get()), "UI_POPUP_REIN_FAIL_STOP_USE_NOTI");
+  net().ExpectNothingMore();
+  Tap(notice->_btnAnswers[2].Get());
+  ASSERT_TRUE(ExpectRefine());
+  ReplyRefine(eNetResultType::FAIL_REFINE_SAFE_ITEM, 11, 1001, 5);
+  auto* popup = Reward();
+  ASSERT_TRUE(popup);
+  Tap(popup->_waitInfo->_btnClose.Get());
+  ASSERT_TRUE(Shown(popup->_successInfo.Get()));
+  EXPECT_EQ(Text(popup->_successInfo->_txtTitle.Get()), "UI_REIN_FAIL_STOP_TOP");
+  EXPECT_TRUE(Shown(popup->_successInfo->_objSafeEfc.Get()));
+  Tap(popup->_successInfo->_btnClose.Get());
+  EXPECT_FALSE(Reward());
+  ASSERT_TRUE(w->_slotEquipItem->ItemData());
+  EXPECT_EQ(w->_slotEquipItem->ItemData()->Uid(), 11u);
+
+  // An ordinary stone's safe failure stays in the window; the ring has no
+  // safe step of its own, so it asks (silenced here).
+  engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
+  w = OpenRefine(13, 71);
+  ASSERT_TRUE(w);
+  Tap(w->BtnRefine());
+  ASSERT_TRUE(ExpectRefine());
+  sound->played.clear();
+  ReplyRefine(eNetResultType::FAIL_REFINE_SAFE_ITEM, 13, 1003, 0);
+  EXPECT_FALSE(Reward());
+  EXPECT_TRUE(Played(sound->played, "SE SE_UI_REIN_FAIL_01"));
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_TRUE(w->_slotEquipItem->ItemData());
+
+  engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
+  w = OpenRefine(11, 51);
+  Tap(w->BtnRefine());
+  ASSERT_TRUE(ExpectRefine());
+  EventSpy<cItemRefine> refined(eEventType::ITEM_REFINE);
+  ReplyRefine(eNetResultType::FAIL_REFINE_DESTROY_ITEM, 11, 1001, 5, {{6001, 3}, {5101, 0}, {5102, 100000000}});
+  popup = Reward();
+  ASSERT_TRUE(popup);
+  Tap(popup->_waitInfo->_btnClose.Get());
+  auto* failure = popup->_failureInfo.Get();
+  ASSERT_TRUE(Shown(failure));
+  size_t shown = 0;
+  for (const auto& row : failure->Items()) shown += Shown(row.row.Get()) ? 1 : 0;
+  EXPECT_EQ(shown, 2u) << "only what came back with a count";
+  EXPECT_EQ(failure->Items()[0].itemIcon->ItemData()->Index(), 6001);
+  EXPECT_EQ(Text(failure->Items()[0].itemIcon->_txtCount.Get()), "3");
+  EXPECT_EQ(Text(failure->Items()[1].itemIcon->_txtCount.Get()), "99999999+");
+  EXPECT_FALSE(w->_slotEquipItem->ItemData()) << "the destroyed item leaves its slot";
+  ASSERT_EQ(refined.seen.size(), 1u);
+  EXPECT_EQ(refined.seen[0].itemData, nullptr);
+  Tap(failure->_btnClose.Get());
+  EXPECT_FALSE(Reward());
+}
+
+TEST_F(ui_screens_refine, AForeignResultShowsItsMessageAndUnlocksTheWindow) {
+  Arrange();
+  auto* w = OpenRefine(11, 51);
+  ASSERT_TRUE(w);
+  Tap(w->BtnRefine());
+  ASSERT_TRUE(ExpectRefine());
+  ReplyRefine(eNetResultType::NOT_ENOUGH_ITEM_COUNT, 11, 1001, 2);
+  EXPECT_EQ(Strip(), "ERRMSG_NOT_ENOUGH_ITEM_COUNT");
+  EXPECT_FALSE(Reward());
+  EXPECT_FALSE(w->IsRefine());
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  Tap(w->BtnRefine());
+  EXPECT_TRUE(ExpectRefine()) << "the window takes the next press";
+}
+
+TEST_F(ui_screens_refine, ALoweringStoneOnAnItemAtStepZeroIsRefusedAndAShortPurseAsksForTheShop) {
+  Arrange(0);
+  auto* w = OpenRefine(11, 0);
+  ASSERT_TRUE(w);
+  Tick(10);
+  UISlot_ItemIcon* cell = MaterialCell(w, 54);
+  ASSERT_TRUE(cell);
+  Tap(cell->BtnSelect());
+  auto* dialog = Dialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(Text(dialog->_txtContents.Get()), "UI_POPUP_UNABLE_REIN");
+  EXPECT_FALSE(w->_slotMaterialItem->ItemData()) << "the stone goes back";
+  EXPECT_FALSE(Bag(54)->IsSelected);
+  Tap(dialog->_btnAnswers[1].Get());
+  EXPECT_FALSE(dialog->IsShow());
+  // An ordinary stone is taken.
+  cell = MaterialCell(w, 51);
+  ASSERT_TRUE(cell);
+  Tap(cell->BtnSelect());
+  ASSERT_TRUE(w->_slotMaterialItem->ItemData());
+  EXPECT_EQ(w->_slotMaterialItem->ItemData()->Uid(), 51u);
+
+  // 30 VIS for a 30-VIS step is enough; 29 is not.
+  Arrange(2, 2, 29);
+  w = OpenRefine(11, 51);
+  Tap(w->BtnRefine());
+  dialog = Dialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(Text(dialog->_txtContents.Get()), "UI_POPUP_REIN_VIS_LACK");
+  net().ExpectNothingMore();
+}
+
+// ---- Automatic refine.
+
+TEST_F(ui_screens_refine, AnAutomaticRefineJumpsTheSureStepsThenGoesOneStepARequest) {
+  Arrange(2, 2);
+  engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
+  auto* w = OpenRefine(31, 61);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(Shown(w->_sectionParent.Get())) << "an artifact shows the step row";
+  EXPECT_FALSE(w->_btnSections[1]->interactable()) << "steps already reached";
+  Tap(w->_btnSections[7].Get());
+  EXPECT_EQ(w->RefineType(), eRefineType::AUTO);
+  EXPECT_EQ(w->ApplyRefineCount(), 8);
+  EXPECT_EQ(w->_refineInfo->Cost(), 30 + 40 + 50 + 60 + 70 + 80);
+  Tap(w->BtnRefine());
+  EXPECT_EQ(Text(w->_txtRefine.Get()), "UI_REIN_CANCLE");
+  EXPECT_FALSE(w->_tglMultiRefine->interactable()) << "the mode toggles lock";
+  auto sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 4) << "the whole way to the last sure step at once";
+  ReplyRefine(eNetResultType::SUCCESS, 31, 3001, 4);
+  Advance(0.19f - 2 * kDt);
+  net().ExpectNothingMore();
+  Advance(0.15f);
+  sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 5);
+  ReplyRefine(eNetResultType::SUCCESS, 31, 3001, 5);
+  for (int8_t step = 6; step <= 8; ++step) {
+    Advance(0.35f);
+    sent = ExpectRefine();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->ApplyRefine, step);
+    ReplyRefine(eNetResultType::SUCCESS, 31, 3001, step);
+    auto* popup = Reward();
+    ASSERT_TRUE(popup) << "from the safe step on, the popup";
+    EXPECT_TRUE(Shown(popup->_stopParent.Get()));
+    EXPECT_TRUE(w->gameObject()->activeSelf());
+    Advance(2.1f);
+    EXPECT_TRUE(Shown(popup->_successInfo.Get())) << "revealed by itself";
+    Advance(2.1f);
+  }
+  EXPECT_FALSE(Reward()) << "the target reached closes the popup";
+  Advance(1.0f);
+  net().ExpectNothingMore();
+  EXPECT_EQ(Bag(31)->RefineCount(), 8);
+  EXPECT_FALSE(w->IsAutoRefining());
+  EXPECT_EQ(Text(w->_txtRefine.Get()), "UI_REFINE_BUTTON");
+  EXPECT_TRUE(w->_tglMultiRefine->interactable());
+}
+
+TEST_F(ui_screens_refine, StoppingAnAutomaticRefineFromThePopupUnlocksTheWindow) {
+  Arrange(2, 5);
+  engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
+  auto* w = OpenRefine(31, 61);
+  ASSERT_TRUE(w);
+  Tap(w->_btnSections[8].Get());
+  Tap(w->BtnRefine());
+  auto sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 6);
+  ReplyRefine(eNetResultType::SUCCESS, 31, 3001, 6);
+  auto* popup = Reward();
+  ASSERT_TRUE(popup);
+  Tick(2);
+  Tap(popup->_btnStopAutoRefine.Get());
+  EXPECT_FALSE(Reward());
+  EXPECT_FALSE(w->IsAutoRefining());
+  EXPECT_TRUE(w->_tglNomalRefine->interactable()) << "every way out of the task unlocks the toggles";
+  EXPECT_TRUE(w->_tglMultiRefine->interactable());
+  EXPECT_EQ(Text(w->_txtRefine.Get()), "UI_REFINE_BUTTON");
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  Advance(3.0f);
+  net().ExpectNothingMore();
+}
+
+TEST_F(ui_screens_refine, AnAutomaticRefineWithoutAReplyEndsAtTheTimeOutOrWhenTheConnectionGoes) {
+  Arrange(2, 2);
+  UIPanel_RefineMain::ReplyTimeout = 1.0f;
+  auto* w = OpenRefine(31, 61);
+  ASSERT_TRUE(w);
+  Tap(w->_btnSections[7].Get());
+  Tap(w->BtnRefine());
+  ASSERT_TRUE(ExpectRefine());
+  GameScript::Withhold();
+  Advance(0.8f);
+  EXPECT_TRUE(w->IsAutoRefining());
+  Advance(0.4f);
+  EXPECT_FALSE(w->IsAutoRefining()) << "given up after the time-out";
+  EXPECT_FALSE(w->IsRefine());
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_TRUE(w->_tglMultiRefine->interactable());
+  EXPECT_EQ(Text(w->_txtRefine.Get()), "UI_REFINE_BUTTON");
+
+  UIPanel_RefineMain::ReplyTimeout = 60.0f;
+  ASSERT_EQ(w->RefineType(), eRefineType::AUTO) << "the target stays chosen";
+  Tap(w->BtnRefine());
+  ASSERT_TRUE(ExpectRefine());
+  ASSERT_TRUE(w->IsAutoRefining());
+  net().server().Reset();
+  GameScript::PumpUntil([] { return !NetworkManager::inst().isConnectToGameServer(); });
+  Advance(0.2f);
+  EXPECT_FALSE(w->IsAutoRefining()) << "a dropped connection ends it at once";
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
 }
 
 }  // namespace refinetest
