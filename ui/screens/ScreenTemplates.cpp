@@ -5,6 +5,7 @@
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
+#include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 
 namespace VORN {
@@ -15,6 +16,7 @@ void RegisterScreenTemplates() {
   RegisterHeroScreenTemplates();
   RegisterItemScreenTemplates();
   RegisterRefineTemplates();
+  RegisterUpgradeTemplates();
   RegisterDungeonScreenTemplates();
 }
 
