@@ -4,6 +4,7 @@
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
@@ -17,6 +18,7 @@ void RegisterScreenTemplates() {
   RegisterItemScreenTemplates();
   RegisterRefineTemplates();
   RegisterUpgradeTemplates();
+  RegisterEnchantTemplates();
   RegisterDungeonScreenTemplates();
 }
 
