@@ -187,6 +187,10 @@ void UIEntry_EnchantInfo::DeclareFields(engine::WidgetFields<UIEntry_EnchantInfo
   f.Field("_objAbilityGroup/_abilityGauges", &UIEntry_EnchantInfo::_abilityGauges);
 }
 
+void UIEntry_EnchantInfo::Setup(const engine::AnyArgs& args_) {
+  Setup(ArgOr(args_, 0, std::shared_ptr<cItemData>()), ArgOr(args_, 1, std::shared_ptr<cItemData>()));
+}
+
 void UIEntry_EnchantInfo::Setup(const std::shared_ptr<cItemData>& equip, const std::shared_ptr<cItemData>& stone) {
   _equipItem = equip;
   _materialItem = stone;
@@ -316,6 +320,11 @@ std::vector<UILoopScrollRect::Row> UIEntry_EnchantInventory_New::Rows(
                     engine::Any(equipRows ? onSelectEquipItemFunc : onSelectMaterialItemFunc)});
   }
   return rows;
+}
+
+void UIEntry_EnchantInventory_New::Setup(const engine::AnyArgs& args_) {
+  Setup(ArgOr(args_, 0, eInventoryFilterType::ALL), ArgOr(args_, 1, std::shared_ptr<cItemData>()),
+        ArgOr(args_, 2, std::shared_ptr<cItemData>()), ArgOr(args_, 3, SelectFn()), ArgOr(args_, 4, SelectFn()));
 }
 
 void UIEntry_EnchantInventory_New::Setup(eInventoryFilterType filter, std::shared_ptr<cItemData> equip,

@@ -84,7 +84,8 @@ class UIEntry_EnchantInfo : public Arvelin::UIEntry {
  public:
   static constexpr size_t kGauges = 4;
   static void DeclareFields(engine::WidgetFields<UIEntry_EnchantInfo>& f);
-  void Setup(const engine::AnyArgs&) override {}
+  // [equipment, stone].
+  void Setup(const engine::AnyArgs& args_) override;
   void Setup(const std::shared_ptr<cItemData>& equip, const std::shared_ptr<cItemData>& stone);
   // The gauges again, with the result's animation and sound.
   void PlayResultEF() { Redraw(true); }
@@ -117,7 +118,8 @@ class UIEntry_EnchantInventory_New : public Arvelin::UIEntry {
   using SelectFn = UISlot_ItemIcon::SelectCallback;
   static constexpr size_t kTabs = 8;
   static void DeclareFields(engine::WidgetFields<UIEntry_EnchantInventory_New>& f);
-  void Setup(const engine::AnyArgs&) override {}
+  // [filter, equipment, stone, equipment callback, stone callback].
+  void Setup(const engine::AnyArgs& args_) override;
   void Setup(eInventoryFilterType filter, std::shared_ptr<cItemData> equip, std::shared_ptr<cItemData> stone,
              SelectFn onEquip, SelectFn onStone);
   void RefreshList(std::shared_ptr<cItemData> equip, std::shared_ptr<cItemData> stone, bool hold);

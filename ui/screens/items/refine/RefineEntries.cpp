@@ -488,6 +488,11 @@ void UIEntry_RefineInventory::Init(std::shared_ptr<cRefineFilterData> filter, Se
   onSelectMaterialItem = std::move(onSelectMaterial);
 }
 
+void UIEntry_RefineInventory::Setup(const engine::AnyArgs& args_) {
+  Setup(ArgOr(args_, 0, eRefineType::NORMAL), ArgOr(args_, 1, _currentFilter), ArgOr(args_, 2, std::shared_ptr<cItemData>()),
+        ArgOr(args_, 3, std::shared_ptr<cItemData>()), ArgOr(args_, 4, true));
+}
+
 void UIEntry_RefineInventory::Setup(eRefineType type, std::shared_ptr<cRefineFilterData> filter,
                                     std::shared_ptr<cItemData> equip, std::shared_ptr<cItemData> material,
                                     bool afresh) {

@@ -163,7 +163,8 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
   static void DeclareParts(engine::TemplateParts<UIEntry_RefineInventory>& p);
 
   void Init(std::shared_ptr<cRefineFilterData> filter, SelectFn onSelectEquip, SelectFn onSelectMaterial);
-  void Setup(const engine::AnyArgs&) override {}
+  // [type, filter, equipment, material, start afresh].
+  void Setup(const engine::AnyArgs& args_) override;
   void Setup(eRefineType type, std::shared_ptr<cRefineFilterData> filter, std::shared_ptr<cItemData> equip,
              std::shared_ptr<cItemData> material, bool afresh);
   void OnClickMainTap(int32_t tab, eInventoryFilterType filter);

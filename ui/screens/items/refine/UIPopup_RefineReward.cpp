@@ -130,6 +130,11 @@ void UIEntry_RefineWaitInfo::Reveal() {
   if (reveal) reveal();
 }
 
+void UIEntry_RefineWaitInfo::Setup(const engine::AnyArgs& args_) {
+  Setup(ArgOr(args_, 0, eRefineType::NORMAL), ArgOr(args_, 1, std::shared_ptr<cItemData>()),
+        ArgOr(args_, 2, RewardAction()));
+}
+
 void UIEntry_RefineWaitInfo::Setup(eRefineType type, const std::shared_ptr<cItemData>& before, RewardAction reveal) {
   _refineType = type;
   showResultFunc = std::move(reveal);
@@ -198,6 +203,15 @@ void UIEntry_RefineSuccessInfo::StartWait(bool closeAfter) {
   } else {
     SetShown(_btnClose, true);
   }
+}
+
+void UIEntry_RefineSuccessInfo::Setup(const engine::AnyArgs& args_) {
+  const auto type = ArgOr(args_, 0, eRefineType::NORMAL);
+  const auto item = ArgOr(args_, 1, std::shared_ptr<cItemData>());
+  if (args_ && args_->size() >= 5)
+    return Setup(type, item, ArgOr(args_, 2, int32_t{0}), ArgOr(args_, 3, int64_t{0}), ArgOr(args_, 4, int32_t{0}),
+                 ArgOr(args_, 5, RewardAction()));
+  SetupSafe(type, item, ArgOr(args_, 2, int32_t{0}), ArgOr(args_, 3, RewardAction()));
 }
 
 void UIEntry_RefineSuccessInfo::Setup(eRefineType type, const std::shared_ptr<cItemData>& item, int32_t prevStep,
@@ -317,6 +331,12 @@ void UIEntry_RefineFailureInfo::Awake() {
                                     if (self->_resultAct) self->_resultAct();
                                     ClosePopup();
                                   }));
+}
+
+void UIEntry_RefineFailureInfo::Setup(const engine::AnyArgs& args_) {
+  Setup(ArgOr(args_, 0, eRefineType::NORMAL), ArgOr(args_, 1, std::shared_ptr<cItemData>()),
+        ArgOr(args_, 2, std::vector<std::shared_ptr<NetPacket::sNetItemInfo_BaseT>>()), ArgOr(args_, 3, RewardAction()),
+        ArgOr(args_, 4, RewardAction()));
 }
 
 void UIEntry_RefineFailureInfo::Setup(eRefineType type, const std::shared_ptr<cItemData>& before,

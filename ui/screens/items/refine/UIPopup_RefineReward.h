@@ -30,7 +30,8 @@ class UIEntry_RefineWaitInfo : public Arvelin::UIEntry {
 
  public:
   static void DeclareFields(engine::WidgetFields<UIEntry_RefineWaitInfo>& f);
-  void Setup(const engine::AnyArgs&) override {}
+  // [type, item before, reveal action].
+  void Setup(const engine::AnyArgs& args_) override;
   void Setup(eRefineType type, const std::shared_ptr<cItemData>& before, std::function<void()> reveal);
   void Hide() override;
 
@@ -55,7 +56,8 @@ class UIEntry_RefineSuccessInfo : public Arvelin::UIEntry {
  public:
   static constexpr size_t kRows = 7;
   static void DeclareFields(engine::WidgetFields<UIEntry_RefineSuccessInfo>& f);
-  void Setup(const engine::AnyArgs&) override {}
+  // Five or more arguments the success form, fewer the safe-failure form.
+  void Setup(const engine::AnyArgs& args_) override;
   // The success form.
   void Setup(eRefineType type, const std::shared_ptr<cItemData>& item, int32_t prevStep, int64_t prevMainValue,
              int32_t applyRefineCount, std::function<void()> onClose);
@@ -101,7 +103,8 @@ class UIEntry_RefineFailureInfo : public Arvelin::UIEntry {
   static void DeclareFields(engine::WidgetFields<UIEntry_RefineFailureInfo>& f);
   // A row from its own template under `parent` (nothing without one).
   static ItemInfo MakeFailRow(engine::Transform* parent);
-  void Setup(const engine::AnyArgs&) override {}
+  // [type, item before, items given back, on close, stop].
+  void Setup(const engine::AnyArgs& args_) override;
   void Setup(eRefineType type, const std::shared_ptr<cItemData>& before,
              const std::vector<std::shared_ptr<NetPacket::sNetItemInfo_BaseT>>& returned, std::function<void()> onClose,
              std::function<void()> onCancel);

@@ -222,6 +222,10 @@ void UIEntry_UpgradeReward::Awake() {
   if (_btnClose) Arvelin::Extensions::SetEvent(_btnClose.Get(), std::function<void()>(&CloseUpgrade));
 }
 
+void UIEntry_UpgradeReward::Setup(const engine::AnyArgs& args_) {
+  Setup(ArgOr(args_, 0, std::shared_ptr<cItemData>()), ArgOr(args_, 1, std::shared_ptr<cItemData>()));
+}
+
 void UIEntry_UpgradeReward::Setup(const std::shared_ptr<cItemData>& before, const std::shared_ptr<cItemData>& after) {
   if (!before || !after) return;
   ShowIcon(_rewardItem, after, eInventoryMode::Tooltip);

@@ -83,7 +83,8 @@ class UIEntry_UpgradeReward : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_UpgradeReward, Arvelin::UIEntry)
 
  public:
-  void Setup(const engine::AnyArgs&) override {}
+  // [item before, item after].
+  void Setup(const engine::AnyArgs& args_) override;
   void Setup(const std::shared_ptr<cItemData>& before, const std::shared_ptr<cItemData>& after);
 
   UpgradeRows _rows;

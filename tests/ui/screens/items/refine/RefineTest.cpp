@@ -66,7 +66,7 @@ class ui_screens_refine : public ScreenBed {
     sNetRecv_NtfyInventoryListT list;
     list.Sequence = 1;
     for (auto item : {Item(11, 1001, 1, weaponStep), Item(12, 1002), Item(13, 1003), Item(31, 3001, 1, artifactStep),
-                      Item(51, 5101, 20), Item(52, 5102, 20), Item(53, 5103, 20), Item(54, 5104, 20),
+                      Item(51, 5101, 20), Item(52, 5102, 20), Item(53, 5103, 20), Item(54, 5104, 20), Item(55, 5105, 20),
                       Item(61, 5201, 20), Item(64, 5204, 20), Item(71, 5301, 20)})
       list.List.push_back(item);
     net().Push(kInventoryListPush, list);
@@ -244,7 +244,7 @@ TEST_F(ui_screens_refine, TheTooltipsRefineButtonOpensTheWindowOnTheItemWithItsL
   for (const auto& i : w->Inventory()->MaterialListList()) materials.push_back(i->Uid());
   EXPECT_EQ(equips, (std::vector<uint64_t>{11})) << "the refine-barred weapon stays out";
   // Weapon stones only, higher grade first.
-  EXPECT_EQ(materials, (std::vector<uint64_t>{53, 52, 51, 54}));
+  EXPECT_EQ(materials, (std::vector<uint64_t>{53, 52, 51, 54, 55}));
   EXPECT_EQ(w->Inventory()->_inventoryScrollRect->ItemSetupArgList().size(), 1u);
   EXPECT_TRUE(Shown(w->_refineInfo->_refineStateGroup.Get()));
   EXPECT_TRUE(Shown(w->_refineInfo->_txtRefineNotice.Get()));
@@ -269,8 +269,8 @@ TEST_F(ui_screens_refine, TheAllTabPutsTheStoneTheEquipmentNeedsFirstAndMarksOnl
     materials.push_back(i->Uid());
     if (i->IsValiedMaterialType) valid.push_back(i->Uid());
   }
-  EXPECT_EQ(materials, (std::vector<uint64_t>{53, 52, 51, 54, 71, 61, 64}));
-  EXPECT_EQ(valid, (std::vector<uint64_t>{53, 52, 51, 54}));
+  EXPECT_EQ(materials, (std::vector<uint64_t>{53, 52, 51, 54, 55, 71, 61, 64}));
+  EXPECT_EQ(valid, (std::vector<uint64_t>{53, 52, 51, 54, 55}));
   std::vector<uint64_t> equips;
   for (const auto& i : w->Inventory()->EquipItemList()) equips.push_back(i->Uid());
   EXPECT_EQ(equips, (std::vector<uint64_t>{31, 11, 13}));
@@ -579,6 +579,32 @@ TEST_F(ui_screens_refine, AnAutomaticRefineWithoutAReplyEndsAtTheTimeOutOrWhenTh
   Advance(0.2f);
   EXPECT_FALSE(w->IsAutoRefining()) << "a dropped connection ends it at once";
   EXPECT_FALSE(dm->IsWaitChangeCharStat);
+}
+
+// ---- The odds popup.
+
+TEST_F(ui_screens_refine, TheOddsPopupSplitsEachStepsChanceByTheStonesJump) {
+  Arrange();
+  const struct {
+    uint64_t stone;
+    const char* one;
+    const char* two;
+  } rows[] = {{51, "50%", "-"}, {52, "45%", "5%"}, {55, "42.5%", "5%"}};
+  for (const auto& r : rows) {
+    auto* w = Open<UIPopup_RefineProbability>(
+        engine::AnyList{engine::Any(Bag(11)), engine::Any(Bag(r.stone)), engine::Any(int32_t{0})}, 3);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Text(w->_txtOneStepRate[0].Get()), r.one) << r.stone;
+    EXPECT_EQ(Text(w->_txtTwoStepRate[0].Get()), r.two) << r.stone;
+    EXPECT_EQ(Text(w->_txtMaterialName.Get()), "NAME_510" + std::to_string(r.stone - 50));
+    Tap(w->_btnClose.Get());
+    EXPECT_FALSE(IsOpen<UIPopup_RefineProbability>());
+  }
+  // The safe stone leaves the rows as they were.
+  auto* w = Open<UIPopup_RefineProbability>(
+      engine::AnyList{engine::Any(Bag(11)), engine::Any(Bag(53)), engine::Any(int32_t{0})}, 3);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(Text(w->_txtOneStepRate[0].Get()), "42.5%");
 }
 
 }  // namespace refinetest
