@@ -10,6 +10,8 @@
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/ItemRefine_records.h"
 #include "messages/common/Records_records.h"
+#include "state/StateServices.h"
+#include "state/cCharacterData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "tables/gen/cReinProTable.h"
@@ -605,6 +607,72 @@ TEST_F(ui_screens_refine, TheOddsPopupSplitsEachStepsChanceByTheStonesJump) {
       engine::AnyList{engine::Any(Bag(11)), engine::Any(Bag(53)), engine::Any(int32_t{0})}, 3);
   ASSERT_TRUE(w);
   EXPECT_EQ(Text(w->_txtOneStepRate[0].Get()), "42.5%");
+}
+
+// ---- The hero's weapon on the field.
+
+// The own pawns on the map, as the world layer hands them to the state.
+struct WeaponPawnSpy final : IStatePlayerPawn {
+  int64_t tableIndex = 0;
+  std::vector<std::string> calls;
+  int64_t TableIndex() const override { return tableIndex; }
+  void CreateWeaponRefineEffect() override { calls.push_back("refine shown"); }
+  void ReturnWpnRefineEffect() override { calls.push_back("refine gone"); }
+};
+struct WeaponZoneSpy final : IStateZoneWorld, IStateWorld {
+  std::vector<IStatePlayerPawn*> pawns;
+  std::span<IStatePlayerPawn* const> UserPawns() override { return pawns; }
+  void SetEquipBackCostume(uint64_t) override {}
+  IStateZoneWorld* curZoneWorld() override { return this; }
+  void ClearAutoMoveDestination() override {}
+};
+
+TEST_F(ui_screens_refine, AWornWeaponsRiskyResultReachesItsHerosPawnOnTheField) {
+  state.Hero(kHero, 101, 10);
+  state.Last().Equip.push_back(Item(11, 1001, 1, 5));
+  state.Hero(9002, 102, 10);
+  state.Apply();
+  dm->SetLeaderUid(kHero);
+  state.FieldTeam({{kHero, 101}, {9002, 102}});
+  sNetRecv_NtfyInventoryListT list;
+  list.Sequence = 1;
+  list.List.push_back(Item(51, 5101, 20));
+  net().Push(kInventoryListPush, list);
+  sNetRecv_NtfyUpdateCurrencyT currency;
+  currency.PaidType = eNetCurrencyType::VIS_CHARGED;
+  currency.PaidValue = 5000;
+  currency.FreeType = eNetCurrencyType::VIS_FREE;
+  net().Push(kCurrencyPush, currency);
+  WeaponPawnSpy mine, other;
+  mine.tableIndex = 101;
+  other.tableIndex = 102;
+  WeaponZoneSpy zone;
+  zone.pawns = {&other, &mine};
+  StateServices services = dm->Services();
+  services.world = &zone;
+  dm->SetServices(services);
+  engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
+
+  const auto worn = dm->GetHaveCharacterData(kHero)->GetEquippedItem(eNetEquipType::WEAPON);
+  ASSERT_TRUE(worn);
+  auto* w = Open<UIPanel_RefineMain>(engine::AnyList{engine::Any(worn), engine::Any(Bag(51))}, 4);
+  ASSERT_TRUE(w);
+  Tap(w->BtnRefine());
+  auto sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->CharUid, kHero) << "the hero that wears it";
+  ReplyRefine(eNetResultType::SUCCESS, 11, 1001, 6);
+  EXPECT_EQ(mine.calls, (std::vector<std::string>{"refine shown"}));
+  EXPECT_TRUE(other.calls.empty());
+  Tap(Reward()->_waitInfo->_btnClose.Get());
+  Tap(Reward()->_successInfo->_btnClose.Get());
+
+  Tap(w->BtnRefine());
+  ASSERT_TRUE(ExpectRefine());
+  ReplyRefine(eNetResultType::FAIL_REFINE_DESTROY_ITEM, 11, 1001, 6);
+  EXPECT_EQ(mine.calls, (std::vector<std::string>{"refine shown", "refine gone"}));
+  services.world = nullptr;
+  dm->SetServices(services);
 }
 
 }  // namespace refinetest
