@@ -569,18 +569,7 @@ void UIPanel_EnchantMain_New::OnClickBtn_Enchant() {
   auto* dm = DataManager::inst();
   if (!dm) return;
   if (_enchantInfo->Cost() > dm->GetCurrencyCount(eNetCurrencyType::VIS)) {
-    DialogSetup d;
-    d.title = Loc("UI_POPUP_NOTIFICATION_TOP");
-    d.contents = Loc("UI_POPUP_ENCHANT_VIS_LACK");
-    d.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
-    d.buttonTexts = {Loc("UI_CANCEL_BUTTON"), Loc("UI_POPUP_INVEN_SHOP_BUTTON")};
-    d.onClickAction = [](eDialogButtonType b) {
-      Utils::Popups().CloseDialog(eDialogWindow::Common);
-      if (b == eDialogButtonType::RightButton && Utils::Popups().CheckCashShopOpen())
-        Utils::Popups().OpenWindow("UIPanel_CashShopMain");
-    };
-    Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(d));
-    return;
+    return refine::OpenVisShortage("UI_POPUP_ENCHANT_VIS_LACK");
   }
   const auto& abilities = EquipSlotItem()->EnchantDatas();
   if (abilities && !abilities->empty()) {
@@ -599,17 +588,9 @@ void UIPanel_EnchantMain_New::OnClickBtn_Enchant() {
     }
     if (atMax) {
       engine::Ref<UIPanel_EnchantMain_New> self(this);
-      DialogSetup d;
-      d.title = Loc("UI_POPUP_NOTIFICATION_TOP");
-      d.contents = Loc("UI_POPUP_ENCHANT_MAX_VALUE");
-      d.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
-      d.buttonTexts = {Loc("UI_CANCEL_BUTTON"), Loc("UI_OK_BUTTON")};
-      d.onClickAction = [self](eDialogButtonType b) {
-        Utils::Popups().CloseDialog(eDialogWindow::Common);
-        if (self && b == eDialogButtonType::RightButton) self->SendPkt_ItemEnchant();
-      };
-      Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(d));
-      return;
+      return refine::OpenQuestion(Loc("UI_POPUP_ENCHANT_MAX_VALUE"), "UI_OK_BUTTON", [self] {
+        if (self) self->SendPkt_ItemEnchant();
+      });
     }
   }
   SendPkt_ItemEnchant();

@@ -281,18 +281,11 @@ void UIEntry_RefineInfo::SetupItem(const std::shared_ptr<cItemData>& item, int32
   _cost = refine::PreviewCost(PriceIndex(), _equipItem->RefineCount(), count);
   const int32_t add = refine::AddValue(VariableValue(*_materialItem));
   if (add == refine::kLoweringValue && _equipItem->RefineCount() == 0) {
-    DialogSetup d;
-    d.title = Loc("UI_POPUP_NOTIFICATION_TOP");
-    d.contents = Loc("UI_POPUP_UNABLE_REIN");
-    d.buttonType = eDialogButtonType::MiddleButton;
-    d.buttonTexts = {Loc("UI_OK_BUTTON")};
     engine::Ref<UIEntry_RefineInfo> self(this);
-    d.onClickAction = [self](eDialogButtonType) {
+    OpenNotice(Loc("UI_POPUP_UNABLE_REIN"), [self] {
       if (self && self->_releaseMaterialFunc) self->_releaseMaterialFunc();
       if (self) self->Release(eItemType::RESOURCE);
-      Utils::Popups().CloseDialog(eDialogWindow::Common);
-    };
-    Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(d));
+    });
     return;
   }
   Preview(add);

@@ -1,6 +1,7 @@
 #pragma once
 // Small drawing helpers of the refine screens' widgets.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,15 @@ template <class C>
 void SetShown(const engine::Ref<C>& c, bool on) {
   if (c) c->gameObject()->SetActive(on);
 }
+
+// The item screens' common dialog with one "UI_OK_BUTTON" that closes it,
+// after running `onOk` when given.
+void OpenNotice(std::string text, std::function<void()> onOk = {});
+// The VIS shortage question: its right button leads to the cash shop when
+// that content is open.
+void OpenVisShortage(std::string_view textKey);
+// Cancel on the left and `okKey` on the right; either closes, the right one
+// then runs `onOk`.
+void OpenQuestion(std::string text, std::string_view okKey, std::function<void()> onOk);
 
 }  // namespace VORN::refine

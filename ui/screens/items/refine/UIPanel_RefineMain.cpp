@@ -285,13 +285,7 @@ void UIPanel_RefineMain::OnSelectMaterialItem(bool select, std::shared_ptr<cItem
     if (KindOf(item) == eMaterialKind::Lowering && equip && equip->RefineCount() == 0) {
       _slotMaterialItem->SetupItem(nullptr);
       OnReleaseMaterialItem(item);
-      DialogSetup d;
-      d.title = Loc("UI_POPUP_NOTIFICATION_TOP");
-      d.contents = Loc("UI_POPUP_UNABLE_REIN");
-      d.buttonType = eDialogButtonType::MiddleButton;
-      d.buttonTexts = {Loc("UI_OK_BUTTON")};
-      d.onClickAction = [](eDialogButtonType) { Utils::Popups().CloseDialog(eDialogWindow::Common); };
-      Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(d));
+      OpenNotice(Loc("UI_POPUP_UNABLE_REIN"));
       SetAutoRefineCountUI(equip);
       _applyRefineCount = 0;
       _refineType = eRefineType::NORMAL;
@@ -431,18 +425,7 @@ void UIPanel_RefineMain::OnClick_Refine() {
   auto* dm = DataManager::inst();
   if (!dm) return;
   if (_refineInfo->Cost() > dm->GetCurrencyCount(eNetCurrencyType::VIS)) {
-    DialogSetup d;
-    d.title = Loc("UI_POPUP_NOTIFICATION_TOP");
-    d.contents = Loc("UI_POPUP_REIN_VIS_LACK");
-    d.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
-    d.buttonTexts = {Loc("UI_CANCEL_BUTTON"), Loc("UI_POPUP_INVEN_SHOP_BUTTON")};
-    d.onClickAction = [](eDialogButtonType b) {
-      Utils::Popups().CloseDialog(eDialogWindow::Common);
-      if (b == eDialogButtonType::RightButton && Utils::Popups().CheckCashShopOpen())
-        Utils::Popups().OpenWindow("UIPanel_CashShopMain");
-    };
-    Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(d));
-    return;
+    return OpenVisShortage("UI_POPUP_REIN_VIS_LACK");
   }
   const eMaterialKind kind = KindOf(material);
   if (kind != eMaterialKind::Lowering && equip->RefineCount() >= Safety(*equip)) {

@@ -55,15 +55,6 @@ void ShowIcon(const engine::Ref<UISlot_ItemIcon>& icon, const std::shared_ptr<cI
 
 void CloseUpgrade() { Arvelin::BaseUIManager::CloseWindow(false, &UIPopup_Upgrade::StaticType(), std::nullopt); }
 
-void Notice(const std::string& text) {
-  DialogSetup d;
-  d.title = Loc("UI_POPUP_NOTIFICATION_TOP");
-  d.contents = text;
-  d.buttonType = eDialogButtonType::MiddleButton;
-  d.buttonTexts = {Loc("UI_OK_BUTTON")};
-  d.onClickAction = [](eDialogButtonType) { Utils::Popups().CloseDialog(eDialogWindow::Common); };
-  Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(d));
-}
 
 UpgradeRows BuildRows(engine::TemplateContext& t, const std::string& path, int count) {
   UpgradeRows r;
@@ -208,8 +199,8 @@ void UIEntry_UpgradeInfo::OnClick_Upgrade() {
   auto* dm = DataManager::inst();
   if (!_record || !dm) return;
   if (dm->GetCurrencyCount(_record->UPGRADE_PRICE_TYPE) < _record->UPGRADE_PRICE_VALUE)
-    return Notice(TableManager::GetLocalizeString("ERRMSG_CRAFT_PRICE_LACK", {EnumText(_record->UPGRADE_PRICE_TYPE)}));
-  if (!_haveIngredient) return Notice(Loc("ERRMSG_CRAFT_MATERIAL_LACK"));
+    return refine::OpenNotice(TableManager::GetLocalizeString("ERRMSG_CRAFT_PRICE_LACK", {EnumText(_record->UPGRADE_PRICE_TYPE)}));
+  if (!_haveIngredient) return refine::OpenNotice(Loc("ERRMSG_CRAFT_MATERIAL_LACK"));
   if (auto* popup = UIManager::GetWindow<UIPopup_Upgrade>())
     popup->SendPkt_ItemUpgrade(_record->UPGRADE_INDEX, _curItemSlot ? _curItemSlot->ItemData() : nullptr,
                                _equipUidIngredients);

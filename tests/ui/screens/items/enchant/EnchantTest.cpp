@@ -1,7 +1,7 @@
 // The enchant window as the client opens it: from the tooltip's enchant
 // button, with the bag and VIS pushed by the game server and the request
 // through the real network manager.
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/items/refine/RaiseBed.h"
 
 #include "engine/ui/Slider.h"
 #include "messages/c2s/Growth_records.h"
@@ -22,24 +22,9 @@ using namespace VORN;
 using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
 
-constexpr uint16_t kInventoryListPush = 600, kCurrencyPush = 205;
+using raise::Item;
 constexpr uint16_t kEnchantSend = 710, kEnchantReply = 616;
 
-std::shared_ptr<sNetItemDetailInfoT> Item(uint64_t uid, int64_t index, int64_t stack = 1,
-                                          std::vector<std::pair<eNetAbilityType, int32_t>> enchants = {}) {
-  auto d = std::make_shared<sNetItemDetailInfoT>();
-  d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
-  d->ItemBaseInfo->Uid = uid;
-  d->ItemBaseInfo->Idx = index;
-  d->ItemBaseInfo->Stack = stack;
-  for (const auto& [type, value] : enchants) {
-    auto a = std::make_shared<sNetItemAbilityT>();
-    a->Type = type;
-    a->Value = value;
-    d->EnchantAbility.push_back(a);
-  }
-  return d;
-}
 
 // The tutorial's window belongs to the tutorials; this stand-in of its name
 // shows that the window asks for it.
@@ -68,17 +53,9 @@ class ui_screens_enchant : public ScreenBed {
     state.Apply();
     dm->SetLeaderUid(9001);
     dm->inventoryData().UpdateInvenMaxCapacity(300);
-    sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
-    for (auto item : {Item(13, 1003, 1, {{eNetAbilityType::MHP_IN, ringValue}}), Item(19, 1009), Item(81, 7001, 5),
-                      Item(83, 7003, 5)})
-      list.List.push_back(item);
-    net().Push(kInventoryListPush, list);
-    sNetRecv_NtfyUpdateCurrencyT currency;
-    currency.PaidType = eNetCurrencyType::VIS_CHARGED;
-    currency.PaidValue = vis;
-    currency.FreeType = eNetCurrencyType::VIS_FREE;
-    net().Push(kCurrencyPush, currency);
+    raise::PushBag(net(), {Item(13, 1003, 1, 0, {{eNetAbilityType::MHP_IN, ringValue}}), Item(19, 1009),
+                           Item(81, 7001, 5), Item(83, 7003, 5)});
+    raise::PushVis(net(), vis);
   }
   std::shared_ptr<cItemData> Bag(uint64_t uid) { return dm->inventoryData().GetInvenItem(uid); }
   static void Tap(engine::Component* widget) {
@@ -179,7 +156,7 @@ TEST_F(ui_screens_enchant, AnAbilityAtItsTopAsksFirstAndASuccessPlaysItsEffectUn
   EXPECT_EQ(sent->ResourceUid, 81u);
   sNetRecv_ItemEnchantT done;
   done.Result = eNetResultType::SUCCESS;
-  done.Info = Item(13, 1003, 1, {{eNetAbilityType::MHP_IN, 12}});
+  done.Info = Item(13, 1003, 1, 0, {{eNetAbilityType::MHP_IN, 12}});
   net().Reply(kEnchantReply, done);
   Tick(2);
   EXPECT_EQ(Bag(13)->EnchantDatas()->at(0)->value, 12);
@@ -211,11 +188,7 @@ TEST_F(ui_screens_enchant, APriceAboveThePurseOffersTheShopAndOneEqualToItIsPaid
   EXPECT_EQ(Text(dialog->_txtContents.Get()), "UI_POPUP_ENCHANT_VIS_LACK");
   Tap(dialog->_btnAnswers[0].Get());
   net().ExpectNothingMore();
-  sNetRecv_NtfyUpdateCurrencyT currency;
-  currency.PaidType = eNetCurrencyType::VIS_CHARGED;
-  currency.PaidValue = 900;
-  currency.FreeType = eNetCurrencyType::VIS_FREE;
-  net().Push(kCurrencyPush, currency);
+  raise::PushVis(net(), 900);
   Tap(w->BtnEnchant());
   EXPECT_TRUE(net().Expect<sNetSend_ItemEnchantT>(kEnchantSend));
 }

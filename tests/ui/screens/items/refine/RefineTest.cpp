@@ -2,7 +2,7 @@
 // inventory push, VIS through the currency push, the window through the
 // tooltip's refine button or the boot's templates, and every request goes
 // through the real network manager to the loopback game server.
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/items/refine/RaiseBed.h"
 
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/Extensions.h"
@@ -31,21 +31,13 @@ using namespace VORN::NetPacket::C2S;
 using refine::eMaterialKind;
 
 constexpr uint64_t kHero = 9001;
-constexpr uint16_t kInventoryListPush = 600, kCurrencyPush = 205;
+using raise::Item;
+using raise::kInventoryListPush;
 constexpr uint16_t kRefineSend = 711, kRefineReply = 617;
 
 // Bag: a weapon (uid 11), an artifact (31), a ring (13), a weapon of the
 // refine-barred kind (12) and the stones: weapon 51, two-step 52, safe 53,
 // lowering 54, artifact 61, artifact lowering 64, accessory 71.
-std::shared_ptr<sNetItemDetailInfoT> Item(uint64_t uid, int64_t index, int64_t stack = 1, int8_t refine = 0) {
-  auto d = std::make_shared<sNetItemDetailInfoT>();
-  d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
-  d->ItemBaseInfo->Uid = uid;
-  d->ItemBaseInfo->Idx = index;
-  d->ItemBaseInfo->Stack = stack;
-  d->Refine = refine;
-  return d;
-}
 
 class ui_screens_refine : public ScreenBed {
  protected:
@@ -65,19 +57,10 @@ class ui_screens_refine : public ScreenBed {
     state.Apply();
     dm->SetLeaderUid(kHero);
     dm->inventoryData().UpdateInvenMaxCapacity(300);
-    sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
-    for (auto item : {Item(11, 1001, 1, weaponStep), Item(12, 1002), Item(13, 1003), Item(31, 3001, 1, artifactStep),
-                      Item(51, 5101, 20), Item(52, 5102, 20), Item(53, 5103, 20), Item(54, 5104, 20), Item(55, 5105, 20),
-                      Item(61, 5201, 20), Item(64, 5204, 20), Item(71, 5301, 20)})
-      list.List.push_back(item);
-    net().Push(kInventoryListPush, list);
-    sNetRecv_NtfyUpdateCurrencyT currency;
-    currency.PaidType = eNetCurrencyType::VIS_CHARGED;
-    currency.PaidValue = vis;
-    currency.FreeType = eNetCurrencyType::VIS_FREE;
-    currency.FreeValue = 0;
-    net().Push(kCurrencyPush, currency);
+    raise::PushBag(net(), {Item(11, 1001, 1, weaponStep), Item(12, 1002), Item(13, 1003), Item(31, 3001, 1, artifactStep),
+                           Item(51, 5101, 20), Item(52, 5102, 20), Item(53, 5103, 20), Item(54, 5104, 20),
+                           Item(55, 5105, 20), Item(61, 5201, 20), Item(64, 5204, 20), Item(71, 5301, 20)});
+    raise::PushVis(net(), vis);
   }
   std::shared_ptr<cItemData> Bag(uint64_t uid) { return dm->inventoryData().GetInvenItem(uid); }
 
@@ -634,15 +617,8 @@ TEST_F(ui_screens_refine, AWornWeaponsRiskyResultReachesItsHerosPawnOnTheField) 
   state.Apply();
   dm->SetLeaderUid(kHero);
   state.FieldTeam({{kHero, 101}, {9002, 102}});
-  sNetRecv_NtfyInventoryListT list;
-  list.Sequence = 1;
-  list.List.push_back(Item(51, 5101, 20));
-  net().Push(kInventoryListPush, list);
-  sNetRecv_NtfyUpdateCurrencyT currency;
-  currency.PaidType = eNetCurrencyType::VIS_CHARGED;
-  currency.PaidValue = 5000;
-  currency.FreeType = eNetCurrencyType::VIS_FREE;
-  net().Push(kCurrencyPush, currency);
+  raise::PushBag(net(), {Item(51, 5101, 20)});
+  raise::PushVis(net(), 5000);
   WeaponPawnSpy mine, other;
   mine.tableIndex = 101;
   other.tableIndex = 102;

@@ -1,7 +1,7 @@
 // The upgrade popup as the client opens it: from the tooltip's refine button
 // on an artifact at the highest step, its ingredients from the bag pushed
 // by the game server, the request through the real network manager.
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/items/refine/RaiseBed.h"
 
 #include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Inventory_records.h"
@@ -20,18 +20,9 @@ using namespace VORN;
 using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
 
-constexpr uint16_t kInventoryListPush = 600, kCurrencyPush = 205;
+using raise::Item;
 constexpr uint16_t kUpgradeSend = 714, kUpgradeReply = 620;
 
-std::shared_ptr<sNetItemDetailInfoT> Item(uint64_t uid, int64_t index, int64_t stack = 1, int8_t refine = 0) {
-  auto d = std::make_shared<sNetItemDetailInfoT>();
-  d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
-  d->ItemBaseInfo->Uid = uid;
-  d->ItemBaseInfo->Idx = index;
-  d->ItemBaseInfo->Stack = stack;
-  d->Refine = refine;
-  return d;
-}
 
 class ui_screens_upgrade : public ScreenBed {
  protected:
@@ -44,18 +35,10 @@ class ui_screens_upgrade : public ScreenBed {
     state.Apply();
     dm->SetLeaderUid(9001);
     dm->inventoryData().UpdateInvenMaxCapacity(300);
-    sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
     auto ingredient = Item(32, 3001, 1, 15);
     ingredient->ItemBaseInfo->IsLock = lockIngredient;
-    for (auto item : {Item(31, 3001, 1, 15), Item(33, 3001, 1, 14), ingredient, Item(61, 5201, 20), Item(64, 5204, 20)})
-      list.List.push_back(item);
-    net().Push(kInventoryListPush, list);
-    sNetRecv_NtfyUpdateCurrencyT currency;
-    currency.PaidType = eNetCurrencyType::VIS_CHARGED;
-    currency.PaidValue = vis;
-    currency.FreeType = eNetCurrencyType::VIS_FREE;
-    net().Push(kCurrencyPush, currency);
+    raise::PushBag(net(), {Item(31, 3001, 1, 15), Item(33, 3001, 1, 14), ingredient, Item(61, 5201, 20), Item(64, 5204, 20)});
+    raise::PushVis(net(), vis);
   }
   static void Tap(engine::Component* widget) {
     ASSERT_NE(widget, nullptr);
