@@ -5,12 +5,14 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/math/Color.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
 #include "messages/c2s/ItemRefine_records.h"
 #include "messages/common/Records_records.h"
 #include "runtime/Format.h"
 #include "shell/PopupServices.h"
+#include "shell/UISettings.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
@@ -147,7 +149,9 @@ void UIEntry_RefineItemSlot::SetupItem(std::shared_ptr<cItemData> item) {
   const auto& basic = _itemData->ItemBasicTableRecord();
   std::string name = basic ? Utils::GetItemName(*basic, "") : std::string();
   if (_isEquipSlot && _itemData->RefineCount() >= 1)
-    name = runtime::Format("<color=#{0}>+{1}</color> {2}", {"F8D66AFF", _itemData->RefineCount(), name});
+    name = runtime::Format("<color=#{0}>+{1}</color> {2}",
+                           {engine::ColorUtility::ToHtmlStringRGBA(UISettings::COLOR_UPGRADE_GAUGEGRADE()),
+                            _itemData->RefineCount(), name});
   SetText(_txtItemName, name);
   SetShown(_btnDetail, true);
 }
