@@ -1,5 +1,5 @@
 #pragma once
-// The enchant window: one piece of equipment and one enchant stone in two
+// The enchant window: one equipment item and one enchant stone in two
 // slots, the VIS price and one gauge per enchant slot of the equipment, the
 // equipment and stone lists, and the request that lets the server enchant.
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-// The full-screen refine window: one piece of equipment and one stack of
+// The full-screen refine window: one equipment item and one stack of
 // material in two slots, refined one request at a time, automatically up to
 // a chosen step (artifacts), lowered with a lowering material, or behind the
 // safe material's notice. The server decides; low steps show their result
