@@ -5,6 +5,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
@@ -417,6 +418,45 @@ void UIEntry_EnchantInventory_New::ClearSelectMaterialItem(const std::shared_ptr
   if (_materialInvenScrollRect) _materialInvenScrollRect->RefreshItemSetupArguments(Rows(_stones, false));
 }
 
+// ---- Option list.
+
+void UISlot_EnchantOptionItemInfo::Setup(const engine::AnyArgs& args_) {
+  const auto r = ArgOr(args_, 0, std::shared_ptr<tbl::cItemAbilityTable_Record>());
+  if (!r) return;
+  if (_optionTitle) _optionTitle->transform()->parent()->gameObject()->SetActive(false);
+  SetText(_optionName, Loc("UI_REIN_ENCH_ABILITY_" + EnumText(r->ABILITY_TYPE)));
+  SetText(_optionValue, runtime::Format("{0} ~ {1}", {r->ABILITY_RANGE_MIN_01, enchant::TopValue(*r)}));
+  SetText(_txtProbability, runtime::Format("{0}%", {static_cast<float>(r->ABILITY_PRO) * 0.0001f}));
+}
+
+void UIEntry_EnchantOptionInfo::DeclareFields(engine::WidgetFields<UIEntry_EnchantOptionInfo>& f) {
+  f.Field("_btnBG", &UIEntry_EnchantOptionInfo::_btnBG);
+  f.Field("_btnClose", &UIEntry_EnchantOptionInfo::_btnClose);
+  LoopListField(f, "_infos", &UIEntry_EnchantOptionInfo::_infos,
+                {"UISlot_EnchantOptionItemInfo", {400.0f, 400.0f}, LoopScrollRectDirection::Vertical});
+}
+
+void UIEntry_EnchantOptionInfo::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_EnchantOptionInfo> self(this);
+  for (auto* b : {_btnBG.Get(), _btnClose.Get()})
+    if (b)
+      Arvelin::Extensions::SetEvent(b, std::function<void()>([self] {
+                                      if (self) self->Hide();
+                                    }));
+}
+
+void UIEntry_EnchantOptionInfo::Setup(const engine::AnyArgs& args_) {
+  const auto equip = EnchantEquipRecord(ArgOr(args_, 0, int64_t{0}));
+  const int32_t group = enchant::StoneGroup(ArgOr(args_, 1, int64_t{0}));
+  if (!equip || group == 0) return;
+  std::vector<UILoopScrollRect::Row> rows;
+  for (const auto& r :
+       enchant::AbilityRecords(group == 1 ? equip->ENCHANT_ABILITY_INDEX_01 : equip->ENCHANT_ABILITY_INDEX_02))
+    rows.push_back({engine::Any(r)});
+  if (_infos) _infos->InitItemSetupArguments(rows, 0);
+}
+
 // ---- Window.
 
 void UIPanel_EnchantMain_New::DeclareFields(engine::WidgetFields<UIPanel_EnchantMain_New>& f) {
@@ -433,6 +473,7 @@ void UIPanel_EnchantMain_New::DeclareParts(engine::TemplateParts<UIPanel_Enchant
   p.Part("_slotMaterialItem", &UIPanel_EnchantMain_New::_slotMaterialItem);
   p.Part("_enchantInfo", &UIPanel_EnchantMain_New::_enchantInfo);
   p.Part("_inventory", &UIPanel_EnchantMain_New::_inventory);
+  p.Part("_enchantInfoPopup", &UIPanel_EnchantMain_New::_enchantInfoPopup);
 }
 
 const std::shared_ptr<cItemData>& UIPanel_EnchantMain_New::EquipSlotItem() const { return _slotEquipItem->ItemData(); }
@@ -466,7 +507,12 @@ void UIPanel_EnchantMain_New::Awake() {
   });
   bind(_btnNotice, [] {});
   bind(_btnPercentInfo, [] {});
-  bind(_btnAbilityInfo, [] {});
+  bind(_btnAbilityInfo, [self] {
+    if (!self || !self->EquipSlotItem() || !self->MaterialSlotItem() || !self->_enchantInfoPopup) return;
+    self->_enchantInfoPopup->Show();
+    self->_enchantInfoPopup->Setup(
+        engine::AnyList{engine::Any(self->EquipSlotItem()->Index()), engine::Any(StoneValue(self->MaterialSlotItem()))});
+  });
   bind(_btnEnchant, [self] {
     if (self && self->EquipSlotItem() && self->MaterialSlotItem()) self->OnClickBtn_Enchant();
   });
@@ -637,6 +683,14 @@ void UIPanel_EnchantMain_New::SendPkt_ItemEnchant() {
 
 void RegisterEnchantTemplates() {
   engine::TypeRegistry::Register<UIPanel_EnchantMain_New>();
+  engine::Templates::RegisterDefault<UISlot_EnchantOptionItemInfo>(
+      [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root()); },
+      [](engine::TemplateContext& t, UISlot_EnchantOptionItemInfo& s) {
+        s._optionTitle = t.Widget<Arvelin::UITextTMP>("_titleGroup/_optionTitle");
+        s._optionName = t.Widget<Arvelin::UITextTMP>("_optionName");
+        s._optionValue = t.Widget<Arvelin::UITextTMP>("_optionValue");
+        s._txtProbability = t.Widget<Arvelin::UITextTMP>("_txtProbability");
+      });
   RegisterWindowTemplate<UIPanel_EnchantMain_New>([](engine::TemplateContext& t, UIPanel_EnchantMain_New& w) {
     engine::GameObject* efc = t.Child("_enchantEfc");
     auto* timed = efc->AddComponent<UITimedEffect>();
@@ -651,6 +705,8 @@ void RegisterEnchantTemplates() {
     info->_enchantNotice = t.Child("_enchantInfo/_enchantNotice");
     w._enchantInfo = info;
     w._inventory = WidgetWithFieldsAt<UIEntry_EnchantInventory_New>(t, "_inventory");
+    w._enchantInfoPopup = WidgetWithFieldsAt<UIEntry_EnchantOptionInfo>(t, "_enchantInfoPopup");
+    w._enchantInfoPopup->gameObject()->SetActive(false);
   });
 }
 

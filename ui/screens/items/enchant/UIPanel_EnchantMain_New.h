@@ -151,6 +151,37 @@ class UIEntry_EnchantInventory_New : public Arvelin::UIEntry {
   SelectFn onSelectMaterialItemFunc;
 };
 
+// One ability the stone can give: its name, range and odds.
+class UISlot_EnchantOptionItemInfo : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_EnchantOptionItemInfo, Arvelin::UISlot)
+
+ public:
+  // [ability record].
+  void Setup(const engine::AnyArgs& args_) override;
+
+  engine::Ref<Arvelin::UITextTMP> _optionTitle;
+  engine::Ref<Arvelin::UITextTMP> _optionName;
+  engine::Ref<Arvelin::UITextTMP> _optionValue;
+  engine::Ref<Arvelin::UITextTMP> _txtProbability;
+};
+
+// The abilities a stone can give the equipment, opened by the option button.
+class UIEntry_EnchantOptionInfo : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_EnchantOptionInfo, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_EnchantOptionInfo>& f);
+  // [equipment item index, stone VARIABLE_VALUE].
+  void Setup(const engine::AnyArgs& args_) override;
+
+  engine::Ref<Arvelin::UIButton> _btnBG;
+  engine::Ref<Arvelin::UIButton> _btnClose;
+  engine::Ref<UILoopVerticalScrollRect> _infos;
+
+ protected:
+  void Awake() override;
+};
+
 class UIPanel_EnchantMain_New : public Arvelin::UIPanel {
   VORN_ENGINE_TYPE(UIPanel_EnchantMain_New, Arvelin::UIPanel)
 
@@ -183,6 +214,7 @@ class UIPanel_EnchantMain_New : public Arvelin::UIPanel {
   engine::Ref<UIEntry_EnchantItemSlot_New> _slotMaterialItem;
   engine::Ref<UIEntry_EnchantInfo> _enchantInfo;
   engine::Ref<UIEntry_EnchantInventory_New> _inventory;
+  engine::Ref<UIEntry_EnchantOptionInfo> _enchantInfoPopup;
 
  protected:
   void Awake() override;

@@ -120,6 +120,19 @@ TEST_F(ui_screens_enchant, TheTooltipOpensTheWindowOnTheRingWithItsGaugesAndTheT
   EXPECT_TRUE(UIManager::HasOpenWindow(Tutorial())) << "the tutorial opens while Enchant is not done";
 
   w->OnSelectMaterialItem(true, Bag(81));
+  ASSERT_TRUE(Shown(w->BtnAbilityInfo()));
+  Tap(w->BtnAbilityInfo());
+  auto* options = w->_enchantInfoPopup.Get();
+  ASSERT_TRUE(Shown(options));
+  ASSERT_EQ(options->_infos->ItemSetupArgList().size(), 2u) << "every ability of the stone's group";
+  Tick(2);
+  auto* row = dynamic_cast<UISlot_EnchantOptionItemInfo*>(options->_infos->ViewItemList().at(0).Get());
+  ASSERT_TRUE(row);
+  EXPECT_EQ(Text(row->_optionName.Get()), "UI_REIN_ENCH_ABILITY_MHP_IN");
+  EXPECT_EQ(Text(row->_optionValue.Get()), "1 ~ 30");
+  EXPECT_EQ(Text(row->_txtProbability.Get()), "60%");
+  Tap(options->_btnClose.Get());
+  EXPECT_FALSE(Shown(options));
   EXPECT_EQ(info->Cost(), 500);
   EXPECT_EQ(info->Grades()[0], 2) << "equal to the third range's end keeps grade 2";
   EXPECT_EQ(Text(info->_abilitiesValue[0].Get()), "30UI_ENCHANT_MAX_VALUE");
