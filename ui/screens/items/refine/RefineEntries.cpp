@@ -11,6 +11,7 @@
 #include "messages/c2s/ItemRefine_records.h"
 #include "messages/common/Records_records.h"
 #include "runtime/Format.h"
+#include "shell/EventManager.h"
 #include "shell/PopupServices.h"
 #include "shell/UISettings.h"
 #include "shell/Utils.h"
@@ -104,6 +105,39 @@ void UIEntry_RefineItemSlot::Awake() {
                                   }));
     _btnDetail->gameObject()->SetActive(false);
   }
+}
+
+void UIEntry_RefineItemSlot::OnEnable() {
+  Arvelin::UIEntry::OnEnable();
+  engine::Ref<UIEntry_RefineItemSlot> self(this);
+  _refresh = EventManager::OnEventAsObservable<cItemRefresh>(eEventType::ITEM_REFRESH)
+                 .Subscribe([self](const std::shared_ptr<cItemRefresh>& e) {
+                   if (!self || !e || !e->_itemData) return;
+                   const auto kind = e->_type;
+                   if (self->_isEquipSlot && kind == cItemRefresh::eType::Destroy) return;
+                   self->ItemInfoUpdate(e->_itemData, static_cast<int32_t>(kind));
+                 });
+}
+
+void UIEntry_RefineItemSlot::OnDisable() {
+  _refresh.Dispose();
+  Arvelin::UIEntry::OnDisable();
+}
+
+void UIEntry_RefineItemSlot::ItemInfoUpdate(const std::shared_ptr<cItemData>& item, int32_t kind) {
+  if (!_itemData) return ReleaseItem();
+  if (!item || item->Uid() != _itemData->Uid()) return;
+  engine::Ref<UIEntry_RefineItemSlot> self(this);
+  StopRoutine(_corUpdate);
+  _corUpdate = StartRoutine([](engine::Ref<UIEntry_RefineItemSlot> me, int32_t k) -> engine::Routine {
+    while (me && me->IsShowEfc()) co_await engine::WaitForSeconds{0.01f};
+    if (!me || !me->_itemData) co_return;
+    if (k == static_cast<int32_t>(cItemRefresh::eType::Destroy) || me->_itemData->StackCount() == 0) {
+      me->ReleaseItem();
+      co_return;
+    }
+    if (me->_itemIcon) me->_itemIcon->Refresh();
+  }(self, kind));
 }
 
 void UIEntry_RefineItemSlot::Init(ReleaseCheck check, bool isEquipSlot) {

@@ -10,6 +10,8 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "rx/Disposable.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "framework/UIToggle.h"
@@ -74,6 +76,9 @@ class UIEntry_RefineItemSlot : public Arvelin::UIEntry {
   void ReleaseItem();
   void ClearItemData() { _itemData.reset(); }
   void Hide() override;
+  // An item refresh of the slot's item, once the success effect is over: a
+  // destruction or an empty stack empties the slot, anything else redraws.
+  void ItemInfoUpdate(const std::shared_ptr<cItemData>& item, int32_t kind);
   const std::shared_ptr<cItemData>& ItemData() const { return _itemData; }
   bool IsShowEfc() const;
 
@@ -84,9 +89,13 @@ class UIEntry_RefineItemSlot : public Arvelin::UIEntry {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void ShowEmpty();
+  rx::Disposable _refresh;
+  engine::RoutineHandle _corUpdate;
   bool _isEquipSlot = false;
   std::shared_ptr<cItemData> _itemData;
   ReleaseCheck _onReleaseItemFunc;

@@ -34,6 +34,7 @@ constexpr uint64_t kHero = 9001;
 using raise::Item;
 using raise::kInventoryListPush;
 constexpr uint16_t kRefineSend = 711, kRefineReply = 617;
+constexpr uint16_t kItemModifyPush = 606, kItemDeletePush = 607;
 
 // Bag: a weapon (uid 11), an artifact (31), a ring (13), a weapon of the
 // refine-barred kind (12) and the stones: weapon 51, two-step 52, safe 53,
@@ -290,8 +291,19 @@ TEST_F(ui_screens_refine, ARefineBelowTheSafeStepShowsItsResultInTheWindow) {
   EXPECT_EQ(refined.seen[0].itemData.get(), Bag(11).get());
   EXPECT_TRUE(w->_slotEquipItem->IsShowEfc()) << "the success effect plays";
   EXPECT_EQ(Text(w->_refineInfo->_txtRefineCost.Get()), "40") << "the next step's price";
+  // The server's item messages reach the slots once the effect is over.
+  sNetRecv_NtfyItemModifyT modified;
+  modified.List.push_back(Item(51, 5101, 19));
+  net().Push(kItemModifyPush, modified);
+  sNetRecv_NtfyItemDeleteT deleted;
+  deleted.List.push_back(51);
+  net().Push(kItemDeletePush, deleted);
+  ASSERT_TRUE(w->_slotMaterialItem->ItemData()) << "held while the effect plays";
   Advance(1.2f);
   EXPECT_FALSE(w->_slotEquipItem->IsShowEfc()) << "and ends by itself";
+  EXPECT_FALSE(w->_slotMaterialItem->ItemData()) << "the used-up stone leaves its slot";
+  EXPECT_EQ(Text(w->_slotMaterialItem->_txtItemName.Get()), "UI_REFINE_NONE_MATERIAL_ITEM_TEXT");
+  ASSERT_TRUE(w->_slotEquipItem->ItemData()) << "a deletion of another item leaves the equipment";
   net().ExpectNothingMore();
 }
 
