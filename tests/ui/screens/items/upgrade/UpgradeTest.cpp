@@ -136,5 +136,27 @@ TEST_F(ui_screens_upgrade, AMissingIngredientOrPriceRefusesWithItsNoticeAndSends
   EXPECT_EQ(g.equipList, (std::vector<uint64_t>{31}));
 }
 
+TEST_F(ui_screens_upgrade, AReplyAfterThePopupClosedOnlyClosesAnOpenTooltip) {
+  Arrange();
+  auto* w = OpenFromTooltip();
+  ASSERT_TRUE(w);
+  Tap(w->_upgradeInfo->_btnUpgrade.Get());
+  ASSERT_TRUE(net().Expect<sNetSend_ItemUpgradeT>(kUpgradeSend));
+  Tap(w->_upgradeInfo->_btnClose.Get());
+  EXPECT_FALSE(IsOpen<UIPopup_Upgrade>());
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(
+      engine::AnyList{engine::Any(dm->inventoryData().GetInvenItem(33)), engine::Any(eInventoryMode::Inventory)});
+  Tick(3);
+  ASSERT_TRUE(IsOpen<UIPopup_ItemTooltip_New>());
+  sNetRecv_ItemUpgradeT done;
+  done.Result = eNetResultType::SUCCESS;
+  done.Info = Item(31, 3002, 1, 0);
+  net().Reply(kUpgradeReply, done);
+  Tick(3);
+  EXPECT_FALSE(IsOpen<UIPopup_ItemTooltip_New>());
+  EXPECT_FALSE(IsOpen<UIPopup_Upgrade>());
+  EXPECT_FALSE(Shown(w->_upgradeReward.Get())) << "the closed popup shows nothing";
+}
+
 }  // namespace upgradetest
 }  // namespace screentest
