@@ -5,6 +5,9 @@
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
+#include "ui/screens/items/refine/UIPanel_RefineMain.h"
+#include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
@@ -15,6 +18,9 @@ void RegisterScreenTemplates() {
   RegisterGuildBattleWindowTemplates();
   RegisterHeroScreenTemplates();
   RegisterItemScreenTemplates();
+  RegisterRefineTemplates();
+  RegisterUpgradeTemplates();
+  RegisterEnchantTemplates();
   RegisterDungeonScreenTemplates();
   RegisterChatTemplates();
   RegisterShopScreenTemplates();

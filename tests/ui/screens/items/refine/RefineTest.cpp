@@ -1,0 +1,667 @@
+// The refine window as the client opens it: the bag arrives through the
+// inventory push, VIS through the currency push, the window through the
+// tooltip's refine button or the boot's templates, and every request goes
+// through the real network manager to the loopback game server.
+#include "tests/ui/screens/items/refine/RaiseBed.h"
+
+#include "engine/storage/PlayerPrefs.h"
+#include "framework/Extensions.h"
+#include "messages/c2s/Growth_records.h"
+#include "messages/c2s/Inventory_records.h"
+#include "messages/c2s/ItemRefine_records.h"
+#include "messages/common/Records_records.h"
+#include "state/StateServices.h"
+#include "state/cCharacterData.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "tables/gen/cReinProTable.h"
+#include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/screens/items/refine/RefineRules.h"
+#include "ui/screens/items/refine/UIPanel_RefineMain.h"
+#include "ui/screens/items/refine/UIPopup_RefineReward.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+
+namespace screentest {
+namespace refinetest {
+
+using namespace VORN;
+using namespace VORN::NetPacket;
+using namespace VORN::NetPacket::C2S;
+using refine::eMaterialKind;
+
+constexpr uint64_t kHero = 9001;
+using raise::Item;
+using raise::kInventoryListPush;
+constexpr uint16_t kRefineSend = 711, kRefineReply = 617;
+constexpr uint16_t kItemModifyPush = 606, kItemDeletePush = 607;
+
+// Bag: a weapon (uid 11), an artifact (31), a ring (13), a weapon of the
+// refine-barred kind (12) and the stones: weapon 51, two-step 52, safe 53,
+// lowering 54, artifact 61, artifact lowering 64, accessory 71.
+
+class ui_screens_refine : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "refine"; }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    engine::PlayerPrefs::ResetForTests();
+    clocks.SetUtc(Arvelin::Extensions::ToDateTimeUtc("2026-12-27 10:00:00"));
+  }
+  void TearDown() override {
+    UIPanel_RefineMain::ReplyTimeout = 10.0f;
+    ScreenBed::TearDown();
+  }
+
+  void Arrange(int8_t weaponStep = 2, int8_t artifactStep = 2, int64_t vis = 100000) {
+    state.Hero(kHero, 101, 10);
+    state.Apply();
+    dm->SetLeaderUid(kHero);
+    dm->inventoryData().UpdateInvenMaxCapacity(300);
+    raise::PushBag(net(), {Item(11, 1001, 1, weaponStep), Item(12, 1002), Item(13, 1003), Item(31, 3001, 1, artifactStep),
+                           Item(51, 5101, 20), Item(52, 5102, 20), Item(53, 5103, 20), Item(54, 5104, 20),
+                           Item(55, 5105, 20), Item(61, 5201, 20), Item(64, 5204, 20), Item(71, 5301, 20)});
+    raise::PushVis(net(), vis);
+  }
+  std::shared_ptr<cItemData> Bag(uint64_t uid) { return dm->inventoryData().GetInvenItem(uid); }
+
+  UIPanel_RefineMain* OpenRefine(uint64_t equip, uint64_t material) {
+    engine::AnyList args{engine::Any(Bag(equip))};
+    if (material) args.push_back(engine::Any(Bag(material)));
+    auto* w = Open<UIPanel_RefineMain>(args, 4);
+    EXPECT_TRUE(w && IsOpen<UIPanel_RefineMain>());
+    return w;
+  }
+  static void Tap(engine::Component* widget) {
+    ASSERT_NE(widget, nullptr);
+    Advance(kClickGap);
+    engine::UITestDriver::Press(widget->gameObject());
+    Tick();
+  }
+  static UIPopup_RefineReward* Reward() {
+    auto* p = UIManager::GetWindow<UIPopup_RefineReward>();
+    return p && UIManager::HasOpenWindow<UIPopup_RefineReward>() ? p : nullptr;
+  }
+  static UIPopup_Common_Consent* Consent() {
+    auto* c = UIManager::GetWindow<UIPopup_Common_Consent>();
+    return c && c->IsShow() ? c : nullptr;
+  }
+  void ReplyRefine(eNetResultType result, uint64_t uid, int64_t index, int8_t step,
+                   std::vector<std::pair<int64_t, int64_t>> back = {}) {
+    sNetRecv_ItemRefineT reply;
+    reply.Result = result;
+    reply.Info = Item(uid, index, 1, step);
+    for (const auto& [idx, count] : back) {
+      auto r = std::make_shared<sNetItemInfo_BaseT>();
+      r->ItemIdx = idx;
+      r->SellCount = count;
+      reply.FailItemList.push_back(r);
+    }
+    net().Reply(kRefineReply, reply);
+    Tick(2);
+  }
+  std::shared_ptr<sNetSend_ItemRefineT> ExpectRefine() { return net().Expect<sNetSend_ItemRefineT>(kRefineSend); }
+  static UISlot_ItemIcon* MaterialCell(UIPanel_RefineMain* w, uint64_t uid) {
+    for (const auto& slot : w->Inventory()->_materialInvenScrollRect->ViewItemList()) {
+      auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+      if (cell && cell->ItemData() && cell->ItemData()->Uid() == uid) return cell;
+    }
+    return nullptr;
+  }
+  static bool Played(const std::vector<std::string>& log, const std::string& what) {
+    return std::find(log.begin(), log.end(), what) != log.end();
+  }
+};
+
+// ---- The decisions, in tables.
+
+TEST_F(ui_screens_refine, TheRulesPickStonesStepsChancesAndPricesAsTheTablesSay) {
+  using S = eNetItemSubType;
+  const struct {
+    S equip, material;
+    bool match;
+  } pairs[] = {{S::WEAPON, S::WEAPON_REIN_STONE, true},      {S::WEAPON, S::DEFENSE_REIN_STONE, false},
+               {S::RING, S::ACCESSARY_REIN_STONE, true},     {S::SHOES, S::DEFENSE_REIN_STONE, true},
+               {S::ARTIFACT, S::ARTIFACT_REIN_STONE, true},  {S::BACK, S::ARTIFACT_REIN_STONE, false},
+               {S::ARCANE, S::ARTIFACT_REIN_STONE, false},   {S::NONE, S::WEAPON_REIN_STONE, true},
+               {S::ARMOR, S::NONE, true}};
+  for (const auto& p : pairs)
+    EXPECT_EQ(refine::IsEqualsItemType(p.equip, p.material), p.match)
+        << static_cast<int>(p.equip) << " with " << static_cast<int>(p.material);
+
+  EXPECT_EQ(refine::MaterialKind(100), eMaterialKind::Lowering);
+  EXPECT_EQ(refine::MaterialKind(1000), eMaterialKind::Safe);
+  EXPECT_EQ(refine::MaterialKind(2), eMaterialKind::Ordinary);
+  EXPECT_EQ(refine::AddValue(1000), 1) << "the safe material jumps one step";
+  EXPECT_EQ(refine::AddValue(3), 3);
+
+  // s, n, P, kind -> requested step.
+  const struct {
+    int32_t s, n, p;
+    eMaterialKind kind;
+    int32_t want;
+  } steps[] = {
+      {2, 0, 5, eMaterialKind::Ordinary, 3}, {2, 3, 5, eMaterialKind::Ordinary, 3},
+      {2, 4, 5, eMaterialKind::Ordinary, 4}, {2, 8, 5, eMaterialKind::Ordinary, 4},
+      {4, 8, 5, eMaterialKind::Ordinary, 5}, {6, 8, 5, eMaterialKind::Ordinary, 7},
+      {2, 8, 0, eMaterialKind::Ordinary, 3},  // all sure: one step per request, as it always was
+      {1, 0, 0, eMaterialKind::Lowering, 0}, {3, 0, 0, eMaterialKind::Lowering, 2},
+      {3, 1, 0, eMaterialKind::Lowering, 0}, {3, 2, 0, eMaterialKind::Lowering, 1},
+      {1, 3, 0, eMaterialKind::Lowering, 0},
+  };
+  for (const auto& c : steps)
+    EXPECT_EQ(refine::ApplyRefine(c.s, c.n, c.p, c.kind), c.want) << c.s << " " << c.n << " " << c.p;
+
+  EXPECT_EQ(refine::FirstUnsureStep(20), 1);
+  EXPECT_EQ(refine::FirstUnsureStep(21), 5) << "999999 millionths is not sure";
+  EXPECT_EQ(refine::FirstUnsureStep(99), 0);
+
+  tbl::cReinProTable_Record r;
+  r.REIN_PRO = 500000;
+  r.REIN_DOUBLE_PRO = 100000;
+  const auto c = refine::ChancesOf(r);
+  EXPECT_EQ(refine::ChanceText(c.single - c.twice), "45");
+  EXPECT_EQ(refine::ChanceText(c.twice), "5");
+  r.REIN_PRO = 1000000;
+  EXPECT_FALSE(refine::ChancesOf(r).single < 100.0f);
+  r.REIN_PRO = 999999;
+  EXPECT_TRUE(refine::ChancesOf(r).single < 100.0f);
+  EXPECT_EQ(refine::ChanceText(refine::ChancesOf(r).single), "100") << "three places round it up";
+  EXPECT_EQ(refine::RateText(refine::ChancesOf(r).single), "99.9999%") << "the float's own seven digits";
+
+  // Prices 10 per step from the price table; outside 1..15 the step itself.
+  EXPECT_EQ(refine::GetItemRefineCost(1, 3), 30);
+  EXPECT_EQ(refine::GetItemRefineCost(1, 16), 16);
+  EXPECT_EQ(refine::GetItemRefineCost(1, 0), 0);
+  EXPECT_EQ(refine::PreviewCost(1, 2, 0), 30);
+  EXPECT_EQ(refine::PreviewCost(1, 2, 5), 30 + 40 + 50);
+  EXPECT_EQ(refine::InitCost(1, 2, 5, true), 30 + 40 + 50);
+  EXPECT_EQ(refine::InitCost(1, 2, 0, true), 30);
+  EXPECT_EQ(refine::InitCost(1, 3, 0, false), 10 + 10 + 20) << "down button 0 counts step 1 twice";
+  EXPECT_EQ(refine::InitCost(1, 3, 2, false), 20);
+
+  refine::AutoRefineState s{true, true, 5, eMaterialKind::Ordinary, 6, 2, 8};
+  EXPECT_TRUE(refine::AutoRefineGoesOn(s));
+  s.step = 8;
+  EXPECT_FALSE(refine::AutoRefineGoesOn(s)) << "the target reached";
+  s = {true, true, 5, eMaterialKind::Lowering, 3, 5, 3};
+  EXPECT_TRUE(refine::AutoRefineGoesOn(s));
+  s.step = 2;
+  EXPECT_FALSE(refine::AutoRefineGoesOn(s));
+  s = {false, true, 5, eMaterialKind::Ordinary, 3, 2, 8};
+  EXPECT_FALSE(refine::AutoRefineGoesOn(s)) << "VIS short";
+}
+
+TEST_F(ui_screens_refine, ASkipKeyHoldsUntilItsEndAndAnUnreadableOrEmptyOneNeverSkips) {
+  refine::StoreSkipToday("RefineNoticeSkipDay", " 05:00:00 ");
+  EXPECT_EQ(engine::PlayerPrefs::GetString("RefineNoticeSkipDay"), "2026-12-28 05:00:00");
+  EXPECT_TRUE(refine::IsSkippedToday("RefineNoticeSkipDay"));
+  clocks.SetUtc(Arvelin::Extensions::ToDateTimeUtc("2026-12-28 05:00:00"));
+  EXPECT_TRUE(refine::IsSkippedToday("RefineNoticeSkipDay")) << "the end itself still skips";
+  clocks.AdvanceUtc(runtime::TimeSpan::FromSeconds(1));
+  EXPECT_FALSE(refine::IsSkippedToday("RefineNoticeSkipDay"));
+
+  refine::StoreSkipToday("SafeRefineNoticeSkipDay", "  ");
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("SafeRefineNoticeSkipDay")) << "an empty reset time writes nothing";
+  engine::PlayerPrefs::SetString("SafeRefineNoticeSkipDay", "2026-12-28 ");
+  EXPECT_FALSE(refine::IsSkippedToday("SafeRefineNoticeSkipDay"));
+  EXPECT_FALSE(refine::IsSkippedToday("NeverStored"));
+}
+
+// ---- The window.
+
+TEST_F(ui_screens_refine, TheTooltipsRefineButtonOpensTheWindowOnTheItemWithItsListsFiltered) {
+  Arrange();
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(
+      engine::AnyList{engine::Any(Bag(11)), engine::Any(eInventoryMode::Inventory)});
+  Tick(3);
+  auto* tooltip = UIManager::GetWindow<UIPopup_ItemTooltip_New>();
+  ASSERT_TRUE(tooltip);
+  Tap(tooltip->Info()->_groupBtn->_btnRefine.Get());
+  Tick(4);
+  auto* w = UIManager::GetWindow<UIPanel_RefineMain>();
+  ASSERT_TRUE(w && IsOpen<UIPanel_RefineMain>()) << "opened by class name through the boot's templates";
+  EXPECT_FALSE(IsOpen<UIPopup_ItemTooltip_New>());
+  ASSERT_TRUE(w->_slotEquipItem->ItemData());
+  EXPECT_EQ(w->_slotEquipItem->ItemData()->Uid(), 11u);
+  EXPECT_EQ(w->CurFilterData()->mainTapType, eInventoryFilterType::WEAPON);
+  std::vector<uint64_t> equips, materials;
+  for (const auto& i : w->Inventory()->EquipItemList()) equips.push_back(i->Uid());
+  for (const auto& i : w->Inventory()->MaterialListList()) materials.push_back(i->Uid());
+  EXPECT_EQ(equips, (std::vector<uint64_t>{11})) << "the refine-barred weapon stays out";
+  // Weapon stones only, higher grade first.
+  EXPECT_EQ(materials, (std::vector<uint64_t>{53, 52, 51, 54, 55}));
+  EXPECT_EQ(w->Inventory()->_inventoryScrollRect->ItemSetupArgList().size(), 1u);
+  EXPECT_TRUE(Shown(w->_refineInfo->_refineStateGroup.Get()));
+  EXPECT_TRUE(Shown(w->_refineInfo->_txtRefineNotice.Get()));
+  EXPECT_EQ(Text(w->_refineInfo->_txtRefineNotice.Get()), "<color=#1DD816ff>UI_REIN_SAFETY_STEP</color>");
+}
+
+TEST_F(ui_screens_refine, TheAllTabPutsTheStoneTheEquipmentNeedsFirstAndMarksOnlyItValid) {
+  Arrange();
+  auto* w = Open<UIPanel_RefineMain>(engine::AnyList{engine::Any(Bag(61))}, 4);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->CurFilterData()->mainTapType, eInventoryFilterType::ARTIFACT) << "a stone picks its tab";
+  EXPECT_FALSE(w->_slotEquipItem->ItemData());
+  ASSERT_TRUE(w->_slotMaterialItem->ItemData());
+  EXPECT_EQ(w->_slotMaterialItem->ItemData()->Uid(), 61u);
+
+  w = OpenRefine(11, 0);
+  ASSERT_TRUE(w);
+  Tap(w->Inventory()->_tglFilters[0].Get());
+  EXPECT_EQ(w->CurFilterData()->mainTapType, eInventoryFilterType::ALL);
+  std::vector<uint64_t> materials, valid;
+  for (const auto& i : w->Inventory()->MaterialListList()) {
+    materials.push_back(i->Uid());
+    if (i->IsValiedMaterialType) valid.push_back(i->Uid());
+  }
+  EXPECT_EQ(materials, (std::vector<uint64_t>{53, 52, 51, 54, 55, 71, 61, 64}));
+  EXPECT_EQ(valid, (std::vector<uint64_t>{53, 52, 51, 54, 55}));
+  std::vector<uint64_t> equips;
+  for (const auto& i : w->Inventory()->EquipItemList()) equips.push_back(i->Uid());
+  EXPECT_EQ(equips, (std::vector<uint64_t>{31, 11, 13}));
+}
+
+// ---- Requests and replies.
+
+TEST_F(ui_screens_refine, ARefineBelowTheSafeStepShowsItsResultInTheWindow) {
+  Arrange();
+  EventSpy<cItemRefine> refined(eEventType::ITEM_REFINE);
+  auto* w = OpenRefine(11, 51);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->_refineInfo->Cost(), 30);
+  EXPECT_EQ(Text(w->_refineInfo->_txtRefineCost.Get()), "30");
+  EXPECT_EQ(Text(w->_refineInfo->_txtRefineStepsAfter[0].Get()), "3(50%)");
+  EXPECT_FALSE(Shown(w->_refineInfo->_stepParent[1].Get())) << "a one-step stone shows one row";
+  Tap(w->BtnRefine());
+  auto sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->CharUid, 0u);
+  EXPECT_EQ(sent->Type, eNetEquipType::WEAPON);
+  EXPECT_EQ(sent->ItemUid, 11u);
+  EXPECT_EQ(sent->ResourceUid, 51u);
+  EXPECT_EQ(sent->ApplyRefine, 3);
+  EXPECT_TRUE(dm->IsWaitChangeCharStat);
+  ReplyRefine(eNetResultType::SUCCESS, 11, 1001, 3);
+  EXPECT_EQ(Bag(11)->RefineCount(), 3);
+  EXPECT_FALSE(Reward()) << "a low step shows its result in the window";
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_TRUE(Played(sound->played, "SE SE_UI_REIN_SUCCESS_01"));
+  ASSERT_EQ(refined.seen.size(), 1u);
+  EXPECT_EQ(refined.seen[0].itemData.get(), Bag(11).get());
+  EXPECT_TRUE(w->_slotEquipItem->IsShowEfc()) << "the success effect plays";
+  EXPECT_EQ(Text(w->_refineInfo->_txtRefineCost.Get()), "40") << "the next step's price";
+  // The server's item messages reach the slots once the effect is over.
+  sNetRecv_NtfyItemModifyT modified;
+  modified.List.push_back(Item(51, 5101, 19));
+  net().Push(kItemModifyPush, modified);
+  sNetRecv_NtfyItemDeleteT deleted;
+  deleted.List.push_back(51);
+  net().Push(kItemDeletePush, deleted);
+  ASSERT_TRUE(w->_slotMaterialItem->ItemData()) << "held while the effect plays";
+  Advance(1.2f);
+  EXPECT_FALSE(w->_slotEquipItem->IsShowEfc()) << "and ends by itself";
+  EXPECT_FALSE(w->_slotMaterialItem->ItemData()) << "the used-up stone leaves its slot";
+  EXPECT_EQ(Text(w->_slotMaterialItem->_txtItemName.Get()), "UI_REFINE_NONE_MATERIAL_ITEM_TEXT");
+  ASSERT_TRUE(w->_slotEquipItem->ItemData()) << "a deletion of another item leaves the equipment";
+  net().ExpectNothingMore();
+}
+
+TEST_F(ui_screens_refine, AtTheSafeStepTheNoticeAsksFirstATickSilencesItAndThePopupShowsTheResult) {
+  Arrange(5);
+  auto* w = OpenRefine(11, 51);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(Text(w->_refineInfo->_txtRefineNotice.Get()), "<color=#E10000ff>UI_REIN_DESTRUCTION_STEP</color>");
+  Tap(w->BtnRefine());
+  auto* notice = Consent();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(Text(notice->_txtContents.Get()), "UI_POPUP_SAFETY_REIN_OVER");
+  net().ExpectNothingMore();
+  Tap(notice->_btnAnswers[0].Get());
+  EXPECT_FALSE(Consent());
+  net().ExpectNothingMore();
+
+  Tap(w->BtnRefine());
+  notice = Consent();
+  ASSERT_TRUE(notice);
+  notice->_tglCheckBox->SetIsOn(true);
+  Tap(notice->_btnAnswers[2].Get());
+  EXPECT_EQ(engine::PlayerPrefs::GetString("RefineNoticeSkipDay"), "2026-12-28 05:00:00");
+  auto sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 6);
+  ReplyRefine(eNetResultType::SUCCESS, 11, 1001, 6);
+  auto* popup = Reward();
+  ASSERT_TRUE(popup) << "a risky step shows its result in the popup";
+  EXPECT_TRUE(dm->IsPauseingToast().Value());
+  EXPECT_TRUE(Shown(popup->_waitInfo.Get()));
+  EXPECT_FALSE(Shown(popup->_stopParent.Get()));
+  Advance(3.0f);
+  EXPECT_TRUE(Shown(popup->_waitInfo.Get())) << "a single refine waits for the tap";
+  PressBackKey();
+  EXPECT_TRUE(Reward()) << "the back key leaves the popup open";
+  Tap(popup->_waitInfo->_btnClose.Get());
+  auto* success = popup->_successInfo.Get();
+  ASSERT_TRUE(Shown(success));
+  EXPECT_EQ(Text(success->_txtTitle.Get()), "UI_REIN_SUCCESS_TOP");
+  EXPECT_EQ(Text(success->_txtCurAbilityValues[0].Get()), "5");
+  EXPECT_EQ(Text(success->_txtAfterAbilityValues[0].Get()), "6");
+  EXPECT_EQ(Bag(11)->RefineCount(), 6);
+  EXPECT_TRUE(w->gameObject()->activeSelf()) << "the window stays active under the popup";
+  Tap(success->_btnClose.Get());
+  EXPECT_FALSE(Reward());
+  EXPECT_FALSE(dm->IsPauseingToast().Value());
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_FALSE(w->IsRefine());
+
+  Tap(w->BtnRefine());
+  EXPECT_FALSE(Consent()) << "silenced for today";
+  sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 7);
+}
+
+TEST_F(ui_screens_refine, ASafeFailureKeepsTheItemAndADestructionListsWhatCameBack) {
+  Arrange(5);
+  auto* w = OpenRefine(11, 53);
+  ASSERT_TRUE(w);
+  Tap(w->BtnRefine());
+  auto* notice = Consent();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(Text(notice->_txtContents.Get()), "UI_POPUP_SAFETY_REIN_OVER");
+  Tap(notice->_btnAnswers[2].Get());
+  notice = Consent();
+  ASSERT_TRUE(notice) << "then the safe material asks on its own";
+  EXPECT_EQ(Text(notice->_txtContents.Get()), "UI_POPUP_REIN_FAIL_STOP_USE_NOTI");
+  net().ExpectNothingMore();
+  Tap(notice->_btnAnswers[2].Get());
+  ASSERT_TRUE(ExpectRefine());
+  ReplyRefine(eNetResultType::FAIL_REFINE_SAFE_ITEM, 11, 1001, 5);
+  auto* popup = Reward();
+  ASSERT_TRUE(popup);
+  Tap(popup->_waitInfo->_btnClose.Get());
+  ASSERT_TRUE(Shown(popup->_successInfo.Get()));
+  EXPECT_EQ(Text(popup->_successInfo->_txtTitle.Get()), "UI_REIN_FAIL_STOP_TOP");
+  EXPECT_TRUE(Shown(popup->_successInfo->_objSafeEfc.Get()));
+  Tap(popup->_successInfo->_btnClose.Get());
+  EXPECT_FALSE(Reward());
+  ASSERT_TRUE(w->_slotEquipItem->ItemData());
+  EXPECT_EQ(w->_slotEquipItem->ItemData()->Uid(), 11u);
+
+  // An ordinary stone's safe failure stays in the window; the ring has no
+  // safe step of its own, so it asks (silenced here).
+  engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
+  w = OpenRefine(13, 71);
+  ASSERT_TRUE(w);
+  Tap(w->BtnRefine());
+  ASSERT_TRUE(ExpectRefine());
+  sound->played.clear();
+  ReplyRefine(eNetResultType::FAIL_REFINE_SAFE_ITEM, 13, 1003, 0);
+  EXPECT_FALSE(Reward());
+  EXPECT_TRUE(Played(sound->played, "SE SE_UI_REIN_FAIL_01"));
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_TRUE(w->_slotEquipItem->ItemData());
+
+  engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
+  w = OpenRefine(11, 51);
+  Tap(w->BtnRefine());
+  ASSERT_TRUE(ExpectRefine());
+  EventSpy<cItemRefine> refined(eEventType::ITEM_REFINE);
+  ReplyRefine(eNetResultType::FAIL_REFINE_DESTROY_ITEM, 11, 1001, 5, {{6001, 3}, {5101, 0}, {5102, 100000000}});
+  popup = Reward();
+  ASSERT_TRUE(popup);
+  Tap(popup->_waitInfo->_btnClose.Get());
+  auto* failure = popup->_failureInfo.Get();
+  ASSERT_TRUE(Shown(failure));
+  size_t shown = 0;
+  for (const auto& row : failure->Items()) shown += Shown(row.row.Get()) ? 1 : 0;
+  EXPECT_EQ(shown, 2u) << "only what came back with a count";
+  EXPECT_EQ(failure->Items()[0].itemIcon->ItemData()->Index(), 6001);
+  EXPECT_EQ(Text(failure->Items()[0].itemIcon->_txtCount.Get()), "3");
+  EXPECT_EQ(Text(failure->Items()[1].itemIcon->_txtCount.Get()), "99999999+");
+  EXPECT_FALSE(w->_slotEquipItem->ItemData()) << "the destroyed item leaves its slot";
+  ASSERT_EQ(refined.seen.size(), 1u);
+  EXPECT_EQ(refined.seen[0].itemData, nullptr);
+  Tap(failure->_btnClose.Get());
+  EXPECT_FALSE(Reward());
+}
+
+TEST_F(ui_screens_refine, AForeignResultShowsItsMessageAndUnlocksTheWindow) {
+  Arrange();
+  auto* w = OpenRefine(11, 51);
+  ASSERT_TRUE(w);
+  Tap(w->BtnRefine());
+  ASSERT_TRUE(ExpectRefine());
+  ReplyRefine(eNetResultType::NOT_ENOUGH_ITEM_COUNT, 11, 1001, 2);
+  EXPECT_EQ(Strip(), "ERRMSG_NOT_ENOUGH_ITEM_COUNT");
+  EXPECT_FALSE(Reward());
+  EXPECT_FALSE(w->IsRefine());
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  Tap(w->BtnRefine());
+  EXPECT_TRUE(ExpectRefine()) << "the window takes the next press";
+}
+
+TEST_F(ui_screens_refine, ALoweringStoneOnAnItemAtStepZeroIsRefusedAndAShortPurseAsksForTheShop) {
+  Arrange(0);
+  auto* w = OpenRefine(11, 0);
+  ASSERT_TRUE(w);
+  Tick(10);
+  UISlot_ItemIcon* cell = MaterialCell(w, 54);
+  ASSERT_TRUE(cell);
+  Tap(cell->BtnSelect());
+  auto* dialog = Dialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(Text(dialog->_txtContents.Get()), "UI_POPUP_UNABLE_REIN");
+  EXPECT_FALSE(w->_slotMaterialItem->ItemData()) << "the stone goes back";
+  EXPECT_FALSE(Bag(54)->IsSelected);
+  Tap(dialog->_btnAnswers[1].Get());
+  EXPECT_FALSE(dialog->IsShow());
+  // An ordinary stone is taken.
+  cell = MaterialCell(w, 51);
+  ASSERT_TRUE(cell);
+  Tap(cell->BtnSelect());
+  ASSERT_TRUE(w->_slotMaterialItem->ItemData());
+  EXPECT_EQ(w->_slotMaterialItem->ItemData()->Uid(), 51u);
+
+  // 30 VIS for a 30-VIS step is enough; 29 is not.
+  Arrange(2, 2, 29);
+  w = OpenRefine(11, 51);
+  Tap(w->BtnRefine());
+  dialog = Dialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(Text(dialog->_txtContents.Get()), "UI_POPUP_REIN_VIS_LACK");
+  net().ExpectNothingMore();
+}
+
+// ---- Automatic refine.
+
+TEST_F(ui_screens_refine, AnAutomaticRefineJumpsTheSureStepsThenGoesOneStepARequest) {
+  Arrange(2, 2);
+  engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
+  auto* w = OpenRefine(31, 61);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(Shown(w->_sectionParent.Get())) << "an artifact shows the step row";
+  EXPECT_FALSE(w->_btnSections[1]->interactable()) << "steps already reached";
+  Tap(w->_btnSections[7].Get());
+  EXPECT_EQ(w->RefineType(), eRefineType::AUTO);
+  EXPECT_EQ(w->ApplyRefineCount(), 8);
+  EXPECT_EQ(w->_refineInfo->Cost(), 30 + 40 + 50 + 60 + 70 + 80);
+  Tap(w->BtnRefine());
+  EXPECT_EQ(Text(w->_txtRefine.Get()), "UI_REIN_CANCLE");
+  EXPECT_FALSE(w->_tglMultiRefine->interactable()) << "the mode toggles lock";
+  auto sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 4) << "the whole way to the last sure step at once";
+  ReplyRefine(eNetResultType::SUCCESS, 31, 3001, 4);
+  Advance(0.19f - 2 * kDt);
+  net().ExpectNothingMore();
+  Advance(0.15f);
+  sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 5);
+  ReplyRefine(eNetResultType::SUCCESS, 31, 3001, 5);
+  for (int8_t step = 6; step <= 8; ++step) {
+    Advance(0.35f);
+    sent = ExpectRefine();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->ApplyRefine, step);
+    ReplyRefine(eNetResultType::SUCCESS, 31, 3001, step);
+    auto* popup = Reward();
+    ASSERT_TRUE(popup) << "from the safe step on, the popup";
+    EXPECT_TRUE(Shown(popup->_stopParent.Get()));
+    EXPECT_TRUE(w->gameObject()->activeSelf());
+    Advance(2.1f);
+    EXPECT_TRUE(Shown(popup->_successInfo.Get())) << "revealed by itself";
+    Advance(2.1f);
+  }
+  EXPECT_FALSE(Reward()) << "the target reached closes the popup";
+  Advance(1.0f);
+  net().ExpectNothingMore();
+  EXPECT_EQ(Bag(31)->RefineCount(), 8);
+  EXPECT_FALSE(w->IsAutoRefining());
+  EXPECT_EQ(Text(w->_txtRefine.Get()), "UI_REFINE_BUTTON");
+  EXPECT_TRUE(w->_tglMultiRefine->interactable());
+}
+
+TEST_F(ui_screens_refine, StoppingAnAutomaticRefineFromThePopupUnlocksTheWindow) {
+  Arrange(2, 5);
+  engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
+  auto* w = OpenRefine(31, 61);
+  ASSERT_TRUE(w);
+  Tap(w->_btnSections[8].Get());
+  Tap(w->BtnRefine());
+  auto sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 6);
+  ReplyRefine(eNetResultType::SUCCESS, 31, 3001, 6);
+  auto* popup = Reward();
+  ASSERT_TRUE(popup);
+  Tick(2);
+  Tap(popup->_btnStopAutoRefine.Get());
+  EXPECT_FALSE(Reward());
+  EXPECT_FALSE(w->IsAutoRefining());
+  EXPECT_TRUE(w->_tglNomalRefine->interactable()) << "every way out of the task unlocks the toggles";
+  EXPECT_TRUE(w->_tglMultiRefine->interactable());
+  EXPECT_EQ(Text(w->_txtRefine.Get()), "UI_REFINE_BUTTON");
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  Advance(3.0f);
+  net().ExpectNothingMore();
+}
+
+TEST_F(ui_screens_refine, AnAutomaticRefineWithoutAReplyEndsAtTheTimeOutOrWhenTheConnectionGoes) {
+  Arrange(2, 2);
+  UIPanel_RefineMain::ReplyTimeout = 1.0f;
+  auto* w = OpenRefine(31, 61);
+  ASSERT_TRUE(w);
+  Tap(w->_btnSections[7].Get());
+  Tap(w->BtnRefine());
+  ASSERT_TRUE(ExpectRefine());
+  GameScript::Withhold();
+  Advance(0.8f);
+  EXPECT_TRUE(w->IsAutoRefining());
+  Advance(0.4f);
+  EXPECT_FALSE(w->IsAutoRefining()) << "given up after the time-out";
+  EXPECT_FALSE(w->IsRefine());
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_TRUE(w->_tglMultiRefine->interactable());
+  EXPECT_EQ(Text(w->_txtRefine.Get()), "UI_REFINE_BUTTON");
+
+  UIPanel_RefineMain::ReplyTimeout = 60.0f;
+  ASSERT_EQ(w->RefineType(), eRefineType::AUTO) << "the target stays chosen";
+  Tap(w->BtnRefine());
+  ASSERT_TRUE(ExpectRefine());
+  ASSERT_TRUE(w->IsAutoRefining());
+  net().server().Reset();
+  GameScript::PumpUntil([] { return !NetworkManager::inst().isConnectToGameServer(); });
+  Advance(0.2f);
+  EXPECT_FALSE(w->IsAutoRefining()) << "a dropped connection ends it at once";
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+}
+
+// ---- The odds popup.
+
+TEST_F(ui_screens_refine, TheOddsPopupSplitsEachStepsChanceByTheStonesJump) {
+  Arrange();
+  const struct {
+    uint64_t stone;
+    const char* one;
+    const char* two;
+  } rows[] = {{51, "50%", "-"}, {52, "45%", "5%"}, {55, "42.5%", "5%"}};
+  for (const auto& r : rows) {
+    auto* w = Open<UIPopup_RefineProbability>(
+        engine::AnyList{engine::Any(Bag(11)), engine::Any(Bag(r.stone)), engine::Any(int32_t{0})}, 3);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Text(w->_txtOneStepRate[0].Get()), r.one) << r.stone;
+    EXPECT_EQ(Text(w->_txtTwoStepRate[0].Get()), r.two) << r.stone;
+    EXPECT_EQ(Text(w->_txtMaterialName.Get()), "NAME_510" + std::to_string(r.stone - 50));
+    Tap(w->_btnClose.Get());
+    EXPECT_FALSE(IsOpen<UIPopup_RefineProbability>());
+  }
+  // The safe stone leaves the rows as they were.
+  auto* w = Open<UIPopup_RefineProbability>(
+      engine::AnyList{engine::Any(Bag(11)), engine::Any(Bag(53)), engine::Any(int32_t{0})}, 3);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(Text(w->_txtOneStepRate[0].Get()), "42.5%");
+}
+
+// ---- The hero's weapon on the field.
+
+// The own pawns on the map, as the world layer hands them to the state.
+struct WeaponPawnSpy final : IStatePlayerPawn {
+  int64_t tableIndex = 0;
+  std::vector<std::string> calls;
+  int64_t TableIndex() const override { return tableIndex; }
+  void CreateWeaponRefineEffect() override { calls.push_back("refine shown"); }
+  void ReturnWpnRefineEffect() override { calls.push_back("refine gone"); }
+};
+struct WeaponZoneSpy final : IStateZoneWorld, IStateWorld {
+  std::vector<IStatePlayerPawn*> pawns;
+  std::span<IStatePlayerPawn* const> UserPawns() override { return pawns; }
+  void SetEquipBackCostume(uint64_t) override {}
+  IStateZoneWorld* curZoneWorld() override { return this; }
+  void ClearAutoMoveDestination() override {}
+};
+
+TEST_F(ui_screens_refine, AWornWeaponsRiskyResultReachesItsHerosPawnOnTheField) {
+  state.Hero(kHero, 101, 10);
+  state.Last().Equip.push_back(Item(11, 1001, 1, 5));
+  state.Hero(9002, 102, 10);
+  state.Apply();
+  dm->SetLeaderUid(kHero);
+  state.FieldTeam({{kHero, 101}, {9002, 102}});
+  raise::PushBag(net(), {Item(51, 5101, 20)});
+  raise::PushVis(net(), 5000);
+  WeaponPawnSpy mine, other;
+  mine.tableIndex = 101;
+  other.tableIndex = 102;
+  WeaponZoneSpy zone;
+  zone.pawns = {&other, &mine};
+  StateServices services = dm->Services();
+  services.world = &zone;
+  dm->SetServices(services);
+  engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
+
+  const auto worn = dm->GetHaveCharacterData(kHero)->GetEquippedItem(eNetEquipType::WEAPON);
+  ASSERT_TRUE(worn);
+  auto* w = Open<UIPanel_RefineMain>(engine::AnyList{engine::Any(worn), engine::Any(Bag(51))}, 4);
+  ASSERT_TRUE(w);
+  Tap(w->BtnRefine());
+  auto sent = ExpectRefine();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->CharUid, kHero) << "the hero that wears it";
+  ReplyRefine(eNetResultType::SUCCESS, 11, 1001, 6);
+  EXPECT_EQ(mine.calls, (std::vector<std::string>{"refine shown"}));
+  EXPECT_TRUE(other.calls.empty());
+  Tap(Reward()->_waitInfo->_btnClose.Get());
+  Tap(Reward()->_successInfo->_btnClose.Get());
+
+  Tap(w->BtnRefine());
+  ASSERT_TRUE(ExpectRefine());
+  ReplyRefine(eNetResultType::FAIL_REFINE_DESTROY_ITEM, 11, 1001, 6);
+  EXPECT_EQ(mine.calls, (std::vector<std::string>{"refine shown", "refine gone"}));
+  services.world = nullptr;
+  dm->SetServices(services);
+}
+
+}  // namespace refinetest
+}  // namespace screentest

@@ -1,0 +1,713 @@
+#include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
+
+#include <algorithm>
+
+#include "engine/AssetCatalogue.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Templates.h"
+#include "framework/BaseUIManager.h"
+#include "framework/ExtensionsUI.h"
+#include "messages/c2s/ItemRefine_records.h"
+#include "messages/common/Records_records.h"
+#include "net/tcp/NetworkManager.h"
+#include "runtime/Format.h"
+#include "shell/EventManager.h"
+#include "shell/Extensions.h"
+#include "shell/GameServices.h"
+#include "shell/PopupServices.h"
+#include "shell/UISettings.h"
+#include "shell/Utils.h"
+#include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "tables/TableManager.h"
+#include "tables/ext/EnumText.h"
+#include "tables/gen/cItemAbilityTable.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cItemEquipTable.h"
+#include "tables/gen/cItemFilterTable.h"
+#include "tables/gen/cItemPriceTable.h"
+#include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/items/ItemScreenArgs.h"
+#include "ui/screens/items/refine/RefineRules.h"
+#include "ui/screens/items/refine/RefineEntries.h"
+#include "ui/screens/items/refine/RefineUi.h"
+
+namespace VORN {
+
+namespace {
+
+using items::ArgOr;
+using refine::Loc;
+using refine::SetActive;
+using refine::SetShown;
+using refine::SetText;
+
+UIManager::WindowType EnchantTooltipType() {
+  return UIManager::ResolveWindowType("UIPopup_ItemTooltip_New", Arvelin::UIPopup::StaticType());
+}
+constexpr std::string_view kEnchantTutorial = "UITutorial_Quest_14_Enchant";
+
+std::shared_ptr<tbl::cItemEquipTable_Record> EnchantEquipRecord(int64_t index) {
+  const auto* table = TableManager::itemEquipTable();
+  std::shared_ptr<tbl::cItemEquipTable_Record> r;
+  if (!table || !table->Records() || !table->TryGetRecord(index, r)) return nullptr;
+  return r;
+}
+int64_t StoneValue(const std::shared_ptr<cItemData>& stone) {
+  const auto& b = stone ? stone->ItemBasicTableRecord() : nullptr;
+  return b ? b->VARIABLE_VALUE : 0;
+}
+void OpenEnchantTooltip(const std::shared_ptr<cItemData>& item) {
+  auto* dm = DataManager::inst();
+  UIManager::OpenWindow(EnchantTooltipType(),
+                        engine::AnyList{engine::Any(item), engine::Any(eInventoryMode::Enchant),
+                                        engine::Any(dm ? dm->LeaderCharData() : nullptr)});
+}
+UISlot_ItemIcon* EnchantIconAt(engine::TemplateContext& t, const std::string& path) {
+  auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
+  engine::GameObject* icon = engine::GameObject::Instantiate(original, t.Child(path + "Parent")->transform());
+  icon->SetName(path);
+  return icon->GetComponent<UISlot_ItemIcon>();
+}
+
+}  // namespace
+
+namespace enchant {
+
+int32_t StoneGroup(int64_t v) { return v == 1 || v == 2 ? 1 : v == 3 || v == 4 ? 2 : 0; }
+
+int64_t TopValue(const tbl::cItemAbilityTable_Record& r) {
+  if (r.ABILITY_RANGE_MAX_04 >= 1) return r.ABILITY_RANGE_MAX_04;
+  if (r.ABILITY_RANGE_MAX_03 >= 1) return r.ABILITY_RANGE_MAX_03;
+  if (r.ABILITY_RANGE_MAX_02 >= 1) return r.ABILITY_RANGE_MAX_02;
+  return r.ABILITY_RANGE_MAX_01;
+}
+
+int32_t GaugeGrade(int64_t value, const tbl::cItemAbilityTable_Record& r) {
+  if (value > r.ABILITY_RANGE_MAX_03) return 3;
+  if (value > r.ABILITY_RANGE_MAX_02) return 2;
+  return 1;
+}
+
+std::vector<std::shared_ptr<tbl::cItemAbilityTable_Record>> AbilityRecords(int64_t abilityIndex) {
+  const auto* table = TableManager::itemAbilityTable();
+  if (!table || !table->Records()) return {};
+  return table->FindAll([abilityIndex](const auto& r) { return r && r->ITEM_ABILITY_INDEX == abilityIndex; });
+}
+
+}  // namespace enchant
+
+// ---- Slot.
+
+void UIEntry_EnchantItemSlot_New::DeclareFields(engine::WidgetFields<UIEntry_EnchantItemSlot_New>& f) {
+  f.Field("_txtItemName", &UIEntry_EnchantItemSlot_New::_txtItemName);
+  f.Field("_btnDetail", &UIEntry_EnchantItemSlot_New::_btnDetail);
+  f.Field("_itemIcon", &UIEntry_EnchantItemSlot_New::_itemIcon,
+          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&EnchantIconAt));
+}
+
+void UIEntry_EnchantItemSlot_New::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_EnchantItemSlot_New> self(this);
+  if (_btnDetail)
+    Arvelin::Extensions::SetEvent(_btnDetail.Get(), std::function<void()>([self] {
+                                    if (self && self->_itemData) OpenEnchantTooltip(self->_itemData);
+                                  }));
+}
+
+void UIEntry_EnchantItemSlot_New::OnEnable() {
+  Arvelin::UIEntry::OnEnable();
+  engine::Ref<UIEntry_EnchantItemSlot_New> self(this);
+  _refresh = EventManager::OnEventAsObservable<cItemRefresh>(eEventType::ITEM_REFRESH)
+                 .Subscribe([self](const std::shared_ptr<cItemRefresh>& e) {
+                   if (!self || !e || !e->_itemData) return;
+                   if (self->_itemData && self->_itemData->Uid() != e->_itemData->Uid()) return;
+                   if (self->_itemData && e->_type != cItemRefresh::eType::Destroy && e->_itemData->StackCount() != 0) {
+                     self->SetupItem(self->_itemData);
+                     return;
+                   }
+                   self->Release();
+                 });
+}
+
+void UIEntry_EnchantItemSlot_New::OnDisable() {
+  _refresh.Dispose();
+  Arvelin::UIEntry::OnDisable();
+}
+
+void UIEntry_EnchantItemSlot_New::Setup(const engine::AnyArgs& args_) {
+  SetupItem(ArgOr(args_, 0, std::shared_ptr<cItemData>()));
+}
+
+void UIEntry_EnchantItemSlot_New::SetupItem(const std::shared_ptr<cItemData>& item) {
+  _itemData = item;
+  if (!item) {
+    SetShown(_itemIcon, false);
+    SetText(_txtItemName, "");
+    SetShown(_btnDetail, false);
+    return;
+  }
+  if (_itemIcon) {
+    engine::Ref<UIEntry_EnchantItemSlot_New> self(this);
+    UISlot_ItemIcon::SelectCallback release = [self](bool, std::shared_ptr<cItemData>) {
+      if (self) self->Release();
+    };
+    _itemIcon->gameObject()->SetActive(true);
+    _itemIcon->Setup(engine::AnyList{engine::Any(item), engine::Any(eInventoryMode::Enchant), engine::Any(false),
+                                     engine::Any(std::shared_ptr<cCharacterData>()), engine::Any(release)});
+  }
+  const auto& basic = item->ItemBasicTableRecord();
+  SetText(_txtItemName, basic ? Utils::GetItemName(*basic, "") : std::string());
+  SetShown(_btnDetail, true);
+}
+
+void UIEntry_EnchantItemSlot_New::Release() {
+  SetupItem(nullptr);
+  if (_onSelectItem) {
+    auto act = _onSelectItem;
+    act();
+  }
+}
+
+// ---- Price and gauges.
+
+void UIEntry_EnchantInfo::DeclareFields(engine::WidgetFields<UIEntry_EnchantInfo>& f) {
+  f.Field("_txtEnchantCost", &UIEntry_EnchantInfo::_txtEnchantCost);
+  f.Field("_enchantNotice/_txtNotice", &UIEntry_EnchantInfo::_txtNotice);
+  f.Field("_objAbilityGroup/_imgOutlineGauges", &UIEntry_EnchantInfo::_imgOutlineGauges);
+  f.Field("_objAbilityGroup/_imgBgGauges", &UIEntry_EnchantInfo::_imgBgGauges);
+  f.Field("_objAbilityGroup/_abilityNames", &UIEntry_EnchantInfo::_abilityNames);
+  f.Field("_objAbilityGroup/_abilitiesValue", &UIEntry_EnchantInfo::_abilitiesValue);
+  f.Field("_objAbilityGroup/_abilityGauges", &UIEntry_EnchantInfo::_abilityGauges);
+}
+
+void UIEntry_EnchantInfo::Setup(const engine::AnyArgs& args_) {
+  Setup(ArgOr(args_, 0, std::shared_ptr<cItemData>()), ArgOr(args_, 1, std::shared_ptr<cItemData>()));
+}
+
+void UIEntry_EnchantInfo::Setup(const std::shared_ptr<cItemData>& equip, const std::shared_ptr<cItemData>& stone) {
+  _equipItem = equip;
+  _materialItem = stone;
+  Redraw(false);
+}
+
+void UIEntry_EnchantInfo::Redraw(bool result) {
+  _grades = {};
+  if (!_equipItem) {
+    _cost = 0;
+    SetText(_txtEnchantCost, "0");
+    SetText(_txtNotice, Loc("UI_ENCHANT_NONE_EQUIP_ITEM_TEXT"));
+    SetActive(_enchantNotice, true);
+    SetActive(_objAbilityGroup, false);
+    return;
+  }
+  const auto equip = EnchantEquipRecord(_equipItem->Index());
+  if (!equip) {
+    engine::Log::Error(runtime::Format("Not Found itemEquipTable Key : {0}", {_equipItem->Index()}));
+    return;
+  }
+  int64_t abilityIndex = equip->ENCHANT_ABILITY_INDEX_02;
+  int64_t price = 0;
+  if (_materialItem) {
+    SetActive(_enchantNotice, false);
+    const int32_t group = enchant::StoneGroup(StoneValue(_materialItem));
+    if (group == 0) return;
+    abilityIndex = group == 1 ? equip->ENCHANT_ABILITY_INDEX_01 : equip->ENCHANT_ABILITY_INDEX_02;
+    const auto* prices = TableManager::itemPriceTable();
+    std::shared_ptr<tbl::cItemPriceTable_Record> p;
+    if (prices && prices->Records() && prices->TryGetRecord(equip->PRICE_INDEX, p) && p)
+      price = group == 1 ? p->ENCHANT_PRICE_VALUE_01 : p->ENCHANT_PRICE_VALUE_02;
+    else
+      engine::Log::Error(runtime::Format("Not Found itemPriceTable Key : {0}", {equip->PRICE_INDEX}));
+  } else {
+    SetText(_txtNotice, Loc("UI_ENCHANT_NONE_MATERIAL_ITEM_TEXT"));
+    SetActive(_enchantNotice, true);
+  }
+  _cost = price;
+  auto* dm = DataManager::inst();
+  const int64_t vis = dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : 0;
+  SetText(_txtEnchantCost, runtime::Format("{0}", {_cost}));
+  if (_txtEnchantCost) _txtEnchantCost->SetColor(_cost > vis ? engine::Color{1, 0, 0, 1} : engine::Color{1, 1, 1, 1});
+  SetActive(_objAbilityGroup, true);
+  const auto& abilities = _equipItem->EnchantDatas();
+  const size_t count = std::min<size_t>(std::max(equip->ENCHANT_ABILITY_COUNT, 0), kGauges);
+  const auto find = [](int64_t index, eNetAbilityType type) -> std::shared_ptr<tbl::cItemAbilityTable_Record> {
+    for (const auto& r : enchant::AbilityRecords(index))
+      if (r->ABILITY_TYPE == type) return r;
+    return nullptr;
+  };
+  for (size_t i = 0; i < count; ++i) {
+    engine::Color colour = UISettings::COLOR_ENCHANT_GAUGEGRADE1();
+    SetShown(_abilityGauges[i], true);
+    const bool has = abilities && i < abilities->size() && (*abilities)[i].has_value();
+    if (!has) {
+      for (auto* img : {_imgOutlineGauges[i].Get(), _imgBgGauges[i].Get()})
+        if (img) img->SetColor(colour);
+      if (_abilityGauges[i]) _abilityGauges[i]->SetValueWithoutNotify(1.0f);
+      SetText(_abilityNames[i], "");
+      SetText(_abilitiesValue[i], "?");
+      if (_abilitiesValue[i]) _abilitiesValue[i]->SetAlignment(engine::TextAnchor::MiddleCenter);
+      continue;
+    }
+    const auto& a = *(*abilities)[i];
+    int64_t top = 0;
+    int32_t grade = 1;
+    if (const auto r = find(abilityIndex, a.abilityType)) {
+      top = enchant::TopValue(*r);
+      grade = enchant::GaugeGrade(a.value, *r);
+    } else {
+      abilityIndex = equip->ENCHANT_ABILITY_INDEX_01;
+      const auto again = find(abilityIndex, a.abilityType);
+      if (!again) return;
+      top = again->ABILITY_RANGE_MAX_01;
+    }
+    _grades[i] = grade;
+    if (grade == 3) colour = UISettings::COLOR_ENCHANT_GAUGEGRADE3();
+    if (grade == 2) colour = UISettings::COLOR_ENCHANT_GAUGEGRADE2();
+    if (_abilityGauges[i])
+      _abilityGauges[i]->SetValueWithoutNotify(top != 0 ? static_cast<float>(static_cast<double>(a.value) / top) : 0.0f);
+    for (auto* img : {_imgOutlineGauges[i].Get(), _imgBgGauges[i].Get()})
+      if (img) img->SetColor(colour);
+    SetText(_abilityNames[i], Loc("UI_REIN_ENCH_ABILITY_" + EnumText(a.abilityType)));
+    std::string value = runtime::Format("{0}", {a.value});
+    if (a.value >= top) value += Loc("UI_ENCHANT_MAX_VALUE");
+    SetText(_abilitiesValue[i], value);
+    if (_abilitiesValue[i]) _abilitiesValue[i]->SetAlignment(engine::TextAnchor::MiddleRight);
+    if (result) GameServices::Sound().PlaySE("SE_PC_Doduv_Skill_EnchantedArm_01");
+  }
+  for (size_t i = count; i < kGauges; ++i) SetShown(_abilityGauges[i], false);
+}
+
+// ---- Lists.
+
+void UIEntry_EnchantInventory_New::DeclareFields(engine::WidgetFields<UIEntry_EnchantInventory_New>& f) {
+  f.Field("_tglFilters", &UIEntry_EnchantInventory_New::_tglFilters);
+  f.Field("_tglShowEquipItems", &UIEntry_EnchantInventory_New::_tglShowEquipItems);
+  LoopListField(f, "_inventoryScrollRect", &UIEntry_EnchantInventory_New::_inventoryScrollRect,
+                {"UISlot_ItemIcon", {400.0f, 500.0f}, LoopScrollRectDirection::Vertical, 0.0f, 4, {100.0f, 100.0f}});
+  LoopListField(f, "_materialInvenScrollRect", &UIEntry_EnchantInventory_New::_materialInvenScrollRect,
+                {"UISlot_ItemIcon", {500.0f, 110.0f}, LoopScrollRectDirection::Horizontal});
+}
+
+void UIEntry_EnchantInventory_New::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_EnchantInventory_New> self(this);
+  for (size_t i = 0; i < kTabs; ++i)
+    if (_tglFilters[i])
+      Arvelin::Extensions::SetEvent(_tglFilters[i].Get(), std::function<void(bool)>([self, i](bool on) {
+                                      if (self && on) self->FilteringBy(static_cast<eInventoryFilterType>(i), 0, false);
+                                    }));
+  if (_tglShowEquipItems)
+    Arvelin::Extensions::SetEvent(_tglShowEquipItems.Get(), std::function<void(bool)>([self](bool) {
+                                    if (self) self->FilteringBy(self->_currentFilter, self->_currentSubFilterIdx, false);
+                                  }));
+}
+
+std::vector<UILoopScrollRect::Row> UIEntry_EnchantInventory_New::Rows(
+    const std::vector<std::shared_ptr<cItemData>>& items, bool equipRows) const {
+  std::vector<UILoopScrollRect::Row> rows;
+  for (const auto& item : items) {
+    const bool selected = equipRows ? item->IsSelected
+                                    : _selectedMaterialItem && item->Uid() == _selectedMaterialItem->Uid();
+    rows.push_back({engine::Any(item), engine::Any(eInventoryMode::Enchant), engine::Any(selected),
+                    engine::Any(std::shared_ptr<cCharacterData>()),
+                    engine::Any(equipRows ? onSelectEquipItemFunc : onSelectMaterialItemFunc)});
+  }
+  return rows;
+}
+
+void UIEntry_EnchantInventory_New::Setup(const engine::AnyArgs& args_) {
+  Setup(ArgOr(args_, 0, eInventoryFilterType::ALL), ArgOr(args_, 1, std::shared_ptr<cItemData>()),
+        ArgOr(args_, 2, std::shared_ptr<cItemData>()), ArgOr(args_, 3, SelectFn()), ArgOr(args_, 4, SelectFn()));
+}
+
+void UIEntry_EnchantInventory_New::Setup(eInventoryFilterType filter, std::shared_ptr<cItemData> equip,
+                                         std::shared_ptr<cItemData> stone, SelectFn onEquip, SelectFn onStone) {
+  _currentFilter = filter;
+  _selectedEquipItem = std::move(equip);
+  _selectedMaterialItem = std::move(stone);
+  onSelectEquipItemFunc = std::move(onEquip);
+  onSelectMaterialItemFunc = std::move(onStone);
+  _currentSubFilterIdx = 0;
+  const auto tab = static_cast<size_t>(filter);
+  for (auto& t : _tglFilters)
+    if (t) t->SetIsOnWithoutNotify(false);
+  if (tab < kTabs && _tglFilters[tab]) _tglFilters[tab]->SetIsOnWithoutNotify(true);
+  FilteringBy(filter, 0, false);
+  if (_selectedEquipItem && onSelectEquipItemFunc) onSelectEquipItemFunc(true, _selectedEquipItem);
+  if (_selectedMaterialItem && onSelectMaterialItemFunc) onSelectMaterialItemFunc(true, _selectedMaterialItem);
+  SetMaterialInvenList(false);
+}
+
+void UIEntry_EnchantInventory_New::FilteringBy(eInventoryFilterType filter, int32_t subTab, bool hold) {
+  auto* dm = DataManager::inst();
+  if (!dm || !UIManager::GetWindow<UIPanel_EnchantMain_New>()) return;
+  _currentFilter = filter;
+  _currentSubFilterIdx = subTab;
+  runtime::Dictionary<eInventorySubFilterType, int32_t> order;
+  if (const auto* filters = TableManager::itemFilterTable(); filters && filters->Records())
+    for (const auto& r : filters->FindAll([&](const auto& r) {
+           return r && r->MAIN_FILTER_TYPE == filter && (subTab == 0 || r->SUB_FILTER_VALUE == subTab);
+         }))
+      if (!order.ContainsKey(r->SUB_FILTER_TYPE)) order.Add(r->SUB_FILTER_TYPE, r->ITEM_ORDER_VALUE);
+  const auto listed = [&order](const cItemData& item) {
+    const auto& basic = item.ItemBasicTableRecord();
+    if (!basic || basic->ITEM_TYPE_01 != eItemType::EQUIP || item.IsLocked()) return false;
+    if ((basic->ITEM_LIMIT_FLAG & static_cast<int32_t>(eNetItemLimitFunc::ENCHANT_ABLE)) != 0) return false;
+    const auto equip = EnchantEquipRecord(item.Index());
+    if (!equip || equip->ENCHANT_ABILITY_COUNT <= 0) return false;
+    return order.ContainsKey(::VORN::Extensions::ToFilterType(basic->ITEM_TYPE_02));
+  };
+  _equipItems.clear();
+  for (const auto& item : dm->inventoryData().GetAllInvenItems())
+    if (item && listed(*item)) _equipItems.push_back(item);
+  if (_tglShowEquipItems && _tglShowEquipItems->isOn())
+    for (const auto& [uid, hero] : dm->HaveCharacterDatas())
+      for (const EnumMemberInfo& m : EnumInfo<eNetEquipType>::Members()) {
+        const auto worn = hero ? hero->GetEquippedItem(static_cast<eNetEquipType>(m.value)) : nullptr;
+        if (worn && listed(*worn)) _equipItems.push_back(worn);
+      }
+  std::stable_sort(_equipItems.begin(), _equipItems.end(),
+                   [&order](const auto& x, const auto& y) { return cInventoryData::CompareSort(*x, *y, &order) < 0; });
+  if (!_inventoryScrollRect) return;
+  if (hold)
+    _inventoryScrollRect->RefreshItemSetupArguments(Rows(_equipItems, true));
+  else
+    _inventoryScrollRect->InitItemSetupArguments(Rows(_equipItems, true), 0);
+}
+
+void UIEntry_EnchantInventory_New::SetMaterialInvenList(bool hold) {
+  auto* dm = DataManager::inst();
+  if (!dm) return;
+  _stones.clear();
+  for (const auto& item : dm->inventoryData().GetAllInvenItems())
+    if (item && !item->IsLocked() && item->ItemSubType() == eNetItemSubType::ENCHANT_STONE) _stones.push_back(item);
+  std::stable_sort(_stones.begin(), _stones.end(),
+                   [](const auto& x, const auto& y) { return cInventoryData::CompareSort(*x, *y, nullptr) < 0; });
+  if (!_materialInvenScrollRect) return;
+  if (hold)
+    _materialInvenScrollRect->RefreshItemSetupArguments(Rows(_stones, false));
+  else
+    _materialInvenScrollRect->InitItemSetupArguments(Rows(_stones, false), 0);
+}
+
+void UIEntry_EnchantInventory_New::RefreshList(std::shared_ptr<cItemData> equip, std::shared_ptr<cItemData> stone,
+                                               bool hold) {
+  _selectedEquipItem = std::move(equip);
+  _selectedMaterialItem = std::move(stone);
+  FilteringBy(_currentFilter, _currentSubFilterIdx, true);
+  SetMaterialInvenList(hold);
+}
+
+void UIEntry_EnchantInventory_New::ClearSelectEquipItem(const std::shared_ptr<cItemData>& item) {
+  _selectedEquipItem = item;
+  for (const auto& e : _equipItems) e->IsSelected = item && e->Uid() == item->Uid();
+  if (_inventoryScrollRect) _inventoryScrollRect->RefreshItemSetupArguments(Rows(_equipItems, true));
+}
+
+void UIEntry_EnchantInventory_New::ClearSelectMaterialItem(const std::shared_ptr<cItemData>& item) {
+  _selectedMaterialItem = item;
+  for (const auto& s : _stones) s->IsSelected = item && s->Uid() == item->Uid();
+  if (_materialInvenScrollRect) _materialInvenScrollRect->RefreshItemSetupArguments(Rows(_stones, false));
+}
+
+// ---- Option list.
+
+void UISlot_EnchantOptionItemInfo::Setup(const engine::AnyArgs& args_) {
+  const auto r = ArgOr(args_, 0, std::shared_ptr<tbl::cItemAbilityTable_Record>());
+  if (!r) return;
+  if (_optionTitle) _optionTitle->transform()->parent()->gameObject()->SetActive(false);
+  SetText(_optionName, Loc("UI_REIN_ENCH_ABILITY_" + EnumText(r->ABILITY_TYPE)));
+  SetText(_optionValue, runtime::Format("{0} ~ {1}", {r->ABILITY_RANGE_MIN_01, enchant::TopValue(*r)}));
+  SetText(_txtProbability, runtime::Format("{0}%", {static_cast<float>(r->ABILITY_PRO) * 0.0001f}));
+}
+
+void UIEntry_EnchantOptionInfo::DeclareFields(engine::WidgetFields<UIEntry_EnchantOptionInfo>& f) {
+  f.Field("_btnBG", &UIEntry_EnchantOptionInfo::_btnBG);
+  f.Field("_btnClose", &UIEntry_EnchantOptionInfo::_btnClose);
+  LoopListField(f, "_infos", &UIEntry_EnchantOptionInfo::_infos,
+                {"UISlot_EnchantOptionItemInfo", {400.0f, 400.0f}, LoopScrollRectDirection::Vertical});
+}
+
+void UIEntry_EnchantOptionInfo::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_EnchantOptionInfo> self(this);
+  for (auto* b : {_btnBG.Get(), _btnClose.Get()})
+    if (b)
+      Arvelin::Extensions::SetEvent(b, std::function<void()>([self] {
+                                      if (self) self->Hide();
+                                    }));
+}
+
+void UIEntry_EnchantOptionInfo::Setup(const engine::AnyArgs& args_) {
+  const auto equip = EnchantEquipRecord(ArgOr(args_, 0, int64_t{0}));
+  const int32_t group = enchant::StoneGroup(ArgOr(args_, 1, int64_t{0}));
+  if (!equip || group == 0) return;
+  std::vector<UILoopScrollRect::Row> rows;
+  for (const auto& r :
+       enchant::AbilityRecords(group == 1 ? equip->ENCHANT_ABILITY_INDEX_01 : equip->ENCHANT_ABILITY_INDEX_02))
+    rows.push_back({engine::Any(r)});
+  if (_infos) _infos->InitItemSetupArguments(rows, 0);
+}
+
+// ---- Window.
+
+void UIPanel_EnchantMain_New::DeclareFields(engine::WidgetFields<UIPanel_EnchantMain_New>& f) {
+  f.Field("_btnBack", &UIPanel_EnchantMain_New::_btnBack);
+  f.Field("_btnHome", &UIPanel_EnchantMain_New::_btnHome);
+  f.Field("_btnNotice", &UIPanel_EnchantMain_New::_btnNotice);
+  f.Field("_btnPercentInfo", &UIPanel_EnchantMain_New::_btnPercentInfo);
+  f.Field("_btnAbilityInfo", &UIPanel_EnchantMain_New::_btnAbilityInfo);
+  f.Field("_btnEnchant", &UIPanel_EnchantMain_New::_btnEnchant);
+}
+
+void UIPanel_EnchantMain_New::DeclareParts(engine::TemplateParts<UIPanel_EnchantMain_New>& p) {
+  p.Part("_slotEquipItem", &UIPanel_EnchantMain_New::_slotEquipItem);
+  p.Part("_slotMaterialItem", &UIPanel_EnchantMain_New::_slotMaterialItem);
+  p.Part("_enchantInfo", &UIPanel_EnchantMain_New::_enchantInfo);
+  p.Part("_inventory", &UIPanel_EnchantMain_New::_inventory);
+  p.Part("_enchantInfoPopup", &UIPanel_EnchantMain_New::_enchantInfoPopup);
+}
+
+const std::shared_ptr<cItemData>& UIPanel_EnchantMain_New::EquipSlotItem() const { return _slotEquipItem->ItemData(); }
+const std::shared_ptr<cItemData>& UIPanel_EnchantMain_New::MaterialSlotItem() const {
+  return _slotMaterialItem->ItemData();
+}
+
+void UIPanel_EnchantMain_New::Awake() {
+  Arvelin::UIPanel::Awake();
+  engine::Ref<UIPanel_EnchantMain_New> self(this);
+  const auto on = [](eEventType type) { return EventManager::OnEventAsObservable(type); };
+  _subscriptions.push_back(on(eEventType::INVENTORY_UPDATE).Subscribe([self](const auto&) {
+    if (self && self->IsShow()) self->_inventory->RefreshList(self->EquipSlotItem(), self->MaterialSlotItem(), true);
+  }));
+  _subscriptions.push_back(on(eEventType::INVENTORY_CLEAR_SELECTED_ITEMS).Subscribe([self](const auto&) {
+    if (self && self->IsShow()) self->ClearSelectedItems();
+  }));
+  const auto bind = [](const engine::Ref<Arvelin::UIButton>& b, std::function<void()> f) {
+    if (b) Arvelin::Extensions::SetEvent(b.Get(), f);
+  };
+  bind(_btnBack, [self] {
+    if (!self) return;
+    SetActive(self->_backGroundEfc, false);
+    Arvelin::BaseUIManager::CloseWindow(false, &UIPanel_EnchantMain_New::StaticType(), std::nullopt);
+  });
+  bind(_btnHome, [self] {
+    UIManager::CloseWindowToHome(false);
+    if (!self) return;
+    SetActive(self->_backGroundEfc, false);
+    SetShown(self->_btnAbilityInfo, false);
+  });
+  bind(_btnNotice, [] {});
+  bind(_btnPercentInfo, [] {});
+  bind(_btnAbilityInfo, [self] {
+    if (!self || !self->EquipSlotItem() || !self->MaterialSlotItem() || !self->_enchantInfoPopup) return;
+    self->_enchantInfoPopup->Show();
+    self->_enchantInfoPopup->Setup(
+        engine::AnyList{engine::Any(self->EquipSlotItem()->Index()), engine::Any(StoneValue(self->MaterialSlotItem()))});
+  });
+  bind(_btnEnchant, [self] {
+    if (self && self->EquipSlotItem() && self->MaterialSlotItem()) self->OnClickBtn_Enchant();
+  });
+  SetShown(_btnAbilityInfo, false);
+}
+
+void UIPanel_EnchantMain_New::UpdateAbilityButton() {
+  SetShown(_btnAbilityInfo, EquipSlotItem() && MaterialSlotItem());
+}
+
+void UIPanel_EnchantMain_New::Open(engine::AnyArgs args_) {
+  Arvelin::UIPanel::Open(args_);
+  _isCompleteSet = false;
+  engine::Ref<UIPanel_EnchantMain_New> self(this);
+  _slotEquipItem->Init([self] {
+    if (!self) return;
+    self->_inventory->ClearSelectEquipItem(nullptr);
+    self->_enchantInfo->Setup(self->EquipSlotItem(), self->MaterialSlotItem());
+    SetShown(self->_btnEnchant, false);
+    self->UpdateAbilityButton();
+  });
+  _slotMaterialItem->Init([self] {
+    if (!self) return;
+    self->_inventory->ClearSelectMaterialItem(nullptr);
+    self->_enchantInfo->Setup(self->EquipSlotItem(), self->MaterialSlotItem());
+    self->UpdateAbilityButton();
+  });
+  const UIEntry_EnchantInventory_New::SelectFn onEquip = [self](bool s, std::shared_ptr<cItemData> i) {
+    if (self) self->OnSelectEquipItem(s, std::move(i));
+  };
+  const UIEntry_EnchantInventory_New::SelectFn onStone = [self](bool s, std::shared_ptr<cItemData> i) {
+    if (self) self->OnSelectMaterialItem(s, std::move(i));
+  };
+  auto item = ArgOr(args_, 0, std::shared_ptr<cItemData>());
+  if (item && item->ItemType() == eItemType::EQUIP) {
+    const auto sub = item->ItemSubType();
+    const auto tab = sub == eNetItemSubType::BACK ? eInventoryFilterType::BACK
+                                                  : refine::FilterTabFor(sub, eInventoryFilterType::ALL);
+    _inventory->Setup(tab, item, nullptr, onEquip, onStone);
+    _slotEquipItem->SetupItem(item);
+    _slotMaterialItem->SetupItem(nullptr);
+  } else if (item) {
+    _inventory->Setup(eInventoryFilterType::ALL, nullptr, item, onEquip, onStone);
+    _slotEquipItem->SetupItem(nullptr);
+    _slotMaterialItem->SetupItem(item);
+  } else {
+    _inventory->Setup(eInventoryFilterType::ALL, nullptr, nullptr, onEquip, onStone);
+    _slotEquipItem->SetupItem(nullptr);
+    _slotMaterialItem->SetupItem(nullptr);
+  }
+  _enchantInfo->Setup(EquipSlotItem(), MaterialSlotItem());
+  SetActive(_backGroundEfc, true);
+  _isCompleteSet = true;
+  auto* dm = DataManager::inst();
+  const auto tutorial = UIManager::ResolveWindowType(kEnchantTutorial, Arvelin::UIPopup::StaticType());
+  if (dm && !dm->IsTutorialState(Types::eTutorialSaveType::Enchant) && !UIManager::IsUIEffectEvent(tutorial) &&
+      !UIManager::HasOpenWindow(tutorial))
+    UIManager::OpenUIEffectWindow(tutorial, engine::AnyList{engine::Any(Types::eTutorialSaveType::Enchant),
+                                                            engine::Any(std::string(kEnchantTutorial))});
+  UpdateAbilityButton();
+}
+
+void UIPanel_EnchantMain_New::Close(engine::AnyArgs args_) {
+  if (UIManager::HasOpenWindow(EnchantTooltipType()))
+    Arvelin::BaseUIManager::CloseWindow(false, EnchantTooltipType(), std::nullopt);
+  if (UIManager::IsOpenedTutorialUI())
+    Arvelin::BaseUIManager::CloseWindow(
+        false, UIManager::ResolveWindowType(kEnchantTutorial, Arvelin::UIPopup::StaticType()), std::nullopt);
+  Arvelin::UIPanel::Close(std::move(args_));
+}
+
+void UIPanel_EnchantMain_New::OnSelectEquipItem(bool select, std::shared_ptr<cItemData> item) {
+  if (select && item) {
+    _slotEquipItem->SetupItem(item);
+    if (_isCompleteSet) OpenEnchantTooltip(item);
+  } else {
+    _slotEquipItem->SetupItem(nullptr);
+  }
+  SetShown(_btnEnchant, select);
+  _inventory->ClearSelectEquipItem(EquipSlotItem());
+  _enchantInfo->Setup(EquipSlotItem(), MaterialSlotItem());
+  UpdateAbilityButton();
+}
+
+void UIPanel_EnchantMain_New::OnSelectMaterialItem(bool select, std::shared_ptr<cItemData> item) {
+  _slotMaterialItem->SetupItem(select ? item : nullptr);
+  _inventory->ClearSelectMaterialItem(MaterialSlotItem());
+  _enchantInfo->Setup(EquipSlotItem(), MaterialSlotItem());
+  UpdateAbilityButton();
+}
+
+void UIPanel_EnchantMain_New::ClearSelectedItems() {
+  _inventory->ClearSelectEquipItem(EquipSlotItem());
+  _inventory->ClearSelectMaterialItem(MaterialSlotItem());
+  UpdateAbilityButton();
+}
+
+void UIPanel_EnchantMain_New::OnClickBtn_Enchant() {
+  if (_enchantEfc && _enchantEfc->activeSelf()) return;
+  auto* dm = DataManager::inst();
+  if (!dm) return;
+  if (_enchantInfo->Cost() > dm->GetCurrencyCount(eNetCurrencyType::VIS)) {
+    return refine::OpenVisShortage("UI_POPUP_ENCHANT_VIS_LACK");
+  }
+  const auto& abilities = EquipSlotItem()->EnchantDatas();
+  if (abilities && !abilities->empty()) {
+    const int32_t group = enchant::StoneGroup(StoneValue(MaterialSlotItem()));
+    const auto equip = EnchantEquipRecord(EquipSlotItem()->Index());
+    if (group == 0 || !equip) return;
+    const auto records =
+        enchant::AbilityRecords(group == 1 ? equip->ENCHANT_ABILITY_INDEX_01 : equip->ENCHANT_ABILITY_INDEX_02);
+    bool atMax = false;
+    for (const auto& a : *abilities) {
+      if (!a) break;
+      const auto it = std::find_if(records.begin(), records.end(),
+                                   [&a](const auto& r) { return r->ABILITY_TYPE == a->abilityType; });
+      if (it == records.end()) return;
+      if (a->value >= enchant::TopValue(**it)) atMax = true;
+    }
+    if (atMax) {
+      engine::Ref<UIPanel_EnchantMain_New> self(this);
+      return refine::OpenQuestion(Loc("UI_POPUP_ENCHANT_MAX_VALUE"), "UI_OK_BUTTON", [self] {
+        if (self) self->SendPkt_ItemEnchant();
+      });
+    }
+  }
+  SendPkt_ItemEnchant();
+}
+
+void UIPanel_EnchantMain_New::SendPkt_ItemEnchant() {
+  auto* dm = DataManager::inst();
+  const auto equip = EquipSlotItem();
+  const auto stone = MaterialSlotItem();
+  if (!dm || !equip || !stone) return;
+  const auto type = ::VORN::Extensions::ToEquipType(equip->ItemSubType());
+  uint64_t charUid = 0;
+  for (const auto& [uid, hero] : dm->HaveCharacterDatas()) {
+    const auto worn = hero ? hero->GetEquippedItem(type) : nullptr;
+    if (worn && worn->Uid() == equip->Uid()) {
+      charUid = uid;
+      break;
+    }
+  }
+  engine::Log::Info("SendPkt_ItemEnchant");
+  engine::Ref<UIPanel_EnchantMain_New> self(this);
+  NetworkManager::inst().SendItemEnchant(
+      charUid, type, equip->Uid(), stone->Uid(),
+      [self, equip](const std::shared_ptr<NetPacket::C2S::sNetRecv_ItemEnchantT>& reply) {
+        if (!reply) return;
+        if (reply->Result != eNetResultType::SUCCESS) {
+          engine::Log::Error(runtime::Format("RecvPkt_ItemEnchant ({0})", {EnumText(reply->Result)}));
+          Utils::OpenErrorMsg(reply->Result);
+          return;
+        }
+        engine::Log::Info(runtime::Format("RecvPkt_ItemEnchant ({0})", {EnumText(reply->Result)}));
+        if (reply->Info) equip->Apply(*reply->Info);
+        if (EventManager* bus = EventManager::inst()) bus->OnItemRefresh(equip, cItemRefresh::eType::Modify);
+        if (UIManager::HasOpenWindow(EnchantTooltipType()))
+          Arvelin::BaseUIManager::CloseWindow(false, EnchantTooltipType(), std::nullopt);
+        if (!self) return;
+        SetActive(self->_enchantEfc, true);
+        self->_enchantInfo->Setup(self->EquipSlotItem(), self->MaterialSlotItem());
+        self->_enchantInfo->PlayResultEF();
+        self->_inventory->RefreshList(self->EquipSlotItem(), self->MaterialSlotItem(), false);
+        self->UpdateAbilityButton();
+      });
+}
+
+void RegisterEnchantTemplates() {
+  engine::TypeRegistry::Register<UIPanel_EnchantMain_New>();
+  engine::Templates::RegisterDefault<UISlot_EnchantOptionItemInfo>(
+      [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root()); },
+      [](engine::TemplateContext& t, UISlot_EnchantOptionItemInfo& s) {
+        s._optionTitle = t.Widget<Arvelin::UITextTMP>("_titleGroup/_optionTitle");
+        s._optionName = t.Widget<Arvelin::UITextTMP>("_optionName");
+        s._optionValue = t.Widget<Arvelin::UITextTMP>("_optionValue");
+        s._txtProbability = t.Widget<Arvelin::UITextTMP>("_txtProbability");
+      });
+  RegisterWindowTemplate<UIPanel_EnchantMain_New>([](engine::TemplateContext& t, UIPanel_EnchantMain_New& w) {
+    engine::GameObject* efc = t.Child("_enchantEfc");
+    auto* timed = efc->AddComponent<UITimedEffect>();
+    timed->_duration = t.Value("enchantEfcDuration", 1.5f);
+    efc->SetActive(false);
+    w._enchantEfc = efc;
+    w._backGroundEfc = t.Child("_backGroundEfc");
+    w._slotEquipItem = WidgetWithFieldsAt<UIEntry_EnchantItemSlot_New>(t, "_slotEquipItem");
+    w._slotMaterialItem = WidgetWithFieldsAt<UIEntry_EnchantItemSlot_New>(t, "_slotMaterialItem");
+    auto* info = WidgetWithFieldsAt<UIEntry_EnchantInfo>(t, "_enchantInfo");
+    info->_objAbilityGroup = t.Child("_enchantInfo/_objAbilityGroup");
+    info->_enchantNotice = t.Child("_enchantInfo/_enchantNotice");
+    w._enchantInfo = info;
+    w._inventory = WidgetWithFieldsAt<UIEntry_EnchantInventory_New>(t, "_inventory");
+    w._enchantInfoPopup = WidgetWithFieldsAt<UIEntry_EnchantOptionInfo>(t, "_enchantInfoPopup");
+    w._enchantInfoPopup->gameObject()->SetActive(false);
+  });
+}
+
+}  // namespace VORN
