@@ -18,6 +18,7 @@
 #include "state/models/cPartyData.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/dungeon/DungeonSelection.h"
+#include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 
 namespace screentest {
