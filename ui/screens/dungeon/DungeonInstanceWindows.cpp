@@ -22,6 +22,7 @@
 #include "tables/gen/cMonsterBasicTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/dungeon/DungeonTemplates.h"
 #include "world/manager/WorldManager.h"
 
 namespace VORN {
@@ -195,8 +196,17 @@ engine::Routine UIPanel_DungeonCutScene::Start() {
 }
 
 void RegisterDungeonInstanceWindowTemplates() {
-  RegisterWindowTemplate<UIPopup_DungeonExit>();
+  RegisterWindowTemplate<UIPopup_DungeonExit>([](engine::TemplateContext&, UIPopup_DungeonExit& p) {
+    Place(p._txtContents1.Get(), -150.0f, 60.0f, 260.0f, 40.0f);
+    Place(p._txtContents2.Get(), 150.0f, 60.0f, 260.0f, 40.0f);
+    Place(p._btnAnswers[0].Get(), -150.0f, -60.0f, 200.0f, 60.0f);
+    Place(p._btnAnswers[1].Get(), 150.0f, -60.0f, 200.0f, 60.0f);
+    Place(p._btnClose.Get(), 300.0f, 160.0f, 60.0f, 60.0f);
+  });
   RegisterWindowTemplate<UIPanel_DungeonCutScene>([](engine::TemplateContext&, UIPanel_DungeonCutScene& p) {
+    Place(p._btnSkip.Get(), 560.0f, 320.0f, 120.0f, 50.0f);
+    Place(p._txtSkipCount.Get(), 560.0f, 260.0f, 160.0f, 40.0f);
+    Place(p._goBossInfo.Get(), 0.0f, -200.0f, 600.0f, 120.0f);
     // The card's texts sit on the card.
     if (p._goBossInfo)
       for (engine::Component* c : std::initializer_list<engine::Component*>{p._txtDungeonName.Get(), p._txtBossName.Get()})

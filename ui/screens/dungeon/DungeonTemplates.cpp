@@ -38,6 +38,13 @@ std::function<UIItemIcon*(engine::TemplateContext&, const std::string&)> ItemIco
   return [](engine::TemplateContext& t, const std::string& path) { return ItemIconAt(t, path); };
 }
 
+void Place(engine::Component* c, float x, float y, float width, float height) {
+  if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
+    rt->SetSizeDelta({width, height});
+    rt->SetAnchoredPosition({x, y});
+  }
+}
+
 void RegisterDungeonItemCell() {
   engine::Templates::Register(std::string(kDungeonRewardItemCell), [](engine::TemplateContext& t) {
     engine::EnsureRectTransform(&t.root())->SetSizeDelta({120.0f, 120.0f});

@@ -9,6 +9,10 @@
 #include "engine/ui/Templates.h"
 #include "ui/framework/UITemplates.h"
 
+namespace engine {
+class Component;
+}
+
 namespace VORN {
 
 class UIItemIcon;
@@ -39,5 +43,9 @@ std::function<UIItemIcon*(engine::TemplateContext&, const std::string&)> ItemIco
 void BuildItemIconParts(UIItemIcon& icon);
 
 void RegisterDungeonItemCell();
+
+// Puts a widget at `at` with `size` in its parent, so that each takes its own
+// taps.
+void Place(engine::Component* c, float x, float y, float width, float height);
 
 }  // namespace VORN

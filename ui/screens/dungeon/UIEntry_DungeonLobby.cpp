@@ -809,16 +809,43 @@ void RegisterDungeonLobbyTemplates() {
   engine::Templates::RegisterDefault<UISlot_DungeonPartyListItem>(
       [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({700.0f, 100.0f}); },
       [](engine::TemplateContext&, UISlot_DungeonPartyListItem& row) {
+        float x = -250.0f;
         for (auto& slot : row._slots)
-          if (slot) BindOwnFields(*slot);
+          if (slot) {
+            BindOwnFields(*slot);
+            Place(slot.Get(), x, 0.0f, 90.0f, 90.0f);
+            x += 100.0f;
+          }
+        Place(row._joinBtn.Get(), 280.0f, 0.0f, 120.0f, 60.0f);
+        Place(row._disabled.Get(), 280.0f, 0.0f, 120.0f, 60.0f);
       });
   engine::Templates::RegisterDefault<UIDungeonBossSkillItem>(
       [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({700.0f, 100.0f}); });
-  RegisterWindowTemplate<UIPopup_DungeonDrop>();
+  RegisterWindowTemplate<UIPopup_DungeonDrop>([](engine::TemplateContext&, UIPopup_DungeonDrop& p) {
+    Place(p._closeBtn.Get(), 280.0f, 280.0f, 60.0f, 60.0f);
+    Place(p._list.Get(), 0.0f, -20.0f, 600.0f, 500.0f);
+  });
 }
 
 void BuildDungeonLobbyParts(engine::TemplateContext& /*t*/, UIEntry_DungeonLobby& lobby) {
+  // The info on the left, the lists on the right, the buttons along the foot.
+  Place(lobby._info.Get(), -350.0f, 0.0f, 500.0f, 500.0f);
+  Place(lobby._partyList.Get(), 300.0f, 0.0f, 700.0f, 420.0f);
+  Place(lobby._bossSkillList.Get(), 300.0f, 0.0f, 700.0f, 420.0f);
+  Place(lobby._partyListTgl.Get(), 150.0f, 240.0f, 140.0f, 40.0f);
+  Place(lobby._bossInfoTgl.Get(), 300.0f, 240.0f, 140.0f, 40.0f);
+  Place(lobby._secretTgl.Get(), 450.0f, 240.0f, 100.0f, 40.0f);
+  int i = 0;
+  for (engine::Component* b : std::initializer_list<engine::Component*>{
+           lobby._partyListReflashBtn.Get(), lobby._partyCreateBtn.Get(), lobby._partyRegisterBtn.Get(),
+           lobby._partyCancelBtn.Get(), lobby._partyMatchingBtn.Get()})
+    Place(b, -100.0f + 130.0f * static_cast<float>(i++), -300.0f, 120.0f, 50.0f);
   if (UIDungeonInfo* info = lobby._info.Get()) {
+    for (size_t k = 0; k < UIDungeonInfo::kTabs; ++k)
+      Place(info->_DifficultyTgl[k].Get(), -180.0f + 120.0f * static_cast<float>(k), 220.0f, 110.0f, 40.0f);
+    Place(info->_DifficultyBtn.Get(), 0.0f, 160.0f, 160.0f, 40.0f);
+    Place(info->_rewardDetailBtn.Get(), 200.0f, -120.0f, 80.0f, 40.0f);
+    Place(info->_rareRewardDetailBtn.Get(), 200.0f, -200.0f, 80.0f, 40.0f);
     for (auto* icons : {&info->_rewardItems, &info->_rareRewardItems})
       for (auto& icon : *icons)
         if (icon) BuildItemIconParts(*icon);

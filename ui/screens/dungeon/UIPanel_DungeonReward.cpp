@@ -5,6 +5,8 @@
 
 #include "engine/GameObject.h"
 #include "ui/screens/dungeon/DungeonWidgets.h"
+#include "engine/AnimatorController.h"
+#include "engine/AssetCatalogue.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -142,11 +144,12 @@ void UIDungeonRewardChoiceBox::Setup(std::shared_ptr<NetPacket::sNetRewardChoice
 }
 
 void UIDungeonRewardChoiceBox::SetAni(eState state) {
-  if (state == eState::None) {
-    dungeon_ui::Show(_goNamePlate.Get(), false);
-    dungeon_ui::Show(_goBoxRward.Get(), false);
-    dungeon_ui::Show(_selectBtn.Get(), false);
-  }
+  // What each of the box's animator states shows: the button while it can be
+  // taken, the name plate once taken, the reward once revealed.
+  const bool taken = _data && !_data->ChoiceUserName.value_or("").empty();
+  dungeon_ui::Show(_selectBtn.Get(), state == eState::Open);
+  dungeon_ui::Show(_goNamePlate.Get(), state != eState::None && state != eState::Open && taken);
+  dungeon_ui::Show(_goBoxRward.Get(), state == eState::Finish);
   const bool on = state != eState::None;
   if (_ani) {
     _ani->SetEnabled(on);
@@ -176,6 +179,7 @@ void UIDungeonRewardActRewardGacha::Setup(int32_t rewardChoiceId) {
   // picks would go out under the wrong id.
   if (!dm->RewardChoiceData().Infos().TryGetValue(rewardChoiceId, info) || !info) {
     MyDebug::LogError(runtime::Format("UIDungeonRewardActRewardGacha.Setup : no reward choice {0}", {rewardChoiceId}));
+    for (auto& box : _boxes) dungeon_ui::Show(box.Get(), false);
     return;
   }
   _limitMSecond = info->LimitMSecond;
@@ -865,7 +869,48 @@ void UIPanel_DungeonReward::Back(engine::AnyArgs /*args_*/) {}
 
 // --- Templates -----------------------------------------------------------------------------------------
 
+namespace dungeon_local_UIPanel_DungeonReward {
+
+constexpr const char* kBoxAnimator = "UIDungeonRewardChoiceBox/ani";
+constexpr const char* kActAnimator = "UIDungeonRewardActRewardGacha/ani";
+
+// The animators of the boxes and the act: the box's integer "State" and its
+// four states, the act's four openings.
+void RegisterRewardAnimators(float openSeconds) {
+  const auto states = [](std::initializer_list<const char*> names, float length) {
+    std::string clips, list;
+    for (const char* n : names) {
+      if (!clips.empty()) {
+        clips += ", ";
+        list += ", ";
+      }
+      clips += std::string(R"({"name": ")") + n + R"(", "length": )" + std::to_string(length) + "}";
+      list += std::string(R"({"name": ")") + n + R"(", "clip": ")" + n + R"("})";
+    }
+    return std::make_pair(clips, list);
+  };
+  const auto [boxClips, boxStates] = states({"None", "Open", "Select", "Finish"}, 0.5f);
+  engine::AnimatorController::RegisterJson(
+      kBoxAnimator, std::string(R"({"kind": "AnimatorController", "name": "box", "parameters": [{"name": "State", "type": "int"}], "clips": [)") +
+                        boxClips + R"(], "layers": [{"name": "Base", "defaultState": "None", "states": [)" + boxStates +
+                        R"(], "anyStateTransitions": [], "transitions": []}]})");
+  const auto [actClips, actStates] = states({"Idle", "Open", "Open_02", "Open_03", "Open_04"}, openSeconds);
+  engine::AnimatorController::RegisterJson(
+      kActAnimator, std::string(R"({"kind": "AnimatorController", "name": "act", "parameters": [], "clips": [)") + actClips +
+                        R"(], "layers": [{"name": "Base", "defaultState": "Idle", "states": [)" + actStates +
+                        R"(], "anyStateTransitions": [], "transitions": []}]})");
+}
+
+void UseController(engine::Animator* animator, const char* key) {
+  if (animator)
+    animator->SetRuntimeAnimatorController(
+        dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset(key)));
+}
+
+}  // namespace dungeon_local_UIPanel_DungeonReward
+
 void RegisterDungeonRewardTemplates() {
+  RegisterRewardAnimators(1.0f);
   RegisterWindowTemplate<UIPanel_DungeonReward>([](engine::TemplateContext& t, UIPanel_DungeonReward& p) {
     UIEntry_DungeonClear* clear = p._Clear.Get();
     if (!clear) return;
@@ -881,8 +926,20 @@ void RegisterDungeonRewardTemplates() {
     if (clear->_actFail) clip(clear->_actFail->ani.Get(), "failAniTime", 2.0f);
     if (UIDungeonRewardActRewardGacha* gacha = clear->_actRewardGacha.Get()) {
       gacha->_openAniTime = t.Value<float>("openAniTime", 1.0f);
+      UseController(gacha->_ani.Get(), kActAnimator);
+      float x = -450.0f;
       for (auto& box : gacha->_boxes)
-        if (box) BindOwnFields(*box);
+        if (box) {
+          BindOwnFields(*box);
+          Place(box.Get(), x, 0.0f, 260.0f, 360.0f);
+          x += 300.0f;
+          Place(box->_selectBtn.Get(), 0.0f, 0.0f, 240.0f, 300.0f);
+          Place(box->_icon.Get(), 0.0f, 200.0f, 100.0f, 100.0f);
+          Place(box->_goNamePlate.Get(), 0.0f, -160.0f, 200.0f, 30.0f);
+          Place(box->_userName.Get(), 0.0f, -200.0f, 200.0f, 30.0f);
+          Place(box->_number.Get(), 0.0f, -240.0f, 200.0f, 30.0f);
+          UseController(box->_ani.Get(), kBoxAnimator);
+        }
     }
     if (UIEntry_DungeonRewardContribution* contribution = clear->_popupContribution.Get()) {
       auto* group = contribution->gameObject()->AddComponent<engine::ToggleGroup>();
@@ -899,9 +956,21 @@ void RegisterDungeonRewardTemplates() {
           }
       }
     }
-    if (UIDungeonRewardActReward* reward = clear->_actReward.Get())
+    if (UIDungeonRewardActReward* reward = clear->_actReward.Get()) {
       reward->_countdown.retrySeconds = t.Value<float>("leaveRetrySeconds", 5.0f);
-    if (p._hiddenClear) p._hiddenClear->_countdown.retrySeconds = t.Value<float>("leaveRetrySeconds", 5.0f);
+      Place(reward->_exitBtn.Get(), 300.0f, -300.0f, 200.0f, 60.0f);
+      Place(reward->_performanceBtn.Get(), -300.0f, -300.0f, 200.0f, 60.0f);
+      Place(reward->_scroll.Get(), 0.0f, 0.0f, 900.0f, 140.0f);
+    }
+    if (UIEntry_DungeonRewardContribution* contribution = clear->_popupContribution.Get()) {
+      Place(contribution->_closeBtn.Get(), 400.0f, 300.0f, 60.0f, 60.0f);
+      for (size_t i = 0; i < contribution->_tabs.size(); ++i)
+        Place(contribution->_tabs[i].Get(), -300.0f + 150.0f * static_cast<float>(i), 300.0f, 140.0f, 50.0f);
+    }
+    if (p._hiddenClear) {
+      p._hiddenClear->_countdown.retrySeconds = t.Value<float>("leaveRetrySeconds", 5.0f);
+      Place(p._hiddenClear->_exitBtn.Get(), 0.0f, -300.0f, 200.0f, 60.0f);
+    }
   });
 }
 
