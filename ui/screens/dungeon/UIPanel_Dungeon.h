@@ -24,9 +24,9 @@ namespace VORN {
 
 class UIPanel_Dungeon;
 
-// A lobby the panel hosts. The party lobby is built on it; the others are in
-// their least form: they record the calls the panel makes on them until
-// their own faces are built.
+// A lobby the panel hosts. The party lobby is built on it; the others are
+// each in its least form: it records the calls
+// the panel makes on it until the lobbies' own faces are built.
 class UIEntry_DungeonLobbyBase : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_DungeonLobbyBase, Arvelin::UIEntry)
  public:
