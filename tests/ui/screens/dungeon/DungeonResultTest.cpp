@@ -312,6 +312,44 @@ TEST_F(screens_dungeon_result, AnOfferTheModelDropsTakesNoFallbackAndSendsNoPick
   net().ExpectNothingMore();
 }
 
+TEST_F(screens_dungeon_result, ContributionShowsEachMembersHeroesPerTab) {
+  Enter(1001, eNetMapDifficulty::NORMAL, eNetInstanceState::CLEAR);
+  // The figures as the instance model reckons them at CLEAR.
+  auto& result = dm->InstanceDungeonData().ResultInstanceData;
+  result.contributionInfos = {{0, "Me", {{101, 600, 0, 10}, {0, 5, 5, 5}, {102, 0, 300, 30}}},
+                              {1, "<b>Bo", {{103, 400, 100, 0}}}};
+  result.TotalAtk = 1000;
+  result.TotalDef = 400;
+  result.TotalHeal = 40;
+  VORN::UIPanel_DungeonReward* p = OpenResult();
+  ASSERT_TRUE(p);
+  State(eNetInstanceState::END);
+  VORN::UIEntry_DungeonClear& flow = *p->_Clear;
+  ASSERT_TRUE(Click(flow._actReward->_performanceBtn.Get()));
+  VORN::UIEntry_DungeonRewardContribution& popup = *flow._popupContribution;
+  ASSERT_TRUE(Shown(&popup));
+  EXPECT_TRUE(popup._tabs[0]->isOn());
+  EXPECT_TRUE(Shown(popup.slotMembers[1].Get()));
+  EXPECT_FALSE(Shown(popup.slotMembers[2].Get())) << "two members, two slots";
+  VORN::UIDungeonRewardContributionSlot& me = *popup.slotMembers[0];
+  EXPECT_EQ(Text(me._number.Get()), "1");
+  EXPECT_TRUE(Shown(me.Chars[0].Get()));
+  EXPECT_FALSE(Shown(me.Chars[1].Get())) << "a hero of index 0 has no row";
+  EXPECT_TRUE(Shown(me.Chars[2].Get()));
+  EXPECT_EQ(Text(me.Chars[0]->_value[0].Get()), "600");
+  EXPECT_EQ(Text(me.Chars[0]->_persent.Get()), " 60.00%");
+  EXPECT_EQ(Text(me.Chars[2]->_persent.Get()), " 0.00%");
+  EXPECT_EQ(Text(popup.slotMembers[1]->_userName.Get()), VORN::EscapeRichText("<b>Bo"));
+
+  ASSERT_TRUE(Click(popup._tabs[1].Get()));
+  EXPECT_EQ(Text(me.Chars[2]->_value[1].Get()), "300");
+  EXPECT_EQ(Text(me.Chars[2]->_persent.Get()), " 75.00%");
+  EXPECT_TRUE(Shown(me.Chars[2]->_bars[1].Get()));
+  EXPECT_FALSE(Shown(me.Chars[2]->_bars[0].Get())) << "one bar per tab";
+  ASSERT_TRUE(Click(popup._closeBtn.Get()));
+  EXPECT_FALSE(Shown(&popup));
+}
+
 TEST_F(screens_dungeon_result, TheHiddenNoticeSilencesEffectsUntilClosed) {
   struct MixerSpy final : VORN::IStateSound {
     std::map<std::string, float> mixer;
