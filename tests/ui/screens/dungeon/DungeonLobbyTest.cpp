@@ -304,5 +304,52 @@ TEST_F(screens_dungeon_lobby, RewardRowsPreviewSixColumnsAndThePopupListsAll) {
   EXPECT_FALSE(IsOpen<VORN::UIPopup_DungeonDrop>());
 }
 
+TEST_F(screens_dungeon_lobby, DifficultyTabsLockUnclearedStagesAndRetargetTheLobby) {
+  Tickets(1);
+  VORN::UIPanel_Dungeon* p = OpenLobby();
+  ASSERT_TRUE(p);
+  VORN::UIEntry_DungeonLobby& lobby = *p->_dungeonLobby;
+  VORN::UIDungeonInfo& info = *lobby._info;
+  AnswerPartyList({});
+  std::vector<std::string> tabs;
+  for (size_t i = 0; i < info._DifficultyTgl.size(); ++i)
+    if (Shown(info._DifficultyTgl[i].Get())) tabs.push_back(Text(info._DifficultyTglText[i].Get()));
+  EXPECT_EQ(tabs.size(), 3u) << "three difficulties, the fourth tab hidden";
+  EXPECT_TRUE(info._DifficultyTgl[1]->isOn()) << "the shown NORMAL";
+  EXPECT_FALSE(info._DifficultyTgl[0]->isOn());
+  EXPECT_TRUE(Shown(info._difficultyLockImage[2].Get())) << "HARD without NORMAL cleared";
+  EXPECT_FALSE(Shown(info._difficultyLockImage[0].Get()));
+  EXPECT_FALSE(Shown(info._difficultyLockImage[1].Get()));
+  EXPECT_FALSE(Shown(info._DifficultyBtn.Get())) << "only a dungeon party's leader moves the party";
+
+  // The boss's skills: the enabled one and the hidden one, never a disabled one.
+  std::vector<int64_t> skills;
+  for (const auto& row : lobby._bossSkillList->ItemSetupArgList()) {
+    std::shared_ptr<VORN::tbl::cBossSkillViewTable_Record> r;
+    if (!row.empty() && row[0].TryGet(r) && r) skills.push_back(r->SKILL_INDEX);
+  }
+  EXPECT_EQ(skills, (std::vector<int64_t>{555, 556}));
+
+  // A tab switches the lobby's dungeon and the screen's selection.
+  ASSERT_TRUE(Click(info._DifficultyTgl[2].Get()));
+  EXPECT_EQ(p->Difficulty(), eNetMapDifficulty::HARD);
+  EXPECT_EQ(lobby.table()->DIFFICULTY_TYPE, eNetMapDifficulty::HARD);
+  EXPECT_EQ(Text(info._RecommendPower.Get()), "20,000");
+  EXPECT_EQ(Strip(), "ERRMSG_DUNGEON_PARTYDUNGEON_NOT_CLEAR_BEFORESTAGE_SOLO");
+  EXPECT_FALSE(lobby._partyCreateBtn->interactable());
+
+  // NORMAL cleared: HARD opens.
+  C2S::sNetRecv_NtfyInstanceClearListT cleared;
+  auto entry = std::make_shared<VORN::NetPacket::sNetInstanceClearInfoT>();
+  entry->InstanceIdx = 1001;
+  entry->Difficulty = eNetMapDifficulty::NORMAL;
+  cleared.List.push_back(entry);
+  net().Push(uint16_t(Recv::NtfyInstanceClearList), cleared);
+  ASSERT_TRUE(Click(info._DifficultyTgl[1].Get()));
+  ASSERT_TRUE(Click(info._DifficultyTgl[2].Get()));
+  EXPECT_FALSE(Shown(info._difficultyLockImage[2].Get()));
+  EXPECT_TRUE(lobby._partyCreateBtn->interactable());
+}
+
 }  // namespace
 }  // namespace screentest
