@@ -31,6 +31,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "tables/gen/cWeeklyListTable.h"
 #include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/dungeon/DungeonSelection.h"
@@ -65,6 +66,26 @@ std::vector<typename Table::RecordPtr> InTableOrder(const Table* table) {
 
 void SetShown(engine::Component* c, bool on) {
   if (c) c->gameObject()->SetActive(on);
+}
+
+// Puts an arriving sprite on `image` while `row` still shows the set-up that
+// asked for it (rows are recycled while their loads are under way).
+template <class Row>
+UIManagerSprites::SpriteCallback IntoImage(Row* row, engine::Image* image, bool showOnArrival = false) {
+  engine::Ref<Row> self(row);
+  engine::Ref<engine::Image> target(image);
+  const uint32_t serial = row->_setupSerial;
+  return [self, target, serial, showOnArrival](engine::Sprite* sprite) {
+    if (!self || !target || self->_setupSerial != serial || !sprite) return;
+    target->SetSprite(sprite);
+    if (showOnArrival) target->gameObject()->SetActive(true);
+  };
+}
+
+void LoadDungeonIcon(engine::Image* image, const tbl::cDungeonResourceTable_Record* resource,
+                     UIManagerSprites::SpriteCallback done) {
+  if (!image || !resource || resource->IMAGE_ASSETKEY_01.str().empty()) return;
+  UIManagerSprites::LoadSprite(kDungeonAtlas, resource->IMAGE_ASSETKEY_01.str(), std::move(done), true);
 }
 void SetLabel(UITextTMPEx* label, std::string text) {
   if (label) label->SetText(std::move(text));
@@ -134,6 +155,13 @@ void UISlot_VevirureListItem::Setup(const engine::AnyArgs& args_) {
   _parent = Extensions::ParseParameter<UIEntry_DungeonList*>(args_, i, nullptr);
   const auto first = arg.empty() ? nullptr : arg.begin()->second;
   _dungeonTable = first ? FindInstanceDungeon(first->INSTANCE_INDEX, first->DIFFICULTY_TYPE) : nullptr;
+  ++_setupSerial;
+  if (_dungeonTable)
+    if (const auto* t = TableManager::dungeonResourceTable()) {
+      std::shared_ptr<tbl::cDungeonResourceTable_Record> resource;
+      if (t->TryGetRecord(tbl::cDungeonResourceTable_Key(_dungeonTable->RESOURCE_INDEX), resource))
+        LoadDungeonIcon(_icon.Get(), resource.get(), IntoImage(this, _icon.Get()));
+    }
   questTable.reset();
   if (_dungeonTable)
     if (const auto* q = TableManager::questBasicTable())
@@ -162,6 +190,7 @@ void UISlot_VevirureListItem::Setup(const engine::AnyArgs& args_) {
              TableManager::GetLocalizeString("UI_VEVIRURE_FREE_ADMISSION",
                                              {dm ? dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_01) : 0}));
     SetShown(_ticketIcon.Get(), true);
+    UIManagerSprites::LoadItemIcon(_dungeonTable->TICKET_ITEM_INDEX_02, IntoImage(this, _ticketIcon.Get()));
     const int64_t tickets = dm ? runtime::WrapAdd(dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_02),
                                                   dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_03))
                                : 0;
@@ -317,8 +346,16 @@ void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
   }
   SetLabel(_txtTitle.Get(), TableManager::GetLocalizeString(group.LIMIT_MAP_NAME));
   SetLabel(_txtContents.Get(), TableManager::GetLocalizeString(group.LIMIT_MAP_DESC));
-  for (size_t k = 0; k < _rewardIcons.size(); ++k)
-    if (k >= group.MAJOR_DROP_ASSETKEY.size() || group.MAJOR_DROP_ASSETKEY[k].empty()) SetShown(_rewardIcons[k].Get(), false);
+  ++_setupSerial;
+  for (size_t k = 0; k < _rewardIcons.size(); ++k) {
+    if (k >= group.MAJOR_DROP_ASSETKEY.size() || group.MAJOR_DROP_ASSETKEY[k].empty()) {
+      SetShown(_rewardIcons[k].Get(), false);
+      continue;
+    }
+    if (_rewardIcons[k])
+      UIManagerSprites::LoadAtlasSprite("UIAtlas_Icon_Item", group.MAJOR_DROP_ASSETKEY[k],
+                                        IntoImage(this, _rewardIcons[k].Get(), true));
+  }
   SetRemainTime();
   _chargeItems.clear();
   if (const auto* functions = TableManager::itemFunctionTable())
@@ -328,6 +365,8 @@ void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
     });
   if (!_chargeItems.empty()) {
     SetShown(_iconChargeItem.Get(), true);
+    if (_iconChargeItem && _chargeItems.front())
+      UIManagerSprites::LoadItemIcon(_chargeItems.front()->ITEM_INDEX, IntoImage(this, _iconChargeItem.Get()));
     SetChargeItemCount();
   } else if (_btnUseChargeItem) {
     _btnUseChargeItem->SetIsDisabledState(true);
@@ -454,6 +493,8 @@ void UISlot_DungeonListItem::Setup(const engine::AnyArgs& args_) {
     if (const auto* q = TableManager::questBasicTable())
       q->TryGetRecord(tbl::cQuestBasicTable_Key(_dungeonTable->REQUIRE_QUEST_INDEX_01), _questTable);
   }
+  ++_setupSerial;
+  LoadDungeonIcon(_icon.Get(), resource.get(), IntoImage(this, _icon.Get()));
   SetLabel(_title.Get(), _instanceTable ? TableManager::GetLocalizeString(_instanceTable->TITLE_STRKEY) : "");
   SetLabel(_desc.Get(), "");
   SetLabel(_ticketValue.Get(), "");
@@ -472,6 +513,7 @@ void UISlot_DungeonListItem::Setup(const engine::AnyArgs& args_) {
     SetShown(_Disabled.Get(), false);
     if (resource) SetLabel(_desc.Get(), TableManager::GetLocalizeString(resource->DESC_STRKEY));
     SetShown(_ticketIcon.Get(), true);
+    UIManagerSprites::LoadItemIcon(_dungeonTable->TICKET_ITEM_INDEX_02, IntoImage(this, _ticketIcon.Get()));
     const int64_t tickets =
         dm ? dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_02, _dungeonTable->TICKET_ITEM_INDEX_03) : 0;
     SetLabel(_ticketValue.Get(), TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_TICKET",

@@ -58,6 +58,8 @@ class UISlot_VevirureListItem : public Arvelin::UISlot {
   std::shared_ptr<tbl::cInstanceDungeonTable_Record> _dungeonTable;
   std::shared_ptr<tbl::cQuestBasicTable_Record> questTable;
   UIEntry_DungeonList* _parent = nullptr;
+  // Counts the set-ups, so that a sprite asked for an earlier one is dropped.
+  uint32_t _setupSerial = 0;
 
  protected:
   void Awake() override;
@@ -99,6 +101,7 @@ class UISlot_DemonicListItem : public Arvelin::UISlot {
   std::shared_ptr<tbl::cQuestBasicTable_Record> questTable;
   std::shared_ptr<cMapLimitTimeInfo> _limitTimeInfo;
   std::vector<std::shared_ptr<tbl::cItemFunctionTable_Record>> _chargeItems;
+  uint32_t _setupSerial = 0;
 
  protected:
   void Awake() override;
@@ -125,6 +128,7 @@ class UISlot_DungeonListItem : public Arvelin::UISlot {
   std::shared_ptr<tbl::cInstanceBasicTable_Record> _instanceTable;
   std::shared_ptr<tbl::cInstanceDungeonTable_Record> _dungeonTable;
   std::shared_ptr<tbl::cQuestBasicTable_Record> _questTable;
+  uint32_t _setupSerial = 0;
 
  protected:
   void Awake() override;

@@ -227,6 +227,21 @@ TEST_F(screens_dungeon_list, BossTabKeepsEachDungeonAtItsLowestDifficulty) {
   EXPECT_EQ(Text(open->_ticketValue.Get()), "UI_DUNGEON_PARTYDUNGEON_TICKET|0");
 }
 
+TEST_F(screens_dungeon_list, BossRowsTakeTheirPictureThroughTheAssetTable) {
+  Atlas("UIAtlas_Content_Dungeon", {"SPR_Content_Dungeon_1"});
+  FreeTickets(1);
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  Tick(10);
+  auto* open = BossCell(*p->_list, 1001);
+  ASSERT_TRUE(open);
+  ASSERT_TRUE(open->_icon->sprite());
+  EXPECT_EQ(open->_icon->sprite()->name(), "SPR_Content_Dungeon_1");
+  auto* other = BossCell(*p->_list, 1002);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->_icon->sprite(), nullptr) << "a key the asset table lacks loads nothing";
+}
+
 TEST_F(screens_dungeon_list, BossMarkAndCountFollowTicketsAndArea) {
   FreeTickets(123456789);
   UIPanel_Dungeon* p = OpenPanel();
