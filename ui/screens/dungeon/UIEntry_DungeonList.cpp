@@ -82,10 +82,36 @@ UIManagerSprites::SpriteCallback IntoImage(Row* row, engine::Image* image, bool 
   };
 }
 
-void LoadDungeonIcon(engine::Image* image, const tbl::cDungeonResourceTable_Record* resource,
-                     UIManagerSprites::SpriteCallback done) {
-  if (!image || !resource || resource->IMAGE_ASSETKEY_01.str().empty()) return;
-  UIManagerSprites::LoadSprite(kDungeonAtlas, resource->IMAGE_ASSETKEY_01.str(), std::move(done), true);
+// Starts a load only for a picture the image does not show yet: rows set up
+// again on a refresh keep theirs.
+template <class Row>
+void LoadRowSprite(Row* row, engine::Image* image, std::string& shownKey, const std::string& key,
+                   const std::function<void(UIManagerSprites::SpriteCallback)>& load, bool showOnArrival = false) {
+  if (!image || key.empty()) return;
+  if (key == shownKey && image->sprite()) {
+    if (showOnArrival) image->gameObject()->SetActive(true);
+    return;
+  }
+  shownKey = key;
+  load(IntoImage(row, image, showOnArrival));
+}
+
+template <class Row>
+void LoadDungeonIcon(Row* row, engine::Image* image, std::string& shownKey,
+                     const tbl::cDungeonResourceTable_Record* resource) {
+  if (!resource) return;
+  const std::string key = resource->IMAGE_ASSETKEY_01.str();
+  LoadRowSprite(row, image, shownKey, key, [&key](UIManagerSprites::SpriteCallback done) {
+    UIManagerSprites::LoadSprite(kDungeonAtlas, key, std::move(done), true);
+  });
+}
+
+template <class Row>
+void LoadItemIconOf(Row* row, engine::Image* image, std::string& shownKey, int64_t item) {
+  if (item < 1) return;
+  LoadRowSprite(row, image, shownKey, std::to_string(item), [item](UIManagerSprites::SpriteCallback done) {
+    UIManagerSprites::LoadItemIcon(item, std::move(done));
+  });
 }
 void SetLabel(UITextTMPEx* label, std::string text) {
   if (label) label->SetText(std::move(text));
@@ -160,7 +186,7 @@ void UISlot_VevirureListItem::Setup(const engine::AnyArgs& args_) {
     if (const auto* t = TableManager::dungeonResourceTable()) {
       std::shared_ptr<tbl::cDungeonResourceTable_Record> resource;
       if (t->TryGetRecord(tbl::cDungeonResourceTable_Key(_dungeonTable->RESOURCE_INDEX), resource))
-        LoadDungeonIcon(_icon.Get(), resource.get(), IntoImage(this, _icon.Get()));
+        LoadDungeonIcon(this, _icon.Get(), _iconKey, resource.get());
     }
   questTable.reset();
   if (_dungeonTable)
@@ -190,7 +216,7 @@ void UISlot_VevirureListItem::Setup(const engine::AnyArgs& args_) {
              TableManager::GetLocalizeString("UI_VEVIRURE_FREE_ADMISSION",
                                              {dm ? dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_01) : 0}));
     SetShown(_ticketIcon.Get(), true);
-    UIManagerSprites::LoadItemIcon(_dungeonTable->TICKET_ITEM_INDEX_02, IntoImage(this, _ticketIcon.Get()));
+    LoadItemIconOf(this, _ticketIcon.Get(), _ticketIconKey, _dungeonTable->TICKET_ITEM_INDEX_02);
     const int64_t tickets = dm ? runtime::WrapAdd(dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_02),
                                                   dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_03))
                                : 0;
@@ -352,9 +378,10 @@ void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
       SetShown(_rewardIcons[k].Get(), false);
       continue;
     }
-    if (_rewardIcons[k])
-      UIManagerSprites::LoadAtlasSprite("UIAtlas_Icon_Item", group.MAJOR_DROP_ASSETKEY[k],
-                                        IntoImage(this, _rewardIcons[k].Get(), true));
+    const std::string& name = group.MAJOR_DROP_ASSETKEY[k];
+    LoadRowSprite(this, _rewardIcons[k].Get(), _rewardIconKeys[k], name, [&name](UIManagerSprites::SpriteCallback done) {
+      UIManagerSprites::LoadAtlasSprite("UIAtlas_Icon_Item", name, std::move(done));
+    }, true);
   }
   SetRemainTime();
   _chargeItems.clear();
@@ -365,8 +392,8 @@ void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
     });
   if (!_chargeItems.empty()) {
     SetShown(_iconChargeItem.Get(), true);
-    if (_iconChargeItem && _chargeItems.front())
-      UIManagerSprites::LoadItemIcon(_chargeItems.front()->ITEM_INDEX, IntoImage(this, _iconChargeItem.Get()));
+    if (_chargeItems.front())
+      LoadItemIconOf(this, _iconChargeItem.Get(), _chargeIconKey, _chargeItems.front()->ITEM_INDEX);
     SetChargeItemCount();
   } else if (_btnUseChargeItem) {
     _btnUseChargeItem->SetIsDisabledState(true);
@@ -494,7 +521,7 @@ void UISlot_DungeonListItem::Setup(const engine::AnyArgs& args_) {
       q->TryGetRecord(tbl::cQuestBasicTable_Key(_dungeonTable->REQUIRE_QUEST_INDEX_01), _questTable);
   }
   ++_setupSerial;
-  LoadDungeonIcon(_icon.Get(), resource.get(), IntoImage(this, _icon.Get()));
+  LoadDungeonIcon(this, _icon.Get(), _iconKey, resource.get());
   SetLabel(_title.Get(), _instanceTable ? TableManager::GetLocalizeString(_instanceTable->TITLE_STRKEY) : "");
   SetLabel(_desc.Get(), "");
   SetLabel(_ticketValue.Get(), "");
@@ -513,7 +540,7 @@ void UISlot_DungeonListItem::Setup(const engine::AnyArgs& args_) {
     SetShown(_Disabled.Get(), false);
     if (resource) SetLabel(_desc.Get(), TableManager::GetLocalizeString(resource->DESC_STRKEY));
     SetShown(_ticketIcon.Get(), true);
-    UIManagerSprites::LoadItemIcon(_dungeonTable->TICKET_ITEM_INDEX_02, IntoImage(this, _ticketIcon.Get()));
+    LoadItemIconOf(this, _ticketIcon.Get(), _ticketIconKey, _dungeonTable->TICKET_ITEM_INDEX_02);
     const int64_t tickets =
         dm ? dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_02, _dungeonTable->TICKET_ITEM_INDEX_03) : 0;
     SetLabel(_ticketValue.Get(), TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_TICKET",
