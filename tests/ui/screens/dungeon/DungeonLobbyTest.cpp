@@ -80,8 +80,9 @@ class screens_dungeon_lobby : public ScreenBed {
   std::string Pack() const override { return "dungeon"; }
   void SetUp() override {
     ScreenBed::SetUp();
-    dm->SetCurMapAreaType(VORN::eNetAreaType::ZONE_FIELD);
     net();
+    // The screen opens over the field, as in the client.
+    EnterField();
   }
   void Tickets(int64_t count) { dm->inventoryData().GetNonInvenItem(9001)->Apply(9001, count, 0); }
   VORN::UIPanel_Dungeon* OpenLobby() {
@@ -349,6 +350,56 @@ TEST_F(screens_dungeon_lobby, DifficultyTabsLockUnclearedStagesAndRetargetTheLob
   ASSERT_TRUE(Click(info._DifficultyTgl[2].Get()));
   EXPECT_FALSE(Shown(info._difficultyLockImage[2].Get()));
   EXPECT_TRUE(lobby._partyCreateBtn->interactable());
+}
+
+TEST_F(screens_dungeon_lobby, ALeaderRegistersTheFieldPartyAndCancelsIt) {
+  Tickets(1);
+  C2S::sNetRecv_NtfyPartyCreateT push;
+  push.Result = eNetResultType::SUCCESS;
+  push.PartyInfo = std::make_shared<VORN::NetPacket::sNetPartyInfoT>();
+  push.PartyInfo->PartyId = 78;
+  push.PartyInfo->LeaderUid = kFamilyUid;
+  push.PartyInfo->MaxMemberCount = 4;
+  push.PartyInfo->Option = std::make_shared<VORN::NetPacket::sNetPartyOptionT>();
+  push.PartyInfo->Option->Type = VORN::eNetPartyType::NORMAL;
+  net().Push(uint16_t(Recv::NtfyPartyCreate), push);
+  ASSERT_TRUE(dm->PartyData().IsLeader());
+  VORN::UIPanel_Dungeon* p = OpenLobby();
+  ASSERT_TRUE(p);
+  VORN::UIEntry_DungeonLobby& lobby = *p->_dungeonLobby;
+  AnswerPartyList({});
+  EXPECT_FALSE(Shown(lobby._partyCreateBtn.Get()));
+  EXPECT_TRUE(Shown(lobby._partyRegisterBtn.Get()));
+  EXPECT_FALSE(Shown(lobby._partyCancelBtn.Get()));
+  ASSERT_TRUE(Click(lobby._partyRegisterBtn.Get()));
+  ASSERT_TRUE(Confirm());
+  Tick(5);
+  EXPECT_EQ(Dialog(), nullptr) << "the answer closes the question";
+  const auto registered = net().Expect<C2S::sNetSend_PartyChangeInstanceT>(uint16_t(Send::PartyChangeInstance));
+  ASSERT_TRUE(registered);
+  EXPECT_EQ(registered->PartyType, VORN::eNetPartyType::INSTANCE);
+  EXPECT_EQ(registered->InstanceIdx, 1001);
+  EXPECT_EQ(registered->Difficulty, eNetMapDifficulty::NORMAL);
+
+  // The server turns the party into the dungeon's; the screen follows.
+  C2S::sNetRecv_NtfyPartyChangeInstanceT changed;
+  changed.PartyType = VORN::eNetPartyType::INSTANCE;
+  changed.InstanceIdx = 1001;
+  changed.Difficulty = eNetMapDifficulty::NORMAL;
+  net().Push(uint16_t(Recv::NtfyPartyChangeInstance), changed);
+  Tick(3);
+  ASSERT_TRUE(dm->PartyData().IsDungeonParty());
+  EXPECT_TRUE(Shown(p->_dungeonLobby.Get()));
+  EXPECT_TRUE(Shown(lobby._partyCancelBtn.Get()));
+  EXPECT_FALSE(Shown(lobby._partyRegisterBtn.Get()));
+  EXPECT_TRUE(Shown(lobby._info->_SelcedDifficulty[1].Get())) << "the party's difficulty is marked";
+  ASSERT_TRUE(Click(lobby._partyCancelBtn.Get()));
+  EXPECT_EQ(Dialog(), nullptr) << "cancel asks nothing: " << (Dialog() ? Text(Dialog()->_txtContents.Get()) : "");
+  const auto cancelled = net().Expect<C2S::sNetSend_PartyChangeInstanceT>(uint16_t(Send::PartyChangeInstance));
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(cancelled->PartyType, VORN::eNetPartyType::NORMAL);
+  EXPECT_EQ(cancelled->InstanceIdx, 0);
+  EXPECT_EQ(cancelled->Difficulty, eNetMapDifficulty::NONE);
 }
 
 }  // namespace
