@@ -29,6 +29,8 @@
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cDungeonResourceTable.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cWaypointTable.h"
 #include "tables/gen/cWeeklyListTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManagerSprites.h"
@@ -373,6 +375,33 @@ void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
   SetLabel(_txtTitle.Get(), TableManager::GetLocalizeString(group.LIMIT_MAP_NAME));
   SetLabel(_txtContents.Get(), TableManager::GetLocalizeString(group.LIMIT_MAP_DESC));
   ++_setupSerial;
+  // The group's picture and its zone's kind, from the map its first stage's
+  // first waypoint leads to.
+  if (_mapLimitKeyTable && !_mapLimitKeyTable->WAYPOINT_INDEX.empty()) {
+    const int64_t waypointIndex = *_mapLimitKeyTable->WAYPOINT_INDEX.begin();
+    std::shared_ptr<tbl::cWaypointTable_Record> waypoint;
+    std::shared_ptr<tbl::cMapBasicTable_Record> map;
+    if (const auto* t = TableManager::waypointTable()) t->TryGetRecord(tbl::cWaypointTable_Key(waypointIndex), waypoint);
+    if (!waypoint) MyDebug::LogError(runtime::Format("!!! Not Find waypointTable : {0}", {waypointIndex}));
+    if (waypoint) {
+      if (const auto* t = TableManager::mapBasicTable()) t->TryGetRecord(tbl::cMapBasicTable_Key(waypoint->MAP_INDEX), map);
+      if (!map) MyDebug::LogError(runtime::Format("!!! Not Find mapBasicTable : {0}", {waypoint->MAP_INDEX}));
+    }
+    if (waypoint && map) {
+      if (!group.LIMIT_MAP_ASSETKEY.empty()) {
+        const std::string& key = group.LIMIT_MAP_ASSETKEY.front();
+        LoadRowSprite(this, _icon.Get(), _iconKey, key, [&key](UIManagerSprites::SpriteCallback done) {
+          UIManagerSprites::LoadSprite(kDungeonAtlas, key, std::move(done), true);
+        });
+      }
+      const bool marked = map->PK_TYPE == eNetAreaPkType::SAFE || map->PK_TYPE == eNetAreaPkType::FREE_PK ||
+                          map->PK_TYPE == eNetAreaPkType::FREE_PK_ALL;
+      const std::string zone = marked ? group.LIMIT_MAP_ZONE_ASSETKEY_01.str() : std::string("SPR_Icon_Zone_Neutrality");
+      LoadRowSprite(this, _iconZoneType.Get(), _zoneIconKey, zone, [&zone](UIManagerSprites::SpriteCallback done) {
+        UIManagerSprites::LoadSprite("UIAtlas_Common_HUD", zone, std::move(done), true);
+      });
+    }
+  }
   for (size_t k = 0; k < _rewardIcons.size(); ++k) {
     if (k >= group.MAJOR_DROP_ASSETKEY.size() || group.MAJOR_DROP_ASSETKEY[k].empty()) {
       SetShown(_rewardIcons[k].Get(), false);

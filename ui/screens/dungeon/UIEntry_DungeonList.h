@@ -105,7 +105,7 @@ class UISlot_DemonicListItem : public Arvelin::UISlot {
   std::vector<std::shared_ptr<tbl::cItemFunctionTable_Record>> _chargeItems;
   uint32_t _setupSerial = 0;
   std::array<std::string, kRewardIcons> _rewardIconKeys;
-  std::string _chargeIconKey;
+  std::string _iconKey, _zoneIconKey, _chargeIconKey;
 
  protected:
   void Awake() override;

@@ -453,6 +453,8 @@ VORN::UISlot_DemonicListItem* GroupRow(UIEntry_DungeonList& list, int64_t group)
 }
 
 TEST_F(screens_dungeon_list, MapLimitRowsWriteTheirResetRuleAndRemainingTime) {
+  Atlas("UIAtlas_Content_Dungeon", {"SPR_LM_70"});
+  Atlas("UIAtlas_Common_HUD", {"SPR_ZONE_SAFE", "SPR_Icon_Zone_Neutrality"});
   UIPanel_Dungeon* p = OpenPanel();
   ASSERT_TRUE(p);
   UIEntry_DungeonList& list = *p->_list.Get();
@@ -474,6 +476,12 @@ TEST_F(screens_dungeon_list, MapLimitRowsWriteTheirResetRuleAndRemainingTime) {
   EXPECT_TRUE(Shown(limited->_txtRemainTime.Get()));
   EXPECT_EQ(Text(limited->_txtRemainTime.Get()), VORN::cMapLimitTimeInfo::New(70, 3600000, 0)->ToSting());
   EXPECT_EQ(dm->MapLimitTimeInfoList().Count(), 0);
+  // Its picture and the zone mark of the map its first waypoint leads to.
+  Tick(10);
+  ASSERT_TRUE(limited->_icon->sprite());
+  EXPECT_EQ(limited->_icon->sprite()->name(), "SPR_LM_70");
+  ASSERT_TRUE(limited->_iconZoneType->sprite());
+  EXPECT_EQ(limited->_iconZoneType->sprite()->name(), "SPR_ZONE_SAFE") << "a safe zone takes the group's mark";
   // A group without its first stage keeps the row as it was, logged.
   limited->Setup(engine::AnyList{int64_t{73}, &list});
   EXPECT_EQ(Text(limited->_txtTitle.Get()), "MAP_LIMIT_73");
