@@ -29,8 +29,11 @@
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cDungeonResourceTable.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cWaypointTable.h"
 #include "tables/gen/cWeeklyListTable.h"
 #include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/dungeon/DungeonSelection.h"
@@ -65,6 +68,52 @@ std::vector<typename Table::RecordPtr> InTableOrder(const Table* table) {
 
 void SetShown(engine::Component* c, bool on) {
   if (c) c->gameObject()->SetActive(on);
+}
+
+// Puts an arriving sprite on `image` while `row` still shows the set-up that
+// asked for it (rows are recycled while their loads are under way).
+template <class Row>
+UIManagerSprites::SpriteCallback IntoImage(Row* row, engine::Image* image, bool showOnArrival = false) {
+  engine::Ref<Row> self(row);
+  engine::Ref<engine::Image> target(image);
+  const uint32_t serial = row->_setupSerial;
+  return [self, target, serial, showOnArrival](engine::Sprite* sprite) {
+    if (!self || !target || self->_setupSerial != serial || !sprite) return;
+    target->SetSprite(sprite);
+    if (showOnArrival) target->gameObject()->SetActive(true);
+  };
+}
+
+// Starts a load only for a picture the image does not show yet: rows set up
+// again on a refresh keep theirs.
+template <class Row>
+void LoadRowSprite(Row* row, engine::Image* image, std::string& shownKey, const std::string& key,
+                   const std::function<void(UIManagerSprites::SpriteCallback)>& load, bool showOnArrival = false) {
+  if (!image || key.empty()) return;
+  if (key == shownKey && image->sprite()) {
+    if (showOnArrival) image->gameObject()->SetActive(true);
+    return;
+  }
+  shownKey = key;
+  load(IntoImage(row, image, showOnArrival));
+}
+
+template <class Row>
+void LoadDungeonIcon(Row* row, engine::Image* image, std::string& shownKey,
+                     const tbl::cDungeonResourceTable_Record* resource) {
+  if (!resource) return;
+  const std::string key = resource->IMAGE_ASSETKEY_01.str();
+  LoadRowSprite(row, image, shownKey, key, [&key](UIManagerSprites::SpriteCallback done) {
+    UIManagerSprites::LoadSprite(kDungeonAtlas, key, std::move(done), true);
+  });
+}
+
+template <class Row>
+void LoadItemIconOf(Row* row, engine::Image* image, std::string& shownKey, int64_t item) {
+  if (item < 1) return;
+  LoadRowSprite(row, image, shownKey, std::to_string(item), [item](UIManagerSprites::SpriteCallback done) {
+    UIManagerSprites::LoadItemIcon(item, std::move(done));
+  });
 }
 void SetLabel(UITextTMPEx* label, std::string text) {
   if (label) label->SetText(std::move(text));
@@ -134,6 +183,13 @@ void UISlot_VevirureListItem::Setup(const engine::AnyArgs& args_) {
   _parent = Extensions::ParseParameter<UIEntry_DungeonList*>(args_, i, nullptr);
   const auto first = arg.empty() ? nullptr : arg.begin()->second;
   _dungeonTable = first ? FindInstanceDungeon(first->INSTANCE_INDEX, first->DIFFICULTY_TYPE) : nullptr;
+  ++_setupSerial;
+  if (_dungeonTable)
+    if (const auto* t = TableManager::dungeonResourceTable()) {
+      std::shared_ptr<tbl::cDungeonResourceTable_Record> resource;
+      if (t->TryGetRecord(tbl::cDungeonResourceTable_Key(_dungeonTable->RESOURCE_INDEX), resource))
+        LoadDungeonIcon(this, _icon.Get(), _iconKey, resource.get());
+    }
   questTable.reset();
   if (_dungeonTable)
     if (const auto* q = TableManager::questBasicTable())
@@ -162,6 +218,7 @@ void UISlot_VevirureListItem::Setup(const engine::AnyArgs& args_) {
              TableManager::GetLocalizeString("UI_VEVIRURE_FREE_ADMISSION",
                                              {dm ? dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_01) : 0}));
     SetShown(_ticketIcon.Get(), true);
+    LoadItemIconOf(this, _ticketIcon.Get(), _ticketIconKey, _dungeonTable->TICKET_ITEM_INDEX_02);
     const int64_t tickets = dm ? runtime::WrapAdd(dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_02),
                                                   dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_03))
                                : 0;
@@ -317,8 +374,44 @@ void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
   }
   SetLabel(_txtTitle.Get(), TableManager::GetLocalizeString(group.LIMIT_MAP_NAME));
   SetLabel(_txtContents.Get(), TableManager::GetLocalizeString(group.LIMIT_MAP_DESC));
-  for (size_t k = 0; k < _rewardIcons.size(); ++k)
-    if (k >= group.MAJOR_DROP_ASSETKEY.size() || group.MAJOR_DROP_ASSETKEY[k].empty()) SetShown(_rewardIcons[k].Get(), false);
+  ++_setupSerial;
+  // The group's picture and its zone's kind, from the map its first stage's
+  // first waypoint leads to.
+  if (_mapLimitKeyTable && !_mapLimitKeyTable->WAYPOINT_INDEX.empty()) {
+    const int64_t waypointIndex = *_mapLimitKeyTable->WAYPOINT_INDEX.begin();
+    std::shared_ptr<tbl::cWaypointTable_Record> waypoint;
+    std::shared_ptr<tbl::cMapBasicTable_Record> map;
+    if (const auto* t = TableManager::waypointTable()) t->TryGetRecord(tbl::cWaypointTable_Key(waypointIndex), waypoint);
+    if (!waypoint) MyDebug::LogError(runtime::Format("!!! Not Find waypointTable : {0}", {waypointIndex}));
+    if (waypoint) {
+      if (const auto* t = TableManager::mapBasicTable()) t->TryGetRecord(tbl::cMapBasicTable_Key(waypoint->MAP_INDEX), map);
+      if (!map) MyDebug::LogError(runtime::Format("!!! Not Find mapBasicTable : {0}", {waypoint->MAP_INDEX}));
+    }
+    if (waypoint && map) {
+      if (!group.LIMIT_MAP_ASSETKEY.empty()) {
+        const std::string& key = group.LIMIT_MAP_ASSETKEY.front();
+        LoadRowSprite(this, _icon.Get(), _iconKey, key, [&key](UIManagerSprites::SpriteCallback done) {
+          UIManagerSprites::LoadSprite(kDungeonAtlas, key, std::move(done), true);
+        });
+      }
+      const bool marked = map->PK_TYPE == eNetAreaPkType::SAFE || map->PK_TYPE == eNetAreaPkType::FREE_PK ||
+                          map->PK_TYPE == eNetAreaPkType::FREE_PK_ALL;
+      const std::string zone = marked ? group.LIMIT_MAP_ZONE_ASSETKEY_01.str() : std::string("SPR_Icon_Zone_Neutrality");
+      LoadRowSprite(this, _iconZoneType.Get(), _zoneIconKey, zone, [&zone](UIManagerSprites::SpriteCallback done) {
+        UIManagerSprites::LoadSprite("UIAtlas_Common_HUD", zone, std::move(done), true);
+      });
+    }
+  }
+  for (size_t k = 0; k < _rewardIcons.size(); ++k) {
+    if (k >= group.MAJOR_DROP_ASSETKEY.size() || group.MAJOR_DROP_ASSETKEY[k].empty()) {
+      SetShown(_rewardIcons[k].Get(), false);
+      continue;
+    }
+    const std::string& name = group.MAJOR_DROP_ASSETKEY[k];
+    LoadRowSprite(this, _rewardIcons[k].Get(), _rewardIconKeys[k], name, [&name](UIManagerSprites::SpriteCallback done) {
+      UIManagerSprites::LoadAtlasSprite("UIAtlas_Icon_Item", name, std::move(done));
+    }, true);
+  }
   SetRemainTime();
   _chargeItems.clear();
   if (const auto* functions = TableManager::itemFunctionTable())
@@ -328,6 +421,8 @@ void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
     });
   if (!_chargeItems.empty()) {
     SetShown(_iconChargeItem.Get(), true);
+    if (_chargeItems.front())
+      LoadItemIconOf(this, _iconChargeItem.Get(), _chargeIconKey, _chargeItems.front()->ITEM_INDEX);
     SetChargeItemCount();
   } else if (_btnUseChargeItem) {
     _btnUseChargeItem->SetIsDisabledState(true);
@@ -454,6 +549,8 @@ void UISlot_DungeonListItem::Setup(const engine::AnyArgs& args_) {
     if (const auto* q = TableManager::questBasicTable())
       q->TryGetRecord(tbl::cQuestBasicTable_Key(_dungeonTable->REQUIRE_QUEST_INDEX_01), _questTable);
   }
+  ++_setupSerial;
+  LoadDungeonIcon(this, _icon.Get(), _iconKey, resource.get());
   SetLabel(_title.Get(), _instanceTable ? TableManager::GetLocalizeString(_instanceTable->TITLE_STRKEY) : "");
   SetLabel(_desc.Get(), "");
   SetLabel(_ticketValue.Get(), "");
@@ -472,6 +569,7 @@ void UISlot_DungeonListItem::Setup(const engine::AnyArgs& args_) {
     SetShown(_Disabled.Get(), false);
     if (resource) SetLabel(_desc.Get(), TableManager::GetLocalizeString(resource->DESC_STRKEY));
     SetShown(_ticketIcon.Get(), true);
+    LoadItemIconOf(this, _ticketIcon.Get(), _ticketIconKey, _dungeonTable->TICKET_ITEM_INDEX_02);
     const int64_t tickets =
         dm ? dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_02, _dungeonTable->TICKET_ITEM_INDEX_03) : 0;
     SetLabel(_ticketValue.Get(), TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_TICKET",

@@ -58,6 +58,10 @@ class UISlot_VevirureListItem : public Arvelin::UISlot {
   std::shared_ptr<tbl::cInstanceDungeonTable_Record> _dungeonTable;
   std::shared_ptr<tbl::cQuestBasicTable_Record> questTable;
   UIEntry_DungeonList* _parent = nullptr;
+  // Counts the set-ups, so that a sprite asked for an earlier one is dropped;
+  // the keys of the pictures asked for last.
+  uint32_t _setupSerial = 0;
+  std::string _iconKey, _ticketIconKey;
 
  protected:
   void Awake() override;
@@ -99,6 +103,9 @@ class UISlot_DemonicListItem : public Arvelin::UISlot {
   std::shared_ptr<tbl::cQuestBasicTable_Record> questTable;
   std::shared_ptr<cMapLimitTimeInfo> _limitTimeInfo;
   std::vector<std::shared_ptr<tbl::cItemFunctionTable_Record>> _chargeItems;
+  uint32_t _setupSerial = 0;
+  std::array<std::string, kRewardIcons> _rewardIconKeys;
+  std::string _iconKey, _zoneIconKey, _chargeIconKey;
 
  protected:
   void Awake() override;
@@ -125,6 +132,8 @@ class UISlot_DungeonListItem : public Arvelin::UISlot {
   std::shared_ptr<tbl::cInstanceBasicTable_Record> _instanceTable;
   std::shared_ptr<tbl::cInstanceDungeonTable_Record> _dungeonTable;
   std::shared_ptr<tbl::cQuestBasicTable_Record> _questTable;
+  uint32_t _setupSerial = 0;
+  std::string _iconKey, _ticketIconKey;
 
  protected:
   void Awake() override;

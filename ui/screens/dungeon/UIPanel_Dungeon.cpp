@@ -9,6 +9,7 @@
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "framework/Extensions.h"
+#include "shell/Extensions.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
 #include "rx/ObservableTriggers.h"
@@ -25,13 +26,16 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/dungeon/DungeonInstanceWindows.h"
 #include "ui/screens/dungeon/DungeonSelection.h"
+#include "ui/screens/dungeon/DungeonTemplates.h"
+#include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
+#include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 
 namespace VORN {
 
 namespace dungeon_panel_types {
 VORN_REGISTER_TYPE(UIEntry_DungeonLobbyBase)
-VORN_REGISTER_TYPE(UIEntry_DungeonLobby)
 VORN_REGISTER_TYPE(UIEntry_DemonicLobby)
 VORN_REGISTER_TYPE(UIEntry_DailyLobby)
 VORN_REGISTER_TYPE(UIEntry_VevirureLobby)
@@ -96,7 +100,7 @@ void UIPanel_Dungeon::DeclareFields(engine::WidgetFields<UIPanel_Dungeon>& f) {
                                   [](engine::TemplateContext& t, const std::string& path) {
                                     return WidgetWithFieldsAt<UIEntry_DungeonList>(t, path);
                                   }));
-  f.Field("_dungeonLobby", &P::_dungeonLobby);
+  f.Field("_dungeonLobby", &P::_dungeonLobby, NestedField<UIEntry_DungeonLobby>());
   f.Field("_vevirureLobby", &P::_vevirureLobby);
   f.Field("_demonicLobby", &P::_demonicLobby);
   f.Field("_deadmanLobby", &P::_deadmanLobby);
@@ -395,6 +399,10 @@ void RegisterDungeonListTemplates();
 
 void RegisterDungeonScreenTemplates() {
   RegisterDungeonListTemplates();
+  RegisterDungeonItemCell();
+  RegisterDungeonLobbyTemplates();
+  RegisterDungeonRewardTemplates();
+  RegisterDungeonInstanceWindowTemplates();
   RegisterWindowTemplate<UIPanel_Dungeon>([](engine::TemplateContext& t, UIPanel_Dungeon& p) {
     // Each strip slot and drop row sits in a row object of its own, which the
     // strip hides and shows.
@@ -410,6 +418,7 @@ void RegisterDungeonScreenTemplates() {
         if (c) c->transform()->SetParent(drop->transform(), false);
     }
     if (p._goCurrencyDropList) p._goCurrencyDropList->gameObject()->SetActive(false);
+    if (UIEntry_DungeonLobby* lobby = p._dungeonLobby.Get()) BuildDungeonLobbyParts(t, *lobby);
     // Apart, so that each part takes its own taps: the buttons along the top,
     // the list's tabs under them, its rows below.
     const auto place = [](engine::Component* c, engine::Vector2 at, engine::Vector2 size) {

@@ -24,7 +24,8 @@ namespace VORN {
 
 class UIPanel_Dungeon;
 
-// A lobby the panel hosts, each in its least form: it records the calls
+// A lobby the panel hosts. The party lobby is built on it; the others are
+// each in its least form: it records the calls
 // the panel makes on it until the lobbies' own faces are built.
 class UIEntry_DungeonLobbyBase : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_DungeonLobbyBase, Arvelin::UIEntry)
@@ -42,9 +43,7 @@ class UIEntry_DungeonLobbyBase : public Arvelin::UIEntry {
   UIPanel_Dungeon* _panel = nullptr;
 };
 
-class UIEntry_DungeonLobby : public UIEntry_DungeonLobbyBase {
-  VORN_ENGINE_TYPE(UIEntry_DungeonLobby, UIEntry_DungeonLobbyBase)
-};
+class UIEntry_DungeonLobby;
 class UIEntry_DemonicLobby : public UIEntry_DungeonLobbyBase {
   VORN_ENGINE_TYPE(UIEntry_DemonicLobby, UIEntry_DungeonLobbyBase)
 };

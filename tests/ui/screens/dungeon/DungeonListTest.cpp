@@ -18,6 +18,7 @@
 #include "state/models/cPartyData.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/dungeon/DungeonSelection.h"
+#include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 
 namespace screentest {
@@ -224,6 +225,21 @@ TEST_F(screens_dungeon_list, BossTabKeepsEachDungeonAtItsLowestDifficulty) {
   EXPECT_FALSE(Shown(open->_Disabled.Get()));
   EXPECT_EQ(Text(open->_desc.Get()), "DUNGEON_DESC_1");
   EXPECT_EQ(Text(open->_ticketValue.Get()), "UI_DUNGEON_PARTYDUNGEON_TICKET|0");
+}
+
+TEST_F(screens_dungeon_list, BossRowsTakeTheirPictureThroughTheAssetTable) {
+  Atlas("UIAtlas_Content_Dungeon", {"SPR_Content_Dungeon_1"});
+  FreeTickets(1);
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  Tick(10);
+  auto* open = BossCell(*p->_list, 1001);
+  ASSERT_TRUE(open);
+  ASSERT_TRUE(open->_icon->sprite());
+  EXPECT_EQ(open->_icon->sprite()->name(), "SPR_Content_Dungeon_1");
+  auto* other = BossCell(*p->_list, 1002);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->_icon->sprite(), nullptr) << "a key the asset table lacks loads nothing";
 }
 
 TEST_F(screens_dungeon_list, BossMarkAndCountFollowTicketsAndArea) {
@@ -437,6 +453,8 @@ VORN::UISlot_DemonicListItem* GroupRow(UIEntry_DungeonList& list, int64_t group)
 }
 
 TEST_F(screens_dungeon_list, MapLimitRowsWriteTheirResetRuleAndRemainingTime) {
+  Atlas("UIAtlas_Content_Dungeon", {"SPR_LM_70"});
+  Atlas("UIAtlas_Common_HUD", {"SPR_ZONE_SAFE", "SPR_Icon_Zone_Neutrality"});
   UIPanel_Dungeon* p = OpenPanel();
   ASSERT_TRUE(p);
   UIEntry_DungeonList& list = *p->_list.Get();
@@ -458,6 +476,12 @@ TEST_F(screens_dungeon_list, MapLimitRowsWriteTheirResetRuleAndRemainingTime) {
   EXPECT_TRUE(Shown(limited->_txtRemainTime.Get()));
   EXPECT_EQ(Text(limited->_txtRemainTime.Get()), VORN::cMapLimitTimeInfo::New(70, 3600000, 0)->ToSting());
   EXPECT_EQ(dm->MapLimitTimeInfoList().Count(), 0);
+  // Its picture and the zone mark of the map its first waypoint leads to.
+  Tick(10);
+  ASSERT_TRUE(limited->_icon->sprite());
+  EXPECT_EQ(limited->_icon->sprite()->name(), "SPR_LM_70");
+  ASSERT_TRUE(limited->_iconZoneType->sprite());
+  EXPECT_EQ(limited->_iconZoneType->sprite()->name(), "SPR_ZONE_SAFE") << "a safe zone takes the group's mark";
   // A group without its first stage keeps the row as it was, logged.
   limited->Setup(engine::AnyList{int64_t{73}, &list});
   EXPECT_EQ(Text(limited->_txtTitle.Get()), "MAP_LIMIT_73");

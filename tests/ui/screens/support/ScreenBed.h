@@ -509,10 +509,11 @@ class ScreenBed : public hudtest::HudFixture {
   static bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
   static bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
 
-  // The common dialog on show, or none.
+  // The common dialog on show, or none (a closed dialog keeps its object
+  // active and only switches its canvas off).
   static VORN::UIPopup_Common* Dialog() {
     auto* w = VORN::UIManager::GetWindow<VORN::UIPopup_Common>();
-    return w && w->gameObject()->activeInHierarchy() ? w : nullptr;
+    return w && w->gameObject()->activeInHierarchy() && w->IsShow() ? w : nullptr;
   }
   // The message strip's latest text (empty when nothing was shown).
   static std::string Strip() {

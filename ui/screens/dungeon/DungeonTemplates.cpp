@@ -1,0 +1,58 @@
+#include "ui/screens/dungeon/DungeonTemplates.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/UIButton.h"
+#include "framework/UIWidgets.h"
+#include "ui/framework/UIItemIcon.h"
+
+namespace VORN {
+
+namespace {
+// The icon's parts under `prefix` ("" for the root, else "path/").
+void BuildItemIconParts(engine::TemplateContext& t, UIItemIcon& icon, const std::string& prefix) {
+  icon._imgBackground = t.Widget<Arvelin::UIImage>(prefix + "_imgBackground");
+  icon._imgItem = t.Widget<Arvelin::UIImage>(prefix + "_imgItem");
+  icon._txtValue = t.Widget<Arvelin::UITextTMP>(prefix + "_txtValue");
+  icon._toolipBtn = t.Widget<Arvelin::UIButton>(prefix + "_toolipBtn");
+  icon._tfAreaComplete = t.Child(prefix + "_tfAreaComplete");
+  icon._tfAreaComplete->SetActive(false);
+  icon._fxReward = t.Child(prefix + "_fxReward");
+  icon._fxReward->SetActive(false);
+}
+}  // namespace
+
+UIItemIcon* ItemIconAt(engine::TemplateContext& t, const std::string& path) {
+  auto* icon = t.Child(path)->AddComponent<UIItemIcon>();
+  BuildItemIconParts(t, *icon, path + "/");
+  return icon;
+}
+
+void BuildItemIconParts(UIItemIcon& icon) {
+  engine::TemplateContext sub("UIItemIcon", *icon.gameObject());
+  BuildItemIconParts(sub, icon, "");
+}
+
+std::function<UIItemIcon*(engine::TemplateContext&, const std::string&)> ItemIconField() {
+  return [](engine::TemplateContext& t, const std::string& path) { return ItemIconAt(t, path); };
+}
+
+void Place(engine::Component* c, float x, float y, float width, float height) {
+  if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
+    rt->SetSizeDelta({width, height});
+    rt->SetAnchoredPosition({x, y});
+  }
+}
+
+void RegisterDungeonItemCell() {
+  engine::Templates::Register(std::string(kDungeonRewardItemCell), [](engine::TemplateContext& t) {
+    engine::EnsureRectTransform(&t.root())->SetSizeDelta({120.0f, 120.0f});
+    auto* le = t.root().AddComponent<engine::LayoutElement>();
+    le->preferredWidth = 120.0f;
+    le->preferredHeight = 120.0f;
+    BuildItemIconParts(t, *t.root().AddComponent<UIItemIcon>(), "");
+  });
+}
+
+}  // namespace VORN

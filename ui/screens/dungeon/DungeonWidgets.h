@@ -1,0 +1,28 @@
+#pragma once
+// Small widget steps the dungeon windows share.
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/GameObject.h"
+#include "framework/UIButton.h"
+#include "framework/UIWidgets.h"
+
+namespace VORN::dungeon_ui {
+
+inline void Show(engine::Component* c, bool on) {
+  if (c) c->gameObject()->SetActive(on);
+}
+inline bool IsShown(const engine::Component* c) { return c && c->gameObject()->activeSelf(); }
+inline void Label(engine::Component* c, std::string text) {
+  if (auto* label = dynamic_cast<Arvelin::UITextTMP*>(c)) label->SetText(std::move(text));
+}
+// Replaces the button's listeners (the template's too) by `act`.
+inline void Click(Arvelin::UIButton* button, std::function<void()> act) {
+  if (!button) return;
+  button->onClick().RemoveAllListeners();
+  button->onClick().RemoveAllPersistentListeners();
+  button->onClick().AddListener(std::move(act));
+}
+
+}  // namespace VORN::dungeon_ui
