@@ -34,6 +34,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/dungeon/DungeonResult.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
+#include "tables/gen/cSystemValueTable.h"
 
 namespace VORN {
 

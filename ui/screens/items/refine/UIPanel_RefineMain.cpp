@@ -33,6 +33,7 @@
 #include "ui/screens/items/refine/RefineRules.h"
 #include "ui/screens/items/refine/RefineUi.h"
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
+#include "tables/gen/cReinProTable.h"
 
 namespace VORN {
 

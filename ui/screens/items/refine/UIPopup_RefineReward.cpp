@@ -24,6 +24,7 @@
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "ui/screens/items/refine/RefineRules.h"
 #include "ui/screens/items/refine/RefineUi.h"
+#include "tables/gen/cReinAbilityTable.h"
 
 namespace VORN {
 
