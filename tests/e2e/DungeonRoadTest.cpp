@@ -31,13 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using Menu = VORN::runmain::eMenuButton;
 
-// A press straight to the widget's handlers: the field screen's template lays
-// its menu out on top of each other. Only a live widget takes it.
-bool Tap(engine::Component* widget) {
-  if (!widget || !widget->gameObject()->activeInHierarchy()) return false;
-  engine::UITestDriver::Press(widget->gameObject());
-  return true;
-}
+using vorn::e2e::Tap;
 
 VORN::UIPanel_Dungeon* ShownScreen() {
   auto* panel = VORN::UIManager::GetWindow<VORN::UIPanel_Dungeon>();

@@ -36,13 +36,7 @@ namespace fs = std::filesystem;
 using VORN::UIPanel_CharacterManage_New;
 using Menu = VORN::runmain::eMenuButton;
 
-// A press straight to the widget's handlers: the field screen's template lays
-// its menu out on top of each other. Only a live widget takes it.
-bool Tap(engine::Component* widget) {
-  if (!widget || !widget->gameObject()->activeInHierarchy()) return false;
-  engine::UITestDriver::Press(widget->gameObject());
-  return true;
-}
+using vorn::e2e::Tap;
 
 std::string Text(const engine::Component* label) {
   if (const auto* text = dynamic_cast<const engine::Text*>(label)) return text->text();

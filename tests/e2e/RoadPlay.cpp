@@ -8,6 +8,8 @@
 #include "engine/content/ContentSystem.h"
 #include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/GameObject.h"
+#include "engine/ui/UITestDriver.h"
 #include "engine/web/WebRequest.h"
 #include "framework/Utils.h"
 #include "framework/WorldControl.h"
@@ -192,6 +194,12 @@ VORN::ZoneWorld* SettledField(int64_t mapIndex) {
     return nullptr;
   if (zone->PortalColliders().size() != zone->MapPortalInfos().size()) return nullptr;
   return zone;
+}
+
+bool Tap(engine::Component* widget) {
+  if (!widget || !widget->gameObject()->activeInHierarchy()) return false;
+  engine::UITestDriver::Press(widget->gameObject());
+  return true;
 }
 
 }  // namespace vorn::e2e

@@ -17,6 +17,9 @@
 namespace VORN {
 class ZoneWorld;
 }
+namespace engine {
+class Component;
+}
 
 namespace vorn::e2e {
 
@@ -64,5 +67,9 @@ std::vector<std::string> RequestsTo(const RoadRun& run, const std::string& serve
 // The field of `mapIndex` is standing: a zone world with its portals built, no
 // move, no world load and no loading window under way; otherwise null.
 VORN::ZoneWorld* SettledField(int64_t mapIndex);
+
+// A press straight to the widget's handlers: the field screen's template lays
+// its menu out on top of each other. Only a live widget takes it.
+bool Tap(engine::Component* widget);
 
 }  // namespace vorn::e2e

@@ -36,11 +36,7 @@ using Menu = VORN::runmain::eMenuButton;
 constexpr uint64_t kLeader = 7000001;
 constexpr uint64_t kPicked = 7000002;
 
-bool Tap(engine::Component* widget) {
-  if (!widget || !widget->gameObject()->activeInHierarchy()) return false;
-  engine::UITestDriver::Press(widget->gameObject());
-  return true;
-}
+using vorn::e2e::Tap;
 
 // A closed window keeps its object (its canvas is off): open means listed.
 template <class T>
