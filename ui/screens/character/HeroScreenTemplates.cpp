@@ -1,5 +1,6 @@
 #include "ui/screens/character/HeroScreenTemplates.h"
 
+#include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UICharaterList.h"
@@ -11,6 +12,7 @@ void RegisterHeroScreenTemplates() {
   RegisterHeroListTemplates();
   RegisterCharacterLevelUpHudTemplates();
   RegisterCharacterPowerUpgradeTemplate();
+  RegisterCharacterLevelUpTemplates();
   RegisterCharacterManageTemplates();
 }
 

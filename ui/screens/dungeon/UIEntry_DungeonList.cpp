@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
+#include "shell/Extensions.h"
 #include "framework/MyDebug.h"
 #include "runtime/DateTime.h"
 #include "runtime/Format.h"
