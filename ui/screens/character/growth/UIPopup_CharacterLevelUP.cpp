@@ -436,6 +436,14 @@ void UIPopup_CharacterLevelUP::OnClick_Close() {
   UIManager::CloseWindow<UIPopup_CharacterLevelUP>(false);
 }
 
+bool OpenUI_CharacterLevelUP(const std::shared_ptr<cCharacterData>& hero) {
+  const int32_t level = hero ? hero->Level() : 1;
+  const int64_t exp = hero ? hero->Exp() : 1;
+  if (TableManager::Character::IsPromotionPossible(level, exp)) return false;
+  UIManager::OpenWindow<UIPopup_CharacterLevelUP>(engine::AnyList{engine::Any(hero)});
+  return true;
+}
+
 void RegisterCharacterLevelUpTemplates() {
   // The card cell: a fixed width in the list, plus and minus apart.
   engine::Templates::RegisterDefault<UISlot_LevelUpCard>(

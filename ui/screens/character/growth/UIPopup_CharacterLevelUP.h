@@ -130,6 +130,11 @@ class UIPopup_CharacterLevelUP : public Arvelin::UIPopup {
   std::shared_ptr<cCharacterData> _charInfo;
 };
 
+// Opens the level-up popup for a hero that cannot be promoted now (a hero
+// full at its tier's cap is promoted instead); false when it opens nothing.
+// Without a hero, level 1 and experience 1 are tested.
+bool OpenUI_CharacterLevelUP(const std::shared_ptr<cCharacterData>& hero);
+
 // The popup, its entry with the card list ("cards" cells visible at once, 4
 // by default) and the result page.
 void RegisterCharacterLevelUpTemplates();

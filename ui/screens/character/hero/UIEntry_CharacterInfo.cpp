@@ -36,6 +36,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
+#include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
@@ -156,11 +157,14 @@ void UIEntry_CharacterInfo::Setup(const engine::AnyArgs& args_) {
   // the panel then puts on it).
   if (_isView3D) CreatePhotoZonePawn(hero, _charInfo);
   if (hasSubOpen) {
-    // The level-up, promotion and skill windows open through the status and
-    // skill entries, which stay empty places here.
-    if (subOpen != eSubOpenType::None)
+    if (subOpen == eSubOpenType::CharLevelUP) {
+      OpenUI_CharacterLevelUP(_charInfo);
+    } else if (subOpen != eSubOpenType::None) {
+      // The promotion and skill windows open through the status and skill
+      // entries, which stay empty places here.
       MyDebug::Log(runtime::Format("UIEntry_CharacterInfo : sub window {0} waits for its entry",
                                    {static_cast<int32_t>(subOpen)}));
+    }
     return;
   }
   DataManager* dm = DataManager::inst();

@@ -13,6 +13,8 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/character/growth/UIEntry_CharacterLevelUpReward.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
+#include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 
 namespace screentest {
 namespace growth_levelup {
@@ -219,6 +221,29 @@ TEST_F(HeroGrowthLevelUp, HoldingPlusRepeatsByFrameAt60And30Fps) {
     engine::UITestDriver::PressAndHold(slot->BtnPlus()->gameObject(), static_cast<float>(h.frames) * h.dt, h.dt);
     EXPECT_EQ(e->cards()[0].useCount, h.cards) << h.frames << " frames of " << h.dt;
   }
+}
+
+TEST_F(HeroGrowthLevelUp, TheHeroPanelOpensItForAHeroThatCannotBePromoted) {
+  DefaultBag(28, 27500);
+  using Tab = UIEntry_CharacterInfo::TYPE;
+  using Sub = UIEntry_CharacterInfo::eSubOpenType;
+  const auto hero = dm->GetHaveCharacterData(kHero);
+  ASSERT_NE(Open<UIPanel_CharacterManage_New>(engine::AnyList{hero, Tab::Character, Sub::CharLevelUP}, 4), nullptr);
+  Tick(3);
+  auto* w = VORN::UIManager::GetWindow<UIPopup_CharacterLevelUP>();
+  ASSERT_TRUE(w && Shown(w->_info.Get())) << "the panel's sub-window argument reaches the popup";
+  EXPECT_EQ(Text(w->_info->_txtCurLv.Get()), "LV.28");
+  EXPECT_EQ(w->_info->cards().size(), 4u);
+  w->OnClick_Close();
+  Tick(3);
+  EXPECT_FALSE(IsOpen<UIPopup_CharacterLevelUP>());
+  // Full at the cap: promotion comes first, so the level-up popup stays shut.
+  EXPECT_TRUE(OpenUI_CharacterLevelUP(nullptr)) << "no hero: level 1, experience 1";
+  Tick(3);
+  VORN::UIManager::CloseWindow<UIPopup_CharacterLevelUP>(false);
+  Tick(3);
+  hero->ApplyLevel(30, 30000);
+  EXPECT_FALSE(OpenUI_CharacterLevelUP(hero));
 }
 
 }  // namespace growth_levelup
