@@ -1,6 +1,7 @@
 #include "ui/screens/character/HeroScreenTemplates.h"
 
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
+#include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UICharaterList.h"
@@ -13,6 +14,7 @@ void RegisterHeroScreenTemplates() {
   RegisterCharacterLevelUpHudTemplates();
   RegisterCharacterPowerUpgradeTemplate();
   RegisterCharacterLevelUpTemplates();
+  RegisterCharacterPromotionTemplates();
   RegisterCharacterManageTemplates();
 }
 

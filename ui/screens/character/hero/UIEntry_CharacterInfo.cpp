@@ -37,6 +37,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
+#include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
@@ -159,9 +160,11 @@ void UIEntry_CharacterInfo::Setup(const engine::AnyArgs& args_) {
   if (hasSubOpen) {
     if (subOpen == eSubOpenType::CharLevelUP) {
       OpenUI_CharacterLevelUP(_charInfo);
+    } else if (subOpen == eSubOpenType::CharPromotion) {
+      OpenUI_CharacterPromotion(_charInfo);
     } else if (subOpen != eSubOpenType::None) {
-      // The promotion and skill windows open through the status and skill
-      // entries, which stay empty places here.
+      // The skill level-up opens through the skill entry, which stays an
+      // empty place here.
       MyDebug::Log(runtime::Format("UIEntry_CharacterInfo : sub window {0} waits for its entry",
                                    {static_cast<int32_t>(subOpen)}));
     }
