@@ -1,6 +1,7 @@
 #include "ui/screens/character/growth/GrowthRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "runtime/Format.h"
@@ -212,6 +213,19 @@ std::string TierName(eNetCharTierType tier) {
 eNetCharTierType NextTier(eNetCharTierType tier) {
   const auto v = static_cast<int32_t>(tier);
   return static_cast<eNetCharTierType>(std::min(v + 1, int32_t{std::numeric_limits<int8_t>::max()}));
+}
+
+int32_t TruncateStat(float value) {
+  if (!std::isfinite(value)) return 0;
+  if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+std::string RangeText(float lo, float hi) {
+  const int32_t a = TruncateStat(lo), b = TruncateStat(hi);
+  if (a == b) return runtime::Format("{0}", {a});
+  return runtime::Format("{0}~{1}", {a, b});
 }
 
 }  // namespace VORN::growth

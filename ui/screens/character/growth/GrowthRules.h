@@ -116,4 +116,15 @@ std::string TierName(eNetCharTierType tier);
 // The tier after `tier` (undefined past the last).
 eNetCharTierType NextTier(eNetCharTierType tier);
 
+// --- Stats -----------------------------------------------------------------------
+// A stat as a whole number: truncated toward zero and saturated; NaN and
+// infinities give 0.
+int32_t TruncateStat(float value);
+struct StatRange {
+  float min = 0.0f;
+  float max = 0.0f;
+};
+// "a~b" of the truncated ends, one value when they agree.
+std::string RangeText(float lo, float hi);
+
 }  // namespace VORN::growth

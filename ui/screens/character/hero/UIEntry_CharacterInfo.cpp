@@ -36,6 +36,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
+#include "ui/screens/character/growth/UIEntry_CharacterStatus.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
@@ -192,6 +193,7 @@ void UIEntry_CharacterInfo::SetCharIndex(int64_t index) {
   if (DataManager* dm = DataManager::inst()) dm->TryGetCharacterData(index, _charInfo);
   if (_charPower) _charPower->Setup(engine::AnyList{engine::Any(_charInfo)});
   _tempCharInfo = _charInfo ? nullptr : cCharacterData::Make(0, 1, index);
+  if (_charStatus) _charStatus->Setup(engine::AnyList{engine::Any(_charInfo ? _charInfo : _tempCharInfo)});
   if (_charCenterSkill) {
     engine::Ref<UIEntry_CharacterInfo> self(this);
     const UIEntry_CharacterCenterSkill::OnClickStance onStance = [self](auto stance) {
@@ -499,6 +501,7 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
   auto* info = WidgetWithFieldsAt<UIEntry_CharacterInfo>(t, path);
   info->_charPower = WidgetWithFieldsAt<UIEntry_CharacterPower>(t, path + "/_charPower");
   info->_charCenterSkill = BuildCharacterCenterSkillAt(t, path + "/_charCenterSkill");
+  info->_charStatus = BuildCharacterStatusAt(t, path + "/_charStatus");
   // The two views form a group: one is on, the 2D portrait at first.
   auto* views = go.AddComponent<engine::ToggleGroup>();
   const bool view3D = t.Value("view3D", false);
