@@ -45,15 +45,6 @@ namespace {
 
 const engine::Color kFaceWhite(1, 1, 1, 1);
 
-void StatusNotice(std::string_view key) {
-  DialogSetup d;
-  d.title = TableManager::GetLocalizeString("UI_POPUP_NOTIFICATION_TOP");
-  d.contents = TableManager::GetLocalizeString(key);
-  d.buttonType = eDialogButtonType::MiddleButton;
-  d.buttonTexts = {TableManager::GetLocalizeString("UI_BTN_STRING_OK")};
-  d.onClickAction = [](eDialogButtonType) { Utils::Popups().CloseDialog(eDialogWindow::Common); };
-  Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(d));
-}
 
 }  // namespace
 
@@ -109,11 +100,11 @@ engine::Routine UIEntry_CharacterStatus::Start() {
   engine::Ref<UIEntry_CharacterStatus> self(this);
   if (_btnCharLevelUp)
     _btnCharLevelUp->onClick().AddListener([self] {
-      if (self && !self->OpenUI_CharacterLevelUP()) StatusNotice("ERRMSG_LIMIT_LEVEL");
+      if (self && !self->OpenUI_CharacterLevelUP()) growth_ui::OpenNotice("ERRMSG_LIMIT_LEVEL");
     });
   if (_btnCharPromotion)
     _btnCharPromotion->onClick().AddListener([self] {
-      if (self && !self->OpenUI_CharacterPromotion()) StatusNotice("ERRMSG_SHORT_LEVEL");
+      if (self && !self->OpenUI_CharacterPromotion()) growth_ui::OpenNotice("ERRMSG_SHORT_LEVEL");
     });
   if (_btnDetail)
     _btnDetail->onClick().AddListener([self] {

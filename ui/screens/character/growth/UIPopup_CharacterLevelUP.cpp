@@ -47,7 +47,7 @@ namespace {
 
 using growth::ExpCard;
 
-std::string Money(int64_t value) { return runtime::Format("{0:###,##0}", {value}); }
+std::string ExpMoney(int64_t value) { return runtime::Format("{0:###,##0}", {value}); }
 
 const engine::Color kWhite(1, 1, 1, 1);
 
@@ -216,8 +216,8 @@ void UIEntry_CharacterLevelUp::SetupLevelUI() {
   const int64_t c = _band.cur->exp;
   if (_txtCurLv) _txtCurLv->SetText("LV." + std::to_string(_characterData->Level()));
   if (_txtAddLv) _txtAddLv->SetText(runtime::Format("+{0}", {int64_t{_band.cur->level} - _characterData->Level()}));
-  if (_txtTotalAddExp) _txtTotalAddExp->SetText("+" + Money(_totalAddExp));
-  if (_txtExpResult) _txtExpResult->SetText(Money(total - p) + " / " + Money(c - p));
+  if (_txtTotalAddExp) _txtTotalAddExp->SetText("+" + ExpMoney(_totalAddExp));
+  if (_txtExpResult) _txtExpResult->SetText(ExpMoney(total - p) + " / " + ExpMoney(c - p));
   if (_sldExpResultProgress) {
     _sldExpResultProgress->SetMaxValue(static_cast<float>(c - p));
     _sldExpResultProgress->SetValueWithoutNotify(static_cast<float>(total - p));
@@ -287,7 +287,7 @@ void UIEntry_CharacterLevelUp::CardPointerDown(UISlot_LevelUpCard* slot, bool is
   if (_curSelectSlot && _curSelectSlot->ObjSelect()) _curSelectSlot->ObjSelect()->gameObject()->SetActive(false);
   _curSelectSlot = slot;
   if (slot && slot->ObjSelect()) slot->ObjSelect()->gameObject()->SetActive(true);
-  if (_txtItemAddExpValue) _txtItemAddExpValue->SetText(Money(_expCardDatas[static_cast<size_t>(position)].addExpValue));
+  if (_txtItemAddExpValue) _txtItemAddExpValue->SetText(ExpMoney(_expCardDatas[static_cast<size_t>(position)].addExpValue));
   _touch = {};
   _isTouch = true;
   _isAddTouch = isAdd;
@@ -354,16 +354,14 @@ void UIEntry_CharacterLevelUp::OnClickLevelUp() {
     SendPkt_ItemUseCharacterExp();
     return;
   }
-  DialogSetup d;
   if (decision.kind == Kind::LimitLevel) {
-    d.title = TableManager::GetLocalizeString("UI_POPUP_NOTIFICATION_TOP");
-    d.contents = TableManager::GetLocalizeString("ERRMSG_LIMIT_LEVEL");
-    d.buttonType = eDialogButtonType::MiddleButton;
-    d.buttonTexts = {TableManager::GetLocalizeString("UI_BTN_STRING_OK")};
-    d.onClickAction = [](eDialogButtonType) { Utils::Popups().CloseDialog(eDialogWindow::Common); };
-  } else {
+    growth_ui::OpenNotice("ERRMSG_LIMIT_LEVEL");
+    return;
+  }
+  DialogSetup d;
+  {
     d.title = TableManager::GetLocalizeString("UI_POPUP_INVEN_NOTIFICATION_TOP");
-    d.contents = TableManager::GetLocalizeString("UI_POPUP_INVEN_EXPITEM_TEXT", {Money(decision.wasted)});
+    d.contents = TableManager::GetLocalizeString("UI_POPUP_INVEN_EXPITEM_TEXT", {ExpMoney(decision.wasted)});
     d.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
     d.buttonTexts = {TableManager::GetLocalizeString("UI_CANCEL_BUTTON"),
                      TableManager::GetLocalizeString("UI_POPUP_INVEN_CHECK_BUTTON")};

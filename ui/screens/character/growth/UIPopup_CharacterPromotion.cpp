@@ -82,17 +82,8 @@ void FillStatLines(std::vector<sPromotionStatusUI>& lines, const tbl::cCharacter
   }
 }
 
-void Notice(std::string_view key) {
-  DialogSetup d;
-  d.title = TableManager::GetLocalizeString("UI_POPUP_NOTIFICATION_TOP");
-  d.contents = TableManager::GetLocalizeString(key);
-  d.buttonType = eDialogButtonType::MiddleButton;
-  d.buttonTexts = {TableManager::GetLocalizeString("UI_BTN_STRING_OK")};
-  d.onClickAction = [](eDialogButtonType) { Utils::Popups().CloseDialog(eDialogWindow::Common); };
-  Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(d));
-}
 
-void SetSprite(Arvelin::UIImage* image, engine::Sprite* s) {
+void ShowPicture(Arvelin::UIImage* image, engine::Sprite* s) {
   if (image) image->SetSprite(s);
 }
 
@@ -144,10 +135,10 @@ void UIEntry_CharacterPromotionReward::Setup(const engine::AnyArgs& args_) {
   _characterGroupIndex = Extensions::ParseParameter<int64_t>(args_, index, 0);
   _curLevel = Extensions::ParseParameter<int32_t>(args_, index, 0);
   _nextLevel = Extensions::ParseParameter<int32_t>(args_, index, 0);
-  SetSprite(_imgChar.Get(), Extensions::ParseParameter<engine::Sprite*>(args_, index, nullptr));
-  SetSprite(_imgJob.Get(), Extensions::ParseParameter<engine::Sprite*>(args_, index, nullptr));
-  SetSprite(_imgCurCharBg.Get(), Extensions::ParseParameter<engine::Sprite*>(args_, index, nullptr));
-  SetSprite(_imgNextCharBg.Get(), Extensions::ParseParameter<engine::Sprite*>(args_, index, nullptr));
+  ShowPicture(_imgChar.Get(), Extensions::ParseParameter<engine::Sprite*>(args_, index, nullptr));
+  ShowPicture(_imgJob.Get(), Extensions::ParseParameter<engine::Sprite*>(args_, index, nullptr));
+  ShowPicture(_imgCurCharBg.Get(), Extensions::ParseParameter<engine::Sprite*>(args_, index, nullptr));
+  ShowPicture(_imgNextCharBg.Get(), Extensions::ParseParameter<engine::Sprite*>(args_, index, nullptr));
   _confirmCallback = Extensions::ParseParameter<std::function<void()>>(args_, index, nullptr);
   if (_txtCharLv) _txtCharLv->SetText("LV." + std::to_string(_nextLevel));
   const auto* exps = TableManager::characterExpTable();
@@ -279,18 +270,18 @@ void UIEntry_CharacterPromotion::SetStatusUI() {
 engine::Routine UIEntry_CharacterPromotion::SetCharacterUI() {
   engine::Ref<UIEntry_CharacterPromotion> self(this);
   co_await AssetManager::LoadPCFaceIcon(_characterTableIndx, [self](engine::Sprite* s) {
-    if (self) SetSprite(self->_imgChar.Get(), s);
+    if (self) ShowPicture(self->_imgChar.Get(), s);
   });
   co_await AssetManager::LoadJobIcon(
       _characterTableIndx, [self](engine::Sprite* s) {
-        if (self) SetSprite(self->_imgJob.Get(), s);
+        if (self) ShowPicture(self->_imgJob.Get(), s);
       },
       false);
   co_await AssetManager::LoadTierBg(_curTierType, [self](engine::Sprite* s) {
-    if (self) SetSprite(self->_imgCurGrade.Get(), s);
+    if (self) ShowPicture(self->_imgCurGrade.Get(), s);
   });
   co_await AssetManager::LoadTierBg(_nextTierType, [self](engine::Sprite* s) {
-    if (self) SetSprite(self->_imgNextGrade.Get(), s);
+    if (self) ShowPicture(self->_imgNextGrade.Get(), s);
   });
   if (_txtCurGrade) _txtCurGrade->SetText(TableManager::GetLocalizeString(growth::TierName(_curTierType)));
   if (_txtNextGrade) _txtNextGrade->SetText(TableManager::GetLocalizeString(growth::TierName(_nextTierType)));
@@ -315,16 +306,16 @@ void UIEntry_CharacterPromotion::SetRequireUI() {
       engine::Ref<UIEntry_CharacterPromotion> self(this);
       const auto grade = static_cast<int32_t>(item->ITEM_GRADE_TYPE);
       UIManager::LoadItemIcon(item, [self](engine::Sprite* s) {
-        if (self) SetSprite(self->_imgRequireItem.Get(), s);
+        if (self) ShowPicture(self->_imgRequireItem.Get(), s);
       });
       UIManager::LoadItemGradeBG(item, [self, grade](engine::Sprite* s) {
         if (!self) return;
-        SetSprite(self->_imgRequireItemBg.Get(), s);
+        ShowPicture(self->_imgRequireItemBg.Get(), s);
         self->PlayGradeAnimation(grade);
       });
     } else {
-      SetSprite(_imgRequireItem.Get(), nullptr);
-      SetSprite(_imgRequireItemBg.Get(), nullptr);
+      ShowPicture(_imgRequireItem.Get(), nullptr);
+      ShowPicture(_imgRequireItemBg.Get(), nullptr);
       PlayGradeAnimation(0);
       if (_requireItemBgAnim) _requireItemBgAnim->SetEnabled(false);
     }
@@ -358,7 +349,7 @@ void UIEntry_CharacterPromotion::OnClickPromotion() {
   DataManager* dm = DataManager::inst();
   if (!dm || _charUid == 0) return;
   if (const std::string key = growth::CostCheck(_cost, dm->GetCurrencyCount(_cost.currency)); !key.empty()) {
-    Notice(key);
+    growth_ui::OpenNotice(key);
     return;
   }
   SetButtonsInteractable(false);

@@ -8,7 +8,7 @@
 #include "messages/common/ItemRecords_records.h"
 #include "shell/UISettings.h"
 #include "state/cInventoryData.h"
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/character/growth/GrowthBed.h"
 #include "ui/framework/UIOtherSlots.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/character/growth/UIEntry_CharacterLevelUpReward.h"
@@ -23,33 +23,12 @@ using namespace VORN;
 using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
 
-constexpr uint64_t kHero = 9001;
-constexpr uint16_t kInventoryListPush = 600;
+using screentest::growth_bed::kHero;
+using screentest::growth_bed::Stack;
 constexpr uint16_t kItemUseExpSend = 708, kItemUseExpReply = 614;
 
-std::shared_ptr<sNetItemDetailInfoT> Stack(uint64_t uid, int64_t index, int64_t count, bool locked = false) {
-  auto d = std::make_shared<sNetItemDetailInfoT>();
-  d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
-  d->ItemBaseInfo->Uid = uid;
-  d->ItemBaseInfo->Idx = index;
-  d->ItemBaseInfo->Stack = count;
-  d->ItemBaseInfo->IsLock = locked;
-  return d;
-}
-
-class HeroGrowthLevelUp : public ScreenBed {
+class HeroGrowthLevelUp : public growth_bed::GrowthBed {
  protected:
-  std::string Pack() const override { return "growth"; }
-
-  // The hero and the bag as the game server pushes them.
-  void Arrange(int16_t level, int64_t exp, std::vector<std::shared_ptr<sNetItemDetailInfoT>> bag) {
-    state.Hero(kHero, 101, level, exp).Apply();
-    dm->inventoryData().UpdateInvenMaxCapacity(300);
-    sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
-    for (auto& item : bag) list.List.push_back(std::move(item));
-    net().Push(kInventoryListPush, list);
-  }
   // Three grades of cards (5001 in two stacks and a locked one) and a kind
   // without a function row.
   void DefaultBag(int16_t level, int64_t exp) {
@@ -66,14 +45,6 @@ class HeroGrowthLevelUp : public ScreenBed {
     std::vector<std::pair<int64_t, int32_t>> out;
     for (const auto& c : e->cards()) out.emplace_back(c.itemIndex, c.useCount);
     return out;
-  }
-  // The dialog's answer buttons share one spot in the headless template: a
-  // press straight to the button.
-  static void Answer(int button) {
-    ASSERT_NE(Dialog(), nullptr);
-    Advance(kClickGap);
-    engine::UITestDriver::Press(Dialog()->_btnAnswers[static_cast<size_t>(button)]->gameObject());
-    Tick();
   }
   static engine::Color Html(const char* html) {
     engine::Color c;

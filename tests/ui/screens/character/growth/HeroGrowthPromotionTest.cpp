@@ -6,9 +6,7 @@
 #include "engine/ui/UITestDriver.h"
 #include "messages/c2s/Costume_records.h"
 #include "messages/c2s/Growth_records.h"
-#include "messages/c2s/Inventory_records.h"
-#include "state/cInventoryData.h"
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/character/growth/GrowthBed.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
@@ -20,24 +18,15 @@ using namespace VORN;
 using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
 
-constexpr uint64_t kHero = 9001;
-constexpr uint16_t kInventoryListPush = 600, kCurrencyPush = 205;
+using screentest::growth_bed::kHero;
+using screentest::growth_bed::Stack;
+constexpr uint16_t kCurrencyPush = 205;
 constexpr uint16_t kPromotionSend = 1101, kPromotionReply = 1204;
 
-std::shared_ptr<sNetItemDetailInfoT> Stack(uint64_t uid, int64_t index, int64_t count) {
-  auto d = std::make_shared<sNetItemDetailInfoT>();
-  d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
-  d->ItemBaseInfo->Uid = uid;
-  d->ItemBaseInfo->Idx = index;
-  d->ItemBaseInfo->Stack = count;
-  return d;
-}
-
-class HeroGrowthPromotion : public ScreenBed {
+class HeroGrowthPromotion : public growth_bed::GrowthBed {
  protected:
-  std::string Pack() const override { return "growth"; }
   void SetUp() override {
-    ScreenBed::SetUp();
+    GrowthBed::SetUp();
     Atlas("UIAtlas_Icon_Item", {"SPR_Frame_GradeBG_01", "SPR_Frame_GradeBG_02", "SPR_Frame_GradeBG_03"});
   }
 
@@ -45,12 +34,7 @@ class HeroGrowthPromotion : public ScreenBed {
   // as the game server pushes them. SQUIRE costs 5 of 6001 and 6002 together
   // and 20,000 VIS.
   void Arrange(std::vector<std::shared_ptr<sNetItemDetailInfoT>> bag, int64_t vis) {
-    state.Hero(kHero, 101, 30, 30000).Apply();
-    dm->inventoryData().UpdateInvenMaxCapacity(300);
-    sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
-    for (auto& item : bag) list.List.push_back(std::move(item));
-    net().Push(kInventoryListPush, list);
+    GrowthBed::Arrange(30, 30000, std::move(bag));
     SetVis(vis);
   }
   void SetVis(int64_t vis) {
@@ -100,8 +84,7 @@ TEST_F(HeroGrowthPromotion, NoticesThenRequestThenALockedRefusalThenTheResultPag
   ASSERT_TRUE(Click(e->_btnPromotion.Get()));
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_HAVE_NOT_VIS");
-  engine::UITestDriver::Press(Dialog()->_btnAnswers[1]->gameObject());
-  Tick(2);
+  Answer(1);
   net().ExpectNothingMore();
 
   SetVis(20000);
@@ -160,7 +143,7 @@ TEST_F(HeroGrowthPromotion, TooFewItemsIsNamedFirstAndTheHeroPanelOpensThePopup)
   ASSERT_TRUE(Click(e->_btnPromotion.Get()));
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_HAVE_NOT_ITEM");
-  engine::UITestDriver::Press(Dialog()->_btnAnswers[1]->gameObject());
+  Answer(1);
   ASSERT_TRUE(Click(e->_btnClose.Get()));
   Tick(2);
   EXPECT_FALSE(IsOpen<UIPopup_CharacterPromotion>());

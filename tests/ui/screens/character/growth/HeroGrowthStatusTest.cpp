@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/ui/UITestDriver.h"
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/character/growth/GrowthBed.h"
 #include "ui/screens/character/growth/CharacterInfoWidgets.h"
 #include "ui/screens/character/growth/GrowthRules.h"
 #include "ui/screens/character/growth/UIEntry_CharacterStatus.h"
@@ -53,9 +53,8 @@ TEST(HeroGrowthStatusRules, TheBreakdownGroupsByRecordFamilyStatsGoToEtcOthersAr
   EXPECT_EQ(groups.At(Group::Max).Count(), 0);
 }
 
-class HeroGrowthStatus : public ScreenBed {
+class HeroGrowthStatus : public growth_bed::GrowthBed {
  protected:
-  std::string Pack() const override { return "growth"; }
   using Tab = UIEntry_CharacterInfo::TYPE;
 
   UIEntry_CharacterStatus* OpenOn(const std::shared_ptr<cCharacterData>& hero) {
@@ -92,8 +91,7 @@ TEST_F(HeroGrowthStatus, TheLiveGrowthButtonFollowsWhetherTheHeroCanBePromoted) 
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_LIMIT_LEVEL");
   EXPECT_FALSE(IsOpen<UIPopup_CharacterLevelUP>());
-  engine::UITestDriver::Press(Dialog()->_btnAnswers[1]->gameObject());
-  Tick(2);
+  Answer(1);
   Press(status->BtnPromotion());
   EXPECT_TRUE(IsOpen<UIPopup_CharacterPromotion>());
 }
@@ -108,8 +106,7 @@ TEST_F(HeroGrowthStatus, BelowTheCapLevelUpIsLiveAndPromotionIsRefused) {
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_SHORT_LEVEL");
   EXPECT_FALSE(IsOpen<UIPopup_CharacterPromotion>());
-  engine::UITestDriver::Press(Dialog()->_btnAnswers[1]->gameObject());
-  Tick(2);
+  Answer(1);
   Press(status->BtnLevelUp());
   EXPECT_TRUE(IsOpen<UIPopup_CharacterLevelUP>());
 }
