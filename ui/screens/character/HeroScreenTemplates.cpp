@@ -2,6 +2,7 @@
 
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
+#include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UICharaterList.h"
@@ -15,6 +16,7 @@ void RegisterHeroScreenTemplates() {
   RegisterCharacterPowerUpgradeTemplate();
   RegisterCharacterLevelUpTemplates();
   RegisterCharacterPromotionTemplates();
+  RegisterStanceTemplates();
   RegisterCharacterManageTemplates();
 }
 

@@ -32,11 +32,13 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCharacterResourceTable.h"
+#include "tables/gen/cStanceBasicTable.h"
 #include "tables/gen/cStringTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
 #include "ui/screens/character/growth/UIEntry_CharacterStatus.h"
+#include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
@@ -194,6 +196,7 @@ void UIEntry_CharacterInfo::SetCharIndex(int64_t index) {
   if (_charPower) _charPower->Setup(engine::AnyList{engine::Any(_charInfo)});
   _tempCharInfo = _charInfo ? nullptr : cCharacterData::Make(0, 1, index);
   if (_charStatus) _charStatus->Setup(engine::AnyList{engine::Any(_charInfo ? _charInfo : _tempCharInfo)});
+  if (_charStanceInfo) _charStanceInfo->Setup(engine::AnyList{engine::Any(_charInfo ? _charInfo : _tempCharInfo)});
   if (_charCenterSkill) {
     engine::Ref<UIEntry_CharacterInfo> self(this);
     const UIEntry_CharacterCenterSkill::OnClickStance onStance = [self](auto stance) {
@@ -233,9 +236,10 @@ void UIEntry_CharacterInfo::SetType(TYPE type) {
   SetShown(_charSkillInfo.Get(), layout->skillInfo);
 }
 
-// The stance and skill details are hosted entries of the skill screens.
-void UIEntry_CharacterInfo::OnClick_Stance(std::shared_ptr<const tbl::cStanceBasicTable_Record>) {
+void UIEntry_CharacterInfo::OnClick_Stance(std::shared_ptr<const tbl::cStanceBasicTable_Record> stance) {
   SetShown(_charStanceInfo.Get(), true);
+  if (auto* group = dynamic_cast<UIEntry_StanceInfoGroup*>(_charStanceInfo.Get()); group && stance)
+    group->RefreshStanceUI(stance->STANCE_INDEX);
   SetShown(_charSkillInfo.Get(), false);
 }
 
@@ -502,6 +506,7 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
   info->_charPower = WidgetWithFieldsAt<UIEntry_CharacterPower>(t, path + "/_charPower");
   info->_charCenterSkill = BuildCharacterCenterSkillAt(t, path + "/_charCenterSkill");
   info->_charStatus = BuildCharacterStatusAt(t, path + "/_charStatus");
+  info->_charStanceInfo = BuildStanceInfoGroupAt(t, path + "/_charStanceInfo");
   // The two views form a group: one is on, the 2D portrait at first.
   auto* views = go.AddComponent<engine::ToggleGroup>();
   const bool view3D = t.Value("view3D", false);

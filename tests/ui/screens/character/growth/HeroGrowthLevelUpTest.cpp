@@ -163,6 +163,8 @@ TEST_F(HeroGrowthLevelUp, AHeroFullAtItsCapGetsTheLimitNoticeAndNothingIsSent) {
   ASSERT_NE(Dialog(), nullptr);
   EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_LIMIT_LEVEL");
   Answer(1);
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_Common>()) << "OK closes the notice";
   net().ExpectNothingMore();
 }
 
