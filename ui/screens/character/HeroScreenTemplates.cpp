@@ -2,6 +2,7 @@
 
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
@@ -17,6 +18,7 @@ void RegisterHeroScreenTemplates() {
   RegisterCharacterLevelUpTemplates();
   RegisterCharacterPromotionTemplates();
   RegisterStanceTemplates();
+  RegisterSkillLevelUpTemplates();
   RegisterCharacterManageTemplates();
 }
 

@@ -215,6 +215,21 @@ eNetCharTierType NextTier(eNetCharTierType tier) {
   return static_cast<eNetCharTierType>(std::min(v + 1, int32_t{std::numeric_limits<int8_t>::max()}));
 }
 
+void AddUpgradeRow(UpgradeCost& cost, const UpgradeRow& row) {
+  for (size_t i = 0; i < row.pairs.size(); ++i) {
+    const ItemPair& pair = row.pairs[i];
+    if (pair.first == 0 && pair.second == 0) continue;
+    auto it = std::find_if(cost.items.begin(), cost.items.end(), [&](const auto& e) { return e.first == pair; });
+    if (it == cost.items.end()) {
+      cost.items.emplace_back(pair, row.counts[i]);
+    } else {
+      it->second = SaturatingAdd(it->second, row.counts[i]);
+    }
+  }
+  cost.money = SaturatingAdd(cost.money, row.money);
+  if (row.moneyType != eNetCurrencyType::NONE) cost.currency = row.moneyType;
+}
+
 int32_t TruncateStat(float value) {
   if (!std::isfinite(value)) return 0;
   if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();

@@ -4,6 +4,7 @@
 // previewed level band, the hold-to-repeat schedule, the wasted experience,
 // the promotion's costs and the names and colours of tiers and grades.
 #include <cstdint>
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -115,6 +116,35 @@ engine::Color TierColor(eNetCharTierType tier);
 std::string TierName(eNetCharTierType tier);
 // The tier after `tier` (undefined past the last).
 eNetCharTierType NextTier(eNetCharTierType tier);
+
+// --- Skill costs -----------------------------------------------------------------
+// One requirement: items of either index count together.
+struct ItemPair {
+  int64_t first = 0, second = 0;
+  bool operator==(const ItemPair&) const = default;
+};
+// The costs of one upgrade row: up to three pairs with counts, and money.
+struct UpgradeRow {
+  std::array<ItemPair, 3> pairs{};
+  std::array<int32_t, 3> counts{};
+  int64_t money = 0;
+  eNetCurrencyType moneyType = eNetCurrencyType::NONE;
+};
+// The costs of a span of levels: the pairs in the order first met, equal
+// pairs summed, empty pairs left out; the money summed.
+struct UpgradeCost {
+  std::vector<std::pair<ItemPair, int64_t>> items;
+  int64_t money = 0;
+  eNetCurrencyType currency = eNetCurrencyType::VIS;
+};
+void AddUpgradeRow(UpgradeCost& cost, const UpgradeRow& row);
+// Every pair covered by what is owned (`owned(pair)`) and the money held.
+template <class Owned>
+bool MaterialsCheck(const UpgradeCost& cost, Owned owned, int64_t moneyHeld) {
+  for (const auto& [pair, count] : cost.items)
+    if (owned(pair) < count) return false;
+  return moneyHeld >= cost.money;
+}
 
 // --- Stats -----------------------------------------------------------------------
 // A stat as a whole number: truncated toward zero and saturated; NaN and

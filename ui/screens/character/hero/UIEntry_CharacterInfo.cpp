@@ -39,6 +39,7 @@
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
 #include "ui/screens/character/growth/UIEntry_CharacterStatus.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
@@ -507,6 +508,7 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
   info->_charCenterSkill = BuildCharacterCenterSkillAt(t, path + "/_charCenterSkill");
   info->_charStatus = BuildCharacterStatusAt(t, path + "/_charStatus");
   info->_charStanceInfo = BuildStanceInfoGroupAt(t, path + "/_charStanceInfo");
+  info->_charSkillInfo = BuildCharacterManageSkillInfoAt(t, path + "/_charSkillInfo");
   // The two views form a group: one is on, the 2D portrait at first.
   auto* views = go.AddComponent<engine::ToggleGroup>();
   const bool view3D = t.Value("view3D", false);
