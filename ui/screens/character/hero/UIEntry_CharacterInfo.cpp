@@ -32,6 +32,7 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCharacterResourceTable.h"
+#include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cStanceBasicTable.h"
 #include "tables/gen/cStringTable.h"
 #include "ui/framework/UIManager.h"
@@ -166,11 +167,9 @@ void UIEntry_CharacterInfo::Setup(const engine::AnyArgs& args_) {
       OpenUI_CharacterLevelUP(_charInfo);
     } else if (subOpen == eSubOpenType::CharPromotion) {
       OpenUI_CharacterPromotion(_charInfo);
-    } else if (subOpen != eSubOpenType::None) {
-      // The skill level-up opens through the skill entry, which stays an
-      // empty place here.
-      MyDebug::Log(runtime::Format("UIEntry_CharacterInfo : sub window {0} waits for its entry",
-                                   {static_cast<int32_t>(subOpen)}));
+    } else if (subOpen == eSubOpenType::SkillLevelUp) {
+      SetupFirstSkillInfo();
+      if (auto* skills = dynamic_cast<UIEntry_CharacterManageSkillInfo*>(_charSkillInfo.Get())) skills->OpenUI_SkillLevelUp();
     }
     return;
   }
@@ -242,6 +241,18 @@ void UIEntry_CharacterInfo::OnClick_Stance(std::shared_ptr<const tbl::cStanceBas
   if (auto* group = dynamic_cast<UIEntry_StanceInfoGroup*>(_charStanceInfo.Get()); group && stance)
     group->RefreshStanceUI(stance->STANCE_INDEX);
   SetShown(_charSkillInfo.Get(), false);
+}
+
+void UIEntry_CharacterInfo::SetupFirstSkillInfo() {
+  if (!_charInfo || _charInfo->StanceDatas().empty() || _charInfo->SkillIndexs().empty()) return;
+  for (int64_t index : _charInfo->SkillIndexs()) {
+    const auto skill = TableRow<tbl::cSkillBasicTable_Record>(TableManager::skillBasicTable(), tbl::cSkillBasicTable_Key(index));
+    if (!skill || skill->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL) continue;
+    if (index == 0) return;
+    const auto& first = _charInfo->StanceDatas().front();
+    OnClick_Skill(_charInfo->GetSkillData(index), first && first->IsLock());
+    return;
+  }
 }
 
 void UIEntry_CharacterInfo::OnClick_Skill(std::shared_ptr<cSkillData> skill, bool isSkillLock) {

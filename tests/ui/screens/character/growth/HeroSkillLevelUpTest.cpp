@@ -53,7 +53,7 @@ TEST(HeroSkillCosts, PairsAreSummedInTheOrderFirstMetAndEveryPairIsChecked) {
 class HeroSkillLevelUp : public growth_bed::GrowthBed {
  protected:
   using Tab = UIEntry_CharacterInfo::TYPE;
-  // Hero 101 at level 30 with skill 7001 at level 1; 6001 and 6002 make one
+  // Hero 101 at level 30 with stance 10 and its skill 7001 at level 1; 6001 and 6002 make one
   // requirement (3 + 2 held), 6003 none held.
   void SetUp() override {
     GrowthBed::SetUp();
@@ -62,6 +62,9 @@ class HeroSkillLevelUp : public growth_bed::GrowthBed {
     skill->Idx = kSkill;
     skill->Level = 1;
     state.Last().ActiveSkillList.push_back(skill);
+    auto stance = std::make_shared<sNetStanceInfoT>();
+    stance->StanceIdx = 10;
+    state.Last().StanceList.push_back(stance);
     state.Apply();
     dm->inventoryData().UpdateInvenMaxCapacity(300);
     sNetRecv_NtfyInventoryListT list;
@@ -162,6 +165,16 @@ TEST_F(HeroSkillLevelUp, TargetLevelsCostsNoticesAndTheRequest) {
   EXPECT_EQ(dm->GetHaveCharacterData(kHero)->GetSkillData(kSkill)->Level(), 2);
   EXPECT_EQ(Text(e->_txtCurSkillLv.Get()), "2") << "the skill is selected again";
   EXPECT_EQ(e->targetSkillLv(), 3);
+}
+
+TEST_F(HeroSkillLevelUp, TheHeroPanelsSkillSubWindowOpensItForTheFirstSkillThatIsNotTheNormalAttack) {
+  using Sub = UIEntry_CharacterInfo::eSubOpenType;
+  ASSERT_NE(Open<UIPanel_CharacterManage_New>(engine::AnyList{dm->GetHaveCharacterData(kHero), Tab::Skill, Sub::SkillLevelUp}, 4),
+            nullptr);
+  Tick(3);
+  auto* w = VORN::UIManager::GetWindow<UIPopup_CharacterSkillLevelUP>();
+  ASSERT_TRUE(w && IsOpen<UIPopup_CharacterSkillLevelUP>());
+  EXPECT_EQ(w->_info->pktSendSkillIndex(), kSkill);
 }
 
 TEST_F(HeroSkillLevelUp, AtTheHighestLevelNothingIsLeftToReach) {
