@@ -77,19 +77,48 @@ void UISlot_CharacterInfoStance::SetIsOnWithoutNotify(bool on) {
   if (_toggle) _toggle->SetIsOnWithoutNotify(on);
 }
 
+void UISlot_CharacterInfoStance::SetIsOn(bool on) {
+  if (_toggle) _toggle->SetIsOn(on);
+}
+
 void UISlot_CharacterInfoStance::Setup(const engine::AnyArgs& args_) {
-  int index = 0;
-  _stanceIndex = Extensions::ParseParameter<int64_t>(args_, index, 0);
-  _onSelect = Extensions::ParseParameter<OnSelect>(args_, index, {});
-  if (auto stance = detail::Row(TableManager::stanceBasicTable(), _stanceIndex)) {
-    SetTextOf(_txtStanceName, TableManager::GetLocalizeString(stance->STANCE_NAME_STRKEY));
+  // An empty list keeps the stance and the action and only refreshes.
+  if (args_ && !args_->empty()) {
+    int index = 0;
+    _stanceIndex = Extensions::ParseParameter<int64_t>(args_, index, 0);
+    if (args_->size() > 1) _onSelect = Extensions::ParseParameter<OnSelect>(args_, index, {});
   }
+  const auto show = [this](bool shown) {
+    if (_toggle) _toggle->SetInteractable(shown);
+    if (_imgStanceIcon) _imgStanceIcon->gameObject()->SetActive(shown);
+    if (_txtStanceName) _txtStanceName->gameObject()->SetActive(shown);
+  };
+  if (_stanceIndex == 0) {
+    show(false);
+    return;
+  }
+  const auto stance = detail::Row(TableManager::stanceBasicTable(), _stanceIndex);
+  // A stance without a row leaves the slot as it was.
+  if (!stance) return;
+  show(true);
+  SetTextOf(_txtStanceName, TableManager::GetLocalizeString(stance->STANCE_NAME_STRKEY));
   engine::Ref<UISlot_CharacterInfoStance> self(this);
   const uint64_t generation = ++_iconGeneration;
   UIManagerSprites::LoadStanceIcon(_stanceIndex, [self, generation](engine::Sprite* sprite) {
     if (!self || self->_iconGeneration != generation) return;
     if (Arvelin::UIImage* image = self->_imgStanceIcon.Get()) image->SetSprite(sprite);
   });
+}
+
+void UISlot_CharacterInfoSkill::OnDestroy() {
+  _args = {};
+  Arvelin::UISlot::OnDestroy();
+}
+
+void UISlot_StanceInfoTooltip::OnDestroy() {
+  _args.onSlotPressed = nullptr;
+  _args.onSlotReleased = nullptr;
+  Arvelin::UISlot::OnDestroy();
 }
 
 void UISlot_CharacterInfoSkill::DeclareFields(engine::WidgetFields<UISlot_CharacterInfoSkill>& f) {

@@ -34,8 +34,11 @@ class UISlot_CharacterInfoStance : public Arvelin::UISlot {
   // [stance index (64-bit), selection action].
   void Setup(const engine::AnyArgs& args_) override;
   bool isOn() const { return _toggle && _toggle->isOn(); }
+  // With the action when the value changes to on.
+  void SetIsOn(bool on);
   // Without calling the action.
   void SetIsOnWithoutNotify(bool on);
+  int64_t StanceIndex() const { return _stanceIndex; }
 
   engine::Ref<Arvelin::UIToggle> _toggle;
   engine::Ref<Arvelin::UIImage> _imgStanceIcon;
@@ -74,6 +77,10 @@ class UISlot_CharacterInfoSkill : public Arvelin::UISlot,
 
   engine::Ref<Arvelin::UIImage> _imgSkillIcon;
 
+ protected:
+  // The owner's closures go with the slot.
+  void OnDestroy() override;
+
  private:
   cSkillSlotSetupArgs _args;
   uint64_t _iconGeneration = 0;
@@ -100,6 +107,9 @@ class UISlot_StanceInfoTooltip : public Arvelin::UISlot,
   const cStanceSlotSetupArgs& args() const { return _args; }
 
   engine::Ref<Arvelin::UIImage> _imgStanceIcon;
+
+ protected:
+  void OnDestroy() override;
 
  private:
   cStanceSlotSetupArgs _args;

@@ -123,5 +123,28 @@ TEST_F(HeroGrowthStatus, AHeroNotOwnedCannotGrowAndShowsBothStances) {
   EXPECT_TRUE(Shown(status->_slotStancies[1].Get()));
 }
 
+TEST_F(HeroGrowthStatus, AStanceToggleCallsItsOwnerOnlyWhenTurnedOn) {
+  state.Hero(9001, 101, 28, 27500).Apply();
+  auto* status = OpenOn(dm->GetHaveCharacterData(9001));
+  ASSERT_NE(status, nullptr);
+  auto* slot = status->_slotStancies[0].Get();
+  std::vector<int64_t> picked;
+  slot->Setup(engine::AnyList{engine::Any(int64_t{10}),
+                              engine::Any(UISlot_CharacterInfoStance::OnSelect([&](int64_t s) { picked.push_back(s); }))});
+  slot->SetIsOnWithoutNotify(false);
+  slot->SetIsOn(true);
+  EXPECT_EQ(picked, (std::vector<int64_t>{10})) << "on from code calls the owner";
+  slot->SetIsOn(false);
+  slot->SetIsOnWithoutNotify(true);
+  EXPECT_EQ(picked.size(), 1u) << "off, and on without notice, call nothing";
+  EXPECT_EQ(Text(slot->_txtStanceName.Get()), "STANCE_10");
+  slot->Setup(engine::AnyList{engine::Any(int64_t{0})});
+  EXPECT_FALSE(slot->_toggle->interactable()) << "no stance: not switchable";
+  EXPECT_FALSE(Shown(slot->_txtStanceName.Get()));
+  EXPECT_FALSE(Shown(slot->_imgStanceIcon.Get()));
+  slot->Setup(engine::AnyList{});
+  EXPECT_EQ(slot->StanceIndex(), 0) << "an empty list keeps the stance";
+}
+
 }  // namespace growth_status
 }  // namespace screentest
