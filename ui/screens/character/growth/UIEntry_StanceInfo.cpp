@@ -56,7 +56,7 @@ std::array<int64_t, 5> ValueIndexes(const tbl::cSkillLevelTable_Record& r) {
           r.SKILL_ABILITYVALUE_INDEX_04, r.SKILL_ABILITYVALUE_INDEX_05};
 }
 
-std::string L(std::string_view key) { return TableManager::GetLocalizeString(key); }
+std::string StanceText(std::string_view key) { return TableManager::GetLocalizeString(key); }
 
 std::shared_ptr<cCharacterData> OwnedHero(uint64_t uid) {
   DataManager* dm = DataManager::inst();
@@ -71,7 +71,7 @@ std::string StanceOptionText(const tbl::cStanceBasicTable_Record& stance) {
   const auto attack = FirstLevel(stance.SKILL_INDEX);
   const ValueRow attackValue = attack ? AbilityValue(attack->SKILL_ABILITYVALUE_INDEX_01) : nullptr;
   if (attackValue && attackValue->FORM_TYPE != eNetAtkFormType::NONE) {
-    const std::string form = L(runtime::Format("UI_STRING_ATK_FORM_TYPE_FORMAT_{0}",
+    const std::string form = StanceText(runtime::Format("UI_STRING_ATK_FORM_TYPE_FORMAT_{0}",
                                                {EnumText(attackValue->FORM_TYPE)}));
     line(TableManager::GetLocalizeString("UI_CHARACTER_SKILL_ATK_FROM_TYPE_DESC", {form}));
   }
@@ -91,7 +91,7 @@ std::string StanceOptionText(const tbl::cStanceBasicTable_Record& stance) {
   }
   if (attackValue && attackValue->ABILITY_TYPE_VALUE_01 > 0) {
     if (const auto ability = detail::Row(TableManager::skillAbilityTable(), attackValue->SKILL_ABILITY_INDEX)) {
-      std::string pattern = L("UI_CHARACTER_SKILL_NORMAL_HIT_DAMAGE");
+      std::string pattern = StanceText("UI_CHARACTER_SKILL_NORMAL_HIT_DAMAGE");
       if (ability->ABILITY_TYPE != eNetAbilityType::DMG) pattern += "<color=#F07319>%</color>";
       line(runtime::Format(pattern, {attackValue->ABILITY_TYPE_VALUE_01}));
     }
@@ -110,7 +110,7 @@ StanceCondition UnlockCondition(const tbl::cStanceBasicTable_Record& stance, con
     if (item == 0 || !owned || owned->IsUnlockStance(stance.STANCE_INDEX)) continue;
     const auto row = detail::Row(TableManager::itemBasicTable(), item);
     if (!row) continue;
-    return {TableManager::GetLocalizeString("UI_STANCE_LIMIT_CONDITION", {L(row->ITEM_NAME_STRKEY)}), true};
+    return {TableManager::GetLocalizeString("UI_STANCE_LIMIT_CONDITION", {StanceText(row->ITEM_NAME_STRKEY)}), true};
   }
   return {};
 }
@@ -175,8 +175,8 @@ void UIEntry_StanceInfo::Fill() {
   UIManagerSprites::LoadStanceIcon(stance, [self](engine::Sprite* s) {
     if (self && self->_imgStanceIcon) self->_imgStanceIcon->SetSprite(s);
   });
-  if (_txtStanceName) _txtStanceName->SetText(L(stance->STANCE_NAME_STRKEY));
-  if (_txtStanceDesc) _txtStanceDesc->SetText(L(stance->STANCE_DESC_STRKEY));
+  if (_txtStanceName) _txtStanceName->SetText(StanceText(stance->STANCE_NAME_STRKEY));
+  if (_txtStanceDesc) _txtStanceDesc->SetText(StanceText(stance->STANCE_DESC_STRKEY));
   if (_txtStanceOption) {
     _txtStanceOption->gameObject()->SetActive(true);
     _txtStanceOption->SetText(StanceOptionText(*stance));
@@ -265,8 +265,8 @@ engine::Routine UIPopup_CharacterStanceUnlock::Fill() {
     if (self && self->_imgStance) self->_imgStance->SetSprite(s);
   });
   if (!self) co_return;
-  if (_txtStanceName) _txtStanceName->SetText(L(stance->STANCE_NAME_STRKEY));
-  if (_txtStanceDesc) _txtStanceDesc->SetText(L(stance->STANCE_DESC_STRKEY));
+  if (_txtStanceName) _txtStanceName->SetText(StanceText(stance->STANCE_NAME_STRKEY));
+  if (_txtStanceDesc) _txtStanceDesc->SetText(StanceText(stance->STANCE_DESC_STRKEY));
   const auto passive = FirstLevel(stance->PASSIVE_SKILL_INDEX);
   if (!passive) co_return;
   const auto indexes = ValueIndexes(*passive);

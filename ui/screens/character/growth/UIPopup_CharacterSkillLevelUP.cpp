@@ -48,7 +48,7 @@ namespace {
 
 using SkillLevelRow = std::shared_ptr<tbl::cSkillLevelTable_Record>;
 
-SkillLevelRow SkillLevel(int64_t skill, int64_t level) { return detail::Row(TableManager::skillLevelTable(), skill, level); }
+SkillLevelRow SkillLevelRowOf(int64_t skill, int64_t level) { return detail::Row(TableManager::skillLevelTable(), skill, level); }
 
 std::optional<growth::UpgradeRow> UpgradeRowOf(int64_t level, int64_t requireLevel) {
   const auto r = detail::Row(TableManager::skillUpgradeTable(), level, requireLevel);
@@ -209,13 +209,13 @@ void UIEntry_CharacterSkillLevelUp::SelectSkill(const std::shared_ptr<cSkillData
   }
   _pktSendSkillIndex = _curSkillIndex = skill->TableIndex();
   int64_t link = 0;
-  if (const auto row = SkillLevel(skill->TableIndex(), skill->Level());
+  if (const auto row = SkillLevelRowOf(skill->TableIndex(), skill->Level());
       row && TableManager::Skill::TryGetAreaSkillLinkIndex(*row, link))
     _curSkillIndex = link;
   _curSkillLv = skill->Level();
   _targetSkillLv = _curSkillLv + 1;
   _curSkillBasicTableRecord = detail::Row(TableManager::skillBasicTable(), _curSkillIndex);
-  _curSkillLevelTableRecord = SkillLevel(_curSkillIndex, _curSkillLv);
+  _curSkillLevelTableRecord = SkillLevelRowOf(_curSkillIndex, _curSkillLv);
   if (!_curSkillBasicTableRecord || !_curSkillLevelTableRecord) {
     MyDebug::LogErrorFormat("UIEntry_CharacterSkillLevelUp : no rows of skill {0} at level {1}",
                             {_curSkillIndex, int32_t{_curSkillLv}});
@@ -228,7 +228,7 @@ void UIEntry_CharacterSkillLevelUp::SelectSkill(const std::shared_ptr<cSkillData
 
 bool UIEntry_CharacterSkillLevelUp::FindTargetRows(int32_t level) {
   const auto basic = detail::Row(TableManager::skillBasicTable(), _curSkillIndex);
-  const auto row = SkillLevel(_curSkillIndex, level);
+  const auto row = SkillLevelRowOf(_curSkillIndex, level);
   if (!basic || !row) {
     _targetSkillLevelTableRecord = nullptr;
     return false;
@@ -240,7 +240,7 @@ bool UIEntry_CharacterSkillLevelUp::FindTargetRows(int32_t level) {
 
 void UIEntry_CharacterSkillLevelUp::SetTargetLevel(int32_t level) {
   if (level <= _curSkillLv || level == _targetSkillLv) return;
-  if (!SkillLevel(_curSkillIndex, level)) return;
+  if (!SkillLevelRowOf(_curSkillIndex, level)) return;
   _targetSkillLv = level;
   FindTargetRows(level);
   OnTargetChanged();
@@ -250,14 +250,14 @@ void UIEntry_CharacterSkillLevelUp::SetTargetLevel(int32_t level) {
 
 void UIEntry_CharacterSkillLevelUp::OnTargetChanged() {
   if (_btnPreLv) _btnPreLv->gameObject()->SetActive(_targetSkillLv - _curSkillLv > 1);
-  if (_btnNextLv) _btnNextLv->gameObject()->SetActive(SkillLevel(_curSkillIndex, int64_t{_targetSkillLv} + 1) != nullptr);
+  if (_btnNextLv) _btnNextLv->gameObject()->SetActive(SkillLevelRowOf(_curSkillIndex, int64_t{_targetSkillLv} + 1) != nullptr);
 }
 
 growth::UpgradeCost UIEntry_CharacterSkillLevelUp::CostOfSpan(int32_t to, bool& complete) const {
   growth::UpgradeCost cost;
   complete = true;
   for (int32_t level = _curSkillLv + 1; level <= to; ++level) {
-    const auto row = SkillLevel(_curSkillIndex, level);
+    const auto row = SkillLevelRowOf(_curSkillIndex, level);
     const auto upgrade = row ? UpgradeRowOf(level, row->REQUIRE_CHARACTER_LEVEL) : std::nullopt;
     if (!upgrade) {
       complete = false;
@@ -283,7 +283,7 @@ void UIEntry_CharacterSkillLevelUp::OnClickMaxLevel() {
   if (!_characterData || !dm) return;
   int32_t best = _curSkillLv + 1;
   for (int32_t level = _curSkillLv + 1; level < std::numeric_limits<int16_t>::max(); ++level) {
-    const auto row = SkillLevel(_curSkillIndex, level);
+    const auto row = SkillLevelRowOf(_curSkillIndex, level);
     if (!row || _characterData->Level() < row->REQUIRE_CHARACTER_LEVEL) break;
     bool complete = false;
     const auto cost = CostOfSpan(level, complete);
