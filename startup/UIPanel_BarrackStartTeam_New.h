@@ -20,7 +20,7 @@
 #include "framework/UIWindow.h"
 #include "messages/common/Enums_generated.h"
 #include "rx/ReactiveProperty.h"
-#include "startup/CharacterInfoWidgets.h"
+#include "ui/screens/character/growth/CharacterInfoWidgets.h"
 #include "tables/gen/Enums.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 

@@ -13,7 +13,7 @@
 #include "framework/UIButton.h"
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
-#include "startup/CharacterInfoWidgets.h"
+#include "ui/screens/character/growth/CharacterInfoWidgets.h"
 #include "ui/framework/UIEntry_SkillInfoBase.h"
 
 namespace engine {

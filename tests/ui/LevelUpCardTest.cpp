@@ -11,7 +11,7 @@
 
 namespace {
 
-using Card = VORN::UIEntry_CharacterLevelUp::cExpCard;
+using Card = VORN::cExpCard;
 using VORN::UISlot_LevelUpCard;
 
 class ui_misc_LevelUpCard : public uitest::UITest {

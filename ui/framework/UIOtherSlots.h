@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/framework/ExpCard.h"
 #include "engine/Animator.h"
 #include "engine/Ref.h"
 #include "engine/ui/RectTransform.h"
@@ -30,18 +31,6 @@ namespace VORN {
 class UIItemIcon;
 class UITextTMPEx;
 class UIButtonObserver;
-
-// What the hero level-up screen tells its cards (the screen itself is built
-// with the character screens).
-class UIEntry_CharacterLevelUp {
- public:
-  struct cExpCard {
-    int64_t itemIndex = 0;
-    int64_t addExpValue = 0;
-    int64_t haveCount = 0;
-    int32_t useCount = 0;
-  };
-};
 
 // The refine level as the item cells show it: MAX at the system maximum,
 // else "+n", in the upgrade gauge colour.
@@ -148,7 +137,7 @@ class UISlot_LevelUpCard : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_LevelUpCard, Arvelin::UISlot)
 
  public:
-  using Card = UIEntry_CharacterLevelUp::cExpCard;
+  using Card = cExpCard;
   using PointerDown = std::function<void(UISlot_LevelUpCard*, bool, int32_t)>;
   using PointerUp = std::function<void()>;
   static void DeclareFields(engine::WidgetFields<UISlot_LevelUpCard>& f);

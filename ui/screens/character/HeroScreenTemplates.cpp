@@ -1,5 +1,9 @@
 #include "ui/screens/character/HeroScreenTemplates.h"
 
+#include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
+#include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
+#include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UICharaterList.h"
@@ -12,6 +16,10 @@ void RegisterHeroScreenTemplates() {
   RegisterHeroListTemplates();
   RegisterCharacterLevelUpHudTemplates();
   RegisterCharacterPowerUpgradeTemplate();
+  RegisterCharacterLevelUpTemplates();
+  RegisterCharacterPromotionTemplates();
+  RegisterStanceTemplates();
+  RegisterSkillLevelUpTemplates();
   RegisterCharacterManageTemplates();
   RegisterTeamScreenTemplates();
 }

@@ -165,7 +165,7 @@ class UICharaterList_Vertical : public UILoopVerticalScrollRect {
 
   HeroListModel model_;
   engine::Vector2 _dragStartPosition{};
-  bool _isDragDrop = false;
+  [[maybe_unused]] bool _isDragDrop = false;  // the team panel's drag, still to come
   std::shared_ptr<std::vector<int64_t>> limits_ = std::make_shared<std::vector<int64_t>>();
   rx::Disposable typeWatch_;
 };

@@ -32,10 +32,17 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCharacterResourceTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cStanceBasicTable.h"
 #include "tables/gen/cStringTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
+#include "ui/screens/character/growth/UIEntry_CharacterStatus.h"
+#include "ui/screens/character/growth/UIEntry_StanceInfo.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
+#include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
+#include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
@@ -156,11 +163,14 @@ void UIEntry_CharacterInfo::Setup(const engine::AnyArgs& args_) {
   // the panel then puts on it).
   if (_isView3D) CreatePhotoZonePawn(hero, _charInfo);
   if (hasSubOpen) {
-    // The level-up, promotion and skill windows open through the status and
-    // skill entries, which stay empty places here.
-    if (subOpen != eSubOpenType::None)
-      MyDebug::Log(runtime::Format("UIEntry_CharacterInfo : sub window {0} waits for its entry",
-                                   {static_cast<int32_t>(subOpen)}));
+    if (subOpen == eSubOpenType::CharLevelUP) {
+      OpenUI_CharacterLevelUP(_charInfo);
+    } else if (subOpen == eSubOpenType::CharPromotion) {
+      OpenUI_CharacterPromotion(_charInfo);
+    } else if (subOpen == eSubOpenType::SkillLevelUp) {
+      SetupFirstSkillInfo();
+      if (auto* skills = dynamic_cast<UIEntry_CharacterManageSkillInfo*>(_charSkillInfo.Get())) skills->OpenUI_SkillLevelUp();
+    }
     return;
   }
   DataManager* dm = DataManager::inst();
@@ -185,6 +195,8 @@ void UIEntry_CharacterInfo::SetCharIndex(int64_t index) {
   if (DataManager* dm = DataManager::inst()) dm->TryGetCharacterData(index, _charInfo);
   if (_charPower) _charPower->Setup(engine::AnyList{engine::Any(_charInfo)});
   _tempCharInfo = _charInfo ? nullptr : cCharacterData::Make(0, 1, index);
+  if (_charStatus) _charStatus->Setup(engine::AnyList{engine::Any(_charInfo ? _charInfo : _tempCharInfo)});
+  if (_charStanceInfo) _charStanceInfo->Setup(engine::AnyList{engine::Any(_charInfo ? _charInfo : _tempCharInfo)});
   if (_charCenterSkill) {
     engine::Ref<UIEntry_CharacterInfo> self(this);
     const UIEntry_CharacterCenterSkill::OnClickStance onStance = [self](auto stance) {
@@ -224,10 +236,23 @@ void UIEntry_CharacterInfo::SetType(TYPE type) {
   SetShown(_charSkillInfo.Get(), layout->skillInfo);
 }
 
-// The stance and skill details are hosted entries of the skill screens.
-void UIEntry_CharacterInfo::OnClick_Stance(std::shared_ptr<const tbl::cStanceBasicTable_Record>) {
+void UIEntry_CharacterInfo::OnClick_Stance(std::shared_ptr<const tbl::cStanceBasicTable_Record> stance) {
   SetShown(_charStanceInfo.Get(), true);
+  if (auto* group = dynamic_cast<UIEntry_StanceInfoGroup*>(_charStanceInfo.Get()); group && stance)
+    group->RefreshStanceUI(stance->STANCE_INDEX);
   SetShown(_charSkillInfo.Get(), false);
+}
+
+void UIEntry_CharacterInfo::SetupFirstSkillInfo() {
+  if (!_charInfo || _charInfo->StanceDatas().empty() || _charInfo->SkillIndexs().empty()) return;
+  for (int64_t index : _charInfo->SkillIndexs()) {
+    const auto skill = TableRow<tbl::cSkillBasicTable_Record>(TableManager::skillBasicTable(), tbl::cSkillBasicTable_Key(index));
+    if (!skill || skill->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL) continue;
+    if (index == 0) return;
+    const auto& first = _charInfo->StanceDatas().front();
+    OnClick_Skill(_charInfo->GetSkillData(index), first && first->IsLock());
+    return;
+  }
 }
 
 void UIEntry_CharacterInfo::OnClick_Skill(std::shared_ptr<cSkillData> skill, bool isSkillLock) {
@@ -492,6 +517,9 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
   auto* info = WidgetWithFieldsAt<UIEntry_CharacterInfo>(t, path);
   info->_charPower = WidgetWithFieldsAt<UIEntry_CharacterPower>(t, path + "/_charPower");
   info->_charCenterSkill = BuildCharacterCenterSkillAt(t, path + "/_charCenterSkill");
+  info->_charStatus = BuildCharacterStatusAt(t, path + "/_charStatus");
+  info->_charStanceInfo = BuildStanceInfoGroupAt(t, path + "/_charStanceInfo");
+  info->_charSkillInfo = BuildCharacterManageSkillInfoAt(t, path + "/_charSkillInfo");
   // The two views form a group: one is on, the 2D portrait at first.
   auto* views = go.AddComponent<engine::ToggleGroup>();
   const bool view3D = t.Value("view3D", false);

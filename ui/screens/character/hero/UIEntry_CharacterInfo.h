@@ -80,6 +80,8 @@ class UIEntry_CharacterInfo : public Arvelin::UIEntry {
   void PlayVoice();
   void OnClick_Stance(std::shared_ptr<const tbl::cStanceBasicTable_Record> stance);
   void OnClick_Skill(std::shared_ptr<cSkillData> skill, bool isSkillLock);
+  // The first skill of the owned hero that is not its normal attack.
+  void SetupFirstSkillInfo();
 
   TYPE type() const { return _type; }
   int64_t currentIndex() const { return _currentSelectedCharacterIndex; }

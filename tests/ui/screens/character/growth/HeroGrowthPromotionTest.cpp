@@ -1,0 +1,164 @@
+// The promotion popup as the boot registers it, on the loopback game server:
+// both tiers and their stats, the requirement summed over both items, the
+// notices for a shortfall, request 1101 with the next tier, a locked item's
+// refusal that gives the buttons back, and the result page.
+#include "engine/Animator.h"
+#include "engine/ui/UITestDriver.h"
+#include "messages/c2s/Costume_records.h"
+#include "messages/c2s/Growth_records.h"
+#include "tests/ui/screens/character/growth/GrowthBed.h"
+#include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
+#include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+
+namespace screentest {
+namespace growth_promotion {
+
+using namespace VORN;
+using namespace VORN::NetPacket;
+using namespace VORN::NetPacket::C2S;
+
+using screentest::growth_bed::kHero;
+using screentest::growth_bed::Stack;
+constexpr uint16_t kCurrencyPush = 205;
+constexpr uint16_t kPromotionSend = 1101, kPromotionReply = 1204;
+
+class HeroGrowthPromotion : public growth_bed::GrowthBed {
+ protected:
+  void SetUp() override {
+    GrowthBed::SetUp();
+    Atlas("UIAtlas_Icon_Item", {"SPR_Frame_GradeBG_01", "SPR_Frame_GradeBG_02", "SPR_Frame_GradeBG_03"});
+  }
+
+  // A NORMAL hero full at the PAGE cap (level 30), the bag and the VIS held,
+  // as the game server pushes them. SQUIRE costs 5 of 6001 and 6002 together
+  // and 20,000 VIS.
+  void Arrange(std::vector<std::shared_ptr<sNetItemDetailInfoT>> bag, int64_t vis) {
+    GrowthBed::Arrange(30, 30000, std::move(bag));
+    SetVis(vis);
+  }
+  void SetVis(int64_t vis) {
+    sNetRecv_NtfyUpdateCurrencyT money;
+    money.PaidType = eNetCurrencyType::VIS_CHARGED;
+    money.PaidValue = vis;
+    money.FreeType = eNetCurrencyType::VIS_FREE;
+    money.FreeValue = 0;
+    net().Push(kCurrencyPush, money);
+    ASSERT_EQ(dm->GetCurrencyCount(eNetCurrencyType::VIS), vis);
+  }
+  UIEntry_CharacterPromotion* OpenPopup() {
+    EXPECT_TRUE(OpenUI_CharacterPromotion(dm->GetHaveCharacterData(kHero)));
+    Tick(4);
+    auto* w = VORN::UIManager::GetWindow<UIPopup_CharacterPromotion>();
+    EXPECT_NE(w, nullptr);
+    return w ? w->_info.Get() : nullptr;
+  }
+  static std::vector<std::string> Lines(const std::vector<sPromotionStatusUI>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines) {
+      std::string s = Text(l._txtCurValue.Get()) + " " + Text(l._txtNextValue.Get());
+      if (l._ascend && l._ascend->activeSelf()) s += " ^";
+      out.push_back(s);
+    }
+    return out;
+  }
+  static bool Interactable(const Arvelin::UIButton* b) { return b && b->interactable(); }
+};
+
+TEST_F(HeroGrowthPromotion, NoticesThenRequestThenALockedRefusalThenTheResultPage) {
+  Arrange({Stack(21, 6001, 3), Stack(22, 6002, 2)}, 19999);
+  auto* e = OpenPopup();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(Text(e->_txtCurGrade.Get()), "PAGE");
+  EXPECT_EQ(Text(e->_txtNextGrade.Get()), "SQUIRE");
+  EXPECT_EQ(e->cost().shownItem, 6002) << "the second index is shown";
+  EXPECT_EQ(Text(e->_txtRequireCount.Get()), "<color=#56FF32>5/5</color>") << "both items summed, equal passes";
+  EXPECT_EQ(Text(e->_txtRequireVis.Get()), "20,000");
+  EXPECT_EQ(Lines(e->_status), (std::vector<std::string>{"3,000 <color=#56FF32>5,000</color> ^", "100 90",
+                                                        "300 <color=#56FF32>600</color> ^", "150 150", "12 12",
+                                                        "8 <color=#56FF32>20</color> ^"}));
+  ASSERT_NE(e->_requireItemBgAnim.Get(), nullptr);
+  EXPECT_EQ(e->_requireItemBgAnim->LastPlayed(0).state, "Fx_Grade_03_Epic") << "a RARE item";
+
+  // One VIS short: the notice, nothing sent.
+  ASSERT_TRUE(Click(e->_btnPromotion.Get()));
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_HAVE_NOT_VIS");
+  Answer(1);
+  net().ExpectNothingMore();
+
+  SetVis(20000);
+  ASSERT_TRUE(Click(e->_btnPromotion.Get()));
+  auto sent = net().Expect<sNetSend_CharacterPromotionT>(kPromotionSend);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->CharUid, kHero);
+  EXPECT_EQ(sent->TargetTier, eNetCharTierType::SQUIRE);
+  EXPECT_FALSE(Interactable(e->_btnPromotion.Get())) << "no second request before the reply";
+  EXPECT_FALSE(Interactable(e->_btnClose.Get()));
+
+  sNetRecv_CharacterPromotionT locked;
+  locked.Result = eNetResultType::IS_LOCK_ITEM;
+  net().Reply(kPromotionReply, locked);
+  Tick(2);
+  EXPECT_TRUE(Interactable(e->_btnPromotion.Get()));
+  EXPECT_TRUE(Interactable(e->_btnBackground.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_IS_LOCK_ITEM");
+  EXPECT_EQ(CountErrors("RecvPkt_CharacterPromotion (IS_LOCK_ITEM)"), 1u);
+  EXPECT_TRUE(Shown(e));
+
+  EventSpy<cUserCharacterLevelUpEvent> levelUps(eEventType::USER_CHARACTER_LEVEL_UP);
+  ASSERT_TRUE(Click(e->_btnPromotion.Get()));
+  ASSERT_NE(net().Expect<sNetSend_CharacterPromotionT>(kPromotionSend), nullptr);
+  sNetRecv_CharacterPromotionT done;
+  done.Result = eNetResultType::SUCCESS;
+  done.CharUid = kHero;
+  done.Level = 31;
+  done.Exp = 30000;
+  done.MaxHp = 5000;
+  done.MaxSp = 90;
+  net().Reply(kPromotionReply, done);
+  Tick(2);
+  ASSERT_EQ(levelUps.seen.size(), 1u);
+  EXPECT_EQ(dm->GetHaveCharacterData(kHero)->Level(), 31);
+  EXPECT_FALSE(Shown(e));
+  auto* page = e->_resultEntry.Get();
+  ASSERT_TRUE(Shown(page));
+  EXPECT_EQ(Text(page->_txtCharLv.Get()), "LV.31");
+  EXPECT_EQ(page->curTierType(), eNetCharTierType::PAGE);
+  EXPECT_EQ(page->nextTierType(), eNetCharTierType::SQUIRE);
+  EXPECT_EQ(page->_imgNextTierBg->color(), growth::TierColor(eNetCharTierType::SQUIRE));
+  EXPECT_EQ(Lines(page->_status)[0], "3,000 <color=#56FF32>5,000</color>") << "no rising mark on the page";
+  EXPECT_NE(std::find(sound->played.begin(), sound->played.end(), "SE SE_UI_CHARACTER_PROMOTION"),
+            sound->played.end());
+  ASSERT_TRUE(Click(page->_btnConfirm.Get()));
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_CharacterPromotion>());
+}
+
+TEST_F(HeroGrowthPromotion, TooFewItemsIsNamedFirstAndTheHeroPanelOpensThePopup) {
+  Arrange({Stack(21, 6001, 3)}, 0);
+  auto* e = OpenPopup();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(Text(e->_txtRequireCount.Get()), "<color=#FF0000>3/5</color>");
+  ASSERT_TRUE(Click(e->_btnPromotion.Get()));
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_HAVE_NOT_ITEM");
+  Answer(1);
+  ASSERT_TRUE(Click(e->_btnClose.Get()));
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_CharacterPromotion>());
+  net().ExpectNothingMore();
+
+  using Tab = UIEntry_CharacterInfo::TYPE;
+  using Sub = UIEntry_CharacterInfo::eSubOpenType;
+  const auto hero = dm->GetHaveCharacterData(kHero);
+  ASSERT_NE(Open<UIPanel_CharacterManage_New>(engine::AnyList{hero, Tab::Character, Sub::CharPromotion}, 4), nullptr);
+  Tick(3);
+  EXPECT_TRUE(IsOpen<UIPopup_CharacterPromotion>()) << "the panel's sub-window argument reaches the popup";
+  // Short of the cap: nothing to promote.
+  hero->ApplyLevel(29, 28500);
+  EXPECT_FALSE(OpenUI_CharacterPromotion(hero));
+}
+
+}  // namespace growth_promotion
+}  // namespace screentest

@@ -1,0 +1,192 @@
+// A skill levelled up from the hero panel's skill detail as the boot builds
+// it, on the loopback game server: the costs of a span summed per item pair,
+// every pair checked, stock split over both items of a pair, the highest
+// reachable level, the notices, request 1102 with the target level and the
+// reply that raises the skill update and re-selects the skill.
+#include "messages/c2s/Costume_records.h"
+#include "messages/c2s/Growth_records.h"
+#include "tests/ui/screens/character/growth/GrowthBed.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/screens/character/growth/GrowthRules.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
+#include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+
+namespace screentest {
+namespace growth_skill {
+
+using namespace VORN;
+using namespace VORN::NetPacket;
+using namespace VORN::NetPacket::C2S;
+using growth::ItemPair;
+using screentest::growth_bed::kHero;
+using screentest::growth_bed::Stack;
+
+constexpr int64_t kSkill = 7001;
+constexpr uint16_t kSkillSend = 1102, kSkillReply = 1205, kCurrencyPush = 205;
+
+TEST(HeroSkillCosts, PairsAreSummedInTheOrderFirstMetAndEveryPairIsChecked) {
+  growth::UpgradeCost cost;
+  growth::UpgradeRow a;
+  a.pairs = {ItemPair{1, 2}, ItemPair{}, ItemPair{3, 0}};
+  a.counts = {2, 9, 1};
+  a.money = 100;
+  growth::UpgradeRow b;
+  b.pairs = {ItemPair{3, 0}, ItemPair{1, 2}, ItemPair{4, 0}};
+  b.counts = {1, 3, 1};
+  b.money = 50;
+  b.moneyType = eNetCurrencyType::FESO_FREE;
+  growth::AddUpgradeRow(cost, a);
+  growth::AddUpgradeRow(cost, b);
+  const std::vector<std::pair<ItemPair, int64_t>> want = {{{1, 2}, 5}, {{3, 0}, 2}, {{4, 0}, 1}};
+  EXPECT_EQ(cost.items, want) << "two requirements with one pair share one count; empty pairs are skipped";
+  EXPECT_EQ(cost.money, 150);
+  EXPECT_EQ(cost.currency, eNetCurrencyType::FESO_FREE) << "the row's money type, VIS without one";
+  const auto owned = [](int64_t a1, int64_t a3, int64_t a4) {
+    return [=](const ItemPair& p) { return p.first == 1 ? a1 : p.first == 3 ? a3 : a4; };
+  };
+  EXPECT_TRUE(growth::MaterialsCheck(cost, owned(5, 2, 1), 150));
+  EXPECT_FALSE(growth::MaterialsCheck(cost, owned(5, 2, 0), 150)) << "the third pair is checked too";
+  EXPECT_FALSE(growth::MaterialsCheck(cost, owned(5, 2, 1), 149));
+}
+
+class HeroSkillLevelUp : public growth_bed::GrowthBed {
+ protected:
+  using Tab = UIEntry_CharacterInfo::TYPE;
+  // Hero 101 at level 30 with stance 10 and its skill 7001 at level 1; 6001 and 6002 make one
+  // requirement (3 + 2 held), 6003 none held.
+  void SetUp() override {
+    GrowthBed::SetUp();
+    state.Hero(kHero, 101, 30, 30000);
+    auto skill = std::make_shared<sNetSkillBaseT>();
+    skill->Idx = kSkill;
+    skill->Level = 1;
+    state.Last().ActiveSkillList.push_back(skill);
+    auto stance = std::make_shared<sNetStanceInfoT>();
+    stance->StanceIdx = 10;
+    state.Last().StanceList.push_back(stance);
+    state.Apply();
+    dm->inventoryData().UpdateInvenMaxCapacity(300);
+    sNetRecv_NtfyInventoryListT list;
+    list.Sequence = 1;
+    list.List.push_back(Stack(41, 6001, 3));
+    list.List.push_back(Stack(42, 6002, 2));
+    net().Push(growth_bed::kInventoryListPush, list);
+    sNetRecv_NtfyUpdateCurrencyT money;
+    money.PaidType = eNetCurrencyType::VIS_CHARGED;
+    money.PaidValue = 250;
+    money.FreeType = eNetCurrencyType::VIS_FREE;
+    net().Push(kCurrencyPush, money);
+  }
+  // The panel's skill tab, the skill tapped, the level-up button pressed.
+  UIEntry_CharacterSkillLevelUp* OpenFromDetail() {
+    const auto hero = dm->GetHaveCharacterData(kHero);
+    auto* panel = Open<UIPanel_CharacterManage_New>(engine::AnyList{hero, Tab::Skill}, 4);
+    EXPECT_NE(panel, nullptr);
+    if (!panel) return nullptr;
+    panel->_charInfo->OnClick_Skill(hero->GetSkillData(kSkill), false);
+    Tick();
+    auto* detail = dynamic_cast<UIEntry_CharacterManageSkillInfo*>(panel->_charInfo->_charSkillInfo.Get());
+    EXPECT_TRUE(detail && Shown(detail));
+    if (!detail) return nullptr;
+    EXPECT_TRUE(detail->isSkillLvUpPossible());
+    // The tab's hosted entries overlap in the headless template: a press
+    // straight to the button.
+    Advance(kClickGap);
+    engine::UITestDriver::Press(detail->BtnSkillLevelUp()->gameObject());
+    Tick(3);
+    auto* w = VORN::UIManager::GetWindow<UIPopup_CharacterSkillLevelUP>();
+    EXPECT_TRUE(w && IsOpen<UIPopup_CharacterSkillLevelUP>());
+    return w ? w->_info.Get() : nullptr;
+  }
+  static std::vector<std::string> Counts(const UIEntry_CharacterSkillLevelUp* e) {
+    std::vector<std::string> out;
+    for (const auto& icon : e->_requireItemIcons)
+      if (icon && Shown(icon.Get())) out.push_back(Text(icon->_txtCount.Get()));
+    return out;
+  }
+};
+
+TEST_F(HeroSkillLevelUp, TargetLevelsCostsNoticesAndTheRequest) {
+  auto* e = OpenFromDetail();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(Text(e->_txtSkillName.Get()), "SKILL_7001");
+  EXPECT_EQ(Text(e->_txtCurSkillLv.Get()), "1");
+  EXPECT_EQ(Text(e->_txtTargetSkillLv.Get()), "2");
+  EXPECT_FALSE(Shown(e->_btnPreLv.Get()));
+  EXPECT_TRUE(Shown(e->_btnNextLv.Get()));
+  EXPECT_EQ(Counts(e), (std::vector<std::string>{"<color=green>5 / 2</color>"})) << "both items of the pair counted";
+  EXPECT_EQ(Text(e->_txtRequireVis.Get()), "100");
+  EXPECT_EQ(Text(e->_txtRequireLv.Get()), "<color=green>LV.1</color>");
+
+  // Level 3 needs one 6003: the highest reachable level stays at 2.
+  ASSERT_TRUE(Click(e->_btnMaxLv.Get()));
+  EXPECT_EQ(e->targetSkillLv(), 2);
+  ASSERT_TRUE(Click(e->_btnNextLv.Get()));
+  EXPECT_EQ(e->targetSkillLv(), 3);
+  EXPECT_TRUE(Shown(e->_btnPreLv.Get()));
+  EXPECT_EQ(Counts(e), (std::vector<std::string>{"<color=green>5 / 5</color>", "<color=red>0 / 1</color>"}));
+  EXPECT_EQ(Text(e->_txtRequireVis.Get()), "300");
+  ASSERT_TRUE(Click(e->BtnSkillLevelUp()));
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_HAVE_NOT_ITEM") << "materials before money";
+  Answer(1);
+  net().ExpectNothingMore();
+
+  ASSERT_TRUE(Click(e->_btnPreLv.Get()));
+  EXPECT_EQ(e->targetSkillLv(), 2);
+  EventSpy<cSkillDataEvent> updates(eEventType::SKILL_UPDATE);
+  ASSERT_TRUE(Click(e->BtnSkillLevelUp()));
+  const auto sent = net().Expect<sNetSend_SkillLevelUpT>(kSkillSend);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->CharUid, kHero);
+  EXPECT_EQ(sent->SkillIdx, kSkill);
+  EXPECT_EQ(sent->TargetSkillLevel, 2);
+  EXPECT_NE(std::find(sound->played.begin(), sound->played.end(), "SE SE_UI_SKILL_REIN"), sound->played.end());
+
+  sNetRecv_SkillLevelUpT refused;
+  refused.Result = eNetResultType::NOT_ENOUGH_ITEM_COUNT;
+  net().Reply(kSkillReply, refused);
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_NOT_ENOUGH_ITEM_COUNT");
+  EXPECT_TRUE(updates.seen.empty());
+
+  ASSERT_TRUE(Click(e->BtnSkillLevelUp()));
+  ASSERT_NE(net().Expect<sNetSend_SkillLevelUpT>(kSkillSend), nullptr);
+  sNetRecv_SkillLevelUpT done;
+  done.Result = eNetResultType::SUCCESS;
+  done.CharUid = kHero;
+  done.SkillIdx = kSkill;
+  done.SkillLevel = 2;
+  net().Reply(kSkillReply, done);
+  Tick(2);
+  ASSERT_EQ(updates.seen.size(), 1u);
+  EXPECT_EQ(updates.seen[0]._charUid, kHero);
+  EXPECT_EQ(dm->GetHaveCharacterData(kHero)->GetSkillData(kSkill)->Level(), 2);
+  EXPECT_EQ(Text(e->_txtCurSkillLv.Get()), "2") << "the skill is selected again";
+  EXPECT_EQ(e->targetSkillLv(), 3);
+}
+
+TEST_F(HeroSkillLevelUp, TheHeroPanelsSkillSubWindowOpensItForTheFirstSkillThatIsNotTheNormalAttack) {
+  using Sub = UIEntry_CharacterInfo::eSubOpenType;
+  ASSERT_NE(Open<UIPanel_CharacterManage_New>(engine::AnyList{dm->GetHaveCharacterData(kHero), Tab::Skill, Sub::SkillLevelUp}, 4),
+            nullptr);
+  Tick(3);
+  auto* w = VORN::UIManager::GetWindow<UIPopup_CharacterSkillLevelUP>();
+  ASSERT_TRUE(w && IsOpen<UIPopup_CharacterSkillLevelUP>());
+  EXPECT_EQ(w->_info->pktSendSkillIndex(), kSkill);
+}
+
+TEST_F(HeroSkillLevelUp, AtTheHighestLevelNothingIsLeftToReach) {
+  dm->GetHaveCharacterData(kHero)->SetupSkillLevel(kSkill, 4);
+  auto* e = OpenFromDetail();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(Text(e->_txtTargetSkillLv.Get()), "-");
+  EXPECT_FALSE(Shown(e->BtnSkillLevelUp()));
+  EXPECT_FALSE(Shown(e->_btnMaxLv.Get()));
+  EXPECT_EQ(Text(e->_txtRequireVis.Get()), "");
+  EXPECT_EQ(Text(e->_txtRequireLv.Get()), "");
+}
+
+}  // namespace growth_skill
+}  // namespace screentest
