@@ -684,6 +684,8 @@ TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInvento
   ASSERT_TRUE(reward && UIManager::HasOpenWindow<UIPopup_DecompositionReward>());
   ASSERT_EQ(reward->_scroll->ItemSetupArgList().size(), 1u);
   EXPECT_TRUE(Shown(reward->_particleObj.Get()));
+  ASSERT_TRUE(reward->_aniFx);
+  EXPECT_TRUE(reward->_aniFx->isPlaying());
   EXPECT_EQ(w->Mode(), eInventoryMode::Inventory);
   EXPECT_NEAR(w->_groupList->loopVerticalScroll()->verticalNormalizedPosition(), scrolled, 1e-4f)
       << "back at the same place in the list";
