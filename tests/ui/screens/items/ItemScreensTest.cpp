@@ -22,6 +22,7 @@
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 
 namespace screentest {
 namespace {
@@ -401,6 +402,37 @@ TEST_F(ui_screens_items, DecomposingNothingSaysSo) {
   EXPECT_EQ(Strip(), "ERRMSG_EXTRACT_NONE_SELECT");
 }
 
+// A stack goes through the count popup: the player picks how many of it
+// the request carries.
+TEST_F(ui_screens_items, DecomposingAStackFromTheTooltipAsksHowManyAndSendsThatCount) {
+  Arrange({Item(31, 2002, 5), Item(11, 1001)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 2002);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(Buttons(t)->_txtDeleteTitle->StringKey(), "UI_INVEN_EXTRACT_BUTTON");
+  Tap(Buttons(t)->_btnDelete.Get());
+  Tick(2);
+  auto* trade = UIManager::GetWindow<UIPopup_NpcShop_Trade>();
+  ASSERT_TRUE(trade && UIManager::HasOpenWindow<UIPopup_NpcShop_Trade>()) << "the count popup took its set-up";
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_Decomposition>());
+  // The popup's template lays out no slider buttons yet: its handlers are
+  // called directly.
+  trade->_countBG->OnClick_Max();
+  EXPECT_EQ(trade->_countBG->CurrentCount(), 5) << "up to the whole stack";
+  trade->_countBG->OnClick_Minus();
+  Tap(trade->_btnConfirm.Get());
+  auto sent = net().Expect<sNetSend_ItemExtractT>(709);
+  ASSERT_TRUE(sent);
+  ASSERT_EQ(sent->ItemList.size(), 1u);
+  EXPECT_EQ(sent->ItemList[0]->ItemUid, 31u);
+  EXPECT_EQ(sent->ItemList[0]->SellCount, 4);
+  Tick(3);
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_NpcShop_Trade>());
+  EXPECT_FALSE(Tooltip());
+}
+
 TEST_F(ui_screens_items, CompareOpensBesideTheMainPaneAndItsCloseResetsTheArrow) {
   DefaultBag(Item(21, 1005));
   auto* w = OpenInventory();
@@ -652,6 +684,8 @@ TEST_F(ui_screens_items, ADecompositionRunsFromSelectionToRewardAndBackToInvento
   ASSERT_TRUE(reward && UIManager::HasOpenWindow<UIPopup_DecompositionReward>());
   ASSERT_EQ(reward->_scroll->ItemSetupArgList().size(), 1u);
   EXPECT_TRUE(Shown(reward->_particleObj.Get()));
+  ASSERT_TRUE(reward->_aniFx);
+  EXPECT_TRUE(reward->_aniFx->isPlaying());
   EXPECT_EQ(w->Mode(), eInventoryMode::Inventory);
   EXPECT_NEAR(w->_groupList->loopVerticalScroll()->verticalNormalizedPosition(), scrolled, 1e-4f)
       << "back at the same place in the list";

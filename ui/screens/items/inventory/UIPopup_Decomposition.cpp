@@ -147,6 +147,10 @@ void UIPopup_DecompositionReward::Open(engine::AnyArgs args_) {
   for (const auto& r : list)
     if (r) rows.push_back({engine::Any(std::make_shared<cItemData>(r->ItemIdx, r->SellCount))});
   if (_scroll) _scroll->InitItemSetupArguments(rows, 0);
+  if (engine::Animation* fx = _aniFx.Get()) {
+    fx->Stop();
+    fx->Play();
+  }
 }
 
 void UIPopup_DecompositionReward::Hide() {
@@ -176,6 +180,8 @@ void RegisterDecompositionTemplates() {
   RegisterWindowTemplate<UIPopup_DecompositionReward>([](engine::TemplateContext& t, UIPopup_DecompositionReward& w) {
     w._scroll = BuildLoopList<UILoopHorizontalScrollRect>(t, "_scroll", {kRewardCell, {600.0f, 120.0f}});
     w._particleObj = t.Child("_particleObj");
+    w._aniFx = t.Child("_aniFx")->AddComponent<engine::Animation>();
+    w._aniFx->AddClip(engine::AnimationClip{"DecompositionReward", t.Value("rewardClipLength", 1.0f), {}});
   });
 }
 

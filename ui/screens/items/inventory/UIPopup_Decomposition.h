@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Ref.h"
 #include "framework/UIButton.h"
 #include "framework/UIWindow.h"
@@ -80,6 +81,7 @@ class UIPopup_DecompositionReward : public Arvelin::UIPopup {
   void Hide() override;
 
   engine::Ref<Arvelin::UIButton> _btnClose;
+  engine::Ref<engine::Animation> _aniFx;
   engine::Ref<UILoopHorizontalScrollRect> _scroll;
   engine::Ref<engine::GameObject> _particleObj;
 

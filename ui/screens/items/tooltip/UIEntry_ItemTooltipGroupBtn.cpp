@@ -24,6 +24,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "tables/gen/cUpgradeTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 
 namespace VORN {
 
@@ -78,20 +79,27 @@ constexpr std::string_view kEnchantMain = "UIPanel_EnchantMain_New";
 constexpr std::string_view kRefineMain = "UIPanel_RefineMain";
 constexpr std::string_view kUpgrade = "UIPopup_Upgrade";
 constexpr std::string_view kChangeGroupName = "UIPopup_ChangeGroupName";
-constexpr std::string_view kNpcShopTrade = "UIPopup_NpcShop_Trade";
 constexpr std::string_view kDecomposition = "UIPopup_Decomposition";
 constexpr std::string_view kAuctionTransaction = "UIPopup_AuctionTransactionItemInfo";
 
 bool IsPanelClass(std::string_view name) { return name.starts_with("UIPanel_"); }
 
-// UIPopup_NpcShop_Trade's set-up kinds.
-enum class eTradeType : int32_t { SellTheSameKindOfItem = 1, DecompositionItems = 3, DestroyItems = 4, Use = 5 };
+using eTradeType = UIPopup_NpcShop_Trade::TYPE;
 
+// The count popup reads one set-up record; the item goes where its kind
+// looks for it (the use item, or the only entry of the sell list).
 void OpenTrade(eTradeType type, const std::shared_ptr<cItemData>& item, int64_t count, int64_t shopIdx = 0,
                std::function<void()> action = {}) {
-  UIManager::OpenWindow(ItemPopupType(kNpcShopTrade),
-                        engine::AnyList{engine::Any(static_cast<int32_t>(type)), engine::Any(item), engine::Any(count),
-                                        engine::Any(shopIdx), engine::Any(std::move(action))});
+  auto args = std::make_shared<UIPopup_NpcShop_Trade::SetupArgs>();
+  args->Type = type;
+  args->ShopIdx = shopIdx;
+  if (type == eTradeType::Use)
+    args->UseItem = item;
+  else
+    args->SellList.push_back(item);
+  args->BuyCount = count;
+  args->Action = std::move(action);
+  UIManager::OpenWindow<UIPopup_NpcShop_Trade>(engine::AnyList{engine::Any(std::move(args))});
 }
 
 template <class B, class L>
@@ -354,7 +362,7 @@ void UIEntry_ItemTooltipGroupBtn::OnClick_UseItem() {
       std::shared_ptr<tbl::cItemFunctionTable_Record> function;
       if (!table || !table->Records() || !table->TryGetRecord(_itemData->Index(), function) || !function) return;
       if (_itemData->StackCount() > 1 && function->ITEM_FUNCTION_VALUE_03 > 1) {
-        OpenTrade(eTradeType::Use, _itemData, _itemData->StackCount());
+        OpenTrade(eTradeType::Use, _itemData, 0);
         return;
       }
       if (dm) dm->Check_ItemUse(_itemData, 1, {}, false);
@@ -386,7 +394,7 @@ void UIEntry_ItemTooltipGroupBtn::OnClick_DeleteItem() {
 void UIEntry_ItemTooltipGroupBtn::OnClick_Sell() {
   if (!_itemData) return;
   if (_itemData->IsNotSell()) return PanelMessage("ERRMSG_SHOP_NPCSHOP_SELL_IMPOSSIBILITY");
-  OpenTrade(eTradeType::SellTheSameKindOfItem, _itemData, _itemData->StackCount(), _shopIdx, _onClose);
+  OpenTrade(eTradeType::SellTheSameKindOfItem, _itemData, 0, _shopIdx, _onClose);
 }
 
 void UIEntry_ItemTooltipGroupBtn::OnClick_Refine() {
