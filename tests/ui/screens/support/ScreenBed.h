@@ -205,8 +205,20 @@ class GameScript {
   void Send(uint16_t id, const R& record) {
     const auto bytes = VORN::NetPacket::EncodeToVector(record);
     ASSERT_TRUE(server_.Send(id, bytes));
-    // The frame is read and applied on the frames that follow.
+    // The frame is read and applied on the frames that follow: wait until the
+    // client has read and dispatched all the server wrote (on two looks a
+    // frame apart, since a read under way is in neither place), however busy
+    // the machine, then let what it set off run.
+    int quiet = 0;
+    PumpUntil([&] {
+      quiet = Delivered() ? quiet + 1 : 0;
+      return quiet >= 2;
+    });
     PumpUntil([] { return false; }, std::chrono::milliseconds(30));
+  }
+  bool Delivered() const {
+    const auto* game = VORN::NetworkManager::inst().GetNetClient(VORN::eNetServerType::GAME);
+    return server_.Untaken() == 0 && (!game || game->QueuedRecvBytes() == 0);
   }
   // Lets frames on their way arrive.
   void Settle() { PumpUntil([] { return false; }, std::chrono::milliseconds(30)); }
