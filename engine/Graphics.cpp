@@ -27,7 +27,7 @@ struct LightState {
   LightProbes::Sampler sampler;
 };
 
-LightState& Light() {
+LightState& ProbeLight() {
   static LightState* s = [] {
     auto* state = new LightState();
     Engine::AddResetHook([state] { state->sampler = nullptr; });
@@ -80,7 +80,7 @@ SphericalHarmonicsL2 LightProbes::Ambient() {
   return sh;
 }
 
-void LightProbes::SetSampler(Sampler sampler) { Light().sampler = std::move(sampler); }
+void LightProbes::SetSampler(Sampler sampler) { ProbeLight().sampler = std::move(sampler); }
 
 void LightProbes::CalculateInterpolatedLightAndOcclusionProbes(std::span<const Vector3> positions,
                                                                std::vector<SphericalHarmonicsL2>& lightProbes,
@@ -98,7 +98,7 @@ void LightProbes::CalculateInterpolatedLightAndOcclusionProbes(std::span<const V
     Log::Error("light probes: the outputs are shorter than the positions");
     return;
   }
-  const Sampler& sampler = Light().sampler;
+  const Sampler& sampler = ProbeLight().sampler;
   const SphericalHarmonicsL2 ambient = Ambient();
   for (size_t i = 0; i < positions.size(); ++i) {
     lightProbes[i] = ambient;
