@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/Renderer.h"
 #include "framework/WorldControl.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
@@ -33,8 +35,20 @@ struct LeaderLook {
   std::string controller;
   float range = 0;
   bool markDrawn = false;
+  std::string weapons;  // "name@bone" of each drawn weapon on the model
   bool operator==(const LeaderLook&) const = default;
 };
+
+// The weapons drawn on the model: active units below it with an active mesh.
+std::string DrawnWeapons(VORN::PawnModel& model) {
+  std::string drawn;
+  for (VORN::WeaponEquipUnit* unit : model.gameObject()->GetComponentsInChildren<VORN::WeaponEquipUnit>(false)) {
+    if (unit->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(false).empty()) continue;
+    engine::Transform* bone = unit->transform()->parent();
+    drawn += (drawn.empty() ? "" : " ") + unit->gameObject()->name() + "@" + (bone ? bone->gameObject()->name() : "");
+  }
+  return drawn;
+}
 
 VORN::PlayerPawn* FieldLeader() {
   VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
@@ -46,9 +60,9 @@ VORN::PlayerPawn* FieldLeader() {
 
 // The answer to the map-load notice changes the leading
 // knight from the sword (range 2) to the bow (range 8): the hero takes the
-// bow's controller and range once the load completes, and its record the
-// new stance.
-TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerAndRange) {
+// bow's controller and range once the load completes, its record the new
+// stance, and the sword in its right hand gives way to the bow in its left.
+TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerRangeAndWeapon) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-stance-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -59,7 +73,8 @@ TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerAndRange
     const engine::RuntimeAnimatorController* c = leader->Model()->animator()->runtimeAnimatorController();
     engine::GameObject* mark = leader->ControlMark();
     LeaderLook now{leader->StanceBasicTableRecord()->STANCE_INDEX, c ? c->name() : std::string(),
-                   leader->AttackRange(), mark && mark->GetComponent<engine::MeshRenderer>() != nullptr};
+                   leader->AttackRange(), mark && mark->GetComponent<engine::MeshRenderer>() != nullptr,
+                   DrawnWeapons(*leader->Model())};
     if (looks.empty() || !(looks.back() == now)) looks.push_back(now);
   };
   double until = -1;
@@ -68,7 +83,7 @@ TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerAndRange
   script.then = [&](double now) {
     look();
     if (until < 0) until = now + 5.0;
-    return (!looks.empty() && looks.back().stance == 20) || now > until;
+    return (!looks.empty() && looks.back().stance == 20 && !looks.back().weapons.empty()) || now > until;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-stance"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
@@ -79,13 +94,18 @@ TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerAndRange
                                                                                  << run.peers;
   std::string trace;
   for (const LeaderLook& l : looks)
-    trace += " [" + std::to_string(l.stance) + " " + l.controller + " " + std::to_string(l.range) + "]";
+    trace += " [" + std::to_string(l.stance) + " " + l.controller + " " + std::to_string(l.range) + " " + l.weapons + "]";
   EXPECT_EQ(looks.front().stance, 10) << trace;
   EXPECT_EQ(looks.front().range, 2.0f) << trace;
   EXPECT_EQ(looks.front().controller, "Knight_01_L1_Sword_OverrideController") << trace;
   EXPECT_EQ(looks.back().stance, 20) << trace;
   EXPECT_EQ(looks.back().controller, "Knight_01_L1_Bow_OverrideController") << trace;
   EXPECT_EQ(looks.back().range, 8.0f) << trace;
+  const bool swordDrawn = std::any_of(looks.begin(), looks.end(), [](const LeaderLook& l) {
+    return l.stance == 10 && l.weapons == "Weapon_Sword@WPN_R_Hand";
+  });
+  EXPECT_TRUE(swordDrawn) << "the sword stance draws the sword in the right hand:" << trace;
+  EXPECT_EQ(looks.back().weapons, "Weapon_Bow@WPN_L_Hand") << trace;
   EXPECT_TRUE(looks.back().markDrawn) << "the hero template draws the own control mark";
 }
 
@@ -132,3 +152,4 @@ TEST(e2e_field, ThePadWalksTheLeaderAlongTheFollowCameraThePartyGaveIt) {
   ASSERT_GT(walked.magnitude(), 0.5f) << "the pad moved the leader";
   EXPECT_GT(engine::Vector3::Dot(walked.normalized(), right.normalized()), 0.95f) << "along the camera's right";
 }
+
