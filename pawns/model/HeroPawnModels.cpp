@@ -1,5 +1,7 @@
 #include "pawns/model/HeroPawnModels.h"
 
+#include <type_traits>
+
 #include "engine/content/ComponentRegistry.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PetModel.h"
@@ -30,6 +32,15 @@ void RegisterModelType() {
   engine::ComponentType type;
   type.name = T::StaticType().name;
   type.add = [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<T>(); };
+  if constexpr (std::is_base_of_v<PawnModel, T>) {
+    engine::ComponentField attach;
+    attach.name = "weaponAttachInfos";
+    attach.type = engine::FieldType::String;
+    attach.set = [](engine::Component& c, const engine::FieldValue& v) {
+      static_cast<PawnModel&>(c).SetWeaponAttachDescription(std::get<std::string>(v));
+    };
+    type.fields.push_back(std::move(attach));
+  }
   engine::ComponentRegistry::Register(std::move(type));
 }
 

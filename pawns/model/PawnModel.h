@@ -159,6 +159,12 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
 
   // Template data and what is loaded.
   std::vector<sPawnWeaponAttachInfo>& WeaponAttachInfos() { return _weaponAttachInfos; }
+  // The template's weapon attach data as its document writes it: entries
+  // "StanceCode,MotionCode,WeaponKey,WeaponName,BonePath" split by ';', the
+  // slots of one stance and motion in order. The bones are found below the
+  // model at the first weapon set-up, once the template's children exist.
+  // Throws std::invalid_argument for a malformed entry.
+  void SetWeaponAttachDescription(std::string_view text);
   sPawnBackCostumeAttachInfo& BackCostumeAttachInfos() { return _backCostumeAttachInfos; }
   std::vector<WeaponEquipUnit*> Weapons() const;
   const std::vector<engine::Ref<engine::Transform>>& TmWpnEffectPoints() const { return _tmWpnEffectPoints; }
@@ -247,6 +253,13 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   // pool: each set-up has its own generation.
   uint32_t _weaponGeneration = 0;
   uint32_t _backGeneration = 0;
+  // Bone paths of the described slots still to be found.
+  struct PendingAttachBone {
+    size_t info = 0, motion = 0, slot = 0;
+    std::string path;
+  };
+  std::vector<PendingAttachBone> _pendingAttachBones;
+  void FindWeaponAttachBones();
 };
 
 }  // namespace VORN

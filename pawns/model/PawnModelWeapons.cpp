@@ -1,6 +1,8 @@
 // The weapons, back item and aura of a pawn model.
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string_view>
 
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
@@ -9,6 +11,7 @@
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
 #include "runtime/Format.h"
+#include "runtime/Utf8.h"
 #include "shell/AssetManager.h"
 #include "state/DataManager.h"
 #include "state/cCostumeData.h"
@@ -60,9 +63,60 @@ void ReturnOrDestroy(BackEquipUnit* unit) {
 
 }  // namespace
 
+void PawnModel::SetWeaponAttachDescription(std::string_view text) {
+  std::vector<sPawnWeaponAttachInfo> infos;
+  std::vector<PendingAttachBone> bones;
+  auto split = [](std::string_view all, char by) {
+    std::vector<std::string_view> parts;
+    for (size_t from = 0;;) {
+      const size_t at = all.find(by, from);
+      parts.push_back(all.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+      if (at == std::string_view::npos) return parts;
+      from = at + 1;
+    }
+  };
+  auto trim = [](std::string_view v) {
+    const size_t from = v.find_first_not_of(' ');
+    return from == std::string_view::npos ? std::string_view() : v.substr(from, v.find_last_not_of(' ') - from + 1);
+  };
+  for (std::string_view entry : split(text, ';')) {
+    entry = trim(entry);
+    if (entry.empty()) continue;
+    std::vector<std::string_view> f = split(entry, ',');
+    for (std::string_view& part : f) part = trim(part);
+    if (f.size() != 5 || f[0].empty() || f[1].empty() || f[4].empty()) {
+      throw std::invalid_argument("weapon attachment " + runtime::QuotedText(entry) +
+                                  " is not \"StanceCode,MotionCode,WeaponKey,WeaponName,BonePath\"");
+    }
+    auto info = std::find_if(infos.begin(), infos.end(), [&](const auto& i) { return i.StanceCode == f[0]; });
+    if (info == infos.end()) info = infos.insert(infos.end(), sPawnWeaponAttachInfo{std::string(f[0]), {}});
+    auto& motions = info->MotionAttachments;
+    auto motion = std::find_if(motions.begin(), motions.end(), [&](const auto& m) { return m.MotionCode == f[1]; });
+    if (motion == motions.end()) motion = motions.insert(motions.end(), {std::string(f[1]), {}});
+    motion->WeaponAttachments.push_back({std::string(f[2]), std::string(f[3]), {}});
+    bones.push_back({static_cast<size_t>(info - infos.begin()), static_cast<size_t>(motion - motions.begin()),
+                     motion->WeaponAttachments.size() - 1, std::string(f[4])});
+  }
+  _weaponAttachInfos = std::move(infos);
+  _pendingAttachBones = std::move(bones);
+}
+
+void PawnModel::FindWeaponAttachBones() {
+  for (const PendingAttachBone& bone : _pendingAttachBones) {
+    engine::Transform* found = transform()->Find(bone.path);
+    if (!found) {
+      MyDebug::LogError("Weapon attachment of " + gameObject()->name() + ": no bone " + runtime::QuotedText(bone.path));
+      continue;
+    }
+    _weaponAttachInfos[bone.info].MotionAttachments[bone.motion].WeaponAttachments[bone.slot].ParentTM = found;
+  }
+  _pendingAttachBones.clear();
+}
+
 void PawnModel::SetupStanceWeapon(int64_t stanceIndex, int64_t weaponCostumeIndex, int32_t refineCount,
                                   const std::string& motionCode, std::function<void()> completeAct) {
   if (_weaponAttachInfos.empty()) return;
+  if (!_pendingAttachBones.empty()) FindWeaponAttachBones();
   ClearWeapons();
   const uint32_t generation = _weaponGeneration;  // the clearing began a new one
 

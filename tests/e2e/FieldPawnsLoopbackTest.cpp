@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "engine/AnimatorController.h"
 #include "engine/Renderer.h"
 #include "framework/WorldControl.h"
+#include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/EquipUnits.h"
+#include "pawns/model/PawnMarks.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
@@ -33,8 +37,20 @@ struct LeaderLook {
   std::string controller;
   float range = 0;
   bool markDrawn = false;
+  std::string weapons;  // "name@bone" of each drawn weapon on the model
   bool operator==(const LeaderLook&) const = default;
 };
+
+// The weapons drawn on the model: active units below it with an active mesh.
+std::string DrawnWeapons(VORN::PawnModel& model) {
+  std::string drawn;
+  for (VORN::WeaponEquipUnit* unit : model.gameObject()->GetComponentsInChildren<VORN::WeaponEquipUnit>(false)) {
+    if (unit->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(false).empty()) continue;
+    engine::Transform* bone = unit->transform()->parent();
+    drawn += (drawn.empty() ? "" : " ") + unit->gameObject()->name() + "@" + (bone ? bone->gameObject()->name() : "");
+  }
+  return drawn;
+}
 
 VORN::PlayerPawn* FieldLeader() {
   VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
@@ -46,9 +62,9 @@ VORN::PlayerPawn* FieldLeader() {
 
 // The answer to the map-load notice changes the leading
 // knight from the sword (range 2) to the bow (range 8): the hero takes the
-// bow's controller and range once the load completes, and its record the
-// new stance.
-TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerAndRange) {
+// bow's controller and range once the load completes, its record the new
+// stance, and the sword in its right hand gives way to the bow in its left.
+TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerRangeAndWeapon) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-stance-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -59,7 +75,8 @@ TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerAndRange
     const engine::RuntimeAnimatorController* c = leader->Model()->animator()->runtimeAnimatorController();
     engine::GameObject* mark = leader->ControlMark();
     LeaderLook now{leader->StanceBasicTableRecord()->STANCE_INDEX, c ? c->name() : std::string(),
-                   leader->AttackRange(), mark && mark->GetComponent<engine::MeshRenderer>() != nullptr};
+                   leader->AttackRange(), mark && mark->GetComponent<engine::MeshRenderer>() != nullptr,
+                   DrawnWeapons(*leader->Model())};
     if (looks.empty() || !(looks.back() == now)) looks.push_back(now);
   };
   double until = -1;
@@ -68,7 +85,7 @@ TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerAndRange
   script.then = [&](double now) {
     look();
     if (until < 0) until = now + 5.0;
-    return (!looks.empty() && looks.back().stance == 20) || now > until;
+    return (!looks.empty() && looks.back().stance == 20 && !looks.back().weapons.empty()) || now > until;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-stance"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
@@ -79,13 +96,18 @@ TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerAndRange
                                                                                  << run.peers;
   std::string trace;
   for (const LeaderLook& l : looks)
-    trace += " [" + std::to_string(l.stance) + " " + l.controller + " " + std::to_string(l.range) + "]";
+    trace += " [" + std::to_string(l.stance) + " " + l.controller + " " + std::to_string(l.range) + " " + l.weapons + "]";
   EXPECT_EQ(looks.front().stance, 10) << trace;
   EXPECT_EQ(looks.front().range, 2.0f) << trace;
   EXPECT_EQ(looks.front().controller, "Knight_01_L1_Sword_OverrideController") << trace;
   EXPECT_EQ(looks.back().stance, 20) << trace;
   EXPECT_EQ(looks.back().controller, "Knight_01_L1_Bow_OverrideController") << trace;
   EXPECT_EQ(looks.back().range, 8.0f) << trace;
+  const bool swordDrawn = std::any_of(looks.begin(), looks.end(), [](const LeaderLook& l) {
+    return l.stance == 10 && l.weapons == "Weapon_Sword@WPN_R_Hand";
+  });
+  EXPECT_TRUE(swordDrawn) << "the sword stance draws the sword in the right hand:" << trace;
+  EXPECT_EQ(looks.back().weapons, "Weapon_Bow@WPN_L_Hand") << trace;
   EXPECT_TRUE(looks.back().markDrawn) << "the hero template draws the own control mark";
 }
 
@@ -131,4 +153,68 @@ TEST(e2e_field, ThePadWalksTheLeaderAlongTheFollowCameraThePartyGaveIt) {
   walked.y = 0;
   ASSERT_GT(walked.magnitude(), 0.5f) << "the pad moved the leader";
   EXPECT_GT(engine::Vector3::Dot(walked.normalized(), right.normalized()), 0.95f) << "along the camera's right";
+}
+
+// The party the player joined is led by another family's knight: the
+// leader's announced attacks put the leader's target marker over A, then
+// move it to B, and B's death takes it down. The party, the leader's pawn id
+// and the attacks all come from the game peer.
+TEST(e2e_field, ThePartyLeadersTargetMarkerFollowsHisAnnouncedAttacks) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-party-target-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int32_t kA = 401, kB = 402;
+  std::vector<std::string> shown;  // the marked pawns of a frame ("401", "402", ""), each change once
+  bool underEtc = true;
+  bool bDownOnItsBody = false;  // B's marker went when B died, before B left the field
+  size_t marksMade = 0;
+  auto look = [&] {
+    VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
+    if (!zone) return;
+    std::string now;
+    size_t made = 0;
+    for (int32_t id : {kA, kB}) {
+      VORN::CharacterPawn* pawn = zone->FindPawn(id);
+      if (!pawn) continue;
+      engine::Transform* etc = pawn->Find("ETC");
+      const auto marks = etc ? etc->gameObject()->GetComponentsInChildren<VORN::PawnPartyLeaderTarget>(true)
+                             : std::vector<VORN::PawnPartyLeaderTarget*>{};
+      made += marks.size();
+      VORN::PawnPartyLeaderTarget* mark = pawn->PartyLeaderTargetMark();
+      if (!mark) continue;
+      underEtc = underEtc && marks.size() == 1 && marks.front() == mark;
+      if (mark->gameObject()->activeInHierarchy() && mark->IsShow()) now += (now.empty() ? "" : " ") + std::to_string(id);
+    }
+    marksMade = std::max(marksMade, made);
+    if (shown.empty() || shown.back() != now) {
+      VORN::CharacterPawn* b = zone->FindPawn(kB);
+      if (!shown.empty() && shown.back() == "402") bDownOnItsBody = b && b->IsDead();
+      shown.push_back(now);
+    }
+  };
+  double until = -1;
+  vorn::e2e::Script script;
+  script.each = [&](double) { look(); };
+  script.then = [&](double now) {
+    look();
+    if (until < 0) until = now + 12.0;
+    const bool bMarked = std::find(shown.begin(), shown.end(), "402") != shown.end();
+    return (bMarked && shown.back().empty()) || now > until;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-party-target"),
+                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "PartyChangeHunt"), 1)
+      << "the leader's first attack asks for his pawn once: " << ::testing::PrintToString(game);
+  // A marker loads on a later frame: between two targets none may show.
+  std::vector<std::string> marked;
+  for (const std::string& s : shown)
+    if (!s.empty()) marked.push_back(s);
+  EXPECT_EQ(marked, (std::vector<std::string>{"401", "402"})) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown.back(), "") << ::testing::PrintToString(shown);
+  EXPECT_TRUE(bDownOnItsBody) << "B's death takes its marker down while its body still lies there";
+  EXPECT_TRUE(underEtc) << "one marker per pawn, under its ETC";
+  EXPECT_EQ(marksMade, 2u) << "A's marker is kept and shown again, never made twice";
 }

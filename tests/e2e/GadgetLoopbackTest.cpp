@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Transform.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "pawns/kinds/GadgetPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -22,17 +23,18 @@
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "world/manager/WorldManager.h"
+#include "world/triggers/TriggerSystem.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-VORN::ZoneWorld* GadgetField() {
+VORN::ZoneWorld* GadgetField(int64_t map = 100) {
   VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
   VORN::WorldManager* wm = VORN::WorldManager::inst();
   VORN::DataManager* dm = VORN::DataManager::inst();
-  if (!zone || !wm || !dm || dm->curMapIndex() != 100 || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld ||
+  if (!zone || !wm || !dm || dm->curMapIndex() != map || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld ||
       VORN::GameServices::Windows().Exists("UIPanel_LoadingMain"))
     return nullptr;
   return zone;
@@ -151,6 +153,50 @@ TEST(e2e_gadgets, SpawnedGadgetsStandOnTheirRowsAndTheLeadersGatheringsAndTrigge
   ASSERT_EQ(triggered.size(), 1u) << run.peers;
   EXPECT_NE(triggered[0]->fields.find("SpawnIdx: 3"), std::string::npos) << triggered[0]->fields;
   EXPECT_GT(triggered[0]->time, walkedAt) << "sent on entering, not before";
+}
+
+// The shopkeeper the map's rows stand ahead of the team: the zone makes it
+// through the pawn factory, its scan lists it, the field screen shows its
+// button, and a tap on the talk registers the trigger its row names beside
+// the shop.
+TEST(e2e_gadgets, TalkingToTheShopkeeperTheScanFoundRegistersItsTriggerFunction) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-npc-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int64_t kTrigger = 4001;
+  bool listed = false, beforeTalk = true, afterTalk = false, talked = false;
+  double until = -1;
+  std::string trace;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (until < 0) until = now + 15;
+    VORN::ZoneWorld* zone = GadgetField(300);
+    VORN::BasePawn* npc = zone ? zone->GetNPCPawn(30001) : nullptr;
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    trace = "map " + std::to_string(dm ? dm->curMapIndex() : 0) + (zone ? " field" : "") + (npc ? " npc" : "");
+    if (!npc) return now > until;
+    if (!talked) {
+      for (const auto& p : zone->InteractionPawnList()) listed = listed || p.Get() == npc;
+      trace += " listed " + std::to_string(listed);
+      VORN::UISlot_PawnListOption* option = HudInteractionButton(npc);
+      if (!option || !option->BtnTalkActive()) return now > until;
+      beforeTalk = VORN::TriggerSystemManager::datas().ContainsKey(kTrigger);
+      engine::UITestDriver::Press(option->BtnTalkActive()->gameObject());
+      talked = true;
+      return false;
+    }
+    afterTalk = VORN::TriggerSystemManager::datas().ContainsKey(kTrigger);
+    return true;
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-npc"), {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0,
+                          script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_TRUE(talked) << "the shopkeeper's talk button never showed: " << trace << "\n" << run.log;
+  EXPECT_TRUE(listed) << "the zone's scan lists the shopkeeper";
+  EXPECT_FALSE(beforeTalk) << "the trigger waits for the talk";
+  EXPECT_TRUE(afterTalk) << "the talk registers the trigger function";
 }
 
 }  // namespace

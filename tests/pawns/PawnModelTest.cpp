@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,42 @@ TEST_F(pawn_model_weapons, StanceMotionAndCostumeChooseTheWeapons) {
   ASSERT_EQ(model->TmWpnEffectPoints().size(), 4u);
   EXPECT_TRUE(model->TmWpnEffectPoints()[0]) << "slot 0's weapon has its effect point";
   EXPECT_FALSE(model->TmWpnEffectPoints()[1]) << "slot 1 has no weapon";
+}
+
+// The template's written attach data: entries of one stance and motion are
+// its slots in order, the bones are found once the model stands, and a
+// malformed description is refused whole, leaving the data it had.
+TEST_F(pawn_model_weapons, TheTemplatesDescriptionHangsEachStancesWeaponsOnItsBones) {
+  model->SetWeaponAttachDescription(
+      "Sword,Common,WPN_Sword,Sword,WPN Hand R; Bow,Common,WPN_Axe,Bow,WPN Hand L;"
+      "Sword,Common,WPN_Shield,Shield,WPN Hand L;Sword,Barrack,WPN_Sword,SwordBack,WPN Spine;"
+      "Bow,Common,,,WPN Spine;Lance,Common,WPN_Sword,Lance,No Such Bone");
+  ASSERT_EQ(model->WeaponAttachInfos().size(), 3u);
+  struct Case {
+    int64_t stance;
+    const char* motion;
+    std::vector<std::string> weapons;
+  };
+  const Case cases[] = {
+      {10, "Common", {"WPN_Shield@WPN Hand L", "WPN_Sword@WPN Hand R"}},
+      {10, "Barrack", {"WPN_Sword@WPN Spine"}},
+      {11, "Common", {"WPN_Axe@WPN Hand L"}},  // its empty second slot stays bare
+  };
+  for (const Case& c : cases) {
+    model->SetupStanceWeapon(c.stance, 0, 0, c.motion, nullptr);
+    EXPECT_EQ(Loaded(), c.weapons) << c.stance << " " << c.motion;
+  }
+  EXPECT_EQ(model->TmWpnEffectPoints().size(), 2u) << "the bow's two slots";
+  const auto& lance = model->WeaponAttachInfos()[2].MotionAttachments[0].WeaponAttachments[0];
+  EXPECT_FALSE(lance.ParentTM) << "a bone the model lacks is named in the log, not guessed";
+
+  const char* malformed[] = {"Sword,Common,WPN_Sword,Sword", "Sword,Common,WPN_Sword,Sword,WPN Hand R,extra",
+                             ",Common,WPN_Sword,Sword,WPN Hand R", "Sword,,WPN_Sword,Sword,WPN Hand R",
+                             "Sword,Common,WPN_Sword,Sword,", "Sword,Common,A,B,WPN Hand R;Bow"};
+  for (const char* text : malformed) {
+    EXPECT_THROW(model->SetWeaponAttachDescription(text), std::invalid_argument) << text;
+    EXPECT_EQ(model->WeaponAttachInfos().size(), 3u) << text;
+  }
 }
 
 TEST_F(pawn_model_weapons, RefinedCostumeWeaponsAndTheGlow) {

@@ -109,8 +109,8 @@ void RegisterWorldClasses() {
 
 namespace {
 
-// The component types the content's model templates name: an animator with
-// its controller by key, and the plain pawn model.
+// The animator the content's model templates name, with its controller by
+// key; the pawn models register with their fields beside their classes.
 void RegisterModelComponents() {
   if (!engine::ComponentRegistry::Find("Animator")) {
     engine::ComponentType animator;
@@ -127,12 +127,6 @@ void RegisterModelComponents() {
     };
     animator.fields.push_back(std::move(controller));
     engine::ComponentRegistry::Register(std::move(animator));
-  }
-  if (!engine::ComponentRegistry::Find("PawnModel")) {
-    engine::ComponentType model;
-    model.name = "PawnModel";
-    model.add = [](engine::GameObject& go) -> engine::Component* { return go.AddComponent<VORN::PawnModel>(); };
-    engine::ComponentRegistry::Register(std::move(model));
   }
 }
 

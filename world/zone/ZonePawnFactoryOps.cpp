@@ -95,6 +95,12 @@ bool FactoryZonePawnOps::IsDying(const BasePawn& pawn) {
   return character && character->IsDying();
 }
 
+// An NPC or mate with a function or a quest for the player.
+bool FactoryZonePawnOps::IsInteraction(const BasePawn& pawn) {
+  const CharacterPawn* character = AsCharacter(pawn);
+  return character && character->IsInteraction();
+}
+
 uint64_t FactoryZonePawnOps::FamilyUid(const BasePawn& pawn) {
   if (const CharacterPawn* character = AsCharacter(pawn)) return character->FamilyUid();
   if (const auto* pet = dynamic_cast<const PetPawn*>(&pawn)) return pet->FamilyUid();

@@ -22,6 +22,7 @@ class FactoryZonePawnOps final : public ZonePawnOps {
                       std::function<void(BasePawn*)> done) override;
 
   bool IsDying(const BasePawn& pawn) override;
+  bool IsInteraction(const BasePawn& pawn) override;
   uint64_t FamilyUid(const BasePawn& pawn) override;
   uint64_t CharUid(const BasePawn& pawn) override;
   int32_t InteractionTargetPawnId(const BasePawn& pawn) override;
