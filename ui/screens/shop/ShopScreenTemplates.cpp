@@ -8,6 +8,7 @@
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "ui/screens/shop/UIPanel_NpcShop.h"
+#include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
 #include "ui/screens/shop/UIPopup_CashShop_Probability.h"
@@ -31,6 +32,7 @@ void RegisterShopScreenTemplates() {
   RegisterCashLockerTemplates();
   RegisterNpcShopTradeTemplates();
   RegisterNpcShopTemplates();
+  RegisterCashShopAllBuyTemplates();
   RegisterTimeSaleTemplates();
   RegisterProductContentsTemplates();
   engine::Templates::RegisterDefault<UISlot_CashShopStepUPInfoItem>([](engine::TemplateContext& t) {
