@@ -1,7 +1,7 @@
 // The buy-all popup as the shop's buy-all button opens it: the candidates,
 // checks and counts with their total, the stored selection between openings,
 // and the one request against the loopback game server.
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/shop/ShopBed.h"
 
 #include "messages/c2s/Shop_records.h"
 #include "messages/common/ShopRecords_records.h"
@@ -19,15 +19,8 @@ using namespace VORN::NetPacket::C2S;
 using AllBuy = UIPopup_CashShop_AllBuy;
 using Row = UISlot_CashShop_AllBuyItem;
 
-class ui_screens_shop_more_allbuy : public ScreenBed {
+class ui_screens_shop_more_allbuy : public ShopBed {
  protected:
-  std::string Pack() const override { return "shop"; }
-  static void Tap(engine::Component* widget) {
-    ASSERT_NE(widget, nullptr);
-    Advance(kClickGap);
-    engine::UITestDriver::Press(widget->gameObject());
-    Tick(2);
-  }
   // The shop's own button opens the popup by its class name.
   AllBuy* OpenFromShop() {
     auto* shop = UIManager::GetWindow<UIPanel_CashShopMain>();

@@ -1,7 +1,7 @@
 // The NPC shop as the field HUD opens it (by class name with the NPC pawn),
 // its tabs from the category table or the shop kind, its rows' counts, and
 // buying and selling through the count popup against the loopback game server.
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/shop/ShopBed.h"
 
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/Shop_records.h"
@@ -22,36 +22,12 @@ using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
 using Filter = UIEntry_NpcShopList::FilterType;
 
-class ui_screens_shop_more_npc : public ScreenBed {
+class ui_screens_shop_more_npc : public ShopBed {
  protected:
-  std::string Pack() const override { return "shop"; }
   void SetUp() override {
-    ScreenBed::SetUp();
+    ShopBed::SetUp();
     Atlas("UIATLAS_COMMON_HUD", {"SPR_Icon_HUD_Potion", "SPR_Btn_Hud_Other", "SPR_Tab_Weapon", "SPR_Tab_Armor"});
     Atlas("UIATLAS_ICON_ITEM", {"SPR_Icon_Empty_Weapon_Weapon", "SPR_Icon_Empty_Weapon_Armor"});
-  }
-  void Bag(std::initializer_list<std::tuple<uint64_t, int64_t, int64_t>> items, int32_t capacity = 300) {
-    dm->inventoryData().UpdateInvenMaxCapacity(capacity);
-    sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
-    for (auto [uid, index, stack] : items) {
-      auto d = std::make_shared<sNetItemDetailInfoT>();
-      d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
-      d->ItemBaseInfo->Uid = uid;
-      d->ItemBaseInfo->Idx = index;
-      d->ItemBaseInfo->Stack = stack;
-      list.List.push_back(std::move(d));
-    }
-    net().Push(600, list);
-  }
-  // The shop user info the client asks for at log-in, answered.
-  void ShopDataArrives() {
-    net();
-    DataManager::SendShopUserInfo();
-    ASSERT_NE(net().Expect<sNetSend_ShopUserInfoT>(static_cast<uint16_t>(eNetSendPID::ShopUserInfo)), nullptr);
-    sNetRecv_ShopUserInfoT reply;
-    reply.Result = eNetResultType::SUCCESS;
-    net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopUserInfo), reply);
   }
   // The HUD's opener: the window by its class name, the pawn as the argument.
   UIPanel_NpcShop* OpenFor(int64_t npcIndex) {
@@ -83,14 +59,6 @@ class ui_screens_shop_more_npc : public ScreenBed {
         return slot;
     }
     return nullptr;
-  }
-  // A press on the widget itself; the window's art is not laid out here.
-  static bool Tap(engine::Component* widget) {
-    if (!widget) return false;
-    Advance(kClickGap);
-    engine::UITestDriver::Press(widget->gameObject());
-    Tick(2);
-    return true;
   }
   static int64_t SliderMax(UIPopup_NpcShop_Trade* trade) {
     trade->_countBG->OnClick_Max();
