@@ -521,6 +521,8 @@ void UIPanel_NpcShop::Open(engine::AnyArgs args_) {
     UIManager::CloseWindow<UIPanel_NpcShop>(false);
     return;
   }
+  if (EventManager* bus = EventManager::inst())
+    bus->OnNpcViewModeCamera(engine::Ref<CharacterPawn>(npc_shop::Pawn().Get()), nullptr);
   if (_entryInventory) {
     _entryInventory->gameObject()->SetActive(true);
     _entryInventory->Setup(engine::AnyList{engine::Any(npc)});
@@ -571,6 +573,7 @@ void UIPanel_NpcShop::Close(engine::AnyArgs args_) {
     if (point) point->DeleteUpdate();
   ShowIf(_entryInventory.Get(), false);
   if (UISystem_Floating* floating = UISystem_Floating::Instance()) floating->ShowCanvas();
+  if (EventManager* bus = EventManager::inst()) bus->OnPurchaseStoreItems(true, 0, 0, 0);
 }
 
 void UIPanel_NpcShop::OpenShopItemToolip(const std::shared_ptr<tbl::cShopBasicTable_Record>& record) {

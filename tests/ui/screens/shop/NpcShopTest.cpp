@@ -70,8 +70,12 @@ class ui_screens_shop_more_npc : public ShopBed {
 // tabs (all, then consumables), the third hidden; each tab lists its category
 // in table order. An equipment shop's record hides its NONE slot.
 TEST_F(ui_screens_shop_more_npc, TabsComeFromTheCategoryRecordOrTheShopKind) {
+  EventSpy<cNpcViewModeCameraEvent> camera(eEventType::NPC_VIEW_MODE_CAMERA);
+  EventSpy<cPurchaseStoreEvent> closed(eEventType::INVENTORY_PURCHASE_ITEMS_SHOW);
   UIPanel_NpcShop* shop = OpenFor(900);
   ASSERT_NE(shop, nullptr);
+  ASSERT_EQ(camera.seen.size(), 1u);
+  EXPECT_EQ(camera.seen[0]._viewTarget.Get(), static_cast<CharacterPawn*>(UIPanel_NpcShop::npcPawn()));
   ASSERT_TRUE(shop->IsShow());
   EXPECT_EQ(Text(shop->_title.Get()), "UI_SHOP_NPCSHOP_NECESSITIES");
   EXPECT_EQ(TabsShown(shop), (std::vector<bool>{true, true, false}));
@@ -83,6 +87,9 @@ TEST_F(ui_screens_shop_more_npc, TabsComeFromTheCategoryRecordOrTheShopKind) {
   EXPECT_TRUE(Shown(shop->_entryInventory.Get()));
   UIManager::CloseWindow<UIPanel_NpcShop>(false);
   Tick(2);
+  ASSERT_EQ(closed.seen.size(), 1u);
+  EXPECT_TRUE(closed.seen[0].completePurchase);
+  EXPECT_FALSE(Shown(shop->_entryInventory.Get()));
 
   shop = OpenFor(901);
   ASSERT_NE(shop, nullptr);
