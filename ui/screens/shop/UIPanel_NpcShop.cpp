@@ -323,7 +323,12 @@ eShopCategoryType UIEntry_NpcShopList::CategoryOf(FilterType tab) const {
 }
 
 void UIEntry_NpcShopList::Filtering(FilterType tab, bool isFirstOpen) {
-  if (_shopList.empty()) return;
+  if (_shopList.empty()) {
+    // A shop with nothing on sale shows no rows, not the last shop's.
+    _itemSlotPropertys.clear();
+    if (_scroll) _scroll->InitItemSetupArguments(_itemSlotPropertys, 0);
+    return;
+  }
   _lastSelectedFilter = tab;
   const eShopCategoryType category = CategoryOf(tab);
   _itemSlotPropertys.clear();

@@ -101,14 +101,20 @@ TEST_F(ui_screens_shop_more_npc, TabsComeFromTheCategoryRecordOrTheShopKind) {
   EXPECT_EQ(Products(shop), (std::vector<int64_t>{51}));
 }
 
-// A point shop shows its two currencies and no other.
+// A point shop shows its two currencies and no other; with nothing on sale
+// it lists no rows, not those of the shop seen before.
 TEST_F(ui_screens_shop_more_npc, APointShopShowsGuildPointsAndSilver) {
+  ASSERT_NE(OpenFor(900), nullptr);
+  UIManager::CloseWindow<UIPanel_NpcShop>(false);
+  Tick(2);
   UIPanel_NpcShop* shop = OpenFor(902);
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(Text(shop->_title.Get()), "UI_SHOP_NPCSHOP_POINTSHOP");
   std::vector<bool> shown;
   for (const auto& point : shop->_currencyPoints) shown.push_back(Shown(point.Get()));
   EXPECT_EQ(shown, (std::vector<bool>{true, true, false}));
+  EXPECT_TRUE(Products(shop).empty());
+  EXPECT_TRUE(shop->_shopList->_scroll->ItemSetupArgList().empty());
 }
 
 // A potion with a family limit of 30 and 12 held allows 18; the row's buy
