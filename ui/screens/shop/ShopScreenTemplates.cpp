@@ -7,6 +7,8 @@
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+#include "ui/screens/shop/UIPanel_NpcShop.h"
+#include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
 #include "ui/screens/shop/UIPopup_CashShop_Probability.h"
@@ -29,6 +31,8 @@ void RegisterShopScreenTemplates() {
   RegisterCashShopCardTemplates();
   RegisterCashLockerTemplates();
   RegisterNpcShopTradeTemplates();
+  RegisterNpcShopTemplates();
+  RegisterCashShopAllBuyTemplates();
   RegisterTimeSaleTemplates();
   RegisterProductContentsTemplates();
   engine::Templates::RegisterDefault<UISlot_CashShopStepUPInfoItem>([](engine::TemplateContext& t) {

@@ -1,6 +1,6 @@
 // The count popup as its openers reach it: the client state's charge item
 // use, and the shop's buy and sell set-ups, against the loopback game server.
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/shop/ShopBed.h"
 
 #include "messages/c2s/Gadget_records.h"
 #include "messages/c2s/Inventory_records.h"
@@ -22,41 +22,12 @@ using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
 using Trade = UIPopup_NpcShop_Trade;
 
-class ui_screens_shop_more_trade : public ScreenBed {
+class ui_screens_shop_more_trade : public ShopBed {
  protected:
-  std::string Pack() const override { return "shop"; }
-  void Bag(std::initializer_list<std::tuple<uint64_t, int64_t, int64_t>> items) {
-    dm->inventoryData().UpdateInvenMaxCapacity(300);
-    sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
-    for (auto [uid, index, stack] : items) {
-      auto d = std::make_shared<sNetItemDetailInfoT>();
-      d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
-      d->ItemBaseInfo->Uid = uid;
-      d->ItemBaseInfo->Idx = index;
-      d->ItemBaseInfo->Stack = stack;
-      list.List.push_back(std::move(d));
-    }
-    net().Push(600, list);
-  }
-  void ShopDataArrives() {
-    net();
-    DataManager::SendShopUserInfo();
-    ASSERT_NE(net().Expect<sNetSend_ShopUserInfoT>(static_cast<uint16_t>(eNetSendPID::ShopUserInfo)), nullptr);
-    sNetRecv_ShopUserInfoT reply;
-    reply.Result = eNetResultType::SUCCESS;
-    net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopUserInfo), reply);
-  }
   Trade* OpenTrade(std::shared_ptr<Trade::SetupArgs> args, std::function<void()> recv = nullptr) {
     engine::AnyList list{engine::Any(std::move(args))};
     if (recv) list.push_back(engine::Any(std::move(recv)));
     return Open<Trade>(std::move(list));
-  }
-  static void Tap(engine::Component* widget) {
-    ASSERT_NE(widget, nullptr);
-    Advance(kClickGap);
-    engine::UITestDriver::Press(widget->gameObject());
-    Tick();
   }
   static int64_t SliderMax(Trade* trade) {
     trade->_countBG->OnClick_Max();

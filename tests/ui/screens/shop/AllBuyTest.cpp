@@ -1,0 +1,165 @@
+// The buy-all popup as the shop's buy-all button opens it: the candidates,
+// checks and counts with their total, the stored selection between openings,
+// and the one request against the loopback game server.
+#include "tests/ui/screens/shop/ShopBed.h"
+
+#include "messages/c2s/Shop_records.h"
+#include "messages/common/ShopRecords_records.h"
+#include "shell/ConfigManager.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/screens/shop/UIPanel_CashShopMain.h"
+#include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
+
+namespace screentest {
+namespace {
+
+using namespace VORN;
+using namespace VORN::NetPacket;
+using namespace VORN::NetPacket::C2S;
+using AllBuy = UIPopup_CashShop_AllBuy;
+using Row = UISlot_CashShop_AllBuyItem;
+
+class ui_screens_shop_more_allbuy : public ShopBed {
+ protected:
+  // The shop's own button opens the popup by its class name.
+  AllBuy* OpenFromShop() {
+    auto* shop = UIManager::GetWindow<UIPanel_CashShopMain>();
+    if (!shop || !shop->IsShow()) shop = Open<UIPanel_CashShopMain>();
+    EXPECT_NE(shop, nullptr);
+    if (!shop) return nullptr;
+    shop->_btnAllBuy->onClick().Invoke();
+    Tick(3);
+    auto* popup = UIManager::GetWindow<AllBuy>();
+    return popup && popup->IsShow() ? popup : nullptr;
+  }
+  static Row* RowOf(AllBuy* popup, int64_t product) {
+    for (const auto& cell : popup->_ItemListLoopScroll->ViewItemList()) {
+      auto* row = dynamic_cast<Row*>(cell.Get());
+      if (row && row->curData() && row->curData()->_ProductIndex == product) return row;
+    }
+    return nullptr;
+  }
+  std::string SaveKey() const { return allbuy::SaveKey(dm->FamilyUid()); }
+};
+
+// The first opening checks every candidate with all it may still buy (the
+// unlimited one capped by the cash-shop count cap); unchecking one lowers the
+// total and clears the all-select toggle, checking it again restores both.
+TEST_F(ui_screens_shop_more_allbuy, FirstOpeningChecksEverythingAndTheTotalFollowsTheChecks) {
+  AllBuy* popup = OpenFromShop();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->productData().size(), 2u);
+  EXPECT_EQ(popup->productData()[0]->_BuyCount, 5);   // product 10: limit 5
+  EXPECT_EQ(popup->productData()[1]->_BuyCount, 50);  // product 11: no limit, the cap of 50
+  EXPECT_EQ(popup->totalPrice(), 5 * 100 + 50 * 10);
+  EXPECT_EQ(Text(popup->_TxtTotalPrice.Get()), "1,000");
+  EXPECT_TRUE(popup->_tglAllSelect->isOn());
+  EXPECT_TRUE(popup->_BtnBuy->IsInteractable());
+
+  Row* row = RowOf(popup, 10);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(Text(row->_TxtBuyCount.Get()), "5/5");
+  EXPECT_FALSE(row->_BtnPlus->IsInteractable());
+  row->_TglCheck->SetIsOn(false);
+  EXPECT_EQ(popup->totalPrice(), 500);
+  EXPECT_FALSE(popup->_tglAllSelect->isOn());
+  EXPECT_FALSE(row->_BtnMinus->IsInteractable());
+  row->_TglCheck->SetIsOn(true);
+  EXPECT_EQ(popup->totalPrice(), 1000);
+  EXPECT_TRUE(popup->_tglAllSelect->isOn());
+
+  // All off: nothing to buy.
+  popup->_tglAllSelect->SetIsOn(false);
+  EXPECT_EQ(popup->totalPrice(), 0);
+  EXPECT_FALSE(popup->_BtnBuy->IsInteractable());
+}
+
+// The choice survives closing: the stored text reads back, and the next
+// opening starts from it. A stored text that is not the list is dropped.
+TEST_F(ui_screens_shop_more_allbuy, TheSelectionIsStoredAtClosingAndAHostileOneIsDropped) {
+  AllBuy* popup = OpenFromShop();
+  ASSERT_NE(popup, nullptr);
+  Row* cheap = RowOf(popup, 11);
+  ASSERT_NE(cheap, nullptr);
+  Tap(cheap->_BtnMinus.Get());
+  EXPECT_EQ(popup->totalPrice(), 500 + 49 * 10);
+  RowOf(popup, 10)->_TglCheck->SetIsOn(false);
+  UIManager::CloseWindow<AllBuy>(false);
+  Tick(2);
+  const auto stored = allbuy::ReadSelection(ConfigManager::GetString(eConfigCategoryType::USER, SaveKey(), ""));
+  ASSERT_TRUE(stored.has_value());
+  ASSERT_EQ(stored->size(), 2u);
+  EXPECT_FALSE((*stored)[0]._IsCheck);
+  EXPECT_EQ((*stored)[1]._BuyCount, 49);
+
+  popup = OpenFromShop();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->totalPrice(), 49 * 10);
+  EXPECT_FALSE(popup->_tglAllSelect->isOn());
+  UIManager::CloseWindow<AllBuy>(false);
+  Tick(2);
+
+  ConfigManager::SetString(eConfigCategoryType::USER, SaveKey(), "AAEAAAD/////AQAAAAAAAAAGAQAAAAFhCw==");
+  popup = OpenFromShop();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->totalPrice(), 1000);
+}
+
+// Buying asks with the cost popup, then sends one request whose order is the
+// runtime map's (a product unchecked and checked again takes its freed
+// place); a refused reply lets the player try again, a success closes.
+// Too little VIS tells the player and sends nothing.
+TEST_F(ui_screens_shop_more_allbuy, BuyingSendsOneRequestAndARefusalAllowsAnother) {
+  net();
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 100);
+  AllBuy* popup = OpenFromShop();
+  ASSERT_NE(popup, nullptr);
+  popup->ClickBuyButton();
+  Tick(2);
+  EXPECT_EQ(Strip(), TableManager::GetLocalizeString("MSG_CASH_SHOP_SHORTAGE_FAIL",
+                                                     {TableManager::GetLocalizeString("ITEM_TYPE2_VIS")}));
+  EXPECT_FALSE(IsOpen<UIPopup_Common_Cost>());
+
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 5000);
+  RowOf(popup, 10)->_TglCheck->SetIsOn(false);
+  RowOf(popup, 11)->_TglCheck->SetIsOn(false);
+  RowOf(popup, 11)->_TglCheck->SetIsOn(true);
+  RowOf(popup, 10)->_TglCheck->SetIsOn(true);
+  const auto buy = [&] {
+    Tap(popup->_BtnBuy.Get());
+    auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+    ASSERT_NE(cost, nullptr);
+    ASSERT_TRUE(cost->IsShow());
+    Tap(cost->BtnEnter());
+  };
+  buy();
+  auto sent = net().Expect<sNetSend_ShopBuyVisAllT>(static_cast<uint16_t>(eNetSendPID::ShopBuyVisAll));
+  ASSERT_NE(sent, nullptr);
+  ASSERT_EQ(sent->List.size(), 2u);
+  EXPECT_EQ(sent->List[0]->ProductIdx, 10);
+  EXPECT_EQ(sent->List[0]->BuyCnt, 5);
+  EXPECT_EQ(sent->List[0]->Step, 1);
+  EXPECT_EQ(sent->List[1]->ProductIdx, 11);
+  EXPECT_EQ(sent->List[1]->BuyCnt, 50);
+  EXPECT_TRUE(popup->isSendPkt());
+  popup->ClickBuyButton();  // unanswered: nothing more
+
+  sNetRecv_ShopBuyVisAllT refused;
+  refused.Result = eNetResultType::FAIL;
+  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopBuyVisAll), refused);
+  Tick(2);
+  EXPECT_FALSE(popup->isSendPkt());
+  EXPECT_TRUE(popup->IsShow());
+
+  buy();
+  ASSERT_NE(net().Expect<sNetSend_ShopBuyVisAllT>(static_cast<uint16_t>(eNetSendPID::ShopBuyVisAll)), nullptr);
+  sNetRecv_ShopBuyVisAllT ok;
+  ok.Result = eNetResultType::SUCCESS;
+  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopBuyVisAll), ok);
+  Tick(2);
+  EXPECT_FALSE(popup->IsShow());
+  EXPECT_EQ(Strip(), TableManager::GetLocalizeString("MSG_AUCTION_BUY_SUCCESS"));
+}
+
+}  // namespace
+}  // namespace screentest
