@@ -1,5 +1,6 @@
 #include "ui/screens/character/HeroScreenTemplates.h"
 
+#include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UICharaterList.h"
@@ -14,6 +15,7 @@ void RegisterHeroScreenTemplates() {
   RegisterCharacterPowerUpgradeTemplate();
   RegisterCharacterManageTemplates();
   RegisterTeamScreenTemplates();
+  RegisterEquipChangeTemplates();
 }
 
 }  // namespace VORN
