@@ -27,6 +27,7 @@
 #include "engine/AssetCatalogue.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
@@ -112,6 +113,15 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
         {"UIPopup_TeamSelect", &VORN::UIPopup_TeamSelect::StaticType()},
         {"UIPopup_NameSetting", &VORN::UIPopup_NameSetting::StaticType()}};
     for (const auto& [name, type] : teamScreens)
+      if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
+        screensMissing.emplace_back(name);
+    // The equipment change panel opens by class name (the field menu, the
+    // hot key, the arena and guild-battle ready screens, its tutorial), with
+    // its hero rows' template.
+    const std::pair<const char*, const engine::TypeInfo*> equipScreens[] = {
+        {"UIPanel_EquipChange", &VORN::UIPanel_EquipChange::StaticType()},
+        {"UISlot_ChangeItem", &VORN::UISlot_ChangeItem::StaticType()}};
+    for (const auto& [name, type] : equipScreens)
       if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
         screensMissing.emplace_back(name);
     // The dungeon screen opens by class name (the field menu, the party

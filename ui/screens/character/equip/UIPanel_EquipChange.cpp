@@ -17,6 +17,7 @@
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
+#include "tables/TutorialSaveType.h"
 #include "tables/TableQueries.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cContentsOpenTable.h"
@@ -45,6 +46,10 @@ VORN_REGISTER_TYPE(UISlot_SwapItemIcon)
 namespace {
 
 constexpr const char* kRowCell = "UISlot_ChangeItem";
+// The screen's guided tutorial, opened by its class name.
+constexpr const char* kTutorial = "UITutorial_Quest_17_EquipChange";
+
+const engine::TypeInfo* TutorialType() { return UIManager::ResolveWindowType(kTutorial, Arvelin::UIPopup::StaticType()); }
 
 void ShowIf(engine::Component* c, bool on) {
   if (c) c->gameObject()->SetActive(on);
@@ -409,11 +414,17 @@ void UIPanel_EquipChange::Open(engine::AnyArgs args_) {
   Filtering(true);
   ChangeCounting(0);
   _tglReady = true;
+  auto* dm = DataManager::inst();
+  const auto tutorial = TutorialType();
+  if (dm && !dm->IsTutorialState(Types::eTutorialSaveType::EquipChange) && !UIManager::IsUIEffectEvent(tutorial))
+    UIManager::OpenUIEffectWindow(tutorial, engine::AnyList{engine::Any(Types::eTutorialSaveType::EquipChange),
+                                                            engine::Any(std::string(kTutorial))});
 }
 
 void UIPanel_EquipChange::Close(engine::AnyArgs args_) {
   UIPanel_Active::Close(args_);
   Init();
+  if (UIManager::IsOpenedTutorialUI()) Arvelin::BaseUIManager::CloseWindow(true, TutorialType(), std::nullopt);
 }
 
 void UIPanel_EquipChange::Init() {
