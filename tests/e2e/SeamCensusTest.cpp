@@ -27,6 +27,7 @@
 #include "engine/AssetCatalogue.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
@@ -42,9 +43,66 @@
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
 #include "ui/screens/shop/UIPopup_CashShop_Probability.h"
+#include "ui/screens/shop/UIPanel_NpcShop.h"
+#include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
+#include "ui/screens/chat/UIPopup_ChatMain.h"
+#include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
+
+// The screens the boot registers: each opens by class name as its own class
+// with its template.
+const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasses() {
+  static const std::vector<std::pair<const char*, const engine::TypeInfo*>> classes = {
+      // The hero screens (the field menu, hot keys, the client state's power
+      // window, the field screen's notices).
+      {"UIPanel_CharacterManage_New", &VORN::UIPanel_CharacterManage_New::StaticType()},
+      {"UIPopup_CharacterListFilter", &VORN::UIPopup_CharacterListFilter::StaticType()},
+      {"UISystem_CharacterLevelUpHud", &VORN::UISystem_CharacterLevelUpHud::StaticType()},
+      {"UISystem_CharacterPowerUpgrade", &VORN::UISystem_CharacterPowerUpgrade::StaticType()},
+      {"UISlot_PlayerCharacter", &VORN::UISlot_PlayerCharacter::StaticType()},
+      // The team screens (the field menu, the hot key,
+      // dungeon lobbies; a team slot opens the picker).
+      {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},
+      {"UIPopup_TeamSelect", &VORN::UIPopup_TeamSelect::StaticType()},
+      {"UIPopup_NameSetting", &VORN::UIPopup_NameSetting::StaticType()},
+      // The shop windows (the field menu, the currency bar,
+      // the move-to-shop dialog, the client state's shortage and count popups),
+      // with their cards' and rows' templates.
+      {"UIPanel_CashShopMain", &VORN::UIPanel_CashShopMain::StaticType()},
+      {"UIPopup_CashShop_DetailInfo", &VORN::UIPopup_CashShop_DetailInfo::StaticType()},
+      {"UIPopup_CashShop_Feso", &VORN::UIPopup_CashShop_Feso::StaticType()},
+      {"UIPopup_CashShopGetItemsInfo", &VORN::UIPopup_CashShopGetItemsInfo::StaticType()},
+      {"UIPopup_NpcShop_Trade", &VORN::UIPopup_NpcShop_Trade::StaticType()},
+      {"UIPopup_CashShop_TimeSale", &VORN::UIPopup_CashShop_TimeSale::StaticType()},
+      {"UIPopup_CashShop_Probability", &VORN::UIPopup_CashShop_Probability::StaticType()},
+      {"UIPopup_CashShop_Magnified", &VORN::UIPopup_CashShop_Magnified::StaticType()},
+      {"UISlot_CashShop_TimeSaleListItem", &VORN::UISlot_CashShop_TimeSaleListItem::StaticType()},
+      {"UISlot_CashItem", &VORN::UISlot_CashItem::StaticType()},
+      {"UISlot_CashSmallItem", &VORN::UISlot_CashSmallItem::StaticType()},
+      {"UISlot_CashShopStepUPInfoItem", &VORN::UISlot_CashShopStepUPInfoItem::StaticType()},
+      {"UISlot_CashShopStorageItem", &VORN::UISlot_CashShopStorageItem::StaticType()},
+      {"UIPanel_NpcShop", &VORN::UIPanel_NpcShop::StaticType()},
+      {"UIPopup_CashShop_AllBuy", &VORN::UIPopup_CashShop_AllBuy::StaticType()},
+      // The chat window (the community strip, the field menu).
+      {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
+      // The refine window (the item tooltip).
+      {"UIPanel_RefineMain", &VORN::UIPanel_RefineMain::StaticType()},
+      // The equipment change panel opens by class name (the field menu, the
+      // hot key, the arena and guild-battle ready screens, its tutorial), with
+      // its hero rows' template.
+      {"UIPanel_EquipChange", &VORN::UIPanel_EquipChange::StaticType()},
+      {"UISlot_ChangeItem", &VORN::UISlot_ChangeItem::StaticType()},
+      // The dungeon screen opens by class name (the field menu, the party
+      // group, the hot key, dungeon NPCs), with its list rows' templates.
+      {"UIPanel_Dungeon", &VORN::UIPanel_Dungeon::StaticType()},
+      {"UISlot_DungeonListItem", &VORN::UISlot_DungeonListItem::StaticType()},
+      {"UISlot_BountyHuterListItem", &VORN::UISlot_BountyHuterListItem::StaticType()},
+  };
+  return classes;
+}
+
 
 namespace fs = std::filesystem;
 
@@ -98,57 +156,11 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
     expansionClasses = engine::ComponentRegistry::Find("MonsterPawnExpansion_Template") != nullptr;
     // And the pet and hero model classes.
     modelClasses = engine::ComponentRegistry::Find("PetModel") && engine::ComponentRegistry::Find("SubWeaponPawnModel");
-    // The hero screens open by class name (the field menu, hot keys, the
-    // client state's power window, the field screen's notices): each is its
-    // own class with its template, and so is the world's preview stage.
-    const std::pair<const char*, const engine::TypeInfo*> heroScreens[] = {
-        {"UIPanel_CharacterManage_New", &VORN::UIPanel_CharacterManage_New::StaticType()},
-        {"UIPopup_CharacterListFilter", &VORN::UIPopup_CharacterListFilter::StaticType()},
-        {"UISystem_CharacterLevelUpHud", &VORN::UISystem_CharacterLevelUpHud::StaticType()},
-        {"UISystem_CharacterPowerUpgrade", &VORN::UISystem_CharacterPowerUpgrade::StaticType()},
-        {"UISlot_PlayerCharacter", &VORN::UISlot_PlayerCharacter::StaticType()}};
-    for (const auto& [name, type] : heroScreens)
+    for (const auto& [name, type] : ScreenClasses())
       if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
         screensMissing.emplace_back(name);
+    // And the world's preview stage.
     if (!engine::AssetCatalogue::ContainsKey("PhotoZone")) screensMissing.emplace_back("PhotoZone");
-    // The team screens open by class name (the field menu, the hot key,
-    // dungeon lobbies; a team slot opens the picker).
-    const std::pair<const char*, const engine::TypeInfo*> teamScreens[] = {
-        {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},
-        {"UIPopup_TeamSelect", &VORN::UIPopup_TeamSelect::StaticType()},
-        {"UIPopup_NameSetting", &VORN::UIPopup_NameSetting::StaticType()}};
-    for (const auto& [name, type] : teamScreens)
-      if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
-        screensMissing.emplace_back(name);
-    // The shop windows open by class name (the field menu, the currency bar,
-    // the move-to-shop dialog, the client state's shortage and count popups),
-    // with their cards' and rows' templates.
-    const std::pair<const char*, const engine::TypeInfo*> shopScreens[] = {
-        {"UIPanel_CashShopMain", &VORN::UIPanel_CashShopMain::StaticType()},
-        {"UIPopup_CashShop_DetailInfo", &VORN::UIPopup_CashShop_DetailInfo::StaticType()},
-        {"UIPopup_CashShop_Feso", &VORN::UIPopup_CashShop_Feso::StaticType()},
-        {"UIPopup_CashShopGetItemsInfo", &VORN::UIPopup_CashShopGetItemsInfo::StaticType()},
-        {"UIPopup_NpcShop_Trade", &VORN::UIPopup_NpcShop_Trade::StaticType()},
-        {"UIPopup_CashShop_TimeSale", &VORN::UIPopup_CashShop_TimeSale::StaticType()},
-        {"UIPopup_CashShop_Probability", &VORN::UIPopup_CashShop_Probability::StaticType()},
-        {"UIPopup_CashShop_Magnified", &VORN::UIPopup_CashShop_Magnified::StaticType()},
-        {"UISlot_CashShop_TimeSaleListItem", &VORN::UISlot_CashShop_TimeSaleListItem::StaticType()},
-        {"UISlot_CashItem", &VORN::UISlot_CashItem::StaticType()},
-        {"UISlot_CashSmallItem", &VORN::UISlot_CashSmallItem::StaticType()},
-        {"UISlot_CashShopStepUPInfoItem", &VORN::UISlot_CashShopStepUPInfoItem::StaticType()},
-        {"UISlot_CashShopStorageItem", &VORN::UISlot_CashShopStorageItem::StaticType()}};
-    for (const auto& [name, type] : shopScreens)
-      if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
-        screensMissing.emplace_back(name);
-    // The dungeon screen opens by class name (the field menu, the party
-    // group, the hot key, dungeon NPCs), with its list rows' templates.
-    const std::pair<const char*, const engine::TypeInfo*> dungeonScreens[] = {
-        {"UIPanel_Dungeon", &VORN::UIPanel_Dungeon::StaticType()},
-        {"UISlot_DungeonListItem", &VORN::UISlot_DungeonListItem::StaticType()},
-        {"UISlot_BountyHuterListItem", &VORN::UISlot_BountyHuterListItem::StaticType()}};
-    for (const auto& [name, type] : dungeonScreens)
-      if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
-        screensMissing.emplace_back(name);
     engine::PlatformServices::SetAttribution(attribution);
     auto levelUp = std::make_shared<VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT>();
     levelUp->Level = 31;

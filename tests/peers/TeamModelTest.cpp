@@ -74,5 +74,38 @@ TEST(TeamModel, WhatAServerRefusesIsRefused) {
   }
 }
 
+// The equipment change plan: accepted between owned heroes on real slot
+// kinds with the count its list has; anything else is refused.
+TEST(TeamModel, AnEquipSwapPlanIsTakenOrRefusedAsAServerDoes) {
+  const TeamModel team = Learnt();
+  const auto swap = [](uint64_t a, uint64_t b, nlohmann::json type) {
+    nlohmann::json e = {{"FirstCharUid", a}, {"SecondCharUid", b}};
+    if (!type.is_null()) e["EquipType"] = type;
+    return e;
+  };
+  const auto plan = [](int count, std::initializer_list<nlohmann::json> swaps) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& one : swaps) list.push_back(one);
+    return nlohmann::json{{"SwapCnt", count}, {"SwapInfos", list}}; };
+  struct Case {
+    const char* name;
+    nlohmann::json request;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"two swaps between owned heroes", plan(2, {swap(7001, 7003, "WEAPON"), swap(7003, 7002, "RING")}), "SUCCESS"},
+      {"a count other than the list's", plan(3, {swap(7001, 7003, "WEAPON")}), "INVALID_PARAMETER"},
+      {"an empty plan", plan(0, {}), "INVALID_PARAMETER"},
+      {"a hero not owned", plan(1, {swap(7001, 9999, "WEAPON")}), "NOT_FOUND_CHARACTER"},
+      {"a hero with itself", plan(1, {swap(7001, 7001, "WEAPON")}), "INVALID_PARAMETER"},
+      {"no slot kind (NONE is left out)", plan(1, {swap(7001, 7002, nullptr)}), "INVALID_PARAMETER"},
+  };
+  for (const Case& k : cases) {
+    const FieldAnswer a = team.EquipSwap(k.request);
+    EXPECT_EQ(a.reply["Result"], k.result) << k.name;
+    EXPECT_EQ(a.refusal.empty(), std::string(k.result) == "SUCCESS") << k.name;
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test
