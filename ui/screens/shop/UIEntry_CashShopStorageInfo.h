@@ -8,6 +8,8 @@
 
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Templates.h"
+#include "engine/ui/Text.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "framework/UIWindow.h"

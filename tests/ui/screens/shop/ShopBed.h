@@ -42,7 +42,7 @@ class ShopBed : public ScreenBed {
     VORN::DataManager::SendShopUserInfo();
     ASSERT_NE(net().Expect<C2S::sNetSend_ShopUserInfoT>(static_cast<uint16_t>(C2S::eNetSendPID::ShopUserInfo)), nullptr);
     C2S::sNetRecv_ShopUserInfoT reply;
-    reply.Result = eNetResultType::SUCCESS;
+    reply.Result = VORN::eNetResultType::SUCCESS;
     net().Reply(static_cast<uint16_t>(C2S::eNetRecvPID::ShopUserInfo), reply);
   }
   // A press on the widget itself; the windows' art is not laid out here.
