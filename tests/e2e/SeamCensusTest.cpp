@@ -42,6 +42,7 @@
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
 #include "ui/screens/shop/UIPopup_CashShop_Probability.h"
+#include "ui/screens/mail/MailWindows.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -147,6 +148,19 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
         {"UISlot_DungeonListItem", &VORN::UISlot_DungeonListItem::StaticType()},
         {"UISlot_BountyHuterListItem", &VORN::UISlot_BountyHuterListItem::StaticType()}};
     for (const auto& [name, type] : dungeonScreens)
+      if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
+        screensMissing.emplace_back(name);
+    // The mailbox opens by class name from the field menu and the hot key;
+    // its popups open from the mailbox and from the mail model's replies.
+    const std::pair<const char*, const engine::TypeInfo*> mailScreens[] = {
+        {"UIPanel_MailMain", &VORN::UIPanel_MailMain::StaticType()},
+        {"UIPopup_Mail_Message", &VORN::UIPopup_Mail_Message::StaticType()},
+        {"UIPopup_Mail_Reply", &VORN::UIPopup_Mail_Reply::StaticType()},
+        {"UIPopup_Mail_Reward", &VORN::UIPopup_Mail_Reward::StaticType()},
+        {"UISlot_MailLetter", &VORN::UISlot_MailLetter::StaticType()},
+        {"UISlot_MailItem", &VORN::UISlot_MailItem::StaticType()},
+        {"UISlot_Mail_ReplyTarget", &VORN::UISlot_Mail_ReplyTarget::StaticType()}};
+    for (const auto& [name, type] : mailScreens)
       if (engine::TypeRegistry::Find(name) != type || !engine::AssetCatalogue::ContainsKey(name))
         screensMissing.emplace_back(name);
     engine::PlatformServices::SetAttribution(attribution);

@@ -6,6 +6,7 @@
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
+#include "ui/screens/mail/MailWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace VORN {
@@ -17,6 +18,7 @@ void RegisterScreenTemplates() {
   RegisterItemScreenTemplates();
   RegisterDungeonScreenTemplates();
   RegisterChatTemplates();
+  RegisterMailTemplates();
   RegisterShopScreenTemplates();
 }
 
