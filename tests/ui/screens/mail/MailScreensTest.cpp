@@ -351,12 +351,12 @@ TEST_F(screens_mail, LocksAreBoundedAndALockedLetterIsNotDeleted) {
   EXPECT_FALSE(Shown(lines[1]->_imgLockOn.Get()));
   net().ExpectNothingMore();
   ASSERT_TRUE(PressDialog(1));
-  ASSERT_TRUE(PumpUntil([] { return Dialog() == nullptr; }));
+  ASSERT_TRUE(PumpUntil([] { return !IsOpen<VORN::UIPopup_Common>(); }));
 
   for (size_t i : {size_t{0}, size_t{2}}) {
     ASSERT_TRUE(Click(lines[i]->_btnReceive.Get()));
     EXPECT_EQ(Strip(), "ERRMSG_LOCK_MAIL_NOT_DELETE") << i;
-    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_FALSE(IsOpen<VORN::UIPopup_Common>());
   }
   net().ExpectNothingMore();
   // Deleting all sends even with locked letters: the reply names what went.
@@ -400,10 +400,10 @@ TEST_F(screens_mail, TheLetterChecksInOrderAndClosesOnlyOnTheServersYes) {
     reply->_inputField_Content->SetText(r.body);
     ASSERT_TRUE(Click(reply->_btnSend.Get()));
     if (!r.strip.empty()) EXPECT_EQ(Strip(), r.strip) << r.receiver;
-    EXPECT_EQ(Dialog() != nullptr, r.dialog) << r.receiver;
-    if (Dialog()) {
+    EXPECT_EQ(IsOpen<VORN::UIPopup_Common>(), r.dialog) << r.receiver;
+    if (IsOpen<VORN::UIPopup_Common>()) {
       ASSERT_TRUE(PressDialog(1));
-      ASSERT_TRUE(PumpUntil([] { return Dialog() == nullptr; }));
+      ASSERT_TRUE(PumpUntil([] { return !IsOpen<VORN::UIPopup_Common>(); }));
     }
   }
   auto sent = net().Expect<C2S::sNetSend_MailSendT>(1500);
