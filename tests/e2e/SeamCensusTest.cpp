@@ -47,6 +47,7 @@
 #include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
+#include "ui/screens/mail/MailWindows.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -89,6 +90,15 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
       // The refine window (the item tooltip).
       {"UIPanel_RefineMain", &VORN::UIPanel_RefineMain::StaticType()},
+      // The mailbox (the field menu, the hot key); its popups open from the
+      // mailbox and from the mail model's replies.
+      {"UIPanel_MailMain", &VORN::UIPanel_MailMain::StaticType()},
+      {"UIPopup_Mail_Message", &VORN::UIPopup_Mail_Message::StaticType()},
+      {"UIPopup_Mail_Reply", &VORN::UIPopup_Mail_Reply::StaticType()},
+      {"UIPopup_Mail_Reward", &VORN::UIPopup_Mail_Reward::StaticType()},
+      {"UISlot_MailLetter", &VORN::UISlot_MailLetter::StaticType()},
+      {"UISlot_MailItem", &VORN::UISlot_MailItem::StaticType()},
+      {"UISlot_Mail_ReplyTarget", &VORN::UISlot_Mail_ReplyTarget::StaticType()},
       // The equipment change panel opens by class name (the field menu, the
       // hot key, the arena and guild-battle ready screens, its tutorial), with
       // its hero rows' template.

@@ -9,6 +9,7 @@
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
+#include "ui/screens/mail/MailWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace VORN {
@@ -23,6 +24,7 @@ void RegisterScreenTemplates() {
   RegisterEnchantTemplates();
   RegisterDungeonScreenTemplates();
   RegisterChatTemplates();
+  RegisterMailTemplates();
   RegisterShopScreenTemplates();
 }
 

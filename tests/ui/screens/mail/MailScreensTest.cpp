@@ -1,0 +1,433 @@
+// The mailbox on the screen bed: the list filled through the model's merge,
+// the reading view over a loopback web server, collecting, deleting and
+// locking against the scripted game server, and the letter's checks.
+#include <condition_variable>
+#include <deque>
+
+#include "engine/web/WebRequest.h"
+#include "messages/c2s/Mail_records.h"
+#include "messages/c2wb/Mail_records.h"
+#include "messages/common/ItemRecords_records.h"
+#include "net/http/NetHttpClient.h"
+#include "state/models/cMailData.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/TlsHttpServer.h"
+#include "ui/screens/mail/MailRules.h"
+#include "ui/screens/mail/MailWindows.h"
+
+namespace {
+
+using namespace VORN;
+namespace C2S = VORN::NetPacket::C2S;
+namespace C2WB = VORN::NetPacket::C2WB;
+
+constexpr int64_t kNow = 1'800'000'000;
+
+std::shared_ptr<NetPacket::sNetMailListT> Mail(uint64_t uid, std::string sender, std::string title, bool read,
+                                               std::vector<std::string> attach = {}, int64_t expire = kNow + 3 * 86400) {
+  auto m = std::make_shared<NetPacket::sNetMailListT>();
+  m->Uid = uid;
+  m->SenderName = std::move(sender);
+  m->Title = std::move(title);
+  m->IsRead = read;
+  m->ExpireTime = expire;
+  for (auto& a : attach) m->AttachItems.Items().push_back(std::move(a));
+  return m;
+}
+
+class screens_mail : public screentest::ScreenBed {
+ protected:
+  std::string Pack() const override { return "mail"; }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("mail-screens"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    clocks.SetLocalOffset(std::chrono::minutes(540));
+    clocks.SetUtc(runtime::DateTime::FromUnixSeconds(kNow));
+  }
+  void TearDown() override {
+    if (https_) {
+      engine::WebRequestSystem::Instance().AbortAll();
+      https_.reset();
+    }
+    ScreenBed::TearDown();
+  }
+  // The web server answers each mail view with the next scripted reply (status, body).
+  void StartWeb() {
+    net();
+    https_ = std::make_unique<vorn::test::TlsHttpServer>(
+        vorn::test::MakeServerCertificate(*ca_), [this](const vorn::test::HttpRequest&) {
+          std::lock_guard lock(mutex_);
+          if (views_.empty()) return vorn::test::HttpResponse::Silent();
+          auto [status, body] = views_.front();
+          views_.pop_front();
+          vorn::test::HttpResponse res;
+          res.status = status;
+          res.body.assign(body.begin(), body.end());
+          return res;
+        });
+    ASSERT_TRUE(NetworkManager::inst().Http().SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
+    NetworkManager::inst().Http().SetTimeOut(5.0);
+  }
+  void ScriptView(int status, eNetResultType result, const std::string& sender, const std::string& title,
+                  const std::string& body, std::vector<std::string> attach = {}) {
+    C2WB::sNetRecv_MailViewT v;
+    v.ResultType = result;
+    v.Uid = 5;
+    v.SenderName = sender;
+    v.Title = title;
+    v.Content = body;
+    for (auto& a : attach) v.AttachItems.Items().push_back(std::move(a));
+    const auto bytes = NetPacket::EncodeToVector(v);
+    std::lock_guard lock(mutex_);
+    views_.emplace_back(status, std::string(bytes.begin(), bytes.end()));
+  }
+  // The lists reach the model the way a finished refresh hands them over.
+  void Deliver(eNetMailCategory category, std::vector<std::shared_ptr<NetPacket::sNetMailListT>> mails) {
+    cMailData& model = dm->MailData();
+    model.SetupMailDictionary(category);
+    model.GetMailList()[category] = std::move(mails);
+    model.MergeFetched(category);
+  }
+  UIPanel_MailMain* OpenMailbox() {
+    return Open<UIPanel_MailMain>(engine::AnyList{engine::Any(std::function<void()>([this] { ++redDotRuns; }))});
+  }
+  static std::vector<UISlot_MailLetter*> Lines(UIPanel_MailMain* w) {
+    std::vector<UISlot_MailLetter*> out;
+    for (const auto& s : w->_entry_ScrollLetters->_loopScroll->ViewItemList())
+      if (auto* line = dynamic_cast<UISlot_MailLetter*>(s.Get()); line && Shown(line)) out.push_back(line);
+    return out;
+  }
+  static void Settle() { screentest::GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(60)); }
+  static bool PumpUntil(const std::function<bool()>& done) { return screentest::GameScript::PumpUntil(done); }
+  // The common dialog's own template has no layout: its buttons are pressed directly.
+  static bool PressDialog(size_t button) {
+    auto* d = Dialog();
+    if (!d || !d->_btnAnswers[button]) return false;
+    Advance(kClickGap);
+    engine::UITestDriver::Press(d->_btnAnswers[button]->gameObject());
+    Tick();
+    return true;
+  }
+  static bool ConfirmDialog() { return PressDialog(2); }
+
+  int redDotRuns = 0;
+  static vorn::test::KeyAndCert* ca_;
+  std::unique_ptr<vorn::test::TlsHttpServer> https_;
+  std::mutex mutex_;
+  std::deque<std::pair<int, std::string>> views_;
+};
+vorn::test::KeyAndCert* screens_mail::ca_ = nullptr;
+
+TEST_F(screens_mail, ComposesEachFieldByCategoryAndPlace) {
+  const std::string names = R"({"strkey":"SYS_TITLE","idxs":[{"t":0,"v":7001},{"t":4,"str":"abc","v":5},{"t":3,"v":0}]})";
+  struct Row {
+    eNetMailCategory category;
+    eMailField field;
+    std::string raw;
+    bool popup;
+    std::string shown;
+  } rows[] = {
+      {eNetMailCategory::NORMAL, eMailField::Title, names, false, "Gift: Potion, abc, 5"},
+      {eNetMailCategory::NORMAL, eMailField::Title, names, true, "Gift: Potion"},
+      {eNetMailCategory::ACCOUNT, eMailField::Title, R"({"strkey":"SYS_TITLE"})", true, "Gift: "},
+      {eNetMailCategory::NORMAL, eMailField::Title, R"({"strkey":"SYS_TITLE","text":"Fixed"})", false, "Fixed"},
+      {eNetMailCategory::NORMAL, eMailField::Sender, R"({"strkey":"SYS_SENDER"})", false, "Ops"},
+      {eNetMailCategory::NORMAL, eMailField::Body, names, true, "Gift: Potion, abc, 5"},
+      {eNetMailCategory::NORMAL, eMailField::Body, R"({"strkey":"SYS_BODY","idxs":[{"t":3,"v":9,"str":"x"}]})", true,
+       "You got 9."},
+      {eNetMailCategory::NORMAL, eMailField::Body, R"({"strkey":"SYS_BODY"})", false, ""},
+      // Kind 3 with an empty word adds nothing; kind 2 without a tier row adds nothing.
+      {eNetMailCategory::NORMAL, eMailField::Title, R"({"strkey":"SYS_TITLE","idxs":[{"t":3,"v":4,"str":""},{"t":2,"v":1}]})",
+       false, "Gift: {0}"},
+      {eNetMailCategory::LETTER, eMailField::Sender, "<b>Kim</b>", false, "<b>Kim</b>"},
+      {eNetMailCategory::LETTER, eMailField::Title, R"({"strkey":"SYS_TITLE","strName":["A","B"],"text":"no"})", false,
+       "Gift: A"},
+      {eNetMailCategory::NONE, eMailField::Title, R"({"strkey":"SYS_TITLE"})", true, ""},
+      // Not a document: the key is empty and nothing breaks.
+      {eNetMailCategory::NORMAL, eMailField::Title, "{oops", false, ""},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(ComposeMailText(r.category, r.field, r.raw, r.popup), r.shown) << r.raw << " popup " << r.popup;
+
+  EXPECT_FALSE(cJsonMailItemInfo::Parse("[1]"));
+  const auto item = cJsonMailItemInfo::Parse(R"({"idx":7001,"stack":3,"refine":2,"expiredTime":99})");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->idx, 7001);
+  EXPECT_EQ(item->stack, 3);
+  EXPECT_EQ(item->refine, 2);
+  EXPECT_EQ(item->expiredTime, 99);
+}
+
+TEST_F(screens_mail, RemainingTimeKeysAndColoursInBothZones) {
+  struct Row {
+    int64_t span;
+    std::string label;
+    const char* colour;
+  } rows[] = {
+      {86400, "1 d", "#64FF19"},
+      {86400 - 60, "23 h", "#FF0000"},
+      {59 * 60, "< 1 h", "#FF0000"},
+      {-120, "< 1 h", "#FF0000"},
+  };
+  for (int offset : {540, -300}) {
+    clocks.SetLocalOffset(std::chrono::minutes(offset));
+    for (const Row& r : rows) {
+      EXPECT_EQ(MailRemainSeconds(kNow + r.span), r.span) << offset;
+      Deliver(eNetMailCategory::NORMAL, {Mail(100, "{}", "{}", true, {}, kNow + r.span)});
+      UIPanel_MailMain* w = OpenMailbox();
+      ASSERT_NE(w, nullptr);
+      auto lines = Lines(w);
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(Text(lines[0]->_txtMailTime.Get()), r.label) << offset << " " << r.span;
+      engine::Color expected;
+      engine::ColorUtility::TryParseHtmlString(r.colour, expected);
+      EXPECT_EQ(lines[0]->_txtMailTime->color(), expected);
+      w->Close(std::nullopt);
+      dm->MailData().Init();
+    }
+  }
+}
+
+TEST_F(screens_mail, CutsCountCodeUnitsAndKeepPairsAndLines) {
+  EXPECT_EQ(CutUtf16("ab\xF0\x9F\x98\x80" "c", 3), "ab");  // the pair would be split: it goes whole
+  EXPECT_EQ(CutUtf16("ab\xF0\x9F\x98\x80" "c", 4), "ab\xF0\x9F\x98\x80");
+  EXPECT_EQ(CutUtf16("abc", 5), "abc");
+  EXPECT_EQ(CutLines("a\nb\nc", 5), "a\nb\nc");
+  EXPECT_EQ(CutLines("a\nb\nc", 2), "a\nb");
+  EXPECT_EQ(CutLines("a\nb\nc", 0), "a");
+}
+
+TEST_F(screens_mail, TheListShowsTheModelAndTheTabsFollowTheirDots) {
+  Deliver(eNetMailCategory::NORMAL, {Mail(7, R"({"strkey":"SYS_SENDER"})", R"({"strkey":"SYS_TITLE","idxs":[{"t":0,"v":7001}]})", false,
+                                          {R"({"idx":7001,"stack":0})"})});
+  Deliver(eNetMailCategory::LETTER, {Mail(9, "<color=red>Kim</color>", R"({"strkey":"Hi"})", true)});
+  UIPanel_MailMain* w = OpenMailbox();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Text(w->_txtTotalLetterCount.Get()), "1");
+  EXPECT_TRUE(Shown(w->_imgNormalDot.Get()));
+  EXPECT_FALSE(Shown(w->_imgLetterDot.Get()));
+  EXPECT_EQ(Text(w->_txtWriteLetter.Get()), "UI_STRING_MAIL_ALL_GET");
+  auto lines = Lines(w);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Text(lines[0]->_txtSender.Get()), "Ops");
+  EXPECT_EQ(Text(lines[0]->_txtMailTitle.Get()), "Gift: Potion");
+  EXPECT_EQ(Text(lines[0]->_txtReceive.Get()), "UI_STRING_MAIL_GET");
+  EXPECT_TRUE(Shown(lines[0]->_imgRedDot.Get()));
+  EXPECT_FALSE(Shown(lines[0]->_btnLock.Get()));
+  ASSERT_TRUE(Shown(lines[0]->_mailItemArray[0].Get()));
+  EXPECT_EQ(lines[0]->_mailItemArray[0]->ItemData()->StackCount(), 1);  // a stack of 0 shows as one
+
+  ASSERT_TRUE(Click(w->_tglLetterMail.Get()));
+  EXPECT_EQ(w->CurrentCategory(), eNetMailCategory::LETTER);
+  EXPECT_EQ(Text(w->_txtWriteLetter.Get()), "UI_STRING_MAIL_WRITE_POPUP_TITLE");
+  lines = Lines(w);
+  ASSERT_EQ(lines.size(), 1u);
+  // A letter's sender is the player's own text: shown as written, never as markup.
+  EXPECT_EQ(Text(lines[0]->_txtSender.Get()), "<color=red>Kim</color>");
+  EXPECT_FALSE(lines[0]->_txtSender->supportRichText());
+  EXPECT_FALSE(lines[0]->_txtMailTitle->supportRichText());
+  EXPECT_TRUE(Shown(lines[0]->_btnLock.Get()));
+  EXPECT_EQ(Text(lines[0]->_txtReceive.Get()), "UI_STRING_MAIL_DELETE");
+}
+
+TEST_F(screens_mail, ReadingOpensOnlyASuccessfulViewAndClearsTheLastDot) {
+  StartWeb();
+  Deliver(eNetMailCategory::NORMAL, {Mail(5, "{}", "{}", false), Mail(4, "{}", "{}", false)});
+  UIPanel_MailMain* w = OpenMailbox();
+  ASSERT_NE(w, nullptr);
+  const auto unread = [&](uint64_t uid) {
+    for (const auto& m : dm->MailData().MailListDic()[eNetMailCategory::NORMAL]->_mailList)
+      if (m->Uid == uid) return !m->IsRead;
+    return false;
+  };
+  const auto tap = [&](size_t line) { ASSERT_TRUE(Click(Lines(w)[line]->_btnMessage.Get())); };
+
+  // A failed exchange and a refused view open nothing and leave the mail unread.
+  ScriptView(500, eNetResultType::SUCCESS, "{}", "{}", "{}");
+  tap(0);
+  ASSERT_TRUE(PumpUntil([&] { return https_->Requests().size() == 1; }));
+  Settle();
+  EXPECT_FALSE(IsOpen<UIPopup_Mail_Message>());
+  EXPECT_TRUE(unread(5));
+  ScriptView(200, eNetResultType::FAIL, "{}", "{}", "{}");
+  tap(0);
+  ASSERT_TRUE(PumpUntil([&] { return https_->Requests().size() == 2; }));
+  Settle();
+  EXPECT_FALSE(IsOpen<UIPopup_Mail_Message>());
+  EXPECT_TRUE(unread(5));
+  EXPECT_EQ(redDotRuns, 0);
+
+  ScriptView(200, eNetResultType::SUCCESS, R"({"strkey":"SYS_SENDER"})", R"({"strkey":"SYS_TITLE","idxs":[{"t":0,"v":7001}]})",
+             R"({"strkey":"SYS_BODY","idxs":[{"t":3,"v":2}]})", {R"({"idx":7001,"stack":1})"});
+  tap(0);
+  ASSERT_TRUE(PumpUntil([] { return IsOpen<UIPopup_Mail_Message>(); }));
+  auto* popup = VORN::UIManager::GetWindow<UIPopup_Mail_Message>();
+  EXPECT_EQ(Text(popup->_txt_Title.Get()), "Gift: Potion");
+  EXPECT_EQ(Text(popup->_txt_Content.Get()), "You got 2.");
+  EXPECT_EQ(Text(popup->_txt_Enter.Get()), "UI_STRING_MAIL_GET");
+  EXPECT_FALSE(Shown(popup->_btn_Reply.Get()));
+  EXPECT_FALSE(unread(5));
+  // Another unread mail keeps the tab's dot.
+  EXPECT_TRUE(Shown(w->_imgNormalDot.Get()));
+  EXPECT_EQ(redDotRuns, 1);
+}
+
+TEST_F(screens_mail, CollectingAndDeletingGoThroughTheModelAndRedraw) {
+  net();
+  Deliver(eNetMailCategory::NORMAL, {Mail(8, "{}", "{}", true, {R"({"idx":7001,"stack":2})"}), Mail(6, "{}", "{}", true),
+                                     Mail(3, "{}", "{}", true, {R"({"idx":7001})"}, kNow - 10)});
+  UIPanel_MailMain* w = OpenMailbox();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(Lines(w).size(), 3u);
+
+  // An expired mail with attachments does nothing.
+  ASSERT_TRUE(Click(Lines(w)[2]->_btnReceive.Get()));
+  net().ExpectNothingMore();
+
+  ASSERT_TRUE(Click(Lines(w)[0]->_btnReceive.Get()));
+  const auto attach = net().Expect<C2S::sNetSend_MailAttachT>(1501);
+  ASSERT_TRUE(attach);
+  EXPECT_EQ(attach->MailUid, 8u);
+  EXPECT_EQ(attach->MailCategory, eNetMailCategory::NORMAL);
+  EXPECT_FALSE(attach->OverLimit);
+  C2S::sNetRecv_MailAttachT got;
+  got.Result = eNetResultType::SUCCESS;
+  got.MailUid = 8;
+  auto item = std::make_shared<NetPacket::sNetItemIdxCntT>();
+  item->ItemIdx = 7001;
+  item->ItemCnt = 2;
+  got.Items.Items().push_back(item);
+  net().Reply(1602, got);
+  ASSERT_TRUE(PumpUntil([] { return IsOpen<UIPopup_Mail_Reward>(); }));
+  EXPECT_EQ(Text(w->_txtTotalLetterCount.Get()), "2");
+  auto* reward = VORN::UIManager::GetWindow<UIPopup_Mail_Reward>();
+  EXPECT_EQ(reward->_scrollRect->ItemSetupArgList().size(), 1u);
+  ASSERT_TRUE(Click(reward->_btnScreenEnter.Get()));
+  ASSERT_TRUE(PumpUntil([] { return !IsOpen<UIPopup_Mail_Reward>(); }));
+
+  // A mail without attachments offers delete, and asks first.
+  ASSERT_EQ(Text(Lines(w)[0]->_txtReceive.Get()), "UI_STRING_MAIL_DELETE");
+  ASSERT_TRUE(Click(Lines(w)[0]->_btnReceive.Get()));
+  ASSERT_NE(Dialog(), nullptr);
+  net().ExpectNothingMore();
+  ASSERT_TRUE(ConfirmDialog());
+  const auto del = net().Expect<C2S::sNetSend_MailDeleteT>(1504);
+  ASSERT_TRUE(del);
+  EXPECT_EQ(del->MailUid, 6u);
+  C2S::sNetRecv_MailDeleteT gone;
+  gone.Result = eNetResultType::SUCCESS;
+  gone.MailUid = 6;
+  net().Reply(1605, gone);
+  ASSERT_TRUE(PumpUntil([&] { return Text(w->_txtTotalLetterCount.Get()) == "1"; }));
+}
+
+TEST_F(screens_mail, LocksAreBoundedAndALockedLetterIsNotDeleted) {
+  net();
+  Deliver(eNetMailCategory::LETTER, {Mail(12, "Kim", "{}", true), Mail(11, "Lee", "{}", true), Mail(10, "Park", "{}", true)});
+  // Locked in an earlier login: the server keeps it, so the client refuses too.
+  dm->MailData().MailListDic()[eNetMailCategory::LETTER]->_mailList[2]->IsLock = true;
+  UIPanel_MailMain* w = OpenMailbox();
+  ASSERT_TRUE(Click(w->_tglLetterMail.Get()));
+  auto lines = Lines(w);
+  ASSERT_EQ(lines.size(), 3u);
+
+  ASSERT_TRUE(Click(lines[0]->_btnLock.Get()));
+  const auto lock = net().Expect<C2S::sNetSend_MailLockT>(1503);
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(lock->MailUid, 12u);
+  EXPECT_TRUE(lock->IsLock);
+  EXPECT_TRUE(Shown(lines[0]->_imgLockOn.Get()));
+  C2S::sNetRecv_MailLockT locked;
+  locked.Result = eNetResultType::SUCCESS;
+  locked.MailUid = 12;
+  locked.IsLock = true;
+  net().Reply(1604, locked);
+  ASSERT_TRUE(PumpUntil([&] { return lines[0]->MailInfo()->IsLock; }));
+  // The limit is one: the second lock shows the limit dialog and sends nothing.
+  ASSERT_TRUE(Click(lines[1]->_btnLock.Get()));
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_MAIL_LOCK_MAX");
+  EXPECT_FALSE(Shown(lines[1]->_imgLockOn.Get()));
+  net().ExpectNothingMore();
+  ASSERT_TRUE(PressDialog(1));
+  ASSERT_TRUE(PumpUntil([] { return !IsOpen<VORN::UIPopup_Common>(); }));
+
+  for (size_t i : {size_t{0}, size_t{2}}) {
+    ASSERT_TRUE(Click(lines[i]->_btnReceive.Get()));
+    EXPECT_EQ(Strip(), "ERRMSG_LOCK_MAIL_NOT_DELETE") << i;
+    EXPECT_FALSE(IsOpen<VORN::UIPopup_Common>());
+  }
+  net().ExpectNothingMore();
+  // Deleting all sends even with locked letters: the reply names what went.
+  ASSERT_TRUE(Click(w->_btnAllDelete.Get()));
+  ASSERT_TRUE(ConfirmDialog());
+  EXPECT_TRUE(net().Expect<C2S::sNetSend_MailDeleteAllT>(1505));
+}
+
+TEST_F(screens_mail, TheLetterChecksInOrderAndClosesOnlyOnTheServersYes) {
+  net();
+  dm->PossibleMailSendCount = 1;
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 499);
+  Deliver(eNetMailCategory::LETTER, {Mail(1, "Kim", "{}", true)});
+  UIPanel_MailMain* w = OpenMailbox();
+  ASSERT_TRUE(Click(w->_tglLetterMail.Get()));
+  ASSERT_TRUE(Click(w->_btnWriteLetter.Get()));
+  EXPECT_FALSE(IsOpen<UIPopup_Mail_Reply>());
+  EXPECT_EQ(Strip(), "Need VIS");
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 500);  // exactly the price
+  ASSERT_TRUE(Click(w->_btnWriteLetter.Get()));
+  ASSERT_TRUE(IsOpen<UIPopup_Mail_Reply>());
+  auto* reply = VORN::UIManager::GetWindow<UIPopup_Mail_Reply>();
+  EXPECT_EQ(Text(reply->_txtSendMailCount.Get()), "1 / 5");
+
+  struct Row {
+    std::string receiver, title, body;
+    int32_t left;
+    std::string strip;
+    bool dialog;
+  } rows[] = {
+      {"K!m", "**", "x", 0, "ERRMSG_NOT_USE_TEXT", false},
+      {"", "t", "x", 0, "ERRMSG_MAIL_TITLE_WORD_UNABLE", false},
+      {"Kim", "**", "x", 0, "", true},  // the daily limit before the texts
+      {"Kim", "darn", "x", 1, "", false},  // "****" is sent
+  };
+  for (const Row& r : rows) {
+    VORN::UISystem_MessagePanel::ShownHistory().clear();
+    dm->PossibleMailSendCount = r.left;
+    reply->_inputField_Receiver->SetText(r.receiver);
+    reply->_inputField_Title->SetText(r.title);
+    reply->_inputField_Content->SetText(r.body);
+    ASSERT_TRUE(Click(reply->_btnSend.Get()));
+    if (!r.strip.empty()) EXPECT_EQ(Strip(), r.strip) << r.receiver;
+    EXPECT_EQ(IsOpen<VORN::UIPopup_Common>(), r.dialog) << r.receiver;
+    if (IsOpen<VORN::UIPopup_Common>()) {
+      ASSERT_TRUE(PressDialog(1));
+      ASSERT_TRUE(PumpUntil([] { return !IsOpen<VORN::UIPopup_Common>(); }));
+    }
+  }
+  auto sent = net().Expect<C2S::sNetSend_MailSendT>(1500);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->Title.value_or(""), "****");
+  EXPECT_TRUE(IsOpen<UIPopup_Mail_Reply>());
+
+  // Refused: the popup and its text stay.
+  C2S::sNetRecv_MailSendT no;
+  no.Result = eNetResultType::NOT_FOUND_USER_UID;
+  net().Reply(1601, no);
+  EXPECT_EQ(Strip(), "ERRMSG_MAIL_USER_NOT_FIND");
+  EXPECT_TRUE(IsOpen<UIPopup_Mail_Reply>());
+  EXPECT_EQ(reply->_inputField_Title->text(), "darn");
+  EXPECT_EQ(dm->PossibleMailSendCount, 1);
+
+  ASSERT_TRUE(Click(reply->_btnSend.Get()));
+  ASSERT_TRUE(net().Expect<C2S::sNetSend_MailSendT>(1500));
+  C2S::sNetRecv_MailSendT yes;
+  yes.Result = eNetResultType::SUCCESS;
+  net().Reply(1601, yes);
+  EXPECT_EQ(Strip(), "MSG_MAIL_SEND_SUCCESS");
+  EXPECT_FALSE(IsOpen<UIPopup_Mail_Reply>());
+  EXPECT_EQ(dm->PossibleMailSendCount, 0);
+}
+
+}  // namespace
