@@ -36,6 +36,11 @@ namespace NetPacket::C2S {
 struct sNetRecv_ItemRefineT;
 }
 
+namespace refine {
+// An item icon from its own template, under the child `path` + "Parent".
+UISlot_ItemIcon* SlotIconAt(engine::TemplateContext& t, const std::string& path);
+}
+
 // An effect object that switches itself off after its authored duration.
 class UITimedEffect : public engine::Behaviour {
   VORN_ENGINE_TYPE(UITimedEffect, engine::Behaviour)
@@ -171,7 +176,12 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
   static void DeclareFields(engine::WidgetFields<UIEntry_RefineInventory>& f);
   static void DeclareParts(engine::TemplateParts<UIEntry_RefineInventory>& p);
 
+  using SelectModeFn = std::function<void(bool)>;
+  using SameItemFn = std::function<void(std::shared_ptr<cItemData>)>;
   void Init(std::shared_ptr<cRefineFilterData> filter, SelectFn onSelectEquip, SelectFn onSelectMaterial);
+  // The multi-refine form: the select-mode toggle and the same-items button.
+  void Init(std::shared_ptr<cRefineFilterData> filter, SelectFn onSelectEquip, SelectFn onSelectMaterial,
+            SelectModeFn onSelectMode, SameItemFn onSameItemRegist);
   // [type, filter, equipment, material, start afresh].
   void Setup(const engine::AnyArgs& args_) override;
   void Setup(eRefineType type, std::shared_ptr<cRefineFilterData> filter, std::shared_ptr<cItemData> equip,
@@ -184,6 +194,10 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
   void RefreshMaterialList() { UpdateMaterialInvenList(true, false); }
   void UpdateSelectEquipItem(const std::shared_ptr<cItemData>& item);
   void UpdateSelectMaterialItem(const std::shared_ptr<cItemData>& item);
+  // Forgets the remembered equipment when `all`, or when `item` has its index.
+  void InitSelectItem(bool all, const std::shared_ptr<cItemData>& item);
+  // Multi refine: rows open the tooltip (select false) or mark the chosen uids.
+  void ChangeSelectMode(bool select, const std::vector<uint64_t>& equipUids, const std::vector<uint64_t>& materialUids);
   // Negative when x sorts first: the stone `equip` needs, higher grade, lower
   // index, lower uid.
   static int32_t MaterialsCompare(const cItemData& x, const cItemData& y, eNetItemSubType equip);
@@ -193,6 +207,9 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
 
   std::array<engine::Ref<Arvelin::UIToggle>, kTabs> _tglFilters;
   engine::Ref<Arvelin::UIToggle> _tglShowEquipItems;
+  engine::Ref<Arvelin::UIToggle> _tglSelectMode;
+  engine::Ref<Arvelin::UIButton> _btnSameItems;
+  engine::Ref<engine::GameObject> _areaSelect;
   engine::Ref<UILoopVerticalScrollRect> _inventoryScrollRect;
   engine::Ref<UILoopHorizontalScrollRect> _materialInvenScrollRect;
 
@@ -211,6 +228,9 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
   std::shared_ptr<cItemData> _selectMaterialItem;
   SelectFn onSelectEquipItem;
   SelectFn onSelectMaterialItem;
+  SelectModeFn onSelectMode;
+  SameItemFn onSameItemRegist;
+  eInventoryMode _equipRowMode = eInventoryMode::Refine;
 };
 
 

@@ -81,6 +81,7 @@ void UIPanel_RefineMain::DeclareParts(engine::TemplateParts<UIPanel_RefineMain>&
   p.Part("_slotMaterialItem", &UIPanel_RefineMain::_slotMaterialItem);
   p.Part("_refineInfo", &UIPanel_RefineMain::_refineInfo);
   p.Part("_inventory", &UIPanel_RefineMain::_inventory);
+  p.Part("_refineMulti", &UIPanel_RefineMain::_multiRefine);
 }
 
 void UIPanel_RefineMain::Awake() {
@@ -137,6 +138,10 @@ void UIPanel_RefineMain::Awake() {
                                     self->_refineType = eRefineType::MULTI;
                                     SetActive(self->_refineNormal, false);
                                     SetActive(self->_refineMulti, true);
+                                    if (self->_multiRefine)
+                                      self->_multiRefine->Setup(self->_slotEquipItem->ItemData(),
+                                                                self->_slotMaterialItem->ItemData(),
+                                                                self->_curFilterData);
                                   }));
   for (size_t i = 0; i < kSteps; ++i) {
     bind(_btnSections[i], [self, i] {
@@ -775,10 +780,15 @@ void UIPanel_RefineMain::Show() {
       _slotEquipItem->SetupItem(nullptr);
   }
   if (_inventory) _inventory->RefreshInvenList(nullptr);
+  if (_multiRefine && _refineType >= eRefineType::MULTI) _multiRefine->RefreshMultiRegistSlot();
 }
 
 void UIPanel_RefineMain::Hide() {
   StopAutoRefine();
+  if (_multiRefine && _refineType >= eRefineType::MULTI) {
+    _multiRefine->AutoRefineCancel();
+    _multiRefine->InitRegistedSelect();
+  }
   SetActive(_fxParticle, false);
   SetActive(_backGroundEfc, false);
   for (auto* slot : {_slotEquipItem.Get(), _slotMaterialItem.Get()})
@@ -819,6 +829,26 @@ void RegisterRefineTemplates() {
     UIEntry_RefineInfo::BuildRows(t, "_refineNormal/_refineInfo", *info);
     w._refineInfo = info;
     w._inventory = WidgetWithFieldsAt<UIEntry_RefineInventory>(t, "_inventory");
+    w._inventory->_areaSelect = t.Child("_inventory/_areaSelect");
+    auto* multi = WidgetWithFieldsAt<UIEntry_RefineMulti>(t, "_refineMulti");
+    multi->_sectionParent = t.Child("_refineMulti/_sectionParent");
+    multi->_downSectionParent = t.Child("_refineMulti/_downSectionParent");
+    multi->_inventory = w._inventory;
+    auto* material = WidgetWithFieldsAt<UIEntry_RefineItemSlot>(t, "_refineMulti/_materialSlot");
+    for (size_t i = 0; i < material->_resultEfc.size(); ++i) {
+      auto* efc = t.Child("_refineMulti/_materialSlot/_resultEfc/" + std::to_string(i))->AddComponent<UITimedEffect>();
+      efc->_duration = t.Value("resultEfcDuration", 1.0f);
+      efc->gameObject()->SetActive(false);
+      material->_resultEfc[i] = efc;
+    }
+    multi->_materialSlot = material;
+    for (size_t i = 0; i < UIEntry_RefineMulti::kSlots; ++i) {
+      const std::string path = "_refineMulti/_multiSlots/" + std::to_string(i);
+      auto* slot = WidgetWithFieldsAt<UISlot_RefineMultiItemInfo>(t, path);
+      UISlot_RefineMultiItemInfo::BuildEffects(t, path, *slot);
+      multi->_multiSlots[i] = slot;
+    }
+    w._multiRefine = multi;
   });
 }
 
