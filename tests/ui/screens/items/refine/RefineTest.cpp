@@ -4,7 +4,13 @@
 // through the real network manager to the loopback game server.
 #include "tests/ui/screens/items/refine/RaiseBed.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "engine/storage/PlayerPrefs.h"
+#include "tests/fixtures/peers/TestCertificates.h"
 #include "framework/Extensions.h"
 #include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Inventory_records.h"
@@ -726,13 +732,13 @@ TEST_F(ui_screens_refine, TheMultiRulesGroupFamiliesAndCountCostNeedAndTheReques
 
 class ui_screens_refine_multi : public ui_screens_refine {
  protected:
-  void ArrangeMulti(int64_t stones = 20) {
+  void ArrangeMulti(int64_t stones = 20, int8_t secondStep = 5) {
     state.Hero(kHero, 101, 10);
     state.Apply();
     dm->SetLeaderUid(kHero);
     dm->inventoryData().UpdateInvenMaxCapacity(300);
-    raise::PushBag(net(), {Item(11, 1001, 1, 3), Item(14, 1001, 1, 5), Item(13, 1003), Item(51, 5101, stones),
-                           Item(54, 5104, 20), Item(71, 5301, 20)});
+    raise::PushBag(net(), {Item(11, 1001, 1, 3), Item(14, 1001, 1, secondStep), Item(13, 1003),
+                           Item(51, 5101, stones), Item(54, 5104, 20), Item(56, 5106, 2), Item(71, 5301, 20)});
     raise::PushVis(net(), 100000);
     engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
   }
@@ -958,6 +964,43 @@ TEST_F(ui_screens_refine_multi, ADestroyedItemLeavesItsSlotsAndWhatCameBackIsLis
   EXPECT_FALSE(m->IsAutoRefining());
   EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11}));
   EXPECT_EQ(m->_multiSlots[0]->ItemData()->Uid(), 11u) << "survivors first";
+}
+
+// flatc's own reading of a request as it went out, without defaults and
+// without blanks.
+std::string FlatcJson(const std::string& rootType, const std::string& body) {
+  const std::string bin = vorn::test::WriteTempFile("multi-refine.bin", body);
+  const std::string dir = bin.substr(0, bin.rfind('/'));
+  const std::string command = "flatc --json --raw-binary --strict-json -I " VORN_SOURCE_DIR "/messages/schema -o " + dir +
+                              " --root-type " + rootType + " " VORN_BINARY_DIR "/gen/messages/All.fbs -- " + bin +
+                              " 2>&1";
+  if (std::system(command.c_str()) != 0) return "flatc failed: " + command;
+  std::ifstream in(dir + "/multi-refine.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+  return text;
+}
+
+TEST_F(ui_screens_refine_multi, ConnectedStacksCountTogetherAndTheRequestCarriesEveryItemAndStack) {
+  ArrangeMulti(20, 3);
+  auto* w = OpenRefine(11, 56);
+  ASSERT_TRUE(w);
+  Tap(w->_tglMultiRefine.Get());
+  auto* m = w->_multiRefine.Get();
+  Tap(EquipCell(m, 14)->BtnSelect());
+  auto* cell = EquipCell(m, 51, true);
+  ASSERT_TRUE(cell);
+  Tap(cell->BtnSelect());
+  ASSERT_EQ(m->UseMaterialList().size(), 2u);
+  ASSERT_TRUE(m->_materialSlot->ItemData());
+  EXPECT_EQ(m->_materialSlot->ItemData()->StackCount(), 22) << "the slot shows the two stacks as one";
+  Tap(m->_btnSections[4].Get());
+  Tap(m->_btnRefine.Get());
+  const std::string body = net().ExpectPayload(multirefine::kMultiSend);
+  ASSERT_FALSE(body.empty());
+  EXPECT_EQ(FlatcJson("VORN.NetPacket.C2S.sNetSend_ItemMultiRefine", body),
+            R"({"ItemList":[{"ItemUid":11},{"ItemUid":14}],"ApplyRefine":5,"ResourceList":[56,51]})")
+      << "one request for both items, up to the safe step";
 }
 
 }  // namespace refinetest
