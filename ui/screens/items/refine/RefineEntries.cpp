@@ -549,12 +549,19 @@ void UIEntry_RefineInventory::Setup(eRefineType type, std::shared_ptr<cRefineFil
   _currentFilter = std::move(filter);
   _selectEquipItem = std::move(equip);
   _selectMaterialItem = std::move(material);
+  const engine::Vector2 equipAt =
+      _inventoryScrollRect ? _inventoryScrollRect->normalizedPosition() : engine::Vector2{};
+  const engine::Vector2 materialAt =
+      _materialInvenScrollRect ? _materialInvenScrollRect->normalizedPosition() : engine::Vector2{};
   for (const auto& item : _equipItemList)
     if (item && _selectEquipItem && item != _selectEquipItem) item->IsSelected = false;
-  (void)afresh;
   const auto tab = _currentFilter ? _currentFilter->mainTapType : eInventoryFilterType::ALL;
   OnClickMainTap(static_cast<int32_t>(tab), tab);
   UpdateMaterialInvenList(false, true);
+  if (!afresh) {
+    if (_inventoryScrollRect) _inventoryScrollRect->SetNormalizedPosition(equipAt);
+    if (_materialInvenScrollRect) _materialInvenScrollRect->SetNormalizedPosition(materialAt);
+  }
   if (type == eRefineType::AUTO) return;
   const bool single = type == eRefineType::NORMAL;
   for (auto tabIndex : {eInventoryFilterType::ARTIFACT, eInventoryFilterType::ARCANE})
@@ -719,6 +726,26 @@ void UIEntry_RefineInventory::UpdateSelectMaterialItem(const std::shared_ptr<cIt
   _selectMaterialItem = item;
   for (const auto& m : _materialItemList) m->IsSelected = item && m->Uid() == item->Uid();
   if (_materialInvenScrollRect) _materialInvenScrollRect->RefreshItemSetupArguments(Rows(_materialItemList, false));
+}
+
+UISlot_ItemIcon* UIEntry_RefineInventory::GetMaterialInvenViewItem(int64_t itemIndex) const {
+  if (!_materialInvenScrollRect) return nullptr;
+  for (const auto& slot : _materialInvenScrollRect->ViewItemList()) {
+    auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+    if (cell && cell->gameObject()->activeSelf() && cell->ItemData() && cell->ItemData()->Index() == itemIndex)
+      return cell;
+  }
+  return nullptr;
+}
+
+int32_t UIEntry_RefineInventory::GetMaterialInvenSlotIdx(int64_t itemIndex) const {
+  for (size_t i = 0; i < _materialItemList.size(); ++i)
+    if (_materialItemList[i]->Index() == itemIndex) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void UIEntry_RefineInventory::RefillCellsMaterialInven(int32_t offset) {
+  if (_materialInvenScrollRect) _materialInvenScrollRect->RefillCells(offset);
 }
 
 void UIEntry_RefineInventory::InitSelectItem(bool all, const std::shared_ptr<cItemData>& item) {

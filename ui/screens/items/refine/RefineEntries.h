@@ -194,6 +194,11 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
   void RefreshMaterialList() { UpdateMaterialInvenList(true, false); }
   void UpdateSelectEquipItem(const std::shared_ptr<cItemData>& item);
   void UpdateSelectMaterialItem(const std::shared_ptr<cItemData>& item);
+  // For tutorials: the visible material cell of an item index, the row of
+  // its first material (-1 for none), and the visible cells from a row.
+  UISlot_ItemIcon* GetMaterialInvenViewItem(int64_t itemIndex) const;
+  int32_t GetMaterialInvenSlotIdx(int64_t itemIndex) const;
+  void RefillCellsMaterialInven(int32_t offset);
   // Forgets the remembered equipment when `all`, or when `item` has its index.
   void InitSelectItem(bool all, const std::shared_ptr<cItemData>& item);
   // Multi refine: rows open the tooltip (select false) or mark the chosen uids.

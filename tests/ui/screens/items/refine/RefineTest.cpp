@@ -737,8 +737,11 @@ class ui_screens_refine_multi : public ui_screens_refine {
     state.Apply();
     dm->SetLeaderUid(kHero);
     dm->inventoryData().UpdateInvenMaxCapacity(300);
-    raise::PushBag(net(), {Item(11, 1001, 1, 3), Item(14, 1001, 1, secondStep), Item(13, 1003),
-                           Item(51, 5101, stones), Item(54, 5104, 20), Item(56, 5106, 2), Item(71, 5301, 20)});
+    std::vector<std::shared_ptr<sNetItemDetailInfoT>> bag{Item(11, 1001, 1, 3),   Item(14, 1001, 1, secondStep),
+                                                           Item(13, 1003),         Item(51, 5101, stones),
+                                                           Item(54, 5104, 20),     Item(56, 5106, 2),
+                                                           Item(71, 5301, 20)};
+    raise::PushBag(net(), std::move(bag));
     raise::PushVis(net(), 100000);
     engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
   }
@@ -964,6 +967,28 @@ TEST_F(ui_screens_refine_multi, ADestroyedItemLeavesItsSlotsAndWhatCameBackIsLis
   EXPECT_FALSE(m->IsAutoRefining());
   EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11}));
   EXPECT_EQ(m->_multiSlots[0]->ItemData()->Uid(), 11u) << "survivors first";
+}
+
+TEST_F(ui_screens_refine_multi, TheListsSelectOrOpenTheTooltipAndTutorialsFindTheStones) {
+  ArrangeMulti();
+  auto* w = OpenRefine(11, 51);
+  ASSERT_TRUE(w);
+  auto* inv = w->Inventory();
+  EXPECT_EQ(inv->GetMaterialInvenSlotIdx(5104), 1) << "the weapon stones by grade, then index";
+  EXPECT_EQ(inv->GetMaterialInvenSlotIdx(9999), -1);
+  Tick(2);
+  auto* cell = inv->GetMaterialInvenViewItem(5104);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->ItemData()->Uid(), 54u);
+  Tap(w->_tglMultiRefine.Get());
+  EXPECT_TRUE(Shown(inv->_areaSelect.Get()));
+  EXPECT_TRUE(inv->_tglSelectMode->isOn());
+  // Tooltip mode: a tap on a row opens the tooltip and registers nothing.
+  Tap(inv->_tglSelectMode.Get());
+  auto* m = w->_multiRefine.Get();
+  Tap(EquipCell(m, 14)->BtnSelect());
+  EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11}));
+  EXPECT_TRUE(IsOpen<UIPopup_ItemTooltip_New>());
 }
 
 // flatc's own reading of a request as it went out, without defaults and
