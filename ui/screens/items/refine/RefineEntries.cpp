@@ -71,6 +71,13 @@ UISlot_ItemIcon* refine::SlotIconAt(engine::TemplateContext& t, const std::strin
 
 // ---- Timed effect.
 
+UITimedEffect* UITimedEffect::At(engine::TemplateContext& t, const std::string& path, const std::string& durationKey) {
+  auto* efc = t.Child(path)->AddComponent<UITimedEffect>();
+  efc->_duration = t.Value(durationKey, 1.0f);
+  efc->gameObject()->SetActive(false);
+  return efc;
+}
+
 void UITimedEffect::OnEnable() {
   engine::Ref<UITimedEffect> self(this);
   StartRoutine([](engine::Ref<UITimedEffect> me, float seconds) -> engine::Routine {

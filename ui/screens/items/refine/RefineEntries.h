@@ -46,6 +46,8 @@ class UITimedEffect : public engine::Behaviour {
   VORN_ENGINE_TYPE(UITimedEffect, engine::Behaviour)
 
  public:
+  // One at the child `path`, off, lasting the template's value `durationKey`.
+  static UITimedEffect* At(engine::TemplateContext& t, const std::string& path, const std::string& durationKey);
   float _duration = 1.0f;
 
  protected:

@@ -27,6 +27,7 @@
 #include "tables/gen/cItemEquipTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UITemplates.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "ui/screens/items/refine/RefineRules.h"
 #include "ui/screens/items/refine/RefineUi.h"
@@ -66,13 +67,15 @@ void UISlot_RefineMultiItemInfo::DeclareFields(engine::WidgetFields<UISlot_Refin
           std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&refine::SlotIconAt));
 }
 
-void UISlot_RefineMultiItemInfo::BuildEffects(engine::TemplateContext& t, const std::string& path, Slot& slot) {
-  for (auto [name, fx] : {std::pair{"_fxSuccess", &slot._fxSuccess}, std::pair{"_fxSafe", &slot._fxSafe},
-                          std::pair{"_fxFail", &slot._fxFail}}) {
-    auto* efc = t.Child(path + "/" + name)->AddComponent<UITimedEffect>();
-    efc->_duration = t.Value("fxDuration", 1.0f);
-    efc->gameObject()->SetActive(false);
-    *fx = efc;
+void UISlot_RefineMultiItemInfo::BuildRow(engine::TemplateContext& t, const std::string& path,
+                                          std::array<engine::Ref<Slot>, kSlots>& row) {
+  for (size_t i = 0; i < kSlots; ++i) {
+    const std::string at = path + "/" + std::to_string(i);
+    auto* slot = WidgetWithFieldsAt<Slot>(t, at);
+    for (auto [name, fx] : {std::pair{"_fxSuccess", &slot->_fxSuccess}, std::pair{"_fxSafe", &slot->_fxSafe},
+                            std::pair{"_fxFail", &slot->_fxFail}})
+      *fx = UITimedEffect::At(t, at + "/" + name, "fxDuration");
+    row[i] = slot;
   }
 }
 

@@ -33,8 +33,10 @@ class UISlot_RefineMultiItemInfo : public Arvelin::UISlot {
   static void DeclareFields(engine::WidgetFields<UISlot_RefineMultiItemInfo>& f);
   // [item]: the multi-result view's form.
   void Setup(const engine::AnyArgs& args_) override;
-  // Its effects, built beside the declared fields.
-  static void BuildEffects(engine::TemplateContext& t, const std::string& path, UISlot_RefineMultiItemInfo& slot);
+  static constexpr size_t kSlots = 5;
+  // A row of slots with their effects, children 0, 1, ... of `path`.
+  static void BuildRow(engine::TemplateContext& t, const std::string& path,
+                       std::array<engine::Ref<UISlot_RefineMultiItemInfo>, kSlots>& row);
 
   void Setup(Act act, int32_t slotIndex);
   void SetupItem(std::shared_ptr<cItemData> item);
@@ -72,7 +74,7 @@ class UIEntry_RefineMulti : public Arvelin::UIEntry {
 
  public:
   enum class eRefineMultiSlotType : int32_t { TOOLTIP = 0, SELECT = 1 };
-  static constexpr size_t kSlots = 5;
+  static constexpr size_t kSlots = UISlot_RefineMultiItemInfo::kSlots;
   static constexpr size_t kSteps = 15;
   // How long a cycle waits for a reply before it gives up.
   static inline float ReplyTimeout = 10.0f;

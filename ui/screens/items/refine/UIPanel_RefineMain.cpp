@@ -814,17 +814,14 @@ void RegisterRefineTemplates() {
     w._fxParticle = t.Child("_fxParticle");
     w._sectionParent = t.Child("_sectionParent");
     w._downSectionParent = t.Child("_downSectionParent");
-    for (const auto& [path, slot] : {std::pair{"_refineNormal/_slotEquipItem", &w._slotEquipItem},
-                                     std::pair{"_refineNormal/_slotMaterialItem", &w._slotMaterialItem}}) {
+    const auto slotAt = [&t](const std::string& path) {
       auto* s = WidgetWithFieldsAt<UIEntry_RefineItemSlot>(t, path);
-      for (size_t i = 0; i < s->_resultEfc.size(); ++i) {
-        auto* efc = t.Child(std::string(path) + "/_resultEfc/" + std::to_string(i))->AddComponent<UITimedEffect>();
-        efc->_duration = t.Value("resultEfcDuration", 1.0f);
-        efc->gameObject()->SetActive(false);
-        s->_resultEfc[i] = efc;
-      }
-      *slot = s;
-    }
+      for (size_t i = 0; i < s->_resultEfc.size(); ++i)
+        s->_resultEfc[i] = UITimedEffect::At(t, path + "/_resultEfc/" + std::to_string(i), "resultEfcDuration");
+      return s;
+    };
+    w._slotEquipItem = slotAt("_refineNormal/_slotEquipItem");
+    w._slotMaterialItem = slotAt("_refineNormal/_slotMaterialItem");
     auto* info = WidgetWithFieldsAt<UIEntry_RefineInfo>(t, "_refineNormal/_refineInfo");
     UIEntry_RefineInfo::BuildRows(t, "_refineNormal/_refineInfo", *info);
     w._refineInfo = info;
@@ -834,20 +831,8 @@ void RegisterRefineTemplates() {
     multi->_sectionParent = t.Child("_refineMulti/_sectionParent");
     multi->_downSectionParent = t.Child("_refineMulti/_downSectionParent");
     multi->_inventory = w._inventory;
-    auto* material = WidgetWithFieldsAt<UIEntry_RefineItemSlot>(t, "_refineMulti/_materialSlot");
-    for (size_t i = 0; i < material->_resultEfc.size(); ++i) {
-      auto* efc = t.Child("_refineMulti/_materialSlot/_resultEfc/" + std::to_string(i))->AddComponent<UITimedEffect>();
-      efc->_duration = t.Value("resultEfcDuration", 1.0f);
-      efc->gameObject()->SetActive(false);
-      material->_resultEfc[i] = efc;
-    }
-    multi->_materialSlot = material;
-    for (size_t i = 0; i < UIEntry_RefineMulti::kSlots; ++i) {
-      const std::string path = "_refineMulti/_multiSlots/" + std::to_string(i);
-      auto* slot = WidgetWithFieldsAt<UISlot_RefineMultiItemInfo>(t, path);
-      UISlot_RefineMultiItemInfo::BuildEffects(t, path, *slot);
-      multi->_multiSlots[i] = slot;
-    }
+    multi->_materialSlot = slotAt("_refineMulti/_materialSlot");
+    UISlot_RefineMultiItemInfo::BuildRow(t, "_refineMulti/_multiSlots", multi->_multiSlots);
     w._multiRefine = multi;
   });
 }

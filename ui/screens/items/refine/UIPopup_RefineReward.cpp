@@ -695,12 +695,7 @@ void RegisterRefineRewardTemplates() {
     multi->_refineFail = t.Child("_multiInfo/_refineFail");
     multi->_fxRefine = t.Child("_multiInfo/_fxRefine");
     multi->_failRewardParent = t.Child("_multiInfo/_failRewardParent");
-    for (size_t i = 0; i < UIEntry_RefineMultiInfo::kSlots; ++i) {
-      const std::string path = "_multiInfo/_multiSlots/" + std::to_string(i);
-      auto* slot = WidgetWithFieldsAt<UISlot_RefineMultiItemInfo>(t, path);
-      UISlot_RefineMultiItemInfo::BuildEffects(t, path, *slot);
-      multi->_multiSlots[i] = slot;
-    }
+    UISlot_RefineMultiItemInfo::BuildRow(t, "_multiInfo/_multiSlots", multi->_multiSlots);
     w._multiInfo = multi;
   });
   RegisterWindowTemplate<UIPopup_RefineProbability>();
