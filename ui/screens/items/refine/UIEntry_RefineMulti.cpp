@@ -637,11 +637,7 @@ engine::Routine UIEntry_RefineMulti::AutoMultiRefine() {
       co_await engine::WaitForSeconds{0.1f};
       if (!self) co_return;
       // A reply that never comes must not hold the window for good.
-      const bool lost =
-          !NetworkManager::inst().isConnectToGameServer() || UIManager::HasOpenWindow(UIManager::kReconnect);
-      if (self->_isRefine && (lost || engine::Time::time() - sentAt >= ReplyTimeout)) {
-        engine::Log::Error(lost ? "UIEntry_RefineMulti: the connection went while a refine was out"
-                                : "UIEntry_RefineMulti: no multi refine reply came in time");
+      if (self->_isRefine && refine::ReplyGivenUp(sentAt, ReplyTimeout, "UIEntry_RefineMulti")) {
         self->_isRefine = false;
         self->_isAutoCycle = false;
       }

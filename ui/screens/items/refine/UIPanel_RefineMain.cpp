@@ -712,11 +712,7 @@ engine::Routine UIPanel_RefineMain::AutoRefine() {
     while (self && self->_isRefine) {
       co_await engine::WaitForSeconds{0.1f};
       if (!self) co_return;
-      const bool lost = !NetworkManager::inst().isConnectToGameServer() ||
-                        UIManager::HasOpenWindow(UIManager::kReconnect);
-      if (self->_isRefine && (lost || engine::Time::time() - sentAt >= ReplyTimeout)) {
-        engine::Log::Error(lost ? "UIPanel_RefineMain: the connection went while a refine was out"
-                                : "UIPanel_RefineMain: no refine reply came in time");
+      if (self->_isRefine && refine::ReplyGivenUp(sentAt, ReplyTimeout, "UIPanel_RefineMain")) {
         self->_isRefine = false;
         self->_isRefineCycle = false;
         if (auto* dm = DataManager::inst()) dm->IsWaitChangeCharStat = false;

@@ -732,6 +732,10 @@ TEST_F(ui_screens_refine, TheMultiRulesGroupFamiliesAndCountCostNeedAndTheReques
 
 class ui_screens_refine_multi : public ui_screens_refine {
  protected:
+  void TearDown() override {
+    UIEntry_RefineMulti::ReplyTimeout = 10.0f;
+    ui_screens_refine::TearDown();
+  }
   void ArrangeMulti(int64_t stones = 20, int8_t secondStep = 5) {
     state.Hero(kHero, 101, 10);
     state.Apply();
@@ -989,6 +993,25 @@ TEST_F(ui_screens_refine_multi, TheListsSelectOrOpenTheTooltipAndTutorialsFindTh
   Tap(EquipCell(m, 14)->BtnSelect());
   EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11}));
   EXPECT_TRUE(IsOpen<UIPopup_ItemTooltip_New>());
+}
+
+TEST_F(ui_screens_refine_multi, AWithheldReplyEndsTheCyclesAtTheTimeOut) {
+  ArrangeMulti();
+  UIEntry_RefineMulti::ReplyTimeout = 1.0f;
+  auto* m = RegisterAndAim();
+  ASSERT_TRUE(m);
+  Tap(m->_btnRefine.Get());
+  ASSERT_TRUE(ExpectMulti());
+  GameScript::Withhold();
+  Advance(0.8f);
+  EXPECT_TRUE(m->IsAutoRefining()) << "still waiting";
+  Advance(0.4f);
+  EXPECT_FALSE(m->IsAutoRefining());
+  EXPECT_FALSE(m->IsRefine());
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11, 14}));
+  Advance(3.0f);
+  net().ExpectNothingMore();
 }
 
 // flatc's own reading of a request as it went out, without defaults and
