@@ -122,7 +122,8 @@ void UIPanel_RefineMain::Awake() {
   if (_tglNomalRefine)
     Arvelin::Extensions::SetEvent(_tglNomalRefine.Get(), std::function<void(bool)>([self](bool on) {
                                     if (!self || !on || self->_isAutoRefining ||
-                                        self->_refineType != eRefineType::MULTI)
+                                        self->_refineType != eRefineType::MULTI ||
+                                        (self->_multiRefine && self->_multiRefine->IsAutoRefining()))
                                       return;
                                     self->_refineType = eRefineType::NORMAL;
                                     SetActive(self->_refineNormal, true);

@@ -832,6 +832,9 @@ TEST_F(ui_screens_refine_multi, ATargetAboveTheSafeStepLiftsToItDirectlyThenCycl
   EXPECT_TRUE(m->IsAutoRefining());
   Tap(EquipCell(m, 14)->BtnSelect());
   EXPECT_EQ(Registered(m).size(), 2u) << "taps are refused while the task runs";
+  auto* w = UIManager::GetWindow<UIPanel_RefineMain>();
+  w->_tglNomalRefine->SetIsOn(true);
+  EXPECT_EQ(w->RefineType(), eRefineType::MULTI) << "the mode stays while the task runs";
 
   Advance(0.85f);  // the tap took half a second
   net().ExpectNothingMore();
