@@ -164,6 +164,15 @@ class GameScript {
     if (!record) ADD_FAILURE() << "request " << sendId << " does not decode";
     return record;
   }
+  // The next request's bytes as they went out, for an outside reader.
+  std::string ExpectPayload(uint16_t sendId) {
+    const vorn::test::ServerFrame* frame = Next();
+    if (!frame || frame->pid != sendId) {
+      ADD_FAILURE() << "no request " << sendId << " was sent";
+      return {};
+    }
+    return std::string(frame->payload.begin(), frame->payload.end());
+  }
   // Fails when the client sent a request not taken yet.
   void ExpectNothingMore() {
     Settle();

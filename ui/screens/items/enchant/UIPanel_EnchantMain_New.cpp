@@ -383,6 +383,25 @@ void UIEntry_EnchantInventory_New::FilteringBy(eInventoryFilterType filter, int3
     _inventoryScrollRect->InitItemSetupArguments(Rows(_equipItems, true), 0);
 }
 
+int32_t UIEntry_EnchantInventory_New::GetViewInvenMaterialSlotIdx() const {
+  using S = eNetItemSubType;
+  for (size_t i = 0; i < _stones.size(); ++i) {
+    const S sub = _stones[i]->ItemSubType();
+    if (sub == S::WEAPON_REIN_STONE || sub == S::DEFENSE_REIN_STONE || sub == S::ACCESSARY_REIN_STONE ||
+        sub == S::ARTIFACT_REIN_STONE)
+      return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void UIEntry_EnchantInventory_New::ScrollRefillCells(int32_t offset) {
+  if (_materialInvenScrollRect) _materialInvenScrollRect->RefillCells(offset);
+}
+
+engine::RectTransform* UIEntry_EnchantInventory_New::MaterialInvenViewRT() const {
+  return _materialInvenScrollRect ? _materialInvenScrollRect->viewport() : nullptr;
+}
+
 void UIEntry_EnchantInventory_New::SetMaterialInvenList(bool hold) {
   auto* dm = DataManager::inst();
   if (!dm) return;

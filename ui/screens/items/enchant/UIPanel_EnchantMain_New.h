@@ -130,6 +130,11 @@ class UIEntry_EnchantInventory_New : public Arvelin::UIEntry {
   const std::vector<std::shared_ptr<cItemData>>& EquipItems() const { return _equipItems; }
   const std::vector<std::shared_ptr<cItemData>>& Stones() const { return _stones; }
   eInventoryFilterType CurrentFilter() const { return _currentFilter; }
+  // For tutorials: the first stone row holding a refine stone (-1 for none),
+  // the visible stone cells rebuilt from a row, and the stone list's viewport.
+  int32_t GetViewInvenMaterialSlotIdx() const;
+  void ScrollRefillCells(int32_t offset);
+  engine::RectTransform* MaterialInvenViewRT() const;
 
   std::array<engine::Ref<Arvelin::UIToggle>, kTabs> _tglFilters;
   engine::Ref<Arvelin::UIToggle> _tglShowEquipItems;

@@ -59,7 +59,9 @@ int64_t VariableValue(const cItemData& item) {
 constexpr engine::Color kSafeDot{25.0f / 255.0f, 200.0f / 255.0f, 25.0f / 255.0f, 1.0f};
 constexpr engine::Color kRiskDot{1.0f, 25.0f / 255.0f, 25.0f / 255.0f, 1.0f};
 
-UISlot_ItemIcon* SlotIconAt(engine::TemplateContext& t, const std::string& path) {
+}  // namespace
+
+UISlot_ItemIcon* refine::SlotIconAt(engine::TemplateContext& t, const std::string& path) {
   auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
   engine::GameObject* parent = t.Child(path + "Parent");
   engine::GameObject* icon = engine::GameObject::Instantiate(original, parent->transform());
@@ -67,9 +69,14 @@ UISlot_ItemIcon* SlotIconAt(engine::TemplateContext& t, const std::string& path)
   return icon->GetComponent<UISlot_ItemIcon>();
 }
 
-}  // namespace
-
 // ---- Timed effect.
+
+UITimedEffect* UITimedEffect::At(engine::TemplateContext& t, const std::string& path, const std::string& durationKey) {
+  auto* efc = t.Child(path)->AddComponent<UITimedEffect>();
+  efc->_duration = t.Value(durationKey, 1.0f);
+  efc->gameObject()->SetActive(false);
+  return efc;
+}
 
 void UITimedEffect::OnEnable() {
   engine::Ref<UITimedEffect> self(this);
@@ -86,7 +93,7 @@ void UIEntry_RefineItemSlot::DeclareFields(engine::WidgetFields<UIEntry_RefineIt
   f.Field("_btnDetail", &UIEntry_RefineItemSlot::_btnDetail);
   f.Field("_resultEfc", &UIEntry_RefineItemSlot::_resultEfc);
   f.Field("_itemIcon", &UIEntry_RefineItemSlot::_itemIcon,
-          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&SlotIconAt));
+          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&refine::SlotIconAt));
 }
 
 void UIEntry_RefineItemSlot::Awake() {
@@ -482,6 +489,8 @@ void UIEntry_RefineInfo::Release(eItemType side) {
 void UIEntry_RefineInventory::DeclareFields(engine::WidgetFields<UIEntry_RefineInventory>& f) {
   f.Field("_tglFilters", &UIEntry_RefineInventory::_tglFilters);
   f.Field("_tglShowEquipItems", &UIEntry_RefineInventory::_tglShowEquipItems);
+  f.Field("_areaSelect/_tglSelectMode", &UIEntry_RefineInventory::_tglSelectMode);
+  f.Field("_areaSelect/_btnSameItems", &UIEntry_RefineInventory::_btnSameItems);
   LoopListField(f, "_inventoryScrollRect", &UIEntry_RefineInventory::_inventoryScrollRect,
                 {"UISlot_ItemIcon", {400.0f, 500.0f}, LoopScrollRectDirection::Vertical, 0.0f, 4, {100.0f, 100.0f}});
   LoopListField(f, "_materialInvenScrollRect", &UIEntry_RefineInventory::_materialInvenScrollRect,
@@ -510,13 +519,29 @@ void UIEntry_RefineInventory::Awake() {
                                       self->FilteringBy(self->_currentFilter->mainTapType, self->_currentSubFilterIdx,
                                                         false);
                                   }));
+  if (_tglSelectMode)
+    Arvelin::Extensions::SetEvent(_tglSelectMode.Get(), std::function<void(bool)>([self](bool on) {
+                                    if (self && self->onSelectMode) self->onSelectMode(on);
+                                  }));
+  if (_btnSameItems)
+    Arvelin::Extensions::SetEvent(_btnSameItems.Get(), std::function<void()>([self] {
+                                    if (self && self->onSameItemRegist) self->onSameItemRegist(self->_selectEquipItem);
+                                  }));
 }
 
 void UIEntry_RefineInventory::Init(std::shared_ptr<cRefineFilterData> filter, SelectFn onSelectEquip,
                                    SelectFn onSelectMaterial) {
+  Init(std::move(filter), std::move(onSelectEquip), std::move(onSelectMaterial), {}, {});
+}
+
+void UIEntry_RefineInventory::Init(std::shared_ptr<cRefineFilterData> filter, SelectFn onSelectEquip,
+                                   SelectFn onSelectMaterial, SelectModeFn onMode, SameItemFn onSame) {
   _currentFilter = std::move(filter);
   onSelectEquipItem = std::move(onSelectEquip);
   onSelectMaterialItem = std::move(onSelectMaterial);
+  onSelectMode = std::move(onMode);
+  onSameItemRegist = std::move(onSame);
+  _equipRowMode = eInventoryMode::Refine;
 }
 
 void UIEntry_RefineInventory::Setup(const engine::AnyArgs& args_) {
@@ -531,15 +556,25 @@ void UIEntry_RefineInventory::Setup(eRefineType type, std::shared_ptr<cRefineFil
   _currentFilter = std::move(filter);
   _selectEquipItem = std::move(equip);
   _selectMaterialItem = std::move(material);
+  const engine::Vector2 equipAt =
+      _inventoryScrollRect ? _inventoryScrollRect->normalizedPosition() : engine::Vector2{};
+  const engine::Vector2 materialAt =
+      _materialInvenScrollRect ? _materialInvenScrollRect->normalizedPosition() : engine::Vector2{};
   for (const auto& item : _equipItemList)
     if (item && _selectEquipItem && item != _selectEquipItem) item->IsSelected = false;
-  (void)afresh;
   const auto tab = _currentFilter ? _currentFilter->mainTapType : eInventoryFilterType::ALL;
   OnClickMainTap(static_cast<int32_t>(tab), tab);
   UpdateMaterialInvenList(false, true);
-  const bool single = type == eRefineType::NORMAL || type == eRefineType::AUTO;
+  if (!afresh) {
+    if (_inventoryScrollRect) _inventoryScrollRect->SetNormalizedPosition(equipAt);
+    if (_materialInvenScrollRect) _materialInvenScrollRect->SetNormalizedPosition(materialAt);
+  }
+  if (type == eRefineType::AUTO) return;
+  const bool single = type == eRefineType::NORMAL;
   for (auto tabIndex : {eInventoryFilterType::ARTIFACT, eInventoryFilterType::ARCANE})
-    if (auto& t = _tglFilters[static_cast<size_t>(tabIndex)]; t && type != eRefineType::AUTO) t->SetInteractable(single);
+    if (auto& t = _tglFilters[static_cast<size_t>(tabIndex)]) t->SetInteractable(single);
+  SetActive(_areaSelect, !single);
+  if (!single && _tglSelectMode) _tglSelectMode->SetIsOnWithoutNotify(true);
 }
 
 void UIEntry_RefineInventory::OnClickMainTap(int32_t tab, eInventoryFilterType filter) {
@@ -670,7 +705,7 @@ std::vector<UILoopScrollRect::Row> UIEntry_RefineInventory::Rows(const std::vect
   for (const auto& item : items) {
     bool selected = item->IsSelected;
     if (equipRows && !multi && _selectEquipItem) selected = selected && item->Uid() == _selectEquipItem->Uid();
-    rows.push_back({engine::Any(item), engine::Any(eInventoryMode::Refine), engine::Any(selected),
+    rows.push_back({engine::Any(item), engine::Any(equipRows ? _equipRowMode : eInventoryMode::Refine), engine::Any(selected),
                     engine::Any(std::shared_ptr<cCharacterData>()),
                     engine::Any(equipRows ? onSelectEquipItem : onSelectMaterialItem)});
   }
@@ -698,6 +733,52 @@ void UIEntry_RefineInventory::UpdateSelectMaterialItem(const std::shared_ptr<cIt
   _selectMaterialItem = item;
   for (const auto& m : _materialItemList) m->IsSelected = item && m->Uid() == item->Uid();
   if (_materialInvenScrollRect) _materialInvenScrollRect->RefreshItemSetupArguments(Rows(_materialItemList, false));
+}
+
+UISlot_ItemIcon* UIEntry_RefineInventory::GetMaterialInvenViewItem(int64_t itemIndex) const {
+  if (!_materialInvenScrollRect) return nullptr;
+  for (const auto& slot : _materialInvenScrollRect->ViewItemList()) {
+    auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+    if (cell && cell->gameObject()->activeSelf() && cell->ItemData() && cell->ItemData()->Index() == itemIndex)
+      return cell;
+  }
+  return nullptr;
+}
+
+int32_t UIEntry_RefineInventory::GetMaterialInvenSlotIdx(int64_t itemIndex) const {
+  for (size_t i = 0; i < _materialItemList.size(); ++i)
+    if (_materialItemList[i]->Index() == itemIndex) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void UIEntry_RefineInventory::RefillCellsMaterialInven(int32_t offset) {
+  if (_materialInvenScrollRect) _materialInvenScrollRect->RefillCells(offset);
+}
+
+void UIEntry_RefineInventory::InitSelectItem(bool all, const std::shared_ptr<cItemData>& item) {
+  if (all || (item && _selectEquipItem && item->Index() == _selectEquipItem->Index())) _selectEquipItem.reset();
+}
+
+void UIEntry_RefineInventory::ChangeSelectMode(bool select, const std::vector<uint64_t>& equipUids,
+                                               const std::vector<uint64_t>& materialUids) {
+  const auto chosen = [](const std::vector<uint64_t>& uids, uint64_t uid) {
+    return std::find(uids.begin(), uids.end(), uid) != uids.end();
+  };
+  if (!select) {
+    _equipRowMode = eInventoryMode::Tooltip;
+    for (const auto& m : _materialItemList) m->IsSelected = false;
+  } else {
+    _equipRowMode = eInventoryMode::Refine;
+    for (const auto& e : _equipItemList) e->IsSelected = !equipUids.empty() && chosen(equipUids, e->Uid());
+    for (const auto& m : _materialItemList) m->IsSelected = false;
+    for (uint64_t uid : materialUids) {
+      const auto it = std::find_if(_materialItemList.begin(), _materialItemList.end(),
+                                   [uid](const auto& m) { return m->Uid() == uid; });
+      if (it != _materialItemList.end()) (*it)->IsSelected = true;
+    }
+  }
+  if (_inventoryScrollRect) _inventoryScrollRect->RefreshItemSetupArguments(Rows(_equipItemList, true));
+  UpdateMaterialInvenList(true, false);
 }
 
 void UIEntry_RefineInventory::RefreshList(std::shared_ptr<cItemData> equip, std::shared_ptr<cItemData> material) {

@@ -36,11 +36,18 @@ namespace NetPacket::C2S {
 struct sNetRecv_ItemRefineT;
 }
 
+namespace refine {
+// An item icon from its own template, under the child `path` + "Parent".
+UISlot_ItemIcon* SlotIconAt(engine::TemplateContext& t, const std::string& path);
+}
+
 // An effect object that switches itself off after its authored duration.
 class UITimedEffect : public engine::Behaviour {
   VORN_ENGINE_TYPE(UITimedEffect, engine::Behaviour)
 
  public:
+  // One at the child `path`, off, lasting the template's value `durationKey`.
+  static UITimedEffect* At(engine::TemplateContext& t, const std::string& path, const std::string& durationKey);
   float _duration = 1.0f;
 
  protected:
@@ -171,7 +178,12 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
   static void DeclareFields(engine::WidgetFields<UIEntry_RefineInventory>& f);
   static void DeclareParts(engine::TemplateParts<UIEntry_RefineInventory>& p);
 
+  using SelectModeFn = std::function<void(bool)>;
+  using SameItemFn = std::function<void(std::shared_ptr<cItemData>)>;
   void Init(std::shared_ptr<cRefineFilterData> filter, SelectFn onSelectEquip, SelectFn onSelectMaterial);
+  // The multi-refine form: the select-mode toggle and the same-items button.
+  void Init(std::shared_ptr<cRefineFilterData> filter, SelectFn onSelectEquip, SelectFn onSelectMaterial,
+            SelectModeFn onSelectMode, SameItemFn onSameItemRegist);
   // [type, filter, equipment, material, start afresh].
   void Setup(const engine::AnyArgs& args_) override;
   void Setup(eRefineType type, std::shared_ptr<cRefineFilterData> filter, std::shared_ptr<cItemData> equip,
@@ -184,6 +196,15 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
   void RefreshMaterialList() { UpdateMaterialInvenList(true, false); }
   void UpdateSelectEquipItem(const std::shared_ptr<cItemData>& item);
   void UpdateSelectMaterialItem(const std::shared_ptr<cItemData>& item);
+  // For tutorials: the visible material cell of an item index, the row of
+  // its first material (-1 for none), and the visible cells from a row.
+  UISlot_ItemIcon* GetMaterialInvenViewItem(int64_t itemIndex) const;
+  int32_t GetMaterialInvenSlotIdx(int64_t itemIndex) const;
+  void RefillCellsMaterialInven(int32_t offset);
+  // Forgets the remembered equipment when `all`, or when `item` has its index.
+  void InitSelectItem(bool all, const std::shared_ptr<cItemData>& item);
+  // Multi refine: rows open the tooltip (select false) or mark the chosen uids.
+  void ChangeSelectMode(bool select, const std::vector<uint64_t>& equipUids, const std::vector<uint64_t>& materialUids);
   // Negative when x sorts first: the stone `equip` needs, higher grade, lower
   // index, lower uid.
   static int32_t MaterialsCompare(const cItemData& x, const cItemData& y, eNetItemSubType equip);
@@ -193,6 +214,9 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
 
   std::array<engine::Ref<Arvelin::UIToggle>, kTabs> _tglFilters;
   engine::Ref<Arvelin::UIToggle> _tglShowEquipItems;
+  engine::Ref<Arvelin::UIToggle> _tglSelectMode;
+  engine::Ref<Arvelin::UIButton> _btnSameItems;
+  engine::Ref<engine::GameObject> _areaSelect;
   engine::Ref<UILoopVerticalScrollRect> _inventoryScrollRect;
   engine::Ref<UILoopHorizontalScrollRect> _materialInvenScrollRect;
 
@@ -211,6 +235,9 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
   std::shared_ptr<cItemData> _selectMaterialItem;
   SelectFn onSelectEquipItem;
   SelectFn onSelectMaterialItem;
+  SelectModeFn onSelectMode;
+  SameItemFn onSameItemRegist;
+  eInventoryMode _equipRowMode = eInventoryMode::Refine;
 };
 
 

@@ -70,6 +70,67 @@ eInventoryFilterType FilterTabFor(eNetItemSubType subType, eInventoryFilterType 
   }
 }
 
+eInventoryFilterType GetFilterType(eItemType type, eNetItemSubType subType) {
+  using S = eNetItemSubType;
+  using F = eInventoryFilterType;
+  if (type == eItemType::EQUIP) {
+    switch (subType) {
+      case S::WEAPON: return F::WEAPON;
+      case S::EARRING:
+      case S::NECKLACE:
+      case S::RING: return F::ACCESSARY;
+      case S::ARTIFACT: return F::ARTIFACT;
+      case S::ARMOR:
+      case S::BELT:
+      case S::GLOVE:
+      case S::SHOES: return F::DEFENSE;
+      default: return F::ALL;
+    }
+  }
+  switch (subType) {
+    case S::WEAPON_REIN_STONE: return F::WEAPON;
+    case S::DEFENSE_REIN_STONE: return F::DEFENSE;
+    case S::ACCESSARY_REIN_STONE: return F::ACCESSARY;
+    case S::ARTIFACT_REIN_STONE: return F::ARTIFACT;
+    default: return F::ALL;
+  }
+}
+
+namespace {
+int32_t FamilyGroup(eNetItemSubType s) {
+  using S = eNetItemSubType;
+  switch (s) {
+    case S::WEAPON: return 1;
+    case S::EARRING:
+    case S::NECKLACE:
+    case S::RING: return 3;
+    case S::ARMOR:
+    case S::BELT:
+    case S::GLOVE:
+    case S::SHOES: return 2;
+    default: return 0;
+  }
+}
+int32_t StoneGroup(eNetItemSubType s) {
+  using S = eNetItemSubType;
+  switch (s) {
+    case S::WEAPON_REIN_STONE: return 1;
+    case S::DEFENSE_REIN_STONE: return 2;
+    case S::ACCESSARY_REIN_STONE: return 3;
+    default: return 0;
+  }
+}
+}  // namespace
+
+bool CheckSameRefineType(eNetItemSubType registered, eNetItemSubType candidate) {
+  return registered == candidate || FamilyGroup(registered) == FamilyGroup(candidate);
+}
+
+bool CheckSameMaterialType(eNetItemSubType registered, eNetItemSubType material) {
+  if (registered == eNetItemSubType::NONE) return true;
+  return FamilyGroup(registered) == StoneGroup(material);
+}
+
 Chances ChancesOf(const tbl::cReinProTable_Record& r) {
   Chances c;
   c.single = static_cast<float>(r.REIN_PRO) * 0.0001f;
@@ -121,6 +182,28 @@ int64_t SumOfSteps(int64_t priceIndex, int32_t from, int32_t to) {
   return sum;
 }
 }  // namespace
+
+MultiCost CalculateCost(const MultiItem* items, size_t count, int32_t target, bool lowering) {
+  MultiCost c;
+  if (target == 0) return c;
+  for (size_t i = 0; i < count; ++i) {
+    const MultiItem& it = items[i];
+    if (lowering) {
+      c.vis = runtime::WrapAdd(c.vis, SumOfSteps(it.priceIndex, target, it.step));
+      c.need = runtime::WrapAdd(c.need, static_cast<int64_t>(it.step) - target + 1);
+    } else if (it.step < target) {
+      c.vis = runtime::WrapAdd(c.vis, SumOfSteps(it.priceIndex, it.step + 1, target));
+      c.need = runtime::WrapAdd(c.need, static_cast<int64_t>(target) - it.step);
+    }
+  }
+  return c;
+}
+
+int32_t GetRefeineValue(int32_t lowest, int32_t target, int32_t s, bool lowering) {
+  if (lowering) return target > 0 ? target - 1 : 0;
+  if (lowest >= s) return lowest + 1;
+  return std::min(target, s);
+}
 
 int64_t PreviewCost(int64_t priceIndex, int32_t current, int32_t target) {
   if (target < 1) return GetItemRefineCost(priceIndex, current + 1);

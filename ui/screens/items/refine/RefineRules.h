@@ -74,6 +74,32 @@ struct AutoRefineState {
 };
 bool AutoRefineGoesOn(const AutoRefineState& s);
 
+// ---- Multi refine.
+
+// The list tab of an item: equipment by its sub type, the four stones by
+// theirs, ALL for anything else.
+eInventoryFilterType GetFilterType(eItemType type, eNetItemSubType subType);
+// Whether `candidate` belongs to the registered refine family.
+bool CheckSameRefineType(eNetItemSubType registered, eNetItemSubType candidate);
+// Whether a material fits the registered family (every material while none is).
+bool CheckSameMaterialType(eNetItemSubType registered, eNetItemSubType material);
+
+// One registered item as the multi cost reads it.
+struct MultiItem {
+  int64_t priceIndex = 0;
+  int32_t step = 0;
+};
+struct MultiCost {
+  int64_t vis = 0;   // C
+  int64_t need = 0;  // N, one material per item per step
+};
+// The cost of taking every item to `target` (0 for none), or, lowering, to
+// target - 1.
+MultiCost CalculateCost(const MultiItem* items, size_t count, int32_t target, bool lowering);
+// The step a multi request asks for: `lowest` the lowest registered step
+// (capped at the highest step), s the safe step of the family.
+int32_t GetRefeineValue(int32_t lowest, int32_t target, int32_t s, bool lowering);
+
 // The skip-for-today keys of the engine's settings store: skipped while the
 // stored end is at or after now; a value that does not read as a time is
 // not skipped.

@@ -1,7 +1,11 @@
 #include "ui/screens/items/refine/RefineUi.h"
 
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "net/tcp/NetworkManager.h"
 #include "shell/PopupServices.h"
 #include "shell/Utils.h"
+#include "ui/framework/UIManager.h"
 
 namespace VORN::refine {
 
@@ -17,6 +21,15 @@ void Open(std::string text, eDialogButtonType buttons, std::vector<std::string> 
   Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(d));
 }
 }  // namespace
+
+bool ReplyGivenUp(float sentAt, float timeout, std::string_view owner) {
+  const bool lost =
+      !NetworkManager::inst().isConnectToGameServer() || UIManager::HasOpenWindow(UIManager::kReconnect);
+  if (!lost && engine::Time::time() - sentAt < timeout) return false;
+  engine::Log::Error(std::string(owner) + (lost ? ": the connection went while a refine was out"
+                                                : ": no refine reply came in time"));
+  return true;
+}
 
 void OpenNotice(std::string text, std::function<void()> onOk) {
   Open(std::move(text), eDialogButtonType::MiddleButton, {Loc("UI_OK_BUTTON")},

@@ -82,6 +82,7 @@ void UIPanel_RefineMain::DeclareParts(engine::TemplateParts<UIPanel_RefineMain>&
   p.Part("_slotMaterialItem", &UIPanel_RefineMain::_slotMaterialItem);
   p.Part("_refineInfo", &UIPanel_RefineMain::_refineInfo);
   p.Part("_inventory", &UIPanel_RefineMain::_inventory);
+  p.Part("_refineMulti", &UIPanel_RefineMain::_multiRefine);
 }
 
 void UIPanel_RefineMain::Awake() {
@@ -122,7 +123,8 @@ void UIPanel_RefineMain::Awake() {
   if (_tglNomalRefine)
     Arvelin::Extensions::SetEvent(_tglNomalRefine.Get(), std::function<void(bool)>([self](bool on) {
                                     if (!self || !on || self->_isAutoRefining ||
-                                        self->_refineType != eRefineType::MULTI)
+                                        self->_refineType != eRefineType::MULTI ||
+                                        (self->_multiRefine && self->_multiRefine->IsAutoRefining()))
                                       return;
                                     self->_refineType = eRefineType::NORMAL;
                                     SetActive(self->_refineNormal, true);
@@ -138,6 +140,10 @@ void UIPanel_RefineMain::Awake() {
                                     self->_refineType = eRefineType::MULTI;
                                     SetActive(self->_refineNormal, false);
                                     SetActive(self->_refineMulti, true);
+                                    if (self->_multiRefine)
+                                      self->_multiRefine->Setup(self->_slotEquipItem->ItemData(),
+                                                                self->_slotMaterialItem->ItemData(),
+                                                                self->_curFilterData);
                                   }));
   for (size_t i = 0; i < kSteps; ++i) {
     bind(_btnSections[i], [self, i] {
@@ -708,11 +714,7 @@ engine::Routine UIPanel_RefineMain::AutoRefine() {
     while (self && self->_isRefine) {
       co_await engine::WaitForSeconds{0.1f};
       if (!self) co_return;
-      const bool lost = !NetworkManager::inst().isConnectToGameServer() ||
-                        UIManager::HasOpenWindow(UIManager::kReconnect);
-      if (self->_isRefine && (lost || engine::Time::time() - sentAt >= ReplyTimeout)) {
-        engine::Log::Error(lost ? "UIPanel_RefineMain: the connection went while a refine was out"
-                                : "UIPanel_RefineMain: no refine reply came in time");
+      if (self->_isRefine && refine::ReplyGivenUp(sentAt, ReplyTimeout, "UIPanel_RefineMain")) {
         self->_isRefine = false;
         self->_isRefineCycle = false;
         if (auto* dm = DataManager::inst()) dm->IsWaitChangeCharStat = false;
@@ -776,10 +778,15 @@ void UIPanel_RefineMain::Show() {
       _slotEquipItem->SetupItem(nullptr);
   }
   if (_inventory) _inventory->RefreshInvenList(nullptr);
+  if (_multiRefine && _refineType >= eRefineType::MULTI) _multiRefine->RefreshMultiRegistSlot();
 }
 
 void UIPanel_RefineMain::Hide() {
   StopAutoRefine();
+  if (_multiRefine && _refineType >= eRefineType::MULTI) {
+    _multiRefine->AutoRefineCancel();
+    _multiRefine->InitRegistedSelect();
+  }
   SetActive(_fxParticle, false);
   SetActive(_backGroundEfc, false);
   for (auto* slot : {_slotEquipItem.Get(), _slotMaterialItem.Get()})
@@ -805,21 +812,26 @@ void RegisterRefineTemplates() {
     w._fxParticle = t.Child("_fxParticle");
     w._sectionParent = t.Child("_sectionParent");
     w._downSectionParent = t.Child("_downSectionParent");
-    for (const auto& [path, slot] : {std::pair{"_refineNormal/_slotEquipItem", &w._slotEquipItem},
-                                     std::pair{"_refineNormal/_slotMaterialItem", &w._slotMaterialItem}}) {
+    const auto slotAt = [&t](const std::string& path) {
       auto* s = WidgetWithFieldsAt<UIEntry_RefineItemSlot>(t, path);
-      for (size_t i = 0; i < s->_resultEfc.size(); ++i) {
-        auto* efc = t.Child(std::string(path) + "/_resultEfc/" + std::to_string(i))->AddComponent<UITimedEffect>();
-        efc->_duration = t.Value("resultEfcDuration", 1.0f);
-        efc->gameObject()->SetActive(false);
-        s->_resultEfc[i] = efc;
-      }
-      *slot = s;
-    }
+      for (size_t i = 0; i < s->_resultEfc.size(); ++i)
+        s->_resultEfc[i] = UITimedEffect::At(t, path + "/_resultEfc/" + std::to_string(i), "resultEfcDuration");
+      return s;
+    };
+    w._slotEquipItem = slotAt("_refineNormal/_slotEquipItem");
+    w._slotMaterialItem = slotAt("_refineNormal/_slotMaterialItem");
     auto* info = WidgetWithFieldsAt<UIEntry_RefineInfo>(t, "_refineNormal/_refineInfo");
     UIEntry_RefineInfo::BuildRows(t, "_refineNormal/_refineInfo", *info);
     w._refineInfo = info;
     w._inventory = WidgetWithFieldsAt<UIEntry_RefineInventory>(t, "_inventory");
+    w._inventory->_areaSelect = t.Child("_inventory/_areaSelect");
+    auto* multi = WidgetWithFieldsAt<UIEntry_RefineMulti>(t, "_refineMulti");
+    multi->_sectionParent = t.Child("_refineMulti/_sectionParent");
+    multi->_downSectionParent = t.Child("_refineMulti/_downSectionParent");
+    multi->_inventory = w._inventory;
+    multi->_materialSlot = slotAt("_refineMulti/_materialSlot");
+    UISlot_RefineMultiItemInfo::BuildRow(t, "_refineMulti/_multiSlots", multi->_multiSlots);
+    w._multiRefine = multi;
   });
 }
 

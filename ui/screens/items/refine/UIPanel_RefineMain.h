@@ -17,6 +17,7 @@
 #include "framework/UIWidgets.h"
 #include "ui/framework/UIActiveWindows.h"
 #include "ui/screens/items/refine/RefineEntries.h"
+#include "ui/screens/items/refine/UIEntry_RefineMulti.h"
 
 namespace VORN {
 
@@ -81,6 +82,7 @@ class UIPanel_RefineMain : public UIPanel_Active {
   engine::Ref<UIEntry_RefineInfo> _refineInfo;
   engine::Ref<engine::GameObject> _refineNormal;
   engine::Ref<engine::GameObject> _refineMulti;
+  engine::Ref<UIEntry_RefineMulti> _multiRefine;
   engine::Ref<UIEntry_RefineInventory> _inventory;
   engine::Ref<engine::GameObject> _backGroundEfc;
   engine::Ref<engine::GameObject> _fxParticle;

@@ -20,6 +20,7 @@
 #include "tables/gen/cReinProTable.h"
 #include "tables/gen/cReinTable.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "ui/screens/items/refine/RefineRules.h"
@@ -410,14 +411,141 @@ void UIPopup_RefineReward::Awake() {
                                   }));
 }
 
+// ---- Multi-result view.
+
+void UIEntry_RefineMultiInfo::DeclareFields(engine::WidgetFields<UIEntry_RefineMultiInfo>& f) {
+  f.Field("_txtRefineState", &UIEntry_RefineMultiInfo::_txtRefineState);
+  LoopListField(f, "_failRewardParent/_failRewardScroll", &UIEntry_RefineMultiInfo::_failRewardScroll,
+                {"UISlot_ItemIcon", {500.0f, 110.0f}, LoopScrollRectDirection::Horizontal});
+}
+
+void UIEntry_RefineMultiInfo::OnDestroy() {
+  _failRewardList.clear();
+  _resultAct = {};
+  _endAct = {};
+  StopRoutine(_corShowResult);
+}
+
+void UIEntry_RefineMultiInfo::Setup(const engine::AnyArgs& args_) {
+  const sRefineInfo info = ArgOr(args_, 0, sRefineInfo{});
+  const auto before = ArgOr(args_, 1, std::vector<std::shared_ptr<cItemData>>());
+  const auto reply = ArgOr(args_, 2, std::shared_ptr<NetPacket::C2S::sNetRecv_ItemMultiRefineT>());
+  _resultAct = ArgOr(args_, 3, RewardAction());
+  _endAct = ArgOr(args_, 4, RewardAction());
+  SetActive(_refineWait, true);
+  SetActive(_refineSuccess, false);
+  SetActive(_refineFail, false);
+  SetActive(_fxRefine, true);
+  _failRewardList.clear();
+  SetActive(_failRewardParent, false);
+  SetText(_txtRefineState, Loc("UI_REFINE_LODING_TITLE"));
+  StopRoutine(_corShowResult);
+  for (size_t i = 0; i < kSlots; ++i) {
+    auto& slot = _multiSlots[i];
+    if (!slot) continue;
+    if (i < before.size()) {
+      slot->gameObject()->SetActive(true);
+      slot->SetupItem(before[i]);
+    } else {
+      slot->ClearSlot(false);
+      slot->gameObject()->SetActive(false);
+    }
+  }
+  bool success = false, failure = false;
+  if (reply) {
+    for (auto& slot : _multiSlots) {
+      if (!slot || !slot->ItemData()) continue;
+      for (const auto& entry : reply->ResultList) {
+        if (!entry || !entry->ItemInfo || !entry->ItemInfo->ItemBaseInfo ||
+            entry->ItemInfo->ItemBaseInfo->Uid != slot->ItemData()->Uid())
+          continue;
+        slot->SetRefineResult(entry->Result);
+        if (entry->Result != eNetResultType::SUCCESS) {
+          failure = true;
+          continue;
+        }
+        // The view's own copy: the owner's item takes the result through its
+        // result action.
+        slot->ItemData()->Apply(*entry->ItemInfo);
+        success = true;
+      }
+    }
+    for (const auto& back : reply->FailItemList)
+      if (back) _failRewardList.push_back(std::make_shared<cItemData>(back->ItemIdx, back->SellCount));
+  }
+  if (info.RefineType == eRefineType::MULTI_AUTO)
+    _corShowResult = StartRoutine(ShowResult(info.ApplyRefineCount, success, failure));
+}
+
+engine::Routine UIEntry_RefineMultiInfo::ShowResult(int32_t target, bool success, bool failure) {
+  engine::Ref<UIEntry_RefineMultiInfo> self(this);
+  if (_resultAct) {
+    RewardAction act = _resultAct;
+    act();
+  }
+  co_await engine::WaitForSeconds{1.0f};
+  if (!self) co_return;
+  for (auto& slot : self->_multiSlots)
+    if (slot && slot->gameObject()->activeSelf()) slot->ShowResult();
+  bool reached = false, anyLeft = false;
+  for (auto& slot : self->_multiSlots) {
+    if (!slot || !slot->ItemData()) continue;
+    anyLeft = true;
+    if (slot->ItemData()->RefineCount() >= target) reached = true;
+  }
+  if (reached) {
+    SetActive(self->_refineWait, false);
+    SetActive(self->_refineSuccess, true);
+    SetText(self->_txtRefineState, Loc("UI_REIN_SUCCESS_TOP"));
+    GameServices::Sound().PlaySE("SE_UI_REIN_SUCCESS_02");
+  } else if (!anyLeft) {
+    SetActive(self->_refineWait, false);
+    SetActive(self->_refineFail, true);
+    SetText(self->_txtRefineState, Loc("UI_REIN_FAIL_TOP"));
+    GameServices::Sound().PlaySE("SE_UI_REIN_FAIL_02");
+  } else {
+    if (success) GameServices::Sound().PlaySE("SE_UI_REIN_SUCCESS_01");
+    if (failure) GameServices::Sound().PlaySE("SE_UI_REIN_FAIL_01");
+  }
+  if (!self->_failRewardList.empty()) {
+    SetActive(self->_failRewardParent, true);
+    if (self->_failRewardScroll) {
+      std::vector<UILoopScrollRect::Row> rows;
+      for (const auto& item : self->_failRewardList) rows.push_back({engine::Any(item)});
+      self->_failRewardScroll->InitItemSetupArguments(rows, 0);
+    }
+  }
+  SetActive(self->_fxRefine, false);
+  co_await engine::WaitForSeconds{0.5f};
+  if (!self) co_return;
+  if (self->_endAct) {
+    RewardAction act = self->_endAct;
+    act();
+  }
+}
+
+// ---- Result popup.
+
 void UIPopup_RefineReward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   for (auto* view : {static_cast<Arvelin::UIControl*>(_successInfo.Get()),
-                     static_cast<Arvelin::UIControl*>(_failureInfo.Get())})
+                     static_cast<Arvelin::UIControl*>(_failureInfo.Get()),
+                     static_cast<Arvelin::UIControl*>(_multiInfo.Get())})
     if (view) view->Hide();
   if (auto* dm = DataManager::inst()) dm->IsPauseingToast().SetValue(true);
   const sRefineInfo info = ArgOr(args_, 0, sRefineInfo{});
   GameServices::Sound().PlaySE("SE_UI_REIN_READY");
+  if (info.RefineType == eRefineType::MULTI || info.RefineType == eRefineType::MULTI_AUTO) {
+    SetActive(_stopParent, true);
+    if (_btnStopAutoRefine) _btnStopAutoRefine->gameObject()->SetActive(false);
+    if (_multiInfo) {
+      _multiInfo->Show();
+      _multiInfo->Setup(engine::AnyList{args_->at(0), ArgOr(args_, 1, std::vector<std::shared_ptr<cItemData>>()),
+                                        ArgOr(args_, 2, std::shared_ptr<NetPacket::C2S::sNetRecv_ItemMultiRefineT>()),
+                                        ArgOr(args_, 3, RewardAction()), ArgOr(args_, 4, RewardAction())});
+    }
+    return;
+  }
   if (info.RefineType != eRefineType::NORMAL && info.RefineType != eRefineType::AUTO) return;
   auto before = ArgOr(args_, 1, std::shared_ptr<cItemData>());
   auto item = ArgOr(args_, 2, std::shared_ptr<cItemData>());
@@ -480,7 +608,8 @@ void UIPopup_RefineReward::Close(engine::AnyArgs args_) {
   SetActive(_backGroundEfc, false);
   for (auto* view : {static_cast<Arvelin::UIControl*>(_waitInfo.Get()),
                      static_cast<Arvelin::UIControl*>(_successInfo.Get()),
-                     static_cast<Arvelin::UIControl*>(_failureInfo.Get())})
+                     static_cast<Arvelin::UIControl*>(_failureInfo.Get()),
+                     static_cast<Arvelin::UIControl*>(_multiInfo.Get())})
     if (view) view->Hide();
   if (auto* dm = DataManager::inst()) {
     dm->IsWaitChangeCharStat = false;
@@ -561,6 +690,14 @@ void RegisterRefineRewardTemplates() {
     failure->_listParent = t.Child("_failureInfo/_listParent");
     failure->_items.push_back(UIEntry_RefineFailureInfo::MakeFailRow(failure->_listParent->transform()));
     w._failureInfo = failure;
+    auto* multi = WidgetWithFieldsAt<UIEntry_RefineMultiInfo>(t, "_multiInfo");
+    multi->_refineWait = t.Child("_multiInfo/_refineWait");
+    multi->_refineSuccess = t.Child("_multiInfo/_refineSuccess");
+    multi->_refineFail = t.Child("_multiInfo/_refineFail");
+    multi->_fxRefine = t.Child("_multiInfo/_fxRefine");
+    multi->_failRewardParent = t.Child("_multiInfo/_failRewardParent");
+    UISlot_RefineMultiItemInfo::BuildRow(t, "_multiInfo/_multiSlots", multi->_multiSlots);
+    w._multiInfo = multi;
   });
   RegisterWindowTemplate<UIPopup_RefineProbability>();
 }

@@ -14,7 +14,9 @@
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
 #include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/screens/items/refine/RefineEntries.h"
+#include "ui/screens/items/refine/UIEntry_RefineMulti.h"
 
 namespace VORN {
 
@@ -128,6 +130,38 @@ class UIEntry_RefineFailureInfo : public Arvelin::UIEntry {
   bool _isShowResult = false;
 };
 
+// The multi-result view: the items as they were, each one's outcome, the
+// headline, and what came back for destroyed items.
+class UIEntry_RefineMultiInfo : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_RefineMultiInfo, Arvelin::UIEntry)
+
+ public:
+  static constexpr size_t kSlots = UIEntry_RefineMulti::kSlots;
+  static void DeclareFields(engine::WidgetFields<UIEntry_RefineMultiInfo>& f);
+  // [sRefineInfo, items before, reply, result action, end action].
+  void Setup(const engine::AnyArgs& args_) override;
+  const std::vector<std::shared_ptr<cItemData>>& FailRewardList() const { return _failRewardList; }
+
+  std::array<engine::Ref<UISlot_RefineMultiItemInfo>, kSlots> _multiSlots;
+  engine::Ref<Arvelin::UITextTMP> _txtRefineState;
+  engine::Ref<engine::GameObject> _refineWait;
+  engine::Ref<engine::GameObject> _refineSuccess;
+  engine::Ref<engine::GameObject> _refineFail;
+  engine::Ref<engine::GameObject> _fxRefine;
+  engine::Ref<engine::GameObject> _failRewardParent;
+  engine::Ref<UILoopHorizontalScrollRect> _failRewardScroll;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  engine::Routine ShowResult(int32_t target, bool success, bool failure);
+  std::vector<std::shared_ptr<cItemData>> _failRewardList;
+  engine::RoutineHandle _corShowResult;
+  std::function<void()> _resultAct;
+  std::function<void()> _endAct;
+};
+
 class UIPopup_RefineReward : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_RefineReward, Arvelin::UIPopup)
 
@@ -145,6 +179,7 @@ class UIPopup_RefineReward : public Arvelin::UIPopup {
   engine::Ref<UIEntry_RefineWaitInfo> _waitInfo;
   engine::Ref<UIEntry_RefineSuccessInfo> _successInfo;
   engine::Ref<UIEntry_RefineFailureInfo> _failureInfo;
+  engine::Ref<UIEntry_RefineMultiInfo> _multiInfo;
   engine::Ref<engine::GameObject> _backGroundEfc;
 
  protected:

@@ -118,6 +118,8 @@ TEST_F(ui_screens_enchant, TheTooltipOpensTheWindowOnTheRingWithItsGaugesAndTheT
   EXPECT_FALSE(Shown(w->BtnAbilityInfo()));
   Tick(3);
   EXPECT_TRUE(UIManager::HasOpenWindow(Tutorial())) << "the tutorial opens while Enchant is not done";
+  EXPECT_TRUE(w->_inventory->MaterialInvenViewRT()) << "the tutorial points at the stone list";
+  EXPECT_EQ(w->_inventory->GetViewInvenMaterialSlotIdx(), -1) << "the stone list holds no refine stone";
 
   w->OnSelectMaterialItem(true, Bag(81));
   ASSERT_TRUE(Shown(w->BtnAbilityInfo()));

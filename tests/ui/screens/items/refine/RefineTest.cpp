@@ -4,12 +4,19 @@
 // through the real network manager to the loopback game server.
 #include "tests/ui/screens/items/refine/RaiseBed.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "engine/storage/PlayerPrefs.h"
+#include "tests/fixtures/peers/TestCertificates.h"
 #include "framework/Extensions.h"
 #include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/ItemRefine_records.h"
 #include "messages/common/Records_records.h"
+#include "runtime/Format.h"
 #include "state/StateServices.h"
 #include "state/cCharacterData.h"
 #include "state/cInventoryData.h"
@@ -19,6 +26,7 @@
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/screens/items/refine/RefineRules.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
+#include "ui/screens/items/refine/UIEntry_RefineMulti.h"
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 
@@ -661,6 +669,389 @@ TEST_F(ui_screens_refine, AWornWeaponsRiskyResultReachesItsHerosPawnOnTheField) 
   EXPECT_EQ(mine.calls, (std::vector<std::string>{"refine shown", "refine gone"}));
   services.world = nullptr;
   dm->SetServices(services);
+}
+
+
+// ---- Multi refine.
+
+namespace multirefine {
+
+constexpr uint16_t kMultiSend = 717, kMultiReply = 624;
+
+struct Outcome {
+  uint64_t uid;
+  eNetResultType result;
+  int8_t step;
+};
+
+}  // namespace multirefine
+
+TEST_F(ui_screens_refine, TheMultiRulesGroupFamiliesAndCountCostNeedAndTheRequestedStep) {
+  using S = eNetItemSubType;
+  using F = eInventoryFilterType;
+  EXPECT_EQ(refine::GetFilterType(eItemType::EQUIP, S::RING), F::ACCESSARY);
+  EXPECT_EQ(refine::GetFilterType(eItemType::EQUIP, S::GLOVE), F::DEFENSE);
+  EXPECT_EQ(refine::GetFilterType(eItemType::EQUIP, S::ARTIFACT), F::ARTIFACT);
+  EXPECT_EQ(refine::GetFilterType(eItemType::RESOURCE, S::ARTIFACT_REIN_STONE), F::ARTIFACT);
+  EXPECT_EQ(refine::GetFilterType(eItemType::EQUIP, S::WEAPON_REIN_STONE), F::ALL);
+  EXPECT_TRUE(refine::CheckSameRefineType(S::RING, S::EARRING));
+  EXPECT_FALSE(refine::CheckSameRefineType(S::RING, S::WEAPON)) << "a weapon after rings starts afresh";
+  EXPECT_TRUE(refine::CheckSameMaterialType(S::NONE, S::ACCESSARY_REIN_STONE));
+  EXPECT_FALSE(refine::CheckSameMaterialType(S::WEAPON, S::ACCESSARY_REIN_STONE));
+  EXPECT_TRUE(refine::CheckSameMaterialType(S::BELT, S::DEFENSE_REIN_STONE));
+
+  // Prices are 10 per step.
+  const struct {
+    std::vector<int32_t> steps;
+    int32_t target;
+    bool lowering;
+    int64_t vis, need;
+  } costs[] = {
+      {{3, 5}, 7, false, (40 + 50 + 60 + 70) + (60 + 70), 6},
+      {{4, 6}, 2, true, (20 + 30 + 40) + (20 + 30 + 40 + 50 + 60), 8},
+      {{3, 5}, 0, false, 0, 0},
+      {{8}, 8, false, 0, 0},
+  };
+  for (const auto& c : costs) {
+    std::vector<refine::MultiItem> items;
+    for (int32_t s : c.steps) items.push_back({1, s});
+    const auto got = refine::CalculateCost(items.data(), items.size(), c.target, c.lowering);
+    EXPECT_EQ(got.vis, c.vis) << c.target;
+    EXPECT_EQ(got.need, c.need) << c.target;
+  }
+  // lowest, target, safe step, lowering -> requested step.
+  const struct {
+    int32_t lowest, target, s;
+    bool lowering;
+    int32_t want;
+  } steps[] = {{3, 7, 5, false, 5}, {5, 7, 5, false, 6}, {6, 7, 5, false, 7},
+               {2, 4, 5, false, 4}, {4, 2, 0, true, 1},  {4, 0, 0, true, 0}};
+  for (const auto& c : steps)
+    EXPECT_EQ(refine::GetRefeineValue(c.lowest, c.target, c.s, c.lowering), c.want) << c.lowest << " " << c.target;
+}
+
+class ui_screens_refine_multi : public ui_screens_refine {
+ protected:
+  void TearDown() override {
+    UIEntry_RefineMulti::ReplyTimeout = 10.0f;
+    ui_screens_refine::TearDown();
+  }
+  void ArrangeMulti(int64_t stones = 20, int8_t secondStep = 5) {
+    state.Hero(kHero, 101, 10);
+    state.Apply();
+    dm->SetLeaderUid(kHero);
+    dm->inventoryData().UpdateInvenMaxCapacity(300);
+    std::vector<std::shared_ptr<sNetItemDetailInfoT>> bag{Item(11, 1001, 1, 3),   Item(14, 1001, 1, secondStep),
+                                                           Item(13, 1003),         Item(51, 5101, stones),
+                                                           Item(54, 5104, 20),     Item(56, 5106, 2),
+                                                           Item(71, 5301, 20)};
+    raise::PushBag(net(), std::move(bag));
+    raise::PushVis(net(), 100000);
+    engine::PlayerPrefs::SetString("RefineNoticeSkipDay", "2026-12-28 05:00:00");
+  }
+  UIEntry_RefineMulti* OpenMulti() {
+    auto* w = OpenRefine(11, 51);
+    if (!w) return nullptr;
+    Tap(w->_tglMultiRefine.Get());
+    EXPECT_TRUE(Shown(w->_refineMulti.Get()));
+    return w->_multiRefine.Get();
+  }
+  static UISlot_ItemIcon* EquipCell(UIEntry_RefineMulti* m, uint64_t uid, bool material = false) {
+    Tick(2);
+    for (const auto& slot : material ? m->_inventory->_materialInvenScrollRect->ViewItemList()
+                                     : m->_inventory->_inventoryScrollRect->ViewItemList()) {
+      auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+      if (cell && cell->ItemData() && cell->ItemData()->Uid() == uid) return cell;
+    }
+    return nullptr;
+  }
+  static std::vector<uint64_t> Registered(UIEntry_RefineMulti* m) {
+    std::vector<uint64_t> uids;
+    for (const auto& s : m->_multiSlots)
+      if (s->ItemData()) uids.push_back(s->ItemData()->Uid());
+    return uids;
+  }
+  void ReplyMulti(std::vector<multirefine::Outcome> outcomes, std::vector<std::pair<int64_t, int64_t>> back = {}) {
+    sNetRecv_ItemMultiRefineT reply;
+    for (const auto& [idx, count] : back) {
+      auto r = std::make_shared<sNetItemInfo_BaseT>();
+      r->ItemIdx = idx;
+      r->SellCount = count;
+      reply.FailItemList.push_back(r);
+    }
+    for (const auto& o : outcomes) {
+      auto r = std::make_shared<sNetMultiRefineResultT>();
+      r->Result = o.result;
+      r->ItemInfo = Item(o.uid, 1001, 1, o.step);
+      reply.ResultList.push_back(r);
+    }
+    net().Reply(multirefine::kMultiReply, reply);
+    Tick(2);
+  }
+  std::shared_ptr<sNetSend_ItemMultiRefineT> ExpectMulti() {
+    return net().Expect<sNetSend_ItemMultiRefineT>(multirefine::kMultiSend);
+  }
+  static std::vector<uint64_t> Uids(const sNetSend_ItemMultiRefineT& sent) {
+    std::vector<uint64_t> uids;
+    for (const auto& i : sent.ItemList) uids.push_back(i->ItemUid);
+    return uids;
+  }
+  // Registers 14 beside 11 and chooses target 7.
+  UIEntry_RefineMulti* RegisterAndAim() {
+    auto* m = OpenMulti();
+    if (!m) return nullptr;
+    EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11})) << "the window's item comes along";
+    Tap(EquipCell(m, 14)->BtnSelect());
+    EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11, 14}));
+    EXPECT_FALSE(m->_btnSections[4]->interactable()) << "steps the highest item has";
+    EXPECT_TRUE(m->_btnSections[5]->interactable());
+    Tap(m->_btnSections[6].Get());
+    EXPECT_EQ(m->RefineType(), eRefineType::MULTI_AUTO);
+    EXPECT_EQ(Text(m->_txtRefineCost.Get()), "350");
+    EXPECT_TRUE(m->_btnRefine->interactable()) << "20 stones cover the 6 needed";
+    return m;
+  }
+};
+
+TEST_F(ui_screens_refine_multi, ATargetAboveTheSafeStepLiftsToItDirectlyThenCyclesThroughThePopup) {
+  ArrangeMulti();
+  auto* m = RegisterAndAim();
+  ASSERT_TRUE(m);
+  Tap(m->_btnRefine.Get());
+  auto sent = ExpectMulti();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(Uids(*sent), (std::vector<uint64_t>{11})) << "only the item below the safe step";
+  EXPECT_EQ(sent->ApplyRefine, 5);
+  ASSERT_EQ(sent->ResourceList.size(), 1u);
+  EXPECT_EQ(sent->ResourceList[0], 51u);
+  EXPECT_TRUE(dm->IsWaitChangeCharStat);
+  ReplyMulti({{11, eNetResultType::SUCCESS, 5}});
+  EXPECT_EQ(Bag(11)->RefineCount(), 5);
+  EXPECT_FALSE(Reward()) << "up to the safe step the slots show the result";
+  EXPECT_TRUE(Shown(m->_multiSlots[0]->_fxSuccess.Get()));
+  EXPECT_TRUE(m->IsAutoRefining());
+  Tap(EquipCell(m, 14)->BtnSelect());
+  EXPECT_EQ(Registered(m).size(), 2u) << "taps are refused while the task runs";
+  auto* w = UIManager::GetWindow<UIPanel_RefineMain>();
+  w->_tglNomalRefine->SetIsOn(true);
+  EXPECT_EQ(w->RefineType(), eRefineType::MULTI) << "the mode stays while the task runs";
+
+  Advance(0.85f);  // the tap took half a second
+  net().ExpectNothingMore();
+  Advance(0.2f);
+  sent = ExpectMulti();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(Uids(*sent), (std::vector<uint64_t>{11, 14}));
+  EXPECT_EQ(sent->ApplyRefine, 6);
+  ReplyMulti({{11, eNetResultType::SUCCESS, 6}, {14, eNetResultType::FAIL_REFINE_SAFE_ITEM, 5}});
+  auto* popup = Reward();
+  ASSERT_TRUE(popup) << "above the safe step each cycle shows the popup";
+  auto* view = popup->_multiInfo.Get();
+  EXPECT_TRUE(Shown(view));
+  EXPECT_FALSE(Shown(popup->_btnStopAutoRefine.Get()));
+  EXPECT_EQ(view->_multiSlots[0]->ItemData()->RefineCount(), 6) << "the view's copy takes the result";
+  EXPECT_NE(view->_multiSlots[0]->ItemData().get(), Bag(11).get());
+  EXPECT_EQ(Text(view->_txtRefineState.Get()), "UI_REFINE_LODING_TITLE");
+  Advance(1.1f);
+  EXPECT_TRUE(Shown(view->_multiSlots[1]->_fxSafe.Get()));
+  EXPECT_EQ(Text(view->_txtRefineState.Get()), "UI_REFINE_LODING_TITLE") << "none at the target yet";
+  EXPECT_EQ(Bag(11)->RefineCount(), 6);
+  EXPECT_EQ(Bag(14)->RefineCount(), 5);
+
+  Advance(2.0f);
+  sent = ExpectMulti();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 6) << "the lowest item goes one step";
+  ReplyMulti({{11, eNetResultType::SUCCESS, 7}, {14, eNetResultType::SUCCESS, 7}});
+  ASSERT_TRUE(Reward());
+  Advance(1.1f);
+  EXPECT_EQ(Text(view->_txtRefineState.Get()), "UI_REIN_SUCCESS_TOP");
+  EXPECT_TRUE(Shown(view->_refineSuccess.Get()));
+  Advance(2.5f);
+  net().ExpectNothingMore();
+  EXPECT_FALSE(Reward()) << "the target reached ends the task";
+  EXPECT_FALSE(m->IsAutoRefining());
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11, 14}));
+}
+
+TEST_F(ui_screens_refine_multi, AForeignResultCancelsTheWholeReplyInBothDisplays) {
+  ArrangeMulti();
+  auto* m = RegisterAndAim();
+  ASSERT_TRUE(m);
+  Tap(m->_btnRefine.Get());
+  ASSERT_TRUE(ExpectMulti());
+  // Shown in the slots, the entries before the refusal are applied.
+  ReplyMulti({{11, eNetResultType::SUCCESS, 5}, {14, eNetResultType::NOT_ENOUGH_ITEM_COUNT, 5}});
+  EXPECT_EQ(Bag(11)->RefineCount(), 5);
+  EXPECT_FALSE(m->IsAutoRefining()) << "the task ends";
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  Advance(3.0f);
+  net().ExpectNothingMore();
+
+  // Through the popup nothing of the reply is applied.
+  Tap(m->_btnRefine.Get());
+  auto sent = ExpectMulti();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ApplyRefine, 6);
+  ReplyMulti({{11, eNetResultType::SUCCESS, 6}, {14, eNetResultType::NOT_ENOUGH_ITEM_COUNT, 5}});
+  EXPECT_FALSE(Reward());
+  EXPECT_EQ(Bag(11)->RefineCount(), 5);
+  EXPECT_FALSE(m->IsAutoRefining());
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_TRUE(m->_btnRefine->interactable());
+  EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11, 14}));
+  Advance(3.0f);
+  net().ExpectNothingMore();
+}
+
+TEST_F(ui_screens_refine_multi, ALoweringStoneTakesTheDownRowAndLowersEveryItemInOneRequest) {
+  ArrangeMulti();
+  auto* m = OpenMulti();
+  ASSERT_TRUE(m);
+  Tap(EquipCell(m, 14)->BtnSelect());
+  Tap(m->_btnProbability.Get());
+  EXPECT_TRUE(IsOpen<UIPopup_RefineProbability>()) << "the odds of the first item with the stone";
+  UIManager::CloseWindow(false, &UIPopup_RefineProbability::StaticType(), std::nullopt);
+  Tick();
+  auto* cell = EquipCell(m, 54, true);
+  ASSERT_TRUE(cell);
+  Tap(cell->BtnSelect());
+  ASSERT_TRUE(m->_materialSlot->ItemData());
+  EXPECT_EQ(m->_materialSlot->ItemData()->Uid(), 54u);
+  EXPECT_TRUE(Shown(m->_downSectionParent.Get()));
+  EXPECT_FALSE(Shown(m->_sectionParent.Get()));
+  EXPECT_TRUE(m->_btnDownSections[2]->interactable()) << "down to the lowest item's step";
+  EXPECT_FALSE(m->_btnDownSections[3]->interactable());
+  Tap(m->_btnDownSections[1].Get());
+  EXPECT_EQ(Text(m->_txtRefineCost.Get()), runtime::Format("{0}", {(20 + 30) + (20 + 30 + 40 + 50)}));
+  EXPECT_TRUE(m->_btnRefine->interactable());
+  Tap(m->_btnRefine.Get());
+  auto sent = ExpectMulti();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(Uids(*sent), (std::vector<uint64_t>{11, 14}));
+  EXPECT_EQ(sent->ApplyRefine, 1);
+  ReplyMulti({{11, eNetResultType::SUCCESS, 1}, {14, eNetResultType::SUCCESS, 1}});
+  EXPECT_FALSE(Reward());
+  EXPECT_EQ(Bag(11)->RefineCount(), 1);
+  EXPECT_EQ(Bag(14)->RefineCount(), 1);
+  EXPECT_FALSE(m->IsAutoRefining());
+  Advance(3.0f);
+  net().ExpectNothingMore();
+}
+
+TEST_F(ui_screens_refine_multi, ADestroyedItemLeavesItsSlotsAndWhatCameBackIsListed) {
+  ArrangeMulti();
+  auto* m = RegisterAndAim();
+  ASSERT_TRUE(m);
+  Tap(m->_btnRefine.Get());
+  ASSERT_TRUE(ExpectMulti());
+  ReplyMulti({{11, eNetResultType::SUCCESS, 5}});
+  Advance(1.6f);
+  ASSERT_TRUE(ExpectMulti());
+  ReplyMulti({{11, eNetResultType::SUCCESS, 6}, {14, eNetResultType::FAIL_REFINE_DESTROY_ITEM, 5}},
+             {{6001, 3}, {6002, 1}});
+  auto* popup = Reward();
+  ASSERT_TRUE(popup);
+  auto* view = popup->_multiInfo.Get();
+  EXPECT_EQ(view->FailRewardList().size(), 2u);
+  EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11})) << "the result action clears the destroyed item's slot";
+  Advance(1.1f);
+  EXPECT_FALSE(view->_multiSlots[1]->ItemData()) << "the failure forgets the item";
+  EXPECT_TRUE(view->_multiSlots[1]->gameObject()->activeSelf());
+  EXPECT_TRUE(Shown(view->_failRewardParent.Get()));
+  EXPECT_EQ(view->_failRewardScroll->ItemSetupArgList().size(), 2u);
+  Advance(1.0f);
+  EXPECT_FALSE(view->_multiSlots[1]->gameObject()->activeSelf()) << "and hides after a second";
+  Advance(1.0f);
+  auto sent = ExpectMulti();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(Uids(*sent), (std::vector<uint64_t>{11})) << "the survivor goes on";
+  EXPECT_EQ(sent->ApplyRefine, 7);
+  ReplyMulti({{11, eNetResultType::SUCCESS, 7}});
+  Advance(4.0f);
+  EXPECT_FALSE(Reward());
+  EXPECT_FALSE(m->IsAutoRefining());
+  EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11}));
+  EXPECT_EQ(m->_multiSlots[0]->ItemData()->Uid(), 11u) << "survivors first";
+}
+
+TEST_F(ui_screens_refine_multi, TheListsSelectOrOpenTheTooltipAndTutorialsFindTheStones) {
+  ArrangeMulti();
+  auto* w = OpenRefine(11, 51);
+  ASSERT_TRUE(w);
+  auto* inv = w->Inventory();
+  EXPECT_EQ(inv->GetMaterialInvenSlotIdx(5104), 1) << "the weapon stones by grade, then index";
+  EXPECT_EQ(inv->GetMaterialInvenSlotIdx(9999), -1);
+  Tick(2);
+  auto* cell = inv->GetMaterialInvenViewItem(5104);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->ItemData()->Uid(), 54u);
+  Tap(w->_tglMultiRefine.Get());
+  EXPECT_TRUE(Shown(inv->_areaSelect.Get()));
+  EXPECT_TRUE(inv->_tglSelectMode->isOn());
+  // Tooltip mode: a tap on a row opens the tooltip and registers nothing.
+  Tap(inv->_tglSelectMode.Get());
+  auto* m = w->_multiRefine.Get();
+  Tap(EquipCell(m, 14)->BtnSelect());
+  EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11}));
+  EXPECT_TRUE(IsOpen<UIPopup_ItemTooltip_New>());
+}
+
+TEST_F(ui_screens_refine_multi, AWithheldReplyEndsTheCyclesAtTheTimeOut) {
+  ArrangeMulti();
+  UIEntry_RefineMulti::ReplyTimeout = 1.0f;
+  auto* m = RegisterAndAim();
+  ASSERT_TRUE(m);
+  Tap(m->_btnRefine.Get());
+  ASSERT_TRUE(ExpectMulti());
+  GameScript::Withhold();
+  Advance(0.8f);
+  EXPECT_TRUE(m->IsAutoRefining()) << "still waiting";
+  Advance(0.4f);
+  EXPECT_FALSE(m->IsAutoRefining());
+  EXPECT_FALSE(m->IsRefine());
+  EXPECT_FALSE(dm->IsWaitChangeCharStat);
+  EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11, 14}));
+  Advance(3.0f);
+  net().ExpectNothingMore();
+}
+
+// flatc's own reading of a request as it went out, without defaults and
+// without blanks.
+std::string FlatcJson(const std::string& rootType, const std::string& body) {
+  const std::string bin = vorn::test::WriteTempFile("multi-refine.bin", body);
+  const std::string dir = bin.substr(0, bin.rfind('/'));
+  const std::string command = "flatc --json --raw-binary --strict-json -I " VORN_SOURCE_DIR "/messages/schema -o " + dir +
+                              " --root-type " + rootType + " " VORN_BINARY_DIR "/gen/messages/All.fbs -- " + bin +
+                              " 2>&1";
+  if (std::system(command.c_str()) != 0) return "flatc failed: " + command;
+  std::ifstream in(dir + "/multi-refine.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+  return text;
+}
+
+TEST_F(ui_screens_refine_multi, ConnectedStacksCountTogetherAndTheRequestCarriesEveryItemAndStack) {
+  ArrangeMulti(20, 3);
+  auto* w = OpenRefine(11, 56);
+  ASSERT_TRUE(w);
+  Tap(w->_tglMultiRefine.Get());
+  auto* m = w->_multiRefine.Get();
+  Tap(EquipCell(m, 14)->BtnSelect());
+  auto* cell = EquipCell(m, 51, true);
+  ASSERT_TRUE(cell);
+  Tap(cell->BtnSelect());
+  ASSERT_EQ(m->UseMaterialList().size(), 2u);
+  ASSERT_TRUE(m->_materialSlot->ItemData());
+  EXPECT_EQ(m->_materialSlot->ItemData()->StackCount(), 22) << "the slot shows the two stacks as one";
+  Tap(m->_btnSections[4].Get());
+  Tap(m->_btnRefine.Get());
+  const std::string body = net().ExpectPayload(multirefine::kMultiSend);
+  ASSERT_FALSE(body.empty());
+  EXPECT_EQ(FlatcJson("VORN.NetPacket.C2S.sNetSend_ItemMultiRefine", body),
+            R"({"ItemList":[{"ItemUid":11},{"ItemUid":14}],"ApplyRefine":5,"ResourceList":[56,51]})")
+      << "one request for both items, up to the safe step";
 }
 
 }  // namespace refinetest
