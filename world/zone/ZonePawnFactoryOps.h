@@ -42,6 +42,7 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   void ReturnOraEffect(BasePawn& pawn) override;
   void ClearInteractionTargets(BasePawn& pawn) override;
   void StandToTalk(BasePawn& pawn) override;
+  void ForceStand(BasePawn& pawn) override;
   void GotoPosition(BasePawn& pawn, const engine::Vector3& position) override;
   void SetBattleState(BasePawn& pawn) override;
   std::optional<float> NavDistanceTo(BasePawn& pawn, const engine::Vector3& position) override;

@@ -102,6 +102,8 @@ class ZonePawnOps {
   virtual IStatePlayerPawn* StateView(BasePawn& /*pawn*/) { return nullptr; }
   // Out of fight mode, its targets dropped, standing, in STATE_TALK.
   virtual void StandToTalk(BasePawn& /*pawn*/) {}
+  // A living hero drops its skill in use, targets and chase targets and stands.
+  virtual void ForceStand(BasePawn& /*pawn*/) {}
   // Automatic movement's hold of the leader: walk to a point, battle state.
   virtual void GotoPosition(BasePawn& /*pawn*/, const engine::Vector3& /*position*/) {}
   virtual void SetBattleState(BasePawn& /*pawn*/) {}
