@@ -137,6 +137,19 @@ struct LobbyRoad {
   }
 };
 
+// The dungeon scenario played in a fresh folder of the run's stores, named
+// for the case and the process, which goes with the run.
+vorn::e2e::RoadRun PlayDungeon(const std::string& folder, double virtualLimit, vorn::e2e::Script script) {
+  const fs::path dir = fs::temp_directory_path() / (folder + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  vorn::client::Player::Options options{true, nullptr};
+  vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("dungeon"), options, dir,
+                                               VORN_CLIENT_CONTENT, virtualLimit, 2, std::move(script));
+  fs::remove_all(dir);
+  return run;
+}
+
 // The fields the game server read of a request, the last time it came.
 std::string FieldsOf(const vorn::e2e::RoadRun& run, const std::string& request) {
   std::string fields;
@@ -146,9 +159,6 @@ std::string FieldsOf(const vorn::e2e::RoadRun& run, const std::string& request) 
 }
 
 TEST(e2e_dungeon, TheScreenFromTheFieldMenuListsTheServersPartyAndMakesADungeonParty) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-dungeon-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
   LobbyRoad road;
   vorn::e2e::Script script;
   script.then = [&](double now) {
@@ -158,10 +168,7 @@ TEST(e2e_dungeon, TheScreenFromTheFieldMenuListsTheServersPartyAndMakesADungeonP
     }
     return road.Step(now);
   };
-  vorn::client::Player::Options options{true, nullptr};
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("dungeon"), options, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 2, script);
-  fs::remove_all(dir);
+  const vorn::e2e::RoadRun run = PlayDungeon("vorn-e2e-dungeon-", 200, script);
   ASSERT_TRUE(run.failure.empty() && road.failure.empty())
       << run.failure << road.failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
   EXPECT_EQ(road.listed, (std::vector<uint64_t>{41}));
@@ -212,9 +219,6 @@ std::string ResultSeen() {
 }
 
 TEST(e2e_dungeon, TheDungeonPartyEntersSeesTheClearPicksARewardBoxAndIsTakenBackToTheField) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-dungeon-run-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
   LobbyRoad road;
   bool sawClear = false, sawBoxes = false, picked = false, sawSummary = false, back = false;
   bool wonItem = false;
@@ -293,10 +297,7 @@ TEST(e2e_dungeon, TheDungeonPartyEntersSeesTheClearPicksARewardBoxAndIsTakenBack
       default: return true;
     }
   };
-  vorn::client::Player::Options options{true, nullptr};
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("dungeon"), options, dir,
-                                                     VORN_CLIENT_CONTENT, 300, 2, script);
-  fs::remove_all(dir);
+  const vorn::e2e::RoadRun run = PlayDungeon("vorn-e2e-dungeon-run-", 300, script);
   ASSERT_TRUE(run.failure.empty() && road.failure.empty())
       << run.failure << road.failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
   EXPECT_TRUE(sawClear) << "the clear banner shows before the boxes";
