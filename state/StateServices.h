@@ -118,6 +118,8 @@ class IStateZoneWorld {
   virtual IStatePlayerPawn* LeaderPawn() { return nullptr; }
   // The group camera follows the new leader after a team change.
   virtual void RefreshGroupCameraTarget() {}
+  // Every living own hero leaves its fight and stands (the dungeon result).
+  virtual void ForceStandUserPawns() {}
   // Takes the hero of an own party slot off the map.
   virtual void DisappearMyPawn(int32_t /*slot*/) {}
   // Puts the hero of an own party slot on the map.

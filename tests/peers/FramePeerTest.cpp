@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/Gadget_records.h"
+#include "messages/c2s/Instance_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/SignIn_records.h"
 #include "messages/common/Codec.h"
@@ -176,6 +178,32 @@ TEST(FramePeerTest, PushesFollowTheReplyAndTheStepCanEndTheConnection) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].outcome.find("push NtfyUnheardOf unknown"), std::string::npos) << log[0].outcome;
   EXPECT_NE(log[0].outcome.find("closed"), std::string::npos) << log[0].outcome;
+}
+
+// The field model's pushes timed from the map-load notice go out at their
+// time, with no later request of the client to carry them.
+TEST(FramePeerTest, PushesTimedFromTheMapLoadGoOutOnTheirOwn) {
+  auto scenario = Scenario::Parse(R"({"servers": {"game": {"Connect": [{"reply": {"Result": "SUCCESS", "Id": "10001"}}]}},
+      "field": {"game": {"map": 100, "heroes": [{"id": 1, "at": [0, 0, 0]}],
+        "inject": [{"on": "load", "after": 0.3, "push": "NtfyInstanceChangeState", "message": {"State": "CLEAR"}}]}}})",
+                                  "timed");
+  PeerSet set(scenario, RunFolder());
+  int fd = Connect(set.game().port());
+  ASSERT_GE(fd, 0);
+  SendFrame(fd, NP::C2S::eNetSendPID::Connect, NP::C2S::sNetSend_ConnectT{});
+  ASSERT_TRUE(ReadFrame(fd));
+  SendFrame(fd, NP::C2S::eNetSendPID::NtfyMapLoadComPlete, NP::C2S::sNetSend_NtfyMapLoadComPleteT{});
+  std::optional<Frame> state;
+  for (int i = 0; i < 4 && !state; ++i) {
+    auto f = ReadFrame(fd);
+    if (!f) break;
+    if (f->pid == static_cast<uint16_t>(NP::C2S::eNetRecvPID::NtfyInstanceChangeState)) state = std::move(f);
+  }
+  ::close(fd);
+  ASSERT_TRUE(state) << "the timed push never came";
+  auto change = NP::Decode<NP::C2S::sNetRecv_NtfyInstanceChangeState>(state->payload);
+  ASSERT_TRUE(change);
+  EXPECT_EQ(change->State, VORN::eNetInstanceState::CLEAR);
 }
 
 }  // namespace

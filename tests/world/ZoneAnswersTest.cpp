@@ -197,6 +197,19 @@ TEST_F(ZoneAnswers, TheCameraSeesTheTeamByItsSlotsAndTurnsItToTalk) {
   EXPECT_EQ(first->CurState(), VORN::ePawnState::STATE_TALK);
 }
 
+TEST_F(ZoneAnswers, ForcedStandDropsTheFightOfLivingHeroesOnly) {
+  VORN::PlayerPawn* fallen = Hero(0);
+  VORN::PlayerPawn* leader = Hero(1);
+  fallen->SetState(VORN::ePawnState::STATE_DEAD);
+  leader->SetState(VORN::ePawnState::STATE_BATTLE);
+  for (VORN::PlayerPawn* hero : {fallen, leader}) hero->SetInteractionTargetId(77);
+
+  zone->ForceStandUserPawns();
+  EXPECT_EQ(leader->InteractionTargetPawnId(), 0) << "the living hero lets its target go";
+  EXPECT_FALSE(leader->HasCurUseSkill());
+  EXPECT_EQ(fallen->InteractionTargetPawnId(), 77) << "a dead hero is left as it lies";
+}
+
 TEST_F(ZoneAnswers, NpcRentalsGoThroughTheFieldsPoolAndFailWithoutOne) {
   VORN::ICameraZoneWorld& camera = VORN::CameraServices::ZoneWorld();
   int answers = 0;

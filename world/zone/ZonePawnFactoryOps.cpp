@@ -202,6 +202,13 @@ void FactoryZonePawnOps::StandToTalk(BasePawn& pawn) {
   character->SetState(ePawnState::STATE_TALK);
 }
 
+void FactoryZonePawnOps::ForceStand(BasePawn& pawn) {
+  auto* player = dynamic_cast<PlayerPawn*>(&pawn);
+  if (!player || player->IsDead()) return;
+  player->ClearAllBattleData();
+  player->PlayStand();
+}
+
 void FactoryZonePawnOps::ResetFormationPosition(BasePawn& pawn, const engine::Quaternion& rotation) {
   auto* player = dynamic_cast<PlayerPawn*>(&pawn);
   PawnFormation* formation = player ? player->Formation() : nullptr;

@@ -106,6 +106,8 @@ class ZonePawnOps {
   // A character's animation and its standing pose (the arena's intro).
   virtual void PlayAnimation(BasePawn& /*pawn*/, eCharacterAnimation /*animation*/) {}
   virtual void PlayStand(BasePawn& /*pawn*/) {}
+  // A living hero drops its skill in use, targets and chase targets and stands.
+  virtual void ForceStand(BasePawn& /*pawn*/) {}
   // Automatic movement's hold of the leader: walk to a point, battle state.
   virtual void GotoPosition(BasePawn& /*pawn*/, const engine::Vector3& /*position*/) {}
   virtual void SetBattleState(BasePawn& /*pawn*/) {}

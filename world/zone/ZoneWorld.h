@@ -550,6 +550,8 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void SetUserPawnsIdle();
   // Every own pawn with a pawn id stands and turns to talk.
   void SetUserPawnsTalk();
+  // Every living own hero leaves its fight and stands (the dungeon result).
+  void ForceStandUserPawns() override;
   void RefreshPawnData();
   void ResetTeamFormationPosition(const engine::Quaternion& rotation);
   void ResetTeamPosition(const engine::Vector3& position, float directionDeg);

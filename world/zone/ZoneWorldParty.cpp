@@ -348,6 +348,11 @@ void ZoneWorld::SetUserPawnsTalk() {
     if (BasePawn* pawn = slot.Get(); pawn && pawn->GetPawnID() > 0) ZonePawnOps::Get().StandToTalk(*pawn);
 }
 
+void ZoneWorld::ForceStandUserPawns() {
+  for (const PawnRef& slot : _userPawns)
+    if (BasePawn* pawn = slot.Get()) ZonePawnOps::Get().ForceStand(*pawn);
+}
+
 void ZoneWorld::RefreshPawnData() {
   for (const PawnRef& slot : _userPawns)
     if (BasePawn* pawn = slot.Get()) ZonePawnOps::Get().RefreshPawnData(*pawn);

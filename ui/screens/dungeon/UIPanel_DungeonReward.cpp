@@ -834,6 +834,8 @@ void UIPanel_DungeonReward::Open(engine::AnyArgs args_) {
   DataManager* dm = DataManager::inst();
   if (!dm) return;
   dm->UserAutoHunting().SetValue(false);
+  if (IStateWorld* world = dm->Services().world)
+    if (IStateZoneWorld* zone = world->curZoneWorld()) zone->ForceStandUserPawns();
   const auto& table = dm->InstanceDungeonData().InstanceTable();
   const bool notice =
       table && (table->INSTANCE_TYPE == eInstanceType::HIDDEN || table->INSTANCE_TYPE == eInstanceType::QUEST);

@@ -129,10 +129,28 @@ class screens_dungeon_result : public ScreenBed {
 };
 
 TEST_F(screens_dungeon_result, ClearBoxesPicksAndSummaryThenTheAutomaticLeave) {
+  struct ZoneSpy final : VORN::IStateZoneWorld, VORN::IStateWorld {
+    int stands = 0;
+    std::span<VORN::IStatePlayerPawn* const> UserPawns() override { return {}; }
+    void SetEquipBackCostume(uint64_t) override {}
+    void ForceStandUserPawns() override { ++stands; }
+    VORN::IStateZoneWorld* curZoneWorld() override { return this; }
+    void ClearAutoMoveDestination() override {}
+  } zone;
+  const VORN::StateServices before = dm->Services();
+  VORN::StateServices services = before;
+  services.world = &zone;
+  dm->SetServices(services);
+  struct Restore {
+    VORN::DataManager* dm;
+    VORN::StateServices services;
+    ~Restore() { dm->SetServices(services); }
+  } restore{dm, before};
   Enter(1001, eNetMapDifficulty::NORMAL, eNetInstanceState::START);
   State(eNetInstanceState::CLEAR);
   VORN::UIPanel_DungeonReward* p = OpenResult();
   ASSERT_TRUE(p);
+  EXPECT_EQ(zone.stands, 1) << "the heroes leave their fight and stand";
   VORN::UIEntry_DungeonClear& flow = *p->_Clear;
   EXPECT_TRUE(Shown(&flow));
   EXPECT_FALSE(Shown(p->_hiddenClear.Get()));
