@@ -131,7 +131,7 @@ void RegisterMailWindow(std::function<void(T&)> more = {}) {
 }
 
 template <class C>
-void SetShown(const engine::Ref<C>& part, bool shown) {
+void ShowPart(const engine::Ref<C>& part, bool shown) {
   if (part) part->gameObject()->SetActive(shown);
 }
 
@@ -236,7 +236,7 @@ void UISlot_MailLetter::Awake() {
   engine::Ref<UISlot_MailLetter> self(this);
   OnClick<UISlot_MailLetter>(_btnMessage, self, [](UISlot_MailLetter& s) {
     if (!s._mailListInfo) return;
-    SetShown(s._imgRedDot, false);
+    ShowPart(s._imgRedDot, false);
     if (auto* bus = EventManager::inst()) bus->OnMailMessageOpen(s._mailListInfo->Uid);
   });
   OnClick<UISlot_MailLetter>(_btnReceive, self, [](UISlot_MailLetter& s) {
@@ -260,16 +260,16 @@ void UISlot_MailLetter::Setup(const engine::AnyArgs& args_) {
   MailListPtr mail;
   if (!args_ || args_->size() < 2 || !(*args_)[0].TryGet(mail) || !mail || !(*args_)[1].TryGet(_category)) return;
   _mailListInfo = mail;
-  SetShown(_btnLock, _category == eNetMailCategory::LETTER);
-  SetShown(_imgLockOn, mail->IsLock);
-  SetShown(_imgRedDot, !mail->IsRead);
+  ShowPart(_btnLock, _category == eNetMailCategory::LETTER);
+  ShowPart(_imgLockOn, mail->IsLock);
+  ShowPart(_imgRedDot, !mail->IsRead);
   const std::string sender = mail->SenderName.value_or(std::string());
   const std::string title = mail->Title.value_or(std::string());
   SetPlayerLabel(_txtSender, ComposeMailText(_category, eMailField::Sender, sender, false), _category);
   SetPlayerLabel(_txtMailTitle, ComposeMailText(_category, eMailField::Title, title, false), _category);
   ApplyTime(MailRemainSeconds(mail->ExpireTime));
 
-  for (auto& cell : _mailItemArray) SetShown(cell, false);
+  for (auto& cell : _mailItemArray) ShowPart(cell, false);
   const auto& documents = mail->AttachItems.Items();
   for (size_t i = 0; i < documents.size() && i < _mailItemArray.size(); ++i) {
     const auto item = cJsonMailItemInfo::Parse(documents[i]);
@@ -277,7 +277,7 @@ void UISlot_MailLetter::Setup(const engine::AnyArgs& args_) {
     auto data = cItemData::WithRefine(item->idx, item->stack == 0 ? 1 : item->stack, item->refine);
     if (item->expiredTime > 0) data->SetPeriodTime(item->expiredTime);
     _mailItemArray[i]->Setup(engine::AnyList{engine::Any(data)});
-    SetShown(_mailItemArray[i], true);
+    ShowPart(_mailItemArray[i], true);
   }
   SetLabel(_txtReceive, MailText(documents.empty() ? "UI_STRING_MAIL_DELETE" : "UI_STRING_MAIL_GET"));
 }
@@ -322,7 +322,7 @@ void UISlot_MailItem::Setup(const engine::AnyArgs& args_) {
   cJsonMailItemInfo item;
   if (!args_ || args_->empty() || !(*args_)[0].TryGet(item)) return;
   LoadItemData(item.idx);
-  SetShown(_txt_countValue, item.stack >= 2);
+  ShowPart(_txt_countValue, item.stack >= 2);
   if (item.stack >= 2) SetLabel(_txt_countValue, std::to_string(item.stack));
 }
 
@@ -359,7 +359,7 @@ void UIPopup_Mail_Reward::Awake() {
 
 void UIPopup_Mail_Reward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
-  SetShown(_rectFxEffect, true);
+  ShowPart(_rectFxEffect, true);
   SetLabel(_txtmailReward, MailText("UI_STRING_MAIL_REWARD_TEXT"));
   std::vector<std::pair<int64_t, int64_t>> rewards;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(rewards);
@@ -370,7 +370,7 @@ void UIPopup_Mail_Reward::Open(engine::AnyArgs args_) {
 }
 
 void UIPopup_Mail_Reward::Hide() {
-  SetShown(_rectFxEffect, false);
+  ShowPart(_rectFxEffect, false);
   Arvelin::UIPopup::Hide();
 }
 
@@ -660,7 +660,7 @@ void UIPopup_Mail_Message::Open(engine::AnyArgs args_) {
   SetPlayerLabel(_txt_Sender, ComposeMailText(category, eMailField::Sender, mail->SenderName.value_or(""), true), category);
   SetPlayerLabel(_txt_Title, ComposeMailText(category, eMailField::Title, mail->Title.value_or(""), true), category);
   SetPlayerLabel(_txt_Content, ComposeMailText(category, eMailField::Body, mail->Content.value_or(""), true), category);
-  SetShown(_btn_Reply, category == eNetMailCategory::LETTER);
+  ShowPart(_btn_Reply, category == eNetMailCategory::LETTER);
   const std::vector<std::string> documents(mail->AttachItems.Items().begin(), mail->AttachItems.Items().end());
   const uint64_t uid = mail->Uid;
   if (!documents.empty()) {

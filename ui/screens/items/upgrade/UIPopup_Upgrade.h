@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/ui/Templates.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "framework/UIWidgets.h"
