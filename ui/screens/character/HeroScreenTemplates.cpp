@@ -3,6 +3,7 @@
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP_ALL.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
@@ -20,6 +21,7 @@ void RegisterHeroScreenTemplates() {
   RegisterCharacterPromotionTemplates();
   RegisterStanceTemplates();
   RegisterSkillLevelUpTemplates();
+  RegisterSkillLevelUpAllTemplates();
   RegisterCharacterManageTemplates();
   RegisterTeamScreenTemplates();
 }

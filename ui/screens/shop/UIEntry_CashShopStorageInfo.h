@@ -17,6 +17,11 @@
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 
+namespace engine {
+template <class T>
+class WidgetFields;
+}  // namespace engine
+
 namespace VORN {
 
 using LockerEntry = std::shared_ptr<NetPacket::sNetCashLockerInfoT>;

@@ -35,6 +35,7 @@
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/growth/GrowthWidgets.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP_ALL.h"
 
 namespace VORN {
 
@@ -162,8 +163,8 @@ engine::Routine UIEntry_CharacterSkillLevelUp::Start() {
     });
   if (_btnSkillLevelUpAll)
     _btnSkillLevelUpAll->onClick().AddListener([self] {
-      // The all-skill window comes with its own change.
-      if (self) MyDebug::Log("UIEntry_CharacterSkillLevelUp : the all-skill level-up waits for its window");
+      if (self && self->_characterData)
+        UIManager::OpenWindow<UIPopup_CharacterSkillLevelUP_ALL>(engine::AnyList{engine::Any(self->_characterData)});
     });
   co_return;
 }
