@@ -32,6 +32,7 @@
 #include "tables/gen/cSkillUpgradeTable.h"
 #include "tables/gen/cStringTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/growth/GrowthWidgets.h"
@@ -161,12 +162,24 @@ engine::Routine UIEntry_CharacterSkillLevelUp::Start() {
         self->gameObject()->SetActive(false);
       }
     });
+  for (size_t row = 0; row < _stanceUIs.size(); ++row)
+    for (size_t j = 0; j < _stanceUIs[row]._btnSelects.size(); ++j)
+      if (const auto& btn = _stanceUIs[row]._btnSelects[j])
+        btn->onClick().AddListener([self, row, j] {
+          if (self) self->OnClickStanceSkill(row, j);
+        });
   if (_btnSkillLevelUpAll)
     _btnSkillLevelUpAll->onClick().AddListener([self] {
       if (self && self->_characterData)
         UIManager::OpenWindow<UIPopup_CharacterSkillLevelUP_ALL>(engine::AnyList{engine::Any(self->_characterData)});
     });
   co_return;
+}
+
+void UIEntry_CharacterSkillLevelUp::OnDisable() {
+  for (const auto& h : _rowBuilds) StopRoutine(h);
+  _rowBuilds.clear();
+  Arvelin::UIEntry::OnDisable();
 }
 
 void UIEntry_CharacterSkillLevelUp::OnDestroy() {
@@ -182,6 +195,7 @@ void UIEntry_CharacterSkillLevelUp::Setup(const engine::AnyArgs& args_) {
   _pktSendSkillIndex = _curSkillIndex = 0;
   _targetSkillLv = 0;
   _isEnoughRequireItem = _isEnoughRequireVis = _isEnoughRequireLv = false;
+  _isStanceUISetttingComplete = false;
   for (const auto& icon : _requireItemIcons)
     if (icon) icon->gameObject()->SetActive(false);
   int index = 0;
@@ -195,8 +209,86 @@ void UIEntry_CharacterSkillLevelUp::Setup(const engine::AnyArgs& args_) {
   _characterData = hero;
   gameObject()->SetActive(true);
   SelectSkill(hero->GetSkillData(skillIndex));
+  BuildStanceRows();
   RefreshTexts();
   RefreshRequirements();
+}
+
+void UIEntry_CharacterSkillLevelUp::BuildStanceRows() {
+  for (const auto& h : _rowBuilds) StopRoutine(h);
+  _rowBuilds.clear();
+  _skillSelectUI = nullptr;
+  const auto& stances = _characterData->StanceDatas();
+  for (size_t i = 0; i < _stanceUIs.size(); ++i) {
+    sStanceUI& row = _stanceUIs[i];
+    const bool shown = i < stances.size() && stances[i];
+    if (row._layout) row._layout->gameObject()->SetActive(shown);
+    if (!shown) continue;
+    row._stanceIndex = stances[i]->TableIndex();
+    row._skillDatas = _characterData->GetSkillDatas(row._stanceIndex);
+    _rowBuilds.push_back(StartRoutine(BuildStanceRow(i)));
+  }
+}
+
+engine::Routine UIEntry_CharacterSkillLevelUp::BuildStanceRow(size_t index) {
+  engine::Ref<UIEntry_CharacterSkillLevelUp> self(this);
+  {
+    engine::Ref<Arvelin::UIImage> target = _stanceUIs[index]._imgStance;
+    co_await UIManagerSprites::LoadStanceIcon(_stanceUIs[index]._stanceIndex, [target](engine::Sprite* s) {
+      if (target) target->SetSprite(s);
+    });
+  }
+  if (!self || !_characterData || index >= _stanceUIs.size()) co_return;
+  sStanceUI& row = _stanceUIs[index];
+  const bool stanceLocked = !_characterData->IsUnlockStance(row._stanceIndex) ||
+                            TableManager::Stance::IsStanceLock(row._stanceIndex, _characterData->Level());
+  if (row._stanceLock) row._stanceLock->gameObject()->SetActive(stanceLocked);
+  for (size_t j = 0; j < row._btnSelects.size(); ++j) {
+    const bool has = j < row._skillDatas.size() && row._skillDatas[j];
+    if (row._btnSelects[j]) row._btnSelects[j]->gameObject()->SetActive(has);
+    if (!has) continue;
+    const auto& skill = row._skillDatas[j];
+    if (j < row._imgSkills.size()) {
+      engine::Ref<Arvelin::UIImage> icon = row._imgSkills[j];
+      UIManagerSprites::LoadSkillIcon(skill->TableIndex(), [icon](engine::Sprite* s) {
+        if (icon) icon->SetSprite(s);
+      });
+    }
+    if (j < row._txtSkills.size() && row._txtSkills[j]) row._txtSkills[j]->SetText("LV." + std::to_string(skill->Level()));
+    if (j < row._select.size() && row._select[j]) {
+      const bool current = skill->TableIndex() == _curSkillIndex;
+      row._select[j]->gameObject()->SetActive(current);
+      if (current) _skillSelectUI = row._select[j];
+    }
+    if (j < row._locks.size() && row._locks[j])
+      row._locks[j]->gameObject()->SetActive(stanceLocked || skill->IsSkillLock());
+  }
+  _isStanceUISetttingComplete = true;
+}
+
+void UIEntry_CharacterSkillLevelUp::OnClickStanceSkill(size_t index, size_t position) {
+  if (!_characterData || index >= _stanceUIs.size()) return;
+  sStanceUI& row = _stanceUIs[index];
+  if (position >= row._skillDatas.size() || !row._skillDatas[position]) return;
+  const auto skill = row._skillDatas[position];
+  if (skill->TableIndex() == _curSkillIndex) return;
+  if (position < row._locks.size() && row._locks[position] && row._locks[position]->gameObject()->activeSelf()) {
+    Utils::OpenMsg("ERRMSG_SKILL_NOT_HAVE");
+    return;
+  }
+  SelectSkill(skill);
+  RefreshTexts();
+  RefreshRequirements();
+  OnTargetChanged();
+  if (_skillSelectUI) _skillSelectUI->gameObject()->SetActive(false);
+  _skillSelectUI = position < row._select.size() ? row._select[position] : engine::Ref<engine::RectTransform>();
+  if (_skillSelectUI) _skillSelectUI->gameObject()->SetActive(true);
+}
+
+void UIEntry_CharacterSkillLevelUp::RewriteRowLevels() {
+  for (auto& row : _stanceUIs)
+    for (size_t j = 0; j < row._skillDatas.size() && j < row._txtSkills.size(); ++j)
+      if (row._skillDatas[j] && row._txtSkills[j]) row._txtSkills[j]->SetText("LV." + std::to_string(row._skillDatas[j]->Level()));
 }
 
 void UIEntry_CharacterSkillLevelUp::SelectSkill(const std::shared_ptr<cSkillData>& skill) {
@@ -402,6 +494,7 @@ void UIEntry_CharacterSkillLevelUp::OnSkillUpdate() {
   if (dm && dm->Services().ui)
     dm->Services().ui->OpenCharacterPowerUpgrade(_characterData->PreBattlePower(), now, {});
   SelectSkill(_characterData->GetSkillData(_pktSendSkillIndex));
+  RewriteRowLevels();
   RefreshTexts();
   RefreshRequirements();
 }
@@ -530,6 +623,27 @@ void RegisterSkillLevelUpTemplates() {
       engine::GameObject* icon = engine::GameObject::Instantiate(original, t.Child("_info/_requireItemIcons")->transform());
       icon->SetName(std::to_string(i));
       info->_requireItemIcons.push_back(icon->GetComponent<UISlot_ItemIcon>());
+    }
+    const int rows = t.Value("stances", 2);
+    const int buttons = t.Value("buttons", 4);
+    for (int i = 0; i < rows; ++i) {
+      const std::string row = "_info/_stanceUIs/" + std::to_string(i);
+      UIEntry_CharacterSkillLevelUp::sStanceUI ui;
+      ui._layout = t.Widget<engine::RectTransform>(row);
+      ui._imgStance = t.Widget<Arvelin::UIImage>(row + "/_imgStance");
+      ui._stanceLock = t.Widget<engine::RectTransform>(row + "/_stanceLock");
+      for (int j = 0; j < buttons; ++j) {
+        const std::string at = row + "/" + std::to_string(j);
+        auto* btn = t.Widget<Arvelin::UIButton>(at + "/_btnSelect");
+        growth_ui::Place(btn, {-450.0f + 70.0f * static_cast<float>(j), 250.0f - 80.0f * static_cast<float>(i)},
+                         {60.0f, 60.0f});
+        ui._btnSelects.push_back(btn);
+        ui._imgSkills.push_back(t.Widget<Arvelin::UIImage>(at + "/_btnSelect/_imgSkill"));
+        ui._txtSkills.push_back(t.Widget<Arvelin::UITextTMP>(at + "/_btnSelect/_txtSkill"));
+        ui._select.push_back(t.Widget<engine::RectTransform>(at + "/_btnSelect/_select"));
+        ui._locks.push_back(t.Widget<engine::RectTransform>(at + "/_btnSelect/_lock"));
+      }
+      info->_stanceUIs.push_back(std::move(ui));
     }
     growth_ui::Place(info->_btnPreLv.Get(), {-300.0f, 0.0f}, {60.0f, 60.0f});
     growth_ui::Place(info->_btnNextLv.Get(), {-200.0f, 0.0f}, {60.0f, 60.0f});

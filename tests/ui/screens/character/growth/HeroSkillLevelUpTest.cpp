@@ -190,3 +190,44 @@ TEST_F(HeroSkillLevelUp, AtTheHighestLevelNothingIsLeftToReach) {
 
 }  // namespace growth_skill
 }  // namespace screentest
+
+namespace screentest {
+namespace growth_skill {
+
+// The panel's stance rows: one per stance of the hero, its skills as buttons
+// with their levels, the shown skill marked, the labels rewritten on a reply.
+TEST_F(HeroSkillLevelUp, StanceRowsShowTheHerosSkillsAndFollowAReply) {
+  auto* e = OpenFromDetail();
+  ASSERT_NE(e, nullptr);
+  Tick(3);
+  ASSERT_EQ(e->_stanceUIs.size(), 2u);
+  EXPECT_TRUE(e->isStanceUISettingComplete());
+  const auto& row = e->_stanceUIs[0];
+  EXPECT_TRUE(Shown(row._layout.Get()));
+  EXPECT_FALSE(Shown(e->_stanceUIs[1]._layout.Get())) << "the hero has one stance";
+  EXPECT_EQ(row._stanceIndex, 10);
+  ASSERT_TRUE(Shown(row._btnSelects[0].Get()));
+  EXPECT_FALSE(Shown(row._btnSelects[1].Get()));
+  EXPECT_EQ(Text(row._txtSkills[0].Get()), "LV.1");
+  EXPECT_TRUE(row._select[0]->gameObject()->activeSelf()) << "the shown skill is marked";
+  EXPECT_FALSE(row._locks[0]->gameObject()->activeSelf());
+  EXPECT_FALSE(row._stanceLock->gameObject()->activeSelf());
+
+  ASSERT_TRUE(Click(row._btnSelects[0].Get()));
+  EXPECT_EQ(Strip(), "") << "a tap on the shown skill does nothing";
+  EXPECT_TRUE(row._select[0]->gameObject()->activeSelf());
+
+  ASSERT_TRUE(Click(e->BtnSkillLevelUp()));
+  ASSERT_NE(net().Expect<sNetSend_SkillLevelUpT>(kSkillSend), nullptr);
+  sNetRecv_SkillLevelUpT done;
+  done.Result = eNetResultType::SUCCESS;
+  done.CharUid = kHero;
+  done.SkillIdx = kSkill;
+  done.SkillLevel = 2;
+  net().Reply(kSkillReply, done);
+  Tick(2);
+  EXPECT_EQ(Text(row._txtSkills[0].Get()), "LV.2");
+}
+
+}  // namespace growth_skill
+}  // namespace screentest
