@@ -274,3 +274,64 @@ TEST_F(HeroSkillLevelUpAll, NothingPlannedSendsNothing) {
 
 }  // namespace growth_skill_all
 }  // namespace screentest
+
+namespace screentest {
+namespace growth_skill_all {
+
+// Hero 103 (table 102): stance 10 with skill 7001, stance 11 still locked
+// with skill 7002, both at level 1; the bag pays for either.
+class HeroSkillLockedStance : public HeroSkillLevelUpAll {
+ protected:
+  static constexpr uint64_t kTwoStances = 9003;
+  std::shared_ptr<cCharacterData> Arrange() {
+    state.Hero(kTwoStances, 102, 30, 30000);
+    for (const int64_t s : {kSkill, int64_t{7002}}) {
+      auto skill = std::make_shared<sNetSkillBaseT>();
+      skill->Idx = s;
+      skill->Level = 1;
+      state.Last().ActiveSkillList.push_back(skill);
+    }
+    for (const auto& [stance, locked] : {std::pair{10, false}, std::pair{11, true}}) {
+      auto s = std::make_shared<sNetStanceInfoT>();
+      s->StanceIdx = stance;
+      s->IsLock = locked;
+      state.Last().StanceList.push_back(std::move(s));
+    }
+    state.Apply();
+    return dm->GetHaveCharacterData(kTwoStances);
+  }
+};
+
+TEST_F(HeroSkillLockedStance, ASkillOfALockedStanceIsShownLockedNeverPlannedAndItsTapsRefused) {
+  const auto hero = Arrange();
+  ASSERT_NE(hero, nullptr);
+  auto* all = Open<UIPopup_CharacterSkillLevelUP_ALL>(engine::AnyList{hero});
+  ASSERT_NE(all, nullptr);
+  EXPECT_TRUE(Shown(all->_imgStanceLock[1].Get()));
+  EXPECT_FALSE(Shown(all->_imgStanceLock[0].Get()));
+  auto* locked = all->_slotSkills02[0].Get();
+  ASSERT_TRUE(Shown(locked));
+  EXPECT_EQ(locked->GetSkillIndex(), 7002);
+  EXPECT_TRUE(Shown(locked->_imgLock.Get()));
+  EXPECT_FALSE(all->plan().Has(7002));
+  EXPECT_TRUE(all->plan().Has(kSkill));
+  ASSERT_TRUE(Click(locked->_btnClick.Get()));
+  EXPECT_FALSE(all->plan().Has(7002)) << "a tap on a locked cell is ignored";
+  VORN::UIManager::CloseWindow<UIPopup_CharacterSkillLevelUP_ALL>(false);
+  Tick(2);
+
+  auto* one = Open<UIPopup_CharacterSkillLevelUP>(engine::AnyList{hero, kSkill});
+  ASSERT_NE(one, nullptr);
+  Tick(3);
+  auto* e = one->_info.Get();
+  const auto& second = e->_stanceUIs[1];
+  ASSERT_TRUE(Shown(second._layout.Get()));
+  EXPECT_TRUE(second._stanceLock->gameObject()->activeSelf());
+  EXPECT_TRUE(second._locks[0]->gameObject()->activeSelf());
+  ASSERT_TRUE(Click(second._btnSelects[0].Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_SKILL_NOT_HAVE");
+  EXPECT_EQ(e->pktSendSkillIndex(), kSkill);
+}
+
+}  // namespace growth_skill_all
+}  // namespace screentest
