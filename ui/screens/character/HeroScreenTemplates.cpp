@@ -4,6 +4,7 @@
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP_ALL.h"
+#include "ui/screens/character/growth/UIEntry_CharacterSkillInfo.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
@@ -22,6 +23,7 @@ void RegisterHeroScreenTemplates() {
   RegisterStanceTemplates();
   RegisterSkillLevelUpTemplates();
   RegisterSkillLevelUpAllTemplates();
+  RegisterCharacterSkillInfoTemplates();
   RegisterCharacterManageTemplates();
   RegisterTeamScreenTemplates();
 }

@@ -8,8 +8,10 @@
 
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
+#include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
 #include "messages/common/ContentRecords_records.h"
 #include "messages/common/ShopRecords_records.h"

@@ -15,6 +15,11 @@
 #include "framework/UIWindow.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 
+namespace engine {
+template <class T>
+class TemplateParts;
+}  // namespace engine
+
 namespace VORN {
 
 class cItemData;

@@ -231,3 +231,50 @@ TEST_F(HeroSkillLevelUp, StanceRowsShowTheHerosSkillsAndFollowAReply) {
 
 }  // namespace growth_skill
 }  // namespace screentest
+
+#include "engine/AssetCatalogue.h"
+#include "ui/framework/UISmallWidgets.h"
+#include "ui/screens/character/growth/UIEntry_CharacterSkillInfo.h"
+
+namespace screentest {
+namespace growth_skill {
+
+// The compact view as its template builds it: the two stances' skills as
+// buttons, level 1 for a hero not owned, a tap showing the skill's detail.
+TEST_F(HeroSkillLevelUp, TheCompactViewShowsBothStancesSkillsAndATapShowsTheSkill) {
+  auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_CharacterSkillInfo"));
+  ASSERT_NE(original, nullptr);
+  auto* view = engine::GameObject::Instantiate(original, nullptr)->GetComponent<UIEntry_CharacterSkillInfo>();
+  ASSERT_NE(view, nullptr);
+  const auto hero = dm->GetHaveCharacterData(kHero);
+  hero->SetupSkillLevel(kSkill, 3);
+  view->Setup(engine::AnyList{hero, int64_t{101}});
+  Tick(3);
+  EXPECT_TRUE(Shown(view->_skillSlots01[0].Get()));
+  EXPECT_EQ(Text(view->_skillSlots01[0]->_txtLevel.Get()), "LV.3");
+  for (size_t j = 1; j < 4; ++j) EXPECT_FALSE(Shown(view->_skillSlots01[j].Get()));
+  for (const auto& s : view->_skillSlots02) EXPECT_FALSE(Shown(s.Get())) << "stance 20 lists no skills";
+  auto* switcher = view->_entrySwicher.Get();
+  ASSERT_EQ(switcher->_entrys.size(), 2u);
+  EXPECT_FALSE(Shown(switcher->_entrys[1].Get())) << "the stance panel first";
+
+  // The view stands outside a window here: a press straight to the button.
+  Advance(kClickGap);
+  engine::UITestDriver::Press(view->_skillSlots01[0]->BtnSkill()->gameObject());
+  Tick();
+  EXPECT_EQ(view->curSelectSkillIndex(), kSkill);
+  EXPECT_FALSE(Shown(switcher->_entrys[0].Get()));
+  auto* detail = dynamic_cast<UIEntry_SkillInfoBase*>(switcher->_entrys[1].Get());
+  ASSERT_TRUE(detail && Shown(detail));
+
+  // A hero not owned: the table's stances, every skill at level 1.
+  view->Setup(engine::AnyList{engine::Any(), int64_t{102}});
+  Tick(3);
+  EXPECT_EQ(Text(view->_skillSlots01[0]->_txtLevel.Get()), "LV.1");
+  ASSERT_TRUE(Shown(view->_skillSlots02[0].Get()));
+  EXPECT_EQ(Text(view->_skillSlots02[0]->_txtLevel.Get()), "LV.1");
+  EXPECT_EQ(view->curSelectSkillIndex(), 0);
+}
+
+}  // namespace growth_skill
+}  // namespace screentest
