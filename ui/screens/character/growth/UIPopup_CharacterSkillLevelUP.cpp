@@ -52,18 +52,6 @@ using SkillLevelRow = std::shared_ptr<tbl::cSkillLevelTable_Record>;
 
 SkillLevelRow SkillLevelRowOf(int64_t skill, int64_t level) { return detail::Row(TableManager::skillLevelTable(), skill, level); }
 
-std::optional<growth::UpgradeRow> UpgradeRowOf(int64_t level, int64_t requireLevel) {
-  const auto r = detail::Row(TableManager::skillUpgradeTable(), level, requireLevel);
-  if (!r) return std::nullopt;
-  growth::UpgradeRow row;
-  row.pairs = {growth::ItemPair{r->REQUIRE_ITEM_INDEX_01_01, r->REQUIRE_ITEM_INDEX_01_02},
-               growth::ItemPair{r->REQUIRE_ITEM_INDEX_02_01, r->REQUIRE_ITEM_INDEX_02_02},
-               growth::ItemPair{r->REQUIRE_ITEM_INDEX_03_01, r->REQUIRE_ITEM_INDEX_03_02}};
-  row.counts = {r->REQUIRE_ITEM_COUNT_01, r->REQUIRE_ITEM_COUNT_02, r->REQUIRE_ITEM_COUNT_03};
-  row.money = r->REQUIRE_MONEY;
-  row.moneyType = r->MONEY_TYPE;
-  return row;
-}
 
 std::string SkillSideText(const tbl::cSkillBasicTable_Record& basic, const tbl::cSkillLevelTable_Record& level) {
   const auto L = [](std::string_view key, std::initializer_list<runtime::FormatArg> args = {}) {
@@ -98,6 +86,29 @@ void FaceColours(Arvelin::UIImage* face, Arvelin::UIImage* icon, Arvelin::UIText
 }
 
 }  // namespace
+
+std::optional<growth::UpgradeRow> SkillUpgradeRowOf(int64_t level, int64_t requireLevel) {
+  const auto r = detail::Row(TableManager::skillUpgradeTable(), level, requireLevel);
+  if (!r) return std::nullopt;
+  growth::UpgradeRow row;
+  row.pairs = {growth::ItemPair{r->REQUIRE_ITEM_INDEX_01_01, r->REQUIRE_ITEM_INDEX_01_02},
+               growth::ItemPair{r->REQUIRE_ITEM_INDEX_02_01, r->REQUIRE_ITEM_INDEX_02_02},
+               growth::ItemPair{r->REQUIRE_ITEM_INDEX_03_01, r->REQUIRE_ITEM_INDEX_03_02}};
+  row.counts = {r->REQUIRE_ITEM_COUNT_01, r->REQUIRE_ITEM_COUNT_02, r->REQUIRE_ITEM_COUNT_03};
+  row.money = r->REQUIRE_MONEY;
+  row.moneyType = r->MONEY_TYPE;
+  return row;
+}
+
+int64_t SkillPairHeld(const growth::ItemPair& pair) {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return 0;
+  // Every stack of both items counts.
+  const cInventoryData& bag = dm->inventoryData();
+  int64_t held = pair.first ? bag.GetInvenItemCnt(pair.first) : 0;
+  if (pair.second && pair.second != pair.first) held += bag.GetInvenItemCnt(pair.second);
+  return held;
+}
 
 // --- Level-up panel ------------------------------------------------------------------
 
@@ -351,7 +362,7 @@ growth::UpgradeCost UIEntry_CharacterSkillLevelUp::CostOfSpan(int32_t to, bool& 
   complete = true;
   for (int32_t level = _curSkillLv + 1; level <= to; ++level) {
     const auto row = SkillLevelRowOf(_curSkillIndex, level);
-    const auto upgrade = row ? UpgradeRowOf(level, row->REQUIRE_CHARACTER_LEVEL) : std::nullopt;
+    const auto upgrade = row ? SkillUpgradeRowOf(level, row->REQUIRE_CHARACTER_LEVEL) : std::nullopt;
     if (!upgrade) {
       complete = false;
       break;
@@ -361,15 +372,7 @@ growth::UpgradeCost UIEntry_CharacterSkillLevelUp::CostOfSpan(int32_t to, bool& 
   return cost;
 }
 
-int64_t UIEntry_CharacterSkillLevelUp::Owned(const growth::ItemPair& pair) const {
-  DataManager* dm = DataManager::inst();
-  if (!dm) return 0;
-  // Every stack of both items counts.
-  const cInventoryData& bag = dm->inventoryData();
-  int64_t held = pair.first ? bag.GetInvenItemCnt(pair.first) : 0;
-  if (pair.second && pair.second != pair.first) held += bag.GetInvenItemCnt(pair.second);
-  return held;
-}
+int64_t UIEntry_CharacterSkillLevelUp::Owned(const growth::ItemPair& pair) const { return SkillPairHeld(pair); }
 
 void UIEntry_CharacterSkillLevelUp::OnClickMaxLevel() {
   DataManager* dm = DataManager::inst();

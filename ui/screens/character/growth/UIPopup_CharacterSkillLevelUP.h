@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -181,6 +182,12 @@ class UIEntry_CharacterManageSkillInfo : public UIEntry_SkillInfoBase {
   std::shared_ptr<cCharacterData> _charInfo;
   rx::Disposable _skillUpdate;
 };
+
+// The costs of reaching skill level `level` (the upgrade row keyed with the
+// level row's hero level); none without a row.
+std::optional<growth::UpgradeRow> SkillUpgradeRowOf(int64_t level, int64_t requireLevel);
+// The held count of a requirement: every stack of both its items.
+int64_t SkillPairHeld(const growth::ItemPair& pair);
 
 // The skill detail panel of the hero info tab at `path`.
 UIEntry_CharacterManageSkillInfo* BuildCharacterManageSkillInfoAt(engine::TemplateContext& t, const std::string& path);

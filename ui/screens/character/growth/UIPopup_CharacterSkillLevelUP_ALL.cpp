@@ -1,4 +1,5 @@
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP_ALL.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
 
 #include <limits>
 #include <string>
@@ -48,18 +49,6 @@ std::vector<int64_t> StanceSkillColumns(const tbl::cStanceBasicTable_Record& row
   return out;
 }
 
-std::optional<growth::UpgradeRow> AllUpgradeRowOf(int64_t level, int64_t requireLevel) {
-  const auto r = detail::Row(TableManager::skillUpgradeTable(), level, requireLevel);
-  if (!r) return std::nullopt;
-  growth::UpgradeRow row;
-  row.pairs = {growth::ItemPair{r->REQUIRE_ITEM_INDEX_01_01, r->REQUIRE_ITEM_INDEX_01_02},
-               growth::ItemPair{r->REQUIRE_ITEM_INDEX_02_01, r->REQUIRE_ITEM_INDEX_02_02},
-               growth::ItemPair{r->REQUIRE_ITEM_INDEX_03_01, r->REQUIRE_ITEM_INDEX_03_02}};
-  row.counts = {r->REQUIRE_ITEM_COUNT_01, r->REQUIRE_ITEM_COUNT_02, r->REQUIRE_ITEM_COUNT_03};
-  row.money = r->REQUIRE_MONEY;
-  row.moneyType = r->MONEY_TYPE;
-  return row;
-}
 
 }  // namespace
 
@@ -121,16 +110,8 @@ growth::PlanTables UIPopup_CharacterSkillLevelUP_ALL::Tables() const {
     if (!row) return std::nullopt;
     return row->REQUIRE_CHARACTER_LEVEL;
   };
-  t.upgrade = AllUpgradeRowOf;
-  t.owned = [](const growth::ItemPair& pair) -> int64_t {
-    DataManager* dm = DataManager::inst();
-    if (!dm) return 0;
-    // Every stack of both items counts.
-    const cInventoryData& bag = dm->inventoryData();
-    int64_t held = pair.first ? bag.GetInvenItemCnt(pair.first) : 0;
-    if (pair.second && pair.second != pair.first) held += bag.GetInvenItemCnt(pair.second);
-    return held;
-  };
+  t.upgrade = SkillUpgradeRowOf;
+  t.owned = SkillPairHeld;
   t.money = [](eNetCurrencyType c) -> int64_t {
     DataManager* dm = DataManager::inst();
     return dm ? dm->GetCurrencyCount(c) : 0;
