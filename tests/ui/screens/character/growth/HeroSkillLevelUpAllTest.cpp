@@ -115,7 +115,7 @@ TEST(HeroSkillPlan, TwoRequirementsWithOneKeyAreTestedTogether) {
 }
 
 constexpr int64_t kSkill = 7001;
-constexpr uint16_t kSkillSend = 1102, kSkillReply = 1205, kCurrencyPush = 205;
+constexpr uint16_t kSkillSend = 1102;
 
 class HeroSkillLevelUpAll : public growth_bed::GrowthBed {
  protected:
@@ -123,27 +123,7 @@ class HeroSkillLevelUpAll : public growth_bed::GrowthBed {
   // and money pay for level 2 only (level 3 needs an item not held).
   void SetUp() override {
     GrowthBed::SetUp();
-    state.Hero(kHero, 101, 30, 30000);
-    auto skill = std::make_shared<sNetSkillBaseT>();
-    skill->Idx = kSkill;
-    skill->Level = 1;
-    state.Last().ActiveSkillList.push_back(skill);
-    auto stance = std::make_shared<sNetStanceInfoT>();
-    stance->StanceIdx = 10;
-    state.Last().StanceList.push_back(stance);
-    state.Apply();
-    dm->inventoryData().UpdateInvenMaxCapacity(300);
-    sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
-    list.List.push_back(Stack(41, 6001, 1));
-    list.List.push_back(Stack(43, 6001, 2));
-    list.List.push_back(Stack(42, 6002, 2));
-    net().Push(growth_bed::kInventoryListPush, list);
-    sNetRecv_NtfyUpdateCurrencyT money;
-    money.PaidType = eNetCurrencyType::VIS_CHARGED;
-    money.PaidValue = 1250;
-    money.FreeType = eNetCurrencyType::VIS_FREE;
-    net().Push(kCurrencyPush, money);
+    ArrangeSkilled({Stack(41, 6001, 1), Stack(43, 6001, 2), Stack(42, 6002, 2)}, 1250);
   }
   // The one-skill window opened, then its all-skill button.
   UIPopup_CharacterSkillLevelUP_ALL* OpenFromSkillWindow() {
@@ -158,14 +138,7 @@ class HeroSkillLevelUpAll : public growth_bed::GrowthBed {
   }
   static UISlot_SkillLevelUpAll* Cell(UIPopup_CharacterSkillLevelUP_ALL* w) { return w->_slotSkills01[0].Get(); }
   static bool Selected(UISlot_SkillLevelUpAll* c) { return c->_select && c->_select->gameObject()->activeSelf(); }
-  void ReplyDone(eNetResultType result) {
-    sNetRecv_SkillLevelUpT r;
-    r.Result = result;
-    r.CharUid = kHero;
-    r.SkillIdx = kSkill;
-    r.SkillLevel = 2;
-    net().Reply(kSkillReply, r);
-  }
+  void ReplyDone(eNetResultType result) { ReplySkill(result, 2); }
 };
 
 TEST_F(HeroSkillLevelUpAll, TheButtonOfTheSkillWindowOpensThePlanAndARunShowsTheNewLevels) {

@@ -21,9 +21,10 @@ using namespace VORN::NetPacket::C2S;
 using growth::ItemPair;
 using screentest::growth_bed::kHero;
 using screentest::growth_bed::Stack;
+using screentest::growth_bed::kSkillReply;
 
 constexpr int64_t kSkill = 7001;
-constexpr uint16_t kSkillSend = 1102, kSkillReply = 1205, kCurrencyPush = 205;
+constexpr uint16_t kSkillSend = 1102;
 
 TEST(HeroSkillCosts, PairsAreSummedInTheOrderFirstMetAndEveryPairIsChecked) {
   growth::UpgradeCost cost;
@@ -57,26 +58,7 @@ class HeroSkillLevelUp : public growth_bed::GrowthBed {
   // requirement (3 + 2 held), 6003 none held.
   void SetUp() override {
     GrowthBed::SetUp();
-    state.Hero(kHero, 101, 30, 30000);
-    auto skill = std::make_shared<sNetSkillBaseT>();
-    skill->Idx = kSkill;
-    skill->Level = 1;
-    state.Last().ActiveSkillList.push_back(skill);
-    auto stance = std::make_shared<sNetStanceInfoT>();
-    stance->StanceIdx = 10;
-    state.Last().StanceList.push_back(stance);
-    state.Apply();
-    dm->inventoryData().UpdateInvenMaxCapacity(300);
-    sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
-    list.List.push_back(Stack(41, 6001, 3));
-    list.List.push_back(Stack(42, 6002, 2));
-    net().Push(growth_bed::kInventoryListPush, list);
-    sNetRecv_NtfyUpdateCurrencyT money;
-    money.PaidType = eNetCurrencyType::VIS_CHARGED;
-    money.PaidValue = 250;
-    money.FreeType = eNetCurrencyType::VIS_FREE;
-    net().Push(kCurrencyPush, money);
+    ArrangeSkilled({Stack(41, 6001, 3), Stack(42, 6002, 2)}, 250);
   }
   // The panel's skill tab, the skill tapped, the level-up button pressed.
   UIEntry_CharacterSkillLevelUp* OpenFromDetail() {
@@ -219,12 +201,7 @@ TEST_F(HeroSkillLevelUp, StanceRowsShowTheHerosSkillsAndFollowAReply) {
 
   ASSERT_TRUE(Click(e->BtnSkillLevelUp()));
   ASSERT_NE(net().Expect<sNetSend_SkillLevelUpT>(kSkillSend), nullptr);
-  sNetRecv_SkillLevelUpT done;
-  done.Result = eNetResultType::SUCCESS;
-  done.CharUid = kHero;
-  done.SkillIdx = kSkill;
-  done.SkillLevel = 2;
-  net().Reply(kSkillReply, done);
+  ReplySkill(eNetResultType::SUCCESS, 2);
   Tick(2);
   EXPECT_EQ(Text(row._txtSkills[0].Get()), "LV.2");
 }
