@@ -3,6 +3,8 @@
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP_ALL.h"
+#include "ui/screens/character/growth/UIEntry_CharacterSkillInfo.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
@@ -21,6 +23,8 @@ void RegisterHeroScreenTemplates() {
   RegisterCharacterPromotionTemplates();
   RegisterStanceTemplates();
   RegisterSkillLevelUpTemplates();
+  RegisterSkillLevelUpAllTemplates();
+  RegisterCharacterSkillInfoTemplates();
   RegisterCharacterManageTemplates();
   RegisterTeamScreenTemplates();
   RegisterEquipChangeTemplates();

@@ -12,12 +12,18 @@
 #include "engine/ui/Text.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
+#include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
 #include "messages/common/ContentRecords_records.h"
 #include "messages/common/ShopRecords_records.h"
 #include "runtime/Dictionary.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
+
+namespace engine {
+template <class T>
+class WidgetFields;
+}  // namespace engine
 
 namespace VORN {
 

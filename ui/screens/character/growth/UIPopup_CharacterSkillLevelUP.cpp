@@ -32,9 +32,11 @@
 #include "tables/gen/cSkillUpgradeTable.h"
 #include "tables/gen/cStringTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/growth/GrowthWidgets.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP_ALL.h"
 
 namespace VORN {
 
@@ -50,18 +52,6 @@ using SkillLevelRow = std::shared_ptr<tbl::cSkillLevelTable_Record>;
 
 SkillLevelRow SkillLevelRowOf(int64_t skill, int64_t level) { return detail::Row(TableManager::skillLevelTable(), skill, level); }
 
-std::optional<growth::UpgradeRow> UpgradeRowOf(int64_t level, int64_t requireLevel) {
-  const auto r = detail::Row(TableManager::skillUpgradeTable(), level, requireLevel);
-  if (!r) return std::nullopt;
-  growth::UpgradeRow row;
-  row.pairs = {growth::ItemPair{r->REQUIRE_ITEM_INDEX_01_01, r->REQUIRE_ITEM_INDEX_01_02},
-               growth::ItemPair{r->REQUIRE_ITEM_INDEX_02_01, r->REQUIRE_ITEM_INDEX_02_02},
-               growth::ItemPair{r->REQUIRE_ITEM_INDEX_03_01, r->REQUIRE_ITEM_INDEX_03_02}};
-  row.counts = {r->REQUIRE_ITEM_COUNT_01, r->REQUIRE_ITEM_COUNT_02, r->REQUIRE_ITEM_COUNT_03};
-  row.money = r->REQUIRE_MONEY;
-  row.moneyType = r->MONEY_TYPE;
-  return row;
-}
 
 std::string SkillSideText(const tbl::cSkillBasicTable_Record& basic, const tbl::cSkillLevelTable_Record& level) {
   const auto L = [](std::string_view key, std::initializer_list<runtime::FormatArg> args = {}) {
@@ -96,6 +86,29 @@ void FaceColours(Arvelin::UIImage* face, Arvelin::UIImage* icon, Arvelin::UIText
 }
 
 }  // namespace
+
+std::optional<growth::UpgradeRow> SkillUpgradeRowOf(int64_t level, int64_t requireLevel) {
+  const auto r = detail::Row(TableManager::skillUpgradeTable(), level, requireLevel);
+  if (!r) return std::nullopt;
+  growth::UpgradeRow row;
+  row.pairs = {growth::ItemPair{r->REQUIRE_ITEM_INDEX_01_01, r->REQUIRE_ITEM_INDEX_01_02},
+               growth::ItemPair{r->REQUIRE_ITEM_INDEX_02_01, r->REQUIRE_ITEM_INDEX_02_02},
+               growth::ItemPair{r->REQUIRE_ITEM_INDEX_03_01, r->REQUIRE_ITEM_INDEX_03_02}};
+  row.counts = {r->REQUIRE_ITEM_COUNT_01, r->REQUIRE_ITEM_COUNT_02, r->REQUIRE_ITEM_COUNT_03};
+  row.money = r->REQUIRE_MONEY;
+  row.moneyType = r->MONEY_TYPE;
+  return row;
+}
+
+int64_t SkillPairHeld(const growth::ItemPair& pair) {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return 0;
+  // Every stack of both items counts.
+  const cInventoryData& bag = dm->inventoryData();
+  int64_t held = pair.first ? bag.GetInvenItemCnt(pair.first) : 0;
+  if (pair.second && pair.second != pair.first) held += bag.GetInvenItemCnt(pair.second);
+  return held;
+}
 
 // --- Level-up panel ------------------------------------------------------------------
 
@@ -160,12 +173,24 @@ engine::Routine UIEntry_CharacterSkillLevelUp::Start() {
         self->gameObject()->SetActive(false);
       }
     });
+  for (size_t row = 0; row < _stanceUIs.size(); ++row)
+    for (size_t j = 0; j < _stanceUIs[row]._btnSelects.size(); ++j)
+      if (const auto& btn = _stanceUIs[row]._btnSelects[j])
+        btn->onClick().AddListener([self, row, j] {
+          if (self) self->OnClickStanceSkill(row, j);
+        });
   if (_btnSkillLevelUpAll)
     _btnSkillLevelUpAll->onClick().AddListener([self] {
-      // The all-skill window comes with its own change.
-      if (self) MyDebug::Log("UIEntry_CharacterSkillLevelUp : the all-skill level-up waits for its window");
+      if (self && self->_characterData)
+        UIManager::OpenWindow<UIPopup_CharacterSkillLevelUP_ALL>(engine::AnyList{engine::Any(self->_characterData)});
     });
   co_return;
+}
+
+void UIEntry_CharacterSkillLevelUp::OnDisable() {
+  for (const auto& h : _rowBuilds) StopRoutine(h);
+  _rowBuilds.clear();
+  Arvelin::UIEntry::OnDisable();
 }
 
 void UIEntry_CharacterSkillLevelUp::OnDestroy() {
@@ -181,6 +206,7 @@ void UIEntry_CharacterSkillLevelUp::Setup(const engine::AnyArgs& args_) {
   _pktSendSkillIndex = _curSkillIndex = 0;
   _targetSkillLv = 0;
   _isEnoughRequireItem = _isEnoughRequireVis = _isEnoughRequireLv = false;
+  _isStanceUISetttingComplete = false;
   for (const auto& icon : _requireItemIcons)
     if (icon) icon->gameObject()->SetActive(false);
   int index = 0;
@@ -194,8 +220,86 @@ void UIEntry_CharacterSkillLevelUp::Setup(const engine::AnyArgs& args_) {
   _characterData = hero;
   gameObject()->SetActive(true);
   SelectSkill(hero->GetSkillData(skillIndex));
+  BuildStanceRows();
   RefreshTexts();
   RefreshRequirements();
+}
+
+void UIEntry_CharacterSkillLevelUp::BuildStanceRows() {
+  for (const auto& h : _rowBuilds) StopRoutine(h);
+  _rowBuilds.clear();
+  _skillSelectUI = nullptr;
+  const auto& stances = _characterData->StanceDatas();
+  for (size_t i = 0; i < _stanceUIs.size(); ++i) {
+    sStanceUI& row = _stanceUIs[i];
+    const bool shown = i < stances.size() && stances[i];
+    if (row._layout) row._layout->gameObject()->SetActive(shown);
+    if (!shown) continue;
+    row._stanceIndex = stances[i]->TableIndex();
+    row._skillDatas = _characterData->GetSkillDatas(row._stanceIndex);
+    _rowBuilds.push_back(StartRoutine(BuildStanceRow(i)));
+  }
+}
+
+engine::Routine UIEntry_CharacterSkillLevelUp::BuildStanceRow(size_t index) {
+  engine::Ref<UIEntry_CharacterSkillLevelUp> self(this);
+  {
+    engine::Ref<Arvelin::UIImage> target = _stanceUIs[index]._imgStance;
+    co_await UIManagerSprites::LoadStanceIcon(_stanceUIs[index]._stanceIndex, [target](engine::Sprite* s) {
+      if (target) target->SetSprite(s);
+    });
+  }
+  if (!self || !_characterData || index >= _stanceUIs.size()) co_return;
+  sStanceUI& row = _stanceUIs[index];
+  const bool stanceLocked = !_characterData->IsUnlockStance(row._stanceIndex) ||
+                            TableManager::Stance::IsStanceLock(row._stanceIndex, _characterData->Level());
+  if (row._stanceLock) row._stanceLock->gameObject()->SetActive(stanceLocked);
+  for (size_t j = 0; j < row._btnSelects.size(); ++j) {
+    const bool has = j < row._skillDatas.size() && row._skillDatas[j];
+    if (row._btnSelects[j]) row._btnSelects[j]->gameObject()->SetActive(has);
+    if (!has) continue;
+    const auto& skill = row._skillDatas[j];
+    if (j < row._imgSkills.size()) {
+      engine::Ref<Arvelin::UIImage> icon = row._imgSkills[j];
+      UIManagerSprites::LoadSkillIcon(skill->TableIndex(), [icon](engine::Sprite* s) {
+        if (icon) icon->SetSprite(s);
+      });
+    }
+    if (j < row._txtSkills.size() && row._txtSkills[j]) row._txtSkills[j]->SetText("LV." + std::to_string(skill->Level()));
+    if (j < row._select.size() && row._select[j]) {
+      const bool current = skill->TableIndex() == _curSkillIndex;
+      row._select[j]->gameObject()->SetActive(current);
+      if (current) _skillSelectUI = row._select[j];
+    }
+    if (j < row._locks.size() && row._locks[j])
+      row._locks[j]->gameObject()->SetActive(stanceLocked || skill->IsSkillLock());
+  }
+  _isStanceUISetttingComplete = true;
+}
+
+void UIEntry_CharacterSkillLevelUp::OnClickStanceSkill(size_t index, size_t position) {
+  if (!_characterData || index >= _stanceUIs.size()) return;
+  sStanceUI& row = _stanceUIs[index];
+  if (position >= row._skillDatas.size() || !row._skillDatas[position]) return;
+  const auto skill = row._skillDatas[position];
+  if (skill->TableIndex() == _curSkillIndex) return;
+  if (position < row._locks.size() && row._locks[position] && row._locks[position]->gameObject()->activeSelf()) {
+    Utils::OpenMsg("ERRMSG_SKILL_NOT_HAVE");
+    return;
+  }
+  SelectSkill(skill);
+  RefreshTexts();
+  RefreshRequirements();
+  OnTargetChanged();
+  if (_skillSelectUI) _skillSelectUI->gameObject()->SetActive(false);
+  _skillSelectUI = position < row._select.size() ? row._select[position] : engine::Ref<engine::RectTransform>();
+  if (_skillSelectUI) _skillSelectUI->gameObject()->SetActive(true);
+}
+
+void UIEntry_CharacterSkillLevelUp::RewriteRowLevels() {
+  for (auto& row : _stanceUIs)
+    for (size_t j = 0; j < row._skillDatas.size() && j < row._txtSkills.size(); ++j)
+      if (row._skillDatas[j] && row._txtSkills[j]) row._txtSkills[j]->SetText("LV." + std::to_string(row._skillDatas[j]->Level()));
 }
 
 void UIEntry_CharacterSkillLevelUp::SelectSkill(const std::shared_ptr<cSkillData>& skill) {
@@ -258,7 +362,7 @@ growth::UpgradeCost UIEntry_CharacterSkillLevelUp::CostOfSpan(int32_t to, bool& 
   complete = true;
   for (int32_t level = _curSkillLv + 1; level <= to; ++level) {
     const auto row = SkillLevelRowOf(_curSkillIndex, level);
-    const auto upgrade = row ? UpgradeRowOf(level, row->REQUIRE_CHARACTER_LEVEL) : std::nullopt;
+    const auto upgrade = row ? SkillUpgradeRowOf(level, row->REQUIRE_CHARACTER_LEVEL) : std::nullopt;
     if (!upgrade) {
       complete = false;
       break;
@@ -268,15 +372,7 @@ growth::UpgradeCost UIEntry_CharacterSkillLevelUp::CostOfSpan(int32_t to, bool& 
   return cost;
 }
 
-int64_t UIEntry_CharacterSkillLevelUp::Owned(const growth::ItemPair& pair) const {
-  DataManager* dm = DataManager::inst();
-  if (!dm) return 0;
-  // Every stack of both items counts.
-  const cInventoryData& bag = dm->inventoryData();
-  int64_t held = pair.first ? bag.GetInvenItemCnt(pair.first) : 0;
-  if (pair.second && pair.second != pair.first) held += bag.GetInvenItemCnt(pair.second);
-  return held;
-}
+int64_t UIEntry_CharacterSkillLevelUp::Owned(const growth::ItemPair& pair) const { return SkillPairHeld(pair); }
 
 void UIEntry_CharacterSkillLevelUp::OnClickMaxLevel() {
   DataManager* dm = DataManager::inst();
@@ -401,6 +497,7 @@ void UIEntry_CharacterSkillLevelUp::OnSkillUpdate() {
   if (dm && dm->Services().ui)
     dm->Services().ui->OpenCharacterPowerUpgrade(_characterData->PreBattlePower(), now, {});
   SelectSkill(_characterData->GetSkillData(_pktSendSkillIndex));
+  RewriteRowLevels();
   RefreshTexts();
   RefreshRequirements();
 }
@@ -529,6 +626,27 @@ void RegisterSkillLevelUpTemplates() {
       engine::GameObject* icon = engine::GameObject::Instantiate(original, t.Child("_info/_requireItemIcons")->transform());
       icon->SetName(std::to_string(i));
       info->_requireItemIcons.push_back(icon->GetComponent<UISlot_ItemIcon>());
+    }
+    const int rows = t.Value("stances", 2);
+    const int buttons = t.Value("buttons", 4);
+    for (int i = 0; i < rows; ++i) {
+      const std::string row = "_info/_stanceUIs/" + std::to_string(i);
+      UIEntry_CharacterSkillLevelUp::sStanceUI ui;
+      ui._layout = t.Widget<engine::RectTransform>(row);
+      ui._imgStance = t.Widget<Arvelin::UIImage>(row + "/_imgStance");
+      ui._stanceLock = t.Widget<engine::RectTransform>(row + "/_stanceLock");
+      for (int j = 0; j < buttons; ++j) {
+        const std::string at = row + "/" + std::to_string(j);
+        auto* btn = t.Widget<Arvelin::UIButton>(at + "/_btnSelect");
+        growth_ui::Place(btn, {-450.0f + 70.0f * static_cast<float>(j), 250.0f - 80.0f * static_cast<float>(i)},
+                         {60.0f, 60.0f});
+        ui._btnSelects.push_back(btn);
+        ui._imgSkills.push_back(t.Widget<Arvelin::UIImage>(at + "/_btnSelect/_imgSkill"));
+        ui._txtSkills.push_back(t.Widget<Arvelin::UITextTMP>(at + "/_btnSelect/_txtSkill"));
+        ui._select.push_back(t.Widget<engine::RectTransform>(at + "/_btnSelect/_select"));
+        ui._locks.push_back(t.Widget<engine::RectTransform>(at + "/_btnSelect/_lock"));
+      }
+      info->_stanceUIs.push_back(std::move(ui));
     }
     growth_ui::Place(info->_btnPreLv.Get(), {-300.0f, 0.0f}, {60.0f, 60.0f});
     growth_ui::Place(info->_btnNextLv.Get(), {-200.0f, 0.0f}, {60.0f, 60.0f});

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -20,6 +21,7 @@
 #include "ui/screens/character/growth/GrowthRules.h"
 
 namespace engine {
+class RectTransform;
 template <class T>
 class WidgetFields;
 class Dropdown;
@@ -42,6 +44,20 @@ class UIEntry_CharacterSkillLevelUp : public Arvelin::UIEntry {
  public:
   static constexpr const char* _SKILL_LEVELUP_SOUNDKEY = "SE_UI_SKILL_REIN";
   static constexpr int kMaterialIcons = 3;
+  // One stance of the hero with its skill buttons, parallel arrays by
+  // button position.
+  struct sStanceUI {
+    int64_t _stanceIndex = 0;
+    std::vector<std::shared_ptr<cSkillData>> _skillDatas;
+    engine::Ref<engine::RectTransform> _layout;
+    engine::Ref<Arvelin::UIImage> _imgStance;
+    engine::Ref<engine::RectTransform> _stanceLock;
+    std::vector<engine::Ref<Arvelin::UIButton>> _btnSelects;
+    std::vector<engine::Ref<Arvelin::UIImage>> _imgSkills;
+    std::vector<engine::Ref<Arvelin::UITextTMP>> _txtSkills;
+    std::vector<engine::Ref<engine::RectTransform>> _select;
+    std::vector<engine::Ref<engine::RectTransform>> _locks;
+  };
   static void DeclareFields(engine::WidgetFields<UIEntry_CharacterSkillLevelUp>& f);
 
   UIEntry_CharacterSkillLevelUp();
@@ -79,13 +95,20 @@ class UIEntry_CharacterSkillLevelUp : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UIImage> _imgSkillLevelUpIcon;
   engine::Ref<Arvelin::UITextTMP> _txtSkillLevelUp;
   std::function<void()> onClose;
+  std::vector<sStanceUI> _stanceUIs;
+  bool isStanceUISettingComplete() const { return _isStanceUISetttingComplete; }
 
  protected:
   void Awake() override;
   engine::Routine Start() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
+  void BuildStanceRows();
+  engine::Routine BuildStanceRow(size_t row);
+  void OnClickStanceSkill(size_t row, size_t position);
+  void RewriteRowLevels();
   void SelectSkill(const std::shared_ptr<cSkillData>& skill);
   bool FindTargetRows(int32_t level);
   void OnTargetChanged();
@@ -109,6 +132,9 @@ class UIEntry_CharacterSkillLevelUp : public Arvelin::UIEntry {
   bool _isEnoughRequireVis = false;
   bool _isEnoughRequireLv = false;
   rx::Disposable _skillUpdate;
+  bool _isStanceUISetttingComplete = false;
+  engine::Ref<engine::RectTransform> _skillSelectUI;
+  std::vector<engine::RoutineHandle> _rowBuilds;
 };
 
 class UIPopup_CharacterSkillLevelUP : public Arvelin::UIPopup {
@@ -156,6 +182,12 @@ class UIEntry_CharacterManageSkillInfo : public UIEntry_SkillInfoBase {
   std::shared_ptr<cCharacterData> _charInfo;
   rx::Disposable _skillUpdate;
 };
+
+// The costs of reaching skill level `level` (the upgrade row keyed with the
+// level row's hero level); none without a row.
+std::optional<growth::UpgradeRow> SkillUpgradeRowOf(int64_t level, int64_t requireLevel);
+// The held count of a requirement: every stack of both its items.
+int64_t SkillPairHeld(const growth::ItemPair& pair);
 
 // The skill detail panel of the hero info tab at `path`.
 UIEntry_CharacterManageSkillInfo* BuildCharacterManageSkillInfoAt(engine::TemplateContext& t, const std::string& path);

@@ -21,9 +21,10 @@ using namespace VORN::NetPacket::C2S;
 using growth::ItemPair;
 using screentest::growth_bed::kHero;
 using screentest::growth_bed::Stack;
+using screentest::growth_bed::kSkillReply;
 
 constexpr int64_t kSkill = 7001;
-constexpr uint16_t kSkillSend = 1102, kSkillReply = 1205, kCurrencyPush = 205;
+constexpr uint16_t kSkillSend = 1102;
 
 TEST(HeroSkillCosts, PairsAreSummedInTheOrderFirstMetAndEveryPairIsChecked) {
   growth::UpgradeCost cost;
@@ -57,26 +58,7 @@ class HeroSkillLevelUp : public growth_bed::GrowthBed {
   // requirement (3 + 2 held), 6003 none held.
   void SetUp() override {
     GrowthBed::SetUp();
-    state.Hero(kHero, 101, 30, 30000);
-    auto skill = std::make_shared<sNetSkillBaseT>();
-    skill->Idx = kSkill;
-    skill->Level = 1;
-    state.Last().ActiveSkillList.push_back(skill);
-    auto stance = std::make_shared<sNetStanceInfoT>();
-    stance->StanceIdx = 10;
-    state.Last().StanceList.push_back(stance);
-    state.Apply();
-    dm->inventoryData().UpdateInvenMaxCapacity(300);
-    sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
-    list.List.push_back(Stack(41, 6001, 3));
-    list.List.push_back(Stack(42, 6002, 2));
-    net().Push(growth_bed::kInventoryListPush, list);
-    sNetRecv_NtfyUpdateCurrencyT money;
-    money.PaidType = eNetCurrencyType::VIS_CHARGED;
-    money.PaidValue = 250;
-    money.FreeType = eNetCurrencyType::VIS_FREE;
-    net().Push(kCurrencyPush, money);
+    ArrangeSkilled({Stack(41, 6001, 3), Stack(42, 6002, 2)}, 250);
   }
   // The panel's skill tab, the skill tapped, the level-up button pressed.
   UIEntry_CharacterSkillLevelUp* OpenFromDetail() {
@@ -186,6 +168,89 @@ TEST_F(HeroSkillLevelUp, AtTheHighestLevelNothingIsLeftToReach) {
   EXPECT_FALSE(Shown(e->_btnMaxLv.Get()));
   EXPECT_EQ(Text(e->_txtRequireVis.Get()), "");
   EXPECT_EQ(Text(e->_txtRequireLv.Get()), "");
+}
+
+}  // namespace growth_skill
+}  // namespace screentest
+
+namespace screentest {
+namespace growth_skill {
+
+// The panel's stance rows: one per stance of the hero, its skills as buttons
+// with their levels, the shown skill marked, the labels rewritten on a reply.
+TEST_F(HeroSkillLevelUp, StanceRowsShowTheHerosSkillsAndFollowAReply) {
+  auto* e = OpenFromDetail();
+  ASSERT_NE(e, nullptr);
+  Tick(3);
+  ASSERT_EQ(e->_stanceUIs.size(), 2u);
+  EXPECT_TRUE(e->isStanceUISettingComplete());
+  const auto& row = e->_stanceUIs[0];
+  EXPECT_TRUE(Shown(row._layout.Get()));
+  EXPECT_FALSE(Shown(e->_stanceUIs[1]._layout.Get())) << "the hero has one stance";
+  EXPECT_EQ(row._stanceIndex, 10);
+  ASSERT_TRUE(Shown(row._btnSelects[0].Get()));
+  EXPECT_FALSE(Shown(row._btnSelects[1].Get()));
+  EXPECT_EQ(Text(row._txtSkills[0].Get()), "LV.1");
+  EXPECT_TRUE(row._select[0]->gameObject()->activeSelf()) << "the shown skill is marked";
+  EXPECT_FALSE(row._locks[0]->gameObject()->activeSelf());
+  EXPECT_FALSE(row._stanceLock->gameObject()->activeSelf());
+
+  ASSERT_TRUE(Click(row._btnSelects[0].Get()));
+  EXPECT_EQ(Strip(), "") << "a tap on the shown skill does nothing";
+  EXPECT_TRUE(row._select[0]->gameObject()->activeSelf());
+
+  ASSERT_TRUE(Click(e->BtnSkillLevelUp()));
+  ASSERT_NE(net().Expect<sNetSend_SkillLevelUpT>(kSkillSend), nullptr);
+  ReplySkill(eNetResultType::SUCCESS, 2);
+  Tick(2);
+  EXPECT_EQ(Text(row._txtSkills[0].Get()), "LV.2");
+}
+
+}  // namespace growth_skill
+}  // namespace screentest
+
+#include "engine/AssetCatalogue.h"
+#include "ui/framework/UISmallWidgets.h"
+#include "ui/screens/character/growth/UIEntry_CharacterSkillInfo.h"
+
+namespace screentest {
+namespace growth_skill {
+
+// The compact view as its template builds it: the two stances' skills as
+// buttons, level 1 for a hero not owned, a tap showing the skill's detail.
+TEST_F(HeroSkillLevelUp, TheCompactViewShowsBothStancesSkillsAndATapShowsTheSkill) {
+  auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_CharacterSkillInfo"));
+  ASSERT_NE(original, nullptr);
+  auto* view = engine::GameObject::Instantiate(original, nullptr)->GetComponent<UIEntry_CharacterSkillInfo>();
+  ASSERT_NE(view, nullptr);
+  const auto hero = dm->GetHaveCharacterData(kHero);
+  hero->SetupSkillLevel(kSkill, 3);
+  view->Setup(engine::AnyList{hero, int64_t{101}});
+  Tick(3);
+  EXPECT_TRUE(Shown(view->_skillSlots01[0].Get()));
+  EXPECT_EQ(Text(view->_skillSlots01[0]->_txtLevel.Get()), "LV.3");
+  for (size_t j = 1; j < 4; ++j) EXPECT_FALSE(Shown(view->_skillSlots01[j].Get()));
+  for (const auto& s : view->_skillSlots02) EXPECT_FALSE(Shown(s.Get())) << "stance 20 lists no skills";
+  auto* switcher = view->_entrySwicher.Get();
+  ASSERT_EQ(switcher->_entrys.size(), 2u);
+  EXPECT_FALSE(Shown(switcher->_entrys[1].Get())) << "the stance panel first";
+
+  // The view stands outside a window here: a press straight to the button.
+  Advance(kClickGap);
+  engine::UITestDriver::Press(view->_skillSlots01[0]->BtnSkill()->gameObject());
+  Tick();
+  EXPECT_EQ(view->curSelectSkillIndex(), kSkill);
+  EXPECT_FALSE(Shown(switcher->_entrys[0].Get()));
+  auto* detail = dynamic_cast<UIEntry_SkillInfoBase*>(switcher->_entrys[1].Get());
+  ASSERT_TRUE(detail && Shown(detail));
+
+  // A hero not owned: the table's stances, every skill at level 1.
+  view->Setup(engine::AnyList{engine::Any(), int64_t{102}});
+  Tick(3);
+  EXPECT_EQ(Text(view->_skillSlots01[0]->_txtLevel.Get()), "LV.1");
+  ASSERT_TRUE(Shown(view->_skillSlots02[0].Get()));
+  EXPECT_EQ(Text(view->_skillSlots02[0]->_txtLevel.Get()), "LV.1");
+  EXPECT_EQ(view->curSelectSkillIndex(), 0);
 }
 
 }  // namespace growth_skill
