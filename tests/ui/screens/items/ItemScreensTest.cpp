@@ -417,12 +417,17 @@ TEST_F(ui_screens_items, DecomposingAStackFromTheTooltipAsksHowManyAndSendsThatC
   auto* trade = UIManager::GetWindow<UIPopup_NpcShop_Trade>();
   ASSERT_TRUE(trade && UIManager::HasOpenWindow<UIPopup_NpcShop_Trade>()) << "the count popup took its set-up";
   EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_Decomposition>());
-  // The popup's template lays out no slider buttons yet: its handlers are
-  // called directly.
-  trade->_countBG->OnClick_Max();
-  EXPECT_EQ(trade->_countBG->CurrentCount(), 5) << "up to the whole stack";
-  trade->_countBG->OnClick_Minus();
-  Tap(trade->_btnConfirm.Get());
+  // The player's taps on the slider's own buttons, through the hit test.
+  UICountSlider* slider = trade->_countBG.Get();
+  ASSERT_TRUE(Click(slider->_btnPlus.Get()));
+  EXPECT_EQ(slider->CurrentCount(), 2);
+  ASSERT_TRUE(Click(slider->_btnMax.Get()));
+  EXPECT_EQ(slider->CurrentCount(), 5) << "up to the whole stack";
+  EXPECT_EQ(Text(slider->_textCount.Get()), "5");
+  ASSERT_TRUE(Click(slider->_btnPlus.Get()));
+  EXPECT_EQ(slider->CurrentCount(), 5) << "never past the stack";
+  ASSERT_TRUE(Click(slider->_btnMinus.Get()));
+  ASSERT_TRUE(Click(trade->_btnConfirm.Get()));
   auto sent = net().Expect<sNetSend_ItemExtractT>(709);
   ASSERT_TRUE(sent);
   ASSERT_EQ(sent->ItemList.size(), 1u);
@@ -431,6 +436,17 @@ TEST_F(ui_screens_items, DecomposingAStackFromTheTooltipAsksHowManyAndSendsThatC
   Tick(3);
   EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_NpcShop_Trade>());
   EXPECT_FALSE(Tooltip());
+
+  // The popup has closed by the reply: a refusal still says why, and the
+  // stack stays whole.
+  sNetRecv_ItemExtractT refused;
+  refused.Result = eNetResultType::FAIL;
+  net().Reply(615, refused);
+  Tick(3);
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
+  std::shared_ptr<cItemData> held;
+  ASSERT_TRUE(dm->inventoryData().TryGetInvenItem(31, held) && held);
+  EXPECT_EQ(held->StackCount(), 5);
 }
 
 TEST_F(ui_screens_items, CompareOpensBesideTheMainPaneAndItsCloseResetsTheArrow) {
