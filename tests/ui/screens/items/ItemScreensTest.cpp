@@ -393,6 +393,37 @@ TEST_F(ui_screens_items, SwitchingMultipleSelectionOffClearsItAndTapsOpenTheTool
   EXPECT_EQ(w->SelectedItems()[0], slots[2]->ItemData());
 }
 
+// What the keyboard's Left Shift reads and sets: the loaded window's
+// selection count, its multiple selection, and the item the tooltip shows.
+TEST_F(ui_screens_items, TheShiftKeyAnswersReadAndSetTheLoadedInventorysSelection) {
+  EXPECT_EQ(LoadedInventorySelectedCount(), 0) << "no window loaded";
+  EXPECT_FALSE(OpenItemTooltipItemIndex());
+  SetLoadedInventoryMultiSelect(true);  // nothing to set, nothing breaks
+  Arrange({Item(31, 1005), Item(32, 1005), Item(34, 1006)});
+  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  ASSERT_TRUE(w);
+  Tick(10);
+  std::vector<UISlot_ItemIcon*> slots;
+  for (const auto& c : w->_groupList->loopVerticalScroll()->ViewItemList())
+    if (auto* s = dynamic_cast<UISlot_ItemIcon*>(c.Get()); s && s->ItemData()) slots.push_back(s);
+  ASSERT_GE(slots.size(), 3u);
+  Tap(slots[0]->BtnSelect());
+  Tick(35);
+  EXPECT_EQ(LoadedInventorySelectedCount(), 1);
+  SetLoadedInventoryMultiSelect(false);
+  Tick(2);
+  EXPECT_FALSE(w->_groupDecomposition->_tglMultipleSelection->isOn());
+  Tap(slots[2]->BtnSelect());
+  Tick(3);
+  ASSERT_TRUE(Tooltip()) << "one at a time: the tap opens the tooltip";
+  EXPECT_EQ(OpenItemTooltipItemIndex(), std::optional<int64_t>(1006));
+  SetLoadedInventoryMultiSelect(true);
+  Tick(35);
+  Tap(slots[1]->BtnSelect());
+  Tick(3);
+  EXPECT_EQ(LoadedInventorySelectedCount(), 2) << "several again: the tap adds to the selection";
+}
+
 TEST_F(ui_screens_items, DecomposingNothingSaysSo) {
   DefaultBag();
   auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
