@@ -38,6 +38,7 @@
 #include "startup/AccountManager.h"
 #include "startup/WebViewManager.h"
 #include "ui/hud/panel/HudSmallWidgets.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "startup/AnalyticsManager.h"
 #include "state/DataManager.h"
@@ -241,6 +242,9 @@ class UIInputWindows final : public VORN::IInputWindows {
     return selected &&
            (selected->GetComponent<Arvelin::UIInputField>() || selected->GetComponent<Arvelin::UIInputFieldTMP>());
   }
+  int32_t InventorySelectedCount() override { return VORN::LoadedInventorySelectedCount(); }
+  void SetInventoryMultiSelect(bool on) override { VORN::SetLoadedInventoryMultiSelect(on); }
+  std::optional<int64_t> ItemTooltipItemIndex() override { return VORN::OpenItemTooltipItemIndex(); }
 };
 
 UIInputWindows& InputWindows() {

@@ -176,26 +176,18 @@ UICurrency* MakeCurrencyWidget(engine::Transform* parent, const std::string& nam
   return widget;
 }
 
-// Rows for one, two and three costs, and the slider's handle and steps.
-void BuildCostParts(engine::TemplateContext&, UIPopup_Common_Cost& popup) {
-  if (UICurrencyListContainer* container = popup._uiTotalCurrency.Get()) {
-    for (int i = 0; i < 3; ++i) {
-      auto* row = AddChild<UICurrencyList>(container->transform(), "Row" + std::to_string(i));
-      for (int k = 0; k <= i; ++k)
-        row->currencyList.emplace_back(MakeCurrencyWidget(row->transform(), "Currency" + std::to_string(k)));
-      container->currencyLists.emplace_back(row);
-    }
+// The slider's parts left to right: where each sits in the slider's row and
+// how wide it is.
+void PlaceInRow(engine::Component* c, float x, float width) {
+  if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetAnchoredPosition({x, 0.0f});
+    rt->SetSizeDelta({width, 44.0f});
   }
-  if (UICountSlider* slider = popup._CountSlider.Get()) {
-    engine::Transform* at = slider->transform();
-    slider->_textCount = AddChild<Arvelin::UITextTMP>(at, "_textCount");
-    slider->_sliderCount = AddChild<Arvelin::UISlider>(at, "_sliderCount");
-    slider->_btnMinus = AddChild<Arvelin::UIButton>(at, "_btnMinus");
-    slider->_btnPlus = AddChild<Arvelin::UIButton>(at, "_btnPlus");
-    slider->_btn10 = AddChild<Arvelin::UIButton>(at, "_btn10");
-    slider->_btn100 = AddChild<Arvelin::UIButton>(at, "_btn100");
-    slider->_btnMax = AddChild<Arvelin::UIButton>(at, "_btnMax");
-  }
+}
+
+void BuildCostParts(engine::TemplateContext& t, UIPopup_Common_Cost& popup) {
+  BuildCostWidgetParts(t, popup._uiTotalCurrency.Get(), "_CountSlider", popup._CountSlider.Get());
 }
 
 // The item icon with every part its class reads: the list popups, the
@@ -225,6 +217,35 @@ void RegisterItemIconTemplate() {
 }
 
 }  // namespace
+
+void BuildCostWidgetParts(engine::TemplateContext& t, UICurrencyListContainer* totals, const std::string& sliderPath,
+                          UICountSlider* slider) {
+  if (totals) {
+    for (int i = 0; i < 3; ++i) {
+      auto* row = AddChild<UICurrencyList>(totals->transform(), "Row" + std::to_string(i));
+      for (int k = 0; k <= i; ++k)
+        row->currencyList.emplace_back(MakeCurrencyWidget(row->transform(), "Currency" + std::to_string(k)));
+      totals->currencyLists.emplace_back(row);
+    }
+  }
+  if (!slider) return;
+  if (auto* rt = engine::EnsureRectTransform(slider->gameObject())) rt->SetSizeDelta({560.0f, 50.0f});
+  const auto part = [&](const char* name) { return sliderPath + "/" + name; };
+  slider->_btnMinus = t.Widget<Arvelin::UIButton>(part("_btnMinus"));
+  slider->_sliderCount = t.Widget<Arvelin::UISlider>(part("_sliderCount"));
+  slider->_textCount = t.Widget<Arvelin::UITextTMP>(part("_textCount"));
+  slider->_btnPlus = t.Widget<Arvelin::UIButton>(part("_btnPlus"));
+  slider->_btn10 = t.Widget<Arvelin::UIButton>(part("_btn10"));
+  slider->_btn100 = t.Widget<Arvelin::UIButton>(part("_btn100"));
+  slider->_btnMax = t.Widget<Arvelin::UIButton>(part("_btnMax"));
+  PlaceInRow(slider->_btnMinus.Get(), -250.0f, 50.0f);
+  PlaceInRow(slider->_sliderCount.Get(), -145.0f, 150.0f);
+  PlaceInRow(slider->_textCount.Get(), -35.0f, 60.0f);
+  PlaceInRow(slider->_btnPlus.Get(), 30.0f, 50.0f);
+  PlaceInRow(slider->_btn10.Get(), 100.0f, 60.0f);
+  PlaceInRow(slider->_btn100.Get(), 170.0f, 60.0f);
+  PlaceInRow(slider->_btnMax.Get(), 240.0f, 60.0f);
+}
 
 void RegisterWidgetWindowTemplates() {
   RegisterWindowTemplate<UIPopup_Common_Consent>();

@@ -12,6 +12,10 @@
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIPopup_Common.h"
 
+namespace engine {
+class TemplateContext;
+}
+
 namespace VORN {
 
 class UIPopup_Common_Consent : public UIPopup_Common {
@@ -75,6 +79,12 @@ class UIPopup_Common_Cost : public Arvelin::UIPopup {
 };
 
 // The templates of the item, currency and small-widget windows.
+// The parts a cost's widgets read: rows for one, two and three costs, and
+// the count slider's handle, label and step buttons in a row that taps reach.
+// `sliderPath` is the slider's path under the template's root.
+void BuildCostWidgetParts(engine::TemplateContext& t, UICurrencyListContainer* totals, const std::string& sliderPath,
+                          UICountSlider* slider);
+
 void RegisterWidgetWindowTemplates();
 
 }  // namespace VORN

@@ -24,6 +24,7 @@
 #include "tables/gen/cItemExtractTable.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/shop/ShopRules.h"
 #include "ui/screens/shop/ShopWidgets.h"
@@ -367,7 +368,10 @@ void UIPopup_NpcShop_Trade::Confirm() {
         auto copy = cItemData::CopyOf(*first);
         copy->Apply(first->Index(), _count);
         if (a->Type == TradeType::DecompositionItems)
-          dm->SendPkt_ItemDecomposition({copy});
+          // The popup is gone by the reply: a refusal says why on the message strip.
+          dm->SendPkt_ItemDecomposition({copy}, [](eNetResultType result) {
+            if (result != eNetResultType::SUCCESS) Utils::OpenErrorMsg(result);
+          });
         else
           dm->SendPkt_ItemDestroy(copy);
       }
@@ -453,7 +457,31 @@ void UIPopup_NpcShop_Trade::Sell() {
 }
 
 void RegisterNpcShopTradeTemplates() {
-  RegisterWindowTemplate<UIPopup_NpcShop_Trade>();
+  RegisterWindowTemplate<UIPopup_NpcShop_Trade>([](engine::TemplateContext& t, UIPopup_NpcShop_Trade& p) {
+    BuildCostWidgetParts(t, p._uiTotalCurrency.Get(), "_countBG", p._countBG.Get());
+    // Top to bottom, apart, so a tap reaches each part; the button labels sit on their buttons.
+    const auto place = [](engine::Component* c, engine::Vector2 at, engine::Vector2 size) {
+      if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetAnchoredPosition(at);
+        rt->SetSizeDelta(size);
+      }
+    };
+    place(p._title.Get(), {0.0f, 240.0f}, {400.0f, 40.0f});
+    place(p._btnclose.Get(), {270.0f, 240.0f}, {60.0f, 40.0f});
+    place(p._itemInfo.Get(), {0.0f, 150.0f}, {560.0f, 100.0f});
+    place(p._textDescBG.Get(), {0.0f, 50.0f}, {560.0f, 80.0f});
+    place(p._textDesc.Get(), {0.0f, 50.0f}, {560.0f, 80.0f});
+    place(p._countBG.Get(), {0.0f, -40.0f}, {560.0f, 50.0f});
+    place(p._uiTotalCurrency.Get(), {0.0f, -110.0f}, {400.0f, 40.0f});
+    place(p._btnCancel.Get(), {-130.0f, -200.0f}, {180.0f, 50.0f});
+    place(p._btnConfirm.Get(), {130.0f, -200.0f}, {180.0f, 50.0f});
+    const auto labelOn = [](engine::Component* label, engine::Component* button) {
+      if (label && button) label->transform()->SetParent(button->transform(), false);
+    };
+    labelOn(p._textCancel.Get(), p._btnCancel.Get());
+    labelOn(p._textConfirm.Get(), p._btnConfirm.Get());
+  });
   // The client state's charge items open the popup as a use.
   UIStateUI::SetNpcShopTradeUseOpener([](std::shared_ptr<cItemData> item, std::function<void()> action, int64_t limitMapIndex) {
     auto args = std::make_shared<UIPopup_NpcShop_Trade::SetupArgs>();

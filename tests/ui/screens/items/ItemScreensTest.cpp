@@ -393,6 +393,37 @@ TEST_F(ui_screens_items, SwitchingMultipleSelectionOffClearsItAndTapsOpenTheTool
   EXPECT_EQ(w->SelectedItems()[0], slots[2]->ItemData());
 }
 
+// What the keyboard's Left Shift reads and sets: the loaded window's
+// selection count, its multiple selection, and the item the tooltip shows.
+TEST_F(ui_screens_items, TheShiftKeyAnswersReadAndSetTheLoadedInventorysSelection) {
+  EXPECT_EQ(LoadedInventorySelectedCount(), 0) << "no window loaded";
+  EXPECT_FALSE(OpenItemTooltipItemIndex());
+  SetLoadedInventoryMultiSelect(true);  // nothing to set, nothing breaks
+  Arrange({Item(31, 1005), Item(32, 1005), Item(34, 1006)});
+  auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
+  ASSERT_TRUE(w);
+  Tick(10);
+  std::vector<UISlot_ItemIcon*> slots;
+  for (const auto& c : w->_groupList->loopVerticalScroll()->ViewItemList())
+    if (auto* s = dynamic_cast<UISlot_ItemIcon*>(c.Get()); s && s->ItemData()) slots.push_back(s);
+  ASSERT_GE(slots.size(), 3u);
+  Tap(slots[0]->BtnSelect());
+  Tick(35);
+  EXPECT_EQ(LoadedInventorySelectedCount(), 1);
+  SetLoadedInventoryMultiSelect(false);
+  Tick(2);
+  EXPECT_FALSE(w->_groupDecomposition->_tglMultipleSelection->isOn());
+  Tap(slots[2]->BtnSelect());
+  Tick(3);
+  ASSERT_TRUE(Tooltip()) << "one at a time: the tap opens the tooltip";
+  EXPECT_EQ(OpenItemTooltipItemIndex(), std::optional<int64_t>(1006));
+  SetLoadedInventoryMultiSelect(true);
+  Tick(35);
+  Tap(slots[1]->BtnSelect());
+  Tick(3);
+  EXPECT_EQ(LoadedInventorySelectedCount(), 2) << "several again: the tap adds to the selection";
+}
+
 TEST_F(ui_screens_items, DecomposingNothingSaysSo) {
   DefaultBag();
   auto* w = OpenInventory(engine::AnyList{engine::Any(eInventoryMode::Decomposition)});
@@ -417,12 +448,17 @@ TEST_F(ui_screens_items, DecomposingAStackFromTheTooltipAsksHowManyAndSendsThatC
   auto* trade = UIManager::GetWindow<UIPopup_NpcShop_Trade>();
   ASSERT_TRUE(trade && UIManager::HasOpenWindow<UIPopup_NpcShop_Trade>()) << "the count popup took its set-up";
   EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_Decomposition>());
-  // The popup's template lays out no slider buttons yet: its handlers are
-  // called directly.
-  trade->_countBG->OnClick_Max();
-  EXPECT_EQ(trade->_countBG->CurrentCount(), 5) << "up to the whole stack";
-  trade->_countBG->OnClick_Minus();
-  Tap(trade->_btnConfirm.Get());
+  // The player's taps on the slider's own buttons, through the hit test.
+  UICountSlider* slider = trade->_countBG.Get();
+  ASSERT_TRUE(Click(slider->_btnPlus.Get()));
+  EXPECT_EQ(slider->CurrentCount(), 2);
+  ASSERT_TRUE(Click(slider->_btnMax.Get()));
+  EXPECT_EQ(slider->CurrentCount(), 5) << "up to the whole stack";
+  EXPECT_EQ(Text(slider->_textCount.Get()), "5");
+  ASSERT_TRUE(Click(slider->_btnPlus.Get()));
+  EXPECT_EQ(slider->CurrentCount(), 5) << "never past the stack";
+  ASSERT_TRUE(Click(slider->_btnMinus.Get()));
+  ASSERT_TRUE(Click(trade->_btnConfirm.Get()));
   auto sent = net().Expect<sNetSend_ItemExtractT>(709);
   ASSERT_TRUE(sent);
   ASSERT_EQ(sent->ItemList.size(), 1u);
@@ -431,6 +467,17 @@ TEST_F(ui_screens_items, DecomposingAStackFromTheTooltipAsksHowManyAndSendsThatC
   Tick(3);
   EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_NpcShop_Trade>());
   EXPECT_FALSE(Tooltip());
+
+  // The popup has closed by the reply: a refusal still says why, and the
+  // stack stays whole.
+  sNetRecv_ItemExtractT refused;
+  refused.Result = eNetResultType::FAIL;
+  net().Reply(615, refused);
+  Tick(3);
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
+  std::shared_ptr<cItemData> held;
+  ASSERT_TRUE(dm->inventoryData().TryGetInvenItem(31, held) && held);
+  EXPECT_EQ(held->StackCount(), 5);
 }
 
 TEST_F(ui_screens_items, CompareOpensBesideTheMainPaneAndItsCloseResetsTheArrow) {

@@ -360,4 +360,22 @@ void UIPopup_InventoryMain_New::OnGradeFilter(eNetGradeType grade, bool value) {
   RefreshMarks();
 }
 
+int32_t LoadedInventorySelectedCount() {
+  const auto* w = UIManager::GetWindow<UIPopup_InventoryMain_New>();
+  return w ? static_cast<int32_t>(std::min<size_t>(w->SelectedCount(), INT32_MAX)) : 0;
+}
+
+void SetLoadedInventoryMultiSelect(bool on) {
+  auto* w = UIManager::GetWindow<UIPopup_InventoryMain_New>();
+  UIEntry_InventoryGroupDecomposition* bar = w ? w->_groupDecomposition.Get() : nullptr;
+  if (bar && bar->_tglMultipleSelection) bar->_tglMultipleSelection->SetIsOn(on);
+}
+
+std::optional<int64_t> OpenItemTooltipItemIndex() {
+  auto* t = UIManager::GetWindow<UIPopup_ItemTooltip_New>();
+  if (!t || !UIManager::HasOpenWindow<UIPopup_ItemTooltip_New>() || !t->Info() || !t->Info()->ItemData())
+    return std::nullopt;
+  return t->Info()->ItemData()->Index();
+}
+
 }  // namespace VORN

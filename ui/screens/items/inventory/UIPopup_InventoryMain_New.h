@@ -5,6 +5,7 @@
 // working modes: open the tooltip (inventory), collect items for one
 // decomposition, or pick the item for a quick slot.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -77,5 +78,12 @@ class UIPopup_InventoryMain_New : public Arvelin::UIPopup, public IAutoExtractMa
   std::vector<std::shared_ptr<cItemData>> _selectedItems;
   std::vector<rx::Disposable> _subscriptions;
 };
+
+// What the keyboard's Left Shift reads and sets on the loaded inventory
+// window (its decomposition bar's multiple selection), and the item the open
+// tooltip shows.
+int32_t LoadedInventorySelectedCount();
+void SetLoadedInventoryMultiSelect(bool on);
+std::optional<int64_t> OpenItemTooltipItemIndex();
 
 }  // namespace VORN
