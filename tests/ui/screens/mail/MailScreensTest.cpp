@@ -5,6 +5,8 @@
 #include <deque>
 
 #include "engine/web/WebRequest.h"
+#include "net/tcp/NetworkManager.h"
+#include "tests/ui/screens/support/ScreenBed.h"
 #include "messages/c2s/Mail_records.h"
 #include "messages/c2wb/Mail_records.h"
 #include "messages/common/ItemRecords_records.h"
