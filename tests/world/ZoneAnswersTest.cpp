@@ -293,6 +293,30 @@ TEST_F(ZoneAnswers, AHerosTargetAndItsCastsHitListAreTheFieldsAnswers) {
   EXPECT_TRUE(VORN::ModelWorld().FindOtherTeamPawns(otherData->FamilyUid() + 1).empty());
 }
 
+// A quest's hunt of a monster group, and a monster its script lets be fought
+// off the walkable area: the field's answers read the monster an appear made.
+TEST_F(ZoneAnswers, AMonstersGroupAndItsOffAreaFightAreTheFieldsAnswers) {
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  VORN::NetPacket::sNetActorInfoT actor;
+  actor.ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+  actor.ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+  actor.ActorBaseInfo->ActorId = 88;
+  actor.ActorBaseInfo->TableIdx = 3001;
+  actor.ActorBaseInfo->Hp = actor.ActorBaseInfo->MaxHp = 100;
+  actor.ActorBaseInfo->PartyIdx = 42;
+  actor.ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+  auto data = VORN::cMonsterPawnData::New();
+  data->Apply(actor, {}, false, false);  // as the appear fills it
+  auto* monster = MakeAnswersPawn<VORN::MonsterPawn>("Monster");
+  monster->InitPawn(data, {});
+
+  VORN::ZonePawnOps& ops = VORN::ZonePawnOps::Get();
+  EXPECT_EQ(ops.MonsterPartyIndex(*monster), std::optional<int64_t>(42)) << "the group the appear named";
+  EXPECT_EQ(ops.MonsterPartyIndex(*Hero(0)), std::nullopt) << "a hero is in no monster group";
+  EXPECT_FALSE(ops.CanAttackNavArea(*monster)) << "no script, no fight off the area";
+  EXPECT_FALSE(ops.CanAttackNavArea(*Hero(0)));
+}
+
 // A leader change in the middle of an auto move: the new leader walks the
 // interrupted last leg on through the world manager instead of standing idle.
 TEST_F(ZoneAnswers, ANewLeaderWalksTheInterruptedLastLegOfAnAutoMove) {

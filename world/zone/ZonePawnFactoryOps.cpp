@@ -13,6 +13,7 @@
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/factory/PawnFormation.h"
 #include "pawns/model/PawnModel.h"
+#include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -99,6 +100,20 @@ bool FactoryZonePawnOps::IsDying(const BasePawn& pawn) {
 bool FactoryZonePawnOps::IsInteraction(const BasePawn& pawn) {
   const CharacterPawn* character = AsCharacter(pawn);
   return character && character->IsInteraction();
+}
+
+// The group a quest's hunt names; none for what is not a monster.
+std::optional<int64_t> FactoryZonePawnOps::MonsterPartyIndex(const BasePawn& pawn) {
+  const auto* monster = dynamic_cast<const MonsterPawn*>(&pawn);
+  if (!monster) return std::nullopt;
+  return monster->PartyIndex;
+}
+
+// A monster whose script lets it be fought off the walkable area.
+bool FactoryZonePawnOps::CanAttackNavArea(const BasePawn& pawn) {
+  const auto* monster = dynamic_cast<const MonsterPawn*>(&pawn);
+  const MonsterPawnExpansion* expansion = monster ? monster->GetMonsterPawnExpansion() : nullptr;
+  return expansion && expansion->CanAttackNavArea();
 }
 
 uint64_t FactoryZonePawnOps::FamilyUid(const BasePawn& pawn) {

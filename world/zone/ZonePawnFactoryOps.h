@@ -23,6 +23,8 @@ class FactoryZonePawnOps final : public ZonePawnOps {
 
   bool IsDying(const BasePawn& pawn) override;
   bool IsInteraction(const BasePawn& pawn) override;
+  std::optional<int64_t> MonsterPartyIndex(const BasePawn& pawn) override;
+  bool CanAttackNavArea(const BasePawn& pawn) override;
   uint64_t FamilyUid(const BasePawn& pawn) override;
   uint64_t CharUid(const BasePawn& pawn) override;
   int32_t InteractionTargetPawnId(const BasePawn& pawn) override;
