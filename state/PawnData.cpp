@@ -426,6 +426,13 @@ bool cBasePawnData::IsContainsBuffType(eNetAbilityType type) const {
   return false;
 }
 
+int32_t cBasePawnData::IsContainsBuffType(eNetBuffType type) const {
+  int32_t count = 0;
+  for (const auto& [id, buff] : _buffDataDic)
+    if (const auto* row = AbilityRow(buff._abilityIdx); row && row->ABILITY_BUFF_TYPE == type) ++count;
+  return count;
+}
+
 // --- Other players ----------------------------------------------------------------
 
 void cOtherPawnData::Apply(const NetPacket::sNetActorInfoT& a, const CastingInfo& castingInfo, bool isNotify,

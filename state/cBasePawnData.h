@@ -201,6 +201,8 @@ class cBasePawnData {
   void RemoveFinishedBuff(bool isCallEvent);
   void ClearBuff();
   bool IsContainsBuffType(eNetAbilityType type) const;
+  // The held buffs whose ability row has this buff type; one without a row is not counted.
+  int32_t IsContainsBuffType(eNetBuffType type) const;
   // The arena world's battle clock runs the buff's time down.
   void MinusBuffArenaRemainSec(int32_t buffId, float remainSec);
   // The active buffs (not the passives) folded into value records.

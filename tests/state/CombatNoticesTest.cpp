@@ -282,6 +282,21 @@ TEST_F(Combat, BuffListsApplyHealsWithoutKeepingThemAndKeepDamageOverTime) {
   EXPECT_EQ(Count(E::BUFF_DELETE), 1);
 }
 
+// Target orders count a pawn's buffs by the buff type of their ability rows.
+TEST_F(Combat, BuffsAreCountedByTheirAbilityRowsBuffType) {
+  Appear(Actor(AT::MONSTER, 35, 7001, 1000));
+  const auto monster = dm->MonsterPawnDatas()[35];
+  NP::sNetUpdateBuffInfoT update;
+  update.ActorId = 35;
+  update.BuffInfoList = {Buff(1, 4, 5000), Buff(2, 4, 5000), Buff(3, 1, 5000), Buff(4, 3, 5000)};
+  dm->SetupNtfyPkt_UpdateBuff(update);
+  ASSERT_EQ(monster->BuffDataDic().Count(), 4);
+  EXPECT_EQ(monster->IsContainsBuffType(eNetBuffType::DEBUFF), 2);
+  EXPECT_EQ(monster->IsContainsBuffType(eNetBuffType::DD), 1);
+  EXPECT_EQ(monster->IsContainsBuffType(eNetBuffType::BUFF), 0);
+  EXPECT_EQ(monster->IsContainsBuffType(eNetBuffType::NONE), 1) << "a row without a buff type";
+}
+
 TEST_F(Combat, ABuffRefreshRestartsItsClockAndTheSweepEndsItOnTime) {
   Appear(Actor(AT::MONSTER, 35, 7001, 1000));
   const auto monster = dm->MonsterPawnDatas()[35];

@@ -317,6 +317,39 @@ TEST_F(ZoneAnswers, AMonstersGroupAndItsOffAreaFightAreTheFieldsAnswers) {
   EXPECT_FALSE(ops.CanAttackNavArea(*Hero(0)));
 }
 
+// The "most buffs" and "most debuffs" target orders ask the field how many of
+// a pawn's buffs, as its appear listed them, are of each buff type.
+TEST_F(ZoneAnswers, AMonstersBuffsByTypeAreTheFieldsAnswer) {
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  Rows(VORN::TableManager::skillAbilityTable(), R"([
+    {"SKILL_ABILITY_INDEX":1,"ABILITY_TYPE":"ATK_IN","ABILITY_BUFF_TYPE":"BUFF"},
+    {"SKILL_ABILITY_INDEX":2,"ABILITY_TYPE":"STUN","ABILITY_BUFF_TYPE":"DEBUFF"}])");
+  VORN::NetPacket::sNetActorInfoT actor;
+  actor.ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+  actor.ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+  actor.ActorBaseInfo->ActorId = 89;
+  actor.ActorBaseInfo->TableIdx = 3001;
+  actor.ActorBaseInfo->Hp = actor.ActorBaseInfo->MaxHp = 100;
+  actor.ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+  for (const auto& [id, ability] : std::array<std::pair<int32_t, int64_t>, 3>{{{1, 2}, {2, 2}, {3, 1}}}) {
+    auto buff = std::make_shared<VORN::NetPacket::sNetBuffInfoT>();
+    buff->BuffId = id;
+    buff->AbliltyIdx = ability;
+    buff->RemainTime = 60000;
+    actor.BuffList.push_back(buff);
+  }
+  auto data = VORN::cMonsterPawnData::New();
+  data->Apply(actor, {}, false, false);  // as the appear fills it
+  auto* monster = MakeAnswersPawn<VORN::MonsterPawn>("Monster");
+  monster->InitPawn(data, {});
+
+  VORN::ZonePawnOps& ops = VORN::ZonePawnOps::Get();
+  EXPECT_EQ(ops.BuffTypeCount(*monster, static_cast<int32_t>(VORN::eNetBuffType::DEBUFF)), 2);
+  EXPECT_EQ(ops.BuffTypeCount(*monster, static_cast<int32_t>(VORN::eNetBuffType::BUFF)), 1);
+  EXPECT_EQ(ops.BuffTypeCount(*Hero(0), static_cast<int32_t>(VORN::eNetBuffType::DEBUFF)), 0);
+  Rows(VORN::TableManager::skillAbilityTable(), "[]");
+}
+
 // A leader change in the middle of an auto move: the new leader walks the
 // interrupted last leg on through the world manager instead of standing idle.
 TEST_F(ZoneAnswers, ANewLeaderWalksTheInterruptedLastLegOfAnAutoMove) {

@@ -353,6 +353,13 @@ int32_t FactoryZonePawnOps::Hp(const BasePawn& pawn) {
   return character && character->PawnData() ? character->PawnData()->Hp() : 0;
 }
 
+int32_t FactoryZonePawnOps::BuffTypeCount(const BasePawn& pawn, int32_t buffType) {
+  const auto* character = dynamic_cast<const CharacterPawn*>(&pawn);
+  return character && character->PawnData()
+             ? character->PawnData()->IsContainsBuffType(static_cast<eNetBuffType>(buffType))
+             : 0;
+}
+
 void FactoryZonePawnOps::CreateNpcPawn(ZoneWorld& world, const std::shared_ptr<cNonPlayerPawnData>& data,
                                        std::function<void()> done) {
   PawnFactory* factory = world.pawnFactory();

@@ -58,6 +58,7 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   int32_t AttackType(const BasePawn& pawn) override;
   int32_t JobType(const BasePawn& pawn) override;
   int32_t Hp(const BasePawn& pawn) override;
+  int32_t BuffTypeCount(const BasePawn& pawn, int32_t buffType) override;
   void CreateNpcPawn(ZoneWorld& world, const std::shared_ptr<cNonPlayerPawnData>& data,
                      std::function<void()> done) override;
   bool IsDevNpcCreate(ZoneWorld& world) override;

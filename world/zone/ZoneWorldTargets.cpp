@@ -29,8 +29,8 @@ enum class eSkillOrder : int32_t {
   GROUP_TYPE_NUM = 6,
 };
 enum class eOrderOperator : int32_t { NONE = 0, AND = 1, OR = 2 };
-constexpr int32_t kBuffTypeBuff = 1;
-constexpr int32_t kBuffTypeDebuff = 2;
+constexpr int32_t kBuffTypeBuff = static_cast<int32_t>(eNetBuffType::BUFF);
+constexpr int32_t kBuffTypeDebuff = static_cast<int32_t>(eNetBuffType::DEBUFF);
 constexpr float kZeroSqr = 9.9999994e-11f;
 
 float PathSum(const std::vector<engine::Vector3>& corners) {
