@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "messages/common/Enums_generated.h"
+#include "messages/common/MailRecords_generated.h"
 
 namespace VORN {
 
