@@ -1,6 +1,7 @@
 #include "state/cInventoryData.h"
 
 #include <algorithm>
+#include <tuple>
 #include <limits>
 
 #include "framework/MyDebug.h"
@@ -392,25 +393,34 @@ void cInventoryData::SetupNtfyPkt_NtfyTimeChargeTicketInfo(const NetPacket::sNet
 
 // --- Sorting and the auto-equip button ---------------------------------------------
 
+cInventoryData::SortKey cInventoryData::SortKeyOf(
+    const cItemData& item, const runtime::Dictionary<eInventorySubFilterType, int32_t>* filterPriorities) {
+  SortKey k;
+  k.notEquip = IsEquip(item) ? 0 : 1;
+  k.negGrade = item.ItemBasicTableRecord() ? -static_cast<int32_t>(item.ItemBasicTableRecord()->ITEM_GRADE_TYPE) : 0;
+  if (filterPriorities) {
+    int32_t p = 0;
+    // Two items of no listed kind are equal past the grade: no index or uid order.
+    if (!filterPriorities->TryGetValue(Extensions::ToFilterType(item.ItemSubType()), p)) {
+      k.noPriority = 1;
+      return k;
+    }
+    k.priority = p;
+  }
+  k.index = item.Index();
+  k.uid = item.Uid();
+  return k;
+}
+
+int32_t cInventoryData::SortKey::Compare(const SortKey& o) const {
+  const auto a = std::tie(notEquip, negGrade, noPriority, priority, index, uid);
+  const auto b = std::tie(o.notEquip, o.negGrade, o.noPriority, o.priority, o.index, o.uid);
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 int32_t cInventoryData::CompareSort(const cItemData& x, const cItemData& y,
                                     const runtime::Dictionary<eInventorySubFilterType, int32_t>* filterPriorities) {
-  const bool xe = IsEquip(x), ye = IsEquip(y);
-  if (xe != ye) return xe ? -1 : 1;
-  const auto grade = [](const cItemData& i) {
-    return i.ItemBasicTableRecord() ? static_cast<int32_t>(i.ItemBasicTableRecord()->ITEM_GRADE_TYPE) : 0;
-  };
-  if (grade(x) != grade(y)) return grade(x) > grade(y) ? -1 : 1;
-  if (filterPriorities) {
-    int32_t px = 0, py = 0;
-    const bool hx = filterPriorities->TryGetValue(Extensions::ToFilterType(x.ItemSubType()), px);
-    const bool hy = filterPriorities->TryGetValue(Extensions::ToFilterType(y.ItemSubType()), py);
-    if (hx != hy) return hx ? -1 : 1;
-    if (!hx) return 0;
-    if (px != py) return px < py ? -1 : 1;
-  }
-  if (x.Index() != y.Index()) return x.Index() < y.Index() ? -1 : 1;
-  if (x.Uid() != y.Uid()) return x.Uid() < y.Uid() ? -1 : 1;
-  return 0;
+  return SortKeyOf(x, filterPriorities).Compare(SortKeyOf(y, filterPriorities));
 }
 
 eInvenAutoEquipBtnType cInventoryData::CheckAutoEquip(const cCharacterData& hero) const {

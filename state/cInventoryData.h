@@ -79,6 +79,15 @@ class cInventoryData {
   // -1 when x sorts first, 1 when y does.
   static int32_t CompareSort(const cItemData& x, const cItemData& y,
                              const runtime::Dictionary<eInventorySubFilterType, int32_t>* filterPriorities);
+  // CompareSort's order as a value read once an item: equal keys compare 0.
+  struct SortKey {
+    int32_t notEquip = 0, negGrade = 0, noPriority = 0, priority = 0;
+    int64_t index = 0;
+    uint64_t uid = 0;
+    int32_t Compare(const SortKey& o) const;
+  };
+  static SortKey SortKeyOf(const cItemData& item,
+                           const runtime::Dictionary<eInventorySubFilterType, int32_t>* filterPriorities);
   // Whether the bag holds something the hero would wear over what it wears.
   eInvenAutoEquipBtnType CheckAutoEquip(const cCharacterData& hero) const;
   // Goods. A missing entry is made by GetNonInvenItem only.

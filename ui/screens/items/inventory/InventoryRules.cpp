@@ -29,9 +29,12 @@ bool HeroHasJob(const cCharacterData* hero) {
 
 }  // namespace
 
+namespace {
+
 // The mode's leading keys of one item packed so that a smaller value goes
-// first: one bit per key, the most significant first, 0 where the key holds.
-uint32_t ModeKey(const cItemData& item, const SortContext& ctx) {
+// first: one bit per key, the most significant first, 0 where the key holds;
+// the hero's job is read once for a whole list.
+uint32_t ModeKeyOf(const cItemData& item, const SortContext& ctx, bool heroHasJob) {
   const auto bit = [](bool holds) { return holds ? 0u : 1u; };
   switch (ctx.mode) {
     case eInventoryMode::Decomposition:
@@ -45,9 +48,13 @@ uint32_t ModeKey(const cItemData& item, const SortContext& ctx) {
              bit(!r || (r->ITEM_LIMIT_FLAG & kTradeBit) == 0);
     }
     default:
-      return HeroHasJob(ctx.hero) ? bit(item.IsUsable(ctx.hero) == eNetResultType::SUCCESS) : 0u;
+      return heroHasJob ? bit(item.IsUsable(ctx.hero) == eNetResultType::SUCCESS) : 0u;
   }
 }
+
+}  // namespace
+
+uint32_t ModeKey(const cItemData& item, const SortContext& ctx) { return ModeKeyOf(item, ctx, HeroHasJob(ctx.hero)); }
 
 int32_t CompareItems(const cItemData& x, const cItemData& y, const SortContext& ctx) {
   const uint32_t kx = ModeKey(x, ctx), ky = ModeKey(y, ctx);
@@ -58,14 +65,26 @@ int32_t CompareItems(const cItemData& x, const cItemData& y, const SortContext& 
 // The mode's keys are read once an item, not once a comparison: usability
 // reads the hero's and the family's tables.
 void SortItems(std::vector<std::shared_ptr<cItemData>>& items, const SortContext& ctx) {
-  std::vector<std::pair<uint32_t, std::shared_ptr<cItemData>>> keyed;
+  struct Keyed {
+    uint32_t mode;
+    cInventoryData::SortKey order;
+    std::shared_ptr<cItemData> item;
+  };
+  std::vector<Keyed> keyed;
   keyed.reserve(items.size());
-  for (auto& item : items) keyed.emplace_back(item ? ModeKey(*item, ctx) : 0u, std::move(item));
-  std::stable_sort(keyed.begin(), keyed.end(), [&ctx](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return cInventoryData::CompareSort(*a.second, *b.second, ctx.order) < 0;
+  const bool heroHasJob = HeroHasJob(ctx.hero);
+  for (auto& item : items) {
+    if (item) {
+      keyed.push_back({ModeKeyOf(*item, ctx, heroHasJob), cInventoryData::SortKeyOf(*item, ctx.order), std::move(item)});
+    } else {
+      keyed.push_back({0u, {}, std::move(item)});
+    }
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.mode != b.mode) return a.mode < b.mode;
+    return a.order.Compare(b.order) < 0;
   });
-  for (size_t i = 0; i < items.size(); ++i) items[i] = std::move(keyed[i].second);
+  for (size_t i = 0; i < items.size(); ++i) items[i] = std::move(keyed[i].item);
 }
 
 }  // namespace VORN::inventory
