@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/UIButton.h"
 #include "framework/UIWidgets.h"
+#include "ui/framework/UICurrency.h"
 #include "ui/framework/UIItemIcon.h"
 
 namespace VORN {
@@ -36,6 +37,14 @@ void BuildItemIconParts(UIItemIcon& icon) {
 
 std::function<UIItemIcon*(engine::TemplateContext&, const std::string&)> ItemIconField() {
   return [](engine::TemplateContext& t, const std::string& path) { return ItemIconAt(t, path); };
+}
+
+void BuildCurrencyParts(UICurrency* currency) {
+  if (!currency) return;
+  engine::TemplateContext sub("UICurrency", *currency->gameObject());
+  currency->_text = sub.Widget<Arvelin::UITextTMP>("_text");
+  currency->_icon = sub.Widget<Arvelin::UIImage>("_icon");
+  currency->_IconRTF = currency->_icon->rectTransform();
 }
 
 void Place(engine::Component* c, float x, float y, float width, float height) {

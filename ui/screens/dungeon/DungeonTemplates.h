@@ -15,6 +15,7 @@ class Component;
 
 namespace VORN {
 
+class UICurrency;
 class UIItemIcon;
 
 // The cell of the dungeon windows' item rows (an item icon).
@@ -41,6 +42,10 @@ UIItemIcon* ItemIconAt(engine::TemplateContext& t, const std::string& path);
 std::function<UIItemIcon*(engine::TemplateContext&, const std::string&)> ItemIconField();
 // The parts of an icon already made (an element of an array field).
 void BuildItemIconParts(UIItemIcon& icon);
+
+// The amount and icon of a currency widget made bare (an element of an
+// array field); without them it shows nothing.
+void BuildCurrencyParts(UICurrency* currency);
 
 void RegisterDungeonItemCell();
 

@@ -407,6 +407,7 @@ void RegisterDungeonScreenTemplates() {
     // Each strip slot and drop row sits in a row object of its own, which the
     // strip hides and shows.
     for (size_t i = 0; i < 3; ++i) {
+      BuildCurrencyParts(p._currencyCounts[i].Get());
       for (engine::Component* c : std::initializer_list<engine::Component*>{p._currencyCounts[i].Get()}) {
         if (!c) continue;
         engine::GameObject* row = t.Child("_currencySlot/" + std::to_string(i));

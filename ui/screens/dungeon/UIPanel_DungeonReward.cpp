@@ -961,6 +961,7 @@ void RegisterDungeonRewardTemplates() {
     }
     if (UIDungeonRewardActReward* reward = clear->_actReward.Get()) {
       reward->_countdown.retrySeconds = t.Value<float>("leaveRetrySeconds", 5.0f);
+      for (auto& currency : reward->_currencies) BuildCurrencyParts(currency.Get());
       Place(reward->_exitBtn.Get(), 300.0f, -300.0f, 200.0f, 60.0f);
       Place(reward->_performanceBtn.Get(), -300.0f, -300.0f, 200.0f, 60.0f);
       Place(reward->_scroll.Get(), 0.0f, 0.0f, 900.0f, 140.0f);

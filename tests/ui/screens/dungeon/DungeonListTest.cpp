@@ -378,6 +378,9 @@ TEST_F(screens_dungeon_list, CurrencyStripFollowsTheSelectedDungeon) {
   EXPECT_EQ(Text(p->_currencyDropCounts[0].Get()), "UI_DUNGEON_PARTYDUNGEON_FREE_ADMISSION_02|3|3");
   EXPECT_TRUE(slotShown(1));
   EXPECT_FALSE(slotShown(2));
+  // The strip's own widget carries the count, not only the drop list.
+  EXPECT_FALSE(p->_currencyCounts[0]->GetText().empty());
+  EXPECT_TRUE(p->_currencyCounts[0]->_icon);
   // 1001 NORMAL: only the free ticket, then the two currencies.
   p->SelectedDungeonIndex(Mode::NONE, 1001, eNetMapDifficulty::NORMAL);
   EXPECT_TRUE(slotShown(0));

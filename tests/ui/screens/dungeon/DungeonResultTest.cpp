@@ -230,6 +230,8 @@ TEST_F(screens_dungeon_result, ClearBoxesPicksAndSummaryThenTheAutomaticLeave) {
   EXPECT_FALSE(dm->RewardChoiceData().Infos().ContainsKey(5)) << "the offer is dropped at END";
   EXPECT_TRUE(Shown(summary._currencies[0].Get()));
   EXPECT_TRUE(Shown(summary._currencies[1].Get()));
+  EXPECT_FALSE(summary._currencies[0]->GetText().empty()) << "the amount reaches the player";
+  EXPECT_FALSE(summary._currencies[1]->GetText().empty());
   EXPECT_TRUE(Shown(summary._choiceItem.Get()));
   ASSERT_EQ(summary._scroll->ItemSetupArgList().size(), 1u);
   EXPECT_EQ(summary._scroll->ItemSetupArgList()[0][0].GetOr<int64_t>(0), 7001);
