@@ -25,6 +25,7 @@
 #include "tables/gen/cMapLimitTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/dungeon/DungeonInstanceWindows.h"
 #include "ui/screens/dungeon/DungeonSelection.h"
@@ -345,6 +346,7 @@ void UIPanel_Dungeon::UpdateUICurrency() {
     _currencyCounts[0]->gameObject()->transform()->parent()->gameObject()->SetActive(true);
     _currencyCounts[0]->Set(free, count, max, "UI_DUNGEON_PARTYDUNGEON_FREE_ADMISSION_02");
   }
+  SetDropIcon(0, free);
   if (_currencyDropCounts[0])
     _currencyDropCounts[0]->SetText(TableManager::GetLocalizeString(
         "UI_DUNGEON_PARTYDUNGEON_FREE_ADMISSION_02", {runtime::Format("{0:N0}", {count}), runtime::Format("{0:N0}", {max})}));
@@ -378,6 +380,7 @@ void UIPanel_Dungeon::SetCurrency(int slot, int64_t item1, int64_t item2) {
   }
   setShown(currency, true);
   setShown(dropRow, true);
+  SetDropIcon(static_cast<size_t>(slot), item1);
   DataManager* dm = DataManager::inst();
   int64_t amount = 0;
   if (dm)
@@ -391,6 +394,24 @@ void UIPanel_Dungeon::SetCurrency(int slot, int64_t item1, int64_t item2) {
       if (items->TryGetRecord(tbl::cItemBasicTable_Key(item1), item) && item)
         name->SetText(TableManager::GetLocalizeString(item->ITEM_NAME_STRKEY));
     }
+}
+
+void UIPanel_Dungeon::SetDropIcon(size_t slot, int64_t item) {
+  engine::Image* icon = _currencyDropIcons[slot].Get();
+  if (!icon || item < 1) return;
+  if (_dropIconItems[slot] == item && (icon->sprite() || _dropIconLoads[slot])) return;
+  UIManagerSprites::StopLoadAtlasSprite(_dropIconLoads[slot]);
+  _dropIconItems[slot] = item;
+  icon->SetSprite(nullptr);
+  engine::Ref<UIPanel_Dungeon> self(this);
+  engine::Ref<engine::Image> target(icon);
+  auto done = std::make_shared<bool>(false);
+  auto request = UIManagerSprites::LoadItemIcon(item, [self, target, slot, done](engine::Sprite* sprite) {
+    *done = true;
+    if (self) self->_dropIconLoads[slot].reset();
+    if (target) target->SetSprite(sprite);
+  });
+  _dropIconLoads[slot] = *done ? nullptr : std::move(request);
 }
 
 // --- Templates -------------------------------------------------------------------

@@ -23,6 +23,7 @@
 namespace VORN {
 
 class UIPanel_Dungeon;
+struct LoadSpriteData;
 
 // A lobby the panel hosts. The party lobby is built on it; the others are
 // each in its least form: it records the calls
@@ -109,6 +110,7 @@ class UIPanel_Dungeon : public Arvelin::UIPanel {
  private:
   void SelectPartyInstance();
   void SetCurrency(int slot, int64_t item1, int64_t item2);
+  void SetDropIcon(size_t slot, int64_t item);
   void HideFacesBut(const engine::Component* target);
   void SetTitle(std::string_view key);
 
@@ -116,6 +118,10 @@ class UIPanel_Dungeon : public Arvelin::UIPanel {
   int64_t _tableIndex = 0;
   eNetMapDifficulty _difficulty = eNetMapDifficulty::NONE;
   std::function<void(std::string)> contentsTextAct;
+  // Each drop row's icon load and the item it is for: a strip redrawn for
+  // the same item keeps its picture, another item drops the load under way.
+  std::array<std::shared_ptr<LoadSpriteData>, 3> _dropIconLoads;
+  std::array<int64_t, 3> _dropIconItems{};
 };
 
 void RegisterDungeonScreenTemplates();

@@ -365,19 +365,30 @@ TEST_F(screens_dungeon_list, TabsFillTheirRowsAndSetTheSelection) {
 }
 
 TEST_F(screens_dungeon_list, CurrencyStripFollowsTheSelectedDungeon) {
+  Atlas("UIAtlas_Icon_Item", {"SPR_Ticket_Free", "SPR_Ticket_5001", "SPR_Feso", "SPR_Vis"});
   FreeTickets(3);
   UIPanel_Dungeon* p = OpenPanel();
   ASSERT_TRUE(p);
   const auto slotShown = [p](size_t i) { return Shown(p->_currencyCounts[i]->transform()->parent()->gameObject()); };
+  const auto dropIcon = [p](size_t i) {
+    Tick(6);
+    engine::Sprite* s = p->_currencyDropIcons[i]->sprite();
+    return s ? s->name() : std::string("none");
+  };
   EXPECT_FALSE(slotShown(0)) << "the list hides the ticket slot";
   EXPECT_TRUE(slotShown(1));
   EXPECT_TRUE(slotShown(2));
+  EXPECT_EQ(dropIcon(1), "SPR_Feso");
+  EXPECT_EQ(dropIcon(2), "SPR_Vis");
   // 1001 EASY: a second ticket, no fourth.
   p->SelectedDungeonIndex(Mode::NONE, 1001, eNetMapDifficulty::EASY);
   EXPECT_TRUE(slotShown(0));
   EXPECT_EQ(Text(p->_currencyDropCounts[0].Get()), "UI_DUNGEON_PARTYDUNGEON_FREE_ADMISSION_02|3|3");
   EXPECT_TRUE(slotShown(1));
   EXPECT_FALSE(slotShown(2));
+  // The expanded strip's rows carry each ticket's picture.
+  EXPECT_EQ(dropIcon(0), "SPR_Ticket_Free");
+  EXPECT_EQ(dropIcon(1), "SPR_Ticket_5001");
   // The strip's own widget carries the count, not only the drop list.
   EXPECT_FALSE(p->_currencyCounts[0]->GetText().empty());
   EXPECT_TRUE(p->_currencyCounts[0]->_icon);
@@ -386,6 +397,8 @@ TEST_F(screens_dungeon_list, CurrencyStripFollowsTheSelectedDungeon) {
   EXPECT_TRUE(slotShown(0));
   EXPECT_TRUE(slotShown(1));
   EXPECT_TRUE(slotShown(2));
+  EXPECT_EQ(dropIcon(1), "SPR_Feso") << "a slot that changes item changes picture";
+  EXPECT_EQ(dropIcon(2), "SPR_Vis");
 }
 
 // The party-create push as the game server sends it, through the real
