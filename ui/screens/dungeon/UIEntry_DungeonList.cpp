@@ -546,8 +546,16 @@ void UISlot_DungeonListItem::Setup(const engine::AnyArgs& args_) {
   if (_dungeonTable) {
     if (const auto* t = TableManager::dungeonResourceTable())
       t->TryGetRecord(tbl::cDungeonResourceTable_Key(_dungeonTable->RESOURCE_INDEX), resource);
+    if (!resource)
+      MyDebug::LogError(runtime::Format("UISlot_DungeonListItem.Setup : no dungeon resource {0}",
+                                        {_dungeonTable->RESOURCE_INDEX}));
     if (const auto* q = TableManager::questBasicTable())
       q->TryGetRecord(tbl::cQuestBasicTable_Key(_dungeonTable->REQUIRE_QUEST_INDEX_01), _questTable);
+  } else if (_instanceTable) {
+    // Shown as a row that cannot be entered (its entry checks fail without the
+    // record), never with the content of the record it showed before.
+    MyDebug::LogError(runtime::Format("UISlot_DungeonListItem.Setup : no dungeon {0} at {1}",
+                                      {_instanceTable->INSTANCE_INDEX, EnumNameeNetMapDifficulty(_instanceTable->DIFFICULTY_TYPE)}));
   }
   ++_setupSerial;
   LoadDungeonIcon(this, _icon.Get(), _iconKey, resource.get());
@@ -734,8 +742,15 @@ void UIEntry_DungeonList::FilteringByBoss() {
     _bossScorll->InitItemSetupArguments(rows);
   }
   const auto first = FindInstanceDungeon(kept.front()->INSTANCE_INDEX, kept.front()->DIFFICULTY_TYPE);
+  if (!first) {
+    // The table data promises the record: without it there is no ticket to count.
+    MyDebug::LogError(runtime::Format("UIEntry_DungeonList.FilteringByBoss : no dungeon {0} at {1}",
+                                      {kept.front()->INSTANCE_INDEX, EnumNameeNetMapDifficulty(kept.front()->DIFFICULTY_TYPE)}));
+    SetShown(_iconMarks[0].Get(), false);
+    return;
+  }
   int64_t count = 0, max = 0;
-  if (first && dm)
+  if (dm)
     if (const auto item = dm->inventoryData().GetNonInvenItem(first->TICKET_ITEM_INDEX_01)) {
       count = item->GetCount();
       max = item->GetMaxCount();

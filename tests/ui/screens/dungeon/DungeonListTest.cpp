@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
 
 #include "messages/c2s/Growth_records.h"
@@ -611,6 +612,43 @@ TEST_F(screens_dungeon_list, TheCleanUpClosesTheScreenAndKeepsItWithItsSelection
   EXPECT_EQ(p, before.Get());
   EXPECT_EQ(Face(*p), "party") << "the kept screen keeps its selection";
   EXPECT_EQ(p->TableIndex(), 1001);
+}
+
+TEST_F(screens_dungeon_list, RecordsTheTablesPromiseEndTheirStepAndAreLogged) {
+  // Boss dungeon 1009 has an instance record but no dungeon record.
+  hudtest::SeedTable(VORN::TableManager::instanceBasicTable(), R"([
+    {"INSTANCE_INDEX": 1009, "DIFFICULTY_TYPE": 1, "INSTANCE_TYPE": 0, "TITLE_STRKEY": "DUNGEON_1009"},
+    {"INSTANCE_INDEX": 1001, "DIFFICULTY_TYPE": 1, "INSTANCE_TYPE": 0, "TITLE_STRKEY": "DUNGEON_1001"}])");
+  FreeTickets(3);
+  engine::LogCapture log;
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  UIEntry_DungeonList& list = *p->_list.Get();
+  EXPECT_EQ(BossRows(list).size(), 2u) << "the rows still show";
+  Tick(2);
+  EXPECT_GE(log.Count(engine::LogType::Error, "FilteringByBoss : no dungeon 1009"), 1u);
+  EXPECT_FALSE(Shown(list._iconMarks[0].Get())) << "no ticket to count, no mark";
+  auto* row = BossCell(list, 1009);
+  ASSERT_TRUE(row);
+  EXPECT_GE(log.Count(engine::LogType::Error, "UISlot_DungeonListItem.Setup : no dungeon 1009"), 1u);
+  EXPECT_TRUE(Shown(row->_Disabled.Get())) << "a row without its record cannot be entered";
+  ASSERT_TRUE(Click(row->_btn.Get()));
+  EXPECT_EQ(Face(*p), "list");
+
+  // A lobby for it: logged, and nothing goes out.
+  p = OpenPanel(engine::AnyList{int64_t{1009}});
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->TableIndex(), 1009);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "UIEntry_DungeonLobby.Setup : no dungeon 1009"), 1u);
+  Click(p->_dungeonLobby->_partyCreateBtn.Get());
+  Click(p->_dungeonLobby->_partyMatchingBtn.Get());
+  Tick(2);
+  net().ExpectNothingMore();
+
+  // A map-limit selection without its record shows no face.
+  p->SelectedDungeonIndex(Mode::MAP_LIMIT, 99, eNetMapDifficulty::NONE);
+  EXPECT_EQ(Face(*p), "none");
+  EXPECT_EQ(log.Count(engine::LogType::Error, "no map-limit record 99"), 1u);
 }
 
 }  // namespace
