@@ -1,9 +1,13 @@
 #include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
 
 #include <algorithm>
-#include <cctype>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
 
 #include "engine/GameObject.h"
 #include "ui/screens/dungeon/DungeonWidgets.h"
@@ -729,7 +733,27 @@ void UIEntry_DungeonLobby::SendPK_Matching(const std::shared_ptr<tbl::cInstanceD
 
 // --- The reward popup ------------------------------------------------------------------------------
 
-std::vector<int64_t> DungeonDropItems(const std::vector<int64_t>& dropIndexes, const char* /*locale*/) {
+namespace dungeon_local_UIEntry_DungeonLobby {
+
+// One collator per locale, made on first use (the main thread's only).
+const icu::Collator* CollatorFor(const char* locale) {
+  static std::map<std::string, std::unique_ptr<icu::Collator>> made;
+  const icu::Locale where = locale ? icu::Locale(locale) : icu::Locale::getDefault();
+  auto& slot = made[where.getName()];
+  if (!slot) {
+    UErrorCode status = U_ZERO_ERROR;
+    slot.reset(icu::Collator::createInstance(where, status));
+    if (U_FAILURE(status)) {
+      MyDebug::LogError(runtime::Format("UIPopup_DungeonDrop : no collation for {0}", {std::string(where.getName())}));
+      slot.reset();
+    }
+  }
+  return slot.get();
+}
+
+}  // namespace dungeon_local_UIEntry_DungeonLobby
+
+std::vector<int64_t> DungeonDropItems(const std::vector<int64_t>& dropIndexes, const char* locale) {
   struct Entry {
     int64_t index;
     eNetGradeType grade;
@@ -757,17 +781,13 @@ std::vector<int64_t> DungeonDropItems(const std::vector<int64_t>& dropIndexes, c
         items.push_back({index, item->ITEM_GRADE_TYPE, item->GetItemName("")});
       }
     }
-  // The invariant order of names: case folded first, then as written.
-  const auto folded = [](const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-  };
-  std::stable_sort(items.begin(), items.end(), [&](const Entry& a, const Entry& b) {
+  // Names in the device culture's order; without a collator, in code-point order.
+  const icu::Collator* collator = CollatorFor(locale);
+  std::stable_sort(items.begin(), items.end(), [collator](const Entry& a, const Entry& b) {
     if (a.grade != b.grade) return a.grade < b.grade;
-    const std::string fa = folded(a.name), fb = folded(b.name);
-    if (fa != fb) return fa < fb;
-    return false;
+    if (!collator) return a.name < b.name;
+    UErrorCode status = U_ZERO_ERROR;
+    return collator->compareUTF8(a.name, b.name, status) == UCOL_LESS;
   });
   std::vector<int64_t> out;
   out.reserve(items.size());

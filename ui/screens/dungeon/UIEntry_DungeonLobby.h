@@ -211,7 +211,8 @@ class UIPopup_DungeonDrop : public Arvelin::UIPopup {
 };
 
 // The items of the drops in order: merged, duplicates and monster pieces
-// dropped, by grade then display name in the collation of `locale`.
+// dropped, by grade then display name in the collation of `locale` (the
+// device's when none).
 std::vector<int64_t> DungeonDropItems(const std::vector<int64_t>& dropIndexes, const char* locale = nullptr);
 
 void RegisterDungeonLobbyTemplates();

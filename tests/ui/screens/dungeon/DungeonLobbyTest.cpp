@@ -2,6 +2,8 @@
 // scripted game server: the party list with its order, cool-down and join
 // answers; create, quick matching and privacy; the info panel's rewards and
 // the drop popup. The decisions themselves in tables.
+#include <unicode/locid.h>
+
 #include "messages/c2s/Instance_records.h"
 #include "messages/c2s/Party_records.h"
 #include "state/DataManager.h"
@@ -303,6 +305,34 @@ TEST_F(screens_dungeon_lobby, RewardRowsPreviewSixColumnsAndThePopupListsAll) {
   ASSERT_TRUE(Click(drop->_closeBtn.Get()));
   Tick(3);
   EXPECT_FALSE(IsOpen<VORN::UIPopup_DungeonDrop>());
+}
+
+TEST_F(screens_dungeon_lobby, DropNamesOfOneGradeFollowTheDevicesCollation) {
+  // "Zircon", "Öga", "Oak" and "oak", one grade: case is a last resort, and where
+  // an accented letter goes depends on the language.
+  const struct {
+    const char* locale;
+    std::vector<int64_t> order;
+  } cases[] = {{"en_US", {7007, 7008, 7006, 7005}}, {"sv_SE", {7007, 7008, 7005, 7006}}};
+  for (const auto& c : cases) EXPECT_EQ(VORN::DungeonDropItems({302}, c.locale), c.order) << c.locale;
+
+  // The popup, as a lobby opens it, in the device's culture.
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale device = icu::Locale::getDefault();
+  icu::Locale::setDefault(icu::Locale("sv_SE"), status);
+  struct Restore {
+    icu::Locale device;
+    ~Restore() {
+      UErrorCode s = U_ZERO_ERROR;
+      icu::Locale::setDefault(device, s);
+    }
+  } restore{device};
+  auto* drop = Open<VORN::UIPopup_DungeonDrop>(
+      engine::AnyList{VORN::UIPopup_DungeonDrop::REWARD_DROP_TYPE::BASIC, std::vector<int64_t>{302}});
+  ASSERT_TRUE(drop);
+  std::vector<int64_t> rows;
+  for (const auto& row : drop->_list->ItemSetupArgList()) rows.push_back(row[0].GetOr<int64_t>(0));
+  EXPECT_EQ(rows, (std::vector<int64_t>{7007, 7008, 7005, 7006}));
 }
 
 TEST_F(screens_dungeon_lobby, DifficultyTabsLockUnclearedStagesAndRetargetTheLobby) {
