@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "messages/c2s/Instance_records.h"
+#include "messages/c2s/Outlaw_records.h"
 #include "messages/c2s/Reward_records.h"
 #include "messages/common/ItemRecords_records.h"
 #include "messages/common/RewardRecords_records.h"
@@ -15,6 +16,8 @@
 #include "state/cOptionData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "state/models/cRewardChoiceData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cMapBasicTable.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UINetPushUI.h"
 #include "ui/screens/dungeon/DungeonInstanceWindows.h"
@@ -447,6 +450,32 @@ TEST_F(screens_dungeon_instance_windows, LeaveSendsTheRequestOfTheAreaAndKeepsTh
   ASSERT_TRUE(Click(exit->_btnClose.Get()));
   Tick(3);
   EXPECT_FALSE(IsOpen<VORN::UIPopup_DungeonExit>());
+  net().ExpectNothingMore();
+}
+
+TEST_F(screens_dungeon_instance_windows, TheQuestionNamesTheLastCityOrTheOutlawsOwnAndThePreviousMap) {
+  // City 100, the limit zone 500, then the instance 600, as the map entries
+  // record them.
+  for (const int64_t map : {100, 500, 600}) {
+    std::shared_ptr<VORN::tbl::cMapBasicTable_Record> record;
+    ASSERT_TRUE(VORN::TableManager::mapBasicTable()->TryGetRecord(VORN::tbl::cMapBasicTable_Key(map), record));
+    dm->UpdateMapInfos(*record);
+  }
+  auto* exit = Open<VORN::UIPopup_DungeonExit>();
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(Text(exit->_txtContents1.Get()), "MAP_100");
+  EXPECT_EQ(Text(exit->_txtContents2.Get()), "MAP_500");
+  ASSERT_TRUE(Click(exit->_btnClose.Get()));
+  Tick(3);
+
+  C2S::sNetRecv_NtfyUpdateBaronStateT outlaw;
+  outlaw.UserUid = dm->FamilyUid();
+  outlaw.BaronStateType = VORN::eNetBaronStateType::BARON;
+  net().Push(uint16_t(Recv::NtfyUpdateBaronState), outlaw);
+  exit = Open<VORN::UIPopup_DungeonExit>();
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(Text(exit->_txtContents1.Get()), "MAP_200") << "an outlaw is told of the outlaws' city";
+  EXPECT_EQ(exit->_cityMapIndex, 100) << "while the request still names the last city";
   net().ExpectNothingMore();
 }
 
