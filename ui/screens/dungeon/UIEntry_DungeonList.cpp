@@ -356,7 +356,8 @@ void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
             break;
           }
         const runtime::DateTime t = inService(Utils::SetResetTime(ePeriodType::WEEKLY, d));
-        SetLabel(_txtResetDesc.Get(), runtime::Format(TableManager::GetLocalizeString("UI_WEEKLY_LIMIT_NAME"), {dayText(t)}));
+        // A text from the game data that is no format shows as written.
+        SetLabel(_txtResetDesc.Get(), TableManager::GetLocalizeString("UI_WEEKLY_LIMIT_NAME", {dayText(t)}));
       } else if (group.MAP_LIMIT_TYPE == eNetMapLimitType::USER_LIMIT_TIME) {
         const int32_t week = values ? values->TryGetInt32("DUNGEON_PARTYDUNGEON_FREE_ADMISSION_RESET_WEEK", 0) : 0;
         const runtime::DateTime t = inService(Utils::SetResetTime(ePeriodType::WEEKLY, week));

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "tables/gen/cInstanceBasicTable.h"
+#include "tables/gen/cStringTable.h"
 #include "tables/gen/cSystemValueTable.h"
 
 #include "messages/c2s/Growth_records.h"
@@ -502,6 +503,17 @@ TEST_F(screens_dungeon_list, MapLimitRowsWriteTheirResetRuleAndRemainingTime) {
   // A group without its first stage keeps the row as it was, logged.
   limited->Setup(engine::AnyList{int64_t{73}, &list});
   EXPECT_EQ(Text(limited->_txtTitle.Get()), "MAP_LIMIT_73");
+
+  // A weekly text from the game data that is no format shows as written.
+  std::string text = R"({"STRKEY": "UI_WEEKLY_LIMIT_NAME")";
+  for (const char* language : {"KO_KR", "EN_US", "ID_ID", "JA_JP", "ZH_TW"})
+    text += std::string(", \"") + language + "\": \"WEEKLY {1}\"";
+  hudtest::SeedTable(VORN::TableManager::stringTable(), "[" + text + "}]");
+  ASSERT_TRUE(Click(list._tglFilters[2].Get()));
+  weekly = GroupRow(list, 72);
+  ASSERT_TRUE(weekly);
+  EXPECT_EQ(Text(weekly->_txtResetDesc.Get()), "WEEKLY {1}");
+  EXPECT_EQ(Text(weekly->_txtTitle.Get()), "MAP_LIMIT_72") << "the rest of the row is written";
 }
 
 TEST_F(screens_dungeon_list, ChargeClickRefusesOrUsesAChargeItem) {
