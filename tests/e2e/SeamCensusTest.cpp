@@ -36,7 +36,9 @@
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
+#include "ui/screens/dungeon/DungeonInstanceWindows.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
+#include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -109,6 +111,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_Dungeon", &VORN::UIPanel_Dungeon::StaticType()},
       {"UISlot_DungeonListItem", &VORN::UISlot_DungeonListItem::StaticType()},
       {"UISlot_BountyHuterListItem", &VORN::UISlot_BountyHuterListItem::StaticType()},
+      // The instance's windows, opened by class name: the result (the instance
+      // mode, the result trigger), the exit question (the community bar, the
+      // return-to-city move), the cut-scene cover (the boss and tower worlds).
+      {"UIPanel_DungeonReward", &VORN::UIPanel_DungeonReward::StaticType()},
+      {"UIPopup_DungeonExit", &VORN::UIPopup_DungeonExit::StaticType()},
+      {"UIPanel_DungeonCutScene", &VORN::UIPanel_DungeonCutScene::StaticType()},
   };
   return classes;
 }
