@@ -17,6 +17,7 @@
 #include "arena_sim/EventStream.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
+#include "tools/cli/GuildMarkTool.h"
 #include "tools/cli/StatsTool.h"
 #include "tools/cli/ToolCli.h"
 
@@ -37,6 +38,7 @@ struct SubCommand {
 
 const SubCommand kSubCommands[] = {
     {"stats", &VORN::Tool::kStatsToolUsage, VORN::Tool::RunStatsTool},
+    {"guild-mark", &VORN::Tool::kGuildMarkToolUsage, VORN::Tool::RunGuildMarkTool},
 };
 
 void Help(std::FILE* out) {
