@@ -18,6 +18,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
 #include "tools/cli/GuildMarkTool.h"
+#include "tools/cli/PackageFinderTool.h"
 #include "tools/cli/StatsTool.h"
 #include "tools/cli/ToolCli.h"
 
@@ -39,6 +40,7 @@ struct SubCommand {
 const SubCommand kSubCommands[] = {
     {"stats", &VORN::Tool::kStatsToolUsage, VORN::Tool::RunStatsTool},
     {"guild-mark", &VORN::Tool::kGuildMarkToolUsage, VORN::Tool::RunGuildMarkTool},
+    {"package-finder", &VORN::Tool::kPackageFinderToolUsage, VORN::Tool::RunPackageFinderTool},
 };
 
 void Help(std::FILE* out) {

@@ -1,7 +1,6 @@
 #include "tools/cli/GuildMarkTool.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "shell/Utils.h"
 #include "tables/TableManager.h"
@@ -22,9 +21,6 @@ const char* const kGuildMarkToolUsage =
 namespace {
 
 constexpr size_t kMaxRows = 10000;
-// The largest patch stream a tool run reads; the shipped one is a few MB.
-constexpr std::streamoff kMaxPatchBytes = std::streamoff{512} << 20;
-
 int Fail(const ToolFailure& f) {
   std::fprintf(stderr, "vorn-tool guild-mark: %s\n", f.message.c_str());
   return static_cast<int>(f.exit);
@@ -38,22 +34,6 @@ std::string PatchFilePath(const ToolCommonOptions& common) {
     if (c == '\\') c = '/';
   const size_t slash = dir.rfind('/');
   return (slash == std::string::npos ? std::string() : dir.substr(0, slash + 1)) + "Resource/PatchTable.bytes";
-}
-
-std::optional<ToolFailure> LoadPatchFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return ToolFailure{eToolExit::MissingTableData, "no patch table file " + path};
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxPatchBytes)
-    return ToolFailure{eToolExit::BadInput, path + " is larger than " + std::to_string(kMaxPatchBytes) + " bytes"};
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-    return ToolFailure{eToolExit::BadInput, "cannot read " + path};
-  TableManager::InitPatchTables();
-  const PatchLoadResult r = TableManager::Load_Table(bytes);
-  if (!r.ok()) return ToolFailure{eToolExit::BadInput, path + " is not a patch table stream: " + r.message};
-  return std::nullopt;
 }
 
 std::string PartText(const char* side, const GuildMarkPart& p) {
@@ -114,7 +94,7 @@ int RunGuildMarkTool(const std::vector<std::string>& args) {
   if (!rows.empty() && common.dataDir.empty()) return Fail({eToolExit::BadInput, "--row needs --data-dir"});
   if (decode.empty() && encode.empty() && rows.empty())
     return Fail({eToolExit::BadInput, "give --decode, --encode or --row"});
-  if (auto f = LoadPatchFile(PatchFilePath(common))) return Fail(*f);
+  if (auto f = LoadToolPatchFile(PatchFilePath(common))) return Fail(*f);
 
   for (const int32_t idx : decode) {
     const GuildMarkTexts t = ConvertGuildMark(idx);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <set>
 
 #include "arena_sim/ArenaFixture.h"
@@ -16,6 +17,9 @@ namespace VORN::Tool {
 namespace {
 
 ToolFailure Bad(const std::string& what) { return {eToolExit::BadInput, what}; }
+
+// The largest patch stream a tool run reads; the shipped one is a few MB.
+constexpr std::streamoff kMaxPatchBytes = std::streamoff{512} << 20;
 
 bool IsFolder(const std::string& path) {
   struct stat st {};
@@ -92,6 +96,23 @@ std::optional<ToolFailure> LoadToolContent(const ToolCommonOptions& common) {
   } catch (const std::exception& e) {
     return Bad("--content " + common.content + ": " + e.what());
   }
+  return std::nullopt;
+}
+
+std::optional<ToolFailure> LoadToolPatchFile(const std::string& path) {
+  if (IsFolder(path)) return Bad(path + " is a folder, not a patch table file");
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return ToolFailure{eToolExit::MissingTableData, "no patch table file " + path};
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kMaxPatchBytes)
+    return ToolFailure{eToolExit::BadInput, path + " is larger than " + std::to_string(kMaxPatchBytes) + " bytes"};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    return ToolFailure{eToolExit::BadInput, "cannot read " + path};
+  TableManager::InitPatchTables();
+  const PatchLoadResult r = TableManager::Load_Table(bytes);
+  if (!r.ok()) return ToolFailure{eToolExit::BadInput, path + " is not a patch table stream: " + r.message};
   return std::nullopt;
 }
 

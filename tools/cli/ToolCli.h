@@ -50,6 +50,11 @@ std::string ParseToolFloat(const std::string& option, const std::string& value, 
 // that does not read, an empty folder: bad input.
 std::optional<ToolFailure> LoadToolContent(const ToolCommonOptions& common);
 
+// Reads a patch table stream file into fresh patch tables through the
+// table manager's checked reader: a missing file is missing table data, one
+// that does not read is bad input.
+std::optional<ToolFailure> LoadToolPatchFile(const std::string& path);
+
 // Prints `v` so that two runs compare by text: shortest round-trip decimal
 // and its bit pattern.
 std::string ToolFloat(float v);
