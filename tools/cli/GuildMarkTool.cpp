@@ -21,10 +21,7 @@ const char* const kGuildMarkToolUsage =
 namespace {
 
 constexpr size_t kMaxRows = 10000;
-int Fail(const ToolFailure& f) {
-  std::fprintf(stderr, "vorn-tool guild-mark: %s\n", f.message.c_str());
-  return static_cast<int>(f.exit);
-}
+int Fail(const ToolFailure& f) { return ToolFail("guild-mark", f); }
 
 // The viewer's file: the data folder with "\" as "/", cut after its last "/".
 std::string PatchFilePath(const ToolCommonOptions& common) {
@@ -110,8 +107,11 @@ int RunGuildMarkTool(const std::vector<std::string>& args) {
       // A mark that is no 32-bit integer leaves its row as typed.
       if (ParseToolInt("", r.mark, INT32_MIN, INT32_MAX, n).empty()) {
         const GuildMarkTexts t = ConvertGuildMark(static_cast<int32_t>(n));
-        if (t.icon.hasCrest) line[2] = t.icon.name, line[3] = t.icon.color;
-        if (t.bg.hasCrest) line[4] = t.bg.name, line[5] = t.bg.color;
+        for (const auto& [part, at] : {std::pair{&t.icon, 2}, std::pair{&t.bg, 4}}) {
+          if (!part->hasCrest) continue;
+          line[at] = part->name;
+          line[at + 1] = part->color;
+        }
       }
       lines.push_back(std::move(line));
     }

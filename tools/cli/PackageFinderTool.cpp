@@ -24,15 +24,7 @@ namespace {
 // More entries than any package box holds.
 constexpr size_t kMaxItems = 1000;
 
-int Fail(const ToolFailure& f) {
-  std::fprintf(stderr, "vorn-tool package-finder: %s\n", f.message.c_str());
-  return static_cast<int>(f.exit);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+int Fail(const ToolFailure& f) { return ToolFail("package-finder", f); }
 
 std::string LocalStamp() {
   const engine::LocalTime t = engine::Time::LocalNow();
@@ -80,7 +72,7 @@ int RunPackageFinderTool(const std::vector<std::string>& args) {
   if (common.content.empty()) return Fail({eToolExit::BadInput, "--content is missing"});
   if (!hasItems) return Fail({eToolExit::BadInput, "--items is missing"});
   if (out.empty()) return Fail({eToolExit::BadInput, "--out is missing"});
-  if (!IsFolder(out)) return Fail({eToolExit::BadInput, "--out " + out + " is not a folder"});
+  if (!IsToolFolder(out)) return Fail({eToolExit::BadInput, "--out " + out + " is not a folder"});
   if (auto f = LoadToolPatchFile(common.content + "/PatchTable.bytes")) return Fail(*f);
 
   PackageItemFinder finder;

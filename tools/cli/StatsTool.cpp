@@ -51,10 +51,7 @@ std::string ReadAbility(const std::string& option, const std::string& text, std:
   return {};
 }
 
-int Fail(const ToolFailure& f) {
-  std::fprintf(stderr, "vorn-tool stats: %s\n", f.message.c_str());
-  return static_cast<int>(f.exit);
-}
+int Fail(const ToolFailure& f) { return ToolFail("stats", f); }
 
 void Print(const char* side, const char* name, float v) {
   std::printf("%s %s %s\n", side, name, ToolFloat(v).c_str());

@@ -21,12 +21,17 @@ ToolFailure Bad(const std::string& what) { return {eToolExit::BadInput, what}; }
 // The largest patch stream a tool run reads; the shipped one is a few MB.
 constexpr std::streamoff kMaxPatchBytes = std::streamoff{512} << 20;
 
-bool IsFolder(const std::string& path) {
+}  // namespace
+
+bool IsToolFolder(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace
+int ToolFail(const char* subcommand, const ToolFailure& failure) {
+  std::fprintf(stderr, "vorn-tool %s: %s\n", subcommand, failure.message.c_str());
+  return static_cast<int>(failure.exit);
+}
 
 std::string ParseToolInt(const std::string& option, const std::string& value, int64_t lo, int64_t hi, int64_t& out) {
   int64_t v = 0;
@@ -90,7 +95,7 @@ std::optional<ToolFailure> ReadToolOptions(const std::vector<std::string>& args,
 
 std::optional<ToolFailure> LoadToolContent(const ToolCommonOptions& common) {
   if (common.content.empty()) return Bad("--content is missing");
-  if (!IsFolder(common.content)) return Bad("--content " + common.content + " is not a folder");
+  if (!IsToolFolder(common.content)) return Bad("--content " + common.content + " is not a folder");
   try {
     if (const std::string err = AiArenaLib::LoadTablesFromJsonDir(common.content); !err.empty()) return Bad(err);
   } catch (const std::exception& e) {
@@ -100,7 +105,7 @@ std::optional<ToolFailure> LoadToolContent(const ToolCommonOptions& common) {
 }
 
 std::optional<ToolFailure> LoadToolPatchFile(const std::string& path) {
-  if (IsFolder(path)) return Bad(path + " is a folder, not a patch table file");
+  if (IsToolFolder(path)) return Bad(path + " is a folder, not a patch table file");
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return ToolFailure{eToolExit::MissingTableData, "no patch table file " + path};
   const std::streamoff size = in.tellg();

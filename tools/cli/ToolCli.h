@@ -42,6 +42,10 @@ struct ToolOption {
 std::optional<ToolFailure> ReadToolOptions(const std::vector<std::string>& args, ToolCommonOptions& common,
                                            const std::vector<ToolOption>& own, bool& help);
 
+// Names the failure on stderr; the status the process ends with.
+int ToolFail(const char* subcommand, const ToolFailure& failure);
+bool IsToolFolder(const std::string& path);
+
 // Integers and floats as the command line writes them; an error text otherwise.
 std::string ParseToolInt(const std::string& option, const std::string& value, int64_t lo, int64_t hi, int64_t& out);
 std::string ParseToolFloat(const std::string& option, const std::string& value, float& out);
