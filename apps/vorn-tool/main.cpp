@@ -17,6 +17,7 @@
 #include "arena_sim/EventStream.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
+#include "tools/cli/AssetCatalogueTool.h"
 #include "tools/cli/GuildMarkTool.h"
 #include "tools/cli/PackageFinderTool.h"
 #include "tools/cli/StatsTool.h"
@@ -41,6 +42,7 @@ const SubCommand kSubCommands[] = {
     {"stats", &VORN::Tool::kStatsToolUsage, VORN::Tool::RunStatsTool},
     {"guild-mark", &VORN::Tool::kGuildMarkToolUsage, VORN::Tool::RunGuildMarkTool},
     {"package-finder", &VORN::Tool::kPackageFinderToolUsage, VORN::Tool::RunPackageFinderTool},
+    {"asset-catalogue", &VORN::Tool::kAssetCatalogueToolUsage, VORN::Tool::RunAssetCatalogueTool},
 };
 
 void Help(std::FILE* out) {
