@@ -55,7 +55,10 @@ void cAssetTesterData::AddFileNameList(eAssetTesterAssetType resourceType, std::
   } else if (fileName.find("_Mesh") != std::string::npos) {
     RemoveAll(fileName, "_L1_Mesh");
   }
-  if (std::find(list->begin(), list->end(), fileName) == list->end()) list->push_back(std::move(fileName));
+  const auto kind = static_cast<size_t>(resourceType);
+  if (kind < std::size(_listed) && !_listed[kind].insert(fileName).second) return;
+  if (kind >= std::size(_listed) && std::find(list->begin(), list->end(), fileName) != list->end()) return;
+  list->push_back(std::move(fileName));
 }
 
 std::string cAssetTesterData::GetCommonBaseAsset(eAssetTesterAssetType assetType) {

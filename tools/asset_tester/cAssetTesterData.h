@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/Dictionary.h"
@@ -48,6 +49,8 @@ class cAssetTesterData {
 
  private:
   NameLists _resourcesNameListDic;
+  // The names each list holds, so a catalogue of 100,000 keys adds in linear time.
+  std::unordered_set<std::string> _listed[static_cast<size_t>(eAssetTesterAssetType::MATE) + 1];
 };
 
 }  // namespace Tool
