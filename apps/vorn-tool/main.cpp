@@ -66,7 +66,7 @@ void Help(std::FILE* out) {
                "  arena-sim --tables DIR --history FILE [--seed N] [--season N] [--clock UNIX_SECONDS] [--quiet]\n"
                "      plays the rounds of a stored battle (a sNetArenaHistory buffer) with its seed.\n"
                "\n"
-               "options:\n"
+               "options of arena-sim:\n"
                "  --tables DIR     folder of table data, one <FileName>.json per table\n"
                "  --seed N         battle seed, a 32-bit integer (the battle file's or the history's otherwise)\n"
                "  --season N       arena season whose play time the rounds use (default 1)\n"
