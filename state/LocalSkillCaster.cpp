@@ -1,11 +1,17 @@
 #include "state/LocalSkillCaster.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
-#include "state/DataManager.h"
+#include "framework/MyDebug.h"
+#include "runtime/Numbers.h"
+#include "tables/TableGeneration.h"
+#include "tables/TableManager.h"
 #include "tables/TableQueries.h"
+#include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterLevelTable.h"
+#include "tables/gen/cConstantTable.h"
 
 namespace VORN {
 
@@ -85,8 +91,53 @@ CasterTerms CasterFamilyTerms(const V& item, const V& buff, float V::*value, flo
   return {((item.*rate + 1.0f) + buff.*rate) + stanceRate, (item.*value + buff.*value) + stanceFlat};
 }
 
-float CasterConstant(const char* name) { return DataManager::GetConstant(name); }
-float CasterAtLeastZero(float v) { return std::max(0.0f, v); }
+using CasterKey = eConstantType;
+// The constants the integration divides by, in the order of its formulas.
+constexpr std::array kCasterConstants = {
+    CasterKey::HIT_PROB_CONSTANT,       CasterKey::IDEF_CONSTANT,        CasterKey::FIRE_ATK_CONSTANT,     CasterKey::ICE_ATK_CONSTANT,
+    CasterKey::LIGHT_ATK_CONSTANT,      CasterKey::PSY_ATK_CONSTANT,     CasterKey::CRI_PROB_CONSTANT,     CasterKey::BOSS_ATK_CONSTANT,
+    CasterKey::PVP_ATK_CONSTANT,        CasterKey::CC_HIT_PROB_CONSTANT, CasterKey::DEF_CONSTANT,          CasterKey::EVA_PROB_LEVEL_CONSTANT,
+    CasterKey::EVA_PROB_CONSTANT,       CasterKey::IDEF_DEF_CONSTANT,    CasterKey::BLK_PROB_LEVEL_CONSTANT, CasterKey::BLK_PROB_CONSTANT,
+    CasterKey::CRI_RES_PROB_CONSTANT,   CasterKey::BOSS_DEF_CONSTANT,    CasterKey::PVP_DEF_CONSTANT,      CasterKey::CC_RES_PROB_CONSTANT,
+};
+
+// The constants as of the tables' current generation: every pawn's totals
+// read them, so they are looked up once a table change, not once a formula.
+struct CasterConstantCache {
+  bool filled = false;
+  uint64_t generation = 0;
+  std::array<float, kCasterConstants.size()> values{};
+  std::vector<std::string> missing;
+};
+
+CasterConstantCache& CasterConstants() {
+  static CasterConstantCache c;
+  const uint64_t now = Arvelin::TableGeneration();
+  if (c.filled && c.generation == now) return c;
+  c = {};
+  c.filled = true;
+  c.generation = now;
+  for (size_t i = 0; i < kCasterConstants.size(); ++i) {
+    const tbl::cConstantTable_Key key(kCasterConstants[i]);
+    const auto row = detail::Row(TableManager::constantTable(), key);
+    if (row) c.values[i] = row->VALUE;
+    else c.missing.push_back(key.TYPE.value_or(""));
+  }
+  // Named once a load, not once a pawn: the totals then count the rows as 0.
+  if (!c.missing.empty()) {
+    std::string names;
+    for (const std::string& n : c.missing) names += (names.empty() ? "" : ", ") + n;
+    MyDebug::LogError("ConstantTable : Not find " + names);
+  }
+  return c;
+}
+
+float CasterConstant(eConstantType type) {
+  const auto at = std::find(kCasterConstants.begin(), kCasterConstants.end(), type) - kCasterConstants.begin();
+  return CasterConstants().values[static_cast<size_t>(at)];
+}
+// A NaN chance (zero constants and a zero stat) stands as computed.
+float CasterAtLeastZero(float v) { return runtime::Math::Max(0.0f, v); }
 
 }  // namespace
 
@@ -108,28 +159,28 @@ void LocalSkillCaster::IntegrateAttackerValue(sAttackerTotalValue& total, int32_
   total.ATK = x.R * (static_cast<float>(atkLevel) + atkEquipItemValue) + x.F;
   x = t(&Att::HIT, &Att::HIT_RATE, 25);
   const float h = x.R * static_cast<float>(level.HIT) + x.F;
-  total.HIT = CasterAtLeastZero(h / (CasterConstant("HIT_PROB_CONSTANT") * lv + h) * 100.0f);
+  total.HIT = CasterAtLeastZero(h / (CasterConstant(CasterKey::HIT_PROB_CONSTANT) * lv + h) * 100.0f);
   x = t(&Att::IDEF, &Att::IDEF_RATE, 29);
-  total.IDEF = x.R + x.F / CasterConstant("IDEF_CONSTANT");
+  total.IDEF = x.R + x.F / CasterConstant(CasterKey::IDEF_CONSTANT);
   x = t(&Att::FIRE_ATK, &Att::FIRE_ATK_RATE, 33);
-  total.FIRE_ATK = x.R + x.F / CasterConstant("FIRE_ATK_CONSTANT");
+  total.FIRE_ATK = x.R + x.F / CasterConstant(CasterKey::FIRE_ATK_CONSTANT);
   x = t(&Att::ICE_ATK, &Att::ICE_ATK_RATE, 37);
-  total.ICE_ATK = x.R + x.F / CasterConstant("ICE_ATK_CONSTANT");
+  total.ICE_ATK = x.R + x.F / CasterConstant(CasterKey::ICE_ATK_CONSTANT);
   x = t(&Att::LIGHT_ATK, &Att::LIGHT_ATK_RATE, 41);
-  total.LIGHT_ATK = x.R + x.F / CasterConstant("LIGHT_ATK_CONSTANT");
+  total.LIGHT_ATK = x.R + x.F / CasterConstant(CasterKey::LIGHT_ATK_CONSTANT);
   x = t(&Att::PSY_ATK, &Att::PSY_ATK_RATE, 45);
-  total.PSY_ATK = x.R + x.F / CasterConstant("PSY_ATK_CONSTANT");
+  total.PSY_ATK = x.R + x.F / CasterConstant(CasterKey::PSY_ATK_CONSTANT);
   x = t(&Att::CRI, &Att::CRI_RATE, 49);
   const float c = x.R * static_cast<float>(level.CRI) + x.F;
-  total.CRI = CasterAtLeastZero(c / (c + CasterConstant("CRI_PROB_CONSTANT")) * 100.0f);
+  total.CRI = CasterAtLeastZero(c / (c + CasterConstant(CasterKey::CRI_PROB_CONSTANT)) * 100.0f);
   x = t(&Att::CRI_ATK, &Att::CRI_ATK_RATE, 53);
   total.CRI_ATK = x.R * 1.5f + x.F;
   x = t(&Att::BOSS_ATK, &Att::BOSS_ATK_RATE, 65);
-  total.BOSS_ATK = x.R + x.F / CasterConstant("BOSS_ATK_CONSTANT");
+  total.BOSS_ATK = x.R + x.F / CasterConstant(CasterKey::BOSS_ATK_CONSTANT);
   x = t(&Att::PVP_ATK, &Att::PVP_ATK_RATE, 69);
-  total.PVP_ATK = x.R + x.F / CasterConstant("PVP_ATK_CONSTANT");
+  total.PVP_ATK = x.R + x.F / CasterConstant(CasterKey::PVP_ATK_CONSTANT);
   x = t(&Att::CC_HIT, &Att::CC_HIT_RATE, 73);
-  total.CC_HIT = x.R + x.F / CasterConstant("CC_HIT_PROB_CONSTANT");
+  total.CC_HIT = x.R + x.F / CasterConstant(CasterKey::CC_HIT_PROB_CONSTANT);
 }
 
 void LocalSkillCaster::IntegrateVictimValue(sVictimTotalValue& total, int32_t characterLv, float defEquipItemValue,
@@ -143,24 +194,24 @@ void LocalSkillCaster::IntegrateVictimValue(sVictimTotalValue& total, int32_t ch
   auto x = t(&Vic::DEF, &Vic::DEF_RATE, 77);
   const int64_t defLevel = int64_t{level.DEF} + int64_t{level.LEVELUP_DEF} * (int64_t{characterLv} - 1);
   const float d = x.R * (static_cast<float>(defLevel) + defEquipItemValue) + x.F;
-  total.DEF = std::clamp(d / (d + CasterConstant("DEF_CONSTANT")) * 100.0f, 0.0f, 95.0f);
+  total.DEF = std::clamp(d / (d + CasterConstant(CasterKey::DEF_CONSTANT)) * 100.0f, 0.0f, 95.0f);
   x = t(&Vic::EVA, &Vic::EVA_RATE, 81);
   const float e = x.R * static_cast<float>(level.EVA) + x.F;
-  total.EVA = CasterAtLeastZero(e / (CasterConstant("EVA_PROB_LEVEL_CONSTANT") * lv + CasterConstant("EVA_PROB_CONSTANT") + e) * 100.0f);
+  total.EVA = CasterAtLeastZero(e / (CasterConstant(CasterKey::EVA_PROB_LEVEL_CONSTANT) * lv + CasterConstant(CasterKey::EVA_PROB_CONSTANT) + e) * 100.0f);
   x = t(&Vic::IDEF_DEF, &Vic::IDEF_DEF_RATE, 85);
-  total.IDEF_DEF = x.R + x.F / CasterConstant("IDEF_DEF_CONSTANT");
+  total.IDEF_DEF = x.R + x.F / CasterConstant(CasterKey::IDEF_DEF_CONSTANT);
   x = t(&Vic::BLK, &Vic::BLK_RATE, 89);
   const float b = x.R * blkEquipItemValue + x.F;
-  total.BLK = CasterAtLeastZero(b / (CasterConstant("BLK_PROB_LEVEL_CONSTANT") * lv + CasterConstant("BLK_PROB_CONSTANT") + b) * 100.0f);
+  total.BLK = CasterAtLeastZero(b / (CasterConstant(CasterKey::BLK_PROB_LEVEL_CONSTANT) * lv + CasterConstant(CasterKey::BLK_PROB_CONSTANT) + b) * 100.0f);
   x = t(&Vic::CRI_RES, &Vic::CRI_RES_RATE, 109);
   const float r = x.R * static_cast<float>(level.CRI_RES) + x.F;
-  total.CRI_RES = r / (r + CasterConstant("CRI_RES_PROB_CONSTANT")) * 100.0f;
+  total.CRI_RES = r / (r + CasterConstant(CasterKey::CRI_RES_PROB_CONSTANT)) * 100.0f;
   x = t(&Vic::BOSS_DEF, &Vic::BOSS_DEF_RATE, 113);
-  total.BOSS_DEF = x.R + x.F / CasterConstant("BOSS_DEF_CONSTANT");
+  total.BOSS_DEF = x.R + x.F / CasterConstant(CasterKey::BOSS_DEF_CONSTANT);
   x = t(&Vic::PVP_DEF, &Vic::PVP_DEF_RATE, 117);
-  total.PVP_DEF = x.R + x.F / CasterConstant("PVP_DEF_CONSTANT");
+  total.PVP_DEF = x.R + x.F / CasterConstant(CasterKey::PVP_DEF_CONSTANT);
   x = t(&Vic::CC_RES, &Vic::CC_RES_RATE, 121);
-  total.CC_RES = x.R + x.F / CasterConstant("CC_RES_PROB_CONSTANT");
+  total.CC_RES = x.R + x.F / CasterConstant(CasterKey::CC_RES_PROB_CONSTANT);
 }
 
 namespace {
@@ -195,6 +246,8 @@ void LocalSkillCaster::SendPkt_CastSpellSkillCancel(int32_t pawnId, int64_t skil
 }
 
 const std::deque<sLocalSkillCast>& LocalSkillCaster::RecordedCasts() { return LocalCasts(); }
+
+const std::vector<std::string>& LocalSkillCaster::MissingConstants() { return CasterConstants().missing; }
 
 void LocalSkillCaster::ResetForTests() { LocalCasts().clear(); }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 #include "tables/gen/Enums.h"
@@ -83,6 +85,9 @@ class LocalSkillCaster {
   static void IntegrateAttackerValue(sAttackerTotalValue& total, int32_t characterLv, float atkEquipItemValue,
                                      const tbl::cCharacterLevelTable_Record& level, const sAttackerValue& itemValue,
                                      const sAttackerValue& buffValue, std::span<const sSkillAbilityValue> stance);
+  // The constant rows the two integrations need and the tables lack, checked
+  // once after every table change; a missing row counts as 0.
+  static const std::vector<std::string>& MissingConstants();
   static void IntegrateVictimValue(sVictimTotalValue& total, int32_t characterLv, float defEquipItemValue,
                                    float blkEquipItemValue, const tbl::cCharacterLevelTable_Record& level,
                                    const sVictimValue& itemValue, const sVictimValue& buffValue,

@@ -17,6 +17,11 @@
 #include "arena_sim/EventStream.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
+#include "tools/cli/AssetCatalogueTool.h"
+#include "tools/cli/GuildMarkTool.h"
+#include "tools/cli/PackageFinderTool.h"
+#include "tools/cli/StatsTool.h"
+#include "tools/cli/ToolCli.h"
 
 using namespace AiArenaLib;
 
@@ -25,13 +30,30 @@ namespace {
 // A determinism sweep of a million battles takes hours; more is a typing slip.
 constexpr long long kMaxGenerate = 1000000;
 
+// The subcommands beside arena-sim: they share the common options and exit
+// with 0 when done, 2 on bad input and 3 when table data they need is missing.
+struct SubCommand {
+  const char* name;
+  const char* const* usage;
+  int (*run)(const std::vector<std::string>& args);
+};
+
+const SubCommand kSubCommands[] = {
+    {"stats", &VORN::Tool::kStatsToolUsage, VORN::Tool::RunStatsTool},
+    {"guild-mark", &VORN::Tool::kGuildMarkToolUsage, VORN::Tool::RunGuildMarkTool},
+    {"package-finder", &VORN::Tool::kPackageFinderToolUsage, VORN::Tool::RunPackageFinderTool},
+    {"asset-catalogue", &VORN::Tool::kAssetCatalogueToolUsage, VORN::Tool::RunAssetCatalogueTool},
+};
+
 void Help(std::FILE* out) {
   std::fprintf(out,
                "usage: vorn-tool <subcommand> [options]\n"
                "\n"
                "subcommands:\n"
                "  help, --help, -h\n"
-               "      prints this text.\n"
+               "      prints this text.\n");
+  for (const SubCommand& c : kSubCommands) std::fprintf(out, "%s", *c.usage);
+  std::fprintf(out,
                "  arena-sim --tables DIR --battle FILE [--seed N] [--clock UNIX_SECONDS] [--quiet]\n"
                "      runs one battle from a battle file and prints every event, then the result.\n"
                "  arena-sim --tables DIR --generate COUNT [--seed N] [--clock UNIX_SECONDS] [--quiet]\n"
@@ -44,13 +66,21 @@ void Help(std::FILE* out) {
                "  arena-sim --tables DIR --history FILE [--seed N] [--season N] [--clock UNIX_SECONDS] [--quiet]\n"
                "      plays the rounds of a stored battle (a sNetArenaHistory buffer) with its seed.\n"
                "\n"
-               "options:\n"
+               "options of arena-sim:\n"
                "  --tables DIR     folder of table data, one <FileName>.json per table\n"
                "  --seed N         battle seed, a 32-bit integer (the battle file's or the history's otherwise)\n"
                "  --season N       arena season whose play time the rounds use (default 1)\n"
                "  --clock SECONDS  wall clock the start buffs read, Unix seconds; default the battle file's\n"
                "                   \"clock\", else %lld; the clock used is printed\n"
-               "  --quiet          prints only the results\n",
+               "  --quiet          prints only the results\n"
+               "\n"
+               "common options of the subcommands but arena-sim:\n"
+               "  --content DIR    folder of table data, one <FileName>.json per table\n"
+               "  --data-dir DIR   folder of the key-value store and the files a run writes\n"
+               "  --seed N         seed of the engine's random generator, a 32-bit integer\n"
+               "  --dt SECONDS     length of a frame (default 1/60)\n"
+               "  --frames N       frames to run (default: as many as the run needs)\n"
+               "exit status: 0 done, 2 bad input, 3 table data missing (arena-sim: 1 on any error)\n",
                kMaxGenerate, static_cast<long long>(kFixedArenaClock));
 }
 
@@ -278,5 +308,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (sub == "arena-sim") return ArenaSim(argc - 2, argv + 2);
+  for (const SubCommand& c : kSubCommands) {
+    if (sub != c.name) continue;
+    try {
+      return c.run(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const std::exception& e) {
+      // The table data failed a rule of its own (a link step): bad input.
+      std::fprintf(stderr, "vorn-tool %s: %s\n", c.name, e.what());
+      return static_cast<int>(VORN::Tool::eToolExit::BadInput);
+    }
+  }
   return Fail("unknown subcommand " + sub);
 }

@@ -119,6 +119,44 @@ TEST_F(PawnTotals, ChancesAndDefenceKeepTheirBounds) {
   EXPECT_FLOAT_EQ(v.BLK, 20.0f / 140.0f * 100.0f);
 }
 
+// Every pawn's totals read the same constants: they are checked and kept once
+// a table change, so a reload shows its values and a missing row is named once.
+TEST_F(PawnTotals, ConstantsAreCheckedOnceATableChange) {
+  const auto def = [] {
+    sVictimTotalValue v;
+    LocalSkillCaster::IntegrateVictimValue(v, 1, 100.0f, 0.0f, Level(0, 0, 0), {}, {}, {});
+    return v.DEF;
+  };
+  EXPECT_TRUE(LocalSkillCaster::MissingConstants().empty());
+  EXPECT_FLOAT_EQ(def(), 50.0f);
+  Rows(TM::constantTable(), ConstantRows({{"DEF_CONSTANT", 300.0f}, {"BLK_PROB_LEVEL_CONSTANT", 10.0f}}));
+  EXPECT_FLOAT_EQ(def(), 25.0f);
+
+  engine::LogCapture log;
+  Rows(TM::constantTable(), statetest::ConstantRows());  // without DEF_CONSTANT and BLK_PROB_LEVEL_CONSTANT
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(def(), 95.0f);  // d / (d + 0), capped
+  EXPECT_EQ(LocalSkillCaster::MissingConstants(), (std::vector<std::string>{"DEF_CONSTANT", "BLK_PROB_LEVEL_CONSTANT"}));
+  EXPECT_EQ(log.Count(engine::LogType::Error, "ConstantTable : Not find DEF_CONSTANT, BLK_PROB_LEVEL_CONSTANT"), 1u);
+}
+
+// Denominators are unguarded: zero constants with zero stats give NaN
+// chances, and the lower bounds leave them NaN.
+TEST_F(PawnTotals, ZeroConstantsAndZeroStatsGiveNaNChances) {
+  std::initializer_list<std::pair<const char*, float>> zero = {
+      {"HIT_PROB_CONSTANT", 0.0f}, {"CRI_PROB_CONSTANT", 0.0f}, {"IDEF_CONSTANT", 0.0f},
+      {"EVA_PROB_LEVEL_CONSTANT", 0.0f}, {"EVA_PROB_CONSTANT", 0.0f}, {"BLK_PROB_CONSTANT", 0.0f},
+      {"CRI_RES_PROB_CONSTANT", 0.0f}};
+  std::string rows = statetest::ConstantRows(zero);
+  rows.pop_back();
+  Rows(TM::constantTable(), rows + R"(,{"TYPE":"DEF_CONSTANT","VALUE":0},{"TYPE":"BLK_PROB_LEVEL_CONSTANT","VALUE":0}])");
+  sAttackerTotalValue a;
+  LocalSkillCaster::IntegrateAttackerValue(a, 0, 0.0f, Level(0, 0, 0), {}, {}, {});
+  sVictimTotalValue v;
+  LocalSkillCaster::IntegrateVictimValue(v, 0, 0.0f, 0.0f, Level(0, 0, 0), {}, {}, {});
+  for (const float f : {a.HIT, a.CRI, a.IDEF, v.DEF, v.EVA, v.BLK, v.CRI_RES}) EXPECT_TRUE(std::isnan(f)) << f;
+  EXPECT_EQ(a.FIRE_ATK, 1.0f);
+}
+
 TEST_F(PawnTotals, HeroesTotalTheirEquipmentBuffsAndStance) {
   // Own hero: weapon 1001 (ATK_IN 40), stance 10 whose passive is CRI_IN 3.
   Hero(7, 1, {Item(600, 1001)});

@@ -1,0 +1,86 @@
+#include "tools/asset_tester/cAssetTesterData.h"
+
+#include <algorithm>
+
+namespace VORN {
+
+std::string_view AssetTesterAssetTypeName(eAssetTesterAssetType type) {
+  static constexpr std::string_view kNames[] = {"NONE", "WORLD", "PC",  "NPC", "MONSTER", "WEAPON",
+                                                "PET",  "BACK",  "ANIMATOR_CONTROLLER", "FX", "MATE"};
+  const auto i = static_cast<size_t>(type);
+  return i < std::size(kNames) ? kNames[i] : std::string_view("?");
+}
+
+namespace Tool {
+
+namespace {
+
+using T = eAssetTesterAssetType;
+
+void RemoveAll(std::string& s, std::string_view what) {
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
+}
+
+}  // namespace
+
+eAssetTesterAssetType cAssetTesterData::Classify(std::string_view key) {
+  // The order decides: a hero's controller is a controller, an NPC is no hero.
+  if (key.starts_with("WORLD")) return T::WORLD;
+  if (key.ends_with("Controller")) return T::ANIMATOR_CONTROLLER;
+  static constexpr std::pair<std::string_view, T> kPrefixes[] = {
+      {"FX", T::FX},       {"NPC", T::NPC}, {"PC", T::PC},     {"MON", T::MONSTER},
+      {"WPN", T::WEAPON},  {"PET", T::PET}, {"BACK", T::BACK},
+  };
+  for (const auto& [prefix, type] : kPrefixes)
+    if (key.starts_with(prefix)) return type;
+  return T::NONE;
+}
+
+void cAssetTesterData::LoadKeys(std::span<const std::string> keys) {
+  for (const std::string& key : keys)
+    if (const T type = Classify(key); type != T::NONE) AddFileNameList(type, key);
+}
+
+void cAssetTesterData::AddFileNameList(eAssetTesterAssetType resourceType, std::string fileName) {
+  if (fileName.starts_with("_")) return;
+  const bool meshKind = resourceType == T::WEAPON || resourceType == T::BACK;
+  if (!meshKind && fileName.find("_Mesh") != std::string::npos) return;
+  std::vector<std::string>* list = _resourcesNameListDic.Find(resourceType);
+  if (!list) {
+    _resourcesNameListDic.Add(resourceType, {});
+    list = _resourcesNameListDic.Find(resourceType);
+  }
+  if (fileName.find("_Skin") != std::string::npos) {
+    RemoveAll(fileName, "_L1_Skin");
+  } else if (fileName.find("_Mesh") != std::string::npos) {
+    RemoveAll(fileName, "_L1_Mesh");
+  }
+  const auto kind = static_cast<size_t>(resourceType);
+  if (kind < std::size(_listed) && !_listed[kind].insert(fileName).second) return;
+  if (kind >= std::size(_listed) && std::find(list->begin(), list->end(), fileName) != list->end()) return;
+  list->push_back(std::move(fileName));
+}
+
+std::string cAssetTesterData::GetCommonBaseAsset(eAssetTesterAssetType assetType) {
+  switch (assetType) {
+    case T::PC: return "PC_CommonBase_00";
+    case T::NPC: return "NPC_CommonBase_00";
+    case T::MONSTER: return "MON_CommonBase_00";
+    case T::WEAPON: return "WPN_CommonBase_00";
+    case T::PET: return "PET_CommonBase_00";
+    case T::BACK: return "BACK_CommonBase_00";
+    case T::MATE: return "MATE_CommonBase_00";
+    default: return {};
+  }
+}
+
+std::vector<std::string> cAssetTesterData::GetControllerAssetName(std::string_view pcName) const {
+  std::vector<std::string> out;
+  if (const auto* list = _resourcesNameListDic.Find(T::ANIMATOR_CONTROLLER))
+    for (const std::string& name : *list)
+      if (std::string_view(name).starts_with(pcName)) out.push_back(name);
+  return out;
+}
+
+}  // namespace Tool
+}  // namespace VORN

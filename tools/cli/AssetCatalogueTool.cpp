@@ -1,0 +1,77 @@
+#include "tools/cli/AssetCatalogueTool.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/content/ContentCatalogue.h"
+#include "tools/asset_tester/cAssetTesterData.h"
+#include "tools/cli/ToolCli.h"
+
+namespace VORN::Tool {
+
+const char* const kAssetCatalogueToolUsage =
+    "  asset-catalogue --content DIR [--controllers NAME]...\n"
+    "      lists the address keys of DIR/catalogue.json as the asset tester offers them: by kind, in\n"
+    "      catalogue order, each name once; the common base key of each listed kind; and the stance\n"
+    "      controllers of each hero NAME.\n";
+
+namespace {
+
+// A catalogue of every key the game ships is a few MB.
+constexpr std::streamoff kMaxCatalogueBytes = std::streamoff{256} << 20;
+
+int Fail(const ToolFailure& f) { return ToolFail("asset-catalogue", f); }
+
+}  // namespace
+
+int RunAssetCatalogueTool(const std::vector<std::string>& args) {
+  ToolCommonOptions common;
+  std::vector<std::string> heroes;
+  const std::vector<ToolOption> own = {{"--controllers", true, [&](const std::string& v) {
+                                          heroes.push_back(v);
+                                          return std::string();
+                                        }}};
+  bool help = false;
+  if (auto f = ReadToolOptions(args, common, own, help)) return Fail(*f);
+  if (help) {
+    std::printf("usage: vorn-tool\n%s", kAssetCatalogueToolUsage);
+    return 0;
+  }
+  if (common.content.empty()) return Fail({eToolExit::BadInput, "--content is missing"});
+  if (!IsToolFolder(common.content)) return Fail({eToolExit::BadInput, "--content " + common.content + " is not a folder"});
+  const std::string path = common.content + "/catalogue.json";
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return Fail({eToolExit::MissingTableData, "no content catalogue " + path});
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kMaxCatalogueBytes)
+    return Fail({eToolExit::BadInput, path + " is larger than " + std::to_string(kMaxCatalogueBytes) + " bytes"});
+  in.seekg(0);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  engine::ContentCatalogue catalogue;
+  try {
+    catalogue = engine::ContentCatalogue::Parse(text);
+  } catch (const std::exception& e) {
+    return Fail({eToolExit::BadInput, path + ": " + e.what()});
+  }
+
+  cAssetTesterData data;
+  data.LoadKeys(catalogue.keys());
+  for (int32_t t = 0; t <= static_cast<int32_t>(eAssetTesterAssetType::MATE); ++t) {
+    const auto type = static_cast<eAssetTesterAssetType>(t);
+    const std::vector<std::string>* list = data.ResourcesNameListDic().Find(type);
+    if (!list) continue;
+    const std::string base = cAssetTesterData::GetCommonBaseAsset(type);
+    std::printf("kind %s names %zu base %s\n", std::string(AssetTesterAssetTypeName(type)).c_str(), list->size(),
+                base.empty() ? "-" : base.c_str());
+    for (const std::string& name : *list) std::printf("  %s\n", name.c_str());
+  }
+  for (const std::string& hero : heroes) {
+    const std::vector<std::string> controllers = data.GetControllerAssetName(hero);
+    std::printf("controllers %s %zu\n", hero.c_str(), controllers.size());
+    for (const std::string& c : controllers) std::printf("  %s\n", c.c_str());
+  }
+  return 0;
+}
+
+}  // namespace VORN::Tool

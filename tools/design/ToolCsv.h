@@ -1,0 +1,20 @@
+#pragma once
+// The reports the design tools write: UTF-8 with a byte-order mark, "\n"
+// line ends, one header line. A field that a spreadsheet would read as a
+// formula is prefixed with "'", and a field holding a comma, a quote or a
+// line end is quoted (RFC 4180). A report never replaces an earlier one: a
+// taken name gets "_2", "_3", ... before its extension.
+#include <string>
+#include <vector>
+
+namespace VORN::Tool {
+
+std::string CsvField(const std::string& text);
+std::string CsvText(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows);
+
+// Writes `text` to the first free name of `folder`/`stem`[_n]`.ext`; the
+// written path in `path`, or an error text naming the file.
+std::string WriteReportExclusive(const std::string& folder, const std::string& stem, const std::string& ext,
+                                 const std::string& text, std::string& path);
+
+}  // namespace VORN::Tool
