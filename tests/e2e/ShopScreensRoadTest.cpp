@@ -59,7 +59,7 @@ TEST(e2e_field, TheCashShopBuysThroughTheSliderAndClaimsTheLockerAgainstTheGameS
   double phaseAt = 0, pressedAt = 0;
   std::string failure, waited = "the field";
   int64_t sliderMax = -1, visBefore = -1, visAfter = -1, potions = -1, materials = -1;
-  bool lockerDotAtOpen = false, lockerDotAfter = true, hudDotAfter = true;
+  bool hudDotBefore = false, lockerDotAtOpen = false, lockerDotAfter = true, hudDotAfter = true;
   vorn::e2e::Script script;
   // Buttons take a press only some time after the last one: a second apart.
   auto tap = [&](engine::Component* widget, double now) {
@@ -90,6 +90,7 @@ TEST(e2e_field, TheCashShopBuysThroughTheSliderAndClaimsTheLockerAgainstTheGameS
           return false;
         waited = "the shop button, with the shop user info answered";
         if (!dm || !dm->IsRecvShopUserInfoData()) return false;
+        if (!shop) hudDotBefore = hud->HasAlarmMark(ePanelBtnType::CASHSHOP);
         if (shop) {
           visBefore = dm->GetCurrencyCount(eNetCurrencyType::VIS);
           lockerDotAtOpen = Live(shop->_imgStorageAlarmMark.Get());
@@ -166,6 +167,7 @@ TEST(e2e_field, TheCashShopBuysThroughTheSliderAndClaimsTheLockerAgainstTheGameS
   fs::remove_all(dir);
   ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 7)
       << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_TRUE(hudDotBefore) << "the locker push lights the menu's shop dot";
   EXPECT_TRUE(lockerDotAtOpen) << "the locker's entry lights its dot";
   EXPECT_EQ(visBefore, 1234);
   EXPECT_EQ(sliderMax, 5) << "the least of 1234 / 100, the cap 50 and the limit 5";

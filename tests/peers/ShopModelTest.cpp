@@ -55,9 +55,13 @@ bool PushPacks(const FieldAnswer& a) {
 
 TEST(shop_model, APurchaseTakesThePriceCountsTheLimitAndGivesTheStack) {
   ShopModel m = ShopOf(1234);
-  const FieldAnswer start = m.Start();
-  ASSERT_EQ(start.pushes.size(), 3u);  // the balance, two locker entries
-  EXPECT_TRUE(PushPacks(start));
+  Json init = {{"Result", 0}};
+  m.FillCharacterInit(init);
+  ASSERT_EQ(init["CurrencyInfoList"].size(), 1u);
+  EXPECT_EQ(init["CurrencyInfoList"][0]["CurrencyValue"], 1234);
+  ASSERT_EQ(init["CashLockerInfos"].size(), 2u);
+  EXPECT_EQ(init["CashLockerInfos"][0]["ShopTableKey"]["GroupIdx"], 11);
+  EXPECT_TRUE(Packs("CharacterInit", init));
   EXPECT_TRUE(Packs("ShopUserInfo", m.UserInfo().reply));
 
   FieldAnswer a = m.Buy(BuyOf(10, 4));
