@@ -4,7 +4,7 @@
 // when everything does (goal < 1 ms); one category's cards grouped alone and
 // with the window's whole set-up of a tab (goal < 0.5 ms); and 20 time-sale
 // rows counting down a frame at a time, reported as allocations per tick
-// (goal 0).
+// beside those of a frame without them (goal: no more).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -203,9 +203,15 @@ void BM_SetUIOfACategory(benchmark::State& state) {
 }
 BENCHMARK(BM_SetUIOfACategory)->Unit(benchmark::kMicrosecond);
 
-// One frame of real time a pass with the time-sale popup's 20 rows counting down.
+// One frame of real time a pass with the time-sale popup's 20 rows counting
+// down; beside it what a frame without the popup allocates, which is the
+// frame loop's own.
 void BM_TimeSaleRowsTick(benchmark::State& state) {
   ShopScreensWorld world(true);
+  constexpr int kIdleTicks = 1000;
+  const uint64_t idleBefore = vorn::test::AllocationCount();
+  engine::Engine::RunFrames(kIdleTicks, 1.0f / 60.0f);
+  const double idle = static_cast<double>(vorn::test::AllocationCount() - idleBefore) / kIdleTicks;
   UIManager::OpenWindow<UIPopup_CashShop_TimeSale>();
   engine::Engine::RunFrames(5, 1.0f / 60.0f);
   auto* popup = UIManager::GetWindow<UIPopup_CashShop_TimeSale>();
@@ -222,6 +228,7 @@ void BM_TimeSaleRowsTick(benchmark::State& state) {
   const uint64_t allocations = vorn::test::AllocationCount() - before;
   state.counters["rows"] = static_cast<double>(popup->_scroll->ItemSetupArgList().size());
   state.counters["allocs_per_tick"] = ticks ? static_cast<double>(allocations) / static_cast<double>(ticks) : 0.0;
+  state.counters["allocs_per_idle_tick"] = idle;
 }
 BENCHMARK(BM_TimeSaleRowsTick)->Unit(benchmark::kMicrosecond);
 
