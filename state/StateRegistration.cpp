@@ -227,6 +227,8 @@ class StateClientState final : public IClientState {
     cMapBasicTable::RecordPtr record;
     if (dm && maps && maps->Records() && maps->TryGetRecord(mapIndex, record) && record) dm->UpdateMapInfos(*record);
   }
+  // The run mode asks for the shop state as the field starts: purchases wait for it.
+  void SendShopUserInfo() override { DataManager::SendShopUserInfo(); }
   // Where the run mode places the team: the leader's slot, and every hero
   // at a map move's arrival.
   engine::Vector3 LeaderPosition() override {

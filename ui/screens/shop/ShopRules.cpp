@@ -1,6 +1,7 @@
 #include "ui/screens/shop/ShopRules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 
@@ -388,9 +389,23 @@ TimeSaleDigits TimeSaleDigitsOf(double seconds) {
   return {"UI_CASH_SHOP_TIME_SALE_NOTI_03", {m / 10, m % 10}, "UI_CASH_SHOP_TIME_SALE_NOTI_04", {s / 10, s % 10}};
 }
 
+// Short enough for the string's own buffer: a countdown allocates nothing per tick.
 std::string TimeSaleRowText(double seconds) {
   const int64_t whole = seconds > 0 ? static_cast<int64_t>(std::min(seconds, 9.0e15)) : 0;
-  return runtime::Format("{0:D2}:{1:D2}:{2:D2}", {(whole / 3600) % 24, (whole / 60) % 60, whole % 60});
+  const int64_t parts[] = {(whole / 3600) % 24, (whole / 60) % 60, whole % 60};
+  char text[8];
+  for (int i = 0; i < 3; ++i) {
+    text[i * 3] = static_cast<char>('0' + parts[i] / 10);
+    text[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
+    if (i < 2) text[i * 3 + 2] = ':';
+  }
+  return std::string(text, 8);
+}
+
+std::string DigitText(int64_t value) {
+  char text[20];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
 }
 
 // --- NPC shop ------------------------------------------------------------------------------

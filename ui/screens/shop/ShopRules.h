@@ -160,6 +160,8 @@ struct TimeSaleDigits {
 TimeSaleDigits TimeSaleDigitsOf(double seconds);
 // A row's countdown, "hh:mm:ss" without whole days.
 std::string TimeSaleRowText(double seconds);
+// A countdown digit group as "{0:0}" writes it.
+std::string DigitText(int64_t value);
 
 // --- NPC shop ----------------------------------------------------------------------
 constexpr int64_t kUnlimited = INT64_MAX;

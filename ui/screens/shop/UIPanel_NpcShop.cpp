@@ -182,8 +182,7 @@ void UISlot_NpcShopListItem::OnClick_Select() {
   if (r.CheckConditionsErrorMsg()) return;
   DataManager* dm = DataManager::inst();
   const int64_t held = dm ? dm->GetCurrencyCount(r.PRICE_ITEM_INDEX) : 0;
-  // The city tax is not part of the client's model: taxed goods count at their price.
-  const int64_t affordable = shop::NpcAffordable(held, r.PRICE_VALUE, r.CHECK_TAX, 0.0f);
+  const int64_t affordable = shop::NpcAffordable(held, r.PRICE_VALUE, r.CHECK_TAX, dm ? dm->curCityTex() : 0.0f);
   if (affordable < 1) {
     const auto currency = static_cast<eNetCurrencyType>(r.PRICE_ITEM_INDEX);
     const std::string name =

@@ -97,11 +97,14 @@ void UITimeSaleRemainTime::Set(int64_t endDatetime) {
 
 void UITimeSaleRemainTime::SetRemainTime(double totaclSec) {
   const shop::TimeSaleDigits d = shop::TimeSaleDigitsOf(totaclSec);
-  if (_hourTitle) _hourTitle->SetStringKey(d.firstTitle);
-  if (_minTitle) _minTitle->SetStringKey(d.secondTitle);
+  // The titles change at an hour's or a minute's edge, not every tick.
+  if (_hourTitle && d.firstTitle != _shownFirstTitle) _hourTitle->SetStringKey(d.firstTitle);
+  if (_minTitle && d.secondTitle != _shownSecondTitle) _minTitle->SetStringKey(d.secondTitle);
+  _shownFirstTitle = d.firstTitle;
+  _shownSecondTitle = d.secondTitle;
   for (size_t i = 0; i < 2; ++i) {
-    Label(_hours[i].Get(), runtime::Format("{0:0}", {d.first[i]}));
-    Label(_mins[i].Get(), runtime::Format("{0:0}", {d.second[i]}));
+    Label(_hours[i].Get(), shop::DigitText(d.first[i]));
+    Label(_mins[i].Get(), shop::DigitText(d.second[i]));
   }
 }
 

@@ -45,6 +45,8 @@ class UITimeSaleRemainTime : public engine::Behaviour {
  private:
   rx::Disposable _disposable;
   double _endTime = 0.0;
+  const char* _shownFirstTitle = nullptr;
+  const char* _shownSecondTitle = nullptr;
 };
 
 class UISlot_CashShop_TimeSaleListItem : public Arvelin::UISlot {

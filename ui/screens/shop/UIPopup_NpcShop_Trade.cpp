@@ -19,9 +19,14 @@
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
+#include "state/models/GuildTradeShips.h"
+#include "state/models/cBattlePass.h"
+#include "state/models/cGuildData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cBattlePassDetailTable.h"
 #include "tables/gen/cItemExtractTable.h"
+#include "tables/gen/cTradeShipBasicTable.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
@@ -56,6 +61,12 @@ int64_t Times(int64_t a, int64_t b) {
   return out;
 }
 
+int64_t Plus(int64_t a, int64_t b) {
+  int64_t out = 0;
+  if (__builtin_add_overflow(a, b, &out)) return b < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+  return out;
+}
+
 void AddTo(CurrencyCosts& costs, int64_t key, int64_t amount) {
   int64_t* held = costs.Find(key);
   if (!held) {
@@ -85,6 +96,34 @@ std::string ExtractText(const cItemData& item, int64_t n) {
     text += runtime::Format("\n{0} {1} ~ {2}", {name, Times(n, o.min), Times(n, o.max)});
   }
   return text;
+}
+
+// The last step of the pass whose skip day has come, read in step order up
+// to the first that has not; 0 for a pass the model does not know.
+int32_t PassReachableStep(const cBattlePass& passes, int64_t passIdx) {
+  const auto* rewards = passes.BattlePassInfos().Find(passIdx);
+  int32_t reach = 0;
+  if (!rewards) return reach;
+  for (const auto& [step, info] : *rewards) {
+    if (!info || !info->isOpenDay) break;
+    reach = info->step;
+  }
+  return reach;
+}
+
+// SKIP_MONEY of steps current + 1 to current + count; a missing step costs nothing.
+int64_t PassSkipCost(int64_t passIdx, int32_t current, int64_t count) {
+  const auto* table = TableManager::battlePassDetailTable();
+  int64_t total = 0;
+  for (int64_t i = 1; table && i <= count; ++i) {
+    std::shared_ptr<tbl::cBattlePassDetailTable_Record> row;
+    const int64_t step = static_cast<int64_t>(current) + i;
+    if (step > INT32_MAX) break;
+    if (table->TryGetRecord(tbl::cBattlePassDetailTable_Key(passIdx, static_cast<int32_t>(step)), row) && row &&
+        __builtin_add_overflow(total, row->SKIP_MONEY, &total))
+      return std::numeric_limits<int64_t>::max();
+  }
+  return total;
 }
 
 void CloseTooltip() {
@@ -338,13 +377,59 @@ void UIPopup_NpcShop_Trade::SetByType() {
       }
       SetSlider(a.UseItem ? shop::UseMaximum(a.UseItem->Index(), a.UseItem->StackCount(), a.LimitMapIndex) : 0, nullptr);
       break;
-    case TradeType::BattlePass:
-    case TradeType::GuildTradeRepairKit:
-      // A least form until the battle pass and trade ship screens open it: PassStepAndRepairKit
-      MyDebug::LogError("UIPopup_NpcShop_Trade : an operation of a screen not built");
-      UIManager::CloseWindow<UIPopup_NpcShop_Trade>(false);
+    case TradeType::BattlePass: {
+      title("UI_BATTELPASS_POPUP_REACH_STEP_TITLE");
+      _count = 1;
+      ShowIf(_uiTotalCurrency.Get(), true);
+      DataManager* dm = DataManager::inst();
+      const auto* step = dm ? dm->BattlePass().BattlePassStepInfos().Find(a.PassIdx) : nullptr;
+      const int32_t current = step && *step ? (*step)->step : 0;
+      const int32_t reach = dm ? npc_trade::PassReachableStep(dm->BattlePass(), a.PassIdx) : 0;
+      SetSlider(std::max<int64_t>(static_cast<int64_t>(reach) - current, 0), [self, current](int64_t v) {
+        if (self) self->PassStepCount(current, v);
+      });
+      PassStepCount(current, _count);
       break;
+    }
+    case TradeType::GuildTradeRepairKit: {
+      title("ITEM_TYPE2_TRADE_SHIP_REFIT");
+      _count = 1;
+      if (a.UseItem && _itemInfo) {
+        ShowIf(_itemInfo.Get(), true);
+        _itemInfo->Setup(a.UseItem->Index(), true);
+      }
+      DataManager* dm = DataManager::inst();
+      SetSlider(dm && a.UseItem ? dm->GuildData().GetTradeShipUseRepairKitMaxCount(a.ShipData, *a.UseItem) : 0,
+                [self](int64_t v) {
+                  if (self) self->RepairCount(v);
+                });
+      RepairCount(_count);
+      break;
+    }
   }
+}
+
+void UIPopup_NpcShop_Trade::PassStepCount(int32_t current, int64_t count) {
+  _count = count;
+  _totalCurrencies.Clear();
+  _totalCurrencies.Add(static_cast<int64_t>(eNetCurrencyType::FESO),
+                       count > 0 ? npc_trade::PassSkipCost(_args->PassIdx, current, count) : 0);
+  RefreshTotals();
+  const int64_t to = static_cast<int64_t>(current) + count;
+  SetDesc(TableManager::GetLocalizeString("UI_BATTELPASS_POPUP_REACH_STEP", {current, to}) + "\n" +
+              TableManager::GetLocalizeString("UI_BATTLEPASS_PERIOD_DESC_TEXT"),
+          false);
+}
+
+void UIPopup_NpcShop_Trade::RepairCount(int64_t count) {
+  _count = count;
+  const auto& ship = _args->ShipData;
+  DataManager* dm = DataManager::inst();
+  if (!ship || !dm || !_args->UseItem) return;
+  const int64_t expected =
+      npc_trade::Plus(ship->_durability, dm->GuildData().GetTradeShipRePairExpectValue(ship, _args->UseItem->Index(), count));
+  const int64_t most = ship->_shipBasicRecord ? ship->_shipBasicRecord->DURABILITY_VALUE : 0;
+  SetDesc(TableManager::GetLocalizeString("UIPOPUP_TRADE_SHIP_REFIT_VALUE", {expected, most}), false);
 }
 
 void UIPopup_NpcShop_Trade::Confirm() {
@@ -386,8 +471,14 @@ void UIPopup_NpcShop_Trade::Confirm() {
       }
       break;
     case TradeType::BattlePass:
+      // The opener's count action buys the steps and closes the popup.
+      if (_count == 0) {
+        UIManager::CloseWindow<UIPopup_NpcShop_Trade>(false);
+        return;
+      }
+      break;
     case TradeType::GuildTradeRepairKit:
-      return;
+      break;
   }
   if (a->Action) a->Action();
   if (a->ActionCount) a->ActionCount(static_cast<int32_t>(std::clamp<int64_t>(_count, 0, INT32_MAX)));

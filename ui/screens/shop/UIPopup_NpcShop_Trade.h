@@ -1,6 +1,7 @@
 #pragma once
 // The count popup of item operations: buying from a shop, selling to the NPC
-// shop, decomposing, destroying and using a stack. Its opener fills the
+// shop, decomposing, destroying and using a stack, buying battle-pass steps
+// ahead and repairing a guild trade ship with kits. Its opener fills the
 // set-up with the operation and its operands.
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@
 namespace VORN {
 
 class cItemData;
+class cGuildData_cGuildTradeShip;
 
 class UINpcShopTradeItemInfo : public engine::Behaviour {
   VORN_ENGINE_TYPE(UINpcShopTradeItemInfo, engine::Behaviour)
@@ -58,6 +60,7 @@ class UIPopup_NpcShop_Trade : public Arvelin::UIPopup {
     std::vector<std::shared_ptr<cItemData>> SellList;
     std::shared_ptr<tbl::cShopBasicTable_Record> BuyItem;
     std::shared_ptr<cItemData> UseItem;
+    std::shared_ptr<cGuildData_cGuildTradeShip> ShipData;
     int64_t BuyCount = 0;
     int64_t PassIdx = 0;
     std::function<void()> Action;
@@ -100,6 +103,9 @@ class UIPopup_NpcShop_Trade : public Arvelin::UIPopup {
   void RefreshTotals();
   void SetSlider(int64_t max, std::function<void(int64_t)> onChange);
   void SetDesc(const std::string& key, bool isKey);
+  // The steps bought ahead from `current` and their FESO cost.
+  void PassStepCount(int32_t current, int64_t count);
+  void RepairCount(int64_t count);
 
   std::shared_ptr<SetupArgs> _args;
   std::function<void()> _recvFunc;

@@ -164,7 +164,7 @@ TEST_F(ui_screens_shop_more_npc, APotionRowIsBoundByTheFamilyLimitAndBuysThrough
 
 // A non-stacking item is bound by the free bag slots; a product priced 0 is
 // no shortage (the limits alone bound it); an unaffordable one tells the
-// player and opens nothing.
+// player and opens nothing; a taxed one counts the city tax.
 TEST_F(ui_screens_shop_more_npc, BagRoomFreeGoodsAndShortage) {
   Bag({{801, 7001, 1}, {802, 7001, 1}}, 5);
   dm->SetCurrencyCount(eNetCurrencyType::SILVER, 4);
@@ -190,6 +190,17 @@ TEST_F(ui_screens_shop_more_npc, BagRoomFreeGoodsAndShortage) {
                                                      {TableManager::GetLocalizeString("ITEM_TYPE2_SILVER")}));
   trade = UIManager::GetWindow<UIPopup_NpcShop_Trade>();
   EXPECT_TRUE(!trade || !trade->IsShow());
+
+  // A taxed unit costs its price with the city's tax (1 %): 400 pays for 79
+  // at 5, where 80 untaxed.
+  ASSERT_FLOAT_EQ(dm->curCityTex(), 0.01f);
+  dm->SetCurrencyCount(eNetCurrencyType::SILVER, 400);
+  ASSERT_TRUE(Tap(costly->_btnSelect.Get()));
+  Tick(2);
+  trade = UIManager::GetWindow<UIPopup_NpcShop_Trade>();
+  ASSERT_NE(trade, nullptr);
+  ASSERT_TRUE(trade->IsShow());
+  EXPECT_EQ(SliderMax(trade), 79);
 }
 
 // Selling with nothing chosen and organising with no sellable odds and ends

@@ -1,16 +1,21 @@
 // The count popup as its openers reach it: the client state's charge item
-// use, and the shop's buy and sell set-ups, against the loopback game server.
+// use, the shop's buy and sell set-ups, the battle pass's steps bought ahead
+// and a trade ship's repair kits, against the loopback game server.
 #include "tests/ui/screens/shop/ShopBed.h"
 
+#include "messages/c2s/BattlePass_records.h"
 #include "messages/c2s/Gadget_records.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/Shop_records.h"
 #include "messages/common/ContentRecords_records.h"
+#include "messages/common/EventRecords_records.h"
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/ItemRecords_records.h"
 #include "messages/common/Records_records.h"
+#include "messages/common/TradeShipRecords_records.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
+#include "state/models/GuildTradeShips.h"
 #include "tables/gen/cItemFunctionTable.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 
@@ -169,6 +174,93 @@ TEST_F(ui_screens_shop_more_trade, SellingOneStackSendsTheCountAndSeveralSendWho
   fail.RemoveItemUidList.push_back(803);
   net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopSell), fail);
   EXPECT_NE(item(803), nullptr);
+}
+
+// Steps bought ahead: from step 4 the slider reaches step 8, the last whose
+// skip day has come before a closed one; 3 steps cost the SKIP_MONEY of
+// steps 5 to 7 in FESO, and the confirm hands the count to the opener, which
+// closes the popup. With nothing left to buy a count of 0 closes it alone.
+TEST_F(ui_screens_shop_more_trade, BattlePassStepsCostTheirSkipMoneyAndGoToTheOpener) {
+  clocks.SetUtc(runtime::DateTime(2030, 1, 2, 0, 0, 0, runtime::DateTimeKind::Utc));
+  const auto passAt = [&](int32_t points) {
+    sNetRecv_NtfyBattlePassInfoListT push;
+    auto base = std::make_shared<sNetBattlePassBaseInfoT>();
+    base->PassIdx = 3;
+    base->Type = eNetBattlePassType::FREE;
+    push.BaseList.push_back(base);
+    auto point = std::make_shared<sNetBattlePassPointInfoT>();
+    point->PassIdx = 3;
+    point->Point = points;
+    push.StepList.push_back(point);
+    net().Push(static_cast<uint16_t>(eNetRecvPID::NtfyBattlePassInfoList), push);
+  };
+  passAt(40);
+  auto args = std::make_shared<Trade::SetupArgs>();
+  args->Type = Trade::TYPE::BattlePass;
+  args->PassIdx = 3;
+  std::vector<int32_t> handed;
+  args->ActionCount = [&](int32_t n) {
+    handed.push_back(n);
+    UIManager::CloseWindow<Trade>(false);
+  };
+  Trade* trade = OpenTrade(args);
+  ASSERT_NE(trade, nullptr);
+  ASSERT_TRUE(trade->IsShow());
+  EXPECT_EQ(Text(trade->_title.Get()), TableManager::GetLocalizeString("UI_BATTELPASS_POPUP_REACH_STEP_TITLE"));
+  EXPECT_EQ(*trade->totalCurrencies().Find(static_cast<int64_t>(eNetCurrencyType::FESO)), 16);
+  EXPECT_EQ(SliderMax(trade), 4);
+  trade->_countBG->OnClick_Minus();
+  EXPECT_EQ(trade->count(), 3);
+  EXPECT_EQ(*trade->totalCurrencies().Find(static_cast<int64_t>(eNetCurrencyType::FESO)), 16 + 32 + 64);
+  EXPECT_TRUE(Shown(trade->_uiTotalCurrency.Get()));
+  EXPECT_EQ(Text(trade->_textDesc.Get()), "steps 4 to 7\nwithin the season");
+  Tap(trade->_btnConfirm.Get());
+  EXPECT_EQ(handed, (std::vector<int32_t>{3}));
+  EXPECT_FALSE(trade->IsShow());
+
+  passAt(80);
+  trade = OpenTrade(args);
+  ASSERT_NE(trade, nullptr);
+  EXPECT_EQ(SliderMax(trade), 0);
+  EXPECT_EQ(*trade->totalCurrencies().Find(static_cast<int64_t>(eNetCurrencyType::FESO)), 0);
+  Tap(trade->_btnConfirm.Get());
+  EXPECT_FALSE(trade->IsShow());
+  EXPECT_EQ(handed.size(), 1u) << "a count of 0 calls no opener";
+}
+
+// Repair kits of 150 each for a ship at 400 of 1000: at most 4 (the fourth
+// fills it), the text the durability each count reaches; the confirm hands
+// the count to the opener and runs its action.
+TEST_F(ui_screens_shop_more_trade, RepairKitsAreBoundByWhatTheShipLacks) {
+  Bag({{950, 8801, 5}});
+  auto ship = std::make_shared<cGuildData_cGuildTradeShip>();
+  sNetTradeShipInfoT info;
+  info.TradeShipUid = 77;
+  info.TradeShipIndex = 60;
+  info.TradeShipKey = 1;
+  info.Durability = 400;
+  ship->Apply(info);
+  auto args = std::make_shared<Trade::SetupArgs>();
+  args->Type = Trade::TYPE::GuildTradeRepairKit;
+  args->ShipData = ship;
+  args->UseItem = dm->inventoryData().GetInvenItem(950);
+  ASSERT_NE(args->UseItem, nullptr);
+  int acted = 0;
+  int32_t handed = -1;
+  args->Action = [&] { ++acted; };
+  args->ActionCount = [&](int32_t n) { handed = n; };
+  Trade* trade = OpenTrade(args);
+  ASSERT_NE(trade, nullptr);
+  ASSERT_TRUE(trade->IsShow());
+  EXPECT_EQ(Text(trade->_title.Get()), TableManager::GetLocalizeString("ITEM_TYPE2_TRADE_SHIP_REFIT"));
+  EXPECT_TRUE(Shown(trade->_itemInfo.Get()));
+  EXPECT_FALSE(Shown(trade->_uiTotalCurrency.Get()));
+  EXPECT_EQ(Text(trade->_textDesc.Get()), "550 / 1000");
+  EXPECT_EQ(SliderMax(trade), 4);
+  EXPECT_EQ(Text(trade->_textDesc.Get()), "1000 / 1000");
+  Tap(trade->_btnConfirm.Get());
+  EXPECT_EQ(handed, 4);
+  EXPECT_EQ(acted, 1);
 }
 
 // Opening with no set-up hides the popup at once.

@@ -43,6 +43,9 @@ TEST(ui_screens_shop_more_rules, TheTimeSaleCountdownShowsHoursAndMinutesOrMinut
   }
   // A row shows only the hours beyond whole days.
   EXPECT_EQ(shop::TimeSaleRowText(26 * 3600 + 3 * 60 + 4), "02:03:04");
+  EXPECT_EQ(shop::TimeSaleRowText(-3), "00:00:00");
+  EXPECT_EQ(shop::DigitText(12), "12");
+  EXPECT_EQ(shop::DigitText(0), "0");
 }
 
 class ui_screens_shop_more_timesale : public ScreenBed {

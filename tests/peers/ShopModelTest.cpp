@@ -1,0 +1,154 @@
+// The game peers' shop model: a purchase takes the price from the balance it
+// keeps, counts against the buy limit and gives the stack; what a server
+// refuses is refused with its result code and changes nothing; locker claims
+// succeed or fail entry by entry; every reply and push packs as the schema's
+// table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "messages/common/Enums_generated.h"
+#include "tests/fixtures/peers/set/MessageCodec.h"
+#include "tests/fixtures/peers/set/MessageRoutes.h"
+#include "tests/fixtures/peers/set/ShopModel.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using R = VORN::eNetResultType;
+using vorn::test::FieldAnswer;
+using vorn::test::ShopModel;
+
+constexpr int32_t kVis = 103;
+
+// The road's rows: product 10, ten potions for 100 VIS, five at most; 11,
+// three materials for 40 VIS; the cash shop's cap of 50 a purchase.
+ShopModel ShopOf(int64_t vis, int freeSlots = 300) {
+  Json section = Json::parse(R"({"locker": [{"uid": 71, "product": 11}, {"uid": 72, "product": 10}]})");
+  section["currencies"] = {{std::to_string(kVis), vis}};
+  section["freeSlots"] = freeSlots;
+  return ShopModel(ShopModel::Parse(section, vorn::test::FieldModel::RoadTables()));
+}
+
+Json BuyOf(int64_t product, int64_t count, int shopType = 0, int64_t shopIdx = 1) {
+  return {{"ShopType", shopType}, {"ShopIdx", shopIdx}, {"ProductIdx", product}, {"StepIdx", 1}, {"Count", count}};
+}
+
+bool Packs(const char* request, const Json& reply) {
+  for (const auto& [id, r] : vorn::test::GameRoutes())
+    if (r.message.name == request)
+      return r.message.verifyReply(vorn::test::MessageCodec::Default().FromJson(r.message.replyTable, reply.dump()));
+  return false;
+}
+
+bool PushPacks(const FieldAnswer& a) {
+  for (const auto& p : a.pushes) {
+    auto it = vorn::test::FramePushes().find(p.name);
+    if (it == vorn::test::FramePushes().end()) return false;
+    if (!it->second.message.verifyReply(
+            vorn::test::MessageCodec::Default().FromJson(it->second.message.replyTable, p.message.dump())))
+      return false;
+  }
+  return true;
+}
+
+TEST(shop_model, APurchaseTakesThePriceCountsTheLimitAndGivesTheStack) {
+  ShopModel m = ShopOf(1234);
+  Json init = {{"Result", 0}};
+  m.FillCharacterInit(init);
+  ASSERT_EQ(init["CurrencyInfoList"].size(), 1u);
+  EXPECT_EQ(init["CurrencyInfoList"][0]["CurrencyValue"], 1234);
+  ASSERT_EQ(init["CashLockerInfos"].size(), 2u);
+  EXPECT_EQ(init["CashLockerInfos"][0]["ShopTableKey"]["GroupIdx"], 11);
+  EXPECT_TRUE(Packs("CharacterInit", init));
+  EXPECT_TRUE(Packs("ShopUserInfo", m.UserInfo().reply));
+
+  FieldAnswer a = m.Buy(BuyOf(10, 4));
+  EXPECT_TRUE(a.refusal.empty()) << a.refusal;
+  EXPECT_EQ(a.reply["Result"], 0);
+  EXPECT_EQ(a.reply["UsedItemCnt"], 400);
+  EXPECT_EQ(a.reply["ItemList"][0]["ItemCnt"], 40);
+  EXPECT_TRUE(Packs("ShopBuy", a.reply));
+  ASSERT_EQ(a.pushes.size(), 2u);
+  EXPECT_EQ(a.pushes[0].message["PaidValue"], 834);
+  EXPECT_EQ(a.pushes[1].message["List"][0]["ItemBaseInfo"]["Stack"], 40);
+  EXPECT_TRUE(PushPacks(a));
+  EXPECT_EQ(m.Currency(kVis), 834);
+  EXPECT_EQ(m.Bought(10), 4);
+}
+
+// Each refusal keeps the balance and the counts.
+TEST(shop_model, WhatAServerRefusesChangesNothing) {
+  struct Case {
+    const char* what;
+    Json request;
+    int64_t vis;
+    int freeSlots;
+    R result;
+  };
+  const Case cases[] = {
+      {"an unknown product", BuyOf(99, 1), 1234, 300, R::NOT_FOUND_PRODUCT_IDX},
+      {"the product under another shop", BuyOf(10, 1, 1, 1), 1234, 300, R::INVALID_SHOP_IDX},
+      {"the product under another shop index", BuyOf(10, 1, 0, 2), 1234, 300, R::INVALID_SHOP_IDX},
+      {"a count of 0", BuyOf(11, 0), 1234, 300, R::INVALID_PARAMETER},
+      {"a negative count", BuyOf(11, -3), 1234, 300, R::INVALID_PARAMETER},
+      {"over the cap of 50", BuyOf(11, 51), 100000, 300, R::INVALID_PARAMETER},
+      {"over the buy limit", BuyOf(10, 6), 100000, 300, R::BUY_LIMIT},
+      {"a price not paid", BuyOf(10, 2), 199, 300, R::NOT_ENOUGH_CURRENCY},
+      {"a bag without room", BuyOf(11, 1), 1234, 0, R::INVEN_FULL},
+      {"a shop type that is no number", Json{{"ShopType", "CASH"}, {"ShopIdx", 1}, {"ProductIdx", 11}, {"StepIdx", 1}, {"Count", 1}},
+       1234, 300, R::INVALID_SHOP_IDX},
+      {"no count at all", Json{{"ShopType", 0}, {"ShopIdx", 1}, {"ProductIdx", 11}, {"StepIdx", 1}}, 1234, 300,
+       R::INVALID_PARAMETER},
+  };
+  for (const Case& c : cases) {
+    ShopModel m = ShopOf(c.vis, c.freeSlots);
+    const FieldAnswer a = m.Buy(c.request);
+    EXPECT_EQ(a.reply["Result"], static_cast<int>(c.result)) << c.what;
+    EXPECT_FALSE(a.refusal.empty()) << c.what;
+    EXPECT_TRUE(a.pushes.empty()) << c.what;
+    EXPECT_TRUE(Packs("ShopBuy", a.reply)) << c.what;
+    EXPECT_EQ(m.Currency(kVis), c.vis) << c.what;
+    EXPECT_EQ(m.Bought(10) + m.Bought(11), 0) << c.what;
+  }
+  // The limit counts across purchases: 3 then 3 of 5 refuses the second.
+  ShopModel m = ShopOf(100000);
+  // flatc leaves the defaults out: no shop type is CASH.
+  EXPECT_EQ(m.Buy({{"ShopIdx", 1}, {"ProductIdx", 11}, {"StepIdx", 1}, {"Count", 1}}).reply["Result"], 0);
+  EXPECT_EQ(m.Buy(BuyOf(10, 3)).reply["Result"], 0);
+  EXPECT_EQ(m.Buy(BuyOf(10, 3)).reply["Result"], static_cast<int>(R::BUY_LIMIT));
+  EXPECT_EQ(m.Buy(BuyOf(10, 2)).reply["Result"], 0);
+}
+
+// Claims go entry by entry: an unknown uid and one named twice fail, the
+// rest are given and leave the locker; a full bag keeps the entry.
+TEST(shop_model, LockerClaimsSucceedOrFailEachOnItsOwn) {
+  ShopModel m = ShopOf(0);
+  FieldAnswer a = m.LockerRecv({{"LockerUids", {71, 5, 71}}});
+  EXPECT_TRUE(Packs("CashLockerRecv", a.reply));
+  std::vector<int> results;
+  for (const Json& r : a.reply["ResultInfos"]) results.push_back(r["Result"].get<int>());
+  EXPECT_EQ(results, (std::vector<int>{0, static_cast<int>(R::NOT_FOUND_ITEM), static_cast<int>(R::NOT_FOUND_ITEM)}));
+  ASSERT_EQ(a.pushes.size(), 1u);
+  EXPECT_EQ(a.pushes[0].message["List"][0]["ItemBaseInfo"]["Idx"], 2301);
+  EXPECT_TRUE(PushPacks(a));
+  ASSERT_EQ(m.locker().size(), 1u);
+  EXPECT_EQ(m.locker()[0].uid, 72u);
+
+  ShopModel full = ShopOf(0, 0);
+  a = full.LockerRecv({{"LockerUids", {72}}});
+  EXPECT_EQ(a.reply["ResultInfos"][0]["Result"], static_cast<int>(R::INVEN_FULL));
+  EXPECT_EQ(full.locker().size(), 2u);
+  EXPECT_FALSE(full.LockerRecv({{"LockerUids", Json::array()}}).refusal.empty());
+}
+
+TEST(shop_model, ABrokenSectionIsRefusedNamingTheFault) {
+  const auto& tables = vorn::test::FieldModel::RoadTables();
+  for (const char* bad : {R"({"currencies": {"999": 5}})", R"({"currencies": {"103": -1}})",
+                          R"({"locker": [{"uid": 1, "product": 77}]})",
+                          R"({"locker": [{"uid": 1, "product": 10}, {"uid": 1, "product": 11}]})"})
+    EXPECT_THROW(ShopModel::Parse(Json::parse(bad), tables), std::runtime_error) << bad;
+}
+
+}  // namespace
