@@ -150,6 +150,39 @@ TEST_F(ui_screens_enchant, TheTooltipOpensTheWindowOnTheRingWithItsGaugesAndTheT
   EXPECT_EQ(TutorialOpenings(), 1) << "not opened again while it is open";
 }
 
+// The ring's tab shows its bar from the filter table; a tab without sub
+// filters lengthens the list by the bar's height and leaving it for a tab
+// with a bar gives the room back.
+TEST_F(ui_screens_enchant, TheListsSubTabBarsFilterByTheirNumberAndGiveTheirRoomToTabsWithout) {
+  Arrange(30);
+  auto* w = OpenFromTooltip(13);
+  ASSERT_TRUE(w);
+  auto* list = w->_inventory.Get();
+  const auto& tabs = list->_tglFilters;
+  ASSERT_EQ(tabs.size(), 8u);
+  ASSERT_TRUE(tabs[3]._tglZired);
+  ASSERT_EQ(tabs[3]._tglSubTaps.size(), 2u);
+  EXPECT_TRUE(Shown(tabs[3]._tglZired.Get()));
+  EXPECT_FALSE(tabs[0]._tglZired) << "no sub filter 1 for the whole bag";
+  EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 120.0f);
+
+  Tap(tabs[3]._tglSubTaps[1].Get());
+  EXPECT_EQ(list->CurrentSubFilterIdx(), 1);
+  ASSERT_EQ(list->EquipItems().size(), 1u);
+  EXPECT_EQ(list->EquipItems()[0]->Uid(), 13u);
+
+  Tap(tabs[0]._mainTglTap.Get());
+  EXPECT_EQ(list->CurrentFilter(), eInventoryFilterType::ALL);
+  EXPECT_EQ(list->CurrentSubFilterIdx(), 0);
+  EXPECT_FALSE(Shown(tabs[3]._tglZired.Get()));
+  EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 180.0f);
+  Tap(tabs[1]._mainTglTap.Get());
+  EXPECT_EQ(list->CurrentFilter(), eInventoryFilterType::WEAPON);
+  EXPECT_TRUE(Shown(tabs[1]._tglZired.Get()));
+  EXPECT_TRUE(tabs[1]._tglSubTaps[0]->isOn());
+  EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 120.0f);
+}
+
 TEST_F(ui_screens_enchant, AnAbilityAtItsTopAsksFirstAndASuccessPlaysItsEffectUntilItEnds) {
   Arrange(30);
   dm->SetTutorialState(Types::eTutorialSaveType::Enchant, true);

@@ -256,7 +256,7 @@ TEST_F(ui_screens_refine, TheAllTabPutsTheStoneTheEquipmentNeedsFirstAndMarksOnl
 
   w = OpenRefine(11, 0);
   ASSERT_TRUE(w);
-  Tap(w->Inventory()->_tglFilters[0].Get());
+  Tap(w->Inventory()->_tglFilters[0]._mainTglTap.Get());
   EXPECT_EQ(w->CurFilterData()->mainTapType, eInventoryFilterType::ALL);
   std::vector<uint64_t> materials, valid;
   for (const auto& i : w->Inventory()->MaterialListList()) {
@@ -268,6 +268,48 @@ TEST_F(ui_screens_refine, TheAllTabPutsTheStoneTheEquipmentNeedsFirstAndMarksOnl
   std::vector<uint64_t> equips;
   for (const auto& i : w->Inventory()->EquipItemList()) equips.push_back(i->Uid());
   EXPECT_EQ(equips, (std::vector<uint64_t>{31, 11, 13}));
+}
+
+// The weapon tab holds the template's bar, the accessory tab gets a copy of
+// it; the other tabs have no sub filters, and their list reaches into the
+// bar's room. Each sub tab past the first stands for one sub-filter number.
+TEST_F(ui_screens_refine, TheTabsWithSubFiltersCarryTheirBarsAndTheOthersLengthenTheList) {
+  Arrange();
+  engine::LogCapture log;
+  auto* w = OpenRefine(11, 0);
+  ASSERT_TRUE(w);
+  auto* list = w->Inventory();
+  ASSERT_EQ(list->_tglFilters.size(), 8u);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "Not Found Asset Key : UI_ICON_INVENTORY_SUB_FILTER_WEAPON_01"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "Not Found Asset Key : UI_ICON_INVENTORY_SUB_FILTER_ACCESSARY_01"), 1u);
+  const auto& tabs = list->_tglFilters;
+  for (size_t j = 0; j < tabs.size(); ++j) {
+    const bool barred = j == 1 || j == 3;
+    EXPECT_EQ(static_cast<bool>(tabs[j]._tglZired), barred) << "tab " << j;
+    if (barred) EXPECT_EQ(tabs[j]._tglSubTaps.size(), 2u) << "tab " << j;
+  }
+  ASSERT_TRUE(tabs[3]._tglZired);
+  EXPECT_NE(tabs[3]._tglZired.Get(), tabs[1]._tglZired.Get());
+  // Opened on the weapon: its bar shows, the list starts under it.
+  EXPECT_TRUE(Shown(tabs[1]._tglZired.Get()));
+  EXPECT_TRUE(tabs[1]._tglSubTaps[0]->isOn());
+  EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 120.0f);
+  EXPECT_FLOAT_EQ(list->_rtInven->offsetMin().y, 150.0f) << "the single mode's bottom";
+
+  Tap(tabs[0]._mainTglTap.Get());
+  EXPECT_FALSE(Shown(tabs[1]._tglZired.Get()));
+  EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 180.0f) << "no bar: the list grows by its height";
+
+  Tap(tabs[3]._mainTglTap.Get());
+  EXPECT_TRUE(Shown(tabs[3]._tglZired.Get()));
+  EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 120.0f);
+  Tap(tabs[3]._tglSubTaps[1].Get());
+  EXPECT_EQ(list->CurrentSubFilterIdx(), 1);
+  std::vector<uint64_t> equips;
+  for (const auto& i : list->EquipItemList()) equips.push_back(i->Uid());
+  EXPECT_EQ(equips, (std::vector<uint64_t>{13})) << "sub filter 1 of the accessories: rings";
+  Tap(tabs[3]._tglSubTaps[0].Get());
+  EXPECT_EQ(list->CurrentSubFilterIdx(), 0);
 }
 
 // ---- Requests and replies.
