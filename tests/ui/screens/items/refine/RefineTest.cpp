@@ -583,12 +583,15 @@ TEST_F(ui_screens_refine, StoppingAnAutomaticRefineFromThePopupUnlocksTheWindow)
   auto sent = ExpectRefine();
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->ApplyRefine, 6);
+  sound->played.clear();
   ReplyRefine(eNetResultType::SUCCESS, 31, 3001, 6);
   auto* popup = Reward();
   ASSERT_TRUE(popup);
+  EXPECT_EQ(sound->played, (std::vector<std::string>{"SE LOOP SE_UI_REIN_READY"})) << "the wait loops its sound";
   Tick(2);
   Tap(popup->_btnStopAutoRefine.Get());
   EXPECT_FALSE(Reward());
+  EXPECT_TRUE(Played(sound->played, "SE STOP SE_UI_REIN_READY")) << "closed before the reveal, the loop ends";
   EXPECT_FALSE(w->IsAutoRefining());
   EXPECT_TRUE(w->_tglNomalRefine->interactable()) << "every way out of the task unlocks the toggles";
   EXPECT_TRUE(w->_tglMultiRefine->interactable());
