@@ -215,6 +215,14 @@ class UIPanel_EnchantMain_New : public Arvelin::UIPanel {
   const std::shared_ptr<cItemData>& EquipSlotItem() const;
   const std::shared_ptr<cItemData>& MaterialSlotItem() const;
   UIEntry_EnchantInfo* EnchantInfoView() const { return _enchantInfo.Get(); }
+  // The stone list's viewport and its first refine stone row (-1 for none).
+  engine::RectTransform* InvenMaterialInvenViewRT() const {
+    return _inventory ? _inventory->MaterialInvenViewRT() : nullptr;
+  }
+  int32_t InvenMaterialSlotIdx() const { return _inventory ? _inventory->GetViewInvenMaterialSlotIdx() : -1; }
+  void MoveInvenMaterialSlot(int32_t slotIdx) {
+    if (_inventory) _inventory->ScrollRefillCells(slotIdx);
+  }
   Arvelin::UIButton* BtnAbilityInfo() const { return _btnAbilityInfo.Get(); }
   Arvelin::UIButton* BtnEnchant() const { return _btnEnchant.Get(); }
 

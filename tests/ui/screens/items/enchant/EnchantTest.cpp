@@ -118,8 +118,9 @@ TEST_F(ui_screens_enchant, TheTooltipOpensTheWindowOnTheRingWithItsGaugesAndTheT
   EXPECT_FALSE(Shown(w->BtnAbilityInfo()));
   Tick(3);
   EXPECT_TRUE(UIManager::HasOpenWindow(Tutorial())) << "the tutorial opens while Enchant is not done";
-  EXPECT_TRUE(w->_inventory->MaterialInvenViewRT()) << "the tutorial points at the stone list";
-  EXPECT_EQ(w->_inventory->GetViewInvenMaterialSlotIdx(), -1) << "the stone list holds no refine stone";
+  ASSERT_TRUE(w->InvenMaterialInvenViewRT()) << "the tutorial points at the stone list";
+  EXPECT_EQ(w->InvenMaterialInvenViewRT(), w->_inventory->_materialInvenScrollRect->viewport());
+  EXPECT_EQ(w->InvenMaterialSlotIdx(), -1) << "the stone list holds no refine stone";
 
   w->OnSelectMaterialItem(true, Bag(81));
   ASSERT_TRUE(Shown(w->BtnAbilityInfo()));
