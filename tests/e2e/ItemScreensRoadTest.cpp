@@ -54,6 +54,30 @@ W* Shown() {
   return w && UIManager::HasOpenWindow<W>() && w->gameObject()->activeInHierarchy() ? w : nullptr;
 }
 
+// Buttons take a press only some time after the last one: a second apart.
+struct Presser {
+  double pressedAt = 0;
+  bool Tap(engine::Component* widget, double now) {
+    if (now < pressedAt + 1 || !Live(widget)) return false;
+    engine::UITestDriver::Press(widget->gameObject());
+    pressedAt = now;
+    return true;
+  }
+  // On the settled field, the field menu's bag button (through the drop
+  // menu when it is folded); true once the bag is open.
+  bool OpenBag(double now) {
+    ZoneWorld* zone = WorldManager::curZoneWorld();
+    WorldManager* wm = WorldManager::inst();
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
+      return false;
+    if (Shown<UIPopup_InventoryMain_New>()) return true;
+    if (!Tap(hud->MenuButton(Menu::InventoryMain), now) && !hud->IsOpenDropMenu())
+      Tap(hud->MenuButton(Menu::DropMenuOpen), now);
+    return false;
+  }
+};
+
 // The knight's worn item uids by slot order, none when nothing is worn.
 std::vector<uint64_t> Worn() {
   std::vector<uint64_t> out;
@@ -76,17 +100,12 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   int phase = 0;
-  double phaseAt = 0, pressedAt = 0;
+  double phaseAt = 0;
   std::string failure, waited = "the field", confirmation, autoLabel;
   bool rewardShown = false, backInInventory = false, dustInBag = false;
   vorn::e2e::Script script;
-  // Buttons take a press only some time after the last one: a second apart.
-  auto tap = [&](engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Live(widget)) return false;
-    engine::UITestDriver::Press(widget->gameObject());
-    pressedAt = now;
-    return true;
-  };
+  Presser presser;
+  auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
   auto next = [&](double now) {
     ++phase;
     phaseAt = now;
@@ -96,8 +115,6 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
     return c ? c->BtnSelect() : nullptr;
   };
   script.then = [&](double now) {
-    ZoneWorld* zone = WorldManager::curZoneWorld();
-    WorldManager* wm = WorldManager::inst();
     auto* bag = Shown<UIPopup_InventoryMain_New>();
     auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
     if (phase > 0 && now > phaseAt + 20) {
@@ -105,18 +122,10 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
       return true;
     }
     switch (phase) {
-      case 0: {
-        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
-          return false;
+      case 0:
         waited = "the bag button";
-        if (bag) {
-          next(now);
-        } else if (!tap(hud->MenuButton(Menu::InventoryMain), now) && !hud->IsOpenDropMenu()) {
-          tap(hud->MenuButton(Menu::DropMenuOpen), now);
-        }
+        if (presser.OpenBag(now)) next(now);
         return false;
-      }
       case 1:
         waited = "the sword's cell, then its tooltip";
         if (tooltip && tooltip->Info() && tooltip->Info()->ItemIndex() == 1101) {
@@ -229,15 +238,11 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   int phase = 0;
-  double phaseAt = 0, pressedAt = 0;
+  double phaseAt = 0;
   std::string failure, waited = "the field", slotName;
   vorn::e2e::Script script;
-  auto tap = [&](engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Live(widget)) return false;
-    engine::UITestDriver::Press(widget->gameObject());
-    pressedAt = now;
-    return true;
-  };
+  Presser presser;
+  auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
   auto next = [&](double now) {
     ++phase;
     phaseAt = now;
@@ -247,8 +252,6 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
     return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
   };
   script.then = [&](double now) {
-    ZoneWorld* zone = WorldManager::curZoneWorld();
-    WorldManager* wm = WorldManager::inst();
     auto* bag = Shown<UIPopup_InventoryMain_New>();
     auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
     auto* refine = Shown<UIPanel_RefineMain>();
@@ -257,18 +260,10 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
       return true;
     }
     switch (phase) {
-      case 0: {
-        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
-          return false;
+      case 0:
         waited = "the bag button";
-        if (bag) {
-          next(now);
-        } else if (!tap(hud->MenuButton(Menu::InventoryMain), now) && !hud->IsOpenDropMenu()) {
-          tap(hud->MenuButton(Menu::DropMenuOpen), now);
-        }
+        if (presser.OpenBag(now)) next(now);
         return false;
-      }
       case 1: {
         waited = "the sword's tooltip";
         if (tooltip && tooltip->Info() && tooltip->Info()->ItemIndex() == 1101) {
