@@ -555,6 +555,10 @@ void UIEntry_RefineInventory::Awake() {
                                   }));
 }
 
+int64_t UIEntry_RefineInventory::SelectedMaterialItemIndex() const {
+  return _selectMaterialItem ? _selectMaterialItem->Index() : 0;
+}
+
 void UIEntry_RefineInventory::Init(std::shared_ptr<cRefineFilterData> filter, SelectFn onSelectEquip,
                                    SelectFn onSelectMaterial) {
   Init(std::move(filter), std::move(onSelectEquip), std::move(onSelectMaterial), {}, {});

@@ -217,6 +217,8 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
   const std::vector<std::shared_ptr<cItemData>>& MaterialListList() const { return _materialItemList; }
 
   int32_t CurrentSubFilterIdx() const { return _currentSubFilterIdx; }
+  // The item index of the material the owner has in its slot, 0 for none.
+  int64_t SelectedMaterialItemIndex() const;
 
   std::vector<cTapToggle> _tglFilters;
   engine::Ref<engine::RectTransform> _rtInven;

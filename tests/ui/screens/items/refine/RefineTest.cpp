@@ -233,6 +233,7 @@ TEST_F(ui_screens_refine, TheTooltipsRefineButtonOpensTheWindowOnTheItemWithItsL
   ASSERT_TRUE(w->_slotEquipItem->ItemData());
   EXPECT_EQ(w->_slotEquipItem->ItemData()->Uid(), 11u);
   EXPECT_EQ(w->CurFilterData()->mainTapType, eInventoryFilterType::WEAPON);
+  EXPECT_EQ(w->Inventory()->SelectedMaterialItemIndex(), 0) << "no stone yet";
   std::vector<uint64_t> equips, materials;
   for (const auto& i : w->Inventory()->EquipItemList()) equips.push_back(i->Uid());
   for (const auto& i : w->Inventory()->MaterialListList()) materials.push_back(i->Uid());
@@ -319,6 +320,7 @@ TEST_F(ui_screens_refine, ARefineBelowTheSafeStepShowsItsResultInTheWindow) {
   EventSpy<cItemRefine> refined(eEventType::ITEM_REFINE);
   auto* w = OpenRefine(11, 51);
   ASSERT_TRUE(w);
+  EXPECT_EQ(w->Inventory()->SelectedMaterialItemIndex(), 5101) << "the lists know the slotted stone";
   EXPECT_EQ(w->_refineInfo->Cost(), 30);
   EXPECT_EQ(Text(w->_refineInfo->_txtRefineCost.Get()), "30");
   EXPECT_EQ(Text(w->_refineInfo->_txtRefineStepsAfter[0].Get()), "3(50%)");
