@@ -600,22 +600,28 @@ void UIPanel_EnchantMain_New::UpdateAbilityButton() {
   SetShown(_btnAbilityInfo, EquipSlotItem() && MaterialSlotItem());
 }
 
+void UIPanel_EnchantMain_New::OnSelectUnEquipItem() {
+  _inventory->ClearSelectEquipItem(nullptr);
+  _enchantInfo->Setup(EquipSlotItem(), MaterialSlotItem());
+  SetShown(_btnEnchant, false);
+  UpdateAbilityButton();
+}
+
+void UIPanel_EnchantMain_New::OnSelectUnMaterialItem() {
+  _inventory->ClearSelectMaterialItem(nullptr);
+  _enchantInfo->Setup(EquipSlotItem(), MaterialSlotItem());
+  UpdateAbilityButton();
+}
+
 void UIPanel_EnchantMain_New::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   _isCompleteSet = false;
   engine::Ref<UIPanel_EnchantMain_New> self(this);
   _slotEquipItem->Init([self] {
-    if (!self) return;
-    self->_inventory->ClearSelectEquipItem(nullptr);
-    self->_enchantInfo->Setup(self->EquipSlotItem(), self->MaterialSlotItem());
-    SetShown(self->_btnEnchant, false);
-    self->UpdateAbilityButton();
+    if (self) self->OnSelectUnEquipItem();
   });
   _slotMaterialItem->Init([self] {
-    if (!self) return;
-    self->_inventory->ClearSelectMaterialItem(nullptr);
-    self->_enchantInfo->Setup(self->EquipSlotItem(), self->MaterialSlotItem());
-    self->UpdateAbilityButton();
+    if (self) self->OnSelectUnMaterialItem();
   });
   const UIEntry_EnchantInventory_New::SelectFn onEquip = [self](bool s, std::shared_ptr<cItemData> i) {
     if (self) self->OnSelectEquipItem(s, std::move(i));

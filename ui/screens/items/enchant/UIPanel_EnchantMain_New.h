@@ -209,6 +209,9 @@ class UIPanel_EnchantMain_New : public Arvelin::UIPanel {
   void Close(engine::AnyArgs args_) override;
   void OnSelectEquipItem(bool select, std::shared_ptr<cItemData> item);
   void OnSelectMaterialItem(bool select, std::shared_ptr<cItemData> item);
+  // A slot emptied itself: the lists' marks, the view and the buttons follow.
+  void OnSelectUnEquipItem();
+  void OnSelectUnMaterialItem();
   void OnClickBtn_Enchant();
   void ClearSelectedItems();
 

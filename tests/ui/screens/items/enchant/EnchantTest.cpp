@@ -140,6 +140,14 @@ TEST_F(ui_screens_enchant, TheTooltipOpensTheWindowOnTheRingWithItsGaugesAndTheT
   EXPECT_EQ(info->Grades()[0], 2) << "equal to the third range's end keeps grade 2";
   EXPECT_EQ(Text(info->_abilitiesValue[0].Get()), "30UI_ENCHANT_MAX_VALUE");
   EXPECT_TRUE(Shown(w->BtnAbilityInfo()));
+  // A tap on the slotted stone empties its slot, and the window follows.
+  Tap(w->_slotMaterialItem->_itemIcon->BtnSelect());
+  EXPECT_FALSE(w->MaterialSlotItem());
+  EXPECT_FALSE(Shown(w->BtnAbilityInfo()));
+  EXPECT_EQ(Text(info->_txtNotice.Get()), "UI_ENCHANT_NONE_MATERIAL_ITEM_TEXT");
+  EXPECT_EQ(info->Cost(), 0);
+  EXPECT_FALSE(Bag(81)->IsSelected) << "the stone rows lose their mark";
+  ASSERT_TRUE(w->EquipSlotItem()) << "the ring stays";
 
   UIManager::OpenWindow<UIPanel_EnchantMain_New>(engine::AnyList{engine::Any(Bag(83))});
   Tick(3);
