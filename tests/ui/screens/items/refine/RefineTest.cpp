@@ -1034,9 +1034,12 @@ TEST_F(ui_screens_refine_multi, TheListsSelectOrOpenTheTooltipAndTutorialsFindTh
   auto* cell = inv->GetMaterialInvenViewItem(5104);
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->ItemData()->Uid(), 54u);
+  EXPECT_FLOAT_EQ(inv->_rtInven->offsetMin().y, 150.0f);
   Tap(w->_tglMultiRefine.Get());
   EXPECT_TRUE(Shown(inv->_areaSelect.Get()));
   EXPECT_TRUE(inv->_tglSelectMode->isOn());
+  EXPECT_FLOAT_EQ(inv->_rtInven->offsetMin().y, 200.0f) << "the list makes room for the select area";
+  EXPECT_FALSE(inv->_tglFilters[5]._mainTglTap->interactable()) << "no artifacts in a multi refine";
   // Tooltip mode: a tap on a row opens the tooltip and registers nothing.
   Tap(inv->_tglSelectMode.Get());
   auto* m = w->_multiRefine.Get();
