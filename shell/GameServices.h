@@ -218,6 +218,10 @@ class IGameSound {
   virtual void PlayBGM(int64_t /*index*/, float /*duration*/, float /*scale*/) {}
   virtual void StopBGM() {}
   virtual void PlaySE(std::string_view /*name*/) {}
+  // Loops on the shared effect source until the next effect replaces it.
+  virtual void PlaySELoop(std::string_view /*name*/) {}
+  // Stops the shared effect source while it still plays `name`.
+  virtual void StopSE(std::string_view /*name*/) {}
   // A voice on the voice source; one-shot layers it over the playing one.
   virtual void PlayVoice(std::string_view /*name*/, bool /*oneShot*/) {}
   virtual engine::Routine LoadSoundController() { return {}; }

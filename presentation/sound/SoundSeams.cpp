@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "framework/BaseSoundManager.h"
@@ -19,6 +20,14 @@ class SoundGameService final : public IGameSound {
   void StopBGM() override { SoundManager::StopBGM(); }
   void PlaySE(std::string_view name) override {
     if (SoundManager::inst()) Arvelin::BaseSoundManager::PlaySE(std::string(name));
+  }
+  void PlaySELoop(std::string_view name) override {
+    if (SoundManager::inst()) Arvelin::BaseSoundManager::PlaySE(std::string(name), true);
+  }
+  void StopSE(std::string_view name) override {
+    if (!SoundManager::inst()) return;
+    engine::AudioSource* se = Arvelin::BaseSoundManager::audioSourceSE();
+    if (se && se->clip() && se->clip()->name() == name && se->isPlaying()) se->Stop();
   }
   void PlayVoice(std::string_view name, bool oneShot) override { SoundManager::PlayVoice(std::string(name), oneShot); }
   engine::Routine LoadSoundController() override { return SoundManager::LoadSoundController(); }

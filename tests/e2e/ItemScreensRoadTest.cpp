@@ -26,6 +26,7 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -53,6 +54,30 @@ W* Shown() {
   return w && UIManager::HasOpenWindow<W>() && w->gameObject()->activeInHierarchy() ? w : nullptr;
 }
 
+// Buttons take a press only some time after the last one: a second apart.
+struct Presser {
+  double pressedAt = 0;
+  bool Tap(engine::Component* widget, double now) {
+    if (now < pressedAt + 1 || !Live(widget)) return false;
+    engine::UITestDriver::Press(widget->gameObject());
+    pressedAt = now;
+    return true;
+  }
+  // On the settled field, the field menu's bag button (through the drop
+  // menu when it is folded); true once the bag is open.
+  bool OpenBag(double now) {
+    ZoneWorld* zone = WorldManager::curZoneWorld();
+    WorldManager* wm = WorldManager::inst();
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
+      return false;
+    if (Shown<UIPopup_InventoryMain_New>()) return true;
+    if (!Tap(hud->MenuButton(Menu::InventoryMain), now) && !hud->IsOpenDropMenu())
+      Tap(hud->MenuButton(Menu::DropMenuOpen), now);
+    return false;
+  }
+};
+
 // The knight's worn item uids by slot order, none when nothing is worn.
 std::vector<uint64_t> Worn() {
   std::vector<uint64_t> out;
@@ -75,17 +100,12 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   int phase = 0;
-  double phaseAt = 0, pressedAt = 0;
+  double phaseAt = 0;
   std::string failure, waited = "the field", confirmation, autoLabel;
   bool rewardShown = false, backInInventory = false, dustInBag = false;
   vorn::e2e::Script script;
-  // Buttons take a press only some time after the last one: a second apart.
-  auto tap = [&](engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Live(widget)) return false;
-    engine::UITestDriver::Press(widget->gameObject());
-    pressedAt = now;
-    return true;
-  };
+  Presser presser;
+  auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
   auto next = [&](double now) {
     ++phase;
     phaseAt = now;
@@ -95,8 +115,6 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
     return c ? c->BtnSelect() : nullptr;
   };
   script.then = [&](double now) {
-    ZoneWorld* zone = WorldManager::curZoneWorld();
-    WorldManager* wm = WorldManager::inst();
     auto* bag = Shown<UIPopup_InventoryMain_New>();
     auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
     if (phase > 0 && now > phaseAt + 20) {
@@ -104,18 +122,10 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
       return true;
     }
     switch (phase) {
-      case 0: {
-        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
-          return false;
+      case 0:
         waited = "the bag button";
-        if (bag) {
-          next(now);
-        } else if (!tap(hud->MenuButton(Menu::InventoryMain), now) && !hud->IsOpenDropMenu()) {
-          tap(hud->MenuButton(Menu::DropMenuOpen), now);
-        }
+        if (presser.OpenBag(now)) next(now);
         return false;
-      }
       case 1:
         waited = "the sword's cell, then its tooltip";
         if (tooltip && tooltip->Info() && tooltip->Info()->ItemIndex() == 1101) {
@@ -216,6 +226,110 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && e.request.rfind("Item", 0) == 0)
       EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.request << ": " << e.outcome;
+}
+
+// The refine road: the sword's tooltip opens the refine window, the player
+// picks a weapon stone from its list and refines; the game server refines
+// the sword to the step asked with one stone, and the window and the bag
+// show what it answered.
+TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
+  constexpr uint64_t kStones = 8000008;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-refine-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double phaseAt = 0;
+  std::string failure, waited = "the field", slotName;
+  vorn::e2e::Script script;
+  Presser presser;
+  auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
+  auto next = [&](double now) {
+    ++phase;
+    phaseAt = now;
+  };
+  auto bagItem = [](uint64_t uid) {
+    auto* dm = DataManager::inst();
+    return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
+  };
+  script.then = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+    auto* refine = Shown<UIPanel_RefineMain>();
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    switch (phase) {
+      case 0:
+        waited = "the bag button";
+        if (presser.OpenBag(now)) next(now);
+        return false;
+      case 1: {
+        waited = "the sword's tooltip";
+        if (tooltip && tooltip->Info() && tooltip->Info()->ItemIndex() == 1101) {
+          next(now);
+        } else if (bag && bag->_groupList) {
+          UISlot_ItemIcon* c = bag->_groupList->GetViewItem(1101, false);
+          if (c) tap(c->BtnSelect(), now);
+        }
+        return false;
+      }
+      case 2: {
+        waited = "the refine button";
+        auto* buttons = tooltip && tooltip->Info() ? tooltip->Info()->_groupBtn.Get() : nullptr;
+        if (refine) {
+          next(now);
+        } else if (buttons && buttons->_btnRefine && buttons->_btnRefine->interactable()) {
+          tap(buttons->_btnRefine.Get(), now);
+        }
+        return false;
+      }
+      case 3: {
+        waited = "the stone in the refine window's list";
+        if (!refine || !refine->_slotEquipItem->ItemData() || refine->_slotEquipItem->ItemData()->Uid() != kSword)
+          return false;
+        if (refine->_slotMaterialItem->ItemData() && refine->_slotMaterialItem->ItemData()->Uid() == kStones) {
+          next(now);
+          return false;
+        }
+        for (const auto& slot : refine->Inventory()->_materialInvenScrollRect->ViewItemList()) {
+          auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+          if (cell && cell->ItemData() && cell->ItemData()->Uid() == kStones) tap(cell->BtnSelect(), now);
+        }
+        return false;
+      }
+      case 4:
+        waited = "the refine press";
+        if (refine && tap(refine->BtnRefine(), now)) next(now);
+        return false;
+      case 5: {
+        waited = "the sword at step 1 and one stone used";
+        const auto sword = bagItem(kSword);
+        const auto stones = bagItem(kStones);
+        if (!sword || sword->RefineCount() != 1 || !stones || stones->StackCount() != 2 || !refine) return false;
+        slotName = Text(refine->_slotEquipItem->_txtItemName.Get());
+        next(now);
+        return false;
+      }
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("refine"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 6)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_NE(slotName.find("+1"), std::string::npos) << slotName;
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "ItemRefine") {
+      heard.push_back(e.fields);
+      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
+    }
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000008, ApplyRefine: 1 }"}))
+      << run.peers;
 }
 
 }  // namespace

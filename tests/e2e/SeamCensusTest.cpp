@@ -48,7 +48,10 @@
 #include "ui/screens/shop/UIPanel_NpcShop.h"
 #include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
+#include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
+#include "ui/screens/items/refine/UIPopup_RefineReward.h"
+#include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/mail/MailWindows.h"
 #include "tests/e2e/RoadPlay.h"
 
@@ -92,6 +95,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
       // The refine window (the item tooltip).
       {"UIPanel_RefineMain", &VORN::UIPanel_RefineMain::StaticType()},
+      // Its result and odds popups, and the upgrade and enchant windows the
+      // tooltip opens by class name.
+      {"UIPopup_RefineReward", &VORN::UIPopup_RefineReward::StaticType()},
+      {"UIPopup_RefineProbability", &VORN::UIPopup_RefineProbability::StaticType()},
+      {"UIPopup_Upgrade", &VORN::UIPopup_Upgrade::StaticType()},
+      {"UIPanel_EnchantMain_New", &VORN::UIPanel_EnchantMain_New::StaticType()},
       // The mailbox (the field menu, the hot key); its popups open from the
       // mailbox and from the mail model's replies.
       {"UIPanel_MailMain", &VORN::UIPanel_MailMain::StaticType()},

@@ -1,4 +1,4 @@
-// The game peers' item model: equip, swap, take-off and extract change the
+// The game peers' item model: equip, swap, take-off, extract and refine change the
 // bag and the worn items as a server does, what a server refuses is refused
 // with its result code and changes nothing, and every reply and push packs
 // as the schema's table.
@@ -201,6 +201,69 @@ TEST(item_model, ABrokenSectionIsRefusedByName) {
                            {"uid": 2, "item": 1102}]}})",
                            R"({"worn": {"7000009": [{"uid": 1, "item": 1101}]}})"})
     EXPECT_THROW(ItemModel::Parse(Json::parse(text), tables), std::runtime_error) << text;
+}
+
+// The sword 1 (step 0 or `step`), the ring 3 that no refine takes, potions
+// 5 and three weapon stones 7 (one, with `lastStone`).
+ItemModel RefineModel(int step = 0, bool lastStone = false) {
+  Json section = Json::parse(R"({"bag": [{"uid": 1, "item": 1101}, {"uid": 3, "item": 1103},
+    {"uid": 5, "item": 2101, "stack": 5}, {"uid": 7, "item": 2401, "stack": 3}]})");
+  section["bag"][0]["refine"] = step;
+  if (lastStone) section["bag"][3]["stack"] = 1;
+  return ItemModel(ItemModel::Parse(section, vorn::test::FieldModel::RoadTables()));
+}
+
+Json RefineRequest(uint64_t item, uint64_t stone, int step) {
+  return {{"Type", 1}, {"ItemUid", item}, {"ResourceUid", stone}, {"ApplyRefine", step}};
+}
+
+TEST(item_model, ARefineRaisesTheSwordToTheStepAskedAndUsesOneStone) {
+  ItemModel m = RefineModel();
+  FieldAnswer a = m.Refine(RefineRequest(1, 7, 1));
+  EXPECT_TRUE(a.refusal.empty()) << a.refusal;
+  EXPECT_EQ(a.reply["Result"], 0);
+  EXPECT_EQ(a.reply["Info"]["Refine"], 1);
+  EXPECT_EQ(a.reply["Info"]["ItemBaseInfo"]["Uid"], 1);
+  EXPECT_TRUE(BagPacks("ItemRefine", a.reply));
+  ASSERT_EQ(a.pushes.size(), 1u);
+  EXPECT_EQ(a.pushes[0].name, "NtfyItemModify");
+  EXPECT_EQ(a.pushes[0].message["List"][0]["ItemBaseInfo"]["Stack"], 2);
+  EXPECT_EQ(m.bag()[0].refine, 1);
+  EXPECT_EQ(m.Bag().pushes[0].message["List"][0]["Refine"], 1) << "the bag tells the step again";
+
+  ItemModel last = RefineModel(0, true);
+  a = last.Refine(RefineRequest(1, 7, 1));
+  ASSERT_EQ(a.pushes.size(), 1u);
+  EXPECT_EQ(a.pushes[0].name, "NtfyItemDelete") << "the last stone leaves the bag";
+  EXPECT_EQ(BagUids(last.bag()), (std::vector<uint64_t>{1, 3, 5}));
+}
+
+TEST(item_model, ARefineTheServerRefusesChangesNothing) {
+  const struct Case {
+    const char* what;
+    int step;
+    Json request;
+    int code;
+  } cases[] = {
+      {"an unknown item", 0, RefineRequest(99, 7, 1), 32},
+      {"an item no refine takes", 0, RefineRequest(3, 7, 1), 359},
+      {"a potion for a stone", 0, RefineRequest(1, 5, 1), 360},
+      {"an unknown stone", 0, RefineRequest(1, 99, 1), 364},
+      {"two steps with a one-step stone", 0, RefineRequest(1, 7, 2), 5},
+      {"the step it has", 0, RefineRequest(1, 7, 0), 5},
+      {"a step below it", 4, RefineRequest(1, 7, 3), 5},
+      {"past the highest step", 15, RefineRequest(1, 7, 16), 361},
+  };
+  for (const Case& c : cases) {
+    ItemModel m = RefineModel(c.step);
+    const FieldAnswer a = m.Refine(c.request);
+    EXPECT_EQ(a.reply["Result"], c.code) << c.what;
+    EXPECT_FALSE(a.refusal.empty()) << c.what;
+    EXPECT_TRUE(a.pushes.empty()) << c.what;
+    EXPECT_EQ(m.bag()[0].refine, c.step) << c.what;
+    EXPECT_EQ(m.bag()[3].stack, 3) << c.what;
+    EXPECT_TRUE(BagPacks("ItemRefine", a.reply)) << c.what;
+  }
 }
 
 }  // namespace

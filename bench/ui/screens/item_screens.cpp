@@ -1,8 +1,10 @@
 // The item screens' hot paths: the inventory list's refilter over 1,000 bag
 // items with 33 worn by the hero team (it runs on every bag change and tab
 // switch; goal < 0.3 ms, no allocation beyond the row arrays, reported per
-// refilter), each mode's item order alone, and 1,000 tooltip open and close
-// cycles, after which the live object count is where it started.
+// refilter), the same refilter of the refine and enchant lists (worn items
+// included; goal < 0.3 ms), each mode's item order alone, and 1,000 tooltip
+// open and close cycles, after which the live object count is where it
+// started.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -35,13 +37,16 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemEquipTable.h"
 #include "tables/gen/cItemFilterTable.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "tests/support/AllocationCounter.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIServices.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/ScreenTemplates.h"
 #include "ui/screens/items/inventory/InventoryRules.h"
+#include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 
 namespace {
@@ -97,10 +102,12 @@ struct ItemScreensWorld {
                ",\"EXTRACT_INDEX\":" + (k % 4 == 0 ? "900" : "0") + "}";
       if (equip)
         equips += (equips.size() > 1 ? "," : "") + std::string("{\"ITEM_INDEX\":") + std::to_string(index) +
-                  ",\"MAIN_ABILITY_TYPE\":21,\"MAIN_ABILITY_VALUE\":" + std::to_string(10 + (k * 37) % 90) + "}";
+                  ",\"MAIN_ABILITY_TYPE\":21,\"MAIN_ABILITY_VALUE\":" + std::to_string(10 + (k * 37) % 90) +
+                  ",\"REIN_INDEX\":1,\"ENCHANT_ABILITY_COUNT\":3}";
     }
     Rows(TableManager::itemBasicTable(), items + "]");
     Rows(TableManager::itemEquipTable(), equips + "]");
+    Rows(TableManager::systemValueTable(), R"([{"SYSTEMVALUEKEY":"ITEM_REIN_MAX","TYPE":"INT32","VALUE":15}])");
     // Every sub filter under the all tab, and each main tab's own.
     std::string filters = "[";
     const int subs[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 37, 39};
@@ -189,6 +196,48 @@ BENCHMARK(BM_InventoryFilteringBy)
     ->Arg(static_cast<int>(eInventoryMode::Decomposition))
     ->Arg(static_cast<int>(eInventoryMode::QuickSlotRegist))
     ->Unit(benchmark::kMicrosecond);
+
+// The refine and enchant lists' refilter with the worn items shown, in
+// their windows opened on a bag weapon: the equipment list only (the stones
+// are rebuilt on a main-tab change alone).
+template <class W, class List>
+void ListFilteringBy(benchmark::State& state, List* (*listOf)(W*), void (*refilter)(List*)) {
+  ItemScreensWorld world;
+  const auto bag = world.dm->inventoryData().GetAllInvenItems();
+  UIManager::OpenWindow<W>(engine::AnyList{engine::Any(bag.front())});
+  engine::Engine::RunFrames(10, 1.0f / 60.0f);
+  auto* w = UIManager::GetWindow<W>();
+  List* list = w ? listOf(w) : nullptr;
+  if (!list || !list->_tglShowEquipItems) {
+    state.SkipWithError("no list");
+    return;
+  }
+  list->_tglShowEquipItems->SetIsOnWithoutNotify(true);
+  uint64_t refilters = 0;
+  const uint64_t before = vorn::test::AllocationCount();
+  for (auto _ : state) {
+    refilter(list);
+    ++refilters;
+  }
+  const uint64_t allocations = vorn::test::AllocationCount() - before;
+  state.counters["rows"] = static_cast<double>(list->_inventoryScrollRect->ItemSetupArgList().size());
+  state.counters["allocs_per_refilter"] =
+      refilters ? static_cast<double>(allocations) / static_cast<double>(refilters) : 0.0;
+}
+
+void BM_RefineListFilteringBy(benchmark::State& state) {
+  ListFilteringBy<UIPanel_RefineMain, UIEntry_RefineInventory>(
+      state, [](UIPanel_RefineMain* w) { return w->Inventory(); },
+      [](UIEntry_RefineInventory* l) { l->FilteringBy(eInventoryFilterType::ALL, 0, true); });
+}
+BENCHMARK(BM_RefineListFilteringBy)->Unit(benchmark::kMicrosecond);
+
+void BM_EnchantListFilteringBy(benchmark::State& state) {
+  ListFilteringBy<UIPanel_EnchantMain_New, UIEntry_EnchantInventory_New>(
+      state, [](UIPanel_EnchantMain_New* w) { return w->_inventory.Get(); },
+      [](UIEntry_EnchantInventory_New* l) { l->FilteringBy(eInventoryFilterType::ALL, 0, true); });
+}
+BENCHMARK(BM_EnchantListFilteringBy)->Unit(benchmark::kMicrosecond);
 
 // Each mode's comparator alone over the bag (copied per pass, as the list
 // gathers it).

@@ -20,6 +20,7 @@ class SoundSeamsTest : public soundtest::SoundTest {
 TEST_F(SoundSeamsTest, TheMakerCreatesTheManagerAndTheSeamsDriveIt) {
   Clip("BGM_Field", 20.0f);
   Clip("SE_UI_CHARACTER_LVUP", 1.0f);
+  Clip("SE_UI_REIN_READY", 1.0f);
   Clip("VOICE_PC_KNIGHT_LevelUp_01", 1.0f);
   Settings("{}");
   shelltest::Rows(VORN::TableManager::soundTable(), R"([{"SOUND_INDEX":1001,"SOUND_ASSETKEY":"F"}])");
@@ -65,6 +66,29 @@ TEST_F(SoundSeamsTest, TheMakerCreatesTheManagerAndTheSeamsDriveIt) {
   Seconds(0.6f);
   EXPECT_EQ(Arvelin::BaseSoundManager::audioSourceSE()->playLog(), (std::vector<std::string>{"SE_UI_CHARACTER_LVUP"}));
   EXPECT_EQ(PooledPlayNames(), (std::vector<std::string>{"VOICE_PC_KNIGHT_LevelUp_01"}));
+
+  // A loop plays on the shared effect source until it is stopped by name
+  // or replaced by the next effect; another name stops nothing.
+  engine::AudioSource* shared = Arvelin::BaseSoundManager::audioSourceSE();
+  game->PlaySELoop("SE_UI_REIN_READY");
+  Seconds(0.3f);
+  ASSERT_NE(shared->clip(), nullptr);
+  EXPECT_EQ(shared->clip()->name(), "SE_UI_REIN_READY");
+  EXPECT_TRUE(shared->loop());
+  Seconds(2.0f);
+  EXPECT_TRUE(shared->isPlaying()) << "past the clip's length";
+  game->StopSE("SE_UI_CHARACTER_LVUP");
+  EXPECT_TRUE(shared->isPlaying());
+  game->StopSE("SE_UI_REIN_READY");
+  EXPECT_FALSE(shared->isPlaying());
+  game->PlaySELoop("SE_UI_REIN_READY");
+  Seconds(0.3f);
+  game->PlaySE("SE_UI_CHARACTER_LVUP");
+  Seconds(0.3f);
+  EXPECT_FALSE(shared->loop()) << "the next effect replaces the loop";
+  EXPECT_EQ(shared->clip(), nullptr);
+  game->StopSE("SE_UI_REIN_READY");
+  EXPECT_TRUE(shared->isPlaying()) << "the one-shot that replaced it plays on";
 }
 
 }  // namespace

@@ -367,12 +367,15 @@ class StateBuilder {
 };
 
 // --- Sound -------------------------------------------------------------------------
-// What the screens play, in order: "SE <key>" and "VOICE <clip>" (with " once"
-// for a one-shot).
+// What the screens play, in order: "SE <key>" ("SE LOOP <key>" looping,
+// "SE STOP <key>" to stop it) and "VOICE <clip>" (with " once" for a
+// one-shot).
 class SoundSpy final : public VORN::IGameSound {
  public:
   std::vector<std::string> played;
   void PlaySE(std::string_view name) override { played.push_back("SE " + std::string(name)); }
+  void PlaySELoop(std::string_view name) override { played.push_back("SE LOOP " + std::string(name)); }
+  void StopSE(std::string_view name) override { played.push_back("SE STOP " + std::string(name)); }
   void PlayVoice(std::string_view name, bool oneShot) override {
     played.push_back("VOICE " + std::string(name) + (oneShot ? " once" : ""));
   }

@@ -10,6 +10,7 @@
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/ExtensionsUI.h"
+#include "framework/MyDebug.h"
 #include "messages/c2s/ItemRefine_records.h"
 #include "messages/common/Records_records.h"
 #include "net/tcp/NetworkManager.h"
@@ -26,6 +27,7 @@
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
 #include "tables/ext/EnumText.h"
+#include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cItemAbilityTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemEquipTable.h"
@@ -288,26 +290,78 @@ void UIEntry_EnchantInfo::Redraw(bool result) {
 // ---- Lists.
 
 void UIEntry_EnchantInventory_New::DeclareFields(engine::WidgetFields<UIEntry_EnchantInventory_New>& f) {
-  f.Field("_tglFilters", &UIEntry_EnchantInventory_New::_tglFilters);
   f.Field("_tglShowEquipItems", &UIEntry_EnchantInventory_New::_tglShowEquipItems);
-  LoopListField(f, "_inventoryScrollRect", &UIEntry_EnchantInventory_New::_inventoryScrollRect,
+  LoopListField(f, "_rtInven/_inventoryScrollRect", &UIEntry_EnchantInventory_New::_inventoryScrollRect,
                 {"UISlot_ItemIcon", {400.0f, 500.0f}, LoopScrollRectDirection::Vertical, 0.0f, 4, {100.0f, 100.0f}});
   LoopListField(f, "_materialInvenScrollRect", &UIEntry_EnchantInventory_New::_materialInvenScrollRect,
                 {"UISlot_ItemIcon", {500.0f, 110.0f}, LoopScrollRectDirection::Horizontal});
 }
 
+void UIEntry_EnchantInventory_New::DeclareParts(engine::TemplateParts<UIEntry_EnchantInventory_New>& p) {
+  p.Part("_inventoryScrollRect", &UIEntry_EnchantInventory_New::_inventoryScrollRect);
+  p.Part("_materialInvenScrollRect", &UIEntry_EnchantInventory_New::_materialInvenScrollRect);
+  p.Part("_rtInven", &UIEntry_EnchantInventory_New::_rtInven);
+  p.Part("_arcaneSlot", &UIEntry_EnchantInventory_New::_arcaneSlot);
+}
+
+void UIEntry_EnchantInventory_New::BuildTemplate(engine::TemplateContext& t, UIEntry_EnchantInventory_New& list) {
+  items::BuildTabRow(t, list._tglFilters, kTabs, t.Value("barTab", 1),
+                     [](int32_t tab) { return static_cast<eInventoryFilterType>(tab); });
+  list._rtInven = t.Child("_rtInven")->GetComponent<engine::RectTransform>();
+  list._rtInven->SetAnchors({0, 0}, {1, 1});
+  list._rtInven->SetOffsetMax({0.0f, -t.Value("topOffset", 120.0f)});
+  list._arcaneSlot = t.Child("_arcaneSlot");
+}
+
 void UIEntry_EnchantInventory_New::Awake() {
   Arvelin::UIEntry::Awake();
   engine::Ref<UIEntry_EnchantInventory_New> self(this);
-  for (size_t i = 0; i < kTabs; ++i)
-    if (_tglFilters[i])
-      Arvelin::Extensions::SetEvent(_tglFilters[i].Get(), std::function<void(bool)>([self, i](bool on) {
-                                      if (self && on) self->FilteringBy(static_cast<eInventoryFilterType>(i), 0, false);
+  for (int32_t i = 0; i < static_cast<int32_t>(_tglFilters.size()); ++i)
+    if (_tglFilters[i]._mainTglTap)
+      Arvelin::Extensions::SetEvent(_tglFilters[i]._mainTglTap.Get(), std::function<void(bool)>([self, i](bool on) {
+                                      if (!self) return;
+                                      cTapToggle& tab = self->_tglFilters[i];
+                                      if (!on && tab._tglZired)
+                                        tab._tglZired->gameObject()->SetActive(false);
+                                      else
+                                        self->OnClickMainTap(i, tab._filterType);
                                     }));
+  // The sub tabs of tab 5 come from the consumables' records and those of
+  // tab 6 from the artifacts', as the bag's tab row orders them.
+  const auto recordType = [](int32_t tab) {
+    return static_cast<eInventoryFilterType>(tab == 5 ? 6 : tab == 6 ? 5 : tab);
+  };
+  const bool hasBar = std::any_of(_tglFilters.begin(), _tglFilters.end(), [](const auto& t) { return t._tglZired; });
+  _subTapHight = items::BuildSubTabBars(
+      _tglFilters, {[self](int32_t tab) { return self->_tglFilters[tab]._filterType; }, recordType,
+                    [self](int32_t, int32_t sub) {
+                      if (self) self->FilteringBy(self->_currentFilter, sub, false);
+                    }});
+  if (hasBar) _invenTopVal = items::TopOffset(_rtInven.Get());
   if (_tglShowEquipItems)
     Arvelin::Extensions::SetEvent(_tglShowEquipItems.Get(), std::function<void(bool)>([self](bool) {
                                     if (self) self->FilteringBy(self->_currentFilter, self->_currentSubFilterIdx, false);
                                   }));
+  if (_arcaneSlot) {
+    const auto* open = TableManager::contentsOpenTable();
+    _arcaneSlot->SetActive(open && open->IsOpenContents(eContentsType::ARCANE) == 1);
+  }
+}
+
+void UIEntry_EnchantInventory_New::OnClickMainTap(int32_t tab, eInventoryFilterType filter) {
+  Arvelin::UIToggle* first = items::ShowBarOf(_tglFilters, tab);
+  _currentFilter = filter;
+  if (first) {
+    items::SetTopOffset(_rtInven.Get(), _invenTopVal);
+    if (!first->isOn()) {
+      first->SetIsOn(true);
+      return;
+    }
+  } else {
+    if (_invenTopVal == 0.0f) _invenTopVal = items::TopOffset(_rtInven.Get());
+    items::SetTopOffset(_rtInven.Get(), _invenTopVal + _subTapHight);
+  }
+  FilteringBy(filter, 0, false);
 }
 
 std::vector<UILoopScrollRect::Row> UIEntry_EnchantInventory_New::Rows(
@@ -336,11 +390,16 @@ void UIEntry_EnchantInventory_New::Setup(eInventoryFilterType filter, std::share
   onSelectEquipItemFunc = std::move(onEquip);
   onSelectMaterialItemFunc = std::move(onStone);
   _currentSubFilterIdx = 0;
-  const auto tab = static_cast<size_t>(filter);
-  for (auto& t : _tglFilters)
-    if (t) t->SetIsOnWithoutNotify(false);
-  if (tab < kTabs && _tglFilters[tab]) _tglFilters[tab]->SetIsOnWithoutNotify(true);
-  FilteringBy(filter, 0, false);
+  const auto tab = static_cast<int32_t>(filter);
+  if (tab >= 0 && tab < static_cast<int32_t>(_tglFilters.size()) && _tglFilters[tab]._mainTglTap) {
+    Arvelin::UIToggle* main = _tglFilters[tab]._mainTglTap.Get();
+    if (main->isOn()) {
+      main->SetIsOnWithoutNotify(true);
+      OnClickMainTap(tab, filter);
+    } else {
+      main->SetIsOn(true);
+    }
+  }
   if (_selectedEquipItem && onSelectEquipItemFunc) onSelectEquipItemFunc(true, _selectedEquipItem);
   if (_selectedMaterialItem && onSelectMaterialItemFunc) onSelectMaterialItemFunc(true, _selectedMaterialItem);
   SetMaterialInvenList(false);
@@ -349,14 +408,13 @@ void UIEntry_EnchantInventory_New::Setup(eInventoryFilterType filter, std::share
 void UIEntry_EnchantInventory_New::FilteringBy(eInventoryFilterType filter, int32_t subTab, bool hold) {
   auto* dm = DataManager::inst();
   if (!dm || !UIManager::GetWindow<UIPanel_EnchantMain_New>()) return;
+  MyDebug::Log([&] {
+    return runtime::Format("Enchant Inventory FilteringBy : {0}, SubTapIdx : {1}", {EnumText(filter), subTab});
+  });
   _currentFilter = filter;
   _currentSubFilterIdx = subTab;
   runtime::Dictionary<eInventorySubFilterType, int32_t> order;
-  if (const auto* filters = TableManager::itemFilterTable(); filters && filters->Records())
-    for (const auto& r : filters->FindAll([&](const auto& r) {
-           return r && r->MAIN_FILTER_TYPE == filter && (subTab == 0 || r->SUB_FILTER_VALUE == subTab);
-         }))
-      if (!order.ContainsKey(r->SUB_FILTER_TYPE)) order.Add(r->SUB_FILTER_TYPE, r->ITEM_ORDER_VALUE);
+  items::FillSubFilterOrder(order, filter, subTab);
   const auto listed = [&order](const cItemData& item) {
     const auto& basic = item.ItemBasicTableRecord();
     if (!basic || basic->ITEM_TYPE_01 != eItemType::EQUIP || item.IsLocked()) return false;
@@ -542,22 +600,28 @@ void UIPanel_EnchantMain_New::UpdateAbilityButton() {
   SetShown(_btnAbilityInfo, EquipSlotItem() && MaterialSlotItem());
 }
 
+void UIPanel_EnchantMain_New::OnSelectUnEquipItem() {
+  _inventory->ClearSelectEquipItem(nullptr);
+  _enchantInfo->Setup(EquipSlotItem(), MaterialSlotItem());
+  SetShown(_btnEnchant, false);
+  UpdateAbilityButton();
+}
+
+void UIPanel_EnchantMain_New::OnSelectUnMaterialItem() {
+  _inventory->ClearSelectMaterialItem(nullptr);
+  _enchantInfo->Setup(EquipSlotItem(), MaterialSlotItem());
+  UpdateAbilityButton();
+}
+
 void UIPanel_EnchantMain_New::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   _isCompleteSet = false;
   engine::Ref<UIPanel_EnchantMain_New> self(this);
   _slotEquipItem->Init([self] {
-    if (!self) return;
-    self->_inventory->ClearSelectEquipItem(nullptr);
-    self->_enchantInfo->Setup(self->EquipSlotItem(), self->MaterialSlotItem());
-    SetShown(self->_btnEnchant, false);
-    self->UpdateAbilityButton();
+    if (self) self->OnSelectUnEquipItem();
   });
   _slotMaterialItem->Init([self] {
-    if (!self) return;
-    self->_inventory->ClearSelectMaterialItem(nullptr);
-    self->_enchantInfo->Setup(self->EquipSlotItem(), self->MaterialSlotItem());
-    self->UpdateAbilityButton();
+    if (self) self->OnSelectUnMaterialItem();
   });
   const UIEntry_EnchantInventory_New::SelectFn onEquip = [self](bool s, std::shared_ptr<cItemData> i) {
     if (self) self->OnSelectEquipItem(s, std::move(i));
@@ -724,6 +788,8 @@ void RegisterEnchantTemplates() {
     info->_enchantNotice = t.Child("_enchantInfo/_enchantNotice");
     w._enchantInfo = info;
     w._inventory = WidgetWithFieldsAt<UIEntry_EnchantInventory_New>(t, "_inventory");
+    engine::TemplateContext list(std::string(UIEntry_EnchantInventory_New::StaticType().name), *t.Child("_inventory"));
+    UIEntry_EnchantInventory_New::BuildTemplate(list, *w._inventory);
     w._enchantInfoPopup = WidgetWithFieldsAt<UIEntry_EnchantOptionInfo>(t, "_enchantInfoPopup");
     w._enchantInfoPopup->gameObject()->SetActive(false);
   });

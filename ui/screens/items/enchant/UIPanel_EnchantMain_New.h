@@ -19,6 +19,7 @@
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/screens/items/inventory/SubTabBars.h"
 
 namespace engine {
 template <class T>
@@ -116,13 +117,18 @@ class UIEntry_EnchantInventory_New : public Arvelin::UIEntry {
 
  public:
   using SelectFn = UISlot_ItemIcon::SelectCallback;
-  static constexpr size_t kTabs = 8;
+  static constexpr int kTabs = 8;
+  using cTapToggle = items::cTapToggle;
   static void DeclareFields(engine::WidgetFields<UIEntry_EnchantInventory_New>& f);
+  static void DeclareParts(engine::TemplateParts<UIEntry_EnchantInventory_New>& p);
+  // The tab row with its bar, and the list area, under the entry at `t`.
+  static void BuildTemplate(engine::TemplateContext& t, UIEntry_EnchantInventory_New& list);
   // [filter, equipment, stone, equipment callback, stone callback].
   void Setup(const engine::AnyArgs& args_) override;
   void Setup(eInventoryFilterType filter, std::shared_ptr<cItemData> equip, std::shared_ptr<cItemData> stone,
              SelectFn onEquip, SelectFn onStone);
   void RefreshList(std::shared_ptr<cItemData> equip, std::shared_ptr<cItemData> stone, bool hold);
+  void OnClickMainTap(int32_t tab, eInventoryFilterType filter);
   void FilteringBy(eInventoryFilterType filter, int32_t subTab, bool hold);
   void SetMaterialInvenList(bool hold);
   void ClearSelectEquipItem(const std::shared_ptr<cItemData>& item);
@@ -130,14 +136,17 @@ class UIEntry_EnchantInventory_New : public Arvelin::UIEntry {
   const std::vector<std::shared_ptr<cItemData>>& EquipItems() const { return _equipItems; }
   const std::vector<std::shared_ptr<cItemData>>& Stones() const { return _stones; }
   eInventoryFilterType CurrentFilter() const { return _currentFilter; }
+  int32_t CurrentSubFilterIdx() const { return _currentSubFilterIdx; }
   // For tutorials: the first stone row holding a refine stone (-1 for none),
   // the visible stone cells rebuilt from a row, and the stone list's viewport.
   int32_t GetViewInvenMaterialSlotIdx() const;
   void ScrollRefillCells(int32_t offset);
   engine::RectTransform* MaterialInvenViewRT() const;
 
-  std::array<engine::Ref<Arvelin::UIToggle>, kTabs> _tglFilters;
+  std::vector<cTapToggle> _tglFilters;
   engine::Ref<Arvelin::UIToggle> _tglShowEquipItems;
+  engine::Ref<engine::RectTransform> _rtInven;
+  engine::Ref<engine::GameObject> _arcaneSlot;
   engine::Ref<UILoopVerticalScrollRect> _inventoryScrollRect;
   engine::Ref<UILoopHorizontalScrollRect> _materialInvenScrollRect;
 
@@ -148,6 +157,8 @@ class UIEntry_EnchantInventory_New : public Arvelin::UIEntry {
   std::vector<UILoopScrollRect::Row> Rows(const std::vector<std::shared_ptr<cItemData>>& items, bool equipRows) const;
   eInventoryFilterType _currentFilter = eInventoryFilterType::ALL;
   int32_t _currentSubFilterIdx = 0;
+  float _subTapHight = 0.0f;
+  float _invenTopVal = 0.0f;
   std::vector<std::shared_ptr<cItemData>> _equipItems;
   std::vector<std::shared_ptr<cItemData>> _stones;
   std::shared_ptr<cItemData> _selectedEquipItem;
@@ -198,12 +209,23 @@ class UIPanel_EnchantMain_New : public Arvelin::UIPanel {
   void Close(engine::AnyArgs args_) override;
   void OnSelectEquipItem(bool select, std::shared_ptr<cItemData> item);
   void OnSelectMaterialItem(bool select, std::shared_ptr<cItemData> item);
+  // A slot emptied itself: the lists' marks, the view and the buttons follow.
+  void OnSelectUnEquipItem();
+  void OnSelectUnMaterialItem();
   void OnClickBtn_Enchant();
   void ClearSelectedItems();
 
   const std::shared_ptr<cItemData>& EquipSlotItem() const;
   const std::shared_ptr<cItemData>& MaterialSlotItem() const;
   UIEntry_EnchantInfo* EnchantInfoView() const { return _enchantInfo.Get(); }
+  // The stone list's viewport and its first refine stone row (-1 for none).
+  engine::RectTransform* InvenMaterialInvenViewRT() const {
+    return _inventory ? _inventory->MaterialInvenViewRT() : nullptr;
+  }
+  int32_t InvenMaterialSlotIdx() const { return _inventory ? _inventory->GetViewInvenMaterialSlotIdx() : -1; }
+  void MoveInvenMaterialSlot(int32_t slotIdx) {
+    if (_inventory) _inventory->ScrollRefillCells(slotIdx);
+  }
   Arvelin::UIButton* BtnAbilityInfo() const { return _btnAbilityInfo.Get(); }
   Arvelin::UIButton* BtnEnchant() const { return _btnEnchant.Get(); }
 

@@ -15,7 +15,6 @@
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
 #include "tables/ext/EnumText.h"
-#include "tables/gen/cAssetTable.h"
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemFilterTable.h"
@@ -29,57 +28,12 @@ namespace {
 
 using items::ArgOr;
 
-constexpr const char* kSubTapTemplate = "UIToggle_InventorySubTap";
 constexpr const char* kItemCellTemplate = "UISlot_ItemIcon";
-
-std::vector<cItemFilterTable::RecordPtr> FilterRecords() {
-  const auto* table = TableManager::itemFilterTable();
-  if (!table || !table->Records()) return {};
-  return table->FindAll([](const cItemFilterTable::RecordPtr& r) { return r != nullptr; });
-}
-
-engine::GameObject* MakeSubTap(engine::Transform* parent) {
-  auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kSubTapTemplate));
-  if (!original) return nullptr;
-  return engine::GameObject::Instantiate(original, parent);
-}
-
-// A bar: a toggle group with its template sub tab.
-ZiredToggle* MakeBar(engine::GameObject* go) {
-  auto* bar = go->AddComponent<ZiredToggle>();
-  go->AddComponent<engine::ToggleGroup>();
-  MakeSubTap(go->transform());
-  return bar;
-}
-
-UIToggle_InventorySubTap* FirstSubTap(engine::GameObject* bar) {
-  for (int i = 0; i < bar->transform()->childCount(); ++i)
-    if (auto* tap = bar->transform()->GetChild(i)->gameObject()->GetComponent<UIToggle_InventorySubTap>()) return tap;
-  return nullptr;
-}
 
 }  // namespace
 
-void UIToggle_InventorySubTap::DeclareFields(engine::WidgetFields<UIToggle_InventorySubTap>& f) {
-  f.Field("_imgIcon", &UIToggle_InventorySubTap::_imgIcon);
-}
-
 void UIEntry_InventoryGroupList::BuildTemplate(engine::TemplateContext& t, UIEntry_InventoryGroupList& list) {
-  engine::GameObject* tabs = t.Child("_tglFilters");
-  auto* group = tabs->AddComponent<engine::ToggleGroup>();
-  const int barTab = t.Value("barTab", 1);
-  for (int j = 0; j < kMainTabCount; ++j) {
-    cTapToggle tab;
-    const std::string path = "_tglFilters/" + std::to_string(j);
-    tab._mainTglTap = t.Widget<Arvelin::UIToggle>(path + "/_mainTglTap");
-    tab._mainTglTap->SetGroup(group);
-    if (j == barTab) {
-      engine::GameObject* bar = t.Child(path + "/_tglZired");
-      bar->GetComponent<engine::RectTransform>()->SetSizeDelta({0.0f, t.Value("barHeight", 60.0f)});
-      tab._tglZired = MakeBar(bar);
-    }
-    list._tglFilters.push_back(std::move(tab));
-  }
+  items::BuildTabRow(t, list._tglFilters, kMainTabCount, t.Value("barTab", 1), inventory::FilterOfTab);
   list._imgAlarmArtifact = t.Widget<Arvelin::UIImage>("_imgAlarmArtifact");
   list._imgAlarmArcane = t.Widget<Arvelin::UIImage>("_imgAlarmArcane");
   list._arcaneSlot = t.Child("_arcaneSlot");
@@ -100,108 +54,27 @@ void UIEntry_InventoryGroupList::Awake() {
   BuildTabs();
 }
 
-float UIEntry_InventoryGroupList::TopOffset() const { return _rtInven ? -_rtInven->offsetMax().y : 0.0f; }
+float UIEntry_InventoryGroupList::TopOffset() const { return items::TopOffset(_rtInven.Get()); }
 
-void UIEntry_InventoryGroupList::SetTopOffset(float v) {
-  if (_rtInven) _rtInven->SetOffsetMax({_rtInven->offsetMax().x, -v});
-}
+void UIEntry_InventoryGroupList::SetTopOffset(float v) { items::SetTopOffset(_rtInven.Get(), v); }
 
 void UIEntry_InventoryGroupList::BuildTabs() {
-  ZiredToggle* found = nullptr;
-  for (const auto& tab : _tglFilters)
-    if (tab._tglZired) {
-      found = tab._tglZired.Get();
-      break;
-    }
-  if (found) {
-    if (auto* rt = found->gameObject()->GetComponent<engine::RectTransform>()) _subTapHight = rt->rect().height;
-    _invenTopVal = TopOffset();
-  }
-  const auto records = FilterRecords();
   engine::Ref<UIEntry_InventoryGroupList> self(this);
-  for (int32_t j = 0; j < static_cast<int32_t>(_tglFilters.size()); ++j) {
-    cTapToggle& tab = _tglFilters[j];
-    if (tab._mainTglTap)
-      tab._mainTglTap->onValueChanged().AddListener([self, j](bool on) {
+  for (int32_t j = 0; j < static_cast<int32_t>(_tglFilters.size()); ++j)
+    if (_tglFilters[j]._mainTglTap)
+      _tglFilters[j]._mainTglTap->onValueChanged().AddListener([self, j](bool on) {
         if (self && on) self->OnClickMainTap(j);
       });
-    const eInventoryFilterType t = inventory::FilterOfTab(j);
-    const bool hasSub = std::any_of(records.begin(), records.end(), [t](const auto& r) {
-      return r->MAIN_FILTER_TYPE == t && r->SUB_FILTER_VALUE == 1;
-    });
-    if (!hasSub) {
-      // A bar without sub filters stays off.
-      if (tab._tglZired) tab._tglZired->gameObject()->SetActive(false);
-      tab._tglZired = nullptr;
-      continue;
-    }
-    if (!tab._tglZired && found && tab._mainTglTap) {
-      engine::GameObject* go = engine::GameObject::Create("_tglZired");
-      go->transform()->SetParent(found->transform()->parent(), false);
-      engine::EnsureRectTransform(go);
-      go->transform()->SetLocalScale({1, 1, 1});
-      tab._tglZired = MakeBar(go);
-    }
-    if (!tab._tglZired) continue;
-    UIToggle_InventorySubTap* first = FirstSubTap(tab._tglZired->gameObject());
-    if (!first) continue;
-    first->transform()->SetLocalScale({1, 1, 1});
-    tab._tglSubTaps.clear();
-    tab._tglSubTaps.emplace_back(first);
-    first->SetGroup(tab._tglZired->gameObject()->GetComponent<engine::ToggleGroup>());
-    // The tab's records in table order, one per sub-tab number.
-    bool inRun = false;
-    int32_t taken = 0;
-    for (const auto& r : records) {
-      if (r->MAIN_FILTER_TYPE != t) {
-        if (inRun) break;
-        continue;
-      }
-      inRun = true;
-      if (r->SUB_FILTER_VALUE < taken + 1) continue;
-      ++taken;
-      AddSubTab(tab, taken, *r);
-    }
-    for (size_t k = 0; k < tab._tglSubTaps.size(); ++k) {
-      const int32_t index = static_cast<int32_t>(k);
-      tab._tglSubTaps[k]->TglTap()->onValueChanged().AddListener([self, index](bool on) {
-        if (self && on) self->FilteringBy(self->_currentFilter, index, false, true);
-      });
-    }
-    tab._tglZired->gameObject()->SetActive(false);
-  }
+  const bool hasBar = std::any_of(_tglFilters.begin(), _tglFilters.end(), [](const auto& t) { return t._tglZired; });
+  _subTapHight = items::BuildSubTabBars(
+      _tglFilters, {inventory::FilterOfTab, inventory::FilterOfTab, [self](int32_t, int32_t sub) {
+                      if (self) self->FilteringBy(self->_currentFilter, sub, false, true);
+                    }});
+  if (hasBar) _invenTopVal = TopOffset();
   if (_arcaneSlot) {
     const auto* open = TableManager::contentsOpenTable();
     _arcaneSlot->SetActive(open && open->IsOpenContents(eContentsType::ARCANE) == 1);
   }
-}
-
-void UIEntry_InventoryGroupList::AddSubTab(cTapToggle& tab, int32_t position,
-                                           const tbl::cItemFilterTable_Record& record) {
-  engine::GameObject* go = MakeSubTap(tab._tglZired->transform());
-  auto* tap = go ? go->GetComponent<UIToggle_InventorySubTap>() : nullptr;
-  if (!tap) return;
-  const std::string main = EnumText(record.MAIN_FILTER_TYPE);
-  const std::string number = record.SUB_FILTER_VALUE < 10 ? runtime::Format("0{0}", {record.SUB_FILTER_VALUE})
-                                                         : runtime::Format("{0}", {record.SUB_FILTER_VALUE});
-  const std::string key = "UI_ICON_INVENTORY_SUB_FILTER_" + main + "_" + number;
-  const auto* assets = TableManager::assetTable();
-  std::shared_ptr<tbl::cAssetTable_Record> asset;
-  if (assets && assets->Records() && assets->TryGetRecord(key, asset) && asset) {
-    engine::Ref<Arvelin::UIImage> icon = tap->_imgIcon;
-    UIManagerSprites::LoadSprite("UIAtlas_Common_HUD", asset->ASSET_NAME, [icon](engine::Sprite* s) {
-      if (icon && s) icon->SetSprite(s);
-    });
-  } else {
-    MyDebug::LogError("Not Found Asset Key : " + key);
-  }
-  tap->SetGroup(tab._tglZired->gameObject()->GetComponent<engine::ToggleGroup>());
-  auto* component = tap->gameObject()->AddComponent<ToggleComponent>();
-  if (tap->_imgIcon) component->_childUI.emplace_back(tap->_imgIcon.Get());
-  tab._tglZired->SetZiredComponent(tap->TglTap(), component);
-  tap->transform()->SetLocalScale({1, 1, 1});
-  tab._tglSubTaps.emplace_back(tap);
-  (void)position;
 }
 
 void UIEntry_InventoryGroupList::Setup(const engine::AnyArgs& args_) {
@@ -238,15 +111,10 @@ void UIEntry_InventoryGroupList::Setup(const engine::AnyArgs& args_) {
 }
 
 void UIEntry_InventoryGroupList::OnClickMainTap(int32_t mainTapIdx) {
-  for (auto& tab : _tglFilters)
-    if (tab._tglZired) tab._tglZired->gameObject()->SetActive(false);
+  Arvelin::UIToggle* first = items::ShowBarOf(_tglFilters, mainTapIdx);
   _currentFilter = inventory::FilterOfTab(mainTapIdx);
-  if (mainTapIdx < 0 || mainTapIdx >= static_cast<int32_t>(_tglFilters.size())) return;
-  cTapToggle& tab = _tglFilters[mainTapIdx];
-  if (tab._tglZired && !tab._tglSubTaps.empty()) {
+  if (first) {
     SetTopOffset(_invenTopVal);
-    tab._tglZired->gameObject()->SetActive(true);
-    auto* first = tab._tglSubTaps[0]->TglTap();
     if (!first->isOn()) {
       first->SetIsOn(true);
       return;
@@ -297,13 +165,7 @@ void UIEntry_InventoryGroupList::FilteringBy(eInventoryFilterType filterType, in
   }
   if (!decomposition && _tglAction) _tglAction(filterType);
 
-  _order.Clear();
-  for (const auto& r : FilterRecords()) {
-    if (r->MAIN_FILTER_TYPE != _currentFilter) continue;
-    if (_currentSubFilterIdx != 0 && (r->SUB_FILTER_VALUE == 0 || r->SUB_FILTER_VALUE != _currentSubFilterIdx))
-      continue;
-    if (!_order.ContainsKey(r->SUB_FILTER_TYPE)) _order.Add(r->SUB_FILTER_TYPE, r->ITEM_ORDER_VALUE);
-  }
+  items::FillSubFilterOrder(_order, _currentFilter, _currentSubFilterIdx);
   _items.clear();
   if (auto* dm = DataManager::inst())
     for (auto& item : dm->inventoryData().GetAllInvenItems())

@@ -20,6 +20,7 @@
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/ZiredToggle.h"
+#include "ui/screens/items/inventory/SubTabBars.h"
 #include "ui/screens/items/inventory/InventoryRules.h"
 
 namespace engine {
@@ -33,18 +34,6 @@ namespace VORN {
 class cItemData;
 class cCharacterData;
 
-class UIToggle_InventorySubTap : public Arvelin::UIToggle {
-  VORN_ENGINE_TYPE(UIToggle_InventorySubTap, Arvelin::UIToggle)
-
- public:
-  static void DeclareFields(engine::WidgetFields<UIToggle_InventorySubTap>& f);
-  Arvelin::UIToggle* TglTap() { return _tglTap ? _tglTap.Get() : this; }
-  Arvelin::UIImage* ImgIcon() const { return _imgIcon.Get(); }
-
-  engine::Ref<Arvelin::UIToggle> _tglTap;
-  engine::Ref<Arvelin::UIImage> _imgIcon;
-};
-
 class UIEntry_DecompositionGradeFilter;
 
 class UIEntry_InventoryGroupList : public Arvelin::UIEntry {
@@ -55,11 +44,7 @@ class UIEntry_InventoryGroupList : public Arvelin::UIEntry {
   using FilterCallback = std::function<void(eInventoryFilterType)>;
   static constexpr int kMainTabCount = 8;
 
-  struct cTapToggle {
-    engine::Ref<Arvelin::UIToggle> _mainTglTap;
-    engine::Ref<ZiredToggle> _tglZired;
-    std::vector<engine::Ref<UIToggle_InventorySubTap>> _tglSubTaps;
-  };
+  using cTapToggle = items::cTapToggle;
 
   // The template: tabs, one bar with its template sub tab, the list with
   // its item icon cell.
@@ -102,7 +87,6 @@ class UIEntry_InventoryGroupList : public Arvelin::UIEntry {
 
  private:
   void BuildTabs();
-  void AddSubTab(cTapToggle& tab, int32_t position, const tbl::cItemFilterTable_Record& record);
   float TopOffset() const;
   void SetTopOffset(float v);
 

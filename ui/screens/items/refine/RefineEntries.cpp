@@ -21,6 +21,7 @@
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
 #include "tables/ext/EnumText.h"
+#include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemEquipTable.h"
 #include "tables/gen/cItemFilterTable.h"
@@ -487,11 +488,10 @@ void UIEntry_RefineInfo::Release(eItemType side) {
 // ---- Item lists.
 
 void UIEntry_RefineInventory::DeclareFields(engine::WidgetFields<UIEntry_RefineInventory>& f) {
-  f.Field("_tglFilters", &UIEntry_RefineInventory::_tglFilters);
   f.Field("_tglShowEquipItems", &UIEntry_RefineInventory::_tglShowEquipItems);
   f.Field("_areaSelect/_tglSelectMode", &UIEntry_RefineInventory::_tglSelectMode);
   f.Field("_areaSelect/_btnSameItems", &UIEntry_RefineInventory::_btnSameItems);
-  LoopListField(f, "_inventoryScrollRect", &UIEntry_RefineInventory::_inventoryScrollRect,
+  LoopListField(f, "_rtInven/_inventoryScrollRect", &UIEntry_RefineInventory::_inventoryScrollRect,
                 {"UISlot_ItemIcon", {400.0f, 500.0f}, LoopScrollRectDirection::Vertical, 0.0f, 4, {100.0f, 100.0f}});
   LoopListField(f, "_materialInvenScrollRect", &UIEntry_RefineInventory::_materialInvenScrollRect,
                 {"UISlot_ItemIcon", {500.0f, 110.0f}, LoopScrollRectDirection::Horizontal});
@@ -500,18 +500,44 @@ void UIEntry_RefineInventory::DeclareFields(engine::WidgetFields<UIEntry_RefineI
 void UIEntry_RefineInventory::DeclareParts(engine::TemplateParts<UIEntry_RefineInventory>& p) {
   p.Part("_inventoryScrollRect", &UIEntry_RefineInventory::_inventoryScrollRect);
   p.Part("_materialInvenScrollRect", &UIEntry_RefineInventory::_materialInvenScrollRect);
+  p.Part("_rtInven", &UIEntry_RefineInventory::_rtInven);
+  p.Part("_arcaneSlot", &UIEntry_RefineInventory::_arcaneSlot);
+}
+
+void UIEntry_RefineInventory::BuildTemplate(engine::TemplateContext& t, UIEntry_RefineInventory& list) {
+  items::BuildTabRow(t, list._tglFilters, kTabs, t.Value("barTab", 1),
+                     [](int32_t tab) { return static_cast<eInventoryFilterType>(tab); });
+  list._rtInven = t.Child("_rtInven")->GetComponent<engine::RectTransform>();
+  list._rtInven->SetAnchors({0, 0}, {1, 1});
+  list._rtInven->SetOffsetMax({0.0f, -t.Value("topOffset", 120.0f)});
+  list._arcaneSlot = t.Child("_arcaneSlot");
+  list._areaSelect = t.Child("_areaSelect");
 }
 
 void UIEntry_RefineInventory::Awake() {
   Arvelin::UIEntry::Awake();
   engine::Ref<UIEntry_RefineInventory> self(this);
-  for (size_t i = 0; i < kTabs; ++i) {
-    if (!_tglFilters[i]) continue;
-    Arvelin::Extensions::SetEvent(_tglFilters[i].Get(), std::function<void(bool)>([self, i](bool on) {
-                                    if (self && on)
-                                      self->OnClickMainTap(static_cast<int32_t>(i),
-                                                           static_cast<eInventoryFilterType>(i));
+  for (int32_t i = 0; i < static_cast<int32_t>(_tglFilters.size()); ++i) {
+    if (!_tglFilters[i]._mainTglTap) continue;
+    Arvelin::Extensions::SetEvent(_tglFilters[i]._mainTglTap.Get(), std::function<void(bool)>([self, i](bool on) {
+                                    if (self && on) self->OnClickMainTap(i, self->_tglFilters[i]._filterType);
                                   }));
+  }
+  // The back tab goes by the artifact's sub filters.
+  const auto subType = [](int32_t tab) {
+    return tab == static_cast<int32_t>(eInventoryFilterType::BACK) ? eInventoryFilterType::ARTIFACT
+                                                                   : static_cast<eInventoryFilterType>(tab);
+  };
+  const bool hasBar = std::any_of(_tglFilters.begin(), _tglFilters.end(), [](const auto& t) { return t._tglZired; });
+  _subTapHight = items::BuildSubTabBars(_tglFilters, {subType, subType, [self](int32_t, int32_t sub) {
+                                                        if (self && self->_currentFilter)
+                                                          self->FilteringBy(self->_currentFilter->mainTapType, sub,
+                                                                            false);
+                                                      }});
+  if (hasBar) _invenTopVal = items::TopOffset(_rtInven.Get());
+  if (_arcaneSlot) {
+    const auto* open = TableManager::contentsOpenTable();
+    _arcaneSlot->SetActive(open && open->IsOpenContents(eContentsType::ARCANE) == 1);
   }
   if (_tglShowEquipItems)
     Arvelin::Extensions::SetEvent(_tglShowEquipItems.Get(), std::function<void(bool)>([self](bool) {
@@ -527,6 +553,10 @@ void UIEntry_RefineInventory::Awake() {
     Arvelin::Extensions::SetEvent(_btnSameItems.Get(), std::function<void()>([self] {
                                     if (self && self->onSameItemRegist) self->onSameItemRegist(self->_selectEquipItem);
                                   }));
+}
+
+int64_t UIEntry_RefineInventory::SelectedMaterialItemIndex() const {
+  return _selectMaterialItem ? _selectMaterialItem->Index() : 0;
 }
 
 void UIEntry_RefineInventory::Init(std::shared_ptr<cRefineFilterData> filter, SelectFn onSelectEquip,
@@ -572,15 +602,26 @@ void UIEntry_RefineInventory::Setup(eRefineType type, std::shared_ptr<cRefineFil
   if (type == eRefineType::AUTO) return;
   const bool single = type == eRefineType::NORMAL;
   for (auto tabIndex : {eInventoryFilterType::ARTIFACT, eInventoryFilterType::ARCANE})
-    if (auto& t = _tglFilters[static_cast<size_t>(tabIndex)]) t->SetInteractable(single);
+    if (static_cast<size_t>(tabIndex) < _tglFilters.size())
+      if (auto& t = _tglFilters[static_cast<size_t>(tabIndex)]._mainTglTap) t->SetInteractable(single);
   SetActive(_areaSelect, !single);
+  if (_rtInven) _rtInven->SetOffsetMin({_rtInven->offsetMin().x, single ? 150.0f : 200.0f});
   if (!single && _tglSelectMode) _tglSelectMode->SetIsOnWithoutNotify(true);
 }
 
 void UIEntry_RefineInventory::OnClickMainTap(int32_t tab, eInventoryFilterType filter) {
   for (auto& t : _tglFilters)
-    if (t) t->SetIsOnWithoutNotify(false);
-  if (tab >= 0 && static_cast<size_t>(tab) < kTabs && _tglFilters[tab]) _tglFilters[tab]->SetIsOnWithoutNotify(true);
+    if (t._mainTglTap) t._mainTglTap->SetIsOnWithoutNotify(false);
+  Arvelin::UIToggle* first = items::ShowBarOf(_tglFilters, tab);
+  if (tab >= 0 && static_cast<size_t>(tab) < _tglFilters.size() && _tglFilters[tab]._mainTglTap)
+    _tglFilters[tab]._mainTglTap->SetIsOnWithoutNotify(true);
+  if (first) {
+    items::SetTopOffset(_rtInven.Get(), _invenTopVal);
+    first->SetIsOnWithoutNotify(true);
+  } else {
+    if (_invenTopVal == 0.0f) _invenTopVal = items::TopOffset(_rtInven.Get());
+    items::SetTopOffset(_rtInven.Get(), _invenTopVal + _subTapHight);
+  }
   FilteringBy(filter, 0, false);
 }
 
@@ -594,12 +635,7 @@ void UIEntry_RefineInventory::FilteringBy(eInventoryFilterType filter, int32_t s
     UpdateMaterialInvenList(false, true);
   }
   runtime::Dictionary<eInventorySubFilterType, int32_t> pass;
-  if (const auto* filters = TableManager::itemFilterTable(); filters && filters->Records()) {
-    for (const auto& r : filters->FindAll([&](const auto& r) {
-           return r && r->MAIN_FILTER_TYPE == filter && (subTab == 0 || r->SUB_FILTER_VALUE == subTab);
-         }))
-      if (!pass.ContainsKey(r->SUB_FILTER_TYPE)) pass.Add(r->SUB_FILTER_TYPE, r->ITEM_ORDER_VALUE);
-  }
+  items::FillSubFilterOrder(pass, filter, subTab);
   const int32_t max = SystemInt("ITEM_REIN_MAX");
   const auto listed = [&](const cItemData& item, bool needReinIndex) {
     const auto& basic = item.ItemBasicTableRecord();

@@ -20,6 +20,7 @@
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/screens/items/inventory/SubTabBars.h"
 
 namespace engine {
 template <class T>
@@ -174,9 +175,12 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
  public:
   using Arvelin::Control::Init;
   using SelectFn = UISlot_ItemIcon::SelectCallback;
-  static constexpr size_t kTabs = 8;  // one per eInventoryFilterType, at its value
+  static constexpr int kTabs = 8;  // one per eInventoryFilterType, at its value
+  using cTapToggle = items::cTapToggle;
   static void DeclareFields(engine::WidgetFields<UIEntry_RefineInventory>& f);
   static void DeclareParts(engine::TemplateParts<UIEntry_RefineInventory>& p);
+  // The tab row with its bar, and the list area, under the entry at `t`.
+  static void BuildTemplate(engine::TemplateContext& t, UIEntry_RefineInventory& list);
 
   using SelectModeFn = std::function<void(bool)>;
   using SameItemFn = std::function<void(std::shared_ptr<cItemData>)>;
@@ -212,7 +216,13 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
   const std::vector<std::shared_ptr<cItemData>>& EquipItemList() const { return _equipItemList; }
   const std::vector<std::shared_ptr<cItemData>>& MaterialListList() const { return _materialItemList; }
 
-  std::array<engine::Ref<Arvelin::UIToggle>, kTabs> _tglFilters;
+  int32_t CurrentSubFilterIdx() const { return _currentSubFilterIdx; }
+  // The item index of the material the owner has in its slot, 0 for none.
+  int64_t SelectedMaterialItemIndex() const;
+
+  std::vector<cTapToggle> _tglFilters;
+  engine::Ref<engine::RectTransform> _rtInven;
+  engine::Ref<engine::GameObject> _arcaneSlot;
   engine::Ref<Arvelin::UIToggle> _tglShowEquipItems;
   engine::Ref<Arvelin::UIToggle> _tglSelectMode;
   engine::Ref<Arvelin::UIButton> _btnSameItems;
@@ -229,6 +239,8 @@ class UIEntry_RefineInventory : public Arvelin::UIEntry {
   std::shared_ptr<cRefineFilterData> _currentFilter;
   eRefineType _refineType = eRefineType::NORMAL;
   int32_t _currentSubFilterIdx = 0;
+  float _subTapHight = 0.0f;
+  float _invenTopVal = 0.0f;
   std::vector<std::shared_ptr<cItemData>> _equipItemList;
   std::vector<std::shared_ptr<cItemData>> _materialItemList;
   std::shared_ptr<cItemData> _selectEquipItem;

@@ -824,7 +824,8 @@ void RegisterRefineTemplates() {
     UIEntry_RefineInfo::BuildRows(t, "_refineNormal/_refineInfo", *info);
     w._refineInfo = info;
     w._inventory = WidgetWithFieldsAt<UIEntry_RefineInventory>(t, "_inventory");
-    w._inventory->_areaSelect = t.Child("_inventory/_areaSelect");
+    engine::TemplateContext list(std::string(UIEntry_RefineInventory::StaticType().name), *t.Child("_inventory"));
+    UIEntry_RefineInventory::BuildTemplate(list, *w._inventory);
     auto* multi = WidgetWithFieldsAt<UIEntry_RefineMulti>(t, "_refineMulti");
     multi->_sectionParent = t.Child("_refineMulti/_sectionParent");
     multi->_downSectionParent = t.Child("_refineMulti/_downSectionParent");

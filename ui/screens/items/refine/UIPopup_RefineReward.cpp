@@ -41,6 +41,8 @@ void ShowItem(const engine::Ref<UISlot_ItemIcon>& icon, const std::shared_ptr<cI
   icon->gameObject()->SetActive(true);
   icon->Setup(engine::AnyList{engine::Any(item), engine::Any(eInventoryMode::Refine), engine::Any(false)});
 }
+constexpr std::string_view kReadySound = "SE_UI_REIN_READY";
+
 void ClosePopup() {
   Arvelin::BaseUIManager::CloseWindow(false, &UIPopup_RefineReward::StaticType(), std::nullopt);
 }
@@ -534,7 +536,7 @@ void UIPopup_RefineReward::Open(engine::AnyArgs args_) {
     if (view) view->Hide();
   if (auto* dm = DataManager::inst()) dm->IsPauseingToast().SetValue(true);
   const sRefineInfo info = ArgOr(args_, 0, sRefineInfo{});
-  GameServices::Sound().PlaySE("SE_UI_REIN_READY");
+  GameServices::Sound().PlaySELoop(kReadySound);
   if (info.RefineType == eRefineType::MULTI || info.RefineType == eRefineType::MULTI_AUTO) {
     SetActive(_stopParent, true);
     if (_btnStopAutoRefine) _btnStopAutoRefine->gameObject()->SetActive(false);
@@ -615,6 +617,8 @@ void UIPopup_RefineReward::Close(engine::AnyArgs args_) {
     dm->IsWaitChangeCharStat = false;
     dm->IsPauseingToast().SetValue(false);
   }
+  // Closed before any reveal replaced it, the wait's loop would play on.
+  GameServices::Sound().StopSE(kReadySound);
   Arvelin::UIPopup::Close(std::move(args_));
 }
 

@@ -12,6 +12,7 @@
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
 #include "runtime/Numbers.h"
+#include "shell/Consts.h"
 #include "shell/PopupServices.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
@@ -98,6 +99,22 @@ void UpgradeRows::Fill(const std::string& stepLabel, const cItemData& before, co
 
 // ---- Info view.
 
+const char* UIEntry_UpgradeInfo::CoinSprite(eNetCurrencyType type) {
+  using C = eNetCurrencyType;
+  switch (type) {
+    case C::FESO_CHARGED:
+    case C::FESO_FREE:
+    case C::FESO:
+      return "SPR_Icon_Coin_Feso";
+    case C::VIS_CHARGED:
+    case C::VIS_FREE:
+    case C::VIS:
+      return "SPR_Icon_Coin_Vis";
+    default:
+      return nullptr;
+  }
+}
+
 UIEntry_UpgradeInfo::Ingredients UIEntry_UpgradeInfo::FillIngredients(const tbl::cUpgradeTable_Record& r,
                                                                       const cInventoryData& bag, uint64_t itemUid,
                                                                       int32_t reinMax) {
@@ -174,6 +191,12 @@ void UIEntry_UpgradeInfo::SetupItem(const std::shared_ptr<cItemData>& item) {
   _haveIngredient = true;
   _rows.Fill("UI_REFINE_STAGE", *item, *result, "0");
   SetText(_txtCost, Arvelin::Extensions::ToStringMoney(_record->UPGRADE_PRICE_VALUE));
+  if (const char* coin = CoinSprite(_record->UPGRADE_PRICE_TYPE)) {
+    engine::Ref<Arvelin::UIImage> icon = _imgCurrency;
+    UIManagerSprites::LoadAtlasSprite(Consts::Temp::UIATLAS_ICON_ITEM, coin, [icon](engine::Sprite* s) {
+      if (icon && s) icon->SetSprite(s);
+    });
+  }
   ShowIcon(_curItemSlot, item, eInventoryMode::Upgrade);
   ShowIcon(_afterItemSlot, result, eInventoryMode::Upgrade);
   const int32_t reinMax = refine::SystemInt("ITEM_REIN_MAX");

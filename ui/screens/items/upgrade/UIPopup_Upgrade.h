@@ -52,6 +52,8 @@ class UIEntry_UpgradeInfo : public Arvelin::UIEntry {
     std::vector<uint64_t> equipList;  // the upgraded item first
   };
   // The ingredients of a record for the item `itemUid` from the bag.
+  // The coin of a price: FESO or VIS, none for another currency.
+  static const char* CoinSprite(eNetCurrencyType type);
   static Ingredients FillIngredients(const tbl::cUpgradeTable_Record& record, const cInventoryData& bag,
                                      uint64_t itemUid, int32_t reinMax);
 

@@ -118,8 +118,9 @@ TEST_F(ui_screens_enchant, TheTooltipOpensTheWindowOnTheRingWithItsGaugesAndTheT
   EXPECT_FALSE(Shown(w->BtnAbilityInfo()));
   Tick(3);
   EXPECT_TRUE(UIManager::HasOpenWindow(Tutorial())) << "the tutorial opens while Enchant is not done";
-  EXPECT_TRUE(w->_inventory->MaterialInvenViewRT()) << "the tutorial points at the stone list";
-  EXPECT_EQ(w->_inventory->GetViewInvenMaterialSlotIdx(), -1) << "the stone list holds no refine stone";
+  ASSERT_TRUE(w->InvenMaterialInvenViewRT()) << "the tutorial points at the stone list";
+  EXPECT_EQ(w->InvenMaterialInvenViewRT(), w->_inventory->_materialInvenScrollRect->viewport());
+  EXPECT_EQ(w->InvenMaterialSlotIdx(), -1) << "the stone list holds no refine stone";
 
   w->OnSelectMaterialItem(true, Bag(81));
   ASSERT_TRUE(Shown(w->BtnAbilityInfo()));
@@ -139,6 +140,14 @@ TEST_F(ui_screens_enchant, TheTooltipOpensTheWindowOnTheRingWithItsGaugesAndTheT
   EXPECT_EQ(info->Grades()[0], 2) << "equal to the third range's end keeps grade 2";
   EXPECT_EQ(Text(info->_abilitiesValue[0].Get()), "30UI_ENCHANT_MAX_VALUE");
   EXPECT_TRUE(Shown(w->BtnAbilityInfo()));
+  // A tap on the slotted stone empties its slot, and the window follows.
+  Tap(w->_slotMaterialItem->_itemIcon->BtnSelect());
+  EXPECT_FALSE(w->MaterialSlotItem());
+  EXPECT_FALSE(Shown(w->BtnAbilityInfo()));
+  EXPECT_EQ(Text(info->_txtNotice.Get()), "UI_ENCHANT_NONE_MATERIAL_ITEM_TEXT");
+  EXPECT_EQ(info->Cost(), 0);
+  EXPECT_FALSE(Bag(81)->IsSelected) << "the stone rows lose their mark";
+  ASSERT_TRUE(w->EquipSlotItem()) << "the ring stays";
 
   UIManager::OpenWindow<UIPanel_EnchantMain_New>(engine::AnyList{engine::Any(Bag(83))});
   Tick(3);
@@ -148,6 +157,39 @@ TEST_F(ui_screens_enchant, TheTooltipOpensTheWindowOnTheRingWithItsGaugesAndTheT
   EXPECT_EQ(w->MaterialSlotItem()->Uid(), 83u);
   Tick(3);
   EXPECT_EQ(TutorialOpenings(), 1) << "not opened again while it is open";
+}
+
+// The ring's tab shows its bar from the filter table; a tab without sub
+// filters lengthens the list by the bar's height and leaving it for a tab
+// with a bar gives the room back.
+TEST_F(ui_screens_enchant, TheListsSubTabBarsFilterByTheirNumberAndGiveTheirRoomToTabsWithout) {
+  Arrange(30);
+  auto* w = OpenFromTooltip(13);
+  ASSERT_TRUE(w);
+  auto* list = w->_inventory.Get();
+  const auto& tabs = list->_tglFilters;
+  ASSERT_EQ(tabs.size(), 8u);
+  ASSERT_TRUE(tabs[3]._tglZired);
+  ASSERT_EQ(tabs[3]._tglSubTaps.size(), 2u);
+  EXPECT_TRUE(Shown(tabs[3]._tglZired.Get()));
+  EXPECT_FALSE(tabs[0]._tglZired) << "no sub filter 1 for the whole bag";
+  EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 120.0f);
+
+  Tap(tabs[3]._tglSubTaps[1].Get());
+  EXPECT_EQ(list->CurrentSubFilterIdx(), 1);
+  ASSERT_EQ(list->EquipItems().size(), 1u);
+  EXPECT_EQ(list->EquipItems()[0]->Uid(), 13u);
+
+  Tap(tabs[0]._mainTglTap.Get());
+  EXPECT_EQ(list->CurrentFilter(), eInventoryFilterType::ALL);
+  EXPECT_EQ(list->CurrentSubFilterIdx(), 0);
+  EXPECT_FALSE(Shown(tabs[3]._tglZired.Get()));
+  EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 180.0f);
+  Tap(tabs[1]._mainTglTap.Get());
+  EXPECT_EQ(list->CurrentFilter(), eInventoryFilterType::WEAPON);
+  EXPECT_TRUE(Shown(tabs[1]._tglZired.Get()));
+  EXPECT_TRUE(tabs[1]._tglSubTaps[0]->isOn());
+  EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 120.0f);
 }
 
 TEST_F(ui_screens_enchant, AnAbilityAtItsTopAsksFirstAndASuccessPlaysItsEffectUntilItEnds) {

@@ -233,6 +233,7 @@ TEST_F(ui_screens_refine, TheTooltipsRefineButtonOpensTheWindowOnTheItemWithItsL
   ASSERT_TRUE(w->_slotEquipItem->ItemData());
   EXPECT_EQ(w->_slotEquipItem->ItemData()->Uid(), 11u);
   EXPECT_EQ(w->CurFilterData()->mainTapType, eInventoryFilterType::WEAPON);
+  EXPECT_EQ(w->Inventory()->SelectedMaterialItemIndex(), 0) << "no stone yet";
   std::vector<uint64_t> equips, materials;
   for (const auto& i : w->Inventory()->EquipItemList()) equips.push_back(i->Uid());
   for (const auto& i : w->Inventory()->MaterialListList()) materials.push_back(i->Uid());
@@ -256,7 +257,7 @@ TEST_F(ui_screens_refine, TheAllTabPutsTheStoneTheEquipmentNeedsFirstAndMarksOnl
 
   w = OpenRefine(11, 0);
   ASSERT_TRUE(w);
-  Tap(w->Inventory()->_tglFilters[0].Get());
+  Tap(w->Inventory()->_tglFilters[0]._mainTglTap.Get());
   EXPECT_EQ(w->CurFilterData()->mainTapType, eInventoryFilterType::ALL);
   std::vector<uint64_t> materials, valid;
   for (const auto& i : w->Inventory()->MaterialListList()) {
@@ -270,6 +271,48 @@ TEST_F(ui_screens_refine, TheAllTabPutsTheStoneTheEquipmentNeedsFirstAndMarksOnl
   EXPECT_EQ(equips, (std::vector<uint64_t>{31, 11, 13}));
 }
 
+// The weapon tab holds the template's bar, the accessory tab gets a copy of
+// it; the other tabs have no sub filters, and their list reaches into the
+// bar's room. Each sub tab past the first stands for one sub-filter number.
+TEST_F(ui_screens_refine, TheTabsWithSubFiltersCarryTheirBarsAndTheOthersLengthenTheList) {
+  Arrange();
+  engine::LogCapture log;
+  auto* w = OpenRefine(11, 0);
+  ASSERT_TRUE(w);
+  auto* list = w->Inventory();
+  ASSERT_EQ(list->_tglFilters.size(), 8u);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "Not Found Asset Key : UI_ICON_INVENTORY_SUB_FILTER_WEAPON_01"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "Not Found Asset Key : UI_ICON_INVENTORY_SUB_FILTER_ACCESSARY_01"), 1u);
+  const auto& tabs = list->_tglFilters;
+  for (size_t j = 0; j < tabs.size(); ++j) {
+    const bool barred = j == 1 || j == 3;
+    EXPECT_EQ(static_cast<bool>(tabs[j]._tglZired), barred) << "tab " << j;
+    if (barred) EXPECT_EQ(tabs[j]._tglSubTaps.size(), 2u) << "tab " << j;
+  }
+  ASSERT_TRUE(tabs[3]._tglZired);
+  EXPECT_NE(tabs[3]._tglZired.Get(), tabs[1]._tglZired.Get());
+  // Opened on the weapon: its bar shows, the list starts under it.
+  EXPECT_TRUE(Shown(tabs[1]._tglZired.Get()));
+  EXPECT_TRUE(tabs[1]._tglSubTaps[0]->isOn());
+  EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 120.0f);
+  EXPECT_FLOAT_EQ(list->_rtInven->offsetMin().y, 150.0f) << "the single mode's bottom";
+
+  Tap(tabs[0]._mainTglTap.Get());
+  EXPECT_FALSE(Shown(tabs[1]._tglZired.Get()));
+  EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 180.0f) << "no bar: the list grows by its height";
+
+  Tap(tabs[3]._mainTglTap.Get());
+  EXPECT_TRUE(Shown(tabs[3]._tglZired.Get()));
+  EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 120.0f);
+  Tap(tabs[3]._tglSubTaps[1].Get());
+  EXPECT_EQ(list->CurrentSubFilterIdx(), 1);
+  std::vector<uint64_t> equips;
+  for (const auto& i : list->EquipItemList()) equips.push_back(i->Uid());
+  EXPECT_EQ(equips, (std::vector<uint64_t>{13})) << "sub filter 1 of the accessories: rings";
+  Tap(tabs[3]._tglSubTaps[0].Get());
+  EXPECT_EQ(list->CurrentSubFilterIdx(), 0);
+}
+
 // ---- Requests and replies.
 
 TEST_F(ui_screens_refine, ARefineBelowTheSafeStepShowsItsResultInTheWindow) {
@@ -277,6 +320,7 @@ TEST_F(ui_screens_refine, ARefineBelowTheSafeStepShowsItsResultInTheWindow) {
   EventSpy<cItemRefine> refined(eEventType::ITEM_REFINE);
   auto* w = OpenRefine(11, 51);
   ASSERT_TRUE(w);
+  EXPECT_EQ(w->Inventory()->SelectedMaterialItemIndex(), 5101) << "the lists know the slotted stone";
   EXPECT_EQ(w->_refineInfo->Cost(), 30);
   EXPECT_EQ(Text(w->_refineInfo->_txtRefineCost.Get()), "30");
   EXPECT_EQ(Text(w->_refineInfo->_txtRefineStepsAfter[0].Get()), "3(50%)");
@@ -541,12 +585,15 @@ TEST_F(ui_screens_refine, StoppingAnAutomaticRefineFromThePopupUnlocksTheWindow)
   auto sent = ExpectRefine();
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->ApplyRefine, 6);
+  sound->played.clear();
   ReplyRefine(eNetResultType::SUCCESS, 31, 3001, 6);
   auto* popup = Reward();
   ASSERT_TRUE(popup);
+  EXPECT_EQ(sound->played, (std::vector<std::string>{"SE LOOP SE_UI_REIN_READY"})) << "the wait loops its sound";
   Tick(2);
   Tap(popup->_btnStopAutoRefine.Get());
   EXPECT_FALSE(Reward());
+  EXPECT_TRUE(Played(sound->played, "SE STOP SE_UI_REIN_READY")) << "closed before the reveal, the loop ends";
   EXPECT_FALSE(w->IsAutoRefining());
   EXPECT_TRUE(w->_tglNomalRefine->interactable()) << "every way out of the task unlocks the toggles";
   EXPECT_TRUE(w->_tglMultiRefine->interactable());
@@ -987,9 +1034,12 @@ TEST_F(ui_screens_refine_multi, TheListsSelectOrOpenTheTooltipAndTutorialsFindTh
   auto* cell = inv->GetMaterialInvenViewItem(5104);
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->ItemData()->Uid(), 54u);
+  EXPECT_FLOAT_EQ(inv->_rtInven->offsetMin().y, 150.0f);
   Tap(w->_tglMultiRefine.Get());
   EXPECT_TRUE(Shown(inv->_areaSelect.Get()));
   EXPECT_TRUE(inv->_tglSelectMode->isOn());
+  EXPECT_FLOAT_EQ(inv->_rtInven->offsetMin().y, 200.0f) << "the list makes room for the select area";
+  EXPECT_FALSE(inv->_tglFilters[5]._mainTglTap->interactable()) << "no artifacts in a multi refine";
   // Tooltip mode: a tap on a row opens the tooltip and registers nothing.
   Tap(inv->_tglSelectMode.Get());
   auto* m = w->_multiRefine.Get();

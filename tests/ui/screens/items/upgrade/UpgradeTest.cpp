@@ -60,7 +60,24 @@ class ui_screens_upgrade : public ScreenBed {
   }
 };
 
+TEST_F(ui_screens_upgrade, EveryFesoAndVisKindHasItsCoinAndOtherCurrenciesNone) {
+  using C = VORN::eNetCurrencyType;
+  const struct {
+    C type;
+    const char* coin;
+  } cases[] = {{C::FESO_CHARGED, "SPR_Icon_Coin_Feso"}, {C::FESO_FREE, "SPR_Icon_Coin_Feso"},
+               {C::FESO, "SPR_Icon_Coin_Feso"},         {C::VIS_CHARGED, "SPR_Icon_Coin_Vis"},
+               {C::VIS_FREE, "SPR_Icon_Coin_Vis"},      {C::VIS, "SPR_Icon_Coin_Vis"},
+               {C::CASH, nullptr},                      {C::MILEAGE, nullptr}};
+  for (const auto& c : cases) {
+    const char* got = VORN::UIEntry_UpgradeInfo::CoinSprite(c.type);
+    EXPECT_EQ(got ? std::string(got) : std::string(), c.coin ? std::string(c.coin) : std::string())
+        << static_cast<int>(c.type);
+  }
+}
+
 TEST_F(ui_screens_upgrade, TheIngredientsComeFromTheBagAndTheRequestListsTheItemFirst) {
+  Atlas("UIAtlas_Icon_Item", {"SPR_Icon_Coin_Feso", "SPR_Icon_Coin_Vis"});
   Arrange();
   auto* w = OpenFromTooltip();
   ASSERT_TRUE(w) << "the tooltip's refine button at the highest step opens the upgrade";
@@ -70,6 +87,11 @@ TEST_F(ui_screens_upgrade, TheIngredientsComeFromTheBagAndTheRequestListsTheItem
   EXPECT_EQ(Text(info->_rows._txtCurVals[0].Get()), "15");
   EXPECT_EQ(Text(info->_rows._txtAfterVals[1].Get()), "300") << "the result item's main ability";
   EXPECT_EQ(Text(info->_txtCost.Get()), "1,000");
+  Tick(3);
+  const engine::Sprite* coin = info->_imgCurrency->sprite();
+  ASSERT_TRUE(coin) << "the price's coin arrives on a later frame";
+  EXPECT_EQ(coin->name(), "SPR_Icon_Coin_Vis");
+  EXPECT_EQ(coin->atlasName(), "UIAtlas_Icon_Item");
   ASSERT_GE(info->_ingredients.size(), 2u);
   ASSERT_TRUE(info->_ingredients[0]->ItemData());
   EXPECT_EQ(info->_ingredients[0]->ItemData()->Uid(), 32u) << "the copy at the required step, never the item itself";
