@@ -48,6 +48,8 @@
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/mail/MailWindows.h"
+#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
+#include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -109,6 +111,11 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_Dungeon", &VORN::UIPanel_Dungeon::StaticType()},
       {"UISlot_DungeonListItem", &VORN::UISlot_DungeonListItem::StaticType()},
       {"UISlot_BountyHuterListItem", &VORN::UISlot_BountyHuterListItem::StaticType()},
+      // The quest windows open by class name (the quest book, the field
+      // screen's talk list, talk triggers, the scouting scene, the quest log).
+      {"UIPanel_QuestTalkBox", &VORN::UIPanel_QuestTalkBox::StaticType()},
+      {"UIPopup_QuestTalkHistory", &VORN::UIPopup_QuestTalkHistory::StaticType()},
+      {"UISlot_QuestTalkItem", &VORN::UISlot_QuestTalkItem::StaticType()},
   };
   return classes;
 }

@@ -1,0 +1,13 @@
+#include "ui/screens/quest/QuestScreens.h"
+
+#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
+#include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
+
+namespace VORN {
+
+void RegisterQuestScreenTemplates() {
+  RegisterQuestTalkTemplates();
+  RegisterQuestTalkHistoryTemplates();
+}
+
+}  // namespace VORN
