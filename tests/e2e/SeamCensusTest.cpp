@@ -48,6 +48,7 @@
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/mail/MailWindows.h"
+#include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 #include "tests/e2e/RoadPlay.h"
@@ -116,6 +117,9 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_QuestTalkBox", &VORN::UIPanel_QuestTalkBox::StaticType()},
       {"UIPopup_QuestTalkHistory", &VORN::UIPopup_QuestTalkHistory::StaticType()},
       {"UISlot_QuestTalkItem", &VORN::UISlot_QuestTalkItem::StaticType()},
+      {"UIPanel_QuestMain", &VORN::UIPanel_QuestMain::StaticType()},
+      {"Item_QuestList_Main", &VORN::Item_QuestList_Main::StaticType()},
+      {"Item_QuestList_Sub", &VORN::Item_QuestList_Sub::StaticType()},
   };
   return classes;
 }

@@ -1,5 +1,6 @@
 #include "ui/screens/quest/QuestScreens.h"
 
+#include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 
@@ -8,6 +9,7 @@ namespace VORN {
 void RegisterQuestScreenTemplates() {
   RegisterQuestTalkTemplates();
   RegisterQuestTalkHistoryTemplates();
+  RegisterQuestLogTemplates();
 }
 
 }  // namespace VORN
