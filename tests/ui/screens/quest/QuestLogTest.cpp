@@ -146,6 +146,24 @@ TEST_F(screens_quest_log, WithoutAPlayingMainQuestAndAMapOfNoRowTheLogShowsTheFi
   EXPECT_EQ(Text(log->_Area_Info->_Info_strQuestName.Get()), "Q2001");
 }
 
+TEST_F(screens_quest_log, TheFieldMenuOpensTheLogByItsClassName) {
+  Book({1101}, 1003);
+  EnterField(10, VORN::eNetAreaType::ZONE_CITY);
+  auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  ASSERT_NE(hud, nullptr);
+  hud->UpdateOpenContentsBtn();
+  Arvelin::UIButton* button = hud->MenuButton(VORN::runmain::eMenuButton::QuestMain);
+  ASSERT_NE(button, nullptr);
+  button->onClick().Invoke();
+  Tick(4);
+  auto* log = VORN::UIManager::GetWindow<UIPanel_QuestMain>();
+  ASSERT_TRUE(log && IsOpen<UIPanel_QuestMain>());
+  EXPECT_EQ(log->CurMapIndex(), 2);
+  EXPECT_EQ(Rows(log), (std::vector<std::string>{"G_C: 1101"}));
+  EXPECT_EQ(Selected(), "1101");
+  EXPECT_TRUE(Shown(log->_btnQuestReward.Get())) << "the quest is ready to hand in";
+}
+
 TEST_F(screens_quest_log, ACityAllClearedSelectsTheLastClearedQuestOfItsLastGroup) {
   Book({1101}, 1003);
   UIPanel_QuestMain* log = OpenLog();
