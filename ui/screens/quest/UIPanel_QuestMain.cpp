@@ -245,6 +245,7 @@ void UIScrollQuestMainList::ScrollToCell(const std::shared_ptr<cQuestData>& data
     if (rows[i].empty() || !rows[i][0].TryGet(group)) continue;
     for (const auto& quest : group.quests)
       if (quest == data) {
+        // The list starts at the quest's group, not at its row. Least form: ScrollToCell
         RefillCells(static_cast<int>(i));
         RebuildLayout();
         return;
