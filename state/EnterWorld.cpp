@@ -318,14 +318,18 @@ void DataManager::SendPkt_OnlyTheFirst() {
 
 void DataManager::RecvPkt_QuestTalkHistory(const sNetRecv_QuestTalkHistoryT& reply) {
   auto& history = _questDatas->SelectTalkHistoryDatas();
-  history.clear();
-  // One entry at a time so that a second entry of a quest adds to its list.
+  history.Clear();
+  // One entry at a time so that a second entry of a quest adds to its list;
+  // quests keep the reply's order.
   for (const auto& entry : reply.History) {
     if (!entry) continue;
     const std::shared_ptr<NetPacket::sNetQuestTalkHistoryT> one[1] = {entry};
     for (auto& [quest, answers] : ReadTalkHistory(one)) {
-      auto& kept = history[quest];
-      kept.insert(kept.end(), answers.begin(), answers.end());
+      if (auto* kept = history.Find(quest)) {
+        kept->insert(kept->end(), answers.begin(), answers.end());
+      } else {
+        history.Add(quest, std::move(answers));
+      }
     }
   }
 }

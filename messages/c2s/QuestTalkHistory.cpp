@@ -18,22 +18,6 @@ void AppendTalkHistoryText(std::string& out, std::span<const uint8_t> answers) {
   }
 }
 
-void FillTalkHistoryUpdate(const QuestTalkAnswers& answers, sNetSend_NtfyQuestTalkHistoryUpdateT& request) {
-  auto& entries = request.History.Items();
-  size_t used = 0;
-  for (const auto& [questIdx, chosen] : answers) {
-    if (chosen.empty()) continue;
-    if (used == entries.size()) entries.push_back(std::make_shared<sNetQuestTalkHistoryT>());
-    auto& entry = entries[used++];
-    if (!entry) entry = std::make_shared<sNetQuestTalkHistoryT>();
-    entry->QuestIdx = questIdx;
-    if (!entry->History) entry->History.emplace();
-    entry->History->clear();
-    AppendTalkHistoryText(*entry->History, chosen);
-  }
-  entries.resize(used);
-}
-
 namespace {
 
 constexpr std::string_view kTable = "VORN.NetPacket.sNetQuestTalkHistory";

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,9 +22,26 @@ using QuestTalkAnswers = std::map<int64_t, std::vector<uint8_t>>;
 void AppendTalkHistoryText(std::string& out, std::span<const uint8_t> answers);
 
 // The whole history as the update request carries it: one entry per quest
-// that has an answer, in quest order. The request's entries and texts are
-// reused, so refilling one request allocates nothing once it has grown.
-void FillTalkHistoryUpdate(const QuestTalkAnswers& answers, sNetSend_NtfyQuestTalkHistoryUpdateT& request);
+// that has an answer, in the order the answers hold their quests (key order
+// for a map, insertion order for the quest book's dictionary). The request's
+// entries and texts are reused, so refilling one request allocates nothing
+// once it has grown.
+template <class Answers = QuestTalkAnswers>
+void FillTalkHistoryUpdate(const Answers& answers, sNetSend_NtfyQuestTalkHistoryUpdateT& request) {
+  auto& entries = request.History.Items();
+  size_t used = 0;
+  for (const auto& [questIdx, chosen] : answers) {
+    if (chosen.empty()) continue;
+    if (used == entries.size()) entries.push_back(std::make_shared<sNetQuestTalkHistoryT>());
+    auto& entry = entries[used++];
+    if (!entry) entry = std::make_shared<sNetQuestTalkHistoryT>();
+    entry->QuestIdx = questIdx;
+    if (!entry->History) entry->History.emplace();
+    entry->History->clear();
+    AppendTalkHistoryText(*entry->History, chosen);
+  }
+  entries.resize(used);
+}
 
 // The saved history of the reply, read into a new map for the model to swap
 // in whole. Each piece is read as the runtime reads an 8-bit number (blanks

@@ -4,7 +4,9 @@
 #include <unordered_set>
 
 #include "framework/MyDebug.h"
+#include "messages/c2s/QuestTalkHistory.h"
 #include "messages/c2s/Quest_records.h"
+#include "net/tcp/NetConsts.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
 #include "runtime/Numbers.h"
@@ -55,7 +57,7 @@ void cQuestDatas::Initialize(engine::GameObject* gameObject) {
   _curAcceptQuestList.Clear();
   _curPlayingQuestList.Clear();
   _curClearQuestList.Clear();
-  _selectTalkHistoryDatas.clear();
+  _selectTalkHistoryDatas.Clear();
   if (!gameObject) return;
   std::weak_ptr<cQuestDatas*> self = _self;
   auto sub = EventManager::OnEventAsObservable<cQuestStateEvent>(eEventType::QUEST_SET_STATE)
@@ -92,7 +94,7 @@ void cQuestDatas::InitializeQuestDatas() {
   _curAcceptQuestList.Clear();
   _curPlayingQuestList.Clear();
   _curClearQuestList.Clear();
-  _selectTalkHistoryDatas.clear();
+  _selectTalkHistoryDatas.Clear();
   _scoutMainQuestIndexs.Clear();
   const QuestTalkRows::Scope talkRows;
   models::ForEachRow(TableManager::questBasicTable(), [&](const auto& row) {
@@ -384,6 +386,29 @@ void cQuestDatas::SetTalkEnd(STATE stage, const QuestPtr& quest, int64_t talkGro
   }
   if (pawn)
     if (auto* bus = EventManager::inst()) bus->OnTSEventPawnTalkEndEvent(pawn);
+}
+
+bool cQuestDatas::AddTalkAnswer(int64_t questIndex, uint8_t answer) {
+  if (auto* chosen = _selectTalkHistoryDatas.Find(questIndex)) {
+    chosen->push_back(answer);
+  } else {
+    _selectTalkHistoryDatas.Add(questIndex, std::vector<uint8_t>{answer});
+  }
+  NetPacket::C2S::sNetSend_NtfyQuestTalkHistoryUpdateT request;
+  NetPacket::C2S::FillTalkHistoryUpdate(_selectTalkHistoryDatas, request);
+  // The record is re-sent whole and grows for the account's life: past one
+  // frame the server would get a cut or wrapped message, so nothing goes.
+  flatbuffers::FlatBufferBuilder fbb;
+  fbb.Finish(NetPacket::C2S::sNetSend_NtfyQuestTalkHistoryUpdateT::Pack(fbb, &request));
+  if (fbb.GetSize() > static_cast<size_t>(Arvelin::NET_PACKET_MESSAGE_MAX_SIZE)) {
+    MyDebug::LogError(runtime::Format("cQuestDatas.AddTalkAnswer : the talk record of {0} bytes does not fit a frame; not sent",
+                                      {fbb.GetSize()}));
+    return false;
+  }
+  auto& nm = NetworkManager::inst();
+  if (!nm.isConnectToGameServer()) return false;
+  nm.SendNtfyQuestTalkHistoryUpdate(std::move(request.History));
+  return true;
 }
 
 void cQuestDatas::SendPkt_QuestTalkComplete(const QuestPtr& quest, int64_t talkGroup, int32_t step) {

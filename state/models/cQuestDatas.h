@@ -92,9 +92,14 @@ class cQuestDatas {
   const QuestMap& CurAcceptQuestList() const { return _curAcceptQuestList; }
   const QuestMap& CurPlayingQuestList() const { return _curPlayingQuestList; }
   // Quest index to the answer chosen at each question of its talks; the
-  // talk-history reply fills it.
-  std::map<int64_t, std::vector<uint8_t>>& SelectTalkHistoryDatas() { return _selectTalkHistoryDatas; }
-  const std::map<int64_t, std::vector<uint8_t>>& SelectTalkHistoryDatas() const { return _selectTalkHistoryDatas; }
+  // talk-history reply fills it. Sent in its own order, so it keeps the
+  // order quests were first answered in.
+  using TalkAnswers = runtime::Dictionary<int64_t, std::vector<uint8_t>>;
+  TalkAnswers& SelectTalkHistoryDatas() { return _selectTalkHistoryDatas; }
+  const TalkAnswers& SelectTalkHistoryDatas() const { return _selectTalkHistoryDatas; }
+  // Keeps an answer chosen in a quest's talk and sends the whole record. A
+  // record that no longer fits one frame stays here and is not sent (false).
+  bool AddTalkAnswer(int64_t questIndex, uint8_t answer);
 
   QuestPtr GetQuestData(int64_t index) const;
   bool TryGetQuestData(int64_t index, QuestPtr& out) const;
@@ -204,7 +209,7 @@ class cQuestDatas {
   QuestMap _curAcceptQuestList;
   QuestMap _curPlayingQuestList;
   runtime::Dictionary<eQuestType, runtime::Dictionary<int64_t, int64_t>> _curClearQuestList;
-  std::map<int64_t, std::vector<uint8_t>> _selectTalkHistoryDatas;
+  TalkAnswers _selectTalkHistoryDatas;
   int64_t _curSelectedQuestIndex = 0;
   ModelPawnRef _curInteractionQuestPawn;
   rx::Disposable _questStateSubscription;

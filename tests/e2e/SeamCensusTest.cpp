@@ -53,6 +53,9 @@
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/mail/MailWindows.h"
+#include "ui/screens/quest/UIPanel_QuestMain.h"
+#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
+#include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -126,6 +129,14 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_DungeonReward", &VORN::UIPanel_DungeonReward::StaticType()},
       {"UIPopup_DungeonExit", &VORN::UIPopup_DungeonExit::StaticType()},
       {"UIPanel_DungeonCutScene", &VORN::UIPanel_DungeonCutScene::StaticType()},
+      // The quest windows open by class name (the quest book, the field
+      // screen's talk list, talk triggers, the scouting scene, the quest log).
+      {"UIPanel_QuestTalkBox", &VORN::UIPanel_QuestTalkBox::StaticType()},
+      {"UIPopup_QuestTalkHistory", &VORN::UIPopup_QuestTalkHistory::StaticType()},
+      {"UISlot_QuestTalkItem", &VORN::UISlot_QuestTalkItem::StaticType()},
+      {"UIPanel_QuestMain", &VORN::UIPanel_QuestMain::StaticType()},
+      {"Item_QuestList_Main", &VORN::Item_QuestList_Main::StaticType()},
+      {"Item_QuestList_Sub", &VORN::Item_QuestList_Sub::StaticType()},
   };
   return classes;
 }

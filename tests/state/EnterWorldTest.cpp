@@ -348,7 +348,7 @@ TEST_F(EnterWorld, BookmarkRepliesReplaceTheirListUnlessEmptyAndSkipBadPieces) {
 }
 
 TEST_F(EnterWorld, TalkHistoryRepliesRebuildTheAnswersPerQuest) {
-  dm->QuestDatas().SelectTalkHistoryDatas()[1] = {9};
+  dm->QuestDatas().SelectTalkHistoryDatas().Set(int64_t{1}, std::vector<uint8_t>{9});
   sNetRecv_QuestTalkHistoryT reply;
   const auto entry = [](int64_t quest, const char* text) {
     auto e = std::make_shared<NP::sNetQuestTalkHistoryT>();
@@ -359,9 +359,13 @@ TEST_F(EnterWorld, TalkHistoryRepliesRebuildTheAnswersPerQuest) {
   reply.History = {entry(5, "2,1"), nullptr, entry(6, "3,300,1"), entry(5, "4")};
   dm->RecvPkt_QuestTalkHistory(reply);
   const auto& h = dm->QuestDatas().SelectTalkHistoryDatas();
-  EXPECT_EQ(h.size(), 2u);
-  EXPECT_EQ(h.at(5), (std::vector<uint8_t>{2, 1, 4}));
-  EXPECT_EQ(h.at(6), (std::vector<uint8_t>{3, 1}));
+  EXPECT_EQ(h.Count(), 2);
+  EXPECT_EQ(h.At(5), (std::vector<uint8_t>{2, 1, 4}));
+  EXPECT_EQ(h.At(6), (std::vector<uint8_t>{3, 1}));
+  // The reply's order is the order the next update sends.
+  std::vector<int64_t> order;
+  for (const auto& [quest, answers] : h) order.push_back(quest);
+  EXPECT_EQ(order, (std::vector<int64_t>{5, 6}));
   EXPECT_TRUE(Logged("\"300\""));
 }
 
@@ -468,10 +472,10 @@ TEST_F(EnterWorldLoopback, TheMainRoadFromTheBarrackIntoTheWorld) {
   dm->SendPkt_OnlyTheFirst();
   dm->SendPkt_OnlyTheFirst();
   ASSERT_TRUE(nettest::PumpUntil([&] { return dm->PioneerData().Data().ContainsKey(4) && server.FrameCount() >= 6; }));
-  ASSERT_TRUE(nettest::PumpUntil([&] { return dm->QuestDatas().SelectTalkHistoryDatas().count(8) == 1; }));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return dm->QuestDatas().SelectTalkHistoryDatas().ContainsKey(8); }));
   nettest::PumpFor(std::chrono::milliseconds(50));
   EXPECT_EQ(dm->AuctionData().sellItemListRequests, 1);
-  EXPECT_EQ(dm->QuestDatas().SelectTalkHistoryDatas().at(8), (std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(dm->QuestDatas().SelectTalkHistoryDatas().At(8), (std::vector<uint8_t>{1, 2}));
 
   const auto frames = server.Frames();
   ASSERT_EQ(Pids(), (std::vector<uint16_t>{10, 8, 103, 504, 1010, 800}));

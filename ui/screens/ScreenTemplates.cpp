@@ -10,6 +10,7 @@
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 #include "ui/screens/mail/MailWindows.h"
+#include "ui/screens/quest/QuestScreens.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace VORN {
@@ -26,6 +27,7 @@ void RegisterScreenTemplates() {
   RegisterChatTemplates();
   RegisterMailTemplates();
   RegisterShopScreenTemplates();
+  RegisterQuestScreenTemplates();
 }
 
 }  // namespace VORN

@@ -344,12 +344,12 @@ TEST_F(QuestBook, ARebuildKeepsTheSelectionAndTheTalkPawn) {
   book.SetQuestInteractionPawn(VORN::ModelPawnRef(npc));
   // (101 reopens as it is rebuilt, and a change of the tracked quest drops the selection.)
   book.CurSelectedQuestIndex(102);
-  book.SelectTalkHistoryDatas()[101] = {1};
+  book.SelectTalkHistoryDatas().Set(int64_t{101}, std::vector<uint8_t>{1});
   book.RecvPkt_QuestPlayList(PlayList({Playing(101, {2})}));
   dm->InitializeData();
   EXPECT_EQ(book.CurSelectedQuestIndex(), 102);
   EXPECT_EQ(book.CurInteractionQuestPawn().Get(), npc);
-  EXPECT_TRUE(book.SelectTalkHistoryDatas().empty());
+  EXPECT_EQ(book.SelectTalkHistoryDatas().Count(), 0);
   EXPECT_EQ(book.GetQuestData(101)->State(), QuestState::QUEST_CAN_ACCEPT);
   EXPECT_TRUE(book.CurPlayingQuestList().Count() == 0);
 }

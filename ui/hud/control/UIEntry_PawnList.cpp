@@ -460,12 +460,28 @@ void UISlot_TalkListOption::OnDestroy() {
 
 // ---- Templates.
 
+namespace {
+const auto kOptionParts = [](engine::TemplateContext& t, auto& s) {
+  s._imgIcon = t.template Widget<engine::Image>("_imgIcon");
+  s._txtTalkType = t.template Widget<engine::Text>("_txtTalkType");
+  s._btnTalkActive = t.template Widget<Arvelin::UIButton>("_btnTalkActive");
+};
+}  // namespace
+
+void UIEntry_TalkList::BuildParts(engine::TemplateContext& t, UIEntry_TalkList& list) {
+  const int count = t.Value("optionCount", 4);
+  for (int i = 0; i < count; ++i) {
+    const std::string path = "_talkListOptions/" + std::to_string(i);
+    auto* slot = t.Child(path)->AddComponent<UISlot_TalkListOption>();
+    engine::TemplateContext sub(path, *t.Child(path));
+    kOptionParts(sub, *slot);
+    slot->gameObject()->SetActive(false);
+    list._talkListOptions.emplace_back(slot);
+  }
+}
+
 void UIEntry_PawnList::RegisterTemplates() {
-  const auto option = [](engine::TemplateContext& t, auto& s) {
-    s._imgIcon = t.template Widget<engine::Image>("_imgIcon");
-    s._txtTalkType = t.template Widget<engine::Text>("_txtTalkType");
-    s._btnTalkActive = t.template Widget<Arvelin::UIButton>("_btnTalkActive");
-  };
+  const auto option = kOptionParts;
   engine::Templates::RegisterDefault<UIEntry_PawnList>({}, [option](engine::TemplateContext& t, UIEntry_PawnList& list) {
     const int count = t.Value("optionCount", 4);
     for (int i = 0; i < count; ++i) {
@@ -478,17 +494,7 @@ void UIEntry_PawnList::RegisterTemplates() {
       list._pawnListOptions.emplace_back(slot);
     }
   });
-  engine::Templates::RegisterDefault<UIEntry_TalkList>({}, [option](engine::TemplateContext& t, UIEntry_TalkList& list) {
-    const int count = t.Value("optionCount", 4);
-    for (int i = 0; i < count; ++i) {
-      const std::string path = "_talkListOptions/" + std::to_string(i);
-      auto* slot = t.Child(path)->AddComponent<UISlot_TalkListOption>();
-      engine::TemplateContext sub(path, *t.Child(path));
-      option(sub, *slot);
-      slot->gameObject()->SetActive(false);
-      list._talkListOptions.emplace_back(slot);
-    }
-  });
+  engine::Templates::RegisterDefault<UIEntry_TalkList>({}, &UIEntry_TalkList::BuildParts);
 }
 
 }  // namespace VORN

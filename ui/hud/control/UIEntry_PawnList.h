@@ -18,6 +18,7 @@
 
 namespace engine {
 class Image;
+class TemplateContext;
 class Text;
 }  // namespace engine
 
@@ -131,6 +132,8 @@ class UIEntry_TalkList : public Arvelin::UIEntry {
  public:
   // The one argument: an InteractionFunctionList.
   void Setup(const engine::AnyArgs& args_) override;
+  // Its option slots, for the windows that hold the list.
+  static void BuildParts(engine::TemplateContext& t, UIEntry_TalkList& list);
 
   std::vector<engine::Ref<UISlot_TalkListOption>> _talkListOptions;
 };

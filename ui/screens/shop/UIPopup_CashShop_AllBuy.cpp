@@ -11,6 +11,7 @@
 #include "runtime/Format.h"
 #include "shell/ConfigManager.h"
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cItemData.h"

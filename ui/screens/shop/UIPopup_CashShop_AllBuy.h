@@ -22,6 +22,11 @@
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/shop/AllBuyStore.h"
 
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
 namespace VORN {
 
 namespace NetPacket {

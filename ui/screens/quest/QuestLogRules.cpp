@@ -1,0 +1,79 @@
+#include "ui/screens/quest/QuestLogRules.h"
+
+#include <algorithm>
+
+#include "runtime/Format.h"
+#include "state/models/cQuestData.h"
+#include "tables/gen/cQuestBasicTable.h"
+
+namespace VORN::quest_log {
+
+std::optional<int32_t> WalkCities(const std::vector<int64_t>& cities, int32_t from, bool forward,
+                                  const std::function<CityState(int64_t)>& test) {
+  const auto count = static_cast<int32_t>(cities.size());
+  if (count == 0 || !test) return std::nullopt;
+  int32_t at = from;
+  // One pass over the list at most: a list with no main quest anywhere ends.
+  for (int32_t tried = 0; tried < count; ++tried) {
+    // A position off the list (-1: the city is not listed) starts at an end.
+    if (forward) at = at < 0 || at >= count - 1 ? 0 : at + 1;
+    else at = at <= 0 || at > count - 1 ? count - 1 : at - 1;
+    const CityState state = test(cities[static_cast<size_t>(at)]);
+    if (state == CityState::NoMainQuest) continue;
+    if (state == CityState::Locked) return std::nullopt;
+    return at;
+  }
+  return std::nullopt;
+}
+
+std::vector<QuestGroup> GroupByTitle(const std::vector<QuestPtr>& quests) {
+  std::vector<QuestGroup> groups;
+  for (const auto& quest : quests) {
+    if (!quest || !quest->BasicTable()) continue;
+    const std::string title(quest->BasicTable()->QUEST_GROUP_TITLE.view());
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const QuestGroup& g) { return g.title == title; });
+    if (group == groups.end()) group = groups.insert(groups.end(), QuestGroup{title, {}});
+    group->quests.push_back(quest);
+  }
+  return groups;
+}
+
+QuestPtr DefaultSelection(const std::vector<QuestGroup>& groups, int64_t bookSelectedIndex) {
+  using S = cQuestData::E_QUEST_STATE;
+  if (bookSelectedIndex > 0)
+    for (const auto& group : groups)
+      for (const auto& quest : group.quests)
+        if (quest->Index() == bookSelectedIndex) return quest;
+  for (const auto& group : groups)
+    for (const auto& quest : group.quests) {
+      const S state = quest->State();
+      if (state == S::QUEST_CAN_ACCEPT || state == S::QUEST_DOING || state == S::QUEST_CAN_COMPLETE) return quest;
+    }
+  QuestPtr last;
+  for (const auto& group : groups)
+    for (auto it = group.quests.rbegin(); it != group.quests.rend(); ++it)
+      if ((*it)->State() == S::QUEST_COMPLETE) {
+        last = *it;
+        break;
+      }
+  return last;
+}
+
+std::string ProgressText(int32_t cleared, int32_t total) {
+  // No quest of the kind: the share of nothing is 0, not a NaN.
+  const float percent = total == 0 ? 0.0f : static_cast<float>(cleared) * 100.0f / static_cast<float>(total);
+  return runtime::Format("{0} / {1} ({2}%)", {cleared, total, runtime::Format("{0:##0.##}", {percent})});
+}
+
+LevelRange SectorLevelRange(const cZoneMapData::SectorDic& groups) {
+  LevelRange range;
+  for (const auto& [group, sectors] : groups)
+    for (const auto& sector : sectors) {
+      if (!sector) continue;
+      range.low = std::min(range.low, sector->MobLowLevel);
+      range.high = std::max(range.high, sector->MobHightLevel);
+    }
+  return range;
+}
+
+}  // namespace VORN::quest_log

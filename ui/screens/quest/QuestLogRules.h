@@ -1,0 +1,57 @@
+#pragma once
+// The quest log's rules that need no window: which city a quest log shows
+// and where its arrows lead, how a city's quests group under their titles,
+// which quest is selected first, the progress text, and the monster levels
+// of a mission's map.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "state/models/cZoneMapData.h"
+
+namespace VORN {
+
+class cQuestData;
+
+namespace quest_log {
+
+using QuestPtr = std::shared_ptr<cQuestData>;
+
+// What a city offers the log: its main quests and whether it is open.
+enum class CityState : int32_t { Open = 0, NoMainQuest = 1, Locked = 2 };
+
+// From position `from` of `cities`, the next (or previous) city whose test
+// is not NoMainQuest, wrapping round: its position when it is open, none when
+// it is locked, and none after one pass that found nothing.
+std::optional<int32_t> WalkCities(const std::vector<int64_t>& cities, int32_t from, bool forward,
+                                  const std::function<CityState(int64_t)>& test);
+
+// The quests of one group title, in the quest book's order.
+struct QuestGroup {
+  std::string title;
+  std::vector<QuestPtr> quests;
+};
+// Groups in the order their first quest comes.
+std::vector<QuestGroup> GroupByTitle(const std::vector<QuestPtr>& quests);
+
+// The quest the log selects first: the quest book's selected quest, else the
+// first one being played, else the last cleared one of the last group that
+// has one.
+QuestPtr DefaultSelection(const std::vector<QuestGroup>& groups, int64_t bookSelectedIndex);
+
+// "3 / 9 (33.33%)"; no quests shows "0 / 0 (0%)".
+std::string ProgressText(int32_t cleared, int32_t total);
+
+// The lowest and highest monster levels of a map's sectors (low starts at
+// the largest 32-bit value, high at 0).
+struct LevelRange {
+  int32_t low = INT32_MAX;
+  int32_t high = 0;
+};
+LevelRange SectorLevelRange(const cZoneMapData::SectorDic& groups);
+
+}  // namespace quest_log
+}  // namespace VORN

@@ -1,0 +1,15 @@
+#include "ui/screens/quest/QuestScreens.h"
+
+#include "ui/screens/quest/UIPanel_QuestMain.h"
+#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
+#include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
+
+namespace VORN {
+
+void RegisterQuestScreenTemplates() {
+  RegisterQuestTalkTemplates();
+  RegisterQuestTalkHistoryTemplates();
+  RegisterQuestLogTemplates();
+}
+
+}  // namespace VORN
