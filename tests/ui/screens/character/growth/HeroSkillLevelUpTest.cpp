@@ -5,7 +5,9 @@
 // reply that raises the skill update and re-selects the skill.
 #include "messages/c2s/Costume_records.h"
 #include "messages/c2s/Growth_records.h"
+#include "runtime/Format.h"
 #include "tests/ui/screens/character/growth/GrowthBed.h"
+#include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/character/growth/GrowthRules.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -147,6 +149,28 @@ TEST_F(HeroSkillLevelUp, TargetLevelsCostsNoticesAndTheRequest) {
   EXPECT_EQ(dm->GetHaveCharacterData(kHero)->GetSkillData(kSkill)->Level(), 2);
   EXPECT_EQ(Text(e->_txtCurSkillLv.Get()), "2") << "the skill is selected again";
   EXPECT_EQ(e->targetSkillLv(), 3);
+}
+
+// The reply's skill event reaches the popup, which opens the power window
+// from the power the hero last showed to the one its new level gives: no
+// subscriber before it reads the power again, so the change shows.
+TEST_F(HeroSkillLevelUp, ASuccessOpensThePowerWindowFromTheLastShownPowerToTheNew) {
+  auto* e = OpenFromDetail();
+  ASSERT_NE(e, nullptr);
+  const auto hero = dm->GetHaveCharacterData(kHero);
+  const int64_t shown = hero->BattlePower();
+  ASSERT_TRUE(Click(e->BtnSkillLevelUp()));
+  ASSERT_NE(net().Expect<sNetSend_SkillLevelUpT>(kSkillSend), nullptr);
+  ReplySkill(eNetResultType::SUCCESS, 2);
+  Tick(3);
+  auto* power = VORN::UIManager::GetWindow<UISystem_CharacterPowerUpgrade>();
+  ASSERT_TRUE(power && power->gameObject()->activeSelf()) << "the level's power shows";
+  ASSERT_GT(hero->BattlePower(), shown) << "level 2 of the skill has a battle-power row";
+  EXPECT_EQ(Text(power->_preBattlePower.Get()), runtime::Format("{0:###,##0}", {shown}));
+  EXPECT_EQ(Text(power->_addBattlePower.Get()),
+            runtime::Format("<color=green>+{0:###,##0}</color>", {hero->BattlePower() - shown}));
+  Advance(3.0f);
+  EXPECT_FALSE(power->gameObject()->activeSelf()) << "it ends on its own";
 }
 
 TEST_F(HeroSkillLevelUp, TheHeroPanelsSkillSubWindowOpensItForTheFirstSkillThatIsNotTheNormalAttack) {
