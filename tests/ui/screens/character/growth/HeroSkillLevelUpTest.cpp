@@ -6,6 +6,8 @@
 #include "messages/c2s/Costume_records.h"
 #include "messages/c2s/Growth_records.h"
 #include "runtime/Format.h"
+#include "shell/ConfigManager.h"
+#include "engine/ui/Dropdown.h"
 #include "tests/ui/screens/character/growth/GrowthBed.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/framework/UISlot_ItemIcon.h"
@@ -149,6 +151,28 @@ TEST_F(HeroSkillLevelUp, TargetLevelsCostsNoticesAndTheRequest) {
   EXPECT_EQ(dm->GetHaveCharacterData(kHero)->GetSkillData(kSkill)->Level(), 2);
   EXPECT_EQ(Text(e->_txtCurSkillLv.Get()), "2") << "the skill is selected again";
   EXPECT_EQ(e->targetSkillLv(), 3);
+}
+
+// The skill-order drop-down is read once a frame: a change made in code
+// counts like the player's, and the choice is kept under the hero's key.
+TEST_F(HeroSkillLevelUp, TheOrderDropDownIsWatchedEachFrameAndKeptUnderTheSkillsKey) {
+  const auto hero = dm->GetHaveCharacterData(kHero);
+  auto* panel = Open<UIPanel_CharacterManage_New>(engine::AnyList{hero, Tab::Skill}, 4);
+  ASSERT_NE(panel, nullptr);
+  panel->_charInfo->OnClick_Skill(hero->GetSkillData(kSkill), false);
+  Tick();
+  auto* detail = dynamic_cast<UIEntry_CharacterManageSkillInfo*>(panel->_charInfo->_charSkillInfo.Get());
+  ASSERT_TRUE(detail && detail->_drpSkillOrder);
+  const auto skill = hero->GetSkillData(kSkill);
+  EXPECT_EQ(skill->GetSkillOrderTypeKey(), "SKILL_ORDER_TYPE_9001_7001") << "one key shared with the hero's data";
+  detail->_drpSkillOrder->SetValueWithoutNotify(2);
+  EXPECT_NE(static_cast<int>(skill->SkillOrderType()), 2) << "not before the frame looks";
+  Tick();
+  EXPECT_EQ(static_cast<int>(skill->SkillOrderType()), 2);
+  EXPECT_EQ(ConfigManager::GetInt(eConfigCategoryType::USER, skill->GetSkillOrderTypeKey(), -1), 2);
+  detail->_drpSkillOrder->SetValue(1);
+  Tick();
+  EXPECT_EQ(static_cast<int>(skill->SkillOrderType()), 1);
 }
 
 // The reply's skill event reaches the popup, which opens the power window
