@@ -28,6 +28,12 @@
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
+#include "ui/screens/character/growth/UIEntry_StanceInfo.h"
+#include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
+#include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP_ALL.h"
+#include "ui/screens/character/growth/UIPopup_TotalAbilityDetailInfo.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
@@ -71,6 +77,14 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISystem_CharacterLevelUpHud", &VORN::UISystem_CharacterLevelUpHud::StaticType()},
       {"UISystem_CharacterPowerUpgrade", &VORN::UISystem_CharacterPowerUpgrade::StaticType()},
       {"UISlot_PlayerCharacter", &VORN::UISlot_PlayerCharacter::StaticType()},
+      // The hero growth popups (the status tab, the skill details, the
+      // panel's sub-window argument, a stance entry) and the stat totals.
+      {"UIPopup_CharacterLevelUP", &VORN::UIPopup_CharacterLevelUP::StaticType()},
+      {"UIPopup_CharacterPromotion", &VORN::UIPopup_CharacterPromotion::StaticType()},
+      {"UIPopup_CharacterSkillLevelUP", &VORN::UIPopup_CharacterSkillLevelUP::StaticType()},
+      {"UIPopup_CharacterSkillLevelUP_ALL", &VORN::UIPopup_CharacterSkillLevelUP_ALL::StaticType()},
+      {"UIPopup_CharacterStanceUnlock", &VORN::UIPopup_CharacterStanceUnlock::StaticType()},
+      {"UIPopup_TotalAbilityDetailInfo", &VORN::UIPopup_TotalAbilityDetailInfo::StaticType()},
       // The team screens (the field menu, the hot key,
       // dungeon lobbies; a team slot opens the picker).
       {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},

@@ -6,6 +6,7 @@
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP_ALL.h"
 #include "ui/screens/character/growth/UIEntry_CharacterSkillInfo.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
+#include "ui/screens/character/growth/UIPopup_TotalAbilityDetailInfo.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
@@ -22,6 +23,7 @@ void RegisterHeroScreenTemplates() {
   RegisterCharacterLevelUpTemplates();
   RegisterCharacterPromotionTemplates();
   RegisterStanceTemplates();
+  RegisterTotalAbilityDetailTemplates();
   RegisterSkillLevelUpTemplates();
   RegisterSkillLevelUpAllTemplates();
   RegisterCharacterSkillInfoTemplates();

@@ -26,6 +26,7 @@
 #include "tables/gen/cCharacterExpTable.h"
 #include "tables/gen/cStanceBasicTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/character/growth/UIPopup_TotalAbilityDetailInfo.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UISkillSlots.h"
 #include "ui/framework/UITemplates.h"
@@ -242,9 +243,14 @@ void UIEntry_CharacterStatus::OnClickBtn_Detail() {
     if (const auto r = detail::Row(TableManager::battlePowerTable(), type)) return r->GROUP_TYPE;
     return std::nullopt;
   });
-  // The breakdown window comes with the family ability screens.
-  MyDebug::Log(runtime::Format("UIEntry_CharacterStatus : stat breakdown of {0} groups waits for its window",
-                               {static_cast<int32_t>(groups.Count())}));
+  auto list = std::make_shared<UIPopup_TotalAbilityDetailInfo::Groups>();
+  for (const auto& [group, stats] : groups) {
+    UISlot_SkillAbilityDetailGroupItem::Values values;
+    for (const auto& [stat, value] : stats) values.Add(static_cast<int32_t>(stat), value);
+    list->Add(static_cast<int32_t>(group), std::move(values));
+  }
+  UIManager::OpenWindow<UIPopup_TotalAbilityDetailInfo>(
+      engine::AnyList{engine::Any(eTotalAbilityDetailType::CharacterDetail), engine::Any(list)});
 }
 
 UIEntry_CharacterStatus* BuildCharacterStatusAt(engine::TemplateContext& t, const std::string& path) {

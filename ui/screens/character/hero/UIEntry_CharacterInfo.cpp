@@ -243,6 +243,20 @@ void UIEntry_CharacterInfo::OnClick_Stance(std::shared_ptr<const tbl::cStanceBas
   SetShown(_charSkillInfo.Get(), false);
 }
 
+Arvelin::UIButton* UIEntry_CharacterInfo::BtnSkillSlot() const {
+  return _charCenterSkill ? _charCenterSkill->GetSkillSlotBtn(0) : nullptr;
+}
+
+Arvelin::UIButton* UIEntry_CharacterInfo::BtnSkillLevelUp() const {
+  const auto* skills = dynamic_cast<const UIEntry_CharacterManageSkillInfo*>(_charSkillInfo.Get());
+  return skills ? skills->BtnSkillLevelUp() : nullptr;
+}
+
+Arvelin::UIButton* UIEntry_CharacterInfo::BtnCharPromotion() const {
+  const auto* status = dynamic_cast<const UIEntry_CharacterStatus*>(_charStatus.Get());
+  return status ? status->BtnPromotion() : nullptr;
+}
+
 void UIEntry_CharacterInfo::SetupFirstSkillInfo() {
   if (!_charInfo || _charInfo->StanceDatas().empty() || _charInfo->SkillIndexs().empty()) return;
   for (int64_t index : _charInfo->SkillIndexs()) {

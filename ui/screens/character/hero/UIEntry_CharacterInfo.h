@@ -90,6 +90,11 @@ class UIEntry_CharacterInfo : public Arvelin::UIEntry {
   PhotoZone* photoZone() const;
   const std::shared_ptr<cCharacterData>& charInfo() const { return _charInfo; }
   BarrackInputManager* controls() const { return _controls.get(); }
+  // What the guided tutorials point at: the first stance row's first skill,
+  // the skill details' level-up button and the status entry's promotion button.
+  Arvelin::UIButton* BtnSkillSlot() const;
+  Arvelin::UIButton* BtnSkillLevelUp() const;
+  Arvelin::UIButton* BtnCharPromotion() const;
 
   engine::Ref<Arvelin::UIImage> _imgCharacter;
   engine::Ref<engine::RawImage> _imgRenderCharacter;

@@ -1,7 +1,8 @@
 // The promotion popup as the boot registers it, on the loopback game server:
 // both tiers and their stats, the requirement summed over both items, the
 // notices for a shortfall, request 1101 with the next tier, a locked item's
-// refusal that gives the buttons back, and the result page.
+// refusal that gives the buttons back, and the result page; the promotion
+// tutorial the hero panel opens by class name, and what it points at.
 #include "engine/Animator.h"
 #include "engine/ui/UITestDriver.h"
 #include "messages/c2s/Costume_records.h"
@@ -9,7 +10,13 @@
 #include "tests/ui/screens/character/growth/GrowthBed.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
+#include "ui/framework/UIWindowKinds.h"
+#include "ui/screens/character/growth/UIEntry_CharacterStatus.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+#include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
+#include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 
 namespace screentest {
 namespace growth_promotion {
@@ -158,6 +165,108 @@ TEST_F(HeroGrowthPromotion, TooFewItemsIsNamedFirstAndTheHeroPanelOpensThePopup)
   // Short of the cap: nothing to promote.
   hero->ApplyLevel(29, 28500);
   EXPECT_FALSE(OpenUI_CharacterPromotion(hero));
+}
+
+// The tutorials' window of the promotion stands here for the one the
+// tutorials build: the panel reaches it by class name alone.
+class UITutorial_Quest_18_Promotion : public VORN::UITutorial {
+  VORN_ENGINE_TYPE(UITutorial_Quest_18_Promotion, VORN::UITutorial)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UITutorial_Quest_18_Promotion>&) {}
+  // As a tutorial's opening and closing mark it for the other windows.
+  void Open(engine::AnyArgs args_) override {
+    VORN::UITutorial::Open(args_);
+    VORN::UIManager::SetIsOpenedTutorialUI(true);
+    ++opened;
+    args = args_ ? *args_ : engine::AnyList{};
+  }
+  void Close(engine::AnyArgs args_) override {
+    VORN::UIManager::SetIsOpenedTutorialUI(false);
+    VORN::UITutorial::Close(std::move(args_));
+  }
+  static inline int opened = 0;
+  static inline engine::AnyList args;
+};
+VORN_REGISTER_TYPE(UITutorial_Quest_18_Promotion)
+
+class HeroPromotionTutorial : public growth_bed::GrowthBed {
+ protected:
+  // The quest of "TUTORIAL_PROMOTION" has no row: it counts as cleared.
+  void SeedTables() override {
+    GrowthBed::SeedTables();
+    // The table load derives the tutorials' quests, as the client's does.
+    VORN::TableManager::SetCustomTables();
+  }
+  void RegisterTemplates() override {
+    GrowthBed::RegisterTemplates();
+    VORN::RegisterWindowTemplate<UITutorial_Quest_18_Promotion>();
+  }
+  void SetUp() override {
+    UITutorial_Quest_18_Promotion::opened = 0;
+    GrowthBed::SetUp();
+    GrowthBed::Arrange(30, 30000, {});
+  }
+  // Tutorial windows stand outside the window list.
+  static bool TutorialOpen() {
+    auto* w = VORN::UIManager::GetWindow<UITutorial_Quest_18_Promotion>();
+    return w && w->IsShow();
+  }
+  // The hero's cell in the panel's carousel, as the player taps it.
+  static engine::Component* TutorialCell(UIPanel_CharacterManage_New& panel) {
+    auto* list = panel.CharacterList();
+    auto* cell = list ? list->CellOf(kHero) : nullptr;
+    return cell ? cell->BtnSelected() : nullptr;
+  }
+};
+
+TEST_F(HeroPromotionTutorial, PickingAHeroOnTheCharacterTabOpensItByClassNameAndItPointsAtThePanelsButtons) {
+  using Tab = UIEntry_CharacterInfo::TYPE;
+  ASSERT_NE(VORN::TableManager::tutorialRequiredCompleteQuestIndexes().Find(16), nullptr)
+      << "the table load maps the promotion to its quest";
+  auto* panel = Open<UIPanel_CharacterManage_New>(engine::AnyList{dm->GetHaveCharacterData(kHero), Tab::Character}, 4);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(TutorialOpen()) << "the opening hands the tab host a sub-window argument (none)";
+  ASSERT_TRUE(Click(TutorialCell(*panel)));
+  Tick(4);
+  EXPECT_EQ(UITutorial_Quest_18_Promotion::opened, 1);
+  ASSERT_TRUE(TutorialOpen());
+  ASSERT_EQ(UITutorial_Quest_18_Promotion::args.size(), 2u);
+  EXPECT_EQ(UITutorial_Quest_18_Promotion::args[0].GetOr(Types::eTutorialSaveType{}), Types::eTutorialSaveType::Promotion);
+  EXPECT_EQ(UITutorial_Quest_18_Promotion::args[1].GetOr(std::string()), "UITutorial_Quest_18_Promotion");
+  // What its steps point at: the status entry's promotion button, live at
+  // the cap, and the skill tab's first skill and level-up buttons.
+  UIEntry_CharacterInfo* info = panel->_charInfo.Get();
+  auto* status = dynamic_cast<UIEntry_CharacterStatus*>(info->_charStatus.Get());
+  ASSERT_NE(status, nullptr);
+  ASSERT_NE(info->BtnCharPromotion(), nullptr);
+  EXPECT_EQ(info->BtnCharPromotion(), status->BtnPromotion());
+  EXPECT_TRUE(Shown(info->BtnCharPromotion()));
+  EXPECT_EQ(info->BtnSkillSlot(), info->_charCenterSkill->GetSkillSlotBtn(0));
+  auto* skills = dynamic_cast<UIEntry_CharacterManageSkillInfo*>(info->_charSkillInfo.Get());
+  ASSERT_NE(skills, nullptr);
+  EXPECT_EQ(info->BtnSkillLevelUp(), skills->BtnSkillLevelUp());
+
+  // The tab toggle keeps it; a hero picked on another tab takes it away.
+  ASSERT_TRUE(Click(panel->_tglSkillTab.Get()));
+  Tick(4);
+  EXPECT_TRUE(TutorialOpen());
+  ASSERT_TRUE(Click(TutorialCell(*panel)));
+  Tick(4);
+  EXPECT_FALSE(TutorialOpen()) << "a pick on the skill tab closes the tutorial";
+  EXPECT_EQ(UITutorial_Quest_18_Promotion::opened, 1);
+}
+
+TEST_F(HeroPromotionTutorial, ItIsNotOfferedOnceItsSaveBitIsSet) {
+  using Tab = UIEntry_CharacterInfo::TYPE;
+  // The tutorial's opening sets its bit; the panel does not offer it again.
+  dm->SetTutorialState(Types::eTutorialSaveType::Promotion, true);
+  auto* panel = Open<UIPanel_CharacterManage_New>(engine::AnyList{dm->GetHaveCharacterData(kHero), Tab::Character}, 4);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(Click(TutorialCell(*panel)));
+  Tick(4);
+  EXPECT_FALSE(TutorialOpen());
+  EXPECT_EQ(UITutorial_Quest_18_Promotion::opened, 0);
 }
 
 }  // namespace growth_promotion

@@ -12,6 +12,7 @@
 #include "ui/screens/character/growth/UIEntry_CharacterStatus.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
+#include "ui/screens/character/growth/UIPopup_TotalAbilityDetailInfo.h"
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 
@@ -121,6 +122,99 @@ TEST_F(HeroGrowthStatus, AHeroNotOwnedCannotGrowAndShowsBothStances) {
   EXPECT_EQ(Text(status->_txtLevel.Get()), "LV.1");
   EXPECT_EQ(Text(status->_txtCharacterType.Get()), "UI_PILTER_RECRUIT");
   EXPECT_TRUE(Shown(status->_slotStancies[1].Get()));
+}
+
+TEST(HeroGrowthTotalsRules, ValuesReadAsPercentOrPlainByTheirNames) {
+  using Item = UISlot_SkillAbilityDetailGroupItem;
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"a family ATK_IN_RATE of 3.5", Item::GetSkillAbilityValueString(static_cast<int32_t>(eNetAbilityType::ATK_IN_RATE), 3.5f), "3.5%"},
+      {"a family ATK_IN of 12.345", Item::GetSkillAbilityValueString(static_cast<int32_t>(eNetAbilityType::ATK_IN), 12.345f), "12.35"},
+      {"a hero BLK of 12.5", Item::GetCharStatValueString(static_cast<int32_t>(Stat::BLK), 12.5f), "12.5%"},
+      {"a hero MSPD of 0.05", Item::GetCharStatValueString(static_cast<int32_t>(Stat::MSPD), 0.05f), "5%"},
+      {"a hero MHP of 1200", Item::GetCharStatValueString(static_cast<int32_t>(Stat::MHP), 1200.0f), "1200"},
+      {"a hero VIS_RATE of 5", Item::GetCharStatValueString(static_cast<int32_t>(Stat::VIS_RATE), 5.0f), "5%"},
+      {"a hero CRI_ATK_RATE of 0.155", Item::GetCharStatValueString(static_cast<int32_t>(Stat::CRI_ATK_RATE), 0.155f), "15.5%"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.want) << c.name;
+  EXPECT_EQ(Item::GetCharStatGroupTitle(2), "UI_CHARACTER_STAT_ETC");
+  EXPECT_EQ(Item::GetSkillAbilityGroupTitle(1), "UI_FAMILY_ABILITY_DEFENSE_TITLE");
+  EXPECT_EQ(Item::GetCharStatGroupTitle(3), "") << "past the three groups";
+}
+
+class HeroGrowthTotals : public growth_bed::GrowthBed {
+ protected:
+  static UIPopup_TotalAbilityDetailInfo* Totals() {
+    return VORN::UIManager::HasOpenWindow<UIPopup_TotalAbilityDetailInfo>()
+               ? VORN::UIManager::GetWindow<UIPopup_TotalAbilityDetailInfo>()
+               : nullptr;
+  }
+  static std::vector<std::string> Rows(const UISlot_SkillAbilityDetailGroupItem& item) {
+    std::vector<std::string> out;
+    for (const auto& row : item._DetailItems)
+      if (row && Shown(row.Get())) out.push_back(Text(row->_txtName.Get()) + " " + Text(row->_txtValue.Get()));
+    return out;
+  }
+};
+
+TEST_F(HeroGrowthTotals, TheDetailButtonOpensTheHerosStatsByBattlePowerGroup) {
+  state.Hero(9001, 101, 28, 27500).Apply();
+  auto* panel = Open<UIPanel_CharacterManage_New>(engine::AnyList{dm->GetHaveCharacterData(9001), UIEntry_CharacterInfo::TYPE::Character}, 4);
+  ASSERT_NE(panel, nullptr);
+  auto* status = dynamic_cast<UIEntry_CharacterStatus*>(panel->_charInfo->_charStatus.Get());
+  ASSERT_NE(status, nullptr);
+  ASSERT_TRUE(Click(status->_btnDetail.Get()));
+  Tick(3);
+  UIPopup_TotalAbilityDetailInfo* w = Totals();
+  ASSERT_NE(w, nullptr) << "the status tab's detail button opens the totals";
+  EXPECT_EQ(w->_type, eTotalAbilityDetailType::CharacterDetail);
+  ASSERT_EQ(w->_txtTitles.size(), 3u);
+  EXPECT_EQ(Text(w->_txtTitles[0].Get()), "UI_CHARACTER_STAT_ATK");
+  EXPECT_EQ(Text(w->_txtTitles[2].Get()), "UI_CHARACTER_STAT_ETC");
+  // ATK and DEF have battle-power rows naming their groups.
+  const auto atk = Rows(*w->_DetailGroupItems[0]);
+  ASSERT_EQ(atk.size(), 1u);
+  EXPECT_EQ(atk[0].rfind("UI_CHARACTER_ATK ", 0), 0u) << atk[0];
+  const auto def = Rows(*w->_DetailGroupItems[1]);
+  ASSERT_EQ(def.size(), 1u);
+  EXPECT_EQ(def[0].rfind("UI_CHARACTER_DEF ", 0), 0u) << def[0];
+  ASSERT_TRUE(Click(w->_btnClose.Get()));
+  Tick(2);
+  EXPECT_EQ(Totals(), nullptr);
+}
+
+TEST_F(HeroGrowthTotals, AGroupGrowsRowsFromItsFirstAndHidesTheSurplusWhenReopenedWithFewer) {
+  using Groups = UIPopup_TotalAbilityDetailInfo::Groups;
+  auto open = [](std::vector<std::pair<eNetAbilityType, float>> attack) {
+    auto groups = std::make_shared<Groups>();
+    UISlot_SkillAbilityDetailGroupItem::Values values;
+    for (const auto& [type, value] : attack) values.Add(static_cast<int32_t>(type), value);
+    groups->Add(0, std::move(values));
+    VORN::UIManager::OpenWindow<UIPopup_TotalAbilityDetailInfo>(
+        engine::AnyList{engine::Any(eTotalAbilityDetailType::SkillAbilityDetail), engine::Any(groups)});
+    Tick(3);
+  };
+  open({{eNetAbilityType::ATK_IN_RATE, 3.5f}, {eNetAbilityType::ATK_IN, 10.0f}, {eNetAbilityType::DEF_IN, 2.0f}});
+  UIPopup_TotalAbilityDetailInfo* w = Totals();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Text(w->_txtTitles[0].Get()), "UI_FAMILY_ABILITY_ATTACK_TITLE");
+  EXPECT_EQ(Rows(*w->_DetailGroupItems[0]),
+            (std::vector<std::string>{"UI_FAMILY_ABILITY_ATK_IN_RATE 3.5%", "UI_FAMILY_ABILITY_ATK_IN 10",
+                                      "UI_FAMILY_ABILITY_DEF_IN 2"}))
+      << "in the map's order";
+  EXPECT_EQ(w->_DetailGroupItems[0]->_DetailItems.size(), 3u) << "two rows copied from the first";
+  EXPECT_TRUE(Rows(*w->_DetailGroupItems[1]).empty()) << "a group without values stays as it was";
+  ASSERT_TRUE(Click(w->_btnClose.Get()));
+  Tick(2);
+  open({{eNetAbilityType::DEF_IN, 1.25f}});
+  w = Totals();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Rows(*w->_DetailGroupItems[0]), (std::vector<std::string>{"UI_FAMILY_ABILITY_DEF_IN 1.25"}));
+  EXPECT_EQ(w->_DetailGroupItems[0]->_DetailItems.size(), 3u) << "the copies are kept for later openings";
 }
 
 TEST_F(HeroGrowthStatus, AStanceToggleCallsItsOwnerOnlyWhenTurnedOn) {

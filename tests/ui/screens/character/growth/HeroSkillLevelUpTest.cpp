@@ -5,7 +5,11 @@
 // reply that raises the skill update and re-selects the skill.
 #include "messages/c2s/Costume_records.h"
 #include "messages/c2s/Growth_records.h"
+#include "runtime/Format.h"
+#include "shell/ConfigManager.h"
+#include "engine/ui/Dropdown.h"
 #include "tests/ui/screens/character/growth/GrowthBed.h"
+#include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/character/growth/GrowthRules.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -147,6 +151,50 @@ TEST_F(HeroSkillLevelUp, TargetLevelsCostsNoticesAndTheRequest) {
   EXPECT_EQ(dm->GetHaveCharacterData(kHero)->GetSkillData(kSkill)->Level(), 2);
   EXPECT_EQ(Text(e->_txtCurSkillLv.Get()), "2") << "the skill is selected again";
   EXPECT_EQ(e->targetSkillLv(), 3);
+}
+
+// The skill-order drop-down is read once a frame: a change made in code
+// counts like the player's, and the choice is kept under the hero's key.
+TEST_F(HeroSkillLevelUp, TheOrderDropDownIsWatchedEachFrameAndKeptUnderTheSkillsKey) {
+  const auto hero = dm->GetHaveCharacterData(kHero);
+  auto* panel = Open<UIPanel_CharacterManage_New>(engine::AnyList{hero, Tab::Skill}, 4);
+  ASSERT_NE(panel, nullptr);
+  panel->_charInfo->OnClick_Skill(hero->GetSkillData(kSkill), false);
+  Tick();
+  auto* detail = dynamic_cast<UIEntry_CharacterManageSkillInfo*>(panel->_charInfo->_charSkillInfo.Get());
+  ASSERT_TRUE(detail && detail->_drpSkillOrder);
+  const auto skill = hero->GetSkillData(kSkill);
+  EXPECT_EQ(skill->GetSkillOrderTypeKey(), "SKILL_ORDER_TYPE_9001_7001") << "one key shared with the hero's data";
+  detail->_drpSkillOrder->SetValueWithoutNotify(2);
+  EXPECT_NE(static_cast<int>(skill->SkillOrderType()), 2) << "not before the frame looks";
+  Tick();
+  EXPECT_EQ(static_cast<int>(skill->SkillOrderType()), 2);
+  EXPECT_EQ(ConfigManager::GetInt(eConfigCategoryType::USER, skill->GetSkillOrderTypeKey(), -1), 2);
+  detail->_drpSkillOrder->SetValue(1);
+  Tick();
+  EXPECT_EQ(static_cast<int>(skill->SkillOrderType()), 1);
+}
+
+// The reply's skill event reaches the popup, which opens the power window
+// from the power the hero last showed to the one its new level gives: no
+// subscriber before it reads the power again, so the change shows.
+TEST_F(HeroSkillLevelUp, ASuccessOpensThePowerWindowFromTheLastShownPowerToTheNew) {
+  auto* e = OpenFromDetail();
+  ASSERT_NE(e, nullptr);
+  const auto hero = dm->GetHaveCharacterData(kHero);
+  const int64_t shown = hero->BattlePower();
+  ASSERT_TRUE(Click(e->BtnSkillLevelUp()));
+  ASSERT_NE(net().Expect<sNetSend_SkillLevelUpT>(kSkillSend), nullptr);
+  ReplySkill(eNetResultType::SUCCESS, 2);
+  Tick(3);
+  auto* power = VORN::UIManager::GetWindow<UISystem_CharacterPowerUpgrade>();
+  ASSERT_TRUE(power && power->gameObject()->activeSelf()) << "the level's power shows";
+  ASSERT_GT(hero->BattlePower(), shown) << "level 2 of the skill has a battle-power row";
+  EXPECT_EQ(Text(power->_preBattlePower.Get()), runtime::Format("{0:###,##0}", {shown}));
+  EXPECT_EQ(Text(power->_addBattlePower.Get()),
+            runtime::Format("<color=green>+{0:###,##0}</color>", {hero->BattlePower() - shown}));
+  Advance(3.0f);
+  EXPECT_FALSE(power->gameObject()->activeSelf()) << "it ends on its own";
 }
 
 TEST_F(HeroSkillLevelUp, TheHeroPanelsSkillSubWindowOpensItForTheFirstSkillThatIsNotTheNormalAttack) {

@@ -1,0 +1,233 @@
+// The hero growth screens' hot paths: the automatic card choice over 12
+// card kinds in the level-up popup, whose list shows 4 (goal < 1 ms and at
+// most 12 refills, counted); the all-skill plan over 10 skills of 30 levels
+// (goal < 0.5 ms); and a frame of the popup with the plus button of a card
+// held, its repeat steps running (goal < 50 us of screen code and no
+// allocation; timed against the same frame with nothing held, allocations
+// counted).
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/TextAsset.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+#include "framework/MyDebug.h"
+#include "framework/Utils.h"
+#include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/Inventory_records.h"
+#include "shell/AssetManager.h"
+#include "shell/ClientStateServices.h"
+#include "shell/EventManager.h"
+#include "shell/GameMode.h"
+#include "shell/UpdateManager.h"
+#include "shell/Utils.h"
+#include "state/DataManager.h"
+#include "state/StateRegistration.h"
+#include "state/cCharacterData.h"
+#include "state/cInventoryData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cCharacterExpTable.h"
+#include "tables/gen/cCharacterLevelTable.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cItemFunctionTable.h"
+#include "tests/support/AllocationCounter.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIOtherSlots.h"
+#include "ui/framework/UIServices.h"
+#include "ui/framework/UISmallComponents.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/ScreenTemplates.h"
+#include "ui/screens/character/growth/SkillPlan.h"
+#include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
+
+namespace {
+
+constexpr uint64_t kHero = 9001;
+constexpr int kCardKinds = 12;
+
+template <class T>
+void Rows(T* table, const std::string& json) {
+  table->Clear();
+  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
+  if (!table->Parse(&text)) std::abort();
+}
+
+// A hero at level 28 of a tier capped at 30, 12 card kinds of four grades
+// held in two stacks each, and the managers a window needs.
+struct GrowthWorld {
+  GrowthWorld() {
+    engine::Engine::Reset();
+    engine::Log::Reset();
+    engine::Log::SetSink([](engine::LogType, std::string_view) {});
+    engine::PlayerPrefs::ResetForTests();
+    VORN::MyDebug::ResetForTests();
+    VORN::GameMode::ResetForTests();
+    VORN::GameMode::SetIsCompleteLoad(true);
+    Arvelin::Utils::App::ResetForTests();
+    VORN::TableManager::ResetForTests();
+    engine::Screen::SetResolution(1280, 720);
+    std::string exps = "[", items = "[", functions = "[";
+    for (int level = 1; level <= 40; ++level)
+      exps += (level > 1 ? "," : "") + std::string("{\"CHARACTER_LEVEL_INDEX\":") + std::to_string(level) +
+              ",\"CHARACTER_LEVEL\":" + std::to_string(level) + ",\"CHARACTER_EXP\":" + std::to_string(level * 1000) +
+              ",\"TIER_TYPE\":" + (level <= 30 ? "0" : "1") + "}";
+    for (int k = 0; k < kCardKinds; ++k) {
+      const int index = 5001 + k;
+      items += (k ? "," : "") + std::string("{\"ITEM_INDEX\":") + std::to_string(index) +
+               ",\"ITEM_TYPE_01\":2,\"ITEM_TYPE_02\":131084,\"ITEM_GRADE_TYPE\":" + std::to_string(1 + k % 4) +
+               ",\"MAXSTACK_COUNT\":999}";
+      functions += (k ? "," : "") + std::string("{\"ITEM_INDEX\":") + std::to_string(index) +
+                   ",\"ITEM_FUNCTION_VALUE_01\":" + std::to_string(50 * (k + 1)) + "}";
+    }
+    Rows(VORN::TableManager::characterExpTable(), exps + "]");
+    Rows(VORN::TableManager::itemBasicTable(), items + "]");
+    Rows(VORN::TableManager::itemFunctionTable(), functions + "]");
+    Rows(VORN::TableManager::characterBasicTable(), R"([{"CHARACTER_INDEX":101,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":1}])");
+    Rows(VORN::TableManager::characterLevelTable(),
+         R"([{"CHARACTER_INDEX":101,"TIER_TYPE":0,"ATK":100,"DEF":50,"MHP":1000},{"CHARACTER_INDEX":101,"TIER_TYPE":1,"ATK":300}])");
+    VORN::RegisterUITemplates();
+    VORN::RegisterScreenTemplates();
+    VORN::Utils::SetPopupServices(std::make_shared<VORN::UIPopupServices>());
+    auto* assets = engine::GameObject::Create("AssetManager")->AddComponent<VORN::AssetManager>();
+    assets->StartRoutine(assets->Initialize());
+    engine::GameObject::Create("EventManager")->AddComponent<VORN::EventManager>();
+    engine::GameObject::Create("UpdateManager")->AddComponent<VORN::UpdateManager>();
+    VORN::DataManager::ResetForTests();
+    dm = VORN::DataManager::inst();
+    dm->Initialize(engine::GameObject::Create("GAME_MAIN"));
+    VORN::ClientStateServices::Set(VORN::MakeClientStateServices());
+    VORN::NetPacket::C2S::sNetRecv_NtfyCharacterListT list;
+    auto hero = std::make_shared<VORN::NetPacket::sNetCharacterBaseInfoT>();
+    hero->Uid = kHero;
+    hero->Idx = 101;
+    hero->Level = 28;
+    hero->BestLevel = 28;
+    hero->Exp = 27500;
+    list.CharList.push_back(hero);
+    dm->RecvPkt_NtfyCharacterList(list);
+    dm->inventoryData().UpdateInvenMaxCapacity(300);
+    VORN::NetPacket::C2S::sNetRecv_NtfyInventoryListT bag;
+    bag.Sequence = 1;
+    for (int k = 0; k < 2 * kCardKinds; ++k) {
+      auto d = std::make_shared<VORN::NetPacket::sNetItemDetailInfoT>();
+      d->ItemBaseInfo = std::make_shared<VORN::NetPacket::sNetItemBaseInfoT>();
+      d->ItemBaseInfo->Uid = 80000 + static_cast<uint64_t>(k);
+      d->ItemBaseInfo->Idx = 5001 + k % kCardKinds;
+      d->ItemBaseInfo->Stack = 400;
+      bag.List.push_back(std::move(d));
+    }
+    dm->inventoryData().SetupNtfyPkt_InventoryList(bag);
+    auto* ui = engine::GameObject::Create("UIManager")->AddComponent<VORN::UIManager>();
+    ui->StartRoutine(ui->Initialize());
+    engine::Engine::RunFrames(3, 1.0f / 60.0f);
+  }
+  ~GrowthWorld() {
+    VORN::ClientStateServices::Set(nullptr);
+    VORN::Utils::SetPopupServices(nullptr);
+    engine::Engine::Reset();
+    VORN::DataManager::ResetForTests();
+    engine::Log::Reset();
+  }
+  // The popup open and settled; its entry.
+  VORN::UIEntry_CharacterLevelUp* OpenLevelUp() {
+    VORN::UIManager::OpenWindow<VORN::UIPopup_CharacterLevelUP>(engine::AnyList{dm->GetHaveCharacterData(kHero)});
+    engine::Engine::RunFrames(30, 1.0f / 60.0f);
+    auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_CharacterLevelUP>();
+    if (!popup || !popup->_info || popup->_info->cards().size() != kCardKinds) std::abort();
+    return popup->_info.Get();
+  }
+  VORN::DataManager* dm = nullptr;
+};
+
+void BM_LevelUpAutoSelect(benchmark::State& state) {
+  GrowthWorld world;
+  VORN::UIEntry_CharacterLevelUp* e = world.OpenLevelUp();
+  const auto hero = world.dm->GetHaveCharacterData(kHero);
+  int most = 0;
+  for (auto _ : state) {
+    // Each choice starts from none, the list at its start.
+    state.PauseTiming();
+    e->Setup(engine::AnyList{engine::Any(hero)});
+    const int before = e->refills();
+    state.ResumeTiming();
+    e->CalculAutoSelect();
+    most = std::max(most, e->refills() - before);
+  }
+  state.counters["refills"] = most;
+  state.counters["added_exp"] = static_cast<double>(e->totalAddExp());
+}
+BENCHMARK(BM_LevelUpAutoSelect)->Unit(benchmark::kMicrosecond);
+
+// 10 skills of 30 levels, each level asking two stone pairs (the second
+// shared by all skills) and money; the bag holds enough for about half.
+void BM_SkillPlanAllSkills(benchmark::State& state) {
+  using namespace VORN::growth;
+  std::vector<PlanSkill> order;
+  for (int s = 0; s < 10; ++s) order.push_back({7001 + s, 1, false});
+  std::map<int64_t, UpgradeRow> rows;
+  for (int level = 2; level <= 30; ++level) {
+    UpgradeRow row;
+    row.pairs = {ItemPair{6000 + level, 0}, ItemPair{6100, 6101}, ItemPair{0, 0}};
+    row.counts = {1, level, 0};
+    row.money = 100 * level;
+    row.moneyType = VORN::eNetCurrencyType::NONE;
+    rows[level] = row;
+  }
+  PlanTables tables;
+  tables.heroLevel = 60;
+  tables.requireLevel = [](int64_t, int64_t level) -> std::optional<int64_t> {
+    if (level < 1 || level > 30) return std::nullopt;
+    return level;
+  };
+  tables.upgrade = [&rows](int64_t level, int64_t) -> std::optional<UpgradeRow> {
+    const auto it = rows.find(level);
+    if (it == rows.end()) return std::nullopt;
+    return it->second;
+  };
+  tables.owned = [](const ItemPair& pair) -> int64_t { return pair.first == 6100 ? 2500 : 5; };
+  tables.money = [](VORN::eNetCurrencyType) -> int64_t { return 200000; };
+  size_t planned = 0;
+  for (auto _ : state) {
+    SkillPlan plan = BuildPlan(order, tables);
+    planned = static_cast<size_t>(plan.levels.Count());
+    benchmark::DoNotOptimize(plan);
+  }
+  state.counters["skills_planned"] = static_cast<double>(planned);
+}
+BENCHMARK(BM_SkillPlanAllSkills)->Unit(benchmark::kMicrosecond);
+
+// Frames with the level-up popup open: arg 1 holds a card's plus button down
+// (its repeat steps running), arg 0 holds nothing; the difference is the
+// hold's share. Allocations per frame are counted.
+void BM_LevelUpHoldPlusFrame(benchmark::State& state) {
+  GrowthWorld world;
+  VORN::UIEntry_CharacterLevelUp* e = world.OpenLevelUp();
+  VORN::UISlot_LevelUpCard* slot = e->GetViewExpItemSlot(5001);
+  if (!slot || !slot->BtnPlus()) std::abort();
+  engine::PointerEventData data;
+  if (state.range(0) == 1) slot->BtnPlus()->OnPointerDown(data);
+  engine::Engine::RunFrames(2, 1.0f / 60.0f);
+  uint64_t frames = 0;
+  const uint64_t before = vorn::test::AllocationCount();
+  for (auto _ : state) {
+    engine::Engine::Tick(1.0f / 60.0f);
+    ++frames;
+  }
+  const uint64_t allocations = vorn::test::AllocationCount() - before;
+  if (state.range(0) == 1) slot->BtnPlus()->OnPointerUp(data);
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  state.counters["held"] = static_cast<double>(state.range(0));
+  state.counters["cards_added"] = static_cast<double>(e->cards()[0].useCount);
+}
+BENCHMARK(BM_LevelUpHoldPlusFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
