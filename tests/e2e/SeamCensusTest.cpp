@@ -35,6 +35,7 @@
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
+#include "ui/screens/character/hero/UIEntry_CharacterList.h"
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
@@ -63,6 +64,7 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISystem_CharacterLevelUpHud", &VORN::UISystem_CharacterLevelUpHud::StaticType()},
       {"UISystem_CharacterPowerUpgrade", &VORN::UISystem_CharacterPowerUpgrade::StaticType()},
       {"UISlot_PlayerCharacter", &VORN::UISlot_PlayerCharacter::StaticType()},
+      {"UIEntry_CharacterList", &VORN::UIEntry_CharacterList::StaticType()},
       // The team screens (the field menu, the hot key,
       // dungeon lobbies; a team slot opens the picker).
       {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},

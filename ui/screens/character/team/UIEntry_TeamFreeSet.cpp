@@ -21,7 +21,6 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UITemplates.h"
-#include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 
@@ -350,8 +349,8 @@ UIEntry_TeamFreeSet* BuildTeamFreeSetAt(engine::TemplateContext& t, const std::s
     slot->_objSelect->SetActive(false);
     for (size_t k = 0; k < slot->_slotCharacters.size(); ++k) {
       engine::GameObject* cellGo = t.Child(at + "/_slotCharacters/" + std::to_string(k));
-      auto* cell = cellGo->AddComponent<UISlot_PlayerCharacter>();
-      engine::TemplateContext sub("UISlot_PlayerCharacter", *cellGo);
+      auto* cell = cellGo->AddComponent<UISlot_CharacterItem>();
+      engine::TemplateContext sub("UISlot_CharacterItem", *cellGo);
       engine::WidgetFields<UISlot_CharacterItem> fields;
       UISlot_CharacterItem::DeclareFields(fields);
       fields.Bind(sub, *cell);
