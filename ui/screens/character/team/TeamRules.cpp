@@ -7,6 +7,11 @@
 #include "state/models/ModelTables.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cMapLimitTable.h"
+#include "tables/gen/cPetBasicTable.h"
+#include "tables/gen/cSkillAbilityValueTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
+#include "ui/framework/SkillStanceTexts.h"
 #include "ui/screens/character/hero/HeroListFilter.h"
 
 namespace VORN::team {
@@ -138,5 +143,48 @@ PetRequest PetChange(int64_t copyPet, int64_t equippedPet) {
 }
 
 float CoolDownSeconds(int32_t milliseconds) { return milliseconds > 0 ? static_cast<float>(milliseconds) / 1000.0f : 0.0f; }
+
+namespace {
+
+// The level-1 ability-value rows of a skill, in slot order.
+std::vector<std::shared_ptr<const tbl::cSkillAbilityValueTable_Record>> PetSkillValues(int64_t skillIndex) {
+  std::vector<std::shared_ptr<const tbl::cSkillAbilityValueTable_Record>> out;
+  const auto level = models::Row(TableManager::skillLevelTable(), skillIndex, int64_t{1});
+  if (!level) return out;
+  for (int64_t value : {level->SKILL_ABILITYVALUE_INDEX_01, level->SKILL_ABILITYVALUE_INDEX_02,
+                        level->SKILL_ABILITYVALUE_INDEX_03, level->SKILL_ABILITYVALUE_INDEX_04,
+                        level->SKILL_ABILITYVALUE_INDEX_05})
+    if (value > 0)
+      if (auto row = models::Row(TableManager::skillAbilityValueTable(), value)) out.push_back(std::move(row));
+  return out;
+}
+
+std::string PetValueLine(const tbl::cSkillAbilityValueTable_Record& value) {
+  return FormatOrLog(TableManager::GetLocalizeString(value.SKILL_DESC_STRKEY.view()), {value.ABILITY_TYPE_VALUE_01});
+}
+
+std::string PetActiveLabel(int64_t skillIndex) {
+  if (skillIndex == 0) return {};
+  const auto values = PetSkillValues(skillIndex);
+  const auto basic = models::Row(TableManager::skillBasicTable(), skillIndex);
+  if (values.empty() || !basic) return {};
+  std::string label = TableManager::GetLocalizeString(basic->SKILL_NAME_STRKEY.view()) + "\r";
+  for (size_t i = 0; i < values.size(); ++i) label += (i ? "\n" : "") + PetValueLine(*values[i]);
+  return label;
+}
+
+}  // namespace
+
+PetSkillLines PetSkillTexts(int64_t petIndex) {
+  PetSkillLines lines;
+  const auto pet = models::Row(TableManager::petBasicTable(), petIndex);
+  if (!pet) return lines;
+  for (int64_t skill : {pet->PASSIVE_SKILL_INDEX_01, pet->PASSIVE_SKILL_INDEX_02})
+    if (skill != 0)
+      for (const auto& value : PetSkillValues(skill)) lines.passive += PetValueLine(*value) + "\n";
+  lines.active = PetActiveLabel(pet->SKILL_INDEX_01);
+  lines.active2 = PetActiveLabel(pet->SKILL_INDEX_02);
+  return lines;
+}
 
 }  // namespace VORN::team

@@ -120,5 +120,15 @@ PetRequest PetChange(int64_t copyPet, int64_t equippedPet);
 // The accept cool-down in float seconds (1500 ms is 1.5 s).
 float CoolDownSeconds(int32_t milliseconds);
 
+// The display pet card's skill lines from the pet's table row (by index):
+// every passive ability line, and each active skill's name once with every
+// one of its ability lines. Missing rows leave their lines out.
+struct PetSkillLines {
+  std::string passive;
+  std::string active;
+  std::string active2;
+};
+PetSkillLines PetSkillTexts(int64_t petIndex);
+
 }  // namespace team
 }  // namespace VORN

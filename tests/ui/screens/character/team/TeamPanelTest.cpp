@@ -377,6 +377,31 @@ TEST_F(TeamPanelTest, AMapLimitWithoutAGroupRestrictsNothing) {
   EXPECT_NE(net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange), nullptr);
 }
 
+// The picker's card of the current pet lists every passive line, then each
+// active skill's name once with all of its lines.
+TEST_F(TeamPanelTest, ThePickersPetCardListsItsSkills) {
+  C2S::sNetRecv_NtfyPetInfoT pets;
+  auto owned = std::make_shared<NP::sNetPetInfoT>();
+  owned->PetIdx = 501;
+  owned->StackCount = 1;
+  pets.PetList.push_back(owned);
+  net().Push(kPetInfoPush, pets);
+  ASSERT_NE(dm->PetData().HavePetDatas().Find(int64_t{501}), nullptr);
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  p->ApplySlotPet(*dm->PetData().HavePetDatas().Find(int64_t{501}));
+  Tick(2);
+  engine::UITestDriver::Press(p->_slotPetEntry->_petIcon->_btnClick->gameObject());
+  Tick(3);
+  auto* picker = VORN::UIManager::GetWindow<VORN::UIPopup_TeamSelect>();
+  ASSERT_TRUE(picker && VORN::UIManager::HasOpenWindow<VORN::UIPopup_TeamSelect>());
+  VORN::UISlot_TeamPet* card = picker->_slotPet.Get();
+  ASSERT_TRUE(Shown(card));
+  EXPECT_EQ(Text(card->_txtPassiveSkill.Get()), "Guard +15\nRegen 3/s\nGuard +7\n");
+  EXPECT_EQ(Text(card->_txtActiveSkill.Get()), "Bite\rHit 30\nStun 2 s") << "the level-1 lines, all of them";
+  EXPECT_EQ(Text(card->_txtActiveSkill2.Get()), "");
+}
+
 // The pet request and the hero change answer apart: "saved" shows once both
 // succeeded, whichever comes last; a refused pet shows its own error only.
 TEST_F(TeamPanelTest, TheSavedMessageWaitsForThePetAndARefusedPetShowsOnlyItsError) {
