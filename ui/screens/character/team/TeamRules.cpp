@@ -144,6 +144,51 @@ PetRequest PetChange(int64_t copyPet, int64_t equippedPet) {
 
 float CoolDownSeconds(int32_t milliseconds) { return milliseconds > 0 ? static_cast<float>(milliseconds) / 1000.0f : 0.0f; }
 
+bool PresetEditor::RegistChar(int64_t index, uint64_t uid) {
+  for (const Place& p : places)
+    if (p.uid != 0 && p.index == index) {
+      RemoveChar(index);
+      return true;
+    }
+  size_t filled = 0;
+  for (size_t i = 0; i < places.size(); ++i) filled += Empty(i) ? 0 : 1;
+  if (filled == places.size()) return false;
+  if (filled == 0) {
+    places[0] = {index, uid};
+    leader = 0;
+    return true;
+  }
+  for (size_t i = 0; i < places.size(); ++i)
+    if (Empty(i)) {
+      places[i] = {index, uid};
+      break;
+    }
+  for (size_t i = 0; i < places.size(); ++i)
+    if (!Empty(i)) {
+      if (static_cast<int32_t>(i) != leader) ChangeLeader(leader);
+      break;
+    }
+  return true;
+}
+
+void PresetEditor::RemoveChar(int64_t index) {
+  for (size_t i = 0; i < places.size(); ++i) {
+    if (places[i].uid == 0 || places[i].index != index) continue;
+    places[i] = {};
+    if (static_cast<int32_t>(i) == leader) ChangeLeader(leader);
+    return;
+  }
+}
+
+void PresetEditor::ChangeLeader(int32_t previous) {
+  for (size_t i = 0; i < places.size(); ++i)
+    if (static_cast<int32_t>(i) != previous && !Empty(i)) {
+      leader = static_cast<int32_t>(i);
+      return;
+    }
+  leader = 0;
+}
+
 namespace {
 
 // The level-1 ability-value rows of a skill, in slot order.

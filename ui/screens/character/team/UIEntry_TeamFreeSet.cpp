@@ -22,6 +22,7 @@
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 
 namespace VORN {
@@ -198,7 +199,15 @@ void UIEntry_TeamFreeSet::Awake() {
     _btnApply->onClick().AddListener([self] {
       if (self && self->_curSelectSlotNumber != 0) self->OnApply();
     });
-  // The edit button waits for the preset editor; least form (issue 93) EditButton
+  if (_btnEdit)
+    _btnEdit->onClick().AddListener([self] {
+      if (!self || self->_curSelectSlotNumber == 0 || !self->_CurteamSet) return;
+      const OnDeck apply = [self](DeckPtr deck) {
+        if (self) self->ApplyDeck(std::move(deck));
+      };
+      UIManager::OpenWindow<UIPopup_FreeSetSetting>(
+          engine::AnyList{engine::Any(self->_CurteamSet), engine::Any(apply), engine::Any(UISlot_CharacterItem::TYPE::Have)});
+    });
 }
 
 void UIEntry_TeamFreeSet::OnDestroy() {

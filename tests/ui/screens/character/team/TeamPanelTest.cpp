@@ -18,6 +18,7 @@
 #include "ui/screens/character/team/TeamRules.h"
 #include "ui/screens/character/team/UIEntry_TeamFreeSet.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 
@@ -167,6 +168,45 @@ TEST(TeamCopyRules, PetRequestsAndTheCoolDownInSeconds) {
   EXPECT_FLOAT_EQ(VORN::team::CoolDownSeconds(1500), 1.5f);
   EXPECT_FLOAT_EQ(VORN::team::CoolDownSeconds(500), 0.5f) << "not an integer division";
   EXPECT_FLOAT_EQ(VORN::team::CoolDownSeconds(-3), 0.0f);
+}
+
+// The preset editor's places: a tap places or takes out a hero, the leader
+// follows the first filled place.
+TEST(TeamPresetEditor, PlacesAndTheLeaderFollowTheTaps) {
+  using VORN::team::PresetEditor;
+  const auto make = [](std::array<int64_t, 3> indexes, int32_t leader) {
+    PresetEditor e;
+    for (size_t i = 0; i < 3; ++i) e.places[i] = {indexes[i], indexes[i] ? static_cast<uint64_t>(indexes[i]) + 9000 : 0};
+    e.leader = leader;
+    return e;
+  };
+  struct Case {
+    const char* name;
+    std::array<int64_t, 3> before;
+    int32_t leader;
+    int64_t tapped;
+    bool taken;
+    std::array<int64_t, 3> after;
+    int32_t leaderAfter;
+  };
+  const Case cases[] = {
+      {"the first hero leads from place 0", {0, 0, 0}, 2, 101, true, {101, 0, 0}, 0},
+      {"the next goes to the first empty place", {101, 0, 0}, 0, 102, true, {101, 102, 0}, 0},
+      {"a hero before the leader takes the lead", {0, 102, 0}, 1, 101, true, {101, 102, 0}, 0},
+      {"a placed hero tapped again leaves", {101, 102, 0}, 0, 102, true, {101, 0, 0}, 0},
+      {"the leader leaving hands the lead on", {101, 102, 103}, 0, 101, true, {0, 102, 103}, 1},
+      {"the last hero leaving leaves place 0", {0, 102, 0}, 1, 102, true, {0, 0, 0}, 0},
+      {"a full team takes no one more", {101, 102, 103}, 2, 104, false, {101, 102, 103}, 2},
+  };
+  for (const Case& c : cases) {
+    PresetEditor e = make(c.before, c.leader);
+    EXPECT_EQ(e.RegistChar(c.tapped, static_cast<uint64_t>(c.tapped) + 9000), c.taken) << c.name;
+    EXPECT_EQ((std::array<int64_t, 3>{e.places[0].uid ? e.places[0].index : 0, e.places[1].uid ? e.places[1].index : 0,
+                                      e.places[2].uid ? e.places[2].index : 0}),
+              c.after)
+        << c.name;
+    EXPECT_EQ(e.leader, c.leaderAfter) << c.name;
+  }
 }
 
 // --- The panel through the boot's templates and the real network manager -----------
@@ -550,6 +590,63 @@ TEST_F(TeamPanelTest, PresetsSaveTheCopyRenameAndApply) {
   EXPECT_EQ(Slots(*p), (Indexes{101, 102, 0}));
   EXPECT_EQ(p->curDeckSlotNumber(), 1);
   net().ExpectNothingMore();
+}
+
+// The edit button opens the editor on a copy of the selected preset: taps in
+// its hero list place heroes, the save sends the copy, a refusal keeps the
+// editor open and the preset unchanged, a success closes it and shows the deck.
+TEST_F(TeamPanelTest, ThePresetEditorSavesItsCopyOnlyWhenTheServerTakesIt) {
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(Click(p->_btnFreeSet.Get()));
+  VORN::UIEntry_TeamFreeSet* presets = p->_entryFreeSet.Get();
+  VORN::UISlot_FreeSet* second = presets->_slotFreeSet[1].Get();
+  ASSERT_TRUE(Click(second->_btnClickSlot.Get()));
+  ASSERT_TRUE(Click(presets->_btnEdit.Get()));
+  Tick(3);
+  auto* editor = VORN::UIManager::GetWindow<VORN::UIPopup_FreeSetSetting>();
+  ASSERT_TRUE(editor && IsOpen<VORN::UIPopup_FreeSetSetting>()) << "the boot registers the editor";
+  ASSERT_TRUE(editor->DeckInfo());
+  EXPECT_NE(editor->DeckInfo(), editor->OriginalDeckInfo()) << "the editor works on a copy";
+  ASSERT_TRUE(Click(editor->_btnApply.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_NOT_EMPTY_LEADER_SLOT");
+  net().ExpectNothingMore();
+
+  for (int64_t index : {103, 104}) {
+    auto* cell = editor->CharacterList()->GetViewItem(index);
+    ASSERT_NE(cell, nullptr) << "hero " << index << " is not listed";
+    ASSERT_TRUE(Click(cell->_btnSelected.Get()));
+  }
+  EXPECT_TRUE(Shown(editor->_SlotDatas[1]._SlotChar.Get()));
+  EXPECT_TRUE(Shown(editor->_SlotDatas[0]._LeaderMark.Get()));
+  EXPECT_FALSE(Shown(editor->_SlotDatas[1]._LeaderMark.Get()));
+  EXPECT_EQ(second->ShownHeroIndex(0), 0) << "the preset waits for the save";
+
+  for (const auto result : {VORN::eNetResultType::FAIL, VORN::eNetResultType::SUCCESS}) {
+    Advance(VORN::kMessagePanelClipLength + 0.5f);
+    ASSERT_TRUE(Click(editor->_btnApply.Get()));
+    const auto save = net().Expect<C2S::sNetSend_DeckSaveT>(kDeckSave);
+    ASSERT_TRUE(save && save->DeckInfo);
+    EXPECT_EQ(save->DeckInfo->Slot, 2);
+    EXPECT_EQ(save->DeckInfo->LeaderSlot, 0);
+    ASSERT_EQ(save->DeckInfo->CharInfo.Items().size(), 3u);
+    EXPECT_EQ(save->DeckInfo->CharInfo.Items()[0]->CharUid, 9003u);
+    EXPECT_EQ(save->DeckInfo->CharInfo.Items()[1]->CharUid, 9004u);
+    EXPECT_EQ(save->DeckInfo->CharInfo.Items()[2]->CharUid, 0u);
+    C2S::sNetRecv_DeckSaveT answer;
+    answer.Result = result;
+    net().Reply(kDeckSaveReply, answer);
+    Tick(2);
+    if (result != VORN::eNetResultType::SUCCESS) {
+      EXPECT_TRUE(IsOpen<VORN::UIPopup_FreeSetSetting>()) << "a refused save keeps the editor and its copy";
+      EXPECT_EQ(second->ShownHeroIndex(0), 0);
+      EXPECT_EQ(dm->TeamFreeSetList().Find(2), nullptr);
+    }
+  }
+  EXPECT_FALSE(IsOpen<VORN::UIPopup_FreeSetSetting>());
+  ASSERT_NE(dm->TeamFreeSetList().Find(2), nullptr);
+  EXPECT_EQ(second->ShownHeroIndex(0), 103);
+  EXPECT_EQ(second->ShownHeroIndex(1), 104);
 }
 
 // The rename refusal's message, checked apart from the flow above.
