@@ -33,6 +33,16 @@ bool IsGuildBattleSlot(int32_t slot) {
          slot <= static_cast<int32_t>(eNetDeckContentType::GUILD_BATTLE_3);
 }
 
+// The deck's heroes as a save request carries them (uids only).
+template <class Member, class List>
+void CopyMembers(const NetPacket::sNetDeckInfoT& deck, List& out) {
+  for (const auto& m : deck.CharInfo) {
+    auto member = std::make_shared<Member>();
+    member->CharUid = m ? m->CharUid : 0;
+    out.push_back(std::move(member));
+  }
+}
+
 }  // namespace
 
 void UIPopup_FreeSetSetting::CloseTop() { Arvelin::BaseUIManager::CloseWindow<UIPopup_FreeSetSetting>(false); }
@@ -239,11 +249,7 @@ void UIPopup_FreeSetSetting::SaveDeck() {
     save->Slot = copy->Slot;
     save->PetIndex = copy->PetIndex;
     save->LeaderSlot = copy->LeaderSlot;
-    for (const auto& m : copy->CharInfo) {
-      auto member = std::make_shared<NetPacket::sNetGuildBattleDeckCharInfoT>();
-      member->CharUid = m ? m->CharUid : 0;
-      save->CharInfo.push_back(std::move(member));
-    }
+    CopyMembers<NetPacket::sNetGuildBattleDeckCharInfoT>(*copy, save->CharInfo);
     dm->SendPkt_GuildBattleDeckSave(save, done);
     return;
   }
@@ -251,11 +257,7 @@ void UIPopup_FreeSetSetting::SaveDeck() {
   save->Slot = copy->Slot;
   save->PetIndex = copy->PetIndex;
   save->LeaderSlot = copy->LeaderSlot;
-  for (const auto& m : copy->CharInfo) {
-    auto member = std::make_shared<NetPacket::sNetDeckCharInfoT>();
-    member->CharUid = m ? m->CharUid : 0;
-    save->CharInfo.push_back(std::move(member));
-  }
+  CopyMembers<NetPacket::sNetDeckCharInfoT>(*copy, save->CharInfo);
   dm->SendPkt_DeckSave(save->Slot, save, done);
 }
 

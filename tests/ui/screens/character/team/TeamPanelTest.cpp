@@ -239,6 +239,15 @@ class TeamPanelTest : public ScreenBed {
     return out;
   }
   static bool AcceptOn(UIPanel_TeamManage& p) { return p.BtnAcceptTeam()->IsInteractable(); }
+  // The owned pets as the game server pushes them.
+  void PushOwnedPet(int64_t index) {
+    C2S::sNetRecv_NtfyPetInfoT pets;
+    auto owned = std::make_shared<NP::sNetPetInfoT>();
+    owned->PetIdx = index;
+    owned->StackCount = 1;
+    pets.PetList.push_back(owned);
+    net().Push(kPetInfoPush, pets);
+  }
   // Picks `index` for slot `slot` the way a player does: the slot's empty
   // area (or its hero) opens the picker, a tap on the hero, apply.
   void Pick(UIPanel_TeamManage& p, int32_t slot, int64_t index) {
@@ -420,12 +429,7 @@ TEST_F(TeamPanelTest, AMapLimitWithoutAGroupRestrictsNothing) {
 // The picker's card of the current pet lists every passive line, then each
 // active skill's name once with all of its lines.
 TEST_F(TeamPanelTest, ThePickersPetCardListsItsSkills) {
-  C2S::sNetRecv_NtfyPetInfoT pets;
-  auto owned = std::make_shared<NP::sNetPetInfoT>();
-  owned->PetIdx = 501;
-  owned->StackCount = 1;
-  pets.PetList.push_back(owned);
-  net().Push(kPetInfoPush, pets);
+  PushOwnedPet(501);
   ASSERT_NE(dm->PetData().HavePetDatas().Find(int64_t{501}), nullptr);
   UIPanel_TeamManage* p = OpenPanel();
   ASSERT_NE(p, nullptr);
@@ -445,12 +449,7 @@ TEST_F(TeamPanelTest, ThePickersPetCardListsItsSkills) {
 // The pet request and the hero change answer apart: "saved" shows once both
 // succeeded, whichever comes last; a refused pet shows its own error only.
 TEST_F(TeamPanelTest, TheSavedMessageWaitsForThePetAndARefusedPetShowsOnlyItsError) {
-  C2S::sNetRecv_NtfyPetInfoT pets;
-  auto owned = std::make_shared<NP::sNetPetInfoT>();
-  owned->PetIdx = 501;
-  owned->StackCount = 1;
-  pets.PetList.push_back(owned);
-  net().Push(kPetInfoPush, pets);
+  PushOwnedPet(501);
   ASSERT_NE(dm->PetData().HavePetDatas().Find(int64_t{501}), nullptr);
   UIPanel_TeamManage* p = OpenPanel();
   ASSERT_NE(p, nullptr);
@@ -647,6 +646,41 @@ TEST_F(TeamPanelTest, ThePresetEditorSavesItsCopyOnlyWhenTheServerTakesIt) {
   ASSERT_NE(dm->TeamFreeSetList().Find(2), nullptr);
   EXPECT_EQ(second->ShownHeroIndex(0), 103);
   EXPECT_EQ(second->ShownHeroIndex(1), 104);
+}
+
+// A guild-battle deck, opened by class name as its ready screen does, is
+// saved as a guild-battle deck; the callback runs with the saved copy.
+TEST_F(TeamPanelTest, TheEditorSavesAGuildBattleDeckByItsOwnRequest) {
+  auto deck = std::make_shared<NP::sNetDeckInfoT>();
+  deck->Slot = static_cast<uint8_t>(VORN::eNetDeckContentType::GUILD_BATTLE_2);
+  for (uint64_t uid : {uint64_t{9002}, uint64_t{0}, uint64_t{9001}}) {
+    auto m = std::make_shared<NP::sNetDeckCharInfoT>();
+    m->CharUid = uid;
+    deck->CharInfo.push_back(m);
+  }
+  deck->LeaderSlot = 2;
+  std::vector<VORN::UIPopup_FreeSetSetting::Deck> applied;
+  const std::function<void(VORN::UIPopup_FreeSetSetting::Deck)> apply = [&applied](auto d) { applied.push_back(d); };
+  auto* editor = Open<VORN::UIPopup_FreeSetSetting>(
+      engine::AnyList{engine::Any(deck), engine::Any(apply), engine::Any(VORN::UISlot_CharacterItem::TYPE::GuildBattle)});
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->CurrentSlot(), VORN::eNetDeckContentType::GUILD_BATTLE_2);
+  EXPECT_TRUE(Shown(editor->_SlotDatas[2]._LeaderMark.Get()));
+  ASSERT_TRUE(Click(editor->_btnApply.Get()));
+  const auto save = net().Expect<C2S::sNetSend_GuildBattleDeckSaveT>(2203);
+  ASSERT_TRUE(save && save->DeckInfo);
+  EXPECT_EQ(save->DeckInfo->Slot, 111);
+  EXPECT_EQ(save->DeckInfo->LeaderSlot, 2);
+  ASSERT_EQ(save->DeckInfo->CharInfo.Items().size(), 3u);
+  EXPECT_EQ(save->DeckInfo->CharInfo.Items()[0]->CharUid, 9002u);
+  EXPECT_EQ(save->DeckInfo->CharInfo.Items()[2]->CharUid, 9001u);
+  C2S::sNetRecv_GuildBattleDeckSaveT done;
+  done.Result = VORN::eNetResultType::SUCCESS;
+  net().Reply(2404, done);
+  Tick(2);
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_EQ(applied[0]->Slot, 111);
+  EXPECT_FALSE(IsOpen<VORN::UIPopup_FreeSetSetting>());
 }
 
 // The rename refusal's message, checked apart from the flow above.
