@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "shell/Extensions.h"
-#include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 
 namespace VORN {
 

@@ -41,6 +41,7 @@
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
+#include "ui/screens/character/hero/UIEntry_CharacterList.h"
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "ui/screens/dungeon/DungeonInstanceWindows.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
@@ -85,6 +86,7 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_CharacterSkillLevelUP_ALL", &VORN::UIPopup_CharacterSkillLevelUP_ALL::StaticType()},
       {"UIPopup_CharacterStanceUnlock", &VORN::UIPopup_CharacterStanceUnlock::StaticType()},
       {"UIPopup_TotalAbilityDetailInfo", &VORN::UIPopup_TotalAbilityDetailInfo::StaticType()},
+      {"UIEntry_CharacterList", &VORN::UIEntry_CharacterList::StaticType()},
       // The team screens (the field menu, the hot key,
       // dungeon lobbies; a team slot opens the picker).
       {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},

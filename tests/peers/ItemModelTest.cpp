@@ -266,4 +266,41 @@ TEST(item_model, ARefineTheServerRefusesChangesNothing) {
   }
 }
 
+// The equipment change plan trades one slot's items between two heroes, all
+// or nothing; each hero's list then shows what he wears.
+TEST(item_model, TheExchangePlanTradesSlotsAndTheListsShowTheResult) {
+  ItemModel m = BagModel();
+  ASSERT_TRUE(m.Equip(BagRequest(kKnight, {1, 3})).refusal.empty());
+  ASSERT_TRUE(m.Equip(BagRequest(kRanger, {4})).refusal.empty());
+  const auto listed = [&m](uint64_t hero) {
+    std::vector<uint64_t> out;
+    const FieldAnswer a = m.EquipList({{"CharUid", hero}});
+    EXPECT_TRUE(BagPacks("EquipList", a.reply));
+    for (const Json& d : a.reply["List"]) out.push_back(d["ItemBaseInfo"]["Uid"].get<uint64_t>());
+    return out;
+  };
+  EXPECT_EQ(listed(kKnight), (std::vector<uint64_t>{1, 3}));
+  const FieldAnswer unknown = m.EquipList({{"CharUid", 99}});
+  EXPECT_TRUE(unknown.reply["List"].empty());
+  EXPECT_NE(unknown.refusal.find("NOT_FOUND_CHARACTER"), std::string::npos);
+
+  // The knight's sword cannot go to the ranger: the ring's trade is undone too.
+  const Json both = {{"SwapCnt", 2},
+                     {"SwapInfos", Json::array({{{"FirstCharUid", kKnight}, {"SecondCharUid", kRanger}, {"EquipType", 4}},
+                                                {{"FirstCharUid", kKnight}, {"SecondCharUid", kRanger}, {"EquipType", 1}}})}};
+  const FieldAnswer refused = m.EquipSwap(both);
+  EXPECT_NE(refused.refusal.find("NOT_MATCH_JOB_TYPE"), std::string::npos);
+  EXPECT_EQ(listed(kKnight), (std::vector<uint64_t>{1, 3}));
+  EXPECT_EQ(listed(kRanger), (std::vector<uint64_t>{4}));
+
+  const Json ring = {{"SwapCnt", 1},
+                     {"SwapInfos", Json::array({{{"FirstCharUid", kKnight}, {"SecondCharUid", kRanger}, {"EquipType", "RING"}}})}};
+  EXPECT_TRUE(m.EquipSwap(ring).refusal.empty());
+  EXPECT_EQ(listed(kKnight), (std::vector<uint64_t>{1}));
+  EXPECT_EQ(listed(kRanger), (std::vector<uint64_t>{4, 3}));
+  const Json stranger = {{"SwapCnt", 1},
+                         {"SwapInfos", Json::array({{{"FirstCharUid", kKnight}, {"SecondCharUid", 99}, {"EquipType", 1}}})}};
+  EXPECT_NE(m.EquipSwap(stranger).refusal.find("NOT_FOUND_CHARACTER"), std::string::npos);
+}
+
 }  // namespace

@@ -4,7 +4,8 @@
 #include "BarrackTestSupport.h"
 
 #include "startup/UIEntry_BarrackCharacterList.h"
-#include "ui/screens/character/hero/UICharaterList.h"
+#include "state/cFamilyData.h"
+#include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "tests/ui/LoopListScene.h"
 
 namespace {
@@ -22,6 +23,15 @@ class CountedHeroCell : public VORN::UISlot_PlayerCharacter {
     ++setups;
     VORN::UISlot_PlayerCharacter::Setup(args_);
   }
+
+ protected:
+  // The card's button, as its template gives it.
+  void Awake() override {
+    engine::GameObject* button = engine::GameObject::Create("_btnClick");
+    button->transform()->SetParent(transform(), false);
+    _btnClick = button->AddComponent<VORN::UIButton_PlayerCharacter>();
+    VORN::UISlot_PlayerCharacter::Awake();
+  }
 };
 
 class BarrackCharacterListTest : public BarrackTest {
@@ -36,9 +46,14 @@ class BarrackCharacterListTest : public BarrackTest {
   }
   std::vector<VORN::UILoopScrollRect::Row> Rows(int count) {
     std::vector<VORN::UILoopScrollRect::Row> rows;
-    VORN::UISlot_CharacterIcon::OnClick tap = [this](Hero h) { tapped.push_back(h ? h->Uid() : 0); };
     for (int i = 0; i < count; ++i) {
-      rows.push_back({VORN::cCharacterData::Make(8000000 + static_cast<uint64_t>(i), 1, 100), engine::Any(), tap});
+      auto hero = std::make_shared<VORN::UISlot_PlayerCharacter::cPlayerChracterSetupParams>();
+      hero->characterIndex = 100 + i;
+      hero->characterUid = 8000000 + static_cast<uint64_t>(i);
+      hero->characterSlotSyncData = std::make_shared<VORN::cCharacterSlotSyncData>(hero->characterIndex, hero->characterUid, i);
+      hero->characterSlotSyncData->actClick = [this, uid = hero->characterUid](VORN::UISlot_PlayerCharacter*, int64_t,
+                                                                                 const std::string&) { tapped.push_back(uid); };
+      rows.push_back({engine::Any(hero)});
     }
     return rows;
   }

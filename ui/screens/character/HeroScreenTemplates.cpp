@@ -11,6 +11,7 @@
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/hero/UIEntry_CharacterList.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
 
@@ -18,6 +19,7 @@ namespace VORN {
 
 void RegisterHeroScreenTemplates() {
   RegisterHeroListTemplates();
+  RegisterCharacterListEntryTemplates();
   RegisterCharacterLevelUpHudTemplates();
   RegisterCharacterPowerUpgradeTemplate();
   RegisterCharacterLevelUpTemplates();

@@ -1,4 +1,5 @@
 #include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,6 @@
 namespace VORN {
 
 namespace hero_list_types {
-VORN_REGISTER_TYPE(UISlot_PlayerCharacter)
 VORN_REGISTER_TYPE(UICharaterList)
 VORN_REGISTER_TYPE(UICharaterList_Vertical)
 VORN_REGISTER_TYPE(UIEntry_CharacterList_New)
@@ -46,7 +46,8 @@ void ShowButton(const engine::Ref<Arvelin::UIButton>& button, bool shown) {
   if (button) button->gameObject()->SetActive(shown);
 }
 
-// The filter popup over a list's option; `apply` takes the chosen one.
+}  // namespace
+
 void OpenFilterPopup(const std::shared_ptr<cFilterOption>& option,
                      std::function<void(std::shared_ptr<cFilterOption>)> apply) {
   auto args = std::make_shared<UIPopup_CharacterListFilter::cCharacterListFilterPopupSetupArgs>();
@@ -54,8 +55,6 @@ void OpenFilterPopup(const std::shared_ptr<cFilterOption>& option,
   args->filterFunc = std::move(apply);
   UIManager::OpenWindow<UIPopup_CharacterListFilter>(engine::AnyList{engine::Any(args)});
 }
-
-}  // namespace
 
 // --- HeroListModel --------------------------------------------------------------
 
@@ -114,7 +113,7 @@ UISlot_CharacterIcon* HeroListModel::GetViewItem(UILoopScrollRect& list, int64_t
 void UIEntry_CharacterList_New::DeclareFields(engine::WidgetFields<UIEntry_CharacterList_New>& f) {
   f.Field("_btnFilter", &UIEntry_CharacterList_New::_btnFilter);
   f.Field("_txtCharacterListSize", &UIEntry_CharacterList_New::_txtCharacterListSize);
-  LoopListField(f, "_scrollRect", &UIEntry_CharacterList_New::_scrollRect, {"UISlot_PlayerCharacter"});
+  LoopListField(f, "_scrollRect", &UIEntry_CharacterList_New::_scrollRect, {"UISlot_CharacterItem"});
 }
 
 // --- UICharaterList ---------------------------------------------------------------
@@ -193,10 +192,10 @@ bool UICharaterList::IsUseDragChar(const Hero& hero) const {
   return IsOwned(hero) || (kind != TYPE::Have && kind != TYPE::HaveSelect);
 }
 
-UISlot_PlayerCharacter* UICharaterList::CellOf(uint64_t uid) const {
+UISlot_CharacterItem* UICharaterList::CellOf(uint64_t uid) const {
   if (uid == 0) return nullptr;
   for (const auto& slot : ViewItemList()) {
-    auto* cell = dynamic_cast<UISlot_PlayerCharacter*>(slot.Get());
+    auto* cell = dynamic_cast<UISlot_CharacterItem*>(slot.Get());
     if (cell && cell->Uid() == uid) return cell;
   }
   return nullptr;
@@ -440,7 +439,7 @@ TList* BuildList(engine::TemplateContext& t, const std::string& path, bool verti
   const float cell = t.Value("cellSize", 120.0f);
   const float along = cell * static_cast<float>(visible);
   LoopListTemplate shape;
-  shape.cell = t.Value("cell", "UISlot_PlayerCharacter");
+  shape.cell = t.Value("cell", "UISlot_CharacterItem");
   shape.size = vertical ? engine::Vector2(cell, along) : engine::Vector2(along, cell);
   TList* list = BuildLoopList<TList>(t, path, shape);
   // The list takes the pointer over its whole area.
@@ -515,7 +514,8 @@ void StackChildren(engine::Transform* parent, bool across) {
 }  // namespace
 
 void RegisterHeroListTemplates() {
-  RegisterCell<UISlot_PlayerCharacter, UISlot_CharacterItem>();
+  RegisterCell<UISlot_CharacterItem, UISlot_CharacterItem>();
+  RegisterPlayerCharacterSlotTemplates();
   engine::Templates::RegisterDefault<UIEntry_CharacterList_New>();
   RegisterWindowTemplate<UIPopup_CharacterListFilter>([](engine::TemplateContext& t, UIPopup_CharacterListFilter& p) {
     StackChildren(t.root().transform(), false);

@@ -18,7 +18,7 @@
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/screens/character/hero/HeroListFilter.h"
-#include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
+#include "ui/framework/UISlot_CharacterIcon.h"
 
 namespace engine {
 template <class T>
@@ -83,7 +83,7 @@ class UICharaterList : public UILoopHorizontalScrollRect {
   UISlot_CharacterIcon* GetViewItem(int64_t tableIndex) { return HeroListModel::GetViewItem(*this, tableIndex); }
   int GetCharSlotIdx(int64_t tableIndex) { return HeroListModel::GetCharSlotIdx(*this, tableIndex); }
   // The visible cell of the owned hero with that uid, or none.
-  UISlot_PlayerCharacter* CellOf(uint64_t uid) const;
+  UISlot_CharacterItem* CellOf(uint64_t uid) const;
   HeroListModel& model() { return model_; }
   const std::shared_ptr<cFilterOption>& filterOption() const { return model_._filterOption; }
   bool isDragDrop() const { return _isDragDrop; }
@@ -172,10 +172,13 @@ class UICharaterList_Vertical : public UILoopVerticalScrollRect {
 
 // The template parts of a hero list at `path` under a window's template:
 // view, content, the cell template ("cell" value, by default
-// UISlot_PlayerCharacter), the filter button and the count label. The view
+// UISlot_CharacterItem), the filter button and the count label. The view
 // holds "visibleCells" cells of "cellSize" (defaults 5 and 120).
 template <class TList>
 TList* BuildHeroListAt(engine::TemplateContext& t, const std::string& path);
+// The filter popup over a list's option; `apply` takes the chosen one.
+void OpenFilterPopup(const std::shared_ptr<cFilterOption>& option,
+                     std::function<void(std::shared_ptr<cFilterOption>)> apply);
 // The cells' and the popup's templates.
 void RegisterHeroListTemplates();
 

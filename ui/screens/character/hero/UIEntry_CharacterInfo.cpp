@@ -37,6 +37,7 @@
 #include "tables/gen/cStringTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/character/equip/UIEntry_CharacterInven.h"
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
 #include "ui/screens/character/growth/UIEntry_CharacterStatus.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
@@ -197,6 +198,7 @@ void UIEntry_CharacterInfo::SetCharIndex(int64_t index) {
   _tempCharInfo = _charInfo ? nullptr : cCharacterData::Make(0, 1, index);
   if (_charStatus) _charStatus->Setup(engine::AnyList{engine::Any(_charInfo ? _charInfo : _tempCharInfo)});
   if (_charStanceInfo) _charStanceInfo->Setup(engine::AnyList{engine::Any(_charInfo ? _charInfo : _tempCharInfo)});
+  if (_charInven && _charInfo) _charInven->Setup(engine::AnyList{engine::Any(eInventoryMode::Character), engine::Any(_charInfo)});
   if (_charCenterSkill) {
     engine::Ref<UIEntry_CharacterInfo> self(this);
     const UIEntry_CharacterCenterSkill::OnClickStance onStance = [self](auto stance) {
@@ -534,6 +536,7 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
   info->_charStatus = BuildCharacterStatusAt(t, path + "/_charStatus");
   info->_charStanceInfo = BuildStanceInfoGroupAt(t, path + "/_charStanceInfo");
   info->_charSkillInfo = BuildCharacterManageSkillInfoAt(t, path + "/_charSkillInfo");
+  info->_charInven = BuildCharacterInvenAt(t, path + "/_charInven");
   // The two views form a group: one is on, the 2D portrait at first.
   auto* views = go.AddComponent<engine::ToggleGroup>();
   const bool view3D = t.Value("view3D", false);

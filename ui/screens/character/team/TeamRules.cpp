@@ -7,6 +7,11 @@
 #include "state/models/ModelTables.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cMapLimitTable.h"
+#include "tables/gen/cPetBasicTable.h"
+#include "tables/gen/cSkillAbilityValueTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
+#include "ui/framework/SkillStanceTexts.h"
 #include "ui/screens/character/hero/HeroListFilter.h"
 
 namespace VORN::team {
@@ -138,5 +143,93 @@ PetRequest PetChange(int64_t copyPet, int64_t equippedPet) {
 }
 
 float CoolDownSeconds(int32_t milliseconds) { return milliseconds > 0 ? static_cast<float>(milliseconds) / 1000.0f : 0.0f; }
+
+bool PresetEditor::RegistChar(int64_t index, uint64_t uid) {
+  for (const Place& p : places)
+    if (p.uid != 0 && p.index == index) {
+      RemoveChar(index);
+      return true;
+    }
+  size_t filled = 0;
+  for (size_t i = 0; i < places.size(); ++i) filled += Empty(i) ? 0 : 1;
+  if (filled == places.size()) return false;
+  if (filled == 0) {
+    places[0] = {index, uid};
+    leader = 0;
+    return true;
+  }
+  for (size_t i = 0; i < places.size(); ++i)
+    if (Empty(i)) {
+      places[i] = {index, uid};
+      break;
+    }
+  for (size_t i = 0; i < places.size(); ++i)
+    if (!Empty(i)) {
+      if (static_cast<int32_t>(i) != leader) ChangeLeader(leader);
+      break;
+    }
+  return true;
+}
+
+void PresetEditor::RemoveChar(int64_t index) {
+  for (size_t i = 0; i < places.size(); ++i) {
+    if (places[i].uid == 0 || places[i].index != index) continue;
+    places[i] = {};
+    if (static_cast<int32_t>(i) == leader) ChangeLeader(leader);
+    return;
+  }
+}
+
+void PresetEditor::ChangeLeader(int32_t previous) {
+  for (size_t i = 0; i < places.size(); ++i)
+    if (static_cast<int32_t>(i) != previous && !Empty(i)) {
+      leader = static_cast<int32_t>(i);
+      return;
+    }
+  leader = 0;
+}
+
+namespace {
+
+// The level-1 ability-value rows of a skill, in slot order.
+std::vector<std::shared_ptr<const tbl::cSkillAbilityValueTable_Record>> PetSkillValues(int64_t skillIndex) {
+  std::vector<std::shared_ptr<const tbl::cSkillAbilityValueTable_Record>> out;
+  const auto level = models::Row(TableManager::skillLevelTable(), skillIndex, int64_t{1});
+  if (!level) return out;
+  for (int64_t value : {level->SKILL_ABILITYVALUE_INDEX_01, level->SKILL_ABILITYVALUE_INDEX_02,
+                        level->SKILL_ABILITYVALUE_INDEX_03, level->SKILL_ABILITYVALUE_INDEX_04,
+                        level->SKILL_ABILITYVALUE_INDEX_05})
+    if (value > 0)
+      if (auto row = models::Row(TableManager::skillAbilityValueTable(), value)) out.push_back(std::move(row));
+  return out;
+}
+
+std::string PetValueLine(const tbl::cSkillAbilityValueTable_Record& value) {
+  return FormatOrLog(TableManager::GetLocalizeString(value.SKILL_DESC_STRKEY.view()), {value.ABILITY_TYPE_VALUE_01});
+}
+
+std::string PetActiveLabel(int64_t skillIndex) {
+  if (skillIndex == 0) return {};
+  const auto values = PetSkillValues(skillIndex);
+  const auto basic = models::Row(TableManager::skillBasicTable(), skillIndex);
+  if (values.empty() || !basic) return {};
+  std::string label = TableManager::GetLocalizeString(basic->SKILL_NAME_STRKEY.view()) + "\r";
+  for (size_t i = 0; i < values.size(); ++i) label += (i ? "\n" : "") + PetValueLine(*values[i]);
+  return label;
+}
+
+}  // namespace
+
+PetSkillLines PetSkillTexts(int64_t petIndex) {
+  PetSkillLines lines;
+  const auto pet = models::Row(TableManager::petBasicTable(), petIndex);
+  if (!pet) return lines;
+  for (int64_t skill : {pet->PASSIVE_SKILL_INDEX_01, pet->PASSIVE_SKILL_INDEX_02})
+    if (skill != 0)
+      for (const auto& value : PetSkillValues(skill)) lines.passive += PetValueLine(*value) + "\n";
+  lines.active = PetActiveLabel(pet->SKILL_INDEX_01);
+  lines.active2 = PetActiveLabel(pet->SKILL_INDEX_02);
+  return lines;
+}
 
 }  // namespace VORN::team

@@ -120,5 +120,33 @@ PetRequest PetChange(int64_t copyPet, int64_t equippedPet);
 // The accept cool-down in float seconds (1500 ms is 1.5 s).
 float CoolDownSeconds(int32_t milliseconds);
 
+// The preset editor's three hero places and its leader place: a click on a
+// hero places it (or takes it out when it is there); the leader follows the
+// first filled place.
+struct PresetEditor {
+  struct Place {
+    int64_t index = 0;
+    uint64_t uid = 0;
+  };
+  std::array<Place, 3> places{};
+  int32_t leader = 0;
+
+  bool Empty(size_t i) const { return places[i].uid == 0; }
+  // False when every place is filled and the hero is in none.
+  bool RegistChar(int64_t index, uint64_t uid);
+  void RemoveChar(int64_t index);
+  void ChangeLeader(int32_t previous);
+};
+
+// The display pet card's skill lines from the pet's table row (by index):
+// every passive ability line, and each active skill's name once with every
+// one of its ability lines. Missing rows leave their lines out.
+struct PetSkillLines {
+  std::string passive;
+  std::string active;
+  std::string active2;
+};
+PetSkillLines PetSkillTexts(int64_t petIndex);
+
 }  // namespace team
 }  // namespace VORN

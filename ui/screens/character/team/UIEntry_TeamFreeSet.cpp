@@ -21,8 +21,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UITemplates.h"
-#include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 
 namespace VORN {
@@ -199,7 +199,15 @@ void UIEntry_TeamFreeSet::Awake() {
     _btnApply->onClick().AddListener([self] {
       if (self && self->_curSelectSlotNumber != 0) self->OnApply();
     });
-  // The edit button waits for the preset editor; least form (issue 93) EditButton
+  if (_btnEdit)
+    _btnEdit->onClick().AddListener([self] {
+      if (!self || self->_curSelectSlotNumber == 0 || !self->_CurteamSet) return;
+      const OnDeck apply = [self](DeckPtr deck) {
+        if (self) self->ApplyDeck(std::move(deck));
+      };
+      UIManager::OpenWindow<UIPopup_FreeSetSetting>(
+          engine::AnyList{engine::Any(self->_CurteamSet), engine::Any(apply), engine::Any(UISlot_CharacterItem::TYPE::Have)});
+    });
 }
 
 void UIEntry_TeamFreeSet::OnDestroy() {
@@ -350,8 +358,8 @@ UIEntry_TeamFreeSet* BuildTeamFreeSetAt(engine::TemplateContext& t, const std::s
     slot->_objSelect->SetActive(false);
     for (size_t k = 0; k < slot->_slotCharacters.size(); ++k) {
       engine::GameObject* cellGo = t.Child(at + "/_slotCharacters/" + std::to_string(k));
-      auto* cell = cellGo->AddComponent<UISlot_PlayerCharacter>();
-      engine::TemplateContext sub("UISlot_PlayerCharacter", *cellGo);
+      auto* cell = cellGo->AddComponent<UISlot_CharacterItem>();
+      engine::TemplateContext sub("UISlot_CharacterItem", *cellGo);
       engine::WidgetFields<UISlot_CharacterItem> fields;
       UISlot_CharacterItem::DeclareFields(fields);
       fields.Bind(sub, *cell);

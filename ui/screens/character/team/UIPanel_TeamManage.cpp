@@ -35,6 +35,7 @@
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/UIEntry_TeamFreeSet.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
+#include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -555,6 +556,7 @@ engine::Routine UIPanel_TeamManage::ButtonCoolTime() {
 void RegisterTeamScreenTemplates() {
   RegisterTeamSelectTemplate();
   RegisterNameSettingTemplate();
+  RegisterFreeSetSettingTemplate();
   RegisterWindowTemplate<UIPanel_TeamManage>([](engine::TemplateContext& t, UIPanel_TeamManage& p) {
     for (int32_t i = 0; i < team::kSlotCount; ++i) {
       auto* entry = BuildTeamEntryAt(t, "_slotTeamEntrys/" + std::to_string(i));

@@ -313,10 +313,10 @@ void UISlot_TeamPet::SetPetData(Pet pet) {
   }
   SetText(_txtName, res ? TableManager::GetLocalizeString(res->PET_NAME_STRKEY) : std::string());
   if (!_isDisplay) return;
-  // The display card's skill lines; least form (issue 93) SetPetData
-  SetText(_txtPassiveSkill, "");
-  SetText(_txtActiveSkill, "");
-  SetText(_txtActiveSkill2, "");
+  const team::PetSkillLines lines = team::PetSkillTexts(_petData->Index());
+  SetText(_txtPassiveSkill, lines.passive);
+  SetText(_txtActiveSkill, lines.active);
+  SetText(_txtActiveSkill2, lines.active2);
 }
 
 // --- UISlot_TeamManageEntry ---------------------------------------------------------------

@@ -318,7 +318,7 @@ TEST_F(HeroListTest, ListEntryFromItsTemplateShowsHeroCells) {
   Tick(2);
   Indexes shown;
   for (const auto& slot : entry->_scrollRect->ViewItemList())
-    if (auto* cell = dynamic_cast<VORN::UISlot_PlayerCharacter*>(slot.Get()); cell && cell->CharData())
+    if (auto* cell = dynamic_cast<VORN::UISlot_CharacterItem*>(slot.Get()); cell && cell->CharData())
       shown.push_back(cell->CharData()->TableIndex());
   const Indexes rows = RowIndexes(V());
   ASSERT_FALSE(shown.empty());

@@ -18,6 +18,7 @@
 #include "ui/screens/character/team/TeamRules.h"
 #include "ui/screens/character/team/UIEntry_TeamFreeSet.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 
@@ -169,6 +170,45 @@ TEST(TeamCopyRules, PetRequestsAndTheCoolDownInSeconds) {
   EXPECT_FLOAT_EQ(VORN::team::CoolDownSeconds(-3), 0.0f);
 }
 
+// The preset editor's places: a tap places or takes out a hero, the leader
+// follows the first filled place.
+TEST(TeamPresetEditor, PlacesAndTheLeaderFollowTheTaps) {
+  using VORN::team::PresetEditor;
+  const auto make = [](std::array<int64_t, 3> indexes, int32_t leader) {
+    PresetEditor e;
+    for (size_t i = 0; i < 3; ++i) e.places[i] = {indexes[i], indexes[i] ? static_cast<uint64_t>(indexes[i]) + 9000 : 0};
+    e.leader = leader;
+    return e;
+  };
+  struct Case {
+    const char* name;
+    std::array<int64_t, 3> before;
+    int32_t leader;
+    int64_t tapped;
+    bool taken;
+    std::array<int64_t, 3> after;
+    int32_t leaderAfter;
+  };
+  const Case cases[] = {
+      {"the first hero leads from place 0", {0, 0, 0}, 2, 101, true, {101, 0, 0}, 0},
+      {"the next goes to the first empty place", {101, 0, 0}, 0, 102, true, {101, 102, 0}, 0},
+      {"a hero before the leader takes the lead", {0, 102, 0}, 1, 101, true, {101, 102, 0}, 0},
+      {"a placed hero tapped again leaves", {101, 102, 0}, 0, 102, true, {101, 0, 0}, 0},
+      {"the leader leaving hands the lead on", {101, 102, 103}, 0, 101, true, {0, 102, 103}, 1},
+      {"the last hero leaving leaves place 0", {0, 102, 0}, 1, 102, true, {0, 0, 0}, 0},
+      {"a full team takes no one more", {101, 102, 103}, 2, 104, false, {101, 102, 103}, 2},
+  };
+  for (const Case& c : cases) {
+    PresetEditor e = make(c.before, c.leader);
+    EXPECT_EQ(e.RegistChar(c.tapped, static_cast<uint64_t>(c.tapped) + 9000), c.taken) << c.name;
+    EXPECT_EQ((std::array<int64_t, 3>{e.places[0].uid ? e.places[0].index : 0, e.places[1].uid ? e.places[1].index : 0,
+                                      e.places[2].uid ? e.places[2].index : 0}),
+              c.after)
+        << c.name;
+    EXPECT_EQ(e.leader, c.leaderAfter) << c.name;
+  }
+}
+
 // --- The panel through the boot's templates and the real network manager -----------
 
 class TeamPanelTest : public ScreenBed {
@@ -199,6 +239,15 @@ class TeamPanelTest : public ScreenBed {
     return out;
   }
   static bool AcceptOn(UIPanel_TeamManage& p) { return p.BtnAcceptTeam()->IsInteractable(); }
+  // The owned pets as the game server pushes them.
+  void PushOwnedPet(int64_t index) {
+    C2S::sNetRecv_NtfyPetInfoT pets;
+    auto owned = std::make_shared<NP::sNetPetInfoT>();
+    owned->PetIdx = index;
+    owned->StackCount = 1;
+    pets.PetList.push_back(owned);
+    net().Push(kPetInfoPush, pets);
+  }
   // Picks `index` for slot `slot` the way a player does: the slot's empty
   // area (or its hero) opens the picker, a tap on the hero, apply.
   void Pick(UIPanel_TeamManage& p, int32_t slot, int64_t index) {
@@ -377,15 +426,30 @@ TEST_F(TeamPanelTest, AMapLimitWithoutAGroupRestrictsNothing) {
   EXPECT_NE(net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange), nullptr);
 }
 
+// The picker's card of the current pet lists every passive line, then each
+// active skill's name once with all of its lines.
+TEST_F(TeamPanelTest, ThePickersPetCardListsItsSkills) {
+  PushOwnedPet(501);
+  ASSERT_NE(dm->PetData().HavePetDatas().Find(int64_t{501}), nullptr);
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  p->ApplySlotPet(*dm->PetData().HavePetDatas().Find(int64_t{501}));
+  Tick(2);
+  engine::UITestDriver::Press(p->_slotPetEntry->_petIcon->_btnClick->gameObject());
+  Tick(3);
+  auto* picker = VORN::UIManager::GetWindow<VORN::UIPopup_TeamSelect>();
+  ASSERT_TRUE(picker && VORN::UIManager::HasOpenWindow<VORN::UIPopup_TeamSelect>());
+  VORN::UISlot_TeamPet* card = picker->_slotPet.Get();
+  ASSERT_TRUE(Shown(card));
+  EXPECT_EQ(Text(card->_txtPassiveSkill.Get()), "Guard +15\nRegen 3/s\nGuard +7\n");
+  EXPECT_EQ(Text(card->_txtActiveSkill.Get()), "Bite\rHit 30\nStun 2 s") << "the level-1 lines, all of them";
+  EXPECT_EQ(Text(card->_txtActiveSkill2.Get()), "");
+}
+
 // The pet request and the hero change answer apart: "saved" shows once both
 // succeeded, whichever comes last; a refused pet shows its own error only.
 TEST_F(TeamPanelTest, TheSavedMessageWaitsForThePetAndARefusedPetShowsOnlyItsError) {
-  C2S::sNetRecv_NtfyPetInfoT pets;
-  auto owned = std::make_shared<NP::sNetPetInfoT>();
-  owned->PetIdx = 501;
-  owned->StackCount = 1;
-  pets.PetList.push_back(owned);
-  net().Push(kPetInfoPush, pets);
+  PushOwnedPet(501);
   ASSERT_NE(dm->PetData().HavePetDatas().Find(int64_t{501}), nullptr);
   UIPanel_TeamManage* p = OpenPanel();
   ASSERT_NE(p, nullptr);
@@ -525,6 +589,98 @@ TEST_F(TeamPanelTest, PresetsSaveTheCopyRenameAndApply) {
   EXPECT_EQ(Slots(*p), (Indexes{101, 102, 0}));
   EXPECT_EQ(p->curDeckSlotNumber(), 1);
   net().ExpectNothingMore();
+}
+
+// The edit button opens the editor on a copy of the selected preset: taps in
+// its hero list place heroes, the save sends the copy, a refusal keeps the
+// editor open and the preset unchanged, a success closes it and shows the deck.
+TEST_F(TeamPanelTest, ThePresetEditorSavesItsCopyOnlyWhenTheServerTakesIt) {
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(Click(p->_btnFreeSet.Get()));
+  VORN::UIEntry_TeamFreeSet* presets = p->_entryFreeSet.Get();
+  VORN::UISlot_FreeSet* second = presets->_slotFreeSet[1].Get();
+  ASSERT_TRUE(Click(second->_btnClickSlot.Get()));
+  ASSERT_TRUE(Click(presets->_btnEdit.Get()));
+  Tick(3);
+  auto* editor = VORN::UIManager::GetWindow<VORN::UIPopup_FreeSetSetting>();
+  ASSERT_TRUE(editor && IsOpen<VORN::UIPopup_FreeSetSetting>()) << "the boot registers the editor";
+  ASSERT_TRUE(editor->DeckInfo());
+  EXPECT_NE(editor->DeckInfo(), editor->OriginalDeckInfo()) << "the editor works on a copy";
+  ASSERT_TRUE(Click(editor->_btnApply.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_NOT_EMPTY_LEADER_SLOT");
+  net().ExpectNothingMore();
+
+  for (int64_t index : {103, 104}) {
+    auto* cell = editor->CharacterList()->GetViewItem(index);
+    ASSERT_NE(cell, nullptr) << "hero " << index << " is not listed";
+    ASSERT_TRUE(Click(cell->_btnSelected.Get()));
+  }
+  EXPECT_TRUE(Shown(editor->_SlotDatas[1]._SlotChar.Get()));
+  EXPECT_TRUE(Shown(editor->_SlotDatas[0]._LeaderMark.Get()));
+  EXPECT_FALSE(Shown(editor->_SlotDatas[1]._LeaderMark.Get()));
+  EXPECT_EQ(second->ShownHeroIndex(0), 0) << "the preset waits for the save";
+
+  for (const auto result : {VORN::eNetResultType::FAIL, VORN::eNetResultType::SUCCESS}) {
+    Advance(VORN::kMessagePanelClipLength + 0.5f);
+    ASSERT_TRUE(Click(editor->_btnApply.Get()));
+    const auto save = net().Expect<C2S::sNetSend_DeckSaveT>(kDeckSave);
+    ASSERT_TRUE(save && save->DeckInfo);
+    EXPECT_EQ(save->DeckInfo->Slot, 2);
+    EXPECT_EQ(save->DeckInfo->LeaderSlot, 0);
+    ASSERT_EQ(save->DeckInfo->CharInfo.Items().size(), 3u);
+    EXPECT_EQ(save->DeckInfo->CharInfo.Items()[0]->CharUid, 9003u);
+    EXPECT_EQ(save->DeckInfo->CharInfo.Items()[1]->CharUid, 9004u);
+    EXPECT_EQ(save->DeckInfo->CharInfo.Items()[2]->CharUid, 0u);
+    C2S::sNetRecv_DeckSaveT answer;
+    answer.Result = result;
+    net().Reply(kDeckSaveReply, answer);
+    Tick(2);
+    if (result != VORN::eNetResultType::SUCCESS) {
+      EXPECT_TRUE(IsOpen<VORN::UIPopup_FreeSetSetting>()) << "a refused save keeps the editor and its copy";
+      EXPECT_EQ(second->ShownHeroIndex(0), 0);
+      EXPECT_EQ(dm->TeamFreeSetList().Find(2), nullptr);
+    }
+  }
+  EXPECT_FALSE(IsOpen<VORN::UIPopup_FreeSetSetting>());
+  ASSERT_NE(dm->TeamFreeSetList().Find(2), nullptr);
+  EXPECT_EQ(second->ShownHeroIndex(0), 103);
+  EXPECT_EQ(second->ShownHeroIndex(1), 104);
+}
+
+// A guild-battle deck, opened by class name as its ready screen does, is
+// saved as a guild-battle deck; the callback runs with the saved copy.
+TEST_F(TeamPanelTest, TheEditorSavesAGuildBattleDeckByItsOwnRequest) {
+  auto deck = std::make_shared<NP::sNetDeckInfoT>();
+  deck->Slot = static_cast<uint8_t>(VORN::eNetDeckContentType::GUILD_BATTLE_2);
+  for (uint64_t uid : {uint64_t{9002}, uint64_t{0}, uint64_t{9001}}) {
+    auto m = std::make_shared<NP::sNetDeckCharInfoT>();
+    m->CharUid = uid;
+    deck->CharInfo.push_back(m);
+  }
+  deck->LeaderSlot = 2;
+  std::vector<VORN::UIPopup_FreeSetSetting::Deck> applied;
+  const std::function<void(VORN::UIPopup_FreeSetSetting::Deck)> apply = [&applied](auto d) { applied.push_back(d); };
+  auto* editor = Open<VORN::UIPopup_FreeSetSetting>(
+      engine::AnyList{engine::Any(deck), engine::Any(apply), engine::Any(VORN::UISlot_CharacterItem::TYPE::GuildBattle)});
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->CurrentSlot(), VORN::eNetDeckContentType::GUILD_BATTLE_2);
+  EXPECT_TRUE(Shown(editor->_SlotDatas[2]._LeaderMark.Get()));
+  ASSERT_TRUE(Click(editor->_btnApply.Get()));
+  const auto save = net().Expect<C2S::sNetSend_GuildBattleDeckSaveT>(2203);
+  ASSERT_TRUE(save && save->DeckInfo);
+  EXPECT_EQ(save->DeckInfo->Slot, 111);
+  EXPECT_EQ(save->DeckInfo->LeaderSlot, 2);
+  ASSERT_EQ(save->DeckInfo->CharInfo.Items().size(), 3u);
+  EXPECT_EQ(save->DeckInfo->CharInfo.Items()[0]->CharUid, 9002u);
+  EXPECT_EQ(save->DeckInfo->CharInfo.Items()[2]->CharUid, 9001u);
+  C2S::sNetRecv_GuildBattleDeckSaveT done;
+  done.Result = VORN::eNetResultType::SUCCESS;
+  net().Reply(2404, done);
+  Tick(2);
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_EQ(applied[0]->Slot, 111);
+  EXPECT_FALSE(IsOpen<VORN::UIPopup_FreeSetSetting>());
 }
 
 // The rename refusal's message, checked apart from the flow above.
