@@ -10,6 +10,7 @@
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 #include "ui/screens/mail/MailWindows.h"
+#include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace VORN {
@@ -25,6 +26,7 @@ void RegisterScreenTemplates() {
   RegisterDungeonScreenTemplates();
   RegisterChatTemplates();
   RegisterMailTemplates();
+  RegisterPartyTemplates();
   RegisterShopScreenTemplates();
 }
 
