@@ -12,6 +12,7 @@
 #include "tables/gen/cMapBasicTable.h"
 #include "ui/screens/party/PartyRules.h"
 #include "ui/screens/party/PartyWindows.h"
+#include "ui/screens/party/UIPopup_PartyList.h"
 
 namespace {
 
@@ -428,6 +429,204 @@ TEST_F(screens_party_invite, AcceptingClosesTheWaitingCardsAndAPartyOfOnesOwnClo
   ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return Cards() == nullptr; }));
   ExpectAnswer(eNetPartyInviteAnswerType::CLOSE, 4);
   net().ExpectNothingMore();
+}
+
+// ---- The party list ---------------------------------------------------------------
+
+using ListedParty = std::shared_ptr<NetPacket::sNetNormalPartyListInfoT>;
+
+ListedParty Listed(uint64_t id, int16_t leaderLevel, uint16_t lo, uint16_t hi, int64_t map = 10, int members = 1) {
+  auto p = std::make_shared<NetPacket::sNetNormalPartyListInfoT>();
+  p->PartyId = id;
+  p->TerrainIdx = map;
+  p->LevelMin = lo;
+  p->LevelMax = hi;
+  p->NoticeText = "<color=red>hi</color>";
+  p->JoinType = eNetPartyJoinType::APPROVE;
+  for (int i = 0; i < members; ++i) {
+    auto m = std::make_shared<NetPacket::sNetNormalPartyListMemberInfoT>();
+    m->UserUid = id * 10 + static_cast<uint64_t>(i);
+    m->FamilyLevel = leaderLevel;
+    m->IsLeader = i == 0;
+    p->Member.push_back(m);
+  }
+  return p;
+}
+
+class screens_party_list : public screens_party {
+ protected:
+  void SetUp() override {
+    screens_party::SetUp();
+    dm->FamilyData().level = 30;
+  }
+  // Opens the list on the current map and answers its two requests.
+  UIPopup_PartyList* OpenList(int64_t expectMap, std::vector<ListedParty> parties) {
+    net();
+    UIManager::OpenWindow<UIPopup_PartyList>();
+    Tick(3);
+    const auto enter = net().Expect<C2S::sNetSend_PartyListEnterOutT>(uint16_t(Send::PartyListEnterOut));
+    EXPECT_TRUE(enter && enter->IsEnter && enter->TerrainIdx == expectMap);
+    C2S::sNetRecv_PartyListEnterOutT entered;
+    net().Reply(uint16_t(Recv::PartyListEnterOut), entered);
+    ReplyList(expectMap, std::move(parties));
+    Tick(3);
+    return UIManager::GetWindow<UIPopup_PartyList>();
+  }
+  void ReplyList(int64_t expectMap, std::vector<ListedParty> parties, eNetResultType result = eNetResultType::SUCCESS) {
+    const auto req = net().Expect<C2S::sNetSend_PartyListT>(uint16_t(Send::PartyList));
+    ASSERT_TRUE(req);
+    EXPECT_EQ(req->TerrainIdx, expectMap);
+    C2S::sNetRecv_PartyListT reply;
+    reply.Result = result;
+    for (auto& p : parties) reply.List.push_back(p);
+    net().Reply(uint16_t(Recv::PartyList), reply);
+    screentest::GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(40));
+  }
+  static std::vector<UISlot_PartyListInfo*> Rows(UIPopup_PartyList* w) {
+    std::vector<UISlot_PartyListInfo*> out;
+    for (auto* t : engine::Object::FindObjectsOfType<UISlot_PartyListInfo>())
+      if (Shown(t) && t->transform()->IsChildOf(w->transform())) out.push_back(t);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->PartyId() < b->PartyId(); });
+    return out;
+  }
+  template <class R>
+  void PushAndSettle(Recv id, const R& record) {
+    net().Push(uint16_t(id), record);
+    screentest::GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(40));
+    Tick();
+  }
+};
+
+TEST_F(screens_party_list, OpensOnTheFieldOfItsRegionAndShowsEachParty) {
+  EnterField(10);
+  UIPopup_PartyList* w = OpenList(10, {Listed(1, 41, 1, 60), Listed(2, 40, 40, 60), Listed(3, 20, 1, 60)});
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->SelectedCity(), 5);
+  EXPECT_EQ(w->SelectedArea(), 10);
+  EXPECT_EQ(w->_partyList->Parties().size(), 3u);
+  EXPECT_FALSE(Shown(w->_partyList->_txtNoList.Get()));
+  EXPECT_TRUE(Shown(w->_btnCreate.Get()));
+  EXPECT_FALSE(Shown(w->_btnPartySetting.Get()));
+  EXPECT_EQ(Text(w->_txtRefreshSec.Get()), "-");
+  // The city list: cities and normal-party limited zones, in table order.
+  std::vector<int64_t> cities;
+  for (const auto& c : w->CityRecords()) cities.push_back(c->MAP_INDEX);
+  EXPECT_EQ(cities, (std::vector<int64_t>{5, 30, 51, 100}));
+
+  const auto rows = Rows(w);
+  ASSERT_EQ(rows.size(), 3u);
+  // Leader 11 levels above the player: red; 10 apart: the list's orange.
+  EXPECT_EQ(rows[0]->_txtLevel->color(), engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(rows[1]->_txtLevel->color(), engine::Color(1.0f, 175.0f / 255.0f, 50.0f / 255.0f, 1.0f));
+  EXPECT_EQ(Text(rows[0]->_txtLevel.Get()), "LV1 ~ 60");
+  EXPECT_EQ(Text(rows[0]->_txtJoinType.Get()), "UI_PARTY_APPROVE_PARTICIPATION_BUTTON");
+  EXPECT_FALSE(rows[0]->_txtComment->supportRichText());
+  EXPECT_TRUE(Shown(rows[0]->_imgFaceSlots[0].Get()));
+  EXPECT_FALSE(Shown(rows[0]->_imgFaceSlots[1].Get()));
+  EXPECT_TRUE(Shown(rows[0]->_imgEmpty[1].Get()));
+  EXPECT_EQ(Text(rows[0]->_txtFaceLevel[0].Get()), "LV.41");
+
+  // Level 30 cannot join a 40-60 party: said, nothing sent.
+  ASSERT_TRUE(Click(rows[1]->_btnJoin.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_PARTY_FAMILY_LEVEL_NOT_ENOUGH");
+  net().ExpectNothingMore();
+  ASSERT_TRUE(Click(rows[2]->_btnJoin.Get()));
+  EXPECT_EQ(net().Expect<C2S::sNetSend_PartyJoinT>(uint16_t(Send::PartyJoin))->PartyId, 3u);
+
+  // Another region's city lists that region's first area.
+  w->SetMapInfo(51);
+  ReplyList(50, {});
+  EXPECT_EQ(w->SelectedCity(), 51);
+  EXPECT_EQ(w->SelectedArea(), 50);
+  EXPECT_TRUE(Shown(w->_partyList->_txtNoList.Get()));
+}
+
+TEST_F(screens_party_list, PushesKeepTheListCurrent) {
+  EnterField(10);
+  UIPopup_PartyList* w = OpenList(10, {Listed(1, 30, 1, 60), Listed(2, 30, 1, 60, 10, 2)});
+  ASSERT_NE(w, nullptr);
+
+  C2S::sNetRecv_NtfyPartyListUpdateT update;
+  update.TerrainIdx = 10;
+  update.PartyId = 1;
+  update.Text = "new text";
+  auto level = std::make_shared<NetPacket::sNetPartyChangeInfoT>();
+  level->ChangeType = eNetPartyChangeType::LEVEL;
+  level->Value = 20ull | (50ull << 32) | (7ull << 16);  // bits 16-31 belong to nothing
+  update.PartyChangeList.push_back(level);
+  PushAndSettle(Recv::NtfyPartyListUpdate, update);
+  const auto& listed = w->_partyList->Parties();
+  EXPECT_EQ(listed[0]->LevelMin, 20);
+  EXPECT_EQ(listed[0]->LevelMax, 50);
+  EXPECT_EQ(listed[0]->NoticeText.value_or(""), "new text");
+  EXPECT_EQ(Text(Rows(w)[0]->_txtLevel.Get()), "LV20 ~ 50");
+
+  // A party made on another map is not listed; one on this map is.
+  C2S::sNetRecv_NtfyPartyListCreateT made;
+  made.TerrainIdx = 50;
+  made.PartyInfo = Listed(3, 30, 1, 60, 50);
+  PushAndSettle(Recv::NtfyPartyListCreate, made);
+  EXPECT_EQ(listed.size(), 2u);
+  made.TerrainIdx = 10;
+  made.PartyInfo = Listed(4, 30, 1, 60);
+  PushAndSettle(Recv::NtfyPartyListCreate, made);
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[2]->PartyId, 4u);
+
+  // A member leaves party 2; a member joins party 1.
+  C2S::sNetRecv_NtfyPartyListLeaveT left;
+  left.TerrainIdx = 10;
+  left.PartyId = 2;
+  left.UserUid = 21;
+  PushAndSettle(Recv::NtfyPartyListLeave, left);
+  EXPECT_EQ(listed[1]->Member.size(), 1u);
+  C2S::sNetRecv_NtfyPartyListJoinT joined;
+  joined.TerrainIdx = 10;
+  joined.PartyId = 1;
+  joined.MemberInfo = std::make_shared<NetPacket::sNetNormalPartyListMemberInfoT>();
+  joined.MemberInfo->UserUid = 99;
+  PushAndSettle(Recv::NtfyPartyListJoin, joined);
+  EXPECT_EQ(listed[0]->Member.size(), 2u);
+
+  // Removing one that is not listed changes nothing; removing the last shows the empty text.
+  C2S::sNetRecv_NtfyPartyListDestroyT gone;
+  gone.TerrainIdx = 10;
+  gone.PartyId = 77;
+  PushAndSettle(Recv::NtfyPartyListDestroy, gone);
+  EXPECT_EQ(listed.size(), 3u);
+  for (uint64_t id : {1u, 2u, 4u}) {
+    gone.PartyId = id;
+    PushAndSettle(Recv::NtfyPartyListDestroy, gone);
+  }
+  EXPECT_TRUE(listed.empty());
+  EXPECT_TRUE(Shown(w->_partyList->_txtNoList.Get()));
+}
+
+TEST_F(screens_party_list, RefreshCountsDownFromTheReplyAndAFarAreaScrollsIntoView) {
+  EnterField(109, eNetAreaType::ZONE_FIELD);
+  UIPopup_PartyList* w = OpenList(109, {});
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->SelectedCity(), 100);
+  EXPECT_FLOAT_EQ(w->_scrollArea->verticalNormalizedPosition(), 1.0f);
+
+  ASSERT_TRUE(Click(w->_btnRefresh.Get()));
+  EXPECT_EQ(Text(w->_txtRefreshSec.Get()), "5s");
+  EXPECT_TRUE(w->_btnRefresh->interactable());
+  ReplyList(109, {});
+  EXPECT_FALSE(w->_btnRefresh->interactable());
+  for (const char* shown : {"4s", "3s", "2s", "1s"}) {
+    Advance(1.0f);
+    EXPECT_EQ(Text(w->_txtRefreshSec.Get()), shown);
+  }
+  Advance(1.0f);
+  EXPECT_EQ(Text(w->_txtRefreshSec.Get()), "-");
+  EXPECT_TRUE(w->_btnRefresh->interactable());
+
+  // A refused refresh leaves the button usable and the full time shown.
+  ASSERT_TRUE(Click(w->_btnRefresh.Get()));
+  ReplyList(109, {}, eNetResultType::FAIL);
+  EXPECT_TRUE(w->_btnRefresh->interactable());
+  EXPECT_EQ(Text(w->_txtRefreshSec.Get()), "5s");
 }
 
 }  // namespace
