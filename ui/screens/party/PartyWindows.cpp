@@ -196,7 +196,7 @@ void UISlot_PartyInfo_UserSlot::DeclareFields(engine::WidgetFields<UISlot_PartyI
 void UISlot_PartyInfo_UserSlot::Awake() {
   Arvelin::UISlot::Awake();
   PartyClick<UISlot_PartyInfo_UserSlot>(_btnSelect, this, [](UISlot_PartyInfo_UserSlot& s) {
-    if (s._partyInfo) s._partyInfo->SlotSelect();
+    if (s._partyInfo) s._partyInfo->SlotSelect(&s);
   });
   PartyClick<UISlot_PartyInfo_UserSlot>(_btnPartyLeaderDelegation, this, [](UISlot_PartyInfo_UserSlot& s) {
     if (s._partyMemberInfo && PartyModel()) PartyModel()->SendPkt_PartyChangeLeader(s._partyMemberInfo->_familyUid);
@@ -477,13 +477,9 @@ engine::Routine UIEntry_PartyInfo::PromotionCooldown() {
   CooltimeManager::RemoveCooltime(eCooltimeType::PARTY_PROMOTION, key);
 }
 
-void UIEntry_PartyInfo::SlotSelect() {
-  engine::GameObject* pressed = engine::EventSystem::currentSelectedGameObject();
-  for (const auto& card : _userSlots)
-    if (card && card->IsSelectButton(pressed)) _selected = card;
-}
+void UIEntry_PartyInfo::SlotSelect(UISlot_PartyInfo_UserSlot* card) { _selected = engine::Ref<UISlot_PartyInfo_UserSlot>(card); }
 
-void UIEntry_PartyInfo::OnPointerUp() {
+void UIEntry_PartyInfo::OnPointerUp(engine::PointerEventData&) {
   engine::GameObject* current = engine::EventSystem::currentSelectedGameObject();
   for (const auto& card : _userSlots)
     if (card && card->IsSelectButton(current)) return;

@@ -9,6 +9,7 @@
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "framework/UIButton.h"
@@ -72,7 +73,7 @@ class UISlot_PartyInfo_UserSlot : public Arvelin::UISlot {
   std::shared_ptr<cPartyMemberInfo> _partyMemberInfo;
 };
 
-class UIEntry_PartyInfo : public Arvelin::UIEntry {
+class UIEntry_PartyInfo : public Arvelin::UIEntry, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
   VORN_ENGINE_TYPE(UIEntry_PartyInfo, Arvelin::UIEntry)
 
  public:
@@ -85,9 +86,10 @@ class UIEntry_PartyInfo : public Arvelin::UIEntry {
   void RefreshMemberUI(const std::vector<std::shared_ptr<cPartyMemberInfo>>& members);
   std::string GetPartyCooltimeSubKey() const;
   void StartPromotionCooltime();
-  void SlotSelect();
+  void SlotSelect(UISlot_PartyInfo_UserSlot* card);
+  void OnPointerDown(engine::PointerEventData&) override {}
   // A pointer released on anything but a card's select button drops the selection.
-  void OnPointerUp();
+  void OnPointerUp(engine::PointerEventData& eventData) override;
   UISlot_PartyInfo_UserSlot* SelectedSlot() const { return _selected.Get(); }
 
   engine::Ref<UIPopup_PartyMain> _partyMain;

@@ -164,6 +164,9 @@ TEST_F(screens_party, TheLeaderSeesMembersAdvantagesAndTheirActions) {
   EXPECT_TRUE(other->_btnSelect->interactable());
   EXPECT_TRUE(Shown(other->_btnKick.Get()));
   EXPECT_TRUE(Shown(other->_btnPartyLeaderDelegation.Get()));
+  // Tapping a card selects it.
+  ASSERT_TRUE(Click(other->_btnSelect.Get()));
+  EXPECT_EQ(info->SelectedSlot(), other);
   // Player text is never markup; the member on another map is greyed.
   EXPECT_EQ(Label(other->_txtFamilyName), "<b>Other</b>");
   EXPECT_FALSE(other->_txtFamilyName->supportRichText());
