@@ -1,10 +1,12 @@
 // A system mail's text documents and attachment documents, and the letter's
-// cuts, on arbitrary text: never a crash, and a cut is a prefix of the text.
+// cuts, on arbitrary text: never a crash, and a cut of valid text is a
+// prefix of it within the limit.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "runtime/Text.h"
 #include "ui/screens/mail/MailRules.h"
 
 namespace {
@@ -23,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)VORN::cJsonMailItemInfo::Parse(text);
   const int32_t limit = size > 0 ? static_cast<int32_t>(data[0] % 64) : 0;
   const std::string cut = VORN::CutUtf16(text, limit);
-  Require(cut.size() <= text.size());
-  Require(text.substr(0, cut.size()) == cut);
+  // Invalid UTF-8 decodes to replacement characters, as the original's
+  // strings do; valid text is cut to a prefix within the limit.
+  if (runtime::Utf16ToUtf8(runtime::Utf8ToUtf16(text)) == text) {
+    Require(text.substr(0, cut.size()) == cut);
+    Require(runtime::Utf16Length(cut) <= static_cast<size_t>(limit));
+  }
   const std::string lines = VORN::CutLines(text, limit);
   Require(lines.size() <= text.size());
   return 0;
