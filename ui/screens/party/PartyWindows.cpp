@@ -447,10 +447,23 @@ std::string UIEntry_PartyInfo::GetPartyCooltimeSubKey() const {
 
 void UIEntry_PartyInfo::Promote() {
   cPartyData* party = PartyModel();
-  if (!party) return;
+  if (!party || _promotionSending) return;
+  // The cool time waits for the line to go out: an advert the hub never
+  // took must not lock the button (the player was asked to try again).
+  _promotionSending = true;
+  if (_btnPromotion) _btnPromotion->SetInteractable(false);
+  engine::Ref<UIEntry_PartyInfo> self(this);
   NetworkManager::inst().SendChatWorld(
-      party::PromotionMessage(Utils::GetCensoredMessage(party->PromotionText()), party->PartyId()), {});
-  StartPromotionCooltime();
+      party::PromotionMessage(Utils::GetCensoredMessage(party->PromotionText()), party->PartyId()),
+      [self](eNetResultType result) {
+        if (!self) return;
+        self->_promotionSending = false;
+        if (result == eNetResultType::NOT_CONNECTED) {
+          if (self->_btnPromotion) self->_btnPromotion->SetInteractable(true);
+          return;
+        }
+        self->StartPromotionCooltime();
+      });
 }
 
 void UIEntry_PartyInfo::StartPromotionCooltime() {

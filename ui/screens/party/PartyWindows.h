@@ -117,6 +117,7 @@ class UIEntry_PartyInfo : public Arvelin::UIEntry, public engine::IPointerDownHa
   void Promote();
 
   engine::Ref<UISlot_PartyInfo_UserSlot> _selected;
+  bool _promotionSending = false;
 };
 
 class UIEntry_PartyFriend : public Arvelin::UIEntry {

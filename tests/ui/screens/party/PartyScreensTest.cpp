@@ -247,10 +247,16 @@ TEST_F(screens_party, PromotionGoesToWorldChatAndCoolsDownPerParty) {
   UIPopup_PartyMain* w = OpenParty();
   UIEntry_PartyInfo* info = w->_partyInfo.Get();
   dm->PartyData().SetPromotionText("oh darn");
-  const float t0 = Realtime();
   ASSERT_TRUE(Click(info->_btnPromotion.Get()));
+  // No second advert while the first is on its way.
+  EXPECT_FALSE(info->_btnPromotion->interactable());
   ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return !WorldLines().empty(); }));
   EXPECT_EQ(WorldLines(), std::vector<std::string>{R"(["oh ****#{\"_partyId\":77}"])"});
+  // The cool time starts once the hub took the line.
+  ASSERT_TRUE(screentest::GameScript::PumpUntil(
+      [&] { return CooltimeManager::HasCooltime(eCooltimeType::PARTY_PROMOTION, std::string("PARTY_ID_77")); }));
+  Tick();
+  const float t0 = Realtime();
   EXPECT_FALSE(info->_btnPromotion->interactable());
   EXPECT_FALSE(Shown(info->_promotion.Get()));
   Advance(0.3f);
@@ -271,6 +277,18 @@ TEST_F(screens_party, PromotionGoesToWorldChatAndCoolsDownPerParty) {
   CooltimeManager::StartCooltime(eCooltimeType::PARTY_PROMOTION, std::string("PARTY_ID_78"), 30.0f);
   info->RefreshButtonUI();
   EXPECT_TRUE(info->_btnPromotion->interactable());
+}
+
+TEST_F(screens_party, APromotionThatNeverWentOutStartsNoCoolTime) {
+  EnterField(10);
+  JoinParty(true);  // the chat hub is never connected
+  UIPopup_PartyMain* w = OpenParty();
+  UIEntry_PartyInfo* info = w->_partyInfo.Get();
+  ASSERT_TRUE(Click(info->_btnPromotion.Get()));
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return info->_btnPromotion->interactable(); }));
+  EXPECT_EQ(Strip(), "ERRMSG_TRY_AGAIN");
+  EXPECT_FALSE(CooltimeManager::HasCooltime(eCooltimeType::PARTY_PROMOTION, std::string("PARTY_ID_77")));
+  EXPECT_TRUE(Shown(info->_promotion.Get()));
 }
 
 // ---- Settings ---------------------------------------------------------------------
