@@ -110,6 +110,7 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_PartyListArea", &VORN::UISlot_PartyListArea::StaticType()},
       {"UISlot_PartyListInfo", &VORN::UISlot_PartyListInfo::StaticType()},
       {"UISystem_NtfyPartyInvite", &VORN::UISystem_NtfyPartyInvite::StaticType()},
+      {"UISystem_LeaderExpulsion", &VORN::UISystem_LeaderExpulsion::StaticType()},
       // The equipment change panel opens by class name (the field menu, the
       // hot key, the arena and guild-battle ready screens, its tutorial), with
       // its hero rows' template.

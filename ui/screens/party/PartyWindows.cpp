@@ -44,6 +44,7 @@ VORN_REGISTER_TYPE(UISlot_PartyInfo_UserSlot)
 VORN_REGISTER_TYPE(UIEntry_PartyFriend)
 VORN_REGISTER_TYPE(UIEntry_PartySetting)
 VORN_REGISTER_TYPE(UISystem_NtfyPartyInvite)
+VORN_REGISTER_TYPE(UISystem_LeaderExpulsion)
 }  // namespace party_window_types
 
 namespace {
@@ -799,6 +800,49 @@ void UISystem_NtfyPartyInvite::Final(engine::AnyArgs args_) {
   _tween.Dispose();
 }
 
+// ---- Leader expulsion ----------------------------------------------------------------
+
+void UISystem_LeaderExpulsion::DeclareFields(engine::WidgetFields<UISystem_LeaderExpulsion>& f) {
+  using W = UISystem_LeaderExpulsion;
+  f.Field("_anim", &W::_anim);
+  f.Field("_canvasGroup", &W::_canvasGroup);
+  f.Field("_txtInfo", &W::_txtInfo);
+  f.Field("_sldProgress", &W::_sldProgress);
+}
+
+void UISystem_LeaderExpulsion::Open(engine::AnyArgs args_) {
+  UISystem::Open(std::move(args_));
+  if (_canvasGroup) _canvasGroup->SetAlpha(0.0f);
+  if (_anim) _anim->Play();
+  // The appearance clip's end state (headless clips carry no curves).
+  if (_canvasGroup) _canvasGroup->SetAlpha(1.0f);
+  _tween.Dispose();
+  engine::Ref<UISystem_LeaderExpulsion> self(this);
+  _tween = UpdateManager::OnValueUpdate(this, 0.0f, kSeconds, kSeconds)
+               .Subscribe(
+                   [self](const float& x) {
+                     if (!self) return;
+                     PartyLabel(self->_txtInfo, TableManager::GetLocalizeString("UI_DUNGEONPARTY_LEADER_EXPULSION",
+                                                                               {party::CardSecondsLeft(x)}));
+                     if (self->_sldProgress) self->_sldProgress->SetValue(x);
+                   },
+                   // Invisible until the party model closes it.
+                   [self] {
+                     if (self && self->_canvasGroup) self->_canvasGroup->SetAlpha(0.0f);
+                   });
+}
+
+void UISystem_LeaderExpulsion::Close(engine::AnyArgs args_) {
+  UISystem::Close(std::move(args_));
+  _tween.Dispose();
+  if (_canvasGroup) _canvasGroup->SetAlpha(0.0f);
+}
+
+void UISystem_LeaderExpulsion::Final(engine::AnyArgs args_) {
+  UISystem::Final(std::move(args_));
+  _tween.Dispose();
+}
+
 // ---- Templates ---------------------------------------------------------------------
 
 void BuildPartySettingParts(engine::TemplateContext& t, const std::string& path, UIEntry_PartySetting& e) {
@@ -839,6 +883,12 @@ void RegisterPartyTemplates() {
     PartyShow(info->_searchPanel, false);
     LayOutPartsOnGrid(w.transform());
     w.AllDisable();
+  });
+  RegisterWindowTemplate<UISystem_LeaderExpulsion>([](engine::TemplateContext& t, UISystem_LeaderExpulsion& w) {
+    LayOutPartsOnGrid(w.transform());
+    if (w._anim) w._anim->AddClip({"LeaderExpulsion", t.Value("clipLength", 0.3f), {}, false, {}});
+    w._sldProgress->SetMinValue(0.0f);
+    w._sldProgress->SetMaxValue(UISystem_LeaderExpulsion::kSeconds);
   });
   RegisterWindowTemplate<UISystem_NtfyPartyInvite>([](engine::TemplateContext& t, UISystem_NtfyPartyInvite& w) {
     LayOutPartsOnGrid(w.transform());

@@ -216,6 +216,27 @@ class UISystem_NtfyPartyInvite : public UISystem, public INtfyPartyInvite {
   bool _final = false;
 };
 
+// The last ten seconds before the leader of a ready dungeon party is
+// expelled; the party model opens and closes it.
+class UISystem_LeaderExpulsion : public UISystem {
+  VORN_ENGINE_TYPE(UISystem_LeaderExpulsion, UISystem)
+
+ public:
+  static constexpr float kSeconds = 10.0f;
+  static void DeclareFields(engine::WidgetFields<UISystem_LeaderExpulsion>& f);
+  void Open(engine::AnyArgs args_) override;
+  void Close(engine::AnyArgs args_) override;
+  void Final(engine::AnyArgs args_) override;
+
+  engine::Ref<engine::Animation> _anim;
+  engine::Ref<engine::CanvasGroup> _canvasGroup;
+  engine::Ref<engine::Text> _txtInfo;
+  engine::Ref<Arvelin::UISlider> _sldProgress;
+
+ private:
+  rx::Disposable _tween;
+};
+
 // The settings entry's toggle groups and range picker, in a host's template.
 void BuildPartySettingParts(engine::TemplateContext& t, const std::string& path, UIEntry_PartySetting& e);
 void RegisterPartyTemplates();

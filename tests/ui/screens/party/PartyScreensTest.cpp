@@ -359,6 +359,34 @@ TEST_F(screens_party, WithoutAPartyTheSettingsCreateOneWithTheFullRange) {
   EXPECT_FALSE(s->_btnConfirm->interactable());
 }
 
+TEST_F(screens_party, TheLeaderExpulsionCountsTheLastTenSecondsAndClosesWithTheModel) {
+  EnterField(10);
+  JoinParty(true);
+  // Twelve seconds of expulsion time: the window opens after two.
+  const auto shown = [] {
+    auto* w = UIManager::GetWindow<UISystem_LeaderExpulsion>();
+    return w && w->gameObject()->activeInHierarchy() && w->IsShow();
+  };
+  dm->PartyData().SetLeaderExpulsion(true);
+  Advance(1.5f);
+  EXPECT_FALSE(shown());
+  Advance(1.0f);
+  ASSERT_TRUE(shown());
+  auto* w = UIManager::GetWindow<UISystem_LeaderExpulsion>();
+  EXPECT_EQ(Text(w->_txtInfo.Get()), "Leader out in 10");
+  Advance(5.0f);
+  EXPECT_EQ(Text(w->_txtInfo.Get()), "Leader out in 5");
+  EXPECT_FLOAT_EQ(w->_canvasGroup->alpha(), 1.0f);
+  // Run out: invisible, still open until the model closes it.
+  Advance(5.5f);
+  EXPECT_EQ(Text(w->_txtInfo.Get()), "Leader out in 0");
+  EXPECT_FLOAT_EQ(w->_canvasGroup->alpha(), 0.0f);
+  EXPECT_TRUE(shown());
+  dm->PartyData().SetLeaderExpulsion(false);
+  Tick(2);
+  EXPECT_FALSE(shown());
+}
+
 // ---- Invitation cards -------------------------------------------------------------
 
 class screens_party_invite : public screens_party {
