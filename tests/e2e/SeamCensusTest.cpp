@@ -63,6 +63,8 @@
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
+#include "ui/screens/party/PartyWindows.h"
+#include "ui/screens/party/UIPopup_PartyList.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -129,6 +131,16 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_MailLetter", &VORN::UISlot_MailLetter::StaticType()},
       {"UISlot_MailItem", &VORN::UISlot_MailItem::StaticType()},
       {"UISlot_Mail_ReplyTarget", &VORN::UISlot_Mail_ReplyTarget::StaticType()},
+      // The party window and list (the party group's action, the hot keys),
+      // with the list's rows, and the invitation cards (the field screen's
+      // party pushes).
+      {"UIPopup_PartyMain", &VORN::UIPopup_PartyMain::StaticType()},
+      {"UIPopup_PartyList", &VORN::UIPopup_PartyList::StaticType()},
+      {"UISlot_PartyListCity", &VORN::UISlot_PartyListCity::StaticType()},
+      {"UISlot_PartyListArea", &VORN::UISlot_PartyListArea::StaticType()},
+      {"UISlot_PartyListInfo", &VORN::UISlot_PartyListInfo::StaticType()},
+      {"UISystem_NtfyPartyInvite", &VORN::UISystem_NtfyPartyInvite::StaticType()},
+      {"UISystem_LeaderExpulsion", &VORN::UISystem_LeaderExpulsion::StaticType()},
       // The equipment change panel opens by class name (the field menu, the
       // hot key, the arena and guild-battle ready screens, its tutorial), with
       // its hero rows' template.

@@ -11,6 +11,7 @@
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 #include "ui/screens/mail/MailWindows.h"
 #include "ui/screens/quest/QuestScreens.h"
+#include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace VORN {
@@ -26,6 +27,7 @@ void RegisterScreenTemplates() {
   RegisterDungeonScreenTemplates();
   RegisterChatTemplates();
   RegisterMailTemplates();
+  RegisterPartyTemplates();
   RegisterShopScreenTemplates();
   RegisterQuestScreenTemplates();
 }

@@ -18,6 +18,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/chat/UIEntry_AreaChat.h"
 
@@ -487,42 +488,6 @@ void UIPopup_ChatMain::Update() {
     _inputMessageField->ActivateInputField();
 }
 
-namespace {
-
-// The template's layout: every part of the window on a cell of its own in
-// a grid over the screen, so that no part covers another; a list lays out
-// its own rows.
-// Lists keep their size and go side by side in the lower half.
-struct PartLayout {
-  int cell = 0;
-  int list = 0;
-};
-void LayOutParts(engine::Transform* parent, engine::Vector2 parentAt, PartLayout& layout) {
-  constexpr float kW = 80.0f, kH = 24.0f;
-  constexpr int kColumns = 14;
-  for (int i = 0; i < parent->childCount(); ++i) {
-    engine::Transform* child = parent->GetChild(i);
-    auto* rect = child->gameObject()->GetComponent<engine::RectTransform>();
-    if (!rect) continue;
-    const engine::Vector2 size = rect->rect().size();
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    if (child->gameObject()->GetComponent<UILoopScrollRect>()) {
-      rect->SetSizeDelta(size);
-      const engine::Vector2 at{-320.0f + static_cast<float>(layout.list++) * 620.0f, -180.0f};
-      rect->SetAnchoredPosition({at.x - parentAt.x, at.y - parentAt.y});
-      continue;
-    }
-    const engine::Vector2 at{-560.0f + static_cast<float>(layout.cell % kColumns) * kW,
-                             340.0f - static_cast<float>(layout.cell / kColumns) * kH};
-    ++layout.cell;
-    rect->SetSizeDelta({kW - 4.0f, kH - 4.0f});
-    rect->SetAnchoredPosition({at.x - parentAt.x, at.y - parentAt.y});
-    LayOutParts(child, at, layout);
-  }
-}
-
-}  // namespace
-
 // A list row of a fixed size.
 template <class TRow>
 void RegisterChatRow(float width, float height, std::function<void(engine::TemplateContext&, TRow&)> finish = {}) {
@@ -559,8 +524,7 @@ void RegisterChatTemplates() {
     place(row._btnBlockRemove.Get(), 1.0f, {80.0f, 30.0f});
   });
   RegisterWindowTemplate<UIPopup_ChatMain>([](engine::TemplateContext&, UIPopup_ChatMain& w) {
-    PartLayout layout;
-    LayOutParts(w.transform(), {0.0f, 0.0f}, layout);
+    LayOutPartsOnGrid(w.transform());
     // The side panels start hidden; the settings panel previews on this window.
     if (w._uiChatSetting) {
       w._uiChatSetting->_chatMain = &w;

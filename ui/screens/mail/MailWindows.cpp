@@ -24,6 +24,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UITemplates.h"
@@ -50,35 +51,6 @@ void EntryField(engine::WidgetFields<O>& f, std::string name, engine::Ref<W> O::
   f.Field(std::move(name), member,
           std::function<W*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<W>(t, path); }));
-}
-
-// The templates' layout: each part of a window on a grid cell of its own so
-// that none covers another; lists keep their size, side by side below.
-struct MailLayout {
-  int cell = 0;
-  int list = 0;
-};
-void LayOutMailParts(engine::Transform* parent, engine::Vector2 parentAt, MailLayout& layout) {
-  constexpr float kW = 80.0f, kH = 24.0f;
-  constexpr int kColumns = 14;
-  for (int i = 0; i < parent->childCount(); ++i) {
-    engine::Transform* child = parent->GetChild(i);
-    auto* rect = child->gameObject()->GetComponent<engine::RectTransform>();
-    if (!rect) continue;
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    if (child->gameObject()->GetComponent<UILoopScrollRect>()) {
-      rect->SetSizeDelta(rect->rect().size());
-      const engine::Vector2 at{-320.0f + static_cast<float>(layout.list++) * 620.0f, -180.0f};
-      rect->SetAnchoredPosition({at.x - parentAt.x, at.y - parentAt.y});
-      continue;
-    }
-    const engine::Vector2 at{-560.0f + static_cast<float>(layout.cell % kColumns) * kW,
-                             340.0f - static_cast<float>(layout.cell / kColumns) * kH};
-    ++layout.cell;
-    rect->SetSizeDelta({kW - 4.0f, kH - 4.0f});
-    rect->SetAnchoredPosition({at.x - parentAt.x, at.y - parentAt.y});
-    LayOutMailParts(child, at, layout);
-  }
 }
 
 // Everything under a row's part fills that part, never its neighbours.
@@ -124,8 +96,7 @@ void RegisterMailRow(float width, float height) {
 template <class T>
 void RegisterMailWindow(std::function<void(T&)> more = {}) {
   RegisterWindowTemplate<T>([more](engine::TemplateContext&, T& w) {
-    MailLayout layout;
-    LayOutMailParts(w.transform(), {0.0f, 0.0f}, layout);
+    LayOutPartsOnGrid(w.transform());
     if (more) more(w);
   });
 }

@@ -1,0 +1,47 @@
+#include "ui/framework/UIPartsGrid.h"
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/framework/UILoopScrollRect.h"
+
+namespace VORN {
+
+namespace {
+
+struct GridCursor {
+  int cell = 0;
+  int list = 0;
+};
+
+void LayOut(engine::Transform* parent, engine::Vector2 parentAt, GridCursor& cursor) {
+  constexpr float kW = 80.0f, kH = 24.0f;
+  constexpr int kColumns = 14;
+  for (int i = 0; i < parent->childCount(); ++i) {
+    engine::Transform* child = parent->GetChild(i);
+    auto* rect = child->gameObject()->GetComponent<engine::RectTransform>();
+    if (!rect) continue;
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    if (child->gameObject()->GetComponent<UILoopScrollRect>()) {
+      rect->SetSizeDelta(rect->rect().size());
+      const engine::Vector2 at{-320.0f + static_cast<float>(cursor.list++) * 620.0f, -180.0f};
+      rect->SetAnchoredPosition({at.x - parentAt.x, at.y - parentAt.y});
+      continue;
+    }
+    const engine::Vector2 at{-560.0f + static_cast<float>(cursor.cell % kColumns) * kW,
+                             340.0f - static_cast<float>(cursor.cell / kColumns) * kH};
+    ++cursor.cell;
+    rect->SetSizeDelta({kW - 4.0f, kH - 4.0f});
+    rect->SetAnchoredPosition({at.x - parentAt.x, at.y - parentAt.y});
+    LayOut(child, at, cursor);
+  }
+}
+
+}  // namespace
+
+void LayOutPartsOnGrid(engine::Transform* root) {
+  GridCursor cursor;
+  LayOut(root, {0.0f, 0.0f}, cursor);
+}
+
+}  // namespace VORN
