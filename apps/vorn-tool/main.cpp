@@ -17,11 +17,13 @@
 #include "arena_sim/EventStream.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
+#ifndef VORN_TOOL_ARENA_ONLY
 #include "tools/cli/AssetCatalogueTool.h"
 #include "tools/cli/GuildMarkTool.h"
 #include "tools/cli/PackageFinderTool.h"
 #include "tools/cli/StatsTool.h"
 #include "tools/cli/ToolCli.h"
+#endif
 
 using namespace AiArenaLib;
 
@@ -38,11 +40,15 @@ struct SubCommand {
   int (*run)(const std::vector<std::string>& args);
 };
 
-const SubCommand kSubCommands[] = {
+// The cross-compiler check builds arena-sim alone (VORN_TOOL_ARENA_ONLY):
+// the other subcommands would pull the whole game into its tree.
+const std::vector<SubCommand> kSubCommands = {
+#ifndef VORN_TOOL_ARENA_ONLY
     {"stats", &VORN::Tool::kStatsToolUsage, VORN::Tool::RunStatsTool},
     {"guild-mark", &VORN::Tool::kGuildMarkToolUsage, VORN::Tool::RunGuildMarkTool},
     {"package-finder", &VORN::Tool::kPackageFinderToolUsage, VORN::Tool::RunPackageFinderTool},
     {"asset-catalogue", &VORN::Tool::kAssetCatalogueToolUsage, VORN::Tool::RunAssetCatalogueTool},
+#endif
 };
 
 void Help(std::FILE* out) {
@@ -315,7 +321,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
       // The table data failed a rule of its own (a link step): bad input.
       std::fprintf(stderr, "vorn-tool %s: %s\n", c.name, e.what());
-      return static_cast<int>(VORN::Tool::eToolExit::BadInput);
+      return 2;  // eToolExit::BadInput
     }
   }
   return Fail("unknown subcommand " + sub);
