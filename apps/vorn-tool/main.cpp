@@ -18,6 +18,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
 #include "tools/cli/AssetCatalogueTool.h"
+#include "tools/cli/BattleSimTool.h"
 #include "tools/cli/GuildMarkTool.h"
 #include "tools/cli/PackageFinderTool.h"
 #include "tools/cli/StatsTool.h"
@@ -43,6 +44,7 @@ const SubCommand kSubCommands[] = {
     {"guild-mark", &VORN::Tool::kGuildMarkToolUsage, VORN::Tool::RunGuildMarkTool},
     {"package-finder", &VORN::Tool::kPackageFinderToolUsage, VORN::Tool::RunPackageFinderTool},
     {"asset-catalogue", &VORN::Tool::kAssetCatalogueToolUsage, VORN::Tool::RunAssetCatalogueTool},
+    {"battle-sim", &VORN::Tool::kBattleSimToolUsage, VORN::Tool::RunBattleSimTool},
 };
 
 void Help(std::FILE* out) {
