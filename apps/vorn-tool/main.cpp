@@ -19,6 +19,7 @@
 #include "runtime/Random.h"
 #include "tools/cli/AssetCatalogueTool.h"
 #include "tools/cli/BattleSimTool.h"
+#include "tools/cli/BossKeysTool.h"
 #include "tools/cli/GuildMarkTool.h"
 #include "tools/cli/PackageFinderTool.h"
 #include "tools/cli/StatsTool.h"
@@ -45,6 +46,7 @@ const SubCommand kSubCommands[] = {
     {"package-finder", &VORN::Tool::kPackageFinderToolUsage, VORN::Tool::RunPackageFinderTool},
     {"asset-catalogue", &VORN::Tool::kAssetCatalogueToolUsage, VORN::Tool::RunAssetCatalogueTool},
     {"battle-sim", &VORN::Tool::kBattleSimToolUsage, VORN::Tool::RunBattleSimTool},
+    {"boss-keys", &VORN::Tool::kBossKeysToolUsage, VORN::Tool::RunBossKeysTool},
 };
 
 void Help(std::FILE* out) {
