@@ -17,6 +17,7 @@
 #include "arena_sim/EventStream.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
+#include "tools/cli/AiSimTool.h"
 #include "tools/cli/AssetCatalogueTool.h"
 #include "tools/cli/BattleSimTool.h"
 #include "tools/cli/BossKeysTool.h"
@@ -47,6 +48,7 @@ const SubCommand kSubCommands[] = {
     {"asset-catalogue", &VORN::Tool::kAssetCatalogueToolUsage, VORN::Tool::RunAssetCatalogueTool},
     {"battle-sim", &VORN::Tool::kBattleSimToolUsage, VORN::Tool::RunBattleSimTool},
     {"boss-keys", &VORN::Tool::kBossKeysToolUsage, VORN::Tool::RunBossKeysTool},
+    {"ai-sim", &VORN::Tool::kAiSimToolUsage, VORN::Tool::RunAiSimTool},
 };
 
 void Help(std::FILE* out) {
