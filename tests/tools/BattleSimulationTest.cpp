@@ -238,6 +238,8 @@ TEST(BattleScenario, RefusesMalformedFilesNamingTheFault) {
       {R"({"monster": 1, "seconds": 1, )" + p + R"(, "events": [{"at": 0, "debuff": 0, "value": 1, "ticks": 5}]})",
        "\"ms\" is missing"},
       {R"({"monster": 1, "seconds": 1, )" + p + R"(, "events": [{"at": 0, "ai": 1}]})", "events[0].ai: is not true or false"},
+      {R"({"monster": 1, "seconds": 1, )" + p + R"(, "events": [{"at": 0, "key": 10}]})", "events[0].key: is outside 1..9"},
+      {R"({"monster": 1, "seconds": 1, )" + p + R"(, "events": [{"at": 0, "fixTarget": false}]})", "fixTarget: is not true"},
       {std::string(100, '[') + std::string(100, ']'), "nests deeper than"},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `vorn-tool battle-sim`: the fixture fight (respawn under the same id, a
-# chase and its attack cycles, a debuff cut short by a kill, a leash, count
-# changes) against its committed trace, the same text twice, and the exit
+# chase and its attack cycles, a debuff cut short by a kill, a boss key
+# before and after the fix-target with two casters, a leash, count changes)
+# against its committed trace, the same text twice, and the exit
 # statuses of bad scenarios (2) and missing monster rows (3).
 # usage: tool_battle_sim_check.sh <vorn-tool> <source dir>
 set -uo pipefail
@@ -11,6 +12,10 @@ work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
 "$tool" battle-sim --content "$fx" --scenario "$fx/respawn.json" > "$work/out" 2>"$work/err" ||
   { echo "FAIL: status $?"; tail -3 "$work/err"; fail=1; }
 diff -u "$fx/respawn.trace" "$work/out" || { echo "FAIL: the trace differs"; fail=1; }
+# The key before the fix-target announces nothing; after it, one cast per monster.
+[ "$(sed '/fix-target/q' "$work/out" | grep -c boss-cast)" == 0 ] &&
+  [ "$(grep -c 'boss-cast .* skill=3000400100 .* target=1$' "$work/out")" == 2 ] ||
+  { echo "FAIL: the boss key casts"; fail=1; }
 "$tool" battle-sim --content "$fx" --scenario "$fx/respawn.json" --quiet > "$work/quiet" 2>/dev/null
 [ "$(cat "$work/quiet")" == "$(tail -1 "$fx/respawn.trace")" ] || { echo "FAIL: --quiet prints more than the summary"; fail=1; }
 

@@ -75,12 +75,13 @@ struct ActionName {
 constexpr ActionName kActions[] = {
     {"hit", eBattleAction::Hit},      {"debuff", eBattleAction::Debuff}, {"kill", eBattleAction::Kill},
     {"heroTo", eBattleAction::HeroTo}, {"ai", eBattleAction::Ai},         {"count", eBattleAction::Count},
-    {"remove", eBattleAction::Remove},
+    {"remove", eBattleAction::Remove}, {"fixTarget", eBattleAction::FixTarget}, {"key", eBattleAction::Key},
 };
 
 BattleScenarioEvent ReadEvent(const Json& e, const std::string& where, const BattleScenario& s) {
   if (!e.is_object()) Refuse(where, "is not an object");
-  OnlyKnown(e, where, {"at", "hit", "debuff", "kill", "heroTo", "ai", "count", "remove", "value", "ticks", "ms"});
+  OnlyKnown(e, where,
+            {"at", "hit", "debuff", "kill", "heroTo", "ai", "count", "remove", "fixTarget", "key", "value", "ticks", "ms"});
   BattleScenarioEvent ev;
   ev.at = Number(Member(e, where, "at"), where + ".at", 0, s.seconds);
   const ActionName* found = nullptr;
@@ -89,7 +90,7 @@ BattleScenarioEvent ReadEvent(const Json& e, const std::string& where, const Bat
     if (found) Refuse(where, std::string("has both \"") + found->key + "\" and \"" + a.key + "\"");
     found = &a;
   }
-  if (!found) Refuse(where, "names no action (hit, debuff, kill, heroTo, ai, count, remove)");
+  if (!found) Refuse(where, "names no action (hit, debuff, kill, heroTo, ai, count, remove, fixTarget, key)");
   ev.action = found->action;
   const Json& v = e[found->key];
   const std::string at = where + "." + found->key;
@@ -111,6 +112,10 @@ BattleScenarioEvent ReadEvent(const Json& e, const std::string& where, const Bat
     case eBattleAction::Count:
       ev.count = static_cast<int32_t>(Integer(v, at, 0, static_cast<int64_t>(s.spawnPoints.size())));
       break;
+    case eBattleAction::FixTarget:
+      if (!Boolean(v, at)) Refuse(at, "is not true");
+      break;
+    case eBattleAction::Key: ev.key = static_cast<int32_t>(Integer(v, at, 1, 9)); break;
   }
   if (ev.action != eBattleAction::Debuff)
     for (const char* extra : {"value", "ticks", "ms"})

@@ -25,6 +25,8 @@ enum class eBattleAction : int32_t {
   Ai,        // the monsters' AI on or off
   Count,     // the number of spawn points to fill
   Remove,    // the monster of a spawn point goes for good
+  FixTarget, // the boss skill keys aim at the hero
+  Key,       // numeric-pad key 1..9 of the boss skill keys
 };
 
 struct BattleScenarioEvent {
@@ -34,6 +36,7 @@ struct BattleScenarioEvent {
   engine::Vector3 position;
   bool on = false;
   int32_t count = 0;
+  int32_t key = 0;
   float value = 0;         // debuff damage per tick
   int32_t ticks = 0;       // debuff ticks
   int32_t durationMs = 0;  // debuff time

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "runtime/Numbers.h"
+#include "shell/EventManager.h"
 #include "state/LocalSkillCaster.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
@@ -62,8 +63,8 @@ std::string ReadBattleMonsterKind(int64_t monsterIndex, BattleMonsterKind& out) 
   if (!level)
     return "SkillLevelTable has no row for skill " + std::to_string(monster->SKILL_INDEX_01) + " level 1 (monster " +
            std::to_string(monsterIndex) + ")";
-  out = {monsterIndex,        monster->MONSTER_LV, monster->MHP,     monster->WALK_SPEED, monster->RUN_SPEED,
-         monster->ASPD,       level->SKILL_USE_DISTANCE, monster->SKILL_INDEX_01};
+  out = {monsterIndex,   monster->MONSTER_LV,        monster->MHP,           monster->WALK_SPEED, monster->RUN_SPEED,
+         monster->ASPD,  level->SKILL_USE_DISTANCE, monster->SKILL_INDEX_01, monster};
   return {};
 }
 
@@ -89,13 +90,22 @@ BattleSimulation::BattleSimulation(const BattleScenario& scenario, const BattleM
   hero->hp = hero->hpMax = scenario.heroHp;
   hero->position = scenario.hero;
   _pawns[kHeroPawnId] = hero;
+  // The boss keys announce on the event bus, as the server's casts arrive.
+  if (EventManager::inst())
+    _casts = EventManager::OnEventAsObservable<cBattleCastingSkillEvent>(eEventType::BATTLE_CASTING_SKILL)
+                 .Subscribe([this](const std::shared_ptr<cBattleCastingSkillEvent>& e) {
+                   char b[160];
+                   std::snprintf(b, sizeof b, "boss-cast pawn=%d skill=%lld dir=%.3f target=%d", e->_castPawnId,
+                                 static_cast<long long>(e->_skillIdx), e->_startSkillDir, e->_targetPawnId);
+                   Print(b);
+                 });
   Print("hero pawn=" + std::to_string(kHeroPawnId) + " hp=" + std::to_string(hero->hp) + " at=" + Pos(hero->position));
   CreateMonster();
   for (const BattleScenarioEvent& e : _scenario.events)
     _calls.emplace(std::make_pair(e.at, ++_sequence), Call{kScenarioOwner, [this, &e] { Scenario(e); }});
 }
 
-BattleSimulation::~BattleSimulation() = default;
+BattleSimulation::~BattleSimulation() { _casts.Dispose(); }
 
 void BattleSimulation::Print(const std::string& line) {
   char t[40];
@@ -204,10 +214,16 @@ void BattleSimulation::Scenario(const BattleScenarioEvent& e) {
       Print("count " + std::to_string(e.count));
       CreateMonster();
       break;
+    case eBattleAction::FixTarget: FixTarget(); break;
+    case eBattleAction::Key:
+      Print("key " + std::to_string(e.key));
+      if (_bossSkillControl && _bossSkillControl->IsKeypad(e.key)) _bossSkillControl->Keypad(e.key);
+      break;
   }
 }
 
 void BattleSimulation::CreateMonster() {
+  SetupBossSkillControl();
   for (size_t i = 0; i < _spawnPoints.size(); ++i) {
     SpawnPoint& sp = _spawnPoints[i];
     if (static_cast<int32_t>(i) < _count) {
@@ -217,6 +233,26 @@ void BattleSimulation::CreateMonster() {
       Remove(sp);
     }
   }
+}
+
+void BattleSimulation::SetupBossSkillControl() {
+  _bossSkillControl.reset();
+  if (!_kind.record) return;
+  auto control = std::make_unique<BattleSimulatorSkillController>();
+  if (control->SetupSkillControl(_kind.record.get()))
+    Print("boss-keys groups=" + std::to_string(control->SkillTableData()->size()));
+  _bossSkillControl = std::move(control);
+}
+
+void BattleSimulation::FixTarget() {
+  std::vector<std::weak_ptr<const BossSkillPawn>> bosses;
+  for (const SpawnPoint& sp : _spawnPoints)
+    if (sp.pawnId != 0)
+      if (const auto it = _pawns.find(sp.pawnId); it != _pawns.end()) bosses.push_back(it->second);
+  const auto hero = _pawns.find(kHeroPawnId);
+  if (bosses.empty() || hero == _pawns.end() || !_bossSkillControl) return;
+  Print("fix-target casters=" + std::to_string(bosses.size()));
+  _bossSkillControl->Setup(std::move(bosses), hero->second);
 }
 
 int32_t BattleSimulation::RandomPawnId() {

@@ -12,7 +12,13 @@
 
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
+#include "rx/Disposable.h"
 #include "tools/battle_sim/BattleScenario.h"
+#include "tools/battle_sim/BossSkillControl.h"
+
+namespace VORN::tbl {
+struct cMonsterBasicTable_Record;
+}
 
 namespace VORN::Tool {
 
@@ -26,6 +32,8 @@ struct BattleMonsterKind {
   float aspd = 0;
   float range = 0;  // use distance of its first skill at level 1
   int64_t skill = 0;
+  // The row the boss skill keys are built from; none gives no keys.
+  std::shared_ptr<const tbl::cMonsterBasicTable_Record> record;
 };
 
 class BattleSimulation {
@@ -61,13 +69,10 @@ class BattleSimulation {
     float value = 0;
     uint64_t owner = 0;  // its tick timer and its expiry
   };
-  struct PawnData {
-    int32_t pawnId = 0;
+  struct PawnData : BossSkillPawn {
     bool isMonster = false;
     int32_t hp = 0;
     int32_t hpMax = 0;
-    engine::Vector3 position;
-    float yaw = 0;
     engine::Vector3 moveTo;
     float moveSpeed = 0;
     bool moving = false;
@@ -95,6 +100,8 @@ class BattleSimulation {
   void Scenario(const BattleScenarioEvent& e);
 
   void CreateMonster();
+  void SetupBossSkillControl();
+  void FixTarget();
   int32_t RandomPawnId();
   void Spawn(SpawnPoint& sp, int32_t pawnId, bool isAI);
   void RefreshAI(SpawnPoint& sp, bool isAI);
@@ -127,6 +134,8 @@ class BattleSimulation {
   std::map<std::pair<double, uint64_t>, Call> _calls;
   std::map<int32_t, std::shared_ptr<PawnData>> _pawns;
   std::vector<SpawnPoint> _spawnPoints;
+  std::unique_ptr<BattleSimulatorBaseBossSkillControl> _bossSkillControl;
+  rx::Disposable _casts;
 };
 
 // The kind's numbers from the loaded tables; an error text naming the

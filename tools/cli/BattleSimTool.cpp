@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "shell/EventManager.h"
 #include "tools/battle_sim/BattleScenario.h"
 #include "tools/battle_sim/BattleSimulation.h"
 #include "tools/cli/ToolCli.h"
@@ -74,6 +77,8 @@ int RunBattleSimTool(const std::vector<std::string>& args) {
   if (const std::string e = ReadBattleMonsterKind(scenario.monster, kind); !e.empty())
     return Fail({eToolExit::MissingTableData, e});
 
+  engine::Engine::Reset();
+  engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
   const int32_t seed = common.seed.value_or(1);
   BattleSimulation sim(scenario, kind, seed, common.dt, [quiet](const std::string& line) {
     if (!quiet) std::printf("%s\n", line.c_str());
