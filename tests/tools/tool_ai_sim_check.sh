@@ -4,6 +4,8 @@
 # one tick a frame at 0.25 s, and the exit statuses.
 # usage: tool_ai_sim_check.sh <vorn-tool> <source dir>
 set -uo pipefail
+# shellcheck source=tool_cases.sh
+source "$(dirname "$0")/tool_cases.sh"
 tool="$1"; fx="$2/tests/fixtures/tools/ai"; tables="$2/tests/fixtures/arena/tables"
 fail=0
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
@@ -26,13 +28,6 @@ cases=(
   "2|home: is not a list of one to three character indexes|ai-sim --content $tables --teams $work/four.json"
   "3|CharacterBasicTable has no character 9999|ai-sim --content $tables --teams $work/missing.json"
 )
-for c in "${cases[@]}"; do
-  IFS='|' read -r want text args <<<"$c"
-  # shellcheck disable=SC2086
-  out="$("$tool" $args 2>&1)"; got=$?
-  if [ "$got" != "$want" ] || [[ "$out" != *"$text"* ]]; then
-    echo "FAIL: vorn-tool $args: status $got (want $want), output:"; echo "$out" | tail -4; fail=1
-  fi
-done
+run_cases "$tool" "${cases[@]}"
 [ $fail == 0 ] && echo "all ai-sim cases pass"
 exit $fail

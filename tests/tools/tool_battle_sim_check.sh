@@ -6,6 +6,8 @@
 # statuses of bad scenarios (2) and missing monster rows (3).
 # usage: tool_battle_sim_check.sh <vorn-tool> <source dir>
 set -uo pipefail
+# shellcheck source=tool_cases.sh
+source "$(dirname "$0")/tool_cases.sh"
 tool="$1"; fx="$2/tests/fixtures/tools/battle"
 fail=0
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
@@ -33,13 +35,6 @@ cases=(
   "3|MonsterBasicTable has no monster 10007|battle-sim --content $fx --scenario $work/m10007.json"
   "3|SkillLevelTable has no row for skill 3999999900 level 1|battle-sim --content $fx --scenario $work/m10006.json"
 )
-for c in "${cases[@]}"; do
-  IFS='|' read -r want text args <<<"$c"
-  # shellcheck disable=SC2086
-  out="$("$tool" $args 2>&1)"; got=$?
-  if [ "$got" != "$want" ] || [[ "$out" != *"$text"* ]]; then
-    echo "FAIL: vorn-tool $args: status $got (want $want), output:"; echo "$out" | tail -4; fail=1
-  fi
-done
+run_cases "$tool" "${cases[@]}"
 [ $fail == 0 ] && echo "all battle-sim cases pass"
 exit $fail

@@ -4,6 +4,8 @@
 # of a preset, against the committed text; and the exit statuses.
 # usage: tool_boss_keys_check.sh <vorn-tool> <source dir>
 set -uo pipefail
+# shellcheck source=tool_cases.sh
+source "$(dirname "$0")/tool_cases.sh"
 tool="$1"; fx="$2/tests/fixtures/tools/battle"
 fail=0
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
@@ -24,13 +26,6 @@ cases=(
   "2|--cast 10 is above the last key 9|boss-keys --preset BattleSimulatorCastorSkillController --cast 10 --caster 2:0,0,0 --target 1:0,0,0"
   "3|MonsterBasicTable has no monster 99999|boss-keys --content $fx --monster 99999"
 )
-for c in "${cases[@]}"; do
-  IFS='|' read -r want text args <<<"$c"
-  # shellcheck disable=SC2086
-  out="$("$tool" $args 2>&1)"; got=$?
-  if [ "$got" != "$want" ] || [[ "$out" != *"$text"* ]]; then
-    echo "FAIL: vorn-tool $args: status $got (want $want), output:"; echo "$out" | tail -4; fail=1
-  fi
-done
+run_cases "$tool" "${cases[@]}"
 [ $fail == 0 ] && echo "all boss-keys cases pass"
 exit $fail
