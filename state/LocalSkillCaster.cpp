@@ -251,4 +251,20 @@ const std::vector<std::string>& LocalSkillCaster::MissingConstants() { return Ca
 
 void LocalSkillCaster::ResetForTests() { LocalCasts().clear(); }
 
+namespace {
+int32_t& NextLocalBuffId() {
+  static int32_t next = 1;
+  return next;
+}
+}  // namespace
+
+int32_t LocalSkillCaster::NextBuffId() {
+  int32_t& next = NextLocalBuffId();
+  const int32_t id = next;
+  next = id == INT32_MAX ? 1 : id + 1;
+  return id;
+}
+
+void LocalSkillCaster::SetNextBuffIdForTests(int32_t next) { NextLocalBuffId() = next < 1 ? 1 : next; }
+
 }  // namespace VORN

@@ -76,6 +76,12 @@ class LocalSkillCaster {
   static const std::deque<sLocalSkillCast>& RecordedCasts();
   static void ResetForTests();
 
+  // Ids of the buffs a local cast creates: 1, 2, ... up to INT32_MAX, then 1
+  // again. A clock-derived id collides within a tenth of a millisecond and
+  // overflows after some sixty hours; nothing compares these with server ids.
+  static int32_t NextBuffId();
+  static void SetNextBuffIdForTests(int32_t next);
+
   // Types outside the record's families change nothing.
   static void AddAttackerAbilityValue(sAttackerValue& value, eNetAbilityType type, float v);
   static void AddVictimAbilityValue(sVictimValue& value, eNetAbilityType type, float v);

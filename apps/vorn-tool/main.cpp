@@ -18,7 +18,10 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Random.h"
 #ifndef VORN_TOOL_ARENA_ONLY
+#include "tools/cli/AiSimTool.h"
 #include "tools/cli/AssetCatalogueTool.h"
+#include "tools/cli/BattleSimTool.h"
+#include "tools/cli/BossKeysTool.h"
 #include "tools/cli/GuildMarkTool.h"
 #include "tools/cli/PackageFinderTool.h"
 #include "tools/cli/StatsTool.h"
@@ -48,6 +51,9 @@ const std::vector<SubCommand> kSubCommands = {
     {"guild-mark", &VORN::Tool::kGuildMarkToolUsage, VORN::Tool::RunGuildMarkTool},
     {"package-finder", &VORN::Tool::kPackageFinderToolUsage, VORN::Tool::RunPackageFinderTool},
     {"asset-catalogue", &VORN::Tool::kAssetCatalogueToolUsage, VORN::Tool::RunAssetCatalogueTool},
+    {"battle-sim", &VORN::Tool::kBattleSimToolUsage, VORN::Tool::RunBattleSimTool},
+    {"boss-keys", &VORN::Tool::kBossKeysToolUsage, VORN::Tool::RunBossKeysTool},
+    {"ai-sim", &VORN::Tool::kAiSimToolUsage, VORN::Tool::RunAiSimTool},
 #endif
 };
 

@@ -5,6 +5,8 @@
 # and the exit statuses.
 # usage: tool_asset_catalogue_check.sh <vorn-tool> <source dir>
 set -uo pipefail
+# shellcheck source=tool_cases.sh
+source "$(dirname "$0")/tool_cases.sh"
 tool="$1"; fx="$2/tests/fixtures/tools/assets"
 fail=0
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
@@ -21,14 +23,7 @@ cases=(
   "0|controllers PC 0|asset-catalogue --content $work/empty --controllers PC"
   "0|asset-catalogue --content DIR|asset-catalogue --help"
 )
-for c in "${cases[@]}"; do
-  IFS='|' read -r want text args <<<"$c"
-  # shellcheck disable=SC2086
-  out="$("$tool" $args 2>&1)"; got=$?
-  if [ "$got" != "$want" ] || [[ "$out" != *"$text"* ]]; then
-    echo "FAIL: vorn-tool $args: status $got (want $want), output:"; echo "$out" | tail -4; fail=1
-  fi
-done
+run_cases "$tool" "${cases[@]}"
 # A kind without keys has no list at all.
 [ "$("$tool" asset-catalogue --content "$work/empty" 2>/dev/null)" == "" ] || { echo "FAIL: empty catalogue lists"; fail=1; }
 [ $fail == 0 ] && echo "all asset-catalogue cases pass"

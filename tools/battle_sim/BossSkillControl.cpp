@@ -1,0 +1,183 @@
+#include "tools/battle_sim/BossSkillControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/MyDebug.h"
+#include "messages/common/FieldRecords_records.h"
+#include "messages/common/Records_records.h"
+#include "shell/EventManager.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+
+namespace VORN::Tool {
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Invariant-case containment: codes are plain identifiers.
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+  return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                     [](char a, char b) { return Lower(a) == Lower(b); }) != text.end();
+}
+
+// The bosses' presentation scripts name these skills.
+constexpr BossSkillPreset kPresets[] = {
+    {"BattleSimulatorDilosLatemnSkillControl", {3200100700, 3200100710, 0, 3200100800, 3200100810, 3200100900, 3200101000, 3200101100, 0}, 4},
+    {"BattleSimulatorTreasureGolemSkillController", {3200100000, 3200100010, 3200100100, 3200100200, 3200100210, 3200100220, 3200100310, 3200100320, 3200100400}, 0},
+    {"BattleSimulatorAbyssSkillController", {3200102400, 3200102500, 3200102600, 3200102700, 3200102800, 3200102900, 3200103000, 0, 0}, 0},
+    {"BattleSimulatorAbyssGloomSkillController", {3200101800, 3200101900, 3200102000, 3200102100, 3200102200, 3200102300, 0, 0, 0}, 0},
+    {"BattleSimulatorHillGiantSkillController", {3200002000, 3200002010, 3200002020, 3200002030, 3200002040, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorChimeraSkillController", {3200101200, 3200101300, 3200101400, 3200101500, 3200101600, 3200101700, 0, 0, 0}, 0},
+    {"BattleSimulatorNosiarCaptainSkillController", {3200103100, 3200103200, 3200103300, 3200103400, 3200103500, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorMermanChieftainSkillController", {3200105200, 3200105300, 3200105400, 3200105500, 3200105600, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorPhobitanChieftainSkillController", {3200003600, 3200003610, 3200003620, 3200003630, 3200003640, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorPasiarCaptainSkillController", {3200105700, 3200105800, 3200105900, 3200106000, 3200106100, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorDoctorVudaduzSkillController", {3200103600, 3200103700, 3200103800, 3200103900, 3200104000, 3200104100, 0, 0, 0}, 0},
+    {"BattleSimulatorCastorSkillController", {3200106200, 3200106300, 3200106400, 3200106500, 3200106600, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorSharffenbergerSkillController", {3200106700, 3200106800, 3200106900, 3200107000, 3200107100, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorWahlancheSkillController", {3200107300, 3200107400, 3200107500, 3200107600, 3200107700, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorTempestSkillController", {3200005300, 3200005310, 3200005320, 3200005330, 3200005340, 3200005350, 0, 0, 0}, 0},
+    {"BattleSimulatorRavevurirSkillController", {3200001800, 3200001810, 3200001820, 3200001830, 3200001840, 3200001850, 0, 0, 0}, 0},
+    {"BattleSimulatorHollowFootmanSkillController", {3200107800, 3200107900, 3200108000, 3200108100, 3200108400, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorVictorMightySkillController", {3200108600, 3200108700, 3200108800, 3200109000, 3200109100, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorMeatenderiserSkillController", {3200109200, 3200109300, 3200109400, 3200109700, 3200109800, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorBigCockatriesSkillController", {3200109900, 3200110000, 3200110100, 3200110200, 3200110500, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorSwampMonkeySunflaSkillController", {3200110600, 3200110700, 3200110800, 3200111100, 3200111200, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorSkeletonKnightDevilSkillController", {3200111300, 3200111400, 3200111500, 0, 0, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorSharffenbergerCurseSkillController", {3200111600, 3200111700, 3200111800, 3200111900, 3200112000, 3200112100, 0, 0, 0}, 0},
+    {"BattleSimulatorSekhmetSkillController", {3200109200, 3200109300, 3200112500, 3200112600, 3200112700, 3200112800, 3200112900, 0, 0}, 0},
+    {"BattleSimulatorCerberusSkillController", {3200113000, 3200113100, 3200113200, 3200113300, 0, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorCerberaSkillController", {3200006400, 3200006410, 3200006420, 3200006430, 3200006440, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorHuganoidSilkhatSkillController", {3200006500, 3200006510, 3200006520, 3200006530, 3200006540, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorHuganoidNesthairSkillController", {3200002400, 3200002410, 3200002420, 3200002430, 3200002440, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorPolluxSkillController", {3200003800, 3200003810, 3200003820, 3200003830, 3200003840, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorMuertosChieftainSkillController", {3500001800, 3500001900, 3500002100, 3500002200, 3500002300, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorFranMothteinSkillController", {3500006600, 3500006700, 3500006800, 3500006900, 3500007300, 3500007500, 0, 0, 0}, 0},
+    {"BattleSimulatorJacquinbearSkillController", {3500003700, 3500003800, 3500003900, 3500004000, 3500004100, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorDragonHeadedSkillController", {3500004200, 3500004300, 3500004400, 3500004500, 3500004700, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorGhostbaronSkillController", {3500003100, 3500003200, 3500003300, 3500003400, 3500003600, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorVladimirSkillController", {3500004800, 3500004900, 3500005000, 3500005100, 3500005300, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorGehcosSkillController", {3500002400, 3500002500, 3500002600, 3500002700, 3500002900, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorJabberwockSkillController", {3500005900, 3500006000, 3500006100, 3500006200, 3500006500, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorWeirdKnightSkillController", {3500005400, 3500005500, 3500005600, 3500005700, 3500005800, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorNecrobusSkillController", {3500008400, 3500008500, 3500008600, 3500008700, 3500008900, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorLavaleafSkillController", {3500009000, 3500009100, 3500009200, 3500009300, 3500009400, 3500009700, 3500010000, 0, 0}, 0},
+    {"BattleSimulatorGehvarsSkillController", {3500007800, 3500007900, 3500008000, 3500008200, 3500008300, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorSabertigerSkillController", {3500011100, 3500011200, 3500011300, 3500011400, 3500011500, 3500011510, 3500011520, 0, 0}, 0},
+    {"BattleSimulatorThoracotomySkillController", {3500012100, 3500012200, 3500012300, 3500012400, 3500012500, 0, 0, 0, 0}, 0},
+    {"BattleSimulatorBonelessSkillController", {3500013100, 3500013200, 3500013300, 3500013400, 3500013500, 3500013600, 3500013700, 0, 0}, 0},
+    {"BattleSimulatorAncientSkeletonSkillController", {3500014100, 3500014200, 3500014300, 3500014400, 3500014500, 0, 0, 0, 0}, 0},
+};
+
+}  // namespace
+
+void BattleSimulatorBaseBossSkillControl::Setup(std::vector<std::weak_ptr<const BossSkillPawn>> bossPawns,
+                                                std::weak_ptr<const BossSkillPawn> targetPawn) {
+  _bossPawns = std::move(bossPawns);
+  _targetPawn = std::move(targetPawn);
+  _hasPawns = true;
+}
+
+void BattleSimulatorBaseBossSkillControl::Send_MonsterCasting(int64_t skillIndex) {
+  if (!_hasPawns) return;
+  const auto target = _targetPawn.lock();
+  auto* bus = EventManager::inst();
+  if (!target || !bus) return;
+  for (const auto& weak : _bossPawns) {
+    // A monster removed or respawned since the fix-target is not touched.
+    const auto caster = weak.lock();
+    if (!caster) continue;
+    const engine::Vector3 t = target->position, b = caster->position;
+    const float heading = std::atan2(t.x - b.x, t.z - b.z) * 57.29578f;
+    bus->OnBattleCastingSkillEvent(caster->pawnId, skillIndex, 1, b, heading, t, 0.0f, 1, 0, 1, target->pawnId);
+  }
+}
+
+bool BattleSimulatorSkillController::SetupSkillControl(const tbl::cMonsterBasicTable_Record* record) {
+  if (!record) {
+    MyDebug::LogError("테이블 데이터가 등록되지 않았습니다.");
+    return false;
+  }
+  const std::string_view code = record->MONSTER_CODE.view();
+  // Every skill code contains the empty text: a monster without a code
+  // would get the whole table's first groups.
+  if (code.empty()) return false;
+  std::vector<int64_t> list;
+  detail::ForEachRow(TableManager::skillBasicTable(), [&](const auto& r) {
+    if (r->CHARACTER_CODE.view() != code && !ContainsIgnoringCase(r->SKILL_CODE.view(), code)) return;
+    const int64_t group = r->SKILL_INDEX / 100;
+    if (std::none_of(list.begin(), list.end(), [&](int64_t s) { return s / 100 == group; }))
+      list.push_back(r->SKILL_INDEX);
+  });
+  if (list.empty()) return false;
+  skillTableData = std::move(list);
+  const size_t keys = std::min<size_t>(skillTableData->size(), kKeys);
+  for (size_t i = 1; i <= keys; ++i) SetKeyPadControl(static_cast<int>(i));
+  return true;
+}
+
+void BattleSimulatorSkillController::SetKeyPadControl(int index) {
+  if (index >= 1 && index <= kKeys) _iskeypad[index - 1] = true;
+}
+
+void BattleSimulatorSkillController::Send_MonsterCastingKeyPad(int index) {
+  if (!skillTableData || skillTableData->empty()) {
+    MyDebug::LogError("스킬 테이블 데이터 가 없거나 스킬이 존재하지 않습니다.");
+    return;
+  }
+  if (index < 0 || static_cast<size_t>(index) >= skillTableData->size()) return;
+  Send_MonsterCasting((*skillTableData)[index]);
+}
+
+std::span<const BossSkillPreset> BossSkillPresets() { return kPresets; }
+
+const BossSkillPreset* FindBossSkillPreset(const std::string& name) {
+  for (const BossSkillPreset& p : kPresets)
+    if (name == p.name) return &p;
+  return nullptr;
+}
+
+void BattleSimulatorPresetSkillControl::Keypad(int key) {
+  if (!IsKeypad(key)) return;
+  const int64_t skill = _preset.keys[key - 1];
+  if (key == _preset.moveKey) Send_MonsterMove(skill);
+  else Send_MonsterCasting(skill);
+}
+
+// The teleport stage plays only when it arrives as a monster move carrying
+// its casting record.
+void BattleSimulatorPresetSkillControl::Send_MonsterMove(int64_t skillIndex) {
+  if (!_hasPawns) return;
+  const auto target = _targetPawn.lock();
+  auto* bus = EventManager::inst();
+  if (!target || !bus) return;
+  for (const auto& weak : _bossPawns) {
+    const auto caster = weak.lock();
+    if (!caster) continue;
+    auto record = std::make_shared<NetPacket::sNetCastingSkillInfoT>();
+    record->CastActorId = caster->pawnId;
+    record->SkillIdx = skillIndex;
+    record->SkillLevel = 1;
+    record->StartPos = std::make_shared<NetPacket::sNetPositionT>();
+    record->StartPos->X = caster->position.x;
+    record->StartPos->Y = caster->position.y;
+    record->StartPos->Z = caster->position.z;
+    record->StartPos->Direction = caster->yaw;
+    record->EndPos = std::make_shared<NetPacket::sNetPositionT>();
+    record->EndPos->X = target->position.x;
+    record->EndPos->Y = target->position.y;
+    record->EndPos->Z = target->position.z;
+    record->EndPos->Direction = target->yaw;
+    record->MotionNo = 1;
+    record->ComboNo = 0;
+    record->ComboUseCnt = 0;
+    record->TargetActorId = target->pawnId;
+    bus->OnMonsterMoveEvent(caster->pawnId, caster->position, caster->yaw, 5.0f, record);
+  }
+}
+
+}  // namespace VORN::Tool

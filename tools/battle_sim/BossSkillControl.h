@@ -1,0 +1,95 @@
+#pragma once
+// The battle simulator's boss skill controllers: they stand in for the game
+// server's cast announcements, one numeric-pad key per skill, for every boss
+// pawn they were given and aimed at the fixed target.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace VORN {
+namespace tbl {
+struct cMonsterBasicTable_Record;
+}
+
+namespace Tool {
+
+// What a controller reads of a pawn: its id, world position and yaw. The
+// zone world owns it; a controller keeps weak handles only.
+struct BossSkillPawn {
+  int32_t pawnId = 0;
+  engine::Vector3 position;
+  float yaw = 0;
+};
+
+class BattleSimulatorBaseBossSkillControl {
+ public:
+  static constexpr int kPadKeys = 9;
+  virtual ~BattleSimulatorBaseBossSkillControl() = default;
+
+  // Key 1..9: whether it carries a skill, and its announcement (nothing for
+  // a key without one).
+  virtual bool IsKeypad(int key) const = 0;
+  virtual void Keypad(int /*key*/) {}
+  // Replaces the casters and the target.
+  void Setup(std::vector<std::weak_ptr<const BossSkillPawn>> bossPawns, std::weak_ptr<const BossSkillPawn> targetPawn);
+  virtual bool SetupSkillControl(const tbl::cMonsterBasicTable_Record* /*record*/) { return true; }
+
+ protected:
+  // One casting event per caster still on the map, in the order Setup got
+  // them; nothing before the first Setup or once the target has gone.
+  void Send_MonsterCasting(int64_t skillIndex);
+
+  bool _hasPawns = false;
+  std::vector<std::weak_ptr<const BossSkillPawn>> _bossPawns;
+  std::weak_ptr<const BossSkillPawn> _targetPawn;
+};
+
+// The key map built from the skill table for whatever monster is chosen.
+class BattleSimulatorSkillController final : public BattleSimulatorBaseBossSkillControl {
+ public:
+  static constexpr int kKeys = 12;
+  bool IsKeypad(int key) const override { return key >= 1 && key <= kKeys && _iskeypad[key - 1]; }
+  void Keypad(int key) override { Send_MonsterCastingKeyPad(key - 1); }
+  bool SetupSkillControl(const tbl::cMonsterBasicTable_Record* record) override;
+  static bool CheckNextSkillIndex(int64_t num1, int64_t num2) { return num1 / 100 == num2 / 100; }
+
+  // The first skill of each group in key order (position 0 is key 1); none
+  // until a setup found one.
+  const std::optional<std::vector<int64_t>>& SkillTableData() const { return skillTableData; }
+
+ private:
+  void Send_MonsterCastingKeyPad(int index);
+  void SetKeyPadControl(int index);
+
+  std::array<bool, kKeys> _iskeypad{};
+  std::optional<std::vector<int64_t>> skillTableData;
+};
+
+// One boss's fixed keys.
+struct BossSkillPreset {
+  const char* name;
+  std::array<int64_t, BattleSimulatorBaseBossSkillControl::kPadKeys> keys;  // 0: no skill
+  int moveKey;  // the key raising a teleport move instead of a cast, or 0
+};
+std::span<const BossSkillPreset> BossSkillPresets();
+const BossSkillPreset* FindBossSkillPreset(const std::string& name);
+
+class BattleSimulatorPresetSkillControl final : public BattleSimulatorBaseBossSkillControl {
+ public:
+  explicit BattleSimulatorPresetSkillControl(const BossSkillPreset& preset) : _preset(preset) {}
+  bool IsKeypad(int key) const override { return key >= 1 && key <= kPadKeys && _preset.keys[key - 1] != 0; }
+  void Keypad(int key) override;
+
+ private:
+  void Send_MonsterMove(int64_t skillIndex);
+  const BossSkillPreset& _preset;
+};
+
+}  // namespace Tool
+}  // namespace VORN
