@@ -50,6 +50,7 @@
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/mail/MailWindows.h"
+#include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -117,6 +118,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_DungeonReward", &VORN::UIPanel_DungeonReward::StaticType()},
       {"UIPopup_DungeonExit", &VORN::UIPopup_DungeonExit::StaticType()},
       {"UIPanel_DungeonCutScene", &VORN::UIPanel_DungeonCutScene::StaticType()},
+      // The market window opens by class name (the field menu, the hot key,
+      // the item tooltip's market link); the multi-buy popup from its buy tab.
+      {"UIPanel_AuctionMain", &VORN::UIPanel_AuctionMain::StaticType()},
+      {"UIPopup_AuctionBuyMultiItem", &VORN::UIPopup_AuctionBuyMultiItem::StaticType()},
   };
   return classes;
 }

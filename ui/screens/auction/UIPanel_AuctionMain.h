@@ -93,9 +93,9 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   eAuctionType _shownTab = eAuctionType::BUY;
 };
 
-// The multi-listing purchase popup, in its least form: while it is open a
-// purchase run goes on past failures. Its list of choices comes with the
-// buy tab.
+// While the multi-listing purchase popup is open a purchase run goes on
+// past failures. Its list of choices and its buy button come with the buy
+// tab; until then it is a least form UIPopup_AuctionBuyMultiItem
 class UIPopup_AuctionBuyMultiItem : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_AuctionBuyMultiItem, Arvelin::UIPopup)
  public:

@@ -86,7 +86,7 @@ class ui_screens_auction_trade : public ScreenBed {
   void Feso(int64_t freeFeso, int64_t charged = 0) {
     dm->UpdateCurrency(eNetCurrencyType::FESO_FREE, freeFeso, eNetCurrencyType::FESO_CHARGED, charged);
   }
-  static std::vector<std::string> Shown() {
+  static std::vector<std::string> Messages() {
     Tick(3);
     const auto& h = UISystem_MessagePanel::ShownHistory();
     return {h.begin(), h.end()};
@@ -166,11 +166,12 @@ TEST_F(ui_screens_auction_trade, BuyingOneListingHoldsTheWindowUntilTheReplyAndT
   EXPECT_TRUE(Locked());
   Press(panel->_btnClose.Get());
   Press(panel->_btnHome.Get());
-  EXPECT_TRUE(IsOpen<Panel>()) << "close and home do nothing while the trade is awaited";
+  PressBackKey();
+  EXPECT_TRUE(IsOpen<Panel>()) << "close, home and back do nothing while the trade is awaited";
   // A second trade meanwhile is dropped without a word.
   panel->SendPkt_BuyItem(false, 10, {78});
   net().ExpectNothingMore();
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(Messages().empty());
 
   auto reply = Bought(77, false, 200);
   reply.FesoCharged = 20;
@@ -178,10 +179,31 @@ TEST_F(ui_screens_auction_trade, BuyingOneListingHoldsTheWindowUntilTheReplyAndT
   EXPECT_FALSE(Locked());
   EXPECT_EQ(handed, 1);
   EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE), 200);
-  EXPECT_EQ(Shown(), std::vector<std::string>{"MSG_AUCTION_BUY_SUCCESS"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"MSG_AUCTION_BUY_SUCCESS"});
   EXPECT_EQ(sound->played, std::vector<std::string>{"SE SE_UI_AUCTION_PURCHASE_PASS"});
   Press(panel->_btnClose.Get());
   EXPECT_FALSE(IsOpen<Panel>()) << "the window closes again once the reply is in";
+}
+
+// The window opens with its fee line and the alarm mark off; a listing's
+// sale ending while it is open turns the mark on through the model.
+TEST_F(ui_screens_auction_trade, TheWindowShowsTheFeeAndTheModelTurnsTheAlarmOnWhenASaleEnds) {
+  Panel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Text(panel->_txtTaxInfo.Get()), "UI_AUCTION_FEE_INFO");
+  EXPECT_FALSE(Shown(panel->_imgAlarmNotice.Get()));
+  EXPECT_TRUE(panel->_tglBuy->isOn());
+  C2AU::sNetRecv_AuctionMySellListT reply;
+  reply.ResultType = eNetResultType::SUCCESS;
+  auto g = std::make_shared<sNetAuctionSimpleT>();
+  g->AuctionUid = 5;
+  g->ItemIdx = 5001;
+  g->ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 1;
+  g->AuctionType = eNetAuctionType::RegistStepComplete;
+  reply.GoodsList.push_back(g);
+  dm->AuctionData().RecvHttp_AuctionMySellList(reply, false, {});
+  Advance(1.5f);
+  EXPECT_TRUE(Shown(panel->_imgAlarmNotice.Get()));
 }
 
 // What a purchase refuses before anything goes out.
@@ -192,7 +214,7 @@ TEST_F(ui_screens_auction_trade, APurchaseRefusesAnEmptyChoiceAFullBagAndTooLitt
   ASSERT_NE(panel, nullptr);
   panel->SendPkt_BuyItem(false, 10, {});
   panel->SendPkt_BuyItem(true, 10, {5});
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"MSG_AUCTION_NO_SELECT_ITEM", "ERRMSG_INVEN_FULL_BAG"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"MSG_AUCTION_NO_SELECT_ITEM", "ERRMSG_INVEN_FULL_BAG"}));
   panel->SendPkt_BuyItem(false, 80, {5});
   Tick(3);
   EXPECT_TRUE(IsOpen<UIPopup_CashShop_Feso>()) << "the shortfall of 30 opens the FESO shop";
@@ -218,7 +240,7 @@ TEST_F(ui_screens_auction_trade, AMultiBuyRunGoesOnPastRefusalsAndStopsWhenTheBa
   }
   net().ExpectNothingMore();
   EXPECT_EQ(handed, 2u);
-  EXPECT_EQ(Shown().back(), "MSG_AUCTION_POPUP_BUY_PART_SHORTAGE_BAGSLOT");
+  EXPECT_EQ(Messages().back(), "MSG_AUCTION_POPUP_BUY_PART_SHORTAGE_BAGSLOT");
   EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE), 8'998);
 
   // The second listing is gone: the run goes on and buys the third.
@@ -231,7 +253,7 @@ TEST_F(ui_screens_auction_trade, AMultiBuyRunGoesOnPastRefusalsAndStopsWhenTheBa
   ASSERT_EQ(ExpectPurchase(), 13u);
   net().Reply(kPurchase, Bought(13, false, 7'000));
   EXPECT_EQ(handed, 2u);
-  EXPECT_EQ(Shown().back(), "MSG_AUCTION_POPUP_BUY_PART");
+  EXPECT_EQ(Messages().back(), "MSG_AUCTION_POPUP_BUY_PART");
 
   // A reply naming no listing counts as not bought; the run goes on.
   panel->SendPkt_BuyItem(false, 30, {21, 22}, [&](const Panel::Purchases& b) { handed = b.size(); });
@@ -242,7 +264,7 @@ TEST_F(ui_screens_auction_trade, AMultiBuyRunGoesOnPastRefusalsAndStopsWhenTheBa
   ASSERT_EQ(ExpectPurchase(), 22u);
   net().Reply(kPurchase, Bought(22, false, 6'000));
   EXPECT_EQ(handed, 1u);
-  EXPECT_EQ(Shown().back(), "MSG_AUCTION_POPUP_BUY_PART");
+  EXPECT_EQ(Messages().back(), "MSG_AUCTION_POPUP_BUY_PART");
 
   panel->SendPkt_BuyItem(false, 30, {31, 32});
   ASSERT_EQ(ExpectPurchase(), 31u);
@@ -251,7 +273,7 @@ TEST_F(ui_screens_auction_trade, AMultiBuyRunGoesOnPastRefusalsAndStopsWhenTheBa
   Tick(3);
   EXPECT_FALSE(IsOpen<Panel>());
   EXPECT_FALSE(IsOpen<UIPopup_AuctionBuyMultiItem>());
-  EXPECT_EQ(Shown().back(), "ERRMSG_AUCTION_ERROR_HAPPEN");
+  EXPECT_EQ(Messages().back(), "ERRMSG_AUCTION_ERROR_HAPPEN");
 }
 
 // A recall-all run stops at its first refusal and says what came back; a
@@ -273,7 +295,7 @@ TEST_F(ui_screens_auction_trade, ARecallAllRunStopsAtItsFirstRefusalAndSaysWhatC
   ASSERT_EQ(ExpectUnregist(), 2u);
   net().Reply(kUnregist, Back(2, 102, 5001, 0, eNetResultType::AUCTION_FAIL_UNREGIST_STEP_1));
   net().ExpectNothingMore();
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"UI_AUCTION_FAIL_COLLECT", "MSG_AUCTION_COLLECT_PART"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"UI_AUCTION_FAIL_COLLECT", "MSG_AUCTION_COLLECT_PART"}));
   EXPECT_EQ(refreshed.seen.size(), 1u);
   EXPECT_TRUE(unregistered.seen.empty());
   EXPECT_FALSE(called);
@@ -287,8 +309,8 @@ TEST_F(ui_screens_auction_trade, ARecallAllRunStopsAtItsFirstRefusalAndSaysWhatC
   panel->SendPkt_CancelRegistItem(slots, items, eAuctionUnregistType::RECALL);
   ASSERT_EQ(ExpectUnregist(), 2u);
   net().Reply(kUnregist, Back(2, 102, 5001, 0, eNetResultType::AUCTION_FAIL_UNREGIST_STEP_1));
-  ASSERT_EQ(Shown().size(), 1u);
-  EXPECT_NE(Shown()[0].find("ERRMSG_"), std::string::npos) << Shown()[0];
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("ERRMSG_"), std::string::npos) << Messages()[0];
   EXPECT_EQ(refreshed.seen.size(), 1u);
 
   // The last one back ends the run with the collect message and the event.
@@ -298,7 +320,7 @@ TEST_F(ui_screens_auction_trade, ARecallAllRunStopsAtItsFirstRefusalAndSaysWhatC
   panel->SendPkt_CancelRegistItem(slots, items, eAuctionUnregistType::RECALL, [&](auto) { called = true; });
   ASSERT_EQ(ExpectUnregist(), 3u);
   net().Reply(kUnregist, Back(3, 103, 5001, 1));
-  EXPECT_EQ(Shown(), std::vector<std::string>{"MSG_AUCTION_COLLECT"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"MSG_AUCTION_COLLECT"});
   EXPECT_EQ(unregistered.seen.size(), 1u);
   EXPECT_TRUE(called);
 }
@@ -328,7 +350,7 @@ TEST_F(ui_screens_auction_trade, ATakeBackLeavesOutTheEquipmentTheBagHasNoRoomFo
   slots = {4, 5};
   items = {104, 105};
   panel->SendPkt_CancelRegistItem(slots, items, eAuctionUnregistType::ALLRECALL);
-  EXPECT_EQ(Shown(), std::vector<std::string>{"ERRMSG_AUCTION_INVEN_FULL"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"ERRMSG_AUCTION_INVEN_FULL"});
   EXPECT_TRUE(slots.empty());
   net().ExpectNothingMore();
 }
@@ -363,7 +385,7 @@ TEST_F(ui_screens_auction_trade, AWithdrawnStackIsRebuiltOrJoinsTheItemStillInTh
             runtime::DateTime(2027, 3, 1, 12, 0, 0, runtime::DateTimeKind::Utc).ToUnixSeconds());
   EXPECT_EQ(dm->inventoryData().GetInvenItem(201)->StackCount(), 10);
   EXPECT_TRUE(dm->AuctionData().SellItemDatas().empty());
-  EXPECT_EQ(Shown(), std::vector<std::string>{"MSG_AUCTION_COLLECT_ALL"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"MSG_AUCTION_COLLECT_ALL"});
 }
 
 // Proceeds of 100, 200 and 300: the revenue of the run, the balance of the
@@ -390,13 +412,13 @@ TEST_F(ui_screens_auction_trade, AProceedsRunSumsItsRepliesAndAPartialOneEstimat
     }
     ASSERT_EQ(proceeds.seen.size(), 1u);
     if (!thirdFails) {
-      EXPECT_EQ(Shown(), std::vector<std::string>{"MSG_AUCTION_SALE_REVENUE"});
+      EXPECT_EQ(Messages(), std::vector<std::string>{"MSG_AUCTION_SALE_REVENUE"});
       EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE), 5'300) << "the last reply's balance";
       EXPECT_TRUE(proceeds.seen[0].isAllRecvPkt);
       EXPECT_EQ(sound->played.back(), "SE SE_UI_AUCTION_SALE_SUCCESS");
       EXPECT_TRUE(dm->AuctionData().SellItemDatas().empty());
     } else {
-      EXPECT_EQ(Shown().back(), "MSG_AUCTION_SALE_REVENUE");
+      EXPECT_EQ(Messages().back(), "MSG_AUCTION_SALE_REVENUE");
       EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE), 1'000 + 300);
       EXPECT_FALSE(proceeds.seen[0].isAllRecvPkt);
       EXPECT_EQ(dm->AuctionData().SellItemDatas().size(), 1u);
@@ -426,13 +448,13 @@ TEST_F(ui_screens_auction_trade, RegistrationRefusesInOrderAndAppliesOnlyASucces
     own.assign(held, cAuctionData::sSellSlotData{});
     UISystem_MessagePanel::ShownHistory().clear();
     panel->SendPkt_RegistItem(300, 0, 10, caller);
-    EXPECT_EQ(Shown(), std::vector<std::string>{"ERRMSG_AUCTION_SALE_MAX_COUNT"}) << held;
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERRMSG_AUCTION_SALE_MAX_COUNT"}) << held;
   }
   own.assign(19, cAuctionData::sSellSlotData{});
   UISystem_MessagePanel::ShownHistory().clear();
   panel->SendPkt_RegistItem(300, 0, 10, caller);
   panel->SendPkt_RegistItem(300, 101, 10, caller);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"ERRMSG_AUCTION_LOW_SALE_QUANTITY", "ERRMSG_AUCTION_REGIST_MAX_COUNT"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"ERRMSG_AUCTION_LOW_SALE_QUANTITY", "ERRMSG_AUCTION_REGIST_MAX_COUNT"}));
   net().ExpectNothingMore();
   own.clear();
 
@@ -494,7 +516,7 @@ TEST_F(ui_screens_auction_trade, ALostReplyGivesTheLockBackAfterADropOrTheTimeOu
   Clocks::AdvanceRealtime(auction_lock::kTimeOutSeconds);
   Advance(1.2f);
   EXPECT_FALSE(Locked());
-  EXPECT_EQ(Shown().back(), "ERRMSG_AUCTION_ERROR_HAPPEN");
+  EXPECT_EQ(Messages().back(), "ERRMSG_AUCTION_ERROR_HAPPEN");
   EXPECT_EQ(dm->AuctionData().sellItemListRequests, refreshes + 1);
 
   panel->SendPkt_BuyItem(false, 10, {2});
@@ -558,7 +580,7 @@ TEST_F(ui_screens_auction_trade, TheZoneCheckWeighsTheTimeLeftTheResetAndTheKeyW
   UISystem_MessagePanel::ShownHistory().clear();
   panel->SendPkt_BuyItem(false, 10, {1});
   panel->SendPkt_GetProceeds({1});
-  EXPECT_EQ(Shown(), (std::vector<std::string>(2, "MSG_AUCTION_CANNOT_USE_TIME_INSTANCE")));
+  EXPECT_EQ(Messages(), (std::vector<std::string>(2, "MSG_AUCTION_CANNOT_USE_TIME_INSTANCE")));
   net().ExpectNothingMore();
   EXPECT_FALSE(Locked());
 }
