@@ -1,6 +1,7 @@
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "engine/Time.h"
@@ -249,7 +250,40 @@ void UIPanel_AuctionMain::Awake() {
       tab.first->onValueChanged().AddListener([self, type = tab.second](bool on) {
         if (self) self->UpdateUI(on, type, 0);
       });
-  if (cAuctionData* model = auction_main::Model()) model->SetScreens(this);
+  if (cAuctionData* model = auction_main::Model()) {
+    model->SetScreens(this);
+    // Once per window, not per opening.
+    if (model->BookmarkIdxs().empty()) SendPkt_RequestBookmarkList();
+  }
+}
+
+void UIPanel_AuctionMain::SendPkt_RequestBookmarkList() {
+  MyDebug::LogNet("SendPkt_RequestBookmarkList");
+  NetworkManager::inst().SendHttp_BookmarkList(eNetBookMarkType::AUCTION, [](const std::optional<std::string>& text) {
+    MyDebug::LogNet("SendPkt_RequestBookmarkList : " + text.value_or(std::string()));
+    cAuctionData* model = auction_main::Model();
+    if (!model || !text || text->empty()) return;
+    auto& marks = model->BookmarkIdxs();
+    marks.clear();
+    std::string_view rest(*text);
+    while (!rest.empty()) {
+      const size_t comma = rest.find(',');
+      const std::string piece(rest.substr(0, comma));
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      int64_t index = 0;
+      const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), index);
+      if (ec != std::errc() || end != piece.data() + piece.size()) {
+        MyDebug::LogError("SendPkt_RequestBookmarkList : not an item index: " + piece);
+        continue;
+      }
+      marks.emplace_back(index, false);
+    }
+  });
+}
+
+void UIPanel_AuctionMain::SendPkt_SaveBookmarkList(std::string bookmarkIdxStr) {
+  MyDebug::LogNet("SendPkt_SaveBookmarkList");
+  NetworkManager::inst().SendHttp_SaveBookmark(eNetBookMarkType::AUCTION, std::move(bookmarkIdxStr), {});
 }
 
 void UIPanel_AuctionMain::OnDestroy() {

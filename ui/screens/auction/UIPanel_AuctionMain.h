@@ -47,6 +47,10 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   void UpdateUI(bool isClick, eAuctionType clickTapType, int64_t findItemIdx);
   void RefreshSellList() override;
 
+  // The bookmarked items, from the web server; an empty text keeps them.
+  static void SendPkt_RequestBookmarkList();
+  static void SendPkt_SaveBookmarkList(std::string bookmarkIdxStr);
+
   bool IsValidSendPktTime() const;
   static std::string GradeFilterToString(int32_t optionGradeType);
 

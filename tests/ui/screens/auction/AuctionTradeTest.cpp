@@ -7,6 +7,10 @@
 #include <tuple>
 
 #include "messages/c2au/Auction_records.h"
+#include "messages/c2wb/Player_records.h"
+#include "net/http/NetHttpClients.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/ScriptedHttps.h"
 #include "messages/c2s/Auction_records.h"
 #include "messages/c2s/Gadget_records.h"
 #include "messages/c2s/Inventory_records.h"
@@ -623,6 +627,85 @@ TEST_F(ui_screens_auction_trade, RefusedRepliesAreAnsweredByTradeAndCode) {
     EXPECT_EQ(f.summary, c.summary);
     EXPECT_EQ(f.message, c.message);
   }
+}
+
+}  // namespace
+}  // namespace screentest
+
+namespace screentest {
+namespace {
+
+using namespace VORN;
+using namespace VORN::NetPacket;
+
+// The window's requests to the side servers, over real HTTPS: the own
+// listings at every opening, the bookmarks once per window.
+class ui_screens_auction_browse : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "auction"; }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("auction-screens"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    net();
+    https_ = std::make_unique<vorn::test::ScriptedHttps>(*ca_);
+    const auto token = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{4, 3, 2, 1});
+    for (HttpClient* client : {static_cast<HttpClient*>(&NetworkManager::inst().Http()),
+                                   static_cast<HttpClient*>(&NetworkManager::inst().HttpAuction())}) {
+      ASSERT_TRUE(client->SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
+      client->SetTimeOut(5.0);
+      client->SetToken(token);
+    }
+  }
+  void TearDown() override {
+    engine::WebRequestSystem::Instance().AbortAll();
+    https_.reset();
+    ScreenBed::TearDown();
+  }
+  template <class R>
+  static std::string Body(const R& record) {
+    const auto bytes = EncodeToVector(record);
+    return {bytes.begin(), bytes.end()};
+  }
+  void AnswerListings(eNetAuctionType state) {
+    C2AU::sNetRecv_AuctionMySellListT r;
+    r.ResultType = eNetResultType::SUCCESS;
+    auto g = std::make_shared<sNetAuctionSimpleT>();
+    g->AuctionUid = 3;
+    g->ItemIdx = 5001;
+    g->ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 3600;
+    g->AuctionType = state;
+    r.GoodsList.Items().push_back(g);
+    https_->Answer("/AuctionMySellList", Body(r));
+  }
+  static vorn::test::KeyAndCert* ca_;
+  std::unique_ptr<vorn::test::ScriptedHttps> https_;
+};
+vorn::test::KeyAndCert* ui_screens_auction_browse::ca_ = nullptr;
+
+TEST_F(ui_screens_auction_browse, OpeningAsksForTheListingsEachTimeAndTheBookmarksOnce) {
+  C2WB::sNetRecv_BookMarkListT marks;
+  marks.ResultType = eNetResultType::SUCCESS;
+  marks.Data = "7,x,9";
+  https_->Answer("/BookMarkList", Body(marks));
+  AnswerListings(eNetAuctionType::PurchaseStepComplete);
+  auto* panel = Open<UIPanel_AuctionMain>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return Shown(panel->_imgAlarmNotice.Get()); }))
+      << "a sold listing turns the sell tab's mark on";
+  const auto& bookmarks = dm->AuctionData().BookmarkIdxs();
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return bookmarks.size() == 2; }));
+  EXPECT_EQ(bookmarks[0].itemIdx, 7);
+  EXPECT_EQ(bookmarks[1].itemIdx, 9);
+
+  UIManager::CloseWindow<UIPanel_AuctionMain>(false);
+  Tick(3);
+  AnswerListings(eNetAuctionType::RegistStepComplete);
+  panel = Open<UIPanel_AuctionMain>();
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return https_->Requests("/AuctionMySellList") == 2; }));
+  GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_FALSE(Shown(panel->_imgAlarmNotice.Get())) << "nothing waits for the player now";
+  EXPECT_EQ(https_->Requests("/BookMarkList"), 1u) << "not again for the same window";
 }
 
 }  // namespace
