@@ -65,6 +65,7 @@
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
+#include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -165,6 +166,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_QuestMain", &VORN::UIPanel_QuestMain::StaticType()},
       {"Item_QuestList_Main", &VORN::Item_QuestList_Main::StaticType()},
       {"Item_QuestList_Sub", &VORN::Item_QuestList_Sub::StaticType()},
+      // The market window opens by class name (the field menu, the hot key,
+      // the item tooltip's market link); the multi-buy popup from its buy tab.
+      {"UIPanel_AuctionMain", &VORN::UIPanel_AuctionMain::StaticType()},
+      {"UIPopup_AuctionBuyMultiItem", &VORN::UIPopup_AuctionBuyMultiItem::StaticType()},
   };
   return classes;
 }

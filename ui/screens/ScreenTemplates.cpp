@@ -1,5 +1,6 @@
 #include "ui/screens/ScreenTemplates.h"
 
+#include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/character/HeroScreenTemplates.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
@@ -30,6 +31,7 @@ void RegisterScreenTemplates() {
   RegisterPartyTemplates();
   RegisterShopScreenTemplates();
   RegisterQuestScreenTemplates();
+  RegisterAuctionTemplates();
 }
 
 }  // namespace VORN

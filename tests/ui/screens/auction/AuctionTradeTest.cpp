@@ -1,0 +1,712 @@
+// The market's trades against the loopback game server: one request at a
+// time, each run driven by its replies, the lock that holds the window open
+// while a reply is awaited and gives itself back when the reply is lost.
+#include "tests/ui/screens/support/ScreenBed.h"
+
+#include <initializer_list>
+#include <tuple>
+
+#include "messages/c2au/Auction_records.h"
+#include "messages/c2wb/Player_records.h"
+#include "net/http/NetHttpClients.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/ScriptedHttps.h"
+#include "messages/c2s/Auction_records.h"
+#include "messages/c2s/Gadget_records.h"
+#include "messages/c2s/Inventory_records.h"
+#include "messages/common/AuctionRecords_records.h"
+#include "messages/common/ItemRecords_records.h"
+#include "messages/common/FieldRecords_records.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "ui/screens/auction/AuctionRules.h"
+#include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+
+namespace screentest {
+namespace {
+
+using namespace VORN;
+using namespace VORN::NetPacket;
+using namespace VORN::NetPacket::C2S;
+using Panel = UIPanel_AuctionMain;
+
+constexpr uint16_t kRegist = 4000, kUnregist = 4001, kPurchase = 4002, kProceeds = 4003;
+
+class ui_screens_auction_trade : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "auction"; }
+  void SeedTables() override {
+    ScreenBed::SeedTables();
+    TableManager::SetCustomMapBasicTables();
+  }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    clocks.SetUtc(runtime::DateTime(2026, 12, 30, 12, 0, 0, runtime::DateTimeKind::Utc));
+    net();
+    EnterField();
+    UISystem_MessagePanel::ShownHistory().clear();
+  }
+  Panel* OpenPanel() {
+    Panel* p = Open<Panel>();
+    EXPECT_NE(p, nullptr);
+    return p;
+  }
+  // The bag as the server lists it: (uid, item, stack) with a capacity.
+  void Bag(std::initializer_list<std::tuple<uint64_t, int64_t, int64_t>> items, int32_t capacity = 300) {
+    dm->inventoryData().UpdateInvenMaxCapacity(capacity);
+    sNetRecv_NtfyInventoryListT list;
+    list.Sequence = 1;
+    for (auto [uid, index, stack] : items) {
+      auto d = std::make_shared<sNetItemDetailInfoT>();
+      d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
+      d->ItemBaseInfo->Uid = uid;
+      d->ItemBaseInfo->Idx = index;
+      d->ItemBaseInfo->Stack = stack;
+      list.List.push_back(std::move(d));
+    }
+    net().Push(600, list);
+  }
+  // The own listings as the auction server lists them: (listing, item uid,
+  // item, state).
+  void Listings(std::initializer_list<std::tuple<uint64_t, uint64_t, int64_t, eNetAuctionType>> rows) {
+    C2AU::sNetRecv_AuctionMySellListT reply;
+    reply.ResultType = eNetResultType::SUCCESS;
+    const int64_t expire = runtime::DateTime::UtcNow().ToUnixSeconds() + 3600;
+    for (auto [slot, item, index, state] : rows) {
+      auto g = std::make_shared<sNetAuctionSimpleT>();
+      g->AuctionUid = slot;
+      g->ItemUid = item;
+      g->ItemIdx = index;
+      g->IsMine = true;
+      g->Stack = 1;
+      g->Price = 100;
+      g->ExpireTime = expire;
+      g->AuctionType = state;
+      reply.GoodsList.push_back(std::move(g));
+    }
+    dm->AuctionData().RecvHttp_AuctionMySellList(reply, false, {});
+  }
+  void Feso(int64_t freeFeso, int64_t charged = 0) {
+    dm->UpdateCurrency(eNetCurrencyType::FESO_FREE, freeFeso, eNetCurrencyType::FESO_CHARGED, charged);
+  }
+  static std::vector<std::string> Messages() {
+    Tick(3);
+    const auto& h = UISystem_MessagePanel::ShownHistory();
+    return {h.begin(), h.end()};
+  }
+  // A press on the button itself; the window's art is not laid out here.
+  static void Press(engine::Component* widget) {
+    ASSERT_NE(widget, nullptr);
+    Advance(kClickGap);
+    engine::UITestDriver::Press(widget->gameObject());
+    Tick(3);
+  }
+  static bool Locked() { return !DataManager::inst()->AuctionData().IsRecvPkt; }
+
+  // Replies.
+  static sNetRecv_AuctionPurchaseT Bought(uint64_t slot, bool equip, int64_t fesoFree) {
+    sNetRecv_AuctionPurchaseT r;
+    r.ResultType = eNetResultType::SUCCESS;
+    r.FesoFree = fesoFree;
+    if (equip) {
+      r.Equip = std::make_shared<sNetAuctionPurchaseEquipT>();
+      r.Equip->AuctionUid = slot;
+    } else {
+      r.Item = std::make_shared<sNetAuctionPurchaseItemT>();
+      r.Item->AuctionUid = slot;
+    }
+    return r;
+  }
+  static sNetRecv_AuctionPurchaseT Refused(eNetResultType code) {
+    sNetRecv_AuctionPurchaseT r;
+    r.ResultType = code;
+    r.FesoFree = 1;  // a refused reply's balances are never applied
+    return r;
+  }
+  static sNetRecv_AuctionUnregistT Back(uint64_t slot, uint64_t item, int64_t index, int64_t stack,
+                                         eNetResultType code = eNetResultType::SUCCESS) {
+    sNetRecv_AuctionUnregistT r;
+    r.ResultType = code;
+    r.AuctionUid = slot;
+    r.ItemUid = item;
+    r.ItemIdx = index;
+    r.Stack = stack;
+    return r;
+  }
+  static sNetRecv_AuctionGetProceedsT Paid(uint64_t slot, int64_t got, int64_t total,
+                                            eNetResultType code = eNetResultType::SUCCESS) {
+    sNetRecv_AuctionGetProceedsT r;
+    r.ResultType = code;
+    r.AuctionUid = slot;
+    r.GetFesoFree = got;
+    r.FesoFree = total;
+    return r;
+  }
+  uint64_t ExpectPurchase() {
+    auto sent = net().Expect<sNetSend_AuctionPurchaseT>(kPurchase);
+    return sent ? sent->AuctionUid : 0;
+  }
+  uint64_t ExpectUnregist() {
+    auto sent = net().Expect<sNetSend_AuctionUnregistT>(kUnregist);
+    return sent ? sent->AuctionUid : 0;
+  }
+  uint64_t ExpectProceeds() {
+    auto sent = net().Expect<sNetSend_AuctionGetProceedsT>(kProceeds);
+    return sent ? sent->AuctionUid : 0;
+  }
+};
+
+// Buying one listing: the window cannot be closed while the reply is
+// awaited; the reply hands the purchase over, sets the balances from the
+// reply, tells of it and plays the purchase sound.
+TEST_F(ui_screens_auction_trade, BuyingOneListingHoldsTheWindowUntilTheReplyAndTellsOfThePurchase) {
+  Feso(500, 20);
+  Panel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  int handed = 0;
+  panel->SendPkt_BuyItem(false, 300, {77}, [&](const Panel::Purchases& bought) { handed += bought.count(77); });
+  EXPECT_EQ(ExpectPurchase(), 77u);
+  EXPECT_TRUE(Locked());
+  Press(panel->_btnClose.Get());
+  Press(panel->_btnHome.Get());
+  PressBackKey();
+  EXPECT_TRUE(IsOpen<Panel>()) << "close, home and back do nothing while the trade is awaited";
+  // A second trade meanwhile is dropped without a word.
+  panel->SendPkt_BuyItem(false, 10, {78});
+  net().ExpectNothingMore();
+  EXPECT_TRUE(Messages().empty());
+
+  auto reply = Bought(77, false, 200);
+  reply.FesoCharged = 20;
+  net().Reply(kPurchase, reply);
+  EXPECT_FALSE(Locked());
+  EXPECT_EQ(handed, 1);
+  EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE), 200);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"MSG_AUCTION_BUY_SUCCESS"});
+  EXPECT_EQ(sound->played, std::vector<std::string>{"SE SE_UI_AUCTION_PURCHASE_PASS"});
+  Press(panel->_btnClose.Get());
+  EXPECT_FALSE(IsOpen<Panel>()) << "the window closes again once the reply is in";
+}
+
+// The window opens with its fee line and the alarm mark off; a listing's
+// sale ending while it is open turns the mark on through the model.
+TEST_F(ui_screens_auction_trade, TheWindowShowsTheFeeAndTheModelTurnsTheAlarmOnWhenASaleEnds) {
+  Panel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Text(panel->_txtTaxInfo.Get()), "UI_AUCTION_FEE_INFO");
+  EXPECT_FALSE(Shown(panel->_imgAlarmNotice.Get()));
+  EXPECT_TRUE(panel->_tglBuy->isOn());
+  C2AU::sNetRecv_AuctionMySellListT reply;
+  reply.ResultType = eNetResultType::SUCCESS;
+  auto g = std::make_shared<sNetAuctionSimpleT>();
+  g->AuctionUid = 5;
+  g->ItemIdx = 5001;
+  g->ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 1;
+  g->AuctionType = eNetAuctionType::RegistStepComplete;
+  reply.GoodsList.push_back(g);
+  dm->AuctionData().RecvHttp_AuctionMySellList(reply, false, {});
+  Advance(1.5f);
+  EXPECT_TRUE(Shown(panel->_imgAlarmNotice.Get()));
+}
+
+// What a purchase refuses before anything goes out.
+TEST_F(ui_screens_auction_trade, APurchaseRefusesAnEmptyChoiceAFullBagAndTooLittleFeso) {
+  Bag({{1, 1001, 1}, {2, 1001, 1}}, 2);
+  Feso(50);
+  Panel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  panel->SendPkt_BuyItem(false, 10, {});
+  panel->SendPkt_BuyItem(true, 10, {5});
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"MSG_AUCTION_NO_SELECT_ITEM", "ERRMSG_INVEN_FULL_BAG"}));
+  panel->SendPkt_BuyItem(false, 80, {5});
+  Tick(3);
+  EXPECT_TRUE(IsOpen<UIPopup_CashShop_Feso>()) << "the shortfall of 30 opens the FESO shop";
+  net().ExpectNothingMore();
+  EXPECT_FALSE(Locked());
+}
+
+// With the multi-buy popup open the run goes on past refusals and stops
+// when the bag is full; 1238 ends it and closes to the field.
+TEST_F(ui_screens_auction_trade, AMultiBuyRunGoesOnPastRefusalsAndStopsWhenTheBagIsFull) {
+  Bag({}, 2);
+  Feso(10'000);
+  Panel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  Open<UIPopup_AuctionBuyMultiItem>();
+  ASSERT_TRUE(IsOpen<UIPopup_AuctionBuyMultiItem>());
+
+  size_t handed = 0;
+  panel->SendPkt_BuyItem(true, 500, {1, 2, 3, 4, 5}, [&](const Panel::Purchases& b) { handed = b.size(); });
+  for (uint64_t slot : {1u, 2u}) {
+    ASSERT_EQ(ExpectPurchase(), slot);
+    net().Reply(kPurchase, Bought(slot, true, 9'000 - static_cast<int64_t>(slot)));
+  }
+  net().ExpectNothingMore();
+  EXPECT_EQ(handed, 2u);
+  EXPECT_EQ(Messages().back(), "MSG_AUCTION_POPUP_BUY_PART_SHORTAGE_BAGSLOT");
+  EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE), 8'998);
+
+  // The second listing is gone: the run goes on and buys the third.
+  panel->SendPkt_BuyItem(false, 30, {11, 12, 13}, [&](const Panel::Purchases& b) { handed = b.size(); });
+  ASSERT_EQ(ExpectPurchase(), 11u);
+  net().Reply(kPurchase, Bought(11, false, 8'000));
+  ASSERT_EQ(ExpectPurchase(), 12u);
+  net().Reply(kPurchase, Refused(eNetResultType::AUCTION_ITEM_NOT_REGIST));
+  EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE), 8'000) << "a refusal keeps the balances";
+  ASSERT_EQ(ExpectPurchase(), 13u);
+  net().Reply(kPurchase, Bought(13, false, 7'000));
+  EXPECT_EQ(handed, 2u);
+  EXPECT_EQ(Messages().back(), "MSG_AUCTION_POPUP_BUY_PART");
+
+  // A reply naming no listing counts as not bought; the run goes on.
+  panel->SendPkt_BuyItem(false, 30, {21, 22}, [&](const Panel::Purchases& b) { handed = b.size(); });
+  ASSERT_EQ(ExpectPurchase(), 21u);
+  sNetRecv_AuctionPurchaseT empty;
+  empty.ResultType = eNetResultType::SUCCESS;
+  net().Reply(kPurchase, empty);
+  ASSERT_EQ(ExpectPurchase(), 22u);
+  net().Reply(kPurchase, Bought(22, false, 6'000));
+  EXPECT_EQ(handed, 1u);
+  EXPECT_EQ(Messages().back(), "MSG_AUCTION_POPUP_BUY_PART");
+
+  panel->SendPkt_BuyItem(false, 30, {31, 32});
+  ASSERT_EQ(ExpectPurchase(), 31u);
+  net().Reply(kPurchase, Refused(eNetResultType::AUCTION_EMERGENCY_CLOSE));
+  net().ExpectNothingMore();
+  Tick(3);
+  EXPECT_FALSE(IsOpen<Panel>());
+  EXPECT_FALSE(IsOpen<UIPopup_AuctionBuyMultiItem>());
+  EXPECT_EQ(Messages().back(), "ERRMSG_AUCTION_ERROR_HAPPEN");
+}
+
+// A recall-all run stops at its first refusal and says what came back; a
+// single recall refused the same way shows only the code's own text.
+TEST_F(ui_screens_auction_trade, ARecallAllRunStopsAtItsFirstRefusalAndSaysWhatCameBack) {
+  Bag({});
+  Panel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  Listings({{1, 101, 5001, eNetAuctionType::RegistStepComplete},
+            {2, 102, 5001, eNetAuctionType::RegistStepComplete},
+            {3, 103, 5001, eNetAuctionType::RegistStepComplete}});
+  EventSpy<cAuctionRefreshSellItemsEvent> refreshed(eEventType::AUCTION_REFRESH_SELLITEM);
+  EventSpy<cAuctionUnRegistEvent> unregistered(eEventType::AUCTION_UNREGIST);
+  std::vector<uint64_t> slots{1, 2, 3}, items{101, 102, 103};
+  bool called = false;
+  panel->SendPkt_CancelRegistItem(slots, items, eAuctionUnregistType::ALLRECALL, [&](auto) { called = true; });
+  ASSERT_EQ(ExpectUnregist(), 1u);
+  net().Reply(kUnregist, Back(1, 101, 5001, 1));
+  ASSERT_EQ(ExpectUnregist(), 2u);
+  net().Reply(kUnregist, Back(2, 102, 5001, 0, eNetResultType::AUCTION_FAIL_UNREGIST_STEP_1));
+  net().ExpectNothingMore();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"UI_AUCTION_FAIL_COLLECT", "MSG_AUCTION_COLLECT_PART"}));
+  EXPECT_EQ(refreshed.seen.size(), 1u);
+  EXPECT_TRUE(unregistered.seen.empty());
+  EXPECT_FALSE(called);
+  ASSERT_NE(dm->inventoryData().GetInvenItem(101), nullptr) << "the first listing's item is back";
+  EXPECT_EQ(dm->AuctionData().SellItemDatas().size(), 2u);
+  EXPECT_EQ(dm->AuctionData().UnRegistItemUids(), std::vector<uint64_t>{101});
+
+  UISystem_MessagePanel::ShownHistory().clear();
+  slots = {2};
+  items = {102};
+  panel->SendPkt_CancelRegistItem(slots, items, eAuctionUnregistType::RECALL);
+  ASSERT_EQ(ExpectUnregist(), 2u);
+  net().Reply(kUnregist, Back(2, 102, 5001, 0, eNetResultType::AUCTION_FAIL_UNREGIST_STEP_1));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("ERRMSG_"), std::string::npos) << Messages()[0];
+  EXPECT_EQ(refreshed.seen.size(), 1u);
+
+  // The last one back ends the run with the collect message and the event.
+  UISystem_MessagePanel::ShownHistory().clear();
+  slots = {3};
+  items = {103};
+  panel->SendPkt_CancelRegistItem(slots, items, eAuctionUnregistType::RECALL, [&](auto) { called = true; });
+  ASSERT_EQ(ExpectUnregist(), 3u);
+  net().Reply(kUnregist, Back(3, 103, 5001, 1));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"MSG_AUCTION_COLLECT"});
+  EXPECT_EQ(unregistered.seen.size(), 1u);
+  EXPECT_TRUE(called);
+}
+
+// Equipment listings beyond the free bag slots stay out of a take-back;
+// with no slot at all nothing goes out.
+TEST_F(ui_screens_auction_trade, ATakeBackLeavesOutTheEquipmentTheBagHasNoRoomFor) {
+  Bag({{50, 1001, 1}}, 3);
+  Panel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  Listings({{1, 101, 1001, eNetAuctionType::RegistStepComplete},
+            {2, 102, 5001, eNetAuctionType::RegistStepComplete},
+            {3, 103, 1001, eNetAuctionType::RegistStepComplete},
+            {4, 104, 1001, eNetAuctionType::RegistStepComplete},
+            {5, 105, 1001, eNetAuctionType::RegistStepComplete}});
+  std::vector<uint64_t> slots{1, 2, 3, 4, 5}, items{101, 102, 103, 104, 105};
+  panel->SendPkt_CancelRegistItem(slots, items, eAuctionUnregistType::ALLRECALL);
+  EXPECT_EQ(slots, (std::vector<uint64_t>{1, 2, 3}));
+  EXPECT_EQ(items, (std::vector<uint64_t>{101, 102, 103}));
+  ASSERT_EQ(ExpectUnregist(), 1u);
+  net().Withhold();
+  EXPECT_TRUE(Locked());
+
+  dm->AuctionData().IsRecvPkt = true;  // as a new login leaves it
+  dm->inventoryData().UpdateInvenMaxCapacity(1);
+  UISystem_MessagePanel::ShownHistory().clear();
+  slots = {4, 5};
+  items = {104, 105};
+  panel->SendPkt_CancelRegistItem(slots, items, eAuctionUnregistType::ALLRECALL);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"ERRMSG_AUCTION_INVEN_FULL"});
+  EXPECT_TRUE(slots.empty());
+  net().ExpectNothingMore();
+}
+
+// A whole stack back is rebuilt from the reply, a repeated ability type
+// replacing its value, with the period end of its table; part of a stack
+// joins the item still in the bag and its lines are ignored.
+TEST_F(ui_screens_auction_trade, AWithdrawnStackIsRebuiltOrJoinsTheItemStillInTheBag) {
+  Bag({{201, 5001, 4}});
+  Panel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  Listings({{1, 200, 1002, eNetAuctionType::RegistStepComplete}, {2, 201, 5001, eNetAuctionType::RegistStepComplete}});
+  std::vector<uint64_t> slots{1, 2}, items{200, 201};
+  panel->SendPkt_CancelRegistItem(slots, items, eAuctionUnregistType::RECALL);
+  ASSERT_EQ(ExpectUnregist(), 1u);
+  auto whole = Back(1, 200, 1002, 1);
+  whole.Refine = 7;
+  whole.ItemJson = R"({"enchants":[{"type":3,"value":"10"},{"type":3,"value":"25"}],"minors":[{"type":5,"value":2}]})";
+  net().Reply(kUnregist, whole);
+  ASSERT_EQ(ExpectUnregist(), 2u);
+  auto part = Back(2, 201, 5001, 6);
+  part.ItemJson = R"({"enchants":[{"type":3,"value":"99"}]})";
+  net().Reply(kUnregist, part);
+
+  const auto rebuilt = dm->inventoryData().GetInvenItem(200);
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(rebuilt->RefineCount(), 7);
+  ASSERT_NE(rebuilt->EnchantDatas(), nullptr);
+  ASSERT_EQ(rebuilt->EnchantDatas()->size(), 1u);
+  EXPECT_EQ(rebuilt->EnchantDatas()->at(0)->value, 25) << "replaced, not summed";
+  EXPECT_EQ(rebuilt->PeriodEndTime(),
+            runtime::DateTime(2027, 3, 1, 12, 0, 0, runtime::DateTimeKind::Utc).ToUnixSeconds());
+  EXPECT_EQ(dm->inventoryData().GetInvenItem(201)->StackCount(), 10);
+  EXPECT_TRUE(dm->AuctionData().SellItemDatas().empty());
+  EXPECT_EQ(Messages(), std::vector<std::string>{"MSG_AUCTION_COLLECT_ALL"});
+}
+
+// Proceeds of 100, 200 and 300: the revenue of the run, the balance of the
+// last reply; a third refused leaves the two collected, estimated on top of
+// the balance held.
+TEST_F(ui_screens_auction_trade, AProceedsRunSumsItsRepliesAndAPartialOneEstimatesTheBalance) {
+  EventSpy<cAuctionGetProceedsEvent> proceeds(eEventType::AUCTION_GET_PROCEEDS);
+  for (bool thirdFails : {false, true}) {
+    SCOPED_TRACE(thirdFails);
+    UISystem_MessagePanel::ShownHistory().clear();
+    proceeds.seen.clear();
+    Feso(1'000);
+    Panel* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    Listings({{1, 101, 5001, eNetAuctionType::PurchaseStepComplete},
+              {2, 102, 5001, eNetAuctionType::PurchaseStepComplete},
+              {3, 103, 5001, eNetAuctionType::PurchaseStepComplete}});
+    panel->SendPkt_GetProceeds({1, 2, 3});
+    for (uint64_t slot : {1u, 2u, 3u}) {
+      ASSERT_EQ(ExpectProceeds(), slot);
+      const int64_t got = 100 * static_cast<int64_t>(slot);
+      net().Reply(kProceeds, slot == 3 && thirdFails ? Paid(3, 0, 0, eNetResultType::FAIL_DB)
+                                                      : Paid(slot, got, 5'000 + got));
+    }
+    ASSERT_EQ(proceeds.seen.size(), 1u);
+    if (!thirdFails) {
+      EXPECT_EQ(Messages(), std::vector<std::string>{"MSG_AUCTION_SALE_REVENUE"});
+      EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE), 5'300) << "the last reply's balance";
+      EXPECT_TRUE(proceeds.seen[0].isAllRecvPkt);
+      EXPECT_EQ(sound->played.back(), "SE SE_UI_AUCTION_SALE_SUCCESS");
+      EXPECT_TRUE(dm->AuctionData().SellItemDatas().empty());
+    } else {
+      EXPECT_EQ(Messages().back(), "MSG_AUCTION_SALE_REVENUE");
+      EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE), 1'000 + 300);
+      EXPECT_FALSE(proceeds.seen[0].isAllRecvPkt);
+      EXPECT_EQ(dm->AuctionData().SellItemDatas().size(), 1u);
+    }
+    UIManager::CloseWindowToHome(false);
+    Tick(3);
+  }
+}
+
+// Registration: its three refusals in order, the whole stack leaving the
+// bag, part of a stack staying, and a refused reply changing nothing.
+TEST_F(ui_screens_auction_trade, RegistrationRefusesInOrderAndAppliesOnlyASuccessfulReply) {
+  Bag({{300, 5001, 8}, {301, 5001, 8}});
+  dm->UpdateCurrency(eNetCurrencyType::VIS_FREE, 900, eNetCurrencyType::VIS_CHARGED, 0);
+  Panel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  std::vector<std::tuple<uint64_t, uint64_t, int64_t, eNetAuctionType>> twenty;
+  auto& own = dm->AuctionData().SellItemDatas();
+  int calls = 0;
+  int64_t seenStack = -1;
+  auto caller = [&](std::shared_ptr<sNetRecv_AuctionRegistT> r) {
+    ++calls;
+    seenStack = r->Stack;
+  };
+  // At the most and beyond it (the most lowered since) both refuse.
+  for (size_t held : {20u, 21u}) {
+    own.assign(held, cAuctionData::sSellSlotData{});
+    UISystem_MessagePanel::ShownHistory().clear();
+    panel->SendPkt_RegistItem(300, 0, 10, caller);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERRMSG_AUCTION_SALE_MAX_COUNT"}) << held;
+  }
+  own.assign(19, cAuctionData::sSellSlotData{});
+  UISystem_MessagePanel::ShownHistory().clear();
+  panel->SendPkt_RegistItem(300, 0, 10, caller);
+  panel->SendPkt_RegistItem(300, 101, 10, caller);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"ERRMSG_AUCTION_LOW_SALE_QUANTITY", "ERRMSG_AUCTION_REGIST_MAX_COUNT"}));
+  net().ExpectNothingMore();
+  own.clear();
+
+  panel->SendPkt_RegistItem(300, 8, 1'000, caller);
+  auto sent = net().Expect<sNetSend_AuctionRegistT>(kRegist);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Stack, 8);
+  sNetRecv_AuctionRegistT refused;
+  refused.ResultType = eNetResultType::FAIL_DB;
+  refused.ItemUid = 300;
+  refused.VisFree = 1;
+  net().Reply(kRegist, refused);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(dm->inventoryData().GetInvenItem(300)->StackCount(), 8);
+  EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::VIS_FREE), 900);
+  EXPECT_TRUE(dm->AuctionData().RegistedDatas().empty());
+
+  sNetRecv_AuctionRegistT whole;
+  whole.ResultType = eNetResultType::SUCCESS;
+  whole.ItemUid = 300;
+  whole.Stack = 0;
+  whole.AuctionUid = 9;
+  whole.VisFree = 850;
+  whole.ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 48 * 3600;
+  panel->SendPkt_RegistItem(300, 8, 1'000, caller);
+  ASSERT_NE(net().Expect<sNetSend_AuctionRegistT>(kRegist), nullptr);
+  net().Reply(kRegist, whole);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seenStack, 8) << "the caller reads the count put on sale";
+  EXPECT_EQ(dm->inventoryData().GetInvenItem(300), nullptr);
+  EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::VIS_FREE), 850);
+  ASSERT_NE(dm->AuctionData().FindAlarm(9), nullptr);
+  EXPECT_EQ(dm->AuctionData().FindAlarm(9)->state, cAuctionData::eTimerState::WAIT);
+  EXPECT_EQ(sound->played.back(), "SE SE_UI_AUCTION_SALE");
+
+  auto part = whole;
+  part.ItemUid = 301;
+  part.Stack = 3;
+  part.AuctionUid = 10;
+  panel->SendPkt_RegistItem(301, 5, 1'000, caller);
+  ASSERT_NE(net().Expect<sNetSend_AuctionRegistT>(kRegist), nullptr);
+  net().Reply(kRegist, part);
+  EXPECT_EQ(seenStack, 5);
+  EXPECT_EQ(dm->inventoryData().GetInvenItem(301)->StackCount(), 3);
+}
+
+// A lost reply gives the lock back, says so and asks for the own listings
+// again: when the connection drops, and when the reply is overdue.
+TEST_F(ui_screens_auction_trade, ALostReplyGivesTheLockBackAfterADropOrTheTimeOut) {
+  Feso(1'000);
+  Panel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  panel->SendPkt_BuyItem(false, 10, {1});
+  ASSERT_EQ(ExpectPurchase(), 1u);
+  net().Withhold();
+  const int32_t refreshes = dm->AuctionData().sellItemListRequests;
+  Advance(1.2f);
+  EXPECT_TRUE(Locked()) << "not yet overdue";
+  Clocks::AdvanceRealtime(auction_lock::kTimeOutSeconds);
+  Advance(1.2f);
+  EXPECT_FALSE(Locked());
+  EXPECT_EQ(Messages().back(), "ERRMSG_AUCTION_ERROR_HAPPEN");
+  EXPECT_EQ(dm->AuctionData().sellItemListRequests, refreshes + 1);
+
+  panel->SendPkt_BuyItem(false, 10, {2});
+  ASSERT_EQ(ExpectPurchase(), 2u);
+  EXPECT_TRUE(Locked());
+  net().server().CloseGraceful();
+  ASSERT_TRUE(GameScript::PumpUntil([] { return !NetworkManager::inst().isConnectToGameServer(); }));
+  Advance(1.2f);
+  EXPECT_FALSE(Locked()) << "a dropped connection brings no reply";
+}
+
+// The zone check: time left in the zone, then the weekly reset or the key
+// window's end; missing rows refuse.
+TEST_F(ui_screens_auction_trade, TheZoneCheckWeighsTheTimeLeftTheResetAndTheKeyWindows) {
+  using runtime::DateTime;
+  const auto at = [](int h, int m) { return DateTime(2026, 12, 30, h, m, 0, runtime::DateTimeKind::Utc); };
+  const auto limitTime = [&](int64_t group, int64_t seconds) {
+    auto e = std::make_shared<sNetMapLimitTimeInfoT>();
+    e->GroupIdx = group;
+    e->BaseLimitTime = seconds * 1000;
+    sNetRecv_NtfyMapLimitTimeInfoListT list;
+    list.List = {e};
+    dm->RecvPkt_NtfyMapLimitTimeInfoList(list);
+  };
+  struct Case {
+    const char* what;
+    int64_t map;
+    eNetAreaType area;
+    int64_t remainSeconds;  // < 0: no time entry for the zone
+    DateTime now;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"a field", 100, eNetAreaType::ZONE_FIELD, -1, at(12, 0), true},
+      {"600 s left", 900, eNetAreaType::ZONE_LIMIT, 600, at(12, 0), false},
+      {"601 s left, reset far", 900, eNetAreaType::ZONE_LIMIT, 601, at(12, 0), true},
+      {"reset in 9 min", 900, eNetAreaType::ZONE_LIMIT, 5000, at(4, 51), false},
+      {"reset in 10 min", 900, eNetAreaType::ZONE_LIMIT, 5000, at(4, 50), true},
+      {"not weekly", 904, eNetAreaType::ZONE_LIMIT, 5000, at(4, 51), true},
+      {"first window ends in 9 min", 901, eNetAreaType::ZONE_LIMIT, -1, at(19, 51), false},
+      {"second window", 901, eNetAreaType::ZONE_LIMIT, -1, at(21, 5), true},
+      {"second window ends in 9 min", 901, eNetAreaType::ZONE_LIMIT, -1, at(22, 51), false},
+      {"window past midnight", 902, eNetAreaType::ZONE_LIMIT, -1, at(23, 30), true},
+      {"no key row", 903, eNetAreaType::ZONE_LIMIT, -1, at(12, 0), false},
+      {"no map row", 999, eNetAreaType::ZONE_LIMIT, -1, at(12, 0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dm->SetCurMapAreaType(c.area);
+    dm->curMapIndexEvent().SetValue(c.map);
+    if (c.remainSeconds >= 0) limitTime(c.map == 900 ? 70 : 74, c.remainSeconds);
+    EXPECT_EQ(IsAuctionTradeTime(*dm, c.now, 10), c.allowed);
+  }
+
+  // Every trade asks it just before it sends.
+  Feso(1'000);
+  Panel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  dm->SetCurMapAreaType(eNetAreaType::ZONE_LIMIT);
+  dm->curMapIndexEvent().SetValue(903);
+  UISystem_MessagePanel::ShownHistory().clear();
+  panel->SendPkt_BuyItem(false, 10, {1});
+  panel->SendPkt_GetProceeds({1});
+  EXPECT_EQ(Messages(), (std::vector<std::string>(2, "MSG_AUCTION_CANNOT_USE_TIME_INSTANCE")));
+  net().ExpectNothingMore();
+  EXPECT_FALSE(Locked());
+}
+
+// One table answers every refused reply, by trade and code.
+TEST_F(ui_screens_auction_trade, RefusedRepliesAreAnsweredByTradeAndCode) {
+  using R = eNetResultType;
+  using T = eAuctionTrade;
+  struct Case {
+    T trade;
+    R code;
+    eAuctionUnregistType kind;
+    bool home, time, refresh, summary;
+    std::string_view message;
+  };
+  const auto U = eAuctionUnregistType::RECALL;
+  const Case cases[] = {
+      {T::Regist, R::AUCTION_EMERGENCY_CLOSE, U, true, false, false, false, ""},
+      {T::Regist, R::AUCTION_TIME_IS_RUNNING_OUT, U, false, true, false, false, ""},
+      {T::Regist, R::AUCTION_ALREADY_SOLD, U, false, false, false, false, ""},
+      {T::Unregist, R::AUCTION_FAIL_UNREGIST_STEP_1, eAuctionUnregistType::ALLRECALL, false, false, true, true, "UI_AUCTION_FAIL_COLLECT"},
+      {T::Unregist, R::AUCTION_FAIL_UNREGIST_STEP_1, U, false, false, false, false, ""},
+      {T::Unregist, R::AUCTION_ALREADY_SOLD, U, false, false, true, true, "ERRMSG_AUCTION_BUY_FAIL_NO_ITEM"},
+      {T::Unregist, R::AUCTION_TIME_IS_RUNNING_OUT, U, false, true, true, true, ""},
+      {T::Unregist, R::AUCTION_EMERGENCY_CLOSE, U, true, false, false, false, ""},
+      {T::Unregist, R::FAIL_DB, U, false, false, true, true, ""},
+      {T::Purchase, R::AUCTION_ITEM_NOT_REGIST, U, false, false, false, false, "ERRMSG_AUCTION_NOT_REGIST_ITEM"},
+      {T::Purchase, R::AUCTION_TIME_IS_RUNNING_OUT, U, false, true, false, false, ""},
+      {T::Purchase, R::FAIL_DB, U, false, false, false, false, ""},
+      {T::Proceeds, R::AUCTION_EMERGENCY_CLOSE, U, true, false, false, false, ""},
+      {T::Proceeds, R::AUCTION_TIME_IS_RUNNING_OUT, U, false, true, false, false, ""},
+      {T::Proceeds, R::FAIL_DB, U, false, false, false, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.trade)) + " " + std::to_string(static_cast<int>(c.code)));
+    const AuctionFailure f = AuctionFailureOf(c.trade, c.code, c.kind);
+    EXPECT_EQ(f.closeToHome, c.home);
+    EXPECT_EQ(f.timeMessage, c.time);
+    EXPECT_EQ(f.refreshSellList, c.refresh);
+    EXPECT_EQ(f.summary, c.summary);
+    EXPECT_EQ(f.message, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace screentest
+
+namespace screentest {
+namespace {
+
+using namespace VORN;
+using namespace VORN::NetPacket;
+
+// The window's requests to the side servers, over real HTTPS: the own
+// listings at every opening, the bookmarks once per window.
+class ui_screens_auction_browse : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "auction"; }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("auction-screens"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    net();
+    https_ = std::make_unique<vorn::test::ScriptedHttps>(*ca_);
+    const auto token = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{4, 3, 2, 1});
+    for (HttpClient* client : {static_cast<HttpClient*>(&NetworkManager::inst().Http()),
+                                   static_cast<HttpClient*>(&NetworkManager::inst().HttpAuction())}) {
+      ASSERT_TRUE(client->SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
+      client->SetTimeOut(5.0);
+      client->SetToken(token);
+    }
+  }
+  void TearDown() override {
+    engine::WebRequestSystem::Instance().AbortAll();
+    https_.reset();
+    ScreenBed::TearDown();
+  }
+  template <class R>
+  static std::string Body(const R& record) {
+    const auto bytes = EncodeToVector(record);
+    return {bytes.begin(), bytes.end()};
+  }
+  void AnswerListings(eNetAuctionType state) {
+    C2AU::sNetRecv_AuctionMySellListT r;
+    r.ResultType = eNetResultType::SUCCESS;
+    auto g = std::make_shared<sNetAuctionSimpleT>();
+    g->AuctionUid = 3;
+    g->ItemIdx = 5001;
+    g->ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 3600;
+    g->AuctionType = state;
+    r.GoodsList.Items().push_back(g);
+    https_->Answer("/AuctionMySellList", Body(r));
+  }
+  static vorn::test::KeyAndCert* ca_;
+  std::unique_ptr<vorn::test::ScriptedHttps> https_;
+};
+vorn::test::KeyAndCert* ui_screens_auction_browse::ca_ = nullptr;
+
+TEST_F(ui_screens_auction_browse, OpeningAsksForTheListingsEachTimeAndTheBookmarksOnce) {
+  C2WB::sNetRecv_BookMarkListT marks;
+  marks.ResultType = eNetResultType::SUCCESS;
+  marks.Data = "7,x,9";
+  https_->Answer("/BookMarkList", Body(marks));
+  AnswerListings(eNetAuctionType::PurchaseStepComplete);
+  auto* panel = Open<UIPanel_AuctionMain>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return Shown(panel->_imgAlarmNotice.Get()); }))
+      << "a sold listing turns the sell tab's mark on";
+  const auto& bookmarks = dm->AuctionData().BookmarkIdxs();
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return bookmarks.size() == 2; }));
+  EXPECT_EQ(bookmarks[0].itemIdx, 7);
+  EXPECT_EQ(bookmarks[1].itemIdx, 9);
+
+  UIManager::CloseWindow<UIPanel_AuctionMain>(false);
+  Tick(3);
+  AnswerListings(eNetAuctionType::RegistStepComplete);
+  panel = Open<UIPanel_AuctionMain>();
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return https_->Requests("/AuctionMySellList") == 2; }));
+  GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_FALSE(Shown(panel->_imgAlarmNotice.Get())) << "nothing waits for the player now";
+  EXPECT_EQ(https_->Requests("/BookMarkList"), 1u) << "not again for the same window";
+}
+
+}  // namespace
+}  // namespace screentest

@@ -1,0 +1,130 @@
+#include "ui/screens/auction/AuctionRules.h"
+
+#include <array>
+#include <memory>
+
+#include "framework/MyDebug.h"
+#include "runtime/Format.h"
+#include "state/DataManager.h"
+#include "state/models/cMapLimitTimeInfo.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cMapLimitKeyTable.h"
+#include "tables/gen/cMapLimitTable.h"
+#include "tables/gen/Enums.h"
+#include "tables/gen/cSystemValueTable.h"
+
+namespace VORN {
+
+namespace {
+
+using runtime::DateTime;
+using runtime::TimeSpan;
+
+// The time of day of the reset value: a full date and time, or a time alone.
+TimeSpan ResetTimeOfDay() {
+  const auto* values = TableManager::systemValueTable();
+  const std::string text = values ? values->TryGetString("SYSTEM_RESET_TIME", std::string()) : std::string();
+  for (std::string_view format : {"yyyy-MM-dd HH:mm:ss", "HH:mm:ss", "H:mm:ss", "HH:mm"}) {
+    try {
+      const DateTime at = DateTime::ParseExact(text, format);
+      return at - at.Date();
+    } catch (...) {
+    }
+  }
+  MyDebug::LogError(runtime::Format("SYSTEM_RESET_TIME does not read as a time: {0}", {text}));
+  return TimeSpan::Zero();
+}
+
+}  // namespace
+
+bool IsAuctionTradeTime(const DataManager& dm, DateTime utcNow, int32_t minutes) {
+  if (!dm.IsCurZoneLimit()) return true;
+  const int64_t mapIndex = dm.curMapIndex();
+  std::shared_ptr<tbl::cMapBasicTable_Record> map;
+  if (const auto* maps = TableManager::mapBasicTable(); !maps || !maps->TryGetRecord(tbl::cMapBasicTable_Key(mapIndex), map) || !map) {
+    MyDebug::LogError(runtime::Format("Not Found MapBasicTable Index : {0}", {mapIndex}));
+    return false;
+  }
+  const int64_t limitIndex = map->mapLimitIndex;
+  if (const auto* info = dm.MapLimitTimeInfoList().Find(limitIndex); info && *info) {
+    if ((*info)->RemainLimitTimeSec <= int64_t{minutes} * 60) return false;
+    std::shared_ptr<tbl::cMapLimitTable_Record> limit;
+    if (const auto* limits = TableManager::mapLimitTable();
+        !limits || !limits->TryGetRecord(tbl::cMapLimitTable_Key(limitIndex), limit) || !limit) {
+      MyDebug::LogError(runtime::Format("Not Found mapLimitTable Index : {0}", {mapIndex}));
+      return false;
+    }
+    if (limit->MAP_LIMIT_TYPE != eNetMapLimitType::WEEKLY_LIMIT) return true;
+    DateTime reset = utcNow.Date() + ResetTimeOfDay();
+    if (reset < utcNow) reset = reset.AddDays(1);
+    return (reset - utcNow).TotalMinutes() >= minutes;
+  }
+  std::shared_ptr<tbl::cMapLimitKeyTable_Record> key;
+  if (const auto* keys = TableManager::mapLimitKeyTable();
+      !keys || !keys->TryGetRecord(tbl::cMapLimitKeyTable_Key(limitIndex, 1), key) || !key) {
+    MyDebug::LogError(runtime::Format("Not Found mapLimitKeyTable Key : {0}", {limitIndex}));
+    return false;
+  }
+  // Sums past 23 run on into the next day rather than wrapping to a morning.
+  int64_t endHour = int64_t{key->OPEN_TIME_01} + key->KEEP_HOUR_01;
+  if (endHour < utcNow.Hour()) endHour = int64_t{key->OPEN_TIME_02} + key->KEEP_HOUR_02;
+  const DateTime end = utcNow.Date().AddHours(static_cast<double>(endHour));
+  if ((end - utcNow).TotalMinutes() > minutes) return true;
+  MyDebug::LogError(runtime::Format("Not Found MapLimitTimeInfoList Key : {0}", {limitIndex}));
+  return false;
+}
+
+namespace {
+
+constexpr auto kOther = static_cast<eNetResultType>(0);
+
+struct FailureRow {
+  eAuctionTrade trade;
+  eNetResultType code;  // kOther: every code without a row of its own
+  bool allRecallOnly;   // the row holds only for an ALLRECALL run
+  AuctionFailure failure;
+};
+
+AuctionFailure Home() { return AuctionFailure{.closeToHome = true}; }
+AuctionFailure Time() { return AuctionFailure{.timeMessage = true}; }
+
+// Rows are looked up first to last; the first match answers.
+const std::array<FailureRow, 16>& Rows() {
+  using R = eNetResultType;
+  using T = eAuctionTrade;
+  static const std::array<FailureRow, 16> rows{{
+      {T::Regist, R::AUCTION_EMERGENCY_CLOSE, false, Home()},
+      {T::Regist, R::AUCTION_TIME_IS_RUNNING_OUT, false, Time()},
+      {T::Regist, kOther, false, {}},
+      {T::Unregist, R::AUCTION_FAIL_UNREGIST_STEP_1, true,
+       {.message = "UI_AUCTION_FAIL_COLLECT", .refreshSellList = true, .summary = true}},
+      {T::Unregist, R::AUCTION_FAIL_UNREGIST_STEP_1, false, {}},
+      {T::Unregist, R::AUCTION_EMERGENCY_CLOSE, false, Home()},
+      {T::Unregist, R::AUCTION_ALREADY_SOLD, false,
+       {.message = "ERRMSG_AUCTION_BUY_FAIL_NO_ITEM", .closeListingPopup = true, .refreshSellList = true, .summary = true}},
+      {T::Unregist, R::AUCTION_TIME_IS_RUNNING_OUT, false, {.timeMessage = true, .refreshSellList = true, .summary = true}},
+      {T::Unregist, kOther, false, {.refreshSellList = true, .summary = true}},
+      {T::Purchase, R::AUCTION_ITEM_NOT_REGIST, false, {.message = "ERRMSG_AUCTION_NOT_REGIST_ITEM", .closeListingPopup = true}},
+      {T::Purchase, R::AUCTION_EMERGENCY_CLOSE, false, Home()},
+      {T::Purchase, R::AUCTION_TIME_IS_RUNNING_OUT, false, Time()},
+      {T::Purchase, kOther, false, {}},
+      {T::Proceeds, R::AUCTION_EMERGENCY_CLOSE, false, Home()},
+      {T::Proceeds, R::AUCTION_TIME_IS_RUNNING_OUT, false, Time()},
+      {T::Proceeds, kOther, false, {.summary = true}},
+  }};
+  return rows;
+}
+
+}  // namespace
+
+AuctionFailure AuctionFailureOf(eAuctionTrade trade, eNetResultType code, eAuctionUnregistType unregist) {
+  for (const FailureRow& row : Rows()) {
+    if (row.trade != trade || (row.code != code && row.code != kOther)) continue;
+    if (row.allRecallOnly && unregist != eAuctionUnregistType::ALLRECALL) continue;
+    return row.failure;
+  }
+  return {};
+}
+
+}  // namespace VORN

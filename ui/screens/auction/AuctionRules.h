@@ -1,0 +1,42 @@
+#pragma once
+// The market's pure rules: whether a time-limited zone leaves time enough to
+// trade, and how each refused trade reply is answered.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "messages/common/Enums_generated.h"
+#include "runtime/DateTime.h"
+
+namespace VORN {
+
+class DataManager;
+
+// What a take-back run is for.
+enum class eAuctionUnregistType : int32_t { CANCEL = 0, RECALL = 1, RESELL = 2, ALLRECALL = 3 };
+
+// Whether the player may still trade in the current zone at `utcNow`:
+// always outside time-limited zones; there, only while more than `minutes`
+// remain before the zone closes. Missing map or limit rows refuse.
+bool IsAuctionTradeTime(const DataManager& dm, runtime::DateTime utcNow, int32_t minutes);
+
+enum class eAuctionTrade : int32_t { Regist = 0, Unregist = 1, Purchase = 2, Proceeds = 3 };
+
+// How one refused reply ends its trade. `message` empty: the code's own
+// error text.
+struct AuctionFailure {
+  bool closeToHome = false;      // every window down to the field, then "ERRMSG_AUCTION_ERROR_HAPPEN"
+  bool timeMessage = false;      // "MSG_AUCTION_CANNOT_USE_TIME_INSTANCE" with the minutes
+  std::string_view message;      // a text of its own in place of the code's error text
+  bool silent = false;           // no message at all
+  bool closeListingPopup = false;
+  bool refreshSellList = false;  // OnRefreshSellAuctionItem
+  bool summary = false;          // take-back: what came back; proceeds: the partial revenue
+};
+
+// The answer to a refused reply of `trade` with `code`; `unregist` is the
+// take-back run's purpose.
+AuctionFailure AuctionFailureOf(eAuctionTrade trade, eNetResultType code,
+                                eAuctionUnregistType unregist = eAuctionUnregistType::RECALL);
+
+}  // namespace VORN

@@ -1,0 +1,720 @@
+#include "ui/screens/auction/UIPanel_AuctionMain.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include "engine/Time.h"
+#include "engine/ui/Templates.h"
+#include "engine/ui/Toggle.h"
+#include "framework/BaseUIManager.h"
+#include "framework/MyDebug.h"
+#include "messages/c2s/Auction_records.h"
+#include "messages/common/ItemJson.h"
+#include "net/tcp/NetTcpClient.h"
+#include "net/tcp/NetworkManager.h"
+#include "rx/MainThreadScheduler.h"
+#include "shell/EventManager.h"
+#include "shell/Extensions.h"
+#include "shell/GameServices.h"
+#include "shell/Utils.h"
+#include "state/DataManager.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cItemPeriodTable.h"
+#include "tables/gen/cSystemValueTable.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/shop/ShopWidgets.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+
+namespace VORN {
+
+namespace NetPacket {
+// The grade list text of the list requests (messages/common/AuctionFields.h,
+// whose filter enumeration the tables also declare).
+std::string GradeListText(int32_t filter);
+}  // namespace NetPacket
+
+namespace auction_main_types {
+VORN_REGISTER_TYPE(UIPanel_AuctionMain)
+VORN_REGISTER_TYPE(UIPopup_AuctionBuyMultiItem)
+}  // namespace auction_main_types
+
+using NetPacket::C2S::sNetRecv_AuctionGetProceedsT;
+using NetPacket::C2S::sNetRecv_AuctionPurchaseT;
+using NetPacket::C2S::sNetRecv_AuctionRegistT;
+using NetPacket::C2S::sNetRecv_AuctionUnregistT;
+
+namespace auction_main {
+
+int32_t SystemInt(std::string_view key) {
+  const auto* values = TableManager::systemValueTable();
+  return values ? values->TryGetInt32(key, 0) : 0;
+}
+
+cAuctionData* Model() {
+  DataManager* dm = DataManager::inst();
+  return dm ? &dm->AuctionData() : nullptr;
+}
+
+std::shared_ptr<tbl::cItemBasicTable_Record> ItemOf(int64_t index) {
+  std::shared_ptr<tbl::cItemBasicTable_Record> item;
+  if (const auto* items = TableManager::itemBasicTable()) items->TryGetRecord(tbl::cItemBasicTable_Key(index), item);
+  return item;
+}
+
+void ShowTimeMessage() {
+  Utils::OpenMsg("MSG_AUCTION_CANNOT_USE_TIME_INSTANCE", {SystemInt("AUCTION_CANNOT_USE_TIME_INSTANCE")});
+}
+
+void CloseToHome() {
+  UIManager::CloseWindowToHome(false);
+  Utils::OpenMsg("ERRMSG_AUCTION_ERROR_HAPPEN");
+}
+
+// The shared part of every refused trade reply; the run adds its summary.
+void Answer(const AuctionFailure& f, eNetResultType code) {
+  if (f.closeToHome) {
+    CloseToHome();
+    return;
+  }
+  if (f.closeListingPopup) {
+    if (auto* w = UIManager::GetWindow("UIPopup_AuctionTransactionItemInfo"); w && w->IsShow()) w->Close(std::nullopt);
+    if (auto* w = UIManager::GetWindow("UIPopup_ItemTooltip_New"); w && w->IsShow()) w->Close(std::nullopt);
+  }
+  if (f.refreshSellList)
+    if (auto* bus = EventManager::inst()) bus->OnRefreshSellAuctionItem();
+  if (f.silent) return;
+  if (f.timeMessage)
+    ShowTimeMessage();
+  else if (!f.message.empty())
+    Utils::OpenMsg(f.message);
+  else
+    Utils::OpenErrorMsg(code);
+}
+
+// A sold listing or one past its sale time waits for the player.
+bool AnyListingWaiting(cAuctionData& model) {
+  const int64_t now = runtime::DateTime::UtcNow().ToUnixSeconds();
+  return std::any_of(model.SellItemDatas().begin(), model.SellItemDatas().end(),
+                     [now](const cAuctionData::sSellSlotData& s) {
+                       return s.type == eNetAuctionType::PurchaseStepComplete || s.expireUnixTime < now;
+                     });
+}
+
+void ShowAlarm(bool on) {
+  if (auto* panel = UIManager::GetWindow<UIPanel_AuctionMain>())
+    if (auto* mark = panel->_imgAlarmNotice.Get()) mark->gameObject()->SetActive(on);
+  if (DataManager* dm = DataManager::inst()) {
+    if (on)
+      dm->ShowRunMainPanelMenuAlarm(ePanelBtnType::AUCTION);
+    else
+      dm->HideRunMainPanelMenuAlarm(ePanelBtnType::AUCTION);
+  }
+}
+
+void RemoveListing(cAuctionData& model, uint64_t slotUid, bool withAlarm) {
+  auto& list = model.SellItemDatas();
+  const auto it = std::find_if(list.begin(), list.end(), [slotUid](const auto& s) { return s.slotUid == slotUid; });
+  if (it == list.end()) return;
+  if (withAlarm) {
+    auto& alarms = model.RegistedDatas();
+    std::erase_if(alarms, [slotUid](const cAuctionData::AlarmPtr& a) {
+      if (!a || a->slotUid != slotUid) return false;
+      a->DisposeTimer();
+      return true;
+    });
+  }
+  list.erase(it);
+}
+
+// A "yyyy-MM-dd HH:mm:ss" text in UTC (the time of day optional), 0 when
+// empty or unreadable.
+int64_t PeriodEnd(int64_t itemIdx) {
+  std::shared_ptr<tbl::cItemPeriodTable_Record> period;
+  const auto* periods = TableManager::itemPeriodTable();
+  if (!periods || !periods->TryGetRecord(tbl::cItemPeriodTable_Key(itemIdx), period) || !period) return 0;
+  const std::string text(period->DATE_PERIOD_END);
+  if (text.empty()) return 0;
+  for (std::string_view format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
+    try {
+      return runtime::DateTime::SpecifyKind(runtime::DateTime::ParseExact(text, format), runtime::DateTimeKind::Utc)
+          .ToUnixSeconds();
+    } catch (...) {
+    }
+  }
+  MyDebug::LogError(runtime::Format("DATE_PERIOD_END of item {0} does not read as a time: {1}", {itemIdx, text}));
+  return 0;
+}
+
+std::string Money(int64_t value) { return runtime::ToString(value, "###,##0"); }
+
+}  // namespace auction_main
+
+
+// --- The trade lock -----------------------------------------------------------------------------
+
+namespace auction_lock {
+namespace {
+
+struct Watch {
+  uint16_t replyId = 0;
+  double since = 0;
+  rx::Disposable tick;
+};
+Watch& W() {
+  static Watch w;
+  return w;
+}
+
+// A dropped connection or a new one (whose start drops the waits) means the
+// reply will never come.
+bool ReplyStillAwaited(uint16_t replyId) {
+  NetworkManager& nm = NetworkManager::inst();
+  NetTcpClient* game = nm.GetNetClient(eNetServerType::GAME);
+  return nm.isConnectToGameServer() && game && game->PendingCount(replyId) > 0;
+}
+
+void Check();
+
+void Arm() {
+  W().tick = rx::MainThreadScheduler::Instance().Schedule(1.0f, rx::TimeKind::Unscaled, [] { Check(); });
+}
+
+void Check() {
+  cAuctionData* model = auction_main::Model();
+  if (!model || model->IsRecvPkt) return;
+  const bool lost = !ReplyStillAwaited(W().replyId);
+  const bool overdue = engine::Time::realtimeSinceStartup() - W().since >= kTimeOutSeconds;
+  if (!lost && !overdue) {
+    Arm();
+    return;
+  }
+  MyDebug::LogError(runtime::Format("Auction reply {0} {1}; the trade lock is given back",
+                                    {W().replyId, lost ? "can no longer come" : "is overdue"}));
+  if (overdue) NetworkManager::inst().RemoveRecvPairPacketCallback(W().replyId);
+  model->IsRecvPkt = true;
+  Utils::OpenMsg("ERRMSG_AUCTION_ERROR_HAPPEN");
+  model->SendPkt_SellItemList(false);
+}
+
+}  // namespace
+
+void Take(uint16_t replyId) {
+  if (cAuctionData* model = auction_main::Model()) model->IsRecvPkt = false;
+  W().replyId = replyId;
+  W().since = engine::Time::realtimeSinceStartup();
+  Arm();
+}
+
+void Release() {
+  if (cAuctionData* model = auction_main::Model()) model->IsRecvPkt = true;
+  W().tick.Dispose();
+  W().tick = {};
+}
+
+}  // namespace auction_lock
+
+// --- The window -----------------------------------------------------------------------------------
+
+void UIPanel_AuctionMain::DeclareFields(engine::WidgetFields<UIPanel_AuctionMain>& f) {
+  using P = UIPanel_AuctionMain;
+  f.Field("_btnClose", &P::_btnClose);
+  f.Field("_btnHome", &P::_btnHome);
+  f.Field("_txtTaxInfo", &P::_txtTaxInfo);
+  f.Field("_tglBuy", &P::_tglBuy);
+  f.Field("_tglSell", &P::_tglSell);
+  f.Field("_tglSellHistory", &P::_tglSellHistory);
+  f.Field("_imgAlarmNotice", &P::_imgAlarmNotice);
+  f.Field("_txtSearchItemName", &P::_txtSearchItemName);
+}
+
+void UIPanel_AuctionMain::Awake() {
+  Arvelin::UIPanel::Awake();
+  engine::Ref<UIPanel_AuctionMain> self(this);
+  shopui::Bind(_btnClose.Get(), [self] {
+    cAuctionData* model = auction_main::Model();
+    if (self && (!model || model->IsRecvPkt)) self->Back(std::nullopt);
+  });
+  shopui::Bind(_btnHome.Get(), [] {
+    cAuctionData* model = auction_main::Model();
+    if (!model || model->IsRecvPkt) UIManager::CloseWindowToHome(false);
+  });
+  const std::pair<Arvelin::UIToggle*, eAuctionType> tabs[] = {
+      {_tglBuy.Get(), eAuctionType::BUY}, {_tglSell.Get(), eAuctionType::SELL}, {_tglSellHistory.Get(), eAuctionType::SELLHISTORY}};
+  for (const auto& tab : tabs)
+    if (tab.first)
+      tab.first->onValueChanged().AddListener([self, type = tab.second](bool on) {
+        if (self) self->UpdateUI(on, type, 0);
+      });
+  if (cAuctionData* model = auction_main::Model()) {
+    model->SetScreens(this);
+    // Once per window, not per opening.
+    if (model->BookmarkIdxs().empty()) SendPkt_RequestBookmarkList();
+  }
+}
+
+void UIPanel_AuctionMain::SendPkt_RequestBookmarkList() {
+  MyDebug::LogNet("SendPkt_RequestBookmarkList");
+  NetworkManager::inst().SendHttp_BookmarkList(eNetBookMarkType::AUCTION, [](const std::optional<std::string>& text) {
+    MyDebug::LogNet("SendPkt_RequestBookmarkList : " + text.value_or(std::string()));
+    cAuctionData* model = auction_main::Model();
+    if (!model || !text || text->empty()) return;
+    auto& marks = model->BookmarkIdxs();
+    marks.clear();
+    std::string_view rest(*text);
+    while (!rest.empty()) {
+      const size_t comma = rest.find(',');
+      const std::string piece(rest.substr(0, comma));
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      int64_t index = 0;
+      const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), index);
+      if (ec != std::errc() || end != piece.data() + piece.size()) {
+        MyDebug::LogError("SendPkt_RequestBookmarkList : not an item index: " + piece);
+        continue;
+      }
+      marks.emplace_back(index, false);
+    }
+  });
+}
+
+void UIPanel_AuctionMain::SendPkt_SaveBookmarkList(std::string bookmarkIdxStr) {
+  MyDebug::LogNet("SendPkt_SaveBookmarkList");
+  NetworkManager::inst().SendHttp_SaveBookmark(eNetBookMarkType::AUCTION, std::move(bookmarkIdxStr), {});
+}
+
+void UIPanel_AuctionMain::OnDestroy() {
+  if (cAuctionData* model = auction_main::Model()) model->SetScreens(nullptr);
+  Arvelin::UIPanel::OnDestroy();
+}
+
+void UIPanel_AuctionMain::Open(engine::AnyArgs args_) {
+  Arvelin::UIPanel::Open(args_);
+  engine::Ref<UIPanel_AuctionMain> self(this);
+  if (cAuctionData* model = auction_main::Model())
+    model->SendPkt_SellItemList(true, [self](bool waiting) {
+      if (self && self->_imgAlarmNotice) self->_imgAlarmNotice->gameObject()->SetActive(waiting);
+    });
+  shopui::Label(_txtTaxInfo.Get(), TableManager::GetLocalizeString("UI_AUCTION_FEE_INFO", {auction_main::SystemInt("AUCTION_FEE")}));
+  if (_imgAlarmNotice) _imgAlarmNotice->gameObject()->SetActive(false);
+  int at = 0;
+  const int64_t itemIdx = Extensions::ParseParameter<int64_t>(args_, at, 0);
+  if (_tglBuy && !_tglBuy->isOn() && itemIdx <= 0) {
+    _tglBuy->SetIsOn(true);
+    return;
+  }
+  if (_tglBuy) _tglBuy->SetIsOnWithoutNotify(true);
+  UpdateUI(true, eAuctionType::BUY, itemIdx);
+}
+
+void UIPanel_AuctionMain::Close(engine::AnyArgs args_) {
+  if (cAuctionData* model = auction_main::Model()) {
+    model->SellItemDatas().clear();
+    model->UnRegistItemUids().clear();
+    model->TransactionDatas().clear();
+  }
+  Arvelin::UIPanel::Close(std::move(args_));
+}
+
+void UIPanel_AuctionMain::ResetSearchBar() {
+  if (auto* text = _txtSearchItemName.Get()) {
+    text->SetText(TableManager::GetLocalizeString("UI_ITEM_COLLECTION_SEARCH_BAR_TEXT"));
+    text->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.2f));
+  }
+}
+
+void UIPanel_AuctionMain::UpdateUI(bool isClick, eAuctionType clickTapType, int64_t /*findItemIdx*/) {
+  if (!isClick) return;
+  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow())
+    tooltip->Close(std::nullopt);
+  ResetSearchBar();
+  if (clickTapType == eAuctionType::BUY || clickTapType == eAuctionType::SELL || clickTapType == eAuctionType::SELLHISTORY)
+    _shownTab = clickTapType;
+}
+
+void UIPanel_AuctionMain::RefreshSellList() {
+  if (_imgAlarmNotice) _imgAlarmNotice->gameObject()->SetActive(true);
+}
+
+bool UIPanel_AuctionMain::IsValidSendPktTime() const {
+  DataManager* dm = DataManager::inst();
+  return !dm || IsAuctionTradeTime(*dm, runtime::DateTime::UtcNow(), auction_main::SystemInt("AUCTION_CANNOT_USE_TIME_INSTANCE"));
+}
+
+std::string UIPanel_AuctionMain::GradeFilterToString(int32_t optionGradeType) {
+  return NetPacket::GradeListText(optionGradeType);
+}
+
+bool UIPanel_AuctionMain::PassesGuard() const {
+  cAuctionData* model = auction_main::Model();
+  if (model && !model->IsRecvPkt) return false;
+  if (!IsValidSendPktTime()) {
+    auction_main::ShowTimeMessage();
+    return false;
+  }
+  return true;
+}
+
+// --- Registration ---------------------------------------------------------------------------------
+
+void UIPanel_AuctionMain::SendPkt_RegistItem(uint64_t itemUid, int32_t itemCnt, int64_t itemPrice,
+                                             std::function<void(std::shared_ptr<RegistReply>)> callBackFunc) {
+  cAuctionData* model = auction_main::Model();
+  if (!model) return;
+  // At the most or beyond it: the most may have been lowered since.
+  if (static_cast<int64_t>(model->SellItemDatas().size()) >= auction_main::SystemInt("AUCTION_SALE_MAX_COUNT")) {
+    Utils::OpenMsg("ERRMSG_AUCTION_SALE_MAX_COUNT");
+    return;
+  }
+  if (itemCnt <= 0) {
+    Utils::OpenMsg("ERRMSG_AUCTION_LOW_SALE_QUANTITY");
+    return;
+  }
+  if (const int32_t most = auction_main::SystemInt("AUCTION_REGIST_MAX_COUNT"); itemCnt > most) {
+    Utils::OpenMsg("ERRMSG_AUCTION_REGIST_MAX_COUNT", {most});
+    return;
+  }
+  if (!PassesGuard()) return;
+  auction_lock::Take(static_cast<uint16_t>(NetPacket::C2S::eNetRecvPID::AuctionRegist));
+  NetworkManager::inst().SendAuctionRegist(itemUid, itemCnt, itemPrice,
+                                           [callBackFunc = std::move(callBackFunc)](std::shared_ptr<RegistReply> reply) {
+                                             RecvPkt_Regist(std::move(reply), callBackFunc);
+                                           });
+}
+
+void UIPanel_AuctionMain::RecvPkt_Regist(std::shared_ptr<RegistReply> reply,
+                                         const std::function<void(std::shared_ptr<RegistReply>)>& callBackFunc) {
+  auction_lock::Release();
+  if (!reply) return;
+  MyDebug::LogNet(runtime::Format(
+      "SendPkt_RegistItem // Result : {0}, invenHaveCnt : {1}, Tax : {2}, Vis : {3}, VisCharged : {4}, ExpireTime : {5}",
+      {EnumNameeNetResultType(reply->ResultType), reply->Stack, reply->Tax, reply->VisFree, reply->VisCharged,
+       reply->ExpireTime}));
+  if (reply->ResultType != eNetResultType::SUCCESS) {
+    auction_main::Answer(AuctionFailureOf(eAuctionTrade::Regist, reply->ResultType), reply->ResultType);
+    return;
+  }
+  DataManager* dm = DataManager::inst();
+  cAuctionData* model = auction_main::Model();
+  if (!dm || !model) return;
+  cInventoryData& bag = dm->inventoryData();
+  const std::shared_ptr<cItemData> item = bag.GetInvenItem(reply->ItemUid);
+  const int64_t have = item ? item->StackCount() : 0;
+  const int64_t left = reply->Stack;
+  if (left < 1)
+    bag.PullOutItem(reply->ItemUid, false);
+  else if (have > left)
+    bag.SubtractItem(reply->ItemUid, have - left);
+  // What the caller reads: the count put on sale.
+  reply->Stack = have - left;
+  std::erase(model->UnRegistItemUids(), reply->ItemUid);
+  if (!model->FindAlarm(reply->AuctionUid))
+    model->RegistedDatas().push_back(std::make_shared<cAuctionData::cAlarmData>(reply->AuctionUid, cAuctionData::eTimerState::WAIT));
+  // The alarm of this listing, not the first waiting one, moves on.
+  const double waiting = static_cast<double>(reply->ExpireTime - runtime::DateTime::UtcNow().ToUnixSeconds()) -
+                         static_cast<double>(auction_main::SystemInt("AUCTION_SALE_TIME")) * 3600.0;
+  model->WaitTimeItem(reply->AuctionUid, std::max(0.0, waiting));
+  dm->UpdateCurrency(eNetCurrencyType::VIS_FREE, reply->VisFree, eNetCurrencyType::VIS_CHARGED, reply->VisCharged);
+  if (callBackFunc) callBackFunc(reply);
+  if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::INVENTORY_UPDATE);
+  GameServices::Sound().PlaySE("SE_UI_AUCTION_SALE");
+}
+
+// --- Taking listings back --------------------------------------------------------------------------
+
+struct UIPanel_AuctionMain::UnregistRun {
+  std::vector<uint64_t> slotUids;
+  std::vector<uint64_t> itemUids;
+  eAuctionUnregistType type = eAuctionUnregistType::RECALL;
+  std::function<void(std::shared_ptr<UnregistReply>)> done;
+  int32_t next = 0;  // replies handled, so the index of the next listing
+};
+
+void UIPanel_AuctionMain::SendPkt_CancelRegistItem(std::vector<uint64_t>& slotUids, std::vector<uint64_t>& itemUids,
+                                                   eAuctionUnregistType unregistType,
+                                                   std::function<void(std::shared_ptr<UnregistReply>)> callBackFunc) {
+  cAuctionData* model = auction_main::Model();
+  DataManager* dm = DataManager::inst();
+  if (!model || !dm || !model->IsRecvPkt) return;
+  if (!IsValidSendPktTime()) {
+    auction_main::ShowTimeMessage();
+    return;
+  }
+  const cInventoryData& bag = dm->inventoryData();
+  int64_t free = int64_t{bag.MaxCapacity} - bag.Capacity();
+  const size_t n = std::min(slotUids.size(), itemUids.size());
+  std::vector<bool> keep(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    const auto& listings = model->SellItemDatas();
+    const auto it = std::find_if(listings.begin(), listings.end(), [&](const auto& s) { return s.slotUid == slotUids[i]; });
+    const auto record = it == listings.end() ? nullptr : auction_main::ItemOf(it->idx);
+    if (record && record->ITEM_TYPE_01 != eItemType::EQUIP) {
+      keep[i] = true;
+      continue;
+    }
+    keep[i] = record && free > 0;
+    --free;
+  }
+  for (size_t i = n; i-- > 0;)
+    if (!keep[i]) {
+      slotUids.erase(slotUids.begin() + static_cast<std::ptrdiff_t>(i));
+      itemUids.erase(itemUids.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  slotUids.resize(std::min(slotUids.size(), itemUids.size()));
+  if (slotUids.empty()) {
+    Utils::OpenMsg("ERRMSG_AUCTION_INVEN_FULL");
+    return;
+  }
+  auto run = std::make_shared<UnregistRun>();
+  run->slotUids = slotUids;
+  run->itemUids = itemUids;
+  run->type = unregistType;
+  run->done = std::move(callBackFunc);
+  SendUnregist(std::move(run));
+}
+
+void UIPanel_AuctionMain::SendUnregist(std::shared_ptr<UnregistRun> run) {
+  const auto i = static_cast<size_t>(run->next);
+  auction_lock::Take(static_cast<uint16_t>(NetPacket::C2S::eNetRecvPID::AuctionUnregist));
+  NetworkManager::inst().SendAuctionUnregist(run->slotUids[i], run->itemUids[i], [run](std::shared_ptr<UnregistReply> reply) {
+    RecvPkt_UnregistFunc(run, std::move(reply));
+  });
+}
+
+void UIPanel_AuctionMain::RecvPkt_UnregistFunc(std::shared_ptr<UnregistRun> run, std::shared_ptr<UnregistReply> reply) {
+  auction_lock::Release();
+  if (!reply) return;
+  MyDebug::LogNet(runtime::Format("RecvPkt_UnregistFunc // Result : {0}, Stack : {1}",
+                                  {EnumNameeNetResultType(reply->ResultType), reply->Stack}));
+  DataManager* dm = DataManager::inst();
+  cAuctionData* model = auction_main::Model();
+  if (!dm || !model) return;
+  if (reply->ResultType != eNetResultType::SUCCESS) {
+    const AuctionFailure f = AuctionFailureOf(eAuctionTrade::Unregist, reply->ResultType, run->type);
+    auction_main::Answer(f, reply->ResultType);
+    if (!f.closeToHome && f.summary) Utils::OpenMsg(run->next < 1 ? "MSG_AUCTION_FAIL_COLLECT" : "MSG_AUCTION_COLLECT_PART");
+    return;
+  }
+  ++run->next;
+  // Within one array a repeated type replaces its value (not summed, as
+  // listings and history rows are).
+  NetPacket::ItemJsonAbilities abilities;
+  if (reply->ItemJson && !reply->ItemJson->empty()) abilities = NetPacket::ReadItemJsonAbilities(*reply->ItemJson);
+  if (std::find(model->UnRegistItemUids().begin(), model->UnRegistItemUids().end(), reply->ItemUid) ==
+      model->UnRegistItemUids().end())
+    model->UnRegistItemUids().push_back(reply->ItemUid);
+  cInventoryData& bag = dm->inventoryData();
+  if (const std::shared_ptr<cItemData> held = bag.GetInvenItem(reply->ItemUid)) {
+    held->AddCount(reply->Stack);
+  } else {
+    NetPacket::sNetItemDetailInfoT detail;
+    detail.ItemBaseInfo = std::make_shared<NetPacket::sNetItemBaseInfoT>();
+    detail.ItemBaseInfo->Uid = reply->ItemUid;
+    detail.ItemBaseInfo->Idx = reply->ItemIdx;
+    detail.ItemBaseInfo->Stack = reply->Stack;
+    detail.ItemBaseInfo->IsLock = false;
+    detail.Refine = reply->Refine;
+    detail.EnchantAbility = std::move(abilities.EnchantAbility);
+    detail.MinorAbility = std::move(abilities.MinorAbility);
+    detail.PeriodEndTime = auction_main::PeriodEnd(reply->ItemIdx);
+    bag.PutInItem(detail);
+  }
+  auction_main::RemoveListing(*model, reply->AuctionUid, true);
+  if (!auction_main::AnyListingWaiting(*model)) auction_main::ShowAlarm(false);
+  if (run->next == static_cast<int32_t>(run->slotUids.size())) {
+    if (run->type != eAuctionUnregistType::RESELL)
+      Utils::OpenMsg(run->next < 2 ? "MSG_AUCTION_COLLECT" : "MSG_AUCTION_COLLECT_ALL");
+    if (auto* bus = EventManager::inst()) bus->OnUnRegistAuctionItem();
+    if (run->done) run->done(reply);
+    return;
+  }
+  SendUnregist(std::move(run));
+}
+
+// --- Proceeds ----------------------------------------------------------------------------------------
+
+struct UIPanel_AuctionMain::ProceedsRun {
+  std::vector<uint64_t> slotUids;
+  int32_t next = 0;
+  int64_t total = 0;  // collected so far in this run
+};
+
+void UIPanel_AuctionMain::SendPkt_GetProceeds(std::vector<uint64_t> slotUids) {
+  if (slotUids.empty() || !PassesGuard()) return;
+  auto run = std::make_shared<ProceedsRun>();
+  run->slotUids = std::move(slotUids);
+  SendProceeds(std::move(run));
+}
+
+void UIPanel_AuctionMain::SendProceeds(std::shared_ptr<ProceedsRun> run) {
+  auction_lock::Take(static_cast<uint16_t>(NetPacket::C2S::eNetRecvPID::AuctionGetProceeds));
+  NetworkManager::inst().SendAuctionGetProceeds(run->slotUids[static_cast<size_t>(run->next)],
+                                                [run](std::shared_ptr<ProceedsReply> reply) {
+                                                  RecvPkt_GetProceedsFunc(run, std::move(reply));
+                                                });
+}
+
+void UIPanel_AuctionMain::RecvPkt_GetProceedsFunc(std::shared_ptr<ProceedsRun> run, std::shared_ptr<ProceedsReply> reply) {
+  auction_lock::Release();
+  if (!reply) return;
+  MyDebug::LogNet(runtime::Format("SendPkt_GetProceeds // Result : {0}, proceedPrice : {1}  Total : {2}",
+                                  {EnumNameeNetResultType(reply->ResultType), reply->GetFesoFree, reply->FesoFree}));
+  DataManager* dm = DataManager::inst();
+  cAuctionData* model = auction_main::Model();
+  if (!dm || !model) return;
+  if (reply->ResultType != eNetResultType::SUCCESS) {
+    const AuctionFailure f = AuctionFailureOf(eAuctionTrade::Proceeds, reply->ResultType);
+    auction_main::Answer(f, reply->ResultType);
+    if (f.summary && run->next > 0) {
+      // The balance of the replies before is not known here: estimated.
+      Utils::OpenMsg("MSG_AUCTION_SALE_REVENUE", {runtime::FormatArg(auction_main::Money(run->total))});
+      dm->UpdateCurrency(eNetCurrencyType::FESO_FREE, run->total + dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE));
+      if (auto* bus = EventManager::inst()) bus->OnGetProceedsAuction(false);
+    }
+    return;
+  }
+  ++run->next;
+  run->total += reply->GetFesoFree;
+  auction_main::RemoveListing(*model, reply->AuctionUid, false);
+  auction_main::ShowAlarm(auction_main::AnyListingWaiting(*model));
+  if (run->next == static_cast<int32_t>(run->slotUids.size())) {
+    Utils::OpenMsg("MSG_AUCTION_SALE_REVENUE", {runtime::FormatArg(auction_main::Money(run->total))});
+    dm->UpdateCurrency(eNetCurrencyType::FESO_FREE, reply->FesoFree);
+    if (auto* bus = EventManager::inst()) bus->OnGetProceedsAuction(true);
+    GameServices::Sound().PlaySE("SE_UI_AUCTION_SALE_SUCCESS");
+    return;
+  }
+  SendProceeds(std::move(run));
+}
+
+// --- Buying --------------------------------------------------------------------------------------------
+
+struct UIPanel_AuctionMain::PurchaseRun {
+  std::vector<uint64_t> slotUids;
+  std::function<void(const Purchases&)> done;
+  Purchases bought;
+  int32_t next = 0;
+};
+
+void UIPanel_AuctionMain::SendPkt_BuyItem(bool isEquipType, int64_t price, std::vector<uint64_t> buySlotUids,
+                                          std::function<void(const Purchases&)> callBackFunc) {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  if (buySlotUids.empty()) {
+    Utils::OpenMsg("MSG_AUCTION_NO_SELECT_ITEM");
+    return;
+  }
+  const cInventoryData& bag = dm->inventoryData();
+  if (isEquipType && int64_t{bag.MaxCapacity} < int64_t{bag.Capacity()} + 1) {
+    Utils::OpenMsg("ERRMSG_INVEN_FULL_BAG");
+    return;
+  }
+  if (const int64_t feso = dm->GetCurrencyCount(eNetCurrencyType::FESO); feso < price) {
+    UIManager::OpenWindow<UIPopup_CashShop_Feso>(engine::AnyList{engine::Any(int64_t{price - feso})});
+    return;
+  }
+  if (!PassesGuard()) return;
+  auto run = std::make_shared<PurchaseRun>();
+  run->slotUids = std::move(buySlotUids);
+  run->done = std::move(callBackFunc);
+  SendPurchase(std::move(run));
+}
+
+void UIPanel_AuctionMain::SendPurchase(std::shared_ptr<PurchaseRun> run) {
+  auction_lock::Take(static_cast<uint16_t>(NetPacket::C2S::eNetRecvPID::AuctionPurchase));
+  NetworkManager::inst().SendAuctionPurchase(run->slotUids[static_cast<size_t>(run->next)],
+                                             [run](std::shared_ptr<PurchaseReply> reply) {
+                                               RecvPkt_BuyitemFunc(run, std::move(reply));
+                                             });
+}
+
+void UIPanel_AuctionMain::RecvPkt_BuyitemFunc(std::shared_ptr<PurchaseRun> run, std::shared_ptr<PurchaseReply> reply) {
+  DataManager* dm = DataManager::inst();
+  const int64_t fesoFree = dm ? dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE) : 0;
+  const int64_t fesoCharged = dm ? dm->GetCurrencyCount(eNetCurrencyType::FESO_CHARGED) : 0;
+  auction_lock::Release();
+  if (!reply || !dm) return;
+  MyDebug::LogNet(runtime::Format("RecvPkt_BuyitemFunc // Result : {0}, feso : {1}, fesoFree : {2}, Equip : {3}, Equip : {4}",
+                                  {EnumNameeNetResultType(reply->ResultType), reply->FesoCharged, reply->FesoFree,
+                                   reply->Equip != nullptr, reply->Item != nullptr}));
+  const bool multi = UIManager::HasOpenWindow<UIPopup_AuctionBuyMultiItem>();
+  bool ok = reply->ResultType == eNetResultType::SUCCESS;
+  if (ok) {
+    const uint64_t* uid = reply->Item ? &reply->Item->AuctionUid : reply->Equip ? &reply->Equip->AuctionUid : nullptr;
+    if (uid) {
+      run->bought.try_emplace(*uid, reply);
+    } else {
+      // Nothing says what was bought: that listing counts as not bought.
+      MyDebug::LogError("RecvPkt_BuyitemFunc : a successful reply carries neither Equip nor Item");
+      ok = false;
+    }
+  }
+  if (ok && !multi) {
+    if (run->done) run->done(run->bought);
+    dm->UpdateCurrency(eNetCurrencyType::FESO_CHARGED, reply->FesoCharged, eNetCurrencyType::FESO_FREE, reply->FesoFree);
+    if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::INVENTORY_UPDATE);
+    Utils::OpenMsg("MSG_AUCTION_BUY_SUCCESS");
+    GameServices::Sound().PlaySE("SE_UI_AUCTION_PURCHASE_PASS");
+    return;
+  }
+  if (!ok) {
+    reply->FesoCharged = fesoCharged;
+    reply->FesoFree = fesoFree;
+    const AuctionFailure f = reply->ResultType == eNetResultType::SUCCESS
+                                 ? AuctionFailure{.message = "ERRMSG_AUCTION_ERROR_HAPPEN"}
+                                 : AuctionFailureOf(eAuctionTrade::Purchase, reply->ResultType);
+    if (f.closeToHome || !multi) {
+      auction_main::Answer(f, reply->ResultType);
+      return;
+    }
+  }
+  dm->UpdateCurrency(eNetCurrencyType::FESO_CHARGED, reply->FesoCharged, eNetCurrencyType::FESO_FREE, reply->FesoFree);
+  ++run->next;
+  const cInventoryData& bag = dm->inventoryData();
+  const auto withEquip = std::count_if(run->bought.begin(), run->bought.end(), [](const auto& p) { return p.second && p.second->Equip; });
+  const bool bagFull = reply->Equip && int64_t{bag.Capacity()} + withEquip >= bag.MaxCapacity;
+  if (!bagFull && run->next != static_cast<int32_t>(run->slotUids.size())) {
+    SendPurchase(std::move(run));
+    return;
+  }
+  if (run->done) run->done(run->bought);
+  if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::INVENTORY_UPDATE);
+  GameServices::Sound().PlaySE("SE_UI_AUCTION_PURCHASE_PASS");
+  if (run->bought.empty())
+    Utils::OpenMsg("MSG_AUCTION_POPUP_BUY_FAIL");
+  else if (run->bought.size() == run->slotUids.size())
+    Utils::OpenMsg("MSG_AUCTION_POPUP_BUY_ALL");
+  else
+    Utils::OpenMsg(bagFull ? "MSG_AUCTION_POPUP_BUY_PART_SHORTAGE_BAGSLOT" : "MSG_AUCTION_POPUP_BUY_PART");
+}
+
+// --- The multi-buy popup -------------------------------------------------------------------------------
+
+void UIPopup_AuctionBuyMultiItem::DeclareFields(engine::WidgetFields<UIPopup_AuctionBuyMultiItem>& f) {
+  f.Field("_btnClose", &UIPopup_AuctionBuyMultiItem::_btnClose);
+}
+
+void UIPopup_AuctionBuyMultiItem::Awake() {
+  Arvelin::UIPopup::Awake();
+  engine::Ref<UIPopup_AuctionBuyMultiItem> self(this);
+  shopui::Bind(_btnClose.Get(), [self] {
+    if (self) self->Back(std::nullopt);
+  });
+}
+
+// --- Templates --------------------------------------------------------------------------------------------
+
+void RegisterAuctionTemplates() {
+  RegisterWindowTemplate<UIPanel_AuctionMain>([](engine::TemplateContext& t, UIPanel_AuctionMain& p) {
+    auto* tabs = t.Child("_tabs")->AddComponent<engine::ToggleGroup>();
+    for (auto* toggle : {p._tglBuy.Get(), p._tglSell.Get(), p._tglSellHistory.Get()})
+      if (toggle) toggle->SetGroup(tabs);
+    if (p._imgAlarmNotice) p._imgAlarmNotice->gameObject()->SetActive(false);
+  });
+  RegisterWindowTemplate<UIPopup_AuctionBuyMultiItem>();
+}
+
+}  // namespace VORN
