@@ -139,6 +139,12 @@ TEST(e2e_field, ThePartyListShowsTheFieldsPartyAndCreatesTheOwnThenThePartyWindo
   ASSERT_NE(create, heard.end()) << run.peers;
   EXPECT_NE(create->find("NORMAL"), std::string::npos) << *create;
   EXPECT_NE(create->find("TerrainIdx: 100"), std::string::npos) << *create;
+
+  // The new party's chat channel entered through the hub, its answer taken.
+  EXPECT_TRUE(std::any_of(run.peerEntries.begin(), run.peerEntries.end(),
+                          [](const auto& e) { return e.server == "chat" && e.request == "EnterParty"; }))
+      << run.peers;
+  EXPECT_EQ(run.log.find("chat hub call refused"), std::string::npos) << run.log;
 }
 
 }  // namespace
