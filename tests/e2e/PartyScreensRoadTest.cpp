@@ -1,5 +1,5 @@
 // The party screens in the booted client on the field, against the game
-// peer: the hero team's party button opens the party list, which lists the
+// peer's party model: the hero team's party button opens the party list, which lists the
 // field's party from the server; the player creates a party of their own
 // from it, the list closes, and the same button then opens the party window
 // on the new party's member card (the strip's party settings button).
@@ -127,10 +127,13 @@ TEST(e2e_field, ThePartyListShowsTheFieldsPartyAndCreatesTheOwnThenThePartyWindo
   EXPECT_EQ(cardName, "Harrow");
 
   // What the game server heard: the list entered and read for the field, then one normal party for it.
+  // The list and the new party are the party model's, not scripted.
   std::vector<std::string> heard;
   for (const auto& e : run.peerEntries)
-    if (e.server == "game" && (e.request == "PartyListEnterOut" || e.request == "PartyList" || e.request == "PartyCreate"))
+    if (e.server == "game" && (e.request == "PartyListEnterOut" || e.request == "PartyList" || e.request == "PartyCreate")) {
       heard.push_back(e.request + " " + e.fields);
+      if (e.request != "PartyListEnterOut") EXPECT_EQ(e.outcome.rfind("party;", 0), 0u) << e.outcome;
+    }
   ASSERT_GE(heard.size(), 3u) << run.peers;
   EXPECT_EQ(heard[0].rfind("PartyListEnterOut", 0), 0u) << heard[0];
   EXPECT_NE(heard[0].find("100"), std::string::npos) << heard[0];
@@ -139,6 +142,12 @@ TEST(e2e_field, ThePartyListShowsTheFieldsPartyAndCreatesTheOwnThenThePartyWindo
   ASSERT_NE(create, heard.end()) << run.peers;
   EXPECT_NE(create->find("NORMAL"), std::string::npos) << *create;
   EXPECT_NE(create->find("TerrainIdx: 100"), std::string::npos) << *create;
+
+  // The new party's chat channel entered through the hub, its answer taken.
+  EXPECT_TRUE(std::any_of(run.peerEntries.begin(), run.peerEntries.end(),
+                          [](const auto& e) { return e.server == "chat" && e.request == "EnterParty"; }))
+      << run.peers;
+  EXPECT_EQ(run.log.find("chat hub call refused"), std::string::npos) << run.log;
 }
 
 }  // namespace
