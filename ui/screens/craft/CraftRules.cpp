@@ -46,7 +46,7 @@ int64_t MaterialCount(const CraftMaterialSlot& slot, std::optional<eItemType> ty
 
 int64_t PossibleCrafts(const CraftRecipe& recipe, const CraftCountInputs& in, CraftCountUse use) {
   const bool limited = recipe.limitCount >= 1;
-  if (use == CraftCountUse::Sort && limited && in.limit && in.limit->craftCnt >= recipe.limitCount) return 0;
+  if (use == CraftCountUse::Sort && limited && in.limitUsed && *in.limitUsed >= recipe.limitCount) return 0;
 
   static const MaterialIndex kNothing;
   const MaterialIndex& held = in.held ? *in.held : kNothing;
@@ -68,7 +68,7 @@ int64_t PossibleCrafts(const CraftRecipe& recipe, const CraftCountInputs& in, Cr
 
   int64_t result = n;
   if (limited) {
-    const int64_t used = in.limit ? in.limit->craftCnt : 0;
+    const int64_t used = in.limitUsed.value_or(0);
     const int64_t remaining =
         used < 0 && recipe.limitCount > std::numeric_limits<int64_t>::max() + used ? std::numeric_limits<int64_t>::max()
                                                                                   : recipe.limitCount - used;
@@ -76,12 +76,6 @@ int64_t PossibleCrafts(const CraftRecipe& recipe, const CraftCountInputs& in, Cr
   }
   if (use != CraftCountUse::Sort) result = std::min(result, in.maxCountCraft);
   return result;
-}
-
-void ResetExpiredLimits(CraftLimits& limits, DateTime now) {
-  for (auto& [idx, entry] : limits) {
-    if (entry.resetTime != DateTime::MinValue() && entry.resetTime < now) entry = CraftLimitEntry{};
-  }
 }
 
 std::optional<DateTime> ParseCraftDate(std::string_view text, int64_t craftIdx) {
@@ -178,13 +172,6 @@ DateTime ResetTime(eCraftLimitResetType type, int32_t value, DateTime now, DateT
   } catch (const runtime::Exception&) {
     return DateTime::MaxValue();
   }
-}
-
-void RecordCrafts(CraftLimits& limits, int64_t craftIdx, int64_t crafts, DateTime now, DateTime newResetTime) {
-  auto [it, fresh] = limits.try_emplace(craftIdx);
-  auto& e = it->second;
-  e.craftCnt = !fresh && e.resetTime >= now ? runtime::WrapAdd(e.craftCnt, crafts) : crafts;
-  e.resetTime = newResetTime;
 }
 
 std::string OddsText(std::span<const CraftResultRow> rows, const std::array<std::string, 3>& names) {

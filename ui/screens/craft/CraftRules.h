@@ -12,7 +12,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/DateTime.h"
@@ -40,13 +39,6 @@ struct CraftRecipe {
   int32_t resetValue = 0;
   int64_t limitCount = 0;  // below 1 = no limit
 };
-
-// A limit counter; a reset time of MinValue is "not set".
-struct CraftLimitEntry {
-  int64_t craftCnt = 0;
-  runtime::DateTime resetTime = runtime::DateTime::MinValue();
-};
-using CraftLimits = std::unordered_map<int64_t, CraftLimitEntry>;
 
 // One bag item as the counting sees it.
 struct HeldItem {
@@ -90,17 +82,14 @@ struct CraftCountInputs {
   const MaterialIndex* held = nullptr;
   ItemTypeOf typeOf;
   int64_t balance = 0;                  // of the recipe's price currency
-  const CraftLimitEntry* limit = nullptr;  // the recipe's counter, if any
+  std::optional<int64_t> limitUsed;     // the recipe's limit counter, if any
   int64_t maxCountCraft = 0;            // "ITEM_MAX_COUNT_CRAFT"
 };
 
 // How many crafts of the recipe are possible now; 0 or less = none. For
-// the sort, expired counters must have been reset first (ResetExpiredLimits).
+// the sort, expired counters must have been reset first
+// (DataManager::RestartExpiredCraftLimits).
 int64_t PossibleCrafts(const CraftRecipe& recipe, const CraftCountInputs& in, CraftCountUse use);
-
-// Counters whose period has ended restart at {0, not set}; run once per
-// list fill, never from a comparison.
-void ResetExpiredLimits(CraftLimits& limits, runtime::DateTime now);
 
 // "yyyy-MM-dd HH:mm:ss" in UTC; empty = no date. Text that is no date is
 // logged and read as no date, so no list build throws on a bad table row.
@@ -125,11 +114,6 @@ bool IsWithinDates(const CraftRecipe& recipe, runtime::DateTime now);
 // without a period, and dates past the calendar's end, give MaxValue.
 runtime::DateTime ResetTime(eCraftLimitResetType type, int32_t value, runtime::DateTime now,
                             runtime::DateTime stored, runtime::DateTime setTime);
-
-// A successful craft of `crafts` adds to the recipe's counter: an expired
-// or missing counter restarts at `crafts`; the period end is renewed.
-void RecordCrafts(CraftLimits& limits, int64_t craftIdx, int64_t crafts, runtime::DateTime now,
-                  runtime::DateTime newResetTime);
 
 // ---- detail panel
 

@@ -1,13 +1,16 @@
 // The craft screens' decisions in tables: possible crafts by materials,
 // balance, limit and cap; open dates; limit periods of every kind, with the
 // calendar's corners; the detail panel's texts and equipment choice; the
-// list's order, scroll row and bookmarks; the craft button's checks in
+// list's order, scroll row and bookmarks; the limit counters' writers; the craft button's checks in
 // order; the result rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "messages/c2s/ItemCraft_records.h"
+#include "state/DataManager.h"
 #include "tables/gen/cCraftTable.h"
+#include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/craft/CraftRules.h"
 
 namespace screentest {
@@ -56,8 +59,7 @@ TEST(screens_craft_rules, PossibleCraftsByBalanceLimitAndCap) {
   for (const auto& c : cases) {
     auto recipe = TwoMaterials();
     recipe.limitCount = c.limitCount;
-    CraftLimitEntry entry{c.used.value_or(0), DateTime::MinValue()};
-    const CraftCountInputs in{&held, Types(), c.balance, c.used ? &entry : nullptr, 99};
+    const CraftCountInputs in{&held, Types(), c.balance, c.used, 99};
     for (const auto use : {CraftCountUse::Sort, CraftCountUse::Row, CraftCountUse::Detail}) {
       EXPECT_EQ(PossibleCrafts(recipe, in, use), c.expected) << c.balance << " " << c.limitCount;
     }
@@ -67,7 +69,7 @@ TEST(screens_craft_rules, PossibleCraftsByBalanceLimitAndCap) {
 TEST(screens_craft_rules, CapAppliesToRowAndGaugeNotToTheSort) {
   const HeldItem bag[] = {{kA, 1, 0, 120, false}, {kB, 2, 0, 80, false}};
   const MaterialIndex held(bag);
-  const CraftCountInputs in{&held, Types(), 1'000'000, nullptr, 10};
+  const CraftCountInputs in{&held, Types(), 1'000'000, std::nullopt, 10};
   EXPECT_EQ(PossibleCrafts(TwoMaterials(), in, CraftCountUse::Sort), 40);
   EXPECT_EQ(PossibleCrafts(TwoMaterials(), in, CraftCountUse::Row), 10);
   EXPECT_EQ(PossibleCrafts(TwoMaterials(), in, CraftCountUse::Detail), 10);
@@ -78,7 +80,7 @@ TEST(screens_craft_rules, AHugeStackAndBalanceCountAtOnce) {
   const MaterialIndex held(bag);
   auto recipe = TwoMaterials();
   recipe.priceValue = 3;
-  const CraftCountInputs in{&held, Types(), std::numeric_limits<int64_t>::max(), nullptr, 10};
+  const CraftCountInputs in{&held, Types(), std::numeric_limits<int64_t>::max(), std::nullopt, 10};
   EXPECT_EQ(PossibleCrafts(recipe, in, CraftCountUse::Sort), 1'000'000'000);
   CraftCountInputs poor = in;
   poor.balance = 2'999'999'999;  // one short of 10^9 crafts
@@ -102,21 +104,11 @@ TEST(screens_craft_rules, EquipmentCountsOnlyUnlockedAtTheStep) {
 }
 
 TEST(screens_craft_rules, OnlyEmptySlotsOrAMissingItemRowGiveNothing) {
-  const CraftCountInputs in{nullptr, Types(), 1000, nullptr, 10};
+  const CraftCountInputs in{nullptr, Types(), 1000, std::nullopt, 10};
   EXPECT_EQ(PossibleCrafts(CraftRecipe{}, in, CraftCountUse::Detail), 0);
   CraftRecipe unknown;
   unknown.slots[0] = {4242, 0, 0, 1};
   EXPECT_EQ(PossibleCrafts(unknown, in, CraftCountUse::Row), 0);
-}
-
-TEST(screens_craft_rules, ExpiredCountersRestartForTheSort) {
-  const auto now = Utc(2026, 3, 4, 12);
-  CraftLimits limits{{1, {5, Utc(2026, 3, 4, 5)}}, {2, {5, Utc(2026, 3, 5, 5)}}, {3, {5, DateTime::MinValue()}}};
-  ResetExpiredLimits(limits, now);
-  EXPECT_EQ(limits[1].craftCnt, 0);
-  EXPECT_EQ(limits[1].resetTime, DateTime::MinValue());
-  EXPECT_EQ(limits[2].craftCnt, 5);
-  EXPECT_EQ(limits[3].craftCnt, 5);  // not set: never expires
 }
 
 TEST(screens_craft_rules, DatesAreInclusiveAndEmptyMeansAlwaysOpen) {
@@ -184,17 +176,58 @@ TEST(screens_craft_rules, ResetTimeOfEveryPeriod) {
   EXPECT_EQ(ResetTime(eCraftLimitResetType::DAY, 365, leap, notSet, set), Utc(2029, 2, 28, 5));
 }
 
-TEST(screens_craft_rules, RecordedCraftsAddRestartOrStart) {
+// The client's copy of the limit counters, filled through the sign-in reply
+// and changed by the craft screens' three writers.
+class CraftLimitCounters : public ScreenBed {
+ protected:
+  void SignIn(std::initializer_list<std::tuple<int64_t, int64_t, DateTime>> rows) {
+    NetPacket::C2S::sNetRecv_CraftLimitInfoT reply;
+    for (const auto& [idx, count, reset] : rows) {
+      auto e = std::make_shared<NetPacket::sNetCraftlimitInfoT>();
+      e->CraftIdx = idx;
+      e->CraftCount = count;
+      e->ResetTime = reset == DateTime::MinValue() ? 0 : reset.ToUnixSeconds();
+      reply.CraftLimitInfo.push_back(e);
+    }
+    dm->SetupRecvPkt_CraftLimitInfo(reply);
+  }
+  std::pair<int64_t, DateTime> Counter(int64_t idx) const {
+    const auto* d = dm->CraftLimitItemDatas().Find(idx);
+    return d ? std::pair{d->_craftCount, d->_resetTime} : std::pair{int64_t{-1}, DateTime::MinValue()};
+  }
+};
+
+TEST_F(CraftLimitCounters, TheSortRestartsEndedPeriodsOnly) {
+  const auto now = Utc(2026, 3, 4, 12);
+  SignIn({{1, 5, Utc(2026, 3, 4, 5)}, {2, 5, Utc(2026, 3, 5, 5)}, {3, 5, DateTime::MinValue()}});
+  dm->RestartExpiredCraftLimits(now);
+  EXPECT_EQ(Counter(1), (std::pair{int64_t{0}, DateTime::MinValue()}));
+  EXPECT_EQ(Counter(2).first, 5);
+  EXPECT_EQ(Counter(3).first, 5);  // not set: never ends
+}
+
+TEST_F(CraftLimitCounters, SelectionRestartsAnEndedPeriodWithAFreshEnd) {
   const auto now = Utc(2026, 3, 4, 12);
   const auto next = Utc(2026, 3, 5, 5);
-  CraftLimits limits{{1, {2, Utc(2026, 3, 5, 5)}}, {2, {4, Utc(2026, 3, 4, 5)}}};
-  RecordCrafts(limits, 1, 3, now, next);
-  RecordCrafts(limits, 2, 3, now, next);
-  RecordCrafts(limits, 3, 3, now, next);
-  EXPECT_EQ(limits[1].craftCnt, 5);
-  EXPECT_EQ(limits[2].craftCnt, 3);
-  EXPECT_EQ(limits[3].craftCnt, 3);
-  EXPECT_EQ(limits[3].resetTime, next);
+  SignIn({{1, 5, Utc(2026, 3, 4, 5)}, {2, 4, Utc(2026, 3, 5, 5)}});
+  dm->RestartCraftLimitIfExpired(1, now, next);
+  dm->RestartCraftLimitIfExpired(2, now, Utc(2030, 1, 1));
+  dm->RestartCraftLimitIfExpired(9, now, next);
+  EXPECT_EQ(Counter(1), (std::pair{int64_t{0}, next}));
+  EXPECT_EQ(Counter(2), (std::pair{int64_t{4}, Utc(2026, 3, 5, 5)}));
+  EXPECT_EQ(Counter(9).first, -1);
+}
+
+TEST_F(CraftLimitCounters, CraftsAddRestartOrStartACounter) {
+  const auto now = Utc(2026, 3, 4, 12);
+  const auto next = Utc(2026, 3, 5, 5);
+  SignIn({{1, 2, Utc(2026, 3, 5, 5)}, {2, 4, Utc(2026, 3, 4, 5)}});
+  dm->RecordCrafts(1, 3, now, next);
+  dm->RecordCrafts(2, 3, now, next);
+  dm->RecordCrafts(3, 3, now, next);
+  EXPECT_EQ(Counter(1).first, 5);
+  EXPECT_EQ(Counter(2).first, 3);
+  EXPECT_EQ(Counter(3), (std::pair{int64_t{3}, next}));
 }
 
 TEST(screens_craft_rules, DetailTexts) {
