@@ -39,6 +39,7 @@
 #include "ui/screens/dungeon/DungeonInstanceWindows.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
+#include "ui/screens/craft/UIPopup_Material_Search.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -117,6 +118,9 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_DungeonReward", &VORN::UIPanel_DungeonReward::StaticType()},
       {"UIPopup_DungeonExit", &VORN::UIPopup_DungeonExit::StaticType()},
       {"UIPanel_DungeonCutScene", &VORN::UIPanel_DungeonCutScene::StaticType()},
+      // The material search (the item tooltip's craft button), with its rows.
+      {"UIPopup_Material_Search", &VORN::UIPopup_Material_Search::StaticType()},
+      {"UISlot_CraftSearch", &VORN::UISlot_CraftSearch::StaticType()},
   };
   return classes;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/screens/character/HeroScreenTemplates.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
+#include "ui/screens/craft/UIPopup_Material_Search.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
@@ -26,6 +27,7 @@ void RegisterScreenTemplates() {
   RegisterChatTemplates();
   RegisterMailTemplates();
   RegisterShopScreenTemplates();
+  RegisterCraftScreenTemplates();
 }
 
 }  // namespace VORN
