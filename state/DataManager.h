@@ -695,6 +695,15 @@ class DataManager final : public INetDataManager {
     runtime::DateTime _resetTime;
   };
   const runtime::Dictionary<int64_t, sCraftLimitData>& CraftLimitItemDatas() const { return _craftLimitItemDatas; }
+  // The craft screens' writers of the counters; a reset time of MinValue is
+  // "not set" and never expires. The list's sort restarts every ended period
+  // at {0, not set}, once per list fill.
+  void RestartExpiredCraftLimits(runtime::DateTime now);
+  // A selected recipe whose period ended restarts at 0 until newResetTime.
+  void RestartCraftLimitIfExpired(int64_t craftIdx, runtime::DateTime now, runtime::DateTime newResetTime);
+  // A successful craft: an ended or missing counter restarts at `crafts`,
+  // a running one grows by it; the period end is renewed either way.
+  void RecordCrafts(int64_t craftIdx, int64_t crafts, runtime::DateTime now, runtime::DateTime newResetTime);
   // The random-box guard: a box use in flight, reset after 5 s.
   static constexpr float kRandomBoxResetSeconds = 5.0f;
   eNetItemFunctionType PacketFunctionType() const { return _packetFunctionType; }

@@ -9,6 +9,7 @@
 #include "messages/common/ItemRecords_records.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
+#include "runtime/Numbers.h"
 #include "shell/CooltimeManager.h"
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
@@ -507,6 +508,32 @@ void DataManager::SetupRecvPkt_CraftLimitInfo(const C2S::sNetRecv_CraftLimitInfo
     if (e->ResetTime >= 1) data._resetTime = UtcFromUnix(e->ResetTime, runtime::DateTime());
     _craftLimitItemDatas.Set(e->CraftIdx, data);
   }
+}
+
+namespace {
+bool CraftPeriodEnded(const DataManager::sCraftLimitData& d, runtime::DateTime now) {
+  return d._resetTime != runtime::DateTime::MinValue() && d._resetTime < now;
+}
+}  // namespace
+
+void DataManager::RestartExpiredCraftLimits(runtime::DateTime now) {
+  for (auto&& [idx, data] : _craftLimitItemDatas) {
+    if (CraftPeriodEnded(data, now)) data = sCraftLimitData{};
+  }
+}
+
+void DataManager::RestartCraftLimitIfExpired(int64_t craftIdx, runtime::DateTime now,
+                                              runtime::DateTime newResetTime) {
+  auto* data = _craftLimitItemDatas.Find(craftIdx);
+  if (data && CraftPeriodEnded(*data, now)) *data = sCraftLimitData{0, newResetTime};
+}
+
+void DataManager::RecordCrafts(int64_t craftIdx, int64_t crafts, runtime::DateTime now,
+                               runtime::DateTime newResetTime) {
+  const auto* data = _craftLimitItemDatas.Find(craftIdx);
+  const bool running = data && data->_resetTime >= now;
+  const int64_t count = running ? runtime::WrapAdd(data->_craftCount, crafts) : crafts;
+  _craftLimitItemDatas.Set(craftIdx, sCraftLimitData{count, newResetTime});
 }
 
 }  // namespace VORN

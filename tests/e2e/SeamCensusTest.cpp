@@ -46,6 +46,7 @@
 #include "ui/screens/dungeon/DungeonInstanceWindows.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
+#include "ui/screens/craft/UIPopup_Material_Search.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -170,6 +171,9 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // the item tooltip's market link); the multi-buy popup from its buy tab.
       {"UIPanel_AuctionMain", &VORN::UIPanel_AuctionMain::StaticType()},
       {"UIPopup_AuctionBuyMultiItem", &VORN::UIPopup_AuctionBuyMultiItem::StaticType()},
+      // The material search (the item tooltip's craft button), with its rows.
+      {"UIPopup_Material_Search", &VORN::UIPopup_Material_Search::StaticType()},
+      {"UISlot_CraftSearch", &VORN::UISlot_CraftSearch::StaticType()},
   };
   return classes;
 }

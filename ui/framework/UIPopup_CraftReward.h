@@ -1,6 +1,7 @@
 #pragma once
 // What the craft screens offer the rest of the UI before those screens are
 // built: the result popup's shuffle of its entries.
+// A least form until the popup itself is built: UIPopup_CraftReward
 #include <cstdint>
 #include <utility>
 #include <vector>

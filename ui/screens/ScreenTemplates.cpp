@@ -3,6 +3,7 @@
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/character/HeroScreenTemplates.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
+#include "ui/screens/craft/UIPopup_Material_Search.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
@@ -32,6 +33,7 @@ void RegisterScreenTemplates() {
   RegisterShopScreenTemplates();
   RegisterQuestScreenTemplates();
   RegisterAuctionTemplates();
+  RegisterCraftScreenTemplates();
 }
 
 }  // namespace VORN
