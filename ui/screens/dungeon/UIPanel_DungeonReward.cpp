@@ -25,6 +25,7 @@
 #include "state/models/cPartyData.h"
 #include "state/models/cRewardChoiceData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "ui/framework/RichTextEscape.h"

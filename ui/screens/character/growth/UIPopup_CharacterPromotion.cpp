@@ -25,6 +25,7 @@
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cCharacterExpTable.h"
 #include "tables/gen/cCharacterLevelTable.h"
 #include "tables/gen/cCharacterPromotionTable.h"
 #include "tables/gen/cItemBasicTable.h"
