@@ -28,6 +28,7 @@
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
+#include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
@@ -85,6 +86,9 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_CharacterSkillLevelUP_ALL", &VORN::UIPopup_CharacterSkillLevelUP_ALL::StaticType()},
       {"UIPopup_CharacterStanceUnlock", &VORN::UIPopup_CharacterStanceUnlock::StaticType()},
       {"UIPopup_TotalAbilityDetailInfo", &VORN::UIPopup_TotalAbilityDetailInfo::StaticType()},
+      // The costume screens' hero summaries.
+      {"UIEntry_CostumeAbilityInfo", &VORN::UIEntry_CostumeAbilityInfo::StaticType()},
+      {"UIEntry_CostumeInfoPopup", &VORN::UIEntry_CostumeInfoPopup::StaticType()},
       // The team screens (the field menu, the hot key,
       // dungeon lobbies; a team slot opens the picker).
       {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},

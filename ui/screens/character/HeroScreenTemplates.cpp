@@ -1,5 +1,6 @@
 #include "ui/screens/character/HeroScreenTemplates.h"
 
+#include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -27,6 +28,7 @@ void RegisterHeroScreenTemplates() {
   RegisterSkillLevelUpTemplates();
   RegisterSkillLevelUpAllTemplates();
   RegisterCharacterSkillInfoTemplates();
+  RegisterCostumeInfoTemplates();
   RegisterCharacterManageTemplates();
   RegisterTeamScreenTemplates();
   RegisterEquipChangeTemplates();
