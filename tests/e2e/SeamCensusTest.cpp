@@ -29,6 +29,7 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
+#include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
@@ -89,6 +90,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // The costume screens' hero summaries.
       {"UIEntry_CostumeAbilityInfo", &VORN::UIEntry_CostumeAbilityInfo::StaticType()},
       {"UIEntry_CostumeInfoPopup", &VORN::UIEntry_CostumeInfoPopup::StaticType()},
+      // The family ability tree's level-up popup.
+      {"UIPopup_AccountAbility", &VORN::UIPopup_AccountAbility::StaticType()},
       // The team screens (the field menu, the hot key,
       // dungeon lobbies; a team slot opens the picker).
       {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},
