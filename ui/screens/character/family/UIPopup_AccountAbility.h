@@ -11,6 +11,7 @@
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "framework/UIWidgets.h"
+#include "framework/UIWindow.h"
 #include "messages/common/NetList.h"
 #include "runtime/Dictionary.h"
 #include "tables/gen/TableForward.h"
