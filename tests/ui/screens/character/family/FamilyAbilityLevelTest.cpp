@@ -96,6 +96,7 @@ TEST_F(FamilyAbilityLevel, RaisingAndApplyingWritesThePresetAndRaisesTheUpdate) 
   auto* w = OpenOn(5002, preset);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Text(w->_txtName.Get()), "Sharp Edge");
+  ASSERT_TRUE(w->_icon) << "the template builds the ability's icon";
   EXPECT_EQ(Text(w->_txtLevel.Get()), "0");
   EXPECT_EQ(Text(w->_txtContents.Get()), "Attack +0");
   EXPECT_EQ(w->_txtContents->color(), engine::Color(0.5f, 0.5f, 0.5f, 1));
