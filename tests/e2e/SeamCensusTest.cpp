@@ -28,6 +28,8 @@
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
+#include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
+#include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
@@ -91,6 +93,11 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_CharacterStanceUnlock", &VORN::UIPopup_CharacterStanceUnlock::StaticType()},
       {"UIPopup_TotalAbilityDetailInfo", &VORN::UIPopup_TotalAbilityDetailInfo::StaticType()},
       {"UIEntry_CharacterList", &VORN::UIEntry_CharacterList::StaticType()},
+      // The costume screens' hero summaries.
+      {"UIEntry_CostumeAbilityInfo", &VORN::UIEntry_CostumeAbilityInfo::StaticType()},
+      {"UIEntry_CostumeInfoPopup", &VORN::UIEntry_CostumeInfoPopup::StaticType()},
+      // The family ability tree's level-up popup.
+      {"UIPopup_AccountAbility", &VORN::UIPopup_AccountAbility::StaticType()},
       // The team screens (the field menu, the hot key,
       // dungeon lobbies; a team slot opens the picker).
       {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},

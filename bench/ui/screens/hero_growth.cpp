@@ -2,7 +2,8 @@
 // card kinds in the level-up popup, whose list shows 4 (goal < 1 ms and at
 // most 12 refills, counted); the all-skill plan over 10 skills of 30 levels
 // (goal < 0.5 ms); and a frame of the popup with the plus button of a card
-// held, its repeat steps running (goal < 50 us of screen code and no
+// held, its repeat steps running, over the hero panel's skill detail whose
+// order drop-down is polled every frame (goal < 50 us of screen code and no
 // allocation; timed against the same frame with nothing held, allocations
 // counted).
 #include <benchmark/benchmark.h>
@@ -39,6 +40,9 @@
 #include "tables/gen/cCharacterLevelTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemFunctionTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
+#include "tables/gen/cStanceBasicTable.h"
 #include "tests/support/AllocationCounter.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIOtherSlots.h"
@@ -48,11 +52,15 @@
 #include "ui/screens/ScreenTemplates.h"
 #include "ui/screens/character/growth/SkillPlan.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
+#include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 
 namespace {
 
 constexpr uint64_t kHero = 9001;
 constexpr int kCardKinds = 12;
+constexpr int64_t kSkill = 7001;
 
 template <class T>
 void Rows(T* table, const std::string& json) {
@@ -91,7 +99,11 @@ struct GrowthWorld {
     Rows(VORN::TableManager::characterExpTable(), exps + "]");
     Rows(VORN::TableManager::itemBasicTable(), items + "]");
     Rows(VORN::TableManager::itemFunctionTable(), functions + "]");
-    Rows(VORN::TableManager::characterBasicTable(), R"([{"CHARACTER_INDEX":101,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":1}])");
+    Rows(VORN::TableManager::characterBasicTable(),
+         R"([{"CHARACTER_INDEX":101,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":1,"STANCE_INDEX01":10}])");
+    Rows(VORN::TableManager::stanceBasicTable(), R"([{"STANCE_INDEX":10,"STANCE_USE_TYPE":"VIEW","SKILL_INDEX_01":7001}])");
+    Rows(VORN::TableManager::skillBasicTable(), R"([{"SKILL_INDEX":7001,"SKILL_ATTACK_TYPE":2}])");
+    Rows(VORN::TableManager::skillLevelTable(), R"([{"SKILL_INDEX":7001,"SKILL_LEVEL_INDEX":1,"REQUIRE_CHARACTER_LEVEL":1}])");
     Rows(VORN::TableManager::characterLevelTable(),
          R"([{"CHARACTER_INDEX":101,"TIER_TYPE":0,"ATK":100,"DEF":50,"MHP":1000},{"CHARACTER_INDEX":101,"TIER_TYPE":1,"ATK":300}])");
     VORN::RegisterUITemplates();
@@ -112,6 +124,14 @@ struct GrowthWorld {
     hero->Level = 28;
     hero->BestLevel = 28;
     hero->Exp = 27500;
+    hero->StanceIdx = 10;
+    auto stance = std::make_shared<VORN::NetPacket::sNetStanceInfoT>();
+    stance->StanceIdx = 10;
+    hero->StanceList.push_back(stance);
+    auto skill = std::make_shared<VORN::NetPacket::sNetSkillBaseT>();
+    skill->Idx = kSkill;
+    skill->Level = 1;
+    hero->ActiveSkillList.push_back(skill);
     list.CharList.push_back(hero);
     dm->RecvPkt_NtfyCharacterList(list);
     dm->inventoryData().UpdateInvenMaxCapacity(300);
@@ -136,6 +156,21 @@ struct GrowthWorld {
     engine::Engine::Reset();
     VORN::DataManager::ResetForTests();
     engine::Log::Reset();
+  }
+  // The hero panel on its skill tab with the skill's detail shown, its order
+  // drop-down polled each frame; the detail.
+  VORN::UIEntry_CharacterManageSkillInfo* OpenSkillDetail() {
+    const auto hero = dm->GetHaveCharacterData(kHero);
+    VORN::UIManager::OpenWindow<VORN::UIPanel_CharacterManage_New>(
+        engine::AnyList{engine::Any(hero), engine::Any(VORN::UIEntry_CharacterInfo::TYPE::Skill)});
+    engine::Engine::RunFrames(4, 1.0f / 60.0f);
+    auto* panel = VORN::UIManager::GetWindow<VORN::UIPanel_CharacterManage_New>();
+    if (!panel || !panel->_charInfo || !hero->GetSkillData(kSkill)) std::abort();
+    panel->_charInfo->OnClick_Skill(hero->GetSkillData(kSkill), false);
+    engine::Engine::RunFrames(2, 1.0f / 60.0f);
+    auto* detail = dynamic_cast<VORN::UIEntry_CharacterManageSkillInfo*>(panel->_charInfo->_charSkillInfo.Get());
+    if (!detail || !detail->gameObject()->activeInHierarchy() || !detail->_drpSkillOrder) std::abort();
+    return detail;
   }
   // The popup open and settled; its entry.
   VORN::UIEntry_CharacterLevelUp* OpenLevelUp() {
@@ -205,12 +240,15 @@ void BM_SkillPlanAllSkills(benchmark::State& state) {
 }
 BENCHMARK(BM_SkillPlanAllSkills)->Unit(benchmark::kMicrosecond);
 
-// Frames with the level-up popup open: arg 1 holds a card's plus button down
-// (its repeat steps running), arg 0 holds nothing; the difference is the
-// hold's share. Allocations per frame are counted.
+// Frames with the level-up popup open over the skill detail, whose order
+// drop-down is polled: arg 1 holds a card's plus button down (its repeat
+// steps running), arg 0 holds nothing; the difference is the hold's share.
+// Allocations per frame are counted.
 void BM_LevelUpHoldPlusFrame(benchmark::State& state) {
   GrowthWorld world;
+  VORN::UIEntry_CharacterManageSkillInfo* detail = world.OpenSkillDetail();
   VORN::UIEntry_CharacterLevelUp* e = world.OpenLevelUp();
+  if (!detail->gameObject()->activeInHierarchy()) std::abort();
   VORN::UISlot_LevelUpCard* slot = e->GetViewExpItemSlot(5001);
   if (!slot || !slot->BtnPlus()) std::abort();
   engine::PointerEventData data;
@@ -227,6 +265,7 @@ void BM_LevelUpHoldPlusFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   state.counters["held"] = static_cast<double>(state.range(0));
   state.counters["cards_added"] = static_cast<double>(e->cards()[0].useCount);
+  state.counters["order_polled"] = detail->gameObject()->activeInHierarchy() ? 1.0 : 0.0;
 }
 BENCHMARK(BM_LevelUpHoldPlusFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

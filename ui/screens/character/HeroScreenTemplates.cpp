@@ -1,5 +1,7 @@
 #include "ui/screens/character/HeroScreenTemplates.h"
 
+#include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
+#include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -29,6 +31,8 @@ void RegisterHeroScreenTemplates() {
   RegisterSkillLevelUpTemplates();
   RegisterSkillLevelUpAllTemplates();
   RegisterCharacterSkillInfoTemplates();
+  RegisterCostumeInfoTemplates();
+  RegisterAccountAbilityTemplates();
   RegisterCharacterManageTemplates();
   RegisterTeamScreenTemplates();
   RegisterEquipChangeTemplates();

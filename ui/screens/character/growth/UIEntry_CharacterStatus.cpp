@@ -201,6 +201,11 @@ void UIEntry_CharacterStatus::OnStanceSelected(int64_t stanceIndex) {
     icon->Setup(engine::AnyList{engine::Any(skills[i])});
     icon->RefreshSkillLock(locked);
   }
+  auto lineArgs = std::make_shared<UISlot_Status::cStatusSlotSetupArgs>();
+  lineArgs->characterData = _charInfo;
+  lineArgs->stanceIndex = stanceIndex;
+  for (const auto& line : _slotStatus)
+    if (line) line->Setup(engine::AnyList{engine::Any(lineArgs)});
 }
 
 void UIEntry_CharacterStatus::SetButtonFace(Arvelin::UIButton* button, engine::Animator* anim, Arvelin::UIImage* image,
@@ -263,6 +268,13 @@ UIEntry_CharacterStatus* BuildCharacterStatusAt(engine::TemplateContext& t, cons
   }
   for (size_t i = 0; i < status->_slotSkills.size(); ++i)
     status->_slotSkills[i] = WidgetWithFieldsAt<UISlot_SkillIcon>(t, path + "/_slotSkills/" + std::to_string(i));
+  using Typ = UISlot_Status::StatusTyp;
+  constexpr Typ kLines[UIEntry_CharacterStatus::kStatusLines] = {Typ::Attack, Typ::Defence, Typ::MaxHP, Typ::MaxSP};
+  for (size_t i = 0; i < status->_slotStatus.size(); ++i) {
+    auto* line = WidgetWithFieldsAt<UISlot_Status>(t, path + "/_slotStatus/" + std::to_string(i));
+    line->_statusTyp = kLines[i];
+    status->_slotStatus[i] = line;
+  }
   growth_ui::Place(status->_btnCharLevelUp.Get(), {-150.0f, -200.0f}, {140.0f, 60.0f});
   growth_ui::Place(status->_btnCharPromotion.Get(), {150.0f, -200.0f}, {140.0f, 60.0f});
   growth_ui::Place(status->_btnDetail.Get(), {300.0f, 200.0f}, {60.0f, 60.0f});

@@ -34,6 +34,7 @@ class cCharacterData;
 class UIEntry_CharacterStatusInfo;
 class UISlot_CharacterInfoStance;
 class UISlot_SkillIcon;
+class UISlot_Status;
 
 class UIEntry_CharacterStatus : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_CharacterStatus, Arvelin::UIEntry)
@@ -41,6 +42,7 @@ class UIEntry_CharacterStatus : public Arvelin::UIEntry {
  public:
   using StatGroups = runtime::Dictionary<eCharacterStatGroupType, runtime::Dictionary<eCharacterStatType, float>>;
   static constexpr int kSkillIcons = 5;
+  static constexpr int kStatusLines = 4;
 
   static void DeclareFields(engine::WidgetFields<UIEntry_CharacterStatus>& f);
 
@@ -81,6 +83,9 @@ class UIEntry_CharacterStatus : public Arvelin::UIEntry {
   engine::Ref<UIEntry_CharacterStatusInfo> _entryCharacterStatus;
   std::array<engine::Ref<UISlot_CharacterInfoStance>, 2> _slotStancies;
   std::array<engine::Ref<UISlot_SkillIcon>, kSkillIcons> _slotSkills;
+  // The stance's stat lines (attack, defence, maximum HP and SP): what the
+  // level and the stance's passive give, as a range where the passive rolls.
+  std::array<engine::Ref<UISlot_Status>, kStatusLines> _slotStatus;
   engine::Ref<engine::RectTransform> _layout;
   engine::Ref<Arvelin::UIButton> _btnDetail;
   engine::Ref<Arvelin::UIButton> _btnCharLevelUp;

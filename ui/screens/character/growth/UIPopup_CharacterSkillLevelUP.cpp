@@ -471,10 +471,14 @@ void UIEntry_CharacterSkillLevelUp::OnClickLevelUp() {
     return;
   }
   const uint64_t uid = _characterData->Uid();
+  // One request at a time: the button answers again with the reply.
+  if (_btnSkillLevelUp) _btnSkillLevelUp->SetInteractable(false);
+  engine::Ref<UIEntry_CharacterSkillLevelUp> self(this);
   NetworkManager::inst().SendSkillLevelUp(
       uid, _pktSendSkillIndex, static_cast<int16_t>(_targetSkillLv),
-      [uid](std::shared_ptr<NetPacket::C2S::sNetRecv_SkillLevelUpT> reply) {
+      [uid, self](std::shared_ptr<NetPacket::C2S::sNetRecv_SkillLevelUpT> reply) {
         if (!reply) return;
+        if (self && self->_btnSkillLevelUp) self->_btnSkillLevelUp->SetInteractable(true);
         if (reply->Result != eNetResultType::SUCCESS) {
           MyDebug::LogErrorFormat("RecvPkt_SkillLevelUp ({0})", {EnumNameeNetResultType(reply->Result)});
           Utils::OpenErrorMsg(reply->Result);

@@ -124,6 +124,26 @@ TEST_F(HeroGrowthStatus, AHeroNotOwnedCannotGrowAndShowsBothStances) {
   EXPECT_TRUE(Shown(status->_slotStancies[1].Get()));
 }
 
+TEST_F(HeroGrowthStatus, TheStatLinesShowLevelAndPassiveWithTheRollAsARange) {
+  // Level 28 is PAGE: ATK 300 + 12 x 28, and the stance passive rolls 30 to 45
+  // attack and a flat 0 defence.
+  state.Hero(9001, 101, 28, 27500).Apply();
+  auto* status = OpenOn(dm->GetHaveCharacterData(9001));
+  ASSERT_NE(status, nullptr);
+  std::vector<std::string> names, values;
+  for (const auto& line : status->_slotStatus) {
+    ASSERT_TRUE(line && Shown(line.Get()));
+    names.push_back(Text(line->_txtStatusName.Get()));
+    values.push_back(Text(line->_txtStatusValue.Get()));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"UI_REIN_ENCH_ABILITY_ATK_IN", "UI_REIN_ENCH_ABILITY_DEF_IN",
+                                             "UI_REIN_ENCH_ABILITY_MHP_IN", "UI_REIN_ENCH_ABILITY_MSP_IN"}));
+  EXPECT_EQ(values, (std::vector<std::string>{"666~681", "318", "3700", "100"}));
+  status->_slotStancies[0]->SetIsOn(false);
+  status->_slotStancies[0]->SetIsOn(true);
+  EXPECT_EQ(Text(status->_slotStatus[0]->_txtStatusValue.Get()), "666~681") << "the same on every refresh, no roll";
+}
+
 TEST(HeroGrowthTotalsRules, ValuesReadAsPercentOrPlainByTheirNames) {
   using Item = UISlot_SkillAbilityDetailGroupItem;
   struct Case {

@@ -129,6 +129,9 @@ TEST_F(HeroSkillLevelUp, TargetLevelsCostsNoticesAndTheRequest) {
   EXPECT_EQ(sent->SkillIdx, kSkill);
   EXPECT_EQ(sent->TargetSkillLevel, 2);
   EXPECT_NE(std::find(sound->played.begin(), sound->played.end(), "SE SE_UI_SKILL_REIN"), sound->played.end());
+  EXPECT_FALSE(e->BtnSkillLevelUp()->interactable()) << "held while the request waits";
+  Click(e->BtnSkillLevelUp());
+  net().ExpectNothingMore();
 
   sNetRecv_SkillLevelUpT refused;
   refused.Result = eNetResultType::NOT_ENOUGH_ITEM_COUNT;
@@ -136,6 +139,7 @@ TEST_F(HeroSkillLevelUp, TargetLevelsCostsNoticesAndTheRequest) {
   Tick(2);
   EXPECT_EQ(Strip(), "ERRMSG_NOT_ENOUGH_ITEM_COUNT");
   EXPECT_TRUE(updates.seen.empty());
+  EXPECT_TRUE(e->BtnSkillLevelUp()->interactable()) << "a refusal frees the button";
 
   ASSERT_TRUE(Click(e->BtnSkillLevelUp()));
   ASSERT_NE(net().Expect<sNetSend_SkillLevelUpT>(kSkillSend), nullptr);
@@ -195,6 +199,38 @@ TEST_F(HeroSkillLevelUp, ASuccessOpensThePowerWindowFromTheLastShownPowerToTheNe
             runtime::Format("<color=green>+{0:###,##0}</color>", {hero->BattlePower() - shown}));
   Advance(3.0f);
   EXPECT_FALSE(power->gameObject()->activeSelf()) << "it ends on its own";
+}
+
+// The other order: a subscriber that reads the power before the popup does
+// moves the new value into the previous one, so the window opens with no
+// change and closes at once, while the popup still follows the reply. One
+// that reads after it changes nothing.
+TEST_F(HeroSkillLevelUp, AReaderOfThePowerBeforeThePopupLeavesTheWindowNoChangeToShow) {
+  const auto hero = dm->GetHaveCharacterData(kHero);
+  std::vector<std::pair<int32_t, int32_t>> seen;  // (previous, current) each reader found
+  auto reader = [&seen, hero](const std::shared_ptr<cSkillDataEvent>&) {
+    const int32_t now = hero->GetBattlePower(0);
+    seen.emplace_back(hero->PreBattlePower(), now);
+  };
+  rx::Disposable before = EventManager::OnEventAsObservable<cSkillDataEvent>(eEventType::SKILL_UPDATE).Subscribe(reader);
+  auto* e = OpenFromDetail();
+  ASSERT_NE(e, nullptr);
+  rx::Disposable after = EventManager::OnEventAsObservable<cSkillDataEvent>(eEventType::SKILL_UPDATE).Subscribe(reader);
+  const int32_t shown = static_cast<int32_t>(hero->BattlePower());
+  ASSERT_TRUE(Click(e->BtnSkillLevelUp()));
+  ASSERT_NE(net().Expect<sNetSend_SkillLevelUpT>(kSkillSend), nullptr);
+  ReplySkill(eNetResultType::SUCCESS, 2);
+  Tick(3);
+  const int32_t now = static_cast<int32_t>(hero->BattlePower());
+  ASSERT_GT(now, shown);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair(shown, now)) << "the first reader sees the change";
+  EXPECT_EQ(seen[1], std::make_pair(now, now)) << "after the popup read it, no change is left";
+  auto* power = VORN::UIManager::GetWindow<UISystem_CharacterPowerUpgrade>();
+  EXPECT_TRUE(!power || !power->gameObject()->activeSelf()) << "opened with the same power on both sides: closed at once";
+  EXPECT_EQ(Text(e->_txtCurSkillLv.Get()), "2") << "the popup still follows the reply";
+  before.Dispose();
+  after.Dispose();
 }
 
 TEST_F(HeroSkillLevelUp, TheHeroPanelsSkillSubWindowOpensItForTheFirstSkillThatIsNotTheNormalAttack) {
