@@ -20,6 +20,7 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -27,6 +28,7 @@
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
+#include "ui/screens/items/refine/UIPopup_RefineReward.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -88,6 +90,14 @@ std::vector<uint64_t> Worn() {
     if (item) out.push_back(item->Uid());
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// The result the peer's log gives a reply ("...{ Result: SUCCESS, ..."), empty for none.
+std::string ReplyResult(const std::string& outcome) {
+  const size_t at = outcome.find("Result: ");
+  if (at == std::string::npos) return {};
+  const size_t from = at + 8;
+  return outcome.substr(from, outcome.find_first_of(",} ", from) - from);
 }
 
 bool InBag(uint64_t uid) {
@@ -229,11 +239,13 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
 }
 
 // The refine road: the sword's tooltip opens the refine window, the player
-// picks a weapon stone from its list and refines; the game server refines
-// the sword to the step asked with one stone, and the window and the bag
-// show what it answered.
+// picks a weapon stone from its list and refines twice; the game server
+// refines the sword to the step asked with one stone a step, and the window
+// and the bag show what it answered. Then the safe stone on the unsure third
+// step: the player agrees to the notice, the server fails the step and keeps
+// the sword (362), and the result popup shows the kept sword.
 TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
-  constexpr uint64_t kStones = 8000008;
+  constexpr uint64_t kStones = 8000008, kSafeStone = 8000009;
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-refine-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -250,6 +262,17 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
   auto bagItem = [](uint64_t uid) {
     auto* dm = DataManager::inst();
     return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
+  };
+  // Picks `uid` from the refine window's material list; true once it is in the slot.
+  auto pick = [&](UIPanel_RefineMain* refine, uint64_t uid, double now) {
+    if (!refine || !refine->_slotEquipItem->ItemData() || refine->_slotEquipItem->ItemData()->Uid() != kSword)
+      return false;
+    if (refine->_slotMaterialItem->ItemData() && refine->_slotMaterialItem->ItemData()->Uid() == uid) return true;
+    for (const auto& slot : refine->Inventory()->_materialInvenScrollRect->ViewItemList()) {
+      auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+      if (cell && cell->ItemData() && cell->ItemData()->Uid() == uid) tap(cell->BtnSelect(), now);
+    }
+    return false;
   };
   script.then = [&](double now) {
     auto* bag = Shown<UIPopup_InventoryMain_New>();
@@ -284,20 +307,10 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
         }
         return false;
       }
-      case 3: {
+      case 3:
         waited = "the stone in the refine window's list";
-        if (!refine || !refine->_slotEquipItem->ItemData() || refine->_slotEquipItem->ItemData()->Uid() != kSword)
-          return false;
-        if (refine->_slotMaterialItem->ItemData() && refine->_slotMaterialItem->ItemData()->Uid() == kStones) {
-          next(now);
-          return false;
-        }
-        for (const auto& slot : refine->Inventory()->_materialInvenScrollRect->ViewItemList()) {
-          auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
-          if (cell && cell->ItemData() && cell->ItemData()->Uid() == kStones) tap(cell->BtnSelect(), now);
-        }
+        if (pick(refine, kStones, now)) next(now);
         return false;
-      }
       case 4:
         waited = "the refine press";
         if (refine && tap(refine->BtnRefine(), now)) next(now);
@@ -311,6 +324,56 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
         next(now);
         return false;
       }
+      case 6: {
+        // A press while the last result still plays is let go: press again.
+        waited = "the sword at step 2 and a second stone used";
+        const auto sword = bagItem(kSword);
+        const auto stones = bagItem(kStones);
+        if (sword && sword->RefineCount() == 2 && stones && stones->StackCount() == 1) {
+          next(now);
+        } else if (refine) {
+          tap(refine->BtnRefine(), now);
+        }
+        return false;
+      }
+      case 7:
+        waited = "the safe stone in the refine window's list";
+        if (pick(refine, kSafeStone, now)) next(now);
+        return false;
+      case 8: {
+        waited = "the safe stone's notice";
+        auto* notice = Shown<UIPopup_Common_Consent>();
+        if (notice && notice->_btnAnswers.size() > 2) {
+          if (tap(notice->_btnAnswers[2].Get(), now)) next(now);
+        } else if (Shown<UIPopup_RefineReward>()) {
+          next(now);  // the notice is skipped for today
+        } else if (refine) {
+          tap(refine->BtnRefine(), now);
+        }
+        return false;
+      }
+      case 9: {
+        waited = "the kept sword in the result popup";
+        auto* reward = Shown<UIPopup_RefineReward>();
+        if (!reward) return false;
+        if (Live(reward->_waitInfo.Get())) {
+          tap(reward->_waitInfo->_btnClose.Get(), now);
+        } else if (Live(reward->_successInfo.Get()) && reward->_successInfo->_objSafeEfc->activeInHierarchy()) {
+          next(now);
+        }
+        return false;
+      }
+      case 10: {
+        waited = "the popup closed with the sword at step 2 and the safe stone used";
+        auto* reward = Shown<UIPopup_RefineReward>();
+        if (reward) {
+          if (Live(reward->_successInfo.Get())) tap(reward->_successInfo->_btnClose.Get(), now);
+          return false;
+        }
+        const auto sword = bagItem(kSword);
+        if (sword && sword->RefineCount() == 2 && !bagItem(kSafeStone) && refine) next(now);
+        return false;
+      }
       default:
         return true;
     }
@@ -318,18 +381,22 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("refine"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 6)
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 11)
       << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
   EXPECT_NE(slotName.find("+1"), std::string::npos) << slotName;
-  std::vector<std::string> heard;
+  std::vector<std::string> heard, answered;
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && e.request == "ItemRefine") {
       heard.push_back(e.fields);
       EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
+      answered.push_back(ReplyResult(e.outcome));
     }
   EXPECT_EQ(heard, (std::vector<std::string>{
-                       "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000008, ApplyRefine: 1 }"}))
+                       "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000008, ApplyRefine: 1 }",
+                       "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000008, ApplyRefine: 2 }",
+                       "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000009, ApplyRefine: 3 }"}))
       << run.peers;
+  EXPECT_EQ(answered, (std::vector<std::string>{"SUCCESS", "SUCCESS", "FAIL_REFINE_SAFE_ITEM"})) << run.peers;
 }
 
 }  // namespace
