@@ -27,6 +27,7 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/refine/UIEntry_RefineMulti.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
@@ -397,6 +398,157 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
                        "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000009, ApplyRefine: 3 }"}))
       << run.peers;
   EXPECT_EQ(answered, (std::vector<std::string>{"SUCCESS", "SUCCESS", "FAIL_REFINE_SAFE_ITEM"})) << run.peers;
+}
+
+// The multi refine road: from the first sword's refine window the player
+// picks the stone, turns to the multi refine, registers the second sword
+// beside the first and aims both at step 2, below the safe step; the game
+// server takes each to step 2 in one request, a stone and the price a step,
+// and the bag and the purse show it.
+TEST(e2e_field, TwoSwordsAreRefinedTogetherToOneStepAgainstTheGameServer) {
+  constexpr uint64_t kSecondSword = 8000004, kStones = 8000008;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-multi-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double phaseAt = 0;
+  std::string failure, waited = "the field";
+  int64_t visBefore = 0, visAfter = 0;
+  vorn::e2e::Script script;
+  Presser presser;
+  auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
+  auto next = [&](double now) {
+    ++phase;
+    phaseAt = now;
+  };
+  auto bagItem = [](uint64_t uid) {
+    auto* dm = DataManager::inst();
+    return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
+  };
+  auto vis = [] {
+    auto* dm = DataManager::inst();
+    return dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : 0;
+  };
+  auto registered = [](UIEntry_RefineMulti* m) {
+    std::vector<uint64_t> uids;
+    for (const auto& s : m->_multiSlots)
+      if (s && s->ItemData()) uids.push_back(s->ItemData()->Uid());
+    return uids;
+  };
+  script.then = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+    auto* refine = Shown<UIPanel_RefineMain>();
+    auto* multi = refine ? refine->_multiRefine.Get() : nullptr;
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    switch (phase) {
+      case 0:
+        waited = "the bag button";
+        if (presser.OpenBag(now)) next(now);
+        return false;
+      case 1: {
+        waited = "the first sword's tooltip";
+        const auto shown = tooltip && tooltip->Info() ? tooltip->Info()->ItemData() : nullptr;
+        if (shown && shown->Uid() == kSword) {
+          next(now);
+        } else if (bag && bag->_groupList && bag->_groupList->loopVerticalScroll()) {
+          for (const auto& slot : bag->_groupList->loopVerticalScroll()->ViewItemList()) {
+            auto* c = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+            if (c && c->ItemData() && c->ItemData()->Uid() == kSword) tap(c->BtnSelect(), now);
+          }
+        }
+        return false;
+      }
+      case 2: {
+        waited = "the refine button";
+        auto* buttons = tooltip && tooltip->Info() ? tooltip->Info()->_groupBtn.Get() : nullptr;
+        if (refine) {
+          next(now);
+        } else if (buttons && buttons->_btnRefine && buttons->_btnRefine->interactable()) {
+          tap(buttons->_btnRefine.Get(), now);
+        }
+        return false;
+      }
+      case 3: {
+        waited = "the stone in the refine window's list";
+        if (!refine || !refine->_slotEquipItem->ItemData()) return false;
+        if (refine->_slotMaterialItem->ItemData() && refine->_slotMaterialItem->ItemData()->Uid() == kStones) {
+          next(now);
+          return false;
+        }
+        for (const auto& slot : refine->Inventory()->_materialInvenScrollRect->ViewItemList()) {
+          auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+          if (cell && cell->ItemData() && cell->ItemData()->Uid() == kStones) tap(cell->BtnSelect(), now);
+        }
+        return false;
+      }
+      case 4:
+        waited = "the multi refine";
+        if (multi && Live(multi)) {
+          next(now);
+        } else if (refine) {
+          tap(refine->_tglMultiRefine.Get(), now);
+        }
+        return false;
+      case 5: {
+        waited = "the second sword registered";
+        if (!multi) return false;
+        if (registered(multi) == std::vector<uint64_t>{kSword, kSecondSword}) {
+          next(now);
+          return false;
+        }
+        for (const auto& slot : refine->Inventory()->_inventoryScrollRect->ViewItemList()) {
+          auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+          if (cell && cell->ItemData() && cell->ItemData()->Uid() == kSecondSword) tap(cell->BtnSelect(), now);
+        }
+        return false;
+      }
+      case 6:
+        waited = "step 2 aimed at";
+        if (multi && multi->RefineType() == eRefineType::MULTI_AUTO && multi->_btnRefine->interactable()) {
+          next(now);
+        } else if (multi) {
+          tap(multi->_btnSections[1].Get(), now);
+        }
+        return false;
+      case 7:
+        waited = "the multi refine press";
+        visBefore = vis();
+        if (multi && tap(multi->_btnRefine.Get(), now)) next(now);
+        return false;
+      case 8: {
+        waited = "both swords at step 2 and three stones used";
+        const auto first = bagItem(kSword), second = bagItem(kSecondSword), stones = bagItem(kStones);
+        if (!first || first->RefineCount() != 2 || !second || second->RefineCount() != 2 || !stones ||
+            stones->StackCount() != 2 || vis() == visBefore)
+          return false;
+        visAfter = vis();
+        next(now);
+        return false;
+      }
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("refine-multi"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 9)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(visBefore - visAfter, 500) << "100 + 200 for the first sword, 200 for the second";
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "ItemMultiRefine") {
+      heard.push_back(e.fields);
+      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
+    }
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "sNetSend_ItemMultiRefine { ItemList: [sNetMultiRefineItemBase { ItemUid: 8000001, CharUid: 0 }, "
+                       "sNetMultiRefineItemBase { ItemUid: 8000004, CharUid: 0 }], ApplyRefine: 2, ResourceList: [8000008] }"}))
+      << run.peers;
 }
 
 }  // namespace
