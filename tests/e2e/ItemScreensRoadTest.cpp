@@ -25,6 +25,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/refine/UIEntry_RefineMulti.h"
@@ -548,6 +549,120 @@ TEST(e2e_field, TwoSwordsAreRefinedTogetherToOneStepAgainstTheGameServer) {
   EXPECT_EQ(heard, (std::vector<std::string>{
                        "sNetSend_ItemMultiRefine { ItemList: [sNetMultiRefineItemBase { ItemUid: 8000001, CharUid: 0 }, "
                        "sNetMultiRefineItemBase { ItemUid: 8000004, CharUid: 0 }], ApplyRefine: 2, ResourceList: [8000008] }"}))
+      << run.peers;
+}
+
+// The enchant road: the sword's tooltip opens the enchant window on it, the
+// player picks an enchant stone and enchants; the game server sets the
+// sword's ability to the top of the stone's range for the group's price,
+// and the window's gauge, the bag and the purse show it.
+TEST(e2e_field, TheSwordIsEnchantedFromItsTooltipAgainstTheGameServer) {
+  constexpr uint64_t kStone = 8000010;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-enchant-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double phaseAt = 0;
+  std::string failure, waited = "the field", gaugeText;
+  int64_t visBefore = 0, visAfter = 0;
+  vorn::e2e::Script script;
+  Presser presser;
+  auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
+  auto next = [&](double now) {
+    ++phase;
+    phaseAt = now;
+  };
+  auto bagItem = [](uint64_t uid) {
+    auto* dm = DataManager::inst();
+    return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
+  };
+  auto vis = [] {
+    auto* dm = DataManager::inst();
+    return dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : 0;
+  };
+  script.then = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+    auto* enchant = Shown<UIPanel_EnchantMain_New>();
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    switch (phase) {
+      case 0:
+        waited = "the bag button";
+        if (presser.OpenBag(now)) next(now);
+        return false;
+      case 1: {
+        waited = "the sword's tooltip";
+        if (tooltip && tooltip->Info() && tooltip->Info()->ItemIndex() == 1101) {
+          next(now);
+        } else if (bag && bag->_groupList) {
+          UISlot_ItemIcon* c = bag->_groupList->GetViewItem(1101, false);
+          if (c) tap(c->BtnSelect(), now);
+        }
+        return false;
+      }
+      case 2: {
+        waited = "the enchant button";
+        auto* buttons = tooltip && tooltip->Info() ? tooltip->Info()->_groupBtn.Get() : nullptr;
+        if (enchant) {
+          next(now);
+        } else if (buttons && buttons->_btnEnchant && buttons->_btnEnchant->interactable()) {
+          tap(buttons->_btnEnchant.Get(), now);
+        }
+        return false;
+      }
+      case 3: {
+        waited = "the stone in the enchant window's list";
+        if (!enchant || !enchant->EquipSlotItem() || enchant->EquipSlotItem()->Uid() != kSword) return false;
+        if (enchant->MaterialSlotItem() && enchant->MaterialSlotItem()->Uid() == kStone) {
+          next(now);
+          return false;
+        }
+        for (const auto& slot : enchant->_inventory->_materialInvenScrollRect->ViewItemList()) {
+          auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+          if (cell && cell->ItemData() && cell->ItemData()->Uid() == kStone) tap(cell->BtnSelect(), now);
+        }
+        return false;
+      }
+      case 4:
+        waited = "the enchant press";
+        visBefore = vis();
+        if (enchant && tap(enchant->BtnEnchant(), now)) next(now);
+        return false;
+      case 5: {
+        waited = "the sword's ability and one stone used";
+        const auto sword = bagItem(kSword);
+        const auto stone = bagItem(kStone);
+        const auto& abilities = sword ? sword->EnchantDatas() : nullptr;
+        if (!abilities || abilities->empty() || !abilities->at(0) || !stone || stone->StackCount() != 1 ||
+            vis() == visBefore || !enchant)
+          return false;
+        visAfter = vis();
+        gaugeText = Text(enchant->EnchantInfoView()->_abilitiesValue[0].Get());
+        next(now);
+        return false;
+      }
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("enchant"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 6)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(gaugeText, "5") << "the top of the value-1 range";
+  EXPECT_EQ(visBefore - visAfter, 50);
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "ItemEnchant") {
+      heard.push_back(e.fields);
+      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
+    }
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "sNetSend_ItemEnchant { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000010 }"}))
       << run.peers;
 }
 
