@@ -32,6 +32,7 @@
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -663,6 +664,111 @@ TEST(e2e_field, TheSwordIsEnchantedFromItsTooltipAgainstTheGameServer) {
     }
   EXPECT_EQ(heard, (std::vector<std::string>{
                        "sNetSend_ItemEnchant { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000010 }"}))
+      << run.peers;
+}
+
+// The upgrade road: a sword at the highest step shows the upgrade button on
+// its tooltip; the popup finds the other such sword and the charms, and the
+// player upgrades. The game server turns the sword into the magic sword,
+// using the other sword, two charms and the price, and the popup's result
+// view, the bag and the purse show it.
+TEST(e2e_field, ASwordAtTheTopStepIsUpgradedWithTheOtherFromItsTooltipAgainstTheGameServer) {
+  constexpr uint64_t kOther = 8000004, kCharmStack = 8000006;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-upgrade-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double phaseAt = 0;
+  std::string failure, waited = "the field";
+  uint64_t upgraded = 0;
+  int64_t visBefore = 0, visAfter = 0;
+  vorn::e2e::Script script;
+  Presser presser;
+  auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
+  auto next = [&](double now) {
+    ++phase;
+    phaseAt = now;
+  };
+  auto bagItem = [](uint64_t uid) {
+    auto* dm = DataManager::inst();
+    return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
+  };
+  auto vis = [] {
+    auto* dm = DataManager::inst();
+    return dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : 0;
+  };
+  script.then = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+    auto* popup = Shown<UIPopup_Upgrade>();
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    switch (phase) {
+      case 0:
+        waited = "the bag button";
+        if (presser.OpenBag(now)) next(now);
+        return false;
+      case 1: {
+        waited = "a sword's tooltip";
+        if (tooltip && tooltip->Info() && tooltip->Info()->ItemIndex() == 1101) {
+          upgraded = tooltip->Info()->ItemData()->Uid();
+          next(now);
+        } else if (bag && bag->_groupList) {
+          UISlot_ItemIcon* c = bag->_groupList->GetViewItem(1101, false);
+          if (c) tap(c->BtnSelect(), now);
+        }
+        return false;
+      }
+      case 2: {
+        waited = "the upgrade button";
+        auto* buttons = tooltip && tooltip->Info() ? tooltip->Info()->_groupBtn.Get() : nullptr;
+        if (popup) {
+          next(now);
+        } else if (buttons && buttons->_btnRefine && buttons->_btnRefine->interactable()) {
+          tap(buttons->_btnRefine.Get(), now);
+        }
+        return false;
+      }
+      case 3:
+        waited = "the upgrade press";
+        visBefore = vis();
+        if (popup && popup->_upgradeInfo && popup->_upgradeInfo->_btnUpgrade->interactable() &&
+            tap(popup->_upgradeInfo->_btnUpgrade.Get(), now))
+          next(now);
+        return false;
+      case 4: {
+        waited = "the magic sword, the other sword and two charms used";
+        const auto sword = bagItem(upgraded);
+        const auto charms = bagItem(kCharmStack);
+        if (!sword || sword->Index() != 1102 || bagItem(upgraded == kSword ? kOther : kSword) || !charms ||
+            charms->StackCount() != 1 || vis() == visBefore || !popup || !Live(popup->_upgradeReward.Get()))
+          return false;
+        visAfter = vis();
+        next(now);
+        return false;
+      }
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("upgrade"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 5)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(visBefore - visAfter, 500);
+  const uint64_t other = upgraded == kSword ? kOther : kSword;
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "ItemUpgrade") {
+      heard.push_back(e.fields);
+      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
+    }
+  EXPECT_EQ(heard, (std::vector<std::string>{"sNetSend_ItemUpgrade { UpgradeIdx: 900, ItemUid: " + std::to_string(upgraded) +
+                                             ", EquipList: [" + std::to_string(upgraded) + ", " + std::to_string(other) +
+                                             "] }"}))
       << run.peers;
 }
 
