@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@
 #include "ui/screens/items/refine/UIEntry_RefineMulti.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "world/manager/WorldManager.h"
@@ -106,6 +109,118 @@ std::string ReplyResult(const std::string& outcome) {
 bool InBag(uint64_t uid) {
   auto* dm = DataManager::inst();
   return dm && dm->inventoryData().GetInvenItem(uid) != nullptr;
+}
+
+std::shared_ptr<cItemData> BagItem(uint64_t uid) {
+  auto* dm = DataManager::inst();
+  return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
+}
+
+int64_t Vis() {
+  auto* dm = DataManager::inst();
+  return dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : 0;
+}
+
+// Where a road script stands: its phase, since when, and what it waits for.
+struct Steps {
+  int phase = 0;
+  double phaseAt = 0;
+  std::string failure, waited = "the field";
+  Presser presser;
+  void Next(double now) {
+    ++phase;
+    phaseAt = now;
+  }
+  bool Tap(engine::Component* widget, double now) { return presser.Tap(widget, now); }
+  // True once a phase has waited 20 s, with the failure noted.
+  bool TimedOut(double now) {
+    if (phase == 0 || now <= phaseAt + 20) return false;
+    failure = "phase " + std::to_string(phase) + " timed out";
+    return true;
+  }
+  // Phases 0 to 2 of a road from the bag: the bag, the tooltip of the bag
+  // item that `pick` takes, then the tooltip's `button` until `opened`;
+  // true once they are through.
+  bool ThroughTooltip(double now, const std::function<bool(const cItemData&)>& pick,
+                      engine::Ref<UIButtonColor> UIEntry_ItemTooltipGroupBtn::*button, bool opened) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+    const auto shown = tooltip && tooltip->Info() ? tooltip->Info()->ItemData() : nullptr;
+    switch (phase) {
+      case 0:
+        waited = "the bag button";
+        if (presser.OpenBag(now)) Next(now);
+        return false;
+      case 1:
+        waited = "the item's tooltip";
+        if (shown && pick(*shown)) {
+          Next(now);
+        } else if (bag && bag->_groupList && bag->_groupList->loopVerticalScroll()) {
+          for (const auto& slot : bag->_groupList->loopVerticalScroll()->ViewItemList()) {
+            auto* c = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+            if (c && c->ItemData() && pick(*c->ItemData())) {
+              Tap(c->BtnSelect(), now);
+              break;
+            }
+          }
+        }
+        return false;
+      case 2: {
+        waited = "the tooltip's button";
+        auto* buttons = shown ? tooltip->Info()->_groupBtn.Get() : nullptr;
+        if (opened) {
+          Next(now);
+        } else if (buttons && (buttons->*button) && (buttons->*button)->interactable()) {
+          Tap((buttons->*button).Get(), now);
+        }
+        return false;
+      }
+      default:
+        return true;
+    }
+  }
+  // Taps the cell of `uid` among a list's visible cells.
+  template <class List>
+  void TapCell(List* list, uint64_t uid, double now) {
+    if (!list) return;
+    for (const auto& slot : list->ViewItemList()) {
+      auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+      if (cell && cell->ItemData() && cell->ItemData()->Uid() == uid) Tap(cell->BtnSelect(), now);
+    }
+  }
+};
+
+bool IndexIs(const cItemData& item, int64_t index) { return item.Index() == index; }
+
+// A fresh folder for a road's client.
+fs::path RoadDir(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  return dir;
+}
+
+// Plays `scenario` with the script and removes the road's folder.
+vorn::e2e::RoadRun Play(const char* scenario, const std::string& name, vorn::e2e::Script& script) {
+  const fs::path dir = RoadDir(name);
+  vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named(scenario), {true, nullptr}, dir,
+                                               VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  return run;
+}
+
+// What the game server heard of `request`, in order; each must have been
+// taken, not refused.
+std::vector<std::string> Heard(const vorn::e2e::RoadRun& run, const std::string& request,
+                               std::vector<std::string>* results = nullptr) {
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == request) {
+      heard.push_back(e.fields);
+      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
+      if (results) results->push_back(ReplyResult(e.outcome));
+    }
+  return heard;
 }
 
 TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer) {
@@ -249,155 +364,105 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
 // the sword (362), and the result popup shows the kept sword.
 TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
   constexpr uint64_t kStones = 8000008, kSafeStone = 8000009;
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-refine-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0;
-  std::string failure, waited = "the field", slotName;
+  Steps s;
+  std::string slotName;
   vorn::e2e::Script script;
-  Presser presser;
-  auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
-  auto bagItem = [](uint64_t uid) {
-    auto* dm = DataManager::inst();
-    return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
-  };
   // Picks `uid` from the refine window's material list; true once it is in the slot.
   auto pick = [&](UIPanel_RefineMain* refine, uint64_t uid, double now) {
     if (!refine || !refine->_slotEquipItem->ItemData() || refine->_slotEquipItem->ItemData()->Uid() != kSword)
       return false;
     if (refine->_slotMaterialItem->ItemData() && refine->_slotMaterialItem->ItemData()->Uid() == uid) return true;
-    for (const auto& slot : refine->Inventory()->_materialInvenScrollRect->ViewItemList()) {
-      auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
-      if (cell && cell->ItemData() && cell->ItemData()->Uid() == uid) tap(cell->BtnSelect(), now);
-    }
+    s.TapCell(refine->Inventory()->_materialInvenScrollRect.Get(), uid, now);
     return false;
   };
   script.then = [&](double now) {
-    auto* bag = Shown<UIPopup_InventoryMain_New>();
-    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
     auto* refine = Shown<UIPanel_RefineMain>();
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
-    switch (phase) {
-      case 0:
-        waited = "the bag button";
-        if (presser.OpenBag(now)) next(now);
-        return false;
-      case 1: {
-        waited = "the sword's tooltip";
-        if (tooltip && tooltip->Info() && tooltip->Info()->ItemIndex() == 1101) {
-          next(now);
-        } else if (bag && bag->_groupList) {
-          UISlot_ItemIcon* c = bag->_groupList->GetViewItem(1101, false);
-          if (c) tap(c->BtnSelect(), now);
-        }
-        return false;
-      }
-      case 2: {
-        waited = "the refine button";
-        auto* buttons = tooltip && tooltip->Info() ? tooltip->Info()->_groupBtn.Get() : nullptr;
-        if (refine) {
-          next(now);
-        } else if (buttons && buttons->_btnRefine && buttons->_btnRefine->interactable()) {
-          tap(buttons->_btnRefine.Get(), now);
-        }
-        return false;
-      }
+    if (s.TimedOut(now)) return true;
+    if (!s.ThroughTooltip(now, [](const cItemData& i) { return IndexIs(i, 1101); },
+                          &UIEntry_ItemTooltipGroupBtn::_btnRefine, refine != nullptr))
+      return false;
+    switch (s.phase) {
       case 3:
-        waited = "the stone in the refine window's list";
-        if (pick(refine, kStones, now)) next(now);
+        s.waited = "the stone in the refine window's list";
+        if (pick(refine, kStones, now)) s.Next(now);
         return false;
       case 4:
-        waited = "the refine press";
-        if (refine && tap(refine->BtnRefine(), now)) next(now);
+        s.waited = "the refine press";
+        if (refine && s.Tap(refine->BtnRefine(), now)) s.Next(now);
         return false;
       case 5: {
-        waited = "the sword at step 1 and one stone used";
-        const auto sword = bagItem(kSword);
-        const auto stones = bagItem(kStones);
+        s.waited = "the sword at step 1 and one stone used";
+        const auto sword = BagItem(kSword);
+        const auto stones = BagItem(kStones);
         if (!sword || sword->RefineCount() != 1 || !stones || stones->StackCount() != 2 || !refine) return false;
         slotName = Text(refine->_slotEquipItem->_txtItemName.Get());
-        next(now);
+        s.Next(now);
         return false;
       }
       case 6: {
         // A press while the last result still plays is let go: press again.
-        waited = "the sword at step 2 and a second stone used";
-        const auto sword = bagItem(kSword);
-        const auto stones = bagItem(kStones);
+        s.waited = "the sword at step 2 and a second stone used";
+        const auto sword = BagItem(kSword);
+        const auto stones = BagItem(kStones);
         if (sword && sword->RefineCount() == 2 && stones && stones->StackCount() == 1) {
-          next(now);
+          s.Next(now);
         } else if (refine) {
-          tap(refine->BtnRefine(), now);
+          s.Tap(refine->BtnRefine(), now);
         }
         return false;
       }
       case 7:
-        waited = "the safe stone in the refine window's list";
-        if (pick(refine, kSafeStone, now)) next(now);
+        s.waited = "the safe stone in the refine window's list";
+        if (pick(refine, kSafeStone, now)) s.Next(now);
         return false;
       case 8: {
-        waited = "the safe stone's notice";
+        s.waited = "the safe stone's notice";
         auto* notice = Shown<UIPopup_Common_Consent>();
         if (notice && notice->_btnAnswers.size() > 2) {
-          if (tap(notice->_btnAnswers[2].Get(), now)) next(now);
+          if (s.Tap(notice->_btnAnswers[2].Get(), now)) s.Next(now);
         } else if (Shown<UIPopup_RefineReward>()) {
-          next(now);  // the notice is skipped for today
+          s.Next(now);  // the notice is skipped for today
         } else if (refine) {
-          tap(refine->BtnRefine(), now);
+          s.Tap(refine->BtnRefine(), now);
         }
         return false;
       }
       case 9: {
-        waited = "the kept sword in the result popup";
+        s.waited = "the kept sword in the result popup";
         auto* reward = Shown<UIPopup_RefineReward>();
         if (!reward) return false;
         if (Live(reward->_waitInfo.Get())) {
-          tap(reward->_waitInfo->_btnClose.Get(), now);
+          s.Tap(reward->_waitInfo->_btnClose.Get(), now);
         } else if (Live(reward->_successInfo.Get()) && reward->_successInfo->_objSafeEfc->activeInHierarchy()) {
-          next(now);
+          s.Next(now);
         }
         return false;
       }
       case 10: {
-        waited = "the popup closed with the sword at step 2 and the safe stone used";
+        s.waited = "the popup closed with the sword at step 2 and the safe stone used";
         auto* reward = Shown<UIPopup_RefineReward>();
         if (reward) {
-          if (Live(reward->_successInfo.Get())) tap(reward->_successInfo->_btnClose.Get(), now);
+          if (Live(reward->_successInfo.Get())) s.Tap(reward->_successInfo->_btnClose.Get(), now);
           return false;
         }
-        const auto sword = bagItem(kSword);
-        if (sword && sword->RefineCount() == 2 && !bagItem(kSafeStone) && refine) next(now);
+        const auto sword = BagItem(kSword);
+        if (sword && sword->RefineCount() == 2 && !BagItem(kSafeStone) && refine) s.Next(now);
         return false;
       }
       default:
         return true;
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("refine"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 11)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  const vorn::e2e::RoadRun run = Play("refine", "refine", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 11)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
   EXPECT_NE(slotName.find("+1"), std::string::npos) << slotName;
-  std::vector<std::string> heard, answered;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request == "ItemRefine") {
-      heard.push_back(e.fields);
-      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
-      answered.push_back(ReplyResult(e.outcome));
-    }
-  EXPECT_EQ(heard, (std::vector<std::string>{
-                       "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000008, ApplyRefine: 1 }",
-                       "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000008, ApplyRefine: 2 }",
-                       "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000009, ApplyRefine: 3 }"}))
+  std::vector<std::string> answered;
+  EXPECT_EQ(Heard(run, "ItemRefine", &answered),
+            (std::vector<std::string>{
+                "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000008, ApplyRefine: 1 }",
+                "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000008, ApplyRefine: 2 }",
+                "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000009, ApplyRefine: 3 }"}))
       << run.peers;
   EXPECT_EQ(answered, (std::vector<std::string>{"SUCCESS", "SUCCESS", "FAIL_REFINE_SAFE_ITEM"})) << run.peers;
 }
@@ -409,147 +474,82 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
 // and the bag and the purse show it.
 TEST(e2e_field, TwoSwordsAreRefinedTogetherToOneStepAgainstTheGameServer) {
   constexpr uint64_t kSecondSword = 8000004, kStones = 8000008;
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-multi-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0;
-  std::string failure, waited = "the field";
+  Steps s;
   int64_t visBefore = 0, visAfter = 0;
   vorn::e2e::Script script;
-  Presser presser;
-  auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
-  auto bagItem = [](uint64_t uid) {
-    auto* dm = DataManager::inst();
-    return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
-  };
-  auto vis = [] {
-    auto* dm = DataManager::inst();
-    return dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : 0;
-  };
   auto registered = [](UIEntry_RefineMulti* m) {
     std::vector<uint64_t> uids;
-    for (const auto& s : m->_multiSlots)
-      if (s && s->ItemData()) uids.push_back(s->ItemData()->Uid());
+    for (const auto& slot : m->_multiSlots)
+      if (slot && slot->ItemData()) uids.push_back(slot->ItemData()->Uid());
     return uids;
   };
   script.then = [&](double now) {
-    auto* bag = Shown<UIPopup_InventoryMain_New>();
-    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
     auto* refine = Shown<UIPanel_RefineMain>();
     auto* multi = refine ? refine->_multiRefine.Get() : nullptr;
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
-    switch (phase) {
-      case 0:
-        waited = "the bag button";
-        if (presser.OpenBag(now)) next(now);
-        return false;
-      case 1: {
-        waited = "the first sword's tooltip";
-        const auto shown = tooltip && tooltip->Info() ? tooltip->Info()->ItemData() : nullptr;
-        if (shown && shown->Uid() == kSword) {
-          next(now);
-        } else if (bag && bag->_groupList && bag->_groupList->loopVerticalScroll()) {
-          for (const auto& slot : bag->_groupList->loopVerticalScroll()->ViewItemList()) {
-            auto* c = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
-            if (c && c->ItemData() && c->ItemData()->Uid() == kSword) tap(c->BtnSelect(), now);
-          }
-        }
-        return false;
-      }
-      case 2: {
-        waited = "the refine button";
-        auto* buttons = tooltip && tooltip->Info() ? tooltip->Info()->_groupBtn.Get() : nullptr;
-        if (refine) {
-          next(now);
-        } else if (buttons && buttons->_btnRefine && buttons->_btnRefine->interactable()) {
-          tap(buttons->_btnRefine.Get(), now);
-        }
-        return false;
-      }
-      case 3: {
-        waited = "the stone in the refine window's list";
+    if (s.TimedOut(now)) return true;
+    if (!s.ThroughTooltip(now, [](const cItemData& i) { return i.Uid() == kSword; },
+                          &UIEntry_ItemTooltipGroupBtn::_btnRefine, refine != nullptr))
+      return false;
+    switch (s.phase) {
+      case 3:
+        s.waited = "the stone in the refine window's list";
         if (!refine || !refine->_slotEquipItem->ItemData()) return false;
-        if (refine->_slotMaterialItem->ItemData() && refine->_slotMaterialItem->ItemData()->Uid() == kStones) {
-          next(now);
-          return false;
-        }
-        for (const auto& slot : refine->Inventory()->_materialInvenScrollRect->ViewItemList()) {
-          auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
-          if (cell && cell->ItemData() && cell->ItemData()->Uid() == kStones) tap(cell->BtnSelect(), now);
-        }
+        if (refine->_slotMaterialItem->ItemData() && refine->_slotMaterialItem->ItemData()->Uid() == kStones)
+          s.Next(now);
+        else
+          s.TapCell(refine->Inventory()->_materialInvenScrollRect.Get(), kStones, now);
         return false;
-      }
       case 4:
-        waited = "the multi refine";
+        s.waited = "the multi refine";
         if (multi && Live(multi)) {
-          next(now);
+          s.Next(now);
         } else if (refine) {
-          tap(refine->_tglMultiRefine.Get(), now);
+          s.Tap(refine->_tglMultiRefine.Get(), now);
         }
         return false;
-      case 5: {
-        waited = "the second sword registered";
+      case 5:
+        s.waited = "the second sword registered";
         if (!multi) return false;
-        if (registered(multi) == std::vector<uint64_t>{kSword, kSecondSword}) {
-          next(now);
-          return false;
-        }
-        for (const auto& slot : refine->Inventory()->_inventoryScrollRect->ViewItemList()) {
-          auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
-          if (cell && cell->ItemData() && cell->ItemData()->Uid() == kSecondSword) tap(cell->BtnSelect(), now);
-        }
+        if (registered(multi) == std::vector<uint64_t>{kSword, kSecondSword})
+          s.Next(now);
+        else
+          s.TapCell(refine->Inventory()->_inventoryScrollRect.Get(), kSecondSword, now);
         return false;
-      }
       case 6:
-        waited = "step 2 aimed at";
+        s.waited = "step 2 aimed at";
         if (multi && multi->RefineType() == eRefineType::MULTI_AUTO && multi->_btnRefine->interactable()) {
-          next(now);
+          s.Next(now);
         } else if (multi) {
-          tap(multi->_btnSections[1].Get(), now);
+          s.Tap(multi->_btnSections[1].Get(), now);
         }
         return false;
       case 7:
-        waited = "the multi refine press";
-        visBefore = vis();
-        if (multi && tap(multi->_btnRefine.Get(), now)) next(now);
+        s.waited = "the multi refine press";
+        visBefore = Vis();
+        if (multi && s.Tap(multi->_btnRefine.Get(), now)) s.Next(now);
         return false;
       case 8: {
-        waited = "both swords at step 2 and three stones used";
-        const auto first = bagItem(kSword), second = bagItem(kSecondSword), stones = bagItem(kStones);
+        s.waited = "both swords at step 2 and three stones used";
+        const auto first = BagItem(kSword), second = BagItem(kSecondSword), stones = BagItem(kStones);
         if (!first || first->RefineCount() != 2 || !second || second->RefineCount() != 2 || !stones ||
-            stones->StackCount() != 2 || vis() == visBefore)
+            stones->StackCount() != 2 || Vis() == visBefore)
           return false;
-        visAfter = vis();
-        next(now);
+        visAfter = Vis();
+        s.Next(now);
         return false;
       }
       default:
         return true;
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("refine-multi"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 9)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  const vorn::e2e::RoadRun run = Play("refine-multi", "multi", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 9)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
   EXPECT_EQ(visBefore - visAfter, 500) << "100 + 200 for the first sword, 200 for the second";
-  std::vector<std::string> heard;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request == "ItemMultiRefine") {
-      heard.push_back(e.fields);
-      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
-    }
-  EXPECT_EQ(heard, (std::vector<std::string>{
-                       "sNetSend_ItemMultiRefine { ItemList: [sNetMultiRefineItemBase { ItemUid: 8000001, CharUid: 0 }, "
-                       "sNetMultiRefineItemBase { ItemUid: 8000004, CharUid: 0 }], ApplyRefine: 2, ResourceList: [8000008] }"}))
+  EXPECT_EQ(Heard(run, "ItemMultiRefine"),
+            (std::vector<std::string>{
+                "sNetSend_ItemMultiRefine { ItemList: [sNetMultiRefineItemBase { ItemUid: 8000001, CharUid: 0 }, "
+                "sNetMultiRefineItemBase { ItemUid: 8000004, CharUid: 0 }], ApplyRefine: 2, ResourceList: [8000008] }"}))
       << run.peers;
 }
 
@@ -559,111 +559,55 @@ TEST(e2e_field, TwoSwordsAreRefinedTogetherToOneStepAgainstTheGameServer) {
 // and the window's gauge, the bag and the purse show it.
 TEST(e2e_field, TheSwordIsEnchantedFromItsTooltipAgainstTheGameServer) {
   constexpr uint64_t kStone = 8000010;
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-enchant-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0;
-  std::string failure, waited = "the field", gaugeText;
+  Steps s;
+  std::string gaugeText;
   int64_t visBefore = 0, visAfter = 0;
   vorn::e2e::Script script;
-  Presser presser;
-  auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
-  auto bagItem = [](uint64_t uid) {
-    auto* dm = DataManager::inst();
-    return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
-  };
-  auto vis = [] {
-    auto* dm = DataManager::inst();
-    return dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : 0;
-  };
   script.then = [&](double now) {
-    auto* bag = Shown<UIPopup_InventoryMain_New>();
-    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
     auto* enchant = Shown<UIPanel_EnchantMain_New>();
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
-    switch (phase) {
-      case 0:
-        waited = "the bag button";
-        if (presser.OpenBag(now)) next(now);
-        return false;
-      case 1: {
-        waited = "the sword's tooltip";
-        if (tooltip && tooltip->Info() && tooltip->Info()->ItemIndex() == 1101) {
-          next(now);
-        } else if (bag && bag->_groupList) {
-          UISlot_ItemIcon* c = bag->_groupList->GetViewItem(1101, false);
-          if (c) tap(c->BtnSelect(), now);
-        }
-        return false;
-      }
-      case 2: {
-        waited = "the enchant button";
-        auto* buttons = tooltip && tooltip->Info() ? tooltip->Info()->_groupBtn.Get() : nullptr;
-        if (enchant) {
-          next(now);
-        } else if (buttons && buttons->_btnEnchant && buttons->_btnEnchant->interactable()) {
-          tap(buttons->_btnEnchant.Get(), now);
-        }
-        return false;
-      }
-      case 3: {
-        waited = "the stone in the enchant window's list";
+    if (s.TimedOut(now)) return true;
+    if (!s.ThroughTooltip(now, [](const cItemData& i) { return IndexIs(i, 1101); },
+                          &UIEntry_ItemTooltipGroupBtn::_btnEnchant, enchant != nullptr))
+      return false;
+    switch (s.phase) {
+      case 3:
+        s.waited = "the stone in the enchant window's list";
         if (!enchant || !enchant->EquipSlotItem() || enchant->EquipSlotItem()->Uid() != kSword) return false;
-        if (enchant->MaterialSlotItem() && enchant->MaterialSlotItem()->Uid() == kStone) {
-          next(now);
-          return false;
-        }
-        for (const auto& slot : enchant->_inventory->_materialInvenScrollRect->ViewItemList()) {
-          auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
-          if (cell && cell->ItemData() && cell->ItemData()->Uid() == kStone) tap(cell->BtnSelect(), now);
-        }
+        if (enchant->MaterialSlotItem() && enchant->MaterialSlotItem()->Uid() == kStone)
+          s.Next(now);
+        else
+          s.TapCell(enchant->_inventory->_materialInvenScrollRect.Get(), kStone, now);
         return false;
-      }
       case 4:
-        waited = "the enchant press";
-        visBefore = vis();
-        if (enchant && tap(enchant->BtnEnchant(), now)) next(now);
+        s.waited = "the enchant press";
+        visBefore = Vis();
+        if (enchant && s.Tap(enchant->BtnEnchant(), now)) s.Next(now);
         return false;
       case 5: {
-        waited = "the sword's ability and one stone used";
-        const auto sword = bagItem(kSword);
-        const auto stone = bagItem(kStone);
+        s.waited = "the sword's ability and one stone used";
+        const auto sword = BagItem(kSword);
+        const auto stone = BagItem(kStone);
         const auto& abilities = sword ? sword->EnchantDatas() : nullptr;
         if (!abilities || abilities->empty() || !abilities->at(0) || !stone || stone->StackCount() != 1 ||
-            vis() == visBefore || !enchant)
+            Vis() == visBefore || !enchant)
           return false;
-        visAfter = vis();
+        visAfter = Vis();
         gaugeText = Text(enchant->EnchantInfoView()->_abilitiesValue[0].Get());
-        next(now);
+        s.Next(now);
         return false;
       }
       default:
         return true;
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("enchant"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 6)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  const vorn::e2e::RoadRun run = Play("enchant", "enchant", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 6)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
   EXPECT_EQ(gaugeText, "5") << "the top of the value-1 range";
   EXPECT_EQ(visBefore - visAfter, 50);
-  std::vector<std::string> heard;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request == "ItemEnchant") {
-      heard.push_back(e.fields);
-      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
-    }
-  EXPECT_EQ(heard, (std::vector<std::string>{
-                       "sNetSend_ItemEnchant { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000010 }"}))
+  EXPECT_EQ(Heard(run, "ItemEnchant"),
+            (std::vector<std::string>{
+                "sNetSend_ItemEnchant { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000010 }"}))
       << run.peers;
 }
 
@@ -674,101 +618,51 @@ TEST(e2e_field, TheSwordIsEnchantedFromItsTooltipAgainstTheGameServer) {
 // view, the bag and the purse show it.
 TEST(e2e_field, ASwordAtTheTopStepIsUpgradedWithTheOtherFromItsTooltipAgainstTheGameServer) {
   constexpr uint64_t kOther = 8000004, kCharmStack = 8000006;
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-upgrade-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0;
-  std::string failure, waited = "the field";
+  Steps s;
   uint64_t upgraded = 0;
   int64_t visBefore = 0, visAfter = 0;
   vorn::e2e::Script script;
-  Presser presser;
-  auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
-  auto bagItem = [](uint64_t uid) {
-    auto* dm = DataManager::inst();
-    return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
-  };
-  auto vis = [] {
-    auto* dm = DataManager::inst();
-    return dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : 0;
-  };
   script.then = [&](double now) {
-    auto* bag = Shown<UIPopup_InventoryMain_New>();
-    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
     auto* popup = Shown<UIPopup_Upgrade>();
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
-    switch (phase) {
-      case 0:
-        waited = "the bag button";
-        if (presser.OpenBag(now)) next(now);
-        return false;
-      case 1: {
-        waited = "a sword's tooltip";
-        if (tooltip && tooltip->Info() && tooltip->Info()->ItemIndex() == 1101) {
-          upgraded = tooltip->Info()->ItemData()->Uid();
-          next(now);
-        } else if (bag && bag->_groupList) {
-          UISlot_ItemIcon* c = bag->_groupList->GetViewItem(1101, false);
-          if (c) tap(c->BtnSelect(), now);
-        }
-        return false;
-      }
-      case 2: {
-        waited = "the upgrade button";
-        auto* buttons = tooltip && tooltip->Info() ? tooltip->Info()->_groupBtn.Get() : nullptr;
-        if (popup) {
-          next(now);
-        } else if (buttons && buttons->_btnRefine && buttons->_btnRefine->interactable()) {
-          tap(buttons->_btnRefine.Get(), now);
-        }
-        return false;
-      }
+    if (s.TimedOut(now)) return true;
+    // Either sword: the popup takes the other as the ingredient.
+    if (!s.ThroughTooltip(now, [&upgraded](const cItemData& i) {
+          if (!IndexIs(i, 1101)) return false;
+          upgraded = i.Uid();
+          return true;
+        }, &UIEntry_ItemTooltipGroupBtn::_btnRefine, popup != nullptr))
+      return false;
+    switch (s.phase) {
       case 3:
-        waited = "the upgrade press";
-        visBefore = vis();
+        s.waited = "the upgrade press";
+        visBefore = Vis();
         if (popup && popup->_upgradeInfo && popup->_upgradeInfo->_btnUpgrade->interactable() &&
-            tap(popup->_upgradeInfo->_btnUpgrade.Get(), now))
-          next(now);
+            s.Tap(popup->_upgradeInfo->_btnUpgrade.Get(), now))
+          s.Next(now);
         return false;
       case 4: {
-        waited = "the magic sword, the other sword and two charms used";
-        const auto sword = bagItem(upgraded);
-        const auto charms = bagItem(kCharmStack);
-        if (!sword || sword->Index() != 1102 || bagItem(upgraded == kSword ? kOther : kSword) || !charms ||
-            charms->StackCount() != 1 || vis() == visBefore || !popup || !Live(popup->_upgradeReward.Get()))
+        s.waited = "the magic sword, the other sword and two charms used";
+        const auto sword = BagItem(upgraded);
+        const auto charms = BagItem(kCharmStack);
+        if (!sword || sword->Index() != 1102 || BagItem(upgraded == kSword ? kOther : kSword) || !charms ||
+            charms->StackCount() != 1 || Vis() == visBefore || !popup || !Live(popup->_upgradeReward.Get()))
           return false;
-        visAfter = vis();
-        next(now);
+        visAfter = Vis();
+        s.Next(now);
         return false;
       }
       default:
         return true;
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("upgrade"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 5)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  const vorn::e2e::RoadRun run = Play("upgrade", "upgrade", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 5)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
   EXPECT_EQ(visBefore - visAfter, 500);
-  const uint64_t other = upgraded == kSword ? kOther : kSword;
-  std::vector<std::string> heard;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request == "ItemUpgrade") {
-      heard.push_back(e.fields);
-      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
-    }
-  EXPECT_EQ(heard, (std::vector<std::string>{"sNetSend_ItemUpgrade { UpgradeIdx: 900, ItemUid: " + std::to_string(upgraded) +
-                                             ", EquipList: [" + std::to_string(upgraded) + ", " + std::to_string(other) +
-                                             "] }"}))
+  const std::string item = std::to_string(upgraded), other = std::to_string(upgraded == kSword ? kOther : kSword);
+  EXPECT_EQ(Heard(run, "ItemUpgrade"),
+            (std::vector<std::string>{"sNetSend_ItemUpgrade { UpgradeIdx: 900, ItemUid: " + item + ", EquipList: [" +
+                                      item + ", " + other + "] }"}))
       << run.peers;
 }
 
