@@ -268,6 +268,9 @@ TEST(item_model, ARefineFailingAnUnsureStepKeepsTheItemWithASafeStoneAndLosesItW
   EXPECT_EQ(a.reply["Info"]["ItemBaseInfo"]["Uid"], 1) << "the lost item as it was";
   EXPECT_TRUE(BagPacks("ItemRefine", a.reply));
   EXPECT_FALSE(InBagOf(m, 1));
+  ASSERT_FALSE(a.pushes.empty());
+  EXPECT_EQ(a.pushes[0].name, "NtfyItemDelete") << "the client hears the sword is gone";
+  EXPECT_EQ(a.pushes[0].message["List"], Json::array({1}));
   EXPECT_EQ(m.vis(), 400);
 }
 
@@ -340,6 +343,9 @@ TEST(item_model, AMultiRefineTakesEverySwordToTheStepAndFailsEachAtTheUnsureStep
   a = plain.MultiRefine(MultiRequest({1}, 3, {7}));
   EXPECT_EQ(MultiCodes(a), (std::vector<int>{363}));
   EXPECT_FALSE(InBagOf(plain, 1)) << "the sword is lost";
+  ASSERT_FALSE(a.pushes.empty());
+  EXPECT_EQ(a.pushes[0].name, "NtfyItemDelete");
+  EXPECT_EQ(a.pushes[0].message["List"], Json::array({1}));
   EXPECT_TRUE(InBagOf(plain, 9));
 }
 
