@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,14 +22,20 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/refine/UIEntry_RefineMulti.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
+#include "ui/screens/items/refine/UIPopup_RefineReward.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -90,9 +98,129 @@ std::vector<uint64_t> Worn() {
   return out;
 }
 
+// The result the peer's log gives a reply ("...{ Result: SUCCESS, ..."), empty for none.
+std::string ReplyResult(const std::string& outcome) {
+  const size_t at = outcome.find("Result: ");
+  if (at == std::string::npos) return {};
+  const size_t from = at + 8;
+  return outcome.substr(from, outcome.find_first_of(",} ", from) - from);
+}
+
 bool InBag(uint64_t uid) {
   auto* dm = DataManager::inst();
   return dm && dm->inventoryData().GetInvenItem(uid) != nullptr;
+}
+
+std::shared_ptr<cItemData> BagItem(uint64_t uid) {
+  auto* dm = DataManager::inst();
+  return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
+}
+
+int64_t Vis() {
+  auto* dm = DataManager::inst();
+  return dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : 0;
+}
+
+// Where a road script stands: its phase, since when, and what it waits for.
+struct Steps {
+  int phase = 0;
+  double phaseAt = 0;
+  std::string failure, waited = "the field";
+  Presser presser;
+  void Next(double now) {
+    ++phase;
+    phaseAt = now;
+  }
+  bool Tap(engine::Component* widget, double now) { return presser.Tap(widget, now); }
+  // True once a phase has waited 20 s, with the failure noted.
+  bool TimedOut(double now) {
+    if (phase == 0 || now <= phaseAt + 20) return false;
+    failure = "phase " + std::to_string(phase) + " timed out";
+    return true;
+  }
+  // Phases 0 to 2 of a road from the bag: the bag, the tooltip of the bag
+  // item that `pick` takes, then the tooltip's `button` until `opened`;
+  // true once they are through.
+  bool ThroughTooltip(double now, const std::function<bool(const cItemData&)>& pick,
+                      engine::Ref<UIButtonColor> UIEntry_ItemTooltipGroupBtn::*button, bool opened) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
+    const auto shown = tooltip && tooltip->Info() ? tooltip->Info()->ItemData() : nullptr;
+    switch (phase) {
+      case 0:
+        waited = "the bag button";
+        if (presser.OpenBag(now)) Next(now);
+        return false;
+      case 1:
+        waited = "the item's tooltip";
+        if (shown && pick(*shown)) {
+          Next(now);
+        } else if (bag && bag->_groupList && bag->_groupList->loopVerticalScroll()) {
+          for (const auto& slot : bag->_groupList->loopVerticalScroll()->ViewItemList()) {
+            auto* c = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+            if (c && c->ItemData() && pick(*c->ItemData())) {
+              Tap(c->BtnSelect(), now);
+              break;
+            }
+          }
+        }
+        return false;
+      case 2: {
+        waited = "the tooltip's button";
+        auto* buttons = shown ? tooltip->Info()->_groupBtn.Get() : nullptr;
+        if (opened) {
+          Next(now);
+        } else if (buttons && (buttons->*button) && (buttons->*button)->interactable()) {
+          Tap((buttons->*button).Get(), now);
+        }
+        return false;
+      }
+      default:
+        return true;
+    }
+  }
+  // Taps the cell of `uid` among a list's visible cells.
+  template <class List>
+  void TapCell(List* list, uint64_t uid, double now) {
+    if (!list) return;
+    for (const auto& slot : list->ViewItemList()) {
+      auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+      if (cell && cell->ItemData() && cell->ItemData()->Uid() == uid) Tap(cell->BtnSelect(), now);
+    }
+  }
+};
+
+bool IndexIs(const cItemData& item, int64_t index) { return item.Index() == index; }
+
+// A fresh folder for a road's client.
+fs::path RoadDir(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  return dir;
+}
+
+// Plays `scenario` with the script and removes the road's folder.
+vorn::e2e::RoadRun Play(const char* scenario, const std::string& name, vorn::e2e::Script& script) {
+  const fs::path dir = RoadDir(name);
+  vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named(scenario), {true, nullptr}, dir,
+                                               VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  return run;
+}
+
+// What the game server heard of `request`, in order; each must have been
+// taken, not refused.
+std::vector<std::string> Heard(const vorn::e2e::RoadRun& run, const std::string& request,
+                               std::vector<std::string>* results = nullptr) {
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == request) {
+      heard.push_back(e.fields);
+      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
+      if (results) results->push_back(ReplyResult(e.outcome));
+    }
+  return heard;
 }
 
 TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer) {
@@ -229,106 +357,312 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
 }
 
 // The refine road: the sword's tooltip opens the refine window, the player
-// picks a weapon stone from its list and refines; the game server refines
-// the sword to the step asked with one stone, and the window and the bag
-// show what it answered.
+// picks a weapon stone from its list and refines twice; the game server
+// refines the sword to the step asked with one stone a step, and the window
+// and the bag show what it answered. Then the safe stone on the unsure third
+// step: the player agrees to the notice, the server fails the step and keeps
+// the sword (362), and the result popup shows the kept sword.
 TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
-  constexpr uint64_t kStones = 8000008;
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-refine-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0;
-  std::string failure, waited = "the field", slotName;
+  constexpr uint64_t kStones = 8000008, kSafeStone = 8000009;
+  Steps s;
+  std::string slotName;
   vorn::e2e::Script script;
-  Presser presser;
-  auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
-  auto bagItem = [](uint64_t uid) {
-    auto* dm = DataManager::inst();
-    return dm ? dm->inventoryData().GetInvenItem(uid) : nullptr;
+  // Picks `uid` from the refine window's material list; true once it is in the slot.
+  auto pick = [&](UIPanel_RefineMain* refine, uint64_t uid, double now) {
+    if (!refine || !refine->_slotEquipItem->ItemData() || refine->_slotEquipItem->ItemData()->Uid() != kSword)
+      return false;
+    if (refine->_slotMaterialItem->ItemData() && refine->_slotMaterialItem->ItemData()->Uid() == uid) return true;
+    s.TapCell(refine->Inventory()->_materialInvenScrollRect.Get(), uid, now);
+    return false;
   };
   script.then = [&](double now) {
-    auto* bag = Shown<UIPopup_InventoryMain_New>();
-    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
     auto* refine = Shown<UIPanel_RefineMain>();
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
-    switch (phase) {
-      case 0:
-        waited = "the bag button";
-        if (presser.OpenBag(now)) next(now);
+    if (s.TimedOut(now)) return true;
+    if (!s.ThroughTooltip(now, [](const cItemData& i) { return IndexIs(i, 1101); },
+                          &UIEntry_ItemTooltipGroupBtn::_btnRefine, refine != nullptr))
+      return false;
+    switch (s.phase) {
+      case 3:
+        s.waited = "the stone in the refine window's list";
+        if (pick(refine, kStones, now)) s.Next(now);
         return false;
-      case 1: {
-        waited = "the sword's tooltip";
-        if (tooltip && tooltip->Info() && tooltip->Info()->ItemIndex() == 1101) {
-          next(now);
-        } else if (bag && bag->_groupList) {
-          UISlot_ItemIcon* c = bag->_groupList->GetViewItem(1101, false);
-          if (c) tap(c->BtnSelect(), now);
-        }
-        return false;
-      }
-      case 2: {
-        waited = "the refine button";
-        auto* buttons = tooltip && tooltip->Info() ? tooltip->Info()->_groupBtn.Get() : nullptr;
-        if (refine) {
-          next(now);
-        } else if (buttons && buttons->_btnRefine && buttons->_btnRefine->interactable()) {
-          tap(buttons->_btnRefine.Get(), now);
-        }
-        return false;
-      }
-      case 3: {
-        waited = "the stone in the refine window's list";
-        if (!refine || !refine->_slotEquipItem->ItemData() || refine->_slotEquipItem->ItemData()->Uid() != kSword)
-          return false;
-        if (refine->_slotMaterialItem->ItemData() && refine->_slotMaterialItem->ItemData()->Uid() == kStones) {
-          next(now);
-          return false;
-        }
-        for (const auto& slot : refine->Inventory()->_materialInvenScrollRect->ViewItemList()) {
-          auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
-          if (cell && cell->ItemData() && cell->ItemData()->Uid() == kStones) tap(cell->BtnSelect(), now);
-        }
-        return false;
-      }
       case 4:
-        waited = "the refine press";
-        if (refine && tap(refine->BtnRefine(), now)) next(now);
+        s.waited = "the refine press";
+        if (refine && s.Tap(refine->BtnRefine(), now)) s.Next(now);
         return false;
       case 5: {
-        waited = "the sword at step 1 and one stone used";
-        const auto sword = bagItem(kSword);
-        const auto stones = bagItem(kStones);
+        s.waited = "the sword at step 1 and one stone used";
+        const auto sword = BagItem(kSword);
+        const auto stones = BagItem(kStones);
         if (!sword || sword->RefineCount() != 1 || !stones || stones->StackCount() != 2 || !refine) return false;
         slotName = Text(refine->_slotEquipItem->_txtItemName.Get());
-        next(now);
+        s.Next(now);
+        return false;
+      }
+      case 6: {
+        // A press while the last result still plays is let go: press again.
+        s.waited = "the sword at step 2 and a second stone used";
+        const auto sword = BagItem(kSword);
+        const auto stones = BagItem(kStones);
+        if (sword && sword->RefineCount() == 2 && stones && stones->StackCount() == 1) {
+          s.Next(now);
+        } else if (refine) {
+          s.Tap(refine->BtnRefine(), now);
+        }
+        return false;
+      }
+      case 7:
+        s.waited = "the safe stone in the refine window's list";
+        if (pick(refine, kSafeStone, now)) s.Next(now);
+        return false;
+      case 8: {
+        s.waited = "the safe stone's notice";
+        auto* notice = Shown<UIPopup_Common_Consent>();
+        if (notice && notice->_btnAnswers.size() > 2) {
+          if (s.Tap(notice->_btnAnswers[2].Get(), now)) s.Next(now);
+        } else if (Shown<UIPopup_RefineReward>()) {
+          s.Next(now);  // the notice is skipped for today
+        } else if (refine) {
+          s.Tap(refine->BtnRefine(), now);
+        }
+        return false;
+      }
+      case 9: {
+        s.waited = "the kept sword in the result popup";
+        auto* reward = Shown<UIPopup_RefineReward>();
+        if (!reward) return false;
+        if (Live(reward->_waitInfo.Get())) {
+          s.Tap(reward->_waitInfo->_btnClose.Get(), now);
+        } else if (Live(reward->_successInfo.Get()) && reward->_successInfo->_objSafeEfc->activeInHierarchy()) {
+          s.Next(now);
+        }
+        return false;
+      }
+      case 10: {
+        s.waited = "the popup closed with the sword at step 2 and the safe stone used";
+        auto* reward = Shown<UIPopup_RefineReward>();
+        if (reward) {
+          if (Live(reward->_successInfo.Get())) s.Tap(reward->_successInfo->_btnClose.Get(), now);
+          return false;
+        }
+        const auto sword = BagItem(kSword);
+        if (sword && sword->RefineCount() == 2 && !BagItem(kSafeStone) && refine) s.Next(now);
         return false;
       }
       default:
         return true;
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("refine"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 6)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  const vorn::e2e::RoadRun run = Play("refine", "refine", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 11)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
   EXPECT_NE(slotName.find("+1"), std::string::npos) << slotName;
-  std::vector<std::string> heard;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request == "ItemRefine") {
-      heard.push_back(e.fields);
-      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
+  std::vector<std::string> answered;
+  EXPECT_EQ(Heard(run, "ItemRefine", &answered),
+            (std::vector<std::string>{
+                "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000008, ApplyRefine: 1 }",
+                "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000008, ApplyRefine: 2 }",
+                "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000009, ApplyRefine: 3 }"}))
+      << run.peers;
+  EXPECT_EQ(answered, (std::vector<std::string>{"SUCCESS", "SUCCESS", "FAIL_REFINE_SAFE_ITEM"})) << run.peers;
+}
+
+// The multi refine road: from the first sword's refine window the player
+// picks the stone, turns to the multi refine, registers the second sword
+// beside the first and aims both at step 2, below the safe step; the game
+// server takes each to step 2 in one request, a stone and the price a step,
+// and the bag and the purse show it.
+TEST(e2e_field, TwoSwordsAreRefinedTogetherToOneStepAgainstTheGameServer) {
+  constexpr uint64_t kSecondSword = 8000004, kStones = 8000008;
+  Steps s;
+  int64_t visBefore = 0, visAfter = 0;
+  vorn::e2e::Script script;
+  auto registered = [](UIEntry_RefineMulti* m) {
+    std::vector<uint64_t> uids;
+    for (const auto& slot : m->_multiSlots)
+      if (slot && slot->ItemData()) uids.push_back(slot->ItemData()->Uid());
+    return uids;
+  };
+  script.then = [&](double now) {
+    auto* refine = Shown<UIPanel_RefineMain>();
+    auto* multi = refine ? refine->_multiRefine.Get() : nullptr;
+    if (s.TimedOut(now)) return true;
+    if (!s.ThroughTooltip(now, [](const cItemData& i) { return i.Uid() == kSword; },
+                          &UIEntry_ItemTooltipGroupBtn::_btnRefine, refine != nullptr))
+      return false;
+    switch (s.phase) {
+      case 3:
+        s.waited = "the stone in the refine window's list";
+        if (!refine || !refine->_slotEquipItem->ItemData()) return false;
+        if (refine->_slotMaterialItem->ItemData() && refine->_slotMaterialItem->ItemData()->Uid() == kStones)
+          s.Next(now);
+        else
+          s.TapCell(refine->Inventory()->_materialInvenScrollRect.Get(), kStones, now);
+        return false;
+      case 4:
+        s.waited = "the multi refine";
+        if (multi && Live(multi)) {
+          s.Next(now);
+        } else if (refine) {
+          s.Tap(refine->_tglMultiRefine.Get(), now);
+        }
+        return false;
+      case 5:
+        s.waited = "the second sword registered";
+        if (!multi) return false;
+        if (registered(multi) == std::vector<uint64_t>{kSword, kSecondSword})
+          s.Next(now);
+        else
+          s.TapCell(refine->Inventory()->_inventoryScrollRect.Get(), kSecondSword, now);
+        return false;
+      case 6:
+        s.waited = "step 2 aimed at";
+        if (multi && multi->RefineType() == eRefineType::MULTI_AUTO && multi->_btnRefine->interactable()) {
+          s.Next(now);
+        } else if (multi) {
+          s.Tap(multi->_btnSections[1].Get(), now);
+        }
+        return false;
+      case 7:
+        s.waited = "the multi refine press";
+        visBefore = Vis();
+        if (multi && s.Tap(multi->_btnRefine.Get(), now)) s.Next(now);
+        return false;
+      case 8: {
+        s.waited = "both swords at step 2 and three stones used";
+        const auto first = BagItem(kSword), second = BagItem(kSecondSword), stones = BagItem(kStones);
+        if (!first || first->RefineCount() != 2 || !second || second->RefineCount() != 2 || !stones ||
+            stones->StackCount() != 2 || Vis() == visBefore)
+          return false;
+        visAfter = Vis();
+        s.Next(now);
+        return false;
+      }
+      default:
+        return true;
     }
-  EXPECT_EQ(heard, (std::vector<std::string>{
-                       "sNetSend_ItemRefine { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000008, ApplyRefine: 1 }"}))
+  };
+  const vorn::e2e::RoadRun run = Play("refine-multi", "multi", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 9)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(visBefore - visAfter, 500) << "100 + 200 for the first sword, 200 for the second";
+  EXPECT_EQ(Heard(run, "ItemMultiRefine"),
+            (std::vector<std::string>{
+                "sNetSend_ItemMultiRefine { ItemList: [sNetMultiRefineItemBase { ItemUid: 8000001, CharUid: 0 }, "
+                "sNetMultiRefineItemBase { ItemUid: 8000004, CharUid: 0 }], ApplyRefine: 2, ResourceList: [8000008] }"}))
+      << run.peers;
+}
+
+// The enchant road: the sword's tooltip opens the enchant window on it, the
+// player picks an enchant stone and enchants; the game server sets the
+// sword's ability to the top of the stone's range for the group's price,
+// and the window's gauge, the bag and the purse show it.
+TEST(e2e_field, TheSwordIsEnchantedFromItsTooltipAgainstTheGameServer) {
+  constexpr uint64_t kStone = 8000010;
+  Steps s;
+  std::string gaugeText;
+  int64_t visBefore = 0, visAfter = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    auto* enchant = Shown<UIPanel_EnchantMain_New>();
+    if (s.TimedOut(now)) return true;
+    if (!s.ThroughTooltip(now, [](const cItemData& i) { return IndexIs(i, 1101); },
+                          &UIEntry_ItemTooltipGroupBtn::_btnEnchant, enchant != nullptr))
+      return false;
+    switch (s.phase) {
+      case 3:
+        s.waited = "the stone in the enchant window's list";
+        if (!enchant || !enchant->EquipSlotItem() || enchant->EquipSlotItem()->Uid() != kSword) return false;
+        if (enchant->MaterialSlotItem() && enchant->MaterialSlotItem()->Uid() == kStone)
+          s.Next(now);
+        else
+          s.TapCell(enchant->_inventory->_materialInvenScrollRect.Get(), kStone, now);
+        return false;
+      case 4:
+        s.waited = "the enchant press";
+        visBefore = Vis();
+        if (enchant && s.Tap(enchant->BtnEnchant(), now)) s.Next(now);
+        return false;
+      case 5: {
+        s.waited = "the sword's ability and one stone used";
+        const auto sword = BagItem(kSword);
+        const auto stone = BagItem(kStone);
+        const auto& abilities = sword ? sword->EnchantDatas() : nullptr;
+        if (!abilities || abilities->empty() || !abilities->at(0) || !stone || stone->StackCount() != 1 ||
+            Vis() == visBefore || !enchant)
+          return false;
+        visAfter = Vis();
+        gaugeText = Text(enchant->EnchantInfoView()->_abilitiesValue[0].Get());
+        s.Next(now);
+        return false;
+      }
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = Play("enchant", "enchant", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 6)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(gaugeText, "5") << "the top of the value-1 range";
+  EXPECT_EQ(visBefore - visAfter, 50);
+  EXPECT_EQ(Heard(run, "ItemEnchant"),
+            (std::vector<std::string>{
+                "sNetSend_ItemEnchant { CharUid: 0, Type: WEAPON, ItemUid: 8000001, ResourceUid: 8000010 }"}))
+      << run.peers;
+}
+
+// The upgrade road: a sword at the highest step shows the upgrade button on
+// its tooltip; the popup finds the other such sword and the charms, and the
+// player upgrades. The game server turns the sword into the magic sword,
+// using the other sword, two charms and the price, and the popup's result
+// view, the bag and the purse show it.
+TEST(e2e_field, ASwordAtTheTopStepIsUpgradedWithTheOtherFromItsTooltipAgainstTheGameServer) {
+  constexpr uint64_t kOther = 8000004, kCharmStack = 8000006;
+  Steps s;
+  uint64_t upgraded = 0;
+  int64_t visBefore = 0, visAfter = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    auto* popup = Shown<UIPopup_Upgrade>();
+    if (s.TimedOut(now)) return true;
+    // Either sword: the popup takes the other as the ingredient.
+    if (!s.ThroughTooltip(now, [&upgraded](const cItemData& i) {
+          if (!IndexIs(i, 1101)) return false;
+          upgraded = i.Uid();
+          return true;
+        }, &UIEntry_ItemTooltipGroupBtn::_btnRefine, popup != nullptr))
+      return false;
+    switch (s.phase) {
+      case 3:
+        s.waited = "the upgrade press";
+        visBefore = Vis();
+        if (popup && popup->_upgradeInfo && popup->_upgradeInfo->_btnUpgrade->interactable() &&
+            s.Tap(popup->_upgradeInfo->_btnUpgrade.Get(), now))
+          s.Next(now);
+        return false;
+      case 4: {
+        s.waited = "the magic sword, the other sword and two charms used";
+        const auto sword = BagItem(upgraded);
+        const auto charms = BagItem(kCharmStack);
+        if (!sword || sword->Index() != 1102 || BagItem(upgraded == kSword ? kOther : kSword) || !charms ||
+            charms->StackCount() != 1 || Vis() == visBefore || !popup || !Live(popup->_upgradeReward.Get()))
+          return false;
+        visAfter = Vis();
+        s.Next(now);
+        return false;
+      }
+      default:
+        return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = Play("upgrade", "upgrade", script);
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 5)
+      << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(visBefore - visAfter, 500);
+  const std::string item = std::to_string(upgraded), other = std::to_string(upgraded == kSword ? kOther : kSword);
+  EXPECT_EQ(Heard(run, "ItemUpgrade"),
+            (std::vector<std::string>{"sNetSend_ItemUpgrade { UpgradeIdx: 900, ItemUid: " + item + ", EquipList: [" +
+                                      item + ", " + other + "] }"}))
       << run.peers;
 }
 

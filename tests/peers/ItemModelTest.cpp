@@ -1,7 +1,7 @@
-// The game peers' item model: equip, swap, take-off, extract and refine change the
-// bag and the worn items as a server does, what a server refuses is refused
-// with its result code and changes nothing, and every reply and push packs
-// as the schema's table.
+// The game peers' item model: equip, swap, take-off, extract, refine, multi
+// refine, upgrade and enchant change the bag and the worn items as a server
+// does, what a server refuses is refused with its result code and changes
+// nothing, and every reply and push packs as the schema's table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +41,12 @@ std::vector<uint64_t> BagUids(const std::vector<ItemModel::Item>& items) {
   std::vector<uint64_t> out;
   for (const auto& i : items) out.push_back(i.uid);
   return out;
+}
+
+bool InBagOf(const ItemModel& m, uint64_t uid) {
+  for (const auto& i : m.bag())
+    if (i.uid == uid) return true;
+  return false;
 }
 
 bool BagPacks(const char* request, const Json& reply) {
@@ -204,11 +210,15 @@ TEST(item_model, ABrokenSectionIsRefusedByName) {
 }
 
 // The sword 1 (step 0 or `step`), the ring 3 that no refine takes, potions
-// 5 and three weapon stones 7 (one, with `lastStone`).
-ItemModel RefineModel(int step = 0, bool lastStone = false) {
+// 5, three weapon stones 7 (one, with `lastStone`), two safe stones 8, a
+// second sword 9 and `vis` to pay with. The sword's steps cost 100, 200
+// and 300; step 3 is the first unsure one.
+ItemModel RefineModel(int step = 0, bool lastStone = false, int64_t vis = 1000) {
   Json section = Json::parse(R"({"bag": [{"uid": 1, "item": 1101}, {"uid": 3, "item": 1103},
-    {"uid": 5, "item": 2101, "stack": 5}, {"uid": 7, "item": 2401, "stack": 3}]})");
+    {"uid": 5, "item": 2101, "stack": 5}, {"uid": 7, "item": 2401, "stack": 3}, {"uid": 8, "item": 2402, "stack": 2},
+    {"uid": 9, "item": 1101}]})");
   section["bag"][0]["refine"] = step;
+  section["vis"] = vis;
   if (lastStone) section["bag"][3]["stack"] = 1;
   return ItemModel(ItemModel::Parse(section, vorn::test::FieldModel::RoadTables()));
 }
@@ -225,17 +235,43 @@ TEST(item_model, ARefineRaisesTheSwordToTheStepAskedAndUsesOneStone) {
   EXPECT_EQ(a.reply["Info"]["Refine"], 1);
   EXPECT_EQ(a.reply["Info"]["ItemBaseInfo"]["Uid"], 1);
   EXPECT_TRUE(BagPacks("ItemRefine", a.reply));
-  ASSERT_EQ(a.pushes.size(), 1u);
+  ASSERT_EQ(a.pushes.size(), 2u);
   EXPECT_EQ(a.pushes[0].name, "NtfyItemModify");
   EXPECT_EQ(a.pushes[0].message["List"][0]["ItemBaseInfo"]["Stack"], 2);
+  EXPECT_EQ(a.pushes[1].name, "NtfyUpdateCurrency");
+  EXPECT_EQ(a.pushes[1].message["PaidValue"], 900) << "step 1's price paid";
+  EXPECT_EQ(m.vis(), 900);
   EXPECT_EQ(m.bag()[0].refine, 1);
   EXPECT_EQ(m.Bag().pushes[0].message["List"][0]["Refine"], 1) << "the bag tells the step again";
 
   ItemModel last = RefineModel(0, true);
   a = last.Refine(RefineRequest(1, 7, 1));
-  ASSERT_EQ(a.pushes.size(), 1u);
+  ASSERT_FALSE(a.pushes.empty());
   EXPECT_EQ(a.pushes[0].name, "NtfyItemDelete") << "the last stone leaves the bag";
-  EXPECT_EQ(BagUids(last.bag()), (std::vector<uint64_t>{1, 3, 5}));
+  EXPECT_EQ(BagUids(last.bag()), (std::vector<uint64_t>{1, 3, 5, 8, 9}));
+}
+
+// An unsure step fails every time: the safe stone keeps the item at its
+// step, a plain stone loses it; both use the stone and pay the step.
+TEST(item_model, ARefineFailingAnUnsureStepKeepsTheItemWithASafeStoneAndLosesItWithout) {
+  ItemModel m = RefineModel(2);
+  FieldAnswer a = m.Refine(RefineRequest(1, 8, 3));
+  EXPECT_EQ(a.reply["Result"], 362);
+  EXPECT_EQ(a.reply["Info"]["Refine"], 2);
+  EXPECT_TRUE(BagPacks("ItemRefine", a.reply));
+  EXPECT_EQ(m.bag()[0].refine, 2);
+  EXPECT_EQ(m.bag()[4].stack, 1) << "the safe stone is used";
+  EXPECT_EQ(m.vis(), 700);
+
+  a = m.Refine(RefineRequest(1, 7, 3));
+  EXPECT_EQ(a.reply["Result"], 363);
+  EXPECT_EQ(a.reply["Info"]["ItemBaseInfo"]["Uid"], 1) << "the lost item as it was";
+  EXPECT_TRUE(BagPacks("ItemRefine", a.reply));
+  EXPECT_FALSE(InBagOf(m, 1));
+  ASSERT_FALSE(a.pushes.empty());
+  EXPECT_EQ(a.pushes[0].name, "NtfyItemDelete") << "the client hears the sword is gone";
+  EXPECT_EQ(a.pushes[0].message["List"], Json::array({1}));
+  EXPECT_EQ(m.vis(), 400);
 }
 
 TEST(item_model, ARefineTheServerRefusesChangesNothing) {
@@ -244,6 +280,7 @@ TEST(item_model, ARefineTheServerRefusesChangesNothing) {
     int step;
     Json request;
     int code;
+    int64_t vis = 1000;
   } cases[] = {
       {"an unknown item", 0, RefineRequest(99, 7, 1), 32},
       {"an item no refine takes", 0, RefineRequest(3, 7, 1), 359},
@@ -253,15 +290,17 @@ TEST(item_model, ARefineTheServerRefusesChangesNothing) {
       {"the step it has", 0, RefineRequest(1, 7, 0), 5},
       {"a step below it", 4, RefineRequest(1, 7, 3), 5},
       {"past the highest step", 15, RefineRequest(1, 7, 16), 361},
+      {"VIS short of the step's price", 0, RefineRequest(1, 7, 1), 39, 99},
   };
   for (const Case& c : cases) {
-    ItemModel m = RefineModel(c.step);
+    ItemModel m = RefineModel(c.step, false, c.vis);
     const FieldAnswer a = m.Refine(c.request);
     EXPECT_EQ(a.reply["Result"], c.code) << c.what;
     EXPECT_FALSE(a.refusal.empty()) << c.what;
     EXPECT_TRUE(a.pushes.empty()) << c.what;
     EXPECT_EQ(m.bag()[0].refine, c.step) << c.what;
     EXPECT_EQ(m.bag()[3].stack, 3) << c.what;
+    EXPECT_EQ(m.vis(), c.vis) << c.what;
     EXPECT_TRUE(BagPacks("ItemRefine", a.reply)) << c.what;
   }
 }
@@ -303,4 +342,225 @@ TEST(item_model, TheExchangePlanTradesSlotsAndTheListsShowTheResult) {
   EXPECT_NE(m.EquipSwap(stranger).refusal.find("NOT_FOUND_CHARACTER"), std::string::npos);
 }
 
+Json MultiRequest(std::vector<uint64_t> items, int step, std::vector<uint64_t> stones) {
+  Json list = Json::array();
+  for (uint64_t uid : items) list.push_back({{"ItemUid", uid}});
+  return {{"ItemList", std::move(list)}, {"ApplyRefine", step}, {"ResourceList", std::move(stones)}};
+}
+
+std::vector<int> MultiCodes(const FieldAnswer& a) {
+  std::vector<int> out;
+  for (const Json& r : a.reply["ResultList"]) out.push_back(r["Result"].get<int>());
+  return out;
+}
+
+TEST(item_model, AMultiRefineTakesEverySwordToTheStepAndFailsEachAtTheUnsureStep) {
+  ItemModel m = RefineModel(1, false, 1200);
+  // Sword 1 at step 1 and sword 9 at 0 to step 2: three stones, 200 + 100 + 200 VIS.
+  FieldAnswer a = m.MultiRefine(MultiRequest({1, 9}, 2, {7}));
+  EXPECT_TRUE(a.refusal.empty()) << a.refusal;
+  EXPECT_EQ(MultiCodes(a), (std::vector<int>{0, 0}));
+  EXPECT_EQ(a.reply["ResultList"][1]["ItemInfo"]["Refine"], 2);
+  EXPECT_TRUE(BagPacks("ItemMultiRefine", a.reply));
+  EXPECT_EQ(m.bag()[0].refine, 2);
+  EXPECT_EQ(m.bag().back().refine, 2) << "sword 9";
+  EXPECT_FALSE(InBagOf(m, 7)) << "all three stones used";
+  EXPECT_EQ(m.vis(), 700);
+
+  // Step 3 is unsure: with safe stones both swords stay at 2 and two stones go.
+  a = m.MultiRefine(MultiRequest({1, 9}, 3, {8}));
+  EXPECT_EQ(MultiCodes(a), (std::vector<int>{362, 362}));
+  EXPECT_EQ(a.reply["ResultList"][0]["FailRefine"], 3);
+  EXPECT_TRUE(BagPacks("ItemMultiRefine", a.reply));
+  EXPECT_EQ(m.bag()[0].refine, 2);
+  EXPECT_FALSE(InBagOf(m, 8));
+  EXPECT_EQ(m.vis(), 100) << "each failed step is paid";
+
+  ItemModel plain = RefineModel(2);
+  a = plain.MultiRefine(MultiRequest({1}, 3, {7}));
+  EXPECT_EQ(MultiCodes(a), (std::vector<int>{363}));
+  EXPECT_FALSE(InBagOf(plain, 1)) << "the sword is lost";
+  ASSERT_FALSE(a.pushes.empty());
+  EXPECT_EQ(a.pushes[0].name, "NtfyItemDelete");
+  EXPECT_EQ(a.pushes[0].message["List"], Json::array({1}));
+  EXPECT_TRUE(InBagOf(plain, 9));
+}
+
+TEST(item_model, AMultiRefineTheServerRefusesChangesNothingAndAnswersEveryEntry) {
+  const struct Case {
+    const char* what;
+    Json request;
+    int code;
+    int64_t vis = 1000;
+  } cases[] = {
+      {"no items", MultiRequest({}, 1, {7}), 5},
+      {"eleven items", MultiRequest({1, 9, 1, 9, 1, 9, 1, 9, 1, 9, 1}, 1, {7}), 5},
+      {"no stones", MultiRequest({1, 9}, 1, {}), 364},
+      {"an unknown item", MultiRequest({1, 99}, 1, {7}), 32},
+      {"an item twice", MultiRequest({1, 1}, 1, {7}), 32},
+      {"a ring no refine takes", MultiRequest({1, 3}, 1, {7}), 359},
+      {"a potion for a stone", MultiRequest({1, 9}, 1, {5}), 360},
+      {"a stone twice", MultiRequest({1, 9}, 1, {7, 7}), 364},
+      {"a step one already has", MultiRequest({1, 9}, 0, {7}), 5},
+      {"past the highest step", MultiRequest({1, 9}, 16, {7}), 5},
+      {"stones short of the steps", MultiRequest({1, 9}, 2, {7}), 57},
+      {"VIS short of the steps", MultiRequest({1, 9}, 1, {7}), 39, 199},
+  };
+  for (const Case& c : cases) {
+    ItemModel m = RefineModel(0, false, c.vis);
+    const FieldAnswer a = m.MultiRefine(c.request);
+    EXPECT_FALSE(a.refusal.empty()) << c.what;
+    EXPECT_EQ(a.reply["ResultList"].size(), c.request["ItemList"].size()) << c.what;
+    for (int code : MultiCodes(a)) EXPECT_EQ(code, c.code) << c.what;
+    EXPECT_TRUE(a.pushes.empty()) << c.what;
+    EXPECT_EQ(m.bag()[0].refine, 0) << c.what;
+    EXPECT_EQ(m.bag()[3].stack, 3) << c.what;
+    EXPECT_EQ(m.vis(), c.vis) << c.what;
+    EXPECT_TRUE(BagPacks("ItemMultiRefine", a.reply)) << c.what;
+  }
+}
+
 }  // namespace
+
+namespace {
+
+// The road's rows with an upgrade (sword 1101 and a +15 sword plus 25 of
+// the materials 2601/2602 into sword 1105 for 500 VIS) and the sword's
+// enchant abilities (stones of values 1 and 2 only, 50 VIS).
+Json UpgradeTables() {
+  Json t = vorn::test::FieldModel::RoadTables();
+  for (const char* row : {R"({"ITEM_INDEX": 1105, "ITEM_TYPE_01": "EQUIP", "ITEM_TYPE_02": "WEAPON", "REQUIRE_JOB": "FIGHTER"})",
+                          R"({"ITEM_INDEX": 2501, "ITEM_TYPE_01": "RESOURCE", "ITEM_TYPE_02": "ENCHANT_STONE", "VARIABLE_VALUE": 1})",
+                          R"({"ITEM_INDEX": 2502, "ITEM_TYPE_01": "RESOURCE", "ITEM_TYPE_02": "ENCHANT_STONE", "VARIABLE_VALUE": 3})",
+                          R"({"ITEM_INDEX": 2601, "ITEM_TYPE_01": "RESOURCE", "ITEM_TYPE_02": "MATERIAL"})",
+                          R"({"ITEM_INDEX": 2602, "ITEM_TYPE_01": "RESOURCE", "ITEM_TYPE_02": "MATERIAL"})"})
+    t["cItemBasicTable"].push_back(Json::parse(row));
+  for (Json& row : t["cItemEquipTable"])
+    if (row["ITEM_INDEX"] == 1101) row["ENCHANT_ABILITY_INDEX_01"] = 700;
+  for (Json& row : t["cItemPriceTable"])
+    if (row["PRICE_INDEX"] == 1) row["ENCHANT_PRICE_VALUE_01"] = 50;
+  t["cItemAbilityTable"] = Json::parse(R"([
+    {"ITEM_ABILITY_INDEX": 700, "ITEM_ABILITY_KEY": 1, "ABILITY_TYPE": "ATK_IN", "ABILITY_RANGE_MAX_01": 5,
+     "ABILITY_RANGE_MAX_02": 10, "ABILITY_RANGE_MAX_03": 15, "ABILITY_RANGE_MAX_04": 20}])");
+  t["cUpgradeTable"] = Json::parse(R"([{"UPGRADE_INDEX": 900, "UPGRADE_PRICE_TYPE": "VIS", "UPGRADE_PRICE_VALUE": 500,
+    "MATERIAL_INDEX_01_01": 1101, "MATERIAL_INDEX_02_01": 1101, "MATERIAL_VALUE_02": 1, "REQUIRE_VALUE_02": 15,
+    "MATERIAL_INDEX_03_01": 2601, "MATERIAL_INDEX_03_02": 2602, "MATERIAL_VALUE_03": 25, "RESULT_INDEX": 1105}])");
+  return t;
+}
+
+// Sword 1 at +3, sword 2 at +15, sword 3 at +14, the ring 4, potions 5,
+// `materials` + 10 materials (10, 11), enchant stones 20 (two, value 1) and
+// 21 (value 3).
+ItemModel UpgradeModel(int64_t vis = 1000, int64_t materials = 20) {
+  Json section = Json::parse(R"({"bag": [{"uid": 1, "item": 1101, "refine": 3}, {"uid": 2, "item": 1101, "refine": 15},
+    {"uid": 3, "item": 1101, "refine": 14}, {"uid": 4, "item": 1103}, {"uid": 5, "item": 2101, "stack": 5},
+    {"uid": 10, "item": 2601}, {"uid": 11, "item": 2602, "stack": 10},
+    {"uid": 20, "item": 2501, "stack": 2}, {"uid": 21, "item": 2502}]})");
+  section["bag"][5]["stack"] = materials;
+  section["vis"] = vis;
+  return ItemModel(ItemModel::Parse(section, UpgradeTables()));
+}
+
+const ItemModel::Item* Held(const ItemModel& m, uint64_t uid) {
+  for (const auto& i : m.bag())
+    if (i.uid == uid) return &i;
+  return nullptr;
+}
+
+Json UpgradeRequest(uint64_t item, std::vector<uint64_t> equip, int64_t row = 900) {
+  return {{"UpgradeIdx", row}, {"ItemUid", item}, {"EquipList", std::move(equip)}};
+}
+
+}  // namespace
+
+TEST(item_model, AnUpgradeTurnsTheSwordIntoTheRowsResultAndUsesItsIngredients) {
+  ItemModel m = UpgradeModel();
+  const FieldAnswer a = m.Upgrade(UpgradeRequest(1, {1, 2}));
+  EXPECT_TRUE(a.refusal.empty()) << a.refusal;
+  EXPECT_EQ(a.reply["Result"], 0);
+  EXPECT_EQ(a.reply["Info"]["ItemBaseInfo"]["Uid"], 1);
+  EXPECT_EQ(a.reply["Info"]["ItemBaseInfo"]["Idx"], 1105);
+  EXPECT_TRUE(BagPacks("ItemUpgrade", a.reply));
+  ASSERT_NE(Held(m, 1), nullptr);
+  EXPECT_EQ(Held(m, 1)->index, 1105);
+  EXPECT_EQ(Held(m, 1)->refine, 0);
+  EXPECT_EQ(Held(m, 2), nullptr) << "the +15 ingredient is used";
+  EXPECT_NE(Held(m, 3), nullptr);
+  EXPECT_EQ(Held(m, 10), nullptr) << "the first material all used";
+  ASSERT_NE(Held(m, 11), nullptr);
+  EXPECT_EQ(Held(m, 11)->stack, 5) << "the second material makes up the rest";
+  EXPECT_EQ(m.vis(), 500);
+}
+
+TEST(item_model, AnUpgradeTheServerRefusesChangesNothing) {
+  const struct Case {
+    const char* what;
+    Json request;
+    int code;
+    int64_t vis = 1000, materials = 20;
+  } cases[] = {
+      {"no such row", UpgradeRequest(1, {1, 2}, 901), 5},
+      {"an unknown item", UpgradeRequest(99, {99, 2}), 32},
+      {"an item the row does not upgrade", UpgradeRequest(4, {4, 2}), 350},
+      {"a list not led by the item", UpgradeRequest(1, {2, 1}), 5},
+      {"no ingredient", UpgradeRequest(1, {1}), 64},
+      {"an ingredient one step short", UpgradeRequest(1, {1, 3}), 64},
+      {"the item as its own ingredient", UpgradeRequest(1, {1, 1}), 64},
+      {"entries past the row's", UpgradeRequest(1, {1, 2, 3}), 5},
+      {"materials short", UpgradeRequest(1, {1, 2}), 57, 1000, 14},
+      {"VIS short", UpgradeRequest(1, {1, 2}), 39, 499},
+  };
+  for (const Case& c : cases) {
+    ItemModel m = UpgradeModel(c.vis, c.materials);
+    const auto before = m.bag();
+    const FieldAnswer a = m.Upgrade(c.request);
+    EXPECT_EQ(a.reply["Result"], c.code) << c.what;
+    EXPECT_FALSE(a.refusal.empty()) << c.what;
+    EXPECT_TRUE(a.pushes.empty()) << c.what;
+    ASSERT_EQ(m.bag().size(), before.size()) << c.what;
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(m.bag()[i].index, before[i].index) << c.what;
+      EXPECT_EQ(m.bag()[i].stack, before[i].stack) << c.what;
+    }
+    EXPECT_EQ(m.vis(), c.vis) << c.what;
+    EXPECT_TRUE(BagPacks("ItemUpgrade", a.reply)) << c.what;
+  }
+}
+
+TEST(item_model, AnEnchantSetsTheAbilitiesOfTheStonesGroupAndTheServerRefusesTheRest) {
+  ItemModel m = UpgradeModel(100);
+  FieldAnswer a = m.Enchant({{"ItemUid", 1}, {"ResourceUid", 20}});
+  EXPECT_TRUE(a.refusal.empty()) << a.refusal;
+  EXPECT_EQ(a.reply["Result"], 0);
+  ASSERT_EQ(a.reply["Info"]["EnchantAbility"].size(), 1u);
+  EXPECT_EQ(a.reply["Info"]["EnchantAbility"][0]["Value"], 5) << "the top of the value-1 range";
+  EXPECT_TRUE(BagPacks("ItemEnchant", a.reply));
+  EXPECT_EQ(Held(m, 20)->stack, 1);
+  EXPECT_EQ(m.vis(), 50);
+  EXPECT_EQ(m.Bag().pushes[0].message["List"][0]["EnchantAbility"][0]["Value"], 5) << "the bag tells it again";
+
+  const struct Case {
+    const char* what;
+    Json request;
+    int code;
+    int64_t vis = 100;
+  } cases[] = {
+      {"an unknown item", {{"ItemUid", 99}, {"ResourceUid", 20}}, 32},
+      {"a ring without enchant abilities", {{"ItemUid", 4}, {"ResourceUid", 20}}, 365},
+      {"a potion for a stone", {{"ItemUid", 1}, {"ResourceUid", 5}}, 360},
+      {"an unknown stone", {{"ItemUid", 1}, {"ResourceUid", 99}}, 364},
+      {"a stone of the group the sword lacks", {{"ItemUid", 1}, {"ResourceUid", 21}}, 365},
+      {"VIS short", {{"ItemUid", 1}, {"ResourceUid", 20}}, 39, 49},
+  };
+  for (const Case& c : cases) {
+    ItemModel r = UpgradeModel(c.vis);
+    a = r.Enchant(c.request);
+    EXPECT_EQ(a.reply["Result"], c.code) << c.what;
+    EXPECT_FALSE(a.refusal.empty()) << c.what;
+    EXPECT_TRUE(a.pushes.empty()) << c.what;
+    EXPECT_TRUE(Held(r, 1)->enchant.empty()) << c.what;
+    EXPECT_EQ(Held(r, 20)->stack, 2) << c.what;
+    EXPECT_EQ(r.vis(), c.vis) << c.what;
+    EXPECT_TRUE(BagPacks("ItemEnchant", a.reply)) << c.what;
+  }
+}

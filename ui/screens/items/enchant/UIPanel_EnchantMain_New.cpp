@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Animation.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -282,7 +283,9 @@ void UIEntry_EnchantInfo::Redraw(bool result) {
     if (a.value >= top) value += Loc("UI_ENCHANT_MAX_VALUE");
     SetText(_abilitiesValue[i], value);
     if (_abilitiesValue[i]) _abilitiesValue[i]->SetAlignment(engine::TextAnchor::MiddleRight);
-    if (result) GameServices::Sound().PlaySE("SE_PC_Doduv_Skill_EnchantedArm_01");
+    if (!result) continue;
+    if (_gaugeAnims[i]) _gaugeAnims[i]->Play();
+    GameServices::Sound().PlaySE("SE_PC_Doduv_Skill_EnchantedArm_01");
   }
   for (size_t i = count; i < kGauges; ++i) SetShown(_abilityGauges[i], false);
 }
@@ -786,6 +789,12 @@ void RegisterEnchantTemplates() {
     auto* info = WidgetWithFieldsAt<UIEntry_EnchantInfo>(t, "_enchantInfo");
     info->_objAbilityGroup = t.Child("_enchantInfo/_objAbilityGroup");
     info->_enchantNotice = t.Child("_enchantInfo/_enchantNotice");
+    for (size_t i = 0; i < UIEntry_EnchantInfo::kGauges; ++i) {
+      if (!info->_abilityGauges[i]) continue;
+      auto* anim = info->_abilityGauges[i]->gameObject()->AddComponent<engine::Animation>();
+      anim->AddClip(engine::AnimationClip{"Ani_EnchantGauge", t.Value("gaugeClipLength", 0.5f), {}});
+      info->_gaugeAnims[i] = anim;
+    }
     w._enchantInfo = info;
     w._inventory = WidgetWithFieldsAt<UIEntry_EnchantInventory_New>(t, "_inventory");
     engine::TemplateContext list(std::string(UIEntry_EnchantInventory_New::StaticType().name), *t.Child("_inventory"));

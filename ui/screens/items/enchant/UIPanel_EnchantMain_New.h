@@ -27,6 +27,7 @@ class WidgetFields;
 template <class T>
 class TemplateParts;
 class Slider;
+class Animation;
 }  // namespace engine
 
 namespace VORN {
@@ -100,6 +101,8 @@ class UIEntry_EnchantInfo : public Arvelin::UIEntry {
   std::array<engine::Ref<Arvelin::UIImage>, kGauges> _imgBgGauges;
   std::array<engine::Ref<Arvelin::UITextTMP>, kGauges> _abilityNames;
   std::array<engine::Ref<Arvelin::UITextTMP>, kGauges> _abilitiesValue;
+  // Each gauge's own animation, played when a result redraws it.
+  std::array<engine::Ref<engine::Animation>, kGauges> _gaugeAnims;
   engine::Ref<Arvelin::UITextTMP> _txtEnchantCost;
   engine::Ref<engine::GameObject> _enchantNotice;
   engine::Ref<Arvelin::UITextTMP> _txtNotice;

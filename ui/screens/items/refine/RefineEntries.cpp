@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Animation.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -59,6 +60,8 @@ int64_t VariableValue(const cItemData& item) {
 
 constexpr engine::Color kSafeDot{25.0f / 255.0f, 200.0f / 255.0f, 25.0f / 255.0f, 1.0f};
 constexpr engine::Color kRiskDot{1.0f, 25.0f / 255.0f, 25.0f / 255.0f, 1.0f};
+constexpr const char* kDotNormal = "Ani_RefineManage_AniDot_Normal";
+constexpr const char* kDotSelect = "Ani_RefineManage_AniDot_Select";
 
 }  // namespace
 
@@ -240,7 +243,15 @@ void UIEntry_RefineInfo::BuildRows(engine::TemplateContext& t, const std::string
     const std::string row = path + "/_stepParent/" + std::to_string(i);
     view._stepParent[i] = t.Child(row);
     view._txtRefineStepsBefore[i] = t.Widget<Arvelin::UITextTMP>(row + "/_txtRefineStepsBefore");
+    view._txtRefineStepsName[i] = t.Widget<Arvelin::UITextTMP>(row + "/_txtRefineStepsName");
     view._txtRefineStepsAfter[i] = t.Widget<Arvelin::UITextTMP>(row + "/_txtRefineStepsAfter");
+  }
+  for (size_t i = 0; i < kDots; ++i) {
+    if (!view._imgRefineStateAnims[i]) continue;
+    auto* anim = view._imgRefineStateAnims[i]->gameObject()->AddComponent<engine::Animation>();
+    for (const char* clip : {kDotNormal, kDotSelect})
+      anim->AddClip(engine::AnimationClip{clip, t.Value("dotClipLength", 0.5f), {}});
+    view._animRefineStates[i] = anim;
   }
   for (size_t i = 0; i < kAbilityRows; ++i) {
     const std::string row = path + "/_refineAbilityGroup/" + std::to_string(i);
@@ -334,10 +345,10 @@ void UIEntry_RefineInfo::SetupItem(const std::shared_ptr<cItemData>& item, int32
     });
     return;
   }
-  Preview(add);
+  HasAllSlotItem(add);
 }
 
-void UIEntry_RefineInfo::Preview(int32_t v) {
+void UIEntry_RefineInfo::HasAllSlotItem(int32_t v) {
   const auto equip = EquipRecord(*_equipItem);
   if (!equip) return;
   const int32_t c = _equipItem->RefineCount();
@@ -361,11 +372,13 @@ void UIEntry_RefineInfo::Preview(int32_t v) {
   if (v == refine::kLoweringValue) {
     t = c - 1;
     if (t >= 1 && (target = record(t))) targetValue = abilityValue(target->MAIN_ABILITY_INDEX);
+    PlayDot(t, true);
     for (size_t row = 1; row < kAbilityRows; ++row)
       if (_abilityRows[row] && !_abilityRows[row]->activeSelf()) SetText(_txtAbilitiesAfter[row - 1], "0");
   } else {
     t = std::min(c + v, max);
     if ((target = record(t))) targetValue = abilityValue(target->MAIN_ABILITY_INDEX);
+    for (int32_t i = c; i < t; ++i) PlayDot(i, true);
     if (v > 1 && c + 1 < t)
       if (const auto next = record(c + 1)) oneStep = abilityValue(next->MAIN_ABILITY_INDEX);
   }
@@ -428,6 +441,12 @@ void UIEntry_RefineInfo::SetRefineStepInfo(int64_t p, int32_t c, int32_t v) {
   if (v > 2 && c + 2 < max) row(2, c + 3, refine::ChanceText(ch.thrice));
 }
 
+void UIEntry_RefineInfo::PlayDot(int32_t dot, bool select) {
+  if (dot < 0 || dot >= static_cast<int32_t>(kDots) || !_animRefineStates[dot]) return;
+  _animRefineStates[dot]->Stop();
+  _animRefineStates[dot]->Play(select ? kDotSelect : kDotNormal);
+}
+
 void UIEntry_RefineInfo::UpdateRefineStateInfo(int32_t s) {
   if (!_equipItem) return;
   const auto sub = _equipItem->ItemSubType();
@@ -442,10 +461,13 @@ void UIEntry_RefineInfo::UpdateRefineStateInfo(int32_t s) {
     if (c > s) {
       if (i >= s) break;
       lit = true;
+      PlayDot(i, false);
     } else if (i < c) {
       lit = true;
+      PlayDot(i, false);
     } else if (i >= s) {
       lit = false;
+      PlayDot(i, false);
     }
     _dotLit[i] = lit;
     SetShown(_imgRefineStates[i], lit);

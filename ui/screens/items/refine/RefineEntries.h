@@ -28,6 +28,7 @@ class WidgetFields;
 template <class T>
 class TemplateParts;
 class TemplateContext;
+class Animation;
 }
 
 namespace VORN {
@@ -140,7 +141,10 @@ class UIEntry_RefineInfo : public Arvelin::UIEntry {
   engine::Ref<engine::GameObject> _refineAbilityGroup;
   std::array<engine::Ref<Arvelin::UIImage>, kDots> _imgRefineStates;
   std::array<engine::Ref<Arvelin::UIImage>, kDots> _imgRefineStateAnims;
+  std::array<engine::Ref<engine::Animation>, kDots> _animRefineStates;
   std::array<engine::Ref<engine::GameObject>, kOddsRows> _stepParent;
+  // The rows' name texts, which the template writes and nothing changes.
+  std::array<engine::Ref<Arvelin::UITextTMP>, kOddsRows> _txtRefineStepsName;
   std::array<engine::Ref<Arvelin::UITextTMP>, kOddsRows> _txtRefineStepsBefore;
   std::array<engine::Ref<Arvelin::UIImage>, kOddsRows> _imgRefineStepsNext;
   std::array<engine::Ref<Arvelin::UITextTMP>, kOddsRows> _txtRefineStepsAfter;
@@ -156,7 +160,8 @@ class UIEntry_RefineInfo : public Arvelin::UIEntry {
 
  private:
   void SetupEquip(const std::shared_ptr<cItemData>& item);
-  void Preview(int32_t addValue);
+  void HasAllSlotItem(int32_t addValue);
+  void PlayDot(int32_t dot, bool select);
   void SetRefineStepInfo(int64_t reinProIndex, int32_t step, int32_t addValue);
   void UpdateRefineStateInfo(int32_t s);
   void SetCostText();

@@ -656,7 +656,7 @@ void UIPanel_RefineMain::RecvPkt_ItemRefine(const Reply& reply, eNetEquipType ty
         settleHere();
         SetAutoRefineCountUI(item);
         GameServices::Sound().PlaySE("SE_UI_REIN_SUCCESS_01");
-        if (item->RefineCount() >= max) StartReleaseEquipSlot();
+        if (item->RefineCount() >= max) ReleaseEquipSlotItem();
       } else {
         OpenReward(reply, false);
         WeaponEffect(type, charUid, false);
@@ -675,7 +675,7 @@ void UIPanel_RefineMain::RecvPkt_ItemRefine(const Reply& reply, eNetEquipType ty
       if (item->RefineCount() < max)
         _slotEquipItem->SetupItem(item, false);
       else
-        StartReleaseEquipSlot();
+        ReleaseEquipSlotItem();
       settleHere();
       WeaponEffect(type, charUid, false);
       return;
@@ -759,7 +759,7 @@ void UIPanel_RefineMain::StopAutoRefine() {
   if (running) EndAutoRefine();
 }
 
-void UIPanel_RefineMain::StartReleaseEquipSlot() {
+void UIPanel_RefineMain::ReleaseEquipSlotItem() {
   engine::Ref<UIPanel_RefineMain> self(this);
   StopRoutine(_corRelease);
   _corRelease = StartRoutine([](engine::Ref<UIPanel_RefineMain> me) -> engine::Routine {

@@ -106,7 +106,7 @@ class UIPanel_RefineMain : public UIPanel_Active {
   engine::Routine AutoRefine();
   void StopAutoRefine();
   void EndAutoRefine();
-  void StartReleaseEquipSlot();
+  void ReleaseEquipSlotItem();
   void SetToggles(bool interactable);
   void SetLabel(std::string_view key);
   int32_t Safety(const cItemData& item) const;

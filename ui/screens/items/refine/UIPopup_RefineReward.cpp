@@ -1,5 +1,6 @@
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
 
+#include "engine/Animation.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -59,7 +60,7 @@ eNetGradeType GradeOf(const cItemData& item) {
   return basic ? basic->ITEM_GRADE_TYPE : eNetGradeType::NORMAL;
 }
 std::string Coloured(const std::string& text, eNetGradeType grade) {
-  return "<color=" + RefineGradeColor(grade) + ">" + text + "</color>";
+  return "<color=" + ItemTxtColor(grade) + ">" + text + "</color>";
 }
 
 UISlot_ItemIcon* ViewIconAt(engine::TemplateContext& t, const std::string& path) {
@@ -96,10 +97,17 @@ UIEntry_RefineFailureInfo::ItemInfo UIEntry_RefineFailureInfo::MakeFailRow(engin
 }
 
 namespace {
-
+// The close button's text moves only while a tap is awaited.
+void PlayBtnText(const engine::Ref<engine::Animation>& anim, bool play) {
+  if (!anim) return;
+  if (play)
+    anim->Play();
+  else
+    anim->Stop();
+}
 }  // namespace
 
-std::string RefineGradeColor(eNetGradeType grade) {
+std::string ItemTxtColor(eNetGradeType grade) {
   switch (grade) {
     case eNetGradeType::NORMAL: return "#ffffffff";
     case eNetGradeType::MAGIC: return "#69af50ff";
@@ -193,6 +201,7 @@ void UIEntry_RefineSuccessInfo::Awake() {
 
 void UIEntry_RefineSuccessInfo::StartWait(bool closeAfter) {
   StopRoutine(_corWait);
+  PlayBtnText(_animBtnText, _refineType != eRefineType::AUTO);
   if (_refineType == eRefineType::AUTO) {
     SetShown(_btnClose, false);
     engine::Ref<UIEntry_RefineSuccessInfo> self(this);
@@ -372,6 +381,7 @@ void UIEntry_RefineFailureInfo::Setup(eRefineType type, const std::shared_ptr<cI
     SetText(row.txtName, Coloured(NameOf(*item), GradeOf(*item)));
   }
   for (size_t i = returned.size(); i < _items.size(); ++i) SetActive(_items[i].row, false);
+  PlayBtnText(_animBtnText, type != eRefineType::AUTO);
   if (type == eRefineType::AUTO) {
     SetShown(_btnClose, false);
     engine::Ref<UIEntry_RefineFailureInfo> self(this);
@@ -688,11 +698,18 @@ void RegisterRefineRewardTemplates() {
       success->_txtCurAbilityValues[i] = t.Widget<Arvelin::UITextTMP>(row + "/1");
       success->_txtAfterAbilityValues[i] = t.Widget<Arvelin::UITextTMP>(row + "/2");
     }
+    const auto btnText = [&t](const std::string& view) {
+      auto* anim = t.Child(view + "/_btnClose/_animBtnText")->AddComponent<engine::Animation>();
+      anim->AddClip(engine::AnimationClip{"Ani_BtnText", t.Value("btnTextClipLength", 1.0f), {}});
+      return anim;
+    };
+    success->_animBtnText = btnText("_successInfo");
     w._successInfo = success;
     auto* failure = WidgetWithFieldsAt<UIEntry_RefineFailureInfo>(t, "_failureInfo");
     failure->_backgroundEfc = t.Child("_failureInfo/_backgroundEfc");
     failure->_listParent = t.Child("_failureInfo/_listParent");
     failure->_items.push_back(UIEntry_RefineFailureInfo::MakeFailRow(failure->_listParent->transform()));
+    failure->_animBtnText = btnText("_failureInfo");
     w._failureInfo = failure;
     auto* multi = WidgetWithFieldsAt<UIEntry_RefineMultiInfo>(t, "_multiInfo");
     multi->_refineWait = t.Child("_multiInfo/_refineWait");

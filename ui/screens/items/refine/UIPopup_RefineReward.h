@@ -25,7 +25,7 @@ struct sNetItemInfo_BaseT;
 }
 
 // The item-name colour of a grade ("#ffffffff" for one outside NORMAL..MYTHIC).
-std::string RefineGradeColor(eNetGradeType grade);
+std::string ItemTxtColor(eNetGradeType grade);
 
 class UIEntry_RefineWaitInfo : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_RefineWaitInfo, Arvelin::UIEntry)
@@ -77,6 +77,7 @@ class UIEntry_RefineSuccessInfo : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UITextTMP> _txtDescription;
   engine::Ref<Arvelin::UIButton> _btnClose;
   engine::Ref<engine::GameObject> _backgroundEfc;
+  engine::Ref<engine::Animation> _animBtnText;  // the close button's text, played while it waits for a tap
   std::array<engine::Ref<engine::GameObject>, kRows> _rows;
   std::array<engine::Ref<Arvelin::UITextTMP>, kRows> _txtAbilityNames;
   std::array<engine::Ref<Arvelin::UITextTMP>, kRows> _txtCurAbilityValues;
@@ -116,6 +117,7 @@ class UIEntry_RefineFailureInfo : public Arvelin::UIEntry {
   engine::Ref<UISlot_ItemIcon> _failItem;
   engine::Ref<Arvelin::UIButton> _btnClose;
   engine::Ref<engine::GameObject> _backgroundEfc;
+  engine::Ref<engine::Animation> _animBtnText;
   engine::Ref<engine::GameObject> _listParent;
   std::vector<ItemInfo> _items;
 

@@ -3,6 +3,7 @@
 // through the real network manager.
 #include "tests/ui/screens/items/refine/RaiseBed.h"
 
+#include "engine/Animation.h"
 #include "engine/ui/Slider.h"
 #include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Inventory_records.h"
@@ -190,6 +191,19 @@ TEST_F(ui_screens_enchant, TheListsSubTabBarsFilterByTheirNumberAndGiveTheirRoom
   EXPECT_TRUE(Shown(tabs[1]._tglZired.Get()));
   EXPECT_TRUE(tabs[1]._tglSubTaps[0]->isOn());
   EXPECT_FLOAT_EQ(-list->_rtInven->offsetMax().y, 120.0f);
+
+  // The artifacts' tab (5) and the consumables' (6) each have a bar by their
+  // own records but take their sub tabs from each other's: two sub filters
+  // of the consumables, one of the artifacts.
+  ASSERT_TRUE(tabs[5]._tglZired);
+  ASSERT_TRUE(tabs[6]._tglZired);
+  EXPECT_EQ(tabs[5]._tglSubTaps.size(), 3u);
+  EXPECT_EQ(tabs[6]._tglSubTaps.size(), 2u);
+  Tap(tabs[6]._mainTglTap.Get());
+  EXPECT_TRUE(Shown(tabs[6]._tglZired.Get()));
+  EXPECT_FALSE(Shown(tabs[5]._tglZired.Get()));
+  Tap(tabs[6]._tglSubTaps[1].Get());
+  EXPECT_EQ(list->CurrentSubFilterIdx(), 1);
 }
 
 TEST_F(ui_screens_enchant, AnAbilityAtItsTopAsksFirstAndASuccessPlaysItsEffectUntilItEnds) {
@@ -204,6 +218,7 @@ TEST_F(ui_screens_enchant, AnAbilityAtItsTopAsksFirstAndASuccessPlaysItsEffectUn
   ASSERT_TRUE(dialog);
   EXPECT_EQ(Text(dialog->_txtContents.Get()), "UI_POPUP_ENCHANT_MAX_VALUE");
   net().ExpectNothingMore();
+  EXPECT_FALSE(w->EnchantInfoView()->_gaugeAnims[0]->isPlaying()) << "a plain redraw plays nothing";
   Tap(dialog->_btnAnswers[2].Get());
   auto sent = net().Expect<sNetSend_ItemEnchantT>(kEnchantSend);
   ASSERT_TRUE(sent);
@@ -218,6 +233,7 @@ TEST_F(ui_screens_enchant, AnAbilityAtItsTopAsksFirstAndASuccessPlaysItsEffectUn
   Tick(2);
   EXPECT_EQ(Bag(13)->EnchantDatas()->at(0)->value, 12);
   EXPECT_EQ(Text(w->EnchantInfoView()->_abilitiesValue[0].Get()), "12");
+  EXPECT_TRUE(w->EnchantInfoView()->_gaugeAnims[0]->isPlaying()) << "the result plays the gauge";
   EXPECT_TRUE(Shown(w->_enchantEfc.Get()));
   Tap(w->BtnEnchant());
   net().ExpectNothingMore();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/Animation.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "framework/Extensions.h"
@@ -284,10 +285,12 @@ TEST_F(ui_screens_refine, TheTabsWithSubFiltersCarryTheirBarsAndTheOthersLengthe
   EXPECT_EQ(log.Count(engine::LogType::Error, "Not Found Asset Key : UI_ICON_INVENTORY_SUB_FILTER_WEAPON_01"), 1u);
   EXPECT_EQ(log.Count(engine::LogType::Error, "Not Found Asset Key : UI_ICON_INVENTORY_SUB_FILTER_ACCESSARY_01"), 1u);
   const auto& tabs = list->_tglFilters;
+  // Sub tabs by tab: each by its own records (no exchange of 5 and 6 here),
+  // the back tab (4) by the artifacts'; 0 for none.
+  const size_t subTabs[] = {0, 2, 0, 2, 2, 2, 3, 0};
   for (size_t j = 0; j < tabs.size(); ++j) {
-    const bool barred = j == 1 || j == 3;
-    EXPECT_EQ(static_cast<bool>(tabs[j]._tglZired), barred) << "tab " << j;
-    if (barred) EXPECT_EQ(tabs[j]._tglSubTaps.size(), 2u) << "tab " << j;
+    EXPECT_EQ(static_cast<bool>(tabs[j]._tglZired), subTabs[j] > 0) << "tab " << j;
+    if (subTabs[j] > 0) EXPECT_EQ(tabs[j]._tglSubTaps.size(), subTabs[j]) << "tab " << j;
   }
   ASSERT_TRUE(tabs[3]._tglZired);
   EXPECT_NE(tabs[3]._tglZired.Get(), tabs[1]._tglZired.Get());
@@ -325,6 +328,15 @@ TEST_F(ui_screens_refine, ARefineBelowTheSafeStepShowsItsResultInTheWindow) {
   EXPECT_EQ(Text(w->_refineInfo->_txtRefineCost.Get()), "30");
   EXPECT_EQ(Text(w->_refineInfo->_txtRefineStepsAfter[0].Get()), "3(50%)");
   EXPECT_FALSE(Shown(w->_refineInfo->_stepParent[1].Get())) << "a one-step stone shows one row";
+  // The step the stone reaches is picked out; the others play their plain dot.
+  const auto dotPlays = [&w](size_t dot, const char* clip) {
+    const auto* anim = w->_refineInfo->_animRefineStates[dot].Get();
+    const auto* state = anim ? const_cast<engine::Animation*>(anim)->state(clip) : nullptr;
+    return state && state->enabled;
+  };
+  EXPECT_TRUE(dotPlays(2, "Ani_RefineManage_AniDot_Select"));
+  EXPECT_FALSE(dotPlays(2, "Ani_RefineManage_AniDot_Normal"));
+  for (size_t dot : {0u, 1u, 3u, 9u}) EXPECT_TRUE(dotPlays(dot, "Ani_RefineManage_AniDot_Normal")) << dot;
   Tap(w->BtnRefine());
   auto sent = ExpectRefine();
   ASSERT_TRUE(sent);
