@@ -62,6 +62,8 @@
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
+#include "ui/framework/UIOtherSlots.h"
+#include "ui/framework/UISkillSlots.h"
 #include "ui/screens/mail/MailWindows.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
@@ -84,6 +86,14 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISystem_CharacterLevelUpHud", &VORN::UISystem_CharacterLevelUpHud::StaticType()},
       {"UISystem_CharacterPowerUpgrade", &VORN::UISystem_CharacterPowerUpgrade::StaticType()},
       {"UISlot_PlayerCharacter", &VORN::UISlot_PlayerCharacter::StaticType()},
+      // The skill, stance, ability and level-up card cells the hero, costume
+      // and family windows copy.
+      {"UISlot_SkillIcon", &VORN::UISlot_SkillIcon::StaticType()},
+      {"UISlot_StanceIcon", &VORN::UISlot_StanceIcon::StaticType()},
+      {"UISlot_NewStanceIcon", &VORN::UISlot_NewStanceIcon::StaticType()},
+      {"UISlot_SkillLevelUpAll", &VORN::UISlot_SkillLevelUpAll::StaticType()},
+      {"UISlot_AbilityIcon", &VORN::UISlot_AbilityIcon::StaticType()},
+      {"UISlot_LevelUpCard", &VORN::UISlot_LevelUpCard::StaticType()},
       // The hero growth popups (the status tab, the skill details, the
       // panel's sub-window argument, a stance entry) and the stat totals.
       {"UIPopup_CharacterLevelUP", &VORN::UIPopup_CharacterLevelUP::StaticType()},

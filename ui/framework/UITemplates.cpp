@@ -7,7 +7,9 @@
 #include "ui/framework/UIPanel_LoadingMain.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/framework/UIOtherSlots.h"
 #include "ui/framework/UIPopup_StanceTooltip.h"
+#include "ui/framework/UISkillSlots.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
 #include "ui/hud/HudTemplates.h"
@@ -42,6 +44,9 @@ void RegisterUITemplates() {
   RegisterWaitWindowTemplates();
   RegisterWidgetWindowTemplates();
   RegisterSkillStanceTemplates();
+  // The skill, stance, ability and level-up card cells other windows copy.
+  RegisterSkillSlotTemplates();
+  RegisterOtherSlotTemplates();
   RegisterLoadingWindowTemplate();
   RegisterHudTemplates();
   RegisterWindowTemplate<UISystem_MessagePanel>([](engine::TemplateContext& t, UISystem_MessagePanel& panel) {
