@@ -53,8 +53,10 @@
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/mail/MailWindows.h"
+#include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
+#include "ui/screens/quest/UIPopup_QuestMessage.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 #include "tests/e2e/RoadPlay.h"
 
@@ -137,6 +139,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_QuestMain", &VORN::UIPanel_QuestMain::StaticType()},
       {"Item_QuestList_Main", &VORN::Item_QuestList_Main::StaticType()},
       {"Item_QuestList_Sub", &VORN::Item_QuestList_Sub::StaticType()},
+      // The quest book's completion board and registration banner; the
+      // event and battle-pass claims open the board too.
+      {"UIPanel_QuestComplete", &VORN::UIPanel_QuestComplete::StaticType()},
+      {"UIPanel_QuestRegistTalk", &VORN::UIPanel_QuestRegistTalk::StaticType()},
+      // The remote quest's and the trigger's talk popup.
+      {"UIPopup_QuestMessage", &VORN::UIPopup_QuestMessage::StaticType()},
   };
   return classes;
 }
