@@ -38,6 +38,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/dungeon/DungeonWidgets.h"
+#include "ui/screens/quest/QuestLogRules.h"
 
 namespace VORN {
 
@@ -195,26 +196,19 @@ void UIEntry_Popup_QuestBoard::SetupQuest(const engine::AnyList& args) {
       dungeon_ui::Show(_parentRewardItems.Get(), true);
       ShowSlot(_RewardItems[0].Get(), reward->ITEM_INDEX_01, reward->ITEM_COUNT_01);
     }
-    const std::pair<int64_t, int32_t> rest[] = {{reward->ITEM_INDEX_02, reward->ITEM_COUNT_02},
-                                                {reward->ITEM_INDEX_03, reward->ITEM_COUNT_03},
-                                                {reward->ITEM_INDEX_04, reward->ITEM_COUNT_04},
-                                                {reward->ITEM_INDEX_05, reward->ITEM_COUNT_05}};
-    if (rest[0].first > 0) dungeon_ui::Show(_parentRewardItems.Get(), true);
-    for (size_t i = 0; i < 4; ++i) ShowSlot(_RewardItems[i + 1].Get(), rest[i].first, rest[i].second);
+    const quest_log::RewardEntries fixed = quest_log::FixedRewards(*reward);
+    if (fixed[1].index > 0) dungeon_ui::Show(_parentRewardItems.Get(), true);
+    for (size_t i = 1; i < fixed.size(); ++i) ShowSlot(_RewardItems[i].Get(), fixed[i].index, fixed[i].count);
   }
 
   dungeon_ui::Show(_parentSelectRewardItems.Get(), false);
   if (reward && reward->ITEM_SELECT_INDEX_01 > 0) {
     dungeon_ui::Show(_parentSelectRewardItems.Get(), true);
-    const std::pair<int64_t, int32_t> choices[] = {{reward->ITEM_SELECT_INDEX_01, reward->ITEM_SELECT_COUNT_01},
-                                                   {reward->ITEM_SELECT_INDEX_02, reward->ITEM_SELECT_COUNT_02},
-                                                   {reward->ITEM_SELECT_INDEX_03, reward->ITEM_SELECT_COUNT_03},
-                                                   {reward->ITEM_SELECT_INDEX_04, reward->ITEM_SELECT_COUNT_04},
-                                                   {reward->ITEM_SELECT_INDEX_05, reward->ITEM_SELECT_COUNT_05}};
+    const quest_log::RewardEntries choices = quest_log::ChoiceRewards(*reward);
     for (size_t i = 0; i < _SelectRewardItems.size(); ++i) {
       UISlot_Popup_QuestBoard_Item* slot = _SelectRewardItems[i].Get();
-      ShowSlot(slot, choices[i].first, choices[i].second);
-      if (slot && choices[i].first > 0) slot->SetChoiceReward(static_cast<int32_t>(i));
+      ShowSlot(slot, choices[i].index, choices[i].count);
+      if (slot && choices[i].index > 0) slot->SetChoiceReward(static_cast<int32_t>(i));
     }
   }
 
