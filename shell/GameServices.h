@@ -197,6 +197,8 @@ class IGameStartup {
   virtual void SetUI(eStartMainUI /*face*/) {}
   virtual void UpdateText_Version() {}
   virtual void UpdateConfigLastSelectLanguage() {}
+  // The store's review prompt (PlatformManager); none without a store.
+  virtual void RequestReview() {}
   // Asks for consent and downloads.
   virtual engine::Routine OpenPatchDialog(int64_t /*totalSize*/, int32_t /*totalCount*/) { return {}; }
 

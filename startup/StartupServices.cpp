@@ -38,6 +38,8 @@ void StartupGame::StartLogo() {
 
 bool StartupGame::IsStartMainOpen() { return Panel() != nullptr; }
 
+void StartupGame::RequestReview() { PlatformManager::RequestReview(); }
+
 bool StartupGame::IsStartMainShown() {
   UIPanel_StartMain* p = Panel();
   return p && p->IsShow();

@@ -25,6 +25,7 @@ class StartupGame final : public IGameStartup {
   void SetUI(eStartMainUI face) override;
   void UpdateText_Version() override;
   void UpdateConfigLastSelectLanguage() override;
+  void RequestReview() override;
   engine::Routine OpenPatchDialog(int64_t totalSize, int32_t totalCount) override;
   engine::Routine DownloadVerifyInfo() override;
   engine::Routine InitAssetManifest() override;

@@ -43,7 +43,7 @@ class cQuestStateEvent;
 // The talk windows' kind of talk (UIPanel_QuestTalkBox).
 enum class eTalkType : int32_t { QUEST = 0, INTERACTION = 1, PERSUADE = 2, NORMALTALK = 3 };
 // UIPanel_QuestComplete's mode.
-enum class eCompletePanel : int32_t { QUEST = 0, EVENT = 1 };
+enum class eCompletePanel : int32_t { QUEST = 0, EVENT = 1, GUILDTRADE = 2 };
 
 class cQuestDatas {
  public:

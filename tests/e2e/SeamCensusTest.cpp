@@ -65,8 +65,10 @@
 #include "ui/framework/UIOtherSlots.h"
 #include "ui/framework/UISkillSlots.h"
 #include "ui/screens/mail/MailWindows.h"
+#include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
+#include "ui/screens/quest/UIPopup_QuestMessage.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
@@ -191,6 +193,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // The material search (the item tooltip's craft button), with its rows.
       {"UIPopup_Material_Search", &VORN::UIPopup_Material_Search::StaticType()},
       {"UISlot_CraftSearch", &VORN::UISlot_CraftSearch::StaticType()},
+      // The quest book's completion board and registration banner; the
+      // event and battle-pass claims open the board too.
+      {"UIPanel_QuestComplete", &VORN::UIPanel_QuestComplete::StaticType()},
+      {"UIPanel_QuestRegistTalk", &VORN::UIPanel_QuestRegistTalk::StaticType()},
+      // The remote quest's and the trigger's talk popup.
+      {"UIPopup_QuestMessage", &VORN::UIPopup_QuestMessage::StaticType()},
   };
   return classes;
 }

@@ -13,6 +13,7 @@
 #include "shell/Consts.h"
 #include "shell/GameMain.h"
 #include "startup/PlatformManager.h"
+#include "startup/StartupServices.h"
 #include "startup/WebViewManager.h"
 
 namespace {
@@ -151,6 +152,13 @@ TEST_F(store, TheReviewFlowLaunchesOnlyWithoutAnError) {
   VORN::PlatformManager::RequestReview();
   engine::Engine::RunFrames(3, 1.0f / 60);
   EXPECT_EQ(failing->calls(), std::vector<std::string>{"RequestReviewFlow"});
+}
+
+TEST_F(store, TheScreensAskForTheReviewThroughTheStartupServices) {
+  VORN::StartupGame startup;
+  startup.RequestReview();
+  engine::Engine::RunFrames(3, 1.0f / 60);
+  EXPECT_EQ(backend_->calls(), (std::vector<std::string>{"RequestReviewFlow", "LaunchReviewFlow review-1"}));
 }
 
 TEST(cloud_start, TheAppIsKeptOnlyWhenTheDependenciesAreThere) {

@@ -5,6 +5,7 @@
 #include "runtime/Format.h"
 #include "state/models/cQuestData.h"
 #include "tables/gen/cQuestBasicTable.h"
+#include "tables/gen/cQuestRewardTable.h"
 
 namespace VORN::quest_log {
 
@@ -74,6 +75,22 @@ LevelRange SectorLevelRange(const cZoneMapData::SectorDic& groups) {
       range.high = std::max(range.high, sector->MobHightLevel);
     }
   return range;
+}
+
+RewardEntries FixedRewards(const tbl::cQuestRewardTable_Record& r) {
+  return {{{r.ITEM_INDEX_01, r.ITEM_COUNT_01},
+           {r.ITEM_INDEX_02, r.ITEM_COUNT_02},
+           {r.ITEM_INDEX_03, r.ITEM_COUNT_03},
+           {r.ITEM_INDEX_04, r.ITEM_COUNT_04},
+           {r.ITEM_INDEX_05, r.ITEM_COUNT_05}}};
+}
+
+RewardEntries ChoiceRewards(const tbl::cQuestRewardTable_Record& r) {
+  return {{{r.ITEM_SELECT_INDEX_01, r.ITEM_SELECT_COUNT_01},
+           {r.ITEM_SELECT_INDEX_02, r.ITEM_SELECT_COUNT_02},
+           {r.ITEM_SELECT_INDEX_03, r.ITEM_SELECT_COUNT_03},
+           {r.ITEM_SELECT_INDEX_04, r.ITEM_SELECT_COUNT_04},
+           {r.ITEM_SELECT_INDEX_05, r.ITEM_SELECT_COUNT_05}}};
 }
 
 }  // namespace VORN::quest_log

@@ -3,6 +3,7 @@
 // and where its arrows lead, how a city's quests group under their titles,
 // which quest is selected first, the progress text, and the monster levels
 // of a mission's map.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,9 @@
 namespace VORN {
 
 class cQuestData;
+namespace tbl {
+struct cQuestRewardTable_Record;
+}
 
 namespace quest_log {
 
@@ -52,6 +56,16 @@ struct LevelRange {
   int32_t high = 0;
 };
 LevelRange SectorLevelRange(const cZoneMapData::SectorDic& groups);
+
+// A reward record's fixed and choice entries in column order: item index
+// and count (0 for an empty column).
+struct RewardEntry {
+  int64_t index = 0;
+  int32_t count = 0;
+};
+using RewardEntries = std::array<RewardEntry, 5>;
+RewardEntries FixedRewards(const tbl::cQuestRewardTable_Record& reward);
+RewardEntries ChoiceRewards(const tbl::cQuestRewardTable_Record& reward);
 
 }  // namespace quest_log
 }  // namespace VORN

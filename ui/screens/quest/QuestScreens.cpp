@@ -1,7 +1,9 @@
 #include "ui/screens/quest/QuestScreens.h"
 
+#include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
+#include "ui/screens/quest/UIPopup_QuestMessage.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 
 namespace VORN {
@@ -10,6 +12,8 @@ void RegisterQuestScreenTemplates() {
   RegisterQuestTalkTemplates();
   RegisterQuestTalkHistoryTemplates();
   RegisterQuestLogTemplates();
+  RegisterQuestCompleteTemplates();
+  RegisterQuestMessageTemplates();
 }
 
 }  // namespace VORN

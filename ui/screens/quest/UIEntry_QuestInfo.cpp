@@ -164,26 +164,17 @@ void UIEntry_QuestInfo::Setup(const engine::AnyArgs& args_) {
   dungeon_ui::Show(_Info_strReward_PeeragePoint.Get(), false);
 
   if (reward && reward->ITEM_INDEX_01 > 0) {
-    const std::pair<int64_t, int32_t> fixed[] = {{reward->ITEM_INDEX_01, reward->ITEM_COUNT_01},
-                                                 {reward->ITEM_INDEX_02, reward->ITEM_COUNT_02},
-                                                 {reward->ITEM_INDEX_03, reward->ITEM_COUNT_03},
-                                                 {reward->ITEM_INDEX_04, reward->ITEM_COUNT_04},
-                                                 {reward->ITEM_INDEX_05, reward->ITEM_COUNT_05}};
     int32_t slot = 0;
-    for (const auto& [index, count] : fixed) slot = SetReward(slot, index, count);
+    for (const auto& [index, count] : quest_log::FixedRewards(*reward)) slot = SetReward(slot, index, count);
     for (size_t i = static_cast<size_t>(slot); i < _RewardItems.size(); ++i) dungeon_ui::Show(_RewardItems[i].Get(), false);
   }
 
   dungeon_ui::Show(_parentSelectRewardItems.Get(), false);
   if (reward && reward->ITEM_SELECT_INDEX_01 > 0) {
     dungeon_ui::Show(_parentSelectRewardItems.Get(), true);
-    const std::pair<int64_t, int32_t> choices[] = {{reward->ITEM_SELECT_INDEX_01, reward->ITEM_SELECT_COUNT_01},
-                                                   {reward->ITEM_SELECT_INDEX_02, reward->ITEM_SELECT_COUNT_02},
-                                                   {reward->ITEM_SELECT_INDEX_03, reward->ITEM_SELECT_COUNT_03},
-                                                   {reward->ITEM_SELECT_INDEX_04, reward->ITEM_SELECT_COUNT_04},
-                                                   {reward->ITEM_SELECT_INDEX_05, reward->ITEM_SELECT_COUNT_05}};
+    const quest_log::RewardEntries choices = quest_log::ChoiceRewards(*reward);
     for (size_t i = 0; i < _SelectRewardItems.size(); ++i)
-      ShowIcon(_SelectRewardItems[i].Get(), choices[i].first, choices[i].second);
+      ShowIcon(_SelectRewardItems[i].Get(), choices[i].index, choices[i].count);
   }
 
   dungeon_ui::Show(_parentRandomRewardItems.Get(), false);
