@@ -38,6 +38,7 @@
 #include "startup/AccountManager.h"
 #include "startup/WebViewManager.h"
 #include "ui/hud/panel/HudSmallWidgets.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "startup/AnalyticsManager.h"
@@ -244,6 +245,8 @@ class UIInputWindows final : public VORN::IInputWindows {
   }
   int32_t InventorySelectedCount() override { return VORN::LoadedInventorySelectedCount(); }
   void SetInventoryMultiSelect(bool on) override { VORN::SetLoadedInventoryMultiSelect(on); }
+  int32_t CharacterInvenSelectedCount() override { return VORN::LoadedCharacterInvenSelectedCount(); }
+  void SetCharacterInvenMultiSelect(bool on) override { VORN::SetLoadedCharacterInvenMultiSelect(on); }
   std::optional<int64_t> ItemTooltipItemIndex() override { return VORN::OpenItemTooltipItemIndex(); }
 };
 

@@ -15,11 +15,15 @@
 #include "pawns/core/BasePawn.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
+#include "state/cItemData.h"
 #include "state/cUserPawnData.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/framework/UILoopHorizontalScrollRect.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
@@ -188,6 +192,148 @@ TEST(e2e_field, TheTeamPanelFromTheFieldMenuSwapsTheLeadersHeroAndTheFieldSeatsB
       << changes[0];
   EXPECT_NE(changes[0].find("LeaderCharUid: 7000001"), std::string::npos) << changes[0];
   EXPECT_NE(changes[0].find("team;"), std::string::npos) << "the team model answered: " << changes[0];
+}
+
+// The knight 1001 and the fighter 1005 trade swords on the equipment change
+// panel, opened from the field menu, in quick mode; the game server takes the
+// plan and the client reads both heroes' equipment back.
+TEST(e2e_field, TheEquipmentChangePanelFromTheFieldMenuTradesTwoFightersSwordsWithTheGameServer) {
+  using VORN::UIPanel_EquipChange;
+  using VORN::UISlot_ChangeItem;
+  using VORN::UISlot_SwapItemIcon;
+  using E = VORN::eNetEquipType;
+  constexpr uint64_t kFighter = 7000005;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-equip-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double phaseAt = 0, pressedAt = 0;
+  std::string failure, waited = "the field", strip;
+  bool picked = false, saveAfter = true;
+  int64_t shownKnight = 0, shownFighter = 0;
+  vorn::e2e::Script script;
+  auto tap = [&](engine::Component* widget, double now) {
+    if (now < pressedAt + 1 || !Tap(widget)) return false;
+    pressedAt = now;
+    return true;
+  };
+  auto next = [&](double now) {
+    ++phase;
+    phaseAt = now;
+  };
+  const auto worn = [](uint64_t uid) -> int64_t {
+    auto* dm = VORN::DataManager::inst();
+    const auto hero = dm ? dm->GetHaveCharacterData(uid) : nullptr;
+    const auto item = hero ? hero->GetEquippedItem(E::WEAPON) : nullptr;
+    return item ? item->Index() : 0;
+  };
+  // The weapon icon of a hero's live row, as the player sees it.
+  const auto sword = [](UIPanel_EquipChange& p, uint64_t uid) -> UISlot_SwapItemIcon* {
+    for (int i = 0; i < static_cast<int>(p.Rows().size()); ++i) {
+      if (p.Rows()[static_cast<size_t>(i)]->Uid() != uid) continue;
+      auto* row = dynamic_cast<UISlot_ChangeItem*>(p.SwapScroll()->GetItemFromIndex(i));
+      if (!row) return nullptr;
+      for (auto& icon : row->_itemIcons)
+        if (icon && icon->gameObject()->activeInHierarchy() && icon->GetEquipType() == E::WEAPON) return icon.Get();
+    }
+    return nullptr;
+  };
+  const auto shown = [&](UIPanel_EquipChange& p, uint64_t uid) -> int64_t {
+    auto* icon = sword(p, uid);
+    return icon && icon->SwapIconData() && icon->SwapIconData()->_itemData ? icon->SwapIconData()->_itemData->Index()
+                                                                            : 0;
+  };
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    auto* message = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out" + (message ? ", message " + message->LastText() : "");
+      return true;
+    }
+    UIPanel_EquipChange* panel = ShownWindow<UIPanel_EquipChange>();
+    switch (phase) {
+      case 0: {
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
+          return false;
+        waited = "the drop menu";
+        if (hud->IsOpenDropMenu()) next(now);
+        else tap(hud->MenuButton(Menu::DropMenuOpen), now);
+        return false;
+      }
+      case 1: {
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        waited = "the equipment change panel";
+        if (panel) next(now);
+        else tap(hud ? hud->MenuButton(Menu::EquipChange) : nullptr, now);
+        return false;
+      }
+      case 2:
+        waited = "quick mode";
+        if (!panel) return false;
+        if (panel->EquipChangeType() == UIPanel_EquipChange::eEquipChangeType::QUICK) next(now);
+        else tap(panel->_tglQuickEdit.Get(), now);
+        return false;
+      case 3: {
+        waited = "the knight's sword picked";
+        UISlot_SwapItemIcon* icon = panel ? sword(*panel, kLeader) : nullptr;
+        if (!icon) return false;
+        if (icon->_select && icon->_select->activeInHierarchy()) {
+          picked = true;
+          next(now);
+        } else {
+          tap(icon->_btnSelect.Get(), now);
+        }
+        return false;
+      }
+      case 4: {
+        waited = "the planned exchange";
+        if (!panel) return false;
+        if (panel->PlanData().Count() == 1) next(now);
+        else tap(sword(*panel, kFighter) ? sword(*panel, kFighter)->_btnSelect.Get() : nullptr, now);
+        return false;
+      }
+      case 5:
+        waited = "the save";
+        if (panel && tap(panel->BtnSave(), now)) next(now);
+        return false;
+      case 6:
+        waited = "the swords moved";
+        if (!panel || worn(kLeader) != 1102 || worn(kFighter) != 1101 || panel->PlanData().Count() != 0) return false;
+        shownKnight = shown(*panel, kLeader);
+        shownFighter = shown(*panel, kFighter);
+        saveAfter = panel->BtnSave()->IsInteractable();
+        strip = message ? message->LastText() : "";
+        next(now);
+        return true;
+      default: return true;
+    }
+  };
+  // A few seconds more for the second hero's equipment read.
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("teams"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 3, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 7)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_TRUE(picked) << "the picked sword shows its mark";
+  EXPECT_EQ(shownKnight, 1102) << "the rows show the real state";
+  EXPECT_EQ(shownFighter, 1101);
+  EXPECT_FALSE(saveAfter) << "nothing left to save";
+  EXPECT_EQ(strip, "MSG_EQUIP_CHANGE");
+  // One swap with the plan, then each hero's equipment read back.
+  std::vector<std::string> asked;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && (e.request == "EquipSwap" || e.request == "EquipList"))
+      asked.push_back(e.request + " " + e.fields + " -> " + e.outcome);
+  ASSERT_EQ(asked.size(), 3u) << run.peers;
+  EXPECT_EQ(asked[0].rfind("EquipSwap", 0), 0u) << asked[0];
+  EXPECT_NE(asked[0].find("SwapCnt: 1"), std::string::npos) << asked[0];
+  EXPECT_NE(asked[0].find("FirstCharUid: 7000001, SecondCharUid: 7000005, EquipType: WEAPON"), std::string::npos)
+      << asked[0];
+  const std::string reads = asked[1] + " | " + asked[2];
+  EXPECT_EQ(asked[1].rfind("EquipList", 0) + asked[2].rfind("EquipList", 0), 0u) << reads;
+  for (const char* hero : {"7000001", "7000005"}) EXPECT_NE(reads.find(hero), std::string::npos) << hero << ": " << reads;
 }
 
 }  // namespace

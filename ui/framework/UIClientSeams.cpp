@@ -144,6 +144,8 @@ void UIStateUI::OpenDecompositionReward(std::span<const std::shared_ptr<NetPacke
 }
 
 void UIStateUI::RefreshAutoExtractUI(bool isActive) {
+  if (auto* field = dynamic_cast<IAutoExtractMark*>(UIManager::GetWindow(kAutoExtractMarkFieldWindow)))
+    field->RefreshAutoExtractUI(isActive);
   for (std::string_view name : kAutoExtractMarkWindows)
     if (IsShown(name))
       if (auto* mark = dynamic_cast<IAutoExtractMark*>(UIManager::GetWindow(name))) mark->RefreshAutoExtractUI(isActive);

@@ -60,8 +60,10 @@ class IAutoExtractMark {
   virtual ~IAutoExtractMark() = default;
   virtual void RefreshAutoExtractUI(bool isActive) = 0;
 };
-// Their class names, in the order the fan-out calls them.
-inline constexpr std::string_view kAutoExtractMarkWindows[] = {"UIPopup_InventoryMain_New"};
+// Their class names, in the order the fan-out calls them: the field screen
+// whenever it exists, the others while shown.
+inline constexpr std::string_view kAutoExtractMarkFieldWindow = "UIPanel_RunMain";
+inline constexpr std::string_view kAutoExtractMarkWindows[] = {"UIPopup_InventoryMain_New", "UIPanel_CharacterManage_New"};
 
 // What the item widgets ask of the event model, set by that model's owner;
 // an empty function answers "no".

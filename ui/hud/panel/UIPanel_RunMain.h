@@ -18,6 +18,7 @@
 #include "framework/UIWindow.h"
 #include "rx/Disposable.h"
 #include "runtime/Dictionary.h"
+#include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/HudPanelEntries.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -54,7 +55,7 @@ class ICharacterLevelUpHud {
   virtual void Push(const cUserCharacterChangeBattlePower& change) = 0;
 };
 
-class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRunMainPanel {
+class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRunMainPanel, public IAutoExtractMark {
   VORN_ENGINE_TYPE(UIPanel_RunMain, Arvelin::UIPanel)
 
  public:
@@ -91,6 +92,7 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   void SetUIQuestScrollItem(const std::shared_ptr<cQuestData>& quest);
   Arvelin::UISlot* GetUIQuestScrollItem(const std::shared_ptr<cQuestData>& quest);
   void AutoExtractUI(bool isActive);
+  void RefreshAutoExtractUI(bool isActive) override { AutoExtractUI(isActive); }
 
   // The full-screen menu (its buttons come with the menus).
   bool IsOpenDropMenu() override;

@@ -1,6 +1,7 @@
 #include "ui/screens/character/equip/EquipChangeRules.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "framework/MyDebug.h"
@@ -8,10 +9,39 @@
 #include "runtime/Format.h"
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"
+#include "tables/TableGeneration.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cItemAbilityTable.h"
 
 namespace VORN::equip {
 
 uint64_t cSwapCharacterData::Uid() const { return _charData ? _charData->Uid() : 0; }
+
+std::shared_ptr<tbl::cItemAbilityTable_Record> AbilityRecord(int64_t abilityIndex, eNetAbilityType type) {
+  struct Key {
+    int64_t index;
+    eNetAbilityType type;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const noexcept {
+      return std::hash<int64_t>{}(k.index) * 31u + static_cast<size_t>(k.type);
+    }
+  };
+  // Kept while no table has changed since it was filled.
+  static uint64_t filledAt = ~uint64_t{0};
+  static std::unordered_map<Key, std::shared_ptr<tbl::cItemAbilityTable_Record>, Hash> rows;
+  if (filledAt != Arvelin::TableGeneration()) {
+    rows.clear();
+    detail::ForEachRow(TableManager::itemAbilityTable(), [](const auto& r) {
+      if (r) rows.try_emplace(Key{r->ITEM_ABILITY_INDEX, r->ABILITY_TYPE}, r);
+    });
+    filledAt = Arvelin::TableGeneration();
+  }
+  const auto it = rows.find(Key{abilityIndex, type});
+  return it == rows.end() ? nullptr : it->second;
+}
 
 Row MakeRow(const Hero& hero) {
   auto row = std::make_shared<cSwapCharacterData>();
@@ -97,6 +127,8 @@ int32_t ClampMaxChangeCount(int64_t value) {
                             {value, kMaxPlanLength});
     return kMaxPlanLength;
   }
+  // Without a limit every pick is refused as a full plan: name the cause.
+  if (value <= 0) MyDebug::LogErrorFormat("EQUIP_CHANGE_POSSIBILITY_MAX_COUNT is {0}: no exchange can be planned", {value});
   return static_cast<int32_t>(std::max<int64_t>(value, 0));
 }
 

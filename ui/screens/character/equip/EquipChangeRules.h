@@ -12,6 +12,7 @@
 
 #include "runtime/Dictionary.h"
 #include "tables/gen/Enums.h"
+#include "tables/gen/TableForward.h"
 
 namespace VORN {
 
@@ -53,6 +54,11 @@ using UsableCheck = std::function<eNetResultType(const cItemData& item, const cC
 constexpr int32_t kHeroExchangeHeadroom = 11;
 // The plan's length travels as one byte.
 constexpr int32_t kMaxPlanLength = 255;
+
+// The first ability row (table order) of an ability index and type, or
+// null. Every slot icon of a redraw asks it per enchant option, so the rows
+// are indexed once after each table load.
+std::shared_ptr<tbl::cItemAbilityTable_Record> AbilityRecord(int64_t abilityIndex, eNetAbilityType type);
 
 // A row per hero with a slot per key of its equipment.
 Row MakeRow(const Hero& hero);

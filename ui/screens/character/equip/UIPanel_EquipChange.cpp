@@ -66,14 +66,6 @@ int32_t SystemInt(std::string_view key) {
 
 eNetResultType Usable(const cItemData& item, const cCharacterData& hero) { return item.IsUsable(&hero); }
 
-std::shared_ptr<tbl::cItemAbilityTable_Record> EnchantAbility(int64_t abilityIndex, eNetAbilityType type) {
-  std::shared_ptr<tbl::cItemAbilityTable_Record> found;
-  detail::ForEachRow(TableManager::itemAbilityTable(), [&](const auto& r) {
-    if (!found && r && r->ITEM_ABILITY_INDEX == abilityIndex && r->ABILITY_TYPE == type) found = r;
-  });
-  return found;
-}
-
 const char* GradeWord(eNetGradeType grade) {
   switch (grade) {
     case eNetGradeType::NORMAL: return "Normal";
@@ -211,7 +203,7 @@ void UISlot_SwapItemIcon::SetEnchantIconImg() {
   int32_t grade = 1;
   for (const auto& e : *enchants) {
     if (!e) continue;
-    const auto ability = EnchantAbility(equipRecord->ENCHANT_ABILITY_INDEX_02, e->abilityType);
+    const auto ability = equip::AbilityRecord(equipRecord->ENCHANT_ABILITY_INDEX_02, e->abilityType);
     const equip::AbilityBounds bounds{ability ? ability->ABILITY_RANGE_MAX_01 : 0,
                                       ability ? ability->ABILITY_RANGE_MAX_02 : 0,
                                       ability ? ability->ABILITY_RANGE_MAX_03 : 0};

@@ -1,5 +1,6 @@
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/framework/ZiredToggle.h"
+#include "ui/screens/character/equip/UIEntry_CharacterInven.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
@@ -193,6 +195,25 @@ void UIPanel_CharacterManage_New::Show() {
 void UIPanel_CharacterManage_New::Close(engine::AnyArgs args_) {
   Arvelin::UIPanel::Close(std::move(args_));
   _isPanelOpen = false;
+}
+
+UIEntry_CharacterInven* UIPanel_CharacterManage_New::CharacterInven() const {
+  return _charInfo ? dynamic_cast<UIEntry_CharacterInven*>(_charInfo->_charInven.Get()) : nullptr;
+}
+
+void UIPanel_CharacterManage_New::RefreshAutoExtractUI(bool isActive) {
+  if (UIEntry_CharacterInven* inven = CharacterInven()) inven->RefreshAutoExtractAnim(isActive);
+}
+
+int32_t LoadedCharacterInvenSelectedCount() {
+  const auto* w = UIManager::GetWindow<UIPanel_CharacterManage_New>();
+  const UIEntry_CharacterInven* inven = w ? w->CharacterInven() : nullptr;
+  return inven ? static_cast<int32_t>(std::min<size_t>(inven->SelectedItems().size(), INT32_MAX)) : 0;
+}
+
+void SetLoadedCharacterInvenMultiSelect(bool on) {
+  const auto* w = UIManager::GetWindow<UIPanel_CharacterManage_New>();
+  if (UIEntry_CharacterInven* inven = w ? w->CharacterInven() : nullptr) inven->SetIsMultiOn(on);
 }
 
 Arvelin::UIToggle* UIPanel_CharacterManage_New::TabToggle(TYPE tab) const {

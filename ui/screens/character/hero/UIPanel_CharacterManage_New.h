@@ -13,6 +13,7 @@
 #include "framework/UIButton.h"
 #include "framework/UIToggle.h"
 #include "framework/UIWindow.h"
+#include "ui/framework/UIItemTypes.h"
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 
 namespace engine {
@@ -25,9 +26,10 @@ namespace VORN {
 class cCharacterData;
 class UIButtonColor;
 class UICharaterList;
+class UIEntry_CharacterInven;
 class ZiredToggle;
 
-class UIPanel_CharacterManage_New : public Arvelin::UIPanel {
+class UIPanel_CharacterManage_New : public Arvelin::UIPanel, public IAutoExtractMark {
   VORN_ENGINE_TYPE(UIPanel_CharacterManage_New, Arvelin::UIPanel)
 
  public:
@@ -48,6 +50,10 @@ class UIPanel_CharacterManage_New : public Arvelin::UIPanel {
   void RefreshScoutBtn();
   engine::Routine ChangeStance(bool isNoWeaponStance);
   void OnClick_ToggleRender(bool on) { _is3DRender = on; }
+  // The equipment tab's mark of the auto-extract switch.
+  void RefreshAutoExtractUI(bool isActive) override;
+  // The equipment tab's hero inventory (null when the host has none).
+  UIEntry_CharacterInven* CharacterInven() const;
   void WaitLoadDressRoomAct() { _uiInteractionActive = true; }
 
   const std::shared_ptr<cCharacterData>& currentSelectedCharData() const;
@@ -87,5 +93,10 @@ class UIPanel_CharacterManage_New : public Arvelin::UIPanel {
 };
 
 void RegisterCharacterManageTemplates();
+
+// What the Left-Shift range pick asks of the loaded hero screen: how many
+// items its equipment tab has selected, and its range flag.
+int32_t LoadedCharacterInvenSelectedCount();
+void SetLoadedCharacterInvenMultiSelect(bool on);
 
 }  // namespace VORN

@@ -3,6 +3,8 @@
 // buttons, the grade filter against "EXTRACT_MAX_COUNT" (3 in the pack), a
 // range pick, and a tab whose decomposition bar is missing.
 #include "messages/c2s/Inventory_records.h"
+#include "messages/c2s/ItemCraft_records.h"
+#include "messages/common/ContentRecords_records.h"
 #include "shell/EventManager.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
@@ -152,6 +154,50 @@ TEST_F(CharacterInvenTest, AMissingDecompositionBarIsSkipped) {
   tab->OnSelectItem(true, Listed(31));
   Tick(3);
   EXPECT_TRUE(VORN::UIManager::HasOpenWindow<VORN::UIPopup_ItemTooltip_New>());
+}
+
+// The client's seams reach the tab through the hero panel: the auto-extract
+// reply runs the tab's mark, and Left-Shift's range flag and selection count
+// (the input windows ask the loaded hero screen) are the tab's own.
+TEST_F(CharacterInvenTest, TheAutoExtractReplyAndLeftShiftReachTheTab) {
+  auto* anim = tab->_groupInven->_animAutoExtract.Get();
+  ASSERT_NE(anim, nullptr) << "the template builds the mark";
+  EXPECT_FALSE(anim->enabled());
+  auto settings = std::make_shared<InvenNP::sNetAutoExtractT>();
+  settings->Active = true;
+  dm->SendPkt_AutoExtractOption(settings, nullptr);
+  ASSERT_TRUE(net().Expect<InvenNP::C2S::sNetSend_AutoExtractOptionT>(4300));
+  InvenNP::C2S::sNetRecv_AutoExtractOptionT reply;
+  reply.Result = VORN::eNetResultType::SUCCESS;
+  net().Reply(4300, reply);
+  Tick(2);
+  EXPECT_TRUE(anim->enabled()) << "the hero panel passes the switch to its tab";
+
+  tab->SetUI(InvenMode::Character_Decomposition);
+  const auto items = tab->_groupList->EntryItems();
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_EQ(VORN::LoadedCharacterInvenSelectedCount(), 0);
+  tab->OnSelectItem(true, items[0]);
+  EXPECT_EQ(VORN::LoadedCharacterInvenSelectedCount(), 1);
+  VORN::SetLoadedCharacterInvenMultiSelect(true);
+  EXPECT_TRUE(tab->IsMultiOn());
+  tab->OnSelectItem(true, items[2]);
+  EXPECT_EQ(VORN::LoadedCharacterInvenSelectedCount(), 3) << "the range between the two";
+  VORN::SetLoadedCharacterInvenMultiSelect(true);
+  VORN::SetLoadedCharacterInvenMultiSelect(false);
+  EXPECT_FALSE(tab->IsMultiOn()) << "the key's release clears it";
+
+  // The field screen's mark follows the switch whenever the screen exists.
+  EnterField();
+  auto* field = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  ASSERT_TRUE(field && field->_invenAutoExtract);
+  EXPECT_TRUE(field->_invenAutoExtract->activeSelf()) << "opened on the model's switch";
+  settings->Active = false;
+  dm->SendPkt_AutoExtractOption(settings, nullptr);
+  ASSERT_TRUE(net().Expect<InvenNP::C2S::sNetSend_AutoExtractOptionT>(4300));
+  net().Reply(4300, reply);
+  Tick(2);
+  EXPECT_FALSE(field->_invenAutoExtract->activeSelf());
 }
 
 }  // namespace

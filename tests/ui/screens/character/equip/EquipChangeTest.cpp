@@ -3,6 +3,7 @@
 // sword 1001, the level-50 armour 1102 and the enchanted ring 1201 at +3;
 // 9002 the wizard staff 1002; 9003 the fighter sword 1003 and armour 1101.
 // The plan's limit is 13 (one hero exchange needs room for 11).
+#include "engine/TextAsset.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/common/ItemRecords_records.h"
@@ -10,6 +11,8 @@
 #include "state/cCharacterData.h"
 #include "shell/UISettings.h"
 #include "state/cItemData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/screens/character/equip/EquipChangeRules.h"
@@ -386,6 +389,24 @@ TEST_F(EquipChangeTest, LeavingWithAPlanAsksAndOnlyOkSendsIt) {
   const auto sent = net().Expect<C2S::sNetSend_EquipSwapT>(kEquipSwap);
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->SwapCnt, 1);
+}
+
+// Content without the plan's limit reads it as 0: every pick is refused as
+// a full plan, and the log names the missing value.
+TEST_F(EquipChangeTest, WithoutItsLimitEveryPickIsRefusedAsAFullPlanAndTheLogSaysWhy) {
+  auto* values = VORN::TableManager::systemValueTable();
+  values->Clear();
+  const std::string rows = R"([{"SYSTEMVALUEKEY": "ITEM_REIN_MAX", "TYPE": "INT32", "VALUE": 15}])";
+  engine::TextAsset text("rows", std::vector<uint8_t>(rows.begin(), rows.end()));
+  ASSERT_TRUE(values->Parse(&text));
+  errors.clear();
+  UIPanel_EquipChange* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(Click(p->_tglQuickEdit.Get()));
+  TapSlot(*p, 9001, E::WEAPON);
+  EXPECT_EQ(Strip(), "ERRMSG_EQUIP_CHANGE_USE_ALL");
+  EXPECT_FALSE(Shown(IconOf(*p, 9001, E::WEAPON)->_select.Get()));
+  EXPECT_EQ(CountErrors("EQUIP_CHANGE_POSSIBILITY_MAX_COUNT is 0"), 1u) << "the log names the missing limit";
 }
 
 TEST_F(EquipChangeTest, TheMenuAndHotKeyOpenThePanelOfTheBoot) {
