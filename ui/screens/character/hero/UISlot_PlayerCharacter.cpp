@@ -14,6 +14,7 @@
 #include "shell/AssetManager.h"
 #include "shell/Consts.h"
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
 #include "shell/GameMain.h"
 #include "shell/RunGameMode.h"
 #include "shell/StartGameMode.h"
