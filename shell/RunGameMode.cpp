@@ -37,9 +37,8 @@ engine::Routine RunGameMode::OnPreSceneLoadingProc(engine::AnyArgs args_) {
   co_await GameMode::OnPreSceneLoadingProc(args_);
   IClientState& state = GameServices::ClientState();
   state.SendShopUserInfo();
-  MyDebug::LogNet("SendPkt_CraftLimitInfo");
-  GameServices::Network().SendCraftLimitInfo(state.FamilyUid(),
-                                             [] { MyDebug::LogNet("RecvPkt_CraftLimitInfo (SUCCESS)"); });
+  // The network logs the request and its reply.
+  GameServices::Network().SendCraftLimitInfo(state.FamilyUid(), {});
   int64_t mapIndex = 0;
   if (args_ && !args_->empty() && (*args_)[0].TryGet(mapIndex)) {
     std::function<void()> action;

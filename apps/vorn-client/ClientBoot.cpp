@@ -119,6 +119,15 @@ class AppNetwork final : public VORN::IGameNetwork {
   bool SetLoginAddress(const std::string& address, int32_t port) override {
     return VORN::NetworkManager::inst().HttpLogin().SetAddress(address, port, "application/octet-stream");
   }
+  // The craft screens count against these limits; the data manager asks for
+  // its own family and keeps what comes back.
+  void SendCraftLimitInfo(uint64_t /*familyUid*/, std::function<void()> onApplied) override {
+    auto* dm = VORN::DataManager::inst();
+    if (!dm) return;
+    dm->SendPkt_CraftLimitInfo([onApplied = std::move(onApplied)](bool applied) {
+      if (applied && onApplied) onApplied();
+    });
+  }
 };
 
 // NetworkManager::SendToStartScene's scene request.

@@ -119,6 +119,7 @@ void UISlot_CraftSearch::OnSelect(bool on) {
   if (UIManager::HasOpenWindow("UIPopup_ItemTooltip_New"))
     Arvelin::BaseUIManager::CloseWindowQueued(
         false, UIManager::ResolveWindowType("UIPopup_ItemTooltip_New", Arvelin::UIPopup::StaticType()));
+  // A least form until the craft screen is registered, which opens nothing: UIPanel_CraftMain
   UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_CraftMain", Arvelin::UIPanel::StaticType()),
                         engine::AnyList{engine::Any(craftIdx)});
 }
