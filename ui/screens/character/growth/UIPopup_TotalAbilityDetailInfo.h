@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "framework/UIButton.h"
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
 #include "runtime/Dictionary.h"
