@@ -22,6 +22,10 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerSprites.h"
+#include "shell/Consts.h"
+#include "shell/UISettings.h"
+#include "tables/gen/cAssetTable.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -123,6 +127,33 @@ UISlot_ItemIcon* IconAt(engine::TemplateContext& t, const std::string& path) {
   engine::GameObject* part = t.Child(path);
   if (!original || !part) return nullptr;
   return engine::GameObject::Instantiate(original, part->transform())->GetComponent<UISlot_ItemIcon>();
+}
+
+const engine::Color& TintOf(achievement::eNumeralTint tint) {
+  using T = achievement::eNumeralTint;
+  switch (tint) {
+    case T::FIFTY: return UISettings::COLOR_ROMANNUMERAL_FIFTY();
+    case T::FORTY: return UISettings::COLOR_ROMANNUMERAL_FORTY();
+    case T::THIRTY: return UISettings::COLOR_ROMANNUMERAL_THIRTY();
+    case T::TWENTY: return UISettings::COLOR_ROMANNUMERAL_TWENTY();
+    case T::TEN: return UISettings::COLOR_ROMANNUMERAL_TEN();
+    default: return UISettings::COLOR_ROMANNUMERAL_ONE();
+  }
+}
+
+// The sprite lands on a later frame, and only on an image still alive.
+void LoadAchievementSprite(const engine::Ref<engine::Image>& target, std::string sprite, const engine::Color* tint) {
+  if (!target) return;
+  engine::Ref<engine::Image> image = target;
+  std::optional<engine::Color> colour;
+  if (tint) colour = *tint;
+  UIManagerSprites::LoadAtlasSprite(Consts::Temp::UIATLAS_ICON_ACHIEVEMENT, std::move(sprite),
+                                    [image, colour](engine::Sprite* s) {
+                                      engine::Image* i = image.Get();
+                                      if (!i) return;
+                                      i->SetSprite(s);
+                                      if (colour) i->SetColor(*colour);
+                                    });
 }
 
 }  // namespace
@@ -227,6 +258,8 @@ void UISlot_AchievementItem::Setup(const engine::AnyArgs& args_) {
   Label(_txtTitle, basic ? Loc(basic->ACHIEVEMENT_TITLE) : std::string());
   const std::string desc = Loc(record->ACHIEVEMENT_DESC);
   Label(_txtContent, record->ACHIEVEMENT_DESC_VALUE > 0 ? runtime::Format(desc, {record->ACHIEVEMENT_DESC_VALUE}) : desc);
+  LoadAchievementSprite(_imgAchievement, GetRomanNumeralStrKey(),
+                        &TintOf(achievement::NumeralTint(record->ACHIEVEMENT_STEP)));
   for (size_t i = 0; i < _rewardItems.size(); ++i) {
     const auto [index, count] = IsValidIndex(static_cast<int32_t>(i));
     SetItem(_rewardItems[i], index, count);
@@ -407,6 +440,10 @@ void UIPanel_AchievementMain::UpdatePointInfo() {
   const float ratio = Ratio(v, record->TARGET_COUNT);
   if (_sliderGauge) _sliderGauge->SetValueWithoutNotify(ratio);
   SetItem(_rewardItem, record->ITEM_INDEX_01, record->ITEM_COUNT_01);
+  if (resource) {
+    const auto asset = detail::Row(TableManager::assetTable(), tbl::cAssetTable_Key(std::string(resource->ACHIEVEMENT_ICON_ASSETKEY.view())));
+    if (asset) LoadAchievementSprite(_imgGradeIcon, std::string(asset->ASSET_NAME.view()), nullptr);
+  }
   const bool finished = p && achievement::IsFinished(*p);
   Label(_txtProgress, Loc(ratio < 1.0f ? "UI_ACHIEVEMENT_PROGRESS" : "UI_ACHIEVEMENT_COMPLETION_BTN"));
   const bool ready = ratio >= 1.0f && !finished;
