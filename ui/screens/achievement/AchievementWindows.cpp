@@ -5,6 +5,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
+#include "engine/ui/Toggle.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/Mission_records.h"
 #include "messages/common/ItemRecords_records.h"
@@ -605,8 +606,13 @@ void RegisterAchievementTemplates() {
   });
   RegisterWindowTemplate<UIPanel_AchievementMain>([](engine::TemplateContext& t, UIPanel_AchievementMain& w) {
     const int tabs = t.Value("tabs", static_cast<int>(UIPanel_AchievementMain::kTabs));
-    for (int i = 0; i < tabs; ++i)
-      w._tglTaps.emplace_back(WidgetWithFieldsAt<UIEntry_AchievementTap>(t, "_tglTaps/" + std::to_string(i)));
+    // The category tabs are one choice.
+    auto* group = w.gameObject()->AddComponent<engine::ToggleGroup>();
+    for (int i = 0; i < tabs; ++i) {
+      auto* tab = WidgetWithFieldsAt<UIEntry_AchievementTap>(t, "_tglTaps/" + std::to_string(i));
+      if (tab->_tglTap) tab->_tglTap->SetGroup(group);
+      w._tglTaps.emplace_back(tab);
+    }
     SetShown(w._imgReceveAllBtnBlind, false);
     LayOutPartsOnGrid(w.transform());
   });

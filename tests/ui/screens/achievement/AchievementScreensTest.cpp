@@ -279,4 +279,14 @@ TEST_F(screens_achievement, ARefusedRewardChangesNothingAndNothingReadyRefusesRe
   net().ExpectNothingMore();
 }
 
+TEST_F(screens_achievement, TheCategoryTabsAreOneChoice) {
+  auto* w = OpenBook();
+  ASSERT_TRUE(w);
+  w->_tglTaps[1]->SetIsOnClickTgl(true);
+  Tick();
+  EXPECT_FALSE(w->_tglTaps[0]->IsOnClickTgl());
+  EXPECT_EQ(w->CurTapType(), eAchievementCategoryType::ADVENTURE);
+  EXPECT_EQ(ListedGroups(w), (std::vector<int64_t>{21}));
+}
+
 }  // namespace
