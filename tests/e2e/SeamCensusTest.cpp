@@ -70,6 +70,7 @@
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 #include "ui/screens/quest/UIPopup_QuestMessage.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
+#include "ui/screens/achievement/AchievementWindows.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
@@ -162,6 +163,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_PartyListInfo", &VORN::UISlot_PartyListInfo::StaticType()},
       {"UISystem_NtfyPartyInvite", &VORN::UISystem_NtfyPartyInvite::StaticType()},
       {"UISystem_LeaderExpulsion", &VORN::UISystem_LeaderExpulsion::StaticType()},
+      // The achievement book (the field menu's achievement button), its
+      // list cells and its steps and reward popups.
+      {"UIPanel_AchievementMain", &VORN::UIPanel_AchievementMain::StaticType()},
+      {"UISlot_AchievementItem", &VORN::UISlot_AchievementItem::StaticType()},
+      {"UIPopup_AchievementDetail", &VORN::UIPopup_AchievementDetail::StaticType()},
+      {"UIPopup_AchievementReward", &VORN::UIPopup_AchievementReward::StaticType()},
       // The equipment change panel opens by class name (the field menu, the
       // hot key, the arena and guild-battle ready screens, its tutorial), with
       // its hero rows' template.

@@ -1,5 +1,6 @@
 #include "ui/screens/ScreenTemplates.h"
 
+#include "ui/screens/achievement/AchievementWindows.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/character/HeroScreenTemplates.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
@@ -34,6 +35,7 @@ void RegisterScreenTemplates() {
   RegisterQuestScreenTemplates();
   RegisterAuctionTemplates();
   RegisterCraftScreenTemplates();
+  RegisterAchievementTemplates();
 }
 
 }  // namespace VORN

@@ -17,6 +17,7 @@
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
 #include "tables/TutorialSaveType.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
