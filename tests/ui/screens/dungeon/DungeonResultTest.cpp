@@ -4,6 +4,7 @@
 // the effect groups' volume; the exit question and the cut-scene cover.
 #include <cmath>
 
+#include "messages/c2s/Gadget_records.h"
 #include "messages/c2s/Instance_records.h"
 #include "messages/c2s/Outlaw_records.h"
 #include "messages/c2s/Reward_records.h"

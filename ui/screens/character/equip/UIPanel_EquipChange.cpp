@@ -20,7 +20,6 @@
 #include "tables/detail/Rows.h"
 #include "tables/TutorialSaveType.h"
 #include "tables/TableQueries.h"
-#include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cItemAbilityTable.h"
