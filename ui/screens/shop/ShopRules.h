@@ -11,6 +11,7 @@
 
 #include "runtime/DateTime.h"
 #include "tables/gen/Enums.h"
+#include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
 
 namespace VORN {

@@ -18,6 +18,7 @@
 #include "framework/UIControl.h"
 #include "framework/UIWidgets.h"
 #include "rx/Disposable.h"
+#include "state/cBasePawnData.h"
 #include "tables/gen/Enums.h"
 
 namespace engine {
