@@ -46,6 +46,9 @@
 #include "ui/screens/character/hero/UIEntry_CharacterList.h"
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "ui/screens/dungeon/DungeonInstanceWindows.h"
+#include "ui/screens/dungeon/UIEntry_DailyLobby.h"
+#include "ui/screens/dungeon/UIEntry_DemonicLobby.h"
+#include "ui/screens/dungeon/UIEntry_VevirureLobby.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
@@ -179,6 +182,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_Dungeon", &VORN::UIPanel_Dungeon::StaticType()},
       {"UISlot_DungeonListItem", &VORN::UISlot_DungeonListItem::StaticType()},
       {"UISlot_BountyHuterListItem", &VORN::UISlot_BountyHuterListItem::StaticType()},
+      // Its lobbies' rows, the sweep's reward popup (opened by class name by
+      // the sweep's reply) and the daily tab's weekday popup.
+      {"UISlot_DemonicItem", &VORN::UISlot_DemonicItem::StaticType()},
+      {"UISlot_VevirureItem", &VORN::UISlot_VevirureItem::StaticType()},
+      {"UIPopup_DungeonReward_Vevirure", &VORN::UIPopup_DungeonReward_Vevirure::StaticType()},
+      {"UIPopup_DungeonDaily", &VORN::UIPopup_DungeonDaily::StaticType()},
       // The instance's windows, opened by class name: the result (the instance
       // mode, the result trigger), the exit question (the community bar, the
       // return-to-city move), the cut-scene cover (the boss and tower worlds).

@@ -7,6 +7,7 @@
 #include "framework/UIWidgets.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIItemIcon.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 
 namespace VORN {
 
@@ -47,6 +48,20 @@ void BuildCurrencyParts(UICurrency* currency) {
   currency->_IconRTF = currency->_icon->rectTransform();
 }
 
+void BuildItemSlotParts(UISlot_ItemIcon& icon) {
+  engine::TemplateContext sub("UISlot_ItemIcon", *icon.gameObject());
+  icon._imgIcon = sub.Widget<Arvelin::UIImage>("_imgIcon");
+  icon._imgGradeBG = sub.Widget<Arvelin::UIImage>("_imgGradeBG");
+  icon._txtCount = sub.Widget<Arvelin::UITextTMP>("_txtCount");
+}
+
+void BuildRewardIconParts(UISlot_RewardIcon& icon) {
+  BuildItemSlotParts(icon);
+  engine::TemplateContext sub("UISlot_RewardIcon", *icon.gameObject());
+  icon._complete = sub.Child("_complete");
+  icon._complete->SetActive(false);
+}
+
 void Place(engine::Component* c, float x, float y, float width, float height) {
   if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
     rt->SetSizeDelta({width, height});
@@ -54,12 +69,16 @@ void Place(engine::Component* c, float x, float y, float width, float height) {
   }
 }
 
+void SizeCell(engine::TemplateContext& t, float width, float height) {
+  engine::EnsureRectTransform(&t.root())->SetSizeDelta({width, height});
+  auto* le = t.root().AddComponent<engine::LayoutElement>();
+  le->preferredWidth = width;
+  le->preferredHeight = height;
+}
+
 void RegisterDungeonItemCell() {
   engine::Templates::Register(std::string(kDungeonRewardItemCell), [](engine::TemplateContext& t) {
-    engine::EnsureRectTransform(&t.root())->SetSizeDelta({120.0f, 120.0f});
-    auto* le = t.root().AddComponent<engine::LayoutElement>();
-    le->preferredWidth = 120.0f;
-    le->preferredHeight = 120.0f;
+    SizeCell(t, 120.0f, 120.0f);
     BuildItemIconParts(t, *t.root().AddComponent<UIItemIcon>(), "");
   });
 }

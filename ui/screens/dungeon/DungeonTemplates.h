@@ -17,6 +17,8 @@ namespace VORN {
 
 class UICurrency;
 class UIItemIcon;
+class UISlot_ItemIcon;
+class UISlot_RewardIcon;
 
 // The cell of the dungeon windows' item rows (an item icon).
 inline constexpr std::string_view kDungeonRewardItemCell = "UIItemIcon_DungeonReward";
@@ -47,7 +49,16 @@ void BuildItemIconParts(UIItemIcon& icon);
 // array field); without them it shows nothing.
 void BuildCurrencyParts(UICurrency* currency);
 
+// The picture, grade and count of an item slot made bare (an element of an
+// array field); a reward icon also gets its complete mark.
+void BuildItemSlotParts(UISlot_ItemIcon& icon);
+void BuildRewardIconParts(UISlot_RewardIcon& icon);
+
 void RegisterDungeonItemCell();
+
+// The root of a list cell's template: its size, which the list's layout
+// stacks it by.
+void SizeCell(engine::TemplateContext& t, float width, float height);
 
 // Puts a widget at `at` with `size` in its parent, so that each takes its own
 // taps.

@@ -25,4 +25,8 @@ inline void Click(Arvelin::UIButton* button, std::function<void()> act) {
   button->onClick().AddListener(std::move(act));
 }
 
+// The dungeon confirmation: cancel on the left, go on the right; either
+// closes it, and only the right one then runs `onRight`.
+void Confirm(std::string text, std::function<void()> onRight);
+
 }  // namespace VORN::dungeon_ui

@@ -71,19 +71,7 @@ std::string DifficultyText(eNetMapDifficulty d) {
   return L(std::string("UI_DUNGEON_PARTYDUNGEON_LEVEL_") + EnumNameeNetMapDifficulty(d));
 }
 
-// The standard dungeon confirmation: cancel on the left, go on the right.
-void DungeonDialog(std::string text, std::function<void()> onRight) {
-  DialogSetup s;
-  s.title = L("UI_POPUP_DUNGEON_NOTIFICATION_TOP");
-  s.contents = std::move(text);
-  s.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
-  s.buttonTexts = {L("UI_POPUP_DUNGEON_CANCEL_BUTTON"), L("UI_POPUP_DUNGEON_CHECK_BUTTON")};
-  s.onClickAction = [onRight = std::move(onRight)](eDialogButtonType button) {
-    Utils::Popups().CloseDialog(eDialogWindow::Common);
-    if (button == eDialogButtonType::RightButton && onRight) onRight();
-  };
-  Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(s));
-}
+void DungeonDialog(std::string text, std::function<void()> onRight) { dungeon_ui::Confirm(std::move(text), std::move(onRight)); }
 
 void Message(std::string_view key) { Utils::OpenMsg(key); }
 

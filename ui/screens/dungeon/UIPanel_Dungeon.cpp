@@ -30,16 +30,16 @@
 #include "ui/screens/dungeon/DungeonInstanceWindows.h"
 #include "ui/screens/dungeon/DungeonSelection.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
+#include "ui/screens/dungeon/UIEntry_DailyLobby.h"
+#include "ui/screens/dungeon/UIEntry_DemonicLobby.h"
 #include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
+#include "ui/screens/dungeon/UIEntry_VevirureLobby.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 
 namespace VORN {
 
 namespace dungeon_panel_types {
 VORN_REGISTER_TYPE(UIEntry_DungeonLobbyBase)
-VORN_REGISTER_TYPE(UIEntry_DemonicLobby)
-VORN_REGISTER_TYPE(UIEntry_DailyLobby)
-VORN_REGISTER_TYPE(UIEntry_VevirureLobby)
 VORN_REGISTER_TYPE(UIPanel_Dungeon)
 }  // namespace dungeon_panel_types
 
@@ -77,17 +77,6 @@ void UIEntry_DungeonLobbyBase::Hide() {
 }
 void UIEntry_DungeonLobbyBase::Close() { calls.push_back("Close"); }
 
-bool UIEntry_VevirureLobby::Back() {
-  calls.push_back("Back");
-  if (!infoOpen) return true;
-  infoOpen = false;
-  return false;
-}
-void UIEntry_VevirureLobby::Hide() {
-  infoOpen = false;
-  UIEntry_DungeonLobbyBase::Hide();
-}
-
 // --- The panel -----------------------------------------------------------------
 
 void UIPanel_Dungeon::DeclareFields(engine::WidgetFields<UIPanel_Dungeon>& f) {
@@ -102,10 +91,10 @@ void UIPanel_Dungeon::DeclareFields(engine::WidgetFields<UIPanel_Dungeon>& f) {
                                     return WidgetWithFieldsAt<UIEntry_DungeonList>(t, path);
                                   }));
   f.Field("_dungeonLobby", &P::_dungeonLobby, NestedField<UIEntry_DungeonLobby>());
-  f.Field("_vevirureLobby", &P::_vevirureLobby);
-  f.Field("_demonicLobby", &P::_demonicLobby);
-  f.Field("_deadmanLobby", &P::_deadmanLobby);
-  f.Field("_dailyLobby", &P::_dailyLobby);
+  f.Field("_vevirureLobby", &P::_vevirureLobby, NestedField<UIEntry_VevirureLobby>());
+  f.Field("_demonicLobby", &P::_demonicLobby, NestedField<UIEntry_DemonicLobby>());
+  f.Field("_deadmanLobby", &P::_deadmanLobby, NestedField<UIEntry_DemonicLobby>());
+  f.Field("_dailyLobby", &P::_dailyLobby, NestedField<UIEntry_DailyLobby>());
   f.Field("_currencyCounts", &P::_currencyCounts);
   f.Field("_tglCurrencyDrop", &P::_tglCurrencyDrop);
   f.Field("_goCurrencyDropList", &P::_goCurrencyDropList);
@@ -219,12 +208,18 @@ void UIPanel_Dungeon::Back(engine::AnyArgs /*args_*/) {
 
 void UIPanel_Dungeon::Show() {
   Arvelin::UIPanel::Show();
-  if (_vevirureLobby) _vevirureLobby->SetSortingOrder(CurCanvasLastLayer());
+  if (_vevirureLobby) {
+    _vevirureLobby->SetSortingOrder(CurCanvasLastLayer());
+    _vevirureLobby->SetEnableCanvas(true);
+  }
 }
 
 void UIPanel_Dungeon::Hide() {
   Arvelin::UIPanel::Hide();
-  if (_vevirureLobby) _vevirureLobby->SetSortingOrder(CurCanvasLastLayer() - 10);
+  if (_vevirureLobby) {
+    _vevirureLobby->SetSortingOrder(CurCanvasLastLayer() - 10);
+    _vevirureLobby->SetEnableCanvas(false);
+  }
 }
 
 void UIPanel_Dungeon::SetTitle(std::string_view key) {
@@ -424,6 +419,9 @@ void RegisterDungeonScreenTemplates() {
   RegisterDungeonLobbyTemplates();
   RegisterDungeonRewardTemplates();
   RegisterDungeonInstanceWindowTemplates();
+  RegisterDemonicLobbyTemplates();
+  RegisterDailyLobbyTemplates();
+  RegisterVevirureTemplates();
   RegisterWindowTemplate<UIPanel_Dungeon>([](engine::TemplateContext& t, UIPanel_Dungeon& p) {
     // Each strip slot and drop row sits in a row object of its own, which the
     // strip hides and shows.
@@ -441,6 +439,10 @@ void RegisterDungeonScreenTemplates() {
     }
     if (p._goCurrencyDropList) p._goCurrencyDropList->gameObject()->SetActive(false);
     if (UIEntry_DungeonLobby* lobby = p._dungeonLobby.Get()) BuildDungeonLobbyParts(t, *lobby);
+    for (UIEntry_DemonicLobby* lobby : {p._demonicLobby.Get(), p._deadmanLobby.Get()})
+      if (lobby) BuildDemonicLobbyParts(*lobby);
+    if (UIEntry_DailyLobby* lobby = p._dailyLobby.Get()) BuildDailyLobbyParts(*lobby);
+    if (UIEntry_VevirureLobby* lobby = p._vevirureLobby.Get()) BuildVevirureLobbyParts(*lobby);
     // Apart, so that each part takes its own taps: the buttons along the top,
     // the list's tabs under them, its rows below.
     const auto place = [](engine::Component* c, engine::Vector2 at, engine::Vector2 size) {

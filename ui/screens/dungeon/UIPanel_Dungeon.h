@@ -25,9 +25,8 @@ namespace VORN {
 class UIPanel_Dungeon;
 struct LoadSpriteData;
 
-// A lobby the panel hosts. The party lobby is built on it; the others are
-// each in its least form: it records the calls
-// the panel makes on it until the lobbies' own faces are built.
+// A lobby the panel hosts: the party, limited-time, daily and tower lobbies
+// are built on it. It keeps the calls the panel makes on it, oldest first.
 class UIEntry_DungeonLobbyBase : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_DungeonLobbyBase, Arvelin::UIEntry)
  public:
@@ -45,22 +44,9 @@ class UIEntry_DungeonLobbyBase : public Arvelin::UIEntry {
 };
 
 class UIEntry_DungeonLobby;
-class UIEntry_DemonicLobby : public UIEntry_DungeonLobbyBase {
-  VORN_ENGINE_TYPE(UIEntry_DemonicLobby, UIEntry_DungeonLobbyBase)
-};
-class UIEntry_DailyLobby : public UIEntry_DungeonLobbyBase {
-  VORN_ENGINE_TYPE(UIEntry_DailyLobby, UIEntry_DungeonLobbyBase)
-};
-class UIEntry_VevirureLobby : public UIEntry_DungeonLobbyBase {
-  VORN_ENGINE_TYPE(UIEntry_VevirureLobby, UIEntry_DungeonLobbyBase)
- public:
-  // True when the lobby had nothing of its own to close (its info view).
-  bool Back();
-  void SetSortingOrder(int32_t order) { sortingOrder = order; }
-  void Hide() override;
-  bool infoOpen = false;
-  int32_t sortingOrder = 0;
-};
+class UIEntry_DemonicLobby;
+class UIEntry_DailyLobby;
+class UIEntry_VevirureLobby;
 
 class UIPanel_Dungeon : public Arvelin::UIPanel {
   VORN_ENGINE_TYPE(UIPanel_Dungeon, Arvelin::UIPanel)

@@ -21,6 +21,9 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/dungeon/DungeonSelection.h"
 #include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
+#include "ui/screens/dungeon/UIEntry_DailyLobby.h"
+#include "ui/screens/dungeon/UIEntry_DemonicLobby.h"
+#include "ui/screens/dungeon/UIEntry_VevirureLobby.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 
 namespace screentest {
@@ -190,7 +193,7 @@ TEST_F(screens_dungeon_list, MapLimitSelectionsShowTheirLobbyAndTitle) {
 TEST_F(screens_dungeon_list, BackFollowsTheSelection) {
   UIPanel_Dungeon* p = OpenPanel(engine::AnyList{int64_t{20001}});
   ASSERT_TRUE(p);
-  p->_vevirureLobby->infoOpen = true;
+  p->_vevirureLobby->_info->gameObject()->SetActive(true);
   ASSERT_TRUE(Click(p->_backBtn.Get()));
   EXPECT_EQ(Face(*p), "tower") << "the first Back closes only the tower's info view";
   ASSERT_TRUE(Click(p->_backBtn.Get()));
