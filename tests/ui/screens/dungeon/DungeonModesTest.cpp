@@ -457,6 +457,30 @@ TEST_F(screens_dungeon_modes, AFullyClearedTowerAndAShortOneStartWhereTheyCan) {
   EXPECT_FALSE(Shown(tower._info->_btnPrev.Get())) << "round 1";
 }
 
+TEST_F(screens_dungeon_modes, AMissingRecordEndsTheStepWhereItStands) {
+  // A daily stage without its waypoint: the tab keeps what it had, the enter
+  // button stays closed.
+  VORN::UIPanel_Dungeon* p = Panel(Mode::NONE, 390);
+  ASSERT_TRUE(p);
+  VORN::UIEntry_DailyLobby& daily = *p->_dailyLobby;
+  ASSERT_TRUE(Shown(&daily));
+  EXPECT_EQ(daily.LimitChars(), (std::vector<int64_t>{131, 231})) << "the set-up went on past the row";
+  EXPECT_EQ(Text(daily._txtRequireLv.Get()), "") << "the stage's texts were not reached";
+  EXPECT_TRUE(daily.DropIdxs().empty());
+  // A tower round without its picture record: the pane's title and start are
+  // set, its boss is not.
+  p->Open(engine::AnyList{int64_t{50001}});
+  Tick(2);
+  VORN::UIEntry_VevirureLobby& tower = *p->_vevirureLobby;
+  const auto rows = Cells<VORN::UISlot_VevirureItem>(tower._scroll.Get());
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_TRUE(Click(rows.front()->_btn.Get()));
+  EXPECT_EQ(Text(tower._info->_txtTitle.Get()), "UI_POPUP_VEVIRURE_TOP|01");
+  EXPECT_TRUE(tower._info->IsCanStart());
+  EXPECT_EQ(Text(tower._info->_txtBossName.Get()), "");
+  EXPECT_EQ(Text(tower._info->_txtTimer.Get()), "");
+}
+
 // The sweep: its confirmations, the request, the summed rewards and the
 // strip, against the scripted server.
 class screens_dungeon_sweep : public screens_dungeon_modes {
