@@ -124,6 +124,13 @@ int64_t LobbyTeamPower() {
   return dm ? dm->TeamBattlePower() : 0;
 }
 
+std::shared_ptr<cCharacterData> TeamHeroAt(size_t position) {
+  DataManager* dm = DataManager::inst();
+  if (!dm || position >= dm->UserPawnDatas().size()) return nullptr;
+  const auto& pawn = dm->UserPawnDatas()[position];
+  return pawn ? pawn->CharacterData() : nullptr;
+}
+
 void MoveIntoStage(const tbl::cMapLimitKeyTable_Record& stage) {
   const int64_t group = stage.MAP_LIMIT_INDEX;
   const int64_t key = stage.MAP_LIMIT_KEY;

@@ -24,6 +24,7 @@ class Image;
 
 namespace VORN {
 
+class cCharacterData;
 using MapLimitKeyRecord = std::shared_ptr<tbl::cMapLimitKeyTable_Record>;
 
 // The record of a key, as the table's indexer gives it: a missing table or
@@ -70,5 +71,7 @@ void SwapLobbyBackground(engine::Behaviour& owner, const tbl::cMapLimitTable_Rec
 
 // The team's battle power, 0 without a client state.
 int64_t LobbyTeamPower();
+// The hero at a team position, none for an empty one.
+std::shared_ptr<cCharacterData> TeamHeroAt(size_t position);
 
 }  // namespace VORN

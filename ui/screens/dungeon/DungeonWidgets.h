@@ -1,12 +1,16 @@
 #pragma once
 // Small widget steps the dungeon windows share.
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/GameObject.h"
 #include "framework/UIButton.h"
 #include "framework/UIWidgets.h"
+#include "runtime/Format.h"
+#include "tables/TableManager.h"
 
 namespace VORN::dungeon_ui {
 
@@ -24,6 +28,12 @@ inline void Click(Arvelin::UIButton* button, std::function<void()> act) {
   button->onClick().RemoveAllPersistentListeners();
   button->onClick().AddListener(std::move(act));
 }
+
+inline std::string Localized(std::string_view key, std::initializer_list<runtime::FormatArg> args = {}) {
+  return TableManager::GetLocalizeString(key, args);
+}
+// A number with thousands separators ("N0").
+inline std::string Grouped(int64_t v) { return runtime::Format("{0:N0}", {v}); }
 
 // The dungeon confirmation: cancel on the left, go on the right; either
 // closes it, and only the right one then runs `onRight`.

@@ -40,10 +40,6 @@ VORN_REGISTER_TYPE(UIPopup_DungeonDaily)
 
 namespace dungeon_local_UIEntry_DailyLobby {
 
-std::string DailyText(std::string_view key, std::initializer_list<runtime::FormatArg> args = {}) {
-  return TableManager::GetLocalizeString(key, args);
-}
-std::string DailyGrouped(int64_t v) { return runtime::Format("{0:N0}", {v}); }
 
 int32_t DailyResetHour() {
   const auto* values = TableManager::systemValueTable();
@@ -136,8 +132,7 @@ void UIEntry_DailyLobby::UpdateTeamCharInfo() {
   for (size_t i = 0; i < _curTeamChars.size(); ++i) {
     UISlot_CharacterItem* slot = _curTeamChars[i].Get();
     if (!slot) continue;
-    const auto& pawn = dm && i < dm->UserPawnDatas().size() ? dm->UserPawnDatas()[i] : nullptr;
-    const auto hero = pawn ? pawn->CharacterData() : nullptr;
+    const auto hero = TeamHeroAt(i);
     dungeon_ui::Show(slot, hero != nullptr);
     if (!hero) continue;
     slot->Setup(engine::AnyList{hero, std::shared_ptr<UISlot_CharacterIcon::Selection>{}, onClick,
@@ -155,10 +150,10 @@ void UIEntry_DailyLobby::OnSelectedMap(const StageRecord& record_) {
         TableAt(TableManager::waypointTable(), stage.WAYPOINT_INDEX.empty() ? int64_t{0} : stage.WAYPOINT_INDEX[0]);
     _currentKey->SetValue(stage.MAP_LIMIT_KEY);
     const auto map = TableAt(TableManager::mapBasicTable(), _waypointTable->MAP_INDEX);
-    dungeon_ui::Label(_txtDungeonName.Get(), DailyText(map->MAP_TITLE_STRKEY.str()));
-    dungeon_ui::Label(_txtDescription.Get(), DailyText(stage.LIMIT_MAP_KEY_DESC.str()));
-    dungeon_ui::Label(_txtRequireLv.Get(), DailyGrouped(stage.REQUIRE_VALUE));
-    dungeon_ui::Label(_txtRequirePow.Get(), DailyGrouped(stage.ENCOURAGE_POWER));
+    dungeon_ui::Label(_txtDungeonName.Get(), dungeon_ui::Localized(map->MAP_TITLE_STRKEY.str()));
+    dungeon_ui::Label(_txtDescription.Get(), dungeon_ui::Localized(stage.LIMIT_MAP_KEY_DESC.str()));
+    dungeon_ui::Label(_txtRequireLv.Get(), dungeon_ui::Grouped(stage.REQUIRE_VALUE));
+    dungeon_ui::Label(_txtRequirePow.Get(), dungeon_ui::Grouped(stage.ENCOURAGE_POWER));
     dungeon_ui::Label(_txtPrice.Get(), runtime::Format("{0:###,##0}", {_waypointTable->PRICE_VALUE}));
     std::shared_ptr<cMapLimitTimeInfo> info;
     if (DataManager* dm = DataManager::inst()) dm->MapLimitTimeInfoList().TryGetValue(stage.MAP_LIMIT_INDEX, info);
@@ -171,7 +166,7 @@ void UIEntry_DailyLobby::OnSelectedMap(const StageRecord& record_) {
     dungeon_ui::Label(_txtRemainTime.Get(), info ? info->ToSting() : std::string());
     if (_btnEnter) _btnEnter->SetIsDisabledState(disabled);
     const int64_t team = LobbyTeamPower();
-    dungeon_ui::Label(_txtUserPow.Get(), DailyText(PowerGapKey(team, stage.ENCOURAGE_POWER), {DailyGrouped(team)}));
+    dungeon_ui::Label(_txtUserPow.Get(), dungeon_ui::Localized(PowerGapKey(team, stage.ENCOURAGE_POWER), {dungeon_ui::Grouped(team)}));
     _dropIdxs.clear();
     CollectMapDrops(_waypointTable->MAP_INDEX, _dropIdxs, nullptr);
   });
@@ -185,9 +180,8 @@ void UIEntry_DailyLobby::OnClickEnter() {
     if (ShowStageRequirement(*stage)) return;
     DataManager* dm = DataManager::inst();
     bool heroesAllowed = true;
-    for (size_t i = 0; dm && i < _curTeamChars.size() && i < dm->UserPawnDatas().size(); ++i) {
-      const auto& pawn = dm->UserPawnDatas()[i];
-      const auto hero = pawn ? pawn->CharacterData() : nullptr;
+    for (size_t i = 0; i < _curTeamChars.size(); ++i) {
+      const auto hero = TeamHeroAt(i);
       if (hero && std::find(_limitChars.begin(), _limitChars.end(), hero->TableIndex()) == _limitChars.end()) {
         heroesAllowed = false;
         break;

@@ -42,10 +42,6 @@ VORN_REGISTER_TYPE(UIEntry_DemonicLobby)
 
 namespace dungeon_local_UIEntry_DemonicLobby {
 
-std::string DemonicText(std::string_view key, std::initializer_list<runtime::FormatArg> args = {}) {
-  return TableManager::GetLocalizeString(key, args);
-}
-std::string DemonicGrouped(int64_t v) { return runtime::Format("{0:N0}", {v}); }
 int32_t DemonicServiceZone() {
   const auto* values = TableManager::systemValueTable();
   return values ? values->TryGetInt32("SERVICE_TIME_ZONE", 0) : 0;
@@ -54,7 +50,7 @@ int32_t DemonicServiceZone() {
 std::string DemonicWindowText(double start, int32_t keep) {
   const double from = start > 24.0 ? start - 24.0 : start;
   const double to = start + keep > 24.0 ? start - 24.0 + keep : start + keep;
-  return DemonicText("UI_TIME_SETTING", {from, to});
+  return dungeon_ui::Localized("UI_TIME_SETTING", {from, to});
 }
 
 }  // namespace dungeon_local_UIEntry_DemonicLobby
@@ -127,22 +123,22 @@ void UISlot_DemonicItem::Setup(const engine::AnyArgs& args_) {
     const auto map = TableAt(TableManager::mapBasicTable(), waypoint->MAP_INDEX);
     if (map->AREA_TYPE == eNetAreaType::ZONE_LIMIT && map->PARTY_TYPE == ePartyType::NORMAL)
       dungeon_ui::Show(_bossIcon.Get(), false);
-    dungeon_ui::Label(_stageName.Get(), DemonicText(map->MAP_TITLE_STRKEY.str()));
+    dungeon_ui::Label(_stageName.Get(), dungeon_ui::Localized(map->MAP_TITLE_STRKEY.str()));
     _questTable.reset();
     switch (stage->IsRequire()) {
       case eNetMapLimitKeyRequireType::BATTLE_POWER:
         dungeon_ui::Show(_disabled.Get(), true);
-        dungeon_ui::Label(_disableDesc.Get(), DemonicText("UI_MAP_REQUIRE_BATTLE_POWER") + "\n" + DemonicGrouped(stage->REQUIRE_VALUE));
+        dungeon_ui::Label(_disableDesc.Get(), dungeon_ui::Localized("UI_MAP_REQUIRE_BATTLE_POWER") + "\n" + dungeon_ui::Grouped(stage->REQUIRE_VALUE));
         break;
       case eNetMapLimitKeyRequireType::FAMILY_LEVEL:
         dungeon_ui::Show(_disabled.Get(), true);
-        dungeon_ui::Label(_disableDesc.Get(), DemonicText("UI_VEVIRURE_NOT_OPEN_TEXT", {stage->REQUIRE_VALUE}));
+        dungeon_ui::Label(_disableDesc.Get(), dungeon_ui::Localized("UI_VEVIRURE_NOT_OPEN_TEXT", {stage->REQUIRE_VALUE}));
         break;
       case eNetMapLimitKeyRequireType::QUEST:
         _questTable = detail::Row(TableManager::questBasicTable(), stage->REQUIRE_VALUE);
         dungeon_ui::Show(_disabled.Get(), true);
         dungeon_ui::Label(_disableDesc.Get(),
-                          DemonicText("UI_DUNGEON_PARTYDUNGEON_NOT_OPEN_TEXT", {DemonicText(_questTable ? _questTable->QUEST_TITLE.str() : "")}));
+                          dungeon_ui::Localized("UI_DUNGEON_PARTYDUNGEON_NOT_OPEN_TEXT", {dungeon_ui::Localized(_questTable ? _questTable->QUEST_TITLE.str() : "")}));
         break;
       default: dungeon_ui::Show(_disabled.Get(), false); break;
     }
@@ -215,7 +211,7 @@ void UIDemonicLobbyInfo::SetUI(const StageRecord& table_) {
   _currentTable = table_;
   const auto& stage = *table_;
   LobbyStep("UIDemonicLobbyInfo.SetUI", [&] {
-    dungeon_ui::Label(_content.Get(), DemonicText(stage.LIMIT_MAP_KEY_DESC.str()));
+    dungeon_ui::Label(_content.Get(), dungeon_ui::Localized(stage.LIMIT_MAP_KEY_DESC.str()));
     const auto requireKey = [&]() -> const char* {
       switch (stage.REQUIRE_TYPE) {
         case eNetMapLimitKeyRequireType::FAMILY_LEVEL: return "UI_MAP_REQUIRE_FAMILY_LEVEL";
@@ -229,10 +225,10 @@ void UIDemonicLobbyInfo::SetUI(const StageRecord& table_) {
       else
         _requireTitle->SetText("");
     }
-    dungeon_ui::Label(_requireValue.Get(), requireKey ? DemonicGrouped(stage.REQUIRE_VALUE) : std::string());
-    dungeon_ui::Label(_encouragePower.Get(), DemonicGrouped(stage.ENCOURAGE_POWER));
+    dungeon_ui::Label(_requireValue.Get(), requireKey ? dungeon_ui::Grouped(stage.REQUIRE_VALUE) : std::string());
+    dungeon_ui::Label(_encouragePower.Get(), dungeon_ui::Grouped(stage.ENCOURAGE_POWER));
     const int64_t team = LobbyTeamPower();
-    dungeon_ui::Label(_userBattlePower.Get(), DemonicText(PowerGapKey(team, stage.ENCOURAGE_POWER), {DemonicGrouped(team)}));
+    dungeon_ui::Label(_userBattlePower.Get(), dungeon_ui::Localized(PowerGapKey(team, stage.ENCOURAGE_POWER), {dungeon_ui::Grouped(team)}));
     _limitTimeInfo.reset();
     if (DataManager* dm = DataManager::inst()) dm->MapLimitTimeInfoList().TryGetValue(stage.MAP_LIMIT_INDEX, _limitTimeInfo);
     dungeon_ui::Label(_limitTime.Get(), _limitTimeInfo ? _limitTimeInfo->ToSting() : std::string());
@@ -241,7 +237,7 @@ void UIDemonicLobbyInfo::SetUI(const StageRecord& table_) {
     _cost = waypoint->PRICE_VALUE;
     dungeon_ui::Label(_costValue.Get(), runtime::Format("{0:###,##0}", {_cost}));
     const auto map = TableAt(TableManager::mapBasicTable(), waypoint->MAP_INDEX);
-    dungeon_ui::Label(_title.Get(), DemonicText(map->MAP_TITLE_STRKEY.str()));
+    dungeon_ui::Label(_title.Get(), dungeon_ui::Localized(map->MAP_TITLE_STRKEY.str()));
     GetCustomDropTableOfMap(waypoint->MAP_INDEX);
     if (stage.LIMIT_MAP_DROP_ON) SetRewardItems(_normalDropList, _rewardItems);
     dungeon_ui::Show(_parentReward.Get(), stage.LIMIT_MAP_DROP_ON);

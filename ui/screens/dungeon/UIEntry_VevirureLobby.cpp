@@ -49,9 +49,6 @@ namespace dungeon_local_UIEntry_VevirureLobby {
 
 constexpr int64_t kTowerRounds = 10000;
 
-std::string TowerText(std::string_view key, std::initializer_list<runtime::FormatArg> args = {}) {
-  return TableManager::GetLocalizeString(key, args);
-}
 int32_t TowerRoundOf(int64_t instanceIndex) { return static_cast<int32_t>(instanceIndex % kTowerRounds); }
 
 RoundRecord TowerRound(int64_t instanceIndex, eNetMapDifficulty difficulty) {
@@ -75,7 +72,7 @@ void TowerWithAdmission(const tbl::cInstanceDungeonTable_Record& round, std::fun
     Utils::OpenErrorMsg(eNetResultType::INSTANCE_CHECK_NO_ITEM);
     return;
   }
-  dungeon_ui::Confirm(TowerText("UI_POPUP_VEVIRURE_USE_TICKET_CHECK_TEXT"), std::move(go));
+  dungeon_ui::Confirm(dungeon_ui::Localized("UI_POPUP_VEVIRURE_USE_TICKET_CHECK_TEXT"), std::move(go));
 }
 
 }  // namespace dungeon_local_UIEntry_VevirureLobby
@@ -213,7 +210,7 @@ void UIEntry_VevirureInfo::Setup(const engine::AnyArgs& args_) {
   if (!_table) return;
   const auto& round = *_table;
   const int32_t number = TowerRoundOf(round.INSTANCE_INDEX);
-  dungeon_ui::Label(_txtTitle.Get(), TowerText("UI_POPUP_VEVIRURE_TOP", {runtime::Format("{0:00}", {number})}));
+  dungeon_ui::Label(_txtTitle.Get(), dungeon_ui::Localized("UI_POPUP_VEVIRURE_TOP", {runtime::Format("{0:00}", {number})}));
   dungeon_ui::Show(_btnPrev.Get(), number >= 2);
   dungeon_ui::Show(_btnNext.Get(), TowerRound(round.INSTANCE_INDEX + 1, round.DIFFICULTY_TYPE) != nullptr);
   DataManager* dm = DataManager::inst();
@@ -235,10 +232,10 @@ void UIEntry_VevirureInfo::Setup(const engine::AnyArgs& args_) {
                                                true);
     }
     dungeon_ui::Label(_txtBossPower.Get(), runtime::Format("{0:N0}", {round.ENCOURAGE_POWER}));
-    dungeon_ui::Label(_txtBossName.Get(), TowerText(res->BOSS_NAME_STRKEY.str()));
-    dungeon_ui::Label(_txtBossDesc.Get(), TowerText(res->DESC_STRKEY.str()));
+    dungeon_ui::Label(_txtBossName.Get(), dungeon_ui::Localized(res->BOSS_NAME_STRKEY.str()));
+    dungeon_ui::Label(_txtBossDesc.Get(), dungeon_ui::Localized(res->DESC_STRKEY.str()));
     const auto instance = TableAt(TableManager::instanceBasicTable(), round.INSTANCE_INDEX, round.DIFFICULTY_TYPE);
-    dungeon_ui::Label(_txtTimer.Get(), TowerText("UI_VEVIRURE_TIME_LIMIT", {instance->LIFE_TIME / 60000}));
+    dungeon_ui::Label(_txtTimer.Get(), dungeon_ui::Localized("UI_VEVIRURE_TIME_LIMIT", {instance->LIFE_TIME / 60000}));
   });
 }
 
@@ -275,12 +272,10 @@ int32_t UIEntry_VevirureInfo::SetUISlot(int32_t slot, int64_t itemIndex, int32_t
 }
 
 void UIEntry_VevirureInfo::RefreshPartySlotUI() {
-  DataManager* dm = DataManager::inst();
   for (size_t i = 0; i < _charItems.size(); ++i) {
     UISlot_CharacterIcon* slot = _charItems[i].Get();
     if (!slot) continue;
-    const auto& pawn = dm && i < dm->UserPawnDatas().size() ? dm->UserPawnDatas()[i] : nullptr;
-    const auto hero = pawn ? pawn->CharacterData() : nullptr;
+    const auto hero = TeamHeroAt(i);
     dungeon_ui::Show(slot, hero != nullptr);
     if (hero) slot->Setup(engine::AnyList{hero});
   }
@@ -406,7 +401,7 @@ void UIEntry_VevirureLobby::SendPkt_VevirureSweep(eNetMapDifficulty difficulty_)
   // have moved on when the reply comes.
   const int64_t sent = _selectedTable ? _selectedTable->INSTANCE_INDEX : 0;
   engine::Ref<UIPanel_Dungeon> panel(_panel);
-  dungeon_ui::Confirm(TowerText("UI_POPUP_VEVIRURE_SWEEP_CHECK_TEXT"), [difficulty_, sent, panel] {
+  dungeon_ui::Confirm(dungeon_ui::Localized("UI_POPUP_VEVIRURE_SWEEP_CHECK_TEXT"), [difficulty_, sent, panel] {
     MyDebug::LogNet("SendPkt_VevirureSweep");
     NetworkManager::inst().SendVevirureSweep(
         difficulty_, [sent, panel](const std::shared_ptr<NetPacket::C2S::sNetRecv_VevirureSweepT>& reply) {

@@ -390,6 +390,8 @@ TEST_F(screens_dungeon_modes, TheWeekdayPopupShowsTheHundredsSevenGroupsMondayFi
 // --- The tower -------------------------------------------------------------------------------------
 
 TEST_F(screens_dungeon_modes, TheLadderMarksItsRoundsAndOpensTheNextOne) {
+  state.Hero(11, 131).Apply();
+  state.FieldTeam({{11, 131}});
   Cleared(30003, eNetMapDifficulty::NORMAL);
   VORN::UIPanel_Dungeon* p = Open<VORN::UIPanel_Dungeon>(engine::AnyList{int64_t{30001}});
   ASSERT_TRUE(p);
@@ -418,6 +420,8 @@ TEST_F(screens_dungeon_modes, TheLadderMarksItsRoundsAndOpensTheNextOne) {
   for (const auto& slot : info._rewardItems) shown += Shown(slot.Get()) ? 1 : 0;
   EXPECT_EQ(shown, 5) << "six items read, the piece left out";
   EXPECT_FALSE(info._rewardItems[0]->_complete->activeSelf());
+  EXPECT_TRUE(Shown(info._charItems[0].Get())) << "the team's hero";
+  EXPECT_FALSE(Shown(info._charItems[1].Get()));
 
   // A cleared round: rewards marked complete, the start refused.
   ASSERT_TRUE(Click(info._btnPrev.Get()));
