@@ -2,6 +2,8 @@
 // windows, the tower ladder and its sweep against the scripted game server.
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "messages/c2s/Gadget_records.h"
 #include "messages/c2s/Instance_records.h"
@@ -284,13 +286,26 @@ TEST_F(screens_dungeon_modes, ADeviceAtUtcShowsOtherDaysThanTheServiceZone) {
   EXPECT_EQ(Toggles(*rows[1]), "0100000") << "16 hours stays on Monday";
   EXPECT_EQ(Text(rows[1]->_dayTime.Get()), "UI_TIME_SETTING|16|2");
   EXPECT_EQ(p->_deadmanLobby->_info->_isOnDayList, Days({kMon})) << "the pane keeps the service zone";
-  // A zone with daylight saving, at its summer offset of -4.
-  clocks.SetLocalOffset(std::chrono::hours(-4));
-  p->SelectedDungeonIndex(Mode::MAP_LIMIT, 80, eNetMapDifficulty::NONE);
-  Tick(2);
-  const auto again = Cells<VORN::UISlot_DemonicItem>(p->_deadmanLobby->_scrollRect.Get());
-  ASSERT_EQ(again.size(), 3u);
-  EXPECT_EQ(Text(again[0]->_dayTime.Get()), "UI_TIME_SETTING|7|11");
+  // A device in a zone with daylight saving: its winter and summer hours.
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved ? saved : "";
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  runtime::ResetLocalTimeZone();
+  const auto firstRowText = [&] {
+    p->SelectedDungeonIndex(Mode::MAP_LIMIT, 80, eNetMapDifficulty::NONE);
+    Tick(2);
+    const auto again = Cells<VORN::UISlot_DemonicItem>(p->_deadmanLobby->_scrollRect.Get());
+    return again.empty() ? std::string("<no rows>") : Text(again[0]->_dayTime.Get());
+  };
+  EXPECT_EQ(firstRowText(), "UI_TIME_SETTING|6|10") << "December, UTC-5";
+  clocks.SetUtc(DateTime(2026, 7, 6, 12, 0, 0, DateTimeKind::Utc));
+  EXPECT_EQ(firstRowText(), "UI_TIME_SETTING|7|11") << "July, UTC-4";
+  if (saved)
+    setenv("TZ", before.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 TEST_F(screens_dungeon_modes, TheEnterChecksCostAndTimeBeforeMovingWithThePowerWarning) {
