@@ -382,9 +382,38 @@ TEST_F(screens_dungeon_modes, TheDailyTabOpensOnItsDayFromTheResetHourAndChecksT
   ExpectPortalMove(301, 1);
 }
 
+TEST_F(screens_dungeon_modes, TheDailyTabWarnsOfAShortfallAndMovesOnlyOnTheRightButton) {
+  state.Hero(11, 132).Apply();
+  state.FieldTeam({{11, 132}});
+  dm->SetCurrencyCount(VORN::eNetCurrencyType::VIS, 5000);
+  TimeInfo(302, 3600000, 0);
+  clocks.SetUtc(UtcAt(29, 12));  // Tuesday
+  VORN::UIPanel_Dungeon* p = Panel(Mode::NONE, 302);
+  ASSERT_TRUE(p);
+  VORN::UIEntry_DailyLobby& daily = *p->_dailyLobby;
+  ASSERT_FALSE(daily._btnEnter->IsDisabledState());
+  ASSERT_TRUE(Click(daily._btnEnter.Get()));
+  EXPECT_EQ(DialogText(), "UI_POPUP_DUNGEON_POWER_LACK_TEXT|2,000");
+  VORN::UIPopup_Common* d = Dialog();
+  ASSERT_TRUE(d);
+  Advance(kClickGap);
+  engine::UITestDriver::Press(d->_btnAnswers[0]->gameObject());
+  Tick(3);
+  EXPECT_EQ(Dialog(), nullptr);
+  net().ExpectNothingMore();
+  ASSERT_TRUE(Click(daily._btnEnter.Get()));
+  ASSERT_TRUE(PressRight());
+  ExpectPortalMove(302, 1);
+}
+
 TEST_F(screens_dungeon_modes, TheWeekdayPopupShowsTheHundredsSevenGroupsMondayFirst) {
-  auto* popup = Open<VORN::UIPopup_DungeonDaily>(engine::AnyList{int64_t{305}});
-  ASSERT_TRUE(popup);
+  // From the daily tab of group 305, whose stage is a Friday one.
+  VORN::UIPanel_Dungeon* p = Panel(Mode::NONE, 305);
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(Click(p->_dailyLobby->_btnAvailableChar.Get()));
+  Tick(3);
+  auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_DungeonDaily>();
+  ASSERT_TRUE(popup && IsOpen<VORN::UIPopup_DungeonDaily>());
   EXPECT_EQ(popup->MapLimitIdx(), 300);
   EXPECT_TRUE(popup->_tglDays[4]->isOn()) << "305's stage is a Friday one";
   const auto heroes = [&] {
