@@ -257,12 +257,12 @@ TEST_F(screens_dungeon_modes, TheWeekdayLobbyListsItsStagesWithDeviceDaysAndServ
   EXPECT_EQ(info._isOnDayList, Days({kMon}));
   EXPECT_FALSE(info._enterBtn->IsDisabledState());
   // Drops: the spawn list's in order with the level drop after its own,
-  // the boss's apart; the piece and repeats left out of the icons.
+  // the boss's apart; the monster part and repeats left out of the icons.
   EXPECT_EQ(info._normalDropList, (std::vector<int64_t>{901, 902}));
   EXPECT_EQ(info._rareDropList, (std::vector<int64_t>{903}));
   EXPECT_TRUE(Shown(info._rewardItems[0].Get()));
   EXPECT_TRUE(Shown(info._rewardItems[1].Get()));
-  EXPECT_FALSE(Shown(info._rewardItems[2].Get())) << "4001 and 4003; 4099 is a piece";
+  EXPECT_FALSE(Shown(info._rewardItems[2].Get())) << "4001 and 4003; 4099 is a monster part";
   EXPECT_FALSE(Shown(info._parentRareReward.Get()));
 
   // Stage 2 (E1 25) is closed at Monday 12:00 and says so at the enter.
@@ -462,7 +462,7 @@ TEST_F(screens_dungeon_modes, TheLadderMarksItsRoundsAndOpensTheNextOne) {
   EXPECT_FALSE(info._btnStart->IsDisabledState());
   int shown = 0;
   for (const auto& slot : info._rewardItems) shown += Shown(slot.Get()) ? 1 : 0;
-  EXPECT_EQ(shown, 5) << "six items read, the piece left out";
+  EXPECT_EQ(shown, 5) << "six items read, the monster part left out";
   EXPECT_FALSE(info._rewardItems[0]->_complete->activeSelf());
   EXPECT_TRUE(Shown(info._charItems[0].Get())) << "the team's hero";
   EXPECT_FALSE(Shown(info._charItems[1].Get()));
@@ -612,7 +612,7 @@ TEST_F(screens_dungeon_sweep, AFreeAdmissionAsksOnceAndTheRoundsSumInFirstInsert
   Reply(3);
   EXPECT_EQ(strip(), "0") << "the strip read the spent admission again";
   // Round 3 first, then rounds 1 and 2: the one item of every round summed,
-  // seven kinds in all, five shown; the piece and the unknown item left out.
+  // seven kinds in all, five shown; the monster part and the unknown item left out.
   EXPECT_EQ(Rewards(), (std::vector<std::pair<int64_t, int64_t>>{
                            {5101, 30}, {5104, 1}, {5105, 1}, {5106, 1}, {5107, 1}}));
   net().ExpectNothingMore();
