@@ -25,6 +25,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/arena/ArenaLobbyRules.h"
 #include "ui/screens/arena/ArenaUi.h"
+#include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "world/manager/WorldManager.h"
 
@@ -34,9 +35,6 @@ namespace arena_lobby_types {
 VORN_REGISTER_TYPE(UISlot_PvPNotUseCharacter)
 VORN_REGISTER_TYPE(UIEntry_PvPLobbyInfo)
 VORN_REGISTER_TYPE(UIPanel_PvPLobby)
-VORN_REGISTER_TYPE(UIEntry_PvpReady)
-VORN_REGISTER_TYPE(UIEntry_MatchInfo)
-VORN_REGISTER_TYPE(UIEntry_PvpBattleReport)
 }  // namespace arena_lobby_types
 
 namespace {
@@ -178,38 +176,6 @@ void UIEntry_PvPLobbyInfo::UpdateSeasonTime() {
     // The set-up the event ran started a new countdown; it stands still
     // until the standing is set up again.
     if (self) self->_disposable.Dispose();
-  });
-}
-
-// ---- Pages ----------------------------------------------------------------------------------
-
-void UIEntry_PvpReady::DeclareFields(engine::WidgetFields<UIEntry_PvpReady>& f) {
-  f.Field("_battleStartBtn", &UIEntry_PvpReady::_battleStartBtn);
-}
-
-void UIEntry_PvpReady::Setup(const engine::AnyArgs&) { gameObject()->SetActive(true); }
-
-void UIEntry_MatchInfo::DeclareFields(engine::WidgetFields<UIEntry_MatchInfo>& f) {
-  f.Field("_skipStartBattleBtn", &UIEntry_MatchInfo::_skipStartBattleBtn);
-}
-
-void UIEntry_MatchInfo::Setup(const engine::AnyArgs&) { gameObject()->SetActive(true); }
-
-void UIEntry_MatchInfo::Setup(const NetPacket::C2ARS::sNetRecv_ArenaMatchingT& reply) {
-  _match = reply;
-  gameObject()->SetActive(true);
-}
-
-void UIEntry_PvpBattleReport::DeclareFields(engine::WidgetFields<UIEntry_PvpBattleReport>& f) {
-  f.Field("_closeBtn", &UIEntry_PvpBattleReport::_closeBtn);
-}
-
-void UIEntry_PvpBattleReport::Setup(const engine::AnyArgs&) {
-  cArenaData* arena = arena_ui::Model();
-  if (!arena) return;
-  engine::Ref<UIEntry_PvpBattleReport> self(this);
-  arena->SendPk_ArenaHistory([self] {
-    if (self) self->gameObject()->SetActive(true);
   });
 }
 
@@ -395,10 +361,17 @@ void RegisterArenaScreenTemplates() {
     for (auto& slot : row._slots)
       if (slot) BindOwnFields(*slot.Get());
   });
+  RegisterWindowTemplate<UIPopup_PvPSkip>([](engine::TemplateContext&, UIPopup_PvPSkip& w) {
+    for (auto& icon : w._uiItemList)
+      if (icon) BuildItemIconParts(*icon.Get());
+  });
   RegisterWindowTemplate<UIPanel_PvPLobby>([](engine::TemplateContext&, UIPanel_PvPLobby& w) {
     BuildCurrencyParts(w._ticketCout.Get());
     // The standing's report button opens the panel's one report list.
     if (w._info) w._info->_pvpBattleReport = w._pvpBattleReport;
+    if (w._pvpReady) w._pvpReady->_matchInfo = w._entryMatchInfo;
+    if (w._entryMatchInfo) w._entryMatchInfo->_PvpReady = w._pvpReady;
+    BuildMatchInfoParts(w._entryMatchInfo.Get());
     // The battle button takes its own taps above the lobby's other parts.
     Place(w._battleBtn.Get(), 400.0f, -250.0f, 160.0f, 60.0f);
   });
