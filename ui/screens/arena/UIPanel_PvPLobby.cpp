@@ -22,6 +22,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/arena/ArenaLobbyRules.h"
 #include "ui/screens/arena/ArenaUi.h"
@@ -362,6 +363,7 @@ void RegisterArenaScreenTemplates() {
       if (slot) BindOwnFields(*slot.Get());
   });
   RegisterWindowTemplate<UIPopup_PvPSkip>([](engine::TemplateContext&, UIPopup_PvPSkip& w) {
+    LayOutPartsOnGrid(w.transform());
     for (auto& icon : w._uiItemList)
       if (icon) BuildItemIconParts(*icon.Get());
   });
@@ -372,8 +374,8 @@ void RegisterArenaScreenTemplates() {
     if (w._pvpReady) w._pvpReady->_matchInfo = w._entryMatchInfo;
     if (w._entryMatchInfo) w._entryMatchInfo->_PvpReady = w._pvpReady;
     BuildMatchInfoParts(w._entryMatchInfo.Get());
-    // The battle button takes its own taps above the lobby's other parts.
-    Place(w._battleBtn.Get(), 400.0f, -250.0f, 160.0f, 60.0f);
+    // Every part takes its own taps.
+    LayOutPartsOnGrid(w.transform());
   });
 }
 

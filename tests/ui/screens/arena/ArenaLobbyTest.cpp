@@ -15,8 +15,7 @@
 #include "tables/TableQueries.h"
 #include "tables/gen/cArenaRankTierTable.h"
 #include "tables/gen/cArenaSeasonTable.h"
-#include "tests/fixtures/peers/CdnPeerTrust.h"
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/arena/ArenaScreenBed.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/screens/arena/ArenaLobbyRules.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
@@ -27,26 +26,6 @@ namespace {
 using namespace VORN;
 using namespace VORN::NetPacket;
 namespace Rules = VORN::ArenaLobbyRules;
-
-constexpr const char* kLobbyPath = "/ArenaLobbyEnter";
-constexpr const char* kRankingPath = "/ArenaRankingTop50";
-
-// 2026-03-10 12:00 UTC, inside season 1 of the pack (it ends 2026-03-31 12:00).
-runtime::DateTime InSeason() { return runtime::DateTime(2026, 3, 10, 12, 0, 0); }
-
-C2ARS::sNetRecv_ArenaLobbyEnterT Standing(uint32_t rankNo, float rate, int32_t point) {
-  C2ARS::sNetRecv_ArenaLobbyEnterT r;
-  r.ResultType = eNetResultType::SUCCESS;
-  r.SeasonUid = 1;
-  r.RankNo = rankNo;
-  r.RankRate = rate;
-  r.RankStep = eNetArenaRankStep::SILVER_2;
-  r.RankPoint = point;
-  r.Win = 7;
-  r.Lose = 3;
-  r.Streak = 2;
-  return r;
-}
 
 std::shared_ptr<sNetArenaInvidualRankT> Ranker(uint32_t rankNo, int32_t point, std::string name,
                                                 std::vector<int64_t> heroes = {}) {
@@ -187,55 +166,20 @@ TEST_F(ui_screens_arena_lobby_rules, ArgumentsPagesAndTimes) {
 
 // ---- The lobby against the arena server --------------------------------------------------
 
-class ui_screens_arena_lobby : public ScreenBed {
- protected:
-  std::string Pack() const override { return "arena"; }
-  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("arena-screens"); }
-  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
-  void SetUp() override {
-    ScreenBed::SetUp();
-    clocks.SetUtc(InSeason());
-    net();
-    arena_ = std::make_unique<ArenaServer>(*ca_);
-    Advance(1.0f);  // the throttles compare with clocks that started at 0
-  }
-  void TearDown() override {
-    arena_.reset();
-    ScreenBed::TearDown();
-  }
-  ArenaServer& arena() { return *arena_; }
-  cArenaData& Model() { return dm->ArenaData(); }
-
-  // Opens the lobby and lets the lobby entry and the ranking request it sends end.
-  UIPanel_PvPLobby* OpenLobby(engine::AnyArgs args = std::nullopt, size_t lobbyRequests = 1) {
-    auto* lobby = Open<UIPanel_PvPLobby>(std::move(args));
-    EXPECT_NE(lobby, nullptr);
-    EXPECT_TRUE(arena().WaitRequests(kLobbyPath, lobbyRequests));
-    return lobby;
-  }
-  void NoRanking() {
-    C2ARS::sNetRecv_ArenaRankingTop50T r;
-    r.ResultType = eNetResultType::SUCCESS;
-    arena().Reply(kRankingPath, r);
-  }
-
-  static vorn::test::KeyAndCert* ca_;
-  std::unique_ptr<ArenaServer> arena_;
-};
-vorn::test::KeyAndCert* ui_screens_arena_lobby::ca_ = nullptr;
+class ui_screens_arena_lobby : public ArenaScreenBed {};
 
 // Opening asks the arena server for the standing and shows it, the tier mark
 // and the banned heroes; the model's own opening and the HUD's reach the
 // same window, and the model's questions reach it while it exists.
 TEST_F(ui_screens_arena_lobby, OpeningShowsTheStanding) {
   EchoStrings({"UI_PVP_RANK_NOW_RANKING", "UI_PVP_RANK_TOP_RANKING"}, 1);
-  arena().Reply(kLobbyPath, Standing(40, 12.345f, 1500));
+  arena().Reply(kArenaLobbyPath, Standing(40, 12.345f, 1500));
   NoRanking();
   ModelServices::Windows().OpenWindow("UIPanel_PvPLobby", engine::AnyList{});
   Tick(3);
   auto* lobby = UIManager::GetWindow<UIPanel_PvPLobby>();
   ASSERT_NE(lobby, nullptr) << "the model's opening reaches the lobby class";
-  ASSERT_TRUE(arena().WaitRequests(kLobbyPath, 1));
+  ASSERT_TRUE(arena().WaitRequests(kArenaLobbyPath, 1));
   ASSERT_TRUE(GameScript::PumpUntil([&] { return Text(lobby->_info->_totalRankText.Get()) != "<none>" &&
                                                  !Text(lobby->_info->_totalRankText.Get()).empty(); }));
   EXPECT_EQ(Text(lobby->_contents.Get()), "Arena");
@@ -282,7 +226,7 @@ TEST_F(ui_screens_arena_lobby, OpeningShowsTheStanding) {
 // The entry goes out at most once a minute of real time, whatever the game
 // clock does; a Boolean argument forces it, the NPC's Int64 does not.
 TEST_F(ui_screens_arena_lobby, OneEntryAMinuteOfRealTime) {
-  for (int i = 0; i < 4; ++i) arena().Reply(kLobbyPath, Standing(40, 5.0f, 1500));
+  for (int i = 0; i < 4; ++i) arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
   NoRanking();
   auto* lobby = OpenLobby();
   ASSERT_NE(lobby, nullptr);
@@ -296,27 +240,27 @@ TEST_F(ui_screens_arena_lobby, OneEntryAMinuteOfRealTime) {
   Clocks::SetTimeScale(0.0f);
   Advance(30.0f);
   reopen(std::nullopt);
-  EXPECT_EQ(arena().Requests(kLobbyPath), 1u);
+  EXPECT_EQ(arena().Requests(kArenaLobbyPath), 1u);
   reopen(engine::AnyList{engine::Any(int64_t{1})});
-  EXPECT_EQ(arena().Requests(kLobbyPath), 1u) << "an Int64 is no force";
+  EXPECT_EQ(arena().Requests(kArenaLobbyPath), 1u) << "an Int64 is no force";
   // And the reverse: the game clock runs ten times as fast, 40 s of real time.
   Clocks::SetTimeScale(10.0f);
   Advance(25.0f);
   reopen(std::nullopt);
-  EXPECT_EQ(arena().Requests(kLobbyPath), 1u) << "55 s of real time, 250 s of game time";
+  EXPECT_EQ(arena().Requests(kArenaLobbyPath), 1u) << "55 s of real time, 250 s of game time";
   Clocks::SetTimeScale(1.0f);
   Advance(6.0f);
   reopen(std::nullopt);
-  EXPECT_TRUE(arena().WaitRequests(kLobbyPath, 2)) << "a minute of real time has passed";
+  EXPECT_TRUE(arena().WaitRequests(kArenaLobbyPath, 2)) << "a minute of real time has passed";
   reopen(engine::AnyList{engine::Any(true)});
-  EXPECT_TRUE(arena().WaitRequests(kLobbyPath, 3)) << "forced";
+  EXPECT_TRUE(arena().WaitRequests(kArenaLobbyPath, 3)) << "forced";
 }
 
 // A refused entry shows its error and steps back: from the ready view to the
 // lobby page, and from the lobby page out of the lobby.
 TEST_F(ui_screens_arena_lobby, RefusedEntryShowsItsErrorAndStepsBack) {
   EchoStrings({"ERRMSG_FAIL"}, 0);
-  arena().Reply(kLobbyPath, Standing(40, 5.0f, 1500));
+  arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
   NoRanking();
   auto* lobby = OpenLobby();
   ASSERT_NE(lobby, nullptr);
@@ -325,10 +269,10 @@ TEST_F(ui_screens_arena_lobby, RefusedEntryShowsItsErrorAndStepsBack) {
 
   C2ARS::sNetRecv_ArenaLobbyEnterT refused;
   refused.ResultType = eNetResultType::FAIL;
-  arena().Reply(kLobbyPath, refused);
-  arena().Reply(kLobbyPath, refused);
+  arena().Reply(kArenaLobbyPath, refused);
+  arena().Reply(kArenaLobbyPath, refused);
   Model().SendPK_ArenaLobbyEnter(true, false, {});
-  ASSERT_TRUE(arena().WaitRequests(kLobbyPath, 2));
+  ASSERT_TRUE(arena().WaitRequests(kArenaLobbyPath, 2));
   EXPECT_EQ(Strip(), "ERRMSG_FAIL");
   EXPECT_FALSE(Shown(lobby->_pvpReady.Get())) << "back from the ready view";
   EXPECT_TRUE(Shown(lobby->_lobby.Get()));
@@ -356,7 +300,7 @@ TEST_F(ui_screens_arena_lobby, TicketCountdownRunsWhileHidden) {
   net().Push(uint16_t(C2S::eNetRecvPID::NtfyTimeChargeTicketInfo), ticket);
   ASSERT_NE(Model().FreeTicket(), nullptr) << "the push made the ticket";
 
-  arena().Reply(kLobbyPath, Standing(40, 5.0f, 1500));
+  arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
   NoRanking();
   auto* lobby = OpenLobby();
   ASSERT_NE(lobby, nullptr);
@@ -380,7 +324,7 @@ TEST_F(ui_screens_arena_lobby, TicketCountdownRunsWhileHidden) {
 // the first deck's heroes in the three slots.
 TEST_F(ui_screens_arena_lobby, RankingListShowsFiftyRowsInRankOrder) {
   EchoStrings({"UI_PVP_SEASON_USER_RANKING2", "UI_PVP_RANKING_REFRESH_TIME"}, 1);
-  arena().Reply(kLobbyPath, Standing(40, 5.0f, 1500));
+  arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
   C2ARS::sNetRecv_ArenaRankingTop50T top;
   top.ResultType = eNetResultType::SUCCESS;
   for (uint32_t i = 0; i < 50; ++i) {
@@ -388,10 +332,10 @@ TEST_F(ui_screens_arena_lobby, RankingListShowsFiftyRowsInRankOrder) {
     top.RankerList.push_back(rank == 1 ? Ranker(1, 2500, "<b>Top</b>", {101, 102})
                                        : Ranker(rank, 1000 + static_cast<int32_t>(rank), "P" + std::to_string(rank)));
   }
-  arena().Reply(kRankingPath, top);
+  arena().Reply(kArenaRankingPath, top);
   auto* lobby = OpenLobby();
   ASSERT_NE(lobby, nullptr);
-  ASSERT_TRUE(arena().WaitRequests(kRankingPath, 1));
+  ASSERT_TRUE(arena().WaitRequests(kArenaRankingPath, 1));
   auto* list = lobby->_rankingList.Get();
   ASSERT_TRUE(GameScript::PumpUntil([&] { return list->ItemSetupArgList().size() == 50; }));
   Tick(2);
@@ -433,20 +377,20 @@ TEST_F(ui_screens_arena_lobby, SeasonReentryFreezesTheCountdown) {
   EchoStrings({"UI_PEERAGE_SEASON_CALCULATE_TEXT"}, 0);
   EchoStrings({"UI_PVP_SEASEON_START_TIME01"}, 2);
   clocks.SetUtc(runtime::DateTime(2026, 3, 31, 13, 0, 0));  // season 1 over, season 2 running
-  arena().Reply(kLobbyPath, Standing(40, 5.0f, 1500));
+  arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
   auto second = Standing(40, 5.0f, 1500);
   second.SeasonUid = 2;
   second.IsSeasonFirstEnter = true;
-  arena().Reply(kLobbyPath, second);
+  arena().Reply(kArenaLobbyPath, second);
   NoRanking();
   NoRanking();
   auto* lobby = OpenLobby();
   ASSERT_NE(lobby, nullptr);
   EXPECT_EQ(Text(lobby->_info->_seasonText.Get()), "UI_PEERAGE_SEASON_CALCULATE_TEXT");
-  EXPECT_EQ(arena().Requests(kLobbyPath), 1u) << "setting the countdown up sends nothing";
+  EXPECT_EQ(arena().Requests(kArenaLobbyPath), 1u) << "setting the countdown up sends nothing";
   EXPECT_TRUE(lobby->_info->IsSeasonTimerRunning());
   Advance(1.1f);
-  ASSERT_TRUE(arena().WaitRequests(kLobbyPath, 2)) << "the tick entered again";
+  ASSERT_TRUE(arena().WaitRequests(kArenaLobbyPath, 2)) << "the tick entered again";
   Tick(2);
   EXPECT_EQ(Model().SeasonUid, 2);
   const std::string frozen = Text(lobby->_info->_seasonText.Get());
@@ -456,13 +400,13 @@ TEST_F(ui_screens_arena_lobby, SeasonReentryFreezesTheCountdown) {
   clocks.AdvanceUtc(runtime::TimeSpan::FromHours(3));
   Advance(2.1f);
   EXPECT_EQ(Text(lobby->_info->_seasonText.Get()), frozen);
-  EXPECT_EQ(arena().Requests(kLobbyPath), 2u);
+  EXPECT_EQ(arena().Requests(kArenaLobbyPath), 2u);
 }
 
 // The battle button after the season's end refuses with the season text.
 TEST_F(ui_screens_arena_lobby, BattleButtonAfterTheSeasonRefuses) {
   EchoStrings({"ERRMSG_ARENA_SEASON_OFF"}, 0);
-  arena().Reply(kLobbyPath, Standing(40, 5.0f, 1500));
+  arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
   NoRanking();
   auto* lobby = OpenLobby();
   ASSERT_NE(lobby, nullptr);
