@@ -1,6 +1,8 @@
 #include "ui/screens/arena/ArenaLobbyPages.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Time.h"
 #include "engine/ui/Templates.h"
@@ -12,6 +14,10 @@
 #include "state/NonItems.h"
 #include "state/models/cPartyData.h"
 #include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cArenaNotUse.h"
+#include "state/cCharacterData.h"
+#include "state/cPetData.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIManager.h"
@@ -86,7 +92,45 @@ void UIEntry_PvpReady::OnDestroy() {
 
 void UIEntry_PvpReady::Setup(const engine::AnyArgs&) {}
 
-void UIEntry_PvpReady::SetTuTorialTeamSetting() {}
+void UIEntry_PvpReady::SetTuTorialTeamSetting() {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  std::vector<Match::TutorialHero> owned;
+  for (const auto& [uid, hero] : dm->HaveCharacterDatas())
+    if (hero) owned.push_back({hero->Uid(), hero->TableIndex(), hero->BattlePower(), hero->CurStanceIndex()});
+  std::vector<int64_t> excluded;
+  detail::ForEachRow(TM::arenaNotUse(), [&](const auto& r) {
+    if (r) excluded.push_back(r->CHARACTER_INDEX);
+  });
+  const auto candidates = Match::TutorialCandidates(std::move(owned), excluded);
+  std::vector<int64_t> pets;
+  for (const auto& [key, pet] : dm->PetData().HavePetDatas()) pets.push_back(key);
+  std::reverse(pets.begin(), pets.end());
+  const auto decks = dm->ArenaDeckInfo();
+  if (candidates.size() <= Match::kTutorialLeastHeroes) {
+    Utils::OpenErrorMsg(eNetResultType::ARENA_NOT_EXISTS_MY_DECK_INFO);
+    return;
+  }
+  size_t next = 0;
+  for (size_t p = 0; p < 3; ++p) {
+    if (p >= decks.size() || !decks[p]) {
+      Utils::OpenErrorMsg(eNetResultType::ARENA_NOT_EXISTS_MY_DECK_INFO);
+      return;
+    }
+    auto& deck = *decks[p];
+    deck.Slot = static_cast<uint8_t>(100 + p);
+    deck.PetIndex = p < pets.size() && pets[p] != -1 ? pets[p] : 0;
+    deck.LeaderSlot = 0;
+    for (auto& entry : deck.CharInfo.Items()) {
+      if (!entry) continue;
+      const bool has = next < candidates.size();
+      entry->CharUid = has ? candidates[next].uid : 0;
+      entry->SkillStance = has ? candidates[next].stance : 0;
+      ++next;
+    }
+  }
+  if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::ARENA_TEAM_CHANGE_UI);
+}
 
 bool UIEntry_PvpReady::CheckArenaDeck() const {
   DataManager* dm = DataManager::inst();

@@ -42,7 +42,8 @@ class UIEntry_PvpReady : public Arvelin::UIEntry {
   void SetOriginDeckData();
   void ClearOriginDeckData() { BackUpDeckData.clear(); }
   bool HasDeckBackup() const { return !BackUpDeckData.empty(); }
-  // The tutorial's automatic decks come with the team setting; least form: SetTuTorialTeamSetting
+  // The tutorial's decks: the strongest heroes the arena allows, the pets in
+  // reverse; nothing is sent.
   void SetTuTorialTeamSetting();
   UIEntry_MatchInfo* MatchInfo() const { return _matchInfo.Get(); }
   UIButtonColor* BattleStartBtn() const { return _battleStartBtn.Get(); }

@@ -1,5 +1,7 @@
 #include "ui/screens/arena/ArenaMatchRules.h"
 
+#include <algorithm>
+
 #include "shell/RichTextEscape.h"
 #include "tables/TableManager.h"
 
@@ -80,6 +82,16 @@ size_t RoundMarks(const std::vector<bool>& roundsWon, size_t marks) {
     if (!won && ++losses >= kArenaLossesToEnd) break;
   }
   return shown;
+}
+
+std::vector<TutorialHero> TutorialCandidates(std::vector<TutorialHero> owned, const std::vector<int64_t>& excluded) {
+  std::stable_sort(owned.begin(), owned.end(),
+                   [](const TutorialHero& a, const TutorialHero& b) { return a.battlePower > b.battlePower; });
+  for (int64_t index : excluded) {
+    const auto it = std::find_if(owned.begin(), owned.end(), [index](const TutorialHero& h) { return h.tableIndex == index; });
+    if (it != owned.end()) owned.erase(it);
+  }
+  return owned;
 }
 
 }  // namespace VORN::ArenaMatchRules

@@ -3,6 +3,7 @@
 // from the windows: the deck check, the daily-point notice, the entry cost
 // and start button, the battle-start and rematch steps, the opponent's name
 // and the result's texts.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,5 +58,17 @@ std::string GainPointText(int32_t gain);
 // How many round marks show: from the first round, ending after the second
 // loss, the last round or the last mark.
 size_t RoundMarks(const std::vector<bool>& roundsWon, size_t marks);
+
+// The tutorial's automatic decks take more heroes than this.
+inline constexpr size_t kTutorialLeastHeroes = 8;
+struct TutorialHero {
+  uint64_t uid = 0;
+  int64_t tableIndex = 0;
+  int64_t battlePower = 0;
+  int64_t stance = 0;
+};
+// The owned heroes by descending battle power, ties in the given order; for
+// each excluded table index in order, its first hero taken out.
+std::vector<TutorialHero> TutorialCandidates(std::vector<TutorialHero> owned, const std::vector<int64_t>& excluded);
 
 }  // namespace VORN::ArenaMatchRules

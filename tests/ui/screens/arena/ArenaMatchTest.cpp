@@ -313,5 +313,29 @@ TEST_F(ui_screens_arena_match, ResultTimeOutAndTheLateResult) {
   EXPECT_FALSE(IsOpen<UIPopup_PvPSkip>()) << "only once";
 }
 
+// The tutorial fills the three decks with the heroes the arena allows, in
+// the owned order at equal power; it needs nine of them.
+TEST_F(ui_screens_arena_match, TutorialDecksNeedNineHeroes) {
+  EchoStrings({"ERRMSG_ARENA_NOT_EXISTS_MY_DECK_INFO"}, 0);
+  // 11 and 12 (heroes 101 and 102) are banned from the arena; 21.. are not.
+  for (uint64_t i = 0; i < 8; ++i) state.Hero(21 + i, 103 + static_cast<int64_t>(i));
+  state.Apply();
+  arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
+  NoRanking();
+  auto* lobby = OpenLobby();
+  ASSERT_NE(lobby, nullptr);
+  lobby->SetTutorialSequeens();
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_ARENA_NOT_EXISTS_MY_DECK_INFO") << "eight allowed heroes are too few";
+  EXPECT_EQ(dm->TeamFreeSetList()[100]->CharInfo.Items()[0]->CharUid, 11u) << "nothing changed";
+
+  state.Hero(29, 111).Apply();
+  lobby->SetTutorialSequeens();
+  std::vector<uint64_t> placed;
+  for (int32_t slot : {100, 101, 102})
+    for (const auto& c : dm->TeamFreeSetList()[slot]->CharInfo.Items()) placed.push_back(c->CharUid);
+  EXPECT_EQ(placed, (std::vector<uint64_t>{21, 22, 23, 24, 25, 26, 27, 28, 29}));
+}
+
 }  // namespace
 }  // namespace screentest
