@@ -62,6 +62,7 @@
 #include "world/manager/WorldHud.h"
 #include "world/manager/WorldSeams.h"
 #include "world/worlds/ArenaBattleWorld.h"
+#include "ui/screens/arena/UIPanel_PvPLobby.h"
 
 namespace vorn::client {
 
@@ -498,6 +499,10 @@ std::vector<SeamAnswer> SeamCensus() {
   row("ICutSceneWorld", Answerer(&CutSceneServices::World()));
   row("IRecruitDrawWindows", Answerer(&CutSceneServices::RecruitWindows()));
   row("IArenaBattleHud", Answerer(&ArenaBattleHud::Get()));
+  // The lobby answers the arena model from its creation; the boot gives it its class and template.
+  row("IArenaScreens", Functions("UIPanel_PvPLobby",
+                                 engine::TypeRegistry::Find("UIPanel_PvPLobby") == &UIPanel_PvPLobby::StaticType(),
+                                 engine::AssetCatalogue::ContainsKey("UIPanel_PvPLobby")));
   return rows;
 }
 

@@ -77,6 +77,8 @@
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/arena/UIPanel_PvPLobby.h"
+#include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -215,6 +217,13 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_QuestRegistTalk", &VORN::UIPanel_QuestRegistTalk::StaticType()},
       // The remote quest's and the trigger's talk popup.
       {"UIPopup_QuestMessage", &VORN::UIPopup_QuestMessage::StaticType()},
+      // The arena lobby (the field menu, the hot key, an item's source, an
+      // NPC, the model's lobby opening), with its rows.
+      {"UIPanel_PvPLobby", &VORN::UIPanel_PvPLobby::StaticType()},
+      {"UISlot_PvPRankingListItem", &VORN::UISlot_PvPRankingListItem::StaticType()},
+      {"UISlot_PvPNotUseCharacter", &VORN::UISlot_PvPNotUseCharacter::StaticType()},
+      // The skipped battle's result popup (the match view's start).
+      {"UIPopup_PvPSkip", &VORN::UIPopup_PvPSkip::StaticType()},
   };
   return classes;
 }

@@ -1,6 +1,7 @@
 #include "ui/screens/ScreenTemplates.h"
 
 #include "ui/screens/achievement/AchievementWindows.h"
+#include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/character/HeroScreenTemplates.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
@@ -36,6 +37,7 @@ void RegisterScreenTemplates() {
   RegisterAuctionTemplates();
   RegisterCraftScreenTemplates();
   RegisterAchievementTemplates();
+  RegisterArenaScreenTemplates();
 }
 
 }  // namespace VORN

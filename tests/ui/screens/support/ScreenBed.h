@@ -14,12 +14,15 @@
 //    fail;
 //  - a scripted game server behind the real network manager on loopback;
 //  - a scripted chat hub behind the same network manager's hub client;
+//  - a scripted arena server (HTTPS on loopback) behind its arena client;
+//  - a string table that echoes a key with its arguments ("KEY[a|b]");
 //  - spies on the windows, the dialog, the message strip, events and the
 //    settings store.
 // With the default empty string table every label shows its key.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -54,8 +57,12 @@
 #include "tables/TableManager.h"
 #include "tests/fixtures/peers/FrameServer.h"
 #include "tests/fixtures/peers/HubPeer.h"
+#include "tests/fixtures/peers/ScriptedHttps.h"
 #include "tests/fixtures/peers/TestCertificates.h"
 #include "net/chat/NetWSChatClient.h"
+#include "net/http/NetHttpArenaClientC2ARS.h"
+#include "engine/web/WebRequest.h"
+#include "tables/gen/cStringTable.h"
 #include "tests/ui/hud/support/HudFixture.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UINetPushUI.h"
@@ -330,6 +337,67 @@ class ChatHub {
   std::map<std::string, int> results_;
 };
 
+// --- The scripted arena server ------------------------------------------------------
+// A loopback HTTPS server that the network manager's arena client talks to,
+// each path answering from a script of its own in order (a record, a status
+// with no message, a reply held until the test lets it go); a path whose
+// script has run out gives no answer. The suite trusts the CA it is made
+// with (vorn::test::TrustSuiteCa).
+class ArenaServer {
+ public:
+  explicit ArenaServer(const vorn::test::KeyAndCert& ca)
+      : https_(ca, [this](const vorn::test::HttpRequest& r) {
+          std::lock_guard lock(mutex_);
+          bodies_[r.PathWithoutQuery()].push_back(r.body);
+        }) {
+    VORN::NetPacket::NetHttpArenaClientC2ARS& arena = VORN::NetworkManager::inst().HttpArena();
+    EXPECT_TRUE(arena.SetAddress("127.0.0.1", https_.port(), "application/octet-stream"));
+    arena.SetTimeOut(5.0);
+  }
+  ~ArenaServer() { engine::WebRequestSystem::Instance().AbortAll(); }
+  template <class R>
+  void Reply(const std::string& path, const R& record) {
+    const auto bytes = VORN::NetPacket::EncodeToVector(record);
+    https_.Answer(path, std::string(bytes.begin(), bytes.end()));
+  }
+  // A reply of `status` without a message (200: the arena has no game server).
+  void Status(const std::string& path, int status) { https_.Answer(path, {}, status); }
+  // The next reply of `path` waits until Release.
+  template <class R>
+  void Hold(const std::string& path, const R& record) {
+    auto gate = gate_;
+    const auto bytes = VORN::NetPacket::EncodeToVector(record);
+    vorn::test::HttpResponse res;
+    res.body.assign(bytes.begin(), bytes.end());
+    res.hold = [gate](const std::function<bool()>& gone) {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!gate->load() && !gone() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    https_.Script(path, std::move(res));
+  }
+  void Release() { gate_->store(true); }
+  size_t Requests(const std::string& path) const { return https_.Requests(path); }
+  // The bodies the client sent to `path`, in order.
+  std::vector<std::string> Bodies(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto it = bodies_.find(path);
+    return it == bodies_.end() ? std::vector<std::string>{} : it->second;
+  }
+  // Pumps the client until `path` has had `n` requests and their answers ran.
+  bool WaitRequests(const std::string& path, size_t n) {
+    const bool sent = GameScript::PumpUntil([&] { return Requests(path) >= n; }, std::chrono::seconds(5));
+    GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    return sent;
+  }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> gate_ = std::make_shared<std::atomic<bool>>(false);
+  mutable std::mutex mutex_;
+  std::map<std::string, std::vector<std::string>> bodies_;
+  vorn::test::ScriptedHttps https_;  // last: its thread records into the above
+};
+
 // --- The client state ----------------------------------------------------------
 // Owned heroes as the game server pushes them (the owned-hero list).
 class StateBuilder {
@@ -486,6 +554,24 @@ class ScreenBed : public hudtest::HudFixture {
     ASSERT_NE(VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>(), nullptr);
     manager->StartRoutine(windows.SetupRunMain());
     Tick(2);
+  }
+  // Labels of `keys` show the key with their arguments: "KEY[a|b]" (the
+  // pack holds a string table).
+  static void EchoStrings(std::initializer_list<std::string_view> keys, int argCount) {
+    auto* table = VORN::TableManager::stringTable();
+    ASSERT_NE(table, nullptr) << "the pack has no string table";
+    for (auto key : keys) {
+      std::string text(key);
+      if (argCount > 0) {
+        text += '[';
+        for (int i = 0; i < argCount; ++i) text += (i ? "|{" : "{") + std::to_string(i) + "}";
+        text += ']';
+      }
+      auto r = std::make_shared<VORN::tbl::cStringTable_Record>();
+      r->STRKEY = std::string(key);
+      r->KO_KR = r->EN_US = r->ID_ID = r->ZH_TW = r->JA_JP = text;
+      table->AddRecord(r);
+    }
   }
   // An atlas of `sprites` under `name`, made on load.
   static void Atlas(const std::string& name, std::vector<std::string> sprites) {

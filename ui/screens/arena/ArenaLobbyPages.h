@@ -1,0 +1,133 @@
+#pragma once
+// The lobby's other pages: the ready view with the decks and the matching,
+// the match view over it with the opponent, the entry cost and the battle
+// start, and the battle report list.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/UIButton.h"
+#include "framework/UIControl.h"
+#include "framework/UIWidgets.h"
+#include "messages/c2ars/Arena_records.h"
+#include "messages/common/ContentRecords_records.h"
+#include "rx/Disposable.h"
+#include "ui/framework/UISmallComponents.h"
+
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
+namespace VORN {
+
+class UICurrency;
+class UIEntry_MatchInfo;
+
+class UIEntry_PvpReady : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_PvpReady, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_PvpReady>& f);
+  // The deck slots come with the deck cards; until then the set-up of the
+  // page refreshes nothing of them, its least form: Setup
+  void Setup(const engine::AnyArgs& args_) override;
+  // Matching: the daily-point notice, the deck check, the backup, the request.
+  void ClickBattleStart();
+  bool CheckArenaDeck() const;
+  void GetOriginDeckData();
+  void SetOriginDeckData();
+  void ClearOriginDeckData() { BackUpDeckData.clear(); }
+  bool HasDeckBackup() const { return !BackUpDeckData.empty(); }
+  // The tutorial's decks: the strongest heroes the arena allows, the pets in
+  // reverse; nothing is sent.
+  void SetTuTorialTeamSetting();
+  UIEntry_MatchInfo* MatchInfo() const { return _matchInfo.Get(); }
+  UIButtonColor* BattleStartBtn() const { return _battleStartBtn.Get(); }
+
+  engine::Ref<UIButtonColor> _battleStartBtn;
+  engine::Ref<UIButtonColor> _autoBtn;
+  engine::Ref<UIButtonColor> _formationBtn;
+  engine::Ref<UIButtonColor> _btnEquipChange;
+  engine::Ref<engine::RectTransform> Layout_DeckSlot;
+  // The lobby's match view (bound by the lobby's template).
+  engine::Ref<UIEntry_MatchInfo> _matchInfo;
+  std::vector<std::shared_ptr<NetPacket::sNetDeckInfoT>> BackUpDeckData;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void SendMatching();
+
+  rx::Disposable _teamChange;
+};
+
+class UIEntry_MatchInfo : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_MatchInfo, Arvelin::UIEntry)
+
+ public:
+  // One side of the match: its name and its decks' team cards (the cards
+  // come with the deck preview).
+  struct BattleGroup {
+    engine::Ref<Arvelin::UITextTMP> _userNameText;
+  };
+  static constexpr size_t kGroups = 2;
+  // How long the start waits for the skip popup to report open.
+  static constexpr float kSkipOpenTimeoutSeconds = 5.0f;
+
+  static void DeclareFields(engine::WidgetFields<UIEntry_MatchInfo>& f);
+  void Setup(const engine::AnyArgs& args_) override;
+  void Setup(const NetPacket::C2ARS::sNetRecv_ArenaMatchingT& reply);
+  void SetUIRefreshCurrency();
+  bool _isStart() const;
+  engine::Routine SendBattleStart(bool isFeso, bool isSkip);
+  const NetPacket::C2ARS::sNetRecv_ArenaMatchingT& Match() const { return _matchingInfo; }
+  const std::array<BattleGroup, kGroups>& BattleGroups() const { return _battleGroup; }
+  UIButtonColor* SkipStartBattleBtn() const { return _skipStartBattleBtn.Get(); }
+
+  engine::Ref<Arvelin::UIButton> _closeBtn;
+  engine::Ref<UIButtonColor> _changeTargetBtn;
+  engine::Ref<UIButtonColor> _skipStartBattleBtn;
+  engine::Ref<UICurrency> _skipStartBattleCost;
+  engine::Ref<UICurrency> _changeCostUI;
+  engine::Ref<engine::RectTransform> TutoralRect;
+  // The ready view under it (bound by the lobby's template).
+  engine::Ref<UIEntry_PvpReady> _PvpReady;
+  std::array<BattleGroup, kGroups> _battleGroup;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void ClickChangeTarget();
+  void ClickStartBattle();
+
+  NetPacket::C2ARS::sNetRecv_ArenaMatchingT _matchingInfo;
+  rx::Disposable _renamed;
+  rx::Disposable _ticket;
+};
+
+// The match view's parts its template builds by hand: the two groups' name
+// labels and the two currency widgets' parts.
+void BuildMatchInfoParts(UIEntry_MatchInfo* match);
+
+// The rows of the stored battles come with the battle reports; until then
+// the list in its least form: UIEntry_PvpBattleReport
+class UIEntry_PvpBattleReport : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_PvpBattleReport, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_PvpBattleReport>& f);
+  // Asks the model for the history, then shows the list.
+  void Setup(const engine::AnyArgs& args_) override;
+
+  engine::Ref<Arvelin::UIButton> _closeBtn;
+};
+
+}  // namespace VORN

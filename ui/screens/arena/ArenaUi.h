@@ -1,0 +1,38 @@
+#pragma once
+// Small widget steps the arena windows share.
+#include <functional>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Templates.h"
+#include "framework/UIButton.h"
+#include "framework/UIWidgets.h"
+#include "state/DataManager.h"
+#include "ui/framework/UITemplates.h"
+
+namespace VORN::arena_ui {
+
+inline cArenaData* Model() {
+  DataManager* dm = DataManager::inst();
+  return dm ? &dm->ArenaData() : nullptr;
+}
+inline void ShowPart(engine::Component* c, bool on) {
+  if (c) c->gameObject()->SetActive(on);
+}
+inline bool IsShown(const engine::Component* c) { return c && c->gameObject()->activeSelf(); }
+inline void Label(Arvelin::UITextTMP* label, std::string text) {
+  if (label) label->SetText(std::move(text));
+}
+// Replaces the button's listeners by `act`.
+inline void OnClick(Arvelin::UIButton* button, std::function<void()> act) {
+  if (!button) return;
+  button->onClick().RemoveAllListeners();
+  button->onClick().AddListener(std::move(act));
+}
+// A field whose widget carries declared fields of its own.
+template <class T>
+std::function<T*(engine::TemplateContext&, const std::string&)> Nested() {
+  return [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<T>(t, path); };
+}
+
+}  // namespace VORN::arena_ui

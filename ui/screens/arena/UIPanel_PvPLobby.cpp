@@ -1,0 +1,382 @@
+#include "ui/screens/arena/UIPanel_PvPLobby.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Templates.h"
+#include "rx/MainThreadScheduler.h"
+#include "rx/ObservableTriggers.h"
+#include "shell/Consts.h"
+#include "shell/EventManager.h"
+#include "shell/Utils.h"
+#include "state/DataManager.h"
+#include "state/NonItems.h"
+#include "state/cCharacterData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cArenaNotUse.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "ui/framework/UICurrency.h"
+#include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/arena/ArenaLobbyRules.h"
+#include "ui/screens/arena/ArenaUi.h"
+#include "ui/screens/arena/UIPopup_PvPSkip.h"
+#include "ui/screens/dungeon/DungeonTemplates.h"
+#include "world/manager/WorldManager.h"
+
+namespace VORN {
+
+namespace arena_lobby_types {
+VORN_REGISTER_TYPE(UISlot_PvPNotUseCharacter)
+VORN_REGISTER_TYPE(UIEntry_PvPLobbyInfo)
+VORN_REGISTER_TYPE(UIPanel_PvPLobby)
+}  // namespace arena_lobby_types
+
+namespace {
+
+using TM = TableManager;
+namespace Rules = ArenaLobbyRules;
+
+constexpr float kArenaTickSeconds = 1.0f;  // Consts::TIME_SPAN_1_SEC
+constexpr const char* kArenaTutorialWindow = "UITutorial_Quest_19_Pvp";
+
+}  // namespace
+
+// ---- Banned hero row ------------------------------------------------------------------------
+
+void UISlot_PvPNotUseCharacter::DeclareFields(engine::WidgetFields<UISlot_PvPNotUseCharacter>& f) {
+  f.Field("_imgCharacter", &UISlot_PvPNotUseCharacter::_imgCharacter);
+}
+
+void UISlot_PvPNotUseCharacter::Setup(const engine::AnyArgs& args_) {
+  std::shared_ptr<cCharacterData> hero;
+  if (args_ && !args_->empty()) (*args_)[0].TryGet(hero);
+  _characterIndex = hero ? hero->TableIndex() : 0;
+  if (!hero) return;
+  engine::Ref<UISlot_PvPNotUseCharacter> self(this);
+  const int64_t index = _characterIndex;
+  // A face that lands after the row was reused for another hero is dropped.
+  UIManagerSprites::LoadPCFaceIcon(index, [self, index](engine::Sprite* sprite) {
+    if (self && self->_imgCharacter && sprite && self->_characterIndex == index) self->_imgCharacter->SetSprite(sprite);
+  });
+}
+
+// ---- Standing -------------------------------------------------------------------------------
+
+void UIEntry_PvPLobbyInfo::DeclareFields(engine::WidgetFields<UIEntry_PvPLobbyInfo>& f) {
+  f.Field("_totalRankText", &UIEntry_PvPLobbyInfo::_totalRankText);
+  f.Field("_rankClassText", &UIEntry_PvPLobbyInfo::_rankClassText);
+  f.Field("_rankClassPointText", &UIEntry_PvPLobbyInfo::_rankClassPointText);
+  f.Field("_recordText", &UIEntry_PvPLobbyInfo::_recordText);
+  f.Field("_rankMark", &UIEntry_PvPLobbyInfo::_rankMark, arena_ui::Nested<UIRankMark>());
+  f.Field("_seasonText", &UIEntry_PvPLobbyInfo::_seasonText);
+  f.Field("_seasonSlider", &UIEntry_PvPLobbyInfo::_seasonSlider);
+  f.Field("_arenaDailyPointText", &UIEntry_PvPLobbyInfo::_arenaDailyPointText);
+  f.Field("_notUseCharText", &UIEntry_PvPLobbyInfo::_notUseCharText);
+  LoopListField(f, "_loopHorizontalScrollRect", &UIEntry_PvPLobbyInfo::_loopHorizontalScrollRect,
+                {"UISlot_PvPNotUseCharacter", {400.0f, 80.0f}, LoopScrollRectDirection::Horizontal});
+  f.Field("_pvpBattleReportBtn", &UIEntry_PvPLobbyInfo::_pvpBattleReportBtn);
+  f.Field("_rankInfoBtn", &UIEntry_PvPLobbyInfo::_rankInfoBtn);
+  f.Field("Area_RankInfo", &UIEntry_PvPLobbyInfo::Area_RankInfo);
+  f.Field("Area_BanCharacter", &UIEntry_PvPLobbyInfo::Area_BanCharacter);
+  f.Field("Area_SeasonTime", &UIEntry_PvPLobbyInfo::Area_SeasonTime);
+  f.Field("Area_ArenaTicket", &UIEntry_PvPLobbyInfo::Area_ArenaTicket);
+}
+
+void UIEntry_PvPLobbyInfo::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_PvPLobbyInfo> self(this);
+  _uiUpdate = EventManager::OnEventAsObservable(eEventType::ARENA_UI_UPDATE).Subscribe([self](const auto&) {
+    if (self) self->Setup(std::nullopt);
+  });
+  arena_ui::OnClick(_pvpBattleReportBtn.Get(), [self] {
+    if (self && self->_pvpBattleReport) self->_pvpBattleReport->Setup(std::nullopt);
+  });
+  arena_ui::OnClick(_rankInfoBtn.Get(), [] {
+    UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_PVPReward", Arvelin::UIPopup::StaticType()),
+                          engine::AnyList{engine::Any(eBattleTYPE::PvP)});
+  });
+}
+
+void UIEntry_PvPLobbyInfo::OnDestroy() {
+  _uiUpdate.Dispose();
+  _disposable.Dispose();
+  Arvelin::UIEntry::OnDestroy();
+}
+
+void UIEntry_PvPLobbyInfo::Setup(const engine::AnyArgs&) {
+  if (cArenaData* arena = arena_ui::Model()) {
+    const Rules::StandingInput in = Rules::StandingOf(*arena);
+    const Rules::StandingTexts texts = Rules::Standing(in);
+    arena_ui::Label(_totalRankText.Get(), texts.totalRank);
+    arena_ui::Label(_rankClassText.Get(), texts.rankClass);
+    arena_ui::Label(_rankClassPointText.Get(), texts.rankClassPoint);
+    arena_ui::Label(_recordText.Get(), texts.record);
+    SetUpSeasonTime();
+    arena_ui::Label(_arenaDailyPointText.Get(), texts.dailyPoint);
+    if (_rankMark) _rankMark->Setup(eBattleTYPE::PvP, arena->RankPoint, arena->RankNo);
+  }
+  SetUpBannedHeroes();
+}
+
+void UIEntry_PvPLobbyInfo::SetUpBannedHeroes() {
+  const auto* table = TM::arenaNotUse();
+  if (!table || !table->Records() || table->Records()->Count() == 0) return;
+  std::vector<std::shared_ptr<cCharacterData>> heroes;
+  detail::ForEachRow(table, [&](const auto& r) {
+    if (!r || !detail::Row(TM::characterBasicTable(), r->CHARACTER_INDEX)) return;
+    auto hero = cCharacterData::New();
+    hero->SetUid(0);
+    hero->SetLevel(0);
+    hero->SetTableIndex(r->CHARACTER_INDEX);
+    heroes.push_back(std::move(hero));
+  });
+  if (heroes.empty()) {
+    arena_ui::ShowPart(_notUseCharText.Get(), true);
+    return;
+  }
+  if (_loopHorizontalScrollRect) _loopHorizontalScrollRect->InitItemSetupArguments(heroes, 0);
+  arena_ui::ShowPart(_notUseCharText.Get(), false);
+}
+
+void UIEntry_PvPLobbyInfo::SetUpSeasonTime() {
+  WriteSeasonTime();
+  _disposable.Dispose();
+  engine::Ref<UIEntry_PvPLobbyInfo> self(this);
+  _disposable = rx::AddTo(rx::Interval(kArenaTickSeconds).Subscribe([self](int64_t) {
+    if (self) self->UpdateSeasonTime();
+  }), this);
+}
+
+int64_t UIEntry_PvPLobbyInfo::WriteSeasonTime() {
+  cArenaData* arena = arena_ui::Model();
+  if (!arena) return 0;
+  const Rules::SeasonTime t = Rules::SeasonTimeOf(arena->RemainTimeSec(), arena->MaxRemainTimeSec());
+  arena_ui::Label(_seasonText.Get(), t.text);
+  if (_seasonSlider) {
+    _seasonSlider->SetMinValue(0.0f);
+    _seasonSlider->SetMaxValue(t.sliderMax);
+    _seasonSlider->SetValueWithoutNotify(t.sliderValue);
+  }
+  return t.remain;
+}
+
+void UIEntry_PvPLobbyInfo::UpdateSeasonTime() {
+  const int64_t remain = WriteSeasonTime();
+  cArenaData* arena = arena_ui::Model();
+  if (!arena || !Rules::SeasonReentryDue(remain, arena->NextSeasonTableData.get(), runtime::DateTime::UtcNow())) return;
+  engine::Ref<UIEntry_PvPLobbyInfo> self(this);
+  arena->SendPK_ArenaLobbyEnter(true, true, [self] {
+    if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::ARENA_UI_UPDATE);
+    // The set-up the event ran started a new countdown; it stands still
+    // until the standing is set up again.
+    if (self) self->_disposable.Dispose();
+  });
+}
+
+// ---- Panel ----------------------------------------------------------------------------------
+
+void UIPanel_PvPLobby::DeclareFields(engine::WidgetFields<UIPanel_PvPLobby>& f) {
+  f.Field("_backBtn", &UIPanel_PvPLobby::_backBtn);
+  f.Field("_homeBtn", &UIPanel_PvPLobby::_homeBtn);
+  f.Field("_contents", &UIPanel_PvPLobby::_contents);
+  f.Field("_ticketCout", &UIPanel_PvPLobby::_ticketCout);
+  f.Field("_ticketRemainTime", &UIPanel_PvPLobby::_ticketRemainTime);
+  f.Field("_topBarRect", &UIPanel_PvPLobby::_topBarRect);
+  f.Field("_pvpBattleReport", &UIPanel_PvPLobby::_pvpBattleReport, arena_ui::Nested<UIEntry_PvpBattleReport>());
+  f.Field("_entryMatchInfo", &UIPanel_PvPLobby::_entryMatchInfo, arena_ui::Nested<UIEntry_MatchInfo>());
+  f.Field("_lobby", &UIPanel_PvPLobby::_lobby);
+  f.Field("_lobby/_info", &UIPanel_PvPLobby::_info, arena_ui::Nested<UIEntry_PvPLobbyInfo>());
+  f.Field("_lobby/_rankingList", &UIPanel_PvPLobby::_rankingList,
+          std::function<UIPvPRankingList*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                auto* list = BuildLoopList<UIPvPRankingList>(t, path, {"UISlot_PvPRankingListItem", {600.0f, 400.0f}});
+                BindOwnFields(*list);
+                return list;
+              }));
+  f.Field("_lobby/_battleBtn", &UIPanel_PvPLobby::_battleBtn);
+  f.Field("_pvpReady", &UIPanel_PvPLobby::_pvpReady, arena_ui::Nested<UIEntry_PvpReady>());
+}
+
+void UIPanel_PvPLobby::Awake() {
+  UIPanel_Active::Awake();
+  engine::Ref<UIPanel_PvPLobby> self(this);
+  if (cArenaData* arena = arena_ui::Model()) {
+    arena->SetScreens(this);
+    _ticket = arena->FreeTicket();
+  }
+  arena_ui::Label(_contents.Get(), TM::GetLocalizeString("UI_PVP_TITLE"));
+  arena_ui::OnClick(_backBtn.Get(), [self] {
+    if (self) self->Back(std::nullopt);
+  });
+  arena_ui::OnClick(_homeBtn.Get(), [] { UIManager::CloseWindowToHome(false); });
+  arena_ui::OnClick(_battleBtn.Get(), [self] {
+    if (self) self->EnterReady();
+  });
+  TicketTick(true);
+  _disposable.Dispose();
+  _disposable = rx::AddTo(rx::Interval(kArenaTickSeconds).Subscribe([self](int64_t) {
+    if (self) self->TicketTick(false);
+  }), this);
+  _uiUpdate = EventManager::OnEventAsObservable(eEventType::ARENA_UI_UPDATE).Subscribe([self](const auto&) {
+    if (self) self->UpdateUI();
+  });
+}
+
+void UIPanel_PvPLobby::OnDestroy() {
+  // The window manager keeps one lobby: the model's questions end with it.
+  if (cArenaData* arena = arena_ui::Model()) arena->SetScreens(nullptr);
+  _uiUpdate.Dispose();
+  _disposable.Dispose();
+  UIPanel_Active::OnDestroy();
+}
+
+void UIPanel_PvPLobby::TicketTick(bool writeAtZero) {
+  const float remain = _ticket ? _ticket->GetRemainTime() : 0.0f;
+  arena_ui::Label(_ticketRemainTime.Get(), Rules::TicketRegenText(remain, writeAtZero));
+  if (writeAtZero) return;
+  PVPCurrencyUIRefresh();
+  if (_topBarRect) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(_topBarRect.Get());
+}
+
+void UIPanel_PvPLobby::Open(engine::AnyArgs args_) {
+  const bool isForce = Rules::IsForceArgument(args_);
+  UIPanel_Active::Open(std::move(args_));
+  arena_ui::ShowPart(_rankingList.Get(), true);
+  arena_ui::ShowPart(_lobby.Get(), true);
+  arena_ui::ShowPart(_info.Get(), true);
+  arena_ui::ShowPart(_pvpReady.Get(), false);
+  arena_ui::ShowPart(_pvpBattleReport.Get(), false);
+  arena_ui::ShowPart(_entryMatchInfo.Get(), false);
+  cArenaData* arena = arena_ui::Model();
+  if (!arena) return;
+  engine::Ref<UIPanel_PvPLobby> self(this);
+  arena->SendPK_ArenaLobbyEnter(isForce, false, [self] {
+    if (self) self->UpdateUI();
+  });
+}
+
+void UIPanel_PvPLobby::UpdateUI() {
+  PVPCurrencyUIRefresh();
+  if (_info) _info->Setup(std::nullopt);
+  arena_ui::ShowPart(_rankingList.Get(), true);
+  if (_rankingList) _rankingList->Setup();
+}
+
+void UIPanel_PvPLobby::PVPCurrencyUIRefresh() {
+  cArenaData* arena = arena_ui::Model();
+  const std::shared_ptr<INonItem> ticket = arena ? arena->FreeTicket() : nullptr;
+  if (!ticket) return;
+  if (_ticketCout) _ticketCout->Set(ticket->GetIndex(), ticket->GetCount(), ticket->GetMaxCount(), "PVP_ENTRY_MAX_COUNT");
+  if (auto* bus = EventManager::inst()) bus->OnNonInvenItemRefresh(ticket, ticket->GetItemType());
+  if (_topBarRect) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(_topBarRect.Get());
+}
+
+void UIPanel_PvPLobby::Show() {
+  UIPanel_Active::Show();
+  if (arena_ui::IsShown(_pvpReady.Get())) _pvpReady->Setup(std::nullopt);
+}
+
+void UIPanel_PvPLobby::Back(engine::AnyArgs args_) {
+  switch (Rules::BackStepOf(arena_ui::IsShown(_pvpBattleReport.Get()), arena_ui::IsShown(_entryMatchInfo.Get()), arena_ui::IsShown(_pvpReady.Get()))) {
+    case Rules::BackStep::HideReport:
+      arena_ui::ShowPart(_pvpBattleReport.Get(), false);
+      return;
+    case Rules::BackStep::CloseWindow:
+      UIPanel_Active::Back(std::move(args_));
+      return;
+    case Rules::BackStep::LeaveReady:
+      arena_ui::ShowPart(_pvpReady.Get(), false);
+      arena_ui::ShowPart(_lobby.Get(), true);
+      return;
+    case Rules::BackStep::LeaveMatch:
+      arena_ui::ShowPart(_entryMatchInfo.Get(), false);
+      if (_pvpReady && _pvpReady->HasDeckBackup()) _pvpReady->SetOriginDeckData();
+      return;
+  }
+}
+
+void UIPanel_PvPLobby::Close(engine::AnyArgs args_) { UIPanel_Active::Close(std::move(args_)); }
+
+void UIPanel_PvPLobby::OpenBattleReport() { arena_ui::ShowPart(_pvpBattleReport.Get(), true); }
+
+void UIPanel_PvPLobby::SetTutorialSequeens() {
+  if (_pvpReady) _pvpReady->SetTuTorialTeamSetting();
+}
+
+void UIPanel_PvPLobby::EnterReady() {
+  cArenaData* arena = arena_ui::Model();
+  const runtime::DateTime end = arena ? arena->SeasonEndTime : runtime::DateTime::MinValue();
+  if (Rules::ReadyEntryOf(end, runtime::DateTime::UtcNow()) == Rules::ReadyEntry::SeasonOver) {
+    if (UIManager::IsOpenedTutorialUI())
+      UIManager::CloseWindowQueued(false, UIManager::ResolveWindowType(kArenaTutorialWindow, Arvelin::UIPopup::StaticType()));
+    Utils::OpenErrorMsg(eNetResultType::ARENA_SEASON_OFF);
+    return;
+  }
+  if (WorldManager* world = WorldManager::inst()) world->AllMoveStop();
+  arena_ui::ShowPart(_lobby.Get(), false);
+  arena_ui::ShowPart(_pvpReady.Get(), true);
+  if (_pvpReady) _pvpReady->Setup(std::nullopt);
+}
+
+void UIPanel_PvPLobby::LobbyBack() { Back(std::nullopt); }
+
+void UIPanel_PvPLobby::ShowMatchInfo(const NetPacket::C2ARS::sNetRecv_ArenaMatchingT& reply) {
+  if (_entryMatchInfo) _entryMatchInfo->Setup(reply);
+}
+
+void UIPanel_PvPLobby::ClickReadyBattleStart() {
+  if (_pvpReady) _pvpReady->ClickBattleStart();
+}
+
+// ---- Templates ------------------------------------------------------------------------------
+
+namespace {
+
+// A list cell of a fixed size.
+template <class TRow>
+void RegisterArenaRow(float width, float height, std::function<void(TRow&)> finish = {}) {
+  engine::Templates::RegisterDefault<TRow>(
+      [width, height](engine::TemplateContext& t) {
+        engine::EnsureRectTransform(&t.root())->SetSizeDelta({width, height});
+        auto* le = t.root().AddComponent<engine::LayoutElement>();
+        le->preferredWidth = width;
+        le->preferredHeight = height;
+      },
+      [finish](engine::TemplateContext&, TRow& row) {
+        if (finish) finish(row);
+      });
+}
+
+}  // namespace
+
+void RegisterArenaScreenTemplates() {
+  RegisterArenaRow<UISlot_PvPNotUseCharacter>(80.0f, 80.0f);
+  RegisterArenaRow<UISlot_PvPRankingListItem>(600.0f, 80.0f, [](UISlot_PvPRankingListItem& row) {
+    for (auto& slot : row._slots)
+      if (slot) BindOwnFields(*slot.Get());
+  });
+  RegisterWindowTemplate<UIPopup_PvPSkip>([](engine::TemplateContext&, UIPopup_PvPSkip& w) {
+    LayOutPartsOnGrid(w.transform());
+    for (auto& icon : w._uiItemList)
+      if (icon) BuildItemIconParts(*icon.Get());
+  });
+  RegisterWindowTemplate<UIPanel_PvPLobby>([](engine::TemplateContext&, UIPanel_PvPLobby& w) {
+    BuildCurrencyParts(w._ticketCout.Get());
+    // The standing's report button opens the panel's one report list.
+    if (w._info) w._info->_pvpBattleReport = w._pvpBattleReport;
+    if (w._pvpReady) w._pvpReady->_matchInfo = w._entryMatchInfo;
+    if (w._entryMatchInfo) w._entryMatchInfo->_PvpReady = w._pvpReady;
+    BuildMatchInfoParts(w._entryMatchInfo.Get());
+    // Every part takes its own taps.
+    LayOutPartsOnGrid(w.transform());
+  });
+}
+
+}  // namespace VORN
