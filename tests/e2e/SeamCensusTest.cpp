@@ -49,6 +49,7 @@
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
+#include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -134,6 +135,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_CashShopStorageItem", &VORN::UISlot_CashShopStorageItem::StaticType()},
       {"UIPanel_NpcShop", &VORN::UIPanel_NpcShop::StaticType()},
       {"UIPopup_CashShop_AllBuy", &VORN::UIPopup_CashShop_AllBuy::StaticType()},
+      // The recruit draw shop (opened by name; its place and cut scene reach it).
+      {"UIPanel_GachaShop", &VORN::UIPanel_GachaShop::StaticType()},
       // The chat window (the community strip, the field menu).
       {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
       // The refine window (the item tooltip).
@@ -213,12 +216,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
 
 namespace fs = std::filesystem;
 
-const char* const kDrawScreens = "Screens: shop, draw and event screens (the draw cut-scene window and the draw shop)";
 const char* const kArenaScreens = "Screens: arena, outlaw, ranking and death screens (the arena battle screen)";
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
-    {"IRecruitDrawWindows", kDrawScreens},
     {"IArenaBattleHud", kArenaScreens},
 };
 
