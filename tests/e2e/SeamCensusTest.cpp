@@ -49,6 +49,7 @@
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
+#include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
@@ -137,6 +138,9 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_CashShop_AllBuy", &VORN::UIPopup_CashShop_AllBuy::StaticType()},
       // The recruit draw shop (opened by name; its place and cut scene reach it).
       {"UIPanel_GachaShop", &VORN::UIPanel_GachaShop::StaticType()},
+      // The box draw's card opening (the cut-scene manager loads and opens it).
+      {"UIPanel_GachaBox", &VORN::UIPanel_GachaBox::StaticType()},
+      {"UIGachaCard", &VORN::UIGachaCard::StaticType()},
       // The chat window (the community strip, the field menu).
       {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
       // The refine window (the item tooltip).

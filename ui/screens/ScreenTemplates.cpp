@@ -5,6 +5,7 @@
 #include "ui/screens/character/HeroScreenTemplates.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
+#include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
@@ -38,6 +39,7 @@ void RegisterScreenTemplates() {
   RegisterCraftScreenTemplates();
   RegisterAchievementTemplates();
   UIPanel_GachaShop::RegisterTemplate();
+  UIPanel_GachaBox::RegisterTemplate();
 }
 
 }  // namespace VORN

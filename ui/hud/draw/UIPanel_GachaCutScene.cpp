@@ -71,18 +71,21 @@ void UIPanel_GachaCutScene::CutSceneSetup() {
   if (UIEntry_GachaReward* reward = _gachaReward.Get()) reward->SetupBG();
 }
 
-void UIPanel_GachaCutScene::FindOverlapItem(std::span<const RecruitItemInfo> drawn) {
+void UIPanel_GachaCutScene::FindOverlapItem(std::span<const RecruitItemInfo> drawn) { CountOverlap(_overlapItemDic, drawn); }
+
+void UIPanel_GachaCutScene::CountOverlap(runtime::Dictionary<int64_t, int64_t>& overlap,
+                                         std::span<const RecruitItemInfo> drawn) {
   for (const RecruitItemInfo& item : drawn) {
     if (item.idx <= 0) continue;
-    if (int64_t* count = _overlapItemDic.Find(item.idx))
+    if (int64_t* count = overlap.Find(item.idx))
       ++*count;
     else
-      _overlapItemDic.Add(item.idx, int64_t{1});
+      overlap.Add(item.idx, int64_t{1});
   }
   std::vector<int64_t> single;
-  for (const auto& [index, count] : _overlapItemDic)
+  for (const auto& [index, count] : overlap)
     if (count <= 1) single.push_back(index);
-  for (int64_t index : single) _overlapItemDic.Remove(index);
+  for (int64_t index : single) overlap.Remove(index);
 }
 
 void UIPanel_GachaCutScene::ActiveSkipBtn(bool active, bool result) {

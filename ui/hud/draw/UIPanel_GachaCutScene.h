@@ -45,6 +45,11 @@ class UIPanel_GachaCutScene : public Arvelin::UIPanel, public IGachaCutSceneWind
   // What the cut scene asks.
   void CutSceneSetup();
   void FindOverlapItem(std::span<const RecruitItemInfo> drawn);
+  // Adds one per drawn copy (index above 0), then keeps only the indexes
+  // held twice or more. The map lives as long as the window: the reward
+  // slots count its entries down between draws, and those at 1 or less drop
+  // out here. It holds at most one entry per item of the table.
+  static void CountOverlap(runtime::Dictionary<int64_t, int64_t>& overlap, std::span<const RecruitItemInfo> drawn);
   void ActiveSkipBtn(bool active, bool result);
   void SetSkipButton(bool on);
   void ActiveGetItem(bool active, int32_t curRecruitOrder, const RecruitItemInfo* itemInfo,

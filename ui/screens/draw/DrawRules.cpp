@@ -89,20 +89,6 @@ std::optional<size_t> AgainRecordOf(int32_t againRecruit) {
   return againRecruit == 1 ? 0u : 1u;
 }
 
-void FindOverlapItem(runtime::Dictionary<int64_t, int64_t>& overlap, std::span<const RecruitItemInfo> drawn) {
-  for (const RecruitItemInfo& item : drawn) {
-    if (item.idx <= 0) continue;
-    if (int64_t* count = overlap.Find(item.idx))
-      ++*count;
-    else
-      overlap.Add(item.idx, int64_t{1});
-  }
-  std::vector<int64_t> single;
-  for (const auto& [index, count] : overlap)
-    if (count <= 1) single.push_back(index);
-  for (int64_t index : single) overlap.Remove(index);
-}
-
 std::optional<CardLook> CardLookOf(eNetGradeType grade) {
   switch (grade) {
     case eNetGradeType::NORMAL:

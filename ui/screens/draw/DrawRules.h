@@ -56,11 +56,6 @@ std::string BannerLanguageKey(size_t tab, eLanguageType language);
 // multi draw for more.
 std::optional<size_t> AgainRecordOf(int32_t againRecruit);
 
-// Adds one per drawn copy (index above 0), then keeps only the indexes held
-// twice or more. The map lives as long as the window: the reward slots count
-// its entries down between draws, and those at 1 or less drop out here.
-void FindOverlapItem(runtime::Dictionary<int64_t, int64_t>& overlap, std::span<const RecruitItemInfo> drawn);
-
 // How a face-down card shows and opens.
 enum class eCardOpenFx : int32_t { NORMAL = 0, RARE = 1, EPIC = 2, LEGEND = 3 };
 struct CardLook {

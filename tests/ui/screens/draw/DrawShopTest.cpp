@@ -17,6 +17,7 @@
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/hud/draw/UIPanel_GachaCutScene.h"
 #include "ui/screens/draw/DrawRules.h"
+#include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PLACE_GachaShop_01.h"
@@ -313,16 +314,16 @@ TEST_F(screens_draw, TheCutSceneRevealsItemsCountsDuplicatesAndCountsDown) {
 TEST(screens_draw_rules, DuplicatesAreThoseDrawnTwiceAndStayUntilCountedDown) {
   runtime::Dictionary<int64_t, int64_t> overlap;
   const std::vector<RecruitItemInfo> first{{1, 7, 1}, {1, 7, 1}, {1, 7, 1}, {2, 8, 1}, {0, 0, 0}};
-  draw::FindOverlapItem(overlap, first);
+  UIPanel_GachaCutScene::CountOverlap(overlap, first);
   ASSERT_EQ(overlap.Count(), 1);
   EXPECT_EQ(overlap.At(7), 3);
   // The next draw adds to what is left; entries counted down to 1 drop out.
   const std::vector<RecruitItemInfo> second{{1, 7, 1}, {3, 9, 1}};
-  draw::FindOverlapItem(overlap, second);
+  UIPanel_GachaCutScene::CountOverlap(overlap, second);
   EXPECT_EQ(overlap.At(7), 4);
   EXPECT_FALSE(overlap.ContainsKey(9));
   overlap.At(7) = 0;
-  draw::FindOverlapItem(overlap, std::span<const RecruitItemInfo>{});
+  UIPanel_GachaCutScene::CountOverlap(overlap, std::span<const RecruitItemInfo>{});
   EXPECT_EQ(overlap.Count(), 0);
 }
 
@@ -350,6 +351,116 @@ TEST(screens_draw_rules, CardsLookAndWaitByGrade) {
   EXPECT_FALSE(draw::AgainRecordOf(0).has_value());
   EXPECT_EQ(draw::AgainRecordOf(1), 0u);
   EXPECT_EQ(draw::AgainRecordOf(10), 1u);
+}
+
+}  // namespace
+}  // namespace screentest
+
+namespace screentest {
+namespace {
+
+using namespace VORN;
+
+// The card opening as the cut-scene manager opens it: the drawn items, the
+// product (or none) and whether the cards show.
+class screens_draw_cards : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "draw"; }
+  UIPanel_GachaBox* OpenBox(std::vector<int64_t> items, ShopRecord product = nullptr) {
+    return Open<UIPanel_GachaBox>(engine::AnyList{engine::Any(std::move(items)), engine::Any(product), engine::Any(true)});
+  }
+  static void PressCard(UIGachaCard* card) {
+    ASSERT_NE(card, nullptr);
+    engine::UITestDriver::Press(card->_btn->gameObject());
+  }
+  static bool Covered(UIGachaCard* card) { return card->_objCardFace->gameObject()->activeSelf(); }
+};
+
+TEST_F(screens_draw_cards, OneItemUsesTheSingleCardAndOpensWithItsSounds) {
+  UIPanel_GachaBox* box = OpenBox({910});
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(Shown(box->_tfGridList1.Get()));
+  EXPECT_FALSE(Shown(box->_tfGridList11.Get()));
+  ASSERT_EQ(box->UsingCards().size(), 1u);
+  UIGachaCard* card = box->_singleGachaCard.Get();
+  EXPECT_EQ(box->UsingCards()[0].Get(), card);
+  EXPECT_EQ(Text(card->_txtItemName.Get()), TableManager::GetLocalizeString("NAME_910"));
+  sound->played.clear();
+  PressCard(card);
+  Tick();
+  EXPECT_TRUE(card->IsOpen());
+  EXPECT_TRUE(Shown(card->_psNormalOpen.Get()));
+  Advance(0.15f);
+  EXPECT_FALSE(Covered(card));
+  EXPECT_THAT(sound->played, ::testing::ElementsAre(std::string("SE ") + UIGachaCard::kClickSound,
+                                                    std::string("SE ") + UIGachaCard::kBurnSound));
+  EXPECT_FALSE(Shown(box->_btnAllOpen.Get()));
+  EXPECT_TRUE(Shown(box->_btnQuitGacha.Get()));
+  EXPECT_FALSE(Shown(box->_btnReGacha.Get())) << "no product, no draw again";
+}
+
+// 100 ms for NORMAL, 1000 for RARE, 2000 for LEGENDARY, each on its own
+// card of the grid, with the rare back and glow from RARE up.
+TEST_F(screens_draw_cards, ACardOpensAfterTheWaitOfItsGrade) {
+  UIPanel_GachaBox* box = OpenBox({910, 911, 912});
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(Shown(box->_tfGridList11.Get()));
+  struct WaitCase {
+    size_t card;
+    float wait;
+    bool rare;
+  };
+  for (const WaitCase c : {WaitCase{0, 0.1f, false}, WaitCase{1, 1.0f, true}, WaitCase{2, 2.0f, true}}) {
+    UIGachaCard* card = box->UsingCards()[c.card].Get();
+    EXPECT_EQ(Shown(card->_rareCard.Get()), c.rare) << c.card;
+    EXPECT_EQ(Shown(card->_psCardFace.Get()), c.rare) << c.card;
+    PressCard(card);
+    Tick();
+    Advance(c.wait - 0.05f);
+    EXPECT_TRUE(Covered(card)) << c.card;
+    Advance(0.1f);
+    EXPECT_FALSE(Covered(card)) << c.card;
+  }
+  EXPECT_EQ(box->OpenCardCount(), 3);
+}
+
+// Open-all turns only the closed cards, 0.1 s apart; a tap meanwhile does
+// nothing, and a second press starts no second run.
+TEST_F(screens_draw_cards, OpenAllSkipsOpenedCardsAndStepsByATenthOfASecond) {
+  UIPanel_GachaBox* box = OpenBox({910, 910, 910, 910});
+  ASSERT_NE(box, nullptr);
+  const auto& cards = box->UsingCards();
+  ASSERT_EQ(cards.size(), 4u);
+  PressCard(cards[0].Get());
+  Tick();
+  Advance(0.2f);
+  box->OnClickAllOpen();
+  EXPECT_TRUE(box->IsAllCardOpening());
+  PressCard(cards[3].Get());
+  Tick();
+  EXPECT_FALSE(cards[3]->IsOpen()) << "a tap during open-all is ignored";
+  box->OnClickAllOpen();
+  Advance(0.12f);
+  EXPECT_TRUE(cards[1]->IsOpen());
+  EXPECT_FALSE(cards[2]->IsOpen());
+  Advance(0.1f);
+  EXPECT_TRUE(cards[2]->IsOpen());
+  EXPECT_FALSE(cards[3]->IsOpen());
+  Advance(0.1f);
+  EXPECT_TRUE(cards[3]->IsOpen());
+  EXPECT_EQ(box->OpenCardCount(), 4);
+  EXPECT_FALSE(box->IsAllCardOpening());
+  EXPECT_TRUE(Shown(box->_btnQuitGacha.Get()));
+}
+
+// More items than the grid's cards: each still gets a card.
+TEST_F(screens_draw_cards, MoreItemsThanCardsAreAllShown) {
+  std::vector<int64_t> items(UIPanel_GachaBox::kGridCards + 2, 910);
+  UIPanel_GachaBox* box = OpenBox(items);
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->UsingCards().size(), items.size());
+  for (const auto& card : box->UsingCards()) EXPECT_TRUE(Shown(card.Get()));
+  EXPECT_EQ(box->ResultItemIdxs(), items);
 }
 
 }  // namespace
