@@ -49,6 +49,7 @@
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
+#include "ui/screens/draw/UIPanel_CutSceneSkip.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
@@ -141,6 +142,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // The box draw's card opening (the cut-scene manager loads and opens it).
       {"UIPanel_GachaBox", &VORN::UIPanel_GachaBox::StaticType()},
       {"UIGachaCard", &VORN::UIGachaCard::StaticType()},
+      // The skip layer of the draw and scouting cut scenes.
+      {"UIPanel_CutSceneSkip", &VORN::UIPanel_CutSceneSkip::StaticType()},
       // The chat window (the community strip, the field menu).
       {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
       // The refine window (the item tooltip).

@@ -5,6 +5,7 @@
 #include "ui/screens/character/HeroScreenTemplates.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
+#include "ui/screens/draw/UIPanel_CutSceneSkip.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
@@ -40,6 +41,7 @@ void RegisterScreenTemplates() {
   RegisterAchievementTemplates();
   UIPanel_GachaShop::RegisterTemplate();
   UIPanel_GachaBox::RegisterTemplate();
+  UIPanel_CutSceneSkip::RegisterTemplate();
 }
 
 }  // namespace VORN

@@ -17,6 +17,8 @@
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/hud/draw/UIPanel_GachaCutScene.h"
 #include "ui/screens/draw/DrawRules.h"
+#include "shell/CutsceneManager.h"
+#include "ui/screens/draw/UIPanel_CutSceneSkip.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "world/manager/WorldManager.h"
@@ -461,6 +463,93 @@ TEST_F(screens_draw_cards, MoreItemsThanCardsAreAllShown) {
   ASSERT_EQ(box->UsingCards().size(), items.size());
   for (const auto& card : box->UsingCards()) EXPECT_TRUE(Shown(card.Get()));
   EXPECT_EQ(box->ResultItemIdxs(), items);
+}
+
+}  // namespace
+}  // namespace screentest
+
+namespace screentest {
+namespace {
+
+using namespace VORN;
+
+// The skip layer as the cut scenes open it, through the cut-scene manager's
+// window services the boot installs.
+class screens_draw_skip : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "draw"; }
+  static UIPanel_CutSceneSkip* Layer() {
+    auto* w = UIManager::GetWindow<UIPanel_CutSceneSkip>();
+    return w && w->IsShow() ? w : nullptr;
+  }
+};
+
+TEST_F(screens_draw_skip, TheBoxDrawsSkipRunsItsHandlerUntilItAccepts) {
+  int calls = 0;
+  bool accept = false;
+  CutsceneManager::Services().OpenCutSceneSkip(eCutSceneType::BOXGACHA, 0, [&] {
+    ++calls;
+    return accept;
+  });
+  Tick(3);
+  UIPanel_CutSceneSkip* layer = Layer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(Shown(layer->_btnSkip.Get()));
+  EXPECT_TRUE(Shown(layer->_btnCanvasSkip.Get()));
+  engine::UITestDriver::Press(layer->_btnSkip->gameObject());
+  EXPECT_EQ(calls, 1);
+  accept = true;
+  engine::UITestDriver::Press(layer->_btnCanvasSkip->gameObject());
+  EXPECT_EQ(calls, 2);
+  engine::UITestDriver::Press(layer->_btnSkip->gameObject());
+  EXPECT_EQ(calls, 2) << "an accepted skip drops the handler";
+  CutsceneManager::Services().CloseCutSceneSkip();
+  Tick(3);
+  EXPECT_EQ(Layer(), nullptr);
+}
+
+// The hero scene's layer: the back key skips and never closes it, the hero's
+// card shows after 5 s; the scene's own close still closes it.
+TEST_F(screens_draw_skip, TheBackKeySkipsTheHeroSceneAndItsCardShowsLater) {
+  int calls = 0;
+  CutsceneManager::Services().OpenCutSceneSkip(eCutSceneType::SEMIGACHA, 2, [&] {
+    ++calls;
+    return false;
+  });
+  Tick(3);
+  UIPanel_CutSceneSkip* layer = Layer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FALSE(Shown(layer->_entryCharInfo.Get()));
+  PressBackKey();
+  PressBackKey();
+  EXPECT_EQ(calls, 2);
+  EXPECT_NE(Layer(), nullptr) << "back never closes the hero scene's layer";
+  layer->Back(std::nullopt);
+  Tick();
+  EXPECT_NE(Layer(), nullptr);
+  Advance(UIPanel_CutSceneSkip::kCardDelaySeconds + 0.1f);
+  ASSERT_TRUE(Shown(layer->_entryCharInfo.Get()));
+  EXPECT_EQ(Text(layer->_entryCharInfo->_txtName.Get()), TableManager::GetLocalizeString("HERO_NAME_2"));
+  EXPECT_EQ(Text(layer->_entryCharInfo->_txtGrade.Get()), TableManager::GetLocalizeString("UI_PILTER_RECRUIT"));
+  EXPECT_EQ(Text(layer->_entryCharInfo->_txtJobName.Get()), TableManager::GetLocalizeString("JOB_NAME_FIGHTER"));
+  CutsceneManager::Services().CloseCutSceneSkip();
+  Tick(3);
+  EXPECT_EQ(Layer(), nullptr);
+}
+
+TEST_F(screens_draw_skip, TheScoutingLayerHidesItsButtonsAndSkipsNothing) {
+  int calls = 0;
+  CutsceneManager::Services().OpenCutSceneSkip(eCutSceneType::HIDE, 0, [&] {
+    ++calls;
+    return true;
+  });
+  Tick(3);
+  UIPanel_CutSceneSkip* layer = Layer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FALSE(Shown(layer->_btnSkip.Get()));
+  EXPECT_FALSE(Shown(layer->_btnCanvasSkip.Get()));
+  PressBackKey();
+  EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
