@@ -50,6 +50,7 @@
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
 #include "ui/screens/draw/UIPanel_CutSceneSkip.h"
+#include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
@@ -144,6 +145,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIGachaCard", &VORN::UIGachaCard::StaticType()},
       // The skip layer of the draw and scouting cut scenes.
       {"UIPanel_CutSceneSkip", &VORN::UIPanel_CutSceneSkip::StaticType()},
+      // The mini reward toast (the event and battle-pass models, item use, pushes).
+      {"UIPopup_Toast_Rewad_Mini", &VORN::UIPopup_Toast_Rewad_Mini::StaticType()},
       // The chat window (the community strip, the field menu).
       {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
       // The refine window (the item tooltip).

@@ -9,6 +9,7 @@
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
+#include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
@@ -42,6 +43,7 @@ void RegisterScreenTemplates() {
   UIPanel_GachaShop::RegisterTemplate();
   UIPanel_GachaBox::RegisterTemplate();
   UIPanel_CutSceneSkip::RegisterTemplate();
+  UIPopup_Toast_Rewad_Mini::RegisterTemplate();
 }
 
 }  // namespace VORN
