@@ -17,6 +17,7 @@
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/hud/draw/UIPanel_GachaCutScene.h"
 #include "ui/screens/draw/DrawRules.h"
+#include "shell/Cameras.h"
 #include "shell/CutsceneManager.h"
 #include "ui/screens/draw/UIPanel_CutSceneSkip.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
@@ -311,6 +312,26 @@ TEST_F(screens_draw, TheCutSceneRevealsItemsCountsDuplicatesAndCountsDown) {
     Tick(3);
     engine::Templates::ClearOverrides();
   }
+}
+
+// Opening and closing the shop again and again reuses its place, camera and
+// hostess wait: the scene objects stay as many as after the first round.
+TEST_F(screens_draw, ReopeningTheShopLeavesTheSceneObjectsFlat) {
+  auto* shop = OpenShop();
+  ASSERT_TRUE(shop && shop->Ready());
+  UIManager::CloseWindow<UIPanel_GachaShop>(false);
+  Tick(3);
+  const size_t objects = engine::Object::FindObjectsOfType<engine::GameObject>(true).size();
+  for (int cycle = 0; cycle < 200; ++cycle) {
+    UIManager::OpenWindow<UIPanel_GachaShop>();
+    Tick(4);
+    ASSERT_TRUE(shop->Ready()) << cycle;
+    UIManager::CloseWindow<UIPanel_GachaShop>(false);
+    Tick(2);
+  }
+  EXPECT_EQ(engine::Object::FindObjectsOfType<engine::GameObject>(true).size(), objects);
+  EXPECT_EQ(engine::Object::FindObjectsOfType<PLACE_GachaShop_01>(true).size(), 1u);
+  EXPECT_EQ(engine::Object::FindObjectsOfType<GachaCamera>(true).size(), 1u);
 }
 
 TEST(screens_draw_rules, DuplicatesAreThoseDrawnTwiceAndStayUntilCountedDown) {
