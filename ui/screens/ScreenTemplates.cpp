@@ -36,14 +36,14 @@ void RegisterScreenTemplates() {
   RegisterMailTemplates();
   RegisterPartyTemplates();
   RegisterShopScreenTemplates();
-  RegisterQuestScreenTemplates();
-  RegisterAuctionTemplates();
-  RegisterCraftScreenTemplates();
-  RegisterAchievementTemplates();
   UIPanel_GachaShop::RegisterTemplate();
   UIPanel_GachaBox::RegisterTemplate();
   UIPanel_CutSceneSkip::RegisterTemplate();
   UIPopup_Toast_Rewad_Mini::RegisterTemplate();
+  RegisterQuestScreenTemplates();
+  RegisterAuctionTemplates();
+  RegisterCraftScreenTemplates();
+  RegisterAchievementTemplates();
 }
 
 }  // namespace VORN
