@@ -40,6 +40,7 @@
 #include "ui/hud/panel/HudSmallWidgets.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "startup/AnalyticsManager.h"
 #include "state/DataManager.h"
@@ -326,6 +327,8 @@ void InstallClientSeams() {
   VORN::InputServices::Set(input);
   // The draw cut scenes turn the field world's post-processing off and on.
   VORN::CutSceneServices::SetWorld(&VORN::CutSceneWorld());
+  // The draw place and its cut scene reach the draw shop and cut-scene windows.
+  VORN::InstallDrawScreenSeams();
   // The boss and portal cut scenes the instance worlds create by class name.
   VORN::RegisterCutSceneTemplates();
   // The buff view reads the arena's actors from the arena world.
@@ -383,6 +386,7 @@ void InstallClientSeams() {
 
 void UninstallClientSeams() {
   VORN::CutSceneServices::SetWorld(nullptr);
+  VORN::UninstallDrawScreenSeams();
   VORN::guideweb::SetOpener(nullptr);
   VORN::UIPanel_CashShopMain::SetWebOpener(nullptr);
   VORN::UIAutoMove::SetWorld(nullptr);

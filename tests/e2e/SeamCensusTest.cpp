@@ -52,6 +52,10 @@
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
+#include "ui/screens/draw/UIPanel_CutSceneSkip.h"
+#include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
+#include "ui/screens/draw/UIPanel_GachaBox.h"
+#include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -139,6 +143,15 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_CashShopStorageItem", &VORN::UISlot_CashShopStorageItem::StaticType()},
       {"UIPanel_NpcShop", &VORN::UIPanel_NpcShop::StaticType()},
       {"UIPopup_CashShop_AllBuy", &VORN::UIPopup_CashShop_AllBuy::StaticType()},
+      // The recruit draw shop (opened by name; its place and cut scene reach it).
+      {"UIPanel_GachaShop", &VORN::UIPanel_GachaShop::StaticType()},
+      // The box draw's card opening (the cut-scene manager loads and opens it).
+      {"UIPanel_GachaBox", &VORN::UIPanel_GachaBox::StaticType()},
+      {"UIGachaCard", &VORN::UIGachaCard::StaticType()},
+      // The skip layer of the draw and scouting cut scenes.
+      {"UIPanel_CutSceneSkip", &VORN::UIPanel_CutSceneSkip::StaticType()},
+      // The mini reward toast (the event and battle-pass models, item use, pushes).
+      {"UIPopup_Toast_Rewad_Mini", &VORN::UIPopup_Toast_Rewad_Mini::StaticType()},
       // The chat window (the community strip, the field menu).
       {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
       // The refine window (the item tooltip).
@@ -231,12 +244,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
 
 namespace fs = std::filesystem;
 
-const char* const kDrawScreens = "Screens: shop, draw and event screens (the draw cut-scene window and the draw shop)";
 const char* const kArenaScreens = "Screens: arena, outlaw, ranking and death screens (the arena battle screen)";
 
 // Seams whose owner is still to be built, and the work that builds it.
 const std::map<std::string, std::string> kAwaitingOwner = {
-    {"IRecruitDrawWindows", kDrawScreens},
     {"IArenaBattleHud", kArenaScreens},
 };
 

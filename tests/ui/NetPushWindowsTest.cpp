@@ -69,6 +69,9 @@ class ui_net_push_windows : public UITest {
     // The push handlers' windows belong to later screens: a stand-in under
     // the same name, in the catalogue the asset manager reads at start.
     RegisterTestWindow<UIPanel_SavingMode>();
+    // The client's own toast registers the same name when its object file is
+    // linked in: the stand-in takes the name back for this suite.
+    engine::TypeRegistry::Register<UIPopup_Toast_Rewad_Mini>();
     RegisterTestWindow<UIPopup_Toast_Rewad_Mini>();
     RegisterTestWindow<UIPanel_CashShopMain>();
     RegisterTestWindow<UIPanel_AchievementMain>();

@@ -6,7 +6,11 @@
 #include "ui/screens/character/HeroScreenTemplates.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
+#include "ui/screens/draw/UIPanel_CutSceneSkip.h"
+#include "ui/screens/draw/UIPanel_GachaBox.h"
+#include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
+#include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
@@ -33,6 +37,10 @@ void RegisterScreenTemplates() {
   RegisterMailTemplates();
   RegisterPartyTemplates();
   RegisterShopScreenTemplates();
+  UIPanel_GachaShop::RegisterTemplate();
+  UIPanel_GachaBox::RegisterTemplate();
+  UIPanel_CutSceneSkip::RegisterTemplate();
+  UIPopup_Toast_Rewad_Mini::RegisterTemplate();
   RegisterQuestScreenTemplates();
   RegisterAuctionTemplates();
   RegisterCraftScreenTemplates();

@@ -3,17 +3,163 @@
 #include <string>
 
 #include "engine/AssetCatalogue.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/BaseSceneManager.h"
+#include "framework/BaseSoundManager.h"
 #include "framework/UIButton.h"
+#include "presentation/cutscene/GachaPlayCutscene.h"
+#include "presentation/sound/SoundManager.h"
+#include "state/DataManager.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "ui/framework/UIManager.h"
 #include "runtime/Format.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
 
 VORN_REGISTER_TYPE(UIPanel_GachaCutScene)
+
+namespace {
+
+std::function<void(int32_t)>& ShopLobby() {
+  static std::function<void(int32_t)> lobby;
+  return lobby;
+}
+
+void ShowPart(engine::Component* c, bool on) {
+  if (c) c->gameObject()->SetActive(on);
+}
+
+void Enable(Arvelin::UIButton* button, bool on) {
+  if (button) button->SetInteractable(on);
+}
+
+}  // namespace
+
+void UIPanel_GachaCutScene::SetShopLobby(std::function<void(int32_t)> lobby) { ShopLobby() = std::move(lobby); }
+
+void UIPanel_GachaCutScene::Open(engine::AnyArgs args_) {
+  Arvelin::UIPanel::Open(args_);
+  if (args_ && !args_->empty()) (*args_)[0].TryGet(_recruitCnt);
+  engine::Component* cut = nullptr;
+  if (args_ && args_->size() > 1 && (*args_)[1].TryGet(cut) && !_timeLineCtrl)
+    _timeLineCtrl = dynamic_cast<GachaPlayCutscene*>(cut);
+  _hasCharItem = false;
+  _allSkip = false;
+  _result = false;
+  ActiveSkipBtn(true, false);
+  if (_gachaResult) _gachaResult->SetEnabled(false);
+  Enable(_btnScreen.Get(), false);
+  ShowPart(_btnRecruitClose.Get(), false);
+  ShowPart(_btnRecruiAgaint.Get(), false);
+  ActiveGachaCutSceneBG(false);
+}
+
+void UIPanel_GachaCutScene::Close(engine::AnyArgs args_) {
+  ActiveGetItem(false, 0, nullptr, nullptr);
+  ActiveConfirmBtn(false, false);
+  Arvelin::UIPanel::Close(args_);
+}
+
+void UIPanel_GachaCutScene::CutSceneSetup() {
+  if (UIEntry_GachaReward* reward = _gachaReward.Get()) reward->SetupBG();
+}
+
+void UIPanel_GachaCutScene::FindOverlapItem(std::span<const RecruitItemInfo> drawn) { CountOverlap(_overlapItemDic, drawn); }
+
+void UIPanel_GachaCutScene::CountOverlap(runtime::Dictionary<int64_t, int64_t>& overlap,
+                                         std::span<const RecruitItemInfo> drawn) {
+  for (const RecruitItemInfo& item : drawn) {
+    if (item.idx <= 0) continue;
+    if (int64_t* count = overlap.Find(item.idx))
+      ++*count;
+    else
+      overlap.Add(item.idx, int64_t{1});
+  }
+  std::vector<int64_t> single;
+  for (const auto& [index, count] : overlap)
+    if (count <= 1) single.push_back(index);
+  for (int64_t index : single) overlap.Remove(index);
+}
+
+void UIPanel_GachaCutScene::ActiveSkipBtn(bool active, bool result) {
+  ShowPart(_btnSkip.Get(), active);
+  if (!active || _allSkip) return;
+  Enable(_btnScreen.Get(), true);
+  _lastRecruit = result;
+}
+
+void UIPanel_GachaCutScene::SetSkipButton(bool on) { ShowPart(_btnSkip.Get(), on); }
+
+void UIPanel_GachaCutScene::ActiveGetItem(bool active, int32_t curRecruitOrder, const RecruitItemInfo* itemInfo,
+                                          engine::Transform* rewardCharParent) {
+  _isOpenResultPopup = active;
+  UIEntry_GachaReward* reward = _gachaReward.Get();
+  if (!active) {
+    if (reward) reward->Hide();
+    return;
+  }
+  Enable(_btnScreen.Get(), false);
+  ShowPart(_btnSkip.Get(), false);
+  _lastRecruit = curRecruitOrder == _recruitCnt;
+  if (reward) {
+    reward->Show();
+    engine::Any item = itemInfo ? engine::Any(*itemInfo) : engine::Any();
+    reward->Setup(engine::AnyList{std::move(item), engine::Any(_lastRecruit), engine::Any(curRecruitOrder),
+                                  engine::Any(false), engine::Any(engine::Ref<engine::Transform>(rewardCharParent))});
+  }
+  if (!_lastRecruit) _lastRecruit = curRecruitOrder + 1 == _recruitCnt;
+}
+
+void UIPanel_GachaCutScene::ActiveGetItemResult(std::span<const RecruitItemInfo> itemInfoArr, int32_t curOrderIdx,
+                                                engine::Transform* rewardCharParent) {
+  _allSkip = true;
+  _isOpenResultPopup = true;
+  UIEntry_GachaReward* reward = _gachaReward.Get();
+  if (!reward) return;
+  reward->Show();
+  reward->Setup(engine::AnyList{engine::Any(std::vector<RecruitItemInfo>(itemInfoArr.begin(), itemInfoArr.end())),
+                                engine::Any(curOrderIdx), engine::Any(_recruitCnt),
+                                engine::Any(engine::Ref<engine::Transform>(rewardCharParent))});
+}
+
+void UIPanel_GachaCutScene::ShowGachaShop(int32_t againRecruitCnt) {
+  _allSkip = false;
+  if (GachaPlayCutscene* cut = _timeLineCtrl.Get()) cut->ActiveCinemaCam(false);
+  UIManager::CloseWindow<UIPanel_GachaCutScene>(false);
+  if (ShopLobby()) ShopLobby()(againRecruitCnt);
+  if (engine::AudioSource* se = Arvelin::BaseSoundManager::audioSourceSE()) se->SetEnabled(true);
+  if (engine::AudioSource* voice = Arvelin::BaseSoundManager::audioSourceVoice()) voice->SetEnabled(true);
+  if (DataManager* dm = DataManager::inst())
+    if (const auto map = detail::Row(TableManager::mapBasicTable(), dm->curMapIndex()))
+      SoundManager::PlayBGM(map->MAP_SOUND_INDEX, 0.75f, 1.0f);
+  Arvelin::BaseSceneManager::SetActiveScene("PLACE_GachaShop_01");
+}
+
+void UIPanel_GachaCutScene::OnClickScreen() {
+  if (_isOpenResultPopup) {
+    OnClickNext();
+  } else if (GachaPlayCutscene* cut = _timeLineCtrl.Get()) {
+    cut->SkipCutScenePlay(false);
+  }
+  Enable(_btnScreen.Get(), false);
+}
+
+void UIPanel_GachaCutScene::OnClickSkip() {
+  if (GachaPlayCutscene* cut = _timeLineCtrl.Get()) cut->SkipCutScenePlay(true);
+  Enable(_btnScreen.Get(), false);
+}
+
+void UIPanel_GachaCutScene::OnClickAgain() {
+  ShowGachaShop(_recruitCnt);
+  if (UIEntry_GachaReward* reward = _gachaReward.Get()) reward->HideRewardChar(false);
+}
 
 void UIPanel_GachaCutScene::ActiveConfirmBtn(bool active, bool last) {
   if (_btnRecruitClose) _btnRecruitClose->gameObject()->SetActive(active);
@@ -54,9 +200,26 @@ void UIPanel_GachaCutScene::StopCountdown() {
 }
 
 void UIPanel_GachaCutScene::OnClickNext() {
+  GachaPlayCutscene* cut = _timeLineCtrl.Get();
+  if (cut && cut->IsShowCharCutScene()) cut->ActiveCharCutScene(false);
   _isPlayCharCutscene = false;
+  if (!_hasCharItem && _allSkip) {
+    ShowGachaShop(0);
+    return;
+  }
   StopCountdown();
   if (UIEntry_GachaReward* reward = _gachaReward.Get()) reward->HideRewardChar(_allSkip);
+  if (_lastRecruit) {
+    ActiveGetItem(true, _recruitCnt, nullptr, nullptr);
+    if (_result) ShowGachaShop(0);
+    _result = true;
+    return;
+  }
+  // The show-all run of a skipped draw goes on by itself.
+  if (!_isOpenResultPopup || _allSkip) return;
+  ActiveGetItem(false, 0, nullptr, nullptr);
+  ActiveConfirmBtn(false, false);
+  if (cut) cut->OnSummonSectionPlay();
 }
 
 // Each copy of the window answers its own result entry.
@@ -79,9 +242,21 @@ void UIPanel_GachaCutScene::RegisterTemplate() {
     p._timerTxt = t.Widget<engine::Text>("_timerTxt");
     p._btnRecruitClose = t.Widget<Arvelin::UIButton>("_btnRecruitClose");
     p._btnRecruiAgaint = t.Widget<Arvelin::UIButton>("_btnRecruiAgaint");
+    p._btnSkip = t.Widget<Arvelin::UIButton>("_btnSkip");
+    // The screen button covers the window, on the canvas object.
+    p._btnScreen = t.root().AddComponent<Arvelin::UIButton>();
     engine::Ref<UIPanel_GachaCutScene> self(&p);
     p._btnRecruitClose->onClick().AddListener([self] {
       if (self) self->OnClickNext();
+    });
+    p._btnRecruiAgaint->onClick().AddListener([self] {
+      if (self) self->OnClickAgain();
+    });
+    p._btnSkip->onClick().AddListener([self] {
+      if (self) self->OnClickSkip();
+    });
+    p._btnScreen->onClick().AddListener([self] {
+      if (self) self->OnClickScreen();
     });
     const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_GachaReward"));
     engine::GameObject* reward = asset ? engine::GameObject::Instantiate(asset, t.root().transform()) : nullptr;
