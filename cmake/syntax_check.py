@@ -10,7 +10,9 @@ Without code, a unit spends most of its time on the headers: the unity
 units of one target with the same flags are checked several to a compiler
 run (up to --merge sources), which halves their cost. Where such a run fails, each of its
 units is checked alone, so names that clash only between the units of a run
-cost time, never a false failure, and a real error names its unit.
+cost time, never a false failure, and a real error names its unit. A
+declaration that one unit lacks and a unit before it in the run brings does
+not show here; the sanitizer tree compiles the same units as they stand.
 
 usage: syntax_check.py <build dir> [--jobs N] [--load L] [--only PREFIX]... [--merge N] [--prepare]
   --only     units whose object file lies below PREFIX (relative to the build
@@ -62,11 +64,14 @@ def run_unit(spec_path):
     stamp, argv, units = spec["stamp"], spec["argv"], spec["units"]
     depfile = stamp + ".d"
 
-    def compile_one(source, dep):
-        return subprocess.run([*argv, source, "-fsyntax-only", "-MD", "-MT", stamp, "-MF", dep],
+    def compile_one(source, dep, extra=()):
+        return subprocess.run([*argv, source, "-fsyntax-only", "-MD", "-MT", stamp, "-MF", dep, *extra],
                               cwd=spec["dir"], capture_output=True, text=True)
 
-    first = compile_one(spec["source"], depfile)
+    # A run of several stops at its first error: the units alone tell.
+    limit = () if len(units) == 1 else (
+        ("-ferror-limit=1",) if "clang" in os.path.basename(argv[0]) else ("-fmax-errors=1",))
+    first = compile_one(spec["source"], depfile, limit)
     if first.returncode == 0:
         sys.stderr.write(first.stderr)
         open(stamp, "w").close()
