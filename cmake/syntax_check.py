@@ -57,21 +57,21 @@ def sources_of(path):
         return 1
 
 
-def run_unit(spec_path):
-    """One compiler run over the units of a spec; each alone where it fails."""
-    with open(spec_path) as f:
-        spec = json.load(f)
-    stamp, argv, units = spec["stamp"], spec["argv"], spec["units"]
+def run_unit(job_path):
+    """One compiler run over the units of a job; each alone where it fails."""
+    with open(job_path) as f:
+        job = json.load(f)
+    stamp, argv, units = job["stamp"], job["argv"], job["units"]
     depfile = stamp + ".d"
 
     def compile_one(source, dep, extra=()):
         return subprocess.run([*argv, source, "-fsyntax-only", "-MD", "-MT", stamp, "-MF", dep, *extra],
-                              cwd=spec["dir"], capture_output=True, text=True)
+                              cwd=job["dir"], capture_output=True, text=True)
 
     # A run of several stops at its first error: the units alone tell.
     limit = () if len(units) == 1 else (
         ("-ferror-limit=1",) if "clang" in os.path.basename(argv[0]) else ("-fmax-errors=1",))
-    first = compile_one(spec["source"], depfile, limit)
+    first = compile_one(job["source"], depfile, limit)
     if first.returncode == 0:
         sys.stderr.write(first.stderr)
         open(stamp, "w").close()
@@ -172,7 +172,7 @@ def main():
         "ninja_required_version = 1.10",
         "rule syntax",
         f"  command = {ninja_escape(shlex.quote(sys.executable))} "
-        f"{ninja_escape(shlex.quote(os.path.abspath(__file__)))} --run-unit $spec",
+        f"{ninja_escape(shlex.quote(os.path.abspath(__file__)))} --run-unit $job",
         "  depfile = $out.d",
         "  deps = gcc",
         "  description = syntax $src",
@@ -202,17 +202,17 @@ def main():
                 if not os.path.exists(source) or open(source).read() != text:
                     with open(source, "w") as f:
                         f.write(text)
-            spec = stamp + ".json"
+            job = stamp + ".json"
             body = json.dumps({"stamp": stamp, "dir": directory, "argv": list(argv), "source": source,
                                "units": [m[1] for m in run]}, indent=0)
-            if not os.path.exists(spec) or open(spec).read() != body:
-                with open(spec, "w") as f:
+            if not os.path.exists(job) or open(job).read() != body:
+                with open(job, "w") as f:
                     f.write(body)
             stamps.append(stamp)
             names = os.path.relpath(run[0][1], build) + (f" and {len(run) - 1} more" if len(run) > 1 else "")
             lines += [
-                f"build {path_escape(stamp)}: syntax {' '.join(path_escape(m[1]) for m in run)} | {path_escape(spec)}",
-                f"  spec = {ninja_escape(shlex.quote(spec))}",
+                f"build {path_escape(stamp)}: syntax {' '.join(path_escape(m[1]) for m in run)} | {path_escape(job)}",
+                f"  job = {ninja_escape(shlex.quote(job))}",
                 f"  src = {ninja_escape(os.path.basename(build) + ': ' + names)}",
                 "",
             ]
