@@ -6,17 +6,32 @@ a build's cost. The tree's generated code is made first by its own rules;
 the units then run through a ninja file of their own beside the tree, so a
 second run checks only what changed.
 
-usage: syntax_check.py <build dir> [--jobs N] [--load L] [--only PREFIX]...
-  --only  units whose object file lies below PREFIX (relative to the build
-          dir, e.g. bench/); every unit without it
+Without code, a unit spends most of its time on the headers: the unity
+units of one target with the same flags are checked several to a compiler
+run (up to --merge sources), which halves their cost. Where such a run fails, each of its
+units is checked alone, so names that clash only between the units of a run
+cost time, never a false failure, and a real error names its unit. A
+declaration that one unit lacks and a unit before it in the run brings does
+not show here; the sanitizer tree compiles the same units as they stand.
+
+usage: syntax_check.py <build dir> [--jobs N] [--load L] [--only PREFIX]... [--merge N] [--prepare]
+  --only     units whose object file lies below PREFIX (relative to the build
+             dir, e.g. bench/); every unit without it
+  --merge    sources to a compiler run at most (1: every unit alone)
+  --prepare  make the generated code and write the ninja file, run nothing:
+             prints the file and its phony target "<out dir>/all", for a
+             caller that runs it beside other work in one job pool
 Exit status: 0 when every unit compiles, 1 otherwise (ninja names each one).
 """
 import argparse
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
+
+UNITY_INCLUDE = re.compile(r'^#include "([^"]+)"', re.M)
 
 
 def ninja_escape(text):
@@ -27,12 +42,77 @@ def path_escape(text):
     return ninja_escape(text).replace(" ", "$ ").replace(":", "$:")
 
 
+def is_unity(path):
+    return "/Unity/unity_" in path
+
+
+def sources_of(path):
+    """How many sources a unit compiles: a unity unit's includes, else one."""
+    if not is_unity(path):
+        return 1
+    try:
+        with open(path) as f:
+            return max(1, len(UNITY_INCLUDE.findall(f.read())))
+    except OSError:
+        return 1
+
+
+def run_unit(job_path):
+    """One compiler run over the units of a job; each alone where it fails."""
+    with open(job_path) as f:
+        job = json.load(f)
+    stamp, argv, units = job["stamp"], job["argv"], job["units"]
+    depfile = stamp + ".d"
+
+    def compile_one(source, dep, extra=()):
+        return subprocess.run([*argv, source, "-fsyntax-only", "-MD", "-MT", stamp, "-MF", dep, *extra],
+                              cwd=job["dir"], capture_output=True, text=True)
+
+    # A run of several stops at its first error: the units alone tell.
+    limit = () if len(units) == 1 else (
+        ("-ferror-limit=1",) if "clang" in os.path.basename(argv[0]) else ("-fmax-errors=1",))
+    first = compile_one(job["source"], depfile, limit)
+    if first.returncode == 0:
+        sys.stderr.write(first.stderr)
+        open(stamp, "w").close()
+        return 0
+    if len(units) == 1:
+        sys.stderr.write(first.stdout + first.stderr)
+        return 1
+    # Alone, unit by unit: the depfile gathers what each one read.
+    failed, deps = [], []
+    for i, unit in enumerate(units):
+        dep = f"{depfile}.{i}"
+        one = compile_one(unit, dep)
+        if one.returncode != 0:
+            failed.append(unit)
+            sys.stderr.write(one.stdout + one.stderr)
+        elif os.path.exists(dep):
+            with open(dep) as f:
+                deps.append(f.read().split(":", 1)[-1].replace("\\\n", " "))
+        if os.path.exists(dep):
+            os.remove(dep)
+    if failed:
+        return 1
+    with open(depfile, "w") as f:
+        f.write(stamp.replace(" ", "\\ ") + ": " + " ".join(deps).replace("\n", " ") + "\n")
+    first_error = next((line for line in first.stderr.splitlines() if "error" in line), "")
+    print(f"syntax_check: {len(units)} units pass alone but not in one run (names of their own would "
+          f"let them share it): {first_error}", file=sys.stderr)
+    open(stamp, "w").close()
+    return 0
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--run-unit":
+        sys.exit(run_unit(sys.argv[2]))
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--load", type=float, default=0)
     parser.add_argument("--only", action="append", default=[])
+    parser.add_argument("--merge", type=int, default=32)
+    parser.add_argument("--prepare", action="store_true")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     load = ["-l", str(args.load)] if args.load > 0 else []
@@ -55,7 +135,7 @@ def main():
         with open(os.path.join(build, "syntax-generated.ninja"), "w") as f:
             f.write("\n".join(unordered))
         made = subprocess.run(["ninja", "-C", build, "-f", "syntax-generated.ninja", "-j", str(args.jobs), *load,
-                               *generated])
+                               *generated], stdout=subprocess.DEVNULL if args.prepare else None)
         if made.returncode != 0:
             sys.exit("syntax_check: the tree's generated code failed")
 
@@ -63,16 +143,9 @@ def main():
         units = json.load(f)
     out_dir = os.path.join(build, "syntax-check")
     os.makedirs(out_dir, exist_ok=True)
-    lines = [
-        "ninja_required_version = 1.10",
-        "rule syntax",
-        "  command = cd $dir && $cmd -fsyntax-only -MD -MT $out -MF $out.d && touch $out",
-        "  depfile = $out.d",
-        "  deps = gcc",
-        "  description = syntax $src",
-        "",
-    ]
-    count = 0
+
+    # Units in the order of their targets, grouped by directory and flags.
+    groups = {}
     for unit in units:
         argv = shlex.split(unit["command"])
         if "-o" not in argv:
@@ -83,21 +156,77 @@ def main():
         rel = os.path.relpath(os.path.join(unit["directory"], obj), build)
         if args.only and not any(rel.startswith(p) for p in args.only):
             continue
-        stamp = os.path.join(out_dir, rel + ".ok")
-        os.makedirs(os.path.dirname(stamp), exist_ok=True)
-        lines += [
-            f"build {path_escape(stamp)}: syntax {path_escape(unit['file'])}",
-            f"  dir = {ninja_escape(shlex.quote(unit['directory']))}",
-            f"  cmd = {ninja_escape(shlex.join(argv))}",
-            f"  src = {ninja_escape(os.path.relpath(unit['file'], build))}",
-            "",
-        ]
-        count += 1
+        source = unit["file"]
+        argv = [a for a in argv if a != source and a != "-c"] + ["-c"]
+        key = (unit["directory"], tuple(argv))
+        groups.setdefault(key, []).append((rel, source, sources_of(source)))
+    count = sum(len(g) for g in groups.values())
     if count == 0:
         sys.exit("syntax_check: no unit matched")
-    with open(os.path.join(out_dir, "build.ninja"), "w") as f:
+
+    # Runs no bigger than leave two for each job: a small selection still
+    # spreads over the jobs.
+    total = sum(m[2] for g in groups.values() for m in g)
+    merge = max(1, min(args.merge, -(-total // (2 * args.jobs))))
+    lines = [
+        "ninja_required_version = 1.10",
+        "rule syntax",
+        f"  command = {ninja_escape(shlex.quote(sys.executable))} "
+        f"{ninja_escape(shlex.quote(os.path.abspath(__file__)))} --run-unit $job",
+        "  depfile = $out.d",
+        "  deps = gcc",
+        "  description = syntax $src",
+        "",
+    ]
+    stamps = []
+    for (directory, argv), members in groups.items():
+        runs, run, size = [], [], 0
+        for member in members:
+            # A target's own files share units already where it is built in
+            # unity units; a benchmark's or a lone file's names are its own.
+            if run and (size + member[2] > merge or not (is_unity(member[1]) and is_unity(run[-1][1]))):
+                runs.append(run)
+                run, size = [], 0
+            run.append(member)
+            size += member[2]
+        runs.append(run)
+        for run in runs:
+            rel = run[0][0] if len(run) == 1 else f"{run[0][0]}+{len(run) - 1}"
+            stamp = os.path.join(out_dir, rel + ".ok")
+            os.makedirs(os.path.dirname(stamp), exist_ok=True)
+            if len(run) == 1:
+                source = run[0][1]
+            else:
+                source = os.path.join(out_dir, rel + ".cxx")
+                text = "".join(f'#include "{m[1]}"\n' for m in run)
+                if not os.path.exists(source) or open(source).read() != text:
+                    with open(source, "w") as f:
+                        f.write(text)
+            job = stamp + ".json"
+            body = json.dumps({"stamp": stamp, "dir": directory, "argv": list(argv), "source": source,
+                               "units": [m[1] for m in run]}, indent=0)
+            if not os.path.exists(job) or open(job).read() != body:
+                with open(job, "w") as f:
+                    f.write(body)
+            stamps.append(stamp)
+            names = os.path.relpath(run[0][1], build) + (f" and {len(run) - 1} more" if len(run) > 1 else "")
+            lines += [
+                f"build {path_escape(stamp)}: syntax {' '.join(path_escape(m[1]) for m in run)} | {path_escape(job)}",
+                f"  job = {ninja_escape(shlex.quote(job))}",
+                f"  src = {ninja_escape(os.path.basename(build) + ': ' + names)}",
+                "",
+            ]
+    everything = os.path.join(out_dir, "all")
+    lines += [f"build {path_escape(everything)}: phony {' '.join(path_escape(s) for s in stamps)}", "",
+              f"default {path_escape(everything)}", ""]
+    ninja_file = os.path.join(out_dir, "build.ninja")
+    with open(ninja_file, "w") as f:
         f.write("\n".join(lines))
-    print(f"syntax_check: {count} units of {build}", flush=True)
+    print(f"syntax_check: {count} units of {build}, in {len(stamps)} compiler runs", flush=True)
+    if args.prepare:
+        print(ninja_file)
+        print(everything)
+        return
     run = subprocess.run(["ninja", "-C", out_dir, "-k", "0", "-j", str(args.jobs), *load])
     sys.exit(0 if run.returncode == 0 else 1)
 

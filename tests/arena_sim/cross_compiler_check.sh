@@ -5,8 +5,13 @@
 # fixture battles with those of the tool of this build. Exit 77 (skipped)
 # when the other compiler is missing. Its tree builds with VORN_JOBS jobs, as
 # every other build of ./vorn test does (all cores when unset).
-# usage: cross_compiler_check.sh <source dir> <this build's vorn-tool> <other build dir> <this compiler id>
+# With --build-only it builds the other tree and compares nothing: ./vorn test
+# builds it beside its own build, since the tree's few large units in a row
+# would otherwise be the longest wait of the test run.
+# usage: cross_compiler_check.sh [--build-only] <source dir> <this build's vorn-tool> <other build dir> <this compiler id>
 set -euo pipefail
+build_only=""
+if [ "${1:-}" = "--build-only" ]; then build_only=1; shift; fi
 src="$1"; tool="$2"; work="$3"; this_compiler="${4:-GNU}"
 if [ "$this_compiler" = "Clang" ]; then
   cc=gcc; cxx=g++; this=clang; other=gcc
@@ -57,6 +62,7 @@ if [ ! -f "$work/build.ninja" ]; then
     "-DVORN_TABLES_ONLY=$tables_only" "-DVORN_SCHEMAS_ONLY=$schemas_only" >/dev/null
 fi
 cmake --build "$work" --target vorn-tool -j "${VORN_JOBS:-$(nproc 2>/dev/null || echo 4)}" >/dev/null
+[ -z "$build_only" ] || exit 0
 tables="$src/tests/fixtures/arena/tables"
 a="$("$tool" arena-sim --tables "$tables" --generate 1000 --seed 1)"
 b="$("$work/apps/vorn-tool" arena-sim --tables "$tables" --generate 1000 --seed 1)"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # syntax_check_test.sh <source>: cmake/syntax_check.py over a small tree of
 # its own: clean units pass, a unit the compiler refuses fails the check
-# with its name, and so does one added after the tree was configured.
+# with its name, and so does one added after the tree was configured. Unity
+# units checked in one run whose names clash only there pass, named; a real
+# error among them still fails naming its file.
 set -u
 src="$1"
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
@@ -13,17 +15,30 @@ project(probe CXX)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
 add_library(probe STATIC ${srcs})
+add_library(probe_unity STATIC unity/u1.cpp unity/u2.cpp)
+set_target_properties(probe_unity PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 1)
 CMAKE
+mkdir -p "$work/src/unity"
+echo 'static int helper() { return 1; } int unity_one() { return helper(); }' >"$work/src/unity/u1.cpp"
+echo 'static int helper() { return 2; } int unity_two() { return helper(); }' >"$work/src/unity/u2.cpp"
 echo 'int probe_one() { return 1; }' >"$work/src/one.cpp"
 cmake -S "$work/src" -B "$work/build" -G Ninja >"$work/out" 2>&1 || fail "configure"
 check() { python3 "$src/cmake/syntax_check.py" "$work/build" --jobs 2 >"$work/out" 2>&1; }
 
 check || fail "a clean tree failed"
-grep -qF "syntax_check: 1 units" "$work/out" || fail "not one unit checked"
+grep -qF "syntax_check: 3 units" "$work/out" || fail "not three units checked"
 echo 'int probe_two() { return undeclared_name; }' >"$work/src/two.cpp"
 check && fail "a unit added after the configure passed unchecked"
 grep -qF "two.cpp" "$work/out" || fail "the failing unit is not named"
 echo 'int probe_two() { return 2; }' >"$work/src/two.cpp"
 check || fail "the mended unit still fails"
-grep -qF "syntax_check: 2 units" "$work/out" || fail "not two units checked"
+grep -qF "syntax_check: 4 units" "$work/out" || fail "not four units checked"
+# One job: the two unity units share a compiler run, where helper clashes.
+check_one() { python3 "$src/cmake/syntax_check.py" "$work/build" --jobs 1 >"$work/out" 2>&1; }
+check_one || fail "unity units whose names clash only in one run failed"
+grep -qF "in 3 compiler runs" "$work/out" || fail "the unity units did not share a run"
+grep -qF "2 units pass alone but not in one run" "$work/out" || fail "the clash is not named"
+echo 'static int helper() { return 2; } int unity_two() { return helper() + undeclared_two; }' >"$work/src/unity/u2.cpp"
+check_one && fail "a unity unit the compiler refuses passed"
+grep -qF "u2.cpp" "$work/out" || fail "the failing unity unit is not named"
 exit 0
