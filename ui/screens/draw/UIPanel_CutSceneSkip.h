@@ -13,6 +13,8 @@
 #include "ui/framework/UIManager.h"
 
 namespace engine {
+template <class T>
+class WidgetFields;
 class Image;
 class Text;
 }  // namespace engine

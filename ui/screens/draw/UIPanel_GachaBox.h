@@ -14,6 +14,10 @@
 #include "ui/screens/draw/DrawRules.h"
 
 namespace engine {
+template <class T>
+class WidgetFields;
+template <class T>
+class TemplateParts;
 class Image;
 class Text;
 }  // namespace engine

@@ -13,6 +13,8 @@
 #include "ui/screens/draw/DrawRules.h"
 
 namespace engine {
+template <class T>
+class TemplateParts;
 class CanvasGroup;
 class Image;
 class Slider;
