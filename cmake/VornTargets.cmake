@@ -1,6 +1,8 @@
-# vorn_library(<name> [UNITY] [BATCH <n>] [DEPS <targets>...] [SOURCES <files>...] [PCH <headers>...])
+# vorn_library(<name> [UNITY] [OBJECT] [BATCH <n>] [DEPS <targets>...] [SOURCES <files>...] [PCH <headers>...])
 # One static library per folder; sources are every .cpp below the folder
-# unless SOURCES is given. UNITY (with VORN_UNITY_LIBS on) compiles
+# unless SOURCES is given. OBJECT makes an object library instead, for a
+# part of a folder that compiles with flags of its own into the folder's
+# library ($<TARGET_OBJECTS:name>). UNITY (with VORN_UNITY_LIBS on) compiles
 # VORN_UNITY_LIBS_BATCH sources to a unit: a folder opts in once its files'
 # own helpers have names of their own; BATCH puts n sources to a unit instead
 # (unless VORN_UNITY_LIBS_BATCH is 0, one unit): a library compiled without
@@ -14,7 +16,7 @@ set(VORN_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
 file(MAKE_DIRECTORY ${VORN_GEN_DIR})
 
 function(vorn_library name)
-  cmake_parse_arguments(ARG "UNITY" "BATCH" "DEPS;SOURCES;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY;OBJECT" "BATCH" "DEPS;SOURCES;PCH" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -27,7 +29,11 @@ function(vorn_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${srcs})
+  if(ARG_OBJECT)
+    add_library(${name} OBJECT ${srcs})
+  else()
+    add_library(${name} STATIC ${srcs})
+  endif()
   if(ARG_UNITY AND VORN_UNITY_LIBS)
     # VORN_UNITY_LIBS_BATCH_<name>, when set, overrides the batch of one library
     set(batch ${VORN_UNITY_LIBS_BATCH})

@@ -16,6 +16,7 @@
 #include "framework/UIControl.h"
 #include "framework/UIToggle.h"
 #include "framework/UIWindow.h"
+#include "net/requests/GameRequestsForward.h"
 #include "tables/gen/Enums.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
