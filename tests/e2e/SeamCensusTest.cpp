@@ -27,6 +27,7 @@
 #include "engine/AssetCatalogue.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/options/OptionWindows.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
@@ -206,6 +207,11 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_QuestRegistTalk", &VORN::UIPanel_QuestRegistTalk::StaticType()},
       // The remote quest's and the trigger's talk popup.
       {"UIPopup_QuestMessage", &VORN::UIPopup_QuestMessage::StaticType()},
+      // The options panel (the field menu, the options key) with its coupon
+      // popup, and the inventory's auto-extract popup.
+      {"UIPanel_OptionMain", &VORN::UIPanel_OptionMain::StaticType()},
+      {"UIPopup_OptionCoupon", &VORN::UIPopup_OptionCoupon::StaticType()},
+      {"UIPopup_OptionExtract", &VORN::UIPopup_OptionExtract::StaticType()},
   };
   return classes;
 }
