@@ -158,13 +158,15 @@ void AccountManager::CompleteAuth(const sAuthResult& result, OnAuthComplete onAu
                                   OnLoginComplete onLoginComplete_, bool isLinked_) {
   if (onAuthComplete_) onAuthComplete_(result);
   if (!result.isSuccess) return;
+  // A link takes the provider's identity only once the login server agreed
+  // (RecvLinkPkt): a refused link leaves the account as it was.
+  if (isLinked_) return;
   _userType = result.snsType;
   _loginId = result.snsId;
   _authToken = result.authToken;
   _idToken = result.idToken;
   _email = result.email;
   _password = result.password;
-  if (isLinked_) return;
   const auto kind = result.snsType;
   SendPkt_Login(
       result,

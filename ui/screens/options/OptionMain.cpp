@@ -209,9 +209,7 @@ void UIEntry_OptionAccount::Awake() {
 }
 
 void UIEntry_OptionAccount::StartFlow(engine::Routine (UIEntry_OptionAccount::*flow)()) {
-  // One flow at a time: a second press while a question is up starts nothing.
-  if (_flowRunning) return;
-  _flowRunning = true;
+  ++_flowsRunning;
   StartRoutine((this->*flow)());
 }
 
@@ -265,28 +263,28 @@ void UIEntry_OptionAccount::LogOut() {
 engine::Routine UIEntry_OptionAccount::LogOutProcess() {
   auto answer = OpenConfirmation("UI_ACCOUNT_LOGOUT");
   co_await engine::WaitUntil{[answer] { return answer->state != Confirmation::State::Waiting; }};
-  _flowRunning = false;
+  --_flowsRunning;
   if (answer->state == Confirmation::State::Confirmed) LogOut();
 }
 
 engine::Routine UIEntry_OptionAccount::LinkAccountProcess() {
   IOptionAccount* account = IOptionAccount::inst();
   if (!account) {
-    _flowRunning = false;
+    --_flowsRunning;
     co_return;
   }
   // The flow ends when the link ends, linked or not.
   auto done = std::make_shared<int32_t>(0);
   account->Link([done](bool linked) { *done = linked ? 1 : -1; });
   co_await engine::WaitUntil{[done] { return *done != 0; }};
-  _flowRunning = false;
+  --_flowsRunning;
   UpdateUI();
 }
 
 engine::Routine UIEntry_OptionAccount::LeaveMembershipProcess() {
   auto answer = OpenConfirmation("UI_ACCOUNT_WITHDRAWAL");
   co_await engine::WaitUntil{[answer] { return answer->state != Confirmation::State::Waiting; }};
-  _flowRunning = false;
+  --_flowsRunning;
   if (answer->state != Confirmation::State::Confirmed) co_return;
   IOptionAccount* account = IOptionAccount::inst();
   DataManager* dm = DataManager::inst();

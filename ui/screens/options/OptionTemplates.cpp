@@ -43,8 +43,10 @@ void Range(Arvelin::UISlider* slider, float max) {
 }
 
 void BuildGame(UIEntry_OptionGame& e) {
+  // The shortcut key pair (19, 20) is hidden and no row: a group would put
+  // its first member back on behind the page's back.
   GroupRows(*e.gameObject(), "_game", e._tglProperties,
-            {{0, 1, 2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13, 14, 15}, {16, 17, 18}, {19, 20}, {21, 22}, {23, 24}});
+            {{0, 1, 2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13, 14, 15}, {16, 17, 18}, {21, 22}, {23, 24}});
 }
 
 void BuildBattle(UIEntry_OptionBattle& e) {

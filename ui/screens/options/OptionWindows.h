@@ -254,8 +254,8 @@ class UIEntry_OptionAccount : public Arvelin::UIEntry {
   void UpdateUI();
   void UpdatePlatformIcon();
   void LogOut();
-  // The running flow of the page, if any (sign-out, link, withdrawal).
-  bool IsFlowRunning() const { return _flowRunning; }
+  // Sign-out, link and withdrawal flows still waiting (a question, a link).
+  int32_t FlowsRunning() const { return _flowsRunning; }
 
   engine::Ref<Arvelin::UIText> _txtUserId;
   engine::Ref<Arvelin::UITextTMP> _txtServerInfo;
@@ -282,7 +282,7 @@ class UIEntry_OptionAccount : public Arvelin::UIEntry {
   void RecvLeave(const std::shared_ptr<NetPacket::C2LS::sNetRecv_LeaveT>& reply);
   void StartFlow(engine::Routine (UIEntry_OptionAccount::*flow)());
 
-  bool _flowRunning = false;
+  int32_t _flowsRunning = 0;
 };
 
 class UIPanel_OptionMain : public Arvelin::UIPanel {
