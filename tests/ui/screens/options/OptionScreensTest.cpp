@@ -632,3 +632,21 @@ TEST_F(screens_options, AutoExtractKeepsChoicesWhileOffAndSendsThirteenOnEveryCl
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(screens_options, TheFieldMenuOpensThePanelByItsClassName) {
+  EnterField();
+  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+  ASSERT_NE(hud, nullptr);
+  hud->UpdateOpenContentsBtn();
+  Arvelin::UIButton* button = hud->MenuButton(runmain::eMenuButton::OptionMain);
+  ASSERT_NE(button, nullptr);
+  button->onClick().Invoke();
+  Tick(4);
+  auto* w = UIManager::GetWindow<UIPanel_OptionMain>();
+  ASSERT_TRUE(w && IsOpen<UIPanel_OptionMain>());
+  EXPECT_TRUE(Shown(w->_entryOptionGame.Get()));
+}
+
+}  // namespace
