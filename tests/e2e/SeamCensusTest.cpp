@@ -17,6 +17,7 @@
 #include "apps/vorn-client/ClientSeams.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/QualitySettings.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Templates.h"
 #include "framework/UIWindow.h"
@@ -256,10 +257,13 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   bool fieldScreen = false;
   bool expansionClasses = false;
   bool modelClasses = false;
+  int mipLimit = -1;
   std::vector<std::string> screensMissing;
   script.then = [&census, &floatingLayer, &inputManagerMade, &fieldScreen, &expansionClasses, &modelClasses,
-                 &screensMissing, attribution](double) {
+                 &screensMissing, &mipLimit, attribution](double) {
     census = vorn::client::SeamCensus();
+    // The stored graphics (none: texture HIGH) reached the engine's settings.
+    mipLimit = engine::QualitySettings::globalTextureMipmapLimit;
     // The floating layer answers the pawns' plate question: the boot made it.
     floatingLayer = VORN::UISystem_Floating::Instance() != nullptr;
     inputManagerMade = VORN::InputManager::inst() != nullptr && VORN::InputManager::inst()->inputAction();
@@ -287,6 +291,7 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   ASSERT_TRUE(run.finished) << run.failure;
   ASSERT_FALSE(census.empty());
   EXPECT_TRUE(inputManagerMade) << "the main object makes the input manager with its actions";
+  EXPECT_EQ(mipLimit, 1) << "the options' texture choice goes to the engine";
 
   std::set<std::string> listed;
   for (const auto& [seam, answerer] : census) {
