@@ -9,7 +9,6 @@
 #include <map>
 
 #include "engine/Log.h"
-#include "engine/MainThread.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "messages/c2s/ItemCraft_records.h"
 #include "messages/c2s/ItemUse_records.h"
@@ -21,6 +20,7 @@
 #include "startup/SignInServer.h"
 #include "startup/SignInWindows.h"
 #include "state/cInventoryData.h"
+#include "tests/startup/SignInTestSupport.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/options/OptionWindows.h"
 
@@ -30,51 +30,6 @@ using namespace VORN;
 namespace C2S = VORN::NetPacket::C2S;
 namespace C2LS = VORN::NetPacket::C2LS;
 using Key = eConfigKeyType;
-
-// The login server: each request answered, on a later frame, by its next
-// scripted reply; one with nothing scripted fails in transport.
-class OptionLoginServer final : public SignInServer {
- public:
-  std::vector<std::string> sent;
-  std::vector<C2LS::sNetSend_LeaveT> leaves;
-  std::map<std::string, std::deque<engine::Any>> replies;
-
-  template <class Reply>
-  void Script(const std::string& name, Reply reply) {
-    replies[name].push_back(engine::Any(std::make_shared<Reply>(std::move(reply))));
-  }
-
-#define OPTION_LOGIN_SEND(Name)                                                                \
-  void Send##Name(C2LS::sNetSend_##Name##T net, OnResult onAction, OnResult onFail) override { \
-    Record(net);                                                                               \
-    sent.push_back(#Name);                                                                     \
-    Answer(#Name, std::move(onAction), std::move(onFail));                                     \
-  }
-  VORN_SIGNIN_REQUESTS(OPTION_LOGIN_SEND)
-#undef OPTION_LOGIN_SEND
-  void SetLoginToken(std::vector<uint8_t>) override {}
-  void SendNtfyUserTypeSync(eNetSNSAccessType) override {}
-
- private:
-  template <class T>
-  void Record(const T& net) {
-    if constexpr (std::is_same_v<T, C2LS::sNetSend_LeaveT>) leaves.push_back(net);
-  }
-  void Answer(const std::string& name, OnResult onAction, OnResult onFail) {
-    auto& queue = replies[name];
-    if (queue.empty()) {
-      engine::MainThread::Post([onFail] {
-        if (onFail) onFail(PPResult(0, std::string("no reply"), {}));
-      });
-      return;
-    }
-    engine::Any reply = queue.front();
-    queue.pop_front();
-    engine::MainThread::Post([onAction, reply] {
-      if (onAction) onAction(PPResult(200, std::nullopt, reply));
-    });
-  }
-};
 
 // The device and the mixer as the option model drives them.
 struct OptionDeviceSink final : IStateDevice {
@@ -124,7 +79,7 @@ class screens_options : public screentest::ScreenBed {
       const eNetSNSAccessType held = Experimental::AccountManager::UserType();
       return held != eNetSNSAccessType::NONE ? held : signedInAs;
     });
-    login = std::make_shared<OptionLoginServer>();
+    login = std::make_shared<signintest::FakeLoginServer>();
     SignInServer::Set(login);
     InstallOptionAccount();
     auto& windows = Experimental::SignInWindows::inst();
@@ -164,14 +119,6 @@ class screens_options : public screentest::ScreenBed {
   static int32_t Stored(Key key, int32_t fallback = -1) {
     return ConfigManager::GetInt(eConfigCategoryType::OPTION, key, fallback);
   }
-  static bool PressDialog(size_t button) {
-    auto* d = Dialog();
-    if (!d || !d->_btnAnswers[button]) return false;
-    Advance(kClickGap);
-    engine::UITestDriver::Press(d->_btnAnswers[button]->gameObject());
-    Tick();
-    return true;
-  }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) Tick();
   }
@@ -179,7 +126,7 @@ class screens_options : public screentest::ScreenBed {
   OptionDeviceSink device;
   OptionMixerSink mixer;
   StartScenes scenes;
-  std::shared_ptr<OptionLoginServer> login;
+  std::shared_ptr<signintest::FakeLoginServer> login;
   Experimental::AccountManager* accounts = nullptr;
   Types::OnAuthComplete providerChoice;
   eNetSNSAccessType signedInAs = eNetSNSAccessType::GOOGLE;
@@ -519,9 +466,10 @@ TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThis
     EXPECT_TRUE(scenes.order.empty());
     EXPECT_TRUE(dm->AccountId().has_value());
   }
-  ASSERT_EQ(login->leaves.size(), 2u);
-  EXPECT_EQ(login->leaves[0].UserId.value_or(""), "acct-7");
-  EXPECT_EQ(login->leaves[0].Pwd.value_or("?"), "");
+  const auto leaves = login->Requests<C2LS::sNetSend_LeaveT>("Leave");
+  ASSERT_EQ(leaves.size(), 2u);
+  EXPECT_EQ(leaves[0]->UserId.value_or(""), "acct-7");
+  EXPECT_EQ(leaves[0]->Pwd.value_or("?"), "");
 
   C2LS::sNetRecv_LeaveT done;
   done.Result = eNetResultType::SUCCESS;
@@ -555,9 +503,11 @@ TEST_F(screens_options, TheLinkWaitEndsWithTheLinkWhetherItFailsOrSucceeds) {
   C2LS::sNetRecv_SNSLinkedT refused;
   refused.Result = eNetResultType::FAIL;
   login->Script("SNSLinked", refused);
-  providerChoice = nullptr;
-  ASSERT_TRUE(Click(account._btnLinkAccount.Get()));
-  ASSERT_TRUE(providerChoice);
+  const auto pressLink = [&] {
+    providerChoice = nullptr;
+    return Click(account._btnLinkAccount.Get()) && providerChoice;
+  };
+  ASSERT_TRUE(pressLink());
   Types::sAuthResult google;
   google.isSuccess = true;
   google.snsType = eNetSNSAccessType::GOOGLE;
@@ -572,15 +522,13 @@ TEST_F(screens_options, TheLinkWaitEndsWithTheLinkWhetherItFailsOrSucceeds) {
   C2LS::sNetRecv_SNSLinkedT linked;
   linked.Result = eNetResultType::SUCCESS;
   login->Script("SNSLinked", linked);
-  providerChoice = nullptr;
-  ASSERT_TRUE(Click(account._btnLinkAccount.Get()));
-  ASSERT_TRUE(providerChoice);
+  ASSERT_TRUE(pressLink());
   providerChoice(google);
   Frames(3);
   EXPECT_EQ(account.FlowsRunning(), 0);
   EXPECT_FALSE(Shown(account._btnLinkAccount.Get()));
   EXPECT_EQ(Text(account._txtLoginId.Get()), "g-55");
-  EXPECT_EQ(login->sent, (std::vector<std::string>{"SNSLinked", "SNSLinked"}));
+  EXPECT_EQ(login->Count("SNSLinked"), 2u);
 }
 
 // ---- Auto-extract -----------------------------------------------------------------------------
