@@ -32,6 +32,9 @@ class GameObject;
 
 namespace VORN {
 
+namespace NetPacket::C2S {
+struct sNetRecv_CouponRegisterT;
+}  // namespace NetPacket::C2S
 
 // The account side the account page needs, installed by the client's boot
 // (the start-up layer's account manager and login server sit above the UI).
