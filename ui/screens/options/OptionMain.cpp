@@ -32,7 +32,7 @@ VORN_REGISTER_TYPE(UIPopup_OptionCoupon)
 
 namespace {
 
-std::shared_ptr<IOptionAccount>& AccountSlot() {
+std::shared_ptr<IOptionAccount>& OptionAccountSlot() {
   static std::shared_ptr<IOptionAccount> account;
   return account;
 }
@@ -40,26 +40,26 @@ std::shared_ptr<IOptionAccount>& AccountSlot() {
 // The sign-out and withdrawal question. The answer is RightButton (OK) or
 // cancel; closing the dialog any other way (its close button, the back key)
 // is a cancel, so the waiting flow always ends.
-struct Confirmation {
+struct OptionConfirmation {
   enum class State { Waiting, Confirmed, Cancelled };
   State state = State::Waiting;
 };
 
-std::shared_ptr<Confirmation> OpenConfirmation(std::string_view contentsKey) {
-  auto answer = std::make_shared<Confirmation>();
+std::shared_ptr<OptionConfirmation> OpenOptionConfirmation(std::string_view contentsKey) {
+  auto answer = std::make_shared<OptionConfirmation>();
   auto params = std::make_shared<cDialogSetupParams>();
   params->title = options::L("UI_POPUP_NOTIFICATION_TOP");
   params->contents = options::L(contentsKey);
   params->buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
   params->buttonTexts = {options::L("UI_CANCEL_BUTTON"), options::L("UI_OK_BUTTON")};
   params->onClickAction = [answer](eDialogButtonType pressed) {
-    if (answer->state == Confirmation::State::Waiting)
-      answer->state = pressed == eDialogButtonType::RightButton ? Confirmation::State::Confirmed
-                                                               : Confirmation::State::Cancelled;
+    if (answer->state == OptionConfirmation::State::Waiting)
+      answer->state = pressed == eDialogButtonType::RightButton ? OptionConfirmation::State::Confirmed
+                                                               : OptionConfirmation::State::Cancelled;
     UIManager::CloseWindow<UIPopup_Common>(false);
   };
   params->onClosed = [answer] {
-    if (answer->state == Confirmation::State::Waiting) answer->state = Confirmation::State::Cancelled;
+    if (answer->state == OptionConfirmation::State::Waiting) answer->state = OptionConfirmation::State::Cancelled;
   };
   UIManager::OpenWindow<UIPopup_Common>(engine::AnyList{engine::Any(params)});
   return answer;
@@ -67,8 +67,8 @@ std::shared_ptr<Confirmation> OpenConfirmation(std::string_view contentsKey) {
 
 }  // namespace
 
-IOptionAccount* IOptionAccount::inst() { return AccountSlot().get(); }
-void IOptionAccount::Set(std::shared_ptr<IOptionAccount> account) { AccountSlot() = std::move(account); }
+IOptionAccount* IOptionAccount::inst() { return OptionAccountSlot().get(); }
+void IOptionAccount::Set(std::shared_ptr<IOptionAccount> account) { OptionAccountSlot() = std::move(account); }
 
 std::string CouponMessageKey(bool resultSuccess, int32_t errorCode) {
   using C = CouponResponseType;
@@ -261,10 +261,10 @@ void UIEntry_OptionAccount::LogOut() {
 }
 
 engine::Routine UIEntry_OptionAccount::LogOutProcess() {
-  auto answer = OpenConfirmation("UI_ACCOUNT_LOGOUT");
-  co_await engine::WaitUntil{[answer] { return answer->state != Confirmation::State::Waiting; }};
+  auto answer = OpenOptionConfirmation("UI_ACCOUNT_LOGOUT");
+  co_await engine::WaitUntil{[answer] { return answer->state != OptionConfirmation::State::Waiting; }};
   --_flowsRunning;
-  if (answer->state == Confirmation::State::Confirmed) LogOut();
+  if (answer->state == OptionConfirmation::State::Confirmed) LogOut();
 }
 
 engine::Routine UIEntry_OptionAccount::LinkAccountProcess() {
@@ -282,10 +282,10 @@ engine::Routine UIEntry_OptionAccount::LinkAccountProcess() {
 }
 
 engine::Routine UIEntry_OptionAccount::LeaveMembershipProcess() {
-  auto answer = OpenConfirmation("UI_ACCOUNT_WITHDRAWAL");
-  co_await engine::WaitUntil{[answer] { return answer->state != Confirmation::State::Waiting; }};
+  auto answer = OpenOptionConfirmation("UI_ACCOUNT_WITHDRAWAL");
+  co_await engine::WaitUntil{[answer] { return answer->state != OptionConfirmation::State::Waiting; }};
   --_flowsRunning;
-  if (answer->state != Confirmation::State::Confirmed) co_return;
+  if (answer->state != OptionConfirmation::State::Confirmed) co_return;
   IOptionAccount* account = IOptionAccount::inst();
   DataManager* dm = DataManager::inst();
   if (!account || !dm) co_return;

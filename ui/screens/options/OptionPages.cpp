@@ -35,7 +35,7 @@ void PagesTouchTracking(bool on) {
 
 // Each toggle of `toggles` reports (on, its bit) while the page is ready.
 template <class Page, size_t N>
-void BindBitToggles(Page* page, const std::array<engine::Ref<Arvelin::UIToggle>, N>& toggles, const bool& ready,
+void BindOptionBitToggles(Page* page, const std::array<engine::Ref<Arvelin::UIToggle>, N>& toggles, const bool& ready,
                     void (Page::*apply)(bool, int32_t)) {
   engine::Ref<Page> self(page);
   const bool* readyFlag = &ready;
@@ -47,7 +47,7 @@ void BindBitToggles(Page* page, const std::array<engine::Ref<Arvelin::UIToggle>,
 
 // The set bits' toggles on, without their handlers.
 template <size_t N>
-void ShowBits(const std::array<engine::Ref<Arvelin::UIToggle>, N>& toggles, int32_t flags) {
+void ShowOptionBits(const std::array<engine::Ref<Arvelin::UIToggle>, N>& toggles, int32_t flags) {
   for (size_t i = 0; i < N; ++i)
     if ((flags & (1 << i)) && toggles[i]) toggles[i]->SetIsOnWithoutNotify(true);
 }
@@ -64,7 +64,7 @@ void UIEntry_OptionGame::DeclareFields(engine::WidgetFields<UIEntry_OptionGame>&
 void UIEntry_OptionGame::Awake() {
   Arvelin::UIEntry::Awake();
   options::BindToggle(_tglTabGameSetting, [](bool) {});
-  BindBitToggles(this, _tglProperties, _isTglReady, &UIEntry_OptionGame::ApplyGameSettingValue);
+  BindOptionBitToggles(this, _tglProperties, _isTglReady, &UIEntry_OptionGame::ApplyGameSettingValue);
 }
 
 void UIEntry_OptionGame::Setup(const engine::AnyArgs&) {
@@ -81,7 +81,7 @@ void UIEntry_OptionGame::SetToggleNotify() {
     const auto i = std::countr_zero(static_cast<uint32_t>(flag));
     options::ShowPart(_tglProperties[i], false);
   }
-  ShowBits(_tglProperties, _gameSetFlag);
+  ShowOptionBits(_tglProperties, _gameSetFlag);
 }
 
 void UIEntry_OptionGame::ApplyGameSettingValue(bool on, int32_t s) {
@@ -161,8 +161,8 @@ void UIEntry_OptionBattle::Awake() {
     options::ShowPart(self->_tfControlAcquire, true);
     self->SetControlAcquireToggleNotify();
   });
-  BindBitToggles(this, _tglProperties, _isTglReady, &UIEntry_OptionBattle::ApplyAutoManualValue);
-  BindBitToggles(this, _tglProperties2, _isTglReady, &UIEntry_OptionBattle::ApplyControlAcquireValue);
+  BindOptionBitToggles(this, _tglProperties, _isTglReady, &UIEntry_OptionBattle::ApplyAutoManualValue);
+  BindOptionBitToggles(this, _tglProperties2, _isTglReady, &UIEntry_OptionBattle::ApplyControlAcquireValue);
   using S = eOptionControlAcquireSlider;
   for (S s : {S::AUTOBATTLE_SLIDER_USE_POTION, S::AUTOBATTLE_SLIDER_PRIORITY_HP, S::AUTOBATTLE_SLIDER_PRIORITY_SP})
     if (Arvelin::UISlider* slider = SliderOf(s))
@@ -206,10 +206,10 @@ void UIEntry_OptionBattle::Setup(const engine::AnyArgs&) {
   PagesTouchTracking(true);
 }
 
-void UIEntry_OptionBattle::SetAutoManualToggleNotify() { ShowBits(_tglProperties, _autoManualFlag); }
+void UIEntry_OptionBattle::SetAutoManualToggleNotify() { ShowOptionBits(_tglProperties, _autoManualFlag); }
 
 void UIEntry_OptionBattle::SetControlAcquireToggleNotify() {
-  ShowBits(_tglProperties2, _controlAcquireFlag);
+  ShowOptionBits(_tglProperties2, _controlAcquireFlag);
   const cOptionData* o = options::Model();
   using S = eOptionControlAcquireSlider;
   for (S s : {S::AUTOBATTLE_SLIDER_USE_POTION, S::AUTOBATTLE_SLIDER_PRIORITY_HP, S::AUTOBATTLE_SLIDER_PRIORITY_SP}) {
@@ -269,7 +269,7 @@ void UIEntry_OptionNotify::Awake() {
   Arvelin::UIEntry::Awake();
   _isTglReady = false;
   engine::Ref<UIEntry_OptionNotify> self(this);
-  BindBitToggles(this, _tglNotifyGroup, _isTglReady, &UIEntry_OptionNotify::ApplyNotification);
+  BindOptionBitToggles(this, _tglNotifyGroup, _isTglReady, &UIEntry_OptionNotify::ApplyNotification);
   for (size_t i = 0; i < kSliders; ++i)
     if (_sldNotifyGroup[i])
       _sldNotifyGroup[i]->onValueChanged().AddListener([self, i](float v) {
@@ -315,7 +315,7 @@ void UIEntry_OptionNotify::Label(int32_t i) {
 
 void UIEntry_OptionNotify::SetUI() {
   for (const auto& part : _optionParentControl) options::ShowPart(part, true);
-  ShowBits(_tglNotifyGroup, _notificationFlag);
+  ShowOptionBits(_tglNotifyGroup, _notificationFlag);
   const cOptionData* o = options::Model();
   for (size_t i = 0; i < kSliders; ++i) {
     const auto slider = static_cast<eOptionNotificationSlider>(i + 1);

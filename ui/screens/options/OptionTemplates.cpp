@@ -23,7 +23,7 @@ namespace {
 
 // Rows of an array of toggles by index.
 template <size_t N>
-void GroupRows(engine::GameObject& owner, const std::string& name, const std::array<engine::Ref<Arvelin::UIToggle>, N>& toggles,
+void OptionGroupRows(engine::GameObject& owner, const std::string& name, const std::array<engine::Ref<Arvelin::UIToggle>, N>& toggles,
                std::initializer_list<std::initializer_list<size_t>> rows) {
   int32_t n = 0;
   for (const auto& row : rows) {
@@ -35,41 +35,41 @@ void GroupRows(engine::GameObject& owner, const std::string& name, const std::ar
   }
 }
 
-void Range(Arvelin::UISlider* slider, float max) {
+void OptionSliderRange(Arvelin::UISlider* slider, float max) {
   if (!slider) return;
   slider->SetMinValue(0.0f);
   slider->SetMaxValue(max);
   slider->SetWholeNumbers(true);
 }
 
-void BuildGame(UIEntry_OptionGame& e) {
+void BuildOptionGame(UIEntry_OptionGame& e) {
   // The shortcut key pair (19, 20) is hidden and no row: a group would put
   // its first member back on behind the page's back.
-  GroupRows(*e.gameObject(), "_game", e._tglProperties,
+  OptionGroupRows(*e.gameObject(), "_game", e._tglProperties,
             {{0, 1, 2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13, 14, 15}, {16, 17, 18}, {21, 22}, {23, 24}});
 }
 
-void BuildBattle(UIEntry_OptionBattle& e) {
+void BuildOptionBattle(UIEntry_OptionBattle& e) {
   options::GroupRow(*e.gameObject(), "_tabs", {e._tglTabAuto_Manual.Get(), e._tglTabControl_Acquire.Get()});
-  GroupRows(*e.gameObject(), "_autoManual", e._tglProperties,
+  OptionGroupRows(*e.gameObject(), "_autoManual", e._tglProperties,
             {{0, 1, 2, 3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}, {17, 18}, {19, 20}});
-  GroupRows(*e.gameObject(), "_control", e._tglProperties2, {{0, 1}, {2, 3, 4, 5}, {6, 7}, {8, 9}});
-  for (auto* s : {e._sldAutoPotion.Get(), e._sldPriorityHP.Get(), e._sldPrioritySP.Get()}) Range(s, 100.0f);
+  OptionGroupRows(*e.gameObject(), "_control", e._tglProperties2, {{0, 1}, {2, 3, 4, 5}, {6, 7}, {8, 9}});
+  for (auto* s : {e._sldAutoPotion.Get(), e._sldPriorityHP.Get(), e._sldPrioritySP.Get()}) OptionSliderRange(s, 100.0f);
 }
 
-void BuildBackGround(UIEntry_OptionBackGround& e) {
+void BuildOptionBackGround(UIEntry_OptionBackGround& e) {
   options::GroupRow(*e.gameObject(), "_tabs", {e._tglTabGraphic.Get(), e._tglTabSound.Get()});
-  GroupRows(*e.gameObject(), "_graphic1", e._tglGraphicProperty1, {{0, 1, 2}, {3, 4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, 15}});
-  GroupRows(*e.gameObject(), "_graphic2", e._tglGraphicProperty2,
+  OptionGroupRows(*e.gameObject(), "_graphic1", e._tglGraphicProperty1, {{0, 1, 2}, {3, 4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, 15}});
+  OptionGroupRows(*e.gameObject(), "_graphic2", e._tglGraphicProperty2,
             {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13}, {14, 15}, {16, 17, 20}, {18, 19, 21}});
-  GroupRows(*e.gameObject(), "_voice", e._tglVoiceLanguage, {{0, 1}});
-  for (const auto& s : e._sldProperty) Range(s.Get(), 100.0f);
+  OptionGroupRows(*e.gameObject(), "_voice", e._tglVoiceLanguage, {{0, 1}});
+  for (const auto& s : e._sldProperty) OptionSliderRange(s.Get(), 100.0f);
 }
 
-void BuildNotify(UIEntry_OptionNotify& e) {
-  GroupRows(*e.gameObject(), "_notify", e._tglNotifyGroup,
+void BuildOptionNotify(UIEntry_OptionNotify& e) {
+  OptionGroupRows(*e.gameObject(), "_notify", e._tglNotifyGroup,
             {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13}, {14, 15}, {19, 20}, {21, 22}});
-  for (const auto& s : e._sldNotifyGroup) Range(s.Get(), 100.0f);
+  for (const auto& s : e._sldNotifyGroup) OptionSliderRange(s.Get(), 100.0f);
 }
 
 }  // namespace
@@ -79,10 +79,10 @@ void RegisterOptionTemplates() {
     options::GroupRow(*w.gameObject(), "_tabGroup",
                       {w._tglTitleGame.Get(), w._tglTitleBattle.Get(), w._tglTitleBackGround.Get(),
                        w._tglTitleNotify.Get(), w._tglTitleAccount.Get()});
-    if (w._entryOptionGame) BuildGame(*w._entryOptionGame);
-    if (w._entryOptionBattle) BuildBattle(*w._entryOptionBattle);
-    if (w._entryOptionBackGround) BuildBackGround(*w._entryOptionBackGround);
-    if (w._entryOptionNotify) BuildNotify(*w._entryOptionNotify);
+    if (w._entryOptionGame) BuildOptionGame(*w._entryOptionGame);
+    if (w._entryOptionBattle) BuildOptionBattle(*w._entryOptionBattle);
+    if (w._entryOptionBackGround) BuildOptionBackGround(*w._entryOptionBackGround);
+    if (w._entryOptionNotify) BuildOptionNotify(*w._entryOptionNotify);
     LayOutPartsOnGrid(w.transform());
   });
   RegisterWindowTemplate<UIPopup_OptionCoupon>([](engine::TemplateContext&, UIPopup_OptionCoupon& w) {
