@@ -22,6 +22,8 @@
 #include "state/cInventoryData.h"
 #include "tests/startup/SignInTestSupport.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/hud/control/UIEntry_TargetRange.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/screens/options/OptionWindows.h"
 
 namespace {
@@ -595,6 +597,15 @@ TEST_F(screens_options, TheFieldMenuOpensThePanelByItsClassName) {
   auto* w = UIManager::GetWindow<UIPanel_OptionMain>();
   ASSERT_TRUE(w && IsOpen<UIPanel_OptionMain>());
   EXPECT_TRUE(Shown(w->_entryOptionGame.Get()));
+
+  // A target range chosen on the battle page moves the field's range selector.
+  Pick(w->_tglTitleBattle.Get());
+  w->_entryOptionBattle->_tglProperties[1]->SetIsOn(true);  // 20 m
+  Tick();
+  UIEntry_TargetRange* range = hud->UIMainMinimap() ? hud->UIMainMinimap()->TagerRangeList() : nullptr;
+  ASSERT_TRUE(range && range->CurrentSelectTargetRange());
+  EXPECT_EQ(range->CurrentSelectTargetRange()->Flag(), eOptionAutoManual::AUTOBATTLE_TARGET_RANGE_20M);
+  EXPECT_FLOAT_EQ(dm->OptionData().AutoHuntLimitDistance(), 20.0f);
 }
 
 }  // namespace
