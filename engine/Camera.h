@@ -31,6 +31,10 @@ class CameraPipelineData final : public Behaviour {
   std::vector<Ref<Camera>>& cameraStack() { return cameraStack_; }
   bool renderPostProcessing() const { return renderPostProcessing_; }
   void SetRenderPostProcessing(bool on) { renderPostProcessing_ = on; }
+  // The post-process anti-aliasing: 0 none, 1 fast approximate, 2 subpixel
+  // morphological.
+  int antialiasing() const { return antialiasing_; }
+  void SetAntialiasing(int mode) { antialiasing_ = mode; }
   // How often the render type was written (tests).
   int renderTypeWrites() const { return renderTypeWrites_; }
 
@@ -38,6 +42,7 @@ class CameraPipelineData final : public Behaviour {
   CameraRenderType renderType_ = CameraRenderType::Base;
   std::vector<Ref<Camera>> cameraStack_;
   bool renderPostProcessing_ = false;
+  int antialiasing_ = 0;
   int renderTypeWrites_ = 0;
 };
 

@@ -50,6 +50,7 @@ class BuildSettingDocument : public Arvelin::Document {
   static void SetLoginServerPort(int32_t value) { inst()._loginServerPort = value; }
   static const std::string& cdnUrl() { return inst()._cdnUrl; }
   static bool isShowUseCoupon() { return inst()._isShowUseCoupon; }
+  static void SetIsShowUseCoupon(bool value) { inst()._isShowUseCoupon = value; }
   static bool isShowGuestLogin() { return inst()._isShowGuestLogin; }
   static void SetIsShowGuestLogin(bool value) { inst()._isShowGuestLogin = value; }
   static bool isTestReviewServer() { return inst()._isTestReviewServer; }

@@ -55,6 +55,9 @@ class ConfigManager final : public Arvelin::BaseConfigManager {
   static void DeleteKey(Category c, Key key);
   static bool HasKey(Category c, const std::string& key);
   static bool HasKey(Category c, Key key);
+  // Erases every setting of this installation ("VORN." keys, every service
+  // and category); other entries of the device store stay.
+  static size_t DeleteAllSettings();
 
   // Common to every service.
   static void SetInt_Common(Category c, const std::string& key, int32_t value);

@@ -158,13 +158,15 @@ void AccountManager::CompleteAuth(const sAuthResult& result, OnAuthComplete onAu
                                   OnLoginComplete onLoginComplete_, bool isLinked_) {
   if (onAuthComplete_) onAuthComplete_(result);
   if (!result.isSuccess) return;
+  // A link takes the provider's identity only once the login server agreed
+  // (RecvLinkPkt): a refused link leaves the account as it was.
+  if (isLinked_) return;
   _userType = result.snsType;
   _loginId = result.snsId;
   _authToken = result.authToken;
   _idToken = result.idToken;
   _email = result.email;
   _password = result.password;
-  if (isLinked_) return;
   const auto kind = result.snsType;
   SendPkt_Login(
       result,
@@ -284,27 +286,37 @@ void AccountManager::TestLogin(const std::string& testLoginId, OnLoginComplete o
 #endif
 }
 
-void AccountManager::Link(OnAuthComplete onAuthComplete_, OnLoginComplete /*onLoginComplete_ is not used*/) {
+void AccountManager::Link(OnAuthComplete onAuthComplete_, OnLoginComplete /*onLoginComplete_ is not used*/,
+                          std::function<void(bool)> onLinked_) {
   std::weak_ptr<bool> alive = _alive;
   StartAuthenticate(
-      [this, alive, onAuthComplete_](const sAuthResult& result) {
+      [this, alive, onAuthComplete_, onLinked_](const sAuthResult& result) {
         if (alive.expired()) return;
         if (onAuthComplete_) onAuthComplete_(result);
         // A cancelled or failed choice links nothing: no request for it.
-        if (!result.isSuccess) return;
-        SendPkt_SNSLinked(result.snsType, result.snsId, result.authToken, result.idToken,
-                          [this, alive, result](std::shared_ptr<C2LS::sNetRecv_SNSLinkedT> reply) {
-                            if (alive.expired()) return;
-                            if (SignInWindows::inst().close) SignInWindows::inst().close(eSignInWindow::ProviderSelect);
-                            RecvLinkPkt(reply, result);
-                          });
+        if (!result.isSuccess) {
+          if (onLinked_) onLinked_(false);
+          return;
+        }
+        SendPkt_SNSLinked(
+            result.snsType, result.snsId, result.authToken, result.idToken,
+            [this, alive, result, onLinked_](std::shared_ptr<C2LS::sNetRecv_SNSLinkedT> reply) {
+              if (alive.expired()) return;
+              if (SignInWindows::inst().close) SignInWindows::inst().close(eSignInWindow::ProviderSelect);
+              RecvLinkPkt(reply, result);
+              if (onLinked_) onLinked_(reply && reply->Result == eNetResultType::SUCCESS);
+            },
+            [onLinked_] {
+              if (onLinked_) onLinked_(false);
+            });
       },
       nullptr, nullptr, true);
 }
 
 void AccountManager::SendPkt_SNSLinked(eNetSNSAccessType userType, const std::string& snsId,
                                        const std::string& authToken, const std::string& idToken,
-                                       std::function<void(std::shared_ptr<C2LS::sNetRecv_SNSLinkedT>)> onReceived_) {
+                                       std::function<void(std::shared_ptr<C2LS::sNetRecv_SNSLinkedT>)> onReceived_,
+                                       std::function<void()> onNoReply_) {
   C2LS::sNetSend_SNSLinkedT net;
   net.UserType = userType;
   if (auto* data = DataManager::inst()) net.UserId = data->AccountId();
@@ -313,11 +325,16 @@ void AccountManager::SendPkt_SNSLinked(eNetSNSAccessType userType, const std::st
   net.AuthToken = Opt(authToken);
   net.IdToken = Opt(idToken);
   std::weak_ptr<bool> alive = _alive;
-  SignInServer::inst().SendSNSLinked(std::move(net), [this, alive, onReceived_](const SignInServer::PPResult& r) {
-    if (alive.expired()) return;
-    if (onReceived_) onReceived_(r.Get<C2LS::sNetRecv_SNSLinkedT>());
-    SignInServer::inst().SendNtfyUserTypeSync(_userType);
-  }, {});
+  SignInServer::inst().SendSNSLinked(
+      std::move(net),
+      [this, alive, onReceived_](const SignInServer::PPResult& r) {
+        if (alive.expired()) return;
+        if (onReceived_) onReceived_(r.Get<C2LS::sNetRecv_SNSLinkedT>());
+        SignInServer::inst().SendNtfyUserTypeSync(_userType);
+      },
+      [alive, onNoReply_](const SignInServer::PPResult&) {
+        if (!alive.expired() && onNoReply_) onNoReply_();
+      });
 }
 
 void AccountManager::RecvLinkPkt(const std::shared_ptr<C2LS::sNetRecv_SNSLinkedT>& reply, const sAuthResult& result) {

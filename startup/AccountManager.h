@@ -58,10 +58,14 @@ class AccountManager final : public Arvelin::BaseAccountManager {
   void SendPkt_Login(const sAuthResult& result, OnLoginComplete onRecv_, std::function<void()> onNoReply_ = {});
   // Developer builds only; elsewhere it logs and sends nothing.
   void TestLogin(const std::string& testLoginId, OnLoginComplete onTestLoginComplete_);
-  void Link(OnAuthComplete onAuthComplete_, OnLoginComplete onLoginComplete_);
+  // `onLinked_` runs once the flow ends: true when the login server linked
+  // the account, false on a cancelled or failed choice, a refusal or no reply.
+  void Link(OnAuthComplete onAuthComplete_, OnLoginComplete onLoginComplete_,
+            std::function<void(bool)> onLinked_ = {});
   void SendPkt_SNSLinked(eNetSNSAccessType userType, const std::string& snsId, const std::string& authToken,
                          const std::string& idToken,
-                         std::function<void(std::shared_ptr<NetPacket::C2LS::sNetRecv_SNSLinkedT>)> onReceived_);
+                         std::function<void(std::shared_ptr<NetPacket::C2LS::sNetRecv_SNSLinkedT>)> onReceived_,
+                         std::function<void()> onNoReply_ = {});
   void RecvLinkPkt(const std::shared_ptr<NetPacket::C2LS::sNetRecv_SNSLinkedT>& reply, const sAuthResult& result);
   void SendPkt_SnsRegister(std::function<void(bool)> onRegisterComplete_);
   void SendPkt_Link() {}

@@ -26,8 +26,9 @@ namespace VORN {
   X(PKCE)                       \
   X(Token)                      \
   X(RestoreAccount)             \
-  X(WorldFamilyInfo)             \
-  X(Maintenance)
+  X(WorldFamilyInfo)            \
+  X(Maintenance)                \
+  X(Leave)
 
 class SignInServer {
  public:

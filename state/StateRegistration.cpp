@@ -181,7 +181,11 @@ class StateClientState final : public IClientState {
     if (auto* dm = Dm()) dm->AppServiceType = type;
   }
   void ApplyStartSceneOptions() override {
-    if (auto* dm = Dm()) dm->OptionData().SetTotalOptionsConfigDataStartGame();
+    if (auto* dm = Dm()) {
+      dm->OptionData().SetTotalOptionsConfigDataStartGame();
+      // The stored graphics apply at start; the render size waits for the field.
+      dm->OptionData().SetGraphicOptionConfigData(true);
+    }
   }
   void InitializeData() override {
     if (auto* dm = Dm()) dm->InitializeData();

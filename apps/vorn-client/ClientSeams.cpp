@@ -13,7 +13,14 @@
 #include "presentation/cutscene/BossCutSceneScripts.h"
 #include "presentation/cutscene/CutSceneServices.h"
 #include "presentation/sound/SoundSeams.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/QualitySettings.h"
+#include "engine/ui/Screen.h"
+#include "framework/UIWindow.h"
+#include "shell/Cameras.h"
+#include "shell/GameMain.h"
+#include "startup/OptionAccountSeam.h"
 #include "engine/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/UIInputField.h"
@@ -41,6 +48,7 @@
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
+#include "ui/screens/options/OptionWindows.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "startup/AnalyticsManager.h"
 #include "state/DataManager.h"
@@ -143,13 +151,24 @@ class AppStateAnalytics final : public VORN::IStateAnalytics {
   }
 };
 
-// The device side of the options as far as this headless build has one: the
-// frame rate, the cameras and the asset catalogue. It has no screen, texture
-// quality or audio output to change.
+// The device side of the options: the engine's screen, texture, frame-rate
+// and UI-scale settings, the world camera's anti-aliasing and the asset
+// catalogue.
 class AppStateDevice final : public VORN::IStateDevice {
  public:
+  void SetUISize(float scale) override { Arvelin::UIWindow::uiSize = scale; }
+  int32_t OriginalScreenWidth() override { return VORN::GameMain::originalScreenWidth; }
+  int32_t OriginalScreenHeight() override { return VORN::GameMain::originalScreenHeight; }
+  void SetResolution(int32_t width, int32_t height, bool fullScreen) override {
+    engine::Screen::SetResolution(width, height, fullScreen);
+  }
+  void SetTextureMipmapLimit(int32_t limit) override { engine::QualitySettings::globalTextureMipmapLimit = limit; }
   void SetTargetFrameRate(int32_t fps) override { engine::Engine::SetTargetFrameRate(fps); }
   bool IsCamera(std::string_view name) override { return VORN::CameraManager::IsCamera(name); }
+  void SetWorldCameraAntiAliasing(int32_t mode) override {
+    auto* camera = VORN::CameraManager::GetCamera<VORN::BaseCamera>(VORN::CameraManager::kWorldMain);
+    if (engine::CameraPipelineData* data = camera ? camera->URPCameraData() : nullptr) data->SetAntialiasing(mode);
+  }
   bool ContainsAssetKey(std::string_view key) override { return Arvelin::BaseAssetManager::ContainsAssetKey(key); }
 };
 
@@ -305,6 +324,9 @@ void InstallClientSeams() {
     // The sign-in kind the reconnect sends is the account manager's.
     dm->SetUserTypeSource([] { return VORN::Experimental::AccountManager::UserType(); });
   }
+  // The options' account page signs out, links and withdraws through the
+  // account manager and the login server.
+  VORN::InstallOptionAccount();
   VORN::CameraServices cameras;
   cameras.windows = &CameraWindows();
   cameras.zoneWorld = &VORN::CameraZoneWorld();
@@ -393,6 +415,7 @@ void UninstallClientSeams() {
   VORN::UninstallZonePawnOps();
   VORN::PawnServices::Reset();
   VORN::UninstallUISeams();
+  VORN::UninstallOptionAccount();
   VORN::CameraServices::Reset();
   VORN::InputServices::Reset();
   VORN::ClientStateServices::Set(nullptr);
@@ -483,6 +506,7 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IStateUI", Answerer(state.ui));
   row("IStateSound", Answerer(state.sound));
   row("IStateDevice", Answerer(state.device));
+  row("IOptionAccount", Answerer(IOptionAccount::inst()));
   row("IStateAnalytics", Answerer(state.analytics));
 
   row("IModelWindows", Answerer(&ModelServices::Windows()));

@@ -29,6 +29,7 @@ class PlayerPrefs {
   static bool HasKey(const std::string& key) { return Store().HasKey(key); }
   static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
   static void DeleteAll() { Store().DeleteAll(); }
+  static size_t DeleteKeysWithPrefix(std::string_view prefix) { return Store().DeleteKeysWithPrefix(prefix); }
   static bool Save() { return Store().Save(); }
 
   // For the frame loop and the quit path. These do nothing while no store is

@@ -409,6 +409,14 @@ void PreferenceStore::DeleteKey(const std::string& key) {
   if (!deleteAll_) deleted_.insert(key);
 }
 
+size_t PreferenceStore::DeleteKeysWithPrefix(std::string_view prefix) {
+  std::vector<std::string> doomed;
+  for (const auto& [key, entry] : entries_)
+    if (key.starts_with(prefix)) doomed.push_back(key);
+  for (const auto& key : doomed) DeleteKey(key);
+  return doomed.size();
+}
+
 void PreferenceStore::DeleteAll() {
   entries_.clear();
   changed_.clear();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -44,6 +45,8 @@ class PreferenceStore {
   std::optional<ValueType> TypeOf(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
+  // Deletes the entries whose key starts with `prefix`; answers how many.
+  size_t DeleteKeysWithPrefix(std::string_view prefix);
   size_t Count() const { return entries_.size(); }
 
   // Writes every change since the last save in one transaction. False (and a

@@ -17,6 +17,7 @@
 #include "apps/vorn-client/ClientSeams.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/QualitySettings.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Templates.h"
 #include "framework/UIWindow.h"
@@ -27,6 +28,7 @@
 #include "engine/AssetCatalogue.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/options/OptionWindows.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
@@ -237,6 +239,11 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_PvPNotUseCharacter", &VORN::UISlot_PvPNotUseCharacter::StaticType()},
       // The skipped battle's result popup (the match view's start).
       {"UIPopup_PvPSkip", &VORN::UIPopup_PvPSkip::StaticType()},
+      // The options panel (the field menu, the options key) with its coupon
+      // popup, and the inventory's auto-extract popup.
+      {"UIPanel_OptionMain", &VORN::UIPanel_OptionMain::StaticType()},
+      {"UIPopup_OptionCoupon", &VORN::UIPopup_OptionCoupon::StaticType()},
+      {"UIPopup_OptionExtract", &VORN::UIPopup_OptionExtract::StaticType()},
   };
   return classes;
 }
@@ -279,10 +286,13 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   bool fieldScreen = false;
   bool expansionClasses = false;
   bool modelClasses = false;
+  int mipLimit = -1;
   std::vector<std::string> screensMissing;
   script.then = [&census, &floatingLayer, &inputManagerMade, &fieldScreen, &expansionClasses, &modelClasses,
-                 &screensMissing, attribution](double) {
+                 &screensMissing, &mipLimit, attribution](double) {
     census = vorn::client::SeamCensus();
+    // The stored graphics (none: texture HIGH) reached the engine's settings.
+    mipLimit = engine::QualitySettings::globalTextureMipmapLimit;
     // The floating layer answers the pawns' plate question: the boot made it.
     floatingLayer = VORN::UISystem_Floating::Instance() != nullptr;
     inputManagerMade = VORN::InputManager::inst() != nullptr && VORN::InputManager::inst()->inputAction();
@@ -310,6 +320,7 @@ TEST(SeamCensus, TheBootedClientAnswersEverySeamWhoseOwnerIsBuilt) {
   ASSERT_TRUE(run.finished) << run.failure;
   ASSERT_FALSE(census.empty());
   EXPECT_TRUE(inputManagerMade) << "the main object makes the input manager with its actions";
+  EXPECT_EQ(mipLimit, 1) << "the options' texture choice goes to the engine";
 
   std::set<std::string> listed;
   for (const auto& [seam, answerer] : census) {

@@ -412,22 +412,34 @@ TEST_F(signinProviders, RestartsNeverReplayATokenAndAskTheIdAccountForItsPasswor
 
 TEST_F(signinProviders, ACancelledLinkSendsNothingAndASuccessfulOneSyncsTheKind) {
   VORN::DataManager::inst()->SetAccountId(std::string("acct-1"));
-  manager_->Link(auth_.Handler(), nullptr);
+  std::vector<bool> ended;
+  const auto onLinked = [&ended](bool linked) { ended.push_back(linked); };
+  manager_->Link(auth_.Handler(), nullptr, onLinked);
   selectHandler_(VORN::Types::sAuthResult{});
   Frames(2);
   EXPECT_EQ(server_->Count("SNSLinked"), 0u);
   ASSERT_EQ(auth_.results.size(), 1u);
 
+  // No reply from the login server: the link ends, unlinked, the kind unchanged.
+  const VORN::Types::sAuthResult google{true, eNetSNSAccessType::GOOGLE, "g-user", "", "code", "tok", "", "tok"};
+  manager_->Link(auth_.Handler(), nullptr, onLinked);
+  selectHandler_(google);
+  Frames(2);
+  EXPECT_EQ(manager_->userType(), eNetSNSAccessType::NONE);
+  EXPECT_EQ(ended, (std::vector<bool>{false, false}));
+
   C2LS::sNetRecv_SNSLinkedT ok;
   ok.Result = VORN::eNetResultType::SUCCESS;
   server_->Script("SNSLinked", ok);
-  manager_->Link(auth_.Handler(), nullptr);
-  selectHandler_(VORN::Types::sAuthResult{true, eNetSNSAccessType::GOOGLE, "g-user", "", "code", "tok", "", "tok"});
+  manager_->Link(auth_.Handler(), nullptr, onLinked);
+  selectHandler_(google);
   Frames(2);
+  EXPECT_EQ(ended, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(manager_->userType(), eNetSNSAccessType::GOOGLE);
   auto sent = server_->Requests<C2LS::sNetSend_SNSLinkedT>("SNSLinked");
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0]->UserId, "acct-1");
-  EXPECT_EQ(sent[0]->SnsId, "g-user");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1]->UserId, "acct-1");
+  EXPECT_EQ(sent[1]->SnsId, "g-user");
   EXPECT_EQ(server_->userTypeSyncs, std::vector<eNetSNSAccessType>{eNetSNSAccessType::GOOGLE});
   EXPECT_EQ(popups_->messages, std::vector<std::string>{"MSG_ACCOUNT_LINKED_GOOGLE"});
   EXPECT_EQ(server_->Count("Login_ID"), 0u) << "a link sends no login";

@@ -18,6 +18,7 @@
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 #include "ui/screens/mail/MailWindows.h"
+#include "ui/screens/options/OptionWindows.h"
 #include "ui/screens/quest/QuestScreens.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -46,6 +47,7 @@ void RegisterScreenTemplates() {
   RegisterCraftScreenTemplates();
   RegisterAchievementTemplates();
   RegisterArenaScreenTemplates();
+  RegisterOptionTemplates();
 }
 
 }  // namespace VORN

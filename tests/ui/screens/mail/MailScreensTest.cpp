@@ -102,15 +102,6 @@ class screens_mail : public screentest::ScreenBed {
   }
   static void Settle() { screentest::GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(60)); }
   static bool PumpUntil(const std::function<bool()>& done) { return screentest::GameScript::PumpUntil(done); }
-  // The common dialog's own template has no layout: its buttons are pressed directly.
-  static bool PressDialog(size_t button) {
-    auto* d = Dialog();
-    if (!d || !d->_btnAnswers[button]) return false;
-    Advance(kClickGap);
-    engine::UITestDriver::Press(d->_btnAnswers[button]->gameObject());
-    Tick();
-    return true;
-  }
   static bool ConfirmDialog() { return PressDialog(2); }
 
   int redDotRuns = 0;

@@ -68,15 +68,6 @@ class screens_party : public screentest::ScreenBed {
     return Open<UIPopup_PartyMain>(engine::AnyList{engine::Any(entry)});
   }
   static std::string Label(const engine::Ref<engine::Text>& t) { return Text(t.Get()); }
-  // The common dialog's own template has no layout: its buttons are pressed directly.
-  static bool PressDialog(size_t button) {
-    auto* d = Dialog();
-    if (!d || !d->_btnAnswers[button]) return false;
-    Advance(kClickGap);
-    engine::UITestDriver::Press(d->_btnAnswers[button]->gameObject());
-    Tick();
-    return true;
-  }
   std::vector<std::string> WorldLines() {
     std::vector<std::string> out;
     for (const auto& inv : hub().Invocations())

@@ -625,6 +625,16 @@ class ScreenBed : public hudtest::HudFixture {
     auto* w = VORN::UIManager::GetWindow<VORN::UIPopup_Common>();
     return w && w->gameObject()->activeInHierarchy() && w->IsShow() ? w : nullptr;
   }
+  // A button of the common dialog (its own template has no layout: pressed
+  // directly), after the buttons' least interval.
+  static bool PressDialog(size_t button) {
+    auto* d = Dialog();
+    if (!d || !d->_btnAnswers[button]) return false;
+    Advance(kClickGap);
+    engine::UITestDriver::Press(d->_btnAnswers[button]->gameObject());
+    Tick();
+    return true;
+  }
   // The message strip's latest text (empty when nothing was shown).
   static std::string Strip() {
     auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
