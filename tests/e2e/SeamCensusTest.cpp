@@ -74,6 +74,7 @@
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/collection/CollectionBookWindows.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -206,6 +207,20 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_QuestRegistTalk", &VORN::UIPanel_QuestRegistTalk::StaticType()},
       // The remote quest's and the trigger's talk popup.
       {"UIPopup_QuestMessage", &VORN::UIPopup_QuestMessage::StaticType()},
+      // The collection book opens by class name (the field menu, the hot
+      // key); its growth popups are queued by class (the UI manager's check,
+      // the hero growth push), with the cells of its pages.
+      {"UIPanel_CollectionBookMain", &VORN::UIPanel_CollectionBookMain::StaticType()},
+      {"UIPopup_CollectionGrowAchieve", &VORN::UIPopup_CollectionGrowAchieve::StaticType()},
+      {"UIPopup_CollectionBookComplete", &VORN::UIPopup_CollectionBookComplete::StaticType()},
+      {"UIPopup_CollectionBuffInfo", &VORN::UIPopup_CollectionBuffInfo::StaticType()},
+      {"UISlot_CollectionBookStatus", &VORN::UISlot_CollectionBookStatus::StaticType()},
+      {"UISlot_CollectionBuffItemInfo", &VORN::UISlot_CollectionBuffItemInfo::StaticType()},
+      {"UISlot_CollectionMonsterRegion", &VORN::UISlot_CollectionMonsterRegion::StaticType()},
+      {"UISlot_CollectionMonsterItem", &VORN::UISlot_CollectionMonsterItem::StaticType()},
+      {"UISlot_CollectionHeroGroup", &VORN::UISlot_CollectionHeroGroup::StaticType()},
+      {"UISlot_CollectionHeroGroupElement", &VORN::UISlot_CollectionHeroGroupElement::StaticType()},
+      {"UISlot_CollectionCharCardInfo", &VORN::UISlot_CollectionCharCardInfo::StaticType()},
   };
   return classes;
 }

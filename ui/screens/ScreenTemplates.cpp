@@ -4,6 +4,7 @@
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/character/HeroScreenTemplates.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
+#include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
@@ -36,6 +37,7 @@ void RegisterScreenTemplates() {
   RegisterAuctionTemplates();
   RegisterCraftScreenTemplates();
   RegisterAchievementTemplates();
+  RegisterCollectionBookTemplates();
 }
 
 }  // namespace VORN
