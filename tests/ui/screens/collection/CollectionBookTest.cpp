@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "messages/c2s/Collection_records.h"
 #include "messages/c2s/Inventory_records.h"
+#include "messages/c2s/Movement_records.h"
 #include "messages/common/ItemRecords_records.h"
 #include "state/cCollectionData.h"
 #include "tables/gen/cMonsterCollectionTable.h"
@@ -60,6 +61,32 @@ class ui_screens_collection : public screentest::ScreenBed {
     reply.Result = result;
     net().Reply(uint16_t(id), reply);
     Tick(2);
+  }
+
+  // A hero gained in play (the acquisition push), marked new for the book.
+  void Acquire(uint64_t uid, int64_t index) {
+    C2S::sNetRecv_NtfyCharacterAcquireT pkt;
+    auto e = std::make_shared<NetPacket::sNetCharacterBaseInfoT>();
+    e->Uid = uid;
+    e->Idx = index;
+    e->Level = 1;
+    e->BestLevel = 1;
+    pkt.CharList.push_back(e);
+    net().Push(uint16_t(Recv::NtfyCharacterAcquire), pkt);
+  }
+  // A hero collection's growth total reported by the server.
+  void Grown(int64_t collection, eNetCollectionGrowType type, int32_t point) {
+    C2S::sNetRecv_NtfyCollectionHeroGrowUpdateT pkt;
+    pkt.Data = std::make_shared<NetPacket::sNetCollectionGrowInfoT>();
+    pkt.Data->CollectionIdx = collection;
+    pkt.Data->GrowType = type;
+    pkt.Data->GrowPoint = point;
+    net().Push(uint16_t(Recv::NtfyCollectionHeroGrowUpdate), pkt);
+  }
+  static std::vector<std::string> GroupTitles(UIEntry_HeroCollectionPage* page) {
+    std::vector<std::string> out;
+    for (auto* g : Cells<UISlot_CollectionHeroGroup>(page->_groupItems.Get())) out.push_back(Text(g->_txtTitle.Get()));
+    return out;
   }
 
   UIPanel_CollectionBookMain* OpenBook() {
@@ -340,6 +367,85 @@ TEST_F(ui_screens_collection, RegisterAllAsksOnceADayAndAnnouncesEveryRisenRegio
   ASSERT_TRUE(Click(page->_btnAllLevelUP.Get()));
   EXPECT_TRUE(Consent());
   net().ExpectNothingMore();
+}
+
+TEST_F(ui_screens_collection, TheHeroPageOrdersNewHeroesThenAlarmsAndShowsGrowth) {
+  state.Hero(1, 1001).Hero(2, 1002).Apply();
+  Acquire(3, 1003);
+  Grown(101, eNetCollectionGrowType::LEVEL, 20);
+  auto* w = OpenBook();
+  EXPECT_TRUE(Cover(w, eCollectionType::HERO)->ShowAlarmMark());
+  // The growth reached two steps: the UI manager's check announces them.
+  for (int i = 0; i < 30 && !GrowPopup(); ++i) Tick();
+  auto* popup = GrowPopup();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(Text(popup->_txtTitle.Get()), "Hero book complete");
+  EXPECT_EQ(Text(popup->_txtCollectionType.Get()), "HG_1");
+  EXPECT_EQ(Lines(popup->_abilityItems.Get()), (std::vector<std::string>{"HP +110\n"}));
+  Advance(1.0f);
+  ASSERT_TRUE(Click(popup->_btnClose.Get()));
+  EXPECT_FALSE(GrowPopup());
+
+  ASSERT_TRUE(Click(Cover(w, eCollectionType::HERO)->_btnCover.Get()));
+  auto* page = w->_heroCollectionPage.Get();
+  EXPECT_EQ(Text(page->_txtItemCnt.Get()), "2 / 3");
+  // The new hero 1003 completes group 2 and puts it first.
+  EXPECT_EQ(GroupTitles(page), (std::vector<std::string>{"HG_2", "HG_3", "HG_1"}));
+  const auto groups = Cells<UISlot_CollectionHeroGroup>(page->_groupItems.Get());
+  ASSERT_EQ(groups.size(), 3u);
+  // A complete group's dot follows its growth alarm only, not its new hero.
+  EXPECT_FALSE(groups[0]->_imgRedDot->enabled());
+  // Group 1: both LEVEL steps of 5 rows reached.
+  EXPECT_EQ(Text(groups[2]->_txtSliderVal.Get()), "40%");
+  EXPECT_NEAR(groups[2]->_sliderGauge->value(), 0.4f, 1e-6f);
+  EXPECT_TRUE(groups[2]->_imgRedDot->enabled()) << "its growth alarm";
+
+  // Leaving the page forgets the new heroes; the growth alarm orders the
+  // next opening of the book.
+  PressBackKey();
+  EXPECT_TRUE(dm->CollectionData().AcquireHeroIdxs().empty());
+  PressBackKey();
+  ASSERT_FALSE(IsOpen<UIPanel_CollectionBookMain>());
+  w = OpenBook();
+  ASSERT_TRUE(Click(Cover(w, eCollectionType::HERO)->_btnCover.Get()));
+  EXPECT_EQ(GroupTitles(w->_heroCollectionPage.Get()), (std::vector<std::string>{"HG_1", "HG_3", "HG_2"}));
+
+  // The detail page's level tab: the summed levels over the top step.
+  const auto first = Cells<UISlot_CollectionHeroGroup>(w->_heroCollectionPage->_groupItems.Get());
+  ASSERT_FALSE(first.empty());
+  ASSERT_TRUE(Click(first[0]->_btnDetail.Get()));
+  auto* detail = w->_heroGroupDetailPage.Get();
+  EXPECT_EQ(detail->TotalCurLv(), 2);
+  EXPECT_EQ(detail->TotalGrowLvCnt(), 2);
+  EXPECT_EQ(Lines(detail->_buffs.Get()), (std::vector<std::string>{"HP +110"}));
+  EXPECT_TRUE(detail->_imgAlarmMarks[0]->enabled());
+  PressOn(detail->_tglTaps[1].Get());
+  EXPECT_EQ(Text(detail->_txtSliderGauge.Get()), "2/20");
+  EXPECT_NEAR(detail->_gaugeSlider->value(), 1.0f, 1e-6f);
+  EXPECT_FALSE(detail->_imgAlarmMarks[0]->enabled());
+  EXPECT_FALSE(dm->CollectionData().IsAcquireHeroAbility()) << "opening the tab marks the steps seen";
+  EXPECT_EQ(detail->_statusItems->ItemSetupArgList().size(), 2u);
+}
+
+TEST_F(ui_screens_collection, ThePetPageShowsEachGradeAgainstItsTopStep) {
+  auto* w = OpenBook();
+  ASSERT_TRUE(Click(Cover(w, eCollectionType::PET)->_btnCover.Get()));
+  auto* page = w->_petCollectionPage.Get();
+  ASSERT_TRUE(Shown(page));
+  constexpr size_t N = UIEntry_PetCollectionPage::kTabs;
+  EXPECT_EQ(Text(page->_txtHaveCnts[0].Get()), "0/15");
+  EXPECT_EQ(Text(page->_txtHaveCnts[N - 1].Get()), "0/5");   // NORMAL
+  EXPECT_EQ(Text(page->_txtHaveCnts[N - 2].Get()), "0/10");  // MAGIC
+  EXPECT_EQ(page->_sliderGauges[0]->value(), 0.0f);
+  // Grades without steps have no tab and no gauge.
+  EXPECT_FALSE(Shown(page->_tglTaps[3].Get()));
+  EXPECT_FALSE(Shown(page->_sliderGauges[N - 3].Get()));
+  EXPECT_TRUE(page->_tglTaps[0]->isOn());
+  EXPECT_TRUE(Shown(page->_objAllStat.Get()));
+  PressOn(page->_tglTaps[2].Get());
+  EXPECT_EQ(Text(page->_txtProgressVal.Get()), "0/10");
+  EXPECT_EQ(page->_statusBuffs->ItemSetupArgList().size(), 2u);
+  EXPECT_FALSE(Shown(page->_objAllStat.Get()));
 }
 
 TEST_F(ui_screens_collection, AnUnreadableSkipDateAsksAgain) {
