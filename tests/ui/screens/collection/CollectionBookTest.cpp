@@ -427,6 +427,41 @@ TEST_F(ui_screens_collection, TheHeroPageOrdersNewHeroesThenAlarmsAndShowsGrowth
   EXPECT_EQ(detail->_statusItems->ItemSetupArgList().size(), 2u);
 }
 
+TEST_F(ui_screens_collection, TheDetailPageCountsASkillOncePerStanceSlotThatNamesIt) {
+  // Hero 1001 at level 5: stance 501 names skill 601 twice and 602 once,
+  // stance 502 names 601 once, the locked 503 counts nothing; 603 needs
+  // level 50.
+  state.Hero(1, 1001, 5);
+  auto& hero = state.Last();
+  for (const auto& [stance, locked] : {std::pair<int64_t, bool>{501, false}, {502, false}, {503, true}}) {
+    auto st = std::make_shared<NetPacket::sNetStanceInfoT>();
+    st->StanceIdx = stance;
+    st->IsLock = locked;
+    hero.StanceList.push_back(st);
+  }
+  for (const auto& [skill, level] : {std::pair<int64_t, int16_t>{601, 3}, {602, 2}, {603, 4}}) {
+    auto sk = std::make_shared<NetPacket::sNetSkillBaseT>();
+    sk->Idx = skill;
+    sk->Level = level;
+    hero.ActiveSkillList.push_back(sk);
+  }
+  state.Hero(2, 1002, 7).Apply();
+  auto* w = OpenBook();
+  ASSERT_TRUE(Click(Cover(w, eCollectionType::HERO)->_btnCover.Get()));
+  const auto groups = Cells<UISlot_CollectionHeroGroup>(w->_heroCollectionPage->_groupItems.Get());
+  ASSERT_EQ(groups.size(), 3u);
+  ASSERT_EQ(Text(groups[1]->_txtTitle.Get()), "HG_1");
+  ASSERT_TRUE(Click(groups[1]->_btnDetail.Get()));
+  auto* detail = w->_heroGroupDetailPage.Get();
+  EXPECT_EQ(detail->TotalCurLv(), 12);
+  // (3 + 3 + 2) + 3.
+  EXPECT_EQ(detail->TotalSkillLv(), 11);
+  PressOn(detail->_tglTaps[2].Get());
+  EXPECT_EQ(Text(detail->_txtSliderGauge.Get()), "11/5");
+  // The group has costume steps: its tab is there.
+  EXPECT_TRUE(Shown(detail->_tglTaps[3].Get()));
+}
+
 TEST_F(ui_screens_collection, ThePetPageShowsEachGradeAgainstItsTopStep) {
   auto* w = OpenBook();
   ASSERT_TRUE(Click(Cover(w, eCollectionType::PET)->_btnCover.Get()));
