@@ -121,6 +121,7 @@ class UIPopup_CollectionBookComplete : public Arvelin::UIPopup {
   static void DeclareFields(engine::WidgetFields<UIPopup_CollectionBookComplete>& f);
   // [hero collection index (int64), std::vector<HeroGrowAbility>].
   void Open(engine::AnyArgs args_) override;
+  void Close(engine::AnyArgs args_) override;
   void Hide() override;
   void NextItemAnimation(int32_t idx);
 

@@ -41,6 +41,13 @@ std::vector<UILoopScrollRect::Row> RevealRows(Popup* popup, const std::vector<st
   return rows;
 }
 
+// A close press while the lines still reveal finishes them instead.
+bool FinishReveal(const engine::Ref<UILoopVerticalTextAbilityScrollRect>& list) {
+  if (!list || !list->IsPlayAnim()) return false;
+  list->EndAllItemAnimation();
+  return true;
+}
+
 void Reveal(const engine::Ref<UILoopVerticalTextAbilityScrollRect>& list, int32_t idx) {
   if (!list) return;
   if (idx < list->totalCount) {
@@ -157,11 +164,7 @@ void UIPopup_CollectionGrowAchieve::DeclareFields(engine::WidgetFields<UIPopup_C
 void UIPopup_CollectionGrowAchieve::Awake() {
   Arvelin::UIPopup::Awake();
   ck::Click<UIPopup_CollectionGrowAchieve>(_btnClose, this, [](UIPopup_CollectionGrowAchieve& w) {
-    if (w._abilityItems && w._abilityItems->IsPlayAnim()) {
-      w._abilityItems->EndAllItemAnimation();
-      return;
-    }
-    w.Back(std::nullopt);
+    if (!FinishReveal(w._abilityItems)) w.Back(std::nullopt);
   });
 }
 
@@ -237,12 +240,7 @@ void UIPopup_CollectionBookComplete::DeclareFields(engine::WidgetFields<UIPopup_
 void UIPopup_CollectionBookComplete::Awake() {
   Arvelin::UIPopup::Awake();
   ck::Click<UIPopup_CollectionBookComplete>(_btnClose, this, [](UIPopup_CollectionBookComplete& w) {
-    if (w._abilityItems && w._abilityItems->IsPlayAnim()) {
-      w._abilityItems->EndAllItemAnimation();
-      return;
-    }
-    if (DataManager* dm = DataManager::inst()) dm->RefreshTeamBattlePower(true);
-    w.Back(std::nullopt);
+    if (!FinishReveal(w._abilityItems)) w.Back(std::nullopt);
   });
 }
 
@@ -267,6 +265,11 @@ void UIPopup_CollectionBookComplete::Open(engine::AnyArgs args_) {
   }
   if (_abilityItems) _abilityItems->ItemPlayAnimation(0);
   OpenUISound();
+}
+
+void UIPopup_CollectionBookComplete::Close(engine::AnyArgs args_) {
+  if (DataManager* dm = DataManager::inst()) dm->RefreshTeamBattlePower(true);
+  Arvelin::UIPopup::Close(std::move(args_));
 }
 
 void UIPopup_CollectionBookComplete::Hide() {

@@ -462,6 +462,52 @@ TEST_F(ui_screens_collection, TheDetailPageCountsASkillOncePerStanceSlotThatName
   EXPECT_TRUE(Shown(detail->_tglTaps[3].Get()));
 }
 
+TEST_F(ui_screens_collection, AHeroGroupGrownOnTheFieldQueuesItsCelebration) {
+  state.Hero(1, 1001).Hero(2, 1002).Apply();
+  EnterField();
+  C2S::sNetRecv_NtfyCollectionHeroGrowListT pkt;
+  auto grow = std::make_shared<NetPacket::sNetCollectionGrowInfoT>();
+  grow->CollectionIdx = 101;
+  grow->GrowType = eNetCollectionGrowType::LEVEL;
+  grow->GrowPoint = 10;
+  pkt.List.push_back(grow);
+  net().Push(uint16_t(Recv::NtfyCollectionHeroGrowList), pkt);
+  UIPopup_CollectionBookComplete* popup = nullptr;
+  for (int i = 0; i < 60 && !popup; ++i) {
+    Tick();
+    if (IsOpen<UIPopup_CollectionBookComplete>()) popup = UIManager::GetWindow<UIPopup_CollectionBookComplete>();
+  }
+  if (!popup) {
+    // Served when the field screen may show effects; the book serves it too.
+    EXPECT_TRUE(UIManager::IsUIEffectEvent(&UIPopup_CollectionBookComplete::StaticType()));
+    OpenBook();
+    for (int i = 0; i < 60 && !popup; ++i) {
+      Tick();
+      if (IsOpen<UIPopup_CollectionBookComplete>()) popup = UIManager::GetWindow<UIPopup_CollectionBookComplete>();
+    }
+  }
+  ASSERT_TRUE(popup);
+  Tick();
+  EXPECT_EQ(Text(popup->_txtTitle.Get()), "Hero book complete");
+  EXPECT_EQ(Lines(popup->_abilityItems.Get()), (std::vector<std::string>{"HP +50\n"}));
+  std::vector<int64_t> heroes;
+  for (const auto& row : popup->_heros->ItemSetupArgList()) {
+    bool artifact = true;
+    int64_t hero = 0;
+    EXPECT_TRUE(row.size() == 2 && row[0].TryGet(artifact) && !artifact && row[1].TryGet(hero));
+    heroes.push_back(hero);
+  }
+  EXPECT_EQ(heroes, (std::vector<int64_t>{1001, 1002}));
+  // The first press finishes the lines, the second closes.
+  ASSERT_TRUE(popup->_abilityItems->IsPlayAnim());
+  ASSERT_TRUE(engine::UITestDriver::Click(popup->_btnClose->gameObject()));
+  Tick();
+  EXPECT_TRUE(IsOpen<UIPopup_CollectionBookComplete>());
+  ASSERT_TRUE(Click(popup->_btnClose.Get()));
+  EXPECT_FALSE(IsOpen<UIPopup_CollectionBookComplete>());
+  EXPECT_FALSE(UIManager::IsUsedUIEffectEvent());
+}
+
 TEST_F(ui_screens_collection, ThePetPageShowsEachGradeAgainstItsTopStep) {
   auto* w = OpenBook();
   ASSERT_TRUE(Click(Cover(w, eCollectionType::PET)->_btnCover.Get()));
