@@ -36,6 +36,7 @@ class WidgetFields;
 namespace VORN {
 
 class UIButtonColor;
+class UISlot_ItemIcon;
 
 // --- Stat widgets -------------------------------------------------------------
 
@@ -342,6 +343,7 @@ class UIEntry_HeroGroupDetailPage : public Arvelin::UIEntry {
  public:
   static constexpr size_t kTabs = 5;
   static void DeclareFields(engine::WidgetFields<UIEntry_HeroGroupDetailPage>& f);
+  engine::Ref<engine::Image> _imgBanner;
   // [complete, hero collection index (int64)] and optionally the tab (int32).
   void Setup(const engine::AnyArgs& args_) override;
   void Hide() override;
@@ -403,6 +405,7 @@ class UISlot_CollectionCharCardInfo : public Arvelin::UISlot {
   engine::Ref<engine::Image> _imgNew;
   engine::Ref<engine::Text> _txtName;
   engine::Ref<engine::Image> _imgBlind;
+  engine::Ref<UISlot_ItemIcon> _artifactItemIcon;
   engine::Ref<engine::Text> _textLv;
   engine::Ref<Arvelin::UIButton> _btnCard;
 

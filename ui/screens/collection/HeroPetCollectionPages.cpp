@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -8,6 +9,7 @@
 #include "state/cCharacterData.h"
 #include "state/cCollectionData.h"
 #include "state/cCostumeData.h"
+#include "state/cItemData.h"
 #include "state/cPetData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
@@ -15,11 +17,13 @@
 #include "tables/gen/cCollectionBasicTable.h"
 #include "tables/gen/cHeroCollectionTable.h"
 #include "tables/gen/cHeroGrowTable.h"
+#include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cPetBasicTable.h"
 #include "tables/gen/cPetCollectionTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "shell/UISettings.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/collection/CollectionWidgetKit.h"
@@ -72,6 +76,14 @@ std::vector<std::string> AbilityLines(const collection::AbilitySums& sums) {
   std::vector<std::string> lines;
   for (const auto& [type, value] : sums) lines.push_back(ck::StatLine("UI_COLLECTION_ABILITY_", type, value));
   return lines;
+}
+
+// An item icon from the icon's own template, under the part at `path`.
+UISlot_ItemIcon* ItemIconAt(engine::TemplateContext& t, const std::string& path) {
+  auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
+  engine::GameObject* part = t.Child(path);
+  if (!original || !part) return nullptr;
+  return engine::GameObject::Instantiate(original, part->transform())->GetComponent<UISlot_ItemIcon>();
 }
 
 // Opens a tab: set on without a change notice and run its action when it
@@ -249,6 +261,7 @@ void UISlot_CollectionHeroGroupElement::Setup(const engine::AnyArgs& args_) {
 
 void UIEntry_HeroGroupDetailPage::DeclareFields(engine::WidgetFields<UIEntry_HeroGroupDetailPage>& f) {
   using P = UIEntry_HeroGroupDetailPage;
+  f.Field("_imgBanner", &P::_imgBanner);
   f.Field("_txtTitle", &P::_txtTitle);
   f.Field("_tglTaps", &P::_tglTaps);
   f.Field("_imgAlarmMarks", &P::_imgAlarmMarks);
@@ -449,6 +462,8 @@ void UISlot_CollectionCharCardInfo::DeclareFields(engine::WidgetFields<UISlot_Co
   f.Field("_imgNew", &S::_imgNew);
   f.Field("_txtName", &S::_txtName);
   f.Field("_imgBlind", &S::_imgBlind);
+  f.Field("_artifactItemIcon", &S::_artifactItemIcon,
+          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&ItemIconAt));
   f.Field("_textLv", &S::_textLv);
   f.Field("_btnCard", &S::_btnCard);
 }
@@ -469,6 +484,15 @@ void UISlot_CollectionCharCardInfo::Setup(const engine::AnyArgs& args_) {
   (*args_)[0].TryGet(artifact);
   const auto hero = Hero(_charIdx);
   ck::SetOn(_imgBlind, !hero);
+  std::shared_ptr<tbl::cItemBasicTable_Record> artifactRow;
+  if (artifact) {
+    detail::ForEachRow(TableManager::itemBasicTable(), [&](const std::shared_ptr<tbl::cItemBasicTable_Record>& r) {
+      if (!artifactRow && r && r->VARIABLE_VALUE == _charIdx) artifactRow = r;
+    });
+  }
+  ck::SetShown(_artifactItemIcon, artifactRow != nullptr);
+  if (artifactRow && _artifactItemIcon)
+    _artifactItemIcon->Setup(engine::AnyList{engine::Any(std::make_shared<cItemData>(artifactRow->ITEM_INDEX, int64_t{1}))});
   const bool fresh = IsAcquired(_charIdx);
   ck::SetOn(_imgNew, fresh);
   const auto basic = detail::Row(TableManager::characterBasicTable(), _charIdx);

@@ -460,6 +460,15 @@ TEST_F(ui_screens_collection, TheDetailPageCountsASkillOncePerStanceSlotThatName
   EXPECT_EQ(Text(detail->_txtSliderGauge.Get()), "11/5");
   // The group has costume steps: its tab is there.
   EXPECT_TRUE(Shown(detail->_tglTaps[3].Get()));
+  // The artifact tab shows each hero's own artifact on its card.
+  PressOn(detail->_tglTaps[4].Get());
+  const auto cards = Cells<UISlot_CollectionCharCardInfo>(detail->_heros.Get());
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(cards[0]->CharIdx(), 1001);
+  EXPECT_TRUE(Shown(cards[0]->_artifactItemIcon.Get()));
+  EXPECT_FALSE(Shown(cards[1]->_artifactItemIcon.Get()));
+  PressOn(detail->_tglTaps[1].Get());
+  EXPECT_FALSE(Shown(Cells<UISlot_CollectionCharCardInfo>(detail->_heros.Get()).at(0)->_artifactItemIcon.Get()));
 }
 
 TEST_F(ui_screens_collection, AHeroGroupGrownOnTheFieldQueuesItsCelebration) {
