@@ -148,7 +148,8 @@ void UIEntry_HeroCollectionPage::Setup(const engine::AnyArgs& args_) {
   }
   ck::Label(_txtItemCnt, runtime::Format("{0} / {1}", {have, total}));
   ck::Gauge(_itemGauge, collection::Ratio(have, total));
-  OnChangeFillter(_btnFillter ? _btnFillter->value() : 0);
+  _watchedFilter = _btnFillter ? _btnFillter->value() : 0;
+  OnChangeFillter(_watchedFilter);
 }
 
 void UIEntry_HeroCollectionPage::OnChangeFillter(int32_t filterVal) {

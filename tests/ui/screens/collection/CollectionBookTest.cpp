@@ -244,8 +244,18 @@ TEST_F(ui_screens_collection, BackStepsOneLevelPerPress) {
   EXPECT_TRUE(groups[1]->IsComplete());
   EXPECT_EQ(Text(groups[2]->_txtSliderVal.Get()), "0%");
 
-  const std::string reached = Covering(groups[1]->_btnDetail.Get());
-  ASSERT_TRUE(Click(groups[1]->_btnDetail.Get())) << "the tap reaches " << reached;
+  // The filter: complete groups only, then incomplete ones.
+  heroPage->_btnFillter->SetValue(1);
+  Tick();
+  EXPECT_EQ(GroupTitles(heroPage), (std::vector<std::string>{"HG_1"}));
+  heroPage->_btnFillter->SetValue(2);
+  Tick();
+  EXPECT_EQ(GroupTitles(heroPage), (std::vector<std::string>{"HG_3", "HG_2"}));
+  heroPage->_btnFillter->SetValue(0);
+  Tick();
+  ASSERT_EQ(GroupTitles(heroPage), (std::vector<std::string>{"HG_3", "HG_1", "HG_2"}));
+  auto* complete = Cells<UISlot_CollectionHeroGroup>(heroPage->_groupItems.Get()).at(1);
+  ASSERT_TRUE(Click(complete->_btnDetail.Get())) << "the tap reaches " << Covering(complete->_btnDetail.Get());
   auto* detail = w->_heroGroupDetailPage.Get();
   EXPECT_TRUE(Shown(detail));
   EXPECT_FALSE(Shown(heroPage));
