@@ -10,6 +10,7 @@
 #include "shell/Utils.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
+#include "state/cCollectionData.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cUserPawnData.h"
@@ -17,7 +18,10 @@
 #include "state/models/cInstanceDungeonData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cInstanceBasicTable.h"
+#include "tables/gen/cCollectionBasicTable.h"
+#include "tables/gen/cItemCollectionTable.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cMonsterCollectionTable.h"
 
 namespace VORN {
 
@@ -45,6 +49,25 @@ class StateEventServices final : public EventServices {
   }
   void SetGuildName(const std::string& name) override {
     if (auto* g = Guild()) g->SetName(name);
+  }
+  // Whether a monster of the region (its COLLECTION_INDEX) can still take a level.
+  bool HasRegistMonsterItem(int64_t basicCollectionIndex) override {
+    auto* dm = DataManager::inst();
+    const auto* basic = TableManager::collectionBasicTable();
+    std::shared_ptr<tbl::cCollectionBasicTable_Record> region;
+    if (!dm || !basic || !basic->Records() || !basic->TryGetRecord(basicCollectionIndex, region) || !region) return false;
+    const auto* monsters = TableManager::MonsterCollectionTable();
+    std::shared_ptr<tbl::cMonsterCollectionTable_Record> row;
+    for (int64_t key = 1; monsters && monsters->Records() &&
+                          monsters->TryGetRecord(region->COLLECTION_CONNECT_INDEX, key, row) && row;
+         ++key) {
+      if (dm->CollectionData().IsHaveRegistMonsterItem(*row)) return true;
+    }
+    return false;
+  }
+  std::pair<int64_t, int32_t> ItemCollectionKeys(const std::shared_ptr<tbl::cItemCollectionTable_Record>& r) override {
+    return r ? std::pair<int64_t, int32_t>(r->ITEM_COLLECTION_INDEX, static_cast<int32_t>(r->ITEM_COLLECTION_KEY))
+             : std::pair<int64_t, int32_t>(0, 0);
   }
   // Held appearances are matched to later disappearances by these.
   std::optional<int32_t> OtherPawnId(const std::shared_ptr<cOtherPawnData>& d) override {

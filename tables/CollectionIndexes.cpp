@@ -9,6 +9,7 @@
 #include "runtime/Exceptions.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
+#include "tables/detail/Runs.h"
 #include "tables/gen/cCollectionBasicTable.h"
 #include "tables/gen/cItemCollectionTable.h"
 #include "tables/gen/cMonsterCollectionTable.h"
@@ -41,7 +42,14 @@ void TableManager::SetCustomCollectionBasicTable() {
   items.Clear();
   monsters.Clear();
   const runtime::DateTime now = runtime::DateTime::UtcNow();
+  // The item and monster pages walk their kind's rows as one run.
+  detail::RunCheck<eCollectionType> kinds;
   ForEachRow(collectionBasicTable(), [&](const auto& r) {
+    if (kinds.Split(r->COLLECTION_TYPE) &&
+        (r->COLLECTION_TYPE == eCollectionType::ITEM || r->COLLECTION_TYPE == eCollectionType::MONSTER)) {
+      MyDebug::LogError("CollectionBasicTable COLLECTION_INDEX " + std::to_string(r->COLLECTION_INDEX) +
+                        " starts a second run of its kind; the book's walks stop before it");
+    }
     auto* map = r->COLLECTION_TYPE == eCollectionType::ITEM      ? &items
                 : r->COLLECTION_TYPE == eCollectionType::MONSTER ? &monsters
                                                                  : nullptr;
@@ -57,7 +65,12 @@ void TableManager::SetCustomCollectionBasicTable() {
 void TableManager::SetCustomItemCollectionTable() {
   auto& map = itemCollectionRecords();
   map.Clear();
+  detail::RunCheck<int64_t> collections;
   ForEachRow(ItemCollectionTable(), [&](const auto& r) {
+    if (collections.Split(r->ITEM_COLLECTION_INDEX)) {
+      MyDebug::LogError("ItemCollectionTable ITEM_COLLECTION_INDEX " + std::to_string(r->ITEM_COLLECTION_INDEX) +
+                        " has its slots in two runs; the slot walks stop after the first");
+    }
     for (int64_t item : {r->ITEM_INDEX_01, r->ITEM_INDEX_02}) {
       if (item <= 0) continue;
       map.TryAdd(item, {});

@@ -3,10 +3,12 @@
 #include <exception>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "framework/MyDebug.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
+#include "tables/detail/Runs.h"
 #include "tables/gen/cAuctionCategoryIncludeTable.h"
 #include "tables/gen/cAuctionCategoryTable.h"
 #include "tables/gen/cBadWordMessageTable.h"
@@ -418,7 +420,13 @@ void TableManager::CheckExceptPetGrade() {
 void TableManager::SetCustomHeroGrowTable() {
   auto& map = customHeroGrowTable();
   map.Clear();
+  // The hero group page reads a growth index and kind as one run.
+  detail::RunCheck<std::pair<int64_t, int32_t>> runs;
   ForEachRow(heroGrowTable(), [&](const auto& r) {
+    if (runs.Split({r->HERO_GROW_INDEX, static_cast<int32_t>(r->GROW_TYPE)})) {
+      MyDebug::LogError("HeroGrowTable HERO_GROW_INDEX " + std::to_string(r->HERO_GROW_INDEX) + " SUB_KEY " +
+                        std::to_string(r->SUB_KEY) + " starts a second run of its growth kind");
+    }
     map.TryAdd(r->HERO_GROW_INDEX, {});
     auto& kinds = map.At(r->HERO_GROW_INDEX);
     kinds.TryAdd(static_cast<int32_t>(r->GROW_TYPE), {});

@@ -85,6 +85,7 @@
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
+#include "ui/screens/collection/CollectionBookWindows.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -244,6 +245,20 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_OptionMain", &VORN::UIPanel_OptionMain::StaticType()},
       {"UIPopup_OptionCoupon", &VORN::UIPopup_OptionCoupon::StaticType()},
       {"UIPopup_OptionExtract", &VORN::UIPopup_OptionExtract::StaticType()},
+      // The collection book opens by class name (the field menu, the hot
+      // key); its growth popups are queued by class (the UI manager's check,
+      // the hero growth push), with the cells of its pages.
+      {"UIPanel_CollectionBookMain", &VORN::UIPanel_CollectionBookMain::StaticType()},
+      {"UIPopup_CollectionGrowAchieve", &VORN::UIPopup_CollectionGrowAchieve::StaticType()},
+      {"UIPopup_CollectionBookComplete", &VORN::UIPopup_CollectionBookComplete::StaticType()},
+      {"UIPopup_CollectionBuffInfo", &VORN::UIPopup_CollectionBuffInfo::StaticType()},
+      {"UISlot_CollectionBookStatus", &VORN::UISlot_CollectionBookStatus::StaticType()},
+      {"UISlot_CollectionBuffItemInfo", &VORN::UISlot_CollectionBuffItemInfo::StaticType()},
+      {"UISlot_CollectionMonsterRegion", &VORN::UISlot_CollectionMonsterRegion::StaticType()},
+      {"UISlot_CollectionMonsterItem", &VORN::UISlot_CollectionMonsterItem::StaticType()},
+      {"UISlot_CollectionHeroGroup", &VORN::UISlot_CollectionHeroGroup::StaticType()},
+      {"UISlot_CollectionHeroGroupElement", &VORN::UISlot_CollectionHeroGroupElement::StaticType()},
+      {"UISlot_CollectionCharCardInfo", &VORN::UISlot_CollectionCharCardInfo::StaticType()},
   };
   return classes;
 }

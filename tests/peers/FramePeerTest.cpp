@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/Collection_records.h"
 #include "messages/c2s/Gadget_records.h"
 #include "messages/c2s/Instance_records.h"
 #include "messages/c2s/Ids_generated.h"
@@ -178,6 +179,33 @@ TEST(FramePeerTest, PushesFollowTheReplyAndTheStepCanEndTheConnection) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].outcome.find("push NtfyUnheardOf unknown"), std::string::npos) << log[0].outcome;
   EXPECT_NE(log[0].outcome.find("closed"), std::string::npos) << log[0].outcome;
+}
+
+TEST(FramePeerTest, ACollectionRegistrationIsAnsweredWithTheCollectionListItScripts) {
+  auto scenario = Scenario::Parse(R"({"servers": {"game": {"CollectionMonsterRegistAll": [{
+      "reply": {"Result": "SUCCESS"},
+      "pushes": [{"push": "NtfyCollectionList", "message": {"Data": [{"CollectionIdx": 401, "Data": [1, 1]}]}}]}]}}})",
+                                  "collection");
+  PeerSet set(scenario, RunFolder());
+  int fd = Connect(set.game().port());
+  ASSERT_GE(fd, 0);
+  NP::C2S::sNetSend_CollectionMonsterRegistAllT all;
+  all.IdxList = {9001, 9002};
+  SendFrame(fd, NP::C2S::eNetSendPID::CollectionMonsterRegistAll, all);
+  auto reply = ReadFrame(fd);
+  auto push = ReadFrame(fd);
+  ::close(fd);
+  ASSERT_TRUE(reply && push);
+  EXPECT_EQ(reply->pid, static_cast<uint16_t>(NP::C2S::eNetRecvPID::CollectionMonsterRegistAll));
+  EXPECT_EQ(push->pid, static_cast<uint16_t>(NP::C2S::eNetRecvPID::NtfyCollectionList));
+  auto list = NP::Decode<NP::C2S::sNetRecv_NtfyCollectionList>(push->payload);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->Data.size(), 1u);
+  EXPECT_EQ(list->Data.Items()[0]->CollectionIdx, 401);
+  auto log = set.log().Entries("game");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].request, "CollectionMonsterRegistAll");
+  EXPECT_NE(log[0].fields.find("9001"), std::string::npos) << log[0].fields;
 }
 
 // The field model's pushes timed from the map-load notice go out at their

@@ -4,6 +4,7 @@
 
 #include "DerivedTestSupport.h"
 #include "tables/gen/cCollectionBasicTable.h"
+#include "tables/gen/cHeroGrowTable.h"
 #include "tables/gen/cItemCollectionTable.h"
 #include "tables/gen/cMonsterCollectionTable.h"
 
@@ -66,6 +67,38 @@ TEST_F(CollectionIndexes, ARowWhosePeriodIsNoDateIsLoggedAndLeftOutWhileTheOther
             1u);
   EXPECT_FALSE(TM::customBasicCollectionTableItem().ContainsKey(100));
   EXPECT_TRUE(TM::customBasicCollectionTableItem().ContainsKey(101));
+}
+
+TEST_F(CollectionIndexes, RowsThatLeaveTheirRunAreReportedOncePerKey) {
+  Rows(TM::collectionBasicTable(), R"([
+    {"COLLECTION_INDEX":1,"COLLECTION_TYPE":"MONSTER","COLLECTION_CONNECT_INDEX":10},
+    {"COLLECTION_INDEX":2,"COLLECTION_TYPE":"MONSTER","COLLECTION_CONNECT_INDEX":11},
+    {"COLLECTION_INDEX":3,"COLLECTION_TYPE":"HERO","COLLECTION_CONNECT_INDEX":12},
+    {"COLLECTION_INDEX":4,"COLLECTION_TYPE":"PET","COLLECTION_CONNECT_INDEX":13},
+    {"COLLECTION_INDEX":5,"COLLECTION_TYPE":"HERO","COLLECTION_CONNECT_INDEX":14},
+    {"COLLECTION_INDEX":6,"COLLECTION_TYPE":"MONSTER","COLLECTION_CONNECT_INDEX":15},
+    {"COLLECTION_INDEX":7,"COLLECTION_TYPE":"MONSTER","COLLECTION_CONNECT_INDEX":16}])");
+  Rows(TM::ItemCollectionTable(), R"([
+    {"ITEM_COLLECTION_INDEX":1,"ITEM_COLLECTION_KEY":1,"ITEM_INDEX_01":500},
+    {"ITEM_COLLECTION_INDEX":2,"ITEM_COLLECTION_KEY":1,"ITEM_INDEX_01":501},
+    {"ITEM_COLLECTION_INDEX":1,"ITEM_COLLECTION_KEY":2,"ITEM_INDEX_01":502}])");
+  Rows(TM::heroGrowTable(), R"([
+    {"HERO_GROW_INDEX":1,"SUB_KEY":1,"GROW_TYPE":"LEVEL","GROW_VALUE":1},
+    {"HERO_GROW_INDEX":1,"SUB_KEY":2,"GROW_TYPE":"LEVEL","GROW_VALUE":2},
+    {"HERO_GROW_INDEX":1,"SUB_KEY":3,"GROW_TYPE":"COSTUME","GROW_VALUE":1},
+    {"HERO_GROW_INDEX":1,"SUB_KEY":4,"GROW_TYPE":"LEVEL","GROW_VALUE":3}])");
+  engine::LogCapture log;
+  TM::SetCustomCollectionBasicTable();
+  TM::SetCustomItemCollectionTable();
+  TM::SetCustomHeroGrowTable();
+  // The hero kind comes back too, but no walk needs its rows together.
+  EXPECT_EQ(log.Count(engine::LogType::Error, "second run of its kind"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "COLLECTION_INDEX 6 starts a second run"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "ITEM_COLLECTION_INDEX 1 has its slots in two runs"), 1u);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "HeroGrowTable HERO_GROW_INDEX 1 SUB_KEY 4"), 1u);
+  // The indexes themselves are built as before.
+  EXPECT_EQ(TM::itemCollectionRecords().Count(), 3);
+  EXPECT_EQ(TM::customHeroGrowTable().At(1).At(0).size(), 3u);
 }
 
 TEST_F(CollectionIndexes, ItemRowsAreListedUnderEachItemAndTheLastRemovedPairDropsTheItem) {

@@ -1,4 +1,5 @@
 #include "ui/framework/UIClientSeams.h"
+#include "ui/framework/UINetPushUI.h"
 
 #include "shell/AssetManager.h"
 #include "shell/CutsceneManager.h"
@@ -135,6 +136,11 @@ void UIStateUI::SetTutorialUIEffectEvent(std::string_view windowType, Types::eTu
 void UIStateUI::SetIsStopedUIEffectEvent(bool value) { UIManager::SetIsStopedUIEffectEvent(value); }
 
 bool UIStateUI::IsAuctionMainShown() { return IsShown(UIManager::kAuctionMain); }
+
+std::shared_ptr<tbl::cItemCollectionTable_Record> UIStateUI::ShownCollectionBookRecord() {
+  auto* book = dynamic_cast<const ICollectionBookShownRecord*>(UIManager::GetWindow("UIPanel_CollectionBookMain"));
+  return book && IsShown("UIPanel_CollectionBookMain") ? book->GetItemCollectionRecord() : nullptr;
+}
 
 // [the reply's result list].
 void UIStateUI::OpenDecompositionReward(std::span<const std::shared_ptr<NetPacket::sNetItemInfo_BaseT>> list) {

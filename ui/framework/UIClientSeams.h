@@ -72,6 +72,7 @@ class UIStateUI final : public IStateUI {
   void SetTutorialUIEffectEvent(std::string_view windowType, Types::eTutorialSaveType saveType) override;
   void SetIsStopedUIEffectEvent(bool value) override;
   bool IsAuctionMainShown() override;
+  std::shared_ptr<tbl::cItemCollectionTable_Record> ShownCollectionBookRecord() override;
   void RefreshAutoExtractUI(bool isActive) override;
   void OpenDecompositionReward(std::span<const std::shared_ptr<NetPacket::sNetItemInfo_BaseT>> list) override;
   void OpenCharacterPowerUpgrade(int32_t oldPower, int32_t newPower,

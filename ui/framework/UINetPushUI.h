@@ -1,7 +1,10 @@
 #pragma once
 // The windows the network layer's hand-written push handlers open, close and
 // ask about, over the window manager and the shell's popups and timers.
+#include <memory>
+
 #include "net/handlers/PushServices.h"
+#include "tables/gen/TableForward.h"
 
 namespace VORN {
 
@@ -17,6 +20,14 @@ class IAchievementPointInfo {
  public:
   virtual ~IAchievementPointInfo() = default;
   virtual void UpdatePointInfo() = 0;
+};
+
+// The collection book's shown item-collection row (UIPanel_CollectionBookMain
+// implements it).
+class ICollectionBookShownRecord {
+ public:
+  virtual ~ICollectionBookShownRecord() = default;
+  virtual std::shared_ptr<tbl::cItemCollectionTable_Record> GetItemCollectionRecord() const = 0;
 };
 
 class UINetPushUI final : public INetPushUI {

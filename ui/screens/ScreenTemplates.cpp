@@ -5,6 +5,7 @@
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/character/HeroScreenTemplates.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
+#include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
 #include "ui/screens/draw/UIPanel_CutSceneSkip.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
@@ -48,6 +49,7 @@ void RegisterScreenTemplates() {
   RegisterAchievementTemplates();
   RegisterArenaScreenTemplates();
   RegisterOptionTemplates();
+  RegisterCollectionBookTemplates();
 }
 
 }  // namespace VORN
