@@ -6,6 +6,7 @@
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
+#include "ui/screens/guild/GuildWindows.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
@@ -36,6 +37,7 @@ void RegisterScreenTemplates() {
   RegisterAuctionTemplates();
   RegisterCraftScreenTemplates();
   RegisterAchievementTemplates();
+  RegisterGuildTemplates();
 }
 
 }  // namespace VORN

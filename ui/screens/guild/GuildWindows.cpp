@@ -1,0 +1,123 @@
+#include "ui/screens/guild/GuildWindows.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Templates.h"
+#include "engine/ui/Toggle.h"
+#include "messages/common/ChatRecords_generated.h"
+#include "net/tcp/NetworkManager.h"
+#include "runtime/DateTime.h"
+#include "shell/EventManager.h"
+#include "shell/events/EventRecords.h"
+#include "state/DataManager.h"
+#include "state/models/cGuildData.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/guild/UIPanel_GuildLobby.h"
+#include "ui/screens/guild/UIPanel_GuildMatching.h"
+
+namespace VORN {
+
+namespace guild_types {
+VORN_REGISTER_TYPE(UIEntry_GuildPage)
+VORN_REGISTER_TYPE(UIEntry_GuildInfo)
+VORN_REGISTER_TYPE(UIEntry_GuildMember)
+VORN_REGISTER_TYPE(UIEntry_GuildAchievement)
+VORN_REGISTER_TYPE(UIEntry_GuildDungeon)
+VORN_REGISTER_TYPE(UIEntry_GuildCraft)
+VORN_REGISTER_TYPE(UIEntry_GuestRequestList)
+VORN_REGISTER_TYPE(UIEntry_GuildDiplomacy)
+VORN_REGISTER_TYPE(UIEntry_GuildSetting)
+VORN_REGISTER_TYPE(UIEntry_GuildTrade)
+VORN_REGISTER_TYPE(UIEntry_GuildList)
+VORN_REGISTER_TYPE(UIEntry_GuildManageMentInfo)
+VORN_REGISTER_TYPE(UIEntry_JoinRequestList)
+VORN_REGISTER_TYPE(UIPanel_GuildLobby)
+VORN_REGISTER_TYPE(UIPanel_GuildMatching)
+}  // namespace guild_types
+
+namespace {
+
+// Pages start hidden: a page wakes on its first showing.
+template <class P>
+void Page(engine::TemplateContext& t, const std::string& path, engine::Ref<P>& field) {
+  if constexpr (requires(engine::WidgetFields<P>& f) { P::DeclareFields(f); }) {
+    if (field) engine::Object::DestroyImmediate(field.Get());
+    field = WidgetWithFieldsAt<P>(t, path);
+  }
+  if (field) field->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void RegisterGuildTemplates() {
+  RegisterWindowTemplate<UIPanel_GuildLobby>([](engine::TemplateContext& t, UIPanel_GuildLobby& w) {
+    // The nine tab buttons are one choice.
+    auto* group = t.Child("_tglTaps")->AddComponent<engine::ToggleGroup>();
+    for (auto& tab : w._tglTaps)
+      if (tab) tab->SetGroup(group);
+    Page(t, "_guildInfo", w._guildInfo);
+    Page(t, "_guildMemberInfo", w._guildMemberInfo);
+    Page(t, "_guildAchievementInfo", w._guildAchievementInfo);
+    Page(t, "_guildDungeonInfo", w._guildDungeonInfo);
+    Page(t, "_guildCraftInfo", w._guildCraftInfo);
+    Page(t, "_guildRequestListInfo", w._guildRequestListInfo);
+    Page(t, "_guildDiplomacyInfo", w._guildDiplomacyInfo);
+    Page(t, "_guildSettingInfo", w._guildSettingInfo);
+    Page(t, "_guildTradeInfo", w._guildTradeInfo);
+    for (auto* alarm : {w._imgCraftAlarm.Get(), w._imgRequestAlarm.Get(), w._imgDiplomacyAlarm.Get()})
+      if (alarm) alarm->gameObject()->SetActive(false);
+    LayOutPartsOnGrid(w.transform());
+  });
+  RegisterWindowTemplate<UIPanel_GuildMatching>([](engine::TemplateContext& t, UIPanel_GuildMatching& w) {
+    // Children 1 to 3 of the tab group carry the list, create and request tabs.
+    auto* group = t.Child("_tapGroupTF")->AddComponent<engine::ToggleGroup>();
+    t.Child("_tapGroupTF/0");
+    for (int tab = 1; tab <= 3; ++tab) {
+      auto* toggle = tab == 1 ? w._tglGuildListTap.Get() : t.Widget<Arvelin::UIToggle>("_tapGroupTF/" + std::to_string(tab));
+      if (toggle) toggle->SetGroup(group);
+    }
+    for (auto* page : {static_cast<engine::Component*>(w._guildList.Get()), static_cast<engine::Component*>(w._createGuild.Get()),
+                       static_cast<engine::Component*>(w._joinRequestList.Get())})
+      if (page) page->gameObject()->SetActive(false);
+    LayOutPartsOnGrid(w.transform());
+  });
+}
+
+// ---- The admission owner -----------------------------------------------------------
+
+namespace {
+
+rx::Disposable& JoinOwner() {
+  static rx::Disposable owner;
+  return owner;
+}
+
+}  // namespace
+
+void InstallGuildJoinOwner() {
+  UninstallGuildJoinOwner();
+  JoinOwner() = EventManager::OnEventAsObservable<cGuildJoinResEvent>(eEventType::USER_GUILD_JOIN_RES)
+                    .Subscribe([](const std::shared_ptr<cGuildJoinResEvent>& e) {
+                      if (!e) return;
+                      // One road per admission, chosen before either runs.
+                      auto* matching = UIManager::GetWindow<UIPanel_GuildMatching>();
+                      if (matching && matching->IsShow() && matching->gameObject()->activeInHierarchy()) {
+                        matching->FinishJoin(e->_guildUid);
+                        return;
+                      }
+                      DataManager* dm = DataManager::inst();
+                      if (!dm) return;
+                      dm->GuildData().SetJoinTime(runtime::DateTime::UtcNow().ToUnixSeconds());
+                      dm->GuildData().SendPkt_GuildMemberData();
+                      NetworkManager::inst().EnterChatType(eNetChatType::GUILD, 0, e->_guildUid);
+                    });
+}
+
+void UninstallGuildJoinOwner() {
+  JoinOwner().Dispose();
+  JoinOwner() = {};
+}
+
+}  // namespace VORN
