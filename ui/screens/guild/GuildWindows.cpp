@@ -1,5 +1,6 @@
 #include "ui/screens/guild/GuildWindows.h"
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -16,6 +17,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
+#include "ui/screens/guild/UIPopup_GuildReward.h"
 
 namespace VORN {
 
@@ -35,6 +37,8 @@ VORN_REGISTER_TYPE(UIEntry_GuildManageMentInfo)
 VORN_REGISTER_TYPE(UIEntry_JoinRequestList)
 VORN_REGISTER_TYPE(UIPanel_GuildLobby)
 VORN_REGISTER_TYPE(UIPanel_GuildMatching)
+VORN_REGISTER_TYPE(UISlot_GuildRewardItem)
+VORN_REGISTER_TYPE(UIPopup_GuildReward)
 }  // namespace guild_types
 
 namespace {
@@ -81,6 +85,17 @@ void RegisterGuildTemplates() {
     for (auto* page : {static_cast<engine::Component*>(w._guildList.Get()), static_cast<engine::Component*>(w._createGuild.Get()),
                        static_cast<engine::Component*>(w._joinRequestList.Get())})
       if (page) page->gameObject()->SetActive(false);
+    LayOutPartsOnGrid(w.transform());
+  });
+  engine::Templates::RegisterDefault<UISlot_GuildRewardItem>(
+      {}, [](engine::TemplateContext&, UISlot_GuildRewardItem& s) { LayOutPartsOnGrid(s.transform()); });
+  RegisterWindowTemplate<UIPopup_GuildReward>([](engine::TemplateContext& t, UIPopup_GuildReward& w) {
+    // The first cell, from the cell's template; more are copies beside it.
+    if (w._rewardItem) engine::Object::DestroyImmediate(w._rewardItem->gameObject());
+    const auto* cell = dynamic_cast<const engine::GameObject*>(
+        engine::AssetCatalogue::LoadAsset(UISlot_GuildRewardItem::StaticType().name));
+    if (cell) w._rewardItem = engine::GameObject::Instantiate(cell, t.Child("_rewardItems")->transform())
+                                  ->GetComponent<UISlot_GuildRewardItem>();
     LayOutPartsOnGrid(w.transform());
   });
 }

@@ -27,6 +27,7 @@
 #include "tables/gen/cInstanceBasicTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/guild/GuildRules.h"
+#include "ui/screens/guild/UIPopup_GuildReward.h"
 
 namespace VORN {
 
@@ -60,8 +61,6 @@ std::function<void(std::shared_ptr<Reply>)> OnReply(std::string log, std::functi
     if (onSuccess) onSuccess(*reply);
   };
 }
-
-const char* const kRewardPopup = "UIPopup_GuildReward";
 
 }  // namespace
 
@@ -330,8 +329,7 @@ void UIPanel_GuildLobby::ThrottledRequest(bool isCallSetup, float intervalVal, T
 }
 
 void UIPanel_GuildLobby::OpenReward(engine::Any reply) {
-  UIManager::OpenWindow(UIManager::ResolveWindowType(kRewardPopup, Arvelin::UIPopup::StaticType()),
-                        engine::AnyList{std::move(reply)});
+  UIManager::OpenWindow<UIPopup_GuildReward>(engine::AnyList{std::move(reply)});
 }
 
 // ---- Requests ----------------------------------------------------------------------
