@@ -71,6 +71,9 @@
 #include "ui/screens/quest/UIPopup_QuestMessage.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 #include "ui/screens/achievement/AchievementWindows.h"
+#include "ui/screens/guild/UIPanel_GuildLobby.h"
+#include "ui/screens/guild/UIPanel_GuildMatching.h"
+#include "ui/screens/guild/UIPopup_GuildReward.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
@@ -206,6 +209,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_QuestRegistTalk", &VORN::UIPanel_QuestRegistTalk::StaticType()},
       // The remote quest's and the trigger's talk popup.
       {"UIPopup_QuestMessage", &VORN::UIPopup_QuestMessage::StaticType()},
+      // The guild windows open by class name (the field menu's guild button,
+      // the guild key) and the lobby's reward popup with its cells.
+      {"UIPanel_GuildLobby", &VORN::UIPanel_GuildLobby::StaticType()},
+      {"UIPanel_GuildMatching", &VORN::UIPanel_GuildMatching::StaticType()},
+      {"UIPopup_GuildReward", &VORN::UIPopup_GuildReward::StaticType()},
+      {"UISlot_GuildRewardItem", &VORN::UISlot_GuildRewardItem::StaticType()},
   };
   return classes;
 }

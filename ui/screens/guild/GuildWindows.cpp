@@ -18,6 +18,7 @@
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 #include "ui/screens/guild/UIPopup_GuildReward.h"
+#include "ui/screens/guild/UIPopup_PasswardPad.h"
 
 namespace VORN {
 
@@ -39,6 +40,7 @@ VORN_REGISTER_TYPE(UIPanel_GuildLobby)
 VORN_REGISTER_TYPE(UIPanel_GuildMatching)
 VORN_REGISTER_TYPE(UISlot_GuildRewardItem)
 VORN_REGISTER_TYPE(UIPopup_GuildReward)
+VORN_REGISTER_TYPE(UIPopup_PasswardPad)
 }  // namespace guild_types
 
 namespace {
@@ -86,6 +88,14 @@ void RegisterGuildTemplates() {
                        static_cast<engine::Component*>(w._joinRequestList.Get())})
       if (page) page->gameObject()->SetActive(false);
     LayOutPartsOnGrid(w.transform());
+  });
+  RegisterWindowTemplate<UIPopup_PasswardPad>([](engine::TemplateContext& t, UIPopup_PasswardPad& w) {
+    for (int i = 0; i < UIPopup_PasswardPad::kFirstSlot; ++i)
+      t.Widget<Arvelin::UIButton>("_calculatorTF/" + std::to_string(i));
+    for (int i = 0; i < UIPopup_PasswardPad::kDigits; ++i)
+      t.Widget<engine::Text>("_calculatorTF/" + std::to_string(UIPopup_PasswardPad::kFirstSlot + i) + "/Text");
+    (void)w;
+    LayOutPartsOnGrid(t.root().transform());
   });
   engine::Templates::RegisterDefault<UISlot_GuildRewardItem>(
       {}, [](engine::TemplateContext&, UISlot_GuildRewardItem& s) { LayOutPartsOnGrid(s.transform()); });

@@ -21,6 +21,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/screens/guild/GuildRules.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
+#include "ui/screens/guild/UIPopup_PasswardPad.h"
 
 namespace VORN {
 
@@ -36,8 +37,6 @@ cGuildData* MatchingGuild() {
 std::string MatchingResultName(eNetResultType r) { return EnumNameeNetResultType(r); }
 
 eNetResultType MatchingResultOf(const auto& reply) { return reply ? reply->Result : eNetResultType::FAIL; }
-
-const char* const kPasswordPad = "UIPopup_PasswardPad";
 
 }  // namespace
 
@@ -262,8 +261,7 @@ void UIPanel_GuildMatching::SendPkt_JoinRequest(uint64_t guildUid, std::function
   switch (row->JoinType) {
     case eNetGuildJoinType::PASSWORD:
       // The pad hands back its six digits only.
-      UIManager::OpenWindow(UIManager::ResolveWindowType(kPasswordPad, Arvelin::UIPopup::StaticType()),
-                            engine::AnyList{engine::Any(std::function<void(const std::string&)>(
+      UIManager::OpenWindow<UIPopup_PasswardPad>(engine::AnyList{engine::Any(UIPopup_PasswardPad::OnSend(
                                 [self, guildUid](const std::string& digits) {
                                   if (!self || digits.size() != 6 ||
                                       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))

@@ -6,6 +6,7 @@
 
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/guild/GuildRules.h"
+#include "ui/screens/guild/UIPopup_PasswardPad.h"
 
 namespace {
 
@@ -245,6 +246,93 @@ TEST_F(screens_guild, RequestedGuildsLeaveTheListAndComeBackOnCancel) {
   w->_guildList->Setup(engine::AnyList{engine::Any(UIEntry_GuildList::OnFresh{}), engine::Any(UIEntry_GuildList::OnJoined{}),
                                        engine::Any(false)});
   EXPECT_EQ(shown(), (std::vector<uint64_t>{2, 3}));
+}
+
+// ---- The password pad --------------------------------------------------------------
+
+class screens_guild_pad : public screens_guild {
+ protected:
+  UIPopup_PasswardPad* Pad() {
+    auto* pad = UIManager::GetWindow<UIPopup_PasswardPad>();
+    return pad && pad->IsShow() ? pad : nullptr;
+  }
+  void Keys(const std::string& digits) {
+    for (char d : digits) {
+      const int child = d == '0' ? 9 : d - '1';
+      ASSERT_TRUE(Pad());
+      auto* key = Pad()->_calculatorTF->transform()->GetChild(child)->gameObject();
+      Advance(kClickGap);
+      engine::UITestDriver::Press(key);
+    }
+    Tick();
+  }
+  void Confirm() {
+    ASSERT_TRUE(Pad());
+    Advance(kClickGap);
+    engine::UITestDriver::Press(Pad()->_btnConfirm->gameObject());
+    Tick(2);
+  }
+  UIPanel_GuildMatching* OpenPad() {
+    auto* w = OpenMatching({ListRow(kGuild, 1, eNetGuildJoinType::PASSWORD)});
+    w->SendPkt_JoinRequest(kGuild, {});
+    Tick(3);
+    EXPECT_TRUE(Pad()) << "a password guild asks for its six digits";
+    return w;
+  }
+};
+
+TEST_F(screens_guild_pad, SixDigitsJoinAsTheirNumberAndFewerDoNothing) {
+  OpenPad();
+  Keys("01234");
+  Confirm();
+  EXPECT_TRUE(Pad()) << "five digits: the confirm does nothing";
+  net().ExpectNothingMore();
+  Keys("5");
+  Confirm();
+  EXPECT_FALSE(Pad());
+  EXPECT_EQ(net().Expect<C2S::sNetSend_GuildJoinT>(uint16_t(Send::GuildJoin))->Password, 12345)
+      << "\"012345\" is sent as the number it forms";
+}
+
+TEST_F(screens_guild_pad, ASeventhDigitReplacesTheSixthAndClosingSendsNothing) {
+  auto* w = OpenPad();
+  Keys("9876543");
+  EXPECT_EQ(Pad()->InputIdx(), 6);
+  EXPECT_EQ(Text(Pad()->_txtKeys[5].Get()), "3");
+  Confirm();
+  EXPECT_EQ(net().Expect<C2S::sNetSend_GuildJoinT>(uint16_t(Send::GuildJoin))->Password, 987653);
+  w->SendPkt_JoinRequest(kGuild, {});
+  Tick(3);
+  Keys("111111");
+  Advance(kClickGap);
+  engine::UITestDriver::Press(Pad()->_btnClose->gameObject());
+  Tick(2);
+  EXPECT_FALSE(Pad());
+  net().ExpectNothingMore();
+}
+
+TEST_F(screens_guild_pad, PasswordsReachNoLog) {
+  MyDebug::SetVisible(true);
+  OpenPad();
+  Keys("482913");
+  Confirm();
+  net().Expect<C2S::sNetSend_GuildJoinT>(uint16_t(Send::GuildJoin));
+  C2S::sNetRecv_GuildJoinT joined;
+  joined.Result = eNetResultType::SUCCESS;
+  joined.Info = std::make_shared<NP::sNetGuildJoinRecvInfoT>();
+  joined.Info->GuildUid = kGuild;
+  net().Reply(uint16_t(Recv::GuildJoin), joined);
+  web().Settle();
+  auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>();
+  ASSERT_TRUE(lobby);
+  NP::sNetGuildOptionT option;
+  option.JoinType = eNetGuildJoinType::PASSWORD;
+  option.JoinPassword = 482913;
+  lobby->SendPkt_GuildSettingInfo(option);
+  net().Expect<C2S::sNetSend_GuildAttendanceT>(uint16_t(Send::GuildAttendance));
+  net().Expect<C2S::sNetSend_GuildChangeOptionT>(uint16_t(Send::GuildChangeOption));
+  ASSERT_FALSE(logs.empty());
+  for (const auto& line : logs) EXPECT_EQ(line.find("482913"), std::string::npos) << line;
 }
 
 // ---- Admission --------------------------------------------------------------------
