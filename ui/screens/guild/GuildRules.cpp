@@ -58,4 +58,18 @@ void ShiftRequestedInFreshList(std::vector<GuildRow>& rows, const std::vector<ui
   }
 }
 
+std::vector<std::pair<int64_t, int64_t>> SumRewards(const std::vector<std::pair<int64_t, int64_t>>& rewards) {
+  std::vector<std::pair<int64_t, int64_t>> out;
+  for (const auto& reward : rewards) {
+    const int64_t index = reward.first, count = reward.second;
+    auto it = std::find_if(out.begin(), out.end(), [index](const auto& e) { return e.first == index; });
+    if (it == out.end()) {
+      out.emplace_back(index, count);
+    } else if (__builtin_add_overflow(it->second, count, &it->second)) {
+      it->second = count > 0 ? INT64_MAX : INT64_MIN;
+    }
+  }
+  return out;
+}
+
 }  // namespace VORN::guild

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "runtime/DateTime.h"
@@ -34,6 +35,9 @@ bool ShiftRequested(std::vector<GuildRow>& rows, uint64_t guildUid, int32_t maxC
 bool UnshiftRequested(std::vector<GuildRow>& rows, uint64_t guildUid, int32_t maxCount);
 // A fresh list: each requested guild still in view is shifted once.
 void ShiftRequestedInFreshList(std::vector<GuildRow>& rows, const std::vector<uint64_t>& requested, int32_t maxCount);
+
+// Rewards summed per item, the items in the order they first appear.
+std::vector<std::pair<int64_t, int64_t>> SumRewards(const std::vector<std::pair<int64_t, int64_t>>& rewards);
 
 }  // namespace guild
 }  // namespace VORN

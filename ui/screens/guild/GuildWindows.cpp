@@ -1,7 +1,9 @@
 #include "ui/screens/guild/GuildWindows.h"
 
 #include "engine/AssetCatalogue.h"
+#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
@@ -100,12 +102,14 @@ void RegisterGuildTemplates() {
   engine::Templates::RegisterDefault<UISlot_GuildRewardItem>(
       {}, [](engine::TemplateContext&, UISlot_GuildRewardItem& s) { LayOutPartsOnGrid(s.transform()); });
   RegisterWindowTemplate<UIPopup_GuildReward>([](engine::TemplateContext& t, UIPopup_GuildReward& w) {
-    // The first cell, from the cell's template; more are copies beside it.
+    // Two cells from the cell's template (the coins); more are copies beside them.
     if (w._rewardItem) engine::Object::DestroyImmediate(w._rewardItem->gameObject());
     const auto* cell = dynamic_cast<const engine::GameObject*>(
         engine::AssetCatalogue::LoadAsset(UISlot_GuildRewardItem::StaticType().name));
-    if (cell) w._rewardItem = engine::GameObject::Instantiate(cell, t.Child("_rewardItems")->transform())
-                                  ->GetComponent<UISlot_GuildRewardItem>();
+    for (int i = 0; cell && i < 2; ++i) {
+      auto* made = engine::GameObject::Instantiate(cell, t.Child("_rewardItems")->transform());
+      if (i == 0 && made) w._rewardItem = made->GetComponent<UISlot_GuildRewardItem>();
+    }
     LayOutPartsOnGrid(w.transform());
   });
 }
@@ -114,8 +118,50 @@ void RegisterGuildTemplates() {
 
 namespace {
 
-rx::Disposable& JoinOwner() {
-  static rx::Disposable owner;
+// Lives for the process; takes each admission to a guild (a join reply or
+// the server's admission push) on one road: the matching window's when it
+// is on show, else its own. The boot installs it before the event bus
+// exists: it subscribes once the bus is up, and again for a new bus.
+class GuildJoinOwner : public engine::Behaviour {
+  VORN_ENGINE_TYPE(GuildJoinOwner, engine::Behaviour)
+
+ public:
+  void Watch() {
+    EventManager* bus = EventManager::inst();
+    if (!bus || (_bus && _bus.Get() == bus && !_admission.IsDisposed())) return;
+    _bus = bus;
+    _admission.Dispose();
+    _admission = EventManager::OnEventAsObservable<cGuildJoinResEvent>(eEventType::USER_GUILD_JOIN_RES)
+                     .Subscribe([](const std::shared_ptr<cGuildJoinResEvent>& e) {
+                       if (e) Admit(e->_guildUid);
+                     });
+  }
+
+ protected:
+  void Update() override { Watch(); }
+  void OnDestroy() override { _admission.Dispose(); }
+
+ private:
+  static void Admit(uint64_t guildUid) {
+    auto* matching = UIManager::GetWindow<UIPanel_GuildMatching>();
+    if (matching && matching->IsShow() && matching->gameObject()->activeInHierarchy()) {
+      matching->FinishJoin(guildUid);
+      return;
+    }
+    DataManager* dm = DataManager::inst();
+    if (!dm) return;
+    dm->GuildData().SetJoinTime(runtime::DateTime::UtcNow().ToUnixSeconds());
+    dm->GuildData().SendPkt_GuildMemberData();
+    NetworkManager::inst().EnterChatType(eNetChatType::GUILD, 0, guildUid);
+  }
+
+  engine::Ref<EventManager> _bus;
+  rx::Disposable _admission;
+};
+VORN_REGISTER_TYPE(GuildJoinOwner)
+
+engine::Ref<engine::GameObject>& JoinOwner() {
+  static engine::Ref<engine::GameObject> owner;
   return owner;
 }
 
@@ -123,25 +169,14 @@ rx::Disposable& JoinOwner() {
 
 void InstallGuildJoinOwner() {
   UninstallGuildJoinOwner();
-  JoinOwner() = EventManager::OnEventAsObservable<cGuildJoinResEvent>(eEventType::USER_GUILD_JOIN_RES)
-                    .Subscribe([](const std::shared_ptr<cGuildJoinResEvent>& e) {
-                      if (!e) return;
-                      // One road per admission, chosen before either runs.
-                      auto* matching = UIManager::GetWindow<UIPanel_GuildMatching>();
-                      if (matching && matching->IsShow() && matching->gameObject()->activeInHierarchy()) {
-                        matching->FinishJoin(e->_guildUid);
-                        return;
-                      }
-                      DataManager* dm = DataManager::inst();
-                      if (!dm) return;
-                      dm->GuildData().SetJoinTime(runtime::DateTime::UtcNow().ToUnixSeconds());
-                      dm->GuildData().SendPkt_GuildMemberData();
-                      NetworkManager::inst().EnterChatType(eNetChatType::GUILD, 0, e->_guildUid);
-                    });
+  engine::GameObject* go = engine::GameObject::Create("GuildJoinOwner");
+  engine::Object::DontDestroyOnLoad(go);
+  go->AddComponent<GuildJoinOwner>()->Watch();
+  JoinOwner() = go;
 }
 
 void UninstallGuildJoinOwner() {
-  JoinOwner().Dispose();
+  if (engine::GameObject* go = JoinOwner().Get()) engine::Object::DestroyImmediate(go);
   JoinOwner() = {};
 }
 

@@ -3,6 +3,7 @@
 // guild, one cell per reward.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -24,10 +25,9 @@ class UISlot_GuildRewardItem : public Arvelin::UISlot {
 
  public:
   static void DeclareFields(engine::WidgetFields<UISlot_GuildRewardItem>& f);
-  // [item index (0 for the guild coins), sprite, count text].
+  // [item index (0 for the guild coins), sprite (engine::Sprite*), count text].
   void Setup(const engine::AnyArgs& args_) override;
   int64_t ItemIndex() const { return _itemIndex; }
-  const std::string& SpriteName() const { return _sprite; }
 
   engine::Ref<engine::Image> _itemIcon;
   engine::Ref<engine::Text> _txtCnt;
@@ -35,7 +35,6 @@ class UISlot_GuildRewardItem : public Arvelin::UISlot {
 
  private:
   int64_t _itemIndex = 0;
-  std::string _sprite;
 };
 
 class UIPopup_GuildReward : public Arvelin::UIPopup {
@@ -57,9 +56,11 @@ class UIPopup_GuildReward : public Arvelin::UIPopup {
   void Awake() override;
 
  private:
-  // The cells in use, the template's own first.
   void ShowCoins(int64_t point, int64_t exp);
-  UISlot_GuildRewardItem* Cell(size_t i);
+  // One cell per (item, count), added where the popup has too few; the
+  // other cells hidden.
+  void ShowItems(const std::vector<std::pair<int64_t, int64_t>>& rewards, bool moneyForCurrency);
+  void HideFrom(size_t first);
 
   std::vector<engine::Ref<UISlot_GuildRewardItem>> _rewardItems;
 };

@@ -367,6 +367,40 @@ TEST_F(screens_guild, AdmissionWhileMatchingIsShownTakesThePlayerToTheLobby) {
   EXPECT_EQ(Guild().JoinTime(), kNow);
 }
 
+// ---- The reward popup ------------------------------------------------------------------
+
+TEST_F(screens_guild, RewardCellsSumPerItemAndCapTheirCount) {
+  auto reward = [](int64_t item, int64_t count) {
+    auto r = std::make_shared<NP::sNetItemIdxCntT>();
+    r->ItemIdx = item;
+    r->ItemCnt = count;
+    return r;
+  };
+  auto all = std::make_shared<C2S::sNetRecv_GuildAllAchievementRewardT>();
+  for (auto [item, count] : {std::pair{501, 100000000}, {13, 2500000}, {501, 5}}) all->Rewards.Items().push_back(reward(item, count));
+  auto* popup = Open<UIPopup_GuildReward>(engine::AnyList{engine::Any(all)});
+  Tick(3);
+  ASSERT_NE(popup, nullptr);
+  std::vector<std::string> cells;
+  for (const auto& c : popup->RewardItems())
+    if (Shown(c.Get())) cells.push_back(std::to_string(c->ItemIndex()) + " " + Text(c->_txtCnt.Get()));
+  // Item 501 first, summed and capped; the currency in money format.
+  EXPECT_EQ(cells, (std::vector<std::string>{"501 99999999+", "13 2,500,000"}));
+  EXPECT_EQ(Text(popup->_txtTitle.Get()), "UI_GUILD_ACHIEVEMENT_REWARD");
+  // The completion reward shows its first entry only.
+  auto complete = std::make_shared<C2S::sNetRecv_GuildCompleteAchievementRewardT>();
+  complete->Rewards.Items().push_back(reward(13, 2500000));
+  complete->Rewards.Items().push_back(reward(501, 1));
+  popup->Back(std::nullopt);
+  Tick(2);
+  Open<UIPopup_GuildReward>(engine::AnyList{engine::Any(complete)});
+  Tick(3);
+  cells.clear();
+  for (const auto& c : popup->RewardItems())
+    if (Shown(c.Get())) cells.push_back(std::to_string(c->ItemIndex()) + " " + Text(c->_txtCnt.Get()));
+  EXPECT_EQ(cells, std::vector<std::string>{"13 2500000"}) << "the item count text, not money";
+}
+
 // ---- Rules ------------------------------------------------------------------------
 
 TEST(screens_guild_rules, JoinWaitReuseWaitAndAttendanceReset) {

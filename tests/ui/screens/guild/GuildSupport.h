@@ -5,10 +5,12 @@
 // game server or web API as it went out.
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "messages/c2s/Growth_records.h"
+#include "messages/c2s/GuildActivity_records.h"
 #include "messages/c2s/Guild_records.h"
 #include "messages/c2wb/GuildActivity_records.h"
 #include "messages/c2wb/Guild_records.h"
 #include "messages/common/GuildRecords_records.h"
+#include "messages/common/ItemRecords_records.h"
 #include "shell/events/EventRecords.h"
 #include "state/models/cGuildData.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
@@ -47,6 +49,7 @@ class GuildBed : public screentest::ScreenBed {
   void SetUp() override {
     ScreenBed::SetUp();
     clocks.SetUtc(runtime::DateTime::FromUnixSeconds(kNow));
+    Atlas("UIAtlas_Icon_Item", {"SPR_Icon_Coin_Guild", "SPR_Icon_Coin_Exp_Guild", "SPR_Item_501", "SPR_Item_13"});
     web();
   }
   VORN::cGuildData& Guild() { return dm->GuildData(); }
