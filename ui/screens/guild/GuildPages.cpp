@@ -9,19 +9,11 @@
 #include "state/DataManager.h"
 #include "state/models/cGuildData.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/guild/GuildRules.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 
 namespace VORN {
-
-namespace {
-
-cGuildData* PageGuild() {
-  DataManager* dm = DataManager::inst();
-  return dm ? &dm->GuildData() : nullptr;
-}
-
-}  // namespace
 
 // A page keeps nothing until its own issue builds it.
 void UIEntry_GuildPage::Setup(const engine::AnyArgs& /*args_*/) {}
@@ -47,7 +39,7 @@ void UIEntry_GuildInfo::Setup(const engine::AnyArgs& args_) {
   lobby->SendPkt_GuildInfo([self](const std::shared_ptr<NetPacket::sNetApiGuildViewInfoT>& view) {
     if (!self || !view) return;
     self->_guildViewInfo = view;
-    if (cGuildData* guild = PageGuild()) guild->Apply(view.get());
+    if (cGuildData* guild = guild::OwnGuild()) guild->Apply(view.get());
     if (self->_heldAttendanceExp != 0) {
       const int64_t exp = self->_heldAttendanceExp;
       self->_heldAttendanceExp = 0;
@@ -63,7 +55,7 @@ void UIEntry_GuildInfo::ClearData() {
 }
 
 void UIEntry_GuildInfo::AttendancePoint(int64_t exp) {
-  cGuildData* guild = PageGuild();
+  cGuildData* guild = guild::OwnGuild();
   if (!_guildViewInfo || !guild) {
     _heldAttendanceExp += exp;
     return;
@@ -73,7 +65,7 @@ void UIEntry_GuildInfo::AttendancePoint(int64_t exp) {
 }
 
 void UIEntry_GuildInfo::ShowView() {
-  cGuildData* guild = PageGuild();
+  cGuildData* guild = guild::OwnGuild();
   if (!guild) return;
   // Names are other players' text: no markup of theirs reaches the label.
   if (_txtGuildName) _txtGuildName->SetText(EscapeRichText(guild->Name()));

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "messages/common/GuildRecords_records.h"
+#include "state/DataManager.h"
 #include "state/StateHelpers.h"
+#include "state/models/cGuildData.h"
 
 namespace VORN::guild {
 
@@ -21,6 +23,11 @@ int32_t AddClamped(int32_t a, int32_t b) {
 }
 
 }  // namespace
+
+cGuildData* OwnGuild() {
+  DataManager* dm = DataManager::inst();
+  return dm ? &dm->GuildData() : nullptr;
+}
 
 bool IsValidJoinTime(int64_t rejoinUnix, runtime::DateTime now) {
   if (rejoinUnix < 1) return true;

@@ -15,7 +15,12 @@ namespace NetPacket {
 struct sNetApiGuildListT;
 }
 
+class cGuildData;
+
 namespace guild {
+
+// The client state's guild model; null before the state exists.
+cGuildData* OwnGuild();
 
 using GuildRow = std::shared_ptr<NetPacket::sNetApiGuildListT>;
 

@@ -35,11 +35,6 @@ namespace {
 
 namespace C2S = NetPacket::C2S;
 
-cGuildData* LobbyGuild() {
-  DataManager* dm = DataManager::inst();
-  return dm ? &dm->GuildData() : nullptr;
-}
-
 std::string LobbyResultName(eNetResultType r) { return EnumNameeNetResultType(r); }
 
 // A game reply: its result on the network log, then the standard error
@@ -124,7 +119,7 @@ void UIPanel_GuildLobby::Awake() {
                               this));
   _events.push_back(rx::AddTo(EventManager::OnEventAsObservable(eEventType::GUILD_DIPLOMACY_REFRESH_STATE)
                                   .Subscribe([self](const auto&) {
-                                    cGuildData* g = LobbyGuild();
+                                    cGuildData* g = guild::OwnGuild();
                                     if (self && self->_imgDiplomacyAlarm)
                                       self->_imgDiplomacyAlarm->gameObject()->SetActive(g && g->HasDiplomacyRequestData());
                                   }),
@@ -144,7 +139,7 @@ void UIPanel_GuildLobby::Open(engine::AnyArgs args_) {
   _prevTapIdx = 0;
   if (_imgRequestAlarm) _imgRequestAlarm->gameObject()->SetActive(false);
   DisposeInterval();
-  cGuildData* guild = LobbyGuild();
+  cGuildData* guild = guild::OwnGuild();
   if (_imgCraftAlarm) _imgCraftAlarm->gameObject()->SetActive(guild && guild->IsCompleteRegisterCraft);
   if (_imgDiplomacyAlarm) _imgDiplomacyAlarm->gameObject()->SetActive(guild && guild->HasDiplomacyRequestData());
   if (guild) {
@@ -184,7 +179,7 @@ void UIPanel_GuildLobby::ClearGuildData() {
                                   static_cast<UIEntry_GuildPage*>(_guildCraftInfo.Get())})
     if (page) page->ClearData();
   if (_guildAchievementInfo) _guildAchievementInfo->ClearDatas();
-  if (cGuildData* guild = LobbyGuild()) guild->DungeonData().ClearData();
+  if (cGuildData* guild = guild::OwnGuild()) guild->DungeonData().ClearData();
   DisposeInterval();
 }
 
@@ -211,7 +206,7 @@ void UIPanel_GuildLobby::KeepPreviousTab() {
 }
 
 void UIPanel_GuildLobby::OnTab(int32_t idx, bool isOn) {
-  cGuildData* guild = LobbyGuild();
+  cGuildData* guild = guild::OwnGuild();
   const int32_t level = guild ? guild->Level() : 0;
   if (isOn && idx == DUNGEON) {
     // The setting must exist: without it the tab refuses as at any level.
@@ -265,7 +260,7 @@ void UIPanel_GuildLobby::OnClickTap(int32_t idx, bool isClick, UIEntry_GuildPage
 
 void UIPanel_GuildLobby::CheckPositionType(eNetGuildMemberPosition position) {
   if (position == eNetGuildMemberPosition::LEADER || position == eNetGuildMemberPosition::SUBLEADER) {
-    cGuildData* guild = LobbyGuild();
+    cGuildData* guild = guild::OwnGuild();
     engine::Ref<UIPanel_GuildLobby> self(this);
     SendPkt_GuestRequestInfo(guild ? guild->Uid() : 0, [self](const List<NetPacket::sNetApiGuildJoinReqInfoT>& list) {
       if (!self) return;
@@ -305,7 +300,7 @@ void UIPanel_GuildLobby::CheckSendPktInterval(float intervalVal, const std::func
 }
 
 bool UIPanel_GuildLobby::IsElapsedTime() const {
-  cGuildData* guild = LobbyGuild();
+  cGuildData* guild = guild::OwnGuild();
   const int64_t limit = GuildConst::NumberOr(eGuildConst::GUILD_CONTENTS_REUSE_LIMIT_TIME, 0);
   if (guild && !guild::IsElapsedTime(guild->JoinTime(), runtime::DateTime::UtcNow(), limit)) {
     Utils::OpenMsg("GUILD_NOT_ENOUGH_ACHIEVEMENT_TIME");
@@ -340,7 +335,7 @@ void UIPanel_GuildLobby::SendPkt_GuildAttendance() {
   NetworkManager::inst().SendGuildAttendance(OnReply<C2S::sNetRecv_GuildAttendanceT>(
       "SendGuildAttendance // Result : ",
       [self](C2S::sNetRecv_GuildAttendanceT& r) {
-        cGuildData* guild = LobbyGuild();
+        cGuildData* guild = guild::OwnGuild();
         const auto time = GuildConst::TimeOfDay(eGuildConst::GUILD_ATTEND_RESET_TIME);
         if (!guild || !time) return;
         const int64_t next = guild::NextAttendanceReset(runtime::DateTime::UtcNow(), *time);
@@ -356,7 +351,7 @@ void UIPanel_GuildLobby::SendPkt_GuildAttendance() {
 
 void UIPanel_GuildLobby::SendPkt_GuildInfo(
     std::function<void(const std::shared_ptr<NetPacket::sNetApiGuildViewInfoT>&)> onDone) {
-  cGuildData* guild = LobbyGuild();
+  cGuildData* guild = guild::OwnGuild();
   NetworkManager::inst().SendHttp_GuildData(guild ? guild->Uid() : 0, std::move(onDone));
 }
 
@@ -414,7 +409,7 @@ void UIPanel_GuildLobby::SendPkt_GuildSettingInfo(const NetPacket::sNetGuildOpti
       sent, OnReply<C2S::sNetRecv_GuildChangeOptionT>("SendPkt_GuildSettingInfo // Result : ",
                                                        [sent](C2S::sNetRecv_GuildChangeOptionT&) {
                                                          Utils::OpenMsg("GUILD_INFORMATION_CHANGE");
-                                                         if (cGuildData* guild = LobbyGuild()) guild->Apply(*sent);
+                                                         if (cGuildData* guild = guild::OwnGuild()) guild->Apply(*sent);
                                                        }));
 }
 
@@ -568,13 +563,13 @@ void UIPanel_GuildLobby::SendPkt_EnterInstanceDungeon(int64_t dungeonIdx, eNetMa
 
 void UIPanel_GuildLobby::SendPkt_CraftSlotDatas(
     std::function<void(const List<NetPacket::sNetApiGuildCraftSlotInfoT>&)> onDone) {
-  cGuildData* guild = LobbyGuild();
+  cGuildData* guild = guild::OwnGuild();
   NetworkManager::inst().SendHttp_GuildCraftSlotList(guild ? guild->Uid() : 0, std::move(onDone));
 }
 
 void UIPanel_GuildLobby::SendPkt_CraftSlotData(
     int64_t slotIdx, std::function<void(const std::shared_ptr<NetPacket::sNetApiGuildCraftSlotInfoT>&)> onDone) {
-  cGuildData* guild = LobbyGuild();
+  cGuildData* guild = guild::OwnGuild();
   NetworkManager::inst().SendHttp_GuildCraftSlotData(guild ? guild->Uid() : 0, slotIdx, std::move(onDone));
 }
 
@@ -585,7 +580,7 @@ void UIPanel_GuildLobby::SendPkt_RegisterCraftItem(int64_t slotIdx, int64_t craf
       OnReply<C2S::sNetRecv_GuildCraftRegistT>(
           "SendGuildCraftRegist Result : ",
           [craftIdx, onDone](C2S::sNetRecv_GuildCraftRegistT&) {
-            if (cGuildData* guild = LobbyGuild()) {
+            if (cGuildData* guild = guild::OwnGuild()) {
               auto& counts = guild->CraftLimitItemDatas();
               int32_t count = 0;
               counts.TryGetValue(craftIdx, count);
@@ -661,7 +656,7 @@ void UIPanel_GuildLobby::SendPkt_CraftHistoryData(bool isCallSetup, ThrottledLis
                                                   float intervalVal) {
   ThrottledRequest<NetPacket::sNetApiHistoryInfoT>(isCallSetup, intervalVal, std::move(onDone), [&](auto done) {
     MyDebug::LogNet("SendHttp_GuildCraftHistoryList");
-    cGuildData* guild = LobbyGuild();
+    cGuildData* guild = guild::OwnGuild();
     NetworkManager::inst().SendHttp_GuildCraftHistoryList(guild ? guild->Uid() : 0, std::move(done));
   });
 }
@@ -670,7 +665,7 @@ void UIPanel_GuildLobby::SendPkt_InventoryData(bool isCallSetup, ThrottledList<N
                                                float intervalVal) {
   ThrottledRequest<NetPacket::sNetApiGuildItemInfoT>(isCallSetup, intervalVal, std::move(onDone), [&](auto done) {
     MyDebug::LogNet("SendHttp_GuildInventoryList");
-    cGuildData* guild = LobbyGuild();
+    cGuildData* guild = guild::OwnGuild();
     NetworkManager::inst().SendHttp_GuildInventoryList(guild ? guild->Uid() : 0, std::move(done));
   });
 }

@@ -29,11 +29,6 @@ namespace {
 
 namespace C2S = NetPacket::C2S;
 
-cGuildData* MatchingGuild() {
-  DataManager* dm = DataManager::inst();
-  return dm ? &dm->GuildData() : nullptr;
-}
-
 std::string MatchingResultName(eNetResultType r) { return EnumNameeNetResultType(r); }
 
 eNetResultType MatchingResultOf(const auto& reply) { return reply ? reply->Result : eNetResultType::FAIL; }
@@ -207,7 +202,7 @@ void UIPanel_GuildMatching::SendPkt_CheckOverlap(const std::string& name, std::f
 // ---- Game requests -----------------------------------------------------------------
 
 bool UIPanel_GuildMatching::IsValidJoinTime() const {
-  cGuildData* guild = MatchingGuild();
+  cGuildData* guild = guild::OwnGuild();
   return !guild || guild::IsValidJoinTime(guild->ReJoinTime(), runtime::DateTime::UtcNow());
 }
 
@@ -233,7 +228,7 @@ void UIPanel_GuildMatching::SendPkt_CreateGuild(const std::string& name, const N
           Utils::OpenErrorMsg(eNetResultType::FAIL);
           return;
         }
-        if (cGuildData* guild = MatchingGuild()) guild->SetJoinTime(runtime::DateTime::UtcNow().ToUnixSeconds());
+        if (cGuildData* guild = guild::OwnGuild()) guild->SetJoinTime(runtime::DateTime::UtcNow().ToUnixSeconds());
         if (onDone) onDone(*reply);
         if (self) self->Back(engine::AnyList{engine::Any(true)});
         UIManager::OpenWindow<UIPanel_GuildLobby>();
@@ -356,7 +351,7 @@ void UIPanel_GuildMatching::SendPkt_CanceljoinRequest(uint64_t guildUid, std::fu
 
 void UIPanel_GuildMatching::FinishJoin(uint64_t guildUid) {
   ClearData();
-  cGuildData* guild = MatchingGuild();
+  cGuildData* guild = guild::OwnGuild();
   if (guild) guild->SetJoinTime(runtime::DateTime::UtcNow().ToUnixSeconds());
   if (guild) guild->SendPkt_GuildMemberData();
   Back(engine::AnyList{engine::Any(true)});
