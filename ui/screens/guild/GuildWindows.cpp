@@ -121,14 +121,16 @@ namespace {
 // Lives for the process; takes each admission to a guild (a join reply or
 // the server's admission push) on one road: the matching window's when it
 // is on show, else its own. The boot installs it before the event bus
-// exists: it subscribes once the bus is up, and again for a new bus.
+// exists: it subscribes once the bus is in use, and again for a new bus.
 class GuildJoinOwner : public engine::Behaviour {
   VORN_ENGINE_TYPE(GuildJoinOwner, engine::Behaviour)
 
  public:
   void Watch() {
-    EventManager* bus = EventManager::inst();
-    if (!bus || (_bus && _bus.Get() == bus && !_admission.IsDisposed())) return;
+    if (_bus && !_admission.IsDisposed()) return;
+    // Found, not asked for: asking before the bus exists would make one up.
+    EventManager* bus = engine::Object::FindObjectOfType<EventManager>();
+    if (!bus) return;
     _bus = bus;
     _admission.Dispose();
     _admission = EventManager::OnEventAsObservable<cGuildJoinResEvent>(eEventType::USER_GUILD_JOIN_RES)
