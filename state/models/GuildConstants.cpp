@@ -15,11 +15,11 @@ namespace VORN {
 
 namespace {
 
-using R = eGuildValueRead;
-using C = eGuildConst;
+using GcRead = eGuildValueRead;
+using GcId = eGuildConst;
 
-#define VORN_GUILD_CONST(name, read) GuildConstRow{C::name, #name, R::read}
-constexpr std::array kRows{
+#define VORN_GUILD_CONST(name, read) GuildConstRow{GcId::name, #name, GcRead::read}
+constexpr std::array kGuildConstRows{
     VORN_GUILD_CONST(CREATE_GUILD_REQUIRE_FAMILY_LEVEL, Int32),
     VORN_GUILD_CONST(CREATE_GUILD_REQUIRE_VIS, Int64),
     VORN_GUILD_CONST(GUILD_ACHIEVEMENT_COMPLETE_REQUIRE_COUNT, Int64),
@@ -61,30 +61,30 @@ constexpr std::array kRows{
 #undef VORN_GUILD_CONST
 
 // Each setting's trouble is logged once per run, not on every redraw.
-std::set<std::pair<C, int>>& Logged() {
-  static std::set<std::pair<C, int>> logged;
+std::set<std::pair<GcId, int>>& GuildConstLogged() {
+  static std::set<std::pair<GcId, int>> logged;
   return logged;
 }
-void LogOnce(const GuildConstRow& row, int kind, const std::string& what) {
-  if (Logged().insert({row.id, kind}).second) MyDebug::LogError("GuildBasicTable " + std::string(row.name) + what);
+void GuildConstLogOnce(const GuildConstRow& row, int kind, const std::string& what) {
+  if (GuildConstLogged().insert({row.id, kind}).second) MyDebug::LogError("GuildBasicTable " + std::string(row.name) + what);
 }
 
-const runtime::NrbfValue* ValueOf(const GuildConstRow& row, R expected) {
-  if (row.read != expected && !(expected == R::Int32 && row.read == R::Int64) &&
-      !(expected == R::Text && row.read == R::LowerText)) {
-    LogOnce(row, 2, " is not read that way");
+const runtime::NrbfValue* GuildConstValue(const GuildConstRow& row, GcRead expected) {
+  if (row.read != expected && !(expected == GcRead::Int32 && row.read == GcRead::Int64) &&
+      !(expected == GcRead::Text && row.read == GcRead::LowerText)) {
+    GuildConstLogOnce(row, 2, " is not read that way");
     return nullptr;
   }
   const auto record = detail::Row(TableManager::guildBasicTable(), cGuildBasicTable::Key(row.name));
   if (!record) {
-    LogOnce(row, 0, " is missing");
+    GuildConstLogOnce(row, 0, " is missing");
     return nullptr;
   }
   return &record->VALUE;
 }
 
 // "[date ]H:mm[:ss]": the time of the day is all that counts.
-std::optional<runtime::TimeSpan> ParseTimeOfDay(std::string_view text) {
+std::optional<runtime::TimeSpan> ParseGuildTimeOfDay(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   if (const size_t space = text.find_last_of(" T"); space != std::string_view::npos) text.remove_prefix(space + 1);
   int parts[3] = {0, 0, 0};
@@ -112,11 +112,11 @@ std::optional<runtime::TimeSpan> ParseTimeOfDay(std::string_view text) {
 
 namespace GuildConst {
 
-std::span<const GuildConstRow> Rows() { return kRows; }
+std::span<const GuildConstRow> Rows() { return kGuildConstRows; }
 
 const GuildConstRow& Row(eGuildConst id) {
-  const auto it = std::find_if(kRows.begin(), kRows.end(), [id](const GuildConstRow& r) { return r.id == id; });
-  return it != kRows.end() ? *it : kRows.front();
+  const auto it = std::find_if(kGuildConstRows.begin(), kGuildConstRows.end(), [id](const GuildConstRow& r) { return r.id == id; });
+  return it != kGuildConstRows.end() ? *it : kGuildConstRows.front();
 }
 
 bool Has(eGuildConst id) {
@@ -125,12 +125,12 @@ bool Has(eGuildConst id) {
 
 std::optional<int64_t> Number(eGuildConst id) {
   const GuildConstRow& row = Row(id);
-  const runtime::NrbfValue* value = ValueOf(row, R::Int32);
+  const runtime::NrbfValue* value = GuildConstValue(row, GcRead::Int32);
   if (!value) return std::nullopt;
   try {
-    return row.read == R::Int32 ? int64_t{runtime::ToInt32(*value)} : runtime::ToInt64(*value);
+    return row.read == GcRead::Int32 ? int64_t{runtime::ToInt32(*value)} : runtime::ToInt64(*value);
   } catch (const std::exception& e) {
-    LogOnce(row, 1, std::string(" does not read as a number: ") + e.what());
+    GuildConstLogOnce(row, 1, std::string(" does not read as a number: ") + e.what());
     return std::nullopt;
   }
 }
@@ -139,10 +139,10 @@ int64_t NumberOr(eGuildConst id, int64_t fallback) { return Number(id).value_or(
 
 std::optional<std::string> Text(eGuildConst id) {
   const GuildConstRow& row = Row(id);
-  const runtime::NrbfValue* value = ValueOf(row, R::Text);
+  const runtime::NrbfValue* value = GuildConstValue(row, GcRead::Text);
   if (!value) return std::nullopt;
   std::string text = runtime::ToText(*value);
-  if (row.read == R::LowerText)
+  if (row.read == GcRead::LowerText)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
@@ -150,25 +150,25 @@ std::optional<std::string> Text(eGuildConst id) {
 
 bool Admits(eGuildConst id, eNetGuildMemberPosition position) {
   const GuildConstRow& row = Row(id);
-  const runtime::NrbfValue* value = ValueOf(row, R::Position);
+  const runtime::NrbfValue* value = GuildConstValue(row, GcRead::Position);
   if (!value) return false;
   const std::string name = runtime::ToText(*value);
   for (const auto p : EnumValueseNetGuildMemberPosition())
     if (name == EnumNameeNetGuildMemberPosition(p)) return static_cast<int32_t>(position) >= static_cast<int32_t>(p);
-  LogOnce(row, 1, " names no position: " + name);
+  GuildConstLogOnce(row, 1, " names no position: " + name);
   return false;
 }
 
 std::optional<runtime::TimeSpan> TimeOfDay(eGuildConst id) {
   const GuildConstRow& row = Row(id);
-  const runtime::NrbfValue* value = ValueOf(row, R::TimeOfDay);
+  const runtime::NrbfValue* value = GuildConstValue(row, GcRead::TimeOfDay);
   if (!value) return std::nullopt;
-  const auto time = ParseTimeOfDay(runtime::ToText(*value));
-  if (!time) LogOnce(row, 1, " is no time of the day");
+  const auto time = ParseGuildTimeOfDay(runtime::ToText(*value));
+  if (!time) GuildConstLogOnce(row, 1, " is no time of the day");
   return time;
 }
 
-void ResetLog() { Logged().clear(); }
+void ResetLog() { GuildConstLogged().clear(); }
 
 }  // namespace GuildConst
 
