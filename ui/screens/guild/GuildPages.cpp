@@ -15,7 +15,7 @@
 
 namespace VORN {
 
-// A page keeps nothing until its own issue builds it.
+// A page keeps nothing until its own tab is built.
 void UIEntry_GuildPage::Setup(const engine::AnyArgs& /*args_*/) {}
 void UIEntry_GuildPage::ClearData() {}
 

@@ -59,45 +59,45 @@ class UIEntry_GuildInfo : public UIEntry_GuildPage {
   int64_t _heldAttendanceExp = 0;
 };
 
-// A least form until issue 104: UIEntry_GuildMember
+// A least form until the members tab is built: UIEntry_GuildMember
 class UIEntry_GuildMember : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildMember, UIEntry_GuildPage)
 };
-// A least form until issue 104: UIEntry_GuildAchievement
+// A least form until the achievements tab is built: UIEntry_GuildAchievement
 class UIEntry_GuildAchievement : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildAchievement, UIEntry_GuildPage)
 
  public:
   void ClearDatas() { ClearData(); }
 };
-// A least form until issue 104: UIEntry_GuildDungeon
+// A least form until the guild dungeon tab is built: UIEntry_GuildDungeon
 class UIEntry_GuildDungeon : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildDungeon, UIEntry_GuildPage)
 };
-// A least form until issue 104: UIEntry_GuildCraft
+// A least form until the guild craft tab is built: UIEntry_GuildCraft
 class UIEntry_GuildCraft : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildCraft, UIEntry_GuildPage)
 };
-// A least form until this issue's settings and request lists: UIEntry_GuestRequestList
+// A least form until the join-request list is built: UIEntry_GuestRequestList
 class UIEntry_GuestRequestList : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuestRequestList, UIEntry_GuildPage)
 };
-// A least form until issue 104: UIEntry_GuildDiplomacy
+// A least form until the diplomacy tab is built: UIEntry_GuildDiplomacy
 class UIEntry_GuildDiplomacy : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildDiplomacy, UIEntry_GuildPage)
 };
-// A least form until this issue's settings and request lists: UIEntry_GuildSetting
+// A least form until the settings tab is built: UIEntry_GuildSetting
 class UIEntry_GuildSetting : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildSetting, UIEntry_GuildPage)
 };
-// A least form until issue 104: UIEntry_GuildTrade
+// A least form until the trade ships tab is built: UIEntry_GuildTrade
 class UIEntry_GuildTrade : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildTrade, UIEntry_GuildPage)
 };
 
 // The matching window's guild list page: the guilds it holds (the web
 // list pages fetched so far), of which it shows ranks 1 to the page size.
-// A least form until this issue's list and password pad: UIEntry_GuildList
+// A least form until its rows and paging are built: UIEntry_GuildList
 class UIEntry_GuildList : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildList, UIEntry_GuildPage)
 
@@ -122,12 +122,12 @@ class UIEntry_GuildList : public UIEntry_GuildPage {
   OnJoined _onJoined;
 };
 
-// A least form until this issue's creation form: UIEntry_GuildManageMentInfo
+// A least form until the creation form is built: UIEntry_GuildManageMentInfo
 class UIEntry_GuildManageMentInfo : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildManageMentInfo, UIEntry_GuildPage)
 };
 
-// A least form until this issue's request lists: UIEntry_JoinRequestList
+// A least form until the player's request list is built: UIEntry_JoinRequestList
 class UIEntry_JoinRequestList : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_JoinRequestList, UIEntry_GuildPage)
 
