@@ -23,11 +23,11 @@
 #include "state/DataManager.h"
 #include "state/RequestGlue.h"
 #include "state/StateHelpers.h"
+#include "state/models/GuildConstants.h"
 #include "state/models/ModelServices.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cGuildAchievementTable.h"
-#include "tables/gen/cGuildBasicTable.h"
 #include "tables/gen/cGuildBenefitTable.h"
 #include "tables/gen/cGuildExpTable.h"
 #include "tables/gen/cItemBasicTable.h"
@@ -39,19 +39,6 @@ using namespace statedetail;
 namespace C2S = NetPacket::C2S;
 
 namespace {
-
-// A guild basic row as a 32-bit number; `fallback` without the row or when
-// its value does not read as one.
-int32_t GuildBasicInt(std::string_view key, int32_t fallback) {
-  const auto row = detail::Row(TableManager::guildBasicTable(), cGuildBasicTable::Key(key));
-  if (!row) return fallback;
-  try {
-    return runtime::ToInt32(row->VALUE);
-  } catch (const std::exception& e) {
-    MyDebug::LogError("GuildBasicTable " + std::string(key) + " is not a number: " + e.what());
-    return fallback;
-  }
-}
 
 constexpr int32_t kDiplomacyListMax = 5;
 
@@ -74,7 +61,7 @@ void cGuildData::SetExp(int64_t v) {
       hasExpRow = true;
     }
   });
-  const int32_t limit = GuildBasicInt("GUILD_LIMIT_LEVEL", INT32_MAX);
+  const int64_t limit = GuildConst::NumberOr(eGuildConst::GUILD_LIMIT_LEVEL, INT32_MAX);
   // At the limit level the bar stops at the level's full experience; the
   // full value itself is kept, not dropped.
   _exp = (hasExpRow && _level >= limit) ? std::min(v, maxExp) : v;
@@ -329,9 +316,9 @@ bool cGuildData::IsAntagonisticGuild(uint64_t guildUid) const {
 
 bool cGuildData::IsDiplomacyLimitReached(eNetGuildDiplomacy diplomacy) const {
   if (diplomacy == eNetGuildDiplomacy::FRIENDLY)
-    return FriendlyDiplomacyCount() > GuildBasicInt("GUILD_FRIENDLY_LIST_MAX_COUNT", kDiplomacyListMax);
+    return FriendlyDiplomacyCount() > GuildConst::NumberOr(eGuildConst::GUILD_FRIENDLY_LIST_MAX_COUNT, kDiplomacyListMax);
   if (diplomacy != eNetGuildDiplomacy::NONE)
-    return AntagonisticDiplomacyCount() > GuildBasicInt("GUILD_ANTAGONISTIC_LIST_MAX_COUNT", kDiplomacyListMax);
+    return AntagonisticDiplomacyCount() > GuildConst::NumberOr(eGuildConst::GUILD_ANTAGONISTIC_LIST_MAX_COUNT, kDiplomacyListMax);
   return false;
 }
 
@@ -579,8 +566,12 @@ void cGuildData::ClearData(bool isInit) {
   _markData.Clear();
   // The rejoin wait starts when the family leaves; a fresh login has none
   // until the server's status says otherwise.
-  _rejoinTime = isInit ? 0
-                       : runtime::DateTime::UtcNow().ToUnixSeconds() + GuildBasicInt("GUILD_REJOIN_TIME", 0);
+  // A wait beyond the representable times reads as no time.
+  int64_t rejoin = 0;
+  if (!isInit && __builtin_add_overflow(runtime::DateTime::UtcNow().ToUnixSeconds(),
+                                        GuildConst::NumberOr(eGuildConst::GUILD_REJOIN_TIME, 0), &rejoin))
+    rejoin = 0;
+  _rejoinTime = rejoin;
   _tradeCount = 0;
   _payTradeCount = 0;
   _benefitTickets.clear();

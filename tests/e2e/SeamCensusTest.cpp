@@ -80,6 +80,9 @@
 #include "ui/screens/quest/UIPopup_QuestMessage.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 #include "ui/screens/achievement/AchievementWindows.h"
+#include "ui/screens/guild/UIPanel_GuildLobby.h"
+#include "ui/screens/guild/UIPanel_GuildMatching.h"
+#include "ui/screens/guild/UIPopup_GuildReward.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
@@ -259,6 +262,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_CollectionHeroGroup", &VORN::UISlot_CollectionHeroGroup::StaticType()},
       {"UISlot_CollectionHeroGroupElement", &VORN::UISlot_CollectionHeroGroupElement::StaticType()},
       {"UISlot_CollectionCharCardInfo", &VORN::UISlot_CollectionCharCardInfo::StaticType()},
+      // The guild windows open by class name (the field menu's guild button,
+      // the guild key) and the lobby's reward popup with its cells.
+      {"UIPanel_GuildLobby", &VORN::UIPanel_GuildLobby::StaticType()},
+      {"UIPanel_GuildMatching", &VORN::UIPanel_GuildMatching::StaticType()},
+      {"UIPopup_GuildReward", &VORN::UIPopup_GuildReward::StaticType()},
+      {"UISlot_GuildRewardItem", &VORN::UISlot_GuildRewardItem::StaticType()},
   };
   return classes;
 }

@@ -14,6 +14,7 @@
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIWindowKinds.h"
+#include "ui/screens/guild/GuildWindows.h"
 #include "world/manager/WorldManager.h"
 #include "world/manager/WorldSeams.h"
 #include "world/zone/ZoneWorld.h"
@@ -327,6 +328,8 @@ void InstallUISeams() {
   models.world = &ModelWorld();
   ModelServices::Set(models);
   ItemWidgetSeams::Set(EventItemWidgetSeams());
+  // An admission to a guild is finished whichever window is open.
+  InstallGuildJoinOwner();
 }
 
 void UninstallUISeams() {
@@ -341,6 +344,7 @@ void UninstallUISeams() {
   }
   ModelServices::Reset();
   ItemWidgetSeams::Set({});
+  UninstallGuildJoinOwner();
 }
 
 }  // namespace VORN

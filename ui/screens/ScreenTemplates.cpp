@@ -12,6 +12,7 @@
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
+#include "ui/screens/guild/GuildWindows.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
@@ -50,6 +51,7 @@ void RegisterScreenTemplates() {
   RegisterArenaScreenTemplates();
   RegisterOptionTemplates();
   RegisterCollectionBookTemplates();
+  RegisterGuildTemplates();
 }
 
 }  // namespace VORN

@@ -59,6 +59,9 @@
 #include "tests/fixtures/peers/HubPeer.h"
 #include "tests/fixtures/peers/ScriptedHttps.h"
 #include "tests/fixtures/peers/TestCertificates.h"
+#include "tests/fixtures/peers/TlsHttpServer.h"
+#include "engine/web/WebRequest.h"
+#include "net/http/NetHttpClient.h"
 #include "net/chat/NetWSChatClient.h"
 #include "net/http/NetHttpArenaClientC2ARS.h"
 #include "engine/web/WebRequest.h"
@@ -250,6 +253,80 @@ class GameScript {
   size_t taken_ = 0;
 };
 
+
+// --- The scripted web API --------------------------------------------------------
+// A loopback HTTPS server behind the network manager's web client. Each
+// request name ("GuildList") answers its scripted replies in order; a name
+// whose script ran out answers an empty record (every field absent).
+class WebScript {
+ public:
+  void Start() {
+    static const vorn::test::KeyAndCert ca = vorn::test::MakeCertificateAuthority("vorn screens web test root");
+    static const std::string caFile = vorn::test::WriteTempFile("screens-web-ca.pem", ca.certPem);
+    engine::WebRequestSystem::Instance().AddTrustedCaFile(caFile);
+    server_ = std::make_unique<vorn::test::TlsHttpServer>(vorn::test::MakeServerCertificate(ca),
+                                                          [this](const vorn::test::HttpRequest& r) { return Next(r); });
+    ASSERT_TRUE(VORN::NetworkManager::inst().Http().SetAddress("127.0.0.1", server_->port(), "application/octet-stream"));
+    VORN::NetworkManager::inst().Http().SetTimeOut(5.0);
+  }
+  void Stop() {
+    engine::WebRequestSystem::Instance().AbortAll();
+    server_.reset();
+  }
+  // The next reply to `name`: a record, or a failure status.
+  template <class R>
+  void Answer(const std::string& name, const R& record) {
+    const auto bytes = VORN::NetPacket::EncodeToVector(record);
+    Script(name, 200, std::string(bytes.begin(), bytes.end()));
+  }
+  void Fail(const std::string& name, int status) { Script(name, status, "failed"); }
+  // Requests of `name` seen so far.
+  size_t Requests(const std::string& name) const {
+    size_t n = 0;
+    for (const auto& r : server_->Requests()) n += r.PathWithoutQuery() == "/" + name;
+    return n;
+  }
+  // Waits (bounded, pumping the client) until `name` was asked `n` times
+  // and its answers had time to land.
+  bool WaitRequests(const std::string& name, size_t n) {
+    const bool ok = GameScript::PumpUntil([&] { return Requests(name) >= n; }, std::chrono::seconds(5));
+    Settle();
+    return ok;
+  }
+  static void Settle() { GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(80)); }
+
+ private:
+  void Script(const std::string& name, int status, std::string body) {
+    std::lock_guard lock(mutex_);
+    script_["/" + name].push_back({status, std::move(body)});
+  }
+  vorn::test::HttpResponse Next(const vorn::test::HttpRequest& r) {
+    std::pair<int, std::string> next{200, EmptyRecord()};
+    {
+      std::lock_guard lock(mutex_);
+      auto& queue = script_[r.PathWithoutQuery()];
+      if (!queue.empty()) {
+        next = std::move(queue.front());
+        queue.pop_front();
+      }
+    }
+    vorn::test::HttpResponse res;
+    res.status = next.first;
+    res.reason = next.first == 200 ? "OK" : "Failed";
+    res.body = std::move(next.second);
+    return res;
+  }
+  static std::string EmptyRecord() {
+    flatbuffers::FlatBufferBuilder b;
+    const auto start = b.StartTable();
+    b.Finish(flatbuffers::Offset<void>(b.EndTable(start)));
+    return std::string(reinterpret_cast<const char*>(b.GetBufferPointer()), b.GetSize());
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, std::deque<std::pair<int, std::string>>> script_;
+  std::unique_ptr<vorn::test::TlsHttpServer> server_;  // last: its thread calls Next until it is gone
+};
 
 // --- The scripted chat hub ------------------------------------------------------
 // A loopback hub (TLS web socket) that the network manager's hub client is
@@ -489,6 +566,8 @@ class ScreenBed : public hudtest::HudFixture {
     Tick();
   }
   void TearDown() override {
+    if (web_) web_->Stop();
+    web_.reset();
     if (hub_) hub_->Stop();
     hub_.reset();
     if (net_) net_->Stop();
@@ -526,6 +605,16 @@ class ScreenBed : public hudtest::HudFixture {
       net_->Start(dm);
     }
     return *net_;
+  }
+
+  // The scripted web API, started on first use (with the game server).
+  WebScript& web() {
+    if (!web_) {
+      net();
+      web_ = std::make_unique<WebScript>();
+      web_->Start();
+    }
+    return *web_;
   }
 
   // The scripted chat hub, connected on first use (with the game server).
@@ -649,6 +738,7 @@ class ScreenBed : public hudtest::HudFixture {
  private:
   std::unique_ptr<GameScript> net_;
   std::unique_ptr<ChatHub> hub_;
+  std::unique_ptr<WebScript> web_;
 };
 
 }  // namespace screentest

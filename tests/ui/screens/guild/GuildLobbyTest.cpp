@@ -1,0 +1,424 @@
+// The guild lobby and matching windows as the player meets them: the field
+// menu's guild button, the tab gates and the position gate, the shared list
+// throttle, the donation and re-use checks, the rejoin wait, and admission
+// while the matching window is closed.
+#include "tests/ui/screens/guild/GuildSupport.h"
+
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/guild/GuildRules.h"
+#include "ui/screens/guild/UIPopup_PasswardPad.h"
+
+namespace {
+
+using namespace guildtest;
+using namespace VORN;
+using Tab = UIPanel_GuildLobby::eTab;
+
+class screens_guild : public GuildBed {
+ protected:
+  static void PressGuildButton(UIPanel_RunMain* hud) {
+    hud->UpdateOpenContentsBtn();
+    Arvelin::UIButton* button = hud->MenuButton(runmain::eMenuButton::GuildMain);
+    ASSERT_NE(button, nullptr);
+    Advance(kClickGap);
+    button->onClick().Invoke();
+  }
+  void Toggle(UIPanel_GuildLobby* w, int tab) {
+    Advance(kClickGap);
+    w->_tglTaps[tab]->SetIsOn(true);
+    Tick();
+    web().Settle();
+  }
+  // What the throttled inventory request handed its caller.
+  std::vector<std::string> lists;
+  void AskInventory(UIPanel_GuildLobby* w, bool isCallSetup) {
+    w->SendPkt_InventoryData(
+        isCallSetup,
+        [this](const UIPanel_GuildLobby::List<NP::sNetApiGuildItemInfoT>* list) {
+          lists.push_back(list ? "list " + std::to_string(list->Items().size()) : "null");
+        },
+        5.0f);
+    web().Settle();
+  }
+};
+
+// ---- The field's guild button -----------------------------------------------------
+
+TEST_F(screens_guild, TheFieldGuildButtonOpensMatchingWithoutAGuildAndTheLobbyWithOne) {
+  EnterField();
+  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+  ASSERT_NE(hud, nullptr);
+  web().Answer("GuildMyJoinReqUidList", C2WB::sNetRecv_GuildMyJoinReqUidListT{});
+  PressGuildButton(hud);
+  Tick(3);
+  auto* matching = UIManager::GetWindow<UIPanel_GuildMatching>();
+  ASSERT_TRUE(matching && matching->IsShow()) << "no guild: the matching window";
+  EXPECT_TRUE(web().WaitRequests("GuildList", 1)) << "its list tab fetched the first page";
+  EXPECT_EQ(matching->TglIdx(), 1);
+  matching->Back(std::nullopt);
+  Tick(2);
+
+  Admit(eNetGuildMemberPosition::NORMAL);
+  PressGuildButton(hud);
+  Tick(3);
+  auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>();
+  ASSERT_TRUE(lobby && lobby->IsShow()) << "in a guild: the lobby";
+  web().Settle();
+  EXPECT_EQ(ShownPage(lobby), "UIEntry_GuildInfo");
+  EXPECT_EQ(web().Requests("GuildView"), 1u);
+}
+
+// ---- Tabs -------------------------------------------------------------------------
+
+TEST_F(screens_guild, GatedTabsKeepThePreviousPageAndTellTheLevel) {
+  Admit(eNetGuildMemberPosition::NORMAL, 4);
+  auto* w = OpenLobby();
+  Toggle(w, Tab::MEMBER);
+  ASSERT_EQ(ShownPage(w), "UIEntry_GuildMember");
+  Toggle(w, Tab::DUNGEON);
+  EXPECT_EQ(Said(), "[ERRMSG_GUILD_DUNGEON_OPEN_LEVEL]5");
+  EXPECT_EQ(ShownPage(w), "UIEntry_GuildMember");
+  EXPECT_TRUE(w->_tglTaps[Tab::MEMBER]->isOn()) << "the previous tab stays chosen";
+  EXPECT_FALSE(Shown(w->_guildDungeonInfo.Get()));
+  // Diplomacy opens at level 3.
+  Toggle(w, Tab::DIPLOMACY);
+  EXPECT_EQ(ShownPage(w), "UIEntry_GuildDiplomacy");
+  // The already-open tab sets nothing up again and asks nothing.
+  Toggle(w, Tab::INFO);
+  const size_t views = web().Requests("GuildView");
+  w->OnClickTap(Tab::INFO, true, w->_guildInfo.Get(), engine::AnyList{engine::Any(true)});
+  web().Settle();
+  EXPECT_EQ(web().Requests("GuildView"), views);
+}
+
+TEST_F(screens_guild, OpeningTwiceShowsTheInformationPageAloneAndFetchesItAnew) {
+  Admit(eNetGuildMemberPosition::NORMAL, 6);
+  auto* w = OpenLobby();
+  Toggle(w, Tab::DUNGEON);
+  ASSERT_EQ(ShownPage(w), "UIEntry_GuildDungeon");
+  w->Back(std::nullopt);
+  Tick(2);
+  OpenLobby();
+  EXPECT_EQ(ShownPage(w), "UIEntry_GuildInfo");
+  EXPECT_FALSE(Shown(w->_guildDungeonInfo.Get()));
+  EXPECT_EQ(web().Requests("GuildView"), 2u);
+}
+
+TEST_F(screens_guild, APositionChangeGivesOrTakesTheLeaderTabsWithoutReopening) {
+  Admit(eNetGuildMemberPosition::NORMAL, 6);
+  auto* w = OpenLobby();
+  EXPECT_FALSE(TabShown(w, Tab::SETTING));
+  EXPECT_FALSE(TabShown(w, Tab::REQUEST));
+  auto req = std::make_shared<NP::sNetApiGuildJoinReqInfoT>();
+  req->UserUid = kOther;
+  C2WB::sNetRecv_GuildJoinReqListT requests;
+  requests.List.Items().push_back(req);
+  web().Answer("GuildJoinReqList", requests);
+  SetPosition(eNetGuildMemberPosition::SUBLEADER);
+  EXPECT_TRUE(TabShown(w, Tab::SETTING));
+  EXPECT_TRUE(TabShown(w, Tab::REQUEST));
+  EXPECT_TRUE(Shown(w->_imgRequestAlarm.Get())) << "one request waits";
+  Toggle(w, Tab::REQUEST);
+  EXPECT_EQ(ShownPage(w), "UIEntry_GuestRequestList");
+  EXPECT_FALSE(Shown(w->_imgRequestAlarm.Get()));
+  SetPosition(eNetGuildMemberPosition::NORMAL);
+  EXPECT_FALSE(TabShown(w, Tab::SETTING));
+  EXPECT_FALSE(TabShown(w, Tab::REQUEST));
+  EXPECT_EQ(ShownPage(w), "UIEntry_GuildInfo") << "the request page closed with the tab";
+}
+
+// ---- The shared list throttle --------------------------------------------------------
+
+TEST_F(screens_guild, TheListThrottleRefusesWithinItsIntervalUntilATabChangeOrASetUpCall) {
+  Admit(eNetGuildMemberPosition::NORMAL, 6);
+  auto* w = OpenLobby();
+  C2WB::sNetRecv_GuildInventoryListT inventory;
+  inventory.List.Items().push_back(std::make_shared<NP::sNetApiGuildItemInfoT>());
+  web().Answer("GuildInventoryList", inventory);
+  AskInventory(w, false);
+  AskInventory(w, false);
+  EXPECT_EQ(lists, (std::vector<std::string>{"list 1", "null"}));
+  EXPECT_EQ(web().Requests("GuildInventoryList"), 1u) << "the refused request sends nothing";
+  // The craft history shares the gate.
+  std::vector<std::string> history;
+  w->SendPkt_CraftHistoryData(
+      false, [&](const auto* list) { history.push_back(list ? "list" : "null"); }, 5.0f);
+  EXPECT_EQ(history, std::vector<std::string>{"null"});
+  AskInventory(w, true);
+  Toggle(w, Tab::MEMBER);
+  AskInventory(w, false);
+  EXPECT_EQ(web().Requests("GuildInventoryList"), 3u) << "a set-up call and a tab change open the gate";
+  Advance(5.1f);
+  Tick();
+  AskInventory(w, false);
+  EXPECT_EQ(web().Requests("GuildInventoryList"), 4u) << "the gate opens when its time is up";
+}
+
+TEST_F(screens_guild, AFailedListCallsNothingAndStillClosesTheGate) {
+  Admit(eNetGuildMemberPosition::NORMAL, 6);
+  auto* w = OpenLobby();
+  web().Fail("GuildInventoryList", 500);
+  AskInventory(w, false);
+  EXPECT_EQ(lists, std::vector<std::string>{});
+  AskInventory(w, false);
+  EXPECT_EQ(lists, std::vector<std::string>{"null"});
+  EXPECT_EQ(web().Requests("GuildInventoryList"), 1u);
+}
+
+// ---- Client-side checks ---------------------------------------------------------------
+
+TEST_F(screens_guild, DonationChecksTheCostAndSendsOneRequestAtATime) {
+  Admit(eNetGuildMemberPosition::NORMAL, 6);
+  auto* w = OpenLobby();
+  SetVis(999);
+  w->SendPkt_GuildDonation(eNetGuildDonationType::NORMAL, {});
+  EXPECT_EQ(Said(), "ERRMSG_ENOUGH_VIS");
+  net().ExpectNothingMore();
+  SetVis(1000);
+  w->SendPkt_GuildDonation(eNetGuildDonationType::NORMAL, {});
+  w->SendPkt_GuildDonation(eNetGuildDonationType::NORMAL, {});
+  net().Expect<C2S::sNetSend_GuildDonationT>(uint16_t(Send::GuildDonation));
+  net().ExpectNothingMore();
+  w->SendPkt_GuildDonation(eNetGuildDonationType::PAID, {});
+  net().ExpectNothingMore();
+}
+
+TEST_F(screens_guild, AchievementClaimsWaitTheReuseTimeAfterJoining) {
+  Admit(eNetGuildMemberPosition::NORMAL, 6, 3599);
+  auto* w = OpenLobby();
+  w->SendPkt_ReceiveAchievementReward(11, {});
+  w->SendPkt_ReceiveAllAchievementReward({});
+  w->SendPkt_CompleteAchievementReward({});
+  EXPECT_EQ(Said(), "GUILD_NOT_ENOUGH_ACHIEVEMENT_TIME");
+  net().ExpectNothingMore();
+  clocks.AdvanceUtc(runtime::TimeSpan::FromSeconds(1));
+  w->SendPkt_ReceiveAchievementReward(11, {});
+  EXPECT_EQ(net().Expect<C2S::sNetSend_GuildAchievementRewardT>(uint16_t(Send::GuildAchievementReward))->AchievementIdx,
+            11);
+}
+
+TEST_F(screens_guild, TheRejoinWaitRefusesCreateAndJoinBeforeAnythingIsSent) {
+  // The guild the player just left set the wait.
+  Admit(eNetGuildMemberPosition::NORMAL);
+  auto* lobby = OpenLobby();
+  lobby->SendPkt_GuildLeave();
+  net().Expect<C2S::sNetSend_GuildLeaveT>(uint16_t(Send::GuildLeave));
+  C2S::sNetRecv_GuildLeaveT left;
+  left.Result = eNetResultType::SUCCESS;
+  net().Reply(uint16_t(Recv::GuildLeave), left);
+  auto* w = OpenMatching({ListRow(kGuild, 1, eNetGuildJoinType::APPROVAL)});
+  w->SendPkt_CreateGuild("Dawn", NP::sNetGuildOptionT{}, {});
+  EXPECT_EQ(Said(), "ERRMSG_GUILD_NOT_JOIN_TIME");
+  w->SendPkt_immediatelyJoin(kGuild, -1);
+  w->SendPkt_JoinRequest(kGuild, {});
+  w->SendPkt_AutoJoinRequest();
+  net().ExpectNothingMore();
+  EXPECT_EQ(web().Requests("GuildJoinableUid"), 0u);
+  // At exactly the end of the wait the player may join.
+  clocks.AdvanceUtc(runtime::TimeSpan::FromSeconds(86400));
+  w->SendPkt_immediatelyJoin(kGuild, -1);
+  net().Expect<C2S::sNetSend_GuildJoinT>(uint16_t(Send::GuildJoin));
+}
+
+TEST_F(screens_guild, MatchingRefusesFullGuildsAndAnAutoJoinWithoutAGuild) {
+  auto* w = OpenMatching({ListRow(kGuild, 1, eNetGuildJoinType::NONE, 20, 20)});
+  w->SendPkt_JoinRequest(kGuild, {});
+  EXPECT_EQ(Said(), "ERRMSG_GUILD_CANT_JOIN_FULL");
+  net().ExpectNothingMore();
+  w->SendPkt_AutoJoinRequest();
+  ASSERT_TRUE(web().WaitRequests("GuildJoinableUid", 1));
+  EXPECT_EQ(Said(), "ERRMSG_GUILD_NOT_FOUND_AUTO_SIGN_GUILD") << "the server found none (uid 0)";
+  net().ExpectNothingMore();
+}
+
+TEST_F(screens_guild, RequestedGuildsLeaveTheListAndComeBackOnCancel) {
+  auto* w = OpenMatching({ListRow(1, 1, eNetGuildJoinType::APPROVAL), ListRow(2, 2, eNetGuildJoinType::APPROVAL),
+                          ListRow(3, 3, eNetGuildJoinType::APPROVAL)},
+                         {2});
+  auto shown = [&] {
+    std::vector<uint64_t> out;
+    for (const auto& g : w->_guildList->ShownGuilds()) out.push_back(g->GuildUid);
+    return out;
+  };
+  EXPECT_EQ(shown(), (std::vector<uint64_t>{1, 3})) << "a guild asked before the opening is shifted out";
+  w->OnClickJoinRequest(1);
+  w->OnClickCancelJoinRequest(2);
+  w->_guildList->Setup(engine::AnyList{engine::Any(UIEntry_GuildList::OnFresh{}), engine::Any(UIEntry_GuildList::OnJoined{}),
+                                       engine::Any(false)});
+  EXPECT_EQ(shown(), (std::vector<uint64_t>{2, 3}));
+}
+
+// ---- The password pad --------------------------------------------------------------
+
+class screens_guild_pad : public screens_guild {
+ protected:
+  UIPopup_PasswardPad* Pad() {
+    auto* pad = UIManager::GetWindow<UIPopup_PasswardPad>();
+    return pad && pad->IsShow() ? pad : nullptr;
+  }
+  void Keys(const std::string& digits) {
+    for (char d : digits) {
+      const int child = d == '0' ? 9 : d - '1';
+      ASSERT_TRUE(Pad());
+      auto* key = Pad()->_calculatorTF->transform()->GetChild(child)->gameObject();
+      Advance(kClickGap);
+      engine::UITestDriver::Press(key);
+    }
+    Tick();
+  }
+  void Confirm() {
+    ASSERT_TRUE(Pad());
+    Advance(kClickGap);
+    engine::UITestDriver::Press(Pad()->_btnConfirm->gameObject());
+    Tick(2);
+  }
+  UIPanel_GuildMatching* OpenPad() {
+    auto* w = OpenMatching({ListRow(kGuild, 1, eNetGuildJoinType::PASSWORD)});
+    w->SendPkt_JoinRequest(kGuild, {});
+    Tick(3);
+    EXPECT_TRUE(Pad()) << "a password guild asks for its six digits";
+    return w;
+  }
+};
+
+TEST_F(screens_guild_pad, SixDigitsJoinAsTheirNumberAndFewerDoNothing) {
+  OpenPad();
+  Keys("01234");
+  Confirm();
+  EXPECT_TRUE(Pad()) << "five digits: the confirm does nothing";
+  net().ExpectNothingMore();
+  Keys("5");
+  Confirm();
+  EXPECT_FALSE(Pad());
+  EXPECT_EQ(net().Expect<C2S::sNetSend_GuildJoinT>(uint16_t(Send::GuildJoin))->Password, 12345)
+      << "\"012345\" is sent as the number it forms";
+}
+
+TEST_F(screens_guild_pad, ASeventhDigitReplacesTheSixthAndClosingSendsNothing) {
+  auto* w = OpenPad();
+  Keys("9876543");
+  EXPECT_EQ(Pad()->InputIdx(), 6);
+  EXPECT_EQ(Text(Pad()->_txtKeys[5].Get()), "3");
+  Confirm();
+  EXPECT_EQ(net().Expect<C2S::sNetSend_GuildJoinT>(uint16_t(Send::GuildJoin))->Password, 987653);
+  w->SendPkt_JoinRequest(kGuild, {});
+  Tick(3);
+  Keys("111111");
+  Advance(kClickGap);
+  engine::UITestDriver::Press(Pad()->_btnClose->gameObject());
+  Tick(2);
+  EXPECT_FALSE(Pad());
+  net().ExpectNothingMore();
+}
+
+TEST_F(screens_guild_pad, PasswordsReachNoLog) {
+  MyDebug::SetVisible(true);
+  OpenPad();
+  Keys("482913");
+  Confirm();
+  net().Expect<C2S::sNetSend_GuildJoinT>(uint16_t(Send::GuildJoin));
+  C2S::sNetRecv_GuildJoinT joined;
+  joined.Result = eNetResultType::SUCCESS;
+  joined.Info = std::make_shared<NP::sNetGuildJoinRecvInfoT>();
+  joined.Info->GuildUid = kGuild;
+  net().Reply(uint16_t(Recv::GuildJoin), joined);
+  web().Settle();
+  auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>();
+  ASSERT_TRUE(lobby);
+  NP::sNetGuildOptionT option;
+  option.JoinType = eNetGuildJoinType::PASSWORD;
+  option.JoinPassword = 482913;
+  lobby->SendPkt_GuildSettingInfo(option);
+  net().Expect<C2S::sNetSend_GuildAttendanceT>(uint16_t(Send::GuildAttendance));
+  net().Expect<C2S::sNetSend_GuildChangeOptionT>(uint16_t(Send::GuildChangeOption));
+  ASSERT_FALSE(logs.empty());
+  for (const auto& line : logs) EXPECT_EQ(line.find("482913"), std::string::npos) << line;
+}
+
+// ---- Admission --------------------------------------------------------------------
+
+TEST_F(screens_guild, AdmissionWhileMatchingIsClosedStillSetsTheJoinTimeMembersAndChat) {
+  hub();
+  C2S::sNetRecv_NtfyGuildJoinResT push;
+  push.Info = std::make_shared<NP::sNetGuildJoinRecvInfoT>();
+  push.Info->GuildUid = kGuild;
+  push.Info->GuildName = "Dawn";
+  net().Push(uint16_t(Recv::NtfyGuildJoinRes), push);
+  web().Settle();
+  EXPECT_EQ(Guild().Uid(), kGuild);
+  EXPECT_EQ(Guild().JoinTime(), kNow);
+  EXPECT_GE(web().Requests("GuildMemberList"), 1u);
+  EXPECT_TRUE(hub().WaitInvocations(1));
+  bool entered = false;
+  for (const auto& inv : hub().Invocations()) entered |= inv.target == "EnterGuild";
+  EXPECT_TRUE(entered) << "the guild chat channel is entered";
+  EXPECT_FALSE(IsOpen<UIPanel_GuildLobby>()) << "no window opens by itself";
+}
+
+TEST_F(screens_guild, AdmissionWhileMatchingIsShownTakesThePlayerToTheLobby) {
+  OpenMatching();
+  C2S::sNetRecv_NtfyGuildJoinResT push;
+  push.Info = std::make_shared<NP::sNetGuildJoinRecvInfoT>();
+  push.Info->GuildUid = kGuild;
+  net().Push(uint16_t(Recv::NtfyGuildJoinRes), push);
+  web().Settle();
+  EXPECT_EQ(UIManager::GetWindow<UIPanel_GuildMatching>(), nullptr);
+  EXPECT_TRUE(IsOpen<UIPanel_GuildLobby>());
+  EXPECT_EQ(Guild().JoinTime(), kNow);
+}
+
+// ---- The reward popup ------------------------------------------------------------------
+
+TEST_F(screens_guild, RewardCellsSumPerItemAndCapTheirCount) {
+  auto reward = [](int64_t item, int64_t count) {
+    auto r = std::make_shared<NP::sNetItemIdxCntT>();
+    r->ItemIdx = item;
+    r->ItemCnt = count;
+    return r;
+  };
+  auto all = std::make_shared<C2S::sNetRecv_GuildAllAchievementRewardT>();
+  for (auto [item, count] : {std::pair{501, 100000000}, {13, 2500000}, {501, 5}}) all->Rewards.Items().push_back(reward(item, count));
+  auto* popup = Open<UIPopup_GuildReward>(engine::AnyList{engine::Any(all)});
+  Tick(3);
+  ASSERT_NE(popup, nullptr);
+  std::vector<std::string> cells;
+  for (const auto& c : popup->RewardItems())
+    if (Shown(c.Get())) cells.push_back(std::to_string(c->ItemIndex()) + " " + Text(c->_txtCnt.Get()));
+  // Item 501 first, summed and capped; the currency in money format.
+  EXPECT_EQ(cells, (std::vector<std::string>{"501 99999999+", "13 2,500,000"}));
+  EXPECT_EQ(Text(popup->_txtTitle.Get()), "UI_GUILD_ACHIEVEMENT_REWARD");
+  // The completion reward shows its first entry only.
+  auto complete = std::make_shared<C2S::sNetRecv_GuildCompleteAchievementRewardT>();
+  complete->Rewards.Items().push_back(reward(13, 2500000));
+  complete->Rewards.Items().push_back(reward(501, 1));
+  popup->Back(std::nullopt);
+  Tick(2);
+  Open<UIPopup_GuildReward>(engine::AnyList{engine::Any(complete)});
+  Tick(3);
+  cells.clear();
+  for (const auto& c : popup->RewardItems())
+    if (Shown(c.Get())) cells.push_back(std::to_string(c->ItemIndex()) + " " + Text(c->_txtCnt.Get()));
+  EXPECT_EQ(cells, std::vector<std::string>{"13 2500000"}) << "the item count text, not money";
+}
+
+// ---- Rules ------------------------------------------------------------------------
+
+TEST(screens_guild_rules, JoinWaitReuseWaitAndAttendanceReset) {
+  const auto now = runtime::DateTime::FromUnixSeconds(kNow);
+  struct Wait {
+    int64_t rejoin;
+    bool free;
+  } waits[] = {{0, true}, {-5, true}, {kNow, true}, {kNow + 1, false}, {INT64_MAX, true}};
+  for (const auto& w : waits) EXPECT_EQ(guild::IsValidJoinTime(w.rejoin, now), w.free) << w.rejoin;
+  EXPECT_FALSE(guild::IsElapsedTime(kNow - 3599, now, 3600));
+  EXPECT_TRUE(guild::IsElapsedTime(kNow - 3600, now, 3600));
+  const auto five = runtime::TimeSpan::FromHours(5);
+  const int64_t dayStart = kNow - 12 * 3600;
+  // 23:00 and 03:00 both give tomorrow's 05:00.
+  EXPECT_EQ(guild::NextAttendanceReset(runtime::DateTime::FromUnixSeconds(dayStart + 23 * 3600), five),
+            dayStart + 86400 + 5 * 3600);
+  EXPECT_EQ(guild::NextAttendanceReset(runtime::DateTime::FromUnixSeconds(dayStart + 3 * 3600), five),
+            dayStart + 86400 + 5 * 3600);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "ui/screens/guild/GuildWindows.h"
+
+#include "engine/AssetCatalogue.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Templates.h"
+#include "engine/ui/Toggle.h"
+#include "messages/common/ChatRecords_generated.h"
+#include "net/tcp/NetworkManager.h"
+#include "runtime/DateTime.h"
+#include "shell/EventManager.h"
+#include "shell/events/EventRecords.h"
+#include "state/DataManager.h"
+#include "state/models/cGuildData.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/guild/UIPanel_GuildLobby.h"
+#include "ui/screens/guild/UIPanel_GuildMatching.h"
+#include "ui/screens/guild/UIPopup_GuildReward.h"
+#include "ui/screens/guild/UIPopup_PasswardPad.h"
+
+namespace VORN {
+
+namespace guild_types {
+VORN_REGISTER_TYPE(UIEntry_GuildPage)
+VORN_REGISTER_TYPE(UIEntry_GuildInfo)
+VORN_REGISTER_TYPE(UIEntry_GuildMember)
+VORN_REGISTER_TYPE(UIEntry_GuildAchievement)
+VORN_REGISTER_TYPE(UIEntry_GuildDungeon)
+VORN_REGISTER_TYPE(UIEntry_GuildCraft)
+VORN_REGISTER_TYPE(UIEntry_GuestRequestList)
+VORN_REGISTER_TYPE(UIEntry_GuildDiplomacy)
+VORN_REGISTER_TYPE(UIEntry_GuildSetting)
+VORN_REGISTER_TYPE(UIEntry_GuildTrade)
+VORN_REGISTER_TYPE(UIEntry_GuildList)
+VORN_REGISTER_TYPE(UIEntry_GuildManageMentInfo)
+VORN_REGISTER_TYPE(UIEntry_JoinRequestList)
+VORN_REGISTER_TYPE(UIPanel_GuildLobby)
+VORN_REGISTER_TYPE(UIPanel_GuildMatching)
+VORN_REGISTER_TYPE(UISlot_GuildRewardItem)
+VORN_REGISTER_TYPE(UIPopup_GuildReward)
+VORN_REGISTER_TYPE(UIPopup_PasswardPad)
+}  // namespace guild_types
+
+namespace {
+
+// Pages start hidden: a page wakes on its first showing.
+template <class P>
+void Page(engine::TemplateContext& t, const std::string& path, engine::Ref<P>& field) {
+  if constexpr (requires(engine::WidgetFields<P>& f) { P::DeclareFields(f); }) {
+    if (field) engine::Object::DestroyImmediate(field.Get());
+    field = WidgetWithFieldsAt<P>(t, path);
+  }
+  if (field) field->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void RegisterGuildTemplates() {
+  RegisterWindowTemplate<UIPanel_GuildLobby>([](engine::TemplateContext& t, UIPanel_GuildLobby& w) {
+    // The nine tab buttons are one choice.
+    auto* group = t.Child("_tglTaps")->AddComponent<engine::ToggleGroup>();
+    for (auto& tab : w._tglTaps)
+      if (tab) tab->SetGroup(group);
+    Page(t, "_guildInfo", w._guildInfo);
+    Page(t, "_guildMemberInfo", w._guildMemberInfo);
+    Page(t, "_guildAchievementInfo", w._guildAchievementInfo);
+    Page(t, "_guildDungeonInfo", w._guildDungeonInfo);
+    Page(t, "_guildCraftInfo", w._guildCraftInfo);
+    Page(t, "_guildRequestListInfo", w._guildRequestListInfo);
+    Page(t, "_guildDiplomacyInfo", w._guildDiplomacyInfo);
+    Page(t, "_guildSettingInfo", w._guildSettingInfo);
+    Page(t, "_guildTradeInfo", w._guildTradeInfo);
+    for (auto* alarm : {w._imgCraftAlarm.Get(), w._imgRequestAlarm.Get(), w._imgDiplomacyAlarm.Get()})
+      if (alarm) alarm->gameObject()->SetActive(false);
+    LayOutPartsOnGrid(w.transform());
+  });
+  RegisterWindowTemplate<UIPanel_GuildMatching>([](engine::TemplateContext& t, UIPanel_GuildMatching& w) {
+    // Children 1 to 3 of the tab group carry the list, create and request tabs.
+    auto* group = t.Child("_tapGroupTF")->AddComponent<engine::ToggleGroup>();
+    t.Child("_tapGroupTF/0");
+    for (int tab = 1; tab <= 3; ++tab) {
+      auto* toggle = tab == 1 ? w._tglGuildListTap.Get() : t.Widget<Arvelin::UIToggle>("_tapGroupTF/" + std::to_string(tab));
+      if (toggle) toggle->SetGroup(group);
+    }
+    for (auto* page : {static_cast<engine::Component*>(w._guildList.Get()), static_cast<engine::Component*>(w._createGuild.Get()),
+                       static_cast<engine::Component*>(w._joinRequestList.Get())})
+      if (page) page->gameObject()->SetActive(false);
+    LayOutPartsOnGrid(w.transform());
+  });
+  RegisterWindowTemplate<UIPopup_PasswardPad>([](engine::TemplateContext& t, UIPopup_PasswardPad& w) {
+    for (int i = 0; i < UIPopup_PasswardPad::kFirstSlot; ++i)
+      t.Widget<Arvelin::UIButton>("_calculatorTF/" + std::to_string(i));
+    for (int i = 0; i < UIPopup_PasswardPad::kDigits; ++i)
+      t.Widget<engine::Text>("_calculatorTF/" + std::to_string(UIPopup_PasswardPad::kFirstSlot + i) + "/Text");
+    (void)w;
+    LayOutPartsOnGrid(t.root().transform());
+  });
+  engine::Templates::RegisterDefault<UISlot_GuildRewardItem>(
+      {}, [](engine::TemplateContext&, UISlot_GuildRewardItem& s) { LayOutPartsOnGrid(s.transform()); });
+  RegisterWindowTemplate<UIPopup_GuildReward>([](engine::TemplateContext& t, UIPopup_GuildReward& w) {
+    // Two cells from the cell's template (the coins); more are copies beside them.
+    if (w._rewardItem) engine::Object::DestroyImmediate(w._rewardItem->gameObject());
+    const auto* cell = dynamic_cast<const engine::GameObject*>(
+        engine::AssetCatalogue::LoadAsset(UISlot_GuildRewardItem::StaticType().name));
+    for (int i = 0; cell && i < 2; ++i) {
+      auto* made = engine::GameObject::Instantiate(cell, t.Child("_rewardItems")->transform());
+      if (i == 0 && made) w._rewardItem = made->GetComponent<UISlot_GuildRewardItem>();
+    }
+    LayOutPartsOnGrid(w.transform());
+  });
+}
+
+// ---- The admission owner -----------------------------------------------------------
+
+namespace {
+
+// Lives for the process; takes each admission to a guild (a join reply or
+// the server's admission push) on one road: the matching window's when it
+// is on show, else its own. The boot installs it before the event bus
+// exists: it subscribes once the bus is in use, and again for a new bus.
+class GuildJoinOwner : public engine::Behaviour {
+  VORN_ENGINE_TYPE(GuildJoinOwner, engine::Behaviour)
+
+ public:
+  void Watch() {
+    if (_bus && !_admission.IsDisposed()) return;
+    // Found, not asked for: asking before the bus exists would make one up.
+    EventManager* bus = engine::Object::FindObjectOfType<EventManager>();
+    if (!bus) return;
+    _bus = bus;
+    _admission.Dispose();
+    _admission = EventManager::OnEventAsObservable<cGuildJoinResEvent>(eEventType::USER_GUILD_JOIN_RES)
+                     .Subscribe([](const std::shared_ptr<cGuildJoinResEvent>& e) {
+                       if (e) Admit(e->_guildUid);
+                     });
+  }
+
+ protected:
+  void Update() override { Watch(); }
+  void OnDestroy() override { _admission.Dispose(); }
+
+ private:
+  static void Admit(uint64_t guildUid) {
+    auto* matching = UIManager::GetWindow<UIPanel_GuildMatching>();
+    if (matching && matching->IsShow() && matching->gameObject()->activeInHierarchy()) {
+      matching->FinishJoin(guildUid);
+      return;
+    }
+    DataManager* dm = DataManager::inst();
+    if (!dm) return;
+    dm->GuildData().SetJoinTime(runtime::DateTime::UtcNow().ToUnixSeconds());
+    dm->GuildData().SendPkt_GuildMemberData();
+    NetworkManager::inst().EnterChatType(eNetChatType::GUILD, 0, guildUid);
+  }
+
+  engine::Ref<EventManager> _bus;
+  rx::Disposable _admission;
+};
+VORN_REGISTER_TYPE(GuildJoinOwner)
+
+engine::Ref<engine::GameObject>& JoinOwner() {
+  static engine::Ref<engine::GameObject> owner;
+  return owner;
+}
+
+}  // namespace
+
+void InstallGuildJoinOwner() {
+  UninstallGuildJoinOwner();
+  engine::GameObject* go = engine::GameObject::Create("GuildJoinOwner");
+  engine::Object::DontDestroyOnLoad(go);
+  go->AddComponent<GuildJoinOwner>()->Watch();
+  JoinOwner() = go;
+}
+
+void UninstallGuildJoinOwner() {
+  if (engine::GameObject* go = JoinOwner().Get()) engine::Object::DestroyImmediate(go);
+  JoinOwner() = {};
+}
+
+}  // namespace VORN
