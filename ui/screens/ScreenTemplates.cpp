@@ -13,6 +13,7 @@
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 #include "ui/screens/mail/MailWindows.h"
+#include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "ui/screens/quest/QuestScreens.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -36,6 +37,7 @@ void RegisterScreenTemplates() {
   RegisterAuctionTemplates();
   RegisterCraftScreenTemplates();
   RegisterAchievementTemplates();
+  RegisterMapScreenTemplates();
 }
 
 }  // namespace VORN
