@@ -254,6 +254,62 @@ TEST_F(screens_zone_map, ChoosingAWaypointInTheListWarpsThere) {
   EXPECT_NE(Text(cost->_txtContents.Get()).find("WAYPOINT_501"), std::string::npos);
 }
 
+TEST_F(screens_zone_map, APictureThatNeverArrivesLeavesTapsOffAndALateOneGoesToItsOwnMapOnly) {
+  screentest::Assets::Fail("SPR_ZoneMap_20_NavMesh");
+  UIPanel_ZoneMap* panel = OpenMap(kZmOther);
+  EXPECT_FALSE(panel->IsLoadTotallyComplete());
+  EXPECT_FALSE(panel->ZoneMapBG()->ImgLoadComplete());
+  TapPicture(panel, {200.0f * 2.0f - 256.0f, 0.0f});
+  EXPECT_EQ(panel->AutoMoveTargetPos(), engine::Vector3::zero()) << "taps stay off";
+  engine::AssetCatalogue::ClearFailures();
+  // A picture held past a switch to another map lands nowhere.
+  screentest::Assets::Hold("SPR_ZoneMap_20_NavMesh");
+  panel = OpenMap(kZmOther, 2);
+  panel = OpenMap(kZmField);
+  screentest::Assets::Release("SPR_ZoneMap_20_NavMesh");
+  Tick(3);
+  EXPECT_EQ(panel->_imgZoneMapNavMesh->spriteName(), "SPR_ZoneMap_10_NavMesh");
+  EXPECT_TRUE(panel->IsLoadTotallyComplete());
+}
+
+// Party members in sight of the player's map: on that map and on the
+// player's own server, each hero with its pawn on the map.
+TEST_F(screens_zone_map, PartyIconsShowMembersOnThisMapAndServerOnly) {
+  namespace C2S = VORN::NetPacket::C2S;
+  const auto member = [](uint64_t uid, int64_t map, int64_t server, int32_t actor) {
+    auto m = std::make_shared<NetPacket::sNetPartyMemberInfoT>();
+    m->UserUid = uid;
+    m->FamilyName = "F" + std::to_string(uid);
+    m->TerrainIdx = map;
+    m->ServerId = server;
+    auto hero = std::make_shared<NetPacket::sNetPartyCharacterInfoT>();
+    hero->CharIdx = 101;
+    hero->ActorId = actor;
+    m->CharacterInfo.push_back(hero);
+    return m;
+  };
+  C2S::sNetRecv_NtfyPartyCreateT push;
+  push.Result = eNetResultType::SUCCESS;
+  push.PartyInfo = std::make_shared<NetPacket::sNetPartyInfoT>();
+  push.PartyInfo->PartyId = 77;
+  push.PartyInfo->LeaderUid = dm->FamilyUid();
+  push.PartyInfo->MaxMemberCount = 4;
+  push.PartyInfo->Option = std::make_shared<NetPacket::sNetPartyOptionT>();
+  push.PartyInfo->MemberInfos.push_back(member(dm->FamilyUid(), kZmField, dm->ServerId(), 9000));
+  push.PartyInfo->MemberInfos.push_back(member(5001, kZmField, dm->ServerId(), 9001));
+  push.PartyInfo->MemberInfos.push_back(member(5002, kZmField, dm->ServerId() + 7, 9002));
+  push.PartyInfo->MemberInfos.push_back(member(5003, kZmOther, dm->ServerId(), 9003));
+  net().Push(uint16_t(C2S::eNetRecvPID::NtfyPartyCreate), push);
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->PartyData().HasParty(); }));
+  UIPanel_ZoneMap* panel = OpenMap(kZmField);
+  ASSERT_EQ(panel->PartyIconList().size(), 1u) << "the member on the same map and server";
+  EXPECT_EQ(panel->PartyIconList()[0]->GetBassePawnData()->PawnId(), 9001);
+  EXPECT_TRUE(Shown(panel->PartyIconList()[0].Get()));
+  // Another map shows none.
+  panel = OpenMap(kZmOther);
+  EXPECT_TRUE(panel->PartyIconList().empty());
+}
+
 // ---- The world map.
 
 TEST_F(screens_zone_map, TheWorldMapCentresOnThePlayersMapAndHandsAnIconsMapToTheZoneMap) {
