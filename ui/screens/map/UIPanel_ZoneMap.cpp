@@ -139,6 +139,11 @@ void UIPanel_ZoneMap::DeclareFields(engine::WidgetFields<UIPanel_ZoneMap>& f) {
   f.Field("_buffNameTmp", &UIPanel_ZoneMap::_buffNameTmp);
   f.Field("_buffRemainTimeTmp", &UIPanel_ZoneMap::_buffRemainTimeTmp);
   f.Field("_hotTimeBtn", &UIPanel_ZoneMap::_hotTimeBtn);
+  f.Field("_PortalScroll", &UIPanel_ZoneMap::_PortalScroll,
+          std::function<UIEntry_HudPortal*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return WidgetWithFieldsAt<UIEntry_HudPortal>(t, path);
+              }));
 }
 
 void UIPanel_ZoneMap::Awake() {
@@ -535,11 +540,22 @@ void UIPanel_ZoneMap::ToggleEnableData(int64_t map) {
   _storedMapIndex = map;
 }
 
-// A least form until the sector and portal lists stand: SetupScroll
-void UIPanel_ZoneMap::SetupScroll(int64_t /*mapIndex*/, eSetupScrollType type, int64_t /*keyIndex*/,
-                                  bool /*openItemList*/) {
-  if (type == eSetupScrollType::SECTOR_SCROLL && _tglZone) _tglZone->SetIsOnWithoutNotify(true);
-  if (type == eSetupScrollType::PORTAL_SCROLL && _tglPortal) _tglPortal->SetIsOnWithoutNotify(true);
+// A least form until the sector list stands: SetupScroll
+void UIPanel_ZoneMap::SetupScroll(int64_t mapIndex, eSetupScrollType type, int64_t keyIndex, bool /*openItemList*/) {
+  if (type == eSetupScrollType::SECTOR_SCROLL) {
+    ZoneMapShow(_PortalScroll.Get(), false);
+    if (_tglZone) _tglZone->SetIsOnWithoutNotify(true);
+  }
+  if (type == eSetupScrollType::PORTAL_SCROLL) {
+    ZoneMapShow(_PortalScroll.Get(), true);
+    if (_tglPortal) _tglPortal->SetIsOnWithoutNotify(true);
+    engine::Ref<UIPanel_ZoneMap> self(this);
+    const PortalSelectAct select = [self](const PortalInfo& info, bool on) {
+      if (self) self->SelectPortal(info, on);
+    };
+    if (_PortalScroll)
+      _PortalScroll->Setup(engine::AnyList{engine::Any(mapIndex), engine::Any(keyIndex), engine::Any(select)});
+  }
   _setupScrollType = type;
 }
 
@@ -832,6 +848,7 @@ void UIPanel_ZoneMap::ShowHotTimeLabel(const HotTimeBuffMapList& bonus) {
 
 void RegisterMapScreenTemplates() {
   RegisterWorldMapTemplates();
+  RegisterPointListTemplates();
   RegisterWindowTemplate<UIPanel_ZoneMap>([](engine::TemplateContext& t, UIPanel_ZoneMap& p) {
     // The picker sits on the navigation picture; both pools place icons in
     // the picture's space.

@@ -27,6 +27,7 @@
 #include "state/models/cZoneMapData.h"
 #include "ui/hud/minimap/MapIconPools.h"
 #include "ui/screens/map/HotTimeRules.h"
+#include "ui/screens/map/UIEntry_HudPortal.h"
 #include "ui/screens/map/ZoneBGclickEvents.h"
 #include "ui/screens/map/ZoneMapRules.h"
 #include "world/manager/WorldManager.h"
@@ -121,6 +122,7 @@ class UIPanel_ZoneMap : public Arvelin::UIPanel {
   engine::Ref<engine::Text> _buffRemainTimeTmp;
   engine::Ref<Arvelin::UIButton> _hotTimeBtn;
   engine::Ref<ZoneBGclickEvents> _zoneMapBG;
+  engine::Ref<UIEntry_HudPortal> _PortalScroll;
 
  protected:
   void Awake() override;

@@ -132,6 +132,24 @@ int64_t NearestWayPoint(const std::vector<std::pair<engine::Vector2, int64_t>>& 
   return best;
 }
 
+cZoneMapData::PortalList PointListOrder(const cZoneMapData::PortalList& places,
+                                        const std::function<bool(const PortalInfo&)>& isListedGadget) {
+  cZoneMapData::PortalList out;
+  for (const auto& p : places)
+    if (p && (p->OrderValue != WorldEntry_PLACE::ICON_GADGET_GATHER || !isListedGadget || isListedGadget(*p)))
+      out.push_back(p);
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->OrderValue < b->OrderValue; });
+  out.erase(std::remove_if(out.begin(), out.end(), [](const auto& p) { return p->Pos.sqrMagnitude() < 1e-10f; }),
+            out.end());
+  for (size_t i = 0; i < out.size(); ++i) out[i]->SlotListNumber = static_cast<int32_t>(i);
+  return out;
+}
+
+float PointListScrollY(int32_t slot, int32_t count) {
+  const float y = static_cast<float>(slot) * 64.0f + static_cast<float>(count) * 2.0f - 482.0f;
+  return y < 0.0f ? 0.0f : y;
+}
+
 std::optional<HourMinute> ParseHmm(int32_t value) {
   if (value < 0) return std::nullopt;
   const int32_t h = value / 100;

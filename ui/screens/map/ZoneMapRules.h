@@ -3,6 +3,7 @@
 // picker's texel pick and ring search, the movement kind of a chosen entry,
 // the nearest waypoint and the field boss countdown.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +88,15 @@ MoveKind MoveKindOf(WorldEntry_PLACE kind);
 // first among equals), 0 with none.
 int64_t NearestWayPoint(const std::vector<std::pair<engine::Vector2, int64_t>>& waypoints,
                         const engine::Vector2& from);
+
+// ---- The point list.
+// The listed points: exchange gadgets only among the gadgets (`isListedGadget`
+// answers for a gather entry), by kind (stable), without points at the
+// origin; each listed record gets its row number.
+cZoneMapData::PortalList PointListOrder(const cZoneMapData::PortalList& places,
+                                        const std::function<bool(const PortalInfo&)>& isListedGadget);
+// The list's content offset that shows row `slot` of `count` rows.
+float PointListScrollY(int32_t slot, int32_t count);
 
 // ---- The field boss countdown.
 struct HourMinute {

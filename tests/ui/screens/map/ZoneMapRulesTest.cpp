@@ -177,6 +177,31 @@ TEST(zone_map_rules, ChosenEntriesMoveByTheirKindAndTheNearestWaypointWins) {
   EXPECT_EQ(zonemap::NearestWayPoint({{{50, 0}, 5}, {{0, 10}, 7}, {{10, 0}, 9}}, {0, 0}), 7);
 }
 
+TEST(zone_map_rules, ThePointListGoesByKindWithoutGatheringGadgetsOrPlacelessEntries) {
+  const auto place = [](WorldEntry_PLACE kind, int64_t index, float x) {
+    auto p = std::make_shared<PortalInfo>();
+    p->OrderValue = kind;
+    p->ObjectIndex = index;
+    p->Pos = {x, 0.0f, 1.0f};
+    p->SlotListNumber = 99;
+    return p;
+  };
+  using W = WorldEntry_PLACE;
+  cZoneMapData::PortalList places = {place(W::ICON_WAYPOINT, 1, 1), place(W::ICON_PORTAL, 2, 1),
+                                     place(W::ICON_GADGET_GATHER, 3, 1), place(W::ICON_CONSUME, 4, 1),
+                                     place(W::ICON_GADGET_GATHER, 5, 1), place(W::ICON_PORTAL, 6, 1),
+                                     place(W::ICON_QUEST, 7, 0)};
+  places[6]->Pos = {};  // a quest entry has no place
+  const auto list = zonemap::PointListOrder(places, [](const PortalInfo& p) { return p.ObjectIndex == 5; });
+  std::vector<int64_t> order;
+  for (const auto& p : list) order.push_back(p->ObjectIndex);
+  EXPECT_EQ(order, (std::vector<int64_t>{4, 2, 6, 5, 1}));
+  for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->SlotListNumber, static_cast<int32_t>(i));
+  EXPECT_EQ(places[2]->SlotListNumber, 99) << "a dropped record keeps its old number";
+  EXPECT_FLOAT_EQ(zonemap::PointListScrollY(0, 10), 0.0f);
+  EXPECT_FLOAT_EQ(zonemap::PointListScrollY(9, 10), 114.0f);
+}
+
 TEST(zone_map_rules, TheHmmTextReadsEveryTimeOfDay) {
   EXPECT_EQ(zonemap::ParseHmm(930), (zonemap::HourMinute{9, 30}));
   EXPECT_EQ(zonemap::ParseHmm(0), (zonemap::HourMinute{0, 0}));

@@ -272,6 +272,32 @@ TEST_F(screens_zone_map, APictureThatNeverArrivesLeavesTapsOffAndALateOneGoesToI
   EXPECT_TRUE(panel->IsLoadTotallyComplete());
 }
 
+TEST_F(screens_zone_map, ThePointListChoosesTheKeyedWaypointAndARowTapRetargets) {
+  auto* panel = Open<UIPanel_ZoneMap>(
+      engine::AnyList{engine::Any(kZmOther), engine::Any(eSetupScrollType::PORTAL_SCROLL), engine::Any(int64_t{502})}, 6);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(Shown(panel->_PortalScroll.Get()));
+  std::vector<Item_Hud_Portal*> rows;
+  for (const auto& row : panel->_PortalScroll->Rows())
+    if (Shown(row.Get())) rows.push_back(row.Get());
+  ASSERT_EQ(rows.size(), 2u) << "the map's two waypoints";
+  EXPECT_EQ(Text(rows[0]->PortalName.Get()), "WAYPOINT_501");
+  EXPECT_TRUE(rows[1]->Tgl()->isOn()) << "the keyed waypoint is chosen";
+  EXPECT_EQ(panel->WayPointIndex(), 502);
+  EXPECT_TRUE(panel->BtnWarp()->interactable());
+  // Choosing the other row makes it the warp's waypoint; a tap on the ground
+  // turns the rows off.
+  Press(rows[0]->Tgl());
+  EXPECT_TRUE(rows[0]->Tgl()->isOn());
+  EXPECT_EQ(panel->WayPointIndex(), 501);
+  TapPicture(panel, {200.0f * 2.0f - 256.0f, 30.0f});
+  EXPECT_FALSE(rows[0]->Tgl()->isOn());
+  // The sector tab hides the list.
+  Press(panel->TglZone());
+  EXPECT_EQ(panel->SetupScrollType(), eSetupScrollType::SECTOR_SCROLL);
+  EXPECT_FALSE(Shown(panel->_PortalScroll.Get()));
+}
+
 // Party members in sight of the player's map: on that map and on the
 // player's own server, each hero with its pawn on the map.
 TEST_F(screens_zone_map, PartyIconsShowMembersOnThisMapAndServerOnly) {
