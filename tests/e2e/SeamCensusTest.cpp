@@ -162,6 +162,7 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIEntry_WorldMapIcon", &VORN::UIEntry_WorldMapIcon::StaticType()},
       {"UISlot_WorldMapCity", &VORN::UISlot_WorldMapCity::StaticType()},
       {"Item_Hud_Portal", &VORN::Item_Hud_Portal::StaticType()},
+      {"Item_Hud_Sector", &VORN::Item_Hud_Sector::StaticType()},
       // The party window and list (the party group's action, the hot keys),
       // with the list's rows, and the invitation cards (the field screen's
       // party pushes).

@@ -144,6 +144,11 @@ void UIPanel_ZoneMap::DeclareFields(engine::WidgetFields<UIPanel_ZoneMap>& f) {
               [](engine::TemplateContext& t, const std::string& path) {
                 return WidgetWithFieldsAt<UIEntry_HudPortal>(t, path);
               }));
+  f.Field("_ZoneScroll", &UIPanel_ZoneMap::_ZoneScroll,
+          std::function<UIEntry_HudLocal*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return WidgetWithFieldsAt<UIEntry_HudLocal>(t, path);
+              }));
 }
 
 void UIPanel_ZoneMap::Awake() {
@@ -540,13 +545,24 @@ void UIPanel_ZoneMap::ToggleEnableData(int64_t map) {
   _storedMapIndex = map;
 }
 
-// A least form until the sector list stands: SetupScroll
-void UIPanel_ZoneMap::SetupScroll(int64_t mapIndex, eSetupScrollType type, int64_t keyIndex, bool /*openItemList*/) {
+void UIPanel_ZoneMap::SetupScroll(int64_t mapIndex, eSetupScrollType type, int64_t keyIndex, bool openItemList) {
   if (type == eSetupScrollType::SECTOR_SCROLL) {
     ZoneMapShow(_PortalScroll.Get(), false);
+    ZoneMapShow(_ZoneScroll.Get(), true);
     if (_tglZone) _tglZone->SetIsOnWithoutNotify(true);
+    engine::Ref<UIPanel_ZoneMap> self(this);
+    const SectorSelectAct select = [self](const SectorInfo& info, bool on) {
+      if (self) self->SelectSector(info, on);
+    };
+    const SectorDropAct drops = [self](const SectorInfo& info) {
+      if (self) self->ShowItemDropInfo(info);
+    };
+    if (_ZoneScroll)
+      _ZoneScroll->Setup(engine::AnyList{engine::Any(mapIndex), engine::Any(keyIndex), engine::Any(openItemList),
+                                         engine::Any(select), engine::Any(drops)});
   }
   if (type == eSetupScrollType::PORTAL_SCROLL) {
+    ZoneMapShow(_ZoneScroll.Get(), false);
     ZoneMapShow(_PortalScroll.Get(), true);
     if (_tglPortal) _tglPortal->SetIsOnWithoutNotify(true);
     engine::Ref<UIPanel_ZoneMap> self(this);
@@ -607,6 +623,11 @@ void UIPanel_ZoneMap::SelectSector(const SectorInfo& sectorInfo, bool isActive) 
   _autoMoveType = AUTO_MOVE_TYPE::NoneTarget;
   _autoMoveTargetDistance = 0.1f;
   SetTravelButtons(true);
+}
+
+// A least form until the drop popup stands: ShowItemDropInfo
+void UIPanel_ZoneMap::ShowItemDropInfo(const SectorInfo& sectorInfo) {
+  MyDebug::Log("zone map: drops of sector " + std::to_string(sectorInfo.KeyIndex));
 }
 
 void UIPanel_ZoneMap::UpdateSectorMark(const engine::Vector3& sectorPosition) {
@@ -849,6 +870,7 @@ void UIPanel_ZoneMap::ShowHotTimeLabel(const HotTimeBuffMapList& bonus) {
 void RegisterMapScreenTemplates() {
   RegisterWorldMapTemplates();
   RegisterPointListTemplates();
+  RegisterAreaListTemplates();
   RegisterWindowTemplate<UIPanel_ZoneMap>([](engine::TemplateContext& t, UIPanel_ZoneMap& p) {
     // The picker sits on the navigation picture; both pools place icons in
     // the picture's space.

@@ -27,6 +27,7 @@
 #include "state/models/cZoneMapData.h"
 #include "ui/hud/minimap/MapIconPools.h"
 #include "ui/screens/map/HotTimeRules.h"
+#include "ui/screens/map/UIEntry_HudLocal.h"
 #include "ui/screens/map/UIEntry_HudPortal.h"
 #include "ui/screens/map/ZoneBGclickEvents.h"
 #include "ui/screens/map/ZoneMapRules.h"
@@ -56,6 +57,7 @@ class UIPanel_ZoneMap : public Arvelin::UIPanel {
   void SetupScroll(int64_t mapIndex, eSetupScrollType type, int64_t keyIndex, bool openItemList);
   void SelectSector(const SectorInfo& sectorInfo, bool isActive);
   void SelectPortal(const PortalInfo& portalInfo, bool isActive);
+  void ShowItemDropInfo(const SectorInfo& sectorInfo);
   engine::Vector2 ChangeUIPosition(const engine::Vector3& worldPosition) const {
     return _transform.ChangeUIPosition(worldPosition);
   }
@@ -123,6 +125,7 @@ class UIPanel_ZoneMap : public Arvelin::UIPanel {
   engine::Ref<Arvelin::UIButton> _hotTimeBtn;
   engine::Ref<ZoneBGclickEvents> _zoneMapBG;
   engine::Ref<UIEntry_HudPortal> _PortalScroll;
+  engine::Ref<UIEntry_HudLocal> _ZoneScroll;
 
  protected:
   void Awake() override;

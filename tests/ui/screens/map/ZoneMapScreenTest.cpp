@@ -298,6 +298,41 @@ TEST_F(screens_zone_map, ThePointListChoosesTheKeyedWaypointAndARowTapRetargets)
   EXPECT_FALSE(Shown(panel->_PortalScroll.Get()));
 }
 
+TEST_F(screens_zone_map, TheAreaListPutsTheBossFirstCountsDownAndChoosesAnArea) {
+  clocks.SetUtc(runtime::DateTime::SpecifyKind(runtime::DateTime(2026, 3, 14, 11, 0, 0), runtime::DateTimeKind::Utc));
+  clocks.SetLocalOffset(std::chrono::minutes(0));
+  // Keyed to the boss's spawn: it is chosen at once.
+  auto* panel = Open<UIPanel_ZoneMap>(
+      engine::AnyList{engine::Any(kZmOther), engine::Any(eSetupScrollType::SECTOR_SCROLL), engine::Any(int64_t{880})}, 6);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(Shown(panel->_ZoneScroll.Get()));
+  EXPECT_FALSE(Shown(panel->_PortalScroll.Get()));
+  std::vector<Item_Hud_Sector*> rows;
+  for (const auto& cell : panel->_ZoneScroll->_loopSroll->ViewItemList())
+    if (auto* row = dynamic_cast<Item_Hud_Sector*>(cell.Get()); row && Shown(row)) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(Text(rows[0]->SectorName.Get()), "BOSS_3000") << "the boss first";
+  EXPECT_EQ(Text(rows[0]->SectorLevel.Get()), "LV.40");
+  EXPECT_TRUE(Shown(rows[0]->_bossArea.Get()));
+  // At 11:00 UTC a boss of 12:00 is an hour away.
+  EXPECT_EQ(Text(rows[0]->_txtLimitTime.Get()), "MONSTER_SPAWN_HOUR");
+  EXPECT_TRUE(rows[0]->CountingDown());
+  EXPECT_EQ(Text(rows[1]->SectorName.Get()), "SECTOR_700");
+  EXPECT_EQ(Text(rows[1]->SectorLevel.Get()), "LV.12 ~ LV.12");
+  EXPECT_TRUE(rows[0]->tgl->isOn());
+  EXPECT_EQ(panel->AutoMoveTargetPos(), engine::Vector3(-50.0f, 0.0f, 60.0f)) << "the boss's spot";
+  EXPECT_TRUE(Shown(panel->ImgSectorPos()));
+  // The hunting ground: one of its spawn points.
+  Press(rows[1]->tgl.Get());
+  const engine::Vector3 at = panel->AutoMoveTargetPos();
+  EXPECT_TRUE(at == engine::Vector3(10.0f, 0.0f, 20.0f) || at == engine::Vector3(30.0f, 0.0f, 40.0f));
+  EXPECT_FLOAT_EQ(panel->AutoMoveTargetDistance(), 0.1f);
+  EXPECT_TRUE(panel->BtnAutoMove()->interactable());
+  // A tap on the picture turns the chosen row off.
+  TapPicture(panel, {200.0f * 2.0f - 256.0f, 30.0f});
+  EXPECT_FALSE(rows[1]->tgl->isOn());
+}
+
 // Party members in sight of the player's map: on that map and on the
 // player's own server, each hero with its pawn on the map.
 TEST_F(screens_zone_map, PartyIconsShowMembersOnThisMapAndServerOnly) {
