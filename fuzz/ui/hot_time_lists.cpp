@@ -56,15 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::shared_ptr<NetPacket::sNetHotTimeBuffInfoT>> hot;
   for (int i = 0; i < 3; ++i) {
     auto d = std::make_shared<NetPacket::sNetEventMonsterDropInfoT>();
-    d->Uid = static_cast<uint64_t>(Number(p[2]) + i) % 4;
+    d->Uid = (static_cast<uint64_t>(Number(p[2])) + static_cast<uint64_t>(i)) % 4;
     d->Terrains = std::string(p[0]);
     d->AddDropRate = static_cast<uint16_t>(Number(p[3]));
-    d->SpawnTickMax = Number(p[4]) * (i + 1);
+    d->SpawnTickMax = static_cast<int64_t>(static_cast<uint64_t>(Number(p[4])) * static_cast<uint64_t>(i + 1));
     d->StartTimestamp = Number(p[5]);
-    d->EndTimestamp = Number(p[5]) + Number(p[7]);
+    d->EndTimestamp = static_cast<int64_t>(static_cast<uint64_t>(Number(p[5])) + static_cast<uint64_t>(Number(p[7])));
     drops.push_back(d);
     auto h = std::make_shared<NetPacket::sNetHotTimeBuffInfoT>();
-    h->Uid = static_cast<uint64_t>(Number(p[3]) + i) % 4;
+    h->Uid = (static_cast<uint64_t>(Number(p[3])) + static_cast<uint64_t>(i)) % 4;
     h->StrKey = "HOT";
     h->TerrainList = std::string(p[0]);
     h->AbilityList = std::string(p[1]);
