@@ -24,6 +24,11 @@ class Image : public Graphic {
   // The shown sprite's atlas and name; empty when there is none.
   std::string spriteAtlasName() const;
   std::string spriteName() const;
+  // The readable texture of the shown sprite, or none.
+  Texture2D* mainTexture() const {
+    Sprite* shown = overrideSprite();
+    return shown ? shown->texture() : nullptr;
+  }
 
   Type type() const { return type_; }
   void SetType(Type type) { type_ = type; }

@@ -1,5 +1,7 @@
 #include "engine/ui/Sprite.h"
 
+#include <algorithm>
+
 #include "engine/AssetCatalogue.h"
 
 namespace engine {
@@ -33,7 +35,22 @@ void SpriteAtlas::Register(std::string key, std::vector<std::string> spriteNames
   });
 }
 
+void Sprite::SetTexture(std::unique_ptr<Texture2D> texture) { texture_ = std::move(texture); }
+
 Texture::Texture(std::string name, int width, int height) : Object(std::move(name)), width_(width), height_(height) {}
+
+Texture2D::Texture2D(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : Texture(std::move(name), std::max(width, 0), std::max(height, 0)), rgba_(std::move(rgba)) {}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  if (width() <= 0 || height() <= 0) return Color(0, 0, 0, 0);
+  x = std::clamp(x, 0, width() - 1);
+  y = std::clamp(y, 0, height() - 1);
+  const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width()) + static_cast<size_t>(x)) * 4;
+  if (at + 4 > rgba_.size()) return Color(0, 0, 0, 0);
+  constexpr float kUnit = 1.0f / 255.0f;
+  return Color(rgba_[at] * kUnit, rgba_[at + 1] * kUnit, rgba_[at + 2] * kUnit, rgba_[at + 3] * kUnit);
+}
 
 Font::Font(std::string name) : Object(std::move(name)) {}
 

@@ -1,17 +1,20 @@
 #pragma once
 // UI assets, headless: a sprite is a name in an atlas with a size, an atlas
-// lists its sprites, a texture has a size, a font has a name. They carry no
-// pixels.
+// lists its sprites, a texture has a size, a font has a name. Only a
+// readable 2D texture carries pixels (a sprite may be cut from one).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
 
 class SpriteAtlas;
+class Texture2D;
 
 class Sprite final : public Object {
   VORN_ENGINE_TYPE(Sprite, Object)
@@ -21,10 +24,14 @@ class Sprite final : public Object {
   const std::string& atlasName() const { return atlasName_; }
   // Size in pixels (the image's native size).
   const Vector2& size() const { return size_; }
+  // The readable texture the sprite is cut from, or none.
+  Texture2D* texture() const { return texture_.get(); }
+  void SetTexture(std::unique_ptr<Texture2D> texture);
 
  private:
   std::string atlasName_;
   Vector2 size_;
+  std::unique_ptr<Texture2D> texture_;
 };
 
 class SpriteAtlas final : public Object {
@@ -46,7 +53,7 @@ class SpriteAtlas final : public Object {
   std::vector<std::unique_ptr<Sprite>> sprites_;
 };
 
-class Texture final : public Object {
+class Texture : public Object {
   VORN_ENGINE_TYPE(Texture, Object)
 
  public:
@@ -57,6 +64,21 @@ class Texture final : public Object {
  private:
   int width_;
   int height_;
+};
+
+// A texture whose pixels the CPU can read: RGBA bytes, row 0 at the bottom.
+class Texture2D final : public Texture {
+  VORN_ENGINE_TYPE(Texture2D, Texture)
+
+ public:
+  // `rgba` holds width * height * 4 bytes; a shorter array reads as black.
+  Texture2D(std::string name, int width, int height, std::vector<uint8_t> rgba);
+  // Coordinates outside the texture are clamped to its edge texels (clamp
+  // wrap mode); an empty texture reads clear black.
+  Color GetPixel(int x, int y) const;
+
+ private:
+  std::vector<uint8_t> rgba_;
 };
 
 class Font final : public Object {

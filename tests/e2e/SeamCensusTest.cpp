@@ -89,6 +89,8 @@
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
+#include "ui/screens/map/UIPanel_WorldMap.h"
+#include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -177,6 +179,14 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_MailLetter", &VORN::UISlot_MailLetter::StaticType()},
       {"UISlot_MailItem", &VORN::UISlot_MailItem::StaticType()},
       {"UISlot_Mail_ReplyTarget", &VORN::UISlot_Mail_ReplyTarget::StaticType()},
+      // The zone map the minimap, the menu and the map key open, and the
+      // world map with its icons and city list.
+      {"UIPanel_ZoneMap", &VORN::UIPanel_ZoneMap::StaticType()},
+      {"UIPanel_WorldMap", &VORN::UIPanel_WorldMap::StaticType()},
+      {"UIEntry_WorldMapIcon", &VORN::UIEntry_WorldMapIcon::StaticType()},
+      {"UISlot_WorldMapCity", &VORN::UISlot_WorldMapCity::StaticType()},
+      {"Item_Hud_Portal", &VORN::Item_Hud_Portal::StaticType()},
+      {"Item_Hud_Sector", &VORN::Item_Hud_Sector::StaticType()},
       // The party window and list (the party group's action, the hot keys),
       // with the list's rows, and the invitation cards (the field screen's
       // party pushes).

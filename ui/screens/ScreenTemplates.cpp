@@ -21,6 +21,7 @@
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 #include "ui/screens/mail/MailWindows.h"
 #include "ui/screens/options/OptionWindows.h"
+#include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "ui/screens/quest/QuestScreens.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -52,6 +53,7 @@ void RegisterScreenTemplates() {
   RegisterOptionTemplates();
   RegisterCollectionBookTemplates();
   RegisterGuildTemplates();
+  RegisterMapScreenTemplates();
 }
 
 }  // namespace VORN
