@@ -18,6 +18,7 @@
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 #include "ui/screens/mail/MailWindows.h"
+#include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/QuestScreens.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -42,6 +43,7 @@ void RegisterScreenTemplates() {
   UIPanel_CutSceneSkip::RegisterTemplate();
   UIPopup_Toast_Rewad_Mini::RegisterTemplate();
   RegisterQuestScreenTemplates();
+  RegisterMissionScreenTemplates();
   RegisterAuctionTemplates();
   RegisterCraftScreenTemplates();
   RegisterAchievementTemplates();
