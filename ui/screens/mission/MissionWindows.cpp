@@ -83,6 +83,12 @@ std::shared_ptr<tbl::cMissionCountTable_Record> CityRecord(int64_t mainMapIndex)
   return found;
 }
 
+// The board closes first: the walk then runs on the field screen.
+void WalkTo(int64_t questIndex) {
+  UIManager::CloseWindow<UIPanel_MissionMain>(false);
+  if (WorldManager* world = WorldManager::inst()) world->SetAutoMoveQuest(questIndex, false);
+}
+
 // At least two digits: 3 reads "03".
 std::string TwoDigits(int32_t n) { return n >= 0 && n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
 
@@ -573,8 +579,7 @@ void UIPanel_MissionMain::OnAccept() {
         });
     return;
   }
-  UIManager::CloseWindow<UIPanel_MissionMain>(false);
-  if (WorldManager* world = WorldManager::inst()) world->SetAutoMoveQuest(index, false);
+  WalkTo(index);
 }
 
 void UIPanel_MissionMain::OnAcceptReply(const C2S::sNetRecv_QuestAcceptT& reply) {
@@ -622,9 +627,7 @@ void UIPanel_MissionMain::OnReward() {
     UIManager::OpenWindow<UIPopup_MissionComplete>(engine::AnyList{engine::Any(quest), engine::Any(int32_t{0})});
     return;
   }
-  const int64_t index = quest->Index();
-  UIManager::CloseWindow<UIPanel_MissionMain>(false);
-  if (WorldManager* world = WorldManager::inst()) world->SetAutoMoveQuest(index, false);
+  WalkTo(quest->Index());
 }
 
 void UIPanel_MissionMain::OnReflash() {

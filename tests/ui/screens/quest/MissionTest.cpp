@@ -80,6 +80,7 @@ class screens_mission : public ScreenBed {
   }
   void TearDown() override {
     UIPanel_MissionMain::SelectedQuestData.reset();
+    VORN::UIManager::SetIsStopedUIEffectEvent(false);
     ScreenBed::TearDown();
   }
 
@@ -197,7 +198,9 @@ TEST_F(screens_mission, AcceptAndGiveUpFollowTheServersAnswers) {
   ASSERT_TRUE(Click(CellOf(*board, 301)));
   ASSERT_EQ(Buttons(*board), "A");
 
-  // Refused: the message shows and the offer stays.
+  // Refused: the message shows and the offer stays; the effect queue another
+  // window stopped stays stopped.
+  VORN::UIManager::SetIsStopedUIEffectEvent(true);
   ASSERT_TRUE(Click(board->_btnQuestAccept.Get()));
   auto accept = net().Expect<C2S::sNetSend_QuestAcceptT>(uint16_t(Send::QuestAccept));
   ASSERT_NE(accept, nullptr);
@@ -206,6 +209,8 @@ TEST_F(screens_mission, AcceptAndGiveUpFollowTheServersAnswers) {
   AnswerAccept(301, Result::FAIL);
   EXPECT_EQ(Strip(), "ERRMSG_FAIL");
   EXPECT_EQ(Book().GetQuestData(301)->State(), QuestState::QUEST_CAN_ACCEPT);
+  EXPECT_TRUE(VORN::UIManager::IsStopedUIEffectEvent());
+  VORN::UIManager::SetIsStopedUIEffectEvent(false);
 
   ASSERT_TRUE(Click(board->_btnQuestAccept.Get()));
   ASSERT_NE(net().Expect<C2S::sNetSend_QuestAcceptT>(uint16_t(Send::QuestAccept)), nullptr);
