@@ -74,6 +74,7 @@
 #include "ui/framework/UIOtherSlots.h"
 #include "ui/framework/UISkillSlots.h"
 #include "ui/screens/mail/MailWindows.h"
+#include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
@@ -246,6 +247,11 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_QuestRegistTalk", &VORN::UIPanel_QuestRegistTalk::StaticType()},
       // The remote quest's and the trigger's talk popup.
       {"UIPopup_QuestMessage", &VORN::UIPopup_QuestMessage::StaticType()},
+      // The mission screen (the field menu, the hot key, the item search) with
+      // its list cells; the quest book opens the completion popup by class.
+      {"UIPanel_MissionMain", &VORN::UIPanel_MissionMain::StaticType()},
+      {"UISlot_MissionListItem", &VORN::UISlot_MissionListItem::StaticType()},
+      {"UIPopup_MissionComplete", &VORN::UIPopup_MissionComplete::StaticType()},
       // The arena lobby (the field menu, the hot key, an item's source, an
       // NPC, the model's lobby opening), with its rows.
       {"UIPanel_PvPLobby", &VORN::UIPanel_PvPLobby::StaticType()},

@@ -22,6 +22,7 @@
 #include "ui/screens/mail/MailWindows.h"
 #include "ui/screens/options/OptionWindows.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
+#include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/QuestScreens.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -46,6 +47,7 @@ void RegisterScreenTemplates() {
   UIPanel_CutSceneSkip::RegisterTemplate();
   UIPopup_Toast_Rewad_Mini::RegisterTemplate();
   RegisterQuestScreenTemplates();
+  RegisterMissionScreenTemplates();
   RegisterAuctionTemplates();
   RegisterCraftScreenTemplates();
   RegisterAchievementTemplates();

@@ -22,6 +22,7 @@
 #include "state/cMonsterPawnData.h"
 #include "state/models/cQuestDatas.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 

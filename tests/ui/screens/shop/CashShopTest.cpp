@@ -15,7 +15,7 @@
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
-namespace screentest {
+namespace screentest::cash_shop {
 namespace {
 
 using namespace VORN;
@@ -503,4 +503,4 @@ TEST_F(ui_screens_shop_main, TheLockerClaimsAllAndKeepsWhatFailed) {
 }
 
 }  // namespace
-}  // namespace screentest
+}  // namespace screentest::cash_shop
