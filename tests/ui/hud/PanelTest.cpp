@@ -758,6 +758,8 @@ TEST_F(hud_panel_mail_held, PushesDuringAFetchAskForNothingMore) {
   for (auto category : {VORN::eNetMailCategory::LETTER, VORN::eNetMailCategory::NORMAL, VORN::eNetMailCategory::LETTER})
     bus->OnMailDataUpdate(category);
   CoarseAdvance(2.0f);
+  // The one fetch they ask may reach the peer late on a busy machine; none after it.
+  ASSERT_TRUE(Creep([&] { return Pages() >= 4u; })) << set->log().Text();
   nettest::PumpFor(std::chrono::milliseconds(100));
   EXPECT_EQ(Pages(), 4u) << set->log().Text();
   Release();
