@@ -338,13 +338,16 @@ TEST_F(screens_guild_list, RowsShowRankOrderNamesAndTheJoinRoad) {
   EXPECT_GT(w->_guildList->ShownGuilds()[0]->Ranking, 30) << "and is moved past the page's ranks";
 }
 
-TEST_F(screens_guild_list, ASearchThatFindsNothingSaysSoOverAnEmptyList) {
+TEST_F(screens_guild_list, AnEmptySearchSaysSoAndAutoSignUpAsksForAGuild) {
   auto* w = OpenMatching({ListRow(1, 1, eNetGuildJoinType::NONE)});
   Tick(2);
   w->_guildList->OnSearchGuild({}, {});
   Tick();
   EXPECT_TRUE(w->_guildList->ShownGuilds().empty());
   EXPECT_EQ(w->_guildList->_txtNotice->text(), VORN::TableManager::GetLocalizeString("ERRMSG_GUILD_NOT_FOUND_GUILD"));
+  Advance(kClickGap);
+  engine::UITestDriver::Press(w->_guildList->_btnAutoSignUp->gameObject());
+  EXPECT_TRUE(web().WaitRequests("GuildJoinableUid", 1)) << "the page's auto sign-up asks for a joinable guild";
 }
 
 // ---- The password pad --------------------------------------------------------------
