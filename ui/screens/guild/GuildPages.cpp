@@ -286,6 +286,12 @@ void UIEntry_GuildList::ShowFirstPage() {
     if (_scrollRect) _scrollRect->Clear();
     return;
   }
+  InitFirstPage(true);
+}
+
+// The first page of the shown guilds, the next ones added on the scroll
+// list's asking.
+void UIEntry_GuildList::InitFirstPage(bool markRequested) {
   if (!_scrollRect) return;
   const OnJoined onJoined = _onJoined;
   const size_t n = std::min(_pageDatas.size(), static_cast<size_t>(std::max(ListLimit(), 0)));
@@ -293,7 +299,8 @@ void UIEntry_GuildList::ShowFirstPage() {
   rows.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     const GuildRow& g = _pageDatas[i];
-    const bool requested = _joinReqGuildUids && std::ranges::find(*_joinReqGuildUids, g->GuildUid) != _joinReqGuildUids->end();
+    const bool requested = markRequested && _joinReqGuildUids &&
+                           std::ranges::find(*_joinReqGuildUids, g->GuildUid) != _joinReqGuildUids->end();
     rows.push_back(RowArgs(g, requested, onJoined));
   }
   engine::Ref<UIEntry_GuildList> self(this);
@@ -332,17 +339,7 @@ void UIEntry_GuildList::OnSearchGuild(std::vector<GuildRow> found, OnJoined onJo
   if (_txtNotice) _txtNotice->SetText("");
   _guildDatas = std::move(found);
   _pageDatas = _guildDatas;
-  if (!_scrollRect) return;
-  const OnJoined done = _onJoined;
-  const size_t n = std::min(_pageDatas.size(), static_cast<size_t>(std::max(ListLimit(), 0)));
-  std::vector<UILoopScrollRect::Row> rows;
-  for (size_t i = 0; i < n; ++i) rows.push_back(RowArgs(_pageDatas[i], false, done));
-  engine::Ref<UIEntry_GuildList> self(this);
-  _scrollRect->InitItemSetupArguments(
-      [self, done] {
-        if (self) self->AddItemFunc(done);
-      },
-      rows);
+  InitFirstPage(false);
 }
 
 void UIEntry_GuildList::AddItemFunc(const OnJoined& onJoined) {

@@ -177,6 +177,7 @@ class UIEntry_GuildList : public UIEntry_GuildPage {
 
  private:
   void ShowFirstPage();
+  void InitFirstPage(bool markRequested);
 
   int32_t _itemAddCnt = 1;
   std::optional<std::vector<uint64_t>> _joinReqGuildUids;
