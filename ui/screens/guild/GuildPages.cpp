@@ -11,6 +11,8 @@
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/Consts.h"
+#include "shell/EventManager.h"
+#include "shell/events/EventRecords.h"
 #include "shell/Utils.h"
 #include "state/models/GuildConstants.h"
 #include "state/models/cGuildData.h"
@@ -123,6 +125,14 @@ void UISlot_GuildScrollItem::Awake() {
   if (_btnCancel) _btnCancel->onClick().AddListener([self] {
       if (self) self->OnClickCancel();
     });
+  // A leader renamed while the row is on show; the label holds the escaped name.
+  rx::AddTo(EventManager::OnEventAsObservable<cFamilyChangeNameEvent>(eEventType::USER_FAMILY_CHANGE_NAME)
+                .Subscribe([self](const std::shared_ptr<cFamilyChangeNameEvent>& e) {
+                  if (!self || !e || !self->_txtGuildLeader || !self->gameObject()->activeInHierarchy()) return;
+                  if (self->_txtGuildLeader->text() == EscapeRichText(e->_prevName))
+                    self->_txtGuildLeader->SetText(EscapeRichText(e->_changeName));
+                }),
+            this);
 }
 
 void UISlot_GuildScrollItem::Setup(const engine::AnyArgs& args_) {

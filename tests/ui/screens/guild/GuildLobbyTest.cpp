@@ -315,6 +315,8 @@ TEST_F(screens_guild_list, RowsShowRankOrderNamesAndTheJoinRoad) {
   EXPECT_EQ(row->_txtGuildLevel->text(), "LV.7");
   EXPECT_EQ(row->_txtGuildMemberCnt->text(), "5/20");
   EXPECT_EQ(w->_guildList->ShownGuilds()[2]->Mark, 3314669) << "a guild without a mark takes the default one";
+  EventManager::inst()->OnChangeFamilyNameEvent(9, "Ash", "<i>Oak</i>");
+  EXPECT_EQ(row->_txtGuildLeader->text(), EscapeRichText("<i>Oak</i>")) << "a renamed leader shows the new name";
   ASSERT_NE(RowOf(w, 21), nullptr);
   EXPECT_EQ(RowOf(w, 21)->_txtRankOrder->text(), "-") << "above the rank limit";
 
