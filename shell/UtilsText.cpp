@@ -96,6 +96,13 @@ std::string Utils::GetStringLength(int32_t limitTxtCnt_, std::string_view txt_, 
 std::string Utils::CheckLimitString(int32_t, std::string_view txt_, bool) { return std::string(txt_); }
 
 std::string Utils::CheckLimitStringAndEmoji(int32_t limitTxtCnt_, std::string_view txt_, bool isLimitSpecialChar_) {
+  // A cut inside a surrogate pair would leave its high half, which reads
+  // back as U+FFFD: the cut falls before the pair instead.
+  if (limitTxtCnt_ > 0) {
+    const std::u16string text = runtime::Utf8ToUtf16(ValidUtf8(txt_));
+    const auto limit = static_cast<size_t>(limitTxtCnt_);
+    if (text.size() > limit && text[limit - 1] >= 0xD800 && text[limit - 1] <= 0xDBFF) --limitTxtCnt_;
+  }
   return GetStringLength(limitTxtCnt_, txt_, kEmojiPattern, isLimitSpecialChar_);
 }
 

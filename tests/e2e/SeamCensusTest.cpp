@@ -284,6 +284,7 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_GuildMatching", &VORN::UIPanel_GuildMatching::StaticType()},
       {"UIPopup_GuildReward", &VORN::UIPopup_GuildReward::StaticType()},
       {"UISlot_GuildRewardItem", &VORN::UISlot_GuildRewardItem::StaticType()},
+      {"UISlot_GuildScrollItem", &VORN::UISlot_GuildScrollItem::StaticType()},
   };
   return classes;
 }

@@ -155,9 +155,12 @@ TEST(TextRules, EmojiFilterAndLengthCut) {
   const std::string replacement = "\xEF\xBF\xBD";
   EXPECT_EQ(Utils::CheckLimitStringAndEmoji(100, "a" + smile + "b" + tree + other + replacement, true), "ab" + other);
   EXPECT_EQ(Utils::CheckLimitStringAndEmoji(100, "a" + smile, false), "a" + smile);
-  // Four units: "abc" and the high half of the pair, which the filter does not
-  // match; it becomes U+FFFD in UTF-8.
-  EXPECT_EQ(Utils::CheckLimitStringAndEmoji(4, "abc" + smile, false), "abc" + replacement);
+  // Four units would end inside the pair: the cut falls before it, never
+  // leaving a lone half (U+FFFD in UTF-8).
+  EXPECT_EQ(Utils::CheckLimitStringAndEmoji(4, "abc" + smile, false), "abc");
+  EXPECT_EQ(Utils::CheckLimitStringAndEmoji(4, "abc" + smile, true), "abc");
+  EXPECT_EQ(Utils::CheckLimitStringAndEmoji(5, "abc" + smile + "d", false), "abc" + smile);
+  EXPECT_EQ(Utils::CheckLimitStringAndEmoji(1, smile, false), "");
   EXPECT_EQ(Utils::CheckLimitStringAndEmoji(2, "abc", true), "ab");
   EXPECT_EQ(Utils::CheckLimitString(2, "abc", true), "abc");
   EXPECT_EQ(Utils::GetStringLength(10, "a1b22c", "[0-9]+", true), "abc");

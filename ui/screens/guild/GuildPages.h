@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/UIButton.h"
 #include "framework/UIControl.h"
+#include "rx/Disposable.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
+#include "ui/framework/UISmallComponents.h"
 
 namespace engine {
 template <class T>
@@ -95,9 +100,52 @@ class UIEntry_GuildTrade : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildTrade, UIEntry_GuildPage)
 };
 
+// One guild of the list pages: rank, mark, leader, level, members and a
+// join button, or the waiting mark with its cancel button once requested.
+class UISlot_GuildScrollItem : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_GuildScrollItem, Arvelin::UISlot)
+
+ public:
+  using OnUid = std::function<void(uint64_t)>;
+  static void DeclareFields(engine::WidgetFields<UISlot_GuildScrollItem>& f);
+  // [guild (sNetApiGuildListT), requested (bool), join or cancel completion,
+  //  show the waiting mark (optional bool)].
+  void Setup(const engine::AnyArgs& args_) override;
+  uint64_t GuildUid() const { return _guildUid; }
+  bool JoinLooksDisabled() const { return _joinLooksDisabled; }
+
+  engine::Ref<engine::Image> _imgRank;
+  engine::Ref<engine::Text> _txtRankOrder;
+  engine::Ref<engine::Text> _txtGuildName;
+  engine::Ref<engine::Image> _imgGuildMarkBG;
+  engine::Ref<engine::Image> _imgGuildMarkIcon;
+  engine::Ref<engine::Text> _txtGuildLeader;
+  engine::Ref<engine::Text> _txtGuildLevel;
+  engine::Ref<engine::Text> _txtGuildMemberCnt;
+  engine::Ref<UIButtonColor> _btnJoin;
+  engine::Ref<engine::RectTransform> _objWait;
+  engine::Ref<Arvelin::UIButton> _btnCancel;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void OnClickJoin();
+  void OnClickCancel();
+  void SetJoinLook(bool disabled);
+  void ShowMark(int32_t mark);
+
+  uint64_t _guildUid = 0;
+  bool _joinLooksDisabled = false;
+  // A pooled row is set up again before its sprites arrive: only the
+  // latest set-up's sprites are taken.
+  uint32_t _setupSeq = 0;
+  OnUid _onClickJoinReqFunc;
+  OnUid _onClickCancelReqFunc;
+};
+
 // The matching window's guild list page: the guilds it holds (the web
-// list pages fetched so far), of which it shows ranks 1 to the page size.
-// A least form until its rows and paging are built: UIEntry_GuildList
+// list pages fetched so far, or a search), shown a page at a time.
 class UIEntry_GuildList : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildList, UIEntry_GuildPage)
 
@@ -105,21 +153,39 @@ class UIEntry_GuildList : public UIEntry_GuildPage {
   using GuildRow = std::shared_ptr<NetPacket::sNetApiGuildListT>;
   using OnFresh = std::function<void(std::vector<GuildRow>&)>;
   using OnJoined = std::function<void(uint64_t)>;
+  static void DeclareFields(engine::WidgetFields<UIEntry_GuildList>& f);
   // [OnFresh, OnJoined, force fetch (bool), requested uids (optional)].
   void Setup(const engine::AnyArgs& args_) override;
   void ClearData() override;
   void OnShowGuildList(OnFresh onFresh, OnJoined onJoined, bool force);
   void OnSearchGuild(std::vector<GuildRow> found, OnJoined onJoined);
+  // The scroll list's wish for more rows: the next page of the held guilds.
+  void AddItemFunc(const OnJoined& onJoined);
+  void CompleteAddItem();
   std::vector<GuildRow>& HeldGuilds() { return _guildDatas; }
-  const std::vector<GuildRow>& ShownGuilds() const { return _shown; }
+  // The guilds handed to the scroll list so far, in their order.
+  std::vector<GuildRow> ShownGuilds() const;
   const OnJoined& JoinCompletion() const { return _onJoined; }
 
- private:
-  void ShowRows();
+  engine::Ref<UILoopVerticalScrollRect> _scrollRect;
+  engine::Ref<engine::Text> _txtNotice;
+  engine::Ref<engine::Image> _imgLoadAnim;
+  engine::Ref<Arvelin::UIButton> _btnAutoSignUp;
 
+ protected:
+  void Awake() override;
+
+ private:
+  void ShowFirstPage();
+  void InitFirstPage(bool markRequested);
+
+  int32_t _itemAddCnt = 1;
+  std::optional<std::vector<uint64_t>> _joinReqGuildUids;
   std::vector<GuildRow> _guildDatas;
-  std::vector<GuildRow> _shown;
+  // The held guilds the pages show, in their order.
+  std::vector<GuildRow> _pageDatas;
   OnJoined _onJoined;
+  rx::Disposable _completeAdd;
 };
 
 // A least form until the creation form is built: UIEntry_GuildManageMentInfo

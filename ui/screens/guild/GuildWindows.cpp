@@ -36,6 +36,7 @@ VORN_REGISTER_TYPE(UIEntry_GuildDiplomacy)
 VORN_REGISTER_TYPE(UIEntry_GuildSetting)
 VORN_REGISTER_TYPE(UIEntry_GuildTrade)
 VORN_REGISTER_TYPE(UIEntry_GuildList)
+VORN_REGISTER_TYPE(UISlot_GuildScrollItem)
 VORN_REGISTER_TYPE(UIEntry_GuildManageMentInfo)
 VORN_REGISTER_TYPE(UIEntry_JoinRequestList)
 VORN_REGISTER_TYPE(UIPanel_GuildLobby)
@@ -78,6 +79,8 @@ void RegisterGuildTemplates() {
       if (alarm) alarm->gameObject()->SetActive(false);
     LayOutPartsOnGrid(w.transform());
   });
+  engine::Templates::RegisterDefault<UISlot_GuildScrollItem>(
+      {}, [](engine::TemplateContext&, UISlot_GuildScrollItem& s) { LayOutPartsOnGrid(s.transform()); });
   RegisterWindowTemplate<UIPanel_GuildMatching>([](engine::TemplateContext& t, UIPanel_GuildMatching& w) {
     // Children 1 to 3 of the tab group carry the list, create and request tabs.
     auto* group = t.Child("_tapGroupTF")->AddComponent<engine::ToggleGroup>();

@@ -19,6 +19,7 @@
 #include "state/models/GuildConstants.h"
 #include "state/models/cGuildData.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UITemplates.h"
 #include "ui/screens/guild/GuildRules.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPopup_PasswardPad.h"
@@ -44,7 +45,7 @@ void UIPanel_GuildMatching::DeclareFields(engine::WidgetFields<UIPanel_GuildMatc
   f.Field("_txtField", &M::_txtField);
   f.Field("_tapGroupTF", &M::_tapGroupTF);
   f.Field("_tapGroupTF/1", &M::_tglGuildListTap);
-  f.Field("_guildList", &M::_guildList);
+  f.Field<UIEntry_GuildList>("_guildList", &M::_guildList, &WidgetWithFieldsAt<UIEntry_GuildList>);
   f.Field("_createGuild", &M::_createGuild);
   f.Field("_joinRequestList", &M::_joinRequestList);
 }

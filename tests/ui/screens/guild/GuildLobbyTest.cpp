@@ -4,6 +4,8 @@
 // while the matching window is closed.
 #include "tests/ui/screens/guild/GuildSupport.h"
 
+#include "shell/RichTextEscape.h"
+#include "tables/TableManager.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/guild/GuildRules.h"
 #include "ui/screens/guild/UIPopup_PasswardPad.h"
@@ -246,6 +248,108 @@ TEST_F(screens_guild, RequestedGuildsLeaveTheListAndComeBackOnCancel) {
   w->_guildList->Setup(engine::AnyList{engine::Any(UIEntry_GuildList::OnFresh{}), engine::Any(UIEntry_GuildList::OnJoined{}),
                                        engine::Any(false)});
   EXPECT_EQ(shown(), (std::vector<uint64_t>{2, 3}));
+}
+
+// ---- The guild list page ----------------------------------------------------------
+
+class screens_guild_list : public screens_guild {
+ protected:
+  static std::vector<uint64_t> Uids(const std::vector<std::shared_ptr<NP::sNetApiGuildListT>>& rows) {
+    std::vector<uint64_t> out;
+    for (const auto& g : rows) out.push_back(g->GuildUid);
+    return out;
+  }
+  // The rows the player sees, set up by the list's pool.
+  static UISlot_GuildScrollItem* RowOf(UIPanel_GuildMatching* w, uint64_t uid) {
+    for (const auto& slot : w->_guildList->_scrollRect->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_GuildScrollItem*>(slot.Get()); row && row->GuildUid() == uid && Shown(row))
+        return row;
+    return nullptr;
+  }
+  // A pending add completed, then scrolled to the bottom until the list asks for more.
+  static void ScrollToEnd(UIPanel_GuildMatching* w) {
+    Advance(0.6f);
+    Tick(2);
+    auto* list = w->_guildList->_scrollRect.Get();
+    for (int i = 0; i < 40 && !list->IsWaitingForItems(); ++i) {
+      list->OnScroll(-400.0f);
+      Tick();
+    }
+  }
+};
+
+TEST_F(screens_guild_list, PagesOfTenThenTheRestThenNothing) {
+  std::vector<std::shared_ptr<NP::sNetApiGuildListT>> guilds;
+  for (int rank = 25; rank >= 1; --rank) guilds.push_back(ListRow(100 + rank, rank, eNetGuildJoinType::NONE));
+  auto* w = OpenMatching(guilds);
+  Tick(2);
+  auto shown = [&] { return w->_guildList->ShownGuilds().size(); };
+  EXPECT_EQ(shown(), 10u);
+  EXPECT_EQ(w->_guildList->ShownGuilds().front()->Ranking, 1) << "the fetched list is put in rank order";
+  ScrollToEnd(w);
+  EXPECT_EQ(shown(), 20u);
+  ScrollToEnd(w);
+  EXPECT_EQ(shown(), 25u);
+  ScrollToEnd(w);
+  EXPECT_EQ(shown(), 25u) << "nothing is left to add";
+  auto ranks = w->_guildList->ShownGuilds();
+  EXPECT_TRUE(std::is_sorted(ranks.begin(), ranks.end(), [](auto& a, auto& b) { return a->Ranking < b->Ranking; }));
+}
+
+TEST_F(screens_guild_list, RowsShowRankOrderNamesAndTheJoinRoad) {
+  auto named = ListRow(3, 3, eNetGuildJoinType::NONE);
+  named->GuildName = "<b>Dawn</b>";
+  named->LeaderName = "Ash";
+  named->Level = 7;
+  auto deep = ListRow(21, 21, eNetGuildJoinType::NONE);
+  auto closed = ListRow(2, 2, eNetGuildJoinType::PRIVATE);
+  auto* w = OpenMatching({named, ListRow(1, 1, eNetGuildJoinType::APPROVAL), closed, deep});
+  Tick(2);
+  EXPECT_EQ(Uids(w->_guildList->ShownGuilds()), (std::vector<uint64_t>{1, 2, 3, 21}));
+  auto* row = RowOf(w, 3);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->_txtRankOrder->text(), "3");
+  EXPECT_EQ(row->_txtGuildName->text(), EscapeRichText("<b>Dawn</b>"));
+  EXPECT_NE(row->_txtGuildName->text(), "<b>Dawn</b>");
+  EXPECT_EQ(row->_txtGuildLeader->text(), "Ash");
+  EXPECT_EQ(row->_txtGuildLevel->text(), "LV.7");
+  EXPECT_EQ(row->_txtGuildMemberCnt->text(), "5/20");
+  EXPECT_EQ(w->_guildList->ShownGuilds()[2]->Mark, 3314669) << "a guild without a mark takes the default one";
+  EventManager::inst()->OnChangeFamilyNameEvent(9, "Ash", "<i>Oak</i>");
+  EXPECT_EQ(row->_txtGuildLeader->text(), EscapeRichText("<i>Oak</i>")) << "a renamed leader shows the new name";
+  ASSERT_NE(RowOf(w, 21), nullptr);
+  EXPECT_EQ(RowOf(w, 21)->_txtRankOrder->text(), "-") << "above the rank limit";
+
+  // A private guild is refused by its row; an open one is asked for and leaves the list.
+  ASSERT_NE(RowOf(w, 2), nullptr);
+  Advance(kClickGap);
+  engine::UITestDriver::Press(RowOf(w, 2)->_btnJoin->gameObject());
+  EXPECT_EQ(Said(), "ERRMSG_GUILD_CANT_JOIN_PRIVATE_02");
+  net().ExpectNothingMore();
+  auto* open = RowOf(w, 1);
+  ASSERT_NE(open, nullptr);
+  Advance(kClickGap);
+  engine::UITestDriver::Press(open->_btnJoin->gameObject());
+  EXPECT_EQ(net().Expect<C2S::sNetSend_GuildJoinReqT>(uint16_t(Send::GuildJoinReq))->GuildUid, 1u);
+  C2S::sNetRecv_GuildJoinReqT asked;
+  asked.Result = eNetResultType::SUCCESS;
+  asked.GuildUid = 1;
+  net().Reply(uint16_t(Recv::GuildJoinReq), asked);
+  Tick(2);
+  EXPECT_FALSE(Shown(open)) << "the requested guild's row goes at once";
+  EXPECT_GT(w->_guildList->ShownGuilds()[0]->Ranking, 30) << "and is moved past the page's ranks";
+}
+
+TEST_F(screens_guild_list, AnEmptySearchSaysSoAndAutoSignUpAsksForAGuild) {
+  auto* w = OpenMatching({ListRow(1, 1, eNetGuildJoinType::NONE)});
+  Tick(2);
+  w->_guildList->OnSearchGuild({}, {});
+  Tick();
+  EXPECT_TRUE(w->_guildList->ShownGuilds().empty());
+  EXPECT_EQ(w->_guildList->_txtNotice->text(), VORN::TableManager::GetLocalizeString("ERRMSG_GUILD_NOT_FOUND_GUILD"));
+  Advance(kClickGap);
+  engine::UITestDriver::Press(w->_guildList->_btnAutoSignUp->gameObject());
+  EXPECT_TRUE(web().WaitRequests("GuildJoinableUid", 1)) << "the page's auto sign-up asks for a joinable guild";
 }
 
 // ---- The password pad --------------------------------------------------------------
