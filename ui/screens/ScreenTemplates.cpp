@@ -11,6 +11,7 @@
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
+#include "ui/screens/expedition/ExpeditionWindows.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
@@ -48,6 +49,7 @@ void RegisterScreenTemplates() {
   RegisterAchievementTemplates();
   RegisterArenaScreenTemplates();
   RegisterOptionTemplates();
+  RegisterExpeditionTemplates();
 }
 
 }  // namespace VORN

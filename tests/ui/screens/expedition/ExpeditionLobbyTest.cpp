@@ -1,0 +1,251 @@
+// The expedition lobby through the client's routes: the dispatches come by
+// the server's push, the ticket count and collections by replies on the
+// game connection, the day's ship list over HTTPS.
+#include <deque>
+#include <mutex>
+
+#include "engine/web/WebRequest.h"
+#include "messages/c2s/Expedition_records.h"
+#include "messages/c2wb/Ranking_records.h"
+#include "messages/common/ContentRecords_records.h"
+#include "messages/common/ExpeditionRecords_records.h"
+#include "messages/common/ItemRecords_records.h"
+#include "net/http/NetHttpClient.h"
+#include "net/tcp/NetworkManager.h"
+#include "state/models/cExpeditionData.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/TlsHttpServer.h"
+#include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/screens/expedition/ExpeditionWindows.h"
+
+namespace {
+
+using namespace VORN;
+namespace C2S = VORN::NetPacket::C2S;
+namespace C2WB = VORN::NetPacket::C2WB;
+
+// 2026-12-31 01:00:00 UTC; the reset is at 05:00.
+constexpr int64_t kLobbyNow = 1'798'678'800;
+
+std::shared_ptr<NetPacket::sNetTableKeyT> LobbyKey(int64_t idx, int64_t key) {
+  auto k = std::make_shared<NetPacket::sNetTableKeyT>();
+  k->GroupIdx = idx;
+  k->GroupKey = key;
+  return k;
+}
+
+std::shared_ptr<NetPacket::sNetExpeditionDispatchT> LobbyDispatch(int8_t slot, int64_t ship, int64_t endUnix) {
+  auto d = std::make_shared<NetPacket::sNetExpeditionDispatchT>();
+  d->Slot = slot;
+  d->EndTime = endUnix;
+  d->ExpeditionInfo = std::make_shared<NetPacket::sNetExpeditionKeyT>();
+  d->ExpeditionInfo->TableKey = LobbyKey(ship, 1);
+  d->ExpeditionInfo->ConditionKey = LobbyKey(40, 1);
+  d->CharInfo.push_back(uint64_t{9000} + static_cast<uint64_t>(slot));
+  return d;
+}
+
+std::shared_ptr<NetPacket::sNetExpeditionCompleteT> LobbyResult(eNetResultType result, int64_t item, int64_t count) {
+  auto r = std::make_shared<NetPacket::sNetExpeditionCompleteT>();
+  r->Result = result;
+  if (count > 0) {
+    auto line = std::make_shared<NetPacket::sNetItemIdxCntT>();
+    line->ItemIdx = item;
+    line->ItemCnt = count;
+    r->Rewards.push_back(line);
+  }
+  return r;
+}
+
+class screens_expedition_lobby : public screentest::ScreenBed {
+ protected:
+  std::string Pack() const override { return "expedition"; }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("expedition-screens"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    clocks.SetLocalOffset(std::chrono::minutes(540));
+    clocks.SetUtc(runtime::DateTime::FromUnixSeconds(kLobbyNow));
+    net();
+    https_ = std::make_unique<vorn::test::TlsHttpServer>(
+        vorn::test::MakeServerCertificate(*ca_), [this](const vorn::test::HttpRequest&) {
+          std::lock_guard lock(mutex_);
+          ++listRequests_;
+          C2WB::sNetRecv_ExpeditionListT reply;
+          for (int64_t ship : listed_) {
+            auto k = std::make_shared<NetPacket::sNetExpeditionKeyT>();
+            k->TableKey = LobbyKey(ship, 1);
+            k->ConditionKey = LobbyKey(40, ship);
+            reply.List.push_back(k);
+          }
+          const auto bytes = NetPacket::EncodeToVector(reply);
+          vorn::test::HttpResponse res;
+          res.body.assign(bytes.begin(), bytes.end());
+          return res;
+        });
+    ASSERT_TRUE(NetworkManager::inst().Http().SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
+    NetworkManager::inst().Http().SetTimeOut(5.0);
+  }
+  void TearDown() override {
+    engine::WebRequestSystem::Instance().AbortAll();
+    https_.reset();
+    ScreenBed::TearDown();
+  }
+  // The server's notice at sign-in: tickets and the ships under way.
+  void PushDispatches(std::vector<std::shared_ptr<NetPacket::sNetExpeditionDispatchT>> dispatches, int8_t tickets = 2) {
+    C2S::sNetRecv_NtfyExpeditionInfoT info;
+    info.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+    info.ExpeditionTicketInfo->TicketCnt = tickets;
+    for (auto& d : dispatches) info.ExpeditionDispatchList.push_back(d);
+    net().Push(2705, info);
+  }
+  // Opens the panel and answers its ticket question; the list comes over HTTPS.
+  UIPanel_ExpeditionMain* OpenLobby(int8_t tickets = 2) {
+    const size_t before = ListRequests();
+    auto* panel = Open<UIPanel_ExpeditionMain>();
+    if (!panel) return nullptr;
+    if (auto asked = net().Expect<C2S::sNetSend_ExpeditionTicketInfoT>(2506)) {
+      C2S::sNetRecv_ExpeditionTicketInfoT reply;
+      reply.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+      reply.ExpeditionTicketInfo->TicketCnt = tickets;
+      net().Reply(2707, reply);
+    }
+    WaitList(before + 1);
+    return panel;
+  }
+  size_t ListRequests() {
+    std::lock_guard lock(mutex_);
+    return listRequests_;
+  }
+  void WaitList(size_t n) {
+    screentest::GameScript::PumpUntil([&] { return ListRequests() >= n; });
+    screentest::GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(80));
+  }
+  static std::vector<UISlot_ExpeditionShipCard*> Cards(UIPanel_ExpeditionMain* w) {
+    std::vector<UISlot_ExpeditionShipCard*> out;
+    for (const auto& s : w->ShipCardScrollRect()->ViewItemList())
+      if (auto* card = dynamic_cast<UISlot_ExpeditionShipCard*>(s.Get()); card && Shown(card)) out.push_back(card);
+    return out;
+  }
+  static std::vector<std::string> CardNames(UIPanel_ExpeditionMain* w) {
+    std::vector<std::string> out;
+    for (auto* c : Cards(w)) out.push_back(Text(c->_txtCardName.Get()));
+    return out;
+  }
+  cExpeditionData& Model() { return dm->ExpeditionData(); }
+
+  static vorn::test::KeyAndCert* ca_;
+  std::unique_ptr<vorn::test::TlsHttpServer> https_;
+  std::mutex mutex_;
+  std::vector<int64_t> listed_ = {100, 102};
+  size_t listRequests_ = 0;
+};
+vorn::test::KeyAndCert* screens_expedition_lobby::ca_ = nullptr;
+
+TEST_F(screens_expedition_lobby, CardsListTheDaysShipsThenShipsStillAwayAndCountDown) {
+  EchoStrings({"UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE"}, 2);
+  EchoStrings({"UI_EXPEDITION_REMAIN_TIME"}, 3);
+  EchoStrings({"UI_EXPEDITION_NOTI_01"}, 1);
+  // Ship 101 is away for 1 h 2 min 5 s and no longer on the day's list.
+  PushDispatches({LobbyDispatch(3, 101, kLobbyNow + 3725)});
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[2|2]");
+  // 05:00 UTC is 14:00 in the player's zone.
+  EXPECT_EQ(Text(w->_lobbyView->_txtNotice.Get()), "UI_EXPEDITION_NOTI_01[14]");
+  EXPECT_EQ(CardNames(w), (std::vector<std::string>{"SHIP_100", "SHIP_102", "SHIP_101"}));
+  auto* away = Cards(w)[2];
+  ASSERT_TRUE(Shown(away->_objDispatch.Get()));
+  EXPECT_EQ(Text(away->_txtDispatchNotice.Get()), "UI_EXPEDITION_PROGRESS\nUI_EXPEDITION_REMAIN_TIME[1|2|5]");
+  EXPECT_FALSE(Shown(Cards(w)[0]->_objDispatch.Get()));
+  // Nothing is home: the collect-all button is covered.
+  EXPECT_TRUE(w->_lobbyView->_imgReceiveBtnBlind->enabled());
+
+  Advance(1.0f);
+  EXPECT_EQ(Text(away->_txtDispatchNotice.Get()), "UI_EXPEDITION_PROGRESS\nUI_EXPEDITION_REMAIN_TIME[1|2|4]");
+  EXPECT_NEAR(Model().DispatchShipDatas().At(3)->remainTimeSec, 3724.0, 0.01);
+  // The tutorial reaches the list and the first card's button.
+  EXPECT_EQ(w->ShipCardScrollRect().Get(), w->_lobbyView->_shipCards.Get());
+  EXPECT_TRUE(Cards(w)[0]->BtnSelect());
+  EXPECT_TRUE(w->BtnHome());
+
+  // Closed, the countdown stops with its view.
+  w->Close(std::nullopt);
+  Tick();
+  EXPECT_FALSE(Model().DispatchShipDatas().At(3)->viewInfoDisposable);
+}
+
+TEST_F(screens_expedition_lobby, CollectingOneShipSendsItsSlotAndShowsTheSinglePopup) {
+  EchoStrings({"ERRMSG_EXPEDITION_NO_ALL_RECEIVE"}, 0);
+  PushDispatches({LobbyDispatch(0, 100, kLobbyNow - 5), LobbyDispatch(2, 102, kLobbyNow + 600)});
+  Tick(2);
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->_lobbyView->_imgReceiveBtnBlind->enabled());
+  const size_t lists = ListRequests();
+  ASSERT_TRUE(Click(w->_lobbyView->_btnAllReceive.Get()));
+  auto sent = net().Expect<C2S::sNetSend_ExpeditionCompleteT>(2503);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Slots.ToVector(), (std::vector<int8_t>{0}));
+  C2S::sNetRecv_ExpeditionCompleteT reply;
+  reply.ResultInfos.push_back(LobbyResult(eNetResultType::SUCCESS, 7001, 3));
+  net().Reply(2703, reply);
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_ExpeditionReward>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  EXPECT_EQ(dynamic_cast<UIPopup_ExpeditionRewards*>(popup), nullptr);
+  EXPECT_EQ(Text(popup->_txtRewards.Get()), "7001x3");
+  EXPECT_FALSE(Model().DispatchShipDatas().ContainsKey(0));
+  EXPECT_TRUE(Model().DispatchShipDatas().ContainsKey(2));
+  EXPECT_TRUE(w->_lobbyView->_imgReceiveBtnBlind->enabled());
+  EXPECT_NE(std::find(sound->played.begin(), sound->played.end(), "SE SE_UI_EXPEDITION_RESULT_01"), sound->played.end());
+  WaitList(lists + 1);  // the cards are asked for again
+
+  // Nothing left at home: the covered button only says so.
+  ASSERT_TRUE(Click(w->_lobbyView->_btnAllReceive.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_NO_ALL_RECEIVE");
+  net().ExpectNothingMore();
+}
+
+TEST_F(screens_expedition_lobby, CollectingSeveralShipsSendsOneRequestAndAddsTheirRewardsUp) {
+  PushDispatches({LobbyDispatch(0, 100, kLobbyNow - 5), LobbyDispatch(1, 101, kLobbyNow - 1), LobbyDispatch(4, 102, kLobbyNow + 600)});
+  Tick(2);
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Click(w->_lobbyView->_btnAllReceive.Get()));
+  auto sent = net().Expect<C2S::sNetSend_ExpeditionCompleteT>(2503);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Slots.ToVector(), (std::vector<int8_t>{0, 1}));
+  C2S::sNetRecv_ExpeditionCompleteT reply;
+  reply.ResultInfos.push_back(LobbyResult(eNetResultType::SUCCESS, 7001, 3));
+  reply.ResultInfos.push_back(LobbyResult(eNetResultType::SUCCESS, 7001, 2));
+  net().Reply(2703, reply);
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_ExpeditionRewards>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  EXPECT_EQ(Text(popup->_txtRewards.Get()), "7001x5");
+  EXPECT_EQ(popup->ExpeditionIdxs(), (std::vector<int64_t>{100, 101}));
+  EXPECT_EQ(Model().DispatchShipDatas().Count(), 1);
+  EXPECT_NE(std::find(sound->played.begin(), sound->played.end(), "SE SE_UI_EXPEDITION_RESULT_02"), sound->played.end());
+}
+
+TEST_F(screens_expedition_lobby, AnEmptyOrRefusedCompletionChangesNothing) {
+  PushDispatches({LobbyDispatch(0, 100, kLobbyNow - 5)});
+  Tick(2);
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  for (bool empty : {true, false}) {
+    ASSERT_TRUE(Click(w->_lobbyView->_btnAllReceive.Get()));
+    ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionCompleteT>(2503), nullptr);
+    C2S::sNetRecv_ExpeditionCompleteT reply;
+    if (!empty) reply.ResultInfos.push_back(LobbyResult(eNetResultType::NOT_EXPEDITION_INFO, 0, 0));
+    net().Reply(2703, reply);
+    Tick(3);
+    EXPECT_EQ(Strip(), empty ? "ERRMSG_FAIL" : "ERRMSG_NOT_EXPEDITION_INFO");
+    EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_ExpeditionReward>()) << (empty ? "empty" : "refused");
+    EXPECT_TRUE(Model().DispatchShipDatas().ContainsKey(0)) << (empty ? "empty" : "refused");
+    EXPECT_FALSE(w->_lobbyView->_imgReceiveBtnBlind->enabled());
+  }
+}
+
+}  // namespace
