@@ -452,7 +452,7 @@ void UIEntry_ExpeditionLobby::ReceiveAll() {
   }
 }
 
-// ---- Ship details (least form) ----------------------------------------------------------
+// ---- Ship details ----------------------------------------------------------
 
 void UIEntry_ExpeditionShipInfo::DeclareFields(engine::WidgetFields<UIEntry_ExpeditionShipInfo>& f) {
   f.Field("_txtShipName", &UIEntry_ExpeditionShipInfo::_txtShipName);
@@ -729,7 +729,7 @@ void UIPanel_ExpeditionMain::SendPkt_AllReceiveExpeditionReward(const std::vecto
   Complete("SendPkt_AllReceiveExpeditionReward", datas, "SE_UI_EXPEDITION_RESULT_02", std::move(callback));
 }
 
-// ---- Result popups (least form) -------------------------------------------------------------------
+// ---- Result popups -------------------------------------------------------------------
 
 namespace {
 std::string ExpRewardsText(const ExpeditionResults& results) {

@@ -111,8 +111,8 @@ class UIEntry_ExpeditionLobby : public Arvelin::UIEntry {
   int32_t _curTap = 0;
 };
 
-// The ship details view, in its least form: the parts the tutorial and the
-// panel reach.
+// The ship details view holds the parts the tutorial and the panel reach,
+// in its least form: UIEntry_ExpeditionShipInfo
 class UIEntry_ExpeditionShipInfo : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ExpeditionShipInfo, Arvelin::UIEntry)
 
@@ -188,8 +188,8 @@ class UIPanel_ExpeditionMain : public UIPanel_Active {
   std::vector<cExpeditionData::sShipData> _shipDatas;
 };
 
-// The result popups, in their least form: they keep the results and show
-// the added-up rewards.
+// The result popups keep the results and show the added-up rewards, in
+// their least form: UIPopup_ExpeditionReward
 class UIPopup_ExpeditionReward : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_ExpeditionReward, Arvelin::UIPopup)
 

@@ -16,6 +16,7 @@
 #include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
 
 namespace {
@@ -133,6 +134,17 @@ class screens_expedition_lobby : public screentest::ScreenBed {
     return out;
   }
   cExpeditionData& Model() { return dm->ExpeditionData(); }
+  static void PressPart(engine::Component* widget) {
+    ASSERT_NE(widget, nullptr);
+    Advance(kClickGap);
+    engine::UITestDriver::Press(widget->gameObject());
+    Tick();
+  }
+  size_t SentCount(uint16_t id) {
+    Tick(2);
+    const auto ids = net().Sent();
+    return static_cast<size_t>(std::count(ids.begin(), ids.end(), id));
+  }
 
   static vorn::test::KeyAndCert* ca_;
   std::unique_ptr<vorn::test::TlsHttpServer> https_;
@@ -246,6 +258,60 @@ TEST_F(screens_expedition_lobby, AnEmptyOrRefusedCompletionChangesNothing) {
     EXPECT_TRUE(Model().DispatchShipDatas().ContainsKey(0)) << (empty ? "empty" : "refused");
     EXPECT_FALSE(w->_lobbyView->_imgReceiveBtnBlind->enabled());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(screens_expedition_lobby, TheFieldMenuFindsThePanelAndATicketIsBoughtWithinTheLimit) {
+  EXPECT_EQ(UIManager::ResolveWindowType("UIPanel_ExpeditionMain", Arvelin::UIPanel::StaticType()),
+            &UIPanel_ExpeditionMain::StaticType());
+  EchoStrings({"UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE"}, 2);
+  PushDispatches({});
+  auto* w = OpenLobby(1);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[1|2]");
+  // Two free tickets of three rows: the third costs 50 FESO.
+  dm->SetCurrencyCount(eNetCurrencyType::FESO, 80);
+  ASSERT_TRUE(Click(w->_lobbyView->_btnDispatchAddCnt.Get()));
+  auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+  ASSERT_TRUE(cost && cost->IsShow());
+  PressPart(cost->BtnEnter());
+  ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionTicketBuyT>(2505), nullptr);
+  C2S::sNetRecv_ExpeditionTicketBuyT bought;
+  bought.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+  bought.ExpeditionTicketInfo->TicketCnt = 2;
+  bought.ExpeditionTicketInfo->UsePayTickatCnt = 1;
+  net().Reply(2706, bought);
+  EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[2|3]");
+
+  // Every row bought: the dialog says so and nothing is sent.
+  ASSERT_TRUE(Click(w->_lobbyView->_btnDispatchAddCnt.Get()));
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "UI_POPUP_EXPEDITION_COMPLETE_SLOT_NOT_BUY");
+  net().ExpectNothingMore();
+}
+
+TEST_F(screens_expedition_lobby, TheResetAsksForTheTicketsOnceAndRefillsTheCards) {
+  PushDispatches({});
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  const size_t lists = ListRequests();
+  // 01:00 to the 05:00 reset.
+  engine::Engine::Tick(4 * 3600.0f + 1.0f);
+  Tick(2);
+  auto asked = net().Expect<C2S::sNetSend_ExpeditionTicketInfoT>(2506);
+  ASSERT_NE(asked, nullptr);
+  C2S::sNetRecv_ExpeditionTicketInfoT reply;
+  reply.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+  reply.ExpeditionTicketInfo->TicketCnt = 2;
+  net().Reply(2707, reply);
+  WaitList(lists + 1);
+  EXPECT_EQ(ListRequests(), lists + 1);
+  engine::Engine::Tick(4 * 3600.0f);
+  // Once: the next day's reset is the next opening's.
+  EXPECT_EQ(SentCount(2506), 2u);
 }
 
 }  // namespace
