@@ -38,6 +38,7 @@ namespace expedition_window_types {
 VORN_REGISTER_TYPE(UISlot_ExpeditionShipCard)
 VORN_REGISTER_TYPE(UIEntry_ExpeditionLobby)
 VORN_REGISTER_TYPE(UIEntry_ExpeditionShipInfo)
+VORN_REGISTER_TYPE(UIPopup_ExpeditionSelect)
 VORN_REGISTER_TYPE(UIPanel_ExpeditionMain)
 VORN_REGISTER_TYPE(UIPopup_ExpeditionReward)
 VORN_REGISTER_TYPE(UIPopup_ExpeditionRewards)
@@ -468,9 +469,25 @@ void UIEntry_ExpeditionShipInfo::Setup(const engine::AnyArgs& args_) {
   if (position < 0 || static_cast<size_t>(position) >= ships.size()) return;
   _curDataIdx = position;
   const auto& ship = ships[static_cast<size_t>(position)];
+  _ship = ship;
   if (const auto row = ExpShipRow(ship.expeditionIdx, ship.expeditionKey)) ExpSetText(_txtShipName, ExpLoc(row->SHIP_NAME));
   cExpeditionData* model = ExpModel();
   _dispatchDataIdx = static_cast<int8_t>(model ? model->GetDispatchSlotIdx(ship) : -1);
+}
+
+void UIEntry_ExpeditionShipInfo::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_ExpeditionShipInfo> self(this);
+  if (_btnDispatch)
+    _btnDispatch->onClick().AddListener([self] {
+      if (!self) return;
+      const std::function<void()> shown = [self] {
+        if (!self) return;
+        cExpeditionData* model = ExpModel();
+        self->_dispatchDataIdx = static_cast<int8_t>(model ? model->GetDispatchSlotIdx(self->_ship) : -1);
+      };
+      UIManager::OpenWindow<UIPopup_ExpeditionSelect>(engine::AnyList{engine::Any(self->_ship), engine::Any(shown)});
+    });
 }
 
 void UIEntry_ExpeditionShipInfo::ClearDisposable() {
@@ -729,6 +746,84 @@ void UIPanel_ExpeditionMain::SendPkt_AllReceiveExpeditionReward(const std::vecto
   Complete("SendPkt_AllReceiveExpeditionReward", datas, "SE_UI_EXPEDITION_RESULT_02", std::move(callback));
 }
 
+// ---- Crew popup ---------------------------------------------------------------------------------
+
+void UIPopup_ExpeditionSelect::DeclareFields(engine::WidgetFields<UIPopup_ExpeditionSelect>& f) {
+  f.Field("_btnClose", &UIPopup_ExpeditionSelect::_btnClose);
+  f.Field("_btnDispatch", &UIPopup_ExpeditionSelect::_btnDispatch);
+  f.Field("_groupHeroSlotTF", &UIPopup_ExpeditionSelect::_groupHeroSlotTF);
+  f.Field("_rateGauge/_defRateSlider", &UIPopup_ExpeditionSelect::_defRateSlider);
+}
+
+void UIPopup_ExpeditionSelect::Awake() {
+  Arvelin::UIPopup::Awake();
+  engine::Ref<UIPopup_ExpeditionSelect> self(this);
+  if (_btnClose)
+    _btnClose->onClick().AddListener([self] {
+      if (self) self->Back(std::nullopt);
+    });
+  if (_btnDispatch)
+    _btnDispatch->onClick().AddListener([self] {
+      if (self) self->Dispatch();
+    });
+}
+
+void UIPopup_ExpeditionSelect::Open(engine::AnyArgs args_) {
+  _shipData = {};
+  _onDispatchFunc = nullptr;
+  _selectCharUids.clear();
+  if (args_ && !args_->empty()) (*args_)[0].TryGet(_shipData);
+  if (args_ && args_->size() > 1) (*args_)[1].TryGet(_onDispatchFunc);
+  Arvelin::UIPopup::Open(std::move(args_));
+}
+
+void UIPopup_ExpeditionSelect::UpdateDispatchMember(bool add, uint64_t charUid) {
+  const auto at = std::find(_selectCharUids.begin(), _selectCharUids.end(), charUid);
+  if (!add) {
+    if (at != _selectCharUids.end()) _selectCharUids.erase(at);
+    return;
+  }
+  if (at != _selectCharUids.end()) return;
+  const auto row = ExpShipRow(_shipData.expeditionIdx, _shipData.expeditionKey);
+  if (row && static_cast<int32_t>(_selectCharUids.size()) >= row->MAX_CHA_COUNT) {
+    ExpShowMessage(ExpLoc("ERRMSG_EXPEDITION_MAX_COUNT_CHA"));
+    return;
+  }
+  _selectCharUids.push_back(charUid);
+}
+
+void UIPopup_ExpeditionSelect::Dispatch() {
+  const auto row = ExpShipRow(_shipData.expeditionIdx, _shipData.expeditionKey);
+  cExpeditionData* model = ExpModel();
+  auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+  if (!row || !model || !panel) return;
+  expedition::sDispatchCheck check;
+  check.chosen = static_cast<int32_t>(_selectCharUids.size());
+  check.minChosen = row->MIN_CHA_COUNT;
+  check.haveTickets = model->HaveTicketCnt();
+  if (const auto refusal = expedition::DispatchRefusal(check)) {
+    ExpShowMessage(ExpLoc(*refusal));
+    return;
+  }
+  engine::Ref<UIPopup_ExpeditionSelect> self(this);
+  const cExpeditionData::sShipData ship = _shipData;
+  const std::vector<uint64_t> crew = _selectCharUids;
+  panel->SendPkt_DispatchExpedition(
+      ship.expeditionIdx, ship.expeditionKey, crew, [self, ship, crew](std::shared_ptr<C2S::sNetRecv_ExpeditionDispatchT> reply) {
+        cExpeditionData* m = ExpModel();
+        if (!m || !reply) return;
+        NetPacket::sNetTableKeyT tableKey;
+        tableKey.GroupIdx = ship.expeditionIdx;
+        tableKey.GroupKey = ship.expeditionKey;
+        NetPacket::sNetTableKeyT conditionKey;
+        if (reply->ConditionKey) conditionKey = *reply->ConditionKey;
+        if (auto d = cExpeditionData::cDispatchData::New(tableKey, conditionKey, crew)) expedition::StoreDispatch(*m, reply->Slot, std::move(d));
+        if (!self) return;
+        if (auto f = self->_onDispatchFunc) f();
+        self->Back(std::nullopt);
+      });
+}
+
 // ---- Result popups -------------------------------------------------------------------
 
 namespace {
@@ -793,6 +888,7 @@ void RegisterExpeditionTemplates() {
         if (t) t->SetGroup(tabs);
     }
   });
+  RegisterWindowTemplate<UIPopup_ExpeditionSelect>();
   RegisterWindowTemplate<UIPopup_ExpeditionReward>();
   RegisterWindowTemplate<UIPopup_ExpeditionRewards>();
 }

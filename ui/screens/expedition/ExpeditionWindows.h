@@ -133,9 +133,45 @@ class UIEntry_ExpeditionShipInfo : public Arvelin::UIEntry {
   engine::Ref<engine::RectTransform> _rewardGroupTF;
   engine::Ref<Arvelin::UIButton> _btnDispatch;
 
+ protected:
+  void Awake() override;
+
  private:
+  cExpeditionData::sShipData _ship;
   int32_t _curDataIdx = 0;
   int8_t _dispatchDataIdx = -1;
+};
+
+// The crew popup keeps the chosen heroes by id and dispatches through the
+// panel after its checks, in its least form: UIPopup_ExpeditionSelect
+class UIPopup_ExpeditionSelect : public Arvelin::UIPopup {
+  VORN_ENGINE_TYPE(UIPopup_ExpeditionSelect, Arvelin::UIPopup)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIPopup_ExpeditionSelect>& f);
+  // [ship, action taking the ship's row (may be absent)].
+  void Open(engine::AnyArgs args_) override;
+  void UpdateDispatchMember(bool add, uint64_t charUid);
+  const std::vector<uint64_t>& SelectCharUids() const { return _selectCharUids; }
+  // Read by the expedition tutorial.
+  engine::Transform* RateGaugeTF() const { return _defRateSlider ? _defRateSlider->transform()->parent() : nullptr; }
+  engine::GameObject* DispatchBtnTF() const { return _btnDispatch ? _btnDispatch->gameObject() : nullptr; }
+  engine::RectTransform* GroupHeroSlotTF() const { return _groupHeroSlotTF.Get(); }
+  const engine::Ref<Arvelin::UIButton>& BtnCloseWindow() const { return _btnClose; }
+
+  engine::Ref<Arvelin::UIButton> _btnClose;
+  engine::Ref<Arvelin::UIButton> _btnDispatch;
+  engine::Ref<engine::RectTransform> _groupHeroSlotTF;
+  engine::Ref<engine::Slider> _defRateSlider;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void Dispatch();
+  cExpeditionData::sShipData _shipData;
+  std::function<void()> _onDispatchFunc;
+  std::vector<uint64_t> _selectCharUids;
 };
 
 class UIPanel_ExpeditionMain : public UIPanel_Active {

@@ -315,3 +315,64 @@ TEST_F(screens_expedition_lobby, TheResetAsksForTheTicketsOnceAndRefillsTheCards
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(screens_expedition_lobby, AShipIsDispatchedAfterItsChecksOverTheGameConnection) {
+  EchoStrings({"ERRMSG_EXPEDITION_NONE_ORG_CHA", "ERRMSG_EXPEDITION_COMPLETE_SLOT_NOT", "ERRMSG_EXPEDITION_MAX_COUNT_CHA"}, 0);
+  PushDispatches({}, 0);
+  auto* w = OpenLobby(0);
+  ASSERT_NE(w, nullptr);
+  PressPart(Cards(w)[0]->BtnSelect().Get());
+  ASSERT_TRUE(Shown(w->_shipInfoView.Get()));
+  EXPECT_FALSE(Shown(w->_lobbyView.Get()));
+  EXPECT_EQ(w->BtnDispatch().Get(), w->_shipInfoView->_btnDispatch.Get());
+  PressPart(w->BtnDispatch().Get());
+  auto* crew = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
+  ASSERT_TRUE(crew && crew->IsShow());
+  ASSERT_NE(crew->RateGaugeTF(), nullptr);
+  ASSERT_NE(crew->GroupHeroSlotTF(), nullptr);
+
+  // No hero chosen, then no ticket: each check speaks first and sends nothing.
+  PressPart(crew->_btnDispatch.Get());
+  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_NONE_ORG_CHA");
+  for (uint64_t uid : {501u, 502u, 503u, 504u}) crew->UpdateDispatchMember(true, uid);
+  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_MAX_COUNT_CHA");
+  EXPECT_EQ(crew->SelectCharUids(), (std::vector<uint64_t>{501, 502, 503}));
+  crew->UpdateDispatchMember(false, 502);
+  PressPart(crew->_btnDispatch.Get());
+  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_COMPLETE_SLOT_NOT");
+  net().ExpectNothingMore();
+
+  Model().SetHaveTicketCnt(1);
+  PressPart(crew->_btnDispatch.Get());
+  auto sent = net().Expect<C2S::sNetSend_ExpeditionDispatchT>(2500);
+  ASSERT_NE(sent, nullptr);
+  ASSERT_NE(sent->TableKey, nullptr);
+  EXPECT_EQ(sent->TableKey->GroupIdx, 100);
+  EXPECT_EQ(sent->CharUids.ToVector(), (std::vector<uint64_t>{501, 503}));
+  C2S::sNetRecv_ExpeditionDispatchT reply;
+  reply.Slot = 6;
+  reply.ConditionKey = LobbyKey(40, 2);
+  reply.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+  reply.ExpeditionTicketInfo->TicketCnt = 0;
+  net().Reply(2700, reply);
+  Tick(2);
+  ASSERT_TRUE(Model().DispatchShipDatas().ContainsKey(6));
+  const auto& d = Model().DispatchShipDatas().At(6);
+  EXPECT_EQ(d->shipData.expeditionIdx, 100);
+  EXPECT_EQ(d->shipData.conditionKey, 2);
+  EXPECT_EQ(d->crewCharUids, (std::vector<uint64_t>{501, 503}));
+  EXPECT_NEAR(d->completeUnixTime, static_cast<double>(kLobbyNow + 600), 1.0);
+  EXPECT_TRUE(d->IsCompleteArmed());
+  EXPECT_EQ(Model().HaveTicketCnt(), 0);
+  EXPECT_FALSE(crew->IsShow());
+  EXPECT_NE(std::find(sound->played.begin(), sound->played.end(), "SE SE_UI_EXPEDITION_START"), sound->played.end());
+
+  // Back returns to the lobby, where the ship now shows under way.
+  w->Back(std::nullopt);
+  WaitList(ListRequests());
+  EXPECT_TRUE(Shown(w->_lobbyView.Get()));
+}
+
+}  // namespace
