@@ -460,6 +460,11 @@ void UIEntry_ExpeditionShipInfo::DeclareFields(engine::WidgetFields<UIEntry_Expe
   f.Field("_conditionGroupTF", &UIEntry_ExpeditionShipInfo::_conditionGroupTF);
   f.Field("_rewardGroupTF", &UIEntry_ExpeditionShipInfo::_rewardGroupTF);
   f.Field("_btnDispatch", &UIEntry_ExpeditionShipInfo::_btnDispatch);
+  f.Field("_btnReturn", &UIEntry_ExpeditionShipInfo::_btnReturn);
+  f.Field("_btnComplete", &UIEntry_ExpeditionShipInfo::_btnComplete);
+  f.Field("_btnComplete/_txtComplete", &UIEntry_ExpeditionShipInfo::_txtComplete);
+  f.Field("_objDispatchInfo", &UIEntry_ExpeditionShipInfo::_objDispatchInfo);
+  f.Field("_objDispatchInfo/_txtDispatchNotice", &UIEntry_ExpeditionShipInfo::_txtDispatchNotice);
 }
 
 void UIEntry_ExpeditionShipInfo::Setup(const engine::AnyArgs& args_) {
@@ -471,8 +476,120 @@ void UIEntry_ExpeditionShipInfo::Setup(const engine::AnyArgs& args_) {
   const auto& ship = ships[static_cast<size_t>(position)];
   _ship = ship;
   if (const auto row = ExpShipRow(ship.expeditionIdx, ship.expeditionKey)) ExpSetText(_txtShipName, ExpLoc(row->SHIP_NAME));
+  ExpeditionShipState();
+}
+
+void UIEntry_ExpeditionShipInfo::ButtonActive(bool dispatched) {
+  ExpShowPart(_btnDispatch, !dispatched);
+  ExpShowPart(_btnReturn, dispatched && !_isComplete);
+  ExpShowPart(_btnComplete, dispatched);
+}
+
+void UIEntry_ExpeditionShipInfo::ExpeditionShipState() {
   cExpeditionData* model = ExpModel();
-  _dispatchDataIdx = static_cast<int8_t>(model ? model->GetDispatchSlotIdx(ship) : -1);
+  _dispatchDataIdx = static_cast<int8_t>(model ? model->GetDispatchSlotIdx(_ship) : -1);
+  auto* found = model && _dispatchDataIdx >= 0 ? model->DispatchShipDatas().Find(_dispatchDataIdx) : nullptr;
+  if (!found || !*found) {
+    _isComplete = false;
+    ExpShowPart(_objDispatchInfo, false);
+    ButtonActive(false);
+    return;
+  }
+  ExpShowPart(_objDispatchInfo, true);
+  auto& d = **found;
+  const double left = d.completeUnixTime - ExpNowUnix();
+  if (left < 1.0) {
+    CompleteDispatch();
+    return;
+  }
+  _isComplete = false;
+  ExpSetText(_txtComplete, ExpLoc("UI_POPUP_EXPEDITION_IMMEDIATE_COMPLETION"));
+  d.remainTimeSec = left;
+  engine::Ref<UIEntry_ExpeditionShipInfo> self(this);
+  d.completeViewFunc = [self] {
+    if (self) self->CompleteDispatch();
+  };
+  d.viewInfoDisposable.Dispose();
+  const int8_t key = _dispatchDataIdx;
+  d.viewInfoDisposable = rx::AddTo(rx::Interval(1.0f, rx::TimeKind::Unscaled).Subscribe([self, key](const int64_t&) {
+    cExpeditionData* m = ExpModel();
+    auto* slot = m ? m->DispatchShipDatas().Find(key) : nullptr;
+    if (!self || !slot || !*slot) return;
+    (*slot)->remainTimeSec -= 1.0;
+    self->UpdateTimer(runtime::TimeSpan::FromSeconds((*slot)->remainTimeSec));
+  }), gameObject());
+  UpdateTimer(runtime::TimeSpan::FromSeconds(left));
+  ButtonActive(true);
+}
+
+void UIEntry_ExpeditionShipInfo::UpdateTimer(runtime::TimeSpan left) {
+  const auto* values = TableManager::systemValueTable();
+  const int64_t unitMs = values ? values->TryGetInt64("EXPEDITION_IMMEDIATE_COMPLETION_TIME", 0) : 0;
+  const int64_t cost = values ? values->TryGetInt64("EXPEDITION_IMMEDIATE_COMPLETION_COST", 0) : 0;
+  _immediateCost = expedition::ImmediateCost(left.TotalSeconds(), unitMs, cost);
+  _remainTime = expedition::RemainTimeText(left);
+  ExpSetText(_txtDispatchNotice, ExpLoc("UI_EXPEDITION_PROGRESS") + "\n" + ExpLoc("UI_EXPEDITION_REMAIN_TIME_02", {_remainTime}));
+}
+
+void UIEntry_ExpeditionShipInfo::CompleteDispatch() {
+  ExpSetText(_txtDispatchNotice, ExpLoc("UI_EXPEDITION_COMPLETION"));
+  ExpSetText(_txtComplete, ExpLoc("UI_EXPEDITION_RECEIVE_BUTTON"));
+  _isComplete = true;
+  ButtonActive(true);
+}
+
+void UIEntry_ExpeditionShipInfo::OnClickComplete() {
+  auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+  cExpeditionData* model = ExpModel();
+  if (!panel || !model) return;
+  const int32_t slot = model->GetDispatchSlotIdx(_ship);
+  if (slot < 0) return;
+  engine::Ref<UIEntry_ExpeditionShipInfo> self(this);
+  if (_isComplete) {
+    panel->SendPkt_CompleteDispatchExpedition(slot, [self, slot](const ExpeditionResults& results) {
+      cExpeditionData* m = ExpModel();
+      if (!self || !m) return;
+      const auto* d = m->DispatchShipDatas().Find(static_cast<int8_t>(slot));
+      const std::vector<uint64_t> crew = d && *d ? (*d)->crewCharUids : std::vector<uint64_t>{};
+      UIManager::OpenWindow<UIPopup_ExpeditionReward>(engine::AnyList{
+          engine::Any(results), engine::Any(ExpShipRow(self->_ship.expeditionIdx, self->_ship.expeditionKey)), engine::Any(crew)});
+      m->DispatchShipDatas().Remove(static_cast<int8_t>(slot));
+      const auto* values = TableManager::systemValueTable();
+      const int32_t stay = values ? values->TryGetInt32("EXPEDITION_DESTINATION_VALUE", 0) : 0;
+      if (self->_curDataIdx < stay) {
+        self->ExpeditionShipState();
+      } else if (auto* open = UIManager::GetWindow<UIPanel_ExpeditionMain>()) {
+        open->Back(std::nullopt);
+      }
+    });
+    return;
+  }
+  auto args = std::make_shared<UIPopup_Common_Cost::SetupArgs>();
+  args->title = ExpLoc("UI_IMMEDIATE_COMPLETION_POPUP_EXPEDITION_TITLE");
+  args->contents = ExpLoc("UI_IMMEDIATE_COMPLETION_POPUP_EXPEDITION_INFO_01") + "\n" +
+                   ExpLoc("UI_IMMEDIATE_COMPLETION_POPUP_EXPEDITION_INFO_02") + "\n" +
+                   ExpLoc("UI_IMMEDIATE_COMPLETION_POPUP_EXPEDITION_INFO_03", {_remainTime});
+  args->currencies.Add(static_cast<int64_t>(eNetCurrencyType::FESO), _immediateCost);
+  args->onClickAction = [self, slot](bool ok) {
+    UIManager::CloseWindow<UIPopup_Common_Cost>(false);
+    DataManager* dm = DataManager::inst();
+    auto* open = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+    if (!ok || !self || !dm || !open) return;
+    // The price of this moment, not of the popup's opening.
+    const int64_t price = self->_immediateCost;
+    const int64_t feso = dm->GetCurrencyCount(eNetCurrencyType::FESO);
+    if (feso < price) {
+      UIManager::OpenWindow<UIPopup_CashShop_Feso>(engine::AnyList{engine::Any(int64_t{runtime::WrapSub(price, feso)})});
+      return;
+    }
+    open->SendPkt_ImmediateDispatchExpedition(slot, [self, slot] {
+      cExpeditionData* m = ExpModel();
+      auto* d = m ? m->DispatchShipDatas().Find(static_cast<int8_t>(slot)) : nullptr;
+      if (d && *d) (*d)->CompleteExpedition();
+      if (self) self->ExpeditionShipState();
+    });
+  };
+  UIManager::OpenWindow<UIPopup_Common_Cost>(engine::AnyList{engine::Any(args)});
 }
 
 void UIEntry_ExpeditionShipInfo::Awake() {
@@ -483,10 +600,13 @@ void UIEntry_ExpeditionShipInfo::Awake() {
       if (!self) return;
       const std::function<void()> shown = [self] {
         if (!self) return;
-        cExpeditionData* model = ExpModel();
-        self->_dispatchDataIdx = static_cast<int8_t>(model ? model->GetDispatchSlotIdx(self->_ship) : -1);
+        self->ExpeditionShipState();
       };
       UIManager::OpenWindow<UIPopup_ExpeditionSelect>(engine::AnyList{engine::Any(self->_ship), engine::Any(shown)});
+    });
+  if (_btnComplete)
+    _btnComplete->onClick().AddListener([self] {
+      if (self) self->OnClickComplete();
     });
 }
 

@@ -111,8 +111,8 @@ class UIEntry_ExpeditionLobby : public Arvelin::UIEntry {
   int32_t _curTap = 0;
 };
 
-// The ship details view holds the parts the tutorial and the panel reach,
-// in its least form: UIEntry_ExpeditionShipInfo
+// The ship details view: the ship's state, its countdown with the price of
+// instant completion, and collecting; the rest in its least form: UIEntry_ExpeditionShipInfo
 class UIEntry_ExpeditionShipInfo : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ExpeditionShipInfo, Arvelin::UIEntry)
 
@@ -132,14 +132,30 @@ class UIEntry_ExpeditionShipInfo : public Arvelin::UIEntry {
   engine::Ref<engine::RectTransform> _conditionGroupTF;
   engine::Ref<engine::RectTransform> _rewardGroupTF;
   engine::Ref<Arvelin::UIButton> _btnDispatch;
+  engine::Ref<Arvelin::UIButton> _btnReturn;
+  engine::Ref<Arvelin::UIButton> _btnComplete;
+  engine::Ref<engine::Text> _txtComplete;
+  engine::Ref<engine::RectTransform> _objDispatchInfo;
+  engine::Ref<engine::Text> _txtDispatchNotice;
+
+  void ExpeditionShipState();
+  void UpdateTimer(runtime::TimeSpan left);
+  void CompleteDispatch();
+  int64_t ImmediateCost() const { return _immediateCost; }
+  const std::string& RemainTime() const { return _remainTime; }
 
  protected:
   void Awake() override;
 
  private:
+  void ButtonActive(bool dispatched);
+  void OnClickComplete();
   cExpeditionData::sShipData _ship;
+  bool _isComplete = false;
   int32_t _curDataIdx = 0;
   int8_t _dispatchDataIdx = -1;
+  int64_t _immediateCost = 0;
+  std::string _remainTime;
 };
 
 // The crew popup keeps the chosen heroes by id and dispatches through the

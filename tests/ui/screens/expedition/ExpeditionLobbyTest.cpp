@@ -376,3 +376,53 @@ TEST_F(screens_expedition_lobby, AShipIsDispatchedAfterItsChecksOverTheGameConne
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(screens_expedition_lobby, InstantCompletionChargesTheStartedUnitsThenTheShipIsCollected) {
+  EchoStrings({"UI_EXPEDITION_REMAIN_TIME_02"}, 1);
+  PushDispatches({LobbyDispatch(5, 100, kLobbyNow + 601)});
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  PressPart(Cards(w)[0]->BtnSelect().Get());
+  UIEntry_ExpeditionShipInfo* info = w->_shipInfoView.Get();
+  ASSERT_TRUE(Shown(info));
+  EXPECT_FALSE(Shown(info->_btnDispatch.Get()));
+  EXPECT_TRUE(Shown(info->_btnReturn.Get()));
+  // 601 s with a 600 s unit at 10 FESO: two started units.
+  EXPECT_EQ(info->ImmediateCost(), 20);
+  EXPECT_EQ(info->RemainTime(), "10:1");
+  EXPECT_EQ(Text(info->_txtDispatchNotice.Get()), "UI_EXPEDITION_PROGRESS\nUI_EXPEDITION_REMAIN_TIME_02[10:1]");
+  Advance(1.0f);
+  EXPECT_EQ(info->ImmediateCost(), 10);
+  EXPECT_EQ(info->RemainTime(), "10:0");
+
+  dm->SetCurrencyCount(eNetCurrencyType::FESO, 15);
+  PressPart(info->_btnComplete.Get());
+  auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+  ASSERT_TRUE(cost && cost->IsShow());
+  PressPart(cost->BtnEnter());
+  auto sent = net().Expect<C2S::sNetSend_ExpeditionInstantCompleteT>(2502);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Slot, 5);
+  net().Reply(2702, C2S::sNetRecv_ExpeditionInstantCompleteT{});
+  EXPECT_EQ(Text(info->_txtComplete.Get()), "UI_EXPEDITION_RECEIVE_BUTTON");
+  EXPECT_FALSE(Shown(info->_btnReturn.Get()));
+  EXPECT_FALSE(Model().DispatchShipDatas().At(5)->IsCompleteArmed());
+
+  PressPart(info->_btnComplete.Get());
+  auto collect = net().Expect<C2S::sNetSend_ExpeditionCompleteT>(2503);
+  ASSERT_NE(collect, nullptr);
+  EXPECT_EQ(collect->Slots.ToVector(), (std::vector<int8_t>{5}));
+  C2S::sNetRecv_ExpeditionCompleteT reply;
+  reply.ResultInfos.push_back(LobbyResult(eNetResultType::SUCCESS, 7002, 4));
+  net().Reply(2703, reply);
+  Tick(3);
+  EXPECT_TRUE(UIManager::HasOpenWindow<UIPopup_ExpeditionReward>());
+  EXPECT_FALSE(Model().DispatchShipDatas().ContainsKey(5));
+  // The position is not below the stay value (0): back to the lobby.
+  EXPECT_TRUE(Shown(w->_lobbyView.Get()));
+  EXPECT_FALSE(Shown(info));
+}
+
+}  // namespace
