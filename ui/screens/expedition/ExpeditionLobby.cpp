@@ -608,6 +608,31 @@ void UIEntry_ExpeditionShipInfo::Awake() {
     _btnComplete->onClick().AddListener([self] {
       if (self) self->OnClickComplete();
     });
+  if (_btnReturn)
+    _btnReturn->onClick().AddListener([self] {
+      if (!self) return;
+      auto params = std::make_shared<cDialogSetupParams>();
+      params->title = ExpLoc("UI_POPUP_EXPEDITION_NOTI_TITLE");
+      params->contents = ExpLoc("UI_POPUP_EXPEDITION_CANCEL_NOTI");
+      params->buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
+      params->buttonTexts = {ExpLoc("UI_CANCEL_BUTTON"), ExpLoc("UI_OK_BUTTON")};
+      params->onClickAction = [self](eDialogButtonType pressed) {
+        UIManager::CloseWindow<UIPopup_Common>(false);
+        cExpeditionData* model = ExpModel();
+        auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+        if (pressed != eDialogButtonType::RightButton || !self || !model || !panel) return;
+        const int32_t slot = model->GetDispatchSlotIdx(self->_ship);
+        if (slot < 0) return;
+        panel->SendPkt_CancelDispatchExpedition(slot, [self, slot] {
+          cExpeditionData* m = ExpModel();
+          if (!m) return;
+          if (auto* d = m->DispatchShipDatas().Find(static_cast<int8_t>(slot)); d && *d) (*d)->ClearData();
+          m->DispatchShipDatas().Remove(static_cast<int8_t>(slot));
+          if (self) self->ExpeditionShipState();
+        });
+      };
+      UIManager::OpenWindow<UIPopup_Common>(engine::AnyList{engine::Any(params)});
+    });
 }
 
 void UIEntry_ExpeditionShipInfo::ClearDisposable() {

@@ -426,3 +426,33 @@ TEST_F(screens_expedition_lobby, InstantCompletionChargesTheStartedUnitsThenTheS
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(screens_expedition_lobby, CancellingADispatchAsksFirstThenShowsTheShipAvailable) {
+  PushDispatches({LobbyDispatch(1, 100, kLobbyNow + 900)});
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  PressPart(Cards(w)[0]->BtnSelect().Get());
+  UIEntry_ExpeditionShipInfo* info = w->_shipInfoView.Get();
+  PressPart(info->_btnReturn.Get());
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "UI_POPUP_EXPEDITION_CANCEL_NOTI");
+  ASSERT_TRUE(PressDialog(0));  // the left button only closes
+  net().ExpectNothingMore();
+  PressPart(info->_btnReturn.Get());
+  ASSERT_TRUE(PressDialog(2));
+  auto sent = net().Expect<C2S::sNetSend_ExpeditionDispatchCancelT>(2501);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Slot, 1);
+  C2S::sNetRecv_ExpeditionDispatchCancelT reply;
+  reply.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+  reply.ExpeditionTicketInfo->TicketCnt = 2;
+  net().Reply(2701, reply);
+  EXPECT_FALSE(Model().DispatchShipDatas().ContainsKey(1));
+  EXPECT_TRUE(Shown(info->_btnDispatch.Get()));
+  EXPECT_FALSE(Shown(info->_btnReturn.Get()));
+  EXPECT_FALSE(Shown(info->_objDispatchInfo.Get()));
+}
+
+}  // namespace
