@@ -28,6 +28,7 @@
 #include "engine/AssetCatalogue.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/expedition/ExpeditionWindows.h"
 #include "ui/screens/options/OptionWindows.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
@@ -285,6 +286,13 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_GuildReward", &VORN::UIPopup_GuildReward::StaticType()},
       {"UISlot_GuildRewardItem", &VORN::UISlot_GuildRewardItem::StaticType()},
       {"UISlot_GuildScrollItem", &VORN::UISlot_GuildScrollItem::StaticType()},
+      // The expedition panel (the field menu) with its ship cards and the
+      // result popups its collections open.
+      {"UIPanel_ExpeditionMain", &VORN::UIPanel_ExpeditionMain::StaticType()},
+      {"UISlot_ExpeditionShipCard", &VORN::UISlot_ExpeditionShipCard::StaticType()},
+      {"UIPopup_ExpeditionSelect", &VORN::UIPopup_ExpeditionSelect::StaticType()},
+      {"UIPopup_ExpeditionReward", &VORN::UIPopup_ExpeditionReward::StaticType()},
+      {"UIPopup_ExpeditionRewards", &VORN::UIPopup_ExpeditionRewards::StaticType()},
   };
   return classes;
 }

@@ -13,6 +13,7 @@
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "ui/screens/guild/GuildWindows.h"
+#include "ui/screens/expedition/ExpeditionWindows.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
@@ -56,6 +57,7 @@ void RegisterScreenTemplates() {
   RegisterCollectionBookTemplates();
   RegisterGuildTemplates();
   RegisterMapScreenTemplates();
+  RegisterExpeditionTemplates();
 }
 
 }  // namespace VORN

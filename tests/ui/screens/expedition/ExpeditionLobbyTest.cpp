@@ -1,0 +1,458 @@
+// The expedition lobby through the client's routes: the dispatches come by
+// the server's push, the ticket count and collections by replies on the
+// game connection, the day's ship list over HTTPS.
+#include <deque>
+#include <mutex>
+
+#include "engine/web/WebRequest.h"
+#include "messages/c2s/Expedition_records.h"
+#include "messages/c2wb/Ranking_records.h"
+#include "messages/common/ContentRecords_records.h"
+#include "messages/common/ExpeditionRecords_records.h"
+#include "messages/common/ItemRecords_records.h"
+#include "net/http/NetHttpClient.h"
+#include "net/tcp/NetworkManager.h"
+#include "state/models/cExpeditionData.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/TlsHttpServer.h"
+#include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/screens/expedition/ExpeditionWindows.h"
+
+namespace {
+
+using namespace VORN;
+namespace C2S = VORN::NetPacket::C2S;
+namespace C2WB = VORN::NetPacket::C2WB;
+
+// 2026-12-31 01:00:00 UTC; the reset is at 05:00.
+constexpr int64_t kLobbyNow = 1'798'678'800;
+
+std::shared_ptr<NetPacket::sNetTableKeyT> LobbyKey(int64_t idx, int64_t key) {
+  auto k = std::make_shared<NetPacket::sNetTableKeyT>();
+  k->GroupIdx = idx;
+  k->GroupKey = key;
+  return k;
+}
+
+std::shared_ptr<NetPacket::sNetExpeditionDispatchT> LobbyDispatch(int8_t slot, int64_t ship, int64_t endUnix) {
+  auto d = std::make_shared<NetPacket::sNetExpeditionDispatchT>();
+  d->Slot = slot;
+  d->EndTime = endUnix;
+  d->ExpeditionInfo = std::make_shared<NetPacket::sNetExpeditionKeyT>();
+  d->ExpeditionInfo->TableKey = LobbyKey(ship, 1);
+  d->ExpeditionInfo->ConditionKey = LobbyKey(40, 1);
+  d->CharInfo.push_back(uint64_t{9000} + static_cast<uint64_t>(slot));
+  return d;
+}
+
+std::shared_ptr<NetPacket::sNetExpeditionCompleteT> LobbyResult(eNetResultType result, int64_t item, int64_t count) {
+  auto r = std::make_shared<NetPacket::sNetExpeditionCompleteT>();
+  r->Result = result;
+  if (count > 0) {
+    auto line = std::make_shared<NetPacket::sNetItemIdxCntT>();
+    line->ItemIdx = item;
+    line->ItemCnt = count;
+    r->Rewards.push_back(line);
+  }
+  return r;
+}
+
+class screens_expedition_lobby : public screentest::ScreenBed {
+ protected:
+  std::string Pack() const override { return "expedition"; }
+  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("expedition-screens"); }
+  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    clocks.SetLocalOffset(std::chrono::minutes(540));
+    clocks.SetUtc(runtime::DateTime::FromUnixSeconds(kLobbyNow));
+    net();
+    https_ = std::make_unique<vorn::test::TlsHttpServer>(
+        vorn::test::MakeServerCertificate(*ca_), [this](const vorn::test::HttpRequest&) {
+          std::lock_guard lock(mutex_);
+          ++listRequests_;
+          C2WB::sNetRecv_ExpeditionListT reply;
+          for (int64_t ship : listed_) {
+            auto k = std::make_shared<NetPacket::sNetExpeditionKeyT>();
+            k->TableKey = LobbyKey(ship, 1);
+            k->ConditionKey = LobbyKey(40, ship);
+            reply.List.push_back(k);
+          }
+          const auto bytes = NetPacket::EncodeToVector(reply);
+          vorn::test::HttpResponse res;
+          res.body.assign(bytes.begin(), bytes.end());
+          return res;
+        });
+    ASSERT_TRUE(NetworkManager::inst().Http().SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
+    NetworkManager::inst().Http().SetTimeOut(5.0);
+  }
+  void TearDown() override {
+    engine::WebRequestSystem::Instance().AbortAll();
+    https_.reset();
+    ScreenBed::TearDown();
+  }
+  // The server's notice at sign-in: tickets and the ships under way.
+  void PushDispatches(std::vector<std::shared_ptr<NetPacket::sNetExpeditionDispatchT>> dispatches, int8_t tickets = 2) {
+    C2S::sNetRecv_NtfyExpeditionInfoT info;
+    info.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+    info.ExpeditionTicketInfo->TicketCnt = tickets;
+    for (auto& d : dispatches) info.ExpeditionDispatchList.push_back(d);
+    net().Push(2705, info);
+  }
+  // Opens the panel and answers its ticket question; the list comes over HTTPS.
+  UIPanel_ExpeditionMain* OpenLobby(int8_t tickets = 2) {
+    const size_t before = ListRequests();
+    auto* panel = Open<UIPanel_ExpeditionMain>();
+    if (!panel) return nullptr;
+    if (auto asked = net().Expect<C2S::sNetSend_ExpeditionTicketInfoT>(2506)) {
+      C2S::sNetRecv_ExpeditionTicketInfoT reply;
+      reply.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+      reply.ExpeditionTicketInfo->TicketCnt = tickets;
+      net().Reply(2707, reply);
+    }
+    WaitList(before + 1);
+    return panel;
+  }
+  size_t ListRequests() {
+    std::lock_guard lock(mutex_);
+    return listRequests_;
+  }
+  void WaitList(size_t n) {
+    screentest::GameScript::PumpUntil([&] { return ListRequests() >= n; });
+    screentest::GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(80));
+  }
+  static std::vector<UISlot_ExpeditionShipCard*> Cards(UIPanel_ExpeditionMain* w) {
+    std::vector<UISlot_ExpeditionShipCard*> out;
+    for (const auto& s : w->ShipCardScrollRect()->ViewItemList())
+      if (auto* card = dynamic_cast<UISlot_ExpeditionShipCard*>(s.Get()); card && Shown(card)) out.push_back(card);
+    return out;
+  }
+  static std::vector<std::string> CardNames(UIPanel_ExpeditionMain* w) {
+    std::vector<std::string> out;
+    for (auto* c : Cards(w)) out.push_back(Text(c->_txtCardName.Get()));
+    return out;
+  }
+  cExpeditionData& Model() { return dm->ExpeditionData(); }
+  static void PressPart(engine::Component* widget) {
+    ASSERT_NE(widget, nullptr);
+    Advance(kClickGap);
+    engine::UITestDriver::Press(widget->gameObject());
+    Tick();
+  }
+  size_t SentCount(uint16_t id) {
+    Tick(2);
+    const auto ids = net().Sent();
+    return static_cast<size_t>(std::count(ids.begin(), ids.end(), id));
+  }
+
+  static vorn::test::KeyAndCert* ca_;
+  std::unique_ptr<vorn::test::TlsHttpServer> https_;
+  std::mutex mutex_;
+  std::vector<int64_t> listed_ = {100, 102};
+  size_t listRequests_ = 0;
+};
+vorn::test::KeyAndCert* screens_expedition_lobby::ca_ = nullptr;
+
+TEST_F(screens_expedition_lobby, CardsListTheDaysShipsThenShipsStillAwayAndCountDown) {
+  EchoStrings({"UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE"}, 2);
+  EchoStrings({"UI_EXPEDITION_REMAIN_TIME"}, 3);
+  EchoStrings({"UI_EXPEDITION_NOTI_01"}, 1);
+  // Ship 101 is away for 1 h 2 min 5 s and no longer on the day's list.
+  PushDispatches({LobbyDispatch(3, 101, kLobbyNow + 3725)});
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[2|2]");
+  // 05:00 UTC is 14:00 in the player's zone.
+  EXPECT_EQ(Text(w->_lobbyView->_txtNotice.Get()), "UI_EXPEDITION_NOTI_01[14]");
+  EXPECT_EQ(CardNames(w), (std::vector<std::string>{"SHIP_100", "SHIP_102", "SHIP_101"}));
+  auto* away = Cards(w)[2];
+  ASSERT_TRUE(Shown(away->_objDispatch.Get()));
+  EXPECT_EQ(Text(away->_txtDispatchNotice.Get()), "UI_EXPEDITION_PROGRESS\nUI_EXPEDITION_REMAIN_TIME[1|2|5]");
+  EXPECT_FALSE(Shown(Cards(w)[0]->_objDispatch.Get()));
+  // Nothing is home: the collect-all button is covered.
+  EXPECT_TRUE(w->_lobbyView->_imgReceiveBtnBlind->enabled());
+
+  Advance(1.0f);
+  EXPECT_EQ(Text(away->_txtDispatchNotice.Get()), "UI_EXPEDITION_PROGRESS\nUI_EXPEDITION_REMAIN_TIME[1|2|4]");
+  EXPECT_NEAR(Model().DispatchShipDatas().At(3)->remainTimeSec, 3724.0, 0.01);
+  // The tutorial reaches the list and the first card's button.
+  EXPECT_EQ(w->ShipCardScrollRect().Get(), w->_lobbyView->_shipCards.Get());
+  EXPECT_TRUE(Cards(w)[0]->BtnSelect());
+  EXPECT_TRUE(w->BtnHome());
+
+  // Closed, the countdown stops with its view.
+  w->Close(std::nullopt);
+  Tick();
+  EXPECT_FALSE(Model().DispatchShipDatas().At(3)->viewInfoDisposable);
+}
+
+TEST_F(screens_expedition_lobby, CollectingOneShipSendsItsSlotAndShowsTheSinglePopup) {
+  EchoStrings({"ERRMSG_EXPEDITION_NO_ALL_RECEIVE"}, 0);
+  PushDispatches({LobbyDispatch(0, 100, kLobbyNow - 5), LobbyDispatch(2, 102, kLobbyNow + 600)});
+  Tick(2);
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->_lobbyView->_imgReceiveBtnBlind->enabled());
+  const size_t lists = ListRequests();
+  ASSERT_TRUE(Click(w->_lobbyView->_btnAllReceive.Get()));
+  auto sent = net().Expect<C2S::sNetSend_ExpeditionCompleteT>(2503);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Slots.ToVector(), (std::vector<int8_t>{0}));
+  C2S::sNetRecv_ExpeditionCompleteT reply;
+  reply.ResultInfos.push_back(LobbyResult(eNetResultType::SUCCESS, 7001, 3));
+  net().Reply(2703, reply);
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_ExpeditionReward>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  EXPECT_EQ(dynamic_cast<UIPopup_ExpeditionRewards*>(popup), nullptr);
+  EXPECT_EQ(Text(popup->_txtRewards.Get()), "7001x3");
+  EXPECT_FALSE(Model().DispatchShipDatas().ContainsKey(0));
+  EXPECT_TRUE(Model().DispatchShipDatas().ContainsKey(2));
+  EXPECT_TRUE(w->_lobbyView->_imgReceiveBtnBlind->enabled());
+  EXPECT_NE(std::find(sound->played.begin(), sound->played.end(), "SE SE_UI_EXPEDITION_RESULT_01"), sound->played.end());
+  WaitList(lists + 1);  // the cards are asked for again
+
+  // Nothing left at home: the covered button only says so.
+  ASSERT_TRUE(Click(w->_lobbyView->_btnAllReceive.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_NO_ALL_RECEIVE");
+  net().ExpectNothingMore();
+}
+
+TEST_F(screens_expedition_lobby, CollectingSeveralShipsSendsOneRequestAndAddsTheirRewardsUp) {
+  PushDispatches({LobbyDispatch(0, 100, kLobbyNow - 5), LobbyDispatch(1, 101, kLobbyNow - 1), LobbyDispatch(4, 102, kLobbyNow + 600)});
+  Tick(2);
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Click(w->_lobbyView->_btnAllReceive.Get()));
+  auto sent = net().Expect<C2S::sNetSend_ExpeditionCompleteT>(2503);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Slots.ToVector(), (std::vector<int8_t>{0, 1}));
+  C2S::sNetRecv_ExpeditionCompleteT reply;
+  reply.ResultInfos.push_back(LobbyResult(eNetResultType::SUCCESS, 7001, 3));
+  reply.ResultInfos.push_back(LobbyResult(eNetResultType::SUCCESS, 7001, 2));
+  net().Reply(2703, reply);
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_ExpeditionRewards>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  EXPECT_EQ(Text(popup->_txtRewards.Get()), "7001x5");
+  EXPECT_EQ(popup->ExpeditionIdxs(), (std::vector<int64_t>{100, 101}));
+  EXPECT_EQ(Model().DispatchShipDatas().Count(), 1);
+  EXPECT_NE(std::find(sound->played.begin(), sound->played.end(), "SE SE_UI_EXPEDITION_RESULT_02"), sound->played.end());
+}
+
+TEST_F(screens_expedition_lobby, AnEmptyOrRefusedCompletionChangesNothing) {
+  PushDispatches({LobbyDispatch(0, 100, kLobbyNow - 5)});
+  Tick(2);
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  for (bool empty : {true, false}) {
+    ASSERT_TRUE(Click(w->_lobbyView->_btnAllReceive.Get()));
+    ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionCompleteT>(2503), nullptr);
+    C2S::sNetRecv_ExpeditionCompleteT reply;
+    if (!empty) reply.ResultInfos.push_back(LobbyResult(eNetResultType::NOT_EXPEDITION_INFO, 0, 0));
+    net().Reply(2703, reply);
+    Tick(3);
+    EXPECT_EQ(Strip(), empty ? "ERRMSG_FAIL" : "ERRMSG_NOT_EXPEDITION_INFO");
+    EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_ExpeditionReward>()) << (empty ? "empty" : "refused");
+    EXPECT_TRUE(Model().DispatchShipDatas().ContainsKey(0)) << (empty ? "empty" : "refused");
+    EXPECT_FALSE(w->_lobbyView->_imgReceiveBtnBlind->enabled());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(screens_expedition_lobby, TheFieldMenuFindsThePanelAndATicketIsBoughtWithinTheLimit) {
+  EXPECT_EQ(UIManager::ResolveWindowType("UIPanel_ExpeditionMain", Arvelin::UIPanel::StaticType()),
+            &UIPanel_ExpeditionMain::StaticType());
+  EchoStrings({"UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE"}, 2);
+  PushDispatches({});
+  auto* w = OpenLobby(1);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[1|2]");
+  // Two free tickets of three rows: the third costs 50 FESO.
+  dm->SetCurrencyCount(eNetCurrencyType::FESO, 80);
+  ASSERT_TRUE(Click(w->_lobbyView->_btnDispatchAddCnt.Get()));
+  auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+  ASSERT_TRUE(cost && cost->IsShow());
+  PressPart(cost->BtnEnter());
+  ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionTicketBuyT>(2505), nullptr);
+  C2S::sNetRecv_ExpeditionTicketBuyT bought;
+  bought.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+  bought.ExpeditionTicketInfo->TicketCnt = 2;
+  bought.ExpeditionTicketInfo->UsePayTickatCnt = 1;
+  net().Reply(2706, bought);
+  EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[2|3]");
+
+  // Every row bought: the dialog says so and nothing is sent.
+  ASSERT_TRUE(Click(w->_lobbyView->_btnDispatchAddCnt.Get()));
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "UI_POPUP_EXPEDITION_COMPLETE_SLOT_NOT_BUY");
+  net().ExpectNothingMore();
+}
+
+TEST_F(screens_expedition_lobby, TheResetAsksForTheTicketsOnceAndRefillsTheCards) {
+  PushDispatches({});
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  const size_t lists = ListRequests();
+  // 01:00 to the 05:00 reset.
+  engine::Engine::Tick(4 * 3600.0f + 1.0f);
+  Tick(2);
+  auto asked = net().Expect<C2S::sNetSend_ExpeditionTicketInfoT>(2506);
+  ASSERT_NE(asked, nullptr);
+  C2S::sNetRecv_ExpeditionTicketInfoT reply;
+  reply.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+  reply.ExpeditionTicketInfo->TicketCnt = 2;
+  net().Reply(2707, reply);
+  WaitList(lists + 1);
+  EXPECT_EQ(ListRequests(), lists + 1);
+  engine::Engine::Tick(4 * 3600.0f);
+  // Once: the next day's reset is the next opening's.
+  EXPECT_EQ(SentCount(2506), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(screens_expedition_lobby, AShipIsDispatchedAfterItsChecksOverTheGameConnection) {
+  EchoStrings({"ERRMSG_EXPEDITION_NONE_ORG_CHA", "ERRMSG_EXPEDITION_COMPLETE_SLOT_NOT", "ERRMSG_EXPEDITION_MAX_COUNT_CHA"}, 0);
+  PushDispatches({}, 0);
+  auto* w = OpenLobby(0);
+  ASSERT_NE(w, nullptr);
+  PressPart(Cards(w)[0]->BtnSelect().Get());
+  ASSERT_TRUE(Shown(w->_shipInfoView.Get()));
+  EXPECT_FALSE(Shown(w->_lobbyView.Get()));
+  EXPECT_EQ(w->BtnDispatch().Get(), w->_shipInfoView->_btnDispatch.Get());
+  PressPart(w->BtnDispatch().Get());
+  auto* crew = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
+  ASSERT_TRUE(crew && crew->IsShow());
+  ASSERT_NE(crew->RateGaugeTF(), nullptr);
+  ASSERT_NE(crew->GroupHeroSlotTF(), nullptr);
+
+  // No hero chosen, then no ticket: each check speaks first and sends nothing.
+  PressPart(crew->_btnDispatch.Get());
+  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_NONE_ORG_CHA");
+  for (uint64_t uid : {501u, 502u, 503u, 504u}) crew->UpdateDispatchMember(true, uid);
+  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_MAX_COUNT_CHA");
+  EXPECT_EQ(crew->SelectCharUids(), (std::vector<uint64_t>{501, 502, 503}));
+  crew->UpdateDispatchMember(false, 502);
+  PressPart(crew->_btnDispatch.Get());
+  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_COMPLETE_SLOT_NOT");
+  net().ExpectNothingMore();
+
+  Model().SetHaveTicketCnt(1);
+  PressPart(crew->_btnDispatch.Get());
+  auto sent = net().Expect<C2S::sNetSend_ExpeditionDispatchT>(2500);
+  ASSERT_NE(sent, nullptr);
+  ASSERT_NE(sent->TableKey, nullptr);
+  EXPECT_EQ(sent->TableKey->GroupIdx, 100);
+  EXPECT_EQ(sent->CharUids.ToVector(), (std::vector<uint64_t>{501, 503}));
+  C2S::sNetRecv_ExpeditionDispatchT reply;
+  reply.Slot = 6;
+  reply.ConditionKey = LobbyKey(40, 2);
+  reply.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+  reply.ExpeditionTicketInfo->TicketCnt = 0;
+  net().Reply(2700, reply);
+  Tick(2);
+  ASSERT_TRUE(Model().DispatchShipDatas().ContainsKey(6));
+  const auto& d = Model().DispatchShipDatas().At(6);
+  EXPECT_EQ(d->shipData.expeditionIdx, 100);
+  EXPECT_EQ(d->shipData.conditionKey, 2);
+  EXPECT_EQ(d->crewCharUids, (std::vector<uint64_t>{501, 503}));
+  EXPECT_NEAR(d->completeUnixTime, static_cast<double>(kLobbyNow + 600), 1.0);
+  EXPECT_TRUE(d->IsCompleteArmed());
+  EXPECT_EQ(Model().HaveTicketCnt(), 0);
+  EXPECT_FALSE(crew->IsShow());
+  EXPECT_NE(std::find(sound->played.begin(), sound->played.end(), "SE SE_UI_EXPEDITION_START"), sound->played.end());
+
+  // Back returns to the lobby, where the ship now shows under way.
+  w->Back(std::nullopt);
+  WaitList(ListRequests());
+  EXPECT_TRUE(Shown(w->_lobbyView.Get()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(screens_expedition_lobby, InstantCompletionChargesTheStartedUnitsThenTheShipIsCollected) {
+  EchoStrings({"UI_EXPEDITION_REMAIN_TIME_02"}, 1);
+  PushDispatches({LobbyDispatch(5, 100, kLobbyNow + 601)});
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  PressPart(Cards(w)[0]->BtnSelect().Get());
+  UIEntry_ExpeditionShipInfo* info = w->_shipInfoView.Get();
+  ASSERT_TRUE(Shown(info));
+  EXPECT_FALSE(Shown(info->_btnDispatch.Get()));
+  EXPECT_TRUE(Shown(info->_btnReturn.Get()));
+  // 601 s with a 600 s unit at 10 FESO: two started units.
+  EXPECT_EQ(info->ImmediateCost(), 20);
+  EXPECT_EQ(info->RemainTime(), "10:1");
+  EXPECT_EQ(Text(info->_txtDispatchNotice.Get()), "UI_EXPEDITION_PROGRESS\nUI_EXPEDITION_REMAIN_TIME_02[10:1]");
+  Advance(1.0f);
+  EXPECT_EQ(info->ImmediateCost(), 10);
+  EXPECT_EQ(info->RemainTime(), "10:0");
+
+  dm->SetCurrencyCount(eNetCurrencyType::FESO, 15);
+  PressPart(info->_btnComplete.Get());
+  auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+  ASSERT_TRUE(cost && cost->IsShow());
+  PressPart(cost->BtnEnter());
+  auto sent = net().Expect<C2S::sNetSend_ExpeditionInstantCompleteT>(2502);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Slot, 5);
+  net().Reply(2702, C2S::sNetRecv_ExpeditionInstantCompleteT{});
+  EXPECT_EQ(Text(info->_txtComplete.Get()), "UI_EXPEDITION_RECEIVE_BUTTON");
+  EXPECT_FALSE(Shown(info->_btnReturn.Get()));
+  EXPECT_FALSE(Model().DispatchShipDatas().At(5)->IsCompleteArmed());
+
+  PressPart(info->_btnComplete.Get());
+  auto collect = net().Expect<C2S::sNetSend_ExpeditionCompleteT>(2503);
+  ASSERT_NE(collect, nullptr);
+  EXPECT_EQ(collect->Slots.ToVector(), (std::vector<int8_t>{5}));
+  C2S::sNetRecv_ExpeditionCompleteT reply;
+  reply.ResultInfos.push_back(LobbyResult(eNetResultType::SUCCESS, 7002, 4));
+  net().Reply(2703, reply);
+  Tick(3);
+  EXPECT_TRUE(UIManager::HasOpenWindow<UIPopup_ExpeditionReward>());
+  EXPECT_FALSE(Model().DispatchShipDatas().ContainsKey(5));
+  // The position is not below the stay value (0): back to the lobby.
+  EXPECT_TRUE(Shown(w->_lobbyView.Get()));
+  EXPECT_FALSE(Shown(info));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(screens_expedition_lobby, CancellingADispatchAsksFirstThenShowsTheShipAvailable) {
+  PushDispatches({LobbyDispatch(1, 100, kLobbyNow + 900)});
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  PressPart(Cards(w)[0]->BtnSelect().Get());
+  UIEntry_ExpeditionShipInfo* info = w->_shipInfoView.Get();
+  PressPart(info->_btnReturn.Get());
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "UI_POPUP_EXPEDITION_CANCEL_NOTI");
+  ASSERT_TRUE(PressDialog(0));  // the left button only closes
+  net().ExpectNothingMore();
+  PressPart(info->_btnReturn.Get());
+  ASSERT_TRUE(PressDialog(2));
+  auto sent = net().Expect<C2S::sNetSend_ExpeditionDispatchCancelT>(2501);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Slot, 1);
+  C2S::sNetRecv_ExpeditionDispatchCancelT reply;
+  reply.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+  reply.ExpeditionTicketInfo->TicketCnt = 2;
+  net().Reply(2701, reply);
+  EXPECT_FALSE(Model().DispatchShipDatas().ContainsKey(1));
+  EXPECT_TRUE(Shown(info->_btnDispatch.Get()));
+  EXPECT_FALSE(Shown(info->_btnReturn.Get()));
+  EXPECT_FALSE(Shown(info->_objDispatchInfo.Get()));
+}
+
+}  // namespace

@@ -1,0 +1,1041 @@
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Templates.h"
+#include "engine/ui/Toggle.h"
+#include "framework/MyDebug.h"
+#include "messages/c2s/Expedition_records.h"
+#include "messages/common/ContentRecords_records.h"
+#include "messages/common/ExpeditionRecords_records.h"
+#include "net/tcp/NetworkManager.h"
+#include "rx/MainThreadScheduler.h"
+#include "rx/ObservableTriggers.h"
+#include "runtime/Format.h"
+#include "runtime/Numbers.h"
+#include "shell/GameServices.h"
+#include "shell/Utils.h"
+#include "state/DataManager.h"
+#include "state/models/ModelTables.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cCompleteSlotTable.h"
+#include "tables/gen/cExpeditionBasicTable.h"
+#include "tables/gen/cQuestBasicTable.h"
+#include "tables/gen/cSystemValueTable.h"
+#include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/expedition/ExpeditionRules.h"
+#include "ui/screens/expedition/ExpeditionWindows.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+
+namespace VORN {
+
+namespace expedition_window_types {
+VORN_REGISTER_TYPE(UISlot_ExpeditionShipCard)
+VORN_REGISTER_TYPE(UIEntry_ExpeditionLobby)
+VORN_REGISTER_TYPE(UIEntry_ExpeditionShipInfo)
+VORN_REGISTER_TYPE(UIPopup_ExpeditionSelect)
+VORN_REGISTER_TYPE(UIPanel_ExpeditionMain)
+VORN_REGISTER_TYPE(UIPopup_ExpeditionReward)
+VORN_REGISTER_TYPE(UIPopup_ExpeditionRewards)
+}  // namespace expedition_window_types
+
+namespace {
+
+namespace C2S = NetPacket::C2S;
+
+std::string ExpLoc(std::string_view key) { return TableManager::GetLocalizeString(key); }
+std::string ExpLoc(std::string_view key, std::initializer_list<runtime::FormatArg> args) {
+  return TableManager::GetLocalizeString(key, args);
+}
+
+cExpeditionData* ExpModel() {
+  DataManager* dm = DataManager::inst();
+  return dm ? &dm->ExpeditionData() : nullptr;
+}
+
+cExpeditionBasicTable::RecordPtr ExpShipRow(int64_t idx, int64_t key) {
+  return models::Row(TableManager::expeditionBasicTable(), idx, key);
+}
+
+double ExpNowUnix() {
+  return static_cast<double>(runtime::DateTime::UtcNow().Ticks() - runtime::DateTime::UnixEpochTicks) /
+         static_cast<double>(runtime::TimeSpan::TicksPerSecond);
+}
+
+std::string ExpResetTimeText() {
+  const auto* values = TableManager::systemValueTable();
+  return values ? values->TryGetString("SYSTEM_RESET_TIME", std::string()) : std::string();
+}
+
+void ExpShowMessage(std::string text) {
+  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(std::move(text))});
+}
+
+UIPanel_ExpeditionMain* ExpOpenPanel() {
+  auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+  return panel && panel->IsShow() ? panel : nullptr;
+}
+
+template <class C>
+void ExpShowPart(const engine::Ref<C>& part, bool shown) {
+  if (part) part->gameObject()->SetActive(shown);
+}
+
+void ExpSetText(const engine::Ref<engine::Text>& text, std::string value) {
+  if (text) text->SetText(std::move(value));
+}
+
+// A result code decides; a refusal is shown and ends the reply there.
+bool ExpRefused(const std::string& name, eNetResultType result) {
+  MyDebug::LogNet(runtime::Format("{0} Result : {1}", {name, static_cast<int32_t>(result)}));
+  if (result == eNetResultType::SUCCESS) return false;
+  Utils::OpenErrorMsg(result);
+  return true;
+}
+
+// A locked ship's message key and text, none when open.
+struct sExpLock {
+  bool locked = false;
+  std::string lockText;
+  std::string refusal;
+};
+sExpLock ExpLockOf(const cExpeditionBasicTable::Record& row) {
+  sExpLock lock;
+  DataManager* dm = DataManager::inst();
+  switch (row.REQUIRE_TYPE) {
+    case eNetExpeditionRequireType::FAMILY_LEVEL:
+      lock.locked = !dm || dm->FamilyLevel() < row.REQUIRE_VALUE;
+      lock.lockText = ExpLoc("UI_EXPEDITION_REQUIRE_FAMILY_LEVEL", {row.REQUIRE_VALUE});
+      lock.refusal = ExpLoc("ERRMSG_EXPEDITION_NOT_OPEN_FAMILY_LEVEL", {row.REQUIRE_VALUE});
+      break;
+    case eNetExpeditionRequireType::QUEST: {
+      lock.locked = !dm || !dm->IsHasClearQuest(row.REQUIRE_VALUE);
+      const auto quest = models::Row(TableManager::questBasicTable(), row.REQUIRE_VALUE);
+      const std::string title = quest ? ExpLoc(quest->QUEST_TITLE) : std::string();
+      lock.lockText = ExpLoc("UI_EXPEDITION_REQUIRE_QUEST", {title});
+      lock.refusal = ExpLoc("ERRMSG_EXPEDITION_NOT_OPEN_QUEST", {title});
+      break;
+    }
+    default:
+      break;
+  }
+  return lock;
+}
+
+}  // namespace
+
+
+// ---- Ship card ---------------------------------------------------------------------
+
+void UISlot_ExpeditionShipCard::DeclareFields(engine::WidgetFields<UISlot_ExpeditionShipCard>& f) {
+  f.Field("_btnSelect", &UISlot_ExpeditionShipCard::_btnSelect);
+  f.Field("_imgBG", &UISlot_ExpeditionShipCard::_imgBG);
+  f.Field("_imgShip", &UISlot_ExpeditionShipCard::_imgShip);
+  f.Field("_imgGradeStars", &UISlot_ExpeditionShipCard::_imgGradeStars);
+  f.Field("_txtCardName", &UISlot_ExpeditionShipCard::_txtCardName);
+  f.Field("_objDispatch", &UISlot_ExpeditionShipCard::_objDispatch);
+  f.Field("_objDispatch/_txtDispatchNotice", &UISlot_ExpeditionShipCard::_txtDispatchNotice);
+  f.Field("_objLock", &UISlot_ExpeditionShipCard::_objLock);
+  f.Field("_objLock/_txtLockNotice", &UISlot_ExpeditionShipCard::_txtLockNotice);
+}
+
+void UISlot_ExpeditionShipCard::Awake() {
+  Arvelin::UISlot::Awake();
+  engine::Ref<UISlot_ExpeditionShipCard> self(this);
+  if (_btnSelect) {
+    _btnSelect->onClick().AddListener([self] {
+      if (!self || !self->_hasRecord) return;
+      const auto* panel = ExpOpenPanel();
+      const auto& ships = panel ? panel->ShipDatas() : std::vector<cExpeditionData::sShipData>{};
+      if (self->_slotDataIdx < 0 || static_cast<size_t>(self->_slotDataIdx) >= ships.size()) return;
+      const auto& ship = ships[static_cast<size_t>(self->_slotDataIdx)];
+      const auto row = ExpShipRow(ship.expeditionIdx, ship.expeditionKey);
+      if (!row) return;
+      const sExpLock lock = ExpLockOf(*row);
+      if (lock.locked) {
+        ExpShowMessage(lock.refusal);
+        return;
+      }
+      if (auto* open = ExpOpenPanel()) open->OnClickShipCard(self->_slotDataIdx);
+    });
+  }
+}
+
+void UISlot_ExpeditionShipCard::OnDisable() {
+  Arvelin::UISlot::OnDisable();
+  _hasRecord = false;
+}
+
+void UISlot_ExpeditionShipCard::OnDestroy() {
+  _hasRecord = false;
+  Arvelin::UISlot::OnDestroy();
+}
+
+void UISlot_ExpeditionShipCard::Setup(const engine::AnyArgs& args_) {
+  cExpeditionData::sShipData ship;
+  int32_t position = 0;
+  if (!args_ || args_->size() < 3 || !(*args_)[0].TryGet(ship) || !(*args_)[1].TryGet(position)) return;
+  (*args_)[2].TryGet(_completeFunc);
+  _slotDataIdx = position;
+  const auto row = ExpShipRow(ship.expeditionIdx, ship.expeditionKey);
+  _hasRecord = static_cast<bool>(row);
+  if (!row) return;
+  ExpSetText(_txtCardName, ExpLoc(row->SHIP_NAME));
+  const sExpLock lock = ExpLockOf(*row);
+  ExpShowPart(_objLock, lock.locked);
+  ExpSetText(_txtLockNotice, lock.locked ? lock.lockText : std::string());
+  std::string shipKey = row->SHIP_ASSETKEY_01;
+  std::string backKey = row->BACK_ASSETKEY_01;
+
+  cExpeditionData* model = ExpModel();
+  const int32_t slot = model ? model->GetDispatchSlotIdx(ship) : -1;
+  auto* dispatch = slot >= 0 ? model->DispatchShipDatas().Find(static_cast<int8_t>(slot)) : nullptr;
+  if (!dispatch || !*dispatch) {
+    ExpShowPart(_objDispatch, false);
+  } else {
+    ExpShowPart(_objDispatch, true);
+    auto& d = **dispatch;
+    const double left = d.completeUnixTime - ExpNowUnix();
+    if (left < 1.0) {
+      ExpSetText(_txtDispatchNotice, ExpLoc("UI_EXPEDITION_COMPLETION"));
+    } else {
+      shipKey = row->SHIP_ASSETKEY_02;
+      backKey = row->BACK_ASSETKEY_02;
+      d.remainTimeSec = left;
+      UpdateTimerText(runtime::TimeSpan::FromSeconds(left));
+      d.viewInfoDisposable.Dispose();
+      engine::Ref<UISlot_ExpeditionShipCard> self(this);
+      const auto key = static_cast<int8_t>(slot);
+      // The countdown lives with this card; the model keeps the handle so
+      // the next view that shows the ship can take it over.
+      d.viewInfoDisposable = rx::AddTo(rx::Interval(1.0f, rx::TimeKind::Unscaled).Subscribe([self, key](const int64_t&) {
+        cExpeditionData* m = ExpModel();
+        auto* found = m ? m->DispatchShipDatas().Find(key) : nullptr;
+        if (!self || !found || !*found) return;
+        (*found)->remainTimeSec -= 1.0;
+        self->UpdateTimerText(runtime::TimeSpan::FromSeconds((*found)->remainTimeSec));
+      }), gameObject());
+      d.completeFunc = [self] {
+        if (self) self->OnComplete();
+      };
+    }
+  }
+  (void)shipKey;
+  (void)backKey;
+  for (size_t i = 0; i < _imgGradeStars.size(); ++i) ExpShowPart(_imgGradeStars[i], static_cast<int32_t>(i) < row->STAR_VALUE);
+}
+
+void UISlot_ExpeditionShipCard::OnComplete() {
+  if (!ExpOpenPanel()) return;
+  ExpSetText(_txtDispatchNotice, ExpLoc("UI_EXPEDITION_COMPLETION"));
+  if (auto f = _completeFunc) f();
+}
+
+void UISlot_ExpeditionShipCard::UpdateTimerText(runtime::TimeSpan left) {
+  std::string text = ExpLoc("UI_EXPEDITION_PROGRESS");
+  if (left.Hours() >= 1)
+    text += "\n" + ExpLoc("UI_EXPEDITION_REMAIN_TIME", {left.Hours(), left.Minutes(), left.Seconds()});
+  else if (left.Minutes() >= 1)
+    text += "\n" + ExpLoc("UI_EXPEDITION_REMAIN_TIME_01", {left.Minutes(), left.Seconds()});
+  else if (left.Seconds() >= 1)
+    text += "\n" + ExpLoc("UI_EXPEDITION_REMAIN_TIME_02", {left.Seconds()});
+  ExpSetText(_txtDispatchNotice, std::move(text));
+}
+
+// ---- Lobby ---------------------------------------------------------------------------
+
+void UIEntry_ExpeditionLobby::DeclareFields(engine::WidgetFields<UIEntry_ExpeditionLobby>& f) {
+  f.Field("_tglTaps", &UIEntry_ExpeditionLobby::_tglTaps);
+  f.Field("_txtDispatchCnt", &UIEntry_ExpeditionLobby::_txtDispatchCnt);
+  f.Field("_btnDispatchAddCnt", &UIEntry_ExpeditionLobby::_btnDispatchAddCnt);
+  LoopListField(f, "_shipCards", &UIEntry_ExpeditionLobby::_shipCards, {"UISlot_ExpeditionShipCard", {900.0f, 400.0f}});
+  f.Field("_txtNotice", &UIEntry_ExpeditionLobby::_txtNotice);
+  f.Field("_btnAllReceive", &UIEntry_ExpeditionLobby::_btnAllReceive);
+  f.Field("_btnAllReceive/_imgReceiveBtnBlind", &UIEntry_ExpeditionLobby::_imgReceiveBtnBlind);
+}
+
+void UIEntry_ExpeditionLobby::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_ExpeditionLobby> self(this);
+  for (size_t i = 0; i < _tglTaps.size(); ++i) {
+    if (!_tglTaps[i]) continue;
+    bool any = false;
+    models::ForEachRow(TableManager::expeditionBasicTable(), [&](const auto& row) {
+      if (static_cast<size_t>(row->EXPEDITION_CATEGORY) == i) any = true;
+    });
+    _tglTaps[i]->gameObject()->SetActive(any);
+    const auto tap = static_cast<int32_t>(i);
+    _tglTaps[i]->onValueChanged().AddListener([self, tap](bool on) {
+      if (self) self->OnClickTaps(tap, on);
+    });
+  }
+  if (_btnDispatchAddCnt)
+    _btnDispatchAddCnt->onClick().AddListener([self] {
+      if (self) self->BuyTicket();
+    });
+  if (_btnAllReceive)
+    _btnAllReceive->onClick().AddListener([self] {
+      if (self) self->ReceiveAll();
+    });
+}
+
+void UIEntry_ExpeditionLobby::Setup(const engine::AnyArgs&) {
+  if (auto& first = _tglTaps[0]) {
+    if (first->isOn()) {
+      first->SetIsOnWithoutNotify(true);
+      OnClickTaps(0, true);
+    } else {
+      first->SetIsOn(true);
+    }
+  }
+  CheckCompleteExpedition();
+  cExpeditionData* model = ExpModel();
+  if (model && model->IsUpdateTicketCnt()) {
+    UpdateDispatchCnt();
+  } else if (auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>()) {
+    engine::Ref<UIEntry_ExpeditionLobby> self(this);
+    panel->SendPkt_ExpeditionTicketInfo([self] {
+      if (self) self->UpdateDispatchCnt();
+    });
+  }
+}
+
+void UIEntry_ExpeditionLobby::Hide() {
+  // Hiding the lobby ends the cards' countdowns.
+  if (cExpeditionData* model = ExpModel())
+    for (const auto& [slot, d] : model->DispatchShipDatas())
+      if (d) {
+        d->viewInfoDisposable.Dispose();
+        d->viewInfoDisposable = {};
+      }
+  Arvelin::UIEntry::Hide();
+  gameObject()->SetActive(false);
+}
+
+void UIEntry_ExpeditionLobby::OnClickTaps(int32_t tap, bool on) {
+  if (!on) return;
+  if (tap == 1) {
+    _curTap = 1;
+    return;
+  }
+  if (tap != 0) return;
+  _curTap = 0;
+  if (const auto reset = expedition::ResetInstant(runtime::DateTime::UtcNow(), ExpResetTimeText()))
+    ExpSetText(_txtNotice, ExpLoc("UI_EXPEDITION_NOTI_01", {reset->ToLocalTime().ToString("HH")}));
+  FillCards();
+}
+
+void UIEntry_ExpeditionLobby::ResetInfo() { FillCards(); }
+
+void UIEntry_ExpeditionLobby::FillCards() {
+  auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+  if (!panel) return;
+  engine::Ref<UIEntry_ExpeditionLobby> self(this);
+  panel->SendPkt_ExpeditionListInfo([self](const std::vector<cExpeditionData::sShipData>& ships) {
+    if (!self || !self->_shipCards) return;
+    std::vector<UILoopScrollRect::Row> rows;
+    rows.reserve(ships.size());
+    const std::function<void()> onComplete = [self] {
+      if (self && self->_imgReceiveBtnBlind) self->_imgReceiveBtnBlind->SetEnabled(false);
+    };
+    for (size_t i = 0; i < ships.size(); ++i)
+      rows.push_back(UILoopScrollRect::Row{engine::Any(ships[i]), engine::Any(static_cast<int32_t>(i)), engine::Any(onComplete)});
+    self->_shipCards->InitItemSetupArguments(rows, 0);
+  });
+}
+
+std::vector<int8_t> UIEntry_ExpeditionLobby::CheckCompleteExpedition() {
+  cExpeditionData* model = ExpModel();
+  std::vector<int8_t> slots = model ? expedition::CompletedSlots(model->DispatchShipDatas(), ExpNowUnix()) : std::vector<int8_t>{};
+  if (_imgReceiveBtnBlind) _imgReceiveBtnBlind->SetEnabled(slots.empty());
+  return slots;
+}
+
+void UIEntry_ExpeditionLobby::UpdateDispatchCnt() {
+  cExpeditionData* model = ExpModel();
+  if (!model) return;
+  ExpSetText(_txtDispatchCnt, ExpLoc("UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE", {model->HaveTicketCnt(), model->TotalTicketCnt()}));
+}
+
+void UIEntry_ExpeditionLobby::BuyTicket() {
+  cExpeditionData* model = ExpModel();
+  const auto* slots = TableManager::completeSlotTable();
+  if (!model || !slots || !slots->Records()) return;
+  const int32_t n = model->TotalTicketCnt();
+  if (n == static_cast<int32_t>(slots->Records()->Count())) {
+    auto params = std::make_shared<cDialogSetupParams>();
+    params->title = ExpLoc("UI_POPUP_EXPEDITION_NOTI_TITLE");
+    params->contents = ExpLoc("UI_POPUP_EXPEDITION_COMPLETE_SLOT_NOT_BUY");
+    params->buttonType = eDialogButtonType::MiddleButton;
+    params->buttonTexts = {ExpLoc("UI_OK_BUTTON")};
+    params->onClickAction = [](eDialogButtonType) { UIManager::CloseWindow<UIPopup_Common>(false); };
+    UIManager::OpenWindow<UIPopup_Common>(engine::AnyList{engine::Any(params)});
+    return;
+  }
+  cCompleteSlotTable::RecordPtr row;
+  models::ForEachRow(slots, [&](const auto& r) {
+    if (!row && r->COMPLETE_SLOT_INDEX == n + 1) row = r;
+  });
+  if (!row) return;
+  auto args = std::make_shared<UIPopup_Common_Cost::SetupArgs>();
+  args->title = ExpLoc("UI_POPUP_EXPEDITION_NOTI_TITLE");
+  args->contents = ExpLoc("UI_POPUP_EXPEDITION_COMPLETE_SLOT_BUY");
+  args->currencies.Add(static_cast<int64_t>(row->COST_TYPE), static_cast<int64_t>(row->COST_VALUE));
+  engine::Ref<UIEntry_ExpeditionLobby> self(this);
+  const eNetCurrencyType costType = row->COST_TYPE;
+  const int64_t cost = row->COST_VALUE;
+  args->onClickAction = [self, costType, cost](bool ok) {
+    UIManager::CloseWindow<UIPopup_Common_Cost>(false);
+    DataManager* dm = DataManager::inst();
+    if (!ok || !self || !dm) return;
+    if (dm->GetCurrencyCount(costType) < cost) {
+      UIManager::OpenWindow<UIPopup_CashShop_Feso>(
+          engine::AnyList{engine::Any(int64_t{runtime::WrapSub(cost, dm->GetCurrencyCount(eNetCurrencyType::FESO))})});
+      return;
+    }
+    auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+    if (!panel) return;
+    panel->SendPkt_AddExpeditionCount([self](std::shared_ptr<C2S::sNetRecv_ExpeditionTicketBuyT> reply) {
+      cExpeditionData* m = ExpModel();
+      if (!m || !reply || !reply->ExpeditionTicketInfo) return;
+      m->SetHaveTicketCnt(reply->ExpeditionTicketInfo->TicketCnt);
+      m->SetBuyTicketCnt(reply->ExpeditionTicketInfo->UsePayTickatCnt);
+      if (self) self->UpdateDispatchCnt();
+    });
+  };
+  UIManager::OpenWindow<UIPopup_Common_Cost>(engine::AnyList{engine::Any(args)});
+}
+
+void UIEntry_ExpeditionLobby::ReceiveAll() {
+  if (_imgReceiveBtnBlind && _imgReceiveBtnBlind->enabled()) {
+    ExpShowMessage(ExpLoc("ERRMSG_EXPEDITION_NO_ALL_RECEIVE"));
+    return;
+  }
+  cExpeditionData* model = ExpModel();
+  auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+  if (!model || !panel) return;
+  const std::vector<int8_t> slots = CheckCompleteExpedition();
+  std::vector<int64_t> idxs, keys;
+  std::vector<std::vector<uint64_t>> crews;
+  for (int8_t slot : slots) {
+    const auto& d = model->DispatchShipDatas().At(slot);
+    idxs.push_back(d->shipData.expeditionIdx);
+    keys.push_back(d->shipData.expeditionKey);
+    crews.push_back(d->crewCharUids);
+  }
+  engine::Ref<UIEntry_ExpeditionLobby> self(this);
+  if (slots.size() > 1) {
+    panel->SendPkt_AllReceiveExpeditionReward(slots, [self, slots, idxs, keys, crews](const ExpeditionResults& results) {
+      if (!self) return;
+      if (self->_imgReceiveBtnBlind) self->_imgReceiveBtnBlind->SetEnabled(true);
+      if (cExpeditionData* m = ExpModel())
+        for (auto it = slots.rbegin(); it != slots.rend(); ++it) m->DispatchShipDatas().Remove(*it);
+      self->OnClickTaps(self->_curTap, true);
+      UIManager::OpenWindow<UIPopup_ExpeditionRewards>(
+          engine::AnyList{engine::Any(results), engine::Any(idxs), engine::Any(keys), engine::Any(crews)});
+    });
+  } else if (slots.size() == 1) {
+    const int8_t slot = slots.front();
+    panel->SendPkt_CompleteDispatchExpedition(slot, [self, slot, idx = idxs.front(), key = keys.front(),
+                                                     crew = crews.front()](const ExpeditionResults& results) {
+      if (!self) return;
+      const auto row = ExpShipRow(idx, key);
+      if (self->_imgReceiveBtnBlind) self->_imgReceiveBtnBlind->SetEnabled(true);
+      UIManager::OpenWindow<UIPopup_ExpeditionReward>(engine::AnyList{engine::Any(results), engine::Any(row), engine::Any(crew)});
+      if (cExpeditionData* m = ExpModel()) m->DispatchShipDatas().Remove(slot);
+      self->OnClickTaps(self->_curTap, true);
+    });
+  }
+}
+
+// ---- Ship details ----------------------------------------------------------
+
+void UIEntry_ExpeditionShipInfo::DeclareFields(engine::WidgetFields<UIEntry_ExpeditionShipInfo>& f) {
+  f.Field("_txtShipName", &UIEntry_ExpeditionShipInfo::_txtShipName);
+  f.Field("_conditionGroupTF", &UIEntry_ExpeditionShipInfo::_conditionGroupTF);
+  f.Field("_rewardGroupTF", &UIEntry_ExpeditionShipInfo::_rewardGroupTF);
+  f.Field("_btnDispatch", &UIEntry_ExpeditionShipInfo::_btnDispatch);
+  f.Field("_btnReturn", &UIEntry_ExpeditionShipInfo::_btnReturn);
+  f.Field("_btnComplete", &UIEntry_ExpeditionShipInfo::_btnComplete);
+  f.Field("_btnComplete/_txtComplete", &UIEntry_ExpeditionShipInfo::_txtComplete);
+  f.Field("_objDispatchInfo", &UIEntry_ExpeditionShipInfo::_objDispatchInfo);
+  f.Field("_objDispatchInfo/_txtDispatchNotice", &UIEntry_ExpeditionShipInfo::_txtDispatchNotice);
+}
+
+void UIEntry_ExpeditionShipInfo::Setup(const engine::AnyArgs& args_) {
+  std::vector<cExpeditionData::sShipData> ships;
+  int32_t position = 0;
+  if (!args_ || args_->size() < 2 || !(*args_)[0].TryGet(ships) || !(*args_)[1].TryGet(position)) return;
+  if (position < 0 || static_cast<size_t>(position) >= ships.size()) return;
+  _curDataIdx = position;
+  const auto& ship = ships[static_cast<size_t>(position)];
+  _ship = ship;
+  if (const auto row = ExpShipRow(ship.expeditionIdx, ship.expeditionKey)) ExpSetText(_txtShipName, ExpLoc(row->SHIP_NAME));
+  ExpeditionShipState();
+}
+
+void UIEntry_ExpeditionShipInfo::ButtonActive(bool dispatched) {
+  ExpShowPart(_btnDispatch, !dispatched);
+  ExpShowPart(_btnReturn, dispatched && !_isComplete);
+  ExpShowPart(_btnComplete, dispatched);
+}
+
+void UIEntry_ExpeditionShipInfo::ExpeditionShipState() {
+  cExpeditionData* model = ExpModel();
+  _dispatchDataIdx = static_cast<int8_t>(model ? model->GetDispatchSlotIdx(_ship) : -1);
+  auto* found = model && _dispatchDataIdx >= 0 ? model->DispatchShipDatas().Find(_dispatchDataIdx) : nullptr;
+  if (!found || !*found) {
+    _isComplete = false;
+    ExpShowPart(_objDispatchInfo, false);
+    ButtonActive(false);
+    return;
+  }
+  ExpShowPart(_objDispatchInfo, true);
+  auto& d = **found;
+  const double left = d.completeUnixTime - ExpNowUnix();
+  if (left < 1.0) {
+    CompleteDispatch();
+    return;
+  }
+  _isComplete = false;
+  ExpSetText(_txtComplete, ExpLoc("UI_POPUP_EXPEDITION_IMMEDIATE_COMPLETION"));
+  d.remainTimeSec = left;
+  engine::Ref<UIEntry_ExpeditionShipInfo> self(this);
+  d.completeViewFunc = [self] {
+    if (self) self->CompleteDispatch();
+  };
+  d.viewInfoDisposable.Dispose();
+  const int8_t key = _dispatchDataIdx;
+  d.viewInfoDisposable = rx::AddTo(rx::Interval(1.0f, rx::TimeKind::Unscaled).Subscribe([self, key](const int64_t&) {
+    cExpeditionData* m = ExpModel();
+    auto* slot = m ? m->DispatchShipDatas().Find(key) : nullptr;
+    if (!self || !slot || !*slot) return;
+    (*slot)->remainTimeSec -= 1.0;
+    self->UpdateTimer(runtime::TimeSpan::FromSeconds((*slot)->remainTimeSec));
+  }), gameObject());
+  UpdateTimer(runtime::TimeSpan::FromSeconds(left));
+  ButtonActive(true);
+}
+
+void UIEntry_ExpeditionShipInfo::UpdateTimer(runtime::TimeSpan left) {
+  const auto* values = TableManager::systemValueTable();
+  const int64_t unitMs = values ? values->TryGetInt64("EXPEDITION_IMMEDIATE_COMPLETION_TIME", 0) : 0;
+  const int64_t cost = values ? values->TryGetInt64("EXPEDITION_IMMEDIATE_COMPLETION_COST", 0) : 0;
+  _immediateCost = expedition::ImmediateCost(left.TotalSeconds(), unitMs, cost);
+  _remainTime = expedition::RemainTimeText(left);
+  ExpSetText(_txtDispatchNotice, ExpLoc("UI_EXPEDITION_PROGRESS") + "\n" + ExpLoc("UI_EXPEDITION_REMAIN_TIME_02", {_remainTime}));
+}
+
+void UIEntry_ExpeditionShipInfo::CompleteDispatch() {
+  ExpSetText(_txtDispatchNotice, ExpLoc("UI_EXPEDITION_COMPLETION"));
+  ExpSetText(_txtComplete, ExpLoc("UI_EXPEDITION_RECEIVE_BUTTON"));
+  _isComplete = true;
+  ButtonActive(true);
+}
+
+void UIEntry_ExpeditionShipInfo::OnClickComplete() {
+  auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+  cExpeditionData* model = ExpModel();
+  if (!panel || !model) return;
+  const int32_t slot = model->GetDispatchSlotIdx(_ship);
+  if (slot < 0) return;
+  engine::Ref<UIEntry_ExpeditionShipInfo> self(this);
+  if (_isComplete) {
+    panel->SendPkt_CompleteDispatchExpedition(slot, [self, slot](const ExpeditionResults& results) {
+      cExpeditionData* m = ExpModel();
+      if (!self || !m) return;
+      const auto* d = m->DispatchShipDatas().Find(static_cast<int8_t>(slot));
+      const std::vector<uint64_t> crew = d && *d ? (*d)->crewCharUids : std::vector<uint64_t>{};
+      UIManager::OpenWindow<UIPopup_ExpeditionReward>(engine::AnyList{
+          engine::Any(results), engine::Any(ExpShipRow(self->_ship.expeditionIdx, self->_ship.expeditionKey)), engine::Any(crew)});
+      m->DispatchShipDatas().Remove(static_cast<int8_t>(slot));
+      const auto* values = TableManager::systemValueTable();
+      const int32_t stay = values ? values->TryGetInt32("EXPEDITION_DESTINATION_VALUE", 0) : 0;
+      if (self->_curDataIdx < stay) {
+        self->ExpeditionShipState();
+      } else if (auto* open = UIManager::GetWindow<UIPanel_ExpeditionMain>()) {
+        open->Back(std::nullopt);
+      }
+    });
+    return;
+  }
+  auto args = std::make_shared<UIPopup_Common_Cost::SetupArgs>();
+  args->title = ExpLoc("UI_IMMEDIATE_COMPLETION_POPUP_EXPEDITION_TITLE");
+  args->contents = ExpLoc("UI_IMMEDIATE_COMPLETION_POPUP_EXPEDITION_INFO_01") + "\n" +
+                   ExpLoc("UI_IMMEDIATE_COMPLETION_POPUP_EXPEDITION_INFO_02") + "\n" +
+                   ExpLoc("UI_IMMEDIATE_COMPLETION_POPUP_EXPEDITION_INFO_03", {_remainTime});
+  args->currencies.Add(static_cast<int64_t>(eNetCurrencyType::FESO), _immediateCost);
+  args->onClickAction = [self, slot](bool ok) {
+    UIManager::CloseWindow<UIPopup_Common_Cost>(false);
+    DataManager* dm = DataManager::inst();
+    auto* open = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+    if (!ok || !self || !dm || !open) return;
+    // The price of this moment, not of the popup's opening.
+    const int64_t price = self->_immediateCost;
+    const int64_t feso = dm->GetCurrencyCount(eNetCurrencyType::FESO);
+    if (feso < price) {
+      UIManager::OpenWindow<UIPopup_CashShop_Feso>(engine::AnyList{engine::Any(int64_t{runtime::WrapSub(price, feso)})});
+      return;
+    }
+    open->SendPkt_ImmediateDispatchExpedition(slot, [self, slot] {
+      cExpeditionData* m = ExpModel();
+      auto* d = m ? m->DispatchShipDatas().Find(static_cast<int8_t>(slot)) : nullptr;
+      if (d && *d) (*d)->CompleteExpedition();
+      if (self) self->ExpeditionShipState();
+    });
+  };
+  UIManager::OpenWindow<UIPopup_Common_Cost>(engine::AnyList{engine::Any(args)});
+}
+
+void UIEntry_ExpeditionShipInfo::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_ExpeditionShipInfo> self(this);
+  if (_btnDispatch)
+    _btnDispatch->onClick().AddListener([self] {
+      if (!self) return;
+      const std::function<void()> shown = [self] {
+        if (!self) return;
+        self->ExpeditionShipState();
+      };
+      UIManager::OpenWindow<UIPopup_ExpeditionSelect>(engine::AnyList{engine::Any(self->_ship), engine::Any(shown)});
+    });
+  if (_btnComplete)
+    _btnComplete->onClick().AddListener([self] {
+      if (self) self->OnClickComplete();
+    });
+  if (_btnReturn)
+    _btnReturn->onClick().AddListener([self] {
+      if (!self) return;
+      auto params = std::make_shared<cDialogSetupParams>();
+      params->title = ExpLoc("UI_POPUP_EXPEDITION_NOTI_TITLE");
+      params->contents = ExpLoc("UI_POPUP_EXPEDITION_CANCEL_NOTI");
+      params->buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
+      params->buttonTexts = {ExpLoc("UI_CANCEL_BUTTON"), ExpLoc("UI_OK_BUTTON")};
+      params->onClickAction = [self](eDialogButtonType pressed) {
+        UIManager::CloseWindow<UIPopup_Common>(false);
+        cExpeditionData* model = ExpModel();
+        auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+        if (pressed != eDialogButtonType::RightButton || !self || !model || !panel) return;
+        const int32_t slot = model->GetDispatchSlotIdx(self->_ship);
+        if (slot < 0) return;
+        panel->SendPkt_CancelDispatchExpedition(slot, [self, slot] {
+          cExpeditionData* m = ExpModel();
+          if (!m) return;
+          if (auto* d = m->DispatchShipDatas().Find(static_cast<int8_t>(slot)); d && *d) (*d)->ClearData();
+          m->DispatchShipDatas().Remove(static_cast<int8_t>(slot));
+          if (self) self->ExpeditionShipState();
+        });
+      };
+      UIManager::OpenWindow<UIPopup_Common>(engine::AnyList{engine::Any(params)});
+    });
+}
+
+void UIEntry_ExpeditionShipInfo::ClearDisposable() {
+  cExpeditionData* model = ExpModel();
+  auto* d = model && _dispatchDataIdx >= 0 ? model->DispatchShipDatas().Find(_dispatchDataIdx) : nullptr;
+  if (!d || !*d) return;
+  (*d)->completeViewFunc = nullptr;
+  (*d)->viewInfoDisposable.Dispose();
+  (*d)->viewInfoDisposable = {};
+}
+
+void UIEntry_ExpeditionShipInfo::Hide() {
+  ClearDisposable();
+  Arvelin::UIEntry::Hide();
+  gameObject()->SetActive(false);
+}
+
+// ---- Panel ---------------------------------------------------------------------------------
+
+namespace {
+// An entry nested in the panel, built with its own declared parts.
+template <class O, class W>
+void ExpEntryField(engine::WidgetFields<O>& f, std::string name, engine::Ref<W> O::*member) {
+  f.Field(std::move(name), member,
+          std::function<W*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<W>(t, path); }));
+}
+}  // namespace
+
+void UIPanel_ExpeditionMain::DeclareFields(engine::WidgetFields<UIPanel_ExpeditionMain>& f) {
+  f.Field("_btnBack", &UIPanel_ExpeditionMain::_btnBack);
+  f.Field("_btnNotice", &UIPanel_ExpeditionMain::_btnNotice);
+  f.Field("_btnHome", &UIPanel_ExpeditionMain::_btnHome);
+  ExpEntryField(f, "_lobbyView", &UIPanel_ExpeditionMain::_lobbyView);
+  ExpEntryField(f, "_shipInfoView", &UIPanel_ExpeditionMain::_shipInfoView);
+}
+
+const engine::Ref<UILoopHorizontalScrollRect>& UIPanel_ExpeditionMain::ShipCardScrollRect() const {
+  static const engine::Ref<UILoopHorizontalScrollRect> none;
+  return _lobbyView ? _lobbyView->ShipCardScrollRect() : none;
+}
+engine::RectTransform* UIPanel_ExpeditionMain::ConditionGroupTF() const {
+  return _shipInfoView ? _shipInfoView->ConditionGroupTF() : nullptr;
+}
+engine::RectTransform* UIPanel_ExpeditionMain::RewardGroupTF() const {
+  return _shipInfoView ? _shipInfoView->RewardGroupTF() : nullptr;
+}
+const engine::Ref<Arvelin::UIButton>& UIPanel_ExpeditionMain::BtnDispatch() const {
+  static const engine::Ref<Arvelin::UIButton> none;
+  return _shipInfoView ? _shipInfoView->BtnDispatch() : none;
+}
+
+void UIPanel_ExpeditionMain::Awake() {
+  UIPanel_Active::Awake();
+  engine::Ref<UIPanel_ExpeditionMain> self(this);
+  if (_btnBack)
+    _btnBack->onClick().AddListener([self] {
+      if (self) self->Back(std::nullopt);
+    });
+  if (_btnHome) _btnHome->onClick().AddListener([] { UIManager::CloseWindowToHome(false); });
+  if (_shipInfoView) _shipInfoView->gameObject()->SetActive(false);
+}
+
+void UIPanel_ExpeditionMain::OnDestroy() {
+  _disposable.Dispose();
+  UIPanel_Active::OnDestroy();
+}
+
+void UIPanel_ExpeditionMain::Show() { UIPanel_Active::Show(); }
+
+void UIPanel_ExpeditionMain::Open(engine::AnyArgs args_) {
+  UIPanel_Active::Open(std::move(args_));
+  cExpeditionData* model = ExpModel();
+  if (!model) return;
+  const double untilReset = static_cast<double>(model->ResetUnixTime()) - ExpNowUnix();
+  _disposable.Dispose();
+  if (untilReset > 0) {
+    engine::Ref<UIPanel_ExpeditionMain> self(this);
+    _disposable = rx::MainThreadScheduler::Instance().Schedule(static_cast<float>(untilReset), rx::TimeKind::Unscaled, [self] {
+      if (!self) return;
+      self->_disposable = {};
+      self->SendPkt_ExpeditionTicketInfo([self] {
+        if (self && self->_lobbyView && self->_lobbyView->gameObject()->activeSelf()) self->_lobbyView->ResetInfo();
+      });
+    });
+  } else {
+    model->SetIsUpdateTicketCnt(false);
+    if (_lobbyView) _lobbyView->ResetInfo();
+  }
+  if (_shipInfoView && _shipInfoView->gameObject()->activeSelf()) _shipInfoView->Hide();
+  if (DataManager* dm = DataManager::inst()) dm->RefreshHaveAllCharBattlePower();
+  GameServices::Sound().PlaySE("SE_UI_EXPEDITION_ENTER");
+  if (_lobbyView) {
+    _lobbyView->gameObject()->SetActive(true);
+    _lobbyView->Setup(std::nullopt);
+  }
+}
+
+void UIPanel_ExpeditionMain::ToLobby() {
+  if (_shipInfoView) _shipInfoView->Hide();
+  if (_lobbyView) {
+    _lobbyView->gameObject()->SetActive(true);
+    _lobbyView->Setup(std::nullopt);
+  }
+}
+
+void UIPanel_ExpeditionMain::Back(engine::AnyArgs args_) {
+  if (_shipInfoView && _shipInfoView->gameObject()->activeSelf()) {
+    ToLobby();
+    return;
+  }
+  UIPanel_Active::Back(std::move(args_));
+}
+
+void UIPanel_ExpeditionMain::Close(engine::AnyArgs args_) {
+  UIPanel_Active::Close(std::move(args_));
+  ClearData();
+  if (_shipInfoView && _shipInfoView->gameObject()->activeSelf()) ToLobby();
+  DataManager* dm = DataManager::inst();
+  cExpeditionData* model = ExpModel();
+  if (!dm || !model) return;
+  for (const auto& [slot, d] : model->DispatchShipDatas()) {
+    if (d && d->remainTimeSec < 1) {
+      dm->ShowRunMainPanelMenuAlarm(ePanelBtnType::EXPEDITION);
+      return;
+    }
+  }
+  dm->HideRunMainPanelMenuAlarm(ePanelBtnType::EXPEDITION);
+}
+
+void UIPanel_ExpeditionMain::ClearData() {
+  _disposable.Dispose();
+  _disposable = {};
+  _shipDatas.clear();
+  if (_shipInfoView) _shipInfoView->ClearDisposable();
+  if (cExpeditionData* model = ExpModel())
+    for (const auto& [slot, d] : model->DispatchShipDatas())
+      if (d) {
+        d->viewInfoDisposable.Dispose();
+        d->viewInfoDisposable = {};
+      }
+}
+
+void UIPanel_ExpeditionMain::OnClickShipCard(int32_t position) {
+  if (_lobbyView) _lobbyView->Hide();
+  if (!_shipInfoView) return;
+  _shipInfoView->gameObject()->SetActive(true);
+  _shipInfoView->Show();
+  _shipInfoView->Setup(engine::AnyList{engine::Any(_shipDatas), engine::Any(position)});
+}
+
+// ---- Requests ---------------------------------------------------------------------------------
+
+void UIPanel_ExpeditionMain::SendPkt_ExpeditionTicketInfo(std::function<void()> callback) {
+  MyDebug::LogNet("SendPkt_ExpeditionTicketInfo");
+  cExpeditionData* model = ExpModel();
+  if (!model) return;
+  NetworkManager::inst().SendExpeditionTicketInfo(
+      model->ExpeditionTicketInfo(), [callback = std::move(callback)](std::shared_ptr<C2S::sNetRecv_ExpeditionTicketInfoT> reply) {
+        cExpeditionData* m = ExpModel();
+        if (!reply || !m) return;
+        const auto& info = reply->ExpeditionTicketInfo;
+        MyDebug::LogNet(runtime::Format("SendPkt_ExpeditionTicketInfo // Result : , FreeCnt : {0} , PayCnt : {1}",
+                                        {info ? info->TicketCnt : 0, info ? info->UsePayTickatCnt : 0}));
+        m->SetIsUpdateTicketCnt(true);
+        if (info) m->SetExpeditionTicketInfo(info);
+        if (callback) callback();
+      });
+}
+
+void UIPanel_ExpeditionMain::SendPkt_ExpeditionListInfo(
+    std::function<void(const std::vector<cExpeditionData::sShipData>&)> callback) {
+  MyDebug::LogNet("SendPkt_ExpeditionListInfo");
+  engine::Ref<UIPanel_ExpeditionMain> self(this);
+  NetworkManager::inst().SendHttp_ExpeditionList(
+      [self, callback = std::move(callback)](const NetPacket::NetList<std::shared_ptr<NetPacket::sNetExpeditionKeyT>>& list) {
+        cExpeditionData* m = ExpModel();
+        if (!self || !m) return;
+        self->_shipDatas = expedition::BuildShipList(list.ToVector(), m->DispatchShipDatas());
+        if (callback) callback(self->_shipDatas);
+      });
+}
+
+void UIPanel_ExpeditionMain::SendPkt_AddExpeditionCount(
+    std::function<void(std::shared_ptr<C2S::sNetRecv_ExpeditionTicketBuyT>)> callback) {
+  MyDebug::LogNet("SendPkt_AddExpeditionCount");
+  NetworkManager::inst().SendExpeditionTicketBuy([callback = std::move(callback)](std::shared_ptr<C2S::sNetRecv_ExpeditionTicketBuyT> reply) {
+    if (!reply || ExpRefused("SendPkt_AddExpeditionCount", reply->Result)) return;
+    if (callback) callback(reply);
+  });
+}
+
+void UIPanel_ExpeditionMain::SendPkt_DispatchExpedition(
+    int64_t idx, int64_t key, const std::vector<uint64_t>& charUids,
+    std::function<void(std::shared_ptr<C2S::sNetRecv_ExpeditionDispatchT>)> callback) {
+  MyDebug::LogNet("SendPkt_DispatchExpedition");
+  auto tableKey = std::make_shared<NetPacket::sNetTableKeyT>();
+  tableKey->GroupIdx = idx;
+  tableKey->GroupKey = key;
+  NetPacket::NetList<uint64_t> uids;
+  for (uint64_t uid : charUids) uids.push_back(uid);
+  NetworkManager::inst().SendExpeditionDispatch(
+      std::move(tableKey), std::move(uids), [callback = std::move(callback)](std::shared_ptr<C2S::sNetRecv_ExpeditionDispatchT> reply) {
+        if (!reply || ExpRefused("SendPkt_DispatchExpedition", reply->Result)) return;
+        if (cExpeditionData* m = ExpModel(); m && reply->ExpeditionTicketInfo) m->SetExpeditionTicketInfo(reply->ExpeditionTicketInfo);
+        GameServices::Sound().PlaySE("SE_UI_EXPEDITION_START");
+        if (callback) callback(reply);
+      });
+}
+
+void UIPanel_ExpeditionMain::SendPkt_CancelDispatchExpedition(int32_t slotIdx, std::function<void()> callback) {
+  MyDebug::LogNet("SendPkt_CancelDispatchExpedition");
+  // The slot travels in 8 bits; a wider value wraps as the runtime's cast does.
+  const auto slot = static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint32_t>(slotIdx)));
+  NetworkManager::inst().SendExpeditionDispatchCancel(
+      slot, [callback = std::move(callback)](std::shared_ptr<C2S::sNetRecv_ExpeditionDispatchCancelT> reply) {
+        if (!reply || ExpRefused("SendPkt_CancelDispatchExpedition", reply->Result)) return;
+        if (cExpeditionData* m = ExpModel(); m && reply->ExpeditionTicketInfo) m->SetExpeditionTicketInfo(reply->ExpeditionTicketInfo);
+        if (callback) callback();
+      });
+}
+
+void UIPanel_ExpeditionMain::SendPkt_ImmediateDispatchExpedition(int32_t slotIdx, std::function<void()> callback) {
+  MyDebug::LogNet("SendPkt_ImmediateDispatchExpedition");
+  const auto slot = static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint32_t>(slotIdx)));
+  NetworkManager::inst().SendExpeditionInstantComplete(
+      slot, [callback = std::move(callback)](std::shared_ptr<C2S::sNetRecv_ExpeditionInstantCompleteT> reply) {
+        if (!reply || ExpRefused("SendPkt_ImmediateDispatchExpedition", reply->Result)) return;
+        if (callback) callback();
+      });
+}
+
+void UIPanel_ExpeditionMain::Complete(const std::string& name, const std::vector<int8_t>& slots, const char* sound,
+                                      std::function<void(const ExpeditionResults&)> callback) {
+  MyDebug::LogNet(name);
+  NetPacket::NetList<int8_t> list;
+  for (int8_t s : slots) list.push_back(s);
+  NetworkManager::inst().SendExpeditionComplete(
+      std::move(list), [name, sound, callback = std::move(callback)](std::shared_ptr<C2S::sNetRecv_ExpeditionCompleteT> reply) {
+        const ExpeditionResults results = reply ? reply->ResultInfos.ToVector() : ExpeditionResults{};
+        // No result at all is a failure the player sees, never a silent success.
+        if (ExpRefused(name, expedition::CompletionResult(results))) return;
+        GameServices::Sound().PlaySE(sound);
+        if (callback) callback(results);
+      });
+}
+
+void UIPanel_ExpeditionMain::SendPkt_CompleteDispatchExpedition(int32_t slotIdx,
+                                                                std::function<void(const ExpeditionResults&)> callback) {
+  const auto slot = static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint32_t>(slotIdx)));
+  Complete("SendPkt_CompleteDispatchExpedition", {slot}, "SE_UI_EXPEDITION_RESULT_01", std::move(callback));
+}
+
+void UIPanel_ExpeditionMain::SendPkt_AllReceiveExpeditionReward(const std::vector<int8_t>& datas,
+                                                                std::function<void(const ExpeditionResults&)> callback) {
+  Complete("SendPkt_AllReceiveExpeditionReward", datas, "SE_UI_EXPEDITION_RESULT_02", std::move(callback));
+}
+
+// ---- Crew popup ---------------------------------------------------------------------------------
+
+void UIPopup_ExpeditionSelect::DeclareFields(engine::WidgetFields<UIPopup_ExpeditionSelect>& f) {
+  f.Field("_btnClose", &UIPopup_ExpeditionSelect::_btnClose);
+  f.Field("_btnDispatch", &UIPopup_ExpeditionSelect::_btnDispatch);
+  f.Field("_groupHeroSlotTF", &UIPopup_ExpeditionSelect::_groupHeroSlotTF);
+  f.Field("_rateGauge/_defRateSlider", &UIPopup_ExpeditionSelect::_defRateSlider);
+}
+
+void UIPopup_ExpeditionSelect::Awake() {
+  Arvelin::UIPopup::Awake();
+  engine::Ref<UIPopup_ExpeditionSelect> self(this);
+  if (_btnClose)
+    _btnClose->onClick().AddListener([self] {
+      if (self) self->Back(std::nullopt);
+    });
+  if (_btnDispatch)
+    _btnDispatch->onClick().AddListener([self] {
+      if (self) self->Dispatch();
+    });
+}
+
+void UIPopup_ExpeditionSelect::Open(engine::AnyArgs args_) {
+  _shipData = {};
+  _onDispatchFunc = nullptr;
+  _selectCharUids.clear();
+  if (args_ && !args_->empty()) (*args_)[0].TryGet(_shipData);
+  if (args_ && args_->size() > 1) (*args_)[1].TryGet(_onDispatchFunc);
+  Arvelin::UIPopup::Open(std::move(args_));
+}
+
+void UIPopup_ExpeditionSelect::UpdateDispatchMember(bool add, uint64_t charUid) {
+  const auto at = std::find(_selectCharUids.begin(), _selectCharUids.end(), charUid);
+  if (!add) {
+    if (at != _selectCharUids.end()) _selectCharUids.erase(at);
+    return;
+  }
+  if (at != _selectCharUids.end()) return;
+  const auto row = ExpShipRow(_shipData.expeditionIdx, _shipData.expeditionKey);
+  if (row && static_cast<int32_t>(_selectCharUids.size()) >= row->MAX_CHA_COUNT) {
+    ExpShowMessage(ExpLoc("ERRMSG_EXPEDITION_MAX_COUNT_CHA"));
+    return;
+  }
+  _selectCharUids.push_back(charUid);
+}
+
+void UIPopup_ExpeditionSelect::Dispatch() {
+  const auto row = ExpShipRow(_shipData.expeditionIdx, _shipData.expeditionKey);
+  cExpeditionData* model = ExpModel();
+  auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+  if (!row || !model || !panel) return;
+  expedition::sDispatchCheck check;
+  check.chosen = static_cast<int32_t>(_selectCharUids.size());
+  check.minChosen = row->MIN_CHA_COUNT;
+  check.haveTickets = model->HaveTicketCnt();
+  if (const auto refusal = expedition::DispatchRefusal(check)) {
+    ExpShowMessage(ExpLoc(*refusal));
+    return;
+  }
+  engine::Ref<UIPopup_ExpeditionSelect> self(this);
+  const cExpeditionData::sShipData ship = _shipData;
+  const std::vector<uint64_t> crew = _selectCharUids;
+  panel->SendPkt_DispatchExpedition(
+      ship.expeditionIdx, ship.expeditionKey, crew, [self, ship, crew](std::shared_ptr<C2S::sNetRecv_ExpeditionDispatchT> reply) {
+        cExpeditionData* m = ExpModel();
+        if (!m || !reply) return;
+        NetPacket::sNetTableKeyT tableKey;
+        tableKey.GroupIdx = ship.expeditionIdx;
+        tableKey.GroupKey = ship.expeditionKey;
+        NetPacket::sNetTableKeyT conditionKey;
+        if (reply->ConditionKey) conditionKey = *reply->ConditionKey;
+        if (auto d = cExpeditionData::cDispatchData::New(tableKey, conditionKey, crew)) expedition::StoreDispatch(*m, reply->Slot, std::move(d));
+        if (!self) return;
+        if (auto f = self->_onDispatchFunc) f();
+        self->Back(std::nullopt);
+      });
+}
+
+// ---- Result popups -------------------------------------------------------------------
+
+namespace {
+std::string ExpRewardsText(const ExpeditionResults& results) {
+  std::string out;
+  for (const auto& [idx, cnt] : expedition::RewardTotals(results)) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(idx) + "x" + std::to_string(cnt);
+  }
+  return out;
+}
+}  // namespace
+
+void UIPopup_ExpeditionReward::DeclareFields(engine::WidgetFields<UIPopup_ExpeditionReward>& f) {
+  f.Field("_btnClose", &UIPopup_ExpeditionReward::_btnClose);
+  f.Field("_txtRewards", &UIPopup_ExpeditionReward::_txtRewards);
+}
+
+void UIPopup_ExpeditionReward::Awake() {
+  Arvelin::UIPopup::Awake();
+  engine::Ref<UIPopup_ExpeditionReward> self(this);
+  if (_btnClose)
+    _btnClose->onClick().AddListener([self] {
+      if (self) self->Back(std::nullopt);
+    });
+}
+
+void UIPopup_ExpeditionReward::Open(engine::AnyArgs args_) {
+  _datas.clear();
+  if (args_ && !args_->empty()) (*args_)[0].TryGet(_datas);
+  Arvelin::UIPopup::Open(std::move(args_));
+  // One ship: its own result only.
+  ExpSetText(_txtRewards, ExpRewardsText(_datas.empty() ? ExpeditionResults{} : ExpeditionResults{_datas.front()}));
+}
+
+void UIPopup_ExpeditionRewards::DeclareFields(engine::WidgetFields<UIPopup_ExpeditionRewards>& f) {
+  f.Field("_btnClose", &UIPopup_ExpeditionRewards::_btnClose);
+  f.Field("_txtRewards", &UIPopup_ExpeditionRewards::_txtRewards);
+}
+
+void UIPopup_ExpeditionRewards::Open(engine::AnyArgs args_) {
+  _datas.clear();
+  _idxs.clear();
+  if (args_ && args_->size() >= 2) {
+    (*args_)[0].TryGet(_datas);
+    (*args_)[1].TryGet(_idxs);
+  }
+  Arvelin::UIPopup::Open(std::move(args_));
+  ExpSetText(_txtRewards, ExpRewardsText(_datas));
+}
+
+// ---- Templates ----------------------------------------------------------------------------------------
+
+void RegisterExpeditionTemplates() {
+  engine::Templates::RegisterDefault<UISlot_ExpeditionShipCard>();
+  RegisterWindowTemplate<UIPanel_ExpeditionMain>([](engine::TemplateContext&, UIPanel_ExpeditionMain& w) {
+    LayOutPartsOnGrid(w.transform());
+    // The tabs are one choice.
+    if (w._lobbyView) {
+      auto* tabs = w._lobbyView->gameObject()->AddComponent<engine::ToggleGroup>();
+      for (auto& t : w._lobbyView->_tglTaps)
+        if (t) t->SetGroup(tabs);
+    }
+  });
+  RegisterWindowTemplate<UIPopup_ExpeditionSelect>();
+  RegisterWindowTemplate<UIPopup_ExpeditionReward>();
+  RegisterWindowTemplate<UIPopup_ExpeditionRewards>();
+}
+
+}  // namespace VORN
