@@ -1,0 +1,187 @@
+#include "ui/screens/arena/ArenaDeckCards.h"
+
+#include <string>
+
+#include "engine/ui/Templates.h"
+#include "framework/Extensions.h"
+#include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/cFamilyData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cArenaFormationTable.h"
+#include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/arena/ArenaRankWidgets.h"
+#include "ui/screens/arena/ArenaUi.h"
+#include "ui/screens/dungeon/DungeonTemplates.h"
+
+namespace VORN {
+
+namespace arena_deck_types {
+VORN_REGISTER_TYPE(UIPvPPartySlot)
+VORN_REGISTER_TYPE(UISlot_PVPItemDeckSlot)
+VORN_REGISTER_TYPE(UISlot_PvpRankTeamSlot)
+VORN_REGISTER_TYPE(UIPopup_PvPDeckPreview)
+VORN_REGISTER_TYPE(UISlot_PvpTeamInfo)
+}  // namespace arena_deck_types
+
+namespace arena_ui {
+
+std::shared_ptr<cCharacterData> OwnedHero(uint64_t uid) {
+  DataManager* dm = DataManager::inst();
+  std::shared_ptr<cCharacterData> hero;
+  if (dm && uid != 0) dm->HaveCharacterDatas().TryGetValue(uid, hero);
+  return hero;
+}
+
+int64_t FirstFormationIndex() {
+  int64_t first = 0;
+  bool seen = false;
+  detail::ForEachRow(TableManager::arenaFormationTable(), [&](const auto& r) {
+    if (!seen && r) {
+      first = r->FORMATION_INDEX;
+      seen = true;
+    }
+  });
+  return first;
+}
+
+int32_t PlayerFormationLevel(int64_t formation) {
+  DataManager* dm = DataManager::inst();
+  return dm ? dm->FormationData().CurFormationLevel(formation) : 1;
+}
+
+std::optional<FormationLook> FormationOf(int64_t formation, int64_t level) {
+  const auto r = detail::Row(TableManager::arenaFormationTable(), formation, level);
+  if (!r) return std::nullopt;
+  return FormationLook{r->FORMATION_NAME, r->FORMATION_IMAGE, r->FORMATION_TYPE};
+}
+
+void FormationPicture(const engine::Ref<Arvelin::UIImage>& image, const std::string& sprite) {
+  engine::Ref<Arvelin::UIImage> target = image;
+  UIManagerSprites::LoadSprite(kPvPIconAtlas, sprite, [target](engine::Sprite* s) {
+    if (target && s) target->SetSprite(s);
+  });
+}
+
+}  // namespace arena_ui
+
+// ---- Pet (least form) -----------------------------------------------------------------------
+
+void ArenaPetIcon::Show(int64_t petIndex) {
+  pet = petIndex;
+  arena_ui::ShowPart(image.Get(), true);
+}
+void ArenaPetIcon::Hide() {
+  pet = 0;
+  arena_ui::ShowPart(image.Get(), false);
+}
+int64_t ArenaPetIcon::Shown() const { return arena_ui::IsShown(image.Get()) ? pet : 0; }
+
+// ---- Hero card ------------------------------------------------------------------------------
+
+void UIPvPPartySlot::DeclareFields(engine::WidgetFields<UIPvPPartySlot>& f) {
+  f.Field("_tierBg", &UIPvPPartySlot::_tierBg);
+  f.Field("_face", &UIPvPPartySlot::_face);
+  f.Field("_job", &UIPvPPartySlot::_job);
+  f.Field("_stance", &UIPvPPartySlot::_stance);
+  f.Field("_level", &UIPvPPartySlot::_level);
+  f.Field("_selected", &UIPvPPartySlot::_selected);
+  f.Field("_button", &UIPvPPartySlot::_button);
+}
+
+void UIPvPPartySlot::Setup(const engine::AnyArgs& args_) {
+  if (!args_ || args_->empty()) return;
+  std::shared_ptr<cCharacterData> hero;
+  (*args_)[0].TryGet(hero);
+  OnClick click;
+  if (args_->size() > 1) (*args_)[1].TryGet(click);
+  std::optional<bool> chosen;
+  bool mark = false;
+  if (args_->size() > 2 && (*args_)[2].TryGet(mark)) chosen = mark;
+  Setup(std::move(hero), std::move(click), chosen);
+}
+
+void UIPvPPartySlot::Setup(std::shared_ptr<cCharacterData> hero, OnClick click, std::optional<bool> chosen) {
+  _charData = std::move(hero);
+  if (!_charData) {
+    arena_ui::ShowPart(this, false);
+    return;
+  }
+  engine::Ref<UIPvPPartySlot> self(this);
+  const std::weak_ptr<cCharacterData> shown = _charData;
+  // An image that lands after the slot shows another hero is dropped.
+  const auto into = [self, shown](engine::Ref<Arvelin::UIImage> UIPvPPartySlot::*part) {
+    return [self, shown, part](engine::Sprite* s) {
+      if (self && s && (self.Get()->*part) && self->_charData == shown.lock()) (self.Get()->*part)->SetSprite(s);
+    };
+  };
+  if (_tierBg) UIManagerSprites::LoadTierBg(_charData->BestLevel(), into(&UIPvPPartySlot::_tierBg));
+  if (_face) UIManagerSprites::LoadPCFaceIcon(_charData->TableIndex(), into(&UIPvPPartySlot::_face));
+  if (_job) UIManagerSprites::LoadJobIcon(_charData->TableIndex(), false, into(&UIPvPPartySlot::_job));
+  if (_stance) UIManagerSprites::LoadStanceIcon(_charData->CurStanceIndex(), into(&UIPvPPartySlot::_stance));
+  arena_ui::Label(_level.Get(), "LV." + Arvelin::Extensions::ToStringLevel(_charData->Level()));
+  for (auto* part : {_tierBg.Get(), _face.Get(), _job.Get(), _stance.Get()}) arena_ui::ShowPart(part, true);
+  arena_ui::ShowPart(this, true);
+  SetSelected(false);
+  if (click && _button) {
+    _button->onClick().RemoveAllListeners();
+    _button->onClick().AddListener([self, click] {
+      if (self) click(self->_charData);
+    });
+  }
+  if (chosen) SetSelected(*chosen);
+}
+
+void UIPvPPartySlot::SetSelected(bool on) { arena_ui::ShowPart(_selected.Get(), on); }
+
+void UIPvPPartySlot::Init(engine::AnyArgs) {
+  for (auto* part : {_tierBg.Get(), _face.Get(), _job.Get(), _stance.Get(), _selected.Get()})
+    arena_ui::ShowPart(part, false);
+  arena_ui::Label(_level.Get(), "");
+  _charData.reset();
+  arena_ui::ShowPart(this, false);
+}
+
+// ---- Templates ------------------------------------------------------------------------------
+
+namespace {
+template <class TCard, size_t N>
+void BindHeroCards(std::array<engine::Ref<UIPvPPartySlot>, N>& cards) {
+  for (auto& c : cards)
+    if (c) BindOwnFields(*c.Get());
+}
+}  // namespace
+
+void BuildDeckCardParts(UISlot_PVPItemDeckSlot* card) {
+  if (!card) return;
+  BindHeroCards<UISlot_PVPItemDeckSlot>(card->_uiPVPPartySlot);
+  engine::TemplateContext t("UISlot_PVPItemDeckSlot", *card->gameObject());
+  for (size_t k = 0; k < card->_formations.size(); ++k) {
+    auto& layout = card->_formations[k];
+    const std::string at = "_formations/" + std::to_string(k) + "/_parent";
+    layout._parent = engine::EnsureRectTransform(t.Child(at));
+    // Each layout places the three heroes apart, and apart from the other layouts.
+    for (size_t i = 0; i < layout._positionSlotList.size(); ++i) {
+      auto* marker = engine::EnsureRectTransform(t.Child(at + "/_positionSlotList/" + std::to_string(i)));
+      marker->SetAnchoredPosition({100.0f * static_cast<float>(i), -40.0f * static_cast<float>(k) - 20.0f * static_cast<float>(i % 2)});
+      layout._positionSlotList[i] = marker;
+    }
+  }
+  card->FormationSlotInit();
+}
+
+void BuildTeamCardParts(UISlot_PvpTeamInfo* card, UIEntry_MatchInfo* match) {
+  if (!card) return;
+  BindHeroCards<UISlot_PvpTeamInfo>(card->_pvpCharacterSlot);
+  card->matchInfo = match;
+}
+
+void RegisterArenaDeckTemplates() {
+  RegisterWindowTemplate<UIPopup_PvPDeckPreview>([](engine::TemplateContext&, UIPopup_PvPDeckPreview& w) {
+    if (w._uISlot_PvpRankTeamSlot) BindHeroCards<UISlot_PvpRankTeamSlot>(w._uISlot_PvpRankTeamSlot->uIPvPPartySlots);
+  });
+}
+
+}  // namespace VORN
