@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cFamilyData.h"
 #include "tables/TableManager.h"
+#include "tables/TableQueries.h"
+#include "tables/gen/cCharacterExpTable.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cArenaFormationTable.h"
 #include "ui/framework/UIManagerSprites.h"
@@ -47,6 +50,12 @@ int64_t FirstFormationIndex() {
   return first;
 }
 
+std::optional<eNetCharTierType> TierOf(int32_t level) {
+  // The tier query requires the level's row; a display hero may lack one.
+  if (!detail::Row(TableManager::characterExpTable(), level)) return std::nullopt;
+  return TableManager::Character::LevelToTier(level);
+}
+
 int32_t PlayerFormationLevel(int64_t formation) {
   DataManager* dm = DataManager::inst();
   return dm ? dm->FormationData().CurFormationLevel(formation) : 1;
@@ -63,6 +72,11 @@ void FormationPicture(const engine::Ref<Arvelin::UIImage>& image, const std::str
   UIManagerSprites::LoadSprite(kPvPIconAtlas, sprite, [target](engine::Sprite* s) {
     if (target && s) target->SetSprite(s);
   });
+}
+
+engine::GameObject* CopyTemplate(std::string_view type, engine::Component* beside) {
+  const auto* original = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(type));
+  return original && beside ? engine::GameObject::Instantiate(original, beside->transform()->parent()) : nullptr;
 }
 
 }  // namespace arena_ui
@@ -117,7 +131,8 @@ void UIPvPPartySlot::Setup(std::shared_ptr<cCharacterData> hero, OnClick click, 
       if (self && s && (self.Get()->*part) && self->_charData == shown.lock()) (self.Get()->*part)->SetSprite(s);
     };
   };
-  if (_tierBg) UIManagerSprites::LoadTierBg(_charData->BestLevel(), into(&UIPvPPartySlot::_tierBg));
+  if (const auto tier = arena_ui::TierOf(_charData->BestLevel()); tier && _tierBg)
+    UIManagerSprites::LoadTierBg(*tier, into(&UIPvPPartySlot::_tierBg));
   if (_face) UIManagerSprites::LoadPCFaceIcon(_charData->TableIndex(), into(&UIPvPPartySlot::_face));
   if (_job) UIManagerSprites::LoadJobIcon(_charData->TableIndex(), false, into(&UIPvPPartySlot::_job));
   if (_stance) UIManagerSprites::LoadStanceIcon(_charData->CurStanceIndex(), into(&UIPvPPartySlot::_stance));
@@ -156,16 +171,32 @@ void BindHeroCards(std::array<engine::Ref<UIPvPPartySlot>, N>& cards) {
 
 void BuildDeckCardParts(UISlot_PVPItemDeckSlot* card) {
   if (!card) return;
+  BindOwnFields(*card);
   BindHeroCards<UISlot_PVPItemDeckSlot>(card->_uiPVPPartySlot);
+}
+
+void BuildDeckCardLayouts(UISlot_PVPItemDeckSlot* card) {
+  if (!card) return;
+  auto* first = card->_uiPVPPartySlot[0].Get();
+  auto* holder = first ? first->transform()->parent() : nullptr;
+  auto* holderRect = holder ? holder->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!holderRect) return;
+  std::array<engine::Vector2, 3> cells{};
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (auto* hero = card->_uiPVPPartySlot[i].Get()) cells[i] = engine::EnsureRectTransform(hero->gameObject())->anchoredPosition();
   engine::TemplateContext t("UISlot_PVPItemDeckSlot", *card->gameObject());
   for (size_t k = 0; k < card->_formations.size(); ++k) {
     auto& layout = card->_formations[k];
-    const std::string at = "_formations/" + std::to_string(k) + "/_parent";
-    layout._parent = engine::EnsureRectTransform(t.Child(at));
-    // Each layout places the three heroes apart, and apart from the other layouts.
+    // Each layout lies over the hero places with its markers on their cells:
+    // a hero moved onto a marker covers no other part.
+    auto* parent = engine::EnsureRectTransform(t.Child("_formations_" + std::to_string(k)));
+    parent->SetAnchors(holderRect->anchorMin(), holderRect->anchorMax());
+    parent->SetAnchoredPosition(holderRect->anchoredPosition());
+    layout._parent = parent;
     for (size_t i = 0; i < layout._positionSlotList.size(); ++i) {
-      auto* marker = engine::EnsureRectTransform(t.Child(at + "/_positionSlotList/" + std::to_string(i)));
-      marker->SetAnchoredPosition({100.0f * static_cast<float>(i), -40.0f * static_cast<float>(k) - 20.0f * static_cast<float>(i % 2)});
+      auto* marker = engine::EnsureRectTransform(t.Child("_formations_" + std::to_string(k) + "/" + std::to_string(i)));
+      marker->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+      marker->SetAnchoredPosition(cells[i]);
       layout._positionSlotList[i] = marker;
     }
   }
@@ -179,6 +210,17 @@ void BuildTeamCardParts(UISlot_PvpTeamInfo* card, UIEntry_MatchInfo* match) {
 }
 
 void RegisterArenaDeckTemplates() {
+  const auto sized = [](float w, float h) {
+    return [w, h](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({w, h}); };
+  };
+  engine::Templates::RegisterDefault<UISlot_PvpRankTeamSlot>(sized(300.0f, 100.0f),
+                                                            [](engine::TemplateContext&, UISlot_PvpRankTeamSlot& c) {
+                                                              BindHeroCards<UISlot_PvpRankTeamSlot>(c.uIPvPPartySlots);
+                                                            });
+  engine::Templates::RegisterDefault<UISlot_PvpTeamInfo>(sized(300.0f, 100.0f),
+                                                        [](engine::TemplateContext&, UISlot_PvpTeamInfo& c) {
+                                                          BindHeroCards<UISlot_PvpTeamInfo>(c._pvpCharacterSlot);
+                                                        });
   RegisterWindowTemplate<UIPopup_PvPDeckPreview>([](engine::TemplateContext&, UIPopup_PvPDeckPreview& w) {
     if (w._uISlot_PvpRankTeamSlot) BindHeroCards<UISlot_PvpRankTeamSlot>(w._uISlot_PvpRankTeamSlot->uIPvPPartySlots);
   });

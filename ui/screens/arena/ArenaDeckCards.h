@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -201,6 +202,8 @@ class UISlot_PvpTeamInfo : public Arvelin::UISlot,
 // The parts a card's own template cannot declare: the hero cards' parts, the
 // formation layouts and their markers, the link to the match view.
 void BuildDeckCardParts(UISlot_PVPItemDeckSlot* card);
+// After the grid: the formation layouts over the hero places.
+void BuildDeckCardLayouts(UISlot_PVPItemDeckSlot* card);
 void BuildTeamCardParts(UISlot_PvpTeamInfo* card, UIEntry_MatchInfo* match);
 void RegisterArenaDeckTemplates();
 
@@ -213,15 +216,16 @@ struct FormationLook {
 };
 std::shared_ptr<cCharacterData> OwnedHero(uint64_t uid);
 int64_t FirstFormationIndex();
+std::optional<eNetCharTierType> TierOf(int32_t level);
 // 1 for a formation the player never received.
 int32_t PlayerFormationLevel(int64_t formation);
 std::optional<FormationLook> FormationOf(int64_t formation, int64_t level);
 void FormationPicture(const engine::Ref<Arvelin::UIImage>& image, const std::string& sprite);
-// A copy of the card under the card's own parent.
+// A new card from the class's template, under the parent of `beside`.
+engine::GameObject* CopyTemplate(std::string_view type, engine::Component* beside);
 template <class TSlot>
-TSlot* CopyCard(TSlot* original) {
-  if (!original) return nullptr;
-  auto* go = engine::GameObject::Instantiate(original->gameObject(), original->transform()->parent());
+TSlot* CopyCard(TSlot* beside) {
+  auto* go = CopyTemplate(TSlot::StaticType().name, beside);
   return go ? go->template GetComponent<TSlot>() : nullptr;
 }
 }  // namespace arena_ui

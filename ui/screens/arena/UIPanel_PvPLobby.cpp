@@ -382,6 +382,9 @@ void RegisterArenaScreenTemplates() {
       for (auto& card : w._pvpReady->_deckSlots) BuildDeckCardParts(card.Get());
     // Every part takes its own taps.
     LayOutPartsOnGrid(w.transform());
+    // The formation markers go over the hero places the grid gave the cards.
+    if (w._pvpReady)
+      for (auto& card : w._pvpReady->_deckSlots) BuildDeckCardLayouts(card.Get());
   });
 }
 

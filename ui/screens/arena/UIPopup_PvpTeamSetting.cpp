@@ -23,6 +23,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/ArenaTeamRules.h"
@@ -289,7 +290,8 @@ void UIPopup_PvpTeamSetting::ForceChracterInfoUpdate(Hero hero) {
   UIManagerSprites::LoadJobIcon(hero->TableIndex(), false, [job](engine::Sprite* s) {
     if (job && s) job->SetSprite(s);
   });
-  arena_ui::Label(_tierText.Get(), TM::GetLocalizeString(EnumText(TM::Character::LevelToTier(hero->BestLevel()))));
+  const auto tier = arena_ui::TierOf(hero->BestLevel());
+  arena_ui::Label(_tierText.Get(), tier ? TM::GetLocalizeString(EnumText(*tier)) : std::string());
   const auto& stances = hero->StanceDatas();
   size_t current = 0;
   for (size_t i = 0; i < _stanceToggles.size(); ++i) {
@@ -335,8 +337,7 @@ void UIPopup_PvpTeamSetting::SetSkillSlotData(Hero hero, int64_t stanceIndex) {
   destroyCopies();
   arena_ui::ShowPart(_skillSlot.Get(), true);
   for (size_t i = 0; i < skills.size(); ++i) {
-    auto* go = engine::GameObject::Instantiate(_skillSlot->gameObject(), _skillSlot->transform()->parent());
-    auto* row = go ? go->GetComponent<UISlot_PvpCharacterSkillSlot>() : nullptr;
+    auto* row = arena_ui::CopyCard(_skillSlot.Get());
     if (!row) continue;
     _skillSlotList.emplace_back(row);
     row->Setup(static_cast<int>(i), hero->GetSkillData(skills[i]));
@@ -455,9 +456,11 @@ void RegisterArenaTeamTemplates() {
         le->preferredHeight = 80.0f;
       },
       {});
+  engine::Templates::RegisterDefault<UISlot_PvpCharacterSkillSlot>();
   RegisterWindowTemplate<UIPopup_PvpTeamSetting>([](engine::TemplateContext&, UIPopup_PvpTeamSetting& w) {
     for (auto& slot : w._deckSlots)
       if (slot) BindOwnFields(*slot.Get());
+    LayOutPartsOnGrid(w.transform());
   });
 }
 

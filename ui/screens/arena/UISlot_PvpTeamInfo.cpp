@@ -162,9 +162,9 @@ void UISlot_PvpTeamInfo::OnBeginDrag(engine::PointerEventData&) {
     matchInfo->CopyedPvpTeamInfoItem = nullptr;
     return;
   }
-  auto* go = engine::GameObject::Instantiate(gameObject(), transform()->parent());
-  auto* copy = go ? go->GetComponent<UISlot_PvpTeamInfo>() : nullptr;
+  auto* copy = arena_ui::CopyCard(this);
   if (!copy) return;
+  copy->transform()->SetPosition(transform()->position());
   copy->_index = _index;
   copy->matchInfo = matchInfo;
   matchInfo->CopyedPvpTeamInfoItem = copy;

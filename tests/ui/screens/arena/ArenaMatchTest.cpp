@@ -504,7 +504,8 @@ TEST_F(ui_screens_arena_team, LoadsTheDeckAndAppliesItOnClose) {
   auto* lobby = ToReady();
   ASSERT_NE(lobby, nullptr);
   auto* card = lobby->_pvpReady->_deckSlots[0].Get();
-  EXPECT_TRUE(Shown(card->_uiPVPPartySlot[0].Get())) << "place 1 is empty, the card shows places 2 and 3";
+  EXPECT_FALSE(Shown(card->_uiPVPPartySlot[0].Get())) << "place 1 is empty";
+  EXPECT_EQ(card->_uiPVPPartySlot[2]->CharData()->Uid(), 22u);
   auto* w = EditDeck(lobby, 0);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->TeamIndex(), 0);
@@ -538,7 +539,8 @@ TEST_F(ui_screens_arena_team, OtherDecksHeroesAreNotListed) {
   EXPECT_EQ(std::count(listed.begin(), listed.end(), 23u), 0) << "deck 2 holds 23";
   EXPECT_EQ(std::count(listed.begin(), listed.end(), 25u), 0) << "hero 101 is banned";
   ASSERT_GE(listed.size(), 2u);
-  EXPECT_EQ((std::vector<uint64_t>{listed[0], listed[1]}), (std::vector<uint64_t>{21, 22})) << "chosen first";
+  EXPECT_EQ((std::vector<uint64_t>{listed[0], listed[1]}), (std::vector<uint64_t>{22, 21}))
+      << "the chosen first, then by level";
   UIManager::CloseWindow<UIPopup_PvpTeamSetting>(false);
   Tick(2);
   w = EditDeck(lobby, 1);
@@ -552,6 +554,7 @@ TEST_F(ui_screens_arena_team, OtherDecksHeroesAreNotListed) {
 // next frame; a changed order re-sorts and is stored.
 TEST_F(ui_screens_arena_team, SkillRowsSortOnTheNextFrame) {
   auto hero = dm->HaveCharacterDatas()[23];
+  hero->SetStanceIndex(5001);
   ASSERT_NE(hero->GetSkillData(601), nullptr);
   hero->GetSkillData(601)->SetPVPSkillOrderType(1);
   hero->GetSkillData(602)->SetPVPSkillOrderType(0);
