@@ -81,7 +81,7 @@ engine::GameObject* CopyTemplate(std::string_view type, engine::Component* besid
 
 }  // namespace arena_ui
 
-// ---- Pet (least form) -----------------------------------------------------------------------
+// ---- Pet ----------------------------------------------------------------------------------
 
 void ArenaPetIcon::Show(int64_t petIndex) {
   pet = petIndex;
