@@ -3,25 +3,14 @@
 #include <string>
 
 #include "engine/ui/Templates.h"
-#include "framework/Extensions.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
-#include "state/cFamilyData.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UIManager.h"
-#include "ui/framework/UIManagerSprites.h"
-#include "ui/screens/arena/ArenaLobbyPages.h"
-#include "ui/screens/arena/ArenaRankWidgets.h"
-#include "ui/screens/arena/ArenaTeamRules.h"
 #include "ui/screens/arena/ArenaUi.h"
 
 namespace VORN {
 
-using arena_ui::OwnedHero;
-using arena_ui::FirstFormationIndex;
-using arena_ui::PlayerFormationLevel;
-using arena_ui::FormationOf;
-using arena_ui::FormationPicture;
 using TM = TableManager;
 
 // ---- Ranking deck card and preview ----------------------------------------------------------
@@ -42,11 +31,11 @@ void UISlot_PvpRankTeamSlot::Setup(const engine::AnyArgs& args_) {
 void UISlot_PvpRankTeamSlot::Setup(const cArenaData::RankInfoDeckData& deck) {
   _deckData = deck;
   _petIcon.image = _petImage;
-  if (const auto look = FormationOf(deck.FormationIndex, deck.FormationLevel)) {
+  if (const auto look = arena_ui::FormationOf(deck.FormationIndex, deck.FormationLevel)) {
     arena_ui::Label(_formationNameTMP.Get(),
                     TM::GetLocalizeString("UI_ARENA_INFO_DECK_FORMATION",
                                           {TM::GetLocalizeString(look->name), deck.FormationLevel}));
-    FormationPicture(_formationIcon, look->image);
+    arena_ui::FormationPicture(_formationIcon, look->image);
   }
   arena_ui::Label(_battlePowerTMP.Get(),
                   TM::GetLocalizeString("UI_ARENA_INFO_DECK_BATTLE_POWER", {std::to_string(deck.BattlePower)}));

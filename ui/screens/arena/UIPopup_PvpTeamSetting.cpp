@@ -28,6 +28,7 @@
 #include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/ArenaTeamRules.h"
 #include "ui/screens/arena/ArenaUi.h"
+#include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
 
 namespace VORN {
@@ -110,12 +111,12 @@ void UIPopup_PvpTeamSetting::Awake() {
   });
   arena_ui::OnClick(_filterBtn.Get(), [self] {
     if (!self || !self->_heroTab || !self->_heroTab->isOn()) return;
-    auto option = std::make_shared<cFilterOption>(self->_filterOption);
-    std::function<void(std::shared_ptr<cFilterOption>)> done = [self](std::shared_ptr<cFilterOption> o) {
+    auto args = std::make_shared<UIPopup_CharacterListFilter::cCharacterListFilterPopupSetupArgs>();
+    args->filterOption = std::make_shared<cFilterOption>(self->_filterOption);
+    args->filterFunc = [self](std::shared_ptr<cFilterOption> o) {
       if (self && o) self->UpdateFilterOption(*o);
     };
-    UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_CharacterListFilter", Arvelin::UIPopup::StaticType()),
-                          engine::AnyList{engine::Any(option), engine::Any(done)});
+    UIManager::OpenWindow<UIPopup_CharacterListFilter>(engine::AnyList{engine::Any(args)});
   });
   if (_heroTab) _heroTab->SetIsOnWithoutNotify(false);
   for (auto& slot : _deckSlots)

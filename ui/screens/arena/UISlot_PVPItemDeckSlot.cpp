@@ -3,26 +3,14 @@
 #include <string>
 
 #include "engine/ui/Templates.h"
-#include "framework/Extensions.h"
 #include "state/DataManager.h"
-#include "state/cCharacterData.h"
-#include "state/cFamilyData.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UIManager.h"
-#include "ui/framework/UIManagerSprites.h"
-#include "ui/screens/arena/ArenaLobbyPages.h"
-#include "ui/screens/arena/ArenaRankWidgets.h"
-#include "ui/screens/arena/ArenaTeamRules.h"
 #include "ui/screens/arena/ArenaUi.h"
 #include "tables/gen/cContentsOpenTable.h"
 
 namespace VORN {
 
-using arena_ui::OwnedHero;
-using arena_ui::FirstFormationIndex;
-using arena_ui::PlayerFormationLevel;
-using arena_ui::FormationOf;
-using arena_ui::FormationPicture;
 using TM = TableManager;
 
 // ---- Deck card ------------------------------------------------------------------------------
@@ -62,7 +50,7 @@ void UISlot_PVPItemDeckSlot::FormationSlotInit() {
   _slotPet.image = _slotPetImage;
   arena_ui::Label(_teamPowar.Get(), "0");
   _teamIndex = 0;
-  _formationKey = FirstFormationIndex();
+  _formationKey = arena_ui::FirstFormationIndex();
   SetSlotPosition(0);
   for (auto& slot : _uiPVPPartySlot)
     if (slot) slot->Init();
@@ -93,7 +81,7 @@ void UISlot_PVPItemDeckSlot::UITeamRefresh() {
   int64_t sum = 0;
   size_t i = 0;
   for (const auto& place : deck.CharInfo.Items()) {
-    auto hero = place ? OwnedHero(place->CharUid) : nullptr;
+    auto hero = place ? arena_ui::OwnedHero(place->CharUid) : nullptr;
     if (hero) sum += cArenaData::GetBattlePowerArena(hero.get(), place->SkillStance, deck.PetIndex, deck.FormationIndex);
     if (i < _uiPVPPartySlot.size() && _uiPVPPartySlot[i]) _uiPVPPartySlot[i]->Setup(hero);
     ++i;
@@ -103,11 +91,11 @@ void UISlot_PVPItemDeckSlot::UITeamRefresh() {
   else
     _slotPet.Hide();
   arena_ui::Label(_teamPowar.Get(), TM::GetLocalizeString("UI_TEAMSETTING_BATTLE_POWER") + std::to_string(sum));
-  _formationKey = deck.FormationIndex != 0 ? deck.FormationIndex : FirstFormationIndex();
-  const auto look = FormationOf(_formationKey, PlayerFormationLevel(_formationKey));
+  _formationKey = deck.FormationIndex != 0 ? deck.FormationIndex : arena_ui::FirstFormationIndex();
+  const auto look = arena_ui::FormationOf(_formationKey, arena_ui::PlayerFormationLevel(_formationKey));
   if (!look) return;
   arena_ui::Label(_fromationBtnText.Get(), TM::GetLocalizeString(look->name));
-  FormationPicture(_formationIcon, look->image);
+  arena_ui::FormationPicture(_formationIcon, look->image);
   SetSlotPosition(look->type);
 }
 

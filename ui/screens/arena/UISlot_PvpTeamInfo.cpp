@@ -3,25 +3,16 @@
 #include <string>
 
 #include "engine/ui/Templates.h"
-#include "framework/Extensions.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cFamilyData.h"
 #include "tables/TableManager.h"
-#include "ui/framework/UIManager.h"
-#include "ui/framework/UIManagerSprites.h"
 #include "ui/screens/arena/ArenaLobbyPages.h"
-#include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/ArenaTeamRules.h"
 #include "ui/screens/arena/ArenaUi.h"
 
 namespace VORN {
 
-using arena_ui::OwnedHero;
-using arena_ui::FirstFormationIndex;
-using arena_ui::PlayerFormationLevel;
-using arena_ui::FormationOf;
-using arena_ui::FormationPicture;
 using TM = TableManager;
 
 // ---- Match team cards -----------------------------------------------------------------------
@@ -49,7 +40,7 @@ void UISlot_PvpTeamInfo::ShowDeck(int64_t power) {
         formation = info->FormationIdx;
         break;
       }
-  if (const auto look = FormationOf(formation, PlayerFormationLevel(formation))) FormationPicture(_formationIcon, look->image);
+  if (const auto look = arena_ui::FormationOf(formation, arena_ui::PlayerFormationLevel(formation))) arena_ui::FormationPicture(_formationIcon, look->image);
   if (d.PetIndex != 0)
     _petIcon.Show(d.PetIndex);
   else
@@ -69,7 +60,7 @@ void UISlot_PvpTeamInfo::Setup(int index, const Decks* decks, bool isEmeny) {
   size_t j = 0;
   for (const auto& place : deckDatas[index]->CharInfo.Items()) {
     if (j >= _pvpCharacterSlot.size()) break;
-    if (auto* slot = _pvpCharacterSlot[j++].Get()) slot->Setup(place ? OwnedHero(place->CharUid) : nullptr);
+    if (auto* slot = _pvpCharacterSlot[j++].Get()) slot->Setup(place ? arena_ui::OwnedHero(place->CharUid) : nullptr);
   }
   for (; j < _pvpCharacterSlot.size(); ++j) arena_ui::ShowPart(_pvpCharacterSlot[j].Get(), false);
   int64_t power = 0;
@@ -137,7 +128,7 @@ int UISlot_PvpTeamInfo::GetTeamPower(int deck) const {
   size_t j = 0;
   for (const auto& place : deckDatas[deck]->CharInfo.Items()) {
     if (j++ >= ArenaTeamRules::kDeckHeroes) break;
-    if (auto hero = place ? OwnedHero(place->CharUid) : nullptr) sum += hero->GetBattlePower(hero->CurStanceIndex());
+    if (auto hero = place ? arena_ui::OwnedHero(place->CharUid) : nullptr) sum += hero->GetBattlePower(hero->CurStanceIndex());
   }
   return sum;
 }

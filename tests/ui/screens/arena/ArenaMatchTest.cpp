@@ -126,21 +126,6 @@ class ui_screens_arena_match : public ArenaScreenBed {
     for (uint8_t slot : {100, 101, 102}) SaveDeck(slot, {11, 12, 0});
     Tickets(2);
   }
-  // A deck saved as the team setting saves it: the game server's yes stores it.
-  void SaveDeck(uint8_t slot, std::vector<uint64_t> heroes) {
-    auto deck = std::make_shared<sNetDeckSaveInfoT>();
-    deck->Slot = slot;
-    for (uint64_t uid : heroes) {
-      auto c = std::make_shared<sNetDeckCharInfoT>();
-      c->CharUid = uid;
-      deck->CharInfo.push_back(c);
-    }
-    dm->SendPkt_DeckSave(slot, deck, {});
-    ASSERT_NE(net().Expect<C2S::sNetSend_DeckSaveT>(uint16_t(Send::DeckSave)), nullptr);
-    C2S::sNetRecv_DeckSaveT ok;
-    ok.Result = eNetResultType::SUCCESS;
-    net().Reply(uint16_t(Recv::DeckSave), ok);
-  }
   void Tickets(int64_t count) {
     C2S::sNetRecv_NtfyTimeChargeTicketInfoT ticket;
     ticket.Info = std::make_shared<sNetTimeChargeTicketInfoT>();
@@ -448,20 +433,6 @@ class ui_screens_arena_team : public ArenaScreenBed {
     SaveDeck(100, {0, 21, 22});
     SaveDeck(101, {23, 0, 0});
     SaveDeck(102, {0, 0, 0});
-  }
-  void SaveDeck(uint8_t slot, std::vector<uint64_t> heroes) {
-    auto deck = std::make_shared<sNetDeckSaveInfoT>();
-    deck->Slot = slot;
-    for (uint64_t uid : heroes) {
-      auto c = std::make_shared<sNetDeckCharInfoT>();
-      c->CharUid = uid;
-      deck->CharInfo.push_back(c);
-    }
-    dm->SendPkt_DeckSave(slot, deck, {});
-    ASSERT_NE(net().Expect<C2S::sNetSend_DeckSaveT>(uint16_t(Send::DeckSave)), nullptr);
-    C2S::sNetRecv_DeckSaveT ok;
-    ok.Result = eNetResultType::SUCCESS;
-    net().Reply(uint16_t(Recv::DeckSave), ok);
   }
   UIPanel_PvPLobby* ToReady() {
     arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
