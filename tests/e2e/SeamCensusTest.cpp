@@ -89,10 +89,12 @@
 #include "ui/screens/party/UIPopup_PartyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
+#include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/map/UIPanel_WorldMap.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
+#include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -293,6 +295,14 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_ExpeditionSelect", &VORN::UIPopup_ExpeditionSelect::StaticType()},
       {"UIPopup_ExpeditionReward", &VORN::UIPopup_ExpeditionReward::StaticType()},
       {"UIPopup_ExpeditionRewards", &VORN::UIPopup_ExpeditionRewards::StaticType()},
+      // The arena decks: the team setting (a deck card's button), the
+      // ranking's deck preview (a ranking row) and the cards they copy.
+      {"UIPopup_PvpTeamSetting", &VORN::UIPopup_PvpTeamSetting::StaticType()},
+      {"UIPopup_PvPDeckPreview", &VORN::UIPopup_PvPDeckPreview::StaticType()},
+      {"UIPvPPartySlot", &VORN::UIPvPPartySlot::StaticType()},
+      {"UISlot_PvpRankTeamSlot", &VORN::UISlot_PvpRankTeamSlot::StaticType()},
+      {"UISlot_PvpTeamInfo", &VORN::UISlot_PvpTeamInfo::StaticType()},
+      {"UISlot_PvpCharacterSkillSlot", &VORN::UISlot_PvpCharacterSkillSlot::StaticType()},
   };
   return classes;
 }

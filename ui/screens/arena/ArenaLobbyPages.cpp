@@ -21,6 +21,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/ArenaMatchRules.h"
 #include "ui/screens/arena/ArenaUi.h"
 #include "ui/screens/character/team/UISlot_TeamManageEntry.h"
@@ -68,6 +69,7 @@ void UIEntry_PvpReady::DeclareFields(engine::WidgetFields<UIEntry_PvpReady>& f) 
   f.Field("_formationBtn", &UIEntry_PvpReady::_formationBtn);
   f.Field("_btnEquipChange", &UIEntry_PvpReady::_btnEquipChange);
   f.Field("Layout_DeckSlot", &UIEntry_PvpReady::Layout_DeckSlot);
+  f.Field("Layout_DeckSlot/_deckSlots", &UIEntry_PvpReady::_deckSlots);
 }
 
 void UIEntry_PvpReady::Awake() {
@@ -90,7 +92,10 @@ void UIEntry_PvpReady::OnDestroy() {
   Arvelin::UIEntry::OnDestroy();
 }
 
-void UIEntry_PvpReady::Setup(const engine::AnyArgs&) {}
+void UIEntry_PvpReady::Setup(const engine::AnyArgs&) {
+  for (size_t i = 0; i < _deckSlots.size(); ++i)
+    if (_deckSlots[i]) _deckSlots[i]->Setup(engine::AnyList{engine::Any(static_cast<int>(i))});
+}
 
 void UIEntry_PvpReady::SetTuTorialTeamSetting() {
   DataManager* dm = DataManager::inst();
@@ -192,9 +197,19 @@ void UIEntry_MatchInfo::DeclareFields(engine::WidgetFields<UIEntry_MatchInfo>& f
 void BuildMatchInfoParts(UIEntry_MatchInfo* match) {
   if (!match) return;
   engine::TemplateContext t("UIEntry_MatchInfo", *match->gameObject());
-  for (size_t i = 0; i < UIEntry_MatchInfo::kGroups; ++i)
-    match->_battleGroup[i]._userNameText =
-        t.Widget<Arvelin::UITextTMP>("_battleGroup/" + std::to_string(i) + "/_userNameText");
+  for (size_t i = 0; i < UIEntry_MatchInfo::kGroups; ++i) {
+    const std::string group = "_battleGroup/" + std::to_string(i);
+    match->_battleGroup[i]._userNameText = t.Widget<Arvelin::UITextTMP>(group + "/_userNameText");
+    for (size_t j = 0; j < match->_battleGroup[i]._teamSlot.size(); ++j) {
+      auto* card = WidgetWithFieldsAt<UISlot_PvpTeamInfo>(t, group + "/_teamSlot/" + std::to_string(j));
+      // The drop finds its target by the cards' screen rectangles: one row each.
+      auto* rect = engine::EnsureRectTransform(card->gameObject());
+      rect->SetSizeDelta({300.0f, 100.0f});
+      rect->SetAnchoredPosition({400.0f * static_cast<float>(i), -120.0f * static_cast<float>(j)});
+      BuildTeamCardParts(card, match);
+      match->_battleGroup[i]._teamSlot[j] = card;
+    }
+  }
   BuildCurrencyParts(match->_skipStartBattleCost.Get());
   BuildCurrencyParts(match->_changeCostUI.Get());
 }
@@ -241,6 +256,13 @@ void UIEntry_MatchInfo::Setup(const NetPacket::C2ARS::sNetRecv_ArenaMatchingT& r
   DataManager* dm = DataManager::inst();
   arena_ui::Label(_battleGroup[0]._userNameText.Get(), EscapeRichText(dm ? dm->FamilyName() : std::string()));
   _matchingInfo = reply;
+  const auto& web = reply.VsUserDeckInfo.Items();
+  const UISlot_PvpTeamInfo::WebDecks theirDecks(web.begin(), web.end());
+  for (size_t j = 0; j < _battleGroup[0]._teamSlot.size(); ++j) {
+    if (auto* mine = _battleGroup[0]._teamSlot[j].Get())
+      mine->Setup(static_cast<int>(j), static_cast<const UISlot_PvpTeamInfo::Decks*>(nullptr), false);
+    if (auto* theirs = _battleGroup[1]._teamSlot[j].Get()) theirs->Setup(static_cast<int>(j), &theirDecks, true);
+  }
   arena_ui::Label(_battleGroup[1]._userNameText.Get(),
                   Match::OpponentName(reply.IsBot, reply.VsFamilyName.value_or("")));
   if (_changeCostUI)

@@ -26,15 +26,18 @@ namespace VORN {
 
 class UICurrency;
 class UIEntry_MatchInfo;
+class UISlot_PVPItemDeckSlot;
+class UISlot_PvpTeamInfo;
 
 class UIEntry_PvpReady : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_PvpReady, Arvelin::UIEntry)
 
  public:
   static void DeclareFields(engine::WidgetFields<UIEntry_PvpReady>& f);
-  // The deck slots come with the deck cards; until then the set-up of the
-  // page refreshes nothing of them, its least form: Setup
+  // Sets the three deck cards up again from the stored decks.
   void Setup(const engine::AnyArgs& args_) override;
+  // The first deck card, for the tutorial's pointer.
+  UISlot_PVPItemDeckSlot* UISlotFirst() const { return _deckSlots[0].Get(); }
   // Matching: the daily-point notice, the deck check, the backup, the request.
   void ClickBattleStart();
   bool CheckArenaDeck() const;
@@ -53,6 +56,7 @@ class UIEntry_PvpReady : public Arvelin::UIEntry {
   engine::Ref<UIButtonColor> _formationBtn;
   engine::Ref<UIButtonColor> _btnEquipChange;
   engine::Ref<engine::RectTransform> Layout_DeckSlot;
+  std::array<engine::Ref<UISlot_PVPItemDeckSlot>, 3> _deckSlots;
   // The lobby's match view (bound by the lobby's template).
   engine::Ref<UIEntry_MatchInfo> _matchInfo;
   std::vector<std::shared_ptr<NetPacket::sNetDeckInfoT>> BackUpDeckData;
@@ -71,10 +75,10 @@ class UIEntry_MatchInfo : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_MatchInfo, Arvelin::UIEntry)
 
  public:
-  // One side of the match: its name and its decks' team cards (the cards
-  // come with the deck preview).
+  // One side of the match: its name and its decks' team cards.
   struct BattleGroup {
     engine::Ref<Arvelin::UITextTMP> _userNameText;
+    std::array<engine::Ref<UISlot_PvpTeamInfo>, 3> _teamSlot;
   };
   static constexpr size_t kGroups = 2;
   // How long the start waits for the skip popup to report open.
@@ -99,6 +103,8 @@ class UIEntry_MatchInfo : public Arvelin::UIEntry {
   // The ready view under it (bound by the lobby's template).
   engine::Ref<UIEntry_PvpReady> _PvpReady;
   std::array<BattleGroup, kGroups> _battleGroup;
+  // The card that follows a drag of one of the player's team cards.
+  engine::Ref<UISlot_PvpTeamInfo> CopyedPvpTeamInfoItem;
 
  protected:
   void Awake() override;

@@ -24,9 +24,11 @@
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/ArenaLobbyRules.h"
 #include "ui/screens/arena/ArenaUi.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
+#include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "world/manager/WorldManager.h"
 
@@ -357,6 +359,8 @@ void RegisterArenaRow(float width, float height, std::function<void(TRow&)> fini
 }  // namespace
 
 void RegisterArenaScreenTemplates() {
+  RegisterArenaDeckTemplates();
+  RegisterArenaTeamTemplates();
   RegisterArenaRow<UISlot_PvPNotUseCharacter>(80.0f, 80.0f);
   RegisterArenaRow<UISlot_PvPRankingListItem>(600.0f, 80.0f, [](UISlot_PvPRankingListItem& row) {
     for (auto& slot : row._slots)
@@ -374,8 +378,13 @@ void RegisterArenaScreenTemplates() {
     if (w._pvpReady) w._pvpReady->_matchInfo = w._entryMatchInfo;
     if (w._entryMatchInfo) w._entryMatchInfo->_PvpReady = w._pvpReady;
     BuildMatchInfoParts(w._entryMatchInfo.Get());
+    if (w._pvpReady)
+      for (auto& card : w._pvpReady->_deckSlots) BuildDeckCardParts(card.Get());
     // Every part takes its own taps.
     LayOutPartsOnGrid(w.transform());
+    // The formation markers go over the hero places the grid gave the cards.
+    if (w._pvpReady)
+      for (auto& card : w._pvpReady->_deckSlots) BuildDeckCardLayouts(card.Get());
   });
 }
 

@@ -2,7 +2,9 @@
 // notice, the entry cost and start button, the rematch, the opponent's name;
 // against the loopback arena and game servers, matching from the ready view,
 // the start sent once the skip popup is up, the pushed result and the way
-// back to the ready view, the deck backup, and the result's time-out.
+// back to the ready view, the deck backup, and the result's time-out. Then
+// the decks on screen: the team setting, the ready view's deck cards, the
+// ranking's deck preview and the match view's team cards with their drag.
 #include <string>
 #include <vector>
 
@@ -10,12 +12,19 @@
 #include "messages/c2s/Deck_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/ItemUse_records.h"
+#include "messages/common/ArenaDeckRecords_records.h"
+#include "state/cCharacterData.h"
 #include "state/cOptionData.h"
+#include "state/cSkillData.h"
 #include "tests/ui/screens/arena/ArenaScreenBed.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIItemIcon.h"
+#include "ui/screens/arena/ArenaDeckCards.h"
+#include "ui/screens/arena/ArenaLobbyPages.h"
 #include "ui/screens/arena/ArenaMatchRules.h"
+#include "ui/screens/arena/ArenaTeamRules.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
+#include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
 
 namespace screentest {
 namespace {
@@ -116,21 +125,6 @@ class ui_screens_arena_match : public ArenaScreenBed {
     state.Hero(11, 101, 30).Hero(12, 102, 31).Apply();
     for (uint8_t slot : {100, 101, 102}) SaveDeck(slot, {11, 12, 0});
     Tickets(2);
-  }
-  // A deck saved as the team setting saves it: the game server's yes stores it.
-  void SaveDeck(uint8_t slot, std::vector<uint64_t> heroes) {
-    auto deck = std::make_shared<sNetDeckSaveInfoT>();
-    deck->Slot = slot;
-    for (uint64_t uid : heroes) {
-      auto c = std::make_shared<sNetDeckCharInfoT>();
-      c->CharUid = uid;
-      deck->CharInfo.push_back(c);
-    }
-    dm->SendPkt_DeckSave(slot, deck, {});
-    ASSERT_NE(net().Expect<C2S::sNetSend_DeckSaveT>(uint16_t(Send::DeckSave)), nullptr);
-    C2S::sNetRecv_DeckSaveT ok;
-    ok.Result = eNetResultType::SUCCESS;
-    net().Reply(uint16_t(Recv::DeckSave), ok);
   }
   void Tickets(int64_t count) {
     C2S::sNetRecv_NtfyTimeChargeTicketInfoT ticket;
@@ -335,6 +329,381 @@ TEST_F(ui_screens_arena_match, TutorialDecksNeedNineHeroes) {
   for (int32_t slot : {100, 101, 102})
     for (const auto& c : dm->TeamFreeSetList()[slot]->CharInfo.Items()) placed.push_back(c->CharUid);
   EXPECT_EQ(placed, (std::vector<uint64_t>{21, 22, 23, 24, 25, 26, 27, 28, 29}));
+}
+
+}  // namespace
+}  // namespace screentest
+
+namespace screentest {
+namespace {
+
+// ---- The arena decks on screen: the team setting, the deck cards, the
+// ranking's deck preview and the match view's team cards ----------------
+
+using namespace VORN;
+using namespace VORN::NetPacket;
+namespace Team = VORN::ArenaTeamRules;
+using Send = C2S::eNetSendPID;
+using Recv = C2S::eNetRecvPID;
+
+std::shared_ptr<sNetDeckInfoT> Deck(uint8_t slot, std::vector<uint64_t> heroes, int64_t pet = 0) {
+  auto d = std::make_shared<sNetDeckInfoT>();
+  d->Slot = slot;
+  d->PetIndex = pet;
+  for (uint64_t uid : heroes) {
+    auto c = std::make_shared<sNetDeckCharInfoT>();
+    c->CharUid = uid;
+    d->CharInfo.push_back(c);
+  }
+  return d;
+}
+std::vector<uint64_t> Places(const sNetDeckInfoT& deck) {
+  std::vector<uint64_t> out;
+  for (const auto& c : deck.CharInfo.Items()) out.push_back(c ? c->CharUid : 0);
+  return out;
+}
+
+// ---- The rules on their own ------------------------------------------------------------
+
+TEST(ui_screens_arena_team_rules, LoadAndApplyKeepTheChosenOrder) {
+  const auto deck = Deck(100, {0, 21, 22});
+  const auto chosen = Team::ChosenHeroes(*deck, [](uint64_t) { return true; });
+  EXPECT_EQ(chosen, (std::vector<uint64_t>{21, 22}));
+  EXPECT_EQ(Team::ChosenHeroes(*Deck(100, {21, 21, 23}), [](uint64_t u) { return u != 23; }),
+            std::vector<uint64_t>{21})
+      << "a hero once, one no longer owned left out";
+  Team::WriteDeck(*deck, 0, {{21, 7}, {22, 8}}, 5);
+  EXPECT_EQ(Places(*deck), (std::vector<uint64_t>{21, 22, 0}));
+  EXPECT_EQ(deck->CharInfo.Items()[1]->SkillStance, 8);
+  EXPECT_EQ(deck->CharInfo.Items()[2]->SkillStance, 0);
+  EXPECT_EQ(deck->PetIndex, 5);
+  Team::WriteDeck(*deck, 0, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}, 0);
+  EXPECT_EQ(Places(*deck), (std::vector<uint64_t>{1, 2, 3})) << "a hero beyond the places is not stored";
+}
+
+TEST(ui_screens_arena_team_rules, OfferedHeroesAndPets) {
+  const std::vector<std::shared_ptr<sNetDeckInfoT>> decks = {Deck(100, {21}, 9), Deck(101, {22, 0}, 4),
+                                                             Deck(102, {}, 0)};
+  EXPECT_EQ(Team::HeroesOfOtherDecks(decks, 0), std::vector<uint64_t>{22});
+  EXPECT_EQ(Team::HeroesOfOtherDecks(decks, 1), std::vector<uint64_t>{21});
+  EXPECT_EQ(Team::PetsOfOtherDecks(decks, 2), (std::vector<int64_t>{9, 4}));
+  // Two heroes of index 103: the exclusion drops the first one only.
+  const auto offered = Team::OfferedHeroes({{21, 101}, {22, 102}, {23, 103}, {24, 103}}, {22}, {103, 999});
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0].uid, 21u);
+  EXPECT_EQ(offered[1].uid, 24u);
+}
+
+TEST(ui_screens_arena_team_rules, SkillOrderAndNumbers) {
+  // A First, B Second, C Third; A set to Third: B, A, C (A before C as before).
+  EXPECT_EQ(Team::SkillRowOrder({2, 1, 2}), (std::vector<size_t>{1, 0, 2}));
+  EXPECT_EQ(Team::SkillRowOrder({3, 0, 1}), (std::vector<size_t>{1, 2, 0})) << "None moves last";
+  EXPECT_EQ(Team::OrderSprite(0, 0), "SPR_Icon_Skill_Num_01");
+  EXPECT_EQ(Team::OrderSprite(2, 9), "SPR_Icon_Skill_Num_10");
+  EXPECT_EQ(Team::OrderSprite(3, 0), "SPR_Icon_Skill_Num_Empty");
+}
+
+// The swap keeps the store's walk order, so the decks go out in key order.
+TEST(ui_screens_arena_team_rules, SwapKeepsTheStoreOrder) {
+  runtime::Dictionary<int32_t, std::shared_ptr<sNetDeckInfoT>> store;
+  store.Add(1, Deck(1, {5}));
+  for (uint8_t k : {100, 101, 102}) store.Add(int32_t{k}, Deck(k, {uint64_t{k}}));
+  EXPECT_TRUE(Team::SwapDecks(store, 0, 2));
+  std::vector<int32_t> keys;
+  std::vector<uint64_t> first;
+  for (const auto& [key, deck] : store) {
+    keys.push_back(key);
+    first.push_back(deck->CharInfo.Items()[0]->CharUid);
+    if (key >= 100) EXPECT_EQ(int32_t{deck->Slot}, key);
+  }
+  EXPECT_EQ(keys, (std::vector<int32_t>{1, 100, 101, 102}));
+  EXPECT_EQ(first, (std::vector<uint64_t>{5, 102, 101, 100}));
+  EXPECT_FALSE(Team::SwapDecks(store, 0, 0));
+  EXPECT_FALSE(Team::SwapDecks(store, 0, 3));
+}
+
+// ---- On screen ------------------------------------------------------------------------
+
+class ui_screens_arena_team : public ArenaScreenBed {
+ protected:
+  void SetUp() override {
+    ArenaScreenBed::SetUp();
+    // 101 and 102 are banned from the arena.
+    state.Hero(21, 103, 30).Hero(22, 104, 31).Hero(23, 105, 32).Hero(24, 106, 33).Hero(25, 101, 40).Apply();
+    SaveDeck(100, {0, 21, 22});
+    SaveDeck(101, {23, 0, 0});
+    SaveDeck(102, {0, 0, 0});
+  }
+  UIPanel_PvPLobby* ToReady() {
+    arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
+    NoRanking();
+    auto* lobby = OpenLobby();
+    if (!lobby) return nullptr;
+    EXPECT_TRUE(Click(lobby->_battleBtn.Get()));
+    EXPECT_TRUE(Shown(lobby->_pvpReady.Get()));
+    return lobby;
+  }
+  // The deck card's team-setting button opens the popup for its deck.
+  UIPopup_PvpTeamSetting* EditDeck(UIPanel_PvPLobby* lobby, size_t team) {
+    auto* card = lobby->_pvpReady->_deckSlots[team].Get();
+    EXPECT_NE(card, nullptr);
+    if (!card || !Click(card->_teamSetBtn.Get())) return nullptr;
+    Tick(2);
+    auto* w = UIManager::GetWindow<UIPopup_PvpTeamSetting>();
+    EXPECT_NE(w, nullptr);
+    EXPECT_TRUE(IsOpen<UIPopup_PvpTeamSetting>());
+    return w;
+  }
+  static std::vector<uint64_t> Listed(UIPopup_PvpTeamSetting* w) {
+    std::vector<uint64_t> out;
+    for (const auto& row : w->_heroList->ItemSetupArgList()) {
+      std::shared_ptr<cCharacterData> hero;
+      if (!row.empty() && row[0].TryGet(hero) && hero) out.push_back(hero->Uid());
+    }
+    return out;
+  }
+  static std::vector<uint64_t> Uids(const std::vector<std::shared_ptr<cCharacterData>>& heroes) {
+    std::vector<uint64_t> out;
+    for (const auto& h : heroes) out.push_back(h ? h->Uid() : 0);
+    return out;
+  }
+};
+
+// [0, A, B] loads as [A, B], applies as [A, B, 0], and the ready view's card
+// redraws on the change event.
+TEST_F(ui_screens_arena_team, LoadsTheDeckAndAppliesItOnClose) {
+  auto* lobby = ToReady();
+  ASSERT_NE(lobby, nullptr);
+  auto* card = lobby->_pvpReady->_deckSlots[0].Get();
+  EXPECT_FALSE(Shown(card->_uiPVPPartySlot[0].Get())) << "place 1 is empty";
+  EXPECT_EQ(card->_uiPVPPartySlot[2]->CharData()->Uid(), 22u);
+  auto* w = EditDeck(lobby, 0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->TeamIndex(), 0);
+  EXPECT_EQ(Uids(w->Chosen()), (std::vector<uint64_t>{21, 22}));
+  EXPECT_EQ(w->_infoSlot->CharData()->Uid(), 21u) << "the first chosen hero in the info panel";
+
+  // A fourth hero is only shown once three are chosen; a chosen one leaves.
+  auto hero = [&](uint64_t uid) { return dm->HaveCharacterDatas()[uid]; };
+  w->OnClick_Selected(hero(24));
+  EXPECT_EQ(Uids(w->Chosen()), (std::vector<uint64_t>{21, 22, 24}));
+  w->OnClick_Selected(hero(21));
+  EXPECT_EQ(Uids(w->Chosen()), (std::vector<uint64_t>{22, 24})) << "the later heroes move up";
+  EXPECT_FALSE(Shown(w->_infoSlot.Get()));
+
+  ASSERT_TRUE(Click(w->_closeBtn.Get()));
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_PvpTeamSetting>());
+  EXPECT_EQ(Places(*dm->TeamFreeSetList()[100]), (std::vector<uint64_t>{22, 24, 0}));
+  ASSERT_NE(card->_uiPVPPartySlot[1]->CharData(), nullptr);
+  EXPECT_EQ(card->_uiPVPPartySlot[1]->CharData()->Uid(), 24u) << "the card redrew on the change event";
+  EXPECT_FALSE(Shown(card->_uiPVPPartySlot[2].Get()));
+}
+
+// A hero another deck holds is not offered; the banned heroes never are.
+TEST_F(ui_screens_arena_team, OtherDecksHeroesAreNotListed) {
+  auto* lobby = ToReady();
+  ASSERT_NE(lobby, nullptr);
+  auto* w = EditDeck(lobby, 0);
+  ASSERT_NE(w, nullptr);
+  auto listed = Listed(w);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), 23u), 0) << "deck 2 holds 23";
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), 25u), 0) << "hero 101 is banned";
+  ASSERT_GE(listed.size(), 2u);
+  EXPECT_EQ((std::vector<uint64_t>{listed[0], listed[1]}), (std::vector<uint64_t>{22, 21}))
+      << "the chosen first, then by level";
+  UIManager::CloseWindow<UIPopup_PvpTeamSetting>(false);
+  Tick(2);
+  w = EditDeck(lobby, 1);
+  ASSERT_NE(w, nullptr);
+  listed = Listed(w);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), 23u), 1) << "listed while its own deck is edited";
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), 21u), 0);
+}
+
+// Skill rows are built in table order and land in the stored order on the
+// next frame; a changed order re-sorts and is stored.
+TEST_F(ui_screens_arena_team, SkillRowsSortOnTheNextFrame) {
+  auto hero = dm->HaveCharacterDatas()[23];
+  hero->SetStanceIndex(5001);
+  ASSERT_NE(hero->GetSkillData(601), nullptr);
+  hero->GetSkillData(601)->SetPVPSkillOrderType(1);
+  hero->GetSkillData(602)->SetPVPSkillOrderType(0);
+  hero->GetSkillData(603)->SetPVPSkillOrderType(2);
+  auto* lobby = ToReady();
+  ASSERT_NE(lobby, nullptr);
+  auto* w = EditDeck(lobby, 1);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->SkillSlots().size(), 3u);
+  Tick(2);
+  auto skills = [&] {
+    std::vector<int64_t> out;
+    for (const auto& row : w->SkillSlots()) out.push_back(row->Skill()->TableIndex());
+    return out;
+  };
+  EXPECT_EQ(skills(), (std::vector<int64_t>{602, 601, 603}));
+  std::vector<std::string> numbers;
+  for (const auto& row : w->SkillSlots()) numbers.push_back(row->OrderSprite());
+  EXPECT_EQ(numbers, (std::vector<std::string>{"SPR_Icon_Skill_Num_01", "SPR_Icon_Skill_Num_02", "SPR_Icon_Skill_Num_03"}));
+  // 602 set to None: last, without a number, and stored.
+  w->SkillSlots()[0]->SkillDdropDown()->SetValue(3);
+  Tick(2);
+  EXPECT_EQ(skills(), (std::vector<int64_t>{601, 603, 602}));
+  EXPECT_EQ(w->SkillSlots()[2]->OrderSprite(), "SPR_Icon_Skill_Num_Empty");
+  EXPECT_EQ(hero->GetSkillData(602)->SkillPvpOrderType(), eSkillOrderType::None);
+}
+
+// Auto set with two eligible heroes: both chosen, the third place empty.
+TEST_F(ui_screens_arena_team, AutoSetWithTwoEligibleHeroes) {
+  SaveDeck(101, {23, 24, 0});
+  auto* lobby = ToReady();
+  ASSERT_NE(lobby, nullptr);
+  auto* w = EditDeck(lobby, 0);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Click(w->_autoSetBtn.Get()));
+  EXPECT_EQ(w->Chosen().size(), 2u);
+  EXPECT_EQ(w->ChosenPet(), 0) << "no owned pet";
+  w->Apply();
+  const auto places = Places(*dm->TeamFreeSetList()[100]);
+  EXPECT_EQ(places[2], 0u);
+  EXPECT_EQ((std::vector<uint64_t>{std::min(places[0], places[1]), std::max(places[0], places[1])}),
+            (std::vector<uint64_t>{21, 22}));
+}
+
+// The card shows a deck on its formation's markers, the battle power the sum
+// of its heroes' arena powers; a deck without a formation shows the first.
+TEST_F(ui_screens_arena_team, DeckCardsPlaceHeroesOnTheFormation) {
+  EchoStrings({"UI_TEAMSETTING_BATTLE_POWER"}, 0);
+  dm->TeamFreeSetList()[101]->FormationIndex = 8;
+  auto* lobby = ToReady();
+  ASSERT_NE(lobby, nullptr);
+  auto* first = lobby->_pvpReady->UISlotFirst();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->FormationKey(), 7) << "no formation: the table's first";
+  auto* card = lobby->_pvpReady->_deckSlots[1].Get();
+  EXPECT_EQ(card->FormationKey(), 8);
+  EXPECT_TRUE(Shown(card->_formations[2]._parent.Get()));
+  EXPECT_FALSE(Shown(card->_formations[0]._parent.Get()));
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(engine::EnsureRectTransform(card->_uiPVPPartySlot[i]->gameObject())->anchoredPosition(),
+              card->_formations[2]._positionSlotList[i]->anchoredPosition())
+        << i;
+  auto* deck1 = lobby->_pvpReady->_deckSlots[0].Get();
+  const int64_t sum = cArenaData::GetBattlePowerArena(dm->HaveCharacterDatas()[21].get(), 0, 0, 0) +
+                      cArenaData::GetBattlePowerArena(dm->HaveCharacterDatas()[22].get(), 0, 0, 0);
+  EXPECT_EQ(Text(deck1->_teamPowar.Get()), "UI_TEAMSETTING_BATTLE_POWER" + std::to_string(sum));
+  EXPECT_NE(engine::EnsureRectTransform(first->_formations[0]._positionSlotList[0]->gameObject())->anchoredPosition(),
+            engine::EnsureRectTransform(first->_formations[0]._positionSlotList[1]->gameObject())->anchoredPosition());
+}
+
+// The ranking's preview: one card per deck, replaced at the next opening.
+TEST_F(ui_screens_arena_team, PreviewBuildsOneCardPerDeck) {
+  auto info = std::make_shared<cArenaData::RankInfo>();
+  info->FamilyName = "UI_PVP_TITLE";
+  for (int d = 0; d < 2; ++d) {
+    cArenaData::RankInfoDeckData deck;
+    deck.FormationIndex = 7;
+    deck.FormationLevel = 1;
+    deck.PetIndex = d;
+    for (uint64_t uid : {uint64_t{31}, uint64_t{0}, uint64_t{33}}) {
+      auto c = std::make_shared<sNetArenaCharacterBasicInfoT>();
+      c->Uid = uid;
+      c->Idx = 104;
+      c->Level = 9;
+      deck.CharList.push_back(c);
+    }
+    info->DeckData.push_back(deck);
+  }
+  UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_PvPDeckPreview", Arvelin::UIPopup::StaticType()),
+                        engine::AnyList{engine::Any(info)});
+  Tick(2);
+  auto* w = UIManager::GetWindow<UIPopup_PvPDeckPreview>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Text(w->_userNameText.Get()), "UI_PVP_TITLE") << "a name, not a key";
+  ASSERT_EQ(w->Cards().size(), 2u);
+  auto* card = w->Cards()[1].Get();
+  EXPECT_TRUE(Shown(card->uIPvPPartySlots[0].Get()));
+  EXPECT_FALSE(Shown(card->uIPvPPartySlots[1].Get())) << "uid 0 is hidden whatever its index";
+  EXPECT_TRUE(Shown(card->uIPvPPartySlots[2].Get()));
+  EXPECT_EQ(card->ShownPet(), 1);
+  EXPECT_EQ(w->Cards()[0]->ShownPet(), 0);
+  EXPECT_FALSE(Shown(w->_uISlot_PvpRankTeamSlot.Get()));
+  engine::Ref<UISlot_PvpRankTeamSlot> old = w->Cards()[0];
+  info->DeckData.pop_back();
+  UIManager::CloseWindow<UIPopup_PvPDeckPreview>(false);
+  Tick(2);
+  UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_PvPDeckPreview", Arvelin::UIPopup::StaticType()),
+                        engine::AnyList{engine::Any(info)});
+  Tick(2);
+  w = UIManager::GetWindow<UIPopup_PvPDeckPreview>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Cards().size(), 1u);
+  EXPECT_FALSE(old) << "the earlier cards are destroyed";
+}
+
+// Dragging card 1 onto card 3 swaps decks 100 and 102 in place; the
+// opponent's cards come from the snapshot bytes, and a drag on them does nothing.
+TEST_F(ui_screens_arena_team, DraggingCardOneOntoCardThreeSwapsTheDecks) {
+  SaveDeck(102, {24, 0, 0});
+  auto* lobby = ToReady();
+  ASSERT_NE(lobby, nullptr);
+  C2ARS::sNetRecv_ArenaMatchingT m;
+  m.ResultType = eNetResultType::SUCCESS;
+  m.VsFamilyName = std::string("Rival");
+  for (int d = 0; d < 3; ++d) {
+    sNetArenaDeckBasicInfoT basic;
+    for (auto [uid, idx] : {std::pair<uint64_t, int64_t>{0, 104}, {0, 0}, {71, 105}}) {
+      auto c = std::make_shared<sNetArenaCharacterBasicInfoT>();
+      c->Uid = uid;
+      c->Idx = idx;
+      c->Level = 20;
+      c->BattlePower = 100;
+      basic.Chars.push_back(c);
+    }
+    auto deck = std::make_shared<sNetWebArenaDeckInfoT>();
+    for (uint8_t b : EncodeToVector(basic)) deck->DeckBasicInfo.push_back(b);
+    m.VsUserDeckInfo.push_back(deck);
+  }
+  arena().Reply("/ArenaMatching", m);
+  ASSERT_TRUE(Click(lobby->_pvpReady->_battleStartBtn.Get()));
+  ASSERT_TRUE(arena().WaitRequests("/ArenaMatching", 1));
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return Shown(lobby->_entryMatchInfo.Get()); }));
+  auto* match = lobby->_entryMatchInfo.Get();
+  auto& mine = match->_battleGroup[0]._teamSlot;
+  auto& theirs = match->_battleGroup[1]._teamSlot;
+  EXPECT_TRUE(Shown(theirs[0]->_pvpCharacterSlot[0].Get())) << "uid 0 with an index is shown";
+  EXPECT_FALSE(Shown(theirs[0]->_pvpCharacterSlot[1].Get()));
+  EXPECT_EQ(theirs[0]->_pvpCharacterSlot[2]->CharData()->CurStanceIndex(), 0) << "no extension: stance 0";
+
+  auto centre = [](UISlot_PvpTeamInfo* card) {
+    return engine::RectTransformUtility::WorldToScreenPoint(card->transform()->position());
+  };
+  engine::PointerEventData e;
+  e.position = centre(theirs[0].Get());
+  theirs[0]->OnBeginDrag(e);
+  EXPECT_FALSE(match->CopyedPvpTeamInfoItem) << "the opponent's cards do not drag";
+
+  const auto before = dm->TeamFreeSetList()[100];
+  e.position = centre(mine[0].Get());
+  mine[0]->OnBeginDrag(e);
+  ASSERT_TRUE(match->CopyedPvpTeamInfoItem);
+  e.position = centre(mine[2].Get());
+  mine[0]->OnDrag(e);
+  mine[0]->OnEndDrag(e);
+  EXPECT_FALSE(match->CopyedPvpTeamInfoItem);
+  EXPECT_EQ(Places(*dm->TeamFreeSetList()[100]), (std::vector<uint64_t>{24, 0, 0}));
+  EXPECT_EQ(dm->TeamFreeSetList()[102], before);
+  EXPECT_EQ(int32_t{before->Slot}, 102);
+  std::vector<int32_t> keys;
+  for (const auto& [key, deck] : dm->TeamFreeSetList()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<int32_t>{100, 101, 102}));
+  EXPECT_EQ(mine[0]->_pvpCharacterSlot[0]->CharData()->Uid(), 24u) << "card 1 shows the former deck 3";
+
+  // Dropped on itself: nothing changes.
+  e.position = centre(mine[1].Get());
+  mine[1]->OnBeginDrag(e);
+  mine[1]->OnEndDrag(e);
+  EXPECT_EQ(Places(*dm->TeamFreeSetList()[101]), (std::vector<uint64_t>{23, 0, 0}));
 }
 
 }  // namespace

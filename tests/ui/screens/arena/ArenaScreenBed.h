@@ -4,8 +4,11 @@
 // server, and the replies the lobby's tests share.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "messages/c2ars/Arena_records.h"
+#include "messages/c2s/Deck_records.h"
+#include "messages/c2s/Ids_generated.h"
 #include "state/models/cArenaData.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/ui/screens/support/ScreenBed.h"
@@ -58,6 +61,22 @@ class ArenaScreenBed : public ScreenBed {
     EXPECT_NE(lobby, nullptr);
     EXPECT_TRUE(arena().WaitRequests(kArenaLobbyPath, lobbyRequests));
     return lobby;
+  }
+  // A deck saved as the deck screens save it: the game server's yes stores it.
+  void SaveDeck(uint8_t slot, std::vector<uint64_t> heroes) {
+    using namespace VORN::NetPacket;
+    auto deck = std::make_shared<sNetDeckSaveInfoT>();
+    deck->Slot = slot;
+    for (uint64_t uid : heroes) {
+      auto c = std::make_shared<sNetDeckCharInfoT>();
+      c->CharUid = uid;
+      deck->CharInfo.push_back(c);
+    }
+    dm->SendPkt_DeckSave(slot, deck, {});
+    ASSERT_NE(net().Expect<C2S::sNetSend_DeckSaveT>(uint16_t(C2S::eNetSendPID::DeckSave)), nullptr);
+    C2S::sNetRecv_DeckSaveT ok;
+    ok.Result = VORN::eNetResultType::SUCCESS;
+    net().Reply(uint16_t(C2S::eNetRecvPID::DeckSave), ok);
   }
   void NoRanking() {
     VORN::NetPacket::C2ARS::sNetRecv_ArenaRankingTop50T r;

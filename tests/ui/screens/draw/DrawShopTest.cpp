@@ -32,8 +32,8 @@ using namespace VORN;
 using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
 
-constexpr auto kShopBuySend = static_cast<uint16_t>(eNetSendPID::ShopBuy);
-constexpr auto kShopBuyReply = static_cast<uint16_t>(eNetRecvPID::ShopBuy);
+constexpr auto kDrawShopBuySend = static_cast<uint16_t>(eNetSendPID::ShopBuy);
+constexpr auto kDrawShopBuyReply = static_cast<uint16_t>(eNetRecvPID::ShopBuy);
 
 // Tabs by product, highest first: 50002001, 40 (sale over), 30 (sale ends
 // 2026-07-01), 20 (single 100 VIS and multi 900 VIS).
@@ -84,7 +84,7 @@ class screens_draw : public ScreenBed {
   }
   static void AdvanceRealtime(double s) { Clocks::AdvanceRealtime(s); }
   void Vis(int64_t amount) { dm->SetCurrencyCount(eNetCurrencyType::VIS, amount); }
-  std::shared_ptr<sNetSend_ShopBuyT> ExpectBuy() { return net().Expect<sNetSend_ShopBuyT>(kShopBuySend); }
+  std::shared_ptr<sNetSend_ShopBuyT> ExpectBuy() { return net().Expect<sNetSend_ShopBuyT>(kDrawShopBuySend); }
   void ReplyBuy(eNetResultType result, int64_t product, int64_t step, int items = 1, int64_t used = 100) {
     sNetRecv_ShopBuyT reply;
     reply.Result = result;
@@ -99,7 +99,7 @@ class screens_draw : public ScreenBed {
       item->ItemCnt = 1;
       reply.ItemList.push_back(item);
     }
-    net().Reply(kShopBuyReply, reply);
+    net().Reply(kDrawShopBuyReply, reply);
   }
   static void Choose(UIPanel_GachaShop* shop, size_t tab) {
     ASSERT_LT(tab, shop->_toggleArr.size());
