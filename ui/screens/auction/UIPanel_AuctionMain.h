@@ -20,6 +20,11 @@
 #include "state/models/cAuctionData.h"
 #include "ui/screens/auction/AuctionRules.h"
 
+namespace engine {
+template <class T>
+class WidgetFields;
+}  // namespace engine
+
 namespace VORN {
 
 namespace NetPacket::C2S {

@@ -7,6 +7,8 @@
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 
 namespace engine {
+template <class T>
+class WidgetFields;
 class Animation;
 class Text;
 }  // namespace engine
