@@ -259,6 +259,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_CollectionHeroGroup", &VORN::UISlot_CollectionHeroGroup::StaticType()},
       {"UISlot_CollectionHeroGroupElement", &VORN::UISlot_CollectionHeroGroupElement::StaticType()},
       {"UISlot_CollectionCharCardInfo", &VORN::UISlot_CollectionCharCardInfo::StaticType()},
+      // The item book's rows, and the popup of ended item collections the
+      // book opens.
+      {"UISlot_CollectionItemGroup", &VORN::UISlot_CollectionItemGroup::StaticType()},
+      {"UIPopup_CollectionBookItemLimit", &VORN::UIPopup_CollectionBookItemLimit::StaticType()},
   };
   return classes;
 }
