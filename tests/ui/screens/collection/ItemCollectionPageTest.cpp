@@ -1,6 +1,9 @@
 // The item book as the player meets it: the book opened from its template,
 // the bag and the registrations coming through the game server's pushes.
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "messages/c2s/Collection_records.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/common/ItemRecords_records.h"
@@ -83,6 +86,11 @@ class ui_screens_collection_items : public screentest::ScreenBed {
               [](auto* a, auto* b) { return a->transform()->GetSiblingIndex() < b->transform()->GetSiblingIndex(); });
     return out;
   }
+  static UISlot_CollectionItemGroup* RowOf(UIEntry_ItemCollectionPage* page, int64_t collection) {
+    for (auto* r : Rows(page))
+      if (r->CollectionIdx() == collection) return r;
+    return nullptr;
+  }
   static std::vector<std::string> Names(UIEntry_ItemCollectionPage* page) {
     std::vector<std::string> out;
     for (auto* r : Rows(page)) out.push_back(Text(r->_txtName.Get()));
@@ -93,8 +101,38 @@ class ui_screens_collection_items : public screentest::ScreenBed {
     for (const auto& r : page->CurTapRecords()) out.push_back(r->COLLECTION_INDEX);
     return out;
   }
-  static std::shared_ptr<std::vector<eNetAbilityType>> AnyAbility() {
-    return std::make_shared<std::vector<eNetAbilityType>>(1, eNetAbilityType::NONE);
+  static UIPopup_Common_Consent* Consent() {
+    auto* c = UIManager::GetWindow<UIPopup_Common_Consent>();
+    return c && c->IsShow() ? c : nullptr;
+  }
+  // The consent dialog's check box lies over its buttons in the headless
+  // template: its buttons are pressed on.
+  static void PressOn(engine::Component* button) {
+    Advance(kClickGap);
+    engine::UITestDriver::Press(button->gameObject());
+    Tick();
+  }
+  // Taps the slot, then the pane's register button; the registration the
+  // client sends.
+  std::shared_ptr<C2S::sNetSend_CollectionItemRegistT> Register(UIEntry_ItemCollectionPage* page,
+                                                                 UISlot_CollectionItemGroupItem* slot, bool tick) {
+    if (!Click(slot->_btnSlot.Get())) return nullptr;
+    auto* buttons = page->_itemTooltip->_groupBtn.Get();
+    EXPECT_TRUE(Shown(buttons->_btnApply.Get()));
+    EXPECT_FALSE(buttons->_btnApply->IsDisabledState());
+    if (!Click(buttons->_btnApply.Get())) return nullptr;
+    if (auto* notice = Consent()) {
+      EXPECT_EQ(Text(notice->_txtContents.Get()), "UI_POPUP_ITEM_COLLECTION_REGISTER_DELETE_NOTI");
+      notice->_tglCheckBox->SetIsOn(tick);
+      PressOn(notice->_btnAnswers[2].Get());
+    }
+    return net().Expect<C2S::sNetSend_CollectionItemRegistT>(uint16_t(Send::CollectionItemRegist));
+  }
+  void Accept() {
+    C2S::sNetRecv_CollectionItemRegistT reply;
+    reply.Result = eNetResultType::SUCCESS;
+    net().Reply(uint16_t(Recv::CollectionItemRegist), reply);
+    Tick(2);
   }
 };
 
@@ -252,6 +290,58 @@ TEST_F(ui_screens_collection_items, TheExpiryPopupTakesTheEndedCollectionsOutOnc
   EXPECT_EQ(sent->CollectionType, eNetCollectionType::ITEM);
   EXPECT_EQ(sent->IdxList.Items(), (std::vector<int64_t>{605}));
   net().ExpectNothingMore();
+}
+
+TEST_F(ui_screens_collection_items, RegisteringEverySlotFromThePaneCompletesTheRowAndAnnouncesIt) {
+  Bag({{11, 5001, 1, 3}, {12, 5001, 1, 6}, {13, 5004}});
+  auto* page = OpenItemPage();
+  ASSERT_TRUE(page);
+  auto* blades = RowOf(page, 601);
+  ASSERT_TRUE(blades);
+  ASSERT_EQ(Text(blades->_txtName.Get()), "Blades (0/2)");
+  // Copies at +3 and +6 for a +5 slot: the closer one (+6) is the best, and
+  // it does not fit.
+  ASSERT_TRUE(Click(blades->_itemIcons[0]->_btnSlot.Get()));
+  auto* buttons = page->_itemTooltip->_groupBtn.Get();
+  EXPECT_TRUE(buttons->_btnApply->IsDisabledState());
+  ASSERT_TRUE(Click(buttons->_btnApply.Get()));
+  net().ExpectNothingMore();
+
+  // The ring slot: asked at +0, held at +0; ticking the box skips the
+  // question until the next daily reset.
+  const auto first = Register(page, blades->_itemIcons[1].Get(), true);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->CollectionIdx, 601);
+  EXPECT_EQ(first->Seq, 1);
+  EXPECT_EQ(first->ItemUid1, 13u);
+  EXPECT_EQ(first->ItemUid2, 0u);
+  EXPECT_EQ(first->SubItemIdx, 0);
+  EXPECT_EQ(first->ItemCnt, 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("CollectionItemRegisterItemSkipDay"), "2026-12-02 05:00:00");
+  Accept();
+  EXPECT_EQ(Text(blades->_txtName.Get()), "Blades (1/2)");
+  EXPECT_TRUE(blades->_itemIcons[1]->_imgCompleteMark->enabled());
+  EXPECT_EQ(std::count(sound->played.begin(), sound->played.end(), "SE SE_UI_ITEM_COLLECTION_REGIST"), 1);
+  EXPECT_FALSE(Shown(page->_itemTooltip.Get())) << "a registration closes the pane";
+  EXPECT_FALSE(UIManager::GetWindow<UIPopup_CollectionGrowAchieve>() && IsOpen<UIPopup_CollectionGrowAchieve>());
+
+  // The sword refined to +5 elsewhere: the last slot, without a question.
+  Bag({{12, 5001, 1, 5}});
+  ASSERT_TRUE(Click(page->_tglTaps[0].Get()));
+  blades = RowOf(page, 601);
+  ASSERT_TRUE(blades);
+  ASSERT_TRUE(Click(blades->_itemIcons[0]->_btnSlot.Get()));
+  ASSERT_TRUE(Click(page->_itemTooltip->_groupBtn->_btnApply.Get()));
+  EXPECT_FALSE(Consent());
+  const auto last = net().Expect<C2S::sNetSend_CollectionItemRegistT>(uint16_t(Send::CollectionItemRegist));
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->Seq, 0);
+  EXPECT_EQ(last->ItemUid1, 12u);
+  Accept();
+  EXPECT_EQ(Text(blades->_txtName.Get()), "Blades (complete)");
+  Advance(0.3f);
+  auto* popup = UIManager::GetWindow<UIPopup_CollectionGrowAchieve>();
+  ASSERT_TRUE(popup && IsOpen<UIPopup_CollectionGrowAchieve>());
 }
 
 }  // namespace
