@@ -9,6 +9,8 @@
 #include "messages/common/ItemRecords_records.h"
 #include "state/cCollectionData.h"
 #include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "runtime/IntroSort.h"
 #include "tables/gen/cCollectionBasicTable.h"
 #include "tables/gen/cItemCollectionTable.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
@@ -342,6 +344,66 @@ TEST_F(ui_screens_collection_items, RegisteringEverySlotFromThePaneCompletesTheR
   Advance(0.3f);
   auto* popup = UIManager::GetWindow<UIPopup_CollectionGrowAchieve>();
   ASSERT_TRUE(popup && IsOpen<UIPopup_CollectionGrowAchieve>());
+}
+
+TEST(ui_screens_collection_item_rules, PagesSliceTheRowsAndASizeOfZeroOrLessIsOnePage) {
+  struct Case {
+    size_t rows;
+    int32_t per, page;
+    size_t first, count;
+    int32_t pages;
+  };
+  for (const Case& c : std::vector<Case>{{5, 2, 1, 0, 2, 3},
+                                         {5, 2, 3, 4, 1, 3},
+                                         {4, 2, 2, 2, 2, 2},
+                                         {0, 2, 1, 0, 0, 1},
+                                         {7, 0, 1, 0, 7, 1},
+                                         {7, -3, 1, 0, 7, 1},
+                                         {3, 2, 9, 3, 0, 2}}) {
+    const auto s = collection::SlicePage(c.rows, c.per, c.page);
+    EXPECT_EQ(s.first, c.first) << c.rows << "/" << c.per << " page " << c.page;
+    EXPECT_EQ(s.count, c.count) << c.rows << "/" << c.per << " page " << c.page;
+    EXPECT_EQ(s.pageCount, c.pages) << c.rows << "/" << c.per << " page " << c.page;
+  }
+}
+
+TEST(ui_screens_collection_item_rules, TheOrderTakesTheFirstRuleThatSeparatesAndTiesOnlyOnTheIndex) {
+  using K = collection::ItemOrderKey;
+  const auto key = [](int64_t index) {
+    K k;
+    k.index = index;
+    return k;
+  };
+  K complete = key(1), registrable = key(2), substitutable = key(3), holds = key(4), ordered = key(5);
+  complete.complete = true;
+  complete.registrable = true;
+  registrable.registrable = true;
+  substitutable.substitutable = true;
+  holds.holdsItem = true;
+  ordered.orderValue = 9;
+  K lowGrade = key(7), highGrade = key(6);
+  lowGrade.hasRows = highGrade.hasRows = true;
+  lowGrade.firstGrade = eNetGradeType::NORMAL;
+  highGrade.firstGrade = eNetGradeType::RARE;
+  std::vector<K> keys{complete, highGrade, ordered, lowGrade, holds, substitutable, registrable};
+  runtime::IntroSort(std::span<K>(keys), [](const K& a, const K& b) { return collection::CompareItemCollections(a, b); });
+  std::vector<int64_t> order;
+  for (const auto& k : keys) order.push_back(k.index);
+  EXPECT_EQ(order, (std::vector<int64_t>{2, 3, 4, 5, 7, 6, 1}));
+  EXPECT_EQ(collection::CompareItemCollections(key(8), key(8)), 0);
+  // A grade only counts when both have rows: the index decides otherwise.
+  K noRows = key(9);
+  EXPECT_LT(collection::CompareItemCollections(highGrade, noRows), 0);
+}
+
+TEST(ui_screens_collection_item_rules, TheBestCopyIsTheClosestRefineAndTheEarlierOnATie) {
+  const auto copy = [](int32_t refine) { return cItemData::WithRefine(5001, 1, refine); };
+  const auto at3 = copy(3), at6 = copy(6), at4 = copy(4);
+  EXPECT_EQ(collection::BestCopy({}, 5), nullptr);
+  EXPECT_EQ(collection::BestCopy({at3}, 5), at3);
+  EXPECT_EQ(collection::BestCopy({at3, at6}, 5), at6);
+  EXPECT_EQ(collection::BestCopy({at4, at6}, 5), at4);
+  EXPECT_EQ(collection::BestCopy({at6, at4}, 5), at6);
 }
 
 }  // namespace
