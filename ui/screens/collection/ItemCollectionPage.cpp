@@ -30,6 +30,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/collection/CollectionWidgetKit.h"
+#include "ui/screens/items/refine/UIPopup_RefineReward.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 
 namespace VORN {
@@ -84,17 +85,6 @@ bool SlotRegistered(int64_t itemCollectionIndex, int64_t key) {
 }
 collection::BasicPtr BasicRow(int64_t collectionIndex) {
   return detail::Row(TM::collectionBasicTable(), collectionIndex);
-}
-std::string GradeColour(eNetGradeType grade) {
-  switch (grade) {
-    case eNetGradeType::NORMAL: return "#ffffffff";
-    case eNetGradeType::MAGIC: return "#69af50ff";
-    case eNetGradeType::RARE: return "#5a96e6ff";
-    case eNetGradeType::EPIC: return "#d7a0ffff";
-    case eNetGradeType::LEGENDARY: return "#fac337ff";
-    case eNetGradeType::MYTHIC: return "#f07319ff";
-    default: return "#ffffffff";
-  }
 }
 std::string CollectionName(const collection::BasicRecord& r) { return ck::Loc(r.COLLECTION_NAME_STRKEY.view()); }
 
@@ -448,7 +438,7 @@ void UISlot_CollectionItemGroup::Setup(const engine::AnyArgs& args_) {
   if (auto* le = gameObject()->GetComponent<engine::LayoutElement>()) le->preferredHeight = height;
   ShowProgress(*basic, registered, static_cast<int32_t>(_itemRecords.size()));
   engine::Color colour = ck::kWhite;
-  if (!engine::ColorUtility::TryParseHtmlString(GradeColour(grade), colour)) colour = ck::kWhite;
+  if (!engine::ColorUtility::TryParseHtmlString(ItemTxtColor(grade), colour)) colour = ck::kWhite;
   ck::Tint(_txtName, colour);
 }
 
