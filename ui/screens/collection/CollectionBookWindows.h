@@ -468,7 +468,6 @@ class UISlot_CollectionItemGroupItem : public Arvelin::UISlot {
   void OnClick();
   const std::shared_ptr<tbl::cItemCollectionTable_Record>& Record() const { return _record; }
   bool IsRegistSubItem() const { return _isRegistSubItem; }
-  int64_t ShownItem() const { return _shownItem; }
 
   engine::Ref<engine::Image> _imgIcon;
   engine::Ref<engine::Image> _imgGradeBG;
@@ -486,7 +485,6 @@ class UISlot_CollectionItemGroupItem : public Arvelin::UISlot {
  private:
   std::shared_ptr<tbl::cItemCollectionTable_Record> _record;
   bool _isRegistSubItem = false;
-  int64_t _shownItem = 0;
   CollectionSlotAction _openItemTooltipFunc;
   std::vector<rx::Disposable> _subs;
 };

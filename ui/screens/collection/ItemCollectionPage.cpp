@@ -263,7 +263,6 @@ void UISlot_CollectionItemGroupItem::Setup(const engine::AnyArgs& args_) {
 }
 
 void UISlot_CollectionItemGroupItem::SetupItemIcon(int64_t itemIndex) {
-  _shownItem = itemIndex;
   const auto row = detail::Row(TM::itemBasicTable(), itemIndex);
   if (!row) return;
   engine::Ref<engine::Image> icon = _imgIcon;

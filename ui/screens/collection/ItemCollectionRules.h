@@ -27,7 +27,6 @@ inline constexpr int32_t kStateUncomplete = 2;
 inline constexpr int32_t kStateAll = 3;
 // The grade filter's bits: grade n is bit n; ALL sets every bit.
 inline constexpr int32_t kGradeAll = 2147483647;
-inline constexpr int32_t kGradeMask = 126;
 inline constexpr int32_t GradeBit(eNetGradeType g) { return int32_t{1} << static_cast<int32_t>(g); }
 // A refine maximum of this is no upper bound.
 inline constexpr int32_t kFilterRefineMaxVal = 10;
