@@ -252,6 +252,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_CollectionGrowAchieve", &VORN::UIPopup_CollectionGrowAchieve::StaticType()},
       {"UIPopup_CollectionBookComplete", &VORN::UIPopup_CollectionBookComplete::StaticType()},
       {"UIPopup_CollectionBuffInfo", &VORN::UIPopup_CollectionBuffInfo::StaticType()},
+      // The item book's rows, and the popup of ended item collections the
+      // book opens.
+      {"UISlot_CollectionItemGroup", &VORN::UISlot_CollectionItemGroup::StaticType()},
+      {"UIPopup_CollectionBookItemLimit", &VORN::UIPopup_CollectionBookItemLimit::StaticType()},
       {"UISlot_CollectionBookStatus", &VORN::UISlot_CollectionBookStatus::StaticType()},
       {"UISlot_CollectionBuffItemInfo", &VORN::UISlot_CollectionBuffItemInfo::StaticType()},
       {"UISlot_CollectionMonsterRegion", &VORN::UISlot_CollectionMonsterRegion::StaticType()},
@@ -259,10 +263,6 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_CollectionHeroGroup", &VORN::UISlot_CollectionHeroGroup::StaticType()},
       {"UISlot_CollectionHeroGroupElement", &VORN::UISlot_CollectionHeroGroupElement::StaticType()},
       {"UISlot_CollectionCharCardInfo", &VORN::UISlot_CollectionCharCardInfo::StaticType()},
-      // The item book's rows, and the popup of ended item collections the
-      // book opens.
-      {"UISlot_CollectionItemGroup", &VORN::UISlot_CollectionItemGroup::StaticType()},
-      {"UIPopup_CollectionBookItemLimit", &VORN::UIPopup_CollectionBookItemLimit::StaticType()},
   };
   return classes;
 }
