@@ -274,6 +274,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_CollectionGrowAchieve", &VORN::UIPopup_CollectionGrowAchieve::StaticType()},
       {"UIPopup_CollectionBookComplete", &VORN::UIPopup_CollectionBookComplete::StaticType()},
       {"UIPopup_CollectionBuffInfo", &VORN::UIPopup_CollectionBuffInfo::StaticType()},
+      // The item book's rows, and the popup of ended item collections the
+      // book opens.
+      {"UISlot_CollectionItemGroup", &VORN::UISlot_CollectionItemGroup::StaticType()},
+      {"UIPopup_CollectionBookItemLimit", &VORN::UIPopup_CollectionBookItemLimit::StaticType()},
       {"UISlot_CollectionBookStatus", &VORN::UISlot_CollectionBookStatus::StaticType()},
       {"UISlot_CollectionBuffItemInfo", &VORN::UISlot_CollectionBuffItemInfo::StaticType()},
       {"UISlot_CollectionMonsterRegion", &VORN::UISlot_CollectionMonsterRegion::StaticType()},

@@ -102,6 +102,33 @@ void GroupTabs(P& page, std::array<engine::Ref<Arvelin::UIToggle>, N>& tabs) {
     if (tab) tab->SetGroup(group);
 }
 
+// An item collection row: its texts in a column on the left, its slots
+// side by side on the right, each slot's parts over its own button.
+void RegisterItemGroupRow() {
+  constexpr engine::Vector2 kRow{760.0f, 145.0f};
+  engine::Templates::RegisterDefault<UISlot_CollectionItemGroup>(
+      [kRow](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta(kRow); },
+      [kRow](engine::TemplateContext& t, UISlot_CollectionItemGroup& row) {
+        engine::GameObject* strip = t.Child("_itemIcons");
+        for (size_t i = 0; i < row._itemIcons.size(); ++i) {
+          auto* slot = WidgetWithFieldsAt<UISlot_CollectionItemGroupItem>(t, "_itemIcons/" + std::to_string(i));
+          slot->_btnSlot = slot->gameObject()->AddComponent<Arvelin::UIButton>();
+          slot->gameObject()->AddComponent<engine::Image>();
+          row._itemIcons[i] = slot;
+        }
+        LayOutCell(t.root(), kRow);
+        auto* stripRect = strip->GetComponent<engine::RectTransform>();
+        // The strip takes the row's right half; the texts share the rest.
+        if (stripRect) {
+          stripRect->SetSizeDelta({kRow.x / 2.0f, kRow.y - 2.0f});
+          stripRect->SetAnchoredPosition({kRow.x / 4.0f, 0.0f});
+        }
+        LayOutCell(*strip, {kRow.x / 2.0f, kRow.y - 2.0f});
+        for (auto& slot : row._itemIcons) LayOutCell(*slot->gameObject(), {kRow.x / 16.0f - 2.0f, kRow.y - 4.0f});
+        if (auto* le = t.root().GetComponent<engine::LayoutElement>()) le->preferredHeight = 80.0f;
+      });
+}
+
 }  // namespace book_template_detail
 using namespace book_template_detail;
 
@@ -127,7 +154,10 @@ void RegisterCollectionBookTemplates() {
   Page<UIEntry_HeroGroupDetailPage>(
       [](engine::TemplateContext&, UIEntry_HeroGroupDetailPage& p) { GroupTabs(p, p._tglTaps); });
   Page<UIEntry_PetCollectionPage>([](engine::TemplateContext&, UIEntry_PetCollectionPage& p) { GroupTabs(p, p._tglTaps); });
-  Page<UIEntry_ItemCollectionPage>();
+  Page<UIEntry_ItemCollectionPage>([](engine::TemplateContext&, UIEntry_ItemCollectionPage& p) { GroupTabs(p, p._tglTaps); });
+  RegisterItemGroupRow();
+  RegisterWindowTemplate<UIPopup_CollectionBookItemLimit>(
+      [](engine::TemplateContext&, UIPopup_CollectionBookItemLimit& w) { LayOutPartsOnGrid(w.transform()); });
 
   RegisterWindowTemplate<UIPopup_CollectionBuffInfo>(
       [](engine::TemplateContext&, UIPopup_CollectionBuffInfo& w) { LayOutPartsOnGrid(w.transform()); });
@@ -144,6 +174,7 @@ void RegisterCollectionBookTemplates() {
     }
     if (w._heroGroupDetailPage) GroupTabs(*w._heroGroupDetailPage, w._heroGroupDetailPage->_tglTaps);
     if (w._petCollectionPage) GroupTabs(*w._petCollectionPage, w._petCollectionPage->_tglTaps);
+    if (w._itemCollectionPage) GroupTabs(*w._itemCollectionPage, w._itemCollectionPage->_tglTaps);
     for (auto* page : std::initializer_list<Arvelin::UIEntry*>{
              w._heroCollectionPage.Get(), w._heroGroupDetailPage.Get(), w._itemCollectionPage.Get(),
              w._petCollectionPage.Get(), w._monsterCollectionPage.Get()})

@@ -27,6 +27,7 @@
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UINetPushUI.h"
 #include "ui/screens/collection/CollectionRules.h"
+#include "ui/screens/collection/ItemCollectionRules.h"
 
 namespace engine {
 template <class T>
@@ -446,23 +447,179 @@ class UIEntry_PetCollectionPage : public Arvelin::UIEntry {
   int32_t HeldOfGrade(eNetGradeType grade) const;
 };
 
-// The item book. It keeps the search list it was opened with.
-// A least form until the item page's tabs, rows, slots and registration: UIEntry_ItemCollectionPage
+class UISlot_CollectionItemGroupItem;
+class UIEntry_ItemTooltip_New;
+
+// What a slot tap hands its list's owner: the slot, its row, the item shown.
+using CollectionSlotAction =
+    std::function<void(UISlot_CollectionItemGroupItem*, std::shared_ptr<tbl::cItemCollectionTable_Record>, int64_t)>;
+
+// One slot of an item collection row: the item asked for, the refine it
+// needs, registered or not, a fitting item held, substitutes enough.
+class UISlot_CollectionItemGroupItem : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_CollectionItemGroupItem, Arvelin::UISlot)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UISlot_CollectionItemGroupItem>& f);
+  // [slot row, needed refine (int32), registered, CollectionSlotAction or none].
+  void Setup(const engine::AnyArgs& args_) override;
+  void SetupItemIcon(int64_t itemIndex);
+  void ResetItemImg(const collection::BasicPtr& basic);
+  void OnClick();
+  const std::shared_ptr<tbl::cItemCollectionTable_Record>& Record() const { return _record; }
+  bool IsRegistSubItem() const { return _isRegistSubItem; }
+
+  engine::Ref<engine::Image> _imgIcon;
+  engine::Ref<engine::Image> _imgGradeBG;
+  engine::Ref<engine::Text> _txtRefine;
+  engine::Ref<engine::Image> _imgAlarmMark;
+  engine::Ref<engine::RectTransform> _objSubstitutionFx;
+  engine::Ref<engine::Image> _imgBlind;
+  engine::Ref<engine::Image> _imgCompleteMark;
+  engine::Ref<Arvelin::UIButton> _btnSlot;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  std::shared_ptr<tbl::cItemCollectionTable_Record> _record;
+  bool _isRegistSubItem = false;
+  CollectionSlotAction _openItemTooltipFunc;
+  std::vector<rx::Disposable> _subs;
+};
+
+// One item collection: name with progress, abilities, period end, bookmark
+// and its slots.
+class UISlot_CollectionItemGroup : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_CollectionItemGroup, Arvelin::UISlot)
+
+ public:
+  static constexpr size_t kItemSlots = 8;
+  static void DeclareFields(engine::WidgetFields<UISlot_CollectionItemGroup>& f);
+  // [basic row, highest grade, CollectionSlotAction (optional)].
+  void Setup(const engine::AnyArgs& args_) override;
+  int32_t ItemSlotCnt() const { return static_cast<int32_t>(_itemIcons.size()); }
+  int64_t CollectionIdx() const { return _collectionIdx; }
+
+  engine::Ref<Arvelin::UIToggle> _tglBookmark;
+  engine::Ref<engine::Text> _txtName;
+  engine::Ref<engine::Text> _txtStatus;
+  engine::Ref<engine::Text> _txtTimeLimit;
+  std::array<engine::Ref<UISlot_CollectionItemGroupItem>, kItemSlots> _itemIcons;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void ShowProgress(const collection::BasicRecord& basic, int32_t registered, int32_t total);
+  void OnBookmark(bool on);
+
+  int64_t _collectionIdx = 0;
+  collection::BasicPtr _basic;
+  std::vector<std::shared_ptr<tbl::cItemCollectionTable_Record>> _itemRecords;
+  std::vector<rx::Disposable> _subs;
+};
+
+// The item book: tabs, filter, search, pages of collection rows and the
+// tooltip pane of the tapped slot.
 class UIEntry_ItemCollectionPage : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ItemCollectionPage, Arvelin::UIEntry)
 
  public:
   using SearchList = std::vector<std::vector<int64_t>>;
+  static constexpr size_t kTabs = 5;
   static void DeclareFields(engine::WidgetFields<UIEntry_ItemCollectionPage>& f);
   // [SearchList] or none.
   void Setup(const engine::AnyArgs& args_) override;
+  void Hide() override;
   void ClearData();
-  std::shared_ptr<tbl::cItemCollectionTable_Record> SelectedRecord() const { return _selected; }
+  void OnClickTap(bool isClick, eItemTapType tab);
+  void OnChangePage(int32_t page);
+  void OnRefreshFilter(int32_t state, int32_t refineMin, int32_t refineMax, int32_t grade,
+                       std::shared_ptr<std::vector<eNetAbilityType>> abilities);
+  void OnSearchItem(int64_t itemIndex);
+  void OnClickResetSearchInfo();
+  void OnSlotAction(UISlot_CollectionItemGroupItem* slot, std::shared_ptr<tbl::cItemCollectionTable_Record> row,
+                    int64_t itemIndex);
+  void OnCloseItemTooltip();
+  std::shared_ptr<tbl::cItemCollectionTable_Record> GetItemRecord() const { return _selectItemCollectionRecord; }
+  collection::BasicPtr GetBasicRecord() const;
+  bool IsSubstituteCollectionItem() const;
+  void OnClickSubstituteBtn();
+  void ResetOriginalSlotItemInfo();
+  void UpdateTapAlarmMark();
+  void SetupProgressInfo();
+  std::shared_ptr<tbl::cItemCollectionTable_Record> SelectedRecord() const { return _selectItemCollectionRecord; }
+  const std::vector<collection::BasicPtr>& CurTapRecords() const { return _curTapRecords; }
+  eItemTapType CurTapType() const { return _curTapType; }
+  int32_t CurPage() const { return _curPage; }
   bool _itemCollectInfoShortCut = false;
 
+  engine::Ref<engine::Slider> _gaugeSlider;
+  engine::Ref<engine::Text> _txtGaugeVal;
+  std::array<engine::Ref<Arvelin::UIToggle>, kTabs> _tglTaps;
+  std::array<engine::Ref<engine::Image>, kTabs> _imgTapAlarmMarks;
+  std::array<engine::Ref<engine::Text>, kTabs> _txtTglTapCnts;
+  engine::Ref<Arvelin::UIButton> _btnClearTxt;
+  engine::Ref<Arvelin::UIButton> _btnSearch;
+  engine::Ref<engine::Text> _txtSearchItemName;
+  engine::Ref<UILoopVerticalScrollRect> _items;
+  engine::Ref<engine::Text> _txtNotice;
+  engine::Ref<engine::Text> _txtPage;
+  engine::Ref<Arvelin::UIButton> _btnPrev;
+  engine::Ref<Arvelin::UIButton> _btnNext;
+  engine::Ref<Arvelin::UIButton> _btnFillter;
+  engine::Ref<Arvelin::UIButton> _btnTotalBuff;
+  engine::Ref<UIEntry_ItemTooltip_New> _itemTooltip;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
  private:
-  std::optional<SearchList> _searchList;
-  std::shared_ptr<tbl::cItemCollectionTable_Record> _selected;
+  void SelectTab(eItemTapType tab);
+  void ShowSearchCounts();
+  void ResetData();
+  void ShowPane(int64_t itemIndex);
+  void HidePane();
+  bool PaneShown() const;
+  static int32_t PerPage();
+
+  eItemTapType _curTapType = eItemTapType::ATTACK;
+  int32_t _curPage = 1;
+  collection::ItemFilter _filter;
+  std::shared_ptr<std::vector<eNetAbilityType>> _curAbilityFilterTypes;
+  int32_t _collectionGroupSlotCnt = 8;
+  std::vector<collection::BasicPtr> _itemRecords;
+  std::vector<collection::BasicPtr> _curTapRecords;
+  std::optional<SearchList> _searchCollectionBasicIdxs;
+  std::shared_ptr<tbl::cItemCollectionTable_Record> _selectItemCollectionRecord;
+  engine::Ref<UISlot_CollectionItemGroupItem> _selectSlot;
+  std::vector<rx::Disposable> _subs;
+};
+
+// The complete collections whose period ended: listed, then taken out of
+// the model and deleted on the server once, when the popup goes.
+class UIPopup_CollectionBookItemLimit : public Arvelin::UIPopup {
+  VORN_ENGINE_TYPE(UIPopup_CollectionBookItemLimit, Arvelin::UIPopup)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIPopup_CollectionBookItemLimit>& f);
+  // [std::vector<collection::BasicPtr>].
+  void Open(engine::AnyArgs args_) override;
+
+  engine::Ref<Arvelin::UIButton> _btnClose;
+  engine::Ref<Arvelin::UIButton> _btnConfirm;
+  engine::Ref<UILoopVerticalScrollRect> _itemGroups;
+
+ protected:
+  void Awake() override;
+  void OnDisable() override;
+
+ private:
+  std::vector<collection::BasicPtr> _removeRecords;
 };
 
 class UIPanel_CollectionBookMain : public Arvelin::UIPanel, public ICollectionBookShownRecord {
@@ -496,6 +653,10 @@ class UIPanel_CollectionBookMain : public Arvelin::UIPanel, public ICollectionBo
 
   UIEntry_ItemCollectionPage* ItemCollectionPage() const { return _itemCollectionPage.Get(); }
   std::shared_ptr<tbl::cItemCollectionTable_Record> GetItemCollectionRecord() const override;
+  collection::BasicPtr GetBasicCollectionRecord() const;
+  bool IsSubstituteCollectionItem() const;
+  void OnSubstituteItem();
+  void ResetCollectionSlotInfo();
   int64_t GetMonsterCollectionIdx() const;
   int32_t IsOnTglIndex() const;
   const std::array<engine::Vector2, kBooks>& CompleteGaugeVal() const { return _completeGaugeVal; }

@@ -76,21 +76,6 @@ void UIEntry_BookCoverInfo::Setup(const engine::AnyArgs& args_) {
 
 void UIEntry_BookCoverInfo::ShowAlarmMark(bool on) { ck::SetOn(_alarmMark, on); }
 
-// --- Item page (its tabs and rows come with the item page's own work) -------------
-
-void UIEntry_ItemCollectionPage::DeclareFields(engine::WidgetFields<UIEntry_ItemCollectionPage>&) {}
-
-void UIEntry_ItemCollectionPage::Setup(const engine::AnyArgs& args_) {
-  _searchList.reset();
-  SearchList list;
-  if (args_ && !args_->empty() && (*args_)[0].TryGet(list)) _searchList = std::move(list);
-}
-
-void UIEntry_ItemCollectionPage::ClearData() {
-  _searchList.reset();
-  _selected.reset();
-}
-
 // --- The book ----------------------------------------------------------------------
 
 void UIPanel_CollectionBookMain::DeclareFields(engine::WidgetFields<UIPanel_CollectionBookMain>& f) {
@@ -206,11 +191,7 @@ void UIPanel_CollectionBookMain::Open(engine::AnyArgs args_) {
     _completeGaugeVal[i] = engine::Vector2(static_cast<float>(done[i]), static_cast<float>(total[i]));
   }
   SetTitle("UI_COLLECTION_TITLE");
-  // A least form until the expiry popup is registered, which opens nothing: UIPopup_CollectionBookItemLimit
-  if (!expired.empty()) {
-    UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_CollectionBookItemLimit", Arvelin::UIPopup::StaticType()),
-                          engine::AnyList{engine::Any(expired)});
-  }
+  if (!expired.empty()) UIManager::OpenWindow<UIPopup_CollectionBookItemLimit>(engine::AnyList{engine::Any(expired)});
   UpdateCompleteGauge();
   UIEntry_ItemCollectionPage::SearchList list;
   if (args_ && !args_->empty() && (*args_)[0].TryGet(list)) {

@@ -101,6 +101,10 @@ void RegisterSubTap() {
 
 }  // namespace
 
+UIEntry_ItemTooltip_New* BuildItemTooltipPane(engine::TemplateContext& t, const std::string& path) {
+  return BuildPane(t, path, false);
+}
+
 void RegisterItemScreenTemplates() {
   // By name at boot, not statically: test programs keep stand-ins of these
   // names for the widgets that open them.

@@ -198,6 +198,7 @@ void UIEntry_ItemTooltipGroupBtn::UpdateBlindImg(bool isLocked) {
   tooltip::ButtonItem item = tooltip::ButtonItemOf(*_itemData);
   item.isLocked = isLocked;
   Apply(tooltip::BuildButtons(item, _inputs));
+  if (_mode == eInventoryMode::CollectionItem) SetupCollectionItemMode();
 }
 
 void UIEntry_ItemTooltipGroupBtn::Apply(const tooltip::ButtonSet& set) {

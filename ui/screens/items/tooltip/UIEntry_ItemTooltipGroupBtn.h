@@ -48,6 +48,10 @@ class UIEntry_ItemTooltipGroupBtn : public Arvelin::UIEntry {
   void OnClick_AuctionInfo();
   void OnClick_AuctionBuy();
   void OnClick_AuctionCompare();
+  // The collection book's slot mode: its register and substitute buttons.
+  void SetupCollectionItemMode();
+  void OnClick_RegistCollectionItem();
+  void OnClick_SubstituteCollectionItem();
 
   UIButtonColor* BtnApply() const { return _btnApply.Get(); }
   UIButtonColor* BtnRefine() const { return _btnRefine.Get(); }

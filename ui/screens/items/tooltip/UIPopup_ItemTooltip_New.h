@@ -5,6 +5,7 @@
 // items, with [item, mode, hero, ...] (see Open).
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -13,6 +14,10 @@
 #include "tables/gen/TableForward.h"
 #include "ui/framework/UIItemTypes.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
+
+namespace engine {
+class TemplateContext;
+}
 
 namespace VORN {
 
@@ -59,5 +64,7 @@ class UIPopup_ItemTooltip_New : public Arvelin::UIPopup, public IItemTooltipWind
 // Every window, entry and cell of the item tooltip, the inventory window and
 // their popups, registered at the client's boot.
 void RegisterItemScreenTemplates();
+// A tooltip pane with its groups, built under `path` of another window.
+UIEntry_ItemTooltip_New* BuildItemTooltipPane(engine::TemplateContext& t, const std::string& path);
 
 }  // namespace VORN
