@@ -52,6 +52,8 @@
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIPanel_PetMain.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -215,6 +217,11 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_QuestRegistTalk", &VORN::UIPanel_QuestRegistTalk::StaticType()},
       // The remote quest's and the trigger's talk popup.
       {"UIPopup_QuestMessage", &VORN::UIPopup_QuestMessage::StaticType()},
+      // The pet panel (the field menu, the tower lobby, the hot key) and the
+      // pet cells the pet, deck and collection lists copy.
+      {"UIPanel_PetMain", &VORN::UIPanel_PetMain::StaticType()},
+      {"UISlot_PetIcon", &VORN::UISlot_PetIcon::StaticType()},
+      {"UISlot_PetIconMix", &VORN::UISlot_PetIconMix::StaticType()},
   };
   return classes;
 }

@@ -1,5 +1,9 @@
 #include "ui/framework/UIClientSeams.h"
 
+#include "ui/framework/UINetPushUI.h"
+#include "pawns/core/CharacterPawn.h"
+#include "world/zone/PhotoZone.h"
+
 #include "shell/AssetManager.h"
 #include "shell/CutsceneManager.h"
 #include "state/DataManager.h"
@@ -177,6 +181,10 @@ void UIStateUI::ShowGachaCutScene(const std::vector<int64_t>& itemIndexes, eRand
 
 bool UIStateUI::IsWindowOpen(std::string_view className) { return UIManager::HasOpenWindow(className); }
 
+void UIStateUI::SetPetHatchAlarm(bool value) {
+  if (auto* pet = dynamic_cast<IPetMainAlarm*>(UIManager::GetWindow("UIPanel_PetMain"))) pet->HatchingAlarm(value);
+}
+
 namespace {
 UIStateUI::NpcShopTradeUseOpener& TradeUseOpener() {
   static UIStateUI::NpcShopTradeUseOpener opener;
@@ -321,6 +329,12 @@ void InstallUISeams() {
   models.world = &ModelWorld();
   ModelServices::Set(models);
   ItemWidgetSeams::Set(EventItemWidgetSeams());
+  // A stage destroyed under the open pet screen is forgotten by it.
+  PhotoZone::SetPetScreen({[] { return UIManager::HasOpenWindow("UIPanel_PetMain"); },
+                           [] {
+                             if (auto* pet = dynamic_cast<IPetMainAlarm*>(UIManager::GetWindow("UIPanel_PetMain")))
+                               pet->DestroyPhotoZone();
+                           }});
 }
 
 void UninstallUISeams() {
@@ -335,6 +349,7 @@ void UninstallUISeams() {
   }
   ModelServices::Reset();
   ItemWidgetSeams::Set({});
+  PhotoZone::SetPetScreen({});
 }
 
 }  // namespace VORN

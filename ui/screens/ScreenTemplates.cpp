@@ -15,6 +15,7 @@
 #include "ui/screens/mail/MailWindows.h"
 #include "ui/screens/quest/QuestScreens.h"
 #include "ui/screens/party/PartyWindows.h"
+#include "ui/screens/pet/PetScreenTemplates.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace VORN {
@@ -36,6 +37,7 @@ void RegisterScreenTemplates() {
   RegisterAuctionTemplates();
   RegisterCraftScreenTemplates();
   RegisterAchievementTemplates();
+  RegisterPetScreenTemplates();
 }
 
 }  // namespace VORN
