@@ -7,7 +7,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
-#include "framework/BaseSoundManager.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/Pet_records.h"
 #include "messages/common/PetRecords_records.h"
@@ -15,6 +14,7 @@
 #include "presentation/cutscene/CutSceneServices.h"
 #include "runtime/Format.h"
 #include "shell/AssetManager.h"
+#include "shell/GameServices.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cPetData.h"
@@ -287,7 +287,7 @@ void UIPanel_PetMain::SendPkt_PetMix(
       petIdxs_, [self, onFunc_](std::shared_ptr<C2S::sNetRecv_PetSyntheticT> reply) {
         if (!Succeeded("SendPetSynthetic", reply) || !self) return;
         PetMainShow(self->_imgWaitGachaBG.Get(), true);
-        Arvelin::BaseSoundManager::PlaySE("SE_UI_PET_SYNTHETIC", false);
+        GameServices::Sound().PlaySE("SE_UI_PET_SYNTHETIC");
         if (onFunc_) onFunc_(reply, self->MakeWaitHide());
       });
 }

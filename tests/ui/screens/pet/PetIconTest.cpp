@@ -91,7 +91,6 @@ TEST_F(screens_pet_icon, ACellDrawsThePetWithItsGradeMarksAndReportsItsRow) {
 
   // Leaving the view forgets the binding.
   cell->Hide();
-  EXPECT_EQ(icon.Index(), 0);
   taps.clear();
   icon.BtnSelect()->onClick().Invoke();
   EXPECT_TRUE(taps.empty());

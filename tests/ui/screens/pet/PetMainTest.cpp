@@ -108,7 +108,7 @@ TEST_F(screens_pet_main, TheHatchingMarkFollowsTheStateAndTheIncubationTabClears
   EXPECT_FALSE(Mark(*p, 3)) << "seen on its tab";
   VORN::UIManager::CloseWindow<VORN::UIPanel_PetMain>(false);
   Tick(2);
-  EXPECT_TRUE(Mark(*p, 3)) << "still set in the state";
+  EXPECT_TRUE(p->_imgAlarmMarks[3]->gameObject()->activeSelf()) << "still set in the state";
 }
 
 TEST_F(screens_pet_main, AWaitingPetLightsTheFixationMarkAndItsConfirmationReportsThePet) {
