@@ -54,6 +54,7 @@
 #include "ui/screens/craft/UIPopup_Material_Search.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
+#include "ui/screens/pet/UIPopup_PetFilter.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -217,9 +218,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_QuestRegistTalk", &VORN::UIPanel_QuestRegistTalk::StaticType()},
       // The remote quest's and the trigger's talk popup.
       {"UIPopup_QuestMessage", &VORN::UIPopup_QuestMessage::StaticType()},
-      // The pet panel (the field menu, the tower lobby, the hot key) and the
-      // pet cells the pet, deck and collection lists copy.
+      // The pet panel (the field menu, the tower lobby, the hot key), its
+      // filter popup (the pet and deck lists) and the pet cells those lists copy.
       {"UIPanel_PetMain", &VORN::UIPanel_PetMain::StaticType()},
+      {"UIPopup_PetFilter", &VORN::UIPopup_PetFilter::StaticType()},
       {"UISlot_PetIcon", &VORN::UISlot_PetIcon::StaticType()},
       {"UISlot_PetIconMix", &VORN::UISlot_PetIconMix::StaticType()},
   };
