@@ -4,6 +4,10 @@
 // manager.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "engine/content/SceneDocument.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Pet_records.h"
 #include "messages/common/PetRecords_records.h"
@@ -11,6 +15,10 @@
 #include "state/cPetData.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
+#include "pawns/core/CharacterPawn.h"
+#include "world/manager/WorldClasses.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/PhotoZone.h"
 
 namespace screentest {
 namespace {
@@ -94,6 +102,44 @@ TEST_F(screens_pet_main, EachOpenLandsOnTheManagementTabAndTheTabsSwapTheirEntri
   ASSERT_EQ(OpenPanel(), p);
   EXPECT_EQ(p->PetManage()->SetupCount(), 3);
   EXPECT_TRUE(Shown(p->PetManage()));
+}
+
+// With the world's preview stage from the client's template.
+class screens_pet_main_stage : public screens_pet_main {
+ protected:
+  void RegisterTemplates() override {
+    screens_pet_main::RegisterTemplates();
+    VORN::RegisterWorldClasses();
+    std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/client/content/Templates/PhotoZone.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::string error;
+    auto stage = engine::SceneDocument::Parse(text, error);
+    ASSERT_TRUE(stage) << error;
+    engine::AssetCatalogue::RegisterTemplate("PhotoZone", [d = *stage](engine::GameObject& root) { d.BuildInto(root); });
+  }
+  void SetUp() override {
+    screens_pet_main::SetUp();
+    engine::GameObject::Create("WORLD_MAIN")->AddComponent<VORN::WorldManager>();
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+    Tick();
+  }
+};
+
+TEST_F(screens_pet_main_stage, AStageDestroyedUnderThePanelIsForgottenAndTheNextOpenMakesAnother) {
+  VORN::UIPanel_PetMain* p = OpenPanel();
+  ASSERT_TRUE(p);
+  VORN::PhotoZone* stage = p->PetZone();
+  ASSERT_TRUE(stage) << "the preview stage is made with the panel";
+  EXPECT_EQ(p->PetManage()->Stage(), stage) << "the management tab is set up with it";
+  EXPECT_FALSE(stage->gameObject()->activeSelf()) << "kept hidden until the tab shows a pet";
+  engine::Object::DestroyImmediate(stage->gameObject());
+  EXPECT_EQ(p->PetZone(), nullptr);
+  EXPECT_EQ(p->PetManage()->Stage(), nullptr);
+  VORN::UIManager::CloseWindow<VORN::UIPanel_PetMain>(false);
+  Tick(2);
+  ASSERT_EQ(OpenPanel(), p);
+  ASSERT_TRUE(p->PetZone());
+  EXPECT_EQ(p->PetManage()->Stage(), p->PetZone());
 }
 
 TEST_F(screens_pet_main, TheHatchingMarkFollowsTheStateAndTheIncubationTabClearsItUntilClose) {
