@@ -4,10 +4,6 @@
 // manager.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
-#include "engine/content/SceneDocument.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Pet_records.h"
 #include "messages/common/PetRecords_records.h"
@@ -16,7 +12,6 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "pawns/core/CharacterPawn.h"
-#include "world/manager/WorldClasses.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
 
@@ -109,13 +104,7 @@ class screens_pet_main_stage : public screens_pet_main {
  protected:
   void RegisterTemplates() override {
     screens_pet_main::RegisterTemplates();
-    VORN::RegisterWorldClasses();
-    std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/client/content/Templates/PhotoZone.json", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    std::string error;
-    auto stage = engine::SceneDocument::Parse(text, error);
-    ASSERT_TRUE(stage) << error;
-    engine::AssetCatalogue::RegisterTemplate("PhotoZone", [d = *stage](engine::GameObject& root) { d.BuildInto(root); });
+    RegisterPhotoZoneTemplate();
   }
   void SetUp() override {
     screens_pet_main::SetUp();

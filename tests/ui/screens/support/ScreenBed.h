@@ -22,6 +22,8 @@
 
 #include <chrono>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <functional>
 #include <memory>
@@ -33,6 +35,7 @@
 
 #include "arena_sim/ArenaFixture.h"
 #include "engine/AssetCatalogue.h"
+#include "engine/content/SceneDocument.h"
 #include "engine/Input.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Sprite.h"
@@ -64,6 +67,7 @@
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/ScreenTemplates.h"
+#include "world/manager/WorldClasses.h"
 
 namespace screentest {
 
@@ -486,6 +490,16 @@ class ScreenBed : public hudtest::HudFixture {
     ASSERT_NE(VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>(), nullptr);
     manager->StartRoutine(windows.SetupRunMain());
     Tick(2);
+  }
+  // The world's classes and its preview stage from the client's own template.
+  static void RegisterPhotoZoneTemplate() {
+    VORN::RegisterWorldClasses();
+    std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/client/content/Templates/PhotoZone.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::string error;
+    auto stage = engine::SceneDocument::Parse(text, error);
+    ASSERT_TRUE(stage) << error;
+    engine::AssetCatalogue::RegisterTemplate("PhotoZone", [d = *stage](engine::GameObject& root) { d.BuildInto(root); });
   }
   // An atlas of `sprites` under `name`, made on load.
   static void Atlas(const std::string& name, std::vector<std::string> sprites) {
