@@ -59,6 +59,9 @@
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIPanel_PetMain.h"
+#include "ui/screens/pet/UIPopup_PetFilter.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -307,6 +310,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_PvpRankTeamSlot", &VORN::UISlot_PvpRankTeamSlot::StaticType()},
       {"UISlot_PvpTeamInfo", &VORN::UISlot_PvpTeamInfo::StaticType()},
       {"UISlot_PvpCharacterSkillSlot", &VORN::UISlot_PvpCharacterSkillSlot::StaticType()},
+      // The pet panel (the field menu, the tower lobby, the hot key), its
+      // filter popup (the pet and deck lists) and the pet cells those lists copy.
+      {"UIPanel_PetMain", &VORN::UIPanel_PetMain::StaticType()},
+      {"UIPopup_PetFilter", &VORN::UIPopup_PetFilter::StaticType()},
+      {"UISlot_PetIcon", &VORN::UISlot_PetIcon::StaticType()},
+      {"UISlot_PetIconMix", &VORN::UISlot_PetIconMix::StaticType()},
   };
   return classes;
 }

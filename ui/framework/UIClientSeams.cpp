@@ -1,6 +1,10 @@
 #include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UINetPushUI.h"
 
+#include "ui/framework/UINetPushUI.h"
+#include "pawns/core/CharacterPawn.h"
+#include "world/zone/PhotoZone.h"
+
 #include "shell/AssetManager.h"
 #include "shell/CutsceneManager.h"
 #include "state/DataManager.h"
@@ -184,6 +188,10 @@ void UIStateUI::ShowGachaCutScene(const std::vector<int64_t>& itemIndexes, eRand
 
 bool UIStateUI::IsWindowOpen(std::string_view className) { return UIManager::HasOpenWindow(className); }
 
+void UIStateUI::SetPetHatchAlarm(bool value) {
+  if (auto* pet = dynamic_cast<IPetMainAlarm*>(UIManager::GetWindow("UIPanel_PetMain"))) pet->HatchingAlarm(value);
+}
+
 namespace {
 UIStateUI::NpcShopTradeUseOpener& TradeUseOpener() {
   static UIStateUI::NpcShopTradeUseOpener opener;
@@ -330,6 +338,12 @@ void InstallUISeams() {
   ItemWidgetSeams::Set(EventItemWidgetSeams());
   // An admission to a guild is finished whichever window is open.
   InstallGuildJoinOwner();
+  // A stage destroyed under the open pet screen is forgotten by it.
+  PhotoZone::SetPetScreen({[] { return UIManager::HasOpenWindow("UIPanel_PetMain"); },
+                           [] {
+                             if (auto* pet = dynamic_cast<IPetMainAlarm*>(UIManager::GetWindow("UIPanel_PetMain")))
+                               pet->DestroyPhotoZone();
+                           }});
 }
 
 void UninstallUISeams() {
@@ -345,6 +359,7 @@ void UninstallUISeams() {
   ModelServices::Reset();
   ItemWidgetSeams::Set({});
   UninstallGuildJoinOwner();
+  PhotoZone::SetPetScreen({});
 }
 
 }  // namespace VORN

@@ -85,6 +85,8 @@ class UIStateUI final : public IStateUI {
   void ShowGachaCutScene(const std::vector<int64_t>& itemIndexes, eRandomBoxSceneType scene) override;
   bool IsWindowOpen(std::string_view className) override;
   void CloseWindow(std::string_view className) override;
+  // The pet screen's hatching mark, whenever that screen exists.
+  void SetPetHatchAlarm(bool value) override;
   void SetIsWaitChannelMove(bool value) override;
   // UIPopup_CashShop_Feso with the shortfall.
   void OpenCashShopFeso(int64_t shortfall) override;

@@ -112,6 +112,10 @@ void UINetPushUI::AchievementMainUpdatePointInfo() {
   if (auto* screen = ShownScreen<IAchievementPointInfo>("UIPanel_AchievementMain")) screen->UpdatePointInfo();
 }
 
+void UINetPushUI::PetMainAcquireAlarm() {
+  if (auto* screen = ShownScreen<IPetMainAlarm>("UIPanel_PetMain")) screen->AcquireAlarm();
+}
+
 void UINetPushUI::QueueCollectionBookComplete(int64_t heroCollectionIndex, const std::vector<HeroGrowAbility>& sums) {
   UIManager::SetUIEffectEvent(NetPushWindowType("UIPopup_CollectionBookComplete"),
                               engine::AnyList{engine::Any(heroCollectionIndex), engine::Any(sums)});

@@ -30,6 +30,16 @@ class ICollectionBookShownRecord {
   virtual std::shared_ptr<tbl::cItemCollectionTable_Record> GetItemCollectionRecord() const = 0;
 };
 
+// The pet screen's alarm marks and its hold on the preview stage
+// (UIPanel_PetMain implements it).
+class IPetMainAlarm {
+ public:
+  virtual ~IPetMainAlarm() = default;
+  virtual void AcquireAlarm() = 0;
+  virtual void HatchingAlarm(bool isComplete_) = 0;
+  virtual void DestroyPhotoZone() = 0;
+};
+
 class UINetPushUI final : public INetPushUI {
  public:
   // Exists and is shown.
@@ -48,6 +58,7 @@ class UINetPushUI final : public INetPushUI {
   // Each reaches its screen only while it is shown.
   void CashShopGainCashItem() override;
   void AchievementMainUpdatePointInfo() override;
+  void PetMainAcquireAlarm() override;
   void QueueCollectionBookComplete(int64_t heroCollectionIndex, const std::vector<HeroGrowAbility>& sums) override;
   void ShowGachaCutScene(int64_t randomBoxIndex, int32_t sceneType, const NetPacket::C2S::sNetRecv_NtfyShopBuyT& pkt,
                          std::shared_ptr<const tbl::cShopBasicTable_Record> product) override;

@@ -26,6 +26,7 @@
 #include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/QuestScreens.h"
 #include "ui/screens/party/PartyWindows.h"
+#include "ui/screens/pet/PetScreenTemplates.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace VORN {
@@ -58,6 +59,7 @@ void RegisterScreenTemplates() {
   RegisterGuildTemplates();
   RegisterMapScreenTemplates();
   RegisterExpeditionTemplates();
+  RegisterPetScreenTemplates();
 }
 
 }  // namespace VORN

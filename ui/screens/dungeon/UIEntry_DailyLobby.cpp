@@ -30,6 +30,7 @@
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/dungeon/DungeonWidgets.h"
 #include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
 
 namespace VORN {
 
@@ -65,7 +66,7 @@ void UIEntry_DailyLobby::DeclareFields(engine::WidgetFields<UIEntry_DailyLobby>&
   f.Field("_txtRemainTime", &E::_txtRemainTime);
   f.Field("_txtPrice", &E::_txtPrice);
   f.Field("_curTeamChars", &E::_curTeamChars);
-  f.Field("_curTeamPet", &E::_curTeamPet);
+  f.Field("_curTeamPet", &E::_curTeamPet, PetIconField());
   f.Field("_btnEditAbility", &E::_btnEditAbility);
   f.Field("_btnRewardInfo", &E::_btnRewardInfo);
   f.Field("_btnAvailableChar", &E::_btnAvailableChar);
@@ -139,7 +140,14 @@ void UIEntry_DailyLobby::UpdateTeamCharInfo() {
                                 std::make_shared<UISlot_CharacterItem::TypeHolder>(UISlot_CharacterItem::TYPE::Daily),
                                 _limitChars});
   }
-  dungeon_ui::Show(_curTeamPet.Get(), dm && dm->PetData().EquipPetIdx() >= 1);
+  const int64_t pet = dm ? dm->PetData().EquipPetIdx() : 0;
+  dungeon_ui::Show(_curTeamPet.Get(), pet >= 1);
+  if (pet < 1 || !_curTeamPet) return;
+  auto params = std::make_shared<cPetDataParams>(pet);
+  params->onClickFunc = [self] {
+    if (self) self->OpenTeamManage();
+  };
+  _curTeamPet->Setup(engine::AnyList{params});
 }
 
 void UIEntry_DailyLobby::OnSelectedMap(const StageRecord& record_) {
@@ -300,6 +308,7 @@ void BuildDailyLobbyParts(UIEntry_DailyLobby& lobby) {
   Place(lobby._items.Get(), -300.0f, -20.0f, 500.0f, 520.0f);
   for (auto& hero : lobby._curTeamChars)
     if (hero) BindOwnFields(*hero);
+  Place(lobby._curTeamPet.Get(), 420.0f, -160.0f, 100.0f, 100.0f);
   int i = 0;
   for (engine::Component* b : std::initializer_list<engine::Component*>{
            lobby._btnEditAbility.Get(), lobby._btnRewardInfo.Get(), lobby._btnAvailableChar.Get(), lobby._btnEnter.Get()})

@@ -27,6 +27,7 @@ class WidgetFields;
 namespace VORN {
 
 class UISlot_CharacterItem;
+class UIEntry_PetIcon;
 
 class UIEntry_DailyLobby : public UIEntry_DungeonLobbyBase {
   VORN_ENGINE_TYPE(UIEntry_DailyLobby, UIEntry_DungeonLobbyBase)
@@ -52,8 +53,7 @@ class UIEntry_DailyLobby : public UIEntry_DungeonLobbyBase {
   engine::Ref<UITextTMPEx> _txtRemainTime;
   engine::Ref<UITextTMPEx> _txtPrice;
   std::array<engine::Ref<UISlot_CharacterItem>, kTeamSlots> _curTeamChars;
-  // The equipped pet's place, shown or hidden, in its least form: _curTeamPet
-  engine::Ref<engine::RectTransform> _curTeamPet;
+  engine::Ref<UIEntry_PetIcon> _curTeamPet;
   engine::Ref<Arvelin::UIButton> _btnEditAbility;
   engine::Ref<Arvelin::UIButton> _btnRewardInfo;
   engine::Ref<Arvelin::UIButton> _btnAvailableChar;

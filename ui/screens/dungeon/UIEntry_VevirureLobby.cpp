@@ -35,6 +35,7 @@
 #include "ui/screens/dungeon/DungeonModeTables.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/dungeon/DungeonWidgets.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
 
 namespace VORN {
 
@@ -146,7 +147,7 @@ void UIEntry_VevirureInfo::DeclareFields(engine::WidgetFields<UIEntry_VevirureIn
   f.Field("_txtBossPower", &I::_txtBossPower);
   f.Field("_txtTimer", &I::_txtTimer);
   f.Field("_charItems", &I::_charItems);
-  f.Field("_petItem", &I::_petItem);
+  f.Field("_petItem", &I::_petItem, PetIconField());
   f.Field("_imgBoss", &I::_imgBoss);
   f.Field("_txtBossName", &I::_txtBossName);
   f.Field("_txtBossDesc", &I::_txtBossDesc);
@@ -283,7 +284,12 @@ void UIEntry_VevirureInfo::RefreshPartySlotUI() {
 
 void UIEntry_VevirureInfo::RefreshPartyPetUI() {
   DataManager* dm = DataManager::inst();
-  dungeon_ui::Show(_petItem.Get(), dm && dm->PetData().EquipPetIdx() >= 1);
+  const int64_t pet = dm ? dm->PetData().EquipPetIdx() : 0;
+  dungeon_ui::Show(_petItem.Get(), pet >= 1);
+  if (pet < 1 || !_petItem) return;
+  auto params = std::make_shared<cPetDataParams>(pet);
+  params->summonPetIdx = pet;
+  _petItem->Setup(engine::AnyList{params});
 }
 
 void UIEntry_VevirureInfo::CheckSendPkt_InstanceEnter() {

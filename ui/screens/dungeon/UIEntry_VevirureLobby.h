@@ -30,6 +30,7 @@ namespace VORN {
 
 class cItemData;
 class UIEntry_VevirureLobby;
+class UIEntry_PetIcon;
 class UIParticleSortingOrder;
 class UISlot_CharacterIcon;
 class UISlot_ItemIcon;
@@ -99,8 +100,7 @@ class UIEntry_VevirureInfo : public Arvelin::UIEntry {
   engine::Ref<UITextTMPEx> _txtBossPower;
   engine::Ref<UITextTMPEx> _txtTimer;
   std::array<engine::Ref<UISlot_CharacterIcon>, kHeroSlots> _charItems;
-  // The equipped pet's place, shown or hidden, in its least form: _petItem
-  engine::Ref<engine::RectTransform> _petItem;
+  engine::Ref<UIEntry_PetIcon> _petItem;
   engine::Ref<engine::Image> _imgBoss;
   engine::Ref<UITextTMPEx> _txtBossName;
   engine::Ref<UITextTMPEx> _txtBossDesc;

@@ -24,6 +24,11 @@
 #include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
 #include "ui/screens/dungeon/UIEntry_VevirureLobby.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIPanel_PetMain.h"
+#include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "messages/c2s/Pet_records.h"
+#include "messages/common/PetRecords_records.h"
 #include "world/manager/WorldManager.h"
 
 namespace screentest {
@@ -380,6 +385,56 @@ TEST_F(screens_dungeon_modes, TheDailyTabOpensOnItsDayFromTheResetHourAndChecksT
   ASSERT_TRUE(Click(daily._btnEnter.Get()));
   EXPECT_EQ(Dialog(), nullptr) << "no shortfall, no question";
   ExpectPortalMove(301, 1);
+}
+
+// The summoned pet as the game server's pet push leaves it, on both team
+// views; a tap on the daily tab's pet opens the team panel.
+TEST_F(screens_dungeon_modes, TheTeamViewsShowTheSummonedPetAndTheDailyOneOpensTheTeamPanel) {
+  Atlas("UIAtlas_Icon_Pet", {"SPR_Pet_503"});
+  Atlas("UIAtlas_Icon_Item", {"SPR_Frame_GradeBG_03"});
+  state.Hero(11, 131).Apply();
+  state.FieldTeam({{11, 131}});
+  TimeInfo(301, 3600000, 0);
+  VORN::UIPanel_Dungeon* p = Panel(Mode::NONE, 301);
+  ASSERT_TRUE(p);
+  VORN::UIEntry_DailyLobby& daily = *p->_dailyLobby;
+  ASSERT_TRUE(daily._curTeamPet);
+  EXPECT_FALSE(Shown(daily._curTeamPet.Get())) << "no pet summoned";
+
+  C2S::sNetRecv_NtfyPetInfoT pets;
+  pets.EquipIdx = 503;
+  auto owned = std::make_shared<VORN::NetPacket::sNetPetInfoT>();
+  owned->PetIdx = 503;
+  owned->StackCount = 1;
+  pets.PetList.push_back(owned);
+  net().Push(uint16_t(Recv::NtfyPetInfo), pets);
+  p->SelectedDungeonIndex(Mode::NONE, 301, eNetMapDifficulty::NONE);
+  Tick(3);
+  VORN::UIEntry_PetIcon& pet = *daily._curTeamPet;
+  ASSERT_TRUE(Shown(&pet));
+  EXPECT_EQ(pet.Index(), 503);
+  ASSERT_TRUE(pet._imgIcon->sprite());
+  EXPECT_EQ(pet._imgIcon->sprite()->name(), "SPR_Pet_503");
+  EXPECT_TRUE(Shown(pet._imgSummonMark.Get()));
+  EXPECT_FALSE(Shown(pet._imgBlind.Get()));
+  ASSERT_TRUE(Click(pet.BtnSelect()));
+  Tick(3);
+  EXPECT_TRUE(IsOpen<VORN::UIPanel_TeamManage>());
+
+  Cleared(30003, eNetMapDifficulty::NORMAL);
+  VORN::UIPanel_Dungeon* tower = Open<VORN::UIPanel_Dungeon>(engine::AnyList{int64_t{30001}});
+  ASSERT_TRUE(tower);
+  const auto rows = Cells<VORN::UISlot_VevirureItem>(tower->_vevirureLobby->_scroll.Get());
+  ASSERT_FALSE(rows.empty());
+  ASSERT_TRUE(Click(rows.front()->_btn.Get()));
+  VORN::UIEntry_VevirureInfo& info = *tower->_vevirureLobby->_info;
+  ASSERT_TRUE(Shown(info._petItem.Get()));
+  EXPECT_EQ(info._petItem->Index(), 503);
+  EXPECT_TRUE(Shown(info._petItem->_imgSummonMark.Get()));
+  // The round pane's pet button opens the pet panel by its class name.
+  ASSERT_TRUE(Click(info._btnPetManage.Get()));
+  Tick(4);
+  EXPECT_TRUE(IsOpen<VORN::UIPanel_PetMain>());
 }
 
 TEST_F(screens_dungeon_modes, TheDailyTabWarnsOfAShortfallAndMovesOnlyOnTheRightButton) {

@@ -25,6 +25,8 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <functional>
 #include <memory>
@@ -36,6 +38,7 @@
 
 #include "arena_sim/ArenaFixture.h"
 #include "engine/AssetCatalogue.h"
+#include "engine/content/SceneDocument.h"
 #include "engine/Input.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Sprite.h"
@@ -74,6 +77,7 @@
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/ScreenTemplates.h"
+#include "world/manager/WorldClasses.h"
 
 namespace screentest {
 
@@ -661,6 +665,16 @@ class ScreenBed : public hudtest::HudFixture {
       r->KO_KR = r->EN_US = r->ID_ID = r->ZH_TW = r->JA_JP = text;
       table->AddRecord(r);
     }
+  }
+  // The world's classes and its preview stage from the client's own template.
+  static void RegisterPhotoZoneTemplate() {
+    VORN::RegisterWorldClasses();
+    std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/client/content/Templates/PhotoZone.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::string error;
+    auto stage = engine::SceneDocument::Parse(text, error);
+    ASSERT_TRUE(stage) << error;
+    engine::AssetCatalogue::RegisterTemplate("PhotoZone", [d = *stage](engine::GameObject& root) { d.BuildInto(root); });
   }
   // An atlas of `sprites` under `name`, made on load.
   static void Atlas(const std::string& name, std::vector<std::string> sprites) {

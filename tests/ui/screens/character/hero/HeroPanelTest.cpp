@@ -246,14 +246,7 @@ class HeroPanelStageTest : public HeroPanelTest {
  protected:
   void RegisterTemplates() override {
     HeroPanelTest::RegisterTemplates();
-    VORN::RegisterWorldClasses();
-    // The template as the client reads it from its content.
-    std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/client/content/Templates/PhotoZone.json", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    std::string error;
-    auto stage = engine::SceneDocument::Parse(text, error);
-    ASSERT_TRUE(stage) << error;
-    engine::AssetCatalogue::RegisterTemplate("PhotoZone", [d = *stage](engine::GameObject& root) { d.BuildInto(root); });
+    RegisterPhotoZoneTemplate();
   }
   void SetUp() override {
     HeroPanelTest::SetUp();

@@ -1,0 +1,15 @@
+#include "ui/screens/pet/PetScreenTemplates.h"
+
+#include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIPanel_PetMain.h"
+#include "ui/screens/pet/UIPopup_PetFilter.h"
+
+namespace VORN {
+
+void RegisterPetScreenTemplates() {
+  RegisterPetIconTemplates();
+  RegisterPetMainTemplates();
+  RegisterPetFilterTemplates();
+}
+
+}  // namespace VORN
