@@ -918,7 +918,13 @@ void RegisterCraftWindowTemplates() {
       Place(info->_txtDescription.Get(), 0.0f, 140.0f, 440.0f, 60.0f);
       Place(info->_limitInfo.Get(), 0.0f, 90.0f, 440.0f, 40.0f);
       for (size_t i = 0; i < UIEntry_CraftInfo::kMaterialRows; ++i)
-        Place((info->*UIEntry_CraftInfo::MaterialMember(i)).Get(), 0.0f, 40.0f - 50.0f * static_cast<float>(i), 440.0f, 48.0f);
+        if (auto* row = (info->*UIEntry_CraftInfo::MaterialMember(i)).Get()) {
+          Place(row, 0.0f, 40.0f - 50.0f * static_cast<float>(i), 440.0f, 48.0f);
+          Place(row->_slotItem.Get(), -190.0f, 0.0f, 44.0f, 44.0f);
+          Place(row->_txtSlotItemRefine.Get(), -120.0f, 0.0f, 80.0f, 40.0f);
+          Place(row->_txtCount.Get(), 30.0f, 0.0f, 240.0f, 40.0f);
+          Place(row->_btnItemCraft.Get(), 190.0f, 0.0f, 50.0f, 44.0f);
+        }
       Place(info->_craftGauge.Get(), 0.0f, -300.0f, 300.0f, 40.0f);
       Place(info->_btnCraftMin.Get(), -190.0f, -300.0f, 60.0f, 60.0f);
       Place(info->_btnCraftAdd.Get(), 190.0f, -300.0f, 60.0f, 60.0f);
