@@ -3,7 +3,11 @@
 // real network manager to the loopback game server, and its reply played
 // through the result popup; the timed actions stay paused until the
 // request ends, however it ends.
+#include <filesystem>
+
 #include "messages/c2s/ItemCraft_records.h"
+#include "messages/c2s/Inventory_records.h"
+#include "tests/fixtures/peers/set/PeerSet.h"
 #include "shell/MainThreadManager.h"
 #include "state/DataManager.h"
 #include "tests/ui/screens/items/refine/RaiseBed.h"
@@ -231,6 +235,100 @@ TEST_F(screens_craft_main, AMaterialJumpLeavesATrailThatLeadsBack) {
   Tick(2);
   EXPECT_EQ(w->SelectItemCraftIdx(), kArmorRecipe);
   EXPECT_TRUE(info->HistoryItemIdxs().empty());
+}
+
+}  // namespace
+
+// The same craft against the local server set's game peer, answering from
+// its scenario's craft section and refusing what the game server refuses.
+namespace {
+
+constexpr const char* kCraftSetScenario = R"({
+  "description": "A family crafting the armour recipe: three crafts give one great success, one success and one failure; a fourth is past its limit.",
+  "servers": {},
+  "craft": {"game": {"recipes": {"10": {"left": 3, "equipPerCraft": 1, "outcomes": [
+    {"CraftResult": 3, "CraftResultCnt": 1, "ItemResultCnt": 1},
+    {"CraftResult": 2, "CraftResultCnt": 1, "ItemResultCnt": 1},
+    {"CraftResult": 1, "CraftResultCnt": 1, "ItemResultCnt": 1}]}}}}
+})";
+
+class screens_craft_set : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "craft"; }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "screens-craft-set";
+    set = std::make_unique<vorn::test::PeerSet>(vorn::test::Scenario::Parse(kCraftSetScenario, "craft-set"),
+                                                folder.string());
+    Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(set->keyTableFile()));
+    NetworkManager::ResetInstance();
+    driver = engine::GameObject::Create("GameMain")->AddComponent<ScreenDriver>();
+    NetworkManager::inst().Initialize(dm, driver);
+    RegisterNetPushState();
+    RegisterNetPushUI();
+    engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { NetworkManager::inst().Pump(); });
+    bool connected = false;
+    NetworkManager::inst().Connect(eNetServerType::GAME, "127.0.0.1", set->game().port(),
+                                   [&connected](bool ok) { connected = ok; });
+    ASSERT_TRUE(GameScript::PumpUntil([&] { return connected; }));
+    dm->inventoryData().UpdateInvenMaxCapacity(300);
+    // The bag and purse as the field start's pushes leave them.
+    for (const auto& item : {raise::Item(21, 7002), raise::Item(22, 7002), raise::Item(23, 7002),
+                             raise::Item(24, 7002), raise::Item(30, 5004, 10)})
+      dm->inventoryData().SetItem(*item, true);
+    sNetRecv_NtfyUpdateCurrencyT vis;
+    vis.PaidType = eNetCurrencyType::VIS_CHARGED;
+    vis.PaidValue = 10000;
+    vis.FreeType = eNetCurrencyType::VIS_FREE;
+    dm->SetupNtfyPkt_UpdateCurrency(vis);
+    MainThreadManager::ActionTimerReactive().SetValue(true);
+  }
+  void TearDown() override {
+    NetworkManager::ResetInstance();
+    Arvelin::EncryptKeyTable::ResetShared();
+    set.reset();
+    ScreenBed::TearDown();
+  }
+  std::vector<std::string> Outcomes() const {
+    std::vector<std::string> out;
+    for (const auto& e : set->log().Entries("game"))
+      if (e.request == "ItemCraft") out.push_back(e.outcome);
+    return out;
+  }
+  bool CraftAndWait(UIPanel_CraftMain& w, int times) {
+    const size_t before = Outcomes().size();
+    for (int i = 1; i < times; ++i) EXPECT_TRUE(Click(w._craftInfo->_btnCraftAdd.Get()));
+    EXPECT_TRUE(Click(w._btnCraft.Get()));
+    return GameScript::PumpUntil([&] { return (Outcomes().size() > before && CraftActionPause::Held() == 0) ||
+                                              IsOpen<UIPopup_CraftReward>(); });
+  }
+
+  std::unique_ptr<vorn::test::PeerSet> set;
+  engine::Behaviour* driver = nullptr;
+};
+
+TEST_F(screens_craft_set, TheGamePeerAnswersTheCraftFromItsScenarioAndRefusesACountPastTheLimit) {
+  auto* w = Open<UIPanel_CraftMain>(engine::AnyList{engine::Any(kArmorRecipe)});
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(CraftAndWait(*w, 4)) << "gauge " << w->_craftInfo->CraftGauge()->value() << " strip " << Strip()
+                                   << " held " << CraftActionPause::Held() << "\n" << set->log().Text();
+  Tick(3);
+  EXPECT_FALSE(IsOpen<UIPopup_CraftReward>());
+  EXPECT_TRUE(MainThreadManager::ActionTimerReactive().Value());
+  ASSERT_EQ(Outcomes().size(), 1u);
+  EXPECT_NE(Outcomes()[0].find("refused: past the recipe's limit"), std::string::npos) << Outcomes()[0];
+  EXPECT_NE(Strip().find("CRAFT_LIMIT"), std::string::npos) << Strip();
+
+  w = Open<UIPanel_CraftMain>(engine::AnyList{engine::Any(kArmorRecipe)});
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(CraftAndWait(*w, 3));
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_CraftReward>();
+  ASSERT_TRUE(popup && IsOpen<UIPopup_CraftReward>()) << (Outcomes().empty() ? "" : Outcomes().back());
+  EXPECT_EQ(popup->Rows().size(), 3u);
+  EXPECT_EQ(Text(popup->_txtGreatSuccessCnt.Get()), "1");
+  EXPECT_EQ(Text(popup->_txtFailCnt.Get()), "1");
+  EXPECT_FALSE(MainThreadManager::ActionTimerReactive().Value());
 }
 
 }  // namespace
