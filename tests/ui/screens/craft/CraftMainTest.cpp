@@ -208,6 +208,20 @@ TEST_F(screens_craft_main, TheCraftButtonRefusesInItsOrder) {
   EXPECT_TRUE(Timed());
 }
 
+// The pack sets no "CRAFT_BOOKMARK_RECIPE_LIMIT": its default of 0 refuses
+// every bookmark, and a refused one leaves the list as it was.
+TEST_F(screens_craft_main, ABookmarkPastTheLimitIsRefusedAndLeavesTheToggleOff) {
+  auto* w = OpenOn(kArmorRecipe);
+  ASSERT_TRUE(w);
+  auto* row = w->GetViewCraftSlot(kArmorRecipe);
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(Click(row->_tglBookMark.Get()));
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_BOOKMARK_OVER");
+  EXPECT_FALSE(row->_tglBookMark->isOn());
+  EXPECT_TRUE(w->BookMarks().empty());
+}
+
 TEST_F(screens_craft_main, TheMaterialSearchOpensTheCraftWindowOnTheRecipe) {
   auto* search = Open<UIPopup_Material_Search>(engine::AnyList{engine::Any(int64_t{5004})});
   ASSERT_TRUE(search);
