@@ -264,6 +264,10 @@ class UIPanel_CraftMain : public Arvelin::UIPanel {
   static int64_t PossableCraftCnt(const tbl::cCraftTable_Record& record, int32_t use);
   static bool IsDeadlineDate(const tbl::cCraftTable_Record& record);
   static runtime::DateTime GetResetTime(int64_t craftIdx);
+  // The records of a main type, or of a sub type (ETC: no guild recipes),
+  // that pass the date test, in table order.
+  static Records RecordsOf(eCraftMainType main);
+  static Records RecordsOfSub(eNetItemSubType sub, bool etc);
 
   UISlot_CraftItem* GetViewCraftSlot(int64_t craftIdx) const;
   int32_t GetScrollSlotIdx(int64_t craftIdx) const;
@@ -298,8 +302,6 @@ class UIPanel_CraftMain : public Arvelin::UIPanel {
   void FillList(const Records& sorted, int32_t from, int64_t selected);
   void RebuildAfterRefusal();
   void OnCraftReply(std::shared_ptr<NetPacket::C2S::sNetRecv_ItemCraftT> reply, int64_t craftIdx, int64_t count);
-  Records RecordsOf(eCraftMainType main) const;
-  Records RecordsOfSub(eNetItemSubType sub, bool etc) const;
   void ClickMainAndSub(eCraftMainType main, eNetItemSubType sub);
 
   eCraftHistoryType _curHistoryType = eCraftHistoryType::NEWSELECT;

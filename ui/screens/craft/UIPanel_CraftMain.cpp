@@ -124,14 +124,7 @@ void UIEntry_CraftTapToggle::Listen(std::function<void(bool)> onChange) {
 
 void UIEntry_CraftTapToggle::InitList(eCraftMainType main, ListCallback onList) {
   _mainType = main;
-  Listen([main, onList = std::move(onList)](bool on) {
-    UIPanel_CraftMain::Records records;
-    if (const auto* t = TableManager::CraftTable(); t && t->Records())
-      for (const auto& e : *t->Records())
-        if (e.value && e.value->CRAFT_TYPE_01 == main && UIPanel_CraftMain::IsDeadlineDate(*e.value))
-          records.push_back(e.value);
-    onList(std::move(records), on);
-  });
+  Listen([main, onList = std::move(onList)](bool on) { onList(UIPanel_CraftMain::RecordsOf(main), on); });
 }
 
 void UIEntry_CraftTapToggle::InitMain(eCraftMainType main, MainCallback onMain) {
@@ -145,15 +138,7 @@ void UIEntry_CraftTapToggle::InitSub(eCraftMainType main, eNetItemSubType sub, L
   SetLabel(_txtTapName.Get(), Loc("ITEM_TYPE2_{0}", {EnumText(sub)}));
   if (!HasSubTabs(main)) return;
   const bool etc = main == eCraftMainType::ETC;
-  Listen([sub, etc, onList = std::move(onList)](bool on) {
-    UIPanel_CraftMain::Records records;
-    if (const auto* t = TableManager::CraftTable(); t && t->Records())
-      for (const auto& e : *t->Records())
-        if (e.value && e.value->CRAFT_TYPE_02 == sub && (!etc || e.value->CATEGORY == eNetCraftCategoryType::NONE) &&
-            UIPanel_CraftMain::IsDeadlineDate(*e.value))
-          records.push_back(e.value);
-    onList(std::move(records), on);
-  });
+  Listen([sub, etc, onList = std::move(onList)](bool on) { onList(UIPanel_CraftMain::RecordsOfSub(sub, etc), on); });
 }
 
 bool UIEntry_CraftTapToggle::ToggleClick() const { return _tglTapType && _tglTapType->isOn(); }
@@ -313,7 +298,7 @@ void UIPanel_CraftMain::Awake() {
     });
 }
 
-UIPanel_CraftMain::Records UIPanel_CraftMain::RecordsOf(eCraftMainType main) const {
+UIPanel_CraftMain::Records UIPanel_CraftMain::RecordsOf(eCraftMainType main) {
   Records out;
   if (const auto* t = TableManager::CraftTable(); t && t->Records())
     for (const auto& e : *t->Records())
@@ -321,7 +306,7 @@ UIPanel_CraftMain::Records UIPanel_CraftMain::RecordsOf(eCraftMainType main) con
   return out;
 }
 
-UIPanel_CraftMain::Records UIPanel_CraftMain::RecordsOfSub(eNetItemSubType sub, bool etc) const {
+UIPanel_CraftMain::Records UIPanel_CraftMain::RecordsOfSub(eNetItemSubType sub, bool etc) {
   Records out;
   if (const auto* t = TableManager::CraftTable(); t && t->Records())
     for (const auto& e : *t->Records())
