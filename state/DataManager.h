@@ -431,6 +431,8 @@ class DataManager final : public INetDataManager {
   // A claimed entry leaves the locker; false when it was not there.
   bool RemoveCashItem(uint64_t lockerUid) { return _cashItems.Remove(lockerUid); }
   const std::vector<int64_t>& CraftBookMarkIdxs() const { return _craftBookMarkIdxs; }
+  // The craft screen edits the list and saves it when it closes.
+  std::vector<int64_t>& CraftBookMarkIdxs() { return _craftBookMarkIdxs; }
   cQuestDatas& QuestDatas() { return *_questDatas; }
   cArenaData& ArenaData() { return *_arenaData; }
   cMailData& MailData() { return *_mailData; }

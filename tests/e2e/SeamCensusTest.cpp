@@ -54,6 +54,8 @@
 #include "ui/screens/dungeon/UIEntry_VevirureLobby.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
+#include "ui/screens/craft/CraftWindows.h"
+#include "ui/screens/craft/UIPopup_CraftReward.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
 #include "ui/screens/draw/UIPanel_CutSceneSkip.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
@@ -247,6 +249,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // The material search (the item tooltip's craft button), with its rows.
       {"UIPopup_Material_Search", &VORN::UIPopup_Material_Search::StaticType()},
       {"UISlot_CraftSearch", &VORN::UISlot_CraftSearch::StaticType()},
+      // The craft window (the field menu, the item tooltip's where-to-obtain,
+      // the material search), its list rows and the result popup.
+      {"UIPanel_CraftMain", &VORN::UIPanel_CraftMain::StaticType()},
+      {"UISlot_CraftItem", &VORN::UISlot_CraftItem::StaticType()},
+      {"UIPopup_CraftReward", &VORN::UIPopup_CraftReward::StaticType()},
+      {"UISlot_CraftRewardItem", &VORN::UISlot_CraftRewardItem::StaticType()},
       // The quest book's completion board and registration banner; the
       // event and battle-pass claims open the board too.
       {"UIPanel_QuestComplete", &VORN::UIPanel_QuestComplete::StaticType()},

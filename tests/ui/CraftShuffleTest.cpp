@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/math/Random.h"
-#include "ui/framework/UIPopup_CraftReward.h"
+#include "ui/screens/craft/UIPopup_CraftReward.h"
 
 namespace uitest {
 namespace {

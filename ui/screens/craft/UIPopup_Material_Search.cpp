@@ -1,5 +1,8 @@
 #include "ui/screens/craft/UIPopup_Material_Search.h"
 
+#include "ui/screens/craft/CraftScreenParts.h"
+#include "ui/screens/craft/CraftWindows.h"
+
 #include <string>
 
 #include "engine/GameObject.h"
@@ -28,12 +31,6 @@ VORN_REGISTER_TYPE(UIPopup_Material_Search)
 }  // namespace craft_search_types
 
 namespace {
-
-std::shared_ptr<tbl::cItemBasicTable_Record> ItemRow(int64_t index) {
-  std::shared_ptr<tbl::cItemBasicTable_Record> row;
-  if (const auto* t = TableManager::itemBasicTable(); t && t->Records()) t->TryGetRecord(index, row);
-  return row;
-}
 
 std::shared_ptr<tbl::cCraftResultTable_Record> SuccessRow(int64_t craftIdx) {
   std::shared_ptr<tbl::cCraftResultTable_Record> row;
@@ -98,7 +95,7 @@ void UISlot_CraftSearch::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->empty() || !(*args_)[0].TryGet(row) || !row) return;
   _craftIdx = row->CRAFT_INDEX;
   if (_tglSelect) _tglSelect->SetIsOnWithoutNotify(false);
-  if (const auto item = ItemRow(row->ITEM_INDEX)) {
+  if (const auto item = craftparts::ItemRow(row->ITEM_INDEX)) {
     LoadIcon(_iconLoad, _imgItemIcon.Get(), row->ITEM_INDEX);
     if (_txtName) _txtName->SetText(CraftSearchItemName(*item));
     if (_txtJob) {
@@ -119,7 +116,6 @@ void UISlot_CraftSearch::OnSelect(bool on) {
   if (UIManager::HasOpenWindow("UIPopup_ItemTooltip_New"))
     Arvelin::BaseUIManager::CloseWindowQueued(
         false, UIManager::ResolveWindowType("UIPopup_ItemTooltip_New", Arvelin::UIPopup::StaticType()));
-  // A least form until the craft screen is registered, which opens nothing: UIPanel_CraftMain
   UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_CraftMain", Arvelin::UIPanel::StaticType()),
                         engine::AnyList{engine::Any(craftIdx)});
 }
@@ -158,7 +154,7 @@ void UIPopup_Material_Search::SetUI(int64_t itemIdx) {
     SetActive(_txtItemName.Get(), false);
     return;
   }
-  if (const auto item = ItemRow(itemIdx)) {
+  if (const auto item = craftparts::ItemRow(itemIdx)) {
     LoadIcon(_iconLoad, _imgItem.Get(), itemIdx);
     if (_txtItemName) _txtItemName->SetText(CraftSearchItemName(*item));
   }
@@ -177,6 +173,7 @@ void UIPopup_Material_Search::SetUI(int64_t itemIdx) {
 }
 
 void RegisterCraftScreenTemplates() {
+  RegisterCraftWindowTemplates();
   // The whole row is its toggle: it lies over the icon and the texts.
   engine::Templates::RegisterDefault<UISlot_CraftSearch>(
       [](engine::TemplateContext& t) {
