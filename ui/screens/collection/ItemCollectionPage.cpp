@@ -52,7 +52,7 @@ cCollectionData* ItemBookModel() {
   DataManager* dm = DataManager::inst();
   return dm ? &dm->CollectionData() : nullptr;
 }
-cInventoryData* Bag() {
+cInventoryData* ItemBookBag() {
   DataManager* dm = DataManager::inst();
   return dm ? &dm->inventoryData() : nullptr;
 }
@@ -61,20 +61,20 @@ bool IsComplete(int64_t itemCollectionIndex) {
   return m && m->IsCompleteItemCollection(itemCollectionIndex);
 }
 std::vector<collection::ItemPtr> AllItems() {
-  cInventoryData* bag = Bag();
+  cInventoryData* bag = ItemBookBag();
   return bag ? bag->GetAllInvenItems() : std::vector<collection::ItemPtr>{};
 }
 // The bag items of an index, locked ones included, in bag order.
 std::vector<collection::ItemPtr> ItemsOf(int64_t index) {
   std::vector<collection::ItemPtr> out;
-  cInventoryData* bag = Bag();
+  cInventoryData* bag = ItemBookBag();
   if (!bag || index <= 0) return out;
   for (uint64_t uid : bag->GetInvenItems(index, false))
     if (auto i = bag->GetInvenItem(uid)) out.push_back(std::move(i));
   return out;
 }
 int64_t FirstStackOf(int64_t index) {
-  cInventoryData* bag = Bag();
+  cInventoryData* bag = ItemBookBag();
   const auto first = bag && index > 0 ? bag->GetInvenItemByIndex(index) : nullptr;
   return first ? first->StackCount() : 0;
 }
@@ -139,7 +139,7 @@ void UISlot_CollectionItemGroupItem::Awake() {
           .Subscribe([self, live](const std::shared_ptr<cCollectionItemSubstitute>& e) {
             if (!live() || !e || e->itemCollectionRecord != self->_record) return;
             const auto& r = *self->_record;
-            cInventoryData* bag = Bag();
+            cInventoryData* bag = ItemBookBag();
             const auto s1 = bag && r.SUB_ITEM_INDEX_01 > 0 ? bag->GetInvenItemByIndex(r.SUB_ITEM_INDEX_01) : nullptr;
             const auto s2 = bag && r.SUB_ITEM_INDEX_02 > 0 ? bag->GetInvenItemByIndex(r.SUB_ITEM_INDEX_02) : nullptr;
             ck::SetOn(self->_imgAlarmMark, false);
