@@ -24,6 +24,7 @@
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "ui/screens/quest/QuestScreens.h"
 #include "ui/screens/party/PartyWindows.h"
+#include "ui/screens/pioneer/PioneerWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace VORN {
@@ -54,6 +55,7 @@ void RegisterScreenTemplates() {
   RegisterCollectionBookTemplates();
   RegisterGuildTemplates();
   RegisterMapScreenTemplates();
+  RegisterPioneerTemplates();
 }
 
 }  // namespace VORN
