@@ -94,6 +94,8 @@ UpgradeButtons UpgradeButtonsOf(int32_t chosen, int32_t lowest) {
 }
 
 bool IsNoticeSkipped(std::string_view stored, runtime::DateTime nowUtc) {
+  // A blank reset time leaves the date with its trailing space.
+  while (!stored.empty() && (stored.back() == ' ' || stored.back() == '\t')) stored.remove_suffix(1);
   if (stored.empty()) return false;
   try {
     const runtime::DateTime until = stored.size() <= 10 ? runtime::DateTime::ParseExact(stored.substr(0, 10), "yyyy-MM-dd")

@@ -916,7 +916,7 @@ void UIPanel_PioneerMain::DeclareFields(engine::WidgetFields<UIPanel_PioneerMain
   using P = UIPanel_PioneerMain;
   f.Field("_btnBack", &P::_btnBack);
   f.Field("_btnHome", &P::_btnHome);
-  LoopListField(f, "_scroll", &P::_scroll, {"UISlot_PioneerListItem"});
+  LoopListField(f, "_scroll", &P::_scroll, {"UISlot_PioneerListItem", {1000.0f, 420.0f}});
   f.Field("_entry", &P::_entry, std::function<UIEntry_PioneerMain*(engine::TemplateContext&, const std::string&)>(
                                     &WidgetWithFieldsAt<UIEntry_PioneerMain>));
 }

@@ -8,6 +8,7 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cPioneerTable.h"
 #include "ui/screens/pioneer/PioneerRules.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/screens/pioneer/PioneerWindows.h"
 
 namespace {
@@ -167,6 +168,29 @@ class screens_pioneer : public screentest::ScreenBed {
     net().Reply(uint16_t(Recv::PioneerStepup), r);
   }
   static bool Shown(const engine::Component* c) { return ScreenBed::Shown(c); }
+  static UIPopup_Common_Consent* Consent() {
+    auto* c = UIManager::GetWindow<UIPopup_Common_Consent>();
+    return c && c->IsShow() ? c : nullptr;
+  }
+  // The warning's step-up button, with its box ticked or not.
+  static bool Confirm(bool tick) {
+    auto* c = Consent();
+    if (!c) return false;
+    if (tick) c->_tglCheckBox->SetIsOn(true);
+    Advance(kClickGap);
+    engine::UITestDriver::Press(c->_btnAnswers[2]->gameObject());
+    Tick();
+    return true;
+  }
+  // A tap on a shown button of the detail or popup (their widgets carry no
+  // layout of their own), after the buttons' least interval.
+  static bool Press(Arvelin::UIButton* b) {
+    if (!b || !Shown(b)) return false;
+    Advance(kClickGap);
+    b->onClick().Invoke();
+    Tick();
+    return true;
+  }
 };
 
 TEST_F(screens_pioneer, TheListShowsACardPerPioneerAndAnOpenedCardOpensItsDetail) {
@@ -218,13 +242,13 @@ TEST_F(screens_pioneer, AStepUpGoesOutOnceAndItsReplyMovesTheLevelBoardAndSound)
   UIEntry_PioneerMain* e = w->Entry();
   ASSERT_TRUE(e->IsTable());
 
-  ASSERT_TRUE(Click(e->_btnUp.Get()));
+  ASSERT_TRUE(Press(e->_btnUp.Get()));
   auto sent = net().Expect<C2S::sNetSend_PioneerStepupT>(uint16_t(Send::PioneerStepup));
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->Idx, 1);
   EXPECT_FALSE(sent->IsHold);
-  EXPECT_FALSE(Dialog()) << "level 0 never warns";
-  Click(e->_btnUp.Get());
+  EXPECT_FALSE(Consent()) << "level 0 never warns";
+  Press(e->_btnUp.Get());
   net().ExpectNothingMore();  // the second tap waits for the answer
 
   ReplyStep(0, 1, 2);
@@ -240,9 +264,9 @@ TEST_F(screens_pioneer, AStepUpGoesOutOnceAndItsReplyMovesTheLevelBoardAndSound)
   EXPECT_TRUE(Shown(e->_stemps[1]->_Opened.Get()));
 
   // From level 2 the step can drop: the warning asks first.
-  ASSERT_TRUE(Click(e->_btnUp.Get()));
-  ASSERT_TRUE(Dialog());
-  ASSERT_TRUE(PressDialog(1));
+  ASSERT_TRUE(Press(e->_btnUp.Get()));
+  net().ExpectNothingMore();
+  ASSERT_TRUE(Confirm(false));
   net().Expect<C2S::sNetSend_PioneerStepupT>(uint16_t(Send::PioneerStepup));
   ReplyStep(126, 1, 2);
   EXPECT_EQ(e->Level(), 2) << "the anti-drop item held the level";
@@ -250,8 +274,14 @@ TEST_F(screens_pioneer, AStepUpGoesOutOnceAndItsReplyMovesTheLevelBoardAndSound)
   EXPECT_TRUE(Shown(e->_efNoFail.Get()));
   EXPECT_TRUE(Shown(e->_stemps[2]->_FailStepHold.Get()));
 
-  Click(e->_btnUp.Get());
-  PressDialog(1);
+  // Ticked: no warning again until the next daily reset.
+  Press(e->_btnUp.Get());
+  ASSERT_TRUE(Confirm(true));
+  net().Expect<C2S::sNetSend_PioneerStepupT>(uint16_t(Send::PioneerStepup));
+  ReplyStep(1, 1, 9);
+  EXPECT_EQ(e->Level(), 2) << "an error result leaves the level";
+  Press(e->_btnUp.Get());
+  EXPECT_FALSE(Consent());
   net().Expect<C2S::sNetSend_PioneerStepupT>(uint16_t(Send::PioneerStepup));
   ReplyStep(1, 1, 9);
   EXPECT_EQ(e->Level(), 2) << "an error result leaves the level";
@@ -266,7 +296,7 @@ TEST_F(screens_pioneer, AFreePioneerOpensWithOneTapAndAnUnmetOneSaysWhy) {
   EXPECT_FALSE(free->IsOpen());
   EXPECT_EQ(Text(free->_level.Get()), "UI_PIONEER_PRICE_FREE");
   ASSERT_TRUE(Click(free->SlotBtn()));
-  EXPECT_FALSE(Dialog());
+  EXPECT_FALSE(Consent());
   auto sent = net().Expect<C2S::sNetSend_PioneerStepupT>(uint16_t(Send::PioneerStepup));
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->Idx, 1);
@@ -278,7 +308,7 @@ TEST_F(screens_pioneer, AFreePioneerOpensWithOneTapAndAnUnmetOneSaysWhy) {
   ASSERT_TRUE(Click(Card(w, 3)->SlotBtn()));
   net().ExpectNothingMore();
   Tick(2);
-  EXPECT_EQ(Strip(), "ERRMSG_PIONEER_REQUIRE_QUEST_NOT_CLEAR");
+  EXPECT_EQ(Strip(), "ERRMSG_PIONEER_REQUIRE_CHAR_NOT_CLEAR");
 }
 
 TEST_F(screens_pioneer, AnAutomaticRunStepsUntilTheTargetLevel) {
@@ -286,12 +316,12 @@ TEST_F(screens_pioneer, AnAutomaticRunStepsUntilTheTargetLevel) {
   auto* w = OpenPanel();
   ASSERT_TRUE(Click(Card(w, 1)->SlotBtn()));
   UIEntry_PioneerMain* e = w->Entry();
-  ASSERT_TRUE(Click(e->_btnAutoUp.Get()));
+  ASSERT_TRUE(Press(e->_btnAutoUp.Get()));
   auto* popup = UIManager::GetWindow<UIPopup_Pioneer_Upgrade>();
   ASSERT_TRUE(popup && popup->IsShow());
   EXPECT_EQ(Text(popup->_txtLevel.Get()), "01");
-  ASSERT_TRUE(Click(popup->_btnEnter.Get()));
-  EXPECT_FALSE(Dialog()) << "a target of 1 starts at once";
+  ASSERT_TRUE(Press(popup->_btnEnter.Get()));
+  EXPECT_FALSE(Consent()) << "a target of 1 starts at once";
   EXPECT_TRUE(e->IsPlayAutoUp());
   EXPECT_TRUE(Shown(e->_ingAutoUp.Get()));
   net().Expect<C2S::sNetSend_PioneerStepupT>(uint16_t(Send::PioneerStepup));
