@@ -29,6 +29,7 @@
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/options/OptionWindows.h"
+#include "ui/screens/pioneer/PioneerWindows.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
@@ -278,6 +279,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_GuildMatching", &VORN::UIPanel_GuildMatching::StaticType()},
       {"UIPopup_GuildReward", &VORN::UIPopup_GuildReward::StaticType()},
       {"UISlot_GuildRewardItem", &VORN::UISlot_GuildRewardItem::StaticType()},
+      // The pioneer screen the field menu opens, its cards and its upgrade popup.
+      {"UIPanel_PioneerMain", &VORN::UIPanel_PioneerMain::StaticType()},
+      {"UISlot_PioneerListItem", &VORN::UISlot_PioneerListItem::StaticType()},
+      {"UIPopup_Pioneer_Upgrade", &VORN::UIPopup_Pioneer_Upgrade::StaticType()},
   };
   return classes;
 }

@@ -9,6 +9,7 @@
 #include "tables/gen/cPioneerTable.h"
 #include "ui/screens/pioneer/PioneerRules.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/pioneer/PioneerWindows.h"
 
 namespace {
@@ -192,6 +193,24 @@ class screens_pioneer : public screentest::ScreenBed {
     return true;
   }
 };
+
+TEST_F(screens_pioneer, TheFieldMenusPioneerButtonOpensThePanelOnItsList) {
+  Levels({{1, 2}});
+  net();
+  EnterField();
+  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+  ASSERT_NE(hud, nullptr);
+  hud->UpdateOpenContentsBtn();
+  Arvelin::UIButton* button = hud->MenuButton(runmain::eMenuButton::PioneerMain);
+  ASSERT_NE(button, nullptr);
+  Advance(kClickGap);
+  button->onClick().Invoke();
+  Tick(3);
+  auto* w = UIManager::GetWindow<UIPanel_PioneerMain>();
+  ASSERT_TRUE(w && w->IsShow()) << "the menu reaches the real panel";
+  EXPECT_EQ(w->List()->totalCount, 3);
+  EXPECT_FALSE(w->Entry()->IsTable());
+}
 
 TEST_F(screens_pioneer, TheListShowsACardPerPioneerAndAnOpenedCardOpensItsDetail) {
   Levels({{1, 2}});
