@@ -4,6 +4,9 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 
 #include "messages/c2s/Family_records.h"
+#include "messages/c2s/Inventory_records.h"
+#include "messages/common/Records_records.h"
+#include "state/cInventoryData.h"
 #include "state/models/cPioneerData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cPioneerTable.h"
@@ -328,6 +331,44 @@ TEST_F(screens_pioneer, AFreePioneerOpensWithOneTapAndAnUnmetOneSaysWhy) {
   net().ExpectNothingMore();
   Tick(2);
   EXPECT_EQ(Strip(), "ERRMSG_PIONEER_REQUIRE_CHAR_NOT_CLEAR");
+}
+
+TEST_F(screens_pioneer, MaterialsCountBothIndexesAndAMissingOneStopsTheStepUp) {
+  Levels({{2, 0}});
+  dm->inventoryData().UpdateInvenMaxCapacity(300);
+  C2S::sNetRecv_NtfyInventoryListT bag;
+  bag.Sequence = 1;
+  for (const auto& [uid, index, stack] : {std::tuple<uint64_t, int64_t, int64_t>{11, 5001, 1000}, {12, 5002, 234}}) {
+    auto d = std::make_shared<NetPacket::sNetItemDetailInfoT>();
+    d->ItemBaseInfo = std::make_shared<NetPacket::sNetItemBaseInfoT>();
+    d->ItemBaseInfo->Uid = uid;
+    d->ItemBaseInfo->Idx = index;
+    d->ItemBaseInfo->Stack = stack;
+    bag.List.push_back(std::move(d));
+  }
+  net().Push(600, bag);
+  auto* w = OpenPanel();
+  ASSERT_TRUE(Click(Card(w, 2)->SlotBtn()));
+  UIEntry_PioneerMain* e = w->Entry();
+  UISlot_MaterialItem* m = e->_materials[0].Get();
+  ASSERT_TRUE(Shown(m));
+  EXPECT_EQ(Text(m->_txtCount.Get()), "<color=#FF1919>1,234</color>/2000");
+  EXPECT_FLOAT_EQ(m->_imgCooltimeShadow->fillAmount(), 1.0f);
+  EXPECT_FALSE(Shown(e->_materials[1].Get()));
+  // The anti-drop item is held too rarely: a tap shows it and leaves it unused.
+  UISlot_MaterialItem* hold = e->_antiDropMaterial.Get();
+  ASSERT_TRUE(Shown(hold));
+  hold->OnClick_Select();
+  Tick(2);
+  EXPECT_FALSE(hold->IsSelected());
+  EXPECT_FALSE(e->isUseAntiDropItem());
+  const auto opened = History();
+  EXPECT_NE(std::find(opened.begin(), opened.end(), "UIPopup_ItemTooltip_New"), opened.end());
+
+  ASSERT_TRUE(Press(e->_btnUp.Get()));
+  net().ExpectNothingMore();
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_PIONEER_REIN_MATERIAL_LACK");
 }
 
 TEST_F(screens_pioneer, AnAutomaticRunStepsUntilTheTargetLevel) {
