@@ -250,6 +250,12 @@ TEST_F(screens_pioneer, TheListShowsACardPerPioneerAndAnOpenedCardOpensItsDetail
   EXPECT_FALSE(Shown(e->_stemps[0]->_line.Get())) << "the first stamp has no line";
   EXPECT_TRUE(Shown(e->_Status[1].Get()));
   EXPECT_TRUE(Shown(e->_Status[1]->_lock.Get())) << "locked until level 3";
+  EXPECT_EQ(Text(e->_Status[1]->_name.Get()), "UI_DEACTIV_PIONEER_ABILITY_MHP_IN_RATE");
+  EXPECT_FALSE(Shown(e->_Status[1]->_before.Get()));
+  EXPECT_EQ(Text(e->_Status[0]->_before.Get()), "200");
+  EXPECT_EQ(Text(e->_Status[0]->_after.Get()), "300");
+  EXPECT_FALSE(Shown(e->_Status[2].Get())) << "an ability no level has";
+  EXPECT_EQ(Text(e->_level.Get()), "UI_PIONEER_REIN_LEVEL_NUMBER");
 
   PressBackKey();
   EXPECT_FALSE(e->IsTable()) << "back returns to the list";
