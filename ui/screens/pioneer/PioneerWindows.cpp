@@ -18,6 +18,7 @@
 #include "state/models/ModelTables.h"
 #include "state/models/cPioneerData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cAssetTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cPioneerReinProTable.h"
 #include "tables/gen/cPioneerReinTable.h"
@@ -93,6 +94,27 @@ bool LacksCurrency(eNetCurrencyType type, int64_t value) {
 int64_t Held(int64_t index1, int64_t index2) {
   const DataManager* dm = DataManager::inst();
   return dm ? dm->GetItemTotalCount(index1, index2) : 0;
+}
+
+// The picture named by the asset table's row of `assetKey`; the previous
+// one is released first, and the same picture is not loaded twice.
+void ReleasePicture(Arvelin::UIImage* image, std::string& loaded) {
+  if (loaded.empty()) return;
+  if (image) image->SetSprite(nullptr);
+  UIManager::ReleaseAsset(loaded, false);
+  loaded.clear();
+}
+void LoadPicture(Arvelin::UIImage* image, std::string_view assetKey, std::string& loaded) {
+  const auto asset = models::Row(TableManager::assetTable(), std::string(assetKey));
+  const std::string name = asset ? std::string(asset->ASSET_NAME) : std::string();
+  if (name == loaded) return;
+  ReleasePicture(image, loaded);
+  if (name.empty()) return;
+  loaded = name;
+  engine::Ref<Arvelin::UIImage> target(image);
+  UIManager::LoadAsset<engine::Sprite>(name, std::function<void(engine::Sprite*)>([target](engine::Sprite* s) {
+                                         if (target && s) target->SetSprite(s);
+                                       }));
 }
 
 struct Ability {
@@ -367,8 +389,7 @@ void UISlot_PioneerListItem::Awake() {
 }
 
 void UISlot_PioneerListItem::OnDisable() {
-  // The picture goes with the card; the next set-up names it again.
-  _currentBGAssetKey.clear();
+  ReleasePicture(_icon.Get(), _currentBGAssetKey);
   Arvelin::UISlot::OnDisable();
 }
 
@@ -378,7 +399,7 @@ void UISlot_PioneerListItem::Setup(const engine::AnyArgs& args_) {
   if (args_->size() > 1) (*args_)[1].TryGet(_onClick);
   if (_name) _name->SetStringKey(std::string(_table->PIONEER_NAME_STRKEY));
   SetShown(_openEffect, false);
-  _currentBGAssetKey = std::string(_table->IMAGE_ASSETKEY);
+  LoadPicture(_icon.Get(), std::string(_table->IMAGE_ASSETKEY), _currentBGAssetKey);
   UpdateUI();
 }
 
@@ -553,7 +574,7 @@ void UIEntry_PioneerMain::Setup(PioneerRecord table) {
   }
   _table = std::move(table);
   if (_name) _name->SetStringKey(std::string(_table->PIONEER_NAME_STRKEY));
-  _currentBGAssetKey = std::string(_table->IMAGE_ASSETKEY);
+  LoadPicture(_icon.Get(), std::string(_table->IMAGE_ASSETKEY), _currentBGAssetKey);
   InitEffect();
   InitAutoUpBtn();
   UpdateUIStemp();
@@ -563,7 +584,7 @@ void UIEntry_PioneerMain::Setup(PioneerRecord table) {
 }
 
 void UIEntry_PioneerMain::Hide() {
-  _currentBGAssetKey.clear();
+  ReleasePicture(_icon.Get(), _currentBGAssetKey);
   InitAutoUpBtn();
   for (auto& stamp : _stemps)
     if (stamp) stamp->HideEF();

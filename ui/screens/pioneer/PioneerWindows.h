@@ -196,6 +196,7 @@ class UIEntry_PioneerMain : public Arvelin::UIEntry {
   bool IsPlayAutoUp() const { return _isPlayAutoUp; }
   int32_t Level() const { return _lv; }
   const PioneerRecord& Table() const { return _table; }
+  const std::string& PictureKey() const { return _currentBGAssetKey; }
   engine::RectTransform* IconTF() const { return _icon ? _icon->rectTransform() : nullptr; }
   engine::RectTransform* InfoGroupTF() const { return _infoGroupTF.Get(); }
 

@@ -231,9 +231,12 @@ TEST_F(screens_pioneer, TheListShowsACardPerPioneerAndAnOpenedCardOpensItsDetail
   EXPECT_FALSE(locked->IsOpen());
   EXPECT_FALSE(Shown(locked->_level.Get()));
 
+  EXPECT_EQ(opened->PictureKey(), "TEX_Pioneer_1");
+  EXPECT_EQ(locked->PictureKey(), "") << "no asset row, no picture";
   ASSERT_TRUE(Click(opened->SlotBtn()));
   UIEntry_PioneerMain* e = w->Entry();
   ASSERT_TRUE(e->IsTable());
+  EXPECT_EQ(e->PictureKey(), "TEX_Pioneer_1");
   EXPECT_TRUE(Shown(e));
   EXPECT_FALSE(Shown(w->List()));
   EXPECT_EQ(w->PioneerIconTF(), e->IconTF());
@@ -259,6 +262,7 @@ TEST_F(screens_pioneer, TheListShowsACardPerPioneerAndAnOpenedCardOpensItsDetail
 
   PressBackKey();
   EXPECT_FALSE(e->IsTable()) << "back returns to the list";
+  EXPECT_EQ(e->PictureKey(), "") << "the hidden detail released its picture";
   EXPECT_TRUE(Shown(w->List()));
   EXPECT_TRUE(IsOpen<UIPanel_PioneerMain>());
 }
