@@ -30,6 +30,7 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
 #include "ui/screens/options/OptionWindows.h"
+#include "ui/screens/pioneer/PioneerWindows.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
@@ -324,6 +325,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_PetFilter", &VORN::UIPopup_PetFilter::StaticType()},
       {"UISlot_PetIcon", &VORN::UISlot_PetIcon::StaticType()},
       {"UISlot_PetIconMix", &VORN::UISlot_PetIconMix::StaticType()},
+      // The pioneer screen the field menu opens, its cards and its upgrade popup.
+      {"UIPanel_PioneerMain", &VORN::UIPanel_PioneerMain::StaticType()},
+      {"UISlot_PioneerListItem", &VORN::UISlot_PioneerListItem::StaticType()},
+      {"UIPopup_Pioneer_Upgrade", &VORN::UIPopup_Pioneer_Upgrade::StaticType()},
   };
   return classes;
 }

@@ -27,6 +27,7 @@
 #include "ui/screens/quest/QuestScreens.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/pet/PetScreenTemplates.h"
+#include "ui/screens/pioneer/PioneerWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace VORN {
@@ -60,6 +61,7 @@ void RegisterScreenTemplates() {
   RegisterMapScreenTemplates();
   RegisterExpeditionTemplates();
   RegisterPetScreenTemplates();
+  RegisterPioneerTemplates();
 }
 
 }  // namespace VORN
