@@ -20,6 +20,8 @@
 #include "messages/c2s/Gadget_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/common/Codec.h"
+#include "net/tcp/NetTcpClient.h"
+#include "net/tcp/NetworkManager.h"
 #include "pawns/behaviour/GatherTasks.h"
 #include "pawns/factory/GadgetPawnFactory.h"
 #include "pawns/kinds/GadgetPawn.h"
@@ -109,10 +111,22 @@ class pawn_gather_replies : public pawntest::PawnTest {
     const auto all = Sent();
     return static_cast<size_t>(std::count(all.begin(), all.end(), static_cast<uint16_t>(pid)));
   }
+  // Requests the server answers that still wait for their reply.
+  size_t Pending() {
+    const auto* client = VORN::NetworkManager::inst().GetNetClient(VORN::eNetServerType::GAME);
+    if (!client) return 0;
+    std::lock_guard lock(mutex);
+    size_t n = 0;
+    for (const auto& [pid, reply] : replies)
+      n += client->PendingCount(static_cast<uint16_t>(VORN::NetworkManager::GetPairRecvPid(pid)));
+    return n;
+  }
   // Frames at the test clock until `done` (at most `limit` frames). A
   // request the server answers holds the clock until its reply is handled
-  // (the herb's state or the events change), so the replies land in the
-  // frame after their request whatever the machine's load. The change is
+  // (it leaves the waiting requests, or the herb's state or the events
+  // change), so the replies land in the frame after their request whatever
+  // the machine's load: a server thread that reads the request late must not
+  // let the reply's time-out run out on the test clock. The change is
   // measured from before the frame: a reply can be handled within the frame
   // that sent its request.
   template <class Pred>
@@ -121,8 +135,10 @@ class pawn_gather_replies : public pawntest::PawnTest {
       if (done()) return frames;
       const ePawnState before = herb ? herb->CurState() : ePawnState::NONE;
       const size_t seen = events.size();
+      const size_t waiting = Pending();
       Tick();
       ++clock;
+      if (Pending() > waiting) statetest::LoopbackGame::PumpUntil([&] { return Pending() <= waiting; });
       const size_t answered = AnsweredSent();
       if (answered > handled) {
         handled = answered;
