@@ -46,6 +46,9 @@ void UIPanel_GachaCutScene::SetShopLobby(std::function<void(int32_t)> lobby) { S
 
 void UIPanel_GachaCutScene::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
+  // Only its own buttons leave: closing by the back key would skip the way
+  // back that gives the world its scene again.
+  SetIsValidBackWindow(false);
   if (args_ && !args_->empty()) (*args_)[0].TryGet(_recruitCnt);
   engine::Component* cut = nullptr;
   if (args_ && args_->size() > 1 && (*args_)[1].TryGet(cut) && !_timeLineCtrl)

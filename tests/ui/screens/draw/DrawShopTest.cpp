@@ -202,6 +202,12 @@ TEST_F(screens_draw, ASingleDrawBuysOnceAndHandsOverToTheCutScene) {
   EXPECT_TRUE(UIManager::HasOpenWindow<UIPanel_GachaCutScene>()) << "the place opened the cut-scene window";
   EXPECT_TRUE(shop->IsPlayGacha());
   EXPECT_EQ(shop->_safeAreaUI[0]->alpha(), 0.0f) << "the controls hide under the cut scene";
+  // The back key does not close the cut scene behind the shop's back: its
+  // own buttons lead back, which hands the world its scene again.
+  PressBackKey();
+  Tick(2);
+  EXPECT_TRUE(UIManager::HasOpenWindow<UIPanel_GachaCutScene>());
+  EXPECT_TRUE(shop->IsPlayGacha());
 }
 
 // A refusal gives the buttons back with its reason; DEFAULT only gives
