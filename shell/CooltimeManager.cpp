@@ -29,7 +29,7 @@ Map& Entries() {
   return *map;
 }
 
-float Now() { return engine::Time::realtimeSinceStartup(); }
+float CooltimeNow() { return engine::Time::realtimeSinceStartup(); }
 
 CooltimeManager::sCooltimeDataKey KeyOf(eCooltimeType type, const CooltimeManager::SubKey& subKey) {
   return CooltimeManager::sCooltimeDataKey{type, subKey};
@@ -41,7 +41,7 @@ void CooltimeManager::StartCooltime(eCooltimeType coolType_, const SubKey& subKe
   Map& m = Entries();
   const auto key = KeyOf(coolType_, subKey_);
   m.erase(key);
-  const float now = Now();
+  const float now = CooltimeNow();
   m.emplace(key, sCooltimeData{now, now + coolTime_});
 }
 
@@ -55,7 +55,7 @@ float CooltimeManager::GetRemainTime(eCooltimeType coolType_, const SubKey& subK
   Map& m = Entries();
   auto it = m.find(KeyOf(coolType_, subKey_));
   if (it == m.end()) return 0.0f;
-  const float remain = it->second._endTime - Now();
+  const float remain = it->second._endTime - CooltimeNow();
   if (remain > 0.0f) return remain;
   m.erase(it);
   return 0.0f;
@@ -68,7 +68,7 @@ void CooltimeManager::ClearEndCooltime() {
   for (const auto& [key, data] : m) keys.push_back(key);
   for (const auto& key : keys) {
     auto it = m.find(key);
-    if (it != m.end() && it->second._endTime < Now()) m.erase(it);
+    if (it != m.end() && it->second._endTime < CooltimeNow()) m.erase(it);
   }
 }
 

@@ -18,7 +18,7 @@ namespace VORN {
 
 namespace {
 
-std::shared_ptr<CutsceneServices>& Registered() {
+std::shared_ptr<CutsceneServices>& CutsceneSlot() {
   static std::shared_ptr<CutsceneServices> services;
   return services;
 }
@@ -69,11 +69,11 @@ Arvelin::BaseCutsceneManager* Host() { return Arvelin::BaseCutsceneManager::inst
 
 }  // namespace
 
-void CutsceneManager::SetServices(std::shared_ptr<CutsceneServices> services) { Registered() = std::move(services); }
+void CutsceneManager::SetServices(std::shared_ptr<CutsceneServices> services) { CutsceneSlot() = std::move(services); }
 
 CutsceneServices& CutsceneManager::Services() {
   static CutsceneServices neutral;
-  return Registered() ? *Registered() : neutral;
+  return CutsceneSlot() ? *CutsceneSlot() : neutral;
 }
 
 engine::Routine CutsceneManager::Initialize() { co_return; }

@@ -9,7 +9,7 @@
 namespace VORN {
 
 namespace {
-void LogMissingMap(int64_t mapIndex) {
+void LogInstanceMissingMap(int64_t mapIndex) {
   MyDebug::LogErrorFormat("InstanceGameMode : Not Find mapBasicTable : {0}", {mapIndex});
 }
 }  // namespace
@@ -123,7 +123,7 @@ engine::Routine InstanceGameMode::OnPreSceneLoadingProc(engine::AnyArgs args_) {
   }
   std::optional<MapScenes> map = MapScenes::Find(mapIndex);
   if (!map) {
-    LogMissingMap(mapIndex);
+    LogInstanceMissingMap(mapIndex);
     co_return;
   }
   state.UpdateMapInfos(mapIndex);

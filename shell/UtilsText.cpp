@@ -18,8 +18,6 @@ namespace VORN {
 
 namespace {
 
-using detail::ValidUtf8;
-
 int32_t SystemInt(std::string_view key) {
   const cSystemValueTable* t = TableManager::systemValueTable();
   return t ? t->TryGetInt32(key, 0) : 0;
@@ -29,7 +27,7 @@ int32_t SystemInt(std::string_view key) {
 // the two surrogate ranges are the code points U+1F000 to U+1F7FF.
 std::u16string IcuPattern(std::string_view pattern) {
   if (pattern == Utils::kEmojiPattern) return u"[\\U0001F000-\\U0001F7FF\\uFFFD]";
-  return runtime::Utf8ToUtf16(ValidUtf8(pattern));
+  return runtime::Utf8ToUtf16(detail::ValidUtf8(pattern));
 }
 
 }  // namespace
@@ -55,7 +53,7 @@ void Utils::TrimNameInputFieldString(std::string_view inputStr_, engine::InputFi
 
 bool Utils::IsIncludeSpecialCharacter(std::string_view str_) {
   static constexpr std::u16string_view kAscii = u"~`[]{}!@#$%^&*()-_+=|\\./?\n\r";
-  for (const char16_t c : runtime::Utf8ToUtf16(ValidUtf8(str_))) {
+  for (const char16_t c : runtime::Utf8ToUtf16(detail::ValidUtf8(str_))) {
     if (c >= 0x3131 && c <= 0x3163) return true;  // a standalone letter: an unfinished syllable
     if (kAscii.find(c) != std::u16string_view::npos) return true;
   }
@@ -64,7 +62,7 @@ bool Utils::IsIncludeSpecialCharacter(std::string_view str_) {
 
 std::string Utils::GetStringLength(int32_t limitTxtCnt_, std::string_view txt_, std::string_view filterTxt_,
                                    bool isLimitSpecialChar_) {
-  std::u16string text = runtime::Utf8ToUtf16(ValidUtf8(txt_));
+  std::u16string text = runtime::Utf8ToUtf16(detail::ValidUtf8(txt_));
   if (limitTxtCnt_ >= 0 && text.size() > static_cast<size_t>(limitTxtCnt_)) text.resize(static_cast<size_t>(limitTxtCnt_));
   if (!isLimitSpecialChar_) return runtime::Utf16ToUtf8(text);
 
@@ -99,7 +97,7 @@ std::string Utils::CheckLimitStringAndEmoji(int32_t limitTxtCnt_, std::string_vi
   // A cut inside a surrogate pair would leave its high half, which reads
   // back as U+FFFD: the cut falls before the pair instead.
   if (limitTxtCnt_ > 0) {
-    const std::u16string text = runtime::Utf8ToUtf16(ValidUtf8(txt_));
+    const std::u16string text = runtime::Utf8ToUtf16(detail::ValidUtf8(txt_));
     const auto limit = static_cast<size_t>(limitTxtCnt_);
     if (text.size() > limit && text[limit - 1] >= 0xD800 && text[limit - 1] <= 0xDBFF) --limitTxtCnt_;
   }
@@ -107,7 +105,7 @@ std::string Utils::CheckLimitStringAndEmoji(int32_t limitTxtCnt_, std::string_vi
 }
 
 std::string Utils::TrimStringUntilExceedingCount(std::string_view str_, char16_t targetChar_, int32_t limitCount_) {
-  const std::u16string text = runtime::Utf8ToUtf16(ValidUtf8(str_));
+  const std::u16string text = runtime::Utf8ToUtf16(detail::ValidUtf8(str_));
   int32_t seen = 0;
   for (size_t i = 0; i < text.size(); ++i)
     if (text[i] == targetChar_ && ++seen == limitCount_) return runtime::Utf16ToUtf8(std::u16string_view(text).substr(0, i));
@@ -122,7 +120,7 @@ std::string Utils::BadWordMsgFilter(std::optional<std::string_view> input, std::
 std::string Utils::GetCensoredMessage(std::string_view msg_) {
   if (msg_.empty()) return {};
   cBadWordMessageTable* table = TableManager::badWordMessageTable();
-  if (!table) return ValidUtf8(msg_);
+  if (!table) return detail::ValidUtf8(msg_);
   // One automaton per word list: rebuilt only when the table builds a new list.
   static std::mutex lock;
   static std::weak_ptr<const std::vector<std::string>> builtFor;
@@ -156,7 +154,7 @@ std::vector<std::string> Utils::FindTextByInitials(std::span<const char16_t> inp
   for (const std::string& text : textList) {
     if (text.empty()) continue;
     initials.clear();
-    for (const char16_t c : runtime::Utf8ToUtf16(ValidUtf8(text)))
+    for (const char16_t c : runtime::Utf8ToUtf16(detail::ValidUtf8(text)))
       if (const auto s = GetInitialSound(c)) initials.push_back(*s);
     if (initials.size() >= inputConsonants.size() &&
         std::equal(inputConsonants.begin(), inputConsonants.end(), initials.begin()))

@@ -36,7 +36,7 @@ PatchSystem::MaintenanceSender& Sender() {
   return sender;
 }
 
-std::string Client(std::string_view key, std::initializer_list<runtime::FormatArg> args = {}) {
+std::string PatchText(std::string_view key, std::initializer_list<runtime::FormatArg> args = {}) {
   return TableManager::GetClientLocalizeString(key, args);
 }
 
@@ -52,7 +52,7 @@ std::string LocalText(int64_t unixSeconds) {
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Texts built outside the step routines (brace lists do not sit well in them).
-std::string DisconnectText(const char* server) { return Client("ERRMSG_SERVER_DISCONNECT", {std::string(server)}); }
+std::string DisconnectText(const char* server) { return PatchText("ERRMSG_SERVER_DISCONNECT", {std::string(server)}); }
 
 std::string LoadPathOf(const cPatchVerifyInfo& e) {
   return runtime::Format("{0}/{1}/{2}/{3}", {e.CdnUrl, e.AppBuildTarget, e.AppVersionCode, e.PatchVersion});
@@ -174,20 +174,20 @@ void PatchSystem::OpenMaintenancePopup(
   const std::string desc = m.Desc.value_or("");
   if (desc.empty()) {
     const char* key = m.Type == eNetMaintenanceType::REGULAR ? "UI_REGULAR_INSPECTION" : "UI_URGENT_INSPECTION";
-    text = Client(key, {start, end});
+    text = PatchText(key, {start, end});
   } else {
     if (const auto key = NoticeDocumentText(desc)) {
-      text = Client(*key);
+      text = PatchText(*key);
     } else {
       MyDebug::LogError("[패치시스템] maintenance text is no JSON object with a \"text\" member");
-      text = Client("UI_URGENT_INSPECTION", {start, end});
+      text = PatchText("UI_URGENT_INSPECTION", {start, end});
     }
   }
   DialogSetup s;
-  s.title = Client("UI_POPUP_NOTIFICATION_TOP");
+  s.title = PatchText("UI_POPUP_NOTIFICATION_TOP");
   s.contents = text;
   s.buttonType = eDialogButtonType::MiddleButton;
-  s.buttonTexts = {Client("UI_OK_BUTTON")};
+  s.buttonTexts = {PatchText("UI_OK_BUTTON")};
   std::weak_ptr<bool> alive = _alive;
   s.onClickAction = [this, alive](eDialogButtonType) {
     Utils::Popups().CloseDialog(eDialogWindow::Common);
@@ -199,10 +199,10 @@ void PatchSystem::OpenMaintenancePopup(
 
 engine::Routine PatchSystem::AskRetryOrQuit(std::string contents, bool& retry) {
   DialogSetup s;
-  s.title = Client("POPUP_TITLE_NOTICE");
+  s.title = PatchText("POPUP_TITLE_NOTICE");
   s.contents = std::move(contents);
   s.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
-  s.buttonTexts = {Client("UI_BTN_STRING_QUIT"), Client("UI_BTN_STRING_RETRY")};
+  s.buttonTexts = {PatchText("UI_BTN_STRING_QUIT"), PatchText("UI_BTN_STRING_RETRY")};
   auto answer = std::make_shared<int>(0);  // 0 none, 1 quit, 2 retry
   s.onClickAction = [answer](eDialogButtonType b) {
     *answer = b == eDialogButtonType::RightButton ? 2 : 1;

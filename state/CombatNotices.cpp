@@ -65,7 +65,7 @@ bool IsInvisibleIndex(int64_t tableIndex) {
   return std::find(hidden.begin(), hidden.end(), tableIndex) != hidden.end();
 }
 
-engine::Vector3 PosOf(const std::shared_ptr<NetPacket::sNetPositionT>& p) {
+engine::Vector3 NoticePosOf(const std::shared_ptr<NetPacket::sNetPositionT>& p) {
   return p ? engine::Vector3(p->X, p->Y, p->Z) : engine::Vector3();
 }
 
@@ -234,7 +234,7 @@ void DataManager::RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfo
       return;
     if (!HasPawnData(caster)) {
       if (TryDisappearPawnDataReload(caster, info.CharUid, info.TableIdx)) return;
-      const engine::Vector3 start = PosOf(info.StartPos);
+      const engine::Vector3 start = NoticePosOf(info.StartPos);
       const bool pending = std::any_of(_appearReqPawnId.begin(), _appearReqPawnId.end(),
                                        [caster](const sAppearRequest& r) { return r.pawnId == caster; });
       if (!IsUserPawnDistanceOver(start, zone ? zone->pcSightRange() : 0.0f) && !pending) {
@@ -244,9 +244,9 @@ void DataManager::RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfo
       return;
     }
   }
-  const engine::Vector3 startPos = PosOf(info.StartPos);
+  const engine::Vector3 startPos = NoticePosOf(info.StartPos);
   const float startDir = info.StartPos ? info.StartPos->Direction : 0.0f;
-  const engine::Vector3 endPos = PosOf(info.EndPos);
+  const engine::Vector3 endPos = NoticePosOf(info.EndPos);
   const float endDir = info.EndPos ? info.EndPos->Direction : 0.0f;
   if (zone && !zone->HasPawn(caster))
     if (const auto data = GetPawnData(caster)) data->CallAppearEvent(true);

@@ -30,7 +30,7 @@ struct Instance {
   std::unique_ptr<DataManager> inst;
   bool isDestroy = false;
 };
-Instance& S() {
+Instance& DataManagerSlot() {
   static Instance s;
   return s;
 }
@@ -47,13 +47,13 @@ bool IsVisPart(eNetCurrencyType t) { return t == eNetCurrencyType::VIS_CHARGED |
 }  // namespace
 
 DataManager* DataManager::inst() {
-  auto& s = S();
+  auto& s = DataManagerSlot();
   if (!s.inst && !s.isDestroy) s.inst = std::make_unique<DataManager>();
   return s.inst.get();
 }
 
 void DataManager::ResetForTests() {
-  auto& s = S();
+  auto& s = DataManagerSlot();
   s.inst.reset();
   s.isDestroy = false;
 }
@@ -270,7 +270,7 @@ void DataManager::InitializeData() {
 }
 
 void DataManager::Shutdown() {
-  S().isDestroy = true;
+  DataManagerSlot().isDestroy = true;
   ClearGlueState();
   ClearMapLimitTimeInfos();
   _inventoryData->ClearData();

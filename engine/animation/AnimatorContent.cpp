@@ -181,11 +181,9 @@ std::shared_ptr<const AnimationClip> ReadClip(const Json& j, const std::string& 
   return clip;
 }
 
-}  // namespace contentjson
-
+// Inside contentjson, so that its `Json` wins over another file's local `Json`
+// where several files are compiled as one.
 namespace {
-
-using namespace contentjson;
 
 struct ParameterKind {
   std::string_view name;
@@ -413,7 +411,12 @@ std::vector<std::shared_ptr<const AnimationClip>> ReadClipList(const Json& j, bo
 
 }  // namespace
 
+}  // namespace contentjson
+
 namespace AnimatorContent {
+
+using contentjson::Json;
+using namespace contentjson;
 
 std::shared_ptr<const AnimationClip> ParseClip(std::string_view json) {
   return Guarded([&] { return ReadClip(ParseDocument(json, kClipKind), "", true); });

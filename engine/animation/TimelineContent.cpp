@@ -11,9 +11,9 @@
 
 namespace engine {
 
+// Inside contentjson, as the controller's readers are: its `Json` wins.
+namespace contentjson {
 namespace {
-
-using namespace contentjson;
 
 constexpr size_t kMaxTracks = 256;
 constexpr size_t kMaxClipsPerTrack = 1024;
@@ -141,8 +141,12 @@ void ReadTrack(const Json& j, const std::string& path, TimelineAsset& timeline,
 }
 
 }  // namespace
+}  // namespace contentjson
 
 namespace AnimatorContent {
+
+using contentjson::Json;
+using namespace contentjson;
 
 std::unique_ptr<TimelineAsset> ParseTimeline(std::string_view json, const std::string& name) {
   return Guarded([&] {

@@ -19,7 +19,7 @@
 namespace VORN {
 
 using NetPacket::MsgData;
-using NetPacket::C2CH::eNetRecvPID;
+using ChatRecvPID = NetPacket::C2CH::eNetRecvPID;
 
 namespace {
 
@@ -34,7 +34,7 @@ float ChatBackoff(int tries) {
   return std::min(wait, NetworkManager::CHAT_MAX_BACKOFF);
 }
 
-std::string ChatPidText(eNetRecvPID pid) { return std::string(NetPacket::C2CH::ToString(pid)); }
+std::string ChatPidText(ChatRecvPID pid) { return std::string(NetPacket::C2CH::ToString(pid)); }
 
 }  // namespace
 
@@ -176,12 +176,12 @@ void NetworkManager::OnChatAuthResult(const MsgData& m, int attempt) {
 }
 
 void NetworkManager::GetChatRequestAction() {
-  _chatFailAct = [this](eNetResultType result, eNetRecvPID pid) {
+  _chatFailAct = [this](eNetResultType result, ChatRecvPID pid) {
     if (_driver) _driver->StartRoutine(CommonChatResult(result, pid));
   };
 }
 
-engine::Routine NetworkManager::CommonChatResult(eNetResultType result, eNetRecvPID recvPid) {
+engine::Routine NetworkManager::CommonChatResult(eNetResultType result, ChatRecvPID recvPid) {
   if (result == eNetResultType::NOT_CONNECTED) {
     // Nothing was sent: asking again would fail the same way, and the next
     // connection's authentication enters the channels anew.
@@ -205,16 +205,16 @@ engine::Routine NetworkManager::CommonChatResult(eNetResultType result, eNetRecv
   ChatServiceLog(runtime::Format("Chat result : {0} // Type : {1}", {EnumText(result), ChatPidText(recvPid)}));
   const uint64_t guild = _services.chatModels ? _services.chatModels->GuildUid() : 0;
   switch (recvPid) {
-    case eNetRecvPID::EnterWorld: EnterChatType(eNetChatType::WORLD, 0, 0); break;
-    case eNetRecvPID::ExitWorld: ExitChatType(eNetChatType::WORLD); break;
-    case eNetRecvPID::EnterTerrain:
+    case ChatRecvPID::EnterWorld: EnterChatType(eNetChatType::WORLD, 0, 0); break;
+    case ChatRecvPID::ExitWorld: ExitChatType(eNetChatType::WORLD); break;
+    case ChatRecvPID::EnterTerrain:
       EnterChatType(eNetChatType::TERRAIN, static_cast<int32_t>(ChatCurMapIndex()), 0);
       break;
-    case eNetRecvPID::ExitTerrain: ExitChatType(eNetChatType::TERRAIN); break;
-    case eNetRecvPID::ChangeTerrain: ChangeTerrainChat(ChatCurMapIndex()); break;
-    case eNetRecvPID::EnterGuild: EnterChatType(eNetChatType::GUILD, 0, guild); break;
-    case eNetRecvPID::ExitGuild: ExitChatType(eNetChatType::GUILD); break;
-    case eNetRecvPID::ExitParty: ExitChatType(eNetChatType::PARTY); break;
+    case ChatRecvPID::ExitTerrain: ExitChatType(eNetChatType::TERRAIN); break;
+    case ChatRecvPID::ChangeTerrain: ChangeTerrainChat(ChatCurMapIndex()); break;
+    case ChatRecvPID::EnterGuild: EnterChatType(eNetChatType::GUILD, 0, guild); break;
+    case ChatRecvPID::ExitGuild: ExitChatType(eNetChatType::GUILD); break;
+    case ChatRecvPID::ExitParty: ExitChatType(eNetChatType::PARTY); break;
     default: break;  // EnterParty and ChangeWorldChannel are not repeated
   }
 }
@@ -290,7 +290,7 @@ void NetworkManager::AllExitChat() {
 
 namespace {
 // The answer's result and the operation's own reply id.
-NetPacket::NetWSChatClient::Action ChannelCompletion(NetworkManager::ChatChannelAction onAction, eNetRecvPID pid) {
+NetPacket::NetWSChatClient::Action ChannelCompletion(NetworkManager::ChatChannelAction onAction, ChatRecvPID pid) {
   return [onAction = std::move(onAction), pid](const MsgData& m) {
     if (onAction) onAction(m.eResultType, pid);
   };
@@ -303,34 +303,34 @@ NetPacket::NetWSChatClient::Action ResultCompletion(NetworkManager::ChatResultAc
 }  // namespace
 
 void NetworkManager::SetChatEnterWorld(ChatChannelAction a) {
-  _chat->EnterWorld(ChannelCompletion(std::move(a), eNetRecvPID::EnterWorld));
+  _chat->EnterWorld(ChannelCompletion(std::move(a), ChatRecvPID::EnterWorld));
 }
 void NetworkManager::SetChatEnterTerrain(int32_t terrainId, ChatChannelAction a) {
-  _chat->EnterTerrain(terrainId, ChannelCompletion(std::move(a), eNetRecvPID::EnterTerrain));
+  _chat->EnterTerrain(terrainId, ChannelCompletion(std::move(a), ChatRecvPID::EnterTerrain));
 }
 void NetworkManager::SetChatEnterParty(uint64_t partyUid, ChatChannelAction a) {
-  _chat->EnterParty(partyUid, ChannelCompletion(std::move(a), eNetRecvPID::EnterParty));
+  _chat->EnterParty(partyUid, ChannelCompletion(std::move(a), ChatRecvPID::EnterParty));
 }
 void NetworkManager::SetChatEnterGuild(uint64_t guildUid, ChatChannelAction a) {
-  _chat->EnterGuild(guildUid, ChannelCompletion(std::move(a), eNetRecvPID::EnterGuild));
+  _chat->EnterGuild(guildUid, ChannelCompletion(std::move(a), ChatRecvPID::EnterGuild));
 }
 void NetworkManager::SetChatExitWorld(ChatChannelAction a) {
-  _chat->ExitWorld(ChannelCompletion(std::move(a), eNetRecvPID::ExitWorld));
+  _chat->ExitWorld(ChannelCompletion(std::move(a), ChatRecvPID::ExitWorld));
 }
 void NetworkManager::SetChatExitTerrain(ChatChannelAction a) {
-  _chat->ExitTerrain(ChannelCompletion(std::move(a), eNetRecvPID::ExitTerrain));
+  _chat->ExitTerrain(ChannelCompletion(std::move(a), ChatRecvPID::ExitTerrain));
 }
 void NetworkManager::SetChatExitParty(ChatChannelAction a) {
-  _chat->ExitParty(ChannelCompletion(std::move(a), eNetRecvPID::ExitParty));
+  _chat->ExitParty(ChannelCompletion(std::move(a), ChatRecvPID::ExitParty));
 }
 void NetworkManager::SetChatExitGuild(ChatChannelAction a) {
-  _chat->ExitGuild(ChannelCompletion(std::move(a), eNetRecvPID::ExitGuild));
+  _chat->ExitGuild(ChannelCompletion(std::move(a), ChatRecvPID::ExitGuild));
 }
 void NetworkManager::SetChatChangeTerrain(int32_t terrainId, ChatChannelAction a) {
-  _chat->ChangeTerrain(terrainId, ChannelCompletion(std::move(a), eNetRecvPID::ChangeTerrain));
+  _chat->ChangeTerrain(terrainId, ChannelCompletion(std::move(a), ChatRecvPID::ChangeTerrain));
 }
 void NetworkManager::SetChatChangeWorld(int32_t channel, ChatChannelAction a) {
-  _chat->ChangeWorldChannel(channel, ChannelCompletion(std::move(a), eNetRecvPID::ChangeWorldChannel));
+  _chat->ChangeWorldChannel(channel, ChannelCompletion(std::move(a), ChatRecvPID::ChangeWorldChannel));
 }
 
 // ---- Sending, blocking, friends

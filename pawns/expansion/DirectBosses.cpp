@@ -27,7 +27,7 @@ using expansion::Fix;
 using expansion::Verb;
 using A = eCharacterAnimation;
 
-float Now() { return engine::Time::realtimeSinceStartup(); }
+float BossNow() { return engine::Time::realtimeSinceStartup(); }
 
 bool Contains(const std::vector<int64_t>& v, int64_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
@@ -45,7 +45,7 @@ void MonsterPawnExpansion_DirectBoss::SetBossSpec(const expansion::DirectBossSpe
 bool MonsterPawnExpansion_DirectBoss::LoadSkill(int64_t skillIndex) {
   if (!TrySetupSkillTable(skillIndex)) return false;
   if (_boss && _boss->tableSetsClock)
-    _castingEndStartupSec = Now() + float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f;
+    _castingEndStartupSec = BossNow() + float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f;
   return true;
 }
 
@@ -96,16 +96,16 @@ void MonsterPawnExpansion_DirectBoss::Attack(eCharacterAnimation kind, int32_t a
   if (_boss && _boss->noWarnLevelIndex != 0 && _skillLevelTableRecord &&
       _skillLevelTableRecord->SKILL_INDEX == _boss->noWarnLevelIndex) {
     // The clock stays as loading the records set it.
-    if (_boss->tableSetsClock) _castingEndStartupSec = Now() + fire;
+    if (_boss->tableSetsClock) _castingEndStartupSec = BossNow() + fire;
     return;
   }
-  _castingEndStartupSec = Now() + fire;
+  _castingEndStartupSec = BossNow() + fire;
   ShowCurrentWarning();
 }
 
 void MonsterPawnExpansion_DirectBoss::SkillAttack(int32_t animNumber, int32_t animValue) {
   if (_boss && _boss->tableSetsClock && _skillBasicTableRecord)
-    _castingEndStartupSec = Now() + float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f;
+    _castingEndStartupSec = BossNow() + float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f;
   Attack(A::SKILL, animNumber, animValue, true);
 }
 
@@ -158,7 +158,7 @@ void MonsterPawnExpansion_DilosLatemn::OnAttack(int64_t skillIndex, const engine
     _pendingStrike = AttackData{skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir,
                                 atkMotionNo, attackCount, targetPawnId};
     _pendingStrikePawnId = _pawnId;
-    _strikeDeadline = Now() + _strikeWaitTimeout;
+    _strikeDeadline = BossNow() + _strikeWaitTimeout;
     if (!_isWaitingForTeleport) {
       _isWaitingForTeleport = true;
       StartRoutine(WaitForTeleport());
@@ -179,7 +179,7 @@ void MonsterPawnExpansion_DilosLatemn::OnAttack(int64_t skillIndex, const engine
 
 engine::Routine MonsterPawnExpansion_DilosLatemn::WaitForTeleport() {
   // The engine ends the routine with the object; nothing outlives it here.
-  co_await engine::WaitUntil{[this] { return _isTeleportComplete || Now() >= _strikeDeadline; }};
+  co_await engine::WaitUntil{[this] { return _isTeleportComplete || BossNow() >= _strikeDeadline; }};
   _isWaitingForTeleport = false;
   if (!_pendingStrike) co_return;
   const AttackData strike = *_pendingStrike;
@@ -205,7 +205,7 @@ void MonsterPawnExpansion_DilosLatemn::Strike(const AttackData& strike) {
   // The teleport's clock: the strike lands at its cast moment, or at once.
   engine::Ref<MonsterPawnExpansion_DilosLatemn> self(this);
   const int32_t pawnId = _pawnId;
-  DelayCall("Skill_01_03", _castingEndStartupSec - Now(), [self, pawnId] {
+  DelayCall("Skill_01_03", _castingEndStartupSec - BossNow(), [self, pawnId] {
     MonsterPawnExpansion_DilosLatemn* s = self.Get();
     if (!s || s->_pawnId != pawnId) return;
     if (IExpansionMonsterPawn* p = s->MonsterPawnPort()) p->ExpansionPlayAnimation(A::SKILL, 1, 4);
@@ -218,11 +218,11 @@ void MonsterPawnExpansion_DilosLatemn::CustomStart(const BossStart& start) {
   const float fire = float(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f;
   if (start.custom == kTeleport) {
     _isTeleportComplete = false;
-    _castingEndStartupSec = Now() + pawn->ExpansionAnimationLength("Skill_01_01") +
+    _castingEndStartupSec = BossNow() + pawn->ExpansionAnimationLength("Skill_01_01") +
                             pawn->ExpansionAnimationLength("Skill_01_02") + fire - 1.0f;
     pawn->ExpansionPlayAnimation(A::SKILL, 1, 1);
   } else if (start.custom == kSkill2Or4) {
-    _castingEndStartupSec = Now() + fire - 0.5f;
+    _castingEndStartupSec = BossNow() + fire - 0.5f;
     pawn->ExpansionPlayAnimation(A::SKILL, start.n, 1);
     ShowCurrentWarning();
   }
@@ -246,7 +246,7 @@ void MonsterPawnExpansion_DilosLatemn::RunCustom(const Act& act, float /*length*
       const auto skill = detail::Row(TableManager::skillBasicTable(), IDX_SKILL_ATTACK_1_2);
       const auto level = detail::Row(TableManager::skillLevelTable(), IDX_SKILL_ATTACK_1_2, int64_t{1});
       if (skill && level)
-        ShowSkillIndicator(_pawnId, level, skill->TARGET_OBJECT_TYPE, _castingEndStartupSec - Now(),
+        ShowSkillIndicator(_pawnId, level, skill->TARGET_OBJECT_TYPE, _castingEndStartupSec - BossNow(),
                            pawn->ExpansionWorldPos());
       _isTeleportComplete = true;
       break;
@@ -374,10 +374,10 @@ void MonsterPawnExpansion_TreasureGolem::SkillAttack_2(int64_t index, int32_t va
   const auto level = detail::Row(TableManager::skillLevelTable(), index, int64_t{1});
   IExpansionMonsterPawn* pawn = MonsterPawnPort();
   if (!skill || !level || !pawn) return;
-  _castingEndStartupSec = Now() + float(skill->CAST_FIRE_TIME) * 0.001f;
+  _castingEndStartupSec = BossNow() + float(skill->CAST_FIRE_TIME) * 0.001f;
   pawn->ExpansionPlayAnimation(A::SKILL, 2, value);
   if (_skillBasicTableRecord)
-    ShowSkillIndicator(_pawnId, level, _skillBasicTableRecord->TARGET_OBJECT_TYPE, _castingEndStartupSec - Now(),
+    ShowSkillIndicator(_pawnId, level, _skillBasicTableRecord->TARGET_OBJECT_TYPE, _castingEndStartupSec - BossNow(),
                        engine::Vector3::zero());
 }
 

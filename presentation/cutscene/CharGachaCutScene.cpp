@@ -36,7 +36,7 @@ namespace VORN {
 namespace {
 
 constexpr std::string_view kHeadName = "Bip001 Head";
-constexpr std::string_view kTimelineKey = "Cutscene/CUT_GachaResult_01";
+constexpr std::string_view kResultTimelineKey = "Cutscene/CUT_GachaResult_01";
 
 void ClearCutSceneFlags() {
   ClientStateServices& state = ClientStateServices::Get();
@@ -477,7 +477,7 @@ void RegisterCharGachaScene() {
   // The director and its camera; the timeline is a content document.
   engine::AssetCatalogue::RegisterTemplate(std::string(CharGachaCutScene::kDirectorAsset), [](engine::GameObject& root) {
     auto* director = root.AddComponent<engine::PlayableDirector>();
-    if (auto* timeline = dynamic_cast<engine::TimelineAsset*>(engine::AssetCatalogue::LoadAsset(kTimelineKey)))
+    if (auto* timeline = dynamic_cast<engine::TimelineAsset*>(engine::AssetCatalogue::LoadAsset(kResultTimelineKey)))
       director->SetPlayableAsset(timeline);
     engine::GameObject* cam = engine::GameObject::Create("CM_GachaResult");
     cam->transform()->SetParent(root.transform(), false);

@@ -68,7 +68,7 @@ void SetUserAutoHunting(bool on) {
   if (DataManager* dm = DataManager::inst()) dm->UserAutoHunting().SetValue(on);
 }
 
-int64_t CurMapIndex() {
+int64_t AutoMoveMapIndex() {
   DataManager* dm = DataManager::inst();
   return dm ? dm->curMapIndex() : 0;
 }
@@ -276,7 +276,7 @@ bool WorldManager::PollArrival(AUTO_MOVE_TYPE kind, const engine::Vector3& point
   const std::optional<float> measured = ZonePawnOps::Get().NavDistanceTo(*leader, point);
   if (!measured) return false;
   _distance = *measured;
-  if (_distance <= distance && CurMapIndex() == mapIndex) {
+  if (_distance <= distance && AutoMoveMapIndex() == mapIndex) {
     _lastAutoMoveDestinationData = {};
     const AUTO_MOVE_TYPE current = IsAutoMoveTrigger();
     if (current != AUTO_MOVE_TYPE::None && current != AUTO_MOVE_TYPE::MonsterTargeting) {
@@ -366,7 +366,7 @@ void WorldManager::OnClikcTalkNpc() {
 void WorldManager::CheckAutoMove() {
   EventManager* bus = EventManager::inst();
   if (bus && !bus->IsAppearEventObservable()) return;
-  const int64_t curMap = CurMapIndex();
+  const int64_t curMap = AutoMoveMapIndex();
   if (_reserveQuestIndex >= 1) {
     MyDebug::Log(runtime::Format("CheckAutoMove 1 : curMapIndex = {0}, _reserveQuestIndex = {1}",
                                  {curMap, _reserveQuestIndex}));

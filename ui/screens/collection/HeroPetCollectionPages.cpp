@@ -79,7 +79,7 @@ std::vector<std::string> AbilityLines(const collection::AbilitySums& sums) {
 }
 
 // An item icon from the icon's own template, under the part at `path`.
-UISlot_ItemIcon* ItemIconAt(engine::TemplateContext& t, const std::string& path) {
+UISlot_ItemIcon* CollectionItemIconAt(engine::TemplateContext& t, const std::string& path) {
   auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
   engine::GameObject* part = t.Child(path);
   if (!original || !part) return nullptr;
@@ -464,7 +464,7 @@ void UISlot_CollectionCharCardInfo::DeclareFields(engine::WidgetFields<UISlot_Co
   f.Field("_txtName", &S::_txtName);
   f.Field("_imgBlind", &S::_imgBlind);
   f.Field("_artifactItemIcon", &S::_artifactItemIcon,
-          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&ItemIconAt));
+          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&CollectionItemIconAt));
   f.Field("_textLv", &S::_textLv);
   f.Field("_btnCard", &S::_btnCard);
 }

@@ -58,7 +58,7 @@ namespace mission_local {
 
 namespace C2S = NetPacket::C2S;
 using QuestState = cQuestData::E_QUEST_STATE;
-inline void ShowPart(engine::Component* c, bool on) { dungeon_ui::Show(c, on); }
+inline void ShowMissionPart(engine::Component* c, bool on) { dungeon_ui::Show(c, on); }
 constexpr const char* kAtlas = "UIAtlas_Common_Frame";
 constexpr const char* kListCell = "UISlot_MissionListItem";
 
@@ -66,7 +66,7 @@ int32_t Count32(int64_t n) { return n > INT32_MAX ? INT32_MAX : static_cast<int3
 
 std::string Localized(std::string_view key) { return TableManager::GetLocalizeString(key); }
 
-void SetLabel(Arvelin::UITextTMP* label, std::string text) {
+void SetMissionLabel(Arvelin::UITextTMP* label, std::string text) {
   if (label) label->SetText(std::move(text));
 }
 
@@ -128,7 +128,7 @@ void UIPopup_MissionComplete::Update() {
 }
 
 void UIPopup_MissionComplete::OnDisable() {
-  ShowPart(_board.Get(), false);
+  ShowMissionPart(_board.Get(), false);
   Arvelin::UIPopup::OnDisable();
 }
 
@@ -151,15 +151,15 @@ void UIPopup_MissionComplete::Open(engine::AnyArgs args_) {
   if (args_ && args_->size() > 1) (*args_)[1].TryGet(_actorID);
   _disposable.Dispose();
   _State = STATE::Complete;
-  ShowPart(_btnClose.Get(), false);
-  ShowPart(_board.Get(), true);
+  ShowMissionPart(_btnClose.Get(), false);
+  ShowMissionPart(_board.Get(), true);
   const auto* basic = _data ? _data->BasicTable().get() : nullptr;
   if (_title) _title->SetStringKey(basic ? basic->QUEST_TITLE.str() : std::string());
   const auto reward = _data ? _data->RewardTable() : nullptr;
-  SetLabel(_familyExp.Get(), Arvelin::Extensions::ToStringStat(reward ? reward->FAMILY_EXP : 0));
-  SetLabel(_exp.Get(), Arvelin::Extensions::ToStringStat(reward ? reward->CHARACTER_EXP : 0));
+  SetMissionLabel(_familyExp.Get(), Arvelin::Extensions::ToStringStat(reward ? reward->FAMILY_EXP : 0));
+  SetMissionLabel(_exp.Get(), Arvelin::Extensions::ToStringStat(reward ? reward->CHARACTER_EXP : 0));
   const bool vis = reward && reward->ITEM_INDEX_01 > 0 && Extensions::IsVIS(reward->ITEM_INDEX_01);
-  SetLabel(_vis.Get(), vis ? Arvelin::Extensions::ToStringMoney(reward->ITEM_COUNT_01) : std::string("0"));
+  SetMissionLabel(_vis.Get(), vis ? Arvelin::Extensions::ToStringMoney(reward->ITEM_COUNT_01) : std::string("0"));
 
   std::vector<std::shared_ptr<tbl::cRandomRewardItemTable_Record>> candidates;
   if (reward && reward->ITEM_RANDOM_DROP_INDEX > 0)
@@ -169,13 +169,13 @@ void UIPopup_MissionComplete::Open(engine::AnyArgs args_) {
   for (size_t i = 0; i < _RewardItems.size(); ++i) {
     UIItemIcon* icon = _RewardItems[i].Get();
     if (i < candidates.size()) {
-      ShowPart(_btnRewardItems[i].Get(), true);
-      ShowPart(icon, true);
+      ShowMissionPart(_btnRewardItems[i].Get(), true);
+      ShowMissionPart(icon, true);
       if (icon)
         icon->Setup(engine::AnyList{engine::Any(candidates[i]->REWARD_ITEM_INDEX),
                                     engine::Any(Count32(candidates[i]->REWARD_ITEM_STACK_COUNT))});
     } else {
-      ShowPart(icon, false);
+      ShowMissionPart(icon, false);
     }
   }
   SetCardsInteractable(false);
@@ -204,7 +204,7 @@ void UIPopup_MissionComplete::SendPkt_QuestReward(int32_t index) {
 void UIPopup_MissionComplete::OnReply(const std::shared_ptr<C2S::sNetRecv_QuestRewardT>& reply) {
   if (!reply || reply->Result != eNetResultType::SUCCESS) {
     Utils::OpenErrorMsg(reply ? reply->Result : eNetResultType::FAIL);
-    ShowPart(_board.Get(), false);
+    ShowMissionPart(_board.Get(), false);
     UIManager::CloseWindow<UIPopup_MissionComplete>(false);
     return;
   }
@@ -212,13 +212,13 @@ void UIPopup_MissionComplete::OnReply(const std::shared_ptr<C2S::sNetRecv_QuestR
   if (reply->RandomRewardInfo && reply->RandomRewardInfo->ItemIdx > 0 && card < _RewardItems.size() &&
       _RewardItems[card]) {
     engine::Ref<Arvelin::UIButton> back = _btnRewardItems[card];
-    const std::function<void()> turnOver = [back] { ShowPart(back.Get(), false); };
-    ShowPart(_RewardItems[card].Get(), true);
+    const std::function<void()> turnOver = [back] { ShowMissionPart(back.Get(), false); };
+    ShowMissionPart(_RewardItems[card].Get(), true);
     _RewardItems[card]->Setup(engine::AnyList{engine::Any(reply->RandomRewardInfo->ItemIdx),
                                               engine::Any(Count32(reply->RandomRewardInfo->ItemCnt)),
                                               engine::Any(turnOver)});
   }
-  ShowPart(_btnClose.Get(), true);
+  ShowMissionPart(_btnClose.Get(), true);
   engine::Ref<UIPopup_MissionComplete> self(this);
   _disposable.Dispose();
   _disposable = rx::Timer(kCloseDelay).Subscribe([self](int64_t) {
@@ -231,13 +231,13 @@ void UIPopup_MissionComplete::OnReply(const std::shared_ptr<C2S::sNetRecv_QuestR
 void UIPopup_MissionComplete::Close(engine::AnyArgs args_) {
   _disposable.Dispose();
   _disposable = {};
-  ShowPart(_board.Get(), false);
+  ShowMissionPart(_board.Get(), false);
   Arvelin::UIPopup::Close(std::move(args_));
 }
 
 void UIPopup_MissionComplete::Hide() {
   if (_openAni) _openAni->gameObject()->SetActive(false);
-  ShowPart(_board.Get(), false);
+  ShowMissionPart(_board.Get(), false);
   Arvelin::UIPopup::Hide();
 }
 
@@ -272,12 +272,12 @@ void UIToggle_MissionCity::UpdateTitle() {
   if (!_table) return;
   const cQuestDatas* book = Book();
   const int32_t accepted = book ? book->GetAcceptedMissionCount(static_cast<int32_t>(_mainTab), mapIndex) : 0;
-  SetLabel(_title.Get(), dungeon_ui::Localized("UI_MISSION_TAP_CITY_NAME",
+  SetMissionLabel(_title.Get(), dungeon_ui::Localized("UI_MISSION_TAP_CITY_NAME",
                                                {Localized(_table->MISSION_STRKEY.view()), TwoDigits(accepted)}));
 }
 
 void UIToggle_MissionCity::UpdateRedDot(const runtime::Dictionary<int64_t, int32_t>* counts) {
-  ShowPart(_redDots.Get(), counts && counts->ContainsKey(mapIndex));
+  ShowMissionPart(_redDots.Get(), counts && counts->ContainsKey(mapIndex));
 }
 
 // ---- list cell
@@ -319,20 +319,20 @@ void UISlot_MissionListItem::Setup(const engine::AnyArgs& args_) {
     });
   }
   const auto& basic = _data->BasicTable();
-  SetLabel(_txtMain.Get(), basic ? Localized(basic->QUEST_TITLE.view()) : std::string());
+  SetMissionLabel(_txtMain.Get(), basic ? Localized(basic->QUEST_TITLE.view()) : std::string());
   const int64_t place = mission ? mission->MISSION_MAP_INDEX : 0;
   std::string placeText = Localized("UI_MISSION_INFO_NOT_POSITION");
   if (place >= 1) {
     const auto map = detail::Row(TableManager::mapBasicTable(), tbl::cMapBasicTable_Key(place));
     placeText = map ? Localized(map->MAP_TITLE_STRKEY.view()) : std::string();
   }
-  SetLabel(_txtSub.Get(), std::move(placeText));
-  ShowPart(_goDoing.Get(), _data->State() == QuestState::QUEST_DOING);
-  ShowPart(_goCheck.Get(), _data->State() == QuestState::QUEST_CAN_COMPLETE);
+  SetMissionLabel(_txtSub.Get(), std::move(placeText));
+  ShowMissionPart(_goDoing.Get(), _data->State() == QuestState::QUEST_DOING);
+  ShowMissionPart(_goCheck.Get(), _data->State() == QuestState::QUEST_CAN_COMPLETE);
 }
 
 void UISlot_MissionListItem::SetSelcted(const std::shared_ptr<cQuestData>& value) {
-  ShowPart(_selected.Get(), _data && value == _data);
+  ShowMissionPart(_selected.Get(), _data && value == _data);
 }
 
 // ---- mission screen
@@ -421,7 +421,7 @@ void UIPanel_MissionMain::Open(engine::AnyArgs args_) { UIPanel_Active::Open(std
 void UIPanel_MissionMain::Show() {
   UIPanel_Active::Show();
   _mainTab = ePeriodType::DAILY;
-  for (auto& city : _tglCityTabs) ShowPart(city.Get(), false);
+  for (auto& city : _tglCityTabs) ShowMissionPart(city.Get(), false);
   DataManager* dm = DataManager::inst();
   if (!dm) return;
   const auto here = detail::Row(TableManager::mapBasicTable(), tbl::cMapBasicTable_Key(dm->curMapIndex()));
@@ -447,7 +447,7 @@ void UIPanel_MissionMain::Show() {
       }
       if (p < _tglCityTabs.size() && _tglCityTabs[p] && !_tglCityTabs[p]->gameObject()->activeSelf()) {
         _tglCityTabs[p]->SetMapIndex(row->QUEST_MAP_INDEX, _mainTab);
-        ShowPart(_tglCityTabs[p].Get(), true);
+        ShowMissionPart(_tglCityTabs[p].Get(), true);
       }
     }
     maxCounts[static_cast<int32_t>(ePeriodType::DAILY)] = row->DAILY_MAX;
@@ -508,14 +508,14 @@ void UIPanel_MissionMain::UpdateUI() {
   const int32_t max = maxAt == maxCounts.end() ? kMaxWhenMissing : maxAt->second;
   const int32_t done = book->GetCompleteMissionCount(period);
   _acceptCount = max - done - book->GetAcceptedMissionCount(period, 0);
-  SetLabel(_txtAcceptCount.Get(), dungeon_ui::Localized("UI_MISSION_ACCEPT_MAX", {_acceptCount}));
-  SetLabel(_txtCompleteCount.Get(), dungeon_ui::Localized("UI_MISSION_COMPLETE_MAX", {done, max}));
+  SetMissionLabel(_txtAcceptCount.Get(), dungeon_ui::Localized("UI_MISSION_ACCEPT_MAX", {_acceptCount}));
+  SetMissionLabel(_txtCompleteCount.Get(), dungeon_ui::Localized("UI_MISSION_COMPLETE_MAX", {done, max}));
 
   std::shared_ptr<tbl::cMissionRefreshCostTable_Record> cost;
   const int32_t left = book->GetMissionRefreshCostCount(period, cost);
   if (_btnReflash) _btnReflash->SetIsDisabledState(left < 1);
-  SetLabel(_txtReflash.Get(), dungeon_ui::Localized("UI_MISSION_BUTTON_REFRESH", {left}));
-  ShowPart(_ReflashCost.Get(), static_cast<bool>(cost));
+  SetMissionLabel(_txtReflash.Get(), dungeon_ui::Localized("UI_MISSION_BUTTON_REFRESH", {left}));
+  ShowMissionPart(_ReflashCost.Get(), static_cast<bool>(cost));
   if (cost && _ReflashCost) _ReflashCost->Set(cost->COST_TYPE, int64_t{cost->COST_VALUE}, false);
   SetMissionData(_selectedData);
 }
@@ -529,12 +529,13 @@ void UIPanel_MissionMain::SetMissionData(std::shared_ptr<cQuestData> questData) 
       if (auto* item = dynamic_cast<UISlot_MissionListItem*>(cell.Get())) item->SetSelcted(questData);
   }
   const auto hideAll = [this]() {
-    for (auto* button : {_btnQuestAccept.Get(), _btnQuestCancel.Get(), _btnQuestReward.Get()}) ShowPart(button, false);
+    for (auto* button : {_btnQuestAccept.Get(), _btnQuestCancel.Get(), _btnQuestReward.Get()})
+      ShowMissionPart(button, false);
   };
   if (!questData) {
     SelectedQuestData.reset();
     hideAll();
-    ShowPart(_Area_Info.Get(), false);
+    ShowMissionPart(_Area_Info.Get(), false);
     return;
   }
   cQuestDatas* book = Book();
@@ -549,16 +550,16 @@ void UIPanel_MissionMain::SetMissionData(std::shared_ptr<cQuestData> questData) 
   switch (record->State()) {
     case QuestState::QUEST_CAN_ACCEPT:
     case QuestState::QUEST_COMPLETE:
-      ShowPart(_btnQuestAccept.Get(), true);
+      ShowMissionPart(_btnQuestAccept.Get(), true);
       // Below zero as well: more taken than the period allows.
       if (_btnQuestAccept) _btnQuestAccept->SetIsDisabledState(_acceptCount <= 0);
       break;
-    case QuestState::QUEST_DOING: ShowPart(_btnQuestCancel.Get(), true); break;
-    case QuestState::QUEST_CAN_COMPLETE: ShowPart(_btnQuestReward.Get(), true); break;
+    case QuestState::QUEST_DOING: ShowMissionPart(_btnQuestCancel.Get(), true); break;
+    case QuestState::QUEST_CAN_COMPLETE: ShowMissionPart(_btnQuestReward.Get(), true); break;
     default: break;
   }
   if (_Area_Info) _Area_Info->Setup(engine::AnyList{engine::Any(record)});
-  ShowPart(_Area_Info.Get(), true);
+  ShowMissionPart(_Area_Info.Get(), true);
 }
 
 void UIPanel_MissionMain::OnAccept() {
@@ -676,7 +677,7 @@ void UIPanel_MissionMain::UpdateRedDot() {
   canCompleteCounts = {};
   if (book) book->TryGetCanCompleteMissionCount(canCompleteCounts);
   for (size_t k = 0; k < _goMainRedDots.size(); ++k)
-    ShowPart(_goMainRedDots[k].Get(), canCompleteCounts.ContainsKey(static_cast<int32_t>(ePeriodType::DAILY) +
+    ShowMissionPart(_goMainRedDots[k].Get(), canCompleteCounts.ContainsKey(static_cast<int32_t>(ePeriodType::DAILY) +
                                                                  static_cast<int32_t>(k)));
   const auto* counts = canCompleteCounts.Find(static_cast<int32_t>(_mainTab));
   for (auto& city : _tglCityTabs)
@@ -695,9 +696,9 @@ void RegisterMissionScreenTemplates() {
                  s._imgClass.Get(), s._txtMain.Get(), s._txtSub.Get(), s._goCheck.Get(), s._goDoing.Get(),
                  s._selected.Get()})
           if (part && s._btn) part->transform()->SetParent(s._btn->transform(), false);
-        ShowPart(s._goCheck.Get(), false);
-        ShowPart(s._goDoing.Get(), false);
-        ShowPart(s._selected.Get(), false);
+        ShowMissionPart(s._goCheck.Get(), false);
+        ShowMissionPart(s._goDoing.Get(), false);
+        ShowMissionPart(s._selected.Get(), false);
       });
   RegisterWindowTemplate<UIPopup_MissionComplete>([](engine::TemplateContext& t, UIPopup_MissionComplete& p) {
     Place(p._board.Get(), 0.0f, 0.0f, 700.0f, 600.0f);
@@ -735,7 +736,7 @@ void RegisterMissionScreenTemplates() {
       auto* city = t.Widget<UIToggle_MissionCity>("_tglCityTabs/" + std::to_string(i));
       BindOwnFields(*city);
       city->SetGroup(cityGroup);
-      ShowPart(city->_redDots.Get(), false);
+      ShowMissionPart(city->_redDots.Get(), false);
       p._tglCityTabs.emplace_back(city);
     }
     LayOutPartsOnGrid(p.transform());

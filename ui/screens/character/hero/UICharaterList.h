@@ -176,6 +176,10 @@ class UICharaterList_Vertical : public UILoopVerticalScrollRect {
 // holds "visibleCells" cells of "cellSize" (defaults 5 and 120).
 template <class TList>
 TList* BuildHeroListAt(engine::TemplateContext& t, const std::string& path);
+template <>
+UICharaterList* BuildHeroListAt<UICharaterList>(engine::TemplateContext& t, const std::string& path);
+template <>
+UICharaterList_Vertical* BuildHeroListAt<UICharaterList_Vertical>(engine::TemplateContext& t, const std::string& path);
 // The filter popup over a list's option; `apply` takes the chosen one.
 void OpenFilterPopup(const std::shared_ptr<cFilterOption>& option,
                      std::function<void(std::shared_ptr<cFilterOption>)> apply);

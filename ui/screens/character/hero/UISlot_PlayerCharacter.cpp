@@ -43,7 +43,7 @@ namespace playercharacterslot {
 using TM = TableManager;
 
 template <class W>
-void SetShown(const engine::Ref<W>& widget, bool shown) {
+void SetSlotShown(const engine::Ref<W>& widget, bool shown) {
   if (W* w = widget.Get()) w->gameObject()->SetActive(shown);
 }
 
@@ -70,7 +70,7 @@ bool IsMode(bool start) {
 
 }  // namespace playercharacterslot
 
-using playercharacterslot::SetShown;
+using playercharacterslot::SetSlotShown;
 using TM = TableManager;
 
 // --- UISlot_CharacterBase ---------------------------------------------------------------
@@ -125,7 +125,7 @@ engine::Routine UISlot_CharacterBase::LoadCharacterImageAsync() {
 
 engine::Routine UISlot_CharacterBase::LoadCharacterPortraitAsync() {
   if (!_data) co_return;
-  SetShown(_imgCharacter, false);
+  SetSlotShown(_imgCharacter, false);
   engine::Ref<UISlot_CharacterBase> self(this);
   co_await AssetManager::LoadPCPortrait(_data->characterIndex, [self](engine::Sprite* sprite) {
     auto* image = self ? self->_imgCharacter.Get() : nullptr;
@@ -137,7 +137,7 @@ engine::Routine UISlot_CharacterBase::LoadCharacterPortraitAsync() {
 
 engine::Routine UISlot_CharacterBase::LoadJobIconAsync() {
   if (!_data) co_return;
-  SetShown(_imgJobIcon, false);
+  SetSlotShown(_imgJobIcon, false);
   engine::Ref<UISlot_CharacterBase> self(this);
   co_await AssetManager::LoadJobIcon(_data->characterIndex, [self](engine::Sprite* sprite) {
     auto* image = self ? self->_imgJobIcon.Get() : nullptr;
@@ -149,8 +149,8 @@ engine::Routine UISlot_CharacterBase::LoadJobIconAsync() {
 
 engine::Routine UISlot_CharacterBase::LoadBackgroundImageAsync() {
   if (!_data || !_imgBackground || !_imgBackgroundCover) co_return;
-  SetShown(_imgBackground, false);
-  SetShown(_imgBackgroundCover, false);
+  SetSlotShown(_imgBackground, false);
+  SetSlotShown(_imgBackgroundCover, false);
   auto basic = detail::Row(TM::characterBasicTable(), _data->characterIndex);
   if (!basic) co_return;
   const char* baseKey = nullptr;
@@ -239,8 +239,8 @@ void UISlot_PlayerCharacter::DeclareFields(engine::WidgetFields<UISlot_PlayerCha
 
 void UISlot_PlayerCharacter::Awake() {
   UISlot_CharacterBase::Awake();
-  SetShown(_imgSelect, false);
-  if (_btnMagnifier) SetShown(_imgDetail, false);
+  SetSlotShown(_imgSelect, false);
+  if (_btnMagnifier) SetSlotShown(_imgDetail, false);
   engine::Ref<UISlot_PlayerCharacter> self(this);
   if (auto* b = _btnClick.Get()) b->onClick().AddListener([self] {
     if (self) self->OnTap();
@@ -296,7 +296,7 @@ void UISlot_PlayerCharacter::Setup(const engine::AnyArgs& args_) {
   if (auto* b = _btnClick.Get()) b->CharacterIndex = _slotCharIndex;
   const bool owned = IsOwnedCharacter();
   PlayState(owned ? "Normal" : "Disabled");
-  SetShown(_imgShadow, !owned);
+  SetSlotShown(_imgShadow, !owned);
   SetRegistried(IsRegistried());
   SetArrow(IsRegistried());
   _slotNumber = _playerCharacterSlotSyncData ? _playerCharacterSlotSyncData->slotNumber : 0;
@@ -309,11 +309,11 @@ void UISlot_PlayerCharacter::Setup(const engine::AnyArgs& args_) {
       if (self) self->ShowSelect(selected);
     });
   } else {
-    SetShown(_objSelect, false);
+    SetSlotShown(_objSelect, false);
   }
 }
 
-void UISlot_PlayerCharacter::ShowSelect(int64_t selected) { SetShown(_objSelect, selected == _slotCharIndex); }
+void UISlot_PlayerCharacter::ShowSelect(int64_t selected) { SetSlotShown(_objSelect, selected == _slotCharIndex); }
 bool UISlot_PlayerCharacter::IsSelectShown() const { return _objSelect && _objSelect->gameObject()->activeSelf(); }
 
 void UISlot_PlayerCharacter::LoadImageSlot() {
@@ -339,19 +339,19 @@ void UISlot_PlayerCharacter::LoadImageSlot() {
 }
 
 void UISlot_PlayerCharacter::InitVisual() {
-  SetShown(_imgSelect, false);
+  SetSlotShown(_imgSelect, false);
   if (IsOwnedCharacter()) {
-    SetShown(_imgShadow, false);
+    SetSlotShown(_imgShadow, false);
     if (ShowDetailIcon()) return;
   } else {
-    SetShown(_imgShadow, true);
+    SetSlotShown(_imgShadow, true);
   }
-  if (_btnMagnifier) SetShown(_imgDetail, false);
+  if (_btnMagnifier) SetSlotShown(_imgDetail, false);
 }
 
 void UISlot_PlayerCharacter::SetLevel() {
   const bool shown = ShowLevel();
-  SetShown(_txtLevel, shown);
+  SetSlotShown(_txtLevel, shown);
   if (shown) WriteLevel();
 }
 
@@ -394,10 +394,10 @@ std::function<void(int32_t)> UISlot_PlayerCharacter::ActArrow() const {
 
 void UISlot_PlayerCharacter::SetRegistried(bool on) {
   SetIsRegistried(on);
-  SetShown(_imgSelect, on);
+  SetSlotShown(_imgSelect, on);
 }
 
-void UISlot_PlayerCharacter::SetArrow(bool on) { SetShown(_btnArrow, on); }
+void UISlot_PlayerCharacter::SetArrow(bool on) { SetSlotShown(_btnArrow, on); }
 
 void UISlot_PlayerCharacter::SetArrowAction(std::function<void(int32_t)> action) {
   if (_playerCharacterSlotSyncData) _playerCharacterSlotSyncData->actArrow = std::move(action);
@@ -405,7 +405,7 @@ void UISlot_PlayerCharacter::SetArrowAction(std::function<void(int32_t)> action)
 
 void UISlot_PlayerCharacter::SetDetailIcon(bool show) {
   SetShowDetailIcon(show);
-  if (_btnMagnifier) SetShown(_imgDetail, show);
+  if (_btnMagnifier) SetSlotShown(_imgDetail, show);
   if (auto* ani = _aniButton.Get()) ani->SetBool("IgnoreTrigger", show);
 }
 
@@ -445,7 +445,7 @@ void UISlot_PlayerCharacter::UpdateLockIconInfo(bool isCheckChar) {
     DataManager* data = DataManager::inst();
     owned = data && _btnClick && data->HasCharacter(_btnClick->CharacterIndex);
   }
-  SetShown(_objIconLock, !owned);
+  SetSlotShown(_objIconLock, !owned);
   if (auto* b = _btnClick.Get()) b->SetInteractable(owned);
 }
 

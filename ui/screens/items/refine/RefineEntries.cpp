@@ -339,7 +339,7 @@ void UIEntry_RefineInfo::SetupItem(const std::shared_ptr<cItemData>& item, int32
   const int32_t add = refine::AddValue(VariableValue(*_materialItem));
   if (add == refine::kLoweringValue && _equipItem->RefineCount() == 0) {
     engine::Ref<UIEntry_RefineInfo> self(this);
-    OpenNotice(Loc("UI_POPUP_UNABLE_REIN"), [self] {
+    refine::OpenNotice(Loc("UI_POPUP_UNABLE_REIN"), [self] {
       if (self && self->_releaseMaterialFunc) self->_releaseMaterialFunc();
       if (self) self->Release(eItemType::RESOURCE);
     });

@@ -103,7 +103,7 @@ void UISlot_RefineMultiItemInfo::Setup(Act act, int32_t slotIndex) {
   HideEffects();
   _act = std::move(act);
   _slotIndex = slotIndex;
-  SetShown(_itemIcon, false);
+  refine::SetShown(_itemIcon, false);
 }
 
 void UISlot_RefineMultiItemInfo::SetupItem(std::shared_ptr<cItemData> item) {
@@ -134,7 +134,7 @@ void UISlot_RefineMultiItemInfo::ShowResult() {
   switch (_fxResult) {
     case eFxRefineResult::FAIL: {
       if (_fxFail) _fxFail->gameObject()->SetActive(true);
-      SetShown(_itemIcon, false);
+      refine::SetShown(_itemIcon, false);
       _itemData.reset();
       engine::Ref<Slot> self(this);
       StopRoutine(_corHide);
@@ -159,19 +159,19 @@ void UISlot_RefineMultiItemInfo::SlotRefresh() {
   if (_itemData)
     SetupIcon();
   else
-    SetShown(_itemIcon, false);
+    refine::SetShown(_itemIcon, false);
 }
 
 void UISlot_RefineMultiItemInfo::ClearSlot(bool keepSelection) {
   if (_itemData && !keepSelection) _itemData->IsSelected = false;
   _itemData.reset();
-  SetShown(_itemIcon, false);
+  refine::SetShown(_itemIcon, false);
 }
 
 void UISlot_RefineMultiItemInfo::ClearSlot(const std::shared_ptr<cItemData>& item) {
   if (!item || item != _itemData) return;
   _itemData.reset();
-  SetShown(_itemIcon, false);
+  refine::SetShown(_itemIcon, false);
 }
 
 bool UISlot_RefineMultiItemInfo::CheckRegistItem(const std::shared_ptr<cItemData>& item) const {
@@ -265,7 +265,7 @@ void UIEntry_RefineMulti::ShowRows(bool lowering) {
   SetActive(_downSectionParent, lowering);
 }
 
-void UIEntry_RefineMulti::OpenUnableNotice() { OpenNotice(Loc("UI_POPUP_UNABLE_REIN")); }
+void UIEntry_RefineMulti::OpenUnableNotice() { refine::OpenNotice(Loc("UI_POPUP_UNABLE_REIN")); }
 
 void UIEntry_RefineMulti::Setup(std::shared_ptr<cItemData> equip, std::shared_ptr<cItemData> material,
                                 std::shared_ptr<cRefineFilterData> filter) {
@@ -289,7 +289,7 @@ void UIEntry_RefineMulti::Setup(std::shared_ptr<cItemData> equip, std::shared_pt
         },
         static_cast<int32_t>(i));
   }
-  for (auto& m : _imgSectionsActive) SetShown(m, false);
+  for (auto& m : _imgSectionsActive) refine::SetShown(m, false);
   if (!filter) filter = std::make_shared<cRefineFilterData>();
   if (equip && MultiTabOf(*equip) != eInventoryFilterType::ARTIFACT) {
     if (_multiSlots[0]) _multiSlots[0]->SetupItem(equip);
@@ -381,7 +381,7 @@ void UIEntry_RefineMulti::SetUIAutoRefine() {
       if (_btnDownSections[i]) _btnDownSections[i]->SetInteractable(static_cast<int32_t>(i) < a);
     if (_applyRefineCount == 0 || _applyRefineCount > a) {
       if (_applyRefineCount > a) _applyRefineCount = 0;
-      for (auto& m : _imgDownSectionActive) SetShown(m, false);
+      for (auto& m : _imgDownSectionActive) refine::SetShown(m, false);
     }
     return;
   }
@@ -393,7 +393,7 @@ void UIEntry_RefineMulti::SetUIAutoRefine() {
     if (_btnSections[i]) _btnSections[i]->SetInteractable(static_cast<int32_t>(i) >= n);
   if (_applyRefineCount <= n) {
     _applyRefineCount = 0;
-    for (auto& m : _imgSectionsActive) SetShown(m, false);
+    for (auto& m : _imgSectionsActive) refine::SetShown(m, false);
   }
 }
 
@@ -402,12 +402,12 @@ void UIEntry_RefineMulti::OnClickSection(size_t i) {
   if (_applyRefineCount == count) {
     _applyRefineCount = 0;
     _refineType = eRefineType::MULTI;
-    SetShown(_imgSectionsActive[i], false);
+    refine::SetShown(_imgSectionsActive[i], false);
   } else {
-    for (auto& m : _imgSectionsActive) SetShown(m, false);
+    for (auto& m : _imgSectionsActive) refine::SetShown(m, false);
     _applyRefineCount = count;
     _refineType = eRefineType::MULTI_AUTO;
-    SetShown(_imgSectionsActive[i], true);
+    refine::SetShown(_imgSectionsActive[i], true);
     if (count >= 6 && !refine::IsSkippedToday("RefineNoticeSkipDay")) OpenHighTargetNotice();
   }
   CalculateCost();
@@ -432,12 +432,12 @@ void UIEntry_RefineMulti::OpenHighTargetNotice() {
 void UIEntry_RefineMulti::OnClickDownSection(size_t i) {
   const int32_t count = static_cast<int32_t>(i) + 1;
   if (_applyRefineCount != count) {
-    for (auto& m : _imgDownSectionActive) SetShown(m, false);
+    for (auto& m : _imgDownSectionActive) refine::SetShown(m, false);
     _applyRefineCount = count;
-    SetShown(_imgDownSectionActive[i], true);
+    refine::SetShown(_imgDownSectionActive[i], true);
   } else {
     _applyRefineCount = 0;
-    SetShown(_imgDownSectionActive[i], false);
+    refine::SetShown(_imgDownSectionActive[i], false);
   }
   _refineType = eRefineType::MULTI;
   SetUIAutoRefine();

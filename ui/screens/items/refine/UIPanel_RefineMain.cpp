@@ -292,7 +292,7 @@ void UIPanel_RefineMain::OnSelectMaterialItem(bool select, std::shared_ptr<cItem
     if (KindOf(item) == eMaterialKind::Lowering && equip && equip->RefineCount() == 0) {
       _slotMaterialItem->SetupItem(nullptr);
       OnReleaseMaterialItem(item);
-      OpenNotice(Loc("UI_POPUP_UNABLE_REIN"));
+      refine::OpenNotice(Loc("UI_POPUP_UNABLE_REIN"));
       SetAutoRefineCountUI(equip);
       _applyRefineCount = 0;
       _refineType = eRefineType::NORMAL;
