@@ -468,6 +468,9 @@ class ArenaServer {
   // Pumps the client until `path` has had `n` requests and their answers ran.
   bool WaitRequests(const std::string& path, size_t n) {
     const bool sent = GameScript::PumpUntil([&] { return Requests(path) >= n; }, std::chrono::seconds(5));
+    // Counted on arrival: on a busy machine the answer may still be on its way.
+    GameScript::PumpUntil([] { return engine::WebRequestSystem::Instance().ActiveCount() == 0; },
+                          std::chrono::seconds(5));
     GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
     return sent;
   }
