@@ -300,7 +300,8 @@ engine::Routine UIEntry_OptionAccount::LeaveMembershipProcess() {
       [self](std::shared_ptr<NetPacket::C2LS::sNetRecv_LeaveT> reply) {
         if (self) self->RecvLeave(reply);
       },
-      [] {});
+      // Unsent, refused by HTTP or unreadable: the account stays, and the player hears so.
+      [] { Utils::OpenMsg("ERRMSG_TRY_AGAIN"); });
 }
 
 void UIEntry_OptionAccount::RecvLeave(const std::shared_ptr<NetPacket::C2LS::sNetRecv_LeaveT>& reply) {

@@ -449,14 +449,20 @@ TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThis
     eNetResultType result;
     int32_t world;
     const char* shows;
+    int32_t httpFailure = 0;  // no reply record: the request itself failed
+    const char* strip = nullptr;
   } refusals[] = {{"still in a guild", eNetResultType::ACCOUNT_LEAVE_GUILD_JOIN, 42, "Still in a guild on 42"},
-                  {"another refusal", eNetResultType::FAIL, 0, nullptr}};
+                  {"another refusal", eNetResultType::FAIL, 0, nullptr},
+                  {"the request failed", eNetResultType::SUCCESS, 0, nullptr, 503, "ERRMSG_TRY_AGAIN"}};
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.what);
     C2LS::sNetRecv_LeaveT reply;
     reply.Result = r.result;
     reply.WorldId = r.world;
-    login->Script("Leave", reply);
+    if (r.httpFailure)
+      login->ScriptFailure("Leave", r.httpFailure);
+    else
+      login->Script("Leave", reply);
     ASSERT_TRUE(Click(account._btnLeaveMembership.Get()));
     ASSERT_TRUE(PressDialog(2));
     Frames(3);
@@ -465,11 +471,12 @@ TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThis
       EXPECT_EQ(Text(Dialog()->_txtContents.Get()), r.shows);
       ASSERT_TRUE(PressDialog(1));
     }
+    if (r.strip) EXPECT_EQ(Strip(), r.strip);
     EXPECT_TRUE(scenes.order.empty());
     EXPECT_TRUE(dm->AccountId().has_value());
   }
   const auto leaves = login->Requests<C2LS::sNetSend_LeaveT>("Leave");
-  ASSERT_EQ(leaves.size(), 2u);
+  ASSERT_EQ(leaves.size(), 3u);
   EXPECT_EQ(leaves[0]->UserId.value_or(""), "acct-7");
   EXPECT_EQ(leaves[0]->Pwd.value_or("?"), "");
 
