@@ -28,6 +28,7 @@
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/collection/CollectionWidgetKit.h"
 #include "ui/screens/items/refine/RefineRules.h"
+#include "ui/screens/map/UIPanel_ZoneMap.h"
 
 namespace VORN {
 
@@ -656,10 +657,9 @@ void UISlot_CollectionMonsterItem::OnClickGotoZone() {
     }
   }
   if (!sector) return;
-  // eSetupScrollType SECTOR_SCROLL.
-  constexpr int32_t kSectorScroll = 1;
   UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_ZoneMap", Arvelin::UIPanel::StaticType()),
-                        engine::AnyList{engine::Any(mapIndex), engine::Any(kSectorScroll), engine::Any(*sector)});
+                        engine::AnyList{engine::Any(mapIndex), engine::Any(eSetupScrollType::SECTOR_SCROLL),
+                                        engine::Any(*sector)});
 }
 
 }  // namespace VORN

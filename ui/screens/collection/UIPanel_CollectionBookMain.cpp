@@ -352,6 +352,7 @@ void UIPanel_CollectionBookMain::SendPkt_RegisterCollectionItem(int64_t basicCol
   // The record carries the slot as a signed byte; a table key beyond it is bad data.
   if (sequence < INT8_MIN || sequence > INT8_MAX) {
     MyDebug::LogErrorFormat("SendPkt_RegisterCollectionItem : sequence {0} out of range", {sequence});
+    if (result) result(eNetResultType::FAIL);  // the tap still ends in an answer the player sees
     return;
   }
   NetworkManager::inst().SendCollectionItemRegist(

@@ -13,6 +13,7 @@
 #include "tables/gen/cMonsterCollectionTable.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
+#include "ui/screens/map/UIPanel_ZoneMap.h"
 
 namespace {
 
@@ -569,6 +570,23 @@ TEST_F(ui_screens_collection, TheShownBookAnswersTheStateForItsItemRow) {
                                                             w->_monsterCollectionPage.Get()})
     EXPECT_TRUE(page);
   EXPECT_EQ(w->Books().size(), UIPanel_CollectionBookMain::kBooks);
+}
+
+// "Go to zone" opens the region's zone map scrolled to the sector the
+// monster spawns in.
+TEST_F(ui_screens_collection, GoToZoneOpensTheZoneMapAtTheMonstersSector) {
+  state.Hero(1, 1001).Apply();
+  Trophies({{9001, 5}, {9002, 0}});
+  auto* w = OpenBook();
+  ASSERT_TRUE(Click(Cover(w, eCollectionType::MONSTER)->_btnCover.Get()));
+  auto* slot = MonsterCell(w, "MON_7001");
+  ASSERT_TRUE(slot);
+  ASSERT_TRUE(Click(slot->_btnGotoZone.Get()));
+  Tick(3);
+  auto* map = UIManager::GetWindow<UIPanel_ZoneMap>();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->InsertMapIndex(), 10);
+  EXPECT_EQ(map->SetupScrollType(), eSetupScrollType::SECTOR_SCROLL);
 }
 
 }  // namespace

@@ -406,4 +406,12 @@ TEST(ui_screens_collection_item_rules, TheBestCopyIsTheClosestRefineAndTheEarlie
   EXPECT_EQ(collection::BestCopy({at6, at4}, 5), at6);
 }
 
+// A slot key the request cannot carry still ends the tap with a refusal.
+TEST_F(ui_screens_collection_items, ASlotKeyBeyondTheRecordIsRefusedNotDropped) {
+  std::vector<eNetResultType> answers;
+  UIPanel_CollectionBookMain::SendPkt_RegisterCollectionItem(
+      601, 300, 11, 0, 0, 1, [&](eNetResultType r) { answers.push_back(r); });
+  EXPECT_EQ(answers, std::vector<eNetResultType>{eNetResultType::FAIL});
+}
+
 }  // namespace
