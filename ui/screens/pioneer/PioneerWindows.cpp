@@ -915,8 +915,11 @@ engine::Routine UIEntry_PioneerMain::PlayAutoUpLevel_Async(int32_t autoUpLevel) 
     float waited = 0.0f;
     while (_isSendStepup) {
       if (waited >= kAutoReplyLimit) {
-        // The reply may still come and is applied then; the run does not wait for it.
+        // The reply may still come and is applied then; the run does not wait
+        // for it, and the buttons answer again.
         MyDebug::LogError("PlayAutoUpLevel : no reply");
+        _isSendStepup = false;
+        Utils::OpenMsg("ERRMSG_TRY_AGAIN");
         stop();
         co_return;
       }

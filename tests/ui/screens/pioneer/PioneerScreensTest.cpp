@@ -418,7 +418,11 @@ TEST_F(screens_pioneer, AnUnansweredAutomaticStepEndsTheRun) {
   net().Withhold();
   for (int i = 0; i < 12; ++i) Advance(1.0f);
   EXPECT_FALSE(e->IsPlayAutoUp());
+  EXPECT_EQ(Strip(), "ERRMSG_TRY_AGAIN");
   net().ExpectNothingMore();
+  // The step-up button answers again.
+  ASSERT_TRUE(Press(e->_btnUp.Get()));
+  net().Expect<C2S::sNetSend_PioneerStepupT>(uint16_t(Send::PioneerStepup));
 }
 
 }  // namespace
