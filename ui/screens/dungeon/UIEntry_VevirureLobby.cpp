@@ -368,7 +368,6 @@ void UIEntry_VevirureLobby::Close() {
 }
 
 bool UIEntry_VevirureLobby::Back() {
-  calls.push_back("Back");
   if (_info && _info->isActiveAndEnabled()) {
     _info->gameObject()->SetActive(false);
     return false;

@@ -65,17 +65,10 @@ using namespace dungeon_panel;
 void UIEntry_DungeonLobbyBase::Setup(const engine::AnyArgs& args_) {
   int index = 0;
   _panel = Extensions::ParseParameter<UIPanel_Dungeon*>(args_, index, nullptr);
-  calls.push_back("Setup");
 }
-void UIEntry_DungeonLobbyBase::Show() {
-  Arvelin::UIEntry::Show();
-  calls.push_back("Show");
-}
-void UIEntry_DungeonLobbyBase::Hide() {
-  Arvelin::UIEntry::Hide();
-  calls.push_back("Hide");
-}
-void UIEntry_DungeonLobbyBase::Close() { calls.push_back("Close"); }
+void UIEntry_DungeonLobbyBase::Show() { Arvelin::UIEntry::Show(); }
+void UIEntry_DungeonLobbyBase::Hide() { Arvelin::UIEntry::Hide(); }
+void UIEntry_DungeonLobbyBase::Close() {}
 
 // --- The panel -----------------------------------------------------------------
 

@@ -26,7 +26,7 @@ class UIPanel_Dungeon;
 struct LoadSpriteData;
 
 // A lobby the panel hosts: the party, limited-time, daily and tower lobbies
-// are built on it. It keeps the calls the panel makes on it, oldest first.
+// are built on it.
 class UIEntry_DungeonLobbyBase : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_DungeonLobbyBase, Arvelin::UIEntry)
  public:
@@ -35,8 +35,6 @@ class UIEntry_DungeonLobbyBase : public Arvelin::UIEntry {
   void Hide() override;
   virtual void Close();
   UIPanel_Dungeon* panel() const { return _panel; }
-  // "Setup", "Show", "Hide", "Close", oldest first.
-  std::vector<std::string> calls;
 
  protected:
   UIEntry_DungeonLobbyBase() = default;

@@ -140,6 +140,9 @@ class screens_dungeon_list : public ScreenBed {
 };
 
 TEST_F(screens_dungeon_list, OpeningChoosesTheFaceAndKeepsTheSelection) {
+  engine::AssetCatalogue::RegisterAsset("SPR_BG_Dungeon_1",
+                                        [] { return std::make_unique<engine::Sprite>("SPR_BG_Dungeon_1", ""); });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   UIPanel_Dungeon* p = OpenPanel(engine::AnyList{int64_t{1001}});
   ASSERT_TRUE(p);
   // The first record of 1001 in table order is its NORMAL one.
@@ -149,14 +152,17 @@ TEST_F(screens_dungeon_list, OpeningChoosesTheFaceAndKeepsTheSelection) {
   EXPECT_EQ(Text(p->_title.Get()), "UI_DUNGEON_TOP");
   EXPECT_EQ(p->_dungeonLobby->panel(), p);
   EXPECT_EQ(p->OpenWindowCnt(), 1) << "the opening is counted";
+  Tick(3);
+  engine::Image* bossBg = p->_dungeonLobby->_bossBG.Get();
+  ASSERT_NE(bossBg, nullptr);
+  ASSERT_NE(bossBg->sprite(), nullptr) << "the lobby shows its boss";
 
   VORN::UIManager::CloseWindow<UIPanel_Dungeon>(false);
   Tick(3);
   EXPECT_FALSE(IsOpen<UIPanel_Dungeon>());
+  EXPECT_EQ(bossBg->sprite(), nullptr) << "the closed lobby let its picture go";
   p = OpenPanel();
   EXPECT_EQ(Face(*p), "party") << "an empty open returns to the kept selection";
-  EXPECT_TRUE(std::find(p->_dungeonLobby->calls.begin(), p->_dungeonLobby->calls.end(), "Close") !=
-              p->_dungeonLobby->calls.end());
 
   p->Open(engine::AnyList{int64_t{20001}});
   EXPECT_EQ(Face(*p), "tower");
