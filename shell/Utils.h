@@ -128,6 +128,11 @@ class Utils : public Arvelin::Utils {
   static std::string GetItemName(const tbl::cItemBasicTable_Record& itemTable, std::string_view strGradeColor);
 
   // ---- Reset moments, all in UTC.
+  // A time of day as "H:mm" or "H:mm:ss", alone or after a date
+  // ("yyyy-MM-dd HH:mm:ss"); nothing when the text does not read as one.
+  static std::optional<runtime::TimeSpan> ReadTimeOfDay(std::string_view text);
+  // "SYSTEM_RESET_TIME" as a time of day; midnight, logged, when it does not read.
+  static runtime::TimeSpan SystemResetTimeOfDay();
   static runtime::DateTime SetResetTime(eNetShopBuylimitResetType type_, std::string_view startTime_);
   static runtime::DateTime SetResetTime(eNetShopBuylimitResetType type_, int32_t value);
   static runtime::DateTime SetResetTime(ePeriodType type_, int32_t value);

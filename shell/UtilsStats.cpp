@@ -61,9 +61,7 @@ std::string SystemText(std::string_view key) {
   return t ? t->TryGetString(key, std::string()) : std::string();
 }
 
-// A time of day as "H:mm" or "H:mm:ss", alone or after a date ("yyyy-MM-dd
-// HH:mm:ss"); what does not read as one is midnight.
-TimeSpan TimeOfDayOf(std::string_view text) {
+std::optional<TimeSpan> ReadTimeOfDayText(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (const size_t blank = text.find_last_of(' '); blank != std::string_view::npos) text.remove_prefix(blank + 1);
   int parts[3] = {0, 0, 0};
@@ -73,7 +71,7 @@ TimeSpan TimeOfDayOf(std::string_view text) {
     const size_t begin = i;
     int v = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - begin < 2) v = v * 10 + (text[i++] - '0');
-    if (i == begin) return TimeSpan::Zero();
+    if (i == begin) return std::nullopt;
     parts[count++] = v;
     if (i < text.size() && text[i] == ':' && count < 3) {
       ++i;
@@ -82,10 +80,13 @@ TimeSpan TimeOfDayOf(std::string_view text) {
     break;
   }
   while (i < text.size() && text[i] == ' ') ++i;
-  if (i != text.size() || count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return TimeSpan::Zero();
+  if (i != text.size() || count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
   return TimeSpan::FromTicks(parts[0] * TimeSpan::TicksPerHour + parts[1] * TimeSpan::TicksPerMinute +
                              parts[2] * TimeSpan::TicksPerSecond);
 }
+
+// What does not read as a time of day is midnight.
+TimeSpan TimeOfDayOf(std::string_view text) { return ReadTimeOfDayText(text).value_or(TimeSpan::Zero()); }
 
 DateTime Now() { return DateTime::SpecifyKind(DateTime::UtcNow(), DateTimeKind::Utc); }
 DateTime TodayAt(TimeSpan timeOfDay) { return Now().Date() + timeOfDay; }
@@ -199,6 +200,15 @@ std::string Utils::GetItemName(const tbl::cItemBasicTable_Record& itemTable, std
   std::string name = TableManager::GetLocalizeString(itemTable.ITEM_NAME_STRKEY);
   if (itemTable.BOUND_TYPE == eItemBoundType::BOUND) name += " " + TableManager::GetLocalizeString("ITEM_BOUND");
   return runtime::Format(format, {name});
+}
+
+std::optional<TimeSpan> Utils::ReadTimeOfDay(std::string_view text) { return ReadTimeOfDayText(text); }
+
+TimeSpan Utils::SystemResetTimeOfDay() {
+  const std::string text = SystemText("SYSTEM_RESET_TIME");
+  if (const auto at = ReadTimeOfDayText(text)) return *at;
+  MyDebug::LogError(runtime::Format("SYSTEM_RESET_TIME does not read as a time: {0}", {text}));
+  return TimeSpan::Zero();
 }
 
 DateTime Utils::SetResetTime(eNetShopBuylimitResetType type_, std::string_view startTime_) {

@@ -215,6 +215,14 @@ TEST_F(UtilsTables, ItemNameInItsGradeColourWithTheBoundMark) {
   EXPECT_EQ(Utils::GetItemName(item, "[{0}]"), "[Sword (bound)]");
 }
 
+TEST(UtilsTimes, TimesOfDayReadOrRefuse) {
+  EXPECT_EQ(Utils::ReadTimeOfDay("10:00:00"), runtime::TimeSpan::FromHours(10));
+  EXPECT_EQ(Utils::ReadTimeOfDay("2:30"), runtime::TimeSpan::FromMinutes(150));
+  EXPECT_EQ(Utils::ReadTimeOfDay("2025-03-01 18:30:00 "), runtime::TimeSpan::FromMinutes(18 * 60 + 30)) << "after a date";
+  for (const char* bad : {"", "10", "24:00:00", "10:60", "ab:cd", "10:00:00:00", "10:00x", "2025-03-01"})
+    EXPECT_EQ(Utils::ReadTimeOfDay(bad), std::nullopt) << bad;
+}
+
 TEST_F(UtilsTables, ResetMoments) {
   SystemValues(R"([{"SYSTEMVALUEKEY":"SYSTEM_RESET_TIME","VALUE":"05:00:00"},
     {"SYSTEMVALUEKEY":"SERVICE_TIME_ZONE","VALUE":9}])");

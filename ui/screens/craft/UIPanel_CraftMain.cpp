@@ -84,18 +84,7 @@ bool HasSubTabs(eCraftMainType t) {
 }
 
 // The time of day of "SYSTEM_RESET_TIME" on today's date.
-DateTime SystemResetTime(DateTime now) {
-  const auto* values = TableManager::systemValueTable();
-  const std::string text = values ? values->TryGetString("SYSTEM_RESET_TIME", std::string()) : std::string();
-  for (std::string_view format : {"yyyy-MM-dd HH:mm:ss", "HH:mm:ss", "H:mm:ss", "HH:mm"}) {
-    try {
-      const DateTime at = DateTime::ParseExact(text, format);
-      return now.Date() + (at - at.Date());
-    } catch (...) {
-    }
-  }
-  return now.Date();
-}
+DateTime SystemResetTime(DateTime now) { return now.Date() + Utils::SystemResetTimeOfDay(); }
 
 }  // namespace
 

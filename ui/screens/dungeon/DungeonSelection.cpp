@@ -31,25 +31,4 @@ bool IsOutsidePlayHours(runtime::TimeSpan nowOfDay, runtime::TimeSpan start, run
   return end < nowOfDay && nowOfDay < start;
 }
 
-std::optional<runtime::TimeSpan> ReadTimeOfDay(std::string_view text) {
-  int parts[3] = {0, 0, 0};
-  int count = 0;
-  size_t i = 0;
-  while (count < 3 && i < text.size()) {
-    const size_t begin = i;
-    int v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - begin < 2) v = v * 10 + (text[i++] - '0');
-    if (i == begin) return std::nullopt;
-    parts[count++] = v;
-    if (i < text.size()) {
-      if (text[i] != ':') return std::nullopt;
-      ++i;
-    }
-  }
-  if (i != text.size() || count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
-  return runtime::TimeSpan::FromTicks(parts[0] * runtime::TimeSpan::TicksPerHour +
-                                      parts[1] * runtime::TimeSpan::TicksPerMinute +
-                                      parts[2] * runtime::TimeSpan::TicksPerSecond);
-}
-
 }  // namespace VORN

@@ -30,7 +30,4 @@ std::string CappedCount(int64_t count);
 // closes them.
 bool IsOutsidePlayHours(runtime::TimeSpan nowOfDay, runtime::TimeSpan start, runtime::TimeSpan end);
 
-// A time-of-day system value ("H:mm[:ss]"); none when it does not read.
-std::optional<runtime::TimeSpan> ReadTimeOfDay(std::string_view text);
-
 }  // namespace VORN

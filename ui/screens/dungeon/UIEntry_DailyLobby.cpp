@@ -42,12 +42,7 @@ VORN_REGISTER_TYPE(UIPopup_DungeonDaily)
 namespace dungeon_local_UIEntry_DailyLobby {
 
 
-int32_t DailyResetHour() {
-  const auto* values = TableManager::systemValueTable();
-  const std::string text = values ? values->TryGetString("SYSTEM_RESET_TIME", std::string()) : std::string();
-  const auto time = ReadTimeOfDay(text);
-  return time ? time->Hours() : 0;
-}
+int32_t DailyResetHour() { return Utils::SystemResetTimeOfDay().Hours(); }
 
 }  // namespace dungeon_local_UIEntry_DailyLobby
 using namespace dungeon_local_UIEntry_DailyLobby;

@@ -766,8 +766,8 @@ void UIEntry_DungeonList::UpdatePlayHours() {
   const auto* values = TableManager::systemValueTable();
   const std::string startText = values ? values->TryGetString("DUNGEON_PARTYDUNGEON_PLAY_START_HOURS", "") : "";
   const std::string endText = values ? values->TryGetString("DUNGEON_PARTYDUNGEON_PLAY_END_HOURS", "") : "";
-  const auto start = ReadTimeOfDay(startText);
-  const auto end = ReadTimeOfDay(endText);
+  const auto start = Utils::ReadTimeOfDay(startText);
+  const auto end = Utils::ReadTimeOfDay(endText);
   const runtime::DateTime now = runtime::DateTime::UtcNow();
   // Values that do not read as times of day keep the dungeons open.
   const bool closed = start && end && IsOutsidePlayHours(now.TimeOfDay(), *start, *end);

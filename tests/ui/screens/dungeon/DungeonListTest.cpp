@@ -81,13 +81,6 @@ TEST(screens_dungeon_selection, CountsAboveTheCapGetAPlus) {
   EXPECT_EQ(VORN::CappedCount(123456789), "99999999+");
 }
 
-TEST(screens_dungeon_selection, TimesOfDayReadOrRefuse) {
-  EXPECT_EQ(VORN::ReadTimeOfDay("10:00:00"), runtime::TimeSpan::FromHours(10));
-  EXPECT_EQ(VORN::ReadTimeOfDay("2:30"), runtime::TimeSpan::FromMinutes(150));
-  for (const char* bad : {"", "10", "24:00:00", "10:60", "ab:cd", "10:00:00:00", "10:00x"})
-    EXPECT_EQ(VORN::ReadTimeOfDay(bad), std::nullopt) << bad;
-}
-
 class screens_dungeon_list : public ScreenBed {
  protected:
   std::string Pack() const override { return "dungeon"; }
