@@ -196,6 +196,8 @@ void UIEntry_OptionBackGround::SetUIGraphic() {
     else if (i <= 7) _onGraphicTglDic.Set(eGraphicTglOn::SHADOW, bit);
     else if (i <= 11) _onGraphicTglDic.Set(eGraphicTglOn::FRAME, bit);
   }
+  options::InitColours(_graphicZiredTgl1);
+  options::InitColours(_graphicZiredTgl2);
 }
 
 void UIEntry_OptionBackGround::StoreBoth() {

@@ -82,6 +82,7 @@ void UIEntry_OptionGame::SetToggleNotify() {
     options::ShowPart(_tglProperties[i], false);
   }
   ShowOptionBits(_tglProperties, _gameSetFlag);
+  options::InitColours(_ziredTgls);
 }
 
 void UIEntry_OptionGame::ApplyGameSettingValue(bool on, int32_t s) {
@@ -206,10 +207,14 @@ void UIEntry_OptionBattle::Setup(const engine::AnyArgs&) {
   PagesTouchTracking(true);
 }
 
-void UIEntry_OptionBattle::SetAutoManualToggleNotify() { ShowOptionBits(_tglProperties, _autoManualFlag); }
+void UIEntry_OptionBattle::SetAutoManualToggleNotify() {
+  ShowOptionBits(_tglProperties, _autoManualFlag);
+  options::InitColours(_autoManualZiredToggles);
+}
 
 void UIEntry_OptionBattle::SetControlAcquireToggleNotify() {
   ShowOptionBits(_tglProperties2, _controlAcquireFlag);
+  options::InitColours(_controlAcquireZiredToggles);
   const cOptionData* o = options::Model();
   using S = eOptionControlAcquireSlider;
   for (S s : {S::AUTOBATTLE_SLIDER_USE_POTION, S::AUTOBATTLE_SLIDER_PRIORITY_HP, S::AUTOBATTLE_SLIDER_PRIORITY_SP}) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,7 @@
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/ZiredToggle.h"
 
 namespace VORN::options {
 
@@ -53,6 +55,12 @@ inline void BindClick(const engine::Ref<Arvelin::UIButton>& button, std::functio
 
 inline void BindToggle(const engine::Ref<Arvelin::UIToggle>& toggle, std::function<void(bool)> action) {
   if (toggle) toggle->onValueChanged().AddListener(std::move(action));
+}
+
+// Each row's colours again for its toggles' states, now rather than next frame.
+inline void InitColours(const std::vector<engine::Ref<ZiredToggle>>& groups) {
+  for (const auto& g : groups)
+    if (g) g->InitToggleColor();
 }
 
 // Toggles of one row: choosing one turns the row's other off first.

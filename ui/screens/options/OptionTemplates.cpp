@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Toggle.h"
 #include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/ZiredToggle.h"
 #include "ui/screens/options/OptionParts.h"
 #include "ui/screens/options/OptionWindows.h"
 
@@ -21,18 +22,36 @@ void options::GroupRow(engine::GameObject& owner, const std::string& name,
 
 namespace {
 
-// Rows of an array of toggles by index.
+// A chosen toggle stands out from the others of its row.
+const engine::Color kChosenColor = engine::Color::white();
+const engine::Color kOtherColor(0.55f, 0.55f, 0.55f, 1.0f);
+
+// Rows of an array of toggles by index, each a toggle group and a colour
+// group over the toggles' backgrounds; the colour groups are handed back.
 template <size_t N>
-void OptionGroupRows(engine::GameObject& owner, const std::string& name, const std::array<engine::Ref<Arvelin::UIToggle>, N>& toggles,
-               std::initializer_list<std::initializer_list<size_t>> rows) {
+std::vector<engine::Ref<ZiredToggle>> OptionGroupRows(engine::GameObject& owner, const std::string& name,
+                                                      const std::array<engine::Ref<Arvelin::UIToggle>, N>& toggles,
+                                                      std::initializer_list<std::initializer_list<size_t>> rows) {
+  std::vector<engine::Ref<ZiredToggle>> colours;
   int32_t n = 0;
   for (const auto& row : rows) {
     engine::GameObject* holder = engine::GameObject::Create(name + "_row" + std::to_string(n++));
     holder->transform()->SetParent(owner.transform(), false);
     auto* group = holder->AddComponent<engine::ToggleGroup>();
-    for (size_t i : row)
-      if (i < N && toggles[i]) toggles[i]->SetGroup(group);
+    auto* zired = holder->AddComponent<ZiredToggle>();
+    zired->_enabledColor = kChosenColor;
+    zired->_disabledColor = kOtherColor;
+    for (size_t i : row) {
+      if (i >= N || !toggles[i]) continue;
+      Arvelin::UIToggle* toggle = toggles[i].Get();
+      toggle->SetGroup(group);
+      auto* part = toggle->gameObject()->AddComponent<ToggleComponent>();
+      if (engine::Graphic* background = toggle->targetGraphic()) part->_childUI.emplace_back(background);
+      zired->SetZiredComponent(toggle, part);
+    }
+    colours.emplace_back(zired);
   }
+  return colours;
 }
 
 void OptionSliderRange(Arvelin::UISlider* slider, float max) {
@@ -45,22 +64,23 @@ void OptionSliderRange(Arvelin::UISlider* slider, float max) {
 void BuildOptionGame(UIEntry_OptionGame& e) {
   // The shortcut key pair (19, 20) is hidden and no row: a group would put
   // its first member back on behind the page's back.
-  OptionGroupRows(*e.gameObject(), "_game", e._tglProperties,
+  e._ziredTgls = OptionGroupRows(*e.gameObject(), "_game", e._tglProperties,
             {{0, 1, 2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13, 14, 15}, {16, 17, 18}, {21, 22}, {23, 24}});
 }
 
 void BuildOptionBattle(UIEntry_OptionBattle& e) {
   options::GroupRow(*e.gameObject(), "_tabs", {e._tglTabAuto_Manual.Get(), e._tglTabControl_Acquire.Get()});
-  OptionGroupRows(*e.gameObject(), "_autoManual", e._tglProperties,
+  e._autoManualZiredToggles = OptionGroupRows(*e.gameObject(), "_autoManual", e._tglProperties,
             {{0, 1, 2, 3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}, {17, 18}, {19, 20}});
-  OptionGroupRows(*e.gameObject(), "_control", e._tglProperties2, {{0, 1}, {2, 3, 4, 5}, {6, 7}, {8, 9}});
+  e._controlAcquireZiredToggles =
+      OptionGroupRows(*e.gameObject(), "_control", e._tglProperties2, {{0, 1}, {2, 3, 4, 5}, {6, 7}, {8, 9}});
   for (auto* s : {e._sldAutoPotion.Get(), e._sldPriorityHP.Get(), e._sldPrioritySP.Get()}) OptionSliderRange(s, 100.0f);
 }
 
 void BuildOptionBackGround(UIEntry_OptionBackGround& e) {
   options::GroupRow(*e.gameObject(), "_tabs", {e._tglTabGraphic.Get(), e._tglTabSound.Get()});
-  OptionGroupRows(*e.gameObject(), "_graphic1", e._tglGraphicProperty1, {{0, 1, 2}, {3, 4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, 15}});
-  OptionGroupRows(*e.gameObject(), "_graphic2", e._tglGraphicProperty2,
+  e._graphicZiredTgl1 = OptionGroupRows(*e.gameObject(), "_graphic1", e._tglGraphicProperty1, {{0, 1, 2}, {3, 4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, 15}});
+  e._graphicZiredTgl2 = OptionGroupRows(*e.gameObject(), "_graphic2", e._tglGraphicProperty2,
             {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13}, {14, 15}, {16, 17, 20}, {18, 19, 21}});
   OptionGroupRows(*e.gameObject(), "_voice", e._tglVoiceLanguage, {{0, 1}});
   for (const auto& s : e._sldProperty) OptionSliderRange(s.Get(), 100.0f);

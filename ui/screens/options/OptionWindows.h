@@ -32,6 +32,8 @@ class GameObject;
 
 namespace VORN {
 
+class ZiredToggle;
+
 namespace NetPacket::C2S {
 struct sNetRecv_CouponRegisterT;
 }  // namespace NetPacket::C2S
@@ -85,6 +87,7 @@ class UIEntry_OptionGame : public Arvelin::UIEntry {
 
   engine::Ref<Arvelin::UIToggle> _tglTabGameSetting;
   std::array<engine::Ref<Arvelin::UIToggle>, kToggles> _tglProperties;
+  std::vector<engine::Ref<ZiredToggle>> _ziredTgls;  // one colour group per row, made by the template
 
  protected:
   void Awake() override;
@@ -121,6 +124,9 @@ class UIEntry_OptionBattle : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UITextTMP> _txtTargetRange50m;
   std::array<engine::Ref<Arvelin::UIToggle>, kToggles> _tglProperties;
   std::array<engine::Ref<Arvelin::UIToggle>, kToggles2> _tglProperties2;
+  // The rows' colour groups, made by the template.
+  std::vector<engine::Ref<ZiredToggle>> _autoManualZiredToggles;
+  std::vector<engine::Ref<ZiredToggle>> _controlAcquireZiredToggles;
   engine::Ref<Arvelin::UISlider> _sldAutoPotion;
   engine::Ref<Arvelin::UISlider> _sldPriorityHP;
   engine::Ref<Arvelin::UISlider> _sldPrioritySP;
@@ -183,6 +189,9 @@ class UIEntry_OptionBackGround : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UITextTMP> _txtUISizeStep3;
   std::array<engine::Ref<Arvelin::UIToggle>, kGraphic1> _tglGraphicProperty1;
   std::array<engine::Ref<Arvelin::UIToggle>, kGraphic2> _tglGraphicProperty2;
+  // The rows' colour groups, made by the template.
+  std::vector<engine::Ref<ZiredToggle>> _graphicZiredTgl1;
+  std::vector<engine::Ref<ZiredToggle>> _graphicZiredTgl2;
   std::array<engine::Ref<Arvelin::UISlider>, kSliders> _sldProperty;
   std::array<engine::Ref<Arvelin::UITextTMP>, kSliders> _txtProperty;
   std::array<engine::Ref<Arvelin::UIButton>, kSliders * 2> _btnProperty;

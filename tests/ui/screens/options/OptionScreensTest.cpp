@@ -175,6 +175,11 @@ TEST_F(screens_options, EveryOpeningShowsTheGameTabAndPagesWaitForTheirFirstShow
   EXPECT_TRUE(w->_tglTitleGame->isOn());
 }
 
+// A row's chosen toggle stands out in its colour group; the others are dimmed.
+bool Lit(const engine::Ref<Arvelin::UIToggle>& t) {
+  return t && t->targetGraphic() && t->targetGraphic()->color() == engine::Color::white();
+}
+
 TEST_F(screens_options, GameAndBattleChoicesAreStoredAndAnnounced) {
   auto* w = OpenOptions();
   screentest::EventSpy<cOptionGameSetting> game(eEventType::OPTION_GAMESETTING);
@@ -185,6 +190,8 @@ TEST_F(screens_options, GameAndBattleChoicesAreStoredAndAnnounced) {
   ASSERT_EQ(game.seen.size(), 1u);
   EXPECT_EQ(game.seen[0]._gameSetting, eOptionGameSetting::SAVEMODE_10M);
   EXPECT_EQ(Stored(Key::OPTION_GAMESETTING), cOptionData::GAMESETTING_DEFAULT - 32768 + 16384);
+  EXPECT_TRUE(Lit(w->_entryOptionGame->_tglProperties[14]));
+  EXPECT_FALSE(Lit(w->_entryOptionGame->_tglProperties[15])) << "the row's other choice is dimmed";
 
   Pick(w->_tglTitleBattle.Get());
   w->_entryOptionBattle->_tglProperties[0]->SetIsOn(true);  // target range 10 m
@@ -193,6 +200,8 @@ TEST_F(screens_options, GameAndBattleChoicesAreStoredAndAnnounced) {
   EXPECT_EQ(auto_.seen[0]._autoManual, eOptionAutoManual::AUTOBATTLE_TARGET_RANGE_10M);
   EXPECT_EQ(Stored(Key::OPTION_AUTO_MANUAL) & 31, 1) << "one range, 10 m";
   EXPECT_EQ(dm->OptionData().GetOptionConfigCategory(eOptionCategory::AUTO_MANUAL) & 31, 1);
+  EXPECT_TRUE(Lit(w->_entryOptionBattle->_tglProperties[0]));
+  for (int i : {1, 2, 3, 4}) EXPECT_FALSE(Lit(w->_entryOptionBattle->_tglProperties[i])) << i;
 }
 
 // ---- Graphics ------------------------------------------------------------------------------
@@ -206,6 +215,11 @@ TEST_F(screens_options, QualityPresetsLinkFiveRowsAndApplyThemToTheDevice) {
   EXPECT_EQ(g.GraphicFlag2(), cOptionData::GRAPHIC_2_DEFAULT);
   for (int bit : {0, 6, 10, 14}) EXPECT_TRUE(g._tglGraphicProperty1[bit]->isOn()) << bit;
   for (int bit : {2, 6, 11, 13, 14, 17, 19}) EXPECT_TRUE(g._tglGraphicProperty2[bit]->isOn()) << bit;
+  // Each row's choice is lit from the first showing.
+  EXPECT_TRUE(Lit(g._tglGraphicProperty1[10]));
+  EXPECT_FALSE(Lit(g._tglGraphicProperty1[8]));
+  EXPECT_TRUE(Lit(g._tglGraphicProperty2[2]));
+  EXPECT_FALSE(Lit(g._tglGraphicProperty2[0]));
 
   device.calls.clear();
   g._tglGraphicProperty1[4]->SetIsOn(true);  // quality LOW
@@ -216,6 +230,8 @@ TEST_F(screens_options, QualityPresetsLinkFiveRowsAndApplyThemToTheDevice) {
   for (int bit : {8, 12}) EXPECT_TRUE(g._tglGraphicProperty1[bit]->isOn()) << bit;
   for (int bit : {0, 4, 8}) EXPECT_TRUE(g._tglGraphicProperty2[bit]->isOn()) << bit;
   EXPECT_FALSE(g._tglGraphicProperty1[10]->isOn()) << "the row's old choice goes off";
+  EXPECT_FALSE(Lit(g._tglGraphicProperty1[10]));
+  EXPECT_TRUE(Lit(g._tglGraphicProperty1[8])) << "a linked row's new choice is lit too";
   // 0.35 of 720 is below 720: the height stays 720 and the width follows.
   EXPECT_EQ(device.calls, (std::vector<std::string>{"resolution 1280x720", "mip 3", "fps 20"}));
   EXPECT_EQ(Stored(Key::OPTION_GRAPHIC_1), g.GraphicFlag1());
