@@ -1,6 +1,7 @@
 // The stat road at its sizes: one seeded stat (a cool-down or a party slot's
 // maximum), the detail view with battle power of one hero in full gear, the
-// all-heroes refresh of 200 heroes, and a 1,000-item inventory list.
+// all-heroes refresh of 200 heroes and of the 300 a team setting may hold
+// (goal < 3 ms a refresh), and a 1,000-item inventory list.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -39,15 +40,15 @@ void BM_DetailStatsAndBattlePower(benchmark::State& state) {
 }
 BENCHMARK(BM_DetailStatsAndBattlePower)->Unit(benchmark::kMicrosecond);
 
-void BM_RefreshTwoHundredHeroes(benchmark::State& state) {
+void BM_RefreshAllHeroes(benchmark::State& state) {
   static bool ready = (SetUp(), true);
   (void)ready;
   auto* dm = DataManager::inst();
   dm->HaveCharacterDatas().Clear();
-  for (uint64_t uid = 1000; uid < 1200; ++uid) GearedHero(uid);
+  for (uint64_t uid = 1000; uid < 1000 + static_cast<uint64_t>(state.range(0)); ++uid) GearedHero(uid);
   for (auto _ : state) dm->RefreshHaveAllCharBattlePower();
 }
-BENCHMARK(BM_RefreshTwoHundredHeroes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshAllHeroes)->Arg(200)->Arg(300)->Unit(benchmark::kMillisecond);
 
 void BM_InventoryListOfAThousand(benchmark::State& state) {
   static bool ready = (SetUp(), true);
