@@ -7,7 +7,9 @@
 #include "engine/ui/Templates.h"
 #include "framework/UIButton.h"
 #include "framework/UIWidgets.h"
+#include "shell/Consts.h"
 #include "state/DataManager.h"
+#include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN::arena_ui {
@@ -28,6 +30,14 @@ inline void OnClick(Arvelin::UIButton* button, std::function<void()> act) {
   if (!button) return;
   button->onClick().RemoveAllListeners();
   button->onClick().AddListener(std::move(act));
+}
+// A tier picture by asset key from the arena's icon atlas; the image keeps
+// its picture when the key has none.
+inline void TierSprite(const engine::Ref<Arvelin::UIImage>& image, const std::string& key) {
+  engine::Ref<Arvelin::UIImage> target = image;
+  UIManagerSprites::LoadSprite(Consts::Temp::UIATLAS_ICON_PVP, key, [target](engine::Sprite* s) {
+    if (target && s) target->SetSprite(s);
+  }, true);
 }
 // A field whose widget carries declared fields of its own.
 template <class T>
