@@ -15,6 +15,7 @@
 #include "tables/gen/cMapBasicTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/ArenaUi.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
@@ -161,6 +162,17 @@ UIEntry_PvpBattleReport* BuildBattleReportList(engine::TemplateContext& t, const
   auto* list = BuildLoopList<UIEntry_PvpBattleReport>(
       t, path, {"UISlot_PvPBattleReportListItem", {kReportRowWidth, 600.0f}});
   BindOwnFields(*list);
+  // The list's own parts sit above its rows, clear of the viewport.
+  const float top = engine::EnsureRectTransform(list->gameObject())->sizeDelta().y * 0.5f + 40.0f;
+  float x = 0.0f;
+  for (engine::Component* part : {static_cast<engine::Component*>(list->_closeBtn.Get()),
+                                  static_cast<engine::Component*>(list->_desc.Get())}) {
+    if (!part) continue;
+    auto* rt = engine::EnsureRectTransform(part->gameObject());
+    rt->SetSizeDelta({120.0f, 60.0f});
+    rt->SetAnchoredPosition({x, top});
+    x += 160.0f;
+  }
   return list;
 }
 
@@ -175,6 +187,7 @@ void RegisterArenaReportTemplates() {
       [](engine::TemplateContext&, UISlot_PvPBattleReportListItem& row) {
         for (auto& slot : row._slots)
           if (slot) BindOwnFields(*slot.Get());
+        LayOutPartsOnGrid(row.transform());
       });
 }
 

@@ -88,8 +88,6 @@ void UISlot_PvpFormationItem::Awake() {
   Arvelin::UISlot::Awake();
   engine::Ref<UISlot_PvpFormationItem> self(this);
   if (!_clickBtn) return;
-  // The rows' toggles share the list's group.
-  if (auto* group = GetComponentInParent<engine::ToggleGroup>(true)) _clickBtn->SetGroup(group);
   _clickBtn->onValueChanged().AddListener([self](bool on) {
     if (!self) return;
     arena_ui::ShowPart(self->_selectedFx.Get(), on);
@@ -106,7 +104,12 @@ void UISlot_PvpFormationItem::Setup(const engine::AnyArgs& args_) {
   arena_ui::Label(_levelText.Get(), TM::GetLocalizeString("UI_POPUP_INVEN_EXP_LEVEL_TEXT", {static_cast<int16_t>(level)}));
   arena_ui::ShowPart(_checkIcon.Get(), false);
   arena_ui::ShowPart(_selectedFx.Get(), false);
-  if (_clickBtn) _clickBtn->SetIsOnWithoutNotify(false);
+  if (_clickBtn) {
+    _clickBtn->SetIsOnWithoutNotify(false);
+    // The rows' toggles share the list's group (a row joins it once in the list).
+    if (!_clickBtn->group())
+      if (auto* group = GetComponentInParent<engine::ToggleGroup>(true)) _clickBtn->SetGroup(group);
+  }
   if (const auto record = detail::Row(TM::arenaFormationTable(), f, static_cast<int64_t>(level))) {
     engine::Ref<Arvelin::UIImage> icon = _formationIcon;
     UIManagerSprites::LoadSprite(Consts::Temp::UIATLAS_ICON_PVP, record->FORMATION_IMAGE, [icon](engine::Sprite* s) {
@@ -145,7 +148,6 @@ void UIPopup_PvPFormation::Awake() {
     if (fresh) _formationOrder.push_back(r->FORMATION_INDEX);
     it->second.push_back(r);
   });
-  if (_verticalScrollRect) _verticalScrollRect->InitItemSetupArguments(_formationOrder);
 }
 
 void UIPopup_PvPFormation::Open(engine::AnyArgs args_) {
@@ -160,7 +162,15 @@ void UIPopup_PvPFormation::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   _index = index;
   selectedIndex = formation;
-  if (!_verticalScrollRect) return;
+  StartRoutine(SelectOpened(formation));
+}
+
+engine::Routine UIPopup_PvPFormation::SelectOpened(int64_t formation) {
+  // The list takes its rows once it has woken and laid itself out: the
+  // popup's first frame (every opening builds the popup anew).
+  co_await engine::NextFrame{};
+  if (!_verticalScrollRect) co_return;
+  _verticalScrollRect->InitItemSetupArguments(_formationOrder);
   const auto& rows = _verticalScrollRect->ViewItemList();
   for (size_t i = 0; i < rows.size(); ++i) {
     auto* row = dynamic_cast<UISlot_PvpFormationItem*>(rows[i].Get());
@@ -172,7 +182,7 @@ void UIPopup_PvPFormation::Open(engine::AnyArgs args_) {
       self->Select(shown->Index());
       if (shown->Toggle()) shown->Toggle()->SetIsOn(true);
     });
-    return;
+    co_return;
   }
 }
 
@@ -272,7 +282,8 @@ void UIPopup_PvPFormation::SendFormationLevelUp(int64_t formationIndex) {
       [self, cost](std::shared_ptr<NetPacket::C2S::sNetRecv_ArenaFormationLevelUpT> reply) {
         if (self) self->_levelUpInFlight = false;
         if (reply->Result == eNetResultType::NOT_ENOUGH_REQUIRE_ITEM_COUNT) {
-          Utils::OpenMsg("ERRMSG_SHOP_CURRENCY_LACK", {std::string_view(EnumNameeNetCurrencyType(cost))});
+          const runtime::FormatArg currency[] = {std::string_view(EnumNameeNetCurrencyType(cost))};
+          Utils::OpenMsg(std::string_view("ERRMSG_SHOP_CURRENCY_LACK"), currency);
           return;
         }
         if (Utils::OpenErrorMsg(reply->Result)) return;

@@ -10,6 +10,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "framework/UIToggle.h"
@@ -89,6 +90,8 @@ class UIPopup_PvPFormation : public Arvelin::UIPopup {
   void Awake() override;
 
  private:
+  // Selects the opening's formation among the rows shown.
+  engine::Routine SelectOpened(int64_t formation);
   void WriteEffects(ArenaInfo& info, const FormationRecord& current, int32_t level, bool next, bool open);
   void RefreshRows();
 
