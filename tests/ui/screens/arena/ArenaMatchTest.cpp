@@ -312,6 +312,23 @@ TEST_F(ui_screens_arena_match, ResultTimeOutAndTheLateResult) {
   EXPECT_FALSE(IsOpen<UIPopup_PvPSkip>()) << "only once";
 }
 
+// A matching answer without a readable message is shown as the lobby entry
+// shows it: no game server for a 200, the web error otherwise; no match view.
+TEST_F(ui_screens_arena_match, UnreadableMatchingReplyShowsItsError) {
+  EchoStrings({"ERRMSG_ARENA_NOT_EXISTS_GAMESERVER"}, 0);
+  arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
+  NoRanking();
+  auto* lobby = OpenLobby();
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(Click(lobby->_battleBtn.Get()));
+  arena().Status("/ArenaMatching", 200);
+  ASSERT_TRUE(Click(lobby->_pvpReady->_battleStartBtn.Get()));
+  ASSERT_TRUE(arena().WaitRequests("/ArenaMatching", 1));
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_ARENA_NOT_EXISTS_GAMESERVER");
+  EXPECT_FALSE(Shown(lobby->_entryMatchInfo.Get()));
+}
+
 // A result in a new tier opens the tier popup with the step, the direction
 // and the skip popup's own action; the next result in that tier opens none.
 TEST_F(ui_screens_arena_match, NewTierOpensTheTierPopupOverTheResult) {
