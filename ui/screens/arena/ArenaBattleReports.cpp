@@ -177,18 +177,12 @@ UIEntry_PvpBattleReport* BuildBattleReportList(engine::TemplateContext& t, const
 }
 
 void RegisterArenaReportTemplates() {
-  engine::Templates::RegisterDefault<UISlot_PvPBattleReportListItem>(
-      [](engine::TemplateContext& t) {
-        engine::EnsureRectTransform(&t.root())->SetSizeDelta({kReportRowWidth, kReportRowHeight});
-        auto* le = t.root().AddComponent<engine::LayoutElement>();
-        le->preferredWidth = kReportRowWidth;
-        le->preferredHeight = kReportRowHeight;
-      },
-      [](engine::TemplateContext&, UISlot_PvPBattleReportListItem& row) {
-        for (auto& slot : row._slots)
-          if (slot) BindOwnFields(*slot.Get());
-        LayOutPartsOnGrid(row.transform());
-      });
+  arena_ui::RegisterRow<UISlot_PvPBattleReportListItem>(kReportRowWidth, kReportRowHeight,
+                                                        [](UISlot_PvPBattleReportListItem& row) {
+                                                          for (auto& slot : row._slots)
+                                                            if (slot) BindOwnFields(*slot.Get());
+                                                          LayOutPartsOnGrid(row.transform());
+                                                        });
 }
 
 }  // namespace VORN

@@ -242,21 +242,11 @@ void RegisterArenaSeasonTemplates() {
   RegisterWindowTemplate<UIPopup_PvPRankUP>([](engine::TemplateContext&, UIPopup_PvPRankUP& w) {
     LayOutPartsOnGrid(w.transform());
   });
-  RegisterWindowTemplate<UIPopup_PVPReward>([](engine::TemplateContext&, UIPopup_PVPReward& w) {
-    if (w._ToggleGroup)
-      for (auto& tab : w._Tgls) w._ToggleGroup->_ToggleControl.push_back(tab);
-    LayOutPartsOnGrid(w.transform());
+  RegisterWindowTemplate<UIPopup_PVPReward>(
+      [](engine::TemplateContext&, UIPopup_PVPReward& w) { BuildGuildBattleRewardParts(w); });
+  arena_ui::RegisterRow<UISlot_PvPRankRewardListItem>(220.0f, 400.0f, [](UISlot_PvPRankRewardListItem& row) {
+    if (row._rewardIcon) BuildItemIconParts(*row._rewardIcon.Get());
   });
-  engine::Templates::RegisterDefault<UISlot_PvPRankRewardListItem>(
-      [](engine::TemplateContext& t) {
-        engine::EnsureRectTransform(&t.root())->SetSizeDelta({220.0f, 400.0f});
-        auto* le = t.root().AddComponent<engine::LayoutElement>();
-        le->preferredWidth = 220.0f;
-        le->preferredHeight = 400.0f;
-      },
-      [](engine::TemplateContext&, UISlot_PvPRankRewardListItem& row) {
-        if (row._rewardIcon) BuildItemIconParts(*row._rewardIcon.Get());
-      });
   RegisterWindowTemplate<UIPopup_PvPRankReward>([](engine::TemplateContext&, UIPopup_PvPRankReward& w) {
     LayOutPartsOnGrid(w.transform());
   });

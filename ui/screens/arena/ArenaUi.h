@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/UIButton.h"
 #include "framework/UIWidgets.h"
@@ -43,6 +45,21 @@ inline void TierSprite(const engine::Ref<Arvelin::UIImage>& image, const std::st
 template <class T>
 std::function<T*(engine::TemplateContext&, const std::string&)> Nested() {
   return [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<T>(t, path); };
+}
+
+// A list cell's template of a fixed size; `finish` builds the cell's own parts.
+template <class TRow>
+void RegisterRow(float width, float height, std::function<void(TRow&)> finish = {}) {
+  engine::Templates::RegisterDefault<TRow>(
+      [width, height](engine::TemplateContext& t) {
+        engine::EnsureRectTransform(&t.root())->SetSizeDelta({width, height});
+        auto* le = t.root().AddComponent<engine::LayoutElement>();
+        le->preferredWidth = width;
+        le->preferredHeight = height;
+      },
+      [finish](engine::TemplateContext&, TRow& row) {
+        if (finish) finish(row);
+      });
 }
 
 }  // namespace VORN::arena_ui

@@ -343,25 +343,6 @@ void UIPanel_PvPLobby::ClickReadyBattleStart() {
 
 // ---- Templates ------------------------------------------------------------------------------
 
-namespace {
-
-// A list cell of a fixed size.
-template <class TRow>
-void RegisterArenaRow(float width, float height, std::function<void(TRow&)> finish = {}) {
-  engine::Templates::RegisterDefault<TRow>(
-      [width, height](engine::TemplateContext& t) {
-        engine::EnsureRectTransform(&t.root())->SetSizeDelta({width, height});
-        auto* le = t.root().AddComponent<engine::LayoutElement>();
-        le->preferredWidth = width;
-        le->preferredHeight = height;
-      },
-      [finish](engine::TemplateContext&, TRow& row) {
-        if (finish) finish(row);
-      });
-}
-
-}  // namespace
-
 void RegisterArenaScreenTemplates() {
   RegisterArenaSeasonTemplates();
   RegisterArenaContributionTemplates();
@@ -369,8 +350,8 @@ void RegisterArenaScreenTemplates() {
   RegisterArenaReportTemplates();
   RegisterArenaDeckTemplates();
   RegisterArenaTeamTemplates();
-  RegisterArenaRow<UISlot_PvPNotUseCharacter>(80.0f, 80.0f);
-  RegisterArenaRow<UISlot_PvPRankingListItem>(600.0f, 80.0f, [](UISlot_PvPRankingListItem& row) {
+  arena_ui::RegisterRow<UISlot_PvPNotUseCharacter>(80.0f, 80.0f);
+  arena_ui::RegisterRow<UISlot_PvPRankingListItem>(600.0f, 80.0f, [](UISlot_PvPRankingListItem& row) {
     for (auto& slot : row._slots)
       if (slot) BindOwnFields(*slot.Get());
   });

@@ -308,14 +308,7 @@ void UIPopup_PvPFormation::SendFormationLevelUp(int64_t formationIndex) {
 // ---- Template -------------------------------------------------------------------------------
 
 void RegisterArenaFormationTemplates() {
-  engine::Templates::RegisterDefault<UISlot_PvpFormationItem>(
-      [](engine::TemplateContext& t) {
-        engine::EnsureRectTransform(&t.root())->SetSizeDelta({300.0f, 100.0f});
-        auto* le = t.root().AddComponent<engine::LayoutElement>();
-        le->preferredWidth = 300.0f;
-        le->preferredHeight = 100.0f;
-      },
-      {});
+  arena_ui::RegisterRow<UISlot_PvpFormationItem>(300.0f, 100.0f);
   RegisterWindowTemplate<UIPopup_PvPFormation>([](engine::TemplateContext& t, UIPopup_PvPFormation& w) {
     for (auto [name, info] : {std::pair{"_currentInfo", &w._currentInfo}, std::pair{"_nextInfo", &w._nextInfo}}) {
       const std::string root(name);

@@ -188,23 +188,19 @@ void UIPopup_GuildBattleReward::SetScrollItem(eRewardConditionType, const std::v
   _scroll->InitItemSetupArguments(rows);
 }
 
+void BuildGuildBattleRewardParts(UIPopup_GuildBattleReward& w) {
+  if (w._ToggleGroup)
+    for (auto& tab : w._Tgls) w._ToggleGroup->_ToggleControl.push_back(tab);
+  LayOutPartsOnGrid(w.transform());
+}
+
 void RegisterGuildBattleRewardTemplates() {
-  engine::Templates::RegisterDefault<UISlot_GuildBattleRewardItem>(
-      [](engine::TemplateContext& t) {
-        engine::EnsureRectTransform(&t.root())->SetSizeDelta({700.0f, 120.0f});
-        auto* le = t.root().AddComponent<engine::LayoutElement>();
-        le->preferredWidth = 700.0f;
-        le->preferredHeight = 120.0f;
-      },
-      [](engine::TemplateContext&, UISlot_GuildBattleRewardItem& row) {
-        for (auto& icon : row._rewardIcons)
-          if (icon) BuildItemIconParts(*icon.Get());
-      });
-  RegisterWindowTemplate<UIPopup_GuildBattleReward>([](engine::TemplateContext&, UIPopup_GuildBattleReward& w) {
-    if (w._ToggleGroup)
-      for (auto& tab : w._Tgls) w._ToggleGroup->_ToggleControl.push_back(tab);
-    LayOutPartsOnGrid(w.transform());
+  arena_ui::RegisterRow<UISlot_GuildBattleRewardItem>(700.0f, 120.0f, [](UISlot_GuildBattleRewardItem& row) {
+    for (auto& icon : row._rewardIcons)
+      if (icon) BuildItemIconParts(*icon.Get());
   });
+  RegisterWindowTemplate<UIPopup_GuildBattleReward>(
+      [](engine::TemplateContext&, UIPopup_GuildBattleReward& w) { BuildGuildBattleRewardParts(w); });
 }
 
 }  // namespace VORN

@@ -85,6 +85,9 @@ class UIPopup_GuildBattleReward : public Arvelin::UIPopup {
   eBattleTYPE _battleType = eBattleTYPE::NONE;
 };
 
+// The parts the popup's template (and a derived popup's) builds by hand:
+// the tab toggles in the toggle set, every part on the grid.
+void BuildGuildBattleRewardParts(UIPopup_GuildBattleReward& w);
 void RegisterGuildBattleRewardTemplates();
 
 }  // namespace VORN
