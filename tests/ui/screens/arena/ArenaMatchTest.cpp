@@ -923,6 +923,13 @@ TEST_F(ui_screens_arena_formation, ReplyAfterCloseKeepsTheLevel) {
   EXPECT_EQ(FormationPanel(w->_currentInfo), "02 HUD_ATK[-]\nHUD_DEF[15]");
 }
 
+// An opening with more than the deck and its formation closes at once.
+TEST_F(ui_screens_arena_formation, MoreThanTwoArgumentsClose) {
+  Open<UIPopup_PvPFormation>(engine::AnyList{engine::Any(0), engine::Any(int64_t{9}), engine::Any(true)});
+  EXPECT_FALSE(IsOpen<UIPopup_PvPFormation>());
+  EXPECT_EQ(UIManager::GetWindow<UIPopup_PvPFormation>(), nullptr);
+}
+
 // The set button writes the chosen row's formation into the deck and the
 // deck card redraws; closing without it leaves the deck.
 TEST_F(ui_screens_arena_formation, SetWritesTheChosenFormation) {
