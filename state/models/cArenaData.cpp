@@ -297,10 +297,7 @@ void cArenaData::SendNetArenaMatching() {
   const uint32_t serverId = dm ? static_cast<uint32_t>(dm->ServerId()) : 0;
   NetworkManager::inst().HttpArena().SendArenaMatching(serverId, [this](const NP::BaseHttpClient::PPResult& result) {
     const auto reply = result.Get<C2ARS::sNetRecv_ArenaMatchingT>();
-    if (!reply) {
-      MyDebug::LogError("RecvPk_ArenaMatching : no reply");
-      return;
-    }
+    if (Utils::OpenHttpErrorCode({result.ErrorCode, reply != nullptr, eWebServerType::ARENA})) return;
     if (Utils::OpenErrorMsg(reply->ResultType)) return;
     _vsDeckInfo = *reply;
     if (_screens && ModelServices::Windows().HasOpenWindow(kLobbyWindow)) _screens->ShowMatchInfo(_vsDeckInfo);

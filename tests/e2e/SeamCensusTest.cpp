@@ -97,6 +97,9 @@
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
+#include "ui/screens/arena/ArenaSeasonPopups.h"
+#include "ui/screens/arena/UIPopup_PvPContribution.h"
+#include "ui/screens/arena/UIPopup_PvPFormation.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/map/UIPanel_WorldMap.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
@@ -274,6 +277,22 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_PvPNotUseCharacter", &VORN::UISlot_PvPNotUseCharacter::StaticType()},
       // The skipped battle's result popup (the match view's start).
       {"UIPopup_PvPSkip", &VORN::UIPopup_PvPSkip::StaticType()},
+      // The lobby's season greeting, the skip popup's tier change, the
+      // rank information's season rewards (on the guild battle reward popup),
+      // the second reward list with its rows, the contribution report (the
+      // skip popup, a report row), the deck card's formation popup and the
+      // report list's rows.
+      {"UIPopup_PvPSeason", &VORN::UIPopup_PvPSeason::StaticType()},
+      {"UIPopup_PvPRankUP", &VORN::UIPopup_PvPRankUP::StaticType()},
+      {"UIPopup_PVPReward", &VORN::UIPopup_PVPReward::StaticType()},
+      {"UIPopup_GuildBattleReward", &VORN::UIPopup_GuildBattleReward::StaticType()},
+      {"UISlot_GuildBattleRewardItem", &VORN::UISlot_GuildBattleRewardItem::StaticType()},
+      {"UIPopup_PvPRankReward", &VORN::UIPopup_PvPRankReward::StaticType()},
+      {"UISlot_PvPRankRewardListItem", &VORN::UISlot_PvPRankRewardListItem::StaticType()},
+      {"UIPopup_PvPContribution", &VORN::UIPopup_PvPContribution::StaticType()},
+      {"UIPopup_PvPFormation", &VORN::UIPopup_PvPFormation::StaticType()},
+      {"UISlot_PvpFormationItem", &VORN::UISlot_PvpFormationItem::StaticType()},
+      {"UISlot_PvPBattleReportListItem", &VORN::UISlot_PvPBattleReportListItem::StaticType()},
       // The options panel (the field menu, the options key) with its coupon
       // popup, and the inventory's auto-extract popup.
       {"UIPanel_OptionMain", &VORN::UIPanel_OptionMain::StaticType()},

@@ -32,7 +32,6 @@ namespace VORN {
 namespace arena_page_types {
 VORN_REGISTER_TYPE(UIEntry_PvpReady)
 VORN_REGISTER_TYPE(UIEntry_MatchInfo)
-VORN_REGISTER_TYPE(UIEntry_PvpBattleReport)
 }  // namespace arena_page_types
 
 namespace {
@@ -361,21 +360,6 @@ engine::Routine UIEntry_MatchInfo::SendBattleStart(bool isFeso, bool isSkip) {
     co_await engine::NextFrame{};
   }
   if (cArenaData* arena = arena_ui::Model()) arena->SendArenaBattleStart(isFeso, isSkip);
-}
-
-// ---- Reports --------------------------------------------------------------------------------
-
-void UIEntry_PvpBattleReport::DeclareFields(engine::WidgetFields<UIEntry_PvpBattleReport>& f) {
-  f.Field("_closeBtn", &UIEntry_PvpBattleReport::_closeBtn);
-}
-
-void UIEntry_PvpBattleReport::Setup(const engine::AnyArgs&) {
-  cArenaData* arena = arena_ui::Model();
-  if (!arena) return;
-  engine::Ref<UIEntry_PvpBattleReport> self(this);
-  arena->SendPk_ArenaHistory([self] {
-    if (self) self->gameObject()->SetActive(true);
-  });
 }
 
 }  // namespace VORN

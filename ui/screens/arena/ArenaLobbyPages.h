@@ -1,7 +1,7 @@
 #pragma once
 // The lobby's other pages: the ready view with the decks and the matching,
 // the match view over it with the opponent, the entry cost and the battle
-// start, and the battle report list.
+// start.
 #include <array>
 #include <memory>
 #include <vector>
@@ -122,18 +122,5 @@ class UIEntry_MatchInfo : public Arvelin::UIEntry {
 // The match view's parts its template builds by hand: the two groups' name
 // labels and the two currency widgets' parts.
 void BuildMatchInfoParts(UIEntry_MatchInfo* match);
-
-// The rows of the stored battles come with the battle reports; until then
-// the list in its least form: UIEntry_PvpBattleReport
-class UIEntry_PvpBattleReport : public Arvelin::UIEntry {
-  VORN_ENGINE_TYPE(UIEntry_PvpBattleReport, Arvelin::UIEntry)
-
- public:
-  static void DeclareFields(engine::WidgetFields<UIEntry_PvpBattleReport>& f);
-  // Asks the model for the history, then shows the list.
-  void Setup(const engine::AnyArgs& args_) override;
-
-  engine::Ref<Arvelin::UIButton> _closeBtn;
-};
 
 }  // namespace VORN

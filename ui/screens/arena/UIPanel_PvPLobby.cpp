@@ -26,7 +26,10 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/ArenaLobbyRules.h"
+#include "ui/screens/arena/ArenaSeasonPopups.h"
 #include "ui/screens/arena/ArenaUi.h"
+#include "ui/screens/arena/UIPopup_PvPContribution.h"
+#include "ui/screens/arena/UIPopup_PvPFormation.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
@@ -191,7 +194,8 @@ void UIPanel_PvPLobby::DeclareFields(engine::WidgetFields<UIPanel_PvPLobby>& f) 
   f.Field("_ticketCout", &UIPanel_PvPLobby::_ticketCout);
   f.Field("_ticketRemainTime", &UIPanel_PvPLobby::_ticketRemainTime);
   f.Field("_topBarRect", &UIPanel_PvPLobby::_topBarRect);
-  f.Field("_pvpBattleReport", &UIPanel_PvPLobby::_pvpBattleReport, arena_ui::Nested<UIEntry_PvpBattleReport>());
+  f.Field("_pvpBattleReport", &UIPanel_PvPLobby::_pvpBattleReport,
+          std::function<UIEntry_PvpBattleReport*(engine::TemplateContext&, const std::string&)>(&BuildBattleReportList));
   f.Field("_entryMatchInfo", &UIPanel_PvPLobby::_entryMatchInfo, arena_ui::Nested<UIEntry_MatchInfo>());
   f.Field("_lobby", &UIPanel_PvPLobby::_lobby);
   f.Field("_lobby/_info", &UIPanel_PvPLobby::_info, arena_ui::Nested<UIEntry_PvPLobbyInfo>());
@@ -339,30 +343,15 @@ void UIPanel_PvPLobby::ClickReadyBattleStart() {
 
 // ---- Templates ------------------------------------------------------------------------------
 
-namespace {
-
-// A list cell of a fixed size.
-template <class TRow>
-void RegisterArenaRow(float width, float height, std::function<void(TRow&)> finish = {}) {
-  engine::Templates::RegisterDefault<TRow>(
-      [width, height](engine::TemplateContext& t) {
-        engine::EnsureRectTransform(&t.root())->SetSizeDelta({width, height});
-        auto* le = t.root().AddComponent<engine::LayoutElement>();
-        le->preferredWidth = width;
-        le->preferredHeight = height;
-      },
-      [finish](engine::TemplateContext&, TRow& row) {
-        if (finish) finish(row);
-      });
-}
-
-}  // namespace
-
 void RegisterArenaScreenTemplates() {
+  RegisterArenaSeasonTemplates();
+  RegisterArenaContributionTemplates();
+  RegisterArenaFormationTemplates();
+  RegisterArenaReportTemplates();
   RegisterArenaDeckTemplates();
   RegisterArenaTeamTemplates();
-  RegisterArenaRow<UISlot_PvPNotUseCharacter>(80.0f, 80.0f);
-  RegisterArenaRow<UISlot_PvPRankingListItem>(600.0f, 80.0f, [](UISlot_PvPRankingListItem& row) {
+  arena_ui::RegisterRow<UISlot_PvPNotUseCharacter>(80.0f, 80.0f);
+  arena_ui::RegisterRow<UISlot_PvPRankingListItem>(600.0f, 80.0f, [](UISlot_PvPRankingListItem& row) {
     for (auto& slot : row._slots)
       if (slot) BindOwnFields(*slot.Get());
   });

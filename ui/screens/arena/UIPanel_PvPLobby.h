@@ -16,6 +16,7 @@
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITextTMPEx.h"
+#include "ui/screens/arena/ArenaBattleReports.h"
 #include "ui/screens/arena/ArenaLobbyPages.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
 

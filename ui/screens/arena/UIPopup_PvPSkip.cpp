@@ -47,13 +47,6 @@ void ArenaMarkSprite(const engine::Ref<Arvelin::UIImage>& image, const char* spr
   });
 }
 
-void ArenaTierSprite(const engine::Ref<Arvelin::UIImage>& image, const std::string& key) {
-  engine::Ref<Arvelin::UIImage> target = image;
-  UIManagerSprites::LoadSprite(kPvPIconAtlas, key, [target](engine::Sprite* s) {
-    if (target && s) target->SetSprite(s);
-  }, true);
-}
-
 }  // namespace
 
 void UIPopup_PvPSkip::DeclareFields(engine::WidgetFields<UIPopup_PvPSkip>& f) {
@@ -184,12 +177,12 @@ void UIPopup_PvPSkip::ShowPvPBattleResult() {
   arena_ui::ShowPart(_winText.Get(), r.IsWin);
   arena_ui::ShowPart(_loseText.Get(), !r.IsWin);
   if (const auto tier = detail::Row(TM::arenaRankTable(), static_cast<int64_t>(r.RankStep))) {
-    ArenaTierSprite(_rankIcon, tier->RANK_ICON_ASSETKEY);
+    arena_ui::TierSprite(_rankIcon, tier->RANK_ICON_ASSETKEY);
     if (tier->RANK_NUM_ICON_ASSETKEY.empty()) {
       arena_ui::ShowPart(_rankClassValueIcon.Get(), false);
     } else {
       arena_ui::ShowPart(_rankClassValueIcon.Get(), true);
-      ArenaTierSprite(_rankClassValueIcon, tier->RANK_NUM_ICON_ASSETKEY);
+      arena_ui::TierSprite(_rankClassValueIcon, tier->RANK_NUM_ICON_ASSETKEY);
     }
     const std::array<std::pair<int64_t, int64_t>, kRewardIcons> rewards =
         r.IsWin ? std::array<std::pair<int64_t, int64_t>, kRewardIcons>{{{tier->VICTORY_REWARD_INDEX_01, tier->VICTORY_REWARD_INDEX_COUNT_01},

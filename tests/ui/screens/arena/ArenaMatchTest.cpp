@@ -16,6 +16,7 @@
 #include "state/cCharacterData.h"
 #include "state/cOptionData.h"
 #include "state/cSkillData.h"
+#include "state/cFamilyData.h"
 #include "tests/ui/screens/arena/ArenaScreenBed.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIItemIcon.h"
@@ -23,6 +24,10 @@
 #include "ui/screens/arena/ArenaLobbyPages.h"
 #include "ui/screens/arena/ArenaMatchRules.h"
 #include "ui/screens/arena/ArenaTeamRules.h"
+#include "ui/screens/arena/ArenaSeasonPopups.h"
+#include "ui/screens/arena/ArenaUi.h"
+#include "ui/screens/arena/UIPopup_PvPContribution.h"
+#include "ui/screens/arena/UIPopup_PvPFormation.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
 
@@ -305,6 +310,96 @@ TEST_F(ui_screens_arena_match, ResultTimeOutAndTheLateResult) {
   net().Push(uint16_t(Recv::NtfyArenaBattleResult), lost);
   Tick(3);
   EXPECT_FALSE(IsOpen<UIPopup_PvPSkip>()) << "only once";
+}
+
+// A matching answer without a readable message is shown as the lobby entry
+// shows it: no game server for a 200, the web error otherwise; no match view.
+TEST_F(ui_screens_arena_match, UnreadableMatchingReplyShowsItsError) {
+  EchoStrings({"ERRMSG_ARENA_NOT_EXISTS_GAMESERVER"}, 0);
+  arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
+  NoRanking();
+  auto* lobby = OpenLobby();
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(Click(lobby->_battleBtn.Get()));
+  arena().Status("/ArenaMatching", 200);
+  ASSERT_TRUE(Click(lobby->_pvpReady->_battleStartBtn.Get()));
+  ASSERT_TRUE(arena().WaitRequests("/ArenaMatching", 1));
+  Tick(2);
+  EXPECT_EQ(Strip(), "ERRMSG_ARENA_NOT_EXISTS_GAMESERVER");
+  EXPECT_FALSE(Shown(lobby->_entryMatchInfo.Get()));
+}
+
+// A result in a new tier opens the tier popup with the step, the direction
+// and the skip popup's own action; the next result in that tier opens none.
+TEST_F(ui_screens_arena_match, NewTierOpensTheTierPopupOverTheResult) {
+  EchoStrings({"GOLD_3", "UI_PVP_RESULT_RANK_UP", "UI_PVP_RESULT_RANK_UP_STR"}, 0);
+  auto* lobby = ToMatch(Opponent("Rival"));
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_NE(Start(lobby), nullptr);
+  net().Push(uint16_t(Recv::NtfyArenaBattleResult), Result({true, true}));
+  EXPECT_FALSE(IsOpen<UIPopup_PvPRankUP>()) << "the first result only sets the tier it started from";
+  auto promoted = Result({true, true});
+  promoted.RankStep = eNetArenaRankStep::GOLD_3;
+  net().Push(uint16_t(Recv::NtfyArenaBattleResult), promoted);
+  Tick(2);
+  ASSERT_TRUE(IsOpen<UIPopup_PvPRankUP>());
+  auto* tier = UIManager::GetWindow<UIPopup_PvPRankUP>();
+  EXPECT_EQ(Text(tier->_popupTitleText.Get()), "UI_PVP_RESULT_RANK_UP");
+  EXPECT_EQ(Text(tier->_rankGuideText.Get()), "GOLD_3UI_PVP_RESULT_RANK_UP_STR");
+  auto* skip = UIManager::GetWindow<UIPopup_PvPSkip>();
+  arena_ui::ShowPart(skip->_resultUI.Get(), false);
+  ASSERT_TRUE(Click(tier->_closeBtn.Get()));
+  EXPECT_FALSE(IsOpen<UIPopup_PvPRankUP>());
+  EXPECT_TRUE(Shown(skip->_resultUI.Get())) << "the skip popup's action ran";
+  net().Push(uint16_t(Recv::NtfyArenaBattleResult), promoted);
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_PvPRankUP>());
+}
+
+// The contribution of the battle just fought: the opponent healer's 5000 is
+// the round's maximum, so its heal bar is full and every bar of both sides
+// is measured against it.
+TEST_F(ui_screens_arena_match, ContributionOfTheBattleJustFought) {
+  auto* lobby = ToMatch(Opponent("Rival"));
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_NE(Start(lobby), nullptr);
+  auto result = Result({});
+  auto round = std::make_shared<sNetArenaRoundInfoT>();
+  round->Round = 0;
+  round->IsWin = false;
+  const auto entry = [](int8_t team, int64_t idx, int32_t damage, int32_t heal, int32_t hit) {
+    auto r = std::make_shared<sNetArenaBattleReportT>();
+    r->TeamType = team;
+    r->CharIdx = idx;
+    r->CharLevel = 20;
+    r->DamagePoint = damage;
+    r->HealPoint = heal;
+    r->HitPoint = hit;
+    return r;
+  };
+  round->ReportInfo.push_back(entry(1, 101, 1000, 0, 2500));
+  round->ReportInfo.push_back(entry(2, 201, 0, 5000, 400));
+  round->ReportInfo.push_back(entry(2, 202, 2500, 0, 1000));
+  result.RoundInfo.push_back(round);
+  net().Push(uint16_t(Recv::NtfyArenaBattleResult), result);
+  auto* skip = UIManager::GetWindow<UIPopup_PvPSkip>();
+  ASSERT_TRUE(skip && Shown(skip->_resultUI.Get()));
+  ASSERT_TRUE(Click(skip->_damageContributionBtn.Get()));
+  Tick(2);
+  auto* w = UIManager::GetWindow<UIPopup_PvPContribution>();
+  ASSERT_TRUE(w && IsOpen<UIPopup_PvPContribution>());
+  EXPECT_FLOAT_EQ(w->MaxValue(), 5000.0f);
+  const auto& red = w->_redTeamContributionUI;
+  const auto& blue = w->_blueTeamContributionUI;
+  EXPECT_EQ(Text(red._txtFamilyName.Get()), "Rival");
+  EXPECT_FLOAT_EQ(red._charSlots[0]->_sldHealValue->value(), 1.0f);
+  EXPECT_FLOAT_EQ(red._charSlots[0]->Data()._hitDamagePer, 0.08f);
+  EXPECT_FLOAT_EQ(red._charSlots[1]->Data()._attackDamagePer, 0.5f);
+  EXPECT_FLOAT_EQ(blue._charSlots[0]->Data()._attackDamagePer, 0.2f);
+  EXPECT_FLOAT_EQ(blue._charSlots[0]->Data()._hitDamagePer, 0.5f);
+  EXPECT_FLOAT_EQ(blue._charSlots[0]->Data()._healValuePer, 0.0f) << "nothing healed reads 0";
+  EXPECT_EQ(red._imgResult->sprite(), w->_sprResult[0].Get()) << "the opponent won the round";
+  EXPECT_FALSE(Shown(red._charSlots[2].Get()));
 }
 
 // The tutorial fills the three decks with the heroes the arena allows, in
@@ -704,6 +799,163 @@ TEST_F(ui_screens_arena_team, DraggingCardOneOntoCardThreeSwapsTheDecks) {
   mine[1]->OnBeginDrag(e);
   mine[1]->OnEndDrag(e);
   EXPECT_EQ(Places(*dm->TeamFreeSetList()[101]), (std::vector<uint64_t>{23, 0, 0}));
+}
+
+// ---- Formations ---------------------------------------------------------------------------
+
+std::vector<UISlot_PvpFormationItem*> FormationRows(UIPopup_PvPFormation* w) {
+  std::vector<UISlot_PvpFormationItem*> out;
+  if (!w || !w->_verticalScrollRect) return out;
+  for (const auto& cell : w->_verticalScrollRect->ViewItemList())
+    if (auto* row = dynamic_cast<UISlot_PvpFormationItem*>(cell.Get()); row && row->gameObject()->activeInHierarchy()) out.push_back(row);
+  return out;
+}
+std::string FormationPanel(const UIPopup_PvPFormation::ArenaInfo& info) {
+  return info.level->text() + " " + info.abilityText[0]->text();
+}
+
+class ui_screens_arena_formation : public ui_screens_arena_team {
+ protected:
+  // The first deck card's formation button, the deck on formation 9.
+  UIPopup_PvPFormation* OpenFormation(UIPanel_PvPLobby*& lobby) {
+    dm->TeamFreeSetList()[100]->FormationIndex = 9;
+    lobby = ToReady();
+    if (!lobby) return nullptr;
+    EXPECT_TRUE(Click(lobby->_pvpReady->UISlotFirst()->_formationBtn.Get()));
+    Advance(0.3f);  // the list scrolls to the deck's formation
+    Tick(2);
+    return IsOpen<UIPopup_PvPFormation>() ? UIManager::GetWindow<UIPopup_PvPFormation>() : nullptr;
+  }
+  void SetUp() override {
+    ui_screens_arena_team::SetUp();
+    EchoStrings({"FORMATION_ARROW", "FORMATION_WEDGE", "ERRMSG_NOT_ENOUGH_VIS"}, 0);
+    EchoStrings({"HUD_ATK", "HUD_DEF", "UI_POPUP_INVEN_EXP_LEVEL_TEXT", "ERRMSG_SHOP_CURRENCY_LACK"}, 1);
+  }
+};
+
+// The deck's formation is chosen on opening: its effects now ("-" for a
+// value of 0) and at the next level ("0" stays), and the next level's price.
+TEST_F(ui_screens_arena_formation, OpeningShowsTheDecksFormation) {
+  UIPanel_PvPLobby* lobby = nullptr;
+  auto* w = OpenFormation(lobby);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->SelectedIndex(), 9);
+  const auto rows = FormationRows(w);
+  ASSERT_EQ(rows.size(), 3u) << "one row per formation, in table order";
+  EXPECT_EQ(rows[0]->Index(), 7);
+  EXPECT_EQ(rows[2]->Index(), 9);
+  EXPECT_TRUE(rows[2]->Toggle()->isOn());
+  EXPECT_TRUE(Shown(rows[2]->_selectedFx.Get()));
+  EXPECT_EQ(Text(rows[2]->_levelText.Get()), "UI_POPUP_INVEN_EXP_LEVEL_TEXT[1]");
+  EXPECT_EQ(Text(w->_formationNameTxt.Get()), "FORMATION_ARROW");
+  EXPECT_EQ(FormationPanel(w->_currentInfo), "01 HUD_ATK[-]\nHUD_DEF[12]");
+  EXPECT_EQ(FormationPanel(w->_nextInfo), "02 HUD_ATK[0]\nHUD_DEF[15]");
+  EXPECT_TRUE(Shown(w->_levelBtn.Get()));
+  EXPECT_TRUE(w->_levelBtn->interactable());
+  EXPECT_EQ(w->_costui->Type, eNetCurrencyType::VIS);
+  EXPECT_NE(w->_costui->GetText().find("500"), std::string::npos) << w->_costui->GetText();
+}
+
+// The level-up replies: lack of the price names the currency, another
+// refusal its own text, success the new level on both panels, the price
+// and the row; at the top level the next panel reads "-" and " - ", the
+// price "-" and the button is off. One request at a time.
+TEST_F(ui_screens_arena_formation, LevelUpReplies) {
+  UIPanel_PvPLobby* lobby = nullptr;
+  auto* w = OpenFormation(lobby);
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    eNetResultType result;
+    const char* strip;
+    int32_t level;
+  };
+  for (const Case& c : std::vector<Case>{{eNetResultType::NOT_ENOUGH_REQUIRE_ITEM_COUNT, "ERRMSG_SHOP_CURRENCY_LACK[VIS]", 1},
+                                         {eNetResultType::NOT_ENOUGH_VIS, "ERRMSG_NOT_ENOUGH_VIS", 1},
+                                         {eNetResultType::SUCCESS, "", 2}}) {
+    SCOPED_TRACE(static_cast<int>(c.result));
+    ASSERT_TRUE(Click(w->_levelBtn.Get()));
+    EXPECT_TRUE(w->IsLevelUpInFlight());
+    Click(w->_levelBtn.Get());
+    const auto sent = net().Expect<C2S::sNetSend_ArenaFormationLevelUpT>(uint16_t(Send::ArenaFormationLevelUp));
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->FormationIndex, 9);
+    C2S::sNetRecv_ArenaFormationLevelUpT reply;
+    reply.Result = c.result;
+    reply.FormationIndex = 9;
+    reply.FormationLevel = 2;
+    net().Reply(uint16_t(Recv::ArenaFormationLevelUp), reply);
+    Tick(2);
+    EXPECT_FALSE(w->IsLevelUpInFlight());
+    if (*c.strip) EXPECT_EQ(Strip(), c.strip);
+    EXPECT_EQ(dm->FormationData().CurFormationLevel(9), c.level);
+  }
+  EXPECT_EQ(FormationPanel(w->_currentInfo), "02 HUD_ATK[-]\nHUD_DEF[15]");
+  EXPECT_EQ(FormationPanel(w->_nextInfo), "- HUD_ATK[ - ]\nHUD_DEF[ - ]");
+  EXPECT_FALSE(w->_levelBtn->interactable());
+  EXPECT_EQ(w->_costui->GetText(), "-");
+  EXPECT_EQ(Text(FormationRows(w)[2]->_levelText.Get()), "UI_POPUP_INVEN_EXP_LEVEL_TEXT[2]");
+}
+
+// A reply that comes after the popup closed stores the level and touches no
+// widget; the next opening is built anew and shows it.
+TEST_F(ui_screens_arena_formation, ReplyAfterCloseKeepsTheLevel) {
+  UIPanel_PvPLobby* lobby = nullptr;
+  auto* w = OpenFormation(lobby);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Click(w->_levelBtn.Get()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_ArenaFormationLevelUpT>(uint16_t(Send::ArenaFormationLevelUp)), nullptr);
+  ASSERT_TRUE(Click(w->_closeBtn.Get()));
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_PvPFormation>());
+  EXPECT_EQ(UIManager::GetWindow<UIPopup_PvPFormation>(), nullptr) << "closing destroys it";
+  C2S::sNetRecv_ArenaFormationLevelUpT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  reply.FormationIndex = 9;
+  reply.FormationLevel = 2;
+  net().Reply(uint16_t(Recv::ArenaFormationLevelUp), reply);
+  Tick(2);
+  EXPECT_EQ(dm->FormationData().CurFormationLevel(9), 2);
+  ASSERT_TRUE(Click(lobby->_pvpReady->UISlotFirst()->_formationBtn.Get()));
+  Advance(0.3f);
+  Tick(2);
+  w = UIManager::GetWindow<UIPopup_PvPFormation>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(FormationPanel(w->_currentInfo), "02 HUD_ATK[-]\nHUD_DEF[15]");
+}
+
+// An opening with more than the deck and its formation closes at once.
+TEST_F(ui_screens_arena_formation, MoreThanTwoArgumentsClose) {
+  Open<UIPopup_PvPFormation>(engine::AnyList{engine::Any(0), engine::Any(int64_t{9}), engine::Any(true)});
+  EXPECT_FALSE(IsOpen<UIPopup_PvPFormation>());
+  EXPECT_EQ(UIManager::GetWindow<UIPopup_PvPFormation>(), nullptr);
+}
+
+// The set button writes the chosen row's formation into the deck and the
+// deck card redraws; closing without it leaves the deck.
+TEST_F(ui_screens_arena_formation, SetWritesTheChosenFormation) {
+  UIPanel_PvPLobby* lobby = nullptr;
+  auto* w = OpenFormation(lobby);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Click(FormationRows(w)[0]->Toggle()));
+  EXPECT_EQ(w->SelectedIndex(), 7);
+  EXPECT_EQ(Text(w->_formationNameTxt.Get()), "FORMATION_WEDGE");
+  EXPECT_FALSE(Shown(FormationRows(w)[2]->_selectedFx.Get())) << "one row chosen at a time";
+  ASSERT_TRUE(Click(w->_closeBtn.Get()));
+  Tick(2);
+  EXPECT_EQ(dm->TeamFreeSetList()[100]->FormationIndex, 9) << "closing keeps the deck";
+
+  w = nullptr;
+  ASSERT_TRUE(Click(lobby->_pvpReady->UISlotFirst()->_formationBtn.Get()));
+  Advance(0.3f);
+  Tick(2);
+  w = UIManager::GetWindow<UIPopup_PvPFormation>();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Click(FormationRows(w)[0]->Toggle()));
+  ASSERT_TRUE(Click(w->_settingBtn.Get()));
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_PvPFormation>());
+  EXPECT_EQ(dm->TeamFreeSetList()[100]->FormationIndex, 7);
+  EXPECT_EQ(lobby->_pvpReady->UISlotFirst()->FormationKey(), 7) << "the deck card redrew";
 }
 
 }  // namespace
