@@ -1,5 +1,6 @@
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -243,13 +244,17 @@ void UIScrollQuestMainList::ScrollToCell(const std::shared_ptr<cQuestData>& data
   for (size_t i = 0; i < rows.size(); ++i) {
     quest_log::QuestGroup group;
     if (rows[i].empty() || !rows[i][0].TryGet(group)) continue;
-    for (const auto& quest : group.quests)
-      if (quest == data) {
-        // The list starts at the quest's group, not at its row. Least form: ScrollToCell
-        RefillCells(static_cast<int>(i));
-        RebuildLayout();
-        return;
-      }
+    const auto at = std::find(group.quests.begin(), group.quests.end(), data);
+    if (at == group.quests.end()) continue;
+    RefillCells(static_cast<int>(i));
+    RebuildLayout();
+    // From the group's top down past its title and the rows above the quest's.
+    auto* first = dynamic_cast<Item_QuestList_Main*>(GetItemFromIndex(viewStartIndex));
+    engine::RectTransform* rt = content();
+    if (!first || !rt) return;
+    const float offset = first->SubItemHeight() * static_cast<float>(at - group.quests.begin()) + first->TitleHeight();
+    SetContentAnchoredPosition(rt->anchoredPosition() + engine::Vector2{0.0f, offset});
+    return;
   }
 }
 
