@@ -12,10 +12,8 @@
 #include "state/models/cQuestDatas.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cAssetTable.h"
-#include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cNPCBasicTable.h"
 #include "tables/gen/cQuestAcquireTable.h"
-#include "tables/gen/cQuestAreaLockTable.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
@@ -203,52 +201,28 @@ void UIEntry_RecrutList::OnEnable() {
 }
 
 void UIEntry_RecrutList::Setup(int64_t curMapIndex) {
-  std::shared_ptr<tbl::cMapBasicTable_Record> map;
-  if (const auto* maps = TableManager::mapBasicTable()) maps->TryGetRecord(tbl::cMapBasicTable_Key(curMapIndex), map);
-  _curMapIndex = map ? map->MAIN_MAP_INDEX : 1;
-  const auto& cities = TableManager::mainMapIndexList();
-  _curMainMapListIndex = -1;
-  for (size_t i = 0; i < cities.size(); ++i)
-    if (cities[i] == _curMapIndex) {
-      _curMainMapListIndex = static_cast<int32_t>(i);
-      break;
-    }
+  _curMapIndex = quest_log::CityOfMap(curMapIndex);
+  _curMainMapListIndex = quest_log::CityPosition(_curMapIndex);
   if (IsHasQuestToMap(_curMapIndex) != 0) SetHasQuestMapListIndex(_curMainMapListIndex, false);
   UpdateUI();
   dungeon_ui::Show(_DailyCount.Get(), false);
 }
 
 int32_t UIEntry_RecrutList::IsHasQuestToMap(int64_t mapIndex) const {
-  DataManager* dm = DataManager::inst();
-  if (!dm) return 1;
-  for (const auto& quest : dm->QuestDatas().GetQuestByTypeList(eQuestType::SCOUT)) {
-    if (!quest || quest->MapIndex() != mapIndex) continue;
-    std::shared_ptr<tbl::cQuestAreaLockTable_Record> lock;
-    if (const auto* locks = TableManager::questAreaLockTable())
-      locks->TryGetRecord(tbl::cQuestAreaLockTable_Key(mapIndex), lock);
-    if (!lock) return 0;
-    return dm->IsHasClearQuest(lock->QUEST_INDEX) ? 0 : 2;
-  }
-  return 1;
+  return static_cast<int32_t>(quest_log::TestCity(eQuestType::SCOUT, mapIndex));
 }
 
 bool UIEntry_RecrutList::SetHasQuestMapListIndex(int32_t MainMapListIndex, bool isAdd) {
-  const auto& cities = TableManager::mainMapIndexList();
   // One pass over the cities at most: without a city of recruit quests the arrows do nothing.
-  const auto found = quest_log::WalkCities(cities, MainMapListIndex, isAdd, [this](int64_t city) {
-    return static_cast<quest_log::CityState>(IsHasQuestToMap(city));
-  });
+  const auto found = quest_log::StepCity(eQuestType::SCOUT, MainMapListIndex, isAdd);
   if (!found) return false;
-  _curMainMapListIndex = *found;
-  _curMapIndex = cities[static_cast<size_t>(*found)];
+  _curMainMapListIndex = found->position;
+  _curMapIndex = found->city;
   return true;
 }
 
 void UIEntry_RecrutList::UpdateUI() {
-  std::shared_ptr<tbl::cQuestAreaLockTable_Record> lock;
-  if (const auto* locks = TableManager::questAreaLockTable())
-    locks->TryGetRecord(tbl::cQuestAreaLockTable_Key(_curMapIndex), lock);
-  if (lock) dungeon_ui::Label(_CityName.Get(), TableManager::GetLocalizeString(lock->QUEST_MAP_STRKEY.view()));
+  if (auto name = quest_log::CityName(_curMapIndex)) dungeon_ui::Label(_CityName.Get(), std::move(*name));
   DataManager* dm = DataManager::inst();
   std::vector<Row> rows;
   if (dm)
