@@ -33,19 +33,22 @@ QuestModel Book() {
     },
     "playing": [{"QuestIdx": 201, "PlayData": [1]}],
     "cleared": [101],
-    "missions": {"1": {"offers": [[301, 302], [303]], "refreshes": 2}}
+    "missions": {"3": {"offers": [[301, 302], [303], [304]], "refreshes": 2}}
   })")));
 }
 
 TEST(QuestModelTest, TheBookTellsTheChainsLastClearsAndTheQuestsInPlay) {
   const auto pushes = Book().Book();
-  ASSERT_EQ(pushes.size(), 2u);
+  ASSERT_EQ(pushes.size(), 3u);
   EXPECT_EQ(pushes[0].name, "NtfyQuestClearList");
   EXPECT_EQ(pushes[0].message["QuestClearList"],
             Json::parse(R"([{"QuestType": 0, "ValueKey": 0, "QuestIdx": 101, "ClearCnt": 1}])"));
   EXPECT_EQ(pushes[1].name, "NtfyQuestPlayList");
   EXPECT_EQ(pushes[1].message["QuestPlayList"],
             Json::parse(R"([{"QuestIdx": 201, "IsComplete": false, "PlayData": [1, 0]}])"));
+  EXPECT_EQ(pushes[2].name, "NtfyMissionInfo");
+  EXPECT_EQ(pushes[2].message["DailyRandomList"], Json::array({301, 302}));
+  EXPECT_FALSE(pushes[2].message.contains("WeeklyInfo"));
 }
 
 TEST(QuestModelTest, AQuestIsAcceptedBroughtOnByItsTalkAndRewarded) {
@@ -98,7 +101,7 @@ TEST(QuestModelTest, RefusalsChangeNothing) {
       {"a reward of a quest not in play", [](QuestModel& m) { return m.Reward({{"QuestIdx", 102}}); },
        R::NOT_PROGRESS_QUEST},
       {"a reward before the goals", [](QuestModel& m) { return m.Reward({{"QuestIdx", 201}}); }, R::NOT_CLEAR_QUEST},
-      {"a renewal of an unknown period", [](QuestModel& m) { return m.MissionRefresh({{"PeriodType", 3}}); }, R::FAIL},
+      {"a renewal of an unknown period", [](QuestModel& m) { return m.MissionRefresh({{"PeriodType", 4}}); }, R::FAIL},
   };
   for (const auto& c : cases) {
     QuestModel m = Book();
@@ -127,11 +130,11 @@ TEST(QuestModelTest, TheTalkAnswersAreKeptWholeAndRenewalsRunOut) {
   EXPECT_FALSE(m.TalkHistoryUpdate({{"History", Json::parse(R"([{"QuestIdx": 999, "History": "1"}])")}}).refusal.empty());
   EXPECT_EQ(m.TalkHistory().reply["History"], history) << "a record of an unknown quest changes nothing";
 
-  FieldAnswer first = m.MissionRefresh({{"PeriodType", 1}, {"TerrainIdx", 0}});
+  FieldAnswer first = m.MissionRefresh({{"PeriodType", 3}, {"TerrainIdx", 0}});
   ASSERT_EQ(first.reply["Result"], QuestResult(R::SUCCESS)) << first.refusal;
-  EXPECT_EQ(first.reply["RandomList"], Json::array({301, 302}));
-  EXPECT_EQ(m.MissionRefresh({{"PeriodType", 1}}).reply["RandomList"], Json::array({303}));
-  FieldAnswer spent = m.MissionRefresh({{"PeriodType", 1}});
+  EXPECT_EQ(first.reply["RandomList"], Json::array({303})) << "the first offer went out with the book";
+  EXPECT_EQ(m.MissionRefresh({{"PeriodType", 3}}).reply["RandomList"], Json::array({304}));
+  FieldAnswer spent = m.MissionRefresh({{"PeriodType", 3}});
   EXPECT_EQ(spent.reply["Result"], QuestResult(R::FAIL));
   EXPECT_EQ(spent.refusal, "no renewal left");
 }
@@ -142,7 +145,7 @@ TEST(QuestModelTest, ABrokenSectionNamesItsFault) {
       R"({"quests": {"1": {"Goals": [0]}}})",
       R"({"quests": {"1": {}}, "playing": [{"QuestIdx": 2}]})",
       R"({"quests": {"1": {}}, "cleared": [2]})",
-      R"({"missions": {"4": {}}})",
+      R"({"missions": {"2": {}}})",
   };
   for (const char* text : broken) EXPECT_THROW(QuestModel::Parse(Json::parse(text)), std::runtime_error) << text;
 }
