@@ -13,6 +13,7 @@
 #include "state/models/cQuestDatas.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
 #include "ui/screens/quest/UIPanel_QuestRecurt.h"
 #include "ui/screens/quest/UIPopup_QuestRecrutInfo.h"
@@ -172,6 +173,19 @@ TEST_F(screens_quest_recruit, TheCityArrowsStopAtALockedCity) {
   EXPECT_FALSE(IsOpen<UIPanel_QuestRecurt>());
 }
 
+TEST_F(screens_quest_recruit, OnACityWithoutRecruitsBehindALockTheBoardStaysAndItsArrowsLeave) {
+  // City 4 has no recruit quests; going back, city 3 has none and city 2 is locked.
+  dm->curMapIndexEvent().SetValue(40);
+  UIPanel_QuestRecurt* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->_recruitList->CurMapIndex(), 4);
+  EXPECT_TRUE(Cards(board).empty());
+  // Forward wraps round to the first city.
+  ASSERT_TRUE(Click(board->_recruitList->_btnNextCity.Get()));
+  EXPECT_EQ(board->_recruitList->CurMapIndex(), 1);
+  EXPECT_EQ(Cards(board).size(), 5u);
+}
+
 TEST_F(screens_quest_recruit, ALateSpriteForARecycledCardIsDropped) {
   Assets::Hold("IMG_Npc_31");
   UIPanel_QuestRecurt* board = OpenBoard();
@@ -227,9 +241,13 @@ TEST_F(screens_quest_recruit, AFinishedChainSelectsItsLastQuestAndPreviewsItsHer
   // The hero button opens the hero screen on a level-1 hero nobody owns.
   ASSERT_TRUE(Click(popup->_btnIcon.Get()));
   Tick(3);
-  const auto history = History();
-  EXPECT_NE(std::find(history.begin(), history.end(), "UIPanel_CharacterManage_New"), history.end())
-      << ::testing::PrintToString(history);
+  auto* heroes = VORN::UIManager::GetWindow<VORN::UIPanel_CharacterManage_New>();
+  ASSERT_TRUE(heroes && IsOpen<VORN::UIPanel_CharacterManage_New>()) << ::testing::PrintToString(History());
+  const auto& preview = heroes->currentSelectedCharData();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->TableIndex(), 7);
+  EXPECT_EQ(preview->Level(), 1);
+  EXPECT_EQ(preview->Uid(), 0u);
 }
 
 TEST_F(screens_quest_recruit, AChainWithoutAHeroItemHasANoOpHeroButton) {
