@@ -2,8 +2,9 @@
 // family whose first main quest is cleared opens the quest log from the
 // field menu, accepts the next quest (it needs no character), sees the
 // server count its hunt done, hands it in from the log and claims its
-// reward on the completion board; then takes the day's mission from the
-// mission board, hands it in there and turns its reward card over.
+// reward on the completion board; then opens the mission board, which
+// renews the day's offer it finds due, takes the offered mission, hands it
+// in there and turns its reward card over.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -188,6 +189,13 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
 
   EXPECT_EQ(seenMission, (std::vector<RoadQuestState>{RoadQuestState::QUEST_CAN_ACCEPT, RoadQuestState::QUEST_CAN_COMPLETE,
                                                       RoadQuestState::QUEST_COMPLETE}));
+
+  // The board renewed the day's offer it found due, once.
+  std::vector<std::string> renewals;
+  for (size_t i = 0; i < run.requests.size() && i < run.fields.size(); ++i)
+    if (run.requests[i] == "game/MissionRefresh") renewals.push_back(run.fields[i]);
+  ASSERT_EQ(renewals.size(), 1u) << ::testing::PrintToString(renewals);
+  EXPECT_NE(renewals[0].find("DAILY"), std::string::npos) << renewals[0];
 
   // What the game server heard, by id and fields: the quest's accept and
   // reward, then the mission's.

@@ -33,7 +33,7 @@ QuestModel Book() {
     },
     "playing": [{"QuestIdx": 201, "PlayData": [1]}],
     "cleared": [101],
-    "missions": {"3": {"offers": [[301, 302], [303], [304]], "refreshes": 2}}
+    "missions": {"3": {"offers": [[301, 302], [303], [304]], "refreshes": 2, "resetTime": 1700000000}}
   })")));
 }
 
@@ -48,6 +48,7 @@ TEST(QuestModelTest, TheBookTellsTheChainsLastClearsAndTheQuestsInPlay) {
             Json::parse(R"([{"QuestIdx": 201, "IsComplete": false, "PlayData": [1, 0]}])"));
   EXPECT_EQ(pushes[2].name, "NtfyMissionInfo");
   EXPECT_EQ(pushes[2].message["DailyRandomList"], Json::array({301, 302}));
+  EXPECT_EQ(pushes[2].message["DailyInfo"]["ResetTime"], 1700000000);
   EXPECT_FALSE(pushes[2].message.contains("WeeklyInfo"));
 }
 
