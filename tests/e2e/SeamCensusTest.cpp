@@ -85,7 +85,9 @@
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
+#include "ui/screens/quest/UIPanel_QuestRecurt.h"
 #include "ui/screens/quest/UIPopup_QuestMessage.h"
+#include "ui/screens/quest/UIPopup_QuestRecrutInfo.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 #include "ui/screens/achievement/AchievementWindows.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
@@ -270,6 +272,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_MissionMain", &VORN::UIPanel_MissionMain::StaticType()},
       {"UISlot_MissionListItem", &VORN::UISlot_MissionListItem::StaticType()},
       {"UIPopup_MissionComplete", &VORN::UIPopup_MissionComplete::StaticType()},
+      // The recruit board (the field menu and its control group) with its
+      // cards, and the chain popup its cards open, with its quest rows.
+      {"UIPanel_QuestRecurt", &VORN::UIPanel_QuestRecurt::StaticType()},
+      {"UISlot_QuestRecrut", &VORN::UISlot_QuestRecrut::StaticType()},
+      {"UIPopup_QuestRecrutInfo", &VORN::UIPopup_QuestRecrutInfo::StaticType()},
+      {"Item_QuestList_Recrut", &VORN::Item_QuestList_Recrut::StaticType()},
       // The arena lobby (the field menu, the hot key, an item's source, an
       // NPC, the model's lobby opening), with its rows.
       {"UIPanel_PvPLobby", &VORN::UIPanel_PvPLobby::StaticType()},

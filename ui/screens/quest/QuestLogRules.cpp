@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "runtime/Format.h"
+#include "state/DataManager.h"
 #include "state/models/cQuestData.h"
+#include "state/models/cQuestDatas.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cQuestAreaLockTable.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cQuestRewardTable.h"
 
@@ -25,6 +30,45 @@ std::optional<int32_t> WalkCities(const std::vector<int64_t>& cities, int32_t fr
     return at;
   }
   return std::nullopt;
+}
+
+int64_t CityOfMap(int64_t mapIndex) {
+  std::shared_ptr<tbl::cMapBasicTable_Record> map;
+  if (const auto* maps = TableManager::mapBasicTable()) maps->TryGetRecord(tbl::cMapBasicTable_Key(mapIndex), map);
+  return map ? map->MAIN_MAP_INDEX : 1;
+}
+
+int32_t CityPosition(int64_t city) {
+  const auto& cities = TableManager::mainMapIndexList();
+  const auto at = std::find(cities.begin(), cities.end(), city);
+  return at == cities.end() ? -1 : static_cast<int32_t>(at - cities.begin());
+}
+
+CityState TestCity(eQuestType type, int64_t city) {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return CityState::NoMainQuest;
+  for (const auto& quest : dm->QuestDatas().GetQuestByTypeList(type)) {
+    if (!quest || quest->MapIndex() != city) continue;
+    std::shared_ptr<tbl::cQuestAreaLockTable_Record> lock;
+    if (const auto* locks = TableManager::questAreaLockTable()) locks->TryGetRecord(tbl::cQuestAreaLockTable_Key(city), lock);
+    if (!lock) return CityState::Open;
+    return dm->IsHasClearQuest(lock->QUEST_INDEX) ? CityState::Open : CityState::Locked;
+  }
+  return CityState::NoMainQuest;
+}
+
+std::optional<std::string> CityName(int64_t city) {
+  std::shared_ptr<tbl::cQuestAreaLockTable_Record> lock;
+  if (const auto* locks = TableManager::questAreaLockTable()) locks->TryGetRecord(tbl::cQuestAreaLockTable_Key(city), lock);
+  if (!lock) return std::nullopt;
+  return TableManager::GetLocalizeString(lock->QUEST_MAP_STRKEY.view());
+}
+
+std::optional<CityAt> StepCity(eQuestType type, int32_t from, bool forward) {
+  const auto& cities = TableManager::mainMapIndexList();
+  const auto found = WalkCities(cities, from, forward, [type](int64_t city) { return TestCity(type, city); });
+  if (!found) return std::nullopt;
+  return CityAt{*found, cities[static_cast<size_t>(*found)]};
 }
 
 std::vector<QuestGroup> GroupByTitle(const std::vector<QuestPtr>& quests) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "state/models/cZoneMapData.h"
+#include "tables/gen/Enums.h"
 
 namespace VORN {
 
@@ -32,6 +33,22 @@ enum class CityState : int32_t { Open = 0, NoMainQuest = 1, Locked = 2 };
 // it is locked, and none after one pass that found nothing.
 std::optional<int32_t> WalkCities(const std::vector<int64_t>& cities, int32_t from, bool forward,
                                   const std::function<CityState(int64_t)>& test);
+
+// The city a quest screen opens on for a map: the main map of its row, 1
+// without a row; and the city's place in the main map list, -1 when absent.
+int64_t CityOfMap(int64_t mapIndex);
+int32_t CityPosition(int64_t city);
+// The city test of the quest screens over the quest book's quests of `type`:
+// open with no area lock row or a cleared lock quest, locked otherwise.
+CityState TestCity(eQuestType type, int64_t city);
+// The localised name of the city's area lock row; none without a row.
+std::optional<std::string> CityName(int64_t city);
+// WalkCities over the main map list with TestCity(type).
+struct CityAt {
+  int32_t position = -1;
+  int64_t city = 0;
+};
+std::optional<CityAt> StepCity(eQuestType type, int32_t from, bool forward);
 
 // The quests of one group title, in the quest book's order.
 struct QuestGroup {

@@ -2,8 +2,10 @@
 
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
+#include "ui/screens/quest/UIPanel_QuestRecurt.h"
 #include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 #include "ui/screens/quest/UIPopup_QuestMessage.h"
+#include "ui/screens/quest/UIPopup_QuestRecrutInfo.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 
 namespace VORN {
@@ -14,6 +16,8 @@ void RegisterQuestScreenTemplates() {
   RegisterQuestLogTemplates();
   RegisterQuestCompleteTemplates();
   RegisterQuestMessageTemplates();
+  RegisterQuestRecruitInfoTemplates();
+  RegisterQuestRecruitBoardTemplates();
 }
 
 }  // namespace VORN

@@ -1,5 +1,6 @@
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -14,8 +15,6 @@
 #include "state/DataManager.h"
 #include "state/models/cQuestDatas.h"
 #include "tables/TableManager.h"
-#include "tables/gen/cMapBasicTable.h"
-#include "tables/gen/cQuestAreaLockTable.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
@@ -243,13 +242,17 @@ void UIScrollQuestMainList::ScrollToCell(const std::shared_ptr<cQuestData>& data
   for (size_t i = 0; i < rows.size(); ++i) {
     quest_log::QuestGroup group;
     if (rows[i].empty() || !rows[i][0].TryGet(group)) continue;
-    for (const auto& quest : group.quests)
-      if (quest == data) {
-        // The list starts at the quest's group, not at its row. Least form: ScrollToCell
-        RefillCells(static_cast<int>(i));
-        RebuildLayout();
-        return;
-      }
+    const auto at = std::find(group.quests.begin(), group.quests.end(), data);
+    if (at == group.quests.end()) continue;
+    RefillCells(static_cast<int>(i));
+    RebuildLayout();
+    // From the group's top down past its title and the rows above the quest's.
+    auto* first = dynamic_cast<Item_QuestList_Main*>(GetItemFromIndex(viewStartIndex));
+    engine::RectTransform* rt = content();
+    if (!first || !rt) return;
+    const float offset = first->SubItemHeight() * static_cast<float>(at - group.quests.begin()) + first->TitleHeight();
+    SetContentAnchoredPosition(rt->anchoredPosition() + engine::Vector2{0.0f, offset});
+    return;
   }
 }
 
@@ -329,19 +332,8 @@ void UIPanel_QuestMain::Open(engine::AnyArgs args_) {
       _curMapIndex = quest->MapIndex();
       break;
     }
-  if (_curMapIndex == 0) {
-    std::shared_ptr<tbl::cMapBasicTable_Record> map;
-    if (const auto* maps = TableManager::mapBasicTable())
-      maps->TryGetRecord(tbl::cMapBasicTable_Key(dm->curMapIndex()), map);
-    _curMapIndex = map ? map->MAIN_MAP_INDEX : 1;
-  }
-  const auto& cities = TableManager::mainMapIndexList();
-  _curMainMapListIndex = -1;
-  for (size_t i = 0; i < cities.size(); ++i)
-    if (cities[i] == _curMapIndex) {
-      _curMainMapListIndex = static_cast<int32_t>(i);
-      break;
-    }
+  if (_curMapIndex == 0) _curMapIndex = quest_log::CityOfMap(dm->curMapIndex());
+  _curMainMapListIndex = quest_log::CityPosition(_curMapIndex);
   if (IsHasQuestToMap(_curMapIndex) != 0) SetHasQuestMapListIndex(_curMainMapListIndex, false);
   _lastSelectedFilter = FilterType::Main;
   if (_tgl) _tgl->SetIsOnWithoutNotify(0, true);
@@ -352,35 +344,19 @@ void UIPanel_QuestMain::Open(engine::AnyArgs args_) {
 }
 
 int32_t UIPanel_QuestMain::IsHasQuestToMap(int64_t mapIndex) const {
-  DataManager* dm = DataManager::inst();
-  if (!dm) return 1;
-  for (const auto& quest : dm->QuestDatas().GetQuestByTypeList(eQuestType::MAIN)) {
-    if (!quest || quest->MapIndex() != mapIndex) continue;
-    std::shared_ptr<tbl::cQuestAreaLockTable_Record> lock;
-    if (const auto* locks = TableManager::questAreaLockTable())
-      locks->TryGetRecord(tbl::cQuestAreaLockTable_Key(mapIndex), lock);
-    if (!lock) return 0;
-    return dm->IsHasClearQuest(lock->QUEST_INDEX) ? 0 : 2;
-  }
-  return 1;
+  return static_cast<int32_t>(quest_log::TestCity(eQuestType::MAIN, mapIndex));
 }
 
 bool UIPanel_QuestMain::SetHasQuestMapListIndex(int32_t MainMapListIndex, bool isAdd) {
-  const auto& cities = TableManager::mainMapIndexList();
-  const auto found = quest_log::WalkCities(cities, MainMapListIndex, isAdd, [this](int64_t city) {
-    return static_cast<quest_log::CityState>(IsHasQuestToMap(city));
-  });
+  const auto found = quest_log::StepCity(eQuestType::MAIN, MainMapListIndex, isAdd);
   if (!found) return false;
-  _curMainMapListIndex = *found;
-  _curMapIndex = cities[static_cast<size_t>(*found)];
+  _curMainMapListIndex = found->position;
+  _curMapIndex = found->city;
   return true;
 }
 
 void UIPanel_QuestMain::UpdateUI() {
-  std::shared_ptr<tbl::cQuestAreaLockTable_Record> lock;
-  if (const auto* locks = TableManager::questAreaLockTable())
-    locks->TryGetRecord(tbl::cQuestAreaLockTable_Key(_curMapIndex), lock);
-  if (lock && _textCityName) _textCityName->SetText(TableManager::GetLocalizeString(lock->QUEST_MAP_STRKEY.view()));
+  if (auto name = quest_log::CityName(_curMapIndex); name && _textCityName) _textCityName->SetText(std::move(*name));
   SelectedQuestData.reset();
   FilteringBy(_lastSelectedFilter);
   UpdateInfo();

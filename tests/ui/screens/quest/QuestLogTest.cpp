@@ -258,6 +258,18 @@ TEST_F(screens_quest_log, TheDetailsPutTheCurrencyInItsTextAndItemsInTheIcons) {
   EXPECT_EQ(Text(info->_Info_strReward_Vis.Get()), "0");
 }
 
+TEST_F(screens_quest_log, TheListScrollsPastItsGroupsTitleToTheSelectedQuestsRow) {
+  // City 3's one group of 15 quests is taller than the list.
+  Book({1203}, 1202);
+  UIPanel_QuestMain* log = OpenLog();
+  ASSERT_NE(log, nullptr);
+  ASSERT_EQ(log->CurMapIndex(), 3);
+  ASSERT_EQ(Selected(), "1203") << "the third quest of the group";
+  auto* group = dynamic_cast<VORN::Item_QuestList_Main*>(log->_LoopScroll->GetItemFromIndex(0));
+  ASSERT_NE(group, nullptr);
+  EXPECT_FLOAT_EQ(log->_LoopScroll->content()->anchoredPosition().y, group->TitleHeight() + 2 * group->SubItemHeight());
+}
+
 TEST_F(screens_quest_log, AcceptTakesAQuestWithoutACharacterAtOnceAndWalksToTheOthers) {
   Book({}, 1002);
   UIPanel_QuestMain* log = OpenLog();
