@@ -76,7 +76,6 @@ class IClientState {
   virtual void SetHeroPositions(engine::Vector3 /*position*/, float /*direction*/) {}
   virtual bool IsAllHeroDead() { return false; }
   virtual void RefreshPartyMembers() {}
-  virtual void ClearAttackingMonsters() {}
   virtual void RefreshNpcData() {}
   virtual void SetAutoHunting(bool /*on*/) {}
 
@@ -118,6 +117,8 @@ class IGameWorlds {
   virtual bool HasZoneWorld() { return false; }
   virtual void SetZoneInstanceState(eNetInstanceState /*state*/) {}
   virtual void InitFx() {}
+  // The zone world's list of monsters attacking the player, emptied.
+  virtual void ClearAttackingMonsters() {}
   virtual engine::Routine InitPawn() { return {}; }
   virtual engine::Routine CreateMyPawn() { return {}; }
   virtual engine::Routine CreateNpcPawnAsync() { return {}; }

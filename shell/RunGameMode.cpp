@@ -107,7 +107,7 @@ engine::Routine RunGameMode::MoveWorldScene(int64_t destMapIndex_, engine::Vecto
   InitPlayerPosition(destPosition_, destDirection_);
 
   if (worlds.HasZoneWorld()) {
-    state.ClearAttackingMonsters();
+    worlds.ClearAttackingMonsters();
     worlds.InitFx();
     co_await worlds.InitPawn();
     co_await worlds.CreateMyPawn();

@@ -290,6 +290,45 @@ class StateClientState final : public IClientState {
   void StartGvgTimer(eNetInstanceState state) override {
     if (auto* dm = Dm()) dm->GuildBattleData().InGameInfo().StartTimer(state);
   }
+  // The requests of a process's first arrival in a world: sent once.
+  void SendPkt_OnlyTheFirst() override {
+    if (auto* dm = Dm()) dm->SendPkt_OnlyTheFirst();
+  }
+  bool IsAllHeroDead() override {
+    auto* dm = Dm();
+    return dm && dm->IsUserPawnAllDead();
+  }
+  // The party's member list from the family and the team as they are now.
+  void RefreshPartyMembers() override {
+    auto* dm = Dm();
+    if (!dm) return;
+    const auto& team = dm->UserPawnDatas();
+    dm->PartyData().RefreshMembers(dm->FamilyUid(), std::vector<std::shared_ptr<cBasePawnData>>(team.begin(), team.end()));
+  }
+  void SetAutoHunting(bool on) override {
+    if (auto* dm = Dm()) dm->UserAutoHunting().SetValue(on);
+  }
+  eNetInstanceResult InstanceResult() override {
+    auto* dm = Dm();
+    return dm ? dm->InstanceDungeonData().InstanceResultType() : eNetInstanceResult::SUCCESS;
+  }
+  bool IsInstanceResultTSAction() override {
+    auto* dm = Dm();
+    return dm && dm->InstanceDungeonData().IsInstanceResultTSAction();
+  }
+  eNetInstanceState InstanceState() override {
+    auto* dm = Dm();
+    return dm ? dm->InstanceDungeonData().InstanceState : eNetInstanceState::NONE;
+  }
+  void SetAllDead(bool allDead) override {
+    if (auto* dm = Dm()) dm->IsInstanceAllDead = allDead;
+  }
+  void SendPK_InstanceSkipCutscene() override {
+    if (auto* dm = Dm()) dm->InstanceDungeonData().SendPK_InstanceSkipCutscene();
+  }
+  void SetInstanceTrigger() override {
+    if (auto* dm = Dm()) dm->InstanceDungeonData().SetInstanceTrigger();
+  }
   // The instance record of the map being opened: a guild battle's is the
   // season's instance, any other instance's the dungeon model's.
   eInstanceIntroType InstanceIntroType() override {

@@ -69,6 +69,9 @@ void WorldGameWorlds::SetZoneInstanceState(eNetInstanceState state) {
 void WorldGameWorlds::InitFx() {
   if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->InitFx();
 }
+void WorldGameWorlds::ClearAttackingMonsters() {
+  if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->AttackMeMonsterIdList().clear();
+}
 engine::Routine WorldGameWorlds::InitPawn() {
   ZoneWorld* zone = WorldManager::curZoneWorld();
   return zone ? zone->InitPawn() : engine::Routine{};

@@ -39,6 +39,7 @@ class WorldGameWorlds final : public IGameWorlds {
   bool HasZoneWorld() override;
   void SetZoneInstanceState(eNetInstanceState state) override;
   void InitFx() override;
+  void ClearAttackingMonsters() override;
   engine::Routine InitPawn() override;
   engine::Routine CreateMyPawn() override;
   engine::Routine CreateNpcPawnAsync() override;

@@ -166,6 +166,7 @@ class FakeGameWorlds : public VORN::IGameWorlds {
     log_.Add("worlds.SetZoneInstanceState " + std::to_string(static_cast<int>(s)));
   }
   void InitFx() override { log_.Add("worlds.InitFx"); }
+  void ClearAttackingMonsters() override { log_.Add("worlds.ClearAttackingMonsters"); }
   engine::Routine InitPawn() override {
     log_.Add("worlds.InitPawn");
     return {};
