@@ -198,6 +198,10 @@ void UIEntry_GuildInfo::ShowMark(int32_t iconIdx, int32_t iconColorIdx, int32_t 
       }
     };
   };
+  const bool drawable = guild::IsDrawableMark(mark);
+  for (engine::Image* img : {_imgMarkIcon.Get(), _imgMarkBG.Get()})
+    if (img) img->SetEnabled(drawable);
+  if (!drawable) return;
   _markLoads.push_back(UIManagerSprites::LoadGuildMarkIcon(mark, paint(&UIEntry_GuildInfo::_imgMarkIcon)));
   _markLoads.push_back(UIManagerSprites::LoadGuildMarkBG(mark, paint(&UIEntry_GuildInfo::_imgMarkBG)));
 }

@@ -8,7 +8,10 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cGuildBenefitTable.h"
+#include "shell/Utils.h"
 #include "tables/gen/cGuildExpTable.h"
+#include "tables/gen/cGuildMarkColor.h"
+#include "tables/gen/cGuildResourceTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 
@@ -84,6 +87,15 @@ std::string BenefitContentText(const tbl::cGuildBenefitTable_Record& benefit) {
     return TableManager::GetLocalizeString(benefit.GUILD_BENEFIT_03, {benefit.GUILD_FUNCTION_VALUE_03_02});
   return TableManager::GetLocalizeString(benefit.GUILD_BENEFIT_03,
                                          {benefit.GUILD_FUNCTION_VALUE_03_02, benefit.GUILD_FUNCTION_VALUE_04_02});
+}
+
+bool IsDrawableMark(int32_t mark) {
+  if (mark < 1) return false;
+  const Utils::GuildMarkParts p = Utils::UnpackGuildMark(mark);
+  const auto* crests = TableManager::guildResourceTable();
+  const auto* colors = TableManager::guildMarkColorTable();
+  return detail::Row(crests, static_cast<int64_t>(p.iconIdx)) && detail::Row(crests, static_cast<int64_t>(p.bgIdx)) &&
+         detail::Row(colors, static_cast<int64_t>(p.iconColorIdx)) && detail::Row(colors, static_cast<int64_t>(p.bgColorIdx));
 }
 
 }  // namespace VORN::guild

@@ -1,5 +1,5 @@
 #pragma once
-// What a guild level shows: its experience within the level, and the benefit
+// What a guild level and mark show: its experience within the level, and the benefit
 // texts of the level (the member limit, the guild skill's ability lines, the
 // third benefit), shared by the information page and the benefit popup.
 #include <cstdint>
@@ -28,5 +28,9 @@ std::string SkillAbilityLines(const tbl::cSkillLevelTable_Record& skill);
 std::string GetSkillAbilityString(const tbl::cGuildBenefitTable_Record& benefit);
 // The third benefit, empty when its function is NONE.
 std::string BenefitContentText(const tbl::cGuildBenefitTable_Record& benefit);
+
+// A mark the two images can draw: at least 1, both crests and both colours
+// in their tables. Any other mark hides both images.
+bool IsDrawableMark(int32_t mark);
 
 }  // namespace VORN::guild

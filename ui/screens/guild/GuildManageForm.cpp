@@ -21,6 +21,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/screens/guild/GuildLevelTexts.h"
 #include "ui/screens/guild/GuildPages.h"
 #include "ui/screens/guild/GuildRules.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
@@ -186,6 +187,10 @@ void UIEntry_GuildManageMentInfo::SetupMarkImg(int32_t mark) {
       }
     };
   };
+  const bool drawable = guild::IsDrawableMark(mark);
+  for (engine::Image* img : {_imgGuildMarkIcon.Get(), _imgGuildMarkBG.Get()})
+    if (img) img->SetEnabled(drawable);
+  if (!drawable) return;
   UIManagerSprites::LoadGuildMarkIcon(mark, paint(&UIEntry_GuildManageMentInfo::_imgGuildMarkIcon));
   UIManagerSprites::LoadGuildMarkBG(mark, paint(&UIEntry_GuildManageMentInfo::_imgGuildMarkBG));
 }

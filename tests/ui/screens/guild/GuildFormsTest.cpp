@@ -6,6 +6,7 @@
 #include "tests/ui/screens/guild/GuildSupport.h"
 
 #include "shell/RichTextEscape.h"
+#include "shell/Utils.h"
 #include "startup/BarrackRoad.h"
 #include "startup/UIPopup_ChangeGroupName.h"
 #include "tables/TableManager.h"
@@ -218,6 +219,26 @@ TEST_F(screens_guild_forms, ThePasswordLabelIsSentOnlyAsASixDigitNumberThatFits)
   ASSERT_TRUE(sent && sent->Option);
   EXPECT_EQ(sent->Option->JoinType, eNetGuildJoinType::NONE);
   EXPECT_EQ(sent->Option->JoinPassword, 0);
+}
+
+TEST_F(screens_guild_forms, TheAnnouncementIsCutToItsLimitNeverInsideAPair) {
+  auto* form = OpenCreateForm();
+  ASSERT_EQ(form->_introduce->characterLimit(), 8);
+  // Seven units and a pair: the cut falls before the pair.
+  form->_introduce->SetText("abcdefg\xF0\x9F\x98\x80");
+  EXPECT_EQ(form->_introduce->text(), "abcdefg");
+  form->_introduce->SetText("abcdef\xF0\x9F\x98\x80");
+  EXPECT_EQ(form->_introduce->text(), "abcdef\xF0\x9F\x98\x80") << "a pair that fits stays whole";
+}
+
+TEST_F(screens_guild_forms, AViewThatNeverCameAsksToTryAgainAndClosesTheLobby) {
+  Admit(eNetGuildMemberPosition::NORMAL, 1);
+  auto* w = OpenLobby();  // the web server answers the view without its record
+  EXPECT_FALSE(w->_guildInfo->HasData());
+  ASSERT_NE(Dialog(), nullptr);
+  ASSERT_TRUE(PressDialog(1)) << "its one middle button";
+  Tick(3);
+  EXPECT_FALSE(IsOpen<UIPanel_GuildLobby>());
 }
 
 // ---- The settings tab ----------------------------------------------------------------
@@ -521,6 +542,19 @@ TEST_F(screens_guild_forms, TheMarkEditorComposesTheMarkAndOnlyItsConfirmHandsIt
   Press(editor->_btnConfirm.Get());
   EXPECT_EQ(form->GuildMark(), kIcon200Mark);
   EXPECT_FALSE(editor->IsShow());
+  Tick(3);
+  ASSERT_NE(form->_imgGuildMarkIcon->sprite(), nullptr);
+  EXPECT_EQ(form->_imgGuildMarkIcon->sprite()->name(), "SPR_Mark_200");
+  EXPECT_EQ(form->_imgGuildMarkIcon->color(), engine::Color::red()) << "colour 1";
+  // No mark, or a colour the table lacks: neither image is drawn.
+  for (int32_t mark : {0, Utils::PackGuildMark(100, 3, 5100, 1)}) {
+    form->SetupMarkImg(mark);
+    EXPECT_FALSE(form->_imgGuildMarkIcon->enabled()) << mark;
+    EXPECT_FALSE(form->_imgGuildMarkBG->enabled()) << mark;
+  }
+  form->SetupMarkImg(kDefaultMark);
+  EXPECT_TRUE(form->_imgGuildMarkIcon->enabled());
+  EXPECT_TRUE(form->_imgGuildMarkBG->enabled());
 }
 
 // ---- The benefit popup and the rename cost ---------------------------------------------
