@@ -17,6 +17,7 @@
 #include "tables/TableManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/screens/guild/UIPopup_GuildReward.h"
+#include "ui/screens/guild/UIPopup_PasswardPad.h"
 #include "state/DataManager.h"
 #include "state/models/cGuildData.h"
 #include "tests/e2e/RoadPlay.h"
@@ -196,11 +197,14 @@ long GuildRequestIndex(const std::vector<std::string>& requests, const std::stri
   return std::find(requests.begin(), requests.end(), name) - requests.begin();
 }
 
-TEST(e2e_guild, CreatingAGuildChecksTheNameCreatesItAndLeadsIt) {
+TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
   GuildRoad road;
   std::string said;
   VORN::eNetGuildMemberPosition position = VORN::eNetGuildMemberPosition::NORMAL;
   uint64_t guildUid = 0;
+  const std::string kPlanted = "482913";
+  size_t keys = 0;
+  double keyAt = 0;
   std::vector<GuildRoad::Phase> phases{
       [&](double now) {  // the creation tab, a name, its check
         auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
@@ -215,10 +219,34 @@ TEST(e2e_guild, CreatingAGuildChecksTheNameCreatesItAndLeadsIt) {
         form->_guildName->SetText("Ember");
         return road.TapOnce(form->_btnInputNameCheck.Get(), now);
       },
-      [&](double now) {  // the name is free: create
+      [&](double now) {  // the name is free: a password guild, its pad
         auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
         road.waited = "the name check";
         if (!matching || !matching->_createGuild->IsOverlap()) return false;
+        auto* form = matching->_createGuild.Get();
+        if (!form->_tglJoinStatus[3]->isOn()) {
+          form->_tglJoinStatus[3]->SetIsOn(true);
+          return false;
+        }
+        return road.TapOnce(form->_btnPassword.Get(), now);
+      },
+      [&](double now) {  // the planted password, a key at a time
+        road.waited = "the password pad";
+        auto* pad = ShownGuildWindow<VORN::UIPopup_PasswardPad>();
+        if (!pad || now < keyAt + 0.6) return false;
+        keyAt = now;
+        if (keys < kPlanted.size()) {
+          const char d = kPlanted[keys];
+          if (Tap(pad->_calculatorTF->transform()->GetChild(d == '0' ? 9 : d - '1')->gameObject()->GetComponent<Arvelin::UIButton>()))
+            ++keys;
+          return false;
+        }
+        return Tap(pad->_btnConfirm.Get());
+      },
+      [&](double now) {  // create
+        auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
+        road.waited = "the pad's digits on the form";
+        if (!matching || matching->_createGuild->_txtPassword->text() != kPlanted) return false;
         return road.TapOnce(matching->_createGuild->_btnSetup.Get(), now);
       },
       [&](double) {  // the lobby of the new guild
@@ -247,6 +275,10 @@ TEST(e2e_guild, CreatingAGuildChecksTheNameCreatesItAndLeadsIt) {
   for (const auto& e : run.peerEntries)
     if (e.request == "GuildCreate") EXPECT_NE(e.fields.find("Ember"), std::string::npos) << e.fields;
   EXPECT_NE(run.peers.find("EnterGuild"), std::string::npos) << "the guild chat channel is entered\n" << run.peers;
+  // The password went out (the create was answered) and reached no log.
+  EXPECT_EQ(run.log.find(kPlanted), std::string::npos);
+  EXPECT_EQ(run.peers.find(kPlanted), std::string::npos);
+  for (const auto& line : run.lines) EXPECT_EQ(line.find(kPlanted), std::string::npos) << line;
 }
 
 TEST(e2e_guild, AdmissionByThePushAfterTheMatchingWindowClosed) {

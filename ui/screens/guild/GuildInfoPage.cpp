@@ -186,24 +186,9 @@ void UIEntry_GuildInfo::OnView(const std::shared_ptr<NetPacket::sNetApiGuildView
 
 void UIEntry_GuildInfo::ShowMark(int32_t iconIdx, int32_t iconColorIdx, int32_t bgIdx, int32_t bgColorIdx) {
   for (auto& load : _markLoads) UIManager::StopCor(load);
-  _markLoads.clear();
-  const int32_t mark = Utils::PackGuildMark(iconIdx, iconColorIdx, bgIdx, bgColorIdx);
-  engine::Ref<UIEntry_GuildInfo> self(this);
-  auto paint = [self](engine::Ref<engine::Image> UIEntry_GuildInfo::*image) {
-    return [self, image](engine::Sprite* sprite, const engine::Color& color) {
-      if (!self || !sprite) return;
-      if (engine::Image* img = (self.Get()->*image).Get()) {
-        img->SetSprite(sprite);
-        img->SetColor(color);
-      }
-    };
-  };
-  const bool drawable = guild::IsDrawableMark(mark);
-  for (engine::Image* img : {_imgMarkIcon.Get(), _imgMarkBG.Get()})
-    if (img) img->SetEnabled(drawable);
-  if (!drawable) return;
-  _markLoads.push_back(UIManagerSprites::LoadGuildMarkIcon(mark, paint(&UIEntry_GuildInfo::_imgMarkIcon)));
-  _markLoads.push_back(UIManagerSprites::LoadGuildMarkBG(mark, paint(&UIEntry_GuildInfo::_imgMarkBG)));
+  const auto loads = guild::ShowMarkImages(Utils::PackGuildMark(iconIdx, iconColorIdx, bgIdx, bgColorIdx), _imgMarkIcon,
+                                           _imgMarkBG, {});
+  _markLoads.assign(loads.begin(), loads.end());
 }
 
 void UIEntry_GuildInfo::UpdateGuildInfo(cGuildData& guild) {

@@ -9,6 +9,7 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cGuildBenefitTable.h"
 #include "shell/Utils.h"
+#include "ui/framework/UIManagerSprites.h"
 #include "tables/gen/cGuildExpTable.h"
 #include "tables/gen/cGuildMarkColor.h"
 #include "tables/gen/cGuildResourceTable.h"
@@ -96,6 +97,22 @@ bool IsDrawableMark(int32_t mark) {
   const auto* colors = TableManager::guildMarkColorTable();
   return detail::Row(crests, static_cast<int64_t>(p.iconIdx)) && detail::Row(crests, static_cast<int64_t>(p.bgIdx)) &&
          detail::Row(colors, static_cast<int64_t>(p.iconColorIdx)) && detail::Row(colors, static_cast<int64_t>(p.bgColorIdx));
+}
+
+std::array<engine::RoutineHandle, 2> ShowMarkImages(int32_t mark, engine::Ref<engine::Image> icon,
+                                                    engine::Ref<engine::Image> bg, std::function<bool()> current) {
+  const bool drawable = IsDrawableMark(mark);
+  for (engine::Image* img : {icon.Get(), bg.Get()})
+    if (img) img->SetEnabled(drawable);
+  if (!drawable) return {};
+  auto paint = [current](engine::Ref<engine::Image> image) {
+    return [current, image](engine::Sprite* sprite, const engine::Color& color) {
+      if (!sprite || !image || (current && !current())) return;
+      image->SetSprite(sprite);
+      image->SetColor(color);
+    };
+  };
+  return {UIManagerSprites::LoadGuildMarkIcon(mark, paint(icon)), UIManagerSprites::LoadGuildMarkBG(mark, paint(bg))};
 }
 
 }  // namespace VORN::guild

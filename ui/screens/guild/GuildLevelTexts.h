@@ -2,9 +2,15 @@
 // What a guild level and mark show: its experience within the level, and the benefit
 // texts of the level (the member limit, the guild skill's ability lines, the
 // third benefit), shared by the information page and the benefit popup.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/ui/Image.h"
 
 #include "tables/gen/TableForward.h"
 
@@ -32,5 +38,9 @@ std::string BenefitContentText(const tbl::cGuildBenefitTable_Record& benefit);
 // A mark the two images can draw: at least 1, both crests and both colours
 // in their tables. Any other mark hides both images.
 bool IsDrawableMark(int32_t mark);
+// Both images of a mark, loaded; a load paints only while `current` holds
+// (a pooled row or a form set up again takes only its latest mark's sprites).
+std::array<engine::RoutineHandle, 2> ShowMarkImages(int32_t mark, engine::Ref<engine::Image> icon,
+                                                    engine::Ref<engine::Image> bg, std::function<bool()> current);
 
 }  // namespace VORN::guild

@@ -178,21 +178,7 @@ void UIEntry_GuildManageMentInfo::SetupMarkImg(int32_t mark) {
   _guildMark = mark;
   const uint32_t seq = ++_markSeq;
   engine::Ref<UIEntry_GuildManageMentInfo> self(this);
-  auto paint = [self, seq](engine::Ref<engine::Image> UIEntry_GuildManageMentInfo::*image) {
-    return [self, seq, image](engine::Sprite* sprite, const engine::Color& color) {
-      if (!self || seq != self->_markSeq || !sprite) return;
-      if (engine::Image* img = (self.Get()->*image).Get()) {
-        img->SetSprite(sprite);
-        img->SetColor(color);
-      }
-    };
-  };
-  const bool drawable = guild::IsDrawableMark(mark);
-  for (engine::Image* img : {_imgGuildMarkIcon.Get(), _imgGuildMarkBG.Get()})
-    if (img) img->SetEnabled(drawable);
-  if (!drawable) return;
-  UIManagerSprites::LoadGuildMarkIcon(mark, paint(&UIEntry_GuildManageMentInfo::_imgGuildMarkIcon));
-  UIManagerSprites::LoadGuildMarkBG(mark, paint(&UIEntry_GuildManageMentInfo::_imgGuildMarkBG));
+  guild::ShowMarkImages(mark, _imgGuildMarkIcon, _imgGuildMarkBG, [self, seq] { return self && seq == self->_markSeq; });
 }
 
 bool UIEntry_GuildManageMentInfo::IsValidInputName() const {

@@ -20,6 +20,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/screens/guild/GuildLevelTexts.h"
 #include "ui/screens/guild/GuildRules.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
@@ -131,17 +132,7 @@ void UISlot_GuildScrollItem::Setup(const engine::AnyArgs& args_) {
 void UISlot_GuildScrollItem::ShowMark(int32_t mark) {
   engine::Ref<UISlot_GuildScrollItem> self(this);
   const uint32_t seq = _setupSeq;
-  auto paint = [self, seq](engine::Ref<engine::Image> UISlot_GuildScrollItem::*image) {
-    return [self, seq, image](engine::Sprite* sprite, const engine::Color& color) {
-      if (!self || seq != self->_setupSeq || !sprite) return;
-      if (engine::Image* img = (self.Get()->*image).Get()) {
-        img->SetSprite(sprite);
-        img->SetColor(color);
-      }
-    };
-  };
-  UIManagerSprites::LoadGuildMarkIcon(mark, paint(&UISlot_GuildScrollItem::_imgGuildMarkIcon));
-  UIManagerSprites::LoadGuildMarkBG(mark, paint(&UISlot_GuildScrollItem::_imgGuildMarkBG));
+  guild::ShowMarkImages(mark, _imgGuildMarkIcon, _imgGuildMarkBG, [self, seq] { return self && seq == self->_setupSeq; });
 }
 
 void UISlot_GuildScrollItem::SetJoinLook(bool disabled) {
