@@ -143,7 +143,7 @@ void UIEntry_GuildInfo::AttendancePoint(int64_t exp) {
     _attendanceExp = exp;
     return;
   }
-  guild->SetExp(guild->Exp() + exp);
+  guild->SetExp(guild::AddExp(guild->Exp(), exp));
   UpdateGuildInfo(*guild);
 }
 
@@ -156,7 +156,7 @@ void UIEntry_GuildInfo::OnView(const std::shared_ptr<NetPacket::sNetApiGuildView
   cGuildData* guild = guild::OwnGuild();
   if (!guild) return;
   _isDataInit = true;
-  view->Exp += _attendanceExp;
+  view->Exp = guild::AddExp(view->Exp, _attendanceExp);
   if (_txtMemberCnt) _txtMemberCnt->SetText("");
   guild->Apply(view.get());
   if (const auto benefit = detail::Row(TableManager::guildBenefitTable(), static_cast<int64_t>(view->Level))) {
@@ -238,8 +238,7 @@ void UIEntry_GuildInfo::OnClickDonation(size_t idx) {
     if (!g) return;
     const int64_t top = GuildConst::NumberOr(eGuildConst::GUILD_LIMIT_LEVEL, INT64_MAX);
     if (g->Level() < top) {
-      int64_t sum = 0;
-      g->SetExp(__builtin_add_overflow(g->Exp(), reply.GuildExp, &sum) ? INT64_MAX : sum);
+      g->SetExp(guild::AddExp(g->Exp(), reply.GuildExp));
     } else if (const auto record = detail::Row(TableManager::guildExpTable(), top)) {
       g->SetExp(record->GUILD_EXP);
     }

@@ -31,6 +31,12 @@ std::optional<int64_t> GuildLevelExpOf(int64_t level) {
 
 }  // namespace
 
+int64_t AddExp(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b < 0 ? INT64_MIN : INT64_MAX;
+}
+
 float LevelExp::Percent() const {
   if (current <= 0) return 0.0f;
   if (need <= 0) return 100.0f;

@@ -16,6 +16,9 @@
 
 namespace VORN::guild {
 
+// Experience values come from the servers: sums saturate, never wrap.
+int64_t AddExp(int64_t a, int64_t b);
+
 struct LevelExp {
   int64_t current = 0;
   int64_t need = 0;
