@@ -81,19 +81,8 @@ class screens_guild_forms : public GuildBed {
   }
   // The lobby with its first tab's guild view answered.
   UIPanel_GuildLobby* OpenLobbyWithView(int16_t level, int64_t exp, NP::sNetGuildOptionT option = {}) {
-    C2WB::sNetRecv_GuildViewT view;
-    view.Info = std::make_shared<NP::sNetApiGuildViewInfoT>();
-    view.Info->GuildUid = kGuild;
-    view.Info->GuildName = "Dawn";
-    view.Info->LeaderName = "<b>Ash</b>";
-    view.Info->Level = level;
-    view.Info->Exp = exp;
-    view.Info->CurMember = 5;
-    view.Info->TotalBattlePower = 1234567;
-    view.Info->Option = std::make_shared<NP::sNetGuildOptionT>(option);
-    web().Answer("GuildView", view);
-    auto* w = OpenLobby();
-    web().Settle();
+    AnswerView(level, exp, std::move(option));
+    auto* w = OpenLobbyAsAnswered();
     EXPECT_TRUE(w->_guildInfo->HasData());
     return w;
   }
@@ -233,7 +222,7 @@ TEST_F(screens_guild_forms, TheAnnouncementIsCutToItsLimitNeverInsideAPair) {
 
 TEST_F(screens_guild_forms, AViewThatNeverCameAsksToTryAgainAndClosesTheLobby) {
   Admit(eNetGuildMemberPosition::NORMAL, 1);
-  auto* w = OpenLobby();  // the web server answers the view without its record
+  auto* w = OpenLobbyAsAnswered();  // the web server answers the view without its record
   EXPECT_FALSE(w->_guildInfo->HasData());
   ASSERT_NE(Dialog(), nullptr);
   ASSERT_TRUE(PressDialog(1)) << "its one middle button";
