@@ -41,9 +41,22 @@ void InputField::ClampPositions() {
   selectEnd_ = std::clamp(selectEnd_, 0, n);
 }
 
+namespace {
+
+// Cut to `limit` units, before a pair the limit would split: a lone high
+// half reads back as U+FFFD.
+void CutInputAtLimit(std::u16string& text, int limit) {
+  if (limit <= 0 || static_cast<int>(text.size()) <= limit) return;
+  size_t cut = static_cast<size_t>(limit);
+  if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;
+  text.resize(cut);
+}
+
+}  // namespace
+
 void InputField::SetTextInternal(std::string_view value, bool sendCallback) {
   std::u16string next = runtime::Utf8ToUtf16(value);
-  if (characterLimit_ > 0 && static_cast<int>(next.size()) > characterLimit_) next.resize(characterLimit_);
+  CutInputAtLimit(next, characterLimit_);
   if (next == text_) return;
   text_ = std::move(next);
   ClampPositions();
@@ -54,7 +67,7 @@ void InputField::SetTextInternal(std::string_view value, bool sendCallback) {
 void InputField::SetCharacterLimit(int limit) {
   characterLimit_ = limit < 0 ? 0 : limit;
   if (characterLimit_ > 0 && static_cast<int>(text_.size()) > characterLimit_) {
-    text_.resize(characterLimit_);
+    CutInputAtLimit(text_, characterLimit_);
     ClampPositions();
     UpdateLabel();
     SendOnValueChanged();

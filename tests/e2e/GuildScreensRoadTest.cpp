@@ -1,7 +1,10 @@
 // The guild road in the booted client, against the local server set: a
 // family without a guild opens the matching window from the field menu,
 // joins a guild that takes anyone at once, and stands in the lobby on its
-// first tab, with the guild chat entered and the members asked for.
+// first tab, with the guild chat entered and the members asked for; or it
+// creates a guild and leads it; or it is admitted by the server's push
+// after closing the window; or, in the lobby, donates once while the
+// donation's reply is held, the reward popup and the tab following it.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +14,10 @@
 #include <vector>
 
 #include "framework/WorldControl.h"
+#include "tables/TableManager.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/screens/guild/UIPopup_GuildReward.h"
+#include "ui/screens/guild/UIPopup_PasswardPad.h"
 #include "state/DataManager.h"
 #include "state/models/cGuildData.h"
 #include "tests/e2e/RoadPlay.h"
@@ -29,6 +36,8 @@ using Menu = VORN::runmain::eMenuButton;
 using vorn::e2e::Tap;
 
 constexpr uint64_t kLantern = 880100;
+constexpr uint64_t kEmber = 880200;
+constexpr uint64_t kHearth = 880300;
 
 template <class T>
 T* ShownGuildWindow() {
@@ -122,6 +131,231 @@ TEST(e2e_guild, NoGuildToTheLobbyByJoiningAnOpenGuild) {
       EXPECT_NE(e.fields.find(std::to_string(kLantern)), std::string::npos) << e.fields;
     }
   EXPECT_NE(run.peers.find("EnterGuild"), std::string::npos) << "the hub saw the guild channel join\n" << run.peers;
+}
+
+// ---- Creating, admission by push, donating ---------------------------------------------
+
+// A road of phases on the booted client: phase 0 opens the matching window
+// from the field menu; each later phase returns true once it is done. A
+// phase that takes more than 20 virtual seconds fails the run.
+struct GuildRoad {
+  using Phase = std::function<bool(double now)>;
+  int phase = 0;
+  double phaseAt = 0, pressedAt = 0;
+  std::string failure, waited = "the field";
+
+  bool TapOnce(engine::Component* widget, double now) {
+    if (now < pressedAt + 1 || !Tap(widget)) return false;
+    pressedAt = now;
+    return true;
+  }
+  vorn::e2e::RoadRun Play(const char* scenario, std::vector<Phase> phases) {
+    const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-guild-" + std::string(scenario) + "-" +
+                                                        std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    vorn::e2e::Script script;
+    script.then = [&](double now) {
+      if (phase > 0 && now > phaseAt + 20) {
+        failure = "phase " + std::to_string(phase) + " timed out";
+        return true;
+      }
+      if (phase == 0 && !OpenMatching(now)) return false;
+      if (phase > 0 && !phases[static_cast<size_t>(phase - 1)](now)) return false;
+      ++phase;
+      phaseAt = now;
+      return phase > static_cast<int>(phases.size());
+    };
+    vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named(scenario), {true, nullptr}, dir,
+                                                 VORN_CLIENT_CONTENT, 200, 0, script);
+    fs::remove_all(dir);
+    return run;
+  }
+  bool Done(size_t phases) const { return failure.empty() && phase == static_cast<int>(phases) + 1; }
+
+ private:
+  bool OpenMatching(double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn() ||
+        !VORN::DataManager::inst())
+      return false;
+    waited = "the matching window";
+    if (ShownGuildWindow<VORN::UIPanel_GuildMatching>()) return true;
+    TapOnce(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::GuildMain : Menu::DropMenuOpen), now);
+    return false;
+  }
+};
+
+std::string GuildRoadShown(const vorn::e2e::RoadRun& run, const GuildRoad& road) {
+  return run.failure + road.failure + "\nphase " + std::to_string(road.phase) + " waiting for " + road.waited + "\n" +
+         run.peers + run.log;
+}
+
+long GuildRequestIndex(const std::vector<std::string>& requests, const std::string& name) {
+  return std::find(requests.begin(), requests.end(), name) - requests.begin();
+}
+
+TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
+  GuildRoad road;
+  std::string said;
+  VORN::eNetGuildMemberPosition position = VORN::eNetGuildMemberPosition::NORMAL;
+  uint64_t guildUid = 0;
+  const std::string kPlanted = "482913";
+  size_t keys = 0;
+  double keyAt = 0;
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) {  // the creation tab, a name, its check
+        auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
+        road.waited = "the creation form";
+        if (!matching || !matching->_createGuild) return false;
+        auto* form = matching->_createGuild.Get();
+        if (!form->gameObject()->activeInHierarchy()) {
+          auto* tab = matching->_tapGroupTF->transform()->GetChild(2)->gameObject()->GetComponent<Arvelin::UIToggle>();
+          if (tab) tab->SetIsOn(true);
+          return false;
+        }
+        form->_guildName->SetText("Ember");
+        return road.TapOnce(form->_btnInputNameCheck.Get(), now);
+      },
+      [&](double now) {  // the name is free: a password guild, its pad
+        auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
+        road.waited = "the name check";
+        if (!matching || !matching->_createGuild->IsOverlap()) return false;
+        auto* form = matching->_createGuild.Get();
+        if (!form->_tglJoinStatus[3]->isOn()) {
+          form->_tglJoinStatus[3]->SetIsOn(true);
+          return false;
+        }
+        return road.TapOnce(form->_btnPassword.Get(), now);
+      },
+      [&](double now) {  // the planted password, a key at a time
+        road.waited = "the password pad";
+        auto* pad = ShownGuildWindow<VORN::UIPopup_PasswardPad>();
+        if (!pad || now < keyAt + 0.6) return false;
+        keyAt = now;
+        if (keys < kPlanted.size()) {
+          const char d = kPlanted[keys];
+          if (Tap(pad->_calculatorTF->transform()->GetChild(d == '0' ? 9 : d - '1')->gameObject()->GetComponent<Arvelin::UIButton>()))
+            ++keys;
+          return false;
+        }
+        return Tap(pad->_btnConfirm.Get());
+      },
+      [&](double now) {  // create
+        auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
+        road.waited = "the pad's digits on the form";
+        if (!matching || matching->_createGuild->_txtPassword->text() != kPlanted) return false;
+        return road.TapOnce(matching->_createGuild->_btnSetup.Get(), now);
+      },
+      [&](double) {  // the lobby of the new guild
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        road.waited = "the new guild's lobby";
+        if (!lobby) return false;
+        auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+        said = strip ? strip->LastText() : "";
+        position = VORN::DataManager::inst()->GuildData().PositionType();
+        guildUid = VORN::DataManager::inst()->GuildData().Uid();
+        return true;
+      },
+  };
+  const auto run = road.Play("guild-create", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_EQ(guildUid, kEmber);
+  EXPECT_EQ(position, VORN::eNetGuildMemberPosition::LEADER) << "the creator leads the guild";
+  EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("MSG_GUILD_CREAT", {std::string("Ember")}));
+  EXPECT_EQ(VORN::UIManager::GetWindow<VORN::UIPanel_GuildMatching>(), nullptr);
+  // The name is checked before the guild is asked for, each once.
+  const long check = GuildRequestIndex(run.requests, "web/GuildCheckName"), create = GuildRequestIndex(run.requests, "game/GuildCreate");
+  ASSERT_LT(create, static_cast<long>(run.requests.size())) << ::testing::PrintToString(run.requests);
+  EXPECT_LT(check, create) << ::testing::PrintToString(run.requests);
+  const auto game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildCreate"), 1);
+  for (const auto& e : run.peerEntries)
+    if (e.request == "GuildCreate") EXPECT_NE(e.fields.find("Ember"), std::string::npos) << e.fields;
+  EXPECT_NE(run.peers.find("EnterGuild"), std::string::npos) << "the guild chat channel is entered\n" << run.peers;
+  // The password went out (the create was answered) and reached no log.
+  EXPECT_EQ(run.log.find(kPlanted), std::string::npos);
+  EXPECT_EQ(run.peers.find(kPlanted), std::string::npos);
+  for (const auto& line : run.lines) EXPECT_EQ(line.find(kPlanted), std::string::npos) << line;
+}
+
+TEST(e2e_guild, AdmissionByThePushAfterTheMatchingWindowClosed) {
+  GuildRoad road;
+  std::vector<GuildRoad::Phase> phases{
+      [&](double) {  // ask to join the approving guild, then close the window at once
+        auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
+        road.waited = "the guild list";
+        if (!matching || !matching->_guildList || matching->_guildList->ShownGuilds().empty()) return false;
+        matching->SendPkt_JoinRequest(kHearth, {});
+        matching->Back(std::nullopt);
+        return true;
+      },
+      [&](double) {  // the push takes the family in
+        road.waited = "the admission";
+        const auto& guild = VORN::DataManager::inst()->GuildData();
+        return guild.Uid() == kHearth && guild.JoinTime() > 0;
+      },
+  };
+  const auto run = road.Play("guild-admission", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_FALSE(VORN::UIManager::HasOpenWindow<VORN::UIPanel_GuildLobby>()) << "no window opens by itself";
+  const long asked = GuildRequestIndex(run.requests, "game/GuildJoinReq");
+  const long members = GuildRequestIndex(run.requests, "web/GuildMemberList");
+  ASSERT_LT(asked, static_cast<long>(run.requests.size())) << ::testing::PrintToString(run.requests);
+  EXPECT_LT(asked, members) << "the members are asked for on admission\n" << ::testing::PrintToString(run.requests);
+  EXPECT_NE(run.peers.find("EnterGuild"), std::string::npos) << "the guild chat channel is entered\n" << run.peers;
+}
+
+TEST(e2e_guild, ADonationIsSentOnceWhileItsReplyIsHeldAndItsRewardShown) {
+  GuildRoad road;
+  int64_t exp = 0;
+  std::string count;
+  double firstTap = 0;
+  std::vector<GuildRoad::Phase> phases{
+      [&](double) {  // join the open guild
+        auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
+        road.waited = "the guild list";
+        if (!matching || !matching->_guildList || matching->_guildList->ShownGuilds().empty()) return false;
+        matching->SendPkt_JoinRequest(kLantern, {});
+        return true;
+      },
+      [&](double now) {  // the lobby's view and exactly the donation's VIS: the first tap
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        road.waited = "the lobby with 1,000 VIS";
+        if (!lobby || !lobby->_guildInfo->HasData() ||
+            VORN::DataManager::inst()->GetCurrencyCount(VORN::eNetCurrencyType::VIS) != 1000)
+          return false;
+        firstTap = now;
+        return Tap(lobby->_guildInfo->_btnDonations[0].Get());
+      },
+      [&](double now) {  // a second tap while the reply is held
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        road.waited = "the second tap";
+        return lobby && now > firstTap + 0.6 && Tap(lobby->_guildInfo->_btnDonations[0].Get());
+      },
+      [&](double) {  // the donation's reward
+        road.waited = "the donation reward";
+        auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_GuildReward>();
+        if (!popup || !popup->IsShow() ||
+            popup->_txtTitle->text() != VORN::TableManager::GetLocalizeString("UI_GUILD_DONATION_REWARD"))
+          return false;
+        // The booted client's content has no item atlas: the coin cells wait for
+        // sprites that never come. The tab shows what the reply gave.
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        if (!lobby) return false;
+        exp = VORN::DataManager::inst()->GuildData().Exp();
+        count = lobby->_guildInfo->_txtDonationCnt->text();
+        return true;
+      },
+  };
+  const auto run = road.Play("guild-donation", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  const auto game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildDonation"), 1) << ::testing::PrintToString(game);
+  EXPECT_EQ(exp, 465) << "the view's 450 and the donation's 15";
+  EXPECT_EQ(count, "1/3");
 }
 
 }  // namespace

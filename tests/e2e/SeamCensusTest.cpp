@@ -92,6 +92,8 @@
 #include "ui/screens/achievement/AchievementWindows.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
+#include "ui/screens/guild/UIPopup_GuildBenefit.h"
+#include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
 #include "ui/screens/guild/UIPopup_GuildReward.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
@@ -331,6 +333,13 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_GuildReward", &VORN::UIPopup_GuildReward::StaticType()},
       {"UISlot_GuildRewardItem", &VORN::UISlot_GuildRewardItem::StaticType()},
       {"UISlot_GuildScrollItem", &VORN::UISlot_GuildScrollItem::StaticType()},
+      // The guild forms' popups (the mark editor with its cells, the level
+      // benefits) and the join-request cell of the lobby's request tab.
+      {"UIPopup_GuildMarkSetting", &VORN::UIPopup_GuildMarkSetting::StaticType()},
+      {"UISlot_GuildMarkScrollItem", &VORN::UISlot_GuildMarkScrollItem::StaticType()},
+      {"UISlot_GuildMarkColorItem", &VORN::UISlot_GuildMarkColorItem::StaticType()},
+      {"UIPopup_GuildBenefit", &VORN::UIPopup_GuildBenefit::StaticType()},
+      {"UISlot_GuildRequestScrollItem", &VORN::UISlot_GuildRequestScrollItem::StaticType()},
       // The expedition panel (the field menu) with its ship cards and the
       // result popups its collections open.
       {"UIPanel_ExpeditionMain", &VORN::UIPanel_ExpeditionMain::StaticType()},

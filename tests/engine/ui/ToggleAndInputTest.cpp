@@ -143,6 +143,16 @@ TEST_F(InputFieldTest, SettingTheTextCutsItToTheLimit) {
   EXPECT_EQ(changes, (std::vector<std::string>{"abcd", "ab"}));
 }
 
+TEST_F(InputFieldTest, ACutAtTheLimitFallsBeforeAPairItWouldSplit) {
+  field->SetCharacterLimit(3);
+  field->SetText("ab\xF0\x9F\x98\x80");  // 'ab' and one emoji: 4 units
+  EXPECT_EQ(field->text(), "ab");
+  field->SetCharacterLimit(0);
+  field->SetText("a\xF0\x9F\x98\x80" "b");
+  field->SetCharacterLimit(2);
+  EXPECT_EQ(field->text(), "a");
+}
+
 TEST_F(InputFieldTest, ReadOnlyTakesNothing) {
   field->SetText("keep");
   field->SetReadOnly(true);

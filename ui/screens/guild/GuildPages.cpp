@@ -20,6 +20,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/screens/guild/GuildLevelTexts.h"
 #include "ui/screens/guild/GuildRules.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
@@ -29,59 +30,6 @@ namespace VORN {
 // A page keeps nothing until its own tab is built.
 void UIEntry_GuildPage::Setup(const engine::AnyArgs& /*args_*/) {}
 void UIEntry_GuildPage::ClearData() {}
-
-// ---- Information page ------------------------------------------------------------
-
-void UIEntry_GuildInfo::DeclareFields(engine::WidgetFields<UIEntry_GuildInfo>& f) {
-  f.Field("_txtGuildName", &UIEntry_GuildInfo::_txtGuildName);
-  f.Field("_txtLevel", &UIEntry_GuildInfo::_txtLevel);
-}
-
-void UIEntry_GuildInfo::Setup(const engine::AnyArgs& args_) {
-  bool force = false;
-  if (args_ && !args_->empty()) (*args_)[0].TryGet(force);
-  if (_guildViewInfo && !force) {
-    ShowView();
-    return;
-  }
-  auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>();
-  if (!lobby) return;
-  engine::Ref<UIEntry_GuildInfo> self(this);
-  lobby->SendPkt_GuildInfo([self](const std::shared_ptr<NetPacket::sNetApiGuildViewInfoT>& view) {
-    if (!self || !view) return;
-    self->_guildViewInfo = view;
-    if (cGuildData* guild = guild::OwnGuild()) guild->Apply(view.get());
-    if (self->_heldAttendanceExp != 0) {
-      const int64_t exp = self->_heldAttendanceExp;
-      self->_heldAttendanceExp = 0;
-      self->AttendancePoint(exp);
-    }
-    self->ShowView();
-  });
-}
-
-void UIEntry_GuildInfo::ClearData() {
-  _guildViewInfo.reset();
-  _heldAttendanceExp = 0;
-}
-
-void UIEntry_GuildInfo::AttendancePoint(int64_t exp) {
-  cGuildData* guild = guild::OwnGuild();
-  if (!_guildViewInfo || !guild) {
-    _heldAttendanceExp += exp;
-    return;
-  }
-  guild->SetExp(guild->Exp() + exp);
-  ShowView();
-}
-
-void UIEntry_GuildInfo::ShowView() {
-  cGuildData* guild = guild::OwnGuild();
-  if (!guild) return;
-  // Names are other players' text: no markup of theirs reaches the label.
-  if (_txtGuildName) _txtGuildName->SetText(EscapeRichText(guild->Name()));
-  if (_txtLevel) _txtLevel->SetText(std::to_string(guild->Level()));
-}
 
 // ---- Matching pages --------------------------------------------------------------
 
@@ -184,17 +132,7 @@ void UISlot_GuildScrollItem::Setup(const engine::AnyArgs& args_) {
 void UISlot_GuildScrollItem::ShowMark(int32_t mark) {
   engine::Ref<UISlot_GuildScrollItem> self(this);
   const uint32_t seq = _setupSeq;
-  auto paint = [self, seq](engine::Ref<engine::Image> UISlot_GuildScrollItem::*image) {
-    return [self, seq, image](engine::Sprite* sprite, const engine::Color& color) {
-      if (!self || seq != self->_setupSeq || !sprite) return;
-      if (engine::Image* img = (self.Get()->*image).Get()) {
-        img->SetSprite(sprite);
-        img->SetColor(color);
-      }
-    };
-  };
-  UIManagerSprites::LoadGuildMarkIcon(mark, paint(&UISlot_GuildScrollItem::_imgGuildMarkIcon));
-  UIManagerSprites::LoadGuildMarkBG(mark, paint(&UISlot_GuildScrollItem::_imgGuildMarkBG));
+  guild::ShowMarkImages(mark, _imgGuildMarkIcon, _imgGuildMarkBG, [self, seq] { return self && seq == self->_setupSeq; });
 }
 
 void UISlot_GuildScrollItem::SetJoinLook(bool disabled) {
@@ -387,8 +325,5 @@ std::vector<GuildRow> UIEntry_GuildList::ShownGuilds() const {
   }
   return out;
 }
-
-void UIEntry_JoinRequestList::OnShowGuildList() { Setup(std::nullopt); }
-void UIEntry_JoinRequestList::OnSearchGuild(const std::string& /*name*/) {}
 
 }  // namespace VORN

@@ -1,6 +1,7 @@
 #pragma once
 // The pages the guild lobby and the matching window host. They are entries
 // of their window, shown and hidden with it, set up from arguments.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,10 +9,15 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
+#include "framework/UIToggle.h"
+#include "messages/common/GuildRecords_generated.h"
 #include "rx/Disposable.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UISmallComponents.h"
@@ -27,6 +33,11 @@ namespace NetPacket {
 struct sNetApiGuildViewInfoT;
 struct sNetApiGuildListT;
 }  // namespace NetPacket
+namespace NetPacket::C2S {
+struct sNetRecv_GuildCreateT;
+}
+
+class cGuildData;
 
 // A page the lobby selects: set up on entering, cleared with the lobby's data.
 class UIEntry_GuildPage : public Arvelin::UIEntry {
@@ -40,11 +51,13 @@ class UIEntry_GuildPage : public Arvelin::UIEntry {
   UIEntry_GuildPage() = default;
 };
 
-// The information page: the guild view, fetched on the lobby's first tab.
+// The information page: the guild view, fetched on the lobby's first tab,
+// the experience bar, the day's donations and the benefit text.
 class UIEntry_GuildInfo : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildInfo, UIEntry_GuildPage)
 
  public:
+  static constexpr size_t kDonations = 2;  // normal (VIS), paid (FESO)
   static void DeclareFields(engine::WidgetFields<UIEntry_GuildInfo>& f);
   // [force (bool)]: true fetches the view again, false reuses a held one.
   void Setup(const engine::AnyArgs& args_) override;
@@ -52,16 +65,41 @@ class UIEntry_GuildInfo : public UIEntry_GuildPage {
   // An attendance's guild experience: added at once when the view is held,
   // else when it arrives.
   void AttendancePoint(int64_t exp);
-  bool HasData() const { return static_cast<bool>(_guildViewInfo); }
+  void UpdateGuildInfo(cGuildData& guild);
+  void OnClickDonation(size_t idx);
+  bool HasData() const { return _isDataInit; }
 
-  engine::Ref<engine::Text> _txtGuildName;
+  engine::Ref<engine::Image> _imgMarkBG;
+  engine::Ref<engine::Image> _imgMarkIcon;
   engine::Ref<engine::Text> _txtLevel;
+  engine::Ref<engine::Text> _txtGuildName;
+  engine::Ref<engine::Text> _txtExpPer;
+  engine::Ref<engine::Text> _txtExpVal;
+  engine::Ref<engine::Text> _txtLeader;
+  engine::Ref<engine::Text> _txtMemberCnt;
+  engine::Ref<engine::Text> _txtPower;
+  engine::Ref<engine::Text> _txtBenefit;
+  engine::Ref<engine::Text> _txtNotice;
+  engine::Ref<engine::Text> _txtDonationCnt;
+  engine::Ref<engine::Slider> _expSlider;
+  engine::Ref<Arvelin::UIButton> _btnBenefitInfo;
+  std::array<engine::Ref<engine::Text>, kDonations> _txtPointDonations;
+  std::array<engine::Ref<engine::Text>, kDonations> _txtExpDonations;
+  std::array<engine::Ref<engine::Text>, kDonations> _txtCost;
+  std::array<engine::Ref<engine::Image>, kDonations> _imgDonationBlinds;
+  std::array<engine::Ref<Arvelin::UIButton>, kDonations> _btnDonations;
+
+ protected:
+  void Awake() override;
+  void OnDisable() override;
 
  private:
-  void ShowView();
+  void OnView(const std::shared_ptr<NetPacket::sNetApiGuildViewInfoT>& view);
+  void ShowMark(int32_t iconIdx, int32_t iconColorIdx, int32_t bgIdx, int32_t bgColorIdx);
 
-  std::shared_ptr<NetPacket::sNetApiGuildViewInfoT> _guildViewInfo;
-  int64_t _heldAttendanceExp = 0;
+  bool _isDataInit = false;
+  int64_t _attendanceExp = 0;
+  std::vector<engine::RoutineHandle> _markLoads;
 };
 
 // A least form until the members tab is built: UIEntry_GuildMember
@@ -83,17 +121,13 @@ class UIEntry_GuildDungeon : public UIEntry_GuildPage {
 class UIEntry_GuildCraft : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildCraft, UIEntry_GuildPage)
 };
-// A least form until the join-request list is built: UIEntry_GuestRequestList
-class UIEntry_GuestRequestList : public UIEntry_GuildPage {
-  VORN_ENGINE_TYPE(UIEntry_GuestRequestList, UIEntry_GuildPage)
-};
 // A least form until the diplomacy tab is built: UIEntry_GuildDiplomacy
 class UIEntry_GuildDiplomacy : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildDiplomacy, UIEntry_GuildPage)
 };
-// A least form until the settings tab is built: UIEntry_GuildSetting
-class UIEntry_GuildSetting : public UIEntry_GuildPage {
-  VORN_ENGINE_TYPE(UIEntry_GuildSetting, UIEntry_GuildPage)
+// A least form until the tax distribution is built: UIEntry_GuildTaxMemberInfo
+class UIEntry_GuildTaxMemberInfo : public UIEntry_GuildPage {
+  VORN_ENGINE_TYPE(UIEntry_GuildTaxMemberInfo, UIEntry_GuildPage)
 };
 // A least form until the trade ships tab is built: UIEntry_GuildTrade
 class UIEntry_GuildTrade : public UIEntry_GuildPage {
@@ -188,19 +222,148 @@ class UIEntry_GuildList : public UIEntry_GuildPage {
   rx::Disposable _completeAdd;
 };
 
-// A least form until the creation form is built: UIEntry_GuildManageMentInfo
+// The guild's name, announcement, mark and join type: the creation page of
+// the matching window, or the first page of the lobby's settings tab.
 class UIEntry_GuildManageMentInfo : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildManageMentInfo, UIEntry_GuildPage)
+
+ public:
+  static constexpr size_t kJoinTypes = 4;
+  static void DeclareFields(engine::WidgetFields<UIEntry_GuildManageMentInfo>& f);
+  void Setup(const engine::AnyArgs& args_) override;
+  void SetupMarkImg(int32_t mark);
+  // The rename popup's completion.
+  void OnChangeGuildName(const std::string& name);
+  bool IsValidInputName() const;
+  void OnClickApprovalJoin(bool on);
+  void OnClickFreeJoin(bool on);
+  void OnClickSecretJoin(bool on);
+  void OnClickSetPassward(bool on);
+  void OnClickNameCheck();
+  void OnClickSetup();
+  // The matching window's completion of a created guild.
+  void OnCreateGuild(const NetPacket::C2S::sNetRecv_GuildCreateT& reply);
+
+  eNetGuildJoinType JoinType() const { return _joinType; }
+  bool IsOverlap() const { return _isOverlap; }
+  int32_t GuildMark() const { return _guildMark; }
+
+  engine::Ref<engine::Image> _imgGuildMarkBG;
+  engine::Ref<engine::Image> _imgGuildMarkIcon;
+  engine::Ref<Arvelin::UIButton> _btnMarkChange;
+  engine::Ref<engine::InputField> _guildName;
+  engine::Ref<Arvelin::UIButton> _btnInputNameCheck;
+  engine::Ref<engine::InputField> _introduce;
+  engine::Ref<engine::Text> _txtPassword;
+  engine::Ref<Arvelin::UIButton> _btnPassword;
+  engine::Ref<Arvelin::UIButton> _btnSetup;
+  engine::Ref<engine::Text> _txtCreateCost;
+  std::array<engine::Ref<Arvelin::UIToggle>, kJoinTypes> _tglJoinStatus;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void SelectJoinToggle(int32_t idx);
+  void SetJoinType(eNetGuildJoinType type, bool keepPassword);
+
+  eNetGuildJoinType _joinType = eNetGuildJoinType::APPROVAL;
+  bool _isOverlap = false;
+  std::string _prevName;
+  int32_t _guildMark = 3314669;
+  uint32_t _markSeq = 0;
 };
 
-// A least form until the player's request list is built: UIEntry_JoinRequestList
+// The settings tab: the management form, and the tax page where the tax
+// hand-out is open.
+class UIEntry_GuildSetting : public UIEntry_GuildPage {
+  VORN_ENGINE_TYPE(UIEntry_GuildSetting, UIEntry_GuildPage)
+
+ public:
+  enum class eGuildContentsType : int32_t { SETTING = 0, TAX = 1 };
+  static constexpr size_t kPages = 2;
+  static void DeclareFields(engine::WidgetFields<UIEntry_GuildSetting>& f);
+  void Setup(const engine::AnyArgs& args_) override;
+  Arvelin::UIEntry* GetUIEntry() const;
+  eGuildContentsType CurUIType() const { return _curUIType; }
+
+  std::array<engine::Ref<Arvelin::UIToggle>, kPages> _contentsToggle;
+  engine::Ref<UIEntry_GuildManageMentInfo> _manageInfo;
+  engine::Ref<UIEntry_GuildTaxMemberInfo> _taxInfo;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  UIEntry_GuildPage* PageAt(size_t i) const;
+  void ShowPage(size_t i);
+
+  eGuildContentsType _curUIType = eGuildContentsType::SETTING;
+  std::array<bool, kPages> _seenOn{};
+};
+
+// One family's request to join, answered here.
+class UISlot_GuildRequestScrollItem : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_GuildRequestScrollItem, Arvelin::UISlot)
+
+ public:
+  using OnUid = std::function<void(uint64_t)>;
+  static void DeclareFields(engine::WidgetFields<UISlot_GuildRequestScrollItem>& f);
+  // [request (sNetApiGuildJoinReqInfoT), completion taking the family uid].
+  void Setup(const engine::AnyArgs& args_) override;
+  void OnJoinResponse(bool accept);
+  uint64_t FamilyUid() const { return _familyUid; }
+
+  engine::Ref<engine::Text> _txtLevel;
+  engine::Ref<engine::Text> _txtFamilyName;
+  engine::Ref<engine::Text> _txtPower;
+  engine::Ref<Arvelin::UIButton> _btnAccept;
+  engine::Ref<Arvelin::UIButton> _btnRefuse;
+
+ protected:
+  void Awake() override;
+
+ private:
+  uint64_t _familyUid = 0;
+  OnUid _onClickFunc;
+};
+
+// The guild's join requests; the lobby holds the list.
+class UIEntry_GuestRequestList : public UIEntry_GuildPage {
+  VORN_ENGINE_TYPE(UIEntry_GuestRequestList, UIEntry_GuildPage)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_GuestRequestList>& f);
+  // [requests (vector of sNetApiGuildJoinReqInfoT), completion taking a family uid].
+  void Setup(const engine::AnyArgs& args_) override;
+  void ClearData() override;
+
+  engine::Ref<UILoopVerticalScrollRect> _scrollRect;
+};
+
+// The player's own join requests, each with its cancel.
 class UIEntry_JoinRequestList : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_JoinRequestList, UIEntry_GuildPage)
 
  public:
   using GuildRow = std::shared_ptr<NetPacket::sNetApiGuildListT>;
+  using OnUid = std::function<void(uint64_t)>;
+  static void DeclareFields(engine::WidgetFields<UIEntry_JoinRequestList>& f);
+  // [cancel completion taking a guild uid, fetch again (bool)].
+  void Setup(const engine::AnyArgs& args_) override;
+  void ClearData() override;
   void OnShowGuildList();
   void OnSearchGuild(const std::string& name);
+  const std::optional<std::vector<GuildRow>>& JoinReqDatas() const { return _joinReqDatas; }
+
+  engine::Ref<UILoopVerticalScrollRect> _scrollRect;
+
+ private:
+  void ShowRequests(const std::vector<GuildRow>& rows);
+
+  std::optional<std::vector<GuildRow>> _joinReqDatas;
+  OnUid _onClickCancelJoinReqFunc;
 };
 
 }  // namespace VORN

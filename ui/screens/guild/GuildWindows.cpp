@@ -19,6 +19,8 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
+#include "ui/screens/guild/UIPopup_GuildBenefit.h"
+#include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
 #include "ui/screens/guild/UIPopup_GuildReward.h"
 #include "ui/screens/guild/UIPopup_PasswardPad.h"
 
@@ -44,6 +46,12 @@ VORN_REGISTER_TYPE(UIPanel_GuildMatching)
 VORN_REGISTER_TYPE(UISlot_GuildRewardItem)
 VORN_REGISTER_TYPE(UIPopup_GuildReward)
 VORN_REGISTER_TYPE(UIPopup_PasswardPad)
+VORN_REGISTER_TYPE(UIEntry_GuildTaxMemberInfo)
+VORN_REGISTER_TYPE(UISlot_GuildRequestScrollItem)
+VORN_REGISTER_TYPE(UIPopup_GuildBenefit)
+VORN_REGISTER_TYPE(UIPopup_GuildMarkSetting)
+VORN_REGISTER_TYPE(UISlot_GuildMarkScrollItem)
+VORN_REGISTER_TYPE(UISlot_GuildMarkColorItem)
 }  // namespace guild_types
 
 namespace {
@@ -58,6 +66,14 @@ void Page(engine::TemplateContext& t, const std::string& path, engine::Ref<P>& f
   if (field) field->gameObject()->SetActive(false);
 }
 
+// Toggles that are one choice.
+template <class Toggles>
+void OneChoice(engine::TemplateContext& t, const std::string& groupPath, const Toggles& toggles) {
+  auto* group = t.Child(groupPath)->AddComponent<engine::ToggleGroup>();
+  for (const auto& toggle : toggles)
+    if (toggle) toggle->SetGroup(group);
+}
+
 }  // namespace
 
 void RegisterGuildTemplates() {
@@ -67,6 +83,10 @@ void RegisterGuildTemplates() {
     for (auto& tab : w._tglTaps)
       if (tab) tab->SetGroup(group);
     Page(t, "_guildInfo", w._guildInfo);
+    if (w._guildInfo && w._guildInfo->_expSlider) {
+      w._guildInfo->_expSlider->SetMinValue(0.0f);
+      w._guildInfo->_expSlider->SetMaxValue(100.0f);
+    }
     Page(t, "_guildMemberInfo", w._guildMemberInfo);
     Page(t, "_guildAchievementInfo", w._guildAchievementInfo);
     Page(t, "_guildDungeonInfo", w._guildDungeonInfo);
@@ -74,6 +94,13 @@ void RegisterGuildTemplates() {
     Page(t, "_guildRequestListInfo", w._guildRequestListInfo);
     Page(t, "_guildDiplomacyInfo", w._guildDiplomacyInfo);
     Page(t, "_guildSettingInfo", w._guildSettingInfo);
+    if (auto* setting = w._guildSettingInfo.Get()) {
+      OneChoice(t, "_guildSettingInfo/_contentsToggle", setting->_contentsToggle);
+      if (setting->_manageInfo) OneChoice(t, "_guildSettingInfo/_contentsEntry/0/_tglJoinStatus", setting->_manageInfo->_tglJoinStatus);
+      for (UIEntry_GuildPage* sub : {static_cast<UIEntry_GuildPage*>(setting->_manageInfo.Get()),
+                                     static_cast<UIEntry_GuildPage*>(setting->_taxInfo.Get())})
+        if (sub) sub->gameObject()->SetActive(false);
+    }
     Page(t, "_guildTradeInfo", w._guildTradeInfo);
     for (auto* alarm : {w._imgCraftAlarm.Get(), w._imgRequestAlarm.Get(), w._imgDiplomacyAlarm.Get()})
       if (alarm) alarm->gameObject()->SetActive(false);
@@ -89,6 +116,7 @@ void RegisterGuildTemplates() {
       auto* toggle = tab == 1 ? w._tglGuildListTap.Get() : t.Widget<Arvelin::UIToggle>("_tapGroupTF/" + std::to_string(tab));
       if (toggle) toggle->SetGroup(group);
     }
+    if (w._createGuild) OneChoice(t, "_createGuild/_tglJoinStatus", w._createGuild->_tglJoinStatus);
     for (auto* page : {static_cast<engine::Component*>(w._guildList.Get()), static_cast<engine::Component*>(w._createGuild.Get()),
                        static_cast<engine::Component*>(w._joinRequestList.Get())})
       if (page) page->gameObject()->SetActive(false);
@@ -102,6 +130,22 @@ void RegisterGuildTemplates() {
     (void)w;
     LayOutPartsOnGrid(t.root().transform());
   });
+  engine::Templates::RegisterDefault<UISlot_GuildRequestScrollItem>(
+      {}, [](engine::TemplateContext&, UISlot_GuildRequestScrollItem& s) { LayOutPartsOnGrid(s.transform()); });
+  engine::Templates::RegisterDefault<UISlot_GuildMarkScrollItem>(
+      {}, [](engine::TemplateContext&, UISlot_GuildMarkScrollItem& s) { LayOutPartsOnGrid(s.transform()); });
+  // A colour cell: its swatch is its first child, its own toggle the choice.
+  engine::Templates::RegisterDefault<UISlot_GuildMarkColorItem>({}, [](engine::TemplateContext& t, UISlot_GuildMarkColorItem& s) {
+    t.Widget<engine::Image>("_imgColor");
+    s.gameObject()->AddComponent<Arvelin::UIToggle>();
+    LayOutPartsOnGrid(s.transform());
+  });
+  RegisterWindowTemplate<UIPopup_GuildMarkSetting>([](engine::TemplateContext& t, UIPopup_GuildMarkSetting& w) {
+    OneChoice(t, "_pages", std::array{w._tglMarkIcon, w._tglMarkBG});
+    LayOutPartsOnGrid(w.transform());
+  });
+  RegisterWindowTemplate<UIPopup_GuildBenefit>(
+      [](engine::TemplateContext&, UIPopup_GuildBenefit& w) { LayOutPartsOnGrid(w.transform()); });
   engine::Templates::RegisterDefault<UISlot_GuildRewardItem>(
       {}, [](engine::TemplateContext&, UISlot_GuildRewardItem& s) { LayOutPartsOnGrid(s.transform()); });
   RegisterWindowTemplate<UIPopup_GuildReward>([](engine::TemplateContext& t, UIPopup_GuildReward& w) {

@@ -84,7 +84,27 @@ class GuildBed : public screentest::ScreenBed {
     c.PaidValue = vis;
     net().Push(uint16_t(Recv::NtfyUpdateCurrency), c);
   }
+  // The web server's answer to the lobby's guild view of the admitted guild.
+  void AnswerView(int16_t level, int64_t exp, NP::sNetGuildOptionT option = {}) {
+    C2WB::sNetRecv_GuildViewT view;
+    view.Info = std::make_shared<NP::sNetApiGuildViewInfoT>();
+    view.Info->GuildUid = kGuild;
+    view.Info->GuildName = "Dawn";
+    view.Info->LeaderName = "<b>Ash</b>";
+    view.Info->Level = level;
+    view.Info->Exp = exp;
+    view.Info->CurMember = 5;
+    view.Info->TotalBattlePower = 1234567;
+    view.Info->Option = std::make_shared<NP::sNetGuildOptionT>(option);
+    web().Answer("GuildView", view);
+  }
+  // The lobby, its first tab's view answered at the guild's level.
   VORN::UIPanel_GuildLobby* OpenLobby() {
+    AnswerView(static_cast<int16_t>(Guild().Level()), 0);
+    return OpenLobbyAsAnswered();
+  }
+  // The lobby, with whatever view the test scripted.
+  VORN::UIPanel_GuildLobby* OpenLobbyAsAnswered() {
     auto* w = Open<VORN::UIPanel_GuildLobby>();
     web().Settle();
     return w;
