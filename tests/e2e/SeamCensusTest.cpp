@@ -65,6 +65,7 @@
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
+#include "ui/screens/pet/UIPopup_PetInfo.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -323,6 +324,7 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // filter popup (the pet and deck lists) and the pet cells those lists copy.
       {"UIPanel_PetMain", &VORN::UIPanel_PetMain::StaticType()},
       {"UIPopup_PetFilter", &VORN::UIPopup_PetFilter::StaticType()},
+      {"UIPopup_PetInfo", &VORN::UIPopup_PetInfo::StaticType()},
       {"UISlot_PetIcon", &VORN::UISlot_PetIcon::StaticType()},
       {"UISlot_PetIconMix", &VORN::UISlot_PetIconMix::StaticType()},
       // The pioneer screen the field menu opens, its cards and its upgrade popup.

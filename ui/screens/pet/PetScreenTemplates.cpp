@@ -3,6 +3,7 @@
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
+#include "ui/screens/pet/UIPopup_PetInfo.h"
 
 namespace VORN {
 
@@ -10,6 +11,7 @@ void RegisterPetScreenTemplates() {
   RegisterPetIconTemplates();
   RegisterPetMainTemplates();
   RegisterPetFilterTemplates();
+  RegisterPetInfoTemplates();
 }
 
 }  // namespace VORN

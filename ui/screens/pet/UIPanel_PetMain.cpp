@@ -29,8 +29,6 @@
 namespace VORN {
 
 namespace pet_main_types {
-VORN_REGISTER_TYPE(UIEntry_PetManage)
-VORN_REGISTER_TYPE(UIEntry_PetMix)
 VORN_REGISTER_TYPE(UIEntry_PetFixation)
 VORN_REGISTER_TYPE(UIEntry_PetIncubation)
 VORN_REGISTER_TYPE(UIPanel_PetMain)
@@ -83,24 +81,6 @@ using namespace pet_local_UIPanel_PetMain;
 
 // --- The tab entries --------------------------------------------------------------------------------------
 
-void UIEntry_PetManage::Init(engine::AnyArgs args_) {
-  engine::GraphicRaycaster* raycaster = nullptr;
-  if (args_ && !args_->empty()) (*args_)[0].TryGet(raycaster);
-  _raycaster = raycaster;
-}
-
-void UIEntry_PetManage::Setup(const engine::AnyArgs& args_) {
-  PhotoZone* zone = nullptr;
-  if (args_ && !args_->empty()) (*args_)[0].TryGet(zone);
-  _photoZone = zone;
-  ++_setupCount;
-}
-
-void UIEntry_PetManage::ResetManageView() {}
-void UIEntry_PetManage::DestroyPhotoZone() { _photoZone = nullptr; }
-void UIEntry_PetManage::Destroy() { _photoZone = nullptr; }
-void UIEntry_PetMix::Setup(const engine::AnyArgs&) {}
-void UIEntry_PetMix::Destroy() {}
 void UIEntry_PetFixation::Setup(const engine::AnyArgs&) {}
 void UIEntry_PetFixation::ClearData() {}
 void UIEntry_PetIncubation::Setup(const engine::AnyArgs&) {}
@@ -110,8 +90,10 @@ void UIEntry_PetIncubation::ClearData() {}
 
 void UIPanel_PetMain::DeclareFields(engine::WidgetFields<UIPanel_PetMain>& f) {
   using P = UIPanel_PetMain;
-  f.Field("_petManage", &P::_petManage);
-  f.Field("_petMix", &P::_petMix);
+  f.Field("_petManage", &P::_petManage,
+          std::function<UIEntry_PetManage*(engine::TemplateContext&, const std::string&)>(&BuildPetManageAt));
+  f.Field("_petMix", &P::_petMix,
+          std::function<UIEntry_PetMix*(engine::TemplateContext&, const std::string&)>(&BuildPetMixAt));
   f.Field("_petFixation", &P::_petFixation);
   f.Field("_petIncubation", &P::_petIncubation);
   f.Field("_tglTaps", &P::_tglTaps);
