@@ -1,8 +1,10 @@
 #include "ui/screens/pet/PetScreenTemplates.h"
 
 #include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIEntry_PetIncubation.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
+#include "ui/screens/pet/UIPopup_PetIncubationInfo.h"
 #include "ui/screens/pet/UIPopup_PetInfo.h"
 
 namespace VORN {
@@ -12,6 +14,8 @@ void RegisterPetScreenTemplates() {
   RegisterPetMainTemplates();
   RegisterPetFilterTemplates();
   RegisterPetInfoTemplates();
+  RegisterPetIncubationTemplates();
+  RegisterPetIncubationInfoTemplates();
 }
 
 }  // namespace VORN

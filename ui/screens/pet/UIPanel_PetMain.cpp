@@ -30,7 +30,6 @@ namespace VORN {
 
 namespace pet_main_types {
 VORN_REGISTER_TYPE(UIEntry_PetFixation)
-VORN_REGISTER_TYPE(UIEntry_PetIncubation)
 VORN_REGISTER_TYPE(UIPanel_PetMain)
 }  // namespace pet_main_types
 
@@ -83,8 +82,6 @@ using namespace pet_local_UIPanel_PetMain;
 
 void UIEntry_PetFixation::Setup(const engine::AnyArgs&) {}
 void UIEntry_PetFixation::ClearData() {}
-void UIEntry_PetIncubation::Setup(const engine::AnyArgs&) {}
-void UIEntry_PetIncubation::ClearData() {}
 
 // --- The panel -----------------------------------------------------------------------------------------------
 
@@ -95,7 +92,8 @@ void UIPanel_PetMain::DeclareFields(engine::WidgetFields<UIPanel_PetMain>& f) {
   f.Field("_petMix", &P::_petMix,
           std::function<UIEntry_PetMix*(engine::TemplateContext&, const std::string&)>(&BuildPetMixAt));
   f.Field("_petFixation", &P::_petFixation);
-  f.Field("_petIncubation", &P::_petIncubation);
+  f.Field("_petIncubation", &P::_petIncubation,
+          std::function<UIEntry_PetIncubation*(engine::TemplateContext&, const std::string&)>(&BuildPetIncubationAt));
   f.Field("_tglTaps", &P::_tglTaps);
   f.Field("_imgAlarmMarks", &P::_imgAlarmMarks);
   f.Field("_btnBack", &P::_btnBack);

@@ -19,6 +19,7 @@
 #include "ui/framework/UIActiveWindows.h"
 #include "ui/framework/UINetPushUI.h"
 #include "ui/screens/pet/UIEntry_PetManage.h"
+#include "ui/screens/pet/UIEntry_PetIncubation.h"
 #include "ui/screens/pet/UIEntry_PetMix.h"
 
 namespace engine {
@@ -41,14 +42,6 @@ struct sNetRecv_PetSyntheticT;
 // The tab as the panel drives it, in its least form: UIEntry_PetFixation
 class UIEntry_PetFixation : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_PetFixation, Arvelin::UIEntry)
- public:
-  void Setup(const engine::AnyArgs& args_) override;
-  void ClearData();
-};
-
-// The tab as the panel drives it, in its least form: UIEntry_PetIncubation
-class UIEntry_PetIncubation : public Arvelin::UIEntry {
-  VORN_ENGINE_TYPE(UIEntry_PetIncubation, Arvelin::UIEntry)
  public:
   void Setup(const engine::AnyArgs& args_) override;
   void ClearData();
