@@ -68,6 +68,7 @@
 #include "ui/screens/pet/UIPopup_PetIncubationInfo.h"
 #include "ui/screens/pet/UIPopup_PetInfo.h"
 #include "ui/screens/pet/UIEntry_PetIncubation.h"
+#include "ui/screens/pet/UIEntry_PetFixation.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -331,6 +332,7 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_PetIncubation", &VORN::UISlot_PetIncubation::StaticType()},
       {"UISlot_PetEggInfo", &VORN::UISlot_PetEggInfo::StaticType()},
       {"UISlot_PetHatchMaterial", &VORN::UISlot_PetHatchMaterial::StaticType()},
+      {"UISlot_PetFixation", &VORN::UISlot_PetFixation::StaticType()},
       {"UISlot_PetIcon", &VORN::UISlot_PetIcon::StaticType()},
       {"UISlot_PetIconMix", &VORN::UISlot_PetIconMix::StaticType()},
       // The pioneer screen the field menu opens, its cards and its upgrade popup.

@@ -1,5 +1,6 @@
 #include "ui/screens/pet/PetScreenTemplates.h"
 
+#include "ui/screens/pet/UIEntry_PetFixation.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIEntry_PetIncubation.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
@@ -15,6 +16,7 @@ void RegisterPetScreenTemplates() {
   RegisterPetFilterTemplates();
   RegisterPetInfoTemplates();
   RegisterPetIncubationTemplates();
+  RegisterPetFixationTemplates();
   RegisterPetIncubationInfoTemplates();
 }
 

@@ -9,6 +9,7 @@
 #include "shell/Extensions.h"
 #include "framework/MyDebug.h"
 #include "runtime/DateTime.h"
+#include "runtime/Numbers.h"
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/CutsceneManager.h"

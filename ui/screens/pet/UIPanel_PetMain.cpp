@@ -29,7 +29,6 @@
 namespace VORN {
 
 namespace pet_main_types {
-VORN_REGISTER_TYPE(UIEntry_PetFixation)
 VORN_REGISTER_TYPE(UIPanel_PetMain)
 }  // namespace pet_main_types
 
@@ -80,8 +79,6 @@ using namespace pet_local_UIPanel_PetMain;
 
 // --- The tab entries --------------------------------------------------------------------------------------
 
-void UIEntry_PetFixation::Setup(const engine::AnyArgs&) {}
-void UIEntry_PetFixation::ClearData() {}
 
 // --- The panel -----------------------------------------------------------------------------------------------
 
@@ -91,7 +88,8 @@ void UIPanel_PetMain::DeclareFields(engine::WidgetFields<UIPanel_PetMain>& f) {
           std::function<UIEntry_PetManage*(engine::TemplateContext&, const std::string&)>(&BuildPetManageAt));
   f.Field("_petMix", &P::_petMix,
           std::function<UIEntry_PetMix*(engine::TemplateContext&, const std::string&)>(&BuildPetMixAt));
-  f.Field("_petFixation", &P::_petFixation);
+  f.Field("_petFixation", &P::_petFixation,
+          std::function<UIEntry_PetFixation*(engine::TemplateContext&, const std::string&)>(&BuildPetFixationAt));
   f.Field("_petIncubation", &P::_petIncubation,
           std::function<UIEntry_PetIncubation*(engine::TemplateContext&, const std::string&)>(&BuildPetIncubationAt));
   f.Field("_tglTaps", &P::_tglTaps);

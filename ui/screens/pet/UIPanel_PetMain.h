@@ -19,6 +19,7 @@
 #include "ui/framework/UIActiveWindows.h"
 #include "ui/framework/UINetPushUI.h"
 #include "ui/screens/pet/UIEntry_PetManage.h"
+#include "ui/screens/pet/UIEntry_PetFixation.h"
 #include "ui/screens/pet/UIEntry_PetIncubation.h"
 #include "ui/screens/pet/UIEntry_PetMix.h"
 
@@ -37,15 +38,6 @@ namespace C2S {
 struct sNetRecv_PetSyntheticT;
 }  // namespace C2S
 }  // namespace NetPacket
-
-// The tab entries the panel shows, sets up, resets and clears.
-// The tab as the panel drives it, in its least form: UIEntry_PetFixation
-class UIEntry_PetFixation : public Arvelin::UIEntry {
-  VORN_ENGINE_TYPE(UIEntry_PetFixation, Arvelin::UIEntry)
- public:
-  void Setup(const engine::AnyArgs& args_) override;
-  void ClearData();
-};
 
 class UIPanel_PetMain : public UIPanel_Active, public IPetMainAlarm {
   VORN_ENGINE_TYPE(UIPanel_PetMain, UIPanel_Active)
