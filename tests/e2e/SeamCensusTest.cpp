@@ -67,6 +67,7 @@
 #include "ui/screens/pet/UIPopup_PetFilter.h"
 #include "ui/screens/pet/UIPopup_PetIncubationInfo.h"
 #include "ui/screens/pet/UIPopup_PetInfo.h"
+#include "ui/screens/pet/UIPopup_PetReward.h"
 #include "ui/screens/pet/UIEntry_PetIncubation.h"
 #include "ui/screens/pet/UIEntry_PetFixation.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
@@ -333,6 +334,7 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_PetEggInfo", &VORN::UISlot_PetEggInfo::StaticType()},
       {"UISlot_PetHatchMaterial", &VORN::UISlot_PetHatchMaterial::StaticType()},
       {"UISlot_PetFixation", &VORN::UISlot_PetFixation::StaticType()},
+      {"UIPopup_PetReward", &VORN::UIPopup_PetReward::StaticType()},
       {"UISlot_PetIcon", &VORN::UISlot_PetIcon::StaticType()},
       {"UISlot_PetIconMix", &VORN::UISlot_PetIconMix::StaticType()},
       // The pioneer screen the field menu opens, its cards and its upgrade popup.

@@ -7,6 +7,7 @@
 #include "ui/screens/pet/UIPopup_PetFilter.h"
 #include "ui/screens/pet/UIPopup_PetIncubationInfo.h"
 #include "ui/screens/pet/UIPopup_PetInfo.h"
+#include "ui/screens/pet/UIPopup_PetReward.h"
 
 namespace VORN {
 
@@ -17,6 +18,7 @@ void RegisterPetScreenTemplates() {
   RegisterPetInfoTemplates();
   RegisterPetIncubationTemplates();
   RegisterPetFixationTemplates();
+  RegisterPetRewardTemplates();
   RegisterPetIncubationInfoTemplates();
 }
 
