@@ -13,6 +13,7 @@
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/CutsceneManager.h"
+#include "shell/EventManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
@@ -93,6 +94,16 @@ void UISlot_PetIncubation::Awake() {
   if (_btnTimer) _btnTimer->onClick().AddListener([self] {
     if (self) self->OnClickTimer();
   });
+  // A family level that opens this incubator unlocks it where it is shown.
+  rx::AddTo(EventManager::OnEventAsObservable<cUserFamilyLevelUpEvent>(eEventType::USER_FAMILY_LEVEL_UP)
+                .Subscribe([self](const std::shared_ptr<cUserFamilyLevelUpEvent>&) {
+                  UISlot_PetIncubation* slot = self.Get();
+                  if (!slot || !slot->gameObject()->activeInHierarchy() || !slot->_objLock ||
+                      !slot->_objLock->gameObject()->activeSelf() || !slot->Data())
+                    return;
+                  slot->Setup(engine::AnyList{slot->_incubationIdx, slot->_onUpdateHatchingFunc});
+                }),
+            this);
 }
 
 void UISlot_PetIncubation::OnDisable() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Pet_records.h"
 #include "messages/common/PetRecords_records.h"
 #include "state/DataManager.h"
@@ -171,6 +172,25 @@ TEST_F(screens_pet_incubation, TheDailyLimitAndAShortPurseSendNothing) {
   EXPECT_FALSE(IsOpen<VORN::UIPopup_PetIncubationInfo>()) << "three eggs today already";
   net().ExpectNothingMore();
   EXPECT_TRUE(dm->PetData().ResetUnixTime() > 0);
+}
+
+TEST_F(screens_pet_incubation, AFamilyLevelThatOpensAnIncubatorUnlocksItWhereItIsShown) {
+  C2S::sNetRecv_NtfyPetInfoT none;
+  net().Push(uint16_t(IncRecv::NtfyPetInfo), none);
+  Tick(2);
+  VORN::UIEntry_PetIncubation* tab = OpenTab();
+  ASSERT_TRUE(tab);
+  VORN::UISlot_PetIncubation* slot = Incubator(*tab, 1);
+  ASSERT_TRUE(slot);
+  EXPECT_TRUE(Shown(slot->_objLock.Get()));
+  C2S::sNetRecv_NtfyFamilyLevelUpT up;
+  up.Level = 10;
+  net().Push(uint16_t(IncRecv::NtfyFamilyLevelUp), up);
+  Tick(2);
+  EXPECT_FALSE(Shown(slot->_objLock.Get()));
+  EXPECT_TRUE(Shown(slot->_btnSlot.Get()));
+  EXPECT_EQ(Text(slot->_txtSlotBntName.Get()), "UI_PET_INCUBATION_REGISTRATION_BUTTON");
+  EXPECT_TRUE(Shown(Incubator(*tab, 2)->_objLock.Get())) << "the peerage one stays locked";
 }
 
 }  // namespace
