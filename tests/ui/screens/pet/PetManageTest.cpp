@@ -168,8 +168,7 @@ TEST_F(screens_pet_manage, SummonAndReleaseGoThroughThePetModelAndARefusalChange
   EXPECT_FALSE(Strip().empty());
 }
 
-TEST_F(screens_pet_manage, ListClicksWaitNeitherForAStageNorForAModelThatCannotCome) {
-  // Without a stage or a pawn factory no model is rented: the list keeps answering.
+TEST_F(screens_pet_manage, WithoutAPawnFactoryNoModelIsRentedAndTheListKeepsAnswering) {
   PushPets({{503, 1}, {505, 1}}, 0);
   VORN::UIEntry_PetManage* tab = OpenTab();
   ASSERT_TRUE(tab);
