@@ -65,6 +65,11 @@
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
+#include "ui/screens/pet/UIPopup_PetIncubationInfo.h"
+#include "ui/screens/pet/UIPopup_PetInfo.h"
+#include "ui/screens/pet/UIPopup_PetReward.h"
+#include "ui/screens/pet/UIEntry_PetIncubation.h"
+#include "ui/screens/pet/UIEntry_PetFixation.h"
 #include "ui/screens/shop/UIEntry_CashShopStorageInfo.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -359,6 +364,13 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // filter popup (the pet and deck lists) and the pet cells those lists copy.
       {"UIPanel_PetMain", &VORN::UIPanel_PetMain::StaticType()},
       {"UIPopup_PetFilter", &VORN::UIPopup_PetFilter::StaticType()},
+      {"UIPopup_PetInfo", &VORN::UIPopup_PetInfo::StaticType()},
+      {"UIPopup_PetIncubationInfo", &VORN::UIPopup_PetIncubationInfo::StaticType()},
+      {"UISlot_PetIncubation", &VORN::UISlot_PetIncubation::StaticType()},
+      {"UISlot_PetEggInfo", &VORN::UISlot_PetEggInfo::StaticType()},
+      {"UISlot_PetHatchMaterial", &VORN::UISlot_PetHatchMaterial::StaticType()},
+      {"UISlot_PetFixation", &VORN::UISlot_PetFixation::StaticType()},
+      {"UIPopup_PetReward", &VORN::UIPopup_PetReward::StaticType()},
       {"UISlot_PetIcon", &VORN::UISlot_PetIcon::StaticType()},
       {"UISlot_PetIconMix", &VORN::UISlot_PetIconMix::StaticType()},
       // The pioneer screen the field menu opens, its cards and its upgrade popup.

@@ -1,6 +1,8 @@
 #include "ui/screens/pet/PetRules.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "runtime/Format.h"
 
@@ -146,6 +148,54 @@ std::string PetMixOddsText(std::string_view sameColor, std::string_view sameName
   return runtime::Format("<color=#{0}>{1} : {2}%</color> \n<color=#{3}>{4} : {5}%</color>",
                          {sameColor, sameName, static_cast<double>(same) * 0.0001, upColor, upName,
                           static_cast<double>(up) * 0.0001});
+}
+
+}  // namespace VORN
+
+namespace VORN {
+
+namespace {
+
+int64_t WholeSeconds(double seconds) {
+  if (!(seconds > 0)) return 0;
+  if (seconds >= 9.0e15) return static_cast<int64_t>(9.0e15);
+  return static_cast<int64_t>(seconds);
+}
+
+}  // namespace
+
+std::string PetHmsText(double seconds) {
+  const int64_t s = WholeSeconds(seconds);
+  return runtime::Format("{0}:{1}:{2}", {s / 3600 % 24, s / 60 % 60, s % 60});
+}
+
+int64_t PetFastHatchPrice(double remainTimeSec, int64_t reductionMs, int32_t stepPrice) {
+  const int64_t step = std::max<int64_t>(reductionMs / 1000, 1);
+  const float steps = std::ceil(static_cast<float>(remainTimeSec) / static_cast<float>(step));
+  if (!(steps > 0.0f)) return 0;
+  const auto whole = static_cast<int64_t>(std::min(steps, 2.0e9f));
+  return static_cast<int64_t>(static_cast<int32_t>(whole) * static_cast<int64_t>(stepPrice));
+}
+
+int64_t PetNextDailyReset(int64_t nowUnix, std::string_view timeOfDay) {
+  constexpr int64_t kDay = 86400;
+  const int64_t tomorrow = (nowUnix >= 0 ? nowUnix / kDay : (nowUnix - kDay + 1) / kDay) * kDay + kDay;
+  int h = 0, m = 0, s = 0;
+  char tail = 0;
+  const std::string text(timeOfDay);
+  if (std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &tail) != 3 || h < 0 || h > 23 || m < 0 || m > 59 ||
+      s < 0 || s > 59)
+    return tomorrow;
+  return tomorrow + h * 3600 + m * 60 + s;
+}
+
+PetTimeLeftText PetFixationTimeText(double seconds) {
+  const int64_t s = WholeSeconds(seconds);
+  const int64_t days = s / 86400, hours = s / 3600 % 24, minutes = s / 60 % 60;
+  if (days >= 1) return {"UI_PET_CONFIRMATION_TIME_DAY", days};
+  if (hours < 1 && minutes < 1) return {"{0}", s % 60};
+  if (hours < 1) return {"UI_PET_CONFIRMATION_TIME_MINUTE", minutes};
+  return {"UI_PET_CONFIRMATION_TIME_HOUR", hours};
 }
 
 }  // namespace VORN

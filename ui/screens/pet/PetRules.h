@@ -106,3 +106,28 @@ std::string PetMixOddsText(std::string_view sameColor, std::string_view sameName
                            std::string_view upColor, std::string_view upName, int64_t up);
 
 }  // namespace VORN
+
+namespace VORN {
+
+// ---- incubation and fixation
+
+// "h:m:s" of whole seconds without leading zeros; the hours are the day's
+// component (25 h reads "1:0:0"). Below 0 reads "0:0:0".
+std::string PetHmsText(double seconds);
+// The price of finishing a countdown now: the ceiling of the seconds left
+// over the step (milliseconds / 1000, whole seconds) in single precision,
+// times the step price.
+int64_t PetFastHatchPrice(double remainTimeSec, int64_t reductionMs, int32_t stepPrice);
+// The Unix time of tomorrow's UTC date at `timeOfDay` ("HH:mm:ss"); a time
+// that does not read gives tomorrow at midnight.
+int64_t PetNextDailyReset(int64_t nowUnix, std::string_view timeOfDay);
+
+// A fixation card's time left: a text key and its number. "{0}" holds the
+// bare seconds below a minute.
+struct PetTimeLeftText {
+  std::string_view key;
+  int64_t value = 0;
+};
+PetTimeLeftText PetFixationTimeText(double seconds);
+
+}  // namespace VORN

@@ -1,8 +1,13 @@
 #include "ui/screens/pet/PetScreenTemplates.h"
 
+#include "ui/screens/pet/UIEntry_PetFixation.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIEntry_PetIncubation.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
+#include "ui/screens/pet/UIPopup_PetIncubationInfo.h"
+#include "ui/screens/pet/UIPopup_PetInfo.h"
+#include "ui/screens/pet/UIPopup_PetReward.h"
 
 namespace VORN {
 
@@ -10,6 +15,11 @@ void RegisterPetScreenTemplates() {
   RegisterPetIconTemplates();
   RegisterPetMainTemplates();
   RegisterPetFilterTemplates();
+  RegisterPetInfoTemplates();
+  RegisterPetIncubationTemplates();
+  RegisterPetFixationTemplates();
+  RegisterPetRewardTemplates();
+  RegisterPetIncubationInfoTemplates();
 }
 
 }  // namespace VORN

@@ -29,10 +29,6 @@
 namespace VORN {
 
 namespace pet_main_types {
-VORN_REGISTER_TYPE(UIEntry_PetManage)
-VORN_REGISTER_TYPE(UIEntry_PetMix)
-VORN_REGISTER_TYPE(UIEntry_PetFixation)
-VORN_REGISTER_TYPE(UIEntry_PetIncubation)
 VORN_REGISTER_TYPE(UIPanel_PetMain)
 }  // namespace pet_main_types
 
@@ -83,37 +79,19 @@ using namespace pet_local_UIPanel_PetMain;
 
 // --- The tab entries --------------------------------------------------------------------------------------
 
-void UIEntry_PetManage::Init(engine::AnyArgs args_) {
-  engine::GraphicRaycaster* raycaster = nullptr;
-  if (args_ && !args_->empty()) (*args_)[0].TryGet(raycaster);
-  _raycaster = raycaster;
-}
-
-void UIEntry_PetManage::Setup(const engine::AnyArgs& args_) {
-  PhotoZone* zone = nullptr;
-  if (args_ && !args_->empty()) (*args_)[0].TryGet(zone);
-  _photoZone = zone;
-  ++_setupCount;
-}
-
-void UIEntry_PetManage::ResetManageView() {}
-void UIEntry_PetManage::DestroyPhotoZone() { _photoZone = nullptr; }
-void UIEntry_PetManage::Destroy() { _photoZone = nullptr; }
-void UIEntry_PetMix::Setup(const engine::AnyArgs&) {}
-void UIEntry_PetMix::Destroy() {}
-void UIEntry_PetFixation::Setup(const engine::AnyArgs&) {}
-void UIEntry_PetFixation::ClearData() {}
-void UIEntry_PetIncubation::Setup(const engine::AnyArgs&) {}
-void UIEntry_PetIncubation::ClearData() {}
 
 // --- The panel -----------------------------------------------------------------------------------------------
 
 void UIPanel_PetMain::DeclareFields(engine::WidgetFields<UIPanel_PetMain>& f) {
   using P = UIPanel_PetMain;
-  f.Field("_petManage", &P::_petManage);
-  f.Field("_petMix", &P::_petMix);
-  f.Field("_petFixation", &P::_petFixation);
-  f.Field("_petIncubation", &P::_petIncubation);
+  f.Field("_petManage", &P::_petManage,
+          std::function<UIEntry_PetManage*(engine::TemplateContext&, const std::string&)>(&BuildPetManageAt));
+  f.Field("_petMix", &P::_petMix,
+          std::function<UIEntry_PetMix*(engine::TemplateContext&, const std::string&)>(&BuildPetMixAt));
+  f.Field("_petFixation", &P::_petFixation,
+          std::function<UIEntry_PetFixation*(engine::TemplateContext&, const std::string&)>(&BuildPetFixationAt));
+  f.Field("_petIncubation", &P::_petIncubation,
+          std::function<UIEntry_PetIncubation*(engine::TemplateContext&, const std::string&)>(&BuildPetIncubationAt));
   f.Field("_tglTaps", &P::_tglTaps);
   f.Field("_imgAlarmMarks", &P::_imgAlarmMarks);
   f.Field("_btnBack", &P::_btnBack);

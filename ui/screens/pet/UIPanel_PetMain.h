@@ -18,6 +18,10 @@
 #include "framework/UIWidgets.h"
 #include "ui/framework/UIActiveWindows.h"
 #include "ui/framework/UINetPushUI.h"
+#include "ui/screens/pet/UIEntry_PetManage.h"
+#include "ui/screens/pet/UIEntry_PetFixation.h"
+#include "ui/screens/pet/UIEntry_PetIncubation.h"
+#include "ui/screens/pet/UIEntry_PetMix.h"
 
 namespace engine {
 class GraphicRaycaster;
@@ -34,53 +38,6 @@ namespace C2S {
 struct sNetRecv_PetSyntheticT;
 }  // namespace C2S
 }  // namespace NetPacket
-
-// The tab entries: the panel shows, sets up, resets and clears them; their
-// own screens (lists, preview, slots, timers) come with the tabs.
-// The tab as the panel drives it, in its least form: UIEntry_PetManage
-class UIEntry_PetManage : public Arvelin::UIEntry {
-  VORN_ENGINE_TYPE(UIEntry_PetManage, Arvelin::UIEntry)
- public:
-  // [the window's graphic raycaster].
-  void Init(engine::AnyArgs args_) override;
-  // [the preview stage or none].
-  void Setup(const engine::AnyArgs& args_) override;
-  void ResetManageView();
-  void DestroyPhotoZone();
-  void Destroy();
-  engine::GraphicRaycaster* Raycaster() const { return _raycaster.Get(); }
-  PhotoZone* Stage() const { return _photoZone.Get(); }
-  int32_t SetupCount() const { return _setupCount; }
-
- private:
-  engine::Ref<engine::GraphicRaycaster> _raycaster;
-  engine::Ref<PhotoZone> _photoZone;
-  int32_t _setupCount = 0;
-};
-
-// The tab as the panel drives it, in its least form: UIEntry_PetMix
-class UIEntry_PetMix : public Arvelin::UIEntry {
-  VORN_ENGINE_TYPE(UIEntry_PetMix, Arvelin::UIEntry)
- public:
-  void Setup(const engine::AnyArgs& args_) override;
-  void Destroy();
-};
-
-// The tab as the panel drives it, in its least form: UIEntry_PetFixation
-class UIEntry_PetFixation : public Arvelin::UIEntry {
-  VORN_ENGINE_TYPE(UIEntry_PetFixation, Arvelin::UIEntry)
- public:
-  void Setup(const engine::AnyArgs& args_) override;
-  void ClearData();
-};
-
-// The tab as the panel drives it, in its least form: UIEntry_PetIncubation
-class UIEntry_PetIncubation : public Arvelin::UIEntry {
-  VORN_ENGINE_TYPE(UIEntry_PetIncubation, Arvelin::UIEntry)
- public:
-  void Setup(const engine::AnyArgs& args_) override;
-  void ClearData();
-};
 
 class UIPanel_PetMain : public UIPanel_Active, public IPetMainAlarm {
   VORN_ENGINE_TYPE(UIPanel_PetMain, UIPanel_Active)

@@ -120,7 +120,7 @@ TEST_F(screens_pet_main_stage, AStageDestroyedUnderThePanelIsForgottenAndTheNext
   VORN::PhotoZone* stage = p->PetZone();
   ASSERT_TRUE(stage) << "the preview stage is made with the panel";
   EXPECT_EQ(p->PetManage()->Stage(), stage) << "the management tab is set up with it";
-  EXPECT_FALSE(stage->gameObject()->activeSelf()) << "kept hidden until the tab shows a pet";
+  EXPECT_TRUE(stage->gameObject()->activeSelf()) << "the management tab shows it for its pet";
   engine::Object::DestroyImmediate(stage->gameObject());
   EXPECT_EQ(p->PetZone(), nullptr);
   EXPECT_EQ(p->PetManage()->Stage(), nullptr);

@@ -130,5 +130,43 @@ TEST(screens_pet_rules, SynthesisOdds) {
             "<color=#a>A : 33.3333%</color> \n<color=#b>B : 0.0003%</color>");
 }
 
+TEST(screens_pet_rules, CountdownTextsAndTheFastHatchPrice) {
+  struct Hms {
+    double seconds;
+    const char* text;
+  };
+  for (const Hms& c : {Hms{7509, "2:5:9"}, Hms{25 * 3600, "1:0:0"}, Hms{59.9, "0:0:59"}, Hms{0.4, "0:0:0"},
+                       Hms{-3, "0:0:0"}})
+    EXPECT_EQ(PetHmsText(c.seconds), c.text) << c.seconds;
+  struct Price {
+    double remain;
+    int64_t stepMs;
+    int32_t stepPrice;
+    int64_t price;
+  };
+  for (const Price& c : {Price{90, 60000, 10, 20}, Price{60, 60000, 10, 10}, Price{0.5, 60000, 10, 10},
+                         Price{0, 60000, 10, 0}, Price{90, 999, 10, 900}})
+    EXPECT_EQ(PetFastHatchPrice(c.remain, c.stepMs, c.stepPrice), c.price) << c.remain << " " << c.stepMs;
+
+  struct Left {
+    double seconds;
+    std::string_view key;
+    int64_t value;
+  };
+  for (const Left& c : {Left{27 * 3600, "UI_PET_CONFIRMATION_TIME_DAY", 1}, Left{59, "{0}", 59},
+                        Left{61, "UI_PET_CONFIRMATION_TIME_MINUTE", 1}, Left{2 * 3600 + 5, "UI_PET_CONFIRMATION_TIME_HOUR", 2}}) {
+    const auto text = PetFixationTimeText(c.seconds);
+    EXPECT_EQ(text.key, c.key) << c.seconds;
+    EXPECT_EQ(text.value, c.value) << c.seconds;
+  }
+}
+
+TEST(screens_pet_rules, TheDailyCounterResetsTomorrowAtTheResetTimeEvenWhenTodaysIsAhead) {
+  // 2026-03-10 02:00:00 UTC; the reset time of day 05:00 is still ahead today.
+  const int64_t now = 1773108000;
+  EXPECT_EQ(PetNextDailyReset(now, "05:00:00"), 1773108000 - 2 * 3600 + 86400 + 5 * 3600);
+  EXPECT_EQ(PetNextDailyReset(now, "bad"), 1773108000 - 2 * 3600 + 86400) << "midnight when the time does not read";
+}
+
 }  // namespace
 }  // namespace screentest
