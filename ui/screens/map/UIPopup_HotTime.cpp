@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/LayoutGroup.h"
@@ -144,6 +145,7 @@ void UISlot_HotTime::Setup(const engine::AnyArgs& args_) {
   HotTimeBuffMapList bonus;
   if (!args_ || args_->empty() || !(*args_)[0].TryGet(bonus)) return;
   _data = std::move(bonus);
+  _mapIdx = std::numeric_limits<int64_t>::min();
   if (args_->size() > 1) (*args_)[1].TryGet(_mapIdx);
   if (_hotTimeName) _hotTimeName->SetText(TableManager::GetLocalizeString(_data->StrKey));
   const runtime::DateTime now = hottime::ServiceNow(HotTimeServiceHours());
@@ -160,12 +162,16 @@ void UISlot_HotTime::Setup(const engine::AnyArgs& args_) {
   RemoveCopies();
   if (_buffItem && _buffAbilityScroll) {
     _buffItem->gameObject()->SetActive(true);
-    for (const HotTimeBuffAbilityData& effect : _data->AbilityList) {
-      engine::GameObject* copy =
-          engine::GameObject::Instantiate(_buffItem->gameObject(), _buffAbilityScroll->transform());
-      if (auto* row = copy ? copy->GetComponent<UISlot_BuffAbility>() : nullptr)
-        row->Setup(engine::AnyList{engine::Any(effect)});
-    }
+    // The copies come from the effect cell's own template, which the one
+    // kept in the row stands for.
+    const auto* original =
+        dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_BuffAbility"));
+    if (original)
+      for (const HotTimeBuffAbilityData& effect : _data->AbilityList) {
+        engine::GameObject* copy = engine::GameObject::Instantiate(original, _buffAbilityScroll->transform());
+        if (auto* row = copy ? copy->GetComponent<UISlot_BuffAbility>() : nullptr)
+          row->Setup(engine::AnyList{engine::Any(effect)});
+      }
     _buffItem->gameObject()->SetActive(false);
   }
   if (auto* popup = UIManager::GetWindow<UIPopup_HotTime>())
@@ -245,19 +251,22 @@ void UIEntry_HotTimeList::DeclareFields(engine::WidgetFields<UIEntry_HotTimeList
   LoopListField(f, "_buffItemScorll", &UIEntry_HotTimeList::_buffItemScorll, {"UISlot_HotTime", {400.0f, 400.0f}});
 }
 
-void UIEntry_HotTimeList::Awake() {
-  Arvelin::UIEntry::Awake();
+void UIEntry_HotTimeList::BuildCityTabs() {
+  // Made on first use: the box wakes before its lists do, which would empty them.
+  if (_cityTabsBuilt || !_cityScroll) return;
+  _cityTabsBuilt = true;
   std::vector<engine::AnyList> tabs;
   for (const EnumMemberInfo& member : EnumInfo<eCityType>::Members()) {
     if (member.value > kLastHotTimeCity || member.name == "MAX") continue;
     const auto city = static_cast<eCityType>(member.value);
     if (HotTimeFirstMapOf(city)) tabs.push_back(engine::AnyList{engine::Any(city)});
   }
-  if (_cityScroll) _cityScroll->InitItemSetupArguments(tabs, 0);
+  _cityScroll->InitItemSetupArguments(tabs, 0);
 }
 
 void UIEntry_HotTimeList::Show() {
   Arvelin::UIEntry::Show();
+  BuildCityTabs();
   if (!_cityScroll || !_cityScroll->content()) return;
   engine::Transform* content = _cityScroll->content()->transform();
   if (content->childCount() == 0) return;
@@ -269,6 +278,7 @@ void UIEntry_HotTimeList::Show() {
 }
 
 void UIEntry_HotTimeList::Setup(const engine::AnyArgs& args_) {
+  BuildCityTabs();
   if (!args_ || args_->empty()) return;
   eCityType city{};
   int64_t map = 0;

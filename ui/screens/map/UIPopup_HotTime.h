@@ -129,8 +129,9 @@ class UIEntry_HotTimeList : public Arvelin::UIEntry {
   engine::Ref<UILoopScrollRect> _cityScroll;
   engine::Ref<UILoopVerticalScrollRect> _buffItemScorll;
 
- protected:
-  void Awake() override;
+ private:
+  void BuildCityTabs();
+  bool _cityTabsBuilt = false;
 };
 
 class UIPopup_HotTime : public Arvelin::UIPopup {
