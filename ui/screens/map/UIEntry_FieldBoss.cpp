@@ -7,7 +7,6 @@
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "runtime/DateTime.h"
-#include "runtime/Format.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
@@ -150,14 +149,12 @@ void UISlot_FieldBossTimer::ShowSpawnTimerUI(int32_t remainSec) {
     _bossTimer->SetText(TableManager::GetLocalizeString(text.key, {text.args[0], text.args[1]}));
     return;
   }
-  // The seconds text takes no arguments: one that asks for some ends the countdown.
-  const std::string format = TableManager::GetLocalizeString(text.key);
-  try {
-    _bossTimer->SetText(runtime::Format(format, std::span<const runtime::FormatArg>{}));
-  } catch (const std::exception& e) {
-    MyDebug::LogError("field boss: \"" + text.key + "\" asks for arguments: " + e.what());
-    if (_corTimeCalculate) StopRoutine(_corTimeCalculate);
+  if (const auto shown = zonemap::SpawnSecondsText(TableManager::GetLocalizeString(text.key))) {
+    _bossTimer->SetText(*shown);
+    return;
   }
+  MyDebug::LogError("field boss: \"" + text.key + "\" asks for a number it is not given; the countdown ends");
+  if (_corTimeCalculate) StopRoutine(_corTimeCalculate);
 }
 
 // ---- A city tab.

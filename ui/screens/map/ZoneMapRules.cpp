@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Sprite.h"
 #include "framework/Extensions.h"
+#include "runtime/Format.h"
 
 namespace VORN::zonemap {
 
@@ -228,6 +229,14 @@ SpawnTimerText SpawnTimerTextOf(int32_t remainSec) {
   if (d.Hours() >= 1) return {"MONSTER_SPAWN_HOUR", {d.Hours(), d.Minutes()}};
   if (d.Minutes() >= 1) return {"MONSTER_SPAWN_MINUTE", {d.Minutes(), d.Seconds()}};
   return {"MONSTER_SPAWN_SECOND", {}};
+}
+
+std::optional<std::string> SpawnSecondsText(std::string_view format) {
+  try {
+    return runtime::Format(format, std::span<const runtime::FormatArg>{});
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 // ---- The drop popup.

@@ -143,6 +143,9 @@ struct SpawnTimerText {
 };
 // The countdown label of `remainSec` seconds (whole days are not shown).
 SpawnTimerText SpawnTimerTextOf(int32_t remainSec);
+// The seconds label is a format given no numbers: one that asks for a number
+// cannot be shown (nothing).
+std::optional<std::string> SpawnSecondsText(std::string_view format);
 
 // ---- The drop popup.
 // Highest grade first, then the filter's order value, then the item index;

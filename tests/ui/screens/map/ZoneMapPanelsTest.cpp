@@ -213,4 +213,27 @@ TEST_F(screens_zone_map_panels, TheFieldBossListCountsDownByCityAndABossTapShows
   EXPECT_FALSE(Shown(list));
 }
 
+TEST_F(screens_zone_map_panels, TheLastMinuteCountsInSecondsAndASecondsTextAskingForANumberEndsTheCountdown) {
+  EchoStrings({"MONSTER_SPAWN_MINUTE"}, 2);
+  // 11:58:59 UTC: the 12:00 boss is 61 s away.
+  clocks.SetUtc(runtime::DateTime::SpecifyKind(runtime::DateTime(2026, 3, 14, 11, 58, 59), runtime::DateTimeKind::Utc));
+  UIPanel_ZoneMap* panel = OpenSectors(kPanelsField);
+  Tap(panel->_btnFieldBoss.Get());
+  Tick(2);
+  auto bosses = Cells<UISlot_FieldBossTimer>(panel->_fieldBoss->_timerScroll.Get());
+  ASSERT_EQ(bosses.size(), 2u);
+  UISlot_FieldBossTimer* boss = bosses[0];
+  EXPECT_EQ(Text(boss->_bossTimer.Get()), "MONSTER_SPAWN_MINUTE[1|1]");
+  Advance(1.0f);
+  Tick();
+  EXPECT_EQ(Text(boss->_bossTimer.Get()), "MONSTER_SPAWN_MINUTE[1|0]");
+  // The seconds text is used with no number; one that asks for a number
+  // cannot be shown: the countdown ends there, logged.
+  EchoStrings({"MONSTER_SPAWN_SECOND"}, 1);
+  Advance(1.0f);
+  Tick();
+  EXPECT_FALSE(boss->CountingDown());
+  EXPECT_EQ(Text(boss->_bossTimer.Get()), "MONSTER_SPAWN_MINUTE[1|0]");
+}
+
 }  // namespace

@@ -445,4 +445,10 @@ TEST(zone_map_rules, DropsGoByGradeThenOrderThenIndexAndRowsNameTheirMonsters) {
   EXPECT_EQ(VORN::zonemap::DropRowText(field, "SWORD"), "Wolf, Bear, Boar");
 }
 
+TEST(zone_map_rules, TheSecondsLabelShowsOnlyATextThatAsksForNoNumber) {
+  EXPECT_EQ(VORN::zonemap::SpawnSecondsText("Soon"), std::optional<std::string>("Soon"));
+  EXPECT_EQ(VORN::zonemap::SpawnSecondsText("{{0}} s"), std::optional<std::string>("{0} s"));
+  EXPECT_EQ(VORN::zonemap::SpawnSecondsText("{0} s"), std::nullopt);
+}
+
 }  // namespace
