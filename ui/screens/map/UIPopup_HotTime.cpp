@@ -343,6 +343,8 @@ void UIPopup_HotTime::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (!_hotTimeList) return;
   if (!args_ || args_->empty()) {
+    // The first city's tab reports "on" as the box shows.
+    _hotTimeList->Show();
     _hotTimeList->Setup(engine::AnyList{engine::Any(eCityType::VADIDUZADA)});
     return;
   }

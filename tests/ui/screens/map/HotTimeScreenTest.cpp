@@ -187,6 +187,8 @@ TEST_F(screens_zone_map_hot_time, ThePopupListsTheBonusesByCityAndMapAndARowShow
   ASSERT_EQ(tabs.size(), 2u);
   EXPECT_EQ(Text(tabs[0]->_txtTabName.Get()), "AREA_FIELD_10");
   EXPECT_EQ(Text(tabs[1]->_txtTabName.Get()), "AREA_CITY_30");
+  EXPECT_TRUE(tabs[0]->_toggle->isOn()) << "the first city's tab is chosen as the popup opens";
+  EXPECT_EQ(tabs[1]->CityType(), eCityType::VAVIREDIZ);
   auto areas = HotCells<UISlot_HotTimeArea>(list->_areaScroll.Get());
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_EQ(Text(areas[0]->_areaNameText.Get()), "MAP_TITLE_20");
