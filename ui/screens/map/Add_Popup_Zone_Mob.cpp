@@ -179,9 +179,10 @@ void Add_Popup_Zone_Mob::ShowStyle(bool block) {
 }
 
 void Add_Popup_Zone_Mob::Setup(const engine::AnyArgs& args_) {
+  if (!args_ || args_->empty()) return;
   SectorInfo sector;
   std::shared_ptr<SectorInfo> shared;
-  if (args_ && !args_->empty() && !(*args_)[0].TryGet(sector)) {
+  if (!(*args_)[0].TryGet(sector)) {
     if (!(*args_)[0].TryGet(shared) || !shared) return;
     sector = *shared;
   }
