@@ -112,6 +112,7 @@
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/map/UIPanel_WorldMap.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
+#include "ui/screens/map/UIPopup_HotTime.h"
 #include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
 #include "tests/e2e/RoadPlay.h"
 
@@ -209,6 +210,20 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_WorldMapCity", &VORN::UISlot_WorldMapCity::StaticType()},
       {"Item_Hud_Portal", &VORN::Item_Hud_Portal::StaticType()},
       {"Item_Hud_Sector", &VORN::Item_Hud_Sector::StaticType()},
+      // The zone map's drop cells, job resistance cells, field boss rows and
+      // the hot-time popups (its hot-time button and label) with their cells.
+      {"Item_BlockItem", &VORN::Item_BlockItem::StaticType()},
+      {"Item_ScrollItem", &VORN::Item_ScrollItem::StaticType()},
+      {"UISlot_JobDamageResistanceItem", &VORN::UISlot_JobDamageResistanceItem::StaticType()},
+      {"UISlot_MapEntryAbilityItem", &VORN::UISlot_MapEntryAbilityItem::StaticType()},
+      {"UISlot_FieldBossCity", &VORN::UISlot_FieldBossCity::StaticType()},
+      {"UISlot_FieldBossTimer", &VORN::UISlot_FieldBossTimer::StaticType()},
+      {"UIPopup_HotTime", &VORN::UIPopup_HotTime::StaticType()},
+      {"UIPopup_HotTimeDetail", &VORN::UIPopup_HotTimeDetail::StaticType()},
+      {"UISlot_FieldTab", &VORN::UISlot_FieldTab::StaticType()},
+      {"UISlot_HotTimeArea", &VORN::UISlot_HotTimeArea::StaticType()},
+      {"UISlot_HotTime", &VORN::UISlot_HotTime::StaticType()},
+      {"UISlot_BuffAbility", &VORN::UISlot_BuffAbility::StaticType()},
       // The party window and list (the party group's action, the hot keys),
       // with the list's rows, and the invitation cards (the field screen's
       // party pushes).

@@ -208,10 +208,16 @@ engine::Routine Item_Hud_Sector::SpawnTimer(int32_t remainSec_) {
 void Item_Hud_Sector::ShowSpawnTimerUI(int32_t remainSec_) {
   if (!_txtLimitTime) return;
   const zonemap::SpawnTimerText text = zonemap::SpawnTimerTextOf(remainSec_);
-  if (text.args.size() == 2)
+  if (text.args.size() == 2) {
     _txtLimitTime->SetText(TableManager::GetLocalizeString(text.key, {text.args[0], text.args[1]}));
-  else
-    _txtLimitTime->SetText(TableManager::GetLocalizeString(text.key));
+    return;
+  }
+  if (const auto shown = zonemap::SpawnSecondsText(TableManager::GetLocalizeString(text.key))) {
+    _txtLimitTime->SetText(*shown);
+    return;
+  }
+  MyDebug::LogError("area list: \"" + text.key + "\" asks for a number it is not given; the countdown ends");
+  StopCountdown();
 }
 
 // ---- The list.

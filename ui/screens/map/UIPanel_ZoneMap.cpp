@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Templates.h"
+#include "engine/ui/Toggle.h"
 #include "framework/MyDebug.h"
 #include "messages/c2wb/Ranking_records.h"
 #include "messages/common/EventRecords_records.h"
@@ -39,6 +40,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/map/UIPanel_WorldMap.h"
+#include "ui/screens/map/UIPopup_HotTime.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace VORN {
@@ -149,6 +151,34 @@ void UIPanel_ZoneMap::DeclareFields(engine::WidgetFields<UIPanel_ZoneMap>& f) {
               [](engine::TemplateContext& t, const std::string& path) {
                 return WidgetWithFieldsAt<UIEntry_HudLocal>(t, path);
               }));
+  f.Field("_add_Popup_ZoneMob", &UIPanel_ZoneMap::_add_Popup_ZoneMob,
+          std::function<Add_Popup_Zone_Mob*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                auto* popup = WidgetWithFieldsAt<Add_Popup_Zone_Mob>(t, path);
+                // The grid shows first; the two tabs switch each other off.
+                auto* tabs = popup->gameObject()->AddComponent<engine::ToggleGroup>();
+                popup->_tglBlockList->SetGroup(tabs);
+                popup->_tglScrollList->SetGroup(tabs);
+                popup->_tglBlockList->SetIsOnWithoutNotify(true);
+                popup->_tglBlockList->SetInteractable(false);
+                popup->_scrollLoopList->gameObject()->SetActive(false);
+                return popup;
+              }));
+  f.Field("_fieldBoss", &UIPanel_ZoneMap::_fieldBoss,
+          std::function<UIEntry_FieldBoss*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return WidgetWithFieldsAt<UIEntry_FieldBoss>(t, path);
+              }));
+  f.Field("_jobDamageResistance", &UIPanel_ZoneMap::_jobDamageResistance,
+          std::function<UIEntry_JobDamageResistance*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                auto* box = WidgetWithFieldsAt<UIEntry_JobDamageResistance>(t, path);
+                // One cell per job, in job order.
+                for (size_t i = 0; i < box->_list.size(); ++i)
+                  box->_list[i] =
+                      WidgetWithFieldsAt<UISlot_JobDamageResistanceItem>(t, path + "/_list/" + std::to_string(i));
+                return box;
+              }));
 }
 
 void UIPanel_ZoneMap::Awake() {
@@ -194,7 +224,9 @@ void UIPanel_ZoneMap::FirstRun() {
     if (const engine::TypeInfo* type = engine::TypeRegistry::Find("UIPanel_WorldMap"))
       UIManager::OpenWindow(type, std::nullopt);
   });
-  onClick(_btnFieldBoss, [](UIPanel_ZoneMap& p) { p.RefuseInInstance(); });
+  onClick(_btnFieldBoss, [](UIPanel_ZoneMap& p) {
+    if (!p.RefuseInInstance() && p._fieldBoss) p._fieldBoss->Setup(std::nullopt);
+  });
   onClick(_hotTimeBtn, [](UIPanel_ZoneMap&) {
     if (const engine::TypeInfo* type = engine::TypeRegistry::Find("UIPopup_HotTime"))
       UIManager::OpenWindow(type, std::nullopt);
@@ -271,6 +303,7 @@ void UIPanel_ZoneMap::Show() {
 
 void UIPanel_ZoneMap::Hide() {
   ZoneMapShow(_goLeaderPos.Get(), false);
+  ZoneMapShow(_fieldBoss.Get(), false);
   if (CalculateLeaderIcon) StopRoutine(CalculateLeaderIcon);
   CalculateLeaderIcon = {};
   Arvelin::UIPanel::Hide();
@@ -297,8 +330,7 @@ void UIPanel_ZoneMap::Update() {
   }
 }
 
-// A least form until the field boss list stands: IsFieldBossEnable
-bool UIPanel_ZoneMap::IsFieldBossEnable() const { return false; }
+bool UIPanel_ZoneMap::IsFieldBossEnable() const { return _fieldBoss && _fieldBoss->gameObject()->activeSelf(); }
 
 bool UIPanel_ZoneMap::RefuseInInstance() const {
   if (_areaType != eNetAreaType::INSTANCE_PVE && _areaType != eNetAreaType::ZONE_LIMIT) return false;
@@ -331,6 +363,7 @@ engine::Routine UIPanel_ZoneMap::LoadTotalSectorData(int64_t map) {
 void UIPanel_ZoneMap::InitOption(int64_t map) {
   ZoneMapShow(_imgPointerPos.Get(), false);
   ZoneMapShow(_imgSectorPos.Get(), false);
+  ZoneMapShow(_add_Popup_ZoneMob.Get(), false);
   SetTravelButtons(false);
   _wayPointIndex = 0;
   _autoMoveTargetPos = {};
@@ -360,6 +393,7 @@ void UIPanel_ZoneMap::InitOption(int64_t map) {
 }
 
 void UIPanel_ZoneMap::ZoneMapSetting(int64_t map) {
+  if (_jobDamageResistance) _jobDamageResistance->Setup(engine::AnyList{engine::Any(map)});
   if (map == _storedMapIndex) return;
   const auto record = ZoneMapRow(map);
   if (!record) return;
@@ -598,6 +632,7 @@ void UIPanel_ZoneMap::SelectSector(const SectorInfo& sectorInfo, bool isActive) 
     ZoneMapShow(_imgSectorPos.Get(), false);
     return;
   }
+  ZoneMapShow(_add_Popup_ZoneMob.Get(), false);
   engine::Vector3 point;
   switch (sectorInfo.SectorType) {
     case eSectorType::CITY:
@@ -625,9 +660,10 @@ void UIPanel_ZoneMap::SelectSector(const SectorInfo& sectorInfo, bool isActive) 
   SetTravelButtons(true);
 }
 
-// A least form until the drop popup stands: ShowItemDropInfo
 void UIPanel_ZoneMap::ShowItemDropInfo(const SectorInfo& sectorInfo) {
-  MyDebug::Log("zone map: drops of sector " + std::to_string(sectorInfo.KeyIndex));
+  if (!_add_Popup_ZoneMob) return;
+  ZoneMapShow(_add_Popup_ZoneMob.Get(), true);
+  _add_Popup_ZoneMob->Setup(engine::AnyList{engine::Any(sectorInfo)});
 }
 
 void UIPanel_ZoneMap::UpdateSectorMark(const engine::Vector3& sectorPosition) {
@@ -871,6 +907,10 @@ void RegisterMapScreenTemplates() {
   RegisterWorldMapTemplates();
   RegisterPointListTemplates();
   RegisterAreaListTemplates();
+  RegisterZoneMobTemplates();
+  RegisterJobDamageTemplates();
+  RegisterFieldBossTemplates();
+  RegisterHotTimeTemplates();
   RegisterWindowTemplate<UIPanel_ZoneMap>([](engine::TemplateContext& t, UIPanel_ZoneMap& p) {
     // The picker sits on the navigation picture; both pools place icons in
     // the picture's space.
@@ -884,6 +924,9 @@ void RegisterMapScreenTemplates() {
     engine::Transform* space = p._imgZoneMapNavMesh ? p._imgZoneMapNavMesh->transform()->parent() : nullptr;
     p._worldIconFactory->_tmPooling = space;
     p._movingIconFactory->_tmPooling = space;
+    // The drop popup and the field boss list open on their buttons.
+    p._add_Popup_ZoneMob->gameObject()->SetActive(false);
+    p._fieldBoss->gameObject()->SetActive(false);
   });
   // The pools' icon templates, one per kind the zone map places.
   for (WorldEntry_PLACE kind :

@@ -26,6 +26,9 @@
 #include "state/models/cHotTimeBuffData.h"
 #include "state/models/cZoneMapData.h"
 #include "ui/hud/minimap/MapIconPools.h"
+#include "ui/screens/map/Add_Popup_Zone_Mob.h"
+#include "ui/screens/map/UIEntry_FieldBoss.h"
+#include "ui/screens/map/UIEntry_JobDamageResistance.h"
 #include "ui/screens/map/HotTimeRules.h"
 #include "ui/screens/map/UIEntry_HudLocal.h"
 #include "ui/screens/map/UIEntry_HudPortal.h"
@@ -92,6 +95,7 @@ class UIPanel_ZoneMap : public Arvelin::UIPanel {
   Arvelin::UIToggle* TglZone() const { return _tglZone.Get(); }
   Arvelin::UIToggle* TglPortal() const { return _tglPortal.Get(); }
   ZoneBGclickEvents* ZoneMapBG() const { return _zoneMapBG.Get(); }
+  Add_Popup_Zone_Mob* Add_Popup_ZoneMob() const { return _add_Popup_ZoneMob.Get(); }
   const std::vector<engine::Ref<WorldIconEntry>>& UsingIconObjectList() const { return _usingIconObjectList; }
   const std::vector<engine::Ref<WorldIconEntry>>& WarpObjectList() const { return _warpObjectList; }
   const std::vector<engine::Ref<MovingIconEntry>>& PartyIconList() const { return _partyIconList; }
@@ -126,6 +130,9 @@ class UIPanel_ZoneMap : public Arvelin::UIPanel {
   engine::Ref<ZoneBGclickEvents> _zoneMapBG;
   engine::Ref<UIEntry_HudPortal> _PortalScroll;
   engine::Ref<UIEntry_HudLocal> _ZoneScroll;
+  engine::Ref<Add_Popup_Zone_Mob> _add_Popup_ZoneMob;
+  engine::Ref<UIEntry_FieldBoss> _fieldBoss;
+  engine::Ref<UIEntry_JobDamageResistance> _jobDamageResistance;
 
  protected:
   void Awake() override;

@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Sprite.h"
 #include "framework/Extensions.h"
+#include "runtime/Format.h"
 
 namespace VORN::zonemap {
 
@@ -228,6 +229,51 @@ SpawnTimerText SpawnTimerTextOf(int32_t remainSec) {
   if (d.Hours() >= 1) return {"MONSTER_SPAWN_HOUR", {d.Hours(), d.Minutes()}};
   if (d.Minutes() >= 1) return {"MONSTER_SPAWN_MINUTE", {d.Minutes(), d.Seconds()}};
   return {"MONSTER_SPAWN_SECOND", {}};
+}
+
+std::optional<std::string> SpawnSecondsText(std::string_view format) {
+  try {
+    return runtime::Format(format, std::span<const runtime::FormatArg>{});
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// ---- The drop popup.
+
+void OrderFromGrade(std::vector<std::shared_ptr<const ItemInfo>>& items) {
+  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+    if (a->ITEM_GRADE != b->ITEM_GRADE) return a->ITEM_GRADE > b->ITEM_GRADE;
+    if (a->ITEM_ORDER_VALUE != b->ITEM_ORDER_VALUE) return a->ITEM_ORDER_VALUE < b->ITEM_ORDER_VALUE;
+    return a->ITEM_INDEX < b->ITEM_INDEX;
+  });
+}
+
+std::string DropRowText(const ItemInfo& item, const std::string& itemName) {
+  if (!item.DROP_MONSTER_NAMELIST || item.DROP_MONSTER_NAMELIST->empty()) return itemName;
+  std::string out;
+  for (const std::string& name : *item.DROP_MONSTER_NAMELIST) {
+    if (!out.empty()) out += ", ";
+    out += name;
+  }
+  return out;
+}
+
+// ---- Job damage resistance.
+
+ResistanceLook ResistanceLookOf(float rate) {
+  if (rate > 1.0f) return {ResistanceLook::Arrow::Up, rate > 1.4f ? "III" : rate > 1.2f ? "II" : "I"};
+  if (rate < 1.0f) return {ResistanceLook::Arrow::Down, rate < 0.6f ? "III" : rate < 0.8f ? "II" : "I"};
+  return {};
+}
+
+int32_t ResistancePercent(float rate) {
+  const float diff = rate > 1.0f ? rate - 1.0f : 1.0f - rate;
+  const float percent = diff * 100.0f;
+  // A rate far out of range reads as the largest number that fits.
+  if (std::isnan(percent)) return 0;
+  if (percent >= 2147483520.0f) return 2147483647;
+  return static_cast<int32_t>(std::nearbyint(percent));
 }
 
 }  // namespace VORN::zonemap

@@ -1,9 +1,11 @@
 #pragma once
 // The zone map's arithmetic, free of widgets: the picture transform, the tap
 // picker's texel pick and ring search, the movement kind of a chosen entry,
-// the nearest waypoint and the field boss countdown.
+// the nearest waypoint, the field boss countdown, the drop lists' order and
+// the job resistance grades.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,18 @@ struct MapSizeInfo {
   float MeshW = 0, MeshH = 0;
   float MapOffset_Left_X = 0, MapOffset_Left_Y = 0;
   float MapOffset_Right_X = 0, MapOffset_Right_Y = 0;
+};
+
+// One item that can drop in an area of a map.
+struct ItemInfo {
+  eNetGradeType ITEM_GRADE = eNetGradeType::NONE;
+  int32_t ITEM_ORDER_GRADE = 0;
+  int32_t ITEM_ORDER_VALUE = 0;
+  int64_t ITEM_INDEX = 0;
+  std::string ITEM_EXPLANATION;
+  // The localised names of the area's monsters that drop it: hunting
+  // grounds only, none for a boss.
+  std::optional<std::vector<std::string>> DROP_MONSTER_NAMELIST;
 };
 
 namespace zonemap {
@@ -129,6 +143,31 @@ struct SpawnTimerText {
 };
 // The countdown label of `remainSec` seconds (whole days are not shown).
 SpawnTimerText SpawnTimerTextOf(int32_t remainSec);
+// The seconds label is a format given no numbers: one that asks for a number
+// cannot be shown (nothing).
+std::optional<std::string> SpawnSecondsText(std::string_view format);
+
+// ---- The drop popup.
+// Highest grade first, then the filter's order value, then the item index;
+// equal items keep their order.
+void OrderFromGrade(std::vector<std::shared_ptr<const ItemInfo>>& items);
+// The row text of an item: its monsters joined by ", ", or `itemName` when
+// the item names none.
+std::string DropRowText(const ItemInfo& item, const std::string& itemName);
+
+// ---- Job damage resistance.
+struct ResistanceLook {
+  enum class Arrow { Hidden, Up, Down };
+  Arrow arrow = Arrow::Hidden;
+  std::string grade;  // "I", "II" or "III"
+  bool operator==(const ResistanceLook&) const = default;
+};
+// How a monster's damage rate against a job reads: above 1 up, below 1 down,
+// exactly 1 hidden; the grade limits are strict.
+ResistanceLook ResistanceLookOf(float rate);
+// The rate's distance from 1 in per cent, computed in floats and rounded
+// half to even.
+int32_t ResistancePercent(float rate);
 
 }  // namespace zonemap
 }  // namespace VORN

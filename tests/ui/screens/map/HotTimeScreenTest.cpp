@@ -13,6 +13,7 @@
 #include "tests/fixtures/peers/TlsHttpServer.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
+#include "ui/screens/map/UIPopup_HotTime.h"
 
 namespace {
 
@@ -93,6 +94,22 @@ class screens_zone_map_hot_time : public screentest::ScreenBed {
     return r;
   }
 
+  // The template has no layout: buttons are pressed directly.
+  static void PressHot(engine::Component* widget) {
+    ASSERT_NE(widget, nullptr);
+    Advance(kClickGap);
+    engine::UITestDriver::Press(widget->gameObject());
+    Tick();
+  }
+  template <class Cell>
+  static std::vector<Cell*> HotCells(UILoopScrollRect* list) {
+    std::vector<Cell*> out;
+    if (!list) return out;
+    for (const auto& cell : list->ViewItemList())
+      if (auto* c = dynamic_cast<Cell*>(cell.Get()); c && Shown(c)) out.push_back(c);
+    return out;
+  }
+
   static vorn::test::KeyAndCert* ca_;
   std::unique_ptr<vorn::test::TlsHttpServer> https_;
   std::mutex mutex_;
@@ -143,6 +160,91 @@ TEST_F(screens_zone_map_hot_time, AFailedDropRequestSendsNothingMoreAndKeepsTheL
   EXPECT_EQ(Requests(), 1) << "no hot-time request after a failed drop request";
   EXPECT_EQ(panel->BuffMapList().Count(), 0);
   EXPECT_FALSE(Shown(panel->_hotTimeLabel.Get()));
+}
+
+TEST_F(screens_zone_map_hot_time, ThePopupListsTheBonusesByCityAndMapAndARowShowsItsMap) {
+  EchoStrings({"UI_CASHSHOP_SEASEON_REMAIN_TIME_02"}, 2);
+  EchoStrings({"BUFF_LIST_ESTIMATED_TIME"}, 3);
+  EchoStrings({"SKILL_HUD_BUFF_ITEM_RATE_IN_RATE"}, 1);
+  Script(200, Drops(7, "[20]"));
+  auto hot = HotTimes(9, "[20,30]", kHotNow - 600, kHotNow + 5 * 3600 + 7 * 60 + 30);
+  // A bonus of tomorrow on the town only.
+  auto later = HotTimes(11, "[30]", kHotNow + 86400, kHotNow + 90000).List.Items().front();
+  later->StrKey = "HOT_LATER";
+  hot.List.Items().push_back(later);
+  Script(200, hot);
+  auto* panel = Open<UIPanel_ZoneMap>(engine::AnyList{engine::Any(int64_t{20})}, 6);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return panel->BuffMapList().Count() == 3; }));
+  PressHot(panel->_hotTimeBtn.Get());
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_HotTime>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(IsOpen<UIPopup_HotTime>());
+  UIEntry_HotTimeList* list = popup->HotTimeList();
+  // A tab per city with maps; the first city's maps with bonuses.
+  auto tabs = HotCells<UISlot_FieldTab>(list->_cityScroll.Get());
+  ASSERT_EQ(tabs.size(), 2u);
+  EXPECT_EQ(Text(tabs[0]->_txtTabName.Get()), "AREA_FIELD_10");
+  EXPECT_EQ(Text(tabs[1]->_txtTabName.Get()), "AREA_CITY_30");
+  EXPECT_TRUE(tabs[0]->_toggle->isOn()) << "the first city's tab is chosen as the popup opens";
+  EXPECT_EQ(tabs[1]->CityType(), eCityType::VAVIREDIZ);
+  auto areas = HotCells<UISlot_HotTimeArea>(list->_areaScroll.Get());
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(Text(areas[0]->_areaNameText.Get()), "MAP_TITLE_20");
+  // The map row shows its two bonuses, the hot time first.
+  PressHot(areas[0]->_mainBtn.Get());
+  auto bonuses = HotCells<UISlot_HotTime>(list->BuffItemScroll());
+  ASSERT_EQ(bonuses.size(), 2u);
+  EXPECT_EQ(Text(bonuses[0]->_hotTimeName.Get()), "HOT_EXP");
+  EXPECT_EQ(Text(bonuses[0]->_remainTime.Get()), "UI_CASHSHOP_SEASEON_REMAIN_TIME_02[05|07]");
+  EXPECT_EQ(Text(bonuses[1]->_hotTimeName.Get()), "DROP_EVENT");
+  ASSERT_EQ(bonuses[1]->AbilityRows().size(), 1u);
+  EXPECT_EQ(Text(bonuses[1]->AbilityRows()[0]->_buffAbilityName.Get()), "SKILL_HUD_BUFF_ITEM_RATE_IN_RATE[10]");
+  EXPECT_FALSE(Shown(bonuses[1]->_buffItem.Get())) << "the template stays hidden";
+  // The town's tab: its two bonuses, tomorrow's announced by its start.
+  PressHot(tabs[1]->_toggle.Get());
+  areas = HotCells<UISlot_HotTimeArea>(list->_areaScroll.Get());
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(areas[0]->MapIdx(), 30);
+  PressHot(areas[0]->_mainBtn.Get());
+  bonuses = HotCells<UISlot_HotTime>(list->BuffItemScroll());
+  ASSERT_EQ(bonuses.size(), 2u);
+  // 1 800 000 000 is 2027-01-15 08:00 UTC: the bonus starts on the 16th at 8.
+  EXPECT_EQ(Text(bonuses[1]->_remainTime.Get()), "BUFF_LIST_ESTIMATED_TIME[1|16|8]");
+  // Its detail lists its effects under its name.
+  PressHot(bonuses[1]->_detailBtn.Get());
+  Tick(3);
+  auto* detail = UIManager::GetWindow<UIPopup_HotTimeDetail>();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(Text(detail->_popupTitle.Get()), "HOT_LATER");
+  EXPECT_EQ(HotCells<UISlot_BuffAbility>(detail->_loopScroll.Get()).size(), 1u);
+  PressHot(detail->_btnClose.Get());
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_HotTimeDetail>());
+  // A bonus row's main button closes the popup and shows its map's areas.
+  PressHot(bonuses[0]->_mainBtn.Get());
+  Tick(6);
+  EXPECT_FALSE(IsOpen<UIPopup_HotTime>());
+  EXPECT_EQ(panel->InsertMapIndex(), 30);
+  EXPECT_EQ(panel->SetupScrollType(), eSetupScrollType::SECTOR_SCROLL);
+}
+
+TEST_F(screens_zone_map_hot_time, TheLabelOpensTheDetailOfTheShownMapsBonuses) {
+  Script(200, Drops(7, "[20]"));
+  Script(200, HotTimes(9, "[20,30]", kHotNow - 600, kHotNow + 3600));
+  auto* panel = Open<UIPanel_ZoneMap>(engine::AnyList{engine::Any(int64_t{20})}, 6);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return panel->BuffMapList().Count() == 2; }));
+  ASSERT_TRUE(Shown(panel->_hotTimeLabel.Get()));
+  PressHot(panel->_hotTimeLabel.Get());
+  Tick(3);
+  auto* detail = UIManager::GetWindow<UIPopup_HotTimeDetail>();
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(IsOpen<UIPopup_HotTimeDetail>());
+  EXPECT_EQ(Text(detail->_popupTitle.Get()), "HOT_EXP") << "the first bonus names the list";
+  // The effects of both bonuses of map 20, in list order.
+  EXPECT_EQ(HotCells<UISlot_BuffAbility>(detail->_loopScroll.Get()).size(), 2u);
 }
 
 }  // namespace

@@ -387,3 +387,68 @@ TEST(zone_map_rules, APinchGrowsAndShrinksByTheFrameTimeWithinTheLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+using VORN::ItemInfo;
+using Look = VORN::zonemap::ResistanceLook;
+
+TEST(zone_map_rules, ResistanceGradesUseStrictLimitsAndPercentRoundsHalfToEven) {
+  struct Case {
+    float rate;
+    Look look;
+    int32_t percent;
+  };
+  const Case cases[] = {
+      {1.5f, {Look::Arrow::Up, "III"}, 50},   {1.3f, {Look::Arrow::Up, "II"}, 30},
+      {1.1f, {Look::Arrow::Up, "I"}, 10},     {1.2f, {Look::Arrow::Up, "I"}, 20},
+      {1.4f, {Look::Arrow::Up, "II"}, 40},    {1.25f, {Look::Arrow::Up, "II"}, 25},
+      {0.5f, {Look::Arrow::Down, "III"}, 50}, {0.7f, {Look::Arrow::Down, "II"}, 30},
+      {0.9f, {Look::Arrow::Down, "I"}, 10},   {0.8f, {Look::Arrow::Down, "I"}, 20},
+      {0.6f, {Look::Arrow::Down, "II"}, 40},  {0.75f, {Look::Arrow::Down, "II"}, 25},
+      {1.0f, {}, 0},                          {1.125f, {Look::Arrow::Up, "I"}, 12},
+      {1.375f, {Look::Arrow::Up, "II"}, 38},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VORN::zonemap::ResistanceLookOf(c.rate), c.look) << c.rate;
+    EXPECT_EQ(VORN::zonemap::ResistancePercent(c.rate), c.percent) << c.rate;
+  }
+  // Rates far out of range stay defined.
+  EXPECT_EQ(VORN::zonemap::ResistancePercent(1e30f), 2147483647);
+  EXPECT_EQ(VORN::zonemap::ResistancePercent(std::nanf("")), 0);
+  EXPECT_EQ(VORN::zonemap::ResistanceLookOf(std::nanf("")), Look{});
+}
+
+TEST(zone_map_rules, DropsGoByGradeThenOrderThenIndexAndRowsNameTheirMonsters) {
+  const auto item = [](VORN::eNetGradeType grade, int32_t order, int64_t index) {
+    auto i = std::make_shared<ItemInfo>();
+    i->ITEM_GRADE = grade;
+    i->ITEM_ORDER_VALUE = order;
+    i->ITEM_INDEX = index;
+    return std::shared_ptr<const ItemInfo>(i);
+  };
+  using G = VORN::eNetGradeType;
+  std::vector<std::shared_ptr<const ItemInfo>> items = {item(G::RARE, 2, 9), item(G::NORMAL, 0, 1),
+                                                        item(G::RARE, 2, 3), item(G::MYTHIC, 7, 5),
+                                                        item(G::RARE, 1, 8)};
+  VORN::zonemap::OrderFromGrade(items);
+  std::vector<int64_t> order;
+  for (const auto& i : items) order.push_back(i->ITEM_INDEX);
+  EXPECT_EQ(order, (std::vector<int64_t>{5, 8, 3, 9, 1}));
+
+  ItemInfo boss;
+  EXPECT_EQ(VORN::zonemap::DropRowText(boss, "SWORD"), "SWORD") << "a boss's row names the item";
+  ItemInfo field;
+  field.DROP_MONSTER_NAMELIST.emplace();
+  EXPECT_EQ(VORN::zonemap::DropRowText(field, "SWORD"), "SWORD") << "no monster named: the item";
+  field.DROP_MONSTER_NAMELIST = std::vector<std::string>{"Wolf", "Bear", "Boar"};
+  EXPECT_EQ(VORN::zonemap::DropRowText(field, "SWORD"), "Wolf, Bear, Boar");
+}
+
+TEST(zone_map_rules, TheSecondsLabelShowsOnlyATextThatAsksForNoNumber) {
+  EXPECT_EQ(VORN::zonemap::SpawnSecondsText("Soon"), std::optional<std::string>("Soon"));
+  EXPECT_EQ(VORN::zonemap::SpawnSecondsText("{{0}} s"), std::optional<std::string>("{0} s"));
+  EXPECT_EQ(VORN::zonemap::SpawnSecondsText("{0} s"), std::nullopt);
+}
+
+}  // namespace
