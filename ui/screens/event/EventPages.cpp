@@ -273,13 +273,17 @@ UISlot_EventItemSlot* BuildEventItemSlot(engine::TemplateContext& t, const std::
   engine::GameObject* go = t.Child(path);
   auto* slot = go->AddComponent<UISlot_EventItemSlot>();
   engine::TemplateContext sub("UISlot_EventItemSlot", *go);
-  BuildItemIconSlotParts(sub, *slot);
-  slot->_txtDay = sub.Widget<Arvelin::UITextTMP>("_txtDay");
-  slot->_imgLockItem = sub.Widget<Arvelin::UIImage>("_imgLockItem");
-  ShowIf(slot->_imgLockItem.Get(), false);
-  ShowIf(slot->_fxReward.Get(), false);
-  ShowIf(slot->_imgRewardCheck.Get(), false);
+  BuildEventItemSlotParts(sub, *slot);
   return slot;
+}
+
+void BuildEventItemSlotParts(engine::TemplateContext& t, UISlot_EventItemSlot& slot) {
+  BuildItemIconSlotParts(t, slot);
+  slot._txtDay = t.Widget<Arvelin::UITextTMP>("_txtDay");
+  slot._imgLockItem = t.Widget<Arvelin::UIImage>("_imgLockItem");
+  ShowIf(slot._imgLockItem.Get(), false);
+  ShowIf(slot._fxReward.Get(), false);
+  ShowIf(slot._imgRewardCheck.Get(), false);
 }
 
 UIEntry_EventLoginReward* BuildLoginPage(engine::TemplateContext& t, const std::string& path, int days) {

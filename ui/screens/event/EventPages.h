@@ -98,6 +98,8 @@ class UIEntry_EventLoginReward : public Arvelin::UIEntry {
 namespace eventui {
 // The reward cell at `path` with every part of an item icon and its own.
 UISlot_EventItemSlot* BuildEventItemSlot(engine::TemplateContext& t, const std::string& path);
+// Its parts under the context's root (the cell's own object).
+void BuildEventItemSlotParts(engine::TemplateContext& t, UISlot_EventItemSlot& slot);
 // A login page of `days` day cells at `path`.
 UIEntry_EventLoginReward* BuildLoginPage(engine::TemplateContext& t, const std::string& path, int days);
 // "yyyy-MM-dd HH:mm:ss" local, of a table date read as UTC; the text as it

@@ -88,4 +88,26 @@ std::string LoginDayLabel(int32_t day, int32_t entries) {
   return TM::GetLocalizeString(runtime::Format("UI_EVENT_LOGINBONUS_DAY_{0}", {day}));
 }
 
+int64_t ExchangeBuyMax(int64_t price, int64_t held, int64_t onceLimit, int64_t itemMax, int64_t buyLimit,
+                       int64_t bought) {
+  const int64_t once = onceLimit < 1 ? itemMax : onceLimit;
+  const int64_t affordable = price == 0 ? 0 : held / price;
+  int64_t most = std::min(once, affordable);
+  if (buyLimit > 0) most = std::min(most, buyLimit - bought);
+  return most;
+}
+
+std::string ExchangeLimitText(eNetShopBuylimitResetType reset, int64_t bought, int64_t limit) {
+  const char* key = nullptr;
+  switch (reset) {
+    case eNetShopBuylimitResetType::DAY: key = "UI_EVENT_EXCHANGE_DAY_LIMIT_COUNT"; break;
+    case eNetShopBuylimitResetType::WEEK: key = "UI_EVENT_EXCHANGE_WEEK_LIMIT_COUNT"; break;
+    case eNetShopBuylimitResetType::MONTH: key = "UI_EVENT_EXCHANGE_MONTH_LIMIT_COUNT"; break;
+    case eNetShopBuylimitResetType::SERVER: key = "UI_EVENT_EXCHANGE_SERVER_LIMIT_COUNT"; break;
+    default: break;
+  }
+  if (!key) return runtime::Format("{0} / {1}", {bought, limit});
+  return TM::GetLocalizeString(key, {bought, limit});
+}
+
 }  // namespace VORN::eventui

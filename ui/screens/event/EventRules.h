@@ -9,6 +9,7 @@
 #include "messages/common/Enums_records.h"
 #include "runtime/DateTime.h"
 #include "runtime/HashSet.h"
+#include "tables/gen/Enums.h"
 
 namespace VORN {
 class cEventData;
@@ -56,5 +57,12 @@ eEventPage PageOf(eNetEventType type, int64_t loginTopKey);
 // A login day's label: the localised day key below 28 entries, the plain
 // number from 28 on.
 std::string LoginDayLabel(int32_t day, int32_t entries);
+// The most of an exchange product the count popup may buy: the once limit
+// (or the bag's item maximum without one) and what the held currency pays,
+// within what the buy limit leaves.
+int64_t ExchangeBuyMax(int64_t price, int64_t held, int64_t onceLimit, int64_t itemMax, int64_t buyLimit,
+                       int64_t bought);
+// "{0} / {1}" of an exchange product's buy limit, worded by its reset kind.
+std::string ExchangeLimitText(eNetShopBuylimitResetType reset, int64_t bought, int64_t limit);
 
 }  // namespace VORN::eventui

@@ -135,6 +135,18 @@ void UIPopup_EventMain::DeclareFields(engine::WidgetFields<UIPopup_EventMain>& f
   f.Field("_entryLogin7", &P::_entryLogin7, login(7));
   f.Field("_entryLogin14", &P::_entryLogin14, login(14));
   f.Field("_entryLogin28", &P::_entryLogin28, login(28));
+  f.Field("_entryMission", &P::_entryMission,
+          std::function<UIEntry_EventMission*(engine::TemplateContext&, const std::string&)>(&eventui::BuildMissionPage));
+  f.Field("_entryExChange", &P::_entryExChange,
+          std::function<UIEntry_EventExChange*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return WidgetWithFieldsAt<UIEntry_EventExChange>(t, path);
+              }));
+  f.Field("_entryRefill", &P::_entryRefill,
+          std::function<UIEntry_EventRefill*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return WidgetWithFieldsAt<UIEntry_EventRefill>(t, path);
+              }));
 }
 
 engine::Routine UIPopup_EventMain::Start() {
@@ -182,6 +194,9 @@ Arvelin::UIEntry* UIPopup_EventMain::Page(eEventPage page) const {
     case eEventPage::Login7: return _entryLogin7.Get();
     case eEventPage::Login14: return _entryLogin14.Get();
     case eEventPage::Login28: return _entryLogin28.Get();
+    case eEventPage::Mission: return _entryMission.Get();
+    case eEventPage::ExChange: return _entryExChange.Get();
+    case eEventPage::Refill: return _entryRefill.Get();
     default: return nullptr;
   }
 }
@@ -200,6 +215,7 @@ void UIPopup_EventMain::SetupOpenUI(int64_t eventIdx) {
 }
 
 void UIPopup_EventMain::RegisterTemplate() {
+  eventui::RegisterMissionPageTemplates();
   engine::Templates::RegisterDefault<UISlot_ToggleTab>({}, [](engine::TemplateContext&, UISlot_ToggleTab& s) {
     if (auto* rt = s.gameObject()->GetComponent<engine::RectTransform>()) rt->SetSizeDelta({300.0f, 80.0f});
     ShowIf(s._imgRedDot.Get(), false);
@@ -207,7 +223,8 @@ void UIPopup_EventMain::RegisterTemplate() {
   RegisterWindowTemplate<UIPopup_EventMain>([](engine::TemplateContext&, UIPopup_EventMain& p) {
     // Only the selected event's page shows.
     for (Arvelin::UIEntry* page : std::initializer_list<Arvelin::UIEntry*>{
-             p._entryBoard.Get(), p._entryLogin7.Get(), p._entryLogin14.Get(), p._entryLogin28.Get()})
+             p._entryBoard.Get(), p._entryLogin7.Get(), p._entryLogin14.Get(), p._entryLogin28.Get(),
+             p._entryMission.Get(), p._entryExChange.Get(), p._entryRefill.Get()})
       if (page) page->Hide();
   });
 }

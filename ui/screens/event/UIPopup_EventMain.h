@@ -16,6 +16,7 @@
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
+#include "ui/screens/event/EventMissionPages.h"
 #include "ui/screens/event/EventPages.h"
 #include "ui/screens/event/EventRules.h"
 
@@ -83,6 +84,9 @@ class UIPopup_EventMain : public Arvelin::UIPopup {
   engine::Ref<UIEntry_EventLoginReward> _entryLogin7;
   engine::Ref<UIEntry_EventLoginReward> _entryLogin14;
   engine::Ref<UIEntry_EventLoginReward> _entryLogin28;
+  engine::Ref<UIEntry_EventMission> _entryMission;
+  engine::Ref<UIEntry_EventExChange> _entryExChange;
+  engine::Ref<UIEntry_EventRefill> _entryRefill;
 
  protected:
   engine::Routine Start() override;

@@ -1,11 +1,15 @@
 // The events window as the field's menu opens it: the boot's template, the
 // events model fed by the game server's event-list push through the real
 // network manager, and the claims it sends back.
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/shop/ShopBed.h"
 
 #include <gmock/gmock.h>
 
+#include "messages/c2s/CashLocker_records.h"
 #include "messages/c2s/Event_records.h"
+#include "messages/common/ShopRecords_records.h"
+#include "ui/screens/shop/UIPanel_CashShopMain.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "messages/common/EventRecords_records.h"
 #include "state/models/cEventData.h"
 #include "ui/screens/event/EventRules.h"
@@ -30,6 +34,26 @@ constexpr int64_t kLogin10 = 22;
 constexpr int64_t kBoard = 10;
 constexpr int64_t kBoard2 = 11;
 
+struct ListedEvent {
+  int64_t eventIdx;
+  int64_t dayBits = 0;
+  int32_t todayLast = 0;
+};
+
+// The event-list push as the game server sends it after sign-in.
+void PushEventList(GameScript& server, DataManager* dm, const std::vector<ListedEvent>& events) {
+  sNetRecv_NtfyEventListT push;
+  for (const ListedEvent& e : events) {
+    auto info = std::make_shared<sNetEventInfoT>();
+    info->EventIdx = e.eventIdx;
+    info->DayBitValue = e.dayBits;
+    info->TodayLastKey = e.todayLast;
+    push.Data.Items().push_back(info);
+  }
+  server.Push(static_cast<uint16_t>(eNetRecvPID::NtfyEventList), push);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->EventData().CurPlayingEventList().Contains(events.front().eventIdx); }));
+}
+
 class screens_event : public ScreenBed {
  protected:
   std::string Pack() const override { return "event"; }
@@ -46,24 +70,7 @@ class screens_event : public ScreenBed {
     r->KO_KR = r->EN_US = r->ID_ID = r->ZH_TW = r->JA_JP = key;
     TableManager::stringTable()->AddRecord(r);
   }
-  struct Listed {
-    int64_t eventIdx;
-    int64_t dayBits = 0;
-    int32_t todayLast = 0;
-  };
-  // The event-list push as the game server sends it after sign-in.
-  void PushEvents(const std::vector<Listed>& events) {
-    sNetRecv_NtfyEventListT push;
-    for (const Listed& e : events) {
-      auto info = std::make_shared<sNetEventInfoT>();
-      info->EventIdx = e.eventIdx;
-      info->DayBitValue = e.dayBits;
-      info->TodayLastKey = e.todayLast;
-      push.Data.Items().push_back(info);
-    }
-    net().Push(static_cast<uint16_t>(eNetRecvPID::NtfyEventList), push);
-    ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->EventData().CurPlayingEventList().Contains(events.front().eventIdx); }));
-  }
+  void PushEvents(const std::vector<ListedEvent>& events) { PushEventList(net(), dm, events); }
   // The tests' days are read in UTC unless a test pins another zone.
   ZonePin utc_{"UTC"};
 
@@ -256,7 +263,8 @@ TEST_F(screens_event, ARedDotEventForAnotherEventLeavesTheTab) {
   Advance(kClickGap);
   engine::UITestDriver::Press(w->_btnClose->gameObject());
   Tick(3);
-  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_EventMain>());
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_EventMain>()) << "the cash-shop button leads home first";
+  EXPECT_TRUE(UIManager::HasOpenWindow<UIPanel_CashShopMain>());
 }
 
 // Reopening with the first event still selected keeps the page without a
@@ -282,6 +290,204 @@ TEST_F(screens_event, ReopeningKeepsThePageAndTheBoardHoldsOnePicture) {
   w->_entryLogin14->_txtTitle->SetText("kept");
   w = OpenEvents();
   EXPECT_EQ(Text(w->_entryLogin14->_txtTitle.Get()), "kept") << "no new set-up for the same selection";
+}
+
+// The mission, exchange and refill pages as the window selects their
+// events, with the bag and buy counts the server sends.
+class screens_event_pages : public ShopBed {
+ protected:
+  std::string Pack() const override { return "event"; }
+  void SetUp() override {
+    ShopBed::SetUp();
+    clocks.SetUtc(runtime::DateTime(2026, 6, 10, 16, 0, 0, runtime::DateTimeKind::Utc));
+    EchoStrings({"UI_EVENT_EXCHANGE_DAY_LIMIT_COUNT"}, 2);
+  }
+  ZonePin utc_{"UTC"};
+
+  UIPopup_EventMain* OpenOn(int64_t eventIdx) {
+    auto* w = Open<UIPopup_EventMain>();
+    if (!w) return nullptr;
+    w->SetupOpenUI(eventIdx);
+    Tick(3);
+    return w;
+  }
+  // Missions of event 40 (days 1, 1, 2, 2, 3 and the final one on day 7),
+  // as the detail push gives their progress: 1 claimed, 2 claimable, 3
+  // under way, 4 claimed, 5 claimable.
+  void MissionsArrive() {
+    PushEventList(net(), dm, {{40, 0, 3}});
+    sNetRecv_NtfyEventDetailListT push;
+    for (auto [sub, day, value, rewarded] : std::initializer_list<std::tuple<int32_t, int32_t, int32_t, bool>>{
+             {1, 1, 10, true}, {2, 1, 10, false}, {3, 2, 4, false}, {4, 2, 10, true}, {5, 3, 10, false}}) {
+      auto d = std::make_shared<sNetEventDetailInfoT>();
+      d->EventIdx = 40;
+      d->SubKeyIdx = sub;
+      d->Day = day;
+      d->Value = value;
+      d->IsReward = rewarded;
+      push.Data.Items().push_back(d);
+    }
+    net().Push(static_cast<uint16_t>(eNetRecvPID::NtfyEventDetailList), push);
+    ASSERT_TRUE(GameScript::PumpUntil([&] {
+      const auto* m = dm->EventData().MissionRewardDic().Find(40);
+      const auto* e = m ? m->Find(5) : nullptr;
+      return e && e->_isAbleAcceptReward;
+    }));
+  }
+  static std::vector<UISlot_EventMission*> MissionCells(UIEntry_EventMission* page) {
+    std::vector<UISlot_EventMission*> out;
+    for (const auto& cell : page->_loopScroll->ViewItemList())
+      if (auto* m = dynamic_cast<UISlot_EventMission*>(cell.Get()); m && Shown(m)) out.push_back(m);
+    return out;
+  }
+};
+
+// Seven days, today the third: 1 to 3 usable, 4 to 7 locked, the page on
+// day 3; red dots where a reached day has a claimable mission; days with
+// nothing left to claim (and days without missions) count as cleared.
+TEST_F(screens_event_pages, TheMissionPageLocksDaysAheadAndCountsClearedDays) {
+  MissionsArrive();
+  auto* w = OpenOn(40);
+  ASSERT_NE(w, nullptr);
+  UIEntry_EventMission* page = w->_entryMission.Get();
+  ASSERT_TRUE(page->IsShow());
+  EXPECT_TRUE(page->IsReady());
+  EXPECT_EQ(page->Day(), 3);
+  for (int day = 1; day <= 7; ++day) {
+    const size_t i = static_cast<size_t>(day - 1);
+    EXPECT_TRUE(Shown(page->_tglDayGroup[i].Get())) << day;
+    EXPECT_EQ(page->_tglDayGroup[i]->interactable(), day <= 3) << day;
+    EXPECT_EQ(Shown(page->_imgLockDay[i].Get()), day > 3) << day;
+    EXPECT_EQ(Shown(page->_imgRedDotGroup[i].Get()), day == 1 || day == 3) << day;
+  }
+  EXPECT_TRUE(page->_tglDayGroup[2]->isOn());
+  EXPECT_EQ(Text(page->_txtRewardCount.Get()), "3 / 7") << "days 4 to 6 have no missions";
+  const auto cells = MissionCells(page);
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0]->RewardInfo()._subKeyIdx, 5);
+  EXPECT_EQ(Text(cells[0]->_txtProgress.Get()), "10 / 10");
+
+  // Day 2's tab shows its two missions, the claimed one covered.
+  Advance(kClickGap);
+  engine::UITestDriver::Press(page->_tglDayGroup[1]->gameObject());
+  Tick(2);
+  EXPECT_EQ(page->Day(), 2);
+  const auto day2 = MissionCells(page);
+  ASSERT_EQ(day2.size(), 2u);
+  EXPECT_FALSE(Shown(day2[0]->_imgHide.Get()));
+  EXPECT_EQ(Text(day2[0]->_txtProgress.Get()), "4 / 10");
+  EXPECT_TRUE(Shown(day2[1]->_imgHide.Get()));
+}
+
+// Claiming day 3's last open mission: one request however often the button
+// is pressed meanwhile; then the day's red dot goes and the cleared count
+// rises by one, and stays there however often the clear is reported.
+TEST_F(screens_event_pages, ClaimingTheLastMissionOfADayClearsItOnce) {
+  MissionsArrive();
+  auto* w = OpenOn(40);
+  ASSERT_NE(w, nullptr);
+  UIEntry_EventMission* page = w->_entryMission.Get();
+  auto cells = MissionCells(page);
+  ASSERT_EQ(cells.size(), 1u);
+  for (int press = 0; press < 2; ++press) {
+    Advance(kClickGap);
+    engine::UITestDriver::Press(cells[0]->_btnReward->gameObject());
+    Tick(2);
+  }
+  const auto sent = net().Expect<sNetSend_EventRewardT>(static_cast<uint16_t>(eNetSendPID::EventReward));
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->EventIdx, 40);
+  EXPECT_EQ(sent->Day, 3);
+  EXPECT_EQ(sent->SubKeyIdx, 5);
+  net().ExpectNothingMore();
+  sNetRecv_EventRewardT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  net().Reply(static_cast<uint16_t>(eNetRecvPID::EventReward), reply);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return Shown(cells[0]->_imgHide.Get()); }));
+  Tick(2);
+  EXPECT_FALSE(Shown(page->_imgRedDotGroup[2].Get()));
+  EXPECT_EQ(Text(page->_txtRewardCount.Get()), "4 / 7");
+  page->MissionClearAct(3);
+  page->MissionClearAct(3);
+  EXPECT_EQ(page->ClearDayCount(), 4) << "recounted from the model, not added to";
+}
+
+// Price 30, 100 held, no once limit (the bag's 999), limit 5 with 4 bought:
+// the count popup stops at 1; once bought, the limit reads 5 of 5. The
+// account-limited product words its limit as plain numbers.
+TEST_F(screens_event_pages, TheExchangeBuysWithinItsLimitsThroughTheCountPopup) {
+  Bag({{1, 920, 100}});
+  sNetRecv_NtfyShopUserBuyLimitInfoT limits;
+  auto bought = std::make_shared<sNetShopBuyLimitInfoT>();
+  bought->ProductIdx = 700;
+  bought->BuyCount = 4;
+  limits.List.push_back(bought);
+  net().Push(static_cast<uint16_t>(eNetRecvPID::NtfyShopUserBuyLimitInfo), limits);
+  PushEventList(net(), dm, {{50}});
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->ShopData().shopBuyLimitInfoDatas.ContainsKey(700); }));
+  auto* w = OpenOn(50);
+  ASSERT_NE(w, nullptr);
+  UIEntry_EventExChange* page = w->_entryExChange.Get();
+  ASSERT_TRUE(page->IsShow());
+  EXPECT_EQ(page->CurHaveCostCount(), 100);
+  EXPECT_EQ(Text(page->_txtCurCurrency.Get()), "100");
+  std::vector<UISlot_EventExChange*> cells;
+  for (const auto& cell : page->_scroll->ViewItemList())
+    if (auto* c = dynamic_cast<UISlot_EventExChange*>(cell.Get()); c && Shown(c)) cells.push_back(c);
+  ASSERT_EQ(cells.size(), 2u) << "the product without a shop row is not listed";
+  EXPECT_EQ(Text(cells[0]->_txtLimit.Get()), "UI_EVENT_EXCHANGE_DAY_LIMIT_COUNT[4|5]");
+  EXPECT_EQ(Text(cells[1]->_txtLimit.Get()), "0 / 3");
+  EXPECT_EQ(Text(cells[0]->_txtCost.Get()), "30");
+
+  Advance(kClickGap);
+  engine::UITestDriver::Press(cells[1]->_btnSelect->gameObject());
+  Tick(2);
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_NpcShop_Trade>()) << "200 is more than is held";
+
+  Advance(kClickGap);
+  engine::UITestDriver::Press(cells[0]->_btnSelect->gameObject());
+  Tick(3);
+  auto* trade = UIManager::GetWindow<UIPopup_NpcShop_Trade>();
+  ASSERT_TRUE(trade && trade->IsShow());
+  trade->_countBG->OnClick_Max();
+  EXPECT_EQ(trade->count(), 1);
+  EXPECT_EQ(eventui::ExchangeBuyMax(30, 100, 0, 999, 5, 4), 1);
+  EXPECT_EQ(eventui::ExchangeBuyMax(30, 100, 0, 999, 0, 0), 3);
+  EXPECT_EQ(eventui::ExchangeBuyMax(0, 100, 2, 999, 0, 0), 0);
+}
+
+// Four tiers: three in the list and the fourth as the final reward, each
+// locked until the player's tier reaches it.
+TEST_F(screens_event_pages, TheRefillPageListsTiersWithTheLastAsTheFinalReward) {
+  EnterField();
+  PushEventList(net(), dm, {{kLogin14}});
+  sNetRecv_NtfyPaymentRefillListT refill;
+  auto info = std::make_shared<sNetPaymentRefillInfoT>();
+  info->EventIdx = 60;
+  info->Tier = 2;
+  info->IsPayment = true;
+  refill.List.push_back(info);
+  net().Push(static_cast<uint16_t>(eNetRecvPID::NtfyPaymentRefillList), refill);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->EventData().RefillPaymentItemDic().ContainsKey(60); }));
+  auto* w = OpenOn(60);
+  ASSERT_NE(w, nullptr);
+  UIEntry_EventRefill* page = w->_entryRefill.Get();
+  ASSERT_TRUE(page->IsShow());
+  std::vector<UISlot_EventItemSlot*> cells;
+  for (const auto& cell : page->_scroll->ViewItemList())
+    if (auto* c = dynamic_cast<UISlot_EventItemSlot*>(cell.Get()); c && Shown(c)) cells.push_back(c);
+  ASSERT_EQ(cells.size(), 3u);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    EXPECT_EQ(cells[i]->SubIdx(), static_cast<int64_t>(i + 1));
+    EXPECT_EQ(Shown(cells[i]->_imgLockItem.Get()), i + 1 > 2) << i;
+  }
+  EXPECT_EQ(page->_finalReward->SubIdx(), 4);
+  EXPECT_TRUE(Shown(page->_finalReward->_imgLockItem.Get()));
+  Advance(kClickGap);
+  engine::UITestDriver::Press(page->_btnCashShop->gameObject());
+  Tick(3);
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_EventMain>()) << "the cash-shop button leads home first";
+  EXPECT_TRUE(UIManager::HasOpenWindow<UIPanel_CashShopMain>());
 }
 
 }  // namespace
