@@ -510,15 +510,15 @@ void UIEntry_EventRefill::Setup(const engine::AnyArgs& args_) {
 }
 
 void eventui::RegisterMissionPageTemplates() {
-  engine::Templates::RegisterDefault<UISlot_EventMission>({}, [](engine::TemplateContext&, UISlot_EventMission& s) {
-    if (auto* rt = s.gameObject()->GetComponent<engine::RectTransform>()) rt->SetSizeDelta({600.0f, 120.0f});
+  engine::Templates::RegisterDefault<UISlot_EventMission>({}, [](engine::TemplateContext& t, UISlot_EventMission& s) {
+    SizeCell(t, 600.0f, 120.0f);
     ShowIf(s._imgHide.Get(), false);
   });
-  engine::Templates::RegisterDefault<UISlot_EventExChange>({}, [](engine::TemplateContext&, UISlot_EventExChange& s) {
-    if (auto* rt = s.gameObject()->GetComponent<engine::RectTransform>()) rt->SetSizeDelta({200.0f, 300.0f});
-  });
+  engine::Templates::RegisterDefault<UISlot_EventExChange>(
+      {}, [](engine::TemplateContext& t, UISlot_EventExChange&) { SizeCell(t, 200.0f, 300.0f); });
   engine::Templates::RegisterDefault<UISlot_EventItemSlot>({}, [](engine::TemplateContext& t, UISlot_EventItemSlot& s) {
     eventui::BuildEventItemSlotParts(t, s);
+    SizeCell(t, 100.0f, 100.0f);
   });
 }
 

@@ -97,6 +97,12 @@ int64_t ExchangeBuyMax(int64_t price, int64_t held, int64_t onceLimit, int64_t i
   return most;
 }
 
+float PackageScrollPosition(int32_t s) {
+  if (s < 5) return 0.0f;
+  if (s > 10) return 1.0f;
+  return static_cast<float>(s - 4) * 0.16f;
+}
+
 std::string ExchangeLimitText(eNetShopBuylimitResetType reset, int64_t bought, int64_t limit) {
   const char* key = nullptr;
   switch (reset) {

@@ -62,6 +62,9 @@ std::string LoginDayLabel(int32_t day, int32_t entries);
 // within what the buy limit leaves.
 int64_t ExchangeBuyMax(int64_t price, int64_t held, int64_t onceLimit, int64_t itemMax, int64_t buyLimit,
                        int64_t bought);
+// The package list's position for its first claimable day `s` (single
+// precision, as the list takes it).
+float PackageScrollPosition(int32_t s);
 // "{0} / {1}" of an exchange product's buy limit, worded by its reset kind.
 std::string ExchangeLimitText(eNetShopBuylimitResetType reset, int64_t bought, int64_t limit);
 

@@ -15,6 +15,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/shop/ShopWidgets.h"
 
@@ -135,6 +136,13 @@ void UIPopup_EventMain::DeclareFields(engine::WidgetFields<UIPopup_EventMain>& f
   f.Field("_entryLogin7", &P::_entryLogin7, login(7));
   f.Field("_entryLogin14", &P::_entryLogin14, login(14));
   f.Field("_entryLogin28", &P::_entryLogin28, login(28));
+  f.Field("_entryFirstBuy", &P::_entryFirstBuy,
+          std::function<UIEntry_EventFirstBuy*(engine::TemplateContext&, const std::string&)>(&eventui::BuildFirstBuyPage));
+  f.Field("_entryBuy14", &P::_entryBuy14,
+          std::function<UIEntry_EventBuyTwoWeek*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return WidgetWithFieldsAt<UIEntry_EventBuyTwoWeek>(t, path);
+              }));
   f.Field("_entryMission", &P::_entryMission,
           std::function<UIEntry_EventMission*(engine::TemplateContext&, const std::string&)>(&eventui::BuildMissionPage));
   f.Field("_entryExChange", &P::_entryExChange,
@@ -194,6 +202,8 @@ Arvelin::UIEntry* UIPopup_EventMain::Page(eEventPage page) const {
     case eEventPage::Login7: return _entryLogin7.Get();
     case eEventPage::Login14: return _entryLogin14.Get();
     case eEventPage::Login28: return _entryLogin28.Get();
+    case eEventPage::FirstBuy: return _entryFirstBuy.Get();
+    case eEventPage::Buy14: return _entryBuy14.Get();
     case eEventPage::Mission: return _entryMission.Get();
     case eEventPage::ExChange: return _entryExChange.Get();
     case eEventPage::Refill: return _entryRefill.Get();
@@ -216,15 +226,15 @@ void UIPopup_EventMain::SetupOpenUI(int64_t eventIdx) {
 
 void UIPopup_EventMain::RegisterTemplate() {
   eventui::RegisterMissionPageTemplates();
-  engine::Templates::RegisterDefault<UISlot_ToggleTab>({}, [](engine::TemplateContext&, UISlot_ToggleTab& s) {
-    if (auto* rt = s.gameObject()->GetComponent<engine::RectTransform>()) rt->SetSizeDelta({300.0f, 80.0f});
+  engine::Templates::RegisterDefault<UISlot_ToggleTab>({}, [](engine::TemplateContext& t, UISlot_ToggleTab& s) {
+    SizeCell(t, 300.0f, 80.0f);
     ShowIf(s._imgRedDot.Get(), false);
   });
   RegisterWindowTemplate<UIPopup_EventMain>([](engine::TemplateContext&, UIPopup_EventMain& p) {
     // Only the selected event's page shows.
     for (Arvelin::UIEntry* page : std::initializer_list<Arvelin::UIEntry*>{
              p._entryBoard.Get(), p._entryLogin7.Get(), p._entryLogin14.Get(), p._entryLogin28.Get(),
-             p._entryMission.Get(), p._entryExChange.Get(), p._entryRefill.Get()})
+             p._entryFirstBuy.Get(), p._entryBuy14.Get(), p._entryMission.Get(), p._entryExChange.Get(), p._entryRefill.Get()})
       if (page) page->Hide();
   });
 }

@@ -18,6 +18,7 @@
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/screens/event/EventMissionPages.h"
 #include "ui/screens/event/EventPages.h"
+#include "ui/screens/event/EventPurchasePages.h"
 #include "ui/screens/event/EventRules.h"
 
 namespace engine {
@@ -84,6 +85,8 @@ class UIPopup_EventMain : public Arvelin::UIPopup {
   engine::Ref<UIEntry_EventLoginReward> _entryLogin7;
   engine::Ref<UIEntry_EventLoginReward> _entryLogin14;
   engine::Ref<UIEntry_EventLoginReward> _entryLogin28;
+  engine::Ref<UIEntry_EventFirstBuy> _entryFirstBuy;
+  engine::Ref<UIEntry_EventBuyTwoWeek> _entryBuy14;
   engine::Ref<UIEntry_EventMission> _entryMission;
   engine::Ref<UIEntry_EventExChange> _entryExChange;
   engine::Ref<UIEntry_EventRefill> _entryRefill;

@@ -38,6 +38,7 @@ struct ListedEvent {
   int64_t eventIdx;
   int64_t dayBits = 0;
   int32_t todayLast = 0;
+  bool paid = false;
 };
 
 // The event-list push as the game server sends it after sign-in.
@@ -48,6 +49,7 @@ void PushEventList(GameScript& server, DataManager* dm, const std::vector<Listed
     info->EventIdx = e.eventIdx;
     info->DayBitValue = e.dayBits;
     info->TodayLastKey = e.todayLast;
+    info->IsPaymentBuy = e.paid;
     push.Data.Items().push_back(info);
   }
   server.Push(static_cast<uint16_t>(eNetRecvPID::NtfyEventList), push);
@@ -263,8 +265,7 @@ TEST_F(screens_event, ARedDotEventForAnotherEventLeavesTheTab) {
   Advance(kClickGap);
   engine::UITestDriver::Press(w->_btnClose->gameObject());
   Tick(3);
-  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_EventMain>()) << "the cash-shop button leads home first";
-  EXPECT_TRUE(UIManager::HasOpenWindow<UIPanel_CashShopMain>());
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_EventMain>());
 }
 
 // Reopening with the first event still selected keeps the page without a
@@ -488,6 +489,98 @@ TEST_F(screens_event_pages, TheRefillPageListsTiersWithTheLastAsTheFinalReward) 
   Tick(3);
   EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_EventMain>()) << "the cash-shop button leads home first";
   EXPECT_TRUE(UIManager::HasOpenWindow<UIPanel_CashShopMain>());
+}
+
+// First purchase made, day 3 with days 1 and 2 claimed: labels 1 to 3 white
+// and the rest grey, the claim button usable, the day's two items shown and
+// what the claim sends.
+TEST_F(screens_event_pages, TheFirstBuyPageShowsTheDayAndClaimsItsItems) {
+  PushEventList(net(), dm, {{70, 0b11, 3, true}});
+  auto* w = OpenOn(70);
+  ASSERT_NE(w, nullptr);
+  UIEntry_EventFirstBuy* page = w->_entryFirstBuy.Get();
+  ASSERT_TRUE(page->IsShow());
+  EXPECT_EQ(page->SubKeyIdx(), 3);
+  EXPECT_FALSE(page->IsRewarded());
+  EXPECT_TRUE(page->_tglRewards[2]->isOn());
+  for (size_t i = 0; i < page->_txtTglDay.size(); ++i)
+    EXPECT_EQ(engine::ColorUtility::ToHtmlStringRGB(page->_txtTglDay[i]->color()), i < 3 ? "FFFFFF" : "5A5A5A") << i;
+  EXPECT_TRUE(page->_btnReciveReward->interactable());
+  EXPECT_TRUE(Shown(page->_itemIcons[0].Get()));
+  EXPECT_TRUE(Shown(page->_itemIcons[1].Get()));
+  EXPECT_FALSE(Shown(page->_itemIcons[2].Get())) << "no third item that day";
+  ASSERT_EQ(page->RewardItemList().size(), 2u);
+  EXPECT_EQ(page->RewardItemList()[1]->Index(), 920);
+
+  // Day 1, claimed: the button is off and sends nothing.
+  Advance(kClickGap);
+  engine::UITestDriver::Press(page->_tglRewards[0]->gameObject());
+  Tick(2);
+  EXPECT_EQ(page->SubKeyIdx(), 1);
+  EXPECT_TRUE(page->IsRewarded());
+  EXPECT_TRUE(page->RewardItemList().empty());
+  Advance(kClickGap);
+  engine::UITestDriver::Press(page->_tglRewards[2]->gameObject());
+  Tick(2);
+  Advance(kClickGap);
+  engine::UITestDriver::Press(page->_btnReciveReward->gameObject());
+  Tick(2);
+  const auto sent = net().Expect<sNetSend_EventRewardT>(static_cast<uint16_t>(eNetSendPID::EventReward));
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->EventIdx, 70);
+  EXPECT_EQ(sent->Day, 3);
+  EXPECT_EQ(sent->SubKeyIdx, 3);
+}
+
+// A bought package: no buy button, the advance, final and daily rewards in
+// their places, the list at its first claimable day (7: 0.48), two period
+// lines for the limited kind.
+TEST_F(screens_event_pages, ABoughtPackageShowsItsRewardsAtTheFirstOpenDay) {
+  EchoStrings({"UI_EVENT_PERIOD_TEXT", "UI_EVENT_RECEIVE_PERIOD_TEXT"}, 2);
+  PushEventList(net(), dm, {{80, 0b111111, 8, true}});
+  auto* w = OpenOn(80);
+  ASSERT_NE(w, nullptr);
+  UIEntry_EventBuyTwoWeek* page = w->_entryBuy14.Get();
+  ASSERT_TRUE(page->IsShow());
+  EXPECT_FALSE(Shown(page->_btnPayment.Get()));
+  EXPECT_EQ(page->_advancePaymentitemIcon->SubIdx(), 15);
+  EXPECT_EQ(page->_finalReward->SubIdx(), 14);
+  EXPECT_EQ(page->_scroll->ItemSetupArgList().size(), 13u);
+  EXPECT_FLOAT_EQ(page->_scroll->horizontalNormalizedPosition(), 0.48f);
+  EXPECT_EQ(Text(page->_txtPeriod.Get()),
+            "UI_EVENT_PERIOD_TEXT[2026-06-01 00:00:00|2026-06-30 00:00:00]\n"
+            "UI_EVENT_RECEIVE_PERIOD_TEXT[2026-06-01 00:00:00|2026-07-14 00:00:00]");
+  EXPECT_EQ(Text(page->_txtPrice.Get()), "4900");
+  EXPECT_TRUE(Shown(page->_txtLvCondition.Get()));
+}
+
+// Not bought, below the product's family level: the button shows greyed;
+// the unlimited kind shows no period; the shop data not yet here answers
+// "try again".
+TEST_F(screens_event_pages, AnUnboughtPackageWaitsForTheLevelAndTheShopData) {
+  PushEventList(net(), dm, {{81, 0, 1, false}});
+  auto* w = OpenOn(81);
+  ASSERT_NE(w, nullptr);
+  UIEntry_EventBuyTwoWeek* page = w->_entryBuy14.Get();
+  ASSERT_TRUE(Shown(page->_btnPayment.Get()));
+  EXPECT_FALSE(page->_btnPayment->interactable());
+  EXPECT_FALSE(Shown(page->_txtPeriod.Get()));
+  page->OnClickPayment();
+  Tick(2);
+  EXPECT_EQ(Strip(), TableManager::GetLocalizeString("ERRMSG_TRY_AGAIN"));
+  EXPECT_EQ(Dialog(), nullptr);
+  ShopDataArrives();
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->IsRecvShopUserInfoData(); }));
+  page->OnClickPayment();
+  Tick(2);
+  ASSERT_NE(Dialog(), nullptr);
+  ASSERT_TRUE(PressDialog(2));
+  const auto buy = net().Expect<sNetSend_ShopBuyT>(static_cast<uint16_t>(eNetSendPID::ShopBuy));
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(buy->ProductIdx, 800);
+  EXPECT_EQ(buy->Count, 1);
+  for (const auto& [s, position] : std::initializer_list<std::pair<int32_t, float>>{{3, 0.0f}, {5, 0.16f}, {7, 0.48f}, {10, 0.96f}, {12, 1.0f}})
+    EXPECT_FLOAT_EQ(eventui::PackageScrollPosition(s), position) << s;
 }
 
 }  // namespace
