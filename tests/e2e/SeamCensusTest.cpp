@@ -59,6 +59,7 @@
 #include "ui/screens/craft/UIPopup_CraftReward.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
 #include "ui/screens/draw/UIPanel_CutSceneSkip.h"
+#include "ui/screens/event/UIPopup_BattlePass.h"
 #include "ui/screens/event/UIPopup_EventMain.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
@@ -172,6 +173,7 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // The mini reward toast (the event and battle-pass models, item use, pushes).
       {"UIPopup_Toast_Rewad_Mini", &VORN::UIPopup_Toast_Rewad_Mini::StaticType()},
       {"UIPopup_EventMain", &VORN::UIPopup_EventMain::StaticType()},
+      {"UIPopup_BattlePass", &VORN::UIPopup_BattlePass::StaticType()},
       // The chat window (the community strip, the field menu).
       {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
       // The refine window (the item tooltip).
