@@ -173,6 +173,26 @@ TEST_F(screens_battlepass, MissionsDoneForTodayGoLast) {
   EXPECT_TRUE(page->_tglBattlePass->isOn());
 }
 
+// 200 openings, each on the other pass, leave as many scene objects as the
+// first.
+TEST_F(screens_battlepass, ReopeningTheWindowLeavesTheObjectsFlat) {
+  PassesArrive(250, 330);
+  auto* w = Open<UIPopup_BattlePass>();
+  ASSERT_NE(w, nullptr);
+  w->SelectTab(200);
+  UIManager::CloseWindow<UIPopup_BattlePass>(false);
+  Tick(2);
+  const size_t objects = engine::Object::FindObjectsOfType<engine::GameObject>(true).size();
+  for (int cycle = 0; cycle < 200; ++cycle) {
+    UIManager::OpenWindow<UIPopup_BattlePass>();
+    Tick(2);
+    w->SelectTab(200);
+    UIManager::CloseWindow<UIPopup_BattlePass>(false);
+    Tick(2);
+  }
+  EXPECT_EQ(engine::Object::FindObjectsOfType<engine::GameObject>(true).size(), objects);
+}
+
 TEST(screens_battlepass_rules, TheStepListPositionFollowsTheStepReached) {
   for (const auto& [count, s, position] : std::initializer_list<std::tuple<int32_t, int32_t, float>>{
            {30, 4, 0.0f}, {30, 10, 0.25f}, {30, 23, 0.9f}, {30, 24, 1.0f}, {11, 5, 1.0f}, {11, 3, 0.0f}})

@@ -197,6 +197,26 @@ TEST_F(screens_event, EndedEventsDropAtLocalMidnight) {
   EXPECT_THAT(TabEvents(w), ::testing::ElementsAre(kLogin14, kBoard, kBoard2, 15, 16));
 }
 
+// 200 openings with a page change each leave as many scene objects as
+// the first.
+TEST_F(screens_event, ReopeningTheWindowLeavesTheObjectsFlat) {
+  PushEvents({{kLogin14, 0b1, 2}, {kLogin28}});
+  auto* w = OpenEvents();
+  ASSERT_NE(w, nullptr);
+  Tap(TabOf(w, kBoard));
+  UIManager::CloseWindow<UIPopup_EventMain>(false);
+  Tick(2);
+  const size_t objects = engine::Object::FindObjectsOfType<engine::GameObject>(true).size();
+  for (int cycle = 0; cycle < 200; ++cycle) {
+    UIManager::OpenWindow<UIPopup_EventMain>();
+    Tick(2);
+    w->SetupOpenUI(cycle % 2 ? kBoard : kLogin28);
+    UIManager::CloseWindow<UIPopup_EventMain>(false);
+    Tick(2);
+  }
+  EXPECT_EQ(engine::Object::FindObjectsOfType<engine::GameObject>(true).size(), objects);
+}
+
 TEST(screens_event_rules, TheSortRunsBySequenceAndPagesFollowTheKind) {
   EXPECT_EQ(eventui::PageOf(eNetEventType::NONE, 0), eEventPage::Board);
   EXPECT_EQ(eventui::PageOf(eNetEventType::LOGINBONUS_DAILY_LOOP, 7), eEventPage::Login7);
