@@ -49,11 +49,6 @@ using eventui::Events;
 using shopui::Bind;
 using shopui::ShowIf;
 
-void Write(Arvelin::UITextTMP* text, const std::string& value) {
-  if (text) text->SetText(value);
-}
-
-std::string Fraction(int64_t a, int64_t b) { return runtime::Format("{0} / {1}", {a, b}); }
 
 std::shared_ptr<tbl::cEventMissionTable_Record> MissionRow(int64_t eventIdx, int64_t sub) {
   return detail::Row(TM::eventMissionTable(), eventIdx, sub);
@@ -71,10 +66,6 @@ std::string PeriodText(std::string_view key, std::string_view start, std::string
   return TM::GetLocalizeString(key, {eventui::LocalDateText(start), eventui::LocalDateText(end)});
 }
 
-void ShowBackground(eventui::PagePicture& picture, engine::Image* image, const tbl::cEventBasicTable_Record& row) {
-  if (const auto asset = detail::Row(TM::assetTable(), row.EVENT_ASSETKEY.str()))
-    picture.Show(image, asset->ASSET_NAME.str());
-}
 
 }  // namespace
 
@@ -130,8 +121,8 @@ void UISlot_EventMission::Setup(const engine::AnyArgs& args_) {
   const auto* entry = missions ? missions->Find(_rewardInfo._subKeyIdx) : nullptr;
   if (!entry) return;
   ShowIf(_imgHide.Get(), entry->_isRewarded);
-  Write(_txtContent.Get(), TM::GetLocalizeString(row->EVENT_MISSION_ACHIEVEMENT_DESC.str()));
-  Write(_txtProgress.Get(), Fraction(entry->_curValue, entry->_conditionValue));
+  shopui::Label(_txtContent.Get(), TM::GetLocalizeString(row->EVENT_MISSION_ACHIEVEMENT_DESC.str()));
+  shopui::Label(_txtProgress.Get(), eventui::Fraction(entry->_curValue, entry->_conditionValue));
   if (engine::Slider* gauge = _sldProgress.Get()) {
     gauge->SetMaxValue(static_cast<float>(entry->_conditionValue));
     gauge->SetValue(static_cast<float>(entry->_curValue));
@@ -199,10 +190,10 @@ void UIEntry_EventMission::Setup(const engine::AnyArgs& args_) {
     MyDebug::LogError(runtime::Format("UIEntry_EventMission: no event row {0}", {_eventIndex}));
     return;
   }
-  Write(_txtTitle.Get(), TM::GetLocalizeString(row->EVENT_TITLE_STRKEY.str()));
-  Write(_TxtDesc.Get(), TM::GetLocalizeString(row->EVENT_DESC_STRKEY.str()));
-  ShowBackground(_background, _imgBackGround.Get(), *row);
-  Write(_txtPeriod.Get(), PeriodText("UI_EVENT_PERIOD_TEXT", row->DATE_START.str(), row->DATE_END.str()));
+  shopui::Label(_txtTitle.Get(), TM::GetLocalizeString(row->EVENT_TITLE_STRKEY.str()));
+  shopui::Label(_TxtDesc.Get(), TM::GetLocalizeString(row->EVENT_DESC_STRKEY.str()));
+  _background.ShowAsset(_imgBackGround.Get(), row->EVENT_ASSETKEY.str());
+  shopui::Label(_txtPeriod.Get(), PeriodText("UI_EVENT_PERIOD_TEXT", row->DATE_START.str(), row->DATE_END.str()));
   const cEventData* events = Events();
   if (!events || !events->EventRewardTodayDic().ContainsKey(_eventIndex)) {
     // The event's day comes with the event list; without it nothing can be shown.
@@ -284,7 +275,7 @@ void UIEntry_EventMission::CountClearedDays() {
   _clearDayCount = 0;
   for (int32_t day = 1; day <= _maxDay; ++day)
     if (CheckDayClearMission(day)) ++_clearDayCount;
-  Write(_txtRewardCount.Get(), Fraction(_clearDayCount, _maxDay));
+  shopui::Label(_txtRewardCount.Get(), eventui::Fraction(_clearDayCount, _maxDay));
 }
 
 // Reached from a claim's completion and from the final reward's event, so
@@ -358,10 +349,10 @@ void UISlot_EventExChange::Setup(const engine::AnyArgs& args_) {
   const auto* bought = dm ? dm->ShopData().shopBuyLimitInfoDatas.Find(_shopBasic->PRODUCT_INDEX) : nullptr;
   _curBuyCount = bought && *bought ? (*bought)->BuyCount() : 0;
   _maxBuyCount = _shopBasic->BUY_LIMIT_COUNT;
-  Write(_txtName.Get(), TM::GetLocalizeString(_shopBasic->PRODUCT_NAME_STRKEY.str()));
+  shopui::Label(_txtName.Get(), TM::GetLocalizeString(_shopBasic->PRODUCT_NAME_STRKEY.str()));
   WriteLimit();
   _thisShopCost = _shopBasic->PRICE_VALUE;
-  Write(_txtCost.Get(), std::to_string(_thisShopCost));
+  shopui::Label(_txtCost.Get(), std::to_string(_thisShopCost));
   engine::Ref<Arvelin::UIImage> currency(_imgCurrency.Get());
   _currencyIcon = UIManagerSprites::LoadItemIcon(_shopBasic->PRICE_ITEM_INDEX, [currency](engine::Sprite* s) {
     if (currency && s) currency->SetSprite(s);
@@ -377,7 +368,7 @@ void UISlot_EventExChange::WriteLimit() {
   if (!_shopBasic) return;
   ShowIf(_txtLimit.Get(), _shopBasic->BUY_LIMIT_COUNT != 0);
   if (_shopBasic->BUY_LIMIT_COUNT == 0) return;
-  Write(_txtLimit.Get(), eventui::ExchangeLimitText(_shopBasic->BUY_LIMIT_RESET_TYPE, _curBuyCount, _maxBuyCount));
+  shopui::Label(_txtLimit.Get(), eventui::ExchangeLimitText(_shopBasic->BUY_LIMIT_RESET_TYPE, _curBuyCount, _maxBuyCount));
 }
 
 void UISlot_EventExChange::OnClickBuy() {
@@ -439,14 +430,14 @@ void UIEntry_EventExChange::Setup(const engine::AnyArgs& args_) {
     products.push_back(product);
     _currencyIndex = product->PRICE_ITEM_INDEX;
   });
-  Write(_txtNotice.Get(), TM::GetLocalizeString("UI_EVENT_EXCHANGE_DESC_TEXT_01"));
+  shopui::Label(_txtNotice.Get(), TM::GetLocalizeString("UI_EVENT_EXCHANGE_DESC_TEXT_01"));
   if (const auto row = EventRow(eventIdx)) {
     std::string period = PeriodText("UI_EVENT_PERIOD_TEXT", row->DATE_START.str(), row->DATE_END.str());
     // Empty display dates do not read as dates: the line is left out.
     if (!row->DISPLAY_START.empty() && !row->DISPLAY_END.empty())
       period += "\n" + PeriodText("UI_EVENT_EXCHANGE_PERIOD_TEXT", row->DISPLAY_START.str(), row->DISPLAY_END.str());
-    Write(_txtPeriod.Get(), period);
-    ShowBackground(_background, _imgBackGround.Get(), *row);
+    shopui::Label(_txtPeriod.Get(), period);
+    _background.ShowAsset(_imgBackGround.Get(), row->EVENT_ASSETKEY.str());
   }
   ActPurchasing();
   engine::Ref<Arvelin::UIImage> icon(_imgCurCurrency.Get());
@@ -464,7 +455,7 @@ void UIEntry_EventExChange::Setup(const engine::AnyArgs& args_) {
 
 void UIEntry_EventExChange::ActPurchasing() {
   _curHaveCostCount = HeldCount(_currencyIndex);
-  Write(_txtCurCurrency.Get(), std::to_string(_curHaveCostCount));
+  shopui::Label(_txtCurCurrency.Get(), std::to_string(_curHaveCostCount));
 }
 
 void UIEntry_EventExChange::OnDestroy() {

@@ -43,9 +43,6 @@ bool IsPayment(eNetEventType t) {
   return t == eNetEventType::PAYMENT_REWARD || t == eNetEventType::PAYMENT_REWARD_LIMIT;
 }
 
-void SetLabel(Arvelin::UITextTMP* text, const std::string& value) {
-  if (text) text->SetText(value);
-}
 
 template <class Key, class Record>
 const Record* Entry(const cEventData::PerEvent<Key, Record>& perEvent, int64_t eventIdx, int64_t key) {
@@ -69,6 +66,12 @@ void PagePicture::Show(engine::Image* image, const std::string& assetName) {
                                          if (target && s) target->SetSprite(s);
                                        }));
 }
+
+void PagePicture::ShowAsset(engine::Image* image, std::string_view assetKey) {
+  if (const auto asset = detail::Row(TM::assetTable(), std::string(assetKey))) Show(image, asset->ASSET_NAME.str());
+}
+
+std::string Fraction(int64_t a, int64_t b) { return runtime::Format("{0} / {1}", {a, b}); }
 
 void PagePicture::Release(engine::Image* image) {
   if (_assetName.empty()) return;
@@ -136,20 +139,20 @@ void UISlot_EventItemSlot::EventUISet(int64_t eventIdx, int64_t subIdx) {
     const auto* e = records->Find(static_cast<int32_t>(subIdx));
     if (!e) return;
     SetUI(e->_isRewarded, e->_isAbleAcceptReward);
-    SetLabel(_txtDay.Get(), eventui::LoginDayLabel(e->_day, records->Count()));
+    shopui::Label(_txtDay.Get(), eventui::LoginDayLabel(e->_day, records->Count()));
   } else if (type == eNetEventType::PAYMENT_FIRST) {
     if (const auto* e = Entry(events->PaymentFirstItemDic(), eventIdx, subIdx))
       SetUI(e->_isRewarded, e->_isAbleAcceptReward);
   } else if (IsPayment(type)) {
     if (const auto* e = Entry(events->PaymentItemDic(), eventIdx, subIdx)) {
       SetUI(e->_isRewarded, e->_isAbleAcceptReward);
-      SetLabel(_txtDay.Get(), dayKey(e->_day));
+      shopui::Label(_txtDay.Get(), dayKey(e->_day));
     }
   } else if (type == eNetEventType::PAYMENT_DAILY_REFILL) {
     if (const auto* e = Entry(events->RefillPaymentItemDic(), eventIdx, subIdx)) {
       ShowIf(_imgLockItem.Get(), e->_day > 0 && e->_curTier < e->_day);
       SetUI(e->_isRewarded, e->_isAbleAcceptReward);
-      SetLabel(_txtDay.Get(),
+      shopui::Label(_txtDay.Get(),
                TM::GetLocalizeString(runtime::Format("UI_EVENT_PAYMENT_DAILY_REFILL_0{0}", {e->_day})));
     }
   }
@@ -214,9 +217,7 @@ void UIEntry_EventBoard::Setup(const engine::AnyArgs& args_) {
   if (args_ && !args_->empty()) (*args_)[0].TryGet(eventIdx);
   const auto row = EventRow(eventIdx);
   if (!row) return;
-  const auto asset = detail::Row(TM::assetTable(), row->EVENT_ASSETKEY.str());
-  if (!asset) return;
-  _picture.Show(_imgBoard.Get(), asset->ASSET_NAME.str());
+  _picture.ShowAsset(_imgBoard.Get(), row->EVENT_ASSETKEY.str());
 }
 
 void UIEntry_EventBoard::OnDestroy() {
@@ -234,11 +235,10 @@ void UIEntry_EventLoginReward::Setup(const engine::AnyArgs& args_) {
     MyDebug::LogError(runtime::Format("UIEntry_EventLoginReward: no event row {0}", {_eventIdx}));
     return;
   }
-  if (const auto asset = detail::Row(TM::assetTable(), row->EVENT_ASSETKEY.str()))
-    _background.Show(_imgBackGround.Get(), asset->ASSET_NAME.str());
+  _background.ShowAsset(_imgBackGround.Get(), row->EVENT_ASSETKEY.str());
   if (_txtTitle) {
-    SetLabel(_txtTitle.Get(), TM::GetLocalizeString(row->EVENT_TITLE_STRKEY.str()));
-    SetLabel(_txtDesc.Get(), TM::GetLocalizeString(row->EVENT_DESC_STRKEY.str()));
+    shopui::Label(_txtTitle.Get(), TM::GetLocalizeString(row->EVENT_TITLE_STRKEY.str()));
+    shopui::Label(_txtDesc.Get(), TM::GetLocalizeString(row->EVENT_DESC_STRKEY.str()));
   }
   if (_txtPeriod) {
     const std::string start = eventui::LocalDateText(row->DATE_START.str());

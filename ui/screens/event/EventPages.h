@@ -4,6 +4,7 @@
 // shows claimed, claimable or locked, and claims when tapped.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -25,6 +26,8 @@ namespace eventui {
 class PagePicture {
  public:
   void Show(engine::Image* image, const std::string& assetName);
+  // By an asset table key; nothing when the table has no such row.
+  void ShowAsset(engine::Image* image, std::string_view assetKey);
   void Release(engine::Image* image);
   const std::string& Name() const { return _assetName; }
 
@@ -102,6 +105,8 @@ UISlot_EventItemSlot* BuildEventItemSlot(engine::TemplateContext& t, const std::
 void BuildEventItemSlotParts(engine::TemplateContext& t, UISlot_EventItemSlot& slot);
 // A login page of `days` day cells at `path`.
 UIEntry_EventLoginReward* BuildLoginPage(engine::TemplateContext& t, const std::string& path, int days);
+// "{0} / {1}" of two counts.
+std::string Fraction(int64_t a, int64_t b);
 // "yyyy-MM-dd HH:mm:ss" local, of a table date read as UTC; the text as it
 // stands when it does not read.
 std::string LocalDateText(std::string_view tableDate);

@@ -36,14 +36,6 @@ using eventui::Events;
 using shopui::Bind;
 using shopui::ShowIf;
 
-void Label(Arvelin::UITextTMP* text, const std::string& value) {
-  if (text) text->SetText(value);
-}
-
-void ShowPagePicture(eventui::PagePicture& picture, engine::Image* image, const tbl::cEventBasicTable_Record& row) {
-  if (const auto asset = detail::Row(TM::assetTable(), row.EVENT_ASSETKEY.str()))
-    picture.Show(image, asset->ASSET_NAME.str());
-}
 
 // The reward cell's arguments for one item of an event entry.
 template <class Entry>
@@ -103,9 +95,9 @@ void UIEntry_EventFirstBuy::Setup(const engine::AnyArgs& args_) {
     MyDebug::LogError(runtime::Format("UIEntry_EventFirstBuy: no event row {0}", {_eventIdx}));
     return;
   }
-  Label(_txtTitle.Get(), TM::GetLocalizeString(row->EVENT_TITLE_STRKEY.str()));
-  Label(_TxtDesc.Get(), TM::GetLocalizeString(row->EVENT_DESC_STRKEY.str()));
-  ShowPagePicture(_background, _imgBackGround.Get(), *row);
+  shopui::Label(_txtTitle.Get(), TM::GetLocalizeString(row->EVENT_TITLE_STRKEY.str()));
+  shopui::Label(_TxtDesc.Get(), TM::GetLocalizeString(row->EVENT_DESC_STRKEY.str()));
+  _background.ShowAsset(_imgBackGround.Get(), row->EVENT_ASSETKEY.str());
   if (const int32_t* today = TodayOf(_eventIdx)) {
     SetUIDay(*today);
     _isTglReady = true;
@@ -219,8 +211,8 @@ void UIEntry_EventBuyTwoWeek::Setup(const engine::AnyArgs& args_) {
   }
   _shopRecord = detail::Row(TM::shopBasicTable(), row->OPEN_ITEM_INDEX, int64_t{1});
   if (!_shopRecord) return;
-  Label(_txtTitle.Get(), TM::GetLocalizeString(row->EVENT_TITLE_STRKEY.str()));
-  Label(_txtDesc.Get(), TM::GetLocalizeString(row->EVENT_DESC_STRKEY.str()));
+  shopui::Label(_txtTitle.Get(), TM::GetLocalizeString(row->EVENT_TITLE_STRKEY.str()));
+  shopui::Label(_txtDesc.Get(), TM::GetLocalizeString(row->EVENT_DESC_STRKEY.str()));
   const bool period = row->EVENT_TYPE != eNetEventType::PAYMENT_REWARD;
   ShowIf(_txtPeriod.Get(), period);
   if (period) {
@@ -229,12 +221,12 @@ void UIEntry_EventBuyTwoWeek::Setup(const engine::AnyArgs& args_) {
     if (!row->DISPLAY_START.empty())
       text += "\n" + TM::GetLocalizeString("UI_EVENT_RECEIVE_PERIOD_TEXT", {eventui::LocalDateText(row->DISPLAY_START.str()),
                                                                            eventui::LocalDateText(row->DISPLAY_END.str())});
-    Label(_txtPeriod.Get(), text);
+    shopui::Label(_txtPeriod.Get(), text);
   }
   const bool level = _shopRecord->CONDITION_TYPE_1 == eNetShopBuyConditionType::FAMILY_LEVEL;
   ShowIf(_txtLvCondition.Get(), level);
-  if (level) Label(_txtLvCondition.Get(), TM::GetLocalizeString("UI_EVENT_LIMIT_FAMILY_LEVEL", {_shopRecord->CONDITION_VALUE_1}));
-  Label(_txtPrice.Get(), std::to_string(_shopRecord->PRICE_VALUE));
+  if (level) shopui::Label(_txtLvCondition.Get(), TM::GetLocalizeString("UI_EVENT_LIMIT_FAMILY_LEVEL", {_shopRecord->CONDITION_VALUE_1}));
+  shopui::Label(_txtPrice.Get(), std::to_string(_shopRecord->PRICE_VALUE));
   SetUI();
 }
 
@@ -253,7 +245,7 @@ void UIEntry_EventBuyTwoWeek::SetUI() {
   _priceIcon = UIManagerSprites::LoadItemIcon(_shopRecord->PRICE_ITEM_INDEX, [price](engine::Sprite* s) {
     if (price && s) price->SetSprite(s);
   });
-  ShowPagePicture(_background, _imgBackGround.Get(), *row);
+  _background.ShowAsset(_imgBackGround.Get(), row->EVENT_ASSETKEY.str());
   const auto* entries = events->PaymentItemDic().Find(_eventIdx);
   if (!entries || entries->Count() == 0) {
     MyDebug::LogError(runtime::Format("UIEntry_EventBuyTwoWeek: no rewards for event {0}", {_eventIdx}));

@@ -63,11 +63,6 @@ std::shared_ptr<tbl::cBattlePassDetailTable_Record> StepRow(int64_t pass, int32_
   return detail::Row(TM::battlePassDetailTable(), pass, step);
 }
 
-void PassLabel(Arvelin::UITextTMP* text, const std::string& value) {
-  if (text) text->SetText(value);
-}
-
-std::string PassFraction(int32_t a, int32_t b) { return runtime::Format("{0} / {1}", {a, b}); }
 
 int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 int32_t Sub32(int32_t a, int32_t b) {
@@ -89,9 +84,9 @@ passui::Gauge passui::StepGauge(int64_t pass, int32_t p, int32_t s, int32_t last
   if (s == lastStep) {
     if (const auto row = StepRow(pass, s)) {
       const int32_t need = Wrap32(row->STEP_POINT);
-      g = {PassFraction(0, need), true, static_cast<float>(need), 0.0f};
+      g = {eventui::Fraction(0, need), true, static_cast<float>(need), 0.0f};
     } else {
-      g.text = PassFraction(0, 0);
+      g.text = eventui::Fraction(0, 0);
     }
     return g;
   }
@@ -100,9 +95,9 @@ passui::Gauge passui::StepGauge(int64_t pass, int32_t p, int32_t s, int32_t last
     if (const auto row = StepRow(pass, step)) rest = Sub32(rest, Wrap32(row->STEP_POINT));
   if (const auto next = StepRow(pass, s + 1)) {
     const int32_t need = Wrap32(next->STEP_POINT);
-    g = {PassFraction(rest, need), true, static_cast<float>(need), static_cast<float>(rest)};
+    g = {eventui::Fraction(rest, need), true, static_cast<float>(need), static_cast<float>(rest)};
   } else {
-    g.text = PassFraction(rest, 0);
+    g.text = eventui::Fraction(rest, 0);
   }
   return g;
 }
@@ -174,7 +169,7 @@ void UISlot_BattlePassToggleTab::SetUI(int64_t passIdx) {
   if (_tglBattlePassSetup) _tglBattlePassSetup->SetIsOnWithoutNotify(_selectIdx && _selectIdx->Value() == passIdx);
   const cBattlePass* passes = Passes();
   ShowIf(_redDot.Get(), passes && passes->CheckAbleReward(passIdx));
-  if (const auto row = PassRow(passIdx)) PassLabel(_txtBattlePassName.Get(), TM::GetLocalizeString(row->EVENT_CATEGORY_TITLE_STRKEY.str()));
+  if (const auto row = PassRow(passIdx)) shopui::Label(_txtBattlePassName.Get(), TM::GetLocalizeString(row->EVENT_CATEGORY_TITLE_STRKEY.str()));
 }
 
 void UISlot_BattlePassToggleTab::OnDestroy() {
@@ -286,7 +281,7 @@ void UISlot_BattlePassReward::Setup(const engine::AnyArgs& args_) {
   _passIndex = info->battlePassIndex;
   _passStep = info->step;
   _isOpenDay = info->isOpenDay;
-  PassLabel(_btnNextStepCost.Get(), std::to_string(row->SKIP_MONEY));
+  shopui::Label(_btnNextStepCost.Get(), std::to_string(row->SKIP_MONEY));
   const cBattlePass* passes = Passes();
   const auto stepInfo = passes ? passes->BattlePassStepInfos().Find(_passIndex) : nullptr;
   const int32_t reached = stepInfo && *stepInfo ? (*stepInfo)->step : 0;
@@ -306,8 +301,8 @@ void UISlot_BattlePassReward::Setup(const engine::AnyArgs& args_) {
   const bool ahead = _passStep > reached;
   ShowIf(_objLevel.Get(), !ahead);
   ShowIf(_objLevelOff.Get(), ahead);
-  PassLabel(_txtLevel.Get(), std::to_string(_passStep));
-  PassLabel(_txtLevelOff.Get(), std::to_string(_passStep));
+  shopui::Label(_txtLevel.Get(), std::to_string(_passStep));
+  shopui::Label(_txtLevelOff.Get(), std::to_string(_passStep));
 }
 
 void UISlot_BattlePassReward::SendPkt_NextStep() {
@@ -346,8 +341,8 @@ void UISlot_BattlePassReward::RewardAct() { ShowIf(_btnNextStep.Get(), false); }
 
 void UIEntry_BattlePassReward::Awake() {
   Arvelin::UIEntry::Awake();
-  PassLabel(_txtPremiumBuy.Get(), TM::GetLocalizeString("UI_BATTLEPASS_PAYMENT_PREMIUM_PURCHASE_BUTTON"));
-  PassLabel(_txtPremiumPlusBuy.Get(), TM::GetLocalizeString("UI_BATTLEPASS_PAYMENT_PREMIUMPLUS_PURCHASE_BUTTON"));
+  shopui::Label(_txtPremiumBuy.Get(), TM::GetLocalizeString("UI_BATTLEPASS_PAYMENT_PREMIUM_PURCHASE_BUTTON"));
+  shopui::Label(_txtPremiumPlusBuy.Get(), TM::GetLocalizeString("UI_BATTLEPASS_PAYMENT_PREMIUMPLUS_PURCHASE_BUTTON"));
   engine::Ref<UIEntry_BattlePassReward> self(this);
   Bind(_btnRewardAll.Get(), [self] {
     cBattlePass* passes = Passes();
@@ -396,7 +391,7 @@ void UIEntry_BattlePassReward::Setup(const engine::AnyArgs& args_) {
   const auto row = PassRow(passIdx);
   if (!row) return;
   _premiumShopBasic = detail::Row(TM::shopBasicTable(), row->PRODUCT_INDEX_02, int64_t{1});
-  if (_premiumShopBasic) PassLabel(_txtPremiumePrice.Get(), std::to_string(_premiumShopBasic->PRICE_VALUE));
+  if (_premiumShopBasic) shopui::Label(_txtPremiumePrice.Get(), std::to_string(_premiumShopBasic->PRICE_VALUE));
   _premiumPlusShopBasic = detail::Row(TM::shopBasicTable(), row->PRODUCT_INDEX_03, int64_t{1});
   ClaimAllLook(passes->CheckAbleReward(passIdx));
   if (_premiumPlusShopBasic) {
@@ -426,9 +421,9 @@ void UIEntry_BattlePassReward::FillSlots(bool keepPosition) {
   const auto* stepInfo = passes->BattlePassStepInfos().Find(_battlePassIndex);
   const int32_t reached = stepInfo && *stepInfo ? (*stepInfo)->step : 0;
   const int32_t points = stepInfo && *stepInfo ? (*stepInfo)->point : 0;
-  PassLabel(_txtCurStep.Get(), std::to_string(reached));
+  shopui::Label(_txtCurStep.Get(), std::to_string(reached));
   const passui::Gauge gauge = passui::StepGauge(_battlePassIndex, points, reached, lastStep);
-  PassLabel(_txtGaugeCount.Get(), gauge.text);
+  shopui::Label(_txtGaugeCount.Get(), gauge.text);
   if (engine::Slider* s = _sldStep.Get(); s && gauge.set) {
     s->SetMaxValue(gauge.max);
     s->SetValue(gauge.value);
@@ -531,21 +526,21 @@ void UISlot_BattlePassMission::Setup(const engine::AnyArgs& args_) {
   if (args_ && !args_->empty()) (*args_)[0].TryGet(info);
   if (!info || !info->missionRecord) return;
   const auto& m = *info->missionRecord;
-  PassLabel(_txtName.Get(), TM::GetLocalizeString(m.PASS_MISSION_DESC.str(), {m.TARGET_COUNT}));
+  shopui::Label(_txtName.Get(), TM::GetLocalizeString(m.PASS_MISSION_DESC.str(), {m.TARGET_COUNT}));
   ShowIf(_imgBlind.Get(), false);
   if (m.LIMIT_NUMBER != 0) {
-    PassLabel(_txtLimit.Get(), PassFraction(info->dailyCount, m.LIMIT_NUMBER));
+    shopui::Label(_txtLimit.Get(), eventui::Fraction(info->dailyCount, m.LIMIT_NUMBER));
     ShowIf(_imgBlind.Get(), info->dailyCount == m.LIMIT_NUMBER);
   } else {
-    PassLabel(_txtLimit.Get(), TM::GetLocalizeString("UI_BATTELPASS_MISSION_UNLIMITED_TEXT"));
+    shopui::Label(_txtLimit.Get(), TM::GetLocalizeString("UI_BATTELPASS_MISSION_UNLIMITED_TEXT"));
   }
   if (engine::Slider* s = _sldGauge.Get()) {
     s->SetMaxValue(static_cast<float>(m.TARGET_COUNT));
     s->SetValue(static_cast<float>(info->nowCount));
   }
-  PassLabel(_txtPoint.Get(), std::to_string(m.PASS_POINT));
-  PassLabel(_txtDailyCount.Get(), std::to_string(info->totalCount));
-  PassLabel(_txtSliderPoint.Get(), PassFraction(info->nowCount, m.TARGET_COUNT));
+  shopui::Label(_txtPoint.Get(), std::to_string(m.PASS_POINT));
+  shopui::Label(_txtDailyCount.Get(), std::to_string(info->totalCount));
+  shopui::Label(_txtSliderPoint.Get(), eventui::Fraction(info->nowCount, m.TARGET_COUNT));
 }
 
 void UIEntry_BattlePassMission::DeclareFields(engine::WidgetFields<UIEntry_BattlePassMission>& f) {
@@ -610,14 +605,13 @@ void UIEntry_BattlePass::Setup(const engine::AnyArgs& args_) {
     MyDebug::LogError(runtime::Format("UIEntry_BattlePass: no pass row {0}", {passIdx}));
     return;
   }
-  PassLabel(_txtEventPeriod.Get(), TM::GetLocalizeString("UI_BATTLEPASS_PERIOD_TEXT",
+  shopui::Label(_txtEventPeriod.Get(), TM::GetLocalizeString("UI_BATTLEPASS_PERIOD_TEXT",
                                                          {eventui::LocalDateText(row->DATE_START.str()),
                                                           eventui::LocalDateText(row->DATE_END.str())}));
-  PassLabel(_txtSeaseon.Get(), TM::GetLocalizeString(row->EVENT_TITLE_STRKEY.str()));
-  PassLabel(_txtDesc.Get(), TM::GetLocalizeString(row->EVENT_DESC_STRKEY.str()));
-  const auto asset = detail::Row(TM::assetTable(), row->EVENT_ASSETKEY.str());
-  ShowIf(_imgBg.Get(), asset != nullptr);
-  if (asset) _background.Show(_imgBg.Get(), asset->ASSET_NAME.str());
+  shopui::Label(_txtSeaseon.Get(), TM::GetLocalizeString(row->EVENT_TITLE_STRKEY.str()));
+  shopui::Label(_txtDesc.Get(), TM::GetLocalizeString(row->EVENT_DESC_STRKEY.str()));
+  ShowIf(_imgBg.Get(), detail::Row(TM::assetTable(), row->EVENT_ASSETKEY.str()) != nullptr);
+  _background.ShowAsset(_imgBg.Get(), row->EVENT_ASSETKEY.str());
   _isTglReady = true;
 }
 

@@ -101,6 +101,12 @@ class screens_draw : public ScreenBed {
       reply.ItemList.push_back(item);
     }
     net().Reply(kDrawShopBuyReply, reply);
+    // The answer crosses the socket: wait until the shop has taken it.
+    ASSERT_TRUE(GameScript::PumpUntil([result] {
+      auto* shop = UIManager::GetWindow<UIPanel_GachaShop>();
+      if (!shop) return true;
+      return result == eNetResultType::SUCCESS ? UIManager::HasOpenWindow<UIPanel_GachaCutScene>() : !shop->IsPlayGacha();
+    }));
   }
   static void Choose(UIPanel_GachaShop* shop, size_t tab) {
     ASSERT_LT(tab, shop->_toggleArr.size());
