@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/math/Color.h"
+
 #include "messages/c2s/BattlePass_records.h"
 #include "messages/common/EventRecords_records.h"
 #include "state/models/cBattlePass.h"
@@ -90,6 +92,8 @@ TEST_F(screens_battlepass, TheGaugeTheStepsAndTheTracksFollowThePass) {
   EXPECT_EQ(Text(rewards->_txtGaugeCount.Get()), "50 / 150");
   EXPECT_FLOAT_EQ(rewards->_sldStep->maxValue(), 150.0f);
   EXPECT_FLOAT_EQ(rewards->_sldStep->value(), 50.0f);
+  EXPECT_TRUE(rewards->_btnRewardAll->interactable());
+  EXPECT_EQ(engine::ColorUtility::ToHtmlStringRGB(rewards->_txtRewardAll->color()), "F0E6AF");
   ASSERT_NE(rewards->PremiumShopBasic(), nullptr);
   EXPECT_EQ(Text(rewards->_txtPremiumePrice.Get()), "500");
   EXPECT_TRUE(Shown(rewards->_btnBuyPremium.Get()));
@@ -165,6 +169,9 @@ TEST_F(screens_battlepass, MissionsDoneForTodayGoLast) {
   std::vector<std::string> limits{Text(missions[0]->_txtLimit.Get()), Text(missions[1]->_txtLimit.Get())};
   EXPECT_THAT(limits, ::testing::UnorderedElementsAre("UI_BATTELPASS_MISSION_UNLIMITED_TEXT", "1 / 2"));
   EXPECT_FALSE(Shown(missions[0]->_imgBlind.Get()));
+  // Nothing to claim: claim-all greys out.
+  EXPECT_FALSE(w->_entryBattlePass->_entryPassReward->_btnRewardAll->interactable());
+  EXPECT_EQ(engine::ColorUtility::ToHtmlStringRGB(w->_entryBattlePass->_entryPassReward->_txtRewardAll->color()), "5E5E5E");
   // Each opening returns to the rewards tab.
   UIManager::CloseWindow<UIPopup_BattlePass>(false);
   Tick(2);

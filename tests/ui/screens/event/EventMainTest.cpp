@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/math/Color.h"
+
 #include "messages/c2s/CashLocker_records.h"
 #include "messages/c2s/Event_records.h"
 #include "messages/common/ShopRecords_records.h"
