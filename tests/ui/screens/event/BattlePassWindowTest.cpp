@@ -1,4 +1,4 @@
-// The battle pass window as the field's menu opens it: the boot's template,
+// The battle pass window opened by its class name as the field's menu does: the boot's template,
 // the pass model fed by the game server's info-list push through the real
 // network manager, and the claims, step purchases and track buys it sends.
 #include "tests/ui/screens/shop/ShopBed.h"
@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 
 #include "engine/math/Color.h"
-
 #include "messages/c2s/BattlePass_records.h"
 #include "messages/common/EventRecords_records.h"
 #include "state/models/cBattlePass.h"

@@ -1,4 +1,4 @@
-// The events window as the field's menu opens it: the boot's template, the
+// The events window opened by its class name as the field's menu does: the boot's template, the
 // events model fed by the game server's event-list push through the real
 // network manager, and the claims it sends back.
 #include "tests/ui/screens/shop/ShopBed.h"
@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 
 #include "engine/math/Color.h"
-
 #include "messages/c2s/CashLocker_records.h"
 #include "messages/c2s/Event_records.h"
 #include "messages/common/ShopRecords_records.h"
