@@ -46,6 +46,9 @@ class IRecruitDrawWindows {
   // UIPanel_GachaShop::Ready alone: the draw shop place is shown with its
   // cut scene, or hidden.
   virtual void SetShopReady(bool /*ready*/) {}
+  // UIPanel_GachaShop: the place's cut scene did not load, so the shop
+  // offers only its way out.
+  virtual void DrawUnavailable() {}
 };
 
 class ICutSceneWorld {

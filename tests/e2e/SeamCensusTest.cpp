@@ -59,6 +59,8 @@
 #include "ui/screens/craft/UIPopup_CraftReward.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
 #include "ui/screens/draw/UIPanel_CutSceneSkip.h"
+#include "ui/screens/event/UIPopup_BattlePass.h"
+#include "ui/screens/event/UIPopup_EventMain.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
@@ -183,6 +185,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_CutSceneSkip", &VORN::UIPanel_CutSceneSkip::StaticType()},
       // The mini reward toast (the event and battle-pass models, item use, pushes).
       {"UIPopup_Toast_Rewad_Mini", &VORN::UIPopup_Toast_Rewad_Mini::StaticType()},
+      {"UIPopup_EventMain", &VORN::UIPopup_EventMain::StaticType()},
+      {"UIPopup_BattlePass", &VORN::UIPopup_BattlePass::StaticType()},
       // The chat window (the community strip, the field menu).
       {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
       // The refine window (the item tooltip).

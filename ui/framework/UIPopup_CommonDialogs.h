@@ -18,6 +18,8 @@ class TemplateContext;
 
 namespace VORN {
 
+class UISlot_ItemIcon;
+
 class UIPopup_Common_Consent : public UIPopup_Common {
   VORN_ENGINE_TYPE(UIPopup_Common_Consent, UIPopup_Common)
 
@@ -84,6 +86,10 @@ class UIPopup_Common_Cost : public Arvelin::UIPopup {
 // `sliderPath` is the slider's path under the template's root.
 void BuildCostWidgetParts(engine::TemplateContext& t, UICurrencyListContainer* totals, const std::string& sliderPath,
                           UICountSlider* slider);
+
+// Every part an item icon reads, under the context's root (the icon's own
+// object): the item icon template and the icons other cells derive from it.
+void BuildItemIconSlotParts(engine::TemplateContext& t, UISlot_ItemIcon& s);
 
 void RegisterWidgetWindowTemplates();
 

@@ -11,6 +11,8 @@
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
+#include "ui/screens/event/UIPopup_BattlePass.h"
+#include "ui/screens/event/UIPopup_EventMain.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "ui/screens/guild/GuildWindows.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
@@ -49,6 +51,8 @@ void RegisterScreenTemplates() {
   UIPanel_GachaBox::RegisterTemplate();
   UIPanel_CutSceneSkip::RegisterTemplate();
   UIPopup_Toast_Rewad_Mini::RegisterTemplate();
+  UIPopup_EventMain::RegisterTemplate();
+  UIPopup_BattlePass::RegisterTemplate();
   RegisterQuestScreenTemplates();
   RegisterMissionScreenTemplates();
   RegisterAuctionTemplates();

@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "framework/MyDebug.h"
 #include "framework/WorldControl.h"
 #include "messages/c2s/Shop_records.h"
 #include "pawns/kinds/NonPlayerPawn.h"
@@ -45,7 +46,11 @@ engine::Routine PLACE_GachaShop_01::LoadCutscene(engine::Camera* camera) {
     if (!place) return;
     auto* cutscene = dynamic_cast<GachaPlayCutscene*>(loaded);
     place->_gachaPlayCutscene = cutscene;
-    if (!cutscene) return;
+    if (!cutscene) {
+      MyDebug::LogError("PLACE_GachaShop_01: the cut scene CUT_GachaPlay_01 did not load");
+      CutSceneServices::RecruitWindows().DrawUnavailable();
+      return;
+    }
     engine::Component* camComponent = cam.Get();
     cutscene->Init(engine::AnyList{engine::Any(static_cast<engine::Component*>(place)), engine::Any(camComponent)});
   });

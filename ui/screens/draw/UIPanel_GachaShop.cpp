@@ -173,6 +173,8 @@ void UIPanel_GachaShop::Open(engine::AnyArgs args_) {
   for (size_t i = tabs; i-- > 0;)
     if (!draw::InSalePeriod(_productIdxArr[i], now)) ShowIf(_toggleArr[i].Get(), false);
   _ready = false;
+  // Each opening loads what failed before again.
+  SetDrawOff(false);
   if (WorldManager* world = WorldManager::inst()) world->LeaderMoveStop();
   size_t tab = withArgs ? 0 : static_cast<size_t>(std::max(_lastProductTapIdx, 0));
   if (tab < tabs) {
@@ -208,11 +210,8 @@ engine::Routine UIPanel_GachaShop::Setup() {
     if (!self) co_return;
     PLACE_GachaShop_01* place = Arvelin::BaseWorldManager::GetPlace<PLACE_GachaShop_01>();
     if (!place) {
-      // Without its place the screen can only be left: back and home work.
       MyDebug::LogError("UIPanel_GachaShop: the place PLACE_GachaShop_01 did not load");
-      ShowIf(_loading.Get(), false);
-      _ready = true;
-      Utils::OpenMsg("ERRMSG_TRY_AGAIN");
+      DrawUnavailable();
       co_return;
     }
     _placeGachaShop = place;
@@ -311,8 +310,33 @@ void UIPanel_GachaShop::OpenLackCurrency(eNetCurrencyType currency) {
                 });
 }
 
+void UIPanel_GachaShop::DrawUnavailable() {
+  ShowIf(_loading.Get(), false);
+  _ready = true;
+  _isPlayGacha = false;
+  SetDrawOff(true);
+  ShowControls(true);
+  Utils::OpenMsg("ERRMSG_TRY_AGAIN");
+}
+
+void UIPanel_GachaShop::SetDrawOff(bool off) {
+  _drawOff = off;
+  for (const auto& button : {_btnSingleGacha, _btnMultiGacha})
+    if (Arvelin::UIButton* b = button.Get()) b->SetIsDisabledState(off);
+}
+
+bool UIPanel_GachaShop::CanPlayDraw() const {
+  const PLACE_GachaShop_01* place = _placeGachaShop.Get();
+  return !_drawOff && place && place->GachaCutscene();
+}
+
 void UIPanel_GachaShop::DrawFlow(const draw::ShopRecordPtr& record) {
   if (_isPlayGacha || !_ready || !record) return;
+  // A bought draw with nothing to play it would be lost to the player.
+  if (!CanPlayDraw()) {
+    Utils::OpenMsg("ERRMSG_TRY_AGAIN");
+    return;
+  }
   int64_t lack = 0;
   if (const eNetCurrencyType short_ = record->IsLackCurrency(lack); short_ != eNetCurrencyType::NONE) {
     OpenLackCurrency(static_cast<eNetCurrencyType>(record->PRICE_ITEM_INDEX));
@@ -355,7 +379,7 @@ void UIPanel_GachaShop::OnShopBuy(const std::shared_ptr<NetPacket::C2S::sNetRecv
     MyDebug::LogErrorFormat("RecvPkt_ShopBuy ({0}) : GACHA : productIdx: {1}", {EnumNameeNetResultType(result), product});
     // Any refusal gives the draw buttons back, with its reason on screen.
     _isPlayGacha = false;
-    if (result != eNetResultType::DEFAULT) Utils::OpenErrorMsg(result);
+    Utils::OpenErrorMsg(result);
     return;
   }
   MyDebug::LogNet(runtime::Format("RecvPkt_ShopBuy (SUCCESS) : GACHA : productIdx: {0}", {product}));
@@ -366,10 +390,14 @@ void UIPanel_GachaShop::OnShopBuy(const std::shared_ptr<NetPacket::C2S::sNetRecv
         TM::currencyType().TryGetValue(EnumText(used->ITEM_TYPE_02), currency))
       dm->AddCurrencyCount(currency, -reply->UsedItemCnt);
   }
-  if (PLACE_GachaShop_01* place = _placeGachaShop.Get())
-    place->RecruitCutScenePlay(*reply);
-  else
-    MyDebug::LogError("UIPanel_GachaShop: a draw came back without the draw place");
+  if (!CanPlayDraw()) {
+    // The place went away while the draw was out: the items are the
+    // server's, and the shop must not stay stuck waiting for a cut scene.
+    MyDebug::LogError("UIPanel_GachaShop: a draw came back without the draw place or its cut scene");
+    DrawUnavailable();
+    return;
+  }
+  _placeGachaShop->RecruitCutScenePlay(*reply);
   ShowControls(false);
 }
 
@@ -461,6 +489,9 @@ class DrawRecruitWindows final : public IRecruitDrawWindows {
   void SetShopReady(bool ready) override {
     if (auto* shop = Shop()) shop->SetReady(ready);
   }
+  void DrawUnavailable() override {
+    if (auto* shop = Shop()) shop->DrawUnavailable();
+  }
 
  private:
   static UIPanel_GachaCutScene* Cut() { return UIManager::GetWindow<UIPanel_GachaCutScene>(); }
@@ -488,10 +519,16 @@ void UninstallDrawScreenSeams() {
 }
 
 // One tab and one banner per draw product of the table the template is
-// copied with; the three control groups and the currency icons the tabs pick.
+// copied with; the currency icons the tabs pick. The controls stand in the
+// safe-area group and the banners in the stretched one, so that hiding the
+// groups hides them; the background and the loading cover stay outside.
 void UIPanel_GachaShop::RegisterTemplate() {
   RegisterWindowTemplate<UIPanel_GachaShop>([](engine::TemplateContext& t, UIPanel_GachaShop& p) {
-    const auto button = [&t](const std::string& path) { return t.Widget<Arvelin::UIButton>(path); };
+    const std::string safe = "_safeAreaUI/0/";
+    const std::string stretch = "_stretchAreaUI/0/";
+    p._safeAreaUI = {t.Child("_safeAreaUI/0")->AddComponent<engine::CanvasGroup>()};
+    p._stretchAreaUI = {t.Child("_stretchAreaUI/0")->AddComponent<engine::CanvasGroup>()};
+    const auto button = [&t, &safe](const std::string& name) { return t.Widget<Arvelin::UIButton>(safe + name); };
     p._btnHome = button("_btnHome");
     p._btnBack = button("_btnBack");
     p._btnSingleGacha = button("_btnSingleGacha");
@@ -499,35 +536,34 @@ void UIPanel_GachaShop::RegisterTemplate() {
     p._btnRecruitHistory = button("_btnRecruitHistory");
     p._btnPercentInfo = button("_btnPercentInfo");
     for (const char* draw : {"_btnSingleGacha", "_btnMultiGacha"}) {
-      t.Child(std::string(draw) + "/Icon_CurrencyType")->AddComponent<engine::Image>();
-      t.Child(std::string(draw) + "/Text_Cost")->AddComponent<engine::Text>();
+      t.Child(safe + draw + "/Icon_CurrencyType")->AddComponent<engine::Image>();
+      t.Child(safe + draw + "/Text_Cost")->AddComponent<engine::Text>();
     }
     p._btnCashShop = {button("_btnCashShop/0")};
     p._loading = t.Child("_loading");
     p._loading->SetActive(false);
     p._background = t.Widget<engine::Image>("_background");
-    p._safeAreaUI = {t.Child("_safeAreaUI/0")->AddComponent<engine::CanvasGroup>()};
-    p._stretchAreaUI = {t.Child("_stretchAreaUI/0")->AddComponent<engine::CanvasGroup>()};
-    p._recruitPointGauge = t.Widget<engine::Slider>("_recruitPointGauge");
+    p._recruitPointGauge = t.Widget<engine::Slider>(safe + "_recruitPointGauge");
     p._recruitPointGauge->SetMaxValue(static_cast<float>(t.Value("gaugeMax", 100)));
-    p._recruitPointTxt = t.Widget<engine::Text>("_recruitPointTxt");
+    p._recruitPointTxt = t.Widget<engine::Text>(safe + "_recruitPointTxt");
     static engine::SpriteAtlas currencies("UIAtlas_Gacha_Currency");
     for (const char* currency : {"Icon_Vis", "Icon_Feso", "Icon_Gold", "Icon_Ticket"}) {
       engine::Sprite* sprite = currencies.GetSprite(currency);
       p._iconSpriteArr.emplace_back(sprite ? sprite : currencies.Add(currency));
     }
     const size_t products = draw::GachaProducts(TM::shopBasicTable()).size();
-    auto* group = t.Child("_tabs")->AddComponent<engine::ToggleGroup>();
+    auto* group = t.Child(safe + "_tabs")->AddComponent<engine::ToggleGroup>();
     for (size_t i = 0; i < products; ++i) {
       const std::string n = std::to_string(i);
-      auto* toggle = t.Widget<engine::Toggle>("_toggleArr/" + n);
+      auto* toggle = t.Widget<engine::Toggle>(safe + "_toggleArr/" + n);
       toggle->SetGroup(group);
       toggle->SetIsOnWithoutNotify(false);
       p._toggleArr.emplace_back(toggle);
-      p._toggleImgArr.emplace_back(t.Widget<engine::Image>("_toggleImgArr/" + n));
-      auto* banner = t.Widget<engine::Image>("_imgBanners/" + n);
+      p._toggleImgArr.emplace_back(t.Widget<engine::Image>(safe + "_toggleImgArr/" + n));
+      auto* banner = t.Widget<engine::Image>(stretch + "_imgBanners/" + n);
       p._imgBanners.emplace_back(banner);
-      p._imgBannerLanguages.emplace_back(t.Child("_imgBanners/" + n + "/Language")->AddComponent<engine::Image>());
+      p._imgBannerLanguages.emplace_back(
+          t.Child(stretch + "_imgBanners/" + n + "/Language")->AddComponent<engine::Image>());
     }
     // Made hidden: the lobby shows them once the place is ready.
     p._background->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 1.0f));

@@ -51,6 +51,9 @@ class UIPanel_GachaShop : public Arvelin::UIPanel {
   void SetReady(bool ready) { _ready = ready; }
   engine::GameObject* Loading() const { return _loading.Get(); }
   bool IsPlayGacha() const { return _isPlayGacha; }
+  // The place or its cut scene failed to load: only back and home work.
+  void DrawUnavailable();
+  bool IsDrawOff() const { return _drawOff; }
   const std::vector<draw::GachaInfo>& Products() const { return _productIdxArr; }
   const draw::GachaInfo* CurGachaInfo() const { return _curGachaInfo; }
   PLACE_GachaShop_01* Place() const { return _placeGachaShop.Get(); }
@@ -87,6 +90,8 @@ class UIPanel_GachaShop : public Arvelin::UIPanel {
   void DrawFlow(const draw::ShopRecordPtr& record);
   void OnShopBuy(const std::shared_ptr<NetPacket::C2S::sNetRecv_ShopBuyT>& reply);
   void ShowControls(bool complete);
+  void SetDrawOff(bool off);
+  bool CanPlayDraw() const;
   void RefreshGauge();
   void WriteGaugeText();
   void PressCashShop();
@@ -96,6 +101,7 @@ class UIPanel_GachaShop : public Arvelin::UIPanel {
   bool _isPlayGacha = false;
   bool _ready = false;
   bool _started = false;
+  bool _drawOff = false;
   int32_t _lastProductTapIdx = 0;
   std::vector<draw::GachaInfo> _productIdxArr;
   engine::Ref<PLACE_GachaShop_01> _placeGachaShop;

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "framework/BaseWorldManager.h"
@@ -100,6 +101,12 @@ class screens_draw : public ScreenBed {
       reply.ItemList.push_back(item);
     }
     net().Reply(kDrawShopBuyReply, reply);
+    // The answer crosses the socket: wait until the shop has taken it.
+    ASSERT_TRUE(GameScript::PumpUntil([result] {
+      auto* shop = UIManager::GetWindow<UIPanel_GachaShop>();
+      if (!shop) return true;
+      return result == eNetResultType::SUCCESS ? UIManager::HasOpenWindow<UIPanel_GachaCutScene>() : !shop->IsPlayGacha();
+    }));
   }
   static void Choose(UIPanel_GachaShop* shop, size_t tab) {
     ASSERT_LT(tab, shop->_toggleArr.size());
@@ -210,8 +217,8 @@ TEST_F(screens_draw, ASingleDrawBuysOnceAndHandsOverToTheCutScene) {
   EXPECT_TRUE(shop->IsPlayGacha());
 }
 
-// A refusal gives the buttons back with its reason; DEFAULT only gives
-// them back. Either way the next press buys again.
+// A refusal, DEFAULT too, gives the buttons back with its reason on the
+// strip; the next press buys again.
 TEST_F(screens_draw, ARefusedDrawShowsItsReasonAndTheButtonsWorkAgain) {
   Vis(1000);
   auto* shop = OpenShop();
@@ -223,13 +230,58 @@ TEST_F(screens_draw, ARefusedDrawShowsItsReasonAndTheButtonsWorkAgain) {
     ReplyBuy(result, 20, 1, 0);
     EXPECT_FALSE(shop->IsPlayGacha()) << EnumNameeNetResultType(result);
     EXPECT_FALSE(UIManager::HasOpenWindow<UIPanel_GachaCutScene>());
-    if (result == eNetResultType::FAIL) EXPECT_FALSE(Strip().empty() && !Dialog()) << "the refusal is shown";
+    EXPECT_EQ(Strip(), TableManager::GetLocalizeString("ERRMSG_" + std::string(EnumNameeNetResultType(result))))
+        << "the refusal is shown";
   }
   ASSERT_TRUE(Press(shop->_btnMultiGacha.Get()));
   const auto again = ExpectBuy();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->StepIdx, 2);
   EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::VIS), 1000);
+}
+
+// How much of a control shows through the control groups above it, and
+// whether taps reach it.
+struct DrawShopCover {
+  float alpha = 1.0f;
+  bool blocks = true;
+};
+DrawShopCover CoverOf(const engine::Component* c) {
+  DrawShopCover cover;
+  for (engine::Transform* t = c->transform(); t; t = t->parent())
+    if (auto* g = t->gameObject()->GetComponent<engine::CanvasGroup>()) {
+      cover.alpha *= g->alpha();
+      cover.blocks = cover.blocks && g->blocksRaycasts();
+    }
+  return cover;
+}
+
+// The controls stand in the groups the lobby and the cut scene switch: a
+// draw hides every one of them and takes their taps.
+TEST_F(screens_draw, TheCutSceneHidesEveryControlOfTheLobby) {
+  Vis(1000);
+  auto* shop = OpenShop();
+  ASSERT_TRUE(shop && shop->Ready());
+  Choose(shop, kTab20);
+  std::vector<engine::Component*> controls{shop->_btnHome.Get(),           shop->_btnBack.Get(),
+                                           shop->_btnSingleGacha.Get(),    shop->_btnMultiGacha.Get(),
+                                           shop->_btnRecruitHistory.Get(), shop->_btnPercentInfo.Get(),
+                                           shop->_btnCashShop[0].Get(),    shop->_recruitPointGauge.Get(),
+                                           shop->_recruitPointTxt.Get(),   shop->_toggleArr[kTab20].Get(),
+                                           shop->_imgBanners[kTab20].Get()};
+  for (size_t i = 0; i < controls.size(); ++i) {
+    ASSERT_NE(controls[i], nullptr) << i;
+    EXPECT_EQ(CoverOf(controls[i]).alpha, 1.0f) << i;
+  }
+  ASSERT_TRUE(Press(shop->_btnSingleGacha.Get()));
+  ASSERT_NE(ExpectBuy(), nullptr);
+  ReplyBuy(eNetResultType::SUCCESS, 20, 1, 1, 100);
+  Tick(5);
+  ASSERT_TRUE(shop->IsPlayGacha());
+  for (size_t i = 0; i < controls.size(); ++i) {
+    EXPECT_EQ(CoverOf(controls[i]).alpha, 0.0f) << i;
+    EXPECT_FALSE(CoverOf(controls[i]).blocks) << i;
+  }
 }
 
 // What refuses a draw before anything is sent.
@@ -258,6 +310,43 @@ TEST_F(screens_draw, ShortCurrencyAnEndedSaleAndTheProductWithoutMultiDrawSendNo
   ASSERT_TRUE(Press(shop->_btnSingleGacha.Get()));
   EXPECT_EQ(DialogText(), TableManager::GetLocalizeString("ERRMSG_SHOP_SALE_END"));
   net().ExpectNothingMore();
+}
+
+// A shop whose place or cut scene did not load shows why, keeps the draw
+// buttons off (pressed, they say why again and send nothing) and lets the
+// player leave.
+class screens_draw_broken : public screens_draw {
+ protected:
+  void ExpectOnlyAWayOut() {
+    Vis(1000);
+    auto* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->Ready()) << "back and home work";
+    EXPECT_FALSE(Shown(shop->Loading()));
+    const std::string failure = TableManager::GetLocalizeString("ERRMSG_TRY_AGAIN");
+    EXPECT_EQ(Strip(), failure);
+    Choose(shop, kTab20);
+    for (Arvelin::UIButton* draw : {shop->_btnSingleGacha.Get(), shop->_btnMultiGacha.Get()}) {
+      EXPECT_TRUE(draw->IsDisabledState());
+      ASSERT_TRUE(Press(draw));
+    }
+    net().ExpectNothingMore();
+    EXPECT_FALSE(shop->IsPlayGacha());
+    EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::VIS), 1000);
+    ASSERT_TRUE(Press(shop->_btnBack.Get()));
+    Tick(3);
+    EXPECT_FALSE(UIManager::HasOpenWindow<UIPanel_GachaShop>());
+  }
+};
+
+TEST_F(screens_draw_broken, WithoutItsPlace) {
+  engine::SceneManager::RegisterScene(UIPanel_GachaShop::kPlaceScene, [](engine::Scene) {});
+  ExpectOnlyAWayOut();
+}
+
+TEST_F(screens_draw_broken, WithoutItsCutScene) {
+  engine::SceneManager::RegisterScene(PLACE_GachaShop_01::kCutscene, [](engine::Scene) {});
+  ExpectOnlyAWayOut();
 }
 
 // Draw again from the cut-scene window: after a 10-item draw it buys the

@@ -25,11 +25,14 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -117,6 +120,29 @@ class Clocks {
 
  private:
   std::shared_ptr<int64_t> utcTicks_;
+};
+
+// The process's zone pinned through TZ (a zone of the zone database) for
+// one scope, the runtime's local zone read from it again at both ends.
+class ZonePin {
+ public:
+  explicit ZonePin(const char* tz) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    setenv("TZ", tz, 1);
+    tzset();
+    runtime::ResetLocalTimeZone();
+  }
+  ~ZonePin() {
+    if (old_) setenv("TZ", old_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    runtime::ResetLocalTimeZone();
+  }
+  ZonePin(const ZonePin&) = delete;
+  ZonePin& operator=(const ZonePin&) = delete;
+
+ private:
+  std::optional<std::string> old_;
 };
 
 // --- Assets ------------------------------------------------------------------
