@@ -93,6 +93,7 @@
 #include "ui/screens/guild/UIPopup_GuildReward.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
+#include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
@@ -247,6 +248,11 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // the item tooltip's market link); the multi-buy popup from its buy tab.
       {"UIPanel_AuctionMain", &VORN::UIPanel_AuctionMain::StaticType()},
       {"UIPopup_AuctionBuyMultiItem", &VORN::UIPopup_AuctionBuyMultiItem::StaticType()},
+      // The buy tab copies its category tabs and fills its type list with
+      // cells; its filter buttons open the filter popup.
+      {"UIEntry_AuctionTapToggle", &VORN::UIEntry_AuctionTapToggle::StaticType()},
+      {"UISlot_AuctionTypeItem", &VORN::UISlot_AuctionTypeItem::StaticType()},
+      {"UIPopup_AuctionFilterOption", &VORN::UIPopup_AuctionFilterOption::StaticType()},
       // The material search (the item tooltip's craft button), with its rows.
       {"UIPopup_Material_Search", &VORN::UIPopup_Material_Search::StaticType()},
       {"UISlot_CraftSearch", &VORN::UISlot_CraftSearch::StaticType()},

@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
+#include "messages/c2au/Auction_records.h"
 #include "messages/c2s/Auction_records.h"
 #include "messages/common/ItemJson.h"
 #include "net/tcp/NetTcpClient.h"
@@ -22,11 +23,13 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cAuctionCategoryIncludeTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemPeriodTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/shop/ShopWidgets.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
@@ -230,6 +233,12 @@ void UIPanel_AuctionMain::DeclareFields(engine::WidgetFields<UIPanel_AuctionMain
   f.Field("_tglSellHistory", &P::_tglSellHistory);
   f.Field("_imgAlarmNotice", &P::_imgAlarmNotice);
   f.Field("_txtSearchItemName", &P::_txtSearchItemName);
+  f.Field("_btnRefresh", &P::_btnRefresh);
+  f.Field("_buyList", &P::_buyList,
+          std::function<UIEntry_AuctionBuyList*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return WidgetWithFieldsAt<UIEntry_AuctionBuyList>(t, path);
+              }));
 }
 
 void UIPanel_AuctionMain::Awake() {
@@ -242,6 +251,9 @@ void UIPanel_AuctionMain::Awake() {
   shopui::Bind(_btnHome.Get(), [] {
     cAuctionData* model = auction_main::Model();
     if (!model || model->IsRecvPkt) UIManager::CloseWindowToHome(false);
+  });
+  shopui::Bind(_btnRefresh.Get(), [self] {
+    if (self) self->UpdateSearchInfo(true);
   });
   const std::pair<Arvelin::UIToggle*, eAuctionType> tabs[] = {
       {_tglBuy.Get(), eAuctionType::BUY}, {_tglSell.Get(), eAuctionType::SELL}, {_tglSellHistory.Get(), eAuctionType::SELLHISTORY}};
@@ -311,6 +323,10 @@ void UIPanel_AuctionMain::Open(engine::AnyArgs args_) {
 }
 
 void UIPanel_AuctionMain::Close(engine::AnyArgs args_) {
+  if (auto* buy = _buyList.Get()) {
+    buy->ClearData();
+    buy->Hide();
+  }
   if (cAuctionData* model = auction_main::Model()) {
     model->SellItemDatas().clear();
     model->UnRegistItemUids().clear();
@@ -326,13 +342,93 @@ void UIPanel_AuctionMain::ResetSearchBar() {
   }
 }
 
-void UIPanel_AuctionMain::UpdateUI(bool isClick, eAuctionType clickTapType, int64_t /*findItemIdx*/) {
+void UIPanel_AuctionMain::UpdateUI(bool isClick, eAuctionType clickTapType, int64_t findItemIdx) {
   if (!isClick) return;
   if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow())
     tooltip->Close(std::nullopt);
   ResetSearchBar();
-  if (clickTapType == eAuctionType::BUY || clickTapType == eAuctionType::SELL || clickTapType == eAuctionType::SELLHISTORY)
-    _shownTab = clickTapType;
+  auto* buy = _buyList.Get();
+  switch (clickTapType) {
+    case eAuctionType::SELLHISTORY:
+    case eAuctionType::SELL:
+      if (buy) buy->Hide();
+      break;
+    case eAuctionType::BUY:
+      if (buy) buy->Show();
+      if (findItemIdx > 0)
+        OnSearchItem(findItemIdx);
+      else if (buy)
+        buy->Setup(engine::AnyList{engine::Any(int64_t{findItemIdx})});
+      break;
+    default:
+      return;
+  }
+  _shownTab = clickTapType;
+}
+
+void UIPanel_AuctionMain::OnSearchItem(int64_t itemIdx) {
+  if (auto* buy = _buyList.Get()) buy->Setup(engine::AnyList{engine::Any(int64_t{itemIdx})});
+  if (auto* text = _txtSearchItemName.Get()) {
+    if (const auto item = auction_main::ItemOf(itemIdx))
+      text->SetText(TableManager::GetLocalizeString(item->ITEM_NAME_STRKEY));
+    text->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+  }
+  if (auto* w = UIManager::GetWindow("UIPopup_AuctionRegistItem"); w && w->IsShow()) w->Close(std::nullopt);
+}
+
+void UIPanel_AuctionMain::UpdateSearchInfo(bool isOnClickBtnRefresh) {
+  ResetSearchBar();
+  if (auto* buy = _buyList.Get()) buy->RefreshItemList(isOnClickBtnRefresh);
+  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow())
+    tooltip->Close(std::nullopt);
+}
+
+int64_t UIPanel_AuctionMain::GetMainTapIndex(int64_t itemIdx) {
+  const auto item = auction_main::ItemOf(itemIdx);
+  const auto* includes = TableManager::auctionCategoryIncludeTable();
+  std::shared_ptr<tbl::cAuctionCategoryIncludeTable_Record> include;
+  if (!item || !includes || !includes->TryGetRecord(tbl::cAuctionCategoryIncludeTable_Key(item->ITEM_TYPE_02), include) ||
+      !include)
+    return 0;
+  return include->CATEGORY_VALUE;
+}
+
+void UIPanel_AuctionMain::SendPkt_RegistedTypeItems(int32_t requestPage, int64_t tapIdx, int64_t itemIdx,
+                                                    int8_t optionRefine, int32_t optionGradeType,
+                                                    std::function<void(const TypeListReply&)> callBackFunc) {
+  const auto item = auction_main::ItemOf(itemIdx);
+  if (!item) return;
+  const auto itemType = static_cast<eNetItemType>(item->ITEM_TYPE_01);
+  const auto category = static_cast<eNetAuctionCategoryType>(tapIdx);
+  MyDebug::LogNet(runtime::Format(
+      "SendPkt_RegistedTypeItems // itemType : {0}, categoryType : {1}, refine : {2}, filter : {3}, page : {4}",
+      {EnumNameeNetItemType(itemType), EnumNameeNetAuctionCategoryType(category), int32_t{optionRefine},
+       GradeFilterToString(optionGradeType), requestPage}));
+  NetworkManager::inst().SendHttp_AuctionRepresentList(
+      itemType, category, optionRefine, GradeFilterToString(optionGradeType), static_cast<uint16_t>(requestPage),
+      [callBackFunc = std::move(callBackFunc)](const std::optional<TypeListReply>& reply) {
+        if (!reply) return;
+        MyDebug::LogNet(runtime::Format("SendPkt_RegistedTypeItems // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
+        if (reply->ResultType != eNetResultType::SUCCESS && reply->ResultType != eNetResultType::FAIL_DB) {
+          Utils::OpenErrorMsg(reply->ResultType);
+          return;
+        }
+        if (callBackFunc) callBackFunc(*reply);
+      });
+}
+
+void UIPanel_AuctionMain::SendPkt_FindTypeItem(int64_t itemIdx, int64_t tapIdx,
+                                               std::function<void(const FindTypeReply&)> callBackFunc) {
+  const auto item = auction_main::ItemOf(itemIdx);
+  if (!item) return;
+  const auto itemType = static_cast<eNetItemType>(item->ITEM_TYPE_01);
+  const auto category = static_cast<eNetAuctionCategoryType>(tapIdx);
+  MyDebug::LogNet(runtime::Format("SendPkt_FindTypeItem // itemType : {0}, categoryType : {1}, itemIdx : {2}",
+                                  {EnumNameeNetItemType(itemType), EnumNameeNetAuctionCategoryType(category), itemIdx}));
+  NetworkManager::inst().SendHttp_AuctionRepresentListBuyItem(
+      itemIdx, category, itemType, [callBackFunc = std::move(callBackFunc)](const std::optional<FindTypeReply>& reply) {
+        if (reply && callBackFunc) callBackFunc(*reply);
+      });
 }
 
 void UIPanel_AuctionMain::RefreshSellList() {
@@ -708,11 +804,13 @@ void UIPopup_AuctionBuyMultiItem::Awake() {
 // --- Templates --------------------------------------------------------------------------------------------
 
 void RegisterAuctionTemplates() {
+  RegisterAuctionBuyTemplates();
   RegisterWindowTemplate<UIPanel_AuctionMain>([](engine::TemplateContext& t, UIPanel_AuctionMain& p) {
     auto* tabs = t.Child("_tabs")->AddComponent<engine::ToggleGroup>();
     for (auto* toggle : {p._tglBuy.Get(), p._tglSell.Get(), p._tglSellHistory.Get()})
       if (toggle) toggle->SetGroup(tabs);
     if (p._imgAlarmNotice) p._imgAlarmNotice->gameObject()->SetActive(false);
+    if (p._buyList) p._buyList->gameObject()->SetActive(false);
   });
   RegisterWindowTemplate<UIPopup_AuctionBuyMultiItem>();
 }

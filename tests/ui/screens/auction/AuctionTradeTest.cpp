@@ -1,7 +1,7 @@
 // The market's trades against the loopback game server: one request at a
 // time, each run driven by its replies, the lock that holds the window open
 // while a reply is awaited and gives itself back when the reply is lost.
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/auction/AuctionBed.h"
 
 #include <initializer_list>
 #include <tuple>
@@ -9,8 +9,6 @@
 #include "messages/c2au/Auction_records.h"
 #include "messages/c2wb/Player_records.h"
 #include "net/http/NetHttpClients.h"
-#include "tests/fixtures/peers/CdnPeerTrust.h"
-#include "tests/fixtures/peers/ScriptedHttps.h"
 #include "messages/c2s/Auction_records.h"
 #include "messages/c2s/Gadget_records.h"
 #include "messages/c2s/Inventory_records.h"
@@ -640,33 +638,8 @@ using namespace VORN::NetPacket;
 
 // The window's requests to the side servers, over real HTTPS: the own
 // listings at every opening, the bookmarks once per window.
-class ui_screens_auction_browse : public ScreenBed {
+class ui_screens_auction_browse : public AuctionHttpsBed {
  protected:
-  std::string Pack() const override { return "auction"; }
-  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("auction-screens"); }
-  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
-  void SetUp() override {
-    ScreenBed::SetUp();
-    net();
-    https_ = std::make_unique<vorn::test::ScriptedHttps>(*ca_);
-    const auto token = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{4, 3, 2, 1});
-    for (HttpClient* client : {static_cast<HttpClient*>(&NetworkManager::inst().Http()),
-                                   static_cast<HttpClient*>(&NetworkManager::inst().HttpAuction())}) {
-      ASSERT_TRUE(client->SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
-      client->SetTimeOut(5.0);
-      client->SetToken(token);
-    }
-  }
-  void TearDown() override {
-    engine::WebRequestSystem::Instance().AbortAll();
-    https_.reset();
-    ScreenBed::TearDown();
-  }
-  template <class R>
-  static std::string Body(const R& record) {
-    const auto bytes = EncodeToVector(record);
-    return {bytes.begin(), bytes.end()};
-  }
   void AnswerListings(eNetAuctionType state) {
     C2AU::sNetRecv_AuctionMySellListT r;
     r.ResultType = eNetResultType::SUCCESS;
@@ -676,18 +649,15 @@ class ui_screens_auction_browse : public ScreenBed {
     g->ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 3600;
     g->AuctionType = state;
     r.GoodsList.Items().push_back(g);
-    https_->Answer("/AuctionMySellList", Body(r));
+    Answer("/AuctionMySellList", r);
   }
-  static vorn::test::KeyAndCert* ca_;
-  std::unique_ptr<vorn::test::ScriptedHttps> https_;
 };
-vorn::test::KeyAndCert* ui_screens_auction_browse::ca_ = nullptr;
 
 TEST_F(ui_screens_auction_browse, OpeningAsksForTheListingsEachTimeAndTheBookmarksOnce) {
   C2WB::sNetRecv_BookMarkListT marks;
   marks.ResultType = eNetResultType::SUCCESS;
   marks.Data = "7,x,9";
-  https_->Answer("/BookMarkList", Body(marks));
+  Answer("/BookMarkList", marks);
   AnswerListings(eNetAuctionType::PurchaseStepComplete);
   auto* panel = Open<UIPanel_AuctionMain>();
   ASSERT_NE(panel, nullptr);
