@@ -248,10 +248,13 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // the item tooltip's market link); the multi-buy popup from its buy tab.
       {"UIPanel_AuctionMain", &VORN::UIPanel_AuctionMain::StaticType()},
       {"UIPopup_AuctionBuyMultiItem", &VORN::UIPopup_AuctionBuyMultiItem::StaticType()},
-      // The buy tab copies its category tabs and fills its type list with
+      // The buy tab copies its category tabs and fills its lists with their
       // cells; its filter buttons open the filter popup.
       {"UIEntry_AuctionTapToggle", &VORN::UIEntry_AuctionTapToggle::StaticType()},
       {"UISlot_AuctionTypeItem", &VORN::UISlot_AuctionTypeItem::StaticType()},
+      {"UISlot_AuctionBuyItem", &VORN::UISlot_AuctionBuyItem::StaticType()},
+      {"UISlot_AuctionBookmarkItem", &VORN::UISlot_AuctionBookmarkItem::StaticType()},
+      {"UISlot_AuctionRecommendItem", &VORN::UISlot_AuctionRecommendItem::StaticType()},
       {"UIPopup_AuctionFilterOption", &VORN::UIPopup_AuctionFilterOption::StaticType()},
       // The material search (the item tooltip's craft button), with its rows.
       {"UIPopup_Material_Search", &VORN::UIPopup_Material_Search::StaticType()},

@@ -17,6 +17,7 @@
 #include "runtime/Format.h"
 #include "runtime/Numbers.h"
 #include "rx/MainThreadScheduler.h"
+#include "shell/EventManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/models/AuctionListError.h"
@@ -28,6 +29,7 @@
 #include "ui/framework/UIDoubleSlider.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/framework/ZiredToggle.h"
 #include "ui/screens/auction/AuctionRules.h"
@@ -196,10 +198,10 @@ void UIEntry_AuctionBuyList::DeclareFields(engine::WidgetFields<UIEntry_AuctionB
                 if (auto* model = auction_buy::NewTab(group->transform())) z->_ToggleControl.emplace_back(model->_tglTapType.Get());
                 return z;
               }));
-  LoopListField(f, "_mainItems", &E::_mainItems, {"UISlot_AuctionRecommendItem"});
-  LoopListField(f, "_bookmarkItems", &E::_bookmarkItems, {"UISlot_AuctionBookmarkItem"});
-  LoopListField(f, "_typeItems", &E::_typeItems, {"UISlot_AuctionTypeItem"});
-  LoopListField(f, "_detailItems", &E::_detailItems, {"UISlot_AuctionBuyItem"});
+  LoopListField(f, "_mainItems", &E::_mainItems, {"UISlot_AuctionRecommendItem", {720.0f, 300.0f}});
+  LoopListField(f, "_bookmarkItems", &E::_bookmarkItems, {"UISlot_AuctionBookmarkItem", {720.0f, 300.0f}});
+  LoopListField(f, "_typeItems", &E::_typeItems, {"UISlot_AuctionTypeItem", {720.0f, 600.0f}});
+  LoopListField(f, "_detailItems", &E::_detailItems, {"UISlot_AuctionBuyItem", {720.0f, 600.0f}});
   f.Field("_txtRecommendNotice", &E::_txtRecommendNotice);
   f.Field("_txtBookmarkNotice", &E::_txtBookmarkNotice);
   f.Field("_imgTypeItemLoadAnim", &E::_imgTypeItemLoadAnim);
@@ -208,12 +210,32 @@ void UIEntry_AuctionBuyList::DeclareFields(engine::WidgetFields<UIEntry_AuctionB
   f.Field("_txtFilterOption", &E::_txtFilterOption);
   f.Field("_tglRegistedShowItem", &E::_tglRegistedShowItem);
   f.Field("_objTypeScrollArrow", &E::_objTypeScrollArrow);
+  f.Field("_btnBookmarkEdit", &E::_btnBookmarkEdit);
+  f.Field("_txtBookmarkEditBtnName", &E::_txtBookmarkEditBtnName);
+  f.Field("_btnBookmarkEdits", &E::_btnBookmarkEdits);
+  f.Field("_btnSortDir", &E::_btnSortDir);
+  f.Field("_rtSortDir", &E::_rtSortDir);
+  f.Field("_imgDetailItemLoadAnim", &E::_imgDetailItemLoadAnim);
+  f.Field("_txtDetailListNotice", &E::_txtDetailListNotice);
+  f.Field("_btnBuyFilterOption", &E::_btnBuyFilterOption);
+  f.Field("_txtItemUnitInfo", &E::_txtItemUnitInfo);
+  f.Field("_txtBuyFilterOption", &E::_txtBuyFilterOption);
+  f.Field("_txtAllBuyName", &E::_txtAllBuyName);
   f.Field("_btnAllBuy", &E::_btnAllBuy);
+  f.Field("_btnPrevList", &E::_btnPrevList);
+  f.Field("_objDetailScrollArrow", &E::_objDetailScrollArrow);
 }
 
 void UIEntry_AuctionBuyList::Awake() {
   Arvelin::UIEntry::Awake();
   engine::Ref<UIEntry_AuctionBuyList> self(this);
+  // What shows only while it means something starts hidden.
+  for (auto& b : _btnBookmarkEdits) auction_buy::SetActive(b.Get(), false);
+  for (engine::Component* c : std::initializer_list<engine::Component*>{
+           _imgTypeItemLoadAnim.Get(), _imgDetailItemLoadAnim.Get(), _objTypeScrollArrow.Get(), _objDetailScrollArrow.Get(),
+           _txtTypeListNotice.Get(), _txtDetailListNotice.Get(), _txtRecommendNotice.Get(), _txtBookmarkNotice.Get(),
+           _detailItems.Get(), _btnAllBuy.Get()})
+    auction_buy::SetActive(c, false);
   BuildTaps();
   shopui::Bind(_btnFilterOption.Get(), [self] {
     if (!self) return;
@@ -228,10 +250,53 @@ void UIEntry_AuctionBuyList::Awake() {
     _tglRegistedShowItem->onValueChanged().AddListener([self](bool on) {
       if (self) self->UpdateItemList(self->_prevSubTapKey, self->_prevSubTapOrder, on);
     });
+  shopui::Bind(_btnBuyFilterOption.Get(), [self] {
+    if (!self) return;
+    UIPopup_AuctionFilterOption::ApplyFunc apply = [self](int32_t lo, int32_t hi, eGradeFilterType grade) {
+      if (self) self->OnRefreshDetailFilterOption(lo, hi, grade);
+    };
+    UIManager::OpenWindow<UIPopup_AuctionFilterOption>(
+        engine::AnyList{engine::Any(self->_curRefineFilterMinVal), engine::Any(self->_curRefineFilterMaxVal),
+                        engine::Any(self->_curGradeFilterType), engine::Any(std::move(apply))});
+  });
+  shopui::Bind(_btnBookmarkEdit.Get(), [self] {
+    if (!self) return;
+    if (self->IsEditBookmark()) {
+      self->ResetEditBookmarkInfo();
+      return;
+    }
+    self->_selectedItemIndex = 0;
+    shopui::Label(self->_txtBookmarkEditBtnName.Get(), TableManager::GetLocalizeString("UI_AUCTION_BOOKMARK_EDITING_END_BUTTON"));
+    for (auto& b : self->_btnBookmarkEdits)
+      if (b) {
+        b->gameObject()->SetActive(true);
+        b->SetIsDisabledState(true);
+      }
+  });
+  for (size_t i = 0; i < _btnBookmarkEdits.size(); ++i)
+    shopui::Bind(_btnBookmarkEdits[i].Get(), [self, i] {
+      if (self) self->OnBookmarkOrder(i);
+    });
+  shopui::Bind(_btnAllBuy.Get(), [self] {
+    if (self) self->OnAllBuy();
+  });
+  shopui::Bind(_btnSortDir.Get(), [self] {
+    if (self) self->OnSortDir();
+  });
+  shopui::Bind(_btnPrevList.Get(), [self] {
+    if (self) self->OnPrevList();
+  });
+  _boughtEvents = EventManager::OnEventAsObservable<cAuctionCompleteBuyEvent>(eEventType::AUCTION_COMPLETE_BUY)
+                      .Subscribe([self](const std::shared_ptr<cAuctionCompleteBuyEvent>& e) {
+                        if (!self || !e || !self->gameObject()->activeInHierarchy()) return;
+                        self->UpdateDetailItemList(e->slotUid, e->itemIdx, e->isUpdateList);
+                      });
 }
 
 void UIEntry_AuctionBuyList::OnDestroy() {
   _completeLater.Dispose();
+  _completeBuyLater.Dispose();
+  _boughtEvents.Dispose();
   Arvelin::UIEntry::OnDestroy();
 }
 
@@ -313,6 +378,7 @@ void UIEntry_AuctionBuyList::Setup(const engine::AnyArgs& args_) {
   _isUpSortPrice = false;
   if (_tglRegistedShowItem) _tglRegistedShowItem->SetIsOn(false);
   UpdateFilterOption();
+  if (IsEditBookmark()) ResetEditBookmarkInfo();
   for (auto& [key, group] : _subTapGroups) auction_buy::SetActive(group.Get(), false);
   auction_buy::SetActive(_btnAllBuy.Get(), false);
   if (_prevBookMarkIdxs.empty())
@@ -345,13 +411,29 @@ void UIEntry_AuctionBuyList::SelectTypeItem(int64_t itemIdx) {
     it->second->SetToggleClick(true);
 }
 
-void UIEntry_AuctionBuyList::ClearData() {
+void UIEntry_AuctionBuyList::ClearData(std::function<void(std::string)> save) {
+  std::vector<int64_t> now;
+  if (cAuctionData* model = auction_buy::Model())
+    for (const auto& b : model->BookmarkIdxs())
+      if (std::find(now.begin(), now.end(), b.itemIdx) == now.end()) now.push_back(b.itemIdx);
+  std::vector<int64_t> before;
+  for (const auto& b : _prevBookMarkIdxs) before.push_back(b.itemIdx);
+  if (now != before && save) {
+    std::string text;
+    for (size_t i = 0; i < now.size(); ++i) text += (i ? "," : "") + std::to_string(now[i]);
+    save(std::move(text));
+  }
+  _buyItemDatas->clear();
+  UpdateBtnAllBuyState();
   _completeLater.Dispose();
+  _completeBuyLater.Dispose();
   CompleteAddTypeItems();
+  CompleteAddBuyItems();
   for (auto* list : {_mainItems.Get(), _bookmarkItems.Get(), _typeItems.Get(), _detailItems.Get()})
     if (list) list->Clear();
   _prevBookMarkIdxs.clear();
   _typeTapDatas.clear();
+  _detaillDatas.clear();
 }
 
 void UIEntry_AuctionBuyList::OnMainTap(int64_t key, bool on) {
@@ -387,6 +469,10 @@ void UIEntry_AuctionBuyList::ActiveSubTap(int64_t subTapKey, bool isClick) {
     return;
   }
   if (subTapKey == kHomeKey) {
+    if (IsEditBookmark()) {
+      shopui::Label(_txtBookmarkEditBtnName.Get(), TableManager::GetLocalizeString("UI_AUCTION_BOOKMARK_EDITING_BUTTON"));
+      for (auto& b : _btnBookmarkEdits) auction_buy::SetActive(b.Get(), false);
+    }
     auction_buy::SetActive(_mainItems.Get(), true);
     auction_buy::SetActive(_typeItems.Get(), false);
   } else {
@@ -475,9 +561,7 @@ void UIEntry_AuctionBuyList::SortRows(std::vector<TypeRow>& rows) const {
 engine::AnyList UIEntry_AuctionBuyList::TypeRowArgs(const TypeRow& row) {
   engine::Ref<UIEntry_AuctionBuyList> self(this);
   std::function<void(int64_t)> open = [self](int64_t itemIdx) {
-    // A least form until the listing list comes: OpenListings
-    MyDebug::LogNet(runtime::Format("UpdateDetailItemList : {0}", {itemIdx}));
-    if (self) self->_selectedItemIndex = itemIdx;
+    if (self) self->UpdateDetailItemList(itemIdx);
   };
   std::function<void(bool)> arrow = [self](bool isTypeSlot) {
     if (self) self->ShowScrollArrow(isTypeSlot);
@@ -527,9 +611,18 @@ void UIEntry_AuctionBuyList::UpdateItemList(int64_t subTapKey, int32_t subTapOrd
   if (subTapKey < 1) return;
   _selectedItemIndex = 0;
   if (subTapKey == kHomeKey) {
-    // A least form until the home lists come: HomeLists
     if (_mainItems) _mainItems->Clear();
     if (_bookmarkItems) _bookmarkItems->Clear();
+    engine::Ref<UIEntry_AuctionBuyList> self(this);
+    UIPanel_AuctionMain::SendPkt_RecommendItems([self](const UIPanel_AuctionMain::RecommendReply& r) {
+      if (self) self->RecvRecommend(r);
+    });
+    if (cAuctionData* model = auction_buy::Model(); model && model->BookmarkIdxs().empty())
+      UpdateBookMarkItemList();  // nothing to ask about: the notice
+    else
+      UIPanel_AuctionMain::SendPkt_RegistedBookmarkItemCheck([self] {
+        if (self) self->UpdateBookMarkItemList();
+      });
     _prevSubTapOrder = 0;
     _findItemIdx = 0;
     return;
@@ -810,6 +903,591 @@ void UIEntry_AuctionBuyList::UpdateFilterOption() {
     text += TableManager::GetLocalizeString("COLOR_" + std::string(kGrades[i]), {name});
   }
   shopui::Label(_txtFilterOption.Get(), std::move(text));
+}
+
+// --- The listings of an item ------------------------------------------------------------------------------
+
+const UIEntry_AuctionBuyList::cDetailData* UIEntry_AuctionBuyList::DetailData(int64_t itemIdx) const {
+  const auto it = _detaillDatas.find(itemIdx);
+  return it == _detaillDatas.end() ? nullptr : &it->second;
+}
+
+bool UIEntry_AuctionBuyList::IsShowDetailList() const {
+  const auto* list = _detailItems.Get();
+  return list && list->gameObject()->activeSelf();
+}
+
+bool UIEntry_AuctionBuyList::CompareItemRecord(const Listing& a, const Listing& b) const {
+  const auto item = auction_buy::ItemOf(a.itemIdx);
+  if (item && item->MAXSTACK_COUNT == 1) {
+    if (a.itemRefine != b.itemRefine) return a.itemRefine > b.itemRefine;
+    return _isUpSortPrice ? a.itemPrice > b.itemPrice : a.itemPrice < b.itemPrice;
+  }
+  const float ua = static_cast<float>(a.itemPrice) / static_cast<float>(a.itemCnt);
+  const float ub = static_cast<float>(b.itemPrice) / static_cast<float>(b.itemCnt);
+  return _isUpSortPrice ? ua > ub : ua < ub;
+}
+
+bool UIEntry_AuctionBuyList::CompareItemRecord(const NetPacket::sNetAuctionSimpleT& a, const NetPacket::sNetAuctionSimpleT& b) {
+  const auto item = auction_buy::ItemOf(a.ItemIdx);
+  if (!item) return false;
+  if (item->MAXSTACK_COUNT == 1) {
+    if (a.Refine != b.Refine) return a.Refine < b.Refine;
+    return a.Price < b.Price;
+  }
+  return static_cast<float>(a.Price) / static_cast<float>(a.Stack) < static_cast<float>(b.Price) / static_cast<float>(b.Stack);
+}
+
+void UIEntry_AuctionBuyList::SortListings(std::vector<Listing>& listings) const {
+  std::stable_sort(listings.begin(), listings.end(), [this](const Listing& a, const Listing& b) { return CompareItemRecord(a, b); });
+}
+
+engine::AnyList UIEntry_AuctionBuyList::ListingRowArgs(int32_t slotIdx, const Listing& listing) {
+  engine::Ref<UIEntry_AuctionBuyList> self(this);
+  std::function<void(bool)> arrow = [self](bool isTypeSlot) {
+    if (self) self->ShowScrollArrow(isTypeSlot);
+  };
+  UISlot_AuctionBuyItem::SelectFunc select = [self](bool on, int32_t idx, const Listing& l) {
+    return self && self->UpdateBuyItemDatas(on, idx, l);
+  };
+  return engine::AnyList{engine::Any(slotIdx), engine::Any(listing), engine::Any(_buyItemDatas->count(listing.slotUid) > 0),
+                         engine::Any(std::move(arrow)), engine::Any(std::move(select))};
+}
+
+std::vector<engine::AnyList> UIEntry_AuctionBuyList::ListingRows(const std::vector<Listing>& listings) {
+  std::vector<engine::AnyList> rows;
+  rows.reserve(listings.size());
+  for (size_t i = 0; i < listings.size(); ++i) rows.push_back(ListingRowArgs(static_cast<int32_t>(i), listings[i]));
+  return rows;
+}
+
+void UIEntry_AuctionBuyList::ShowDetailNotice() {
+  auction_buy::SetActive(_txtDetailListNotice.Get(), true);
+  if (auto* list = _detailItems.Get()) list->Clear();
+}
+
+void UIEntry_AuctionBuyList::UpdateDetailItemList(int64_t itemIdx) {
+  _selectedItemIndex = itemIdx;
+  _isUpSortPrice = false;
+  if (auto* arrow = _rtSortDir.Get()) arrow->transform()->SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
+  _buyItemDatas->clear();
+  UpdateBtnAllBuyState();
+  const auto item = auction_buy::ItemOf(itemIdx);
+  if (!item) return;
+  if (item->ITEM_TYPE_01 == eItemType::EQUIP) {
+    shopui::Label(_txtBuyFilterOption.Get(), AuctionRefineRangeText(_curRefineFilterMinVal, _curRefineFilterMaxVal));
+    shopui::Label(_txtItemUnitInfo.Get(), TableManager::GetLocalizeString("UI_AUCTION_ENCHANT_INFO"));
+  } else {
+    shopui::Label(_txtBuyFilterOption.Get(), std::string());
+    shopui::Label(_txtItemUnitInfo.Get(), TableManager::GetLocalizeString("UI_AUCTION_UNIT_PRICE"));
+  }
+  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow()) tooltip->Close(std::nullopt);
+  auction_buy::SetActive(_mainItems.Get(), false);
+  auction_buy::SetActive(_typeItems.Get(), false);
+  auction_buy::SetActive(_detailItems.Get(), true);
+  auction_buy::SetActive(_txtDetailListNotice.Get(), false);
+  _curTypeItemIdx = itemIdx;
+  const int64_t category = _prevSubTapKey + _prevSubTapOrder;
+  bool sameRefine = false;
+  if (const auto tap = _typeTapDatas.find(category); tap != _typeTapDatas.end()) {
+    sameRefine = tap->second.filterRefineMinVal == _curRefineFilterMinVal && tap->second.filterRefineMaxVal == _curRefineFilterMaxVal;
+    tap->second.filterRefineMinVal = _curRefineFilterMinVal;
+    tap->second.filterRefineMaxVal = _curRefineFilterMaxVal;
+    tap->second.filterGrade = _curGradeFilterType;
+  }
+  const runtime::DateTime now = runtime::DateTime::UtcNow();
+  cDetailData& detail = _detaillDatas[itemIdx];
+  if (detail.nextUpdateTime > now && sameRefine) {
+    std::vector<Listing> shown;
+    const int64_t nowUnix = now.ToUnixSeconds();
+    for (const auto& e : detail.list)
+      if (e.value.expireUnixTime >= nowUnix && e.value.itemRefine >= _curRefineFilterMinVal &&
+          e.value.itemRefine <= _curRefineFilterMaxVal)
+        shown.push_back(e.value);
+    if (shown.empty()) {
+      ShowDetailNotice();
+      return;
+    }
+    SortListings(shown);
+    engine::Ref<UIEntry_AuctionBuyList> self(this);
+    if (auto* list = _detailItems.Get())
+      list->InitItemSetupArguments([self, itemIdx] {
+        if (self) self->AddScrollDetailItemDatas(itemIdx);
+      }, ListingRows(shown));
+    return;
+  }
+  auction_buy::SetActive(_imgDetailItemLoadAnim.Get(), true);
+  if (auto* list = _detailItems.Get()) list->Clear();
+  detail.curPage = 0;
+  engine::Ref<UIEntry_AuctionBuyList> self(this);
+  UIPanel_AuctionMain::SendPkt_RegistedDetailItems(0, itemIdx, eNetAuctionListType::ITEM_IDX, category, RefineOption(),
+                                                   static_cast<int32_t>(_curGradeFilterType),
+                                                   [self, itemIdx](const UIPanel_AuctionMain::DetailListReply& r) {
+                                                     if (self) self->RecvFirstDetailPage(itemIdx, r);
+                                                   });
+}
+
+void UIEntry_AuctionBuyList::RecvFirstDetailPage(int64_t itemIdx, const NetPacket::C2AU::sNetRecv_AuctionListT& reply) {
+  if (!IsShowDetailList()) return;
+  cDetailData& detail = _detaillDatas[itemIdx];
+  detail.curPage += 1;
+  detail.haveDataCnt = 0;
+  detail.registedTotalDataCnt = reply.ListCount;
+  detail.nextUpdateTime = runtime::DateTime::UtcNow().AddSeconds(_listUpdateTimeInterval);
+  detail.list.Clear();
+  CompleteAddBuyItems();
+  std::vector<std::shared_ptr<NetPacket::sNetAuctionSimpleT>> goods;
+  for (const auto& g : reply.GoodsList.Items())
+    if (g) goods.push_back(g);
+  if (goods.empty()) {
+    auction_buy::SetActive(_txtDetailListNotice.Get(), true);
+    const int64_t category = _prevSubTapKey + _prevSubTapOrder;
+    if (auto tap = _typeTapDatas.find(category); tap != _typeTapDatas.end()) tap->second.list.Remove(itemIdx);
+    if (auto* types = _typeItems.Get()) {
+      auto& rows = types->ItemSetupArgList();
+      for (size_t i = 0; i < rows.size(); ++i) {
+        TypeRow d;
+        if (!rows[i].empty() && rows[i][0].TryGet(d) && d.itemIdx == itemIdx) {
+          types->RemoveArgument(static_cast<int>(i));
+          break;
+        }
+      }
+      types->RefreshCells();
+    }
+    if (auto* list = _detailItems.Get()) list->Clear();
+    return;
+  }
+  std::stable_sort(goods.begin(), goods.end(), [](const auto& a, const auto& b) { return CompareItemRecord(*a, *b); });
+  const std::vector<Listing> merged = AddDetailItemDatas(itemIdx, goods);
+  engine::Ref<UIEntry_AuctionBuyList> self(this);
+  if (auto* list = _detailItems.Get())
+    list->InitItemSetupArguments([self, itemIdx] {
+      if (self) self->AddScrollDetailItemDatas(itemIdx);
+    }, ListingRows(merged));
+}
+
+std::vector<UIEntry_AuctionBuyList::Listing> UIEntry_AuctionBuyList::AddDetailItemDatas(
+    int64_t itemIdx, std::span<const std::shared_ptr<NetPacket::sNetAuctionSimpleT>> datas) {
+  cDetailData& detail = _detaillDatas[itemIdx];
+  detail.haveDataCnt += static_cast<int32_t>(datas.size());
+  for (const auto& d : datas)
+    if (d) detail.list.Set(d->AuctionUid, Listing(*d));
+  std::vector<Listing> all;
+  for (const auto& e : detail.list) all.push_back(e.value);
+  SortListings(all);
+  return all;
+}
+
+void UIEntry_AuctionBuyList::AddScrollDetailItemDatas(int64_t itemIdx) {
+  if (auction_buy::Shown(_imgDetailItemLoadAnim.Get())) return;
+  const auto found = _detaillDatas.find(itemIdx);
+  if (found == _detaillDatas.end() || found->second.haveDataCnt >= found->second.registedTotalDataCnt) return;
+  auction_buy::SetActive(_imgDetailItemLoadAnim.Get(), true);
+  engine::Ref<UIEntry_AuctionBuyList> self(this);
+  UIPanel_AuctionMain::SendPkt_RegistedDetailItems(found->second.curPage, itemIdx, eNetAuctionListType::ITEM_IDX,
+                                                   _prevSubTapKey + _prevSubTapOrder, RefineOption(),
+                                                   static_cast<int32_t>(_curGradeFilterType),
+                                                   [self, itemIdx](const UIPanel_AuctionMain::DetailListReply& r) {
+                                                     if (self) self->RecvDetailPage(itemIdx, r);
+                                                   });
+}
+
+void UIEntry_AuctionBuyList::RecvDetailPage(int64_t itemIdx, const NetPacket::C2AU::sNetRecv_AuctionListT& reply) {
+  cDetailData& detail = _detaillDatas[itemIdx];
+  detail.curPage += 1;
+  detail.registedTotalDataCnt = reply.ListCount;
+  const auto& goods = reply.GoodsList.Items();
+  AddDetailItemDatas(itemIdx, goods);
+  if (auto* list = _detailItems.Get()) {
+    std::vector<engine::AnyList> rows;
+    int32_t at = static_cast<int32_t>(list->ItemSetupArgList().size());
+    for (const auto& g : goods)
+      if (g) rows.push_back(ListingRowArgs(at++, Listing(*g)));
+    list->AddItemArguments(rows);
+  }
+  engine::Ref<UIEntry_AuctionBuyList> self(this);
+  _completeBuyLater.Dispose();
+  _completeBuyLater = rx::MainThreadScheduler::Instance().Schedule(0.3f, rx::TimeKind::Unscaled, [self] {
+    if (self) self->CompleteAddBuyItems();
+  });
+}
+
+void UIEntry_AuctionBuyList::CompleteAddBuyItems() {
+  auction_buy::SetActive(_objDetailScrollArrow.Get(), false);
+  auction_buy::SetActive(_imgDetailItemLoadAnim.Get(), false);
+  if (auto* list = _detailItems.Get()) list->CompleteAddItem();
+}
+
+void UIEntry_AuctionBuyList::OnRefreshDetailFilterOption(int32_t refineMinVal, int32_t refineMaxVal, eGradeFilterType gradeType) {
+  _curRefineFilterMinVal = refineMinVal;
+  _curRefineFilterMaxVal = refineMaxVal;
+  _curGradeFilterType = gradeType;
+  UpdateFilterOption();
+  UpdateDetailItemList(_curTypeItemIdx);
+}
+
+void UIEntry_AuctionBuyList::OnSortDir() {
+  _isUpSortPrice = !_isUpSortPrice;
+  if (auto* arrow = _rtSortDir.Get())
+    arrow->transform()->SetLocalEulerAngles({_isUpSortPrice ? 0.0f : 180.0f, 0.0f, 0.0f});
+  const auto found = _detaillDatas.find(_selectedItemIndex);
+  auto* list = _detailItems.Get();
+  if (found == _detaillDatas.end() || !list) return;
+  std::vector<Listing> all;
+  for (const auto& e : found->second.list) all.push_back(e.value);
+  SortListings(all);
+  list->RefreshItemSetupArguments(ListingRows(all));
+}
+
+void UIEntry_AuctionBuyList::OnPrevList() {
+  auction_buy::SetActive(_mainItems.Get(), false);
+  auction_buy::SetActive(_detailItems.Get(), false);
+  auction_buy::SetActive(_typeItems.Get(), true);
+  CompleteAddBuyItems();
+  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow()) tooltip->Close(std::nullopt);
+}
+
+bool UIEntry_AuctionBuyList::UpdateBuyItemDatas(bool isSelect, int32_t slotIdx, const Listing& data) {
+  auto* list = _detailItems.Get();
+  auto mark = [&](bool on) {
+    if (!list || slotIdx < 0 || static_cast<size_t>(slotIdx) >= list->ItemSetupArgList().size()) return;
+    auto& row = list->ItemSetupArgList()[static_cast<size_t>(slotIdx)];
+    if (row.size() > 2) row[2] = engine::Any(on);
+  };
+  if (isSelect && !_buyItemDatas->count(data.slotUid)) {
+    mark(true);
+    _buyItemDatas->emplace(data.slotUid, data);
+  } else if (!isSelect && _buyItemDatas->count(data.slotUid)) {
+    mark(false);
+    _buyItemDatas->erase(data.slotUid);
+  }
+  return UpdateBtnAllBuyState();
+}
+
+bool UIEntry_AuctionBuyList::UpdateBtnAllBuyState() {
+  const size_t n = _buyItemDatas->size();
+  const int32_t most = auction_buy::SystemInt("AUCTION_SELECT_ITEM_MAX_COUNT");
+  if (auto* b = _btnAllBuy.Get()) {
+    b->SetIsDisabledState(n == 0);
+    b->gameObject()->SetActive(n > 0);
+  }
+  shopui::Label(_txtAllBuyName.Get(), TableManager::GetLocalizeString("UI_AUCTION_BUTTON_BUY_SELECT_ITEM",
+                                                                      {static_cast<int64_t>(n), most}));
+  return static_cast<int64_t>(n) <= most;
+}
+
+void UIEntry_AuctionBuyList::OnAllBuy() {
+  if (_buyItemDatas->empty() || (_btnAllBuy && _btnAllBuy->IsDisabledState())) {
+    Utils::OpenMsg("MSG_AUCTION_NO_SELECT_ITEM");
+    return;
+  }
+  _multiBuyCount = _buyItemDatas->size();
+  engine::Ref<UIEntry_AuctionBuyList> self(this);
+  MultiBuyResult done = [self](bool isCancel, int64_t itemIdx) {
+    if (!self) return;
+    if (isCancel && self->_buyItemDatas->size() == self->_multiBuyCount) return;
+    if (!isCancel)
+      if (auto it = self->_detaillDatas.find(itemIdx); it != self->_detaillDatas.end())
+        it->second.nextUpdateTime = it->second.nextUpdateTime.AddSeconds(-_listUpdateTimeInterval);
+    self->UpdateDetailItemList(itemIdx);
+  };
+  UIManager::OpenWindow<UIPopup_AuctionBuyMultiItem>(engine::AnyList{engine::Any(_buyItemDatas), engine::Any(std::move(done))});
+}
+
+void UIEntry_AuctionBuyList::RedrawTypeCell(const TypeRow& row) {
+  auto* types = _typeItems.Get();
+  if (!types) return;
+  auto& rows = types->ItemSetupArgList();
+  for (auto& r : rows) {
+    TypeRow d;
+    if (!r.empty() && r[0].TryGet(d) && d.itemIdx == row.itemIdx) r[0] = engine::Any(row);
+  }
+  types->RefreshCells();
+}
+
+void UIEntry_AuctionBuyList::UpdateDetailItemList(uint64_t slotUid, int64_t itemIdx, bool isUpdateTypeList) {
+  auto* list = _detailItems.Get();
+  auto* types = _typeItems.Get();
+  const float detailAt = list ? list->verticalNormalizedPosition() : 0.0f;
+  const float typeAt = types ? types->verticalNormalizedPosition() : 0.0f;
+  const int64_t category = _prevSubTapKey + _prevSubTapOrder;
+  if (auto it = _detaillDatas.find(itemIdx); it != _detaillDatas.end()) it->second.list.Remove(slotUid);
+  int removedAt = -1;
+  if (list) {
+    auto& rows = list->ItemSetupArgList();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      Listing l;
+      if (rows[i].size() > 1 && rows[i][1].TryGet(l) && l.slotUid == slotUid) {
+        removedAt = static_cast<int>(i);
+        list->RemoveArgument(removedAt);
+        break;
+      }
+    }
+  }
+  if (_buyItemDatas->erase(slotUid) > 0) UpdateBtnAllBuyState();
+  if (!isUpdateTypeList) return;
+  if (!list || list->ItemSetupArgList().empty()) {
+    auction_buy::SetActive(_txtDetailListNotice.Get(), true);
+    const TypeRow empty(itemIdx, 0, 0);
+    auto tap = _typeTapDatas.find(category);
+    if (tap != _typeTapDatas.end()) tap->second.list.Set(itemIdx, empty);
+    if (list) list->Clear();
+    if (types && tap != _typeTapDatas.end()) {
+      std::vector<TypeRow> rows;
+      for (const auto& e : tap->second.list) rows.push_back(e.value);
+      SortRows(rows);
+      const auto at = std::find_if(rows.begin(), rows.end(), [itemIdx](const TypeRow& r) { return r.itemIdx == itemIdx; });
+      std::vector<engine::AnyList> args;
+      for (const TypeRow& r : rows) args.push_back(TypeRowArgs(r));
+      engine::Ref<UIEntry_AuctionBuyList> self(this);
+      types->InitItemSetupArguments([self] {
+        if (self) self->AddScrollTypeDatasFunc();
+      }, args, at == rows.end() ? 0 : static_cast<int>(at - rows.begin()));
+    }
+    return;
+  }
+  auction_buy::SetActive(_txtDetailListNotice.Get(), false);
+  engine::Ref<UIEntry_AuctionBuyList> self(this);
+  UIPanel_AuctionMain::SendPkt_FindTypeItem(itemIdx, category, [self, category, detailAt, typeAt](const UIPanel_AuctionMain::FindTypeReply& r) {
+    if (!self || r.ResultType != eNetResultType::SUCCESS || !r.Item || r.Item->ItemIdx < 1) return;
+    const TypeRow row = auction_buy::FromRepresent(*r.Item);
+    if (auto tap = self->_typeTapDatas.find(category); tap != self->_typeTapDatas.end()) tap->second.list.Set(row.itemIdx, row);
+    self->RedrawTypeCell(row);
+    if (auto* d = self->_detailItems.Get()) d->SetVerticalNormalizedPosition(detailAt);
+    if (auto* t = self->_typeItems.Get()) t->SetVerticalNormalizedPosition(typeAt);
+  });
+  if (removedAt >= 0) {
+    auto& rows = list->ItemSetupArgList();
+    for (size_t i = static_cast<size_t>(removedAt); i < rows.size(); ++i)
+      if (!rows[i].empty()) rows[i][0] = engine::Any(static_cast<int32_t>(i));
+  }
+  list->RefreshCells();
+}
+
+void UIEntry_AuctionBuyList::NotRegistDetailItem(uint64_t slotUid) {
+  auto* list = _detailItems.Get();
+  if (!list) return;
+  for (const auto& row : list->ItemSetupArgList()) {
+    Listing l;
+    if (row.size() > 1 && row[1].TryGet(l) && l.slotUid == slotUid) {
+      UpdateDetailItemList(slotUid, l.itemIdx, true);
+      return;
+    }
+  }
+}
+
+bool UIEntry_AuctionBuyList::IsTimeOverSlot(uint64_t slotUid) {
+  auto* list = _detailItems.Get();
+  if (!list) return false;
+  auto& rows = list->ItemSetupArgList();
+  const int64_t now = runtime::DateTime::UtcNow().ToUnixSeconds();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Listing l;
+    if (rows[i].size() > 1 && rows[i][1].TryGet(l) && l.slotUid == slotUid) {
+      if (l.expireUnixTime > now) return false;
+      list->RemoveArgument(static_cast<int>(i));
+      list->RefreshCells();
+      return true;
+    }
+  }
+  return false;
+}
+
+// --- Recommendations and bookmarks ---------------------------------------------------------------------
+
+void UIEntry_AuctionBuyList::RecvRecommend(const NetPacket::C2AU::sNetRecv_AuctionRecommandT& reply) {
+  if (!auction_buy::Shown(_mainItems.Get())) return;
+  auction_buy::SetActive(_mainItems.Get(), true);
+  auction_buy::SetActive(_typeItems.Get(), false);
+  auction_buy::SetActive(_detailItems.Get(), false);
+  auto* list = _mainItems.Get();
+  if (reply.ResultType == eNetResultType::FAIL_DB) {
+    auction_buy::SetActive(_txtRecommendNotice.Get(), true);
+    if (list) list->Clear();
+    engine::Ref<UIEntry_AuctionBuyList> self(this);
+    OpenAuctionListErrorDialog([self] {
+      if (self) self->onClickSubTap(self->_prevSubTapKey, 1);
+    });
+    return;
+  }
+  std::vector<engine::AnyList> rows;
+  engine::Ref<UIEntry_AuctionBuyList> self(this);
+  for (const auto& g : reply.ItemList.Items()) {
+    if (!g) continue;
+    std::function<void(int64_t)> select = [self](int64_t itemIdx) {
+      if (self) self->SelectTypeItem(itemIdx);
+    };
+    std::function<void()> redraw = [self] {
+      if (self) self->UpdateBookMarkItemList();
+    };
+    rows.push_back(engine::AnyList{engine::Any(Listing(*g)), engine::Any(std::move(select)), engine::Any(std::move(redraw))});
+  }
+  if (rows.empty()) {
+    auction_buy::SetActive(_txtRecommendNotice.Get(), true);
+    if (list) list->Clear();
+    return;
+  }
+  auction_buy::SetActive(_txtRecommendNotice.Get(), false);
+  if (list) list->InitItemSetupArguments(rows);
+}
+
+engine::AnyList UIEntry_AuctionBuyList::BookmarkRowArgs(const cAuctionData::sBookmarkData& mark) {
+  engine::Ref<UIEntry_AuctionBuyList> self(this);
+  std::function<void()> redraw = [self] {
+    if (self) self->UpdateBookMarkItemList();
+  };
+  std::function<void(int64_t)> click = [self](int64_t itemIdx) {
+    if (self) self->OnBookmarkClick(itemIdx);
+  };
+  return engine::AnyList{engine::Any(mark), engine::Any(mark.itemIdx == _selectedItemIndex && _selectedItemIndex != 0),
+                         engine::Any(std::move(redraw)), engine::Any(std::move(click))};
+}
+
+void UIEntry_AuctionBuyList::UpdateBookMarkItemList() {
+  if (!auction_buy::Shown(_mainItems.Get())) return;
+  ResetEditBookmarkInfo();
+  cAuctionData* model = auction_buy::Model();
+  auto* list = _bookmarkItems.Get();
+  if (!model || model->BookmarkIdxs().empty()) {
+    auction_buy::SetActive(_txtBookmarkNotice.Get(), true);
+    if (list) list->Clear();
+    return;
+  }
+  std::vector<engine::AnyList> rows;
+  for (const auto& b : model->BookmarkIdxs()) rows.push_back(BookmarkRowArgs(b));
+  auction_buy::SetActive(_txtBookmarkNotice.Get(), false);
+  if (list) {
+    list->InitItemSetupArguments(rows);
+    list->SetVerticalNormalizedPosition(0.0f);
+  }
+}
+
+bool UIEntry_AuctionBuyList::IsEditBookmark() const {
+  const auto* first = _btnBookmarkEdits[0].Get();
+  return first && first->gameObject()->activeSelf();
+}
+
+void UIEntry_AuctionBuyList::ResetEditBookmarkInfo() {
+  _selectedItemIndex = 0;
+  shopui::Label(_txtBookmarkEditBtnName.Get(), TableManager::GetLocalizeString("UI_AUCTION_BOOKMARK_EDITING_BUTTON"));
+  if (auto* list = _bookmarkItems.Get(); list && !list->ItemSetupArgList().empty()) {
+    auto& rows = list->ItemSetupArgList();
+    if (_editChangedBookmarkIdx >= 0 && static_cast<size_t>(_editChangedBookmarkIdx) < rows.size() && rows[static_cast<size_t>(_editChangedBookmarkIdx)].size() > 1)
+      rows[static_cast<size_t>(_editChangedBookmarkIdx)][1] = engine::Any(false);
+    list->RefreshCells();
+  }
+  _editChangedBookmarkIdx = 0;
+  for (auto& b : _btnBookmarkEdits) auction_buy::SetActive(b.Get(), false);
+}
+
+void UIEntry_AuctionBuyList::SetEdits(std::initializer_list<std::pair<size_t, bool>> enabled) {
+  for (const auto& [i, on] : enabled)
+    if (auto* b = _btnBookmarkEdits[i].Get()) b->SetIsDisabledState(!on);
+}
+
+void UIEntry_AuctionBuyList::OnBookmarkClick(int64_t itemIdx) {
+  if (!IsEditBookmark()) {
+    SelectTypeItem(itemIdx);
+    return;
+  }
+  auto* list = _bookmarkItems.Get();
+  if (!list) return;
+  auto& rows = list->ItemSetupArgList();
+  const int32_t n = static_cast<int32_t>(rows.size());
+  auto positionOf = [&](int64_t idx) {
+    for (int32_t i = 0; i < n; ++i) {
+      cAuctionData::sBookmarkData b;
+      if (!rows[static_cast<size_t>(i)].empty() && rows[static_cast<size_t>(i)][0].TryGet(b) && b.itemIdx == idx) return i;
+    }
+    return -1;
+  };
+  auto highlight = [&](int32_t at, bool on) {
+    if (at >= 0 && at < n && rows[static_cast<size_t>(at)].size() > 1) rows[static_cast<size_t>(at)][1] = engine::Any(on);
+  };
+  _editChangedBookmarkIdx = -1;
+  const int32_t p = positionOf(itemIdx);
+  if (itemIdx == _selectedItemIndex) {
+    _selectedItemIndex = 0;
+    SetEdits({{0, false}, {1, false}, {2, false}, {3, false}});
+    highlight(p, false);
+    _editChangedBookmarkIdx = p;
+  } else {
+    highlight(positionOf(_selectedItemIndex), false);
+    highlight(p, true);
+    _editChangedBookmarkIdx = p;
+    _selectedItemIndex = itemIdx;
+    const bool many = n >= 2;
+    if (p == 0)
+      SetEdits({{2, false}, {3, false}, {0, many}, {1, many}});
+    else if (p == n - 1)
+      SetEdits({{0, false}, {1, false}, {2, many}, {3, many}});
+    else
+      SetEdits({{0, many}, {1, many}, {2, many}, {3, many}});
+  }
+  list->RefreshCells();
+}
+
+void UIEntry_AuctionBuyList::EditDataOrder(int32_t curOrder, int32_t wantOrder) {
+  auto* list = _bookmarkItems.Get();
+  cAuctionData* model = auction_buy::Model();
+  if (!list || !model) return;
+  auto& rows = list->ItemSetupArgList();
+  auto& marks = model->BookmarkIdxs();
+  const auto n = static_cast<int32_t>(rows.size());
+  if (curOrder < 0 || wantOrder < 0 || curOrder >= n || wantOrder >= n) return;
+  std::swap(rows[static_cast<size_t>(curOrder)], rows[static_cast<size_t>(wantOrder)]);
+  if (rows[static_cast<size_t>(curOrder)].size() > 1) rows[static_cast<size_t>(curOrder)][1] = engine::Any(false);
+  if (rows[static_cast<size_t>(wantOrder)].size() > 1) rows[static_cast<size_t>(wantOrder)][1] = engine::Any(true);
+  if (static_cast<size_t>(std::max(curOrder, wantOrder)) < marks.size())
+    std::swap(marks[static_cast<size_t>(curOrder)], marks[static_cast<size_t>(wantOrder)]);
+}
+
+void UIEntry_AuctionBuyList::OnBookmarkOrder(size_t button) {
+  auto* b = _btnBookmarkEdits[button].Get();
+  if (!b) return;
+  if (b->IsDisabledState()) {
+    Utils::OpenMsg(_selectedItemIndex == 0 ? "ERRMSG_AUCTION_NOT_SELECT" : "ERRMSG_AUCTION_NOT_MOVE");
+    return;
+  }
+  cAuctionData* model = auction_buy::Model();
+  auto* list = _bookmarkItems.Get();
+  if (!model || !list) return;
+  const auto& marks = model->BookmarkIdxs();
+  const auto found = std::find_if(marks.begin(), marks.end(), [this](const auto& m) { return m.itemIdx == _selectedItemIndex; });
+  if (found == marks.end()) return;
+  const int32_t cur = static_cast<int32_t>(found - marks.begin());
+  const int32_t n = static_cast<int32_t>(list->ItemSetupArgList().size());
+  int32_t want = cur;
+  switch (button) {
+    case 0:
+      want = n - 1;
+      EditDataOrder(cur, want);
+      list->SetVerticalNormalizedPosition(1.0f);
+      SetEdits({{0, false}, {1, false}, {2, true}, {3, true}});
+      break;
+    case 1:
+      want = cur + 1;
+      EditDataOrder(cur, want);
+      if (want == n - 1) SetEdits({{0, false}, {1, false}});
+      list->SetVerticalNormalizedPosition(list->verticalNormalizedPosition() + 1.0f / static_cast<float>(n));
+      SetEdits({{2, true}, {3, true}});
+      break;
+    case 2:
+      want = cur - 1;
+      EditDataOrder(cur, want);
+      if (want == 0) SetEdits({{2, false}, {3, false}});
+      list->SetVerticalNormalizedPosition(list->verticalNormalizedPosition() - 1.0f / static_cast<float>(n));
+      SetEdits({{0, true}, {1, true}});
+      break;
+    default:
+      want = 0;
+      EditDataOrder(cur, want);
+      list->SetVerticalNormalizedPosition(0.0f);
+      SetEdits({{0, true}, {1, true}, {2, false}, {3, false}});
+      break;
+  }
+  _editChangedBookmarkIdx = want;
+  list->RefreshCells();
 }
 
 // --- The filter popup --------------------------------------------------------------------------------------

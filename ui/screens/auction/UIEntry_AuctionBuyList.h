@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
@@ -14,6 +15,7 @@
 
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
@@ -37,10 +39,14 @@ namespace VORN {
 
 class ZiredToggle;
 class UIDoubleSlider;
+class UIButtonColor;
 
 namespace NetPacket {
 struct sNetAuctionRepresentT;
+struct sNetAuctionSimpleT;
 namespace C2AU {
+struct sNetRecv_AuctionListT;
+struct sNetRecv_AuctionRecommandT;
 struct sNetRecv_AuctionRepresentListT;
 struct sNetRecv_AuctionRepresentListByItemIdxT;
 }  // namespace C2AU
@@ -101,14 +107,56 @@ class UIEntry_AuctionBuyList : public Arvelin::UIEntry {
     runtime::Dictionary<int64_t, cAuctionData::sBuySlotTypeData> list;
   };
 
+  // The listings of one item, cached as the item kinds are.
+  class cDetailData {
+   public:
+    int32_t curPage = 0;
+    int32_t haveDataCnt = 0;
+    int32_t registedTotalDataCnt = 0;
+    runtime::DateTime nextUpdateTime;
+    runtime::Dictionary<uint64_t, cAuctionData::sBuySlotDetailData> list;
+  };
+  using Listing = cAuctionData::sBuySlotDetailData;
+  // The listings chosen for a multi-buy; the popup gets this very map.
+  using BuyItems = std::map<uint64_t, Listing>;
+  using MultiBuyResult = std::function<void(bool isCancel, int64_t itemIdx)>;
+  static constexpr size_t kBookmarkEdits = 4;
+
   static void DeclareFields(engine::WidgetFields<UIEntry_AuctionBuyList>& f);
   // [] or [searched item index].
   void Setup(const engine::AnyArgs& args_) override;
   void Hide() override;
   void RefreshItemList(bool isOnClickBtnRefresh);
   void SelectTypeItem(int64_t itemIdx);
-  // Called when the market window closes: the caches go.
-  void ClearData();
+  // Called when the market window closes: changed bookmarks go to `save`
+  // as "a,b,c", then the caches go.
+  void ClearData(std::function<void(std::string)> save);
+
+  // The listings of an item.
+  void UpdateDetailItemList(int64_t itemIdx);
+  // One listing gone (bought or refused as no longer listed).
+  void UpdateDetailItemList(uint64_t slotUid, int64_t itemIdx, bool isUpdateTypeList);
+  void AddScrollDetailItemDatas(int64_t itemIdx);
+  std::vector<Listing> AddDetailItemDatas(int64_t itemIdx,
+                                          std::span<const std::shared_ptr<NetPacket::sNetAuctionSimpleT>> datas);
+  // Listing order: refine then price for single items, unit price for stacks.
+  bool CompareItemRecord(const Listing& a, const Listing& b) const;
+  // The order a received page enters the cache in.
+  static bool CompareItemRecord(const NetPacket::sNetAuctionSimpleT& a, const NetPacket::sNetAuctionSimpleT& b);
+  void OnRefreshDetailFilterOption(int32_t refineMinVal, int32_t refineMaxVal, eGradeFilterType gradeType);
+  void CompleteAddBuyItems();
+  bool UpdateBuyItemDatas(bool isSelect, int32_t slotIdx, const Listing& data);
+  bool UpdateBtnAllBuyState();
+  bool IsTimeOverSlot(uint64_t slotUid);
+  void NotRegistDetailItem(uint64_t slotUid);
+  void UpdateBookMarkItemList();
+  void ResetEditBookmarkInfo();
+  void EditDataOrder(int32_t curOrder, int32_t wantOrder);
+  bool IsEditBookmark() const;
+  bool IsShowDetailList() const;
+  const BuyItems& BuyItemDatas() const { return *_buyItemDatas; }
+  const cDetailData* DetailData(int64_t itemIdx) const;
+  int64_t SelectedItemIndex() const { return _selectedItemIndex; }
 
   void ActiveSubTap(int64_t subTapKey, bool isClick);
   void onClickSubTap(int64_t subTapKey, int32_t subTapOrder);
@@ -145,7 +193,20 @@ class UIEntry_AuctionBuyList : public Arvelin::UIEntry {
   engine::Ref<engine::Text> _txtFilterOption;
   engine::Ref<Arvelin::UIToggle> _tglRegistedShowItem;
   engine::Ref<engine::Image> _objTypeScrollArrow;
-  engine::Ref<Arvelin::UIButton> _btnAllBuy;
+  engine::Ref<Arvelin::UIButton> _btnBookmarkEdit;
+  engine::Ref<engine::Text> _txtBookmarkEditBtnName;
+  std::array<engine::Ref<UIButtonColor>, kBookmarkEdits> _btnBookmarkEdits;
+  engine::Ref<Arvelin::UIButton> _btnSortDir;
+  engine::Ref<engine::RectTransform> _rtSortDir;
+  engine::Ref<engine::Image> _imgDetailItemLoadAnim;
+  engine::Ref<engine::Text> _txtDetailListNotice;
+  engine::Ref<Arvelin::UIButton> _btnBuyFilterOption;
+  engine::Ref<engine::Text> _txtItemUnitInfo;
+  engine::Ref<engine::Text> _txtBuyFilterOption;
+  engine::Ref<engine::Text> _txtAllBuyName;
+  engine::Ref<UIButtonColor> _btnAllBuy;
+  engine::Ref<Arvelin::UIButton> _btnPrevList;
+  engine::Ref<engine::Image> _objDetailScrollArrow;
 
  protected:
   void Awake() override;
@@ -173,6 +234,21 @@ class UIEntry_AuctionBuyList : public Arvelin::UIEntry {
   bool PassesGrade(const tbl::cItemBasicTable_Record& item) const;
   void SortRows(std::vector<TypeRow>& rows) const;
   engine::AnyList TypeRowArgs(const TypeRow& row);
+  engine::AnyList ListingRowArgs(int32_t slotIdx, const Listing& listing);
+  std::vector<engine::AnyList> ListingRows(const std::vector<Listing>& listings);
+  void SortListings(std::vector<Listing>& listings) const;
+  void RecvFirstDetailPage(int64_t itemIdx, const NetPacket::C2AU::sNetRecv_AuctionListT& reply);
+  void RecvDetailPage(int64_t itemIdx, const NetPacket::C2AU::sNetRecv_AuctionListT& reply);
+  void RecvRecommend(const NetPacket::C2AU::sNetRecv_AuctionRecommandT& reply);
+  void RedrawTypeCell(const TypeRow& row);
+  void OnBookmarkClick(int64_t itemIdx);
+  void OnBookmarkOrder(size_t button);
+  void SetEdits(std::initializer_list<std::pair<size_t, bool>> enabled);
+  void OnAllBuy();
+  void OnSortDir();
+  void OnPrevList();
+  void ShowDetailNotice();
+  engine::AnyList BookmarkRowArgs(const cAuctionData::sBookmarkData& mark);
 
   bool _isUpSortPrice = false;
   int32_t _editChangedBookmarkIdx = 0;
@@ -185,6 +261,9 @@ class UIEntry_AuctionBuyList : public Arvelin::UIEntry {
   int32_t _prevSubTapOrder = 0;
   eGradeFilterType _curGradeFilterType = eGradeFilterType::ALL;
   std::map<int64_t, cTapData> _typeTapDatas;
+  std::map<int64_t, cDetailData> _detaillDatas;
+  std::shared_ptr<BuyItems> _buyItemDatas = std::make_shared<BuyItems>();
+  size_t _multiBuyCount = 0;
   std::vector<cAuctionData::sBookmarkData> _prevBookMarkIdxs;
   std::map<int64_t, engine::Ref<UIEntry_AuctionTapToggle>> _tglMainTaps;
   std::map<int64_t, std::vector<engine::Ref<UIEntry_AuctionTapToggle>>> _tglSubTaps;
@@ -194,6 +273,8 @@ class UIEntry_AuctionBuyList : public Arvelin::UIEntry {
   int32_t _requestOrder = 0;
   bool _tapsBuilt = false;
   rx::Disposable _completeLater;
+  rx::Disposable _completeBuyLater;
+  rx::Disposable _boughtEvents;
 };
 
 // The refine range and grade choice of the buy tab's lists.

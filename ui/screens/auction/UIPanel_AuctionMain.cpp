@@ -324,7 +324,7 @@ void UIPanel_AuctionMain::Open(engine::AnyArgs args_) {
 
 void UIPanel_AuctionMain::Close(engine::AnyArgs args_) {
   if (auto* buy = _buyList.Get()) {
-    buy->ClearData();
+    buy->ClearData(&UIPanel_AuctionMain::SendPkt_SaveBookmarkList);
     buy->Hide();
   }
   if (cAuctionData* model = auction_main::Model()) {
@@ -415,6 +415,80 @@ void UIPanel_AuctionMain::SendPkt_RegistedTypeItems(int32_t requestPage, int64_t
         }
         if (callBackFunc) callBackFunc(*reply);
       });
+}
+
+void UIPanel_AuctionMain::SendPkt_RegistedDetailItems(int32_t requestPage, int64_t itemIdx, eNetAuctionListType detailType,
+                                                      int64_t subTapIdx, int8_t optionRefine, int32_t optionGradeType,
+                                                      std::function<void(const DetailListReply&)> callBackFunc) {
+  const auto item = auction_main::ItemOf(itemIdx);
+  if (!item) return;
+  const auto itemType = static_cast<eNetItemType>(item->ITEM_TYPE_01);
+  const auto category = static_cast<eNetAuctionCategoryType>(subTapIdx);
+  MyDebug::LogNet(runtime::Format(
+      "SendPkt_RegistedDetailItems // listType : {0}, itemType : {1}, CategoryType : {2}, itemIdx : {3}, refineFilter : {4}, "
+      "gradeFilter : {5}, Page : {6}",
+      {EnumNameeNetAuctionListType(detailType), EnumNameeNetItemType(itemType), EnumNameeNetAuctionCategoryType(category),
+       itemIdx, int32_t{optionRefine}, GradeFilterToString(optionGradeType), requestPage}));
+  NetworkManager::inst().SendHttp_AuctionList(
+      detailType, itemType, category, itemIdx, optionRefine, GradeFilterToString(optionGradeType),
+      static_cast<uint16_t>(requestPage), [callBackFunc = std::move(callBackFunc)](const std::optional<DetailListReply>& reply) {
+        if (!reply) return;
+        MyDebug::LogNet(runtime::Format("SendPkt_RegistedDetailItems // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
+        if (reply->ResultType != eNetResultType::SUCCESS) {
+          Utils::OpenErrorMsg(reply->ResultType);
+          return;
+        }
+        if (callBackFunc) callBackFunc(*reply);
+      });
+}
+
+void UIPanel_AuctionMain::SendPkt_RecommendItems(std::function<void(const RecommendReply&)> callBackFunc) {
+  MyDebug::LogNet("SendPkt_RecommendItems");
+  NetworkManager::inst().SendHttp_AuctionRecommand([callBackFunc = std::move(callBackFunc)](const std::optional<RecommendReply>& reply) {
+    if (!reply) return;
+    MyDebug::LogNet(runtime::Format("SendPkt_RecommendItems // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
+    if (reply->ResultType != eNetResultType::SUCCESS && reply->ResultType != eNetResultType::FAIL_DB) {
+      Utils::OpenErrorMsg(reply->ResultType);
+      return;
+    }
+    if (callBackFunc) callBackFunc(*reply);
+  });
+}
+
+void UIPanel_AuctionMain::SendPkt_RegistedBookmarkItemCheck(std::function<void()> callBackFunc) {
+  cAuctionData* model = auction_main::Model();
+  if (!model || model->BookmarkIdxs().empty()) return;
+  NetPacket::NetList<int64_t> indexes;
+  for (const auto& b : model->BookmarkIdxs())
+    if (std::find(indexes.Items().begin(), indexes.Items().end(), b.itemIdx) == indexes.Items().end())
+      indexes.Items().push_back(b.itemIdx);
+  MyDebug::LogNet("SendPkt_RegistedBookmarkItemCheck");
+  NetworkManager::inst().SendHttp_AuctionBookmarkList(
+      std::move(indexes),
+      [callBackFunc = std::move(callBackFunc)](const std::optional<NetPacket::C2AU::sNetRecv_AuctionBookmarkRegistedListT>& reply) {
+        if (!reply) return;
+        MyDebug::LogNet(runtime::Format("SendPkt_RegistedBookmarkItemCheck // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
+        if (reply->ResultType != eNetResultType::SUCCESS) {
+          Utils::OpenErrorMsg(reply->ResultType);
+          return;
+        }
+        if (cAuctionData* m = auction_main::Model()) {
+          const auto& listed = reply->ItemUidList.Items();
+          for (auto& b : m->BookmarkIdxs())
+            if (std::find(listed.begin(), listed.end(), b.itemIdx) != listed.end()) b = cAuctionData::sBookmarkData(b.itemIdx, true);
+        }
+        if (callBackFunc) callBackFunc();
+      });
+}
+
+bool UIPanel_AuctionMain::IsTimeOverProduct(uint64_t slotUid) {
+  auto* buy = _buyList.Get();
+  return buy && buy->IsTimeOverSlot(slotUid);
+}
+
+bool UIPanel_AuctionMain::IsShowBuyItemList() const {
+  const auto* buy = _buyList.Get();
+  return buy && buy->IsShowDetailList();
 }
 
 void UIPanel_AuctionMain::SendPkt_FindTypeItem(int64_t itemIdx, int64_t tapIdx,
@@ -762,6 +836,9 @@ void UIPanel_AuctionMain::RecvPkt_BuyitemFunc(std::shared_ptr<PurchaseRun> run, 
     const AuctionFailure f = reply->ResultType == eNetResultType::SUCCESS
                                  ? AuctionFailure{.message = "ERRMSG_AUCTION_ERROR_HAPPEN"}
                                  : AuctionFailureOf(eAuctionTrade::Purchase, reply->ResultType);
+    if (reply->ResultType == eNetResultType::AUCTION_ITEM_NOT_REGIST)
+      if (auto* panel = UIManager::GetWindow<UIPanel_AuctionMain>(); panel && panel->_buyList)
+        panel->_buyList->NotRegistDetailItem(run->slotUids[static_cast<size_t>(run->next)]);
     if (f.closeToHome || !multi) {
       auction_main::Answer(f, reply->ResultType);
       return;
@@ -807,6 +884,9 @@ void RegisterAuctionTemplates() {
   RegisterAuctionBuyTemplates();
   RegisterWindowTemplate<UIPanel_AuctionMain>([](engine::TemplateContext& t, UIPanel_AuctionMain& p) {
     auto* tabs = t.Child("_tabs")->AddComponent<engine::ToggleGroup>();
+    // The buy tab starts on, as the window was made, so that the group has
+    // nothing to switch on (and report) when the window first shows.
+    if (p._tglBuy) p._tglBuy->SetIsOnWithoutNotify(true);
     for (auto* toggle : {p._tglBuy.Get(), p._tglSell.Get(), p._tglSellHistory.Get()})
       if (toggle) toggle->SetGroup(tabs);
     if (p._imgAlarmNotice) p._imgAlarmNotice->gameObject()->SetActive(false);

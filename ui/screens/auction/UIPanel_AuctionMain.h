@@ -36,6 +36,8 @@ struct sNetRecv_AuctionGetProceedsT;
 namespace NetPacket::C2AU {
 struct sNetRecv_AuctionRepresentListT;
 struct sNetRecv_AuctionRepresentListByItemIdxT;
+struct sNetRecv_AuctionListT;
+struct sNetRecv_AuctionRecommandT;
 }  // namespace NetPacket::C2AU
 
 class UIEntry_AuctionBuyList;
@@ -78,6 +80,19 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
                                         int32_t optionGradeType, std::function<void(const TypeListReply&)> callBackFunc);
   // Hands on every result.
   static void SendPkt_FindTypeItem(int64_t itemIdx, int64_t tapIdx, std::function<void(const FindTypeReply&)> callBackFunc);
+  using DetailListReply = NetPacket::C2AU::sNetRecv_AuctionListT;
+  using RecommendReply = NetPacket::C2AU::sNetRecv_AuctionRecommandT;
+  // Hands on SUCCESS only.
+  static void SendPkt_RegistedDetailItems(int32_t requestPage, int64_t itemIdx, eNetAuctionListType detailType,
+                                          int64_t subTapIdx, int8_t optionRefine, int32_t optionGradeType,
+                                          std::function<void(const DetailListReply&)> callBackFunc);
+  // Hands on SUCCESS and FAIL_DB.
+  static void SendPkt_RecommendItems(std::function<void(const RecommendReply&)> callBackFunc);
+  // Marks the bookmarks whose item has listings, then calls back; nothing
+  // is sent without bookmarks.
+  static void SendPkt_RegistedBookmarkItemCheck(std::function<void()> callBackFunc);
+  bool IsTimeOverProduct(uint64_t slotUid);
+  bool IsShowBuyItemList() const;
 
   // Trades. Each checks its own refusals, then the lock and the zone time.
   void SendPkt_RegistItem(uint64_t itemUid, int32_t itemCnt, int64_t itemPrice,

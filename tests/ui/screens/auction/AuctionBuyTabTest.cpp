@@ -49,6 +49,9 @@ class ui_screens_auction_buy : public AuctionHttpsBed {
     C2WB::sNetRecv_BookMarkListT marks;
     marks.ResultType = eNetResultType::SUCCESS;
     Answer("/BookMarkList", marks);
+    C2AU::sNetRecv_AuctionRecommandT recommended;
+    recommended.ResultType = eNetResultType::SUCCESS;
+    Answer("/AuctionRecommand", recommended);
     panel = Open<UIPanel_AuctionMain>(std::move(args));
     EXPECT_NE(panel, nullptr);
     return panel ? panel->_buyList.Get() : nullptr;
@@ -460,6 +463,217 @@ TEST_F(ui_screens_auction_cells, ATypeRowBookmarksUpToTheLimit) {
   Press(cells[0]->_tglBookmark.Get());
   ASSERT_EQ(marks.size(), 3u);
   EXPECT_TRUE(marks[2].isRegisted);
+}
+
+
+// --- The listings of an item, the multi-buy choice and the bookmarks -----------------------------------
+
+const std::string kListings = "/AuctionList";
+
+class ui_screens_auction_listings : public ui_screens_auction_buy {
+ protected:
+  void SetUp() override {
+    ui_screens_auction_buy::SetUp();
+    UISystem_MessagePanel::ShownHistory().clear();
+  }
+  static std::shared_ptr<sNetAuctionSimpleT> Goods(uint64_t slot, int64_t item, int32_t refine, int64_t price,
+                                                   int64_t stack = 1, int64_t expireIn = 3600) {
+    auto g = std::make_shared<sNetAuctionSimpleT>();
+    g->AuctionUid = slot;
+    g->ItemUid = slot + 1000;
+    g->ItemIdx = item;
+    g->Refine = static_cast<uint8_t>(refine);
+    g->Price = price;
+    g->Stack = stack;
+    g->ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() + expireIn;
+    return g;
+  }
+  static C2AU::sNetRecv_AuctionListT Listings(std::initializer_list<std::shared_ptr<sNetAuctionSimpleT>> goods) {
+    C2AU::sNetRecv_AuctionListT r;
+    r.ResultType = eNetResultType::SUCCESS;
+    r.ListCount = static_cast<int32_t>(goods.size());
+    for (const auto& g : goods) r.GoodsList.Items().push_back(g);
+    return r;
+  }
+  // The armour tab's type list with 3001 listed, then its listings.
+  BuyList* ShowListingsOf3001(const C2AU::sNetRecv_AuctionListT& listings) {
+    Answer(kTypeList, Page(3001, 3001, 1));
+    BuyList* buy = OpenBuyTab();
+    if (!buy) return nullptr;
+    Choose(buy, 300);
+    EXPECT_TRUE(WaitRequests(kTypeList, 1));
+    Tick(3);
+    UISlot_AuctionTypeItem* cell = nullptr;
+    for (const auto& c : buy->_typeItems->ViewItemList())
+      if (auto* t = dynamic_cast<UISlot_AuctionTypeItem*>(c.Get()); t && t->Data().itemIdx == 3001) cell = t;
+    EXPECT_NE(cell, nullptr);
+    if (!cell) return nullptr;
+    Answer(kListings, listings);
+    Press(cell->_btnSellList.Get());
+    EXPECT_TRUE(WaitRequests(kListings, 1));
+    Tick(3);
+    return buy;
+  }
+  static std::vector<uint64_t> Slots(BuyList* buy) {
+    std::vector<uint64_t> out;
+    for (auto& row : buy->_detailItems->ItemSetupArgList()) {
+      cAuctionData::sBuySlotDetailData d;
+      if (row.size() > 1 && row[1].TryGet(d)) out.push_back(d.slotUid);
+    }
+    return out;
+  }
+  static UISlot_AuctionBuyItem* ListingCell(BuyList* buy, uint64_t slot) {
+    for (const auto& c : buy->_detailItems->ViewItemList())
+      if (auto* l = dynamic_cast<UISlot_AuctionBuyItem*>(c.Get()); l && l->Data().slotUid == slot) return l;
+    return nullptr;
+  }
+  static std::vector<std::string> Messages() {
+    Tick(3);
+    const auto& h = UISystem_MessagePanel::ShownHistory();
+    return {h.begin(), h.end()};
+  }
+};
+
+TEST_F(ui_screens_auction_listings, SingleItemsShowTheHigherRefineFirstAndThePriceOrderFlips) {
+  BuyList* buy = ShowListingsOf3001(Listings({Goods(11, 3001, 3, 500), Goods(12, 3001, 7, 500), Goods(13, 3001, 7, 400)}));
+  ASSERT_NE(buy, nullptr);
+  const auto sent = Sent<C2AU::sNetSend_AuctionListT>(kListings);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->ItemIdx, 3001);
+  EXPECT_EQ(sent[0]->ListFindType, eNetAuctionListType::ITEM_IDX);
+  EXPECT_EQ(sent[0]->AuctionCategoryType, eNetAuctionCategoryType::ARMOR);
+  EXPECT_EQ(sent[0]->PageNo, 0);
+  EXPECT_TRUE(buy->IsShowDetailList());
+  EXPECT_FALSE(Shown(buy->_typeItems.Get()));
+  EXPECT_EQ(Slots(buy), (std::vector<uint64_t>{13, 12, 11})) << "refine 7 first, the cheaper of them first";
+  Press(buy->_btnSortDir.Get());
+  EXPECT_EQ(Slots(buy), (std::vector<uint64_t>{12, 13, 11})) << "dearer first within a refine";
+
+  Press(buy->_btnPrevList.Get());
+  EXPECT_FALSE(buy->IsShowDetailList());
+  EXPECT_TRUE(Shown(buy->_typeItems.Get()));
+}
+
+TEST_F(ui_screens_auction_listings, TheChoiceStopsAtItsMostAndTheAllBuyButtonCountsIt) {
+  EchoStrings({"UI_AUCTION_BUTTON_BUY_SELECT_ITEM"}, 2);
+  EchoStrings({"MSG_AUCTION_SELECT_ITEM_MAX_COUNT"}, 0);
+  BuyList* buy = ShowListingsOf3001(Listings({Goods(11, 3001, 1, 300), Goods(12, 3001, 2, 200), Goods(13, 3001, 3, 100)}));
+  ASSERT_NE(buy, nullptr);
+  EXPECT_FALSE(Shown(buy->_btnAllBuy.Get())) << "nothing chosen";
+  for (uint64_t slot : {11u, 12u}) Press(ListingCell(buy, slot)->_tglBuyMark.Get());
+  EXPECT_EQ(buy->BuyItemDatas().size(), 2u);
+  EXPECT_TRUE(Shown(buy->_btnAllBuy.Get()));
+  EXPECT_EQ(buy->_txtAllBuyName->text(), "UI_AUCTION_BUTTON_BUY_SELECT_ITEM[2|2]");
+  UISlot_AuctionBuyItem* third = ListingCell(buy, 13);
+  Press(third->_tglBuyMark.Get());
+  EXPECT_FALSE(third->_tglBuyMark->isOn());
+  EXPECT_EQ(buy->BuyItemDatas().size(), 2u) << "the most is two";
+  EXPECT_EQ(buy->BuyItemDatas().count(13), 0u);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"MSG_AUCTION_SELECT_ITEM_MAX_COUNT"}));
+
+  // The multi-buy popup gets the choice itself.
+  Press(buy->_btnAllBuy.Get());
+  EXPECT_TRUE(IsOpen<UIPopup_AuctionBuyMultiItem>());
+}
+
+TEST_F(ui_screens_auction_listings, AListingCloseToItsEndCountsAsOver) {
+  BuyList* buy = ShowListingsOf3001(Listings({Goods(11, 3001, 1, 300, 1, 5), Goods(12, 3001, 2, 200)}));
+  ASSERT_NE(buy, nullptr);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->IsTimeOverProduct(11)) << "the model ends a listing ten seconds early";
+  EXPECT_EQ(Slots(buy), (std::vector<uint64_t>{12}));
+  EXPECT_FALSE(panel->IsTimeOverProduct(12));
+  EXPECT_TRUE(panel->IsShowBuyItemList());
+}
+
+TEST_F(ui_screens_auction_listings, BuyingTheLastListingLeavesTheKindWithoutAPrice) {
+  BuyList* buy = ShowListingsOf3001(Listings({Goods(11, 3001, 1, 300)}));
+  ASSERT_NE(buy, nullptr);
+  EventManager::inst()->OnBuyAuctionEvent(11, 3001, true);
+  Tick(3);
+  EXPECT_TRUE(Slots(buy).empty());
+  EXPECT_TRUE(Shown(buy->_txtDetailListNotice.Get()));
+  const auto* tap = buy->TapData(301);
+  ASSERT_NE(tap, nullptr);
+  const auto* entry = tap->list.Find(3001);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->itemPrice, 0.0) << "no listing left";
+}
+
+TEST_F(ui_screens_auction_listings, ReorderedBookmarksAreSavedWhenTheWindowCloses) {
+  auto& marks = dm->AuctionData().BookmarkIdxs();
+  marks = {{3001, false}, {3002, false}, {3101, false}};
+  C2AU::sNetRecv_AuctionBookmarkRegistedListT registered;
+  registered.ResultType = eNetResultType::SUCCESS;
+  registered.ItemUidList.Items().push_back(3002);
+  Answer("/AuctionBookmarkRegistedList", registered);
+  BuyList* buy = OpenBuyTab();
+  ASSERT_NE(buy, nullptr);
+  ASSERT_TRUE(WaitRequests("/AuctionBookmarkRegistedList", 1));
+  Tick(3);
+  EXPECT_TRUE(marks[1].isRegisted);
+  EXPECT_FALSE(marks[0].isRegisted);
+  ASSERT_EQ(buy->_bookmarkItems->ItemSetupArgList().size(), 3u);
+
+  Press(buy->_btnBookmarkEdit.Get());
+  EXPECT_TRUE(buy->IsEditBookmark());
+  Press(buy->_btnBookmarkEdits[0].Get());
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"ERRMSG_AUCTION_NOT_SELECT"})) << "nothing picked";
+  UISlot_AuctionBookmarkItem* b = nullptr;
+  for (const auto& c : buy->_bookmarkItems->ViewItemList())
+    if (auto* m = dynamic_cast<UISlot_AuctionBookmarkItem*>(c.Get()); m && m->Data().itemIdx == 3002) b = m;
+  ASSERT_NE(b, nullptr);
+  Press(b->_btnSelect.Get());
+  Press(buy->_btnBookmarkEdits[0].Get());
+  std::vector<int64_t> order;
+  for (const auto& m : marks) order.push_back(m.itemIdx);
+  EXPECT_EQ(order, (std::vector<int64_t>{3001, 3101, 3002})) << "to the end";
+  Press(buy->_btnBookmarkEdits[0].Get());
+  EXPECT_EQ(Messages().back(), "ERRMSG_AUCTION_NOT_MOVE") << "already last";
+  Press(buy->_btnBookmarkEdits[3].Get());
+  order.clear();
+  for (const auto& m : marks) order.push_back(m.itemIdx);
+  EXPECT_EQ(order, (std::vector<int64_t>{3002, 3101, 3001})) << "to the start: exchanged with the first";
+
+  UIManager::CloseWindow<UIPanel_AuctionMain>(false);
+  ASSERT_TRUE(WaitRequests("/BookMarkSave", 1));
+  const auto saved = Sent<C2WB::sNetSend_BookMarkSaveT>("/BookMarkSave");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0]->Data.value_or(""), "3002,3101,3001");
+
+  // Unchanged: nothing is saved.
+  BuyList* again = OpenBuyTab();
+  ASSERT_NE(again, nullptr);
+  Tick(3);
+  UIManager::CloseWindow<UIPanel_AuctionMain>(false);
+  SettleHttps();
+  EXPECT_EQ(Requests("/BookMarkSave"), 1u);
+}
+
+TEST_F(ui_screens_auction_listings, TheFirstTabShowsTheRecommendations) {
+  C2AU::sNetRecv_AuctionRecommandT rec;
+  rec.ResultType = eNetResultType::SUCCESS;
+  rec.ItemList.Items().push_back(Goods(21, 3002, 0, 900));
+  Answer("/AuctionRecommand", rec);
+  BuyList* buy = OpenBuyTab();
+  ASSERT_NE(buy, nullptr);
+  ASSERT_TRUE(WaitRequests("/AuctionRecommand", 1));
+  Tick(3);
+  EXPECT_EQ(Requests("/AuctionRecommand"), 1u) << "one opening, one request";
+  EXPECT_TRUE(Shown(buy->_mainItems.Get()));
+  EXPECT_FALSE(Shown(buy->_txtRecommendNotice.Get()));
+  EXPECT_TRUE(Shown(buy->_txtBookmarkNotice.Get())) << "no bookmarks";
+  ASSERT_EQ(buy->_mainItems->ViewItemList().size(), 1u);
+  auto* cell = dynamic_cast<UISlot_AuctionRecommendItem*>(buy->_mainItems->ViewItemList()[0].Get());
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->ItemIdx(), 3002);
+  // Its row opens the item's category and searches it.
+  C2AU::sNetRecv_AuctionRepresentListByItemIdxT found;
+  found.ResultType = eNetResultType::SUCCESS;
+  Answer(kFind, found);
+  Press(cell->_btnSelect.Get());
+  ASSERT_TRUE(WaitRequests(kFind, 1));
+  EXPECT_EQ(Sent<C2AU::sNetSend_AuctionRepresentListByItemIdxT>(kFind)[0]->ItemIdx, 3002);
 }
 
 }  // namespace
