@@ -22,6 +22,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/shop/ShopWidgets.h"
@@ -40,33 +41,16 @@ namespace auction_cells {
 using ItemRecord = std::shared_ptr<tbl::cItemBasicTable_Record>;
 using EquipRecord = std::shared_ptr<tbl::cItemEquipTable_Record>;
 
-ItemRecord ItemOf(int64_t index) {
-  ItemRecord item;
-  if (const auto* items = TableManager::itemBasicTable()) items->TryGetRecord(tbl::cItemBasicTable_Key(index), item);
-  return item;
-}
-
-EquipRecord EquipOf(int64_t index) {
-  EquipRecord equip;
-  if (const auto* equips = TableManager::itemEquipTable()) equips->TryGetRecord(tbl::cItemEquipTable_Key(index), equip);
-  return equip;
-}
-
-cAuctionData* Model() {
-  DataManager* dm = DataManager::inst();
-  return dm ? &dm->AuctionData() : nullptr;
-}
+using auction_parts::EquipOf;
+using auction_parts::ItemOf;
+using auction_parts::Model;
+using auction_parts::SetActive;
+using auction_parts::Shown;
 
 std::shared_ptr<cCharacterData> Leader() {
   DataManager* dm = DataManager::inst();
   return dm ? dm->LeaderCharData() : nullptr;
 }
-
-void SetActive(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
-
-bool Shown(engine::Component* c) { return c && c->gameObject()->activeSelf(); }
 
 std::string Money(int64_t value) { return runtime::ToString(value, "###,##0"); }
 
@@ -99,10 +83,7 @@ int64_t MarkIndexOf(const std::vector<cAuctionData::sBookmarkData>& marks, int64
   return it == marks.end() ? -1 : it - marks.begin();
 }
 
-int32_t BookmarkLimit() {
-  const auto* values = TableManager::systemValueTable();
-  return values ? values->TryGetInt32("AUCTION_BOOKMARK_VALUE", 0) : 0;
-}
+int32_t BookmarkLimit() { return auction_parts::SystemInt("AUCTION_BOOKMARK_VALUE"); }
 
 // The bookmark switch: appends on, removes off. `limited` refuses beyond
 // the limit (the switch goes back off); false when refused.

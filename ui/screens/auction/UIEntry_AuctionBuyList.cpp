@@ -32,6 +32,7 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/framework/ZiredToggle.h"
+#include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/AuctionRules.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/shop/ShopWidgets.h"
@@ -53,17 +54,12 @@ namespace auction_buy {
 
 using TypeRow = cAuctionData::sBuySlotTypeData;
 
-std::shared_ptr<tbl::cItemBasicTable_Record> ItemOf(int64_t index) {
-  std::shared_ptr<tbl::cItemBasicTable_Record> item;
-  if (const auto* items = TableManager::itemBasicTable()) items->TryGetRecord(tbl::cItemBasicTable_Key(index), item);
-  return item;
-}
-
-std::shared_ptr<tbl::cItemEquipTable_Record> EquipOf(int64_t index) {
-  std::shared_ptr<tbl::cItemEquipTable_Record> equip;
-  if (const auto* equips = TableManager::itemEquipTable()) equips->TryGetRecord(tbl::cItemEquipTable_Key(index), equip);
-  return equip;
-}
+using auction_parts::EquipOf;
+using auction_parts::ItemOf;
+using auction_parts::Model;
+using auction_parts::SetActive;
+using auction_parts::Shown;
+using auction_parts::SystemInt;
 
 std::shared_ptr<tbl::cAuctionCategoryTable_Record> CategoryOf(int64_t index) {
   std::shared_ptr<tbl::cAuctionCategoryTable_Record> record;
@@ -71,22 +67,6 @@ std::shared_ptr<tbl::cAuctionCategoryTable_Record> CategoryOf(int64_t index) {
     table->TryGetRecord(tbl::cAuctionCategoryTable_Key(index), record);
   return record;
 }
-
-int32_t SystemInt(std::string_view key) {
-  const auto* values = TableManager::systemValueTable();
-  return values ? values->TryGetInt32(key, 0) : 0;
-}
-
-cAuctionData* Model() {
-  DataManager* dm = DataManager::inst();
-  return dm ? &dm->AuctionData() : nullptr;
-}
-
-void SetActive(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
-
-bool Shown(engine::Component* c) { return c && c->gameObject()->activeSelf(); }
 
 TypeRow FromRepresent(const NetPacket::sNetAuctionRepresentT& r) { return TypeRow(r.ItemIdx, r.Price, r.Count); }
 

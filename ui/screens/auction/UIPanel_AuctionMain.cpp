@@ -29,6 +29,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/shop/ShopWidgets.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -53,21 +54,9 @@ using NetPacket::C2S::sNetRecv_AuctionUnregistT;
 
 namespace auction_main {
 
-int32_t SystemInt(std::string_view key) {
-  const auto* values = TableManager::systemValueTable();
-  return values ? values->TryGetInt32(key, 0) : 0;
-}
-
-cAuctionData* Model() {
-  DataManager* dm = DataManager::inst();
-  return dm ? &dm->AuctionData() : nullptr;
-}
-
-std::shared_ptr<tbl::cItemBasicTable_Record> ItemOf(int64_t index) {
-  std::shared_ptr<tbl::cItemBasicTable_Record> item;
-  if (const auto* items = TableManager::itemBasicTable()) items->TryGetRecord(tbl::cItemBasicTable_Key(index), item);
-  return item;
-}
+using auction_parts::ItemOf;
+using auction_parts::Model;
+using auction_parts::SystemInt;
 
 void ShowTimeMessage() {
   Utils::OpenMsg("MSG_AUCTION_CANNOT_USE_TIME_INSTANCE", {SystemInt("AUCTION_CANNOT_USE_TIME_INSTANCE")});
