@@ -95,6 +95,7 @@
 #include "ui/screens/party/UIPopup_PartyList.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
@@ -256,6 +257,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_AuctionBookmarkItem", &VORN::UISlot_AuctionBookmarkItem::StaticType()},
       {"UISlot_AuctionRecommendItem", &VORN::UISlot_AuctionRecommendItem::StaticType()},
       {"UIPopup_AuctionFilterOption", &VORN::UIPopup_AuctionFilterOption::StaticType()},
+      // A listing's row and the tooltip's buy button confirm a purchase; the
+      // window's fee button explains the fee.
+      {"UIPopup_AuctionTransactionItemInfo", &VORN::UIPopup_AuctionTransactionItemInfo::StaticType()},
+      {"UIPopup_AuctionTaxInfo", &VORN::UIPopup_AuctionTaxInfo::StaticType()},
       // The material search (the item tooltip's craft button), with its rows.
       {"UIPopup_Material_Search", &VORN::UIPopup_Material_Search::StaticType()},
       {"UISlot_CraftSearch", &VORN::UISlot_CraftSearch::StaticType()},

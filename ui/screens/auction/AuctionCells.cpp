@@ -24,6 +24,7 @@
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/shop/ShopWidgets.h"
 
@@ -44,6 +45,7 @@ using EquipRecord = std::shared_ptr<tbl::cItemEquipTable_Record>;
 using auction_parts::EquipOf;
 using auction_parts::ItemOf;
 using auction_parts::Model;
+using auction_parts::Money;
 using auction_parts::SetActive;
 using auction_parts::Shown;
 
@@ -52,7 +54,6 @@ std::shared_ptr<cCharacterData> Leader() {
   return dm ? dm->LeaderCharData() : nullptr;
 }
 
-std::string Money(int64_t value) { return runtime::ToString(value, "###,##0"); }
 
 // The item's name in its grade's colour (no format of its own picks it).
 void Name(engine::Text* text, const tbl::cItemBasicTable_Record& item) {
@@ -120,15 +121,7 @@ void OpenTooltip(const cAuctionData::sBuySlotDetailData& listing, std::shared_pt
       engine::AnyList{engine::Any(std::move(item)), engine::Any(eInventoryMode::Auction), engine::Any(Leader())});
 }
 
-UISlot_ItemIcon* IconAt(engine::TemplateContext& t, const std::string& path) {
-  auto* original = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
-  engine::GameObject* part = t.Child(path);
-  if (!original || !part) return nullptr;
-  engine::GameObject* copy = engine::GameObject::Instantiate(original, part->transform());
-  return copy ? copy->GetComponent<UISlot_ItemIcon>() : nullptr;
-}
-
-std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)> IconField() { return &IconAt; }
+std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)> IconField() { return &auction_parts::ItemIconAt; }
 
 void RowTemplate(engine::TemplateContext& t) {
   engine::EnsureRectTransform(&t.root())->SetSizeDelta({700.0f, 100.0f});
@@ -242,12 +235,9 @@ void UISlot_AuctionBuyItem::Awake() {
   engine::Ref<UISlot_AuctionBuyItem> self(this);
   shopui::Bind(_btnSelect.Get(), [self] {
     if (!self || self->_slotData.isMine) return;
-    // A least form until the confirmation popup comes: ConfirmPurchase
-    const auto* confirm = engine::TypeRegistry::Find("UIPopup_AuctionTransactionItemInfo");
-    if (!confirm) return;
-    UIManager::OpenWindow(confirm,
-                          engine::AnyList{engine::Any(int32_t{0}), engine::Any(self->_item),
-                                          engine::Any(self->_slotData.slotUid), engine::Any(self->_slotData.itemPrice)});
+    UIManager::OpenWindow<UIPopup_AuctionTransactionItemInfo>(
+        engine::AnyList{engine::Any(eAuctionType::BUY), engine::Any(self->_item), engine::Any(self->_slotData.slotUid),
+                        engine::Any(self->_slotData.itemPrice)});
   });
   if (_tglBuyMark)
     _tglBuyMark->onValueChanged().AddListener([self](bool on) {

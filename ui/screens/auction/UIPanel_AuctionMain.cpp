@@ -31,6 +31,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
+#include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/shop/ShopWidgets.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
@@ -142,7 +143,7 @@ int64_t PeriodEnd(int64_t itemIdx) {
   return 0;
 }
 
-std::string Money(int64_t value) { return runtime::ToString(value, "###,##0"); }
+using auction_parts::Money;
 
 }  // namespace auction_main
 
@@ -217,6 +218,7 @@ void UIPanel_AuctionMain::DeclareFields(engine::WidgetFields<UIPanel_AuctionMain
   f.Field("_btnClose", &P::_btnClose);
   f.Field("_btnHome", &P::_btnHome);
   f.Field("_txtTaxInfo", &P::_txtTaxInfo);
+  f.Field("_btnTaxInfo", &P::_btnTaxInfo);
   f.Field("_tglBuy", &P::_tglBuy);
   f.Field("_tglSell", &P::_tglSell);
   f.Field("_tglSellHistory", &P::_tglSellHistory);
@@ -241,6 +243,7 @@ void UIPanel_AuctionMain::Awake() {
     cAuctionData* model = auction_main::Model();
     if (!model || model->IsRecvPkt) UIManager::CloseWindowToHome(false);
   });
+  shopui::Bind(_btnTaxInfo.Get(), [] { UIManager::OpenWindow<UIPopup_AuctionTaxInfo>(); });
   shopui::Bind(_btnRefresh.Get(), [self] {
     if (self) self->UpdateSearchInfo(true);
   });
@@ -871,6 +874,7 @@ void UIPopup_AuctionBuyMultiItem::Awake() {
 
 void RegisterAuctionTemplates() {
   RegisterAuctionBuyTemplates();
+  RegisterAuctionTransactionTemplates();
   RegisterWindowTemplate<UIPanel_AuctionMain>([](engine::TemplateContext& t, UIPanel_AuctionMain& p) {
     auto* tabs = t.Child("_tabs")->AddComponent<engine::ToggleGroup>();
     // The buy tab starts on, as the window was made, so that the group has

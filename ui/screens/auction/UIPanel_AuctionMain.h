@@ -108,6 +108,7 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   engine::Ref<Arvelin::UIButton> _btnClose;
   engine::Ref<Arvelin::UIButton> _btnHome;
   engine::Ref<engine::Text> _txtTaxInfo;
+  engine::Ref<Arvelin::UIButton> _btnTaxInfo;
   engine::Ref<Arvelin::UIToggle> _tglBuy;
   engine::Ref<Arvelin::UIToggle> _tglSell;
   engine::Ref<Arvelin::UIToggle> _tglSellHistory;

@@ -19,6 +19,7 @@
 #include "state/cItemData.h"
 #include "ui/screens/auction/AuctionRules.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace screentest {
@@ -625,6 +626,113 @@ TEST_F(ui_screens_auction_trade, RefusedRepliesAreAnsweredByTradeAndCode) {
     EXPECT_EQ(f.summary, c.summary);
     EXPECT_EQ(f.message, c.message);
   }
+}
+
+
+// --- The confirmation popup ---------------------------------------------------------------------------------
+
+using Confirm = UIPopup_AuctionTransactionItemInfo;
+
+TEST_F(ui_screens_auction_trade, TheRegistrationFeeTurnsRedBelowItsVisAndThenRefuses) {
+  ASSERT_NE(OpenPanel(), nullptr);
+  auto item = std::make_shared<cItemData>(uint64_t{900}, int64_t{5001}, int64_t{3});
+  for (auto [vis, red] : {std::pair{int64_t{1999}, true}, std::pair{int64_t{2000}, false}}) {
+    dm->UpdateCurrency(eNetCurrencyType::VIS_FREE, vis, eNetCurrencyType::VIS_CHARGED, 0);
+    auto* popup = Open<Confirm>(engine::AnyList{engine::Any(eAuctionType::SELL), engine::Any(item), engine::Any(uint64_t{900}),
+                                                engine::Any(std::string("333.33")), engine::Any(int64_t{1000})});
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Text(popup->_txtRegistFee.Get()), "2,000") << "the total times the fee value";
+    EXPECT_EQ(popup->FeeLacking(), red) << vis;
+    EXPECT_EQ(Text(popup->_txtUnitPrice.Get()), "333.33") << "a stackable item shows its unit price";
+    EXPECT_TRUE(Shown(popup->_txtUnitPrice.Get()));
+    EXPECT_FALSE(Shown(popup->_txtBuyPrice.Get()));
+    if (red) {
+      Press(popup->_btnConfirm.Get());
+      EXPECT_EQ(Messages(), std::vector<std::string>{"ERRMSG_AUCTION_FEE_VIS_LACK"});
+      EXPECT_TRUE(popup->IsShow()) << "the popup stays";
+      net().ExpectNothingMore();
+      UIManager::CloseWindow<Confirm>(false);
+      Tick(3);
+      UISystem_MessagePanel::ShownHistory().clear();
+    }
+  }
+}
+
+TEST_F(ui_screens_auction_trade, AConfirmedPurchasePutsTheItemInTheBagAndRecordsTheTrade) {
+  Feso(500);
+  Bag({}, 300);
+  ASSERT_NE(OpenPanel(), nullptr);
+  EventSpy<cAuctionCompleteBuyEvent> bought(eEventType::AUCTION_COMPLETE_BUY);
+  auto item = std::make_shared<cItemData>(uint64_t{0}, int64_t{5001}, int64_t{4});
+  auto* popup = Open<Confirm>(engine::AnyList{engine::Any(eAuctionType::BUY), engine::Any(item), engine::Any(uint64_t{61}),
+                                              engine::Any(int64_t{300})});
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(Text(popup->_txtBuyPrice.Get()), "300");
+  EXPECT_FALSE(Shown(popup->_txtRegistFee.Get()));
+  Press(popup->_btnConfirm.Get());
+  EXPECT_EQ(ExpectPurchase(), 61u);
+  auto reply = Bought(61, false, 200);
+  reply.Item->Uid = 4242;
+  reply.Item->Idx = 5001;
+  reply.Item->Stack = 4;
+  net().Reply(kPurchase, reply);
+  Tick(3);
+  const auto held = dm->inventoryData().GetInvenItem(4242);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->StackCount(), 4);
+  ASSERT_EQ(bought.seen.size(), 1u);
+  EXPECT_EQ(bought.seen[0].slotUid, 61u);
+  ASSERT_EQ(dm->AuctionData().TransactionDatas().size(), 1u);
+  EXPECT_EQ(dm->AuctionData().TransactionDatas()[0].price, 300);
+  EXPECT_EQ(dm->AuctionData().TransactionDatas()[0].fee, 600);
+  EXPECT_FALSE(popup->IsShow());
+  EXPECT_EQ(Messages(), std::vector<std::string>{"MSG_AUCTION_BUY_SUCCESS"});
+}
+
+// Selling a finished listing again registers what came back, only when all of it did.
+TEST_F(ui_screens_auction_trade, AResaleRegistersAgainOnlyWhenTheWholeStackCameBack) {
+  for (auto [back, again] : {std::pair{int64_t{5}, true}, std::pair{int64_t{4}, false}}) {
+    Bag({}, 300);
+    Listings({{71, 7100, 5001, eNetAuctionType::RegistStepComplete}});
+    dm->UpdateCurrency(eNetCurrencyType::VIS_FREE, 100000, eNetCurrencyType::VIS_CHARGED, 0);
+    if (!IsOpen<Panel>()) ASSERT_NE(OpenPanel(), nullptr);
+    auto item = std::make_shared<cItemData>(uint64_t{7100}, int64_t{5001}, int64_t{5});
+    auto* popup = Open<Confirm>(engine::AnyList{engine::Any(eAuctionType::RESELL), engine::Any(item), engine::Any(uint64_t{71}),
+                                                engine::Any(std::string("20")), engine::Any(int64_t{100})});
+    ASSERT_NE(popup, nullptr);
+    Press(popup->_btnConfirm.Get());
+    EXPECT_EQ(ExpectUnregist(), 71u);
+    net().Reply(kUnregist, Back(71, 7100, 5001, back));
+    Tick(3);
+    if (again) {
+      auto sent = net().Expect<sNetSend_AuctionRegistT>(kRegist);
+      ASSERT_NE(sent, nullptr);
+      EXPECT_EQ(sent->ItemUid, 7100u);
+      EXPECT_EQ(sent->Stack, 5);
+      sNetRecv_AuctionRegistT r;
+      r.ResultType = eNetResultType::SUCCESS;
+      r.AuctionUid = 72;
+      r.ItemUid = 7100;
+      r.Stack = 0;
+      r.ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 86400;
+      net().Reply(kRegist, r);
+      Tick(3);
+      const auto& listings = dm->AuctionData().SellItemDatas();
+      EXPECT_TRUE(std::any_of(listings.begin(), listings.end(), [](const auto& l) { return l.slotUid == 72; }));
+    } else {
+      net().ExpectNothingMore();
+      EXPECT_EQ(Messages().back(), "ERRMSG_AUCTION_REREGIST_FAIL");
+    }
+    EXPECT_FALSE(popup->IsShow());
+    UISystem_MessagePanel::ShownHistory().clear();
+  }
+}
+
+TEST_F(ui_screens_auction_trade, TheFeePopupNamesEachGuildRow) {
+  auto* popup = Open<UIPopup_AuctionTaxInfo>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(Text(popup->_txtGuildNames[2].Get()), "UI_AUCTION_POPUP_FEE_INFO_TEMP_2");
+  EXPECT_EQ(Text(popup->_txtTaxRates[0].Get()), "UI_AUCTION_POPUP_FEE_INFO_TAX_0");
 }
 
 }  // namespace
