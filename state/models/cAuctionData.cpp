@@ -1,4 +1,5 @@
 #include "state/models/cAuctionData.h"
+#include "state/models/AuctionListError.h"
 
 #include <algorithm>
 #include <string>
@@ -205,6 +206,24 @@ void cAuctionData::SendPkt_SellItemList(bool isShowAuctionWindow, std::function<
       });
 }
 
+void OpenAuctionListErrorDialog(std::function<void()> retry) {
+  DialogSetup setup;
+  setup.title = TableManager::GetLocalizeString("UI_OPTION_NOTIFICATION_NOTIFICATION_TITLE");
+  setup.contents = TableManager::GetLocalizeString("UI_POPUP_AUCTION_LIST_ERR");
+  setup.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
+  setup.buttonTexts = {TableManager::GetLocalizeString("UI_POPUP_AUCTION_EXIT_BUTTON"),
+                       TableManager::GetLocalizeString("UI_POPUP_AUCTION_RETRY_BUTTON")};
+  setup.onClickAction = [retry = std::move(retry)](eDialogButtonType button) {
+    Utils::Popups().CloseDialog(eDialogWindow::Common);
+    if (button == eDialogButtonType::RightButton) {
+      if (retry) retry();
+    } else {
+      ModelServices::Windows().CloseWindow(kAuctionMainWindow, false);
+    }
+  };
+  Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(setup));
+}
+
 void cAuctionData::RecvHttp_AuctionMySellList(const NetPacket::C2AU::sNetRecv_AuctionMySellListT& reply,
                                               bool isShowAuctionWindow, const std::function<void(bool)>& callBackFunc) {
   MyDebug::LogNet(runtime::Format("SendPkt_SellItemList // Result : {0}", {EnumNameeNetResultType(reply.ResultType)}));
@@ -212,20 +231,7 @@ void cAuctionData::RecvHttp_AuctionMySellList(const NetPacket::C2AU::sNetRecv_Au
     if (!isShowAuctionWindow) return;
     Utils::OpenErrorMsg(reply.ResultType);
     if (reply.ResultType != eNetResultType::FAIL_DB) return;
-    DialogSetup setup;
-    setup.title = TableManager::GetLocalizeString("UI_OPTION_NOTIFICATION_NOTIFICATION_TITLE");
-    setup.contents = TableManager::GetLocalizeString("UI_POPUP_AUCTION_LIST_ERR");
-    setup.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
-    setup.buttonTexts = {TableManager::GetLocalizeString("UI_POPUP_AUCTION_EXIT_BUTTON"),
-                         TableManager::GetLocalizeString("UI_POPUP_AUCTION_RETRY_BUTTON")};
-    setup.onClickAction = [this, isShowAuctionWindow, callBackFunc](eDialogButtonType button) {
-      Utils::Popups().CloseDialog(eDialogWindow::Common);
-      if (button == eDialogButtonType::RightButton)
-        SendPkt_SellItemList(isShowAuctionWindow, callBackFunc);
-      else
-        ModelServices::Windows().CloseWindow(kAuctionMainWindow, false);
-    };
-    Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(setup));
+    OpenAuctionListErrorDialog([this, isShowAuctionWindow, callBackFunc] { SendPkt_SellItemList(isShowAuctionWindow, callBackFunc); });
     return;
   }
 

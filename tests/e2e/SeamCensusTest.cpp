@@ -104,7 +104,9 @@
 #include "ui/screens/guild/UIPopup_GuildReward.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
+#include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
@@ -278,6 +280,18 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // the item tooltip's market link); the multi-buy popup from its buy tab.
       {"UIPanel_AuctionMain", &VORN::UIPanel_AuctionMain::StaticType()},
       {"UIPopup_AuctionBuyMultiItem", &VORN::UIPopup_AuctionBuyMultiItem::StaticType()},
+      // The buy tab copies its category tabs and fills its lists with their
+      // cells; its filter buttons open the filter popup.
+      {"UIEntry_AuctionTapToggle", &VORN::UIEntry_AuctionTapToggle::StaticType()},
+      {"UISlot_AuctionTypeItem", &VORN::UISlot_AuctionTypeItem::StaticType()},
+      {"UISlot_AuctionBuyItem", &VORN::UISlot_AuctionBuyItem::StaticType()},
+      {"UISlot_AuctionBookmarkItem", &VORN::UISlot_AuctionBookmarkItem::StaticType()},
+      {"UISlot_AuctionRecommendItem", &VORN::UISlot_AuctionRecommendItem::StaticType()},
+      {"UIPopup_AuctionFilterOption", &VORN::UIPopup_AuctionFilterOption::StaticType()},
+      // A listing's row and the tooltip's buy button confirm a purchase; the
+      // window's fee button explains the fee.
+      {"UIPopup_AuctionTransactionItemInfo", &VORN::UIPopup_AuctionTransactionItemInfo::StaticType()},
+      {"UIPopup_AuctionTaxInfo", &VORN::UIPopup_AuctionTaxInfo::StaticType()},
       // The material search (the item tooltip's craft button), with its rows.
       {"UIPopup_Material_Search", &VORN::UIPopup_Material_Search::StaticType()},
       {"UISlot_CraftSearch", &VORN::UISlot_CraftSearch::StaticType()},

@@ -1,5 +1,6 @@
 #include "ui/screens/auction/AuctionRules.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -125,6 +126,15 @@ AuctionFailure AuctionFailureOf(eAuctionTrade trade, eNetResultType code, eAucti
     return row.failure;
   }
   return {};
+}
+
+size_t AuctionTypePageCut(int32_t pageCount, int32_t registedTotal, int32_t received, size_t shown, size_t cached) {
+  if (pageCount >= registedTotal) return shown;
+  // No page size: nothing to cut by.
+  if (pageCount <= 0) return shown;
+  const int64_t pages = received <= 0 ? 0 : (int64_t{received} + pageCount - 1) / pageCount;
+  const auto whole = static_cast<size_t>(pages * pageCount);
+  return shown > whole && whole < cached ? whole : shown;
 }
 
 }  // namespace VORN

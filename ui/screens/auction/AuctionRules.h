@@ -1,6 +1,7 @@
 #pragma once
 // The market's pure rules: whether a time-limited zone leaves time enough to
 // trade, and how each refused trade reply is answered.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,5 +39,13 @@ struct AuctionFailure {
 // take-back run's purpose.
 AuctionFailure AuctionFailureOf(eAuctionTrade trade, eNetResultType code,
                                 eAuctionUnregistType unregist = eAuctionUnregistType::RECALL);
+
+// The main tab of a category index: its hundreds (299 is tab 200).
+constexpr int64_t AuctionMainKey(int64_t categoryIndex) { return categoryIndex / 100 * 100; }
+
+// How many of a category's merged `shown` entries a page shows: all while
+// the server's count fits one page of `pageCount`; otherwise the entries of
+// the whole pages received so far, unless that is all the cache holds.
+size_t AuctionTypePageCut(int32_t pageCount, int32_t registedTotal, int32_t received, size_t shown, size_t cached);
 
 }  // namespace VORN

@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
+#include "messages/c2au/Auction_records.h"
 #include "messages/c2s/Auction_records.h"
 #include "messages/common/ItemJson.h"
 #include "net/tcp/NetTcpClient.h"
@@ -22,11 +23,15 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cAuctionCategoryIncludeTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemPeriodTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/auction/AuctionParts.h"
+#include "ui/screens/auction/UIEntry_AuctionBuyList.h"
+#include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/shop/ShopWidgets.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
@@ -50,21 +55,9 @@ using NetPacket::C2S::sNetRecv_AuctionUnregistT;
 
 namespace auction_main {
 
-int32_t SystemInt(std::string_view key) {
-  const auto* values = TableManager::systemValueTable();
-  return values ? values->TryGetInt32(key, 0) : 0;
-}
-
-cAuctionData* Model() {
-  DataManager* dm = DataManager::inst();
-  return dm ? &dm->AuctionData() : nullptr;
-}
-
-std::shared_ptr<tbl::cItemBasicTable_Record> ItemOf(int64_t index) {
-  std::shared_ptr<tbl::cItemBasicTable_Record> item;
-  if (const auto* items = TableManager::itemBasicTable()) items->TryGetRecord(tbl::cItemBasicTable_Key(index), item);
-  return item;
-}
+using auction_parts::ItemOf;
+using auction_parts::Model;
+using auction_parts::SystemInt;
 
 void ShowTimeMessage() {
   Utils::OpenMsg("MSG_AUCTION_CANNOT_USE_TIME_INSTANCE", {SystemInt("AUCTION_CANNOT_USE_TIME_INSTANCE")});
@@ -150,7 +143,7 @@ int64_t PeriodEnd(int64_t itemIdx) {
   return 0;
 }
 
-std::string Money(int64_t value) { return runtime::ToString(value, "###,##0"); }
+using auction_parts::Money;
 
 }  // namespace auction_main
 
@@ -225,11 +218,18 @@ void UIPanel_AuctionMain::DeclareFields(engine::WidgetFields<UIPanel_AuctionMain
   f.Field("_btnClose", &P::_btnClose);
   f.Field("_btnHome", &P::_btnHome);
   f.Field("_txtTaxInfo", &P::_txtTaxInfo);
+  f.Field("_btnTaxInfo", &P::_btnTaxInfo);
   f.Field("_tglBuy", &P::_tglBuy);
   f.Field("_tglSell", &P::_tglSell);
   f.Field("_tglSellHistory", &P::_tglSellHistory);
   f.Field("_imgAlarmNotice", &P::_imgAlarmNotice);
   f.Field("_txtSearchItemName", &P::_txtSearchItemName);
+  f.Field("_btnRefresh", &P::_btnRefresh);
+  f.Field("_buyList", &P::_buyList,
+          std::function<UIEntry_AuctionBuyList*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return WidgetWithFieldsAt<UIEntry_AuctionBuyList>(t, path);
+              }));
 }
 
 void UIPanel_AuctionMain::Awake() {
@@ -242,6 +242,10 @@ void UIPanel_AuctionMain::Awake() {
   shopui::Bind(_btnHome.Get(), [] {
     cAuctionData* model = auction_main::Model();
     if (!model || model->IsRecvPkt) UIManager::CloseWindowToHome(false);
+  });
+  shopui::Bind(_btnTaxInfo.Get(), [] { UIManager::OpenWindow<UIPopup_AuctionTaxInfo>(); });
+  shopui::Bind(_btnRefresh.Get(), [self] {
+    if (self) self->UpdateSearchInfo(true);
   });
   const std::pair<Arvelin::UIToggle*, eAuctionType> tabs[] = {
       {_tglBuy.Get(), eAuctionType::BUY}, {_tglSell.Get(), eAuctionType::SELL}, {_tglSellHistory.Get(), eAuctionType::SELLHISTORY}};
@@ -311,6 +315,10 @@ void UIPanel_AuctionMain::Open(engine::AnyArgs args_) {
 }
 
 void UIPanel_AuctionMain::Close(engine::AnyArgs args_) {
+  if (auto* buy = _buyList.Get()) {
+    buy->ClearData(&UIPanel_AuctionMain::SendPkt_SaveBookmarkList);
+    buy->Hide();
+  }
   if (cAuctionData* model = auction_main::Model()) {
     model->SellItemDatas().clear();
     model->UnRegistItemUids().clear();
@@ -326,13 +334,167 @@ void UIPanel_AuctionMain::ResetSearchBar() {
   }
 }
 
-void UIPanel_AuctionMain::UpdateUI(bool isClick, eAuctionType clickTapType, int64_t /*findItemIdx*/) {
+void UIPanel_AuctionMain::UpdateUI(bool isClick, eAuctionType clickTapType, int64_t findItemIdx) {
   if (!isClick) return;
   if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow())
     tooltip->Close(std::nullopt);
   ResetSearchBar();
-  if (clickTapType == eAuctionType::BUY || clickTapType == eAuctionType::SELL || clickTapType == eAuctionType::SELLHISTORY)
-    _shownTab = clickTapType;
+  auto* buy = _buyList.Get();
+  switch (clickTapType) {
+    case eAuctionType::SELLHISTORY:
+    case eAuctionType::SELL:
+      if (buy) buy->Hide();
+      break;
+    case eAuctionType::BUY:
+      if (buy) buy->Show();
+      if (findItemIdx > 0)
+        OnSearchItem(findItemIdx);
+      else if (buy)
+        buy->Setup(engine::AnyList{engine::Any(int64_t{findItemIdx})});
+      break;
+    default:
+      return;
+  }
+  _shownTab = clickTapType;
+}
+
+void UIPanel_AuctionMain::OnSearchItem(int64_t itemIdx) {
+  if (auto* buy = _buyList.Get()) buy->Setup(engine::AnyList{engine::Any(int64_t{itemIdx})});
+  if (auto* text = _txtSearchItemName.Get()) {
+    if (const auto item = auction_main::ItemOf(itemIdx))
+      text->SetText(TableManager::GetLocalizeString(item->ITEM_NAME_STRKEY));
+    text->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+  }
+  if (auto* w = UIManager::GetWindow("UIPopup_AuctionRegistItem"); w && w->IsShow()) w->Close(std::nullopt);
+}
+
+void UIPanel_AuctionMain::UpdateSearchInfo(bool isOnClickBtnRefresh) {
+  ResetSearchBar();
+  if (auto* buy = _buyList.Get()) buy->RefreshItemList(isOnClickBtnRefresh);
+  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow())
+    tooltip->Close(std::nullopt);
+}
+
+int64_t UIPanel_AuctionMain::GetMainTapIndex(int64_t itemIdx) {
+  const auto item = auction_main::ItemOf(itemIdx);
+  const auto* includes = TableManager::auctionCategoryIncludeTable();
+  std::shared_ptr<tbl::cAuctionCategoryIncludeTable_Record> include;
+  if (!item || !includes || !includes->TryGetRecord(tbl::cAuctionCategoryIncludeTable_Key(item->ITEM_TYPE_02), include) ||
+      !include)
+    return 0;
+  return include->CATEGORY_VALUE;
+}
+
+void UIPanel_AuctionMain::SendPkt_RegistedTypeItems(int32_t requestPage, int64_t tapIdx, int64_t itemIdx,
+                                                    int8_t optionRefine, int32_t optionGradeType,
+                                                    std::function<void(const TypeListReply&)> callBackFunc) {
+  const auto item = auction_main::ItemOf(itemIdx);
+  if (!item) return;
+  const auto itemType = static_cast<eNetItemType>(item->ITEM_TYPE_01);
+  const auto category = static_cast<eNetAuctionCategoryType>(tapIdx);
+  MyDebug::LogNet(runtime::Format(
+      "SendPkt_RegistedTypeItems // itemType : {0}, categoryType : {1}, refine : {2}, filter : {3}, page : {4}",
+      {EnumNameeNetItemType(itemType), EnumNameeNetAuctionCategoryType(category), int32_t{optionRefine},
+       GradeFilterToString(optionGradeType), requestPage}));
+  NetworkManager::inst().SendHttp_AuctionRepresentList(
+      itemType, category, optionRefine, GradeFilterToString(optionGradeType), static_cast<uint16_t>(requestPage),
+      [callBackFunc = std::move(callBackFunc)](const std::optional<TypeListReply>& reply) {
+        if (!reply) return;
+        MyDebug::LogNet(runtime::Format("SendPkt_RegistedTypeItems // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
+        if (reply->ResultType != eNetResultType::SUCCESS && reply->ResultType != eNetResultType::FAIL_DB) {
+          Utils::OpenErrorMsg(reply->ResultType);
+          return;
+        }
+        if (callBackFunc) callBackFunc(*reply);
+      });
+}
+
+void UIPanel_AuctionMain::SendPkt_RegistedDetailItems(int32_t requestPage, int64_t itemIdx, eNetAuctionListType detailType,
+                                                      int64_t subTapIdx, int8_t optionRefine, int32_t optionGradeType,
+                                                      std::function<void(const DetailListReply&)> callBackFunc) {
+  const auto item = auction_main::ItemOf(itemIdx);
+  if (!item) return;
+  const auto itemType = static_cast<eNetItemType>(item->ITEM_TYPE_01);
+  const auto category = static_cast<eNetAuctionCategoryType>(subTapIdx);
+  MyDebug::LogNet(runtime::Format(
+      "SendPkt_RegistedDetailItems // listType : {0}, itemType : {1}, CategoryType : {2}, itemIdx : {3}, refineFilter : {4}, "
+      "gradeFilter : {5}, Page : {6}",
+      {EnumNameeNetAuctionListType(detailType), EnumNameeNetItemType(itemType), EnumNameeNetAuctionCategoryType(category),
+       itemIdx, int32_t{optionRefine}, GradeFilterToString(optionGradeType), requestPage}));
+  NetworkManager::inst().SendHttp_AuctionList(
+      detailType, itemType, category, itemIdx, optionRefine, GradeFilterToString(optionGradeType),
+      static_cast<uint16_t>(requestPage), [callBackFunc = std::move(callBackFunc)](const std::optional<DetailListReply>& reply) {
+        if (!reply) return;
+        MyDebug::LogNet(runtime::Format("SendPkt_RegistedDetailItems // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
+        if (reply->ResultType != eNetResultType::SUCCESS) {
+          Utils::OpenErrorMsg(reply->ResultType);
+          return;
+        }
+        if (callBackFunc) callBackFunc(*reply);
+      });
+}
+
+void UIPanel_AuctionMain::SendPkt_RecommendItems(std::function<void(const RecommendReply&)> callBackFunc) {
+  MyDebug::LogNet("SendPkt_RecommendItems");
+  NetworkManager::inst().SendHttp_AuctionRecommand([callBackFunc = std::move(callBackFunc)](const std::optional<RecommendReply>& reply) {
+    if (!reply) return;
+    MyDebug::LogNet(runtime::Format("SendPkt_RecommendItems // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
+    if (reply->ResultType != eNetResultType::SUCCESS && reply->ResultType != eNetResultType::FAIL_DB) {
+      Utils::OpenErrorMsg(reply->ResultType);
+      return;
+    }
+    if (callBackFunc) callBackFunc(*reply);
+  });
+}
+
+void UIPanel_AuctionMain::SendPkt_RegistedBookmarkItemCheck(std::function<void()> callBackFunc) {
+  cAuctionData* model = auction_main::Model();
+  if (!model || model->BookmarkIdxs().empty()) return;
+  NetPacket::NetList<int64_t> indexes;
+  for (const auto& b : model->BookmarkIdxs())
+    if (std::find(indexes.Items().begin(), indexes.Items().end(), b.itemIdx) == indexes.Items().end())
+      indexes.Items().push_back(b.itemIdx);
+  MyDebug::LogNet("SendPkt_RegistedBookmarkItemCheck");
+  NetworkManager::inst().SendHttp_AuctionBookmarkList(
+      std::move(indexes),
+      [callBackFunc = std::move(callBackFunc)](const std::optional<NetPacket::C2AU::sNetRecv_AuctionBookmarkRegistedListT>& reply) {
+        if (!reply) return;
+        MyDebug::LogNet(runtime::Format("SendPkt_RegistedBookmarkItemCheck // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
+        if (reply->ResultType != eNetResultType::SUCCESS) {
+          Utils::OpenErrorMsg(reply->ResultType);
+          return;
+        }
+        if (cAuctionData* m = auction_main::Model()) {
+          const auto& listed = reply->ItemUidList.Items();
+          for (auto& b : m->BookmarkIdxs())
+            if (std::find(listed.begin(), listed.end(), b.itemIdx) != listed.end()) b = cAuctionData::sBookmarkData(b.itemIdx, true);
+        }
+        if (callBackFunc) callBackFunc();
+      });
+}
+
+bool UIPanel_AuctionMain::IsTimeOverProduct(uint64_t slotUid) {
+  auto* buy = _buyList.Get();
+  return buy && buy->IsTimeOverSlot(slotUid);
+}
+
+bool UIPanel_AuctionMain::IsShowBuyItemList() const {
+  const auto* buy = _buyList.Get();
+  return buy && buy->IsShowDetailList();
+}
+
+void UIPanel_AuctionMain::SendPkt_FindTypeItem(int64_t itemIdx, int64_t tapIdx,
+                                               std::function<void(const FindTypeReply&)> callBackFunc) {
+  const auto item = auction_main::ItemOf(itemIdx);
+  if (!item) return;
+  const auto itemType = static_cast<eNetItemType>(item->ITEM_TYPE_01);
+  const auto category = static_cast<eNetAuctionCategoryType>(tapIdx);
+  MyDebug::LogNet(runtime::Format("SendPkt_FindTypeItem // itemType : {0}, categoryType : {1}, itemIdx : {2}",
+                                  {EnumNameeNetItemType(itemType), EnumNameeNetAuctionCategoryType(category), itemIdx}));
+  NetworkManager::inst().SendHttp_AuctionRepresentListBuyItem(
+      itemIdx, category, itemType, [callBackFunc = std::move(callBackFunc)](const std::optional<FindTypeReply>& reply) {
+        if (reply && callBackFunc) callBackFunc(*reply);
+      });
 }
 
 void UIPanel_AuctionMain::RefreshSellList() {
@@ -666,6 +828,9 @@ void UIPanel_AuctionMain::RecvPkt_BuyitemFunc(std::shared_ptr<PurchaseRun> run, 
     const AuctionFailure f = reply->ResultType == eNetResultType::SUCCESS
                                  ? AuctionFailure{.message = "ERRMSG_AUCTION_ERROR_HAPPEN"}
                                  : AuctionFailureOf(eAuctionTrade::Purchase, reply->ResultType);
+    if (reply->ResultType == eNetResultType::AUCTION_ITEM_NOT_REGIST)
+      if (auto* panel = UIManager::GetWindow<UIPanel_AuctionMain>(); panel && panel->_buyList)
+        panel->_buyList->NotRegistDetailItem(run->slotUids[static_cast<size_t>(run->next)]);
     if (f.closeToHome || !multi) {
       auction_main::Answer(f, reply->ResultType);
       return;
@@ -708,11 +873,17 @@ void UIPopup_AuctionBuyMultiItem::Awake() {
 // --- Templates --------------------------------------------------------------------------------------------
 
 void RegisterAuctionTemplates() {
+  RegisterAuctionBuyTemplates();
+  RegisterAuctionTransactionTemplates();
   RegisterWindowTemplate<UIPanel_AuctionMain>([](engine::TemplateContext& t, UIPanel_AuctionMain& p) {
     auto* tabs = t.Child("_tabs")->AddComponent<engine::ToggleGroup>();
+    // The buy tab starts on, as the window was made, so that the group has
+    // nothing to switch on (and report) when the window first shows.
+    if (p._tglBuy) p._tglBuy->SetIsOnWithoutNotify(true);
     for (auto* toggle : {p._tglBuy.Get(), p._tglSell.Get(), p._tglSellHistory.Get()})
       if (toggle) toggle->SetGroup(tabs);
     if (p._imgAlarmNotice) p._imgAlarmNotice->gameObject()->SetActive(false);
+    if (p._buyList) p._buyList->gameObject()->SetActive(false);
   });
   RegisterWindowTemplate<UIPopup_AuctionBuyMultiItem>();
 }

@@ -33,6 +33,14 @@ struct sNetRecv_AuctionUnregistT;
 struct sNetRecv_AuctionPurchaseT;
 struct sNetRecv_AuctionGetProceedsT;
 }  // namespace NetPacket::C2S
+namespace NetPacket::C2AU {
+struct sNetRecv_AuctionRepresentListT;
+struct sNetRecv_AuctionRepresentListByItemIdxT;
+struct sNetRecv_AuctionListT;
+struct sNetRecv_AuctionRecommandT;
+}  // namespace NetPacket::C2AU
+
+class UIEntry_AuctionBuyList;
 
 enum class eAuctionType : int32_t { BUY = 0, SELL = 1, RESELL = 2, CANCEL = 3, SELLHISTORY = 4 };
 
@@ -58,6 +66,33 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
 
   bool IsValidSendPktTime() const;
   static std::string GradeFilterToString(int32_t optionGradeType);
+  // The market category of an item, 0 when it has none.
+  static int64_t GetMainTapIndex(int64_t itemIdx);
+  void OnSearchItem(int64_t itemIdx);
+  void UpdateSearchInfo(bool isOnClickBtnRefresh);
+
+  // Browse requests to the auction server. The item type sent is the
+  // item's; an item missing from the table sends nothing.
+  using TypeListReply = NetPacket::C2AU::sNetRecv_AuctionRepresentListT;
+  using FindTypeReply = NetPacket::C2AU::sNetRecv_AuctionRepresentListByItemIdxT;
+  // Hands on SUCCESS and FAIL_DB; other codes show their error.
+  static void SendPkt_RegistedTypeItems(int32_t requestPage, int64_t tapIdx, int64_t itemIdx, int8_t optionRefine,
+                                        int32_t optionGradeType, std::function<void(const TypeListReply&)> callBackFunc);
+  // Hands on every result.
+  static void SendPkt_FindTypeItem(int64_t itemIdx, int64_t tapIdx, std::function<void(const FindTypeReply&)> callBackFunc);
+  using DetailListReply = NetPacket::C2AU::sNetRecv_AuctionListT;
+  using RecommendReply = NetPacket::C2AU::sNetRecv_AuctionRecommandT;
+  // Hands on SUCCESS only.
+  static void SendPkt_RegistedDetailItems(int32_t requestPage, int64_t itemIdx, eNetAuctionListType detailType,
+                                          int64_t subTapIdx, int8_t optionRefine, int32_t optionGradeType,
+                                          std::function<void(const DetailListReply&)> callBackFunc);
+  // Hands on SUCCESS and FAIL_DB.
+  static void SendPkt_RecommendItems(std::function<void(const RecommendReply&)> callBackFunc);
+  // Marks the bookmarks whose item has listings, then calls back; nothing
+  // is sent without bookmarks.
+  static void SendPkt_RegistedBookmarkItemCheck(std::function<void()> callBackFunc);
+  bool IsTimeOverProduct(uint64_t slotUid);
+  bool IsShowBuyItemList() const;
 
   // Trades. Each checks its own refusals, then the lock and the zone time.
   void SendPkt_RegistItem(uint64_t itemUid, int32_t itemCnt, int64_t itemPrice,
@@ -73,11 +108,17 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   engine::Ref<Arvelin::UIButton> _btnClose;
   engine::Ref<Arvelin::UIButton> _btnHome;
   engine::Ref<engine::Text> _txtTaxInfo;
+  engine::Ref<Arvelin::UIButton> _btnTaxInfo;
   engine::Ref<Arvelin::UIToggle> _tglBuy;
   engine::Ref<Arvelin::UIToggle> _tglSell;
   engine::Ref<Arvelin::UIToggle> _tglSellHistory;
   engine::Ref<engine::Image> _imgAlarmNotice;
   engine::Ref<engine::Text> _txtSearchItemName;
+  engine::Ref<Arvelin::UIButton> _btnRefresh;
+  // The buy-list listing whose icon was tapped last; the tooltip's buy
+  // button buys it.
+  cAuctionData::sBuySlotDetailData CurSelectSlotData;
+  engine::Ref<UIEntry_AuctionBuyList> _buyList;
 
  protected:
   void Awake() override;

@@ -13,6 +13,7 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCollectionBasicTable.h"
 #include "tables/gen/cItemCollectionTable.h"
+#include "tables/gen/cMonsterGrowTable.h"
 #include "tables/gen/cPetCollectionTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"

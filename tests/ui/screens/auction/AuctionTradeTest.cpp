@@ -1,7 +1,7 @@
 // The market's trades against the loopback game server: one request at a
 // time, each run driven by its replies, the lock that holds the window open
 // while a reply is awaited and gives itself back when the reply is lost.
-#include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/auction/AuctionBed.h"
 
 #include <initializer_list>
 #include <tuple>
@@ -9,8 +9,6 @@
 #include "messages/c2au/Auction_records.h"
 #include "messages/c2wb/Player_records.h"
 #include "net/http/NetHttpClients.h"
-#include "tests/fixtures/peers/CdnPeerTrust.h"
-#include "tests/fixtures/peers/ScriptedHttps.h"
 #include "messages/c2s/Auction_records.h"
 #include "messages/c2s/Gadget_records.h"
 #include "messages/c2s/Inventory_records.h"
@@ -21,6 +19,7 @@
 #include "state/cItemData.h"
 #include "ui/screens/auction/AuctionRules.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace screentest {
@@ -629,6 +628,113 @@ TEST_F(ui_screens_auction_trade, RefusedRepliesAreAnsweredByTradeAndCode) {
   }
 }
 
+
+// --- The confirmation popup ---------------------------------------------------------------------------------
+
+using Confirm = UIPopup_AuctionTransactionItemInfo;
+
+TEST_F(ui_screens_auction_trade, TheRegistrationFeeTurnsRedBelowItsVisAndThenRefuses) {
+  ASSERT_NE(OpenPanel(), nullptr);
+  auto item = std::make_shared<cItemData>(uint64_t{900}, int64_t{5001}, int64_t{3});
+  for (auto [vis, red] : {std::pair{int64_t{1999}, true}, std::pair{int64_t{2000}, false}}) {
+    dm->UpdateCurrency(eNetCurrencyType::VIS_FREE, vis, eNetCurrencyType::VIS_CHARGED, 0);
+    auto* popup = Open<Confirm>(engine::AnyList{engine::Any(eAuctionType::SELL), engine::Any(item), engine::Any(uint64_t{900}),
+                                                engine::Any(std::string("333.33")), engine::Any(int64_t{1000})});
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Text(popup->_txtRegistFee.Get()), "2,000") << "the total times the fee value";
+    EXPECT_EQ(popup->FeeLacking(), red) << vis;
+    EXPECT_EQ(Text(popup->_txtUnitPrice.Get()), "333.33") << "a stackable item shows its unit price";
+    EXPECT_TRUE(Shown(popup->_txtUnitPrice.Get()));
+    EXPECT_FALSE(Shown(popup->_txtBuyPrice.Get()));
+    if (red) {
+      Press(popup->_btnConfirm.Get());
+      EXPECT_EQ(Messages(), std::vector<std::string>{"ERRMSG_AUCTION_FEE_VIS_LACK"});
+      EXPECT_TRUE(popup->IsShow()) << "the popup stays";
+      net().ExpectNothingMore();
+      UIManager::CloseWindow<Confirm>(false);
+      Tick(3);
+      UISystem_MessagePanel::ShownHistory().clear();
+    }
+  }
+}
+
+TEST_F(ui_screens_auction_trade, AConfirmedPurchasePutsTheItemInTheBagAndRecordsTheTrade) {
+  Feso(500);
+  Bag({}, 300);
+  ASSERT_NE(OpenPanel(), nullptr);
+  EventSpy<cAuctionCompleteBuyEvent> bought(eEventType::AUCTION_COMPLETE_BUY);
+  auto item = std::make_shared<cItemData>(uint64_t{0}, int64_t{5001}, int64_t{4});
+  auto* popup = Open<Confirm>(engine::AnyList{engine::Any(eAuctionType::BUY), engine::Any(item), engine::Any(uint64_t{61}),
+                                              engine::Any(int64_t{300})});
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(Text(popup->_txtBuyPrice.Get()), "300");
+  EXPECT_FALSE(Shown(popup->_txtRegistFee.Get()));
+  Press(popup->_btnConfirm.Get());
+  EXPECT_EQ(ExpectPurchase(), 61u);
+  auto reply = Bought(61, false, 200);
+  reply.Item->Uid = 4242;
+  reply.Item->Idx = 5001;
+  reply.Item->Stack = 4;
+  net().Reply(kPurchase, reply);
+  Tick(3);
+  const auto held = dm->inventoryData().GetInvenItem(4242);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->StackCount(), 4);
+  ASSERT_EQ(bought.seen.size(), 1u);
+  EXPECT_EQ(bought.seen[0].slotUid, 61u);
+  ASSERT_EQ(dm->AuctionData().TransactionDatas().size(), 1u);
+  EXPECT_EQ(dm->AuctionData().TransactionDatas()[0].price, 300);
+  EXPECT_EQ(dm->AuctionData().TransactionDatas()[0].fee, 600);
+  EXPECT_FALSE(popup->IsShow());
+  EXPECT_EQ(Messages(), std::vector<std::string>{"MSG_AUCTION_BUY_SUCCESS"});
+}
+
+// Selling a finished listing again registers what came back, only when all of it did.
+TEST_F(ui_screens_auction_trade, AResaleRegistersAgainOnlyWhenTheWholeStackCameBack) {
+  for (auto [back, again] : {std::pair{int64_t{5}, true}, std::pair{int64_t{4}, false}}) {
+    Bag({}, 300);
+    Listings({{71, 7100, 5001, eNetAuctionType::RegistStepComplete}});
+    dm->UpdateCurrency(eNetCurrencyType::VIS_FREE, 100000, eNetCurrencyType::VIS_CHARGED, 0);
+    if (!IsOpen<Panel>()) ASSERT_NE(OpenPanel(), nullptr);
+    auto item = std::make_shared<cItemData>(uint64_t{7100}, int64_t{5001}, int64_t{5});
+    auto* popup = Open<Confirm>(engine::AnyList{engine::Any(eAuctionType::RESELL), engine::Any(item), engine::Any(uint64_t{71}),
+                                                engine::Any(std::string("20")), engine::Any(int64_t{100})});
+    ASSERT_NE(popup, nullptr);
+    Press(popup->_btnConfirm.Get());
+    EXPECT_EQ(ExpectUnregist(), 71u);
+    net().Reply(kUnregist, Back(71, 7100, 5001, back));
+    Tick(3);
+    if (again) {
+      auto sent = net().Expect<sNetSend_AuctionRegistT>(kRegist);
+      ASSERT_NE(sent, nullptr);
+      EXPECT_EQ(sent->ItemUid, 7100u);
+      EXPECT_EQ(sent->Stack, 5);
+      sNetRecv_AuctionRegistT r;
+      r.ResultType = eNetResultType::SUCCESS;
+      r.AuctionUid = 72;
+      r.ItemUid = 7100;
+      r.Stack = 0;
+      r.ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 86400;
+      net().Reply(kRegist, r);
+      Tick(3);
+      const auto& listings = dm->AuctionData().SellItemDatas();
+      EXPECT_TRUE(std::any_of(listings.begin(), listings.end(), [](const auto& l) { return l.slotUid == 72; }));
+    } else {
+      net().ExpectNothingMore();
+      EXPECT_EQ(Messages().back(), "ERRMSG_AUCTION_REREGIST_FAIL");
+    }
+    EXPECT_FALSE(popup->IsShow());
+    UISystem_MessagePanel::ShownHistory().clear();
+  }
+}
+
+TEST_F(ui_screens_auction_trade, TheFeePopupNamesEachGuildRow) {
+  auto* popup = Open<UIPopup_AuctionTaxInfo>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(Text(popup->_txtGuildNames[2].Get()), "UI_AUCTION_POPUP_FEE_INFO_TEMP_2");
+  EXPECT_EQ(Text(popup->_txtTaxRates[0].Get()), "UI_AUCTION_POPUP_FEE_INFO_TAX_0");
+}
+
 }  // namespace
 }  // namespace screentest
 
@@ -640,33 +746,8 @@ using namespace VORN::NetPacket;
 
 // The window's requests to the side servers, over real HTTPS: the own
 // listings at every opening, the bookmarks once per window.
-class ui_screens_auction_browse : public ScreenBed {
+class ui_screens_auction_browse : public AuctionHttpsBed {
  protected:
-  std::string Pack() const override { return "auction"; }
-  static void SetUpTestSuite() { ca_ = vorn::test::TrustSuiteCa("auction-screens"); }
-  static void TearDownTestSuite() { vorn::test::ForgetSuiteCa(ca_); }
-  void SetUp() override {
-    ScreenBed::SetUp();
-    net();
-    https_ = std::make_unique<vorn::test::ScriptedHttps>(*ca_);
-    const auto token = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{4, 3, 2, 1});
-    for (HttpClient* client : {static_cast<HttpClient*>(&NetworkManager::inst().Http()),
-                                   static_cast<HttpClient*>(&NetworkManager::inst().HttpAuction())}) {
-      ASSERT_TRUE(client->SetAddress("127.0.0.1", https_->port(), "application/octet-stream"));
-      client->SetTimeOut(5.0);
-      client->SetToken(token);
-    }
-  }
-  void TearDown() override {
-    engine::WebRequestSystem::Instance().AbortAll();
-    https_.reset();
-    ScreenBed::TearDown();
-  }
-  template <class R>
-  static std::string Body(const R& record) {
-    const auto bytes = EncodeToVector(record);
-    return {bytes.begin(), bytes.end()};
-  }
   void AnswerListings(eNetAuctionType state) {
     C2AU::sNetRecv_AuctionMySellListT r;
     r.ResultType = eNetResultType::SUCCESS;
@@ -676,18 +757,15 @@ class ui_screens_auction_browse : public ScreenBed {
     g->ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 3600;
     g->AuctionType = state;
     r.GoodsList.Items().push_back(g);
-    https_->Answer("/AuctionMySellList", Body(r));
+    Answer("/AuctionMySellList", r);
   }
-  static vorn::test::KeyAndCert* ca_;
-  std::unique_ptr<vorn::test::ScriptedHttps> https_;
 };
-vorn::test::KeyAndCert* ui_screens_auction_browse::ca_ = nullptr;
 
 TEST_F(ui_screens_auction_browse, OpeningAsksForTheListingsEachTimeAndTheBookmarksOnce) {
   C2WB::sNetRecv_BookMarkListT marks;
   marks.ResultType = eNetResultType::SUCCESS;
   marks.Data = "7,x,9";
-  https_->Answer("/BookMarkList", Body(marks));
+  Answer("/BookMarkList", marks);
   AnswerListings(eNetAuctionType::PurchaseStepComplete);
   auto* panel = Open<UIPanel_AuctionMain>();
   ASSERT_NE(panel, nullptr);
