@@ -6,6 +6,7 @@
 
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/models/cMapLimitTimeInfo.h"
 #include "tables/TableManager.h"
@@ -17,27 +18,8 @@
 
 namespace VORN {
 
-namespace {
-
 using runtime::DateTime;
 using runtime::TimeSpan;
-
-// The time of day of the reset value: a full date and time, or a time alone.
-TimeSpan ResetTimeOfDay() {
-  const auto* values = TableManager::systemValueTable();
-  const std::string text = values ? values->TryGetString("SYSTEM_RESET_TIME", std::string()) : std::string();
-  for (std::string_view format : {"yyyy-MM-dd HH:mm:ss", "HH:mm:ss", "H:mm:ss", "HH:mm"}) {
-    try {
-      const DateTime at = DateTime::ParseExact(text, format);
-      return at - at.Date();
-    } catch (...) {
-    }
-  }
-  MyDebug::LogError(runtime::Format("SYSTEM_RESET_TIME does not read as a time: {0}", {text}));
-  return TimeSpan::Zero();
-}
-
-}  // namespace
 
 bool IsAuctionTradeTime(const DataManager& dm, DateTime utcNow, int32_t minutes) {
   if (!dm.IsCurZoneLimit()) return true;
@@ -57,7 +39,7 @@ bool IsAuctionTradeTime(const DataManager& dm, DateTime utcNow, int32_t minutes)
       return false;
     }
     if (limit->MAP_LIMIT_TYPE != eNetMapLimitType::WEEKLY_LIMIT) return true;
-    DateTime reset = utcNow.Date() + ResetTimeOfDay();
+    DateTime reset = utcNow.Date() + Utils::SystemResetTimeOfDay();
     if (reset < utcNow) reset = reset.AddDays(1);
     return (reset - utcNow).TotalMinutes() >= minutes;
   }
