@@ -34,7 +34,6 @@ namespace auction_confirm {
 using auction_parts::ItemOf;
 using auction_parts::Model;
 using auction_parts::Money;
-using auction_parts::SystemInt;
 
 const engine::Color kRed(1.0f, 0.0f, 0.0f, 1.0f);
 const engine::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
@@ -97,7 +96,7 @@ void UIPopup_AuctionTransactionItemInfo::Awake() {
 int64_t UIPopup_AuctionTransactionItemInfo::Fee() const {
   // The runtime's 64-bit product wraps; so does this one, without UB.
   return static_cast<int64_t>(static_cast<uint64_t>(_totalPrice) *
-                              static_cast<uint64_t>(int64_t{SystemInt("AUCTION_REGIST_FEE_VALUE")}));
+                              static_cast<uint64_t>(int64_t{auction_parts::SystemInt("AUCTION_REGIST_FEE_VALUE")}));
 }
 
 bool UIPopup_AuctionTransactionItemInfo::FeeLacking() const {

@@ -18,6 +18,7 @@
 #include "ui/screens/quest/UIPanel_QuestRecurt.h"
 #include "ui/screens/quest/UIPopup_QuestRecrutInfo.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
+#include "ui/framework/UISmallComponents.h"
 #include "world/manager/WorldManager.h"
 
 namespace screentest {
