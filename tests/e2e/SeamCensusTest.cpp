@@ -33,6 +33,7 @@
 #include "ui/screens/pioneer/PioneerWindows.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
+#include "ui/screens/character/family/UIPanel_Account_Abillty.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
@@ -136,7 +137,9 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // The costume screens' hero summaries.
       {"UIEntry_CostumeAbilityInfo", &VORN::UIEntry_CostumeAbilityInfo::StaticType()},
       {"UIEntry_CostumeInfoPopup", &VORN::UIEntry_CostumeInfoPopup::StaticType()},
-      // The family ability tree's level-up popup.
+      // The family ability tree (the field menu, the daily and tower lobbies)
+      // and its level-up popup.
+      {"UIPanel_Account_Abillty", &VORN::UIPanel_Account_Abillty::StaticType()},
       {"UIPopup_AccountAbility", &VORN::UIPopup_AccountAbility::StaticType()},
       // The team screens (the field menu, the hot key,
       // dungeon lobbies; a team slot opens the picker).

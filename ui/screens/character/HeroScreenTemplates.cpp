@@ -1,6 +1,7 @@
 #include "ui/screens/character/HeroScreenTemplates.h"
 
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
+#include "ui/screens/character/family/UIPanel_Account_Abillty.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
@@ -33,6 +34,7 @@ void RegisterHeroScreenTemplates() {
   RegisterCharacterSkillInfoTemplates();
   RegisterCostumeInfoTemplates();
   RegisterAccountAbilityTemplates();
+  RegisterAccountAbillityTemplates();
   RegisterCharacterManageTemplates();
   RegisterTeamScreenTemplates();
   RegisterEquipChangeTemplates();

@@ -3,6 +3,7 @@
 // and growth, and the pet ladders.
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "state/cCollectionData.h"
+#include "tables/detail/Rows.h"
 #include "tables/gen/cCollectionBasicTable.h"
 #include "tables/gen/cMonsterCollectionTable.h"
 #include "tables/gen/cPetCollectionTable.h"
