@@ -379,6 +379,8 @@ class DataManager final : public INetDataManager {
   void RefreshTeamBattlePower(bool isEventCall);
   void RefreshHaveAllCharBattlePower();
   int64_t TeamBattlePower();
+  // The sum over every owned hero, read afresh; capped at the 32-bit range.
+  int32_t FamilyBattlePower();
 
   // Enter-world and hero selection: barrack summary, owned heroes, hero
   // team, the enter-world snapshot and the requests that follow it.

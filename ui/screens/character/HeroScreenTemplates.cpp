@@ -2,6 +2,7 @@
 
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
 #include "ui/screens/character/family/UIPanel_Account_Abillty.h"
+#include "ui/screens/character/family/UIPanel_Account_Info.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
@@ -35,6 +36,7 @@ void RegisterHeroScreenTemplates() {
   RegisterCostumeInfoTemplates();
   RegisterAccountAbilityTemplates();
   RegisterAccountAbillityTemplates();
+  RegisterAccountInfoTemplates();
   RegisterCharacterManageTemplates();
   RegisterTeamScreenTemplates();
   RegisterEquipChangeTemplates();

@@ -10,8 +10,11 @@
 #include "messages/c2s/Movement_records.h"
 #include "messages/common/ItemRecords_records.h"
 #include "state/cCollectionData.h"
+#include "tables/gen/cCollectionBasicTable.h"
 #include "tables/gen/cMonsterCollectionTable.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "framework/MyDebug.h"
 #include "messages/common/ContentRecords_records.h"
 #include "runtime/Format.h"
+#include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
 #include "shell/Utils.h"

@@ -154,6 +154,31 @@ TEST_F(FamilyAbilityPanel, TotalsSumEveryTakenLevelByStatInTheOrderFirstMet) {
   EXPECT_EQ(got, (std::vector<std::pair<int32_t, float>>{{21, 6.25f}, {77, 2.5f + 1.25f}}));
 }
 
+TEST_F(FamilyAbilityPanel, TheTotalsPopupHidesAGroupItWasNotGiven) {
+  using Groups = UIPopup_TotalAbilityDetailInfo::Groups;
+  using Values = UISlot_SkillAbilityDetailGroupItem::Values;
+  const auto open = [&](std::vector<int32_t> keys) {
+    auto groups = std::make_shared<Groups>();
+    for (const int32_t k : keys) {
+      Values v;
+      v.Add(static_cast<int32_t>(eNetAbilityType::ATK_IN), 1.5f);
+      groups->Add(k, v);
+    }
+    return Open<UIPopup_TotalAbilityDetailInfo>(
+        engine::AnyList{engine::Any(UIPopup_TotalAbilityDetailInfo::eType::SkillAbilityDetail), engine::Any(groups)});
+  };
+  auto* popup = open({0, 1, 2});
+  ASSERT_NE(popup, nullptr);
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Shown(popup->_DetailGroupItems[i].Get())) << i;
+  UIManager::CloseWindow<UIPopup_TotalAbilityDetailInfo>(false);
+  Tick(2);
+  popup = open({1});
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(Shown(popup->_DetailGroupItems[0].Get()));
+  EXPECT_TRUE(Shown(popup->_DetailGroupItems[1].Get()));
+  EXPECT_FALSE(Shown(popup->_DetailGroupItems[2].Get()));
+}
+
 TEST_F(FamilyAbilityPanel, LeavingAnEditedPresetSavesItOnceAndShowsTheNextOnlyAfterTheReply) {
   SignIn(30, 1, {MakePreset(1), MakePreset(2), MakePreset(3)});
   auto* panel = OpenPanel();

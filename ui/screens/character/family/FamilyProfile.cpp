@@ -1,0 +1,226 @@
+#include "ui/screens/character/family/FamilyProfile.h"
+
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Templates.h"
+#include "rx/Disposable.h"
+#include "shell/ConfigManager.h"
+#include "shell/Extensions.h"
+#include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/character/family/UIPanel_Account_Info.h"
+#include "ui/screens/character/hero/HeroListFilter.h"
+
+namespace VORN {
+
+namespace family_profile_types {
+VORN_REGISTER_TYPE(UIEntry_UserProfile)
+VORN_REGISTER_TYPE(UISlot_ProfileFace)
+VORN_REGISTER_TYPE(UIPopup_ProfileFace)
+}  // namespace family_profile_types
+
+// --- UIEntry_UserProfile ------------------------------------------------------------------------
+
+void UIEntry_UserProfile::DeclareFields(engine::WidgetFields<UIEntry_UserProfile>& f) {
+  using E = UIEntry_UserProfile;
+  f.Field("_imgFrame", &E::_imgFrame);
+  f.Field("_imgCharacterIcon", &E::_imgCharacterIcon);
+  f.Field("_imgBackground", &E::_imgBackground);
+  f.Field("_btnSelect", &E::_btnSelect);
+}
+
+void UIEntry_UserProfile::Awake() {
+  Arvelin::UIEntry::Awake();
+  engine::Ref<UIEntry_UserProfile> self(this);
+  if (_btnSelect)
+    _btnSelect->onClick().AddListener([self] {
+      if (self) self->OnClick(self->_characterIndex);
+    });
+}
+
+void UIEntry_UserProfile::Setup(const engine::AnyArgs& args_) {
+  _characterIndex = Extensions::ParameterAt<int64_t>(args_, 0);
+  if (_characterIndex <= 0) return;
+  engine::Ref<UIEntry_UserProfile> self(this);
+  _load = UIManagerSprites::LoadPCPortrait(_characterIndex, [self](engine::Sprite* sprite) {
+    if (self && self->_imgCharacterIcon) self->_imgCharacterIcon->SetSprite(sprite);
+  });
+}
+
+void UIEntry_UserProfile::OnClick(int64_t characterIndex) {
+  engine::Ref<UIEntry_UserProfile> self(this);
+  const UIPopup_ProfileFace::OnChanged changed = [self](int64_t index) {
+    if (self) self->OnSelected(index);
+  };
+  UIManager::OpenWindow<UIPopup_ProfileFace>(engine::AnyList{engine::Any(characterIndex), engine::Any(changed)});
+}
+
+void UIEntry_UserProfile::OnSelected(int64_t characterIndex) {
+  if (DataManager* dm = DataManager::inst())
+    ConfigManager::SetLong(ConfigManager::Category::USER, UIEntry_AccountInfo::ProfileKey(dm->FamilyUid()), characterIndex);
+  Setup(engine::AnyList{engine::Any(characterIndex)});
+}
+
+// --- UISlot_ProfileBase and its face row -------------------------------------------------------
+
+void UISlot_ProfileBase::Awake() {
+  Arvelin::UISlot::Awake();
+  engine::Ref<UISlot_ProfileBase> self(this);
+  if (_btnSelect)
+    _btnSelect->onClick().AddListener([self] {
+      if (self) self->OnClick(self->_characterIndex);
+    });
+}
+
+void UISlot_ProfileBase::Setup(const engine::AnyArgs& args_) {
+  _characterIndex = Extensions::ParameterAt<int64_t>(args_, 0);
+  if (_characterIndex <= 0) return;
+  engine::Ref<UISlot_ProfileBase> self(this);
+  if (_load) StopRoutine(_load);
+  _load = UIManagerSprites::LoadPCFaceIcon(_characterIndex, [self](engine::Sprite* sprite) {
+    if (self && self->_imgCharacterIcon) self->_imgCharacterIcon->SetSprite(sprite);
+  });
+}
+
+void UISlot_ProfileFace::DeclareFields(engine::WidgetFields<UISlot_ProfileFace>& f) {
+  using S = UISlot_ProfileFace;
+  f.Field("_imgCharacterIcon", &S::_imgCharacterIcon);
+  f.Field("_imgBackground", &S::_imgBackground);
+  f.Field("_btnSelect", &S::_btnSelect);
+}
+
+void UISlot_ProfileFace::Setup(const engine::AnyArgs& args_) {
+  _hero = Extensions::ParameterAt<std::shared_ptr<cCharacterData>>(args_, 0);
+  _selection = Extensions::ParameterAt<std::shared_ptr<ProfileSelection>>(args_, 1);
+  _onSelect = Extensions::ParameterAt<OnSelect>(args_, 2);
+  UISlot_ProfileBase::Setup(engine::AnyList{engine::Any(_hero ? _hero->TableIndex() : int64_t{0})});
+  _watch.Dispose();
+  if (!_selection) return;
+  engine::Ref<UISlot_ProfileFace> self(this);
+  _watch = _selection->Subscribe([self](const std::shared_ptr<cCharacterData>& selected) {
+    UISlot_ProfileFace* s = self.Get();
+    if (s && s->_selectFrame) s->_selectFrame->SetActive(selected && selected == s->_hero);
+  });
+}
+
+void UISlot_ProfileFace::OnClick(int64_t) {
+  if (_onSelect) _onSelect(_hero);
+}
+
+void UISlot_ProfileFace::OnDestroy() {
+  _watch.Dispose();
+  UISlot_ProfileBase::OnDestroy();
+}
+
+// --- UIPopup_ProfileFace ----------------------------------------------------------------------
+
+void UIPopup_ProfileFace::DeclareFields(engine::WidgetFields<UIPopup_ProfileFace>& f) {
+  using P = UIPopup_ProfileFace;
+  f.Field("_btnClose", &P::_btnClose);
+  LoopListField(f, "_characterList", &P::_characterList, {"UISlot_ProfileFace", {600.0f, 500.0f}});
+  LoopListField(f, "_srFrameList", &P::_srFrameList, {"UISlot_ProfileFace", {600.0f, 120.0f}});
+  f.Field("_btnOk", &P::_btnOk);
+  f.Field("_btnCancel", &P::_btnCancel);
+}
+
+void UIPopup_ProfileFace::Awake() {
+  Arvelin::UIPopup::Awake();
+  engine::Ref<UIPopup_ProfileFace> self(this);
+  for (Arvelin::UIButton* b : {_btnClose.Get(), _btnCancel.Get()})
+    if (b)
+      b->onClick().AddListener([self] {
+        if (self) self->Back(std::nullopt);
+      });
+  if (_btnOk)
+    _btnOk->onClick().AddListener([self] {
+      UIPopup_ProfileFace* p = self.Get();
+      if (!p) return;
+      if (auto changed = p->_onProfileImageChanged) changed(p->_newCharacterIndex());
+      p->Back(std::nullopt);
+    });
+}
+
+int64_t UIPopup_ProfileFace::_newCharacterIndex() const {
+  const auto& hero = _selectedCharData->Value();
+  return hero ? hero->TableIndex() : 0;
+}
+
+void UIPopup_ProfileFace::OnClick_Selected(std::shared_ptr<cCharacterData> hero) { _selectedCharData->SetValue(std::move(hero)); }
+
+void UIPopup_ProfileFace::Open(engine::AnyArgs args_) {
+  Arvelin::UIPopup::Open(args_);
+  const int64_t current = Extensions::ParameterAt<int64_t>(args_, 0);
+  _onProfileImageChanged = Extensions::ParameterAt<OnChanged>(args_, 1);
+  DataManager* dm = DataManager::inst();
+  std::vector<std::shared_ptr<cCharacterData>> heroes;
+  if (dm) {
+    dm->RefreshHaveAllCharBattlePower();
+    for (const auto& e : dm->HaveCharacterDatas())
+      if (e.value) heroes.push_back(e.value);
+  }
+  HeroSortInputs order;
+  order.isCharNoneType = true;
+  order.orderType = 1;  // by level
+  order.ascending = true;
+  order.useCharacterSort = true;
+  SortHeroes(heroes, order);
+  _selectedCharData->SetValue(nullptr);
+  for (const auto& h : heroes)
+    if (h->TableIndex() == current) {
+      _selectedCharData->SetValue(h);
+      break;
+    }
+  engine::Ref<UIPopup_ProfileFace> self(this);
+  const UISlot_ProfileFace::OnSelect select = [self](std::shared_ptr<cCharacterData> hero) {
+    if (self) self->OnClick_Selected(std::move(hero));
+  };
+  std::vector<UILoopScrollRect::Row> rows;
+  for (const auto& h : heroes) rows.push_back(UILoopScrollRect::Row{engine::Any(h), engine::Any(_selectedCharData), engine::Any(select)});
+  if (_characterList) _characterList->InitItemSetupArguments(rows);
+}
+
+// --- Templates --------------------------------------------------------------------------------
+
+UIEntry_UserProfile* BuildUserProfileAt(engine::TemplateContext& t, const std::string& path) {
+  auto* profile = WidgetWithFieldsAt<UIEntry_UserProfile>(t, path);
+  for (Arvelin::UIImage* image : {profile->_imgFrame.Get(), profile->_imgCharacterIcon.Get(), profile->_imgBackground.Get()})
+    if (image) image->SetRaycastTarget(false);
+  if (profile->_btnSelect) engine::EnsureRectTransform(profile->_btnSelect->gameObject())->SetSizeDelta({120, 120});
+  return profile;
+}
+
+void RegisterFamilyProfileTemplates() {
+  engine::Templates::RegisterDefault<UISlot_ProfileFace>(
+      [](engine::TemplateContext& t) {
+        engine::EnsureRectTransform(&t.root())->SetSizeDelta({100, 100});
+        // The list's layout sizes its cells by their preferred size.
+        auto* le = t.root().AddComponent<engine::LayoutElement>();
+        le->preferredWidth = 100;
+        le->preferredHeight = 100;
+      },
+      [](engine::TemplateContext& t, UISlot_ProfileFace& s) {
+    s._selectFrame = t.Child("_selectFrame");
+    s._selectFrame->SetActive(false);
+    for (Arvelin::UIImage* image : {s._imgCharacterIcon.Get(), s._imgBackground.Get()})
+      if (image) image->SetRaycastTarget(false);
+    if (s._btnSelect) engine::EnsureRectTransform(s._btnSelect->gameObject())->SetSizeDelta({100, 100});
+  });
+  RegisterWindowTemplate<UIPopup_ProfileFace>([](engine::TemplateContext&, UIPopup_ProfileFace& p) {
+    int b = 0;
+    for (engine::Component* c : std::initializer_list<engine::Component*>{p._btnOk.Get(), p._btnCancel.Get(), p._btnClose.Get()})
+      if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
+        rt->SetSizeDelta({100, 40});
+        rt->SetAnchoredPosition({-120.0f + 120.0f * static_cast<float>(b++), -300});
+      }
+  });
+}
+
+}  // namespace VORN
