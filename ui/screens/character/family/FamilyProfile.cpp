@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -18,6 +19,10 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/family/UIPanel_Account_Info.h"
 #include "ui/screens/character/hero/HeroListFilter.h"
+#include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/framework/UISlot_CharacterIcon.h"
+#include "net/tcp/NetworkManager.h"
+#include "framework/MyDebug.h"
 
 namespace VORN {
 
@@ -25,6 +30,8 @@ namespace family_profile_types {
 VORN_REGISTER_TYPE(UIEntry_UserProfile)
 VORN_REGISTER_TYPE(UISlot_ProfileFace)
 VORN_REGISTER_TYPE(UIPopup_ProfileFace)
+VORN_REGISTER_TYPE(UISlot_RepresentativeCharacter)
+VORN_REGISTER_TYPE(UIPopup_Representative)
 }  // namespace family_profile_types
 
 // --- UIEntry_UserProfile ------------------------------------------------------------------------
@@ -187,7 +194,148 @@ void UIPopup_ProfileFace::Open(engine::AnyArgs args_) {
   if (_characterList) _characterList->InitItemSetupArguments(rows);
 }
 
+// --- The representative places ------------------------------------------------------------------
+
+void UISlot_RepresentativeCharacter::DeclareFields(engine::WidgetFields<UISlot_RepresentativeCharacter>& f) {
+  f.Field("_btnRegistry", &UISlot_RepresentativeCharacter::_btnRegistry);
+}
+
+void UISlot_RepresentativeCharacter::DeclareParts(engine::TemplateParts<UISlot_RepresentativeCharacter>& p) {
+  p.Part("_icon", &UISlot_RepresentativeCharacter::_icon);
+}
+
+void UISlot_RepresentativeCharacter::Awake() {
+  Arvelin::UISlot::Awake();
+  engine::Ref<UISlot_RepresentativeCharacter> self(this);
+  if (_btnRegistry)
+    _btnRegistry->onClick().AddListener([self] {
+      if (self) self->OnClick_Registry();
+    });
+}
+
+void UISlot_RepresentativeCharacter::Setup(const engine::AnyArgs& args_) {
+  SlotIndex = Extensions::ParameterAt<int32_t>(args_, 0);
+  const int64_t index = Extensions::ParameterAt<int64_t>(args_, 1);
+  _onClickRegistry = Extensions::ParameterAt<OnRegistry>(args_, 2);
+  UpdateIcon(index);
+}
+
+void UISlot_RepresentativeCharacter::UpdateIcon(int64_t characterIndex) {
+  _data = nullptr;
+  DataManager* dm = DataManager::inst();
+  if (characterIndex != 0 && dm) dm->TryGetCharacterData(characterIndex, _data);
+  if (!_icon) return;
+  _icon->gameObject()->SetActive(_data != nullptr);
+  if (!_data) return;
+  engine::Ref<UISlot_RepresentativeCharacter> self(this);
+  const UISlot_CharacterIcon::OnClick tap = [self](std::shared_ptr<cCharacterData> hero) {
+    if (self) self->OnClick_Icon(std::move(hero));
+  };
+  _icon->Setup(engine::AnyList{engine::Any(_data), engine::Any(std::shared_ptr<UISlot_CharacterIcon::Selection>()),
+                               engine::Any(tap)});
+}
+
+void UISlot_RepresentativeCharacter::OnClick_Registry() {
+  if (_onClickRegistry) _onClickRegistry(SlotIndex);
+}
+
+void UISlot_RepresentativeCharacter::OnClick_Icon(std::shared_ptr<cCharacterData>) { OnClick_Registry(); }
+
+void UIPopup_Representative::DeclareFields(engine::WidgetFields<UIPopup_Representative>& f) {
+  using P = UIPopup_Representative;
+  f.Field("_btnClose", &P::_btnClose);
+  f.Field("_btnOk", &P::_btnOk);
+  f.Field("_btnCancel", &P::_btnCancel);
+}
+
+void UIPopup_Representative::DeclareParts(engine::TemplateParts<UIPopup_Representative>& p) {
+  p.Part("_characterList", &UIPopup_Representative::_characterList);
+}
+
+void UIPopup_Representative::Awake() {
+  Arvelin::UIPopup::Awake();
+  engine::Ref<UIPopup_Representative> self(this);
+  for (Arvelin::UIButton* b : {_btnClose.Get(), _btnCancel.Get()})
+    if (b)
+      b->onClick().AddListener([self] {
+        if (self) self->Back(std::nullopt);
+      });
+  if (_btnOk)
+    _btnOk->onClick().AddListener([self] {
+      UIPopup_Representative* p = self.Get();
+      if (!p) return;
+      const Indices chosen = p->_selectedIndices;
+      p->SendPkt_NtfyPepresentativeCharUpdate(chosen);
+      if (auto changed = p->_onRepresentativeChanged) changed(chosen);
+      p->Back(std::nullopt);
+    });
+}
+
+void UIPopup_Representative::Open(engine::AnyArgs args_) {
+  if (!args_ || args_->empty()) return;
+  Arvelin::UIPopup::Open(args_);
+  const auto args = Extensions::ParameterAt<std::shared_ptr<cRepresentativePopupSetupArgs>>(args_, 0);
+  if (_characterList) {
+    _characterList->Setup(engine::AnyList{engine::Any(UISlot_CharacterItem::TYPE::Have),
+                                          engine::Any(UICharaterList_Vertical::OnClick{}), engine::Any(true),
+                                          engine::Any(int64_t{0}), engine::Any(true)});
+    _characterList->SetSelectedChar(nullptr);
+  }
+  _onRepresentativeChanged = args ? args->onRepresentativeChanged : nullptr;
+  engine::Ref<UIPopup_Representative> self(this);
+  const UISlot_RepresentativeCharacter::OnRegistry registry = [self](int32_t place) {
+    if (self) self->OnClick_Registry(place);
+  };
+  for (size_t i = 0; i < _selectedIndices.size(); ++i) {
+    _selectedIndices[i] = args && i < args->initCharIndices.size() ? args->initCharIndices[i] : 0;
+    if (_slotRepresentativeChars[i])
+      _slotRepresentativeChars[i]->Setup(
+          engine::AnyList{engine::Any(static_cast<int32_t>(i)), engine::Any(_selectedIndices[i]), engine::Any(registry)});
+  }
+}
+
+void UIPopup_Representative::OnClick_Registry(int32_t place) {
+  if (place < 0 || place >= MAX_EXHIB_CHAR_COUNT) return;
+  const auto at = static_cast<size_t>(place);
+  const int64_t old = _selectedIndices[at];
+  const int64_t chosen = _characterList ? _characterList->SelectedCharIndex() : 0;
+  _selectedIndices[at] = chosen;
+  // A hero that stands elsewhere swaps places with the one it replaces.
+  if (chosen != 0)
+    for (size_t i = 0; i < _selectedIndices.size(); ++i)
+      if (i != at && _selectedIndices[i] == chosen) {
+        _selectedIndices[i] = old;
+        if (_slotRepresentativeChars[i]) _slotRepresentativeChars[i]->UpdateIcon(old);
+      }
+  if (_slotRepresentativeChars[at]) _slotRepresentativeChars[at]->UpdateIcon(chosen);
+  if (_characterList) _characterList->SetSelectedChar(nullptr);
+}
+
+void UIPopup_Representative::SendPkt_NtfyPepresentativeCharUpdate(const Indices& indices) {
+  NetworkManager::inst().SendNtfyPepresentativeCharUpdate(std::vector<int64_t>(indices.begin(), indices.end()));
+  MyDebug::LogNet("SendPkt_NtfyPepresentativeCharUpdate");
+}
+
 // --- Templates --------------------------------------------------------------------------------
+
+namespace family_profile_template {
+// The place's hero icon, a hero cell with its own parts.
+void BuildRepresentativeParts(engine::TemplateContext& t, UISlot_RepresentativeCharacter& s, const std::string& at) {
+  engine::EnsureRectTransform(s.gameObject())->SetSizeDelta({120, 120});
+  if (s._btnRegistry) engine::EnsureRectTransform(s._btnRegistry->gameObject())->SetSizeDelta({120, 120});
+  engine::GameObject* go = t.Child(at + "_icon");
+  auto* icon = go->AddComponent<UISlot_CharacterItem>();
+  engine::TemplateContext sub("UISlot_CharacterItem", *go);
+  engine::WidgetFields<UISlot_CharacterItem> fields;
+  UISlot_CharacterItem::DeclareFields(fields);
+  fields.Bind(sub, *icon);
+  engine::EnsureRectTransform(go)->SetSizeDelta({100, 100});
+  go->SetActive(false);
+  s._icon = icon;
+}
+}  // namespace family_profile_template
+
+using family_profile_template::BuildRepresentativeParts;
 
 UIEntry_UserProfile* BuildUserProfileAt(engine::TemplateContext& t, const std::string& path) {
   auto* profile = WidgetWithFieldsAt<UIEntry_UserProfile>(t, path);
@@ -212,6 +360,30 @@ void RegisterFamilyProfileTemplates() {
     for (Arvelin::UIImage* image : {s._imgCharacterIcon.Get(), s._imgBackground.Get()})
       if (image) image->SetRaycastTarget(false);
     if (s._btnSelect) engine::EnsureRectTransform(s._btnSelect->gameObject())->SetSizeDelta({100, 100});
+  });
+  engine::Templates::RegisterDefault<UISlot_RepresentativeCharacter>(
+      {}, [](engine::TemplateContext& t, UISlot_RepresentativeCharacter& s) { BuildRepresentativeParts(t, s, ""); });
+  RegisterWindowTemplate<UIPopup_Representative>([](engine::TemplateContext& t, UIPopup_Representative& p) {
+    p._characterList = BuildHeroListAt<UICharaterList_Vertical>(t, "_characterList");
+    // Below the four places, which take their own taps.
+    engine::EnsureRectTransform(p._characterList->gameObject())->SetSizeDelta({700, 260});
+    engine::EnsureRectTransform(p._characterList->gameObject())->SetAnchoredPosition({0, -150});
+    for (size_t i = 0; i < p._slotRepresentativeChars.size(); ++i) {
+      const std::string path = "_slotRepresentativeChars/" + std::to_string(i);
+      engine::GameObject* go = t.Child(path);
+      go->SetActive(false);
+      auto* slot = WidgetWithFieldsAt<UISlot_RepresentativeCharacter>(t, path);
+      BuildRepresentativeParts(t, *slot, path + "/");
+      engine::EnsureRectTransform(go)->SetAnchoredPosition({-240.0f + 160.0f * static_cast<float>(i), 200});
+      go->SetActive(true);
+      p._slotRepresentativeChars[i] = slot;
+    }
+    int b = 0;
+    for (engine::Component* c : std::initializer_list<engine::Component*>{p._btnOk.Get(), p._btnCancel.Get(), p._btnClose.Get()})
+      if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
+        rt->SetSizeDelta({100, 40});
+        rt->SetAnchoredPosition({-120.0f + 120.0f * static_cast<float>(b++), -330});
+      }
   });
   RegisterWindowTemplate<UIPopup_ProfileFace>([](engine::TemplateContext&, UIPopup_ProfileFace& p) {
     int b = 0;

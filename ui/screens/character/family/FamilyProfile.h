@@ -1,10 +1,13 @@
 #pragma once
 // The family's profile picture (one owned hero's face, kept on the device
-// per family) with the popup that picks it.
+// per family) with the popup that picks it, and the popup that names the
+// family's four representative heroes.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -27,6 +30,8 @@ namespace VORN {
 
 class cCharacterData;
 class UILoopVerticalScrollRect;
+class UICharaterList_Vertical;
+class UISlot_CharacterItem;
 
 class UIEntry_UserProfile : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_UserProfile, Arvelin::UIEntry)
@@ -121,6 +126,64 @@ class UIPopup_ProfileFace : public Arvelin::UIPopup {
 
  private:
   OnChanged _onProfileImageChanged;
+};
+
+// One of the four representative places.
+class UISlot_RepresentativeCharacter : public Arvelin::UISlot {
+  VORN_ENGINE_TYPE(UISlot_RepresentativeCharacter, Arvelin::UISlot)
+
+ public:
+  using OnRegistry = std::function<void(int32_t)>;
+  static void DeclareFields(engine::WidgetFields<UISlot_RepresentativeCharacter>& f);
+  static void DeclareParts(engine::TemplateParts<UISlot_RepresentativeCharacter>& p);
+  // [place (int32), hero index (int64), OnRegistry or none].
+  void Setup(const engine::AnyArgs& args_) override;
+  void UpdateIcon(int64_t characterIndex);
+  void OnClick_Registry();
+  void OnClick_Icon(std::shared_ptr<cCharacterData> hero);
+
+  engine::Ref<Arvelin::UIButton> _btnRegistry;
+  engine::Ref<UISlot_CharacterItem> _icon;
+  std::shared_ptr<cCharacterData> _data;
+  int32_t SlotIndex = 0;
+
+ protected:
+  void Awake() override;
+
+ private:
+  OnRegistry _onClickRegistry;
+};
+
+class UIPopup_Representative : public Arvelin::UIPopup {
+  VORN_ENGINE_TYPE(UIPopup_Representative, Arvelin::UIPopup)
+
+ public:
+  static constexpr int32_t MAX_EXHIB_CHAR_COUNT = 4;
+  using Indices = std::array<int64_t, MAX_EXHIB_CHAR_COUNT>;
+  struct cRepresentativePopupSetupArgs {
+    std::vector<int64_t> initCharIndices;
+    std::function<void(Indices)> onRepresentativeChanged;
+  };
+  static void DeclareFields(engine::WidgetFields<UIPopup_Representative>& f);
+  static void DeclareParts(engine::TemplateParts<UIPopup_Representative>& p);
+  // [shared cRepresentativePopupSetupArgs]; with no argument nothing happens.
+  void Open(engine::AnyArgs args_) override;
+  void OnClick_Registry(int32_t place);
+  void SendPkt_NtfyPepresentativeCharUpdate(const Indices& indices);
+  const Indices& selectedIndices() const { return _selectedIndices; }
+
+  engine::Ref<Arvelin::UIButton> _btnClose;
+  engine::Ref<UICharaterList_Vertical> _characterList;
+  engine::Ref<Arvelin::UIButton> _btnOk;
+  engine::Ref<Arvelin::UIButton> _btnCancel;
+  std::array<engine::Ref<UISlot_RepresentativeCharacter>, MAX_EXHIB_CHAR_COUNT> _slotRepresentativeChars;
+
+ protected:
+  void Awake() override;
+
+ private:
+  std::function<void(Indices)> _onRepresentativeChanged;
+  Indices _selectedIndices{};
 };
 
 UIEntry_UserProfile* BuildUserProfileAt(engine::TemplateContext& t, const std::string& path);
