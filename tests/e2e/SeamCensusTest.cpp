@@ -37,6 +37,7 @@
 #include "ui/screens/character/family/FamilyProfile.h"
 #include "ui/screens/character/family/UIPanel_Account_Abillty.h"
 #include "ui/screens/character/family/UIPanel_Account_Info.h"
+#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
@@ -153,6 +154,11 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_ProfileFace", &VORN::UISlot_ProfileFace::StaticType()},
       {"UISlot_FamilyPowerReward", &VORN::UISlot_FamilyPowerReward::StaticType()},
       {"UIPopup_FamilyBattlePowerReward", &VORN::UIPopup_FamilyBattlePowerReward::StaticType()},
+      // The representatives popup and the family and guild rename (the item
+      // tooltip, the barrack, the guild's management tab).
+      {"UIPopup_Representative", &VORN::UIPopup_Representative::StaticType()},
+      {"UISlot_RepresentativeCharacter", &VORN::UISlot_RepresentativeCharacter::StaticType()},
+      {"UIPopup_ChangeGroupName", &VORN::UIPopup_ChangeGroupName::StaticType()},
       // The team screens (the field menu, the hot key,
       // dungeon lobbies; a team slot opens the picker).
       {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},

@@ -10,12 +10,14 @@
 #include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "shell/ConfigManager.h"
+#include "state/cCharacterData.h"
 #include "shell/EventManager.h"
 #include "tables/gen/cRewardTable.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
+#include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/family/FamilyPowerReward.h"
 #include "ui/screens/character/family/FamilyProfile.h"
 #include "ui/screens/character/family/UIPanel_Account_Info.h"
@@ -305,6 +307,49 @@ TEST_F(FamilyAccountInfo, TheProfilePictureDefaultsToTheLeaderAndKeepsTheChoiceP
   face = Open<UIPopup_ProfileFace>(engine::AnyList{engine::Any(int64_t{999}), engine::Any(UIPopup_ProfileFace::OnChanged{})});
   ASSERT_NE(face, nullptr);
   EXPECT_EQ(face->_newCharacterIndex(), 0);
+  net().ExpectNothingMore();
+}
+
+TEST_F(FamilyAccountInfo, RepresentativePlacesSwapEmptyAndAreSentOneWayInPlaceOrder) {
+  SignIn();
+  state.Hero(9001, 101, 5).Hero(9002, 102, 3).Apply();
+  auto args = std::make_shared<UIPopup_Representative::cRepresentativePopupSetupArgs>();
+  args->initCharIndices = {101};
+  std::vector<UIPopup_Representative::Indices> handed;
+  args->onRepresentativeChanged = [&](UIPopup_Representative::Indices chosen) { handed.push_back(chosen); };
+  auto* popup = Open<UIPopup_Representative>(engine::AnyList{engine::Any(args)});
+  ASSERT_TRUE(popup && IsOpen<UIPopup_Representative>());
+  using I = UIPopup_Representative::Indices;
+  EXPECT_EQ(popup->selectedIndices(), (I{101, 0, 0, 0})) << "a short list fills the rest with empty places";
+  ASSERT_TRUE(popup->_slotRepresentativeChars[0] && popup->_slotRepresentativeChars[0]->_icon);
+  EXPECT_TRUE(Shown(popup->_slotRepresentativeChars[0]->_icon.Get()));
+  EXPECT_FALSE(Shown(popup->_slotRepresentativeChars[1]->_icon.Get()));
+
+  const auto pick = [&](int64_t index) {
+    std::shared_ptr<cCharacterData> hero;
+    ASSERT_TRUE(dm->TryGetCharacterData(index, hero));
+    ASSERT_TRUE(popup->_characterList->SetSelectedChar(hero));
+  };
+  pick(102);
+  ASSERT_TRUE(Click(popup->_slotRepresentativeChars[2]->_btnRegistry.Get()));
+  EXPECT_EQ(popup->selectedIndices(), (I{101, 0, 102, 0}));
+  EXPECT_EQ(popup->_characterList->SelectedCharIndex(), 0) << "the list's choice is cleared";
+  // The hero of place 0 chosen for place 2 (a tap on the hero in it): the two swap.
+  pick(101);
+  ASSERT_TRUE(Click(popup->_slotRepresentativeChars[2]->_icon.Get()));
+  EXPECT_EQ(popup->selectedIndices(), (I{102, 0, 101, 0}));
+  // Nothing chosen: only the tapped place empties.
+  ASSERT_TRUE(Click(popup->_slotRepresentativeChars[0]->_icon.Get()));
+  EXPECT_EQ(popup->selectedIndices(), (I{0, 0, 101, 0}));
+  EXPECT_FALSE(Shown(popup->_slotRepresentativeChars[0]->_icon.Get()));
+
+  ASSERT_TRUE(Click(popup->_btnOk.Get()));
+  const auto sent = net().Expect<C2S::sNetSend_NtfyPepresentativeCharUpdateT>(
+      uint16_t(C2S::eNetSendPID::NtfyPepresentativeCharUpdate));
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->CharIdxList.ToVector(), (std::vector<int64_t>{0, 0, 101, 0}));
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_FALSE(IsOpen<UIPopup_Representative>());
   net().ExpectNothingMore();
 }
 
