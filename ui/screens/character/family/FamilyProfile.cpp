@@ -17,6 +17,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/character/family/FamilyWidgets.h"
 #include "ui/screens/character/family/UIPanel_Account_Info.h"
 #include "ui/screens/character/hero/HeroListFilter.h"
 #include "ui/screens/character/hero/UICharaterList.h"
@@ -141,11 +142,7 @@ void UIPopup_ProfileFace::DeclareFields(engine::WidgetFields<UIPopup_ProfileFace
 void UIPopup_ProfileFace::Awake() {
   Arvelin::UIPopup::Awake();
   engine::Ref<UIPopup_ProfileFace> self(this);
-  for (Arvelin::UIButton* b : {_btnClose.Get(), _btnCancel.Get()})
-    if (b)
-      b->onClick().AddListener([self] {
-        if (self) self->Back(std::nullopt);
-      });
+  family_ui::GoBackOn(*this, {_btnClose.Get(), _btnCancel.Get()});
   if (_btnOk)
     _btnOk->onClick().AddListener([self] {
       UIPopup_ProfileFace* p = self.Get();
@@ -255,11 +252,7 @@ void UIPopup_Representative::DeclareParts(engine::TemplateParts<UIPopup_Represen
 void UIPopup_Representative::Awake() {
   Arvelin::UIPopup::Awake();
   engine::Ref<UIPopup_Representative> self(this);
-  for (Arvelin::UIButton* b : {_btnClose.Get(), _btnCancel.Get()})
-    if (b)
-      b->onClick().AddListener([self] {
-        if (self) self->Back(std::nullopt);
-      });
+  family_ui::GoBackOn(*this, {_btnClose.Get(), _btnCancel.Get()});
   if (_btnOk)
     _btnOk->onClick().AddListener([self] {
       UIPopup_Representative* p = self.Get();

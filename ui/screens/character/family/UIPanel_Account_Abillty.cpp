@@ -14,6 +14,7 @@
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
+#include "shell/RichTextEscape.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "tables/TutorialSaveType.h"
@@ -29,6 +30,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
+#include "ui/screens/character/growth/GrowthWidgets.h"
 #include "ui/screens/character/growth/UIPopup_TotalAbilityDetailInfo.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/framework/UIWindowKinds.h"
@@ -347,7 +349,7 @@ void UIEntry_AbilityInfo::SetUI_Decks() {
                                 {i + 1, dm ? static_cast<int32_t>(DataManager::inst()->FamilyData().abilityPresetInfos.Count()) : 0, text});
       }
     }
-    if (_deckNames[at]) _deckNames[at]->SetText(name);
+    if (_deckNames[at]) _deckNames[at]->SetText(EscapeRichText(name));
     if (_deckLocks[at]) _deckLocks[at]->SetActive(!bought);
   }
 }
@@ -373,10 +375,10 @@ void UIEntry_AbilityInfo::SetUI(int32_t index) {
   _selectedPresetNum = static_cast<int16_t>(index);
   SetSelectLook();
   if (!preset->PresetName || preset->PresetName->empty()) preset->PresetName = family_ability::DefaultPresetName(preset->PresetNum);
-  if (_deckName) _deckName->SetText(*preset->PresetName);
+  if (_deckName) _deckName->SetText(EscapeRichText(*preset->PresetName));
   const int32_t tab = preset->PresetNum - 1;
   if (tab >= 0 && tab < MaxDeckCount && _deckNames[static_cast<size_t>(tab)])
-    _deckNames[static_cast<size_t>(tab)]->SetText(*preset->PresetName);
+    _deckNames[static_cast<size_t>(tab)]->SetText(EscapeRichText(*preset->PresetName));
   SetPointText();
   const eFamilyAbilityCategory rows[] = {eFamilyAbilityCategory::ATTACK, eFamilyAbilityCategory::DEFENSE,
                                          eFamilyAbilityCategory::UTILITY};
@@ -503,9 +505,9 @@ void UIEntry_AbilityInfo::OnClick_Rename() {
       const family_ability::PresetPtr* p = entry->_presetInfos.Find(num);
       if (!p || !*p) return;
       (*p)->PresetName = name;
-      if (entry->_selectedPresetNum == num && entry->_deckName) entry->_deckName->SetText(name);
+      if (entry->_selectedPresetNum == num && entry->_deckName) entry->_deckName->SetText(EscapeRichText(name));
       if (num >= 1 && num <= MaxDeckCount && entry->_deckNames[static_cast<size_t>(num - 1)])
-        entry->_deckNames[static_cast<size_t>(num - 1)]->SetText(name);
+        entry->_deckNames[static_cast<size_t>(num - 1)]->SetText(EscapeRichText(name));
     });
   };
   UIManager::OpenWindow<UIPopup_NameSetting>(
@@ -616,20 +618,15 @@ void UIPanel_Account_Abillty::Close(engine::AnyArgs args_) {
 
 namespace family_ability_panel_template {
 
-void PlaceAt(engine::Component* c, engine::Vector2 at, engine::Vector2 size) {
-  if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-  }
-}
+using growth_ui::Place;
 
 UIEntry_AbilityStep* BuildStepAt(engine::TemplateContext& t, const std::string& path) {
   auto* step = t.Child(path)->AddComponent<UIEntry_AbilityStep>();
   for (size_t k = 0; k < step->_icon.size(); ++k) {
     auto* icon = WidgetWithFieldsAt<UISlot_AbilityIcon>(t, path + "/_icon/" + std::to_string(k));
-    PlaceAt(icon, {-60.0f + 60.0f * static_cast<float>(k), 0}, {50, 50});
+    Place(icon, {-60.0f + 60.0f * static_cast<float>(k), 0}, {50, 50});
     // The icon's button takes the tap.
-    if (icon->_btn) PlaceAt(icon->_btn.Get(), {0, 0}, {50, 50});
+    if (icon->_btn) Place(icon->_btn.Get(), {0, 0}, {50, 50});
     step->_icon[k] = icon;
   }
   return step;
@@ -642,10 +639,10 @@ UIEntry_AbilityInfo* BuildAbilityInfoAt(engine::TemplateContext& t, const std::s
   for (size_t row = 0; row < info->_typeList.size(); ++row) {
     const std::string at = path + "/_typeList/" + std::to_string(row);
     auto* list = WidgetWithFieldsAt<UIEntry_AbilityInfoTypeList>(t, at);
-    PlaceAt(list, {-400.0f + 300.0f * static_cast<float>(row), 0}, {280, 560});
+    Place(list, {-400.0f + 300.0f * static_cast<float>(row), 0}, {280, 560});
     for (size_t s = 0; s < list->_stepList.size(); ++s) {
       auto* step = BuildStepAt(t, at + "/_stepList/" + std::to_string(s));
-      PlaceAt(step, {0, 210.0f - 70.0f * static_cast<float>(s)}, {200, 60});
+      Place(step, {0, 210.0f - 70.0f * static_cast<float>(s)}, {200, 60});
       list->_stepList[s] = step;
     }
     info->_typeList[row] = list;
@@ -654,7 +651,7 @@ UIEntry_AbilityInfo* BuildAbilityInfoAt(engine::TemplateContext& t, const std::s
   auto* group = t.Child(path + "/_decks")->AddComponent<engine::ToggleGroup>();
   for (size_t i = 0; i < info->_decks.size(); ++i) {
     Arvelin::UIToggle* tab = info->_decks[i].Get();
-    PlaceAt(tab, {-420.0f + 110.0f * static_cast<float>(i), 300}, {100, 40});
+    Place(tab, {-420.0f + 110.0f * static_cast<float>(i), 300}, {100, 40});
     tab->SetGroup(group);
     info->_deckNames[i] = t.Widget<Arvelin::UITextTMP>(path + "/_decks/" + std::to_string(i) + "/_deckName");
     info->_deckNames[i]->SetRaycastTarget(false);
@@ -664,7 +661,7 @@ UIEntry_AbilityInfo* BuildAbilityInfoAt(engine::TemplateContext& t, const std::s
   for (engine::Component* c : std::initializer_list<engine::Component*>{
            info->_btnRename.Get(), info->_btnTotalStatus.Get(), info->_btnReset.Get(), info->_btnSave.Get(),
            info->_btnSelect.Get()})
-    PlaceAt(c, {-200.0f + 100.0f * static_cast<float>(b++), -320}, {90, 40});
+    Place(c, {-200.0f + 100.0f * static_cast<float>(b++), -320}, {90, 40});
   // The points label sits in its own area, which the tutorial points at.
   engine::GameObject* area = t.Child(path + "/_pointArea");
   engine::EnsureRectTransform(area);
@@ -681,7 +678,7 @@ void RegisterAccountAbillityTemplates() {
     p._info = BuildAbilityInfoAt(t, "_info");
     int b = 0;
     for (engine::Component* c : std::initializer_list<engine::Component*>{p._btnBack.Get(), p._btnQuit.Get()})
-      PlaceAt(c, {-560.0f + 100.0f * static_cast<float>(b++), 340}, {90, 30});
+      Place(c, {-560.0f + 100.0f * static_cast<float>(b++), 340}, {90, 30});
   });
 }
 

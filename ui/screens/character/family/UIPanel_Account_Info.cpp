@@ -32,6 +32,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/character/family/FamilyWidgets.h"
+#include "ui/screens/character/growth/GrowthWidgets.h"
 #include "ui/screens/character/family/FamilyPowerReward.h"
 #include "ui/screens/character/family/FamilyProfile.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
@@ -278,11 +280,7 @@ void UIPopup_FamilyNotice::DeclareFields(engine::WidgetFields<UIPopup_FamilyNoti
 void UIPopup_FamilyNotice::Awake() {
   Arvelin::UIPopup::Awake();
   engine::Ref<UIPopup_FamilyNotice> self(this);
-  for (Arvelin::UIButton* b : {_btnClose.Get(), _btnCancel.Get()})
-    if (b)
-      b->onClick().AddListener([self] {
-        if (self) self->Back(std::nullopt);
-      });
+  family_ui::GoBackOn(*this, {_btnClose.Get(), _btnCancel.Get()});
   if (_btnOk)
     _btnOk->onClick().AddListener([self] {
       if (self) self->OnClickOk();
@@ -322,19 +320,8 @@ void UIPopup_FamilyNotice::OnClickOk() {
 
 // --- Templates --------------------------------------------------------------------------------
 
-namespace account_info_template {
-
-void PlaceWidget(engine::Component* c, engine::Vector2 at, engine::Vector2 size) {
-  if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-  }
-}
-
-}  // namespace account_info_template
 
 void RegisterAccountInfoTemplates() {
-  using account_info_template::PlaceWidget;
   RegisterFamilyPowerRewardTemplates();
   RegisterFamilyProfileTemplates();
   RegisterWindowTemplate<UIPanel_Account_Info>([](engine::TemplateContext& t, UIPanel_Account_Info& p) {
@@ -342,7 +329,7 @@ void RegisterAccountInfoTemplates() {
     go->SetActive(false);
     auto* info = WidgetWithFieldsAt<UIEntry_AccountInfo>(t, "_info");
     info->_slotUserProfile = BuildUserProfileAt(t, "_info/_slotUserProfile");
-    PlaceWidget(info->_slotUserProfile.Get(), {-450, 200}, {120, 120});
+    growth_ui::Place(info->_slotUserProfile.Get(), {-450, 200}, {120, 120});
     info->_baronPanel = t.Child("_info/_baronPanel");
     info->_sldrExpBar->SetMinValue(0.0f);
     info->_sldrExpBar->SetMaxValue(100.0f);
@@ -350,19 +337,19 @@ void RegisterAccountInfoTemplates() {
     int b = 0;
     for (engine::Component* c : std::initializer_list<engine::Component*>{info->_btnCopy.Get(), info->_btnModFamilyName.Get(),
                                                                           info->_btnModFamilyDesc.Get()})
-      PlaceWidget(c, {-250.0f + 100.0f * static_cast<float>(b++), 200}, {90, 40});
-    PlaceWidget(info->_srPowerReward.Get(), {0, -180}, {900, 320});
+      growth_ui::Place(c, {-250.0f + 100.0f * static_cast<float>(b++), 200}, {90, 40});
+    growth_ui::Place(info->_srPowerReward.Get(), {0, -180}, {900, 320});
     go->SetActive(true);
     p._info = info;
     b = 0;
     for (engine::Component* c : std::initializer_list<engine::Component*>{p._btnBack.Get(), p._btnQuit.Get()})
-      PlaceWidget(c, {-560.0f + 100.0f * static_cast<float>(b++), 340}, {90, 30});
+      growth_ui::Place(c, {-560.0f + 100.0f * static_cast<float>(b++), 340}, {90, 30});
   });
   RegisterWindowTemplate<UIPopup_FamilyNotice>([](engine::TemplateContext&, UIPopup_FamilyNotice& p) {
     int b = 0;
     for (engine::Component* c : std::initializer_list<engine::Component*>{p._inputNewName.Get(), p._btnOk.Get(),
                                                                           p._btnCancel.Get(), p._btnClose.Get()})
-      PlaceWidget(c, {-200.0f + 130.0f * static_cast<float>(b++), 0}, {120, 40});
+      growth_ui::Place(c, {-200.0f + 130.0f * static_cast<float>(b++), 0}, {120, 40});
   });
 }
 
