@@ -10,11 +10,11 @@
 #include "startup/UIPanel_BarrackStartTeam_New.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "startup/UIPopup_FamilyCreate.h"
-#include "startup/UIPopup_ChangeGroupName.h"
 #include "state/DataManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "world/worlds/BarrackHallWorld.h"
 
@@ -170,7 +170,7 @@ void BarrackRoad::ResetForTests() {
 
 void RegisterBarrackWindows() {
   RegisterWindowTemplate<UIPanel_BarrackMain>();
-  RegisterWindowTemplate<UIPopup_ChangeGroupName>();
+  RegisterChangeGroupNameTemplate();
   RegisterWindowTemplate<UIPopup_FamilyCreate>();
   RegisterStartTeamTemplates();
   RegisterMakeTeamTemplates();

@@ -23,16 +23,37 @@
 #include "startup/AnalyticsManager.h"
 #include "startup/BarrackRoad.h"
 #include "startup/UIPanel_StartMain.h"
-#include "startup/UIPopup_ChangeGroupName.h"
 #include "state/DataManager.h"
 #include "ui/framework/RichTextEscape.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 
 namespace VORN {
 
 VORN_REGISTER_TYPE(UIPanel_BarrackMain)
 
 namespace barrackmain {
+
+// The in-barrack rename: on success the popup closes, the new name is kept
+// and announced; a refusal shows the result's message.
+void SendPkt_ChangeFamilyName(std::string newName) {
+  NetworkManager::inst().SendChangeFamilyNameInBarrack(
+      newName, [](std::shared_ptr<NetPacket::C2S::sNetRecv_ChangeFamilyNameInBarrackT> reply) {
+        if (!reply) return;
+        if (reply->Result != eNetResultType::SUCCESS) {
+          Utils::OpenErrorMsg(reply->Result);
+          return;
+        }
+        DataManager* data = DataManager::inst();
+        if (!data) return;
+        const std::string previous = data->FamilyName();
+        const std::string changed = reply->NewFamilyName.value_or("");
+        data->SetFamilyName(changed);
+        UIManager::CloseWindowQueued(false, &UIPopup_ChangeGroupName::StaticType());
+        Utils::OpenMsg("MSG_FAMILY_NICKNAME_CHANGE_SUCCESS");
+        if (EventManager* events = EventManager::inst()) events->OnChangeFamilyNameEvent(data->FamilyUid(), previous, changed);
+      });
+}
 
 template <class W>
 void SetShown(const engine::Ref<W>& widget, bool shown) {
@@ -136,7 +157,7 @@ void UIPanel_BarrackMain::OpenRenamePopup() {
   engine::AnyList args;
   args.emplace_back(eChangeGroupNameType::FAMILY_BARRACK);
   args.emplace_back(DataManager::inst()->FamilyName());
-  args.emplace_back(std::function<void(std::string)>([](std::string name) { SendPkt_ChangeFamilyName(std::move(name)); }));
+  args.emplace_back(std::function<void(std::string)>([](std::string name) { barrackmain::SendPkt_ChangeFamilyName(std::move(name)); }));
   UIManager::OpenWindow<UIPopup_ChangeGroupName>(std::move(args));
 }
 

@@ -1,6 +1,9 @@
 #include "state/DataManager.h"
 #include "state/NetPushState.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "messages/c2s/Barrack_records.h"
 #include "net/tcp/NetworkManager.h"
 
@@ -745,6 +748,13 @@ void DataManager::RefreshHaveAllCharBattlePower() {
     return runtime::Format("!!! RefreshHaveAllCharBattlePower End : {0}",
                            {engine::Time::realtimeSinceStartup() - start});
   });
+}
+
+int32_t DataManager::FamilyBattlePower() {
+  int64_t sum = 0;
+  for (const auto& e : _haveCharacterDatas)
+    if (e.value) sum += e.value->GetBattlePower(0);
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
 }
 
 int64_t DataManager::TeamBattlePower() {

@@ -379,6 +379,8 @@ class DataManager final : public INetDataManager {
   void RefreshTeamBattlePower(bool isEventCall);
   void RefreshHaveAllCharBattlePower();
   int64_t TeamBattlePower();
+  // The sum over every owned hero, read afresh; capped at the 32-bit range.
+  int32_t FamilyBattlePower();
 
   // Enter-world and hero selection: barrack summary, owned heroes, hero
   // team, the enter-world snapshot and the requests that follow it.
@@ -833,8 +835,10 @@ class DataManager final : public INetDataManager {
   void SendPkt_FamilyAbilityPresetChange(int32_t presetNum, OnItemResult onResult = {});
   void SendPkt_FamilyAbilityPresetNameChange(int32_t presetNum, const std::string& name, OnItemResult onResult);
   void SendPkt_FamilyAbilityPresetReset(int32_t presetNum, OnItemResult onResult = {});
+  // `onResult` runs once with the reply's result; on success before the
+  // returned preset replaces the stored one.
   void SendPkt_FamilyAbilityPresetSave(std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT> preset,
-                                       std::function<void()> onDone);
+                                       OnItemResult onResult);
   void SetupNtfyPkt_UpdateFamilyExp(const NetPacket::C2S::sNetRecv_NtfyUpdateFamilyExpT& pkt);
   void SetupNtfyPkt_FamilyLevelUp(const NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT& pkt);
   void SetupNtfyPkt_FieldBossList(const NetPacket::C2S::sNetRecv_NtfyFieldBossListT& pkt);

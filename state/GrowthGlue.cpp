@@ -347,19 +347,20 @@ void DataManager::SendPkt_FamilyAbilityPresetReset(int32_t presetNum, OnItemResu
 }
 
 void DataManager::SendPkt_FamilyAbilityPresetSave(std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT> preset,
-                                                  std::function<void()> onDone) {
+                                                  OnItemResult onResult) {
   if (!preset) preset = std::make_shared<NetPacket::sNetFamilyAbilityPresetInfoT>();
   SendOrRefuse<C2S::sNetRecv_FamilyAbilityPresetSaveT>(
       [&](NetworkManager& nm, auto cb) { nm.SendFamilyAbilityPresetSave(preset, std::move(cb)); },
-      [onDone = std::move(onDone)](std::shared_ptr<C2S::sNetRecv_FamilyAbilityPresetSaveT> reply) {
+      [onResult = std::move(onResult)](std::shared_ptr<C2S::sNetRecv_FamilyAbilityPresetSaveT> reply) {
         auto* self = DataManager::inst();
         if (reply->Result != eNetResultType::SUCCESS || !self) {
           Utils::OpenErrorMsg(reply->Result);
           MyDebug::LogErrorFormat("RecvPkt_FamilyAbilityPresetSave ({0})", {EnumNameeNetResultType(reply->Result)});
-          if (onDone) onDone();
+          // The caller's next step waits for a success only.
+          if (onResult) onResult(reply->Result == eNetResultType::SUCCESS ? eNetResultType::FAIL : reply->Result);
           return;
         }
-        if (onDone) onDone();
+        if (onResult) onResult(reply->Result);
         if (reply->PresetInfo)
           self->_familyData->UpdateAbilityPresetInfo(reply->PresetInfo);
         else

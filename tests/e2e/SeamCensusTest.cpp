@@ -33,6 +33,11 @@
 #include "ui/screens/pioneer/PioneerWindows.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
+#include "ui/screens/character/family/FamilyPowerReward.h"
+#include "ui/screens/character/family/FamilyProfile.h"
+#include "ui/screens/character/family/UIPanel_Account_Abillty.h"
+#include "ui/screens/character/family/UIPanel_Account_Info.h"
+#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
@@ -153,8 +158,24 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // The costume screens' hero summaries.
       {"UIEntry_CostumeAbilityInfo", &VORN::UIEntry_CostumeAbilityInfo::StaticType()},
       {"UIEntry_CostumeInfoPopup", &VORN::UIEntry_CostumeInfoPopup::StaticType()},
-      // The family ability tree's level-up popup.
+      // The family ability tree (the field menu, the daily and tower lobbies)
+      // and its level-up popup.
+      {"UIPanel_Account_Abillty", &VORN::UIPanel_Account_Abillty::StaticType()},
       {"UIPopup_AccountAbility", &VORN::UIPopup_AccountAbility::StaticType()},
+      // The family information panel (the field menu, the hot key), its
+      // introduction and portrait popups, the reward cells and the popup the
+      // client state opens after a claim.
+      {"UIPanel_Account_Info", &VORN::UIPanel_Account_Info::StaticType()},
+      {"UIPopup_FamilyNotice", &VORN::UIPopup_FamilyNotice::StaticType()},
+      {"UIPopup_ProfileFace", &VORN::UIPopup_ProfileFace::StaticType()},
+      {"UISlot_ProfileFace", &VORN::UISlot_ProfileFace::StaticType()},
+      {"UISlot_FamilyPowerReward", &VORN::UISlot_FamilyPowerReward::StaticType()},
+      {"UIPopup_FamilyBattlePowerReward", &VORN::UIPopup_FamilyBattlePowerReward::StaticType()},
+      // The representatives popup and the family and guild rename (the item
+      // tooltip, the barrack, the guild's management tab).
+      {"UIPopup_Representative", &VORN::UIPopup_Representative::StaticType()},
+      {"UISlot_RepresentativeCharacter", &VORN::UISlot_RepresentativeCharacter::StaticType()},
+      {"UIPopup_ChangeGroupName", &VORN::UIPopup_ChangeGroupName::StaticType()},
       // The team screens (the field menu, the hot key,
       // dungeon lobbies; a team slot opens the picker).
       {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},

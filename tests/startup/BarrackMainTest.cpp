@@ -8,7 +8,9 @@
 #include "engine/VideoPlayer.h"
 #include "shell/ConfigManager.h"
 #include "startup/UIPanel_BarrackMain.h"
-#include "startup/UIPopup_ChangeGroupName.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cSystemValueTable.h"
+#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 
 namespace {
 
@@ -70,6 +72,10 @@ TEST_F(BarrackMainTest, AnUnderscoreNameAsksForARenameAndTheRenameIsSent) {
   Connect(vorn::test::Scenario::Named("existing-family"));
   data->SetFamilyUid(5000001);
   data->SetFamilyName("Harrow_1");
+  LoadRows(VORN::TableManager::systemValueTable(), R"([
+    {"SYSTEMVALUEKEY": "NICKNAME_MIN_LENGTH", "TYPE": "INT32", "VALUE": 2},
+    {"SYSTEMVALUEKEY": "NICKNAME_MAX_LENGTH_ASCII", "TYPE": "INT32", "VALUE": 12},
+    {"SYSTEMVALUEKEY": "NICKNAME_MAX_LENGTH_NOT_ASCII", "TYPE": "INT32", "VALUE": 6}])");
   OpenPanel();
   Tick(3);
   auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_ChangeGroupName>();
@@ -77,15 +83,20 @@ TEST_F(BarrackMainTest, AnUnderscoreNameAsksForARenameAndTheRenameIsSent) {
   ASSERT_TRUE(popup->IsShow());
   EXPECT_EQ(popup->type(), VORN::eChangeGroupNameType::FAMILY_BARRACK);
   EXPECT_EQ(popup->currentName(), "Harrow_1");
+  EXPECT_FALSE(popup->IsValidBackWindow()) << "only a rename closes it";
   engine::UITestDriver::Type(popup->_inputName.Get(), "Harrow");
-  VORN::UIDriver::Press(popup, "_btnConfirm");
+  // The name is checked first; only the checked name is handed on.
+  VORN::UIDriver::Press(popup, "_btnOverlap");
+  auto checked = runner->RunUntil([&] { return popup->isOverlap(); }, "the name check");
+  ASSERT_TRUE(checked) << checked.failure;
+  VORN::UIDriver::Press(popup, "_btnOk");
   auto outcome = runner->RunUntil([&] { return !popup->IsShow(); }, "the rename");
   ASSERT_TRUE(outcome) << outcome.failure;
   EXPECT_EQ(data->FamilyName(), "Harrow");
   EXPECT_EQ(VORN::UIDriver::Label(VORN::UIManager::GetWindow<UIPanel_BarrackMain>(), "_goAccountRoot/_accountName"),
             "Harrow");
   EXPECT_EQ(popups->messages.back(), "MSG_FAMILY_NICKNAME_CHANGE_SUCCESS");
-  EXPECT_EQ(GameRequests(), std::vector<std::string>{"ChangeFamilyNameInBarrack"});
+  EXPECT_EQ(GameRequests(), (std::vector<std::string>{"FamilyNameDuplicateCheck", "ChangeFamilyNameInBarrack"}));
 }
 
 TEST_F(BarrackMainTest, StartGoesFromCharacterInitThroughTheLoadingScreenToTheRunScene) {

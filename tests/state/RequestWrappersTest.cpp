@@ -114,7 +114,7 @@ const std::vector<Wrappers::Row>& Table() {
       {"PresetReset", W::Answer<C2S::sNetRecv_FamilyAbilityPresetResetT>(Pid::FamilyAbilityPresetReset),
        [](W&, W::Done d) { DataManager::inst()->SendPkt_FamilyAbilityPresetReset(1, [d](auto) { d(); }); }},
       {"PresetSave", W::Answer<C2S::sNetRecv_FamilyAbilityPresetSaveT>(Pid::FamilyAbilityPresetSave),
-       [](W&, W::Done d) { DataManager::inst()->SendPkt_FamilyAbilityPresetSave(nullptr, d); }},
+       [](W&, W::Done d) { DataManager::inst()->SendPkt_FamilyAbilityPresetSave(nullptr, [d](auto) { d(); }); }},
       {"GadgetImmediateInteraction", W::Answer<C2S::sNetRecv_GadgetImmediateInteractionT>(Pid::GadgetImmediateInteraction),
        [](W&, W::Done d) { DataManager::inst()->SendPkt_GadgetImmediateInteraction(5, 1000, [d](auto) { d(); }); }},
       {"Resurrect", W::Answer<C2S::sNetRecv_ResurrectT>(Pid::Resurrect),

@@ -252,7 +252,7 @@ TEST_F(Social, FamilyRequests) {
   dm->SendPkt_FamilyAbilityPresetReset(9, [&](eNetResultType r) { answers.push_back(r); });
   Reply(C2S::eNetSendPID::FamilyAbilityPresetSave, C2S::sNetRecv_FamilyAbilityPresetSaveT{});
   int saves = 0;
-  dm->SendPkt_FamilyAbilityPresetSave(nullptr, [&] { ++saves; });
+  dm->SendPkt_FamilyAbilityPresetSave(nullptr, [&](eNetResultType) { ++saves; });
   LoopbackGame::PumpUntil([&] { return saves == 1 && answers.size() == 1; });
 
   // the own rename, everywhere the name shows

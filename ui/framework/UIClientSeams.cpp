@@ -154,6 +154,12 @@ void UIStateUI::OpenDecompositionReward(std::span<const std::shared_ptr<NetPacke
                             list.begin(), list.end()))});
 }
 
+// [the steps a claim granted].
+void UIStateUI::OpenFamilyBattlePowerReward(std::span<const int64_t> steps) {
+  UIManager::OpenWindow(Popup("UIPopup_FamilyBattlePowerReward"),
+                        engine::AnyList{engine::Any(std::vector<int64_t>(steps.begin(), steps.end()))});
+}
+
 void UIStateUI::RefreshAutoExtractUI(bool isActive) {
   if (auto* field = dynamic_cast<IAutoExtractMark*>(UIManager::GetWindow(kAutoExtractMarkFieldWindow)))
     field->RefreshAutoExtractUI(isActive);

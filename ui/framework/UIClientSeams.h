@@ -75,6 +75,7 @@ class UIStateUI final : public IStateUI {
   std::shared_ptr<tbl::cItemCollectionTable_Record> ShownCollectionBookRecord() override;
   void RefreshAutoExtractUI(bool isActive) override;
   void OpenDecompositionReward(std::span<const std::shared_ptr<NetPacket::sNetItemInfo_BaseT>> list) override;
+  void OpenFamilyBattlePowerReward(std::span<const int64_t> steps) override;
   void OpenCharacterPowerUpgrade(int32_t oldPower, int32_t newPower,
                                  const runtime::Dictionary<int32_t, float>& difference) override;
   bool IsRunMainCreated() override;

@@ -339,6 +339,21 @@ TEST_F(hud_panel_minimap, EachMapEntryShowsItsMapInTheMinimap) {
   EXPECT_FLOAT_EQ(minimap->Scale().x, 2.0f * fieldScale) << "the smaller map is drawn larger";
 }
 
+TEST_F(hud_panel_minimap, TheAreaBannerNamesTheMapEnteredAndHidesWhenItsTimeIsUp) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  VORN::UIEntry_AreaNotice* banner = Panel()->_entryAreaNotice.Get();
+  ASSERT_TRUE(banner && banner->_txtMapName);
+  EXPECT_EQ(banner->_txtMapName->text(), "Aster");
+  EXPECT_TRUE(banner->gameObject()->activeSelf());
+  Advance(banner->_noticeTime - 0.5f);
+  EXPECT_TRUE(banner->gameObject()->activeSelf());
+  // A second banner before the first one's time is up goes with the first.
+  EnterMap(1002, VORN::eNetAreaType::ZONE_FIELD);
+  EXPECT_EQ(banner->_txtMapName->text(), "Hollow");
+  Advance(1.0f);
+  EXPECT_FALSE(banner->gameObject()->activeSelf());
+}
+
 TEST(hud_menus_figures, TheGaugeTheExperienceShareAndTheCountdownLabel) {
   const struct {
     int64_t items, capacity;

@@ -14,6 +14,7 @@
 #include "engine/Routine.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
+#include "framework/UIWidgets.h"
 #include "runtime/Dictionary.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/quest/UIEntry_RunMainSubMenuClearCondition.h"
@@ -23,6 +24,8 @@
 
 namespace engine {
 class Text;
+template <class T>
+class WidgetFields;
 }
 
 namespace VORN {
@@ -73,8 +76,14 @@ class UIEntry_HudCalls : public Arvelin::UIEntry {
   }                        \
   ;
 
+// The short banner with the name of the map just entered: shown by the
+// field screen, it hides itself once its time is up.
 VORN_HUD_ENTRY(UIEntry_AreaNotice)
+static constexpr float kDefaultNoticeTime = 3.0f;
+static void DeclareFields(engine::WidgetFields<UIEntry_AreaNotice>& f);
 engine::Routine NoticeMapName(int64_t mapIndex);
+engine::Ref<Arvelin::UITextTMP> _txtMapName;
+float _noticeTime = kDefaultNoticeTime;
 VORN_HUD_ENTRY_END
 
 #undef VORN_HUD_ENTRY

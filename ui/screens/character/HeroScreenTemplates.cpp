@@ -1,6 +1,9 @@
 #include "ui/screens/character/HeroScreenTemplates.h"
 
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
+#include "ui/screens/character/family/UIPanel_Account_Abillty.h"
+#include "ui/screens/character/family/UIPanel_Account_Info.h"
+#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
@@ -33,6 +36,9 @@ void RegisterHeroScreenTemplates() {
   RegisterCharacterSkillInfoTemplates();
   RegisterCostumeInfoTemplates();
   RegisterAccountAbilityTemplates();
+  RegisterAccountAbillityTemplates();
+  RegisterAccountInfoTemplates();
+  RegisterChangeGroupNameTemplate();
   RegisterCharacterManageTemplates();
   RegisterTeamScreenTemplates();
   RegisterEquipChangeTemplates();

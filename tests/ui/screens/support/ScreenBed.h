@@ -740,6 +740,15 @@ class ScreenBed : public hudtest::HudFixture {
     Tick();
     return ok;
   }
+  // A press on a widget of a window whose own template has no layout (the
+  // hit test cannot reach it), after the buttons' least interval.
+  static bool PressDirect(engine::Component* widget) {
+    if (!widget) return false;
+    Advance(kClickGap);
+    engine::UITestDriver::Press(widget->gameObject());
+    Tick();
+    return true;
+  }
   static void PressBackKey() {
     engine::Input::PressKey(engine::KeyCode::Escape);
     Tick();

@@ -32,7 +32,7 @@ struct sNetFamilyAbilityInfoT;
 struct sNetFamilyAbilityPresetInfoT;
 }  // namespace NetPacket
 
-// Opened by the ability tree's step icons, which are still to come. In its least form: UIPopup_AccountAbility
+// Opened by the ability tree's step icons.
 class UIPopup_AccountAbility : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_AccountAbility, Arvelin::UIPopup)
 

@@ -159,11 +159,12 @@ void UIPopup_TotalAbilityDetailInfo::Open(engine::AnyArgs args_) {
       _txtTitles[static_cast<size_t>(i)]->SetText(_type == eType::CharacterDetail
                                                       ? UISlot_SkillAbilityDetailGroupItem::GetCharStatGroupTitle(i)
                                                       : UISlot_SkillAbilityDetailGroupItem::GetSkillAbilityGroupTitle(i));
-    // A group without values is left as it was.
-    const auto* values = _list.Find(i);
-    if (!values || static_cast<size_t>(i) >= _DetailGroupItems.size() || !_DetailGroupItems[static_cast<size_t>(i)]) continue;
+    if (static_cast<size_t>(i) >= _DetailGroupItems.size() || !_DetailGroupItems[static_cast<size_t>(i)]) continue;
     auto* item = _DetailGroupItems[static_cast<size_t>(i)].Get();
-    item->gameObject()->SetActive(true);
+    // A group without values is hidden, not left with a former opening's rows.
+    const auto* values = _list.Find(i);
+    item->gameObject()->SetActive(values != nullptr);
+    if (!values) continue;
     item->Setup(engine::AnyList{engine::Any(_type), engine::Any(i),
                                 engine::Any(std::make_shared<UISlot_SkillAbilityDetailGroupItem::Values>(*values))});
   }
