@@ -9,7 +9,7 @@
 #include "runtime/Text.h"
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
-#include "startup/UIPopup_ChangeGroupName.h"
+#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "state/DataManager.h"
 #include "state/models/GuildConstants.h"
 #include "state/models/cGuildData.h"

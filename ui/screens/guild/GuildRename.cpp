@@ -44,6 +44,8 @@ RenameCost RenameCostOf(cGuildData& guild) {
   cost.text = Arvelin::Extensions::ToStringStat(
       GuildConst::NumberOr(eGuildConst::GUILD_CHANGE_NAME_REQUIRE_CURRENCY_VALUE, 0));
   std::string type = GuildConst::Text(eGuildConst::GUILD_CHANGE_NAME_REQUIRE_CURRENCY_TYPE).value_or("");
+  // "FESO" -> "Feso", as the coin sprites are named.
+  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (!type.empty()) type[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
   cost.sprite = "SPR_Icon_Coin_" + type;
   return cost;

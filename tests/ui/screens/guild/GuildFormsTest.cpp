@@ -8,7 +8,7 @@
 #include "shell/RichTextEscape.h"
 #include "shell/Utils.h"
 #include "startup/BarrackRoad.h"
-#include "startup/UIPopup_ChangeGroupName.h"
+#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "tables/TableManager.h"
 #include "ui/screens/guild/GuildRename.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"

@@ -25,6 +25,7 @@
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
+#include "ui/screens/guild/GuildRename.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 
 namespace VORN {
@@ -41,12 +42,6 @@ void ShowPart(engine::Component* c, bool on) {
 }
 void SetKey(Arvelin::UITextTMP* label, const char* key) {
   if (label) label->SetText(TableManager::GetLocalizeString(key));
-}
-// "GOLD" -> "Gold", for the coin sprite's name.
-std::string Capitalised(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  return text;
 }
 }  // namespace change_group_name_types
 
@@ -156,52 +151,25 @@ void UIPopup_ChangeGroupName::Open(engine::AnyArgs args_) {
 }
 
 void UIPopup_ChangeGroupName::AskGuildCost() {
-  auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>();
-  if (!lobby) {
-    MyDebug::LogError("UIPopup_ChangeGroupName : no guild lobby to ask for the inventory");
-    return;
-  }
   engine::Ref<UIPopup_ChangeGroupName> self(this);
-  lobby->SendPkt_InventoryData(
-      false,
-      [self](const UIPanel_GuildLobby::List<NetPacket::sNetApiGuildItemInfoT>* list) {
-        UIPopup_ChangeGroupName* p = self.Get();
-        DataManager* dm = DataManager::inst();
-        if (!p || !list || !dm) return;
-        auto& inventory = dm->GuildData().InventoryDatas();
-        inventory.Clear();
-        for (const auto& item : *list)
-          if (item)
-            inventory.Add(item->ItemUid, sItemData{item->ItemIdx, static_cast<int32_t>(std::clamp<int64_t>(
-                                                                                  item->ItemCnt, 0, INT32_MAX))});
-        int32_t tickets = 0;
-        for (const auto& e : inventory) {
-          const auto row = detail::Row(TableManager::itemBasicTable(), e.value.index);
-          if (row && row->ITEM_TYPE_02 == eNetItemSubType::GUILD_NAME_CHANGE_TICKET) {
-            tickets = e.value.count;
-            break;
-          }
-        }
-        const auto apply = [self](engine::Sprite* sprite) {
+  const bool asked = guild::AskRenameCost([self](const guild::RenameCost& cost) {
+    UIPopup_ChangeGroupName* p = self.Get();
+    if (!p) return;
+    // Without the guild's settings a currency cost stays hidden (and was logged).
+    if (!cost.ticket && (!GuildConst::Number(eGuildConst::GUILD_CHANGE_NAME_REQUIRE_CURRENCY_VALUE) ||
+                         !GuildConst::Text(eGuildConst::GUILD_CHANGE_NAME_REQUIRE_CURRENCY_TYPE))) {
+      if (p->_txtCost) p->_txtCost->SetText("");
+      return;
+    }
+    if (p->_txtCost) p->_txtCost->SetText(cost.text);
+    UIManagerSprites::LoadSprite(
+        cost.atlas, cost.sprite,
+        [self](engine::Sprite* sprite) {
           if (self && self->_imgCurrencyIcon) self->_imgCurrencyIcon->SetSprite(sprite);
-        };
-        if (tickets >= 1) {
-          if (p->_txtCost) p->_txtCost->SetText("1");
-          UIManagerSprites::LoadSprite(Consts::Temp::UIATLAS_ICON_ITEM, "UI_ICON_RESOURCE_GUILD_NAME_CHANGE_TICKET", apply, true);
-          return;
-        }
-        const auto value = GuildConst::Number(eGuildConst::GUILD_CHANGE_NAME_REQUIRE_CURRENCY_VALUE);
-        const auto currency = GuildConst::Text(eGuildConst::GUILD_CHANGE_NAME_REQUIRE_CURRENCY_TYPE);
-        // Without the guild's settings the cost stays hidden (and was logged).
-        if (!value || !currency) {
-          if (p->_txtCost) p->_txtCost->SetText("");
-          return;
-        }
-        if (p->_txtCost) p->_txtCost->SetText(runtime::Format("{0:N0}", {*value}));
-        UIManagerSprites::LoadSprite(Consts::Temp::UIATLAS_ICON_ITEM,
-                                     "SPR_Icon_Coin_" + change_group_name_types::Capitalised(*currency), apply);
-      },
-      5.0f);
+        },
+        cost.spriteIsAssetKey);
+  });
+  if (!asked) MyDebug::LogError("UIPopup_ChangeGroupName : no guild lobby to ask for the inventory");
 }
 
 void UIPopup_ChangeGroupName::OnTextChanged(const std::string& text) {
@@ -227,16 +195,12 @@ void UIPopup_ChangeGroupName::OnClick_Overlap() {
   }
   engine::Ref<UIPopup_ChangeGroupName> self(this);
   if (IsGuild()) {
-    auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>();
-    if (!lobby) {
-      MyDebug::LogError("UIPopup_ChangeGroupName : no guild lobby to check the name");
-      return;
-    }
-    lobby->SendPkt_CheckOverlap(text, [self, text](bool available) {
+    const bool asked = guild::CheckRenameName(text, [self, text](bool available) {
       if (!self) return;
       self->OnChecked(text, available);
       Utils::OpenMsg(available ? "MSG_GUILD_POSSIBLE_NAME" : "ERRMSG_GUILD_NAME_ALREADY_USE");
     });
+    if (!asked) MyDebug::LogError("UIPopup_ChangeGroupName : no guild lobby to check the name");
     return;
   }
   dm->SendPkt_CheckDuplicateFamilyName(text, [self, text](eNetResultType result) {
