@@ -161,7 +161,7 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     run.peers = set.log().Text();
     run.peerEntries = set.log().Entries();
     run.cdnGets = set.cdn().Gets();
-    for (auto* peer : {&set.login(), &set.queue(), &set.queue2(), &set.web()}) {
+    for (auto* peer : {&set.login(), &set.queue(), &set.queue2(), &set.web(), &set.arena()}) {
       for (auto& b : peer->Bodies()) run.bodies.push_back({peer->server(), std::move(b.request), std::move(b.body)});
     }
     engine::WebRequestSystem::Instance().AbortAll();

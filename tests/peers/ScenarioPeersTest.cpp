@@ -333,6 +333,7 @@ TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
       if (server == "cdn") continue;  // documents, served as they stand
       vorn::test::MessageRoutes routes = server == "login"   ? vorn::test::LoginRoutes()
                                          : server == "web" ? vorn::test::WebRoutes()
+                                         : server == "arena" ? vorn::test::ArenaRoutes()
                                                            : vorn::test::QueueRoutes();
       if (server == "world" || server == "game" || server == "game2") {
         routes.clear();

@@ -1,0 +1,159 @@
+// The arena lobby in the booted client on the field, against the set's arena
+// server: the field menu's arena button opens the lobby, which enters once
+// over HTTPS and shows the standing; the ranking list fills with the top 50's
+// rankers and the standing's report button opens the stored battles.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "framework/WorldControl.h"
+#include "messages/c2ars/Arena_records.h"
+#include "messages/common/Codec.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/arena/ArenaBattleReports.h"
+#include "ui/screens/arena/ArenaRankWidgets.h"
+#include "ui/screens/arena/UIPanel_PvPLobby.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace C2ARS = VORN::NetPacket::C2ARS;
+using Menu = VORN::runmain::eMenuButton;
+using vorn::e2e::Tap;
+
+// The web token of the base scenario's Token reply: every arena request carries it.
+const std::vector<uint8_t> kWebToken = {'W', 'B', '-', '9', '0', '2', '1', '0'};
+
+VORN::UIPanel_PvPLobby* ShownLobby() {
+  return VORN::UIManager::HasOpenWindow<VORN::UIPanel_PvPLobby>() ? VORN::UIManager::GetWindow<VORN::UIPanel_PvPLobby>()
+                                                                  : nullptr;
+}
+
+// The live rows of a list, in its order.
+template <class Row>
+std::vector<Row*> LiveRows(engine::Component* list) {
+  std::vector<Row*> out;
+  if (!list) return out;
+  for (auto* row : list->gameObject()->GetComponentsInChildren<Row>())
+    if (row->gameObject()->activeInHierarchy() && row->Info()) out.push_back(row);
+  return out;
+}
+
+std::vector<uint8_t> TokenOf(const vorn::e2e::RoadRun::Body& b) {
+  auto bytes = [](const auto& record) {
+    return record && !record->Token.IsNull() ? record->Token.ToVector() : std::vector<uint8_t>{};
+  };
+  if (b.request == "ArenaLobbyEnter") return bytes(VORN::NetPacket::Decode<C2ARS::sNetSend_ArenaLobbyEnter>(b.bytes));
+  if (b.request == "ArenaRankingTop50")
+    return bytes(VORN::NetPacket::Decode<C2ARS::sNetSend_ArenaRankingTop50>(b.bytes));
+  if (b.request == "ArenaHistory") return bytes(VORN::NetPacket::Decode<C2ARS::sNetSend_ArenaHistory>(b.bytes));
+  return {};
+}
+
+TEST(e2e_arena, TheFieldMenuOpensTheLobbyWhoseRankingAndReportsComeFromTheArenaServer) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-arena-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double phaseAt = 0, pressedAt = 0;
+  std::string failure, waited = "the field", record;
+  std::vector<std::string> rankers, opponents;
+  vorn::e2e::Script script;
+  auto tap = [&](engine::Component* widget, double now) {
+    if (now < pressedAt + 1 || !Tap(widget)) return false;
+    pressedAt = now;
+    return true;
+  };
+  auto next = [&](double now) {
+    ++phase;
+    phaseAt = now;
+  };
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    switch (phase) {
+      case 0: {  // the field standing: the drop menu's arena button
+        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
+          return false;
+        waited = "the arena lobby";
+        if (ShownLobby()) {
+          next(now);
+        } else if (!hud->IsOpenDropMenu()) {
+          tap(hud->MenuButton(Menu::DropMenuOpen), now);
+        } else {
+          tap(hud->MenuButton(Menu::PvpMain), now);
+        }
+        return false;
+      }
+      case 1: {  // the standing from the lobby entry, the rankers from the top 50
+        auto* lobby = ShownLobby();
+        waited = "the standing and the ranking rows";
+        if (!lobby || !lobby->_info || !lobby->_info->_recordText) return false;
+        const auto rows = LiveRows<VORN::UISlot_PvPRankingListItem>(lobby->_rankingList.Get());
+        record = lobby->_info->_recordText->text();
+        if (record.find("battles") == std::string::npos || rows.empty()) return false;
+        for (auto* row : rows) rankers.push_back(row->_familyName ? row->_familyName->text() : "");
+        next(now);
+        return false;
+      }
+      case 2: {  // the standing's report button: the stored battles
+        auto* lobby = ShownLobby();
+        waited = "the report rows";
+        if (!lobby || !lobby->_info) return false;
+        const auto rows = LiveRows<VORN::UISlot_PvPBattleReportListItem>(lobby->_pvpBattleReport.Get());
+        if (rows.empty()) {
+          tap(lobby->_info->BattleReportBtn(), now);
+          return false;
+        }
+        for (auto* row : rows) opponents.push_back(row->_name ? row->_name->text() : "");
+        next(now);
+        return true;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("arena"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 3)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_EQ(record, "10 battles: 7 won, 3 lost, 2 in a row");
+  // Three rankers in rank order; the one with markup in its name shows it as text.
+  ASSERT_EQ(rankers.size(), 3u) << run.peers;
+  EXPECT_NE(rankers[0].find("Boss"), std::string::npos) << rankers[0];
+  EXPECT_NE(rankers[0], "<color=red>Boss");
+  EXPECT_EQ(rankers[1], "Broken");
+  EXPECT_EQ(rankers[2], "Plain");
+  // The entry that is no buffer is left out; the other two battles, the last one sent first.
+  EXPECT_EQ(opponents, (std::vector<std::string>{"Second", "Rival"}));
+
+  // One request of each, every one carrying the web token; the lobby entry names the world's server.
+  std::vector<std::string> sent;
+  for (const auto& b : run.bodies) {
+    if (b.server != "arena") continue;
+    sent.push_back(b.request);
+    EXPECT_EQ(TokenOf(b), kWebToken) << b.request;
+    if (b.request == "ArenaLobbyEnter") {
+      const auto enter = VORN::NetPacket::Decode<C2ARS::sNetSend_ArenaLobbyEnter>(b.bytes);
+      ASSERT_NE(enter, nullptr);
+      EXPECT_EQ(enter->ServerId, 11u);
+    }
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"ArenaLobbyEnter", "ArenaRankingTop50", "ArenaHistory"})) << run.peers;
+}
+
+}  // namespace
