@@ -21,13 +21,15 @@ case "$scenario" in
     want="${want}portal walk|loading window|map moved|team arrived|hunt again|second kill|"
     count=41 ;;
   field-reconnect)
-    servers="game [0-9]+, chat [0-9]+, game2 [0-9]+" ;;
+    servers="game [0-9]+, (chat|auction) [0-9]+, (chat|auction) [0-9]+, game2 [0-9]+|game [0-9]+, chat [0-9]+, game2 [0-9]+, auction [0-9]+" ;;
 esac
 want="${want}field done|"
 [[ "$stages" == *"$want" ]] || fail "stages: $stages"
 [ "$(grep -c '^vorn: summary: ' "$out")" -eq 1 ] || fail "not one summary line"
-grep -qE "^vorn: summary: $count stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; requests: login 3, queue 3, world 1, web [0-9]+, $servers(, chat [0-9]+)?, cdn [0-9]+$" "$out" ||
+grep -qE "^vorn: summary: $count stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; requests: login 3, queue 3, world 1, web [0-9]+, ($servers)(, (chat|auction) [0-9]+)*, cdn [0-9]+$" "$out" ||
   fail "summary: $(grep '^vorn: summary: ' "$out")"
+# The first arrival in a world asks the auction server for the player's sales once.
+grep -qE "^vorn: summary: .*, auction 1, " "$out" || fail "no first-arrival request to the auction server"
 for secret in "AUTH-7f3a9c2e41b8d605" "GUEST-" "73125" "TK-12345678" "WB-9021" "3735928559"; do
   grep -qF -- "$secret" "$out" && fail "a credential on stdout: $secret"
 done

@@ -334,6 +334,7 @@ TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
       vorn::test::MessageRoutes routes = server == "login"   ? vorn::test::LoginRoutes()
                                          : server == "web" ? vorn::test::WebRoutes()
                                          : server == "arena" ? vorn::test::ArenaRoutes()
+                                         : server == "auction" ? vorn::test::AuctionRoutes()
                                                            : vorn::test::QueueRoutes();
       if (server == "world" || server == "game" || server == "game2") {
         routes.clear();

@@ -49,7 +49,7 @@ stages="$(sed -nE 's/^vorn: stage +[0-9]+  (.*[^ ]) +[0-9]+\.[0-9]+ s.*$/\1/p' "
 want_field="run scene requested|world open|team placed|field panel|music|camera follows|auto-hunt|monster in sight|walking|casting|hit|floating numbers|target HP|monster dead|reward|field done|"
 [[ "$stages" == *"$want_field" ]] || fail "field stages: $stages"
 [ "$(grep -c '^vorn: summary: ' "$out")" -eq 1 ] || fail "not one summary line on the field road"
-grep -qE "^vorn: summary: 35 stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; requests: login 3, queue 3, world 1, web [0-9]+, game [0-9]+, chat [0-9]+, cdn [0-9]+$" "$out" ||
+grep -qE "^vorn: summary: 35 stages in [0-9.]+ s; engine time [0-9.]+ ms per frame over [0-9]+ frames, busy [0-9.]+ s; peak RSS [0-9.]+ MB; requests: login 3, queue 3, world 1, web [0-9]+, game [0-9]+, (chat [0-9]+, auction 1|auction 1, chat [0-9]+), cdn [0-9]+$" "$out" ||
   fail "the field road's summary"
 no_secrets
 

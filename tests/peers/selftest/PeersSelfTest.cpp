@@ -266,9 +266,9 @@ TEST_F(PeersSelfTest, AnUnknownCaIsRefused) {
 
 TEST_F(PeersSelfTest, NothingListensBeyondLoopback) {
   std::set<uint16_t> ports{set_->login().port(), set_->queue().port(), set_->queue2().port(),
-                           set_->web().port(),   set_->arena().port(), set_->world().port(),
-                           set_->game().port()};
-  EXPECT_EQ(ports.size(), 7u);
+                           set_->web().port(),   set_->arena().port(), set_->auction().port(),
+                           set_->world().port(), set_->game().port()};
+  EXPECT_EQ(ports.size(), 8u);
   for (uint16_t port : ports) {
     auto addresses = ListeningAddresses(port);
     EXPECT_EQ(addresses, std::vector<std::string>{"0100007F"}) << "port " << port;
