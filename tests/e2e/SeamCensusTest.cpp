@@ -64,6 +64,7 @@
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
+#include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
@@ -187,6 +188,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_Toast_Rewad_Mini", &VORN::UIPopup_Toast_Rewad_Mini::StaticType()},
       {"UIPopup_EventMain", &VORN::UIPopup_EventMain::StaticType()},
       {"UIPopup_BattlePass", &VORN::UIPopup_BattlePass::StaticType()},
+      // Hero scouting's entry (the field menu, the scouting tickets' use).
+      {"UIPanel_SemiGachaMain", &VORN::UIPanel_SemiGachaMain::StaticType()},
+      {"UISlot_SemiGachaSelectMap", &VORN::UISlot_SemiGachaSelectMap::StaticType()},
+      {"UISlot_SemiGachaSelectHero", &VORN::UISlot_SemiGachaSelectHero::StaticType()},
       // The chat window (the community strip, the field menu).
       {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
       // The refine window (the item tooltip).

@@ -1,0 +1,270 @@
+// Hero scouting's entry as the field menu opens it (by class name, no
+// arguments): the cities matched to the shop's categories by name, their
+// counts and locks, a city's heroes, and the side worlds a hero tap opens.
+#include "tests/ui/screens/support/ScreenBed.h"
+
+#include "engine/content/SceneContent.h"
+#include "messages/c2s/Quest_records.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cShopBasicTable.h"
+#include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
+#include "world/manager/WorldClasses.h"
+#include "world/manager/WorldManager.h"
+#include "world/worlds/BarrackHallScoutMap.h"
+
+namespace screentest {
+namespace {
+
+using namespace VORN;
+using namespace VORN::NetPacket;
+using List = UIPanel_SemiGachaMain::eShowListType;
+
+class screens_scout : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "scouting"; }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    EchoStrings({"COLLECT_HERO_OPEN_CONDITION2"}, 1);
+    EchoStrings({"ERRMSG_DUNGEON_NOT_OPEN_MENU", "UI_CASHSHOP_PRODUCT_LOCK"}, 0);
+    Atlas("UIAtlas_Content_DraftCity", {"IMG_City_Ardin"});
+    engine::AssetCatalogue::RegisterAsset("IMG_Offer_7001", [] {
+      return std::make_unique<engine::Sprite>("IMG_Offer_7001", "");
+    });
+    RegisterWorldClasses();
+    for (const char* map : {"MAP_DressRoom_01", "MAP_BarrackHall_02"}) {
+      engine::AssetCatalogue::RegisterText(std::string("scouting/") + map,
+                                           std::string(R"({"version": 1, "objects": [{"name": ")") + map +
+                                               R"(", "components": [{"type": ")" + map + R"("}]}]})");
+      engine::SceneContent::Register(map, std::string("scouting/") + map);
+    }
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+    wm = engine::GameObject::Create("WORLD_MAIN")->AddComponent<WorldManager>();
+    wm->SetSideMapLoadSeconds(0.25f);
+    net();
+    dm->InitializeData();
+    state.Hero(70, 1001).Apply();
+  }
+  void ClearQuest(int64_t quest) {
+    C2S::sNetRecv_NtfyQuestClearListT clear;
+    auto info = std::make_shared<sNetQuestClearInfoT>();
+    info->QuestType = eNetQuestType::MAIN;
+    info->QuestIdx = quest;
+    info->ClearCnt = 1;
+    clear.QuestClearList.push_back(info);
+    net().Push(uint16_t(C2S::eNetRecvPID::NtfyQuestClearList), clear);
+    ASSERT_TRUE(dm->IsHasClearQuest(quest));
+  }
+  // The field menu's opener.
+  UIPanel_SemiGachaMain* OpenScouting() {
+    UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_SemiGachaMain", Arvelin::UIPanel::StaticType()),
+                          std::nullopt);
+    Tick(4);
+    return UIManager::GetWindow<UIPanel_SemiGachaMain>();
+  }
+  template <class S>
+  static std::vector<S*> Cells(UILoopScrollRect* scroll) {
+    std::vector<S*> out;
+    for (const auto& cell : scroll->ViewItemList())
+      if (auto* slot = dynamic_cast<S*>(cell.Get()); slot && slot->gameObject()->activeInHierarchy())
+        out.push_back(slot);
+    return out;
+  }
+  static UISlot_SemiGachaSelectMap* City(UIPanel_SemiGachaMain* p, eCityType city) {
+    for (auto* slot : Cells<UISlot_SemiGachaSelectMap>(p->_mapScroll.Get()))
+      if (slot->MapSlotData()._cityType == city) return slot;
+    return nullptr;
+  }
+  static UISlot_SemiGachaSelectHero* Hero(UIPanel_SemiGachaMain* p, int64_t hero) {
+    for (auto* slot : Cells<UISlot_SemiGachaSelectHero>(p->_charScroll.Get()))
+      if (slot->CharacterIndex() == hero) return slot;
+    return nullptr;
+  }
+  static bool Tap(engine::Component* widget) {
+    if (!widget) return false;
+    Advance(kClickGap);
+    engine::UITestDriver::Press(widget->gameObject());
+    Tick(3);
+    return true;
+  }
+  UIPanel_SemiGachaMain* OpenCity(eCityType city) {
+    auto* panel = OpenScouting();
+    if (!panel) return nullptr;
+    auto* slot = City(panel, city);
+    if (!slot) return nullptr;
+    Tap(slot->BtnSelect());
+    return panel;
+  }
+  bool LoadSideWorld() {
+    for (int i = 0; i < 120 && wm->IsLoadingSideMap(); ++i) Tick();
+    return !wm->IsLoadingSideMap();
+  }
+
+  WorldManager* wm = nullptr;
+};
+
+// Cities come in city order, each with its first zone-city map and the shop's
+// scouting rows of the category that bears the city's name: ZARO is the third
+// city and the fourth category, VAVIREDIZ and DUNGEON have no category twin,
+// a city without offers or without a zone city is left out.
+TEST_F(screens_scout, TheCitiesAreTheZoneCitiesWhoseNameAShopCategoryShares) {
+  UIPanel_SemiGachaMain* panel = OpenScouting();
+  ASSERT_NE(panel, nullptr);
+  struct Expect {
+    eCityType city;
+    int64_t map;
+    std::vector<int64_t> products;
+    int64_t lock;
+  };
+  const std::vector<Expect> expected = {
+      {eCityType::VADIDUZADA, 100, {9001, 9002, 9003, 9004, 9005, 9006}, 0},
+      {eCityType::ZADOZOR, 200, {9011}, 5002},
+      {eCityType::ZARO, 300, {9021}, 0},
+      {eCityType::DOZOVI, 500, {9041}, -1},
+  };
+  const auto& records = panel->MapScrollInitArgs();
+  ASSERT_EQ(records.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(records[i]._cityType, expected[i].city);
+    ASSERT_NE(records[i]._mapBasicTableRecrod, nullptr);
+    EXPECT_EQ(records[i]._mapBasicTableRecrod->MAP_INDEX, expected[i].map);
+    std::vector<int64_t> products;
+    for (const auto& r : records[i]._shopBasicTableRecords) products.push_back(r->PRODUCT_INDEX);
+    EXPECT_EQ(products, expected[i].products);
+    EXPECT_EQ(records[i]._lockQuestIndex, expected[i].lock);
+  }
+  EXPECT_EQ(Cells<UISlot_SemiGachaSelectMap>(panel->_mapScroll.Get()).size(), expected.size());
+  EXPECT_TRUE(Shown(panel->_mapScroll.Get()));
+  EXPECT_FALSE(Shown(panel->_charScroll.Get()));
+  EXPECT_TRUE(IsOpen<UIPanel_SemiGachaMain>());
+}
+
+// A city cell counts the owned heroes of its offers; a quest lock names the
+// quest and a -1 lock shows the closed text in the lock colour, both hiding
+// the description and count and refusing taps; a cleared quest opens the
+// city the next time the list is drawn.
+TEST_F(screens_scout, CityCellsCountOwnedHeroesAndShowTheirLocks) {
+  UIPanel_SemiGachaMain* panel = OpenScouting();
+  ASSERT_NE(panel, nullptr);
+  auto* first = City(panel, eCityType::VADIDUZADA);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Text(first->_txtName.Get()), "Ardin");
+  EXPECT_EQ(Text(first->_txtCount.Get()), "1 / 6");
+  EXPECT_FLOAT_EQ(first->_sldCount->maxValue(), 6.0f);
+  EXPECT_FLOAT_EQ(first->_sldCount->value(), 1.0f);
+  EXPECT_FALSE(first->IsDisabled());
+  EXPECT_TRUE(Shown(first->_imgCity.Get())) << "the city image from the asset table";
+  EXPECT_EQ(Cells<UISlot_SemiGachaSelectMap>(panel->_mapScroll.Get()).front(), first);
+  EXPECT_EQ(panel->GetActiveViewMapSlot(), first);
+
+  auto* quest = City(panel, eCityType::ZADOZOR);
+  ASSERT_NE(quest, nullptr);
+  EXPECT_TRUE(quest->IsDisabled());
+  EXPECT_EQ(Text(quest->_txtDisable.Get()), "COLLECT_HERO_OPEN_CONDITION2[Q5002]");
+  EXPECT_FALSE(Shown(quest->_txtDesc.Get()));
+  EXPECT_FALSE(Shown(quest->_txtCount.Get()));
+  auto* closed = City(panel, eCityType::DOZOVI);
+  ASSERT_NE(closed, nullptr);
+  EXPECT_TRUE(closed->IsDisabled());
+  EXPECT_EQ(Text(closed->_txtDisable.Get()), "<color=#FFE400ff>ERRMSG_DUNGEON_NOT_OPEN_MENU</color>");
+  for (auto* locked : {quest, closed}) {
+    Tap(locked->BtnSelect());
+    EXPECT_EQ(panel->CurShowListType(), List::Map) << "a locked city ignores the tap";
+  }
+
+  ClearQuest(5002);
+  UIManager::CloseWindow<UIPanel_SemiGachaMain>(false);
+  Tick();
+  panel = OpenScouting();
+  quest = City(panel, eCityType::ZADOZOR);
+  ASSERT_NE(quest, nullptr);
+  EXPECT_FALSE(quest->IsDisabled());
+  EXPECT_EQ(Text(quest->_txtCount.Get()), "0 / 1");
+}
+
+// A city's heroes keep the table's order without the negative conditions;
+// owned, quest-locked and shop-locked heroes show as such, an offer without a
+// hero row shows its own portrait, job and name; back (button or key) returns
+// to the cities, and back from the cities closes the panel.
+TEST_F(screens_scout, ACitysHeroesShowTheirMarksAndBackReturnsToTheCities) {
+  UIPanel_SemiGachaMain* panel = OpenCity(eCityType::VADIDUZADA);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->CurShowListType(), List::Character);
+  EXPECT_FALSE(Shown(panel->_mapScroll.Get()));
+  std::vector<int64_t> heroes;
+  for (auto* slot : Cells<UISlot_SemiGachaSelectHero>(panel->_charScroll.Get())) heroes.push_back(slot->CharacterIndex());
+  EXPECT_EQ(heroes, (std::vector<int64_t>{1001, 1002, 1004, 7001, 1005})) << "1003's condition is negative";
+  Tick(4);
+
+  auto* owned = Hero(panel, 1001);
+  ASSERT_NE(owned, nullptr);
+  EXPECT_TRUE(Shown(owned->_has.Get()));
+  EXPECT_FALSE(owned->IsDisabled());
+  EXPECT_EQ(Text(owned->_txtName.Get()), "HERO_1001");
+  EXPECT_EQ(panel->GetActiveViewHeroSlot(), owned);
+  auto* quest = Hero(panel, 1002);
+  ASSERT_NE(quest, nullptr);
+  EXPECT_FALSE(Shown(quest->_has.Get()));
+  EXPECT_TRUE(quest->IsDisabled());
+  EXPECT_EQ(Text(quest->_txtDisable.Get()), "COLLECT_HERO_OPEN_CONDITION2[Q5001]");
+  auto* shopLocked = Hero(panel, 1004);
+  ASSERT_NE(shopLocked, nullptr);
+  EXPECT_EQ(Text(shopLocked->_txtDisable.Get()), "<color=#FFE400ff>UI_CASHSHOP_PRODUCT_LOCK</color>");
+  auto* offer = Hero(panel, 7001);
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(Text(offer->_txtName.Get()), "OFFER_7001");
+  ASSERT_NE(offer->_imgPortrait->sprite(), nullptr);
+  EXPECT_EQ(offer->_imgPortrait->sprite()->name(), "IMG_Offer_7001");
+
+  ASSERT_TRUE(Tap(panel->_btnBack.Get()));
+  EXPECT_EQ(panel->CurShowListType(), List::Map);
+  EXPECT_TRUE(Shown(panel->_mapScroll.Get()));
+  EXPECT_FALSE(Shown(panel->_charScroll.Get()));
+  Tap(City(panel, eCityType::VADIDUZADA)->BtnSelect());
+  ASSERT_EQ(panel->CurShowListType(), List::Character);
+  PressBackKey();
+  EXPECT_EQ(panel->CurShowListType(), List::Map);
+  EXPECT_TRUE(IsOpen<UIPanel_SemiGachaMain>());
+  PressBackKey();
+  EXPECT_FALSE(IsOpen<UIPanel_SemiGachaMain>());
+}
+
+// An owned hero opens the dress room in its default clothes; a hero not owned
+// opens the scouting room; a second tap while a world loads starts nothing;
+// a locked hero ignores taps. Shown again, the panel draws the city's heroes.
+TEST_F(screens_scout, AHeroTapOpensOneSideWorldAndTheReturnKeepsTheList) {
+  UIPanel_SemiGachaMain* panel = OpenCity(eCityType::VADIDUZADA);
+  ASSERT_NE(panel, nullptr);
+  Tap(Hero(panel, 1002)->BtnSelect());
+  EXPECT_FALSE(panel->IsLoadingWorld()) << "a quest-locked hero ignores the tap";
+  EXPECT_FALSE(wm->IsLoadingSideMap());
+
+  Tap(Hero(panel, 1001)->BtnSelect());
+  Tap(Hero(panel, 1005)->BtnSelect());
+  ASSERT_TRUE(LoadSideWorld());
+  ASSERT_NE(wm->DressRoom(), nullptr);
+  EXPECT_EQ(wm->DressRoom()->CurCostumeIdx(), 31001);
+  EXPECT_EQ(wm->ScoutBarrack(), nullptr) << "the second tap started nothing";
+  wm->CloseDressRoom(true, false);
+  Tick(2);
+
+  // The side world hides the panel; showing it again keeps the hero list and
+  // lets a tap through again.
+  panel->Hide();
+  panel->Show();
+  Tick(2);
+  EXPECT_EQ(panel->CurShowListType(), List::Character);
+  EXPECT_FALSE(panel->IsLoadingWorld());
+  ASSERT_NE(Hero(panel, 1005), nullptr);
+  Tap(Hero(panel, 1005)->BtnSelect());
+  ASSERT_TRUE(LoadSideWorld());
+  ASSERT_NE(wm->ScoutBarrack(), nullptr);
+  EXPECT_EQ(wm->ScoutBarrack()->CurCharIdx(), 1005);
+  ASSERT_NE(wm->ScoutBarrack()->Shop(), nullptr);
+  EXPECT_EQ(wm->ScoutBarrack()->Shop()->PRODUCT_INDEX, 9006);
+  wm->CloseScoutRoom(true, false);
+  Tick(2);
+}
+
+}  // namespace
+}  // namespace screentest
