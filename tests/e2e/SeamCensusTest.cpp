@@ -65,6 +65,7 @@
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
+#include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
@@ -192,6 +193,11 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_SemiGachaMain", &VORN::UIPanel_SemiGachaMain::StaticType()},
       {"UISlot_SemiGachaSelectMap", &VORN::UISlot_SemiGachaSelectMap::StaticType()},
       {"UISlot_SemiGachaSelectHero", &VORN::UISlot_SemiGachaSelectHero::StaticType()},
+      // The scouting purchase (the scouting room opens the friend popup; the
+      // hero screen and the costume screen the payment choice).
+      {"UIPopup_SemiGachaFriend", &VORN::UIPopup_SemiGachaFriend::StaticType()},
+      {"UISlot_SemiGachaFriend", &VORN::UISlot_SemiGachaFriend::StaticType()},
+      {"UIPopup_SemiGachaBuyConfirm", &VORN::UIPopup_SemiGachaBuyConfirm::StaticType()},
       // The chat window (the community strip, the field menu).
       {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
       // The refine window (the item tooltip).

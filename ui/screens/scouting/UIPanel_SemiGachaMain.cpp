@@ -1,4 +1,5 @@
 #include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
+#include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 
 #include <algorithm>
 
@@ -424,6 +425,7 @@ engine::Routine UISlot_SemiGachaSelectHero::LoadOfferImages(std::shared_ptr<tbl:
 }
 
 void RegisterScoutingTemplates() {
+  RegisterScoutingPurchaseTemplates();
   engine::Templates::RegisterDefault<UISlot_SemiGachaSelectMap>();
   engine::Templates::RegisterDefault<UISlot_SemiGachaSelectHero>();
   RegisterWindowTemplate<UIPanel_SemiGachaMain>();

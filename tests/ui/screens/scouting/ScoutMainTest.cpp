@@ -8,9 +8,13 @@
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
+#include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
+#include "messages/c2s/Shop_records.h"
+#include "state/cItemData.h"
 #include "world/manager/WorldClasses.h"
 #include "world/manager/WorldManager.h"
 #include "world/worlds/BarrackHallScoutMap.h"
+#include "world/zone/ZonePawnOps.h"
 
 namespace screentest {
 namespace {
@@ -264,6 +268,216 @@ TEST_F(screens_scout, AHeroTapOpensOneSideWorldAndTheReturnKeepsTheList) {
   EXPECT_EQ(wm->ScoutBarrack()->Shop()->PRODUCT_INDEX, 9006);
   wm->CloseScoutRoom(true, false);
   Tick(2);
+}
+
+// The purchase's end: the hall (standing the hero tapped on the entry) opens
+// the friend popup with the way of paying; the popup sends the purchase.
+class screens_scout_buy : public screens_scout {
+ protected:
+  // Heroes asked of the pawn pool stay on the way: a persuasion that starts
+  // keeps waiting for its relation hero.
+  class HeldRents final : public ZonePawnOps {
+   public:
+    void RentPlayerPawn(int64_t tableIndex, int64_t, engine::Transform*, std::function<void(BasePawn*)>) override {
+      rented.push_back(tableIndex);
+    }
+    std::vector<int64_t> rented;
+  };
+  void SetUp() override {
+    screens_scout::SetUp();
+    ZonePawnOps::Set(rents);
+    EchoStrings({"UI_PERSUATION_HERO_START_LEVEL", "UI_PERSUATION_HERO_ADDITIONAL_RATE",
+                 "UI_PERSUATION_HERO_BASIC_RATE"},
+                1);
+    EchoStrings({"UI_PERSUATION_HERO_CREATION_ITEM", "UI_PERSUASION_NOT_FUNCTION"}, 0);
+    dm->SetLeaderUid(70);
+    UIPanel_SemiGachaMain* panel = OpenCity(eCityType::VADIDUZADA);
+    ASSERT_NE(panel, nullptr);
+    Tap(Hero(panel, 1005)->BtnSelect());
+    ASSERT_TRUE(LoadSideWorld());
+    hall = wm->ScoutBarrack();
+    ASSERT_NE(hall, nullptr);
+  }
+  void TearDown() override {
+    if (wm && wm->ScoutBarrack()) wm->CloseScoutRoom(true, true);
+    ZonePawnOps::Set(nullptr);
+    screens_scout::TearDown();
+  }
+  // What the hero screen's buttons do: the hall opens the popup.
+  UIPopup_SemiGachaFriend* Ask(eNetPriceFixBuyType kind, int32_t step = 0) {
+    hall->SetupRelationData(kind, hall->Shop(), 1005, step, [this](bool on) { buttons.push_back(on); });
+    Tick(4);
+    auto* popup = UIManager::GetWindow<UIPopup_SemiGachaFriend>();
+    return popup && popup->IsShow() ? popup : nullptr;
+  }
+  std::vector<UISlot_SemiGachaFriend*> Friends(UIPopup_SemiGachaFriend* popup) {
+    return Cells<UISlot_SemiGachaFriend>(popup->_scroll.Get());
+  }
+  std::shared_ptr<C2S::sNetSend_ShopBuyT> ExpectBuy() {
+    return net().Expect<C2S::sNetSend_ShopBuyT>(static_cast<uint16_t>(C2S::eNetSendPID::ShopBuy));
+  }
+  void ReplyBuy(eNetResultType result) {
+    C2S::sNetRecv_ShopBuyT reply;
+    reply.Result = result;
+    reply.ProductIdx = 9006;
+    net().Reply(static_cast<uint16_t>(C2S::eNetRecvPID::ShopBuy), reply);
+    Tick(2);
+  }
+
+  std::shared_ptr<HeldRents> rents = std::make_shared<HeldRents>();
+  MAP_BarrackHall_02* hall = nullptr;
+  std::vector<bool> buttons;
+};
+
+// The related heroes in table order, then the leader (listed again although
+// related); a relation shows its start level, extra rate and creation items,
+// the leader the offer's basic rate of the first step; heroes not owned are
+// covered and cannot be picked; the FESO employment leaves both rates out.
+TEST_F(screens_scout_buy, TheFriendsAreTheRelatedHeroesThenTheLeaderWithWhatTheyBring) {
+  UIPopup_SemiGachaFriend* popup = Ask(eNetPriceFixBuyType::PERSUASION_VIS);
+  ASSERT_NE(popup, nullptr);
+  auto cells = Friends(popup);
+  std::vector<int64_t> heroes;
+  for (auto* c : cells) heroes.push_back(c->CharIndex());
+  ASSERT_EQ(heroes, (std::vector<int64_t>{1002, 1001, 1001}));
+  EXPECT_EQ(Text(cells[0]->_txtOption.Get()),
+            "UI_PERSUATION_HERO_START_LEVEL[5]\nUI_PERSUATION_HERO_ADDITIONAL_RATE[0.15]\n"
+            "UI_PERSUATION_HERO_CREATION_ITEM");
+  EXPECT_TRUE(Shown(cells[0]->_btnEquip.Get()));
+  std::vector<int64_t> items;
+  for (const auto& item : cells[0]->ItemList()) items.push_back(item->Index());
+  EXPECT_EQ(items, (std::vector<int64_t>{3001, 3002}));
+  EXPECT_TRUE(cells[0]->IsDisabled()) << "1002 is not owned";
+  EXPECT_FALSE(cells[0]->BtnSelect()->interactable());
+  EXPECT_EQ(Text(cells[1]->_txtOption.Get()), "UI_PERSUATION_HERO_ADDITIONAL_RATE[0.25]\n");
+  EXPECT_FALSE(Shown(cells[1]->_btnEquip.Get()));
+  EXPECT_EQ(Text(cells[2]->_txtOption.Get()), "UI_PERSUASION_NOT_FUNCTION\nUI_PERSUATION_HERO_BASIC_RATE[0.25]");
+  EXPECT_FALSE(cells[2]->IsDisabled());
+  EXPECT_EQ(popup->GetActiveViewFriendSlot(), cells[1]);
+
+  ASSERT_TRUE(Tap(popup->_btnCancel.Get()));
+  EXPECT_FALSE(IsOpen<UIPopup_SemiGachaFriend>());
+  EXPECT_EQ(buttons, (std::vector<bool>{true})) << "every close gives the hero screen its buttons";
+
+  popup = Ask(eNetPriceFixBuyType::CONFIRMATION_FESO, 1);
+  ASSERT_NE(popup, nullptr);
+  cells = Friends(popup);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(Text(cells[0]->_txtOption.Get()),
+            "UI_PERSUATION_HERO_START_LEVEL[5]\nUI_PERSUATION_HERO_CREATION_ITEM");
+  EXPECT_EQ(Text(cells[1]->_txtOption.Get()), "");
+  EXPECT_EQ(Text(cells[2]->_txtOption.Get()), "UI_PERSUASION_NOT_FUNCTION\n");
+}
+
+// A tap picks a hero, a second tap on it clears the pick while the hall is
+// still told that hero; confirm sends the pick (0 without one) with the
+// offer's ids, and takes the hero screen's buttons.
+TEST_F(screens_scout_buy, ConfirmSendsThePickedHeroWithTheOffer) {
+  UIPopup_SemiGachaFriend* popup = Ask(eNetPriceFixBuyType::PERSUASION_VIS);
+  ASSERT_NE(popup, nullptr);
+  auto* own = Friends(popup)[1];
+  Tap(own->BtnSelect());
+  EXPECT_EQ(popup->SelectedCharIndex(), 1001);
+  EXPECT_TRUE(Shown(own->_imgSelect.Get()));
+  Tap(own->BtnSelect());
+  EXPECT_EQ(popup->SelectedCharIndex(), 0);
+  EXPECT_FALSE(Shown(own->_imgSelect.Get()));
+  EXPECT_EQ(hall->SelectMyCharacterIndex(), 1001) << "the hall hears the clearing tap too";
+  Tap(Friends(popup)[2]->BtnSelect());
+
+  ASSERT_TRUE(Tap(popup->_btnConfirm.Get()));
+  auto sent = ExpectBuy();
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->ShopType, eNetShopType::SEMI_GACHA);
+  EXPECT_EQ(sent->ShopIdx, 7);
+  EXPECT_EQ(sent->ProductIdx, 9006);
+  EXPECT_EQ(sent->StepIdx, 3);
+  EXPECT_EQ(sent->Count, 1);
+  EXPECT_EQ(sent->PriceFixBuyType, eNetPriceFixBuyType::PERSUASION_VIS);
+  EXPECT_EQ(sent->RelationCharIdx, 1001);
+  EXPECT_TRUE(sent->SelectList.empty());
+  EXPECT_FALSE(IsOpen<UIPopup_SemiGachaFriend>());
+  ASSERT_FALSE(buttons.empty());
+  EXPECT_FALSE(buttons.back()) << "the buttons stay off while the purchase is out";
+  ReplyBuy(eNetResultType::SUCCESS);
+
+  popup = Ask(eNetPriceFixBuyType::PERSUASION_VIS);
+  ASSERT_NE(popup, nullptr);
+  Tap(popup->_btnConfirm.Get());
+  sent = ExpectBuy();
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->RelationCharIdx, 0) << "each opening starts without a pick";
+}
+
+// The reply: success and a loss by chance start the hall's persuasion, the
+// loss adding a step unless a ticket paid; any other result gives the hero
+// screen its buttons back and says why.
+TEST_F(screens_scout_buy, TheReplyStartsThePersuasionOrGivesTheButtonsBack) {
+  struct Case {
+    eNetPriceFixBuyType kind;
+    eNetResultType result;
+    int16_t steps;
+    bool persuades;
+  };
+  const Case cases[] = {
+      {eNetPriceFixBuyType::PERSUASION_VIS, eNetResultType::SUCCESS, 0, true},
+      {eNetPriceFixBuyType::PERSUASION_VIS, eNetResultType::SEMIGACHA_STEP_PROB, 1, true},
+      {eNetPriceFixBuyType::PERSUASION_TICKET, eNetResultType::SEMIGACHA_STEP_PROB, 1, true},
+      {eNetPriceFixBuyType::CONFIRMATION_FESO, eNetResultType::SEMIGACHA_STEP_PROB, 2, true},
+      {eNetPriceFixBuyType::PERSUASION_VIS, eNetResultType::FAIL, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(EnumNameeNetPriceFixBuyType(c.kind)) + " " + EnumNameeNetResultType(c.result));
+    dm->IsScouting = false;
+    buttons.clear();
+    UIPopup_SemiGachaFriend* popup = Ask(c.kind);
+    ASSERT_NE(popup, nullptr);
+    Tap(popup->_btnConfirm.Get());
+    ASSERT_NE(ExpectBuy(), nullptr);
+    ReplyBuy(c.result);
+    EXPECT_EQ(dm->GetSemiGachaStepCount(9006), c.steps);
+    EXPECT_EQ(dm->IsScouting, c.persuades) << "the hall's persuasion starts";
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_EQ(buttons.back(), !c.persuades);
+    if (!c.persuades)
+      EXPECT_EQ(Strip(), TableManager::GetLocalizeString("ERRMSG_" + std::string(EnumNameeNetResultType(c.result))));
+    EXPECT_EQ(hall->IsPersuading(), c.persuades);
+  }
+}
+
+// The payment choice shows its texts as given ("Trade" without a title
+// key), runs the pressed side's action after closing, and closes at once on
+// an empty record.
+TEST_F(screens_scout_buy, ThePaymentChoiceRunsThePressedSide) {
+  std::vector<std::string> ran;
+  UIPopup_SemiGachaBuyConfirm::sBuyConfirmPopupData data;
+  data._contentStrKey = "MSG_TRY_PERSUASION_HERO";
+  data._leftCurrencyTableIndex = 101;
+  data._leftName = "Persuade(1/3)";
+  data._leftPrice = "1,000";
+  data._leftCallback = [&ran] { ran.push_back(IsOpen<UIPopup_SemiGachaBuyConfirm>() ? "left open" : "left"); };
+  data._rightName = "Reset";
+  data._rightPrice = "2";
+  data._rightCallback = [&ran] { ran.push_back("right"); };
+  auto* popup = Open<UIPopup_SemiGachaBuyConfirm>(engine::AnyList{engine::Any(data)});
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->IsShow());
+  EXPECT_EQ(Text(popup->_txtTitle.Get()), "Trade");
+  EXPECT_EQ(Text(popup->_txtLeftName.Get()), "Persuade(1/3)");
+  EXPECT_EQ(Text(popup->_txtLeftPrice.Get()), "1,000");
+  EXPECT_EQ(Text(popup->_txtRightName.Get()), "Reset");
+  EXPECT_EQ(popup->BtnPersuasion(), popup->_btnLeftButton.Get());
+  Tap(popup->BtnPersuasion());
+  EXPECT_EQ(ran, (std::vector<std::string>{"left"}));
+  Open<UIPopup_SemiGachaBuyConfirm>(engine::AnyList{engine::Any(data)});
+  Tap(popup->_btnRightButton.Get());
+  Open<UIPopup_SemiGachaBuyConfirm>(engine::AnyList{engine::Any(data)});
+  Tap(popup->_btnClose.Get());
+  EXPECT_EQ(ran, (std::vector<std::string>{"left", "right"}));
+  EXPECT_FALSE(IsOpen<UIPopup_SemiGachaBuyConfirm>());
+
+  Open<UIPopup_SemiGachaBuyConfirm>(engine::AnyList{engine::Any(UIPopup_SemiGachaBuyConfirm::sBuyConfirmPopupData{})});
+  EXPECT_FALSE(IsOpen<UIPopup_SemiGachaBuyConfirm>()) << "an empty record closes the popup";
 }
 
 }  // namespace
