@@ -64,6 +64,7 @@
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
+#include "ui/screens/scouting/UIPanel_SemiGachaHero.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
@@ -193,6 +194,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_SemiGachaMain", &VORN::UIPanel_SemiGachaMain::StaticType()},
       {"UISlot_SemiGachaSelectMap", &VORN::UISlot_SemiGachaSelectMap::StaticType()},
       {"UISlot_SemiGachaSelectHero", &VORN::UISlot_SemiGachaSelectHero::StaticType()},
+      // The scouting screen (the scouting room opens it over the hero it stands).
+      {"UIPanel_SemiGachaHero", &VORN::UIPanel_SemiGachaHero::StaticType()},
       // The scouting purchase (the scouting room opens the friend popup; the
       // hero screen and the costume screen the payment choice).
       {"UIPopup_SemiGachaFriend", &VORN::UIPopup_SemiGachaFriend::StaticType()},

@@ -1,4 +1,5 @@
 #include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
+#include "ui/screens/scouting/UIPanel_SemiGachaHero.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 
 #include <algorithm>
@@ -68,13 +69,6 @@ bool Owns(int64_t characterIndex) {
   return dm && dm->HasCharacter(characterIndex);
 }
 
-void OpenDeathScreenIfAllDead() {
-  const DataManager* dm = DataManager::inst();
-  if (dm && dm->IsUserPawnAllDead())
-    UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_Emergency", Arvelin::UIPanel::StaticType()),
-                          std::nullopt);
-}
-
 template <class S>
 S* FirstOpenCell(const UILoopScrollRect* scroll) {
   if (!scroll) return nullptr;
@@ -88,6 +82,14 @@ S* FirstOpenCell(const UILoopScrollRect* scroll) {
 }  // namespace
 
 // ---- The panel.
+
+void OpenScoutingDeathScreen() {
+  const DataManager* dm = DataManager::inst();
+  if (dm && dm->IsUserPawnAllDead())
+    UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_Emergency", Arvelin::UIPanel::StaticType()),
+                          std::nullopt);
+}
+
 
 void UIPanel_SemiGachaMain::DeclareFields(engine::WidgetFields<UIPanel_SemiGachaMain>& f) {
   LoopListField(f, "_mapScroll", &UIPanel_SemiGachaMain::_mapScroll,
@@ -153,7 +155,7 @@ engine::Routine UIPanel_SemiGachaMain::Start() {
     _btnHome->onClick().AddListener([self] {
       if (self) self->_curShowListType = eShowListType::Map;
       UIManager::CloseWindowToHome(false);
-      OpenDeathScreenIfAllDead();
+      OpenScoutingDeathScreen();
     });
   co_return;
 }
@@ -184,7 +186,7 @@ void UIPanel_SemiGachaMain::Hide() { UIPanel_Active::Hide(); }
 
 void UIPanel_SemiGachaMain::Close(engine::AnyArgs args_) {
   UIPanel_Active::Close(args_);
-  OpenDeathScreenIfAllDead();
+  OpenScoutingDeathScreen();
 }
 
 void UIPanel_SemiGachaMain::Back(engine::AnyArgs args_) {
@@ -426,6 +428,7 @@ engine::Routine UISlot_SemiGachaSelectHero::LoadOfferImages(std::shared_ptr<tbl:
 
 void RegisterScoutingTemplates() {
   RegisterScoutingPurchaseTemplates();
+  RegisterWindowTemplate<UIPanel_SemiGachaHero>();
   engine::Templates::RegisterDefault<UISlot_SemiGachaSelectMap>();
   engine::Templates::RegisterDefault<UISlot_SemiGachaSelectHero>();
   RegisterWindowTemplate<UIPanel_SemiGachaMain>();

@@ -161,6 +161,9 @@ class UISlot_SemiGachaSelectHero : public Arvelin::UISlot {
   std::function<void()> _selectAct;
 };
 
+// Leaving scouting with every party hero fallen shows the death screen.
+void OpenScoutingDeathScreen();
+
 void RegisterScoutingTemplates();
 
 }  // namespace VORN

@@ -4,10 +4,15 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 
 #include "engine/content/SceneContent.h"
+#include "tables/detail/Rows.h"
 #include "messages/c2s/Quest_records.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
+#include "ui/screens/scouting/UIPanel_SemiGachaHero.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
+#include "messages/c2s/Inventory_records.h"
+#include "messages/common/ItemRecords_records.h"
+#include "state/cInventoryData.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "messages/c2s/Shop_records.h"
 #include "state/cItemData.h"
@@ -478,6 +483,263 @@ TEST_F(screens_scout_buy, ThePaymentChoiceRunsThePressedSide) {
 
   Open<UIPopup_SemiGachaBuyConfirm>(engine::AnyList{engine::Any(UIPopup_SemiGachaBuyConfirm::sBuyConfirmPopupData{})});
   EXPECT_FALSE(IsOpen<UIPopup_SemiGachaBuyConfirm>()) << "an empty record closes the popup";
+}
+
+// The scouting screen as the scouting room opens it (the offer, the hero, no
+// action), with the bag and currencies as the server sends them.
+class screens_scout_hero : public screens_scout_buy {
+ protected:
+  void SetUp() override {
+    screens_scout_buy::SetUp();
+    EchoStrings({"COLLECT_HERO_PERSUASION_BUTTON", "MSG_TRY_PERSUASION_HERO", "MSG_PERSUASION_COUNT_RESET",
+                 "ERRMSG_HAVE_NOT_PERSUASION_COUNT", "ERRMSG_HAVE_NOT_VIS", "MSG_CONFIRMATION_OBTAIN_HERO",
+                 "MSG_PERSUASION_CHOICE_TICKET"},
+                0);
+  }
+  UIPanel_SemiGachaHero* OpenHero(int64_t product = 9006, int64_t hero = 1005) {
+    std::shared_ptr<tbl::cShopBasicTable_Record> row;
+    detail::ForEachRow(TableManager::shopBasicTable(), [&](const auto& r) {
+      if (!row && r->PRODUCT_INDEX == product) row = r;
+    });
+    UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_SemiGachaHero", Arvelin::UIPanel::StaticType()),
+                          engine::AnyList{engine::Any(row), engine::Any(hero), engine::Any(std::function<void()>{})});
+    Tick(4);
+    auto* panel = UIManager::GetWindow<UIPanel_SemiGachaHero>();
+    return panel && panel->IsShow() ? panel : nullptr;
+  }
+  // Item stacks as the server changes them: (item, stack), one stack per item.
+  void Bag(std::initializer_list<std::pair<int64_t, int64_t>> items) {
+    dm->inventoryData().UpdateInvenMaxCapacity(300);
+    C2S::sNetRecv_NtfyItemModifyT modify;
+    for (auto [index, stack] : items) {
+      auto d = std::make_shared<sNetItemDetailInfoT>();
+      d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
+      d->ItemBaseInfo->Uid = static_cast<uint64_t>(index);
+      d->ItemBaseInfo->Idx = index;
+      d->ItemBaseInfo->Stack = stack;
+      modify.List.push_back(std::move(d));
+    }
+    net().Push(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyItemModify), modify);
+    Tick();
+  }
+  static std::shared_ptr<tbl::cShopBasicTable_Record> OfferRow(int64_t product) {
+    std::shared_ptr<tbl::cShopBasicTable_Record> row;
+    detail::ForEachRow(TableManager::shopBasicTable(), [&](const auto& r) {
+      if (!row && r->PRODUCT_INDEX == product) row = r;
+    });
+    return row;
+  }
+  static std::string DialogText() {
+    auto* d = Dialog();
+    return d ? Text(d->_txtContents.Get()) : std::string("<no dialog>");
+  }
+  // The friend popup's kind, read off the purchase its confirm sends.
+  std::optional<eNetPriceFixBuyType> FriendKind() {
+    Tick(3);
+    auto* popup = UIManager::GetWindow<UIPopup_SemiGachaFriend>();
+    if (!popup || !popup->IsShow()) {
+      ADD_FAILURE() << "no friend popup";
+      return std::nullopt;
+    }
+    Tap(popup->_btnConfirm.Get());
+    auto sent = ExpectBuy();
+    if (!sent) {
+      ADD_FAILURE() << "no purchase";
+      return std::nullopt;
+    }
+    ReplyBuy(eNetResultType::FAIL);
+    return sent->PriceFixBuyType;
+  }
+};
+
+TEST_F(screens_scout_hero, TheRowsWithoutTheirHeroCloseThePanelWithItsButtonsOn) {
+  EXPECT_EQ(OpenHero(9006, 9999), nullptr);
+  auto* panel = UIManager::GetWindow<UIPanel_SemiGachaHero>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->AbleBack()) << "a panel left with its buttons off could not close";
+  EXPECT_FALSE(IsOpen<UIPanel_SemiGachaHero>());
+}
+
+// The tickets are found in the item table by kind, the first of each.
+// The persuasion count never shows above the step rows, red once used up,
+// with the last step's VIS price; a thousand tickets or more show "999+";
+// the FESO price needs a hundredth in replace tickets, halves to even.
+TEST_F(screens_scout_hero, TheBuyingTextsFollowTheStepsTicketsAndPrices) {
+  UIPanel_SemiGachaHero* panel = OpenHero();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->EmploymentTicketTableIndex(), 4001);
+  EXPECT_EQ(panel->PersuasionTicketTableIndex(), 4002);
+  EXPECT_EQ(panel->PersuasionInitTicketTableIndex(), 4003);
+  EXPECT_EQ(Text(panel->_txtName.Get()), "HERO_1005");
+  EXPECT_EQ(Text(panel->_txtCityName.Get()), "Ardin");
+  EXPECT_EQ(Text(panel->_txtPersuasionStep.Get()), "COLLECT_HERO_PERSUASION_BUTTON(0/2)");
+  EXPECT_EQ(Text(panel->_txtPersuasionPrice.Get()), "100");
+  EXPECT_EQ(Text(panel->_txtEmploymentPrice.Get()), "250") << "FESO without enough tickets";
+  EXPECT_TRUE(Shown(panel->_relationCharacters[0].Get()));
+  EXPECT_TRUE(Shown(panel->_imgRelationFriendLock01.Get())) << "1002 is not owned";
+  EXPECT_FALSE(Shown(panel->_imgRelationFriendLock02.Get())) << "1001 is owned";
+  EXPECT_FALSE(Shown(panel->_relationCharacters[2].Get()));
+
+  dm->AddSemiGachaStep(9006);
+  dm->AddSemiGachaStep(9006);
+  dm->AddSemiGachaStep(9006);
+  Bag({{4001, 2}});
+  panel->SetBuyUI();
+  EXPECT_EQ(Text(panel->_txtPersuasionStep.Get()), "COLLECT_HERO_PERSUASION_BUTTON<color=#FF0000>(2/2)</color>");
+  EXPECT_EQ(Text(panel->_txtPersuasionPrice.Get()), "200");
+  EXPECT_EQ(Text(panel->_txtEmploymentPrice.Get()), "2/2");
+  Bag({{4002, 1000}});
+  EXPECT_EQ(Text(panel->_txtPersuasionPrice.Get()), "999+") << "the bag's update redraws";
+  Bag({{4002, 999}});
+  EXPECT_EQ(Text(panel->_txtPersuasionPrice.Get()), "999");
+
+  tbl::cShopBasicTable_Record row;
+  row.PRICE_ITEM_INDEX = 13;
+  for (auto [price, need] : {std::pair<int64_t, int64_t>{250, 2}, {350, 4}, {149, 1}, {150, 2}}) {
+    row.PRICE_VALUE = price;
+    EXPECT_EQ(UIPanel_SemiGachaHero::EmploymentTicketNeed(row), need) << price;
+  }
+  row.PRICE_ITEM_INDEX = 4001;
+  EXPECT_EQ(UIPanel_SemiGachaHero::EmploymentTicketNeed(row), 150) << "a ticket price counts tickets";
+}
+
+// Persuasion: tickets within the count ask ticket or VIS; tickets past it go
+// straight to the ticket without a reset ticket; no ticket past the count
+// offers the reset, or says there is no count; no ticket within it checks
+// the VIS balance.
+TEST_F(screens_scout_hero, PersuasionPicksThePaymentByTicketsAndCount) {
+  UIPanel_SemiGachaHero* panel = OpenHero();
+  ASSERT_NE(panel, nullptr);
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 50);
+  Tap(panel->BtnPersuasion());
+  EXPECT_EQ(DialogText(), "ERRMSG_HAVE_NOT_VIS");
+  PressDialog(1);
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 100);
+  Tap(panel->BtnPersuasion());
+  EXPECT_EQ(FriendKind(), eNetPriceFixBuyType::PERSUASION_VIS) << "VIS within the count goes straight on";
+
+  dm->AddSemiGachaStep(9006);
+  dm->AddSemiGachaStep(9006);
+  panel->SetBuyUI();
+  Tap(panel->BtnPersuasion());
+  EXPECT_EQ(DialogText(), "ERRMSG_HAVE_NOT_PERSUASION_COUNT");
+  PressDialog(1);
+  Bag({{4002, 3}});
+  Tap(panel->BtnPersuasion());
+  EXPECT_EQ(FriendKind(), eNetPriceFixBuyType::PERSUASION_TICKET) << "no reset ticket: no question";
+
+  Bag({{4003, 1}});
+  Tap(panel->BtnPersuasion());
+  auto* choice = UIManager::GetWindow<UIPopup_SemiGachaBuyConfirm>();
+  ASSERT_TRUE(choice && choice->IsShow());
+  EXPECT_EQ(Text(choice->_txtContent.Get()), "MSG_PERSUASION_CHOICE_TICKET");
+  EXPECT_EQ(Text(choice->_txtLeftPrice.Get()), "1");
+  EXPECT_EQ(Text(choice->_txtRightPrice.Get()), "3");
+  Tap(choice->BtnPersuasion());
+  auto reset = net().Expect<C2S::sNetSend_SemiGachaStepInitT>(static_cast<uint16_t>(C2S::eNetSendPID::SemiGachaStepInit));
+  ASSERT_NE(reset, nullptr);
+  EXPECT_EQ(reset->ProductIdx, 9006);
+  EXPECT_EQ(reset->StepIdx, 3);
+  C2S::sNetRecv_SemiGachaStepInitT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  reply.ProductIdx = 9006;
+  net().Reply(static_cast<uint16_t>(C2S::eNetRecvPID::SemiGachaStepInit), reply);
+  Tick(2);
+  EXPECT_EQ(dm->GetSemiGachaStepCount(9006), 0);
+  EXPECT_EQ(Text(panel->_txtPersuasionStep.Get()), "COLLECT_HERO_PERSUASION_BUTTON(0/2)");
+
+  Tap(panel->BtnPersuasion());
+  choice = UIManager::GetWindow<UIPopup_SemiGachaBuyConfirm>();
+  ASSERT_TRUE(choice && choice->IsShow());
+  EXPECT_EQ(Text(choice->_txtContent.Get()), "MSG_TRY_PERSUASION_HERO");
+  EXPECT_EQ(Text(choice->_txtLeftName.Get()), "COLLECT_HERO_PERSUASION_BUTTON(0/2)");
+  EXPECT_EQ(Text(choice->_txtLeftPrice.Get()), "3");
+  EXPECT_EQ(Text(choice->_txtRightPrice.Get()), "100");
+  Tap(choice->_btnRightButton.Get());
+  EXPECT_EQ(FriendKind(), eNetPriceFixBuyType::PERSUASION_VIS);
+  Tap(panel->BtnPersuasion());
+  Tap(UIManager::GetWindow<UIPopup_SemiGachaBuyConfirm>()->BtnPersuasion());
+  EXPECT_EQ(FriendKind(), eNetPriceFixBuyType::PERSUASION_TICKET);
+
+  Bag({{4002, 0}});
+  dm->AddSemiGachaStep(9006);
+  dm->AddSemiGachaStep(9006);
+  panel->SetBuyUI();
+  Tap(panel->BtnPersuasion());
+  EXPECT_EQ(DialogText(), "MSG_PERSUASION_COUNT_RESET") << "no ticket past the count: the reset";
+  PressDialog(0);
+}
+
+// Employment: a FESO price with enough tickets and FESO asks which; enough
+// tickets alone confirm the ticket; without tickets the FESO balance decides;
+// a ticket price needs its tickets.
+TEST_F(screens_scout_hero, EmploymentPicksThePaymentByTicketsAndFeso) {
+  UIPanel_SemiGachaHero* panel = OpenHero();
+  ASSERT_NE(panel, nullptr);
+  Tap(panel->_btnEmployment.Get());
+  EXPECT_EQ(DialogText(), "ERRMSG_HAVE_NOT_VIS");
+  PressDialog(1);
+  dm->SetCurrencyCount(eNetCurrencyType::FESO, 300);
+  Tap(panel->_btnEmployment.Get());
+  EXPECT_EQ(DialogText(), "MSG_CONFIRMATION_OBTAIN_HERO");
+  PressDialog(2);
+  EXPECT_EQ(FriendKind(), eNetPriceFixBuyType::CONFIRMATION_FESO);
+
+  Bag({{4001, 2}});
+  Tap(panel->_btnEmployment.Get());
+  auto* choice = UIManager::GetWindow<UIPopup_SemiGachaBuyConfirm>();
+  ASSERT_TRUE(choice && choice->IsShow());
+  EXPECT_EQ(Text(choice->_txtLeftPrice.Get()), "2/2");
+  EXPECT_EQ(Text(choice->_txtRightPrice.Get()), "250");
+  Tap(choice->_btnRightButton.Get());
+  EXPECT_EQ(DialogText(), "MSG_CONFIRMATION_OBTAIN_HERO");
+  PressDialog(2);
+  EXPECT_EQ(FriendKind(), eNetPriceFixBuyType::CONFIRMATION_FESO);
+  Tap(panel->_btnEmployment.Get());
+  Tap(UIManager::GetWindow<UIPopup_SemiGachaBuyConfirm>()->BtnPersuasion());
+  EXPECT_EQ(FriendKind(), eNetPriceFixBuyType::REPLACE_TICKET);
+
+  dm->SetCurrencyCount(eNetCurrencyType::FESO, 0);
+  Tap(panel->_btnEmployment.Get());
+  EXPECT_EQ(DialogText(), "MSG_CONFIRMATION_OBTAIN_HERO");
+  PressDialog(0);
+  EXPECT_FALSE(IsOpen<UIPopup_SemiGachaFriend>()) << "cancel runs nothing";
+  Tap(panel->_btnEmployment.Get());
+  PressDialog(2);
+  EXPECT_EQ(FriendKind(), eNetPriceFixBuyType::REPLACE_TICKET);
+
+  // Another hero of the list: a ticket price.
+  panel->SetUI(1007, TableManager::shopBasicTable()->Records() ? OfferRow(9021) : nullptr, true);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Text(panel->_txtEmploymentPrice.Get()), "2/3");
+  Tap(panel->_btnEmployment.Get());
+  EXPECT_EQ(DialogText(), "ERRMSG_HAVE_NOT_VIS");
+  PressDialog(1);
+  Bag({{4001, 3}});
+  Tap(panel->_btnEmployment.Get());
+  EXPECT_EQ(DialogText(), "MSG_CONFIRMATION_OBTAIN_HERO") << "enough tickets: confirm the ticket";
+  PressDialog(0);
+}
+
+// While the purchase is out the panel refuses the back key; a failed
+// purchase gives them back.
+TEST_F(screens_scout_hero, ThePanelHoldsWhileThePurchaseIsOut) {
+  UIPanel_SemiGachaHero* panel = OpenHero();
+  ASSERT_NE(panel, nullptr);
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 100);
+  Tap(panel->BtnPersuasion());
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_SemiGachaFriend>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  Tap(popup->_btnConfirm.Get());
+  ASSERT_NE(ExpectBuy(), nullptr);
+  EXPECT_FALSE(panel->AbleBack());
+  EXPECT_FALSE(panel->BtnPersuasion()->interactable());
+  PressBackKey();
+  EXPECT_TRUE(IsOpen<UIPanel_SemiGachaHero>()) << "the back key waits for the reply";
+  ReplyBuy(eNetResultType::FAIL);
+  EXPECT_TRUE(panel->AbleBack());
+  EXPECT_TRUE(panel->BtnPersuasion()->interactable());
 }
 
 }  // namespace
