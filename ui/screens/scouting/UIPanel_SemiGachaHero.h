@@ -49,6 +49,7 @@ class UIPanel_SemiGachaHero : public Arvelin::UIPanel {
   void Close(engine::AnyArgs args_) override;
   void Back(engine::AnyArgs args_) override;
   void ActiveBtn(bool on);
+  // A least form without the stances, ability bars and scout list: SetUI
   void SetUI(int64_t characterIndex, std::shared_ptr<tbl::cShopBasicTable_Record> row, bool keepList);
   void SetBuyUI();
   void SetFirstScoutUI();
