@@ -19,6 +19,7 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/ext/EnumText.h"
+#include "tables/gen/cCharacterBasicStatus.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
@@ -120,6 +121,16 @@ void UIPanel_SemiGachaHero::DeclareFields(engine::WidgetFields<UIPanel_SemiGacha
   f.Field("_imgJob", &P::_imgJob);
   f.Field("_txtName", &P::_txtName);
   f.Field("_btnDetailView", &P::_btnDetailView);
+  f.Field("_sldAtk", &P::_sldAtk);
+  f.Field("_sldDef", &P::_sldDef);
+  f.Field("_sldAtkRange", &P::_sldAtkRange);
+  f.Field("_sldSupportAbility", &P::_sldSupportAbility);
+  f.Field("_sldEnemyCCAbility", &P::_sldEnemyCCAbility);
+  f.Field("_sldAtk/_imgAtk", &P::_imgAtk);
+  f.Field("_sldDef/_imgDef", &P::_imgDef);
+  f.Field("_sldAtkRange/_imgAtkRange", &P::_imgAtkRange);
+  f.Field("_sldSupportAbility/_imgSupportAbility", &P::_imgSupportAbility);
+  f.Field("_sldEnemyCCAbility/_imgEnemyCCAbility", &P::_imgEnemyCCAbility);
   f.Field("_btnDressroom", &P::_btnDressroom);
   f.Field("_btnPersuasion", &P::_btnPersuasion);
   f.Field("_btnPersuasion/_imgPersuasionCurrency", &P::_imgPersuasionCurrency);
@@ -268,6 +279,11 @@ void UIPanel_SemiGachaHero::SetUI(int64_t characterIndex, std::shared_ptr<tbl::c
   Label(_txtPersuasionStep, {});
   Label(_txtPersuasionPrice, {});
   Label(_txtEmploymentPrice, {});
+  for (const auto* bar : {&_sldAtk, &_sldDef, &_sldAtkRange, &_sldSupportAbility, &_sldEnemyCCAbility})
+    if (*bar) {
+      (*bar)->SetMaxValue(5.0f);
+      (*bar)->SetValueWithoutNotify(0.0f);
+    }
   _semiGachaTableRecords.clear();
   _characterBasicTableRecord = nullptr;
 
@@ -327,6 +343,7 @@ void UIPanel_SemiGachaHero::SetUI(int64_t characterIndex, std::shared_ptr<tbl::c
     ShowObject(locks[i]->Get(), std::find(owned.begin(), owned.end(), friends[i]) == owned.end());
   }
 
+  ShowAbilityBars(1);
   SetBuyUI();
 
   std::shared_ptr<tbl::cMapBasicTable_Record> city;
@@ -336,6 +353,27 @@ void UIPanel_SemiGachaHero::SetUI(int64_t characterIndex, std::shared_ptr<tbl::c
   });
   ShowObject(_txtCityName.Get(), city != nullptr);
   if (city) Label(_txtCityName, Local(city->AREA_NAME.view()));
+}
+
+void UIPanel_SemiGachaHero::ShowAbilityBars(int64_t stance) {
+  const auto status = detail::Row(TableManager::characterBasicStatus(), _characterIndex, stance);
+  if (!status) {
+    MyDebug::LogErrorFormat("UIPanel_SemiGachaHero: no ability row for {0} stance {1}", {_characterIndex, stance});
+    return;
+  }
+  const std::array<std::pair<const engine::Ref<engine::Slider>*, const engine::Ref<engine::Image>*>, 5> bars = {{
+      {&_sldAtk, &_imgAtk},
+      {&_sldDef, &_imgDef},
+      {&_sldAtkRange, &_imgAtkRange},
+      {&_sldSupportAbility, &_imgSupportAbility},
+      {&_sldEnemyCCAbility, &_imgEnemyCCAbility},
+  }};
+  const std::array<int32_t, 5> values = {status->BASIC_ATK, status->BASIC_DEF, status->BASIC_ATKRANGE,
+                                         status->BASIC_SUPPORTABILITY, status->BASIC_ENEMYCCABILITY};
+  for (size_t i = 0; i < bars.size(); ++i) {
+    if (*bars[i].first) (*bars[i].first)->SetValueWithoutNotify(static_cast<float>(values[i]));
+    if (*bars[i].second) UISettings::inst().ChangeColorFromBarometerStep(bars[i].second->Get(), values[i]);
+  }
 }
 
 void UIPanel_SemiGachaHero::SetBuyUI() {

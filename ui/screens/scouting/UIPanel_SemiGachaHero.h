@@ -49,9 +49,11 @@ class UIPanel_SemiGachaHero : public Arvelin::UIPanel {
   void Close(engine::AnyArgs args_) override;
   void Back(engine::AnyArgs args_) override;
   void ActiveBtn(bool on);
-  // A least form without the stances, ability bars and scout list: SetUI
+  // A least form without the stances and scout list: SetUI
   void SetUI(int64_t characterIndex, std::shared_ptr<tbl::cShopBasicTable_Record> row, bool keepList);
   void SetBuyUI();
+  // The five ability bars of stance 1 or 2.
+  void ShowAbilityBars(int64_t stance);
   void SetFirstScoutUI();
   void SelectScoutCharacter(int64_t characterIndex);
   void SendPkt_SemiGachaStepInit();
@@ -72,6 +74,16 @@ class UIPanel_SemiGachaHero : public Arvelin::UIPanel {
   engine::Ref<engine::Image> _imgJob;
   engine::Ref<engine::Text> _txtName;
   engine::Ref<Arvelin::UIButton> _btnDetailView;
+  engine::Ref<engine::Slider> _sldAtk;
+  engine::Ref<engine::Slider> _sldDef;
+  engine::Ref<engine::Slider> _sldAtkRange;
+  engine::Ref<engine::Slider> _sldSupportAbility;
+  engine::Ref<engine::Slider> _sldEnemyCCAbility;
+  engine::Ref<engine::Image> _imgAtk;
+  engine::Ref<engine::Image> _imgDef;
+  engine::Ref<engine::Image> _imgAtkRange;
+  engine::Ref<engine::Image> _imgSupportAbility;
+  engine::Ref<engine::Image> _imgEnemyCCAbility;
   engine::Ref<Arvelin::UIButton> _btnDressroom;
   engine::Ref<Arvelin::UIButton> _btnPersuasion;
   engine::Ref<engine::Image> _imgPersuasionCurrency;

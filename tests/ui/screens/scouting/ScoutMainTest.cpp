@@ -579,6 +579,13 @@ TEST_F(screens_scout_hero, TheBuyingTextsFollowTheStepsTicketsAndPrices) {
   EXPECT_TRUE(Shown(panel->_imgRelationFriendLock01.Get())) << "1002 is not owned";
   EXPECT_FALSE(Shown(panel->_imgRelationFriendLock02.Get())) << "1001 is owned";
   EXPECT_FALSE(Shown(panel->_relationCharacters[2].Get()));
+  std::vector<float> bars;
+  for (auto* bar : {panel->_sldAtk.Get(), panel->_sldDef.Get(), panel->_sldAtkRange.Get(),
+                    panel->_sldSupportAbility.Get(), panel->_sldEnemyCCAbility.Get()}) {
+    EXPECT_FLOAT_EQ(bar->maxValue(), 5.0f);
+    bars.push_back(bar->value());
+  }
+  EXPECT_EQ(bars, (std::vector<float>{4, 2, 5, 1, 3})) << "stance 1's abilities";
 
   dm->AddSemiGachaStep(9006);
   dm->AddSemiGachaStep(9006);
