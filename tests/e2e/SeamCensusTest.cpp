@@ -69,6 +69,9 @@
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
+#include "ui/screens/scouting/UIPanel_SemiGachaHero.h"
+#include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
+#include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
@@ -210,6 +213,17 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_Toast_Rewad_Mini", &VORN::UIPopup_Toast_Rewad_Mini::StaticType()},
       {"UIPopup_EventMain", &VORN::UIPopup_EventMain::StaticType()},
       {"UIPopup_BattlePass", &VORN::UIPopup_BattlePass::StaticType()},
+      // Hero scouting's entry (the field menu, the scouting tickets' use).
+      {"UIPanel_SemiGachaMain", &VORN::UIPanel_SemiGachaMain::StaticType()},
+      {"UISlot_SemiGachaSelectMap", &VORN::UISlot_SemiGachaSelectMap::StaticType()},
+      {"UISlot_SemiGachaSelectHero", &VORN::UISlot_SemiGachaSelectHero::StaticType()},
+      // The scouting screen (the scouting room opens it over the hero it stands).
+      {"UIPanel_SemiGachaHero", &VORN::UIPanel_SemiGachaHero::StaticType()},
+      // The scouting purchase (the scouting room opens the friend popup; the
+      // hero screen and the costume screen the payment choice).
+      {"UIPopup_SemiGachaFriend", &VORN::UIPopup_SemiGachaFriend::StaticType()},
+      {"UISlot_SemiGachaFriend", &VORN::UISlot_SemiGachaFriend::StaticType()},
+      {"UIPopup_SemiGachaBuyConfirm", &VORN::UIPopup_SemiGachaBuyConfirm::StaticType()},
       // The chat window (the community strip, the field menu).
       {"UIPopup_ChatMain", &VORN::UIPopup_ChatMain::StaticType()},
       // The refine window (the item tooltip).

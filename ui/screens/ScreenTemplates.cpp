@@ -10,6 +10,7 @@
 #include "ui/screens/draw/UIPanel_CutSceneSkip.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
+#include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/event/UIPopup_BattlePass.h"
 #include "ui/screens/event/UIPopup_EventMain.h"
@@ -48,6 +49,7 @@ void RegisterScreenTemplates() {
   RegisterPartyTemplates();
   RegisterShopScreenTemplates();
   UIPanel_GachaShop::RegisterTemplate();
+  RegisterScoutingTemplates();
   UIPanel_GachaBox::RegisterTemplate();
   UIPanel_CutSceneSkip::RegisterTemplate();
   UIPopup_Toast_Rewad_Mini::RegisterTemplate();

@@ -1,0 +1,583 @@
+#include "ui/screens/scouting/UIPanel_SemiGachaHero.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "framework/Extensions.h"
+#include "framework/MyDebug.h"
+#include "messages/c2s/Shop_records.h"
+#include "net/tcp/NetworkManager.h"
+#include "runtime/Format.h"
+#include "shell/EventManager.h"
+#include "shell/Extensions.h"
+#include "shell/UISettings.h"
+#include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/ext/EnumText.h"
+#include "tables/gen/cCharacterBasicStatus.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cPersuasionTable.h"
+#include "tables/gen/cShopBasicTable.h"
+#include "tables/gen/cShopSemiGachaTable.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
+#include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
+#include "world/manager/WorldManager.h"
+#include "world/worlds/BarrackHallScoutMap.h"
+
+namespace VORN {
+
+namespace scouting_hero_types {
+VORN_REGISTER_TYPE(UIPanel_SemiGachaHero)
+}  // namespace scouting_hero_types
+
+namespace {
+
+using OfferRow = std::shared_ptr<tbl::cShopBasicTable_Record>;
+constexpr int64_t kFesoPriceItem = 13;
+constexpr int64_t kCountShownMax = 99999999;
+
+std::string Local(std::string_view key) { return TableManager::GetLocalizeString(key); }
+std::string Thousands(int64_t v) { return runtime::Format("{0:###,##0}", {v}); }
+
+void Label(const engine::Ref<engine::Text>& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+void ShowObject(engine::Component* c, bool on) {
+  if (c) c->gameObject()->SetActive(on);
+}
+
+void LoadIcon(const engine::Ref<engine::Image>& image, int64_t itemIndex) {
+  if (!image) return;
+  UIManagerSprites::LoadItemIcon(itemIndex, [image](engine::Sprite* s) {
+    if (!image || !s) return;
+    image->SetSprite(s);
+    image->gameObject()->SetActive(true);
+  });
+}
+
+std::shared_ptr<cDialogSetupParams> DialogParams(std::string_view contents) {
+  auto params = std::make_shared<cDialogSetupParams>();
+  params->title = Local("UI_POPUP_NOTIFICATION_TOP");
+  params->contents = Local(contents);
+  return params;
+}
+
+void OpenNotice(std::string_view contents) {
+  auto params = DialogParams(contents);
+  params->buttonType = eDialogButtonType::MiddleButton;
+  params->buttonTexts = {Local("UI_BTN_STRING_OK")};
+  params->onClickAction = [](eDialogButtonType) { UIManager::CloseWindow<UIPopup_Common>(false); };
+  UIManager::OpenWindow<UIPopup_Common>(engine::AnyList{engine::Any(params)});
+}
+
+void OpenConfirm(std::string_view contents, std::function<void()> onOk) {
+  auto params = DialogParams(contents);
+  params->buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
+  params->buttonTexts = {Local("UI_BTN_STRING_CANCEL"), Local("UI_BTN_STRING_OK")};
+  params->onClickAction = [onOk = std::move(onOk)](eDialogButtonType pressed) {
+    UIManager::CloseWindow<UIPopup_Common>(false);
+    if (pressed == eDialogButtonType::RightButton && onOk) onOk();
+  };
+  UIManager::OpenWindow<UIPopup_Common>(engine::AnyList{engine::Any(params)});
+}
+
+void OpenChoice(UIPopup_SemiGachaBuyConfirm::sBuyConfirmPopupData data) {
+  data._titleStrKey = "UI_OPTION_NOTIFICATION_NOTIFICATION_TITLE";
+  UIManager::OpenWindow<UIPopup_SemiGachaBuyConfirm>(engine::AnyList{engine::Any(std::move(data))});
+}
+
+OfferRow OfferOf(int64_t hero) {
+  OfferRow found;
+  detail::ForEachRow(TableManager::shopBasicTable(), [&](const OfferRow& r) {
+    if (!found && r && r->SHOP_TYPE == eShopType::SEMI_GACHA && r->ITEM_INDEX == hero) found = r;
+  });
+  return found;
+}
+
+}  // namespace
+
+int64_t UIPanel_SemiGachaHero::EmploymentTicketNeed(const tbl::cShopBasicTable_Record& row) {
+  if (row.PRICE_ITEM_INDEX != kFesoPriceItem) return row.PRICE_VALUE;
+  const float hundredth = static_cast<float>(row.PRICE_VALUE) / 100.0f;
+  // The default rounding mode sends halves to the even neighbour.
+  return static_cast<int64_t>(std::nearbyint(hundredth));
+}
+
+void UIPanel_SemiGachaHero::DeclareFields(engine::WidgetFields<UIPanel_SemiGachaHero>& f) {
+  using P = UIPanel_SemiGachaHero;
+  f.Field("_imgCharacter", &P::_imgCharacter);
+  f.Field("_imgJob", &P::_imgJob);
+  f.Field("_txtName", &P::_txtName);
+  f.Field("_btnDetailView", &P::_btnDetailView);
+  f.Field("_sldAtk", &P::_sldAtk);
+  f.Field("_sldDef", &P::_sldDef);
+  f.Field("_sldAtkRange", &P::_sldAtkRange);
+  f.Field("_sldSupportAbility", &P::_sldSupportAbility);
+  f.Field("_sldEnemyCCAbility", &P::_sldEnemyCCAbility);
+  f.Field("_sldAtk/_imgAtk", &P::_imgAtk);
+  f.Field("_sldDef/_imgDef", &P::_imgDef);
+  f.Field("_sldAtkRange/_imgAtkRange", &P::_imgAtkRange);
+  f.Field("_sldSupportAbility/_imgSupportAbility", &P::_imgSupportAbility);
+  f.Field("_sldEnemyCCAbility/_imgEnemyCCAbility", &P::_imgEnemyCCAbility);
+  f.Field("_btnDressroom", &P::_btnDressroom);
+  f.Field("_btnPersuasion", &P::_btnPersuasion);
+  f.Field("_btnPersuasion/_imgPersuasionCurrency", &P::_imgPersuasionCurrency);
+  f.Field("_btnPersuasion/_txtPersuasionStep", &P::_txtPersuasionStep);
+  f.Field("_btnPersuasion/_txtPersuasionPrice", &P::_txtPersuasionPrice);
+  f.Field("_txtCityName", &P::_txtCityName);
+  f.Field("_btnEmployment", &P::_btnEmployment);
+  f.Field("_btnEmployment/_imgEmploymentCurrency", &P::_imgEmploymentCurrency);
+  f.Field("_btnEmployment/_txtEmploymentPrice", &P::_txtEmploymentPrice);
+  f.Field("_btnBack", &P::_btnBack);
+  f.Field("_btnHome", &P::_btnHome);
+  f.Field("_txtBack", &P::_txtBack);
+  f.Field("_relationCharacters", &P::_relationCharacters);
+  f.Field("_relationCharacters/0/_imgRelationFriend01", &P::_imgRelationFriend01);
+  f.Field("_relationCharacters/1/_imgRelationFriend02", &P::_imgRelationFriend02);
+  f.Field("_relationCharacters/2/_imgRelationFriend03", &P::_imgRelationFriend03);
+  f.Field("_relationCharacters/0/_imgRelationFriendLock01", &P::_imgRelationFriendLock01);
+  f.Field("_relationCharacters/1/_imgRelationFriendLock02", &P::_imgRelationFriendLock02);
+  f.Field("_relationCharacters/2/_imgRelationFriendLock03", &P::_imgRelationFriendLock03);
+}
+
+void UIPanel_SemiGachaHero::Awake() {
+  Arvelin::UIPanel::Awake();
+  Label(_txtBack, Local("COLLECT_HERO_TITLE"));
+  const auto* items = TableManager::itemBasicTable();
+  if (items && items->Records()) {
+    for (const auto& e : *items->Records()) {
+      const auto& r = e.value;
+      if (!r || r->ITEM_TYPE_01 != eItemType::CONSUME) continue;
+      if (r->ITEM_TYPE_02 == eNetItemSubType::REPLACE_TICKET && _employmentTicketTableIndex == 0)
+        _employmentTicketTableIndex = r->ITEM_INDEX;
+      else if (r->ITEM_TYPE_02 == eNetItemSubType::PERSUASION_TICKET && _persuasionTicketTableIndex == 0)
+        _persuasionTicketTableIndex = r->ITEM_INDEX;
+      else if (r->ITEM_TYPE_02 == eNetItemSubType::COUNTRESET_TICKET && _persuasionInitTicketTableIndex == 0)
+        _persuasionInitTicketTableIndex = r->ITEM_INDEX;
+      if (_employmentTicketTableIndex && _persuasionTicketTableIndex && _persuasionInitTicketTableIndex) break;
+    }
+  }
+}
+
+engine::Routine UIPanel_SemiGachaHero::Start() {
+  engine::Ref<UIPanel_SemiGachaHero> self(this);
+  auto bind = [self](const engine::Ref<Arvelin::UIButton>& button, void (UIPanel_SemiGachaHero::*act)()) {
+    if (button)
+      button->onClick().AddListener([self, act] {
+        if (self) (self.Get()->*act)();
+      });
+  };
+  bind(_btnPersuasion, &UIPanel_SemiGachaHero::OnPersuasion);
+  bind(_btnEmployment, &UIPanel_SemiGachaHero::OnEmployment);
+  bind(_btnDressroom, &UIPanel_SemiGachaHero::OpenDressRoom);
+  if (_btnDetailView)
+    _btnDetailView->onClick().AddListener([self] {
+      if (self)
+        UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_CharacterInfo", Arvelin::UIPopup::StaticType()),
+                              engine::AnyList{engine::Any(self->_characterIndex)});
+    });
+  if (_btnBack)
+    _btnBack->onClick().AddListener([] {
+      if (WorldManager* wm = WorldManager::inst()) wm->CloseScoutRoom(true, true);
+    });
+  if (_btnHome)
+    _btnHome->onClick().AddListener([] {
+      if (WorldManager* wm = WorldManager::inst()) wm->CloseScoutRoom(true, true);
+      UIManager::CloseWindowToHome(false);
+      OpenScoutingDeathScreen();
+    });
+  _subscriptions.push_back(EventManager::OnEventAsObservable(eEventType::SEMIGACHA_CUTSCENE_END).Subscribe([self](const auto&) {
+    if (self) self->SetFirstScoutUI();
+  }));
+  _subscriptions.push_back(EventManager::OnEventAsObservable(eEventType::INVENTORY_UPDATE).Subscribe([self](const auto&) {
+    if (self && UIManager::IsEnableWindowType(&UIPanel_SemiGachaHero::StaticType())) self->SetBuyUI();
+  }));
+  co_return;
+}
+
+void UIPanel_SemiGachaHero::OnDestroy() {
+  *_alive = false;
+  for (auto& s : _subscriptions) s.Dispose();
+  _subscriptions.clear();
+  Arvelin::UIPanel::OnDestroy();
+}
+
+MAP_BarrackHall_02* UIPanel_SemiGachaHero::Hall() const {
+  WorldManager* wm = WorldManager::inst();
+  return wm ? wm->ScoutBarrack() : nullptr;
+}
+
+int64_t UIPanel_SemiGachaHero::Held(int64_t itemIndex) const {
+  DataManager* dm = DataManager::inst();
+  std::shared_ptr<cItemData> item;
+  if (!dm || itemIndex == 0 || !dm->inventoryData().TryGetItemFromTableIndex(itemIndex, item) || !item) return 0;
+  return item->StackCount();
+}
+
+int64_t UIPanel_SemiGachaHero::StepPrice(int32_t step) const {
+  if (_semiGachaTableRecords.empty()) return 0;
+  const size_t at = std::min<size_t>(static_cast<size_t>(std::max(step, 0)), _semiGachaTableRecords.size() - 1);
+  return _semiGachaTableRecords[at] ? _semiGachaTableRecords[at]->PRICE_VALUE : 0;
+}
+
+void UIPanel_SemiGachaHero::Open(engine::AnyArgs args_) {
+  Arvelin::UIPanel::Open(args_);
+  if (!args_ || args_->empty()) return;
+  const auto row = VORN::Extensions::ParameterAt<OfferRow>(args_, 0);
+  const auto hero = VORN::Extensions::ParameterAt<int64_t>(args_, 1);
+  const auto action = VORN::Extensions::ParameterAt<std::function<void()>>(args_, 2);
+  ActiveBtn(false);
+  SetUI(hero, row, false);
+  if (action) action();
+  ActiveBtn(true);
+}
+
+void UIPanel_SemiGachaHero::Show() {
+  Arvelin::UIPanel::Show();
+  SetBuyUI();
+  ActiveBtn(true);
+}
+
+void UIPanel_SemiGachaHero::Close(engine::AnyArgs args_) {
+  if (!_ableBack) return;
+  Arvelin::UIPanel::Close(args_);
+  StopAllRoutines();
+}
+
+void UIPanel_SemiGachaHero::Back(engine::AnyArgs args_) {
+  if (!_ableBack) return;
+  if (WorldManager* wm = WorldManager::inst()) wm->CloseScoutRoom(true, false);
+  Arvelin::UIPanel::Back(args_);
+}
+
+void UIPanel_SemiGachaHero::ActiveBtn(bool on) {
+  for (const auto* button : {&_btnBack, &_btnDetailView, &_btnDressroom, &_btnEmployment, &_btnHome, &_btnPersuasion})
+    if (*button) (*button)->SetInteractable(on);
+  _ableBack = on;
+  _ableSelectChar = on;
+}
+
+void UIPanel_SemiGachaHero::SetUI(int64_t characterIndex, std::shared_ptr<tbl::cShopBasicTable_Record> row,
+                                  bool /*keepList*/) {
+  ShowObject(_imgCharacter.Get(), false);
+  ShowObject(_imgJob.Get(), false);
+  ShowObject(_imgPersuasionCurrency.Get(), false);
+  ShowObject(_imgEmploymentCurrency.Get(), false);
+  Label(_txtName, {});
+  Label(_txtPersuasionStep, {});
+  Label(_txtPersuasionPrice, {});
+  Label(_txtEmploymentPrice, {});
+  for (const auto* bar : {&_sldAtk, &_sldDef, &_sldAtkRange, &_sldSupportAbility, &_sldEnemyCCAbility})
+    if (*bar) {
+      (*bar)->SetMaxValue(5.0f);
+      (*bar)->SetValueWithoutNotify(0.0f);
+    }
+  _semiGachaTableRecords.clear();
+  _characterBasicTableRecord = nullptr;
+
+  _shopBasicTableRecord = std::move(row);
+  _characterIndex = characterIndex;
+  _characterBasicTableRecord = detail::Row(TableManager::characterBasicTable(), characterIndex);
+  if (!_shopBasicTableRecord || !_characterBasicTableRecord) {
+    MyDebug::LogErrorFormat("UIPanel_SemiGachaHero: no offer or hero row for {0}", {characterIndex});
+    // Buttons first: a panel whose buttons are off refuses to close.
+    ActiveBtn(true);
+    UIManager::CloseWindow<UIPanel_SemiGachaHero>(false);
+    return;
+  }
+  const int64_t steps = _shopBasicTableRecord->SHOP_RANDOM_INDEX;
+  detail::ForEachRow(TableManager::shopSemiGachaTable(), [&](const auto& r) {
+    if (r && r->RANDOM_INDEX == steps) _semiGachaTableRecords.push_back(r);
+  });
+  std::stable_sort(_semiGachaTableRecords.begin(), _semiGachaTableRecords.end(),
+                   [](const auto& a, const auto& b) { return a->STEP < b->STEP; });
+
+  std::weak_ptr<bool> alive = _alive;
+  engine::Ref<engine::Image> portrait = _imgCharacter;
+  UIManagerSprites::LoadPCPortrait(characterIndex, [alive, portrait](engine::Sprite* s) {
+    if (alive.expired() || !portrait || !s) return;
+    portrait->SetSprite(s);
+    portrait->gameObject()->SetActive(true);
+  });
+  engine::Ref<engine::Image> job = _imgJob;
+  UIManagerSprites::LoadJobIcon(characterIndex, false, [alive, job, characterIndex](engine::Sprite* s) {
+    if (alive.expired() || !job || !s) return;
+    job->SetSprite(s);
+    job->gameObject()->SetActive(true);
+    UISettings::inst().ChangeColorFromJob(job.Get(), characterIndex);
+  });
+  Label(_txtName, Local(_characterBasicTableRecord->CHARACTER_NAME_STRKEY.view()));
+
+  std::vector<int64_t> friends;
+  const int64_t product = _shopBasicTableRecord->PRODUCT_INDEX;
+  detail::ForEachRow(TableManager::persuasionTable(), [&](const auto& r) {
+    if (r && r->PRODUCT_INDEX == product && r->RELATION_CHARACTER_INDEX != 0)
+      friends.push_back(r->RELATION_CHARACTER_INDEX);
+  });
+  const std::array<engine::Ref<engine::Image>*, 3> faces = {&_imgRelationFriend01, &_imgRelationFriend02,
+                                                             &_imgRelationFriend03};
+  const std::array<engine::Ref<engine::Image>*, 3> locks = {&_imgRelationFriendLock01, &_imgRelationFriendLock02,
+                                                             &_imgRelationFriendLock03};
+  DataManager* dm = DataManager::inst();
+  for (size_t i = 0; i < 3; ++i) {
+    const bool has = i < friends.size();
+    ShowObject(_relationCharacters[i].Get(), has);
+    if (!has) continue;
+    engine::Ref<engine::Image> face = *faces[i];
+    UIManagerSprites::LoadPCFaceIcon(friends[i], [alive, face](engine::Sprite* s) {
+      if (!alive.expired() && face && s) face->SetSprite(s);
+    });
+    const auto& owned = dm ? dm->HaveCharacterIndexs() : std::vector<int64_t>{};
+    ShowObject(locks[i]->Get(), std::find(owned.begin(), owned.end(), friends[i]) == owned.end());
+  }
+
+  ShowAbilityBars(1);
+  SetBuyUI();
+
+  std::shared_ptr<tbl::cMapBasicTable_Record> city;
+  const std::string category = EnumText(_shopBasicTableRecord->CATEGORY);
+  detail::ForEachRow(TableManager::mapBasicTable(), [&](const auto& r) {
+    if (!city && r && r->AREA_TYPE == eNetAreaType::ZONE_CITY && EnumText(r->CITY_TYPE) == category) city = r;
+  });
+  ShowObject(_txtCityName.Get(), city != nullptr);
+  if (city) Label(_txtCityName, Local(city->AREA_NAME.view()));
+}
+
+void UIPanel_SemiGachaHero::ShowAbilityBars(int64_t stance) {
+  const auto status = detail::Row(TableManager::characterBasicStatus(), _characterIndex, stance);
+  if (!status) {
+    MyDebug::LogErrorFormat("UIPanel_SemiGachaHero: no ability row for {0} stance {1}", {_characterIndex, stance});
+    return;
+  }
+  const std::array<std::pair<const engine::Ref<engine::Slider>*, const engine::Ref<engine::Image>*>, 5> bars = {{
+      {&_sldAtk, &_imgAtk},
+      {&_sldDef, &_imgDef},
+      {&_sldAtkRange, &_imgAtkRange},
+      {&_sldSupportAbility, &_imgSupportAbility},
+      {&_sldEnemyCCAbility, &_imgEnemyCCAbility},
+  }};
+  const std::array<int32_t, 5> values = {status->BASIC_ATK, status->BASIC_DEF, status->BASIC_ATKRANGE,
+                                         status->BASIC_SUPPORTABILITY, status->BASIC_ENEMYCCABILITY};
+  for (size_t i = 0; i < bars.size(); ++i) {
+    if (*bars[i].first) (*bars[i].first)->SetValueWithoutNotify(static_cast<float>(values[i]));
+    if (*bars[i].second) UISettings::inst().ChangeColorFromBarometerStep(bars[i].second->Get(), values[i]);
+  }
+}
+
+void UIPanel_SemiGachaHero::SetBuyUI() {
+  if (!_shopBasicTableRecord) return;
+  DataManager* dm = DataManager::inst();
+  _curPersuasionStep = dm ? dm->GetSemiGachaStepCount(_shopBasicTableRecord->PRODUCT_INDEX) : 0;
+  const int64_t steps = static_cast<int64_t>(_semiGachaTableRecords.size());
+  const std::string label = Local("COLLECT_HERO_PERSUASION_BUTTON");
+  const int64_t step = _curPersuasionStep;
+  Label(_txtPersuasionStep, step < steps
+                                ? runtime::Format("{0}({1}/{2})", {label, step, steps})
+                                : runtime::Format("{0}<color=#FF0000>({1}/{2})</color>", {label, steps, steps}));
+  const int64_t tickets = Held(_persuasionTicketTableIndex);
+  if (tickets >= 1) {
+    LoadIcon(_imgPersuasionCurrency, _persuasionTicketTableIndex);
+    Label(_txtPersuasionPrice, tickets >= 1000 ? std::string("999+") : Thousands(tickets));
+  } else {
+    LoadIcon(_imgPersuasionCurrency, kVisTableIndex);
+    Label(_txtPersuasionPrice, Thousands(StepPrice(static_cast<int32_t>(std::min(step, steps - 1)))));
+  }
+
+  const auto& row = *_shopBasicTableRecord;
+  const int64_t need = EmploymentTicketNeed(row);
+  const int64_t held = Held(_employmentTicketTableIndex);
+  if (row.PRICE_ITEM_INDEX == kFesoPriceItem && held < need) {
+    LoadIcon(_imgEmploymentCurrency, kFesoTableIndex);
+    Label(_txtEmploymentPrice, Thousands(row.PRICE_VALUE));
+  } else {
+    LoadIcon(_imgEmploymentCurrency, _employmentTicketTableIndex);
+    Label(_txtEmploymentPrice, Arvelin::Extensions::ToStringItemCount(held, kCountShownMax) + "/" +
+                                   Arvelin::Extensions::ToStringItemCount(need, kCountShownMax));
+  }
+}
+
+void UIPanel_SemiGachaHero::Persuade(eNetPriceFixBuyType kind) {
+  MAP_BarrackHall_02* hall = Hall();
+  if (!hall || !_shopBasicTableRecord) return;
+  engine::Ref<UIPanel_SemiGachaHero> self(this);
+  hall->SetupRelationData(kind, _shopBasicTableRecord, _characterIndex, _curPersuasionStep, [self](bool on) {
+    if (self) self->ActiveBtn(on);
+  });
+}
+
+void UIPanel_SemiGachaHero::OnPersuasion() {
+  if (!_shopBasicTableRecord) return;
+  const int64_t step = _curPersuasionStep;
+  const int64_t steps = static_cast<int64_t>(_semiGachaTableRecords.size());
+  const int64_t tickets = Held(_persuasionTicketTableIndex);
+  const int64_t resets = Held(_persuasionInitTicketTableIndex);
+  const std::string stepText = _txtPersuasionStep ? _txtPersuasionStep->text() : std::string();
+  const std::string priceText = _txtPersuasionPrice ? _txtPersuasionPrice->text() : std::string();
+  engine::Ref<UIPanel_SemiGachaHero> self(this);
+  auto persuade = [self](eNetPriceFixBuyType kind) {
+    return [self, kind] {
+      if (self) self->Persuade(kind);
+    };
+  };
+  auto reset = [self] {
+    if (self) self->SendPkt_SemiGachaStepInit();
+  };
+  if (tickets >= 1 && step < steps) {
+    UIPopup_SemiGachaBuyConfirm::sBuyConfirmPopupData d;
+    d._contentStrKey = "MSG_TRY_PERSUASION_HERO";
+    d._leftCurrencyTableIndex = _persuasionTicketTableIndex;
+    d._leftName = stepText;
+    d._leftPrice = priceText;
+    d._leftCallback = persuade(eNetPriceFixBuyType::PERSUASION_TICKET);
+    d._rightCurrencyTableIndex = kVisTableIndex;
+    d._rightName = stepText;
+    d._rightPrice = Thousands(StepPrice(static_cast<int32_t>(step)));
+    d._rightCallback = persuade(eNetPriceFixBuyType::PERSUASION_VIS);
+    OpenChoice(std::move(d));
+  } else if (tickets >= 1) {
+    if (resets < 1) {
+      Persuade(eNetPriceFixBuyType::PERSUASION_TICKET);
+      return;
+    }
+    UIPopup_SemiGachaBuyConfirm::sBuyConfirmPopupData d;
+    d._contentStrKey = "MSG_PERSUASION_CHOICE_TICKET";
+    d._leftCurrencyTableIndex = _persuasionInitTicketTableIndex;
+    d._leftName = Local("UI_BTN_STRING_RESET");
+    d._leftPrice = Thousands(resets);
+    d._leftCallback = reset;
+    d._rightCurrencyTableIndex = _persuasionTicketTableIndex;
+    d._rightName = stepText;
+    d._rightPrice = priceText;
+    d._rightCallback = persuade(eNetPriceFixBuyType::PERSUASION_TICKET);
+    OpenChoice(std::move(d));
+  } else if (step >= steps) {
+    if (resets >= 1)
+      OpenConfirm("MSG_PERSUASION_COUNT_RESET", reset);
+    else
+      OpenNotice("ERRMSG_HAVE_NOT_PERSUASION_COUNT");
+  } else {
+    DataManager* dm = DataManager::inst();
+    const int64_t vis = dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : 0;
+    if (vis < StepPrice(static_cast<int32_t>(step)))
+      OpenNotice("ERRMSG_HAVE_NOT_VIS");
+    else
+      Persuade(eNetPriceFixBuyType::PERSUASION_VIS);
+  }
+}
+
+void UIPanel_SemiGachaHero::OnEmployment() {
+  if (!_shopBasicTableRecord) return;
+  const auto& row = *_shopBasicTableRecord;
+  const bool feso = row.PRICE_ITEM_INDEX == kFesoPriceItem;
+  const bool enough = Held(_employmentTicketTableIndex) >= EmploymentTicketNeed(row);
+  DataManager* dm = DataManager::inst();
+  const bool fesoEnough = dm && dm->GetCurrencyCount(eNetCurrencyType::FESO) >= row.PRICE_VALUE;
+  engine::Ref<UIPanel_SemiGachaHero> self(this);
+  auto employ = [self](eNetPriceFixBuyType kind) {
+    return [self, kind] {
+      if (self) self->Persuade(kind);
+    };
+  };
+  if (feso && enough && fesoEnough) {
+    UIPopup_SemiGachaBuyConfirm::sBuyConfirmPopupData d;
+    d._contentStrKey = "MSG_CONFIRMATION_OBTAIN_HERO";
+    d._leftCurrencyTableIndex = _employmentTicketTableIndex;
+    d._leftName = Local("COLLECT_HERO_CONFIRMATION_OBTAIN");
+    d._leftPrice = _txtEmploymentPrice ? _txtEmploymentPrice->text() : std::string();
+    d._leftCallback = [self] {
+      if (!self) return;
+      self->ActiveBtn(false);
+      self->Persuade(eNetPriceFixBuyType::REPLACE_TICKET);
+    };
+    d._rightCurrencyTableIndex = kFesoTableIndex;
+    d._rightName = d._leftName;
+    d._rightPrice = Thousands(row.PRICE_VALUE);
+    d._rightCallback = [employ] { OpenConfirm("MSG_CONFIRMATION_OBTAIN_HERO", employ(eNetPriceFixBuyType::CONFIRMATION_FESO)); };
+    OpenChoice(std::move(d));
+  } else if (feso && enough) {
+    OpenConfirm("MSG_CONFIRMATION_OBTAIN_HERO", employ(eNetPriceFixBuyType::REPLACE_TICKET));
+  } else if (feso) {
+    if (!fesoEnough)
+      OpenNotice("ERRMSG_HAVE_NOT_VIS");
+    else
+      OpenConfirm("MSG_CONFIRMATION_OBTAIN_HERO", employ(eNetPriceFixBuyType::CONFIRMATION_FESO));
+  } else if (!enough) {
+    OpenNotice("ERRMSG_HAVE_NOT_VIS");
+  } else {
+    OpenConfirm("MSG_CONFIRMATION_OBTAIN_HERO", employ(eNetPriceFixBuyType::REPLACE_TICKET));
+  }
+}
+
+void UIPanel_SemiGachaHero::SendPkt_SemiGachaStepInit() {
+  if (!_shopBasicTableRecord) return;
+  const OfferRow row = _shopBasicTableRecord;
+  std::weak_ptr<bool> alive = _alive;
+  engine::Ref<UIPanel_SemiGachaHero> self(this);
+  NetworkManager::inst().SendSemiGachaStepInit(
+      eNetShopType::SEMI_GACHA, row->SHOP_INDEX, row->PRODUCT_INDEX, row->PRODUCT_SUB_KEY,
+      [alive, self, product = row->PRODUCT_INDEX](std::shared_ptr<NetPacket::C2S::sNetRecv_SemiGachaStepInitT> reply) {
+        const eNetResultType result = reply ? reply->Result : eNetResultType::FAIL;
+        const int64_t replied = reply ? reply->ProductIdx : 0;
+        if (result != eNetResultType::SUCCESS) {
+          MyDebug::LogErrorFormat("RecvPkt_SemiGachaStepInit ({0}) : SEMI_GACHA : {1}",
+                                  {EnumNameeNetResultType(result), replied});
+          return;
+        }
+        if (DataManager* dm = DataManager::inst()) dm->InitSemiGachaStep(product);
+        if (!alive.expired() && self) self->SetBuyUI();
+        MyDebug::LogNet(runtime::Format("RecvPkt_SemiGachaStepInit ({0}) : SEMI_GACHA : {1}",
+                                        {EnumNameeNetResultType(result), replied}));
+      });
+  MyDebug::LogNet(runtime::Format("SendPkt_SemiGachaStepInit : SEMI_GACHA : {0}", {row->PRODUCT_INDEX}));
+}
+
+void UIPanel_SemiGachaHero::SelectScoutCharacter(int64_t characterIndex) {
+  MAP_BarrackHall_02* hall = Hall();
+  if (!_ableSelectChar || !hall || characterIndex == hall->GetPersuadedPawnTableIndex()) return;
+  SetUI(characterIndex, OfferOf(characterIndex), true);
+  hall->SetGachaCharacter(characterIndex);
+}
+
+void UIPanel_SemiGachaHero::SetFirstScoutUI() {
+  DataManager* dm = DataManager::inst();
+  const auto first = dm ? dm->GetSemiGachaFirstCharData() : nullptr;
+  if (!first) {
+    UIManager::CloseWindow<UIPanel_SemiGachaHero>(false);
+    return;
+  }
+  MAP_BarrackHall_02* hall = Hall();
+  if (!hall) return;
+  const int64_t hero = first->TableIndex();
+  SetUI(hero, OfferOf(hero), false);
+  hall->SetGachaCharacter(hero);
+}
+
+void UIPanel_SemiGachaHero::OpenDressRoom() {
+  ActiveBtn(false);
+  WorldManager* wm = WorldManager::inst();
+  if (!wm || !_characterBasicTableRecord) {
+    ActiveBtn(true);
+    return;
+  }
+  engine::Ref<UIPanel_SemiGachaHero> self(this);
+  wm->OpenDressRoomWorld(_characterIndex, _characterBasicTableRecord->CLO_COSTUME_INDEX, [self] {
+    WorldManager* manager = WorldManager::inst();
+    if (MAP_BarrackHall_02* hall = manager ? manager->ScoutBarrack() : nullptr) hall->QuitGachaCamera();
+    if (manager) manager->CloseScoutRoom(false, true);
+    if (self) self->ActiveBtn(true);
+  });
+}
+
+}  // namespace VORN
