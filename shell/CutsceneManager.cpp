@@ -171,7 +171,10 @@ engine::Routine CutsceneManager::OpenGacha(std::vector<int64_t> list_, eRandomBo
     box->Play();
   }
   Run(openCallFunc);
-  co_await Services().LoadGachaBox(list_, gachaInfo_);
+  if (EndsOnPetReward(sceneType_, gachaInfo_))
+    co_await Services().LoadPetReward();
+  else
+    co_await Services().LoadGachaBox(list_, gachaInfo_);
 }
 
 engine::Routine CutsceneManager::OpenCharGacha(eScoutType scoutType_, int64_t charIndex_,

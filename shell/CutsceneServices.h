@@ -47,7 +47,18 @@ class CutsceneServices {
   // product and whether its card area shows.
   virtual bool IsGachaBoxLoaded() { return false; }
   virtual void OpenGachaBox(const std::vector<int64_t>& /*list_*/, const ShopRecord& /*gachaInfo_*/, bool /*show_*/) {}
+  // A pet draw ends on UIPopup_PetReward in place of the draw box: loaded
+  // while the scene plays, then opened with the drawn pet items.
+  virtual engine::Routine LoadPetReward() { return {}; }
+  virtual bool IsPetRewardLoaded() { return false; }
+  virtual void OpenPetReward(const std::vector<int64_t>& /*itemIndexes*/) {}
 };
+
+// A pet draw of no product (a synthesis, a hatch, a pet box from the bag)
+// ends on the pet reward; a bought one keeps the draw box and its buy-again.
+inline bool EndsOnPetReward(eRandomBoxSceneType scene, const ShopRecord& product) {
+  return scene == eRandomBoxSceneType::PET && !product;
+}
 
 // The box draw: set up with the items, the scene kind and the product, then played.
 class IBoxDrawCutScene {

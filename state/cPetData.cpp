@@ -21,6 +21,7 @@
 #include "state/StatFormulas.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
+#include "tables/detail/PetItemRows.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cBattlePowerTable.h"
 #include "tables/gen/cItemFunctionTable.h"
@@ -267,14 +268,7 @@ void cPetData::AddPetFixation(std::shared_ptr<cPetFixationData> fixation) {
 }
 
 void cPetData::SendPetConfirm(const std::shared_ptr<cPetFixationData>& fixation) {
-  int64_t itemIndex = 0;
-  bool found = false;
-  ForEachRow(TM::itemFunctionTable(), [&](const auto& r) {
-    if (!found && r->ITEM_FUNCTION_VALUE_01 == fixation->index) {
-      itemIndex = r->ITEM_INDEX;
-      found = true;
-    }
-  });
+  const int64_t itemIndex = detail::PetItemOfPet(fixation->index);
   MyDebug::LogNet([&] {
     return runtime::Format("SendPetConfirm // petIdx : {0}, Sequence : {1}", {fixation->index, fixation->sequence});
   });

@@ -146,9 +146,13 @@ void GachaBoxCutScene::StopPlayScene() { DoStopPlayScene(); }
 
 bool GachaBoxCutScene::DoStopPlayScene() {
   CutsceneServices& windows = CutsceneManager::Services();
-  if (!windows.IsGachaBoxLoaded()) return false;
+  const bool pet = EndsOnPetReward(_sceneType, _gachaItem);
+  if (!(pet ? windows.IsPetRewardLoaded() : windows.IsGachaBoxLoaded())) return false;
   InitCamera();
-  windows.OpenGachaBox(_gachaResultsList, _gachaItem, true);
+  if (pet)
+    windows.OpenPetReward(_gachaResultsList);
+  else
+    windows.OpenGachaBox(_gachaResultsList, _gachaItem, true);
   windows.CloseCutSceneSkip();
   return true;
 }

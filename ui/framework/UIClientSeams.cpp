@@ -5,10 +5,12 @@
 #include "pawns/core/CharacterPawn.h"
 #include "world/zone/PhotoZone.h"
 
+#include "framework/MyDebug.h"
 #include "shell/AssetManager.h"
 #include "shell/CutsceneManager.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
+#include "tables/detail/PetItemRows.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cEventBasicTable.h"
@@ -31,6 +33,8 @@ using TM = TableManager;
 
 UIManager::WindowType Panel(std::string_view name) { return UIManager::ResolveWindowType(name, Arvelin::UIPanel::StaticType()); }
 UIManager::WindowType Popup(std::string_view name) { return UIManager::ResolveWindowType(name, Arvelin::UIPopup::StaticType()); }
+
+constexpr std::string_view kPetReward = "UIPopup_PetReward";
 
 bool IsShown(std::string_view className) {
   const Arvelin::UIWindow* window = UIManager::GetWindow(className);
@@ -107,6 +111,27 @@ bool UICutsceneServices::IsGachaBoxLoaded() { return UIManager::GetWindow("UIPan
 void UICutsceneServices::OpenGachaBox(const std::vector<int64_t>& list_, const ShopRecord& gachaInfo_, bool show_) {
   UIManager::OpenWindow(Panel("UIPanel_GachaBox"),
                         engine::AnyList{engine::Any(list_), engine::Any(gachaInfo_), engine::Any(show_)});
+}
+
+engine::Routine UICutsceneServices::LoadPetReward() {
+  engine::AnyList args;
+  co_await UIManager::LoadWindowAsync(Popup(kPetReward), std::move(args));
+}
+
+bool UICutsceneServices::IsPetRewardLoaded() { return UIManager::GetWindow(kPetReward) != nullptr; }
+
+void UICutsceneServices::OpenPetReward(const std::vector<int64_t>& itemIndexes) {
+  std::vector<int64_t> pets;
+  pets.reserve(itemIndexes.size());
+  for (int64_t item : itemIndexes) {
+    const int64_t pet = detail::PetOfPetItem(item);
+    if (pet == 0) {
+      MyDebug::LogErrorFormat("Not Found itemFunctionTable Key : {0}", {item});
+      continue;
+    }
+    pets.push_back(pet);
+  }
+  UIManager::OpenWindow(Popup(kPetReward), engine::AnyList{engine::Any(std::move(pets))});
 }
 
 // ---- Assets.

@@ -28,9 +28,10 @@ class UIManagerStateSeams final : public IUIManagerSeams {
 };
 
 // The cut-scene manager's windows and the window layer's transparency. The
-// skip and draw-box windows are reached by class name: they open once their
-// templates are registered. The skip window gets (kind, character index,
-// skip action), the draw-box window (items, product, whether its cards show).
+// skip, draw-box and pet reward windows are reached by class name: they open
+// once their templates are registered. The skip window gets (kind, character
+// index, skip action), the draw-box window (items, product, whether its cards
+// show), the pet reward the pets of the drawn pet items.
 class UICutsceneServices final : public CutsceneServices {
  public:
   engine::Routine LoadCutSceneSkip(eCutSceneType type) override;
@@ -42,6 +43,9 @@ class UICutsceneServices final : public CutsceneServices {
   void CloseCutSceneSkip() override;
   bool IsGachaBoxLoaded() override;
   void OpenGachaBox(const std::vector<int64_t>& list_, const ShopRecord& gachaInfo_, bool show_) override;
+  engine::Routine LoadPetReward() override;
+  bool IsPetRewardLoaded() override;
+  void OpenPetReward(const std::vector<int64_t>& itemIndexes) override;
 };
 
 // The asset manager's loads run on the window manager's object; the photo-zone

@@ -39,6 +39,7 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cCharacterResourceTable.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cShopBasicTable.h"
 #include "presentation/sound/SoundManager.h"
 #include "shell/ClientStateServices.h"
 #include "shell/Consts.h"
@@ -438,6 +439,11 @@ class BoxWindows : public VORN::CutsceneServices {
   void OpenGachaBox(const std::vector<int64_t>& list, const VORN::ShopRecord&, bool show) override {
     calls.push_back("result " + std::to_string(list.size()) + (show ? " shown" : " hidden"));
   }
+  bool IsPetRewardLoaded() override { return petRewardLoaded; }
+  void OpenPetReward(const std::vector<int64_t>& list) override {
+    calls.push_back("pet reward " + std::to_string(list.size()));
+  }
+  bool petRewardLoaded = true;
   std::vector<std::string> calls;
   std::function<bool()> skip;
   bool boxLoaded = true;
@@ -526,6 +532,28 @@ TEST_F(GachaBoxTest, SkipAndANaturalEndOpenTheResultsOnce) {
   Tick(60 * 4);
   EXPECT_EQ(windows->calls, (std::vector<std::string>{"show canvas", "skip 2", "result 1 shown", "close skip"}))
       << "a natural end opens the results";
+}
+
+TEST_F(GachaBoxTest, APetDrawEndsOnThePetRewardOnceItIsLoaded) {
+  box->Setup({3, 1}, VORN::eRandomBoxSceneType::PET, nullptr);
+  box->Play();
+  Tick(2);
+  ASSERT_TRUE(windows->skip);
+  windows->petRewardLoaded = false;
+  EXPECT_FALSE(windows->skip()) << "not before the pet reward is loaded, whatever the draw box";
+  windows->petRewardLoaded = true;
+  EXPECT_TRUE(windows->skip());
+  EXPECT_EQ(windows->calls, (std::vector<std::string>{"show canvas", "skip 2", "pet reward 2", "close skip"}));
+  EXPECT_EQ(box->_cutSceneCamera->priority(), 0);
+
+  // A bought pet draw keeps the draw box and its buy-again.
+  windows->calls.clear();
+  box->Setup({3}, VORN::eRandomBoxSceneType::PET, std::make_shared<const VORN::tbl::cShopBasicTable_Record>());
+  box->Play();
+  Tick(2);
+  ASSERT_TRUE(windows->skip);
+  EXPECT_TRUE(windows->skip());
+  EXPECT_EQ(windows->calls, (std::vector<std::string>{"show canvas", "skip 2", "result 1 shown", "close skip"}));
 }
 
 TEST_F(GachaBoxTest, PuttingTheSceneAtRestTwiceActsOnce) {

@@ -17,6 +17,7 @@
 #include "shell/PopupServices.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
+#include "tables/detail/PetItemRows.h"
 #include "tables/detail/Rows.h"
 #include "tables/ext/EnumText.h"
 #include "tables/gen/cAssetTable.h"
@@ -71,14 +72,6 @@ std::string FixCoinSprite(eNetCurrencyType currency) {
 
 double FixNowUnix() {
   return static_cast<double>(runtime::DateTime::UtcNow().Ticks() - runtime::DateTime::UnixEpochTicks) / 1e7;
-}
-
-int64_t FunctionItemNaming(int64_t value) {
-  int64_t found = 0;
-  detail::ForEachRow(TableManager::itemFunctionTable(), [&](const auto& r) {
-    if (found == 0 && r->ITEM_FUNCTION_VALUE_01 == value) found = r->ITEM_INDEX;
-  });
-  return found;
 }
 
 void FixAsk(std::string contents, std::function<void()> onOk) {
@@ -236,8 +229,7 @@ std::optional<int64_t> UISlot_PetFixation::ExchangeTarget(int64_t petIdx, eNetGr
     if (target || cube->CUBE_GROUP_INDEX != box->CUBE_GROUP_INDEX) return;
     detail::ForEachRow(TableManager::randomboxOutputTable(), [&](const auto& out) {
       if (target || out->OUTPUT_GROUP_INDEX != cube->OUTPUT_GROUP_INDEX) return;
-      auto function = detail::Row(TableManager::itemFunctionTable(), out->OUTPUT_INDEX);
-      if (!function || function->ITEM_FUNCTION_VALUE_01 != petIdx) return;
+      if (detail::PetOfPetItem(out->OUTPUT_INDEX) != petIdx) return;
       target = cube->DRAW_TYPE == eRandomBoxDrawType::EXCHANGE ? out->OUTPUT_INDEX : cube->CUBE_INDEX;
     });
   });
@@ -285,8 +277,7 @@ void UISlot_PetFixation::OnClickExchange() {
     const int64_t oldIdx = record->index;
     const int32_t oldSeq = record->sequence;
     panel->SendPkt_PetExchange(oldIdx, *target, oldSeq, [self, oldIdx, oldSeq](int64_t item, int32_t seq) {
-      auto function = detail::Row(TableManager::itemFunctionTable(), item);
-      const int64_t pet = function ? function->ITEM_FUNCTION_VALUE_01 : 0;
+      const int64_t pet = detail::PetOfPetItem(item);
       if (DataManager* d = DataManager::inst()) d->PetData().ModifyPetFixationCnt(oldIdx, oldSeq, pet, seq);
       if (self && self->_onChangeFunc) self->_onChangeFunc(pet, seq);
     });
@@ -321,7 +312,7 @@ void UISlot_PetFixation::OnClickProbability() {
   auto basic = detail::Row(TableManager::petBasicTable(), _petData->index);
   auto first = basic ? detail::Row(TableManager::petExchangeTable(), basic->PET_GRADE_TYPE, int32_t{1}) : nullptr;
   if (!first) return;
-  auto box = detail::Row(TableManager::itemBasicTable(), FunctionItemNaming(first->RESULT_INDEX));
+  auto box = detail::Row(TableManager::itemBasicTable(), detail::BoxItemOfRandomBox(first->RESULT_INDEX));
   if (!box) return;
   const std::vector<int64_t> leaveOut{UIPanel_PetMain::PetItemIndex(_petData->index)};
   UIManager::OpenWindow<UIPopup_CashShop_Probability>(

@@ -7,6 +7,9 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/InputActions.h"
 #include "engine/math/Quaternion.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
@@ -482,6 +485,16 @@ void UIEntry_PetManage::PrimaryStartTouch(const engine::input::CallbackContext&)
   if (_pointData) _pointData->position = point;
   _hits.clear();
   engine::EventSystem::RaycastAll(point, _hits);
+  // The screen's own raycaster answers when one was handed in: only graphics
+  // of the canvases it serves are tested.
+  if (engine::GraphicRaycaster* raycaster = _graphic.Get()) {
+    std::erase_if(_hits, [raycaster](const engine::RaycastResult& hit) {
+      const engine::Graphic* g = hit.graphic.Get();
+      for (engine::Canvas* c = g ? g->canvas() : nullptr; c; c = c->parentCanvas())
+        if (auto* r = c->GetComponent<engine::GraphicRaycaster>()) return r != raycaster;
+      return true;
+    });
+  }
   for (const auto& hit : _hits)
     if (hit.gameObject && hit.gameObject->name() == "Icon_3D_Pet") _isClickRenderTexture = true;
 }
@@ -493,7 +506,8 @@ void UIEntry_PetManage::PrimaryPerformedTouch(const engine::input::CallbackConte
 
 void UIEntry_PetManage::PrimaryEndTouch(const engine::input::CallbackContext&) {
   _isClickRenderTexture = false;
-  StopAllRoutines();
+  // Only the drag's rotation: the rent's time-out runs on this entry too.
+  if (_rotate) StopRoutine(_rotate);
   _rotate = {};
 }
 

@@ -19,6 +19,7 @@
 #include "state/DataManager.h"
 #include "state/cPetData.h"
 #include "tables/TableManager.h"
+#include "tables/detail/PetItemRows.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cItemFunctionTable.h"
 #include "ui/framework/UIManager.h"
@@ -142,10 +143,13 @@ void UIPanel_PetMain::Open(engine::AnyArgs args_) {
   }
   StopAllRoutines();
   engine::Ref<UIPanel_PetMain> self(this);
+  const uint32_t showing = ++_showSerial;
   // The tabs come up even without a stage: only the preview is missing then.
-  UIManager::StartCor(AssetManager::CreatePhotoZone<PhotoZone>([self](PhotoZone* zone) {
+  UIManager::StartCor(AssetManager::CreatePhotoZone<PhotoZone>([self, showing](PhotoZone* zone) {
     if (!self) return;
     self->StorePetZone(zone);
+    // Closed while the stage loaded: the preview would turn the field's fog off.
+    if (showing != self->_showSerial) return;
     self->UpdateUI();
   }));
 }
@@ -237,6 +241,7 @@ void UIPanel_PetMain::Close(engine::AnyArgs args_) {
   if (_petFixation) _petFixation->ClearData();
   if (_petIncubation) _petIncubation->ClearData();
   CutSceneServices::World().SetSceneFog(true);
+  ++_showSerial;
   UIPanel_Active::Close(std::move(args_));
 }
 
@@ -308,20 +313,7 @@ void UIPanel_PetMain::SendPkt_PetHatch(int64_t incubationIdx_,
       });
 }
 
-int64_t UIPanel_PetMain::PetItemIndex(int64_t petIdx_) {
-  // The function value names a box, a character, a map charge or a skill on
-  // the rows of those kinds: a row of theirs with the pet's number must not win.
-  const auto namesOther = [](eNetItemFunctionType type) {
-    using T = eNetItemFunctionType;
-    return type == T::CALL_SKILL || type == T::GIVE_CHAR_COMPLETION || type == T::RANDOM_BOX ||
-           type == T::PACKAGE_BOX || type == T::LIMIT_MAP_CHARGE || type == T::GIVE_TRADE_SHIP_COMPLETION;
-  };
-  int64_t found = 0;
-  detail::ForEachRow(TableManager::itemFunctionTable(), [&](const auto& r) {
-    if (found == 0 && !namesOther(r->ITEM_FUNCTION_TYPE) && r->ITEM_FUNCTION_VALUE_01 == petIdx_) found = r->ITEM_INDEX;
-  });
-  return found;
-}
+int64_t UIPanel_PetMain::PetItemIndex(int64_t petIdx_) { return detail::PetItemOfPet(petIdx_); }
 
 void UIPanel_PetMain::SendPkt_PetFixed(int64_t petIdx_, int32_t petSequence_,
                                        std::function<void(bool, int64_t, int32_t)> onFunc_) {
@@ -353,6 +345,13 @@ void RegisterPetMainTemplates() {
       x += 170.0f;
     }
     for (auto& mark : p._imgAlarmMarks) PetMainShow(mark.Get(), false);
+    // The whole screen and above every tab and slot: taps while a draw's cut
+    // scene loads land on it.
+    if (Arvelin::UIImage* wait = p._imgWaitGachaBG.Get()) {
+      if (auto* rt = engine::EnsureRectTransform(wait->gameObject())) rt->StretchToParent();
+      wait->SetRaycastTarget(true);
+      wait->transform()->SetAsLastSibling();
+    }
     PetMainShow(p._imgWaitGachaBG.Get(), false);
     for (engine::Component* entry : std::initializer_list<engine::Component*>{
              p._petManage.Get(), p._petMix.Get(), p._petFixation.Get(), p._petIncubation.Get()})

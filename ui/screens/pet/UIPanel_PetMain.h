@@ -95,6 +95,8 @@ class UIPanel_PetMain : public UIPanel_Active, public IPetMainAlarm {
   WaitHide MakeWaitHide();
 
   int32_t _prevTapIdx = 0;
+  // Moved on by every open and close: a stage made for an earlier showing only waits.
+  uint32_t _showSerial = 0;
   engine::Ref<PhotoZone> _objPetZone;
 };
 

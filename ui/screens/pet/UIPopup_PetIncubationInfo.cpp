@@ -14,6 +14,7 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
+#include "tables/detail/PetItemRows.h"
 #include "tables/detail/Rows.h"
 #include "tables/ext/EnumText.h"
 #include "tables/gen/cItemBasicTable.h"
@@ -62,6 +63,12 @@ int32_t EggVariable(int64_t eggIdx) {
   return item ? static_cast<int32_t>(item->VARIABLE_VALUE) : 0;
 }
 
+// The item's grade animation on the cell.
+void PlayGradeAni(engine::Animator* ani, int64_t itemIdx) {
+  auto item = detail::Row(TableManager::itemBasicTable(), itemIdx);
+  if (ani && item && ani->gameObject()->activeInHierarchy()) ani->Play(item->GetGradeAniKey(), 0, 0.0f);
+}
+
 }  // namespace pet_local_UIPopup_PetIncubationInfo
 using namespace pet_local_UIPopup_PetIncubationInfo;
 
@@ -70,6 +77,7 @@ using namespace pet_local_UIPopup_PetIncubationInfo;
 void UISlot_PetEggInfo::DeclareFields(engine::WidgetFields<UISlot_PetEggInfo>& f) {
   using S = UISlot_PetEggInfo;
   f.Field("_imgEggBG", &S::_imgEggBG);
+  f.Field("_aniGradeBG", &S::_aniGradeBG);
   f.Field("_imgEggIcon", &S::_imgEggIcon);
   f.Field("_btnEggIcon", &S::_btnEggIcon);
   f.Field("_txtHaveCnt", &S::_txtHaveCnt);
@@ -109,6 +117,7 @@ void UISlot_PetEggInfo::Setup(const engine::AnyArgs& args_) {
   _bgLoad = UIManagerSprites::LoadItemGradeBG(egg, [self](engine::Sprite* s) {
     if (self && self->_imgEggBG && s) self->_imgEggBG->SetSprite(s);
   });
+  PlayGradeAni(_aniGradeBG.Get(), egg);
   _iconLoad = UIManagerSprites::LoadItemIcon(egg, [self](engine::Sprite* s) {
     if (self && self->_imgEggIcon && s) self->_imgEggIcon->SetSprite(s);
   });
@@ -123,6 +132,7 @@ void UISlot_PetHatchMaterial::DeclareFields(engine::WidgetFields<UISlot_PetHatch
   f.Field("_btnSelect", &S::_btnSelect);
   f.Field("_imgItemGradeBG", &S::_imgItemGradeBG);
   f.Field("_imgItemIcon", &S::_imgItemIcon);
+  f.Field("_aniItemGradeBG", &S::_aniItemGradeBG);
   f.Field("_txtItemCntInfo", &S::_txtItemCntInfo);
 }
 
@@ -152,6 +162,7 @@ void UISlot_PetHatchMaterial::Setup(const engine::AnyArgs& args_) {
   _bgLoad = UIManagerSprites::LoadItemGradeBG(_dedicatedItemIdx, [self](engine::Sprite* s) {
     if (self && self->_imgItemGradeBG && s) self->_imgItemGradeBG->SetSprite(s);
   });
+  PlayGradeAni(_aniItemGradeBG.Get(), _dedicatedItemIdx);
   _iconLoad = UIManagerSprites::LoadItemIcon(_dedicatedItemIdx, [self](engine::Sprite* s) {
     if (self && self->_imgItemIcon && s) self->_imgItemIcon->SetSprite(s);
   });
@@ -207,6 +218,15 @@ void UIPopup_PetIncubationInfo::SetRegistrationLook(bool normal) {
     image->SetColor(normal ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1});
 }
 
+void UIPopup_PetIncubationInfo::RefreshRegistrationLook() {
+  // An egg that asks for no materials has them all.
+  _isHaveMaterial = std::all_of(_materialsMet.begin(), _materialsMet.end(), [](bool met) { return met; });
+  auto row = detail::Row(TableManager::petIncubationTable(), _incubationIdx, EggVariable(_curEggIdx));
+  DataManager* dm = DataManager::inst();
+  const bool afford = row && dm && dm->GetCurrencyCount(row->REQUIRE_CURRENCY_TYPE_01) >= row->REQUIRE_CURRENCY_VALUE_01;
+  SetRegistrationLook(_isHaveMaterial && _curEggHaveCnt >= 1 && afford);
+}
+
 void UIPopup_PetIncubationInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int at = 0;
@@ -218,6 +238,7 @@ void UIPopup_PetIncubationInfo::Open(engine::AnyArgs args_) {
   _curEggIdx = 0;
   _curEggHaveCnt = 0;
   _isHaveMaterial = false;
+  _materialsMet.clear();
   SetRegistrationLook(false);
   _selectSlotIdx = -1;
   engine::Ref<UIPopup_PetIncubationInfo> self(this);
@@ -260,38 +281,22 @@ void UIPopup_PetIncubationInfo::UpdateHatchingInfo(int32_t selectSlotIdx, int64_
                                  sResourceData{row->REQUIRE_ITEM_INDEX_03_01, row->REQUIRE_ITEM_INDEX_03_02, row->REQUIRE__ITEM_VALUE_03},
                                  sResourceData{row->REQUIRE_ITEM_INDEX_04_01, row->REQUIRE_ITEM_INDEX_04_02, row->REQUIRE__ITEM_VALUE_04}})
     if (m.index_1 > 0 || m.index_2 > 0) materials.push_back(m);
-  _materialsMet = 0;
-  // An egg that asks for no materials has them all.
-  if (materials.empty()) {
-    _isHaveMaterial = true;
-    SetRegistrationLook(true);
-  }
+  // Cells out of view report nothing: their stock is read here; the cells'
+  // reports then overwrite their own position.
+  _materialsMet.clear();
+  for (const auto& m : materials) _materialsMet.push_back(EggStock(m.index_1) + EggStock(m.index_2) >= m.needCnt);
   engine::Ref<UIPopup_PetIncubationInfo> self(this);
-  const size_t needed = materials.size();
-  std::function<void(bool)> met = [self, needed](bool enough) {
-    if (!self || !enough) return;
-    if (static_cast<size_t>(++self->_materialsMet) == needed) {
-      self->_isHaveMaterial = true;
-      self->SetRegistrationLook(true);
-    }
-  };
   std::vector<UILoopScrollRect::Row> rows;
-  for (const auto& m : materials) rows.push_back(UILoopScrollRect::Row{m.index_1, m.index_2, m.needCnt, met});
+  for (size_t i = 0; i < materials.size(); ++i) {
+    std::function<void(bool)> met = [self, eggIdx, i](bool enough) {
+      if (!self || self->_curEggIdx != eggIdx || i >= self->_materialsMet.size()) return;
+      self->_materialsMet[i] = enough;
+      self->RefreshRegistrationLook();
+    };
+    rows.push_back(UILoopScrollRect::Row{materials[i].index_1, materials[i].index_2, materials[i].needCnt, met});
+  }
   if (_scrollRect) _scrollRect->InitItemSetupArguments(rows, 0);
-  // The cells report as they are set up; a material cell out of view
-  // reports nothing, so the stock is checked here for the rest.
-  if (!_isHaveMaterial) {
-    const bool all = std::all_of(materials.begin(), materials.end(), [](const sResourceData& m) {
-      return EggStock(m.index_1) + EggStock(m.index_2) >= m.needCnt;
-    });
-    _isHaveMaterial = all;
-    SetRegistrationLook(all);
-  }
-  if (_registrationNormal) {
-    DataManager* dm = DataManager::inst();
-    const bool afford = dm && dm->GetCurrencyCount(row->REQUIRE_CURRENCY_TYPE_01) >= row->REQUIRE_CURRENCY_VALUE_01;
-    SetRegistrationLook(eggHaveCnt >= 1 && afford);
-  }
+  RefreshRegistrationLook();
   EggShow(_btnProbability.Get(), true);
 }
 
@@ -327,10 +332,7 @@ void UIPopup_PetIncubationInfo::OnClickProbability() {
   if (_curEggIdx <= 0 || !detail::Row(TableManager::itemBasicTable(), _curEggIdx)) return;
   auto row = detail::Row(TableManager::petIncubationTable(), int64_t{1}, EggVariable(_curEggIdx));
   if (!row) return;
-  int64_t box = 0;
-  detail::ForEachRow(TableManager::itemFunctionTable(), [&](const auto& r) {
-    if (box == 0 && r->ITEM_FUNCTION_VALUE_01 == row->RESULT_INDEX) box = r->ITEM_INDEX;
-  });
+  const int64_t box = detail::BoxItemOfRandomBox(row->RESULT_INDEX);
   auto item = box ? detail::Row(TableManager::itemBasicTable(), box) : nullptr;
   if (item) UIManager::OpenWindow<UIPopup_CashShop_Probability>(engine::AnyList{item});
 }

@@ -35,6 +35,7 @@ class UISlot_PetEggInfo : public Arvelin::UISlot {
   int64_t EggHaveCnt() const { return _eggHaveCnt; }
 
   engine::Ref<Arvelin::UIImage> _imgEggBG;
+  engine::Ref<engine::Animator> _aniGradeBG;
   engine::Ref<Arvelin::UIImage> _imgEggIcon;
   engine::Ref<Arvelin::UIButton> _btnEggIcon;
   engine::Ref<Arvelin::UITextTMP> _txtHaveCnt;
@@ -62,6 +63,7 @@ class UISlot_PetHatchMaterial : public Arvelin::UISlot {
   engine::Ref<Arvelin::UIButton> _btnSelect;
   engine::Ref<Arvelin::UIImage> _imgItemGradeBG;
   engine::Ref<Arvelin::UIImage> _imgItemIcon;
+  engine::Ref<engine::Animator> _aniItemGradeBG;
   engine::Ref<Arvelin::UITextTMP> _txtItemCntInfo;
 
  protected:
@@ -107,6 +109,8 @@ class UIPopup_PetIncubationInfo : public Arvelin::UIPopup {
 
  private:
   void SetRegistrationLook(bool normal);
+  // Every material met, then the egg held and the price affordable.
+  void RefreshRegistrationLook();
 
   bool _isHaveMaterial = false;
   bool _registrationNormal = false;
@@ -114,7 +118,8 @@ class UIPopup_PetIncubationInfo : public Arvelin::UIPopup {
   int64_t _curEggIdx = 0;
   int64_t _curEggHaveCnt = 0;
   int64_t _incubationIdx = 0;
-  int32_t _materialsMet = 0;
+  // Per material position of the chosen egg: a cell set up again reports again.
+  std::vector<bool> _materialsMet;
   std::vector<int64_t> _eggItemIdxs;
   OnHatch _onHatchFunc;
 };

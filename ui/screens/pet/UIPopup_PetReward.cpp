@@ -135,7 +135,10 @@ void UIPopup_PetReward::Open(engine::AnyArgs args_) {
     auto basic = detail::Row(TableManager::petBasicTable(), pets[j]);
     auto resource = detail::Row(TableManager::petResourceTable(), pets[j]);
     if (!basic || !resource) {
+      // Hidden, or it would show the pet of an earlier showing and be waited for.
       MyDebug::LogErrorFormat("UIPopup_PetReward.Open : no pet records for {0}", {pets[j]});
+      card.Hide();
+      --_allCardCnt;
       continue;
     }
     const int32_t grade = static_cast<int32_t>(basic->PET_GRADE_TYPE);

@@ -160,6 +160,7 @@ TEST_F(screens_pet_fixation, AFixedCardLeavesTheListAndOneTheModelFixesGoesWitho
   const auto own = net().Expect<C2S::sNetSend_PetConfirmT>(uint16_t(FixSend::PetConfirm));
   ASSERT_TRUE(own);
   EXPECT_EQ(own->PetIndex, 503);
+  EXPECT_EQ(own->ItemIdx, 9503) << "the pet's item, not a box row of the same number";
   ok.OldPetIdx = 503;
   ok.OldSeq = 2;
   net().Reply(uint16_t(FixRecv::PetConfirm), ok);

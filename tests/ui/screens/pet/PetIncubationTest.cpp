@@ -174,6 +174,38 @@ TEST_F(screens_pet_incubation, TheDailyLimitAndAShortPurseSendNothing) {
   EXPECT_TRUE(dm->PetData().ResetUnixTime() > 0);
 }
 
+TEST_F(screens_pet_incubation, TheCellsPlayTheirGradeAndACellSetUpAgainDoesNotCountTwice) {
+  VORN::UIEntry_PetIncubation* tab = OpenTab();
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(Click(Incubator(*tab, 1)->_btnSlot.Get()));
+  auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_PetIncubationInfo>();
+  ASSERT_TRUE(popup && Egg(*popup, 7201));
+  Tick(2);
+  ASSERT_TRUE(Egg(*popup, 7201)->_aniGradeBG);
+  EXPECT_EQ(Egg(*popup, 7201)->_aniGradeBG->LastPlayed(0).state, "Fx_Grade_02_Magic");
+
+  // 7202 asks for 5 of 7301/7302 (4 held) and 1 of 7203 (held).
+  ASSERT_TRUE(Tap(Egg(*popup, 7202)->_btnEggIcon.Get()));
+  Tick(2);
+  std::vector<VORN::UISlot_PetHatchMaterial*> cells;
+  for (const auto& c : popup->_scrollRect->ViewItemList())
+    if (auto* cell = dynamic_cast<VORN::UISlot_PetHatchMaterial*>(c.Get()); cell && Shown(cell)) cells.push_back(cell);
+  ASSERT_EQ(cells.size(), 2u);
+  for (auto* cell : cells) {
+    ASSERT_TRUE(cell->_aniItemGradeBG);
+    EXPECT_EQ(cell->_aniItemGradeBG->LastPlayed(0).state, "Fx_Grade_01_Normal");
+  }
+  EXPECT_FALSE(popup->RegistrationLookNormal());
+  // The met material's cell reports again: still one short.
+  popup->_scrollRect->RefreshCells();
+  Tick();
+  EXPECT_FALSE(popup->RegistrationLookNormal());
+  EXPECT_FALSE(popup->IsHaveMaterial());
+  ASSERT_TRUE(Click(popup->_btnRegistration.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_INCUBATION_NOT_ENOUGH_MATERIAL");
+  net().ExpectNothingMore();
+}
+
 TEST_F(screens_pet_incubation, AFamilyLevelThatOpensAnIncubatorUnlocksItWhereItIsShown) {
   C2S::sNetRecv_NtfyPetInfoT none;
   net().Push(uint16_t(IncRecv::NtfyPetInfo), none);

@@ -12,6 +12,7 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "pawns/core/CharacterPawn.h"
+#include "presentation/cutscene/CutSceneServices.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
 
@@ -190,6 +191,56 @@ TEST_F(screens_pet_main, AHighGradePetToConfirmLightsTheFixationMarkOfTheOpenPan
   drawn.IsConfirm = true;
   net().Push(uint16_t(PetRecv::NtfyPetCntModify), drawn);
   EXPECT_TRUE(Mark(*p, 2)) << "the push reaches the panel";
+}
+
+// The field's fog as the pet screen switches it.
+class PetFogWorld : public VORN::ICutSceneWorld {
+ public:
+  void SetSceneFog(bool on) override { calls.push_back(on ? "fog on" : "fog off"); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(screens_pet_main_stage, AStageThatArrivesAfterThePanelClosedLeavesTheFieldsFogAlone) {
+  PetFogWorld fog;
+  VORN::CutSceneServices::SetWorld(&fog);
+  VORN::UIPanel_PetMain* p = OpenPanel();
+  ASSERT_TRUE(p && p->PetZone());
+  engine::Object::DestroyImmediate(p->PetZone()->gameObject());
+  VORN::UIManager::CloseWindow<VORN::UIPanel_PetMain>(false);
+  Tick(2);
+  fog.calls.clear();
+  // Opened and closed again before the new stage is made.
+  VORN::UIManager::OpenWindow(VORN::UIManager::ResolveWindowType("UIPanel_PetMain", Arvelin::UIPanel::StaticType()),
+                              std::nullopt);
+  VORN::UIManager::CloseWindow<VORN::UIPanel_PetMain>(false);
+  Tick(6);
+  EXPECT_FALSE(IsOpen<VORN::UIPanel_PetMain>());
+  ASSERT_TRUE(p->PetZone()) << "kept for the next opening";
+  EXPECT_FALSE(p->PetZone()->gameObject()->activeSelf()) << "and hidden";
+  EXPECT_EQ(std::count(fog.calls.begin(), fog.calls.end(), "fog off"), 0);
+  VORN::CutSceneServices::SetWorld(nullptr);
+}
+
+TEST_F(screens_pet_main, TheWaitCoverTakesEveryTapWhileTheDrawLoads) {
+  VORN::UIPanel_PetMain* p = OpenPanel();
+  ASSERT_TRUE(p);
+  const engine::Vector2 tab = engine::UITestDriver::ScreenCenter(p->_tglTaps[1]->gameObject());
+  EXPECT_TRUE(engine::EventSystem::InteractableAt(tab)) << "a tab answers a tap";
+  p->SendPkt_PetHatch(1, nullptr);
+  ASSERT_TRUE(net().Expect<C2S::sNetSend_PetIncubationResultT>(uint16_t(PetSend::PetIncubationResult)));
+  C2S::sNetRecv_PetIncubationResultT reply;
+  reply.Result = VORN::eNetResultType::SUCCESS;
+  reply.PetItemIdx = std::vector<int64_t>{9002};
+  net().Reply(uint16_t(PetRecv::PetIncubationResult), reply);
+  ASSERT_TRUE(Shown(p->_imgWaitGachaBG.Get()));
+  EXPECT_EQ(engine::EventSystem::Raycast(tab).gameObject.Get(), p->_imgWaitGachaBG->gameObject()) << "on top";
+  EXPECT_FALSE(engine::EventSystem::InteractableAt(tab));
+  const auto* rt = p->_imgWaitGachaBG->gameObject()->GetComponent<engine::RectTransform>();
+  ASSERT_TRUE(rt);
+  EXPECT_EQ(p->_imgWaitGachaBG->transform()->parent(), p->transform());
+  EXPECT_EQ(rt->anchorMin(), engine::Vector2(0, 0)) << "the whole screen";
+  EXPECT_EQ(rt->anchorMax(), engine::Vector2(1, 1));
+  EXPECT_EQ(rt->sizeDelta(), engine::Vector2(0, 0));
 }
 
 TEST_F(screens_pet_main, TheFixationSendsThePetRowsItemNotABoxWithTheSameNumber) {

@@ -3,6 +3,7 @@
 // the summon and release requests through the real network manager.
 #include <gtest/gtest.h>
 
+#include "engine/input/InputScript.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Pet_records.h"
 #include "messages/common/PetRecords_records.h"
@@ -179,6 +180,28 @@ TEST_F(screens_pet_manage, WithoutAPawnFactoryNoModelIsRentedAndTheListKeepsAnsw
   tab->OnClickPetSlot(tab->GetScrollSlotIdx(503), 503);
   EXPECT_EQ(tab->CurPetIdx(), 503);
   EXPECT_FALSE(tab->IsLoadPet());
+}
+
+TEST_F(screens_pet_manage, AFingerLiftedStopsOnlyTheTurnNotTheTabsOwnLoads) {
+  engine::AssetCatalogue::RegisterAsset("IMG_Pet_503", [] { return std::make_unique<engine::Sprite>("IMG_Pet_503", ""); });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  engine::AssetCatalogue::Hold("IMG_Pet_503");
+  PushPets({{503, 1}, {505, 1}}, 0);
+  VORN::UIEntry_PetManage* tab = OpenTab();
+  ASSERT_TRUE(tab);
+  tab->_tgl2DSwap->SetIsOn(true);
+  tab->OnClickPetSlot(tab->GetScrollSlotIdx(503), 503);
+  Tick();
+  ASSERT_EQ(tab->CurPetIdx(), 503);
+  ASSERT_EQ(engine::AssetCatalogue::PendingCount("IMG_Pet_503"), 1) << "the portrait is on its way";
+  engine::input::InputScript script;
+  script.TouchBegin(0, {5, 5});
+  script.Wait(1.0f / 60.0f).TouchEnd(0, {5, 5});
+  Tick(4);
+  engine::AssetCatalogue::ReleaseHeld("IMG_Pet_503");
+  Tick(3);
+  ASSERT_TRUE(tab->_imgPortrait->sprite()) << "the lifted finger left the load running";
+  EXPECT_EQ(tab->_imgPortrait->sprite()->name(), "IMG_Pet_503");
 }
 
 }  // namespace

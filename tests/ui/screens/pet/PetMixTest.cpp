@@ -7,6 +7,9 @@
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Pet_records.h"
 #include "messages/common/PetRecords_records.h"
+#include "presentation/cutscene/BossCutSceneScripts.h"
+#include "presentation/cutscene/GachaBoxCutScene.h"
+#include "shell/CutsceneManager.h"
 #include "state/DataManager.h"
 #include "state/cPetData.h"
 #include "tests/ui/screens/support/ScreenBed.h"
@@ -14,6 +17,7 @@
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
+#include "ui/screens/pet/UIPopup_PetReward.h"
 
 namespace screentest {
 namespace {
@@ -200,6 +204,50 @@ TEST_F(screens_pet_mix, TheFilterButtonOffersOnlyGradesAndAnEmptyListBlindsTheMa
   ASSERT_TRUE(Click(tab->_btnAction.Get()));
   EXPECT_EQ(Strip(), "ERRMSG_PET_SYNTHETIC_NOT_HAVE_PET");
   net().ExpectNothingMore();
+}
+
+// With the draw's cut scene as the client boots it: its host and its scene.
+class screens_pet_mix_draw : public screens_pet_mix {
+ protected:
+  void SetUp() override {
+    screens_pet_mix::SetUp();
+    VORN::RegisterCutSceneTemplates();
+    auto* host = engine::GameObject::Create("CutsceneManager")->AddComponent<VORN::CutsceneManager>();
+    host->StartRoutine(host->Initialize());
+    Tick(2);
+  }
+};
+
+TEST_F(screens_pet_mix_draw, ASynthesisEndsOnTheRewardPopupWithTheDrawnPetsNotTheItemDrawBox) {
+  VORN::UIEntry_PetMix* tab = OpenTab();
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(Click(tab->_btnAction.Get()));
+  ASSERT_TRUE(Click(tab->_btnAction.Get()));
+  ASSERT_TRUE(net().Expect<C2S::sNetSend_PetSyntheticT>(uint16_t(MixSend::PetSynthetic)));
+  C2S::sNetRecv_PetSyntheticT reply;
+  reply.Result = VORN::eNetResultType::SUCCESS;
+  for (const auto& [item, count] : std::initializer_list<std::pair<int64_t, int32_t>>{{9503, 2}, {9501, 1}}) {
+    auto out = std::make_shared<NP::sNetPetResultInfoT>();
+    out->PetItemIdx = item;
+    out->PetItemCnt = count;
+    reply.ResultList.push_back(out);
+  }
+  net().Reply(uint16_t(MixRecv::PetSynthetic), reply);
+  Tick(10);
+  auto* scene = engine::Object::FindObjectOfType<VORN::GachaBoxCutScene>(true);
+  ASSERT_TRUE(scene) << "the draw's scene is up";
+  EXPECT_EQ(scene->_gachaResultsList, (std::vector<int64_t>{9503, 9503, 9501}));
+  EXPECT_FALSE(VORN::UIManager::GetWindow("UIPanel_GachaBox")) << "a pet draw does not end on the item draw box";
+  EXPECT_FALSE(IsOpen<VORN::UIPopup_PetReward>()) << "not before the scene ends";
+  ASSERT_TRUE(scene->DoStopPlayScene()) << "the scene's end";
+  Tick(3);
+  auto* reward = VORN::UIManager::GetWindow<VORN::UIPopup_PetReward>();
+  ASSERT_TRUE(reward && IsOpen<VORN::UIPopup_PetReward>());
+  std::vector<std::string> names;
+  for (const auto& card : reward->PetCards())
+    if (Shown(card->Object())) names.push_back(Text(card->txtName.Get()));
+  EXPECT_EQ(names, (std::vector<std::string>{"PET_NAME_503", "PET_NAME_503", "PET_NAME_501"}));
+  EXPECT_FALSE(VORN::UIManager::GetWindow("UIPanel_GachaBox"));
 }
 
 }  // namespace

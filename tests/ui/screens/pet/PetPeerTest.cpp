@@ -8,6 +8,8 @@
 #include "messages/c2s/Pet_records.h"
 #include "messages/common/PetRecords_records.h"
 #include "net/tcp/EncryptKeyTable.h"
+#include "presentation/cutscene/BossCutSceneScripts.h"
+#include "shell/CutsceneManager.h"
 #include "state/DataManager.h"
 #include "state/NetPushState.h"
 #include "state/cPetData.h"
@@ -33,12 +35,23 @@ constexpr const char* kPetPeerScenario = R"({
   "servers": {"game": {
     "PetEquip": [{"reply": {"Result": "SUCCESS"}}],
     "PetUnEquip": [{"reply": {"Result": "SUCCESS"}}],
-    "PetSynthetic": [{"reply": {"Result": "SUCCESS", "ResultList": [{"PetItemIdx": 9503, "PetItemCnt": 1}]}}],
+    "PetSynthetic": [{"reply": {"Result": "SUCCESS", "ResultList": [{"PetItemIdx": 9503, "PetItemCnt": 1}]},
+                      "pushes": [{"push": "NtfyPetCntModify", "message": {"PetIdx": 502, "StackCnt": 2}},
+                                 {"push": "NtfyPetCntModify", "message": {"PetIdx": 503, "StackCnt": 2}}]}],
     "PetConfirmExchange": [{"reply": {"Result": "SUCCESS", "PetItemIdx": 9504, "ResultSeq": 7}}],
     "PetConfirm": [{"reply": {"Result": "SUCCESS", "OldPetIdx": 504, "OldSeq": 7}}],
-    "PetIncubationRegist": [{"reply": {"Result": "SUCCESS"}}],
-    "PetIncubationFast": [{"reply": {"Result": "SUCCESS"}}],
-    "PetIncubationResult": [{"reply": {"Result": "SUCCESS", "PetItemIdx": [9503]}}]
+    "PetIncubationRegist": [{"reply": {"Result": "SUCCESS"},
+                             "pushes": [{"push": "NtfyItemModify",
+                                         "message": {"List": [{"ItemBaseInfo": {"Uid": 1, "Idx": 7201, "Stack": 1}}]}},
+                                        {"push": "NtfyUpdateCurrency",
+                                         "message": {"PaidType": "VIS_CHARGED", "PaidValue": 3500,
+                                                     "FreeType": "FESO_CHARGED", "FreeValue": 100}}]}],
+    "PetIncubationFast": [{"reply": {"Result": "SUCCESS"},
+                           "pushes": [{"push": "NtfyUpdateCurrency",
+                                       "message": {"PaidType": "VIS_CHARGED", "PaidValue": 3500,
+                                                   "FreeType": "FESO_CHARGED", "FreeValue": 80}}]}],
+    "PetIncubationResult": [{"reply": {"Result": "SUCCESS", "PetItemIdx": [9503]},
+                             "pushes": [{"push": "NtfyPetCntModify", "message": {"PetIdx": 503, "StackCnt": 3}}]}]
   }}
 })";
 
@@ -57,6 +70,10 @@ class screens_pet_peer : public ScreenBed {
     VORN::NetworkManager::inst().Initialize(dm, driver);
     VORN::RegisterNetPushState();
     VORN::RegisterNetPushUI();
+    // The draws' cut scene, which lets the screen's wait cover go.
+    VORN::RegisterCutSceneTemplates();
+    auto* cutscenes = engine::GameObject::Create("CutsceneManager")->AddComponent<VORN::CutsceneManager>();
+    cutscenes->StartRoutine(cutscenes->Initialize());
     engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { VORN::NetworkManager::inst().Pump(); });
     bool connected = false;
     VORN::NetworkManager::inst().Connect(VORN::eNetServerType::GAME, "127.0.0.1", set->game().port(),
@@ -114,6 +131,10 @@ class screens_pet_peer : public ScreenBed {
     Tick();
     return true;
   }
+  int32_t PetCount(int64_t pet) const {
+    const auto* have = dm->PetData().HavePetDatas().Find(pet);
+    return have && *have ? (*have)->OverlapCnt() : 0;
+  }
 
   std::unique_ptr<vorn::test::PeerSet> set;
   engine::Behaviour* driver = nullptr;
@@ -142,6 +163,8 @@ TEST_F(screens_pet_peer, TheTabsRequestsReachTheGamePeerAndItsAnswersComeBack) {
   ASSERT_TRUE(Answered(3, [&] { return mix->TotalSlotEquipCnt() == 0; })) << set->log().Text();
   EXPECT_NE(FieldsOf("PetSynthetic").find("502"), std::string::npos) << FieldsOf("PetSynthetic");
   EXPECT_EQ(mix->TotalSlotEquipCnt(), 0) << "answered: the tab starts over";
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return PetCount(503) == 2; })) << set->log().Text();
+  EXPECT_EQ(PetCount(502), 2) << "the eight spent copies";
 
   // Fixation: the exchange, then the fix of the exchanged pet.
   ASSERT_TRUE(Click(panel->_tglTaps[2].Get()));
@@ -176,16 +199,22 @@ TEST_F(screens_pet_peer, TheTabsRequestsReachTheGamePeerAndItsAnswersComeBack) {
   ASSERT_TRUE(Click(popup->_btnRegistration.Get()));
   ASSERT_TRUE(Answered(6, [&] { return dm->PetData().HaveIncubationDatas()[0]->eggIndex == 7201; })) << set->log().Text();
   EXPECT_EQ(dm->PetData().HaveIncubationDatas()[0]->eggIndex, 7201);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->GetCurrencyCount(VORN::eNetCurrencyType::VIS_CHARGED) == 3500; }))
+      << set->log().Text();
+  EXPECT_EQ(dm->inventoryData().GetInvenItemCnt(7201), 1) << "the egg left the bag";
   ASSERT_TRUE(Click(slot->_btnTimer.Get()));
   auto* cost = VORN::UIManager::GetWindow<VORN::UIPopup_Common_Cost>();
   ASSERT_TRUE(cost);
   ASSERT_TRUE(Tap(cost->BtnEnter()));
   ASSERT_TRUE(Answered(7, [&] { return dm->PetData().IsCompleteHatchAlarm(); })) << set->log().Text();
   EXPECT_TRUE(dm->PetData().IsCompleteHatchAlarm());
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->GetCurrencyCount(VORN::eNetCurrencyType::FESO_CHARGED) == 80; }))
+      << set->log().Text();
   Advance(1.0f);
   ASSERT_TRUE(Click(slot->_btnSlot.Get()));
   ASSERT_TRUE(Answered(8, [&] { return dm->PetData().HaveIncubationDatas()[0]->eggIndex == 0; })) << set->log().Text();
   EXPECT_EQ(dm->PetData().HaveIncubationDatas()[0]->eggIndex, 0);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return PetCount(503) == 3; })) << set->log().Text();
 
   EXPECT_EQ(Requests(), (std::vector<std::string>{"PetEquip", "PetUnEquip", "PetSynthetic", "PetConfirmExchange",
                                                   "PetConfirm", "PetIncubationRegist", "PetIncubationFast",

@@ -76,5 +76,21 @@ TEST_F(screens_pet_reward, CardsTurnOneByOneThenTheButtonClosesAndAllAtOnceWithO
   EXPECT_FALSE(IsOpen<VORN::UIPopup_PetReward>());
 }
 
+TEST_F(screens_pet_reward, APetWithoutRecordsShowsNoCardAndIsNotWaitedFor) {
+  auto* p = OpenReward({501, 502, 503});
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(Tap(p->_btnAction.Get()));
+  ASSERT_TRUE(Tap(p->_btnAction.Get()));
+  p = OpenReward({501, 999, 503});
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(Shown(p->PetCards()[1]->Object())) << "not the pet of the last showing";
+  EXPECT_EQ(CardsShown(*p), 2u);
+  ASSERT_TRUE(Tap(p->PetCards()[0]->btnBlind.Get()));
+  ASSERT_TRUE(Tap(p->PetCards()[2]->btnBlind.Get()));
+  EXPECT_EQ(Text(p->_txtBtnName.Get()), "UI_OK_BUTTON") << "every drawn card turned";
+  ASSERT_TRUE(Tap(p->_btnAction.Get()));
+  EXPECT_FALSE(IsOpen<VORN::UIPopup_PetReward>());
+}
+
 }  // namespace
 }  // namespace screentest
