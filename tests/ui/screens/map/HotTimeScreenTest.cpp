@@ -204,6 +204,10 @@ TEST_F(screens_zone_map_hot_time, ThePopupListsTheBonusesByCityAndMapAndARowShow
   EXPECT_FALSE(Shown(bonuses[1]->_buffItem.Get())) << "the template stays hidden";
   // The town's tab: its two bonuses, tomorrow's announced by its start.
   PressHot(tabs[1]->_toggle.Get());
+  EXPECT_FALSE(tabs[0]->_toggle->isOn()) << "one city's tab is lit at a time";
+  // Tapping the lit tab again keeps it lit and its city shown.
+  PressHot(tabs[1]->_toggle.Get());
+  EXPECT_TRUE(tabs[1]->_toggle->isOn());
   areas = HotCells<UISlot_HotTimeArea>(list->_areaScroll.Get());
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_EQ(areas[0]->MapIdx(), 30);
