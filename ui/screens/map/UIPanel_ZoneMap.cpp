@@ -141,6 +141,13 @@ void UIPanel_ZoneMap::DeclareFields(engine::WidgetFields<UIPanel_ZoneMap>& f) {
   f.Field("_buffNameTmp", &UIPanel_ZoneMap::_buffNameTmp);
   f.Field("_buffRemainTimeTmp", &UIPanel_ZoneMap::_buffRemainTimeTmp);
   f.Field("_hotTimeBtn", &UIPanel_ZoneMap::_hotTimeBtn);
+  f.Field("_popupBuffTime", &UIPanel_ZoneMap::_popupBuffTime,
+          std::function<UIEntry_HotTimeList*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                auto* box = WidgetWithFieldsAt<UIEntry_HotTimeList>(t, path);
+                box->gameObject()->SetActive(false);
+                return box;
+              }));
   f.Field("_PortalScroll", &UIPanel_ZoneMap::_PortalScroll,
           std::function<UIEntry_HudPortal*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
@@ -299,6 +306,7 @@ void UIPanel_ZoneMap::Show() {
   Arvelin::UIPanel::Show();
   UpdateLeaderIcon(_insertMapIndex);
   CallWebApi();
+  if (_popupBuffTime && _popupBuffTime->gameObject()->activeSelf()) ZoneMapShow(_popupBuffTime.Get(), false);
 }
 
 void UIPanel_ZoneMap::Hide() {

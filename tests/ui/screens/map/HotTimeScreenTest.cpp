@@ -130,12 +130,18 @@ TEST_F(screens_zone_map_hot_time, ShowingTheMapFetchesTheBonusesAndLabelsTheShow
   EXPECT_EQ(Text(panel->_buffRemainTimeTmp.Get()), "05:07");
   EXPECT_TRUE(Shown(panel->_hotTimeBtn.Get()));
   EXPECT_EQ(dm->MonsterTimeBuffDic.Count(), 1);
+  // The panel's own list box is built hidden; showing the panel hides it again.
+  UIEntry_HotTimeList* box = panel->PopupHotTime();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(Shown(box));
+  box->gameObject()->SetActive(true);
   // Shown again within 30 s: no second pair.
   panel->Hide();
   Advance(20.0f);
   panel->Show();
   Settle();
   EXPECT_EQ(Requests(), 2);
+  EXPECT_FALSE(Shown(box));
   // Another map without a bonus hides the label.
   panel = Open<UIPanel_ZoneMap>(engine::AnyList{engine::Any(int64_t{10})}, 6);
   EXPECT_FALSE(Shown(panel->_hotTimeLabel.Get()));
