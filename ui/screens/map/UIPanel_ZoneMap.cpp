@@ -851,18 +851,26 @@ void UIPanel_ZoneMap::SendHotTimeWebApi() {
   engine::Ref<UIPanel_ZoneMap> self(this);
   NetworkManager::inst().SendHttp_EventMonsterDropList(
       [self, hours](const std::optional<NetPacket::C2WB::sNetRecv_EventMonsterDropListT>& drops) {
+        // An unreadable reply is no empty one: what the panel shows stays.
+        if (!drops) {
+          MyDebug::LogError("hot time: the drop event list does not decode; nothing more is asked");
+          return;
+        }
         DataManager* dm = DataManager::inst();
-        if (drops && dm)
+        if (dm)
           if (std::optional<hottime::BuffDic> dic = hottime::DropDicOf(drops->List.Items(), hours))
             dm->MonsterTimeBuffDic = std::move(*dic);
         NetworkManager::inst().SendHttp_HotTimeBuffMapList(
             [self, hours](const std::optional<NetPacket::C2WB::sNetRecv_HotTimeBuffListT>& reply) {
               if (!self) return;
+              if (!reply) {
+                MyDebug::LogError("hot time: the bonus list does not decode; the shown bonuses stay");
+                return;
+              }
               DataManager* dm = DataManager::inst();
               const hottime::BuffDic none;
               const hottime::BuffDic& drops = dm ? dm->MonsterTimeBuffDic : none;
-              std::span<const std::shared_ptr<NetPacket::sNetHotTimeBuffInfoT>> list;
-              if (reply) list = reply->List.Items();
+              std::span<const std::shared_ptr<NetPacket::sNetHotTimeBuffInfoT>> list = reply->List.Items();
               MyDebug::Log("HOTTIMEBUFF_MAPLIST:: " + std::to_string(list.size()), "#FF00FFFF");
               ZoneMapShow(self->_hotTimeBtn.Get(), !(list.empty() && drops.Count() == 0));
               self->_buffMapList = hottime::MergeBuffMapList(list, drops, hours, &ZoneMapAbilityOf);

@@ -61,6 +61,10 @@ class screens_zone_map_hot_time : public screentest::ScreenBed {
     std::lock_guard lock(mutex_);
     replies_.emplace_back(status, std::string(bytes.begin(), bytes.end()));
   }
+  void ScriptBody(int status, std::string body) {
+    std::lock_guard lock(mutex_);
+    replies_.emplace_back(status, std::move(body));
+  }
   int Requests() {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -166,6 +170,37 @@ TEST_F(screens_zone_map_hot_time, AFailedDropRequestSendsNothingMoreAndKeepsTheL
   EXPECT_EQ(Requests(), 1) << "no hot-time request after a failed drop request";
   EXPECT_EQ(panel->BuffMapList().Count(), 0);
   EXPECT_FALSE(Shown(panel->_hotTimeLabel.Get()));
+
+  // A reply that does not decode is no empty one: what the panel shows stays.
+  Script(200, Drops(7, "[20]"));
+  Script(200, HotTimes(9, "[20]", kHotNow - 600, kHotNow + 3600));
+  clocks.AdvanceRealtime(31.0);
+  panel->Hide();
+  panel->Show();
+  ASSERT_TRUE(PumpUntil([&] { return panel->BuffMapList().Count() == 2; }));
+  struct Case {
+    const char* what;
+    bool dropsDecode;
+    int requests;  // sent for the pair
+  };
+  const Case cases[] = {{"an unreadable drop list asks nothing more", false, 1},
+                        {"an unreadable bonus list changes nothing", true, 2}};
+  for (const Case& c : cases) {
+    const int before = Requests();
+    if (c.dropsDecode) Script(200, Drops(8, "[30]"));
+    ScriptBody(200, "bad");
+    clocks.AdvanceRealtime(31.0);
+    panel->Hide();
+    panel->Show();
+    ASSERT_TRUE(PumpUntil([&] { return Requests() >= before + c.requests; })) << c.what;
+    Settle();
+    Settle();
+    EXPECT_EQ(Requests(), before + c.requests) << c.what;
+    EXPECT_EQ(panel->BuffMapList().Count(), 2) << c.what;
+    EXPECT_TRUE(Shown(panel->_hotTimeLabel.Get())) << c.what;
+    EXPECT_EQ(Text(panel->_buffNameTmp.Get()), "HOT_EXP") << c.what;
+    EXPECT_TRUE(Shown(panel->_hotTimeBtn.Get())) << c.what;
+  }
 }
 
 TEST_F(screens_zone_map_hot_time, ThePopupListsTheBonusesByCityAndMapAndARowShowsItsMap) {
