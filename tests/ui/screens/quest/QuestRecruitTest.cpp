@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/TextAsset.h"
 #include "messages/c2s/Quest_records.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/models/cQuestDatas.h"
+#include "tables/TableManager.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
@@ -184,6 +187,24 @@ TEST_F(screens_quest_recruit, OnACityWithoutRecruitsBehindALockTheBoardStaysAndI
   ASSERT_TRUE(Click(board->_recruitList->_btnNextCity.Get()));
   EXPECT_EQ(board->_recruitList->CurMapIndex(), 1);
   EXPECT_EQ(Cards(board).size(), 5u);
+}
+
+TEST_F(screens_quest_recruit, WithoutRecruitQuestsAnywhereTheNextArrowDoesNothing) {
+  // A quest table of one main quest: no city offers recruit quests, and none is locked.
+  const std::string rows = R"([{"QUEST_INDEX": 1001, "QUEST_TYPE": 0, "QUEST_MAP_INDEX": 1}])";
+  for (const auto& e : *VORN::TableManager::PatchTables())
+    if (e.table->FileName() == "QuestBasicTable") {
+      e.table->Clear();
+      const engine::TextAsset asset(e.table->FileName(), std::vector<uint8_t>(rows.begin(), rows.end()));
+      ASSERT_TRUE(e.table->Parse(&asset)) << e.table->ExceptionMessage();
+    }
+  dm->QuestDatas().InitializeQuestDatas();
+  UIPanel_QuestRecurt* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  EXPECT_TRUE(Cards(board).empty());
+  ASSERT_TRUE(Click(board->_recruitList->_btnNextCity.Get()));
+  EXPECT_EQ(board->_recruitList->CurMapIndex(), 1);
+  EXPECT_EQ(Strip(), "") << "no lock to report";
 }
 
 TEST_F(screens_quest_recruit, ALateSpriteForARecycledCardIsDropped) {
