@@ -297,7 +297,34 @@ TEST_F(screens_quest_recruit, GoingToAQuestClosesThePopupAndTheBoardThenWalksWit
   ASSERT_TRUE(Click(popup->_BtnAutoMove.Get()));
   EXPECT_EQ(openAtWalk, (std::vector<std::pair<bool, bool>>{{false, false}}));
   EXPECT_EQ(dm->QuestDatas().CurSelectedQuestIndex(), 3201);
+  // Its character stands on map 20: the walk offers the waypoint there first.
+  Tick(3);
+  EXPECT_TRUE(IsOpen<VORN::UIPopup_Common_Cost>()) << ::testing::PrintToString(History());
   net().ExpectNothingMore();
+}
+
+TEST_F(screens_quest_recruit, GoingToARemoteQuestClosesBothWindowsThenOpensItsBoard) {
+  // Main quest 1001 cleared opens city 2, whose recruit quest 3601 starts without its character.
+  C2S::sNetRecv_NtfyQuestClearListT clear;
+  auto info = std::make_shared<VORN::NetPacket::sNetQuestClearInfoT>();
+  info->QuestType = VORN::eNetQuestType::MAIN;
+  info->QuestIdx = 1001;
+  info->ClearCnt = 1;
+  clear.QuestClearList.push_back(info);
+  net().Push(uint16_t(Recv::NtfyQuestClearList), clear);
+  dm->curMapIndexEvent().SetValue(20);
+  UIPopup_QuestRecrutInfo* popup = OpenChain(36);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(Selected(), "3601");
+  ASSERT_TRUE(UIPopup_QuestRecrutInfo::QuestData->IsRemote());
+  ASSERT_TRUE(Shown(popup->_BtnAutoMove.Get()));
+  ASSERT_TRUE(Click(popup->_BtnAutoMove.Get()));
+  EXPECT_FALSE(IsOpen<UIPopup_QuestRecrutInfo>());
+  EXPECT_FALSE(IsOpen<UIPanel_QuestRecurt>());
+  // The board of a quest to accept asks the server for it.
+  auto sent = net().Expect<C2S::sNetSend_QuestAcceptT>(uint16_t(Send::QuestAccept));
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->QuestIdx, 3601);
 }
 
 TEST_F(screens_quest_recruit, GivingUpAsksFirstAndFollowsTheServersAnswer) {
@@ -329,6 +356,7 @@ TEST_F(screens_quest_recruit, GivingUpAsksFirstAndFollowsTheServersAnswer) {
   refused.Result = VORN::eNetResultType::FAIL;
   refused.QuestIdx = 3102;
   net().Reply(uint16_t(Recv::QuestCancel), refused);
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
   EXPECT_TRUE(Shown(popup->_BtnQuestCancel.Get()));
   EXPECT_EQ(dm->QuestDatas().GetQuestData(3102)->State(), RecruitQuestState::QUEST_CAN_COMPLETE);
 
@@ -342,6 +370,32 @@ TEST_F(screens_quest_recruit, GivingUpAsksFirstAndFollowsTheServersAnswer) {
   net().Reply(uint16_t(Recv::QuestCancel), taken);
   EXPECT_FALSE(Shown(popup->_BtnQuestCancel.Get()));
   EXPECT_EQ(dm->QuestDatas().GetQuestData(3102)->State(), RecruitQuestState::QUEST_CAN_ACCEPT);
+  // Its row is redrawn as a quest to take again.
+  auto* given = dynamic_cast<VORN::Item_QuestList_Recrut*>(popup->list->GetItemFromIndex(1));
+  ASSERT_NE(given, nullptr);
+  EXPECT_FALSE(Shown(given->_Img_Cheak.Get()));
+  EXPECT_FALSE(Shown(given->_Img_Lock.Get()));
+  EXPECT_FALSE(Shown(given->_Fx_ing.Get()));
+}
+
+TEST_F(screens_quest_recruit, APortraitArrivingForAnEarlierChainIsDropped) {
+  Assets::Hold("IMG_Npc_31");
+  UIPopup_QuestRecrutInfo* popup = OpenChain(31);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(Shown(popup->NpcPortrait.Get())) << "nobody's portrait while 31's loads";
+  // The popup shows chain 32 before 31's picture arrives.
+  UISlot_QuestRecrut::SetupArgs other;
+  other.NpcIndex = 32;
+  other.QuestList = {dm->QuestDatas().GetQuestData(3201)};
+  popup->Open(engine::AnyList{engine::Any(other)});
+  Tick(2);
+  ASSERT_TRUE(Shown(popup->NpcPortrait.Get()));
+  ASSERT_NE(popup->NpcPortrait->sprite(), nullptr);
+  EXPECT_EQ(popup->NpcPortrait->sprite()->name(), "IMG_Npc_32");
+  Assets::Release("IMG_Npc_31");
+  Tick(3);
+  EXPECT_EQ(popup->NpcPortrait->sprite()->name(), "IMG_Npc_32");
+  EXPECT_EQ(Text(popup->NpcName.Get()), "NPC_32");
 }
 
 TEST_F(screens_quest_recruit, TheLockSaysWhatTheFirstQuestWaitsFor) {
