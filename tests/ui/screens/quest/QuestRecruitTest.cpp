@@ -96,6 +96,25 @@ class screens_quest_recruit : public ScreenBed {
     return UIPopup_QuestRecrutInfo::QuestData ? std::to_string(UIPopup_QuestRecrutInfo::QuestData->Index()) : "none";
   }
 
+  UISlot_QuestRecrut::SetupArgs Chain32() const {
+    UISlot_QuestRecrut::SetupArgs chain;
+    chain.NpcIndex = 32;
+    chain.QuestList = {dm->QuestDatas().GetQuestData(3201)};
+    return chain;
+  }
+  // A view that asked for 31's held picture, then was set to chain 32: it
+  // shows 32's, and 31's arriving late changes nothing.
+  static void ExpectOnly32(Arvelin::UIImage* image, Arvelin::UITextTMP* name) {
+    Tick(2);
+    ASSERT_TRUE(Shown(image));
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(image->sprite()->name(), "IMG_Npc_32");
+    Assets::Release("IMG_Npc_31");
+    Tick(3);
+    EXPECT_EQ(image->sprite()->name(), "IMG_Npc_32");
+    EXPECT_EQ(Text(name), "NPC_32");
+  }
+
   VORN::WorldManager* world = nullptr;
 };
 
@@ -215,18 +234,8 @@ TEST_F(screens_quest_recruit, ALateSpriteForARecycledCardIsDropped) {
   ASSERT_NE(card, nullptr);
   ASSERT_FALSE(Shown(card->_NPCchar.Get()));
   // The card is recycled for character 32 before 31's picture arrives.
-  UISlot_QuestRecrut::SetupArgs other;
-  other.NpcIndex = 32;
-  other.QuestList = {dm->QuestDatas().GetQuestData(3201)};
-  card->Setup(engine::AnyList{engine::Any(other)});
-  Tick(2);
-  ASSERT_TRUE(Shown(card->_NPCchar.Get()));
-  ASSERT_NE(card->_NPCchar->sprite(), nullptr);
-  EXPECT_EQ(card->_NPCchar->sprite()->name(), "IMG_Npc_32");
-  Assets::Release("IMG_Npc_31");
-  Tick(3);
-  EXPECT_EQ(card->_NPCchar->sprite()->name(), "IMG_Npc_32");
-  EXPECT_EQ(Text(card->_NPCName.Get()), "NPC_32");
+  card->Setup(engine::AnyList{engine::Any(Chain32())});
+  ExpectOnly32(card->_NPCchar.Get(), card->_NPCName.Get());
 }
 
 TEST_F(screens_quest_recruit, AFinishedChainSelectsItsLastQuestAndPreviewsItsHero) {
@@ -384,18 +393,8 @@ TEST_F(screens_quest_recruit, APortraitArrivingForAnEarlierChainIsDropped) {
   ASSERT_NE(popup, nullptr);
   EXPECT_FALSE(Shown(popup->NpcPortrait.Get())) << "nobody's portrait while 31's loads";
   // The popup shows chain 32 before 31's picture arrives.
-  UISlot_QuestRecrut::SetupArgs other;
-  other.NpcIndex = 32;
-  other.QuestList = {dm->QuestDatas().GetQuestData(3201)};
-  popup->Open(engine::AnyList{engine::Any(other)});
-  Tick(2);
-  ASSERT_TRUE(Shown(popup->NpcPortrait.Get()));
-  ASSERT_NE(popup->NpcPortrait->sprite(), nullptr);
-  EXPECT_EQ(popup->NpcPortrait->sprite()->name(), "IMG_Npc_32");
-  Assets::Release("IMG_Npc_31");
-  Tick(3);
-  EXPECT_EQ(popup->NpcPortrait->sprite()->name(), "IMG_Npc_32");
-  EXPECT_EQ(Text(popup->NpcName.Get()), "NPC_32");
+  popup->Open(engine::AnyList{engine::Any(Chain32())});
+  ExpectOnly32(popup->NpcPortrait.Get(), popup->NpcName.Get());
 }
 
 TEST_F(screens_quest_recruit, TheLockSaysWhatTheFirstQuestWaitsFor) {
