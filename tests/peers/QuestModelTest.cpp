@@ -21,7 +21,8 @@ int QuestResult(R r) { return static_cast<int>(r); }
 
 // Main quests 101 (cleared), 102 (after 101, one talk), 103 (after 102);
 // recruit quest 201 in play with two goals; mission 301 counted done on
-// accept; daily offers renewed twice at most.
+// accept, mission 303 offered after the first renewal; daily offers renewed
+// twice at most. Kinds are the quest table's (main 0, recruit 2, mission 3).
 QuestModel Book() {
   return QuestModel(QuestModel::Parse(Json::parse(R"({
     "quests": {
@@ -29,7 +30,8 @@ QuestModel Book() {
       "102": {"QuestType": 0, "Precede": 101, "Goals": [1], "RandomReward": {"ItemIdx": 5002, "ItemCnt": 3}},
       "103": {"QuestType": 0, "Precede": 102},
       "201": {"QuestType": 2, "ValueKey": 31, "Goals": [2, 1]},
-      "301": {"QuestType": 3, "ValueKey": 301, "Goals": [5], "ProgressOnAccept": true}
+      "301": {"QuestType": 3, "ValueKey": 301, "Goals": [5], "ProgressOnAccept": true},
+      "303": {"QuestType": 3, "ValueKey": 303}
     },
     "playing": [{"QuestIdx": 201, "PlayData": [1]}],
     "cleared": [101],
@@ -42,7 +44,8 @@ TEST(QuestModelTest, TheBookTellsTheChainsLastClearsAndTheQuestsInPlay) {
   ASSERT_EQ(pushes.size(), 3u);
   EXPECT_EQ(pushes[0].name, "NtfyQuestClearList");
   EXPECT_EQ(pushes[0].message["QuestClearList"],
-            Json::parse(R"([{"QuestType": 0, "ValueKey": 0, "QuestIdx": 101, "ClearCnt": 1}])"));
+            Json::parse(R"([{"QuestType": 1, "ValueKey": 0, "QuestIdx": 101, "ClearCnt": 1}])"))
+      << "the wire's kind of a main quest";
   EXPECT_EQ(pushes[1].name, "NtfyQuestPlayList");
   EXPECT_EQ(pushes[1].message["QuestPlayList"],
             Json::parse(R"([{"QuestIdx": 201, "IsComplete": false, "PlayData": [1, 0]}])"));
@@ -102,6 +105,8 @@ TEST(QuestModelTest, RefusalsChangeNothing) {
       {"a reward of a quest not in play", [](QuestModel& m) { return m.Reward({{"QuestIdx", 102}}); },
        R::NOT_PROGRESS_QUEST},
       {"a reward before the goals", [](QuestModel& m) { return m.Reward({{"QuestIdx", 201}}); }, R::NOT_CLEAR_QUEST},
+      {"a mission not on its period's current offer", [](QuestModel& m) { return m.Accept({{"QuestIdx", 303}}); },
+       R::MISSION_NOT_ACCEPT_NOT_ON_LIST},
       {"a renewal of an unknown period", [](QuestModel& m) { return m.MissionRefresh({{"PeriodType", 4}}); }, R::FAIL},
   };
   for (const auto& c : cases) {
@@ -134,6 +139,7 @@ TEST(QuestModelTest, TheTalkAnswersAreKeptWholeAndRenewalsRunOut) {
   FieldAnswer first = m.MissionRefresh({{"PeriodType", 3}, {"TerrainIdx", 0}});
   ASSERT_EQ(first.reply["Result"], QuestResult(R::SUCCESS)) << first.refusal;
   EXPECT_EQ(first.reply["RandomList"], Json::array({303})) << "the first offer went out with the book";
+  EXPECT_EQ(m.Accept({{"QuestIdx", 303}}).reply["Result"], QuestResult(R::SUCCESS)) << "now offered";
   EXPECT_EQ(m.MissionRefresh({{"PeriodType", 3}}).reply["RandomList"], Json::array({304}));
   FieldAnswer spent = m.MissionRefresh({{"PeriodType", 3}});
   EXPECT_EQ(spent.reply["Result"], QuestResult(R::FAIL));

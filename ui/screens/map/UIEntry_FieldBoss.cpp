@@ -14,6 +14,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/map/TabListTemplate.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "ui/screens/map/ZoneMapRules.h"
 
@@ -178,6 +179,7 @@ void UISlot_FieldBossCity::SetUI() {
 
 engine::Routine UISlot_FieldBossCity::Start() {
   engine::Ref<UISlot_FieldBossCity> self(this);
+  JoinParentToggleGroup(_tglSelect.Get(), transform());
   if (_tglSelect)
     _tglSelect->onValueChanged().AddListener([self](bool on) {
       if (self && on && DataManager::inst()) DataManager::inst()->BossData().SetCurSelectCity(self->_cityIndex);
@@ -199,8 +201,7 @@ void UISlot_FieldBossCity::RefreshUI() {
 
 void UIEntry_FieldBoss::DeclareFields(engine::WidgetFields<UIEntry_FieldBoss>& f) {
   f.Field("_btnClose", &UIEntry_FieldBoss::_btnClose);
-  LoopListField(f, "_cityScroll", &UIEntry_FieldBoss::_cityScroll,
-                {"UISlot_FieldBossCity", {600.0f, 60.0f}, LoopScrollRectDirection::Horizontal});
+  TabListField(f, "_cityScroll", &UIEntry_FieldBoss::_cityScroll, {"UISlot_FieldBossCity", {600.0f, 60.0f}});
   LoopListField(f, "_timerScroll", &UIEntry_FieldBoss::_timerScroll, {"UISlot_FieldBossTimer", {600.0f, 400.0f}});
 }
 

@@ -141,6 +141,13 @@ void UIPanel_ZoneMap::DeclareFields(engine::WidgetFields<UIPanel_ZoneMap>& f) {
   f.Field("_buffNameTmp", &UIPanel_ZoneMap::_buffNameTmp);
   f.Field("_buffRemainTimeTmp", &UIPanel_ZoneMap::_buffRemainTimeTmp);
   f.Field("_hotTimeBtn", &UIPanel_ZoneMap::_hotTimeBtn);
+  f.Field("_popupBuffTime", &UIPanel_ZoneMap::_popupBuffTime,
+          std::function<UIEntry_HotTimeList*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                auto* box = WidgetWithFieldsAt<UIEntry_HotTimeList>(t, path);
+                box->gameObject()->SetActive(false);
+                return box;
+              }));
   f.Field("_PortalScroll", &UIPanel_ZoneMap::_PortalScroll,
           std::function<UIEntry_HudPortal*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
@@ -299,6 +306,7 @@ void UIPanel_ZoneMap::Show() {
   Arvelin::UIPanel::Show();
   UpdateLeaderIcon(_insertMapIndex);
   CallWebApi();
+  if (_popupBuffTime && _popupBuffTime->gameObject()->activeSelf()) ZoneMapShow(_popupBuffTime.Get(), false);
 }
 
 void UIPanel_ZoneMap::Hide() {
@@ -843,18 +851,26 @@ void UIPanel_ZoneMap::SendHotTimeWebApi() {
   engine::Ref<UIPanel_ZoneMap> self(this);
   NetworkManager::inst().SendHttp_EventMonsterDropList(
       [self, hours](const std::optional<NetPacket::C2WB::sNetRecv_EventMonsterDropListT>& drops) {
+        // An unreadable reply is no empty one: what the panel shows stays.
+        if (!drops) {
+          MyDebug::LogError("hot time: the drop event list does not decode; nothing more is asked");
+          return;
+        }
         DataManager* dm = DataManager::inst();
-        if (drops && dm)
+        if (dm)
           if (std::optional<hottime::BuffDic> dic = hottime::DropDicOf(drops->List.Items(), hours))
             dm->MonsterTimeBuffDic = std::move(*dic);
         NetworkManager::inst().SendHttp_HotTimeBuffMapList(
             [self, hours](const std::optional<NetPacket::C2WB::sNetRecv_HotTimeBuffListT>& reply) {
               if (!self) return;
+              if (!reply) {
+                MyDebug::LogError("hot time: the bonus list does not decode; the shown bonuses stay");
+                return;
+              }
               DataManager* dm = DataManager::inst();
               const hottime::BuffDic none;
               const hottime::BuffDic& drops = dm ? dm->MonsterTimeBuffDic : none;
-              std::span<const std::shared_ptr<NetPacket::sNetHotTimeBuffInfoT>> list;
-              if (reply) list = reply->List.Items();
+              std::span<const std::shared_ptr<NetPacket::sNetHotTimeBuffInfoT>> list = reply->List.Items();
               MyDebug::Log("HOTTIMEBUFF_MAPLIST:: " + std::to_string(list.size()), "#FF00FFFF");
               ZoneMapShow(self->_hotTimeBtn.Get(), !(list.empty() && drops.Count() == 0));
               self->_buffMapList = hottime::MergeBuffMapList(list, drops, hours, &ZoneMapAbilityOf);

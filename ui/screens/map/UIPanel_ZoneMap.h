@@ -32,6 +32,7 @@
 #include "ui/screens/map/HotTimeRules.h"
 #include "ui/screens/map/UIEntry_HudLocal.h"
 #include "ui/screens/map/UIEntry_HudPortal.h"
+#include "ui/screens/map/UIPopup_HotTime.h"
 #include "ui/screens/map/ZoneBGclickEvents.h"
 #include "ui/screens/map/ZoneMapRules.h"
 #include "world/manager/WorldManager.h"
@@ -76,6 +77,7 @@ class UIPanel_ZoneMap : public Arvelin::UIPanel {
   void CurMapHotTimeInfoUpdate();
   std::vector<HotTimeBuffMapList> GetHotTimeBuffInfo() const;
   const hottime::BuffDic& BuffMapList() const { return _buffMapList; }
+  UIEntry_HotTimeList* PopupHotTime() const { return _popupBuffTime.Get(); }
 
   bool IsFieldBossEnable() const;
   int64_t InsertMapIndex() const { return _insertMapIndex; }
@@ -127,6 +129,8 @@ class UIPanel_ZoneMap : public Arvelin::UIPanel {
   engine::Ref<engine::Text> _buffNameTmp;
   engine::Ref<engine::Text> _buffRemainTimeTmp;
   engine::Ref<Arvelin::UIButton> _hotTimeBtn;
+  // The hot-time list box inside the panel; built hidden.
+  engine::Ref<UIEntry_HotTimeList> _popupBuffTime;
   engine::Ref<ZoneBGclickEvents> _zoneMapBG;
   engine::Ref<UIEntry_HudPortal> _PortalScroll;
   engine::Ref<UIEntry_HudLocal> _ZoneScroll;

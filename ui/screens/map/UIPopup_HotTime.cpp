@@ -20,6 +20,7 @@
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/map/HotTimeRules.h"
+#include "ui/screens/map/TabListTemplate.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 
 namespace VORN {
@@ -213,9 +214,6 @@ void UISlot_FieldTab::DeclareFields(engine::WidgetFields<UISlot_FieldTab>& f) {
 
 void UISlot_FieldTab::Awake() {
   Arvelin::UISlot::Awake();
-  if (_toggle)
-    if (engine::Transform* parent = transform()->parent())
-      if (auto* group = parent->gameObject()->GetComponent<engine::ToggleGroup>()) _toggle->SetGroup(group);
   engine::Ref<UISlot_FieldTab> self(this);
   if (_toggle)
     _toggle->onValueChanged().AddListener([self](bool on) {
@@ -229,6 +227,8 @@ void UISlot_FieldTab::Awake() {
 }
 
 void UISlot_FieldTab::Setup(const engine::AnyArgs& args_) {
+  // Placed under the list's content by now.
+  JoinParentToggleGroup(_toggle.Get(), transform());
   if (!args_ || args_->empty()) return;
   eCityType city{};
   int64_t map = 0;
@@ -246,8 +246,7 @@ void UISlot_FieldTab::Setup(const engine::AnyArgs& args_) {
 
 void UIEntry_HotTimeList::DeclareFields(engine::WidgetFields<UIEntry_HotTimeList>& f) {
   LoopListField(f, "_areaScroll", &UIEntry_HotTimeList::_areaScroll, {"UISlot_HotTimeArea", {300.0f, 400.0f}});
-  LoopListField(f, "_cityScroll", &UIEntry_HotTimeList::_cityScroll,
-                {"UISlot_FieldTab", {600.0f, 60.0f}, LoopScrollRectDirection::Horizontal});
+  TabListField(f, "_cityScroll", &UIEntry_HotTimeList::_cityScroll, {"UISlot_FieldTab", {600.0f, 60.0f}});
   LoopListField(f, "_buffItemScorll", &UIEntry_HotTimeList::_buffItemScorll, {"UISlot_HotTime", {400.0f, 400.0f}});
 }
 

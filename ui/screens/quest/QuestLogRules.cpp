@@ -14,10 +14,10 @@
 
 namespace VORN::quest_log {
 
-std::optional<int32_t> WalkCities(const std::vector<int64_t>& cities, int32_t from, bool forward,
-                                  const std::function<CityState(int64_t)>& test) {
+CityWalk WalkCities(const std::vector<int64_t>& cities, int32_t from, bool forward,
+                    const std::function<CityState(int64_t)>& test) {
   const auto count = static_cast<int32_t>(cities.size());
-  if (count == 0 || !test) return std::nullopt;
+  if (count == 0 || !test) return {};
   int32_t at = from;
   // One pass over the list at most: a list with no main quest anywhere ends.
   for (int32_t tried = 0; tried < count; ++tried) {
@@ -26,10 +26,10 @@ std::optional<int32_t> WalkCities(const std::vector<int64_t>& cities, int32_t fr
     else at = at <= 0 || at > count - 1 ? count - 1 : at - 1;
     const CityState state = test(cities[static_cast<size_t>(at)]);
     if (state == CityState::NoMainQuest) continue;
-    if (state == CityState::Locked) return std::nullopt;
-    return at;
+    if (state == CityState::Locked) return {WalkStop::Locked, -1};
+    return {WalkStop::Found, at};
   }
-  return std::nullopt;
+  return {};
 }
 
 int64_t CityOfMap(int64_t mapIndex) {
@@ -64,11 +64,11 @@ std::optional<std::string> CityName(int64_t city) {
   return TableManager::GetLocalizeString(lock->QUEST_MAP_STRKEY.view());
 }
 
-std::optional<CityAt> StepCity(eQuestType type, int32_t from, bool forward) {
+CityStep StepCity(eQuestType type, int32_t from, bool forward) {
   const auto& cities = TableManager::mainMapIndexList();
-  const auto found = WalkCities(cities, from, forward, [type](int64_t city) { return TestCity(type, city); });
-  if (!found) return std::nullopt;
-  return CityAt{*found, cities[static_cast<size_t>(*found)]};
+  const CityWalk walk = WalkCities(cities, from, forward, [type](int64_t city) { return TestCity(type, city); });
+  if (walk.stop != WalkStop::Found) return {walk.stop};
+  return {WalkStop::Found, walk.position, cities[static_cast<size_t>(walk.position)]};
 }
 
 std::vector<QuestGroup> GroupByTitle(const std::vector<QuestPtr>& quests) {

@@ -28,11 +28,17 @@ using QuestPtr = std::shared_ptr<cQuestData>;
 // What a city offers the log: its main quests and whether it is open.
 enum class CityState : int32_t { Open = 0, NoMainQuest = 1, Locked = 2 };
 
+// How a city walk ended: at an open city, at a locked one, or after one pass
+// that found neither (the arrows then do nothing).
+enum class WalkStop : int32_t { Found = 0, Locked = 1, NothingFound = 2 };
+struct CityWalk {
+  WalkStop stop = WalkStop::NothingFound;
+  int32_t position = -1;  // of the open city when Found
+};
 // From position `from` of `cities`, the next (or previous) city whose test
-// is not NoMainQuest, wrapping round: its position when it is open, none when
-// it is locked, and none after one pass that found nothing.
-std::optional<int32_t> WalkCities(const std::vector<int64_t>& cities, int32_t from, bool forward,
-                                  const std::function<CityState(int64_t)>& test);
+// is not NoMainQuest, wrapping round, one pass at most.
+CityWalk WalkCities(const std::vector<int64_t>& cities, int32_t from, bool forward,
+                    const std::function<CityState(int64_t)>& test);
 
 // The city a quest screen opens on for a map: the main map of its row, 1
 // without a row; and the city's place in the main map list, -1 when absent.
@@ -44,11 +50,12 @@ CityState TestCity(eQuestType type, int64_t city);
 // The localised name of the city's area lock row; none without a row.
 std::optional<std::string> CityName(int64_t city);
 // WalkCities over the main map list with TestCity(type).
-struct CityAt {
+struct CityStep {
+  WalkStop stop = WalkStop::NothingFound;
   int32_t position = -1;
   int64_t city = 0;
 };
-std::optional<CityAt> StepCity(eQuestType type, int32_t from, bool forward);
+CityStep StepCity(eQuestType type, int32_t from, bool forward);
 
 // The quests of one group title, in the quest book's order.
 struct QuestGroup {

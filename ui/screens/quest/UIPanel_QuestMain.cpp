@@ -349,9 +349,9 @@ int32_t UIPanel_QuestMain::IsHasQuestToMap(int64_t mapIndex) const {
 
 bool UIPanel_QuestMain::SetHasQuestMapListIndex(int32_t MainMapListIndex, bool isAdd) {
   const auto found = quest_log::StepCity(eQuestType::MAIN, MainMapListIndex, isAdd);
-  if (!found) return false;
-  _curMainMapListIndex = found->position;
-  _curMapIndex = found->city;
+  if (found.stop != quest_log::WalkStop::Found) return false;
+  _curMainMapListIndex = found.position;
+  _curMapIndex = found.city;
   return true;
 }
 

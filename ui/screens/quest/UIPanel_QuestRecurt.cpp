@@ -188,15 +188,15 @@ void UIEntry_RecrutList::OnEnable() {
   _wired = true;
   engine::Ref<UIEntry_RecrutList> self(this);
   dungeon_ui::Click(_btnPrevCity.Get(), [self] {
-    if (self && self->SetHasQuestMapListIndex(self->_curMainMapListIndex, false)) self->UpdateUI();
+    if (self && self->SetHasQuestMapListIndex(self->_curMainMapListIndex, false) == quest_log::WalkStop::Found)
+      self->UpdateUI();
   });
   dungeon_ui::Click(_btnNextCity.Get(), [self] {
     if (!self) return;
-    if (self->SetHasQuestMapListIndex(self->_curMainMapListIndex, true)) {
-      self->UpdateUI();
-      return;
-    }
-    Utils::OpenMsg("UI_QUEST_AREALOCK_MESSAGE");
+    const auto stop = self->SetHasQuestMapListIndex(self->_curMainMapListIndex, true);
+    if (stop == quest_log::WalkStop::Found) self->UpdateUI();
+    // Without a city of recruit quests anywhere nothing is locked: the arrow does nothing.
+    else if (stop == quest_log::WalkStop::Locked) Utils::OpenMsg("UI_QUEST_AREALOCK_MESSAGE");
   });
 }
 
@@ -212,13 +212,12 @@ int32_t UIEntry_RecrutList::IsHasQuestToMap(int64_t mapIndex) const {
   return static_cast<int32_t>(quest_log::TestCity(eQuestType::SCOUT, mapIndex));
 }
 
-bool UIEntry_RecrutList::SetHasQuestMapListIndex(int32_t MainMapListIndex, bool isAdd) {
-  // One pass over the cities at most: without a city of recruit quests the arrows do nothing.
+quest_log::WalkStop UIEntry_RecrutList::SetHasQuestMapListIndex(int32_t MainMapListIndex, bool isAdd) {
   const auto found = quest_log::StepCity(eQuestType::SCOUT, MainMapListIndex, isAdd);
-  if (!found) return false;
-  _curMainMapListIndex = found->position;
-  _curMapIndex = found->city;
-  return true;
+  if (found.stop != quest_log::WalkStop::Found) return found.stop;
+  _curMainMapListIndex = found.position;
+  _curMapIndex = found.city;
+  return found.stop;
 }
 
 void UIEntry_RecrutList::UpdateUI() {

@@ -15,6 +15,7 @@
 #include "framework/UIWidgets.h"
 #include "ui/framework/UIActiveWindows.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
+#include "ui/screens/quest/QuestLogRules.h"
 
 namespace engine {
 template <class T>
@@ -73,7 +74,7 @@ class UIEntry_RecrutList : public UILoopHorizontalScrollRect {
   void UpdateUI();
   // 0 the city has recruit quests and is open, 1 it has none, 2 it is locked.
   int32_t IsHasQuestToMap(int64_t mapIndex) const;
-  bool SetHasQuestMapListIndex(int32_t MainMapListIndex, bool isAdd);
+  quest_log::WalkStop SetHasQuestMapListIndex(int32_t MainMapListIndex, bool isAdd);
 
   int64_t CurMapIndex() const { return _curMapIndex; }
 

@@ -221,6 +221,10 @@ void UIPopup_QuestRecrutInfo::SetQuestData(std::shared_ptr<cQuestData> questdata
 }
 
 void UIPopup_QuestRecrutInfo::LoadCharacterImage() {
+  // Until its own sprite arrives the portrait shows nobody's.
+  _portraitAsset.clear();
+  if (NpcPortrait) NpcPortrait->SetSprite(nullptr);
+  dungeon_ui::Show(NpcPortrait.Get(), false);
   if (!QuestData || !QuestData->BasicTable()) return;
   std::shared_ptr<tbl::cNPCBasicTable_Record> npc;
   if (const auto* npcs = TableManager::npcBasicTable())
@@ -231,11 +235,15 @@ void UIPopup_QuestRecrutInfo::LoadCharacterImage() {
   std::shared_ptr<tbl::cAssetTable_Record> asset;
   if (const auto* assets = TableManager::assetTable(); assets && !key.empty()) assets->TryGetRecord(key, asset);
   if (asset) {
-    engine::Ref<Arvelin::UIImage> portrait(NpcPortrait.Get());
-    _portraitLoad = UIManager::LoadAsset<engine::Sprite>(std::string(asset->ASSET_NAME.view()),
-                                                         std::function<void(engine::Sprite*)>([portrait](engine::Sprite* s) {
-                                                           if (portrait && s) portrait->SetSprite(s);
-                                                         }));
+    engine::Ref<UIPopup_QuestRecrutInfo> self(this);
+    _portraitAsset = std::string(asset->ASSET_NAME.view());
+    const std::string wanted = _portraitAsset;
+    _portraitLoad = UIManager::LoadAsset<engine::Sprite>(
+        wanted, std::function<void(engine::Sprite*)>([self, wanted](engine::Sprite* s) {
+          if (!self || !s || self->_portraitAsset != wanted || !self->NpcPortrait) return;
+          self->NpcPortrait->SetSprite(s);
+          dungeon_ui::Show(self->NpcPortrait.Get(), true);
+        }));
   } else {
     MyDebug::LogError("Not Find AssetTable : AssetKey : " + key);
   }

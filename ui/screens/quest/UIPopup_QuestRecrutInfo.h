@@ -5,6 +5,7 @@
 // hero the chain gives.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -100,6 +101,8 @@ class UIPopup_QuestRecrutInfo : public Arvelin::UIPopup {
 
   UISlot_QuestRecrut::SetupArgs _args;
   engine::RoutineHandle _portraitLoad;
+  // The portrait asked for last: a sprite of an earlier chain arriving late is dropped.
+  std::string _portraitAsset;
   engine::RoutineHandle _jobIconLoad;
 };
 

@@ -61,6 +61,10 @@ class screens_zone_map_hot_time : public screentest::ScreenBed {
     std::lock_guard lock(mutex_);
     replies_.emplace_back(status, std::string(bytes.begin(), bytes.end()));
   }
+  void ScriptBody(int status, std::string body) {
+    std::lock_guard lock(mutex_);
+    replies_.emplace_back(status, std::move(body));
+  }
   int Requests() {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -130,12 +134,18 @@ TEST_F(screens_zone_map_hot_time, ShowingTheMapFetchesTheBonusesAndLabelsTheShow
   EXPECT_EQ(Text(panel->_buffRemainTimeTmp.Get()), "05:07");
   EXPECT_TRUE(Shown(panel->_hotTimeBtn.Get()));
   EXPECT_EQ(dm->MonsterTimeBuffDic.Count(), 1);
+  // The panel's own list box is built hidden; showing the panel hides it again.
+  UIEntry_HotTimeList* box = panel->PopupHotTime();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(Shown(box));
+  box->gameObject()->SetActive(true);
   // Shown again within 30 s: no second pair.
   panel->Hide();
   Advance(20.0f);
   panel->Show();
   Settle();
   EXPECT_EQ(Requests(), 2);
+  EXPECT_FALSE(Shown(box));
   // Another map without a bonus hides the label.
   panel = Open<UIPanel_ZoneMap>(engine::AnyList{engine::Any(int64_t{10})}, 6);
   EXPECT_FALSE(Shown(panel->_hotTimeLabel.Get()));
@@ -160,6 +170,37 @@ TEST_F(screens_zone_map_hot_time, AFailedDropRequestSendsNothingMoreAndKeepsTheL
   EXPECT_EQ(Requests(), 1) << "no hot-time request after a failed drop request";
   EXPECT_EQ(panel->BuffMapList().Count(), 0);
   EXPECT_FALSE(Shown(panel->_hotTimeLabel.Get()));
+
+  // A reply that does not decode is no empty one: what the panel shows stays.
+  Script(200, Drops(7, "[20]"));
+  Script(200, HotTimes(9, "[20]", kHotNow - 600, kHotNow + 3600));
+  clocks.AdvanceRealtime(31.0);
+  panel->Hide();
+  panel->Show();
+  ASSERT_TRUE(PumpUntil([&] { return panel->BuffMapList().Count() == 2; }));
+  struct Case {
+    const char* what;
+    bool dropsDecode;
+    int requests;  // sent for the pair
+  };
+  const Case cases[] = {{"an unreadable drop list asks nothing more", false, 1},
+                        {"an unreadable bonus list changes nothing", true, 2}};
+  for (const Case& c : cases) {
+    const int before = Requests();
+    if (c.dropsDecode) Script(200, Drops(8, "[30]"));
+    ScriptBody(200, "bad");
+    clocks.AdvanceRealtime(31.0);
+    panel->Hide();
+    panel->Show();
+    ASSERT_TRUE(PumpUntil([&] { return Requests() >= before + c.requests; })) << c.what;
+    Settle();
+    Settle();
+    EXPECT_EQ(Requests(), before + c.requests) << c.what;
+    EXPECT_EQ(panel->BuffMapList().Count(), 2) << c.what;
+    EXPECT_TRUE(Shown(panel->_hotTimeLabel.Get())) << c.what;
+    EXPECT_EQ(Text(panel->_buffNameTmp.Get()), "HOT_EXP") << c.what;
+    EXPECT_TRUE(Shown(panel->_hotTimeBtn.Get())) << c.what;
+  }
 }
 
 TEST_F(screens_zone_map_hot_time, ThePopupListsTheBonusesByCityAndMapAndARowShowsItsMap) {
@@ -204,6 +245,10 @@ TEST_F(screens_zone_map_hot_time, ThePopupListsTheBonusesByCityAndMapAndARowShow
   EXPECT_FALSE(Shown(bonuses[1]->_buffItem.Get())) << "the template stays hidden";
   // The town's tab: its two bonuses, tomorrow's announced by its start.
   PressHot(tabs[1]->_toggle.Get());
+  EXPECT_FALSE(tabs[0]->_toggle->isOn()) << "one city's tab is lit at a time";
+  // Tapping the lit tab again keeps it lit and its city shown.
+  PressHot(tabs[1]->_toggle.Get());
+  EXPECT_TRUE(tabs[1]->_toggle->isOn());
   areas = HotCells<UISlot_HotTimeArea>(list->_areaScroll.Get());
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_EQ(areas[0]->MapIdx(), 30);

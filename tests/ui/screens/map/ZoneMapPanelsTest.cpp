@@ -190,6 +190,9 @@ TEST_F(screens_zone_map_panels, TheFieldBossListCountsDownByCityAndABossTapShows
   EXPECT_EQ(dm->BossData().CurSelectCity().Value(), 31);
   EXPECT_FALSE(cities[0]->_tglSelect->isOn());
   EXPECT_TRUE(cities[1]->_tglSelect->isOn());
+  Tap(cities[1]->_tglSelect.Get());
+  EXPECT_TRUE(cities[1]->_tglSelect->isOn()) << "tapping the lit city keeps it lit";
+  EXPECT_EQ(dm->BossData().CurSelectCity().Value(), 31);
   bosses = Cells<UISlot_FieldBossTimer>(list->_timerScroll.Get());
   ASSERT_EQ(bosses.size(), 1u);
   EXPECT_EQ(bosses[0]->BossSpawnData()._spawnKey, 890);

@@ -38,34 +38,39 @@ TEST(screens_quest_log_rules, ProgressShowsUpToTwoDecimalsAndNothingOfNothingAsZ
 
 TEST(screens_quest_log_rules, TheCityWalkSkipsCitiesWithoutMainQuestsAndStopsAtALock) {
   using S = qlog::CityState;
+  using W = qlog::WalkStop;
   const std::vector<int64_t> cities = {1, 2, 3, 4};
   struct Case {
     const char* what;
     std::vector<S> states;  // of cities 1..4
     int32_t from;
     bool forward;
-    std::optional<int32_t> to;
+    W stop;
+    int32_t to;
   };
   const Case cases[] = {
-      {"next", {S::Open, S::Open, S::Open, S::Open}, 0, true, 1},
-      {"next wraps to the first", {S::Open, S::Open, S::Open, S::Open}, 3, true, 0},
-      {"previous wraps to the last", {S::Open, S::Open, S::Open, S::Open}, 0, false, 3},
-      {"cities without main quests are passed", {S::Open, S::NoMainQuest, S::NoMainQuest, S::Open}, 0, true, 3},
-      {"a locked city stops the walk", {S::Open, S::Locked, S::Open, S::Open}, 0, true, std::nullopt},
-      {"an unlisted city starts from the last going back", {S::Open, S::Open, S::Open, S::Open}, -1, false, 3},
+      {"next", {S::Open, S::Open, S::Open, S::Open}, 0, true, W::Found, 1},
+      {"next wraps to the first", {S::Open, S::Open, S::Open, S::Open}, 3, true, W::Found, 0},
+      {"previous wraps to the last", {S::Open, S::Open, S::Open, S::Open}, 0, false, W::Found, 3},
+      {"cities without main quests are passed", {S::Open, S::NoMainQuest, S::NoMainQuest, S::Open}, 0, true, W::Found,
+       3},
+      {"a locked city stops the walk", {S::Open, S::Locked, S::Open, S::Open}, 0, true, W::Locked, -1},
+      {"an unlisted city starts from the last going back", {S::Open, S::Open, S::Open, S::Open}, -1, false, W::Found,
+       3},
       {"no city with main quests ends after one pass",
-       {S::NoMainQuest, S::NoMainQuest, S::NoMainQuest, S::NoMainQuest}, 1, true, std::nullopt},
+       {S::NoMainQuest, S::NoMainQuest, S::NoMainQuest, S::NoMainQuest}, 1, true, W::NothingFound, -1},
   };
   for (const auto& c : cases) {
     int asked = 0;
-    const auto to = qlog::WalkCities(cities, c.from, c.forward, [&](int64_t city) {
+    const auto walk = qlog::WalkCities(cities, c.from, c.forward, [&](int64_t city) {
       ++asked;
       return c.states[static_cast<size_t>(city - 1)];
     });
-    EXPECT_EQ(to, c.to) << c.what;
+    EXPECT_EQ(walk.stop, c.stop) << c.what;
+    EXPECT_EQ(walk.position, c.to) << c.what;
     EXPECT_LE(asked, 4) << c.what;
   }
-  EXPECT_EQ(qlog::WalkCities({}, 0, true, [](int64_t) { return S::Open; }), std::nullopt);
+  EXPECT_EQ(qlog::WalkCities({}, 0, true, [](int64_t) { return S::Open; }).stop, W::NothingFound);
 }
 
 class screens_quest_log : public ScreenBed {

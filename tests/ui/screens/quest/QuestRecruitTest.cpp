@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/TextAsset.h"
 #include "messages/c2s/Quest_records.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/models/cQuestDatas.h"
+#include "tables/TableManager.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
@@ -92,6 +95,25 @@ class screens_quest_recruit : public ScreenBed {
   }
   static std::string Selected() {
     return UIPopup_QuestRecrutInfo::QuestData ? std::to_string(UIPopup_QuestRecrutInfo::QuestData->Index()) : "none";
+  }
+
+  UISlot_QuestRecrut::SetupArgs Chain32() const {
+    UISlot_QuestRecrut::SetupArgs chain;
+    chain.NpcIndex = 32;
+    chain.QuestList = {dm->QuestDatas().GetQuestData(3201)};
+    return chain;
+  }
+  // A view that asked for 31's held picture, then was set to chain 32: it
+  // shows 32's, and 31's arriving late changes nothing.
+  static void ExpectOnly32(Arvelin::UIImage* image, Arvelin::UITextTMP* name) {
+    Tick(2);
+    ASSERT_TRUE(Shown(image));
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(image->sprite()->name(), "IMG_Npc_32");
+    Assets::Release("IMG_Npc_31");
+    Tick(3);
+    EXPECT_EQ(image->sprite()->name(), "IMG_Npc_32");
+    EXPECT_EQ(Text(name), "NPC_32");
   }
 
   VORN::WorldManager* world = nullptr;
@@ -187,6 +209,24 @@ TEST_F(screens_quest_recruit, OnACityWithoutRecruitsBehindALockTheBoardStaysAndI
   EXPECT_EQ(Cards(board).size(), 5u);
 }
 
+TEST_F(screens_quest_recruit, WithoutRecruitQuestsAnywhereTheNextArrowDoesNothing) {
+  // A quest table of one main quest: no city offers recruit quests, and none is locked.
+  const std::string rows = R"([{"QUEST_INDEX": 1001, "QUEST_TYPE": 0, "QUEST_MAP_INDEX": 1}])";
+  for (const auto& e : *VORN::TableManager::PatchTables())
+    if (e.table->FileName() == "QuestBasicTable") {
+      e.table->Clear();
+      const engine::TextAsset asset(e.table->FileName(), std::vector<uint8_t>(rows.begin(), rows.end()));
+      ASSERT_TRUE(e.table->Parse(&asset)) << e.table->ExceptionMessage();
+    }
+  dm->QuestDatas().InitializeQuestDatas();
+  UIPanel_QuestRecurt* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  EXPECT_TRUE(Cards(board).empty());
+  ASSERT_TRUE(Click(board->_recruitList->_btnNextCity.Get()));
+  EXPECT_EQ(board->_recruitList->CurMapIndex(), 1);
+  EXPECT_EQ(Strip(), "") << "no lock to report";
+}
+
 TEST_F(screens_quest_recruit, ALateSpriteForARecycledCardIsDropped) {
   Assets::Hold("IMG_Npc_31");
   UIPanel_QuestRecurt* board = OpenBoard();
@@ -195,18 +235,8 @@ TEST_F(screens_quest_recruit, ALateSpriteForARecycledCardIsDropped) {
   ASSERT_NE(card, nullptr);
   ASSERT_FALSE(Shown(card->_NPCchar.Get()));
   // The card is recycled for character 32 before 31's picture arrives.
-  UISlot_QuestRecrut::SetupArgs other;
-  other.NpcIndex = 32;
-  other.QuestList = {dm->QuestDatas().GetQuestData(3201)};
-  card->Setup(engine::AnyList{engine::Any(other)});
-  Tick(2);
-  ASSERT_TRUE(Shown(card->_NPCchar.Get()));
-  ASSERT_NE(card->_NPCchar->sprite(), nullptr);
-  EXPECT_EQ(card->_NPCchar->sprite()->name(), "IMG_Npc_32");
-  Assets::Release("IMG_Npc_31");
-  Tick(3);
-  EXPECT_EQ(card->_NPCchar->sprite()->name(), "IMG_Npc_32");
-  EXPECT_EQ(Text(card->_NPCName.Get()), "NPC_32");
+  card->Setup(engine::AnyList{engine::Any(Chain32())});
+  ExpectOnly32(card->_NPCchar.Get(), card->_NPCName.Get());
 }
 
 TEST_F(screens_quest_recruit, AFinishedChainSelectsItsLastQuestAndPreviewsItsHero) {
@@ -277,7 +307,34 @@ TEST_F(screens_quest_recruit, GoingToAQuestClosesThePopupAndTheBoardThenWalksWit
   ASSERT_TRUE(Click(popup->_BtnAutoMove.Get()));
   EXPECT_EQ(openAtWalk, (std::vector<std::pair<bool, bool>>{{false, false}}));
   EXPECT_EQ(dm->QuestDatas().CurSelectedQuestIndex(), 3201);
+  // Its character stands on map 20: the walk offers the waypoint there first.
+  Tick(3);
+  EXPECT_TRUE(IsOpen<VORN::UIPopup_Common_Cost>()) << ::testing::PrintToString(History());
   net().ExpectNothingMore();
+}
+
+TEST_F(screens_quest_recruit, GoingToARemoteQuestClosesBothWindowsThenOpensItsBoard) {
+  // Main quest 1001 cleared opens city 2, whose recruit quest 3601 starts without its character.
+  C2S::sNetRecv_NtfyQuestClearListT clear;
+  auto info = std::make_shared<VORN::NetPacket::sNetQuestClearInfoT>();
+  info->QuestType = VORN::eNetQuestType::MAIN;
+  info->QuestIdx = 1001;
+  info->ClearCnt = 1;
+  clear.QuestClearList.push_back(info);
+  net().Push(uint16_t(Recv::NtfyQuestClearList), clear);
+  dm->curMapIndexEvent().SetValue(20);
+  UIPopup_QuestRecrutInfo* popup = OpenChain(36);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(Selected(), "3601");
+  ASSERT_TRUE(UIPopup_QuestRecrutInfo::QuestData->IsRemote());
+  ASSERT_TRUE(Shown(popup->_BtnAutoMove.Get()));
+  ASSERT_TRUE(Click(popup->_BtnAutoMove.Get()));
+  EXPECT_FALSE(IsOpen<UIPopup_QuestRecrutInfo>());
+  EXPECT_FALSE(IsOpen<UIPanel_QuestRecurt>());
+  // The board of a quest to accept asks the server for it.
+  auto sent = net().Expect<C2S::sNetSend_QuestAcceptT>(uint16_t(Send::QuestAccept));
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->QuestIdx, 3601);
 }
 
 TEST_F(screens_quest_recruit, GivingUpAsksFirstAndFollowsTheServersAnswer) {
@@ -309,6 +366,7 @@ TEST_F(screens_quest_recruit, GivingUpAsksFirstAndFollowsTheServersAnswer) {
   refused.Result = VORN::eNetResultType::FAIL;
   refused.QuestIdx = 3102;
   net().Reply(uint16_t(Recv::QuestCancel), refused);
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
   EXPECT_TRUE(Shown(popup->_BtnQuestCancel.Get()));
   EXPECT_EQ(dm->QuestDatas().GetQuestData(3102)->State(), RecruitQuestState::QUEST_CAN_COMPLETE);
 
@@ -322,6 +380,22 @@ TEST_F(screens_quest_recruit, GivingUpAsksFirstAndFollowsTheServersAnswer) {
   net().Reply(uint16_t(Recv::QuestCancel), taken);
   EXPECT_FALSE(Shown(popup->_BtnQuestCancel.Get()));
   EXPECT_EQ(dm->QuestDatas().GetQuestData(3102)->State(), RecruitQuestState::QUEST_CAN_ACCEPT);
+  // Its row is redrawn as a quest to take again.
+  auto* given = dynamic_cast<VORN::Item_QuestList_Recrut*>(popup->list->GetItemFromIndex(1));
+  ASSERT_NE(given, nullptr);
+  EXPECT_FALSE(Shown(given->_Img_Cheak.Get()));
+  EXPECT_FALSE(Shown(given->_Img_Lock.Get()));
+  EXPECT_FALSE(Shown(given->_Fx_ing.Get()));
+}
+
+TEST_F(screens_quest_recruit, APortraitArrivingForAnEarlierChainIsDropped) {
+  Assets::Hold("IMG_Npc_31");
+  UIPopup_QuestRecrutInfo* popup = OpenChain(31);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(Shown(popup->NpcPortrait.Get())) << "nobody's portrait while 31's loads";
+  // The popup shows chain 32 before 31's picture arrives.
+  popup->Open(engine::AnyList{engine::Any(Chain32())});
+  ExpectOnly32(popup->NpcPortrait.Get(), popup->NpcName.Get());
 }
 
 TEST_F(screens_quest_recruit, TheLockSaysWhatTheFirstQuestWaitsFor) {

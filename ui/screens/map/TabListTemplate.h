@@ -1,0 +1,32 @@
+#pragma once
+// A horizontal loop list of tabs: its content holds the toggle group its cells
+// join as they wake, so one tab is lit and tapping the lit one keeps it lit.
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Toggle.h"
+#include "ui/framework/UILoopListTemplate.h"
+
+namespace VORN {
+
+template <class T, class L, class B>
+void TabListField(engine::WidgetFields<T>& f, std::string name, engine::Ref<L> B::*member, LoopListTemplate list) {
+  list.direction = LoopScrollRectDirection::Horizontal;
+  f.Field(std::move(name), member,
+          std::function<L*(engine::TemplateContext&, const std::string&)>(
+              [list](engine::TemplateContext& t, const std::string& path) {
+                L* built = BuildLoopList<L>(t, path, list);
+                if (built && built->content()) built->content()->gameObject()->template AddComponent<engine::ToggleGroup>();
+                return built;
+              }));
+}
+
+// A tab cell's toggle joins the group of the content it was placed under.
+inline void JoinParentToggleGroup(engine::Toggle* toggle, engine::Transform* cell) {
+  if (!toggle || !cell) return;
+  if (engine::Transform* parent = cell->parent())
+    if (auto* group = parent->gameObject()->GetComponent<engine::ToggleGroup>()) toggle->SetGroup(group);
+}
+
+}  // namespace VORN
