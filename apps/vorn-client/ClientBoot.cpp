@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Log.h"
 #include "engine/content/SceneContent.h"
+#include "engine/ui/Sprite.h"
 #include "engine/AnimatorController.h"
 #include "world/manager/WorldClasses.h"
 #include <fstream>
@@ -176,6 +177,26 @@ void RegisterContentController(const std::string& fileKey, const std::filesystem
   }
 }
 
+// A document under "Atlases/" is the sprite atlas named by the rest of its
+// key, with the sprites its "sprites" list names.
+void RegisterContentAtlas(const std::string& fileKey, const std::filesystem::path& file) {
+  constexpr std::string_view kPrefix = "Atlases/";
+  if (fileKey.size() <= kPrefix.size() || fileKey.compare(0, kPrefix.size(), kPrefix) != 0) return;
+  const std::string name = fileKey.substr(kPrefix.size());
+  if (name.find('/') != std::string::npos) return;
+  std::ifstream in(file, std::ios::binary);
+  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  std::vector<std::string> sprites;
+  if (doc.is_object() && doc.contains("sprites") && doc["sprites"].is_array())
+    for (const auto& sprite : doc["sprites"])
+      if (sprite.is_string()) sprites.push_back(sprite.get<std::string>());
+  if (sprites.empty()) {
+    engine::Log::Error("atlas " + fileKey + ": no \"sprites\" list of names");
+    return;
+  }
+  engine::SpriteAtlas::Register(name, std::move(sprites));
+}
+
 }  // namespace
 
 int RegisterContentFolder(const std::string& folder) {
@@ -193,6 +214,7 @@ int RegisterContentFolder(const std::string& folder) {
     ++count;
     RegisterContentTemplate(key.generic_string());
     RegisterContentController(key.generic_string(), it->path());
+    RegisterContentAtlas(key.generic_string(), it->path());
   }
   return count;
 }
