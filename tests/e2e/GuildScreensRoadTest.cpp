@@ -338,6 +338,7 @@ TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
 
 TEST(e2e_guild, AdmissionByThePushAfterTheMatchingWindowClosed) {
   GuildRoad road;
+  double admittedAt = 0;
   std::vector<GuildRoad::Phase> phases{
       [&](double now) {  // ask to join the approving guild with its row's button
         road.waited = "the guild list";
@@ -348,10 +349,15 @@ TEST(e2e_guild, AdmissionByThePushAfterTheMatchingWindowClosed) {
         road.waited = "the matching window's back button";
         return !matching || road.TapOnce(matching->_btnBack.Get(), now);
       },
-      [&](double) {  // the push takes the family in
+      [&](double now) {  // the push takes the family in
         road.waited = "the admission";
         const auto& guild = VORN::DataManager::inst()->GuildData();
+        admittedAt = now;
         return guild.Uid() == kHearth && guild.JoinTime() > 0;
+      },
+      [&](double now) {  // a second for the hub to hear the channel join
+        road.waited = "the hub";
+        return now > admittedAt + 1;
       },
   };
   const auto run = road.Play("guild-admission", phases);
