@@ -141,14 +141,20 @@ class AppNetScenes final : public VORN::INetSceneManager {
   }
 };
 
+// The rest of a content key under `prefix` ("Templates/"), when it names no
+// deeper folder; empty otherwise.
+std::string NameUnder(std::string_view prefix, const std::string& fileKey) {
+  if (fileKey.size() <= prefix.size() || fileKey.compare(0, prefix.size(), prefix) != 0) return {};
+  std::string name = fileKey.substr(prefix.size());
+  return name.find('/') == std::string::npos ? name : std::string();
+}
+
 // A document under "Templates/" is the template named by the rest of its
 // key ("Templates/PC_CommonBase_00" makes "PC_CommonBase_00"), read at each
 // copy: its one root object becomes the copy's root.
 void RegisterContentTemplate(const std::string& fileKey) {
-  constexpr std::string_view kPrefix = "Templates/";
-  if (fileKey.size() <= kPrefix.size() || fileKey.compare(0, kPrefix.size(), kPrefix) != 0) return;
-  const std::string name = fileKey.substr(kPrefix.size());
-  if (name.find('/') != std::string::npos) return;
+  const std::string name = NameUnder("Templates/", fileKey);
+  if (name.empty()) return;
   engine::AssetCatalogue::RegisterTemplate(name, [fileKey](engine::GameObject& root) {
     std::string error;
     const auto doc = engine::SceneContent::Read(fileKey, error);
@@ -162,10 +168,8 @@ void RegisterContentTemplate(const std::string& fileKey) {
 // A controller document under "Controllers/" is the animator controller (or
 // override) named by the rest of its key, as its "kind" says.
 void RegisterContentController(const std::string& fileKey, const std::filesystem::path& file) {
-  constexpr std::string_view kPrefix = "Controllers/";
-  if (fileKey.size() <= kPrefix.size() || fileKey.compare(0, kPrefix.size(), kPrefix) != 0) return;
-  const std::string name = fileKey.substr(kPrefix.size());
-  if (name.find('/') != std::string::npos) return;
+  const std::string name = NameUnder("Controllers/", fileKey);
+  if (name.empty()) return;
   std::ifstream in(file, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto doc = nlohmann::json::parse(text, nullptr, false);
@@ -180,10 +184,8 @@ void RegisterContentController(const std::string& fileKey, const std::filesystem
 // A document under "Atlases/" is the sprite atlas named by the rest of its
 // key, with the sprites its "sprites" list names.
 void RegisterContentAtlas(const std::string& fileKey, const std::filesystem::path& file) {
-  constexpr std::string_view kPrefix = "Atlases/";
-  if (fileKey.size() <= kPrefix.size() || fileKey.compare(0, kPrefix.size(), kPrefix) != 0) return;
-  const std::string name = fileKey.substr(kPrefix.size());
-  if (name.find('/') != std::string::npos) return;
+  const std::string name = NameUnder("Atlases/", fileKey);
+  if (name.empty()) return;
   std::ifstream in(file, std::ios::binary);
   const auto doc = nlohmann::json::parse(in, nullptr, false);
   std::vector<std::string> sprites;
