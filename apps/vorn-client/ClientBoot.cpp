@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Log.h"
 #include "engine/content/SceneContent.h"
+#include "engine/ui/Sprite.h"
 #include "engine/AnimatorController.h"
 #include "world/manager/WorldClasses.h"
 #include <fstream>
@@ -140,14 +141,20 @@ class AppNetScenes final : public VORN::INetSceneManager {
   }
 };
 
+// The rest of a content key under `prefix` ("Templates/"), when it names no
+// deeper folder; empty otherwise.
+std::string NameUnder(std::string_view prefix, const std::string& fileKey) {
+  if (fileKey.size() <= prefix.size() || fileKey.compare(0, prefix.size(), prefix) != 0) return {};
+  std::string name = fileKey.substr(prefix.size());
+  return name.find('/') == std::string::npos ? name : std::string();
+}
+
 // A document under "Templates/" is the template named by the rest of its
 // key ("Templates/PC_CommonBase_00" makes "PC_CommonBase_00"), read at each
 // copy: its one root object becomes the copy's root.
 void RegisterContentTemplate(const std::string& fileKey) {
-  constexpr std::string_view kPrefix = "Templates/";
-  if (fileKey.size() <= kPrefix.size() || fileKey.compare(0, kPrefix.size(), kPrefix) != 0) return;
-  const std::string name = fileKey.substr(kPrefix.size());
-  if (name.find('/') != std::string::npos) return;
+  const std::string name = NameUnder("Templates/", fileKey);
+  if (name.empty()) return;
   engine::AssetCatalogue::RegisterTemplate(name, [fileKey](engine::GameObject& root) {
     std::string error;
     const auto doc = engine::SceneContent::Read(fileKey, error);
@@ -161,10 +168,8 @@ void RegisterContentTemplate(const std::string& fileKey) {
 // A controller document under "Controllers/" is the animator controller (or
 // override) named by the rest of its key, as its "kind" says.
 void RegisterContentController(const std::string& fileKey, const std::filesystem::path& file) {
-  constexpr std::string_view kPrefix = "Controllers/";
-  if (fileKey.size() <= kPrefix.size() || fileKey.compare(0, kPrefix.size(), kPrefix) != 0) return;
-  const std::string name = fileKey.substr(kPrefix.size());
-  if (name.find('/') != std::string::npos) return;
+  const std::string name = NameUnder("Controllers/", fileKey);
+  if (name.empty()) return;
   std::ifstream in(file, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto doc = nlohmann::json::parse(text, nullptr, false);
@@ -174,6 +179,24 @@ void RegisterContentController(const std::string& fileKey, const std::filesystem
     // A refused document fails its load, naming the fault.
     engine::AnimatorController::RegisterJson(name, std::move(text));
   }
+}
+
+// A document under "Atlases/" is the sprite atlas named by the rest of its
+// key, with the sprites its "sprites" list names.
+void RegisterContentAtlas(const std::string& fileKey, const std::filesystem::path& file) {
+  const std::string name = NameUnder("Atlases/", fileKey);
+  if (name.empty()) return;
+  std::ifstream in(file, std::ios::binary);
+  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  std::vector<std::string> sprites;
+  if (doc.is_object() && doc.contains("sprites") && doc["sprites"].is_array())
+    for (const auto& sprite : doc["sprites"])
+      if (sprite.is_string()) sprites.push_back(sprite.get<std::string>());
+  if (sprites.empty()) {
+    engine::Log::Error("atlas " + fileKey + ": no \"sprites\" list of names");
+    return;
+  }
+  engine::SpriteAtlas::Register(name, std::move(sprites));
 }
 
 }  // namespace
@@ -193,6 +216,7 @@ int RegisterContentFolder(const std::string& folder) {
     ++count;
     RegisterContentTemplate(key.generic_string());
     RegisterContentController(key.generic_string(), it->path());
+    RegisterContentAtlas(key.generic_string(), it->path());
   }
   return count;
 }

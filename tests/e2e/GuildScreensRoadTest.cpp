@@ -16,6 +16,10 @@
 #include "framework/WorldControl.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
+#include "messages/c2s/Guild_records.h"
+#include "messages/common/Codec.h"
+#include "net/chat/ChatLog.h"
+#include "ui/screens/guild/GuildPages.h"
 #include "ui/screens/guild/UIPopup_GuildReward.h"
 #include "ui/screens/guild/UIPopup_PasswardPad.h"
 #include "state/DataManager.h"
@@ -44,6 +48,43 @@ T* ShownGuildWindow() {
   return VORN::UIManager::HasOpenWindow<T>() ? VORN::UIManager::GetWindow<T>() : nullptr;
 }
 
+// The join button of the guild's row as the list shows it, or null.
+Arvelin::UIButton* GuildRowJoin(uint64_t guildUid) {
+  auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
+  if (!matching || !matching->_guildList || !matching->_guildList->_scrollRect) return nullptr;
+  for (const auto& slot : matching->_guildList->_scrollRect->ViewItemList())
+    if (auto* row = dynamic_cast<VORN::UISlot_GuildScrollItem*>(slot.Get());
+        row && row->GuildUid() == guildUid && row->gameObject()->activeInHierarchy() && row->_btnJoin &&
+        row->_btnJoin->gameObject()->activeInHierarchy())
+      return row->_btnJoin.Get();
+  return nullptr;
+}
+
+// The join requests the game server received, decoded from their frames.
+std::vector<std::shared_ptr<VORN::NetPacket::C2S::sNetSend_GuildJoinT>> GuildJoinsSent(const vorn::e2e::RoadRun& run) {
+  std::vector<std::shared_ptr<VORN::NetPacket::C2S::sNetSend_GuildJoinT>> out;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::GuildJoin))
+      out.push_back(VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_GuildJoin>(f.payload));
+  return out;
+}
+
+// Two taps on a row's join, the second while the first's reply is still out.
+struct GuildJoinTaps {
+  int taps = 0;
+  double firstAt = 0;
+  bool Tapped(uint64_t guildUid, double now) {
+    if (taps == 0 && Tap(GuildRowJoin(guildUid))) {
+      ++taps;
+      firstAt = now;
+    } else if (taps == 1 && now > firstAt + 0.6) {
+      // The first tap's row stays until the reply: the second finds it.
+      if (Tap(GuildRowJoin(guildUid))) ++taps;
+    }
+    return taps == 2;
+  }
+};
+
 TEST(e2e_guild, NoGuildToTheLobbyByJoiningAnOpenGuild) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-guild-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -53,6 +94,7 @@ TEST(e2e_guild, NoGuildToTheLobbyByJoiningAnOpenGuild) {
   std::string failure, waited = "the field", shownPage;
   bool matchingGone = false;
   int64_t joinTime = 0;
+  GuildJoinTaps joinTaps;
   vorn::e2e::Script script;
   auto tap = [&](engine::Component* widget, double now) {
     if (now < pressedAt + 1 || !Tap(widget)) return false;
@@ -87,11 +129,9 @@ TEST(e2e_guild, NoGuildToTheLobbyByJoiningAnOpenGuild) {
         }
         return false;
       }
-      case 1: {  // the list page holds the open guild: its join, as the row's button asks
-        auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
-        waited = "the guild list";
-        if (!matching || !matching->_guildList || matching->_guildList->ShownGuilds().empty()) return false;
-        matching->SendPkt_JoinRequest(kLantern, {});
+      case 1: {  // the list page holds the open guild: its row's join, tapped twice while the reply is held
+        waited = "the guild list's two join taps";
+        if (!joinTaps.Tapped(kLantern, now)) return false;
         next(now);
         return false;
       }
@@ -119,6 +159,12 @@ TEST(e2e_guild, NoGuildToTheLobbyByJoiningAnOpenGuild) {
 
   const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_EQ(std::count(game.begin(), game.end(), "GuildJoin"), 1) << ::testing::PrintToString(game);
+  // The password is secret in the log: the frame itself says there is none.
+  const auto joins = GuildJoinsSent(run);
+  ASSERT_EQ(joins.size(), 1u);
+  ASSERT_TRUE(joins[0]);
+  EXPECT_EQ(joins[0]->GuildUid, kLantern);
+  EXPECT_EQ(joins[0]->Password, -1);
   const std::vector<std::string> web = vorn::e2e::RequestsTo(run, "web");
   // The requested guilds, the list, then after the join the members and the view.
   auto at = [&](const char* name) { return std::find(web.begin(), web.end(), name) - web.begin(); };
@@ -202,6 +248,7 @@ TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
   std::string said;
   VORN::eNetGuildMemberPosition position = VORN::eNetGuildMemberPosition::NORMAL;
   uint64_t guildUid = 0;
+  std::vector<std::string> systemLines;
   const std::string kPlanted = "482913";
   size_t keys = 0;
   double keyAt = 0;
@@ -255,6 +302,11 @@ TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
         if (!lobby) return false;
         auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
         said = strip ? strip->LastText() : "";
+        // The system kind's own list (the shared list holds the same lines).
+        auto& log = VORN::DataManager::inst()->ChatTypeLog();
+        if (auto it = log.find(VORN::eChatType::SYSTEM); it != log.end())
+          for (const auto& line : it->second)
+            if (line._message) systemLines.push_back(*line._message);
         position = VORN::DataManager::inst()->GuildData().PositionType();
         guildUid = VORN::DataManager::inst()->GuildData().Uid();
         return true;
@@ -265,6 +317,9 @@ TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
   EXPECT_EQ(guildUid, kEmber);
   EXPECT_EQ(position, VORN::eNetGuildMemberPosition::LEADER) << "the creator leads the guild";
   EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("MSG_GUILD_CREAT", {std::string("Ember")}));
+  const std::string created = VORN::TableManager::GetLocalizeString("MSG_GUILD_CREAT", {std::string("Ember")});
+  EXPECT_EQ(std::count(systemLines.begin(), systemLines.end(), created), 1)
+      << "the guild's creation in the system chat\n" << ::testing::PrintToString(systemLines);
   EXPECT_EQ(VORN::UIManager::GetWindow<VORN::UIPanel_GuildMatching>(), nullptr);
   // The name is checked before the guild is asked for, each once.
   const long check = GuildRequestIndex(run.requests, "web/GuildCheckName"), create = GuildRequestIndex(run.requests, "game/GuildCreate");
@@ -283,19 +338,26 @@ TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
 
 TEST(e2e_guild, AdmissionByThePushAfterTheMatchingWindowClosed) {
   GuildRoad road;
+  double admittedAt = 0;
   std::vector<GuildRoad::Phase> phases{
-      [&](double) {  // ask to join the approving guild, then close the window at once
-        auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
+      [&](double now) {  // ask to join the approving guild with its row's button
         road.waited = "the guild list";
-        if (!matching || !matching->_guildList || matching->_guildList->ShownGuilds().empty()) return false;
-        matching->SendPkt_JoinRequest(kHearth, {});
-        matching->Back(std::nullopt);
-        return true;
+        return road.TapOnce(GuildRowJoin(kHearth), now);
       },
-      [&](double) {  // the push takes the family in
+      [&](double now) {  // then close the window at once
+        auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
+        road.waited = "the matching window's back button";
+        return !matching || road.TapOnce(matching->_btnBack.Get(), now);
+      },
+      [&](double now) {  // the push takes the family in
         road.waited = "the admission";
         const auto& guild = VORN::DataManager::inst()->GuildData();
+        admittedAt = now;
         return guild.Uid() == kHearth && guild.JoinTime() > 0;
+      },
+      [&](double now) {  // a second for the hub to hear the channel join
+        road.waited = "the hub";
+        return now > admittedAt + 1;
       },
   };
   const auto run = road.Play("guild-admission", phases);
@@ -312,14 +374,13 @@ TEST(e2e_guild, ADonationIsSentOnceWhileItsReplyIsHeldAndItsRewardShown) {
   GuildRoad road;
   int64_t exp = 0;
   std::string count;
+  std::vector<std::string> cells;
   double firstTap = 0;
+  GuildJoinTaps joinTaps;
   std::vector<GuildRoad::Phase> phases{
-      [&](double) {  // join the open guild
-        auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
+      [&](double now) {  // join the open guild with its row's button
         road.waited = "the guild list";
-        if (!matching || !matching->_guildList || matching->_guildList->ShownGuilds().empty()) return false;
-        matching->SendPkt_JoinRequest(kLantern, {});
-        return true;
+        return joinTaps.Tapped(kLantern, now);
       },
       [&](double now) {  // the lobby's view and exactly the donation's VIS: the first tap
         auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
@@ -341,8 +402,11 @@ TEST(e2e_guild, ADonationIsSentOnceWhileItsReplyIsHeldAndItsRewardShown) {
         if (!popup || !popup->IsShow() ||
             popup->_txtTitle->text() != VORN::TableManager::GetLocalizeString("UI_GUILD_DONATION_REWARD"))
           return false;
-        // The booted client's content has no item atlas: the coin cells wait for
-        // sprites that never come. The tab shows what the reply gave.
+        // The coin cells are set up once their sprites arrive.
+        cells.clear();
+        for (const auto& cell : popup->RewardItems())
+          if (cell && cell->gameObject()->activeInHierarchy() && cell->_txtCnt) cells.push_back(cell->_txtCnt->text());
+        if (cells.size() < 2 || cells[0].empty()) return false;
         auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
         if (!lobby) return false;
         exp = VORN::DataManager::inst()->GuildData().Exp();
@@ -356,6 +420,7 @@ TEST(e2e_guild, ADonationIsSentOnceWhileItsReplyIsHeldAndItsRewardShown) {
   EXPECT_EQ(std::count(game.begin(), game.end(), "GuildDonation"), 1) << ::testing::PrintToString(game);
   EXPECT_EQ(exp, 465) << "the view's 450 and the donation's 15";
   EXPECT_EQ(count, "1/3");
+  EXPECT_EQ(cells, (std::vector<std::string>{"10", "15"})) << "the guild points and the experience";
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ struct RoadRun {
     std::vector<uint8_t> bytes;
   };
   std::vector<Body> bodies;
+  // Each frame the game server received, descrambled and unmasked, under the
+  // same rule.
+  struct Frame {
+    uint16_t pid = 0;
+    std::vector<uint8_t> payload;
+  };
+  std::vector<Frame> gameFrames;
 };
 
 // What a case does beside the player, on the same frames.

@@ -82,7 +82,9 @@ void UIEntry_GuildInfo::Awake() {
   auto shown = [self] { return self && self->gameObject()->activeInHierarchy(); };
   rx::AddTo(EventManager::OnEventAsObservable<cGuildChangeMarkEvent>(eEventType::USER_GUILD_MARK_CHANGE)
                 .Subscribe([self](const std::shared_ptr<cGuildChangeMarkEvent>& e) {
-                  if (self && e) self->ShowMark(e->_markIconIdx, e->_markIconColorIdx, e->_markBGIdx, e->_markBGColorIdx);
+                  if (self && e)
+                    self->ShowMark(e->_markIconIdx, e->_markIconColorIdx, e->_markBGIdx, e->_markBGColorIdx,
+                                   guild::eMarkLog::Keys);
                 }),
             this);
   rx::AddTo(EventManager::OnEventAsObservable<cGuildChangeNameEvent>(eEventType::USER_GUILD_NAME_CHANGE)
@@ -165,7 +167,7 @@ void UIEntry_GuildInfo::OnView(const std::shared_ptr<NetPacket::sNetApiGuildView
     MyDebug::LogNet("Not Found guildBenefitTable Key : " + std::to_string(view->Level));
   }
   const cGuildData::sGuildMarkData mark = guild->MarkData();
-  ShowMark(mark.iconIdx, mark.iconColorIdx, mark.bgIdx, mark.bgColorIdx);
+  ShowMark(mark.iconIdx, mark.iconColorIdx, mark.bgIdx, mark.bgColorIdx, guild::eMarkLog::CrestIndex);
   _attendanceExp = 0;
   if (_txtPower) _txtPower->SetText(Arvelin::Extensions::ToStringStat(view->TotalBattlePower));
   const std::array<eGuildConst, kDonations> points{eGuildConst::GUILD_NORMAL_DONATION_REWARD_POINT,
@@ -184,10 +186,11 @@ void UIEntry_GuildInfo::OnView(const std::shared_ptr<NetPacket::sNetApiGuildView
   UpdateGuildInfo(*guild);
 }
 
-void UIEntry_GuildInfo::ShowMark(int32_t iconIdx, int32_t iconColorIdx, int32_t bgIdx, int32_t bgColorIdx) {
+void UIEntry_GuildInfo::ShowMark(int32_t iconIdx, int32_t iconColorIdx, int32_t bgIdx, int32_t bgColorIdx,
+                                 guild::eMarkLog log) {
   for (auto& load : _markLoads) UIManager::StopCor(load);
   const auto loads = guild::ShowMarkImages(Utils::PackGuildMark(iconIdx, iconColorIdx, bgIdx, bgColorIdx), _imgMarkIcon,
-                                           _imgMarkBG, {});
+                                           _imgMarkBG, {}, log);
   _markLoads.assign(loads.begin(), loads.end());
 }
 

@@ -96,18 +96,31 @@ std::string BenefitContentText(const tbl::cGuildBenefitTable_Record& benefit) {
                                          {benefit.GUILD_FUNCTION_VALUE_03_02, benefit.GUILD_FUNCTION_VALUE_04_02});
 }
 
-bool IsDrawableMark(int32_t mark) {
+bool IsDrawableMark(int32_t mark, eMarkLog log) {
   if (mark < 1) return false;
   const Utils::GuildMarkParts p = Utils::UnpackGuildMark(mark);
   const auto* crests = TableManager::guildResourceTable();
   const auto* colors = TableManager::guildMarkColorTable();
-  return detail::Row(crests, static_cast<int64_t>(p.iconIdx)) && detail::Row(crests, static_cast<int64_t>(p.bgIdx)) &&
-         detail::Row(colors, static_cast<int64_t>(p.iconColorIdx)) && detail::Row(colors, static_cast<int64_t>(p.bgColorIdx));
+  // Every record is looked at, so each missing one is told.
+  bool drawable = true;
+  for (const int32_t crest : {p.iconIdx, p.bgIdx}) {
+    if (detail::Row(crests, static_cast<int64_t>(crest))) continue;
+    drawable = false;
+    if (log == eMarkLog::CrestIndex) MyDebug::LogError("Not Found guildResourceTable Icon Index : " + std::to_string(crest));
+    if (log == eMarkLog::Keys) MyDebug::LogError("Not Found guildResourceTable Key : " + std::to_string(crest));
+  }
+  for (const int32_t color : {p.iconColorIdx, p.bgColorIdx}) {
+    if (detail::Row(colors, static_cast<int64_t>(color))) continue;
+    drawable = false;
+    if (log == eMarkLog::Keys) MyDebug::LogError("Not Found guildMarkColorTable Key : " + std::to_string(color));
+  }
+  return drawable;
 }
 
 std::array<engine::RoutineHandle, 2> ShowMarkImages(int32_t mark, engine::Ref<engine::Image> icon,
-                                                    engine::Ref<engine::Image> bg, std::function<bool()> current) {
-  const bool drawable = IsDrawableMark(mark);
+                                                    engine::Ref<engine::Image> bg, std::function<bool()> current,
+                                                    eMarkLog log) {
+  const bool drawable = IsDrawableMark(mark, log);
   for (engine::Image* img : {icon.Get(), bg.Get()})
     if (img) img->SetEnabled(drawable);
   if (!drawable) return {};

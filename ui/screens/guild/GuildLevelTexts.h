@@ -38,12 +38,17 @@ std::string GetSkillAbilityString(const tbl::cGuildBenefitTable_Record& benefit)
 // The third benefit, empty when its function is NONE.
 std::string BenefitContentText(const tbl::cGuildBenefitTable_Record& benefit);
 
+// How a mark's missing record is logged: not at all (other guilds' rows),
+// the crests by index (the guild view), or each record by its key (a mark
+// chosen or changed).
+enum class eMarkLog { Quiet, CrestIndex, Keys };
 // A mark the two images can draw: at least 1, both crests and both colours
 // in their tables. Any other mark hides both images.
-bool IsDrawableMark(int32_t mark);
+bool IsDrawableMark(int32_t mark, eMarkLog log = eMarkLog::Quiet);
 // Both images of a mark, loaded; a load paints only while `current` holds
 // (a pooled row or a form set up again takes only its latest mark's sprites).
 std::array<engine::RoutineHandle, 2> ShowMarkImages(int32_t mark, engine::Ref<engine::Image> icon,
-                                                    engine::Ref<engine::Image> bg, std::function<bool()> current);
+                                                    engine::Ref<engine::Image> bg, std::function<bool()> current,
+                                                    eMarkLog log = eMarkLog::Quiet);
 
 }  // namespace VORN::guild

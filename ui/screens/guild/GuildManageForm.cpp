@@ -178,7 +178,8 @@ void UIEntry_GuildManageMentInfo::SetupMarkImg(int32_t mark) {
   _guildMark = mark;
   const uint32_t seq = ++_markSeq;
   engine::Ref<UIEntry_GuildManageMentInfo> self(this);
-  guild::ShowMarkImages(mark, _imgGuildMarkIcon, _imgGuildMarkBG, [self, seq] { return self && seq == self->_markSeq; });
+  guild::ShowMarkImages(
+      mark, _imgGuildMarkIcon, _imgGuildMarkBG, [self, seq] { return self && seq == self->_markSeq; }, guild::eMarkLog::Keys);
 }
 
 bool UIEntry_GuildManageMentInfo::IsValidInputName() const {
@@ -225,7 +226,7 @@ void UIEntry_GuildManageMentInfo::OnClickNameCheck() {
                         }))});
     return;
   }
-  if (name == _prevName) return;
+  if (name == _prevName || name == _checkingName) return;
   auto* badWords = TableManager::badWordNameTable();
   if (Utils::IsIncludeSpecialCharacter(name) || (badWords && badWords->DetectBadWordFromName(name)) ||
       name.find(' ') != std::string::npos) {
@@ -247,11 +248,15 @@ void UIEntry_GuildManageMentInfo::OnClickNameCheck() {
   auto* matching = UIManager::GetWindow<UIPanel_GuildMatching>();
   if (!matching) return;
   engine::Ref<UIEntry_GuildManageMentInfo> self(this);
+  _checkingName = name;
   matching->SendPkt_CheckOverlap(name, [self](bool free) {
     if (!self) return;
+    self->_checkingName.reset();
     self->_isOverlap = free;
     self->_prevName = self->_guildName ? self->_guildName->text() : std::string();
     Utils::OpenMsg(free ? "MSG_GUILD_POSSIBLE_NAME" : "ERRMSG_GUILD_NAME_ALREADY_USE");
+  }, [self] {
+    if (self) self->_checkingName.reset();
   });
 }
 

@@ -36,6 +36,9 @@ struct sNetApiGuildListT;
 namespace NetPacket::C2S {
 struct sNetRecv_GuildCreateT;
 }
+namespace guild {
+enum class eMarkLog;
+}
 
 class cGuildData;
 
@@ -95,7 +98,7 @@ class UIEntry_GuildInfo : public UIEntry_GuildPage {
 
  private:
   void OnView(const std::shared_ptr<NetPacket::sNetApiGuildViewInfoT>& view);
-  void ShowMark(int32_t iconIdx, int32_t iconColorIdx, int32_t bgIdx, int32_t bgColorIdx);
+  void ShowMark(int32_t iconIdx, int32_t iconColorIdx, int32_t bgIdx, int32_t bgColorIdx, guild::eMarkLog log);
 
   bool _isDataInit = false;
   int64_t _attendanceExp = 0;
@@ -270,6 +273,8 @@ class UIEntry_GuildManageMentInfo : public UIEntry_GuildPage {
   eNetGuildJoinType _joinType = eNetGuildJoinType::APPROVAL;
   bool _isOverlap = false;
   std::string _prevName;
+  // The name whose check is out: the same name is not asked twice.
+  std::optional<std::string> _checkingName;
   int32_t _guildMark = 3314669;
   uint32_t _markSeq = 0;
 };

@@ -1,5 +1,6 @@
 #include "ui/screens/guild/GuildWindows.h"
 
+#include "engine/Animator.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -142,12 +143,19 @@ void RegisterGuildTemplates() {
   });
   RegisterWindowTemplate<UIPopup_GuildMarkSetting>([](engine::TemplateContext& t, UIPopup_GuildMarkSetting& w) {
     OneChoice(t, "_pages", std::array{w._tglMarkIcon, w._tglMarkBG});
+    // The colour cells are one choice; a page whose colour no shown cell has
+    // shows none on.
+    if (w._markColorScrollRect && w._markColorScrollRect->content())
+      w._markColorScrollRect->content()->gameObject()->AddComponent<engine::ToggleGroup>()->SetAllowSwitchOff(true);
     LayOutPartsOnGrid(w.transform());
   });
   RegisterWindowTemplate<UIPopup_GuildBenefit>(
       [](engine::TemplateContext&, UIPopup_GuildBenefit& w) { LayOutPartsOnGrid(w.transform()); });
-  engine::Templates::RegisterDefault<UISlot_GuildRewardItem>(
-      {}, [](engine::TemplateContext&, UISlot_GuildRewardItem& s) { LayOutPartsOnGrid(s.transform()); });
+  engine::Templates::RegisterDefault<UISlot_GuildRewardItem>({}, [](engine::TemplateContext& t, UISlot_GuildRewardItem& s) {
+    // The grade background plays its grade's state.
+    if (auto* grade = t.Widget<engine::Image>("_imgGradeBG")) grade->gameObject()->AddComponent<engine::Animator>();
+    LayOutPartsOnGrid(s.transform());
+  });
   RegisterWindowTemplate<UIPopup_GuildReward>([](engine::TemplateContext& t, UIPopup_GuildReward& w) {
     // Two cells from the cell's template (the coins); more are copies beside them.
     if (w._rewardItem) engine::Object::DestroyImmediate(w._rewardItem->gameObject());

@@ -135,6 +135,8 @@ void UIPanel_GuildLobby::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   _prevUIEntry = {};
   _isSendPkt = false;
+  _isSendChangeName = false;
+  _isSendOption = false;
   _isAttendance = false;
   _prevTapIdx = 0;
   if (_imgRequestAlarm) _imgRequestAlarm->gameObject()->SetActive(false);
@@ -403,29 +405,43 @@ void UIPanel_GuildLobby::SendPkt_GuildAchievementInfo(
 }
 
 void UIPanel_GuildLobby::SendPkt_GuildSettingInfo(const NetPacket::sNetGuildOptionT& option) {
+  if (_isSendOption) return;
+  _isSendOption = true;
   MyDebug::LogNet("SendPkt_GuildSettingInfo");
   auto sent = std::make_shared<NetPacket::sNetGuildOptionT>(option);
+  engine::Ref<UIPanel_GuildLobby> self(this);
+  auto onReply = OnReply<C2S::sNetRecv_GuildChangeOptionT>("SendPkt_GuildSettingInfo // Result : ",
+                                                           [sent](C2S::sNetRecv_GuildChangeOptionT&) {
+                                                             Utils::OpenMsg("GUILD_INFORMATION_CHANGE");
+                                                             if (cGuildData* guild = guild::OwnGuild()) guild->Apply(*sent);
+                                                           });
   NetworkManager::inst().SendGuildChangeOption(
-      sent, OnReply<C2S::sNetRecv_GuildChangeOptionT>("SendPkt_GuildSettingInfo // Result : ",
-                                                       [sent](C2S::sNetRecv_GuildChangeOptionT&) {
-                                                         Utils::OpenMsg("GUILD_INFORMATION_CHANGE");
-                                                         if (cGuildData* guild = guild::OwnGuild()) guild->Apply(*sent);
-                                                       }));
+      sent, [self, onReply = std::move(onReply)](std::shared_ptr<C2S::sNetRecv_GuildChangeOptionT> reply) {
+        if (self) self->_isSendOption = false;
+        onReply(std::move(reply));
+      });
 }
 
 void UIPanel_GuildLobby::SendPkt_ChangeGuildName(const std::string& name, std::function<void()> onDone) {
+  if (_isSendChangeName) return;
+  _isSendChangeName = true;
   MyDebug::LogNet("SendPkt_ChangeGuildName");
+  engine::Ref<UIPanel_GuildLobby> self(this);
+  auto onReply = OnReply<C2S::sNetRecv_GuildChangeNameT>(
+      "SendPkt_ChangeGuildName // Result : ",
+      [onDone = std::move(onDone)](C2S::sNetRecv_GuildChangeNameT&) {
+        if (onDone) onDone();
+      },
+      [](eNetResultType r) {
+        if (r != eNetResultType::NOT_ENOUGH_CURRENCY) return false;
+        Utils::OpenMsg("ERRMSG_ENOUGH_FESO");
+        return true;
+      });
   NetworkManager::inst().SendGuildChangeName(
-      name, OnReply<C2S::sNetRecv_GuildChangeNameT>(
-                "SendPkt_ChangeGuildName // Result : ",
-                [onDone = std::move(onDone)](C2S::sNetRecv_GuildChangeNameT&) {
-                  if (onDone) onDone();
-                },
-                [](eNetResultType r) {
-                  if (r != eNetResultType::NOT_ENOUGH_CURRENCY) return false;
-                  Utils::OpenMsg("ERRMSG_ENOUGH_FESO");
-                  return true;
-                }));
+      name, [self, onReply = std::move(onReply)](std::shared_ptr<C2S::sNetRecv_GuildChangeNameT> reply) {
+        if (self) self->_isSendChangeName = false;
+        onReply(std::move(reply));
+      });
 }
 
 void UIPanel_GuildLobby::SendPkt_CheckOverlap(const std::string& name, std::function<void(bool)> onDone) {

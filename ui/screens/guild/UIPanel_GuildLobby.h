@@ -160,6 +160,10 @@ class UIPanel_GuildLobby : public Arvelin::UIPanel {
   void OpenReward(engine::Any reply);
 
   bool _isSendPkt = false;
+  // A rename costs and a settings change is one at a time: a tap while the
+  // reply is out sends nothing.
+  bool _isSendChangeName = false;
+  bool _isSendOption = false;
   bool _isAttendance = false;
   int32_t _prevTapIdx = 0;
   rx::Disposable _sendPktInterval;

@@ -84,6 +84,7 @@ void UIPanel_GuildMatching::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   _isSendRequest = false;
   _isRecvPkt = false;
+  _isSendCreate = _isSendJoin = _isSendJoinReq = false;
   AskJoinRequestUids(false);
 }
 
@@ -186,7 +187,8 @@ void UIPanel_GuildMatching::SendPkt_GuildSearch(const std::string& name, std::fu
   NetworkManager::inst().SendHttp_GuildSearch(name, std::move(onDone));
 }
 
-void UIPanel_GuildMatching::SendPkt_CheckOverlap(const std::string& name, std::function<void(bool)> onDone) {
+void UIPanel_GuildMatching::SendPkt_CheckOverlap(const std::string& name, std::function<void(bool)> onDone,
+                                                 std::function<void()> onFail) {
   NetworkManager::inst().SendHttp_GuildCheckOverlapName(
       name, [onDone = std::move(onDone)](const std::optional<NetPacket::C2WB::sNetRecv_GuildCheckNameT>& reply) {
         const eNetResultType result = reply ? reply->Result : eNetResultType::FAIL;
@@ -197,6 +199,9 @@ void UIPanel_GuildMatching::SendPkt_CheckOverlap(const std::string& name, std::f
           return;
         }
         if (onDone) onDone(true);
+      },
+      [onFail = std::move(onFail)](const auto&) {
+        if (onFail) onFail();
       });
 }
 
@@ -213,11 +218,14 @@ void UIPanel_GuildMatching::SendPkt_CreateGuild(const std::string& name, const N
     Utils::OpenMsg("ERRMSG_GUILD_NOT_JOIN_TIME");
     return;
   }
+  if (_isSendCreate) return;
+  _isSendCreate = true;
   MyDebug::LogNet("SendPkt_CreateGuild // Name : " + name);
   engine::Ref<UIPanel_GuildMatching> self(this);
   NetworkManager::inst().SendGuildCreate(
       name, std::make_shared<NetPacket::sNetGuildOptionT>(option),
       [self, onDone = std::move(onDone)](std::shared_ptr<C2S::sNetRecv_GuildCreateT> reply) {
+        if (self) self->_isSendCreate = false;
         const eNetResultType result = MatchingResultOf(reply);
         MyDebug::LogNet("SendPkt_CreateGuild // Result : " + MatchingResultName(result));
         if (result != eNetResultType::SUCCESS) {
@@ -268,8 +276,11 @@ void UIPanel_GuildMatching::SendPkt_JoinRequest(uint64_t guildUid, std::function
     case eNetGuildJoinType::NONE: SendPkt_immediatelyJoin(guildUid, -1); return;
     default: break;
   }
+  if (_isSendJoinReq) return;
+  _isSendJoinReq = true;
   NetworkManager::inst().SendGuildJoinReq(
       guildUid, [self, onSuccess = std::move(onSuccess)](std::shared_ptr<C2S::sNetRecv_GuildJoinReqT> reply) {
+        if (self) self->_isSendJoinReq = false;
         const eNetResultType result = MatchingResultOf(reply);
         MyDebug::LogNet("SendPkt_JoinRequest // Result : " + MatchingResultName(result));
         if (result == eNetResultType::SUCCESS) {
@@ -299,9 +310,12 @@ void UIPanel_GuildMatching::SendPkt_immediatelyJoin(uint64_t guildUid, int32_t p
         Utils::OpenMsg("ERRMSG_GUILD_CANT_JOIN_FULL");
         return;
       }
+  if (_isSendJoin) return;
+  _isSendJoin = true;
   MyDebug::LogNet("SendPkt_immediatelyJoin // guildUid : " + std::to_string(guildUid));
   engine::Ref<UIPanel_GuildMatching> self(this);
   NetworkManager::inst().SendGuildJoin(guildUid, password, [self](std::shared_ptr<C2S::sNetRecv_GuildJoinT> reply) {
+    if (self) self->_isSendJoin = false;
     const eNetResultType result = MatchingResultOf(reply);
     MyDebug::LogNet("SendPkt_immediatelyJoin // Result : " + MatchingResultName(result));
     switch (result) {

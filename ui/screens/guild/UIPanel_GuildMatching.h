@@ -52,7 +52,9 @@ class UIPanel_GuildMatching : public UIPanel_Active {
   void SendPkt_JoinRequestList(std::function<void(const GuildRows&)> onDone);
   void SendPkt_GuildList(int32_t offset, std::function<void(const GuildRows&)> onDone);
   void SendPkt_GuildSearch(const std::string& name, std::function<void(const GuildRows&)> onDone);
-  void SendPkt_CheckOverlap(const std::string& name, std::function<void(bool)> onDone);
+  // `onFail`: the exchange itself failed (its popup shown), no answer came.
+  void SendPkt_CheckOverlap(const std::string& name, std::function<void(bool)> onDone,
+                            std::function<void()> onFail = {});
   void SendPkt_CreateGuild(const std::string& name, const NetPacket::sNetGuildOptionT& option,
                            std::function<void(const NetPacket::C2S::sNetRecv_GuildCreateT&)> onDone);
   bool IsValidJoinTime() const;
@@ -94,6 +96,11 @@ class UIPanel_GuildMatching : public UIPanel_Active {
 
   bool _isSendRequest = false;
   bool _isRecvPkt = false;
+  // Creating costs and joining is one-time: a tap while the reply is out
+  // sends nothing.
+  bool _isSendCreate = false;
+  bool _isSendJoin = false;
+  bool _isSendJoinReq = false;
   int32_t _tglIdx = 0;
   int32_t _guildListMaxCnt = 0;
   std::string _prevTxt;

@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Templates.h"
+#include "engine/ui/Toggle.h"
 #include "framework/Extensions.h"
 #include "shell/Consts.h"
 #include "shell/Utils.h"
@@ -49,6 +50,9 @@ void UISlot_GuildMarkScrollItem::Awake() {
 void UISlot_GuildMarkScrollItem::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<tbl::cGuildResourceTable_Record> record;
   if (!args_ || args_->empty() || !(*args_)[0].TryGet(record) || !record) return;
+  // A reused cell shows nothing of its last crest.
+  if (_imgMark) _imgMark->SetSprite(nullptr);
+  if (_imgSelect) _imgSelect->gameObject()->SetActive(false);
   if (args_->size() > 1) (*args_)[1].TryGet(_onClickMarkFunc);
   _crestIdx = static_cast<int32_t>(record->GUILD_CREST_INDEX);
   const uint32_t seq = ++_setupSeq;
@@ -88,6 +92,15 @@ void UISlot_GuildMarkColorItem::Setup(const engine::AnyArgs& args_) {
   if (args_->size() > 1) (*args_)[1].TryGet(_onClickMarkFunc);
   idx = static_cast<int32_t>(record->GUILD_MARK_COLOR);
   if (_imgColor) _imgColor->SetColor(GuildMarkColorOf(idx));
+  UISlot_GuildMarkColorItem::IsChosen chosen;
+  if (args_->size() > 2) (*args_)[2].TryGet(chosen);
+  if (!_tglIcon) return;
+  // The list's cells are one choice; the page's colour is the one on.
+  // Off before it joins, so joining turns no other cell off with its event.
+  _tglIcon->SetIsOnWithoutNotify(false);
+  if (engine::Transform* content = transform()->parent())
+    if (auto* group = content->gameObject()->GetComponent<engine::ToggleGroup>()) _tglIcon->SetGroup(group);
+  _tglIcon->SetIsOnWithoutNotify(chosen && chosen(idx));
 }
 
 // ---- The editor -----------------------------------------------------------------------
@@ -138,6 +151,17 @@ void UIPopup_GuildMarkSetting::Open(engine::AnyArgs args_) {
   if (_guildMarkIndex < 1) _guildMarkIndex = kMarkEditorDefault;
   LoadPreview(false);
   LoadPreview(true);
+  // The lists may stand from before this mark came.
+  ShowColourChoice();
+}
+
+void UIPopup_GuildMarkSetting::ShowColourChoice() {
+  if (!_markColorScrollRect) return;
+  const bool icons = !_tglMarkBG || !_tglMarkBG->isOn();
+  const int32_t current = icons ? _guildMarkData.iconColorIdx : _guildMarkData.bgColorIdx;
+  for (const auto& slot : _markColorScrollRect->ViewItemList())
+    if (auto* cell = dynamic_cast<UISlot_GuildMarkColorItem*>(slot.Get()); cell && cell->_tglIcon)
+      cell->_tglIcon->SetIsOnWithoutNotify(cell->idx == current);
 }
 
 void UIPopup_GuildMarkSetting::Close(engine::AnyArgs args_) {
@@ -173,13 +197,16 @@ void UIPopup_GuildMarkSetting::ShowLists(bool icons) {
   const UISlot_GuildMarkColorItem::OnColor onColor = [self](int32_t idx, const engine::Color& color) {
     if (self) self->OnClickMarkColor(idx, color);
   };
+  const UISlot_GuildMarkColorItem::IsChosen chosen = [self, icons](int32_t idx) {
+    return self && idx == (icons ? self->_guildMarkData.iconColorIdx : self->_guildMarkData.bgColorIdx);
+  };
   // Crest 5000 itself is on neither page.
   detail::ForEachRow(TableManager::guildResourceTable(), [&](const auto& r) {
     if (r && (icons ? r->GUILD_CREST_INDEX < kBackgroundCrestFrom : r->GUILD_CREST_INDEX > kBackgroundCrestFrom))
       crests.push_back(UILoopScrollRect::Row{engine::Any(r.share()), engine::Any(onCrest)});
   });
   detail::ForEachRow(TableManager::guildMarkColorTable(), [&](const auto& r) {
-    if (r) colors.push_back(UILoopScrollRect::Row{engine::Any(r.share()), engine::Any(onColor)});
+    if (r) colors.push_back(UILoopScrollRect::Row{engine::Any(r.share()), engine::Any(onColor), engine::Any(chosen)});
   });
   if (_markScrollRect) _markScrollRect->InitItemSetupArguments(crests);
   if (_markColorScrollRect) _markColorScrollRect->InitItemSetupArguments(colors);

@@ -56,7 +56,9 @@ class UISlot_GuildMarkColorItem : public Arvelin::UISlot {
 
  public:
   using OnColor = std::function<void(int32_t, const engine::Color&)>;
-  // [cGuildMarkColor record, OnColor].
+  // Whether a colour index is the current page's colour.
+  using IsChosen = std::function<bool(int32_t)>;
+  // [cGuildMarkColor record, OnColor, IsChosen].
   void Setup(const engine::AnyArgs& args_) override;
   int32_t idx = 0;
   engine::Ref<engine::Image> _imgColor;
@@ -103,6 +105,8 @@ class UIPopup_GuildMarkSetting : public Arvelin::UIPopup {
   void Awake() override;
 
  private:
+  // Turns on the colour cell of the current page's colour, the others off.
+  void ShowColourChoice();
   void ShowLists(bool icons);
   void LoadPreview(bool background);
   void HideHighlight();

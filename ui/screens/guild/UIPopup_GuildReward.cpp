@@ -41,15 +41,18 @@ void UISlot_GuildRewardItem::Setup(const engine::AnyArgs& args_) {
     return;
   if (_itemIcon) _itemIcon->SetSprite(sprite);
   if (_txtCnt) _txtCnt->SetText(count);
+  _aniGradeBG = _imgGradeBG ? _imgGradeBG->GetComponent<engine::Animator>() : nullptr;
   if (_itemIndex < 1) return;
   const auto item = detail::Row(TableManager::itemBasicTable(), _itemIndex);
   if (!item) {
     MyDebug::LogError("Not Found itemBasicTable Key : " + std::to_string(_itemIndex));
     return;
   }
-  engine::Ref<engine::Image> grade = _imgGradeBG;
-  UIManagerSprites::LoadItemGradeBG(item, [grade](engine::Sprite* s) {
-    if (engine::Image* g = grade.Get()) g->SetSprite(s);
+  engine::Ref<UISlot_GuildRewardItem> self(this);
+  UIManagerSprites::LoadItemGradeBG(item, [self, item](engine::Sprite* s) {
+    if (!self || !self->_imgGradeBG) return;
+    self->_imgGradeBG->SetSprite(s);
+    if (self->_aniGradeBG) self->_aniGradeBG->Play(item->GetGradeAniKey(), 0, 0.0f);
   });
 }
 

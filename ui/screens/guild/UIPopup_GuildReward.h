@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -32,6 +33,7 @@ class UISlot_GuildRewardItem : public Arvelin::UISlot {
   engine::Ref<engine::Image> _itemIcon;
   engine::Ref<engine::Text> _txtCnt;
   engine::Ref<engine::Image> _imgGradeBG;
+  engine::Ref<engine::Animator> _aniGradeBG;
 
  private:
   int64_t _itemIndex = 0;

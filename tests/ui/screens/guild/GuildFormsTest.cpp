@@ -127,6 +127,80 @@ TEST_F(screens_guild_forms, TheNameCheckRefusesInItsOrderAndAsksOncePerName) {
   EXPECT_FALSE(form->IsOverlap());
 }
 
+TEST_F(screens_guild_forms, ANameIsCheckedOnceWhileItsAnswerIsOut) {
+  auto* form = OpenCreateForm();
+  TypeName(form, "Dawn");
+  C2WB::sNetRecv_GuildCheckNameT free;
+  free.Result = eNetResultType::SUCCESS;
+  web().Answer("GuildCheckName", free);
+  web().HoldNext("GuildCheckName");
+  Press(form->_btnInputNameCheck.Get());
+  ASSERT_TRUE(web().WaitRequests("GuildCheckName", 1));
+  Press(form->_btnInputNameCheck.Get());
+  web().Settle();
+  EXPECT_EQ(web().Requests("GuildCheckName"), 1u) << "the same name while its check is out";
+  EXPECT_FALSE(form->IsOverlap());
+  web().ReleaseHeld();
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return form->IsOverlap(); }, std::chrono::seconds(5)));
+  EXPECT_EQ(Said(), "MSG_GUILD_POSSIBLE_NAME");
+  // The answer frees the check: another name is asked.
+  TypeName(form, "Dusk");
+  CheckName(form);
+  EXPECT_EQ(web().Requests("GuildCheckName"), 2u);
+  EXPECT_TRUE(form->IsOverlap());
+}
+
+TEST_F(screens_guild_forms, CreatingIsSentOnceUntilItsReplyWhateverTheResult) {
+  SetFamilyLevel(5);
+  SetVis(5000);
+  auto* form = OpenCreateForm();
+  TypeName(form, "Dawn");
+  CheckName(form);
+  Press(form->_btnSetup.Get());
+  Press(form->_btnSetup.Get());
+  net().Expect<C2S::sNetSend_GuildCreateT>(uint16_t(Send::GuildCreate));
+  net().ExpectNothingMore();
+  C2S::sNetRecv_GuildCreateT refused;
+  refused.Result = eNetResultType::FAIL;
+  net().Reply(uint16_t(Recv::GuildCreate), refused);
+  Press(form->_btnSetup.Get());
+  EXPECT_EQ(net().Expect<C2S::sNetSend_GuildCreateT>(uint16_t(Send::GuildCreate))->Name.value_or(""), "Dawn")
+      << "a refusal lets the player try again";
+}
+
+TEST_F(screens_guild_forms, SettingsAndRenameAreSentOnceUntilTheirReply) {
+  Admit(eNetGuildMemberPosition::LEADER, 2);
+  SetFamilyLevel(5);
+  NP::sNetGuildOptionT option;
+  option.JoinType = eNetGuildJoinType::APPROVAL;
+  option.Mark = kDefaultMark;
+  auto* w = OpenLobbyWithView(2, 100, option);
+  Toggle(w, Tab::SETTING);
+  auto* form = w->GuildSettingInfo()->_manageInfo.Get();
+  ASSERT_TRUE(Shown(form));
+  Press(form->_btnSetup.Get());
+  Press(form->_btnSetup.Get());
+  net().Expect<C2S::sNetSend_GuildChangeOptionT>(uint16_t(Send::GuildChangeOption));
+  net().ExpectNothingMore();
+  C2S::sNetRecv_GuildChangeOptionT refused;
+  refused.Result = eNetResultType::FAIL;
+  net().Reply(uint16_t(Recv::GuildChangeOption), refused);
+  Press(form->_btnSetup.Get());
+  net().Expect<C2S::sNetSend_GuildChangeOptionT>(uint16_t(Send::GuildChangeOption));
+
+  // The rename popup's completion, twice before the answer: one paid rename.
+  form->OnChangeGuildName("Dusk");
+  form->OnChangeGuildName("Dusk");
+  net().Expect<C2S::sNetSend_GuildChangeNameT>(uint16_t(Send::GuildChangeName));
+  net().ExpectNothingMore();
+  C2S::sNetRecv_GuildChangeNameT poor;
+  poor.Result = eNetResultType::NOT_ENOUGH_CURRENCY;
+  net().Reply(uint16_t(Recv::GuildChangeName), poor);
+  EXPECT_EQ(Said(), "ERRMSG_ENOUGH_FESO");
+  form->OnChangeGuildName("Dusk");
+  net().Expect<C2S::sNetSend_GuildChangeNameT>(uint16_t(Send::GuildChangeName));
+}
+
 TEST_F(screens_guild_forms, CreatingAGuildChecksItsConditionsAndLeadsTheNewGuild) {
   hub();
   SetFamilyLevel(5);
@@ -290,6 +364,26 @@ TEST_F(screens_guild_forms, TheSettingsTabManagesTheGuildAndKeepsALeadingZeroPas
 }
 
 // ---- The information tab -------------------------------------------------------------
+
+TEST_F(screens_guild_forms, AMarkWithoutItsRecordsIsLoggedByTheTabAndTheForm) {
+  Admit(eNetGuildMemberPosition::LEADER, 2);
+  SetFamilyLevel(5);
+  NP::sNetGuildOptionT option;
+  option.JoinType = eNetGuildJoinType::APPROVAL;
+  option.Mark = Utils::PackGuildMark(300, 3, 5100, 1);  // neither crest 300 nor colour 3 is in the tables
+  auto* w = OpenLobbyWithView(2, 100, option);
+  EXPECT_EQ(CountErrors("Not Found guildResourceTable Icon Index : 300"), 1u);
+  EXPECT_FALSE(w->_guildInfo->_imgMarkIcon->enabled());
+  Toggle(w, Tab::SETTING);
+  auto* form = w->GuildSettingInfo()->_manageInfo.Get();
+  ASSERT_TRUE(Shown(form));
+  EXPECT_GE(CountErrors("Not Found guildResourceTable Key : 300"), 1u);
+  EXPECT_GE(CountErrors("Not Found guildMarkColorTable Key : 3"), 1u);
+  EXPECT_EQ(CountErrors("Not Found guildMarkColorTable Key : 1"), 0u) << "a record that is there is not told";
+  EXPECT_FALSE(form->_imgGuildMarkIcon->enabled());
+}
+
+
 
 TEST_F(screens_guild_forms, TheExperienceBarCountsWithinTheLevelAndClampsAtFull) {
   struct Case {
@@ -544,6 +638,46 @@ TEST_F(screens_guild_forms, TheMarkEditorComposesTheMarkAndOnlyItsConfirmHandsIt
   form->SetupMarkImg(kDefaultMark);
   EXPECT_TRUE(form->_imgGuildMarkIcon->enabled());
   EXPECT_TRUE(form->_imgGuildMarkBG->enabled());
+}
+
+TEST_F(screens_guild_forms, TheColourCellsAreOneChoiceAndReusedCrestCellsStartEmpty) {
+  // The atlas lacks the last background crest's sprite.
+  Atlas("UIAtlas_Icon_GuildMark", {"SPR_Mark_100", "SPR_Mark_200", "SPR_Mark_5100"});
+  auto* form = OpenCreateForm();
+  Press(form->_btnMarkChange.Get());
+  auto* editor = UIManager::GetWindow<UIPopup_GuildMarkSetting>();
+  ASSERT_TRUE(editor && editor->IsShow());
+  auto colours = [&] {
+    std::vector<std::string> out;
+    for (const auto& slot : editor->_markColorScrollRect->ViewItemList())
+      if (auto* c = dynamic_cast<UISlot_GuildMarkColorItem*>(slot.Get()); c && Shown(c))
+        out.push_back(std::to_string(c->idx) + (c->_tglIcon->isOn() ? " on" : " off"));
+    return out;
+  };
+  auto colourCell = [&](int32_t idx) -> UISlot_GuildMarkColorItem* {
+    for (const auto& slot : editor->_markColorScrollRect->ViewItemList())
+      if (auto* c = dynamic_cast<UISlot_GuildMarkColorItem*>(slot.Get()); c && Shown(c) && c->idx == idx) return c;
+    return nullptr;
+  };
+  EXPECT_EQ(colours(), (std::vector<std::string>{"1 on", "2 off"})) << "the icon's colour";
+  ASSERT_NE(colourCell(2), nullptr);
+  Press(colourCell(2)->_tglIcon.Get());
+  EXPECT_EQ(colours(), (std::vector<std::string>{"1 off", "2 on"}));
+  EXPECT_EQ(editor->GuildMarkData().iconColorIdx, 2);
+  EXPECT_EQ(editor->GuildMarkData().bgColorIdx, 1);
+
+  // A crest picked on the icon page; its cell is reused by the background page.
+  for (const auto& slot : editor->_markScrollRect->ViewItemList())
+    if (auto* c = dynamic_cast<UISlot_GuildMarkScrollItem*>(slot.Get()); c && c->CrestIdx() == 200) Press(c->_btnMark.Get());
+  Press(editor->_tglMarkBG.Get());
+  EXPECT_EQ(colours(), (std::vector<std::string>{"1 on", "2 off"})) << "the background's colour";
+  for (const auto& slot : editor->_markScrollRect->ViewItemList()) {
+    auto* c = dynamic_cast<UISlot_GuildMarkScrollItem*>(slot.Get());
+    if (!c || !Shown(c)) continue;
+    EXPECT_FALSE(Shown(c->_imgSelect.Get())) << c->CrestIdx();
+    const engine::Sprite* sprite = c->_imgMark->sprite();
+    EXPECT_EQ(sprite ? sprite->name() : "none", c->CrestIdx() == 5100 ? "SPR_Mark_5100" : "none") << c->CrestIdx();
+  }
 }
 
 // ---- The benefit popup and the rename cost ---------------------------------------------

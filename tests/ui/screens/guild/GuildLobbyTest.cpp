@@ -6,6 +6,8 @@
 
 #include "shell/RichTextEscape.h"
 #include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cItemBasicTable.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/guild/GuildRules.h"
 #include "ui/screens/guild/UIPopup_PasswardPad.h"
@@ -340,6 +342,38 @@ TEST_F(screens_guild_list, RowsShowRankOrderNamesAndTheJoinRoad) {
   EXPECT_GT(w->_guildList->ShownGuilds()[0]->Ranking, 30) << "and is moved past the page's ranks";
 }
 
+TEST_F(screens_guild_list, AJoinTappedTwiceBeforeItsReplyIsSentOnce) {
+  auto* w = OpenMatching({ListRow(1, 1, eNetGuildJoinType::NONE), ListRow(2, 2, eNetGuildJoinType::APPROVAL)});
+  Tick(2);
+  auto tapJoin = [&](uint64_t uid) {
+    UISlot_GuildScrollItem* row = RowOf(w, uid);
+    ASSERT_NE(row, nullptr) << uid;
+    Advance(kClickGap);
+    engine::UITestDriver::Press(row->_btnJoin->gameObject());
+    Tick(2);
+  };
+  // A guild that takes anyone: one join, with no password.
+  tapJoin(1);
+  tapJoin(1);
+  EXPECT_EQ(net().Expect<C2S::sNetSend_GuildJoinT>(uint16_t(Send::GuildJoin))->Password, -1);
+  net().ExpectNothingMore();
+  C2S::sNetRecv_GuildJoinT full;
+  full.Result = eNetResultType::GUILD_CANT_JOIN_FULL;
+  net().Reply(uint16_t(Recv::GuildJoin), full);
+  tapJoin(1);
+  net().Expect<C2S::sNetSend_GuildJoinT>(uint16_t(Send::GuildJoin));
+  // A guild that approves: one request.
+  tapJoin(2);
+  tapJoin(2);
+  EXPECT_EQ(net().Expect<C2S::sNetSend_GuildJoinReqT>(uint16_t(Send::GuildJoinReq))->GuildUid, 2u);
+  net().ExpectNothingMore();
+  C2S::sNetRecv_GuildJoinReqT refused;
+  refused.Result = eNetResultType::FAIL;
+  net().Reply(uint16_t(Recv::GuildJoinReq), refused);
+  tapJoin(2);
+  net().Expect<C2S::sNetSend_GuildJoinReqT>(uint16_t(Send::GuildJoinReq));
+}
+
 TEST_F(screens_guild_list, AnEmptySearchSaysSoAndAutoSignUpAsksForAGuild) {
   auto* w = OpenMatching({ListRow(1, 1, eNetGuildJoinType::NONE)});
   Tick(2);
@@ -490,6 +524,15 @@ TEST_F(screens_guild, RewardCellsSumPerItemAndCapTheirCount) {
     if (Shown(c.Get())) cells.push_back(std::to_string(c->ItemIndex()) + " " + Text(c->_txtCnt.Get()));
   // Item 501 first, summed and capped; the currency in money format.
   EXPECT_EQ(cells, (std::vector<std::string>{"501 99999999+", "13 2,500,000"}));
+  // Each cell's grade background plays its grade's state from the start.
+  for (const auto& c : popup->RewardItems()) {
+    if (!Shown(c.Get())) continue;
+    const auto item = detail::Row(TableManager::itemBasicTable(), c->ItemIndex());
+    ASSERT_TRUE(item && c->_aniGradeBG) << c->ItemIndex();
+    const engine::Animator::Played played = c->_aniGradeBG->LastPlayed(0);
+    EXPECT_EQ(played.state, item->GetGradeAniKey()) << c->ItemIndex();
+    EXPECT_EQ(played.normalizedTime, 0.0f);
+  }
   EXPECT_EQ(Text(popup->_txtTitle.Get()), "UI_GUILD_ACHIEVEMENT_REWARD");
   // The completion reward shows its first entry only.
   auto complete = std::make_shared<C2S::sNetRecv_GuildCompleteAchievementRewardT>();

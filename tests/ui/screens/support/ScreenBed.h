@@ -30,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -310,6 +311,17 @@ class WebScript {
     Script(name, 200, std::string(bytes.begin(), bytes.end()));
   }
   void Fail(const std::string& name, int status) { Script(name, status, "failed"); }
+  // The next answer of `name` waits (10 s at most) until ReleaseHeld: a
+  // reply still out while the player taps again.
+  void HoldNext(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    held_.insert("/" + name);
+  }
+  void ReleaseHeld() {
+    std::lock_guard lock(mutex_);
+    gate_->store(true);
+    gate_ = std::make_shared<std::atomic<bool>>(false);
+  }
   // Requests of `name` seen so far.
   size_t Requests(const std::string& name) const {
     size_t n = 0;
@@ -332,6 +344,7 @@ class WebScript {
   }
   vorn::test::HttpResponse Next(const vorn::test::HttpRequest& r) {
     std::pair<int, std::string> next{200, EmptyRecord()};
+    std::shared_ptr<std::atomic<bool>> gate;
     {
       std::lock_guard lock(mutex_);
       auto& queue = script_[r.PathWithoutQuery()];
@@ -339,8 +352,15 @@ class WebScript {
         next = std::move(queue.front());
         queue.pop_front();
       }
+      if (held_.erase(r.PathWithoutQuery()) > 0) gate = gate_;
     }
     vorn::test::HttpResponse res;
+    if (gate)
+      res.hold = [gate](const std::function<bool()>& gone) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!gate->load() && !gone() && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      };
     res.status = next.first;
     res.reason = next.first == 200 ? "OK" : "Failed";
     res.body = std::move(next.second);
@@ -355,6 +375,8 @@ class WebScript {
 
   std::mutex mutex_;
   std::map<std::string, std::deque<std::pair<int, std::string>>> script_;
+  std::set<std::string> held_;
+  std::shared_ptr<std::atomic<bool>> gate_ = std::make_shared<std::atomic<bool>>(false);
   std::unique_ptr<vorn::test::TlsHttpServer> server_;  // last: its thread calls Next until it is gone
 };
 
