@@ -249,6 +249,15 @@ class ui_screens_arena_reports : public ArenaScreenBed {
     Tick(2);
     return lobby->_pvpBattleReport.Get();
   }
+  // The report list's rows, and the contribution of "Rival"'s battle opened from its row.
+  UIPopup_PvPContribution* RivalContribution(std::vector<UISlot_PvPBattleReportListItem*>& rows) {
+    auto* list = Reports();
+    if (!list) return nullptr;
+    rows = PopupRows<UISlot_PvPBattleReportListItem>(list);
+    if (rows.size() != 2u || !Click(rows[1]->_damageReportBtn.Get())) return nullptr;
+    Tick(4);
+    return IsOpen<UIPopup_PvPContribution>() ? UIManager::GetWindow<UIPopup_PvPContribution>() : nullptr;
+  }
   static bool Loading() {
     auto* w = UIManager::GetWindow<UIPanel_LoadingMain>();
     return w && w->gameObject()->activeInHierarchy();
@@ -387,14 +396,9 @@ TEST_F(ui_screens_arena_reports, ReplayOpensTheArenaWorldOnce) {
 // heroes in a round empty, and the round buttons bounded by the rounds there are.
 TEST_F(ui_screens_arena_reports, ContributionRoundByRound) {
   EchoStrings({"UI_PIONEER_REIN_LEVEL"}, 1);
-  auto* list = Reports();
-  ASSERT_NE(list, nullptr);
-  const auto rows = PopupRows<UISlot_PvPBattleReportListItem>(list);
-  ASSERT_EQ(rows.size(), 2u);
-  ASSERT_TRUE(Click(rows[1]->_damageReportBtn.Get()));
-  Tick(2);
-  auto* w = UIManager::GetWindow<UIPopup_PvPContribution>();
-  ASSERT_TRUE(w && IsOpen<UIPopup_PvPContribution>());
+  std::vector<UISlot_PvPBattleReportListItem*> rows;
+  auto* w = RivalContribution(rows);
+  ASSERT_NE(w, nullptr);
   auto& blue = w->_blueTeamContributionUI;
   auto& red = w->_redTeamContributionUI;
 
@@ -438,14 +442,9 @@ TEST_F(ui_screens_arena_reports, ContributionRoundByRound) {
 // the contribution side of his heroes, in every round; the player's own
 // rename redraws the home side; another family's changes nothing.
 TEST_F(ui_screens_arena_reports, RenamesReachTheRowsAndTheContribution) {
-  auto* list = Reports();
-  ASSERT_NE(list, nullptr);
-  const auto rows = PopupRows<UISlot_PvPBattleReportListItem>(list);
-  ASSERT_EQ(rows.size(), 2u);
-  ASSERT_TRUE(Click(rows[1]->_damageReportBtn.Get()));
-  Tick(2);
-  auto* w = UIManager::GetWindow<UIPopup_PvPContribution>();
-  ASSERT_TRUE(w && IsOpen<UIPopup_PvPContribution>());
+  std::vector<UISlot_PvPBattleReportListItem*> rows;
+  auto* w = RivalContribution(rows);
+  ASSERT_NE(w, nullptr);
   auto& blue = w->_blueTeamContributionUI;
   auto& red = w->_redTeamContributionUI;
 
@@ -482,14 +481,9 @@ TEST_F(ui_screens_arena_reports, RenamesReachTheRowsAndTheContribution) {
 // clears the one before.
 TEST_F(ui_screens_arena_reports, ContributionFacesFollowTheLatestHero) {
   Atlas(Consts::Temp::UIATLAS_ICON_CHARACTER, {"SPR_Face_1001"});
-  auto* list = Reports();
-  ASSERT_NE(list, nullptr);
-  const auto rows = PopupRows<UISlot_PvPBattleReportListItem>(list);
-  ASSERT_EQ(rows.size(), 2u);
-  ASSERT_TRUE(Click(rows[1]->_damageReportBtn.Get()));
-  Tick(4);
-  auto* w = UIManager::GetWindow<UIPopup_PvPContribution>();
-  ASSERT_TRUE(w && IsOpen<UIPopup_PvPContribution>());
+  std::vector<UISlot_PvPBattleReportListItem*> rows;
+  auto* w = RivalContribution(rows);
+  ASSERT_NE(w, nullptr);
   UISlot_PvPContribution_CharSlot* slot = w->_blueTeamContributionUI._charSlots[0].Get();
   ASSERT_NE(slot->_imgFace->sprite(), nullptr);
   EXPECT_EQ(slot->_imgFace->sprite()->name(), "SPR_Face_1001");
