@@ -397,11 +397,21 @@ void cArenaData::RecvPkt_NtfyArenaBattleError(const C2S::sNetRecv_NtfyArenaBattl
   FesoCount = recvPkt.DailyFesoCnt;
 }
 
-void cArenaData::OpenArenaWorld() {
+std::shared_ptr<tbl::cMapBasicTable_Record> cArenaData::ArenaWorldMap() const {
   const auto mode = Row(TM::arenaModeTable(), _curArenaModeType);
-  if (!mode) return;
-  const auto map = Row(TM::mapBasicTable(), mode->MAP_INDEX);
-  if (!map) return;
+  const auto map = mode ? Row(TM::mapBasicTable(), mode->MAP_INDEX) : nullptr;
+  if (map) return map;
+  MyDebug::LogErrorFormat("Arena world not opened: no {0} row for mode {1}",
+                          {std::string(mode ? "map" : "mode"), static_cast<int>(_curArenaModeType)});
+  Utils::OpenErrorMsg(eNetResultType::NOT_FOUND_TABLE);
+  return nullptr;
+}
+
+bool cArenaData::OpenArenaWorld() {
+  // A battle of the player's own is not a replay.
+  _replayMapIndex = 0;
+  const auto map = ArenaWorldMap();
+  if (!map) return false;
   ModelServices::Windows().OpenWindow("UIPanel_LoadingMain", engine::AnyList{});
   if (auto* bus = ArenaBus()) {
     bus->SetIsAppearEventObservable(false);
@@ -409,7 +419,8 @@ void cArenaData::OpenArenaWorld() {
   }
   if (auto* dm = DataManager::inst()) dm->UpdateMapInfos(*map);
   if (auto* scenes = SceneManager::inst())
-    scenes->OpenScene(eSceneType::GAME_04_INSTANCE, true, engine::AnyList{engine::Any(mode->MAP_INDEX)});
+    scenes->OpenScene(eSceneType::GAME_04_INSTANCE, true, engine::AnyList{engine::Any(map->MAP_INDEX)});
+  return true;
 }
 
 void cArenaData::OpenArenaTutorial() {
@@ -418,8 +429,9 @@ void cArenaData::OpenArenaTutorial() {
   if (auto* ui = dm->Services().ui) ui->SetTutorialUIEffectEvent("UITutorial_Quest_19_Pvp", Types::eTutorialSaveType::Arena);
 }
 
-void cArenaData::PrepareReplay(const std::shared_ptr<NP::sNetArenaHistoryT>& history) {
-  if (!history) return;
+bool cArenaData::PrepareReplay(const std::shared_ptr<NP::sNetArenaHistoryT>& history) {
+  // Without the arena's map the model keeps what it held: no half-prepared replay.
+  if (!history || !ArenaWorldMap()) return false;
   _curReplayHistoryData = history;
   _arenaRandomSeed = history->RandomSeed;
   C2ARS::sNetRecv_ArenaMatchingT vs;
@@ -430,7 +442,14 @@ void cArenaData::PrepareReplay(const std::shared_ptr<NP::sNetArenaHistoryT>& his
   vs.VsUserDeckInfo = history->VsUserDeckInfo;
   _vsDeckInfo = std::move(vs);
   _myDeckInfo = history->UserDeckInfo.ToVector();
-  OpenArenaWorld();
+  if (!OpenArenaWorld()) return false;
+  if (auto* dm = DataManager::inst()) _replayMapIndex = dm->CurMapIndex();
+  return true;
+}
+
+bool cArenaData::IsReplayUnderway() const {
+  const auto* dm = DataManager::inst();
+  return _replayMapIndex != 0 && dm && dm->CurMapIndex() == _replayMapIndex;
 }
 
 // ---- Seasons and tiers --------------------------------------------------------------------
@@ -651,9 +670,12 @@ void cArenaData::OpenCostPopup(std::string contents, int64_t amount, std::functi
 }
 
 namespace {
-std::shared_ptr<cOtherPawnData> ContributionPawn(int64_t tableIndex, const std::string& familyName, int32_t level) {
+// The family uid lets the popup redraw a side whose family is renamed.
+std::shared_ptr<cOtherPawnData> ContributionPawn(int64_t tableIndex, uint64_t familyUid, const std::string& familyName,
+                                                 int32_t level) {
   auto pawn = cOtherPawnData::New();
   pawn->SetDymmyTableIndex(tableIndex);
+  pawn->SetFamilyUid(familyUid);
   pawn->SetFamilyName(familyName);
   pawn->SetLevel(level);
   return pawn;
@@ -670,18 +692,19 @@ void cArenaData::OpenBattleReportWindow(const std::vector<std::shared_ptr<NP::sN
       if (decks[i])
         for (const auto& entry : decks[i]->CharInfo.Items()) {
           const auto hero = entry ? dm->GetHaveCharacterData(entry->CharUid) : nullptr;
-          if (hero) list.push_back(ContributionPawn(hero->TableIndex(), dm->FamilyName(), hero->Level()));
+          if (hero) list.push_back(ContributionPawn(hero->TableIndex(), dm->FamilyUid(), dm->FamilyName(), hero->Level()));
         }
       if (i < roundInfos_.size()) home[static_cast<int32_t>(i)] = std::move(list);
     }
   }
   const std::string vsName = _vsDeckInfo.VsFamilyName.value_or("");
+  const uint64_t vsUid = _vsDeckInfo.VsUserUid;
   for (size_t i = 0; i < roundInfos_.size(); ++i) {
     std::vector<std::shared_ptr<cOtherPawnData>> list;
     if (roundInfos_[i])
       for (const auto& report : roundInfos_[i]->ReportInfo.Items())
         if (report && report->TeamType == 2 && report->CharIdx > 0)
-          list.push_back(ContributionPawn(report->CharIdx, vsName, report->CharLevel));
+          list.push_back(ContributionPawn(report->CharIdx, vsUid, vsName, report->CharLevel));
     away[static_cast<int32_t>(i)] = std::move(list);
   }
   OpenContribution(roundInfos_, std::move(home), std::move(away));
@@ -701,7 +724,7 @@ void cArenaData::OpenBattleReportWindow(const NP::sNetArenaHistoryT& historyData
     if (basic && dm)
       for (const auto& hero : basic->Chars.Items()) {
         const auto owned = hero ? dm->GetHaveCharacterData(hero->Uid) : nullptr;
-        if (owned) list.push_back(ContributionPawn(owned->TableIndex(), dm->FamilyName(), hero->Level));
+        if (owned) list.push_back(ContributionPawn(owned->TableIndex(), dm->FamilyUid(), dm->FamilyName(), hero->Level));
       }
     if (i < rounds.size()) home[static_cast<int32_t>(i)] = std::move(list);
   }
@@ -712,7 +735,7 @@ void cArenaData::OpenBattleReportWindow(const NP::sNetArenaHistoryT& historyData
     const auto basic = vsDecks[i] ? DecodeNested<NP::sNetArenaDeckBasicInfo>(vsDecks[i]->DeckBasicInfo, "opponent deck") : nullptr;
     if (basic)
       for (const auto& hero : basic->Chars.Items())
-        if (hero && hero->Idx >= 1) list.push_back(ContributionPawn(hero->Idx, vsName, hero->Level));
+        if (hero && hero->Idx >= 1) list.push_back(ContributionPawn(hero->Idx, historyData_.VsUserUid, vsName, hero->Level));
     if (i < rounds.size()) away[static_cast<int32_t>(i)] = std::move(list);
   }
   OpenContribution(rounds, std::move(home), std::move(away));

@@ -179,10 +179,14 @@ class cArenaData {
   // The game server's lobby push and battle-error push.
   void RecvPkt_NtfyArenaLobbyEnter(const NetPacket::C2S::sNetRecv_NtfyArenaLobbyEnterT& recvPkt);
   void RecvPkt_NtfyArenaBattleError(const NetPacket::C2S::sNetRecv_NtfyArenaBattleErrorT& recvPkt);
-  void OpenArenaWorld();
+  // The loading window, then the instance scene of the current mode's map;
+  // false, logged and shown, when the mode or its map has no row.
+  bool OpenArenaWorld();
   void OpenArenaTutorial();
   // The replay of a stored battle: its seed and both sides' decks, then the arena world.
-  void PrepareReplay(const std::shared_ptr<NetPacket::sNetArenaHistoryT>& history);
+  bool PrepareReplay(const std::shared_ptr<NetPacket::sNetArenaHistoryT>& history);
+  // A replay opened and the player has not left its arena map since.
+  bool IsReplayUnderway() const;
   void UpdateRematchingResetTime();
 
   static std::shared_ptr<tbl::cArenaRankTierTable_Record> GetRankTable(int32_t point_, uint32_t ranking_);
@@ -219,6 +223,8 @@ class cArenaData {
   std::map<eNetDeckContentType, int64_t> _arenaBattlePower() const;
   void RefreshFreeTicket(int64_t ticketCount);
   void OpenCostPopup(std::string contents, int64_t amount, std::function<void(bool)> result);
+  // The current mode's map; none, logged and shown, without the mode's or the map's row.
+  std::shared_ptr<tbl::cMapBasicTable_Record> ArenaWorldMap() const;
   void OpenContribution(const std::vector<std::shared_ptr<NetPacket::sNetArenaRoundInfoT>>& rounds,
                         ArenaContributionSide home, ArenaContributionSide away);
 
@@ -229,6 +235,7 @@ class cArenaData {
   eNetArenaModeType _curArenaModeType = eNetArenaModeType::NORMAL;
   NetPacket::sNetArenaHistoryT _curHistory;
   std::shared_ptr<NetPacket::sNetArenaHistoryT> _curReplayHistoryData;
+  int64_t _replayMapIndex = 0;
   int32_t _arenaRandomSeed = 0;
   NetPacket::C2ARS::sNetRecv_ArenaMatchingT _vsDeckInfo;
   DeckList _myDeckInfo;

@@ -87,10 +87,12 @@ void UISlot_PvPBattleReportListItem::Setup(Report info) {
   _info = std::move(info);
   if (!_info) return;
   const bool won = _info->IsWin();
-  engine::Ref<Arvelin::UIImage> icon = _winIcon;
-  UIManagerSprites::LoadSprite(kPvPIconAtlas, won ? "SPR_Icon_PvP_Win" : "SPR_Icon_PvP_Lose", [icon](engine::Sprite* s) {
-    if (icon && s) icon->SetSprite(s);
-  });
+  engine::Ref<UISlot_PvPBattleReportListItem> self(this);
+  // An icon that lands after the row was reused for another report is dropped.
+  UIManagerSprites::LoadSprite(kPvPIconAtlas, won ? "SPR_Icon_PvP_Win" : "SPR_Icon_PvP_Lose",
+                               [self, shown = _info](engine::Sprite* s) {
+                                 if (self && self->_winIcon && s && self->_info == shown) self->_winIcon->SetSprite(s);
+                               });
   arena_ui::Label(_versus.Get(),
                   TM::GetLocalizeString(won ? "UI_PVP_BATTLE_RECORD_ATTACK_WIN" : "UI_PVP_BATTLE_RECORD_ATTACK_LOSE"));
   arena_ui::Label(_dayTime.Get(), _info->PlayTimeString());
@@ -108,6 +110,8 @@ void UISlot_PvPBattleReportListItem::ClickReplay() {
   DataManager* dm = DataManager::inst();
   cArenaData* arena = arena_ui::Model();
   if (!dm || !arena || !_info) return;
+  // A second tap while the replay opens is not a second replay.
+  if (arena->IsReplayUnderway()) return;
   // A replay starts only from a city; a map without a record passes.
   const auto map = detail::Row(TM::mapBasicTable(), dm->CurMapIndex());
   if (map && map->AREA_TYPE != eNetAreaType::ZONE_CITY) {

@@ -112,7 +112,11 @@ void UIPopup_PvPRankUP::Open(engine::AnyArgs args_) {
   const bool taken = args_ && args_->size() >= 3 && (*args_)[0].TryGet(step) && (*args_)[1].TryGet(isUp) &&
                      (*args_)[2].TryGet(action);
   Arvelin::UIPopup::Open(std::move(args_));
-  if (!taken) return;
+  if (!taken) {
+    // An action kept from an opening that was closed without Back must not run now.
+    _callBackAction = nullptr;
+    return;
+  }
   _callBackAction = std::move(action);
   UIUpdate(step, isUp);
 }
@@ -144,6 +148,8 @@ void UIPopup_PVPReward::Awake() {
 void UIPopup_PVPReward::PVPBattleInit() {
   arena_ui::ShowPart(_Tgls[static_cast<size_t>(GuildBattleTglType::RANK)].Get(), false);
   arena_ui::ShowPart(_Tgls[static_cast<size_t>(GuildBattleTglType::TIER)].Get(), true);
+  // The arena has no tax rewards.
+  arena_ui::ShowPart(_Tgls[static_cast<size_t>(GuildBattleTglType::TAX)].Get(), false);
   if (_ToggleGroup) _ToggleGroup->SetIsOnWithoutNotify(static_cast<int>(GuildBattleTglType::TIER), true);
   SetRewardList(eRewardConditionType::TIER);
 }

@@ -51,9 +51,11 @@ void UISlot_PvPContribution_CharSlot::DeclareFields(engine::WidgetFields<UISlot_
 
 void UISlot_PvPContribution_CharSlot::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->empty() || !(*args_)[0].TryGet(_uiData)) return;
-  engine::Ref<Arvelin::UIImage> face = _imgFace;
-  StartRoutine(AssetManager::LoadPCFaceIcon(_uiData._characterTableIndex, [face](engine::Sprite* s) {
-    if (face && s) face->SetSprite(s);
+  engine::Ref<UISlot_PvPContribution_CharSlot> self(this);
+  // Only the latest set-up's face lands; a hero without one clears the last.
+  const uint64_t load = ++_faceLoad;
+  StartRoutine(AssetManager::LoadPCFaceIcon(_uiData._characterTableIndex, [self, load](engine::Sprite* s) {
+    if (self && self->_imgFace && self->_faceLoad == load) self->_imgFace->SetSprite(s);
   }));
   const auto bar = [](const engine::Ref<Arvelin::UISlider>& slider, float ratio) {
     if (slider) slider->SetValueWithoutNotify(ratio);
@@ -96,14 +98,23 @@ engine::Routine UIPopup_PvPContribution::Start() {
                  .Subscribe([self](const std::shared_ptr<cFamilyChangeNameEvent>& e) {
                    if (!self || !e || !self->IsShow()) return;
                    const auto first = [](const HeroList& list) { return list.empty() || !list[0] ? nullptr : list[0]; };
+                   // The side's heroes take the new name in every round, so paging keeps it.
+                   const auto rename = [&e](ArenaContributionSide& side) {
+                     for (auto& [round, heroes] : side)
+                       for (const auto& hero : heroes)
+                         if (hero && hero->FamilyUid() == e->_familyUid) hero->SetFamilyName(e->_changeName);
+                   };
                    const auto home = first(self->RoundList(self->_homeHistoryDatas));
                    const auto away = first(self->RoundList(self->_awayHistoryDatas));
-                   if (home && home->FamilyUid() == e->_familyUid)
+                   if (home && home->FamilyUid() == e->_familyUid) {
+                     rename(self->_homeHistoryDatas);
                      self->RefreshContributionUI(self->_blueTeamContributionUI, eArenaTeamSide::Home,
                                                  self->RoundList(self->_homeHistoryDatas));
-                   else if (away && away->FamilyUid() == e->_familyUid)
+                   } else if (away && away->FamilyUid() == e->_familyUid) {
+                     rename(self->_awayHistoryDatas);
                      self->RefreshContributionUI(self->_redTeamContributionUI, eArenaTeamSide::Away,
                                                  self->RoundList(self->_awayHistoryDatas));
+                   }
                  });
   co_return;
 }

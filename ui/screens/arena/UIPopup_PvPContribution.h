@@ -105,6 +105,7 @@ class UISlot_PvPContribution_CharSlot : public Arvelin::UISlot {
 
  private:
   UIPopup_PvPContribution::sContributionUIData _uiData;
+  uint64_t _faceLoad = 0;
 };
 
 void RegisterArenaContributionTemplates();

@@ -93,19 +93,14 @@ void UISlot_GuildBattleRewardItem::SetArenaRewardItem(const ArenaReward& record)
     }
   }
   for (auto& icon : _rewardIcons) arena_ui::ShowPart(icon.Get(), false);
-  // This table lists its rewards as five item and count pairs.
-  const std::array<std::pair<int64_t, int32_t>, kRewardIcons> rewards{{{record->REWARD_ITEM_IDX_01, record->REWARD_VALUE_01},
-                                                                       {record->REWARD_ITEM_IDX_02, record->REWARD_VALUE_02},
-                                                                       {record->REWARD_ITEM_IDX_03, record->REWARD_VALUE_03},
-                                                                       {record->REWARD_ITEM_IDX_04, record->REWARD_VALUE_04},
-                                                                       {record->REWARD_ITEM_IDX_05, record->REWARD_VALUE_05}}};
   size_t next = 0;
-  for (const auto& [item, count] : rewards) {
-    if (item <= 0 || next >= _rewardIcons.size()) continue;
+  // The table's load gathers the reward pairs, one entry per item.
+  for (const auto& reward : record->ARENA_SEASON_REWARDS) {
+    if (next >= _rewardIcons.size()) break;
     UIItemIcon* icon = _rewardIcons[next++].Get();
     if (!icon) continue;
     arena_ui::ShowPart(icon, true);
-    icon->Setup(engine::AnyList{engine::Any(item), engine::Any(count)});
+    icon->Setup(engine::AnyList{engine::Any(reward.key), engine::Any(reward.value)});
   }
 }
 

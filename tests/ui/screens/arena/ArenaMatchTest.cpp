@@ -852,7 +852,7 @@ TEST_F(ui_screens_arena_formation, OpeningShowsTheDecksFormation) {
   EXPECT_EQ(FormationPanel(w->_nextInfo), "02 HUD_ATK[0]\nHUD_DEF[15]");
   EXPECT_TRUE(Shown(w->_levelBtn.Get()));
   EXPECT_TRUE(w->_levelBtn->interactable());
-  EXPECT_EQ(w->_costui->Type, eNetCurrencyType::VIS);
+  EXPECT_EQ(w->_costui->Type, eNetCurrencyType::ARENA_POINT);
   EXPECT_NE(w->_costui->GetText().find("500"), std::string::npos) << w->_costui->GetText();
 }
 
@@ -869,7 +869,7 @@ TEST_F(ui_screens_arena_formation, LevelUpReplies) {
     const char* strip;
     int32_t level;
   };
-  for (const Case& c : std::vector<Case>{{eNetResultType::NOT_ENOUGH_REQUIRE_ITEM_COUNT, "ERRMSG_SHOP_CURRENCY_LACK[VIS]", 1},
+  for (const Case& c : std::vector<Case>{{eNetResultType::NOT_ENOUGH_REQUIRE_ITEM_COUNT, "ERRMSG_SHOP_CURRENCY_LACK[ARENA_POINT]", 1},
                                          {eNetResultType::NOT_ENOUGH_VIS, "ERRMSG_NOT_ENOUGH_VIS", 1},
                                          {eNetResultType::SUCCESS, "", 2}}) {
     SCOPED_TRACE(static_cast<int>(c.result));

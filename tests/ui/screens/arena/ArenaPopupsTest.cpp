@@ -12,7 +12,13 @@
 #include "messages/common/Codec.h"
 #include "state/cOtherPawnData.h"
 #include "tables/detail/Rows.h"
+#include "shell/Consts.h"
+#include "shell/RichTextEscape.h"
+#include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/Party_records.h"
+#include "ui/framework/UIPanel_LoadingMain.h"
 #include "tests/support/Fixtures.h"
 #include "tests/ui/screens/arena/ArenaScreenBed.h"
 #include "ui/framework/UIItemIcon.h"
@@ -128,6 +134,16 @@ TEST_F(ui_screens_arena_popups, TierChangeTakesExactlyItsThreeArguments) {
     EXPECT_FALSE(IsOpen<UIPopup_PvPRankUP>());
     EXPECT_EQ(ran, c.ranAfter);
   }
+  // An opening closed by the window manager, not dismissed, leaves its
+  // action behind: the next opening without the three must not run it.
+  Open<UIPopup_PvPRankUP>(engine::AnyList{engine::Any(eNetArenaRankStep::GOLD_3), engine::Any(true), engine::Any(action)});
+  UIManager::CloseWindow<UIPopup_PvPRankUP>(false);
+  Tick(2);
+  const int before = ran;
+  auto* w = Open<UIPopup_PvPRankUP>(engine::AnyList{});
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Click(w->_closeBtn.Get()));
+  EXPECT_EQ(ran, before) << "no old action";
 }
 
 // ---- Season rewards ----------------------------------------------------------------------
@@ -148,6 +164,7 @@ TEST_F(ui_screens_arena_popups, RankInformationListsTheSeasonRewardsByTier) {
   EXPECT_EQ(w->BattleType(), eBattleTYPE::PvP);
   EXPECT_FALSE(Shown(w->_Tgls[0].Get())) << "no ranking tab in the arena";
   EXPECT_TRUE(Shown(w->_Tgls[1].Get()));
+  EXPECT_FALSE(Shown(w->_Tgls[2].Get())) << "no tax tab in the arena";
   EXPECT_TRUE(w->_Tgls[1]->isOn());
   const auto rows = PopupRows<UISlot_GuildBattleRewardItem>(w->_scroll.Get());
   ASSERT_EQ(rows.size(), 2u) << "one row per season reward record";
@@ -160,13 +177,17 @@ TEST_F(ui_screens_arena_popups, RankInformationListsTheSeasonRewardsByTier) {
   EXPECT_EQ(Text(rows[0]->_point.Get()),
             "UI_GUILDBATTLE_SEASON_INFO_CONTRIBUTION_POINT_02[0]~UI_GUILDBATTLE_SEASON_INFO_CONTRIBUTION_POINT_02[999]");
   EXPECT_TRUE(Shown(rows[0]->_classIcon.Get()));
-  EXPECT_EQ(shownIcons(rows[0]), 2u) << "a reward pair without an item shows no icon";
+  // The rewards are the record's item map: a repeated item once, with its
+  // first count; a pair without an item not at all.
+  EXPECT_EQ(shownIcons(rows[0]), 1u);
   EXPECT_EQ(rows[0]->_rewardIcons[0]->Count(), 1200);
   EXPECT_EQ(Text(rows[1]->_ranking.Get()), "RANK_NAME_LEGEND");
   EXPECT_EQ(Text(rows[1]->_point.Get()), "UI_PVP_RANK_NOW_RANKING[1]~UI_PVP_RANK_NOW_RANKING[10]")
       << "a ranking tier below the top shows its range";
   EXPECT_FALSE(Shown(rows[1]->_classIcon.Get())) << "no number key, no number icon";
-  EXPECT_EQ(shownIcons(rows[1]), 3u);
+  ASSERT_EQ(shownIcons(rows[1]), 2u);
+  EXPECT_EQ(rows[1]->_rewardIcons[0]->Count(), 5000);
+  EXPECT_EQ(rows[1]->_rewardIcons[1]->Count(), 7) << "the fourth pair's item, next in the map";
 
   ASSERT_TRUE(Click(w->_btnClose.Get()));
   EXPECT_FALSE(IsOpen<UIPopup_PVPReward>());
@@ -228,6 +249,19 @@ class ui_screens_arena_reports : public ArenaScreenBed {
     Tick(2);
     return lobby->_pvpBattleReport.Get();
   }
+  // The report list's rows, and the contribution of "Rival"'s battle opened from its row.
+  UIPopup_PvPContribution* RivalContribution(std::vector<UISlot_PvPBattleReportListItem*>& rows) {
+    auto* list = Reports();
+    if (!list) return nullptr;
+    rows = PopupRows<UISlot_PvPBattleReportListItem>(list);
+    if (rows.size() != 2u || !Click(rows[1]->_damageReportBtn.Get())) return nullptr;
+    Tick(4);
+    return IsOpen<UIPopup_PvPContribution>() ? UIManager::GetWindow<UIPopup_PvPContribution>() : nullptr;
+  }
+  static bool Loading() {
+    auto* w = UIManager::GetWindow<UIPanel_LoadingMain>();
+    return w && w->gameObject()->activeInHierarchy();
+  }
   void EnterMap(int64_t index) {
     const auto map = detail::Row(TableManager::mapBasicTable(), index);
     ASSERT_NE(map, nullptr);
@@ -268,24 +302,93 @@ TEST_F(ui_screens_arena_reports, RowsNewestFirst) {
   EXPECT_EQ(Text(rows[0]->_name.Get()), "Second");
 }
 
-// A replay starts only from a city and outside a party; it prepares the
-// arena model with the row's own battle.
-TEST_F(ui_screens_arena_reports, ReplayRefusalsAndThePreparedBattle) {
-  EchoStrings({"UI_PVP_BATTLE_REPLAY_NOT", "ERRMSG_PVP_PARTY_NOT_ENTRY"}, 0);
+// A replay starts only from a city, with the replay content open and
+// outside a party; each refusal says why and prepares nothing.
+TEST_F(ui_screens_arena_reports, ReplayRefusals) {
+  EchoStrings({"UI_PVP_BATTLE_REPLAY_NOT", "ERRMSG_DUNGEON_NOT_OPEN_MENU", "ERRMSG_PVP_PARTY_NOT_ENTRY"}, 0);
   auto* list = Reports();
   ASSERT_NE(list, nullptr);
   const auto rows = PopupRows<UISlot_PvPBattleReportListItem>(list);
   ASSERT_EQ(rows.size(), 2u);
+  const auto refused = [&](const char* why) {
+    SCOPED_TRACE(why);
+    ASSERT_TRUE(Click(rows[1]->_rePlayBtn.Get()));
+    Tick(2);
+    EXPECT_EQ(Strip(), why);
+    EXPECT_EQ(Model().CurReplayHistoryData(), nullptr);
+    EXPECT_FALSE(Loading());
+  };
   EnterMap(200);
-  ASSERT_TRUE(Click(rows[1]->_rePlayBtn.Get()));
-  EXPECT_EQ(Strip(), "UI_PVP_BATTLE_REPLAY_NOT");
-  EXPECT_EQ(Model().CurReplayHistoryData(), nullptr);
+  refused("UI_PVP_BATTLE_REPLAY_NOT");
 
+  // The replay content under maintenance: the rows take the disabled look.
   EnterMap(100);
+  auto content = detail::Row(TableManager::contentsOpenTable(), static_cast<int64_t>(eContentsType::PVP_REPLAY));
+  ASSERT_NE(content, nullptr);
+  content->VIEW_TYPE = eViewType::UPDATE;
+  list->Setup(std::nullopt);
+  Tick(2);
+  ASSERT_TRUE(rows[1]->_rePlayBtn->IsDisabledState());
+  refused("ERRMSG_DUNGEON_NOT_OPEN_MENU");
+  content->VIEW_TYPE = eViewType::NONE;
+  list->Setup(std::nullopt);
+  Tick(2);
+  ASSERT_FALSE(rows[1]->_rePlayBtn->IsDisabledState());
+
+  C2S::sNetRecv_NtfyPartyCreateT party;
+  party.Result = eNetResultType::SUCCESS;
+  party.PartyInfo = std::make_shared<sNetPartyInfoT>();
+  party.PartyInfo->PartyId = 77;
+  party.PartyInfo->LeaderUid = dm->FamilyUid();
+  party.PartyInfo->MaxMemberCount = 4;
+  party.PartyInfo->Option = std::make_shared<sNetPartyOptionT>();
+  auto me = std::make_shared<sNetPartyMemberInfoT>();
+  me->UserUid = dm->FamilyUid();
+  party.PartyInfo->MemberInfos.push_back(me);
+  net().Push(uint16_t(C2S::eNetRecvPID::NtfyPartyCreate), party);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->PartyData().HasParty(); }));
+  refused("ERRMSG_PVP_PARTY_NOT_ENTRY");
+}
+
+// A replay prepares the arena model with the battle its row shows now and
+// opens the arena world once; without the arena's map row it says so and
+// prepares nothing.
+TEST_F(ui_screens_arena_reports, ReplayOpensTheArenaWorldOnce) {
+  EchoStrings({"UI_PVP_BATTLE_REPLAY_NOT"}, 0);
+  auto* list = Reports();
+  ASSERT_NE(list, nullptr);
+  const auto rows = PopupRows<UISlot_PvPBattleReportListItem>(list);
+  ASSERT_EQ(rows.size(), 2u);
+  EnterMap(100);
+  // The pack's arena mode names map 900, which has no row yet.
   ASSERT_TRUE(Click(rows[1]->_rePlayBtn.Get()));
-  ASSERT_NE(Model().CurReplayHistoryData(), nullptr);
-  EXPECT_EQ(Model().CurReplayHistoryData(), rows[1]->Info()->GetHistoryData()) << "the row's own battle";
-  EXPECT_EQ(Model().ArenaRandomSeed(), 77);
+  Tick(2);
+  EXPECT_NE(Strip(), "") << "the missing map is shown";
+  EXPECT_EQ(Model().CurReplayHistoryData(), nullptr);
+  EXPECT_FALSE(Loading());
+  EXPECT_EQ(dm->CurMapIndex(), 100);
+
+  auto arenaMap = std::make_shared<tbl::cMapBasicTable_Record>();
+  arenaMap->MAP_INDEX = 900;
+  arenaMap->AREA_TYPE = eNetAreaType::INSTANCE_PVP;
+  TableManager::mapBasicTable()->AddRecord(arenaMap);
+  // A reused row acts on the report it now shows, as the list sets it up.
+  const auto second = rows[0]->Info();
+  rows[1]->Setup(engine::AnyList{engine::Any(second)});
+  ASSERT_TRUE(Click(rows[1]->_rePlayBtn.Get()));
+  Tick(2);
+  EXPECT_EQ(Model().CurReplayHistoryData(), second->GetHistoryData()) << "the row's battle now";
+  EXPECT_EQ(Model().ArenaRandomSeed(), 5);
+  EXPECT_TRUE(Loading());
+  EXPECT_EQ(dm->CurMapIndex(), 900) << "the arena's map is entered";
+
+  // Taps that reach the rows while it opens, before the loading screen
+  // covers them, are not a second replay, nor a refusal.
+  const std::string shown = Strip();
+  for (auto* row : rows) row->_rePlayBtn->onClick().Invoke();
+  Tick(2);
+  EXPECT_EQ(Strip(), shown);
+  EXPECT_EQ(Model().CurReplayHistoryData(), second->GetHistoryData());
 }
 
 // The contribution of a stored battle, round by round: bars against the
@@ -293,14 +396,9 @@ TEST_F(ui_screens_arena_reports, ReplayRefusalsAndThePreparedBattle) {
 // heroes in a round empty, and the round buttons bounded by the rounds there are.
 TEST_F(ui_screens_arena_reports, ContributionRoundByRound) {
   EchoStrings({"UI_PIONEER_REIN_LEVEL"}, 1);
-  auto* list = Reports();
-  ASSERT_NE(list, nullptr);
-  const auto rows = PopupRows<UISlot_PvPBattleReportListItem>(list);
-  ASSERT_EQ(rows.size(), 2u);
-  ASSERT_TRUE(Click(rows[1]->_damageReportBtn.Get()));
-  Tick(2);
-  auto* w = UIManager::GetWindow<UIPopup_PvPContribution>();
-  ASSERT_TRUE(w && IsOpen<UIPopup_PvPContribution>());
+  std::vector<UISlot_PvPBattleReportListItem*> rows;
+  auto* w = RivalContribution(rows);
+  ASSERT_NE(w, nullptr);
   auto& blue = w->_blueTeamContributionUI;
   auto& red = w->_redTeamContributionUI;
 
@@ -338,6 +436,67 @@ TEST_F(ui_screens_arena_reports, ContributionRoundByRound) {
 
   ASSERT_TRUE(Click(w->_btnExit.Get()));
   EXPECT_FALSE(IsOpen<UIPopup_PvPContribution>());
+}
+
+// The opponent's rename notice reaches the report row that names him and
+// the contribution side of his heroes, in every round; the player's own
+// rename redraws the home side; another family's changes nothing.
+TEST_F(ui_screens_arena_reports, RenamesReachTheRowsAndTheContribution) {
+  std::vector<UISlot_PvPBattleReportListItem*> rows;
+  auto* w = RivalContribution(rows);
+  ASSERT_NE(w, nullptr);
+  auto& blue = w->_blueTeamContributionUI;
+  auto& red = w->_redTeamContributionUI;
+
+  // The hub's notice, pumped until the row naming the family shows it.
+  const auto notice = [&](UISlot_PvPBattleReportListItem* row, uint64_t uid, const std::string& from, const std::string& to) {
+    const std::string args = "[" + std::to_string(uid) + ",\"" + from + "\",\"" + to + "\"]";
+    ASSERT_TRUE(hub().peer().Push(vorn::test::HubPeer::Call("NtfyChangeFamilyName", args)));
+    EXPECT_TRUE(GameScript::PumpUntil([&] { return Text(row->_name.Get()) == EscapeRichText(to); }));
+  };
+  notice(rows[0], 555, "Second", "Other");
+  EXPECT_EQ(Text(red._txtFamilyName.Get()), "Rival") << "not the opponent of this battle";
+  notice(rows[1], 90001, "Rival", "<b>Nemesis");
+  EXPECT_EQ(Text(red._txtFamilyName.Get()), EscapeRichText("<b>Nemesis"));
+  EXPECT_EQ(Text(blue._txtFamilyName.Get()), "Me");
+  ASSERT_TRUE(Click(w->_btnRight.Get()));
+  ASSERT_TRUE(Click(w->_btnLeft.Get()));
+  EXPECT_EQ(Text(red._txtFamilyName.Get()), EscapeRichText("<b>Nemesis")) << "paging keeps the new name";
+
+  // The player's own rename, from the rename request's yes.
+  std::vector<eNetResultType> answers;
+  dm->SendPkt_ChangeFamilyName(std::string("Myself"), [&](eNetResultType r) { answers.push_back(r); });
+  ASSERT_NE(net().Expect<C2S::sNetSend_ChangeFamilyNameInBarrackT>(uint16_t(C2S::eNetSendPID::ChangeFamilyNameInBarrack)),
+            nullptr);
+  C2S::sNetRecv_ChangeFamilyNameInBarrackT renamed;
+  renamed.NewFamilyName = "Myself";
+  net().Reply(uint16_t(C2S::eNetRecvPID::ChangeFamilyNameInBarrack), renamed);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return answers.size() == 1; }));
+  EXPECT_EQ(Text(blue._txtFamilyName.Get()), "Myself");
+  EXPECT_EQ(Text(red._txtFamilyName.Get()), EscapeRichText("<b>Nemesis"));
+}
+
+// A hero slot shows the face of the hero it was last set up with: a face
+// that lands late for an earlier hero is dropped, and a hero without a face
+// clears the one before.
+TEST_F(ui_screens_arena_reports, ContributionFacesFollowTheLatestHero) {
+  Atlas(Consts::Temp::UIATLAS_ICON_CHARACTER, {"SPR_Face_1001"});
+  std::vector<UISlot_PvPBattleReportListItem*> rows;
+  auto* w = RivalContribution(rows);
+  ASSERT_NE(w, nullptr);
+  UISlot_PvPContribution_CharSlot* slot = w->_blueTeamContributionUI._charSlots[0].Get();
+  ASSERT_NE(slot->_imgFace->sprite(), nullptr);
+  EXPECT_EQ(slot->_imgFace->sprite()->name(), "SPR_Face_1001");
+  const auto withFace = slot->Data();
+  const auto faceless = w->_redTeamContributionUI._charSlots[0]->Data();
+  ASSERT_EQ(faceless._characterTableIndex, 2001) << "a hero without a face row";
+
+  slot->Setup(engine::AnyList{engine::Any(faceless)});
+  EXPECT_EQ(slot->_imgFace->sprite(), nullptr) << "no face, not the last hero's";
+  slot->Setup(engine::AnyList{engine::Any(withFace)});
+  slot->Setup(engine::AnyList{engine::Any(faceless)});
+  Tick(4);
+  EXPECT_EQ(slot->_imgFace->sprite(), nullptr) << "the earlier hero's face came too late";
 }
 
 }  // namespace
