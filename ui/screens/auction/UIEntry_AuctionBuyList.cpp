@@ -35,6 +35,7 @@
 #include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/AuctionRules.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/shop/ShopWidgets.h"
 
 namespace VORN {

@@ -12,6 +12,7 @@
 #include "state/DataManager.h"
 #include "state/models/cQuestDatas.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
