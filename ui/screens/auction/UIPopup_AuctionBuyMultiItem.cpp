@@ -262,17 +262,7 @@ void UIPopup_AuctionBuyMultiItem::OnPurchased(const UIPanel_AuctionMain::Purchas
       const auto& got = *reply->Item;
       const bool known = listingOf(got.AuctionUid, listing);
       if (known) total = runtime::WrapAdd(total, listing.itemPrice);
-      if (const auto held = bag.GetInvenItem(got.Uid)) {
-        held->AddCount(got.Stack);
-      } else {
-        NetPacket::sNetItemDetailInfoT detail;
-        detail.ItemBaseInfo = std::make_shared<NetPacket::sNetItemBaseInfoT>();
-        detail.ItemBaseInfo->Uid = got.Uid;
-        detail.ItemBaseInfo->Idx = got.Idx;
-        detail.ItemBaseInfo->Stack = got.Stack;
-        detail.ItemBaseInfo->IsLock = false;
-        bag.PutInItem(detail);
-      }
+      auction_parts::PutStackInBag(bag, got.Uid, got.Idx, got.Stack);
       if (known) SetLineState(listing.slotUid, kBought);
       if (const auto goods = bag.GetNonInvenItem(got.Idx)) goods->Apply(got.Idx, got.Stack, 0);
       --left;

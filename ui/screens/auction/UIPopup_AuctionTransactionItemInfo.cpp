@@ -261,17 +261,7 @@ void UIPopup_AuctionTransactionItemInfo::OnPurchased(const UIPanel_AuctionMain::
                                              Enchants(*_item));
     } else if (reply->Item) {
       const auto& got = *reply->Item;
-      if (const auto held = bag.GetInvenItem(got.Uid)) {
-        held->AddCount(got.Stack);
-      } else {
-        NetPacket::sNetItemDetailInfoT detail;
-        detail.ItemBaseInfo = std::make_shared<NetPacket::sNetItemBaseInfoT>();
-        detail.ItemBaseInfo->Uid = got.Uid;
-        detail.ItemBaseInfo->Idx = got.Idx;
-        detail.ItemBaseInfo->Stack = got.Stack;
-        detail.ItemBaseInfo->IsLock = false;
-        bag.PutInItem(detail);
-      }
+      auction_parts::PutStackInBag(bag, got.Uid, got.Idx, got.Stack);
       if (bus) bus->OnBuyAuctionEvent(got.AuctionUid, got.Idx, true);
       model->TransactionDatas().emplace_back(true, _item->Index(), _totalPrice, fee, _refineVal, _item->StackCount(),
                                              cAuctionData::ItemAbilities{});

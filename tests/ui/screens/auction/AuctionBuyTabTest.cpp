@@ -51,13 +51,7 @@ class ui_screens_auction_buy : public AuctionHttpsBed {
     // The opening's own requests, answered so that no wait hangs on them.
     C2AU::sNetRecv_AuctionMySellListT listings;
     listings.ResultType = eNetResultType::SUCCESS;
-    Answer("/AuctionMySellList", listings);
-    C2WB::sNetRecv_BookMarkListT marks;
-    marks.ResultType = eNetResultType::SUCCESS;
-    Answer("/BookMarkList", marks);
-    C2AU::sNetRecv_AuctionRecommandT recommended;
-    recommended.ResultType = eNetResultType::SUCCESS;
-    Answer("/AuctionRecommand", recommended);
+    AnswerOpening(listings);
     panel = Open<UIPanel_AuctionMain>(std::move(args));
     EXPECT_NE(panel, nullptr);
     return panel ? panel->_buyList.Get() : nullptr;
@@ -97,17 +91,6 @@ class ui_screens_auction_buy : public AuctionHttpsBed {
     cAuctionData::sBuySlotTypeData d;
     auto& rows = buy->_typeItems->ItemSetupArgList();
     return !rows.empty() && !rows[0].empty() && rows[0][0].TryGet(d) ? d.itemPrice : -1.0;
-  }
-  // A player's pull past the end of the list: from its end, within it, a
-  // wheel beyond it, then let go.
-  static void ScrollToEnd(UILoopScrollRect* list) {
-    list->SetVerticalNormalizedPosition(1.0f);
-    Tick(5);
-    list->OnScroll(150.0f);
-    Tick(2);
-    list->StopMovement();
-    list->SetVerticalNormalizedPosition(1.0f);
-    Tick(2);
   }
   static std::vector<int64_t> Range(int64_t from, int64_t to) {
     std::vector<int64_t> out;

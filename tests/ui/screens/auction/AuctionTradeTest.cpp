@@ -38,6 +38,23 @@ using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
 using Panel = UIPanel_AuctionMain;
 
+// The bag as the server lists it: (uid, item, stack) with a capacity.
+void PushAuctionBag(GameScript& game, DataManager& dm, std::initializer_list<std::tuple<uint64_t, int64_t, int64_t>> items,
+                    int32_t capacity) {
+  dm.inventoryData().UpdateInvenMaxCapacity(capacity);
+  sNetRecv_NtfyInventoryListT list;
+  list.Sequence = 1;
+  for (auto [uid, index, stack] : items) {
+    auto d = std::make_shared<sNetItemDetailInfoT>();
+    d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
+    d->ItemBaseInfo->Uid = uid;
+    d->ItemBaseInfo->Idx = index;
+    d->ItemBaseInfo->Stack = stack;
+    list.List.push_back(std::move(d));
+  }
+  game.Push(600, list);
+}
+
 constexpr uint16_t kRegist = 4000, kUnregist = 4001, kPurchase = 4002, kProceeds = 4003;
 
 class ui_screens_auction_trade : public ScreenBed {
@@ -59,20 +76,8 @@ class ui_screens_auction_trade : public ScreenBed {
     EXPECT_NE(p, nullptr);
     return p;
   }
-  // The bag as the server lists it: (uid, item, stack) with a capacity.
   void Bag(std::initializer_list<std::tuple<uint64_t, int64_t, int64_t>> items, int32_t capacity = 300) {
-    dm->inventoryData().UpdateInvenMaxCapacity(capacity);
-    sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
-    for (auto [uid, index, stack] : items) {
-      auto d = std::make_shared<sNetItemDetailInfoT>();
-      d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
-      d->ItemBaseInfo->Uid = uid;
-      d->ItemBaseInfo->Idx = index;
-      d->ItemBaseInfo->Stack = stack;
-      list.List.push_back(std::move(d));
-    }
-    net().Push(600, list);
+    PushAuctionBag(net(), *dm, items, capacity);
   }
   // The own listings as the auction server lists them: (listing, item uid,
   // item, state).
@@ -905,20 +910,8 @@ class ui_screens_auction_sell : public AuctionHttpsBed {
     EchoStrings({"UI_CASH_SHOP_TEMPORARY_LIMIT_MINUTE"}, 1);
     EchoStrings({"UI_AUCTION_SALE_STATE_WAITING", "UI_CASH_SHOP_TEMPORARY_LIMIT_SECOND", "UI_AUCTION_FAIL_SELL"}, 0);
   }
-  // The bag as the server lists it: (uid, item, stack).
   void Bag(std::initializer_list<std::tuple<uint64_t, int64_t, int64_t>> items, int32_t capacity = 300) {
-    dm->inventoryData().UpdateInvenMaxCapacity(capacity);
-    C2S::sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
-    for (auto [uid, index, stack] : items) {
-      auto d = std::make_shared<sNetItemDetailInfoT>();
-      d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
-      d->ItemBaseInfo->Uid = uid;
-      d->ItemBaseInfo->Idx = index;
-      d->ItemBaseInfo->Stack = stack;
-      list.List.push_back(std::move(d));
-    }
-    net().Push(600, list);
+    PushAuctionBag(net(), *dm, items, capacity);
   }
   // An own listing as the auction server lists it.
   static std::shared_ptr<sNetAuctionSimpleT> Own(uint64_t slot, eNetAuctionType state, int64_t expireIn, int64_t price = 100,
@@ -940,13 +933,7 @@ class ui_screens_auction_sell : public AuctionHttpsBed {
     C2AU::sNetRecv_AuctionMySellListT listings;
     listings.ResultType = eNetResultType::SUCCESS;
     for (const auto& g : goods) listings.GoodsList.push_back(g);
-    Answer("/AuctionMySellList", listings);
-    C2WB::sNetRecv_BookMarkListT marks;
-    marks.ResultType = eNetResultType::SUCCESS;
-    Answer("/BookMarkList", marks);
-    C2AU::sNetRecv_AuctionRecommandT recommended;
-    recommended.ResultType = eNetResultType::SUCCESS;
-    Answer("/AuctionRecommand", recommended);
+    AnswerOpening(listings);
     panel = Open<UIPanel_AuctionMain>();
     EXPECT_NE(panel, nullptr);
     if (!panel) return nullptr;
@@ -1146,15 +1133,6 @@ class ui_screens_auction_history : public ui_screens_auction_sell {
     }
     return r;
   }
-  static void PullToEnd(UILoopScrollRect* list) {
-    list->SetVerticalNormalizedPosition(1.0f);
-    Tick(5);
-    list->OnScroll(150.0f);
-    Tick(2);
-    list->StopMovement();
-    list->SetVerticalNormalizedPosition(1.0f);
-    Tick(2);
-  }
   UIEntry_AuctionTransactionHistoryList* OpenHistory() {
     if (!OpenSellTab({})) return nullptr;
     panel->_tglSellHistory->SetIsOn(true);
@@ -1177,7 +1155,7 @@ TEST_F(ui_screens_auction_history, PagesComeAsTheListIsPulledUntilTheServersTota
   second.GoodsList[0]->ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() - 1;
   second.GoodsList[0]->AuctionUid = 999;
   Answer("/AuctionHistory", second);
-  PullToEnd(history->_transactionItems.Get());
+  ScrollToEnd(history->_transactionItems.Get());
   ASSERT_TRUE(WaitRequests("/AuctionHistory", 2));
   Advance(0.5f);
   Tick(3);
@@ -1185,13 +1163,13 @@ TEST_F(ui_screens_auction_history, PagesComeAsTheListIsPulledUntilTheServersTota
   EXPECT_EQ(records.front().tradeUnixTime, runtime::DateTime::UtcNow().ToUnixSeconds() - 1) << "newest first across pages";
   EXPECT_EQ(Sent<C2AU::sNetSend_AuctionHistoryT>("/AuctionHistory")[1]->PageNo, 1);
   Answer("/AuctionHistory", HistoryPage(45, 40, 5));
-  PullToEnd(history->_transactionItems.Get());
+  ScrollToEnd(history->_transactionItems.Get());
   ASSERT_TRUE(WaitRequests("/AuctionHistory", 3));
   Advance(0.5f);
   Tick(3);
   EXPECT_EQ(records.size(), 45u);
   EXPECT_EQ(Sent<C2AU::sNetSend_AuctionHistoryT>("/AuctionHistory")[2]->PageNo, 2);
-  PullToEnd(history->_transactionItems.Get());
+  ScrollToEnd(history->_transactionItems.Get());
   SettleHttps();
   EXPECT_EQ(Requests("/AuctionHistory"), 3u) << "all 45 are here";
   for (size_t i = 1; i < records.size(); ++i) EXPECT_GE(records[i - 1].tradeUnixTime, records[i].tradeUnixTime);
