@@ -20,6 +20,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemEquipTable.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 
 namespace VORN::auction_parts {
@@ -51,6 +52,14 @@ inline void SetActive(engine::Component* c, bool on) {
 }
 
 inline bool Shown(const engine::Component* c) { return c && c->gameObject()->activeSelf(); }
+
+// Closes the window of that class through the window manager (a window's
+// own Close is only the manager's hook) when it shows.
+inline void CloseIfShown(std::string_view className) {
+  auto* w = UIManager::GetWindow(className);
+  if (!w || !w->IsShow()) return;
+  UIManager::CloseWindowQueued(false, UIManager::ResolveWindowType(className, Arvelin::UIPopup::StaticType()));
+}
 
 // A bought stack: it joins the bag's item of that uid, or comes in as a new
 // unlocked item without refine, period or abilities.

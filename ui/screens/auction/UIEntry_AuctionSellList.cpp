@@ -57,9 +57,7 @@ void ShowGroup(engine::Component* button, bool on) {
   (group ? group->gameObject() : button->gameObject())->SetActive(on);
 }
 
-void CloseIfOpen(std::string_view name) {
-  if (auto* w = UIManager::GetWindow(name); w && w->IsShow()) w->Close(std::nullopt);
-}
+using auction_parts::CloseIfShown;
 
 std::string NameOf(const tbl::cItemBasicTable_Record& item) {
   const auto* format = TableManager::gradeColorString().Find(static_cast<eNetGradeType>(item.ITEM_GRADE_TYPE));
@@ -132,8 +130,8 @@ void UIEntry_AuctionSellList::Awake() {
                       .Subscribe([self](const std::shared_ptr<cEventBase>&) {
                         if (!self || !self->Live()) return;
                         if (cAuctionData* model = auction_sell::Model(); model && model->IsLockItem) {
-                          auction_sell::CloseIfOpen("UIPopup_ItemTooltip_New");
-                          auction_sell::CloseIfOpen("UIPopup_AuctionRegistItem");
+                          auction_sell::CloseIfShown("UIPopup_ItemTooltip_New");
+                          auction_sell::CloseIfShown("UIPopup_AuctionRegistItem");
                         }
                         self->UpdateUI(true, true, false);
                       }));
@@ -145,11 +143,11 @@ void UIEntry_AuctionSellList::Awake() {
                       }));
   // Also while the tab is hidden.
   _subs.push_back(EventManager::OnEventAsObservable<cCollectionRegisterItem>(eEventType::COLLECTION_REGISTER_ITEM)
-                      .Subscribe([](const std::shared_ptr<cCollectionRegisterItem>&) { auction_sell::CloseIfOpen("UIPopup_AuctionRegistItem"); }));
+                      .Subscribe([](const std::shared_ptr<cCollectionRegisterItem>&) { auction_sell::CloseIfShown("UIPopup_AuctionRegistItem"); }));
   _subs.push_back(EventManager::OnEventAsObservable<cItemRefine>(eEventType::ITEM_REFINE)
                       .Subscribe([self](const std::shared_ptr<cItemRefine>& e) {
                         if (!self || !self->Live() || !e || !e->isLastCall) return;
-                        auction_sell::CloseIfOpen("UIPopup_AuctionRegistItem");
+                        auction_sell::CloseIfShown("UIPopup_AuctionRegistItem");
                         self->UpdateUI(true, true, false);
                       }));
   _subs.push_back(EventManager::OnEventAsObservable<cAuctionGetProceedsEvent>(eEventType::AUCTION_GET_PROCEEDS)

@@ -79,8 +79,8 @@ void Answer(const AuctionFailure& f, eNetResultType code) {
     return;
   }
   if (f.closeListingPopup) {
-    if (auto* w = UIManager::GetWindow("UIPopup_AuctionTransactionItemInfo"); w && w->IsShow()) w->Close(std::nullopt);
-    if (auto* w = UIManager::GetWindow("UIPopup_ItemTooltip_New"); w && w->IsShow()) w->Close(std::nullopt);
+    auction_parts::CloseIfShown("UIPopup_AuctionTransactionItemInfo");
+    auction_parts::CloseIfShown("UIPopup_ItemTooltip_New");
   }
   if (f.refreshSellList)
     if (auto* bus = EventManager::inst()) bus->OnRefreshSellAuctionItem();
@@ -352,8 +352,7 @@ void UIPanel_AuctionMain::ResetSearchBar() {
 
 void UIPanel_AuctionMain::UpdateUI(bool isClick, eAuctionType clickTapType, int64_t findItemIdx) {
   if (!isClick) return;
-  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow())
-    tooltip->Close(std::nullopt);
+  auction_parts::CloseIfShown("UIPopup_ItemTooltip_New");
   ResetSearchBar();
   auto* buy = _buyList.Get();
   auto* sell = _sellList.Get();
@@ -396,11 +395,11 @@ void UIPanel_AuctionMain::OnSearchItem(int64_t itemIdx) {
       text->SetText(TableManager::GetLocalizeString(item->ITEM_NAME_STRKEY));
     text->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
   }
-  if (auto* w = UIManager::GetWindow("UIPopup_AuctionRegistItem"); w && w->IsShow()) w->Close(std::nullopt);
+  auction_parts::CloseIfShown("UIPopup_AuctionRegistItem");
 }
 
 void UIPanel_AuctionMain::SearchBuyItem(int64_t itemIdx) {
-  if (auto* w = UIManager::GetWindow("UIPopup_AuctionTransactionItemInfo"); w && w->IsShow()) w->Close(std::nullopt);
+  auction_parts::CloseIfShown("UIPopup_AuctionTransactionItemInfo");
   if (_tglBuy) _tglBuy->SetIsOnWithoutNotify(true);
   UpdateUI(true, eAuctionType::BUY, itemIdx);
 }
@@ -408,8 +407,7 @@ void UIPanel_AuctionMain::SearchBuyItem(int64_t itemIdx) {
 void UIPanel_AuctionMain::UpdateSearchInfo(bool isOnClickBtnRefresh) {
   ResetSearchBar();
   if (auto* buy = _buyList.Get()) buy->RefreshItemList(isOnClickBtnRefresh);
-  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow())
-    tooltip->Close(std::nullopt);
+  auction_parts::CloseIfShown("UIPopup_ItemTooltip_New");
 }
 
 int64_t UIPanel_AuctionMain::GetMainTapIndex(int64_t itemIdx) {

@@ -148,7 +148,7 @@ void UIPopup_AuctionRegistItem::Awake() {
   // A registration went through.
   _registed = EventManager::OnEventAsObservable<cAuctionRegistEvent>(eEventType::AUCTION_REGIST)
                   .Subscribe([self](const std::shared_ptr<cAuctionRegistEvent>&) {
-                    if (self && self->IsShow()) self->Close(std::nullopt);
+                    if (self && self->IsShow()) auction_parts::CloseIfShown(UIPopup_AuctionRegistItem::StaticType().name);
                   });
 }
 

@@ -224,7 +224,7 @@ void UIPopup_AuctionTransactionItemInfo::OnConfirm() {
               return;
             }
             if (self) self->Back(std::nullopt);
-            if (auto* w = UIManager::GetWindow("UIPopup_AuctionRegistItem"); w && w->IsShow()) w->Close(std::nullopt);
+            auction_parts::CloseIfShown("UIPopup_AuctionRegistItem");
             Utils::OpenMsg("ERRMSG_AUCTION_REREGIST_FAIL");
           });
       return;
@@ -269,7 +269,7 @@ void UIPopup_AuctionTransactionItemInfo::OnPurchased(const UIPanel_AuctionMain::
         dm->ShowRunMainPanelMenuAlarm(ePanelBtnType::COLLECTION);
     }
   }
-  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow()) tooltip->Close(std::nullopt);
+  auction_parts::CloseIfShown("UIPopup_ItemTooltip_New");
   Back(std::nullopt);
 }
 

@@ -17,6 +17,7 @@
 #include "messages/common/AuctionRecords_records.h"
 #include "messages/common/ItemRecords_records.h"
 #include "messages/common/FieldRecords_records.h"
+#include "shell/EventManager.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
@@ -1110,6 +1111,31 @@ TEST_F(ui_screens_auction_sell, RegistrationStartsAtTheLowestPriceAndHandsTheNum
   EXPECT_EQ(Text(confirm->_txtUnitPrice.Get()), "33.33");
 }
 
+
+// The popup goes when a registration went through; a bag update without a
+// lock change leaves it.
+TEST_F(ui_screens_auction_sell, TheRegistrationPopupClosesOnceARegistrationWentThrough) {
+  Bag({{700, 5001, 5}});
+  auto* sell = OpenSellTab({});
+  ASSERT_NE(sell, nullptr);
+  C2AU::sNetRecv_AuctionItemDetailT detail;
+  detail.ResultType = eNetResultType::SUCCESS;
+  detail.TodayLowPrice = 200.0f;
+  Answer("/AuctionItemDetail", detail);
+  sell->OnSelectItem(true, dm->inventoryData().GetInvenItem(700));
+  ASSERT_TRUE(WaitRequests("/AuctionItemDetail", 1));
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_AuctionRegistItem>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  EXPECT_EQ(Text(popup->_txtSaleTotalPrice.Get()), "1,000") << "five at 200";
+  EventManager::inst()->OnCallEvent(eEventType::INVENTORY_UPDATE);
+  Tick(3);
+  EXPECT_TRUE(popup->IsShow());
+  EventManager::inst()->OnRegistAuctionItem();
+  Tick(3);
+  EXPECT_FALSE(popup->IsShow());
+  EXPECT_FALSE(dm->AuctionData().IsLockItem);
+}
 
 // --- The history tab ---------------------------------------------------------------------------------------
 
