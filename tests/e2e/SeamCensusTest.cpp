@@ -115,6 +115,9 @@
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
+#include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
+#include "ui/screens/auction/UIEntry_AuctionSellList.h"
+#include "ui/screens/auction/UIPopup_AuctionRegistItem.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
@@ -315,6 +318,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // the item tooltip's market link); the multi-buy popup from its buy tab.
       {"UIPanel_AuctionMain", &VORN::UIPanel_AuctionMain::StaticType()},
       {"UIPopup_AuctionBuyMultiItem", &VORN::UIPopup_AuctionBuyMultiItem::StaticType()},
+      {"UISlot_AuctionBuyMultiItem", &VORN::UISlot_AuctionBuyMultiItem::StaticType()},
+      // The sell tab fills its listing rows and opens the registration popup.
+      {"UISlot_AuctionSellItem", &VORN::UISlot_AuctionSellItem::StaticType()},
+      {"UIPopup_AuctionRegistItem", &VORN::UIPopup_AuctionRegistItem::StaticType()},
       // The buy tab copies its category tabs and fills its lists with their
       // cells; its filter buttons open the filter popup.
       {"UIEntry_AuctionTapToggle", &VORN::UIEntry_AuctionTapToggle::StaticType()},

@@ -18,7 +18,11 @@
 namespace engine {
 template <class T>
 class WidgetFields;
+class TemplateContext;
 }  // namespace engine
+namespace VORN::tbl {
+struct cItemBasicTable_Record;
+}  // namespace VORN::tbl
 
 namespace VORN {
 
@@ -156,5 +160,14 @@ class UISlot_AuctionRecommendItem : public Arvelin::UISlot {
 };
 
 void RegisterAuctionCellTemplates();
+
+// Parts the market's other rows share with these cells.
+namespace auction_cells {
+// Equipment shows "type : value"; other items hide the line.
+void AbilityLine(engine::Text* text, const tbl::cItemBasicTable_Record& item, const cItemData* object);
+void SetupIcon(UISlot_ItemIcon* icon, std::shared_ptr<cItemData> item, bool withHero,
+               std::function<void(bool, std::shared_ptr<cItemData>)> onSelect);
+void RowTemplate(engine::TemplateContext& t);
+}  // namespace auction_cells
 
 }  // namespace VORN

@@ -11,12 +11,16 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Templates.h"
 #include "runtime/Format.h"
+#include "messages/common/ItemRecords_records.h"
 #include "state/DataManager.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
 #include "state/models/cAuctionData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemEquipTable.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 
 namespace VORN::auction_parts {
@@ -48,6 +52,30 @@ inline void SetActive(engine::Component* c, bool on) {
 }
 
 inline bool Shown(const engine::Component* c) { return c && c->gameObject()->activeSelf(); }
+
+// Closes the window of that class through the window manager (a window's
+// own Close is only the manager's hook) when it shows.
+inline void CloseIfShown(std::string_view className) {
+  auto* w = UIManager::GetWindow(className);
+  if (!w || !w->IsShow()) return;
+  UIManager::CloseWindowQueued(false, UIManager::ResolveWindowType(className, Arvelin::UIPopup::StaticType()));
+}
+
+// A bought stack: it joins the bag's item of that uid, or comes in as a new
+// unlocked item without refine, period or abilities.
+inline void PutStackInBag(cInventoryData& bag, uint64_t uid, int64_t index, int64_t stack) {
+  if (const auto held = bag.GetInvenItem(uid)) {
+    held->AddCount(stack);
+    return;
+  }
+  NetPacket::sNetItemDetailInfoT detail;
+  detail.ItemBaseInfo = std::make_shared<NetPacket::sNetItemBaseInfoT>();
+  detail.ItemBaseInfo->Uid = uid;
+  detail.ItemBaseInfo->Idx = index;
+  detail.ItemBaseInfo->Stack = stack;
+  detail.ItemBaseInfo->IsLock = false;
+  bag.PutInItem(detail);
+}
 
 inline std::string Money(int64_t value) { return runtime::ToString(value, "###,##0"); }
 

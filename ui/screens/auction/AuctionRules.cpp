@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "framework/MyDebug.h"
@@ -117,6 +119,133 @@ size_t AuctionTypePageCut(int32_t pageCount, int32_t registedTotal, int32_t rece
   const int64_t pages = received <= 0 ? 0 : (int64_t{received} + pageCount - 1) / pageCount;
   const auto whole = static_cast<size_t>(pages * pageCount);
   return shown > whole && whole < cached ? whole : shown;
+}
+
+}  // namespace VORN
+
+namespace VORN {
+
+int32_t AuctionSellCompare(eNetAuctionType typeA, int64_t expireA, eNetAuctionType typeB, int64_t expireB) {
+  const bool soldA = typeA == eNetAuctionType::PurchaseStepComplete;
+  const bool soldB = typeB == eNetAuctionType::PurchaseStepComplete;
+  if (soldA != soldB) return soldA ? -1 : 1;
+  return expireA < expireB ? -1 : expireB < expireA ? 1 : 0;
+}
+
+std::string AuctionSellPeriodText(int64_t remainSeconds, int32_t saleHours) {
+  if (remainSeconds > int64_t{saleHours} * 3600) return TableManager::GetLocalizeString("UI_AUCTION_SALE_STATE_WAITING");
+  const int64_t days = remainSeconds / 86400;
+  const int64_t hours = remainSeconds % 86400 / 3600;
+  const int64_t minutes = remainSeconds % 3600 / 60;
+  // A zero second unit is left out of the text.
+  auto part = [](int64_t n) { return n == 0 ? std::string() : std::to_string(n); };
+  std::string left;
+  if (days >= 1)
+    left = TableManager::GetLocalizeString("UI_CASH_SHOP_TEMPORARY_LIMIT_DAY", {days, part(hours)});
+  else if (hours >= 1)
+    left = TableManager::GetLocalizeString("UI_CASH_SHOP_TEMPORARY_LIMIT_HOUR", {hours, part(minutes)});
+  else if (minutes >= 1)
+    left = TableManager::GetLocalizeString("UI_CASH_SHOP_TEMPORARY_LIMIT_MINUTE", {minutes});
+  else if (remainSeconds >= 1)
+    left = TableManager::GetLocalizeString("UI_CASH_SHOP_TEMPORARY_LIMIT_SECOND");
+  return TableManager::GetLocalizeString("UI_AUCTION_SALE_STATE_ON_SALE", {left});
+}
+
+std::string AuctionMoneyText(double value) {
+  const double cents = std::nearbyint(value * 100.0) / 100.0;
+  if (cents != std::floor(cents)) return runtime::ToString(cents, "N2");
+  return runtime::ToString(cents, "###,##0");
+}
+
+namespace {
+
+// value * 10 + digit, at most `cap`.
+int64_t Appended(int64_t value, int32_t digit, int64_t cap) {
+  if (value > (cap - digit) / 10) return cap;
+  return value * 10 + digit;
+}
+
+}  // namespace
+
+void AuctionRegistKeypad::UpdateRegistCnt(int64_t value, bool isErase, bool isInputNum) {
+  if (selected == eField::Count) {
+    if (value < 1)
+      value = isErase ? 0 : 1;
+    else if (value > countLimit)
+      value = countLimit;
+    count = value;
+  } else {
+    if (value < lowPrice) {
+      if (isErase)
+        value = 0;
+      else if (!isInputNum)
+        value = lowPrice;
+    } else if (value > highPrice) {
+      value = highPrice;
+    }
+    price = value;
+  }
+  inputValue = value;
+}
+
+void AuctionRegistKeypad::TapPrice() {
+  if (selected == eField::Count && inputValue < 1) UpdateRegistCnt(1, false, false);
+  inputValue = price;
+  selected = eField::Price;
+  isFirstTouchPrice = true;
+  UpdateRegistCnt(inputValue, false, false);
+}
+
+void AuctionRegistKeypad::TapCount() {
+  if (selected == eField::Price && inputValue < lowPrice) UpdateRegistCnt(inputValue, false, false);
+  inputValue = count;
+  selected = eField::Count;
+  isFirstTouchCount = true;
+  UpdateRegistCnt(inputValue, false, false);
+}
+
+void AuctionRegistKeypad::Digit(int32_t digit) {
+  if (selected == eField::Price) {
+    inputValue = isFirstTouchPrice ? digit : Appended(price, digit, highPrice);
+    isFirstTouchPrice = false;
+  } else {
+    inputValue = isFirstTouchCount ? digit : Appended(count, digit, std::numeric_limits<int64_t>::max());
+    isFirstTouchCount = false;
+  }
+  UpdateRegistCnt(inputValue, false, true);
+}
+
+void AuctionRegistKeypad::Minus() {
+  const int64_t step = selected == eField::Count ? 1 : lowPrice;
+  UpdateRegistCnt(inputValue > std::numeric_limits<int64_t>::min() + step ? inputValue - step : inputValue, false, false);
+}
+
+void AuctionRegistKeypad::Plus() {
+  const int64_t step = selected == eField::Count ? 1 : lowPrice;
+  UpdateRegistCnt(inputValue < std::numeric_limits<int64_t>::max() - step ? inputValue + step : inputValue, false, false);
+}
+
+void AuctionRegistKeypad::Reset() {
+  inputValue = 0;
+  UpdateRegistCnt(0, true, false);
+}
+
+void AuctionRegistKeypad::Erase() {
+  const int64_t value = selected == eField::Count ? count : price;
+  UpdateRegistCnt(value <= 10 ? 0 : value / 10, true, false);
+}
+
+std::string AuctionRegistKeypad::CountText() const {
+  return count > 99999999 ? std::string("99999999+") : std::to_string(count);
+}
+
+std::string AuctionRegistKeypad::LowestTimesCountText() const {
+  return runtime::ToString(lowestUnit * static_cast<double>(count), "###,##0");
+}
+
+std::string AuctionRegistKeypad::UnitPriceText() const {
+  if (count < 1) return "0";
+  return AuctionMoneyText(static_cast<double>(price) / static_cast<double>(count));
 }
 
 }  // namespace VORN

@@ -48,4 +48,48 @@ constexpr int64_t AuctionMainKey(int64_t categoryIndex) { return categoryIndex /
 // the whole pages received so far, unless that is all the cache holds.
 size_t AuctionTypePageCut(int32_t pageCount, int32_t registedTotal, int32_t received, size_t shown, size_t cached);
 
+// The sell tab's order (negative puts a first): sold listings first, then
+// the earlier expiry.
+int32_t AuctionSellCompare(eNetAuctionType typeA, int64_t expireA, eNetAuctionType typeB, int64_t expireB);
+
+// An on-sale listing's time text with `remainSeconds` (>= 0) left: waiting
+// while more than `saleHours` remain, else the remaining time.
+std::string AuctionSellPeriodText(int64_t remainSeconds, int32_t saleHours);
+
+// The registration popup's money text: to cents with ties to even, "N2"
+// while cents remain, else "###,##0".
+std::string AuctionMoneyText(double value);
+
+// The registration popup's two fields and their keypad. The numbers are
+// the state; the labels are drawn from them.
+struct AuctionRegistKeypad {
+  enum class eField : int32_t { Price = 0, Count = 1 };
+  int64_t lowPrice = 0;     // AUCTION_LOW_SALE_PRICE
+  int64_t highPrice = 0;    // AUCTION_HIGH_SALE_PRICE
+  int64_t countLimit = 0;   // the smaller of AUCTION_REGIST_MAX_COUNT and the stack
+  double lowestUnit = 0;    // today's lowest unit price as shown (to cents)
+  bool withUnitPrice = true;
+
+  eField selected = eField::Price;
+  int64_t price = 0;
+  int64_t count = 0;
+  int64_t inputValue = 0;
+  bool isFirstTouchPrice = true;
+  bool isFirstTouchCount = true;
+
+  // Writes `value` into the selected field, clamped as typed.
+  void UpdateRegistCnt(int64_t value, bool isErase, bool isInputNum);
+  void TapPrice();
+  void TapCount();
+  void Digit(int32_t digit);
+  void Minus();
+  void Plus();
+  void Reset();
+  void Erase();
+
+  std::string CountText() const;                    // "99999999+" beyond eight digits
+  std::string LowestTimesCountText() const;         // "###,##0"
+  std::string UnitPriceText() const;                // price ÷ count, "0" without a count
+};
+
 }  // namespace VORN

@@ -35,6 +35,7 @@
 #include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/AuctionRules.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/shop/ShopWidgets.h"
 
 namespace VORN {
@@ -961,7 +962,7 @@ void UIEntry_AuctionBuyList::UpdateDetailItemList(int64_t itemIdx) {
     shopui::Label(_txtBuyFilterOption.Get(), std::string());
     shopui::Label(_txtItemUnitInfo.Get(), TableManager::GetLocalizeString("UI_AUCTION_UNIT_PRICE"));
   }
-  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow()) tooltip->Close(std::nullopt);
+  auction_parts::CloseIfShown("UIPopup_ItemTooltip_New");
   auction_buy::SetActive(_mainItems.Get(), false);
   auction_buy::SetActive(_typeItems.Get(), false);
   auction_buy::SetActive(_detailItems.Get(), true);
@@ -1124,7 +1125,7 @@ void UIEntry_AuctionBuyList::OnPrevList() {
   auction_buy::SetActive(_detailItems.Get(), false);
   auction_buy::SetActive(_typeItems.Get(), true);
   CompleteAddBuyItems();
-  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow()) tooltip->Close(std::nullopt);
+  auction_parts::CloseIfShown("UIPopup_ItemTooltip_New");
 }
 
 bool UIEntry_AuctionBuyList::UpdateBuyItemDatas(bool isSelect, int32_t slotIdx, const Listing& data) {

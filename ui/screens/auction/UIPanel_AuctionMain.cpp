@@ -31,6 +31,11 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/auction/AuctionParts.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
+#include "ui/screens/auction/UIEntry_AuctionSellList.h"
+#include "ui/screens/auction/UIEntry_AuctionTransactionHistoryList.h"
+#include "state/models/AuctionListError.h"
+#include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
+#include "ui/screens/auction/UIPopup_AuctionRegistItem.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/shop/ShopWidgets.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -45,7 +50,6 @@ std::string GradeListText(int32_t filter);
 
 namespace auction_main_types {
 VORN_REGISTER_TYPE(UIPanel_AuctionMain)
-VORN_REGISTER_TYPE(UIPopup_AuctionBuyMultiItem)
 }  // namespace auction_main_types
 
 using NetPacket::C2S::sNetRecv_AuctionGetProceedsT;
@@ -75,8 +79,8 @@ void Answer(const AuctionFailure& f, eNetResultType code) {
     return;
   }
   if (f.closeListingPopup) {
-    if (auto* w = UIManager::GetWindow("UIPopup_AuctionTransactionItemInfo"); w && w->IsShow()) w->Close(std::nullopt);
-    if (auto* w = UIManager::GetWindow("UIPopup_ItemTooltip_New"); w && w->IsShow()) w->Close(std::nullopt);
+    auction_parts::CloseIfShown("UIPopup_AuctionTransactionItemInfo");
+    auction_parts::CloseIfShown("UIPopup_ItemTooltip_New");
   }
   if (f.refreshSellList)
     if (auto* bus = EventManager::inst()) bus->OnRefreshSellAuctionItem();
@@ -230,6 +234,16 @@ void UIPanel_AuctionMain::DeclareFields(engine::WidgetFields<UIPanel_AuctionMain
               [](engine::TemplateContext& t, const std::string& path) {
                 return WidgetWithFieldsAt<UIEntry_AuctionBuyList>(t, path);
               }));
+  f.Field("_sellList", &P::_sellList,
+          std::function<UIEntry_AuctionSellList*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return WidgetWithFieldsAt<UIEntry_AuctionSellList>(t, path);
+              }));
+  f.Field("_transactionHistoryList", &P::_transactionHistoryList,
+          std::function<UIEntry_AuctionTransactionHistoryList*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return WidgetWithFieldsAt<UIEntry_AuctionTransactionHistoryList>(t, path);
+              }));
 }
 
 void UIPanel_AuctionMain::Awake() {
@@ -319,6 +333,8 @@ void UIPanel_AuctionMain::Close(engine::AnyArgs args_) {
     buy->ClearData(&UIPanel_AuctionMain::SendPkt_SaveBookmarkList);
     buy->Hide();
   }
+  if (auto* sell = _sellList.Get()) sell->ClearData();
+  if (auto* history = _transactionHistoryList.Get()) history->ClearData();
   if (cAuctionData* model = auction_main::Model()) {
     model->SellItemDatas().clear();
     model->UnRegistItemUids().clear();
@@ -336,16 +352,30 @@ void UIPanel_AuctionMain::ResetSearchBar() {
 
 void UIPanel_AuctionMain::UpdateUI(bool isClick, eAuctionType clickTapType, int64_t findItemIdx) {
   if (!isClick) return;
-  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow())
-    tooltip->Close(std::nullopt);
+  auction_parts::CloseIfShown("UIPopup_ItemTooltip_New");
   ResetSearchBar();
   auto* buy = _buyList.Get();
+  auto* sell = _sellList.Get();
+  auto* history = _transactionHistoryList.Get();
+  if (history && clickTapType != eAuctionType::SELLHISTORY) history->gameObject()->SetActive(false);
   switch (clickTapType) {
     case eAuctionType::SELLHISTORY:
+      if (buy) buy->Hide();
+      if (sell) sell->Hide();
+      if (history) {
+        history->gameObject()->SetActive(true);
+        history->Setup(std::nullopt);
+      }
+      break;
     case eAuctionType::SELL:
       if (buy) buy->Hide();
+      if (sell) {
+        sell->gameObject()->SetActive(true);
+        sell->Setup(std::nullopt);
+      }
       break;
     case eAuctionType::BUY:
+      if (sell) sell->Hide();
       if (buy) buy->Show();
       if (findItemIdx > 0)
         OnSearchItem(findItemIdx);
@@ -365,14 +395,19 @@ void UIPanel_AuctionMain::OnSearchItem(int64_t itemIdx) {
       text->SetText(TableManager::GetLocalizeString(item->ITEM_NAME_STRKEY));
     text->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
   }
-  if (auto* w = UIManager::GetWindow("UIPopup_AuctionRegistItem"); w && w->IsShow()) w->Close(std::nullopt);
+  auction_parts::CloseIfShown("UIPopup_AuctionRegistItem");
+}
+
+void UIPanel_AuctionMain::SearchBuyItem(int64_t itemIdx) {
+  auction_parts::CloseIfShown("UIPopup_AuctionTransactionItemInfo");
+  if (_tglBuy) _tglBuy->SetIsOnWithoutNotify(true);
+  UpdateUI(true, eAuctionType::BUY, itemIdx);
 }
 
 void UIPanel_AuctionMain::UpdateSearchInfo(bool isOnClickBtnRefresh) {
   ResetSearchBar();
   if (auto* buy = _buyList.Get()) buy->RefreshItemList(isOnClickBtnRefresh);
-  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow())
-    tooltip->Close(std::nullopt);
+  auction_parts::CloseIfShown("UIPopup_ItemTooltip_New");
 }
 
 int64_t UIPanel_AuctionMain::GetMainTapIndex(int64_t itemIdx) {
@@ -499,6 +534,39 @@ void UIPanel_AuctionMain::SendPkt_FindTypeItem(int64_t itemIdx, int64_t tapIdx,
 
 void UIPanel_AuctionMain::RefreshSellList() {
   if (_imgAlarmNotice) _imgAlarmNotice->gameObject()->SetActive(true);
+  if (_tglSell && _tglSell->isOn() && _sellList) _sellList->Setup(engine::AnyList{engine::Any(true)});
+}
+
+void UIPanel_AuctionMain::SendPkt_TransactionItemList(int32_t requestPage, std::function<void(const HistoryReply&)> callBackFunc) {
+  NetworkManager::inst().SendHttp_AuctionHistory(
+      static_cast<uint16_t>(requestPage), [callBackFunc = std::move(callBackFunc)](const std::optional<HistoryReply>& reply) {
+        if (!reply) return;
+        MyDebug::LogNet(runtime::Format("SendPkt_TransactionItemList // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
+        if (reply->ResultType != eNetResultType::SUCCESS) {
+          Utils::OpenErrorMsg(reply->ResultType);
+          if (reply->ResultType == eNetResultType::FAIL_DB)
+            OpenAuctionListErrorDialog([] {
+              auto* panel = UIManager::GetWindow<UIPanel_AuctionMain>();
+              if (panel && panel->_transactionHistoryList) panel->_transactionHistoryList->Setup(std::nullopt);
+            });
+          return;
+        }
+        if (callBackFunc) callBackFunc(*reply);
+      });
+}
+
+void UIPanel_AuctionMain::SendPkt_ItemTransactionInfo(int64_t itemIdx, std::function<void(const ItemDetailReply&)> callBackFunc) {
+  MyDebug::LogNet(runtime::Format("SendPkt_ItemTransactionInfo // itemIdx : {0}", {itemIdx}));
+  NetworkManager::inst().SendHttp_AuctionItemDetail(
+      itemIdx, [callBackFunc = std::move(callBackFunc)](const std::optional<ItemDetailReply>& reply) {
+        if (!reply) return;
+        MyDebug::LogNet(runtime::Format("SendPkt_ItemTransactionInfo // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
+        if (reply->ResultType != eNetResultType::SUCCESS) {
+          Utils::OpenErrorMsg(reply->ResultType);
+          return;
+        }
+        if (callBackFunc) callBackFunc(*reply);
+      });
 }
 
 bool UIPanel_AuctionMain::IsValidSendPktTime() const {
@@ -856,25 +924,15 @@ void UIPanel_AuctionMain::RecvPkt_BuyitemFunc(std::shared_ptr<PurchaseRun> run, 
     Utils::OpenMsg(bagFull ? "MSG_AUCTION_POPUP_BUY_PART_SHORTAGE_BAGSLOT" : "MSG_AUCTION_POPUP_BUY_PART");
 }
 
-// --- The multi-buy popup -------------------------------------------------------------------------------
-
-void UIPopup_AuctionBuyMultiItem::DeclareFields(engine::WidgetFields<UIPopup_AuctionBuyMultiItem>& f) {
-  f.Field("_btnClose", &UIPopup_AuctionBuyMultiItem::_btnClose);
-}
-
-void UIPopup_AuctionBuyMultiItem::Awake() {
-  Arvelin::UIPopup::Awake();
-  engine::Ref<UIPopup_AuctionBuyMultiItem> self(this);
-  shopui::Bind(_btnClose.Get(), [self] {
-    if (self) self->Back(std::nullopt);
-  });
-}
-
 // --- Templates --------------------------------------------------------------------------------------------
 
 void RegisterAuctionTemplates() {
   RegisterAuctionBuyTemplates();
   RegisterAuctionTransactionTemplates();
+  RegisterAuctionBuyMultiTemplates();
+  RegisterAuctionSellTemplates();
+  RegisterAuctionRegistTemplates();
+  RegisterAuctionHistoryTemplates();
   RegisterWindowTemplate<UIPanel_AuctionMain>([](engine::TemplateContext& t, UIPanel_AuctionMain& p) {
     auto* tabs = t.Child("_tabs")->AddComponent<engine::ToggleGroup>();
     // The buy tab starts on, as the window was made, so that the group has
@@ -884,8 +942,9 @@ void RegisterAuctionTemplates() {
       if (toggle) toggle->SetGroup(tabs);
     if (p._imgAlarmNotice) p._imgAlarmNotice->gameObject()->SetActive(false);
     if (p._buyList) p._buyList->gameObject()->SetActive(false);
+    if (p._sellList) p._sellList->gameObject()->SetActive(false);
+    if (p._transactionHistoryList) p._transactionHistoryList->gameObject()->SetActive(false);
   });
-  RegisterWindowTemplate<UIPopup_AuctionBuyMultiItem>();
 }
 
 }  // namespace VORN

@@ -38,9 +38,13 @@ struct sNetRecv_AuctionRepresentListT;
 struct sNetRecv_AuctionRepresentListByItemIdxT;
 struct sNetRecv_AuctionListT;
 struct sNetRecv_AuctionRecommandT;
+struct sNetRecv_AuctionItemDetailT;
+struct sNetRecv_AuctionHistoryT;
 }  // namespace NetPacket::C2AU
 
 class UIEntry_AuctionBuyList;
+class UIEntry_AuctionSellList;
+class UIEntry_AuctionTransactionHistoryList;
 
 enum class eAuctionType : int32_t { BUY = 0, SELL = 1, RESELL = 2, CANCEL = 3, SELLHISTORY = 4 };
 
@@ -69,6 +73,8 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   // The market category of an item, 0 when it has none.
   static int64_t GetMainTapIndex(int64_t itemIdx);
   void OnSearchItem(int64_t itemIdx);
+  // From other windows: the buy tab comes forward searching the item.
+  void SearchBuyItem(int64_t itemIdx);
   void UpdateSearchInfo(bool isOnClickBtnRefresh);
 
   // Browse requests to the auction server. The item type sent is the
@@ -91,6 +97,12 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   // Marks the bookmarks whose item has listings, then calls back; nothing
   // is sent without bookmarks.
   static void SendPkt_RegistedBookmarkItemCheck(std::function<void()> callBackFunc);
+  using ItemDetailReply = NetPacket::C2AU::sNetRecv_AuctionItemDetailT;
+  // An item's market prices; hands on SUCCESS only.
+  static void SendPkt_ItemTransactionInfo(int64_t itemIdx, std::function<void(const ItemDetailReply&)> callBackFunc);
+  using HistoryReply = NetPacket::C2AU::sNetRecv_AuctionHistoryT;
+  // A page of the own trade history; hands on SUCCESS only.
+  static void SendPkt_TransactionItemList(int32_t requestPage, std::function<void(const HistoryReply&)> callBackFunc);
   bool IsTimeOverProduct(uint64_t slotUid);
   bool IsShowBuyItemList() const;
 
@@ -119,6 +131,8 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   // button buys it.
   cAuctionData::sBuySlotDetailData CurSelectSlotData;
   engine::Ref<UIEntry_AuctionBuyList> _buyList;
+  engine::Ref<UIEntry_AuctionSellList> _sellList;
+  engine::Ref<UIEntry_AuctionTransactionHistoryList> _transactionHistoryList;
 
  protected:
   void Awake() override;
@@ -141,19 +155,6 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   void ResetSearchBar();
 
   eAuctionType _shownTab = eAuctionType::BUY;
-};
-
-// While the multi-listing purchase popup is open a purchase run goes on
-// past failures. Its list of choices and its buy button come with the buy
-// tab; until then it is a least form UIPopup_AuctionBuyMultiItem
-class UIPopup_AuctionBuyMultiItem : public Arvelin::UIPopup {
-  VORN_ENGINE_TYPE(UIPopup_AuctionBuyMultiItem, Arvelin::UIPopup)
- public:
-  static void DeclareFields(engine::WidgetFields<UIPopup_AuctionBuyMultiItem>& f);
-  engine::Ref<Arvelin::UIButton> _btnClose;
-
- protected:
-  void Awake() override;
 };
 
 // The trade lock's watch: a reply that can no longer come (the connection

@@ -223,7 +223,7 @@ void UIPopup_AuctionTransactionItemInfo::OnConfirm() {
               return;
             }
             if (self) self->Back(std::nullopt);
-            if (auto* w = UIManager::GetWindow("UIPopup_AuctionRegistItem"); w && w->IsShow()) w->Close(std::nullopt);
+            auction_parts::CloseIfShown("UIPopup_AuctionRegistItem");
             Utils::OpenMsg("ERRMSG_AUCTION_REREGIST_FAIL");
           });
       return;
@@ -260,17 +260,7 @@ void UIPopup_AuctionTransactionItemInfo::OnPurchased(const UIPanel_AuctionMain::
                                              Enchants(*_item));
     } else if (reply->Item) {
       const auto& got = *reply->Item;
-      if (const auto held = bag.GetInvenItem(got.Uid)) {
-        held->AddCount(got.Stack);
-      } else {
-        NetPacket::sNetItemDetailInfoT detail;
-        detail.ItemBaseInfo = std::make_shared<NetPacket::sNetItemBaseInfoT>();
-        detail.ItemBaseInfo->Uid = got.Uid;
-        detail.ItemBaseInfo->Idx = got.Idx;
-        detail.ItemBaseInfo->Stack = got.Stack;
-        detail.ItemBaseInfo->IsLock = false;
-        bag.PutInItem(detail);
-      }
+      auction_parts::PutStackInBag(bag, got.Uid, got.Idx, got.Stack);
       if (bus) bus->OnBuyAuctionEvent(got.AuctionUid, got.Idx, true);
       model->TransactionDatas().emplace_back(true, _item->Index(), _totalPrice, fee, _refineVal, _item->StackCount(),
                                              cAuctionData::ItemAbilities{});
@@ -278,7 +268,7 @@ void UIPopup_AuctionTransactionItemInfo::OnPurchased(const UIPanel_AuctionMain::
         dm->ShowRunMainPanelMenuAlarm(ePanelBtnType::COLLECTION);
     }
   }
-  if (auto* tooltip = UIManager::GetWindow("UIPopup_ItemTooltip_New"); tooltip && tooltip->IsShow()) tooltip->Close(std::nullopt);
+  auction_parts::CloseIfShown("UIPopup_ItemTooltip_New");
   Back(std::nullopt);
 }
 

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "messages/c2au/Auction_records.h"
+#include "messages/c2wb/Player_records.h"
 #include "messages/common/Codec.h"
 #include "net/http/NetHttpClients.h"
+#include "ui/framework/UILoopScrollRect.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/ScriptedHttps.h"
 #include "tests/ui/screens/support/ScreenBed.h"
@@ -73,6 +76,28 @@ class AuctionHttpsBed : public ScreenBed {
     return out;
   }
   size_t Requests(const std::string& path) const { return https_->Requests(path); }
+  // A player's pull past the end of the list: from its end, within it, a
+  // wheel beyond it, then let go.
+  static void ScrollToEnd(VORN::UILoopScrollRect* list) {
+    list->SetVerticalNormalizedPosition(1.0f);
+    Tick(5);
+    list->OnScroll(150.0f);
+    Tick(2);
+    list->StopMovement();
+    list->SetVerticalNormalizedPosition(1.0f);
+    Tick(2);
+  }
+  // The window's opening asks for the own listings (these), the bookmarks and
+  // the recommendations; answered so that no wait hangs on them.
+  void AnswerOpening(const VORN::NetPacket::C2AU::sNetRecv_AuctionMySellListT& listings) {
+    Answer("/AuctionMySellList", listings);
+    VORN::NetPacket::C2WB::sNetRecv_BookMarkListT marks;
+    marks.ResultType = VORN::eNetResultType::SUCCESS;
+    Answer("/BookMarkList", marks);
+    VORN::NetPacket::C2AU::sNetRecv_AuctionRecommandT recommended;
+    recommended.ResultType = VORN::eNetResultType::SUCCESS;
+    Answer("/AuctionRecommand", recommended);
+  }
   // Time for a request that should not be sent to show up anyway.
   static void SettleHttps() {
     GameScript::PumpUntil([] { return engine::WebRequestSystem::Instance().ActiveCount() == 0; },

@@ -10,12 +10,18 @@
 
 #include "messages/c2au/Auction_records.h"
 #include "messages/c2wb/Player_records.h"
+#include "messages/c2s/Auction_records.h"
 #include "messages/common/AuctionRecords_records.h"
+#include "messages/common/ItemRecords_records.h"
+#include "shell/EventManager.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
 #include "tests/support/Fixtures.h"
 #include "ui/screens/auction/AuctionCells.h"
 #include "ui/screens/auction/AuctionRules.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/framework/UIDoubleSlider.h"
 
 namespace screentest {
@@ -45,13 +51,7 @@ class ui_screens_auction_buy : public AuctionHttpsBed {
     // The opening's own requests, answered so that no wait hangs on them.
     C2AU::sNetRecv_AuctionMySellListT listings;
     listings.ResultType = eNetResultType::SUCCESS;
-    Answer("/AuctionMySellList", listings);
-    C2WB::sNetRecv_BookMarkListT marks;
-    marks.ResultType = eNetResultType::SUCCESS;
-    Answer("/BookMarkList", marks);
-    C2AU::sNetRecv_AuctionRecommandT recommended;
-    recommended.ResultType = eNetResultType::SUCCESS;
-    Answer("/AuctionRecommand", recommended);
+    AnswerOpening(listings);
     panel = Open<UIPanel_AuctionMain>(std::move(args));
     EXPECT_NE(panel, nullptr);
     return panel ? panel->_buyList.Get() : nullptr;
@@ -91,17 +91,6 @@ class ui_screens_auction_buy : public AuctionHttpsBed {
     cAuctionData::sBuySlotTypeData d;
     auto& rows = buy->_typeItems->ItemSetupArgList();
     return !rows.empty() && !rows[0].empty() && rows[0][0].TryGet(d) ? d.itemPrice : -1.0;
-  }
-  // A player's pull past the end of the list: from its end, within it, a
-  // wheel beyond it, then let go.
-  static void ScrollToEnd(UILoopScrollRect* list) {
-    list->SetVerticalNormalizedPosition(1.0f);
-    Tick(5);
-    list->OnScroll(150.0f);
-    Tick(2);
-    list->StopMovement();
-    list->SetVerticalNormalizedPosition(1.0f);
-    Tick(2);
   }
   static std::vector<int64_t> Range(int64_t from, int64_t to) {
     std::vector<int64_t> out;
@@ -674,6 +663,233 @@ TEST_F(ui_screens_auction_listings, TheFirstTabShowsTheRecommendations) {
   Press(cell->_btnSelect.Get());
   ASSERT_TRUE(WaitRequests(kFind, 1));
   EXPECT_EQ(Sent<C2AU::sNetSend_AuctionRepresentListByItemIdxT>(kFind)[0]->ItemIdx, 3002);
+}
+
+// --- The multi-buy popup -----------------------------------------------------------------------------
+
+class ui_screens_auction_multibuy : public ui_screens_auction_listings {
+ protected:
+  using Multi = UIPopup_AuctionBuyMultiItem;
+  using Line = UISlot_AuctionBuyMultiItem;
+  static constexpr uint16_t kPurchase = 4002;
+  void SetUp() override {
+    ui_screens_auction_listings::SetUp();
+    EchoStrings({"UI_AUCTION_POPUP_MULTI_BUY_CHECK_TEXT", "UI_AUCTION_POPUP_MULTI_BUY_CHECK_STACK_TEXT",
+                 "UI_AUCTION_POPUP_MULTI_BUY_SUCCESS_TEXT"},
+                1);
+    EchoStrings({"UI_AUCTION_TRANS_STACK", "UI_AUCTION_POPUP_MULTI_BUY_FAIL_TEXT"}, 0);
+    dm->inventoryData().UpdateInvenMaxCapacity(300);
+  }
+  void Feso(int64_t feso) { dm->UpdateCurrency(eNetCurrencyType::FESO_FREE, feso, eNetCurrencyType::FESO_CHARGED, 0); }
+  static cAuctionData::sBuySlotDetailData Of(uint64_t slot, int64_t item, int32_t refine, int32_t count, int64_t price) {
+    cAuctionData::sBuySlotDetailData l;
+    l.slotUid = slot;
+    l.itemUid = slot + 1000;
+    l.itemIdx = item;
+    l.itemRefine = refine;
+    l.itemCnt = count;
+    l.itemPrice = price;
+    return l;
+  }
+  // The popup as the buy tab opens it: its own choice map and callback.
+  Multi* OpenWith(const std::vector<cAuctionData::sBuySlotDetailData>& chosen) {
+    choice = std::make_shared<Multi::Selection>();
+    for (const auto& l : chosen) choice->emplace(l.slotUid, l);
+    Multi::BuyItemsFunc done = [this](bool isCancel, int64_t itemIdx) { told.emplace_back(isCancel, itemIdx); };
+    return Open<Multi>(engine::AnyList{engine::Any(choice), engine::Any(std::move(done))});
+  }
+  static std::vector<uint64_t> Lines(Multi* p) {
+    std::vector<uint64_t> out;
+    for (auto& row : p->_buyItems->ItemSetupArgList()) {
+      cAuctionData::sBuySlotDetailData l;
+      if (!row.empty() && row[0].TryGet(l)) out.push_back(l.slotUid);
+    }
+    return out;
+  }
+  static Line* LineOf(Multi* p, uint64_t slot) {
+    for (const auto& c : p->_buyItems->ViewItemList())
+      if (auto* l = dynamic_cast<Line*>(c.Get()); l && l->Data().slotUid == slot) return l;
+    return nullptr;
+  }
+  uint64_t ExpectPurchase() {
+    auto sent = net().Expect<C2S::sNetSend_AuctionPurchaseT>(kPurchase);
+    return sent ? sent->AuctionUid : 0;
+  }
+  static C2S::sNetRecv_AuctionPurchaseT BoughtItem(uint64_t slot, uint64_t uid, int64_t item, int64_t stack) {
+    C2S::sNetRecv_AuctionPurchaseT r;
+    r.ResultType = eNetResultType::SUCCESS;
+    r.Item = std::make_shared<sNetAuctionPurchaseItemT>();
+    r.Item->AuctionUid = slot;
+    r.Item->Uid = uid;
+    r.Item->Idx = item;
+    r.Item->Stack = stack;
+    return r;
+  }
+  static C2S::sNetRecv_AuctionPurchaseT Refused() {
+    C2S::sNetRecv_AuctionPurchaseT r;
+    r.ResultType = eNetResultType::AUCTION_ITEM_NOT_REGIST;
+    return r;
+  }
+  std::shared_ptr<Multi::Selection> choice;
+  std::vector<std::pair<bool, int64_t>> told;
+};
+
+// From the buy tab: the marked listings, better refine first, bought one
+// after another; what was not bought is marked and the tab reloads.
+TEST_F(ui_screens_auction_multibuy, TheMarkedListingsAreBoughtAndTheTabReloads) {
+  Feso(800);
+  BuyList* buy = ShowListingsOf3001(Listings({Goods(11, 3001, 0, 500), Goods(12, 3001, 2, 300)}));
+  ASSERT_NE(buy, nullptr);
+  for (uint64_t slot : {11u, 12u}) Press(ListingCell(buy, slot)->_tglBuyMark.Get());
+  Press(buy->_btnAllBuy.Get());
+  auto* p = UIManager::GetWindow<Multi>();
+  ASSERT_TRUE(p && p->IsShow());
+  EXPECT_EQ(Lines(p), (std::vector<uint64_t>{12, 11}));
+  EXPECT_EQ(Text(p->_txtEstimatePrice.Get()), "800");
+  EXPECT_EQ(p->_txtEstimatePrice->color(), engine::Color(1.0f, 1.0f, 1.0f, 1.0f)) << "exactly enough FESO";
+  EXPECT_EQ(Text(p->_txtBuyNoticeInfo.Get()), "UI_AUCTION_POPUP_MULTI_BUY_CHECK_TEXT[2]");
+  EXPECT_FALSE(Shown(p->_txtEstimateUnitPrice.Get())) << "equipment has no unit price";
+  EXPECT_FALSE(Shown(p->_txtCompletePurchasePrice.Get()));
+  EXPECT_FALSE(Shown(p->_btnConfirm.Get()));
+  ASSERT_NE(LineOf(p, 11), nullptr);
+  EXPECT_EQ(Text(LineOf(p, 11)->_txtBuyTotalPrice.Get()), "500");
+  EXPECT_FALSE(Shown(LineOf(p, 11)->_transactionResult.Get()));
+
+  EventSpy<cAuctionCompleteBuyEvent> bought(eEventType::AUCTION_COMPLETE_BUY);
+  Press(p->_btnBuy.Get());
+  ASSERT_EQ(ExpectPurchase(), 12u);
+  C2S::sNetRecv_AuctionPurchaseT got;
+  got.ResultType = eNetResultType::SUCCESS;
+  got.FesoFree = 500;
+  got.Equip = std::make_shared<sNetAuctionPurchaseEquipT>();
+  got.Equip->AuctionUid = 12;
+  got.Equip->Equip = std::make_shared<sNetItemDetailInfoT>();
+  got.Equip->Equip->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
+  got.Equip->Equip->ItemBaseInfo->Uid = 9012;
+  got.Equip->Equip->ItemBaseInfo->Idx = 3001;
+  got.Equip->Equip->ItemBaseInfo->Stack = 1;
+  net().Reply(kPurchase, got);
+  ASSERT_EQ(ExpectPurchase(), 11u);
+  net().Reply(kPurchase, Refused());
+  Tick(3);
+
+  EXPECT_NE(dm->inventoryData().GetInvenItem(9012), nullptr);
+  ASSERT_EQ(bought.seen.size(), 1u);
+  EXPECT_EQ(bought.seen[0].slotUid, 12u);
+  EXPECT_TRUE(bought.seen[0].isUpdateList);
+  const auto& trades = dm->AuctionData().TransactionDatas();
+  ASSERT_EQ(trades.size(), 1u);
+  EXPECT_TRUE(trades[0].isBuyType);
+  EXPECT_EQ(trades[0].price, 300);
+  EXPECT_EQ(trades[0].fee, 600);
+  EXPECT_EQ(trades[0].refineVal, 2);
+  EXPECT_EQ(Text(p->_txtBuyNoticeInfo.Get()), "UI_AUCTION_POPUP_MULTI_BUY_SUCCESS_TEXT[1]");
+  EXPECT_TRUE(Shown(p->_txtCompletePurchasePrice.Get()));
+  EXPECT_EQ(Text(p->_txtCompletePurchasePrice.Get()), "300");
+  Line* missed = nullptr;
+  for (const auto& c : p->_buyItems->ViewItemList())
+    if (auto* l = dynamic_cast<Line*>(c.Get()); l && l->Data().slotUid == 11) missed = l;
+  ASSERT_NE(missed, nullptr);
+  EXPECT_TRUE(Shown(missed->_transactionResult.Get()));
+  EXPECT_FALSE(Shown(LineOf(p, 12)->_transactionResult.Get()));
+  EXPECT_TRUE(Shown(p->_btnConfirm.Get()));
+  EXPECT_FALSE(Shown(p->_btnBuy.Get()));
+  EXPECT_FALSE(Shown(p->_btnCancel.Get()));
+  EXPECT_EQ(Messages().back(), "MSG_AUCTION_POPUP_BUY_PART");
+
+  Answer(kListings, Listings({Goods(11, 3001, 0, 500)}));
+  Press(p->_btnConfirm.Get());
+  EXPECT_FALSE(p->IsShow());
+  EXPECT_TRUE(WaitRequests(kListings, 2)) << "the item's listings are asked for again";
+}
+
+TEST_F(ui_screens_auction_multibuy, LinesGoCheapestFirstAndTheTotalWeighsTheFesoHeld) {
+  struct Case {
+    const char* what;
+    std::vector<cAuctionData::sBuySlotDetailData> chosen;
+    std::vector<uint64_t> first;  // the order's start that the rules fix
+  };
+  const Case cases[] = {
+      {"unstackable: the higher refine, then the lower price",
+       {Of(1, 3001, 0, 1, 500), Of(2, 3001, 2, 1, 300), Of(3, 3001, 2, 1, 400)},
+       {2, 3, 1}},
+      {"stackable: the lower unit price", {Of(1, 6001, 0, 10, 1000), Of(2, 6001, 0, 5, 400), Of(3, 6001, 0, 2, 200)}, {2}},
+  };
+  for (const Case& c : cases) {
+    auto* p = OpenWith(c.chosen);
+    ASSERT_NE(p, nullptr);
+    const auto lines = Lines(p);
+    ASSERT_GE(lines.size(), c.first.size()) << c.what;
+    EXPECT_EQ(std::vector<uint64_t>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(c.first.size())), c.first)
+        << c.what;
+    UIManager::CloseWindow<Multi>(false);
+    Tick(2);
+  }
+
+  // Five stacks totalling 1,002: 200.4 each, shown whole.
+  Feso(1'001);
+  auto* p = OpenWith({Of(1, 6001, 0, 2, 200), Of(2, 6001, 0, 2, 200), Of(3, 6001, 0, 2, 200), Of(4, 6001, 0, 2, 200),
+                      Of(5, 6001, 0, 2, 202)});
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Text(p->_txtEstimateUnitPrice.Get()), "UI_AUCTION_TRANS_STACK200");
+  EXPECT_TRUE(Shown(p->_txtEstimateUnitPrice.Get()));
+  EXPECT_EQ(Text(p->_txtBuyNoticeInfo.Get()), "UI_AUCTION_POPUP_MULTI_BUY_CHECK_STACK_TEXT[5]");
+  EXPECT_EQ(Text(p->_txtEstimatePrice.Get()), "1,002");
+  EXPECT_EQ(p->_txtEstimatePrice->color(), engine::Color(1.0f, 0.0f, 0.0f, 1.0f)) << "one FESO short";
+  // A line taken out is unmarked in the shared choice too.
+  p->DeleteSlotItem(5);
+  EXPECT_EQ(choice->size(), 4u);
+  EXPECT_EQ(Text(p->_txtEstimatePrice.Get()), "800");
+  EXPECT_EQ(p->_txtEstimatePrice->color(), engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+  Press(p->_btnCancel.Get());
+  EXPECT_FALSE(p->IsShow());
+  EXPECT_EQ(told, (std::vector<std::pair<bool, int64_t>>{{true, 6001}}));
+
+  // An item the table lacks: only the count, and nothing to buy with.
+  p = OpenWith({Of(1, 999'999, 0, 1, 10)});
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Text(p->_txtBuyNoticeInfo.Get()), "UI_AUCTION_POPUP_MULTI_BUY_CHECK_TEXT[1]");
+  EXPECT_FALSE(Shown(p->_btnBuy.Get()));
+  EXPECT_FALSE(Shown(p->_txtEstimateUnitPrice.Get()));
+}
+
+// Two of three stacks bought: each joins the bag, the last purchase's event
+// alone says the list may reload, and the total counts only what was bought.
+TEST_F(ui_screens_auction_multibuy, TwoOfThreeBoughtCountOnlyTheirPrices) {
+  Feso(10'000);
+  ASSERT_NE(OpenBuyTab(), nullptr);
+  auto* p = OpenWith({Of(11, 6001, 0, 2, 100), Of(12, 6001, 0, 2, 200), Of(13, 6001, 0, 2, 3'000)});
+  ASSERT_NE(p, nullptr);
+  EventSpy<cAuctionCompleteBuyEvent> bought(eEventType::AUCTION_COMPLETE_BUY);
+  Press(p->_btnBuy.Get());
+  ASSERT_EQ(ExpectPurchase(), 11u);
+  net().Reply(kPurchase, BoughtItem(11, 7011, 6001, 2));
+  ASSERT_EQ(ExpectPurchase(), 12u);
+  net().Reply(kPurchase, Refused());
+  ASSERT_EQ(ExpectPurchase(), 13u);
+  net().Reply(kPurchase, BoughtItem(13, 7011, 6001, 2));
+  Tick(3);
+  net().ExpectNothingMore();
+
+  const auto held = dm->inventoryData().GetInvenItem(7011);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->StackCount(), 4) << "the second stack joins the first";
+  EXPECT_EQ(dm->inventoryData().GetNonInvenItemCnt(6001), 2);
+  ASSERT_EQ(bought.seen.size(), 2u);
+  EXPECT_FALSE(bought.seen[0].isUpdateList);
+  EXPECT_TRUE(bought.seen[1].isUpdateList);
+  const auto& trades = dm->AuctionData().TransactionDatas();
+  ASSERT_EQ(trades.size(), 2u);
+  EXPECT_EQ(trades[1].price, 3'000);
+  EXPECT_EQ(trades[1].fee, 6'000);
+  EXPECT_TRUE(!trades[1].enchantAbilities || trades[1].enchantAbilities->Count() == 0) << "no abilities for a stack";
+  EXPECT_EQ(Text(p->_txtBuyNoticeInfo.Get()), "UI_AUCTION_POPUP_MULTI_BUY_SUCCESS_TEXT[2]");
+  EXPECT_EQ(Text(p->_txtCompletePurchasePrice.Get()), "3100") << "no group separators";
+  EXPECT_TRUE(Shown(LineOf(p, 12)->_transactionResult.Get()));
+  EXPECT_FALSE(Shown(LineOf(p, 13)->_transactionResult.Get()));
+  Press(p->_btnConfirm.Get());
+  EXPECT_FALSE(p->IsShow());
+  EXPECT_EQ(told, (std::vector<std::pair<bool, int64_t>>{{false, 6001}}));
 }
 
 }  // namespace

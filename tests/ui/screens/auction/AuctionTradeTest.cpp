@@ -1,10 +1,12 @@
 // The market's trades against the loopback game server: one request at a
 // time, each run driven by its replies, the lock that holds the window open
-// while a reply is awaited and gives itself back when the reply is lost.
+// while a reply is awaited and gives itself back when the reply is lost; the
+// sell tab and the registration popup's keypad that start them.
 #include "tests/ui/screens/auction/AuctionBed.h"
 
 #include <initializer_list>
 #include <tuple>
+#include <utility>
 
 #include "messages/c2au/Auction_records.h"
 #include "messages/c2wb/Player_records.h"
@@ -15,10 +17,17 @@
 #include "messages/common/AuctionRecords_records.h"
 #include "messages/common/ItemRecords_records.h"
 #include "messages/common/FieldRecords_records.h"
+#include "shell/EventManager.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/screens/auction/AuctionRules.h"
+#include "ui/screens/auction/UIEntry_AuctionSellList.h"
+#include "ui/screens/auction/UIEntry_AuctionTransactionHistoryList.h"
+#include "ui/screens/auction/UIPopup_AuctionRegistItem.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
@@ -29,6 +38,23 @@ using namespace VORN;
 using namespace VORN::NetPacket;
 using namespace VORN::NetPacket::C2S;
 using Panel = UIPanel_AuctionMain;
+
+// The bag as the server lists it: (uid, item, stack) with a capacity.
+void PushAuctionBag(GameScript& game, DataManager& dm, std::initializer_list<std::tuple<uint64_t, int64_t, int64_t>> items,
+                    int32_t capacity) {
+  dm.inventoryData().UpdateInvenMaxCapacity(capacity);
+  sNetRecv_NtfyInventoryListT list;
+  list.Sequence = 1;
+  for (auto [uid, index, stack] : items) {
+    auto d = std::make_shared<sNetItemDetailInfoT>();
+    d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
+    d->ItemBaseInfo->Uid = uid;
+    d->ItemBaseInfo->Idx = index;
+    d->ItemBaseInfo->Stack = stack;
+    list.List.push_back(std::move(d));
+  }
+  game.Push(600, list);
+}
 
 constexpr uint16_t kRegist = 4000, kUnregist = 4001, kPurchase = 4002, kProceeds = 4003;
 
@@ -51,20 +77,8 @@ class ui_screens_auction_trade : public ScreenBed {
     EXPECT_NE(p, nullptr);
     return p;
   }
-  // The bag as the server lists it: (uid, item, stack) with a capacity.
   void Bag(std::initializer_list<std::tuple<uint64_t, int64_t, int64_t>> items, int32_t capacity = 300) {
-    dm->inventoryData().UpdateInvenMaxCapacity(capacity);
-    sNetRecv_NtfyInventoryListT list;
-    list.Sequence = 1;
-    for (auto [uid, index, stack] : items) {
-      auto d = std::make_shared<sNetItemDetailInfoT>();
-      d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
-      d->ItemBaseInfo->Uid = uid;
-      d->ItemBaseInfo->Idx = index;
-      d->ItemBaseInfo->Stack = stack;
-      list.List.push_back(std::move(d));
-    }
-    net().Push(600, list);
+    PushAuctionBag(net(), *dm, items, capacity);
   }
   // The own listings as the auction server lists them: (listing, item uid,
   // item, state).
@@ -784,6 +798,446 @@ TEST_F(ui_screens_auction_browse, OpeningAsksForTheListingsEachTimeAndTheBookmar
   GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
   EXPECT_FALSE(Shown(panel->_imgAlarmNotice.Get())) << "nothing waits for the player now";
   EXPECT_EQ(https_->Requests("/BookMarkList"), 1u) << "not again for the same window";
+}
+
+
+// --- The sell tab and registration ------------------------------------------------------------------
+
+using Keypad = AuctionRegistKeypad;
+using KField = AuctionRegistKeypad::eField;
+
+// --- The keypad, alone ------------------------------------------------------------------------------------
+
+struct KeyStep {
+  char key;  // '0'-'9' a digit, 'p' price field, 'c' count field, '-', '+', 'r' reset, 'e' erase
+  int64_t price;
+  int64_t count;
+};
+
+void KeypadPress(Keypad& k, char key) {
+  if (key >= '0' && key <= '9')
+    k.Digit(key - '0');
+  else if (key == 'p')
+    k.TapPrice();
+  else if (key == 'c')
+    k.TapCount();
+  else if (key == '-')
+    k.Minus();
+  else if (key == '+')
+    k.Plus();
+  else if (key == 'r')
+    k.Reset();
+  else if (key == 'e')
+    k.Erase();
+}
+
+TEST(auction_regist_keypad, TypesReplacesAppendsAndClampsAsTheFieldsSay) {
+  Keypad k;
+  k.lowPrice = 100;
+  k.highPrice = 1'000'000;
+  k.countLimit = 10;
+  k.selected = KField::Count;
+  k.UpdateRegistCnt(3, false, false);
+  k.selected = KField::Price;
+  k.UpdateRegistCnt(1000, false, false);
+  k.isFirstTouchPrice = true;
+  const KeyStep steps[] = {
+      {'5', 5, 3},      // the first digit replaces, and stands below the minimum while typing
+      {'0', 50, 3},     // later digits append
+      {'e', 0, 3},      // erased to 5, below the minimum: 0
+      {'1', 1, 3},      {'2', 12, 3}, {'3', 123, 3}, {'4', 1234, 3},
+      {'e', 123, 3},    // loses its last digit
+      {'-', 100, 3},    // less the minimum, lifted back to it
+      {'+', 200, 3},
+      {'r', 0, 3},
+      {'5', 5, 3},      // reset does not make the next digit replace: 0 then 5
+      {'0', 50, 3},
+      {'c', 100, 3},    // leaving the price field lifts 50 to the minimum
+      {'7', 100, 7},    // first touch of the count replaces
+      {'1', 100, 10},   // 71 is beyond the count's limit
+      {'e', 100, 0},    // 10 or less erases to 0
+      {'p', 100, 1},    // an empty count becomes 1 when the price field is tapped
+      {'9', 9, 1},      {'9', 99, 1}, {'9', 999, 1}, {'9', 9999, 1}, {'9', 99999, 1}, {'9', 999999, 1},
+      {'9', 1'000'000, 1},  // capped at the highest price
+  };
+  for (const KeyStep& s : steps) {
+    KeypadPress(k, s.key);
+    EXPECT_EQ(k.price, s.price) << "after '" << s.key << "'";
+    EXPECT_EQ(k.count, s.count) << "after '" << s.key << "'";
+  }
+}
+
+TEST(auction_regist_keypad, TextsComeFromTheNumbers) {
+  struct Case {
+    int64_t price, count;
+    const char* unit;
+  };
+  for (const Case& c : {Case{100, 3, "33.33"}, Case{90, 3, "30"}, Case{100, 0, "0"}, Case{1'000'000, 4, "250,000"}}) {
+    Keypad k;
+    k.price = c.price;
+    k.count = c.count;
+    EXPECT_EQ(k.UnitPriceText(), c.unit) << c.price << " / " << c.count;
+  }
+  Keypad k;
+  k.count = 100'000'000;
+  EXPECT_EQ(k.CountText(), "99999999+") << "only a text";
+  k.count = 99'999'999;
+  EXPECT_EQ(k.CountText(), "99999999");
+  k.lowestUnit = 1.5;
+  k.count = 2;
+  EXPECT_EQ(k.LowestTimesCountText(), "3");
+  EXPECT_EQ(AuctionMoneyText(1.5), "1.50");
+  EXPECT_EQ(AuctionMoneyText(2.0), "2");
+  EXPECT_EQ(AuctionMoneyText(1234.567), "1,234.57");
+}
+
+// --- The tab ------------------------------------------------------------------------------------------------
+
+constexpr uint16_t kUnregistSend = 4001, kProceedsSend = 4003;
+
+class ui_screens_auction_sell : public AuctionHttpsBed {
+ protected:
+  void SeedTables() override {
+    AuctionHttpsBed::SeedTables();
+    TableManager::SetCustomMapBasicTables();
+  }
+  void SetUp() override {
+    AuctionHttpsBed::SetUp();
+    clocks.SetUtc(runtime::DateTime(2026, 12, 30, 12, 0, 0, runtime::DateTimeKind::Utc));
+    EnterField();
+    UISystem_MessagePanel::ShownHistory().clear();
+    EchoStrings({"UI_AUCTION_SALE_STATE_ON_SALE"}, 1);
+    EchoStrings({"UI_CASH_SHOP_TEMPORARY_LIMIT_DAY", "UI_CASH_SHOP_TEMPORARY_LIMIT_HOUR"}, 2);
+    EchoStrings({"UI_CASH_SHOP_TEMPORARY_LIMIT_MINUTE"}, 1);
+    EchoStrings({"UI_AUCTION_SALE_STATE_WAITING", "UI_CASH_SHOP_TEMPORARY_LIMIT_SECOND", "UI_AUCTION_FAIL_SELL"}, 0);
+  }
+  void Bag(std::initializer_list<std::tuple<uint64_t, int64_t, int64_t>> items, int32_t capacity = 300) {
+    PushAuctionBag(net(), *dm, items, capacity);
+  }
+  // An own listing as the auction server lists it.
+  static std::shared_ptr<sNetAuctionSimpleT> Own(uint64_t slot, eNetAuctionType state, int64_t expireIn, int64_t price = 100,
+                                                 int64_t tax = 0) {
+    auto g = std::make_shared<sNetAuctionSimpleT>();
+    g->AuctionUid = slot;
+    g->ItemUid = slot + 100;
+    g->ItemIdx = 5001;
+    g->IsMine = true;
+    g->Stack = 1;
+    g->Price = price;
+    g->Tax = tax;
+    g->ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() + expireIn;
+    g->AuctionType = state;
+    return g;
+  }
+  // Opens the window and its sell tab with these listings.
+  UIEntry_AuctionSellList* OpenSellTab(std::initializer_list<std::shared_ptr<sNetAuctionSimpleT>> goods) {
+    C2AU::sNetRecv_AuctionMySellListT listings;
+    listings.ResultType = eNetResultType::SUCCESS;
+    for (const auto& g : goods) listings.GoodsList.push_back(g);
+    AnswerOpening(listings);
+    panel = Open<UIPanel_AuctionMain>();
+    EXPECT_NE(panel, nullptr);
+    if (!panel) return nullptr;
+    EXPECT_TRUE(WaitRequests("/AuctionMySellList", 1));
+    panel->_tglSell->SetIsOn(true);
+    Tick(3);
+    auto* sell = panel->_sellList.Get();
+    EXPECT_TRUE(sell && Shown(sell));
+    return sell;
+  }
+  static std::vector<uint64_t> RowSlots(UIEntry_AuctionSellList* sell) {
+    std::vector<uint64_t> out;
+    for (auto& row : sell->_sellItems->ItemSetupArgList()) {
+      cAuctionData::sSellSlotData d;
+      if (!row.empty() && row[0].TryGet(d)) out.push_back(d.slotUid);
+    }
+    return out;
+  }
+  static UISlot_AuctionSellItem* Row(UIEntry_AuctionSellList* sell, uint64_t slot) {
+    for (const auto& c : sell->_sellItems->ViewItemList())
+      if (auto* r = dynamic_cast<UISlot_AuctionSellItem*>(c.Get()); r && r->Data().slotUid == slot) return r;
+    return nullptr;
+  }
+  static bool GroupShown(const engine::Component* button) {
+    return button && button->transform()->parent()->gameObject()->activeSelf();
+  }
+  static std::vector<std::string> Messages() {
+    Tick(3);
+    const auto& h = UISystem_MessagePanel::ShownHistory();
+    return {h.begin(), h.end()};
+  }
+  UIPanel_AuctionMain* panel = nullptr;
+};
+
+TEST_F(ui_screens_auction_sell, ListingsShowTheirStateSoldFirstThenByExpiry) {
+  Bag({});
+  auto* sell = OpenSellTab({Own(1, eNetAuctionType::RegistStepComplete, 30 * 3600),
+                            Own(2, eNetAuctionType::PurchaseStepComplete, 50 * 3600, 1000, 50),
+                            Own(3, eNetAuctionType::RegistStepComplete, 23 * 3600 + 5 * 60),
+                            Own(4, eNetAuctionType::RegistStepComplete, 30),
+                            Own(5, eNetAuctionType::PurchaseStepComplete, 10, 2000, 100),
+                            Own(6, eNetAuctionType::PurchaseStep1, 40)});
+  ASSERT_NE(sell, nullptr);
+  EXPECT_EQ(RowSlots(sell), (std::vector<uint64_t>{5, 2, 4, 6, 3, 1})) << "sold first, then the earlier expiry";
+  EXPECT_EQ(Text(sell->_txtTotalSellPrice.Get()), "2,850");
+  EXPECT_FALSE(sell->_btnRecvAll->IsDisabledState());
+  EXPECT_TRUE(sell->_btnReCallAll->IsDisabledState()) << "nothing has ended";
+
+  struct Case {
+    uint64_t slot;
+    const char* period;
+  };
+  for (const Case& c : {Case{1, "UI_AUCTION_SALE_STATE_WAITING"},
+                        Case{3, "UI_AUCTION_SALE_STATE_ON_SALE[UI_CASH_SHOP_TEMPORARY_LIMIT_HOUR[23|5]]"},
+                        Case{4, "UI_AUCTION_SALE_STATE_ON_SALE[UI_CASH_SHOP_TEMPORARY_LIMIT_SECOND]"}}) {
+    auto* row = Row(sell, c.slot);
+    ASSERT_NE(row, nullptr) << c.slot;
+    EXPECT_EQ(Text(row->_txtPeriod.Get()), c.period) << c.slot;
+    EXPECT_TRUE(GroupShown(row->_btnCancel.Get())) << c.slot;
+    EXPECT_FALSE(GroupShown(row->_btnSaleComplete.Get())) << c.slot;
+  }
+  auto* sold = Row(sell, 2);
+  ASSERT_NE(sold, nullptr);
+  EXPECT_EQ(Text(sold->_txtSoldPrice.Get()), "950");
+  EXPECT_TRUE(Shown(sold->_imgAlarmNotice.Get()));
+  EXPECT_TRUE(GroupShown(sold->_btnSaleComplete.Get()));
+  auto* broken = Row(sell, 6);
+  ASSERT_NE(broken, nullptr);
+  EXPECT_EQ(Text(broken->_txtNotice.Get()), "UI_AUCTION_FAIL_SELL");
+  EXPECT_FALSE(GroupShown(broken->_btnCancel.Get()));
+
+  Press(sell->_btnReCallAll.Get());
+  EXPECT_EQ(Messages().back(), "MSG_AUCTION_NO_ITEM_COLLECT");
+  net().ExpectNothingMore();
+
+  // Receive-all collects the sold ones in list order.
+  Press(sell->_btnRecvAll.Get());
+  int64_t balance = 0;
+  for (auto [slot, got] : {std::pair{uint64_t{5}, int64_t{1900}}, std::pair{uint64_t{2}, int64_t{950}}}) {
+    auto sent = net().Expect<C2S::sNetSend_AuctionGetProceedsT>(kProceedsSend);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->AuctionUid, slot);
+    balance += got;
+    C2S::sNetRecv_AuctionGetProceedsT paid;
+    paid.ResultType = eNetResultType::SUCCESS;
+    paid.AuctionUid = slot;
+    paid.GetFesoFree = got;
+    paid.FesoFree = balance;
+    net().Reply(kProceedsSend, paid);
+  }
+  Tick(3);
+  EXPECT_EQ(RowSlots(sell), (std::vector<uint64_t>{4, 6, 3, 1})) << "the collected ones leave the tab";
+  EXPECT_EQ(Text(sell->_txtTotalSellPrice.Get()), "0");
+  EXPECT_TRUE(sell->_btnRecvAll->IsDisabledState());
+}
+
+TEST_F(ui_screens_auction_sell, AnEndedListingOffersSellingAgainAndRecallAllTakesItBack) {
+  Bag({});
+  auto* sell = OpenSellTab({Own(1, eNetAuctionType::RegistStepComplete, -60), Own(2, eNetAuctionType::RegistStepComplete, 3600)});
+  ASSERT_NE(sell, nullptr);
+  auto* ended = Row(sell, 1);
+  ASSERT_NE(ended, nullptr);
+  EXPECT_TRUE(GroupShown(ended->_btnReRegist.Get()));
+  EXPECT_FALSE(GroupShown(ended->_btnCancel.Get()));
+  EXPECT_FALSE(sell->_btnReCallAll->IsDisabledState());
+  Press(sell->_btnRecvAll.Get());
+  EXPECT_EQ(Messages().back(), "ERRMSG_AUCTION_SALE_NOT_REVENUE");
+  Press(sell->_btnReCallAll.Get());
+  auto sent = net().Expect<C2S::sNetSend_AuctionUnregistT>(kUnregistSend);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->AuctionUid, 1u);
+  C2S::sNetRecv_AuctionUnregistT back;
+  back.ResultType = eNetResultType::SUCCESS;
+  back.AuctionUid = 1;
+  back.ItemUid = 101;
+  back.ItemIdx = 5001;
+  back.Stack = 1;
+  net().Reply(kUnregistSend, back);
+  Tick(3);
+  EXPECT_EQ(RowSlots(sell), (std::vector<uint64_t>{2})) << "the tab redraws on the take-back";
+  EXPECT_NE(dm->inventoryData().GetInvenItem(101), nullptr);
+}
+
+TEST_F(ui_screens_auction_sell, SellingAStackAgainIsRefusedWithAFullBag) {
+  Bag({{900, 3001, 1}}, 1);
+  auto* sell = OpenSellTab({Own(3, eNetAuctionType::RegistStepComplete, -60)});
+  ASSERT_NE(sell, nullptr);
+  ASSERT_NE(Row(sell, 3), nullptr);
+  Press(Row(sell, 3)->_btnReRegist.Get());
+  EXPECT_EQ(Messages().back(), "ERRMSG_AUCTION_INVEN_FULL");
+  EXPECT_FALSE(IsOpen<UIPopup_AuctionRegistItem>());
+}
+
+// A bag item goes to registration: the market's prices, the count at its
+// most and the price it makes, the keypad, then the confirmation.
+TEST_F(ui_screens_auction_sell, RegistrationStartsAtTheLowestPriceAndHandsTheNumbersOn) {
+  Bag({{700, 5001, 120}});
+  dm->UpdateCurrency(eNetCurrencyType::VIS_FREE, 1'000'000, eNetCurrencyType::VIS_CHARGED, 0);
+  auto* sell = OpenSellTab({});
+  ASSERT_NE(sell, nullptr);
+  C2AU::sNetRecv_AuctionItemDetailT detail;
+  detail.ResultType = eNetResultType::SUCCESS;
+  detail.ItemIdx = 5001;
+  detail.TodayLowPrice = 1.5f;
+  detail.WeeklyAvrPrice = 2.25f;
+  detail.YesterdayAvrPrice = 2.0f;
+  Answer("/AuctionItemDetail", detail);
+  sell->OnSelectItem(true, dm->inventoryData().GetInvenItem(700));
+  ASSERT_TRUE(WaitRequests("/AuctionItemDetail", 1));
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_AuctionRegistItem>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  EXPECT_EQ(Sent<C2AU::sNetSend_AuctionItemDetailT>("/AuctionItemDetail")[0]->ItemIdx, 5001);
+  EXPECT_EQ(Text(popup->_txtCurLowestPrice.Get()), "1.50");
+  EXPECT_EQ(Text(popup->_txtWeekAveragePrice.Get()), "2.25");
+  EXPECT_EQ(Text(popup->_txtSaleCnt.Get()), "100") << "the most a listing holds";
+  EXPECT_EQ(Text(popup->_txtSaleTotalPrice.Get()), "150") << "1.5 a piece";
+  EXPECT_EQ(Text(popup->_txtSaleLowestPriceCnt.Get()), "150");
+  EXPECT_EQ(Text(popup->_txtSaleUnitPrice.Get()), "1.50");
+  EXPECT_EQ(popup->SellType(), eAuctionType::SELL);
+
+  Press(popup->_btnSaleCnt.Get());
+  Press(popup->_btnNumbers[3].Get());
+  EXPECT_EQ(Text(popup->_txtSaleCnt.Get()), "3");
+  Press(popup->_btnSaleTotalPrice.Get());
+  for (int d : {1, 0, 0}) Press(popup->_btnNumbers[static_cast<size_t>(d)].Get());
+  EXPECT_EQ(Text(popup->_txtSaleTotalPrice.Get()), "100");
+  EXPECT_EQ(Text(popup->_txtSaleUnitPrice.Get()), "33.33");
+  Press(popup->_btnRegist.Get());
+  auto* confirm = UIManager::GetWindow<UIPopup_AuctionTransactionItemInfo>();
+  ASSERT_TRUE(confirm && confirm->IsShow());
+  EXPECT_EQ(confirm->AuctionType(), eAuctionType::SELL);
+  EXPECT_EQ(confirm->TotalPrice(), 100);
+  EXPECT_EQ(Text(confirm->_txtUnitPrice.Get()), "33.33");
+}
+
+
+// The popup goes when a registration went through; a bag update without a
+// lock change leaves it.
+TEST_F(ui_screens_auction_sell, TheRegistrationPopupClosesOnceARegistrationWentThrough) {
+  Bag({{700, 5001, 5}});
+  auto* sell = OpenSellTab({});
+  ASSERT_NE(sell, nullptr);
+  C2AU::sNetRecv_AuctionItemDetailT detail;
+  detail.ResultType = eNetResultType::SUCCESS;
+  detail.TodayLowPrice = 200.0f;
+  Answer("/AuctionItemDetail", detail);
+  sell->OnSelectItem(true, dm->inventoryData().GetInvenItem(700));
+  ASSERT_TRUE(WaitRequests("/AuctionItemDetail", 1));
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_AuctionRegistItem>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  EXPECT_EQ(Text(popup->_txtSaleTotalPrice.Get()), "1,000") << "five at 200";
+  EventManager::inst()->OnCallEvent(eEventType::INVENTORY_UPDATE);
+  Tick(3);
+  EXPECT_TRUE(popup->IsShow());
+  EventManager::inst()->OnRegistAuctionItem();
+  Tick(3);
+  EXPECT_FALSE(popup->IsShow());
+  EXPECT_FALSE(dm->AuctionData().IsLockItem);
+}
+
+// --- The history tab ---------------------------------------------------------------------------------------
+
+class ui_screens_auction_history : public ui_screens_auction_sell {
+ protected:
+  // `n` records of 5001, each a minute older than the one before, from `from`.
+  static C2AU::sNetRecv_AuctionHistoryT HistoryPage(int32_t total, int from, int n) {
+    C2AU::sNetRecv_AuctionHistoryT r;
+    r.ResultType = eNetResultType::SUCCESS;
+    r.ListCount = total;
+    const int64_t now = runtime::DateTime::UtcNow().ToUnixSeconds();
+    for (int i = from; i < from + n; ++i) {
+      auto h = std::make_shared<sNetAuctionHistoryT>();
+      h->AuctionUid = static_cast<uint64_t>(i + 1);
+      h->ItemIdx = 5001;
+      h->Stack = 1;
+      h->Price = 100;
+      h->ExpireTime = now - 60 * (i + 1);
+      h->BuyOrSell = 1;
+      r.GoodsList.push_back(std::move(h));
+    }
+    return r;
+  }
+  UIEntry_AuctionTransactionHistoryList* OpenHistory() {
+    if (!OpenSellTab({})) return nullptr;
+    panel->_tglSellHistory->SetIsOn(true);
+    Tick(3);
+    return panel->_transactionHistoryList.Get();
+  }
+};
+
+TEST_F(ui_screens_auction_history, PagesComeAsTheListIsPulledUntilTheServersTotal) {
+  Answer("/AuctionHistory", HistoryPage(45, 0, 20));
+  auto* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(WaitRequests("/AuctionHistory", 1));
+  Tick(3);
+  auto& records = dm->AuctionData().TransactionDatas();
+  EXPECT_EQ(records.size(), 20u);
+  EXPECT_EQ(history->CurPage(), 1);
+  // A later page holding a newer trade: it goes to the top.
+  auto second = HistoryPage(45, 20, 20);
+  second.GoodsList[0]->ExpireTime = runtime::DateTime::UtcNow().ToUnixSeconds() - 1;
+  second.GoodsList[0]->AuctionUid = 999;
+  Answer("/AuctionHistory", second);
+  ScrollToEnd(history->_transactionItems.Get());
+  ASSERT_TRUE(WaitRequests("/AuctionHistory", 2));
+  Advance(0.5f);
+  Tick(3);
+  EXPECT_EQ(records.size(), 40u);
+  EXPECT_EQ(records.front().tradeUnixTime, runtime::DateTime::UtcNow().ToUnixSeconds() - 1) << "newest first across pages";
+  EXPECT_EQ(Sent<C2AU::sNetSend_AuctionHistoryT>("/AuctionHistory")[1]->PageNo, 1);
+  Answer("/AuctionHistory", HistoryPage(45, 40, 5));
+  ScrollToEnd(history->_transactionItems.Get());
+  ASSERT_TRUE(WaitRequests("/AuctionHistory", 3));
+  Advance(0.5f);
+  Tick(3);
+  EXPECT_EQ(records.size(), 45u);
+  EXPECT_EQ(Sent<C2AU::sNetSend_AuctionHistoryT>("/AuctionHistory")[2]->PageNo, 2);
+  ScrollToEnd(history->_transactionItems.Get());
+  SettleHttps();
+  EXPECT_EQ(Requests("/AuctionHistory"), 3u) << "all 45 are here";
+  for (size_t i = 1; i < records.size(); ++i) EXPECT_GE(records[i - 1].tradeUnixTime, records[i].tradeUnixTime);
+}
+
+TEST_F(ui_screens_auction_history, ARowShowsTheKindTheProceedsTheUnitPriceAndTheAge) {
+  EchoStrings({"UI_AUCTION_TRANS_HISTORY_DAY", "UI_AUCTION_TRANS_HISTORY_HOUR", "UI_AUCTION_TRANS_HISTORY_MINUTE"}, 1);
+  EchoStrings({"UI_AUCTION_TRANS_STACK", "UI_AUCTION_TRANS_HISTORY_SALE", "UI_AUCTION_TRANS_HISTORY_BUY"}, 0);
+  struct Age {
+    int64_t seconds;
+    const char* text;
+  };
+  for (const Age& a : {Age{-90 * 60, "UI_AUCTION_TRANS_HISTORY_HOUR[1]"}, Age{-59, "UI_AUCTION_TRANS_HISTORY_MINUTE[1]"},
+                       Age{-3 * 86400, "UI_AUCTION_TRANS_HISTORY_DAY[3]"}})
+    EXPECT_EQ(AuctionHistoryTimeText(a.seconds), a.text) << a.seconds;
+
+  auto page = HistoryPage(2, 0, 2);
+  page.GoodsList[0]->BuyOrSell = 1;  // a sale
+  page.GoodsList[0]->Price = 1000;
+  page.GoodsList[0]->Tax = 50;
+  page.GoodsList[0]->Stack = 3;
+  page.GoodsList[1]->BuyOrSell = 0;  // a purchase
+  page.GoodsList[1]->Price = 90;
+  page.GoodsList[1]->Stack = 3;
+  Answer("/AuctionHistory", page);
+  auto* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(WaitRequests("/AuctionHistory", 1));
+  Tick(3);
+  std::vector<UISlot_AuctionTransactionHistoryItem*> rows;
+  for (const auto& c : history->_transactionItems->ViewItemList())
+    if (auto* r = dynamic_cast<UISlot_AuctionTransactionHistoryItem*>(c.Get())) rows.push_back(r);
+  ASSERT_EQ(rows.size(), 2u);
+  auto* sale = rows[0];
+  EXPECT_EQ(Text(sale->_txtTransactionPrice.Get()), "1,000");
+  EXPECT_EQ(Text(sale->_txtProceedsPrice.Get()), "950");
+  EXPECT_TRUE(Shown(sale->_txtProceedsPrice.Get()));
+  EXPECT_EQ(Text(sale->_txtTransactionUnitPrice.Get()), "UI_AUCTION_TRANS_STACK : 333.33");
+  auto* bought = rows[1];
+  EXPECT_FALSE(Shown(bought->_txtProceedsPrice.Get())) << "a purchase has no proceeds";
+  EXPECT_EQ(Text(bought->_txtTransactionUnitPrice.Get()), "UI_AUCTION_TRANS_STACK : 30");
+  EXPECT_EQ(Text(bought->_txtTransactionType.Get()), "UI_AUCTION_TRANS_HISTORY_SALE") << "the key goes with the buy flag";
 }
 
 }  // namespace

@@ -12,12 +12,9 @@
 #include "state/cCollectionData.h"
 #include "tables/gen/cCollectionBasicTable.h"
 #include "tables/gen/cMonsterCollectionTable.h"
-#include "tables/gen/cCollectionBasicTable.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
-#include "ui/framework/UISlot_ItemIcon.h"
-#include "ui/framework/UISmallComponents.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 

@@ -15,13 +15,13 @@
 #include "tables/TableManager.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
 #include "ui/screens/quest/UIPanel_QuestRecurt.h"
 #include "ui/screens/quest/UIPopup_QuestRecrutInfo.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
-#include "ui/framework/UISmallComponents.h"
 #include "world/manager/WorldManager.h"
 
 namespace screentest {
