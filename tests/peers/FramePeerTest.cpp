@@ -92,7 +92,7 @@ TEST(FramePeerTest, WorldHandsOutTheGameAndOtherServersWithAConnectKey) {
   ASSERT_TRUE(record->ConnetChannelServerInfo && record->WebServerInfo && record->ChatServerInfo && record->AuctionServerInfo);
   EXPECT_EQ(record->ConnetChannelServerInfo->Port, set.game().port());
   EXPECT_EQ(record->ChatServerInfo->Port, set.chat().port());
-  EXPECT_EQ(Connect(static_cast<uint16_t>(record->AuctionServerInfo->Port)), -1) << "servers not run refuse";
+  EXPECT_EQ(record->AuctionServerInfo->Port, set.auction().port());
   auto log = set.log().Entries("world");
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].request, "CheckAuth");

@@ -235,7 +235,7 @@ TEST_F(PetsOverTheWire, SummonEquipsOrSwapsAndAPastDeadlineConfirmsAtOnce) {
   ASSERT_NE(confirm, nullptr);
   EXPECT_EQ(confirm->PetIndex, 41);
   EXPECT_EQ(confirm->Seq, 3);
-  EXPECT_EQ(confirm->ItemIdx, 8001);  // the first item that calls the pet
+  EXPECT_EQ(confirm->ItemIdx, 8002) << "the first pet item: 8001 casts skill 41, it gives no pet";
   EXPECT_FALSE(released);
 }
 
