@@ -8,8 +8,6 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -339,8 +337,6 @@ TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
 }
 
 TEST(e2e_guild, AdmissionByThePushAfterTheMatchingWindowClosed) {
-  // Passes alone, times out beside the whole suite since the last merges.
-  if (std::getenv("VORN_GUILD_ROAD_ALL") == nullptr) GTEST_SKIP() << "issue 103: fails under a loaded machine";
   GuildRoad road;
   double admittedAt = 0;
   std::vector<GuildRoad::Phase> phases{
@@ -375,8 +371,6 @@ TEST(e2e_guild, AdmissionByThePushAfterTheMatchingWindowClosed) {
 }
 
 TEST(e2e_guild, ADonationIsSentOnceWhileItsReplyIsHeldAndItsRewardShown) {
-  // The reward popup does not show on the merged road yet.
-  if (std::getenv("VORN_GUILD_ROAD_ALL") == nullptr) GTEST_SKIP() << "issue 103: the donation reward does not show";
   GuildRoad road;
   int64_t exp = 0;
   std::string count;
