@@ -335,7 +335,20 @@ class WebScript {
     Settle();
     return ok;
   }
-  static void Settle() { GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(80)); }
+  // Pumps the client until every request it has out is answered and applied,
+  // those held on purpose aside: on a busy machine a round trip can take
+  // longer than any fixed wait.
+  // An answer may send the next request: quiet means quiet after the frames too.
+  void Settle() {
+    auto quiet = [this] {
+      return engine::WebRequestSystem::Instance().ActiveCount() <= static_cast<size_t>(holding_.load());
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+      GameScript::PumpUntil(quiet, std::chrono::seconds(5));
+      GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(30));
+    } while (!quiet() && std::chrono::steady_clock::now() < end);
+  }
 
  private:
   void Script(const std::string& name, int status, std::string body) {
@@ -356,10 +369,12 @@ class WebScript {
     }
     vorn::test::HttpResponse res;
     if (gate)
-      res.hold = [gate](const std::function<bool()>& gone) {
+      res.hold = [this, gate](const std::function<bool()>& gone) {
+        ++holding_;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!gate->load() && !gone() && std::chrono::steady_clock::now() < end)
           std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        --holding_;
       };
     res.status = next.first;
     res.reason = next.first == 200 ? "OK" : "Failed";
@@ -377,6 +392,7 @@ class WebScript {
   std::map<std::string, std::deque<std::pair<int, std::string>>> script_;
   std::set<std::string> held_;
   std::shared_ptr<std::atomic<bool>> gate_ = std::make_shared<std::atomic<bool>>(false);
+  std::atomic<int> holding_{0};  // answers waiting at their gate now
   std::unique_ptr<vorn::test::TlsHttpServer> server_;  // last: its thread calls Next until it is gone
 };
 
