@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ui/screens/ScreenBenchWorld.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -52,27 +53,13 @@ namespace {
 constexpr int kDungeons = 12;
 constexpr float kDt = 1.0f / 60.0f;
 
-template <class T>
-void Rows(T* table, const std::string& json) {
-  table->Clear();
-  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
-  if (!table->Parse(&text)) std::abort();
-}
+using vorn::bench::Rows;
 
 // Twelve boss dungeons, each with its picture in the dungeon atlas; the
 // managers a window needs.
 struct DungeonWorld {
+  vorn::bench::ScreenWorld base;  // first: set up before, torn down after the rest
   DungeonWorld() {
-    engine::Engine::Reset();
-    engine::Log::Reset();
-    engine::Log::SetSink([](engine::LogType, std::string_view) {});
-    engine::PlayerPrefs::ResetForTests();
-    VORN::MyDebug::ResetForTests();
-    VORN::GameMode::ResetForTests();
-    VORN::GameMode::SetIsCompleteLoad(true);
-    Arvelin::Utils::App::ResetForTests();
-    VORN::TableManager::ResetForTests();
-    engine::Screen::SetResolution(1280, 720);
     std::string basic = "[", dungeons = "[", resources = "[", assets = "[";
     std::vector<std::string> sprites;
     for (int i = 0; i < kDungeons; ++i) {
@@ -95,28 +82,9 @@ struct DungeonWorld {
       for (const auto& s : sprites) atlas->Add(s);
       return atlas;
     });
-    VORN::RegisterUITemplates();
-    VORN::RegisterScreenTemplates();
-    VORN::Utils::SetPopupServices(std::make_shared<VORN::UIPopupServices>());
-    auto* assetManager = engine::GameObject::Create("AssetManager")->AddComponent<VORN::AssetManager>();
-    assetManager->StartRoutine(assetManager->Initialize());
+    dm = base.StartManagers();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
-    engine::GameObject::Create("EventManager")->AddComponent<VORN::EventManager>();
-    engine::GameObject::Create("UpdateManager")->AddComponent<VORN::UpdateManager>();
-    VORN::DataManager::ResetForTests();
-    dm = VORN::DataManager::inst();
-    dm->Initialize(engine::GameObject::Create("GAME_MAIN"));
-    VORN::ClientStateServices::Set(VORN::MakeClientStateServices());
-    auto* ui = engine::GameObject::Create("UIManager")->AddComponent<VORN::UIManager>();
-    ui->StartRoutine(ui->Initialize());
-    engine::Engine::RunFrames(3, kDt);
-  }
-  ~DungeonWorld() {
-    VORN::ClientStateServices::Set(nullptr);
-    VORN::Utils::SetPopupServices(nullptr);
-    engine::Engine::Reset();
-    VORN::DataManager::ResetForTests();
-    engine::Log::Reset();
+    base.StartUI(kDt);
   }
   VORN::DataManager* dm = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ui/screens/ScreenBenchWorld.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -62,27 +63,13 @@ constexpr uint64_t kHero = 9001;
 constexpr int kCardKinds = 12;
 constexpr int64_t kSkill = 7001;
 
-template <class T>
-void Rows(T* table, const std::string& json) {
-  table->Clear();
-  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
-  if (!table->Parse(&text)) std::abort();
-}
+using vorn::bench::Rows;
 
 // A hero at level 28 of a tier capped at 30, 12 card kinds of four grades
 // held in two stacks each, and the managers a window needs.
 struct GrowthWorld {
+  vorn::bench::ScreenWorld base;  // first: set up before, torn down after the rest
   GrowthWorld() {
-    engine::Engine::Reset();
-    engine::Log::Reset();
-    engine::Log::SetSink([](engine::LogType, std::string_view) {});
-    engine::PlayerPrefs::ResetForTests();
-    VORN::MyDebug::ResetForTests();
-    VORN::GameMode::ResetForTests();
-    VORN::GameMode::SetIsCompleteLoad(true);
-    Arvelin::Utils::App::ResetForTests();
-    VORN::TableManager::ResetForTests();
-    engine::Screen::SetResolution(1280, 720);
     std::string exps = "[", items = "[", functions = "[";
     for (int level = 1; level <= 40; ++level)
       exps += (level > 1 ? "," : "") + std::string("{\"CHARACTER_LEVEL_INDEX\":") + std::to_string(level) +
@@ -106,17 +93,7 @@ struct GrowthWorld {
     Rows(VORN::TableManager::skillLevelTable(), R"([{"SKILL_INDEX":7001,"SKILL_LEVEL_INDEX":1,"REQUIRE_CHARACTER_LEVEL":1}])");
     Rows(VORN::TableManager::characterLevelTable(),
          R"([{"CHARACTER_INDEX":101,"TIER_TYPE":0,"ATK":100,"DEF":50,"MHP":1000},{"CHARACTER_INDEX":101,"TIER_TYPE":1,"ATK":300}])");
-    VORN::RegisterUITemplates();
-    VORN::RegisterScreenTemplates();
-    VORN::Utils::SetPopupServices(std::make_shared<VORN::UIPopupServices>());
-    auto* assets = engine::GameObject::Create("AssetManager")->AddComponent<VORN::AssetManager>();
-    assets->StartRoutine(assets->Initialize());
-    engine::GameObject::Create("EventManager")->AddComponent<VORN::EventManager>();
-    engine::GameObject::Create("UpdateManager")->AddComponent<VORN::UpdateManager>();
-    VORN::DataManager::ResetForTests();
-    dm = VORN::DataManager::inst();
-    dm->Initialize(engine::GameObject::Create("GAME_MAIN"));
-    VORN::ClientStateServices::Set(VORN::MakeClientStateServices());
+    dm = base.StartManagers();
     VORN::NetPacket::C2S::sNetRecv_NtfyCharacterListT list;
     auto hero = std::make_shared<VORN::NetPacket::sNetCharacterBaseInfoT>();
     hero->Uid = kHero;
@@ -146,16 +123,7 @@ struct GrowthWorld {
       bag.List.push_back(std::move(d));
     }
     dm->inventoryData().SetupNtfyPkt_InventoryList(bag);
-    auto* ui = engine::GameObject::Create("UIManager")->AddComponent<VORN::UIManager>();
-    ui->StartRoutine(ui->Initialize());
-    engine::Engine::RunFrames(3, 1.0f / 60.0f);
-  }
-  ~GrowthWorld() {
-    VORN::ClientStateServices::Set(nullptr);
-    VORN::Utils::SetPopupServices(nullptr);
-    engine::Engine::Reset();
-    VORN::DataManager::ResetForTests();
-    engine::Log::Reset();
+    base.StartUI();
   }
   // The hero panel on its skill tab with the skill's detail shown, its order
   // drop-down polled each frame; the detail.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ui/screens/ScreenBenchWorld.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -44,27 +45,13 @@ namespace {
 constexpr int kTableHeroes = 300;
 constexpr int kOwned = 150;
 
-template <class T>
-void Rows(T* table, const std::string& json) {
-  table->Clear();
-  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
-  if (!table->Parse(&text)) std::abort();
-}
+using vorn::bench::Rows;
 
 // 300 heroes of every kind and job, a third of them sold for scouting; 150
 // owned at varied levels; the managers a window needs.
 struct HeroScreensWorld {
+  vorn::bench::ScreenWorld base;  // first: set up before, torn down after the rest
   HeroScreensWorld() {
-    engine::Engine::Reset();
-    engine::Log::Reset();
-    engine::Log::SetSink([](engine::LogType, std::string_view) {});
-    engine::PlayerPrefs::ResetForTests();
-    VORN::MyDebug::ResetForTests();
-    VORN::GameMode::ResetForTests();
-    VORN::GameMode::SetIsCompleteLoad(true);
-    Arvelin::Utils::App::ResetForTests();
-    VORN::TableManager::ResetForTests();
-    engine::Screen::SetResolution(1280, 720);
     std::string heroes = "[", shop = "[";
     for (int i = 0; i < kTableHeroes; ++i) {
       const int index = 1000 + i;
@@ -83,17 +70,7 @@ struct HeroScreensWorld {
     Rows(VORN::TableManager::characterBasicTable(), heroes + "]");
     Rows(VORN::TableManager::shopBasicTable(), shop + "]");
     VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_invisibleCharacterIndex":[1007]})"));
-    VORN::RegisterUITemplates();
-    VORN::RegisterScreenTemplates();
-    VORN::Utils::SetPopupServices(std::make_shared<VORN::UIPopupServices>());
-    auto* assets = engine::GameObject::Create("AssetManager")->AddComponent<VORN::AssetManager>();
-    assets->StartRoutine(assets->Initialize());
-    engine::GameObject::Create("EventManager")->AddComponent<VORN::EventManager>();
-    engine::GameObject::Create("UpdateManager")->AddComponent<VORN::UpdateManager>();
-    VORN::DataManager::ResetForTests();
-    dm = VORN::DataManager::inst();
-    dm->Initialize(engine::GameObject::Create("GAME_MAIN"));
-    VORN::ClientStateServices::Set(VORN::MakeClientStateServices());
+    dm = base.StartManagers();
     VORN::NetPacket::C2S::sNetRecv_NtfyCharacterListT list;
     for (int i = 0; i < kOwned; ++i) {
       auto e = std::make_shared<VORN::NetPacket::sNetCharacterBaseInfoT>();
@@ -103,16 +80,7 @@ struct HeroScreensWorld {
       list.CharList.push_back(e);
     }
     dm->RecvPkt_NtfyCharacterList(list);
-    auto* ui = engine::GameObject::Create("UIManager")->AddComponent<VORN::UIManager>();
-    ui->StartRoutine(ui->Initialize());
-    engine::Engine::RunFrames(3, 1.0f / 60.0f);
-  }
-  ~HeroScreensWorld() {
-    VORN::ClientStateServices::Set(nullptr);
-    VORN::Utils::SetPopupServices(nullptr);
-    engine::Engine::Reset();
-    VORN::DataManager::ResetForTests();
-    engine::Log::Reset();
+    base.StartUI();
   }
   VORN::DataManager* dm = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ui/screens/ScreenBenchWorld.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -57,12 +58,7 @@ constexpr int kBagItems = 1000;
 constexpr int kRows = 40;  // item kinds: the eleven slots, potions and materials
 constexpr int kHeroes = 3;
 
-template <class T>
-void Rows(T* table, const std::string& json) {
-  table->Clear();
-  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
-  if (!table->Parse(&text)) std::abort();
-}
+using vorn::bench::Rows;
 
 // Sub type of item kind k: equipment of each slot, then potions, then materials.
 int32_t SubTypeOf(int k) {
@@ -80,17 +76,8 @@ std::shared_ptr<NetPacket::sNetItemDetailInfoT> Detail(uint64_t uid, int64_t ind
 }
 
 struct ItemScreensWorld {
+  vorn::bench::ScreenWorld base;  // first: set up before, torn down after the rest
   ItemScreensWorld() {
-    engine::Engine::Reset();
-    engine::Log::Reset();
-    engine::Log::SetSink([](engine::LogType, std::string_view) {});
-    engine::PlayerPrefs::ResetForTests();
-    MyDebug::ResetForTests();
-    GameMode::ResetForTests();
-    GameMode::SetIsCompleteLoad(true);
-    Arvelin::Utils::App::ResetForTests();
-    TableManager::ResetForTests();
-    engine::Screen::SetResolution(1280, 720);
     std::string items = "[", equips = "[";
     for (int k = 0; k < kRows; ++k) {
       const int index = 10000 + k;
@@ -122,17 +109,7 @@ struct ItemScreensWorld {
     Rows(TableManager::characterBasicTable(),
          R"([{"CHARACTER_INDEX":101,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":1},{"CHARACTER_INDEX":102,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":2},
              {"CHARACTER_INDEX":103,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":3}])");
-    RegisterUITemplates();
-    RegisterScreenTemplates();
-    Utils::SetPopupServices(std::make_shared<UIPopupServices>());
-    auto* assets = engine::GameObject::Create("AssetManager")->AddComponent<AssetManager>();
-    assets->StartRoutine(assets->Initialize());
-    engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
-    engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
-    DataManager::ResetForTests();
-    dm = DataManager::inst();
-    dm->Initialize(engine::GameObject::Create("GAME_MAIN"));
-    ClientStateServices::Set(MakeClientStateServices());
+    dm = base.StartManagers();
     // Three heroes wearing one item of each of the eleven slots.
     NetPacket::C2S::sNetRecv_NtfyCharacterListT heroes;
     uint64_t uid = 1;
@@ -154,16 +131,7 @@ struct ItemScreensWorld {
       bag.List.push_back(Detail(uid++, 10000 + k, SubTypeOf(k) < 131073 ? 1 : 1 + i % 50));
     }
     dm->inventoryData().SetupNtfyPkt_InventoryList(bag);
-    auto* ui = engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
-    ui->StartRoutine(ui->Initialize());
-    engine::Engine::RunFrames(3, 1.0f / 60.0f);
-  }
-  ~ItemScreensWorld() {
-    ClientStateServices::Set(nullptr);
-    Utils::SetPopupServices(nullptr);
-    engine::Engine::Reset();
-    DataManager::ResetForTests();
-    engine::Log::Reset();
+    base.StartUI();
   }
   DataManager* dm = nullptr;
 };

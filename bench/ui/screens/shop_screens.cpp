@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ui/screens/ScreenBenchWorld.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -54,29 +55,15 @@ constexpr int kCategories = 10;
 constexpr int kPerCategory = 200;
 constexpr int kSales = 20;
 
-template <class T>
-void Rows(T* table, const std::string& json) {
-  table->Clear();
-  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
-  if (!table->Parse(&text)) std::abort();
-}
+using vorn::bench::Rows;
 
 // Category c is sub-tab c + 1 of the first tab (the tenth the second tab's first).
 int CategoryIndexOf(int c) { return c < 9 ? 101 + c : 201; }
 
 struct ShopScreensWorld {
+  vorn::bench::ScreenWorld base;  // first: set up before, torn down after the rest
   // `allBuy`: every product may be bought all at once; otherwise none.
   explicit ShopScreensWorld(bool allBuy) {
-    engine::Engine::Reset();
-    engine::Log::Reset();
-    engine::Log::SetSink([](engine::LogType, std::string_view) {});
-    engine::PlayerPrefs::ResetForTests();
-    MyDebug::ResetForTests();
-    GameMode::ResetForTests();
-    GameMode::SetIsCompleteLoad(true);
-    Arvelin::Utils::App::ResetForTests();
-    TableManager::ResetForTests();
-    engine::Screen::SetResolution(1280, 720);
     const runtime::DateTime now(2030, 1, 2, 0, 0, 0, runtime::DateTimeKind::Utc);
     const int64_t ticks = now.Ticks();
     runtime::SetUtcClock([ticks] { return ticks; });
@@ -102,17 +89,7 @@ struct ShopScreensWorld {
     Rows(TableManager::cashshopTable(), catalogue + "]");
     Rows(TableManager::cashshopCategoryTable(), categories + "]");
     TableManager::SetCustomCashShopTables();
-    RegisterUITemplates();
-    RegisterScreenTemplates();
-    Utils::SetPopupServices(std::make_shared<UIPopupServices>());
-    auto* assets = engine::GameObject::Create("AssetManager")->AddComponent<AssetManager>();
-    assets->StartRoutine(assets->Initialize());
-    engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
-    engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
-    DataManager::ResetForTests();
-    dm = DataManager::inst();
-    dm->Initialize(engine::GameObject::Create("GAME_MAIN"));
-    ClientStateServices::Set(MakeClientStateServices());
+    dm = base.StartManagers();
     dm->SetCurrencyCount(eNetCurrencyType::VIS, 1'000'000);
     // The time sales as the game server pushes them, minutes apart.
     NetPacket::C2S::sNetRecv_NtfyShopUserTimeSaleInfoT sales;
@@ -123,17 +100,10 @@ struct ShopScreensWorld {
       sales.List.push_back(sale);
     }
     dm->SetupRecvPkt_NtfyShopUserTimeSaleInfo(sales);
-    auto* ui = engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
-    ui->StartRoutine(ui->Initialize());
-    engine::Engine::RunFrames(3, 1.0f / 60.0f);
+    base.StartUI();
   }
   ~ShopScreensWorld() {
-    ClientStateServices::Set(nullptr);
-    Utils::SetPopupServices(nullptr);
-    engine::Engine::Reset();
-    DataManager::ResetForTests();
     runtime::SetUtcClock(nullptr);
-    engine::Log::Reset();
   }
   DataManager* dm = nullptr;
 };

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ui/screens/ScreenBenchWorld.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -72,12 +73,7 @@ class BenchDriver : public engine::Behaviour {
   VORN_ENGINE_TYPE(BenchDriver, engine::Behaviour)
 };
 
-template <class T>
-void Rows(T* table, const std::string& json) {
-  table->Clear();
-  engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
-  if (!table->Parse(&text)) std::abort();
-}
+using vorn::bench::Rows;
 
 std::shared_ptr<NetPacket::sNetItemDetailInfoT> Worn(uint64_t uid, int64_t index) {
   auto d = std::make_shared<NetPacket::sNetItemDetailInfoT>();
@@ -98,52 +94,22 @@ std::shared_ptr<NetPacket::sNetItemDetailInfoT> Worn(uint64_t uid, int64_t index
 // The managers a window needs, the heroes of `heroes` (uid, table index),
 // the first three fielded.
 struct ScreensWorld {
+  vorn::bench::ScreenWorld base;  // first: set up before, torn down after the rest
   explicit ScreensWorld(const std::string& systemValues) {
-    engine::Engine::Reset();
-    engine::Log::Reset();
-    engine::Log::SetSink([](engine::LogType, std::string_view) {});
-    engine::PlayerPrefs::ResetForTests();
-    MyDebug::ResetForTests();
-    GameMode::ResetForTests();
-    GameMode::SetIsCompleteLoad(true);
-    Arvelin::Utils::App::ResetForTests();
-    TableManager::ResetForTests();
-    engine::Screen::SetResolution(1280, 720);
     Rows(TableManager::systemValueTable(), systemValues);
     Rows(TableManager::characterBasicTable(),
          R"([{"CHARACTER_INDEX":101,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":1},{"CHARACTER_INDEX":102,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":1},
              {"CHARACTER_INDEX":103,"CHARACTER_VIEW_TYPE":1,"JOB_TYPE":1}])");
   }
   void Start(const NetPacket::C2S::sNetRecv_NtfyCharacterListT& heroes) {
-    RegisterUITemplates();
-    RegisterScreenTemplates();
-    Utils::SetPopupServices(std::make_shared<UIPopupServices>());
-    auto* assets = engine::GameObject::Create("AssetManager")->AddComponent<AssetManager>();
-    assets->StartRoutine(assets->Initialize());
-    engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
-    engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
-    DataManager::ResetForTests();
-    dm = DataManager::inst();
-    dm->Initialize(engine::GameObject::Create("GAME_MAIN"));
-    ClientStateServices::Set(MakeClientStateServices());
+    dm = base.StartManagers();
     dm->RecvPkt_NtfyCharacterList(heroes);
     for (int32_t slot = 0; slot < 3 && slot < static_cast<int32_t>(heroes.CharList.size()); ++slot) {
       const auto& h = heroes.CharList[static_cast<size_t>(slot)];
       dm->SetUserPawnData(slot, std::make_shared<cUserPawnData>(h->Uid, 100 + slot, h->Idx, 1000));
     }
     dm->SetLeaderUid(heroes.CharList[0]->Uid);
-    auto* ui = engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
-    ui->StartRoutine(ui->Initialize());
-    engine::Engine::RunFrames(3, 1.0f / 60.0f);
-  }
-  ~ScreensWorld() {
-    NetworkManager::ResetInstance();
-    Arvelin::EncryptKeyTable::ResetShared();
-    ClientStateServices::Set(nullptr);
-    Utils::SetPopupServices(nullptr);
-    engine::Engine::Reset();
-    DataManager::ResetForTests();
-    engine::Log::Reset();
+    base.StartUI();
   }
   DataManager* dm = nullptr;
 };
