@@ -25,6 +25,12 @@ void UIPopup_GuildBenefit::DeclareFields(engine::WidgetFields<UIPopup_GuildBenef
   f.Field("_btnClose", &P::_btnClose);
 }
 
+void UIEntry_GuildBenefitItem::DeclareFields(engine::WidgetFields<UIEntry_GuildBenefitItem>& f) {
+  f.Field("_txtExpansion", &UIEntry_GuildBenefitItem::_txtExpansion);
+  f.Field("_txtBuff", &UIEntry_GuildBenefitItem::_txtBuff);
+  f.Field("_txtContent", &UIEntry_GuildBenefitItem::_txtContent);
+}
+
 void UIPopup_GuildBenefit::Awake() {
   Arvelin::UIPopup::Awake();
   engine::Ref<UIPopup_GuildBenefit> self(this);

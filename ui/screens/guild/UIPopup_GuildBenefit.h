@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
 #include "framework/UIButton.h"
+#include "framework/UIControl.h"
 #include "framework/UIWindow.h"
 
 namespace engine {
@@ -36,6 +37,20 @@ class UIPopup_GuildBenefit : public Arvelin::UIPopup {
 
  private:
   int32_t _curPage = 1;
+};
+
+// A level's benefit lines as a list entry would show them; no list holds it
+// yet, so its set-up shows nothing.
+class UIEntry_GuildBenefitItem : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_GuildBenefitItem, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_GuildBenefitItem>& f);
+  void Setup(const engine::AnyArgs&) override {}
+
+  engine::Ref<engine::Text> _txtExpansion;
+  engine::Ref<engine::Text> _txtBuff;
+  engine::Ref<engine::Text> _txtContent;
 };
 
 }  // namespace VORN
