@@ -114,6 +114,7 @@
 #include "ui/screens/party/UIPopup_PartyList.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/collection/UIPopup_ItemSearch.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/auction/UIEntry_AuctionSellList.h"
@@ -317,6 +318,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // The market window opens by class name (the field menu, the hot key,
       // the item tooltip's market link); the multi-buy popup from its buy tab.
       {"UIPanel_AuctionMain", &VORN::UIPanel_AuctionMain::StaticType()},
+      {"UIPopup_ItemSearch", &VORN::UIPopup_ItemSearch::StaticType()},
+      {"UISlot_ItemInfo", &VORN::UISlot_ItemInfo::StaticType()},
       {"UIPopup_AuctionBuyMultiItem", &VORN::UIPopup_AuctionBuyMultiItem::StaticType()},
       {"UISlot_AuctionBuyMultiItem", &VORN::UISlot_AuctionBuyMultiItem::StaticType()},
       // The sell tab fills its listing rows and opens the registration popup.
