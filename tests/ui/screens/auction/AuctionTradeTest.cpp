@@ -223,6 +223,16 @@ TEST_F(ui_screens_auction_trade, TheWindowShowsTheFeeAndTheModelTurnsTheAlarmOnW
   EXPECT_TRUE(Shown(panel->_imgAlarmNotice.Get()));
 }
 
+// A listing sold while the player is elsewhere is told by the chat hub.
+TEST_F(ui_screens_auction_trade, TheHubsSoldNoticeTellsOfTheSaleAndMarksTheMarketButton) {
+  hub();
+  EXPECT_FALSE(dm->IsShowRunMainPanelMenuAlarm(ePanelBtnType::AUCTION));
+  ASSERT_TRUE(hub().peer().Push(vorn::test::HubPeer::Call("NtfyAuctionSold", "[77]")));
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->IsShowRunMainPanelMenuAlarm(ePanelBtnType::AUCTION); }));
+  Tick(2);
+  EXPECT_EQ(Strip(), "MSG_AUCTION_SALE_SUCCESS");
+}
+
 // What a purchase refuses before anything goes out.
 TEST_F(ui_screens_auction_trade, APurchaseRefusesAnEmptyChoiceAFullBagAndTooLittleFeso) {
   Bag({{1, 1001, 1}, {2, 1001, 1}}, 2);
