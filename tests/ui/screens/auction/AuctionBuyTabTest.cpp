@@ -675,6 +675,9 @@ TEST_F(ui_screens_auction_listings, ReorderedBookmarksAreSavedWhenTheWindowClose
   for (const auto& m : marks) order.push_back(m.itemIdx);
   EXPECT_EQ(order, (std::vector<int64_t>{3002, 3101, 3001})) << "to the start: exchanged with the first";
 
+  C2WB::sNetRecv_BookMarkSaveT stored;
+  stored.ResultType = eNetResultType::SUCCESS;
+  Answer("/BookMarkSave", stored);
   UIManager::CloseWindow<UIPanel_AuctionMain>(false);
   ASSERT_TRUE(WaitRequests("/BookMarkSave", 1));
   const auto saved = Sent<C2WB::sNetSend_BookMarkSaveT>("/BookMarkSave");

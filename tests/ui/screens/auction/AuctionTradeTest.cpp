@@ -951,6 +951,8 @@ class ui_screens_auction_sell : public AuctionHttpsBed {
     EXPECT_NE(panel, nullptr);
     if (!panel) return nullptr;
     EXPECT_TRUE(WaitRequests("/AuctionMySellList", 1));
+    // Without listings the tab asks for them again as it opens.
+    Answer("/AuctionMySellList", listings);
     panel->_tglSell->SetIsOn(true);
     Tick(3);
     auto* sell = panel->_sellList.Get();
