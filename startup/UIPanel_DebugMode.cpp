@@ -13,12 +13,15 @@
 #include "startup/PatchSystem.h"
 #include "state/DataManager.h"
 #include "tables/Table.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
 
 VORN_REGISTER_TYPE(UIPanel_DebugMode)
+VORN_REGISTER_TYPE(UIPopup_CustomDebugUI)
+VORN_REGISTER_TYPE(UISystem_Debug)
 
 UIPanel_DebugMode::sConnectServerInfo UIPanel_DebugMode::ConnectServerInfo;
 
@@ -331,7 +334,64 @@ void UIPanel_DebugMode::_btnStartGame_OnClick() {
   _settingApplied = true;
 }
 
+void UIPopup_CustomDebugUI::DeclareFields(engine::WidgetFields<UIPopup_CustomDebugUI>& f) {
+  f.Field("_close", &UIPopup_CustomDebugUI::_close);
+  f.Field("_input", &UIPopup_CustomDebugUI::_input);
+}
+
+void UIPopup_CustomDebugUI::Awake() {
+  UIPopup::Awake();
+  if (_close) Arvelin::Extensions::SetEvent(_close.Get(), [] { UIManager::CloseWindow<UIPopup_CustomDebugUI>(false); });
+}
+
+void UIPopup_CustomDebugUI::Open(engine::AnyArgs args_) {
+  UIPopup::Open(std::move(args_));
+  std::string text;
+  for (const std::string& line : CustomDebugLog) text += "\n" + line;
+  if (_input) _input->SetTextWithoutNotify(text);
+}
+
+void UISystem_Debug::DeclareFields(engine::WidgetFields<UISystem_Debug>& f) {
+  f.Field("_ifpCommand", &UISystem_Debug::_ifpCommand);
+  f.Field("_commandHistoryRect", &UISystem_Debug::_commandHistoryRect);
+  f.Field("_commandHistoryRect/_txtCommandHistory", &UISystem_Debug::_txtCommandHistory);
+}
+
+engine::Routine UISystem_Debug::Start() {
+  co_await UISystem::Start();
+  engine::Ref<UISystem_Debug> self(this);
+  if (_ifpCommand) {
+    _ifpCommand->onEndEdit().AddListener([self](const std::string& text) {
+      if (self) self->EnterCommand(text);
+    });
+    _ifpCommand->ActivateInputField();
+  }
+}
+
+void UISystem_Debug::EnterCommand(const std::string& text) {
+  if (text.empty()) return;
+  if (_ifpCommand) _ifpCommand->SetTextWithoutNotify("");
+  if (_txtCommandHistory) {
+    std::string history = _txtCommandHistory->text();
+    // A long history loses its oldest line (and the character after its break).
+    if (_txtCommandHistory->preferredHeight() > kMaxHistoryHeight) {
+      const size_t lineBreak = history.find('\n');
+      history.erase(0, lineBreak == std::string::npos ? history.size() : std::min(history.size(), lineBreak + 2));
+    }
+    _txtCommandHistory->SetText(history + "\n" + text);
+    if (_commandHistoryRect) {
+      _commandHistoryRect->SetSizeDelta({_commandHistoryRect->sizeDelta().x, _txtCommandHistory->preferredHeight() + 5.0f});
+      _commandHistoryRect->SetAnchoredPosition({6.0f, 0.0f});
+    }
+  }
+  if (_ifpCommand) _ifpCommand->ActivateInputField();
+}
+
 void RegisterDebugModeTemplates() {
+  RegisterWindowTemplate<UIPopup_CustomDebugUI>(
+      [](engine::TemplateContext&, UIPopup_CustomDebugUI& popup) { LayOutPartsOnGrid(popup.transform()); });
+  RegisterWindowTemplate<UISystem_Debug>(
+      [](engine::TemplateContext&, UISystem_Debug& window) { LayOutPartsOnGrid(window.transform()); });
   RegisterWindowTemplate<UIPanel_DebugMode>([](engine::TemplateContext& t, UIPanel_DebugMode& panel) {
     // The selectable servers are settings of the template; by default the
     // local server set, reached through its verify document.

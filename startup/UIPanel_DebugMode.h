@@ -19,6 +19,7 @@
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
 #include "startup/AuthTypes.h"
+#include "ui/framework/UIWindowKinds.h"
 
 namespace engine {
 template <class T>
@@ -134,13 +135,50 @@ struct DeveloperConsole {
   static inline bool renderDebugWindowAllowed = false;
 };
 
+// Shows the developer log lines to the test accounts the system settings list.
+class UIPopup_CustomDebugUI final : public Arvelin::UIPopup {
+  VORN_ENGINE_TYPE(UIPopup_CustomDebugUI, Arvelin::UIPopup)
+
+ public:
+  // The lines the popup shows, oldest first; nothing in the client writes one yet.
+  static inline std::vector<std::string> CustomDebugLog;
+
+  static void DeclareFields(engine::WidgetFields<UIPopup_CustomDebugUI>& f);
+  void Open(engine::AnyArgs args_) override;
+
+  engine::Ref<Arvelin::UIButton> _close;
+  engine::Ref<Arvelin::UIInputFieldTMP> _input;
+
+ protected:
+  void Awake() override;
+};
+
+// A command line that echoes what is typed into a history; nothing reads the commands.
+class UISystem_Debug final : public UISystem {
+  VORN_ENGINE_TYPE(UISystem_Debug, UISystem)
+
+ public:
+  static constexpr float kMaxHistoryHeight = 1000.0f;
+
+  static void DeclareFields(engine::WidgetFields<UISystem_Debug>& f);
+  void EnterCommand(const std::string& text);
+
+  engine::Ref<Arvelin::UIInputFieldTMP> _ifpCommand;
+  engine::Ref<engine::RectTransform> _commandHistoryRect;
+  engine::Ref<Arvelin::UITextTMP> _txtCommandHistory;
+
+ protected:
+  engine::Routine Start() override;
+};
+
 class DebugMode {
  public:
   static inline std::string DebugModePatchServerURL;
   static inline bool EncryptPacket = false;
 };
 
-// The panel's template, with its server list; developer builds register it at boot.
+// The panel's template with its server list, the debug popup and the command
+// window; developer builds register them at boot.
 void RegisterDebugModeTemplates();
 
 #else

@@ -454,8 +454,11 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_PioneerListItem", &VORN::UISlot_PioneerListItem::StaticType()},
       {"UIPopup_Pioneer_Upgrade", &VORN::UIPopup_Pioneer_Upgrade::StaticType()},
 #if VORN_DEVELOPER_BUILD
-      // The developer settings panel: developer builds only.
+      // The developer settings panel, the debug log popup the account page
+      // opens and the command window: developer builds only.
       {"UIPanel_DebugMode", &VORN::UIPanel_DebugMode::StaticType()},
+      {"UIPopup_CustomDebugUI", &VORN::UIPopup_CustomDebugUI::StaticType()},
+      {"UISystem_Debug", &VORN::UISystem_Debug::StaticType()},
 #endif
   };
   return classes;

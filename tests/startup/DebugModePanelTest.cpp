@@ -219,5 +219,38 @@ TEST_F(DebugModePanel, TestLoginStaysOffForProductionKinds) {
   }
 }
 
+TEST_F(DebugModePanel, TheDebugPopupShowsTheLogLinesAndTheCommandWindowEchoesCommands) {
+  using VORN::UIPopup_CustomDebugUI;
+  UIPopup_CustomDebugUI::CustomDebugLog.clear();
+  auto* popup = UIDriver::OpenWindow<UIPopup_CustomDebugUI>(std::nullopt, 3);
+  ASSERT_NE(popup, nullptr) << log;
+  EXPECT_EQ(popup->_input->text(), "") << "an empty log shows nothing";
+  VORN::UIManager::CloseWindow<UIPopup_CustomDebugUI>(false);
+  Tick(3);
+  UIPopup_CustomDebugUI::CustomDebugLog = {"first", "second"};
+  popup = UIDriver::OpenWindow<UIPopup_CustomDebugUI>(std::nullopt, 3);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->_input->text(), "\nfirst\nsecond");
+  ASSERT_TRUE(VORN::UIManager::HasOpenWindow<UIPopup_CustomDebugUI>());
+  UIDriver::Press(popup, "_close");
+  Tick(3);
+  EXPECT_FALSE(VORN::UIManager::HasOpenWindow<UIPopup_CustomDebugUI>()) << "the close button closes it";
+  UIPopup_CustomDebugUI::CustomDebugLog.clear();
+
+  auto* command = UIDriver::OpenWindow<VORN::UISystem_Debug>(std::nullopt, 3);
+  ASSERT_NE(command, nullptr) << log;
+  EXPECT_TRUE(command->_ifpCommand->isFocused());
+  command->_ifpCommand->SetTextWithoutNotify("kept");
+  command->EnterCommand("");
+  EXPECT_EQ(command->_ifpCommand->text(), "kept");
+  EXPECT_EQ(command->_txtCommandHistory->text(), "");
+  command->_ifpCommand->SetTextWithoutNotify("help");
+  command->_ifpCommand->onEndEdit().Invoke("help");
+  EXPECT_EQ(command->_ifpCommand->text(), "");
+  EXPECT_EQ(command->_txtCommandHistory->text(), "\nhelp");
+  EXPECT_EQ(command->_commandHistoryRect->sizeDelta().y, command->_txtCommandHistory->preferredHeight() + 5.0f);
+  EXPECT_EQ(command->_commandHistoryRect->anchoredPosition(), engine::Vector2(6.0f, 0.0f));
+}
+
 }  // namespace
 #endif
