@@ -59,11 +59,7 @@ int RunPvpSimTool(const std::vector<std::string>& args) {
   std::string bluePath, redPath;
   int64_t season = 1;
   bool quiet = false;
-  std::vector<std::string> rest;
-  for (const std::string& a : args) {
-    if (a == "--quiet") quiet = true;
-    else rest.push_back(a);
-  }
+  const std::vector<std::string> rest = TakeToolFlag(args, "--quiet", quiet);
   const std::vector<ToolOption> own = {
       {"--blue", false, [&](const std::string& v) { bluePath = v; return std::string(); }},
       {"--red", false, [&](const std::string& v) { redPath = v; return std::string(); }},

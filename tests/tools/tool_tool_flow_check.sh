@@ -4,7 +4,7 @@
 # managers in their order, one main object, the pre-load and post-load steps
 # a frame apart for each tool scene, "TOOL_UI" as the UI root, a processed
 # scene not processed again; the graphics options table; exit statuses.
-# usage: tool_flow_check.sh <vorn-tool> <source dir>
+# usage: tool_tool_flow_check.sh <vorn-tool> <source dir>
 set -uo pipefail
 # shellcheck source=tool_cases.sh
 source "$(dirname "$0")/tool_cases.sh"
