@@ -373,10 +373,10 @@ void UISystem_Debug::EnterCommand(const std::string& text) {
   if (_ifpCommand) _ifpCommand->SetTextWithoutNotify("");
   if (_txtCommandHistory) {
     std::string history = _txtCommandHistory->text();
-    // A long history loses its oldest line (and the character after its break).
+    // A long history loses its oldest entry, whole: each entry begins with its line break.
     if (_txtCommandHistory->preferredHeight() > kMaxHistoryHeight) {
-      const size_t lineBreak = history.find('\n');
-      history.erase(0, lineBreak == std::string::npos ? history.size() : std::min(history.size(), lineBreak + 2));
+      const size_t next = history.find('\n', 1);
+      history.erase(0, next == std::string::npos ? history.size() : next);
     }
     _txtCommandHistory->SetText(history + "\n" + text);
     if (_commandHistoryRect) {

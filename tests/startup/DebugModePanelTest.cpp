@@ -250,6 +250,16 @@ TEST_F(DebugModePanel, TheDebugPopupShowsTheLogLinesAndTheCommandWindowEchoesCom
   EXPECT_EQ(command->_txtCommandHistory->text(), "\nhelp");
   EXPECT_EQ(command->_commandHistoryRect->sizeDelta().y, command->_txtCommandHistory->preferredHeight() + 5.0f);
   EXPECT_EQ(command->_commandHistoryRect->anchoredPosition(), engine::Vector2(6.0f, 0.0f));
+
+  // Past its height the history drops its oldest entry whole, one per command.
+  int entries = 1;
+  while (command->_txtCommandHistory->preferredHeight() <= VORN::UISystem_Debug::kMaxHistoryHeight && entries < 1000)
+    command->EnterCommand("line" + std::to_string(entries++));
+  ASSERT_GT(command->_txtCommandHistory->preferredHeight(), VORN::UISystem_Debug::kMaxHistoryHeight);
+  command->EnterCommand("last");
+  const std::string history = command->_txtCommandHistory->text();
+  EXPECT_EQ(history.rfind("\nline1\nline2", 0), 0u) << history.substr(0, 40);
+  EXPECT_EQ(history.substr(history.size() - 5), "\nlast");
 }
 
 }  // namespace
