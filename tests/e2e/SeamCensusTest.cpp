@@ -40,6 +40,7 @@
 #include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
+#include "startup/UIPanel_DebugMode.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -455,6 +456,13 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_PioneerMain", &VORN::UIPanel_PioneerMain::StaticType()},
       {"UISlot_PioneerListItem", &VORN::UISlot_PioneerListItem::StaticType()},
       {"UIPopup_Pioneer_Upgrade", &VORN::UIPopup_Pioneer_Upgrade::StaticType()},
+#if VORN_DEVELOPER_BUILD
+      // The developer settings panel, the debug log popup the account page
+      // opens and the command window: developer builds only.
+      {"UIPanel_DebugMode", &VORN::UIPanel_DebugMode::StaticType()},
+      {"UIPopup_CustomDebugUI", &VORN::UIPopup_CustomDebugUI::StaticType()},
+      {"UISystem_Debug", &VORN::UISystem_Debug::StaticType()},
+#endif
   };
   return classes;
 }
