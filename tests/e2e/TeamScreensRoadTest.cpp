@@ -216,15 +216,16 @@ Arvelin::UIButton* HeroCellButton(VORN::UICharaterList_Vertical& list, int64_t i
 // The pet, then the presets, on the team panel from the field menu: the
 // player picks a pet in the picker and accepts (the pet request, then the
 // hero change), copies the team into the first preset, renames it, edits it
-// in the preset editor (the ranger out, the rogue in) and applies it, which
-// saves by one deck exchange; the game server keeps each and seats the
-// preset's heroes, and the field shows the rogue's pawn.
+// in the preset editor (the mage to the first place, which leads, the knight
+// to the last) and applies it, which saves by one deck exchange; the game
+// server keeps each and seats the preset's heroes, and the field shows
+// their pawns.
 TEST(e2e_field, TheTeamPanelWearsAPetAndSavesRenamesEditsAndAppliesAPresetWithTheGameServer) {
   using VORN::UIEntry_TeamFreeSet;
   using VORN::UIPopup_FreeSetSetting;
   using VORN::UIPopup_NameSetting;
   constexpr int64_t kPet = 5002;
-  constexpr uint64_t kRogue = 7000004;
+  constexpr uint64_t kMage = 7000003;
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-presets-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -233,7 +234,9 @@ TEST(e2e_field, TheTeamPanelWearsAPetAndSavesRenamesEditsAndAppliesAPresetWithTh
   std::string failure, waited = "the field", presetName;
   std::vector<int64_t> savedAfter;
   int64_t wornAfter = 0;
-  bool rogueShown = false;
+  int32_t leaderSlotAfter = -1;
+  size_t edit = 0;
+  bool pawnsShown = false;
   const auto saved = [](VORN::DataManager& d) {
     std::vector<int64_t> out;
     for (const auto& pawn : d.UserPawnDatas()) out.push_back(pawn ? pawn->TableIndex() : 0);
@@ -353,37 +356,41 @@ TEST(e2e_field, TheTeamPanelWearsAPetAndSavesRenamesEditsAndAppliesAPresetWithTh
         else if (presets) tap(presets->_btnEdit.Get(), now);
         return false;
       case 10: {
+        // The knight and the mage taken out, then placed again: the mage
+        // in the first place, which leads, the knight in the last.
+        struct EditTap {
+          int64_t hero;
+          size_t place;
+          uint64_t after;
+        };
+        static constexpr EditTap kEdits[] = {{1001, 0, 0}, {1003, 2, 0}, {1003, 0, kMage}, {1001, 2, kLeader}};
         auto* editor = ShownWindow<UIPopup_FreeSetSetting>();
-        waited = "the ranger taken out in the editor";
-        if (!editor || !editor->CharacterList()) return false;
-        if (editor->DeckInfo() && editor->DeckInfo()->CharInfo[1]->CharUid == 0) {
-          next(now);
+        waited = "the preset edited in the editor, step " + std::to_string(edit);
+        if (!editor || !editor->CharacterList() || !editor->DeckInfo()) return false;
+        const EditTap& step = kEdits[edit];
+        if (editor->DeckInfo()->CharInfo[step.place]->CharUid == step.after) {
+          if (++edit == std::size(kEdits)) next(now);
           return false;
         }
-        if (Arvelin::UIButton* cell = HeroCellButton(*editor->CharacterList(), 1002)) tap(cell, now);
+        if (Arvelin::UIButton* cell = HeroCellButton(*editor->CharacterList(), step.hero)) tap(cell, now);
         return false;
       }
       case 11: {
         auto* editor = ShownWindow<UIPopup_FreeSetSetting>();
-        waited = "the rogue placed in the editor";
-        if (!editor || !editor->CharacterList()) return false;
-        if (editor->DeckInfo() && editor->DeckInfo()->CharInfo[1]->CharUid == kRogue) {
-          if (tap(editor->_btnApply.Get(), now)) next(now);
-          return false;
-        }
-        if (Arvelin::UIButton* cell = HeroCellButton(*editor->CharacterList(), 1004)) tap(cell, now);
+        waited = "the editor's save";
+        if (editor && tap(editor->_btnApply.Get(), now)) next(now);
         return false;
       }
       case 12:
         waited = "the edited preset saved";
-        if (ShownWindow<UIPopup_FreeSetSetting>() || !dm || !preset(*dm) || preset(*dm)->CharInfo[1]->CharUid != kRogue ||
+        if (ShownWindow<UIPopup_FreeSetSetting>() || !dm || !preset(*dm) || preset(*dm)->CharInfo[0]->CharUid != kMage ||
             !presets)
           return false;
         if (tap(presets->_btnApply.Get(), now)) next(now);
         return false;
       case 13:
         waited = "the preset in the team's copy";
-        if (!panel || panel->copy().Uid(1) != kRogue || !panel->BtnAcceptTeam()->IsInteractable()) return false;
+        if (!panel || panel->copy().Uid(0) != kMage || !panel->BtnAcceptTeam()->IsInteractable()) return false;
         if (tap(panel->BtnAcceptTeam(), now)) next(now);
         return false;
       case 14:
@@ -391,8 +398,11 @@ TEST(e2e_field, TheTeamPanelWearsAPetAndSavesRenamesEditsAndAppliesAPresetWithTh
         if (!dm || !zone) return false;
         savedAfter = saved(*dm);
         wornAfter = dm->PetData().EquipPetIdx();
-        rogueShown = zone->FindUserPawnFormCharUid(kRogue) != nullptr;
-        if (savedAfter != std::vector<int64_t>{1001, 1004, 1003} || !rogueShown) return false;
+        leaderSlotAfter = dm->LeaderSlotIndex();
+        pawnsShown = zone->FindUserPawnFormCharUid(kMage) && zone->FindUserPawnFormCharUid(kLeader);
+        waited += ": slots hold " + std::to_string(savedAfter[0]) + " " + std::to_string(savedAfter[1]) + " " +
+                  std::to_string(savedAfter[2]);
+        if (savedAfter != std::vector<int64_t>{1003, 1002, 1001} || !pawnsShown) return false;
         next(now);
         return true;
       default: return true;
@@ -401,10 +411,11 @@ TEST(e2e_field, TheTeamPanelWearsAPetAndSavesRenamesEditsAndAppliesAPresetWithTh
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("teams"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 240, 0, script);
   fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 15)
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 15 && edit == 4)
       << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
   EXPECT_EQ(presetName, "Vanguard") << "the preset shows its new name";
-  EXPECT_EQ(savedAfter, (std::vector<int64_t>{1001, 1004, 1003}));
+  EXPECT_EQ(savedAfter, (std::vector<int64_t>{1003, 1002, 1001}));
+  EXPECT_EQ(leaderSlotAfter, 0) << "the mage leads from the preset's first place";
   EXPECT_EQ(wornAfter, kPet) << "the preset brings its pet";
   // What the game server heard, in order, and what its team model answered.
   std::vector<std::string> heard;
@@ -420,8 +431,9 @@ TEST(e2e_field, TheTeamPanelWearsAPetAndSavesRenamesEditsAndAppliesAPresetWithTh
       {"CharacterChange", "{ Slot: 0, DcharUid: 7000001 }, sNetCharacterChangeInfo { Slot: 1, DcharUid: 7000002 }, "
                           "sNetCharacterChangeInfo { Slot: 2, DcharUid: 7000003 }"},
       {"DeckSave", "Slot: 1, PetIndex: 5002"},
-      {"DeckNameChange", "Name: Vanguard"},
-      {"DeckSave", "CharUid: 7000004"},
+      {"DeckNameChange", "Name: \"Vanguard\""},
+      {"DeckSave", "CharUid: 7000003, SkillStance: 0 }, sNetDeckCharInfo { CharUid: 7000002, SkillStance: 0 }, "
+                   "sNetDeckCharInfo { CharUid: 7000001"},
       {"DeckExchange", "Slot: 1"},
   };
   for (size_t i = 0; i < heard.size(); ++i) {
@@ -429,7 +441,7 @@ TEST(e2e_field, TheTeamPanelWearsAPetAndSavesRenamesEditsAndAppliesAPresetWithTh
     EXPECT_NE(heard[i].find(expected[i][1]), std::string::npos) << heard[i];
     EXPECT_NE(heard[i].find("-> team; #"), std::string::npos) << "the team model took it: " << heard[i];
   }
-  EXPECT_NE(heard[5].find("LeaderUid: 7000001"), std::string::npos) << heard[5];
+  EXPECT_NE(heard[5].find("LeaderUid: 7000003"), std::string::npos) << heard[5];
 }
 
 // The knight 1001 and the fighter 1005 trade swords on the equipment change
