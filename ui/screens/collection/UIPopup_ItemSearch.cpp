@@ -8,6 +8,7 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
