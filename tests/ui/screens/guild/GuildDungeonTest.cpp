@@ -115,16 +115,22 @@ class screens_guild_dungeon : public GuildBed {
     reply.ExpireTime = expire;
     net().Reply(uint16_t(Recv::InstanceCreate), reply);
   }
-  void EnterAndClear(UIEntry_GuildDungeon* tab) {
+  void Enter(UIEntry_GuildDungeon* tab) {
     PressDirect(tab->_btnDungeonEnter.Get());
     net().Expect<C2S::sNetSend_InstanceEnterT>(uint16_t(Send::InstanceEnter));
     C2S::sNetRecv_InstanceEnterT entered;
     entered.Result = eNetResultType::SUCCESS;
     net().Reply(uint16_t(Recv::InstanceEnter), entered);
     ASSERT_TRUE(Guild().DungeonData().isEnter);
+  }
+  void Clear() {
     C2S::sNetRecv_NtfyInstanceChangeStateT clear;
     clear.State = eNetInstanceState::CLEAR;
     net().Push(uint16_t(Recv::NtfyInstanceChangeState), clear);
+  }
+  void EnterAndClear(UIEntry_GuildDungeon* tab) {
+    Enter(tab);
+    Clear();
   }
   static engine::Color White() { return engine::Color(1, 1, 1, 1); }
   UIPanel_GuildLobby* lobby = nullptr;
@@ -169,6 +175,27 @@ TEST_F(screens_guild_dungeon, OpenEnterClearCountsAndUnlocksTheNextMode) {
   EnterAndClear(tab);
   EXPECT_EQ(Guild().DungeonData().clearCnt, 2);
   EXPECT_EQ(Guild().GetHighClearDungeonMode(kBoss), Mode::NIGHTMARE) << "a HARD clear opens NIGHTMARE";
+}
+
+TEST_F(screens_guild_dungeon, AClearCountsWithTheLobbyClosedOnTheWayIn) {
+  AnswerOpenList({});
+  AnswerStorage(1);
+  auto* tab = OpenDungeonTab(P::LEADER);
+  OpenDungeon(tab, Mode::NORMAL, kNow + 3600);
+  Enter(tab);
+  // The way into the instance closes the lobby, which drops its guild data.
+  lobby->Back(std::nullopt);
+  Tick(2);
+  ASSERT_FALSE(IsOpen<UIPanel_GuildLobby>());
+  // Another state of the instance counts nothing.
+  C2S::sNetRecv_NtfyInstanceChangeStateT start;
+  start.State = eNetInstanceState::START;
+  net().Push(uint16_t(Recv::NtfyInstanceChangeState), start);
+  EXPECT_TRUE(Guild().DungeonData().isEnter);
+  EXPECT_EQ(Guild().GetHighClearDungeonMode(kBoss), Mode::NONE);
+  Clear();
+  EXPECT_FALSE(Guild().DungeonData().isEnter);
+  EXPECT_EQ(Guild().GetHighClearDungeonMode(kBoss), Mode::HARD);
 }
 
 TEST_F(screens_guild_dungeon, TheListsFirstRecordIsTheOpenDungeonAndAPastCloseClearsAtOnce) {
