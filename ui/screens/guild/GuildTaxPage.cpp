@@ -130,7 +130,7 @@ void UIEntry_GuildTaxMemberInfo::Setup(const engine::AnyArgs& /*args_*/) {
   if (_scroll) _scroll->Clear();
   if (_allSelectedTgl) _allSelectedTgl->SetIsOn(false);
   if (_seasonRewardAmountTMP) _seasonRewardAmountTMP->SetText("0");
-  _rates = {};
+  _rateDic = {};
   cGuildData* g = guild::OwnGuild();
   if (!g) return;
   engine::Ref<UIEntry_GuildTaxMemberInfo> self(this);
@@ -181,7 +181,7 @@ void UIEntry_GuildTaxMemberInfo::RefreshTaxMemberData() {
 
 void UIEntry_GuildTaxMemberInfo::SetupPrizeCalculrate() {
   const auto tax = GuildBattleTax();
-  guildtab::SplitTax(_memberData, _curTglType, tax ? tax->Stack : 0, _rates);
+  guildtab::SplitTax(_memberData, _curTglType, tax ? tax->Stack : 0, _rateDic);
 }
 
 void UIEntry_GuildTaxMemberInfo::TaxMemberListUpdate() {
@@ -195,10 +195,10 @@ void UIEntry_GuildTaxMemberInfo::UpdateRateData(const std::vector<std::pair<eNet
     int32_t* slot = nullptr;
     size_t i = 0;
     switch (position) {
-      case eNetGuildMemberPosition::LEADER: slot = &_rates.leader, i = 0; break;
-      case eNetGuildMemberPosition::SUBLEADER: slot = &_rates.subLeader, i = 1; break;
-      case eNetGuildMemberPosition::ELITE: slot = &_rates.elite, i = 2; break;
-      case eNetGuildMemberPosition::NORMAL: slot = &_rates.normal, i = 3; break;
+      case eNetGuildMemberPosition::LEADER: slot = &_rateDic.leader, i = 0; break;
+      case eNetGuildMemberPosition::SUBLEADER: slot = &_rateDic.subLeader, i = 1; break;
+      case eNetGuildMemberPosition::ELITE: slot = &_rateDic.elite, i = 2; break;
+      case eNetGuildMemberPosition::NORMAL: slot = &_rateDic.normal, i = 3; break;
       default: break;
     }
     if (!slot || taken[i]) continue;
@@ -349,11 +349,8 @@ void UIPopup_GuildRewardRate::OnClickEnter() {
 
 void UIPopup_GuildRewardRate::OnClickSetUp() {
   if (!UIManager::HasWindow<UIPanel_GuildLobby>()) return;
-  using P = eNetGuildMemberPosition;
-  const std::vector<std::pair<P, int32_t>> rates{{P::LEADER, RateOf(P::LEADER)},
-                                                 {P::SUBLEADER, RateOf(P::SUBLEADER)},
-                                                 {P::ELITE, RateOf(P::ELITE)},
-                                                 {P::NORMAL, RateOf(P::NORMAL)}};
+  std::vector<std::pair<eNetGuildMemberPosition, int32_t>> rates;
+  for (eNetGuildMemberPosition p : UIEntry_GuildTaxMemberInfo::Positions()) rates.emplace_back(p, RateOf(p));
   int64_t sum = 0;
   for (const auto& r : rates) sum += r.second;
   if (sum != 100) {

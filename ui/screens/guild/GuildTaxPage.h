@@ -68,7 +68,8 @@ class UIEntry_GuildTaxMemberInfo : public UIEntry_GuildPage {
 
   const std::vector<std::shared_ptr<cTaxMemBerData>>& MemberData() const { return _memberData; }
   eDistributionType CurType() const { return _curTglType; }
-  const guildtab::TaxRates& Rates() const { return _rates; }
+  const guildtab::TaxRates& Rates() const { return _rateDic; }
+  static const std::array<eNetGuildMemberPosition, 4>& Positions() { return _positions; }
 
   engine::Ref<UILoopVerticalScrollRect> _scroll;
   engine::Ref<engine::Text> _seasonRewardAmountTMP;
@@ -85,9 +86,13 @@ class UIEntry_GuildTaxMemberInfo : public UIEntry_GuildPage {
   void OnMode(size_t idx);
   void OnAllSelected(bool on);
 
+  // The positions a rate is entered for, in the rate popup's order.
+  static constexpr std::array<eNetGuildMemberPosition, 4> _positions{
+      eNetGuildMemberPosition::LEADER, eNetGuildMemberPosition::SUBLEADER, eNetGuildMemberPosition::ELITE,
+      eNetGuildMemberPosition::NORMAL};
   eDistributionType _curTglType = eDistributionType::ALL;
   std::vector<std::shared_ptr<cTaxMemBerData>> _memberData;
-  guildtab::TaxRates _rates;
+  guildtab::TaxRates _rateDic;
   std::array<bool, kModes> _seenMode{};
   std::optional<bool> _seenAll;
 };

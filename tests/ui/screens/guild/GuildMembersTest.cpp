@@ -4,6 +4,7 @@
 // expulsion and the server's position push through the game server.
 #include "tests/ui/screens/guild/GuildSupport.h"
 
+#include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/guild/GuildMemberPage.h"
 
 namespace {
@@ -195,6 +196,17 @@ TEST_F(screens_guild_members, AnExpulsionAsksThenRemovesTheMemberOnlyWhenTheServ
   net().Reply(uint16_t(Recv::GuildDeportMember), ok);
   EXPECT_EQ(Order(), (std::vector<uint64_t>{Me(), 2}));
   EXPECT_EQ(Row(tab, 1), nullptr) << "the row is gone";
+}
+
+TEST_F(screens_guild_members, AWhisperClosesTheLobbyAndAddressesTheMember) {
+  auto* tab = OpenMembers(P::NORMAL, {MemberRow(Me(), P::NORMAL, 0, 0), MemberRow(1, P::LEADER, 9, 0, "Ash")});
+  PressRow(tab, 1);
+  PressDirect(tab->_btnWhisper.Get());
+  Tick(3);
+  EXPECT_FALSE(IsOpen<UIPanel_GuildLobby>());
+  EXPECT_TRUE(IsOpen<UIPopup_ChatMain>());
+  EXPECT_EQ(dm->InputChatType(), eNetChatType::WHISPER);
+  EXPECT_FALSE(tab->IsMenuOpen());
 }
 
 TEST_F(screens_guild_members, TheOwnMemoIsCutKeptAndSentMasked) {
