@@ -213,13 +213,17 @@ TEST_F(screens_guild_members, TheOwnMemoIsCutKeptAndSentMasked) {
   auto* tab = OpenMembers(P::NORMAL, {MemberRow(Me(), P::NORMAL, 0, 0), MemberRow(1, P::LEADER, 9, 0)});
   auto* row = Row(tab, Me());
   ASSERT_NE(row, nullptr);
-  row->_inputMemo->SetText("a memo that is too long");
-  row->_inputMemo->onEndEdit().Invoke(row->_inputMemo->text());
+  row->_inputMemo->onEndEdit().Invoke("a memo that is too long");
   EXPECT_EQ(row->_inputMemo->text(), "a memo tha") << "cut at ten units";
   EXPECT_EQ(net().Expect<C2S::sNetSend_NtfyGuildUpdateMemberMemoT>(uint16_t(Send::NtfyGuildUpdateMemberMemo))->Memo,
             "a memo tha");
   for (const auto& m : Guild().MemberDatas())
     if (m->UserUid == Me()) EXPECT_EQ(m->Memo.value_or(""), "a memo tha");
+  // Nine units and a pair across the limit: the cut falls before the pair.
+  row->_inputMemo->onEndEdit().Invoke("123456789\xF0\x9F\x98\x80");
+  EXPECT_EQ(row->_inputMemo->text(), "123456789");
+  EXPECT_EQ(net().Expect<C2S::sNetSend_NtfyGuildUpdateMemberMemoT>(uint16_t(Send::NtfyGuildUpdateMemberMemo))->Memo,
+            "123456789");
 }
 
 }  // namespace
