@@ -4,6 +4,8 @@
 // expulsion and the server's position push through the game server.
 #include "tests/ui/screens/guild/GuildSupport.h"
 
+#include "messages/common/GuildBattleRecords_records.h"
+#include "state/models/cGuildBattleData.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/guild/GuildMemberPage.h"
 
@@ -207,6 +209,26 @@ TEST_F(screens_guild_members, AWhisperClosesTheLobbyAndAddressesTheMember) {
   EXPECT_TRUE(IsOpen<UIPopup_ChatMain>());
   EXPECT_EQ(dm->InputChatType(), eNetChatType::WHISPER);
   EXPECT_FALSE(tab->IsMenuOpen());
+}
+
+TEST_F(screens_guild_members, DuringAGuildBattleNeitherExpulsionNorWithdrawalAsks) {
+  auto* tab = OpenMembers(P::LEADER, {MemberRow(Me(), P::LEADER, 0, 0), MemberRow(1, P::NORMAL, 9, 0)});
+  // The web server's guild battle information names the running battle.
+  C2WB::sNetRecv_GuildBattleInfoT battle;
+  battle.Info = std::make_shared<NP::sNetApiGuildBattleInfoT>();
+  battle.Info->InstanceUid = 4242;
+  web().Answer("GuildBattleInfo", battle);
+  dm->SendHttp_GuildBattleInfo(false, nullptr);
+  ASSERT_TRUE(web().WaitRequests("GuildBattleInfo", 1));
+  ASSERT_TRUE(dm->GuildBattleData().IsOpenBattle());
+  PressRow(tab, 1);
+  PressDirect(tab->_btnDeport.Get());
+  EXPECT_EQ(Said(), "ERRMSG_GUILD_BATTLE_GUILD_WITHDRAWAL_BAN");
+  EXPECT_EQ(Dialog(), nullptr);
+  PressDirect(tab->_btnSecession.Get());
+  EXPECT_EQ(Said(), "ERRMSG_GUILD_BATTLE_GUILD_WITHDRAWAL_BAN");
+  EXPECT_EQ(Dialog(), nullptr);
+  net().ExpectNothingMore();
 }
 
 TEST_F(screens_guild_members, TheOwnMemoIsCutKeptAndSentMasked) {
