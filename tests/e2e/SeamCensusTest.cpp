@@ -424,6 +424,13 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_GuildMarkColorItem", &VORN::UISlot_GuildMarkColorItem::StaticType()},
       {"UIPopup_GuildBenefit", &VORN::UIPopup_GuildBenefit::StaticType()},
       {"UISlot_GuildRequestScrollItem", &VORN::UISlot_GuildRequestScrollItem::StaticType()},
+      // The lobby tabs' cells (members, dungeons, tax lines, achievements) and
+      // the tax page's rate popup.
+      {"UISlot_GuildMemberScrollItem", &VORN::UISlot_GuildMemberScrollItem::StaticType()},
+      {"UISlot_GuildDungeonItem", &VORN::UISlot_GuildDungeonItem::StaticType()},
+      {"UISlot_GuildTaxMemberSlot", &VORN::UISlot_GuildTaxMemberSlot::StaticType()},
+      {"UISlot_GuildAchievementScrollItem", &VORN::UISlot_GuildAchievementScrollItem::StaticType()},
+      {"UIPopup_GuildRewardRate", &VORN::UIPopup_GuildRewardRate::StaticType()},
       // The expedition panel (the field menu) with its ship cards and the
       // result popups its collections open.
       {"UIPanel_ExpeditionMain", &VORN::UIPanel_ExpeditionMain::StaticType()},

@@ -259,6 +259,19 @@ void UIModelWindows::CloseWindowToHome() { UIManager::CloseWindowToHome(false); 
 
 bool UIModelWindows::HasOpenWindow(std::string_view windowClass) { return UIManager::HasOpenWindow(windowClass); }
 
+namespace {
+std::function<void()>& GuildTaxClearer() {
+  static std::function<void()> clearer;
+  return clearer;
+}
+}  // namespace
+
+void UIModelWindows::SetGuildTaxClearer(std::function<void()> clearer) { GuildTaxClearer() = std::move(clearer); }
+
+void UIModelWindows::ClearGuildTaxMemberInfo() {
+  if (GuildTaxClearer()) GuildTaxClearer()();
+}
+
 // ---- The message popups' tables.
 
 bool UITablePopupBackEnd::CheckCashShopOpen() {
