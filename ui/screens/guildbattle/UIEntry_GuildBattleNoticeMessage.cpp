@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -23,7 +24,15 @@ VORN_REGISTER_TYPE(UIEntry_GuildBattleNoticeMessage)
 
 namespace {
 constexpr const char* kAppearClip = "GuildBattleNoticeAppear";
+
+// A row made from the row's own template.
+UISlot_GuildBattleNoticeMessage* NewRow(engine::Transform* parent) {
+  const auto* original = dynamic_cast<const engine::GameObject*>(
+      engine::AssetCatalogue::LoadAsset(UISlot_GuildBattleNoticeMessage::StaticType().name));
+  engine::GameObject* copy = original && parent ? engine::GameObject::Instantiate(original, parent) : nullptr;
+  return copy ? copy->GetComponent<UISlot_GuildBattleNoticeMessage>() : nullptr;
 }
+}  // namespace
 
 // ---- Row --------------------------------------------------------------------------------------
 
@@ -115,17 +124,7 @@ void UIEntry_GuildBattleNoticeMessage::DeclareFields(engine::WidgetFields<UIEntr
   f.Field("_Grid", &E::_Grid);
   f.Field("_GuildBattleNoticeMessagePrototype", &E::_GuildBattleNoticeMessagePrototype,
           std::function<UISlot_GuildBattleNoticeMessage*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) {
-                auto* row = WidgetWithFieldsAt<UISlot_GuildBattleNoticeMessage>(t, "_Grid/" + path);
-                row->_ShowDuration = t.Value("_ShowDuration", 2.0f);
-                row->_HideDuration = t.Value("_HideDuration", 0.5f);
-                engine::AnimationClip clip;
-                clip.name = kAppearClip;
-                clip.length = t.Value("_MsgAnimLength", 0.5f);
-                row->_MsgAnim->AddClip(std::move(clip));
-                row->Rect()->SetSizeDelta({600.0f, 60.0f});
-                return row;
-              }));
+              [](engine::TemplateContext& t, const std::string&) { return NewRow(t.Child("_Grid")->transform()); }));
   f.Field("_GridRectTr", &E::_GridRectTr,
           std::function<engine::RectTransform*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string&) { return t.Child("_Grid")->GetComponent<engine::RectTransform>(); }));
@@ -171,8 +170,8 @@ void UIEntry_GuildBattleNoticeMessage::CreateMsg() {
   UISlot_GuildBattleNoticeMessage* prototype = _GuildBattleNoticeMessagePrototype.Get();
   if (!prototype || !_Grid) return;
   for (int i = 0; i < kRows; ++i) {
-    engine::GameObject* copy = engine::GameObject::Instantiate(prototype->gameObject(), _Grid->transform());
-    auto* row = copy ? copy->GetComponent<UISlot_GuildBattleNoticeMessage>() : nullptr;
+    // Copies of the template the prototype was made from.
+    UISlot_GuildBattleNoticeMessage* row = NewRow(_Grid->transform());
     if (!row) continue;
     engine::Ref<UIEntry_GuildBattleNoticeMessage> self(this);
     engine::Ref<UISlot_GuildBattleNoticeMessage> rowRef(row);
@@ -274,6 +273,18 @@ engine::Routine UIEntry_GuildBattleNoticeMessage::MoveGrid() {
     _movingRow = {};
   }
   _movingRow = {};
+}
+
+void RegisterGuildBattleNoticeTemplates() {
+  RegisterWindowTemplate<UISlot_GuildBattleNoticeMessage>([](engine::TemplateContext& t, UISlot_GuildBattleNoticeMessage& row) {
+    row._ShowDuration = t.Value("_ShowDuration", 2.0f);
+    row._HideDuration = t.Value("_HideDuration", 0.5f);
+    engine::AnimationClip clip;
+    clip.name = kAppearClip;
+    clip.length = t.Value("_MsgAnimLength", 0.5f);
+    row._MsgAnim->AddClip(std::move(clip));
+    row.Rect()->SetSizeDelta({600.0f, 60.0f});
+  });
 }
 
 }  // namespace VORN

@@ -123,4 +123,7 @@ class UIEntry_GuildBattleNoticeMessage : public Arvelin::UIEntry {
   float _CellHeight = 0.0f;
 };
 
+// The row's template (the strip copies it).
+void RegisterGuildBattleNoticeTemplates();
+
 }  // namespace VORN

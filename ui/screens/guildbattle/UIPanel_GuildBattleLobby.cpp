@@ -18,6 +18,7 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/guildbattle/GuildBattleRules.h"
+#include "ui/screens/guildbattle/GuildBattleUi.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleReward.h"
 
@@ -33,16 +34,11 @@ namespace {
 using MS = cGuildBattleData::MATCHING_STATE;
 using TM = TableManager;
 
+// The device's default date and time text (the invariant culture's "G").
+constexpr const char* kDateTimeText = "MM/dd/yyyy HH:mm:ss";
+
 std::string Dates(const runtime::DateTime& from, const runtime::DateTime& to) {
-  return runtime::Format("{0} ~ {1}", {runtime::FormatArg(from.ToString("G")), runtime::FormatArg(to.ToString("G"))});
-}
-
-void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (label) label->SetText(text);
-}
-
-void ShowPart(engine::Component* c, bool show) {
-  if (c) c->gameObject()->SetActive(show);
+  return runtime::Format("{0} ~ {1}", {runtime::FormatArg(from.ToString(kDateTimeText)), runtime::FormatArg(to.ToString(kDateTimeText))});
 }
 
 bool HasGuild(DataManager& dm) { return dm.GuildData().Uid() != 0; }
@@ -91,29 +87,29 @@ void UIEntry_GuildBattleLobbyInfo::Setup(const engine::AnyArgs& args_) {
   const auto season = seasons ? seasons->GetTable(now) : nullptr;
   const std::string none = TM::GetLocalizeString("UI_GUILDBATTLE_MAIN_NOT_SEASON_INFO_ANSWER");
   if (!season) {
-    SetLabel(_txtSeasonDate, none);
-    SetLabel(_txtRegistDate, none);
-    SetLabel(_txtBattleDate, none);
-    ShowPart(_btnTournamnent.Get(), false);
+    guild_battle::SetLabel(_txtSeasonDate, none);
+    guild_battle::SetLabel(_txtRegistDate, none);
+    guild_battle::SetLabel(_txtBattleDate, none);
+    guild_battle::ShowPart(_btnTournamnent.Get(), false);
   } else {
-    SetLabel(_txtSeasonDate, Dates(season->SeasonStartLocalDate(), season->SeasonEndLocalDate()));
+    guild_battle::SetLabel(_txtSeasonDate, Dates(season->SeasonStartLocalDate(), season->SeasonEndLocalDate()));
     const auto* schedules = TM::guildBattleScheduleTable();
     const auto schedule =
         schedules ? schedules->GetCurScheduleTable(season->SeasonStartDate(), season->SeasonEndDate(), now) : nullptr;
     if (!schedule) {
-      ShowPart(_btnTournamnent.Get(), false);
-      SetLabel(_txtRegistDate, none);
-      SetLabel(_txtBattleDate, none);
+      guild_battle::ShowPart(_btnTournamnent.Get(), false);
+      guild_battle::SetLabel(_txtRegistDate, none);
+      guild_battle::SetLabel(_txtBattleDate, none);
     } else {
-      ShowPart(_btnTournamnent.Get(), !(schedule->RegistEndDate() > now));
-      SetLabel(_txtRegistDate, Dates(schedule->RegistStartLocalDate(), schedule->RegistEndLocalDate()));
+      guild_battle::ShowPart(_btnTournamnent.Get(), !(schedule->RegistEndDate() > now));
+      guild_battle::SetLabel(_txtRegistDate, Dates(schedule->RegistStartLocalDate(), schedule->RegistEndLocalDate()));
       const MS state = battle.MatchingState();
       if (state == MS::MATCH_SUCCEEDED)
-        SetLabel(_txtBattleDate, Dates(battle.CurBattleStartLocalDate(), battle.CurBattleEndLocalDate()));
+        guild_battle::SetLabel(_txtBattleDate, Dates(battle.CurBattleStartLocalDate(), battle.CurBattleEndLocalDate()));
       else if (const std::string_view key = guild_battle::BattleLabelKey(state); !key.empty())
-        SetLabel(_txtBattleDate, TM::GetLocalizeString(key));
+        guild_battle::SetLabel(_txtBattleDate, TM::GetLocalizeString(key));
       else
-        SetLabel(_txtBattleDate, "");
+        guild_battle::SetLabel(_txtBattleDate, "");
     }
   }
   const bool hasGuild = HasGuild(*dm);
@@ -122,20 +118,20 @@ void UIEntry_GuildBattleLobbyInfo::Setup(const engine::AnyArgs& args_) {
     const guild_battle::ParticipationButton look = guild_battle::ParticipationButtonLook(
         hasGuild, registTime, guild.PositionType(), battle.IsParticipationRegist(), battle.MatchingState());
     _btnParticipation->SetIsDisabledState(look.disabledLook);
-    SetLabel(_txtParticipationBtn, TM::GetLocalizeString(look.labelKey));
+    guild_battle::SetLabel(_txtParticipationBtn, TM::GetLocalizeString(look.labelKey));
   }
   bool usable = true;
   if (hasGuild && args_ && !args_->empty() && (*args_)[0].TryGet(usable)) {
     if (_btnParticipation) _btnParticipation->SetInteractable(usable);
     if (_btnTournamnent) _btnTournamnent->SetInteractable(usable);
-    if (!usable) SetLabel(_txtParticipationBtn, "");
+    if (!usable) guild_battle::SetLabel(_txtParticipationBtn, "");
   }
 }
 
 void UIEntry_GuildBattleLobbyInfo::SetParticipationBtnText(bool isLeaderOrSubLeader) {
   DataManager* dm = DataManager::inst();
   if (!dm) return;
-  SetLabel(_txtParticipationBtn, TM::GetLocalizeString(guild_battle::ParticipationTextKey(
+  guild_battle::SetLabel(_txtParticipationBtn, TM::GetLocalizeString(guild_battle::ParticipationTextKey(
                                      dm->GuildBattleData().IsParticipationRegist(), isLeaderOrSubLeader)));
 }
 

@@ -31,6 +31,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/guildbattle/GuildBattleRules.h"
+#include "ui/screens/guildbattle/GuildBattleUi.h"
 #include "world/manager/WorldManager.h"
 
 namespace VORN {
@@ -43,15 +44,6 @@ namespace {
 
 using TeamInfo = cGuildBattleData::cTeamInfo;
 using NT = cGuildBattleData::GuildBattleNoticeType;
-
-cGuildBattleData* Model() {
-  DataManager* dm = DataManager::inst();
-  return dm ? &dm->GuildBattleData() : nullptr;
-}
-
-void ShowPart(engine::Component* c, bool show) {
-  if (c) c->gameObject()->SetActive(show);
-}
 
 void PlaceAt(engine::Component* c, const engine::Vector2& p) {
   if (c) c->transform()->SetLocalPosition({p.x, p.y, 0.0f});
@@ -142,7 +134,7 @@ void UIPopup_GuildBattleMap::Awake() {
     if (!_btnPings[i]) continue;
     const auto index = static_cast<int32_t>(i);
     _btnPings[i]->onClick().AddListener([self, index] {
-      cGuildBattleData* model = Model();
+      cGuildBattleData* model = guild_battle::BattleModel();
       if (!self || !model) return;
       const int32_t left = model->InGameInfo().FindPingCoolTime(index);
       if (left < 1) {
@@ -192,18 +184,18 @@ bool UIPopup_GuildBattleMap::ValidPing(int32_t index) const {
 }
 
 void UIPopup_GuildBattleMap::ShowMarker(int32_t index, bool show) {
-  if (ValidPing(index)) ShowPart(_imgPings[static_cast<size_t>(index)].Get(), show);
+  if (ValidPing(index)) guild_battle::ShowPart(_imgPings[static_cast<size_t>(index)].Get(), show);
 }
 
 void UIPopup_GuildBattleMap::ShowSelect(int32_t index, bool show) {
-  if (ValidPing(index)) ShowPart(_imgPingSelect[static_cast<size_t>(index)].Get(), show);
+  if (ValidPing(index)) guild_battle::ShowPart(_imgPingSelect[static_cast<size_t>(index)].Get(), show);
 }
 
 void UIPopup_GuildBattleMap::PlaceMarker(int32_t index, const engine::Vector3& world) {
   if (!ValidPing(index)) return;
   engine::Image* marker = _imgPings[static_cast<size_t>(index)].Get();
   PlaceAt(marker, ChangeLocalPosition(world));
-  ShowPart(marker, true);
+  guild_battle::ShowPart(marker, true);
 }
 
 void UIPopup_GuildBattleMap::CompleteJob() {
@@ -241,7 +233,7 @@ void UIPopup_GuildBattleMap::Init() {
   _mapImgOffset_Left_X = _mapImgOffset_Left_Y = _mapImgOffset_Right_X = _mapImgOffset_Right_Y = 0.0f;
   _autoMovePos = {};
   if (_btnMove) _btnMove->SetInteractable(false);
-  ShowPart(_clickPoint.Get(), false);
+  guild_battle::ShowPart(_clickPoint.Get(), false);
   _isClickHold = false;
   _holdingSec = 0.0f;
   _hidePing = {};
@@ -251,7 +243,7 @@ void UIPopup_GuildBattleMap::Open(engine::AnyArgs args_) {
   UIPopup_Active::Open(std::move(args_));
   Init();
   DataManager* dm = DataManager::inst();
-  cGuildBattleData* model = Model();
+  cGuildBattleData* model = guild_battle::BattleModel();
   const auto* values = TableManager::systemValueTable();
   _DETECHDISTANCE = values ? values->TryGetSingle("GUILDBATTLE_CHARACTER_SIGHT_RANGE", 0.0f) : 0.0f;
   _BTeamInfo = model ? &model->InGameInfo().BTeamInfo() : nullptr;
@@ -422,7 +414,7 @@ void UIPopup_GuildBattleMap::ReturnIcon(int32_t pawnId) {
 
 void UIPopup_GuildBattleMap::ChangeTowerDeadIcon(
     eNetInfluenceType teamType, const std::vector<std::shared_ptr<tbl::cMonsterSpawnListTable_Record>>& records) {
-  cGuildBattleData* model = Model();
+  cGuildBattleData* model = guild_battle::BattleModel();
   DataManager* dm = DataManager::inst();
   TeamInfo* team = model ? model->InGameInfo().FindTeam(teamType) : nullptr;
   if (records.empty() || !team || !dm || !_worldIconFactory) return;
@@ -446,7 +438,7 @@ void UIPopup_GuildBattleMap::ChangeTowerDeadIcon(
 
 void UIPopup_GuildBattleMap::IconPass() {
   DataManager* dm = DataManager::inst();
-  cGuildBattleData* model = Model();
+  cGuildBattleData* model = guild_battle::BattleModel();
   if (!dm || !model) return;
   const TeamInfo* mine = model->MyTeamInfo();
   const TeamInfo* enemy = model->EnemyTeamInfo();
@@ -576,7 +568,7 @@ void UIPopup_GuildBattleMap::OnBackgroundClick(const engine::Vector2& point) {
     ShowClickPoint(w);
     return;
   }
-  cGuildBattleData* model = Model();
+  cGuildBattleData* model = guild_battle::BattleModel();
   const int32_t left = model ? model->InGameInfo().FindPingCoolTime(_pingIndex) : 0;
   if (left < 1) {
     ShowPingPoint(w);
@@ -591,14 +583,14 @@ void UIPopup_GuildBattleMap::ShowClickPoint(const engine::Vector3& world) {
   if (!SampleWalkable(world, point)) return;
   _autoMovePos = point;
   PlaceAt(_clickPoint.Get(), ChangeLocalPosition(point));
-  ShowPart(_clickPoint.Get(), true);
+  guild_battle::ShowPart(_clickPoint.Get(), true);
   if (_btnMove) _btnMove->SetInteractable(true);
 }
 
 void UIPopup_GuildBattleMap::DropMovePoint() {
   if (_btnMove) _btnMove->SetInteractable(false);
   _autoMovePos = {};
-  ShowPart(_clickPoint.Get(), false);
+  guild_battle::ShowPart(_clickPoint.Get(), false);
 }
 
 void UIPopup_GuildBattleMap::OnClick_Ping(int32_t index) {

@@ -21,6 +21,7 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
 #include "ui/screens/guildbattle/GuildBattleRules.h"
+#include "ui/screens/guildbattle/GuildBattleUi.h"
 #include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -41,24 +42,11 @@ using TeamInfo = cGuildBattleData::cTeamInfo;
 // A team panel holds at most this many tower bars.
 constexpr size_t kMaxTowerBars = 8;
 
-cGuildBattleData* Model() {
-  DataManager* dm = DataManager::inst();
-  return dm ? &dm->GuildBattleData() : nullptr;
-}
-
 std::shared_ptr<cMatePawnData> MateData(int32_t pawnId) {
   DataManager* dm = DataManager::inst();
   if (!dm) return nullptr;
   const auto* found = dm->MatePawnDatas().Find(pawnId);
   return found ? *found : nullptr;
-}
-
-void ShowPart(engine::Component* c, bool show) {
-  if (c) c->gameObject()->SetActive(show);
-}
-
-void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (label) label->SetText(text);
 }
 
 }  // namespace
@@ -111,7 +99,7 @@ void UIEntry_GvGHUDTeamInfo::Awake() {
   Arvelin::UIEntry::Awake();
   engine::Ref<UIEntry_GvGHUDTeamInfo> self(this);
   rx::AddTo(EventManager::OnEventAsObservable(eEventType::GUILD_BATTLE_UPDATE_KILL_COUNT).Subscribe([self](const auto&) {
-    cGuildBattleData* model = Model();
+    cGuildBattleData* model = guild_battle::BattleModel();
     if (!self || !model) return;
     if (TeamInfo* team = model->FindTeamInfo(self->_GuildUid)) self->SetTotalKillCount(team->TotalKillCount());
   }),
@@ -140,20 +128,20 @@ void UIEntry_GvGHUDTeamInfo::StopMarkLoads() {
 void UIEntry_GvGHUDTeamInfo::InItHudData() {
   for (auto& bar : _TowerHpBar)
     if (bar._Slider) bar._Slider->SetValueWithoutNotify(0.0f);
-  ShowPart(_NexusHpShieldObject.Get(), false);
+  guild_battle::ShowPart(_NexusHpShieldObject.Get(), false);
 }
 
 void UIEntry_GvGHUDTeamInfo::Setup(const engine::AnyArgs& args_) {
   TeamArg arg;
   TeamInfo* team = args_ && !args_->empty() && (*args_)[0].TryGet(arg) ? arg.team : nullptr;
   if (!team) {
-    SetLabel(_txtCount, "");
-    SetLabel(_txtName, "");
+    guild_battle::SetLabel(_txtCount, "");
+    guild_battle::SetLabel(_txtName, "");
     return;
   }
   _GuildUid = team->GuildUid();
   SetTotalKillCount(team->TotalKillCount());
-  SetLabel(_txtName, EscapeRichText(team->GuildName()));
+  guild_battle::SetLabel(_txtName, EscapeRichText(team->GuildName()));
   StopMarkLoads();
   engine::Ref<UIEntry_GvGHUDTeamInfo> self(this);
   const auto paint = [self](engine::Ref<engine::Image> UIEntry_GvGHUDTeamInfo::*part) {
@@ -165,12 +153,12 @@ void UIEntry_GvGHUDTeamInfo::Setup(const engine::AnyArgs& args_) {
       image->gameObject()->SetActive(true);
     };
   };
-  ShowPart(_ImgGuildMark.Get(), false);
-  ShowPart(_ImgGuildMarkBg.Get(), false);
+  guild_battle::ShowPart(_ImgGuildMark.Get(), false);
+  guild_battle::ShowPart(_ImgGuildMarkBg.Get(), false);
   _LoadGuildMarkCo = UIManagerSprites::LoadGuildMarkIcon(team->GuildMark(), paint(&UIEntry_GvGHUDTeamInfo::_ImgGuildMark));
   _LoadGuildMarkBgCo =
       UIManagerSprites::LoadGuildMarkBG(team->GuildMark(), paint(&UIEntry_GvGHUDTeamInfo::_ImgGuildMarkBg));
-  cGuildBattleData* model = Model();
+  cGuildBattleData* model = guild_battle::BattleModel();
   if (model) {
     const TeamInfo* mine = model->MyTeamInfo();
     const auto& target = model->TargetGuildInfo();
@@ -182,13 +170,13 @@ void UIEntry_GvGHUDTeamInfo::Setup(const engine::AnyArgs& args_) {
       if (_txtCount) _txtCount->SetColor(*tint);
     }
   }
-  SetLabel(_txtTowerCount, std::to_string(team->LiveTowerCnt()));
+  guild_battle::SetLabel(_txtTowerCount, std::to_string(team->LiveTowerCnt()));
   if (model)
     if (TeamInfo* found = model->FindTeamInfo(_GuildUid))
       if (const auto nexus = MateData(found->NexusPawnID())) UpdateNexusHpBar(nexus->Hp(), nexus->HpMax());
 }
 
-void UIEntry_GvGHUDTeamInfo::SetTotalKillCount(int64_t count) { SetLabel(_txtCount, guild_battle::TwoDigits(count)); }
+void UIEntry_GvGHUDTeamInfo::SetTotalKillCount(int64_t count) { guild_battle::SetLabel(_txtCount, guild_battle::TwoDigits(count)); }
 
 float UIEntry_GvGHUDTeamInfo::CaclHpRatio(int64_t curHp, int64_t maxHp) { return guild_battle::HpRatio(curHp, maxHp); }
 
@@ -200,7 +188,7 @@ void UIEntry_GvGHUDTeamInfo::UpdateTowerHpBar(int64_t curHp, int64_t maxHp, int6
   for (auto& bar : _TowerHpBar) {
     if (bar._TableIndex != tableIdx) continue;
     if (curHp != 0) {
-      if (_NexusHpShieldObject && !_NexusHpShieldObject->gameObject()->activeSelf()) ShowPart(_NexusHpShieldObject.Get(), true);
+      if (_NexusHpShieldObject && !_NexusHpShieldObject->gameObject()->activeSelf()) guild_battle::ShowPart(_NexusHpShieldObject.Get(), true);
       if (bar._Slider) bar._Slider->SetValueWithoutNotify(CaclHpRatio(curHp, maxHp));
     } else if (bar._Slider) {
       bar._Slider->SetValueWithoutNotify(0.0f);
@@ -210,9 +198,9 @@ void UIEntry_GvGHUDTeamInfo::UpdateTowerHpBar(int64_t curHp, int64_t maxHp, int6
 }
 
 void UIEntry_GvGHUDTeamInfo::CheckAllDeadTower() {
-  cGuildBattleData* model = Model();
+  cGuildBattleData* model = guild_battle::BattleModel();
   if (!model) return;
-  if (TeamInfo* team = model->FindTeamInfo(_GuildUid)) ShowPart(_NexusHpShieldObject.Get(), !team->IsAllDeadSubTower());
+  if (TeamInfo* team = model->FindTeamInfo(_GuildUid)) guild_battle::ShowPart(_NexusHpShieldObject.Get(), !team->IsAllDeadSubTower());
 }
 
 // ---- HUD --------------------------------------------------------------------------------------
@@ -251,7 +239,7 @@ void UIPopup_GvGHUD::Awake() {
   engine::Ref<UIPopup_GvGHUD> self(this);
   if (_btnHome)
     _btnHome->onClick().AddListener([] {
-      if (cGuildBattleData* model = Model()) model->OpenPopupLeaveGuildBattle();
+      if (cGuildBattleData* model = guild_battle::BattleModel()) model->OpenPopupLeaveGuildBattle();
     });
   if (_btnDashboard)
     _btnDashboard->onClick().AddListener([] {
@@ -297,7 +285,7 @@ void UIPopup_GvGHUD::Init(engine::AnyArgs args_) {
 void UIPopup_GvGHUD::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   IsOpenedUI = true;
-  cGuildBattleData* model = Model();
+  cGuildBattleData* model = guild_battle::BattleModel();
   if (model) {
     auto& game = model->InGameInfo();
     const auto place = [this](TeamInfo* team) {
@@ -311,11 +299,11 @@ void UIPopup_GvGHUD::Open(engine::AnyArgs args_) {
   if (_entryNoticeMessage) _entryNoticeMessage->Setup(std::nullopt);
   UIManager::CloseWindowToHome(false);
   if (auto* runMain = UIManager::GetWindow<UIPanel_RunMain>()) runMain->SetGvGEventUI(true);
-  ShowPart(_btnDashboard.Get(), true);
+  guild_battle::ShowPart(_btnDashboard.Get(), true);
   SetTimer(guild_battle::ClockText(model ? model->InGameInfo().CurBattleTime() : 0));
   if (ZoneWorld* world = WorldManager::curZoneWorld()) SetTimerState(world->State());
   if (_buffItem_Factory) _buffItem_Factory->Setup(engine::AnyList{engine::Any(transform())});
-  ShowPart(_entryMonsterHp.Get(), false);
+  guild_battle::ShowPart(_entryMonsterHp.Get(), false);
 }
 
 void UIPopup_GvGHUD::Close(engine::AnyArgs args_) {
@@ -330,13 +318,13 @@ UIEntry_GvGHUDTeamInfo* UIPopup_GvGHUD::GetTeamInfo(eNetInfluenceType type) cons
   return nullptr;
 }
 
-void UIPopup_GvGHUD::SetTimer(const std::string& text) { SetLabel(_txtRemainTime, text); }
+void UIPopup_GvGHUD::SetTimer(const std::string& text) { guild_battle::SetLabel(_txtRemainTime, text); }
 
 void UIPopup_GvGHUD::SetTimerState(eNetInstanceState state) {
   if (state == eNetInstanceState::WAIT)
-    SetLabel(_txtTimerState, TableManager::GetLocalizeString("UI_GUILDBATTLE_TIME_WAITING"));
+    guild_battle::SetLabel(_txtTimerState, TableManager::GetLocalizeString("UI_GUILDBATTLE_TIME_WAITING"));
   else if (state == eNetInstanceState::START || state == eNetInstanceState::START_BOSS)
-    SetLabel(_txtTimerState, TableManager::GetLocalizeString("UI_GUILDBATTLE_TIME_STATE_BATTLE"));
+    guild_battle::SetLabel(_txtTimerState, TableManager::GetLocalizeString("UI_GUILDBATTLE_TIME_STATE_BATTLE"));
 }
 
 bool UIPopup_GvGHUD::CheckTowerPawn(const CharacterPawn* pawn) {
@@ -356,7 +344,7 @@ bool UIPopup_GvGHUD::NeedUpdateMatePawn(const cPawnUpdateStatusEvent& e) {
 
 void UIPopup_GvGHUD::UpdateMatePawnHp(int32_t pawnId, int64_t curHp, int64_t maxHp) {
   const auto mate = MateData(pawnId);
-  cGuildBattleData* model = Model();
+  cGuildBattleData* model = guild_battle::BattleModel();
   if (!mate || !model) return;
   UIEntry_GvGHUDTeamInfo* panel = GetTeamInfo(mate->InfluenceType());
   if (!panel) return;
@@ -372,7 +360,7 @@ void UIPopup_GvGHUD::UpdateMatePawnHp(int32_t pawnId, int64_t curHp, int64_t max
 }
 
 void UIPopup_GvGHUD::RefreshTeams() {
-  cGuildBattleData* model = Model();
+  cGuildBattleData* model = guild_battle::BattleModel();
   DataManager* dm = DataManager::inst();
   if (!model || !dm) return;
   if (_BaseImgRectTr) {
@@ -392,15 +380,16 @@ void UIPopup_GvGHUD::OnTarget(CharacterPawn* target) {
   const bool monster =
       target && (target->PawnType() == ePawnType::MONSTER || target->PawnType() == ePawnType::MONSTER_OBJECT);
   if (!monster && !CheckTowerPawn(target)) {
-    ShowPart(hp, false);
+    guild_battle::ShowPart(hp, false);
     return;
   }
-  ShowPart(hp, true);
+  guild_battle::ShowPart(hp, true);
   auto data = std::dynamic_pointer_cast<cMonsterPawnData>(target->PawnData());
   hp->Setup(engine::AnyList{engine::Any(data)});
 }
 
 void RegisterGvGHUDTemplates() {
+  RegisterGuildBattleNoticeTemplates();
   RegisterWindowTemplate<UIPopup_GvGHUD>([](engine::TemplateContext& t, UIPopup_GvGHUD& w) {
     w._entryMonsterHp = UIEntry_MonsterHp::Build(*t.Child("_entryMonsterHp"));
     w._buffItem_Factory = t.Child("_buffItem_Factory")->AddComponent<UIEntry_BuffItemFactory>();

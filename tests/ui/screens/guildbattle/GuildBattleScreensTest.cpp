@@ -2,6 +2,7 @@
 // windows from the boot's templates, the battle's teams and pings through
 // the game server's pushes, the lobby's information through the web API, the
 // registration and the pings through the real request and reply paths.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "tests/fixtures/peers/set/PeerSet.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/guildbattle/GuildBattleRules.h"
+#include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleLobby.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
@@ -33,21 +35,20 @@ namespace C2WB = VORN::NetPacket::C2WB;
 namespace NP = VORN::NetPacket;
 using MS = cGuildBattleData::MATCHING_STATE;
 using NT = cGuildBattleData::GuildBattleNoticeType;
-using guild_battle::ClockText;
 
 constexpr uint64_t kGbOwnGuild = 880001;
 constexpr uint64_t kGbRivalGuild = 880002;
 constexpr uint64_t kGbOwnFamily = 5000001;
 constexpr int64_t kGbMap = 950;
-constexpr uint16_t Recv(C2S::eNetRecvPID id) { return static_cast<uint16_t>(id); }
-constexpr uint16_t Send(C2S::eNetSendPID id) { return static_cast<uint16_t>(id); }
+constexpr uint16_t GbRecv(C2S::eNetRecvPID id) { return static_cast<uint16_t>(id); }
+constexpr uint16_t GbSend(C2S::eNetSendPID id) { return static_cast<uint16_t>(id); }
 
 // ---- Rules over plain values --------------------------------------------------------------
 
 TEST(screens_guild_battle_rules, CountdownsKillsAndBarsReadAsTheHudShowsThem) {
   const std::pair<int64_t, const char*> clocks[] = {
       {0, "00:00"}, {59, "00:59"}, {605, "10:05"}, {3600, "60:00"}, {6000, "100:00"}, {-5, "00:00"}};
-  for (const auto& [seconds, text] : clocks) EXPECT_EQ(ClockText(seconds), text) << seconds;
+  for (const auto& [seconds, text] : clocks) EXPECT_EQ(guild_battle::ClockText(seconds), text) << seconds;
   EXPECT_EQ(guild_battle::TwoDigits(5), "05");
   EXPECT_EQ(guild_battle::TwoDigits(123), "123");
   const struct {
@@ -151,6 +152,12 @@ class screens_guild_battle : public screentest::ScreenBed {
   // side A with the own family and a mate (pawn 21), the rival with pawn 31.
   void EnterBattle(bool ownIsB = false) {
     EnterField(kGbMap, eNetAreaType::INSTANCE_GVG);
+    // The names come from the own guild and the web API's rival.
+    dm->GuildData().SetName("Blue<b>");
+    auto target = std::make_shared<C2WB::sNetRecv_GuildBattleTargetT>();
+    target->TargetUid = kGbRivalGuild;
+    target->GuildName = "Red";
+    Model().RecvHttp_GuildBattleTarget(target);
     auto own = std::make_shared<cUserPawnData>(7000001, 1, 1, 800);
     auto second = std::make_shared<cUserPawnData>(7000002, 2, 1, 800);
     second->SetPosition({1, 0, 0});
@@ -176,7 +183,7 @@ class screens_guild_battle : public screentest::ScreenBed {
     pkt.ATeamInfo = ownIsB ? rival : mine;
     pkt.BTeamInfo = ownIsB ? mine : rival;
     pkt.EndTime = (runtime::DateTime::UtcNow() - runtime::DateTime::UnixEpoch()).Ticks() / runtime::TimeSpan::TicksPerSecond + 605;
-    net().Push(Recv(C2S::eNetRecvPID::NtfyGuildBattleInfo), pkt);
+    net().Push(GbRecv(C2S::eNetRecvPID::NtfyGuildBattleInfo), pkt);
   }
   std::shared_ptr<cOtherPawnData> Other(int32_t pawnId, uint64_t family, uint64_t guild, engine::Vector3 at) {
     auto p = cOtherPawnData::New();
@@ -201,18 +208,20 @@ class screens_guild_battle : public screentest::ScreenBed {
     ping.Pos->X = at.x;
     ping.Pos->Y = at.y;
     ping.Pos->Z = at.z;
-    net().Push(Recv(C2S::eNetRecvPID::NtfyGuildBattlePing), ping);
+    net().Push(GbRecv(C2S::eNetRecvPID::NtfyGuildBattlePing), ping);
   }
   // Every point is walkable where it is.
   static void WalkableEverywhere() {
     engine::NavMesh::SetSamplePositionHook([](const engine::Vector3& p, float, int32_t) {
       engine::NavMeshHit hit;
       hit.position = p;
+      hit.hit = true;
       return std::optional<engine::NavMeshHit>(hit);
     });
   }
   static void Frames(float seconds, float frame) {
-    for (float t = 0.0f; t < seconds; t += frame) Tick(frame);
+    const int frames = static_cast<int>(seconds / frame + 0.5f);
+    engine::Engine::RunFrames(frames < 1 ? 1 : frames, frame);
   }
 };
 
@@ -235,12 +244,14 @@ TEST_F(screens_guild_battle, TheLobbyShowsTheSeasonAndAsksAtMostEveryFiveSeconds
   lobby->Back(std::nullopt);
   Tick();
   Open<UIPanel_GuildBattleLobby>();
-  WebScript::Settle();
+  screentest::WebScript::Settle();
   EXPECT_EQ(web().Requests("GuildBattleInfo"), 1u);
   EXPECT_TRUE(info->_btnParticipation->interactable());
   // Once the 5 s are out the next opening asks again.
   lobby->Back(std::nullopt);
+  EXPECT_TRUE(lobby->IsThrottled());
   Frames(5.1f, 0.1f);
+  EXPECT_FALSE(lobby->IsThrottled());
   OpenLobby(Info(0), 1);
   EXPECT_EQ(web().Requests("GuildBattleInfo"), 2u);
 }
@@ -258,7 +269,7 @@ TEST_F(screens_guild_battle, TheRegistrationWindowOpensAtItsStartAndClosesAtItsE
   };
   size_t asked = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.now.ToString("G"));
+    SCOPED_TRACE(c.now.ToString("yyyy-MM-dd HH:mm:ss"));
     clocks.SetUtc(c.now);
     Frames(5.1f, 0.5f);  // the throttle of the last case
     auto* lobby = OpenLobby(Info(0), asked++);
@@ -291,11 +302,11 @@ TEST_F(screens_guild_battle, OnlyALeaderOrSubLeaderRegistersAndTheReplyTurnsTheL
   dm->GuildData().SetPositionType(eNetGuildMemberPosition::SUBLEADER);
   EXPECT_TRUE(PressDirect(info->_btnParticipation.Get()));
   ASSERT_NE(Dialog(), nullptr);
-  PressDialog(1);
-  ASSERT_NE(net().Expect<C2S::sNetSend_GuildBattleRegistT>(Send(C2S::eNetSendPID::GuildBattleRegist)), nullptr);
+  PressDialog(2);  // OK, on the right
+  ASSERT_NE(net().Expect<C2S::sNetSend_GuildBattleRegistT>(GbSend(C2S::eNetSendPID::GuildBattleRegist)), nullptr);
   C2S::sNetRecv_GuildBattleRegistT ok;
   ok.Result = eNetResultType::SUCCESS;
-  net().Reply(Recv(C2S::eNetRecvPID::GuildBattleRegist), ok);
+  net().Reply(GbRecv(C2S::eNetRecvPID::GuildBattleRegist), ok);
   EXPECT_TRUE(Model().IsParticipationRegist());
   EXPECT_EQ(Text(info->_txtParticipationBtn.Get()), "UI_GUILDBATTLE_MAIN_SCHEDULE_REGIST_CANCEL");
 
@@ -334,8 +345,11 @@ TEST_F(screens_guild_battle, TheHudFollowsTheBattleAndStaysOverTheField) {
   EXPECT_EQ(Text(hud->_TeamA_Hud->_txtName.Get()), "Blue<noparse><</noparse>b>");
   EXPECT_EQ(Text(hud->_TeamB_Hud->_txtName.Get()), "Red");
   EXPECT_EQ(Text(hud->_TeamA_Hud->_txtCount.Get()), "00");
-  const std::string remain = Text(hud->_txtRemainTime.Get());
-  EXPECT_TRUE(remain == "10:05" || remain == "10:04") << remain;
+  // The time left at opening is the model's (no countdown before the
+  // battle starts), then the model's ticks.
+  EXPECT_EQ(Text(hud->_txtRemainTime.Get()), "00:00");
+  EventManager::inst()->OnGvgUpdateTimerEvent("09:59", false);
+  EXPECT_EQ(Text(hud->_txtRemainTime.Get()), "09:59");
 
   // Kills from the server's member update.
   C2S::sNetRecv_NtfyGuildBattleMemberInfoUpdateT kills;
@@ -343,7 +357,7 @@ TEST_F(screens_guild_battle, TheHudFollowsTheBattleAndStaysOverTheField) {
   m->UserUid = 2001;
   m->KillCount = 5;
   kills.List.Items().push_back(m);
-  net().Push(Recv(C2S::eNetRecvPID::NtfyGuildBattleMemberInfoUpdate), kills);
+  net().Push(GbRecv(C2S::eNetRecvPID::NtfyGuildBattleMemberInfoUpdate), kills);
   EXPECT_EQ(Text(hud->_TeamA_Hud->_txtCount.Get()), "05");
   EXPECT_EQ(Text(hud->_TeamB_Hud->_txtCount.Get()), "00");
 
@@ -365,11 +379,11 @@ TEST_F(screens_guild_battle, TheHudFollowsTheBattleAndStaysOverTheField) {
   EXPECT_EQ(Text(hud->_txtTimerState.Get()), "waiting");
 
   // Closing back to the field and the back key leave it open.
-  Open<UIPanel_GuildBattleLobby>();
+  Open<UIPopup_GuildBattleMap>();
   UIManager::CloseWindowToHome(false);
   Tick(2);
   EXPECT_TRUE(hud->IsShow());
-  EXPECT_FALSE(UIManager::GetWindow<UIPanel_GuildBattleLobby>()->IsShow());
+  EXPECT_FALSE(IsOpen<UIPopup_GuildBattleMap>());
   PressBackKey();
   EXPECT_TRUE(hud->IsShow());
   UIManager::CloseWindow<UIPopup_GvGHUD>(false);
@@ -488,7 +502,7 @@ TEST_F(screens_guild_battle, PlacingAPingSendsItAndTheReplyShowsTheMarker) {
   const engine::Vector2 tap{-100.0f, 50.0f};
   map->_zoneClickEvent->PickAt(tap);
   Tick();
-  auto sent = net().Expect<C2S::sNetSend_GuildBattlePingT>(Send(C2S::eNetSendPID::GuildBattlePing));
+  auto sent = net().Expect<C2S::sNetSend_GuildBattlePingT>(GbSend(C2S::eNetSendPID::GuildBattlePing));
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->Idx, 2);
   const engine::Vector3 w = map->ChangeWorldPosition(tap.x, tap.y);
@@ -500,17 +514,17 @@ TEST_F(screens_guild_battle, PlacingAPingSendsItAndTheReplyShowsTheMarker) {
   EXPECT_FALSE(Shown(map->_imgPings[2].Get()));
   C2S::sNetRecv_GuildBattlePingT ok;
   ok.Result = eNetResultType::SUCCESS;
-  net().Reply(Recv(C2S::eNetRecvPID::GuildBattlePing), ok);
+  net().Reply(GbRecv(C2S::eNetRecvPID::GuildBattlePing), ok);
   EXPECT_TRUE(Shown(map->_imgPings[2].Get()));
 
   // A refused ping changes nothing.
   EXPECT_TRUE(PressDirect(map->_btnPings[4].Get()));
   map->_zoneClickEvent->PickAt({10.0f, 10.0f});
   Tick();
-  ASSERT_NE(net().Expect<C2S::sNetSend_GuildBattlePingT>(Send(C2S::eNetSendPID::GuildBattlePing)), nullptr);
+  ASSERT_NE(net().Expect<C2S::sNetSend_GuildBattlePingT>(GbSend(C2S::eNetSendPID::GuildBattlePing)), nullptr);
   C2S::sNetRecv_GuildBattlePingT refused;
   refused.Result = eNetResultType::FAIL;
-  net().Reply(Recv(C2S::eNetRecvPID::GuildBattlePing), refused);
+  net().Reply(GbRecv(C2S::eNetRecvPID::GuildBattlePing), refused);
   EXPECT_FALSE(Shown(map->_imgPings[4].Get()));
 
   // Without ping mode a tap picks a walkable point to walk to.
@@ -528,6 +542,7 @@ TEST_F(screens_guild_battle, ATapWithNoWalkableGroundWithinFiftyIsIgnored) {
     if (std::fabs(p.z) <= radius) {
       hit.emplace();
       hit->position = {p.x, 0.0f, 0.0f};
+      hit->hit = true;
     }
     return hit;
   });
@@ -557,14 +572,14 @@ TEST_F(screens_guild_battle, HoldingAMarkerRemovesItsPingAfterTwoSecondsAtAnyFra
     Frames(0.4f, frame);
     EXPECT_FALSE(Shown(map->_imgPings[5].Get()));
     map->OnPointerUp(press);
-    auto sent = net().Expect<C2S::sNetSend_GuildBattlePingT>(Send(C2S::eNetSendPID::GuildBattlePing));
+    auto sent = net().Expect<C2S::sNetSend_GuildBattlePingT>(GbSend(C2S::eNetSendPID::GuildBattlePing));
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->Idx, 5);
     ASSERT_NE(sent->Vec, nullptr);
     EXPECT_EQ(sent->Vec->X, 0.0f);
     C2S::sNetRecv_GuildBattlePingT ok;
     ok.Result = eNetResultType::SUCCESS;
-    net().Reply(Recv(C2S::eNetRecvPID::GuildBattlePing), ok);
+    net().Reply(GbRecv(C2S::eNetRecvPID::GuildBattlePing), ok);
     UIManager::CloseWindow<UIPopup_GuildBattleMap>(false);
     Tick();
   }
@@ -583,7 +598,15 @@ TEST_F(screens_guild_battle, TheIconPassShowsMatesAlwaysEnemiesInSightAndTheLead
   EXPECT_TRUE(map->ShowPawnList().Contains(21));
   EXPECT_FALSE(map->ShowPawnList().Contains(1));
   EXPECT_FALSE(map->ShowPawnList().Contains(31));
-  EXPECT_EQ(map->PawnIconList().size(), 2u);
+  // One icon each for them (and the monsters of the field), none for the
+  // leader or the unseen enemy.
+  std::vector<int32_t> ids;
+  for (const auto& icon : map->PawnIconList()) ids.push_back(icon ? icon->PawnId() : -1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 2), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 21), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 1), 0);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 31), 0);
+  EXPECT_EQ(ids.size(), static_cast<size_t>(map->ShowPawnList().Count() + map->ObjectPawnList().Count()));
   // The enemy comes exactly to the sight range of the mate, then one step on.
   MoveOther(31, {30, 0, 20});
   Frames(1.0f, 0.1f);
