@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
+#include "shell/RichTextEscape.h"
 #include "state/DataManager.h"
 #include "state/models/cGuildBattleData.h"
 

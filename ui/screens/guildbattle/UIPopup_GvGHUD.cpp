@@ -23,6 +23,7 @@
 #include "ui/screens/guildbattle/GuildBattleRules.h"
 #include "ui/screens/guildbattle/GuildBattleUi.h"
 #include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
+#include "ui/screens/guildbattle/UIEntry_GvGHUDMemberList.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -390,6 +391,7 @@ void UIPopup_GvGHUD::OnTarget(CharacterPawn* target) {
 
 void RegisterGvGHUDTemplates() {
   RegisterGuildBattleNoticeTemplates();
+  RegisterGvGHUDMemberListTemplates();
   RegisterWindowTemplate<UIPopup_GvGHUD>([](engine::TemplateContext& t, UIPopup_GvGHUD& w) {
     w._entryMonsterHp = UIEntry_MonsterHp::Build(*t.Child("_entryMonsterHp"));
     w._buffItem_Factory = t.Child("_buffItem_Factory")->AddComponent<UIEntry_BuffItemFactory>();

@@ -23,6 +23,7 @@
 #include "ui/screens/guildbattle/GuildBattleRules.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
+#include "ui/screens/guildbattle/UIEntry_GvGHUDMemberList.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleLobby.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
@@ -629,6 +630,33 @@ TEST_F(screens_guild_battle, TheIconPassShowsMatesAlwaysEnemiesInSightAndTheLead
   EXPECT_FALSE(map->IsJobInFlight());
 }
 
+TEST_F(screens_guild_battle, AMemberRowFillsAHeroIconPerPawnAndHidesTheRest) {
+  const auto* original = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_GvGHUDMemberListItem"));
+  ASSERT_NE(original, nullptr);
+  auto* row = engine::GameObject::Instantiate(original)->GetComponent<UISlot_GvGHUDMemberListItem>();
+  ASSERT_NE(row, nullptr);
+  auto hurt = Other(41, 4001, kGbOwnGuild, {});
+  hurt->SetHp(30);
+  hurt->SetDymmyTableIndex(101);
+  auto unknown = Other(42, 4001, kGbOwnGuild, {});
+  unknown->SetHp(0);
+  unknown->SetDymmyTableIndex(102);
+  auto info = std::make_shared<cGvGEventData::cMemberInfo>();
+  info->Num = 7;
+  info->FamilyName = "<i>Ash";
+  info->Members.Add(41, hurt);
+  info->Members.Add(42, unknown);
+  row->Setup(engine::AnyList{engine::Any(info)});
+  EXPECT_EQ(Text(row->_txtNumber.Get()), "7");
+  EXPECT_EQ(Text(row->_txtName.Get()), "<noparse><</noparse>i>Ash");
+  EXPECT_EQ(row->_icons[0]->CurCharIdx(), 101);
+  EXPECT_FLOAT_EQ(row->_icons[0]->_sldHpBar->maxValue(), 100.0f);
+  EXPECT_FLOAT_EQ(row->_icons[0]->_sldHpBar->value(), 30.0f);
+  EXPECT_FLOAT_EQ(row->_icons[1]->_sldHpBar->value(), 0.0f);  // no HP known: an empty bar of 100
+  EXPECT_EQ(row->_icons[2]->CurCharIdx(), 0);
+  EXPECT_FALSE(row->_icons[2]->gameObject()->activeSelf());
+}
+
 // The ping round trip against the local server set's game peer: a slot
 // taken is relayed to the team, the sender too; a slot the map does not
 // have is refused.
@@ -694,6 +722,26 @@ TEST_F(screens_guild_battle_set, APingRoundTripGivesTheMarkerAndTheNotice) {
   Tick(3);
   EXPECT_EQ(refused, eNetResultType::FAIL);
   EXPECT_NE(Outcomes()[1].find("refused: no ping slot 6"), std::string::npos) << Outcomes()[1];
+}
+
+TEST_F(screens_guild_battle_set, TheGamePeerTakesARegistrationAndItsCancelOnceEach) {
+  std::vector<eNetResultType> results;
+  const auto ask = [&] {
+    const size_t before = results.size();
+    dm->SendPkt_GuildBattleParticipation([&results](eNetResultType r) { results.push_back(r); });
+    return screentest::GameScript::PumpUntil([&] { return results.size() > before; });
+  };
+  ASSERT_TRUE(ask());
+  EXPECT_TRUE(Model().IsParticipationRegist());
+  ASSERT_TRUE(ask());  // registered: the cancel
+  EXPECT_FALSE(Model().IsParticipationRegist());
+  EXPECT_EQ(results, (std::vector<eNetResultType>{eNetResultType::SUCCESS, eNetResultType::SUCCESS}));
+  eNetResultType again = eNetResultType::SUCCESS;
+  NetworkManager::inst().SendGuildBattleRegistCancel([&again](std::shared_ptr<C2S::sNetRecv_GuildBattleRegistCancelT> r) {
+    if (r) again = r->Result;
+  });
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return again != eNetResultType::SUCCESS; })) << set->log().Text();
+  EXPECT_EQ(again, eNetResultType::FAIL);
 }
 
 }  // namespace
