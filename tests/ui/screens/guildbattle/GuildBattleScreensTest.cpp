@@ -623,7 +623,18 @@ TEST_F(screens_guild_battle, TheIconPassShowsMatesAlwaysEnemiesInSightAndTheLead
     EXPECT_FLOAT_EQ(icon->transform()->localPosition().y, expect.y);
   }
   EXPECT_EQ(map->BufferLength(), map->PawnIconList().size());
-  // Closing frees the buffers.
+  // The client's own mode: the pass on a worker, its results a frame or
+  // more later.
+  UIPopup_GuildBattleMap::SetInlineJobs(false);
+  MoveOther(21, {25, 0, 25});
+  const engine::Vector2 moved = map->ChangeLocalPosition(25.0f, 0.0f, 25.0f);
+  const auto mateAt = [&] {
+    for (const auto& icon : map->PawnIconList())
+      if (icon && icon->PawnId() == 21) return icon->transform()->localPosition();
+    return engine::Vector3{};
+  };
+  EXPECT_TRUE(screentest::GameScript::PumpUntil([&] { return mateAt().x == moved.x && mateAt().y == moved.y; }));
+  // Closing waits for a pass in flight and frees the buffers.
   UIManager::CloseWindow<UIPopup_GuildBattleMap>(false);
   Tick();
   EXPECT_EQ(map->BufferLength(), 0u);
