@@ -641,6 +641,30 @@ TEST_F(screens_guild_battle, TheIconPassShowsMatesAlwaysEnemiesInSightAndTheLead
   EXPECT_FALSE(map->IsJobInFlight());
 }
 
+TEST_F(screens_guild_battle, EachSidesDestroyedTowersAreMarkedOnceAtTheirSpawnPoints) {
+  EnterBattle();
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return Model().ATeamInfo().GuildUid() == kGbOwnGuild; }));
+  // The world registers each side's towers as the map loads; none stands.
+  Model().InGameInfo().AddTotalTowerList(eNetInfluenceType::TEAM_A, eNetMonsterUnitType::TOWER, 9111);
+  Model().InGameInfo().AddTotalTowerList(eNetInfluenceType::TEAM_B, eNetMonsterUnitType::TOWER, 9121);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto* map = Open<UIPopup_GuildBattleMap>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->WorldIconList().size(), 2u);
+    const engine::Vector2 a = map->ChangeLocalPosition(100.0f, 0.0f, 200.0f);
+    const engine::Vector2 b = map->ChangeLocalPosition(-100.0f, 0.0f, -200.0f);
+    const engine::Vector3 first = map->WorldIconList()[0]->transform()->localPosition();
+    const engine::Vector3 second = map->WorldIconList()[1]->transform()->localPosition();
+    EXPECT_FLOAT_EQ(first.x, a.x);
+    EXPECT_FLOAT_EQ(first.y, a.y);
+    EXPECT_FLOAT_EQ(second.x, b.x);
+    EXPECT_FLOAT_EQ(second.y, b.y);
+    UIManager::CloseWindow<UIPopup_GuildBattleMap>(false);
+    Tick();
+  }
+}
+
 TEST_F(screens_guild_battle, AMemberRowFillsAHeroIconPerPawnAndHidesTheRest) {
   const auto* original = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_GvGHUDMemberListItem"));
   ASSERT_NE(original, nullptr);
