@@ -129,6 +129,9 @@
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/map/UIPanel_WorldMap.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
+#include "ui/screens/guildbattle/UIPanel_GuildBattleLobby.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
+#include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "ui/screens/map/UIPopup_HotTime.h"
 #include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
 #include "tests/e2e/RoadPlay.h"
@@ -379,6 +382,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_PvPSeason", &VORN::UIPopup_PvPSeason::StaticType()},
       {"UIPopup_PvPRankUP", &VORN::UIPopup_PvPRankUP::StaticType()},
       {"UIPopup_PVPReward", &VORN::UIPopup_PVPReward::StaticType()},
+      // The guild battle lobby (the main menu's button), its map (the
+      // minimap and the map key on a battle zone) and the HUD the battle
+      // world opens.
+      {"UIPanel_GuildBattleLobby", &VORN::UIPanel_GuildBattleLobby::StaticType()},
+      {"UIPopup_GuildBattleMap", &VORN::UIPopup_GuildBattleMap::StaticType()},
+      {"UIPopup_GvGHUD", &VORN::UIPopup_GvGHUD::StaticType()},
       {"UIPopup_GuildBattleReward", &VORN::UIPopup_GuildBattleReward::StaticType()},
       {"UISlot_GuildBattleRewardItem", &VORN::UISlot_GuildBattleRewardItem::StaticType()},
       {"UIPopup_PvPRankReward", &VORN::UIPopup_PvPRankReward::StaticType()},

@@ -21,6 +21,7 @@
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/screens/guild/GuildWindows.h"
+#include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "world/manager/WorldManager.h"
 #include "world/manager/WorldSeams.h"
 #include "world/zone/ZoneWorld.h"
@@ -60,6 +61,8 @@ bool UIManagerStateSeams::IsAuctionRecvPkt() {
   DataManager* dm = DataManager::inst();
   return !dm || dm->AuctionData().IsRecvPkt;
 }
+
+bool UIManagerStateSeams::IsGvGHUDOpened() { return UIPopup_GvGHUD::IsOpenedUI; }
 
 runtime::Dictionary<int64_t, Utils::StatMap> UIManagerStateSeams::TakeAchieveAbilityValues() {
   runtime::Dictionary<int64_t, Utils::StatMap> taken;
