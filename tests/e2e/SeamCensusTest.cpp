@@ -121,6 +121,7 @@
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
+#include "ui/screens/arena/UIPanel_ArenaHud.h"
 #include "ui/screens/arena/ArenaSeasonPopups.h"
 #include "ui/screens/arena/UIPopup_PvPContribution.h"
 #include "ui/screens/arena/UIPopup_PvPFormation.h"
@@ -383,6 +384,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_PvPFormation", &VORN::UIPopup_PvPFormation::StaticType()},
       {"UISlot_PvpFormationItem", &VORN::UISlot_PvpFormationItem::StaticType()},
       {"UISlot_PvPBattleReportListItem", &VORN::UISlot_PvPBattleReportListItem::StaticType()},
+      // The arena battle screen over a replay, with its result.
+      {"UIPanel_ArenaHud", &VORN::UIPanel_ArenaHud::StaticType()},
       // The options panel (the field menu, the options key) with its coupon
       // popup, and the inventory's auto-extract popup.
       {"UIPanel_OptionMain", &VORN::UIPanel_OptionMain::StaticType()},
@@ -459,12 +462,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
 
 namespace fs = std::filesystem;
 
-const char* const kArenaScreens = "Screens: arena, outlaw, ranking and death screens (the arena battle screen)";
-
 // Seams whose owner is still to be built, and the work that builds it.
-const std::map<std::string, std::string> kAwaitingOwner = {
-    {"IArenaBattleHud", kArenaScreens},
-};
+const std::map<std::string, std::string> kAwaitingOwner = {};
 
 // The install-attribution service, recording the events it is sent.
 struct CensusAttribution final : engine::IAttribution {
