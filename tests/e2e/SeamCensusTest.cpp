@@ -122,6 +122,7 @@
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "ui/screens/arena/UIPanel_ArenaHud.h"
+#include "ui/screens/ranking/UIPopup_RotationCharacter.h"
 #include "ui/screens/arena/ArenaSeasonPopups.h"
 #include "ui/screens/arena/UIPopup_PvPContribution.h"
 #include "ui/screens/arena/UIPopup_PvPFormation.h"
@@ -386,6 +387,9 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_PvPBattleReportListItem", &VORN::UISlot_PvPBattleReportListItem::StaticType()},
       // The arena battle screen over a replay, with its result.
       {"UIPanel_ArenaHud", &VORN::UIPanel_ArenaHud::StaticType()},
+      // The field menu's hero rotations.
+      {"UIPopup_RotationCharacter", &VORN::UIPopup_RotationCharacter::StaticType()},
+      {"UISlot_RotationCharacter", &VORN::UISlot_RotationCharacter::StaticType()},
       // The options panel (the field menu, the options key) with its coupon
       // popup, and the inventory's auto-extract popup.
       {"UIPanel_OptionMain", &VORN::UIPanel_OptionMain::StaticType()},

@@ -28,6 +28,7 @@
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/QuestScreens.h"
+#include "ui/screens/ranking/UIPopup_RotationCharacter.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/pet/PetScreenTemplates.h"
 #include "ui/screens/pioneer/PioneerWindows.h"
@@ -68,6 +69,7 @@ void RegisterScreenTemplates() {
   RegisterExpeditionTemplates();
   RegisterPetScreenTemplates();
   RegisterPioneerTemplates();
+  RegisterRankingScreenTemplates();
 }
 
 }  // namespace VORN

@@ -16,6 +16,7 @@
 #include "tables/gen/cArenaRankTierTable.h"
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/ArenaUi.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "world/manager/WorldManager.h"
@@ -93,21 +94,8 @@ void UIEntry_ArenaHud_Result::Setup(const engine::AnyArgs& args_) {
   for (auto& icon : _uiItemList) arena_ui::ShowPart(icon.Get(), false);
   if (!history) MyDebug::LogError("UIEntry_ArenaHud_Result : no history record of the replayed match");
   const auto tier = history ? detail::Row(TM::arenaRankTable(), static_cast<int64_t>(history->RankStep)) : nullptr;
-  if (tier) {
-    // The rewards follow the record, also when the banner follows the replay.
-    const std::array<std::pair<int64_t, int64_t>, kRewardIcons> rewards =
-        recordWin ? std::array<std::pair<int64_t, int64_t>, kRewardIcons>{{{tier->VICTORY_REWARD_INDEX_01, tier->VICTORY_REWARD_INDEX_COUNT_01},
-                                                                         {tier->VICTORY_REWARD_INDEX_02, tier->VICTORY_REWARD_INDEX_COUNT_02}}}
-                  : std::array<std::pair<int64_t, int64_t>, kRewardIcons>{{{tier->DEFEAT_REWARD_INDEX_01, tier->DEFEAT_REWARD_INDEX_COUNT_01},
-                                                                         {tier->DEFEAT_REWARD_INDEX_02, tier->DEFEAT_REWARD_INDEX_COUNT_02}}};
-    for (size_t i = 0; i < kRewardIcons; ++i) {
-      if (rewards[i].first <= 0 || !_uiItemList[i]) continue;
-      arena_ui::ShowPart(_uiItemList[i].Get(), true);
-      // The count goes to the icon as 32 bits, as the table's reader narrows it.
-      _uiItemList[i]->Setup(engine::AnyList{engine::Any(rewards[i].first),
-                                            engine::Any(static_cast<int32_t>(static_cast<uint32_t>(rewards[i].second)))});
-    }
-  }
+  // The rewards follow the record, also when the banner follows the replay.
+  if (tier) ShowTierRewards(_uiItemList, *tier, recordWin);
   SetButtonInteraction(true);
 }
 

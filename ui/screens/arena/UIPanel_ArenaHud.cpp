@@ -37,6 +37,7 @@
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
 #include "ui/screens/arena/ArenaUi.h"
 #include "ui/screens/arena/UIEntry_ArenaHud_Result.h"
@@ -76,16 +77,6 @@ CameraStep NextCameraMode(eCameraMode mode) {
     case eCameraMode::DEFAULT: return {eCameraMode::FREE, 0};
   }
   return {eCameraMode::QUARTER, -1};
-}
-
-const char* CameraModeName(eCameraMode mode) {
-  switch (mode) {
-    case eCameraMode::QUARTER: return "QUARTER";
-    case eCameraMode::GROUP: return "GROUP";
-    case eCameraMode::FREE: return "FREE";
-    case eCameraMode::DEFAULT: return "DEFAULT";
-  }
-  return "";
 }
 
 HpLook HeroHp(int32_t hp, int32_t hpMax) {
@@ -564,7 +555,7 @@ void UIEntry_ArenaHud_Battle::Setup(const engine::AnyArgs& args_) {
 void UIEntry_ArenaHud_Battle::ResetCameraMode() {
   _currCamMode = eCameraMode::FREE;
   LightCameraToggle(0);
-  arena_ui::Label(_txtCameraMode.Get(), arena_hud::CameraModeName(_currCamMode));
+  arena_ui::Label(_txtCameraMode.Get(), community::CameraModeName(_currCamMode));
   if (EventManager* bus = EventManager::inst()) bus->OnUserChangeCameraModeEvent(_currCamMode);
 }
 
@@ -577,7 +568,7 @@ void UIEntry_ArenaHud_Battle::ClickCameraMode() {
   const arena_hud::CameraStep step = arena_hud::NextCameraMode(_currCamMode);
   _currCamMode = step.mode;
   LightCameraToggle(step.toggle);
-  arena_ui::Label(_txtCameraMode.Get(), arena_hud::CameraModeName(_currCamMode));
+  arena_ui::Label(_txtCameraMode.Get(), community::CameraModeName(_currCamMode));
   if (EventManager* bus = EventManager::inst()) bus->OnUserChangeCameraModeEvent(_currCamMode);
 }
 

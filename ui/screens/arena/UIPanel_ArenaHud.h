@@ -59,7 +59,6 @@ struct CameraStep {
   int toggle;
 };
 CameraStep NextCameraMode(eCameraMode mode);
-const char* CameraModeName(eCameraMode mode);
 // The slot text and bar of a hero's HP.
 struct HpLook {
   std::string text;
