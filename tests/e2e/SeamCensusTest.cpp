@@ -123,6 +123,7 @@
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "ui/screens/arena/UIPanel_ArenaHud.h"
 #include "ui/screens/ranking/UIPopup_RotationCharacter.h"
+#include "ui/screens/death/UIPopup_DiePenaltyRestore.h"
 #include "ui/screens/arena/ArenaSeasonPopups.h"
 #include "ui/screens/arena/UIPopup_PvPContribution.h"
 #include "ui/screens/arena/UIPopup_PvPFormation.h"
@@ -390,6 +391,9 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // The field menu's hero rotations.
       {"UIPopup_RotationCharacter", &VORN::UIPopup_RotationCharacter::StaticType()},
       {"UISlot_RotationCharacter", &VORN::UISlot_RotationCharacter::StaticType()},
+      // The community menu's death penalty recovery.
+      {"UIPopup_DiePenaltyRestore", &VORN::UIPopup_DiePenaltyRestore::StaticType()},
+      {"UISlot_DiePenaltyRestore_Item", &VORN::UISlot_DiePenaltyRestore_Item::StaticType()},
       // The options panel (the field menu, the options key) with its coupon
       // popup, and the inventory's auto-extract popup.
       {"UIPanel_OptionMain", &VORN::UIPanel_OptionMain::StaticType()},

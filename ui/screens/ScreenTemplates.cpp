@@ -7,6 +7,7 @@
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
+#include "ui/screens/death/UIPopup_DiePenaltyRestore.h"
 #include "ui/screens/draw/UIPanel_CutSceneSkip.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
@@ -70,6 +71,7 @@ void RegisterScreenTemplates() {
   RegisterPetScreenTemplates();
   RegisterPioneerTemplates();
   RegisterRankingScreenTemplates();
+  RegisterDeathScreenTemplates();
 }
 
 }  // namespace VORN

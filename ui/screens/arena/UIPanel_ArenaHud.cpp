@@ -94,18 +94,18 @@ float TeamHpPercent(int64_t cur, int64_t max) {
 namespace {
 
 // The play speed the display steps by: a whole number from 1 to 3.
-float WholeSpeed(float speed) {
+float HudSpeed(float speed) {
   if (!std::isfinite(speed)) return 1.0f;
   return std::clamp(std::trunc(speed), 1.0f, 3.0f);
 }
 
-void ShowGo(engine::Component* c, bool on) { arena_ui::ShowPart(c, on); }
+void HudShow(engine::Component* c, bool on) { arena_ui::ShowPart(c, on); }
 
-void SetSlider(engine::Slider* s, float v) {
+void HudSlider(engine::Slider* s, float v) {
   if (s) s->SetValue(v);
 }
 
-engine::GameObject* ChildAt(engine::GameObject* parent, const char* name) {
+engine::GameObject* HudChild(engine::GameObject* parent, const char* name) {
   if (engine::Transform* found = parent->transform()->Find(name)) return found->gameObject();
   engine::GameObject* go = engine::GameObject::Create(name);
   engine::EnsureRectTransform(go);
@@ -146,9 +146,9 @@ void UISlot_ArenaHud_Battle_SkillSlot::Setup(const engine::AnyArgs& args_) {
   UIManagerSprites::LoadSkillIcon(_skillIndex, [icon](engine::Sprite* s) {
     if (icon && s) icon->SetSprite(s);
   });
-  ShowGo(_autuSelect.Get(), !_isNotUse);
-  ShowGo(_cooltime.Get(), _isNotUse);
-  SetSlider(_sldCooltime.Get(), 100.0f);
+  HudShow(_autuSelect.Get(), !_isNotUse);
+  HudShow(_cooltime.Get(), _isNotUse);
+  HudSlider(_sldCooltime.Get(), 100.0f);
   arena_ui::Label(_txtCooltime.Get(), "");
   CooltimeManager::RemoveCooltime(eCooltimeType::USE_SKILL, CooltimeName());
 }
@@ -159,7 +159,7 @@ void UISlot_ArenaHud_Battle_SkillSlot::RefreshCooltimeUI() {
   _corCoolDown = {};
   const std::string name = CooltimeName();
   if (!CooltimeManager::HasCooltime(eCooltimeType::USE_SKILL, name)) {
-    ShowGo(_cooltime.Get(), false);
+    HudShow(_cooltime.Get(), false);
     return;
   }
   const CooltimeManager::sCooltimeData data = CooltimeManager::GetCooltime(eCooltimeType::USE_SKILL, name);
@@ -172,19 +172,19 @@ engine::Routine UISlot_ArenaHud_Battle_SkillSlot::CoolDown(float startTime, floa
   engine::Ref<UISlot_ArenaHud_Battle_SkillSlot> self(this);
   float remaining = endTime - engine::Time::realtimeSinceStartup();
   const float length = endTime - startTime;
-  ShowGo(_cooltime.Get(), true);
-  SetSlider(_sldCooltime.Get(), 100.0f);
+  HudShow(_cooltime.Get(), true);
+  HudSlider(_sldCooltime.Get(), 100.0f);
   for (;;) {
     if (!self) co_return;
     if (!(remaining > 0.0f)) {
-      ShowGo(_cooltime.Get(), false);
+      HudShow(_cooltime.Get(), false);
       co_return;
     }
     remaining -= 1.0f;
     arena_ui::Label(_txtCooltime.Get(), Arvelin::Extensions::ToStringRound(remaining));
-    SetSlider(_sldCooltime.Get(), length > 0.0f ? remaining / length * 100.0f : 0.0f);
+    HudSlider(_sldCooltime.Get(), length > 0.0f ? remaining / length * 100.0f : 0.0f);
     IArenaBattleHost* host = arena_hud::CurrentHost();
-    co_await engine::WaitForSeconds{1.0f / WholeSpeed(host ? host->PlaySpeed() : 1.0f)};
+    co_await engine::WaitForSeconds{1.0f / HudSpeed(host ? host->PlaySpeed() : 1.0f)};
   }
 }
 
@@ -227,20 +227,20 @@ void UISlot_ArenaHud_Battle_CharSlot::Setup(const engine::AnyArgs& args_) {
             });
   }
   const int64_t table = data->GetTableIndex();
-  ShowGo(_imgFace.Get(), false);
-  ShowGo(_imgClass.Get(), false);
+  HudShow(_imgFace.Get(), false);
+  HudShow(_imgClass.Get(), false);
   engine::Ref<UISlot_ArenaHud_Battle_CharSlot> self(this);
   UIManagerSprites::LoadPCFaceIcon(table, [self, table](engine::Sprite* face) {
     if (!self) return;
     if (self->_imgFace && face) {
       self->_imgFace->SetSprite(face);
-      ShowGo(self->_imgFace.Get(), true);
+      HudShow(self->_imgFace.Get(), true);
     }
     UIManagerSprites::LoadJobIcon(table, false, [self, table](engine::Sprite* job) {
       if (!self || !self->_imgClass || !job) return;
       self->_imgClass->SetSprite(job);
       UISettings::inst().ChangeColorFromJob(self->_imgClass.Get(), table);
-      ShowGo(self->_imgClass.Get(), true);
+      HudShow(self->_imgClass.Get(), true);
     });
   });
   if (const auto basic = detail::Row(TM::characterBasicTable(), table))
@@ -249,13 +249,13 @@ void UISlot_ArenaHud_Battle_CharSlot::Setup(const engine::AnyArgs& args_) {
   _hp = data->Hp();
   _hpMax = data->HpMax();
   arena_ui::Label(_txtHp.Get(), runtime::Format("{0}/{1}", {_hp, _hpMax}));
-  SetSlider(_sldHp.Get(), _hpMax != 0 ? static_cast<float>(_hp) / static_cast<float>(_hpMax) : 0.0f);
+  HudSlider(_sldHp.Get(), _hpMax != 0 ? static_cast<float>(_hp) / static_cast<float>(_hpMax) : 0.0f);
 }
 
 void UISlot_ArenaHud_Battle_CharSlot::ShowHp() {
   const arena_hud::HpLook look = arena_hud::HeroHp(_hp, _hpMax);
   arena_ui::Label(_txtHp.Get(), look.text);
-  SetSlider(_sldHp.Get(), look.bar);
+  HudSlider(_sldHp.Get(), look.bar);
 }
 
 void UISlot_ArenaHud_Battle_CharSlot::OnDestroy() {
@@ -276,14 +276,14 @@ void UIEntry_ArenaHud_Battle_Team::DeclareFields(engine::WidgetFields<UIEntry_Ar
 
 void UIEntry_ArenaHud_Battle_Team::Awake() {
   Arvelin::UIEntry::Awake();
-  for (auto& mark : _wins) ShowGo(mark.Get(), false);
+  for (auto& mark : _wins) HudShow(mark.Get(), false);
 }
 
 void UIEntry_ArenaHud_Battle_Team::Setup(const engine::AnyArgs& args_) {
   int index = 0;
   const auto side = Extensions::ParseParameter<Side>(args_, index, static_cast<Side>(0));
   const auto datas = Extensions::ParseParameter<arena_hud::PawnList>(args_, index, {});
-  for (auto& mark : _wins) ShowGo(mark.Get(), false);
+  for (auto& mark : _wins) HudShow(mark.Get(), false);
   _teamType = side;
   _pawnDatas = datas;
   SetFamilyLine();
@@ -332,7 +332,7 @@ void UIEntry_ArenaHud_Battle_Team::SetFamilyLine() {
 }
 
 void UIEntry_ArenaHud_Battle_Team::ShowTotal() {
-  SetSlider(_sldHpProgress.Get(), arena_hud::TeamHpPercent(_curHp, _maxHp));
+  HudSlider(_sldHpProgress.Get(), arena_hud::TeamHpPercent(_curHp, _maxHp));
   const float shown = _sldHpProgress ? _sldHpProgress->value() : arena_hud::TeamHpPercent(_curHp, _maxHp);
   arena_ui::Label(_txtHpPercent.Get(), runtime::Format("{0}%", {static_cast<int64_t>(std::nearbyint(shown))}));
 }
@@ -506,7 +506,7 @@ IArenaBattleHost* UIEntry_ArenaHud_Battle::GetArenaWorld() {
 
 engine::Routine UIEntry_ArenaHud_Battle::Start() {
   engine::Ref<UIEntry_ArenaHud_Battle> self(this);
-  _playSpeed = WholeSpeed(ConfigManager::GetFloat(ConfigManager::Category::PLAY, ConfigManager::Key::ARENA_PLAY_SPEED, 1.0f));
+  _playSpeed = HudSpeed(ConfigManager::GetFloat(ConfigManager::Category::PLAY, ConfigManager::Key::ARENA_PLAY_SPEED, 1.0f));
   RefreshPlaySpeedUI(static_cast<int>(_playSpeed));
   arena_ui::OnClick(_btnExit.Get(), [self] {
     if (!self) return;
@@ -521,7 +521,7 @@ engine::Routine UIEntry_ArenaHud_Battle::Start() {
     if (!self) return;
     IArenaBattleHost* host = self->GetArenaWorld();
     if (!host) return;
-    self->_playSpeed = WholeSpeed(host->SetPlaySpeed());
+    self->_playSpeed = HudSpeed(host->SetPlaySpeed());
     self->RefreshPlaySpeedUI(static_cast<int>(self->_playSpeed));
   });
   arena_ui::OnClick(_btnCameraMode.Get(), [self] {
@@ -535,9 +535,9 @@ void UIEntry_ArenaHud_Battle::Setup(const engine::AnyArgs& args_) {
   int index = 0;
   const auto home = Extensions::ParseParameter<arena_hud::PawnList>(args_, index, {});
   const auto away = Extensions::ParseParameter<arena_hud::PawnList>(args_, index, {});
-  ShowGo(_victory.Get(), false);
-  ShowGo(_defeat.Get(), false);
-  ShowGo(_btnExit.Get(), true);
+  HudShow(_victory.Get(), false);
+  HudShow(_defeat.Get(), false);
+  HudShow(_btnExit.Get(), true);
   ResetCameraMode();
   if (_myTeam) _myTeam->Setup(engine::AnyList{engine::Any(Side::Home), engine::Any(home)});
   if (_otherTeam) _otherTeam->Setup(engine::AnyList{engine::Any(Side::Away), engine::Any(away)});
@@ -549,7 +549,7 @@ void UIEntry_ArenaHud_Battle::Setup(const engine::AnyArgs& args_) {
     if (used) stance->Setup(engine::AnyList{engine::Any(std::static_pointer_cast<cBasePawnData>(home[i]))});
   }
   arena_ui::Label(_txtAutoMatchingCount.Get(), "");
-  ShowGo(_btnCancelAutoMatching.Get(), false);
+  HudShow(_btnCancelAutoMatching.Get(), false);
 }
 
 void UIEntry_ArenaHud_Battle::ResetCameraMode() {
@@ -597,15 +597,15 @@ engine::Routine UIEntry_ArenaHud_Battle::CoTimer() {
     if (!self || !(_playTime > 0.0f)) co_return;
     _playTime = std::max(_playTime - 1.0f, 0.0f);
     ShowTime();
-    co_await engine::WaitForSeconds{1.0f / WholeSpeed(_playSpeed)};
+    co_await engine::WaitForSeconds{1.0f / HudSpeed(_playSpeed)};
   }
 }
 
 void UIEntry_ArenaHud_Battle::ShowResult(bool isWin) {
-  ShowGo(_btnExit.Get(), false);
+  HudShow(_btnExit.Get(), false);
   if (UIEntry_ArenaHud_Battle_Team* team = isWin ? _myTeam.Get() : _otherTeam.Get()) team->ShowWinner();
-  ShowGo(_victory.Get(), isWin);
-  ShowGo(_defeat.Get(), !isWin);
+  HudShow(_victory.Get(), isWin);
+  HudShow(_defeat.Get(), !isWin);
   StopTimer();
 }
 
@@ -615,7 +615,7 @@ void UIEntry_ArenaHud_Battle::ShowWinner(Side side) {
 }
 
 void UIEntry_ArenaHud_Battle::RefreshPlaySpeedUI(int speed) {
-  for (size_t i = 0; i < _speeds.size(); ++i) ShowGo(_speeds[i].Get(), speed == static_cast<int>(i) + 1);
+  for (size_t i = 0; i < _speeds.size(); ++i) HudShow(_speeds[i].Get(), speed == static_cast<int>(i) + 1);
 }
 
 uint64_t UIEntry_ArenaHud_Battle::MyTeamFamilyUid() const { return _myTeam ? _myTeam->FamilyUid() : 0; }
@@ -646,8 +646,8 @@ void UIPanel_ArenaHud::Back(engine::AnyArgs) {}
 void UIPanel_ArenaHud::SetBattleHud(std::span<const std::shared_ptr<cOtherPawnData>> home,
                                     std::span<const std::shared_ptr<cOtherPawnData>> away, int32_t playTimeMs) {
   Show();
-  ShowGo(_battleHud.Get(), true);
-  ShowGo(_resultHud.Get(), false);
+  HudShow(_battleHud.Get(), true);
+  HudShow(_resultHud.Get(), false);
   if (!_battleHud) return;
   _battleHud->Setup(engine::AnyList{engine::Any(arena_hud::PawnList(home.begin(), home.end())),
                                     engine::Any(arena_hud::PawnList(away.begin(), away.end()))});
@@ -656,7 +656,7 @@ void UIPanel_ArenaHud::SetBattleHud(std::span<const std::shared_ptr<cOtherPawnDa
 
 void UIPanel_ArenaHud::OpenResult(Side winner, float playTime, const std::vector<Side>& winners,
                                   bool isSkip) {
-  ShowGo(_battleHud.Get(), false);
+  HudShow(_battleHud.Get(), false);
   if (_resultHud)
     _resultHud->Setup(engine::AnyList{engine::Any(winner), engine::Any(playTime), engine::Any(winners), engine::Any(isSkip)});
 }
@@ -721,11 +721,11 @@ void RegisterArenaHudTemplates() {
           if (!slot) continue;
           BindOwnFields(*slot.Get());
           // Each hero's buffs, from the window's one pool of icons.
-          engine::GameObject* buffs = ChildAt(slot->gameObject(), "_buffItem");
+          engine::GameObject* buffs = HudChild(slot->gameObject(), "_buffItem");
           auto* row = buffs->AddComponent<UIEntry_BuffItem>();
-          row->_buffSlotTM = ChildAt(buffs, "_buffSlotTM")->transform();
-          row->_debuffSlotTM = ChildAt(buffs, "_debuffSlotTM")->transform();
-          row->_btnBuffDetailView = ChildAt(buffs, "_btnBuffDetailView")->AddComponent<Arvelin::UIButton>();
+          row->_buffSlotTM = HudChild(buffs, "_buffSlotTM")->transform();
+          row->_debuffSlotTM = HudChild(buffs, "_debuffSlotTM")->transform();
+          row->_btnBuffDetailView = HudChild(buffs, "_btnBuffDetailView")->AddComponent<Arvelin::UIButton>();
           row->_buffItemFactory = w._buffItemFactory;
           slot->_buffItem = row;
         }

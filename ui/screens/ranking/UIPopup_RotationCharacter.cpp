@@ -37,12 +37,12 @@ using TM = TableManager;
 constexpr float kRotationRowWidth = 1000.0f;
 constexpr float kRotationRowHeight = 120.0f;
 
-void SetLabel(Arvelin::UITextTMP* label, std::string text) {
+void RotationLabel(Arvelin::UITextTMP* label, std::string text) {
   if (label) label->SetText(std::move(text));
 }
 
 // A table date shown in local time.
-std::string LocalDate(const std::string& text) {
+std::string RotationLocalDate(const std::string& text) {
   try {
     return Arvelin::Extensions::ToDateTimeUtc(text).ToLocalTime().ToString("yyyy-MM-dd HH:mm:ss");
   } catch (const std::exception&) {
@@ -62,8 +62,8 @@ void UISlot_RotationCharacter::DeclareFields(engine::WidgetFields<UISlot_Rotatio
 void UISlot_RotationCharacter::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<tbl::cRotationCharacter_Record> record;
   if (!args_ || args_->empty() || !(*args_)[0].TryGet(record) || !record) return;
-  SetLabel(_txtCharGroup.Get(), TM::GetLocalizeString("UI_ROTATION_APPLY_CHARACTER"));
-  SetLabel(_txtAbility.Get(), TM::GetLocalizeString(record->ABILITY_NAME_STRKEY_01) + " " +
+  RotationLabel(_txtCharGroup.Get(), TM::GetLocalizeString("UI_ROTATION_APPLY_CHARACTER"));
+  RotationLabel(_txtAbility.Get(), TM::GetLocalizeString(record->ABILITY_NAME_STRKEY_01) + " " +
                                   std::to_string(record->ABILITY_VALUE_01) + "%");
   const std::array<int64_t, kHeroes> heroes = {
       record->CHARACTER_INDEX_01, record->CHARACTER_INDEX_02, record->CHARACTER_INDEX_03, record->CHARACTER_INDEX_04,
@@ -102,13 +102,13 @@ void UIPopup_RotationCharacter::Open(engine::AnyArgs args_) {
   // The menu shows its button only while a rotation is current.
   if (rotation.CurRotationBasicList().empty() || !rotation.CurRotationBasicList().front()) {
     MyDebug::LogError("UIPopup_RotationCharacter : no current rotation");
-    SetLabel(_txtRotationPeriod.Get(), "");
+    RotationLabel(_txtRotationPeriod.Get(), "");
     if (_scroll) _scroll->InitItemSetupArguments(std::vector<std::shared_ptr<tbl::cRotationCharacter_Record>>{});
     return;
   }
   const auto& first = *rotation.CurRotationBasicList().front();
-  SetLabel(_txtRotationPeriod.Get(), TM::GetLocalizeString("UI_ROTATION_CHARACTER_PERIOD",
-                                                           {LocalDate(first.ROTATION_START), LocalDate(first.ROTATION_END)}));
+  RotationLabel(_txtRotationPeriod.Get(), TM::GetLocalizeString("UI_ROTATION_CHARACTER_PERIOD",
+                                                           {RotationLocalDate(first.ROTATION_START), RotationLocalDate(first.ROTATION_END)}));
   if (_scroll) _scroll->InitItemSetupArguments(rotation.CurRotationCharList());
 }
 
