@@ -713,7 +713,7 @@ void UninstallArenaHudOwner() { ArenaBattleHud::Set(nullptr); }
 // ---- Templates -------------------------------------------------------------------------------
 
 void RegisterArenaHudTemplates() {
-  RegisterWindowTemplate<UIPanel_ArenaHud>([](engine::TemplateContext& t, UIPanel_ArenaHud& w) {
+  RegisterWindowTemplate<UIPanel_ArenaHud>([](engine::TemplateContext&, UIPanel_ArenaHud& w) {
     if (UIEntry_ArenaHud_Battle* battle = w._battleHud.Get()) {
       for (auto* team : {battle->_myTeam.Get(), battle->_otherTeam.Get()}) {
         if (!team) continue;
@@ -729,8 +729,7 @@ void RegisterArenaHudTemplates() {
           row->_buffItemFactory = w._buffItemFactory;
           slot->_buffItem = row;
         }
-        for (auto* s : {team->_sldHpProgress.Get()})
-          if (s) s->SetMaxValue(100.0f);
+        if (team->_sldHpProgress) team->_sldHpProgress->SetMaxValue(100.0f);
         for (auto& slot : team->_charSlots)
           if (slot && slot->_sldHp) slot->_sldHp->SetMaxValue(1.0f);
       }
@@ -747,7 +746,6 @@ void RegisterArenaHudTemplates() {
     if (UIEntry_ArenaHud_Result* result = w._resultHud.Get())
       for (auto& icon : result->_uiItemList)
         if (icon) BuildItemIconParts(*icon.Get());
-    (void)t;
     LayOutPartsOnGrid(w.transform());
   });
 }
