@@ -10,7 +10,9 @@
 #include "engine/TextAsset.h"
 #include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/Outlaw_records.h"
 #include "messages/c2s/Team_records.h"
+#include "state/models/cBaronData.h"
 #include "state/models/cPenaltyData.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
@@ -212,6 +214,27 @@ TEST_F(ui_screens_death_penalty, RecoveryAsksWhenTheExperienceWouldNotFit) {
   slots = Slots(w);
   ASSERT_EQ(slots.size(), 1u);
   EXPECT_EQ(slots[0]->PenaltyInfo()->DiePenaltyId, 2);
+}
+
+// As an outlaw the popup warns, and a selection shows no way to pay.
+TEST_F(ui_screens_death_penalty, AnOutlawIsWarnedAndCannotSelect) {
+  PushPenalties();
+  C2S::sNetRecv_NtfyUpdateBaronStateT outlaw;
+  outlaw.UserUid = dm->FamilyUid();
+  outlaw.BaronStateType = eNetBaronStateType::BARON;
+  outlaw.Level = 1;
+  outlaw.RemainingTick = 600000;
+  net().Push(uint16_t(C2S::eNetRecvPID::NtfyUpdateBaronState), outlaw);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->BaronData().CurBaronState() == eNetBaronStateType::BARON; }));
+  auto* w = OpenFromTheStrip();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(Shown(w->_warning.Get()));
+  auto slots = Slots(w);
+  ASSERT_EQ(slots.size(), 2u);
+  ASSERT_TRUE(PressDirect(slots[1]->_btnSelect.Get()));
+  EXPECT_FALSE(Shown(w->_btnBuy.Get()));
+  EXPECT_FALSE(Shown(w->_btnFree.Get()));
+  EXPECT_EQ(w->CurSelectInfo(), nullptr);
 }
 
 // A hero at the top level gets the notice and no request.
