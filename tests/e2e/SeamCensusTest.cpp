@@ -123,6 +123,9 @@
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
+#include "ui/screens/arena/UIPanel_ArenaHud.h"
+#include "ui/screens/ranking/UIPopup_RotationCharacter.h"
+#include "ui/screens/death/UIPopup_DiePenaltyRestore.h"
 #include "ui/screens/arena/ArenaSeasonPopups.h"
 #include "ui/screens/arena/UIPopup_PvPContribution.h"
 #include "ui/screens/arena/UIPopup_PvPFormation.h"
@@ -396,6 +399,14 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_PvPFormation", &VORN::UIPopup_PvPFormation::StaticType()},
       {"UISlot_PvpFormationItem", &VORN::UISlot_PvpFormationItem::StaticType()},
       {"UISlot_PvPBattleReportListItem", &VORN::UISlot_PvPBattleReportListItem::StaticType()},
+      // The arena battle screen over a replay, with its result.
+      {"UIPanel_ArenaHud", &VORN::UIPanel_ArenaHud::StaticType()},
+      // The field menu's hero rotations.
+      {"UIPopup_RotationCharacter", &VORN::UIPopup_RotationCharacter::StaticType()},
+      {"UISlot_RotationCharacter", &VORN::UISlot_RotationCharacter::StaticType()},
+      // The community menu's death penalty recovery.
+      {"UIPopup_DiePenaltyRestore", &VORN::UIPopup_DiePenaltyRestore::StaticType()},
+      {"UISlot_DiePenaltyRestore_Item", &VORN::UISlot_DiePenaltyRestore_Item::StaticType()},
       // The options panel (the field menu, the options key) with its coupon
       // popup, and the inventory's auto-extract popup.
       {"UIPanel_OptionMain", &VORN::UIPanel_OptionMain::StaticType()},
@@ -486,12 +497,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
 
 namespace fs = std::filesystem;
 
-const char* const kArenaScreens = "Screens: arena, outlaw, ranking and death screens (the arena battle screen)";
-
 // Seams whose owner is still to be built, and the work that builds it.
-const std::map<std::string, std::string> kAwaitingOwner = {
-    {"IArenaBattleHud", kArenaScreens},
-};
+const std::map<std::string, std::string> kAwaitingOwner = {};
 
 // The install-attribution service, recording the events it is sent.
 struct CensusAttribution final : engine::IAttribution {

@@ -20,6 +20,7 @@
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIWindowKinds.h"
+#include "ui/screens/arena/UIPanel_ArenaHud.h"
 #include "ui/screens/guild/GuildWindows.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "world/manager/WorldManager.h"
@@ -385,6 +386,8 @@ void InstallUISeams() {
   ItemWidgetSeams::Set(EventItemWidgetSeams());
   // An admission to a guild is finished whichever window is open.
   InstallGuildJoinOwner();
+  // The arena world's calls reach the battle screen it opened.
+  InstallArenaHudOwner();
   // A stage destroyed under the open pet screen is forgotten by it.
   PhotoZone::SetPetScreen({[] { return UIManager::HasOpenWindow("UIPanel_PetMain"); },
                            [] {
@@ -406,6 +409,7 @@ void UninstallUISeams() {
   ModelServices::Reset();
   ItemWidgetSeams::Set({});
   UninstallGuildJoinOwner();
+  UninstallArenaHudOwner();
   PhotoZone::SetPetScreen({});
 }
 
