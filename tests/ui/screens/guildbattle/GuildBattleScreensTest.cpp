@@ -245,7 +245,7 @@ TEST_F(screens_guild_battle, TheLobbyShowsTheSeasonAndAsksAtMostEveryFiveSeconds
   lobby->Back(std::nullopt);
   Tick();
   Open<UIPanel_GuildBattleLobby>();
-  screentest::WebScript::Settle();
+  web().Settle();
   EXPECT_EQ(web().Requests("GuildBattleInfo"), 1u);
   EXPECT_TRUE(info->_btnParticipation->interactable());
   // Once the 5 s are out the next opening asks again.
