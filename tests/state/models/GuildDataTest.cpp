@@ -379,16 +379,17 @@ class GuildOnline : public statetest::Loopback<GuildModel> {
   std::unique_ptr<vorn::test::NginxPeer> nginx;
 };
 
-TEST_F(GuildOnline, RequestLimitsRefuseOnlyPastTheTablesCount) {
+TEST_F(GuildOnline, RequestLimitsRefuseAtTheTablesCount) {
   Guild().SetUid(9);
   Reply(C2S::eNetSendPID::GuildDiplomacyRequest, C2S::sNetRecv_GuildDiplomacyRequestT{});
   Reply(C2S::eNetSendPID::GuildDiplomacyResponse, C2S::sNetRecv_GuildDiplomacyResponseT{});
-  // five friends at a limit of five: still asked
-  Relations({{1, Dip::FRIENDLY}, {2, Dip::FRIENDLY}, {3, Dip::FRIENDLY}, {4, Dip::FRIENDLY}, {5, Dip::FRIENDLY}});
+  // four friends at a limit of five: still asked
+  Relations({{1, Dip::FRIENDLY}, {2, Dip::FRIENDLY}, {3, Dip::FRIENDLY}, {4, Dip::FRIENDLY}});
   Guild().Send_GuildDiplomacyRequest(50, Dip::FRIENDLY);
   ASSERT_TRUE(Until([&] { return Sent(C2S::eNetSendPID::GuildDiplomacyRequest) == 1; }));
-  // six: refused before sending; an approval too, but a refusal goes out
-  Relations({{6, Dip::FRIENDLY}});
+  // five: the list is full, refused before sending; an approval too, but a
+  // refusal goes out
+  Relations({{5, Dip::FRIENDLY}});
   Guild().Send_GuildDiplomacyRequest(51, Dip::FRIENDLY);
   Guild().Send_GuildDiplomacyResponse(52, true, Dip::FRIENDLY);
   Guild().Send_GuildDiplomacyResponse(53, false, Dip::FRIENDLY);
@@ -397,12 +398,12 @@ TEST_F(GuildOnline, RequestLimitsRefuseOnlyPastTheTablesCount) {
   EXPECT_EQ(Sent(C2S::eNetSendPID::GuildDiplomacyRequest), 1u);
   EXPECT_EQ(popups->Texts(), (std::vector<std::string>{"ERRMSG_GUILD_FRIENDLY_MAX_COUNT()",
                                                        "UI_GUILD_DIPLOMACY_INFORMATION_TEXT()"}));
-  // the hostile list has no limit row: five apply, so six hostile refuse
-  Relations({{11, Dip::ANTAGONISTIC}, {12, Dip::ANTAGONISTIC}, {13, Dip::ANTAGONISTIC}, {14, Dip::ANTAGONISTIC},
-             {15, Dip::DECLARE_ANTAGONISTIC}});
+  // the hostile list has no limit row: five apply, so four hostile ask and
+  // five refuse
+  Relations({{11, Dip::ANTAGONISTIC}, {12, Dip::ANTAGONISTIC}, {13, Dip::ANTAGONISTIC}, {14, Dip::DECLARE_ANTAGONISTIC}});
   Guild().Send_GuildDiplomacyRequest(60, Dip::ANTAGONISTIC);
   ASSERT_TRUE(Until([&] { return Sent(C2S::eNetSendPID::GuildDiplomacyRequest) == 2; }));
-  Relations({{16, Dip::DECLARED_ANTAGONISTIC}});
+  Relations({{15, Dip::DECLARED_ANTAGONISTIC}});
   Guild().Send_GuildDiplomacyRequest(61, Dip::ANTAGONISTIC);
   Settle();
   EXPECT_EQ(Sent(C2S::eNetSendPID::GuildDiplomacyRequest), 2u);

@@ -120,14 +120,9 @@ class UIEntry_GuildAchievement : public UIEntry_GuildPage {
 class UIEntry_GuildDungeon : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildDungeon, UIEntry_GuildPage)
 };
-// A least form until the guild craft tab is built: UIEntry_GuildCraft
-class UIEntry_GuildCraft : public UIEntry_GuildPage {
-  VORN_ENGINE_TYPE(UIEntry_GuildCraft, UIEntry_GuildPage)
-};
-// A least form until the diplomacy tab is built: UIEntry_GuildDiplomacy
-class UIEntry_GuildDiplomacy : public UIEntry_GuildPage {
-  VORN_ENGINE_TYPE(UIEntry_GuildDiplomacy, UIEntry_GuildPage)
-};
+// The craft tab (GuildCraft.h) and the diplomacy tab (GuildDiplomacy.h).
+class UIEntry_GuildCraft;
+class UIEntry_GuildDiplomacy;
 // A least form until the tax distribution is built: UIEntry_GuildTaxMemberInfo
 class UIEntry_GuildTaxMemberInfo : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildTaxMemberInfo, UIEntry_GuildPage)

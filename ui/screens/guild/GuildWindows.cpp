@@ -18,6 +18,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/guild/GuildCraft.h"
+#include "ui/screens/guild/GuildDiplomacy.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
@@ -78,6 +80,8 @@ void OneChoice(engine::TemplateContext& t, const std::string& groupPath, const T
 }  // namespace
 
 void RegisterGuildTemplates() {
+  RegisterGuildDiplomacyTemplates();
+  RegisterGuildCraftTemplates();
   RegisterWindowTemplate<UIPanel_GuildLobby>([](engine::TemplateContext& t, UIPanel_GuildLobby& w) {
     // The nine tab buttons are one choice.
     auto* group = t.Child("_tglTaps")->AddComponent<engine::ToggleGroup>();
@@ -94,6 +98,7 @@ void RegisterGuildTemplates() {
     Page(t, "_guildCraftInfo", w._guildCraftInfo);
     Page(t, "_guildRequestListInfo", w._guildRequestListInfo);
     Page(t, "_guildDiplomacyInfo", w._guildDiplomacyInfo);
+    if (w._guildDiplomacyInfo) FinishGuildDiplomacyPage(t, *w._guildDiplomacyInfo, "_guildDiplomacyInfo");
     Page(t, "_guildSettingInfo", w._guildSettingInfo);
     if (auto* setting = w._guildSettingInfo.Get()) {
       OneChoice(t, "_guildSettingInfo/_contentsToggle", setting->_contentsToggle);
