@@ -272,4 +272,147 @@ TEST_F(screens_guild_craft, TheWholeSlotRoadFromRegisterToTheHistory) {
   EXPECT_EQ(CraftRows<UISlot_GuildCraftHistoryScrollItem>(shown->_items.Get()).size(), 1u);
 }
 
+TEST_F(screens_guild_craft, CancellingAnswersTheServersRefusalAndFreesTheSlotOnSuccess) {
+  Admit(eNetGuildMemberPosition::ELITE, 3);
+  auto* tab = OpenCraft({CraftSlotRow(11, 7001, {{601, 0}, {607, 0}})});
+  Guild().CraftLimitItemDatas().Set(7001, 1);
+  auto* slot = Slots(tab)[0];
+  ASSERT_TRUE(Shown(slot->_btnCancel.Get())) << "an elite may cancel";
+  auto cancel = [&](eNetResultType result) {
+    EXPECT_TRUE(PressDirect(slot->_btnCancel.Get()));
+    EXPECT_TRUE(PressDialog(2));
+    EXPECT_FALSE(Shown(slot->_btnCancel.Get())) << "hidden while the cancel is out";
+    C2S::sNetRecv_GuildCraftCancelT r;
+    r.Result = result;
+    return Answer<C2S::sNetSend_GuildCraftCancelT>(Send::GuildCraftCancel, Recv::GuildCraftCancel, r);
+  };
+  ASSERT_NE(cancel(eNetResultType::GUILD_ALREADY_CANCEL_CRAFT), nullptr);
+  EXPECT_EQ(Said(), "ERRMSG_GUILD_CRAFT_UNREGISTER_ITEM");
+  EXPECT_TRUE(Shown(slot->_btnCancel.Get()));
+  ASSERT_NE(cancel(eNetResultType::FAIL), nullptr);
+  EXPECT_EQ(Said(), "ERRMSG_FAIL");
+  ASSERT_NE(cancel(eNetResultType::SUCCESS), nullptr);
+  EXPECT_FALSE(Shown(slot->_btnClickAction.Get())) << "the slot is empty again";
+  EXPECT_FALSE(Shown(slot->_materials[0].Get()));
+  int32_t left = 0;
+  EXPECT_FALSE(Guild().CraftLimitItemDatas().TryGetValue(7001, left)) << "its registration no longer counts";
+}
+
+TEST_F(screens_guild_craft, TheContentsWaitAfterJoiningRefusesEveryCraftAction) {
+  Admit(eNetGuildMemberPosition::LEADER, 3, /*joinedAgo=*/60);
+  CraftBag({{1, 601, 5}});
+  auto* tab = OpenCraft({CraftSlotRow(11, 7001, {{601, 0}, {607, 0}})});
+  auto* slot = Slots(tab)[0];
+  const size_t before = net().Sent().size();
+  ASSERT_TRUE(PressDirect(slot->_btnClickAction.Get()));
+  EXPECT_EQ(Said(), "ERRMSG_GUILD_CONTENTS_USE_TIME");
+  EXPECT_EQ(UIManager::GetWindow<UIPopup_GuildCraftRegisterMaterial>(), nullptr);
+  Open<UIPopup_GuildCraftList>(engine::AnyList{engine::Any(int64_t{12})});
+  auto* list = UIManager::GetWindow<UIPopup_GuildCraftList>();
+  auto recipes = CraftRows<UISlot_GuildCraftScrollItem>(list->_items.Get());
+  ASSERT_FALSE(recipes.empty());
+  ASSERT_TRUE(PressDirect(recipes[0]->_btnCraft.Get()));
+  EXPECT_EQ(Said(), "ERRMSG_GUILD_CONTENTS_USE_TIME");
+  EXPECT_TRUE(list->IsShow()) << "the list stays";
+  EXPECT_EQ(net().Sent().size(), before);
+}
+
+TEST_F(screens_guild_craft, TheStorageListsItemsByUidHighestFirstAndKeepsThemWhileThrottled) {
+  Admit(eNetGuildMemberPosition::NORMAL, 3);
+  auto* tab = OpenCraft({});
+  C2WB::sNetRecv_GuildInventoryListT storage;
+  for (uint64_t uid : {5u, 9u, 7u}) {
+    auto item = std::make_shared<NP::sNetApiGuildItemInfoT>();
+    item->ItemUid = uid;
+    item->ItemIdx = 601;
+    item->ItemCnt = (int64_t{1} << 32) + static_cast<int64_t>(uid);
+    storage.List.Items().push_back(item);
+  }
+  web().Answer("GuildInventoryList", storage);
+  auto shownUids = [&] {
+    std::vector<uint64_t> out;
+    auto* popup = UIManager::GetWindow<UIPopup_Common_UISlot>();
+    if (!popup || !popup->IsShow() || !popup->_items) return out;
+    for (auto& row : popup->_items->ItemSetupArgList()) {
+      std::shared_ptr<cItemData> item;
+      if (row.size() > 1 && row[1].TryGet(item) && item) out.push_back(item->Uid());
+    }
+    return out;
+  };
+  ASSERT_TRUE(Click(tab->_btnOpenStorage.Get()));
+  web().WaitRequests("GuildInventoryList", 1);
+  Tick(2);
+  EXPECT_EQ(shownUids(), (std::vector<uint64_t>{9, 7, 5}));
+  sItemData kept;
+  ASSERT_TRUE(Guild().InventoryDatas().TryGetValue(9, kept));
+  EXPECT_EQ(kept.count, 9) << "the count keeps its low 32 bits";
+  UIManager::CloseWindow<UIPopup_Common_UISlot>(false);
+  Tick();
+  ASSERT_TRUE(Click(tab->_btnOpenStorage.Get()));
+  web().Settle();
+  EXPECT_EQ(web().Requests("GuildInventoryList"), 1u) << "within 5 s nothing is asked";
+  EXPECT_EQ(shownUids(), (std::vector<uint64_t>{9, 7, 5})) << "the kept storage";
+}
+
+TEST_F(screens_guild_craft, TheDailyPointsResetWhenTheTabShowsPastTheResetTime) {
+  struct Case {
+    const char* what;
+    int64_t resetAt;
+    const char* label;
+    int64_t nextReset;
+  };
+  const Case cases[] = {
+      {"past the reset: to 0, next reset tomorrow 05:00", kNow - 1, "[MSG_GUILD_CRAFT_GAIN_POINT_MAX_TEXT]100", kNow + 17 * 3600},
+      {"under a second to go counts as reached", kNow, "[MSG_GUILD_CRAFT_GAIN_POINT_MAX_TEXT]100", kNow + 17 * 3600},
+      {"ahead: kept", kNow + 3600, "[MSG_GUILD_CRAFT_GAIN_POINT_MAX_TEXT]60", kNow + 3600},
+  };
+  Admit(eNetGuildMemberPosition::NORMAL, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    C2S::sNetRecv_NtfyGuildMyInfoT mine;
+    mine.Position = eNetGuildMemberPosition::NORMAL;
+    mine.JoinTime = kNow - 7200;
+    mine.AttendanceResetTime = kNow + 3600;
+    mine.GuildCraftPoint = 40;
+    mine.GuildCraftPointResetTime = c.resetAt;
+    net().Push(uint16_t(Recv::NtfyGuildMyInfo), mine);
+    auto* tab = OpenCraft({});
+    EXPECT_EQ(Text(tab->_txtNotice.Get()), c.label);
+    EXPECT_EQ(Guild().CraftResetUnixTime(), c.nextReset);
+    lobby->Back(std::nullopt);
+    Tick(2);
+  }
+}
+
+TEST(screens_guild_craft_rules, SplitsCountsAndResults) {
+  struct Split {
+    int64_t chosen, main, common, wantMain, wantCommon;
+  };
+  for (const Split& c : {Split{30, 25, 40, 25, 5}, Split{10, 25, 40, 10, 0}, Split{25, 25, 0, 25, 0}, Split{3, 0, 9, 0, 3}}) {
+    const auto s = guild::SplitCraftInput(c.chosen, c.main, c.common);
+    EXPECT_EQ(s.main, c.wantMain) << c.chosen;
+    EXPECT_EQ(s.common, c.wantCommon) << c.chosen;
+  }
+  const auto fiveOClock = runtime::TimeSpan::FromHours(5);
+  const auto day = runtime::DateTime::FromUnixSeconds(int64_t{1'767'139'200});  // 2025-12-31 00:00 UTC
+  for (int hour : {3, 23}) EXPECT_EQ(guild::NextCraftReset(day.AddHours(hour), fiveOClock), 1'767'139'200 + 86400 + 5 * 3600) << hour;
+  std::vector<guild::CraftNeed> needs{{601, 602, 30}, {607, 0, 2}};
+  EXPECT_FALSE(guild::IsCraftComplete(needs, {30}));
+  EXPECT_FALSE(guild::IsCraftComplete(needs, {30, 1}));
+  EXPECT_TRUE(guild::IsCraftComplete(needs, {30, 2}));
+  EXPECT_TRUE(guild::IsCraftComplete(needs, {31, 9}));
+}
+
+TEST_F(screens_guild_craft, ResultCountsFollowTheResultRows) {
+  EXPECT_EQ(guild::CraftResultCount(7001), "2 ~ 5");
+  EXPECT_EQ(guild::CraftResultCount(7005), "3");
+  EXPECT_EQ(guild::CraftResultCount(7002), "") << "equipment shows no count";
+  EXPECT_EQ(guild::CraftResultCount(9999), "") << "no result row";
+  const auto recipe = detail::Row(TableManager::CraftTable(), int64_t{7001});
+  ASSERT_NE(recipe, nullptr);
+  const auto entries = guild::CraftEntryNeeds(*recipe);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].index, 607) << "the seventh material is one of the slot's";
+}
+
 }  // namespace
