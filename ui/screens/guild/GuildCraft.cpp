@@ -542,15 +542,13 @@ void UIEntry_GuildCraft::OpenWindowStoragePopup() {
   std::vector<std::pair<uint64_t, sItemData>> stored;
   for (const auto& [uid, item] : g->InventoryDatas()) stored.emplace_back(uid, item);
   std::stable_sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  // Each row is an item icon's set-up: the item alone.
   std::vector<engine::AnyList> rows;
   const auto slotType = UIPopup_Common_UISlot::eSlotType::ITEM;
   for (const auto& [uid, item] : stored)
-    rows.push_back(engine::AnyList{engine::Any(slotType),
-                                   engine::Any(std::make_shared<cItemData>(uid, item.index, int64_t{item.count}))});
+    rows.push_back(engine::AnyList{engine::Any(std::make_shared<cItemData>(uid, item.index, int64_t{item.count}))});
   for (const auto& ship : g->HaveShipList())
-    if (ship)
-      rows.push_back(engine::AnyList{engine::Any(slotType),
-                                     engine::Any(std::make_shared<cItemData>(ship->_uid, ship->_itemIndex, int64_t{1}))});
+    if (ship) rows.push_back(engine::AnyList{engine::Any(std::make_shared<cItemData>(ship->_uid, ship->_itemIndex, int64_t{1}))});
   UIManager::OpenWindow<UIPopup_Common_UISlot>(engine::AnyList{
       engine::Any(slotType), engine::Any(TableManager::GetLocalizeString("UI_GUILD_STORAGE_TITLE")), engine::Any(rows)});
 }

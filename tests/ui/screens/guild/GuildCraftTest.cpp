@@ -333,10 +333,9 @@ TEST_F(screens_guild_craft, TheStorageListsItemsByUidHighestFirstAndKeepsThemWhi
     std::vector<uint64_t> out;
     auto* popup = UIManager::GetWindow<UIPopup_Common_UISlot>();
     if (!popup || !popup->IsShow() || !popup->_items) return out;
-    for (auto& row : popup->_items->ItemSetupArgList()) {
-      std::shared_ptr<cItemData> item;
-      if (row.size() > 1 && row[1].TryGet(item) && item) out.push_back(item->Uid());
-    }
+    for (const auto& cell : popup->_items->ViewItemList())
+      if (auto* icon = dynamic_cast<UISlot_ItemIcon*>(cell.Get()); icon && Shown(icon) && icon->ItemData())
+        out.push_back(icon->ItemData()->Uid());
     return out;
   };
   ASSERT_TRUE(Click(tab->_btnOpenStorage.Get()));
