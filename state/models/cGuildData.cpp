@@ -588,13 +588,6 @@ void cGuildData::ClearData(bool isInit) {
   _dungeonHighClearModes.Clear();
   _craftItemDatas.Clear();
   _inventoryDatas.Clear();
-  // Another guild's relations are not this one's.
-  _diplomacyDataDic.Clear();
-  _diplomacyDatas.reset();
-  _diplomacyDataSetupTime.reset();
-  _diplomacyRequestDataDic.Clear();
-  _diplomacyRequestDatas.reset();
-  _diplomacyRequestDataSetupTime.reset();
   _totalStat.Clear();
   SetBenefitTickets();
   ClearTradeData();

@@ -474,30 +474,30 @@ TEST_F(GuildOnline, ListsAnsweredWithinFiveSecondsAreNotAskedAgainUnlessForced) 
   }());
   std::vector<size_t> seen;
   const auto onList = [&](const cGuildData::DiplomacyArray& a) { seen.push_back(a ? a->size() : 99); };
-  // the first five seconds after start-up answer from what is held
+  // never fetched: asked at once, in the first seconds after start-up too
   Guild().SendHttp_GuildDiplomacyList(onList, false);
   Guild().SendHttp_GuildDiplomacyRequestList(onList);
-  EXPECT_EQ(seen, (std::vector<size_t>{0, 99}));
-  clock->Advance(5.5);
-  Guild().SendHttp_GuildDiplomacyList(onList, false);
-  Guild().SendHttp_GuildDiplomacyRequestList(onList);
-  ASSERT_TRUE(Until([&] { return seen.size() == 4; }));
+  ASSERT_TRUE(Until([&] { return seen.size() == 2; }));
+  EXPECT_EQ(seen, (std::vector<size_t>{1, 1}));
   EXPECT_TRUE(Guild().HasDiplomacyRequestData());
   clock->Advance(4.0);
   Guild().SendHttp_GuildDiplomacyList(onList, false);
   Guild().SendHttp_GuildDiplomacyRequestList(onList);
-  EXPECT_EQ(seen.size(), 6u) << "both answered at once from the model";
+  EXPECT_EQ(seen.size(), 4u) << "both answered at once from the model";
+  clock->Advance(1.5);
+  Guild().SendHttp_GuildDiplomacyList(onList, false);
+  ASSERT_TRUE(Until([&] { return seen.size() == 5; }));
   Guild().SendHttp_GuildDiplomacyList(onList, true);
-  ASSERT_TRUE(Until([&] { return seen.size() == 7; }));
-  EXPECT_EQ(web->Requests("/GuildDiplomacyList").size(), 2u);
+  ASSERT_TRUE(Until([&] { return seen.size() == 6; }));
+  EXPECT_EQ(web->Requests("/GuildDiplomacyList").size(), 3u);
   EXPECT_EQ(web->Requests("/GuildDiplomacyRequestList").size(), 1u);
 
   // a failed list runs no completion and keeps what was held
   web->Script("/GuildDiplomacyList", {vorn::test::AppReply::Status(500)});
   Guild().SendHttp_GuildDiplomacyList(onList, true);
-  ASSERT_TRUE(Until([&] { return web->Requests("/GuildDiplomacyList").size() == 3; }));
+  ASSERT_TRUE(Until([&] { return web->Requests("/GuildDiplomacyList").size() == 4; }));
   Settle();
-  EXPECT_EQ(seen.size(), 7u);
+  EXPECT_EQ(seen.size(), 6u);
   EXPECT_TRUE(Guild().IsFriendlyGuild(31));
 }
 
