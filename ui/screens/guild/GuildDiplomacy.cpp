@@ -247,6 +247,8 @@ void UISlot_GuildDiplomacyWaitingScrollItem::Approve(bool accept) {
 void UIPopup_GuildDiplomacyInfo::DeclareFields(engine::WidgetFields<UIPopup_GuildDiplomacyInfo>& f) {
   using P = UIPopup_GuildDiplomacyInfo;
   f.Field("_content", &P::_content);
+  // Outside the body: a profile that never comes still leaves a way out.
+  f.Field("_btnClose", &P::_btnClose);
   f.Field("_content/_imgMarkBg", &P::_imgMarkBg);
   f.Field("_content/_imgMark", &P::_imgMark);
   f.Field("_content/_txtLevel", &P::_txtLevel);
@@ -257,7 +259,6 @@ void UIPopup_GuildDiplomacyInfo::DeclareFields(engine::WidgetFields<UIPopup_Guil
   f.Field("_content/_txtMasterName", &P::_txtMasterName);
   f.Field("_content/_txtMember", &P::_txtMember);
   f.Field("_content/_txtPower", &P::_txtPower);
-  f.Field("_content/_btnClose", &P::_btnClose);
   // The proclaim button sits in a group of its own, hidden whole when no
   // action is offered.
   f.Field("_content/_actions/_btnForceAntagonicstic", &P::_btnForceAntagonicstic);
@@ -657,6 +658,11 @@ void RegisterGuildDiplomacyTemplates() {
 void FinishGuildDiplomacyPage(engine::TemplateContext& t, UIEntry_GuildDiplomacy& page, const std::string& path) {
   for (auto* panel : {static_cast<engine::Component*>(page._manage.Get()), static_cast<engine::Component*>(page._info.Get())})
     DipShown(panel, false);
+  // No action is offered before a profile says which.
+  if (auto* info = page._info.Get())
+    for (auto* b : {info->_btnForceAntagonicstic.Get(), info->_btnAntagonicstic.Get(), info->_btnFriendly.Get(),
+                    info->_btnAntagonicsticCancel.Get(), info->_btnFriendlyCancel.Get()})
+      DipShown(b, false);
   if (auto* m = page._manage.Get()) {
     auto* group = t.Child(path + "/_manage/_tabs")->AddComponent<engine::ToggleGroup>();
     for (auto* tgl : {m->_tglSerch.Get(), m->_tglWaiting.Get()})

@@ -247,7 +247,7 @@ TEST_F(screens_guild_diplomacy, TheManagementPanelSearchesANameOnceAndAnswersWai
   found.List.Items().push_back(ListRow(6001, 30, eNetGuildJoinType::APPROVAL));
   web().Answer("GuildSearch", found);
   manage->_ipfSearch->SetText("Owl");
-  ASSERT_TRUE(Click(manage->_btnSearch.Get()));
+  ASSERT_TRUE(PressDirect(manage->_btnSearch.Get()));
   EXPECT_FALSE(Shown(manage->_btnSearch.Get())) << "searching";
   web().WaitRequests("GuildSearch", 1);
   Tick(2);
@@ -255,7 +255,7 @@ TEST_F(screens_guild_diplomacy, TheManagementPanelSearchesANameOnceAndAnswersWai
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(Text(results[0]->_txtRank.Get()), "-");
   EXPECT_FALSE(Shown(manage->_searchEmpty.Get()));
-  ASSERT_TRUE(Click(manage->_btnSearch.Get()));
+  ASSERT_TRUE(PressDirect(manage->_btnSearch.Get()));
   web().Settle();
   EXPECT_EQ(web().Requests("GuildSearch"), 1u);
   EXPECT_TRUE(Shown(manage->_btnSearch.Get()));
@@ -267,7 +267,7 @@ TEST_F(screens_guild_diplomacy, TheManagementPanelSearchesANameOnceAndAnswersWai
   tab->Info()->gameObject()->SetActive(false);
   // Nobody is found.
   manage->_ipfSearch->SetText("Nobody");
-  ASSERT_TRUE(Click(manage->_btnSearch.Get()));
+  ASSERT_TRUE(PressDirect(manage->_btnSearch.Get()));
   web().WaitRequests("GuildSearch", 2);
   EXPECT_EQ(Said(), "ERRMSG_GUILD_NOT_FOUND_GUILD");
   EXPECT_TRUE(Shown(manage->_searchEmpty.Get()));
@@ -316,13 +316,27 @@ TEST_F(screens_guild_diplomacy, ASearchResultTakesItsLeadersNewName) {
   found.List.Items().push_back(g);
   web().Answer("GuildSearch", found);
   manage->_ipfSearch->SetText("Owl");
-  ASSERT_TRUE(Click(manage->_btnSearch.Get()));
+  ASSERT_TRUE(PressDirect(manage->_btnSearch.Get()));
   web().WaitRequests("GuildSearch", 1);
   Tick(2);
   auto results = DipRows<UISlot_GuildDiplomacySearchScrollItem>(manage->_searchScroll.Get());
   ASSERT_EQ(results.size(), 1u);
   EventManager::inst()->OnChangeFamilyNameEvent(1, "Ash", "Birch");
   EXPECT_EQ(Text(results[0]->_txtMasterName.Get()), "Birch");
+}
+
+TEST_F(screens_guild_diplomacy, AProfileThatNeverComesLeavesTheCloseButton) {
+  auto* tab = OpenTab(eNetGuildMemberPosition::LEADER, 3, {});
+  web().Fail("GuildInfo", 500);
+  EventManager::inst()->OnGuildDiplomacyShowInfo(6001);
+  web().WaitRequests("GuildInfo", 1);
+  Tick(2);
+  auto* info = tab->Info();
+  ASSERT_TRUE(Shown(info));
+  EXPECT_EQ(info->_content->transform()->localScale().x, 0.0f) << "no profile to show";
+  EXPECT_TRUE(Actions(info).empty());
+  ASSERT_TRUE(PressDirect(info->_btnClose.Get()));
+  EXPECT_FALSE(Shown(info));
 }
 
 }  // namespace
