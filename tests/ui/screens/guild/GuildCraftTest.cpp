@@ -353,6 +353,41 @@ TEST_F(screens_guild_craft, TheStorageListsItemsByUidHighestFirstAndKeepsThemWhi
   EXPECT_EQ(shownUids(), (std::vector<uint64_t>{9, 7, 5})) << "the kept storage";
 }
 
+TEST_F(screens_guild_craft, AnItemTakenFetchesTheStorageAtOnceThroughTheLobbysGate) {
+  Admit(eNetGuildMemberPosition::LEADER, 3);
+  auto* tab = OpenCraft({CraftSlotRow(11, 7001, {{601, 30}, {607, 2}})});
+  auto* slot = Slots(tab)[0];
+  ASSERT_TRUE(slot->IsComplete());
+  ASSERT_EQ(Text(slot->_txtButtonName.Get()), "UI_GUILD_CRAFT_ITEM_GAIN_BUTTON");
+  // The storage once: the gate runs for 5 s.
+  C2WB::sNetRecv_GuildInventoryListT before;
+  web().Answer("GuildInventoryList", before);
+  ASSERT_TRUE(Click(tab->_btnOpenStorage.Get()));
+  web().WaitRequests("GuildInventoryList", 1);
+  UIManager::CloseWindow<UIPopup_Common_UISlot>(false);
+  Tick();
+  // The item taken: the next storage is asked at once and shows the new item.
+  ASSERT_TRUE(PressDirect(slot->_btnClickAction.Get()));
+  ASSERT_NE((Answer<C2S::sNetSend_GuildCraftResultT>(Send::GuildCraftResult, Recv::GuildCraftResult,
+                                                     C2S::sNetRecv_GuildCraftResultT{})),
+            nullptr);
+  EXPECT_TRUE(tab->IsGainItem());
+  C2WB::sNetRecv_GuildInventoryListT after;
+  auto gem = std::make_shared<NP::sNetApiGuildItemInfoT>();
+  gem->ItemUid = 40;
+  gem->ItemIdx = 701;
+  gem->ItemCnt = 3;
+  after.List.Items().push_back(gem);
+  web().Answer("GuildInventoryList", after);
+  ASSERT_TRUE(Click(tab->_btnOpenStorage.Get()));
+  ASSERT_TRUE(web().WaitRequests("GuildInventoryList", 2)) << "within the gate, yet asked";
+  Tick(2);
+  sItemData stored;
+  EXPECT_TRUE(Guild().InventoryDatas().TryGetValue(40, stored));
+  EXPECT_EQ(stored.count, 3);
+  EXPECT_FALSE(tab->IsGainItem());
+}
+
 TEST_F(screens_guild_craft, TheDailyPointsResetWhenTheTabShowsPastTheResetTime) {
   struct Case {
     const char* what;
