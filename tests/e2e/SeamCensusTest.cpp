@@ -106,6 +106,8 @@
 #include "ui/screens/quest/UIPopup_QuestRecrutInfo.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 #include "ui/screens/achievement/AchievementWindows.h"
+#include "ui/screens/guild/GuildCraft.h"
+#include "ui/screens/guild/GuildDiplomacy.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
@@ -451,6 +453,16 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_GuildTaxMemberSlot", &VORN::UISlot_GuildTaxMemberSlot::StaticType()},
       {"UISlot_GuildAchievementScrollItem", &VORN::UISlot_GuildAchievementScrollItem::StaticType()},
       {"UIPopup_GuildRewardRate", &VORN::UIPopup_GuildRewardRate::StaticType()},
+      // The guild lobby's diplomacy and craft tabs: their cells and popups.
+      {"UISlot_GuildDiplomacyScrollItem", &VORN::UISlot_GuildDiplomacyScrollItem::StaticType()},
+      {"UISlot_GuildDiplomacySearchScrollItem", &VORN::UISlot_GuildDiplomacySearchScrollItem::StaticType()},
+      {"UISlot_GuildDiplomacyWaitingScrollItem", &VORN::UISlot_GuildDiplomacyWaitingScrollItem::StaticType()},
+      {"UISlot_GuildCraftRegisterScrollItem", &VORN::UISlot_GuildCraftRegisterScrollItem::StaticType()},
+      {"UISlot_GuildCraftScrollItem", &VORN::UISlot_GuildCraftScrollItem::StaticType()},
+      {"UIPopup_GuildCraftList", &VORN::UIPopup_GuildCraftList::StaticType()},
+      {"UIPopup_GuildCraftRegisterMaterial", &VORN::UIPopup_GuildCraftRegisterMaterial::StaticType()},
+      {"UISlot_GuildCraftHistoryScrollItem", &VORN::UISlot_GuildCraftHistoryScrollItem::StaticType()},
+      {"UIPopup_GuildCraftHistory", &VORN::UIPopup_GuildCraftHistory::StaticType()},
       // The expedition panel (the field menu) with its ship cards and the
       // result popups its collections open.
       {"UIPanel_ExpeditionMain", &VORN::UIPanel_ExpeditionMain::StaticType()},
