@@ -40,6 +40,8 @@
 #include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
+#include "ui/tutorial/UITutorial_Quest_12_Refine.h"
+#include "ui/tutorial/UITutorial_Quest_13_Craft.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -452,6 +454,9 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_PioneerMain", &VORN::UIPanel_PioneerMain::StaticType()},
       {"UISlot_PioneerListItem", &VORN::UISlot_PioneerListItem::StaticType()},
       {"UIPopup_Pioneer_Upgrade", &VORN::UIPopup_Pioneer_Upgrade::StaticType()},
+      // The tutorials the field HUD queues by class name.
+      {"UITutorial_Quest_12_Refine", &VORN::UITutorial_Quest_12_Refine::StaticType()},
+      {"UITutorial_Quest_13_Craft", &VORN::UITutorial_Quest_13_Craft::StaticType()},
   };
   return classes;
 }

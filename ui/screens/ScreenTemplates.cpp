@@ -32,6 +32,7 @@
 #include "ui/screens/pet/PetScreenTemplates.h"
 #include "ui/screens/pioneer/PioneerWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+#include "ui/tutorial/TutorialTemplates.h"
 
 namespace VORN {
 
@@ -68,6 +69,7 @@ void RegisterScreenTemplates() {
   RegisterExpeditionTemplates();
   RegisterPetScreenTemplates();
   RegisterPioneerTemplates();
+  tutorial::RegisterTutorialTemplates();
 }
 
 }  // namespace VORN

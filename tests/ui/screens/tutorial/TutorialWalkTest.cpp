@@ -1,0 +1,126 @@
+// The tutorials walked on the real screens the boot registers: each queued as
+// its opener queues it, each armed step read off and touched at its pointer
+// through the hit test, the walk compared with its committed trace
+// (tests/fixtures/tutorial/<class>.trace: step | control | watched window).
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "engine/Log.h"
+#include "messages/c2s/ItemRefine_records.h"
+#include "messages/c2wb/Player_records.h"
+#include "state/cInventoryData.h"
+#include "tests/ui/screens/items/refine/RaiseBed.h"
+#include "tests/ui/screens/tutorial/TutorialDriver.h"
+#include "ui/tutorial/TutorialProgress.h"
+#include "ui/tutorial/TutorialRegistry.h"
+#include "ui/tutorial/UITutorial_Quest_12_Refine.h"
+
+namespace screentest::tutorialwalk {
+
+using namespace VORN;
+using Types::eTutorialSaveType;
+using tutorialdrive::TutorialDriver;
+
+std::vector<std::string> CommittedTrace(const std::string& tutorial) {
+  std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/tutorial/" + tutorial + ".trace");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  return lines;
+}
+
+class tutorial_walk : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "tutorial"; }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    tutorial::ResetForTests();
+    progress_ = std::make_shared<TutorialProgress>([this](std::vector<int32_t> words, TutorialProgress::Done done) {
+      saves.push_back(words);
+      done(eNetResultType::SUCCESS);
+    });
+    TutorialProgress::Install(progress_);
+    state.Hero(kHero, 101, 10).Apply();
+    dm->SetLeaderUid(kHero);
+    dm->inventoryData().UpdateInvenMaxCapacity(300);
+    raise::PushVis(net(), 100000);
+    EnterField();
+    NetPacket::C2WB::sNetRecv_TutorialListT list;
+    list.Data = {0, 0};
+    dm->RecvHttp_TutorialList(list);
+  }
+  void TearDown() override {
+    TutorialProgress::Install(nullptr);
+    tutorial::ResetForTests();
+    ScreenBed::TearDown();
+  }
+  void Bag(std::vector<std::shared_ptr<NetPacket::sNetItemDetailInfoT>> items) {
+    const uint64_t last = items.back()->ItemBaseInfo->Uid;
+    raise::PushBag(net(), std::move(items));
+    ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->inventoryData().GetInvenItem(last) != nullptr; }));
+  }
+  template <class T>
+  void Serve(const char* name, eTutorialSaveType save) {
+    tutorial::Queue(name, save);
+    for (int i = 0; i < 12 && !UIManager::GetWindow<T>(); ++i) Tick();
+    ASSERT_NE(UIManager::GetWindow<T>(), nullptr) << name << " was not served";
+  }
+
+  static constexpr uint64_t kHero = 9001;
+  std::vector<std::vector<int32_t>> saves;
+  std::shared_ptr<TutorialProgress> progress_;
+};
+
+TEST_F(tutorial_walk, RefineWalksFromTheHudToTheRefineRequest) {
+  Bag({raise::Item(11, 1001, 1, 2), raise::Item(51, 5101, 20)});
+  Serve<UITutorial_Quest_12_Refine>("UITutorial_Quest_12_Refine", eTutorialSaveType::Refine);
+  EXPECT_EQ(saves, (std::vector<std::vector<int32_t>>{{1 << 12, 0}}));
+  TutorialDriver driver(UITutorial_Quest_12_Refine::StaticType());
+  std::vector<std::string> walked;
+  for (const auto& step : driver.Walk()) walked.push_back(tutorialdrive::Line(step));
+  EXPECT_EQ(walked, CommittedTrace("UITutorial_Quest_12_Refine")) << ::testing::PrintToString(walked);
+  // The last touch did the refine button's own work.
+  auto sent = net().Expect<NetPacket::C2S::sNetSend_ItemRefineT>(711);
+  ASSERT_NE(sent, nullptr);
+  Tick(2);
+  EXPECT_EQ(UIManager::GetWindow<UITutorial_Quest_12_Refine>(), nullptr);
+  EXPECT_FALSE(UIManager::IsOpenedTutorialUI());
+}
+
+TEST_F(tutorial_walk, RefineWaitsAboutOneSecondForItsItemThenClosesOrGoesOn) {
+  struct Row {
+    const char* name;
+    int arrivesAtCheck;  // -1: never
+  };
+  for (const Row& row : {Row{"never in the bag: closed after the tenth repeat", -1},
+                         Row{"arrives during the repeats: goes on", 5}}) {
+    SCOPED_TRACE(row.name);
+    Serve<UITutorial_Quest_12_Refine>("UITutorial_Quest_12_Refine", eTutorialSaveType::Refine);
+    TutorialDriver driver(UITutorial_Quest_12_Refine::StaticType());
+    UITutorial_BaseItem* first = driver.UntilArmed();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(driver.TouchPointer(*first));
+    engine::LogCapture log;
+    // 0.1 s, then ten repeats 0.1 s apart (the first at once), then 0.1 s.
+    for (int f = 0; f < 6 * row.arrivesAtCheck && row.arrivesAtCheck > 0; ++f) driver.Frame();
+    if (row.arrivesAtCheck > 0) Bag({raise::Item(11, 1001, 1, 2), raise::Item(51, 5101, 20)});
+    UITutorial_BaseItem* second = driver.UntilArmed(6 * 12 + 6);
+    if (row.arrivesAtCheck < 0) {
+      EXPECT_EQ(second, nullptr);
+      Tick(2);
+      EXPECT_EQ(UIManager::GetWindow<UITutorial_Quest_12_Refine>(), nullptr) << "closed";
+      EXPECT_EQ(log.Count(engine::LogType::Error, "closes: step"), 0u) << "a close of its own, not a stuck step";
+      EXPECT_TRUE(dm->IsTutorialState(eTutorialSaveType::Refine)) << "the bit stays";
+      EXPECT_FALSE(UIManager::IsOpenedTutorialUI());
+    } else {
+      ASSERT_NE(second, nullptr);
+      EXPECT_STREQ(second->GetType().name, "UITutorial_Quest_12_RefineItem02");
+      UIManager::GetWindow<UITutorial_Quest_12_Refine>()->CloseSelf();
+      Tick(2);
+    }
+    dm->InitTutorial();
+  }
+}
+
+}  // namespace screentest::tutorialwalk
