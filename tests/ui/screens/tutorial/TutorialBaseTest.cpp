@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/Extensions.h"
+#include "framework/ExtensionsUI.h"
 #include "messages/c2wb/Player_records.h"
 #include "shell/Consts.h"
 #include "shell/GameMode.h"
@@ -17,6 +18,7 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/tutorial/TutorialProgress.h"
 #include "ui/tutorial/TutorialRegistry.h"
+#include "ui/tutorial/TutorialSteps.h"
 #include "ui/tutorial/TutorialTemplates.h"
 #include "ui/tutorial/TutorialWait.h"
 
@@ -120,6 +122,7 @@ class tutorial_base : public ScreenBed {
     tutorial::RegisterTutorialTemplate<UITutorial_TestNoControl, TutorialBaseNoControl>();
     engine::TypeRegistry::Register<UIPanel_TutorialCover>();
     RegisterWindowTemplate<UIPanel_TutorialCover>();
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
     progress_ = std::make_shared<TutorialProgress>([this](std::vector<int32_t> words, TutorialProgress::Done done) {
       saves.push_back(words);
       done(eNetResultType::SUCCESS);
@@ -176,11 +179,11 @@ TEST_F(tutorial_base, AQueuedTutorialOpensOnTheHudSavesItsBitAndIsWalkedToItsEnd
     ASSERT_NE(s, nullptr) << "step " << i;
     const auto read = driver.Read(*s);
     lines.push_back(tutorialdrive::Line(read));
-    ASSERT_TRUE(driver.TouchPointer(*s)) << read.step;
+    ASSERT_TRUE(driver.TouchPointer(*s)) << read.step << " hit " << driver.LastHit() << " at " << read.pointer.x << "," << read.pointer.y;
     if (i < 2) {
       // Between the press and the next step's show no window takes touches.
       EXPECT_FALSE(TakesTouchAt(read.pointer)) << "after " << read.step;
-      EXPECT_FALSE(TakesTouchAt(engine::UITestDriver::ScreenCenter(tutorial::Hud()->BtnHeroMain()->gameObject())));
+      EXPECT_FALSE(TakesTouchAt(engine::UITestDriver::ScreenCenter(tutorial::Hud()->TglSubMenuQuest()->gameObject())));
     }
   }
   EXPECT_THAT(lines, ::testing::ElementsAre(
@@ -192,7 +195,7 @@ TEST_F(tutorial_base, AQueuedTutorialOpensOnTheHudSavesItsBitAndIsWalkedToItsEnd
   EXPECT_EQ(UIManager::GetWindow<UITutorial_TestThree>(), nullptr) << "destroyed past its last step";
   EXPECT_FALSE(UIManager::IsOpenedTutorialUI());
   EXPECT_FALSE(UIManager::IsUsedUIEffectEvent()) << "the effect queue serves again";
-  EXPECT_TRUE(TakesTouchAt(engine::UITestDriver::ScreenCenter(tutorial::Hud()->BtnHeroMain()->gameObject())))
+  EXPECT_TRUE(TakesTouchAt(engine::UITestDriver::ScreenCenter(tutorial::Hud()->TglSubMenuQuest()->gameObject())))
       << "touch is back";
 }
 
@@ -255,7 +258,7 @@ TEST_F(tutorial_base, AStepThatNeverArmsClosesItsTutorialOnceAndGivesTouchBack) 
     }
     EXPECT_EQ(log.Count(engine::LogType::Error, "closes: step"), 1u);
     EXPECT_FALSE(UIManager::IsOpenedTutorialUI());
-    EXPECT_TRUE(TakesTouchAt(engine::UITestDriver::ScreenCenter(tutorial::Hud()->BtnHeroMain()->gameObject())));
+    EXPECT_TRUE(TakesTouchAt(engine::UITestDriver::ScreenCenter(tutorial::Hud()->TglSubMenuQuest()->gameObject())));
   }
 }
 

@@ -82,6 +82,7 @@ class TutorialDriver {
     const engine::Component* control = s._uiButton.Get();
     if (!control) control = s._uiToggle.Get();
     const engine::RaycastResult hit = engine::EventSystem::Raycast(p);
+    lastHit_ = hit.gameObject.IsAlive() ? PathUnderWindow(hit.gameObject->transform()) : "nothing";
     const bool reaches = control && hit.gameObject.IsAlive() && hit.gameObject->transform()->IsChildOf(control->transform());
     engine::EventSystem::PointerDown(p);
     engine::EventSystem::PointerUp(p);
@@ -92,6 +93,8 @@ class TutorialDriver {
     ++frames_;
   }
   int frames() const { return frames_; }
+  // What the last touch hit first.
+  const std::string& LastHit() const { return lastHit_; }
 
   // The walk to the end: each armed step read and touched at its pointer;
   // stops when the tutorial is gone.
@@ -101,7 +104,8 @@ class TutorialDriver {
       VORN::UITutorial_BaseItem* s = UntilArmed();
       if (!s) break;
       trace.push_back(Read(*s));
-      EXPECT_TRUE(TouchPointer(*s)) << trace.back().step << ": the touch at the pointer does not reach " << trace.back().control;
+      EXPECT_TRUE(TouchPointer(*s)) << trace.back().step << ": the touch at the pointer does not reach " << trace.back().control
+                                 << " but " << lastHit_;
       Frame();
     }
     return trace;
@@ -110,6 +114,7 @@ class TutorialDriver {
  private:
   const engine::TypeInfo* tutorial_;
   int frames_ = 0;
+  std::string lastHit_;
 };
 
 inline std::string Line(const ArmedStep& a) { return a.step + " | " + a.control + " | " + a.target; }

@@ -134,6 +134,7 @@ TEST_F(tutorial_progress, AFailedListIsAskedForAgainAndMeanwhileOnlyTutorialsWai
   RegisterWindowTemplate<UIPopup_ProgressProbe>();
   engine::TypeRegistry::Register<UITutorial_ProgressProbe>();
   RegisterWindowTemplate<UITutorial_ProgressProbe>();
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   EnterField();
   ASSERT_FALSE(dm->IsInitTutorialData());
   NetPacket::C2WB::sNetRecv_TutorialListT failed;
