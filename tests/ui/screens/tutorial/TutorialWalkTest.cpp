@@ -14,7 +14,12 @@
 #include "tests/ui/screens/tutorial/TutorialDriver.h"
 #include "ui/tutorial/TutorialProgress.h"
 #include "ui/tutorial/TutorialRegistry.h"
+#include "ui/tutorial/TutorialSteps.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
+#include "ui/tutorial/UITutorial_Quest_13_Craft.h"
+#include "messages/c2s/ItemCraft_records.h"
+#include "shell/MainThreadManager.h"
 
 namespace screentest::tutorialwalk {
 
@@ -121,6 +126,28 @@ TEST_F(tutorial_walk, RefineWaitsAboutOneSecondForItsItemThenClosesOrGoesOn) {
     }
     dm->InitTutorial();
   }
+}
+
+// The craft tutorial over the craft screen of a pack whose craft content is open.
+class tutorial_walk_craft : public tutorial_walk {
+ protected:
+  std::string Pack() const override { return "tutorialcraft"; }
+};
+
+TEST_F(tutorial_walk_craft, CraftWalksFromTheHudToTheCraftRequest) {
+  Bag({raise::Item(21, 7002), raise::Item(22, 7002), raise::Item(23, 7002), raise::Item(30, 5004, 10)});
+  tutorial::Hud()->UpdateOpenContentsBtn();
+  Serve<UITutorial_Quest_13_Craft>("UITutorial_Quest_13_Craft", eTutorialSaveType::Craft);
+  EXPECT_EQ(saves, (std::vector<std::vector<int32_t>>{{1 << 22, 0}}));
+  TutorialDriver driver(UITutorial_Quest_13_Craft::StaticType());
+  std::vector<std::string> walked;
+  for (const auto& step : driver.Walk()) walked.push_back(tutorialdrive::Line(step));
+  EXPECT_EQ(walked, CommittedTrace("UITutorial_Quest_13_Craft")) << ::testing::PrintToString(walked);
+  auto sent = net().Expect<NetPacket::C2S::sNetSend_ItemCraftT>(712);
+  ASSERT_NE(sent, nullptr) << "the last touch did the craft button's own work";
+  EXPECT_EQ(sent->CraftIdx, 11);
+  Tick(2);
+  EXPECT_EQ(UIManager::GetWindow<UITutorial_Quest_13_Craft>(), nullptr);
 }
 
 }  // namespace screentest::tutorialwalk
