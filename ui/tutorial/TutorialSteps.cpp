@@ -9,6 +9,8 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
+#include "ui/tutorial/TutorialWait.h"
+#include "ui/tutorial/UITutorial_Base.h"
 
 namespace VORN::tutorial {
 
@@ -39,3 +41,16 @@ UISlot_ItemIcon* HeroScreenItemSlot(UIPanel_CharacterManage_New* hero, int64_t i
 }
 
 }  // namespace VORN::tutorial
+
+namespace VORN {
+
+engine::Routine UITutorial_MenuButtonStep::SetUI(engine::RectTransform*) {
+  co_await tutorial::Wait(tutorial::eWait::Home);
+  tutorial::CloseDropMenu();
+  UIPanel_RunMain* hud = tutorial::Hud();
+  _uiButton = hud ? hud->BtnDropMenuOpen() : nullptr;
+  _targetWindowType = &UIPanel_RunMain::StaticType();
+  co_await UITutorial_BaseItem::SetUI(engine::RectOf(_uiButton.Get()));
+}
+
+}  // namespace VORN

@@ -210,15 +210,13 @@ void UITutorial_Base::Open(engine::AnyArgs args_) {
 }
 
 void UITutorial_Base::OnClick_Next(int32_t state_) {
-  UIManager::SetAllWindowGraphicRaycaster(false);
-  if (_state >= 0 && _state < StepCount())
-    if (engine::GameObject* go = _list[static_cast<size_t>(_state)].Get()) go->SetActive(false);
-  _state = state_;
-  if (state_ < 0 || state_ >= StepCount()) return;
-  ShowStep(state_, engine::AnyList{engine::Any(std::string(GetType().name))});
+  Advance(state_, engine::AnyList{engine::Any(std::string(GetType().name))});
 }
 
-void UITutorial_Base::OnClick_NextHasParams(int32_t state_, engine::AnyList args_) {
+void UITutorial_Base::OnClick_NextHasParams(int32_t state_, engine::AnyList args_) { Advance(state_, std::move(args_)); }
+
+void UITutorial_Base::Advance(int32_t state_, engine::AnyList args_) {
+  // No window takes touches until the next step is ready for them.
   UIManager::SetAllWindowGraphicRaycaster(false);
   if (_state >= 0 && _state < StepCount())
     if (engine::GameObject* go = _list[static_cast<size_t>(_state)].Get()) go->SetActive(false);

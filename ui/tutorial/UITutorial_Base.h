@@ -132,6 +132,7 @@ class UITutorial_Base : public UITutorial {
   void AdvanceOrClose(int32_t state_);
 
  private:
+  void Advance(int32_t state_, engine::AnyList args_);
   void ShowStep(int32_t index, engine::AnyArgs args);
   void ReleaseSubscriber();
   void LeaveOpen();
@@ -146,6 +147,21 @@ class UITutorial_Base : public UITutorial {
                                                                   \
    public:                                                        \
     engine::Routine SetUI(engine::RectTransform* targetRT_) override; \
+  };
+
+// The first step of the tutorials that start from the field HUD: the HUD
+// brought back to the top, its drop menu closed, the pointer on the button
+// that opens that menu.
+class UITutorial_MenuButtonStep : public UITutorial_BaseItem {
+  VORN_ENGINE_TYPE(UITutorial_MenuButtonStep, UITutorial_BaseItem)
+
+ public:
+  engine::Routine SetUI(engine::RectTransform* targetRT_) override;
+};
+
+#define VORN_TUTORIAL_MENU_STEP(Name)                \
+  class Name : public UITutorial_MenuButtonStep {    \
+    VORN_ENGINE_TYPE(Name, UITutorial_MenuButtonStep) \
   };
 
 // The class name of a window with its namespace, as the logs print it.

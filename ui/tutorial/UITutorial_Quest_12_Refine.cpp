@@ -23,15 +23,6 @@ constexpr int kItemChecks = 10;
 using tutorial::eWait;
 using engine::RectOf;
 
-engine::Routine UITutorial_Quest_12_RefineItem01::SetUI(engine::RectTransform*) {
-  co_await tutorial::Wait(eWait::Home);
-  tutorial::CloseDropMenu();
-  UIPanel_RunMain* hud = tutorial::Hud();
-  _uiButton = hud ? hud->BtnDropMenuOpen() : nullptr;
-  _targetWindowType = &UIPanel_RunMain::StaticType();
-  co_await UITutorial_BaseItem::SetUI(RectOf(_uiButton.Get()));
-}
-
 engine::Routine UITutorial_Quest_12_RefineItem02::SetUI(engine::RectTransform*) {
   co_await Consts::WAIT_FOR_100_MSEC;
   const int64_t item = tutorial::SystemValue(kItem);

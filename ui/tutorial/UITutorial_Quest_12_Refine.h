@@ -14,7 +14,7 @@ class UITutorial_Quest_12_Refine : public UITutorial_Base {
   static void RegisterTemplate();
 };
 
-VORN_TUTORIAL_STEP(UITutorial_Quest_12_RefineItem01)
+VORN_TUTORIAL_MENU_STEP(UITutorial_Quest_12_RefineItem01)
 VORN_TUTORIAL_STEP(UITutorial_Quest_12_RefineItem02)
 VORN_TUTORIAL_STEP(UITutorial_Quest_12_RefineItem03)
 VORN_TUTORIAL_STEP(UITutorial_Quest_12_RefineItem04)

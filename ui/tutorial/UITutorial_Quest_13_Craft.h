@@ -13,7 +13,7 @@ class UITutorial_Quest_13_Craft : public UITutorial_Base {
   static void RegisterTemplate();
 };
 
-VORN_TUTORIAL_STEP(UITutorial_Quest_13_CraftItem01)
+VORN_TUTORIAL_MENU_STEP(UITutorial_Quest_13_CraftItem01)
 VORN_TUTORIAL_STEP(UITutorial_Quest_13_CraftItem02)
 VORN_TUTORIAL_STEP(UITutorial_Quest_13_CraftItem03)
 VORN_TUTORIAL_STEP(UITutorial_Quest_13_CraftItem04)

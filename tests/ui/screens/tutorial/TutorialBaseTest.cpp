@@ -30,16 +30,8 @@ using Types::eTutorialSaveType;
 
 // Three steps over the HUD: its menu button, the step's own button, its
 // radar tab.
-class TutorialBaseStep01 : public UITutorial_BaseItem {
-  VORN_ENGINE_TYPE(TutorialBaseStep01, UITutorial_BaseItem)
- public:
-  engine::Routine SetUI(engine::RectTransform*) override {
-    co_await tutorial::Wait(tutorial::eWait::Home);
-    tutorial::CloseDropMenu();
-    _uiButton = tutorial::Hud()->BtnDropMenuOpen();
-    _targetWindowType = &UIPanel_RunMain::StaticType();
-    co_await UITutorial_BaseItem::SetUI(engine::RectOf(_uiButton.Get()));
-  }
+class TutorialBaseStep01 : public UITutorial_MenuButtonStep {
+  VORN_ENGINE_TYPE(TutorialBaseStep01, UITutorial_MenuButtonStep)
 };
 class TutorialBaseStep02 : public UITutorial_BaseItem {
   VORN_ENGINE_TYPE(TutorialBaseStep02, UITutorial_BaseItem)
