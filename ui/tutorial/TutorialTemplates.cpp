@@ -1,11 +1,13 @@
 #include "ui/tutorial/TutorialTemplates.h"
 
+#include "ui/tutorial/UITutorial_001_3thStart.h"
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
 #include "ui/tutorial/UITutorial_Quest_13_Craft.h"
 
 namespace VORN::tutorial {
 
 void RegisterTutorialTemplates() {
+  UITutorial_001_3thStart::RegisterTemplate();
   UITutorial_Quest_12_Refine::RegisterTemplate();
   UITutorial_Quest_13_Craft::RegisterTemplate();
 }

@@ -1,6 +1,7 @@
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
 
 #include "shell/Consts.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"

@@ -1,6 +1,7 @@
 #include "ui/tutorial/UITutorial_Quest_13_Craft.h"
 
 #include "shell/Consts.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/craft/CraftWindows.h"
 #include "ui/tutorial/TutorialSteps.h"

@@ -16,9 +16,13 @@
 #include "ui/tutorial/TutorialRegistry.h"
 #include "ui/tutorial/TutorialSteps.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/tutorial/UITutorial_001_3thStart.h"
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
 #include "ui/tutorial/UITutorial_Quest_13_Craft.h"
 #include "messages/c2s/ItemCraft_records.h"
+#include "messages/c2s/ItemEquip_records.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "shell/MainThreadManager.h"
 
 namespace screentest::tutorialwalk {
@@ -126,6 +130,67 @@ TEST_F(tutorial_walk, RefineWaitsAboutOneSecondForItsItemThenClosesOrGoesOn) {
     }
     dm->InitTutorial();
   }
+}
+
+// Steps walked at their pointers; after the touch of `replyAfter`, the game
+// server answers the equip request as it would.
+std::vector<std::string> WalkThirdStart(TutorialDriver& driver, GameScript& net, bool answerEquip,
+                                        std::vector<int>* armedAt = nullptr) {
+  std::vector<std::string> walked;
+  for (int i = 0; i < 6; ++i) {
+    UITutorial_BaseItem* s = driver.UntilArmed();
+    if (!s) break;
+    const auto read = driver.Read(*s);
+    walked.push_back(tutorialdrive::Line(read));
+    if (armedAt) armedAt->push_back(read.frame);
+    EXPECT_TRUE(driver.TouchPointer(*s)) << read.step << " hit " << driver.LastHit();
+    driver.Frame();
+    if (read.step == "UITutorial_001_3thStartItem05" && answerEquip) {
+      auto sent = net.Expect<NetPacket::C2S::sNetSend_ItemEquipT>(703);
+      EXPECT_NE(sent, nullptr) << "the equip button's own work";
+      NetPacket::C2S::sNetRecv_ItemEquipT reply;
+      reply.CharUid = 9001;
+      auto r = std::make_shared<NetPacket::sNetItemEquipResultT>();
+      r->ItemUid = 11;
+      r->Result = eNetResultType::SUCCESS;
+      reply.Result.push_back(r);
+      net.Reply(609, reply);
+    }
+  }
+  return walked;
+}
+
+TEST_F(tutorial_walk, TheThirdStartEquipsAnItemAndLeavesTheHeroScreen) {
+  Bag({raise::Item(11, 1001, 1, 2), raise::Item(51, 5101, 20)});
+  Serve<UITutorial_001_3thStart>("UITutorial_001_3thStart", eTutorialSaveType::Start_3th);
+  EXPECT_EQ(saves, (std::vector<std::vector<int32_t>>{{1 << 4, 0}}));
+  TutorialDriver driver(UITutorial_001_3thStart::StaticType());
+  const auto walked = WalkThirdStart(driver, net(), true);
+  EXPECT_EQ(walked, CommittedTrace("UITutorial_001_3thStart")) << ::testing::PrintToString(walked);
+  EXPECT_EQ(saves.size(), 1u) << "the equip step records its bit again: no change, no save";
+  Tick(2);
+  EXPECT_EQ(UIManager::GetWindow<UITutorial_001_3thStart>(), nullptr);
+  EXPECT_FALSE(UIManager::IsOpenedTutorialUI());
+}
+
+TEST_F(tutorial_walk, TheThirdStartsLastStepGoesOnAfterThreeSecondsWithoutTheHeroScreenOnTop) {
+  Bag({raise::Item(11, 1001, 1, 2)});
+  Serve<UITutorial_001_3thStart>("UITutorial_001_3thStart", eTutorialSaveType::Start_3th);
+  TutorialDriver driver(UITutorial_001_3thStart::StaticType());
+  engine::LogCapture log;
+  std::vector<int> armedAt;
+  // The equip request goes unanswered: the tooltip stays over the hero screen.
+  const auto walked = WalkThirdStart(driver, net(), false, &armedAt);
+  ASSERT_EQ(walked.size(), 5u) << ::testing::PrintToString(walked);
+  // The last step arms after 3 s of frames (180 at 60 fps) and the common
+  // preparation's 0.1 s; its follow then finds the tooltip on top at once.
+  const int waited = driver.frames() - armedAt[4];
+  EXPECT_GE(waited, 180 + 6);
+  EXPECT_LE(waited, 180 + 9);
+  Tick(2);
+  EXPECT_TRUE(log.Contains("Close Tutorial type : VORN.UITutorial_001_3thStart, targetWindow Type : "
+                           "VORN.UIPanel_CharacterManage_New, LastWindow : VORN.UIPopup_ItemTooltip_New"))
+      << "and then its follow sees the tooltip on top";
 }
 
 // The craft tutorial over the craft screen of a pack whose craft content is open.
