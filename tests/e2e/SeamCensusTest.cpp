@@ -41,6 +41,8 @@
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "ui/tutorial/UITutorial_001_3thStart.h"
+#include "ui/tutorial/UITutorial_001_4thStart.h"
+#include "ui/tutorial/UITutorial_001_5thStart.h"
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
 #include "ui/tutorial/UITutorial_Quest_13_Craft.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
@@ -457,6 +459,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_Pioneer_Upgrade", &VORN::UIPopup_Pioneer_Upgrade::StaticType()},
       // The tutorials the field HUD queues by class name.
       {"UITutorial_001_3thStart", &VORN::UITutorial_001_3thStart::StaticType()},
+      {"UITutorial_001_4thStart", &VORN::UITutorial_001_4thStart::StaticType()},
+      {"UITutorial_001_5thStart", &VORN::UITutorial_001_5thStart::StaticType()},
       {"UITutorial_Quest_12_Refine", &VORN::UITutorial_Quest_12_Refine::StaticType()},
       {"UITutorial_Quest_13_Craft", &VORN::UITutorial_Quest_13_Craft::StaticType()},
   };

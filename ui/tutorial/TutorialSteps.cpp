@@ -25,6 +25,10 @@ int64_t SystemValue(const char* key) {
   return values ? values->TryGetInt64(key, 0) : 0;
 }
 
+void SetAutoHunting(bool on) {
+  if (DataManager* dm = DataManager::inst()) dm->UserAutoHunting().SetValue(on);
+}
+
 bool OwnsItem(int64_t itemIndex) {
   DataManager* dm = DataManager::inst();
   std::shared_ptr<cItemData> item;

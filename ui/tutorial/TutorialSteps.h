@@ -20,6 +20,8 @@ UIPanel_RunMain* Hud();
 void CloseDropMenu();
 // A system value, 0 when missing.
 int64_t SystemValue(const char* key);
+// The player's auto-hunting switch.
+void SetAutoHunting(bool on);
 // The player owns an item of this table index.
 bool OwnsItem(int64_t itemIndex);
 // The shown slot of the item in the hero screen's item list: the list is

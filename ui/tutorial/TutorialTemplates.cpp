@@ -1,6 +1,8 @@
 #include "ui/tutorial/TutorialTemplates.h"
 
 #include "ui/tutorial/UITutorial_001_3thStart.h"
+#include "ui/tutorial/UITutorial_001_4thStart.h"
+#include "ui/tutorial/UITutorial_001_5thStart.h"
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
 #include "ui/tutorial/UITutorial_Quest_13_Craft.h"
 
@@ -8,6 +10,8 @@ namespace VORN::tutorial {
 
 void RegisterTutorialTemplates() {
   UITutorial_001_3thStart::RegisterTemplate();
+  UITutorial_001_4thStart::RegisterTemplate();
+  UITutorial_001_5thStart::RegisterTemplate();
   UITutorial_Quest_12_Refine::RegisterTemplate();
   UITutorial_Quest_13_Craft::RegisterTemplate();
 }

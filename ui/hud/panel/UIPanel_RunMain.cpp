@@ -798,6 +798,8 @@ void UIPanel_RunMain::RegisterTemplate() {
     {
       engine::TemplateContext group("_rightHud/_controlGroupUI", *p._controlGroupUI->gameObject());
       UIEntry_ControlGroup::BuildTemplate(group, *p._controlGroupUI);
+      // The attack button under the right thumb.
+      PlaceAt(p._controlGroupUI->BtnAttack(), {540.0f, -270.0f});
     }
     p._controlGroupUI->_minimap = p._entryMinimap;
     {

@@ -17,6 +17,8 @@
 #include "ui/tutorial/TutorialSteps.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/tutorial/UITutorial_001_3thStart.h"
+#include "ui/tutorial/UITutorial_001_4thStart.h"
+#include "ui/tutorial/UITutorial_001_5thStart.h"
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
 #include "ui/tutorial/UITutorial_Quest_13_Craft.h"
 #include "messages/c2s/ItemCraft_records.h"
@@ -191,6 +193,37 @@ TEST_F(tutorial_walk, TheThirdStartsLastStepGoesOnAfterThreeSecondsWithoutTheHer
   EXPECT_TRUE(log.Contains("Close Tutorial type : VORN.UITutorial_001_3thStart, targetWindow Type : "
                            "VORN.UIPanel_CharacterManage_New, LastWindow : VORN.UIPopup_ItemTooltip_New"))
       << "and then its follow sees the tooltip on top";
+}
+
+// A tutorial of one HUD control walked with auto-hunting on or off before;
+// auto-hunting after its end.
+bool WalkAutoHunting(DataManager* dm, const char* name, eTutorialSaveType save, bool huntingBefore) {
+  dm->UserAutoHunting().SetValue(huntingBefore);
+  const UIManager::WindowType type = tutorial::WindowType(name);
+  tutorial::Queue(name, save);
+  for (int i = 0; i < 12 && !UIManager::GetWindow(type); ++i) engine::Engine::Tick(1.0f / 60.0f);
+  EXPECT_NE(UIManager::GetWindow(type), nullptr);
+  EXPECT_FALSE(dm->UserAutoHunting().Value()) << "off while it runs";
+  TutorialDriver driver(*type);
+  std::vector<std::string> walked;
+  for (const auto& step : driver.Walk()) walked.push_back(tutorialdrive::Line(step));
+  EXPECT_EQ(walked, CommittedTrace(name)) << ::testing::PrintToString(walked);
+  engine::Engine::RunFrames(2, 1.0f / 60.0f);
+  EXPECT_EQ(UIManager::GetWindow(type), nullptr);
+  return dm->UserAutoHunting().Value();
+}
+
+TEST_F(tutorial_walk, TheAttackTutorialSwitchesAutoHuntingOnAtItsEnd) {
+  EXPECT_TRUE(WalkAutoHunting(dm, "UITutorial_001_4thStart", eTutorialSaveType::Start_4th, false));
+}
+
+TEST_F(tutorial_walk, TheRadarTutorialLeavesAutoHuntingOffWhenItWasOffAndShowsTheQuestTab) {
+  EXPECT_FALSE(WalkAutoHunting(dm, "UITutorial_001_5thStart", eTutorialSaveType::Start_5th, false));
+  EXPECT_TRUE(tutorial::Hud()->TglSubMenuQuest()->isOn()) << "the quest tab is back";
+}
+
+TEST_F(tutorial_walk, TheRadarTutorialSwitchesAutoHuntingBackOnWhenItWasOn) {
+  EXPECT_TRUE(WalkAutoHunting(dm, "UITutorial_001_5thStart", eTutorialSaveType::Start_5th, true));
 }
 
 // The craft tutorial over the craft screen of a pack whose craft content is open.
