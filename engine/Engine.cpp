@@ -183,6 +183,7 @@ void Engine::Tick(float dt) {
   RunPumps(FramePhase::Draw);
 
   RunDueDestroys();
+  detail::Scheduler::Instance().ResumeEndOfFrame();
   detail::RunSceneOperations();
   RunPumps(FramePhase::EndOfFrame);
   detail::CompactLists();

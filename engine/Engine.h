@@ -17,7 +17,8 @@
 //                      whatever draws reads where the cameras are this frame),
 //                      then the camera after-update listeners (CameraAfterUpdate)
 //  13. Draw            Draw pumps (instanced drawing reads the posed cameras)
-//  14. EndOfFrame      deferred destroys that are due, queued scene loads and
+//  14. EndOfFrame      deferred destroys that are due, routines waiting for the
+//                      end of the frame, queued scene loads and
 //                      unloads, EndOfFrame pumps (store flush), then the
 //                      memory of destroyed objects is freed
 //

@@ -221,6 +221,7 @@ void Scheduler::Suspend(std::coroutine_handle<> h, WaitRecord wait) {
     return;
   }
   wait.frame = static_cast<uint64_t>(Time::frameCount());
+  wait.beganAtEndOfFrame = endOfFramePass_;
   t->leaf = h;
   t->wait = std::move(wait);
 }
@@ -234,6 +235,9 @@ bool Scheduler::Ready(RoutineTask& t) {
       return true;
     case Kind::NextFrame:
       return frame > w.frame;
+    case Kind::EndOfFrame:
+      // A wait begun in this frame's end pass resumes in the next one.
+      return endOfFramePass_ && (frame > w.frame || !w.beganAtEndOfFrame);
     case Kind::Scaled:
       return frame > w.frame && Time::timeAsDouble() >= w.deadline;
     case Kind::Realtime:
@@ -318,6 +322,20 @@ void Scheduler::ResumeReady() {
   Compact();
 }
 
+void Scheduler::ResumeEndOfFrame() {
+  endOfFramePass_ = true;
+  const size_t n = order_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Entry e = order_[i];
+    RoutineTask& t = tasks_[e.index];
+    if (!t.inUse || t.gen != e.gen || t.running) continue;
+    if (t.wait.kind != WaitRecord::Kind::EndOfFrame || !Ready(t)) continue;
+    Resume(e.index);
+  }
+  endOfFramePass_ = false;
+  Compact();
+}
+
 void Scheduler::Compact() {
   if (dead_ == 0) return;
   size_t out = 0;
@@ -373,6 +391,12 @@ void RoutineHandle::await_suspend(std::coroutine_handle<> awaiting) const {
 void NextFrame::await_suspend(std::coroutine_handle<> h) const {
   detail::WaitRecord w;
   w.kind = detail::WaitRecord::Kind::NextFrame;
+  detail::Scheduler::Instance().Suspend(h, std::move(w));
+}
+
+void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) const {
+  detail::WaitRecord w;
+  w.kind = detail::WaitRecord::Kind::EndOfFrame;
   detail::Scheduler::Instance().Suspend(h, std::move(w));
 }
 

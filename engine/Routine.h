@@ -97,6 +97,15 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
+// Resumes at the end of the frame in which it was awaited (after the late
+// updates, the camera and the due destroys); awaited during that end pass,
+// at the end of the next frame.
+struct WaitForEndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
+
 // Resumes on the first frame whose scaled time is `seconds` past the moment
 // of the await (at least one frame later). A shared object may be awaited by
 // many routines: each await measures its own deadline.

@@ -300,6 +300,7 @@ class DataManager final : public INetDataManager {
   void ResendDirtyTutorialState();
   bool IsTutorialStateDirty() const { return _tutorialDirty; }
   void SetTutorialSaveSender(TutorialSaveSender sender) { _tutorialSaveSender = std::move(sender); }
+  bool HasTutorialSaveSender() const { return static_cast<bool>(_tutorialSaveSender); }
   Utility::BitFlag& TutorialState() { return _tutorialState; }
 
   // Story tutorials a trigger starts, and the tests of the HUD.
@@ -396,6 +397,9 @@ class DataManager final : public INetDataManager {
   void SetupRecvPkt_CharacterInit(const NetPacket::C2S::sNetRecv_CharacterInitT& pkt);
   void SendPkt_TutorialData();
   void RecvHttp_TutorialList(const NetPacket::C2WB::sNetRecv_TutorialListT& reply);
+  // A failed list is asked for again after a pause that grows to this.
+  static constexpr float kTutorialListRetryMaxSeconds = 60.0f;
+  void RetryTutorialList();
   // Once per accepted barrack summary, whatever the number of map moves.
   void SendPkt_OnlyTheFirst();
   void RecvPkt_QuestTalkHistory(const NetPacket::C2S::sNetRecv_QuestTalkHistoryT& reply);
@@ -998,6 +1002,7 @@ class DataManager final : public INetDataManager {
   bool isCharacterInitComplete = false;
   bool _initOnlyTheFirstPkt = false;
   bool _isInitTutorialData = false;
+  int _tutorialListAttempts = 0;
   OnResultType _onBarrackInfoResult;
   int64_t _lastCityMapIndex = 0;
   runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetCashLockerInfoT>> _cashItems;

@@ -1,6 +1,8 @@
 // The road from the barrack into the world: the barrack summary, the owned
 // heroes, the hero team, the enter-world snapshot, the tutorial flags and the
 // requests that follow the first world-scene load.
+#include <algorithm>
+
 #include "framework/MyDebug.h"
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Family_records.h"
@@ -22,6 +24,7 @@
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
 #include "shell/Utils.h"
+#include "shell/UpdateManager.h"
 #include "state/DataManager.h"
 #include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
@@ -277,18 +280,35 @@ void DataManager::SendPkt_TutorialData() {
   }
   NetworkManager::inst().Http().SendTutorialList([](const BaseHttpClient::PPResult& result) {
     auto* self = DataManager::inst();
+    if (!self) return;
     const auto reply = result.Get<NetPacket::C2WB::sNetRecv_TutorialListT>();
-    if (self && reply) self->RecvHttp_TutorialList(*reply);
+    if (reply) {
+      self->RecvHttp_TutorialList(*reply);
+    } else {
+      self->RetryTutorialList();
+    }
   });
 }
 
 void DataManager::RecvHttp_TutorialList(const NetPacket::C2WB::sNetRecv_TutorialListT& reply) {
   if (reply.ResultType != eNetResultType::SUCCESS) {
     Utils::OpenErrorMsg(reply.ResultType);
+    RetryTutorialList();
     return;
   }
   _isInitTutorialData = true;
+  _tutorialListAttempts = 0;
   _tutorialState.SetValue(reply.Data.Items());
+}
+
+void DataManager::RetryTutorialList() {
+  if (_isInitTutorialData) return;
+  // Until the flags are in no tutorial is offered: ask again, less and less often.
+  const float delay = std::min(kTutorialListRetryMaxSeconds, static_cast<float>(1 << std::min(_tutorialListAttempts, 6)));
+  ++_tutorialListAttempts;
+  UpdateManager::OnDelayCall(std::string("DataManager.TutorialList"), delay, [] {
+    if (DataManager* dm = DataManager::inst(); dm && !dm->_isInitTutorialData) dm->SendPkt_TutorialData();
+  });
 }
 
 // --- First-request batch -----------------------------------------------------

@@ -37,6 +37,7 @@
 #include "ui/framework/UIServices.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/ScreenTemplates.h"
+#include "ui/tutorial/TutorialProgress.h"
 #include "world/manager/WorldSeams.h"
 
 namespace vorn::client {
@@ -105,16 +106,20 @@ class AppNetwork final : public VORN::IGameNetwork {
  public:
   void Initialize(engine::Behaviour* driver) override {
     VORN::NetworkManager::inst().Initialize(VORN::DataManager::inst(), driver);
-    // Tutorial progress is kept by the web-API server. A save that never got
-    // its answer stays unsaved, to be sent again.
-    VORN::DataManager::inst()->SetTutorialSaveSender(
-        [](std::vector<int32_t> words, std::function<void(VORN::eNetResultType)> done) {
-          VORN::NetworkManager::inst().SendHttp_TutorialSave(
-              std::move(words), done, [done](const auto&) { done(VORN::eNetResultType::FAIL); });
-        });
+    // Tutorial progress is kept by the web-API server, one save at a time.
+    VORN::TutorialProgress::Install(VORN::TutorialProgress::OverNetwork());
   }
-  void Update() override { VORN::NetworkManager::inst().Pump(); }
+  void Update() override {
+    VORN::NetworkManager::inst().Pump();
+    // A save that failed goes again once the game connection is back.
+    const VORN::NetTcpClient* game = VORN::NetworkManager::inst().GetNetClient(VORN::eNetServerType::GAME);
+    const bool connected = game && game->IsConnect();
+    if (connected && !gameConnected_)
+      if (auto progress = VORN::TutorialProgress::Installed()) progress->OnReconnected();
+    gameConnected_ = connected;
+  }
   void OnApplicationPause(bool pause) override { VORN::NetworkManager::inst().OnApplicationPause(pause); }
+  bool gameConnected_ = false;
   void OnApplicationQuit() override { VORN::NetworkManager::inst().OnApplicationQuit(); }
   void AllDisconnect() override { VORN::NetworkManager::inst().AllDisconnect(); }
   bool SetLoginAddress(const std::string& address, int32_t port) override {

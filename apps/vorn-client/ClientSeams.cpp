@@ -60,6 +60,7 @@
 #include "tables/TableManager.h"
 #include "ui/framework/UIAutoMove.h"
 #include "ui/framework/UIClientSeams.h"
+#include "ui/tutorial/TutorialProgress.h"
 #include "ui/framework/UIManager.h"
 #include "world/zone/ZonePawnOps.h"
 #include "ui/framework/UIEntry_SkillInfoBase.h"
@@ -499,6 +500,9 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IAutoMoveWorld", Answerer(UIAutoMove::World()));
   row("IWorldHud", Answerer(WorldHudAnswer()));
   row("guide web view opener", Functions("WebViewManager", guideweb::HasOpener()));
+  // The tutorial flags go to the web API one save at a time.
+  row("tutorial save sender", Functions("TutorialProgress", TutorialProgress::Installed() && DataManager::inst() &&
+                                                                DataManager::inst()->HasTutorialSaveSender()));
   row("IPlayerDataWorld", Answerer(&UIPopup_PlayerData::World()));
 
   const StateServices state = DataManager::inst() ? DataManager::inst()->Services() : StateServices{};

@@ -17,9 +17,10 @@ class AsyncOperation;
 namespace detail {
 
 struct WaitRecord {
-  enum class Kind : uint8_t { None, NextFrame, Scaled, Realtime, Until, While, Task, Operation };
+  enum class Kind : uint8_t { None, NextFrame, EndOfFrame, Scaled, Realtime, Until, While, Task, Operation };
   Kind kind = Kind::None;
   uint64_t frame = 0;  // frame in which the wait began
+  bool beganAtEndOfFrame = false;
   double deadline = 0.0;
   const std::function<bool()>* predicate = nullptr;
   RoutineHandle other;
@@ -55,6 +56,9 @@ class Scheduler {
 
   // Resumes every task whose wait is over, in start order.
   void ResumeReady();
+  // Resumes the tasks waiting for the end of the frame (after the frame's
+  // late updates and destroys), in start order.
+  void ResumeEndOfFrame();
   // Ends every task (engine reset).
   void Clear();
   size_t LiveCount() const { return live_; }
@@ -79,6 +83,7 @@ class Scheduler {
   size_t dead_ = 0;
   size_t live_ = 0;
   uint32_t current_ = 0;
+  bool endOfFramePass_ = false;
 };
 
 }  // namespace detail

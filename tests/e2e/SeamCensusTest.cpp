@@ -41,6 +41,11 @@
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
 #include "startup/UIPanel_DebugMode.h"
+#include "ui/tutorial/UITutorial_001_3thStart.h"
+#include "ui/tutorial/UITutorial_001_4thStart.h"
+#include "ui/tutorial/UITutorial_001_5thStart.h"
+#include "ui/tutorial/UITutorial_Quest_12_Refine.h"
+#include "ui/tutorial/UITutorial_Quest_13_Craft.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -502,6 +507,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_CustomDebugUI", &VORN::UIPopup_CustomDebugUI::StaticType()},
       {"UISystem_Debug", &VORN::UISystem_Debug::StaticType()},
 #endif
+      // The tutorials the field HUD queues by class name.
+      {"UITutorial_001_3thStart", &VORN::UITutorial_001_3thStart::StaticType()},
+      {"UITutorial_001_4thStart", &VORN::UITutorial_001_4thStart::StaticType()},
+      {"UITutorial_001_5thStart", &VORN::UITutorial_001_5thStart::StaticType()},
+      {"UITutorial_Quest_12_Refine", &VORN::UITutorial_Quest_12_Refine::StaticType()},
+      {"UITutorial_Quest_13_Craft", &VORN::UITutorial_Quest_13_Craft::StaticType()},
   };
   return classes;
 }

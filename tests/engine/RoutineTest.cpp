@@ -155,6 +155,33 @@ TEST_F(RoutineTest, WaitUntilIsTestedOncePerFrameFromTheNextFrame) {
   EXPECT_EQ(TakeEvents(), Strings{"until@4"});
 }
 
+// A late update that records itself, to place the end-of-frame resumption.
+class LateRecorder : public engine::Behaviour {
+ public:
+  std::function<void()> onLate;
+
+ protected:
+  void LateUpdate() override {
+    if (onLate) onLate();
+  }
+};
+
+TEST_F(RoutineTest, AnEndOfFrameWaitResumesAfterTheLateUpdatesOfTheSameFrame) {
+  auto* late = go->AddComponent<LateRecorder>();
+  late->onLate = [] { Record(At("late")); };
+  auto routine = [&]() -> Routine {
+    co_await NextFrame{};
+    Record(At("routine"));
+    co_await engine::WaitForEndOfFrame{};
+    Record(At("end"));
+    co_await engine::WaitForEndOfFrame{};
+    Record(At("end again"));
+  };
+  host->StartRoutine(routine());
+  Tick(3);
+  EXPECT_EQ(TakeEvents(), (Strings{"routine@1", "late@1", "end@1", "late@2", "end again@2", "late@3"}));
+}
+
 struct Guard {
   std::string name;
   ~Guard() { Record(name + " destroyed"); }

@@ -11,6 +11,7 @@
 #include "messages/c2ls/Account_records.h"
 #include "messages/c2ls/SignIn_records.h"
 #include "messages/c2qs/Queue_records.h"
+#include "messages/c2wb/Player_records.h"
 #include "messages/common/Codec.h"
 #include "tests/peers/PeerTestSupport.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
@@ -79,6 +80,33 @@ TEST_F(ScenarioPeersTest, SignInRepliesComeFromTheScenarioWithTheSetsAddresses) 
   EXPECT_NE(log[0].fields.find("GUEST"), std::string::npos) << "the access type is shown: " << log[0].fields;
   EXPECT_EQ(log[0].fields.find("planted"), std::string::npos) << log[0].fields;
   EXPECT_EQ(log[0].outcome.find("7f3a9c2e"), std::string::npos) << log[0].outcome;
+}
+
+TEST_F(ScenarioPeersTest, TheWebServerKeepsATokensTutorialFlagsAndRefusesWhatItCannotStore) {
+  auto list = [this](std::vector<uint8_t> token) {
+    NP::C2WB::sNetSend_TutorialListT r;
+    r.Token = token;
+    return NP::Decode<NP::C2WB::sNetRecv_TutorialList>(Post(set_->web(), "TutorialList", r)->data());
+  };
+  auto save = [this](std::vector<uint8_t> token, std::vector<int32_t> words) {
+    NP::C2WB::sNetSend_TutorialSaveT r;
+    r.Token = token;
+    r.Value = words;
+    auto reply = NP::Decode<NP::C2WB::sNetRecv_TutorialSave>(Post(set_->web(), "TutorialSave", r)->data());
+    return reply ? reply->ResultType : VORN::eNetResultType::UNKNOW_SERVER;
+  };
+  auto before = list({7, 7});
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->Data.ToVector(), (std::vector<int32_t>{1, 2})) << "the scenario's flags until a save";
+  EXPECT_EQ(save({7, 7}, {1 << 12, 0}), VORN::eNetResultType::SUCCESS);
+  auto after = list({7, 7});
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->Data.ToVector(), (std::vector<int32_t>{1 << 12, 0}));
+  EXPECT_EQ(save({}, {1, 0}), VORN::eNetResultType::TOKEN_INVALID);
+  EXPECT_EQ(save({7, 7}, {}), VORN::eNetResultType::FAIL) << "an empty list would wipe the progress";
+  auto kept = list({7, 7});
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->Data.ToVector(), (std::vector<int32_t>{1 << 12, 0}));
 }
 
 TEST_F(ScenarioPeersTest, QueueWalksItsStepsAndRepeatsTheLast) {

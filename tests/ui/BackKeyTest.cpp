@@ -172,8 +172,9 @@ TEST_F(ui_effects, AFullScreenOpeningClosesTheEffectPopupAndTheRestWait) {
   EXPECT_FALSE(UIManager::HasWindow<PopupQ>());
 }
 
-TEST_F(ui_effects, NothingOpensWhilePausedOrWithoutTutorialData) {
+TEST_F(ui_effects, NothingOpensWhilePausedAndOnlyTutorialsWaitForTheTutorialData) {
   Open<UIPanel_RunMain>();
+  UIManager::SetUIEffectEvent<TutorialT>(engine::AnyList{engine::Any(3)});
   UIManager::SetUIEffectEvent<PopupP>();
   UIManager::SetIsStopedUIEffectEvent(true);
   Check(3);
@@ -181,10 +182,12 @@ TEST_F(ui_effects, NothingOpensWhilePausedOrWithoutTutorialData) {
   UIManager::SetIsStopedUIEffectEvent(false);
   seams->tutorialData = false;
   Check(3);
-  EXPECT_FALSE(UIManager::HasWindow<PopupP>());
+  EXPECT_TRUE(UIManager::HasWindow<PopupP>()) << "the popup goes ahead of the waiting tutorial";
+  EXPECT_FALSE(UIManager::HasWindow<TutorialT>());
+  UIManager::RemoveUIEffectEvent();
   seams->tutorialData = true;
-  Check();
-  EXPECT_TRUE(UIManager::HasWindow<PopupP>());
+  Check(2);
+  EXPECT_TRUE(UIManager::HasWindow<TutorialT>());
 }
 
 TEST_F(ui_effects, ADoneTutorialIsDroppedAndAPendingOneOpensWithoutStayingCurrent) {

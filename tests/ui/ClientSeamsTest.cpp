@@ -60,15 +60,18 @@ class ui_client_seams : public UITest {
   static void Check(int n = 1) { Tick(7 * n); }
 };
 
-TEST_F(ui_client_seams, EffectPopupsWaitForTheClientStatesTutorialDataThenOpenOnTheFieldScreen) {
+TEST_F(ui_client_seams, TutorialsWaitForTheClientStatesTutorialDataWhilePopupsOpenOnTheFieldScreen) {
   Open<UIPanel_RunMain>();
+  Dm().Services().ui->SetTutorialUIEffectEvent("TutorialT", eTutorialSaveType::Pet);
   UIManager::SetUIEffectEvent<PopupP>();
   Check(3);
-  EXPECT_FALSE(UIManager::HasWindow<PopupP>()) << "no tutorial data yet";
-  Dm().SendPkt_TutorialData();  // a family not yet known: the progress starts empty
-  Check();
-  ASSERT_TRUE(UIManager::HasWindow<PopupP>());
+  ASSERT_TRUE(UIManager::HasWindow<PopupP>()) << "no tutorial data yet: the popup goes first";
   EXPECT_TRUE(UIManager::GetWindow<PopupP>()->IsShow());
+  EXPECT_FALSE(UIManager::HasWindow<TutorialT>());
+  UIManager::RemoveUIEffectEvent();
+  Dm().SendPkt_TutorialData();  // a family not yet known: the progress starts empty
+  Check(2);
+  EXPECT_TRUE(UIManager::HasWindow<TutorialT>());
 }
 
 TEST_F(ui_client_seams, ATutorialTheClientStateRecordsIsDroppedAndAnotherOpens) {

@@ -1,4 +1,6 @@
 #include "ui/framework/UIClientSeams.h"
+
+#include "ui/tutorial/TutorialRegistry.h"
 #include "ui/framework/UINetPushUI.h"
 
 #include "ui/framework/UINetPushUI.h"
@@ -155,16 +157,13 @@ void UIStateUI::SetRunMainAlarmMark(ePanelBtnType button, bool show) {
     panel->SetAlarmMark(button, show);
 }
 
-bool UIStateUI::IsOpenedTutorialUI() { return UIManager::IsOpenedTutorialUI(); }
+bool UIStateUI::IsOpenedTutorialUI() { return tutorial::OpenCount() > 0; }
 
-bool UIStateUI::IsUIEffectEvent(std::string_view windowType) {
-  return UIManager::IsUIEffectEvent(UIManager::ResolveWindowType(windowType, UITutorial::StaticType()));
-}
+bool UIStateUI::IsUIEffectEvent(std::string_view windowType) { return tutorial::IsQueuedOrOpen(windowType); }
 
 void UIStateUI::SetTutorialUIEffectEvent(std::string_view windowType, Types::eTutorialSaveType saveType) {
-  // A tutorial entry carries its save type first: the queue drops it when done.
-  UIManager::SetUIEffectEvent(UIManager::ResolveWindowType(windowType, UITutorial::StaticType()),
-                              engine::AnyList{engine::Any(saveType)});
+  // [save value, class]: the queue drops the entry when it is done by then.
+  tutorial::Queue(windowType, saveType);
 }
 
 void UIStateUI::SetIsStopedUIEffectEvent(bool value) { UIManager::SetIsStopedUIEffectEvent(value); }

@@ -1,5 +1,6 @@
 // The window manager's timed services (the back key, the UI-effect queue),
 // the window layer controls and what the network layer asks of it.
+#include <algorithm>
 #include <string>
 
 #include "engine/AssetCatalogue.h"
@@ -135,8 +136,7 @@ void UIManager::RemoveUIEffectEvent() {
 void UIManager::UpdateUIEffectEvent() {
   UIState& u = U();
   const WindowType current = S()._curWindowType;
-  bool serve = !u._isUsedUIEffectEvent && S()._isComplete && !u._isOpenedTutorialUI &&
-               Seams().IsInitTutorialData() && IsRunMain(current);
+  bool serve = !u._isUsedUIEffectEvent && S()._isComplete && !u._isOpenedTutorialUI && IsRunMain(current);
   if (!serve) {
     serve = IsNamed(current, "UIPanel_CollectionBookMain") || IsNamed(current, "UIPopup_Toast_Rewad_Mini") ||
             IsNamed(current, "UIPopup_ChatMain");
@@ -146,8 +146,16 @@ void UIManager::UpdateUIEffectEvent() {
     u._curEventData.reset();
     return;
   }
-  u._curEventData = std::move(u._queue.front());
-  u._queue.pop_front();
+  // Until the tutorial flags are in, only the tutorials wait: the first other
+  // entry is served.
+  auto next = u._queue.begin();
+  if (!Seams().IsInitTutorialData()) {
+    next = std::find_if(u._queue.begin(), u._queue.end(),
+                        [](const EventData& e) { return !IsKind(e.type, UITutorial::StaticType()); });
+    if (next == u._queue.end()) return;
+  }
+  u._curEventData = std::move(*next);
+  u._queue.erase(next);
   const EventData& entry = *u._curEventData;
   const bool isTutorial = IsKind(entry.type, UITutorial::StaticType());
   if (isTutorial && entry.args && !entry.args->empty() && Seams().IsTutorialState((*entry.args)[0])) {

@@ -34,6 +34,7 @@
 #include "ui/screens/pet/PetScreenTemplates.h"
 #include "ui/screens/pioneer/PioneerWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+#include "ui/tutorial/TutorialTemplates.h"
 
 namespace VORN {
 
@@ -72,6 +73,7 @@ void RegisterScreenTemplates() {
   RegisterPioneerTemplates();
   RegisterRankingScreenTemplates();
   RegisterDeathScreenTemplates();
+  tutorial::RegisterTutorialTemplates();
 }
 
 }  // namespace VORN

@@ -68,6 +68,14 @@ namespace VORN {
 
 namespace {
 
+// A control's 100 by 100 rectangle, centred that far from the screen's centre.
+void PlaceAt(engine::Component* control, engine::Vector2 at) {
+  if (engine::RectTransform* rt = control ? engine::RectOf(control) : nullptr) {
+    rt->SetSizeDelta({100.0f, 100.0f});
+    rt->SetAnchoredPosition(at);
+  }
+}
+
 void SetActiveAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active) {
   for (const engine::Ref<engine::GameObject>& go : objects)
     if (go) go->SetActive(active);
@@ -790,6 +798,8 @@ void UIPanel_RunMain::RegisterTemplate() {
     {
       engine::TemplateContext group("_rightHud/_controlGroupUI", *p._controlGroupUI->gameObject());
       UIEntry_ControlGroup::BuildTemplate(group, *p._controlGroupUI);
+      // The attack button under the right thumb.
+      PlaceAt(p._controlGroupUI->BtnAttack(), {540.0f, -270.0f});
     }
     p._controlGroupUI->_minimap = p._entryMinimap;
     {
@@ -840,6 +850,10 @@ void UIPanel_RunMain::RegisterTemplate() {
       p._tglSubMenuQuest = t.Widget<Arvelin::UIToggle>("_tglParent/_tglSubMenuQuest");
       p._tglSubMenuMinimap = t.Widget<Arvelin::UIToggle>("_tglParent/_tglSubMenuMinimap");
       p._tglSubMenuRadar = t.Widget<Arvelin::UIToggle>("_tglParent/_tglSubMenuRadar");
+      // The tabs stand one above the other at the left edge.
+      PlaceAt(p._tglSubMenuQuest.Get(), {-560.0f, 120.0f});
+      PlaceAt(p._tglSubMenuMinimap.Get(), {-560.0f, 0.0f});
+      PlaceAt(p._tglSubMenuRadar.Get(), {-560.0f, -120.0f});
       p._redDot_TglQuest = t.Child("_tglParent/_tglSubMenuQuest/_redDot_TglQuest");
       p._redDot_TglQuest->SetActive(false);
     }
@@ -848,13 +862,22 @@ void UIPanel_RunMain::RegisterTemplate() {
     {
       // The menu buttons: most in the full-screen menu, a few on the HUD.
       const int leftOut = t.Value("menuButtonsLeftOut", 0);
+      int onHudCount = 0, inMenuCount = 0;
       for (const runmain::MenuButtonRow& row : runmain::MenuButtons()) {
         const bool onHud = row.button == runmain::eMenuButton::DropMenuOpen ||
                            row.button == runmain::eMenuButton::TimeSaleMain ||
                            row.button == runmain::eMenuButton::InventoryMain;
         if ((row.flags & runmain::kMenuOptional) && leftOut != 0) continue;
-        p._menuButtons[static_cast<size_t>(row.button)] =
+        Arvelin::UIButton* button =
             t.Widget<Arvelin::UIButton>(std::string(onHud ? "_rightHud/" : "_goDropMenuRoot/") + row.field);
+        p._menuButtons[static_cast<size_t>(row.button)] = button;
+        // The HUD's few along the top right; the menu's in a grid of eight a row.
+        if (onHud) {
+          PlaceAt(button, {560.0f - 110.0f * static_cast<float>(onHudCount++), 300.0f});
+        } else {
+          const int i = inMenuCount++;
+          PlaceAt(button, {-385.0f + 110.0f * static_cast<float>(i % 8), 190.0f - 110.0f * static_cast<float>(i / 8)});
+        }
       }
       p._goTeamMainLock = t.Child("_goDropMenuRoot/_btnTeamMain/_goTeamMainLock");
       // The red dot is a template of its own: every button's dot is a copy of it.

@@ -109,6 +109,10 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   // The content buttons' looks and visibility.
   void UpdateOpenContentsBtn();
   Arvelin::UIButton* MenuButton(runmain::eMenuButton button) const;
+  // The menu buttons the tutorials point at.
+  Arvelin::UIButton* BtnDropMenuOpen() const { return MenuButton(runmain::eMenuButton::DropMenuOpen); }
+  Arvelin::UIButton* BtnHeroMain() const { return MenuButton(runmain::eMenuButton::HeroMain); }
+  Arvelin::UIButton* BtnCraftMain() const { return MenuButton(runmain::eMenuButton::CraftMain); }
   // The guild-battle button: its state label and the countdown to the end.
   void SetGuildBattleUI();
   void SetGuildBattleBtnTitle();

@@ -271,6 +271,10 @@ class UIPanel_CraftMain : public Arvelin::UIPanel {
 
   UISlot_CraftItem* GetViewCraftSlot(int64_t craftIdx) const;
   int32_t GetScrollSlotIdx(int64_t craftIdx) const;
+  // The recipe list's shown rows from that row on.
+  void RefillCells(int32_t offset) {
+    if (_itemScrollRect) _itemScrollRect->RefillCells(offset);
+  }
   const std::vector<int64_t>& ListRows() const { return _rowCraftIdxs; }
   int64_t SelectItemCraftIdx() const { return _selectItemCraftIdx; }
   UIEntry_CraftTapToggle* TglWeaponMainTap() const { return _tglMainTaps[0].Get(); }

@@ -859,6 +859,9 @@ void RegisterCraftWindowTemplates() {
         Place(row._txtItemLimit.Get(), -20.0f, -20.0f, 380.0f, 40.0f);
         Place(row._tglBookMark.Get(), 300.0f, 0.0f, 80.0f, 80.0f);
         if (row._tglBookMark) row._tglBookMark->transform()->SetAsLastSibling();
+        // The labels lie over the row's button and let its taps through.
+        if (row._txtItemName) row._txtItemName->SetRaycastTarget(false);
+        if (row._txtItemLimit) row._txtItemLimit->SetRaycastTarget(false);
       });
   engine::Templates::RegisterDefault<UISlot_CraftRewardItem>(
       [](engine::TemplateContext& t) {

@@ -63,6 +63,8 @@ class UIPanel_CharacterManage_New : public Arvelin::UIPanel, public IAutoExtract
   TYPE currentTab() const { return _currentTab; }
   eSubOpenType currentOpenType() const { return _currentOpenType; }
   bool uiInteractionActive() const { return _uiInteractionActive; }
+  Arvelin::UIToggle* TglEquipTab() const { return _tglEquipTab.Get(); }
+  Arvelin::UIButton* BtnBack() const { return _btnBack.Get(); }
 
   engine::Ref<Arvelin::UIButton> _btnBack;
   engine::Ref<Arvelin::UIButton> _btnHome;

@@ -833,6 +833,11 @@ void RegisterRefineTemplates() {
     multi->_materialSlot = slotAt("_refineMulti/_materialSlot");
     UISlot_RefineMultiItemInfo::BuildRow(t, "_refineMulti/_multiSlots", multi->_multiSlots);
     w._multiRefine = multi;
+    // The refine button at the bottom right, clear of the lists.
+    if (engine::RectTransform* rt = w._btnRefine ? engine::RectOf(w._btnRefine.Get()) : nullptr) {
+      rt->SetSizeDelta({160.0f, 80.0f});
+      rt->SetAnchoredPosition({480.0f, -300.0f});
+    }
   });
 }
 

@@ -1,0 +1,122 @@
+#pragma once
+// Drives a tutorial as a player does: frames run until the current step is
+// armed, the step is read off (its class, the control it hooked, the window
+// it watches, where the pointer stands) and the pointer's spot is touched
+// through the hit test, so that the touch must reach the control.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Toggle.h"
+#include "ui/tutorial/UITutorial_Base.h"
+
+namespace screentest::tutorialdrive {
+
+struct ArmedStep {
+  std::string step;     // the step's class
+  std::string control;  // the hooked control's path under its window
+  std::string target;   // the window the step watches ("-" for none)
+  int frame = 0;        // frames since the walk began
+  engine::Vector2 pointer;
+};
+
+// The object's path below the root of its window ("Frame/_btnClose").
+inline std::string PathUnderWindow(const engine::Component* c) {
+  if (!c) return "-";
+  std::vector<std::string> names;
+  for (const engine::Transform* t = c->transform(); t; t = t->parent()) {
+    if (t->gameObject()->GetComponent<Arvelin::UIWindow>()) {
+      names.push_back(std::string(t->gameObject()->GetComponent<Arvelin::UIWindow>()->GetType().name));
+      break;
+    }
+    names.push_back(t->gameObject()->name());
+  }
+  std::string out;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
+  return out;
+}
+
+class TutorialDriver {
+ public:
+  explicit TutorialDriver(const engine::TypeInfo& tutorial) : tutorial_(&tutorial) {}
+
+  VORN::UITutorial_Base* Window() const {
+    return dynamic_cast<VORN::UITutorial_Base*>(VORN::UIManager::GetWindow(tutorial_));
+  }
+  // Frames until a step is armed; none when the tutorial closed or the
+  // frames ran out.
+  VORN::UITutorial_BaseItem* UntilArmed(int maxFrames = 600) {
+    for (int i = 0; i <= maxFrames; ++i) {
+      VORN::UITutorial_Base* w = Window();
+      if (!w || !w->IsShow()) return nullptr;
+      if (VORN::UITutorial_BaseItem* s = w->CurrentStep(); s && s->IsArmed()) return s;
+      Frame();
+    }
+    return nullptr;
+  }
+  ArmedStep Read(const VORN::UITutorial_BaseItem& s) const {
+    ArmedStep a;
+    a.step = s.GetType().name;
+    const engine::Component* control = s._uiButton.Get();
+    if (!control) control = s._uiToggle.Get();
+    a.control = PathUnderWindow(control);
+    a.target = s._targetWindowType ? s._targetWindowType->name : "-";
+    a.frame = frames_;
+    if (const engine::Transform* fx = s._transFx.Get()) a.pointer = {fx->position().x, fx->position().y};
+    return a;
+  }
+  // A touch at the pointer, through the hit test; whether the topmost hit
+  // there is the step's control (or lies in it).
+  bool TouchPointer(const VORN::UITutorial_BaseItem& s) {
+    const engine::Transform* fx = s._transFx.Get();
+    if (!fx) return false;
+    return TouchAt({fx->position().x, fx->position().y}, s);
+  }
+  bool TouchAt(const engine::Vector2& p, const VORN::UITutorial_BaseItem& s) {
+    const engine::Component* control = s._uiButton.Get();
+    if (!control) control = s._uiToggle.Get();
+    const engine::RaycastResult hit = engine::EventSystem::Raycast(p);
+    lastHit_ = hit.gameObject.IsAlive() ? PathUnderWindow(hit.gameObject->transform()) : "nothing";
+    const bool reaches = control && hit.gameObject.IsAlive() && hit.gameObject->transform()->IsChildOf(control->transform());
+    engine::EventSystem::PointerDown(p);
+    engine::EventSystem::PointerUp(p);
+    return reaches;
+  }
+  void Frame() {
+    engine::Engine::Tick(1.0f / 60.0f);
+    ++frames_;
+  }
+  int frames() const { return frames_; }
+  // What the last touch hit first.
+  const std::string& LastHit() const { return lastHit_; }
+
+  // The walk to the end: each armed step read and touched at its pointer;
+  // stops when the tutorial is gone.
+  std::vector<ArmedStep> Walk(int maxSteps = 32) {
+    std::vector<ArmedStep> trace;
+    for (int i = 0; i < maxSteps; ++i) {
+      VORN::UITutorial_BaseItem* s = UntilArmed();
+      if (!s) break;
+      trace.push_back(Read(*s));
+      EXPECT_TRUE(TouchPointer(*s)) << trace.back().step << ": the touch at the pointer does not reach " << trace.back().control
+                                 << " but " << lastHit_;
+      Frame();
+    }
+    return trace;
+  }
+
+ private:
+  const engine::TypeInfo* tutorial_;
+  int frames_ = 0;
+  std::string lastHit_;
+};
+
+inline std::string Line(const ArmedStep& a) { return a.step + " | " + a.control + " | " + a.target; }
+
+}  // namespace screentest::tutorialdrive

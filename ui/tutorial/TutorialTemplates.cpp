@@ -1,0 +1,46 @@
+#include "ui/tutorial/TutorialTemplates.h"
+
+#include "ui/tutorial/UITutorial_001_3thStart.h"
+#include "ui/tutorial/UITutorial_001_4thStart.h"
+#include "ui/tutorial/UITutorial_001_5thStart.h"
+#include "ui/tutorial/UITutorial_Quest_12_Refine.h"
+#include "ui/tutorial/UITutorial_Quest_13_Craft.h"
+
+namespace VORN::tutorial {
+
+void RegisterTutorialTemplates() {
+  UITutorial_001_3thStart::RegisterTemplate();
+  UITutorial_001_4thStart::RegisterTemplate();
+  UITutorial_001_5thStart::RegisterTemplate();
+  UITutorial_Quest_12_Refine::RegisterTemplate();
+  UITutorial_Quest_13_Craft::RegisterTemplate();
+}
+
+void BuildTutorialFrame(engine::TemplateContext& t, UITutorial_Base& w) {
+  engine::GameObject* overlay = t.Child("Overlay");
+  overlay->GetComponent<engine::RectTransform>()->StretchToParent();
+  w._overlay = overlay->AddComponent<TutorialOverlay>();
+  overlay->SetActive(false);
+}
+
+void BuildTutorialStep(engine::TemplateContext& t, const std::string& path, UITutorial_BaseItem& step,
+                       UITutorial_Base& w, int32_t index, bool ownButton) {
+  engine::GameObject* go = t.Child(path);
+  go->GetComponent<engine::RectTransform>()->StretchToParent();
+  engine::GameObject* bg = t.Child(path + "/Bg");
+  bg->GetComponent<engine::RectTransform>()->StretchToParent();
+  bg->AddComponent<engine::Image>();
+  step._disableBg = bg;
+  engine::GameObject* fx = t.Child(path + "/Fx");
+  fx->GetComponent<engine::RectTransform>()->SetSizeDelta({80.0f, 80.0f});
+  step._transFx = fx->transform();
+  if (ownButton) t.Widget<Arvelin::UIButton>(path + "/Own/BtnNext")->GetComponent<engine::RectTransform>()->StretchToParent();
+  engine::Ref<UITutorial_Base> window(&w);
+  step._onNext = [window, index] {
+    if (UITutorial_Base* owner = window.Get()) owner->OnClick_Next(index + 1);
+  };
+  w._list.emplace_back(go);
+  go->SetActive(false);
+}
+
+}  // namespace VORN::tutorial
