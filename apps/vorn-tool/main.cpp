@@ -20,6 +20,8 @@
 #ifndef VORN_TOOL_ARENA_ONLY
 #include "tools/cli/AiSimTool.h"
 #include "tools/cli/AssetCatalogueTool.h"
+#include "tools/cli/AssetCheckTool.h"
+#include "tools/cli/AuctionProbeTool.h"
 #include "tools/cli/BattleSimTool.h"
 #include "tools/cli/BossKeysTool.h"
 #include "tools/cli/GuildMarkTool.h"
@@ -53,6 +55,8 @@ const std::vector<SubCommand> kSubCommands = {
     {"guild-mark", &VORN::Tool::kGuildMarkToolUsage, VORN::Tool::RunGuildMarkTool},
     {"package-finder", &VORN::Tool::kPackageFinderToolUsage, VORN::Tool::RunPackageFinderTool},
     {"asset-catalogue", &VORN::Tool::kAssetCatalogueToolUsage, VORN::Tool::RunAssetCatalogueTool},
+    {"asset-check", &VORN::Tool::kAssetCheckToolUsage, VORN::Tool::RunAssetCheckTool},
+    {"auction-probe", &VORN::Tool::kAuctionProbeToolUsage, VORN::Tool::RunAuctionProbeTool},
     {"battle-sim", &VORN::Tool::kBattleSimToolUsage, VORN::Tool::RunBattleSimTool},
     {"boss-keys", &VORN::Tool::kBossKeysToolUsage, VORN::Tool::RunBossKeysTool},
     {"ai-sim", &VORN::Tool::kAiSimToolUsage, VORN::Tool::RunAiSimTool},

@@ -25,6 +25,25 @@ int Fail(const ToolFailure& f) { return ToolFail("asset-catalogue", f); }
 
 }  // namespace
 
+std::optional<ToolFailure> ReadToolCatalogue(const std::string& content, engine::ContentCatalogue& out) {
+  if (content.empty()) return ToolFailure{eToolExit::BadInput, "--content is missing"};
+  if (!IsToolFolder(content)) return ToolFailure{eToolExit::BadInput, "--content " + content + " is not a folder"};
+  const std::string path = content + "/catalogue.json";
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return ToolFailure{eToolExit::MissingTableData, "no content catalogue " + path};
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kMaxCatalogueBytes)
+    return ToolFailure{eToolExit::BadInput, path + " is larger than " + std::to_string(kMaxCatalogueBytes) + " bytes"};
+  in.seekg(0);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  try {
+    out = engine::ContentCatalogue::Parse(text);
+  } catch (const std::exception& e) {
+    return ToolFailure{eToolExit::BadInput, path + ": " + e.what()};
+  }
+  return std::nullopt;
+}
+
 int RunAssetCatalogueTool(const std::vector<std::string>& args) {
   ToolCommonOptions common;
   std::vector<std::string> heroes;
@@ -38,22 +57,8 @@ int RunAssetCatalogueTool(const std::vector<std::string>& args) {
     std::printf("usage: vorn-tool\n%s", kAssetCatalogueToolUsage);
     return 0;
   }
-  if (common.content.empty()) return Fail({eToolExit::BadInput, "--content is missing"});
-  if (!IsToolFolder(common.content)) return Fail({eToolExit::BadInput, "--content " + common.content + " is not a folder"});
-  const std::string path = common.content + "/catalogue.json";
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return Fail({eToolExit::MissingTableData, "no content catalogue " + path});
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxCatalogueBytes)
-    return Fail({eToolExit::BadInput, path + " is larger than " + std::to_string(kMaxCatalogueBytes) + " bytes"});
-  in.seekg(0);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   engine::ContentCatalogue catalogue;
-  try {
-    catalogue = engine::ContentCatalogue::Parse(text);
-  } catch (const std::exception& e) {
-    return Fail({eToolExit::BadInput, path + ": " + e.what()});
-  }
+  if (auto f = ReadToolCatalogue(common.content, catalogue)) return Fail(*f);
 
   cAssetTesterData data;
   data.LoadKeys(catalogue.keys());
