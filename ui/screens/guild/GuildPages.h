@@ -132,10 +132,6 @@ class UIEntry_GuildDiplomacy : public UIEntry_GuildPage {
 class UIEntry_GuildTaxMemberInfo : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildTaxMemberInfo, UIEntry_GuildPage)
 };
-// A least form until the trade ships tab is built: UIEntry_GuildTrade
-class UIEntry_GuildTrade : public UIEntry_GuildPage {
-  VORN_ENGINE_TYPE(UIEntry_GuildTrade, UIEntry_GuildPage)
-};
 
 // One guild of the list pages: rank, mark, leader, level, members and a
 // join button, or the waiting mark with its cancel button once requested.

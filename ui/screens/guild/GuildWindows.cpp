@@ -79,6 +79,7 @@ void OneChoice(engine::TemplateContext& t, const std::string& groupPath, const T
 }  // namespace
 
 void RegisterGuildTemplates() {
+  RegisterGuildTradeTemplates();
   RegisterWindowTemplate<UIPanel_GuildLobby>([](engine::TemplateContext& t, UIPanel_GuildLobby& w) {
     // The nine tab buttons are one choice.
     auto* group = t.Child("_tglTaps")->AddComponent<engine::ToggleGroup>();
@@ -104,6 +105,7 @@ void RegisterGuildTemplates() {
         if (sub) sub->gameObject()->SetActive(false);
     }
     Page(t, "_guildTradeInfo", w._guildTradeInfo);
+    if (w._guildTradeInfo) FinishGuildTradePage(*w._guildTradeInfo);
     for (auto* alarm : {w._imgCraftAlarm.Get(), w._imgRequestAlarm.Get(), w._imgDiplomacyAlarm.Get()})
       if (alarm) alarm->gameObject()->SetActive(false);
     LayOutPartsOnGrid(w.transform());

@@ -20,6 +20,7 @@
 #include "messages/common/NetList.h"
 #include "rx/Disposable.h"
 #include "ui/screens/guild/GuildPages.h"
+#include "ui/screens/guild/GuildTrade.h"
 
 namespace engine {
 template <class T>
