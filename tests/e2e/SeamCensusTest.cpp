@@ -105,6 +105,7 @@
 #include "ui/screens/quest/UIPopup_QuestRecrutInfo.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 #include "ui/screens/achievement/AchievementWindows.h"
+#include "ui/screens/guild/GuildTrade.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
@@ -420,6 +421,14 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_GuildMarkColorItem", &VORN::UISlot_GuildMarkColorItem::StaticType()},
       {"UIPopup_GuildBenefit", &VORN::UIPopup_GuildBenefit::StaticType()},
       {"UISlot_GuildRequestScrollItem", &VORN::UISlot_GuildRequestScrollItem::StaticType()},
+      // The lobby's trade tab: its popups (the pier's ship chooser, the ship
+      // view's destination cell) and the cells of its lists.
+      {"UIPopup_GuildShip", &VORN::UIPopup_GuildShip::StaticType()},
+      {"UIPopup_GuildTradeSelect", &VORN::UIPopup_GuildTradeSelect::StaticType()},
+      {"UISlot_GuildTradeShip", &VORN::UISlot_GuildTradeShip::StaticType()},
+      {"UISlot_GuildTradeField", &VORN::UISlot_GuildTradeField::StaticType()},
+      {"UISlot_GuildTradeJoinMember", &VORN::UISlot_GuildTradeJoinMember::StaticType()},
+      {"UISlot_GuildTradeCharacterSlot", &VORN::UISlot_GuildTradeCharacterSlot::StaticType()},
       // The expedition panel (the field menu) with its ship cards and the
       // result popups its collections open.
       {"UIPanel_ExpeditionMain", &VORN::UIPanel_ExpeditionMain::StaticType()},

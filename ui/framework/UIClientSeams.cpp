@@ -20,6 +20,7 @@
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIWindowKinds.h"
+#include "ui/screens/guild/GuildTradeSeams.h"
 #include "ui/screens/guild/GuildWindows.h"
 #include "world/manager/WorldManager.h"
 #include "world/manager/WorldSeams.h"
@@ -258,6 +259,12 @@ void UIModelWindows::CloseWindow(std::string_view windowClass, bool isDestroy) {
 void UIModelWindows::CloseWindowToHome() { UIManager::CloseWindowToHome(false); }
 
 bool UIModelWindows::HasOpenWindow(std::string_view windowClass) { return UIManager::HasOpenWindow(windowClass); }
+
+void UIModelWindows::RefeshCommonUISlot(const std::vector<std::shared_ptr<cItemData>>& items) { RefreshTradeKitList(items); }
+
+bool UIModelWindows::RefreshGuildStorage(std::function<void(const GuildStorageList*)> onList) {
+  return RefreshGuildStorageThroughLobby(std::move(onList));
+}
 
 // ---- The message popups' tables.
 

@@ -110,6 +110,8 @@ class UIModelWindows final : public IModelWindows {
   void CloseWindow(std::string_view windowClass, bool isDestroy) override;
   void CloseWindowToHome() override;
   bool HasOpenWindow(std::string_view windowClass) override;
+  void RefeshCommonUISlot(const std::vector<std::shared_ptr<cItemData>>& items) override;
+  bool RefreshGuildStorage(std::function<void(const GuildStorageList*)> onList) override;
 };
 
 // The message popups' questions to the tables: system values, an item's

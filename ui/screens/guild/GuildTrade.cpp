@@ -239,12 +239,7 @@ void UIEntry_GuildTradePier::SetGuildInventory() {
   lobby->SendPkt_InventoryData(
       true,
       [](const UIPanel_GuildLobby::List<NetPacket::sNetApiGuildItemInfoT>* list) {
-        cGuildData* g = TradeGuild();
-        if (!g || !list) return;
-        g->InventoryDatas().Clear();
-        for (const auto& item : list->Items())
-          if (item)
-            g->InventoryDatas().Set(item->ItemUid, sItemData{item->ItemIdx, static_cast<int32_t>(item->ItemCnt)});
+        if (cGuildData* g = TradeGuild(); g && list) g->ApplyInventoryList(*list);
       },
       5.0f);
 }

@@ -2,7 +2,11 @@
 #include "engine/ui/Templates.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/UIListPopups.h"
+#include "ui/framework/UIManager.h"
 #include "ui/screens/guild/GuildTrade.h"
+#include "ui/screens/guild/GuildTradeSeams.h"
+#include "ui/screens/guild/UIPanel_GuildLobby.h"
 
 namespace VORN {
 
@@ -62,6 +66,17 @@ void RegisterGuildTradeTemplates() {
 void FinishGuildTradePage(UIEntry_GuildTrade& page) {
   if (page._uiEntryField) page._uiEntryField->gameObject()->SetActive(false);
   if (page._uiEntryShip) page._uiEntryShip->gameObject()->SetActive(false);
+}
+
+bool RefreshGuildStorageThroughLobby(std::function<void(const IModelWindows::GuildStorageList*)> onList) {
+  auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>();
+  if (!lobby) return false;
+  lobby->SendPkt_InventoryData(true, std::move(onList), 5.0f);
+  return true;
+}
+
+void RefreshTradeKitList(const std::vector<std::shared_ptr<cItemData>>& kits) {
+  if (auto* list = UIManager::GetWindow<UIPopup_Common_UISlot>()) list->RefeshUI(kits);
 }
 
 }  // namespace VORN
