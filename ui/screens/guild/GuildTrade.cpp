@@ -110,12 +110,14 @@ engine::Routine TradeDelayedRefresh(float delay, TradeShipPtr ship, std::functio
 }  // namespace
 
 void GuildTradeClock::StartRefresh(engine::Behaviour& owner, const TradeShipPtr& ship, std::function<void()> done) {
-  StopRefresh(owner);
   // A server that still reports the voyage it should have ended is asked
-  // less and less often.
-  const float delay = RefreshBackoff(_refreshAttempt);
-  if (_refreshAttempt < 30) ++_refreshAttempt;
-  _corSendPacket = owner.StartRoutine(TradeDelayedRefresh(delay, ship, std::move(done)));
+  // less and less often; a redraw while a refresh waits takes its step.
+  if (!_corSendPacket.IsRunning()) {
+    _pendingDelay = RefreshBackoff(_refreshAttempt);
+    if (_refreshAttempt < 30) ++_refreshAttempt;
+  }
+  StopRefresh(owner);
+  _corSendPacket = owner.StartRoutine(TradeDelayedRefresh(_pendingDelay, ship, std::move(done)));
 }
 
 // ---- Repair -----------------------------------------------------------------------

@@ -63,6 +63,7 @@ class GuildTradeClock {
 
  private:
   int32_t _refreshAttempt = 0;
+  float _pendingDelay = 1.0f;
 };
 
 // One pier of the pier view: locked, empty, or with its ship.

@@ -15,6 +15,7 @@
 #include "ui/framework/UISlot_TradeShipIcon.h"
 #include "ui/screens/guild/GuildTrade.h"
 #include "ui/screens/guild/GuildTradeRules.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 
 namespace {
 
@@ -109,6 +110,15 @@ class screens_guild_trade : public GuildBed {
       dockList.List.Items().push_back(d);
     }
     web().Answer("GuildDockList", dockList);
+    // The day's conditions: a fighter and a melee hero for the port.
+    C2WB::sNetRecv_GuildExpeditionConditionListT conditions;
+    for (int64_t type : {1, 2}) {
+      auto c = std::make_shared<NP::sNetGuildExpeditionConditionlnfoT>();
+      c->DestinationIdx = 500;
+      c->ConditionTypeIdx = type;
+      conditions.List.Items().push_back(c);
+    }
+    web().Answer("GuildExpeditionConditionList", conditions);
     C2WB::sNetRecv_GuildDestinationListT destinations;
     destinations.List = std::move(voyages);
     web().Answer("GuildDestinationList", destinations);
@@ -124,9 +134,9 @@ class screens_guild_trade : public GuildBed {
     t.Info->UsePayTicketCount = bought;
     net().Reply(uint16_t(Recv::GuildTradeTicketInfo), t);
   }
-  void AnswerShip(uint64_t uid, ShipState state) {
+  void AnswerShip(uint64_t uid, ShipState state, int64_t durability = 700) {
     C2WB::sNetRecv_TradeShipInfoT info;
-    info.Info = TradeShipRow(uid, state);
+    info.Info = TradeShipRow(uid, state, durability);
     web().Answer("TradeShipInfo", info);
   }
   void AnswerVoyage(std::shared_ptr<NP::sNetGuildExpeditionInfoT> v) {
@@ -429,6 +439,58 @@ TEST_F(screens_guild_trade, AMemberWaitsForTheLeaderAndALockedPierIgnoresTaps) {
   EXPECT_EQ(Said(), "UI_GUILD_TRADE_NO_MORE_TICKET");
   EXPECT_FALSE(IsOpen<UIPopup_Common_Cost>());
   net().ExpectNothingMore();
+}
+
+// ---- Repair -----------------------------------------------------------------------
+
+TEST_F(screens_guild_trade, RepairTakesAKitAndACountThenRefreshesTheStorageThroughTheLobbyGate) {
+  const auto storage = [](int64_t kits) {
+    C2WB::sNetRecv_GuildInventoryListT inv;
+    for (auto [uid, index, count] : {std::tuple<uint64_t, int64_t, int64_t>{61, 7001, kits}, {62, 7002, 2}, {63, 9001, 1}}) {
+      auto item = std::make_shared<NP::sNetApiGuildItemInfoT>();
+      item->ItemUid = uid;
+      item->ItemIdx = index;
+      item->ItemCnt = count;
+      inv.List.Items().push_back(item);
+    }
+    return inv;
+  };
+  web().Answer("GuildInventoryList", storage(5));
+  UIEntry_GuildTrade* tab = OpenTrade(eNetGuildMemberPosition::LEADER, 3, {TradeShipRow(kShip, ShipState::DOCK, 700)},
+                                      {{1, kShip}});
+  ASSERT_NE(tab, nullptr);
+  auto piers = Piers(tab);
+  ASSERT_TRUE(Shown(piers[0]->_btnRepair.Get()));
+  ASSERT_TRUE(PressDirect(piers[0]->_btnRepair.Get()));
+  auto* kits = UIManager::GetWindow<UIPopup_Common_UISlot>();
+  ASSERT_TRUE(kits && kits->IsShow());
+  std::vector<UISlot_TradeShipIcon*> icons;
+  for (auto* icon : kits->_tradeShip->gameObject()->GetComponentsInChildren<UISlot_TradeShipIcon>())
+    if (Shown(icon)) icons.push_back(icon);
+  ASSERT_EQ(icons.size(), 2u) << "both kinds of kit, not the rename ticket";
+  ASSERT_TRUE(PressDirect(icons[0]->_btnClick.Get()));
+  Tick(2);
+  auto* count = UIManager::GetWindow<UIPopup_NpcShop_Trade>();
+  ASSERT_TRUE(count && count->IsShow());
+
+  // The pier's storage fetch closed the lobby's gate for 5 s: the refresh
+  // after the repair clears it.
+  const size_t fetched = web().Requests("GuildInventoryList");
+  web().Answer("GuildInventoryList", storage(2));
+  AnswerShip(kShip, ShipState::DOCK, 1000);
+  ASSERT_TRUE(PressDirect(count->_btnConfirm.Get()));
+  auto repair = net().Expect<C2S::sNetSend_RepairGuildTradeShipT>(uint16_t(Send::RepairGuildTradeShip));
+  ASSERT_TRUE(repair && repair->ItemInfo);
+  EXPECT_EQ(repair->ItemInfo->ItemIdx, 7001);
+  EXPECT_GE(repair->ItemInfo->ItemCnt, 1);
+  EXPECT_EQ(repair->ExpectRepairValue, repair->ItemInfo->ItemCnt * 100);
+  EXPECT_FALSE(count->IsShow());
+  ReplyOk<C2S::sNetRecv_RepairGuildTradeShipT>(Recv::RepairGuildTradeShip);
+  EXPECT_EQ(web().Requests("GuildInventoryList"), fetched + 1);
+  const auto* kit = Guild().InventoryDatas().Find(61);
+  ASSERT_NE(kit, nullptr);
+  EXPECT_EQ(kit->count, 2);
+  EXPECT_FLOAT_EQ(piers[0]->_sldDurability->value(), 1000.0f);
 }
 
 // ---- Boarding ---------------------------------------------------------------------
