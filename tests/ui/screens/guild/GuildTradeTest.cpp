@@ -11,6 +11,7 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cDestinationTable.h"
+#include "state/cItemData.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UISlot_TradeShipIcon.h"
 #include "ui/screens/guild/GuildTrade.h"
@@ -439,6 +440,30 @@ TEST_F(screens_guild_trade, AMemberWaitsForTheLeaderAndALockedPierIgnoresTaps) {
   EXPECT_EQ(Said(), "UI_GUILD_TRADE_NO_MORE_TICKET");
   EXPECT_FALSE(IsOpen<UIPopup_Common_Cost>());
   net().ExpectNothingMore();
+}
+
+// ---- The ship popup ---------------------------------------------------------------
+
+TEST_F(screens_guild_trade, TheShipPopupOfAnItemInformsAndAGuildShipShowsItsDurability) {
+  ASSERT_NE(OpenTrade(eNetGuildMemberPosition::LEADER, 3, {TradeShipRow(kShip, ShipState::NONE, 640)}), nullptr);
+  // A ship item the guild does not own: the first grade, its full durability, no bar.
+  auto* popup = Open<UIPopup_GuildShip>(engine::AnyList{engine::Any(std::make_shared<cItemData>(uint64_t{999}, int64_t{9100}, int64_t{1}))});
+  ASSERT_TRUE(popup && popup->IsShow());
+  EXPECT_FALSE(Shown(popup->_btnEnter.Get()));
+  EXPECT_FALSE(Shown(popup->_sldDurability.Get()));
+  EXPECT_FALSE(Shown(popup->_btnUpGrade.Get()));
+  EXPECT_EQ(Text(popup->_txtDurability.Get()), "UIPOPUP_TRADE_SHIP_INFO_DURABILITY[1000]");
+  EXPECT_EQ(Text(popup->_txtdetail2.Get()), "UIPOPUP_TRADE_SHIP_INFO_FAMILY[3]");
+  EXPECT_EQ(Text(popup->_txtdetail4.Get()), "UIPOPUP_TRADE_SHIP_INFO_TIME[1.5]");
+  UIManager::CloseWindow<UIPopup_GuildShip>(false);
+  Tick(2);
+  // The guild's own ship from an item icon: its durability and bar, still no docking.
+  popup = Open<UIPopup_GuildShip>(engine::AnyList{engine::Any(std::make_shared<cItemData>(kShip, int64_t{9100}, int64_t{1}))});
+  ASSERT_TRUE(popup && popup->IsShow());
+  EXPECT_TRUE(Shown(popup->_sldDurability.Get()));
+  EXPECT_FLOAT_EQ(popup->_sldDurability->value(), 640.0f);
+  EXPECT_EQ(Text(popup->_txtDurability.Get()), "UIPOPUP_TRADE_SHIP_INFO_DURABILITY[640/1000]");
+  EXPECT_FALSE(Shown(popup->_btnEnter.Get()));
 }
 
 // ---- Repair -----------------------------------------------------------------------
