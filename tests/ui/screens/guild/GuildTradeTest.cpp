@@ -413,6 +413,55 @@ TEST_F(screens_guild_trade, ALeaderDocksSendsBoardsDepartsAndCollectsTheReward) 
   EXPECT_FALSE(tab->_uiEntryPier->_btnRewardAll->interactable()) << "reloaded: nothing left to collect";
 }
 
+// ---- Ending a voyage now ----------------------------------------------------------
+
+TEST_F(screens_guild_trade, ALeaderEndsAVoyageAtItsPriceAndTheViewFollowsTheArrival) {
+  auto onShip = std::make_shared<NP::sNetTradePassengerListInfoT>();
+  onShip->TradeShipUid = kShip;
+  onShip->List = {Aboard(dm->FamilyUid(), {300})};
+  UIEntry_GuildTrade* tab = OpenTrade(eNetGuildMemberPosition::LEADER, 3, {TradeShipRow(kShip, ShipState::SAILING)},
+                                      {{1, kShip}}, {Voyage(kShip, 1, 500, kNow - 100, kNow + 601)}, {onShip});
+  ASSERT_NE(tab, nullptr);
+  auto piers = Piers(tab);
+  EXPECT_EQ(Text(piers[0]->_txtDepartureTime.Get()), "UI_EXPEDITION_REMAIN_TIME_01[10|1]");
+  EXPECT_FALSE(Shown(piers[0]->_btnRepair.Get())) << "no repair while under way";
+  AnswerVoyage(Voyage(kShip, 1, 500, kNow - 100, kNow + 601));
+  AnswerPassengers({Aboard(dm->FamilyUid(), {300})});
+  ASSERT_TRUE(PressDirect(piers[0]->_btnShip.Get()));
+  web().Settle();
+  Tick(2);
+  EXPECT_EQ(ShownView(tab), "ship");
+  UIEntry_GuildTradeShip* view = tab->_uiEntryShip.Get();
+  EXPECT_EQ(Text(view->_txtImmediateCost.Get()), "20") << "601 s over 600 s units: two units";
+  EXPECT_FALSE(view->_fieldInfo->_btnConfirm->interactable()) << "no boarding while under way";
+
+  ASSERT_TRUE(PressDirect(view->_btnTradeImmediate.Get()));
+  auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+  ASSERT_TRUE(cost && cost->IsShow());
+  EXPECT_NE(Text(cost->_txtContents.Get()).find("UI_IMMEDIATE_COMPLETION_POPUP_EXPEDITION_INFO_03[00:10:01]"),
+            std::string::npos)
+      << Text(cost->_txtContents.Get());
+  AnswerShip(kShip, ShipState::COMPLETE);
+  AnswerVoyage(Voyage(kShip, 1, 500, kNow - 100, kNow));
+  ASSERT_TRUE(PressDirect(cost->BtnEnter()));
+  auto now = net().Expect<C2S::sNetSend_InstantCompleteGuildTradeT>(uint16_t(Send::InstantCompleteGuildTrade));
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->SlotIdx, 1);
+  ReplyOk<C2S::sNetRecv_InstantCompleteGuildTradeT>(Recv::InstantCompleteGuildTrade);
+  EXPECT_EQ(view->ShipData()->_state, ShipState::COMPLETE);
+  EXPECT_FALSE(Shown(view->_btnTradeImmediate.Get()));
+  EXPECT_EQ(Text(view->_txtCountDown.Get()), "GUILD_TRADE_COMPLETE_SAILING\nUI_GUILD_EXPEDITION_REMAIN_TIME[1|0|0]");
+
+  // The reward time runs out: back to the piers.
+  AnswerLoad({TradeShipRow(kShip, ShipState::DOCK)}, {{1, kShip}});
+  clocks.AdvanceUtc(runtime::TimeSpan::FromSeconds(3600));
+  clocks.AdvanceRealtime(6.0);
+  Advance(1.1f);
+  web().Settle();
+  AnswerTickets(3);
+  EXPECT_EQ(ShownView(tab), "pier");
+}
+
 // ---- Who may act ------------------------------------------------------------------
 
 TEST_F(screens_guild_trade, AMemberWaitsForTheLeaderAndALockedPierIgnoresTaps) {
