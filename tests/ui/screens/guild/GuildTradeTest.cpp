@@ -10,7 +10,9 @@
 #include "messages/common/TradeShipRecords_records.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cDestinationTable.h"
+#include "tables/gen/cTradeShipConditionTypeTable.h"
 #include "state/cItemData.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UISlot_TradeShipIcon.h"
@@ -260,6 +262,13 @@ TEST_F(screens_guild_trade, StabilityCountsOtherFamiliesAndThePicksCappedAtTheNe
   const std::vector<uint64_t> picks{801, 803};  // 2 + 1 more: 7 fits
   s = guildtrade::ComputeStability(conditions, ship, dm->FamilyUid(), &picks);
   EXPECT_EQ(s.have, 5);
+  // The hero list of the fighter condition: the owned ones (301, 300) first,
+  // the higher index first, then the one not owned (304).
+  const auto fighter = detail::Row(TableManager::tradeShipConditionTypeTable(), cTradeShipConditionTypeTable::Key(1));
+  ASSERT_NE(fighter, nullptr);
+  std::vector<int64_t> order;
+  for (const auto& hero : UISlot_GuildTradeField::FindChars(*fighter)) order.push_back(hero->CHARACTER_INDEX);
+  EXPECT_EQ(order, (std::vector<int64_t>{301, 300, 304}));
   const std::vector<int64_t> withMissing{1, 2, 77};
   EXPECT_EQ(guildtrade::ComputeStability(withMissing, ship, dm->FamilyUid(), nullptr).need, 5)
       << "a condition without its row asks nothing";
