@@ -10,6 +10,7 @@
 #include "startup/AuthProviders.h"
 #include "startup/SignInServer.h"
 #include "startup/SignInWindows.h"
+#include "startup/UIPanel_DebugMode.h"
 #include "state/DataManager.h"
 
 namespace VORN::Experimental {
@@ -254,8 +255,17 @@ void AccountManager::ApplyLoginReply(const Types::cLoginResult& reply, eNetSNSAc
   if (onRecv_) onRecv_(result);
 }
 
-void AccountManager::TestLogin(const std::string& testLoginId, OnLoginComplete onTestLoginComplete_) {
 #if VORN_DEVELOPER_BUILD
+void AccountManager::TestLogin(const std::string& testLoginId, OnLoginComplete onTestLoginComplete_) {
+  // An id alone signs in here: production servers never get the request.
+  if (!UIPanel_DebugMode::IsTestLoginAllowed(ConfigManager::CurrentAppServiceType())) {
+    engine::Log::Error("AccountManager.TestLogin() >> refused on " +
+                       ConfigManager::AppServiceTypeName(ConfigManager::CurrentAppServiceType()) + " servers");
+    Types::cLoginResult refused;
+    refused.Result = eNetResultType::FAIL;
+    if (onTestLoginComplete_) onTestLoginComplete_(refused);
+    return;
+  }
   _loginId = testLoginId;
   C2LS::sNetSend_TestLoginT net;
   net.UserId = testLoginId;
@@ -279,12 +289,8 @@ void AccountManager::TestLogin(const std::string& testLoginId, OnLoginComplete o
         failed.Result = eNetResultType::FAIL;
         if (onTestLoginComplete_) onTestLoginComplete_(failed);
       });
-#else
-  (void)testLoginId;
-  (void)onTestLoginComplete_;
-  engine::Log::Error("AccountManager.TestLogin() >> not in this build");
-#endif
 }
+#endif
 
 void AccountManager::Link(OnAuthComplete onAuthComplete_, OnLoginComplete /*onLoginComplete_ is not used*/,
                           std::function<void(bool)> onLinked_) {

@@ -56,8 +56,10 @@ class AccountManager final : public Arvelin::BaseAccountManager {
   // `onNoReply_` runs when no result will reach `onRecv_`: nothing was sent,
   // the transport failed, or the cloud sign-in after a Facebook login failed.
   void SendPkt_Login(const sAuthResult& result, OnLoginComplete onRecv_, std::function<void()> onNoReply_ = {});
-  // Developer builds only; elsewhere it logs and sends nothing.
+#if VORN_DEVELOPER_BUILD
+  // Signs in with an id alone; refused (a failed result) on production kinds.
   void TestLogin(const std::string& testLoginId, OnLoginComplete onTestLoginComplete_);
+#endif
   // `onLinked_` runs once the flow ends: true when the login server linked
   // the account, false on a cancelled or failed choice, a refusal or no reply.
   void Link(OnAuthComplete onAuthComplete_, OnLoginComplete onLoginComplete_,

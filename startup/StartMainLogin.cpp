@@ -80,10 +80,12 @@ void StartMainLogin::OnClickBtn_StartLogin() {
   const auto onLogin = [this, alive](const cLoginResult& r) {
     if (!alive.expired()) OnReceiveLoginPkt(r);
   };
+#if VORN_DEVELOPER_BUILD
   if (UIPanel_DebugMode::UseTestLogin) {
     account->TestLogin(_hooks.testLoginId ? _hooks.testLoginId() : std::string(), onLogin);
     return;
   }
+#endif
   account->Login(
       [this, alive](const Types::sAuthResult& r) {
         if (!alive.expired() && !r.isSuccess) _isBlockLogin = false;
@@ -409,9 +411,11 @@ void StartMainLogin::SendPkt_Maintenance() {
 }
 
 void StartMainLogin::UpdateConfigLastTestLoignID() {
+#if VORN_DEVELOPER_BUILD
   using Category = eConfigCategoryType;
   if (!ConfigManager::HasKey_Common(Category::PLATFORM, "TEST_LOGIN_ID")) return;
   if (_hooks.setTestLoginId) _hooks.setTestLoginId(ConfigManager::GetString_Common(Category::PLATFORM, "TEST_LOGIN_ID"));
+#endif
 }
 
 }  // namespace VORN::Experimental

@@ -8,6 +8,7 @@
 #include "startup/NotificationManager.h"
 #include "startup/PatchSystem.h"
 #include "startup/PlatformManager.h"
+#include "startup/UIPanel_DebugMode.h"
 #include "startup/UIPanel_InitMain.h"
 #include "startup/UIPanel_InstanceMain.h"
 #include "startup/UIPanel_StartMain.h"
@@ -121,6 +122,9 @@ void InstallStartupServices() {
   RegisterWindowTemplate<UIPopup_TermsOfService>();
   RegisterServerSelectTemplates();
   RegisterBarrackWindows();
+#if VORN_DEVELOPER_BUILD
+  RegisterDebugModeTemplates();
+#endif
   GameMain::SetManagerMaker("PlatformManager", {{}, &GameMain::MakeManager<PlatformManager, Arvelin::BasePlatformManager>});
   GameMain::SetManagerMaker("FirebaseManager", {{}, &GameMain::MakeManager<FirebaseManager, Arvelin::BaseFirebaseManager>});
   GameMain::SetManagerMaker("WebViewManager", {{}, &GameMain::MakeManager<WebViewManager, Arvelin::BaseWebViewManager>});

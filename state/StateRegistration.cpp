@@ -15,6 +15,7 @@
 #include "state/cOtherPawnData.h"
 #include "state/cUserPawnData.h"
 #include "state/models/cGuildBattleData.h"
+#include "state/models/cGuildData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cInstanceBasicTable.h"
@@ -96,6 +97,17 @@ class StateEventServices final : public EventServices {
   }
   void GuildLevelUp(int32_t level, int64_t exp) override {
     if (auto* g = Guild()) g->GuildLevelUp(level, exp);
+  }
+  // An opened guild dungeon: the model keeps it, with its close timer, until
+  // it closes or is cleared.
+  void SetupGuildDungeon(int64_t instanceIdx, eNetMapDifficulty difficulty, int64_t expireTime) override {
+    if (auto* g = Guild()) {
+      NetPacket::sNetApiGuildInstanceInfoT info;
+      info.InstanceIdx = instanceIdx;
+      info.Difficulty = difficulty;
+      info.ExpireTime = expireTime;
+      g->DungeonData().Setup(info);
+    }
   }
   void SetGuildTodayCraftPoint(int32_t point) override {
     if (auto* g = Guild()) g->SetTodayCraftPoint(point);

@@ -18,7 +18,12 @@ void SoundController_Scene::RegisterScene() {
   });
 }
 
-engine::Routine SoundController_Scene::OnToolStart() {
+engine::Routine SoundController_Scene::Start() {
+  co_await InitSceneManagers();
+  _isToolStarted = true;
+}
+
+engine::Routine SoundController_Scene::InitSceneManagers() {
   engine::Ref<AssetManager> assets(engine::Object::FindObjectOfType<AssetManager>());
   engine::Ref<SoundManager> sound(engine::Object::FindObjectOfType<SoundManager>());
   if (!assets || !sound) {

@@ -14,8 +14,16 @@ class SoundController_Scene final : public ToolMode {
   // The scene: "AssetManager", "SoundManager" and this mode.
   static void RegisterScene();
 
+  // Its own routine has run to its end.
+  bool isToolStarted() const { return _isToolStarted; }
+
  protected:
-  engine::Routine OnToolStart() override;
+  // The scene brings its own managers: no tool entry, no main object.
+  engine::Routine Start() override;
+
+ private:
+  engine::Routine InitSceneManagers();
+  bool _isToolStarted = false;
 };
 
 }  // namespace VORN

@@ -1,25 +1,34 @@
 #pragma once
-// The base of the developer build's scene modes: a mode placed in a
-// developer scene runs its own step routine when the scene starts.
-#include "engine/Behaviour.h"
+// The base of the tool build's scene modes. Its start step runs the tool
+// entry (the main object and its managers, once per process) and then the
+// tool scene manager's processing of the active scene, which runs the
+// current mode's pre-load and post-load steps.
 #include "engine/Routine.h"
+#include "framework/BaseToolMode.h"
+#include "tools/ToolMain.h"
 
 namespace VORN {
 
-class ToolMode : public engine::Behaviour {
-  VORN_ENGINE_TYPE(ToolMode, engine::Behaviour)
-
- public:
-  // The mode's routine has run to its end.
-  bool isToolStarted() const { return _isToolStarted; }
+class ToolMode : public Arvelin::Tool::BaseToolMode<Tool::ToolMain> {
+  using Base = Arvelin::Tool::BaseToolMode<Tool::ToolMain>;
+  VORN_ENGINE_TYPE(ToolMode, Base)
 
  protected:
   ToolMode() = default;
-  virtual engine::Routine OnToolStart() = 0;
+  engine::Routine Start() override;
+};
 
- private:
-  engine::Routine Start() final;
-  bool _isToolStarted = false;
+// The mode of "TOOL_00_Init": opens the tool start panel.
+class InitToolMode final : public ToolMode {
+  VORN_ENGINE_TYPE(InitToolMode, ToolMode)
+
+ public:
+  engine::Routine OnPreSceneLoadingProc(engine::AnyArgs args_) override;
+  engine::Routine OnPostSceneLoadingProc(engine::AnyArgs args_) override;
+
+ protected:
+  void Awake() override;
+  engine::Routine Start() override;
 };
 
 }  // namespace VORN

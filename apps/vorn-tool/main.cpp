@@ -24,7 +24,9 @@
 #include "tools/cli/BossKeysTool.h"
 #include "tools/cli/GuildMarkTool.h"
 #include "tools/cli/PackageFinderTool.h"
+#include "tools/cli/PvpSimTool.h"
 #include "tools/cli/StatsTool.h"
+#include "tools/cli/ToolFlowTool.h"
 #include "tools/cli/ToolCli.h"
 #endif
 
@@ -54,6 +56,8 @@ const std::vector<SubCommand> kSubCommands = {
     {"battle-sim", &VORN::Tool::kBattleSimToolUsage, VORN::Tool::RunBattleSimTool},
     {"boss-keys", &VORN::Tool::kBossKeysToolUsage, VORN::Tool::RunBossKeysTool},
     {"ai-sim", &VORN::Tool::kAiSimToolUsage, VORN::Tool::RunAiSimTool},
+    {"tool-flow", &VORN::Tool::kToolFlowToolUsage, VORN::Tool::RunToolFlowTool},
+    {"pvp-sim", &VORN::Tool::kPvpSimToolUsage, VORN::Tool::RunPvpSimTool},
 #endif
 };
 

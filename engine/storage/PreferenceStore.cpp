@@ -111,7 +111,9 @@ void PreferenceStore::CloseDb() {
 bool PreferenceStore::EnsureOpen() {
   if (db_ != nullptr || InMemory()) return true;
   std::error_code ec;
-  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  // The store keeps sign-in data: a folder it makes is its owner's alone.
+  if (file_.has_parent_path() && std::filesystem::create_directories(file_.parent_path(), ec))
+    std::filesystem::permissions(file_.parent_path(), std::filesystem::perms::owner_all, ec);
 
   std::string problem;
   bool corrupt = false;

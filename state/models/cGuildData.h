@@ -202,6 +202,8 @@ class cGuildData {
   static std::string ConvertUnixTimeToDayTime(int64_t unixTime);
   const MemberList& MemberDatas() const { return _membersData; }
   void SetMemberDatas(MemberList v) { _membersData = std::move(v); }
+  // The members tab sorts the list in place and writes its replies into it.
+  MemberList& MemberDatasRef() { return _membersData; }
 
   // --- Benefits, stats and achievements --------------------------------------------
   void SetBenefitTickets();

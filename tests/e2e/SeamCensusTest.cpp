@@ -40,6 +40,7 @@
 #include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
 #include "ui/screens/character/growth/UIEntry_StanceInfo.h"
+#include "startup/UIPanel_DebugMode.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -115,6 +116,7 @@
 #include "ui/screens/party/UIPopup_PartyList.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/collection/UIPopup_ItemSearch.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/auction/UIEntry_AuctionSellList.h"
@@ -318,6 +320,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // The market window opens by class name (the field menu, the hot key,
       // the item tooltip's market link); the multi-buy popup from its buy tab.
       {"UIPanel_AuctionMain", &VORN::UIPanel_AuctionMain::StaticType()},
+      {"UIPopup_ItemSearch", &VORN::UIPopup_ItemSearch::StaticType()},
+      {"UISlot_ItemInfo", &VORN::UISlot_ItemInfo::StaticType()},
       {"UIPopup_AuctionBuyMultiItem", &VORN::UIPopup_AuctionBuyMultiItem::StaticType()},
       {"UISlot_AuctionBuyMultiItem", &VORN::UISlot_AuctionBuyMultiItem::StaticType()},
       // The sell tab fills its listing rows and opens the registration popup.
@@ -421,6 +425,13 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_GuildMarkColorItem", &VORN::UISlot_GuildMarkColorItem::StaticType()},
       {"UIPopup_GuildBenefit", &VORN::UIPopup_GuildBenefit::StaticType()},
       {"UISlot_GuildRequestScrollItem", &VORN::UISlot_GuildRequestScrollItem::StaticType()},
+      // The lobby tabs' cells (members, dungeons, tax lines, achievements) and
+      // the tax page's rate popup.
+      {"UISlot_GuildMemberScrollItem", &VORN::UISlot_GuildMemberScrollItem::StaticType()},
+      {"UISlot_GuildDungeonItem", &VORN::UISlot_GuildDungeonItem::StaticType()},
+      {"UISlot_GuildTaxMemberSlot", &VORN::UISlot_GuildTaxMemberSlot::StaticType()},
+      {"UISlot_GuildAchievementScrollItem", &VORN::UISlot_GuildAchievementScrollItem::StaticType()},
+      {"UIPopup_GuildRewardRate", &VORN::UIPopup_GuildRewardRate::StaticType()},
       // The lobby's trade tab: its popups (the pier's ship chooser, the ship
       // view's destination cell) and the cells of its lists.
       {"UIPopup_GuildShip", &VORN::UIPopup_GuildShip::StaticType()},
@@ -461,6 +472,13 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_PioneerMain", &VORN::UIPanel_PioneerMain::StaticType()},
       {"UISlot_PioneerListItem", &VORN::UISlot_PioneerListItem::StaticType()},
       {"UIPopup_Pioneer_Upgrade", &VORN::UIPopup_Pioneer_Upgrade::StaticType()},
+#if VORN_DEVELOPER_BUILD
+      // The developer settings panel, the debug log popup the account page
+      // opens and the command window: developer builds only.
+      {"UIPanel_DebugMode", &VORN::UIPanel_DebugMode::StaticType()},
+      {"UIPopup_CustomDebugUI", &VORN::UIPopup_CustomDebugUI::StaticType()},
+      {"UISystem_Debug", &VORN::UISystem_Debug::StaticType()},
+#endif
   };
   return classes;
 }

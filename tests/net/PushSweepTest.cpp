@@ -76,6 +76,20 @@ TEST(PushTableTest, RowsAreThePushIdsAndTheInPlaceOnesAreThoseReadInPlace) {
   }
 }
 
+// The connection offers every frame to the push table before the replies
+// waiting for it: a reply id in the table would never reach its request
+// (the deck requests 2200-2202 answer 2400-2402, beside the achievement
+// pushes 2200-2202).
+TEST(PushTableTest, NoRequestsReplyIsDispatchedAsAPush) {
+  for (const auto& pair : PairNetPids())
+    for (const auto& row : VORN::kPushRows)
+      EXPECT_FALSE(row.id == static_cast<uint32_t>(pair.recv) && row.form != VORN::ePushForm::NotPush)
+          << EnumNameeNetSendPID(pair.send) << "'s reply " << row.id << " is the push " << row.name;
+  const auto deckSave = PairedRecvPid(eNetSendPID::DeckSave);
+  ASSERT_TRUE(deckSave.has_value());
+  EXPECT_EQ(static_cast<uint32_t>(*deckSave), 2400u);
+}
+
 TEST(PushSweepTest, EveryPushReachesItsOwnHandlerOnceAndTheOtherNtfyIdsNone) {
   FrameServer server;
   CountingPushes pushes;

@@ -1,6 +1,6 @@
 // The game peer's hero change, learnt from what it told the client: the
-// changed slots come back with their heroes and the leader; what a server
-// refuses is refused with its result code.
+// changed slots come back with their heroes and the leader; the pets and
+// presets it keeps; what a server refuses is refused with its result code.
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/peers/set/TeamModel.h"
@@ -105,6 +105,103 @@ TEST(TeamModel, AnEquipSwapPlanIsTakenOrRefusedAsAServerDoes) {
     EXPECT_EQ(a.reply["Result"], k.result) << k.name;
     EXPECT_EQ(a.refusal.empty(), std::string(k.result) == "SUCCESS") << k.name;
   }
+}
+
+nlohmann::json Save(int slot, std::array<uint64_t, 3> uids, int leader, int64_t pet) {
+  nlohmann::json members = nlohmann::json::array();
+  for (const uint64_t uid : uids) members.push_back(uid ? nlohmann::json{{"CharUid", uid}} : nlohmann::json::object());
+  nlohmann::json deck = {{"CharInfo", members}};
+  if (slot) deck["Slot"] = slot;
+  if (leader) deck["LeaderSlot"] = leader;
+  if (pet) deck["PetIndex"] = pet;
+  return {{"DeckInfo", deck}};
+}
+
+TeamModel WithPets() {
+  TeamModel team = Learnt();
+  team.LearnPets({{"owned", {501, 502}}, {"equipped", 0}});
+  return team;
+}
+
+TEST(TeamModel, APresetIsSavedRenamedAndSeatedWithItsPet) {
+  TeamModel team = WithPets();
+  ASSERT_EQ(team.DeckSave(Save(1, {7003, 7001, 0}, 1, 502)).refusal, "");
+  FieldAnswer a = team.DeckNameChange({{"Slot", 1}, {"Name", "Vanguard"}});
+  ASSERT_EQ(a.refusal, "");
+  // A second save keeps the name the preset was given.
+  ASSERT_EQ(team.DeckSave(Save(1, {7003, 7002, 0}, 1, 502)).refusal, "");
+  EXPECT_EQ(team.decks().at(1).name, "Vanguard");
+  a = team.DeckExchange({{"Slot", 1}});
+  ASSERT_EQ(a.refusal, "");
+  EXPECT_EQ(a.reply["LeaderUid"], 7002);
+  EXPECT_EQ(a.reply["PetIndex"], 502);
+  ASSERT_EQ(a.reply["CharInfos"].size(), 2u) << "the seated heroes in place order, the empty place skipped";
+  EXPECT_EQ(a.reply["CharInfos"][0]["CharUid"], 7003);
+  EXPECT_EQ(a.reply["CharInfos"][1]["CharUid"], 7002);
+  EXPECT_EQ(team.slots(), (std::array<uint64_t, 3>{7003, 7002, 0}));
+  EXPECT_EQ(team.leader(), 7002u);
+  EXPECT_EQ(team.equippedPet(), 502);
+  // The entry tells the client of the pets the model holds now.
+  const auto info = team.PetInfo();
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_EQ(info[0].name, "NtfyPetInfo");
+  EXPECT_EQ(info[0].message["EquipIdx"], 502);
+  EXPECT_EQ(info[0].message["PetList"].size(), 2u);
+}
+
+TEST(TeamModel, WhatAServerRefusesOfPresetsAndPetsIsRefused) {
+  struct Case {
+    const char* name;
+    FieldAnswer (TeamModel::*request)(const nlohmann::json&);
+    nlohmann::json body;
+    const char* result;
+  };
+  nlohmann::json twoPlaces = Save(2, {7001, 7002, 0}, 0, 0);
+  twoPlaces["DeckInfo"]["CharInfo"].erase(2);
+  const Case cases[] = {
+      {"a save to slot 0", &TeamModel::DeckSave, Save(0, {7001, 0, 0}, 0, 0), "INVALID_DECK_SLOT"},
+      {"a save past the presets", &TeamModel::DeckSave, Save(6, {7001, 0, 0}, 0, 0), "INVALID_DECK_SLOT"},
+      {"two places", &TeamModel::DeckSave, twoPlaces, "INVALID_DECK_CHARACTER_SIZE"},
+      {"a hero not owned", &TeamModel::DeckSave, Save(2, {7001, 9999, 0}, 0, 0), "NOT_FOUND_CHARACTER"},
+      {"two heroes of one kind", &TeamModel::DeckSave, Save(2, {7002, 7004, 0}, 0, 0), "DECK_DUPLICATE_CHARACTER"},
+      {"the leader's place empty", &TeamModel::DeckSave, Save(2, {7001, 0, 0}, 2, 0), "INVALID_DECK_LEADER_SLOT"},
+      {"no hero", &TeamModel::DeckSave, Save(2, {0, 0, 0}, 0, 0), "INVALID_DECK_LEADER_SLOT"},
+      {"a pet not owned", &TeamModel::DeckSave, Save(2, {7001, 0, 0}, 0, 503), "NOT_FOUND_PET_DATA"},
+      {"a rename of a preset never saved", &TeamModel::DeckNameChange, {{"Slot", 2}, {"Name", "Rear"}}, "INVALID_DECK_SLOT"},
+      {"an empty name", &TeamModel::DeckNameChange, {{"Slot", 1}, {"Name", ""}}, "INVALID_STRING_LENGTH"},
+      {"a name of 13", &TeamModel::DeckNameChange, {{"Slot", 1}, {"Name", "Thirteen char"}}, "INVALID_STRING_LENGTH"},
+      {"the exchange of a preset never saved", &TeamModel::DeckExchange, {{"Slot", 2}}, "INVALID_DECK_SLOT"},
+      {"a pet not owned worn", &TeamModel::PetEquip, {{"PetIndex", 503}}, "NOT_FOUND_PET_DATA"},
+      {"a swap from a pet not worn", &TeamModel::PetSwap, {{"PetIndex", 501}, {"SwapIndex", 502}}, "INVALID_PARAMETER"},
+      {"a release of a pet not worn", &TeamModel::PetUnEquip, {{"PetIndex", 501}}, "INVALID_PARAMETER"},
+  };
+  for (const Case& k : cases) {
+    TeamModel team = WithPets();
+    ASSERT_EQ(team.DeckSave(Save(1, {7001, 0, 0}, 0, 0)).refusal, "");
+    const FieldAnswer a = (team.*k.request)(k.body);
+    EXPECT_EQ(a.reply["Result"], k.result) << k.name;
+    EXPECT_NE(a.refusal, "") << k.name;
+    EXPECT_EQ(team.decks().size(), 1u) << k.name << ": nothing saved";
+    EXPECT_EQ(team.decks().at(1).name, "") << k.name;
+    EXPECT_EQ(team.equippedPet(), 0) << k.name;
+    EXPECT_EQ(team.slots(), (std::array<uint64_t, 3>{7001, 7002, 0})) << k.name << ": the team is kept";
+  }
+  // Twelve is the longest name, counted in characters, not bytes.
+  TeamModel team = WithPets();
+  ASSERT_EQ(team.DeckSave(Save(1, {7001, 0, 0}, 0, 0)).refusal, "");
+  EXPECT_EQ(team.DeckNameChange({{"Slot", 1}, {"Name", "\u00e9l\u00e9ments du"}}).refusal, "");
+}
+
+TEST(TeamModel, APetIsWornSwappedAndReleasedOnlyFromWhatIsWorn) {
+  TeamModel team = WithPets();
+  EXPECT_EQ(team.PetEquip({{"PetIndex", 501}}).refusal, "");
+  EXPECT_EQ(team.PetEquip({{"PetIndex", 502}}).reply["Result"], "INVALID_PARAMETER") << "a worn pet changes by a swap";
+  EXPECT_EQ(team.PetSwap({{"PetIndex", 501}, {"SwapIndex", 502}}).refusal, "");
+  EXPECT_EQ(team.equippedPet(), 502);
+  EXPECT_EQ(team.PetUnEquip({{"PetIndex", 502}}).refusal, "");
+  EXPECT_EQ(team.equippedPet(), 0);
+  EXPECT_THROW(TeamModel().LearnPets({{"owned", {501}}, {"equipped", 502}}), std::runtime_error)
+      << "a scenario wearing a pet it does not own";
 }
 
 }  // namespace

@@ -327,6 +327,8 @@ TEST_P(signinLoginResults, FirstSignInOfAGoogleAccountNamesTheLinkedProviderOnce
 
 #if VORN_DEVELOPER_BUILD
 TEST_P(signinLoginResults, DebugSwitchSignsInWithTheTestId) {
+  // A development server: production kinds refuse test login.
+  VORN::ConfigManager::SetAppServiceTypeSource([] { return Arvelin::eAppServiceType::DEV; });
   VORN::UIPanel_DebugMode::UseTestLogin = true;
   C2LS::sNetRecv_TestLoginT reply;
   reply.Result = eNetResultType::SUCCESS;
@@ -342,6 +344,23 @@ TEST_P(signinLoginResults, DebugSwitchSignsInWithTheTestId) {
   EXPECT_EQ(sent[0]->UserId, "tester01");
   EXPECT_EQ(server_->Count("Login_ID"), 0u);
   EXPECT_TRUE(screen_->_isCompleteLogin);
+}
+
+TEST_P(signinLoginResults, TestLoginIsRefusedOnProductionServerKinds) {
+  using K = Arvelin::eAppServiceType;
+  for (K kind : {K::LIVE, K::STAGING, K::REVIEW}) {
+    SCOPED_TRACE(std::string(Arvelin::EnumName(kind)));
+    VORN::ConfigManager::SetAppServiceTypeSource([kind] { return kind; });
+    VORN::UIPanel_DebugMode::UseTestLogin = true;
+    screen_->_isBlockLogin = false;
+    const size_t shown = popups_->messages.size() + popups_->dialogs.size();
+    screen_->OnClickBtn_StartLogin();
+    Frames(4);
+    VORN::UIPanel_DebugMode::UseTestLogin = false;
+    EXPECT_EQ(server_->Count("TestLogin"), 0u) << "nothing goes to the login server";
+    EXPECT_FALSE(screen_->_isCompleteLogin);
+    EXPECT_GT(popups_->messages.size() + popups_->dialogs.size(), shown) << "the refusal is shown";
+  }
 }
 #endif
 

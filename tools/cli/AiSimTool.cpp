@@ -50,11 +50,7 @@ int RunAiSimTool(const std::vector<std::string>& args) {
   ToolCommonOptions common;
   std::string teamsPath;
   bool quiet = false;
-  std::vector<std::string> rest;
-  for (const std::string& a : args) {
-    if (a == "--quiet") quiet = true;
-    else rest.push_back(a);
-  }
+  const std::vector<std::string> rest = TakeToolFlag(args, "--quiet", quiet);
   const std::vector<ToolOption> own = {
       {"--teams", false, [&](const std::string& v) { teamsPath = v; return std::string(); }},
   };

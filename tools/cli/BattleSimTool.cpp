@@ -53,11 +53,7 @@ int RunBattleSimTool(const std::vector<std::string>& args) {
   const std::vector<ToolOption> own = {
       {"--scenario", false, [&](const std::string& v) { scenarioPath = v; return std::string(); }},
   };
-  std::vector<std::string> rest;
-  for (const std::string& a : args) {
-    if (a == "--quiet") quiet = true;
-    else rest.push_back(a);
-  }
+  const std::vector<std::string> rest = TakeToolFlag(args, "--quiet", quiet);
   bool help = false;
   if (auto f = ReadToolOptions(rest, common, own, help)) return Fail(*f);
   if (help) {

@@ -23,6 +23,16 @@ constexpr std::streamoff kMaxPatchBytes = std::streamoff{512} << 20;
 
 }  // namespace
 
+std::vector<std::string> TakeToolFlag(const std::vector<std::string>& args, const std::string& flag, bool& present) {
+  present = false;
+  std::vector<std::string> rest;
+  for (const std::string& a : args) {
+    if (a == flag) present = true;
+    else rest.push_back(a);
+  }
+  return rest;
+}
+
 bool IsToolFolder(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -42,6 +42,10 @@ struct ToolOption {
 std::optional<ToolFailure> ReadToolOptions(const std::vector<std::string>& args, ToolCommonOptions& common,
                                            const std::vector<ToolOption>& own, bool& help);
 
+// `args` without each `flag` (an option that takes no value); `present`
+// tells whether it was given.
+std::vector<std::string> TakeToolFlag(const std::vector<std::string>& args, const std::string& flag, bool& present);
+
 // Names the failure on stderr; the status the process ends with.
 int ToolFail(const char* subcommand, const ToolFailure& failure);
 bool IsToolFolder(const std::string& path);

@@ -260,6 +260,19 @@ void UIModelWindows::CloseWindowToHome() { UIManager::CloseWindowToHome(false); 
 
 bool UIModelWindows::HasOpenWindow(std::string_view windowClass) { return UIManager::HasOpenWindow(windowClass); }
 
+namespace {
+std::function<void()>& GuildTaxClearer() {
+  static std::function<void()> clearer;
+  return clearer;
+}
+}  // namespace
+
+void UIModelWindows::SetGuildTaxClearer(std::function<void()> clearer) { GuildTaxClearer() = std::move(clearer); }
+
+void UIModelWindows::ClearGuildTaxMemberInfo() {
+  if (GuildTaxClearer()) GuildTaxClearer()();
+}
+
 void UIModelWindows::RefeshCommonUISlot(const std::vector<std::shared_ptr<cItemData>>& items) { RefreshTradeKitList(items); }
 
 bool UIModelWindows::RefreshGuildStorage(std::function<void(const GuildStorageList*)> onList) {

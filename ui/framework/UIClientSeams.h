@@ -110,6 +110,10 @@ class UIModelWindows final : public IModelWindows {
   void CloseWindow(std::string_view windowClass, bool isDestroy) override;
   void CloseWindowToHome() override;
   bool HasOpenWindow(std::string_view windowClass) override;
+  // The guild lobby's tax page, through the clearer its screen registers
+  // with its template (none before: nothing to clear).
+  void ClearGuildTaxMemberInfo() override;
+  static void SetGuildTaxClearer(std::function<void()> clearer);
   void RefeshCommonUISlot(const std::vector<std::shared_ptr<cItemData>>& items) override;
   bool RefreshGuildStorage(std::function<void(const GuildStorageList*)> onList) override;
 };

@@ -251,6 +251,11 @@ void RegisterOtherSlotTemplates() { engine::Templates::RegisterDefault<UISlot_Le
 
 // ---- Item with its name.
 
+void UISlot_ItemInfo::DeclareFields(engine::WidgetFields<UISlot_ItemInfo>& f) {
+  f.Field("_txtItemName", &UISlot_ItemInfo::_txtItemName);
+  f.Field("_btnSelect", &UISlot_ItemInfo::_btnSelect);
+}
+
 void UISlot_ItemInfo::Awake() {
   Arvelin::UISlot::Awake();
   if (!_btnSelect) return;

@@ -69,6 +69,26 @@ TEST_F(PreferenceStoreTest, EveryTypeRoundTripsThroughTheFile) {
   EXPECT_EQ(store->Count(), std::size(ints) + std::size(floats) + std::size(strings));
 }
 
+TEST_F(PreferenceStoreTest, AFolderTheStoreMakesIsItsOwnersAloneAndAGivenOneKeepsItsMode) {
+  namespace fs = std::filesystem;
+  const fs::path made = dir_ / "made" / "here";
+  {
+    PreferenceStore store(made / "prefs.sqlite3", nullptr);
+    store.SetString("TEST_LOGIN_ID_LIST", "a,b");
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all);
+  const fs::path given = file_.parent_path();
+  fs::permissions(given, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  {
+    auto store = Open();
+    store->SetInt("k", 1);
+    ASSERT_TRUE(store->Save());
+  }
+  EXPECT_EQ(fs::status(given).permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
 TEST_F(PreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
   auto store = Open();
   store->SetString("text", "12");

@@ -37,6 +37,7 @@
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/auction/UIPopup_AuctionRegistItem.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
+#include "ui/screens/collection/UIPopup_ItemSearch.h"
 #include "ui/screens/shop/ShopWidgets.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
@@ -227,7 +228,8 @@ void UIPanel_AuctionMain::DeclareFields(engine::WidgetFields<UIPanel_AuctionMain
   f.Field("_tglSell", &P::_tglSell);
   f.Field("_tglSellHistory", &P::_tglSellHistory);
   f.Field("_imgAlarmNotice", &P::_imgAlarmNotice);
-  f.Field("_txtSearchItemName", &P::_txtSearchItemName);
+  f.Field("_searchArea/_txtSearchItemName", &P::_txtSearchItemName);
+  f.Field("_searchArea/_btnSearchArea", &P::_btnSearchArea);
   f.Field("_btnRefresh", &P::_btnRefresh);
   f.Field("_buyList", &P::_buyList,
           std::function<UIEntry_AuctionBuyList*(engine::TemplateContext&, const std::string&)>(
@@ -258,6 +260,13 @@ void UIPanel_AuctionMain::Awake() {
     if (!model || model->IsRecvPkt) UIManager::CloseWindowToHome(false);
   });
   shopui::Bind(_btnTaxInfo.Get(), [] { UIManager::OpenWindow<UIPopup_AuctionTaxInfo>(); });
+  shopui::Bind(_btnSearchArea.Get(), [self] {
+    const std::function<void(int64_t)> onSelect = [self](int64_t itemIdx) {
+      if (self) self->OnSearchItem(itemIdx);
+    };
+    UIManager::OpenWindow<UIPopup_ItemSearch>(
+        engine::AnyList{engine::Any(eSearchPopupType::AUCTION), engine::Any(onSelect)});
+  });
   shopui::Bind(_btnRefresh.Get(), [self] {
     if (self) self->UpdateSearchInfo(true);
   });
@@ -358,6 +367,8 @@ void UIPanel_AuctionMain::UpdateUI(bool isClick, eAuctionType clickTapType, int6
   auto* sell = _sellList.Get();
   auto* history = _transactionHistoryList.Get();
   if (history && clickTapType != eAuctionType::SELLHISTORY) history->gameObject()->SetActive(false);
+  if (auto* bar = _btnSearchArea ? _btnSearchArea->transform()->parent() : nullptr)
+    bar->gameObject()->SetActive(clickTapType == eAuctionType::BUY);
   switch (clickTapType) {
     case eAuctionType::SELLHISTORY:
       if (buy) buy->Hide();
@@ -396,6 +407,7 @@ void UIPanel_AuctionMain::OnSearchItem(int64_t itemIdx) {
     text->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
   }
   auction_parts::CloseIfShown("UIPopup_AuctionRegistItem");
+  auction_parts::CloseIfShown("UIPopup_ItemSearch");
 }
 
 void UIPanel_AuctionMain::SearchBuyItem(int64_t itemIdx) {

@@ -126,6 +126,8 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   engine::Ref<Arvelin::UIToggle> _tglSellHistory;
   engine::Ref<engine::Image> _imgAlarmNotice;
   engine::Ref<engine::Text> _txtSearchItemName;
+  // The search bar; its parent is shown on the buy tab only.
+  engine::Ref<Arvelin::UIButton> _btnSearchArea;
   engine::Ref<Arvelin::UIButton> _btnRefresh;
   // The buy-list listing whose icon was tapped last; the tooltip's buy
   // button buys it.

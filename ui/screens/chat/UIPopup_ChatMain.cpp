@@ -30,12 +30,6 @@ VORN_REGISTER_TYPE(UIPopup_ChatMain)
 
 namespace {
 
-#if defined(VORN_DEV_TOOLS)
-constexpr bool kDevTools = true;
-#else
-constexpr bool kDevTools = false;
-#endif
-
 using Tab = engine::Ref<Arvelin::UIToggle> UIPopup_ChatMain::*;
 
 struct PrintTab {
@@ -313,14 +307,16 @@ void UIPopup_ChatMain::InputChat() {
     return;
   }
   NetworkManager& nm = NetworkManager::inst();
+#if VORN_DEVELOPER_BUILD
   // The game server's command line: developer builds only.
-  if (kDevTools && raw.front() == '+') {
+  if (raw.front() == '+') {
     nm.SendNtfyChat(eNetChatType::TERRAIN, raw);
     _inputMessageField->SetText("");
     _myChatList.push_back(raw);
     _myChatIndex = static_cast<int32_t>(_myChatList.size()) - 1;
     return;
   }
+#endif
   const std::string censored = Utils::GetCensoredMessage(raw);
   switch (dm->InputChatType()) {
     case eNetChatType::WORLD: nm.SendChatWorld(censored, {}); break;

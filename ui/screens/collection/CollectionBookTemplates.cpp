@@ -10,6 +10,7 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
+#include "ui/screens/collection/UIPopup_ItemSearch.h"
 
 namespace VORN {
 
@@ -156,6 +157,7 @@ void RegisterCollectionBookTemplates() {
   Page<UIEntry_PetCollectionPage>([](engine::TemplateContext&, UIEntry_PetCollectionPage& p) { GroupTabs(p, p._tglTaps); });
   Page<UIEntry_ItemCollectionPage>([](engine::TemplateContext&, UIEntry_ItemCollectionPage& p) { GroupTabs(p, p._tglTaps); });
   RegisterItemGroupRow();
+  RegisterItemSearchTemplates();
   RegisterWindowTemplate<UIPopup_CollectionBookItemLimit>(
       [](engine::TemplateContext&, UIPopup_CollectionBookItemLimit& w) { LayOutPartsOnGrid(w.transform()); });
 

@@ -28,6 +28,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/collection/UIPopup_ItemSearch.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/collection/CollectionWidgetKit.h"
 #include "ui/screens/items/refine/UIPopup_RefineReward.h"
@@ -488,9 +489,8 @@ void UIEntry_ItemCollectionPage::Awake() {
     const std::function<void(int64_t)> onSelect = [page](int64_t index) {
       if (page) page->OnSearchItem(index);
     };
-    // A least form until the item search popup: UIPopup_ItemSearch
-    UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_ItemSearch", Arvelin::UIPopup::StaticType()),
-                          engine::AnyList{engine::Any(int32_t{0}), engine::Any(onSelect)});
+    UIManager::OpenWindow<UIPopup_ItemSearch>(
+        engine::AnyList{engine::Any(eSearchPopupType::COLLECTION), engine::Any(onSelect)});
   });
   ck::Click<P>(_btnPrev, this, [](P& p) {
     if (p._curPage != 1) p.OnChangePage(p._curPage - 1);
@@ -675,9 +675,7 @@ void UIEntry_ItemCollectionPage::OnSearchItem(int64_t itemIndex) {
       break;
     }
   SelectTab(first);
-  if (UIManager::HasOpenWindow(std::string_view("UIPopup_ItemSearch")))
-    UIManager::CloseWindowQueued(false,
-                                 UIManager::ResolveWindowType("UIPopup_ItemSearch", Arvelin::UIPopup::StaticType()));
+  if (UIManager::HasOpenWindow<UIPopup_ItemSearch>()) UIManager::CloseWindow<UIPopup_ItemSearch>(false);
 }
 
 void UIEntry_ItemCollectionPage::OnClickResetSearchInfo() {

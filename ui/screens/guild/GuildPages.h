@@ -105,21 +105,12 @@ class UIEntry_GuildInfo : public UIEntry_GuildPage {
   std::vector<engine::RoutineHandle> _markLoads;
 };
 
-// A least form until the members tab is built: UIEntry_GuildMember
-class UIEntry_GuildMember : public UIEntry_GuildPage {
-  VORN_ENGINE_TYPE(UIEntry_GuildMember, UIEntry_GuildPage)
-};
-// A least form until the achievements tab is built: UIEntry_GuildAchievement
-class UIEntry_GuildAchievement : public UIEntry_GuildPage {
-  VORN_ENGINE_TYPE(UIEntry_GuildAchievement, UIEntry_GuildPage)
-
- public:
-  void ClearDatas() { ClearData(); }
-};
-// A least form until the guild dungeon tab is built: UIEntry_GuildDungeon
-class UIEntry_GuildDungeon : public UIEntry_GuildPage {
-  VORN_ENGINE_TYPE(UIEntry_GuildDungeon, UIEntry_GuildPage)
-};
+// The members tab (GuildMemberPage.h).
+class UIEntry_GuildMember;
+// The achievements tab (GuildAchievementPage.h).
+class UIEntry_GuildAchievement;
+// The guild dungeon tab (GuildDungeonPage.h).
+class UIEntry_GuildDungeon;
 // A least form until the guild craft tab is built: UIEntry_GuildCraft
 class UIEntry_GuildCraft : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildCraft, UIEntry_GuildPage)
@@ -128,9 +119,8 @@ class UIEntry_GuildCraft : public UIEntry_GuildPage {
 class UIEntry_GuildDiplomacy : public UIEntry_GuildPage {
   VORN_ENGINE_TYPE(UIEntry_GuildDiplomacy, UIEntry_GuildPage)
 };
-// A least form until the tax distribution is built: UIEntry_GuildTaxMemberInfo
-class UIEntry_GuildTaxMemberInfo : public UIEntry_GuildPage {
-  VORN_ENGINE_TYPE(UIEntry_GuildTaxMemberInfo, UIEntry_GuildPage)
+// The tax distribution page (GuildTaxPage.h).
+class UIEntry_GuildTaxMemberInfo;
 };
 
 // One guild of the list pages: rank, mark, leader, level, members and a

@@ -26,7 +26,7 @@ void UIEntry_GuildSetting::DeclareFields(engine::WidgetFields<UIEntry_GuildSetti
   f.Field("_contentsToggle", &S::_contentsToggle);
   f.Field<UIEntry_GuildManageMentInfo>("_contentsEntry/0", &S::_manageInfo,
                                        &WidgetWithFieldsAt<UIEntry_GuildManageMentInfo>);
-  f.Field("_contentsEntry/1", &S::_taxInfo);
+  f.Field<UIEntry_GuildTaxMemberInfo>("_contentsEntry/1", &S::_taxInfo, &WidgetWithFieldsAt<UIEntry_GuildTaxMemberInfo>);
 }
 
 void UIEntry_GuildSetting::Awake() {

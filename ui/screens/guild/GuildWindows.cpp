@@ -18,6 +18,10 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/UIClientSeams.h"
+#include "ui/framework/UIItemIcon.h"
+#include "ui/framework/UISmallWidgets.h"
+#include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
@@ -54,6 +58,11 @@ VORN_REGISTER_TYPE(UIEntry_GuildBenefitItem)
 VORN_REGISTER_TYPE(UIPopup_GuildMarkSetting)
 VORN_REGISTER_TYPE(UISlot_GuildMarkScrollItem)
 VORN_REGISTER_TYPE(UISlot_GuildMarkColorItem)
+VORN_REGISTER_TYPE(UISlot_GuildMemberScrollItem)
+VORN_REGISTER_TYPE(UISlot_GuildDungeonItem)
+VORN_REGISTER_TYPE(UISlot_GuildTaxMemberSlot)
+VORN_REGISTER_TYPE(UIPopup_GuildRewardRate)
+VORN_REGISTER_TYPE(UISlot_GuildAchievementScrollItem)
 }  // namespace guild_types
 
 namespace {
@@ -76,6 +85,12 @@ void OneChoice(engine::TemplateContext& t, const std::string& groupPath, const T
     if (toggle) toggle->SetGroup(group);
 }
 
+// A list cell of declared parts laid out on a grid.
+template <class C>
+void GridCell() {
+  engine::Templates::RegisterDefault<C>({}, [](engine::TemplateContext&, C& s) { LayOutPartsOnGrid(s.transform()); });
+}
+
 }  // namespace
 
 void RegisterGuildTemplates() {
@@ -91,8 +106,19 @@ void RegisterGuildTemplates() {
       w._guildInfo->_expSlider->SetMaxValue(100.0f);
     }
     Page(t, "_guildMemberInfo", w._guildMemberInfo);
+    // Each sort button's arrow is its first child; the position group's
+    // children are its buttons, LEADER, SUBLEADER, ELITE, NORMAL.
+    for (size_t i = 0; i < UIEntry_GuildMember::kSorts; ++i)
+      t.Widget<engine::Image>("_guildMemberInfo/_btnMemberSorts/" + std::to_string(i) + "/_imgArrow");
+    for (size_t i = 0; i < UIEntry_GuildMember::kPositions; ++i)
+      t.Widget<Arvelin::UIButton>("_guildMemberInfo/_positionGroupObj/" + std::to_string(i));
     Page(t, "_guildAchievementInfo", w._guildAchievementInfo);
     Page(t, "_guildDungeonInfo", w._guildDungeonInfo);
+    if (auto* dungeon = w._guildDungeonInfo.Get()) {
+      OneChoice(t, "_guildDungeonInfo/_tglChallengeModes", dungeon->_tglChallengeModes);
+      for (size_t i = 0; i < UIEntry_GuildDungeon::kRewardPositions; ++i)
+        dungeon->_rewardItems[i] = ItemIconAt(t, "_guildDungeonInfo/_rewardItems/" + std::to_string(i));
+    }
     Page(t, "_guildCraftInfo", w._guildCraftInfo);
     Page(t, "_guildRequestListInfo", w._guildRequestListInfo);
     Page(t, "_guildDiplomacyInfo", w._guildDiplomacyInfo);
@@ -100,6 +126,7 @@ void RegisterGuildTemplates() {
     if (auto* setting = w._guildSettingInfo.Get()) {
       OneChoice(t, "_guildSettingInfo/_contentsToggle", setting->_contentsToggle);
       if (setting->_manageInfo) OneChoice(t, "_guildSettingInfo/_contentsEntry/0/_tglJoinStatus", setting->_manageInfo->_tglJoinStatus);
+      if (setting->_taxInfo) OneChoice(t, "_guildSettingInfo/_contentsEntry/1/_distributionTgl", setting->_taxInfo->_distributionTgl);
       for (UIEntry_GuildPage* sub : {static_cast<UIEntry_GuildPage*>(setting->_manageInfo.Get()),
                                      static_cast<UIEntry_GuildPage*>(setting->_taxInfo.Get())})
         if (sub) sub->gameObject()->SetActive(false);
@@ -151,6 +178,32 @@ void RegisterGuildTemplates() {
     if (w._markColorScrollRect && w._markColorScrollRect->content())
       w._markColorScrollRect->content()->gameObject()->AddComponent<engine::ToggleGroup>()->SetAllowSwitchOff(true);
     LayOutPartsOnGrid(w.transform());
+  });
+  GridCell<UISlot_GuildMemberScrollItem>();
+  GridCell<UISlot_GuildDungeonItem>();
+  GridCell<UISlot_GuildTaxMemberSlot>();
+  GridCell<UISlot_GuildAchievementScrollItem>();
+  RegisterWindowTemplate<UIPopup_GuildRewardRate>([](engine::TemplateContext& t, UIPopup_GuildRewardRate& w) {
+    // The number pad: its value, keys 0 to 9 and its edit keys; 0 to 100.
+    if (auto* pad = w._calculator.Get()) {
+      pad->_valueTMP = t.Widget<Arvelin::UITextTMP>("_calculator/_valueTMP");
+      pad->_resetBTN = t.Widget<Arvelin::UIButton>("_calculator/_resetBTN");
+      pad->_delBTN = t.Widget<Arvelin::UIButton>("_calculator/_delBTN");
+      pad->_plusBTN = t.Widget<Arvelin::UIButton>("_calculator/_plusBTN");
+      pad->_minusBTN = t.Widget<Arvelin::UIButton>("_calculator/_minusBTN");
+      pad->_enterBTN = t.Widget<Arvelin::UIButton>("_calculator/_enterBTN");
+      pad->_numListBTN.clear();
+      for (int d = 0; d < 10; ++d) pad->_numListBTN.emplace_back(t.Widget<Arvelin::UIButton>("_calculator/_numListBTN/" + std::to_string(d)));
+      pad->_maxNum = 100;
+      pad->_minNum = 0;
+    }
+    LayOutPartsOnGrid(w.transform());
+  });
+  // The tax model's successful hand-out empties the page on show.
+  UIModelWindows::SetGuildTaxClearer([] {
+    auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>();
+    UIEntry_GuildSetting* setting = lobby ? lobby->GuildSettingInfo() : nullptr;
+    if (auto* page = setting ? dynamic_cast<UIEntry_GuildTaxMemberInfo*>(setting->GetUIEntry()) : nullptr) page->ClearMembers();
   });
   RegisterWindowTemplate<UIPopup_GuildBenefit>(
       [](engine::TemplateContext&, UIPopup_GuildBenefit& w) { LayOutPartsOnGrid(w.transform()); });

@@ -20,6 +20,10 @@
 #include "messages/common/NetList.h"
 #include "rx/Disposable.h"
 #include "ui/screens/guild/GuildPages.h"
+#include "ui/screens/guild/GuildAchievementPage.h"
+#include "ui/screens/guild/GuildDungeonPage.h"
+#include "ui/screens/guild/GuildMemberPage.h"
+#include "ui/screens/guild/GuildTaxPage.h"
 #include "ui/screens/guild/GuildTrade.h"
 
 namespace engine {

@@ -197,11 +197,14 @@ void UIEntry_OptionAccount::Awake() {
     self->StartFlow(&UIEntry_OptionAccount::LeaveMembershipProcess);
   });
   options::BindClick(_btnCoupon, [] { UIManager::OpenWindow<UIPopup_OptionCoupon>(std::nullopt); });
-#ifdef VORN_DEV_TOOLS
+#if VORN_DEVELOPER_BUILD
   options::BindClick(_btnCustomDebugUI, [] {
     UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_CustomDebugUI", Arvelin::UIPopup::StaticType()),
                           std::nullopt);
   });
+  // Only the test accounts the system settings list see the debug log.
+  DataManager* dm = DataManager::inst();
+  options::ShowPart(_btnCustomDebugUI, dm && dm->isUseCustomDebugUI());
 #else
   // The debug popup belongs to developer builds only.
   options::ShowPart(_btnCustomDebugUI, false);

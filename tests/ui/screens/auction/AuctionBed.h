@@ -32,12 +32,14 @@ class AuctionHttpsBed : public ScreenBed {
       std::lock_guard lock(mutex_);
       bodies_[r.PathWithoutQuery()].push_back(r.body);
     });
-    // The field asks for the mail list on entry: an empty one, so that no
-    // wait for the client's requests to end hangs on it.
+    // The field asks for the mail list of each of the three categories on
+    // entry: empty ones, so that no wait for the client's requests to end
+    // hangs on them.
     flatbuffers::FlatBufferBuilder empty;
     const auto start = empty.StartTable();
     empty.Finish(flatbuffers::Offset<void>(empty.EndTable(start)));
-    https_->Answer("/MailList", std::string(reinterpret_cast<const char*>(empty.GetBufferPointer()), empty.GetSize()));
+    for (int category = 1; category <= 3; ++category)
+      https_->Answer("/MailList", std::string(reinterpret_cast<const char*>(empty.GetBufferPointer()), empty.GetSize()));
     const auto token = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{4, 3, 2, 1});
     for (VORN::NetPacket::HttpClient* client :
          {static_cast<VORN::NetPacket::HttpClient*>(&VORN::NetworkManager::inst().Http()),

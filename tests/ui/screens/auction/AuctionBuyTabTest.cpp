@@ -22,6 +22,9 @@
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
+#include "ui/framework/UIOtherSlots.h"
+#include "ui/screens/collection/UIPopup_ItemSearch.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "ui/framework/UIDoubleSlider.h"
 
 namespace screentest {
@@ -274,6 +277,54 @@ TEST_F(ui_screens_auction_buy, ABoundItemIsSearchedThroughItsConnectedItem) {
   ScrollToEnd(buy->_typeItems.Get());
   SettleHttps();
   EXPECT_EQ(Requests(kTypeList), 0u) << "a lone search result does not page";
+}
+
+TEST_F(ui_screens_auction_buy, TheSearchBarFindsAuctionedItemsByNameAndTheChoiceSearchesTheBuyTab) {
+  engine::PlayerPrefs::DeleteKey("ItemSearchHistoryAUCTION");
+  engine::PlayerPrefs::DeleteKey("ItemSearchHistory");
+  EchoStrings({"NAME_1001", "NAME_1002", "NAME_3001", "NAME_3002", "NAME_3003", "NAME_3101"}, 0);
+  BuyList* buy = OpenBuyTab();
+  ASSERT_NE(buy, nullptr);
+  SettleHttps();
+  ASSERT_TRUE(Shown(panel->_btnSearchArea.Get())) << "the buy tab shows its search bar";
+  Press(panel->_btnSearchArea.Get());
+  auto* popup = UIManager::GetWindow<UIPopup_ItemSearch>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  EXPECT_EQ(popup->SearchPopupType(), eSearchPopupType::AUCTION);
+  popup->_itemSearchField->SetText("NAME_3");
+  EXPECT_EQ(popup->ShownItems(), (std::vector<int64_t>{3001, 3002, 3101})) << "the bound 3003 is never found";
+  popup->_itemSearchField->SetText("NAME_100");
+  EXPECT_TRUE(popup->ShownItems().empty()) << "items the auction house does not take";
+  EXPECT_EQ(Text(popup->_txtNotice.Get()), "UI_AUCTION_NOT_SEARCH_ITEM");
+
+  C2AU::sNetRecv_AuctionRepresentListByItemIdxT found;
+  found.ResultType = eNetResultType::SUCCESS;
+  found.Item = std::make_shared<sNetAuctionRepresentT>();
+  found.Item->ItemIdx = 3002;
+  found.Item->Price = 900;
+  found.Item->Count = 1;
+  Answer(kFind, found);
+  popup->_itemSearchField->SetText("NAME_3002");
+  Tick(2);
+  UISlot_ItemInfo* cell = nullptr;
+  for (const auto& c : popup->_items->ViewItemList())
+    if (auto* i = dynamic_cast<UISlot_ItemInfo*>(c.Get()); i && Shown(i)) cell = i;
+  ASSERT_NE(cell, nullptr);
+  Press(cell->_btnSelect.Get());
+  ASSERT_TRUE(WaitRequests(kFind, 1));
+  EXPECT_EQ(Sent<C2AU::sNetSend_AuctionRepresentListByItemIdxT>(kFind).at(0)->ItemIdx, 3002);
+  EXPECT_FALSE(popup->IsShow()) << "the window closes the popup on its choice";
+  EXPECT_EQ(panel->_txtSearchItemName->text(), "NAME_3002");
+  EXPECT_EQ(engine::PlayerPrefs::GetString("ItemSearchHistoryAUCTION"), "3002");
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("ItemSearchHistory")) << "the item book keeps its own";
+
+  panel->_tglSell->SetIsOn(true);
+  Tick(3);
+  EXPECT_FALSE(Shown(panel->_btnSearchArea.Get())) << "no search bar beside the own listings";
+  panel->_tglBuy->SetIsOn(true);
+  Tick(3);
+  EXPECT_TRUE(Shown(panel->_btnSearchArea.Get()));
+  engine::PlayerPrefs::DeleteKey("ItemSearchHistoryAUCTION");
 }
 
 TEST_F(ui_screens_auction_buy, AListFailureOffersARetry) {
@@ -624,6 +675,9 @@ TEST_F(ui_screens_auction_listings, ReorderedBookmarksAreSavedWhenTheWindowClose
   for (const auto& m : marks) order.push_back(m.itemIdx);
   EXPECT_EQ(order, (std::vector<int64_t>{3002, 3101, 3001})) << "to the start: exchanged with the first";
 
+  C2WB::sNetRecv_BookMarkSaveT stored;
+  stored.ResultType = eNetResultType::SUCCESS;
+  Answer("/BookMarkSave", stored);
   UIManager::CloseWindow<UIPanel_AuctionMain>(false);
   ASSERT_TRUE(WaitRequests("/BookMarkSave", 1));
   const auto saved = Sent<C2WB::sNetSend_BookMarkSaveT>("/BookMarkSave");

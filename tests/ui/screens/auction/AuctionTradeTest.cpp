@@ -19,6 +19,8 @@
 #include "messages/common/FieldRecords_records.h"
 #include "shell/EventManager.h"
 #include "state/cInventoryData.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "state/cItemData.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UISmallComponents.h"
@@ -221,6 +223,16 @@ TEST_F(ui_screens_auction_trade, TheWindowShowsTheFeeAndTheModelTurnsTheAlarmOnW
   dm->AuctionData().RecvHttp_AuctionMySellList(reply, false, {});
   Advance(1.5f);
   EXPECT_TRUE(Shown(panel->_imgAlarmNotice.Get()));
+}
+
+// A listing sold while the player is elsewhere is told by the chat hub.
+TEST_F(ui_screens_auction_trade, TheHubsSoldNoticeTellsOfTheSaleAndMarksTheMarketButton) {
+  hub();
+  EXPECT_FALSE(dm->IsShowRunMainPanelMenuAlarm(ePanelBtnType::AUCTION));
+  ASSERT_TRUE(hub().peer().Push(vorn::test::HubPeer::Call("NtfyAuctionSold", "[77]")));
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->IsShowRunMainPanelMenuAlarm(ePanelBtnType::AUCTION); }));
+  Tick(2);
+  EXPECT_EQ(Strip(), "MSG_AUCTION_SALE_SUCCESS");
 }
 
 // What a purchase refuses before anything goes out.
@@ -939,6 +951,8 @@ class ui_screens_auction_sell : public AuctionHttpsBed {
     EXPECT_NE(panel, nullptr);
     if (!panel) return nullptr;
     EXPECT_TRUE(WaitRequests("/AuctionMySellList", 1));
+    // Without listings the tab asks for them again as it opens.
+    Answer("/AuctionMySellList", listings);
     panel->_tglSell->SetIsOn(true);
     Tick(3);
     auto* sell = panel->_sellList.Get();
@@ -1111,6 +1125,43 @@ TEST_F(ui_screens_auction_sell, RegistrationStartsAtTheLowestPriceAndHandsTheNum
   EXPECT_EQ(Text(confirm->_txtUnitPrice.Get()), "33.33");
 }
 
+
+// The tooltip of an item opened at the market shows the market's prices.
+TEST_F(ui_screens_auction_sell, TheMarketTooltipShowsTheItemsPricesOrThatThereAreNone) {
+  auto* sell = OpenSellTab({});
+  ASSERT_NE(sell, nullptr);
+  C2AU::sNetRecv_AuctionItemDetailT detail;
+  detail.ResultType = eNetResultType::SUCCESS;
+  detail.ItemIdx = 5001;
+  detail.TodayLowPrice = 1234.5f;
+  detail.WeeklyAvrPrice = 0.0f;
+  detail.YesterdayAvrPrice = 1000.0f;
+  Answer("/AuctionItemDetail", detail);
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(
+      engine::AnyList{engine::Any(std::make_shared<cItemData>(int64_t{5001})), engine::Any(eInventoryMode::Auction)});
+  ASSERT_TRUE(WaitRequests("/AuctionItemDetail", 1));
+  Tick(3);
+  auto* tooltip = UIManager::GetWindow<UIPopup_ItemTooltip_New>();
+  ASSERT_TRUE(tooltip && tooltip->Info());
+  auto* group = tooltip->Info()->_groupAuction.Get();
+  ASSERT_TRUE(group && Shown(group));
+  EXPECT_EQ(Sent<C2AU::sNetSend_AuctionItemDetailT>("/AuctionItemDetail").at(0)->ItemIdx, 5001);
+  EXPECT_EQ(Text(group->_txtCurLowestPrice.Get()), "1,234.50");
+  EXPECT_TRUE(group->_imgCurLowestCurrency->enabled());
+  EXPECT_TRUE(group->_imgSaleCurrency->enabled());
+  EXPECT_EQ(Text(group->_txtWeekAveragePrice.Get()), "UI_AUCTION_PRICE_NO_INFO");
+  EXPECT_FALSE(group->_imgWeekAverageCurrency->enabled());
+  EXPECT_EQ(Text(group->_txtYesterDayAveragePriceVal.Get()), "1,000");
+  EXPECT_EQ(Text(group->_txtYesterDayAveragePrice.Get()),
+            "UI_AUCTION_PRE_DAY_AVERAGE_PRICE_INFOUI_AUCTION_LOW_PRICE_INFO_STACK")
+      << "a stackable item's caption says the price is a piece's";
+  // No lowest price today: both of its fields say so.
+  group->OnPrices(0.0f, 2.0f, 0.0f);
+  EXPECT_EQ(Text(group->_txtCurLowestPrice.Get()), "UI_AUCTION_PRICE_NO_INFO");
+  EXPECT_EQ(Text(group->_txtSalePrice.Get()), "UI_AUCTION_PRICE_NO_INFO");
+  EXPECT_FALSE(group->_imgSaleCurrency->enabled());
+  EXPECT_EQ(Text(group->_txtWeekAveragePrice.Get()), "2");
+}
 
 // The popup goes when a registration went through; a bag update without a
 // lock change leaves it.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/c2s/Chat_records.h"
 #include "messages/c2s/Party_records.h"
 #include "net/chat/ChatLog.h"
 #include "runtime/Text.h"
@@ -112,12 +113,21 @@ TEST_F(screens_chat_Window, TheInputPipelineSendsCensorsDelaysAndRefuses) {
   dm->curMapIndexEvent().SetValue(10);
   Advance(2.1f);
 
-  // A '+' line is an ordinary line outside developer builds: censored, to the hub.
   w->_inputMessageField->SetText("");
   Say(w, "+darn");
+#if VORN_DEVELOPER_BUILD
+  // A developer build's '+' line is a game-server command, sent uncensored.
+  const auto command = net().Expect<VORN::NetPacket::C2S::sNetSend_NtfyChatT>(1600);
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(command->Msg, "+darn");
+  EXPECT_EQ(command->Type, VORN::eNetChatType::TERRAIN);
+  EXPECT_EQ(SentLines("ChatWorld").size(), 1u);
+#else
+  // Elsewhere it is an ordinary line: censored, to the hub.
   ASSERT_TRUE(hub().WaitInvocations(2));
   EXPECT_EQ(SentLines("ChatWorld").back(), R"(["+****"])");
   EXPECT_EQ(SentLines("ChatWorld").size(), 2u);
+#endif
   net().ExpectNothingMore();
 }
 

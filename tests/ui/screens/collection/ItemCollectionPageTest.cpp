@@ -14,6 +14,9 @@
 #include "tables/gen/cCollectionBasicTable.h"
 #include "tables/gen/cItemCollectionTable.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
+#include "ui/screens/collection/ItemSearchRules.h"
+#include "ui/framework/UIOtherSlots.h"
+#include "ui/screens/collection/UIPopup_ItemSearch.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
 
 namespace {
@@ -404,6 +407,85 @@ TEST(ui_screens_collection_item_rules, TheBestCopyIsTheClosestRefineAndTheEarlie
   EXPECT_EQ(collection::BestCopy({at3, at6}, 5), at6);
   EXPECT_EQ(collection::BestCopy({at4, at6}, 5), at4);
   EXPECT_EQ(collection::BestCopy({at6, at4}, 5), at6);
+}
+
+// ---- The item search -----------------------------------------------------------------
+
+TEST(ui_screens_item_search_rules, TheHistoryReadsItemNumbersAndKeepsTheLatestChoiceLast) {
+  using namespace item_search;
+  const auto isItem = [](int64_t i) { return i == 7 || i == 12 || i == 30; };
+  const std::vector<std::pair<std::string, std::vector<int64_t>>> reads{
+      {"12,7", {12, 7}},
+      {"", {}},
+      {"7,,x,12,-3,99", {7, 12}},        // not numbers, no such item
+      {"123456789012345678901,7", {7}},  // longer than a part may be
+      {"12,7,", {12, 7}},
+      {" 12,7 ", {}},
+  };
+  for (const auto& [stored, read] : reads) EXPECT_EQ(ParseHistory(stored, isItem), read) << stored;
+
+  struct Rebuild {
+    std::vector<int64_t> kept;
+    int64_t choice;
+    int32_t limit;
+    std::string text;
+  };
+  for (const Rebuild& r : std::vector<Rebuild>{
+           {{12, 7}, 12, 5, "7,12"},        // a repeated choice moves to the end
+           {{}, 5, 5, "5"},
+           {{1, 2, 3, 4}, 9, 3, "3,4,9"},   // the oldest go past the limit
+           {{1, 2}, 9, 0, "9"},             // a missing limit keeps the choice
+           {{1, 2}, 2, 1, "2"},
+       })
+    EXPECT_EQ(RebuildHistory(r.kept, r.choice, r.limit), r.text) << r.text;
+  EXPECT_EQ(HistoryKey(eSearchPopupType::COLLECTION), "ItemSearchHistory");
+  EXPECT_EQ(HistoryKey(eSearchPopupType::AUCTION), "ItemSearchHistoryAUCTION");
+}
+
+TEST_F(ui_screens_collection_items, TheSearchFindsEachSlotsFirstItemAndTheChoiceFillsThePage) {
+  engine::PlayerPrefs::DeleteKey("ItemSearchHistory");
+  auto* page = OpenItemPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Click(page->_btnSearch.Get()));
+  auto* popup = UIManager::GetWindow<UIPopup_ItemSearch>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  EXPECT_EQ(popup->SearchPopupType(), eSearchPopupType::COLLECTION);
+  EXPECT_EQ(Text(popup->_txtNotice.Get()), "UI_POPUP_ITEM_COLLECTION_NONE_SEARCH_TEXT") << "no choice yet";
+  EXPECT_TRUE(popup->ShownItems().empty());
+
+  const std::vector<std::pair<std::string, std::vector<int64_t>>> searches{
+      {"o", {5001, 5003}},   // Sword, Bow: the slots' first items in table order
+      {"R", {5004}},         // Ring; case counts
+      {"Shield", {}},        // a slot's second item is not searched
+  };
+  for (const auto& [text, found] : searches) {
+    popup->_itemSearchField->SetText(text);
+    EXPECT_EQ(popup->ShownItems(), found) << text;
+  }
+  EXPECT_EQ(Text(popup->_txtNotice.Get()), "UI_COLLECTION_NOT_SEARCH_ITEM");
+
+  popup->_itemSearchField->SetText("Bow");
+  Tick(2);
+  std::vector<UISlot_ItemInfo*> cells;
+  for (const auto& s : popup->_items->ViewItemList())
+    if (auto* c = dynamic_cast<UISlot_ItemInfo*>(s.Get()); c && Shown(c)) cells.push_back(c);
+  ASSERT_EQ(cells.size(), 1u) << "the found item's cell";
+  UISlot_ItemInfo* bow = cells[0];
+  ASSERT_TRUE(Click(bow->_btnSelect.Get()));
+  Tick(2);
+  EXPECT_FALSE(popup->IsShow()) << "the page closes the popup on its choice";
+  EXPECT_EQ(Text(page->_txtSearchItemName.Get()), "Bow");
+  EXPECT_EQ(engine::PlayerPrefs::GetString("ItemSearchHistory"), "5003");
+
+  // Opened again, the empty search shows the choice.
+  ASSERT_TRUE(Click(page->_btnSearch.Get()));
+  EXPECT_TRUE(popup->IsShow());
+  EXPECT_EQ(Text(popup->_txtNotice.Get()), "");
+  EXPECT_EQ(popup->ShownItems(), std::vector<int64_t>{5003});
+  popup->_itemSearchField->SetText("o");
+  popup->_itemSearchField->SetText("");
+  EXPECT_EQ(popup->ShownItems(), std::vector<int64_t>{5003}) << "an emptied search shows the history again";
+  engine::PlayerPrefs::DeleteKey("ItemSearchHistory");
 }
 
 // A slot key the request cannot carry still ends the tap with a refusal.

@@ -12,6 +12,7 @@
 #include "shell/CutsceneManager.h"
 #include "state/DataManager.h"
 #include "state/NetPushState.h"
+#include "state/cInventoryData.h"
 #include "state/cPetData.h"
 #include "tests/fixtures/peers/set/PeerSet.h"
 #include "tests/ui/screens/items/refine/RaiseBed.h"

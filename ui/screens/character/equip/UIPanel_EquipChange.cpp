@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Animator.h"
+#include "engine/TypeInfo.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -85,7 +86,14 @@ const char* GradeWord(eNetGradeType grade) {
 void UISlot_SwapItemIcon::DeclareFields(engine::WidgetFields<UISlot_SwapItemIcon>& f) {
   using S = UISlot_SwapItemIcon;
   f.Field("_imgIcon", &S::_imgIcon);
-  f.Field("_imgGradeBG", &S::_imgGradeBG);
+  f.Field("_imgGradeBG", &S::_imgGradeBG,
+          std::function<Arvelin::UIImage*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                auto* image = t.Widget<Arvelin::UIImage>(path);
+                // The grade effect plays on the frame's own object.
+                image->gameObject()->AddComponent<engine::Animator>();
+                return image;
+              }));
   f.Field("_imgLock", &S::_imgLock);
   f.Field("_imgEquipped", &S::_imgEquipped);
   f.Field("_imgUpArrow", &S::_imgUpArrow);
@@ -101,6 +109,7 @@ void UISlot_SwapItemIcon::DeclareFields(engine::WidgetFields<UISlot_SwapItemIcon
 
 void UISlot_SwapItemIcon::Awake() {
   Arvelin::UISlot::Awake();
+  if (_imgGradeBG) _aniGradeBG = _imgGradeBG->GetComponent<engine::Animator>();
   engine::Ref<UISlot_SwapItemIcon> self(this);
   if (_btnSelect)
     _btnSelect->onClick().AddListener([self] {
@@ -409,9 +418,17 @@ void UIPanel_EquipChange::Open(engine::AnyArgs args_) {
   _tglReady = true;
   auto* dm = DataManager::inst();
   const auto tutorial = TutorialType();
-  if (dm && !dm->IsTutorialState(Types::eTutorialSaveType::EquipChange) && !UIManager::IsUIEffectEvent(tutorial))
-    UIManager::OpenUIEffectWindow(tutorial, engine::AnyList{engine::Any(Types::eTutorialSaveType::EquipChange),
-                                                            engine::Any(std::string(kTutorial))});
+  if (dm && !dm->IsTutorialState(Types::eTutorialSaveType::EquipChange) && !UIManager::IsUIEffectEvent(tutorial)) {
+    // A window the client does not hold never opens, and the effect queue
+    // would wait for it until another panel opened.
+    if (!engine::TypeRegistry::Find(kTutorial)) {
+      static bool told = false;
+      if (!std::exchange(told, true)) MyDebug::LogError(std::string(kTutorial) + " is not a window of this client");
+    } else {
+      UIManager::OpenUIEffectWindow(tutorial, engine::AnyList{engine::Any(Types::eTutorialSaveType::EquipChange),
+                                                              engine::Any(std::string(kTutorial))});
+    }
+  }
 }
 
 void UIPanel_EquipChange::Close(engine::AnyArgs args_) {

@@ -24,6 +24,7 @@
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
 #include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
 
 namespace VORN {
 
@@ -69,6 +70,7 @@ void UISlot_FreeSet::DeclareFields(engine::WidgetFields<UISlot_FreeSet>& f) {
   f.Field("_txtFreeSetName", &S::_txtFreeSetName);
   f.Field("_btnClickSlot", &S::_btnClickSlot);
   f.Field("_btnChangeName", &S::_btnChangeName);
+  f.Field("_slotPet", &S::_slotPet, PetIconField());
 }
 
 void UISlot_FreeSet::Awake() {
@@ -141,6 +143,8 @@ void UISlot_FreeSet::ApplySlotDeck(DeckPtr deck, eOpenDeckType type) {
     }
     cell->gameObject()->SetActive(true);
   }
+  // Pet 0 shows the empty frame.
+  if (_slotPet) _slotPet->Setup(engine::AnyList{engine::Any(std::make_shared<cPetDataParams>(_teamSetData->PetIndex))});
 }
 
 int64_t UISlot_FreeSet::ShownHeroIndex(size_t place) const {
@@ -320,9 +324,16 @@ void UIEntry_TeamFreeSet::CopyDeck(const std::array<engine::Ref<UISlot_TeamManag
   engine::Ref<UIEntry_TeamFreeSet> self(this);
   engine::Ref<UISlot_FreeSet> shown(selected);
   dm->SendPkt_DeckSave(save->Slot, save, [self, shown, before, deck](eNetResultType result) {
-    if (result == eNetResultType::SUCCESS) return;
-    if (UISlot_FreeSet* s = shown.Get(); s && s->teamSetData() == deck) s->Setup(engine::AnyList{engine::Any(before)});
-    if (UIEntry_TeamFreeSet* e = self.Get(); e && e->_CurteamSet == deck) e->_CurteamSet = before;
+    // Taken: the model's record, which keeps the preset's name, stands for it.
+    DeckPtr now = before;
+    if (result == eNetResultType::SUCCESS) {
+      DataManager* d = DataManager::inst();
+      const auto* held = d ? d->TeamFreeSetList().Find(deck->Slot) : nullptr;
+      if (!held || !*held) return;
+      now = *held;
+    }
+    if (UISlot_FreeSet* s = shown.Get(); s && s->teamSetData() == deck) s->Setup(engine::AnyList{engine::Any(now)});
+    if (UIEntry_TeamFreeSet* e = self.Get(); e && e->_CurteamSet == deck) e->_CurteamSet = now;
   });
 }
 
@@ -353,6 +364,12 @@ UIEntry_TeamFreeSet* BuildTeamFreeSetAt(engine::TemplateContext& t, const std::s
     if (auto* rt = slot->_btnChangeName ? engine::EnsureRectTransform(slot->_btnChangeName->gameObject()) : nullptr) {
       rt->SetSizeDelta({60, 40});
       rt->SetAnchoredPosition({210, 0});
+    }
+    if (auto* rt = slot->_slotPet ? engine::EnsureRectTransform(slot->_slotPet->gameObject()) : nullptr) {
+      rt->SetSizeDelta({60, 60});
+      rt->SetAnchoredPosition({120, 0});
+      for (engine::Graphic* g : slot->_slotPet->gameObject()->GetComponentsInChildren<engine::Graphic>(true))
+        g->SetRaycastTarget(false);
     }
     slot->_objSelect = t.Child(at + "/_objSelect");
     slot->_objSelect->SetActive(false);

@@ -25,6 +25,7 @@ class TemplateContext;
 namespace VORN {
 
 class UISlot_CharacterItem;
+class UIEntry_PetIcon;
 namespace NetPacket {
 struct sNetDeckInfoT;
 }  // namespace NetPacket
@@ -55,6 +56,7 @@ class UISlot_FreeSet : public Arvelin::UISlot {
   engine::Ref<Arvelin::UIButton> _btnChangeName;
   engine::Ref<engine::GameObject> _objSelect;
   std::array<engine::Ref<UISlot_CharacterItem>, team::kSlotCount> _slotCharacters;
+  engine::Ref<UIEntry_PetIcon> _slotPet;
 
  protected:
   void Awake() override;

@@ -37,6 +37,7 @@
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
+#include "ui/screens/character/team/UIEntry_GuildBattleTeamManage.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -555,6 +556,7 @@ engine::Routine UIPanel_TeamManage::ButtonCoolTime() {
 
 void RegisterTeamScreenTemplates() {
   RegisterTeamSelectTemplate();
+  RegisterGuildBattleDeckTemplate();
   RegisterNameSettingTemplate();
   RegisterFreeSetSettingTemplate();
   RegisterWindowTemplate<UIPanel_TeamManage>([](engine::TemplateContext& t, UIPanel_TeamManage& p) {

@@ -1,5 +1,6 @@
 #include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -13,7 +14,12 @@
 #include "state/cCharacterData.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/team/TeamPetList.h"
+#include "ui/screens/pet/PetRules.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIPopup_PetFilter.h"
 
 namespace VORN {
 
@@ -61,6 +67,9 @@ void UIPopup_FreeSetSetting::DeclareFields(engine::WidgetFields<UIPopup_FreeSetS
   f.Field("_tglPets", &P::_tglPets);
   f.Field("_tfCharacterGroup", &P::_tfCharacterGroup);
   f.Field("_tfPetGroup", &P::_tfPetGroup);
+  LoopListField(f, "_tfPetGroup/_petList", &P::_petList,
+                {.cell = "UISlot_PetIcon", .size = {400.0f, 600.0f}, .spacing = 10.0f});
+  f.Field("_slotPet", &P::_slotPet, PetIconField());
 }
 
 void UIPopup_FreeSetSetting::Awake() {
@@ -79,6 +88,10 @@ void UIPopup_FreeSetSetting::Awake() {
   if (_tglPets)
     _tglPets->onValueChanged().AddListener([self](bool on) {
       if (self) self->OnClickTogglePet(on);
+    });
+  if (_btnPetFilter)
+    _btnPetFilter->onClick().AddListener([self] {
+      if (self) self->OpenPetFilter();
     });
   // The guild-battle hero list asks which deck is being edited.
   UICharaterList_Vertical::SetFreeSetSlot([]() -> std::optional<eNetDeckContentType> {
@@ -122,6 +135,8 @@ void UIPopup_FreeSetSetting::Open(engine::AnyArgs args_) {
       _places.places[i] = {hero->TableIndex(), hero->Uid()};
   }
   _places.leader = _deckInfo->LeaderSlot;
+  // A pet no longer owned leaves the deck.
+  if (!team::OwnsPet(_deckInfo->PetIndex)) _deckInfo->PetIndex = 0;
   if (_tglCharacters) _tglCharacters->SetIsOnWithoutNotify(true);
   if (_tglPets) _tglPets->SetIsOnWithoutNotify(false);
   ShowIf(_tfCharacterGroup, true);
@@ -131,7 +146,24 @@ void UIPopup_FreeSetSetting::Open(engine::AnyArgs args_) {
   SetupHeroList();
   WriteCopy();
   ShowPlaces();
+  ShowDeckPet(_deckInfo->PetIndex);
   _isTglReady = true;
+}
+
+void UIPopup_FreeSetSetting::ShowDeckPet(int64_t petIdx) {
+  UIEntry_PetIcon* icon = _slotPet.Get();
+  if (!icon) return;
+  if (petIdx == 0) {
+    icon->gameObject()->SetActive(false);
+    return;
+  }
+  icon->gameObject()->SetActive(true);
+  auto params = std::make_shared<cPetDataParams>(petIdx);
+  engine::Ref<UIPopup_FreeSetSetting> self(this);
+  params->onClickFunc = [self] {
+    if (self) self->RemovePetSlot();
+  };
+  icon->Setup(engine::AnyList{engine::Any(params)});
 }
 
 void UIPopup_FreeSetSetting::Back(engine::AnyArgs args_) {
@@ -215,17 +247,109 @@ void UIPopup_FreeSetSetting::OnClickToggleCharacter(bool on) {
   SetupHeroList();
 }
 
-// A least form until the pet icons exist: the pets tab shows its empty group. OnClickTogglePet
 void UIPopup_FreeSetSetting::OnClickTogglePet(bool on) {
   if (!_isTglReady || !on) return;
   ShowIf(_tfPetGroup, true);
   ShowIf(_btnPetFilter, true);
   ShowIf(_tfCharacterGroup, false);
   ShowIf(_btnCharacterFilter, false);
+  std::vector<int64_t> pets = team::OwnedPets();
+  std::stable_sort(pets.begin(), pets.end(), [this](int64_t x, int64_t y) { return PetIconCompare(x, y) < 0; });
+  ShowPetCells(std::move(pets), _CharacterItemType == UISlot_CharacterItem::TYPE::GuildBattle);
+}
+
+bool UIPopup_FreeSetSetting::UsedByOtherGuildDeck(int64_t petIdx) const {
+  if (_CharacterItemType != UISlot_CharacterItem::TYPE::GuildBattle || !_deckInfo) return false;
+  DataManager* dm = DataManager::inst();
+  if (!dm) return false;
+  std::vector<PetDeckEntry> decks;
+  for (const auto& deck : dm->GuildBattleDeckInfo())
+    if (deck) decks.push_back({static_cast<int32_t>(deck->Slot), deck->PetIndex});
+  return IsPetInOtherGuildDeck(_deckInfo->Slot, petIdx, decks);
+}
+
+int UIPopup_FreeSetSetting::PetIconCompare(int64_t x, int64_t y) const {
+  const bool usedX = UsedByOtherGuildDeck(x), usedY = UsedByOtherGuildDeck(y);
+  if (usedX != usedY) return usedX ? 1 : -1;
+  const int32_t gradeX = team::PetGrade(x), gradeY = team::PetGrade(y);
+  if (gradeX != gradeY) return gradeX < gradeY ? -1 : 1;
+  return x > y ? -1 : x < y ? 1 : 0;
+}
+
+std::vector<int64_t>& UIPopup_FreeSetSetting::ShowPetIconList(eGradeFilterType mask, std::vector<int64_t>& list) {
+  const auto bits = static_cast<int32_t>(mask);
+  std::erase_if(list, [bits](int64_t petIdx) { return (team::PetGradeBit(petIdx) & bits) == 0; });
+  return list;
+}
+
+void UIPopup_FreeSetSetting::ShowPetCells(std::vector<int64_t> pets, bool deckType) {
+  engine::Ref<UIPopup_FreeSetSetting> self(this);
+  std::vector<UILoopScrollRect::Row> rows;
+  rows.reserve(pets.size());
+  for (size_t i = 0; i < pets.size(); ++i) {
+    auto params = std::make_shared<cUISlot_PetDataParams>(pets[i]);
+    params->isSelect = false;
+    params->slotIdx = static_cast<int32_t>(i);
+    params->onClickFunc = [self](int32_t cell, int64_t petIdx) {
+      if (self) self->RegistPetSlot(cell, petIdx);
+    };
+    if (deckType && _deckInfo) params->deckType = static_cast<eNetDeckContentType>(_deckInfo->Slot);
+    rows.push_back(UILoopScrollRect::Row{engine::Any(params)});
+  }
+  _curPetSlotIdx = 0;
+  if (_petList) _petList->InitItemSetupArguments(rows, 0);
+}
+
+void UIPopup_FreeSetSetting::SetupPetIconScroll(cPetData::sFilterOption option) {
+  constexpr auto kEither = static_cast<int32_t>(eHaveStateFilterType::HAVE) | static_cast<int32_t>(eHaveStateFilterType::NOTHAVE);
+  if ((static_cast<int32_t>(option.haveStateType) & kEither) == 0) {
+    if (_petList) _petList->Clear();
+    return;
+  }
+  std::vector<int64_t> pets = team::PetsOfHaveState(option.haveStateType);
+  ShowPetIconList(option.gradeType, pets);
+  std::stable_sort(pets.begin(), pets.end(), [this](int64_t x, int64_t y) { return PetIconCompare(x, y) < 0; });
+  // Every cell carries the deck's slot here, whatever the editor's kind.
+  ShowPetCells(std::move(pets), true);
+}
+
+void UIPopup_FreeSetSetting::UpdateFilterOption(cPetData::sFilterOption option) { SetupPetIconScroll(option); }
+
+void UIPopup_FreeSetSetting::OpenPetFilter() {
+  engine::Ref<UIPopup_FreeSetSetting> self(this);
+  UIPopup_PetFilter::OnApply apply = [self](cPetData::sFilterOption option) {
+    if (self) self->UpdateFilterOption(option);
+  };
+  cPetData::sFilterOption option;
+  option.haveStateType = eHaveStateFilterType::HAVE;
+  UIManager::OpenWindow<UIPopup_PetFilter>(engine::AnyList{true, option, apply, true});
+}
+
+void UIPopup_FreeSetSetting::RegistPetSlot(int32_t cell, int64_t petIdx) {
+  if (!_deckInfo || !team::OwnsPet(petIdx)) return;
+  if (UsedByOtherGuildDeck(petIdx)) {
+    Utils::OpenMsg("MSG_GUILDBATTLE_BATTLEREADY_ALREADY_SETTING_PET");
+    return;
+  }
+  // The pet shown already: the tap takes it out; the marks stay.
+  if (_slotPet && _slotPet->gameObject()->activeSelf() && _deckInfo->PetIndex == petIdx) {
+    RemovePetSlot();
+    return;
+  }
+  _deckInfo->PetIndex = petIdx;
+  ShowDeckPet(petIdx);
+  team::MovePetMark(_petList.Get(), _curPetSlotIdx, cell);
+  _curPetSlotIdx = cell;
+}
+
+void UIPopup_FreeSetSetting::RemovePetSlot() {
+  if (!_deckInfo) return;
+  _deckInfo->PetIndex = 0;
+  if (_slotPet) _slotPet->gameObject()->SetActive(false);
 }
 
 void UIPopup_FreeSetSetting::SaveDeck() {
-  if (!_deckInfo) return;
+  if (!_deckInfo || !_slotPet) return;
   DataManager* dm = DataManager::inst();
   if (!dm) return;
   bool empty = true;
@@ -235,6 +359,8 @@ void UIPopup_FreeSetSetting::SaveDeck() {
     return;
   }
   WriteCopy();
+  // The pet the deck shows, none when its icon is hidden.
+  if (!_slotPet->gameObject()->activeSelf()) _deckInfo->PetIndex = 0;
   const Deck copy = _deckInfo;
   engine::Ref<UIPopup_FreeSetSetting> self(this);
   const DataManager::OnItemResult done = [self, copy](eNetResultType result) {
@@ -286,6 +412,9 @@ void RegisterFreeSetSettingTemplate() {
     };
     place(p._tfCharacterGroup.Get(), {200, 700}, {-300, 0});
     place(p._characterList.Get(), {120, 600}, {0, 0});
+    place(p._tfPetGroup.Get(), {400, 700}, {-300, 0});
+    place(p._petList.Get(), {400, 600}, {0, 0});
+    place(p._slotPet.Get(), {100, 100}, {150, 120});
     int i = 0;
     for (engine::Component* c : std::initializer_list<engine::Component*>{
              p._btnClose.Get(), p._btnCancel.Get(), p._btnApply.Get(), p._btnCharacterFilter.Get(), p._btnPetFilter.Get(),

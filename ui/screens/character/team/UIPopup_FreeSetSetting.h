@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "framework/UIButton.h"
@@ -12,6 +13,7 @@
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
 #include "messages/common/ContentRecords_records.h"
+#include "state/cPetData.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/screens/character/team/TeamRules.h"
 
@@ -23,6 +25,8 @@ class WidgetFields;
 namespace VORN {
 
 class UICharaterList_Vertical;
+class UILoopVerticalScrollRect;
+class UIEntry_PetIcon;
 
 class UIPopup_FreeSetSetting : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_FreeSetSetting, Arvelin::UIPopup)
@@ -48,6 +52,16 @@ class UIPopup_FreeSetSetting : public Arvelin::UIPopup {
   void SaveDeck();
   void OnClickToggleCharacter(bool on);
   void OnClickTogglePet(bool on);
+  void RegistPetSlot(int32_t cell, int64_t petIdx);
+  void RemovePetSlot();
+  void UpdateFilterOption(cPetData::sFilterOption option);
+  void SetupPetIconScroll(cPetData::sFilterOption option);
+  // Drops every pet whose grade bit is not in the filter; the same list.
+  static std::vector<int64_t>& ShowPetIconList(eGradeFilterType mask, std::vector<int64_t>& list);
+  // A guild-battle deck puts pets of its other decks last; then the lower
+  // grade, then the higher index.
+  int PetIconCompare(int64_t x, int64_t y) const;
+  int32_t CurPetSlotIdx() const { return _curPetSlotIdx; }
 
   const Deck& DeckInfo() const { return _deckInfo; }
   const Deck& OriginalDeckInfo() const { return _originalDeckInfo; }
@@ -67,7 +81,9 @@ class UIPopup_FreeSetSetting : public Arvelin::UIPopup {
   engine::Ref<engine::RectTransform> _tfCharacterGroup;
   engine::Ref<engine::RectTransform> _tfPetGroup;
   engine::Ref<UICharaterList_Vertical> _characterList;
+  engine::Ref<UILoopVerticalScrollRect> _petList;
   std::array<FreeSetSlotData, 3> _SlotDatas;
+  engine::Ref<UIEntry_PetIcon> _slotPet;
 
  protected:
   void Awake() override;
@@ -77,6 +93,10 @@ class UIPopup_FreeSetSetting : public Arvelin::UIPopup {
   void SetupHeroList();
   void ShowPlaces();
   void WriteCopy();
+  void ShowDeckPet(int64_t petIdx);
+  void ShowPetCells(std::vector<int64_t> pets, bool deckType);
+  bool UsedByOtherGuildDeck(int64_t petIdx) const;
+  void OpenPetFilter();
   static void CloseTop();
 
   std::function<void(Deck)> _applyDeck;
@@ -84,6 +104,7 @@ class UIPopup_FreeSetSetting : public Arvelin::UIPopup {
   Deck _deckInfo;
   UISlot_CharacterItem::TYPE _CharacterItemType = UISlot_CharacterItem::TYPE::Normal;
   bool _isTglReady = false;
+  int32_t _curPetSlotIdx = 0;
   team::PresetEditor _places;
 };
 

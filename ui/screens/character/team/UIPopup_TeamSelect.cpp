@@ -1,5 +1,6 @@
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -11,10 +12,17 @@
 #include "state/cBasePawnData.h"
 #include "state/cCharacterData.h"
 #include "state/cPetData.h"
+#include "runtime/Format.h"
 #include "tables/TableManager.h"
+#include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/character/team/TeamPetList.h"
 #include "ui/screens/character/team/UISlot_TeamManageEntry.h"
+#include "ui/screens/pet/PetRules.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIPopup_PetFilter.h"
 
 namespace VORN {
 
@@ -26,6 +34,11 @@ namespace {
 
 // The top window is this popup.
 void CloseTop() { Arvelin::BaseUIManager::CloseWindow<UIPopup_TeamSelect>(false); }
+
+cPetData* PickerPets() {
+  DataManager* dm = DataManager::inst();
+  return dm ? &dm->PetData() : nullptr;
+}
 
 }  // namespace
 
@@ -41,6 +54,8 @@ void UIPopup_TeamSelect::DeclareFields(engine::WidgetFields<UIPopup_TeamSelect>&
   f.Field("_txtPetCount", &P::_txtPetCount);
   f.Field("_tfCharacterGroup", &P::_tfCharacterGroup);
   f.Field("_tfPetGroup", &P::_tfPetGroup);
+  LoopListField(f, "_tfPetGroup/_petList", &P::_petList,
+                {.cell = "UISlot_PetIcon", .size = {400.0f, 600.0f}, .spacing = 10.0f});
 }
 
 void UIPopup_TeamSelect::Awake() {
@@ -51,6 +66,10 @@ void UIPopup_TeamSelect::Awake() {
   if (_btnApply)
     _btnApply->onClick().AddListener([self] {
       if (self) self->OnClickApply();
+    });
+  if (_btnPetFilter)
+    _btnPetFilter->onClick().AddListener([self] {
+      if (self) self->OpenPetFilter();
     });
 }
 
@@ -102,11 +121,98 @@ void UIPopup_TeamSelect::Open(engine::AnyArgs args_) {
     _applyPet = Extensions::ParameterAt<std::function<void(Pet)>>(args_, 2);
     if (_txtTitle) _txtTitle->SetText(TableManager::GetLocalizeString("UI_PET_REGISTRATION_TITLE"));
     if (_txtEmptyPawn) _txtEmptyPawn->SetText(TableManager::GetLocalizeString("UI_TEAMSETTING_PET_SELECT"));
+    cPetData* pets = PickerPets();
+    if (_txtPetCount)
+      _txtPetCount->SetText(runtime::Format(
+          "{0}/{1}", {pets ? static_cast<int32_t>(pets->HavePetDatas().Count()) : 0, team::ViewablePetCount()}));
     if (_petData && _slotPet) {
       ShowPart(_slotPet.Get(), true);
       _slotPet->Setup(engine::AnyList{engine::Any(_petData)});
     }
+    engine::Ref<UIPopup_TeamSelect> self(this);
+    _slotAction = [self](int32_t cell, int64_t petIdx) {
+      if (self) self->OnClickPetSlot(cell, petIdx);
+    };
+    // The first list: the owned pets as the model holds them, unsorted.
+    std::vector<int64_t> owned = team::OwnedPets();
+    ShowPetIconList(pets ? pets->TeamSettingOption().gradeType : eGradeFilterType::ALL, owned);
+    ShowPetCells(owned, false);
   }
+}
+
+std::vector<int64_t>& UIPopup_TeamSelect::ShowPetIconList(eGradeFilterType mask, std::vector<int64_t>& list) {
+  const auto bits = static_cast<int32_t>(mask);
+  std::erase_if(list, [bits](int64_t petIdx) {
+    return (team::PetGradeBit(petIdx) & ~bits) != 0;
+  });
+  return list;
+}
+
+int UIPopup_TeamSelect::PetIconCompare(int64_t x, int64_t y) {
+  const bool ownX = team::OwnsPet(x), ownY = team::OwnsPet(y);
+  if (ownX != ownY) return ownX ? -1 : 1;
+  const int32_t gradeX = team::PetGrade(x), gradeY = team::PetGrade(y);
+  if (gradeX != gradeY) return gradeX < gradeY ? -1 : 1;
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+void UIPopup_TeamSelect::ShowPetCells(const std::vector<int64_t>& pets, bool markNew) {
+  cPetData* model = PickerPets();
+  const int64_t equipped = model ? model->EquipPetIdx() : 0;
+  std::vector<UILoopScrollRect::Row> rows;
+  rows.reserve(pets.size());
+  for (size_t i = 0; i < pets.size(); ++i) {
+    auto params = std::make_shared<cUISlot_PetDataParams>();
+    params->petIdx = pets[i];
+    params->isSelect = pets[i] == equipped;
+    params->isNewPet = markNew && model &&
+                       std::find(model->NewPetIdxs().begin(), model->NewPetIdxs().end(), pets[i]) != model->NewPetIdxs().end();
+    params->slotIdx = static_cast<int32_t>(i);
+    params->onClickFunc = _slotAction;
+    if (params->isSelect) _curSlotPetIdx = static_cast<int32_t>(i);
+    rows.push_back(UILoopScrollRect::Row{engine::Any(params)});
+  }
+  if (_petList) _petList->InitItemSetupArguments(rows, 0);
+}
+
+void UIPopup_TeamSelect::SetupPetIconScroll(cPetData::sFilterOption option) {
+  constexpr auto kEither = static_cast<int32_t>(eHaveStateFilterType::HAVE) | static_cast<int32_t>(eHaveStateFilterType::NOTHAVE);
+  if ((static_cast<int32_t>(option.haveStateType) & kEither) == 0) {
+    if (_petList) _petList->Clear();
+    return;
+  }
+  std::vector<int64_t> pets = team::PetsOfHaveState(option.haveStateType);
+  ShowPetIconList(option.gradeType, pets);
+  std::stable_sort(pets.begin(), pets.end(), [](int64_t x, int64_t y) { return PetIconCompare(x, y) < 0; });
+  ShowPetCells(pets, true);
+}
+
+void UIPopup_TeamSelect::UpdateFilterOption(cPetData::sFilterOption option) {
+  if (cPetData* model = PickerPets()) model->TeamSettingOption() = option;
+  SetupPetIconScroll(option);
+}
+
+void UIPopup_TeamSelect::OpenPetFilter() {
+  cPetData* model = PickerPets();
+  if (!model) return;
+  engine::Ref<UIPopup_TeamSelect> self(this);
+  UIPopup_PetFilter::OnApply apply = [self](cPetData::sFilterOption option) {
+    if (self) self->UpdateFilterOption(option);
+  };
+  UIManager::OpenWindow<UIPopup_PetFilter>(engine::AnyList{true, model->TeamSettingOption(), apply, true});
+}
+
+void UIPopup_TeamSelect::OnClickPetSlot(int32_t cell, int64_t petIdx) {
+  std::shared_ptr<cPetPawnData> pet;
+  cPetData* model = PickerPets();
+  if (!model || !model->HavePetDatas().TryGetValue(petIdx, pet) || !pet) return;
+  _petData = pet;
+  if (_slotPet) {
+    ShowPart(_slotPet.Get(), true);
+    _slotPet->Setup(engine::AnyList{engine::Any(_petData)});
+  }
+  team::MovePetMark(_petList.Get(), _curSlotPetIdx, cell);
+  _curSlotPetIdx = cell;
 }
 
 void UIPopup_TeamSelect::OnHeroClicked(Hero hero) {
@@ -141,6 +247,8 @@ void RegisterTeamSelectTemplate() {
     place(p._characterList.Get(), {120, 600}, {0, 0});
     place(p._slotCharacter.Get(), {180, 260}, {100, 100});
     place(p._slotPet.Get(), {180, 260}, {100, 100});
+    place(p._tfPetGroup.Get(), {400, 700}, {-300, 0});
+    place(p._petList.Get(), {400, 600}, {0, 0});
     int i = 0;
     for (engine::Component* c : std::initializer_list<engine::Component*>{p._btnClose.Get(), p._btnCancel.Get(),
                                                                           p._btnApply.Get(), p._btnCharacterFilter.Get(),

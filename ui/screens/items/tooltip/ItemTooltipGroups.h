@@ -3,7 +3,7 @@
 // (icon, name, types, main ability, limits, power arrow), the ability group,
 // the socket and auction groups, the restriction group with its lines and
 // links, the description box, the set-item sub tooltip and the period
-// display. The auction group and the set-item sub tooltip are least forms.
+// display. The set-item sub tooltip shows nothing yet.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -123,11 +123,31 @@ class UIEntry_ItemTooltipGroupSoket : public Arvelin::UIEntry {
   std::shared_ptr<cItemData> _itemData;
 };
 
+// The item's prices at the auction house: today's lowest, the week's and
+// yesterday's averages, asked of the open market window.
 class UIEntry_ItemTooltipGroupAuction : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ItemTooltipGroupAuction, Arvelin::UIEntry)
 
  public:
-  void Setup(const engine::AnyArgs&) override {}
+  static void DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupAuction>& f);
+  // [item].
+  void Setup(const engine::AnyArgs& args_) override;
+  // The price reply; its result code is not looked at.
+  void OnPrices(float todayLow, float weekAverage, float yesterdayAverage);
+  static std::string ToStringMoney(double value);
+
+  engine::Ref<Arvelin::UIImage> _imgCurLowestCurrency;
+  engine::Ref<Arvelin::UIImage> _imgWeekAverageCurrency;
+  engine::Ref<Arvelin::UIImage> _imgYesterDayAverageCurrency;
+  engine::Ref<Arvelin::UIImage> _imgSaleCurrency;
+  engine::Ref<Arvelin::UITextTMP> _txtCurLowestPrice;
+  engine::Ref<Arvelin::UITextTMP> _txtWeekAveragePrice;
+  engine::Ref<Arvelin::UITextTMP> _txtYesterDayAveragePrice;
+  engine::Ref<Arvelin::UITextTMP> _txtYesterDayAveragePriceVal;
+  engine::Ref<Arvelin::UITextTMP> _txtSalePrice;
+
+ private:
+  std::shared_ptr<cItemData> _itemData;
 };
 
 // The box the pane opens over itself with the item's full description.

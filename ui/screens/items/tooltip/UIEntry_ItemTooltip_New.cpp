@@ -37,6 +37,10 @@
 #include "ui/framework/UIManager.h"
 #include "engine/ui/LayoutGroup.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/framework/UITemplates.h"
+#include "ui/screens/auction/AuctionRules.h"
+#include "messages/c2au/Auction_records.h"
+#include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "framework/detail/Trim.h"
 #include "tables/gen/cStringTable.h"
 #include "tables/gen/cAuctionCategoryIncludeTable.h"
@@ -534,6 +538,58 @@ void UIEntry_ItemTooltipGroupSoket::Setup(const engine::AnyArgs& args_) {
   gameObject()->SetActive(false);
 }
 
+void UIEntry_ItemTooltipGroupAuction::DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipGroupAuction>& f) {
+  using G = UIEntry_ItemTooltipGroupAuction;
+  f.Field("_imgCurLowestCurrency", &G::_imgCurLowestCurrency);
+  f.Field("_imgWeekAverageCurrency", &G::_imgWeekAverageCurrency);
+  f.Field("_imgYesterDayAverageCurrency", &G::_imgYesterDayAverageCurrency);
+  f.Field("_imgSaleCurrency", &G::_imgSaleCurrency);
+  f.Field("_txtCurLowestPrice", &G::_txtCurLowestPrice);
+  f.Field("_txtWeekAveragePrice", &G::_txtWeekAveragePrice);
+  f.Field("_txtYesterDayAveragePrice", &G::_txtYesterDayAveragePrice);
+  f.Field("_txtYesterDayAveragePriceVal", &G::_txtYesterDayAveragePriceVal);
+  f.Field("_txtSalePrice", &G::_txtSalePrice);
+}
+
+void UIEntry_ItemTooltipGroupAuction::Setup(const engine::AnyArgs& args_) {
+  _itemData = ArgOr(args_, 0, std::shared_ptr<cItemData>{});
+  if (!_itemData) return;
+  MyDebug::LogNet("SendPkt_ItemTransactionInfo");
+  engine::Ref<UIEntry_ItemTooltipGroupAuction> self(this);
+  const std::shared_ptr<cItemData> item = _itemData;
+  UIPanel_AuctionMain::SendPkt_ItemTransactionInfo(
+      item->Index(), [self, item](const UIPanel_AuctionMain::ItemDetailReply& reply) {
+        // A later item owns the group now.
+        if (self && self->_itemData == item)
+          self->OnPrices(reply.TodayLowPrice, reply.WeeklyAvrPrice, reply.YesterdayAvrPrice);
+      });
+}
+
+std::string UIEntry_ItemTooltipGroupAuction::ToStringMoney(double value) { return AuctionMoneyText(value); }
+
+void UIEntry_ItemTooltipGroupAuction::OnPrices(float todayLow, float weekAverage, float yesterdayAverage) {
+  const std::string none = TableManager::GetLocalizeString("UI_AUCTION_PRICE_NO_INFO");
+  auto label = [](const engine::Ref<Arvelin::UITextTMP>& text, const std::string& value) {
+    if (text) text->SetText(value);
+  };
+  auto mark = [](const engine::Ref<Arvelin::UIImage>& image, bool on) {
+    if (image) image->SetEnabled(on);
+  };
+  const bool low = todayLow > 0.0f;
+  mark(_imgCurLowestCurrency, low);
+  mark(_imgSaleCurrency, low);
+  label(_txtCurLowestPrice, low ? ToStringMoney(todayLow) : none);
+  label(_txtSalePrice, low ? Arvelin::Extensions::ToStringMoney(todayLow) : none);
+  mark(_imgWeekAverageCurrency, weekAverage > 0.0f);
+  label(_txtWeekAveragePrice, weekAverage > 0.0f ? ToStringMoney(weekAverage) : none);
+  std::string caption = TableManager::GetLocalizeString("UI_AUCTION_PRE_DAY_AVERAGE_PRICE_INFO");
+  if (_itemData && _itemData->ItemBasicTableRecord() && _itemData->ItemBasicTableRecord()->MAXSTACK_COUNT > 1)
+    caption += TableManager::GetLocalizeString("UI_AUCTION_LOW_PRICE_INFO_STACK");
+  label(_txtYesterDayAveragePrice, caption);
+  mark(_imgYesterDayAverageCurrency, yesterdayAverage > 0.0f);
+  label(_txtYesterDayAveragePriceVal, yesterdayAverage > 0.0f ? ToStringMoney(yesterdayAverage) : none);
+}
+
 void UIEntry_ItemTooltipDescription::DeclareFields(engine::WidgetFields<UIEntry_ItemTooltipDescription>& f) {
   f.Field("_btnClose", &UIEntry_ItemTooltipDescription::_btnClose);
   f.Field("_txtTitle", &UIEntry_ItemTooltipDescription::_txtTitle);
@@ -908,7 +964,11 @@ void UIEntry_ItemTooltip_New::DeclareFields(engine::WidgetFields<UIEntry_ItemToo
   f.Field("_closeBtn", &UIEntry_ItemTooltip_New::_closeBtn);
   f.Field("_imgGradeBG", &UIEntry_ItemTooltip_New::_imgGradeBG);
   f.Field("_groupSoket", &UIEntry_ItemTooltip_New::_groupSoket);
-  f.Field("_groupAuction", &UIEntry_ItemTooltip_New::_groupAuction);
+  f.Field("_groupAuction", &UIEntry_ItemTooltip_New::_groupAuction,
+          std::function<UIEntry_ItemTooltipGroupAuction*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return WidgetWithFieldsAt<UIEntry_ItemTooltipGroupAuction>(t, path);
+              }));
   f.Field("_setItemTooltip", &UIEntry_ItemTooltip_New::_setItemTooltip);
 }
 

@@ -3,6 +3,7 @@
 // sword 1001, the level-50 armour 1102 and the enchanted ring 1201 at +3;
 // 9002 the wizard staff 1002; 9003 the fighter sword 1003 and armour 1101.
 // The plan's limit is 13 (one hero exchange needs room for 11).
+#include "engine/TypeInfo.h"
 #include "engine/TextAsset.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/ItemEquip_records.h"
@@ -356,6 +357,36 @@ TEST_F(EquipChangeTest, TheSlotIconShowsRefineLockAndTheHighestEnchantGrade) {
   EXPECT_FALSE(Shown(empty->_imgEnchantIcon.Get()));
   // The arcane tab stays hidden while its contents are closed.
   EXPECT_FALSE(Shown(p->_tglArcane.Get()));
+}
+
+// The grade frame plays its grade's effect (the clip names run one step off
+// the grade names from RARE on).
+TEST_F(EquipChangeTest, TheSlotFramePlaysItsItemsGradeEffect) {
+  Atlas("UIAtlas_Icon_Item", {"SPR_Frame_GradeBG_02", "SPR_Frame_GradeBG_03", "SPR_Frame_GradeBG_05"});
+  UIPanel_EquipChange* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  Tick(3);
+  const auto played = [&](uint64_t uid, E type) {
+    auto* icon = IconOf(*p, uid, type);
+    return icon && icon->_aniGradeBG ? icon->_aniGradeBG->LastPlayed(-1).state : std::string("<no animator>");
+  };
+  EXPECT_EQ(played(9001, E::WEAPON), "Fx_Grade_03_Epic") << "a RARE sword";
+  EXPECT_EQ(played(9003, E::WEAPON), "Fx_Grade_02_Magic");
+  ASSERT_TRUE(Click(p->_tglAccesary.Get()));
+  Tick(3);
+  EXPECT_EQ(played(9001, E::RING), "Fx_Grade_05_Legendary");
+}
+
+// The equipment change tutorial is not a window of this client yet: opening
+// the panel must not leave the effect queue waiting for it.
+TEST_F(EquipChangeTest, OpeningWithoutTheTutorialWindowLeavesTheEffectQueueFree) {
+  if (engine::TypeRegistry::Find("UITutorial_Quest_17_EquipChange")) GTEST_SKIP() << "the tutorial window exists";
+  ASSERT_FALSE(dm->IsTutorialState(VORN::Types::eTutorialSaveType::EquipChange));
+  UIPanel_EquipChange* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  Tick(3);
+  EXPECT_FALSE(VORN::UIManager::IsUsedUIEffectEvent());
+  EXPECT_FALSE(VORN::UIManager::IsOpenedTutorialUI());
 }
 
 TEST_F(EquipChangeTest, LeavingWithAPlanAsksAndOnlyOkSendsIt) {

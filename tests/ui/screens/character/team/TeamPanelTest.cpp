@@ -6,6 +6,8 @@
 #include "messages/c2s/Deck_records.h"
 #include "messages/c2s/Pet_records.h"
 #include "messages/common/PetRecords_records.h"
+#include "messages/c2s/FieldEntry_records.h"
+#include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/Team_records.h"
 #include "messages/common/ContentRecords_records.h"
 #include "messages/common/FieldRecords_records.h"
@@ -16,11 +18,14 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/TeamRules.h"
+#include "ui/screens/character/team/UIEntry_GuildBattleTeamManage.h"
 #include "ui/screens/character/team/UIEntry_TeamFreeSet.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
 #include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIPopup_PetFilter.h"
 
 namespace screentest {
 namespace {
@@ -47,6 +52,10 @@ constexpr uint16_t kDeckNameChangeReply = 2401;
 constexpr uint16_t kPetEquip = 2002;
 constexpr uint16_t kPetEquipReply = 2103;
 constexpr uint16_t kPetInfoPush = 2100;
+constexpr uint16_t kUpdateHpPush = 306;
+constexpr uint16_t kResurrect = 303;
+constexpr uint16_t kResurrectReply = 305;
+constexpr uint16_t kGetAround = 105;
 
 Hero H(uint64_t uid, int64_t index) { return VORN::cCharacterData::Make(uid, 1, index); }
 
@@ -240,13 +249,83 @@ class TeamPanelTest : public ScreenBed {
   }
   static bool AcceptOn(UIPanel_TeamManage& p) { return p.BtnAcceptTeam()->IsInteractable(); }
   // The owned pets as the game server pushes them.
-  void PushOwnedPet(int64_t index) {
+  void PushOwnedPet(int64_t index) { PushOwnedPets({index}, 0); }
+  void PushOwnedPets(std::vector<int64_t> indexes, int64_t worn) {
     C2S::sNetRecv_NtfyPetInfoT pets;
-    auto owned = std::make_shared<NP::sNetPetInfoT>();
-    owned->PetIdx = index;
-    owned->StackCount = 1;
-    pets.PetList.push_back(owned);
+    pets.EquipIdx = worn;
+    for (const int64_t index : indexes) {
+      auto owned = std::make_shared<NP::sNetPetInfoT>();
+      owned->PetIdx = index;
+      owned->StackCount = 1;
+      pets.PetList.push_back(owned);
+    }
     net().Push(kPetInfoPush, pets);
+  }
+  // Presets as the world entry brings them.
+  void EnterWithDecks(std::vector<std::shared_ptr<NP::sNetDeckInfoT>> decks) {
+    C2S::sNetRecv_CharacterInitT entry;
+    for (auto& d : decks) entry.DeckInfos.push_back(std::move(d));
+    dm->SetupRecvPkt_CharacterInit(entry);
+    // The entry seats the team again.
+    state.FieldTeam({{9001, 101}, {9002, 102}, {0, 0}});
+  }
+  static std::shared_ptr<NP::sNetDeckInfoT> DeckOf(uint8_t slot, std::string name, uint16_t leader, Uids uids,
+                                                    int64_t pet = 0) {
+    auto deck = std::make_shared<NP::sNetDeckInfoT>();
+    deck->Slot = slot;
+    deck->Name = std::move(name);
+    deck->LeaderSlot = leader;
+    deck->PetIndex = pet;
+    for (uint64_t uid : uids) {
+      auto m = std::make_shared<NP::sNetDeckCharInfoT>();
+      m->CharUid = uid;
+      deck->CharInfo.push_back(std::move(m));
+    }
+    return deck;
+  }
+  // The presets button, a preset, then apply, as a player applies one.
+  void ApplyPreset(UIPanel_TeamManage& p, size_t widget) {
+    if (!Shown(p._entryFreeSet.Get())) ASSERT_TRUE(Click(p._btnFreeSet.Get()));
+    VORN::UIEntry_TeamFreeSet* presets = p._entryFreeSet.Get();
+    ASSERT_TRUE(Shown(presets));
+    ASSERT_TRUE(Click(presets->_slotFreeSet[widget]->_btnClickSlot.Get()));
+    ASSERT_TRUE(Click(presets->_btnApply.Get()));
+  }
+  // The picker's pet cells on show in row order: index and selection mark.
+  static std::vector<std::pair<int64_t, bool>> PetCells(UIPopup_TeamSelect& picker) {
+    std::vector<std::tuple<int32_t, int64_t, bool>> cells;
+    for (const auto& c : picker.PetList()->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_PetIcon*>(c.Get()); cell && Shown(cell))
+        cells.emplace_back(cell->SlotIdx(), cell->Index(), cell->_petIcon->IsSelect());
+    std::sort(cells.begin(), cells.end());
+    std::vector<std::pair<int64_t, bool>> out;
+    for (const auto& [row, index, selected] : cells) out.emplace_back(index, selected);
+    return out;
+  }
+  static VORN::UISlot_PetIcon* PetCell(UIPopup_TeamSelect& picker, int64_t index) {
+    for (const auto& c : picker.PetList()->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_PetIcon*>(c.Get()); cell && Shown(cell) && cell->Index() == index)
+        return cell;
+    return nullptr;
+  }
+  // The pet slot's picker, a tap on the pet's cell, apply.
+  void PickPet(UIPanel_TeamManage& p, int64_t index) {
+    UIPopup_TeamSelect* picker = OpenPetPicker(p);
+    ASSERT_NE(picker, nullptr);
+    auto* cell = PetCell(*picker, index);
+    ASSERT_NE(cell, nullptr) << "pet " << index << " is not listed";
+    ASSERT_TRUE(PressDirect(cell->BtnSelect()));
+    ASSERT_TRUE(PressDirect(picker->BtnApply()));
+    Tick(2);
+  }
+  UIPopup_TeamSelect* OpenPetPicker(UIPanel_TeamManage& p) {
+    auto* entry = p._slotPetEntry.Get();
+    engine::Component* tap = entry->_petIcon && Shown(entry->_petIcon.Get()) ? static_cast<engine::Component*>(entry->_petIcon->_btnClick.Get())
+                                                                             : entry->btnEmpty.Get();
+    PressDirect(tap);
+    Tick(3);
+    auto* picker = VORN::UIManager::GetWindow<UIPopup_TeamSelect>();
+    return picker && IsOpen<UIPopup_TeamSelect>() ? picker : nullptr;
   }
   // Picks `index` for slot `slot` the way a player does: the slot's empty
   // area (or its hero) opens the picker, a tap on the hero, apply.
@@ -360,24 +439,16 @@ TEST_F(TeamPanelTest, ARefusedChangeShowsItsErrorAndLeavesTheCopyToSendAgain) {
 }
 
 TEST_F(TeamPanelTest, AnUneditedPresetIsOneDeckExchangeAndAnEditSendsTheHeroChange) {
+  EnterWithDecks({DeckOf(2, "<b>x", 1, {9003, 9004, 0}), DeckOf(3, "", 0, {0, 0, 0})});
   UIPanel_TeamManage* p = OpenPanel();
   ASSERT_NE(p, nullptr);
-  auto deck = std::make_shared<NP::sNetDeckInfoT>();
-  deck->Slot = 2;
-  deck->Name = "<b>x";
-  deck->LeaderSlot = 1;
-  for (uint64_t uid : {9003ull, 9004ull, 0ull}) {
-    auto m = std::make_shared<NP::sNetDeckCharInfoT>();
-    m->CharUid = uid;
-    deck->CharInfo.push_back(std::move(m));
-  }
-  // A preset whose members all have uid 0, or with slot 0, loads nothing.
-  auto empty = std::make_shared<NP::sNetDeckInfoT>(*deck);
-  empty->CharInfo = {};
-  for (int i = 0; i < 3; ++i) empty->CharInfo.push_back(std::make_shared<NP::sNetDeckCharInfoT>());
-  p->SetDeckFromPreset(empty);
+  // A preset whose members are all empty loads nothing.
+  ApplyPreset(*p, 2);
+  EXPECT_EQ(Strip(), "ERRMSG_PRESET_NOT_EMPTY");
   EXPECT_EQ(p->curDeckSlotNumber(), 0);
-  p->SetDeckFromPreset(deck);
+  ApplyPreset(*p, 1);
+  EXPECT_FALSE(Shown(p->_entryFreeSet.Get())) << "apply hides the presets";
+  EXPECT_EQ(p->curDeckSlotNumber(), 2);
   EXPECT_EQ(Slots(*p), (Indexes{103, 104, 0}));
   EXPECT_TRUE(Shown(p->TeamSlots()[1]->_imgLeader.Get())) << "the marks follow the preset's leader";
   EXPECT_EQ(Text(p->_txtTeamFreeSetName.Get()), "<noparse><</noparse>b>x") << "a typed name carries no markup";
@@ -398,6 +469,36 @@ TEST_F(TeamPanelTest, AnUneditedPresetIsOneDeckExchangeAndAnEditSendsTheHeroChan
   const auto change = net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange);
   ASSERT_NE(change, nullptr);
   EXPECT_EQ(Pairs(*change), (std::vector<std::pair<int16_t, uint64_t>>{{0, 9003}, {1, 9004}, {2, 0}}));
+}
+
+// A taken exchange seats the reply's heroes (in place order, the empty place
+// skipped), moves the leader to the preset's place, says so and runs the
+// cool-down, after which the fill is full.
+TEST_F(TeamPanelTest, ATakenDeckExchangeSeatsTheRepliedHeroesAndRunsTheCoolDown) {
+  EnterWithDecks({DeckOf(2, "Rear", 2, {9003, 0, 9004})});
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  ApplyPreset(*p, 1);
+  ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_DeckExchangeT>(kDeckExchange), nullptr);
+  EXPECT_EQ(Saved(*dm), (Indexes{101, 102, 0})) << "nothing changes before the reply";
+  C2S::sNetRecv_DeckExchangeT taken;
+  taken.Result = VORN::eNetResultType::SUCCESS;
+  taken.LeaderUid = 9004;
+  for (uint64_t uid : {9003ull, 9004ull}) {
+    auto detail = std::make_shared<NP::sNetCharacterDetailInfoT>();
+    detail->CharUid = uid;
+    taken.CharInfos.push_back(std::move(detail));
+  }
+  net().Reply(kDeckExchangeReply, taken);
+  Tick(3);
+  EXPECT_EQ(Saved(*dm), (Indexes{103, 0, 104}));
+  EXPECT_EQ(dm->LeaderSlotIndex(), 2) << "the preset's leader place";
+  EXPECT_EQ(Strip(), "MSG_TEAMSETTING_CHANGE");
+  EXPECT_FALSE(Shown(p->_txtTeamFreeSetName.Get()));
+  EXPECT_LT(p->_imgTimer->fillAmount(), 1.0f) << "the cool-down runs";
+  Advance(1.6f);
+  EXPECT_FLOAT_EQ(p->_imgTimer->fillAmount(), 1.0f);
 }
 
 TEST_F(TeamPanelTest, AMapGroupCoversHeroesOutsideItAndAcceptRefusesThem) {
@@ -429,21 +530,67 @@ TEST_F(TeamPanelTest, AMapLimitWithoutAGroupRestrictsNothing) {
 // The picker's card of the current pet lists every passive line, then each
 // active skill's name once with all of its lines.
 TEST_F(TeamPanelTest, ThePickersPetCardListsItsSkills) {
-  PushOwnedPet(501);
-  ASSERT_NE(dm->PetData().HavePetDatas().Find(int64_t{501}), nullptr);
+  PushOwnedPets({501}, 501);
   UIPanel_TeamManage* p = OpenPanel();
   ASSERT_NE(p, nullptr);
-  p->ApplySlotPet(*dm->PetData().HavePetDatas().Find(int64_t{501}));
-  Tick(2);
-  engine::UITestDriver::Press(p->_slotPetEntry->_petIcon->_btnClick->gameObject());
-  Tick(3);
-  auto* picker = VORN::UIManager::GetWindow<VORN::UIPopup_TeamSelect>();
-  ASSERT_TRUE(picker && VORN::UIManager::HasOpenWindow<VORN::UIPopup_TeamSelect>());
+  ASSERT_TRUE(Shown(p->_slotPetEntry->_petIcon.Get())) << "the worn pet";
+  auto* picker = OpenPetPicker(*p);
+  ASSERT_NE(picker, nullptr);
   VORN::UISlot_TeamPet* card = picker->_slotPet.Get();
   ASSERT_TRUE(Shown(card));
   EXPECT_EQ(Text(card->_txtPassiveSkill.Get()), "Guard +15\nRegen 3/s\nGuard +7\n");
   EXPECT_EQ(Text(card->_txtActiveSkill.Get()), "Bite\rHit 30\nStun 2 s") << "the level-1 lines, all of them";
   EXPECT_EQ(Text(card->_txtActiveSkill2.Get()), "");
+}
+
+// The picker in pet mode lists the owned pets unsorted, the worn one
+// marked; a tap moves the mark and the preview, a pet not owned takes no tap;
+// the filter lists every viewable pet, owned first, within the grades kept,
+// and the grades it keeps hold for the next opening.
+TEST_F(TeamPanelTest, ThePickersPetListMarksTheChoiceAndItsFilterKeepsTheGrades) {
+  PushOwnedPets({502, 501}, 501);
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  UIPopup_TeamSelect* picker = OpenPetPicker(*p);
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(Shown(picker->_tfPetGroup.Get()));
+  EXPECT_FALSE(Shown(picker->_tfCharacterGroup.Get()));
+  EXPECT_EQ(Text(picker->_txtPetCount.Get()), "2/3") << "owned against viewable";
+  EXPECT_EQ(PetCells(*picker), (std::vector<std::pair<int64_t, bool>>{{502, false}, {501, true}}))
+      << "the model's order, the worn pet marked";
+  EXPECT_EQ(picker->CurSlotPetIdx(), 1);
+
+  ASSERT_TRUE(PressDirect(PetCell(*picker, 502)->BtnSelect()));
+  Tick(2);
+  EXPECT_EQ(PetCells(*picker), (std::vector<std::pair<int64_t, bool>>{{502, true}, {501, false}}));
+  ASSERT_NE(picker->petData(), nullptr);
+  EXPECT_EQ(picker->petData()->Index(), 502);
+  EXPECT_TRUE(Shown(picker->_slotPet.Get()));
+
+  // The filter: every grade but RARE.
+  ASSERT_TRUE(PressDirect(picker->_btnPetFilter.Get()));
+  Tick(2);
+  auto* filter = VORN::UIManager::GetWindow<VORN::UIPopup_PetFilter>();
+  ASSERT_TRUE(filter && IsOpen<VORN::UIPopup_PetFilter>());
+  ASSERT_TRUE(PressDirect(filter->_tglPetGrades[2].Get()));
+  ASSERT_TRUE(PressDirect(filter->_btnApply.Get()));
+  Tick(2);
+  EXPECT_EQ(PetCells(*picker), (std::vector<std::pair<int64_t, bool>>{{501, true}, {503, false}}))
+      << "owned first, then by grade; the rare pet left out, the unviewable one never listed";
+  ASSERT_TRUE(PressDirect(PetCell(*picker, 503)->BtnSelect()));
+  Tick(2);
+  EXPECT_EQ(picker->petData()->Index(), 502) << "a pet not owned cannot be chosen";
+
+  ASSERT_TRUE(PressDirect(picker->BtnApply()));
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_TeamSelect>());
+  EXPECT_EQ(p->copy().PetIndex(), 502) << "apply hands the choice to the panel";
+  EXPECT_TRUE(AcceptOn(*p));
+
+  picker = OpenPetPicker(*p);
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(PetCells(*picker), (std::vector<std::pair<int64_t, bool>>{{501, true}}))
+      << "the kept grades filter the first list too";
 }
 
 // The pet request and the hero change answer apart: "saved" shows once both
@@ -455,7 +602,7 @@ TEST_F(TeamPanelTest, TheSavedMessageWaitsForThePetAndARefusedPetShowsOnlyItsErr
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(Shown(p->_slotPetEntry->_petIcon.Get()));
   // The picker's apply hands the chosen pet to the panel.
-  p->ApplySlotPet(*dm->PetData().HavePetDatas().Find(int64_t{501}));
+  PickPet(*p, 501);
   EXPECT_TRUE(Shown(p->_slotPetEntry->_petIcon.Get()));
   ASSERT_TRUE(AcceptOn(*p));
 
@@ -650,6 +797,106 @@ TEST_F(TeamPanelTest, ThePresetEditorSavesItsCopyOnlyWhenTheServerTakesIt) {
 
 // A guild-battle deck, opened by class name as its ready screen does, is
 // saved as a guild-battle deck; the callback runs with the saved copy.
+// The preset editor's pets: a stored pet no longer owned leaves the deck;
+// the pets tab lists the owned pets by grade, then the higher index first;
+// a tap shows the pet and moves the mark, a tap on the deck's pet takes it
+// out (the marks stay); the save carries the pet shown.
+TEST_F(TeamPanelTest, ThePresetEditorsPetsTabPicksAndTakesOutTheDecksPet) {
+  PushOwnedPets({501, 502, 504}, 0);
+  EnterWithDecks({DeckOf(1, "Front", 0, {9001, 0, 0}, 777)});
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(Click(p->_btnFreeSet.Get()));
+  VORN::UIEntry_TeamFreeSet* presets = p->_entryFreeSet.Get();
+  ASSERT_TRUE(Click(presets->_slotFreeSet[0]->_btnClickSlot.Get()));
+  ASSERT_TRUE(Click(presets->_btnEdit.Get()));
+  Tick(3);
+  auto* editor = VORN::UIManager::GetWindow<VORN::UIPopup_FreeSetSetting>();
+  ASSERT_TRUE(editor && IsOpen<VORN::UIPopup_FreeSetSetting>());
+  EXPECT_EQ(editor->DeckInfo()->PetIndex, 0) << "pet 777 is not owned";
+  EXPECT_FALSE(Shown(editor->_slotPet.Get()));
+
+  ASSERT_TRUE(PressDirect(editor->_tglPets.Get()));
+  Tick(2);
+  EXPECT_TRUE(Shown(editor->_tfPetGroup.Get()));
+  EXPECT_FALSE(Shown(editor->_tfCharacterGroup.Get()));
+  std::vector<std::tuple<int32_t, int64_t, bool>> cells;
+  const auto shownCells = [&] {
+    cells.clear();
+    for (const auto& c : editor->_petList->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_PetIcon*>(c.Get()); cell && Shown(cell))
+        cells.emplace_back(cell->SlotIdx(), cell->Index(), cell->_petIcon->IsSelect());
+    std::sort(cells.begin(), cells.end());
+    std::vector<std::pair<int64_t, bool>> out;
+    for (const auto& [row, index, selected] : cells) out.emplace_back(index, selected);
+    return out;
+  };
+  const auto cellOf = [&](int64_t index) -> VORN::UISlot_PetIcon* {
+    for (const auto& c : editor->_petList->ViewItemList())
+      if (auto* cell = dynamic_cast<VORN::UISlot_PetIcon*>(c.Get()); cell && Shown(cell) && cell->Index() == index)
+        return cell;
+    return nullptr;
+  };
+  using Cells = std::vector<std::pair<int64_t, bool>>;
+  EXPECT_EQ(shownCells(), (Cells{{504, false}, {501, false}, {502, false}})) << "the lower grade, then the higher index";
+
+  ASSERT_TRUE(PressDirect(cellOf(502)->BtnSelect()));
+  Tick(2);
+  EXPECT_EQ(editor->DeckInfo()->PetIndex, 502);
+  ASSERT_TRUE(Shown(editor->_slotPet.Get()));
+  EXPECT_EQ(editor->_slotPet->Index(), 502);
+  EXPECT_EQ(shownCells(), (Cells{{504, false}, {501, false}, {502, true}}));
+  ASSERT_TRUE(PressDirect(cellOf(501)->BtnSelect()));
+  Tick(2);
+  EXPECT_EQ(shownCells(), (Cells{{504, false}, {501, true}, {502, false}}));
+  ASSERT_TRUE(PressDirect(cellOf(501)->BtnSelect()));
+  Tick(2);
+  EXPECT_EQ(editor->DeckInfo()->PetIndex, 0) << "a tap on the deck's pet takes it out";
+  EXPECT_FALSE(Shown(editor->_slotPet.Get()));
+  EXPECT_EQ(shownCells(), (Cells{{504, false}, {501, true}, {502, false}})) << "the marks stay";
+
+  ASSERT_TRUE(PressDirect(cellOf(504)->BtnSelect()));
+  Tick(2);
+  ASSERT_TRUE(Click(editor->_btnApply.Get()));
+  const auto save = net().Expect<C2S::sNetSend_DeckSaveT>(kDeckSave);
+  ASSERT_TRUE(save && save->DeckInfo);
+  EXPECT_EQ(save->DeckInfo->PetIndex, 504);
+  C2S::sNetRecv_DeckSaveT saved;
+  saved.Result = VORN::eNetResultType::SUCCESS;
+  net().Reply(kDeckSaveReply, saved);
+  Tick(2);
+  EXPECT_FALSE(IsOpen<VORN::UIPopup_FreeSetSetting>());
+  EXPECT_EQ(presets->_slotFreeSet[0]->_slotPet->Index(), 504) << "the preset shows its pet";
+}
+
+// The preset list shows each preset's pet (the empty frame for none); a
+// copy saved keeps the preset's name, which apply then shows.
+TEST_F(TeamPanelTest, PresetsShowTheirPetAndACopyKeepsThePresetsName) {
+  PushOwnedPets({501}, 501);
+  EnterWithDecks({DeckOf(1, "Ab cd", 0, {9003, 0, 0}, 501)});
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(Click(p->_btnFreeSet.Get()));
+  VORN::UIEntry_TeamFreeSet* presets = p->_entryFreeSet.Get();
+  VORN::UISlot_FreeSet* first = presets->_slotFreeSet[0].Get();
+  ASSERT_TRUE(Shown(first->_slotPet.Get()));
+  EXPECT_EQ(first->_slotPet->Index(), 501);
+  EXPECT_EQ(presets->_slotFreeSet[1]->_slotPet->Index(), 0) << "a default preset shows the empty frame";
+
+  ASSERT_TRUE(Click(first->_btnClickSlot.Get()));
+  ASSERT_TRUE(Click(presets->_btnCopy.Get()));
+  const auto save = net().Expect<C2S::sNetSend_DeckSaveT>(kDeckSave);
+  ASSERT_TRUE(save && save->DeckInfo);
+  EXPECT_EQ(save->DeckInfo->CharInfo.Items()[0]->CharUid, 9001u);
+  C2S::sNetRecv_DeckSaveT saved;
+  saved.Result = VORN::eNetResultType::SUCCESS;
+  net().Reply(kDeckSaveReply, saved);
+  Tick(2);
+  EXPECT_EQ(Text(first->_txtFreeSetName.Get()), "Ab cd");
+  ASSERT_TRUE(Click(presets->_btnApply.Get()));
+  EXPECT_EQ(Text(p->_txtTeamFreeSetName.Get()), "Ab cd") << "the applied preset keeps its name";
+}
+
 TEST_F(TeamPanelTest, TheEditorSavesAGuildBattleDeckByItsOwnRequest) {
   auto deck = std::make_shared<NP::sNetDeckInfoT>();
   deck->Slot = static_cast<uint8_t>(VORN::eNetDeckContentType::GUILD_BATTLE_2);
@@ -718,6 +965,94 @@ TEST_F(TeamPanelTest, AGuildBattleTeamIsLeftOnlyBySavingIt) {
   EXPECT_EQ(Strip(), "MSG_TEAMSETTING_CHANGE");
 }
 
+// A guild battle's team that is all dead is raised before it is saved: the
+// resurrect request goes first, the hero change follows its success, and a
+// refusal gives accept back.
+TEST_F(TeamPanelTest, AGuildBattlesDeadTeamIsRaisedBeforeItIsSaved) {
+  state.FieldTeam({{9001, 101}, {9002, 102}, {9003, 103}});
+  for (int32_t actor : {100, 101, 102}) {
+    C2S::sNetRecv_NtfyUpdateHpT hp;
+    hp.Info = std::make_shared<NP::sNetUpdateHpInfoT>();
+    hp.Info->ActorId = actor;
+    hp.Info->Hp = 0;
+    hp.Info->MaxHp = 1000;
+    net().Push(kUpdateHpPush, hp);
+  }
+  ASSERT_TRUE(dm->IsUserPawnAllDead());
+  UIPanel_TeamManage* p = OpenPanel(engine::AnyList{VORN::eOpenDeckType::GVG});
+  ASSERT_NE(p, nullptr);
+  for (const auto result : {VORN::eNetResultType::FAIL, VORN::eNetResultType::SUCCESS}) {
+    Advance(VORN::kMessagePanelClipLength + 0.5f);
+    ASSERT_TRUE(Click(p->BtnAcceptTeam()));
+    const auto raise = net().Expect<C2S::sNetSend_ResurrectT>(kResurrect);
+    ASSERT_NE(raise, nullptr);
+    EXPECT_EQ(raise->ResurrectType, VORN::eNetResurrectType::GUILD_BATTLE);
+    net().ExpectNothingMore();  // the hero change waits for the answer
+    C2S::sNetRecv_ResurrectT answer;
+    answer.Result = result;
+    answer.ResurrectType = VORN::eNetResurrectType::GUILD_BATTLE;
+    net().Reply(kResurrectReply, answer);
+    Tick(2);
+    if (result != VORN::eNetResultType::SUCCESS) {
+      EXPECT_FALSE(p->BtnAcceptTeam()->IsDisabledState()) << "a refusal gives accept back";
+      net().ExpectNothingMore();
+    }
+  }
+  // Raised, the client asks for what is around it, then saves the team.
+  ASSERT_NE(net().Expect<C2S::sNetSend_GetAroundT>(kGetAround), nullptr);
+  ASSERT_NE(net().Expect<C2S::sNetSend_CharacterChangeT>(kCharacterChange), nullptr);
+}
+
+// The guild battle's team entry: three deck widgets made once from the
+// prototype, each the stored deck or an empty one of its kind; a click
+// selects the kind, and a deck applied redraws only the widget of its kind.
+TEST_F(TeamPanelTest, TheGuildBattleTeamEntryShowsItsThreeDecksAndSelectsOne) {
+  PushOwnedPets({501}, 0);
+  EnterWithDecks({DeckOf(111, "", 0, {9001, 9002, 0}, 501)});
+  engine::GameObject* host = engine::GameObject::Create("GuildBattleHost");
+  engine::TemplateContext t("GuildBattleHost", *host);
+  VORN::UIEntry_GuildBattleTeamManage* entry = VORN::BuildGuildBattleTeamManageAt(t, "_teamManage");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->_GuildBattleDeckPrototype.Get(), nullptr) << "the boot registers the deck widget";
+  Tick();
+  entry->Setup(std::nullopt);
+  Tick();
+  ASSERT_NE(entry->FreeSetSlot(), nullptr);
+  ASSERT_EQ(entry->FreeSetSlot()->size(), 3u);
+  EXPECT_FALSE(Shown(entry->_GuildBattleDeckPrototype.Get()));
+  std::vector<VORN::UISlot_GuildBattleDeck*> widgets;
+  for (const auto& data : *entry->FreeSetSlot()) widgets.push_back(data._SlotFreeSet.Get());
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_NE(widgets[i], nullptr);
+    EXPECT_EQ(static_cast<int>((*entry->FreeSetSlot())[i]._Type), 110 + static_cast<int>(i));
+    EXPECT_EQ(widgets[i]->DeckData()->Slot, 110 + i);
+  }
+  EXPECT_TRUE(widgets[0]->IsEmptyDeck()) << "no stored deck: an empty one";
+  EXPECT_EQ(widgets[0]->DeckData()->Name.value_or("?"), "");
+  EXPECT_FALSE(widgets[1]->IsEmptyDeck());
+  EXPECT_EQ(Text(widgets[1]->_DeckName.Get()), "UI_GUILDBATTLE_BATTLEREADY_TEAM_02");
+  EXPECT_TRUE(Shown(widgets[1]->_CharDeckSlot[0].Get()));
+  EXPECT_FALSE(Shown(widgets[1]->_CharDeckSlot[2].Get()));
+  EXPECT_TRUE(Shown(widgets[1]->_slotPet.Get()));
+
+  ASSERT_TRUE(PressDirect(widgets[1]->_btnSlot.Get()));
+  EXPECT_EQ(static_cast<int>(entry->CurSelectDeckType()), 111);
+  entry->UpdateSlotSelectState();
+  EXPECT_TRUE(widgets[1]->_SelectImgObj->activeSelf());
+  EXPECT_FALSE(widgets[0]->_SelectImgObj->activeSelf());
+
+  auto edited = DeckOf(112, "", 0, {9003, 0, 0});
+  entry->ApplyDeck(edited);
+  EXPECT_EQ(widgets[2]->DeckData(), edited);
+  EXPECT_NE(widgets[1]->DeckData(), edited);
+  // A second set-up reuses the three widgets and clears the selection.
+  entry->Setup(std::nullopt);
+  EXPECT_EQ(entry->FreeSetSlot()->size(), 3u);
+  EXPECT_EQ((*entry->FreeSetSlot())[0]._SlotFreeSet.Get(), widgets[0]);
+  EXPECT_EQ(static_cast<int>(entry->CurSelectDeckType()), 0);
+  engine::Object::DestroyImmediate(host);
+}
+
 TEST_F(TeamPanelTest, TheMenuOpensThePanelOfTheBoot) {
   EXPECT_EQ(VORN::UIManager::ResolveWindowType("UIPanel_TeamManage", Arvelin::UIPanel::StaticType()),
             &UIPanel_TeamManage::StaticType());
@@ -769,6 +1104,17 @@ TEST_F(TeamPanelTest, TheNamePopupCutsTypedNamesWholeAndRefusesWhatItMust) {
       EXPECT_EQ(applied, std::vector<std::string>{k.kept}) << k.name;
     }
     EXPECT_FALSE(IsOpen<UIPopup_NameSetting>()) << k.name;
+  }
+  // Typed key by key, the field takes no half of a pair: no lone surrogate
+  // reaches the name.
+  for (const char* typed : {"Abc\xf0\x9f\x98\x80", "Ab\xf0\x9f\x98\x80"}) {
+    auto* typing = Open<UIPopup_NameSetting>(engine::AnyList{UIPopup_NameSetting::eType::DeckName, UIPopup_NameSetting::Apply{}});
+    ASSERT_NE(typing, nullptr);
+    engine::UITestDriver::Type(typing->_inpteamSetName.Get(), typed);
+    Tick();
+    const std::string kept = typing->_inpteamSetName->text();
+    EXPECT_EQ(kept, std::string(typed).substr(0, std::string(typed).size() - 4)) << typed;
+    ASSERT_TRUE(Click(typing->_btnCancel.Get()));
   }
   // The family ability preset's length message is its own.
   auto* popup = Open<UIPopup_NameSetting>(engine::AnyList{UIPopup_NameSetting::eType::FamilyAbilityName,

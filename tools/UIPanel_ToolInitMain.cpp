@@ -1,0 +1,51 @@
+#include "tools/UIPanel_ToolInitMain.h"
+
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Templates.h"
+#include "framework/BaseAssetManager.h"
+#include "framework/ExtensionsUI.h"
+#include "tools/ToolMain.h"
+#include "tools/ToolMode.h"
+#include "tools/asset_tester/AssetTesterMode.h"
+#include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/UITemplates.h"
+
+namespace VORN::Tool {
+
+VORN_REGISTER_TYPE(UIPanel_ToolInitMain)
+
+void UIPanel_ToolInitMain::DeclareFields(engine::WidgetFields<UIPanel_ToolInitMain>& f) {
+  f.Field("_btnAssetTester", &UIPanel_ToolInitMain::_btnAssetTester);
+  f.Field("_btnBattleSimulator", &UIPanel_ToolInitMain::_btnBattleSimulator);
+}
+
+void UIPanel_ToolInitMain::OnClickBtn_AssetTester() {
+  auto* assets = Arvelin::BaseAssetManager::inst();
+  if (!assets) return;
+  // The init scene is replaced; a key missing from the catalogue loads nothing.
+  assets->StartRoutine(Arvelin::BaseAssetManager::LoadSceneAsync(Consts::SCENE_PATH_TOOL_ASSETTESTER,
+                                                                 engine::LoadSceneMode::Single, true, false, {}));
+}
+
+void RegisterToolBuild() {
+  RegisterUITemplates();
+  RegisterWindowTemplate<UIPanel_ToolInitMain>([](engine::TemplateContext&, UIPanel_ToolInitMain& panel) {
+    engine::Ref<UIPanel_ToolInitMain> self(&panel);
+    Arvelin::Extensions::SetEvent(panel._btnAssetTester.Get(), [self] {
+      if (self) self->OnClickBtn_AssetTester();
+    });
+    Arvelin::Extensions::SetEvent(panel._btnBattleSimulator.Get(), [self] {
+      if (self) self->OnClickBtn_BattleSimulator();
+    });
+    LayOutPartsOnGrid(panel.transform());
+  });
+  engine::SceneManager::RegisterScene(Consts::SCENE_PATH_TOOL_INIT, [](engine::Scene) {
+    engine::GameObject::Create("InitToolMode")->AddComponent<InitToolMode>();
+  });
+  engine::SceneManager::RegisterScene(Consts::SCENE_PATH_TOOL_ASSETTESTER, [](engine::Scene) {
+    engine::GameObject::Create("AssetTesterMode")->AddComponent<AssetTesterMode>();
+  });
+}
+
+}  // namespace VORN::Tool

@@ -1,0 +1,31 @@
+#pragma once
+// The tool start panel: its asset tester button replaces the init scene by
+// the asset tester's; its battle simulator button does nothing.
+#include "engine/Ref.h"
+#include "framework/UIButton.h"
+#include "framework/UIWindow.h"
+
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
+namespace VORN::Tool {
+
+class UIPanel_ToolInitMain final : public Arvelin::UIPanel {
+  VORN_ENGINE_TYPE(UIPanel_ToolInitMain, Arvelin::UIPanel)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIPanel_ToolInitMain>& f);
+  void OnClickBtn_AssetTester();
+  void OnClickBtn_BattleSimulator() {}
+
+  engine::Ref<Arvelin::UIButton> _btnAssetTester;
+  engine::Ref<Arvelin::UIButton> _btnBattleSimulator;
+};
+
+// The tool build's scenes ("TOOL_00_Init", "TOOL_03_AssetTester") and the
+// templates its start needs ("TOOL_UI", the start panel).
+void RegisterToolBuild();
+
+}  // namespace VORN::Tool
