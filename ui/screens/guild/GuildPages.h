@@ -121,7 +121,6 @@ class UIEntry_GuildDiplomacy : public UIEntry_GuildPage {
 };
 // The tax distribution page (GuildTaxPage.h).
 class UIEntry_GuildTaxMemberInfo;
-};
 
 // One guild of the list pages: rank, mark, leader, level, members and a
 // join button, or the waiting mark with its cancel button once requested.
