@@ -13,6 +13,7 @@
 #include "state/models/cGuildData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
+#include "tables/gen/cDestinationTable.h"
 #include "tables/gen/cItemFunctionTable.h"
 #include "tables/gen/cTradeShipBasicTable.h"
 #include "ui/framework/UILoopListTemplate.h"
