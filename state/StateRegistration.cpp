@@ -112,6 +112,25 @@ class StateEventServices final : public EventServices {
   void SetGuildTodayCraftPoint(int32_t point) override {
     if (auto* g = Guild()) g->SetTodayCraftPoint(point);
   }
+  void SetupGuildCraft(int64_t craftSlotIdx, int64_t craftIdx,
+                       const std::shared_ptr<std::vector<std::shared_ptr<NetPacket::sNetItemIdxCntT>>>& resources) override {
+    auto* g = Guild();
+    if (!g) return;
+    // Without resources the slot takes the recipe's materials, none put in yet.
+    cGuildData::ItemIdxCntList list;
+    if (resources) list = cGuildData::ItemIdxCntList(*resources);
+    g->SetupCraftData(craftSlotIdx, craftIdx, list);
+  }
+  void SetGuildCraftMaterialCount(int64_t craftSlotIdx, int32_t materialSlotIdx, int32_t count) override {
+    auto* g = Guild();
+    std::shared_ptr<cGuildData::cCraftItemData> data;
+    if (g && g->CraftItemDatas().TryGetValue(craftSlotIdx, data) && data) data->SetMaterialCnt(materialSlotIdx, count);
+  }
+  void ResetGuildCraft(int64_t craftSlotIdx) override {
+    auto* g = Guild();
+    std::shared_ptr<cGuildData::cCraftItemData> data;
+    if (g && g->CraftItemDatas().TryGetValue(craftSlotIdx, data) && data) data->ResetData();
+  }
   void SetGuildCompleteRegisterCraft() override {
     if (auto* g = Guild()) g->IsCompleteRegisterCraft = true;
   }
@@ -127,6 +146,7 @@ class StateEventServices final : public EventServices {
     return {level->Level, level->Exp};
   }
   std::string GetLocalizeString(const std::string& key) override { return TableManager::GetLocalizeString(key); }
+  void OpenMsg(const std::string& key) override { Utils::OpenMsg(key); }
 };
 
 class StateTableServices final : public TableServices {

@@ -251,8 +251,9 @@ void InGame::NtfyGuildBattlePing(const C2S::sNetRecv_NtfyGuildBattlePingT& pkt) 
   if (!_PingCoolTimeInfo.ContainsKey(slot)) _PingCoolTimeInfo.Add(slot, 0);
   const engine::Vector3 pos = pkt.Pos ? engine::Vector3{pkt.Pos->X, pkt.Pos->Y, pkt.Pos->Z} : engine::Vector3{};
   _PingInfo.Set(slot, pos);
-  if (pos.sqrMagnitude() < 9.9999994e-11f) return;
-  _PingCoolTimeInfo.Set(slot, InGameSystemInt("GUILDBATTLE_PING_AGAIN_TIME"));
+  // A removal starts no cool-down; it is raised all the same, so that an
+  // open map takes the marker off.
+  if (pos.sqrMagnitude() >= 9.9999994e-11f) _PingCoolTimeInfo.Set(slot, InGameSystemInt("GUILDBATTLE_PING_AGAIN_TIME"));
   if (auto* bus = Bus()) bus->OnGvGBattlePingEvent(slot, pos);
 }
 

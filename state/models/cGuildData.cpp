@@ -314,11 +314,12 @@ bool cGuildData::IsAntagonisticGuild(uint64_t guildUid) const {
   return TryGetDiplomacyData(guildUid, d) && IsHostile(d->Diplomacy);
 }
 
+// A list at its maximum takes no more: one more relation would pass it.
 bool cGuildData::IsDiplomacyLimitReached(eNetGuildDiplomacy diplomacy) const {
   if (diplomacy == eNetGuildDiplomacy::FRIENDLY)
-    return FriendlyDiplomacyCount() > GuildConst::NumberOr(eGuildConst::GUILD_FRIENDLY_LIST_MAX_COUNT, kDiplomacyListMax);
+    return FriendlyDiplomacyCount() >= GuildConst::NumberOr(eGuildConst::GUILD_FRIENDLY_LIST_MAX_COUNT, kDiplomacyListMax);
   if (diplomacy != eNetGuildDiplomacy::NONE)
-    return AntagonisticDiplomacyCount() > GuildConst::NumberOr(eGuildConst::GUILD_ANTAGONISTIC_LIST_MAX_COUNT, kDiplomacyListMax);
+    return AntagonisticDiplomacyCount() >= GuildConst::NumberOr(eGuildConst::GUILD_ANTAGONISTIC_LIST_MAX_COUNT, kDiplomacyListMax);
   return false;
 }
 
@@ -337,7 +338,8 @@ void cGuildData::RebuildDiplomacyRequestDatas() {
 void cGuildData::SendHttp_GuildDiplomacyList(OnDiplomacyList onDone, bool force) {
   if (!_diplomacyDatas) _diplomacyDatas = DiplomacyList{};
   if (_uid == 0) return;
-  if (!force && engine::Time::realtimeSinceStartup() - _diplomacyDataSetupTime < kDiplomacyCacheSeconds) {
+  if (!force && _diplomacyDataSetupTime &&
+      engine::Time::realtimeSinceStartup() - *_diplomacyDataSetupTime < kDiplomacyCacheSeconds) {
     if (onDone) onDone(_diplomacyDatas);
     return;
   }
@@ -361,7 +363,8 @@ void cGuildData::SendHttp_GuildDiplomacyList(OnDiplomacyList onDone, bool force)
 
 void cGuildData::SendHttp_GuildDiplomacyRequestList(OnDiplomacyList onDone) {
   if (_uid == 0) return;
-  if (engine::Time::realtimeSinceStartup() - _diplomacyRequestDataSetupTime < kDiplomacyCacheSeconds) {
+  if (_diplomacyRequestDataSetupTime &&
+      engine::Time::realtimeSinceStartup() - *_diplomacyRequestDataSetupTime < kDiplomacyCacheSeconds) {
     if (onDone) onDone(_diplomacyRequestDatas);
     return;
   }
@@ -383,7 +386,8 @@ void cGuildData::SendHttp_GuildDiplomacyRequestList(OnDiplomacyList onDone) {
       });
 }
 
-void cGuildData::Send_GuildDiplomacyRequest(uint64_t guildUid, eNetGuildDiplomacy diplomacy) {
+void cGuildData::Send_GuildDiplomacyRequest(uint64_t guildUid, eNetGuildDiplomacy diplomacy,
+                                            std::function<void()> onSent) {
   if (IsDiplomacyLimitReached(diplomacy)) {
     Utils::OpenMsg(diplomacy == eNetGuildDiplomacy::FRIENDLY ? "ERRMSG_GUILD_FRIENDLY_MAX_COUNT"
                                                              : "ERRMSG_GUILD_ANTAGONISTIC_COUNT_MAX");
@@ -391,7 +395,9 @@ void cGuildData::Send_GuildDiplomacyRequest(uint64_t guildUid, eNetGuildDiplomac
   }
   SendOrRefuse<C2S::sNetRecv_GuildDiplomacyRequestT>(
       [&](NetworkManager& nm, auto cb) { nm.SendGuildDiplomacyRequest(guildUid, diplomacy, std::move(cb)); },
-      [](std::shared_ptr<C2S::sNetRecv_GuildDiplomacyRequestT> reply) { Utils::OpenErrorMsg(reply->Result); });
+      [onSent = std::move(onSent)](std::shared_ptr<C2S::sNetRecv_GuildDiplomacyRequestT> reply) {
+        if (!Utils::OpenErrorMsg(reply->Result) && onSent) onSent();
+      });
 }
 
 void cGuildData::Send_GuildDiplomacy(uint64_t guildUid) {

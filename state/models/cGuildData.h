@@ -251,7 +251,8 @@ class cGuildData {
   using OnDiplomacyList = std::function<void(const DiplomacyArray&)>;
   void SendHttp_GuildDiplomacyList(OnDiplomacyList onDone, bool force);
   void SendHttp_GuildDiplomacyRequestList(OnDiplomacyList onDone);
-  void Send_GuildDiplomacyRequest(uint64_t guildUid, eNetGuildDiplomacy diplomacy);
+  // `onSent`: the server took the request.
+  void Send_GuildDiplomacyRequest(uint64_t guildUid, eNetGuildDiplomacy diplomacy, std::function<void()> onSent = {});
   void Send_GuildDiplomacy(uint64_t guildUid);
   void Send_GuildDiplomacyCancel(uint64_t guildUid, std::function<void(bool)> onDone);
   void Send_GuildDiplomacyResponse(uint64_t guildUid, bool approve, eNetGuildDiplomacy diplomacy);
@@ -420,10 +421,12 @@ class cGuildData {
   runtime::Dictionary<uint64_t, sItemData> _inventoryDatas;
   runtime::Dictionary<uint64_t, DiplomacyPtr> _diplomacyDataDic;
   DiplomacyArray _diplomacyDatas;
-  float _diplomacyDataSetupTime = 0.0f;
+  // When each list was last fetched; none before the first fetch, so the
+  // first asks the server whenever it comes.
+  std::optional<float> _diplomacyDataSetupTime;
   runtime::Dictionary<uint64_t, DiplomacyPtr> _diplomacyRequestDataDic;
   DiplomacyArray _diplomacyRequestDatas;
-  float _diplomacyRequestDataSetupTime = 0.0f;
+  std::optional<float> _diplomacyRequestDataSetupTime;
   std::optional<TaxRewardList> _taxRewardInfo;
   int32_t _tradeCount = 0;
   int32_t _payTradeCount = 0;

@@ -25,6 +25,7 @@
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
+#include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "world/manager/WorldManager.h"
 #include "world/worlds/GuildBattleWorld.h"
 #include "world/zone/ZoneWorld.h"
@@ -49,6 +50,7 @@ TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow)
   bool resultHeld = false;
   bool readyForPlay = false;
   bool hudMade = false;
+  std::string ownSide, rivalSide, ownKills;
   engine::Vector3 camera, fallen;
   vorn::e2e::Script script;
   script.then = [&](double) {
@@ -82,6 +84,11 @@ TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow)
           VORN::DataManager* dm = VORN::DataManager::inst();
           resultHeld = dm && dm->GuildBattleData().GuildBattleResultData() != nullptr;
           hudMade = VORN::GameServices::Windows().Exists(VORN::WORLD_GuildBattle_01::kHudPopup);
+          if (auto* hud = VORN::UIManager::GetWindow<VORN::UIPopup_GvGHUD>()) {
+            ownSide = hud->_TeamA_Hud->_txtName->text();
+            rivalSide = hud->_TeamB_Hud->_txtName->text();
+            ownKills = hud->_TeamA_Hud->_txtCount->text();
+          }
           auto* ready = VORN::UIManager::GetWindow<VORN::UIPanel_GuildBattleReady>();
           readyForPlay = ready && ready->OpenType() == VORN::UIPanel_GuildBattleReady::eOpenType::PLAY_GUILDBATTLE;
           watch.Dispose();
@@ -126,6 +133,10 @@ TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow)
   // the losing side's nexus (side B: the player's side A won).
   EXPECT_TRUE(readyForPlay);
   EXPECT_TRUE(hudMade) << "a guild battle area opens the battle's HUD popup";
+  // The HUD shows both guilds from the battle's push and the web API's rival.
+  EXPECT_EQ(ownSide, "Harrow Guard");
+  EXPECT_EQ(rivalSide, "Iron Tide");
+  EXPECT_EQ(ownKills, "00");
   EXPECT_TRUE(resultHeld);
   EXPECT_FLOAT_EQ(fallen.x, 30.0f) << "the world scene's side B show pose";
   EXPECT_LT((camera - fallen).magnitude(), 0.2f) << "camera at " << camera.x << "," << camera.y << "," << camera.z;

@@ -106,6 +106,8 @@
 #include "ui/screens/quest/UIPopup_QuestRecrutInfo.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 #include "ui/screens/achievement/AchievementWindows.h"
+#include "ui/screens/guild/GuildCraft.h"
+#include "ui/screens/guild/GuildDiplomacy.h"
 #include "ui/screens/guild/GuildTrade.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
@@ -124,12 +126,18 @@
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
+#include "ui/screens/arena/UIPanel_ArenaHud.h"
+#include "ui/screens/ranking/UIPopup_RotationCharacter.h"
+#include "ui/screens/death/UIPopup_DiePenaltyRestore.h"
 #include "ui/screens/arena/ArenaSeasonPopups.h"
 #include "ui/screens/arena/UIPopup_PvPContribution.h"
 #include "ui/screens/arena/UIPopup_PvPFormation.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/map/UIPanel_WorldMap.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
+#include "ui/screens/guildbattle/UIPanel_GuildBattleLobby.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
+#include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "ui/screens/map/UIPopup_HotTime.h"
 #include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
 #include "tests/e2e/RoadPlay.h"
@@ -380,6 +388,12 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_PvPSeason", &VORN::UIPopup_PvPSeason::StaticType()},
       {"UIPopup_PvPRankUP", &VORN::UIPopup_PvPRankUP::StaticType()},
       {"UIPopup_PVPReward", &VORN::UIPopup_PVPReward::StaticType()},
+      // The guild battle lobby (the main menu's button), its map (the
+      // minimap and the map key on a battle zone) and the HUD the battle
+      // world opens.
+      {"UIPanel_GuildBattleLobby", &VORN::UIPanel_GuildBattleLobby::StaticType()},
+      {"UIPopup_GuildBattleMap", &VORN::UIPopup_GuildBattleMap::StaticType()},
+      {"UIPopup_GvGHUD", &VORN::UIPopup_GvGHUD::StaticType()},
       {"UIPopup_GuildBattleReward", &VORN::UIPopup_GuildBattleReward::StaticType()},
       {"UISlot_GuildBattleRewardItem", &VORN::UISlot_GuildBattleRewardItem::StaticType()},
       {"UIPopup_PvPRankReward", &VORN::UIPopup_PvPRankReward::StaticType()},
@@ -388,6 +402,14 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_PvPFormation", &VORN::UIPopup_PvPFormation::StaticType()},
       {"UISlot_PvpFormationItem", &VORN::UISlot_PvpFormationItem::StaticType()},
       {"UISlot_PvPBattleReportListItem", &VORN::UISlot_PvPBattleReportListItem::StaticType()},
+      // The arena battle screen over a replay, with its result.
+      {"UIPanel_ArenaHud", &VORN::UIPanel_ArenaHud::StaticType()},
+      // The field menu's hero rotations.
+      {"UIPopup_RotationCharacter", &VORN::UIPopup_RotationCharacter::StaticType()},
+      {"UISlot_RotationCharacter", &VORN::UISlot_RotationCharacter::StaticType()},
+      // The community menu's death penalty recovery.
+      {"UIPopup_DiePenaltyRestore", &VORN::UIPopup_DiePenaltyRestore::StaticType()},
+      {"UISlot_DiePenaltyRestore_Item", &VORN::UISlot_DiePenaltyRestore_Item::StaticType()},
       // The options panel (the field menu, the options key) with its coupon
       // popup, and the inventory's auto-extract popup.
       {"UIPanel_OptionMain", &VORN::UIPanel_OptionMain::StaticType()},
@@ -432,6 +454,16 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_GuildTaxMemberSlot", &VORN::UISlot_GuildTaxMemberSlot::StaticType()},
       {"UISlot_GuildAchievementScrollItem", &VORN::UISlot_GuildAchievementScrollItem::StaticType()},
       {"UIPopup_GuildRewardRate", &VORN::UIPopup_GuildRewardRate::StaticType()},
+      // The guild lobby's diplomacy and craft tabs: their cells and popups.
+      {"UISlot_GuildDiplomacyScrollItem", &VORN::UISlot_GuildDiplomacyScrollItem::StaticType()},
+      {"UISlot_GuildDiplomacySearchScrollItem", &VORN::UISlot_GuildDiplomacySearchScrollItem::StaticType()},
+      {"UISlot_GuildDiplomacyWaitingScrollItem", &VORN::UISlot_GuildDiplomacyWaitingScrollItem::StaticType()},
+      {"UISlot_GuildCraftRegisterScrollItem", &VORN::UISlot_GuildCraftRegisterScrollItem::StaticType()},
+      {"UISlot_GuildCraftScrollItem", &VORN::UISlot_GuildCraftScrollItem::StaticType()},
+      {"UIPopup_GuildCraftList", &VORN::UIPopup_GuildCraftList::StaticType()},
+      {"UIPopup_GuildCraftRegisterMaterial", &VORN::UIPopup_GuildCraftRegisterMaterial::StaticType()},
+      {"UISlot_GuildCraftHistoryScrollItem", &VORN::UISlot_GuildCraftHistoryScrollItem::StaticType()},
+      {"UIPopup_GuildCraftHistory", &VORN::UIPopup_GuildCraftHistory::StaticType()},
       // The lobby's trade tab: its popups (the pier's ship chooser, the ship
       // view's destination cell) and the cells of its lists.
       {"UIPopup_GuildShip", &VORN::UIPopup_GuildShip::StaticType()},
@@ -486,12 +518,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
 
 namespace fs = std::filesystem;
 
-const char* const kArenaScreens = "Screens: arena, outlaw, ranking and death screens (the arena battle screen)";
-
 // Seams whose owner is still to be built, and the work that builds it.
-const std::map<std::string, std::string> kAwaitingOwner = {
-    {"IArenaBattleHud", kArenaScreens},
-};
+const std::map<std::string, std::string> kAwaitingOwner = {};
 
 // The install-attribution service, recording the events it is sent.
 struct CensusAttribution final : engine::IAttribution {

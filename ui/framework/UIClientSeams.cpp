@@ -20,8 +20,10 @@
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIWindowKinds.h"
+#include "ui/screens/arena/UIPanel_ArenaHud.h"
 #include "ui/screens/guild/GuildTradeSeams.h"
 #include "ui/screens/guild/GuildWindows.h"
+#include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "world/manager/WorldManager.h"
 #include "world/manager/WorldSeams.h"
 #include "world/zone/ZoneWorld.h"
@@ -61,6 +63,8 @@ bool UIManagerStateSeams::IsAuctionRecvPkt() {
   DataManager* dm = DataManager::inst();
   return !dm || dm->AuctionData().IsRecvPkt;
 }
+
+bool UIManagerStateSeams::IsGvGHUDOpened() { return UIPopup_GvGHUD::IsOpenedUI; }
 
 runtime::Dictionary<int64_t, Utils::StatMap> UIManagerStateSeams::TakeAchieveAbilityValues() {
   runtime::Dictionary<int64_t, Utils::StatMap> taken;
@@ -389,6 +393,8 @@ void InstallUISeams() {
   ItemWidgetSeams::Set(EventItemWidgetSeams());
   // An admission to a guild is finished whichever window is open.
   InstallGuildJoinOwner();
+  // The arena world's calls reach the battle screen it opened.
+  InstallArenaHudOwner();
   // A stage destroyed under the open pet screen is forgotten by it.
   PhotoZone::SetPetScreen({[] { return UIManager::HasOpenWindow("UIPanel_PetMain"); },
                            [] {
@@ -410,6 +416,7 @@ void UninstallUISeams() {
   ModelServices::Reset();
   ItemWidgetSeams::Set({});
   UninstallGuildJoinOwner();
+  UninstallArenaHudOwner();
   PhotoZone::SetPetScreen({});
 }
 

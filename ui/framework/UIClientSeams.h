@@ -24,7 +24,7 @@ class UIManagerStateSeams final : public IUIManagerSeams {
   bool IsTutorialState(const engine::Any& saveType) override;
   bool IsAuctionRecvPkt() override;
   runtime::Dictionary<int64_t, Utils::StatMap> TakeAchieveAbilityValues() override;
-  // The guild-battle HUD is not built: its open flag stays clear.
+  bool IsGvGHUDOpened() override;
 };
 
 // The cut-scene manager's windows and the window layer's transparency. The

@@ -7,6 +7,7 @@
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
+#include "ui/screens/death/UIPopup_DiePenaltyRestore.h"
 #include "ui/screens/draw/UIPanel_CutSceneSkip.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
@@ -28,6 +29,7 @@
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/QuestScreens.h"
+#include "ui/screens/ranking/UIPopup_RotationCharacter.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/pet/PetScreenTemplates.h"
 #include "ui/screens/pioneer/PioneerWindows.h"
@@ -68,6 +70,8 @@ void RegisterScreenTemplates() {
   RegisterExpeditionTemplates();
   RegisterPetScreenTemplates();
   RegisterPioneerTemplates();
+  RegisterRankingScreenTemplates();
+  RegisterDeathScreenTemplates();
 }
 
 }  // namespace VORN

@@ -64,6 +64,24 @@ class IArenaBattleHud {
                           const std::vector<AiArenaLib::eTeamSideType>& /*winners*/, bool /*isSkip*/) {}
 };
 
+// What the arena battle screen asks of the world that plays the match out;
+// the screen finds it as the current zone world.
+class IArenaBattleHost {
+ public:
+  virtual ~IArenaBattleHost() = default;
+  // The simulation advances frame by frame.
+  virtual bool IsAiRunning() const = 0;
+  virtual void ArenaSkip() = 0;
+  virtual void ArenaNextRound() = 0;
+  // Moves the speed on (1, 2, 3), stores it and returns it.
+  virtual float SetPlaySpeed() = 0;
+  virtual float PlaySpeed() const = 0;
+  virtual bool TryGetPawn(int32_t actorId, BasePawn*& pawn) const = 0;
+  virtual bool TryGetPawnData(int32_t actorId, std::shared_ptr<cBasePawnData>& data) const = 0;
+  // The same match again from its first round.
+  virtual void PlayArena() = 0;
+};
+
 class ArenaBattleHud {
  public:
   static IArenaBattleHud& Get();
@@ -71,7 +89,7 @@ class ArenaBattleHud {
   static void Set(IArenaBattleHud* hud);
 };
 
-class WORLD_ArenaBattle_01 : public ZoneWorld {
+class WORLD_ArenaBattle_01 : public ZoneWorld, public IArenaBattleHost {
   VORN_ENGINE_TYPE(WORLD_ArenaBattle_01, ZoneWorld)
 
  public:
@@ -107,13 +125,13 @@ class WORLD_ArenaBattle_01 : public ZoneWorld {
 
   engine::Routine SetupInstanceWorld(eInstanceIntroType introType) override;
   engine::Routine PlayIntroCutscene() override;
-  void PlayArena();
-  float SetPlaySpeed();
-  float PlaySpeed() const { return _playSpeed; }
-  bool IsAiRunning() const { return _isAiRunning; }
+  void PlayArena() override;
+  float SetPlaySpeed() override;
+  float PlaySpeed() const override { return _playSpeed; }
+  bool IsAiRunning() const override { return _isAiRunning; }
   bool IsGameOver() const { return _isGameOver; }
-  void ArenaSkip();
-  void ArenaNextRound();
+  void ArenaSkip() override;
+  void ArenaNextRound() override;
 
   // The simulator's events.
   void OnAiEvent(AiArenaLib::eAiEventState state, const AiArenaLib::IAE* record);
@@ -130,8 +148,8 @@ class WORLD_ArenaBattle_01 : public ZoneWorld {
     Disappear(pawnId);
     return true;
   }
-  bool TryGetPawn(int32_t actorId, BasePawn*& pawn) const;
-  bool TryGetPawnData(int32_t actorId, std::shared_ptr<cBasePawnData>& data) const;
+  bool TryGetPawn(int32_t actorId, BasePawn*& pawn) const override;
+  bool TryGetPawnData(int32_t actorId, std::shared_ptr<cBasePawnData>& data) const override;
   eTeamSideType GetTeamSideType(int32_t actorId) const;
   bool IsHomePawn(int32_t actorId) const { return _homeTeamPawns.count(actorId) > 0; }
   bool IsAwayPawn(int32_t actorId) const { return _awayTeamPawns.count(actorId) > 0; }

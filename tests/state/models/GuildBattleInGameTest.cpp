@@ -156,20 +156,22 @@ TEST_F(GuildBattleInGame, UsedDecksLockTheMostUsedUntilTheOthersCatchUp) {
   EXPECT_EQ(after, DS::USEABLE);
 }
 
-TEST_F(GuildBattleInGame, APingStartsItsSlotsCooldownUnlessItIsAtTheOrigin) {
+TEST_F(GuildBattleInGame, APingStartsItsSlotsCooldownUnlessItIsARemoval) {
   SystemValue("GUILDBATTLE_PING_AGAIN_TIME", "INT32", runtime::NrbfValue::Int32(5));
   EndsIn(600);
   recorder.Record<VORN::cGvGBattlePingEvent>(eEventType::GVG_EVENT_BATTLE_PING);
   Model().NtfyGuildBattlePing(Ping(1, 0, 0, 0));
   EXPECT_EQ(Game().PingInfo().Count(), 1);
   EXPECT_EQ(Game().FindPingCoolTime(1), 0);
-  EXPECT_TRUE(recorder.Of<VORN::cGvGBattlePingEvent>(eEventType::GVG_EVENT_BATTLE_PING).empty());
+  // The removal is raised (an open map takes its marker off) with no cool-down.
+  ASSERT_EQ(recorder.Of<VORN::cGvGBattlePingEvent>(eEventType::GVG_EVENT_BATTLE_PING).size(), 1u);
+  EXPECT_EQ(recorder.Of<VORN::cGvGBattlePingEvent>(eEventType::GVG_EVENT_BATTLE_PING)[0]->_pos.sqrMagnitude(), 0.0f);
 
   Model().NtfyGuildBattlePing(Ping(2, 3, 0, 4));
   const auto pings = recorder.Of<VORN::cGvGBattlePingEvent>(eEventType::GVG_EVENT_BATTLE_PING);
-  ASSERT_EQ(pings.size(), 1u);
-  EXPECT_EQ(pings[0]->_pingIdx, 2);
-  EXPECT_EQ(pings[0]->_pos.z, 4.0f);
+  ASSERT_EQ(pings.size(), 2u);
+  EXPECT_EQ(pings[1]->_pingIdx, 2);
+  EXPECT_EQ(pings[1]->_pos.z, 4.0f);
   std::vector<int32_t> left{Game().FindPingCoolTime(2)};
   for (int i = 0; i < 6; ++i) {
     clock->Advance(1.0);

@@ -379,16 +379,17 @@ class GuildOnline : public statetest::Loopback<GuildModel> {
   std::unique_ptr<vorn::test::NginxPeer> nginx;
 };
 
-TEST_F(GuildOnline, RequestLimitsRefuseOnlyPastTheTablesCount) {
+TEST_F(GuildOnline, RequestLimitsRefuseAtTheTablesCount) {
   Guild().SetUid(9);
   Reply(C2S::eNetSendPID::GuildDiplomacyRequest, C2S::sNetRecv_GuildDiplomacyRequestT{});
   Reply(C2S::eNetSendPID::GuildDiplomacyResponse, C2S::sNetRecv_GuildDiplomacyResponseT{});
-  // five friends at a limit of five: still asked
-  Relations({{1, Dip::FRIENDLY}, {2, Dip::FRIENDLY}, {3, Dip::FRIENDLY}, {4, Dip::FRIENDLY}, {5, Dip::FRIENDLY}});
+  // four friends at a limit of five: still asked
+  Relations({{1, Dip::FRIENDLY}, {2, Dip::FRIENDLY}, {3, Dip::FRIENDLY}, {4, Dip::FRIENDLY}});
   Guild().Send_GuildDiplomacyRequest(50, Dip::FRIENDLY);
   ASSERT_TRUE(Until([&] { return Sent(C2S::eNetSendPID::GuildDiplomacyRequest) == 1; }));
-  // six: refused before sending; an approval too, but a refusal goes out
-  Relations({{6, Dip::FRIENDLY}});
+  // five: the list is full, refused before sending; an approval too, but a
+  // refusal goes out
+  Relations({{5, Dip::FRIENDLY}});
   Guild().Send_GuildDiplomacyRequest(51, Dip::FRIENDLY);
   Guild().Send_GuildDiplomacyResponse(52, true, Dip::FRIENDLY);
   Guild().Send_GuildDiplomacyResponse(53, false, Dip::FRIENDLY);
@@ -397,12 +398,12 @@ TEST_F(GuildOnline, RequestLimitsRefuseOnlyPastTheTablesCount) {
   EXPECT_EQ(Sent(C2S::eNetSendPID::GuildDiplomacyRequest), 1u);
   EXPECT_EQ(popups->Texts(), (std::vector<std::string>{"ERRMSG_GUILD_FRIENDLY_MAX_COUNT()",
                                                        "UI_GUILD_DIPLOMACY_INFORMATION_TEXT()"}));
-  // the hostile list has no limit row: five apply, so six hostile refuse
-  Relations({{11, Dip::ANTAGONISTIC}, {12, Dip::ANTAGONISTIC}, {13, Dip::ANTAGONISTIC}, {14, Dip::ANTAGONISTIC},
-             {15, Dip::DECLARE_ANTAGONISTIC}});
+  // the hostile list has no limit row: five apply, so four hostile ask and
+  // five refuse
+  Relations({{11, Dip::ANTAGONISTIC}, {12, Dip::ANTAGONISTIC}, {13, Dip::ANTAGONISTIC}, {14, Dip::DECLARE_ANTAGONISTIC}});
   Guild().Send_GuildDiplomacyRequest(60, Dip::ANTAGONISTIC);
   ASSERT_TRUE(Until([&] { return Sent(C2S::eNetSendPID::GuildDiplomacyRequest) == 2; }));
-  Relations({{16, Dip::DECLARED_ANTAGONISTIC}});
+  Relations({{15, Dip::DECLARED_ANTAGONISTIC}});
   Guild().Send_GuildDiplomacyRequest(61, Dip::ANTAGONISTIC);
   Settle();
   EXPECT_EQ(Sent(C2S::eNetSendPID::GuildDiplomacyRequest), 2u);
@@ -473,30 +474,30 @@ TEST_F(GuildOnline, ListsAnsweredWithinFiveSecondsAreNotAskedAgainUnlessForced) 
   }());
   std::vector<size_t> seen;
   const auto onList = [&](const cGuildData::DiplomacyArray& a) { seen.push_back(a ? a->size() : 99); };
-  // the first five seconds after start-up answer from what is held
+  // never fetched: asked at once, in the first seconds after start-up too
   Guild().SendHttp_GuildDiplomacyList(onList, false);
   Guild().SendHttp_GuildDiplomacyRequestList(onList);
-  EXPECT_EQ(seen, (std::vector<size_t>{0, 99}));
-  clock->Advance(5.5);
-  Guild().SendHttp_GuildDiplomacyList(onList, false);
-  Guild().SendHttp_GuildDiplomacyRequestList(onList);
-  ASSERT_TRUE(Until([&] { return seen.size() == 4; }));
+  ASSERT_TRUE(Until([&] { return seen.size() == 2; }));
+  EXPECT_EQ(seen, (std::vector<size_t>{1, 1}));
   EXPECT_TRUE(Guild().HasDiplomacyRequestData());
   clock->Advance(4.0);
   Guild().SendHttp_GuildDiplomacyList(onList, false);
   Guild().SendHttp_GuildDiplomacyRequestList(onList);
-  EXPECT_EQ(seen.size(), 6u) << "both answered at once from the model";
+  EXPECT_EQ(seen.size(), 4u) << "both answered at once from the model";
+  clock->Advance(1.5);
+  Guild().SendHttp_GuildDiplomacyList(onList, false);
+  ASSERT_TRUE(Until([&] { return seen.size() == 5; }));
   Guild().SendHttp_GuildDiplomacyList(onList, true);
-  ASSERT_TRUE(Until([&] { return seen.size() == 7; }));
-  EXPECT_EQ(web->Requests("/GuildDiplomacyList").size(), 2u);
+  ASSERT_TRUE(Until([&] { return seen.size() == 6; }));
+  EXPECT_EQ(web->Requests("/GuildDiplomacyList").size(), 3u);
   EXPECT_EQ(web->Requests("/GuildDiplomacyRequestList").size(), 1u);
 
   // a failed list runs no completion and keeps what was held
   web->Script("/GuildDiplomacyList", {vorn::test::AppReply::Status(500)});
   Guild().SendHttp_GuildDiplomacyList(onList, true);
-  ASSERT_TRUE(Until([&] { return web->Requests("/GuildDiplomacyList").size() == 3; }));
+  ASSERT_TRUE(Until([&] { return web->Requests("/GuildDiplomacyList").size() == 4; }));
   Settle();
-  EXPECT_EQ(seen.size(), 7u);
+  EXPECT_EQ(seen.size(), 6u);
   EXPECT_TRUE(Guild().IsFriendlyGuild(31));
 }
 

@@ -44,6 +44,16 @@ int ToggleOfMode(eCameraMode mode) {
   }
 }
 
+const char* CameraModeName(eCameraMode mode) {
+  switch (mode) {
+    case eCameraMode::QUARTER: return "QUARTER";
+    case eCameraMode::GROUP: return "GROUP";
+    case eCameraMode::FREE: return "FREE";
+    case eCameraMode::DEFAULT: return "DEFAULT";
+  }
+  return "";
+}
+
 bool IsHomeInteractable(eNetAreaType mapArea, int64_t mapIndex) {
   return mapArea == eNetAreaType::ZONE_CITY || mapIndex != kHomeLockedMap;
 }
@@ -59,16 +69,6 @@ bool OpensAreaChat(eChatType printChatType, eChatType chatType) {
 }  // namespace community
 
 namespace {
-
-const char* CameraModeName(eCameraMode mode) {
-  switch (mode) {
-    case eCameraMode::QUARTER: return "QUARTER";
-    case eCameraMode::GROUP: return "GROUP";
-    case eCameraMode::FREE: return "FREE";
-    case eCameraMode::DEFAULT: return "DEFAULT";
-  }
-  return "";
-}
 
 void OpenNamed(std::string_view name) {
   UIManager::OpenWindow(UIManager::ResolveWindowType(name, Arvelin::UIPopup::StaticType()), std::nullopt);
@@ -179,7 +179,7 @@ void UIEntry_Community::Setup(const engine::AnyArgs&) {
 }
 
 void UIEntry_Community::SetCameraModeUI() {
-  if (_txtCameraMode) _txtCameraMode->SetText(CameraModeName(_currCamMode));
+  if (_txtCameraMode) _txtCameraMode->SetText(community::CameraModeName(_currCamMode));
 }
 
 void UIEntry_Community::RefreshHomeButton() {

@@ -43,6 +43,8 @@ struct CameraStep {
 CameraStep NextCameraMode(eCameraMode mode);
 // The toggle a stored mode turns on at set-up; -1 none.
 int ToggleOfMode(eCameraMode mode);
+// The mode's member name, as the camera labels show it.
+const char* CameraModeName(eCameraMode mode);
 bool IsHomeInteractable(eNetAreaType mapArea, int64_t mapIndex);
 // The new-message mark for a whisper: not while the chat window shows whispers.
 bool ShowsChatMark(bool wantsMark, bool chatOpen, eChatType chatWindowChannel);

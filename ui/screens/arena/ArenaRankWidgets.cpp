@@ -10,6 +10,7 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cArenaRankTierTable.h"
 #include "tables/gen/cGuildBattleSeasonRewardTable.h"
+#include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/screens/arena/ArenaLobbyRules.h"
@@ -198,6 +199,22 @@ void UIPvPRankingList::FilteringBy(cArenaData::RANK_TYPE type) {
   cArenaData* arena = arena_ui::Model();
   if (!arena) return;
   InitItemSetupArguments(ArenaLobbyRules::SortedRankings(*arena, type), 0);
+}
+
+void ShowTierRewards(std::span<const engine::Ref<UIItemIcon>> icons, const tbl::cArenaRankTierTable_Record& tier,
+                     bool win) {
+  const std::array<std::pair<int64_t, int64_t>, 2> rewards =
+      win ? std::array<std::pair<int64_t, int64_t>, 2>{{{tier.VICTORY_REWARD_INDEX_01, tier.VICTORY_REWARD_INDEX_COUNT_01},
+                                                        {tier.VICTORY_REWARD_INDEX_02, tier.VICTORY_REWARD_INDEX_COUNT_02}}}
+          : std::array<std::pair<int64_t, int64_t>, 2>{{{tier.DEFEAT_REWARD_INDEX_01, tier.DEFEAT_REWARD_INDEX_COUNT_01},
+                                                        {tier.DEFEAT_REWARD_INDEX_02, tier.DEFEAT_REWARD_INDEX_COUNT_02}}};
+  for (size_t i = 0; i < rewards.size() && i < icons.size(); ++i) {
+    if (rewards[i].first <= 0 || !icons[i]) continue;
+    arena_ui::ShowPart(icons[i].Get(), true);
+    // The count goes to the icon as 32 bits, as the table's reader narrows it.
+    icons[i]->Setup(engine::AnyList{engine::Any(rewards[i].first),
+                                    engine::Any(static_cast<int32_t>(static_cast<uint32_t>(rewards[i].second)))});
+  }
 }
 
 }  // namespace VORN

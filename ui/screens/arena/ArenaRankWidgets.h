@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -31,6 +32,16 @@ enum class eBattleTYPE : int32_t { NONE = 0, PvP = 1, GuildBattle = 2 };
 
 // The atlas of the tier icons.
 inline constexpr const char* kPvPIconAtlas = "UIAtlas_Icon_PvP";
+
+namespace tbl {
+struct cArenaRankTierTable_Record;
+}
+class UIItemIcon;
+
+// A tier's victory or defeat rewards on hidden icons: each reward with an
+// item shows its icon.
+void ShowTierRewards(std::span<const engine::Ref<UIItemIcon>> icons, const tbl::cArenaRankTierTable_Record& tier,
+                     bool win);
 
 class UIRankMark : public engine::Behaviour {
   VORN_ENGINE_TYPE(UIRankMark, engine::Behaviour)

@@ -30,6 +30,7 @@
 #include "ui/screens/arena/ArenaUi.h"
 #include "ui/screens/arena/UIPopup_PvPContribution.h"
 #include "ui/screens/arena/UIPopup_PvPFormation.h"
+#include "ui/screens/arena/UIPanel_ArenaHud.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
@@ -348,6 +349,7 @@ void RegisterArenaScreenTemplates() {
   RegisterArenaContributionTemplates();
   RegisterArenaFormationTemplates();
   RegisterArenaReportTemplates();
+  RegisterArenaHudTemplates();
   RegisterArenaDeckTemplates();
   RegisterArenaTeamTemplates();
   arena_ui::RegisterRow<UISlot_PvPNotUseCharacter>(80.0f, 80.0f);

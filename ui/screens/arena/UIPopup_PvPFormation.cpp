@@ -25,6 +25,7 @@
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/arena/ArenaUi.h"
+#include "ui/screens/dungeon/DungeonTemplates.h"
 
 namespace VORN {
 

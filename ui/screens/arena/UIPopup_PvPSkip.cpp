@@ -184,18 +184,7 @@ void UIPopup_PvPSkip::ShowPvPBattleResult() {
       arena_ui::ShowPart(_rankClassValueIcon.Get(), true);
       arena_ui::TierSprite(_rankClassValueIcon, tier->RANK_NUM_ICON_ASSETKEY);
     }
-    const std::array<std::pair<int64_t, int64_t>, kRewardIcons> rewards =
-        r.IsWin ? std::array<std::pair<int64_t, int64_t>, kRewardIcons>{{{tier->VICTORY_REWARD_INDEX_01, tier->VICTORY_REWARD_INDEX_COUNT_01},
-                                                                       {tier->VICTORY_REWARD_INDEX_02, tier->VICTORY_REWARD_INDEX_COUNT_02}}}
-                : std::array<std::pair<int64_t, int64_t>, kRewardIcons>{{{tier->DEFEAT_REWARD_INDEX_01, tier->DEFEAT_REWARD_INDEX_COUNT_01},
-                                                                       {tier->DEFEAT_REWARD_INDEX_02, tier->DEFEAT_REWARD_INDEX_COUNT_02}}};
-    for (size_t i = 0; i < kRewardIcons; ++i) {
-      if (rewards[i].first <= 0 || !_uiItemList[i]) continue;
-      arena_ui::ShowPart(_uiItemList[i].Get(), true);
-      // The count goes to the icon as 32 bits, as the table's reader narrows it.
-      _uiItemList[i]->Setup(engine::AnyList{engine::Any(rewards[i].first),
-                                            engine::Any(static_cast<int32_t>(static_cast<uint32_t>(rewards[i].second)))});
-    }
+    ShowTierRewards(_uiItemList, *tier, r.IsWin);
   }
   arena_ui::Label(_rankClassText.Get(), TM::GetLocalizeString(EnumText(r.RankStep)));
   arena_ui::Label(_rankPointText.Get(), std::to_string(r.RankPoint));

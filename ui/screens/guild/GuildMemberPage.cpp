@@ -72,7 +72,7 @@ cGuildData::MemberList* ModelMembers() {
   return g ? &g->MemberDatasRef() : nullptr;
 }
 
-void SetActive(const engine::Component* c, bool on) {
+void ShowMemberPart(const engine::Component* c, bool on) {
   if (c) c->gameObject()->SetActive(on);
 }
 
@@ -188,8 +188,8 @@ void UIEntry_GuildMember::Awake() {
       if (self) self->OnClickSortFamilyPower();
     });
   // The position buttons are the group's children in order, found while it shows.
-  SetActive(_dropBoxObj.Get(), true);
-  SetActive(_positionGroupObj.Get(), true);
+  ShowMemberPart(_dropBoxObj.Get(), true);
+  ShowMemberPart(_positionGroupObj.Get(), true);
   if (engine::Transform* group = _positionGroupObj ? _positionGroupObj->transform() : nullptr)
     for (int i = 0; i < group->childCount() && static_cast<size_t>(i) < kPositions; ++i)
       _btnPositions[i] = group->GetChild(i)->gameObject()->GetComponent<Arvelin::UIButton>();
@@ -212,7 +212,7 @@ void UIEntry_GuildMember::Awake() {
     });
   if (_btnPositionGroup) _btnPositionGroup->onClick().AddListener([self] {
       if (self && self->_positionGroupObj)
-        SetActive(self->_positionGroupObj.Get(), !self->_positionGroupObj->gameObject()->activeSelf());
+        ShowMemberPart(self->_positionGroupObj.Get(), !self->_positionGroupObj->gameObject()->activeSelf());
     });
   if (_btnDeport) _btnDeport->onClick().AddListener([self] {
       if (self) self->OnClickDeport();
@@ -223,8 +223,8 @@ void UIEntry_GuildMember::Awake() {
   if (_btnSecession) _btnSecession->onClick().AddListener([self] {
       if (self) self->OnClickSecession();
     });
-  SetActive(_dropBoxObj.Get(), false);
-  SetActive(_positionGroupObj.Get(), false);
+  ShowMemberPart(_dropBoxObj.Get(), false);
+  ShowMemberPart(_positionGroupObj.Get(), false);
 
   rx::AddTo(EventManager::OnEventAsObservable<cGuildChangePositionEvent>(eEventType::USER_GUILD_POSITION_CHANGE)
                 .Subscribe([self](const std::shared_ptr<cGuildChangePositionEvent>& e) {
@@ -246,7 +246,7 @@ void UIEntry_GuildMember::Setup(const engine::AnyArgs& /*args_*/) {
   _isUpSorts = {};
   if (_familyTotalPower < 1)
     if (DataManager* dm = DataManager::inst()) _familyTotalPower = dm->FamilyBattlePower();
-  SetActive(_btnPositionGroup.Get(), OwnPosition() == eNetGuildMemberPosition::LEADER);
+  ShowMemberPart(_btnPositionGroup.Get(), OwnPosition() == eNetGuildMemberPosition::LEADER);
   OnClickSortResponsibility();
   OnClickSortFamilyPower();
 }
@@ -260,7 +260,7 @@ void UIEntry_GuildMember::Hide() {
   UIEntry_GuildPage::Hide();
   if (IsMenuOpen()) {
     CloseMenu();
-    SetActive(_btnPositionGroup.Get(), false);
+    ShowMemberPart(_btnPositionGroup.Get(), false);
   }
 }
 
@@ -312,18 +312,18 @@ void UIEntry_GuildMember::OnSort(uint64_t deportedUid) {
 
 void UIEntry_GuildMember::OnClickMemberSlot(const Member& member) {
   if (!member || member->UserUid == OwnFamilyUid()) return;
-  SetActive(_dropBoxObj.Get(), true);
+  ShowMemberPart(_dropBoxObj.Get(), true);
   _selectMemberData = member;
   if (_txtFamilyName) _txtFamilyName->SetText(EscapeRichText(member->FamilyName.value_or("")));
   const eNetGuildMemberPosition own = OwnPosition();
   const bool mayDeport = (own == eNetGuildMemberPosition::LEADER || own == eNetGuildMemberPosition::SUBLEADER) &&
                          static_cast<int32_t>(member->Position) < static_cast<int32_t>(own);
-  SetActive(_btnDeport.Get(), mayDeport);
+  ShowMemberPart(_btnDeport.Get(), mayDeport);
 }
 
 void UIEntry_GuildMember::CloseMenu() {
-  SetActive(_dropBoxObj.Get(), false);
-  SetActive(_positionGroupObj.Get(), false);
+  ShowMemberPart(_dropBoxObj.Get(), false);
+  ShowMemberPart(_positionGroupObj.Get(), false);
 }
 
 void UIEntry_GuildMember::OnClickPosition(size_t idx) {
@@ -367,8 +367,8 @@ void UIEntry_GuildMember::OnLeaderHandOver(eNetGuildMemberPosition position) {
     for (const auto& m : *members)
       if (m && m->UserUid == own) m->Position = eNetGuildMemberPosition::NORMAL;
   if (cGuildData* g = guild::OwnGuild(); g && _selectMemberData) g->SetLeader(_selectMemberData->FamilyName.value_or(""));
-  SetActive(_btnPositionGroup.Get(), false);
-  SetActive(_btnDeport.Get(), false);
+  ShowMemberPart(_btnPositionGroup.Get(), false);
+  ShowMemberPart(_btnDeport.Get(), false);
   UpdateMemberList(position);
 }
 
@@ -378,12 +378,12 @@ void UIEntry_GuildMember::OnPositionEvent(uint64_t familyUid, eNetGuildMemberPos
   if (position == eNetGuildMemberPosition::LEADER) {
     for (const auto& m : *members)
       if (m && m->Position == eNetGuildMemberPosition::LEADER) m->Position = eNetGuildMemberPosition::NORMAL;
-    SetActive(_btnPositionGroup.Get(), OwnPosition() == eNetGuildMemberPosition::LEADER);
+    ShowMemberPart(_btnPositionGroup.Get(), OwnPosition() == eNetGuildMemberPosition::LEADER);
   }
   for (const auto& m : *members)
     if (m && m->UserUid == familyUid) m->Position = position;
   const eNetGuildMemberPosition own = OwnPosition();
-  if (own == eNetGuildMemberPosition::SUBLEADER || own == eNetGuildMemberPosition::LEADER) SetActive(_btnDeport.Get(), true);
+  if (own == eNetGuildMemberPosition::SUBLEADER || own == eNetGuildMemberPosition::LEADER) ShowMemberPart(_btnDeport.Get(), true);
   OnSort(0);
 }
 

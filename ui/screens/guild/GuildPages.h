@@ -111,14 +111,9 @@ class UIEntry_GuildMember;
 class UIEntry_GuildAchievement;
 // The guild dungeon tab (GuildDungeonPage.h).
 class UIEntry_GuildDungeon;
-// A least form until the guild craft tab is built: UIEntry_GuildCraft
-class UIEntry_GuildCraft : public UIEntry_GuildPage {
-  VORN_ENGINE_TYPE(UIEntry_GuildCraft, UIEntry_GuildPage)
-};
-// A least form until the diplomacy tab is built: UIEntry_GuildDiplomacy
-class UIEntry_GuildDiplomacy : public UIEntry_GuildPage {
-  VORN_ENGINE_TYPE(UIEntry_GuildDiplomacy, UIEntry_GuildPage)
-};
+// The craft tab (GuildCraft.h) and the diplomacy tab (GuildDiplomacy.h).
+class UIEntry_GuildCraft;
+class UIEntry_GuildDiplomacy;
 // The tax distribution page (GuildTaxPage.h).
 class UIEntry_GuildTaxMemberInfo;
 

@@ -22,6 +22,8 @@
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UISmallWidgets.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
+#include "ui/screens/guild/GuildCraft.h"
+#include "ui/screens/guild/GuildDiplomacy.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
@@ -94,6 +96,8 @@ void GridCell() {
 }  // namespace
 
 void RegisterGuildTemplates() {
+  RegisterGuildDiplomacyTemplates();
+  RegisterGuildCraftTemplates();
   RegisterGuildTradeTemplates();
   RegisterWindowTemplate<UIPanel_GuildLobby>([](engine::TemplateContext& t, UIPanel_GuildLobby& w) {
     // The nine tab buttons are one choice.
@@ -122,6 +126,7 @@ void RegisterGuildTemplates() {
     Page(t, "_guildCraftInfo", w._guildCraftInfo);
     Page(t, "_guildRequestListInfo", w._guildRequestListInfo);
     Page(t, "_guildDiplomacyInfo", w._guildDiplomacyInfo);
+    if (w._guildDiplomacyInfo) FinishGuildDiplomacyPage(t, *w._guildDiplomacyInfo, "_guildDiplomacyInfo");
     Page(t, "_guildSettingInfo", w._guildSettingInfo);
     if (auto* setting = w._guildSettingInfo.Get()) {
       OneChoice(t, "_guildSettingInfo/_contentsToggle", setting->_contentsToggle);

@@ -26,6 +26,8 @@
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/guild/GuildCraft.h"
+#include "ui/screens/guild/GuildDiplomacy.h"
 #include "ui/screens/guild/GuildRules.h"
 #include "ui/screens/guild/UIPopup_GuildReward.h"
 

@@ -1,11 +1,13 @@
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/guildbattle/UIPanel_GuildBattleLobby.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
+#include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 
 namespace VORN {
 
 // Found by class name when the battle map opens them.
-VORN_REGISTER_TYPE(UIPopup_GvGHUD)
 VORN_REGISTER_TYPE(UIPanel_GuildBattleReady)
 VORN_REGISTER_TYPE(UIPanel_GuildBattleResult)
 VORN_REGISTER_TYPE(UIPanel_Observe)
@@ -21,7 +23,9 @@ void UIPanel_GuildBattleReady::Open(engine::AnyArgs args_) {
 }
 
 void RegisterGuildBattleWindowTemplates() {
-  RegisterWindowTemplate<UIPopup_GvGHUD>();
+  RegisterGvGHUDTemplates();
+  RegisterGuildBattleLobbyTemplates();
+  RegisterGuildBattleMapTemplates();
   RegisterWindowTemplate<UIPanel_GuildBattleReady>();
   RegisterWindowTemplate<UIPanel_GuildBattleResult>();
   RegisterWindowTemplate<UIPanel_Observe>();

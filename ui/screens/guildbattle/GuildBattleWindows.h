@@ -1,17 +1,13 @@
 #pragma once
 // The guild battle's windows as the battle map opens and closes them: the
-// HUD popup, the ready window (with how it was opened), the result window
-// and the observer window. Their screens are not built yet: each is an empty
-// window of its kind that opens, shows and closes through the window manager.
+// ready window (with how it was opened), the result window and the observer
+// window. Their screens are not built yet: each is an empty window of its
+// kind that opens, shows and closes through the window manager.
 #include <cstdint>
 
 #include "framework/UIWindow.h"
 
 namespace VORN {
-
-class UIPopup_GvGHUD final : public Arvelin::UIPopup {
-  VORN_ENGINE_TYPE(UIPopup_GvGHUD, Arvelin::UIPopup)
-};
 
 class UIPanel_GuildBattleReady final : public Arvelin::UIPanel {
   VORN_ENGINE_TYPE(UIPanel_GuildBattleReady, Arvelin::UIPanel)
@@ -34,7 +30,8 @@ class UIPanel_Observe final : public Arvelin::UIPanel {
   VORN_ENGINE_TYPE(UIPanel_Observe, Arvelin::UIPanel)
 };
 
-// Their window templates, for the client's boot.
+// Their window templates and those of the built guild battle screens, for
+// the client's boot.
 void RegisterGuildBattleWindowTemplates();
 
 }  // namespace VORN

@@ -1,0 +1,87 @@
+#include "ui/screens/guildbattle/GuildBattleRules.h"
+
+#include "runtime/Format.h"
+#include "shell/UISettings.h"
+
+namespace VORN::guild_battle {
+
+using MS = cGuildBattleData::MATCHING_STATE;
+using NT = cGuildBattleData::GuildBattleNoticeType;
+
+std::string TwoDigits(int64_t value) { return runtime::ToString(value, "00"); }
+
+std::string ClockText(int64_t seconds) {
+  if (seconds < 0) seconds = 0;
+  return TwoDigits(seconds / 60) + ":" + TwoDigits(seconds % 60);
+}
+
+float HpRatio(int64_t curHp, int64_t maxHp) {
+  if (curHp == 0 || maxHp == 0) return 0.0f;
+  const float r = static_cast<float>(curHp) / static_cast<float>(maxHp);
+  if (!(r > 0.0f)) return 0.0f;
+  return r < 1.0f ? r : 1.0f;
+}
+
+std::string HpRatioText(float ratio) {
+  if (ratio == 0.0f) return "0%";
+  return runtime::ToString(ratio * 100.0f, "F2") + "%";
+}
+
+bool InSight(const engine::Vector3& own, const engine::Vector3& enemy, float range) {
+  const float dx = own.x - enemy.x;
+  const float dy = own.y - enemy.y;
+  const float dz = own.z - enemy.z;
+  return dx * dx + dy * dy + dz * dz <= range * range;
+}
+
+std::string_view BattleLabelKey(MS state) {
+  switch (state) {
+    case MS::MATCH_FAILD: return "UI_GUILDBATTLE_NOT_MATCHING";
+    case MS::MATCH_FAILD_TARGET_GUILD_DISSOLUTION: return "UI_GUILDBATTLE_NOT_MATCHING_LOST_ENEMY";
+    case MS::MATCH_WAIT: return "UI_GUILDBATTLE_MAIN_BATTLE_NOT_CONFIRMATION";
+    case MS::MATCH_SUCCEEDED: break;
+  }
+  return {};
+}
+
+bool IsLeaderOrSubLeader(eNetGuildMemberPosition position) {
+  return position == eNetGuildMemberPosition::LEADER || position == eNetGuildMemberPosition::SUBLEADER;
+}
+
+std::string_view ParticipationTextKey(bool registered, bool leaderOrSubLeader) {
+  if (!registered) return "UI_GUILDBATTLE_PARTICIPATION_BUTTON";
+  return leaderOrSubLeader ? "UI_GUILDBATTLE_MAIN_SCHEDULE_REGIST_CANCEL" : "UI_GUILDBATTLE_MAIN_SCHEDULE_REGIST_SUCCESS";
+}
+
+ParticipationButton ParticipationButtonLook(bool hasGuild, bool registTime, eNetGuildMemberPosition position,
+                                            bool registered, MS state) {
+  if (!hasGuild) return {true, "UI_GUILDBATTLE_PARTICIPATION_BUTTON"};
+  if (registTime) {
+    const bool leading = IsLeaderOrSubLeader(position);
+    return {!leading, ParticipationTextKey(registered, leading)};
+  }
+  if (state == MS::MATCH_SUCCEEDED) return {false, "UI_GUILDBATTLE_BUTTON_BATTLE_READY"};
+  return {true, "UI_GUILDBATTLE_PARTICIPATION_BUTTON"};
+}
+
+NoticeLook FindNoticeLook(NT kind) {
+  switch (kind) {
+    case NT::PING_NOTICE_1:
+      return {"MSG_GUILDBATTLE_PING_NOTICE_COMMON", "SPR_Icon_MiniMap_Quest01", UISettings::GVG_PING_1_COLOR()};
+    case NT::PING_NOTICE_2:
+      return {"MSG_GUILDBATTLE_PING_NOTICE_COMMON", "SPR_Icon_MiniMap_Quest01", UISettings::GVG_PING_2_COLOR()};
+    case NT::PING_NOTICE_3:
+      return {"MSG_GUILDBATTLE_PING_NOTICE_COMMON", "SPR_Icon_MiniMap_Quest01", UISettings::GVG_PING_3_COLOR()};
+    case NT::PING_NOTICE_ATTACK: return {"MSG_GUILDBATTLE_PING_NOTICE_ATTACK", "SPR_Icon_MiniMap_Attack"};
+    case NT::PING_NOTICE_DEFENSE: return {"MSG_GUILDBATTLE_PING_NOTICE_DEFENSE", "SPR_Icon_MiniMap_Guard"};
+    case NT::PING_NOTICE_ASSEMBLE: return {"MSG_GUILDBATTLE_PING_NOTICE_ASSEMBLE", "SPR_Icon_MiniMap_Flag"};
+    case NT::TAKE_ATTACK_NEXUS:
+      return {"MSG_GUILDBATTLE_PING_NOTICE_ATTACK_TOWER", "SPR_Icon_MiniMap_Nuxus_Blue", {1, 1, 1, 1}, true};
+    case NT::TAKE_ATTACK_TOWER:
+      return {"MSG_GUILDBATTLE_PING_NOTICE_ATTACK_TOWER", "SPR_Icon_MiniMap_Tower_Blue", {1, 1, 1, 1}, true};
+    case NT::SUMMON_BOSS: return {"MSG_GUILDBATTLE_PING_NOTICE_SUMMON_BOSS", "SPR_Icon_FieldBoss"};
+  }
+  return {};
+}
+
+}  // namespace VORN::guild_battle
