@@ -11,10 +11,12 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cDestinationTable.h"
 #include "tables/gen/cTradeShipConditionTypeTable.h"
 #include "state/cItemData.h"
 #include "ui/framework/UIListPopups.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_TradeShipIcon.h"
 #include "ui/screens/guild/GuildTrade.h"
 #include "ui/screens/guild/GuildTradeRules.h"
@@ -78,6 +80,11 @@ class screens_guild_trade : public GuildBed {
                  "GUILD_TRADE_SHIP_JOIN_DISPATCH", "GUILD_TRADE_SHIP_DAY_NOT_COUNT"},
                 2);
     EchoStrings({"UI_EXPEDITION_REMAIN_TIME", "UI_GUILD_EXPEDITION_REMAIN_TIME"}, 3);
+    // The trade contents open (the pack keeps them closed for the other tabs).
+    auto open = std::make_shared<tbl::cContentsOpenTable_Record>();
+    open->CONTENTS_INDEX = static_cast<int64_t>(eContentsType::GUILD_TRADE);
+    open->CONDITION_TYPE_01 = eContentsOpenType::FAMILY_LEVEL;
+    TableManager::contentsOpenTable()->AddRecord(open);
     // Heroes 300 (fighter, melee), 301 (fighter), 302 (melee, recruit), 303 (neither).
     state.Hero(801, 300).Hero(802, 301).Hero(803, 302).Hero(804, 303).Apply();
   }

@@ -8,6 +8,7 @@
 #include "messages/c2s/Pet_records.h"
 #include "messages/common/PetRecords_records.h"
 #include "state/DataManager.h"
+#include "state/cInventoryData.h"
 #include "state/cPetData.h"
 #include "tests/ui/screens/items/refine/RaiseBed.h"
 #include "tests/ui/screens/support/ScreenBed.h"
