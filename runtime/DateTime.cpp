@@ -1,6 +1,7 @@
 #include "runtime/DateTime.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -452,5 +453,21 @@ std::string DateTime::ToString(std::string_view format) const {
 }
 
 std::string_view DateTimeKindName(DateTimeKind kind) { return KindName(kind); }
+
+std::string TimeSpan::ToString() const {
+  // The magnitude in unsigned ticks: the minimum value has no positive twin.
+  const uint64_t ticks = ticks_ < 0 ? uint64_t{0} - static_cast<uint64_t>(ticks_) : static_cast<uint64_t>(ticks_);
+  const uint64_t days = ticks / TicksPerDay;
+  const uint64_t rest = ticks % TicksPerDay;
+  char buf[48];
+  int n = std::snprintf(buf, sizeof buf, "%s", ticks_ < 0 ? "-" : "");
+  if (days > 0) n += std::snprintf(buf + n, sizeof buf - n, "%llu.", static_cast<unsigned long long>(days));
+  n += std::snprintf(buf + n, sizeof buf - n, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(rest / TicksPerHour),
+                     static_cast<unsigned long long>(rest / TicksPerMinute % 60),
+                     static_cast<unsigned long long>(rest / TicksPerSecond % 60));
+  if (const uint64_t fraction = rest % TicksPerSecond; fraction > 0)
+    std::snprintf(buf + n, sizeof buf - n, ".%07llu", static_cast<unsigned long long>(fraction));
+  return buf;
+}
 
 }  // namespace runtime

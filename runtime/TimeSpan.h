@@ -77,6 +77,9 @@ class TimeSpan {
 
   constexpr auto operator<=>(const TimeSpan&) const noexcept = default;
 
+  // The constant ("c") form: [-][d.]hh:mm:ss[.fffffff].
+  std::string ToString() const;
+
  private:
   static int64_t CheckedTicks(int64_t days, int64_t hours, int64_t minutes, int64_t seconds, int64_t ms) {
     // Fits easily in 64 bits for Int32 parts; the limit is the tick range.

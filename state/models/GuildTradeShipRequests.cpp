@@ -305,26 +305,33 @@ void cGuildData::SendPkt_GuildDestinationChanceInfo(TradeDone onDone) {
       });
 }
 
+void cGuildData::ApplyInventoryList(const NetPacket::NetList<std::shared_ptr<NetPacket::sNetApiGuildItemInfoT>>& list) {
+  _inventoryDatas.Clear();
+  for (const auto& item : list.Items())
+    if (item) _inventoryDatas.Set(item->ItemUid, sItemData{item->ItemIdx, static_cast<int32_t>(item->ItemCnt)});
+}
+
 void cGuildData::ReloadTradeInventory(bool listRepairKits) {
+  const auto apply = [listRepairKits](const IModelWindows::GuildStorageList* list) {
+    auto* guild = TradeRequestsModel();
+    if (!guild) return;
+    if (list) guild->ApplyInventoryList(*list);
+    auto& windows = ModelServices::Windows();
+    if (!listRepairKits || !windows.HasOpenWindow("UIPopup_Common_UISlot")) return;
+    // The repair kits left, for the open kit list.
+    std::vector<std::shared_ptr<cItemData>> kits;
+    for (const auto& [uid, item] : guild->_inventoryDatas) {
+      const auto record = detail::Row(TableManager::itemBasicTable(), cItemBasicTable::Key(item.index));
+      if (record && (record->ITEM_TYPE_02 == eNetItemSubType::TRADE_SHIP_REFIT ||
+                     record->ITEM_TYPE_02 == eNetItemSubType::TRADE_SHIP_REFIT_RATE))
+        kits.push_back(std::make_shared<cItemData>(uid, item.index, item.count));
+    }
+    windows.RefeshCommonUISlot(kits);
+  };
+  // The lobby's gate takes the request when the lobby is open.
+  if (ModelServices::Windows().RefreshGuildStorage(apply)) return;
   NetworkManager::inst().SendHttp_GuildInventoryList(
-      _uid, [listRepairKits](const NetPacket::NetList<std::shared_ptr<NetPacket::sNetApiGuildItemInfoT>>& list) {
-        auto* guild = TradeRequestsModel();
-        if (!guild) return;
-        guild->_inventoryDatas.Clear();
-        for (const auto& item : list.Items())
-          if (item) guild->_inventoryDatas.Set(item->ItemUid, sItemData{item->ItemIdx, static_cast<int32_t>(item->ItemCnt)});
-        auto& windows = ModelServices::Windows();
-        if (!listRepairKits || !windows.HasOpenWindow("UIPopup_Common_UISlot")) return;
-        // The repair kits left, for the open kit list.
-        std::vector<std::shared_ptr<cItemData>> kits;
-        for (const auto& [uid, item] : guild->_inventoryDatas) {
-          const auto record = detail::Row(TableManager::itemBasicTable(), cItemBasicTable::Key(item.index));
-          if (record && (record->ITEM_TYPE_02 == eNetItemSubType::TRADE_SHIP_REFIT ||
-                         record->ITEM_TYPE_02 == eNetItemSubType::TRADE_SHIP_REFIT_RATE))
-            kits.push_back(std::make_shared<cItemData>(uid, item.index, item.count));
-        }
-        windows.RefeshCommonUISlot(kits);
-      });
+      _uid, [apply](const IModelWindows::GuildStorageList& list) { apply(&list); });
 }
 
 }  // namespace VORN

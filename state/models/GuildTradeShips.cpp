@@ -345,22 +345,20 @@ void cGuildData::SendPkt_GuildDestinationInfo(const TradeShipPtr& ship, TradeDon
       });
 }
 
+// Only reads who is aboard: it goes beside the ship's other request (the
+// ship view asks for the voyage and the passengers at once).
 void cGuildData::SendPkt_GuildBoardingPassengerInfo(const TradeShipPtr& ship, TradeDone onDone) {
-  if (!HoldTradeShip(ship, "SendPkt_GuildBoardingPassengerInfo")) return;
-  const uint64_t shipUid = ship->_uid;
+  if (!ship) {
+    MyDebug::LogError("SendPkt_GuildBoardingPassengerInfo : no ship");
+    return;
+  }
   NetworkManager::inst().Http().SendGuildBoardingPassengerInfo(
-      _uid, shipUid,
-      [ship, onDone = std::move(onDone)](const PPResult& result) {
+      _uid, ship->_uid, [ship, onDone = std::move(onDone)](const PPResult& result) {
         auto* guild = TradeShipsModel();
-        if (!guild) return;
-        guild->ReleaseTradeShip(ship->_uid);
         const auto reply = result.Get<C2WB::sNetRecv_GuildBoardingPassengerInfoT>();
-        if (!reply) return;
+        if (!guild || !reply) return;
         guild->ApplyTradePassengers(*ship, reply->List.Items());
         if (onDone) onDone();
-      },
-      [shipUid](const PPResult&) {
-        if (auto* guild = TradeShipsModel()) guild->ReleaseTradeShip(shipUid);
       });
 }
 

@@ -15,12 +15,16 @@
 #include "engine/Ref.h"
 #include "engine/math/Vector3.h"
 #include "messages/common/InstanceRecords_generated.h"
+#include "messages/common/NetList.h"
 #include "tables/gen/Enums.h"
 
 namespace VORN {
 
 class CharacterPawn;
 class cItemData;
+namespace NetPacket {
+struct sNetApiGuildItemInfoT;
+}
 class cQuestData;
 
 // Pawns are pooled engine objects: a model keeps them only as weak handles,
@@ -42,6 +46,10 @@ class IModelWindows {
   virtual void ClearGuildTaxMemberInfo() {}
   // The open UIPopup_Common_UISlot (RefeshUI): its repair-kit rows anew.
   virtual void RefeshCommonUISlot(const std::vector<std::shared_ptr<cItemData>>& /*items*/) {}
+  // The guild storage through the open guild lobby's list gate, cleared
+  // first; the list is none when the gate refused. False without a lobby.
+  using GuildStorageList = NetPacket::NetList<std::shared_ptr<NetPacket::sNetApiGuildItemInfoT>>;
+  virtual bool RefreshGuildStorage(std::function<void(const GuildStorageList*)> /*onList*/) { return false; }
 };
 
 // WorldManager's current zone world; every call is a no-op outside a field.

@@ -38,6 +38,7 @@ struct sNetApiGuildCraftSlotInfoT;
 struct sNetApiGuildInstanceInfoT;
 struct sNetInstanceClearInfoT;
 struct sNetItemIdxCntT;
+struct sNetApiGuildItemInfoT;
 }  // namespace NetPacket
 namespace NetPacket::C2WB {
 struct sNetSend_TradeShipListT;
@@ -233,6 +234,8 @@ class cGuildData {
   // --- Inventory -----------------------------------------------------------------
   int32_t GetItemCount(uint64_t itemUid) const;
   bool GetItemCount(int64_t itemIdx, int64_t& count) const;
+  // The storage list of the web API in place of the held one (ItemCnt kept in 32 bits).
+  void ApplyInventoryList(const NetPacket::NetList<std::shared_ptr<NetPacket::sNetApiGuildItemInfoT>>& list);
 
   // --- Diplomacy -----------------------------------------------------------------
   const DiplomacyArray& DiplomacyDatas() const { return _diplomacyDatas; }

@@ -113,6 +113,7 @@
 #include "ui/screens/achievement/AchievementWindows.h"
 #include "ui/screens/guild/GuildCraft.h"
 #include "ui/screens/guild/GuildDiplomacy.h"
+#include "ui/screens/guild/GuildTrade.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
@@ -468,6 +469,14 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_GuildCraftRegisterMaterial", &VORN::UIPopup_GuildCraftRegisterMaterial::StaticType()},
       {"UISlot_GuildCraftHistoryScrollItem", &VORN::UISlot_GuildCraftHistoryScrollItem::StaticType()},
       {"UIPopup_GuildCraftHistory", &VORN::UIPopup_GuildCraftHistory::StaticType()},
+      // The lobby's trade tab: its popups (the pier's ship chooser, the ship
+      // view's destination cell) and the cells of its lists.
+      {"UIPopup_GuildShip", &VORN::UIPopup_GuildShip::StaticType()},
+      {"UIPopup_GuildTradeSelect", &VORN::UIPopup_GuildTradeSelect::StaticType()},
+      {"UISlot_GuildTradeShip", &VORN::UISlot_GuildTradeShip::StaticType()},
+      {"UISlot_GuildTradeField", &VORN::UISlot_GuildTradeField::StaticType()},
+      {"UISlot_GuildTradeJoinMember", &VORN::UISlot_GuildTradeJoinMember::StaticType()},
+      {"UISlot_GuildTradeCharacterSlot", &VORN::UISlot_GuildTradeCharacterSlot::StaticType()},
       // The expedition panel (the field menu) with its ship cards and the
       // result popups its collections open.
       {"UIPanel_ExpeditionMain", &VORN::UIPanel_ExpeditionMain::StaticType()},

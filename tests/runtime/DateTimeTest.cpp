@@ -73,6 +73,7 @@ std::string RunCase(const std::string& op, const std::vector<std::string>& a, co
     out << t.Days() << ' ' << t.Hours() << ' ' << t.Minutes() << ' ' << t.Seconds() << ' ' << t.Milliseconds();
     return out.str();
   }
+  if (op == "ts_c") return TimeSpan(L(a[0])).ToString();
   return "unknown op " + op;
 }
 

@@ -23,6 +23,7 @@
 #include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/screens/arena/UIPanel_ArenaHud.h"
+#include "ui/screens/guild/GuildTradeSeams.h"
 #include "ui/screens/guild/GuildWindows.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "world/manager/WorldManager.h"
@@ -273,6 +274,12 @@ void UIModelWindows::SetGuildTaxClearer(std::function<void()> clearer) { GuildTa
 
 void UIModelWindows::ClearGuildTaxMemberInfo() {
   if (GuildTaxClearer()) GuildTaxClearer()();
+}
+
+void UIModelWindows::RefeshCommonUISlot(const std::vector<std::shared_ptr<cItemData>>& items) { RefreshTradeKitList(items); }
+
+bool UIModelWindows::RefreshGuildStorage(std::function<void(const GuildStorageList*)> onList) {
+  return RefreshGuildStorageThroughLobby(std::move(onList));
 }
 
 // ---- The message popups' tables.

@@ -114,6 +114,8 @@ class UIModelWindows final : public IModelWindows {
   // with its template (none before: nothing to clear).
   void ClearGuildTaxMemberInfo() override;
   static void SetGuildTaxClearer(std::function<void()> clearer);
+  void RefeshCommonUISlot(const std::vector<std::shared_ptr<cItemData>>& items) override;
+  bool RefreshGuildStorage(std::function<void(const GuildStorageList*)> onList) override;
 };
 
 // The message popups' questions to the tables: system values, an item's

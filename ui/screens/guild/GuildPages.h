@@ -116,10 +116,6 @@ class UIEntry_GuildCraft;
 class UIEntry_GuildDiplomacy;
 // The tax distribution page (GuildTaxPage.h).
 class UIEntry_GuildTaxMemberInfo;
-// A least form until the trade ships tab is built: UIEntry_GuildTrade
-class UIEntry_GuildTrade : public UIEntry_GuildPage {
-  VORN_ENGINE_TYPE(UIEntry_GuildTrade, UIEntry_GuildPage)
-};
 
 // One guild of the list pages: rank, mark, leader, level, members and a
 // join button, or the waiting mark with its cancel button once requested.

@@ -98,6 +98,7 @@ void GridCell() {
 void RegisterGuildTemplates() {
   RegisterGuildDiplomacyTemplates();
   RegisterGuildCraftTemplates();
+  RegisterGuildTradeTemplates();
   RegisterWindowTemplate<UIPanel_GuildLobby>([](engine::TemplateContext& t, UIPanel_GuildLobby& w) {
     // The nine tab buttons are one choice.
     auto* group = t.Child("_tglTaps")->AddComponent<engine::ToggleGroup>();
@@ -136,6 +137,7 @@ void RegisterGuildTemplates() {
         if (sub) sub->gameObject()->SetActive(false);
     }
     Page(t, "_guildTradeInfo", w._guildTradeInfo);
+    if (w._guildTradeInfo) FinishGuildTradePage(*w._guildTradeInfo);
     for (auto* alarm : {w._imgCraftAlarm.Get(), w._imgRequestAlarm.Get(), w._imgDiplomacyAlarm.Get()})
       if (alarm) alarm->gameObject()->SetActive(false);
     LayOutPartsOnGrid(w.transform());

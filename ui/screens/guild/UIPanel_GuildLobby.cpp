@@ -126,6 +126,13 @@ void UIPanel_GuildLobby::Awake() {
                                       self->_imgCraftAlarm->gameObject()->SetActive(true);
                                   }),
                               this));
+  // The trade tab's views switch from replies that come while it is hidden too.
+  _events.push_back(rx::AddTo(
+      EventManager::OnEventAsObservable<cGuildTradeChangeCategoryEvent>(eEventType::GUILD_TRADE_CHANGE_CATEGORY)
+          .Subscribe([self](const std::shared_ptr<cGuildTradeChangeCategoryEvent>& e) {
+            if (self && e && self->_guildTradeInfo) self->_guildTradeInfo->OnChangeCategory(e->_categoryChange, e->_shipData);
+          }),
+      this));
   _events.push_back(rx::AddTo(EventManager::OnEventAsObservable(eEventType::GUILD_DIPLOMACY_REFRESH_STATE)
                                   .Subscribe([self](const auto&) {
                                     cGuildData* g = guild::OwnGuild();

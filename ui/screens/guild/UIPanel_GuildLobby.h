@@ -24,6 +24,7 @@
 #include "ui/screens/guild/GuildDungeonPage.h"
 #include "ui/screens/guild/GuildMemberPage.h"
 #include "ui/screens/guild/GuildTaxPage.h"
+#include "ui/screens/guild/GuildTrade.h"
 
 namespace engine {
 template <class T>
