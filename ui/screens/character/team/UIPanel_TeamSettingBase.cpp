@@ -340,16 +340,20 @@ void UIPanel_TeamSettingBase::RemoveCharacterFromTeamSlot(int32_t t, bool forced
   if (!slot || !slot->IsRegistedSlot()) return;
   DataManager* data = DataManager::inst();
   if (!forced && data && t == data->LeaderSlotIndex()) return;
-  const int64_t index = slot->RegistedCharacterIndex();
+  Unregister(*slot);
+  slot->SetSlotEmpty();
+  if (UIEntry_CharacterList* list = entryCharacterList.Get()) list->RefreshCharacterList();
+  GameServices::Sound().PlaySE(REMOVE_SOUNDKEY);
+}
+
+void UIPanel_TeamSettingBase::Unregister(const UISlot_TeamEntryBase& slot) {
+  const int64_t index = slot.RegistedCharacterIndex();
   registedCharacterIndices.Remove(index);
-  registedCharacterUids.Remove(slot->RegistedCharacterUid());
+  registedCharacterUids.Remove(slot.RegistedCharacterUid());
   if (auto* sync = registedCharacterTable.Find(index)) {
     if (*sync) (*sync)->isRegistried = false;
     registedCharacterTable.Remove(index);
   }
-  slot->SetSlotEmpty();
-  if (UIEntry_CharacterList* list = entryCharacterList.Get()) list->RefreshCharacterList();
-  GameServices::Sound().PlaySE(REMOVE_SOUNDKEY);
 }
 
 TeamSetting::Board UIPanel_TeamSettingBase::CurrentBoard() const {
@@ -420,14 +424,7 @@ void UIPanel_TeamSettingBase::InitBarrackProperty() {
     RemoveCharacterFromTeamSlot(i, false);
     // The leader's slot is blanked too; its hero leaves the sets with it, or
     // a later registration would count a hero no slot shows.
-    if (slot->IsRegistedSlot() && data && i == data->LeaderSlotIndex()) {
-      registedCharacterIndices.Remove(slot->RegistedCharacterIndex());
-      registedCharacterUids.Remove(slot->RegistedCharacterUid());
-      if (auto* sync = registedCharacterTable.Find(slot->RegistedCharacterIndex())) {
-        if (*sync) (*sync)->isRegistried = false;
-        registedCharacterTable.Remove(slot->RegistedCharacterIndex());
-      }
-    }
+    if (slot->IsRegistedSlot() && data && i == data->LeaderSlotIndex()) Unregister(*slot);
     slot->InitProperty();
     slot->SetSlotEmpty();
   }

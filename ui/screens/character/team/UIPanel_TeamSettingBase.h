@@ -165,6 +165,8 @@ class UIPanel_TeamSettingBase : public UIPanel_CharacterListBase {
 
  private:
   TeamSetting::Board CurrentBoard() const;
+  // Takes the slot's hero out of the registered sets and off the list.
+  void Unregister(const UISlot_TeamEntryBase& slot);
   void Run(const std::vector<TeamSetting::Step>& steps);
   UISlot_PlayerCharacter* SelectedPlayerSlot() const;
   void HideDragImage();

@@ -245,5 +245,22 @@ TEST_F(TeamSettingBaseTest, AVerticalDropOnASlotPlacesAndOneOverTheListDoesNot) 
   EXPECT_FALSE(Shown(board->_slotCharacterOnDrag.Get()));
 }
 
+TEST_F(TeamSettingBaseTest, TheErrorDialogHasOneButtonThatClosesOnlyIt) {
+  ASSERT_NE(OpenBoard(), nullptr);
+  UIPanel_TeamSettingBase::ShowErrorPopup();
+  Tick(3);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Text(Dialog()->_txtTitle.Get()), "UI_POPUP_DUNGEON_NOTIFICATION_TOP");
+  EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_DUNGEON_NOT_OPEN_MENU");
+  std::vector<size_t> shown;
+  for (size_t i = 0; i < Dialog()->_btnAnswers.size(); ++i)
+    if (Shown(Dialog()->_btnAnswers[i].Get())) shown.push_back(i);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(Text(Dialog()->_txtAnswers[shown[0]].Get()), "UI_OK_BUTTON");
+  ASSERT_TRUE(PressDialog(shown[0]));
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_TRUE(IsOpen<FormationBoard>()) << "the window under the dialog stays";
+}
+
 }  // namespace
 }  // namespace screentest
