@@ -27,12 +27,12 @@ VORN_REGISTER_TYPE(UIPanel_TeamSettingBase)
 
 namespace {
 
-std::shared_ptr<cCharacterData> OwnedHero(uint64_t uid) {
+std::shared_ptr<cCharacterData> FormationHero(uint64_t uid) {
   DataManager* data = DataManager::inst();
   return data && uid != 0 ? data->GetHaveCharacterData(uid) : nullptr;
 }
 
-bool ValidSlot(int32_t i) { return i >= 0 && i < TeamSetting::kSlotCount; }
+bool IsFormationSlot(int32_t i) { return i >= 0 && i < TeamSetting::kSlotCount; }
 
 }  // namespace
 
@@ -47,12 +47,12 @@ bool Registry(const runtime::HashSet<uint64_t>& registered, uint64_t uid, bool o
 }
 
 std::vector<Step> Move(const Board& board, int32_t s, int32_t d) {
-  if (!ValidSlot(s) || !ValidSlot(d)) return {};
+  if (!IsFormationSlot(s) || !IsFormationSlot(d)) return {};
   return {{Step::Kind::Remove, s, 0}, {Step::Kind::Registry, d, board[static_cast<size_t>(s)].uid}};
 }
 
 std::vector<Step> Swap(const Board& board, int32_t s, int32_t d) {
-  if (!ValidSlot(s) || !ValidSlot(d)) return {};
+  if (!IsFormationSlot(s) || !IsFormationSlot(d)) return {};
   const uint64_t from = board[static_cast<size_t>(s)].uid;
   const uint64_t to = board[static_cast<size_t>(d)].uid;
   return {{Step::Kind::Remove, s, 0},
@@ -104,7 +104,7 @@ void UISlot_TeamEntryBase::InitProperty() {
 }
 
 void UISlot_TeamEntryBase::SetTeamSlot(uint64_t uid) {
-  const auto hero = OwnedHero(uid);
+  const auto hero = FormationHero(uid);
   if (!hero) return;
   _isRegistedSlot = true;
   _registedCharacterUid = uid;
@@ -161,7 +161,7 @@ void UIPanel_TeamSettingBase::InitEntrySlots() {
 }
 
 UISlot_TeamEntryBase* UIPanel_TeamSettingBase::TeamSlot(int32_t i) const {
-  return ValidSlot(i) ? slotTeamEntrys[static_cast<size_t>(i)].Get() : nullptr;
+  return IsFormationSlot(i) ? slotTeamEntrys[static_cast<size_t>(i)].Get() : nullptr;
 }
 
 UISlot_PlayerCharacter* UIPanel_TeamSettingBase::SelectedPlayerSlot() const {
@@ -222,7 +222,7 @@ void UIPanel_TeamSettingBase::OnCharacterSlotBeginDrag(engine::PointerEventData&
     if (!slot) return;
     curSelectCharacterSlot = slot;
   }
-  if (!OwnedHero(CurSelectCharacterUid())) {
+  if (!FormationHero(CurSelectCharacterUid())) {
     curSelectCharacterSlot = nullptr;
     return;
   }
@@ -240,7 +240,7 @@ void UIPanel_TeamSettingBase::OnCharacterSlotBeginDrag(engine::PointerEventData&
 }
 
 void UIPanel_TeamSettingBase::OnCharacterSlotDrag(engine::PointerEventData& eventData, DragAxis axis) {
-  if (curSelectCharacterSlot && !OwnedHero(CurSelectCharacterUid())) return;
+  if (curSelectCharacterSlot && !FormationHero(CurSelectCharacterUid())) return;
   // A list cell recycled away under the pointer leaves the reference empty.
   const bool cellGone = !curSelectCharacterSlot && !curSelectCharacterSlot.IsNullReference();
   if (axis == DragAxis::Vertical && (SelectedPlayerSlot() || cellGone)) {
@@ -270,7 +270,7 @@ void UIPanel_TeamSettingBase::OnCharacterSlotDrag(engine::PointerEventData& even
 }
 
 void UIPanel_TeamSettingBase::OnCharacterSlotEndDrag(engine::PointerEventData& eventData, DragAxis axis) {
-  if (curSelectCharacterSlot && !OwnedHero(CurSelectCharacterUid())) return;
+  if (curSelectCharacterSlot && !FormationHero(CurSelectCharacterUid())) return;
   HideDragImage();
   if (axis != DragAxis::Vertical) return;
   if (IsCharacterListContainPointer()) return;
@@ -312,7 +312,7 @@ void UIPanel_TeamSettingBase::OnCharacterRemovedFromSlot(int32_t t) { RemoveChar
 
 void UIPanel_TeamSettingBase::RegistryToTeamSlot(int32_t t, uint64_t uid) {
   UISlot_TeamEntryBase* slot = TeamSlot(t);
-  const auto hero = OwnedHero(uid);
+  const auto hero = FormationHero(uid);
   if (!slot || !TeamSetting::Registry(registedCharacterUids, uid, hero != nullptr)) return;
   const int64_t index = hero->TableIndex();
   registedCharacterIndices.Add(index);

@@ -16,7 +16,7 @@ namespace {
 using VORN::UIPanel_TeamSettingBase;
 using VORN::UISlot_PlayerCharacter;
 using VORN::UISlot_TeamEntryBase;
-namespace TS = VORN::TeamSetting;
+namespace FormationRules = VORN::TeamSetting;
 using FormationSounds = std::vector<std::string>;
 
 // The derived window's share: the owned heroes, the base's drags as the
@@ -100,8 +100,8 @@ class TeamSettingBaseTest : public ScreenBed {
   FormationBoard* board = nullptr;
 };
 
-const std::string kPlace = "SE_UI_CHARACTER_FORMATION";
-const std::string kRemove = "SE_UI_CHARACTER_REMOVE";
+const std::string kFormationPlaceSound = "SE_UI_CHARACTER_FORMATION";
+const std::string kFormationRemoveSound = "SE_UI_CHARACTER_REMOVE";
 
 TEST(TeamSettingRulesTest, AdmissionMovesAndSwaps) {
   runtime::HashSet<uint64_t> three;
@@ -118,16 +118,16 @@ TEST(TeamSettingRulesTest, AdmissionMovesAndSwaps) {
       {&two, 9, true, true},    {&three, 9, true, false},  // no fourth hero
       {&three, 2, true, true},  {&two, 9, false, false},   // a counted hero again; a hero not owned
   };
-  for (const auto& a : admits) EXPECT_EQ(TS::Registry(*a.registered, a.uid, a.owned), a.admitted) << a.uid;
+  for (const auto& a : admits) EXPECT_EQ(FormationRules::Registry(*a.registered, a.uid, a.owned), a.admitted) << a.uid;
 
-  using K = TS::Step::Kind;
+  using K = FormationRules::Step::Kind;
   // Slot 0 blanked still carries its uid: a move takes it on.
-  const TS::Board board = {{{false, 11}, {true, 22}, {true, 33}}};
-  EXPECT_EQ(TS::Move(board, 0, 1), (std::vector<TS::Step>{{K::Remove, 0, 0}, {K::Registry, 1, 11}}));
-  EXPECT_EQ(TS::Swap(board, 1, 2),
-            (std::vector<TS::Step>{{K::Remove, 1, 0}, {K::Remove, 2, 0}, {K::Registry, 2, 22}, {K::Registry, 1, 33}}));
-  EXPECT_TRUE(TS::Move(board, 0, 3).empty());
-  EXPECT_TRUE(TS::Swap(board, -1, 0).empty());
+  const FormationRules::Board board = {{{false, 11}, {true, 22}, {true, 33}}};
+  EXPECT_EQ(FormationRules::Move(board, 0, 1), (std::vector<FormationRules::Step>{{K::Remove, 0, 0}, {K::Registry, 1, 11}}));
+  EXPECT_EQ(FormationRules::Swap(board, 1, 2),
+            (std::vector<FormationRules::Step>{{K::Remove, 1, 0}, {K::Remove, 2, 0}, {K::Registry, 2, 22}, {K::Registry, 1, 33}}));
+  EXPECT_TRUE(FormationRules::Move(board, 0, 3).empty());
+  EXPECT_TRUE(FormationRules::Swap(board, -1, 0).empty());
 }
 
 TEST_F(TeamSettingBaseTest, TapsPlaceMoveAndSwapHeroesWithTheirSounds) {
@@ -138,7 +138,7 @@ TEST_F(TeamSettingBaseTest, TapsPlaceMoveAndSwapHeroesWithTheirSounds) {
   Pick(105);
   PlaceOn(1);
   EXPECT_EQ(Team(), (std::vector<uint64_t>{0, 9001, 0}));
-  EXPECT_EQ(Sounds(), (FormationSounds{kPlace}));
+  EXPECT_EQ(Sounds(), (FormationSounds{kFormationPlaceSound}));
   EXPECT_TRUE(Card(105)->IsRegistried()) << "the list marks the hero in the team";
   EXPECT_EQ(board->CurSelectCharacterIndex(), -1) << "a placement drops the pick";
   PlaceOn(2);
@@ -149,7 +149,7 @@ TEST_F(TeamSettingBaseTest, TapsPlaceMoveAndSwapHeroesWithTheirSounds) {
   Pick(105);
   PlaceOn(0);
   EXPECT_EQ(Team(), (std::vector<uint64_t>{9001, 0, 9002})) << "a hero placed again moves";
-  EXPECT_EQ(Sounds(), (FormationSounds{kPlace, kRemove, kPlace}));
+  EXPECT_EQ(Sounds(), (FormationSounds{kFormationPlaceSound, kFormationRemoveSound, kFormationPlaceSound}));
   Pick(105);
   PlaceOn(0);
   EXPECT_EQ(Sounds(), FormationSounds{}) << "its own slot changes nothing";
@@ -157,7 +157,7 @@ TEST_F(TeamSettingBaseTest, TapsPlaceMoveAndSwapHeroesWithTheirSounds) {
   Pick(101);
   PlaceOn(0);
   EXPECT_EQ(Team(), (std::vector<uint64_t>{9002, 0, 9001})) << "onto an occupied slot the two swap";
-  EXPECT_EQ(Sounds(), (FormationSounds{kRemove, kRemove, kPlace, kPlace}));
+  EXPECT_EQ(Sounds(), (FormationSounds{kFormationRemoveSound, kFormationRemoveSound, kFormationPlaceSound, kFormationPlaceSound}));
   EXPECT_TRUE(Card(101)->IsRegistried());
   EXPECT_TRUE(Card(105)->IsRegistried());
   EXPECT_TRUE(board->RegistedCharacterIndices().Contains(101));
@@ -180,7 +180,7 @@ TEST_F(TeamSettingBaseTest, TapsPlaceMoveAndSwapHeroesWithTheirSounds) {
   EXPECT_FALSE(Card(101)->IsRegistried());
   board->OnCharacterRemovedFromSlot(0);
   EXPECT_EQ(Team(), (std::vector<uint64_t>{9001, 0, 0}));
-  EXPECT_EQ(Sounds(), (FormationSounds{kRemove}));
+  EXPECT_EQ(Sounds(), (FormationSounds{kFormationRemoveSound}));
 }
 
 TEST_F(TeamSettingBaseTest, ThePartyCountsAndAFourthHeroIsRefused) {
@@ -241,7 +241,7 @@ TEST_F(TeamSettingBaseTest, AVerticalDropOnASlotPlacesAndOneOverTheListDoesNot) 
 
   EXPECT_TRUE(drag(slot, slot));
   EXPECT_EQ(UidAt(2), 9003u);
-  EXPECT_EQ(Sounds(), (FormationSounds{kPlace}));
+  EXPECT_EQ(Sounds(), (FormationSounds{kFormationPlaceSound}));
   EXPECT_FALSE(Shown(board->_slotCharacterOnDrag.Get()));
 }
 
