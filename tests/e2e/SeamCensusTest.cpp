@@ -55,6 +55,7 @@
 #include "ui/screens/character/growth/UISystem_CharacterPowerUpgrade.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "ui/screens/character/team/UIPanel_TeamSettingBase.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/character/team/UIPopup_TeamSelect.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
@@ -202,6 +203,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // dungeon lobbies; a team slot opens the picker).
       {"UIPanel_TeamManage", &VORN::UIPanel_TeamManage::StaticType()},
       {"UIPopup_TeamSelect", &VORN::UIPopup_TeamSelect::StaticType()},
+      // The formation base's team slot.
+      {"UISlot_TeamEntryBase", &VORN::UISlot_TeamEntryBase::StaticType()},
       {"UIPopup_NameSetting", &VORN::UIPopup_NameSetting::StaticType()},
       // The shop windows (the field menu, the currency bar,
       // the move-to-shop dialog, the client state's shortage and count popups),

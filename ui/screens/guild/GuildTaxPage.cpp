@@ -40,7 +40,7 @@ UIEntry_GuildTaxMemberInfo* ShownTaxPage() {
   return setting ? dynamic_cast<UIEntry_GuildTaxMemberInfo*>(setting->GetUIEntry()) : nullptr;
 }
 
-void SetActive(const engine::Component* c, bool on) {
+void ShowTaxPart(const engine::Component* c, bool on) {
   if (c) c->gameObject()->SetActive(on);
 }
 
@@ -67,12 +67,12 @@ void UISlot_GuildTaxMemberSlot::Setup(const engine::AnyArgs& args_) {
   const bool all = !page || page->CurType() == guildtab::eDistributionType::ALL;
   if (_uiTgl) {
     _uiTgl->SetInteractable(!all);
-    SetActive(_uiTgl.Get(), info.Position != eNetGuildMemberPosition::LEADER && info.IsReward);
+    ShowTaxPart(_uiTgl.Get(), info.Position != eNetGuildMemberPosition::LEADER && info.IsReward);
     _uiTgl->SetIsOnWithoutNotify(_slotData->taxInclude);
     // A line set up again starts watching from what it shows.
     _seenTgl = _slotData->taxInclude;
   }
-  SetActive(_dim.Get(), !info.IsReward);
+  ShowTaxPart(_dim.Get(), !info.IsReward);
   if (_costValueTMP) _costValueTMP->SetText(Arvelin::Extensions::ToStringMoney(_slotData->taxStack));
   if (_positionTMP) _positionTMP->SetText(TableManager::GetLocalizeString(guildtab::PositionKey(info.Position)));
   if (_nameTEXT) _nameTEXT->SetText(EscapeRichText(info.FamilyName.value_or("")));
@@ -222,7 +222,7 @@ void UIEntry_GuildTaxMemberInfo::OnMode(size_t idx) {
   if (_allSelectedTgl) {
     const bool picks = _curTglType != eDistributionType::ALL;
     _allSelectedTgl->SetIsOn(picks);
-    SetActive(_allSelectedTgl.Get(), picks);
+    ShowTaxPart(_allSelectedTgl.Get(), picks);
   }
   if (_curTglType == eDistributionType::POSITION) OnClickDetail();
   RefreshTaxMemberData();
@@ -304,7 +304,7 @@ void UIPopup_GuildRewardRate::Awake() {
 
 void UIPopup_GuildRewardRate::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
-  SetActive(_calculator.Get(), false);
+  ShowTaxPart(_calculator.Get(), false);
   for (engine::Text* label : {_leaderTMP.Get(), _subLeaderTMP.Get(), _eliteTMP.Get(), _normalTMP.Get()})
     if (label) label->SetText("0%");
 }
@@ -337,14 +337,14 @@ void UIPopup_GuildRewardRate::OnClickPosition(eNetGuildMemberPosition position) 
 void UIPopup_GuildRewardRate::SetTMP(int64_t value) {
   if (_calculator) {
     _calculator->Setup(std::nullopt);
-    SetActive(_calculator.Get(), true);
+    ShowTaxPart(_calculator.Get(), true);
   }
   if (engine::Text* label = LabelOf(_curPosition)) label->SetText(std::to_string(value) + "%");
 }
 
 void UIPopup_GuildRewardRate::OnClickEnter() {
   SetTMP(_calculator ? _calculator->GetTotalCount() : 0);
-  SetActive(_calculator.Get(), false);
+  ShowTaxPart(_calculator.Get(), false);
 }
 
 void UIPopup_GuildRewardRate::OnClickSetUp() {

@@ -1,4 +1,5 @@
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "ui/screens/character/team/UIPanel_TeamSettingBase.h"
 
 #include <algorithm>
 #include <string>
@@ -555,6 +556,7 @@ engine::Routine UIPanel_TeamManage::ButtonCoolTime() {
 // --- Template ---------------------------------------------------------------------------
 
 void RegisterTeamScreenTemplates() {
+  RegisterTeamSettingBaseTemplates();
   RegisterTeamSelectTemplate();
   RegisterGuildBattleDeckTemplate();
   RegisterNameSettingTemplate();
