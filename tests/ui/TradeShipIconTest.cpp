@@ -13,22 +13,9 @@
 #include "state/models/cGuildData.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "ui/framework/UISlot_TradeShipIcon.h"
+#include "ui/screens/guild/GuildTrade.h"
 
 namespace uitest {
-
-// The guild ship window as this test sees it: its last opening's arguments.
-class UIPopup_GuildShip : public Logged<Arvelin::UIPopup> {
-  using Base = Logged<Arvelin::UIPopup>;
-  VORN_ENGINE_TYPE(UIPopup_GuildShip, Base)
-
- public:
-  void Open(engine::AnyArgs args_) override {
-    Base::Open(args_);
-    lastArgs = args_;
-  }
-  engine::AnyArgs lastArgs;
-};
-VORN_REGISTER_TYPE(UIPopup_GuildShip)
 
 namespace {
 
@@ -57,7 +44,7 @@ class ui_misc_TradeShipIcon : public UITest {
  protected:
   void SetUp() override {
     UITest::SetUp();
-    RegisterTestWindow<UIPopup_GuildShip>();
+    VORN::RegisterGuildTradeTemplates();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
     engine::GameObject::Create("EventManager")->AddComponent<VORN::EventManager>();
     VORN::DataManager::ResetForTests();
@@ -105,7 +92,7 @@ TEST_F(ui_misc_TradeShipIcon, ARepairKitRowHandsItsKitToTheChoiceUntilTheCellIsD
   Press();
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(chosen[0], kit);
-  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_GuildShip>());
+  EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_GuildShip>());
 
   // A kit without an item record hides its icon.
   slot->Setup(engine::AnyList{engine::Any(SlotType::TRADESHIP_REFAIR_KIT),
@@ -133,19 +120,12 @@ TEST_F(ui_misc_TradeShipIcon, AShipRowOpensTheShipPopupWithItsSlotAndAction) {
   EXPECT_TRUE(Shown(slot->_imgBG.Get()));
   EXPECT_TRUE(Shown(slot->_imgShip.Get()));
   Press();
-  auto* popup = UIManager::GetWindow<UIPopup_GuildShip>();
-  ASSERT_NE(popup, nullptr);
-  ASSERT_TRUE(popup->lastArgs && popup->lastArgs->size() == 3);
-  std::shared_ptr<cItemData> item;
-  std::shared_ptr<TradeSlot> passedSlot;
-  VORN::UIPopup_Common_UISlot::ShipAction passedAct;
-  EXPECT_TRUE((*popup->lastArgs)[0].TryGet(item));
-  EXPECT_TRUE((*popup->lastArgs)[1].TryGet(passedSlot));
-  EXPECT_TRUE((*popup->lastArgs)[2].TryGet(passedAct));
-  EXPECT_EQ(item, ship);
-  EXPECT_EQ(passedSlot, registration);
-  ASSERT_TRUE(passedAct);
-  passedAct();
+  auto* popup = UIManager::GetWindow<VORN::UIPopup_GuildShip>();
+  ASSERT_TRUE(popup && popup->IsShow()) << "the guild ship window the boot registers";
+  EXPECT_EQ(popup->ItemData(), ship);
+  EXPECT_EQ(popup->RegistSlotData(), registration);
+  ASSERT_TRUE(popup->Act());
+  popup->Act()();
   EXPECT_EQ(acted, 1);
 }
 
@@ -154,7 +134,7 @@ TEST_F(ui_misc_TradeShipIcon, WithoutAnItemNothingIsDrawnOrOpened) {
   slot->Setup(engine::AnyList{engine::Any(SlotType::TRADESHIP)});
   EXPECT_FALSE(Shown(slot->_imgBG.Get())) << "images stay as they were";
   Press();
-  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_GuildShip>());
+  EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_GuildShip>());
 }
 
 }  // namespace

@@ -326,6 +326,10 @@ class UIPopup_GuildShip : public Arvelin::UIPopup {
   // [ship item, optional pier, completion].
   void Open(engine::AnyArgs args_) override;
   void SetUI(const TradeShipPtr& ship);
+  // What the last opening gave: the ship item, the pier and the completion.
+  const std::shared_ptr<cItemData>& ItemData() const { return _itemData; }
+  const TradeSlotPtr& RegistSlotData() const { return _registSlotData; }
+  const std::function<void()>& Act() const { return _act; }
 
   engine::Ref<Arvelin::UIButton> _btnClose;
   engine::Ref<Arvelin::UIButton> _btnEnter;
