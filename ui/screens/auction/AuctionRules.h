@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "messages/common/AuctionRecords_generated.h"
 #include "messages/common/Enums_generated.h"
 #include "runtime/DateTime.h"
 
