@@ -4,13 +4,19 @@
 // tables (each benchmark loads its own rows next), then the templates the
 // boot registers, the asset, event and update managers and the client
 // state, then the window manager. A benchmark's world holds one as its
-// first member, so it is set up first and torn down last.
+// first member, so it is set up first and torn down last. A benchmark whose
+// window talks to the game server connects it to a loopback one.
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "arena_sim/ArenaFixture.h"
+#include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -28,9 +34,13 @@
 #include "shell/UpdateManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "state/NetPushState.h"
 #include "state/StateRegistration.h"
 #include "tables/TableManager.h"
+#include "tests/fixtures/peers/FrameServer.h"
+#include "tests/fixtures/peers/TestCertificates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UINetPushUI.h"
 #include "ui/framework/UIServices.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/ScreenTemplates.h"
@@ -47,6 +57,21 @@ void Rows(T* table, const std::string& json) {
 
 class ScreenWorld {
  public:
+  // A table pack of the screen tests (tests/fixtures/tables/screens/<name>),
+  // read as the patch load does: the tables, then the type maps built from
+  // them. The benchmark links arena_sim and defines VORN_FIXTURES_DIR.
+  static bool LoadPack(const std::string& name) {
+#ifdef VORN_FIXTURES_DIR
+    if (!AiArenaLib::LoadTablesFromJsonDir(std::string(VORN_FIXTURES_DIR) + "/tables/screens/" + name).empty())
+      return false;
+    VORN::TableManager::CreateTypeDictionary();
+    return true;
+#else
+    (void)name;
+    return false;
+#endif
+  }
+
   ScreenWorld() {
     engine::Engine::Reset();
     engine::Log::Reset();
@@ -94,5 +119,37 @@ class ScreenWorld {
     engine::Engine::RunFrames(3, dt);
   }
 };
+
+// Frames of no time until done holds, up to 10 s of real time.
+inline bool PumpUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    engine::Engine::Tick(0.0f);
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+// Drives the network manager's reply callbacks, as the client's game main does.
+class BenchDriver : public engine::Behaviour {
+  VORN_ENGINE_TYPE(BenchDriver, engine::Behaviour)
+};
+
+// The network manager connected to a loopback game server, as the client
+// connects after sign-in; false when the server never saw the client.
+inline bool ConnectGame(VORN::DataManager* dm, vorn::test::FrameServer& game) {
+  Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::Parse(vorn::test::TestKeyTableText()));
+  VORN::NetworkManager::ResetInstance();
+  VORN::NetworkManager::inst().Initialize(dm, engine::GameObject::Create("GameMain")->AddComponent<BenchDriver>());
+  // As the boot: pushes reach the client state and the real windows.
+  VORN::RegisterNetPushState();
+  VORN::RegisterNetPushUI();
+  engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { VORN::NetworkManager::inst().Pump(); });
+  bool up = false;
+  VORN::NetworkManager::inst().Connect(VORN::eNetServerType::GAME, "127.0.0.1", game.port(),
+                                       [&up](bool ok) { up = ok; });
+  return PumpUntil([&up] { return up; }) && game.WaitForClient();
+}
 
 }  // namespace vorn::bench

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "bench/ui/screens/ScreenBenchWorld.h"
-#include "arena_sim/ArenaFixture.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/ui/Sprite.h"
 #include "framework/BaseAssetManager.h"
@@ -30,9 +29,7 @@ constexpr float kDt = 1.0f / 60.0f;
 struct GuildWorld {
   vorn::bench::ScreenWorld base;  // first: set up before, torn down after the rest
   GuildWorld() {
-    if (!AiArenaLib::LoadTablesFromJsonDir(std::string(VORN_FIXTURES_DIR) + "/tables/screens/guild").empty())
-      std::abort();
-    TableManager::CreateTypeDictionary();
+    if (!vorn::bench::ScreenWorld::LoadPack("guild")) std::abort();
     engine::AssetCatalogue::RegisterAsset("UIAtlas_Icon_GuildMark", [] {
       auto atlas = std::make_unique<engine::SpriteAtlas>("UIAtlas_Icon_GuildMark");
       for (const char* s : {"SPR_Mark_100", "SPR_Mark_200", "SPR_Mark_5000", "SPR_Mark_5100"}) atlas->Add(s);

@@ -4,7 +4,8 @@
 // refilter), the same refilter of the refine and enchant lists (worn items
 // included; goal < 0.3 ms), each mode's item order alone, and 1,000 tooltip
 // open and close cycles, after which the live object count is where it
-// started.
+// started, and the frames of an automatic refine waiting for its reply (no
+// allocation).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,10 +19,13 @@
 #include "engine/TextAsset.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/MyDebug.h"
 #include "framework/Utils.h"
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Inventory_records.h"
+#include "messages/c2s/Growth_records.h"
+#include "messages/common/Codec.h"
 #include "shell/AssetManager.h"
 #include "shell/ClientStateServices.h"
 #include "shell/EventManager.h"
@@ -57,6 +61,7 @@ using namespace VORN;
 constexpr int kBagItems = 1000;
 constexpr int kRows = 40;  // item kinds: the eleven slots, potions and materials
 constexpr int kHeroes = 3;
+constexpr uint16_t kRefineSend = 711, kInventoryListPush = 600, kCurrencyPush = 205;
 
 using vorn::bench::Rows;
 
@@ -253,5 +258,100 @@ void BM_TooltipOpenCloseCycles(benchmark::State& state) {
   state.counters["cycles"] = static_cast<double>(i - 1);
 }
 BENCHMARK(BM_TooltipOpenCloseCycles)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// Frames of an automatic refine while its request waits for the reply (the
+// loopback game server holds it back): the task polls every 0.1 s, and no
+// frame after the task started allocates. Arg 1 waits, arg 0 is the same
+// window idle (what the connection's own upkeep allocates). The bag, VIS and the window come
+// as in the client: pushes of the game server, the artifact's step button
+// and the refine button.
+void BM_AutoRefineWaitFrame(benchmark::State& state) {
+  vorn::bench::ScreenWorld base;
+  if (!base.LoadPack("refine")) {
+    state.SkipWithError("the refine tables do not load");
+    return;
+  }
+  DataManager* dm = base.StartManagers();
+  NetPacket::C2S::sNetRecv_NtfyCharacterListT heroes;
+  auto hero = std::make_shared<NetPacket::sNetCharacterBaseInfoT>();
+  hero->Uid = 9001;
+  hero->Idx = 101;
+  hero->Level = 10;
+  heroes.CharList.push_back(std::move(hero));
+  dm->RecvPkt_NtfyCharacterList(heroes);
+  dm->SetLeaderUid(9001);
+  dm->inventoryData().UpdateInvenMaxCapacity(300);
+  base.StartUI();
+  // Requests other than the refine are answered with their replies' defaults.
+  vorn::test::FrameServer game;
+  game.SetResponder([](vorn::test::FrameServer& server, const vorn::test::ServerFrame& f) {
+    if (f.pid == kRefineSend) return;
+    flatbuffers::FlatBufferBuilder fbb;
+    fbb.Finish(flatbuffers::Offset<flatbuffers::Table>(fbb.EndTable(fbb.StartTable())));
+    server.Send(static_cast<uint16_t>(NetworkManager::GetPairRecvPid(f.pid)),
+                std::vector<uint8_t>(fbb.GetBufferPointer(), fbb.GetBufferPointer() + fbb.GetSize()));
+  });
+  if (!vorn::bench::ConnectGame(dm, game)) {
+    state.SkipWithError("the loopback game server did not answer");
+    return;
+  }
+  NetPacket::C2S::sNetRecv_NtfyInventoryListT bag;
+  bag.Sequence = 1;
+  auto artifact = Detail(31, 3001, 1);
+  artifact->Refine = 2;
+  bag.List.push_back(std::move(artifact));
+  bag.List.push_back(Detail(61, 5201, 20));
+  NetPacket::C2S::sNetRecv_NtfyUpdateCurrencyT vis;
+  vis.PaidType = eNetCurrencyType::VIS_CHARGED;
+  vis.PaidValue = 100000;
+  vis.FreeType = eNetCurrencyType::VIS_FREE;
+  game.Send(kInventoryListPush, NetPacket::EncodeToVector(bag));
+  game.Send(kCurrencyPush, NetPacket::EncodeToVector(vis));
+  if (!vorn::bench::PumpUntil([&] {
+        return dm->inventoryData().GetInvenItem(61) && dm->GetCurrencyCount(eNetCurrencyType::VIS) == 100000;
+      })) {
+    state.SkipWithError("the bag or VIS push never arrived");
+    return;
+  }
+  UIPanel_RefineMain::ReplyTimeout = 1.0e9f;
+  UIManager::OpenWindow<UIPanel_RefineMain>(engine::AnyList{engine::Any(dm->inventoryData().GetInvenItem(31)),
+                                                            engine::Any(dm->inventoryData().GetInvenItem(61))});
+  engine::Engine::RunFrames(10, 1.0f / 60.0f);
+  auto* w = UIManager::GetWindow<UIPanel_RefineMain>();
+  if (!w || !w->_btnSections[7] || !w->BtnRefine()) {
+    state.SkipWithError("no refine window");
+    return;
+  }
+  const auto press = [](engine::Component* c) {
+    engine::Engine::RunFrames(30, 1.0f / 60.0f);  // past the buttons' least interval
+    engine::UITestDriver::Press(c->gameObject());
+    engine::Engine::Tick(1.0f / 60.0f);
+  };
+  if (state.range(0) == 1) {
+    press(w->_btnSections[7].Get());
+    press(w->BtnRefine());
+    if (!w->IsAutoRefining() || !vorn::bench::PumpUntil([&] {
+          const auto sent = game.Frames();
+          return !sent.empty() && sent.back().pid == kRefineSend;
+        })) {
+      state.SkipWithError(w->RefineType() == eRefineType::AUTO ? "the automatic refine sent nothing"
+                                                                : "the step button did not choose an automatic refine");
+      return;
+    }
+  }
+  engine::Engine::RunFrames(12, 1.0f / 60.0f);  // the first polls
+  uint64_t frames = 0;
+  const uint64_t before = vorn::test::AllocationCount();
+  for (auto _ : state) {
+    engine::Engine::Tick(1.0f / 60.0f);
+    ++frames;
+  }
+  const uint64_t allocations = vorn::test::AllocationCount() - before;
+  state.counters["waiting"] = w->IsAutoRefining() && w->IsRefine() ? 1 : 0;
+  state.counters["allocs"] = static_cast<double>(allocations);
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  UIPanel_RefineMain::ReplyTimeout = 10.0f;
+}
+BENCHMARK(BM_AutoRefineWaitFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -68,10 +68,6 @@ constexpr int kHeroes = 150;
 constexpr int kAbilityRows = 2000;
 constexpr uint64_t kFirstHero = 60000;
 
-// Drives the network manager's reply callbacks, as the client's game main does.
-class BenchDriver : public engine::Behaviour {
-  VORN_ENGINE_TYPE(BenchDriver, engine::Behaviour)
-};
 
 using vorn::bench::Rows;
 
@@ -187,16 +183,6 @@ void BM_EquipChangePick(benchmark::State& state) {
 }
 BENCHMARK(BM_EquipChangePick)->Unit(benchmark::kMicrosecond);
 
-bool PumpUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < end) {
-    engine::Engine::Tick(0.0f);
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return done();
-}
-
 std::vector<uint8_t> EmptyTable() {
   flatbuffers::FlatBufferBuilder fbb;
   fbb.Finish(flatbuffers::Offset<flatbuffers::Table>(fbb.EndTable(fbb.StartTable())));
@@ -222,13 +208,7 @@ void BM_TeamPanelCoolDownFrame(benchmark::State& state) {
   game.SetResponder([&empty](vorn::test::FrameServer& server, const vorn::test::ServerFrame& f) {
     server.Send(static_cast<uint16_t>(NetworkManager::GetPairRecvPid(f.pid)), empty);
   });
-  Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::Parse(vorn::test::TestKeyTableText()));
-  NetworkManager::ResetInstance();
-  NetworkManager::inst().Initialize(world.dm, engine::GameObject::Create("GameMain")->AddComponent<BenchDriver>());
-  engine::Engine::AddFramePump(engine::FramePhase::EarlyUpdate, [] { NetworkManager::inst().Pump(); });
-  bool up = false;
-  NetworkManager::inst().Connect(eNetServerType::GAME, "127.0.0.1", game.port(), [&](bool ok) { up = ok; });
-  if (!PumpUntil([&] { return up; }) || !game.WaitForClient()) {
+  if (!vorn::bench::ConnectGame(world.dm, game)) {
     state.SkipWithError("the loopback game server did not answer");
     return;
   }
@@ -243,7 +223,7 @@ void BM_TeamPanelCoolDownFrame(benchmark::State& state) {
     // The second hero to the leader's slot, then accept.
     p->ApplySlotCharacter(0, world.dm->GetHaveCharacterData(kFirstHero + 1));
     p->OnClickBtn_AcceptTeam();
-    if (!PumpUntil([&] { return !p->_isAcceptReady(); })) {
+    if (!vorn::bench::PumpUntil([&] { return !p->_isAcceptReady(); })) {
       state.SkipWithError("the accepted change started no cool-down");
       return;
     }
