@@ -28,6 +28,28 @@ engine::Scene BaseSceneManager::GetSceneByName(std::string_view sceneName_) {
 
 engine::Scene BaseSceneManager::GetActiveScene() { return engine::SceneManager::GetActiveScene(); }
 
+void BaseSceneManager::SubscribeSceneNotices() {
+  if (_listeners[0] != 0) return;
+  engine::Ref<BaseSceneManager> self(this);
+  _listeners[0] = engine::SceneManager::AddSceneLoaded([self](engine::Scene s, engine::LoadSceneMode m) {
+    if (self) self->OnSceneLoaded(s, m);
+  });
+  _listeners[1] = engine::SceneManager::AddSceneUnloaded([self](engine::Scene s) {
+    if (self) self->OnSceneUnloaded(s);
+  });
+  _listeners[2] = engine::SceneManager::AddActiveSceneChanged([self](engine::Scene p, engine::Scene n) {
+    if (self) self->OnActiveSceneChanged(p, n);
+  });
+}
+
+void BaseSceneManager::OnDestroy() {
+  for (int& id : _listeners) {
+    if (id != 0) engine::SceneManager::RemoveListener(id);
+    id = 0;
+  }
+  Base::OnDestroy();
+}
+
 engine::Component* BaseSceneManager::GetComponentInRootObject(const engine::TypeInfo& type_, engine::Scene scene_) {
   if (!scene_.IsValid()) return nullptr;
   for (engine::GameObject* root : scene_.GetRootGameObjects()) {

@@ -36,9 +36,18 @@ class BaseSceneManager : public Manager<BaseSceneManager, ISingletonDontDestroya
   }
 
   virtual void OnSceneLoaded(engine::Scene scene_, engine::LoadSceneMode mode_) = 0;
+  virtual void OnSceneUnloaded(engine::Scene) {}
+  virtual void OnActiveSceneChanged(engine::Scene, engine::Scene) {}
 
  protected:
   BaseSceneManager() = default;
+  // The three engine notices reach the hooks above while this object lives;
+  // a second call keeps the first subscription.
+  void SubscribeSceneNotices();
+  void OnDestroy() override;
+
+ private:
+  int _listeners[3] = {0, 0, 0};
 };
 
 }  // namespace Arvelin

@@ -22,27 +22,8 @@ engine::Routine SceneManager::Initialize() {
                           eSceneType::GAME_03_RUN, eSceneType::GAME_04_INSTANCE}) {
     CreateSceneData(type);
   }
-  if (_listeners[0] == 0) {
-    engine::Ref<SceneManager> self(this);
-    _listeners[0] = engine::SceneManager::AddSceneLoaded([self](engine::Scene s, engine::LoadSceneMode m) {
-      if (self) self->OnSceneLoaded(s, m);
-    });
-    _listeners[1] = engine::SceneManager::AddSceneUnloaded([self](engine::Scene s) {
-      if (self) self->OnSceneUnloaded(s);
-    });
-    _listeners[2] = engine::SceneManager::AddActiveSceneChanged([self](engine::Scene p, engine::Scene n) {
-      if (self) self->OnActiveSceneChanged(p, n);
-    });
-  }
+  SubscribeSceneNotices();
   return {};
-}
-
-void SceneManager::OnDestroy() {
-  for (int& id : _listeners) {
-    if (id != 0) engine::SceneManager::RemoveListener(id);
-    id = 0;
-  }
-  Arvelin::BaseSceneManager::OnDestroy();
 }
 
 std::optional<std::string> SceneManager::GetSceneName(eSceneType sceneType) {

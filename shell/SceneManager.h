@@ -70,21 +70,17 @@ class SceneManager final : public Arvelin::BaseSceneManager {
   static engine::Routine EndSceneLoading();
 
   void OnSceneLoaded(engine::Scene scene_, engine::LoadSceneMode mode_) override;
-  void OnSceneUnloaded(engine::Scene scene_);
-  void OnActiveSceneChanged(engine::Scene previous_, engine::Scene next_);
+  void OnSceneUnloaded(engine::Scene scene_) override;
+  void OnActiveSceneChanged(engine::Scene previous_, engine::Scene next_) override;
 
   const engine::AnyArgs& curModeArgs() const { return _curModeArgs; }
   const runtime::Dictionary<std::string, std::shared_ptr<cSceneData>>& sceneDatas() const { return _sceneDatas; }
-
- protected:
-  void OnDestroy() override;
 
  private:
   engine::Routine OpenSceneRoutine(eSceneType nextSceneType, bool isShowLoadingScreen, engine::AnyArgs args);
 
   runtime::Dictionary<std::string, std::shared_ptr<cSceneData>> _sceneDatas;
   engine::AnyArgs _curModeArgs;
-  int _listeners[3] = {0, 0, 0};
 };
 
 }  // namespace VORN

@@ -73,16 +73,11 @@ class SceneManager final : public Arvelin::BaseSceneManager {
   bool IsReadyLoading() const { return !_goLoadingCanvas; }
 
   void OnSceneLoaded(engine::Scene, engine::LoadSceneMode) override {}
-  void OnSceneUnloaded(engine::Scene) {}
-  void OnActiveSceneChanged(engine::Scene, engine::Scene) {}
 
   float LoadingTime() const { return _loadingTime; }
   const std::string& prevSceneName() const { return _prevSceneName; }
   const std::string& curSceneName() const { return _curSceneName; }
   const runtime::Dictionary<std::string, std::shared_ptr<cSceneData>>& sceneDatas() const { return _sceneDatas; }
-
- protected:
-  void OnDestroy() override;
 
  private:
   std::string _prevSceneName;
@@ -95,7 +90,6 @@ class SceneManager final : public Arvelin::BaseSceneManager {
   engine::Ref<engine::GameObject> _goLoadingCanvas;
   engine::AnyArgs _curModeArgs;
   float _loadingTime = 0.0f;
-  int _listeners[3] = {0, 0, 0};
 };
 
 }  // namespace VORN::Tool
