@@ -14,6 +14,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UITextTMPEx.h"
 
 namespace VORN {
@@ -37,10 +38,6 @@ void FindOnSelfOrChild(engine::Behaviour* self, engine::Ref<T>& field) {
   T* found = self->GetComponent<T>();
   if (!found) found = self->GetComponentInChildren<T>(true);
   field = found;
-}
-
-void SetActive(engine::Behaviour* b, bool active) {
-  if (b && b->gameObject()->activeSelf() != active) b->gameObject()->SetActive(active);
 }
 
 }  // namespace
@@ -224,8 +221,8 @@ void UICurrency::SetText(std::string text) {
   if (_text) _text->SetText(std::move(text));
 }
 
-void UICurrency::ShowIcon() { SetActive(_icon.Get(), true); }
-void UICurrency::HideIcon() { SetActive(_icon.Get(), false); }
+void UICurrency::ShowIcon() { ui::Show(_icon.Get(), true); }
+void UICurrency::HideIcon() { ui::Show(_icon.Get(), false); }
 
 // ---- UIUpdateCurrency.
 
@@ -391,7 +388,7 @@ void UIEntry_UpdateCurrency::OnDestroy() {
 }
 
 void UIEntry_UpdateCurrency::SetActivePointCurrency(bool active) {
-  for (Arvelin::UITextTMP* label : {_mileage.Get(), _pvpPoint.Get(), _guildPoint.Get()}) SetActive(label, active);
+  for (Arvelin::UITextTMP* label : {_mileage.Get(), _pvpPoint.Get(), _guildPoint.Get()}) ui::Show(label, active);
 }
 
 namespace {
@@ -454,10 +451,10 @@ void UICurrencyList::Set(const CurrencyCosts* costs, bool isFreeText) {
     UICurrency* widget = currencyList[i++].Get();
     if (!widget) continue;
     if (amount == 0) {
-      SetActive(widget, false);
+      ui::Show(widget, false);
       continue;
     }
-    SetActive(widget, true);
+    ui::Show(widget, true);
     widget->Set(static_cast<int64_t>(index), static_cast<int64_t>(amount), isFreeText);
   }
 }
@@ -466,7 +463,7 @@ void UICurrencyList::Set(int64_t index, int64_t amount) {
   for (size_t i = 0; i < currencyList.size(); ++i) {
     UICurrency* widget = currencyList[i].Get();
     if (!widget) continue;
-    SetActive(widget, i == 0);
+    ui::Show(widget, i == 0);
     if (i == 0) widget->Set(index, amount, int64_t{0});
   }
 }
@@ -490,7 +487,7 @@ void UICurrencyListContainer::Set(const CurrencyCosts* costs, bool isFreeText) {
     for (size_t i = 0; i < currencyLists.size(); ++i) {
       UICurrencyList* row = currencyLists[i].Get();
       if (!row) continue;
-      SetActive(row, i == 0);
+      ui::Show(row, i == 0);
       if (i == 0) row->Init();
     }
     return;
@@ -500,7 +497,7 @@ void UICurrencyListContainer::Set(const CurrencyCosts* costs, bool isFreeText) {
     UICurrencyList* row = currencyLists[i].Get();
     if (!row) continue;
     const bool match = count == i + 1;
-    SetActive(row, match);
+    ui::Show(row, match);
     if (match) row->Set(costs, isFreeText);
   }
 }

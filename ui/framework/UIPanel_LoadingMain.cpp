@@ -20,6 +20,7 @@
 #include "tables/gen/cPortalLinkTable.h"
 #include "tables/gen/cWaypointTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
@@ -36,11 +37,6 @@ int64_t ArgIndex(const engine::AnyArgs& args, size_t i) {
   int32_t v32 = 0;
   if (a.TryGet(v32)) return v32;
   return 0;
-}
-
-template <class W>
-void SetShown(const engine::Ref<W>& widget, bool shown) {
-  if (W* w = widget.Get()) w->gameObject()->SetActive(shown);
 }
 
 // The first loading-page record of the map, in table order.
@@ -207,8 +203,8 @@ void UIPanel_LoadingMain::Open(engine::AnyArgs args_) {
   UISystem::Open(std::move(args_));
   _isFinished = false;
   if (_isDelay) {
-    loadingmain::SetShown(_goBG, false);
-    loadingmain::SetShown(_goLoading, false);
+    ui::Show(_goBG, false);
+    ui::Show(_goLoading, false);
     return;
   }
   OpenUI();
@@ -219,8 +215,8 @@ void UIPanel_LoadingMain::OpenUI() {
     MyDebug::LogError("!!! Loading.OpenUI : UIManager.IsShowCanvas == false");
     UIManager::ShowCanvas();
   }
-  loadingmain::SetShown(_goBG, true);
-  loadingmain::SetShown(_goLoading, true);
+  ui::Show(_goBG, true);
+  ui::Show(_goLoading, true);
   Arvelin::BaseSoundManager::RestoreAudioListener();
   UIManager::DestroyWindows(UIManager::ResolveWindowType(UIManager::_runMainType, Arvelin::UIPanel::StaticType()));
 }

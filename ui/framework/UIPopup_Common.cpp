@@ -4,6 +4,7 @@
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
+#include "ui/framework/UIShow.h"
 
 namespace VORN {
 
@@ -17,10 +18,6 @@ void DeclareDialogFields(engine::WidgetFields<T>& f, bool resizable) {
   f.Field("_btnAnswers", &T::_btnAnswers);
   f.Field("_txtAnswers", &T::_txtAnswers);
   if (resizable) f.Field("_PopupContentsTr", &T::_PopupContentsTr);
-}
-
-void SetShown(Arvelin::UIButton* button, bool shown) {
-  if (button) button->gameObject()->SetActive(shown);
 }
 
 }  // namespace
@@ -89,12 +86,12 @@ template <class TKind, bool kResizable>
 void UIDialogWindow<TKind, kResizable>::SetDialog(const cDialogSetupParams& params_) {
   if (Arvelin::UITextTMP* title = _txtTitle.Get()) title->SetText(params_.title);
   if (Arvelin::UITextTMP* contents = _txtContents.Get()) contents->SetText(params_.contents);
-  for (auto& button : _btnAnswers) SetShown(button.Get(), false);
+  for (auto& button : _btnAnswers) ui::Show(button.Get(), false);
   const int32_t bits = static_cast<int32_t>(params_.buttonType);
   size_t k = 0;
   for (int i = 0; i < DIALOG_BUTTON_COUNT; ++i) {
     if ((bits & (1 << i)) == 0) continue;
-    SetShown(_btnAnswers[i].Get(), true);
+    ui::Show(_btnAnswers[i].Get(), true);
     std::string label;
     if (k < params_.buttonTexts.size()) {
       label = params_.buttonTexts[k];

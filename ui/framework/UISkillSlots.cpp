@@ -20,6 +20,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_SkillTooltip.h"
 #include "ui/framework/UIPopup_StanceTooltip.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UITextTMPEx.h"
 
 namespace VORN {
@@ -30,11 +31,6 @@ VORN_REGISTER_TYPE(UISlot_StanceIcon)
 VORN_REGISTER_TYPE(UISlot_NewStanceIcon)
 VORN_REGISTER_TYPE(UISlot_SkillLevelUpAll)
 VORN_REGISTER_TYPE(UISlot_AbilityIcon)
-
-void ShowPart(const engine::Ref<engine::RectTransform>& part, bool on) {
-  if (part) part->gameObject()->SetActive(on);
-}
-bool PartShown(const engine::Component* part) { return part && part->gameObject()->activeSelf(); }
 
 template <class T>
 T ArgAt(const engine::AnyArgs& args_, size_t at, T fallback = {}) {
@@ -53,8 +49,6 @@ engine::Routine CloseTooltipOnceLoaded() {
 }  // namespace skill_slot_types
 
 using skill_slot_types::ArgAt;
-using skill_slot_types::PartShown;
-using skill_slot_types::ShowPart;
 
 // ---- Skill.
 
@@ -77,10 +71,10 @@ void UISlot_SkillIcon::Awake() {
 }
 
 void UISlot_SkillIcon::Setup(const engine::AnyArgs& args_) {
-  ShowPart(_skillLock, false);
+  ui::Show(_skillLock, false);
   _skillData = ArgAt<std::shared_ptr<cSkillData>>(args_, 0);
   _onClick = ArgAt<OnClick>(args_, 1);
-  ShowPart(_select, false);
+  ui::Show(_select, false);
   if (_iconLoad) UIManagerSprites::StopLoadAtlasSprite(_iconLoad);
   _iconLoad.reset();
   if (!_skillData) {
@@ -99,15 +93,15 @@ void UISlot_SkillIcon::Setup(const engine::AnyArgs& args_) {
 }
 
 void UISlot_SkillIcon::ClearSelectItem(const std::shared_ptr<cSkillData>& skill) {
-  ShowPart(_select, skill && skill == _skillData);
+  ui::Show(_select, skill && skill == _skillData);
 }
 
 void UISlot_SkillIcon::RefreshSkillLock(bool isStanceLock) {
-  ShowPart(_skillLock, _skillData && (isStanceLock || _skillData->IsSkillLock()));
+  ui::Show(_skillLock, _skillData && (isStanceLock || _skillData->IsSkillLock()));
 }
 
 void UISlot_SkillIcon::OnClick_Select() {
-  if (_onClick) _onClick(_skillData, PartShown(_skillLock.Get()));
+  if (_onClick) _onClick(_skillData, ui::IsShown(_skillLock.Get()));
 }
 
 void UISlot_SkillIcon::OnPressStart() {
@@ -167,8 +161,8 @@ void UISlot_StanceIcon::init() {
   _table = nullptr;
   StopRoutine(_iconLoad);
   if (_imgIcon) _imgIcon->gameObject()->SetActive(false);
-  ShowPart(_select, false);
-  ShowPart(_lock, false);
+  ui::Show(_select, false);
+  ui::Show(_lock, false);
 }
 
 void UISlot_StanceIcon::Set(int64_t stanceIndex, const std::shared_ptr<cCharacterData>& hero) {
@@ -178,7 +172,7 @@ void UISlot_StanceIcon::Set(int64_t stanceIndex, const std::shared_ptr<cCharacte
     return;
   }
   _table = record;
-  ShowPart(_select, false);
+  ui::Show(_select, false);
   StopRoutine(_iconLoad);
   engine::Ref<UISlot_StanceIcon> self(this);
   _iconLoad = UIManagerSprites::LoadStanceIcon(_table, [self](engine::Sprite* s) {
@@ -187,7 +181,7 @@ void UISlot_StanceIcon::Set(int64_t stanceIndex, const std::shared_ptr<cCharacte
     self->_imgIcon->gameObject()->SetActive(true);
   });
   const bool locked = !hero || !hero->IsUnlockStance(stanceIndex) || hero->Level() < record->GET_TIER_LEVEL;
-  ShowPart(_lock, locked);
+  ui::Show(_lock, locked);
 }
 
 void UISlot_StanceIcon::ClearSelectItem(int64_t stanceIndex) {
@@ -195,14 +189,14 @@ void UISlot_StanceIcon::ClearSelectItem(int64_t stanceIndex) {
     init();
     return;
   }
-  ShowPart(_select, stanceIndex == _table->STANCE_INDEX);
+  ui::Show(_select, stanceIndex == _table->STANCE_INDEX);
 }
 
 void UISlot_StanceIcon::OnClick_Select() {
   if (_onClick) _onClick(_table);
 }
 
-bool UISlot_StanceIcon::IsStanceLock() const { return PartShown(_lock.Get()); }
+bool UISlot_StanceIcon::IsStanceLock() const { return ui::IsShown(_lock.Get()); }
 
 void UISlot_StanceIcon::OnDestroy() {
   StopRoutine(_iconLoad);
@@ -349,7 +343,7 @@ engine::Routine UISlot_SkillLevelUpAll::Start() {
 
 int64_t UISlot_SkillLevelUpAll::GetSkillIndex() const { return _skillData ? _skillData->TableIndex() : 0; }
 
-void UISlot_SkillLevelUpAll::ActiveSelect(bool on) { ShowPart(_select, on); }
+void UISlot_SkillLevelUpAll::ActiveSelect(bool on) { ui::Show(_select, on); }
 
 void UISlot_SkillLevelUpAll::OnDestroy() {
   _clickAct = nullptr;
@@ -419,17 +413,17 @@ void UISlot_AbilityIcon::Setup(const engine::AnyArgs& args_) {
   const Entries* list = GetList();
   if (!list) {
     if (_txtLevel) _txtLevel->SetText("");
-    ShowPart(_lock, false);
-    ShowPart(_off, false);
-    ShowPart(_on, true);
-    ShowPart(_select, false);
+    ui::Show(_lock, false);
+    ui::Show(_off, false);
+    ui::Show(_on, true);
+    ui::Show(_select, false);
     return;
   }
   const int64_t step = _table->STEP;
   const int64_t chosen = static_cast<int64_t>(list->size());
   if (chosen < step) {
-    ShowPart(_off, false);
-    ShowPart(_on, false);
+    ui::Show(_off, false);
+    ui::Show(_on, false);
     SetLevelText(0);
     bool locked = true;
     if (chosen == step - 1) {
@@ -437,25 +431,25 @@ void UISlot_AbilityIcon::Setup(const engine::AnyArgs& args_) {
       const auto* previous = step >= 2 ? (*list)[static_cast<size_t>(step - 2)].get() : nullptr;
       locked = step != 1 && !(previous && previous->Level >= _maxLevel);
     }
-    ShowPart(_lock, locked);
+    ui::Show(_lock, locked);
   } else {
-    ShowPart(_lock, false);
+    ui::Show(_lock, false);
     const auto* entry = (*list)[static_cast<size_t>(step - 1)].get();
     if (!entry || entry->FamilyAbilityIdx != _table->FAMILY_ABILITY_INDEX) {
       SetLevelText(0);
-      ShowPart(_off, true);
-      ShowPart(_on, false);
+      ui::Show(_off, true);
+      ui::Show(_on, false);
     } else {
       SetLevelText(entry->Level);
-      ShowPart(_off, false);
-      ShowPart(_on, entry->Level >= _maxLevel);
+      ui::Show(_off, false);
+      ui::Show(_on, entry->Level >= _maxLevel);
     }
   }
-  ShowPart(_select, false);
+  ui::Show(_select, false);
 }
 
 void UISlot_AbilityIcon::ClearSelectItem(int64_t abilityIndex) {
-  ShowPart(_select, _table && _table->FAMILY_ABILITY_INDEX == abilityIndex);
+  ui::Show(_select, _table && _table->FAMILY_ABILITY_INDEX == abilityIndex);
 }
 
 void UISlot_AbilityIcon::OnDestroy() {

@@ -18,28 +18,12 @@
 #include "state/cCharacterData.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIShow.h"
 
 namespace VORN {
 
 VORN_REGISTER_TYPE(UISlot_CharacterIcon)
 VORN_REGISTER_TYPE(UISlot_CharacterItem)
-
-namespace charactericon {
-
-template <class W>
-void SetShown(const engine::Ref<W>& widget, bool shown) {
-  if (W* w = widget.Get()) w->gameObject()->SetActive(shown);
-}
-
-template <class W>
-bool IsShown(const engine::Ref<W>& widget) {
-  W* w = widget.Get();
-  return w && w->gameObject()->activeSelf();
-}
-
-}  // namespace charactericon
-
-using charactericon::SetShown;
 
 void UISlot_CharacterIcon::DeclareFields(engine::WidgetFields<UISlot_CharacterIcon>& f) {
   using S = UISlot_CharacterIcon;
@@ -96,9 +80,9 @@ void UISlot_CharacterIcon::Show() {
 
 uint64_t UISlot_CharacterIcon::Uid() const { return _data ? _data->Uid() : 0; }
 int64_t UISlot_CharacterIcon::Index() const { return _data ? _data->TableIndex() : 0; }
-bool UISlot_CharacterIcon::IsSelectedShown() const { return charactericon::IsShown(_goSelected); }
+bool UISlot_CharacterIcon::IsSelectedShown() const { return ui::IsShown(_goSelected); }
 
-void UISlot_CharacterIcon::SetSelected(bool on) { SetShown(_goSelected, on); }
+void UISlot_CharacterIcon::SetSelected(bool on) { ui::Show(_goSelected, on); }
 
 void UISlot_CharacterIcon::ApplySelection(const std::shared_ptr<cCharacterData>& selected) {
   SetSelected(selected && _data && selected->TableIndex() == _data->TableIndex());
@@ -121,7 +105,7 @@ void UISlot_CharacterIcon::StopSubScribe() {
 
 void UISlot_CharacterIcon::SetRegistried() {
   DataManager* data = DataManager::inst();
-  SetShown(_imgRegistried, _data && _data->Uid() != 0 && data && data->IsUserPawnData(_data->Uid()));
+  ui::Show(_imgRegistried, _data && _data->Uid() != 0 && data && data->IsUserPawnData(_data->Uid()));
 }
 
 void UISlot_CharacterIcon::SetLevel() {
@@ -132,16 +116,16 @@ void UISlot_CharacterIcon::Setup(const engine::AnyArgs& args_) {
   _data = Extensions::ParameterAt<std::shared_ptr<cCharacterData>>(args_, 0);
   _selectedCharData = Extensions::ParameterAt<std::shared_ptr<Selection>>(args_, 1);
   _onClick = Extensions::ParameterAt<OnClick>(args_, 2);
-  SetShown(_imgCharacter, _data != nullptr);
+  ui::Show(_imgCharacter, _data != nullptr);
   StopSubScribe();
   const uint64_t generation = ++_generation;
   _faceLoad = {};
   if (!_data) {
     SetSelected(false);
-    SetShown(_imgShadow, false);
-    SetShown(_imgRegistried, false);
-    SetShown(_imgJobIcon, false);
-    SetShown(_imgBackground, false);
+    ui::Show(_imgShadow, false);
+    ui::Show(_imgRegistried, false);
+    ui::Show(_imgJobIcon, false);
+    ui::Show(_imgBackground, false);
     if (auto* t = _txtLevel.Get()) t->SetText("");
     return;
   }
@@ -156,7 +140,7 @@ void UISlot_CharacterIcon::Setup(const engine::AnyArgs& args_) {
   } else {
     SetSelected(false);
   }
-  if (_btnSelected && _imgShadow) SetShown(_imgShadow, _data->Uid() == 0);
+  if (_btnSelected && _imgShadow) ui::Show(_imgShadow, _data->Uid() == 0);
   SetRegistried();
   engine::Ref<UISlot_CharacterIcon> self(this);
   if (_imgJobIcon) {
@@ -192,7 +176,7 @@ void UISlot_CharacterIcon::Setup(const engine::AnyArgs& args_) {
       });
     } catch (const runtime::KeyNotFoundException& e) {
       MyDebug::LogError(e.what());
-      SetShown(_imgBackground, false);
+      ui::Show(_imgBackground, false);
     }
   }
   SetLevel();
@@ -208,9 +192,9 @@ void UISlot_CharacterItem::OnDisable() {
   UISlot_CharacterIcon::OnDisable();
 }
 
-void UISlot_CharacterItem::SetIconLock(bool on) { SetShown(_objIconLock, on); }
-bool UISlot_CharacterItem::IsIconLockShown() const { return charactericon::IsShown(_objIconLock); }
-void UISlot_CharacterItem::SetShadow(bool shown) { SetShown(_imgShadow, shown); }
+void UISlot_CharacterItem::SetIconLock(bool on) { ui::Show(_objIconLock, on); }
+bool UISlot_CharacterItem::IsIconLockShown() const { return ui::IsShown(_objIconLock); }
+void UISlot_CharacterItem::SetShadow(bool shown) { ui::Show(_imgShadow, shown); }
 
 void UISlot_CharacterItem::Setup(const engine::AnyArgs& args_) {
   UISlot_CharacterIcon::Setup(args_);

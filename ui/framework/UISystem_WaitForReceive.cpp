@@ -18,6 +18,7 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
@@ -34,10 +35,6 @@ float DefaultNetworkInterval() {
 
 bool IsReachable() { return engine::InternetReachability() != engine::NetworkReachability::NotReachable; }
 
-void SetVisible(const engine::Ref<engine::GameObject>& go, bool visible) {
-  if (go) go->SetActive(visible);
-}
-
 }  // namespace
 
 // The waiting window.
@@ -53,7 +50,7 @@ void UISystem_WaitForReceive::Open(engine::AnyArgs args_) {
 void UISystem_WaitForReceive::Show() {
   UISystem::Show();
   if (_isShowImediate) {
-    SetVisible(_go, true);
+    ui::Show(_go, true);
     return;
   }
   if (_showRoutine.IsRunning()) StopRoutine(_showRoutine);
@@ -69,10 +66,10 @@ void UISystem_WaitForReceive::Hide() {
 
 engine::Routine UISystem_WaitForReceive::ShowRoutine() {
   NetDebug::Log("UISystem_WaitForReceive : hide");
-  SetVisible(_go, false);
+  ui::Show(_go, false);
   co_await Consts::WAIT_FOR_1000_MSEC;
   NetDebug::Log("UISystem_WaitForReceive : show");
-  SetVisible(_go, true);
+  ui::Show(_go, true);
   const engine::WaitForSeconds shown{_networkIntervalSec};
   co_await shown;
   NetDebug::Log("UISystem_WaitForReceive : no reply");
@@ -149,7 +146,7 @@ void UISystem_Reconnect::Set(eNetServerType serverType, const std::string& ip, i
   _reconnectPort = port;
   _reconnectCount = 0;
   _reconnectWaitTime = 0.0f;
-  SetVisible(_go, false);
+  ui::Show(_go, false);
   _update.Dispose();
   if (data && data->IsCurInstanceMap()) {
     SendToStartScene();
@@ -234,7 +231,7 @@ void UISystem_Reconnect::SendPkt_Reconnect() {
 
 void UISystem_Reconnect::VisibleUI(bool isConnectNetwork) {
   _reconnectWaitTime = 0.0f;
-  SetVisible(_go, true);
+  ui::Show(_go, true);
   if (_btn && !_btn->interactable()) {
     // A try is still pending: drop it so the player can retry.
     NetworkManager::inst().Disconnect(_reconnectServerType, false);

@@ -31,6 +31,7 @@
 #include "tables/gen/cContentsOpenTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/hud/control/ControlGroupRules.h"
@@ -62,14 +63,6 @@ constexpr std::array<JobIconRequest, UIEntry_ControlGroup::kJobIconCount> kJobIc
     {eJobType::WARLOCK, "UI_ICON_AUTOATTACK_WARLOCK"},
     {eJobType::SCOUT, "UI_ICON_AUTOATTACK_SCOUT"},
 }};
-
-void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(shown);
-}
-template <class W>
-void SetShown(const engine::Ref<W>& widget, bool shown) {
-  if (W* w = widget.Get()) w->gameObject()->SetActive(shown);
-}
 
 int32_t ContentState(eContentsType content) {
   const cContentsOpenTable* table = TableManager::contentsOpenTable();
@@ -201,7 +194,7 @@ engine::Routine UIEntry_ControlGroup::Start() {
   if (DataManager* dm = DataManager::inst()) {
     add(dm->UserAutoHunting().Subscribe([self](const bool& on) {
       if (!self) return;
-      SetShown(self->_autoBattle, on);
+      ui::Show(self->_autoBattle, on);
       if (Arvelin::UIButton* attack = self->_btnAttack.Get()) attack->SetInteractable(!on);
       if (on) {
         const DataManager* data = DataManager::inst();
@@ -237,10 +230,10 @@ engine::Routine UIEntry_ControlGroup::Start() {
   }
   click(_btnRestoration, [](UIEntry_ControlGroup& g) { g.OnClickGadget(eGadgetType::RESURRECT); });
   click(_btnHealLifeWell, [](UIEntry_ControlGroup& g) { g.OnClickGadget(eGadgetType::BOX); });
-  SetShown(_btnHealLifeWell, UseHealLifeWell());
+  ui::Show(_btnHealLifeWell, UseHealLifeWell());
 
   add(EventManager::OnEventAsObservable(eEventType::COMMON_DESTROY_LOADING_UI).Subscribe([self](const auto&) {
-    if (self) SetShown(self->_btnHealLifeWell, self->UseHealLifeWell());
+    if (self) ui::Show(self->_btnHealLifeWell, self->UseHealLifeWell());
   }));
   for (eEventType kind : {eEventType::QUEST_UPDATE_LIST, eEventType::USER_FAMILY_LEVEL_UP})
     add(EventManager::OnEventAsObservable(kind).Subscribe([self](const auto&) {
@@ -265,18 +258,18 @@ engine::Routine UIEntry_ControlGroup::Start() {
           .Subscribe([self](const std::shared_ptr<cPartyJoinEvent>& e) {
             DataManager* dm = DataManager::inst();
             if (self && e && dm && !e->_hasParty && !dm->PartyData().IsLeader())
-              SetShown(self->_partyAutoHuntingPanel, true);
+              ui::Show(self->_partyAutoHuntingPanel, true);
           }));
   add(EventManager::OnEventAsObservable<cPartyLeaveEvent>(eEventType::PARTY_LEAVE)
           .Subscribe([self](const std::shared_ptr<cPartyLeaveEvent>& e) {
             DataManager* dm = DataManager::inst();
             if (!self || !e || e->_hasParty) return;
-            SetShown(self->_partyAutoHuntingPanel, false);
+            ui::Show(self->_partyAutoHuntingPanel, false);
             if (dm && dm->UserAutoHunting().Value()) self->SetCurAutoHuntType(eNetPartyHuntType::NONE);
           }));
   add(EventManager::OnEventAsObservable(eEventType::PARTY_CHANGE_LEADER).Subscribe([self](const auto&) {
     DataManager* dm = DataManager::inst();
-    if (self && dm) SetShown(self->_partyAutoHuntingPanel, !dm->PartyData().IsLeader());
+    if (self && dm) ui::Show(self->_partyAutoHuntingPanel, !dm->PartyData().IsLeader());
   }));
   if (DataManager* dm = DataManager::inst()) {
     add(dm->PartyData().CurPartyHuntTypeObserver().Subscribe([self](const eNetPartyHuntType& kind) {
@@ -295,7 +288,7 @@ engine::Routine UIEntry_ControlGroup::Start() {
           }));
   // Whatever the handlers above showed.
   for (const auto* go : {&_autoBattle, &_partyLeaderAreaHunt, &_partyLeaderTargetHunt, &_partyAutoHuntingPanel})
-    SetShown(*go, false);
+    ui::Show(*go, false);
   co_return;
 }
 
@@ -310,7 +303,7 @@ void UIEntry_ControlGroup::OnDestroy() {
 
 void UIEntry_ControlGroup::Setup(const engine::AnyArgs&) {
   if (UIEntry_MainQuickSlot* bar = _quickSlot.Get()) bar->Setup(std::nullopt);
-  SetShown(_pawnList, false);
+  ui::Show(_pawnList, false);
   ZoneWorld* zone = WorldManager::curZoneWorld();
   if (zone && zone->TeamSelectMode()) _teamSelectMode = zone->TeamSelectMode()->Value();
   ShowSelectModeIcon();
@@ -320,20 +313,20 @@ void UIEntry_ControlGroup::Setup(const engine::AnyArgs&) {
   DataManager* dm = DataManager::inst();
   const eNetAreaType area = dm ? dm->curMapAreaType() : eNetAreaType::NONE;
   if (area == eNetAreaType::INSTANCE_PVE) {
-    SetShown(_btnChangeTownFunction, false);
-    SetShown(_autoBattle, false);
+    ui::Show(_btnChangeTownFunction, false);
+    ui::Show(_autoBattle, false);
   } else if (area == eNetAreaType::ZONE_CITY) {
-    SetShown(_btnChangeTownFunction, true);
-    SetShown(_autoBattle, false);
-    SetShown(_imgMap, true);
-    SetShown(_imgTownFunction, false);
-    SetShown(_btnPotionShop, false);
-    SetShown(_btnEquipShop, false);
-    SetShown(_btnPointShop, false);
-    SetShown(_btnExpeditionShop, false);
-    SetShown(_btnPvp, false);
-    SetShown(_btnRestoration, false);
-    SetShown(_btnSoulShop, false);
+    ui::Show(_btnChangeTownFunction, true);
+    ui::Show(_autoBattle, false);
+    ui::Show(_imgMap, true);
+    ui::Show(_imgTownFunction, false);
+    ui::Show(_btnPotionShop, false);
+    ui::Show(_btnEquipShop, false);
+    ui::Show(_btnPointShop, false);
+    ui::Show(_btnExpeditionShop, false);
+    ui::Show(_btnPvp, false);
+    ui::Show(_btnRestoration, false);
+    ui::Show(_btnSoulShop, false);
     const int64_t map = CurMapIndex();
     detail::ForEachRow(TableManager::npcSpawnTable(), [&](const auto& spawn) {
       if (!spawn || spawn->MAP_INDEX != map) return;
@@ -341,17 +334,17 @@ void UIEntry_ControlGroup::Setup(const engine::AnyArgs&) {
       if (!npc) return;
       // The first function alone decides which shortcut shows.
       switch (npc->FUNCTION_TYPE_01) {
-        case eNpcFunctionType::CONSUME_SHOP: SetShown(_btnPotionShop, true); break;
-        case eNpcFunctionType::EQUIP_SHOP: SetShown(_btnEquipShop, true); break;
-        case eNpcFunctionType::POINT_SHOP: SetShown(_btnPointShop, true); break;
-        case eNpcFunctionType::MARKET: SetShown(_btnExpeditionShop, true); break;
-        case eNpcFunctionType::SOUL_SHOP: SetShown(_btnSoulShop, true); break;
+        case eNpcFunctionType::CONSUME_SHOP: ui::Show(_btnPotionShop, true); break;
+        case eNpcFunctionType::EQUIP_SHOP: ui::Show(_btnEquipShop, true); break;
+        case eNpcFunctionType::POINT_SHOP: ui::Show(_btnPointShop, true); break;
+        case eNpcFunctionType::MARKET: ui::Show(_btnExpeditionShop, true); break;
+        case eNpcFunctionType::SOUL_SHOP: ui::Show(_btnSoulShop, true); break;
         default: break;
       }
     });
-    SetShown(_btnRestoration, controlgroup::FindGadgetMemorial(eGadgetType::RESURRECT, map) != nullptr);
+    ui::Show(_btnRestoration, controlgroup::FindGadgetMemorial(eGadgetType::RESURRECT, map) != nullptr);
   } else {
-    SetShown(_btnChangeTownFunction, false);
+    ui::Show(_btnChangeTownFunction, false);
   }
   if (_sprJobAttackIcons.size() >= static_cast<size_t>(kJobIconCount)) {
     ApplyLeaderAttackIcon();
@@ -376,21 +369,21 @@ void UIEntry_ControlGroup::SetUIDefault() {
     std::shared_ptr<cUserPawnData> pawn = dm && k < 3 ? dm->UserPawnDatas()[k] : nullptr;
     bar->Setup(engine::AnyList{engine::Any(static_cast<int32_t>(k)), engine::Any(pawn)});
   }
-  SetShown(_areaMyTeam, true);
+  ui::Show(_areaMyTeam, true);
   if (InCity()) {
     _isMinimapFunction = false;
-    SetShown(_groupTown, true);
-    SetShown(_imgMap, true);
-    SetShown(_entryMinimap, false);
-    SetShown(_imgChannel, false);
-    SetShown(_imgTownFunction, false);
+    ui::Show(_groupTown, true);
+    ui::Show(_imgMap, true);
+    ui::Show(_entryMinimap, false);
+    ui::Show(_imgChannel, false);
+    ui::Show(_imgTownFunction, false);
   } else {
     _isMinimapFunction = true;
-    SetShown(_groupTown, false);
-    SetShown(_imgMap, false);
-    SetShown(_entryMinimap, true);
-    SetShown(_imgTownFunction, true);
-    SetShown(_imgChannel, !(dm && dm->IsCurZoneGvg()));
+    ui::Show(_groupTown, false);
+    ui::Show(_imgMap, false);
+    ui::Show(_entryMinimap, true);
+    ui::Show(_imgTownFunction, true);
+    ui::Show(_imgChannel, !(dm && dm->IsCurZoneGvg()));
   }
 }
 
@@ -421,7 +414,7 @@ void UIEntry_ControlGroup::InvokeInteractionPawnList() {
   if (UIEntry_PawnList* list = _pawnList.Get()) list->InvokeInteractionPawnList();
 }
 
-void UIEntry_ControlGroup::HideInteractionList() { SetShown(_pawnList, false); }
+void UIEntry_ControlGroup::HideInteractionList() { ui::Show(_pawnList, false); }
 
 engine::Transform* UIEntry_ControlGroup::QuickSlotGroupTF() const {
   UIEntry_MainQuickSlot* bar = _quickSlot.Get();
@@ -524,16 +517,16 @@ void UIEntry_ControlGroup::OnClickFollow(eNetPartyHuntType kind) {
   }
   dm->UserAutoHunting().SetValue(false);
   dm->PartyData().RefreshPartyHuntType(eNetPartyHuntType::NONE);
-  SetShown(mark, false);
+  ui::Show(mark, false);
 }
 
 void UIEntry_ControlGroup::SetCurAutoHuntType(eNetPartyHuntType type) {
   if (type != eNetPartyHuntType::NONE && type != eNetPartyHuntType::LEADER_AROUND &&
       type != eNetPartyHuntType::LEADER_TARGET)
     return;
-  SetShown(_autoBattle, type == eNetPartyHuntType::NONE);
-  SetShown(_partyLeaderAreaHunt, type == eNetPartyHuntType::LEADER_AROUND);
-  SetShown(_partyLeaderTargetHunt, type == eNetPartyHuntType::LEADER_TARGET);
+  ui::Show(_autoBattle, type == eNetPartyHuntType::NONE);
+  ui::Show(_partyLeaderAreaHunt, type == eNetPartyHuntType::LEADER_AROUND);
+  ui::Show(_partyLeaderTargetHunt, type == eNetPartyHuntType::LEADER_TARGET);
 }
 
 // ---- Select mode and the town switch.
@@ -561,11 +554,11 @@ void UIEntry_ControlGroup::ShowSelectModeIcon() {
 
 void UIEntry_ControlGroup::OnClickTownFunction() {
   _isMinimapFunction = !_isMinimapFunction;
-  SetShown(_imgMap, !_isMinimapFunction);
-  SetShown(_groupTown, !_isMinimapFunction);
-  SetShown(_imgTownFunction, _isMinimapFunction);
-  SetShown(_entryMinimap, _isMinimapFunction);
-  SetShown(_imgChannel, _isMinimapFunction);
+  ui::Show(_imgMap, !_isMinimapFunction);
+  ui::Show(_groupTown, !_isMinimapFunction);
+  ui::Show(_imgTownFunction, _isMinimapFunction);
+  ui::Show(_entryMinimap, _isMinimapFunction);
+  ui::Show(_imgChannel, _isMinimapFunction);
 }
 
 // ---- Shortcuts.

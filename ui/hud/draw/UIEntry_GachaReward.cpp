@@ -29,6 +29,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cItemFunctionTable.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIShow.h"
 
 namespace VORN {
 
@@ -136,10 +137,6 @@ bool HasOwnCutScene(int64_t hero) {
   return res && !drawresult::TrimSpace(res->GACHA_MAP_ASSETKEY.view()).empty();
 }
 
-void SetActive(engine::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
-
 // Copies of tile 0 (its template) under its parent up to the array's length.
 void FillTiles(std::vector<engine::Ref<UIEntry_GachaItemData>>& tiles) {
   if (tiles.empty() || !tiles[0]) return;
@@ -182,7 +179,7 @@ void UIEntry_GachaItemData::Setup(const engine::AnyArgs& args_) {
   if (args_ && args_->size() > 1) (*args_)[1].TryGet(isFinal);
   if (args_ && args_->size() > 2) (*args_)[2].TryGet(itemForm);
   const auto function = FunctionRowOf(result.orgIdx);
-  SetActive(Body(), false);
+  ui::Show(Body(), false);
   if (_pieceGauge) _pieceGauge->gameObject()->SetActive(false);
   if (_newMark) _newMark->gameObject()->SetActive(false);
   if (_iconEfc) _iconEfc->gameObject()->SetActive(false);
@@ -191,7 +188,7 @@ void UIEntry_GachaItemData::Setup(const engine::AnyArgs& args_) {
     if (_imgCharGrade) _imgCharGrade->SetEnabled(false);
     UIManagerSprites::LoadItemIcon(result.idx, [self, result, isFinal](engine::Sprite* sprite) {
       if (!self) return;
-      SetActive(self->Body(), true);
+      ui::Show(self->Body(), true);
       self->ItemSetup(sprite, result, drawresult::kGaugeMax);
       const auto item = ItemRowOf(result.idx);
       if (self->_itemName) self->_itemName->SetText(item ? Localized(item->ITEM_NAME_STRKEY.view()) : std::string());
@@ -215,7 +212,7 @@ void UIEntry_GachaItemData::Setup(const engine::AnyArgs& args_) {
                                      if (!self) return;
                                      if (self->_getCharCnt) self->_getCharCnt->SetText("");
                                      if (self->_itemName) self->_itemName->SetText("");
-                                     SetActive(self->Body(), true);
+                                     ui::Show(self->Body(), true);
                                      self->ItemSetup(sprite, result, drawresult::kGaugeMax);
                                      if (isFinal)
                                        self->ShowResultItemData();
@@ -501,13 +498,13 @@ engine::Routine UIEntry_GachaReward::ShowAllRoutine(std::vector<RecruitItemInfo>
 
 void UIEntry_GachaItemDataInfoList::Show() {
   Arvelin::UIEntry::Show();
-  SetActive(_popupObj.Get(), true);
+  ui::Show(_popupObj.Get(), true);
 }
 
 void UIEntry_GachaItemDataInfoList::Hide() {
   for (const auto& tile : _recruitCharArr)
     if (tile) tile->gameObject()->SetActive(false);
-  SetActive(_popupObj.Get(), false);
+  ui::Show(_popupObj.Get(), false);
   Arvelin::UIEntry::Hide();
 }
 

@@ -19,6 +19,7 @@
 #include "tables/gen/cMapBasicTable.h"
 #include "ui/framework/UIManager.h"
 #include "runtime/Format.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
 
 namespace VORN {
@@ -30,10 +31,6 @@ namespace {
 std::function<void(int32_t)>& ShopLobby() {
   static std::function<void(int32_t)> lobby;
   return lobby;
-}
-
-void ShowPart(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
 }
 
 void Enable(Arvelin::UIButton* button, bool on) {
@@ -59,8 +56,8 @@ void UIPanel_GachaCutScene::Open(engine::AnyArgs args_) {
   ActiveSkipBtn(true, false);
   if (_gachaResult) _gachaResult->SetEnabled(false);
   Enable(_btnScreen.Get(), false);
-  ShowPart(_btnRecruitClose.Get(), false);
-  ShowPart(_btnRecruiAgaint.Get(), false);
+  ui::Show(_btnRecruitClose.Get(), false);
+  ui::Show(_btnRecruiAgaint.Get(), false);
   ActiveGachaCutSceneBG(false);
 }
 
@@ -92,13 +89,13 @@ void UIPanel_GachaCutScene::CountOverlap(runtime::Dictionary<int64_t, int64_t>& 
 }
 
 void UIPanel_GachaCutScene::ActiveSkipBtn(bool active, bool result) {
-  ShowPart(_btnSkip.Get(), active);
+  ui::Show(_btnSkip.Get(), active);
   if (!active || _allSkip) return;
   Enable(_btnScreen.Get(), true);
   _lastRecruit = result;
 }
 
-void UIPanel_GachaCutScene::SetSkipButton(bool on) { ShowPart(_btnSkip.Get(), on); }
+void UIPanel_GachaCutScene::SetSkipButton(bool on) { ui::Show(_btnSkip.Get(), on); }
 
 void UIPanel_GachaCutScene::ActiveGetItem(bool active, int32_t curRecruitOrder, const RecruitItemInfo* itemInfo,
                                           engine::Transform* rewardCharParent) {
@@ -109,7 +106,7 @@ void UIPanel_GachaCutScene::ActiveGetItem(bool active, int32_t curRecruitOrder, 
     return;
   }
   Enable(_btnScreen.Get(), false);
-  ShowPart(_btnSkip.Get(), false);
+  ui::Show(_btnSkip.Get(), false);
   _lastRecruit = curRecruitOrder == _recruitCnt;
   if (reward) {
     reward->Show();

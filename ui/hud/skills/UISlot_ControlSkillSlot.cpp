@@ -22,6 +22,7 @@
 #include "ui/framework/UIAlignment.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_SkillTooltip.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/HudClock.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
@@ -31,10 +32,6 @@ namespace VORN {
 VORN_REGISTER_TYPE(UISlot_ControlSkillSlot)
 
 namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(shown);
-}
 
 std::shared_ptr<cUserPawnData> BarPawnData(const UIEntry_ControlSkill* bar) {
   DataManager* dm = DataManager::inst();
@@ -49,12 +46,12 @@ bool UISlot_ControlSkillSlot::Shown(const engine::Ref<engine::GameObject>& go) {
 }
 
 void UISlot_ControlSkillSlot::Setup(const engine::AnyArgs& args_) {
-  SetShown(_action, true);
-  SetShown(_lock, false);
-  SetShown(_reservation, false);
-  SetShown(_autoSelect, false);
-  SetShown(_coolTime, false);
-  SetShown(_notEnoughSp, false);
+  ui::Show(_action, true);
+  ui::Show(_lock, false);
+  ui::Show(_reservation, false);
+  ui::Show(_autoSelect, false);
+  ui::Show(_coolTime, false);
+  ui::Show(_notEnoughSp, false);
   _isSkillTooltipLoad = false;
   UIEntry_ControlSkill* bar = nullptr;
   _skillData = nullptr;
@@ -80,7 +77,7 @@ void UISlot_ControlSkillSlot::Setup(const engine::AnyArgs& args_) {
     if (engine::Image* image = icon.Get()) image->SetSprite(sprite);
   });
   if (_skillLevelTableRecord && _charLevel < _skillLevelTableRecord->REQUIRE_CHARACTER_LEVEL) {
-    SetShown(_lock, true);
+    ui::Show(_lock, true);
   } else if (std::shared_ptr<cUserPawnData> pawn = BarPawnData(bar); pawn && pawn->Hp() > 0) {
     _isAutoReservation = _skillData->IsAutoUse();
     SetAutoSelect(_isAutoReservation);
@@ -102,7 +99,7 @@ void UISlot_ControlSkillSlot::OnEnable() {
     if (engine::Button* b = _btnSelect.Get()) b->SetInteractable(!shown);
   });
   watch(_reservation, [this](bool shown) { _isReservation = shown; });
-  watch(_autoSelect, [this](bool shown) { SetShown(_autoSelectGuide, !shown); });
+  watch(_autoSelect, [this](bool shown) { ui::Show(_autoSelectGuide, !shown); });
   if (engine::Button* b = _btnSelect.Get()) {
     b->onClick().AddListener([this] {
       if (HudClock::Realtime() - _pointerDownSec < SKILL_INFO_VIEW_SEC) Select();
@@ -129,22 +126,22 @@ void UISlot_ControlSkillSlot::Select() {
   UIEntry_ControlSkill* bar = _controlSkill.Get();
   if (Shown(_reservation)) {
     if (bar) bar->UnuseSkill(_skillIndex);
-    SetShown(_reservation, false);
+    ui::Show(_reservation, false);
     return;
   }
-  if (bar && bar->UseSkill(_skillIndex, _skillData->Level())) SetShown(_reservation, true);
+  if (bar && bar->UseSkill(_skillIndex, _skillData->Level())) ui::Show(_reservation, true);
 }
 
-void UISlot_ControlSkillSlot::ReservationCancel() { SetShown(_reservation, false); }
+void UISlot_ControlSkillSlot::ReservationCancel() { ui::Show(_reservation, false); }
 
 void UISlot_ControlSkillSlot::RefreshEnoughSpUI(int32_t curSp) {
   if (Shown(_lock) || Shown(_reservation) || !_skillLevelTableRecord) return;
-  SetShown(_notEnoughSp, _skillLevelTableRecord->SPEND_SP >= curSp);
+  ui::Show(_notEnoughSp, _skillLevelTableRecord->SPEND_SP >= curSp);
 }
 
 void UISlot_ControlSkillSlot::SetAutoSelect(bool on) {
   SetLocalPos(on ? engine::Vector3(0.0f, -SWIPE_PIXELS, 0.0f) : engine::Vector3::zero());
-  SetShown(_autoSelect, on);
+  ui::Show(_autoSelect, on);
   if (std::shared_ptr<cUserPawnData> pawn = BarPawnData(_controlSkill.Get())) pawn->SetSkillAutoUse(_skillIndex, on);
 }
 
@@ -160,13 +157,13 @@ std::string UISlot_ControlSkillSlot::GetAutoReservationConfigKey() const {
 }
 
 void UISlot_ControlSkillSlot::RefreshCooltimeUI() {
-  SetShown(_reservation, false);
+  ui::Show(_reservation, false);
   if (!CachedGameObject()->activeInHierarchy()) return;
   StopRoutine(_corCoolDown);
   const UIEntry_ControlSkill* bar = _controlSkill.Get();
   const std::string subKey = std::to_string(bar ? bar->CharUid() : 0) + "_" + std::to_string(_skillIndex);
   if (!CooltimeManager::HasCooltime(eCooltimeType::USE_SKILL, subKey)) {
-    SetShown(_coolTime, false);
+    ui::Show(_coolTime, false);
     return;
   }
   const CooltimeManager::sCooltimeData data = CooltimeManager::GetCooltime(eCooltimeType::USE_SKILL, subKey);
@@ -175,14 +172,14 @@ void UISlot_ControlSkillSlot::RefreshCooltimeUI() {
 
 engine::Routine UISlot_ControlSkillSlot::CoolDown(float start, float end) {
   float remaining = end - static_cast<float>(HudClock::Realtime());
-  SetShown(_coolTime, true);
+  ui::Show(_coolTime, true);
   if (engine::Text* t = _txtCoolTime.Get()) t->SetText(Arvelin::Extensions::ToStringFloor(remaining));
   if (engine::Slider* s = _sldCoolTime.Get()) s->SetValueWithoutNotify(100.0f);
   // The label changes once a second: it is formatted only then.
   float shownSecond = std::floor(remaining);
   while (true) {
     if (!(remaining > 0.0f)) {
-      SetShown(_coolTime, false);
+      ui::Show(_coolTime, false);
       _isReservation = false;
       co_return;
     }

@@ -28,6 +28,7 @@
 #include "tables/gen/cStanceBasicTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIShow.h"
 
 namespace VORN {
 
@@ -49,10 +50,6 @@ std::optional<std::string> IconKey(int64_t abilityIndex) {
   const auto resource = detail::Row(TableManager::buffDebuffIconResourceTable(), ability->ABILITY_ICON_GROUP);
   if (!resource) return std::nullopt;
   return std::string(resource->BUFFDEBUFF_ICON_ASSETKEY.view());
-}
-
-void SetActive(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
 }
 
 }  // namespace
@@ -300,7 +297,7 @@ void UISlot_BuffDetailInfo::Setup(const engine::AnyArgs& args_) {
   _buffDetailData = std::move(data);
   if (!_buffDetailData) return;
   engine::Ref<engine::Image> mark = _imgSkillMark;
-  SetActive(mark.Get(), false);
+  ui::Show(mark.Get(), false);
   StopLoads();
   auto show = [mark](engine::Sprite* sprite) {
     if (engine::Image* image = mark.Get()) {
@@ -391,15 +388,15 @@ void UISlot_BuffDetailInfo::RefreshBuffInfo() {
     engine::Text* label = _txtBuffInfos[j].Get();
     engine::Image* icon = j < _imgBuffInfos.size() ? _imgBuffInfos[j].Get() : nullptr;
     if (j >= count) {
-      SetActive(label, false);
-      SetActive(icon, false);
+      ui::Show(label, false);
+      ui::Show(icon, false);
       continue;
     }
     if (label) {
       engine::RectTransform* rect = label->gameObject()->GetComponent<engine::RectTransform>();
       heights.push_back(rect ? rect->sizeDelta().y : 0.0f);
     }
-    SetActive(icon, false);
+    ui::Show(icon, false);
     if (!_buffIconNames[j]) continue;
     std::optional<std::string> name = AssetName(*_buffIconNames[j]);
     if (!name) {

@@ -28,6 +28,7 @@
 #include "shell/UISettings.h"
 #include "tables/gen/cAssetTable.h"
 #include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UITemplates.h"
@@ -50,10 +51,6 @@ using Basic = std::shared_ptr<const tbl::cAchievementBasicTable_Record>;
 constexpr int32_t kRankUp = 1;
 constexpr const char* kStepCell = "UISlot_AchievementItem_Step";
 
-template <class C>
-void SetShown(const engine::Ref<C>& part, bool shown) {
-  if (part) part->gameObject()->SetActive(shown);
-}
 template <class C>
 bool PartShown(const engine::Ref<C>& part) {
   return part && part->gameObject()->activeSelf();
@@ -118,7 +115,7 @@ float Ratio(int32_t value, int32_t target) {
 void SetItem(const engine::Ref<UISlot_ItemIcon>& icon, int64_t index, int64_t count) {
   if (!icon) return;
   const bool shown = index >= 1;
-  SetShown(icon, shown);
+  ui::Show(icon, shown);
   if (shown) icon->Setup(engine::AnyList{engine::Any(std::make_shared<cItemData>(index, count))});
 }
 
@@ -168,7 +165,7 @@ void UIEntry_AchievementTap::DeclareFields(engine::WidgetFields<UIEntry_Achievem
 
 void UIEntry_AchievementTap::Init(engine::AnyArgs args_) {
   if (!args_ || args_->size() < 2 || !(*args_)[0].TryGet(_category) || !(*args_)[1].TryGet(_onTap)) return;
-  SetShown(_objNoticeAlarm, false);
+  ui::Show(_objNoticeAlarm, false);
   if (!_tglTap || _bound) return;
   _bound = true;
   engine::Ref<UIEntry_AchievementTap> self(this);
@@ -179,7 +176,7 @@ void UIEntry_AchievementTap::Init(engine::AnyArgs args_) {
 
 void UIEntry_AchievementTap::Setup(const engine::AnyArgs& args_) {
   bool shown = false;
-  if (args_ && !args_->empty() && (*args_)[0].TryGet(shown)) SetShown(_objNoticeAlarm, shown);
+  if (args_ && !args_->empty() && (*args_)[0].TryGet(shown)) ui::Show(_objNoticeAlarm, shown);
 }
 
 bool UIEntry_AchievementTap::IsOnClickTgl() const { return _tglTap && _tglTap->isOn(); }
@@ -219,15 +216,15 @@ void UISlot_AchievementItem::Awake() {
 void UISlot_AchievementItem::ShowGauge(float ratio, bool finished) {
   if (ratio < 1.0f) {
     Label(_txtProgress, Loc("UI_ACHIEVEMENT_PROGRESS"));
-    SetShown(_objProgress, true);
-    SetShown(_btnComplete, false);
+    ui::Show(_objProgress, true);
+    ui::Show(_btnComplete, false);
   } else if (!finished) {
-    SetShown(_objProgress, false);
-    SetShown(_btnComplete, true);
+    ui::Show(_objProgress, false);
+    ui::Show(_btnComplete, true);
   } else {
     Label(_txtProgress, Loc("UI_ACHIEVEMENT_COMPLETION_BTN"));
-    SetShown(_objProgress, true);
-    SetShown(_btnComplete, false);
+    ui::Show(_objProgress, true);
+    ui::Show(_btnComplete, false);
   }
 }
 
@@ -240,19 +237,19 @@ void UISlot_AchievementItem::Setup(const engine::AnyArgs& args_) {
     if (args_->size() > 1) (*args_)[1].TryGet(_onProgressFunc);
     const int32_t v = p ? p->GetValue(record->ACHIEVEMENT_STEP - 1) : 0;
     const bool finished = p && achievement::IsFinished(*p);
-    SetShown(_imgBlind, finished);
+    ui::Show(_imgBlind, finished);
     Label(_txtGauge, runtime::Format("{0} / {1}", {v, record->TARGET_COUNT}));
     const float ratio = Ratio(v, record->TARGET_COUNT);
     _sliderGauge->SetValueWithoutNotify(ratio);
     ShowGauge(ratio, finished);
   } else if (p) {
     const bool done = record->ACHIEVEMENT_STEP < p->CurStep();
-    SetShown(_imgBlind, done);
+    ui::Show(_imgBlind, done);
     Label(_txtState, Loc(done                                   ? "UI_ACHIEVEMENT_COMPLETION_BTN"
                          : record->ACHIEVEMENT_STEP == p->CurStep() ? "UI_ACHIEVEMENT_PROGRESS"
                                                                     : "UI_ACHIEVEMENT_NEXT"));
   } else {
-    SetShown(_imgBlind, false);
+    ui::Show(_imgBlind, false);
     Label(_txtState, Loc("UI_ACHIEVEMENT_NEXT"));
   }
   const Basic basic = BasicOf(record->ACHIEVEMENT_GROUP_INDEX);
@@ -448,8 +445,8 @@ void UIPanel_AchievementMain::UpdatePointInfo() {
   const bool finished = p && achievement::IsFinished(*p);
   Label(_txtProgress, Loc(ratio < 1.0f ? "UI_ACHIEVEMENT_PROGRESS" : "UI_ACHIEVEMENT_COMPLETION_BTN"));
   const bool ready = ratio >= 1.0f && !finished;
-  SetShown(_objProgress, !ready);
-  SetShown(_btnComplet, ready);
+  ui::Show(_objProgress, !ready);
+  ui::Show(_btnComplet, ready);
 }
 
 std::vector<DetailPtr> UIPanel_AchievementMain::ListRows(eAchievementCategoryType category) const {
@@ -492,7 +489,7 @@ void UIPanel_AchievementMain::RefreshTabs() {
     any = any || ready;
     if (_tglTaps[i]) _tglTaps[i]->Setup(engine::AnyList{engine::Any(ready)});
   }
-  SetShown(_imgReceveAllBtnBlind, !any);
+  ui::Show(_imgReceveAllBtnBlind, !any);
 }
 
 UISlot_AchievementItem* UIPanel_AchievementMain::GetViewAchievementSlot() const {
@@ -556,7 +553,7 @@ void UIPopup_AchievementReward::Open(engine::AnyArgs args_) {
     const auto item = detail::Row(TableManager::itemBasicTable(), index);
     return item && item->ITEM_TYPE_01 == eItemType::EQUIP;
   });
-  SetShown(_animEfcObj, true);
+  ui::Show(_animEfcObj, true);
   std::vector<std::shared_ptr<cItemData>> items;
   for (const auto& e : list)
     if (e) items.push_back(std::make_shared<cItemData>(e->ItemIdx, e->ItemCnt));
@@ -564,12 +561,12 @@ void UIPopup_AchievementReward::Open(engine::AnyArgs args_) {
 }
 
 void UIPopup_AchievementReward::Hide() {
-  SetShown(_animEfcObj, false);
+  ui::Show(_animEfcObj, false);
   Arvelin::UIPopup::Hide();
 }
 
 void UIPopup_AchievementReward::OnDisable() {
-  SetShown(_animEfcObj, false);
+  ui::Show(_animEfcObj, false);
   Arvelin::UIPopup::OnDisable();
 }
 
@@ -613,13 +610,13 @@ void RegisterAchievementTemplates() {
       if (tab->_tglTap) tab->_tglTap->SetGroup(group);
       w._tglTaps.emplace_back(tab);
     }
-    SetShown(w._imgReceveAllBtnBlind, false);
+    ui::Show(w._imgReceveAllBtnBlind, false);
     LayOutPartsOnGrid(w.transform());
   });
   RegisterWindowTemplate<UIPopup_AchievementDetail>(
       [](engine::TemplateContext&, UIPopup_AchievementDetail& w) { LayOutPartsOnGrid(w.transform()); });
   RegisterWindowTemplate<UIPopup_AchievementReward>([](engine::TemplateContext&, UIPopup_AchievementReward& w) {
-    SetShown(w._animEfcObj, false);
+    ui::Show(w._animEfcObj, false);
     LayOutPartsOnGrid(w.transform());
   });
 }

@@ -22,6 +22,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/craft/CraftRules.h"
 #include "ui/screens/craft/CraftScreenParts.h"
@@ -101,10 +102,6 @@ int64_t Possible(const tbl::cCraftTable_Record& record, CraftCountUse use, const
     if (const auto* l = dm->CraftLimitItemDatas().Find(record.CRAFT_INDEX)) in.limitUsed = l->_craftCount;
   in.maxCountCraft = SystemLong("ITEM_MAX_COUNT_CRAFT", 99);
   return PossibleCrafts(CraftRecipeFrom(record), in, use);
-}
-
-void SetShown(engine::Component* c, bool on) {
-  if (c && c->gameObject()->activeSelf() != on) c->gameObject()->SetActive(on);
 }
 
 void SetLabel(UITextTMPEx* label, const std::string& text) {
@@ -187,9 +184,9 @@ void UIEntry_CraftLimitInfo::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->empty() || !(*args_)[0].TryGet(record) || !record) return;
   const auto recipe = CraftRecipeFrom(*record);
   if (record->DATE_CLOSE.view().empty() || !recipe.close) {
-    SetShown(_txtLimitTime.Get(), false);
+    ui::Show(_txtLimitTime.Get(), false);
   } else {
-    SetShown(_txtLimitTime.Get(), true);
+    ui::Show(_txtLimitTime.Get(), true);
     SetLabel(_txtLimitTime.Get(), TableManager::GetLocalizeString(
                                       "UI_CRAFT_CLOSE_DATE", {recipe.close->ToLocalTime().ToString("yyyy-MM-dd HH:mm")}));
   }
@@ -250,7 +247,7 @@ void UISlot_CraftMaterialItem::Setup(const engine::AnyArgs& args_) {
   if (data.index_1 > 0) item = ItemRow(data.index_1);
   if (!item && data.index_2 > 0) item = ItemRow(data.index_2);
   _itemIdx = item ? item->ITEM_INDEX : 0;
-  SetShown(_btnItemCraft.Get(), _itemIdx > 0 && FirstResultOfItem(_itemIdx, true) != nullptr);
+  ui::Show(_btnItemCraft.Get(), _itemIdx > 0 && FirstResultOfItem(_itemIdx, true) != nullptr);
   if (!item) return;
   if (item->ITEM_TYPE_01 != eItemType::EQUIP) {
     SetLabel(_txtSlotItemRefine.Get(), {});
@@ -407,7 +404,7 @@ void UIEntry_CraftInfo::Setup(const engine::AnyArgs& args_) {
 }
 
 void UIEntry_CraftInfo::RefillHistory() {
-  SetShown(_historySlots.Get(), !_historyItemIdxs.empty());
+  ui::Show(_historySlots.Get(), !_historyItemIdxs.empty());
   if (!_historySlots) return;
   std::vector<UILoopScrollRect::Row> rows;
   engine::Ref<UIEntry_CraftInfo> self(this);
@@ -466,25 +463,25 @@ void UIEntry_CraftInfo::UpdateInfo() {
     target->Setup(engine::AnyList{engine::Any(row->ITEM_INDEX), engine::Any(count)});
   };
   if (great) {
-    SetShown(_singleGoods.Get(), false);
+    ui::Show(_singleGoods.Get(), false);
     for (size_t k = 0; k < _doubleGoods.size(); ++k) {
-      SetShown(_doubleGoods[k].Get(), true);
+      ui::Show(_doubleGoods[k].Get(), true);
       box(_doubleGoods[k].Get(), ResultRow(_curSelectCraftIdx, static_cast<eCraftResultType>(k + 1)));
     }
   } else {
-    for (const auto& d : _doubleGoods) SetShown(d.Get(), false);
-    SetShown(_singleGoods.Get(), true);
+    for (const auto& d : _doubleGoods) ui::Show(d.Get(), false);
+    ui::Show(_singleGoods.Get(), true);
     box(_singleGoods.Get(), ResultRow(_curSelectCraftIdx, eCraftResultType::SUCCESS));
   }
 
-  SetShown(_limitInfo.Get(), false);
+  ui::Show(_limitInfo.Get(), false);
   const auto record = RecipeRow(_curSelectCraftIdx);
   if (!record) {
     MyDebug::LogErrorFormat("Not Found CraftTable Key : {0}", {_curSelectCraftIdx});
     return;
   }
   if (record->CRAFT_LIMIT_COUNT > 0 && _limitInfo) {
-    SetShown(_limitInfo.Get(), true);
+    ui::Show(_limitInfo.Get(), true);
     _limitInfo->Setup(engine::AnyList{engine::Any(record)});
   }
   ShowMaterialItemList(*record);
@@ -512,11 +509,11 @@ void UIEntry_CraftInfo::ShowMaterialItemList(const tbl::cCraftTable_Record& reco
   for (; shown < kMaterialRows && !IsEmpty(_materialDatas[shown]); ++shown) {
     auto* row = _materials[shown].Get();
     if (!row) continue;
-    SetShown(row, true);
+    ui::Show(row, true);
     row->Setup(engine::AnyList{engine::Any(static_cast<int32_t>(shown)), engine::Any(_materialDatas[shown]),
                                engine::Any(_selectedEquipItemUids)});
   }
-  for (size_t i = shown; i < kMaterialRows; ++i) SetShown(_materials[i].Get(), false);
+  for (size_t i = shown; i < kMaterialRows; ++i) ui::Show(_materials[i].Get(), false);
 }
 
 void UIEntry_CraftInfo::UpdateCraftMaterialCnt(int64_t craftCnt) {

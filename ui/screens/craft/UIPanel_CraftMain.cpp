@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISlot_ItemIcon.h"
@@ -317,10 +318,10 @@ void UIPanel_CraftMain::BuildTaps() {
     auto* subTemplate = _tglSubTemplates[i].Get();
     if (!main) continue;
     if (m == eCraftMainType::WEAPON || m == eCraftMainType::EVENT) {
-      SetShown(subTemplate, false);
+      ui::Show(subTemplate, false);
       main->InitList(m, onList);
       // The tab is built once: recipes opening later show only if it stood.
-      if (m == eCraftMainType::EVENT && RecordsOf(m).empty()) SetShown(main, false);
+      if (m == eCraftMainType::EVENT && RecordsOf(m).empty()) ui::Show(main, false);
       continue;
     }
     main->InitMain(m, [self](eCraftMainType t, bool on) {
@@ -341,13 +342,13 @@ void UIPanel_CraftMain::BuildTaps() {
       }
       if (!tab) continue;
       tab->InitSub(m, subs[k], onList);
-      SetShown(tab, false);
+      ui::Show(tab, false);
       tabs.emplace_back(tab);
     }
-    if (subs.empty()) SetShown(subTemplate, false);
+    if (subs.empty()) ui::Show(subTemplate, false);
   }
   auto* marks = _tglMainTaps[kTabGroups - 1].Get();
-  SetShown(_tglSubTemplates[kTabGroups - 1].Get(), false);
+  ui::Show(_tglSubTemplates[kTabGroups - 1].Get(), false);
   std::sort(BookMarks().begin(), BookMarks().end());
   if (marks)
     marks->InitMain(eCraftMainType::BOOKMARK, [self](eCraftMainType t, bool on) {
@@ -402,8 +403,8 @@ void UIPanel_CraftMain::UpdateItemList() {
     else
       weapon->SetToggleClick(true);
   }
-  SetShown(_noticeEmptyStr.Get(), true);
-  SetShown(_craftInfo.Get(), false);
+  ui::Show(_noticeEmptyStr.Get(), true);
+  ui::Show(_craftInfo.Get(), false);
 }
 
 void UIPanel_CraftMain::ActiveSubTap(eCraftMainType type, bool isClick) {
@@ -411,7 +412,7 @@ void UIPanel_CraftMain::ActiveSubTap(eCraftMainType type, bool isClick) {
   if (it == _tglSubTaps.end()) return;
   if (!isClick) {
     for (auto& tab : it->second) {
-      SetShown(tab.Get(), false);
+      ui::Show(tab.Get(), false);
       if (tab) tab->SetToggleNotify(false);
     }
     return;
@@ -421,7 +422,7 @@ void UIPanel_CraftMain::ActiveSubTap(eCraftMainType type, bool isClick) {
   for (auto& tab : it->second) {
     if (!tab) continue;
     const bool any = !RecordsOfSub(tab->SubTapType(), false).empty();
-    SetShown(tab.Get(), any);
+    ui::Show(tab.Get(), any);
     if (any) tab->SetToggleNotify(false);
   }
   if (_findCraftItemIdx < 1 && !it->second.empty() && it->second[0]) it->second[0]->SetToggleClick(true);
@@ -442,7 +443,7 @@ void UIPanel_CraftMain::FillList(const Records& sorted, int32_t from, int64_t se
 void UIPanel_CraftMain::UpdateItemList(Records records, bool isClick) {
   if (!isClick) return;
   if (records.empty()) {
-    SetShown(_craftInfo.Get(), false);
+    ui::Show(_craftInfo.Get(), false);
     return;
   }
   const auto& first = *records.front();
@@ -515,7 +516,7 @@ void UIPanel_CraftMain::UpdateItemList(Records records, bool isClick) {
   if (at == sorted.end()) {
     MyDebug::LogErrorFormat("Not Found Craft Slot Index : {0}", {c});
     Utils::OpenMsg("MSG_CRAFT_CANT_FIND");
-    SetShown(_craftInfo.Get(), false);
+    ui::Show(_craftInfo.Get(), false);
     FillList(sorted, 0, _selectItemCraftIdx);
     _findCraftItemIdx = 0;
     return;
@@ -602,8 +603,8 @@ int64_t UIPanel_CraftMain::FindCraftMaterialItem(const tbl::cItemBasicTable_Reco
 
 void UIPanel_CraftMain::SelectCraftItem(int64_t craftIdx, eCraftHistoryType historyType) {
   if (craftIdx < 1) {
-    SetShown(_noticeEmptyStr.Get(), true);
-    SetShown(_craftInfo.Get(), false);
+    ui::Show(_noticeEmptyStr.Get(), true);
+    ui::Show(_craftInfo.Get(), false);
     return;
   }
   if (_itemScrollRect) {
@@ -619,8 +620,8 @@ void UIPanel_CraftMain::SelectCraftItem(int64_t craftIdx, eCraftHistoryType hist
   }
   if (auto* dm = DataManager::inst()) dm->RestartCraftLimitIfExpired(craftIdx, DateTime::UtcNow(), GetResetTime(craftIdx));
   if (_itemScrollRect) _itemScrollRect->RefreshCells();
-  SetShown(_noticeEmptyStr.Get(), false);
-  SetShown(_craftInfo.Get(), true);
+  ui::Show(_noticeEmptyStr.Get(), false);
+  ui::Show(_craftInfo.Get(), true);
   if (_craftInfo) _craftInfo->Setup(engine::AnyList{engine::Any(craftIdx), engine::Any(historyType)});
   _selectItemCraftIdx = craftIdx;
   const bool can = _craftInfo && _craftInfo->CraftGauge() && _craftInfo->CraftGauge()->interactable();

@@ -16,6 +16,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/craft/CraftRules.h"
 #include "ui/screens/craft/CraftScreenParts.h"
@@ -57,7 +58,7 @@ void UISlot_CraftRewardItem::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->size() < 5 || !(*args_)[0].TryGet(type) || !(*args_)[1].TryGet(amount) ||
       !(*args_)[2].TryGet(_index) || !(*args_)[3].TryGet(craftIdx) || !(*args_)[4].TryGet(revealed))
     return;
-  for (size_t i = 0; i < _craftResults.size(); ++i) SetShown(_craftResults[i].Get(), i == static_cast<size_t>(type));
+  for (size_t i = 0; i < _craftResults.size(); ++i) ui::Show(_craftResults[i].Get(), i == static_cast<size_t>(type));
   const bool failed = type == eCraftResultType::FAIL;
   // A failed craft shows the recipe's item with a count of 1 and, below,
   // what the failure gave.
@@ -70,7 +71,7 @@ void UISlot_CraftRewardItem::Setup(const engine::AnyArgs& args_) {
     SetLabel(_craftItemName.Get(), GradeName(*item));
   }
   SetLabel(_txtItemCnt.Get(), Count(failed ? 1 : amount));
-  SetShown(_txtFailItemName.Get(), failed);
+  ui::Show(_txtFailItemName.Get(), failed);
   if (failed) {
     const auto failRow = ResultRow(craftIdx, eCraftResultType::FAIL);
     const auto failItem = failRow ? ItemRow(failRow->ITEM_INDEX) : nullptr;
@@ -156,7 +157,7 @@ void UIPopup_CraftReward::Open(engine::AnyArgs args_) {
   SetLabel(_txtFailCnt.Get(), Count(built.fail));
   if (_rows.empty()) MyDebug::LogError("UIPopup_CraftReward.Open : craftDatas.Count == 0");
   FillList();
-  SetShown(_rewardResultInfo.Get(), false);
+  ui::Show(_rewardResultInfo.Get(), false);
   if (_reveal) StopRoutine(_reveal);
   _reveal = StartRoutine(RevealChain());
   if (refresh) refresh();
@@ -201,7 +202,7 @@ void UIPopup_CraftReward::NextItemAnimation(int32_t idx) {
 
 void UIPopup_CraftReward::UpdateCraftResultScene() {
   _isResultScene = true;
-  SetShown(_rewardResultInfo.Get(), true);
+  ui::Show(_rewardResultInfo.Get(), true);
   if (_rewardScrollRect) {
     _rewardScrollRect->SetIgnoreDrag(false);
     _rewardScrollRect->SetVerticalNormalizedPosition(1.0f);

@@ -1,5 +1,6 @@
 #include "ui/screens/craft/UIPopup_Material_Search.h"
 
+#include "ui/framework/UIShow.h"
 #include "ui/screens/craft/CraftScreenParts.h"
 #include "ui/screens/craft/CraftWindows.h"
 
@@ -43,10 +44,6 @@ bool IsGuildRecipe(int64_t craftIdx) {
   std::shared_ptr<tbl::cCraftTable_Record> row;
   const auto* t = TableManager::CraftTable();
   return t && t->Records() && t->TryGetRecord(craftIdx, row) && row && row->CATEGORY != eNetCraftCategoryType::NONE;
-}
-
-void SetActive(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
 }
 
 // Loads an item icon into `target`, dropping the load under way; a load
@@ -149,18 +146,18 @@ void UIPopup_Material_Search::SetUI(int64_t itemIdx) {
   std::vector<int64_t> recipes;
   if (const auto* entry = TableManager::_itemCraftInfoTables().Find(itemIdx)) recipes = *entry;
   if (recipes.empty()) {
-    SetActive(_loopScroll.Get(), false);
-    SetActive(_imgItem.Get(), false);
-    SetActive(_txtItemName.Get(), false);
+    ui::Show(_loopScroll.Get(), false);
+    ui::Show(_imgItem.Get(), false);
+    ui::Show(_txtItemName.Get(), false);
     return;
   }
   if (const auto item = craftparts::ItemRow(itemIdx)) {
     LoadIcon(_iconLoad, _imgItem.Get(), itemIdx);
     if (_txtItemName) _txtItemName->SetText(CraftSearchItemName(*item));
   }
-  SetActive(_loopScroll.Get(), true);
-  SetActive(_imgItem.Get(), true);
-  SetActive(_txtItemName.Get(), true);
+  ui::Show(_loopScroll.Get(), true);
+  ui::Show(_imgItem.Get(), true);
+  ui::Show(_txtItemName.Get(), true);
   for (const int64_t craftIdx : recipes) {
     auto row = SuccessRow(craftIdx);
     if (!row || IsGuildRecipe(craftIdx)) continue;

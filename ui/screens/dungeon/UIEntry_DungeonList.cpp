@@ -22,6 +22,7 @@
 #include "shell/EventManager.h"
 #include "state/NonItems.h"
 #include "state/models/cMapLimitTimeInfo.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "state/cInventoryData.h"
 #include "tables/TableManager.h"
@@ -64,10 +65,6 @@ std::vector<typename Table::RecordPtr> InTableOrder(const Table* table) {
   std::vector<typename Table::RecordPtr> rows;
   if (table) rows = table->FindAll([](const auto& r) { return r != nullptr; });
   return rows;
-}
-
-void SetShown(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
 }
 
 // Puts an arriving sprite on `image` while `row` still shows the set-up that
@@ -194,30 +191,30 @@ void UISlot_VevirureListItem::Setup(const engine::AnyArgs& args_) {
   if (_dungeonTable)
     if (const auto* q = TableManager::questBasicTable())
       q->TryGetRecord(tbl::cQuestBasicTable_Key(_dungeonTable->REQUIRE_QUEST_INDEX_01), questTable);
-  SetShown(_ticketIcon.Get(), false);
+  ui::Show(_ticketIcon.Get(), false);
   SetLabel(_ticketValue.Get(), "");
   SetLabel(_round.Get(), "");
   SetLabel(_freeTicketValue.Get(), "");
   DataManager* dm = DataManager::inst();
   if (!IsRequireQuest()) {
-    SetShown(_Disabled.Get(), true);
+    ui::Show(_Disabled.Get(), true);
     SetLabel(_DisabledDesc.Get(),
              TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_NOT_OPEN_TEXT", {QuestTitle(questTable)}));
   } else if (!IsRequireFamilyLevel()) {
-    SetShown(_Disabled.Get(), true);
+    ui::Show(_Disabled.Get(), true);
     SetLabel(_DisabledDesc.Get(),
              TableManager::GetLocalizeString("UI_VEVIRURE_NOT_OPEN_TEXT", {_dungeonTable->REQUIRE_LEVEL_MIN}));
   } else if (dm && IsDungeonClosedArea(dm->curMapAreaType())) {
-    SetShown(_Disabled.Get(), true);
+    ui::Show(_Disabled.Get(), true);
     SetLabel(_DisabledDesc.Get(), TableManager::GetLocalizeString("UI_LIMIT_MAP_NOT_USE_CONTENT"));
   } else {
-    SetShown(_Disabled.Get(), false);
+    ui::Show(_Disabled.Get(), false);
     const int32_t cleared = dm ? dm->GetVevirureRound(first->INSTANCE_INDEX, first->DIFFICULTY_TYPE) : 0;
     if (cleared > 0) SetLabel(_round.Get(), TableManager::GetLocalizeString("UI_VEVIRURE_CLEAR_ROUND", {cleared}));
     SetLabel(_freeTicketValue.Get(),
              TableManager::GetLocalizeString("UI_VEVIRURE_FREE_ADMISSION",
                                              {dm ? dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_01) : 0}));
-    SetShown(_ticketIcon.Get(), true);
+    ui::Show(_ticketIcon.Get(), true);
     LoadItemIconOf(this, _ticketIcon.Get(), _ticketIconKey, _dungeonTable->TICKET_ITEM_INDEX_02);
     const int64_t tickets = dm ? runtime::WrapAdd(dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_02),
                                                   dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_03))
@@ -301,7 +298,7 @@ void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
     return;
   }
   const auto& group = *_mapLimitTable;
-  for (auto& tries : _botTryCount) SetShown(tries.Get(), group.CHARGE_ON);
+  for (auto& tries : _botTryCount) ui::Show(tries.Get(), group.CHARGE_ON);
   _mapLimitKeyTable.reset();
   questTable.reset();
   if (const auto* t = TableManager::mapLimitKeyTable()) t->TryGetRecord(tbl::cMapLimitKeyTable_Key(_tableIndex, 1), _mapLimitKeyTable);
@@ -313,20 +310,20 @@ void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
         q->TryGetRecord(tbl::cQuestBasicTable_Key(stage.REQUIRE_VALUE), questTable);
     switch (stage.IsRequire()) {
       case eNetMapLimitKeyRequireType::FAMILY_LEVEL:
-        SetShown(_disabled.Get(), true);
+        ui::Show(_disabled.Get(), true);
         SetLabel(_txtDisabled.Get(), TableManager::GetLocalizeString("UI_VEVIRURE_NOT_OPEN_TEXT", {stage.REQUIRE_VALUE}));
         break;
       case eNetMapLimitKeyRequireType::QUEST:
-        SetShown(_disabled.Get(), true);
+        ui::Show(_disabled.Get(), true);
         SetLabel(_txtDisabled.Get(),
                  TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_NOT_OPEN_TEXT", {QuestTitle(questTable)}));
         break;
       default:
         if (dm && IsDungeonClosedArea(dm->curMapAreaType())) {
-          SetShown(_disabled.Get(), true);
+          ui::Show(_disabled.Get(), true);
           SetLabel(_txtDisabled.Get(), TableManager::GetLocalizeString("UI_LIMIT_MAP_NOT_USE_CONTENT"));
         } else {
-          SetShown(_disabled.Get(), false);
+          ui::Show(_disabled.Get(), false);
         }
         break;
     }
@@ -405,7 +402,7 @@ void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
   }
   for (size_t k = 0; k < _rewardIcons.size(); ++k) {
     if (k >= group.MAJOR_DROP_ASSETKEY.size() || group.MAJOR_DROP_ASSETKEY[k].empty()) {
-      SetShown(_rewardIcons[k].Get(), false);
+      ui::Show(_rewardIcons[k].Get(), false);
       continue;
     }
     const std::string& name = group.MAJOR_DROP_ASSETKEY[k];
@@ -421,7 +418,7 @@ void UISlot_DemonicListItem::Setup(const engine::AnyArgs& args_) {
              r->ITEM_FUNCTION_VALUE_01 == group.MAP_LIMIT_INDEX;
     });
   if (!_chargeItems.empty()) {
-    SetShown(_iconChargeItem.Get(), true);
+    ui::Show(_iconChargeItem.Get(), true);
     if (_chargeItems.front())
       LoadItemIconOf(this, _iconChargeItem.Get(), _chargeIconKey, _chargeItems.front()->ITEM_INDEX);
     SetChargeItemCount();
@@ -436,7 +433,7 @@ void UISlot_DemonicListItem::SetRemainTime() {
   if (!_mapLimitTable) return;
   const auto& group = *_mapLimitTable;
   if (!group.TIME_ON) {
-    SetShown(_txtRemainTime.Get(), false);
+    ui::Show(_txtRemainTime.Get(), false);
     return;
   }
   if (group.MAP_LIMIT_TYPE == eNetMapLimitType::WEEKLY_LIMIT || group.MAP_LIMIT_TYPE == eNetMapLimitType::USER_LIMIT_TIME) {
@@ -453,7 +450,7 @@ void UISlot_DemonicListItem::SetRemainTime() {
     _limitTimeInfo.reset();
     SetLabel(_txtRemainTime.Get(), "");
   }
-  SetShown(_txtRemainTime.Get(), true);
+  ui::Show(_txtRemainTime.Get(), true);
 }
 
 void UISlot_DemonicListItem::SetChargeItemCount() {
@@ -563,28 +560,28 @@ void UISlot_DungeonListItem::Setup(const engine::AnyArgs& args_) {
   SetLabel(_title.Get(), _instanceTable ? TableManager::GetLocalizeString(_instanceTable->TITLE_STRKEY) : "");
   SetLabel(_desc.Get(), "");
   SetLabel(_ticketValue.Get(), "");
-  SetShown(_ticketIcon.Get(), false);
+  ui::Show(_ticketIcon.Get(), false);
   DataManager* dm = DataManager::inst();
   const eNetAreaType area = dm ? dm->curMapAreaType() : eNetAreaType{};
   if (!IsRequireQuest()) {
-    SetShown(_Disabled.Get(), true);
+    ui::Show(_Disabled.Get(), true);
     SetLabel(_DisabledDesc.Get(),
              TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_NOT_OPEN_TEXT", {QuestTitle(_questTable)}));
   } else if (!IsRequireFamilyLevel()) {
-    SetShown(_Disabled.Get(), true);
+    ui::Show(_Disabled.Get(), true);
     SetLabel(_DisabledDesc.Get(), TableManager::GetLocalizeString("ERRMSG_DUNGEON_NOT_OPEN_LEVEL_TEXT",
                                                                   {_dungeonTable->REQUIRE_LEVEL_MIN}));
   } else if (!IsDungeonClosedArea(area)) {
-    SetShown(_Disabled.Get(), false);
+    ui::Show(_Disabled.Get(), false);
     if (resource) SetLabel(_desc.Get(), TableManager::GetLocalizeString(resource->DESC_STRKEY));
-    SetShown(_ticketIcon.Get(), true);
+    ui::Show(_ticketIcon.Get(), true);
     LoadItemIconOf(this, _ticketIcon.Get(), _ticketIconKey, _dungeonTable->TICKET_ITEM_INDEX_02);
     const int64_t tickets =
         dm ? dm->GetItemTotalCount(_dungeonTable->TICKET_ITEM_INDEX_02, _dungeonTable->TICKET_ITEM_INDEX_03) : 0;
     SetLabel(_ticketValue.Get(), TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_TICKET",
                                                                  {runtime::Format("{0:N0}", {tickets})}));
   } else {
-    SetShown(_Disabled.Get(), true);
+    ui::Show(_Disabled.Get(), true);
     SetLabel(_DisabledDesc.Get(), TableManager::GetLocalizeString("UI_LIMIT_MAP_NOT_USE_CONTENT"));
   }
 }
@@ -628,8 +625,8 @@ void UISlot_BountyHuterListItem::Setup(const engine::AnyArgs& args_) {
   if (tab == TAB::WEEKLY_DUNGEON) {
     const auto weekly = Extensions::ParseParameter<std::shared_ptr<tbl::cWeeklyListTable_Record>>(args_, i, nullptr);
     auto* list = Extensions::ParseParameter<UIEntry_DungeonList*>(args_, i, nullptr);
-    SetShown(_vevirure.Get(), false);
-    SetShown(_demonic.Get(), true);
+    ui::Show(_vevirure.Get(), false);
+    ui::Show(_demonic.Get(), true);
     if (_demonic) _demonic->Setup(engine::AnyList{weekly ? weekly->MAP_LIMIT_INDEX : int64_t{0}, list});
     return;
   }
@@ -643,12 +640,12 @@ void UISlot_BountyHuterListItem::Setup(const engine::AnyArgs& args_) {
     for (const auto& r : InTableOrder(TableManager::instanceBasicTable()))
       if (r->INSTANCE_TYPE == eInstanceType::VEVIRURE && r->INSTANCE_INDEX / 10000 == tower)
         byDifficulty.emplace(r->DIFFICULTY_TYPE, r);
-    SetShown(_demonic.Get(), false);
-    SetShown(_vevirure.Get(), true);
+    ui::Show(_demonic.Get(), false);
+    ui::Show(_vevirure.Get(), true);
     if (_vevirure) _vevirure->Setup(engine::AnyList{byDifficulty, list});
   } else {
-    SetShown(_vevirure.Get(), false);
-    SetShown(_demonic.Get(), true);
+    ui::Show(_vevirure.Get(), false);
+    ui::Show(_demonic.Get(), true);
     if (_demonic) _demonic->Setup(engine::AnyList{row->TABLE_INDEX, list});
   }
 }
@@ -684,7 +681,7 @@ void UIEntry_DungeonList::Awake() {
   if (IsOpen(eContentsType::DAILYDUNGEON))
     onTab(TAB::WEEKLY_DUNGEON, &UIEntry_DungeonList::FilteringByWeeklyDungeon);
   else
-    SetShown(_tglFilters[2].Get(), false);
+    ui::Show(_tglFilters[2].Get(), false);
   if (_btnDailyChars)
     _btnDailyChars->onClick().AddListener([] { UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_DungeonDaily", Arvelin::UIPopup::StaticType()), std::nullopt); });
 }
@@ -701,8 +698,8 @@ void UIEntry_DungeonList::Setup(const engine::AnyArgs& args_) {
     }
   }
   const bool daily = IsOpen(eContentsType::DAILYDUNGEON);
-  SetShown(_tglFilters[2].Get(), daily);
-  SetShown(_btnDailyChars.Get(), _lastSelectedFilter == TAB::WEEKLY_DUNGEON);
+  ui::Show(_tglFilters[2].Get(), daily);
+  ui::Show(_btnDailyChars.Get(), _lastSelectedFilter == TAB::WEEKLY_DUNGEON);
   if (auto& toggle = _tglFilters[static_cast<size_t>(_lastSelectedFilter)]) toggle->SetIsOnWithoutNotify(true);
   switch (_lastSelectedFilter) {
     case TAB::BOSS: FilteringByBoss(); break;
@@ -734,9 +731,9 @@ void UIEntry_DungeonList::FilteringByBoss() {
   }
   _lastSelectedFilter = TAB::BOSS;
   if (_parent) _parent->UpdateUICurrency();
-  SetShown(_bountyHunterScorll.Get(), false);
-  SetShown(_btnDailyChars.Get(), false);
-  SetShown(_bossScorll.Get(), true);
+  ui::Show(_bountyHunterScorll.Get(), false);
+  ui::Show(_btnDailyChars.Get(), false);
+  ui::Show(_bossScorll.Get(), true);
   if (_bossScorll) {
     std::vector<engine::AnyList> rows;
     for (const auto& r : kept) rows.push_back(engine::AnyList{r});
@@ -747,7 +744,7 @@ void UIEntry_DungeonList::FilteringByBoss() {
     // The table data promises the record: without it there is no ticket to count.
     MyDebug::LogError(runtime::Format("UIEntry_DungeonList.FilteringByBoss : no dungeon {0} at {1}",
                                       {kept.front()->INSTANCE_INDEX, EnumNameeNetMapDifficulty(kept.front()->DIFFICULTY_TYPE)}));
-    SetShown(_iconMarks[0].Get(), false);
+    ui::Show(_iconMarks[0].Get(), false);
     return;
   }
   int64_t count = 0, max = 0;
@@ -756,7 +753,7 @@ void UIEntry_DungeonList::FilteringByBoss() {
       count = item->GetCount();
       max = item->GetMaxCount();
     }
-  SetShown(_iconMarks[0].Get(), enterable && count > 0);
+  ui::Show(_iconMarks[0].Get(), enterable && count > 0);
   SetLabel(_freeCount.Get(), TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_FREE_ADMISSION_01",
                                                              {CappedCount(count), CappedCount(max)}));
   UpdatePlayHours();
@@ -784,7 +781,7 @@ void UIEntry_DungeonList::UpdatePlayHours() {
                                                   : "UIEntry_DungeonList : play hours \"{0}\" to \"{1}\" do not read",
                                       {startText, endText}));
   }
-  SetShown(_notPlay.Get(), closed);
+  ui::Show(_notPlay.Get(), closed);
   if (!closed) return;
   const auto local = [&](runtime::TimeSpan at) {
     const runtime::DateTime utc = runtime::DateTime::SpecifyKind(now.Date() + at, runtime::DateTimeKind::Utc);
@@ -801,10 +798,10 @@ void UIEntry_DungeonList::FilteringByBountyHunter() {
     _parent->SetSelected(eBountyHuterModeType::VEVIRURE, 0, eNetMapDifficulty::NONE);
     _parent->UpdateUICurrency();
   }
-  SetShown(_bossScorll.Get(), false);
-  SetShown(_btnDailyChars.Get(), false);
-  SetShown(_notPlay.Get(), false);
-  SetShown(_bountyHunterScorll.Get(), true);
+  ui::Show(_bossScorll.Get(), false);
+  ui::Show(_btnDailyChars.Get(), false);
+  ui::Show(_notPlay.Get(), false);
+  ui::Show(_bountyHunterScorll.Get(), true);
   if (!_bountyHunterScorll) return;
   std::vector<engine::AnyList> rows;
   for (const auto& r : InTableOrder(TableManager::bountyHunterListTable()))
@@ -818,10 +815,10 @@ void UIEntry_DungeonList::FilteringByWeeklyDungeon() {
     _parent->SetSelected(eBountyHuterModeType::NONE, 0, eNetMapDifficulty::NONE);
     _parent->UpdateUICurrency();
   }
-  SetShown(_btnDailyChars.Get(), true);
-  SetShown(_bossScorll.Get(), false);
-  SetShown(_notPlay.Get(), false);
-  SetShown(_bountyHunterScorll.Get(), true);
+  ui::Show(_btnDailyChars.Get(), true);
+  ui::Show(_bossScorll.Get(), false);
+  ui::Show(_notPlay.Get(), false);
+  ui::Show(_bountyHunterScorll.Get(), true);
   if (!_bountyHunterScorll) return;
   std::vector<engine::AnyList> rows;
   for (const auto& r : InTableOrder(TableManager::weeklyListTable()))

@@ -26,6 +26,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UITemplates.h"
 
@@ -99,11 +100,6 @@ void RegisterMailWindow(std::function<void(T&)> more = {}) {
     LayOutPartsOnGrid(w.transform());
     if (more) more(w);
   });
-}
-
-template <class C>
-void ShowPart(const engine::Ref<C>& part, bool shown) {
-  if (part) part->gameObject()->SetActive(shown);
 }
 
 template <class C>
@@ -207,7 +203,7 @@ void UISlot_MailLetter::Awake() {
   engine::Ref<UISlot_MailLetter> self(this);
   OnClick<UISlot_MailLetter>(_btnMessage, self, [](UISlot_MailLetter& s) {
     if (!s._mailListInfo) return;
-    ShowPart(s._imgRedDot, false);
+    ui::Show(s._imgRedDot, false);
     if (auto* bus = EventManager::inst()) bus->OnMailMessageOpen(s._mailListInfo->Uid);
   });
   OnClick<UISlot_MailLetter>(_btnReceive, self, [](UISlot_MailLetter& s) {
@@ -231,16 +227,16 @@ void UISlot_MailLetter::Setup(const engine::AnyArgs& args_) {
   MailListPtr mail;
   if (!args_ || args_->size() < 2 || !(*args_)[0].TryGet(mail) || !mail || !(*args_)[1].TryGet(_category)) return;
   _mailListInfo = mail;
-  ShowPart(_btnLock, _category == eNetMailCategory::LETTER);
-  ShowPart(_imgLockOn, mail->IsLock);
-  ShowPart(_imgRedDot, !mail->IsRead);
+  ui::Show(_btnLock, _category == eNetMailCategory::LETTER);
+  ui::Show(_imgLockOn, mail->IsLock);
+  ui::Show(_imgRedDot, !mail->IsRead);
   const std::string sender = mail->SenderName.value_or(std::string());
   const std::string title = mail->Title.value_or(std::string());
   SetPlayerLabel(_txtSender, ComposeMailText(_category, eMailField::Sender, sender, false), _category);
   SetPlayerLabel(_txtMailTitle, ComposeMailText(_category, eMailField::Title, title, false), _category);
   ApplyTime(MailRemainSeconds(mail->ExpireTime));
 
-  for (auto& cell : _mailItemArray) ShowPart(cell, false);
+  for (auto& cell : _mailItemArray) ui::Show(cell, false);
   const auto& documents = mail->AttachItems.Items();
   for (size_t i = 0; i < documents.size() && i < _mailItemArray.size(); ++i) {
     const auto item = cJsonMailItemInfo::Parse(documents[i]);
@@ -248,7 +244,7 @@ void UISlot_MailLetter::Setup(const engine::AnyArgs& args_) {
     auto data = cItemData::WithRefine(item->idx, item->stack == 0 ? 1 : item->stack, item->refine);
     if (item->expiredTime > 0) data->SetPeriodTime(item->expiredTime);
     _mailItemArray[i]->Setup(engine::AnyList{engine::Any(data)});
-    ShowPart(_mailItemArray[i], true);
+    ui::Show(_mailItemArray[i], true);
   }
   SetLabel(_txtReceive, MailText(documents.empty() ? "UI_STRING_MAIL_DELETE" : "UI_STRING_MAIL_GET"));
 }
@@ -293,7 +289,7 @@ void UISlot_MailItem::Setup(const engine::AnyArgs& args_) {
   cJsonMailItemInfo item;
   if (!args_ || args_->empty() || !(*args_)[0].TryGet(item)) return;
   LoadItemData(item.idx);
-  ShowPart(_txt_countValue, item.stack >= 2);
+  ui::Show(_txt_countValue, item.stack >= 2);
   if (item.stack >= 2) SetLabel(_txt_countValue, std::to_string(item.stack));
 }
 
@@ -330,7 +326,7 @@ void UIPopup_Mail_Reward::Awake() {
 
 void UIPopup_Mail_Reward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
-  ShowPart(_rectFxEffect, true);
+  ui::Show(_rectFxEffect, true);
   SetLabel(_txtmailReward, MailText("UI_STRING_MAIL_REWARD_TEXT"));
   std::vector<std::pair<int64_t, int64_t>> rewards;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(rewards);
@@ -341,7 +337,7 @@ void UIPopup_Mail_Reward::Open(engine::AnyArgs args_) {
 }
 
 void UIPopup_Mail_Reward::Hide() {
-  ShowPart(_rectFxEffect, false);
+  ui::Show(_rectFxEffect, false);
   Arvelin::UIPopup::Hide();
 }
 
@@ -631,7 +627,7 @@ void UIPopup_Mail_Message::Open(engine::AnyArgs args_) {
   SetPlayerLabel(_txt_Sender, ComposeMailText(category, eMailField::Sender, mail->SenderName.value_or(""), true), category);
   SetPlayerLabel(_txt_Title, ComposeMailText(category, eMailField::Title, mail->Title.value_or(""), true), category);
   SetPlayerLabel(_txt_Content, ComposeMailText(category, eMailField::Body, mail->Content.value_or(""), true), category);
-  ShowPart(_btn_Reply, category == eNetMailCategory::LETTER);
+  ui::Show(_btn_Reply, category == eNetMailCategory::LETTER);
   const std::vector<std::string> documents(mail->AttachItems.Items().begin(), mail->AttachItems.Items().end());
   const uint64_t uid = mail->Uid;
   if (!documents.empty()) {

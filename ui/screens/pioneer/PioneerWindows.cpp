@@ -26,6 +26,7 @@
 #include "tables/gen/cQuestBasicTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/pioneer/PioneerRules.h"
@@ -48,10 +49,6 @@ constexpr const char* kNoticeSkipKey = "PioneerNoticeSkipDay";
 // A step-up the server never answers ends the automatic run after this long.
 constexpr float kAutoReplyLimit = 10.0f;
 
-template <class C>
-void SetShown(const engine::Ref<C>& c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
 template <class C>
 void PlayEf(const engine::Ref<C>& c) {
   if (!c) return;
@@ -195,7 +192,7 @@ void UIEntry_PioneerStemp::Setup(PioneerRecord table, int32_t index, int32_t cur
     Label(_level.Get(), Localized("UI_POPUP_INVEN_EXP_LEVEL_TEXT", {_curReinTable->REIN_STEP}));
   }
   const bool linked = index > 1 && _curReinTable && prev;
-  SetShown(_line, linked);
+  ui::Show(_line, linked);
   if (linked) {
     const pioneer::StampLink link = pioneer::LinkBetween(prev->POS_X, prev->POS_Y, _curReinTable->POS_X, _curReinTable->POS_Y);
     _line->gameObject()->transform()->SetLocalEulerAngles({0.0f, 0.0f, link.rotation});
@@ -207,22 +204,22 @@ void UIEntry_PioneerStemp::Setup(PioneerRecord table, int32_t index, int32_t cur
     for (size_t i = 0; i < now.size(); ++i)
       adds |= before[i].type == eNetAbilityType::NONE && now[i].type != eNetAbilityType::NONE;
   }
-  SetShown(_addRein, adds);
+  ui::Show(_addRein, adds);
   HideEF();
   UpdateUI();
 }
 
 void UIEntry_PioneerStemp::UpdateUI() {
   const pioneer::StampState s = pioneer::StampStateOf(_index, _curLevel);
-  SetShown(_Opened, s == pioneer::StampState::Reached);
-  SetShown(_OpenLine, s == pioneer::StampState::Reached);
-  SetShown(_nextLine, s == pioneer::StampState::Next);
-  SetShown(_next1, s != pioneer::StampState::Reached);
-  SetShown(_nextEF, s == pioneer::StampState::Next);
+  ui::Show(_Opened, s == pioneer::StampState::Reached);
+  ui::Show(_OpenLine, s == pioneer::StampState::Reached);
+  ui::Show(_nextLine, s == pioneer::StampState::Next);
+  ui::Show(_next1, s != pioneer::StampState::Reached);
+  ui::Show(_nextEF, s == pioneer::StampState::Next);
 }
 
 void UIEntry_PioneerStemp::HideEF() {
-  for (auto* ef : {&_Open, &_Fail1, &_Fail2, &_FailStepHold}) SetShown(*ef, false);
+  for (auto* ef : {&_Open, &_Fail1, &_Fail2, &_FailStepHold}) ui::Show(*ef, false);
 }
 
 void UIEntry_PioneerStemp::OnLevelChange(int64_t index, int32_t level, bool isUseStepHold) {
@@ -255,12 +252,12 @@ void UIPioneerStatusItem::Set(int32_t type, float value, int32_t nextType, float
     return;
   }
   gameObject()->SetActive(true);
-  SetShown(_lock, false);
+  ui::Show(_lock, false);
   if (_name) _name->SetStringKey("UI_CHARACTER_" + std::string(EnumNameeNetAbilityType(static_cast<eNetAbilityType>(type))));
-  SetShown(_before, true);
+  ui::Show(_before, true);
   Label(_before.Get(), runtime::ToString(value, "N0"));
-  SetShown(_next, nextType != 0);
-  SetShown(_after, nextType != 0);
+  ui::Show(_next, nextType != 0);
+  ui::Show(_after, nextType != 0);
   if (nextType != 0) Label(_after.Get(), runtime::ToString(nextValue, "N0"));
 }
 
@@ -270,14 +267,14 @@ void UIPioneerStatusItem::Set(int32_t type, int32_t level) {
     return;
   }
   gameObject()->SetActive(true);
-  SetShown(_lock, true);
+  ui::Show(_lock, true);
   if (_name) {
     _name->SetStringKey({});
     _name->SetText(Localized(
         "UI_DEACTIV_PIONEER_ABILITY_" + std::string(EnumNameeNetAbilityType(static_cast<eNetAbilityType>(type))), {level}));
   }
-  for (auto* part : {&_before, &_after}) SetShown(*part, false);
-  SetShown(_next, false);
+  for (auto* part : {&_before, &_after}) ui::Show(*part, false);
+  ui::Show(_next, false);
 }
 
 // ---- Material slot -----------------------------------------------------------------
@@ -398,7 +395,7 @@ void UISlot_PioneerListItem::Setup(const engine::AnyArgs& args_) {
   _onClick = {};
   if (args_->size() > 1) (*args_)[1].TryGet(_onClick);
   if (_name) _name->SetStringKey(std::string(_table->PIONEER_NAME_STRKEY));
-  SetShown(_openEffect, false);
+  ui::Show(_openEffect, false);
   LoadPicture(_icon.Get(), std::string(_table->IMAGE_ASSETKEY), _currentBGAssetKey);
   UpdateUI();
 }
@@ -408,23 +405,23 @@ void UISlot_PioneerListItem::UpdateUI() {
   const bool priced = _table->PRICE_TYPE != eNetCurrencyType::NONE;
   switch (StateOf(_table)) {
     case cPioneerData::STATE::Opened:
-      SetShown(_lock, false);
-      SetShown(_level, true);
+      ui::Show(_lock, false);
+      ui::Show(_level, true);
       Label(_level.Get(), Localized("UI_PIONEER_REIN_LEVEL", {LevelOf(_table)}));
       break;
     case cPioneerData::STATE::CanOpen:
-      SetShown(_lock, true);
+      ui::Show(_lock, true);
       Label(_lockText.Get(), Localized("UI_PIONEER_REQUIRE_CLEAR"));
-      SetShown(_level, !priced);
+      ui::Show(_level, !priced);
       if (!priced) Label(_level.Get(), Localized("UI_PIONEER_PRICE_FREE"));
       break;
     case cPioneerData::STATE::None:
-      SetShown(_lock, true);
+      ui::Show(_lock, true);
       Label(_lockText.Get(), GetRequireDesc(false));
-      SetShown(_level, false);
+      ui::Show(_level, false);
       break;
   }
-  SetShown(_price, priced);
+  ui::Show(_price, priced);
   if (priced && _price) _price->Set(_table->PRICE_TYPE, _table->PRICE_VALUE, "");
 }
 
@@ -588,13 +585,13 @@ void UIEntry_PioneerMain::Hide() {
   InitAutoUpBtn();
   for (auto& stamp : _stemps)
     if (stamp) stamp->HideEF();
-  for (auto* ef : {&_efFail, &_efNoFail, &_efGradeDown, &_efSuccess}) SetShown(*ef, false);
+  for (auto* ef : {&_efFail, &_efNoFail, &_efGradeDown, &_efSuccess}) ui::Show(*ef, false);
   Arvelin::UIEntry::Hide();
   gameObject()->SetActive(false);
 }
 
 void UIEntry_PioneerMain::InitEffect() {
-  for (auto* ef : {&_efFail, &_efNoFail, &_efGradeDown, &_efSuccess, &_efLow, &_efMiddle, &_efHigh}) SetShown(*ef, false);
+  for (auto* ef : {&_efFail, &_efNoFail, &_efGradeDown, &_efSuccess, &_efLow, &_efMiddle, &_efHigh}) ui::Show(*ef, false);
 }
 
 void UIEntry_PioneerMain::UpdateUIStemp() {
@@ -645,7 +642,7 @@ void UIEntry_PioneerMain::UpdateUIInfo() {
       {pioneer::LevelEffect::Low, &_efLow}, {pioneer::LevelEffect::Middle, &_efMiddle}, {pioneer::LevelEffect::High, &_efHigh}};
   for (const auto& [which, ef] : effects) {
     if (which != effect) {
-      SetShown(*ef, false);
+      ui::Show(*ef, false);
       continue;
     }
     if (*ef && _level) (*ef)->gameObject()->transform()->SetLocalPosition(_level->transform()->localPosition());
@@ -660,8 +657,8 @@ void UIEntry_PioneerMain::UpdateUIInfo() {
           _Status[row]->Set(static_cast<int32_t>(abilities[row].type), static_cast<float>(abilities[row].value), 0, 0.0f);
     }
     if (_nextLevel) _nextLevel->SetStringKey("UI_PIONEER_APPLY_STATS");
-    SetShown(_materialGroup, false);
-    SetShown(_maxLevelGroup, true);
+    ui::Show(_materialGroup, false);
+    ui::Show(_maxLevelGroup, true);
     for (auto* b : {&_btnUp, &_btnAutoUp})
       if (*b) (*b)->SetIsDisabledState(true);
     return;
@@ -673,13 +670,13 @@ void UIEntry_PioneerMain::UpdateUIInfo() {
     const auto materials = MaterialsOf(n);
     for (size_t i = 0; i < _materials.size(); ++i) {
       if (!_materials[i]) continue;
-      SetShown(_materials[i], materials[i].need >= 1);
+      ui::Show(_materials[i], materials[i].need >= 1);
       if (materials[i].need >= 1) _materials[i]->Setup(materials[i].index1, materials[i].index2, materials[i].need);
     }
-    SetShown(_cost, n.REIN_PRICE_VALUE >= 1);
+    ui::Show(_cost, n.REIN_PRICE_VALUE >= 1);
     if (_cost && n.REIN_PRICE_VALUE >= 1) _cost->Set(n.REIN_PRICE_TYPE, n.REIN_PRICE_VALUE, "");
     if (_antiDropMaterial) {
-      SetShown(_antiDropMaterial, n.DECLINE_PREVENTION_VALUE >= 1);
+      ui::Show(_antiDropMaterial, n.DECLINE_PREVENTION_VALUE >= 1);
       if (n.DECLINE_PREVENTION_VALUE >= 1) {
         _antiDropMaterial->Setup(n.DECLINE_PREVENTION_INDEX_01, n.DECLINE_PREVENTION_INDEX_02, n.DECLINE_PREVENTION_VALUE,
                                  true);
@@ -687,10 +684,10 @@ void UIEntry_PioneerMain::UpdateUIInfo() {
       }
     }
   }
-  SetShown(_riseMaterial, false);
+  ui::Show(_riseMaterial, false);
   if (_nextLevel) _nextLevel->SetStringKey("UI_PIONEER_NEXT_LEVEL_STATS");
-  SetShown(_materialGroup, true);
-  SetShown(_maxLevelGroup, false);
+  ui::Show(_materialGroup, true);
+  ui::Show(_maxLevelGroup, false);
   for (auto* b : {&_btnUp, &_btnAutoUp})
     if (*b) (*b)->SetIsDisabledState(false);
 }
@@ -811,7 +808,7 @@ void UIEntry_PioneerMain::SendPioneerStepup() {
 
 void UIEntry_PioneerMain::RecvPkt_PioneerStepup(int32_t result, int64_t index, int32_t step) {
   _isSendStepup = false;
-  for (auto* ef : {&_efFail, &_efNoFail, &_efGradeDown, &_efSuccess}) SetShown(*ef, false);
+  for (auto* ef : {&_efFail, &_efNoFail, &_efGradeDown, &_efSuccess}) ui::Show(*ef, false);
   const std::string resultName = EnumNameeNetResultType(static_cast<eNetResultType>(result));
   const std::optional<pioneer::StepOutcome> outcome = pioneer::StepOutcomeOf(result, _lv, step);
   if (!outcome) {
@@ -859,9 +856,9 @@ void UIEntry_PioneerMain::OnClick_AutoUp() {
 }
 
 void UIEntry_PioneerMain::SetAutoUpUI(bool on) {
-  SetShown(_ingAutoUp, on);
-  SetShown(_btnAutoUp, !on);
-  SetShown(_btnAutoUpStop, on);
+  ui::Show(_ingAutoUp, on);
+  ui::Show(_btnAutoUp, !on);
+  ui::Show(_btnAutoUpStop, on);
   if (_btnUp) _btnUp->SetInteractable(!on);
 }
 
