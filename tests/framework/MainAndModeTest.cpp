@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "framework/BaseDebugManager.h"
 #include "framework/BaseGameMode.h"
 #include "framework/BaseToolMode.h"
 #include "framework/ManagerShells.h"
@@ -15,7 +16,6 @@
 namespace frameworktest {
 namespace {
 
-using Arvelin::ISingletonDontDestroyable;
 using engine::GameObject;
 using engine::Routine;
 using engine::Scene;
@@ -51,12 +51,9 @@ class InputStub : public StubManager<Arvelin::BaseInputManager, 0> {
   VORN_ENGINE_TYPE(InputStub, Base)
 };
 
-// A framework base that cannot be made on demand: its object must come with
-// the init scene.
-class BaseOwnManager : public Arvelin::Manager<BaseOwnManager, ISingletonDontDestroyable> {
-  using Base = Arvelin::Manager<BaseOwnManager, ISingletonDontDestroyable>;
-  VORN_ENGINE_TYPE(BaseOwnManager, Base)
-};
+// A framework base that cannot be made on demand (its initialisation and
+// termination are left open): its object must come with the init scene.
+using BaseOwnManager = Arvelin::BaseDebugManager;
 class OwnStub : public StubManager<BaseOwnManager, 2> {
   using Base = StubManager<BaseOwnManager, 2>;
   VORN_ENGINE_TYPE(OwnStub, Base)
