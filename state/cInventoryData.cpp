@@ -423,6 +423,16 @@ int32_t cInventoryData::CompareSort(const cItemData& x, const cItemData& y,
   return SortKeyOf(x, filterPriorities).Compare(SortKeyOf(y, filterPriorities));
 }
 
+void cInventoryData::SortItems(std::vector<std::shared_ptr<cItemData>>& items,
+                               const runtime::Dictionary<eInventorySubFilterType, int32_t>* filterPriorities) {
+  std::vector<std::pair<SortKey, std::shared_ptr<cItemData>>> keyed;
+  keyed.reserve(items.size());
+  for (auto& item : items) keyed.emplace_back(SortKeyOf(*item, filterPriorities), std::move(item));
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; });
+  for (size_t i = 0; i < items.size(); ++i) items[i] = std::move(keyed[i].second);
+}
+
 eInvenAutoEquipBtnType cInventoryData::CheckAutoEquip(const cCharacterData& hero) const {
   const auto record = hero.CharacterBasicTableRecord();
   const eJobType job = record ? record->JOB_TYPE : eJobType::NONE;

@@ -88,6 +88,9 @@ class cInventoryData {
   };
   static SortKey SortKeyOf(const cItemData& item,
                            const runtime::Dictionary<eInventorySubFilterType, int32_t>* filterPriorities);
+  // A stable sort in CompareSort's order, each item's key read once.
+  static void SortItems(std::vector<std::shared_ptr<cItemData>>& items,
+                        const runtime::Dictionary<eInventorySubFilterType, int32_t>* filterPriorities);
   // Whether the bag holds something the hero would wear over what it wears.
   eInvenAutoEquipBtnType CheckAutoEquip(const cCharacterData& hero) const;
   // Goods. A missing entry is made by GetNonInvenItem only.

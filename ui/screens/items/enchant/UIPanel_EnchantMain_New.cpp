@@ -435,8 +435,7 @@ void UIEntry_EnchantInventory_New::FilteringBy(eInventoryFilterType filter, int3
         const auto worn = hero ? hero->GetEquippedItem(static_cast<eNetEquipType>(m.value)) : nullptr;
         if (worn && listed(*worn)) _equipItems.push_back(worn);
       }
-  std::stable_sort(_equipItems.begin(), _equipItems.end(),
-                   [&order](const auto& x, const auto& y) { return cInventoryData::CompareSort(*x, *y, &order) < 0; });
+  cInventoryData::SortItems(_equipItems, &order);
   if (!_inventoryScrollRect) return;
   if (hold)
     _inventoryScrollRect->RefreshItemSetupArguments(Rows(_equipItems, true));
@@ -469,8 +468,7 @@ void UIEntry_EnchantInventory_New::SetMaterialInvenList(bool hold) {
   _stones.clear();
   for (const auto& item : dm->inventoryData().GetAllInvenItems())
     if (item && !item->IsLocked() && item->ItemSubType() == eNetItemSubType::ENCHANT_STONE) _stones.push_back(item);
-  std::stable_sort(_stones.begin(), _stones.end(),
-                   [](const auto& x, const auto& y) { return cInventoryData::CompareSort(*x, *y, nullptr) < 0; });
+  cInventoryData::SortItems(_stones, nullptr);
   if (!_materialInvenScrollRect) return;
   if (hold)
     _materialInvenScrollRect->RefreshItemSetupArguments(Rows(_stones, false));

@@ -680,9 +680,7 @@ void UIEntry_RefineInventory::FilteringBy(eInventoryFilterType filter, int32_t s
       }
     }
   }
-  std::stable_sort(_equipItemList.begin(), _equipItemList.end(), [&pass](const auto& x, const auto& y) {
-    return cInventoryData::CompareSort(*x, *y, &pass) < 0;
-  });
+  cInventoryData::SortItems(_equipItemList, &pass);
   const auto rows = Rows(_equipItemList, true);
   if (!_inventoryScrollRect) return;
   if (hold)
