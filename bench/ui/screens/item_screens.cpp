@@ -25,6 +25,7 @@
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/Growth_records.h"
+#include "messages/c2s/ItemRefine_records.h"
 #include "messages/common/Codec.h"
 #include "shell/AssetManager.h"
 #include "shell/ClientStateServices.h"
@@ -261,10 +262,13 @@ BENCHMARK(BM_TooltipOpenCloseCycles)->Iterations(1000)->Unit(benchmark::kMicrose
 
 // Frames of an automatic refine while its request waits for the reply (the
 // loopback game server holds it back): the task polls every 0.1 s, and no
-// frame after the task started allocates. Arg 1 waits, arg 0 is the same
-// window idle (what the connection's own upkeep allocates). The bag, VIS and the window come
-// as in the client: pushes of the game server, the artifact's step button
-// and the refine button.
+// frame after the task started allocates. Arg 1 waits; arg 0 is the same
+// window idle (what the connection's own upkeep allocates: its pings); arg 2
+// is the effect a reply plays on the slot, which the slot polls every
+// 0.01 s. The main thread's allocations are counted: the loopback server's
+// thread keeps what it receives. The bag, VIS and the window come as in the
+// client: pushes of the game server, the artifact's step button and the
+// refine button.
 void BM_AutoRefineWaitFrame(benchmark::State& state) {
   vorn::bench::ScreenWorld base;
   if (!base.LoadPack("refine")) {
@@ -282,10 +286,21 @@ void BM_AutoRefineWaitFrame(benchmark::State& state) {
   dm->SetLeaderUid(9001);
   dm->inventoryData().UpdateInvenMaxCapacity(300);
   base.StartUI();
-  // Requests other than the refine are answered with their replies' defaults.
+  // Requests other than the refine are answered with their replies' defaults;
+  // with arg 2 the first refine is answered: the artifact reached step 4.
+  const bool answerFirst = state.range(0) == 2;
+  int refines = 0;
   vorn::test::FrameServer game;
-  game.SetResponder([](vorn::test::FrameServer& server, const vorn::test::ServerFrame& f) {
-    if (f.pid == kRefineSend) return;
+  game.SetResponder([answerFirst, &refines](vorn::test::FrameServer& server, const vorn::test::ServerFrame& f) {
+    if (f.pid == kRefineSend) {
+      if (!answerFirst || refines++ > 0) return;
+      NetPacket::C2S::sNetRecv_ItemRefineT reply;
+      reply.Result = eNetResultType::SUCCESS;
+      reply.Info = Detail(31, 3001, 1);
+      reply.Info->Refine = 4;
+      server.Send(static_cast<uint16_t>(NetworkManager::GetPairRecvPid(f.pid)), NetPacket::EncodeToVector(reply));
+      return;
+    }
     flatbuffers::FlatBufferBuilder fbb;
     fbb.Finish(flatbuffers::Offset<flatbuffers::Table>(fbb.EndTable(fbb.StartTable())));
     server.Send(static_cast<uint16_t>(NetworkManager::GetPairRecvPid(f.pid)),
@@ -327,7 +342,7 @@ void BM_AutoRefineWaitFrame(benchmark::State& state) {
     engine::UITestDriver::Press(c->gameObject());
     engine::Engine::Tick(1.0f / 60.0f);
   };
-  if (state.range(0) == 1) {
+  if (state.range(0) >= 1) {
     press(w->_btnSections[7].Get());
     press(w->BtnRefine());
     if (!w->IsAutoRefining() || !vorn::bench::PumpUntil([&] {
@@ -339,19 +354,47 @@ void BM_AutoRefineWaitFrame(benchmark::State& state) {
       return;
     }
   }
+  if (answerFirst) {
+    // The frames of the reply's effect on the slot, polled every 0.01 s.
+    auto* slot = w->_slotEquipItem.Get();
+    if (!vorn::bench::PumpUntil([&] { return slot->IsShowEfc(); })) {
+      state.SkipWithError("the reply showed no effect on the slot");
+      return;
+    }
+    engine::Engine::Tick(1.0f / 60.0f);
+    // The frame that sends the next request is counted apart: a send builds
+    // its frame.
+    uint64_t effectFrames = 0, pollAllocations = 0, sendAllocations = 0;
+    for (auto _ : state) {
+      while (slot->IsShowEfc() && effectFrames < 6000) {
+        const bool waiting = w->IsRefine();
+        const uint64_t before = vorn::test::ThreadAllocationCount();
+        engine::Engine::Tick(1.0f / 60.0f);
+        const uint64_t made = vorn::test::ThreadAllocationCount() - before;
+        (!waiting && w->IsRefine() ? sendAllocations : pollAllocations) += made;
+        ++effectFrames;
+      }
+    }
+    state.counters["effect_frames"] = static_cast<double>(effectFrames);
+    state.counters["allocs"] = static_cast<double>(pollAllocations);
+    state.counters["allocs_of_the_send"] = static_cast<double>(sendAllocations);
+    UIPanel_RefineMain::ReplyTimeout = 10.0f;
+    return;
+  }
   engine::Engine::RunFrames(12, 1.0f / 60.0f);  // the first polls
   uint64_t frames = 0;
-  const uint64_t before = vorn::test::AllocationCount();
+  const uint64_t before = vorn::test::ThreadAllocationCount();
   for (auto _ : state) {
     engine::Engine::Tick(1.0f / 60.0f);
     ++frames;
   }
-  const uint64_t allocations = vorn::test::AllocationCount() - before;
+  const uint64_t allocations = vorn::test::ThreadAllocationCount() - before;
   state.counters["waiting"] = w->IsAutoRefining() && w->IsRefine() ? 1 : 0;
   state.counters["allocs"] = static_cast<double>(allocations);
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   UIPanel_RefineMain::ReplyTimeout = 10.0f;
 }
 BENCHMARK(BM_AutoRefineWaitFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoRefineWaitFrame)->Arg(2)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
