@@ -59,6 +59,7 @@ struct SpriteState {
   engine::RoutineHandle load;
   uint64_t generation = 0;
   bool serving = false;  // inside Serve: new requests wait their turn
+  uint64_t queued = 0;    // requests the cache did not answer at once
   // Atlas name to (sprite name to sprite); a name the atlas lacks is cached as none.
   SpriteNameMap<SpriteNameMap<engine::Ref<engine::Sprite>>> sprites;
   // Every atlas the queue took a use of, released by ClearSprites; the
@@ -163,6 +164,7 @@ UIManagerSprites::Request UIManagerSprites::Queue(std::string_view atlas, std::s
       }
     }
   }
+  ++s.queued;
   auto request = std::make_shared<LoadSpriteData>(LoadSpriteData{std::string(atlas), std::string(spriteName),
                                                                  std::move(callback)});
   if (s.curLoadSpriteData || s.serving) {
@@ -580,6 +582,7 @@ void UIManagerSprites::ClearSprites() {
 }
 
 size_t UIManagerSprites::WaitingCount() { return S().loadSpriteDatas.size(); }
+uint64_t UIManagerSprites::QueuedCount() { return S().queued; }
 bool UIManagerSprites::IsServing() { return static_cast<bool>(S().curLoadSpriteData); }
 
 void UIManagerSprites::ResetForTests() {

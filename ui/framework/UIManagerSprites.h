@@ -96,6 +96,8 @@ class UIManagerSprites {
 
   // Inspection and reset for tests and benchmarks.
   static size_t WaitingCount();
+  // Requests the cache did not answer at once, since the last reset.
+  static uint64_t QueuedCount();
   static bool IsServing();
   static void ResetForTests();
 
