@@ -13,6 +13,8 @@
 #include "state/cCharacterData.h"
 #include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
+#include "engine/Log.h"
+#include "startup/UIPopup_CharacterInfo.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
@@ -36,6 +38,11 @@ constexpr uint64_t kOwnedUid = 9001;
 class DressRoom : public ScreenBed {
  protected:
   std::string Pack() const override { return "costume"; }
+  void RegisterTemplates() override {
+    ScreenBed::RegisterTemplates();
+    // The hero popup the cards' info button opens, as the client's start-up registers it.
+    RegisterCharacterInfoTemplates();
+  }
   void SetUp() override {
     ScreenBed::SetUp();
     RegisterWorldClasses();
@@ -258,6 +265,14 @@ TEST_F(DressRoom, TabsStancesAndCardsFollowTheCategory) {
   EXPECT_EQ(ActionLabel(), "UI_DRESSROOM_COSTUME_WEARING");
   EXPECT_FALSE(ActionUsable());
   EXPECT_TRUE(panel->_tglCharacterStance02->gameObject()->activeSelf());
+  // The selected card's info button shows its hero; another card's does nothing.
+  ASSERT_TRUE(PressDirect(Card(5102)->BtnCostumeInfo()));
+  EXPECT_FALSE(IsOpen<UIPopup_CharacterInfo>());
+  ASSERT_TRUE(PressDirect(Card(5101)->BtnCostumeInfo()));
+  ASSERT_TRUE(IsOpen<UIPopup_CharacterInfo>());
+  EXPECT_EQ(UIManager::GetWindow<UIPopup_CharacterInfo>()->_characterIndex, 101);
+  UIManager::CloseWindow<UIPopup_CharacterInfo>(false);
+  Tick();
 
   ASSERT_TRUE(PressDirect(panel->_tglChangeType_Weapon.Get()));
   EXPECT_EQ(panel->CurCostumeType(), eNetCostumeType::WEAPON);
@@ -287,6 +302,7 @@ TEST_F(DressRoom, TabsStancesAndCardsFollowTheCategory) {
   Tick(3);
   EXPECT_EQ(panel->CurSelectCharacterIndex(), 103);
   EXPECT_EQ(panel->CurCharUid(), 0u);
+  EXPECT_EQ(wm->DressRoom()->CurCharIdx(), 103) << "the stage asked for the new hero";
   EXPECT_EQ(panel->CurStanceIndex(), 11);
   EXPECT_EQ(ShownCards(), (Cards{6103}));
   EXPECT_FALSE(panel->_tglCharacterStance02->gameObject()->activeSelf());
@@ -311,6 +327,7 @@ TEST_F(DressRoom, ThePaymentOffersLeadToTheirPurchase) {
       {5104, 900, 9, 2, "ERRMSG_HAVE_NOT_VIS", {}, eNetPriceFixBuyType::NONE, 0},
       {5102, 0, 0, 0, "UI_MOVE_SHOP", {}, eNetPriceFixBuyType::NONE, 0},
   };
+  engine::LogCapture log;
   for (const auto& o : offers) {
     SCOPED_TRACE(std::string(o.opens) + " " + std::to_string(o.costume));
     Holds(o.feso, o.tickets, o.gems);
@@ -353,6 +370,8 @@ TEST_F(DressRoom, ThePaymentOffersLeadToTheirPurchase) {
       AnswerDialog();
     } else {
       EXPECT_EQ(Strip(), "ERRMSG_ALREADY_HAVE_COSTUME");
+      EXPECT_TRUE(log.Contains("RecvPkt_ShopBuy (ALREADY_HAVE_COSTUME) : COSTUME : productIdx: " +
+                               std::to_string(o.product)));
     }
   }
 }
