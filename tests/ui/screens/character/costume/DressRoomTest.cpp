@@ -21,6 +21,7 @@
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
 #include "ui/screens/character/costume/UIEntry_CostumeInfo.h"
 #include "ui/screens/character/costume/UIPanel_DressRoom.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "world/manager/WorldClasses.h"
 #include "world/manager/WorldManager.h"
@@ -421,6 +422,23 @@ TEST_F(DressRoom, APurchaseOwnsOnTheReplyAndTheHeroChangesOnlyWhenTheServerAgree
   AnswerDialog();
   PressAction();
   net().ExpectNothingMore();
+}
+
+// The hero panel's costume button sends its hero to the stage, which opens
+// the dress room on that hero in the costume it wears.
+TEST_F(DressRoom, TheHeroPanelsCostumeButtonOpensTheDressRoomOnItsHero) {
+  auto* heroes = Open<UIPanel_CharacterManage_New>(engine::AnyList{Owned()}, 4);
+  ASSERT_NE(heroes, nullptr);
+  ASSERT_TRUE(PressDirect(heroes->_btnCostume.Get()));
+  for (int i = 0; i < 120 && !IsOpen<UIPanel_DressRoom>(); ++i) Tick();
+  Tick(4);
+  panel = UIManager::GetWindow<UIPanel_DressRoom>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->IsShow());
+  EXPECT_EQ(panel->CurSelectCharacterIndex(), 101);
+  EXPECT_EQ(panel->CurCharUid(), kOwnedUid);
+  EXPECT_EQ(wm->DressRoom()->CurCostumeIdx(), 5101);
+  EXPECT_EQ(ShownCards(), (Cards{5101, 5102, 5104}));
 }
 
 TEST_F(DressRoom, TheBackKeyFirstBringsTheInterfaceBackThenLeavesTheStage) {
