@@ -108,17 +108,20 @@ int32_t cCostumeData::GetCharCostumeCnt(int64_t characterIndex, eNetCostumeType 
   return n;
 }
 
-void cCostumeData::SendPkt_CostumeUpdate(uint64_t heroUid, eNetCostumeType type, int64_t costumeIndex) {
+void cCostumeData::SendPkt_CostumeUpdate(uint64_t heroUid, eNetCostumeType type, int64_t costumeIndex,
+                                         std::function<void()> onSuccess) {
   NetworkManager::inst().SendCharacterCostumeUpdate(
       heroUid, type, costumeIndex,
-      [heroUid, type, costumeIndex](std::shared_ptr<NetPacket::C2S::sNetRecv_CharacterCostumeUpdateT> reply) {
-        if (reply) RecvPkt_CostumeUpdate(heroUid, type, costumeIndex, *reply);
+      [heroUid, type, costumeIndex, onSuccess = std::move(onSuccess)](
+          std::shared_ptr<NetPacket::C2S::sNetRecv_CharacterCostumeUpdateT> reply) {
+        if (reply) RecvPkt_CostumeUpdate(heroUid, type, costumeIndex, *reply, onSuccess);
       });
   MyDebug::LogNet("SendPkt_CharacterCostumeUpdate");
 }
 
 void cCostumeData::RecvPkt_CostumeUpdate(uint64_t heroUid, eNetCostumeType type, int64_t costumeIndex,
-                                         const NetPacket::C2S::sNetRecv_CharacterCostumeUpdateT& reply) {
+                                         const NetPacket::C2S::sNetRecv_CharacterCostumeUpdateT& reply,
+                                         const std::function<void()>& onSuccess) {
   const auto line = runtime::Format("RecvPkt_CharacterCostumeUpdate ({0})", {EnumNameeNetResultType(reply.Result)});
   if (reply.Result != eNetResultType::SUCCESS) {
     MyDebug::LogError(line);
@@ -126,6 +129,7 @@ void cCostumeData::RecvPkt_CostumeUpdate(uint64_t heroUid, eNetCostumeType type,
     return;
   }
   MyDebug::LogNet(line);
+  if (onSuccess) onSuccess();
   DialogSetup setup;
   setup.title = TM::GetLocalizeString("UI_POPUP_DUNGEON_NOTIFICATION_TOP");
   setup.contents = TM::GetLocalizeString("MSG_DRESSROOM_WEAR");

@@ -3,6 +3,7 @@
 // whether each hero shows its back costume; the request that puts a costume
 // on a hero, which changes the hero's pawn at once when accepted.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "messages/common/CostumeRecords_generated.h"
@@ -34,9 +35,12 @@ class cCostumeData {
   // True for a hero without an entry.
   bool GetBackCostumeVisible(uint64_t heroUid) const;
   int32_t GetCharCostumeCnt(int64_t characterIndex, eNetCostumeType type, bool includeDefault) const;
-  void SendPkt_CostumeUpdate(uint64_t heroUid, eNetCostumeType type, int64_t costumeIndex);
+  // `onSuccess` runs on an accepted change, before the pawn is dressed anew.
+  void SendPkt_CostumeUpdate(uint64_t heroUid, eNetCostumeType type, int64_t costumeIndex,
+                             std::function<void()> onSuccess = {});
   static void RecvPkt_CostumeUpdate(uint64_t heroUid, eNetCostumeType type, int64_t costumeIndex,
-                                    const NetPacket::C2S::sNetRecv_CharacterCostumeUpdateT& reply);
+                                    const NetPacket::C2S::sNetRecv_CharacterCostumeUpdateT& reply,
+                                    const std::function<void()>& onSuccess = {});
   void SendPkt_CharacterBackCostumeVisible(uint64_t heroUid, bool visible);
   void RecvPkt_NftyCostumeList(const NetPacket::C2S::sNetRecv_NtfyCostumeListT& pkt);
   void RecvPkt_NftyCostumeAdd(const NetPacket::C2S::sNetRecv_NtfyCostumeAddT& pkt);

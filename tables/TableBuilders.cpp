@@ -7,6 +7,7 @@
 
 #include "framework/MyDebug.h"
 #include "tables/TableManager.h"
+#include "tables/CostumeIndexes.h"
 #include "tables/detail/Rows.h"
 #include "tables/detail/Runs.h"
 #include "tables/gen/cAuctionCategoryIncludeTable.h"
@@ -85,6 +86,7 @@ constexpr TableManager::CustomTableStep kSteps[] = {
     {"CheckExceptPetGrade", &TableManager::CheckExceptPetGrade},
     {"SetCustomSkillAbilityTables", &TableManager::SetCustomSkillAbilityTables},
     {"SetNetworkIntervalSecCache", &SetNetworkIntervalSecCache},
+    {"SetCustomCostumeTables", &CostumeIndexes::Build},
 };
 
 }  // namespace

@@ -33,6 +33,8 @@
 #include "ui/screens/pioneer/PioneerWindows.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
+#include "ui/screens/character/costume/UIEntry_CostumeInfo.h"
+#include "ui/screens/character/costume/UIPanel_DressRoom.h"
 #include "ui/screens/character/family/FamilyPowerReward.h"
 #include "ui/screens/character/family/FamilyProfile.h"
 #include "ui/screens/character/family/UIPanel_Account_Abillty.h"
@@ -181,6 +183,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // The costume screens' hero summaries.
       {"UIEntry_CostumeAbilityInfo", &VORN::UIEntry_CostumeAbilityInfo::StaticType()},
       {"UIEntry_CostumeInfoPopup", &VORN::UIEntry_CostumeInfoPopup::StaticType()},
+      // The dress room (opened by its side world) with its costume list and cards.
+      {"UIPanel_DressRoom", &VORN::UIPanel_DressRoom::StaticType()},
+      {"UIEntry_CostumeInfo", &VORN::UIEntry_CostumeInfo::StaticType()},
+      {"UISlot_CostumeCard", &VORN::UISlot_CostumeCard::StaticType()},
       // The family ability tree (the field menu, the daily and tower lobbies)
       // and its level-up popup.
       {"UIPanel_Account_Abillty", &VORN::UIPanel_Account_Abillty::StaticType()},

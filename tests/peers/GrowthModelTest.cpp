@@ -185,5 +185,41 @@ TEST(GrowthModel, WhatAServerRefusesIsRefusedAndChangesNothing) {
   }
 }
 
+// A costume goes on only once the family owns it, on a hero of its kind and
+// in its slot; what is refused leaves the hero dressed as it was.
+TEST(GrowthModel, ACostumeIsPutOnOnlyWhenOwnedAndOfTheHerosKindAndSlot) {
+  GrowthModel m = GrowthKnight();
+  const auto dress = [&m](uint64_t uid, const char* type, int64_t costume) {
+    return m.CostumeUpdate({{"CharUid", uid}, {"CostumeType", type}, {"CostumeIdx", costume}});
+  };
+  FieldAnswer a = dress(kGrowthKnight, "CLOTHES", 11011);
+  EXPECT_EQ(a.reply["Result"], "INVALID_COSTUME_IDX") << "not owned yet";
+  m.Learn("NtfyCostumeAdd", {{"CostumeIdx", 11011}});
+  struct Case {
+    uint64_t uid;
+    const char* type;
+    int64_t costume;
+    const char* result;
+  };
+  const Case cases[] = {
+      {kGrowthKnight + 1, "CLOTHES", 11011, "NOT_FOUND_CHARACTER"},
+      {kGrowthKnight, "WEAPON", 11011, "INVALID_COSTUME_IDX"},   // another slot
+      {kGrowthKnight, "CLOTHES", 11002, "INVALID_COSTUME_IDX"},  // another hero's
+      {kGrowthKnight, "CLOTHES", 99999, "INVALID_COSTUME_IDX"},  // no such costume
+  };
+  for (const auto& c : cases) {
+    a = dress(c.uid, c.type, c.costume);
+    EXPECT_EQ(a.reply["Result"], c.result) << c.costume << " " << c.type;
+    EXPECT_NE(a.refusal, "");
+  }
+  EXPECT_EQ(m.HeroOf(kGrowthKnight)->clothes, 0) << "still in its default";
+  a = dress(kGrowthKnight, "CLOTHES", 11011);
+  ASSERT_EQ(a.refusal, "");
+  EXPECT_TRUE(GrowthPacks("CharacterCostumeUpdate", a));
+  EXPECT_EQ(a.reply["CharUid"], kGrowthKnight);
+  EXPECT_EQ(m.HeroOf(kGrowthKnight)->clothes, 11011);
+  EXPECT_EQ(dress(kGrowthKnight, "CLOTHES", 11011).reply["Result"], "ALREADY_EQUIP_COSTUME");
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -151,4 +151,28 @@ TEST(shop_model, ABrokenSectionIsRefusedNamingTheFault) {
     EXPECT_THROW(ShopModel::Parse(Json::parse(bad), tables), std::runtime_error) << bad;
 }
 
+// A costume product: bought once in its price and told as a costume added;
+// tickets, a second purchase and a count other than one are refused.
+TEST(shop_model, ACostumeIsBoughtOnceInItsPriceAndToldAsACostume) {
+  ShopModel m = ShopOf(500);
+  const auto buy = [&m](int64_t count, int pay) {
+    Json request = BuyOf(30, count, 3, 30);
+    request["PriceFixBuyType"] = pay;
+    return m.Buy(request);
+  };
+  EXPECT_EQ(buy(1, 4).reply["Result"], static_cast<int>(R::INVALID_PARAMETER)) << "tickets";
+  EXPECT_EQ(buy(2, 3).reply["Result"], static_cast<int>(R::INVALID_PARAMETER));
+  EXPECT_EQ(m.Currency(kVis), 500);
+  const FieldAnswer a = buy(1, 3);
+  ASSERT_EQ(a.refusal, "");
+  EXPECT_TRUE(Packs("ShopBuy", a.reply));
+  EXPECT_TRUE(PushPacks(a));
+  ASSERT_EQ(a.pushes.size(), 2u);
+  EXPECT_EQ(a.pushes[1].name, "NtfyCostumeAdd");
+  EXPECT_EQ(a.pushes[1].message["CostumeIdx"], 11011);
+  EXPECT_EQ(m.Currency(kVis), 300);
+  EXPECT_EQ(buy(1, 3).reply["Result"], static_cast<int>(R::ALREADY_HAVE_COSTUME));
+  EXPECT_EQ(m.Currency(kVis), 300);
+}
+
 }  // namespace

@@ -51,14 +51,15 @@ class CustomTablesOrder : public DerivedTest {};
 
 std::vector<std::string> g_ran;
 
-TEST_F(CustomTablesOrder, RunsTheEighteenStepsInTheirOrder) {
+TEST_F(CustomTablesOrder, RunsTheStepsInTheirOrder) {
   const std::vector<std::string> expected = {
       "SetCustomFamilyAbilityTables", "SetCustomFamilyAbilityLevelTables", "SetCustomWaypointTables",
       "SetTurorialRequiredData",      "SetMainMapIndexList",              "SetItemSetEffectCount",
       "SetCustomCashShopTables",      "SetCustomMapBasicTables",          "SetCustomAuctionBuyListTables",
       "SetCustomNPCAppearTables",     "SetCustomBadWordNameTables",       "SetCustomBadWordMessageTables",
       "SetItemCraftInfoTables",       "SetCustomHeroGrowTable",           "SetCustomMonsterGrowTable",
-      "CheckExceptPetGrade",          "SetCustomSkillAbilityTables",      "SetNetworkIntervalSecCache"};
+      "CheckExceptPetGrade",          "SetCustomSkillAbilityTables",      "SetNetworkIntervalSecCache",
+      "SetCustomCostumeTables"};
   std::vector<std::string> names;
   for (const auto& step : TM::CustomTableSteps()) names.emplace_back(step.name);
   EXPECT_EQ(names, expected);

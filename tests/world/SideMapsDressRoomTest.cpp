@@ -222,6 +222,7 @@ TEST_F(DressRoomStage, AFailedRentalLogsMarksTheRentalDoneAndStillOpensTheWindow
   ASSERT_NE(room, nullptr);
   EXPECT_TRUE(room->CreateChar());
   EXPECT_EQ(room->CurChar(), nullptr);
+  EXPECT_EQ(room->CurCharIdx(), 1009) << "the window opens for the hero asked for";
   EXPECT_EQ(actions, 1) << "the window opened";
   EXPECT_NE(std::find_if(errors.begin(), errors.end(),
                          [](const std::string& e) {

@@ -226,6 +226,8 @@ void MAP_DressRoom_01::OnRented(uint64_t /*ticket*/, PlayerPawn* pawn, int64_t c
   } else {
     MyDebug::LogError(runtime::Format(
         "!!! CreateCharacterPawn : RentPawn fail : tableIndex = {0}, costumeIndex = {1}", {characterIndex, costumeIndex}));
+    // The window still opens for the hero asked for, without its model.
+    _curCharIdx = characterIndex;
   }
   _createChar = true;
   _rentPawnList.emplace_back(pawn);

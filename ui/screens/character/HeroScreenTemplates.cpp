@@ -1,6 +1,8 @@
 #include "ui/screens/character/HeroScreenTemplates.h"
 
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
+#include "ui/screens/character/costume/UIEntry_CostumeInfo.h"
+#include "ui/screens/character/costume/UIPanel_DressRoom.h"
 #include "ui/screens/character/family/UIPanel_Account_Abillty.h"
 #include "ui/screens/character/family/UIPanel_Account_Info.h"
 #include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
@@ -35,6 +37,8 @@ void RegisterHeroScreenTemplates() {
   RegisterSkillLevelUpAllTemplates();
   RegisterCharacterSkillInfoTemplates();
   RegisterCostumeInfoTemplates();
+  RegisterCostumeListTemplates();
+  RegisterDressRoomTemplates();
   RegisterAccountAbilityTemplates();
   RegisterAccountAbillityTemplates();
   RegisterAccountInfoTemplates();

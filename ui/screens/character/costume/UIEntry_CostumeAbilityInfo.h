@@ -28,7 +28,7 @@ namespace VORN {
 class UIEntry_SkillInfoBase;
 class UISlot_SkillButton;
 
-// No window hosts it until the dress room does. In its least form: UIEntry_CostumeAbilityInfo
+// The dress room shows it for the hero on its stage.
 class UIEntry_CostumeAbilityInfo : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_CostumeAbilityInfo, Arvelin::UIEntry)
 

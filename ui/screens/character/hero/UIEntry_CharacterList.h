@@ -27,7 +27,6 @@ class WidgetFields;
 
 namespace VORN {
 
-// No window hosts it until the dress room does. In its least form: UIEntry_CharacterList
 class UIEntry_CharacterList : public Arvelin::UIEntry,
                               public engine::IBeginDragHandler,
                               public engine::IDragHandler,
@@ -110,8 +109,8 @@ class UIEntry_CharacterList : public Arvelin::UIEntry,
   OnDragAction _onEndDrag;
 };
 
-// The base of the panels that host a hero list. No window derives from it
-// until the dress room does. In its least form: UIPanel_CharacterListBase
+// The base of the panels that host a hero list (the dress room, the
+// formation windows).
 class UIPanel_CharacterListBase : public UIPanel_Active {
   VORN_ENGINE_TYPE(UIPanel_CharacterListBase, UIPanel_Active)
 
