@@ -258,7 +258,20 @@ void UIScrollQuestMainList::ScrollToCell(const std::shared_ptr<cQuestData>& data
 
 // The cells keep their setup (a folded group stays folded); only their
 // places follow the new heights.
-void UIScrollQuestMainList::UpdateBounds() { RebuildLayout(); }
+// The groups are placed at once; the list's bounds follow two frames later,
+// once the folded or unfolded rows have their sizes, and a newer request
+// replaces a pending one.
+void UIScrollQuestMainList::UpdateBounds() {
+  RebuildLayout();
+  StopRoutine(delayUpdateBounds);
+  if (!gameObject()->activeInHierarchy()) return UILoopVerticalScrollRect::UpdateBounds(true);
+  engine::Ref<UIScrollQuestMainList> self(this);
+  delayUpdateBounds = StartRoutine([](engine::Ref<UIScrollQuestMainList> me) -> engine::Routine {
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    if (me) me->UILoopVerticalScrollRect::UpdateBounds(true);
+  }(self));
+}
 
 // --- The panel ---------------------------------------------------------------------------
 

@@ -98,6 +98,7 @@ class UIScrollQuestMainList : public UILoopVerticalScrollRect {
 
  private:
   void RebuildLayout();
+  engine::RoutineHandle delayUpdateBounds;
 };
 
 class UIPanel_QuestMain : public UIPanel_Active {
