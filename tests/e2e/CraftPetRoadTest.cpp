@@ -287,7 +287,7 @@ TEST(e2e_craft_pet, TheFieldMenuCraftsAWeaponThenSummonsReleasesAndSynthesisesPe
       {"ItemCraft", "CraftIdx: 9101, CraftCnt: 1", "-> craft; #"},
       {"PetEquip", "PetIndex: 5003", "-> team; #"},
       {"PetUnEquip", "PetIndex: 5003", "-> team; #"},
-      {"PetSynthetic", "PetIdx: 5001, StackCount: 8", "NtfyPetCntModify"},
+      {"PetSynthetic", "PetIdx: 5001, StackCount: 8", "-> team; #"},
   };
   for (size_t i = 0; i < heard.size(); ++i) {
     EXPECT_EQ(heard[i].rfind(expected[i][0], 0), 0u) << heard[i];
@@ -295,6 +295,8 @@ TEST(e2e_craft_pet, TheFieldMenuCraftsAWeaponThenSummonsReleasesAndSynthesisesPe
     EXPECT_NE(heard[i].find(expected[i][2]), std::string::npos) << heard[i];
     EXPECT_EQ(heard[i].find("refused"), std::string::npos) << heard[i];
   }
+  EXPECT_NE(heard[3].find("NtfyPetCntModify { PetIdx: 5001, StackCnt: 2,"), std::string::npos) << heard[3];
+  EXPECT_NE(heard[3].find("NtfyPetCntModify { PetIdx: 5002, StackCnt: 1,"), std::string::npos) << heard[3];
   // The frames themselves, by id: the craft, summon, release and synthesis.
   std::vector<uint16_t> ids;
   for (const auto& f : run.gameFrames)
