@@ -727,6 +727,12 @@ TEST_F(ui_screens_arena_team, PetTabListsTheFreeOwnedPetsAndItsFilterNarrowsThem
   Tick(2);
   EXPECT_EQ(dm->TeamFreeSetList()[100]->PetIndex, 702);
   EXPECT_EQ(dm->TeamFreeSetList()[101]->PetIndex, 704) << "the other deck keeps its own";
+  // The ready view's cards draw their decks' pets.
+  auto* card = lobby->_pvpReady->_deckSlots[0].Get();
+  EXPECT_EQ(card->ShownPet(), 702);
+  ASSERT_TRUE(Shown(card->_slotPetIcon.Get()));
+  EXPECT_EQ(card->_slotPetIcon->Index(), 702);
+  EXPECT_EQ(lobby->_pvpReady->_deckSlots[1]->_slotPetIcon->Index(), 704);
 }
 
 // The card shows a deck on its formation's markers, the battle power the sum
