@@ -4,11 +4,9 @@
 // menu, picks the cat, summons and releases it, and on the synthesis tab
 // registers the spare foxes and synthesises them, ending on the drawn pets'
 // cards. What the game server heard is compared frame by frame.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +17,6 @@
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISmallComponents.h"
-#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/craft/CraftWindows.h"
@@ -34,9 +31,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Menu = VORN::runmain::eMenuButton;
-using vorn::e2e::Tap;
 
 constexpr int64_t kRecipe = 9101;
 constexpr int64_t kCat = 5003;
@@ -59,25 +54,14 @@ int64_t PetCopies(int64_t pet) {
   return have && *have ? (*have)->OverlapCnt() : 0;
 }
 
-struct CraftPetRoad {
-  int phase = 0;
-  double phaseAt = 0, pressedAt = 0, standingSince = -1;
-  std::string waited = "the field";
+struct CraftPetRoad : vorn::e2e::RoadPhases {
+  double standingSince = -1;
   // What the player saw.
   size_t craftRows = 0;
   std::string craftSuccesses, catName, summonLabel, releaseLabel, possibleMixes;
   int64_t summoned = 0;
   std::vector<std::string> drawnNames;
 
-  bool Tapped(engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Tap(widget)) return false;
-    pressedAt = now;
-    return true;
-  }
-  void Next(double now) {
-    ++phase;
-    phaseAt = now;
-  }
   // The field menu's button, opening the drop menu first.
   void PressMenu(Menu button, double now) {
     auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
@@ -245,23 +229,10 @@ struct CraftPetRoad {
 
 TEST(e2e_craft_pet, TheFieldMenuCraftsAWeaponThenSummonsReleasesAndSynthesisesPetsWithTheGameServer) {
   CraftPetRoad road;
+  road.waited = "the field";
   std::string failure;
-  vorn::e2e::Script script;
-  script.then = [&](double now) {
-    if (road.phase > 0 && now > road.phaseAt + 20) {
-      auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
-      failure = "phase " + std::to_string(road.phase) + " timed out waiting for " + road.waited + "; the strip says \"" +
-                (strip ? strip->LastText() : std::string()) + "\"";
-      return true;
-    }
-    return road.Step(now);
-  };
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-craft-pet-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("craft-pet"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 300, 0, std::move(script));
-  fs::remove_all(dir);
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "craft-pet", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure);
   ASSERT_TRUE(run.failure.empty() && failure.empty())
       << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
 

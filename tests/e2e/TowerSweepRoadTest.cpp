@@ -6,11 +6,9 @@
 // pet screen's egg and waiting-pet tabs, opened from the field menu: an egg
 // registered, hatched fast and then for good, the waiting pet exchanged and
 // the one it became kept.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,7 +23,6 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_ItemIcon.h"
-#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/dungeon/UIEntry_VevirureLobby.h"
@@ -40,8 +37,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using vorn::e2e::Tap;
 
 template <class W>
 W* ShownWindow() {
@@ -49,19 +44,9 @@ W* ShownWindow() {
   return w && w->gameObject()->activeInHierarchy() && w->IsShow() ? w : nullptr;
 }
 
-struct SweepRoad {
-  int phase = 0;
-  double phaseAt = 0, pressedAt = 0, standingSince = -1;
+struct SweepRoad : vorn::e2e::RoadPhases {
+  double standingSince = -1;
   std::vector<std::pair<int64_t, int64_t>> rewards;
-  bool Tapped(engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Tap(widget)) return false;
-    pressedAt = now;
-    return true;
-  }
-  void Next(double now) {
-    ++phase;
-    phaseAt = now;
-  }
   bool Step(double now) {
     switch (phase) {
       case 0: {  // the field standing, with the cleared rounds known
@@ -84,6 +69,7 @@ struct SweepRoad {
         return false;
       }
       case 1: {  // the tower lobby: the sweep
+        waited = std::string("the tower lobby, the screen ") + (ShownWindow<VORN::UIPanel_Dungeon>() ? "shown" : "not shown");
         auto* screen = ShownWindow<VORN::UIPanel_Dungeon>();
         VORN::UIEntry_VevirureLobby* tower = screen ? screen->_vevirureLobby.Get() : nullptr;
         if (!tower || !tower->gameObject()->activeInHierarchy() || !tower->SelectedTable() || now < phaseAt + 1) return false;
@@ -91,12 +77,14 @@ struct SweepRoad {
         return false;
       }
       case 2: {  // one question: the free admission asks nothing more
+        waited = "the sweep's question";
         auto* dialog = ShownWindow<VORN::UIPopup_Common>();
         if (!dialog) return false;
         if (Tapped(dialog->BtnConfirm(), now)) Next(now);
         return false;
       }
       case 3: {  // the summed rewards
+        waited = "the sweep's rewards";
         auto* popup = ShownWindow<VORN::UIPopup_DungeonReward_Vevirure>();
         if (!popup) return false;
         rewards.clear();
@@ -113,27 +101,10 @@ struct SweepRoad {
 
 TEST(e2e_pet_tower, TheTowerSweepsItsClearedRoundsAndShowsTheirRewardsSummed) {
   SweepRoad road;
+  road.waited = "the field";
   std::string failure;
-  vorn::e2e::Script script;
-  script.then = [&](double now) {
-    if (road.phase > 0 && now > road.phaseAt + 20) {
-      auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
-      auto* dialog = VORN::UIManager::GetWindow<VORN::UIPopup_Common>();
-      failure = "phase " + std::to_string(road.phase) + " timed out; the strip says \"" +
-                (strip ? strip->LastText() : std::string()) + "\", a dialog " +
-                (dialog ? (dialog->IsShow() ? "shown" : "hidden") : "never made") + ", the screen " +
-                (ShownWindow<VORN::UIPanel_Dungeon>() ? "shown" : "not shown");
-      return true;
-    }
-    return road.Step(now);
-  };
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-tower-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  vorn::client::Player::Options options{true, nullptr};
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("tower"), options, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, std::move(script));
-  fs::remove_all(dir);
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "tower", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
   ASSERT_TRUE(run.failure.empty() && failure.empty())
       << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
   EXPECT_EQ(road.rewards, (std::vector<std::pair<int64_t, int64_t>>{{6001, 6}, {5101, 1}}))
@@ -155,24 +126,13 @@ std::string ShownText(const engine::Component* label) {
   return text ? text->text() : std::string();
 }
 
-struct PetTabsRoad {
-  int phase = 0;
-  double phaseAt = 0, pressedAt = 0, standingSince = -1, registeredAt = -1;
-  std::string waited = "the field";
+struct PetTabsRoad : vorn::e2e::RoadPhases {
+  double standingSince = -1, registeredAt = -1;
   // What the player saw.
   std::string timerFirst, timerLater, hatchedName, fixedName;
   bool hatchMarkLit = false;
   int64_t eggsLeft = -1, exchangedTo = 0;
 
-  bool Tapped(engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Tap(widget)) return false;
-    pressedAt = now;
-    return true;
-  }
-  void Next(double now) {
-    ++phase;
-    phaseAt = now;
-  }
   static VORN::cPetData* Pets() {
     VORN::DataManager* dm = VORN::DataManager::inst();
     return dm ? &dm->PetData() : nullptr;
@@ -336,23 +296,10 @@ struct PetTabsRoad {
 
 TEST(e2e_pet_tower, ThePetScreenRegistersAnEggHatchesItFastAndKeepsTheExchangedWaitingPet) {
   PetTabsRoad road;
+  road.waited = "the field";
   std::string failure;
-  vorn::e2e::Script script;
-  script.then = [&](double now) {
-    if (road.phase > 0 && now > road.phaseAt + 20) {
-      auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
-      failure = "phase " + std::to_string(road.phase) + " timed out waiting for " + road.waited + "; the strip says \"" +
-                (strip ? strip->LastText() : std::string()) + "\"";
-      return true;
-    }
-    return road.Step(now);
-  };
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-pet-tower-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("pet-tower"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 300, 0, std::move(script));
-  fs::remove_all(dir);
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "pet-tower", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure);
   ASSERT_TRUE(run.failure.empty() && failure.empty())
       << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
 
