@@ -12,6 +12,8 @@
 
 #include "engine/ui/Text.h"
 #include "framework/WorldControl.h"
+#include "pawns/core/CharacterPawn.h"
+#include "pawns/kinds/PetPawn.h"
 #include "state/DataManager.h"
 #include "state/cPetData.h"
 #include "tests/e2e/RoadPlay.h"
@@ -27,6 +29,7 @@
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "ui/screens/pet/UIPopup_PetReward.h"
 #include "world/manager/WorldManager.h"
+#include "world/zone/PhotoZone.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace {
@@ -59,7 +62,9 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
   // What the player saw.
   size_t craftRows = 0;
   std::string craftSuccesses, catName, summonLabel, releaseLabel, possibleMixes;
-  int64_t summoned = 0;
+  int64_t summoned = 0, staged = 0, fieldPet = -1;
+  bool stagedOnStand = false;
+  engine::Vector3 standScale;
   std::vector<std::string> drawnNames;
 
   // The field menu's button, opening the drop menu first.
@@ -146,6 +151,14 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
                  (manage->IsLoadPet() ? ", a model loading" : "");
         if (manage->CurPetIdx() == kCat && !manage->IsLoadPet()) {
           catName = LabelText(manage->_txtPetName.Get());
+          // The cat's model on the preview stage, placed by its table row.
+          VORN::PetPawn* model = manage->CurPetPawn();
+          VORN::PhotoZone* stage = manage->Stage();
+          waited = "the cat's model on the stage";
+          if (!model || !stage || !stage->StandingZone()) return false;
+          staged = model->GetTableIndex();
+          stagedOnStand = model->transform()->parent() == stage->StandingZone();
+          standScale = stage->StandingZone()->localScale();
           Next(now);
           return false;
         }
@@ -159,6 +172,12 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
         if (!manage || !dm) return false;
         waited = "the summon";
         if (dm->PetData().EquipPetIdx() == kCat) {
+          // The summoned pet follows the leader on the field.
+          VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+          VORN::BasePawn* pet = zone ? zone->GetPetPawn(dm->FamilyUid()) : nullptr;
+          waited = "the summoned pet on the field";
+          if (!pet) return false;
+          fieldPet = pet->GetTableIndex();
           summoned = dm->PetData().EquipPetIdx();
           summonLabel = LabelText(manage->_txtActionBtn.Get());
           Next(now);
@@ -173,7 +192,8 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
         VORN::DataManager* dm = VORN::DataManager::inst();
         if (!manage || !dm) return false;
         waited = "the release";
-        if (dm->PetData().EquipPetIdx() == 0) {
+        VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+        if (dm->PetData().EquipPetIdx() == 0 && zone && !zone->GetPetPawn(dm->FamilyUid())) {
           releaseLabel = LabelText(manage->_txtActionBtn.Get());
           Next(now);
           return false;
@@ -240,7 +260,11 @@ TEST(e2e_craft_pet, TheFieldMenuCraftsAWeaponThenSummonsReleasesAndSynthesisesPe
   EXPECT_EQ(road.craftRows, 1u) << "one craft, one row";
   EXPECT_EQ(road.craftSuccesses, "1") << "the reply's one success";
   EXPECT_EQ(road.catName, "PET_NAME_5003") << "the picked pet's name";
+  EXPECT_EQ(road.staged, kCat) << "the picked pet's model on the preview stage";
+  EXPECT_TRUE(road.stagedOnStand) << "standing on the stage's point";
+  EXPECT_EQ(road.standScale, (engine::Vector3{2.0f, 2.0f, 2.0f})) << "scaled as its table row says";
   EXPECT_EQ(road.summoned, kCat);
+  EXPECT_EQ(road.fieldPet, kCat) << "the summoned cat on the field; released, it left (the release phase waits for it)";
   EXPECT_EQ(road.summonLabel, "UI_PET_CALL_RESCISSION_BUTTON") << "a summoned pet is released by the same button";
   EXPECT_EQ(road.releaseLabel, "UI_PET_CALL_BUTTON");
   EXPECT_EQ(road.possibleMixes, "2") << "eight spare foxes, four a synthesis";
