@@ -1,5 +1,9 @@
 #include "tests/e2e/RoadPlay.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "apps/vorn-client/ClientBoot.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
@@ -24,6 +28,8 @@
 #include "state/cCharacterData.h"
 #include "state/DataManager.h"
 #include "tests/fixtures/peers/set/ScenarioRunner.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -201,6 +207,40 @@ bool Tap(engine::Component* widget) {
   if (!widget || !widget->gameObject()->activeInHierarchy()) return false;
   engine::UITestDriver::Press(widget->gameObject());
   return true;
+}
+
+bool RoadPhases::Tapped(engine::Component* widget, double now) {
+  if (now < pressedAt + 1 || !Tap(widget)) return false;
+  pressedAt = now;
+  return true;
+}
+
+void RoadPhases::Next(double now) {
+  ++phase;
+  phaseAt = now;
+}
+
+RoadRun PlayPhases(const std::string& scenario, const std::string& content, RoadPhases& phases,
+                   const std::function<bool(double now)>& step, std::string& failure, double virtualLimit,
+                   double phaseLimit) {
+  Script script;
+  script.then = [&](double now) {
+    if (phases.phase > 0 && now > phases.phaseAt + phaseLimit) {
+      auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+      failure = "phase " + std::to_string(phases.phase) + " timed out waiting for " + phases.waited +
+                "; the strip says \"" + (strip ? strip->LastText() : std::string()) + "\"";
+      return true;
+    }
+    return step(now);
+  };
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vorn-e2e-" + scenario + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  RoadRun run = PlayRoad(vorn::test::Scenario::Named(scenario), {true, nullptr}, dir, content,
+                         virtualLimit, 0, std::move(script));
+  std::filesystem::remove_all(dir);
+  return run;
 }
 
 }  // namespace vorn::e2e

@@ -79,4 +79,22 @@ VORN::ZoneWorld* SettledField(int64_t mapIndex);
 // its menu out on top of each other. Only a live widget takes it.
 bool Tap(engine::Component* widget);
 
+// A case played in phases on the booted client: presses a second apart, as
+// buttons take them, and what the phase waits for, for its failure text.
+struct RoadPhases {
+  int phase = 0;
+  double phaseAt = 0, pressedAt = 0;
+  std::string waited;
+  bool Tapped(engine::Component* widget, double now);
+  void Next(double now);
+};
+
+// Plays `scenario` with the client's `content` in a fresh folder of its own,
+// then `step` each frame until it holds; a phase still waiting `phaseLimit`
+// virtual seconds after it began ends the run, naming it, what it waited for
+// and the message strip's last text in `failure`.
+RoadRun PlayPhases(const std::string& scenario, const std::string& content, RoadPhases& phases,
+                   const std::function<bool(double now)>& step, std::string& failure, double virtualLimit = 300,
+                   double phaseLimit = 20);
+
 }  // namespace vorn::e2e

@@ -204,5 +204,62 @@ TEST(TeamModel, APetIsWornSwappedAndReleasedOnlyFromWhatIsWorn) {
       << "a scenario wearing a pet it does not own";
 }
 
+// Two syntheses of NORMAL foxes; the draws give an owl and a fox.
+TeamModel Breeder() {
+  TeamModel team;
+  const nlohmann::json tables = {
+      {"cPetBasicTable", {{{"PET_INDEX", 501}, {"PET_GRADE_TYPE", "NORMAL"}}, {{"PET_INDEX", 502}, {"PET_GRADE_TYPE", "RARE"}}}},
+      {"cPetSyntheticTable", {{{"GRADE", "NORMAL"}, {"REQUIRE_VALUE", 4}}}},
+      {"cItemFunctionTable", {{{"ITEM_INDEX", 9501}, {"ITEM_FUNCTION_VALUE_01", 501}},
+                              {{"ITEM_INDEX", 9502}, {"ITEM_FUNCTION_VALUE_01", 502}}}}};
+  team.LearnPets({{"owned", {501, 502}},
+                  {"counts", {{"501", 9}}},
+                  {"draws", {{{"PetItemIdx", 9502}, {"PetItemCnt", 1}}, {{"PetItemIdx", 9501}, {"PetItemCnt", 1}}}}},
+                 tables);
+  return team;
+}
+
+nlohmann::json Spare(std::initializer_list<std::pair<int64_t, int64_t>> pets) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& [pet, count] : pets) list.push_back({{"PetIdx", pet}, {"StackCount", count}});
+  return {{"PetList", list}};
+}
+
+TEST(TeamModel, ASynthesisSpendsSpareCopiesOfOneGradeAndPushesTheNewCounts) {
+  TeamModel team = Breeder();
+  FieldAnswer a = team.PetSynthetic(Spare({{501, 5}, {501, 3}}));
+  ASSERT_EQ(a.refusal, "");
+  EXPECT_EQ(a.reply["ResultList"].size(), 2u);
+  ASSERT_EQ(a.pushes.size(), 2u);
+  EXPECT_EQ(a.pushes[0].message, (nlohmann::json{{"PetIdx", 501}, {"StackCnt", 2}})) << "one kept, one drawn";
+  EXPECT_EQ(a.pushes[1].message, (nlohmann::json{{"PetIdx", 502}, {"StackCnt", 2}}));
+  EXPECT_EQ(team.PetCopies(501), 2);
+
+  struct Refused {
+    nlohmann::json request;
+    const char* result;
+  };
+  for (const Refused& c : {Refused{Spare({}), "INVALID_PARAMETER"},
+                           Refused{Spare({{501, 9}}), "NOT_ENOUGH_REQUIRE_PET_COUNT"},  // the last copy stays
+                           Refused{Spare({{501, 4}, {501, 5}}), "NOT_ENOUGH_REQUIRE_PET_COUNT"},
+                           Refused{Spare({{503, 4}}), "NOT_FOUND_PET_DATA"},
+                           Refused{Spare({{501, 4}, {502, 0}}), "INVALID_PARAMETER"},
+                           Refused{Spare({{501, 6}}), "NOT_ENOUGH_REQUIRE_PET_COUNT"},  // no whole synthesis
+                           Refused{Spare({{501, 4}}), "FAIL"}}) {                  // one synthesis, two draws
+    TeamModel fresh = Breeder();
+    const FieldAnswer r = fresh.PetSynthetic(c.request);
+    EXPECT_EQ(r.reply["Result"], c.result) << c.request.dump();
+    EXPECT_NE(r.refusal, "") << c.request.dump();
+    EXPECT_TRUE(r.pushes.empty());
+    EXPECT_EQ(fresh.PetCopies(501), 9) << "a refusal spends nothing";
+  }
+  // Pets of two grades.
+  TeamModel two = Breeder();
+  two.LearnPets({{"owned", {501, 502}}, {"counts", {{"501", 9}, {"502", 9}}}},
+                {{"cPetBasicTable", {{{"PET_INDEX", 501}, {"PET_GRADE_TYPE", "NORMAL"}}, {{"PET_INDEX", 502}, {"PET_GRADE_TYPE", "RARE"}}}},
+                 {"cPetSyntheticTable", {{{"GRADE", "NORMAL"}, {"REQUIRE_VALUE", 4}}}}});
+  EXPECT_EQ(two.PetSynthetic(Spare({{501, 2}, {502, 2}})).reply["Result"], "INVALID_PARAMETER");
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -85,13 +85,18 @@ engine::GameObject* CopyTemplate(std::string_view type, engine::Component* besid
 
 void ArenaPetIcon::Show(int64_t petIndex) {
   pet = petIndex;
-  arena_ui::ShowPart(image.Get(), true);
+  if (!icon) return;
+  arena_ui::ShowPart(icon.Get(), true);
+  // No marks from the own pets: the decks shown are often another player's.
+  auto shown = std::make_shared<cPetDataParams>();
+  shown->petIdx = petIndex;
+  icon->Setup(engine::AnyList{engine::Any(std::move(shown))});
 }
 void ArenaPetIcon::Hide() {
   pet = 0;
-  arena_ui::ShowPart(image.Get(), false);
+  arena_ui::ShowPart(icon.Get(), false);
 }
-int64_t ArenaPetIcon::Shown() const { return arena_ui::IsShown(image.Get()) ? pet : 0; }
+int64_t ArenaPetIcon::Shown() const { return arena_ui::IsShown(icon.Get()) ? pet : 0; }
 
 // ---- Hero card ------------------------------------------------------------------------------
 

@@ -24,6 +24,7 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/screens/arena/ArenaOpponentDecks.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
 
 namespace engine {
 template <class T>
@@ -62,10 +63,10 @@ class UIPvPPartySlot : public Arvelin::UISlot {
   std::shared_ptr<cCharacterData> _charData;
 };
 
-// The deck's pet while the pet icons are not in the tree: an image that shows
-// or hides and the pet it shows, its least form: UIEntry_PetIcon
+// The deck's pet on a pet icon: shown with the pet's picture and grade, or
+// hidden for none.
 struct ArenaPetIcon {
-  engine::Ref<Arvelin::UIImage> image;
+  engine::Ref<UIEntry_PetIcon> icon;
   int64_t pet = 0;
   void Show(int64_t petIndex);
   void Hide();
@@ -100,7 +101,7 @@ class UISlot_PVPItemDeckSlot : public Arvelin::UISlot {
   engine::Ref<Arvelin::UITextTMP> _fromationBtnText;
   engine::Ref<Arvelin::UIImage> _formationIcon;
   std::array<engine::Ref<UIPvPPartySlot>, 3> _uiPVPPartySlot;
-  engine::Ref<Arvelin::UIImage> _slotPetImage;
+  engine::Ref<UIEntry_PetIcon> _slotPetIcon;
   std::array<Formation, kFormationTypes> _formations;
   engine::Ref<UIButtonColor> _teamSetBtn;
   engine::Ref<UIButtonColor> _formationBtn;
@@ -128,7 +129,7 @@ class UISlot_PvpRankTeamSlot : public Arvelin::UISlot {
   engine::Ref<UITextTMPEx> _battlePowerTMP;
   engine::Ref<Arvelin::UIImage> _formationIcon;
   std::array<engine::Ref<UIPvPPartySlot>, 3> uIPvPPartySlots;
-  engine::Ref<Arvelin::UIImage> _petImage;
+  engine::Ref<UIEntry_PetIcon> _petIconEntry;
 
  private:
   ArenaPetIcon _petIcon;
@@ -187,7 +188,7 @@ class UISlot_PvpTeamInfo : public Arvelin::UISlot,
   engine::Ref<UITextTMPEx> _teamPowerText;
   engine::Ref<Arvelin::UIImage> _formationIcon;
   std::array<engine::Ref<UIPvPPartySlot>, 3> _pvpCharacterSlot;
-  engine::Ref<Arvelin::UIImage> _petImage;
+  engine::Ref<UIEntry_PetIcon> _petIconEntry;
 
  private:
   void ShowDeck(int64_t power);

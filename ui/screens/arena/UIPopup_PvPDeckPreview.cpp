@@ -20,7 +20,7 @@ void UISlot_PvpRankTeamSlot::DeclareFields(engine::WidgetFields<UISlot_PvpRankTe
   f.Field("_battlePowerTMP", &UISlot_PvpRankTeamSlot::_battlePowerTMP);
   f.Field("_formationIcon", &UISlot_PvpRankTeamSlot::_formationIcon);
   f.Field("uIPvPPartySlots", &UISlot_PvpRankTeamSlot::uIPvPPartySlots);
-  f.Field("_petIcon", &UISlot_PvpRankTeamSlot::_petImage);
+  f.Field("_petIcon", &UISlot_PvpRankTeamSlot::_petIconEntry, PetIconField());
 }
 
 void UISlot_PvpRankTeamSlot::Setup(const engine::AnyArgs& args_) {
@@ -30,7 +30,7 @@ void UISlot_PvpRankTeamSlot::Setup(const engine::AnyArgs& args_) {
 
 void UISlot_PvpRankTeamSlot::Setup(const cArenaData::RankInfoDeckData& deck) {
   _deckData = deck;
-  _petIcon.image = _petImage;
+  _petIcon.icon = _petIconEntry;
   if (const auto look = arena_ui::FormationOf(deck.FormationIndex, deck.FormationLevel)) {
     arena_ui::Label(_formationNameTMP.Get(),
                     TM::GetLocalizeString("UI_ARENA_INFO_DECK_FORMATION",

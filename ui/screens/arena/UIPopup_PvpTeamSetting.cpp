@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/Templates.h"
+#include "engine/ui/Toggle.h"
 #include "runtime/IntroSort.h"
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
@@ -30,6 +31,8 @@
 #include "ui/screens/arena/ArenaUi.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIPopup_PetFilter.h"
 
 namespace VORN {
 
@@ -77,8 +80,12 @@ void UIPopup_PvpTeamSetting::DeclareFields(engine::WidgetFields<UIPopup_PvpTeamS
               [](engine::TemplateContext& t, const std::string& path) {
                 return BuildLoopList<UILoopVerticalScrollRect>(t, path, {"UIPvPPartySlot", {400.0f, 600.0f}});
               }));
-  f.Field("_petList", &UIPopup_PvpTeamSetting::_petList);
-  f.Field("_petIcon", &UIPopup_PvpTeamSetting::_petImage);
+  f.Field("_petList", &UIPopup_PvpTeamSetting::_petList,
+          std::function<UILoopVerticalScrollRect*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return BuildLoopList<UILoopVerticalScrollRect>(t, path, {"UISlot_PetIcon", {400.0f, 600.0f}});
+              }));
+  f.Field("_petIcon", &UIPopup_PvpTeamSetting::_petIconEntry, PetIconField());
   f.Field("_deckSlots", &UIPopup_PvpTeamSetting::_deckSlots);
   f.Field("_info/_infoSlot", &UIPopup_PvpTeamSetting::_infoSlot, arena_ui::Nested<UIPvPPartySlot>());
   f.Field("_info/_nameText", &UIPopup_PvpTeamSetting::_nameText);
@@ -91,7 +98,7 @@ void UIPopup_PvpTeamSetting::DeclareFields(engine::WidgetFields<UIPopup_PvpTeamS
 
 void UIPopup_PvpTeamSetting::Awake() {
   Arvelin::UIPopup::Awake();
-  _petIcon.image = _petImage;
+  _petIcon.icon = _petIconEntry;
   arena_ui::ShowPart(_setupBtn.Get(), false);
   _filterOption.useOwnCharacterTab = false;
   engine::Ref<UIPopup_PvpTeamSetting> self(this);
@@ -110,13 +117,7 @@ void UIPopup_PvpTeamSetting::Awake() {
     if (self) self->Clear();
   });
   arena_ui::OnClick(_filterBtn.Get(), [self] {
-    if (!self || !self->_heroTab || !self->_heroTab->isOn()) return;
-    auto args = std::make_shared<UIPopup_CharacterListFilter::cCharacterListFilterPopupSetupArgs>();
-    args->filterOption = std::make_shared<cFilterOption>(self->_filterOption);
-    args->filterFunc = [self](std::shared_ptr<cFilterOption> o) {
-      if (self && o) self->UpdateFilterOption(*o);
-    };
-    UIManager::OpenWindow<UIPopup_CharacterListFilter>(engine::AnyList{engine::Any(args)});
+    if (self) self->OpenFilter();
   });
   if (_heroTab) _heroTab->SetIsOnWithoutNotify(false);
   for (auto& slot : _deckSlots)
@@ -137,6 +138,8 @@ void UIPopup_PvpTeamSetting::Update() {
   if (pet != _petTabSeen) {
     _petTabSeen = pet;
     arena_ui::ShowPart(_petList.Get(), pet);
+    if (pet)
+      if (DataManager* dm = DataManager::inst()) UpdateFilterOption(dm->ArenaData().PvpTeamSettingPetFilterOption());
   }
   for (size_t i = 0; i < _stanceToggles.size(); ++i) {
     const bool on = _stanceToggles[i] && _stanceToggles[i]->isOn();
@@ -375,8 +378,19 @@ std::vector<int64_t> UIPopup_PvpTeamSetting::GetUpdateFilterOptionList(const cPe
   if (!dm) return pets;
   for (const auto& [key, pet] : dm->PetData().HavePetDatas()) pets.push_back(key);
   FilterHavePetList(pets);
-  const auto have = static_cast<int32_t>(option.haveStateType);
-  if (have & static_cast<int32_t>(eHaveStateFilterType::HAVE)) {
+  const auto state = static_cast<int32_t>(option.haveStateType);
+  const bool have = state & static_cast<int32_t>(eHaveStateFilterType::HAVE);
+  const bool notHave = state & static_cast<int32_t>(eHaveStateFilterType::NOTHAVE);
+  if (notHave) {
+    // The viewable pets of the table, owned or used elsewhere too, or only those not owned.
+    pets.clear();
+    detail::ForEachRow(TM::petBasicTable(), [&](const auto& row) {
+      if (row->PET_VIEW_TYPE != ePetViewType::VIEW) return;
+      if (!have && dm->PetData().HavePetDatas().ContainsKey(row->PET_INDEX)) return;
+      pets.push_back(row->PET_INDEX);
+    });
+  }
+  if (have || notHave) {
     const auto grades = static_cast<int32_t>(option.gradeType);
     std::erase_if(pets, [&](int64_t p) {
       return (static_cast<int32_t>(DataManager::ConvertFilterGradeType(PetGrade(p))) & ~grades) != 0;
@@ -389,6 +403,53 @@ std::vector<int64_t> UIPopup_PvpTeamSetting::GetUpdateFilterOptionList(const cPe
   return pets;
 }
 
+void UIPopup_PvpTeamSetting::UpdateFilterOption(const cPetData::sFilterOption& option) {
+  ShowPetRows(GetUpdateFilterOptionList(option));
+  if (DataManager* dm = DataManager::inst()) dm->ArenaData().PvpTeamSettingPetFilterOption() = option;
+}
+
+void UIPopup_PvpTeamSetting::ShowPetRows(const std::vector<int64_t>& pets) {
+  if (!_petList) return;
+  engine::Ref<UIPopup_PvpTeamSetting> self(this);
+  const std::function<void(int32_t, int64_t)> click = [self](int32_t row, int64_t pet) {
+    if (self) self->OnClick_Selected(row, pet);
+  };
+  std::vector<UILoopScrollRect::Row> rows;
+  rows.reserve(pets.size());
+  for (size_t i = 0; i < pets.size(); ++i) {
+    auto params = std::make_shared<cUISlot_PetDataParams>();
+    params->petIdx = pets[i];
+    params->isSelect = _selectedPet != 0 && pets[i] == _selectedPet;
+    params->slotIdx = static_cast<int32_t>(i);
+    params->onClickFunc = click;
+    if (params->isSelect) _curSlotIdx = static_cast<int32_t>(i);
+    rows.push_back(UILoopScrollRect::Row{engine::Any(std::move(params))});
+  }
+  _petList->InitItemSetupArguments(rows, 0);
+}
+
+void UIPopup_PvpTeamSetting::OpenFilter() {
+  if (_heroTab && _heroTab->isOn()) {
+    auto args = std::make_shared<UIPopup_CharacterListFilter::cCharacterListFilterPopupSetupArgs>();
+    args->filterOption = std::make_shared<cFilterOption>(_filterOption);
+    engine::Ref<UIPopup_PvpTeamSetting> self(this);
+    args->filterFunc = [self](std::shared_ptr<cFilterOption> o) {
+      if (self && o) self->UpdateFilterOption(*o);
+    };
+    UIManager::OpenWindow<UIPopup_CharacterListFilter>(engine::AnyList{engine::Any(args)});
+    return;
+  }
+  DataManager* dm = DataManager::inst();
+  if (!_petTab || !_petTab->isOn() || !dm) return;
+  engine::Ref<UIPopup_PvpTeamSetting> self(this);
+  UIPopup_PetFilter::OnApply apply = [self](cPetData::sFilterOption option) {
+    if (self) self->UpdateFilterOption(option);
+  };
+  // Owned pets only: the popup offers no have-state choice here.
+  UIManager::OpenWindow<UIPopup_PetFilter>(
+      engine::AnyList{true, dm->ArenaData().PvpTeamSettingPetFilterOption(), apply, true});
+}
+
 void UIPopup_PvpTeamSetting::OnClick_Selected(int slotIdx, int64_t petIndex) {
   if (petIndex <= 0) {
     _petIcon.Hide();
@@ -397,11 +458,24 @@ void UIPopup_PvpTeamSetting::OnClick_Selected(int slotIdx, int64_t petIndex) {
   if (petIndex == _selectedPet) {
     _selectedPet = 0;
     _petIcon.Hide();
+    MarkPetRow(_curSlotIdx, false);
     return;
   }
+  MarkPetRow(_curSlotIdx, false);
   _selectedPet = petIndex;
   _curSlotIdx = slotIdx;
+  MarkPetRow(slotIdx, true);
   _petIcon.Show(petIndex);
+}
+
+void UIPopup_PvpTeamSetting::MarkPetRow(int slotIdx, bool on) {
+  if (!_petList || slotIdx < 0) return;
+  const auto& rows = _petList->ItemSetupArgList();
+  if (static_cast<size_t>(slotIdx) >= rows.size()) return;
+  std::shared_ptr<cUISlot_PetDataParams> params;
+  if (!rows[static_cast<size_t>(slotIdx)].empty() && rows[static_cast<size_t>(slotIdx)][0].TryGet(params) && params)
+    params->isSelect = on;
+  _petList->RefreshCells();
 }
 
 void UIPopup_PvpTeamSetting::Clear() {
@@ -459,6 +533,11 @@ void RegisterArenaTeamTemplates() {
       {});
   engine::Templates::RegisterDefault<UISlot_PvpCharacterSkillSlot>();
   RegisterWindowTemplate<UIPopup_PvpTeamSetting>([](engine::TemplateContext&, UIPopup_PvpTeamSetting& w) {
+    // The hero and pet tabs: one list at a time; the window starts with neither.
+    auto* tabs = w.gameObject()->AddComponent<engine::ToggleGroup>();
+    tabs->SetAllowSwitchOff(true);
+    for (Arvelin::UIToggle* tab : {w._heroTab.Get(), w._petTab.Get()})
+      if (tab) tab->SetGroup(tabs);
     for (auto& slot : w._deckSlots)
       if (slot) BindOwnFields(*slot.Get());
     LayOutPartsOnGrid(w.transform());

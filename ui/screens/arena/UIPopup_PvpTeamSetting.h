@@ -76,6 +76,8 @@ class UIPopup_PvpTeamSetting : public Arvelin::UIPopup {
   void OnClick_Selected(int slotIdx, int64_t petIndex);
   void OnClickCharacterSlot(Hero hero);
   std::vector<Hero> UpdateFilterOption(const cFilterOption& option);
+  // Rebuilds the pet list with `option` and stores it for the session.
+  void UpdateFilterOption(const cPetData::sFilterOption& option);
   std::vector<int64_t> GetUpdateFilterOptionList(const cPetData::sFilterOption& option);
   std::vector<int64_t>& FilterHavePetList(std::vector<int64_t>& pets);
   void ForceChracterInfoUpdate(Hero hero);
@@ -98,8 +100,8 @@ class UIPopup_PvpTeamSetting : public Arvelin::UIPopup {
   engine::Ref<Arvelin::UIToggle> _heroTab;
   engine::Ref<Arvelin::UIToggle> _petTab;
   engine::Ref<UILoopVerticalScrollRect> _heroList;
-  engine::Ref<engine::RectTransform> _petList;
-  engine::Ref<Arvelin::UIImage> _petImage;
+  engine::Ref<UILoopVerticalScrollRect> _petList;
+  engine::Ref<UIEntry_PetIcon> _petIconEntry;
   std::array<engine::Ref<UIPvPPartySlot>, 3> _deckSlots;
   engine::Ref<UIPvPPartySlot> _infoSlot;
   engine::Ref<Arvelin::UITextTMP> _nameText;
@@ -117,6 +119,9 @@ class UIPopup_PvpTeamSetting : public Arvelin::UIPopup {
   void RefreshDeckSlots();
   void ShowInfo(Hero hero);
   void OnStance(size_t i);
+  void ShowPetRows(const std::vector<int64_t>& pets);
+  void OpenFilter();
+  void MarkPetRow(int slotIdx, bool on);
 
   int _teamIndex = -1;
   std::vector<Hero> _characterDataList;

@@ -21,7 +21,7 @@ void UISlot_PVPItemDeckSlot::DeclareFields(engine::WidgetFields<UISlot_PVPItemDe
   f.Field("_fromationBtnText", &UISlot_PVPItemDeckSlot::_fromationBtnText);
   f.Field("_formationIcon", &UISlot_PVPItemDeckSlot::_formationIcon);
   f.Field("_uiPVPPartySlot", &UISlot_PVPItemDeckSlot::_uiPVPPartySlot);
-  f.Field("_slotPet", &UISlot_PVPItemDeckSlot::_slotPetImage);
+  f.Field("_slotPet", &UISlot_PVPItemDeckSlot::_slotPetIcon, PetIconField());
   f.Field("_teamSetBtn", &UISlot_PVPItemDeckSlot::_teamSetBtn);
   f.Field("_formationBtn", &UISlot_PVPItemDeckSlot::_formationBtn);
 }
@@ -47,7 +47,7 @@ void UISlot_PVPItemDeckSlot::Awake() {
 void UISlot_PVPItemDeckSlot::Init(engine::AnyArgs) { FormationSlotInit(); }
 
 void UISlot_PVPItemDeckSlot::FormationSlotInit() {
-  _slotPet.image = _slotPetImage;
+  _slotPet.icon = _slotPetIcon;
   arena_ui::Label(_teamPowar.Get(), "0");
   _teamIndex = 0;
   _formationKey = arena_ui::FirstFormationIndex();
@@ -71,7 +71,7 @@ void UISlot_PVPItemDeckSlot::UIRfresh(int teamIndex) {
 
 void UISlot_PVPItemDeckSlot::UITeamRefresh() {
   DataManager* dm = DataManager::inst();
-  _slotPet.image = _slotPetImage;
+  _slotPet.icon = _slotPetIcon;
   const auto decks = dm ? dm->ArenaDeckInfo() : UISlot_PvpTeamInfo::Decks{};
   if (_teamIndex < 0 || static_cast<size_t>(_teamIndex) >= decks.size() || !decks[_teamIndex]) {
     _slotPet.Hide();

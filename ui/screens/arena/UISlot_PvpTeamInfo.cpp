@@ -22,13 +22,13 @@ void UISlot_PvpTeamInfo::DeclareFields(engine::WidgetFields<UISlot_PvpTeamInfo>&
   f.Field("_teamPowerText", &UISlot_PvpTeamInfo::_teamPowerText);
   f.Field("_formationIcon", &UISlot_PvpTeamInfo::_formationIcon);
   f.Field("_pvpCharacterSlot", &UISlot_PvpTeamInfo::_pvpCharacterSlot);
-  f.Field("_petIcon", &UISlot_PvpTeamInfo::_petImage);
+  f.Field("_petIcon", &UISlot_PvpTeamInfo::_petIconEntry, PetIconField());
 }
 
 void UISlot_PvpTeamInfo::Init(engine::AnyArgs) { arena_ui::ShowPart(this, false); }
 
 void UISlot_PvpTeamInfo::ShowDeck(int64_t power) {
-  _petIcon.image = _petImage;
+  _petIcon.icon = _petIconEntry;
   const auto& d = *deckDatas[_index];
   arena_ui::Label(_teamTitleText.Get(), TM::GetLocalizeString("UI_TEAM_SLOT_TITLE", {_index + 1}));
   arena_ui::Label(_teamPowerText.Get(), TM::GetLocalizeString("UI_TEAMSETTING_BATTLE_POWER") + std::to_string(power));

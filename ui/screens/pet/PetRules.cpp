@@ -1,6 +1,7 @@
 #include "ui/screens/pet/PetRules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -165,8 +166,20 @@ int64_t WholeSeconds(double seconds) {
 }  // namespace
 
 std::string PetHmsText(double seconds) {
+  PetHmsBuffer out;
+  return std::string(PetHmsChars(seconds, out));
+}
+
+std::string_view PetHmsChars(double seconds, PetHmsBuffer& out) {
   const int64_t s = WholeSeconds(seconds);
-  return runtime::Format("{0}:{1}:{2}", {s / 3600 % 24, s / 60 % 60, s % 60});
+  char* at = out.data();
+  char* const end = out.data() + out.size();
+  const int64_t parts[] = {s / 3600 % 24, s / 60 % 60, s % 60};
+  for (size_t i = 0; i < 3; ++i) {
+    if (i > 0) *at++ = ':';
+    at = std::to_chars(at, end, parts[i]).ptr;
+  }
+  return {out.data(), static_cast<size_t>(at - out.data())};
 }
 
 int64_t PetFastHatchPrice(double remainTimeSec, int64_t reductionMs, int32_t stepPrice) {

@@ -3,6 +3,7 @@
 // effect a frame plays, the guild-deck blind, the filter popup's bits, the
 // pet list's order and first row, and the synthesis tab's slot filling,
 // auto registration, request records and odds.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -114,6 +115,9 @@ namespace VORN {
 // "h:m:s" of whole seconds without leading zeros; the hours are the day's
 // component (25 h reads "1:0:0"). Below 0 reads "0:0:0".
 std::string PetHmsText(double seconds);
+// The same text written into `out`, for a countdown's tick: no heap call.
+using PetHmsBuffer = std::array<char, 32>;
+std::string_view PetHmsChars(double seconds, PetHmsBuffer& out);
 // The price of finishing a countdown now: the ceiling of the seconds left
 // over the step (milliseconds / 1000, whole seconds) in single precision,
 // times the step price.

@@ -140,6 +140,7 @@ void UISlot_PetFixation::Setup(const engine::AnyArgs& args_) {
   _onFixationFunc = Extensions::ParseParameter<OnPet>(args_, at, nullptr);
   _disposable.Dispose();
   _disposable = {};
+  _shownTime.reset();
   if (!_petData) return;
   auto basic = detail::Row(TableManager::petBasicTable(), _petData->index);
   auto resource = detail::Row(TableManager::petResourceTable(), _petData->index);
@@ -216,6 +217,8 @@ void UISlot_PetFixation::UpdateTimer() {
 
 void UISlot_PetFixation::UpdateTimerText(double seconds) {
   const PetTimeLeftText text = PetFixationTimeText(seconds);
+  if (_shownTime && _shownTime->key == text.key && _shownTime->value == text.value) return;
+  _shownTime = text;
   FixText(_txtFixedTimer.Get(), text.key == "{0}" ? runtime::Format("{0}", {text.value})
                                                   : TableManager::GetLocalizeString(text.key, {text.value}));
 }

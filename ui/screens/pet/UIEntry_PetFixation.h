@@ -15,6 +15,7 @@
 #include "framework/UIWidgets.h"
 #include "rx/Disposable.h"
 #include "state/cPetData.h"
+#include "ui/screens/pet/PetRules.h"
 
 namespace engine {
 class TemplateContext;
@@ -64,6 +65,9 @@ class UISlot_PetFixation : public Arvelin::UISlot {
  private:
   rx::Disposable _disposable;
   bool _exchangeNormal = false;
+  // What the timer label shows, so that a tick that shows the same (a day
+  // left, hour after hour) neither looks the text up nor formats it.
+  std::optional<PetTimeLeftText> _shownTime;
   Record _petData;
   OnPet _onChangeFunc;
   OnPet _onFixationFunc;

@@ -183,7 +183,11 @@ void UISlot_PetIncubation::StartHatchingTimer(cPetData::cPetIncubationData& data
                                 self->OnCompleteHatching();
                                 return;
                               }
-                              IncText(self->_txtHatchingTimer.Get(), PetHmsText(d->remainTimeSec));
+                              // Each tick writes into the label's own storage: no heap call.
+                              PetHmsBuffer shown;
+                              const std::string_view text = PetHmsChars(d->remainTimeSec, shown);
+                              if (Arvelin::UITextTMP* t = self->_txtHatchingTimer.Get(); t && t->text() != text)
+                                t->AssignText(text);
                             }),
                           this);
 }

@@ -12,7 +12,9 @@
 #include "messages/c2s/Deck_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/ItemUse_records.h"
+#include "messages/c2s/Pet_records.h"
 #include "messages/common/ArenaDeckRecords_records.h"
+#include "messages/common/PetRecords_records.h"
 #include "state/cCharacterData.h"
 #include "state/cOptionData.h"
 #include "state/cSkillData.h"
@@ -30,6 +32,8 @@
 #include "ui/screens/arena/UIPopup_PvPFormation.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIPopup_PetFilter.h"
 
 namespace screentest {
 namespace {
@@ -663,6 +667,72 @@ TEST_F(ui_screens_arena_team, AutoSetWithTwoEligibleHeroes) {
   EXPECT_EQ(places[2], 0u);
   EXPECT_EQ((std::vector<uint64_t>{std::min(places[0], places[1]), std::max(places[0], places[1])}),
             (std::vector<uint64_t>{21, 22}));
+}
+
+// The pet tab lists the owned pets no other deck holds, the highest grade
+// first, as pet icons; a tapped row becomes the deck's pet on its icon, the
+// filter narrows the list by grade and lasts for the session, and closing
+// writes the pet into the deck.
+TEST_F(ui_screens_arena_team, PetTabListsTheFreeOwnedPetsAndItsFilterNarrowsThem) {
+  namespace NP = VORN::NetPacket;
+  C2S::sNetRecv_NtfyPetInfoT pets;
+  for (int64_t index : {701, 702, 703, 704}) {
+    auto pet = std::make_shared<NP::sNetPetInfoT>();
+    pet->PetIdx = index;
+    pet->StackCount = 1;
+    pets.PetList.push_back(pet);
+  }
+  net().Push(uint16_t(C2S::eNetRecvPID::NtfyPetInfo), pets);
+  Tick(2);
+  dm->TeamFreeSetList()[101]->PetIndex = 704;  // deck 2's pet
+  auto* lobby = ToReady();
+  ASSERT_NE(lobby, nullptr);
+  auto* w = EditDeck(lobby, 0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(Shown(w->_petIconEntry.Get())) << "deck 1 has no pet";
+  ASSERT_TRUE(Click(w->_petTab.Get()));
+  Tick(2);
+  ASSERT_TRUE(Shown(w->_petList.Get()));
+  auto listed = [&] {
+    std::vector<int64_t> out;
+    for (const auto& cell : w->_petList->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_PetIcon*>(cell.Get()); row && row->gameObject()->activeSelf())
+        out.push_back(row->Index());
+    return out;
+  };
+  EXPECT_EQ(listed(), (std::vector<int64_t>{703, 702, 701})) << "704 is deck 2's; the highest grade first";
+  UISlot_PetIcon* rare = nullptr;
+  for (const auto& cell : w->_petList->ViewItemList())
+    if (auto* row = dynamic_cast<UISlot_PetIcon*>(cell.Get()); row && row->Index() == 702) rare = row;
+  ASSERT_NE(rare, nullptr);
+  ASSERT_TRUE(Click(rare->BtnSelect()));
+  EXPECT_EQ(w->ChosenPet(), 702);
+  ASSERT_TRUE(Shown(w->_petIconEntry.Get()));
+  EXPECT_EQ(w->_petIconEntry->Index(), 702) << "the deck's icon shows the tapped pet";
+  EXPECT_TRUE(rare->_petIcon->IsSelect()) << "and its row is marked";
+
+  // The filter without NORMAL: the list loses 701, the choice stays first.
+  ASSERT_TRUE(Click(w->_filterBtn.Get()));
+  Tick(2);
+  auto* filter = UIManager::GetWindow<UIPopup_PetFilter>();
+  ASSERT_TRUE(filter && IsOpen<UIPopup_PetFilter>()) << "the pet tab's filter is the pet filter";
+  EXPECT_FALSE(filter->_tfHaveArea->gameObject()->activeSelf()) << "owned pets only";
+  ASSERT_TRUE(Click(filter->_tglPetGrades[0].Get()));
+  ASSERT_TRUE(Click(filter->_btnApply.Get()));
+  Tick(2);
+  EXPECT_EQ(listed(), (std::vector<int64_t>{702, 703}));
+  EXPECT_EQ(static_cast<int32_t>(Model().PvpTeamSettingPetFilterOption().gradeType) & 2, 0) << "stored for the session";
+
+  ASSERT_TRUE(Click(w->_closeBtn.Get()));
+  Tick(2);
+  EXPECT_EQ(dm->TeamFreeSetList()[100]->PetIndex, 702);
+  EXPECT_EQ(dm->TeamFreeSetList()[101]->PetIndex, 704) << "the other deck keeps its own";
+  // The ready view's cards draw their decks' pets.
+  auto* card = lobby->_pvpReady->_deckSlots[0].Get();
+  EXPECT_EQ(card->ShownPet(), 702);
+  ASSERT_TRUE(Shown(card->_slotPetIcon.Get()));
+  EXPECT_EQ(card->_slotPetIcon->Index(), 702);
+  EXPECT_EQ(lobby->_pvpReady->_deckSlots[1]->_slotPetIcon->Index(), 704);
 }
 
 // The card shows a deck on its formation's markers, the battle power the sum

@@ -1,0 +1,302 @@
+// The craft and pet screens in the booted client on the field, against the
+// game peer: the player opens the craft screen from the field menu, picks the
+// weapon recipe and crafts it once; then opens the pet screen from the same
+// menu, picks the cat, summons and releases it, and on the synthesis tab
+// registers the spare foxes and synthesises them, ending on the drawn pets'
+// cards. What the game server heard is compared frame by frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "framework/WorldControl.h"
+#include "pawns/core/CharacterPawn.h"
+#include "pawns/kinds/PetPawn.h"
+#include "state/DataManager.h"
+#include "state/cPetData.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UISmallComponents.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/craft/CraftWindows.h"
+#include "ui/screens/craft/UIPopup_CraftReward.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/screens/pet/UIEntry_PetManage.h"
+#include "ui/screens/pet/UIEntry_PetMix.h"
+#include "ui/screens/pet/UIPanel_PetMain.h"
+#include "ui/screens/pet/UIPopup_PetReward.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/PhotoZone.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+using Menu = VORN::runmain::eMenuButton;
+
+constexpr int64_t kRecipe = 9101;
+constexpr int64_t kCat = 5003;
+constexpr int64_t kFox = 5001;
+
+template <class W>
+W* ShownCraftPetWindow() {
+  auto* w = VORN::UIManager::GetWindow<W>();
+  return w && w->gameObject()->activeInHierarchy() && w->IsShow() ? w : nullptr;
+}
+
+std::string LabelText(const engine::Component* label) {
+  const auto* text = dynamic_cast<const engine::Text*>(label);
+  return text ? text->text() : std::string();
+}
+
+int64_t PetCopies(int64_t pet) {
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  const auto* have = dm ? dm->PetData().HavePetDatas().Find(pet) : nullptr;
+  return have && *have ? (*have)->OverlapCnt() : 0;
+}
+
+struct CraftPetRoad : vorn::e2e::RoadPhases {
+  double standingSince = -1;
+  // What the player saw.
+  size_t craftRows = 0;
+  std::string craftSuccesses, catName, summonLabel, releaseLabel, possibleMixes;
+  int64_t summoned = 0, staged = 0, fieldPet = -1;
+  bool stagedOnStand = false;
+  engine::Vector3 standScale;
+  std::vector<std::string> drawnNames;
+
+  // The field menu's button, opening the drop menu first.
+  void PressMenu(Menu button, double now) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (!hud) return;
+    if (!hud->IsOpenDropMenu()) {
+      Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
+      return;
+    }
+    Tapped(hud->MenuButton(button), now);
+  }
+
+  bool Step(double now) {
+    switch (phase) {
+      case 0: {  // the field standing
+        VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+        VORN::WorldManager* wm = VORN::WorldManager::inst();
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !zone->GetLeaderPawn() || !hud ||
+            !hud->IsShow() || PetCopies(kFox) != 9) {
+          standingSince = -1;
+          return false;
+        }
+        if (standingSince < 0) standingSince = now;
+        if (now >= standingSince + 2) Next(now);
+        return false;
+      }
+      case 1: {  // the craft screen from the field menu
+        waited = "the craft screen";
+        if (ShownCraftPetWindow<VORN::UIPanel_CraftMain>()) Next(now);
+        else PressMenu(Menu::CraftMain, now);
+        return false;
+      }
+      case 2: {  // the weapon recipe picked
+        auto* craft = ShownCraftPetWindow<VORN::UIPanel_CraftMain>();
+        VORN::UISlot_CraftItem* cell = craft ? craft->GetViewCraftSlot(kRecipe) : nullptr;
+        waited = std::string("the recipe's cell: ") + (cell ? "shown" : "not shown") +
+                 (cell && cell->BtnCraftItem() && cell->BtnCraftItem()->gameObject()->activeInHierarchy() ? ", live" : ", not live") +
+                 ", selected " + std::to_string(craft ? craft->SelectItemCraftIdx() : -1);
+        if (craft && craft->SelectItemCraftIdx() == kRecipe && now > pressedAt + 1) {
+          Next(now);
+          return false;
+        }
+        if (cell) Tapped(cell->BtnCraftItem(), now);
+        return false;
+      }
+      case 3: {  // crafted once
+        auto* craft = ShownCraftPetWindow<VORN::UIPanel_CraftMain>();
+        waited = "the craft button";
+        if (craft && Tapped(craft->BtnCraft(), now)) Next(now);
+        return false;
+      }
+      case 4: {  // the result popup, then away from the craft screen
+        auto* popup = ShownCraftPetWindow<VORN::UIPopup_CraftReward>();
+        waited = "the craft result";
+        if (!popup) return false;
+        craftRows = popup->Rows().size();
+        craftSuccesses = LabelText(popup->_txtSuccessCnt.Get());
+        if (Tapped(popup->_btnClose.Get(), now)) Next(now);
+        return false;
+      }
+      case 5: {
+        waited = "the craft screen's home button";
+        if (ShownCraftPetWindow<VORN::UIPopup_CraftReward>()) return false;
+        auto* craft = ShownCraftPetWindow<VORN::UIPanel_CraftMain>();
+        if (!craft) Next(now);
+        else Tapped(craft->_btnHome.Get(), now);
+        return false;
+      }
+      case 6: {  // the pet screen from the field menu
+        waited = "the pet screen";
+        auto* pets = ShownCraftPetWindow<VORN::UIPanel_PetMain>();
+        if (pets && pets->PetManage() && pets->PetManage()->SetupCount() > 0) Next(now);
+        else if (!pets) PressMenu(Menu::PetMain, now);
+        return false;
+      }
+      case 7: {  // the cat picked from the list
+        auto* pets = ShownCraftPetWindow<VORN::UIPanel_PetMain>();
+        VORN::UIEntry_PetManage* manage = pets ? pets->PetManage() : nullptr;
+        if (!manage) return false;
+        VORN::UISlot_PetIcon* cell = manage->GetViewPetSlot(kCat);
+        waited = std::string("the cat's cell: ") + (cell ? "shown" : "not shown") +
+                 (manage->IsLoadPet() ? ", a model loading" : "");
+        if (manage->CurPetIdx() == kCat && !manage->IsLoadPet()) {
+          catName = LabelText(manage->_txtPetName.Get());
+          // The cat's model on the preview stage, placed by its table row.
+          VORN::PetPawn* model = manage->CurPetPawn();
+          VORN::PhotoZone* stage = manage->Stage();
+          waited = "the cat's model on the stage";
+          if (!model || !stage || !stage->StandingZone()) return false;
+          staged = model->GetTableIndex();
+          stagedOnStand = model->transform()->parent() == stage->StandingZone();
+          standScale = stage->StandingZone()->localScale();
+          Next(now);
+          return false;
+        }
+        if (cell && !manage->IsLoadPet()) Tapped(cell->BtnSelect(), now);
+        return false;
+      }
+      case 8: {  // summoned
+        auto* pets = ShownCraftPetWindow<VORN::UIPanel_PetMain>();
+        VORN::UIEntry_PetManage* manage = pets ? pets->PetManage() : nullptr;
+        VORN::DataManager* dm = VORN::DataManager::inst();
+        if (!manage || !dm) return false;
+        waited = "the summon";
+        if (dm->PetData().EquipPetIdx() == kCat) {
+          // The summoned pet follows the leader on the field.
+          VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+          VORN::BasePawn* pet = zone ? zone->GetPetPawn(dm->FamilyUid()) : nullptr;
+          waited = "the summoned pet on the field";
+          if (!pet) return false;
+          fieldPet = pet->GetTableIndex();
+          summoned = dm->PetData().EquipPetIdx();
+          summonLabel = LabelText(manage->_txtActionBtn.Get());
+          Next(now);
+          return false;
+        }
+        if (phaseAt + 1 < now && pressedAt < phaseAt) Tapped(manage->BtnPetSummon(), now);
+        return false;
+      }
+      case 9: {  // released
+        auto* pets = ShownCraftPetWindow<VORN::UIPanel_PetMain>();
+        VORN::UIEntry_PetManage* manage = pets ? pets->PetManage() : nullptr;
+        VORN::DataManager* dm = VORN::DataManager::inst();
+        if (!manage || !dm) return false;
+        waited = "the release";
+        VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+        if (dm->PetData().EquipPetIdx() == 0 && zone && !zone->GetPetPawn(dm->FamilyUid())) {
+          releaseLabel = LabelText(manage->_txtActionBtn.Get());
+          Next(now);
+          return false;
+        }
+        if (pressedAt < phaseAt) Tapped(manage->BtnPetSummon(), now);
+        return false;
+      }
+      case 10: {  // the synthesis tab
+        auto* pets = ShownCraftPetWindow<VORN::UIPanel_PetMain>();
+        waited = "the synthesis tab";
+        if (!pets) return false;
+        if (pets->PrevTapIdx() == 1 && pets->_petMix && pets->_petMix->gameObject()->activeInHierarchy()) Next(now);
+        else Tapped(pets->_tglTaps[1].Get(), now);
+        return false;
+      }
+      case 11: {  // the spare foxes registered
+        auto* pets = ShownCraftPetWindow<VORN::UIPanel_PetMain>();
+        VORN::UIEntry_PetMix* mix = pets ? pets->_petMix.Get() : nullptr;
+        if (!mix) return false;
+        waited = "the auto registration";
+        if (mix->TotalSlotEquipCnt() > 0) {
+          possibleMixes = LabelText(mix->_txtPossibleMixCnt.Get());
+          Next(now);
+          return false;
+        }
+        if (pressedAt < phaseAt) Tapped(mix->_btnAction.Get(), now);
+        return false;
+      }
+      case 12: {  // synthesised
+        auto* pets = ShownCraftPetWindow<VORN::UIPanel_PetMain>();
+        VORN::UIEntry_PetMix* mix = pets ? pets->_petMix.Get() : nullptr;
+        waited = "the synthesis button";
+        if (mix && Tapped(mix->_btnAction.Get(), now)) Next(now);
+        return false;
+      }
+      case 13: {  // the drawn pets' cards, after the draw's cut scene
+        auto* reward = ShownCraftPetWindow<VORN::UIPopup_PetReward>();
+        waited = "the pet reward cards";
+        if (!reward) return false;
+        drawnNames.clear();
+        for (const auto& card : reward->PetCards())
+          if (card && card->Object() && card->Object()->activeSelf()) drawnNames.push_back(LabelText(card->txtName.Get()));
+        Next(now);
+        return false;
+      }
+      default:
+        // The counts the server pushed after its answer.
+        waited = "the pushed pet counts";
+        return PetCopies(kFox) == 2 && PetCopies(5002) == 1;
+    }
+  }
+};
+
+TEST(e2e_craft_pet, TheFieldMenuCraftsAWeaponThenSummonsReleasesAndSynthesisesPetsWithTheGameServer) {
+  CraftPetRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "craft-pet", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+
+  // What the player saw.
+  EXPECT_EQ(road.craftRows, 1u) << "one craft, one row";
+  EXPECT_EQ(road.craftSuccesses, "1") << "the reply's one success";
+  EXPECT_EQ(road.catName, "PET_NAME_5003") << "the picked pet's name";
+  EXPECT_EQ(road.staged, kCat) << "the picked pet's model on the preview stage";
+  EXPECT_TRUE(road.stagedOnStand) << "standing on the stage's point";
+  EXPECT_EQ(road.standScale, (engine::Vector3{2.0f, 2.0f, 2.0f})) << "scaled as its table row says";
+  EXPECT_EQ(road.summoned, kCat);
+  EXPECT_EQ(road.fieldPet, kCat) << "the summoned cat on the field; released, it left (the release phase waits for it)";
+  EXPECT_EQ(road.summonLabel, "UI_PET_CALL_RESCISSION_BUTTON") << "a summoned pet is released by the same button";
+  EXPECT_EQ(road.releaseLabel, "UI_PET_CALL_BUTTON");
+  EXPECT_EQ(road.possibleMixes, "2") << "eight spare foxes, four a synthesis";
+  EXPECT_EQ(road.drawnNames, (std::vector<std::string>{"PET_NAME_5002", "PET_NAME_5001"})) << "the drawn pets, in the reply's order";
+
+  // What the game server heard, in order, with the fields it decoded and what answered it.
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && (e.request == "ItemCraft" || e.request.rfind("Pet", 0) == 0))
+      heard.push_back(e.request + " " + e.fields + " -> " + e.outcome);
+  std::string all;
+  for (const auto& h : heard) all += h + "\n";
+  ASSERT_EQ(heard.size(), 4u) << all;
+  const char* const expected[][3] = {
+      {"ItemCraft", "CraftIdx: 9101, CraftCnt: 1", "-> craft; #"},
+      {"PetEquip", "PetIndex: 5003", "-> team; #"},
+      {"PetUnEquip", "PetIndex: 5003", "-> team; #"},
+      {"PetSynthetic", "PetIdx: 5001, StackCount: 8", "-> team; #"},
+  };
+  for (size_t i = 0; i < heard.size(); ++i) {
+    EXPECT_EQ(heard[i].rfind(expected[i][0], 0), 0u) << heard[i];
+    EXPECT_NE(heard[i].find(expected[i][1]), std::string::npos) << heard[i];
+    EXPECT_NE(heard[i].find(expected[i][2]), std::string::npos) << heard[i];
+    EXPECT_EQ(heard[i].find("refused"), std::string::npos) << heard[i];
+  }
+  EXPECT_NE(heard[3].find("NtfyPetCntModify { PetIdx: 5001, StackCnt: 2,"), std::string::npos) << heard[3];
+  EXPECT_NE(heard[3].find("NtfyPetCntModify { PetIdx: 5002, StackCnt: 1,"), std::string::npos) << heard[3];
+  // The frames themselves, by id: the craft, summon, release and synthesis.
+  std::vector<uint16_t> ids;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == 712 || (f.pid >= 2000 && f.pid <= 2008)) ids.push_back(f.pid);
+  EXPECT_EQ(ids, (std::vector<uint16_t>{712, 2002, 2003, 2007}));
+}
+
+}  // namespace
