@@ -48,6 +48,7 @@
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
 #include "world/zone/ZoneWorld.h"
+#include "ui/tutorial/TutorialRegistry.h"
 
 namespace VORN {
 
@@ -179,10 +180,7 @@ void UIEntry_CharacterInfo::Setup(const engine::AnyArgs& args_) {
     constexpr auto kPromotion = Types::eTutorialSaveType::Promotion;
     const char* kTutorial = "UITutorial_Quest_18_Promotion";
     const auto* quests = TableManager::tutorialRequiredCompleteQuestIndexes().Find(static_cast<int32_t>(kPromotion));
-    const auto tutorial = UIManager::ResolveWindowType(kTutorial, UITutorial::StaticType());
-    if (!dm->IsTutorialState(kPromotion) && quests && dm->IsHasClearQuest(*quests) &&
-        !UIManager::IsUIEffectEvent(tutorial))
-      UIManager::OpenUIEffectWindow(tutorial, engine::AnyList{engine::Any(kPromotion), engine::Any(std::string(kTutorial))});
+    if (!dm->IsTutorialState(kPromotion) && quests && dm->IsHasClearQuest(*quests)) tutorial::OpenAtOnce(kTutorial, kPromotion);
   } else if (tab != TYPE::Character && UIManager::IsOpenedTutorialUI()) {
     UIManager::CloseWindow(true, UIManager::ResolveWindowType("UITutorial_Quest_18_Promotion", UITutorial::StaticType()),
                            engine::AnyList{});

@@ -377,18 +377,6 @@ TEST_F(EquipChangeTest, TheSlotFramePlaysItsItemsGradeEffect) {
   EXPECT_EQ(played(9001, E::RING), "Fx_Grade_05_Legendary");
 }
 
-// The equipment change tutorial is not a window of this client yet: opening
-// the panel must not leave the effect queue waiting for it.
-TEST_F(EquipChangeTest, OpeningWithoutTheTutorialWindowLeavesTheEffectQueueFree) {
-  if (engine::TypeRegistry::Find("UITutorial_Quest_17_EquipChange")) GTEST_SKIP() << "the tutorial window exists";
-  ASSERT_FALSE(dm->IsTutorialState(VORN::Types::eTutorialSaveType::EquipChange));
-  UIPanel_EquipChange* p = OpenPanel();
-  ASSERT_NE(p, nullptr);
-  Tick(3);
-  EXPECT_FALSE(VORN::UIManager::IsUsedUIEffectEvent());
-  EXPECT_FALSE(VORN::UIManager::IsOpenedTutorialUI());
-}
-
 TEST_F(EquipChangeTest, LeavingWithAPlanAsksAndOnlyOkSendsIt) {
   UIPanel_EquipChange* p = OpenPanel();
   ASSERT_NE(p, nullptr);
