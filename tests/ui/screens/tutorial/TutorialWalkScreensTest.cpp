@@ -5,22 +5,27 @@
 // committed trace (tests/fixtures/tutorial/<class>.trace).
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/Log.h"
 #include "messages/c2s/FieldEntry_records.h"
 #include "messages/c2s/Growth_records.h"
+#include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/ItemUse_records.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/c2wb/Player_records.h"
 #include "shell/CutsceneManager.h"
 #include "shell/Utils.h"
 #include "state/cInventoryData.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "tests/ui/screens/arena/ArenaScreenBed.h"
 #include "tests/ui/screens/character/growth/GrowthBed.h"
 #include "tests/ui/screens/items/refine/RaiseBed.h"
 #include "tests/ui/screens/tutorial/TutorialDriver.h"
+#include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/ArenaLobbyPages.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
@@ -312,6 +317,7 @@ std::vector<std::string> WalkSkill(TutorialDriver& driver, GameScript& net, bool
 
 TEST_F(tutorial_walk_hero, TheSkillTutorialLevelsTheFirstSkillUpFromTheHud) {
   ArrangeSkilled({growth_bed::Stack(41, 6001, 3), growth_bed::Stack(42, 6002, 2)}, 250);
+  dm->SetLeaderUid(growth_bed::kHero);
   EnterField();
   Serve<UITutorial_Quest_16_SkillLevelUP>(eTutorialSaveType::SkillLevelUP);
   EXPECT_EQ(log_.saves, (Saves{{1 << 14, 0}}));
@@ -333,6 +339,7 @@ TEST_F(tutorial_walk_hero, TheSkillTutorialEndsWithoutItsItemOrWhenADialogComesU
       ArrangeSkilled({growth_bed::Stack(41, 6001, 3), growth_bed::Stack(42, 6002, 2)}, 250);
     else
       ArrangeSkilled({growth_bed::Stack(42, 6002, 5)}, 250);
+    dm->SetLeaderUid(growth_bed::kHero);
     EnterField();
     Serve<UITutorial_Quest_16_SkillLevelUP>(eTutorialSaveType::SkillLevelUP);
     TutorialDriver driver(UITutorial_Quest_16_SkillLevelUP::StaticType());
@@ -377,10 +384,19 @@ class tutorial_walk_arena : public ArenaScreenBed {
 
 // A lobby entry that is not the season's first opens it at once; the lobby
 // stays the newest window through all fifteen steps (its ready and match
-// views are parts of it). The fixture's eight heroes are too few for the
-// tutorial team: the fill is refused and step 11 points at the first deck
-// slot all the same.
+// views are parts of it), and step 11 fills the decks with the tutorial team.
 TEST_F(tutorial_walk_arena, TheLobbyEntryOpensItAndItWalksTheLobbyTheReadyViewAndTheMatch) {
+  // 11 and 12 are banned from the arena; nine others make the tutorial team.
+  state.Hero(11, 101, 30).Hero(12, 102, 31);
+  for (uint64_t i = 0; i < 9; ++i) state.Hero(21 + i, 103 + static_cast<int64_t>(i));
+  state.Apply();
+  for (uint8_t slot : {100, 101, 102}) SaveDeck(slot, {11, 12, 0});
+  NetPacket::C2S::sNetRecv_NtfyTimeChargeTicketInfoT ticket;
+  ticket.Info = std::make_shared<NetPacket::sNetTimeChargeTicketInfoT>();
+  ticket.Info->ItemIdx = 5001;
+  ticket.Info->Count = 2;
+  ticket.Info->LastTime = runtime::DateTime::UtcNow().ToUnixSeconds() + 600;
+  net().Push(uint16_t(NetPacket::C2S::eNetRecvPID::NtfyTimeChargeTicketInfo), ticket);
   arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
   NoRanking();
   ASSERT_NE(OpenLobby(), nullptr);
@@ -390,19 +406,53 @@ TEST_F(tutorial_walk_arena, TheLobbyEntryOpensItAndItWalksTheLobbyTheReadyViewAn
   EXPECT_EQ(WalkLines(UITutorial_Quest_19_Pvp::StaticType()), ScreensTrace("UITutorial_Quest_19_Pvp"));
   ExpectGone(UITutorial_Quest_19_Pvp::StaticType());
   EXPECT_TRUE(IsOpen<UIPanel_PvPLobby>());
+  std::vector<uint64_t> placed;
+  for (int32_t slot : {100, 101, 102})
+    for (const auto& c : dm->TeamFreeSetList()[slot]->CharInfo.Items()) placed.push_back(c->CharUid);
+  EXPECT_EQ(placed.size(), 9u) << "the tutorial team";
+}
+
+// Too few heroes for the tutorial team: the fill is refused with its message
+// and step 11 points at the first deck slot all the same.
+TEST_F(tutorial_walk_arena, ARefusedTutorialTeamStillPointsAtTheFirstDeckSlot) {
+  EchoStrings({"ERRMSG_ARENA_NOT_EXISTS_MY_DECK_INFO"}, 0);
+  arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
+  NoRanking();
+  ASSERT_NE(OpenLobby(), nullptr);
+  Tick(3);
+  TutorialDriver driver(UITutorial_Quest_19_Pvp::StaticType());
+  UITutorial_BaseItem* s = nullptr;
+  for (int i = 0; i < 11; ++i) {
+    s = driver.UntilArmed();
+    ASSERT_NE(s, nullptr);
+    if (i < 10) {
+      ASSERT_TRUE(driver.TouchPointer(*s)) << s->GetType().name << " hit " << driver.LastHit();
+      driver.Frame();
+    }
+  }
+  EXPECT_STREQ(s->GetType().name, "UITutorial_Quest_19_PvpItem11");
+  EXPECT_EQ(Strip(), "ERRMSG_ARENA_NOT_EXISTS_MY_DECK_INFO");
+  auto* lobby = UIManager::GetWindow<UIPanel_PvPLobby>();
+  EXPECT_EQ(UIManager::GetWindow<UITutorial_Quest_19_Pvp>()->Overlay()->Hole(),
+            engine::RectOf(lobby->PvpReady()->UISlotFirst()->FormationBtn()));
 }
 
 // ---- Draws: the back-item summon ---------------------------------------------------------------
 
-// The field HUD over the bag; the summon item is 6001.
+// The field HUD over the bag; the summon item is 1001, an item this pack's
+// bag lists (its filters list equipment only).
 class tutorial_walk_draw : public ScreenBed {
  protected:
   std::string Pack() const override { return "tutorial"; }
   void SeedTables() override {
     ScreenBed::SeedTables();
     hudtest::SeedTable(TableManager::systemValueTable(), R"([
-      {"SYSTEMVALUEKEY": "TUTORIAL_BACK_ITEM_INDEX", "TYPE": "INT", "VALUE": 6001},
-      {"SYSTEMVALUEKEY": "TUTORIAL_PET_ITEM_INDEX", "TYPE": "INT", "VALUE": 6001}])");
+      {"SYSTEMVALUEKEY": "TUTORIAL_BACK_ITEM_INDEX", "TYPE": "INT", "VALUE": 1001},
+      {"SYSTEMVALUEKEY": "TUTORIAL_PET_ITEM_INDEX", "TYPE": "INT", "VALUE": 1001}])");
+    // Scouting and pets open from the start.
+    hudtest::SeedTable(TableManager::contentsOpenTable(), R"([
+      {"CONTENTS_INDEX": 3, "VIEW_TYPE": 0, "CONDITION_TYPE_01": 1, "CONDITION_VALUE_01": 0},
+      {"CONTENTS_INDEX": 7, "VIEW_TYPE": 0, "CONDITION_TYPE_01": 1, "CONDITION_VALUE_01": 0}])");
   }
   void SetUp() override {
     ScreenBed::SetUp();
@@ -412,6 +462,7 @@ class tutorial_walk_draw : public ScreenBed {
     dm->inventoryData().UpdateInvenMaxCapacity(300);
     raise::PushVis(net(), 100000);
     EnterField();
+    tutorial::Hud()->UpdateOpenContentsBtn();
   }
   void TearDown() override {
     log_.Uninstall();
@@ -435,39 +486,62 @@ class tutorial_walk_draw : public ScreenBed {
       if (!s || s->GetType().name == until) break;
       walked.push_back(tutorialdrive::Line(driver.Read(*s)));
       EXPECT_TRUE(driver.TouchPointer(*s)) << walked.back() << " hit " << driver.LastHit();
+      lastTouch_ = driver.frames();
       driver.Frame();
     }
     return walked;
   }
+  // The game server's yes to the equip request the tooltip's apply sent.
+  void AnswerEquip(uint64_t itemUid) {
+    const auto sent = net().Expect<NetPacket::C2S::sNetSend_ItemEquipT>(703);
+    ASSERT_NE(sent, nullptr) << "the apply button's own work";
+    EXPECT_EQ(sent->ItemUid.Items(), (std::vector<uint64_t>{itemUid}));
+    NetPacket::C2S::sNetRecv_ItemEquipT reply;
+    reply.CharUid = kDrawHero;
+    auto r = std::make_shared<NetPacket::sNetItemEquipResultT>();
+    r->ItemUid = itemUid;
+    r->Result = eNetResultType::SUCCESS;
+    reply.Result.push_back(r);
+    net().Reply(609, reply);
+    Tick(2);
+  }
+  // The use's answer as the client plays it: the draw's cut scene, then its
+  // result panel, which the player closes; the watching step goes on by itself.
+  void Draw(TutorialDriver& driver, std::vector<int64_t> results, std::vector<std::string>& walked) {
+    CutsceneManager::Services().OpenCutSceneSkip(eCutSceneType::BOXGACHA, 0, [] { return true; });
+    UITutorial_BaseItem* watch = driver.UntilArmed();
+    ASSERT_NE(watch, nullptr);
+    walked.push_back(tutorialdrive::Line(driver.Read(*watch)));
+    CutsceneManager::Services().OpenGachaBox(results, nullptr, true);
+    for (int i = 0; i < 12; ++i) driver.Frame();
+    ASSERT_EQ(driver.Window()->CurrentStep(), watch) << "it waits while the result panel is on top";
+    UIManager::CloseWindow<UIPanel_GachaBox>(false);
+    CutsceneManager::Services().CloseCutSceneSkip();
+    for (int i = 0; i < 12 && driver.Window() && driver.Window()->CurrentStep() == watch; ++i) driver.Frame();
+  }
   static constexpr uint64_t kDrawHero = 9001;
   SaveLog log_;
+  int lastTouch_ = 0;
 };
 
 // The draw is the player's: the step waits out the cut scene and the result
 // cards without following anything, keeps the first result and goes on once
 // the result panel is gone; the next steps find that item in the bag.
 TEST_F(tutorial_walk_draw, TheSummonBackCarriesTheDrawnItemIntoTheBagAndEquipsIt) {
-  Bag({raise::Item(61, 6001, 1)});
+  Bag({raise::Item(61, 1001, 1)});
   ServeSummonBack();
   EXPECT_EQ(log_.saves, (Saves{{1 << 17, 0}}));
   TutorialDriver driver(UITutorial_Quest_20_SummonBack::StaticType());
   std::vector<std::string> walked = TouchUntil(driver, "UITutorial_Quest_20_SummonBackItem04");
   ASSERT_EQ(walked.size(), 3u) << ::testing::PrintToString(walked);
+  AnswerEquip(61);
 
-  // The use's answer: the draw's cut scene, then its result.
-  CutsceneManager::Services().OpenCutSceneSkip(eCutSceneType::BOXGACHA, 0, [] { return true; });
-  UITutorial_BaseItem* watch = driver.UntilArmed();
-  ASSERT_NE(watch, nullptr);
-  walked.push_back(tutorialdrive::Line(driver.Read(*watch)));
-  Bag({raise::Item(71, 1001, 1), raise::Item(72, 1003, 1)});
-  CutsceneManager::Services().OpenGachaBox({1001, 1003}, nullptr, true);
-  for (int i = 0; i < 12; ++i) driver.Frame();
-  EXPECT_EQ(UIManager::GetWindow<UITutorial_Quest_20_SummonBack>()->SummonItemIdx, 1001) << "the first result only";
-  UIManager::CloseWindow<UIPanel_GachaBox>(false);
-  CutsceneManager::Services().CloseCutSceneSkip();
+  Bag({raise::Item(71, 1003, 1), raise::Item(72, 1002, 1)});
+  Draw(driver, {1003, 1002}, walked);
+  EXPECT_EQ(UIManager::GetWindow<UITutorial_Quest_20_SummonBack>()->SummonItemIdx, 1003) << "the first result only";
   for (const auto& line : TouchUntil(driver, "")) walked.push_back(line);
   EXPECT_EQ(walked, ScreensTrace("UITutorial_Quest_20_SummonBack")) << ::testing::PrintToString(walked);
-  EXPECT_NE(net().Expect<NetPacket::C2S::sNetSend_ItemEquipT>(703), nullptr) << "the drawn item's equip request";
+  AnswerEquip(71);
   ExpectGone(UITutorial_Quest_20_SummonBack::StaticType());
 }
 
@@ -479,7 +553,7 @@ TEST_F(tutorial_walk_draw, TheSummonBackEndsWithoutTheItemOrWithAFullBagBeforeTh
     size_t touched;
   };
   for (const Row& row : {Row{"no summon item: closed at the inventory", 1003, 300, 1},
-                         Row{"a full bag: closed at the tooltip, the item unused", 6001, 1, 2}}) {
+                         Row{"a full bag: closed at the tooltip, the item unused", 1001, 1, 2}}) {
     SCOPED_TRACE(row.name);
     Bag({raise::Item(61, row.item, 1)});
     dm->inventoryData().UpdateInvenMaxCapacity(row.capacity);
@@ -491,6 +565,7 @@ TEST_F(tutorial_walk_draw, TheSummonBackEndsWithoutTheItemOrWithAFullBagBeforeTh
     ExpectGone(UITutorial_Quest_20_SummonBack::StaticType());
     EXPECT_EQ(log.Count(engine::LogType::Error, "closes: step"), 0u) << "a close of its own";
     EXPECT_TRUE(dm->IsTutorialState(eTutorialSaveType::SummonBack)) << "the bit stays";
+    net().ExpectNothingMore();
     UIManager::CloseWindowToHome(true);
     Tick(3);
     dm->InitTutorial();
@@ -521,18 +596,16 @@ TEST_F(tutorial_walk_draw, TheScoutTutorialEndsWhenNoMapSlotCanBeChosenWithinTen
   ASSERT_NE(UIManager::GetWindow<UITutorial_Quest_22_Scout>(), nullptr);
   EXPECT_EQ(log_.saves, (Saves{{1 << 20, 0}}));
   TutorialDriver driver(UITutorial_Quest_22_Scout::StaticType());
+  engine::LogCapture log;
+  // The third step never arms: the walk ends when it closes the tutorial.
   const auto walked = TouchUntil(driver, "UITutorial_Quest_22_ScoutItem03");
   EXPECT_EQ(walked, ScreensTrace("UITutorial_Quest_22_Scout")) << ::testing::PrintToString(walked);
-  engine::LogCapture log;
-  // The menu's button opened the screen, or (its content shut) it opens as the button would.
-  if (!IsOpen<UIPanel_SemiGachaMain>())
-    UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_SemiGachaMain", Arvelin::UIPanel::StaticType()),
-                          std::nullopt);
-  const int opened = driver.frames();
-  while (UIManager::GetWindow<UITutorial_Quest_22_Scout>() && driver.frames() - opened < 200) driver.Frame();
+  EXPECT_TRUE(IsOpen<UIPanel_SemiGachaMain>()) << "the menu's scouting button opened it";
   EXPECT_EQ(UIManager::GetWindow<UITutorial_Quest_22_Scout>(), nullptr);
-  EXPECT_GE(driver.frames() - opened, 10 * 6) << "ten tries, 0.1 s apart";
-  EXPECT_LE(driver.frames() - opened, 12 * 6 + 4);
+  // The screen's wait, ten tries 0.1 s apart, then the close.
+  const int closedAfter = driver.frames() - lastTouch_;
+  EXPECT_GE(closedAfter, 10 * 6) << "ten tries, 0.1 s apart";
+  EXPECT_LE(closedAfter, 13 * 6 + 4);
   EXPECT_EQ(log.Count(engine::LogType::Error, "closes: step"), 0u) << "a close of its own";
   ExpectGone(UITutorial_Quest_22_Scout::StaticType());
 }
@@ -541,26 +614,20 @@ TEST_F(tutorial_walk_draw, TheScoutTutorialEndsWhenNoMapSlotCanBeChosenWithinTen
 // item's function. A drawn item without one ends the tutorial with a line
 // saying so, rather than a step stuck without a pet to look for.
 TEST_F(tutorial_walk_draw, ThePetTutorialCarriesItsDrawAndEndsWhenTheDrawnItemNamesNoPet) {
-  Bag({raise::Item(61, 6001, 1)});
+  Bag({raise::Item(61, 1001, 1)});
   tutorial::Queue("UITutorial_Quest_21_Pet", eTutorialSaveType::Pet);
   for (int i = 0; i < 12 && !UIManager::GetWindow<UITutorial_Quest_21_Pet>(); ++i) Tick();
   ASSERT_NE(UIManager::GetWindow<UITutorial_Quest_21_Pet>(), nullptr);
   EXPECT_EQ(log_.saves, (Saves{{1 << 27, 0}}));
   TutorialDriver driver(UITutorial_Quest_21_Pet::StaticType());
   std::vector<std::string> walked = TouchUntil(driver, "UITutorial_Quest_21_PetItem04");
-  CutsceneManager::Services().OpenCutSceneSkip(eCutSceneType::BOXGACHA, 0, [] { return true; });
-  UITutorial_BaseItem* watch = driver.UntilArmed();
-  ASSERT_NE(watch, nullptr);
-  walked.push_back(tutorialdrive::Line(driver.Read(*watch)));
-  CutsceneManager::Services().OpenGachaBox({1003}, nullptr, true);
-  for (int i = 0; i < 12; ++i) driver.Frame();
-  UIManager::CloseWindow<UIPanel_GachaBox>(false);
-  CutsceneManager::Services().CloseCutSceneSkip();
+  AnswerEquip(61);
+  Draw(driver, {1003}, walked);
+  EXPECT_EQ(UIManager::GetWindow<UITutorial_Quest_21_Pet>()->SummonPetIdx, 1003);
   engine::LogCapture log;
   for (const auto& line : TouchUntil(driver, "UITutorial_Quest_21_PetItem07")) walked.push_back(line);
   EXPECT_EQ(walked, ScreensTrace("UITutorial_Quest_21_Pet")) << ::testing::PrintToString(walked);
-  if (!IsOpen<UIPanel_PetMain>())
-    UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_PetMain", Arvelin::UIPanel::StaticType()), std::nullopt);
+  EXPECT_TRUE(IsOpen<UIPanel_PetMain>()) << "the menu's pet button opened it";
   for (int i = 0; i < 30 && UIManager::GetWindow<UITutorial_Quest_21_Pet>(); ++i) driver.Frame();
   ExpectGone(UITutorial_Quest_21_Pet::StaticType());
   EXPECT_FALSE(log.Contains("Not Found Pet Index")) << "the seventh step was handed the draw";
