@@ -263,6 +263,9 @@ class tutorial_walk_hero : public growth_bed::GrowthBed {
   void SetUp() override {
     GrowthBed::SetUp();
     log_.Install(dm);
+    // The skill details show once their icon is answered.
+    Atlas("UIAtlas_Icon_Skill", {});
+    Atlas("UIAtlas_Icon_Item", {});
   }
   void TearDown() override {
     log_.Uninstall();

@@ -535,15 +535,13 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
   info->_charStanceInfo = BuildStanceInfoGroupAt(t, path + "/_charStanceInfo");
   info->_charSkillInfo = BuildCharacterManageSkillInfoAt(t, path + "/_charSkillInfo");
   info->_charInven = BuildCharacterInvenAt(t, path + "/_charInven");
-  // The skill tab shows these three side by side: each its own column, so a
-  // touch on one reaches it and not the one laid over it.
-  const engine::Component* columns[] = {info->_charCenterSkill.Get(), info->_charStanceInfo.Get(), info->_charSkillInfo.Get()};
-  for (int i = 0; i < 3; ++i)
-    if (engine::RectTransform* rt = engine::RectOf(columns[i])) {
-      rt->SetAnchors({i / 3.0f, 0.0f}, {(i + 1) / 3.0f, 1.0f});
-      rt->SetOffsetMin({0.0f, 0.0f});
-      rt->SetOffsetMax({0.0f, 0.0f});
-    }
+  // The skill tab shows the stance rows and the skill details beside the
+  // skills: each at an edge of its own, so a touch on a skill reaches it and
+  // not a row laid over it.
+  if (engine::RectTransform* rt = engine::RectOf(info->_charStanceInfo.Get()))
+    rt->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Right, 0.0f, 300.0f);
+  if (engine::RectTransform* rt = engine::RectOf(info->_charSkillInfo.Get()))
+    rt->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Left, 0.0f, 300.0f);
   // The two views form a group: one is on, the 2D portrait at first.
   auto* views = go.AddComponent<engine::ToggleGroup>();
   const bool view3D = t.Value("view3D", false);
