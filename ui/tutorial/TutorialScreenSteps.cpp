@@ -11,7 +11,6 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/draw/UIPanel_CutSceneSkip.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
-#include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
@@ -22,12 +21,22 @@ namespace VORN {
 
 namespace tutorial {
 
-UISlot_ItemIcon* ItemListSlot(engine::Component* window, int64_t itemIndex) {
-  auto* list = window ? window->GetComponentInChildren<UIEntry_InventoryGroupList>() : nullptr;
-  if (!list) return nullptr;
-  if (UISlot_ItemIcon* slot = list->GetViewItem(itemIndex, true)) return slot;
-  list->RefillCells(list->GetScrollSlotIdx(itemIndex));
-  return list->GetViewItem(itemIndex, false);
+engine::Button* HudButton(ePanelBtnType type) {
+  if (type == ePanelBtnType::MENU) CloseDropMenu();
+  UIPanel_RunMain* hud = Hud();
+  engine::Transform* tf = hud ? hud->GetBtnTypeTF(type) : nullptr;
+  return tf ? tf->gameObject()->GetComponent<Arvelin::UIButton>() : nullptr;
+}
+
+engine::Button* InventorySlotButton(int64_t itemIndex) {
+  UISlot_ItemIcon* slot = ItemListSlot(UIManager::GetWindow<UIPopup_InventoryMain_New>(), itemIndex);
+  return slot ? slot->BtnSelect() : nullptr;
+}
+
+engine::Button* TooltipApplyButton() {
+  auto* tooltip = UIManager::GetWindow<UIPopup_ItemTooltip_New>();
+  auto* group = tooltip ? tooltip->GetComponentInChildren<UIEntry_ItemTooltipGroupBtn>() : nullptr;
+  return group ? group->BtnApply() : nullptr;
 }
 
 }  // namespace tutorial
@@ -67,15 +76,6 @@ engine::Routine UITutorial_ScreenStep::PressToggle(engine::Toggle* toggle, UIMan
   co_await UITutorial_BaseItem::SetUI(engine::RectOf(toggle));
 }
 
-engine::RectTransform* UITutorial_ScreenStep::UseHudButton(ePanelBtnType type) {
-  _targetWindowType = &UIPanel_RunMain::StaticType();
-  if (type == ePanelBtnType::MENU) tutorial::CloseDropMenu();
-  UIPanel_RunMain* hud = tutorial::Hud();
-  engine::Transform* tf = hud ? hud->GetBtnTypeTF(type) : nullptr;
-  _uiButton = tf ? tf->gameObject()->GetComponent<Arvelin::UIButton>() : nullptr;
-  return tf ? tf->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
-}
-
 bool UITutorial_ScreenStep::HeldOrClose(const char* systemValueKey) {
   if (tutorial::OwnsItem(tutorial::SystemValue(systemValueKey))) return true;
   CloseTutorial();
@@ -89,23 +89,9 @@ bool UITutorial_ScreenStep::RoomOrClose() {
   return false;
 }
 
-engine::RectTransform* UITutorial_ScreenStep::UseInventorySlot(int64_t itemIndex) {
-  _targetWindowType = &UIPopup_InventoryMain_New::StaticType();
-  UISlot_ItemIcon* slot = tutorial::ItemListSlot(UIManager::GetWindow<UIPopup_InventoryMain_New>(), itemIndex);
-  _uiButton = slot ? slot->BtnSelect() : nullptr;
-  return engine::RectOf(_uiButton.Get());
-}
-
-engine::RectTransform* UITutorial_ScreenStep::UseTooltipApply() {
-  _targetWindowType = &UIPopup_ItemTooltip_New::StaticType();
-  auto* tooltip = UIManager::GetWindow<UIPopup_ItemTooltip_New>();
-  auto* group = tooltip ? tooltip->GetComponentInChildren<UIEntry_ItemTooltipGroupBtn>() : nullptr;
-  _uiButton = group ? group->BtnApply() : nullptr;
-  return engine::RectOf(_uiButton.Get());
-}
-
 engine::Routine UITutorial_ScreenStep::WatchDraw(std::function<void(int64_t)> store) {
-  co_await tutorial::Wait(tutorial::eWait::UntilThen100, [] { return UIManager::IsLastWindow<UIPanel_CutSceneSkip>(); });
+  co_await tutorial::Wait(tutorial::eWait::UntilThen100,
+                          [] { return UIManager::IsLastWindow<UIPanel_CutSceneSkip>(); });
   // The cut scene, the cards and the result are the player's: touch on,
   // nothing followed.
   co_await UITutorial_BaseItem::SetUI(nullptr);

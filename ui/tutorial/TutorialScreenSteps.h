@@ -10,8 +10,6 @@
 namespace VORN {
 
 enum class ePanelBtnType : int32_t;
-class UIPopup_InventoryMain_New;
-class UISlot_ItemIcon;
 
 // A step that explains an area: the player presses the overlay's own button,
 // the pointer only marks the area.
@@ -68,19 +66,11 @@ class UITutorial_ScreenStep : public UITutorial_BaseItem {
   // missing ends unarmed (and so closes its tutorial).
   engine::Routine Press(engine::Button* button, UIManager::WindowType target);
   engine::Routine PressToggle(engine::Toggle* toggle, UIManager::WindowType target);
-  // The field HUD's menu button of `type` as the control (the drop menu
-  // closed first for MENU); its rectangle.
-  engine::RectTransform* UseHudButton(ePanelBtnType type);
   // The player holds an item of the system value's index; otherwise the
   // tutorial closes.
   bool HeldOrClose(const char* systemValueKey);
   // The inventory is not full; otherwise the tutorial closes.
   bool RoomOrClose();
-  // The inventory popup's shown slot of `itemIndex` (the list scrolled to
-  // it when it is not shown) as the control; its rectangle.
-  engine::RectTransform* UseInventorySlot(int64_t itemIndex);
-  // The item tooltip's apply button as the control; its rectangle.
-  engine::RectTransform* UseTooltipApply();
   // Waits out a draw: the cut scene's skip panel on top, the step armed with
   // touch on and nothing followed, then the draw result panel; gives its
   // first result to `store` and goes on once the result panel has left the top.
@@ -97,9 +87,12 @@ class UITutorial_ScreenStep : public UITutorial_BaseItem {
 
 namespace tutorial {
 
-// The shown slot of the item in an item list under `window`: the list is
-// brought to its top first, and scrolled to the item when it is not shown.
-UISlot_ItemIcon* ItemListSlot(engine::Component* window, int64_t itemIndex);
+// The field HUD's menu button of `type` (the drop menu closed first for MENU).
+engine::Button* HudButton(ePanelBtnType type);
+// The select button of the inventory popup's slot of `itemIndex`.
+engine::Button* InventorySlotButton(int64_t itemIndex);
+// The item tooltip's apply button.
+engine::Button* TooltipApplyButton();
 
 }  // namespace tutorial
 }  // namespace VORN

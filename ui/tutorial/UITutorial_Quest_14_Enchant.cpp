@@ -14,7 +14,8 @@ const UIManager::WindowType kScreen = &UIPanel_EnchantMain_New::StaticType();
 }  // namespace enchant_tutorial
 
 engine::Routine UITutorial_Quest_14_EnchantItem01::SetUI(engine::RectTransform*) {
-  co_await tutorial::Wait(tutorial::eWait::UntilThen100, [] { return UIManager::IsLastWindow<UIPanel_EnchantMain_New>(); });
+  co_await tutorial::Wait(tutorial::eWait::UntilThen100,
+                          [] { return UIManager::IsLastWindow<UIPanel_EnchantMain_New>(); });
   UIPanel_EnchantMain_New* screen = enchant_tutorial::Screen();
   co_await PointAt(screen ? screen->InvenMaterialInvenViewRT() : nullptr, enchant_tutorial::kScreen);
 }

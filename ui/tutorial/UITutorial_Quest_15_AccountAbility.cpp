@@ -47,8 +47,10 @@ engine::Routine UITutorial_Quest_15_AccountAbilityItem05::SetUI(engine::RectTran
 
 void UITutorial_Quest_15_AccountAbility::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_15_AccountAbility, UITutorial_Quest_15_AccountAbilityItem01,
-                                     UITutorial_Quest_15_AccountAbilityItem02, UITutorial_Quest_15_AccountAbilityItem03,
-                                     UITutorial_Quest_15_AccountAbilityItem04, UITutorial_Quest_15_AccountAbilityItem05>();
+                                     UITutorial_Quest_15_AccountAbilityItem02,
+                                     UITutorial_Quest_15_AccountAbilityItem03,
+                                     UITutorial_Quest_15_AccountAbilityItem04,
+                                     UITutorial_Quest_15_AccountAbilityItem05>();
 }
 
 }  // namespace VORN

@@ -15,7 +15,8 @@ const UIManager::WindowType kScreen = &UIPanel_EquipChange::StaticType();
 }  // namespace equip_change_tutorial
 
 engine::Routine UITutorial_Quest_17_EquipChangeItem01::SetUI(engine::RectTransform*) {
-  co_await tutorial::Wait(tutorial::eWait::UntilThenFrame, [] { return UIManager::IsLastWindow<UIPanel_EquipChange>(); });
+  co_await tutorial::Wait(tutorial::eWait::UntilThenFrame,
+                          [] { return UIManager::IsLastWindow<UIPanel_EquipChange>(); });
   UIPanel_EquipChange* screen = equip_change_tutorial::Screen();
   engine::Transform* slot = screen ? screen->WeaponFirstSlotTF() : nullptr;
   co_await PointAtArea(slot ? slot->gameObject()->GetComponent<engine::RectTransform>() : nullptr,

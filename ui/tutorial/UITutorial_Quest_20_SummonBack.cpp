@@ -7,6 +7,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/tutorial/TutorialSteps.h"
 #include "ui/tutorial/TutorialTemplates.h"
 #include "ui/tutorial/TutorialWait.h"
@@ -26,23 +27,21 @@ void UITutorial_Quest_20_SummonBack::OnClick_Next(int32_t state_) {
 
 engine::Routine UITutorial_Quest_20_SummonBackItem01::SetUI(engine::RectTransform*) {
   co_await tutorial::Wait(eWait::Home);
-  UseHudButton(ePanelBtnType::INVENTORY);
-  co_await Press(_uiButton.Get(), _targetWindowType);
+  co_await Press(tutorial::HudButton(ePanelBtnType::INVENTORY), &UIPanel_RunMain::StaticType());
 }
 
 engine::Routine UITutorial_Quest_20_SummonBackItem02::SetUI(engine::RectTransform*) {
   co_await tutorial::Wait(eWait::UntilThen100, [] { return UIManager::IsLastWindow<UIPopup_InventoryMain_New>(); });
   if (!HeldOrClose(summon_back_tutorial::kBackItem)) co_return;
-  UseInventorySlot(tutorial::SystemValue(summon_back_tutorial::kBackItem));
-  co_await Press(_uiButton.Get(), _targetWindowType);
+  co_await Press(tutorial::InventorySlotButton(tutorial::SystemValue(summon_back_tutorial::kBackItem)),
+                 &UIPopup_InventoryMain_New::StaticType());
 }
 
 engine::Routine UITutorial_Quest_20_SummonBackItem03::SetUI(engine::RectTransform*) {
   co_await tutorial::Wait(eWait::Until, [] { return UIManager::IsLastWindow<UIPopup_ItemTooltip_New>(); });
   // A full bag would take the summon item and leave no room for the draw.
   if (!RoomOrClose()) co_return;
-  UseTooltipApply();
-  co_await Press(_uiButton.Get(), _targetWindowType);
+  co_await Press(tutorial::TooltipApplyButton(), &UIPopup_ItemTooltip_New::StaticType());
 }
 
 engine::Routine UITutorial_Quest_20_SummonBackItem04::SetUI(engine::RectTransform*) {
@@ -61,14 +60,12 @@ engine::Routine UITutorial_Quest_20_SummonBackItem05::SetUI(engine::RectTransfor
   if (!UIManager::HasOpenWindow<UIPopup_InventoryMain_New>()) UIManager::OpenWindow<UIPopup_InventoryMain_New>();
   co_await tutorial::Wait(eWait::Until,
                           [this] { return _itemIdx != 0 && UIManager::IsLastWindow<UIPopup_InventoryMain_New>(); });
-  UseInventorySlot(_itemIdx);
-  co_await Press(_uiButton.Get(), _targetWindowType);
+  co_await Press(tutorial::InventorySlotButton(_itemIdx), &UIPopup_InventoryMain_New::StaticType());
 }
 
 engine::Routine UITutorial_Quest_20_SummonBackItem06::SetUI(engine::RectTransform*) {
   co_await tutorial::Wait(eWait::Until, [] { return UIManager::IsLastWindow<UIPopup_ItemTooltip_New>(); });
-  UseTooltipApply();
-  co_await Press(_uiButton.Get(), _targetWindowType);
+  co_await Press(tutorial::TooltipApplyButton(), &UIPopup_ItemTooltip_New::StaticType());
 }
 
 void UITutorial_Quest_20_SummonBack::RegisterTemplate() {

@@ -11,6 +11,7 @@
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/tutorial/TutorialSteps.h"
 #include "ui/tutorial/TutorialTemplates.h"
 #include "ui/tutorial/TutorialWait.h"
@@ -41,22 +42,20 @@ void UITutorial_Quest_21_Pet::OnClick_Next(int32_t state_) {
 
 engine::Routine UITutorial_Quest_21_PetItem01::SetUI(engine::RectTransform*) {
   co_await tutorial::Wait(eWait::Home);
-  UseHudButton(ePanelBtnType::INVENTORY);
-  co_await Press(_uiButton.Get(), _targetWindowType);
+  co_await Press(tutorial::HudButton(ePanelBtnType::INVENTORY), &UIPanel_RunMain::StaticType());
 }
 
 engine::Routine UITutorial_Quest_21_PetItem02::SetUI(engine::RectTransform*) {
   co_await tutorial::Wait(eWait::UntilThen100, [] { return UIManager::IsLastWindow<UIPopup_InventoryMain_New>(); });
   if (!HeldOrClose(pet_tutorial::kPetItem)) co_return;
-  UseInventorySlot(tutorial::SystemValue(pet_tutorial::kPetItem));
-  co_await Press(_uiButton.Get(), _targetWindowType);
+  co_await Press(tutorial::InventorySlotButton(tutorial::SystemValue(pet_tutorial::kPetItem)),
+                 &UIPopup_InventoryMain_New::StaticType());
 }
 
 engine::Routine UITutorial_Quest_21_PetItem03::SetUI(engine::RectTransform*) {
   co_await tutorial::Wait(eWait::Until, [] { return UIManager::IsLastWindow<UIPopup_ItemTooltip_New>(); });
   if (!RoomOrClose()) co_return;
-  UseTooltipApply();
-  co_await Press(_uiButton.Get(), _targetWindowType);
+  co_await Press(tutorial::TooltipApplyButton(), &UIPopup_ItemTooltip_New::StaticType());
 }
 
 engine::Routine UITutorial_Quest_21_PetItem04::SetUI(engine::RectTransform*) {
@@ -68,14 +67,12 @@ engine::Routine UITutorial_Quest_21_PetItem04::SetUI(engine::RectTransform*) {
 engine::Routine UITutorial_Quest_21_PetItem05::SetUI(engine::RectTransform*) {
   co_await Consts::WAIT_FOR_100_MSEC;
   UIManager::CloseWindowToHome(false);
-  UseHudButton(ePanelBtnType::MENU);
-  co_await Press(_uiButton.Get(), _targetWindowType);
+  co_await Press(tutorial::HudButton(ePanelBtnType::MENU), &UIPanel_RunMain::StaticType());
 }
 
 engine::Routine UITutorial_Quest_21_PetItem06::SetUI(engine::RectTransform*) {
   co_await Consts::WAIT_FOR_100_MSEC;
-  UseHudButton(ePanelBtnType::PET);
-  co_await Press(_uiButton.Get(), _targetWindowType);
+  co_await Press(tutorial::HudButton(ePanelBtnType::PET), &UIPanel_RunMain::StaticType());
 }
 
 void UITutorial_Quest_21_PetItem07::Show(engine::AnyArgs args) {

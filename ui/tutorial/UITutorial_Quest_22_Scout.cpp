@@ -6,6 +6,7 @@
 #include "ui/screens/scouting/UIPanel_SemiGachaHero.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/tutorial/TutorialTemplates.h"
 #include "ui/tutorial/TutorialWait.h"
 
@@ -20,14 +21,12 @@ using tutorial::eWait;
 
 engine::Routine UITutorial_Quest_22_ScoutItem01::SetUI(engine::RectTransform*) {
   co_await tutorial::Wait(eWait::HomeAtOnce);
-  UseHudButton(ePanelBtnType::MENU);
-  co_await Press(_uiButton.Get(), _targetWindowType);
+  co_await Press(tutorial::HudButton(ePanelBtnType::MENU), &UIPanel_RunMain::StaticType());
 }
 
 engine::Routine UITutorial_Quest_22_ScoutItem02::SetUI(engine::RectTransform*) {
   co_await Consts::WAIT_FOR_100_MSEC;
-  UseHudButton(ePanelBtnType::SCOUT);
-  co_await Press(_uiButton.Get(), _targetWindowType);
+  co_await Press(tutorial::HudButton(ePanelBtnType::SCOUT), &UIPanel_RunMain::StaticType());
 }
 
 engine::Routine UITutorial_Quest_22_ScoutItem03::SetUI(engine::RectTransform*) {

@@ -96,11 +96,19 @@ class SaveLog {
   std::shared_ptr<TutorialProgress> progress_;
 };
 
-// Walked to its end at the pointers; the lines of the trace.
-std::vector<std::string> WalkLines(const engine::TypeInfo& tutorial) {
+// Walked to its end at the pointers; the lines of the trace, and what each
+// step marked for the player (the area its overlay leaves open, "-" for none).
+std::vector<std::string> WalkLines(const engine::TypeInfo& tutorial, std::vector<std::string>* marked = nullptr) {
   TutorialDriver driver(tutorial);
   std::vector<std::string> walked;
-  for (const auto& step : driver.Walk()) walked.push_back(tutorialdrive::Line(step));
+  for (int i = 0; i < 32; ++i) {
+    UITutorial_BaseItem* s = driver.UntilArmed();
+    if (!s) break;
+    walked.push_back(tutorialdrive::Line(driver.Read(*s)));
+    if (marked) marked->push_back(tutorialdrive::PathUnderWindow(driver.Window()->Overlay()->Hole()));
+    EXPECT_TRUE(driver.TouchPointer(*s)) << walked.back() << ": the touch reached " << driver.LastHit();
+    driver.Frame();
+  }
   return walked;
 }
 
@@ -140,7 +148,15 @@ TEST_F(tutorial_walk_enchant, TheScreensFirstOpeningWalksItsAreasAndTheNextOffer
   ASSERT_NE(OpenScreen(), nullptr);
   ASSERT_NE(UIManager::GetWindow<UITutorial_Quest_14_Enchant>(), nullptr) << "opened at once by the screen";
   EXPECT_EQ(log_.saves, (Saves{{1 << 13, 0}}));
-  EXPECT_EQ(WalkLines(UITutorial_Quest_14_Enchant::StaticType()), ScreensTrace("UITutorial_Quest_14_Enchant"));
+  std::vector<std::string> marked;
+  EXPECT_EQ(WalkLines(UITutorial_Quest_14_Enchant::StaticType(), &marked), ScreensTrace("UITutorial_Quest_14_Enchant"));
+  // What each step left open for the player's eye ("-": the text alone).
+  EXPECT_EQ(marked, (std::vector<std::string>{
+                    "UIPanel_EnchantMain_New/_inventory/_materialInvenScrollRect/Viewport",
+                    "UIPanel_EnchantMain_New/_enchantInfo",
+                    "UIPanel_EnchantMain_New/_btnAbilityInfo",
+                    "UIPanel_EnchantMain_New/_btnEnchant"}))
+      << ::testing::PrintToString(marked);
   ExpectGone(UITutorial_Quest_14_Enchant::StaticType());
   EXPECT_TRUE(IsOpen<UIPanel_EnchantMain_New>()) << "the overlay's button did no work of the screen's";
 
@@ -203,7 +219,16 @@ TEST_F(tutorial_walk_family, TheScreensOpeningWalksItsFiveStepsThroughTheOneWith
   ASSERT_TRUE(IsOpen<UIPanel_Account_Abillty>());
   ASSERT_NE(UIManager::GetWindow<UITutorial_Quest_15_AccountAbility>(), nullptr);
   EXPECT_EQ(log_.saves, (Saves{{1 << 23, 0}}));
-  EXPECT_EQ(WalkLines(UITutorial_Quest_15_AccountAbility::StaticType()), ScreensTrace("UITutorial_Quest_15_AccountAbility"));
+  std::vector<std::string> marked;
+  EXPECT_EQ(WalkLines(UITutorial_Quest_15_AccountAbility::StaticType(), &marked), ScreensTrace("UITutorial_Quest_15_AccountAbility"));
+  // What each step left open for the player's eye ("-": the text alone).
+  EXPECT_EQ(marked, (std::vector<std::string>{
+                    "UIPanel_Account_Abillty/_info/_typeList/0/_stepList/0/_icon/1",
+                    "UIPanel_Account_Abillty/_info/_pointArea",
+                    "-",
+                    "UIPanel_Account_Abillty/_info/_btnTotalStatus",
+                    "UIPanel_Account_Abillty/_info/_btnSelect"}))
+      << ::testing::PrintToString(marked);
   ExpectGone(UITutorial_Quest_15_AccountAbility::StaticType());
 }
 
@@ -232,7 +257,15 @@ TEST_F(tutorial_walk_equip_change, TheScreensFirstOpeningWalksItsFourParts) {
   ASSERT_NE(Open<UIPanel_EquipChange>(), nullptr);
   ASSERT_NE(UIManager::GetWindow<UITutorial_Quest_17_EquipChange>(), nullptr);
   EXPECT_EQ(log_.saves, (Saves{{1 << 15, 0}}));
-  EXPECT_EQ(WalkLines(UITutorial_Quest_17_EquipChange::StaticType()), ScreensTrace("UITutorial_Quest_17_EquipChange"));
+  std::vector<std::string> marked;
+  EXPECT_EQ(WalkLines(UITutorial_Quest_17_EquipChange::StaticType(), &marked), ScreensTrace("UITutorial_Quest_17_EquipChange"));
+  // What each step left open for the player's eye ("-": the text alone).
+  EXPECT_EQ(marked, (std::vector<std::string>{
+                    "UIPanel_EquipChange/_swapScoll/Viewport/Content/UISlot_ChangeItem(Clone)",
+                    "UIPanel_EquipChange/_editGroupTF",
+                    "UIPanel_EquipChange/_equipInfoGroupTF",
+                    "UIPanel_EquipChange/_btnSave"}))
+      << ::testing::PrintToString(marked);
   ExpectGone(UITutorial_Quest_17_EquipChange::StaticType());
   EXPECT_TRUE(IsOpen<UIPanel_EquipChange>()) << "no save was pressed: the content buttons are the tutorial's";
 }
@@ -289,7 +322,12 @@ TEST_F(tutorial_walk_hero, APickOnTheCharacterTabOpensThePromotionTutorialOverTh
   Tick(4);
   ASSERT_NE(UIManager::GetWindow<UITutorial_Quest_18_Promotion>(), nullptr);
   EXPECT_EQ(log_.saves, (Saves{{1 << 16, 0}}));
-  EXPECT_EQ(WalkLines(UITutorial_Quest_18_Promotion::StaticType()), ScreensTrace("UITutorial_Quest_18_Promotion"));
+  std::vector<std::string> marked;
+  EXPECT_EQ(WalkLines(UITutorial_Quest_18_Promotion::StaticType(), &marked), ScreensTrace("UITutorial_Quest_18_Promotion"));
+  // What each step left open for the player's eye ("-": the text alone).
+  EXPECT_EQ(marked, (std::vector<std::string>{
+                    "UIPanel_CharacterManage_New/_charInfo/_charStatus/_btnCharPromotion"}))
+      << ::testing::PrintToString(marked);
   ExpectGone(UITutorial_Quest_18_Promotion::StaticType());
   EXPECT_FALSE(IsOpen<UIPopup_CharacterPromotion>()) << "the content button is the tutorial's own";
 }
@@ -376,6 +414,7 @@ class tutorial_walk_arena : public ArenaScreenBed {
  protected:
   void SetUp() override {
     ArenaScreenBed::SetUp();
+    dm->SetTutorialState(eTutorialSaveType::Arena, false);
     log_.Install(dm);
   }
   void TearDown() override {
@@ -406,7 +445,26 @@ TEST_F(tutorial_walk_arena, TheLobbyEntryOpensItAndItWalksTheLobbyTheReadyViewAn
   Tick(3);
   ASSERT_NE(UIManager::GetWindow<UITutorial_Quest_19_Pvp>(), nullptr) << "opened at once over the lobby";
   EXPECT_EQ(log_.saves, (Saves{{1 << 24, 0}}));
-  EXPECT_EQ(WalkLines(UITutorial_Quest_19_Pvp::StaticType()), ScreensTrace("UITutorial_Quest_19_Pvp"));
+  std::vector<std::string> marked;
+  EXPECT_EQ(WalkLines(UITutorial_Quest_19_Pvp::StaticType(), &marked), ScreensTrace("UITutorial_Quest_19_Pvp"));
+  // What each step left open for the player's eye ("-": the text alone).
+  EXPECT_EQ(marked, (std::vector<std::string>{
+                    "-",
+                    "UIPanel_PvPLobby/_lobby/_info/_rankMark",
+                    "UIPanel_PvPLobby/_lobby/_info/Area_RankInfo",
+                    "UIPanel_PvPLobby/_lobby/_info/Area_BanCharacter",
+                    "UIPanel_PvPLobby/_lobby/_info/Area_SeasonTime",
+                    "UIPanel_PvPLobby/_lobby/_info/_pvpBattleReportBtn",
+                    "UIPanel_PvPLobby/_lobby/_info/Area_ArenaTicket",
+                    "UIPanel_PvPLobby/_lobby/_info/Area_ArenaTicket",
+                    "UIPanel_PvPLobby/_lobby/_battleBtn",
+                    "-",
+                    "UIPanel_PvPLobby/_pvpReady/Layout_DeckSlot/_deckSlots/0/_formationBtn",
+                    "-",
+                    "UIPanel_PvPLobby/_pvpReady/_battleStartBtn",
+                    "UIPanel_PvPLobby/_entryMatchInfo/TutoralRect",
+                    "UIPanel_PvPLobby/_entryMatchInfo/_skipStartBattleBtn"}))
+      << ::testing::PrintToString(marked);
   ExpectGone(UITutorial_Quest_19_Pvp::StaticType());
   EXPECT_TRUE(IsOpen<UIPanel_PvPLobby>());
   std::vector<uint64_t> placed;

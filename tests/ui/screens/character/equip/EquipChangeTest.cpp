@@ -132,6 +132,8 @@ class EquipChangeTest : public ScreenBed {
     state.Apply();
     state.FieldTeam({{9001, 101}, {9002, 102}, {9003, 103}});
     net();
+    // A player past the screen's tutorial, whose overlay would cover it.
+    dm->SetTutorialState(VORN::Types::eTutorialSaveType::EquipChange, true);
   }
   UIPanel_EquipChange* OpenPanel() {
     auto* p = Open<UIPanel_EquipChange>();
