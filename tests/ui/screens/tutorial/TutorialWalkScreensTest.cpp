@@ -5,7 +5,6 @@
 // committed trace (tests/fixtures/tutorial/<class>.trace).
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <fstream>
 
 #include "engine/Log.h"
