@@ -166,6 +166,8 @@ class IStateUI {
   virtual bool IsOpenedTutorialUI() { return false; }
   virtual bool IsUIEffectEvent(std::string_view /*windowType*/) { return false; }
   virtual void SetTutorialUIEffectEvent(std::string_view /*windowType*/, Types::eTutorialSaveType /*saveType*/) {}
+  // Opens the tutorial at once over the screen that asks for it.
+  virtual void OpenTutorialUIEffectWindow(std::string_view /*windowType*/, Types::eTutorialSaveType /*saveType*/) {}
   // Holds the UI effect queue while a quest acceptance is in flight.
   virtual void SetIsStopedUIEffectEvent(bool /*value*/) {}
   // The auction screen is open and shown.

@@ -426,7 +426,9 @@ bool cArenaData::OpenArenaWorld() {
 void cArenaData::OpenArenaTutorial() {
   auto* dm = DataManager::inst();
   if (!dm || dm->IsTutorialState(Types::eTutorialSaveType::Arena)) return;
-  if (auto* ui = dm->Services().ui) ui->SetTutorialUIEffectEvent("UITutorial_Quest_19_Pvp", Types::eTutorialSaveType::Arena);
+  // At once: the queue serves only over the field HUD, and the tutorial
+  // points at the lobby.
+  if (auto* ui = dm->Services().ui) ui->OpenTutorialUIEffectWindow("UITutorial_Quest_19_Pvp", Types::eTutorialSaveType::Arena);
 }
 
 bool cArenaData::PrepareReplay(const std::shared_ptr<NP::sNetArenaHistoryT>& history) {

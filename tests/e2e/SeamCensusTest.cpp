@@ -48,6 +48,15 @@
 #include "ui/tutorial/UITutorial_001_5thStart.h"
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
 #include "ui/tutorial/UITutorial_Quest_13_Craft.h"
+#include "ui/tutorial/UITutorial_Quest_14_Enchant.h"
+#include "ui/tutorial/UITutorial_Quest_15_AccountAbility.h"
+#include "ui/tutorial/UITutorial_Quest_16_SkillLevelUP.h"
+#include "ui/tutorial/UITutorial_Quest_17_EquipChange.h"
+#include "ui/tutorial/UITutorial_Quest_18_Promotion.h"
+#include "ui/tutorial/UITutorial_Quest_19_Pvp.h"
+#include "ui/tutorial/UITutorial_Quest_20_SummonBack.h"
+#include "ui/tutorial/UITutorial_Quest_21_Pet.h"
+#include "ui/tutorial/UITutorial_Quest_22_Scout.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -531,6 +540,16 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UITutorial_001_5thStart", &VORN::UITutorial_001_5thStart::StaticType()},
       {"UITutorial_Quest_12_Refine", &VORN::UITutorial_Quest_12_Refine::StaticType()},
       {"UITutorial_Quest_13_Craft", &VORN::UITutorial_Quest_13_Craft::StaticType()},
+      // The tutorials the upgrade, arena, draw and scouting screens and the field HUD open by class name.
+      {"UITutorial_Quest_14_Enchant", &VORN::UITutorial_Quest_14_Enchant::StaticType()},
+      {"UITutorial_Quest_15_AccountAbility", &VORN::UITutorial_Quest_15_AccountAbility::StaticType()},
+      {"UITutorial_Quest_16_SkillLevelUP", &VORN::UITutorial_Quest_16_SkillLevelUP::StaticType()},
+      {"UITutorial_Quest_17_EquipChange", &VORN::UITutorial_Quest_17_EquipChange::StaticType()},
+      {"UITutorial_Quest_18_Promotion", &VORN::UITutorial_Quest_18_Promotion::StaticType()},
+      {"UITutorial_Quest_19_Pvp", &VORN::UITutorial_Quest_19_Pvp::StaticType()},
+      {"UITutorial_Quest_20_SummonBack", &VORN::UITutorial_Quest_20_SummonBack::StaticType()},
+      {"UITutorial_Quest_21_Pet", &VORN::UITutorial_Quest_21_Pet::StaticType()},
+      {"UITutorial_Quest_22_Scout", &VORN::UITutorial_Quest_22_Scout::StaticType()},
   };
   return classes;
 }

@@ -90,6 +90,11 @@ struct FakeUI final : VORN::IStateUI {
   void SetTutorialUIEffectEvent(std::string_view w, VORN::Types::eTutorialSaveType save) override {
     effectQueue.emplace_back(std::string(w), save);
   }
+  // The tutorials opened at once over the screen that asks.
+  std::vector<std::pair<std::string, VORN::Types::eTutorialSaveType>> openedTutorials;
+  void OpenTutorialUIEffectWindow(std::string_view w, VORN::Types::eTutorialSaveType save) override {
+    openedTutorials.emplace_back(std::string(w), save);
+  }
   std::vector<bool> effectQueueStops;
   void SetIsStopedUIEffectEvent(bool v) override { effectQueueStops.push_back(v); }
   bool IsAuctionMainShown() override { return auctionShown; }

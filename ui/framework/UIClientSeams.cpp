@@ -167,6 +167,10 @@ void UIStateUI::SetTutorialUIEffectEvent(std::string_view windowType, Types::eTu
   tutorial::Queue(windowType, saveType);
 }
 
+void UIStateUI::OpenTutorialUIEffectWindow(std::string_view windowType, Types::eTutorialSaveType saveType) {
+  tutorial::OpenAtOnce(windowType, saveType);
+}
+
 void UIStateUI::SetIsStopedUIEffectEvent(bool value) { UIManager::SetIsStopedUIEffectEvent(value); }
 
 bool UIStateUI::IsAuctionMainShown() { return IsShown(UIManager::kAuctionMain); }

@@ -74,6 +74,7 @@ class UIStateUI final : public IStateUI {
   bool IsOpenedTutorialUI() override;
   bool IsUIEffectEvent(std::string_view windowType) override;
   void SetTutorialUIEffectEvent(std::string_view windowType, Types::eTutorialSaveType saveType) override;
+  void OpenTutorialUIEffectWindow(std::string_view windowType, Types::eTutorialSaveType saveType) override;
   void SetIsStopedUIEffectEvent(bool value) override;
   bool IsAuctionMainShown() override;
   std::shared_ptr<tbl::cItemCollectionTable_Record> ShownCollectionBookRecord() override;

@@ -36,8 +36,11 @@ bool OwnsItem(int64_t itemIndex) {
 }
 
 UISlot_ItemIcon* HeroScreenItemSlot(UIPanel_CharacterManage_New* hero, int64_t itemIndex) {
-  if (!hero) return nullptr;
-  auto* list = hero->GetComponentInChildren<UIEntry_InventoryGroupList>();
+  return ItemListSlot(hero, itemIndex);
+}
+
+UISlot_ItemIcon* ItemListSlot(engine::Component* window, int64_t itemIndex) {
+  auto* list = window ? window->GetComponentInChildren<UIEntry_InventoryGroupList>() : nullptr;
   if (!list) return nullptr;
   if (UISlot_ItemIcon* slot = list->GetViewItem(itemIndex, true)) return slot;
   list->RefillCells(list->GetScrollSlotIdx(itemIndex));

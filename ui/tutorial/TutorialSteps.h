@@ -27,6 +27,8 @@ bool OwnsItem(int64_t itemIndex);
 // The shown slot of the item in the hero screen's item list: the list is
 // brought to its top first, and scrolled to the item when it is not shown.
 UISlot_ItemIcon* HeroScreenItemSlot(UIPanel_CharacterManage_New* hero, int64_t itemIndex);
+// The same in the item list under any window.
+UISlot_ItemIcon* ItemListSlot(engine::Component* window, int64_t itemIndex);
 
 }  // namespace tutorial
 }  // namespace VORN

@@ -5,6 +5,16 @@
 #include "ui/tutorial/UITutorial_001_5thStart.h"
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
 #include "ui/tutorial/UITutorial_Quest_13_Craft.h"
+#include "ui/tutorial/UITutorial_Quest_14_Enchant.h"
+#include "ui/tutorial/UITutorial_Quest_15_AccountAbility.h"
+#include "ui/tutorial/UITutorial_Quest_16_SkillLevelUP.h"
+#include "ui/tutorial/UITutorial_Quest_17_EquipChange.h"
+#include "ui/tutorial/UITutorial_Quest_18_Promotion.h"
+#include "ui/tutorial/UITutorial_Quest_19_Pvp.h"
+#include "ui/tutorial/UITutorial_Quest_20_SummonBack.h"
+#include "ui/tutorial/UITutorial_Quest_20_SummonBook.h"
+#include "ui/tutorial/UITutorial_Quest_21_Pet.h"
+#include "ui/tutorial/UITutorial_Quest_22_Scout.h"
 
 namespace VORN::tutorial {
 
@@ -14,6 +24,16 @@ void RegisterTutorialTemplates() {
   UITutorial_001_5thStart::RegisterTemplate();
   UITutorial_Quest_12_Refine::RegisterTemplate();
   UITutorial_Quest_13_Craft::RegisterTemplate();
+  UITutorial_Quest_14_Enchant::RegisterTemplate();
+  UITutorial_Quest_15_AccountAbility::RegisterTemplate();
+  UITutorial_Quest_16_SkillLevelUP::RegisterTemplate();
+  UITutorial_Quest_17_EquipChange::RegisterTemplate();
+  UITutorial_Quest_18_Promotion::RegisterTemplate();
+  UITutorial_Quest_19_Pvp::RegisterTemplate();
+  UITutorial_Quest_20_SummonBack::RegisterTemplate();
+  UITutorial_Quest_20_SummonBook::RegisterTemplate();
+  UITutorial_Quest_21_Pet::RegisterTemplate();
+  UITutorial_Quest_22_Scout::RegisterTemplate();
 }
 
 void BuildTutorialFrame(engine::TemplateContext& t, UITutorial_Base& w) {
@@ -21,6 +41,8 @@ void BuildTutorialFrame(engine::TemplateContext& t, UITutorial_Base& w) {
   overlay->GetComponent<engine::RectTransform>()->StretchToParent();
   w._overlay = overlay->AddComponent<TutorialOverlay>();
   overlay->SetActive(false);
+  // The steps above the filter, over the whole screen as it is.
+  t.Child("Steps")->GetComponent<engine::RectTransform>()->StretchToParent();
 }
 
 void BuildTutorialStep(engine::TemplateContext& t, const std::string& path, UITutorial_BaseItem& step,
@@ -34,7 +56,11 @@ void BuildTutorialStep(engine::TemplateContext& t, const std::string& path, UITu
   engine::GameObject* fx = t.Child(path + "/Fx");
   fx->GetComponent<engine::RectTransform>()->SetSizeDelta({80.0f, 80.0f});
   step._transFx = fx->transform();
-  if (ownButton) t.Widget<Arvelin::UIButton>(path + "/Own/BtnNext")->GetComponent<engine::RectTransform>()->StretchToParent();
+  if (ownButton) {
+    // The whole screen is the button: the pointer only marks an area beneath.
+    t.Child(path + "/Own")->GetComponent<engine::RectTransform>()->StretchToParent();
+    t.Widget<Arvelin::UIButton>(path + "/Own/BtnNext")->GetComponent<engine::RectTransform>()->StretchToParent();
+  }
   engine::Ref<UITutorial_Base> window(&w);
   step._onNext = [window, index] {
     if (UITutorial_Base* owner = window.Get()) owner->OnClick_Next(index + 1);

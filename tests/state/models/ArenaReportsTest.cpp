@@ -308,7 +308,8 @@ TEST_F(ArenaServers, ArenaEndToEnd) {
   EXPECT_EQ(Arena().SeasonEndTime.ToString("yyyy-MM-dd HH:mm:ss"), "2026-03-31 12:00:00");
   EXPECT_EQ(Arena().SeasonStartTime.ToString("yyyy-MM-dd HH:mm:ss"), "2026-03-01 00:00:00");
   EXPECT_EQ(Arena().ARENA_RANKING_INFO_REFRESH_TIME(), 120000);
-  EXPECT_EQ(ui.effectQueue.size(), 1u) << "the arena tutorial";
+  EXPECT_EQ(ui.openedTutorials.size(), 1u) << "the arena tutorial, at once over the lobby";
+  EXPECT_TRUE(ui.effectQueue.empty());
   Arena().SendPK_ArenaLobbyEnter(false, false, [&] { ++actions; });
   EXPECT_EQ(actions, 2) << "within a minute the lobby answers from what it holds";
   EXPECT_EQ(Requests("/ArenaLobbyEnter"), 1u);

@@ -322,7 +322,7 @@ void UIPanel_PvPLobby::EnterReady() {
   const runtime::DateTime end = arena ? arena->SeasonEndTime : runtime::DateTime::MinValue();
   if (Rules::ReadyEntryOf(end, runtime::DateTime::UtcNow()) == Rules::ReadyEntry::SeasonOver) {
     if (UIManager::IsOpenedTutorialUI())
-      UIManager::CloseWindowQueued(false, UIManager::ResolveWindowType(kArenaTutorialWindow, Arvelin::UIPopup::StaticType()));
+      UIManager::CloseWindowQueued(true, UIManager::ResolveWindowType(kArenaTutorialWindow, Arvelin::UIPopup::StaticType()));
     Utils::OpenErrorMsg(eNetResultType::ARENA_SEASON_OFF);
     return;
   }

@@ -28,6 +28,7 @@
 #include "ui/screens/arena/ArenaSeasonPopups.h"
 #include "ui/screens/arena/UIPopup_PvPContribution.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/tutorial/TutorialRegistry.h"
 
 namespace screentest {
 namespace {
@@ -58,9 +59,7 @@ std::vector<Row*> PopupRows(const UILoopScrollRect* list) {
 
 class ui_screens_arena_popups : public ArenaScreenBed {
  protected:
-  static UIManager::WindowType Tutorial() {
-    return UIManager::ResolveWindowType("UITutorial_Quest_19_Pvp", UITutorial::StaticType());
-  }
+  static bool TutorialOffered() { return tutorial::IsQueuedOrOpen("UITutorial_Quest_19_Pvp"); }
   // The lobby whose entry marks the season's first: the greeting opens over it.
   UIPopup_PvPSeason* FirstEntry() {
     auto standing = Standing(40, 5.0f, 500);
@@ -77,7 +76,7 @@ class ui_screens_arena_popups : public ArenaScreenBed {
 // ---- Season greeting and tier change ---------------------------------------------------
 
 // The first entry of a season greets with the starting tier; its dismissal
-// offers the arena tutorial, which is queued only while it was never done.
+// opens the arena tutorial at once, only while it was never done.
 TEST_F(ui_screens_arena_popups, SeasonGreetingLeadsIntoTheTutorialOffer) {
   EchoStrings({"RANK_NAME_BRONZE"}, 0);
   for (const bool done : {true, false}) {
@@ -87,11 +86,11 @@ TEST_F(ui_screens_arena_popups, SeasonGreetingLeadsIntoTheTutorialOffer) {
     auto* season = done ? Open<UIPopup_PvPSeason>() : FirstEntry();
     ASSERT_NE(season, nullptr) << "the entry's reply opened the greeting";
     if (!done) EXPECT_EQ(Text(season->_rankText.Get()), "RANK_NAME_BRONZE") << "the entry's tier";
-    EXPECT_FALSE(UIManager::IsUIEffectEvent(Tutorial())) << "no offer while the greeting stands";
+    EXPECT_FALSE(TutorialOffered()) << "no offer while the greeting stands";
     ASSERT_TRUE(Click(season->_skipBtn.Get()));
     Tick(2);
     EXPECT_FALSE(IsOpen<UIPopup_PvPSeason>());
-    EXPECT_EQ(UIManager::IsUIEffectEvent(Tutorial()), !done);
+    EXPECT_EQ(TutorialOffered(), !done) << "opened at once over the lobby";
   }
 }
 

@@ -47,6 +47,8 @@ class ArenaScreenBed : public ScreenBed {
     net();
     arena_ = std::make_unique<ArenaServer>(*ca_);
     Advance(1.0f);  // the throttles compare with clocks that started at 0
+    // A player past the arena tutorial, whose overlay would cover the lobby.
+    dm->SetTutorialState(VORN::Types::eTutorialSaveType::Arena, true);
   }
   void TearDown() override {
     arena_.reset();

@@ -36,6 +36,7 @@
 #include "ui/framework/UIItemTypes.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/tutorial/TutorialRegistry.h"
 
 namespace VORN {
 
@@ -416,19 +417,7 @@ void UIPanel_EquipChange::Open(engine::AnyArgs args_) {
   Filtering(true);
   ChangeCounting(0);
   _tglReady = true;
-  auto* dm = DataManager::inst();
-  const auto tutorial = TutorialType();
-  if (dm && !dm->IsTutorialState(Types::eTutorialSaveType::EquipChange) && !UIManager::IsUIEffectEvent(tutorial)) {
-    // A window the client does not hold never opens, and the effect queue
-    // would wait for it until another panel opened.
-    if (!engine::TypeRegistry::Find(kTutorial)) {
-      static bool told = false;
-      if (!std::exchange(told, true)) MyDebug::LogError(std::string(kTutorial) + " is not a window of this client");
-    } else {
-      UIManager::OpenUIEffectWindow(tutorial, engine::AnyList{engine::Any(Types::eTutorialSaveType::EquipChange),
-                                                              engine::Any(std::string(kTutorial))});
-    }
-  }
+  tutorial::OpenAtOnce(kTutorial, Types::eTutorialSaveType::EquipChange);
 }
 
 void UIPanel_EquipChange::Close(engine::AnyArgs args_) {

@@ -34,6 +34,7 @@
 #include "ui/screens/character/growth/UIPopup_TotalAbilityDetailInfo.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/framework/UIWindowKinds.h"
+#include "ui/tutorial/TutorialRegistry.h"
 
 namespace VORN {
 
@@ -592,12 +593,7 @@ void UIPanel_Account_Abillty::Awake() {
 
 void UIPanel_Account_Abillty::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(args_);
-  using Types::eTutorialSaveType;
-  DataManager* dm = DataManager::inst();
-  const auto tutorial = UIManager::ResolveWindowType(family_ability_panel_types::kTutorialWindow, UITutorial::StaticType());
-  if (dm && !dm->IsTutorialState(eTutorialSaveType::FamilyAbility) && !UIManager::IsUIEffectEvent(tutorial))
-    UIManager::OpenUIEffectWindow(tutorial, engine::AnyList{engine::Any(eTutorialSaveType::FamilyAbility),
-                                                            engine::Any(std::string(family_ability_panel_types::kTutorialWindow))});
+  tutorial::OpenAtOnce(family_ability_panel_types::kTutorialWindow, Types::eTutorialSaveType::FamilyAbility);
 }
 
 void UIPanel_Account_Abillty::Show() {

@@ -145,6 +145,9 @@ class UIPopup_CharacterSkillLevelUP : public Arvelin::UIPopup {
   // [hero (cCharacterData), skill index (int64)].
   void Open(engine::AnyArgs args_) override;
   void OnClick_Close();
+  // What the skill tutorial points at.
+  Arvelin::UIButton* BtnSkillLevelUp() const { return _info ? _info->BtnSkillLevelUp() : nullptr; }
+  Arvelin::UIButton* BtnClose() const { return _info ? _info->BtnClose() : nullptr; }
 
   engine::Ref<UIEntry_CharacterSkillLevelUp> _info;
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
@@ -94,9 +95,19 @@ UIEntry_CharacterCenterSkill* BuildCharacterCenterSkillAt(engine::TemplateContex
   auto* centre = t.Widget<UIEntry_CharacterCenterSkill>(path);
   for (size_t i = 0; i < centre->_stanceIcon.size(); ++i)
     centre->_stanceIcon[i] = WidgetWithFieldsAt<UISlot_StanceIcon>(t, path + "/_stanceIcon/" + std::to_string(i));
+  // Each stance's skills in a row of their own, one slot beside the other, so
+  // that a touch reaches the slot it lands on.
+  constexpr float kSlot = 80.0f, kGap = 90.0f, kRow = 50.0f;
+  const float left = -kGap * (static_cast<float>(UIEntry_CharacterCenterSkill::MAX_SKILL_COUNT) - 1) / 2;
   for (size_t j = 0; j < UIEntry_CharacterCenterSkill::MAX_SKILL_COUNT; ++j) {
     centre->_skillSlots01[j] = WidgetWithFieldsAt<UISlot_SkillIcon>(t, path + "/_skillSlots01/" + std::to_string(j));
     centre->_skillSlots02[j] = WidgetWithFieldsAt<UISlot_SkillIcon>(t, path + "/_skillSlots02/" + std::to_string(j));
+    const float x = left + kGap * static_cast<float>(j);
+    for (auto [slot, y] : {std::pair{centre->_skillSlots01[j].Get(), kRow}, std::pair{centre->_skillSlots02[j].Get(), -kRow}})
+      if (engine::RectTransform* rt = slot ? slot->gameObject()->GetComponent<engine::RectTransform>() : nullptr) {
+        rt->SetSizeDelta({kSlot, kSlot});
+        rt->SetAnchoredPosition({x, y});
+      }
   }
   return centre;
 }

@@ -48,6 +48,7 @@
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
 #include "world/zone/ZoneWorld.h"
+#include "ui/tutorial/TutorialRegistry.h"
 
 namespace VORN {
 
@@ -179,10 +180,7 @@ void UIEntry_CharacterInfo::Setup(const engine::AnyArgs& args_) {
     constexpr auto kPromotion = Types::eTutorialSaveType::Promotion;
     const char* kTutorial = "UITutorial_Quest_18_Promotion";
     const auto* quests = TableManager::tutorialRequiredCompleteQuestIndexes().Find(static_cast<int32_t>(kPromotion));
-    const auto tutorial = UIManager::ResolveWindowType(kTutorial, UITutorial::StaticType());
-    if (!dm->IsTutorialState(kPromotion) && quests && dm->IsHasClearQuest(*quests) &&
-        !UIManager::IsUIEffectEvent(tutorial))
-      UIManager::OpenUIEffectWindow(tutorial, engine::AnyList{engine::Any(kPromotion), engine::Any(std::string(kTutorial))});
+    if (!dm->IsTutorialState(kPromotion) && quests && dm->IsHasClearQuest(*quests)) tutorial::OpenAtOnce(kTutorial, kPromotion);
   } else if (tab != TYPE::Character && UIManager::IsOpenedTutorialUI()) {
     UIManager::CloseWindow(true, UIManager::ResolveWindowType("UITutorial_Quest_18_Promotion", UITutorial::StaticType()),
                            engine::AnyList{});
@@ -537,6 +535,13 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
   info->_charStanceInfo = BuildStanceInfoGroupAt(t, path + "/_charStanceInfo");
   info->_charSkillInfo = BuildCharacterManageSkillInfoAt(t, path + "/_charSkillInfo");
   info->_charInven = BuildCharacterInvenAt(t, path + "/_charInven");
+  // The skill tab shows the stance rows and the skill details beside the
+  // skills: each at an edge of its own, so a touch on a skill reaches it and
+  // not a row laid over it.
+  if (engine::RectTransform* rt = engine::RectOf(info->_charStanceInfo.Get()))
+    rt->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Right, 0.0f, 300.0f);
+  if (engine::RectTransform* rt = engine::RectOf(info->_charSkillInfo.Get()))
+    rt->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Left, 0.0f, 300.0f);
   // The two views form a group: one is on, the 2D portrait at first.
   auto* views = go.AddComponent<engine::ToggleGroup>();
   const bool view3D = t.Value("view3D", false);

@@ -65,6 +65,11 @@ class UIPanel_CharacterManage_New : public Arvelin::UIPanel, public IAutoExtract
   bool uiInteractionActive() const { return _uiInteractionActive; }
   Arvelin::UIToggle* TglEquipTab() const { return _tglEquipTab.Get(); }
   Arvelin::UIButton* BtnBack() const { return _btnBack.Get(); }
+  // What the skill and promotion tutorials point at.
+  Arvelin::UIToggle* TglSkillTab() const { return _tglSkillTab.Get(); }
+  Arvelin::UIButton* BtnSkillSlot() const { return _charInfo ? _charInfo->BtnSkillSlot() : nullptr; }
+  Arvelin::UIButton* BtnSkillLevelUp() const { return _charInfo ? _charInfo->BtnSkillLevelUp() : nullptr; }
+  Arvelin::UIButton* BtnCharPromotion() const { return _charInfo ? _charInfo->BtnCharPromotion() : nullptr; }
 
   engine::Ref<Arvelin::UIButton> _btnBack;
   engine::Ref<Arvelin::UIButton> _btnHome;

@@ -41,6 +41,7 @@
 #include "ui/screens/items/refine/RefineRules.h"
 #include "ui/screens/items/refine/RefineEntries.h"
 #include "ui/screens/items/refine/RefineUi.h"
+#include "ui/tutorial/TutorialRegistry.h"
 
 namespace VORN {
 
@@ -650,12 +651,7 @@ void UIPanel_EnchantMain_New::Open(engine::AnyArgs args_) {
   _enchantInfo->Setup(EquipSlotItem(), MaterialSlotItem());
   SetActive(_backGroundEfc, true);
   _isCompleteSet = true;
-  auto* dm = DataManager::inst();
-  const auto tutorial = UIManager::ResolveWindowType(kEnchantTutorial, Arvelin::UIPopup::StaticType());
-  if (dm && !dm->IsTutorialState(Types::eTutorialSaveType::Enchant) && !UIManager::IsUIEffectEvent(tutorial) &&
-      !UIManager::HasOpenWindow(tutorial))
-    UIManager::OpenUIEffectWindow(tutorial, engine::AnyList{engine::Any(Types::eTutorialSaveType::Enchant),
-                                                            engine::Any(std::string(kEnchantTutorial))});
+  tutorial::OpenAtOnce(kEnchantTutorial, Types::eTutorialSaveType::Enchant);
   UpdateAbilityButton();
 }
 
@@ -663,8 +659,7 @@ void UIPanel_EnchantMain_New::Close(engine::AnyArgs args_) {
   if (UIManager::HasOpenWindow(EnchantTooltipType()))
     Arvelin::BaseUIManager::CloseWindow(false, EnchantTooltipType(), std::nullopt);
   if (UIManager::IsOpenedTutorialUI())
-    Arvelin::BaseUIManager::CloseWindow(
-        false, UIManager::ResolveWindowType(kEnchantTutorial, Arvelin::UIPopup::StaticType()), std::nullopt);
+    Arvelin::BaseUIManager::CloseWindow(true, tutorial::WindowType(kEnchantTutorial), std::nullopt);
   Arvelin::UIPanel::Close(std::move(args_));
 }
 

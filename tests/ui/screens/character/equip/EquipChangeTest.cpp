@@ -132,6 +132,8 @@ class EquipChangeTest : public ScreenBed {
     state.Apply();
     state.FieldTeam({{9001, 101}, {9002, 102}, {9003, 103}});
     net();
+    // A player past the screen's tutorial, whose overlay would cover it.
+    dm->SetTutorialState(VORN::Types::eTutorialSaveType::EquipChange, true);
   }
   UIPanel_EquipChange* OpenPanel() {
     auto* p = Open<UIPanel_EquipChange>();
@@ -375,18 +377,6 @@ TEST_F(EquipChangeTest, TheSlotFramePlaysItsItemsGradeEffect) {
   ASSERT_TRUE(Click(p->_tglAccesary.Get()));
   Tick(3);
   EXPECT_EQ(played(9001, E::RING), "Fx_Grade_05_Legendary");
-}
-
-// The equipment change tutorial is not a window of this client yet: opening
-// the panel must not leave the effect queue waiting for it.
-TEST_F(EquipChangeTest, OpeningWithoutTheTutorialWindowLeavesTheEffectQueueFree) {
-  if (engine::TypeRegistry::Find("UITutorial_Quest_17_EquipChange")) GTEST_SKIP() << "the tutorial window exists";
-  ASSERT_FALSE(dm->IsTutorialState(VORN::Types::eTutorialSaveType::EquipChange));
-  UIPanel_EquipChange* p = OpenPanel();
-  ASSERT_NE(p, nullptr);
-  Tick(3);
-  EXPECT_FALSE(VORN::UIManager::IsUsedUIEffectEvent());
-  EXPECT_FALSE(VORN::UIManager::IsOpenedTutorialUI());
 }
 
 TEST_F(EquipChangeTest, LeavingWithAPlanAsksAndOnlyOkSendsIt) {

@@ -81,6 +81,8 @@ class FamilyAbilityPanel : public ScreenBed {
   }
   // Opened as the daily and tower lobbies open it.
   UIPanel_Account_Abillty* OpenPanel() {
+    // A player past the panel's tutorial, whose overlay would cover it.
+    dm->SetTutorialState(Types::eTutorialSaveType::FamilyAbility, true);
     UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_Account_Abillty", Arvelin::UIPanel::StaticType()),
                           std::nullopt);
     Tick(3);

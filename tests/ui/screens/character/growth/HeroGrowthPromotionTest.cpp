@@ -17,6 +17,8 @@
 #include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
+#include "ui/tutorial/TutorialRegistry.h"
+#include "ui/tutorial/UITutorial_Quest_18_Promotion.h"
 
 namespace screentest {
 namespace growth_promotion {
@@ -167,29 +169,6 @@ TEST_F(HeroGrowthPromotion, TooFewItemsIsNamedFirstAndTheHeroPanelOpensThePopup)
   EXPECT_FALSE(OpenUI_CharacterPromotion(hero));
 }
 
-// The tutorials' window of the promotion stands here for the one the
-// tutorials build: the panel reaches it by class name alone.
-class UITutorial_Quest_18_Promotion : public VORN::UITutorial {
-  VORN_ENGINE_TYPE(UITutorial_Quest_18_Promotion, VORN::UITutorial)
-
- public:
-  static void DeclareFields(engine::WidgetFields<UITutorial_Quest_18_Promotion>&) {}
-  // As a tutorial's opening and closing mark it for the other windows.
-  void Open(engine::AnyArgs args_) override {
-    VORN::UITutorial::Open(args_);
-    VORN::UIManager::SetIsOpenedTutorialUI(true);
-    ++opened;
-    args = args_ ? *args_ : engine::AnyList{};
-  }
-  void Close(engine::AnyArgs args_) override {
-    VORN::UIManager::SetIsOpenedTutorialUI(false);
-    VORN::UITutorial::Close(std::move(args_));
-  }
-  static inline int opened = 0;
-  static inline engine::AnyList args;
-};
-VORN_REGISTER_TYPE(UITutorial_Quest_18_Promotion)
-
 class HeroPromotionTutorial : public growth_bed::GrowthBed {
  protected:
   // The quest of "TUTORIAL_PROMOTION" has no row: it counts as cleared.
@@ -198,14 +177,14 @@ class HeroPromotionTutorial : public growth_bed::GrowthBed {
     // The table load derives the tutorials' quests, as the client's does.
     VORN::TableManager::SetCustomTables();
   }
-  void RegisterTemplates() override {
-    GrowthBed::RegisterTemplates();
-    VORN::RegisterWindowTemplate<UITutorial_Quest_18_Promotion>();
-  }
   void SetUp() override {
-    UITutorial_Quest_18_Promotion::opened = 0;
     GrowthBed::SetUp();
+    VORN::tutorial::ResetForTests();
     GrowthBed::Arrange(30, 30000, {});
+  }
+  void TearDown() override {
+    VORN::tutorial::ResetForTests();
+    GrowthBed::TearDown();
   }
   // Tutorial windows stand outside the window list.
   static bool TutorialOpen() {
@@ -218,55 +197,59 @@ class HeroPromotionTutorial : public growth_bed::GrowthBed {
     auto* cell = list ? list->CellOf(kHero) : nullptr;
     return cell ? cell->BtnSelected() : nullptr;
   }
+  UIPanel_CharacterManage_New* OpenOnCharacterTab() {
+    using Tab = UIEntry_CharacterInfo::TYPE;
+    return Open<UIPanel_CharacterManage_New>(engine::AnyList{dm->GetHaveCharacterData(kHero), Tab::Character}, 4);
+  }
 };
 
-TEST_F(HeroPromotionTutorial, PickingAHeroOnTheCharacterTabOpensItByClassNameAndItPointsAtThePanelsButtons) {
-  using Tab = UIEntry_CharacterInfo::TYPE;
+TEST_F(HeroPromotionTutorial, PickingAHeroOnTheCharacterTabOpensItAndThePanelShowsWhatTheTutorialsPointAt) {
   ASSERT_NE(VORN::TableManager::tutorialRequiredCompleteQuestIndexes().Find(16), nullptr)
       << "the table load maps the promotion to its quest";
-  auto* panel = Open<UIPanel_CharacterManage_New>(engine::AnyList{dm->GetHaveCharacterData(kHero), Tab::Character}, 4);
+  auto* panel = OpenOnCharacterTab();
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(TutorialOpen()) << "the opening hands the tab host a sub-window argument (none)";
   ASSERT_TRUE(Click(TutorialCell(*panel)));
   Tick(4);
-  EXPECT_EQ(UITutorial_Quest_18_Promotion::opened, 1);
-  ASSERT_TRUE(TutorialOpen());
-  ASSERT_EQ(UITutorial_Quest_18_Promotion::args.size(), 2u);
-  EXPECT_EQ(UITutorial_Quest_18_Promotion::args[0].GetOr(Types::eTutorialSaveType{}), Types::eTutorialSaveType::Promotion);
-  EXPECT_EQ(UITutorial_Quest_18_Promotion::args[1].GetOr(std::string()), "UITutorial_Quest_18_Promotion");
-  // What its steps point at: the status entry's promotion button, live at
-  // the cap, and the skill tab's first skill and level-up buttons.
+  ASSERT_TRUE(TutorialOpen()) << "opened at once by class name";
+  EXPECT_TRUE(dm->IsTutorialState(Types::eTutorialSaveType::Promotion)) << "recorded as it opens";
+  // What the other tutorials point at on the same panel: the first skill and
+  // the skill details' level-up button.
   UIEntry_CharacterInfo* info = panel->_charInfo.Get();
-  auto* status = dynamic_cast<UIEntry_CharacterStatus*>(info->_charStatus.Get());
-  ASSERT_NE(status, nullptr);
-  ASSERT_NE(info->BtnCharPromotion(), nullptr);
-  EXPECT_EQ(info->BtnCharPromotion(), status->BtnPromotion());
-  EXPECT_TRUE(Shown(info->BtnCharPromotion()));
-  EXPECT_EQ(info->BtnSkillSlot(), info->_charCenterSkill->GetSkillSlotBtn(0));
+  EXPECT_EQ(panel->BtnSkillSlot(), info->_charCenterSkill->GetSkillSlotBtn(0));
   auto* skills = dynamic_cast<UIEntry_CharacterManageSkillInfo*>(info->_charSkillInfo.Get());
   ASSERT_NE(skills, nullptr);
-  EXPECT_EQ(info->BtnSkillLevelUp(), skills->BtnSkillLevelUp());
+  EXPECT_EQ(panel->BtnSkillLevelUp(), skills->BtnSkillLevelUp());
+  auto* status = dynamic_cast<UIEntry_CharacterStatus*>(info->_charStatus.Get());
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(panel->BtnCharPromotion(), status->BtnPromotion()) << "the status entry's promotion button";
+  EXPECT_TRUE(Shown(panel->BtnCharPromotion())) << "live at the cap";
+}
 
-  // The tab toggle keeps it; a hero picked on another tab takes it away.
-  ASSERT_TRUE(Click(panel->_tglSkillTab.Get()));
-  Tick(4);
-  EXPECT_TRUE(TutorialOpen());
+TEST_F(HeroPromotionTutorial, AHeroPickedOnAnotherTabClosesIt) {
+  auto* panel = OpenOnCharacterTab();
+  ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(Click(TutorialCell(*panel)));
   Tick(4);
+  ASSERT_TRUE(TutorialOpen());
+  // The overlay covers the panel: the presses go to the controls themselves.
+  ASSERT_TRUE(PressDirect(panel->_tglSkillTab.Get()));
+  Tick(4);
+  EXPECT_TRUE(TutorialOpen()) << "the tab toggle alone keeps it";
+  ASSERT_TRUE(PressDirect(TutorialCell(*panel)));
+  Tick(4);
   EXPECT_FALSE(TutorialOpen()) << "a pick on the skill tab closes the tutorial";
-  EXPECT_EQ(UITutorial_Quest_18_Promotion::opened, 1);
+  EXPECT_FALSE(VORN::UIManager::IsOpenedTutorialUI());
 }
 
 TEST_F(HeroPromotionTutorial, ItIsNotOfferedOnceItsSaveBitIsSet) {
-  using Tab = UIEntry_CharacterInfo::TYPE;
   // The tutorial's opening sets its bit; the panel does not offer it again.
   dm->SetTutorialState(Types::eTutorialSaveType::Promotion, true);
-  auto* panel = Open<UIPanel_CharacterManage_New>(engine::AnyList{dm->GetHaveCharacterData(kHero), Tab::Character}, 4);
+  auto* panel = OpenOnCharacterTab();
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(Click(TutorialCell(*panel)));
   Tick(4);
   EXPECT_FALSE(TutorialOpen());
-  EXPECT_EQ(UITutorial_Quest_18_Promotion::opened, 0);
 }
 
 }  // namespace growth_promotion

@@ -15,6 +15,8 @@
 #include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/tutorial/TutorialRegistry.h"
+#include "ui/tutorial/UITutorial_Quest_14_Enchant.h"
 
 namespace screentest {
 namespace enchanttest {
@@ -26,26 +28,19 @@ using namespace VORN::NetPacket::C2S;
 using raise::Item;
 constexpr uint16_t kEnchantSend = 710, kEnchantReply = 616;
 
-
-// The tutorial's window belongs to the tutorials; this stand-in of its name
-// shows that the window asks for it.
-class UITutorial_Quest_14_Enchant : public Arvelin::UIPopup {
-  VORN_ENGINE_TYPE(UITutorial_Quest_14_Enchant, Arvelin::UIPopup)
-};
-
 class ui_screens_enchant : public ScreenBed {
  protected:
   std::string Pack() const override { return "refine"; }
-  void RegisterTemplates() override {
-    ScreenBed::RegisterTemplates();
-    engine::TypeRegistry::Register<UITutorial_Quest_14_Enchant>();
-    RegisterWindowTemplate<UITutorial_Quest_14_Enchant>();
+  void SetUp() override {
+    ScreenBed::SetUp();
+    tutorial::ResetForTests();
   }
-  static int TutorialOpenings() {
-    int n = 0;
-    for (const auto& name : History()) n += name == "UITutorial_Quest_14_Enchant";
-    return n;
+  void TearDown() override {
+    tutorial::ResetForTests();
+    ScreenBed::TearDown();
   }
+  // The screen's tutorial windows open now (they stand outside the window list).
+  static int TutorialOpenings() { return UIManager::GetWindow<UITutorial_Quest_14_Enchant>() ? tutorial::OpenCount() : 0; }
 
   // The ring 13 with one enchant ability, the barred ring 19, and two
   // enchant stones: group 1 (81) and group 2 (83).
@@ -76,9 +71,6 @@ class ui_screens_enchant : public ScreenBed {
     Tick(3);
     auto* w = UIManager::GetWindow<UIPanel_EnchantMain_New>();
     return w && IsOpen<UIPanel_EnchantMain_New>() ? w : nullptr;
-  }
-  static UIManager::WindowType Tutorial() {
-    return UIManager::ResolveWindowType("UITutorial_Quest_14_Enchant", Arvelin::UIPopup::StaticType());
   }
 };
 
@@ -118,7 +110,7 @@ TEST_F(ui_screens_enchant, TheTooltipOpensTheWindowOnTheRingWithItsGaugesAndTheT
   EXPECT_FALSE(Shown(info->_abilityGauges[3].Get())) << "three slots, three gauges";
   EXPECT_FALSE(Shown(w->BtnAbilityInfo()));
   Tick(3);
-  EXPECT_TRUE(UIManager::HasOpenWindow(Tutorial())) << "the tutorial opens while Enchant is not done";
+  EXPECT_EQ(TutorialOpenings(), 1) << "the tutorial opens while Enchant is not done";
   ASSERT_TRUE(w->InvenMaterialInvenViewRT()) << "the tutorial points at the stone list";
   EXPECT_EQ(w->InvenMaterialInvenViewRT(), w->_inventory->_materialInvenScrollRect->viewport());
   EXPECT_EQ(w->InvenMaterialSlotIdx(), -1) << "the stone list holds no refine stone";
