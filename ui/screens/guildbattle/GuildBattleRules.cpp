@@ -1,5 +1,6 @@
 #include "ui/screens/guildbattle/GuildBattleRules.h"
 
+#include "messages/common/GuildBattleRecords_records.h"
 #include "runtime/Format.h"
 #include "runtime/IntroSort.h"
 #include "runtime/TimeSpan.h"
@@ -126,6 +127,12 @@ TournamentMarks TournamentBoxMarks(const std::vector<uint64_t>& guilds, int32_t 
     m.lose = own != 0 && stageFinished;
   }
   return m;
+}
+
+std::vector<uint64_t> TournamentGuilds(const std::vector<std::shared_ptr<NetPacket::sNetGuildBattleTournamentInfoT>>& list) {
+  std::vector<uint64_t> guilds(static_cast<size_t>(kTournamentNodes), 0);
+  for (size_t k = 0; k < guilds.size() && k < list.size(); ++k) guilds[k] = list[k] ? list[k]->GuildUid : 0;
+  return guilds;
 }
 
 void SortSituation(std::vector<cGuildBattleData::MemberPtr>& members) {

@@ -13,6 +13,10 @@
 #include "runtime/DateTime.h"
 #include "state/models/cGuildBattleData.h"
 
+namespace VORN::NetPacket {
+struct sNetGuildBattleTournamentInfoT;
+}
+
 namespace VORN::guild_battle {
 
 // "mm:ss", each part at least two digits; minutes are not capped and a
@@ -78,6 +82,12 @@ struct TournamentMarks {
   bool lose = false;
 };
 TournamentMarks TournamentBoxMarks(const std::vector<uint64_t>& guilds, int32_t node, bool stageFinished);
+// The places of a full bracket.
+inline constexpr int32_t kTournamentNodes = 31;
+// The guild at each of the 31 places of a bracket reply, checked once for
+// its length: a missing place is empty, anything past a full bracket is
+// left out.
+std::vector<uint64_t> TournamentGuilds(const std::vector<std::shared_ptr<NetPacket::sNetGuildBattleTournamentInfoT>>& list);
 
 // Members on the battle map first, then by kills, the unstable sort the
 // situation board uses.

@@ -15,6 +15,7 @@
 #include "net/tcp/NetworkManager.h"
 #include "rx/MainThreadScheduler.h"
 #include "shell/Consts.h"
+#include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"

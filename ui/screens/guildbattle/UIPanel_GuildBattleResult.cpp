@@ -13,6 +13,7 @@
 #include "messages/c2s/GuildActivity_records.h"
 #include "messages/common/GuildBattleRecords_records.h"
 #include "rx/MainThreadScheduler.h"
+#include "rx/ObservableTriggers.h"
 #include "shell/Consts.h"
 #include "shell/RichTextEscape.h"
 #include "shell/UISettings.h"

@@ -12,6 +12,7 @@
 #include "pawns/core/CharacterPawn.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
+#include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "shell/RichTextEscape.h"
 #include "shell/Utils.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Templates.h"
+#include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"

@@ -41,12 +41,6 @@ uint64_t GuildAt(const TournamentList& list, int32_t k) {
   const Entry* e = At(list, k);
   return e ? e->GuildUid : 0;
 }
-std::vector<uint64_t> Guilds(const TournamentList& list) {
-  std::vector<uint64_t> out;
-  out.reserve(list.size());
-  for (const auto& e : list) out.push_back(e ? e->GuildUid : 0);
-  return out;
-}
 void Tint(const engine::Ref<engine::Image>& image, const engine::Color& colour) {
   if (image) image->SetColor(colour);
 }
@@ -105,7 +99,7 @@ void UISlot_GuildBattleTournamentInfoBoxForm::DeclareFields(engine::WidgetFields
 }
 
 void UISlot_GuildBattleTournamentInfoBoxForm::SetData(const TournamentList& list, int32_t curIndex, bool isEndGame) {
-  const guild_battle::TournamentMarks marks = guild_battle::TournamentBoxMarks(Guilds(list), curIndex, isEndGame);
+  const guild_battle::TournamentMarks marks = guild_battle::TournamentBoxMarks(guild_battle::TournamentGuilds(list), curIndex, isEndGame);
   guild_battle::ShowPart(_GuildName.Get(), marks.named);
   if (marks.named && _GuildName) _GuildName->SetText(EscapeRichText(At(list, curIndex)->GuildName.value_or("")));
   guild_battle::ShowPart(_Win.Get(), marks.win);
@@ -163,9 +157,9 @@ void UIPopup_GuildBattleTournament::SetData(const std::shared_ptr<NetPacket::C2W
   // One length check for the whole bracket: a short list's missing places
   // are empty ones, and nothing past a full bracket is read.
   TournamentList list(reply->List.begin(), reply->List.end());
-  if (list.size() != static_cast<size_t>(kNodes))
+  if (list.size() != static_cast<size_t>(guild_battle::kTournamentNodes))
     MyDebug::LogError("GuildBattleTournament : a bracket of " + std::to_string(list.size()) + " places");
-  list.resize(static_cast<size_t>(kNodes));
+  list.resize(static_cast<size_t>(guild_battle::kTournamentNodes));
   const runtime::DateTime now = runtime::DateTime::UtcNow();
   std::optional<runtime::DateTime> end;
   const auto* seasons = TableManager::guildBattleSeasonTable();

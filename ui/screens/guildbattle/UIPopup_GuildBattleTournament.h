@@ -93,8 +93,6 @@ class UIPopup_GuildBattleTournament : public Arvelin::UIPopup {
     TournamentPosition PositionType = TournamentPosition::Final;
     std::vector<TournametForm> _Forms;
   };
-  // The places of a full bracket.
-  static constexpr int32_t kNodes = 31;
 
   static void DeclareFields(engine::WidgetFields<UIPopup_GuildBattleTournament>& f);
   void Open(engine::AnyArgs args_) override;
