@@ -61,6 +61,10 @@ void UISlot_GuildBattleTournamentBaseInfo::StopMarkLoads() {
   _CoMarkBgLoader = {};
 }
 
+int32_t UISlot_GuildBattleTournamentBaseInfo::FindParentIndex(int32_t curIndex) {
+  return guild_battle::TournamentParent(curIndex);
+}
+
 void UISlot_GuildBattleTournamentBaseInfo::SetInfo(const TournamentList& list, int32_t curIndex, bool isEndGame) {
   SetMark(At(list, curIndex));
   SetData(list, curIndex, isEndGame);
@@ -125,7 +129,7 @@ void UISlot_GuildBattleTournamentInfoLineForm::SetData(const TournamentList& lis
   }
   for (size_t side = 0; side < _LineFormData.size(); ++side)
     Tint(_LineFormData[side], GuildAt(list, 2 * curIndex + 1 + static_cast<int32_t>(side)) == own ? win : plain);
-  const int32_t parent = guild_battle::TournamentParent(curIndex);
+  const int32_t parent = FindParentIndex(curIndex);
   if (GuildAt(list, parent) != 0) guild_battle::ShowPart(_ImgBlind.Get(), GuildAt(list, parent) != own);
   Tint(_FinalLine, win);
 }

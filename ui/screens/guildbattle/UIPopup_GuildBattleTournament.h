@@ -39,6 +39,7 @@ class UISlot_GuildBattleTournamentBaseInfo : public Arvelin::UISlot {
   void Setup(const engine::AnyArgs&) override {}
   void SetInfo(const TournamentList& list, int32_t curIndex, bool isEndGame);
   virtual void SetData(const TournamentList& list, int32_t curIndex, bool isEndGame) = 0;
+  static int32_t FindParentIndex(int32_t curIndex);
   uint64_t GuildUid() const { return _GuildUid; }
 
   engine::Ref<engine::Image> _MarkBG;
