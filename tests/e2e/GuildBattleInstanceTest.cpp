@@ -3,7 +3,7 @@
 // server and the battle map, whose map-load notice that server answers with
 // both sides and the instance's start; the battle ends with the nexus's fall
 // and the result push, and the player sees the camera over the fallen nexus
-// and the result window.
+// and the result window, which leaves the instance by itself once.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ using VORN::eNetInstanceState;
 
 constexpr int64_t kGvgRoadMap = 950;
 
-TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
+TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-gvg-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -95,10 +95,14 @@ TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow)
           phase = 2;
         }
         break;
+      case 2:  // the result window's countdown leaves the instance; the answer clears the battle
+        if (VORN::DataManager* dm = VORN::DataManager::inst(); dm && dm->GuildBattleData().ATeamInfo().GuildUid() == 0)
+          phase = 3;
+        break;
       default:
         break;
     }
-    return phase == 2 || !failure.empty();
+    return phase == 3 || !failure.empty();
   };
   vorn::client::Player::Options options{true, nullptr};
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("guild-battle"), options, dir,
@@ -138,6 +142,7 @@ TEST(e2e_world, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResultWindow)
   EXPECT_EQ(rivalSide, "Iron Tide");
   EXPECT_EQ(ownKills, "00");
   EXPECT_TRUE(resultHeld);
+  EXPECT_EQ(std::count(instance.begin(), instance.end(), "InstanceLeave"), 1) << ::testing::PrintToString(instance);
   EXPECT_FLOAT_EQ(fallen.x, 30.0f) << "the world scene's side B show pose";
   EXPECT_LT((camera - fallen).magnitude(), 0.2f) << "camera at " << camera.x << "," << camera.y << "," << camera.z;
 }

@@ -154,6 +154,9 @@
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleLobby.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
+#include "ui/screens/guildbattle/GuildBattleWindows.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleSituation.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleTournament.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "ui/screens/map/UIPopup_HotTime.h"
 #include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
@@ -419,6 +422,16 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_GvGHUD", &VORN::UIPopup_GvGHUD::StaticType()},
       {"UIPopup_GuildBattleReward", &VORN::UIPopup_GuildBattleReward::StaticType()},
       {"UISlot_GuildBattleRewardItem", &VORN::UISlot_GuildBattleRewardItem::StaticType()},
+      // The ready room (the model, the lobby, the world and the death
+      // screen), the result panel and the observer the world opens, the
+      // HUD's situation board and the lobby's bracket.
+      {"UIPanel_GuildBattleReady", &VORN::UIPanel_GuildBattleReady::StaticType()},
+      {"UIPanel_GuildBattleResult", &VORN::UIPanel_GuildBattleResult::StaticType()},
+      {"UISlot_GuildBattleMemberResultItem", &VORN::UISlot_GuildBattleMemberResultItem::StaticType()},
+      {"UISlot_GuildBattleTowerHpBar", &VORN::UISlot_GuildBattleTowerHpBar::StaticType()},
+      {"UIPanel_Observe", &VORN::UIPanel_Observe::StaticType()},
+      {"UIPopup_GuildBattleSituation", &VORN::UIPopup_GuildBattleSituation::StaticType()},
+      {"UIPopup_GuildBattleTournament", &VORN::UIPopup_GuildBattleTournament::StaticType()},
       {"UIPopup_PvPRankReward", &VORN::UIPopup_PvPRankReward::StaticType()},
       {"UISlot_PvPRankRewardListItem", &VORN::UISlot_PvPRankRewardListItem::StaticType()},
       {"UIPopup_PvPContribution", &VORN::UIPopup_PvPContribution::StaticType()},

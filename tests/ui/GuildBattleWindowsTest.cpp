@@ -1,6 +1,6 @@
 // The guild battle's windows as the battle map reaches them: by class name
 // through the game's window services, the ready window keeping how it was
-// opened (anything that is no open type as none).
+// opened (anything that is no open type keeps the type it had).
 #include <gtest/gtest.h>
 
 #include "tests/ui/UITestSupport.h"
@@ -38,9 +38,10 @@ TEST_F(GuildBattleWindows, TheReadyWindowOpensByNameAndKeepsItsOpenType) {
   } cases[] = {
       {engine::AnyList{int32_t{2}}, UIPanel_GuildBattleReady::eOpenType::PLAY_GUILDBATTLE},
       {engine::AnyList{int32_t{1}}, UIPanel_GuildBattleReady::eOpenType::READY_GUILDBATTLE},
-      {engine::AnyList{int32_t{7}}, UIPanel_GuildBattleReady::eOpenType::NONE},
-      {engine::AnyList{int32_t{-1}}, UIPanel_GuildBattleReady::eOpenType::NONE},
-      {std::nullopt, UIPanel_GuildBattleReady::eOpenType::NONE},
+      {engine::AnyList{int32_t{7}}, UIPanel_GuildBattleReady::eOpenType::READY_GUILDBATTLE},
+      {engine::AnyList{int32_t{-1}}, UIPanel_GuildBattleReady::eOpenType::READY_GUILDBATTLE},
+      {std::nullopt, UIPanel_GuildBattleReady::eOpenType::READY_GUILDBATTLE},
+      {engine::AnyList{UIPanel_GuildBattleReady::eOpenType::NONE}, UIPanel_GuildBattleReady::eOpenType::NONE},
   };
   for (const auto& c : cases) {
     OpenByName("UIPanel_GuildBattleReady", c.args);

@@ -193,6 +193,10 @@ void UIStateUI::OpenFamilyBattlePowerReward(std::span<const int64_t> steps) {
                         engine::AnyList{engine::Any(std::vector<int64_t>(steps.begin(), steps.end()))});
 }
 
+void UIStateUI::OpenGuildBattleReady(int32_t openType) {
+  UIManager::OpenWindow(Panel("UIPanel_GuildBattleReady"), engine::AnyList{engine::Any(openType)});
+}
+
 void UIStateUI::RefreshAutoExtractUI(bool isActive) {
   if (auto* field = dynamic_cast<IAutoExtractMark*>(UIManager::GetWindow(kAutoExtractMarkFieldWindow)))
     field->RefreshAutoExtractUI(isActive);

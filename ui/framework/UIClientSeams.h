@@ -81,6 +81,8 @@ class UIStateUI final : public IStateUI {
   void RefreshAutoExtractUI(bool isActive) override;
   void OpenDecompositionReward(std::span<const std::shared_ptr<NetPacket::sNetItemInfo_BaseT>> list) override;
   void OpenFamilyBattlePowerReward(std::span<const int64_t> steps) override;
+  // The guild battle's ready room in the given open mode.
+  void OpenGuildBattleReady(int32_t openType) override;
   void OpenCharacterPowerUpgrade(int32_t oldPower, int32_t newPower,
                                  const runtime::Dictionary<int32_t, float>& difference) override;
   bool IsRunMainCreated() override;

@@ -1,6 +1,9 @@
 #include "ui/screens/guildbattle/GuildBattleRules.h"
 
+#include "messages/common/GuildBattleRecords_records.h"
 #include "runtime/Format.h"
+#include "runtime/IntroSort.h"
+#include "runtime/TimeSpan.h"
 #include "shell/UISettings.h"
 
 namespace VORN::guild_battle {
@@ -82,6 +85,68 @@ NoticeLook FindNoticeLook(NT kind) {
     case NT::SUMMON_BOSS: return {"MSG_GUILDBATTLE_PING_NOTICE_SUMMON_BOSS", "SPR_Icon_FieldBoss"};
   }
   return {};
+}
+
+// ---- Ready room, results, bracket, situation and observer ----
+
+using DS = cGuildBattleData::DeckState;
+
+std::string_view DeckConfirmRefusal(bool coolDownRuns, bool selected, bool hasState, DS state) {
+  if (coolDownRuns) return "ERRMSG_GUILDBATTLE_NOT_RESURRECTION";
+  if (!selected) return "MSG_GUILDBATTLE_NOT_SELECT_TEAM";
+  if (hasState && state == DS::NOT_USEABLE) return "MSG_GUILDBATTLE_WAITING_TIME_SELECT";
+  return {};
+}
+
+bool DeckConfirmLooksDisabled(bool hasState, DS state) { return !hasState || state == DS::NOT_USEABLE; }
+
+int64_t BattleLengthSeconds(runtime::DateTime start, runtime::DateTime now, int64_t phasesSeconds) {
+  const int64_t seconds = (now - start).Ticks() / runtime::TimeSpan::TicksPerSecond;
+  return seconds < phasesSeconds ? seconds : phasesSeconds;
+}
+
+int32_t TournamentParent(int32_t node) { return node <= 0 ? 0 : (node - 1) / 2; }
+
+bool TournamentStageFinished(const runtime::DateTime* firstBattleEnd, int32_t stage, runtime::DateTime now) {
+  if (!firstBattleEnd) return false;
+  return firstBattleEnd->AddDays(static_cast<double>(28 - 7 * stage)) < now;
+}
+
+TournamentMarks TournamentBoxMarks(const std::vector<uint64_t>& guilds, int32_t node, bool stageFinished) {
+  TournamentMarks m;
+  const auto at = [&](int32_t k) -> uint64_t {
+    return k >= 0 && static_cast<size_t>(k) < guilds.size() ? guilds[static_cast<size_t>(k)] : 0;
+  };
+  const uint64_t own = at(node);
+  m.named = own != 0;
+  const uint64_t parent = at(TournamentParent(node));
+  if (own != 0 && parent != 0) {
+    m.win = parent == own;
+    m.lose = parent != own;
+  } else {
+    m.lose = own != 0 && stageFinished;
+  }
+  return m;
+}
+
+std::vector<uint64_t> TournamentGuilds(const std::vector<std::shared_ptr<NetPacket::sNetGuildBattleTournamentInfoT>>& list) {
+  std::vector<uint64_t> guilds(static_cast<size_t>(kTournamentNodes), 0);
+  for (size_t k = 0; k < guilds.size() && k < list.size(); ++k) guilds[k] = list[k] ? list[k]->GuildUid : 0;
+  return guilds;
+}
+
+void SortSituation(std::vector<cGuildBattleData::MemberPtr>& members) {
+  runtime::IntroSort(members, [](const cGuildBattleData::MemberPtr& a, const cGuildBattleData::MemberPtr& b) {
+    if (a->IsInGvgMap() != b->IsInGvgMap()) return a->IsInGvgMap() ? -1 : 1;
+    if (a->KillCount() != b->KillCount()) return a->KillCount() > b->KillCount() ? -1 : 1;
+    return 0;
+  });
+}
+
+int32_t CycleIndex(int32_t current, int32_t count, bool forward) {
+  if (count <= 0) return 0;
+  if (forward) return current + 1 >= count ? 0 : current + 1;
+  return current - 1 < 0 ? count - 1 : current - 1;
 }
 
 }  // namespace VORN::guild_battle

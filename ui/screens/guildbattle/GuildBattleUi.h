@@ -10,6 +10,8 @@
 #include "shell/RichTextEscape.h"
 #include "state/DataManager.h"
 #include "state/models/cGuildBattleData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cSystemValueTable.h"
 
 namespace VORN::guild_battle {
 
@@ -24,6 +26,12 @@ inline void ShowPart(engine::Component* c, bool show) {
 
 inline void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (label) label->SetText(text);
+}
+
+// A whole-number system value, 0 when the row is missing.
+inline int32_t SystemInt(std::string_view key) {
+  const auto* values = TableManager::systemValueTable();
+  return values ? values->TryGetInt32(key, 0) : 0;
 }
 
 }  // namespace VORN::guild_battle

@@ -20,7 +20,9 @@
 #include "ui/screens/guildbattle/GuildBattleRules.h"
 #include "ui/screens/guildbattle/GuildBattleUi.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
+#include "ui/screens/guildbattle/UIPanel_GuildBattleResult.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleReward.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleTournament.h"
 
 namespace VORN {
 
@@ -69,11 +71,7 @@ void UIEntry_GuildBattleLobbyInfo::Awake() {
     _btnRewardInfo->onClick().AddListener(
         [] { UIManager::OpenWindow<UIPopup_GuildBattleReward>(engine::AnyList{engine::Any(eBattleTYPE::GuildBattle)}); });
   if (_btnTournamnent)
-    _btnTournamnent->onClick().AddListener([] {
-      // The bracket opens once its screen is registered.
-      if (const engine::TypeInfo* type = engine::TypeRegistry::Find("UIPopup_GuildBattleTournament"))
-        UIManager::OpenWindow(type, std::nullopt);
-    });
+    _btnTournamnent->onClick().AddListener([] { UIManager::OpenWindow<UIPopup_GuildBattleTournament>(std::nullopt); });
 }
 
 void UIEntry_GuildBattleLobbyInfo::Setup(const engine::AnyArgs& args_) {
@@ -192,6 +190,11 @@ void UIPanel_GuildBattleLobby::DeclareFields(engine::WidgetFields<UIPanel_GuildB
               [](engine::TemplateContext& t, const std::string& path) {
                 return WidgetWithFieldsAt<UIEntry_GuildBattleLobbyInfo>(t, path);
               }));
+  f.Field("_result", &P::_result,
+          std::function<UIEntry_GuildBattleResultInfo*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                return WidgetWithFieldsAt<UIEntry_GuildBattleResultInfo>(t, path);
+              }));
 }
 
 void UIPanel_GuildBattleLobby::Awake() {
@@ -227,12 +230,11 @@ void UIPanel_GuildBattleLobby::Open(engine::AnyArgs args_) {
         });
   }
   if (_info) _info->Setup(engine::AnyList{engine::Any(throttled)});
-  RefreshResult();
+  if (_result) _result->Setup(std::nullopt);
 }
 
 void UIPanel_GuildBattleLobby::RefreshResult() {
-  // The season contribution and the previous battle come with the result
-  // screens: least form of RefreshResult
+  if (_result) _result->Refresh();
 }
 
 void RegisterGuildBattleLobbyTemplates() { RegisterWindowTemplate<UIPanel_GuildBattleLobby>(); }

@@ -21,6 +21,8 @@ class WidgetFields;
 
 namespace VORN {
 
+class UIEntry_GuildBattleResultInfo;
+
 class UIEntry_GuildBattleLobbyInfo : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_GuildBattleLobbyInfo, Arvelin::UIEntry)
 
@@ -57,6 +59,7 @@ class UIPanel_GuildBattleLobby : public Arvelin::UIPanel {
   engine::Ref<Arvelin::UIButton> _btnBack;
   engine::Ref<Arvelin::UIButton> _btnHome;
   engine::Ref<UIEntry_GuildBattleLobbyInfo> _info;
+  engine::Ref<UIEntry_GuildBattleResultInfo> _result;
 
  protected:
   void Awake() override;

@@ -79,18 +79,6 @@ bool TeamHasPawn(const TeamInfo* team, int32_t pawnId) {
 
 }  // namespace
 
-// ---- The position job -------------------------------------------------------------------------
-
-void PosJob::Execute() const {
-  for (size_t i = 0; i < length; ++i) {
-    const engine::Vector3& p = playerPawns[i];
-    result[i] = {(p.x + _offsetX) * _scale.x + _imgMap_Left_X - _imgSizeW / 2.0f,
-                 (p.z + _offsetY) * _scale.y + _imgMap_Right_Y - _imgSizeH / 2.0f};
-  }
-}
-
-void UIPopup_GuildBattleMap::RunJob(void* context) { static_cast<const PosJob*>(context)->Execute(); }
-
 // ---- Window -----------------------------------------------------------------------------------
 
 void UIPopup_GuildBattleMap::DeclareParts(engine::TemplateParts<UIPopup_GuildBattleMap>& p) {
@@ -173,8 +161,7 @@ void UIPopup_GuildBattleMap::Awake() {
 }
 
 void UIPopup_GuildBattleMap::OnDestroy() {
-  CompleteJob();
-  FreeBuffers();
+  _posPass.Free();
   UIPopup_Active::OnDestroy();
 }
 
@@ -198,20 +185,6 @@ void UIPopup_GuildBattleMap::PlaceMarker(int32_t index, const engine::Vector3& w
   guild_battle::ShowPart(marker, true);
 }
 
-void UIPopup_GuildBattleMap::CompleteJob() {
-  if (!isUseJobHandle && jobHandle.IsCompleted()) return;
-  jobHandle.Complete();
-  isUseJobHandle = false;
-}
-
-void UIPopup_GuildBattleMap::FreeBuffers() {
-  _playerPawns.Dispose();
-  _result.Dispose();
-  _posJob.playerPawns = nullptr;
-  _posJob.result = nullptr;
-  _posJob.length = 0;
-}
-
 void UIPopup_GuildBattleMap::ReturnAllIcons() {
   if (_iconFactory) _iconFactory->Init();
   if (_worldIconFactory) _worldIconFactory->Init();
@@ -226,8 +199,7 @@ void UIPopup_GuildBattleMap::Init() {
   _showIconPawnIds.clear();
   _worldIconList.clear();
   _isUpdatepawnIconList = true;
-  CompleteJob();
-  FreeBuffers();
+  _posPass.Free();
   _isUsePing = false;
   _mapOffsetX = _mapOffsetY = _mapScaleX = _mapScaleY = 0.0f;
   _mapImgOffset_Left_X = _mapImgOffset_Left_Y = _mapImgOffset_Right_X = _mapImgOffset_Right_Y = 0.0f;
@@ -303,8 +275,7 @@ void UIPopup_GuildBattleMap::Close(engine::AnyArgs args_) {
   _showIconList.clear();
   _showIconPawnIds.clear();
   _isUpdatepawnIconList = true;
-  CompleteJob();
-  FreeBuffers();
+  _posPass.Free();
 }
 
 // ---- Geometry ---------------------------------------------------------------------------------
@@ -335,16 +306,14 @@ void UIPopup_GuildBattleMap::SetMapOffsetValue() {
   _mapImgOffset_Right_Y = map->MAP_BOTTOM_RIGHT_Y * k * 0.5f;
   _mapScaleX = (_mapFullSizeX - _mapImgOffset_Left_X - _mapImgOffset_Right_X) / map->FULL_SIZE_W;
   _mapScaleY = (_mapFullSizeY - _mapImgOffset_Left_Y - _mapImgOffset_Right_Y) / map->FULL_SIZE_H;
-  _posJob._offsetX = _mapOffsetX;
-  _posJob._offsetY = _mapOffsetY;
-  _posJob._imgMap_Left_X = _mapImgOffset_Left_X;
-  _posJob._imgMap_Right_Y = _mapImgOffset_Right_Y;
-  _posJob._imgSizeW = full.x;
-  _posJob._imgSizeH = full.y;
-  _posJob._scale = {_mapScaleX, _mapScaleY};
-  _posJob.playerPawns = nullptr;
-  _posJob.result = nullptr;
-  _posJob.length = 0;
+  PosJob& job = _posPass.Params();
+  job._offsetX = _mapOffsetX;
+  job._offsetY = _mapOffsetY;
+  job._imgMap_Left_X = _mapImgOffset_Left_X;
+  job._imgMap_Right_Y = _mapImgOffset_Right_Y;
+  job._imgSizeW = full.x;
+  job._imgSizeH = full.y;
+  job._scale = {_mapScaleX, _mapScaleY};
 }
 
 engine::Vector2 UIPopup_GuildBattleMap::ChangeLocalPosition(float worldX, float, float worldZ) const {
@@ -504,44 +473,30 @@ void UIPopup_GuildBattleMap::Update() {
 }
 
 void UIPopup_GuildBattleMap::PositionPass() {
-  if (!isUseJobHandle) {
-    isUseJobHandle = true;
+  if (!_posPass.InFlight()) {
     if (_isUpdatepawnIconList) {
       _isUpdatepawnIconList = false;
       _showIconList = _pawnIconList;
-      if (_showIconList.size() != _playerPawns.Length()) {
-        FreeBuffers();
-        _playerPawns.Allocate(_showIconList.size());
-        _result.Allocate(_showIconList.size());
-      }
+      _posPass.Resize(_showIconList.size());
       _showIconPawnIds.assign(_showIconList.size(), 0);
     }
-    for (size_t i = 0; i < _showIconList.size(); ++i) {
+    engine::Vector3* inputs = _posPass.Inputs();
+    for (size_t i = 0; inputs && i < _showIconList.size() && i < _posPass.Length(); ++i) {
       const MovingIconEntry* icon = _showIconList[i].Get();
       const auto& data = icon ? icon->GetBassePawnData() : nullptr;
       if (!data) continue;
-      _playerPawns[i] = data->Position();
+      inputs[i] = data->Position();
       _showIconPawnIds[i] = icon->PawnId();
     }
-    _posJob.playerPawns = _playerPawns.data();
-    _posJob.result = _result.data();
-    _posJob.length = _playerPawns.Length();
-    _scheduledJob = _posJob;
-    if (s_inlineJobs) {
-      _scheduledJob.Execute();
-    } else {
-      jobHandle.Set(&UIPopup_GuildBattleMap::RunJob, &_scheduledJob);
-      if (!engine::JobPool::Schedule(jobHandle)) _scheduledJob.Execute();
-    }
+    _posPass.Schedule();
   }
-  if (isUseJobHandle && jobHandle.IsCompleted()) {
-    isUseJobHandle = false;
-    jobHandle.Complete();
-    for (size_t i = 0; i < _showIconList.size() && i < _result.Length(); ++i) {
+  if (_posPass.TryComplete()) {
+    const engine::Vector2* results = _posPass.Results();
+    for (size_t i = 0; results && i < _showIconList.size() && i < _posPass.Length(); ++i) {
       MovingIconEntry* icon = _showIconList[i].Get();
       // An icon handed back, or given to another pawn meanwhile, keeps its place.
       if (!icon || icon->PawnId() != _showIconPawnIds[i]) continue;
-      icon->transform()->SetLocalPosition({_result[i].x, _result[i].y, 0.0f});
+      icon->transform()->SetLocalPosition({results[i].x, results[i].y, 0.0f});
     }
   }
   PlaceLeaderArrow();

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/JobPool.h"
 #include "engine/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -24,6 +23,7 @@
 #include "state/models/cGuildBattleData.h"
 #include "ui/framework/UIActiveWindows.h"
 #include "ui/hud/minimap/MapIconPools.h"
+#include "ui/screens/guildbattle/GuildBattlePosPass.h"
 #include "ui/screens/map/ZoneBGclickEvents.h"
 
 namespace engine {
@@ -40,45 +40,6 @@ namespace tbl {
 struct cMonsterSpawnListTable_Record;
 }
 
-// A buffer the position job reads or writes: zeroed when made, freed only
-// by its owner, never while a job flies.
-template <class T>
-class NativeArray {
- public:
-  void Allocate(size_t length) {
-    data_ = std::make_unique<T[]>(length);
-    length_ = length;
-  }
-  void Dispose() {
-    data_.reset();
-    length_ = 0;
-  }
-  bool IsCreated() const { return static_cast<bool>(data_); }
-  size_t Length() const { return length_; }
-  T* data() const { return data_.get(); }
-  T& operator[](size_t i) const { return data_[i]; }
-
- private:
-  std::unique_ptr<T[]> data_;
-  size_t length_ = 0;
-};
-
-// The position pass: world positions to map positions, off the main thread.
-struct PosJob {
-  float _offsetX = 0.0f;
-  float _offsetY = 0.0f;
-  float _imgMap_Left_X = 0.0f;
-  float _imgMap_Right_Y = 0.0f;
-  float _imgSizeW = 0.0f;
-  float _imgSizeH = 0.0f;
-  engine::Vector2 _scale;
-  engine::Vector3* playerPawns = nullptr;
-  engine::Vector2* result = nullptr;
-  size_t length = 0;
-
-  void Execute() const;
-};
-
 class UIPopup_GuildBattleMap : public UIPopup_Active,
                                public engine::IPointerDownHandler,
                                public engine::IPointerUpHandler {
@@ -91,7 +52,7 @@ class UIPopup_GuildBattleMap : public UIPopup_Active,
 
   static void DeclareParts(engine::TemplateParts<UIPopup_GuildBattleMap>& p);
   // Tests run the position job on the main thread, at once.
-  static void SetInlineJobs(bool inlineJobs) { s_inlineJobs = inlineJobs; }
+  static void SetInlineJobs(bool inlineJobs) { GuildBattlePosPass::SetInline(inlineJobs); }
 
   void Show() override;
   void Open(engine::AnyArgs args_) override;
@@ -127,8 +88,8 @@ class UIPopup_GuildBattleMap : public UIPopup_Active,
   const runtime::HashSet<int32_t>& ObjectPawnList() const { return _objectPawnList; }
   const std::vector<engine::Ref<MovingIconEntry>>& PawnIconList() const { return _pawnIconList; }
   const std::vector<engine::Ref<WorldIconEntry>>& WorldIconList() const { return _worldIconList; }
-  bool IsJobInFlight() const { return isUseJobHandle; }
-  size_t BufferLength() const { return _playerPawns.Length(); }
+  bool IsJobInFlight() const { return _posPass.InFlight(); }
+  size_t BufferLength() const { return _posPass.Length(); }
 
   engine::Ref<Arvelin::UIButton> _close;
   engine::Ref<Arvelin::UIButton> _btnMove;
@@ -156,14 +117,10 @@ class UIPopup_GuildBattleMap : public UIPopup_Active,
   void ShowMarker(int32_t index, bool show);
   void ShowSelect(int32_t index, bool show);
   void DropMovePoint();
-  void CompleteJob();
-  void FreeBuffers();
   void ReturnAllIcons();
   void PlaceLeaderArrow();
   bool SampleWalkable(const engine::Vector3& world, engine::Vector3& point) const;
-  static void RunJob(void* context);
 
-  static inline bool s_inlineJobs = false;
 
   cGuildBattleData::cTeamInfo* _BTeamInfo = nullptr;
   cGuildBattleData::cTeamInfo* _ATeamInfo = nullptr;
@@ -190,13 +147,7 @@ class UIPopup_GuildBattleMap : public UIPopup_Active,
   float _mapImgOffset_Right_Y = 0.0f;
   float _DETECHDISTANCE = 50.0f;
   engine::Vector3 _autoMovePos{};
-  PosJob _posJob;
-  // The copy the flying job reads; left alone until it completes.
-  PosJob _scheduledJob;
-  NativeArray<engine::Vector3> _playerPawns;
-  NativeArray<engine::Vector2> _result;
-  engine::JobRecord jobHandle;
-  bool isUseJobHandle = false;
+  GuildBattlePosPass _posPass;
   bool _isClickHold = false;
   engine::Ref<engine::GameObject> _hidePing;
   float _holdingSec = 0.0f;

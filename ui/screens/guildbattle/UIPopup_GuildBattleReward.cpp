@@ -11,6 +11,10 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cArenaRankTierTable.h"
 #include "tables/gen/cArenaSeasonRewardTable.h"
+#include "tables/gen/cGuildBattleSeasonRewardTable.h"
+#include "tables/gen/cItemFunctionTable.h"
+#include "tables/gen/cPackageBoxTable.h"
+#include "tables/gen/cTaxRewardTable.h"
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
@@ -32,6 +36,8 @@ namespace {
 
 using TM = TableManager;
 using ArenaReward = std::shared_ptr<tbl::cArenaSeasonRewardTable_Record>;
+using SeasonReward = std::shared_ptr<tbl::cGuildBattleSeasonRewardTable_Record>;
+using TaxReward = std::shared_ptr<tbl::cTaxRewardTable_Record>;
 
 // The top tiers are held by one ranking value, not a range.
 bool SingleRanking(const tbl::cArenaRankTierTable_Record& tier) {
@@ -62,9 +68,57 @@ void UISlot_GuildBattleRewardItem::Setup(const engine::AnyArgs& args_) {
     if (args_->size() > 2 && (*args_)[2].TryGet(record) && record) SetArenaRewardItem(record);
     return;
   }
-  // The guild battle's own rows (season and tax records) are drawn once the
-  // guild battle screens come: least form of UISlot_GuildBattleRewardItem
-  MyDebug::LogError("UISlot_GuildBattleRewardItem : the guild battle rows are not drawn yet");
+  if (_type != eBattleTYPE::GuildBattle || args_->size() < 3) return;
+  if (SeasonReward season; (*args_)[2].TryGet(season) && season) {
+    SetGuildBattleItem(season);
+  } else if (TaxReward tax; (*args_)[2].TryGet(tax) && tax) {
+    SetBattleTaxItem(tax);
+  }
+}
+
+void UISlot_GuildBattleRewardItem::SetGuildBattleItem(const SeasonReward& record) {
+  _guildBattleRecord = record;
+  arena_ui::ShowPart(_classIcon.Get(), false);
+  arena_ui::ShowPart(_icon.Get(), true);
+  arena_ui::ShowPart(_point.Get(), true);
+  arena_ui::TierSprite(_icon, record->TIER_ASSETKEY);
+  if (record->REWARD_TYPE == eRewardConditionType::TIER) {
+    arena_ui::Label(_ranking.Get(), TM::GetLocalizeString(record->TIER_NAME_STRKEY));
+    arena_ui::Label(_point.Get(), TM::GetLocalizeString(record->TIER_CONDITION_STRKEY));
+  } else if (record->REWARD_TYPE == eRewardConditionType::RANKING) {
+    const std::string ranks =
+        record->CONDITION_RANKING_MIN == record->CONDITION_RANKING_MAX
+            ? std::to_string(record->CONDITION_RANKING_MIN)
+            : std::to_string(record->CONDITION_RANKING_MAX) + "~" + std::to_string(record->CONDITION_RANKING_MIN);
+    arena_ui::Label(_ranking.Get(), TM::GetLocalizeString("UI_GUILDBATTLE_MAIN_RANKING_ANSWER", {ranks}));
+    arena_ui::Label(_point.Get(), "");
+  }
+  for (auto& icon : _rewardIcons) arena_ui::ShowPart(icon.Get(), false);
+  const auto function = detail::Row(TM::itemFunctionTable(), record->SEASON_REWARD_INDEX);
+  if (!function || function->ITEM_FUNCTION_TYPE != eNetItemFunctionType::PACKAGE_BOX) return;
+  size_t next = 0;
+  detail::ForEachRow(TM::packageBoxTable(), [&](const std::shared_ptr<tbl::cPackageBoxTable_Record>& box) {
+    if (!box || box->PACKAGE_BOX_INDEX != function->ITEM_FUNCTION_VALUE_01) return;
+    // A box with more outputs than the row has icons shows the first ones.
+    if (next >= _rewardIcons.size()) return;
+    UIItemIcon* icon = _rewardIcons[next++].Get();
+    if (!icon) return;
+    arena_ui::ShowPart(icon, true);
+    icon->Setup(engine::AnyList{engine::Any(box->OUTPUT_INDEX), engine::Any(box->OUTPUT_VALUE)});
+  });
+}
+
+void UISlot_GuildBattleRewardItem::SetBattleTaxItem(const TaxReward& record) {
+  _TaxRewardTableRecrod = record;
+  arena_ui::ShowPart(_icon.Get(), false);
+  arena_ui::ShowPart(_point.Get(), false);
+  arena_ui::ShowPart(_classIcon.Get(), false);
+  for (auto& icon : _rewardIcons) arena_ui::ShowPart(icon.Get(), false);
+  arena_ui::Label(_ranking.Get(), std::to_string(record->TAX_REWARD_INDEX_KEY));
+  if (_taxRewardTMP) {
+    arena_ui::ShowPart(_taxRewardTMP.Get(), true);
+    arena_ui::Label(_taxRewardTMP.Get(), Arvelin::Extensions::ToStringMoney(record->TAX_REWARD_FESO));
+  }
 }
 
 void UISlot_GuildBattleRewardItem::SetArenaRewardItem(const ArenaReward& record) {
@@ -168,8 +222,17 @@ void UIPopup_GuildBattleReward::SetRewardList(eRewardConditionType condition) {
       });
       break;
     case eBattleTYPE::GuildBattle:
-      // The guild battle's season and tax rows come with its screens: least form of SetRewardList
-      MyDebug::LogError("UIPopup_GuildBattleReward : the guild battle rewards are not listed yet");
+      if (condition == eRewardConditionType::TAX) {
+        detail::ForEachRow(TM::taxRewardTable(), [&](const TaxReward& r) {
+          rows.push_back(engine::AnyList{engine::Any(eRewardConditionType::TAX), engine::Any(_battleType), engine::Any(r)});
+        });
+      } else if (condition == eRewardConditionType::RANKING || condition == eRewardConditionType::TIER) {
+        detail::ForEachRow(TM::guildBattleSeasonRewardTable(), [&](const SeasonReward& r) {
+          if (r && r->REWARD_TYPE == condition)
+            rows.push_back(
+                engine::AnyList{engine::Any(eRewardConditionType::RANKING), engine::Any(_battleType), engine::Any(r)});
+        });
+      }
       break;
     case eBattleTYPE::NONE:
       Utils::OpenErrorMsg(eNetResultType::NO_REWARD);

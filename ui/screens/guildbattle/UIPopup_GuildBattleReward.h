@@ -33,6 +33,8 @@ class UISlot_GuildBattleRewardItem : public Arvelin::UISlot {
   // [condition, battle type, record].
   void Setup(const engine::AnyArgs& args_) override;
   void SetArenaRewardItem(const std::shared_ptr<tbl::cArenaSeasonRewardTable_Record>& record);
+  void SetGuildBattleItem(const std::shared_ptr<tbl::cGuildBattleSeasonRewardTable_Record>& record);
+  void SetBattleTaxItem(const std::shared_ptr<tbl::cTaxRewardTable_Record>& record);
 
   engine::Ref<Arvelin::UIImage> _icon;
   engine::Ref<Arvelin::UIImage> _classIcon;
@@ -43,6 +45,8 @@ class UISlot_GuildBattleRewardItem : public Arvelin::UISlot {
   eBattleTYPE _type = eBattleTYPE::NONE;
   eRewardConditionType _conditionType = eRewardConditionType::NONE;
   std::shared_ptr<tbl::cArenaSeasonRewardTable_Record> _arenaSeasonRewardRecord;
+  std::shared_ptr<tbl::cGuildBattleSeasonRewardTable_Record> _guildBattleRecord;
+  std::shared_ptr<tbl::cTaxRewardTable_Record> _TaxRewardTableRecrod;
 };
 
 class UIPopup_GuildBattleReward : public Arvelin::UIPopup {

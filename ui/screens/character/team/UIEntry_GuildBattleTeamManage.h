@@ -65,7 +65,7 @@ class UISlot_GuildBattleDeck : public Arvelin::UISlot {
   OnClick _CallBackClickSlot;
 };
 
-// No window hosts it until the guild battle's ready room does. In its least form: UIEntry_GuildBattleTeamManage
+// The ready room hosts both entries derived from it.
 class UIEntry_GuildBattleTeamManage : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_GuildBattleTeamManage, Arvelin::UIEntry)
 
