@@ -19,6 +19,7 @@
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "ui/screens/items/inventory/InventoryGroups.h"
+#include "ui/screens/items/inventory/UIEntry_InventoryQuickSlot.h"
 #include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 
@@ -299,7 +300,7 @@ UIEntry_CharacterInven* BuildCharacterInvenAt(engine::TemplateContext& t, const 
   inven->_groupList = list;
   inven->_groupInven = WidgetWithFieldsAt<UIEntry_InventoryGroupInven>(t, path + "/_groupInven");
   inven->_groupDecomposition = WidgetWithFieldsAt<UIEntry_InventoryGroupDecomposition>(t, path + "/_groupDecomposition");
-  inven->_quickSlot = t.Child(path + "/_quickSlot")->AddComponent<UIEntry_InventoryQuickSlot>();
+  inven->_quickSlot = BuildInventoryQuickSlotAt(t, path + "/_quickSlot");
   go.SetActive(wasActive);
   return inven;
 }
