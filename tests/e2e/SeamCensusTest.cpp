@@ -125,6 +125,8 @@
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
+#include "ui/screens/collection/UIPopup_CollectionBookItemFilter.h"
+#include "ui/screens/collection/UIPopup_HeroDetailInfo.h"
 #include "ui/screens/items/choicebox/UIPopup_ChoiceBox.h"
 #include "ui/screens/items/inventory/UIPopup_ExtensionInventorySlot.h"
 #include "ui/screens/items/search/UIPopup_Item_Search.h"
@@ -347,6 +349,10 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_Item_Search", &VORN::UIPopup_Item_Search::StaticType()},
       {"UISlot_Item_Search", &VORN::UISlot_Item_Search::StaticType()},
       {"UIPopup_ExtensionInventorySlot", &VORN::UIPopup_ExtensionInventorySlot::StaticType()},
+      // The collection book's hero cards open the hero detail popup.
+      {"UIPopup_HeroDetailInfo", &VORN::UIPopup_HeroDetailInfo::StaticType()},
+      // And the item page's filter button its filter popup.
+      {"UIPopup_CollectionBookItemFilter", &VORN::UIPopup_CollectionBookItemFilter::StaticType()},
       {"UISlot_ItemInfo", &VORN::UISlot_ItemInfo::StaticType()},
       {"UIPopup_AuctionBuyMultiItem", &VORN::UIPopup_AuctionBuyMultiItem::StaticType()},
       {"UISlot_AuctionBuyMultiItem", &VORN::UISlot_AuctionBuyMultiItem::StaticType()},

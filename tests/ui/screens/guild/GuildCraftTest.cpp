@@ -6,6 +6,7 @@
 #include "tests/ui/screens/guild/GuildSupport.h"
 
 #include "messages/c2s/Inventory_records.h"
+#include "state/cInventoryData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCraftTable.h"
