@@ -20,6 +20,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISkillSlots.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/collection/CollectionWidgetKit.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "world/manager/WorldManager.h"
 
@@ -29,13 +30,7 @@ namespace hero_detail_types {
 VORN_REGISTER_TYPE(UIPopup_HeroDetailInfo)
 }
 
-namespace {
-std::string HeroDetailLoc(std::string_view key) { return TableManager::GetLocalizeString(key, {}); }
-template <class C>
-void ShowPart(const engine::Ref<C>& part, bool on) {
-  if (part) part->gameObject()->SetActive(on);
-}
-}  // namespace
+namespace ck = collection::kit;
 
 void UIPopup_HeroDetailInfo::DeclareFields(engine::WidgetFields<UIPopup_HeroDetailInfo>& f) {
   using P = UIPopup_HeroDetailInfo;
@@ -70,7 +65,7 @@ void UIPopup_HeroDetailInfo::Awake() {
 void UIPopup_HeroDetailInfo::OnClickCostume() {
   auto* dm = DataManager::inst();
   if (dm && dm->IsCurPvEWorld()) {
-    Utils::Popups().OpenMessagePanel(HeroDetailLoc("ERRMSG_DUNGEON_PLAY_NOT_FUNCTION"), std::nullopt);
+    Utils::Popups().OpenMessagePanel(ck::Loc("ERRMSG_DUNGEON_PLAY_NOT_FUNCTION"), std::nullopt);
     return;
   }
   if (!_charData) return;
@@ -83,25 +78,25 @@ void UIPopup_HeroDetailInfo::Open(engine::AnyArgs args_) {
   _charData.reset();
   if (auto* dm = DataManager::inst()) dm->TryGetCharacterData(_characterIndex, _charData);
   const auto basic = detail::Row(TableManager::characterBasicTable(), _characterIndex);
-  if (_txtName) _txtName->SetText(basic ? HeroDetailLoc(basic->CHARACTER_NAME_STRKEY.view()) : std::string());
+  if (_txtName) _txtName->SetText(basic ? ck::Loc(basic->CHARACTER_NAME_STRKEY.view()) : std::string());
   std::shared_ptr<tbl::cHeroCollectionTable_Record> source;
   detail::ForEachRow(TableManager::heroCollectionTable(), [&](const auto& r) {
     if (!source && r && r->HERO_INDEX == _characterIndex) source = r;
   });
-  if (_txtAcquireInfo) _txtAcquireInfo->SetText(source ? HeroDetailLoc(source->HERO_COLLECTION_SOURCE_STRKEY.view()) : std::string());
-  ShowPart(_btnHero, _charData != nullptr);
-  ShowPart(_btnCostume, _charData != nullptr);
+  if (_txtAcquireInfo) _txtAcquireInfo->SetText(source ? ck::Loc(source->HERO_COLLECTION_SOURCE_STRKEY.view()) : std::string());
+  ck::SetShown(_btnHero, _charData != nullptr);
+  ck::SetShown(_btnCostume, _charData != nullptr);
   if (_charData) {
     SetStances();
     if (_imgPortrait) _imgPortrait->SetColor(engine::Color(1, 1, 1, 1));
-    ShowPart(_areaStance, true);
-    ShowPart(_areaLock, false);
+    ck::SetShown(_areaStance, true);
+    ck::SetShown(_areaLock, false);
   } else {
-    ShowPart(_areaStance, false);
+    ck::SetShown(_areaStance, false);
     engine::Color grey;
     engine::ColorUtility::TryParseHtmlString("#5A5A5A", grey);
     if (_imgPortrait) _imgPortrait->SetColor(grey);
-    ShowPart(_areaLock, true);
+    ck::SetShown(_areaLock, true);
   }
   engine::Ref<UIPopup_HeroDetailInfo> self(this);
   StartRoutine(AssetManager::LoadJobIcon(
@@ -123,16 +118,16 @@ void UIPopup_HeroDetailInfo::SetStances() {
     // A hero of one stance leaves the second slot empty; one of more than
     // two shows its first two.
     if (i >= stances.size() || !stances[i]) {
-      ShowPart(slot.stanceName, false);
-      ShowPart(slot.stanceResource, false);
-      for (auto& icon : slot.skillIcon) ShowPart(icon, false);
+      ck::SetShown(slot.stanceName, false);
+      ck::SetShown(slot.stanceResource, false);
+      for (auto& icon : slot.skillIcon) ck::SetShown(icon, false);
       continue;
     }
     const auto& stance = *stances[i];
     const auto row = detail::Row(TableManager::stanceBasicTable(), stance.TableIndex());
-    if (slot.stanceName) slot.stanceName->SetText(row ? HeroDetailLoc(row->STANCE_NAME_STRKEY.view()) : std::string());
-    ShowPart(slot.stanceName, true);
-    ShowPart(slot.stanceResource, true);
+    if (slot.stanceName) slot.stanceName->SetText(row ? ck::Loc(row->STANCE_NAME_STRKEY.view()) : std::string());
+    ck::SetShown(slot.stanceName, true);
+    ck::SetShown(slot.stanceResource, true);
     const auto skills = _charData->GetSkillDatas(stance.TableIndex());
     for (size_t j = 0; j < slot.skillIcon.size(); ++j) {
       UISlot_SkillIcon* icon = slot.skillIcon[j].Get();

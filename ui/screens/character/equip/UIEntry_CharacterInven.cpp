@@ -284,8 +284,11 @@ Arvelin::UIButton* UIEntry_CharacterInven::BtnQuickSlot() const {
   return _groupInven ? _groupInven->BtnQuickSlot() : nullptr;
 }
 
-// A least form until the quick-slot panel has its item slots: BtnQuickSlotItem
-Arvelin::UIButton* UIEntry_CharacterInven::BtnQuickSlotItem() const { return nullptr; }
+Arvelin::UIButton* UIEntry_CharacterInven::BtnQuickSlotItem() const {
+  UISlot_InventoryQuickSlotItem* first = _quickSlot ? _quickSlot->GetQuickSlotItem(0) : nullptr;
+  return first ? first->_btnSelect.Get() : nullptr;
+}
+// A least form until the property takes the editor's plain scroll rect: QuickScrollRect
 UILoopScrollRect* UIEntry_CharacterInven::QuickScrollRect() const { return nullptr; }
 
 UIEntry_CharacterInven* BuildCharacterInvenAt(engine::TemplateContext& t, const std::string& path) {

@@ -23,10 +23,10 @@ VORN_REGISTER_TYPE(UIEntry_SetItemTooltip)
 }  // namespace set_item_tooltip_types
 
 namespace {
-constexpr const char* kSetItemRow = "UISlot_SetItemInfo";
-constexpr const char* kSetItemName = "UISlot_SetItemInfo/Name";
-constexpr const char* kAbilityLine = "UIItemSetEffectAbilityDesc";
-engine::GameObject* LineTemplate() { return static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kAbilityLine)); }
+constexpr const char* kSetMemberRow = "UISlot_SetItemInfo";
+constexpr const char* kSetMemberName = "UISlot_SetItemInfo/Name";
+constexpr const char* kSetEffectLine = "UIItemSetEffectAbilityDesc";
+engine::GameObject* LineTemplate() { return static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kSetEffectLine)); }
 std::string SetTooltipLoc(std::string_view key) { return TableManager::GetLocalizeString(key, {}); }
 }  // namespace
 
@@ -205,7 +205,7 @@ UIEntry_SetItemTooltip* BuildSetItemTooltipAt(engine::TemplateContext& t, const 
   entry->_txtSubTitle = t.Widget<Arvelin::UITextTMP>(path + "/_subGroup/_txtSubTitle");
   if (engine::GameObject* line = engine::GameObject::Instantiate(LineTemplate(), t.Child(path + "/_subGroup/_txtSubs")->transform()))
     entry->_txtSubs.emplace_back(line->GetComponent<UIItemSetEffectAbilityDesc>());
-  entry->_SetItemInfoPrototype = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kSetItemRow));
+  entry->_SetItemInfoPrototype = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kSetMemberRow));
   entry->_lstSetItemIconDatas = {{eNetItemSubType::WEAPON, "SPR_Icon_Empty_Weapon_Weapon"},
                                  {eNetItemSubType::ARMOR, "SPR_Icon_Empty_Armor"},
                                  {eNetItemSubType::RING, "SPR_Icon_Empty_Ring"}};
@@ -213,18 +213,18 @@ UIEntry_SetItemTooltip* BuildSetItemTooltipAt(engine::TemplateContext& t, const 
 }
 
 void RegisterSetItemTooltipTemplates() {
-  engine::Templates::Register(std::string(kSetItemName), [](engine::TemplateContext& t) {
+  engine::Templates::Register(std::string(kSetMemberName), [](engine::TemplateContext& t) {
     engine::EnsureRectTransform(&t.root())->SetSizeDelta({300.0f, 30.0f});
     t.root().AddComponent<Arvelin::UITextTMP>();
   });
-  engine::Templates::Register(std::string(kSetItemRow), [](engine::TemplateContext& t) {
+  engine::Templates::Register(std::string(kSetMemberRow), [](engine::TemplateContext& t) {
     engine::EnsureRectTransform(&t.root())->SetSizeDelta({300.0f, 60.0f});
     auto* row = t.root().AddComponent<UISlot_SetItemInfo>();
     row->_MarkImg = t.Widget<Arvelin::UIImage>("_MarkImg");
     row->_SetItemNameRoot = t.Widget<engine::RectTransform>("_SetItemNameRoot");
-    row->_ItemNamePrototype = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kSetItemName));
+    row->_ItemNamePrototype = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kSetMemberName));
   });
-  engine::Templates::Register(std::string(kAbilityLine), [](engine::TemplateContext& t) {
+  engine::Templates::Register(std::string(kSetEffectLine), [](engine::TemplateContext& t) {
     engine::EnsureRectTransform(&t.root())->SetSizeDelta({300.0f, 30.0f});
     auto* desc = t.root().AddComponent<UIItemSetEffectAbilityDesc>();
     desc->_setIndex = t.Widget<Arvelin::UITextTMP>("_setIndex");
