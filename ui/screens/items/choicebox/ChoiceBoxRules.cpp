@@ -18,7 +18,7 @@ Change ClampChange(const Choice& c, int64_t change, int64_t remaining) {
     } else {
       // The division in floating point, rounded up, as the server counts it.
       const double picks = std::ceil(static_cast<double>(room) / static_cast<double>(c.outputValue));
-      const int64_t toCap = static_cast<int64_t>(picks) - c.selected;
+      const int64_t toCap = runtime::WrapSub(runtime::DoubleToInt64(picks), c.selected);
       step = std::min({step, remaining, toCap});
     }
     const double gained = static_cast<double>(c.selected + step) * static_cast<double>(c.outputValue);
