@@ -136,6 +136,11 @@
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
+#include "ui/screens/collection/UIPopup_CollectionBookItemFilter.h"
+#include "ui/screens/collection/UIPopup_HeroDetailInfo.h"
+#include "ui/screens/items/choicebox/UIPopup_ChoiceBox.h"
+#include "ui/screens/items/inventory/UIPopup_ExtensionInventorySlot.h"
+#include "ui/screens/items/search/UIPopup_Item_Search.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/auction/UIEntry_AuctionSellList.h"
@@ -355,6 +360,17 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // the item tooltip's market link); the multi-buy popup from its buy tab.
       {"UIPanel_AuctionMain", &VORN::UIPanel_AuctionMain::StaticType()},
       {"UIPopup_ItemSearch", &VORN::UIPopup_ItemSearch::StaticType()},
+      // The item tooltip's use and source buttons and the bag's extension
+      // button open these by class name.
+      {"UIPopup_ChoiceBox", &VORN::UIPopup_ChoiceBox::StaticType()},
+      {"UISlot_ChoiceBoxItem", &VORN::UISlot_ChoiceBoxItem::StaticType()},
+      {"UIPopup_Item_Search", &VORN::UIPopup_Item_Search::StaticType()},
+      {"UISlot_Item_Search", &VORN::UISlot_Item_Search::StaticType()},
+      {"UIPopup_ExtensionInventorySlot", &VORN::UIPopup_ExtensionInventorySlot::StaticType()},
+      // The collection book's hero cards open the hero detail popup.
+      {"UIPopup_HeroDetailInfo", &VORN::UIPopup_HeroDetailInfo::StaticType()},
+      // And the item page's filter button its filter popup.
+      {"UIPopup_CollectionBookItemFilter", &VORN::UIPopup_CollectionBookItemFilter::StaticType()},
       {"UISlot_ItemInfo", &VORN::UISlot_ItemInfo::StaticType()},
       {"UIPopup_AuctionBuyMultiItem", &VORN::UIPopup_AuctionBuyMultiItem::StaticType()},
       {"UISlot_AuctionBuyMultiItem", &VORN::UISlot_AuctionBuyMultiItem::StaticType()},

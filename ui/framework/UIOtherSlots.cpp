@@ -31,7 +31,6 @@ namespace other_slot_types {
 VORN_REGISTER_TYPE(UISlot_NpcShopIcon)
 VORN_REGISTER_TYPE(UISlot_ItemInfo)
 VORN_REGISTER_TYPE(UISlot_TextTMPEx)
-VORN_REGISTER_TYPE(UISlot_InventoryQuickSlot)
 VORN_REGISTER_TYPE(UISlot_CharacterQuickSlot)
 VORN_REGISTER_TYPE(UIEntry_LocalizedText)
 VORN_REGISTER_TYPE(UISlot_LevelUpCard)

@@ -19,6 +19,7 @@
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
 #include "tables/gen/TableForward.h"
+#include "ui/framework/UIInventoryQuickSlot.h"
 #include "ui/framework/UIManagerSprites.h"
 
 namespace engine {
@@ -101,18 +102,6 @@ class UISlot_TextTMPEx : public Arvelin::UISlot {
 
  protected:
   void Awake() override;
-};
-
-// The inventory's quick-slot row as the hero screens extend it: a page
-// number (0 to 3) and the row's fill for a page.
-class UISlot_InventoryQuickSlot : public Arvelin::UISlot {
-  VORN_ENGINE_TYPE(UISlot_InventoryQuickSlot, Arvelin::UISlot)
-
- public:
-  void Setup(const engine::AnyArgs&) override {}
-  virtual void SetSlotIndex(int32_t page) { _slot.SetValue(page); }
-
-  rx::ReactiveProperty<int32_t> _slot{0};
 };
 
 class UISlot_CharacterQuickSlot : public UISlot_InventoryQuickSlot {

@@ -9,6 +9,8 @@
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/collection/UIPopup_CollectionBookItemFilter.h"
+#include "ui/screens/collection/UIPopup_HeroDetailInfo.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
 
@@ -158,6 +160,8 @@ void RegisterCollectionBookTemplates() {
   Page<UIEntry_ItemCollectionPage>([](engine::TemplateContext&, UIEntry_ItemCollectionPage& p) { GroupTabs(p, p._tglTaps); });
   RegisterItemGroupRow();
   RegisterItemSearchTemplates();
+  RegisterHeroDetailInfoTemplate();
+  RegisterCollectionBookItemFilterTemplates();
   RegisterWindowTemplate<UIPopup_CollectionBookItemLimit>(
       [](engine::TemplateContext&, UIPopup_CollectionBookItemLimit& w) { LayOutPartsOnGrid(w.transform()); });
 

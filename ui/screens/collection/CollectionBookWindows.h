@@ -28,6 +28,7 @@
 #include "ui/framework/UINetPushUI.h"
 #include "ui/screens/collection/CollectionRules.h"
 #include "ui/screens/collection/ItemCollectionRules.h"
+#include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 
 namespace engine {
 template <class T>
@@ -394,8 +395,9 @@ class UIEntry_HeroGroupDetailPage : public Arvelin::UIEntry {
 };
 
 // A hero of a group as a card (the hero detail popup opens from it).
-class UISlot_CollectionCharCardInfo : public Arvelin::UISlot {
-  VORN_ENGINE_TYPE(UISlot_CollectionCharCardInfo, Arvelin::UISlot)
+// A hero of a group on the hero card base (portrait, background, job icon).
+class UISlot_CollectionCharCardInfo : public UISlot_CharacterBase {
+  VORN_ENGINE_TYPE(UISlot_CollectionCharCardInfo, UISlot_CharacterBase)
 
  public:
   static void DeclareFields(engine::WidgetFields<UISlot_CollectionCharCardInfo>& f);
@@ -414,6 +416,8 @@ class UISlot_CollectionCharCardInfo : public Arvelin::UISlot {
   void Awake() override;
 
  private:
+  void SetupCard();
+
   int64_t _charIdx = 0;
 };
 

@@ -27,6 +27,7 @@
 #include "shell/UISettings.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/collection/CollectionWidgetKit.h"
+#include "ui/screens/pet/UIEntry_PetIcon.h"
 
 namespace VORN {
 
@@ -460,6 +461,10 @@ void UIEntry_HeroGroupDetailPage::Hide() {
 
 void UISlot_CollectionCharCardInfo::DeclareFields(engine::WidgetFields<UISlot_CollectionCharCardInfo>& f) {
   using S = UISlot_CollectionCharCardInfo;
+  f.Field("_imgBackground", &S::_imgBackground);
+  f.Field("_imgBackgroundCover", &S::_imgBackgroundCover);
+  f.Field("_imgCharacter", &S::_imgCharacter);
+  f.Field("_imgJobIcon", &S::_imgJobIcon);
   f.Field("_imgNew", &S::_imgNew);
   f.Field("_txtName", &S::_txtName);
   f.Field("_imgBlind", &S::_imgBlind);
@@ -470,15 +475,23 @@ void UISlot_CollectionCharCardInfo::DeclareFields(engine::WidgetFields<UISlot_Co
 }
 
 void UISlot_CollectionCharCardInfo::Awake() {
-  Arvelin::UISlot::Awake();
-  // A least form until the hero detail popup is registered, which opens nothing: UIPopup_HeroDetailInfo
+  UISlot_CharacterBase::Awake();
   ck::Click<UISlot_CollectionCharCardInfo>(_btnCard, this, [](UISlot_CollectionCharCardInfo& s) {
     UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_HeroDetailInfo", Arvelin::UIPopup::StaticType()),
                           engine::AnyList{engine::Any(s._charIdx)});
   });
 }
 
-// A least form until the card takes the hero card base's portrait, background and job icon: UISlot_CharacterBase
+// The base card with the hero (no uid) and its three pictures loading.
+void UISlot_CollectionCharCardInfo::SetupCard() {
+  auto params = std::make_shared<cCharacterBaseSetupParams>();
+  params->characterIndex = _charIdx;
+  UISlot_CharacterBase::Setup(engine::AnyList{engine::Any(params)});
+  StartRoutine(LoadCharacterPortraitAsync());
+  StartRoutine(LoadBackgroundImageAsync());
+  StartRoutine(LoadJobIconAsync());
+}
+
 void UISlot_CollectionCharCardInfo::Setup(const engine::AnyArgs& args_) {
   bool artifact = false;
   if (!args_ || args_->size() < 2 || !(*args_)[1].TryGet(_charIdx)) return;
@@ -498,6 +511,7 @@ void UISlot_CollectionCharCardInfo::Setup(const engine::AnyArgs& args_) {
   ck::SetOn(_imgNew, fresh);
   const auto basic = detail::Row(TableManager::characterBasicTable(), _charIdx);
   ck::Label(_txtName, basic ? ck::Loc(basic->CHARACTER_NAME_STRKEY.view()) : std::string());
+  SetupCard();
   if (!hero || fresh) {
     ck::SetShown(_textLv, false);
     return;
@@ -527,7 +541,7 @@ void UIEntry_PetCollectionPage::DeclareFields(engine::WidgetFields<UIEntry_PetCo
   f.Field("_progressSlider", &P::_progressSlider);
   f.Field("_txtProgressVal", &P::_txtProgressVal);
   LoopListField(f, "_statusBuffs", &P::_statusBuffs, {"UISlot_CollectionBookStatus", {400, 300}});
-  LoopListField(f, "_pets", &P::_pets, {"UISlot_CollectionBuffItemInfo", {600, 300}});
+  LoopListField(f, "_pets", &P::_pets, {"UISlot_PetIcon", {600, 300}});
 }
 
 void UIEntry_PetCollectionPage::Awake() {
@@ -647,15 +661,15 @@ void UIEntry_PetCollectionPage::OnClickTap(bool isClick, eNetGradeType curTapTyp
   std::stable_sort(pets.begin(), pets.end(), [&](const auto& a, const auto& b) {
     return collection::ComparePets(keyOf(a), keyOf(b)) < 0;
   });
-  // The rows carry each pet's index, new mark and position for the pet
-  // screens' icon slot.
-  // A least form until the pet screens' icon slot takes these rows: UISlot_PetIcon
+  // The pet screens' icon slot draws each row: owned or blind, the new mark.
   cCollectionData* c = Collections();
   std::vector<UILoopScrollRect::Row> rows;
   for (size_t i = 0; i < pets.size(); ++i) {
-    const bool fresh = c && std::find(c->AcquirePetGradeType().begin(), c->AcquirePetGradeType().end(),
+    auto params = std::make_shared<cUISlot_PetDataParams>(pets[i]->PET_INDEX);
+    params->isNewPet = c && std::find(c->AcquirePetGradeType().begin(), c->AcquirePetGradeType().end(),
                                       pets[i]->PET_INDEX) != c->AcquirePetGradeType().end();
-    rows.push_back({engine::Any(pets[i]->PET_INDEX), engine::Any(fresh), engine::Any(static_cast<int32_t>(i))});
+    params->slotIdx = static_cast<int32_t>(i);
+    rows.push_back(engine::AnyList{engine::Any(std::move(params))});
   }
   if (_pets) _pets->InitItemSetupArguments(rows, 0);
 }

@@ -506,7 +506,6 @@ void UIEntry_ItemCollectionPage::Awake() {
                                    std::shared_ptr<std::vector<eNetAbilityType>> a) {
       if (page) page->OnRefreshFilter(s, mn, mx, g, std::move(a));
     };
-    // A least form until the item page's filter popup: UIPopup_CollectionBookItemFilter
     UIManager::OpenWindow(
         UIManager::ResolveWindowType("UIPopup_CollectionBookItemFilter", Arvelin::UIPopup::StaticType()),
         engine::AnyList{engine::Any(p._filter.state), engine::Any(p._filter.refineMin), engine::Any(p._filter.refineMax),

@@ -13,7 +13,10 @@
 #include "tables/TableManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/items/ItemScreenArgs.h"
+#include "ui/screens/items/choicebox/UIPopup_ChoiceBox.h"
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
+#include "ui/screens/items/search/UIPopup_Item_Search.h"
+#include "ui/screens/items/inventory/UIPopup_ExtensionInventorySlot.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 
@@ -111,6 +114,10 @@ void RegisterItemScreenTemplates() {
   engine::TypeRegistry::Register<UIPopup_ItemTooltip_New>();
   engine::TypeRegistry::Register<UIPopup_InventoryMain_New>();
   RegisterDecompositionTemplates();
+  RegisterExtensionInventorySlotTemplate();
+  RegisterChoiceBoxTemplates();
+  RegisterWhereToObtainTemplates();
+  RegisterSetItemTooltipTemplates();
   RegisterSubTap();
   RegisterWindowTemplate<UIPopup_ItemTooltip_New>([](engine::TemplateContext& t, UIPopup_ItemTooltip_New& w) {
     // Behind the panes and over the whole screen: a tap beside them closes.
@@ -138,7 +145,7 @@ void RegisterItemScreenTemplates() {
     }
     weapon->_arcaneSlot = t.Child("_groupWeapon/_arcaneSlot");
     w._groupWeapon = weapon;
-    w._quickSlot = t.Child("_quickSlot")->AddComponent<UIEntry_InventoryQuickSlot>();
+    w._quickSlot = BuildInventoryQuickSlotAt(t, "_quickSlot");
     w._groupInven = WidgetWithFieldsAt<UIEntry_InventoryGroupInven>(t, "_groupInven");
     w._groupDecomposition = WidgetWithFieldsAt<UIEntry_InventoryGroupDecomposition>(t, "_groupDecomposition");
     // The window's own buttons in the top corner, above the list and panes.

@@ -1151,7 +1151,43 @@ TEST_F(ui_screens_items, TheSetLineCountsWornPiecesAndARandomBoxOffersItsOdds) {
   EXPECT_FALSE(Shown(group->_btnAuction.Get())) << "the auction is no content here";
   EXPECT_FALSE(Shown(t->Info()->_setItemTooltip.Get()));
   Tap(group->_btnItemSetEffect.Get());
-  EXPECT_TRUE(Shown(t->Info()->_setItemTooltip.Get()));
+  auto* set = t->Info()->_setItemTooltip.Get();
+  ASSERT_TRUE(Shown(set));
+  // A row per slot type (ring, then belt), the worn belt highlighted.
+  ASSERT_EQ(set->Rows().size(), 2u);
+  const auto names = [](UISlot_SetItemInfo* row) {
+    std::vector<std::string> out;
+    for (auto* line : row->NameLines()) out.push_back(line->text());
+    return out;
+  };
+  EXPECT_EQ(names(set->Rows()[0].Get()), (std::vector<std::string>{"NAME_1003"}));
+  EXPECT_EQ(set->Rows()[0]->NameLines()[0]->color(), UISettings::SET_ITEM_TOOLTIP_COLOR_NO_EQUIP());
+  EXPECT_EQ(names(set->Rows()[1].Get()), (std::vector<std::string>{"NAME_1011"}));
+  EXPECT_EQ(set->Rows()[1]->NameLines()[0]->color(), UISettings::SET_ITEM_TOOLTIP_COLOR_EQUIPED());
+  // Step 1 (two effects, reached with one piece worn), step 2 (its first
+  // effect NONE: the second without a step label, not reached). The template
+  // line is copied for the lines beyond it, in step order.
+  ASSERT_EQ(set->_txtSubs.size(), 3u);
+  const struct {
+    const char* step;
+    const char* desc;
+    bool reached;
+  } lines[] = {{"UI_POPUP_ITEM_SET_NUMBER", "UI_ITEM_MINER_ABILITY_MHP_IN", true},
+               {"", "UI_ITEM_MINER_ABILITY_MHP_IN_RATE", true},
+               {"", "UI_ITEM_MINER_ABILITY_MHP_DE", false}};
+  for (size_t i = 0; i < 3; ++i) {
+    auto* line = set->_txtSubs[i].Get();
+    EXPECT_TRUE(Shown(line)) << i;
+    EXPECT_EQ(Text(line->_setIndex.Get()), lines[i].step) << i;
+    EXPECT_EQ(Text(line->_desc.Get()), lines[i].desc) << i;
+    EXPECT_EQ(line->_desc->color(), lines[i].reached ? UISettings::SET_ITEM_TOOLTIP_COLOR_EQUIPED_ABILITY()
+                                                     : UISettings::SET_ITEM_TOOLTIP_COLOR_NO_EQUIP_ABILITY())
+        << i;
+    if (i > 0) EXPECT_EQ(line->transform()->GetSiblingIndex(), set->_txtSubs[i - 1]->transform()->GetSiblingIndex() + 1);
+  }
+  Tap(set->_btnClose.Get());
+  EXPECT_FALSE(Shown(set));
+  EXPECT_TRUE(set->Rows().empty());
 
   UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
   ClickTab(w, 0);

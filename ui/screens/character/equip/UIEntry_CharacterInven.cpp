@@ -19,6 +19,7 @@
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "ui/screens/items/inventory/InventoryGroups.h"
+#include "ui/screens/items/inventory/UIEntry_InventoryQuickSlot.h"
 #include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 
@@ -283,8 +284,11 @@ Arvelin::UIButton* UIEntry_CharacterInven::BtnQuickSlot() const {
   return _groupInven ? _groupInven->BtnQuickSlot() : nullptr;
 }
 
-// A least form until the quick-slot panel has its item slots: BtnQuickSlotItem
-Arvelin::UIButton* UIEntry_CharacterInven::BtnQuickSlotItem() const { return nullptr; }
+Arvelin::UIButton* UIEntry_CharacterInven::BtnQuickSlotItem() const {
+  UISlot_InventoryQuickSlotItem* first = _quickSlot ? _quickSlot->GetQuickSlotItem(0) : nullptr;
+  return first ? first->_btnSelect.Get() : nullptr;
+}
+// A least form until the property takes the editor's plain scroll rect: QuickScrollRect
 UILoopScrollRect* UIEntry_CharacterInven::QuickScrollRect() const { return nullptr; }
 
 UIEntry_CharacterInven* BuildCharacterInvenAt(engine::TemplateContext& t, const std::string& path) {
@@ -299,7 +303,7 @@ UIEntry_CharacterInven* BuildCharacterInvenAt(engine::TemplateContext& t, const 
   inven->_groupList = list;
   inven->_groupInven = WidgetWithFieldsAt<UIEntry_InventoryGroupInven>(t, path + "/_groupInven");
   inven->_groupDecomposition = WidgetWithFieldsAt<UIEntry_InventoryGroupDecomposition>(t, path + "/_groupDecomposition");
-  inven->_quickSlot = t.Child(path + "/_quickSlot")->AddComponent<UIEntry_InventoryQuickSlot>();
+  inven->_quickSlot = BuildInventoryQuickSlotAt(t, path + "/_quickSlot");
   go.SetActive(wasActive);
   return inven;
 }

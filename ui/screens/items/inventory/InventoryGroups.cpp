@@ -411,11 +411,4 @@ void UIEntry_InventoryGroupDecomposition::Setup(const engine::AnyArgs& args_) {
         inventory::CapacityText(dm->inventoryData().Capacity(), dm->inventoryData().MaxCapacity));
 }
 
-// ---- Quick-slot editor.
-
-void UIEntry_InventoryQuickSlot::Setup(const engine::AnyArgs& args_) {
-  _onClose = ArgOr(args_, 0, std::function<void()>{});
-  _pendingItemIndex = 0;
-}
-
 }  // namespace VORN

@@ -3,6 +3,7 @@
 // the command bar, the decomposition bar and the quick-slot editor.
 // The equipment pane and the quick-slot editor are least forms here (hero
 // hand-over and selection marks; the pending quick-slot item).
+#include "ui/screens/items/inventory/UIEntry_InventoryQuickSlot.h"
 #include <cstdint>
 #include <array>
 #include <functional>
@@ -147,22 +148,6 @@ class IInventorySelection {
  public:
   virtual ~IInventorySelection() = default;
   virtual size_t SelectedCount() const = 0;
-};
-
-class UIEntry_InventoryQuickSlot : public Arvelin::UIEntry {
-  VORN_ENGINE_TYPE(UIEntry_InventoryQuickSlot, Arvelin::UIEntry)
-
- public:
-  // [close action].
-  void Setup(const engine::AnyArgs& args_) override;
-  void InitCurInventorySelectItemIndex() { _pendingItemIndex = 0; }
-  void ShowCurSlotSelectNotice(int64_t itemIndex) { _pendingItemIndex = itemIndex; }
-  void RefreshAllSlot() {}
-  int64_t PendingItemIndex() const { return _pendingItemIndex; }
-
- private:
-  std::function<void()> _onClose;
-  int64_t _pendingItemIndex = 0;
 };
 
 }  // namespace VORN

@@ -14,6 +14,7 @@
 #include "rx/Disposable.h"
 #include "ui/framework/UIItemTypes.h"
 #include "ui/screens/items/inventory/InventoryGroups.h"
+#include "ui/screens/items/inventory/UIEntry_InventoryQuickSlot.h"
 #include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 
 namespace VORN {

@@ -4,6 +4,7 @@
 // the socket and auction groups, the restriction group with its lines and
 // links, the description box, the set-item sub tooltip and the period
 // display. The set-item sub tooltip shows nothing yet.
+#include "ui/screens/items/tooltip/UIEntry_SetItemTooltip.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -165,15 +166,6 @@ class UIEntry_ItemTooltipDescription : public Arvelin::UIEntry {
 
  protected:
   void Awake() override;
-};
-
-// The set and upgrade sub tooltip. The upgrade mode has no content of its
-// own, so it stays hidden in that mode.
-class UIEntry_SetItemTooltip : public Arvelin::UIEntry {
-  VORN_ENGINE_TYPE(UIEntry_SetItemTooltip, Arvelin::UIEntry)
-
- public:
-  void Setup(const engine::AnyArgs&) override {}
 };
 
 // The lower block of a pane: description, safe-refine line, the set line,

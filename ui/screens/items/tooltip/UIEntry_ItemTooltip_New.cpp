@@ -969,7 +969,8 @@ void UIEntry_ItemTooltip_New::DeclareFields(engine::WidgetFields<UIEntry_ItemToo
               [](engine::TemplateContext& t, const std::string& path) {
                 return WidgetWithFieldsAt<UIEntry_ItemTooltipGroupAuction>(t, path);
               }));
-  f.Field("_setItemTooltip", &UIEntry_ItemTooltip_New::_setItemTooltip);
+  f.Field("_setItemTooltip", &UIEntry_ItemTooltip_New::_setItemTooltip,
+          std::function<UIEntry_SetItemTooltip*(engine::TemplateContext&, const std::string&)>(&BuildSetItemTooltipAt));
 }
 
 void UIEntry_ItemTooltip_New::Awake() {
@@ -1050,8 +1051,8 @@ void UIEntry_ItemTooltip_New::OnRefrash() {
     if (self) self->OnClick_Description(std::move(item));
   };
   const UIEntry_ItemTooltipGroupRestriction::SetEffectAction setEffect =
-      [self](int64_t index, std::vector<std::shared_ptr<cItemData>>) {
-        if (self) self->OnClick_ItemSetEffect(index);
+      [self](int64_t index, std::vector<std::shared_ptr<cItemData>> worn) {
+        if (self) self->OnClick_ItemSetEffect(index, std::move(worn));
       };
   if (_groupRestriction)
     _groupRestriction->Setup(engine::AnyList{engine::Any(_isComparePopup), engine::Any(_itemData),
@@ -1116,7 +1117,7 @@ void UIEntry_ItemTooltip_New::SetPeriodEndTime(bool useTimer) {
   }
 }
 
-void UIEntry_ItemTooltip_New::SetupItemSubTooltip(IItemTooltipWindow::SubTooltipMode mode, const engine::AnyList&) {
+void UIEntry_ItemTooltip_New::SetupItemSubTooltip(IItemTooltipWindow::SubTooltipMode mode, const engine::AnyList& args) {
   // The upgrade sub tooltip has nothing to show: it stays hidden.
   if (mode == IItemTooltipWindow::SubTooltipMode::Upgrade) {
     ShowIf(_setItemTooltip, false);
@@ -1124,6 +1125,9 @@ void UIEntry_ItemTooltip_New::SetupItemSubTooltip(IItemTooltipWindow::SubTooltip
   }
   ShowIf(_setItemTooltip, true);
   ShowIf(_itemDescription, false);
+  engine::AnyList setup{engine::Any(mode)};
+  setup.insert(setup.end(), args.begin(), args.end());
+  if (_setItemTooltip) _setItemTooltip->Setup(setup);
 }
 
 void UIEntry_ItemTooltip_New::OnClick_Compare(std::shared_ptr<cItemData> itemData_) {
@@ -1158,10 +1162,9 @@ void UIEntry_ItemTooltip_New::OnClick_Description(std::shared_ptr<cItemData> ite
   ShowIf(_setItemTooltip, false);
 }
 
-void UIEntry_ItemTooltip_New::OnClick_ItemSetEffect(int64_t tableIndex_) {
+void UIEntry_ItemTooltip_New::OnClick_ItemSetEffect(int64_t tableIndex_, std::vector<std::shared_ptr<cItemData>> worn_) {
   if (tableIndex_ < 1) return;
-  ShowIf(_setItemTooltip, true);
-  ShowIf(_itemDescription, false);
+  SetupItemSubTooltip(IItemTooltipWindow::SubTooltipMode::Set, engine::AnyList{engine::Any(tableIndex_), engine::Any(std::move(worn_))});
 }
 
 void UIEntry_ItemTooltip_New::OnClickItemInfoBtn() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "framework/UIButton.h"
@@ -33,7 +34,7 @@ class UIEntry_ItemTooltip_New : public Arvelin::UIEntry {
   void OnClick_Compare(std::shared_ptr<cItemData> itemData_);
   void CompareItemPower(bool isShow_, bool compareShown = true);
   void OnClick_Description(std::shared_ptr<cItemData> itemData_);
-  void OnClick_ItemSetEffect(int64_t tableIndex_);
+  void OnClick_ItemSetEffect(int64_t tableIndex_, std::vector<std::shared_ptr<cItemData>> worn_ = {});
   void OnClickItemInfoBtn();
   void OnClickPriceInfoBtn();
   void OnClickBtn_Close();

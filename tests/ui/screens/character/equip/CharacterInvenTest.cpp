@@ -97,6 +97,9 @@ TEST_F(CharacterInvenTest, TheBarsSwitchTheTabsModes) {
   expect({InvenMode::Character, true, false, false});
   Tap(tab->BtnQuickSlot());
   expect({InvenMode::QuickSlotRegist, true, false, true});
+  // The tutorials point at the first slot of the editor's page.
+  ASSERT_NE(tab->BtnQuickSlotItem(), nullptr);
+  EXPECT_TRUE(tab->BtnQuickSlotItem()->gameObject()->activeInHierarchy());
   Tap(tab->BtnQuickSlot());
   expect({InvenMode::Character, true, false, false});
 
