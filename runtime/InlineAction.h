@@ -1,8 +1,8 @@
 #pragma once
-// A copyable void() callable that keeps a callable of up to Capacity bytes
-// in place: the closures of a frame's delayed steps are stored, moved and
-// let go without the heap. A larger callable (or one whose move may throw)
-// goes to the heap, as std::function would put it.
+// A copyable callable that keeps a callable of up to Capacity bytes in
+// place: the closures of a frame's delayed steps and effect hand-overs are
+// stored, moved and let go without the heap. A larger callable (or one whose
+// move may throw) goes to the heap, as std::function would put it.
 #include <cstddef>
 #include <functional>
 #include <new>
@@ -18,16 +18,19 @@ template <class R, class... A>
 struct IsStdFunction<std::function<R(A...)>> : std::true_type {};
 }  // namespace detail
 
-template <size_t Capacity>
-class InlineAction {
+template <class Signature, size_t Capacity>
+class InlineFunction;
+
+template <class R, class... A, size_t Capacity>
+class InlineFunction<R(A...), Capacity> {
   static constexpr size_t kAlign = alignof(void*);
 
  public:
-  InlineAction() noexcept = default;
-  InlineAction(std::nullptr_t) noexcept {}  // NOLINT(google-explicit-constructor)
+  InlineFunction() noexcept = default;
+  InlineFunction(std::nullptr_t) noexcept {}  // NOLINT(google-explicit-constructor)
   template <class F, class D = std::decay_t<F>,
-            class = std::enable_if_t<!std::is_same_v<D, InlineAction> && std::is_invocable_v<D&>>>
-  InlineAction(F&& f) {  // NOLINT(google-explicit-constructor)
+            class = std::enable_if_t<!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, A...>>>
+  InlineFunction(F&& f) {  // NOLINT(google-explicit-constructor)
     if constexpr (detail::IsStdFunction<D>::value || std::is_pointer_v<D>) {
       if (!f) return;  // an empty std::function or null pointer stays empty
     }
@@ -39,23 +42,23 @@ class InlineAction {
     ops_ = &kOps<D>;
   }
 
-  InlineAction(const InlineAction& o) : ops_(o.ops_) {
+  InlineFunction(const InlineFunction& o) : ops_(o.ops_) {
     if (ops_) ops_->copy(o.buf_, buf_);
   }
-  InlineAction(InlineAction&& o) noexcept : ops_(o.ops_) {
+  InlineFunction(InlineFunction&& o) noexcept : ops_(o.ops_) {
     if (ops_) {
       ops_->move(o.buf_, buf_);
       o.ops_ = nullptr;
     }
   }
-  InlineAction& operator=(const InlineAction& o) {
+  InlineFunction& operator=(const InlineFunction& o) {
     if (this != &o) {
-      InlineAction copy(o);
+      InlineFunction copy(o);
       *this = std::move(copy);
     }
     return *this;
   }
-  InlineAction& operator=(InlineAction&& o) noexcept {
+  InlineFunction& operator=(InlineFunction&& o) noexcept {
     if (this != &o) {
       Reset();
       if (o.ops_) {
@@ -66,16 +69,16 @@ class InlineAction {
     }
     return *this;
   }
-  InlineAction& operator=(std::nullptr_t) noexcept {
+  InlineFunction& operator=(std::nullptr_t) noexcept {
     Reset();
     return *this;
   }
-  ~InlineAction() { Reset(); }
+  ~InlineFunction() { Reset(); }
 
   explicit operator bool() const noexcept { return ops_ != nullptr; }
-  void operator()() const {
+  R operator()(A... args) const {
     if (!ops_) throw std::bad_function_call();
-    ops_->invoke(const_cast<unsigned char*>(buf_));
+    return ops_->invoke(const_cast<unsigned char*>(buf_), std::forward<A>(args)...);
   }
   void Reset() noexcept {
     if (const Ops* ops = std::exchange(ops_, nullptr)) ops->destroy(buf_);
@@ -83,7 +86,7 @@ class InlineAction {
 
  private:
   struct Ops {
-    void (*invoke)(void* self);
+    R (*invoke)(void* self, A&&... args);
     void (*copy)(const void* from, void* to);
     void (*move)(void* from, void* to) noexcept;  // leaves `from` destroyed
     void (*destroy)(void* self) noexcept;
@@ -96,7 +99,7 @@ class InlineAction {
   static constexpr Ops MakeOps() {
     if constexpr (kInline<D>) {
       return Ops{
-          [](void* p) { (*static_cast<D*>(p))(); },
+          [](void* p, A&&... args) -> R { return std::invoke(*static_cast<D*>(p), std::forward<A>(args)...); },
           [](const void* from, void* to) { ::new (to) D(*static_cast<const D*>(from)); },
           [](void* from, void* to) noexcept {
             D* f = static_cast<D*>(from);
@@ -107,7 +110,7 @@ class InlineAction {
       };
     } else {
       return Ops{
-          [](void* p) { (**static_cast<D**>(p))(); },
+          [](void* p, A&&... args) -> R { return std::invoke(**static_cast<D**>(p), std::forward<A>(args)...); },
           [](const void* from, void* to) { *static_cast<D**>(to) = new D(**static_cast<D* const*>(from)); },
           [](void* from, void* to) noexcept { *static_cast<D**>(to) = *static_cast<D**>(from); },
           [](void* p) noexcept { delete *static_cast<D**>(p); },
@@ -120,5 +123,8 @@ class InlineAction {
   alignas(kAlign) unsigned char buf_[Capacity < sizeof(void*) ? sizeof(void*) : Capacity];
   const Ops* ops_ = nullptr;
 };
+
+template <size_t Capacity>
+using InlineAction = InlineFunction<void(), Capacity>;
 
 }  // namespace runtime

@@ -25,6 +25,7 @@
 #include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxTypes.h"
 #include "rx/Disposable.h"
+#include "runtime/InlineAction.h"
 #include "rx/ReactiveProperty.h"
 #include "tables/gen/Enums.h"
 
@@ -291,8 +292,9 @@ class CharacterPawn : public BasePawn {
                                       const std::shared_ptr<tbl::cSkillBasicTable_Record>& /*skill*/,
                                       const std::shared_ptr<tbl::cSkillLevelTable_Record>& /*level*/,
                                       int16_t /*motionNo*/, int16_t /*comboNo*/, int32_t /*hitCount*/) {}
-  virtual void PlayFx(const std::string& fxName, std::function<void(engine::GameObject*)> onDone, int32_t fxType,
-                      const engine::Vector3& startPos);
+  // Kept in place: a script's effect arrival wrapped for the object.
+  using FxDone = runtime::InlineFunction<void(engine::GameObject*), 96>;
+  virtual void PlayFx(const std::string& fxName, FxDone onDone, int32_t fxType, const engine::Vector3& startPos);
   virtual void ProjectileSelfCast() { _isProjectileSelfCast = true; }
   virtual void AttackHit(const std::shared_ptr<cTargetData>& targetData, bool isShowFloating);
   virtual void UpdateBuffAdd(const sBuffData& buffData, int32_t castPawnId);
@@ -325,9 +327,12 @@ class CharacterPawn : public BasePawn {
   void SetDragged(const engine::Vector3& destPos);
   // Timed turns about the vertical axis; the callback (may be empty) runs
   // when the turn ends.
-  void LookAtTarget(engine::Transform* target, std::function<void()> callback);
-  void LookAtTarget(float destDir, std::function<void()> callback);
-  void LookAtTarget(const engine::Vector3& targetPos, std::function<void()> callback);
+  // What a turn calls at its end: an announced attack's closure (a Ref, the
+  // cast's places and numbers) is kept in place.
+  using TurnDone = runtime::InlineAction<96>;
+  void LookAtTarget(engine::Transform* target, TurnDone callback);
+  void LookAtTarget(float destDir, TurnDone callback);
+  void LookAtTarget(const engine::Vector3& targetPos, TurnDone callback);
   static float GetLookAtDirection(const engine::Vector3& startPos, const engine::Vector3& endPos);
   void SetupRandomIdleRotationTime();
   bool IsRunningIdleRotationTime();
@@ -535,7 +540,7 @@ class CharacterPawn : public BasePawn {
     float t = 0.0f;
     bool active = false;
     int32_t pawnId = 0;
-    std::function<void()> done;
+    TurnDone done;
   };
   TurnState _turn;
   rx::Disposable _turnStream;

@@ -158,7 +158,7 @@ CharacterPawn* Still(const engine::Ref<CharacterPawn>& self, int32_t pawnId) {
 
 }  // namespace
 
-void CharacterPawn::PlayFx(const std::string& fxName, std::function<void(engine::GameObject*)> onDone, int32_t fxType,
+void CharacterPawn::PlayFx(const std::string& fxName, FxDone onDone, int32_t fxType,
                            const engine::Vector3& startPos) {
   if (fxName.empty() || IsEffectOff()) return;
   FxFactory* factory = ZoneFxFactory();

@@ -136,7 +136,7 @@ void CharacterPawn::SetDragged(const engine::Vector3& destPos) {
 // like a value tween (t += dt / seconds, the last step exactly 1); each turn
 // runs on its own per-frame stream, so overlapping turns both write the
 // rotation until each ends, and each callback runs.
-void CharacterPawn::LookAtTarget(float destDir, std::function<void()> callback) {
+void CharacterPawn::LookAtTarget(float destDir, TurnDone callback) {
   // The announcement whose turn is cut short still plays.
   if (_turn.active) FinishTurn();
   engine::Transform* tm = CachedTransform();
@@ -167,13 +167,13 @@ void CharacterPawn::StepTurn() {
 void CharacterPawn::FinishTurn() {
   _turn.active = false;
   CachedTransform()->SetRotation(_turn.to);
-  std::function<void()> done = std::move(_turn.done);
+  TurnDone done = std::move(_turn.done);
   _turn.done = nullptr;
   // A pooled object bound to another pawn runs no earlier pawn's callback.
   if (done && _turn.pawnId == _pawnId) done();
 }
 
-void CharacterPawn::LookAtTarget(engine::Transform* target, std::function<void()> callback) {
+void CharacterPawn::LookAtTarget(engine::Transform* target, TurnDone callback) {
   if (!target || target == CachedTransform()) {
     if (callback) callback();
     return;
@@ -181,7 +181,7 @@ void CharacterPawn::LookAtTarget(engine::Transform* target, std::function<void()
   LookAtTarget(YawTowards(CachedTransform()->position(), target->position()), std::move(callback));
 }
 
-void CharacterPawn::LookAtTarget(const engine::Vector3& targetPos, std::function<void()> callback) {
+void CharacterPawn::LookAtTarget(const engine::Vector3& targetPos, TurnDone callback) {
   const engine::Vector3 position = CachedTransform()->position();
   if ((position - targetPos).sqrMagnitude() < 1e-10f) {
     if (callback) callback();

@@ -212,9 +212,9 @@ void MonsterPawnExpansion_Template::Setup(IExpansionMonsterPawn* pawn) {
   }
 }
 
-BasePawnExpansion::FxData MonsterPawnExpansion_Template::GetFxData(eStateEventType type) {
+const BasePawnExpansion::FxData& MonsterPawnExpansion_Template::GetFxData(eStateEventType type) {
   const auto i = static_cast<int32_t>(type);
-  if (!_compiled || i < 0 || i >= kStateEventCount) return {};
+  if (!_compiled || i < 0 || i >= kStateEventCount) return NoFx();
   return _compiled->fx[size_t(i)];
 }
 

@@ -53,7 +53,7 @@ class MonsterPawnExpansion_Template : public MonsterPawnExpansion {
   void OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,
                 const engine::Vector3& endSkillPos, float endSkillDir, int16_t atkMotionNo, int16_t attackCount,
                 int32_t targetPawnId) override;
-  FxData GetFxData(eStateEventType type) override;
+  const FxData& GetFxData(eStateEventType type) override;
 
   virtual void BasicAttackObservable(int32_t n, rx::ObservableStateMachineTrigger* trigger);
   virtual void SkillAttackObservable(int32_t n, rx::ObservableStateMachineTrigger* trigger);

@@ -66,19 +66,20 @@ std::span<const int64_t> PlayerPawnExpansion_Hero::OverrideStanceIndexs() const 
   return _spec ? std::span<const int64_t>(_spec->stances) : std::span<const int64_t>();
 }
 
-BasePawnExpansion::FxData PlayerPawnExpansion_Hero::GetFxData(eStateEventType type) {
+const BasePawnExpansion::FxData& PlayerPawnExpansion_Hero::GetFxData(eStateEventType type) {
   IExpansionHeroPawn* pawn = HeroPawnPort();
-  if (!_spec || !pawn) return {};
+  if (!_spec || !pawn) return NoFx();
   auto stance = detail::Row(TableManager::stanceBasicTable(), _curStanceIndex);
-  if (!stance) return {};
+  if (!stance) return NoFx();
   for (const expansion::HeroFx& row : _spec->fx) {
     if (row.event != static_cast<int32_t>(type)) continue;
     const int64_t skills[] = {stance->SKILL_INDEX_01, stance->SKILL_INDEX_02, stance->SKILL_INDEX_03,
                               stance->SKILL_INDEX_04};
     const int64_t index = row.stanceSkill >= 1 && row.stanceSkill <= 4 ? skills[row.stanceSkill - 1] : 0;
-    return {false, row.casting, pawn->ExpansionSkillFxName(index)};
+    _fxData = {false, row.casting, pawn->ExpansionSkillFxName(index)};
+    return _fxData;
   }
-  return {};
+  return NoFx();
 }
 
 void PlayerPawnExpansion_Hero::Observe(int32_t n, rx::ObservableStateMachineTrigger* trigger) {

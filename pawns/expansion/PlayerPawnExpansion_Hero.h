@@ -41,7 +41,7 @@ class PlayerPawnExpansion_Hero : public PlayerPawnExpansion {
   void SetSpec(const expansion::HeroSpec* spec) { _spec = spec; }
   const expansion::HeroSpec* Spec() const { return _spec; }
   std::span<const int64_t> OverrideStanceIndexs() const override;
-  FxData GetFxData(eStateEventType type) override;
+  const FxData& GetFxData(eStateEventType type) override;
   void SkillAttack01_Observable(rx::ObservableStateMachineTrigger* trigger) override { Observe(1, trigger); }
   void SkillAttack02_Observable(rx::ObservableStateMachineTrigger* trigger) override { Observe(2, trigger); }
   void SkillAttack03_Observable(rx::ObservableStateMachineTrigger* trigger) override { Observe(3, trigger); }
@@ -55,6 +55,7 @@ class PlayerPawnExpansion_Hero : public PlayerPawnExpansion {
   void OnFinishExit(int32_t n);
 
   const expansion::HeroSpec* _spec = nullptr;
+  FxData _fxData;  // what GetFxData last answered
   // First stages entered, and that count when each finishing state was
   // entered: a finishing exit after a newer first stage ends nothing.
   uint64_t _firstStageEnters = 0;

@@ -289,7 +289,7 @@ void FxFactory::OnDestroy() {
   StopAllRoutines();
 }
 
-void FxFactory::Hand(FxEntry* entry, const std::string& fxName, std::function<void(FxEntry*)>& actAssign) {
+void FxFactory::Hand(FxEntry* entry, const std::string& fxName, FxAssign& actAssign) {
   if (entry) {
     entry->_fxName = fxName;
     entry->gameObject()->SetActive(false);
@@ -306,7 +306,7 @@ void FxFactory::Forget(FxEntry* entry) {
   if (it != _active.end()) _active.erase(it);
 }
 
-void FxFactory::RentFx(const std::string& fxName, std::function<void(FxEntry*)> actAssign) {
+void FxFactory::RentFx(const std::string& fxName, FxAssign actAssign) {
   FxEntry* entry = nullptr;
   if (TryRent(_fxEntryStackDic, fxName, entry)) {
     Hand(entry, fxName, actAssign);
@@ -318,14 +318,14 @@ void FxFactory::RentFx(const std::string& fxName, std::function<void(FxEntry*)> 
 FxEntry* FxFactory::RentPooledFx(const std::string& fxName) {
   FxEntry* entry = nullptr;
   if (!TryRent(_fxEntryStackDic, fxName, entry) || !entry) return nullptr;
-  std::function<void(FxEntry*)> none;
+  FxAssign none;
   Hand(entry, fxName, none);
   return entry;
 }
 
-void FxFactory::CreateFxEntry(const std::string& fxName, std::function<void(FxEntry*)> actAssign) {
+void FxFactory::CreateFxEntry(const std::string& fxName, FxAssign actAssign) {
   engine::Ref<FxFactory> self(this);
-  auto deliver = [self, fxName](std::function<void(FxEntry*)>& act, FxEntry* made) {
+  auto deliver = [self, fxName](FxAssign& act, FxEntry* made) {
     FxFactory* f = self.Get();
     if (!f) {
       if (made) engine::Object::Destroy(made->gameObject());

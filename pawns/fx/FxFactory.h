@@ -16,6 +16,7 @@
 
 #include "engine/Ref.h"
 #include "pawns/fx/FxEntry.h"
+#include "runtime/InlineAction.h"
 #include "rx/Disposable.h"
 #include "shell/BaseFactory.h"
 
@@ -35,11 +36,13 @@ class FxFactory : public BaseFactory {
 
   // Hands an inactive entry for the name to the callback: from the pool at
   // once, else made on a later frame (none when even the common hit fails).
-  void RentFx(const std::string& fxName, std::function<void(FxEntry*)> actAssign);
+  // Kept in place: a pawn's effect hand-over with its own callback inside.
+  using FxAssign = runtime::InlineFunction<void(FxEntry*), 160>;
+  void RentFx(const std::string& fxName, FxAssign actAssign);
   // A pool hit handed over at once, none on a miss: the renter configures
   // it in place and keeps no callback (a hit allocates nothing).
   FxEntry* RentPooledFx(const std::string& fxName);
-  void CreateFxEntry(const std::string& fxName, std::function<void(FxEntry*)> actAssign);
+  void CreateFxEntry(const std::string& fxName, FxAssign actAssign);
   void ReturnFx(FxEntry* fxEntry, eFactoryPoolingCountType poolingCountType);
   bool CheckContainsFx(const FxEntry* fxEntry) const;
   void RegistFx(const std::string& fxName);
@@ -86,7 +89,7 @@ class FxFactory : public BaseFactory {
 
  private:
   friend class FxEntry;
-  void Hand(FxEntry* entry, const std::string& fxName, std::function<void(FxEntry*)>& actAssign);
+  void Hand(FxEntry* entry, const std::string& fxName, FxAssign& actAssign);
   void Forget(FxEntry* entry);
   void OnClearFx();
   void OnRemoveFx(int32_t pawnId, bool isOwnerDisappear);

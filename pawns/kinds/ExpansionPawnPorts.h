@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/math/Vector3.h"
+#include "runtime/InlineAction.h"
 
 namespace engine {
 class Component;
@@ -33,7 +34,9 @@ class CharacterPawn;
 
 class IExpansionPawn {
  public:
-  using FxArrival = std::function<void(FxEntry*)>;
+  // Kept in place: a casting effect's hand-over (two Refs, the id and the
+  // place) takes nothing from the heap.
+  using FxArrival = runtime::InlineFunction<void(FxEntry*), 80>;
   virtual ~IExpansionPawn() = default;
 
   // The pawn's own component (what the script's Ref holds).

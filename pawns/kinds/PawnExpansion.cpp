@@ -120,7 +120,7 @@ void BasePawnExpansion::StateEvent(eStateEventType eventType, bool isPlayFx, flo
   PlaySound(eventType);
   if (isRemoveCastingFx) RemoveCastingFx();
   if (!isPlayFx) return;
-  FxData data = GetFxData(eventType);
+  const FxData& data = GetFxData(eventType);
   if (data.skip) return;
   if (data.casting) {
     PlayCastingFx(data.name, fixFxPos);
@@ -128,7 +128,7 @@ void BasePawnExpansion::StateEvent(eStateEventType eventType, bool isPlayFx, flo
   }
   if (createDelay != 0.0f) {
     engine::Ref<BasePawnExpansion> self(this);
-    DelayCall_CreateFx(StateEventName(eventType), createDelay, [self, name = std::move(data.name), fixFxPos] {
+    DelayCall_CreateFx(StateEventName(eventType), createDelay, [self, name = data.name, fixFxPos] {
       if (BasePawnExpansion* s = self.Get()) s->PlayAttackFx(name, fixFxPos);
     });
     return;
@@ -138,8 +138,10 @@ void BasePawnExpansion::StateEvent(eStateEventType eventType, bool isPlayFx, flo
 
 void BasePawnExpansion::RemoveCastingFx() {
   _isEndCastingAnimation = true;
-  auto fxs = std::move(_castingFxs);
-  _castingFxs.clear();
+  // Swapped with the spare list, so both keep their room from cast to cast;
+  // a return that comes back here finds the spare empty.
+  std::vector<engine::Ref<FxEntry>> fxs = std::move(_castingFxsSpare);
+  fxs.swap(_castingFxs);
   for (size_t i = 0; i < fxs.size(); ++i) {
     if (FxEntry* fx = fxs[i].Get()) {
       fx->Return();
@@ -147,6 +149,8 @@ void BasePawnExpansion::RemoveCastingFx() {
       MyDebug::LogError(runtime::Format("CastingFxs[{0}] IsNull", {static_cast<int64_t>(i)}));
     }
   }
+  fxs.clear();
+  if (fxs.capacity() > _castingFxsSpare.capacity()) _castingFxsSpare = std::move(fxs);
 }
 
 void BasePawnExpansion::PlayCastingFx(IExpansionPawn* pawn, const std::string& fxName,

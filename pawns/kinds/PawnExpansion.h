@@ -78,7 +78,13 @@ class BasePawnExpansion : public engine::Behaviour {
   bool IsOverrideAnimatorStateMachineTrigger() const { return _isOverrideAnimatorStateMachineTrigger; }
   void SetIsOverrideAnimatorStateMachineTrigger(bool v) { _isOverrideAnimatorStateMachineTrigger = v; }
   virtual void SetupAnimatorStateMachineTrigger(Triggers /*triggers*/) {}
-  virtual FxData GetFxData(eStateEventType /*type*/) { return {}; }
+  // Held by the script (or its compiled spec) until the next call: staging a
+  // skill copies no effect name.
+  virtual const FxData& GetFxData(eStateEventType /*type*/) { return NoFx(); }
+  static const FxData& NoFx() {
+    static const FxData none;
+    return none;
+  }
 
   // The sound, then (asked) the casting effects' removal, then the effect:
   // a casting one at once, a one-shot one after createDelay (a keyed step).
@@ -121,6 +127,7 @@ class BasePawnExpansion : public engine::Behaviour {
   int32_t _pawnId = 0;
   std::vector<rx::Disposable> _animatorSubscribers;
   std::vector<engine::Ref<FxEntry>> _castingFxs;
+  std::vector<engine::Ref<FxEntry>> _castingFxsSpare;
   bool _isEndCastingAnimation = false;
   std::vector<std::string> _delayCallKeys;
   bool _isOverrideAnimatorStateMachineTrigger = false;

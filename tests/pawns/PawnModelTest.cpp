@@ -32,8 +32,7 @@ class RelayPawn : public VORN::MonsterPawn {
   std::vector<std::string> heard;
   void TargetHit(int32_t hitCount) override { heard.push_back("TargetHit " + std::to_string(hitCount)); }
   void PlayFootStep() override { heard.push_back("Footstep"); }
-  void PlayFx(const std::string& name, std::function<void(engine::GameObject*)>, int32_t fxType,
-              const engine::Vector3&) override {
+  void PlayFx(const std::string& name, FxDone, int32_t fxType, const engine::Vector3&) override {
     heard.push_back("PlayFx " + name + " " + std::to_string(fxType));
   }
 };

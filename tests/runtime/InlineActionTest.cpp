@@ -67,4 +67,20 @@ TEST(InlineAction, EmptySourcesStayEmpty) {
   EXPECT_EQ(ran, 1);
 }
 
+// A callable with arguments hands them on as declared (a move-only one
+// moved, a reference bound to the caller's) and returns what it returns,
+// in place and from the heap alike.
+TEST(InlineAction, ArgumentsAndResultsPassThroughInPlaceAndOnHeap) {
+  using Taking = runtime::InlineFunction<int(std::unique_ptr<int>, int&), 32>;
+  std::array<char, 64> big{};
+  const Taking inPlace = [](std::unique_ptr<int> p, int& out) { return out += *p; };
+  const Taking onHeap = [big](std::unique_ptr<int> p, int& out) { return out += *p + static_cast<int>(big.size()); };
+  int total = 1;
+  EXPECT_EQ(inPlace(std::make_unique<int>(2), total), 3);
+  EXPECT_EQ(total, 3) << "the reference is the caller's";
+  EXPECT_EQ(onHeap(std::make_unique<int>(1), total), 68);
+  Taking copied = onHeap;
+  EXPECT_EQ(copied(std::make_unique<int>(0), total), 132);
+}
+
 }  // namespace

@@ -21,7 +21,7 @@ class ProbeMonsterScript : public VORN::MonsterPawnExpansion {
 
  public:
   FxData data;
-  FxData GetFxData(eStateEventType) override { return data; }
+  const FxData& GetFxData(eStateEventType) override { return data; }
   void SetCastMoment(float at) { _castingEndStartupSec = at; }
 };
 
