@@ -46,6 +46,11 @@
 #include "ui/tutorial/UITutorial_001_5thStart.h"
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
 #include "ui/tutorial/UITutorial_Quest_13_Craft.h"
+#include "ui/tutorial/UITutorial_001_FirstStart.h"
+#include "ui/tutorial/UITutorial_001_2ndStart.h"
+#include "ui/tutorial/UITutorial_001_6thStart.h"
+#include "ui/tutorial/UITutorial_001_7thStart.h"
+#include "ui/tutorial/UITutorial_001_8thStart.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -525,6 +530,13 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UITutorial_001_5thStart", &VORN::UITutorial_001_5thStart::StaticType()},
       {"UITutorial_Quest_12_Refine", &VORN::UITutorial_Quest_12_Refine::StaticType()},
       {"UITutorial_Quest_13_Craft", &VORN::UITutorial_Quest_13_Craft::StaticType()},
+      // The introduction the map move opens, the one nothing opens, and the
+      // first-start tutorials of the trigger, the quest and the hero push.
+      {"UITutorial_001_FirstStart", &VORN::UITutorial_001_FirstStart::StaticType()},
+      {"UITutorial_001_2ndStart", &VORN::UITutorial_001_2ndStart::StaticType()},
+      {"UITutorial_001_6thStart", &VORN::UITutorial_001_6thStart::StaticType()},
+      {"UITutorial_001_7thStart", &VORN::UITutorial_001_7thStart::StaticType()},
+      {"UITutorial_001_8thStart", &VORN::UITutorial_001_8thStart::StaticType()},
   };
   return classes;
 }

@@ -1,8 +1,13 @@
 #include "ui/tutorial/TutorialTemplates.h"
 
+#include "ui/tutorial/UITutorial_001_2ndStart.h"
 #include "ui/tutorial/UITutorial_001_3thStart.h"
 #include "ui/tutorial/UITutorial_001_4thStart.h"
 #include "ui/tutorial/UITutorial_001_5thStart.h"
+#include "ui/tutorial/UITutorial_001_6thStart.h"
+#include "ui/tutorial/UITutorial_001_7thStart.h"
+#include "ui/tutorial/UITutorial_001_8thStart.h"
+#include "ui/tutorial/UITutorial_001_FirstStart.h"
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
 #include "ui/tutorial/UITutorial_Quest_13_Craft.h"
 
@@ -14,6 +19,11 @@ void RegisterTutorialTemplates() {
   UITutorial_001_5thStart::RegisterTemplate();
   UITutorial_Quest_12_Refine::RegisterTemplate();
   UITutorial_Quest_13_Craft::RegisterTemplate();
+  UITutorial_001_FirstStart::RegisterTemplate();
+  UITutorial_001_2ndStart::RegisterTemplate();
+  UITutorial_001_6thStart::RegisterTemplate();
+  UITutorial_001_7thStart::RegisterTemplate();
+  UITutorial_001_8thStart::RegisterTemplate();
 }
 
 void BuildTutorialFrame(engine::TemplateContext& t, UITutorial_Base& w) {
@@ -21,6 +31,8 @@ void BuildTutorialFrame(engine::TemplateContext& t, UITutorial_Base& w) {
   overlay->GetComponent<engine::RectTransform>()->StretchToParent();
   w._overlay = overlay->AddComponent<TutorialOverlay>();
   overlay->SetActive(false);
+  // The steps cover the screen, and so do their own buttons.
+  t.Child("Steps")->GetComponent<engine::RectTransform>()->StretchToParent();
 }
 
 void BuildTutorialStep(engine::TemplateContext& t, const std::string& path, UITutorial_BaseItem& step,
@@ -34,7 +46,10 @@ void BuildTutorialStep(engine::TemplateContext& t, const std::string& path, UITu
   engine::GameObject* fx = t.Child(path + "/Fx");
   fx->GetComponent<engine::RectTransform>()->SetSizeDelta({80.0f, 80.0f});
   step._transFx = fx->transform();
-  if (ownButton) t.Widget<Arvelin::UIButton>(path + "/Own/BtnNext")->GetComponent<engine::RectTransform>()->StretchToParent();
+  if (ownButton) {
+    t.Child(path + "/Own")->GetComponent<engine::RectTransform>()->StretchToParent();
+    t.Widget<Arvelin::UIButton>(path + "/Own/BtnNext")->GetComponent<engine::RectTransform>()->StretchToParent();
+  }
   engine::Ref<UITutorial_Base> window(&w);
   step._onNext = [window, index] {
     if (UITutorial_Base* owner = window.Get()) owner->OnClick_Next(index + 1);

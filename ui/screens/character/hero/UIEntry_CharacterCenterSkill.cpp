@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
@@ -92,8 +93,13 @@ Arvelin::UIButton* UIEntry_CharacterCenterSkill::GetSkillSlotBtn(size_t position
 
 UIEntry_CharacterCenterSkill* BuildCharacterCenterSkillAt(engine::TemplateContext& t, const std::string& path) {
   auto* centre = t.Widget<UIEntry_CharacterCenterSkill>(path);
-  for (size_t i = 0; i < centre->_stanceIcon.size(); ++i)
+  for (size_t i = 0; i < centre->_stanceIcon.size(); ++i) {
     centre->_stanceIcon[i] = WidgetWithFieldsAt<UISlot_StanceIcon>(t, path + "/_stanceIcon/" + std::to_string(i));
+    // A row of their own above the skills, so that a press reaches each icon
+    // and not the stance panel or a skill laid over it.
+    if (auto* rt = engine::RectOf(centre->_stanceIcon[i].Get()))
+      rt->SetAnchoredPosition({-60.0f + 120.0f * static_cast<float>(i), 260.0f});
+  }
   for (size_t j = 0; j < UIEntry_CharacterCenterSkill::MAX_SKILL_COUNT; ++j) {
     centre->_skillSlots01[j] = WidgetWithFieldsAt<UISlot_SkillIcon>(t, path + "/_skillSlots01/" + std::to_string(j));
     centre->_skillSlots02[j] = WidgetWithFieldsAt<UISlot_SkillIcon>(t, path + "/_skillSlots02/" + std::to_string(j));

@@ -64,6 +64,7 @@ class UIPanel_CharacterManage_New : public Arvelin::UIPanel, public IAutoExtract
   eSubOpenType currentOpenType() const { return _currentOpenType; }
   bool uiInteractionActive() const { return _uiInteractionActive; }
   Arvelin::UIToggle* TglEquipTab() const { return _tglEquipTab.Get(); }
+  Arvelin::UIToggle* TglSkillTab() const { return _tglSkillTab.Get(); }
   Arvelin::UIButton* BtnBack() const { return _btnBack.Get(); }
 
   engine::Ref<Arvelin::UIButton> _btnBack;
