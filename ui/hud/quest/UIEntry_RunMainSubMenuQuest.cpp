@@ -501,7 +501,17 @@ void UIEntry_RunMainSubMenuQuest::RegisterTemplates() {
         s._imgIndicator = t.Widget<engine::Image>("_imgIndicator");
         s._imgCompleteIndicator = t.Widget<engine::Image>("_imgCompleteIndicator");
         s._txtTitle = t.Widget<engine::Text>("_txtTitle");
-        if (t.Value("hasWarp", true)) s._btnWarp = t.Widget<Arvelin::UIButton>("_btnWarp");
+        if (t.Value("hasWarp", true)) {
+          s._btnWarp = t.Widget<Arvelin::UIButton>("_btnWarp");
+          // At the slot's right end, clear of the title and the conditions,
+          // so that a press there warps.
+          if (auto* rt = s._btnWarp->GetComponent<engine::RectTransform>()) {
+            rt->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+            rt->SetPivot({1.0f, 0.5f});
+            rt->SetSizeDelta({40.0f, 30.0f});
+            rt->SetAnchoredPosition({0.0f, 0.0f});
+          }
+        }
         if (t.Value("hasDistance", true)) s._txtDistance = t.Widget<engine::Text>("_txtDistance");
         s._goDoingFxGroup = t.Child("_goDoingFxGroup");
         const int rows = t.Value("conditionRows", 3);
