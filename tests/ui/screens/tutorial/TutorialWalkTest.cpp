@@ -45,6 +45,7 @@
 #include "ui/tutorial/UITutorial_001_7thStart.h"
 #include "ui/tutorial/UITutorial_001_8thStart.h"
 #include "ui/tutorial/UITutorial_001_FirstStart.h"
+#include "world/manager/WorldManager.h"
 
 namespace screentest::tutorialwalk {
 
@@ -547,6 +548,8 @@ TEST_F(tutorial_walk_first_start, TheStanceHeroGainedAfterTheQuestOpensTheSevent
 }
 
 TEST_F(tutorial_walk_first_start, TheEighthStartWarpsAlongTheMainQuestThroughTheCostPopup) {
+  // The quest slot asks the world manager for the warp, as on the field.
+  engine::GameObject::Create("WORLD_MAIN")->AddComponent<WorldManager>();
   Playing({4001});
   dm->QuestDatas().CurSelectedQuestIndex(4001);
   dm->UserAutoHunting().SetValue(true);
@@ -557,11 +560,15 @@ TEST_F(tutorial_walk_first_start, TheEighthStartWarpsAlongTheMainQuestThroughThe
   EXPECT_EQ(walked, CommittedTrace("UITutorial_001_8thStart")) << ::testing::PrintToString(walked);
   ASSERT_FALSE(saves.empty());
   EXPECT_EQ(saves.back(), (std::vector<int32_t>{1 << 10, 0}));
+  // The move opens its loading window first, then asks.
+  for (int i = 0; i < 60 && !::testing::Value(net().Sent(), ::testing::Contains(uint16_t(Send::MovePortal))); ++i) Tick();
   auto move = net().Expect<NetPacket::C2S::sNetSend_MovePortalT>(uint16_t(Send::MovePortal));
   ASSERT_NE(move, nullptr) << "the cost popup's own work: the warp asked for";
-  Tick(2);
+  EXPECT_EQ(move->Type, eNetPortalType::WAYPOINT);
+  EXPECT_EQ(move->TypeIdx, 501);
   EXPECT_EQ(UIManager::GetWindow<UITutorial_001_8thStart>(), nullptr);
-  EXPECT_FALSE(dm->UserAutoHunting().Value());
+  EXPECT_FALSE(dm->UserAutoHunting().Value()) << "switched off by its first step, not back on";
+  EXPECT_EQ(dm->QuestDatas().CurSelectedQuestIndex(), 0) << "the followed quest was let go first";
 }
 
 }  // namespace screentest::tutorialwalk
