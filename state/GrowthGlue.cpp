@@ -128,9 +128,12 @@ void DataManager::SetupNtfyPkt_CharacterAcquire(const C2S::sNetRecv_NtfyCharacte
         IsTutorialState(Types::eTutorialSaveType::UnlockStanceQuestSucces) && _services.ui) {
       const auto* heroes = TableManager::characterBasicTable();
       constexpr std::string_view kWindow = "UITutorial_001_7thStart";
-      if (heroes && heroes->ContainsKey(e->Idx) && !_services.ui->IsUIEffectEvent(kWindow)) {
-        // The tutorial takes over: the rest of the list is not handled.
-        _services.ui->SetTutorialUIEffectEvent(kWindow, Types::eTutorialSaveType::UnlockStance);
+      std::shared_ptr<tbl::cCharacterBasicTable_Record> record;
+      if (heroes && heroes->TryGetRecord(e->Idx, record) && record && !_services.ui->IsUIEffectEvent(kWindow)) {
+        // The tutorial takes over: the rest of the list is not handled. It
+        // needs the hero's record to find the stance it unlocks.
+        _services.ui->SetTutorialUIEffectEvent(kWindow, Types::eTutorialSaveType::UnlockStance,
+                                               engine::AnyList{engine::Any(record)});
         return;
       }
     }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Any.h"
 #include "engine/math/Vector3.h"
 #include "rx/Disposable.h"
 #include "runtime/Dictionary.h"
@@ -165,7 +166,9 @@ class IStateUI {
   // Tutorial windows and the UI effect queue that opens them.
   virtual bool IsOpenedTutorialUI() { return false; }
   virtual bool IsUIEffectEvent(std::string_view /*windowType*/) { return false; }
-  virtual void SetTutorialUIEffectEvent(std::string_view /*windowType*/, Types::eTutorialSaveType /*saveType*/) {}
+  // `extra` follows [save value, class] in the tutorial's opening arguments.
+  virtual void SetTutorialUIEffectEvent(std::string_view /*windowType*/, Types::eTutorialSaveType /*saveType*/,
+                                        engine::AnyArgs /*extra*/ = {}) {}
   // Opens the tutorial at once over the screen that asks for it.
   virtual void OpenTutorialUIEffectWindow(std::string_view /*windowType*/, Types::eTutorialSaveType /*saveType*/) {}
   // Holds the UI effect queue while a quest acceptance is in flight.

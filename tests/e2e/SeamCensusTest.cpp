@@ -57,6 +57,11 @@
 #include "ui/tutorial/UITutorial_Quest_20_SummonBack.h"
 #include "ui/tutorial/UITutorial_Quest_21_Pet.h"
 #include "ui/tutorial/UITutorial_Quest_22_Scout.h"
+#include "ui/tutorial/UITutorial_001_FirstStart.h"
+#include "ui/tutorial/UITutorial_001_2ndStart.h"
+#include "ui/tutorial/UITutorial_001_6thStart.h"
+#include "ui/tutorial/UITutorial_001_7thStart.h"
+#include "ui/tutorial/UITutorial_001_8thStart.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -579,6 +584,13 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UITutorial_Quest_20_SummonBack", &VORN::UITutorial_Quest_20_SummonBack::StaticType()},
       {"UITutorial_Quest_21_Pet", &VORN::UITutorial_Quest_21_Pet::StaticType()},
       {"UITutorial_Quest_22_Scout", &VORN::UITutorial_Quest_22_Scout::StaticType()},
+      // The introduction the map move opens, the one nothing opens, and the
+      // first-start tutorials of the trigger, the quest and the hero push.
+      {"UITutorial_001_FirstStart", &VORN::UITutorial_001_FirstStart::StaticType()},
+      {"UITutorial_001_2ndStart", &VORN::UITutorial_001_2ndStart::StaticType()},
+      {"UITutorial_001_6thStart", &VORN::UITutorial_001_6thStart::StaticType()},
+      {"UITutorial_001_7thStart", &VORN::UITutorial_001_7thStart::StaticType()},
+      {"UITutorial_001_8thStart", &VORN::UITutorial_001_8thStart::StaticType()},
   };
   return classes;
 }

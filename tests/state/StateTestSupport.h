@@ -87,7 +87,8 @@ struct FakeUI final : VORN::IStateUI {
       if (name == w) return true;
     return false;
   }
-  void SetTutorialUIEffectEvent(std::string_view w, VORN::Types::eTutorialSaveType save) override {
+  void SetTutorialUIEffectEvent(std::string_view w, VORN::Types::eTutorialSaveType save,
+                                engine::AnyArgs = {}) override {
     effectQueue.emplace_back(std::string(w), save);
   }
   // The tutorials opened at once over the screen that asks.

@@ -162,9 +162,10 @@ bool UIStateUI::IsOpenedTutorialUI() { return tutorial::OpenCount() > 0; }
 
 bool UIStateUI::IsUIEffectEvent(std::string_view windowType) { return tutorial::IsQueuedOrOpen(windowType); }
 
-void UIStateUI::SetTutorialUIEffectEvent(std::string_view windowType, Types::eTutorialSaveType saveType) {
-  // [save value, class]: the queue drops the entry when it is done by then.
-  tutorial::Queue(windowType, saveType);
+void UIStateUI::SetTutorialUIEffectEvent(std::string_view windowType, Types::eTutorialSaveType saveType,
+                                         engine::AnyArgs extra) {
+  // [save value, class, extra...]: the queue drops the entry when it is done by then.
+  tutorial::Queue(windowType, saveType, std::move(extra));
 }
 
 void UIStateUI::OpenTutorialUIEffectWindow(std::string_view windowType, Types::eTutorialSaveType saveType) {

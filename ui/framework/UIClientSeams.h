@@ -73,7 +73,8 @@ class UIStateUI final : public IStateUI {
   void SetRunMainAlarmMark(ePanelBtnType button, bool show) override;
   bool IsOpenedTutorialUI() override;
   bool IsUIEffectEvent(std::string_view windowType) override;
-  void SetTutorialUIEffectEvent(std::string_view windowType, Types::eTutorialSaveType saveType) override;
+  void SetTutorialUIEffectEvent(std::string_view windowType, Types::eTutorialSaveType saveType,
+                                engine::AnyArgs extra = {}) override;
   void OpenTutorialUIEffectWindow(std::string_view windowType, Types::eTutorialSaveType saveType) override;
   void SetIsStopedUIEffectEvent(bool value) override;
   bool IsAuctionMainShown() override;

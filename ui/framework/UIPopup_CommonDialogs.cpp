@@ -188,6 +188,15 @@ void PlaceInRow(engine::Component* c, float x, float width) {
 
 void BuildCostParts(engine::TemplateContext& t, UIPopup_Common_Cost& popup) {
   BuildCostWidgetParts(t, popup._uiTotalCurrency.Get(), "_CountSlider", popup._CountSlider.Get());
+  // The two answers side by side under the price, so that a press on one
+  // reaches it and not the price laid over it.
+  for (const auto& [button, x] : {std::pair{popup._btnCancel.Get(), -110.0f}, std::pair{popup._btnEnter.Get(), 110.0f}}) {
+    if (auto* rt = button ? engine::EnsureRectTransform(button->gameObject()) : nullptr) {
+      rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+      rt->SetAnchoredPosition({x, -160.0f});
+      rt->SetSizeDelta({200.0f, 60.0f});
+    }
+  }
 }
 
 // The item icon with every part its class reads: the list popups, the

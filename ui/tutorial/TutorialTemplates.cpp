@@ -1,8 +1,13 @@
 #include "ui/tutorial/TutorialTemplates.h"
 
+#include "ui/tutorial/UITutorial_001_2ndStart.h"
 #include "ui/tutorial/UITutorial_001_3thStart.h"
 #include "ui/tutorial/UITutorial_001_4thStart.h"
 #include "ui/tutorial/UITutorial_001_5thStart.h"
+#include "ui/tutorial/UITutorial_001_6thStart.h"
+#include "ui/tutorial/UITutorial_001_7thStart.h"
+#include "ui/tutorial/UITutorial_001_8thStart.h"
+#include "ui/tutorial/UITutorial_001_FirstStart.h"
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
 #include "ui/tutorial/UITutorial_Quest_13_Craft.h"
 #include "ui/tutorial/UITutorial_Quest_14_Enchant.h"
@@ -34,6 +39,11 @@ void RegisterTutorialTemplates() {
   UITutorial_Quest_20_SummonBook::RegisterTemplate();
   UITutorial_Quest_21_Pet::RegisterTemplate();
   UITutorial_Quest_22_Scout::RegisterTemplate();
+  UITutorial_001_FirstStart::RegisterTemplate();
+  UITutorial_001_2ndStart::RegisterTemplate();
+  UITutorial_001_6thStart::RegisterTemplate();
+  UITutorial_001_7thStart::RegisterTemplate();
+  UITutorial_001_8thStart::RegisterTemplate();
 }
 
 void BuildTutorialFrame(engine::TemplateContext& t, UITutorial_Base& w) {
@@ -41,7 +51,7 @@ void BuildTutorialFrame(engine::TemplateContext& t, UITutorial_Base& w) {
   overlay->GetComponent<engine::RectTransform>()->StretchToParent();
   w._overlay = overlay->AddComponent<TutorialOverlay>();
   overlay->SetActive(false);
-  // The steps above the filter, over the whole screen as it is.
+  // The steps cover the screen, and so do their own buttons.
   t.Child("Steps")->GetComponent<engine::RectTransform>()->StretchToParent();
 }
 

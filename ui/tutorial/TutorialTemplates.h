@@ -43,6 +43,8 @@ void RegisterTutorialTemplate() {
       const std::string path = std::string("Steps/") + S::StaticType().name;
       S* step = t.Child(path)->AddComponent<S>();
       BuildTutorialStep(t, path, *step, w, index, HasOwnButton<S>());
+      // A step with parts of its own beyond the common ones builds them here.
+      if constexpr (requires { S::BuildParts(t, path, *step); }) S::BuildParts(t, path, *step);
       ++index;
     };
     (add.template operator()<Steps>(), ...);

@@ -193,7 +193,8 @@ void UITutorial_Base::Open(engine::AnyArgs args_) {
   DataManager* dm = DataManager::inst();
   Types::eTutorialSaveType saveType{};
   if (args_ && !args_->empty() && (*args_)[0].TryGet(saveType)) {
-    if (dm) dm->SetTutorialState(saveType, true);
+    // A tutorial without a save value of its own has no bit to set.
+    if (dm && saveType != Types::eTutorialSaveType::None) dm->SetTutorialState(saveType, true);
   } else {
     MyDebug::LogError(runtime::Format("Not Found Turorial // argsLength : {0}", {args_ ? static_cast<int32_t>(args_->size()) : 0}));
   }

@@ -130,6 +130,9 @@ class UITutorial_Base : public UITutorial {
   // For a tutorial class's OnClick_Next: the base advance, then the close
   // past the last step.
   void AdvanceOrClose(int32_t state_);
+  // For a tutorial opened straight, not through the effect queue: the queue's
+  // in-use flag is another window's, and this one leaves it alone.
+  void DisownEffectFlag() { _setEffectFlag = false; }
 
  private:
   void Advance(int32_t state_, engine::AnyList args_);

@@ -501,7 +501,16 @@ void UIEntry_RunMainSubMenuQuest::RegisterTemplates() {
         s._imgIndicator = t.Widget<engine::Image>("_imgIndicator");
         s._imgCompleteIndicator = t.Widget<engine::Image>("_imgCompleteIndicator");
         s._txtTitle = t.Widget<engine::Text>("_txtTitle");
-        if (t.Value("hasWarp", true)) s._btnWarp = t.Widget<Arvelin::UIButton>("_btnWarp");
+        if (t.Value("hasWarp", true)) {
+          s._btnWarp = t.Widget<Arvelin::UIButton>("_btnWarp");
+          // At the slot's right end.
+          if (auto* rt = s._btnWarp->GetComponent<engine::RectTransform>()) {
+            rt->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+            rt->SetPivot({1.0f, 0.5f});
+            rt->SetSizeDelta({40.0f, 30.0f});
+            rt->SetAnchoredPosition({0.0f, 0.0f});
+          }
+        }
         if (t.Value("hasDistance", true)) s._txtDistance = t.Widget<engine::Text>("_txtDistance");
         s._goDoingFxGroup = t.Child("_goDoingFxGroup");
         const int rows = t.Value("conditionRows", 3);
@@ -513,6 +522,12 @@ void UIEntry_RunMainSubMenuQuest::RegisterTemplates() {
         s._btnSlot = t.Widget<Arvelin::UIButton>("_btnSlot");
         s._layoutGroup = t.root().AddComponent<engine::VerticalLayoutGroup>();
         s._layout = t.root().AddComponent<engine::LayoutElement>();
+        if (s._btnWarp) {
+          // Out of the column and above the rows, so that a press on it
+          // warps instead of reaching a condition or the slot's button.
+          s._btnWarp->gameObject()->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+          s._btnWarp->transform()->SetAsLastSibling();
+        }
         s._titleSize = t.Value("_titleSize", 30.0f);
         s._conditionSize = t.Value("_conditionSize", 40.0f);
         if (s.Rect()) s.Rect()->SetSizeDelta({t.Value("width", 300.0f), s._titleSize});

@@ -93,8 +93,13 @@ Arvelin::UIButton* UIEntry_CharacterCenterSkill::GetSkillSlotBtn(size_t position
 
 UIEntry_CharacterCenterSkill* BuildCharacterCenterSkillAt(engine::TemplateContext& t, const std::string& path) {
   auto* centre = t.Widget<UIEntry_CharacterCenterSkill>(path);
-  for (size_t i = 0; i < centre->_stanceIcon.size(); ++i)
+  for (size_t i = 0; i < centre->_stanceIcon.size(); ++i) {
     centre->_stanceIcon[i] = WidgetWithFieldsAt<UISlot_StanceIcon>(t, path + "/_stanceIcon/" + std::to_string(i));
+    // A row of their own above the skills, so that a press reaches each icon
+    // and not the stance panel or a skill laid over it.
+    if (auto* rt = engine::RectOf(centre->_stanceIcon[i].Get()))
+      rt->SetAnchoredPosition({-60.0f + 120.0f * static_cast<float>(i), 260.0f});
+  }
   // Each stance's skills in a row of their own, one slot beside the other, so
   // that a touch reaches the slot it lands on.
   constexpr float kSlot = 80.0f, kGap = 90.0f, kRow = 50.0f;
