@@ -86,6 +86,7 @@ class LoopListTest : public ::testing::Test {
     layout.padding = padding;
     layout.spacing = g.spacing;
     layout.cell = g.cell;
+    layout.active = !asleep_;
     const LoopListScene scene = BuildLoopListScene<RowCell>(layout, editorCells);
     cellTemplate = scene.cellTemplate;
     canvas = scene.canvas;
@@ -201,6 +202,7 @@ class LoopListTest : public ::testing::Test {
   float pitch_ = kPitch;
   bool vertical_ = true;
   int perRow_ = 1;
+  bool asleep_ = false;  // Make leaves the list's object inactive: it has not woken
   GameObject* cellTemplate = nullptr;
   GameObject* canvas = nullptr;
   GameObject* root = nullptr;

@@ -28,6 +28,25 @@ TEST_F(loop_list, FillsTheViewFromTheOffsetRowOnEachShape) {
   }
 }
 
+// A screen may hand its rows over while the list's object is still inactive
+// (the field HUD's quest tracker on entering a field whose quests are known):
+// the list's first wake must show them, not drop them.
+TEST_F(loop_list, RowsHandedOverBeforeTheListFirstWakesAreShownWhenItDoes) {
+  for (const int editorCells : {0, 2}) {
+    SetUp();
+    asleep_ = true;
+    Make(Shape::Column, editorCells);
+    list->InitItemSetupArguments(Rows(20));
+    root->SetActive(true);
+    Tick();
+    EXPECT_EQ(list->totalCount, 20) << editorCells;
+    ASSERT_FALSE(list->ViewItemList().empty()) << editorCells;
+    EXPECT_EQ(CellOf(0)->row, 0) << editorCells;
+    ExpectConsistent("woken with " + std::to_string(editorCells) + " editor cells");
+    TearDown();
+  }
+}
+
 TEST_F(loop_list, EmptyRowsLeaveOnlyTheMargin) {
   Make(Shape::Column);
   list->InitItemSetupArguments({});

@@ -46,6 +46,7 @@ struct LoopListLayout {
   float spacing = 4.0f;
   float cell = 50.0f;
   float view = 300.0f;
+  bool active = true;  // false: the list has not woken yet
 };
 
 struct LoopListScene {
@@ -130,7 +131,7 @@ LoopListScene BuildLoopListScene(const LoopListLayout& l, int editorCells = 0) {
   s.list->SetContent(s.content);
   s.list->SetViewport(s.view);
   s.list->objectPool()->SetObjectPoolItem(s.cellTemplate);
-  s.root->SetActive(true);
+  s.root->SetActive(l.active);
   return s;
 }
 

@@ -340,6 +340,7 @@ void UILoopScrollRect::ClearCells() {
   viewStartIndex = 0;
   viewEndIndex = 0;
   totalCount = 0;
+  _refillAfterWake = false;
   _viewItemList.clear();
   _deletedItemPool.clear();
   RectTransform* c = m_Content.Get();
@@ -465,7 +466,14 @@ void UILoopScrollRect::Awake() {
   if (_awoken) return;
   _awoken = true;
   _inited = true;
+  // The first wake pools the cells placed in the editor. Rows a screen handed
+  // over while the list's object was still inactive stay, and are shown once
+  // the woken hierarchy has its sizes (the first late update).
   ClearCells();
+  if (!_itemSetupArgList.empty()) {
+    totalCount = static_cast<int>(_itemSetupArgList.size());
+    _refillAfterWake = true;
+  }
 }
 
 void UILoopScrollRect::OnEnable() {
@@ -826,6 +834,10 @@ void UILoopScrollRect::OnScroll(float delta) {
 }
 
 void UILoopScrollRect::LateUpdate() {
+  if (_refillAfterWake) {
+    _refillAfterWake = false;
+    RefillCells(0, false);
+  }
   RectTransform* c = m_Content.Get();
   if (!c) return;
   EnsureLayoutHasRebuilt();

@@ -290,6 +290,7 @@ class UILoopScrollRect : public engine::Behaviour,
   std::function<void()> _itemArgAddFunc;
   bool _inited = false;
   bool _awoken = false;
+  bool _refillAfterWake = false;
   bool isCallDestroyState = false;
 
   bool _ignoreDrag = false;
