@@ -246,10 +246,16 @@ TEST_F(screens_guild_diplomacy, TheManagementPanelSearchesANameOnceAndAnswersWai
   C2WB::sNetRecv_GuildSearchT found;
   found.List.Items().push_back(ListRow(6001, 30, eNetGuildJoinType::APPROVAL));
   web().Answer("GuildSearch", found);
+  // Held while the panel is looked at: on a busy machine the answer can
+  // land within the frame of the press.
+  web().HoldNext("GuildSearch");
   manage->_ipfSearch->SetText("Owl");
   ASSERT_TRUE(PressDirect(manage->_btnSearch.Get()));
+  ASSERT_TRUE(web().WaitRequests("GuildSearch", 1));
   EXPECT_FALSE(Shown(manage->_btnSearch.Get())) << "searching";
-  web().WaitRequests("GuildSearch", 1);
+  EXPECT_TRUE(Shown(manage->_searchWait.Get()));
+  web().ReleaseHeld();
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return Shown(manage->_btnSearch.Get()); }, std::chrono::seconds(5)));
   Tick(2);
   auto results = DipRows<UISlot_GuildDiplomacySearchScrollItem>(manage->_searchScroll.Get());
   ASSERT_EQ(results.size(), 1u);
