@@ -156,6 +156,7 @@ void UISlot_GuildDungeonItem::UpdateViewInfo() {
   if (!g) return;
   auto& d = g->DungeonData();
   d.remainTimeSec = d.closeUnixTime - static_cast<double>(runtime::DateTime::UtcNow().ToUnixSeconds());
+  _timerPattern.Read("UI_VEVIRURE_TIME_LIMIT");
   UpdateTimerText(d.remainTimeSec);
   StopTimer();
   engine::Ref<UISlot_GuildDungeonItem> self(this);
@@ -189,8 +190,13 @@ void UISlot_GuildDungeonItem::UpdateViewInfo() {
 
 void UISlot_GuildDungeonItem::UpdateTimerText(double remainSeconds) {
   if (!_txtTime) return;
+  if (_timerPattern.text.empty()) _timerPattern.Read("UI_VEVIRURE_TIME_LIMIT");
   const guildtab::TimerParts parts = guildtab::DungeonTimerParts(remainSeconds);
-  _txtTime->SetText(TableManager::GetLocalizeString("UI_VEVIRURE_TIME_LIMIT", {parts.minutes}) + parts.seconds);
+  const runtime::FormatArg minutes(std::string_view(parts.minutes));
+  _timerText.clear();
+  guildtab::AppendLocalized(_timerText, _timerPattern, std::span(&minutes, 1));
+  _timerText += parts.seconds;
+  guildtab::ShowTicking(_txtTime.Get(), _timerText);
 }
 
 bool UISlot_GuildDungeonItem::IsSameDungeon(int64_t selectedIdx) {

@@ -14,6 +14,7 @@
 #include "shell/events/EventRecords.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/screens/guild/GuildPages.h"
+#include "ui/screens/guild/GuildTabRules.h"
 
 namespace VORN {
 
@@ -60,6 +61,8 @@ class UISlot_GuildDungeonItem : public Arvelin::UISlot {
   OnClick _onClickFunc;
   rx::Disposable _viewTimer;
   UIManagerSprites::Request _load;
+  guildtab::TickingPattern _timerPattern;
+  std::string _timerText;
 };
 
 class UIEntry_GuildDungeon : public UIEntry_GuildPage {
