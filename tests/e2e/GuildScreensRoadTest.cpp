@@ -19,6 +19,7 @@
 #include "messages/c2s/Guild_records.h"
 #include "messages/common/Codec.h"
 #include "net/chat/ChatLog.h"
+#include "ui/screens/guild/GuildDiplomacy.h"
 #include "ui/screens/guild/GuildPages.h"
 #include "ui/screens/guild/UIPopup_GuildReward.h"
 #include "ui/screens/guild/UIPopup_PasswardPad.h"
@@ -181,9 +182,10 @@ TEST(e2e_guild, NoGuildToTheLobbyByJoiningAnOpenGuild) {
 
 // ---- Creating, admission by push, donating ---------------------------------------------
 
-// A road of phases on the booted client: phase 0 opens the matching window
-// from the field menu; each later phase returns true once it is done. A
-// phase that takes more than 20 virtual seconds fails the run.
+// A road of phases on the booted client: phase 0 opens the guild window
+// from the field menu (the matching window without a guild, the lobby with
+// one); each later phase returns true once it is done. A phase that takes
+// more than 20 virtual seconds fails the run.
 struct GuildRoad {
   using Phase = std::function<bool(double now)>;
   int phase = 0;
@@ -206,7 +208,7 @@ struct GuildRoad {
         failure = "phase " + std::to_string(phase) + " timed out";
         return true;
       }
-      if (phase == 0 && !OpenMatching(now)) return false;
+      if (phase == 0 && !OpenGuildWindow(now)) return false;
       if (phase > 0 && !phases[static_cast<size_t>(phase - 1)](now)) return false;
       ++phase;
       phaseAt = now;
@@ -220,15 +222,15 @@ struct GuildRoad {
   bool Done(size_t phases) const { return failure.empty() && phase == static_cast<int>(phases) + 1; }
 
  private:
-  bool OpenMatching(double now) {
+  bool OpenGuildWindow(double now) {
     VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
     VORN::WorldManager* wm = VORN::WorldManager::inst();
     auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
     if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn() ||
         !VORN::DataManager::inst())
       return false;
-    waited = "the matching window";
-    if (ShownGuildWindow<VORN::UIPanel_GuildMatching>()) return true;
+    waited = "the guild window";
+    if (ShownGuildWindow<VORN::UIPanel_GuildMatching>() || ShownGuildWindow<VORN::UIPanel_GuildLobby>()) return true;
     TapOnce(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::GuildMain : Menu::DropMenuOpen), now);
     return false;
   }
@@ -416,6 +418,121 @@ TEST(e2e_guild, ADonationIsSentOnceWhileItsReplyIsHeldAndItsRewardShown) {
   EXPECT_EQ(std::count(game.begin(), game.end(), "GuildDonation"), 1) << ::testing::PrintToString(game);
   EXPECT_EQ(exp, 465) << "the view's 450 and the donation's 15";
   EXPECT_EQ(count, "1/3");
+}
+
+// ---- The lobby's tabs against the game server's guild model -----------------------------
+
+template <class Row>
+Row* GuildRoadRow(VORN::UILoopScrollRect* list, uint64_t guildUid) {
+  if (!list) return nullptr;
+  for (const auto& slot : list->ViewItemList())
+    if (auto* row = dynamic_cast<Row*>(slot.Get()); row && row->gameObject()->activeInHierarchy() && row->GuildUid() == guildUid)
+      return row;
+  return nullptr;
+}
+
+size_t GuildRoadRows(VORN::UILoopScrollRect* list) {
+  size_t n = 0;
+  if (list)
+    for (const auto& slot : list->ViewItemList()) n += slot && slot->gameObject()->activeInHierarchy();
+  return n;
+}
+
+TEST(e2e_guild, TheLeaderAnswersARequestEndsAFriendshipAndAsksItAgain) {
+  constexpr uint64_t kBellwether = 880301, kCinder = 880401, kDrift = 880402;
+  GuildRoad road;
+  std::string said;
+  size_t waitingAfter = 99;
+  bool offeredAgain = false;
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildDiplomacyInfo.Get() : nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) {  // the diplomacy tab, once the lobby has its view
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        road.waited = "the lobby's view";
+        if (!lobby || !lobby->_guildInfo->HasData()) return false;
+        if (tab() && tab()->gameObject()->activeInHierarchy()) return true;
+        if (now > road.pressedAt + 1) {
+          road.pressedAt = now;
+          lobby->_tglTaps[VORN::UIPanel_GuildLobby::DIPLOMACY]->SetIsOn(true);
+        }
+        return false;
+      },
+      [&](double now) {  // the relation list, and the management panel a leader has
+        road.waited = "Bellwether's row and the management button";
+        auto* t = tab();
+        if (!t || !GuildRoadRow<VORN::UISlot_GuildDiplomacyScrollItem>(t->_scroll.Get(), kBellwether)) return false;
+        return road.TapOnce(t->_btnDiplomacyManage.Get(), now);
+      },
+      [&](double) {  // its page of waiting requests
+        road.waited = "the waiting page";
+        auto* m = tab()->_manage.Get();
+        if (!m || !m->gameObject()->activeInHierarchy()) return false;
+        if (!m->_tglWaiting->isOn()) {
+          m->_tglWaiting->SetIsOn(true);
+          return false;
+        }
+        return GuildRoadRows(m->_waitingScroll.Get()) == 2;
+      },
+      [&](double now) {  // Cinder's friendship accepted
+        road.waited = "Cinder's accept";
+        auto* cell = GuildRoadRow<VORN::UISlot_GuildDiplomacyWaitingScrollItem>(tab()->_manage->_waitingScroll.Get(), kCinder);
+        return cell && road.TapOnce(cell->_btnAccept.Get(), now);
+      },
+      [&](double now) {  // the server agreed: only Drift's request waits
+        road.waited = "the answered request leaving the list";
+        auto* m = tab()->_manage.Get();
+        if (GuildRoadRows(m->_waitingScroll.Get()) != 1 ||
+            !GuildRoadRow<VORN::UISlot_GuildDiplomacyWaitingScrollItem>(m->_waitingScroll.Get(), kDrift))
+          return false;
+        waitingAfter = GuildRoadRows(m->_waitingScroll.Get());
+        return road.TapOnce(m->_btnClose.Get(), now);
+      },
+      [&](double now) {  // Bellwether's profile from its row
+        road.waited = "Bellwether's profile";
+        auto* info = tab()->Info();
+        if (info && info->gameObject()->activeInHierarchy() && info->ShownGuildUid() == kBellwether) return true;
+        auto* row = GuildRoadRow<VORN::UISlot_GuildDiplomacyScrollItem>(tab()->_scroll.Get(), kBellwether);
+        road.TapOnce(row ? row->_btnSelct.Get() : nullptr, now);
+        return false;
+      },
+      [&](double now) {  // the friendship ended
+        road.waited = "the friendly cancel";
+        auto* info = tab()->Info();
+        return road.TapOnce(info->_btnFriendlyCancel.Get(), now);
+      },
+      [&](double now) {  // the server agreed: a friendship can be asked again
+        road.waited = "the request buttons";
+        auto* info = tab()->Info();
+        if (!info->_btnFriendly->gameObject()->activeInHierarchy()) return false;
+        offeredAgain = !info->_btnFriendlyCancel->gameObject()->activeInHierarchy();
+        return road.TapOnce(info->_btnFriendly.Get(), now);
+      },
+      [&](double) {  // told once the server took it
+        road.waited = "the request's message";
+        auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+        said = strip ? strip->LastText() : "";
+        return said == VORN::TableManager::GetLocalizeString("MSG_GUILD_FRIENDLY_REQUEST");
+      },
+  };
+  const auto run = road.Play("guild-diplomacy", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_EQ(waitingAfter, 1u);
+  EXPECT_TRUE(offeredAgain) << "the cancel button gives way to the requests";
+  const auto game = vorn::e2e::RequestsTo(run, "game");
+  const long answer = GuildRequestIndex(game, "GuildDiplomacyResponse"), cancel = GuildRequestIndex(game, "GuildDiplomacyCancel"),
+             request = GuildRequestIndex(game, "GuildDiplomacyRequest");
+  ASSERT_LT(request, static_cast<long>(game.size())) << ::testing::PrintToString(game);
+  EXPECT_LT(answer, cancel);
+  EXPECT_LT(cancel, request);
+  for (const char* name : {"GuildDiplomacyResponse", "GuildDiplomacyCancel", "GuildDiplomacyRequest"})
+    EXPECT_EQ(std::count(game.begin(), game.end(), name), 1) << name;
+  // Each was the server's to decide, and it agreed.
+  for (const auto& e : run.peerEntries)
+    if (e.request == "GuildDiplomacyResponse" || e.request == "GuildDiplomacyCancel" || e.request == "GuildDiplomacyRequest")
+      EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
 }
 
 }  // namespace
