@@ -27,6 +27,7 @@
 #include "state/models/cGuildData.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
@@ -533,6 +534,80 @@ TEST(e2e_guild, TheLeaderAnswersARequestEndsAFriendshipAndAsksItAgain) {
   for (const auto& e : run.peerEntries)
     if (e.request == "GuildDiplomacyResponse" || e.request == "GuildDiplomacyCancel" || e.request == "GuildDiplomacyRequest")
       EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
+}
+
+TEST(e2e_guild, AGuildDungeonOpenedWithTheStoragesTicketIsEnteredAndItsClearCounted) {
+  constexpr int64_t kDungeon = 9101;
+  GuildRoad road;
+  bool white = false, enterBlindBefore = false, enterBlindAfter = true;
+  int32_t clears = -1;
+  VORN::eNetMapDifficulty unlocked = VORN::eNetMapDifficulty::NONE;
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildDungeonInfo.Get() : nullptr;
+  };
+  auto guild = []() -> VORN::cGuildData& { return VORN::DataManager::inst()->GuildData(); };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) {  // the dungeon tab, once the lobby has its view
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        road.waited = "the lobby's view";
+        if (!lobby || !lobby->_guildInfo->HasData()) return false;
+        if (tab() && tab()->gameObject()->activeInHierarchy()) return true;
+        if (now > road.pressedAt + 1) {
+          road.pressedAt = now;
+          lobby->_tglTaps[VORN::UIPanel_GuildLobby::DUNGEON]->SetIsOn(true);
+        }
+        return false;
+      },
+      [&](double now) {  // no dungeon open: the storage's ticket turns the open label white
+        road.waited = "the open button in white";
+        auto* t = tab();
+        if (!t || t->SelectDungeonIdx() != kDungeon || !t->HasOpenMaterial()) return false;
+        white = t->_txtDungeonOpen->color() == engine::Color(1, 1, 1, 1);
+        enterBlindBefore = t->_imgDungeonEnterBtnBlind->gameObject()->activeSelf();
+        return road.TapOnce(t->_btnDungeonOpen.Get(), now);
+      },
+      [&](double now) {  // its dialog's OK
+        road.waited = "the opening dialog";
+        auto* dialog = ShownGuildWindow<VORN::UIPopup_Common>();
+        return dialog && road.TapOnce(dialog->_btnAnswers[2].Get(), now);
+      },
+      [&](double now) {  // open for the guild: the way in
+        road.waited = "the open dungeon";
+        auto* t = tab();
+        if (!t || guild().DungeonData().index != kDungeon || t->_imgDungeonEnterBtnBlind->gameObject()->activeSelf())
+          return false;
+        enterBlindAfter = false;
+        return road.TapOnce(t->_btnDungeonEnter.Get(), now);
+      },
+      [&](double) {  // in the instance, cleared
+        road.waited = "the clear in the instance (entered " + std::to_string(guild().DungeonData().isEnter) + ", lobby " +
+                      std::to_string(VORN::UIManager::GetWindow<VORN::UIPanel_GuildLobby>() != nullptr) + ", open " +
+                      std::to_string(guild().DungeonData().index) + ")";
+        VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+        if (!zone || guild().DungeonData().clearCnt < 1) return false;
+        clears = guild().DungeonData().clearCnt;
+        unlocked = guild().GetHighClearDungeonMode(kDungeon);
+        return true;
+      },
+  };
+  const auto run = road.Play("guild-dungeon", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_TRUE(white);
+  EXPECT_TRUE(enterBlindBefore) << "nothing to enter before the opening";
+  EXPECT_FALSE(enterBlindAfter);
+  EXPECT_EQ(clears, 1) << "counted across the move into the instance";
+  EXPECT_EQ(unlocked, VORN::eNetMapDifficulty::HARD) << "the next mode opens";
+  EXPECT_EQ(guild().DungeonData().index, 0) << "the cleared dungeon is no longer open";
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  const long list = GuildRequestIndex(web, "GuildInstanceList"), storage = GuildRequestIndex(web, "GuildInventoryList");
+  ASSERT_LT(storage, static_cast<long>(web.size())) << ::testing::PrintToString(web);
+  EXPECT_LT(list, storage) << "the storage is asked for when no dungeon is open";
+  const auto game = vorn::e2e::RequestsTo(run, "game");
+  const long create = GuildRequestIndex(game, "InstanceCreate"), enter = GuildRequestIndex(game, "InstanceEnter");
+  ASSERT_LT(enter, static_cast<long>(game.size())) << ::testing::PrintToString(game);
+  EXPECT_LT(create, enter);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceCreate"), 1);
 }
 
 }  // namespace

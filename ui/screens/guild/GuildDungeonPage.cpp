@@ -573,19 +573,41 @@ void UIEntry_GuildDungeon::OnClickEnter() {
   }
   auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>();
   if (!lobby) return;
-  lobby->SendPkt_EnterInstanceDungeon(_selectDungeonIdx, _curMode, [] {
+  const guild::EnteredGuildDungeon entered{_selectDungeonIdx, _curMode};
+  lobby->SendPkt_EnterInstanceDungeon(_selectDungeonIdx, _curMode, [entered] {
     if (cGuildData* guild = guild::OwnGuild()) guild->DungeonData().isEnter = true;
+    guild::EnteredDungeon() = entered;
   });
 }
 
-void UIEntry_GuildDungeon::OnInstanceChangeState(eNetInstanceState state) {
-  cGuildData* g = guild::OwnGuild();
-  if (state != eNetInstanceState::CLEAR || !g || !g->DungeonData().isEnter) return;
-  g->DungeonData().isEnter = false;
-  g->DungeonData().ClearDungeon();
-  g->SetHighClearDungeonMode(_selectDungeonIdx, _curMode);
+void UIEntry_GuildDungeon::OnDungeonCleared() {
   UpdateDungeonBtn(0);
   _selectDungeonIdx = 0;
 }
+
+namespace guild {
+
+std::optional<EnteredGuildDungeon>& EnteredDungeon() {
+  static std::optional<EnteredGuildDungeon> entered;
+  return entered;
+}
+
+void OnGuildInstanceState(eNetInstanceState state) {
+  std::optional<EnteredGuildDungeon>& entered = EnteredDungeon();
+  if (!entered) return;
+  if (state == eNetInstanceState::END) entered.reset();
+  if (state != eNetInstanceState::CLEAR) return;
+  const EnteredGuildDungeon cleared = *entered;
+  entered.reset();
+  cGuildData* g = OwnGuild();
+  if (!g) return;
+  g->DungeonData().isEnter = false;
+  g->DungeonData().ClearDungeon();
+  g->SetHighClearDungeonMode(cleared.dungeon, cleared.mode);
+  if (auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>(); lobby && lobby->_guildDungeonInfo)
+    lobby->_guildDungeonInfo->OnDungeonCleared();
+}
+
+}  // namespace guild
 
 }  // namespace VORN

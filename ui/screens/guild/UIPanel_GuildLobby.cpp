@@ -113,13 +113,6 @@ void UIPanel_GuildLobby::Awake() {
             if (self && e && self->IsShow()) self->CheckPositionType(e->_changePosition);
           }),
       this));
-  // A guild dungeon's clear counts whether or not its tab was ever shown.
-  _events.push_back(rx::AddTo(
-      EventManager::OnEventAsObservable<cInstanceChangeStateEvent>(eEventType::INSTANCE_CHANGE_STATE)
-          .Subscribe([self](const std::shared_ptr<cInstanceChangeStateEvent>& e) {
-            if (self && e && self->_guildDungeonInfo) self->_guildDungeonInfo->OnInstanceChangeState(e->state);
-          }),
-      this));
   _events.push_back(rx::AddTo(EventManager::OnEventAsObservable(eEventType::USER_GUILD_CRAFTALLITEM_FINISH_REGISTER)
                                   .Subscribe([self](const auto&) {
                                     if (self && self->gameObject()->activeInHierarchy() && self->_imgCraftAlarm)
