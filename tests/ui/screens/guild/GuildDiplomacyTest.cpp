@@ -236,6 +236,18 @@ TEST_F(screens_guild_diplomacy, AProclamationBelowTheRequiredLevelIsRefusedAndTh
   EXPECT_TRUE(Shown(info));
 }
 
+// The table pack opens the servers' merge from guild level 12.
+TEST_F(screens_guild_diplomacy, DuringAServerMergeAProfileOnlyTellsWhyNoActionIsOffered) {
+  auto* tab = OpenTab(eNetGuildMemberPosition::LEADER, 12, {});
+  auto* info = ShowInfo(tab, 6001);
+  ASSERT_TRUE(Shown(info));
+  EXPECT_EQ(Text(info->_txtName.Get()), "G6001") << "the profile itself shows";
+  EXPECT_TRUE(Shown(info->_txtBtnNotice.Get()));
+  EXPECT_TRUE(Actions(info).empty());
+  EXPECT_FALSE(info->_btnForceAntagonicstic->transform()->parent()->gameObject()->activeSelf())
+      << "the proclamation's group is put away";
+}
+
 TEST_F(screens_guild_diplomacy, TheManagementPanelSearchesANameOnceAndAnswersWaitingRequests) {
   auto* tab = OpenTab(eNetGuildMemberPosition::LEADER, 3, {});
   ASSERT_TRUE(Click(tab->_btnDiplomacyManage.Get()));
