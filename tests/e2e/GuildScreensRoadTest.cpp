@@ -19,6 +19,7 @@
 #include "messages/c2s/Guild_records.h"
 #include "messages/common/Codec.h"
 #include "net/chat/ChatLog.h"
+#include "ui/screens/guild/GuildCraft.h"
 #include "ui/screens/guild/GuildDiplomacy.h"
 #include "ui/screens/guild/GuildPages.h"
 #include "ui/screens/guild/UIPopup_GuildReward.h"
@@ -27,7 +28,9 @@
 #include "state/models/cGuildData.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
@@ -608,6 +611,111 @@ TEST(e2e_guild, AGuildDungeonOpenedWithTheStoragesTicketIsEnteredAndItsClearCoun
   ASSERT_LT(enter, static_cast<long>(game.size())) << ::testing::PrintToString(game);
   EXPECT_LT(create, enter);
   EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceCreate"), 1);
+}
+
+TEST(e2e_guild, AGuildCraftFromAnEmptySlotToTheStorageWithTheRecipesSeventhMaterial) {
+  constexpr int64_t kRecipe = 8801;
+  GuildRoad road;
+  int inputs = 0;
+  std::string gainButton, said;
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildCraftInfo.Get() : nullptr;
+  };
+  auto slot = [&]() -> VORN::UISlot_GuildCraftRegisterScrollItem* {
+    auto* t = tab();
+    if (!t || !t->_craftItems) return nullptr;
+    for (const auto& cell : t->_craftItems->ViewItemList())
+      if (auto* s = dynamic_cast<VORN::UISlot_GuildCraftRegisterScrollItem*>(cell.Get());
+          s && s->gameObject()->activeInHierarchy() && s->CraftSlotIdx() == 1)
+        return s;
+    return nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) {  // the craft tab, once the lobby has its view
+        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+        road.waited = "the lobby's view";
+        if (!lobby || !lobby->_guildInfo->HasData()) return false;
+        if (tab() && tab()->gameObject()->activeInHierarchy()) return true;
+        if (now > road.pressedAt + 1) {
+          road.pressedAt = now;
+          lobby->_tglTaps[VORN::UIPanel_GuildLobby::CRAFT]->SetIsOn(true);
+        }
+        return false;
+      },
+      [&](double now) {  // the empty slot's register button
+        road.waited = "the empty slot";
+        auto* s = slot();
+        return s && s->CraftIdx() == 0 && road.TapOnce(s->_btnAddItemMark.Get(), now);
+      },
+      [&](double now) {  // the recipe in the list
+        road.waited = "the recipe list";
+        auto* list = ShownGuildWindow<VORN::UIPopup_GuildCraftList>();
+        if (!list || !list->_items) return false;
+        for (const auto& cell : list->_items->ViewItemList())
+          if (auto* r = dynamic_cast<VORN::UISlot_GuildCraftScrollItem*>(cell.Get());
+              r && r->gameObject()->activeInHierarchy() && r->CraftIdx() == kRecipe)
+            return road.TapOnce(r->_btnCraft.Get(), now);
+        return false;
+      },
+      [&](double now) {  // registered: the materials' input
+        road.waited = "the registered recipe";
+        auto* s = slot();
+        return s && s->CraftIdx() == kRecipe && road.TapOnce(s->_btnClickAction.Get(), now);
+      },
+      [&](double now) {  // the seventh material chosen and put in, one at a time
+        road.waited = "the material input";
+        auto* put = ShownGuildWindow<VORN::UIPopup_GuildCraftRegisterMaterial>();
+        if (!put) return inputs > 0;
+        if (put->PrevMaterialIdx() != 0) {
+          if (auto* icon = put->_materials[0].Get()) road.TapOnce(icon->BtnSelect(), now);
+          return false;
+        }
+        if (road.TapOnce(put->_btnRegist.Get(), now)) ++inputs;
+        return false;
+      },
+      [&](double now) {  // complete: the finished item taken
+        road.waited = "the take-item button";
+        auto* s = slot();
+        if (!s || !s->_btnClickAction->gameObject()->activeInHierarchy() ||
+            s->_txtButtonName->text() != VORN::TableManager::GetLocalizeString("UI_GUILD_CRAFT_ITEM_GAIN_BUTTON"))
+          return false;
+        gainButton = s->_txtButtonName->text();
+        return road.TapOnce(s->_btnClickAction.Get(), now);
+      },
+      [&](double now) {  // taken: the slot is empty again; the storage
+        road.waited = "the emptied slot";
+        auto* s = slot();
+        if (!s || s->CraftIdx() != 0) return false;
+        auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+        said = strip ? strip->LastText() : "";
+        return road.TapOnce(tab()->_btnOpenStorage.Get(), now);
+      },
+      [&](double) {  // the storage with the crafted item
+        road.waited = "the storage";
+        auto* storage = ShownGuildWindow<VORN::UIPopup_Common_UISlot>();
+        return storage && VORN::DataManager::inst()->GuildData().InventoryDatas().Find(770800) != nullptr;
+      },
+  };
+  const auto run = road.Play("guild-craft", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_EQ(inputs, 2) << "two inputs of one each";
+  EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("MSG_GUILD_CRAFT_ITEM_GET",
+                                                        {VORN::TableManager::GetLocalizeString("ITEM_NAME_880800")}));
+  const auto game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildCraftRegist"), 1) << ::testing::PrintToString(game);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildCraftResourceAdd"), 2);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildCraftResult"), 1);
+  EXPECT_LT(GuildRequestIndex(game, "GuildCraftRegist"), GuildRequestIndex(game, "GuildCraftResourceAdd"));
+  EXPECT_LT(GuildRequestIndex(game, "GuildCraftResourceAdd"), GuildRequestIndex(game, "GuildCraftResult"));
+  for (const auto& e : run.peerEntries)
+    if (e.request.rfind("GuildCraft", 0) == 0 && e.server == "game")
+      EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
+  // The item taken sends the storage's request at once, whatever the gate.
+  const long result = GuildRequestIndex(run.requests, "game/GuildCraftResult");
+  const long storage = GuildRequestIndex(run.requests, "web/GuildInventoryList");
+  ASSERT_LT(storage, static_cast<long>(run.requests.size())) << ::testing::PrintToString(run.requests);
+  EXPECT_LT(result, storage);
 }
 
 }  // namespace
