@@ -224,6 +224,19 @@ struct GuildRoad {
     return run;
   }
   bool Done(size_t phases) const { return failure.empty() && phase == static_cast<int>(phases) + 1; }
+  // The lobby's tab `idx` on show, once the lobby has its view.
+  bool LobbyTab(int32_t idx, double now) {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    waited = "the lobby's view";
+    if (!lobby || !lobby->_guildInfo->HasData()) return false;
+    if (lobby->PrevTapIdx() == idx && lobby->ShownPage() && lobby->ShownPage()->gameObject()->activeInHierarchy())
+      return true;
+    if (now > pressedAt + 1) {
+      pressedAt = now;
+      lobby->_tglTaps[idx]->SetIsOn(true);
+    }
+    return false;
+  }
 
  private:
   bool OpenGuildWindow(double now) {
@@ -453,17 +466,7 @@ TEST(e2e_guild, TheLeaderAnswersARequestEndsAFriendshipAndAsksItAgain) {
     return lobby ? lobby->_guildDiplomacyInfo.Get() : nullptr;
   };
   std::vector<GuildRoad::Phase> phases{
-      [&](double now) {  // the diplomacy tab, once the lobby has its view
-        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
-        road.waited = "the lobby's view";
-        if (!lobby || !lobby->_guildInfo->HasData()) return false;
-        if (tab() && tab()->gameObject()->activeInHierarchy()) return true;
-        if (now > road.pressedAt + 1) {
-          road.pressedAt = now;
-          lobby->_tglTaps[VORN::UIPanel_GuildLobby::DIPLOMACY]->SetIsOn(true);
-        }
-        return false;
-      },
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::DIPLOMACY, now); },  // the diplomacy tab
       [&](double now) {  // the relation list, and the management panel a leader has
         road.waited = "Bellwether's row and the management button";
         auto* t = tab();
@@ -551,17 +554,7 @@ TEST(e2e_guild, AGuildDungeonOpenedWithTheStoragesTicketIsEnteredAndItsClearCoun
   };
   auto guild = []() -> VORN::cGuildData& { return VORN::DataManager::inst()->GuildData(); };
   std::vector<GuildRoad::Phase> phases{
-      [&](double now) {  // the dungeon tab, once the lobby has its view
-        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
-        road.waited = "the lobby's view";
-        if (!lobby || !lobby->_guildInfo->HasData()) return false;
-        if (tab() && tab()->gameObject()->activeInHierarchy()) return true;
-        if (now > road.pressedAt + 1) {
-          road.pressedAt = now;
-          lobby->_tglTaps[VORN::UIPanel_GuildLobby::DUNGEON]->SetIsOn(true);
-        }
-        return false;
-      },
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::DUNGEON, now); },  // the dungeon tab
       [&](double now) {  // no dungeon open: the storage's ticket turns the open label white
         road.waited = "the open button in white";
         auto* t = tab();
@@ -632,17 +625,7 @@ TEST(e2e_guild, AGuildCraftFromAnEmptySlotToTheStorageWithTheRecipesSeventhMater
     return nullptr;
   };
   std::vector<GuildRoad::Phase> phases{
-      [&](double now) {  // the craft tab, once the lobby has its view
-        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
-        road.waited = "the lobby's view";
-        if (!lobby || !lobby->_guildInfo->HasData()) return false;
-        if (tab() && tab()->gameObject()->activeInHierarchy()) return true;
-        if (now > road.pressedAt + 1) {
-          road.pressedAt = now;
-          lobby->_tglTaps[VORN::UIPanel_GuildLobby::CRAFT]->SetIsOn(true);
-        }
-        return false;
-      },
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::CRAFT, now); },  // the craft tab
       [&](double now) {  // the empty slot's register button
         road.waited = "the empty slot";
         auto* s = slot();
