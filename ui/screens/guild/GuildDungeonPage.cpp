@@ -16,6 +16,7 @@
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "state/models/cInstanceDungeonData.h"
 #include "state/cItemData.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIListPopups.h"
@@ -599,8 +600,11 @@ void OnGuildInstanceState(eNetInstanceState state) {
   if (state != eNetInstanceState::CLEAR) return;
   const EnteredGuildDungeon cleared = *entered;
   entered.reset();
+  DataManager* dm = DataManager::inst();
   cGuildData* g = OwnGuild();
-  if (!g) return;
+  if (!dm || !g) return;
+  // Another instance's clear (the guild dungeon's ended unseen) counts nothing.
+  if (const int64_t in = dm->InstanceDungeonData().InstanceIndex(); in != 0 && in != cleared.dungeon) return;
   g->DungeonData().isEnter = false;
   g->DungeonData().ClearDungeon();
   g->SetHighClearDungeonMode(cleared.dungeon, cleared.mode);
