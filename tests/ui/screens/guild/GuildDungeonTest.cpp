@@ -204,6 +204,21 @@ TEST_F(screens_guild_dungeon, AClearCountsWithTheLobbyClosedOnTheWayIn) {
   EXPECT_EQ(Guild().GetHighClearDungeonMode(kBoss), Mode::HARD);
 }
 
+TEST_F(screens_guild_dungeon, AnInstanceEndedWithoutAClearCountsNoLaterClear) {
+  AnswerOpenList({});
+  AnswerStorage(1);
+  auto* tab = OpenDungeonTab(P::LEADER);
+  OpenDungeon(tab, Mode::NORMAL, kNow + 3600);
+  Enter(tab);
+  const int32_t before = Guild().DungeonData().clearCnt;
+  C2S::sNetRecv_NtfyInstanceChangeStateT end;
+  end.State = eNetInstanceState::END;
+  net().Push(uint16_t(Recv::NtfyInstanceChangeState), end);
+  Clear();
+  EXPECT_EQ(Guild().DungeonData().clearCnt, before);
+  EXPECT_EQ(Guild().GetHighClearDungeonMode(kBoss), Mode::NONE);
+}
+
 TEST_F(screens_guild_dungeon, TheListsFirstRecordIsTheOpenDungeonAndAPastCloseClearsAtOnce) {
   AnswerOpenList({OpenRecord(kBoss, Mode::HARD, kNow + 9 * 60), OpenRecord(kOtherBoss, Mode::NORMAL, kNow + 60)});
   auto* tab = OpenDungeonTab(P::NORMAL, 7200, 1, {{kBoss, Mode::HARD}});
