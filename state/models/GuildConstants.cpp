@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <set>
+#include <string_view>
 
 #include "framework/MyDebug.h"
 #include "runtime/Convert.h"
@@ -112,6 +113,28 @@ std::optional<runtime::TimeSpan> ParseGuildTimeOfDay(std::string_view text) {
   return runtime::TimeSpan::FromSeconds(parts[0] * 3600.0 + parts[1] * 60.0 + parts[2]);
 }
 
+// "2", " 99 ", "+1", "-1": a signed decimal within 8 bits, spaces around it.
+std::optional<int32_t> PositionNumber(std::string_view text) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  int32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > 128) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value < -128 || value > 127) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 namespace GuildConst {
@@ -159,6 +182,9 @@ bool Admits(eGuildConst id, eNetGuildMemberPosition position) {
   const std::string name = runtime::ToText(*value);
   for (const auto p : EnumValueseNetGuildMemberPosition())
     if (name == EnumNameeNetGuildMemberPosition(p)) return static_cast<int32_t>(position) >= static_cast<int32_t>(p);
+  // A position may also be written as its number, one that names no
+  // position included; the position is an 8-bit number.
+  if (const auto number = PositionNumber(name)) return static_cast<int32_t>(position) >= *number;
   GuildConstLogOnce(row, 1, " names no position: " + name);
   return false;
 }

@@ -19,6 +19,8 @@
 #include "messages/c2s/Guild_records.h"
 #include "messages/common/Codec.h"
 #include "net/chat/ChatLog.h"
+#include "ui/screens/guild/GuildCraft.h"
+#include "ui/screens/guild/GuildDiplomacy.h"
 #include "ui/screens/guild/GuildPages.h"
 #include "ui/screens/guild/UIPopup_GuildReward.h"
 #include "ui/screens/guild/UIPopup_PasswardPad.h"
@@ -26,6 +28,9 @@
 #include "state/models/cGuildData.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIListPopups.h"
+#include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
@@ -181,9 +186,10 @@ TEST(e2e_guild, NoGuildToTheLobbyByJoiningAnOpenGuild) {
 
 // ---- Creating, admission by push, donating ---------------------------------------------
 
-// A road of phases on the booted client: phase 0 opens the matching window
-// from the field menu; each later phase returns true once it is done. A
-// phase that takes more than 20 virtual seconds fails the run.
+// A road of phases on the booted client: phase 0 opens the guild window
+// from the field menu (the matching window without a guild, the lobby with
+// one); each later phase returns true once it is done. A phase that takes
+// more than 20 virtual seconds fails the run.
 struct GuildRoad {
   using Phase = std::function<bool(double now)>;
   int phase = 0;
@@ -206,7 +212,7 @@ struct GuildRoad {
         failure = "phase " + std::to_string(phase) + " timed out";
         return true;
       }
-      if (phase == 0 && !OpenMatching(now)) return false;
+      if (phase == 0 && !OpenGuildWindow(now)) return false;
       if (phase > 0 && !phases[static_cast<size_t>(phase - 1)](now)) return false;
       ++phase;
       phaseAt = now;
@@ -218,17 +224,30 @@ struct GuildRoad {
     return run;
   }
   bool Done(size_t phases) const { return failure.empty() && phase == static_cast<int>(phases) + 1; }
+  // The lobby's tab `idx` on show, once the lobby has its view.
+  bool LobbyTab(int32_t idx, double now) {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    waited = "the lobby's view";
+    if (!lobby || !lobby->_guildInfo->HasData()) return false;
+    if (lobby->PrevTapIdx() == idx && lobby->ShownPage() && lobby->ShownPage()->gameObject()->activeInHierarchy())
+      return true;
+    if (now > pressedAt + 1) {
+      pressedAt = now;
+      lobby->_tglTaps[idx]->SetIsOn(true);
+    }
+    return false;
+  }
 
  private:
-  bool OpenMatching(double now) {
+  bool OpenGuildWindow(double now) {
     VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
     VORN::WorldManager* wm = VORN::WorldManager::inst();
     auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
     if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn() ||
         !VORN::DataManager::inst())
       return false;
-    waited = "the matching window";
-    if (ShownGuildWindow<VORN::UIPanel_GuildMatching>()) return true;
+    waited = "the guild window";
+    if (ShownGuildWindow<VORN::UIPanel_GuildMatching>() || ShownGuildWindow<VORN::UIPanel_GuildLobby>()) return true;
     TapOnce(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::GuildMain : Menu::DropMenuOpen), now);
     return false;
   }
@@ -416,6 +435,270 @@ TEST(e2e_guild, ADonationIsSentOnceWhileItsReplyIsHeldAndItsRewardShown) {
   EXPECT_EQ(std::count(game.begin(), game.end(), "GuildDonation"), 1) << ::testing::PrintToString(game);
   EXPECT_EQ(exp, 465) << "the view's 450 and the donation's 15";
   EXPECT_EQ(count, "1/3");
+}
+
+// ---- The lobby's tabs against the game server's guild model -----------------------------
+
+template <class Row>
+Row* GuildRoadRow(VORN::UILoopScrollRect* list, uint64_t guildUid) {
+  if (!list) return nullptr;
+  for (const auto& slot : list->ViewItemList())
+    if (auto* row = dynamic_cast<Row*>(slot.Get()); row && row->gameObject()->activeInHierarchy() && row->GuildUid() == guildUid)
+      return row;
+  return nullptr;
+}
+
+size_t GuildRoadRows(VORN::UILoopScrollRect* list) {
+  size_t n = 0;
+  if (list)
+    for (const auto& slot : list->ViewItemList()) n += slot && slot->gameObject()->activeInHierarchy();
+  return n;
+}
+
+TEST(e2e_guild, TheLeaderAnswersARequestEndsAFriendshipAndAsksItAgain) {
+  constexpr uint64_t kBellwether = 880301, kCinder = 880401, kDrift = 880402;
+  GuildRoad road;
+  std::string said;
+  size_t waitingAfter = 99;
+  bool offeredAgain = false;
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildDiplomacyInfo.Get() : nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::DIPLOMACY, now); },  // the diplomacy tab
+      [&](double now) {  // the relation list, and the management panel a leader has
+        road.waited = "Bellwether's row and the management button";
+        auto* t = tab();
+        if (!t || !GuildRoadRow<VORN::UISlot_GuildDiplomacyScrollItem>(t->_scroll.Get(), kBellwether)) return false;
+        return road.TapOnce(t->_btnDiplomacyManage.Get(), now);
+      },
+      [&](double) {  // its page of waiting requests
+        road.waited = "the waiting page";
+        auto* m = tab()->_manage.Get();
+        if (!m || !m->gameObject()->activeInHierarchy()) return false;
+        if (!m->_tglWaiting->isOn()) {
+          m->_tglWaiting->SetIsOn(true);
+          return false;
+        }
+        return GuildRoadRows(m->_waitingScroll.Get()) == 2;
+      },
+      [&](double now) {  // Cinder's friendship accepted
+        road.waited = "Cinder's accept";
+        auto* cell = GuildRoadRow<VORN::UISlot_GuildDiplomacyWaitingScrollItem>(tab()->_manage->_waitingScroll.Get(), kCinder);
+        return cell && road.TapOnce(cell->_btnAccept.Get(), now);
+      },
+      [&](double now) {  // the server agreed: only Drift's request waits
+        road.waited = "the answered request leaving the list";
+        auto* m = tab()->_manage.Get();
+        if (GuildRoadRows(m->_waitingScroll.Get()) != 1 ||
+            !GuildRoadRow<VORN::UISlot_GuildDiplomacyWaitingScrollItem>(m->_waitingScroll.Get(), kDrift))
+          return false;
+        waitingAfter = GuildRoadRows(m->_waitingScroll.Get());
+        return road.TapOnce(m->_btnClose.Get(), now);
+      },
+      [&](double now) {  // Bellwether's profile from its row
+        road.waited = "Bellwether's profile";
+        auto* info = tab()->Info();
+        if (info && info->gameObject()->activeInHierarchy() && info->ShownGuildUid() == kBellwether) return true;
+        auto* row = GuildRoadRow<VORN::UISlot_GuildDiplomacyScrollItem>(tab()->_scroll.Get(), kBellwether);
+        road.TapOnce(row ? row->_btnSelct.Get() : nullptr, now);
+        return false;
+      },
+      [&](double now) {  // the friendship ended
+        road.waited = "the friendly cancel";
+        auto* info = tab()->Info();
+        return road.TapOnce(info->_btnFriendlyCancel.Get(), now);
+      },
+      [&](double now) {  // the server agreed: a friendship can be asked again
+        road.waited = "the request buttons";
+        auto* info = tab()->Info();
+        if (!info->_btnFriendly->gameObject()->activeInHierarchy()) return false;
+        offeredAgain = !info->_btnFriendlyCancel->gameObject()->activeInHierarchy();
+        return road.TapOnce(info->_btnFriendly.Get(), now);
+      },
+      [&](double) {  // told once the server took it
+        road.waited = "the request's message";
+        auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+        said = strip ? strip->LastText() : "";
+        return said == VORN::TableManager::GetLocalizeString("MSG_GUILD_FRIENDLY_REQUEST");
+      },
+  };
+  const auto run = road.Play("guild-diplomacy", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_EQ(waitingAfter, 1u);
+  EXPECT_TRUE(offeredAgain) << "the cancel button gives way to the requests";
+  const auto game = vorn::e2e::RequestsTo(run, "game");
+  const long answer = GuildRequestIndex(game, "GuildDiplomacyResponse"), cancel = GuildRequestIndex(game, "GuildDiplomacyCancel"),
+             request = GuildRequestIndex(game, "GuildDiplomacyRequest");
+  ASSERT_LT(request, static_cast<long>(game.size())) << ::testing::PrintToString(game);
+  EXPECT_LT(answer, cancel);
+  EXPECT_LT(cancel, request);
+  for (const char* name : {"GuildDiplomacyResponse", "GuildDiplomacyCancel", "GuildDiplomacyRequest"})
+    EXPECT_EQ(std::count(game.begin(), game.end(), name), 1) << name;
+  // Each was the server's to decide, and it agreed.
+  for (const auto& e : run.peerEntries)
+    if (e.request == "GuildDiplomacyResponse" || e.request == "GuildDiplomacyCancel" || e.request == "GuildDiplomacyRequest")
+      EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
+}
+
+TEST(e2e_guild, AGuildDungeonOpenedWithTheStoragesTicketIsEnteredAndItsClearCounted) {
+  constexpr int64_t kDungeon = 9101;
+  GuildRoad road;
+  bool white = false, enterBlindBefore = false, enterBlindAfter = true;
+  int32_t clears = -1;
+  VORN::eNetMapDifficulty unlocked = VORN::eNetMapDifficulty::NONE;
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildDungeonInfo.Get() : nullptr;
+  };
+  auto guild = []() -> VORN::cGuildData& { return VORN::DataManager::inst()->GuildData(); };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::DUNGEON, now); },  // the dungeon tab
+      [&](double now) {  // no dungeon open: the storage's ticket turns the open label white
+        road.waited = "the open button in white";
+        auto* t = tab();
+        if (!t || t->SelectDungeonIdx() != kDungeon || !t->HasOpenMaterial()) return false;
+        white = t->_txtDungeonOpen->color() == engine::Color(1, 1, 1, 1);
+        enterBlindBefore = t->_imgDungeonEnterBtnBlind->gameObject()->activeSelf();
+        return road.TapOnce(t->_btnDungeonOpen.Get(), now);
+      },
+      [&](double now) {  // its dialog's OK
+        road.waited = "the opening dialog";
+        auto* dialog = ShownGuildWindow<VORN::UIPopup_Common>();
+        return dialog && road.TapOnce(dialog->_btnAnswers[2].Get(), now);
+      },
+      [&](double now) {  // open for the guild: the way in
+        road.waited = "the open dungeon";
+        auto* t = tab();
+        if (!t || guild().DungeonData().index != kDungeon || t->_imgDungeonEnterBtnBlind->gameObject()->activeSelf())
+          return false;
+        enterBlindAfter = false;
+        return road.TapOnce(t->_btnDungeonEnter.Get(), now);
+      },
+      [&](double) {  // in the instance, cleared
+        road.waited = "the clear in the instance (entered " + std::to_string(guild().DungeonData().isEnter) + ", lobby " +
+                      std::to_string(VORN::UIManager::GetWindow<VORN::UIPanel_GuildLobby>() != nullptr) + ", open " +
+                      std::to_string(guild().DungeonData().index) + ")";
+        VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+        if (!zone || guild().DungeonData().clearCnt < 1) return false;
+        clears = guild().DungeonData().clearCnt;
+        unlocked = guild().GetHighClearDungeonMode(kDungeon);
+        return true;
+      },
+  };
+  const auto run = road.Play("guild-dungeon", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_TRUE(white);
+  EXPECT_TRUE(enterBlindBefore) << "nothing to enter before the opening";
+  EXPECT_FALSE(enterBlindAfter);
+  EXPECT_EQ(clears, 1) << "counted across the move into the instance";
+  EXPECT_EQ(unlocked, VORN::eNetMapDifficulty::HARD) << "the next mode opens";
+  EXPECT_EQ(guild().DungeonData().index, 0) << "the cleared dungeon is no longer open";
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  const long list = GuildRequestIndex(web, "GuildInstanceList"), storage = GuildRequestIndex(web, "GuildInventoryList");
+  ASSERT_LT(storage, static_cast<long>(web.size())) << ::testing::PrintToString(web);
+  EXPECT_LT(list, storage) << "the storage is asked for when no dungeon is open";
+  const auto game = vorn::e2e::RequestsTo(run, "game");
+  const long create = GuildRequestIndex(game, "InstanceCreate"), enter = GuildRequestIndex(game, "InstanceEnter");
+  ASSERT_LT(enter, static_cast<long>(game.size())) << ::testing::PrintToString(game);
+  EXPECT_LT(create, enter);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "InstanceCreate"), 1);
+}
+
+TEST(e2e_guild, AGuildCraftFromAnEmptySlotToTheStorageWithTheRecipesSeventhMaterial) {
+  constexpr int64_t kRecipe = 8801;
+  GuildRoad road;
+  int inputs = 0;
+  std::string gainButton, said;
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildCraftInfo.Get() : nullptr;
+  };
+  auto slot = [&]() -> VORN::UISlot_GuildCraftRegisterScrollItem* {
+    auto* t = tab();
+    if (!t || !t->_craftItems) return nullptr;
+    for (const auto& cell : t->_craftItems->ViewItemList())
+      if (auto* s = dynamic_cast<VORN::UISlot_GuildCraftRegisterScrollItem*>(cell.Get());
+          s && s->gameObject()->activeInHierarchy() && s->CraftSlotIdx() == 1)
+        return s;
+    return nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::CRAFT, now); },  // the craft tab
+      [&](double now) {  // the empty slot's register button
+        road.waited = "the empty slot";
+        auto* s = slot();
+        return s && s->CraftIdx() == 0 && road.TapOnce(s->_btnAddItemMark.Get(), now);
+      },
+      [&](double now) {  // the recipe in the list
+        road.waited = "the recipe list";
+        auto* list = ShownGuildWindow<VORN::UIPopup_GuildCraftList>();
+        if (!list || !list->_items) return false;
+        for (const auto& cell : list->_items->ViewItemList())
+          if (auto* r = dynamic_cast<VORN::UISlot_GuildCraftScrollItem*>(cell.Get());
+              r && r->gameObject()->activeInHierarchy() && r->CraftIdx() == kRecipe)
+            return road.TapOnce(r->_btnCraft.Get(), now);
+        return false;
+      },
+      [&](double now) {  // registered: the materials' input
+        road.waited = "the registered recipe";
+        auto* s = slot();
+        return s && s->CraftIdx() == kRecipe && road.TapOnce(s->_btnClickAction.Get(), now);
+      },
+      [&](double now) {  // the seventh material chosen and put in, one at a time
+        road.waited = "the material input";
+        auto* put = ShownGuildWindow<VORN::UIPopup_GuildCraftRegisterMaterial>();
+        if (!put) return inputs > 0;
+        if (put->PrevMaterialIdx() != 0) {
+          if (auto* icon = put->_materials[0].Get()) road.TapOnce(icon->BtnSelect(), now);
+          return false;
+        }
+        if (road.TapOnce(put->_btnRegist.Get(), now)) ++inputs;
+        return false;
+      },
+      [&](double now) {  // complete: the finished item taken
+        road.waited = "the take-item button";
+        auto* s = slot();
+        if (!s || !s->_btnClickAction->gameObject()->activeInHierarchy() ||
+            s->_txtButtonName->text() != VORN::TableManager::GetLocalizeString("UI_GUILD_CRAFT_ITEM_GAIN_BUTTON"))
+          return false;
+        gainButton = s->_txtButtonName->text();
+        return road.TapOnce(s->_btnClickAction.Get(), now);
+      },
+      [&](double now) {  // taken: the slot is empty again; the storage
+        road.waited = "the emptied slot";
+        auto* s = slot();
+        if (!s || s->CraftIdx() != 0) return false;
+        auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+        said = strip ? strip->LastText() : "";
+        return road.TapOnce(tab()->_btnOpenStorage.Get(), now);
+      },
+      [&](double) {  // the storage with the crafted item
+        road.waited = "the storage";
+        auto* storage = ShownGuildWindow<VORN::UIPopup_Common_UISlot>();
+        return storage && VORN::DataManager::inst()->GuildData().InventoryDatas().Find(770800) != nullptr;
+      },
+  };
+  const auto run = road.Play("guild-craft", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_EQ(inputs, 2) << "two inputs of one each";
+  EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("MSG_GUILD_CRAFT_ITEM_GET",
+                                                        {VORN::TableManager::GetLocalizeString("ITEM_NAME_880800")}));
+  const auto game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildCraftRegist"), 1) << ::testing::PrintToString(game);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildCraftResourceAdd"), 2);
+  EXPECT_EQ(std::count(game.begin(), game.end(), "GuildCraftResult"), 1);
+  EXPECT_LT(GuildRequestIndex(game, "GuildCraftRegist"), GuildRequestIndex(game, "GuildCraftResourceAdd"));
+  EXPECT_LT(GuildRequestIndex(game, "GuildCraftResourceAdd"), GuildRequestIndex(game, "GuildCraftResult"));
+  for (const auto& e : run.peerEntries)
+    if (e.request.rfind("GuildCraft", 0) == 0 && e.server == "game")
+      EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
+  // The item taken sends the storage's request at once, whatever the gate.
+  const long result = GuildRequestIndex(run.requests, "game/GuildCraftResult");
+  const long storage = GuildRequestIndex(run.requests, "web/GuildInventoryList");
+  ASSERT_LT(storage, static_cast<long>(run.requests.size())) << ::testing::PrintToString(run.requests);
+  EXPECT_LT(result, storage);
 }
 
 }  // namespace

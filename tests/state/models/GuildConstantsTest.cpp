@@ -71,6 +71,29 @@ TEST_F(GuildConstants, MissingOrUnreadableSettingsAnswerNothingAndLogOnce) {
   EXPECT_FALSE(GuildConst::Has(eGuildConst::GUILD_DUNGEON_OPEN_GUILD_LEVEL));
 }
 
+TEST_F(GuildConstants, APositionWrittenAsItsNumberAdmitsByValue) {
+  struct Case {
+    const char* value;
+    P lowestAdmitted;
+    bool none;  // no position at all
+  } cases[] = {
+      {R"("2")", P::SUBLEADER, false},   {R"(" 99 ")", P::LEADER, false}, {R"("+1")", P::ELITE, false},
+      {R"("-1")", P::NORMAL, false},     {R"("50")", P::LEADER, false},   {R"(2)", P::SUBLEADER, false},
+      {R"("127")", P::LEADER, true},     {R"("128")", P::LEADER, true},   {R"("2x")", P::LEADER, true},
+      {R"("")", P::LEADER, true},        {R"("elite")", P::LEADER, true},
+  };
+  for (const auto& c : cases) {
+    Rows(TableManager::guildBasicTable(),
+         std::string(R"([{"SYSTEMVALUEKEY":"GUILD_DUNGEON_REQUIRE_OPEN_POSITION","TYPE":")") +
+             (c.value[0] == '"' ? "STRING" : "INT32") + R"(","VALUE":)" + c.value + "}]");
+    GuildConst::ResetLog();
+    for (P p : {P::NORMAL, P::ELITE, P::SUBLEADER, P::LEADER})
+      EXPECT_EQ(GuildConst::Admits(eGuildConst::GUILD_DUNGEON_REQUIRE_OPEN_POSITION, p),
+                !c.none && static_cast<int32_t>(p) >= static_cast<int32_t>(c.lowestAdmitted))
+          << c.value << " " << EnumNameeNetGuildMemberPosition(p);
+  }
+}
+
 TEST_F(GuildConstants, TimesOfDayOutsideTheClockAreRefused) {
   for (const char* text : {"24:00:00", "05:60", "5", "05:00:00 PM", ""}) {
     Rows(TableManager::guildBasicTable(), std::string(R"([{"SYSTEMVALUEKEY":"GUILD_ATTEND_RESET_TIME","TYPE":"STRING","VALUE":")") +

@@ -16,6 +16,7 @@
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "state/models/cInstanceDungeonData.h"
 #include "state/cItemData.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIListPopups.h"
@@ -156,6 +157,7 @@ void UISlot_GuildDungeonItem::UpdateViewInfo() {
   if (!g) return;
   auto& d = g->DungeonData();
   d.remainTimeSec = d.closeUnixTime - static_cast<double>(runtime::DateTime::UtcNow().ToUnixSeconds());
+  _timerPattern.Read("UI_VEVIRURE_TIME_LIMIT");
   UpdateTimerText(d.remainTimeSec);
   StopTimer();
   engine::Ref<UISlot_GuildDungeonItem> self(this);
@@ -189,8 +191,13 @@ void UISlot_GuildDungeonItem::UpdateViewInfo() {
 
 void UISlot_GuildDungeonItem::UpdateTimerText(double remainSeconds) {
   if (!_txtTime) return;
+  if (_timerPattern.text.empty()) _timerPattern.Read("UI_VEVIRURE_TIME_LIMIT");
   const guildtab::TimerParts parts = guildtab::DungeonTimerParts(remainSeconds);
-  _txtTime->SetText(TableManager::GetLocalizeString("UI_VEVIRURE_TIME_LIMIT", {parts.minutes}) + parts.seconds);
+  const runtime::FormatArg minutes(std::string_view(parts.minutes));
+  _timerText.clear();
+  guildtab::AppendLocalized(_timerText, _timerPattern, std::span(&minutes, 1));
+  _timerText += parts.seconds;
+  guildtab::ShowTicking(_txtTime.Get(), _timerText);
 }
 
 bool UISlot_GuildDungeonItem::IsSameDungeon(int64_t selectedIdx) {
@@ -567,19 +574,44 @@ void UIEntry_GuildDungeon::OnClickEnter() {
   }
   auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>();
   if (!lobby) return;
-  lobby->SendPkt_EnterInstanceDungeon(_selectDungeonIdx, _curMode, [] {
+  const guild::EnteredGuildDungeon entered{_selectDungeonIdx, _curMode};
+  lobby->SendPkt_EnterInstanceDungeon(_selectDungeonIdx, _curMode, [entered] {
     if (cGuildData* guild = guild::OwnGuild()) guild->DungeonData().isEnter = true;
+    guild::EnteredDungeon() = entered;
   });
 }
 
-void UIEntry_GuildDungeon::OnInstanceChangeState(eNetInstanceState state) {
-  cGuildData* g = guild::OwnGuild();
-  if (state != eNetInstanceState::CLEAR || !g || !g->DungeonData().isEnter) return;
-  g->DungeonData().isEnter = false;
-  g->DungeonData().ClearDungeon();
-  g->SetHighClearDungeonMode(_selectDungeonIdx, _curMode);
+void UIEntry_GuildDungeon::OnDungeonCleared() {
   UpdateDungeonBtn(0);
   _selectDungeonIdx = 0;
 }
+
+namespace guild {
+
+std::optional<EnteredGuildDungeon>& EnteredDungeon() {
+  static std::optional<EnteredGuildDungeon> entered;
+  return entered;
+}
+
+void OnGuildInstanceState(eNetInstanceState state) {
+  std::optional<EnteredGuildDungeon>& entered = EnteredDungeon();
+  if (!entered) return;
+  if (state == eNetInstanceState::END) entered.reset();
+  if (state != eNetInstanceState::CLEAR) return;
+  const EnteredGuildDungeon cleared = *entered;
+  entered.reset();
+  DataManager* dm = DataManager::inst();
+  cGuildData* g = OwnGuild();
+  if (!dm || !g) return;
+  // Another instance's clear (the guild dungeon's ended unseen) counts nothing.
+  if (const int64_t in = dm->InstanceDungeonData().InstanceIndex(); in != 0 && in != cleared.dungeon) return;
+  g->DungeonData().isEnter = false;
+  g->DungeonData().ClearDungeon();
+  g->SetHighClearDungeonMode(cleared.dungeon, cleared.mode);
+  if (auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>(); lobby && lobby->_guildDungeonInfo)
+    lobby->_guildDungeonInfo->OnDungeonCleared();
+}
+
+}  // namespace guild
 
 }  // namespace VORN

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "messages/common/NetList.h"
@@ -14,8 +15,24 @@
 #include "shell/events/EventRecords.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/screens/guild/GuildPages.h"
+#include "ui/screens/guild/GuildTabRules.h"
 
 namespace VORN {
+
+namespace guild {
+// The guild dungeon entered from the dungeon tab, until the instance ends:
+// its clear is counted by an owner that lives for the process, since the
+// way into the instance destroys the lobby, and the field screen drops the
+// model's entered flag at that same clear.
+struct EnteredGuildDungeon {
+  int64_t dungeon = 0;
+  eNetMapDifficulty mode = eNetMapDifficulty::NONE;
+};
+std::optional<EnteredGuildDungeon>& EnteredDungeon();
+// An instance state: a clear of the entered dungeon counts it, as an end
+// without one forgets it.
+void OnGuildInstanceState(eNetInstanceState state);
+}  // namespace guild
 
 class UIItemIcon;
 struct MaterialData;
@@ -60,6 +77,8 @@ class UISlot_GuildDungeonItem : public Arvelin::UISlot {
   OnClick _onClickFunc;
   rx::Disposable _viewTimer;
   UIManagerSprites::Request _load;
+  guildtab::TickingPattern _timerPattern;
+  std::string _timerText;
 };
 
 class UIEntry_GuildDungeon : public UIEntry_GuildPage {
@@ -82,9 +101,8 @@ class UIEntry_GuildDungeon : public UIEntry_GuildPage {
   static std::vector<MaterialData> GetDungeonRewardItems(int64_t dropIndex);
   // DROP_ITEM_INDEX_01 to _10 for 0 to 9, else 0.
   static int64_t GetDropItemIndex(int32_t idx, const tbl::cDropTable_Record& drop);
-  // The lobby forwards the instance's state from its creation on, so that a
-  // clear counts whether or not this tab has been shown since.
-  void OnInstanceChangeState(eNetInstanceState state);
+  // The dungeon entered from here was cleared: nothing is chosen or open.
+  void OnDungeonCleared();
   void OnDungeonOpen(int64_t dungeonIdx);
 
   int64_t SelectDungeonIdx() const { return _selectDungeonIdx; }

@@ -345,31 +345,42 @@ void UIEntry_GuildMember::OnClickPosition(size_t idx) {
   auto* lobby = UIManager::GetWindow<UIPanel_GuildLobby>();
   if (!lobby) return;
   engine::Ref<UIEntry_GuildMember> self(this);
-  lobby->SendPkt_ChangePosition(_selectMemberData->UserUid, kAsked[idx], [self, idx](eNetGuildMemberPosition p) {
+  // The reply is about the member asked for, whichever row is pressed
+  // meanwhile and whatever list the model holds by then.
+  const uint64_t asked = _selectMemberData->UserUid;
+  std::string name = _selectMemberData->FamilyName.value_or("");
+  lobby->SendPkt_ChangePosition(asked, kAsked[idx], [self, idx, asked, name = std::move(name)](eNetGuildMemberPosition p) {
     if (!self) return;
     if (idx == 0)
-      self->OnLeaderHandOver(p);
+      self->OnLeaderHandOver(asked, name, p);
     else
-      self->UpdateMemberList(p);
+      self->UpdateMemberPosition(asked, p);
   });
 }
 
 void UIEntry_GuildMember::UpdateMemberList(eNetGuildMemberPosition position) {
+  UpdateMemberPosition(_selectMemberData ? _selectMemberData->UserUid : 0, position);
+}
+
+void UIEntry_GuildMember::UpdateMemberPosition(uint64_t familyUid, eNetGuildMemberPosition position) {
   const float scroll = _scrollRect ? _scrollRect->verticalNormalizedPosition() : 0.0f;
-  if (_selectMemberData) _selectMemberData->Position = position;
+  if (cGuildData::MemberList* members = ModelMembers())
+    for (const auto& m : *members)
+      if (m && m->UserUid == familyUid) m->Position = position;
   OnSort(0);
   if (_scrollRect) _scrollRect->SetVerticalNormalizedPosition(scroll);
 }
 
-void UIEntry_GuildMember::OnLeaderHandOver(eNetGuildMemberPosition position) {
+void UIEntry_GuildMember::OnLeaderHandOver(uint64_t familyUid, const std::string& familyName,
+                                           eNetGuildMemberPosition position) {
   const uint64_t own = OwnFamilyUid();
   if (cGuildData::MemberList* members = ModelMembers())
     for (const auto& m : *members)
       if (m && m->UserUid == own) m->Position = eNetGuildMemberPosition::NORMAL;
-  if (cGuildData* g = guild::OwnGuild(); g && _selectMemberData) g->SetLeader(_selectMemberData->FamilyName.value_or(""));
+  if (cGuildData* g = guild::OwnGuild()) g->SetLeader(familyName);
   ShowMemberPart(_btnPositionGroup.Get(), false);
   ShowMemberPart(_btnDeport.Get(), false);
-  UpdateMemberList(position);
+  UpdateMemberPosition(familyUid, position);
 }
 
 void UIEntry_GuildMember::OnPositionEvent(uint64_t familyUid, eNetGuildMemberPosition position) {

@@ -97,7 +97,8 @@ class UIEntry_GuildMember : public UIEntry_GuildPage {
  private:
   void TurnArrow(size_t idx);
   void CloseMenu();
-  void OnLeaderHandOver(eNetGuildMemberPosition position);
+  void UpdateMemberPosition(uint64_t familyUid, eNetGuildMemberPosition position);
+  void OnLeaderHandOver(uint64_t familyUid, const std::string& familyName, eNetGuildMemberPosition position);
   void OnPositionEvent(uint64_t familyUid, eNetGuildMemberPosition position);
 
   std::array<bool, kSorts> _isUpSorts{};

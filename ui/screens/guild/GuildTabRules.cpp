@@ -4,11 +4,15 @@
 
 #include "messages/common/GuildRecords_records.h"
 #include "messages/common/TaxRewardRecords_records.h"
+#include "engine/ui/Text.h"
+#include "framework/Extensions.h"
+#include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/IntroSort.h"
 #include "runtime/Numbers.h"
 #include "runtime/TimeSpan.h"
 #include "state/models/cGuildData.h"
+#include "tables/TableManager.h"
 
 namespace VORN::guildtab {
 
@@ -140,8 +144,34 @@ AchievementStep StepOf(int32_t received, std::span<const int64_t> targets, int64
 
 TimerParts DungeonTimerParts(double remainSeconds) {
   const runtime::TimeSpan span = runtime::TimeSpan::FromSeconds(std::max(remainSeconds, 0.0));
-  auto part = [](int32_t v) { return v > 9 ? std::to_string(v) : runtime::Format("0{0}", {v}); };
+  // Two digits at most: short enough to live inside the string itself.
+  auto part = [](int32_t v) {
+    std::string out(v > 9 ? 0 : 1, '0');
+    return out += std::to_string(v);
+  };
   return {part(span.Minutes()), part(span.Seconds())};
+}
+
+void TickingPattern::Read(std::string_view key) {
+  text = TableManager::GetLocalizeString(key);
+  placeholders = Arvelin::Extensions::FormatCount(text);
+}
+
+void AppendLocalized(std::string& out, const TickingPattern& pattern, std::span<const runtime::FormatArg> args) {
+  const size_t start = out.size();
+  if (!args.empty() && static_cast<int64_t>(args.size()) >= pattern.placeholders) {
+    try {
+      runtime::AppendFormat(out, pattern.text, args);
+      return;
+    } catch (const runtime::FormatException&) {
+      out.resize(start);
+    }
+  }
+  out += pattern.text;
+}
+
+void ShowTicking(engine::Text* label, const std::string& text) {
+  if (label && label->text() != text) label->AssignText(text);
 }
 
 }  // namespace VORN::guildtab

@@ -5,9 +5,17 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "messages/common/GuildRecords_generated.h"
+
+namespace engine {
+class Text;
+}
+namespace runtime {
+class FormatArg;
+}
 
 namespace VORN {
 
@@ -61,6 +69,22 @@ struct AchievementStep {
   bool receivable = false;
 };
 AchievementStep StepOf(int32_t received, std::span<const int64_t> targets, int64_t score);
+
+// ---- Countdown labels
+
+// A localised pattern a label is formatted with again every second: read
+// once when its countdown starts, formatted into text the label keeps
+// between ticks, so that a tick makes no heap call once that text fits.
+struct TickingPattern {
+  std::string text;
+  int32_t placeholders = 0;  // "{0}" up to "{n-1}", as the string table counts them
+  void Read(std::string_view key);
+};
+// Appends the pattern formatted with `args`, or the pattern as it stands
+// where the string table would keep it (too few arguments, a bad format).
+void AppendLocalized(std::string& out, const TickingPattern& pattern, std::span<const runtime::FormatArg> args);
+// The label takes `text` into its own storage, only when it shows another.
+void ShowTicking(engine::Text* label, const std::string& text);
 
 // ---- Guild dungeon
 

@@ -395,6 +395,9 @@ void UISlot_GuildTradeShip::SetShipUI() {
   if (!_slotData) return;
   const TradeShipPtr ship = _slotData->_registShipData;
   if (!ship) {
+    // A cell reused for an empty pier stops counting its last ship.
+    _clock.StopTimer();
+    _clock.StopRefresh(*this);
     if (PierLocked(*_slotData)) {
       TradeShow(_imgBlind.Get(), true);
       TradeText(_txtLevelLock.Get(), TableManager::GetLocalizeString("UI_GUILD_PIER_SLOT_CLOSE", {PierLevel(*_slotData)}));
@@ -457,9 +460,10 @@ void UISlot_GuildTradeShip::SetShipUI() {
 }
 
 void UISlot_GuildTradeShip::StartCountdown(const TradeShipPtr& ship, int64_t startDelay, int64_t rewardTime) {
+  _patterns.Read(ship->_state);
   const auto write = [this, ship, startDelay, rewardTime] {
     const double remain = RemainSeconds(*ship, TradeNow(), startDelay, rewardTime);
-    if (auto text = CountdownText(ship->_state, remain)) TradeText(_txtDepartureTime.Get(), *text);
+    if (WriteCountdown(_countdown, _patterns, remain)) guildtab::ShowTicking(_txtDepartureTime.Get(), _countdown);
     return remain;
   };
   if (write() <= 0) {

@@ -24,6 +24,7 @@
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/screens/guild/GuildPages.h"
+#include "ui/screens/guild/GuildTradeRules.h"
 
 namespace engine {
 template <class T>
@@ -113,6 +114,8 @@ class UISlot_GuildTradeShip : public Arvelin::UISlot {
   TradeSlotPtr _slotData;
   GuildTradeClock _clock;
   std::vector<engine::RoutineHandle> _loads;
+  guildtrade::CountdownPatterns _patterns;
+  std::string _countdown;
 };
 
 // The pier view: the piers, the day's tickets, buying one, collecting all.
@@ -278,6 +281,7 @@ class UIEntry_GuildTradeShip : public Arvelin::UIEntry {
 
  protected:
   void Awake() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -287,10 +291,14 @@ class UIEntry_GuildTradeShip : public Arvelin::UIEntry {
   void ShowPassengers();
   // Writes the sailing price and countdown; false once the voyage is over.
   bool WriteSailing();
+  void WriteCountdown(double remain);
   void StopClock();
 
   TradeShipPtr _shipData;
   GuildTradeClock _clock;
+  guildtrade::CountdownPatterns _patterns;
+  std::string _countdown;
+  std::string _costText;
   int64_t _unitMs = 0;
   int64_t _unitCost = 0;
   int64_t _rewardTime = 0;

@@ -15,6 +15,8 @@
 
 namespace VORN::guildtrade {
 
+using guildtab::AppendLocalized;
+
 RemainParts SplitRemain(double seconds) {
   const runtime::TimeSpan span = runtime::TimeSpan::FromSeconds(std::max(0.0, seconds));
   RemainParts p;
@@ -35,43 +37,56 @@ double RemainSeconds(const cGuildData_cGuildTradeShip& ship, double nowUnix, int
   return std::max(0.0, target - nowUnix);
 }
 
-std::optional<std::string> CountdownText(eNetTradeShipStatusType state, double remain) {
-  struct Keys {
-    const char* hour;
-    const char* minute;
-    const char* second;
-  };
-  Keys keys{};
-  switch (state) {
+void CountdownPatterns::Read(eNetTradeShipStatusType shipState) {
+  state = shipState;
+  const char* keys[3] = {};
+  switch (shipState) {
     case eNetTradeShipStatusType::WAIT_BOARDING:
-      keys = {"GUILD_TRADE_SHIP_START_DELAY_HOUR", "GUILD_TRADE_SHIP_START_DELAY_MINUTE",
-              "GUILD_TRADE_SHIP_START_DELAY_SECOND"};
+      keys[0] = "GUILD_TRADE_SHIP_START_DELAY_HOUR", keys[1] = "GUILD_TRADE_SHIP_START_DELAY_MINUTE",
+      keys[2] = "GUILD_TRADE_SHIP_START_DELAY_SECOND";
       break;
     case eNetTradeShipStatusType::SAILING:
-      keys = {"UI_EXPEDITION_REMAIN_TIME", "UI_EXPEDITION_REMAIN_TIME_01", "UI_EXPEDITION_REMAIN_TIME_02"};
+      keys[0] = "UI_EXPEDITION_REMAIN_TIME", keys[1] = "UI_EXPEDITION_REMAIN_TIME_01", keys[2] = "UI_EXPEDITION_REMAIN_TIME_02";
       break;
     case eNetTradeShipStatusType::COMPLETE:
-      keys = {"UI_GUILD_EXPEDITION_REMAIN_TIME", "UI_GUILD_EXPEDITION_REMAIN_TIME_01",
-              "UI_GUILD_EXPEDITION_REMAIN_TIME_02"};
+      keys[0] = "UI_GUILD_EXPEDITION_REMAIN_TIME", keys[1] = "UI_GUILD_EXPEDITION_REMAIN_TIME_01",
+      keys[2] = "UI_GUILD_EXPEDITION_REMAIN_TIME_02";
+      complete.Read("GUILD_TRADE_COMPLETE_SAILING");
       break;
-    default: return std::nullopt;
+    default: return;
   }
+  hour.Read(keys[0]);
+  minute.Read(keys[1]);
+  second.Read(keys[2]);
+}
+
+bool WriteCountdown(std::string& out, const CountdownPatterns& patterns, double remain) {
+  const eNetTradeShipStatusType state = patterns.state;
+  if (state != eNetTradeShipStatusType::WAIT_BOARDING && state != eNetTradeShipStatusType::SAILING &&
+      state != eNetTradeShipStatusType::COMPLETE)
+    return false;
   const RemainParts p = SplitRemain(remain);
+  if (p.hours < 1 && p.minutes <= 0 && p.seconds <= 0) return false;
+  out.clear();
+  if (state == eNetTradeShipStatusType::COMPLETE) (out += patterns.complete.text) += '\n';
   // Boarding names hours with minutes, the voyage hours with both.
-  const bool boarding = state == eNetTradeShipStatusType::WAIT_BOARDING;
+  const runtime::FormatArg hms[3] = {p.hours, p.minutes, p.seconds};
+  const runtime::FormatArg ms[2] = {p.minutes, p.seconds};
+  const runtime::FormatArg s[1] = {p.seconds};
+  if (p.hours >= 1)
+    AppendLocalized(out, patterns.hour, std::span(hms, state == eNetTradeShipStatusType::WAIT_BOARDING ? 2 : 3));
+  else if (p.minutes > 0)
+    AppendLocalized(out, patterns.minute, ms);
+  else
+    AppendLocalized(out, patterns.second, s);
+  return true;
+}
+
+std::optional<std::string> CountdownText(eNetTradeShipStatusType state, double remain) {
+  CountdownPatterns patterns;
+  patterns.Read(state);
   std::string text;
-  if (p.hours >= 1) {
-    text = boarding ? TableManager::GetLocalizeString(keys.hour, {p.hours, p.minutes})
-                    : TableManager::GetLocalizeString(keys.hour, {p.hours, p.minutes, p.seconds});
-  } else if (p.minutes > 0) {
-    text = TableManager::GetLocalizeString(keys.minute, {p.minutes, p.seconds});
-  } else if (p.seconds > 0) {
-    text = TableManager::GetLocalizeString(keys.second, {p.seconds});
-  } else {
-    return std::nullopt;
-  }
-  if (state == eNetTradeShipStatusType::COMPLETE)
-    text = TableManager::GetLocalizeString("GUILD_TRADE_COMPLETE_SAILING") + "\n" + text;
+  if (!WriteCountdown(text, patterns, remain)) return std::nullopt;
   return text;
 }
 

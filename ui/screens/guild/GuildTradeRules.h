@@ -11,6 +11,7 @@
 
 #include "state/models/GuildTradeShips.h"
 #include "tables/gen/TableForward.h"
+#include "ui/screens/guild/GuildTabRules.h"
 
 namespace VORN::guildtrade {
 
@@ -31,6 +32,15 @@ double RemainSeconds(const cGuildData_cGuildTradeShip& ship, double nowUnix, int
 // The countdown label of a state, none when nothing is left (the label
 // keeps what it showed).
 std::optional<std::string> CountdownText(eNetTradeShipStatusType state, double remain);
+// The same, for a label counting every second: the state's patterns are
+// read once, the text is written into `out`, which keeps its storage.
+struct CountdownPatterns {
+  eNetTradeShipStatusType state = eNetTradeShipStatusType::NONE;
+  guildtab::TickingPattern hour, minute, second, complete;
+  void Read(eNetTradeShipStatusType shipState);
+};
+// False, `out` untouched, when nothing is left or the state counts nothing.
+bool WriteCountdown(std::string& out, const CountdownPatterns& patterns, double remain);
 
 // FESO for ending a voyage now: `unitMs` of remaining voyage per `unitCost`.
 // None when a unit is shorter than a second (no price can be made).

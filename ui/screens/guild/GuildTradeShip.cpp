@@ -95,6 +95,12 @@ void UIEntry_GuildTradeShip::Awake() {
   });
 }
 
+// Put away with its tab or the lobby: no countdown or refresh runs unseen.
+void UIEntry_GuildTradeShip::OnDisable() {
+  StopClock();
+  Arvelin::UIEntry::OnDisable();
+}
+
 void UIEntry_GuildTradeShip::OnDestroy() {
   StopClock();
   Arvelin::UIEntry::OnDestroy();
@@ -170,9 +176,18 @@ bool UIEntry_GuildTradeShip::WriteSailing() {
   const auto cost = InstantCost(remain, _unitMs, _unitCost);
   // Without a price (a unit under a second) the button stays away.
   TradeShow(_btnTradeImmediate.Get(), cost.has_value());
-  if (cost) TradeText(_txtImmediateCost.Get(), std::to_string(*cost));
-  if (auto text = CountdownText(eNetTradeShipStatusType::SAILING, remain)) TradeText(_txtCountDown.Get(), *text);
+  if (cost) {
+    _costText.clear();
+    runtime::AppendValue(_costText, runtime::FormatArg(*cost));
+    guildtab::ShowTicking(_txtImmediateCost.Get(), _costText);
+  }
+  WriteCountdown(remain);
   return remain > 0;
+}
+
+void UIEntry_GuildTradeShip::WriteCountdown(double remain) {
+  if (_patterns.state != _shipData->_state) _patterns.Read(_shipData->_state);
+  if (guildtrade::WriteCountdown(_countdown, _patterns, remain)) guildtab::ShowTicking(_txtCountDown.Get(), _countdown);
 }
 
 void UIEntry_GuildTradeShip::SetUI() {
@@ -191,8 +206,7 @@ void UIEntry_GuildTradeShip::SetUI() {
       _startDelay = TradeStartDelay();
       const auto write = [self] {
         const double remain = RemainSeconds(*self->_shipData, TradeNow(), self->_startDelay, 0);
-        if (auto text = CountdownText(eNetTradeShipStatusType::WAIT_BOARDING, remain))
-          TradeText(self->_txtCountDown.Get(), *text);
+        self->WriteCountdown(remain);
         return remain > 0;
       };
       if (!write()) {
@@ -236,18 +250,18 @@ void UIEntry_GuildTradeShip::SetUI() {
       TradeShow(_btnTradeImmediate.Get(), false);
       _rewardTime = TradeRewardTime();
       const double remain = RemainSeconds(*_shipData, TradeNow(), 0, _rewardTime);
-      auto text = CountdownText(eNetTradeShipStatusType::COMPLETE, remain);
-      if (!text) {
+      if (_patterns.state != eNetTradeShipStatusType::COMPLETE) _patterns.Read(eNetTradeShipStatusType::COMPLETE);
+      if (!guildtrade::WriteCountdown(_countdown, _patterns, remain)) {
         TradeSwitchView(UIEntry_GuildTrade::eCategoryChange::PIER, nullptr);
         return;
       }
       TradeShow(_txtCountDown.Get(), true);
-      TradeText(_txtCountDown.Get(), *text);
+      guildtab::ShowTicking(_txtCountDown.Get(), _countdown);
       _clock._disposeTime = rx::AddTo(rx::Interval(tick, rx::TimeKind::Unscaled).Subscribe([self](const int64_t&) {
         if (!self) return;
         const double left = RemainSeconds(*self->_shipData, TradeNow(), 0, self->_rewardTime);
-        if (auto t = CountdownText(eNetTradeShipStatusType::COMPLETE, left)) {
-          TradeText(self->_txtCountDown.Get(), *t);
+        if (guildtrade::WriteCountdown(self->_countdown, self->_patterns, left)) {
+          guildtab::ShowTicking(self->_txtCountDown.Get(), self->_countdown);
           return;
         }
         self->_clock.StopTimer();

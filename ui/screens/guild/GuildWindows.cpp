@@ -24,6 +24,7 @@
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/guild/GuildCraft.h"
 #include "ui/screens/guild/GuildDiplomacy.h"
+#include "ui/screens/guild/GuildDungeonPage.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
@@ -236,8 +237,10 @@ namespace {
 
 // Lives for the process; takes each admission to a guild (a join reply or
 // the server's admission push) on one road: the matching window's when it
-// is on show, else its own. The boot installs it before the event bus
-// exists: it subscribes once the bus is in use, and again for a new bus.
+// is on show, else its own; and counts the clear of a guild dungeon entered
+// from the lobby, which does not live through the way in. The boot installs
+// it before the event bus exists: it subscribes once the bus is in use, and
+// again for a new bus.
 class GuildJoinOwner : public engine::Behaviour {
   VORN_ENGINE_TYPE(GuildJoinOwner, engine::Behaviour)
 
@@ -253,11 +256,20 @@ class GuildJoinOwner : public engine::Behaviour {
                      .Subscribe([](const std::shared_ptr<cGuildJoinResEvent>& e) {
                        if (e) Admit(e->_guildUid);
                      });
+    // A guild dungeon's clear, wherever the player stands by then.
+    _instanceState.Dispose();
+    _instanceState = EventManager::OnEventAsObservable<cInstanceChangeStateEvent>(eEventType::INSTANCE_CHANGE_STATE)
+                         .Subscribe([](const std::shared_ptr<cInstanceChangeStateEvent>& e) {
+                           if (e) guild::OnGuildInstanceState(e->state);
+                         });
   }
 
  protected:
   void Update() override { Watch(); }
-  void OnDestroy() override { _admission.Dispose(); }
+  void OnDestroy() override {
+    _admission.Dispose();
+    _instanceState.Dispose();
+  }
 
  private:
   static void Admit(uint64_t guildUid) {
@@ -275,6 +287,7 @@ class GuildJoinOwner : public engine::Behaviour {
 
   engine::Ref<EventManager> _bus;
   rx::Disposable _admission;
+  rx::Disposable _instanceState;
 };
 VORN_REGISTER_TYPE(GuildJoinOwner)
 
@@ -287,6 +300,7 @@ engine::Ref<engine::GameObject>& JoinOwner() {
 
 void InstallGuildJoinOwner() {
   UninstallGuildJoinOwner();
+  guild::EnteredDungeon().reset();
   engine::GameObject* go = engine::GameObject::Create("GuildJoinOwner");
   engine::Object::DontDestroyOnLoad(go);
   go->AddComponent<GuildJoinOwner>()->Watch();

@@ -113,13 +113,6 @@ void UIPanel_GuildLobby::Awake() {
             if (self && e && self->IsShow()) self->CheckPositionType(e->_changePosition);
           }),
       this));
-  // A guild dungeon's clear counts whether or not its tab was ever shown.
-  _events.push_back(rx::AddTo(
-      EventManager::OnEventAsObservable<cInstanceChangeStateEvent>(eEventType::INSTANCE_CHANGE_STATE)
-          .Subscribe([self](const std::shared_ptr<cInstanceChangeStateEvent>& e) {
-            if (self && e && self->_guildDungeonInfo) self->_guildDungeonInfo->OnInstanceChangeState(e->state);
-          }),
-      this));
   _events.push_back(rx::AddTo(EventManager::OnEventAsObservable(eEventType::USER_GUILD_CRAFTALLITEM_FINISH_REGISTER)
                                   .Subscribe([self](const auto&) {
                                     if (self && self->gameObject()->activeInHierarchy() && self->_imgCraftAlarm)
@@ -170,7 +163,7 @@ void UIPanel_GuildLobby::Open(engine::AnyArgs args_) {
   for (int32_t idx : {MEMBER, ACHIEVEMENT, DUNGEON, CRAFT, SETTING, REQUEST, DIPLOMACY, TRADE}) {
     UIEntry_GuildPage* page = PageOf(idx);
     if (page && page->gameObject()->activeSelf()) {
-      page->gameObject()->SetActive(false);
+      HidePage(*page);
       break;
     }
   }
@@ -202,6 +195,12 @@ void UIPanel_GuildLobby::ClearGuildData() {
 }
 
 // ---- Tabs ------------------------------------------------------------------------
+
+// Through the page's own hide, which also puts away what it has open.
+void UIPanel_GuildLobby::HidePage(UIEntry_GuildPage& page) {
+  page.Hide();
+  page.gameObject()->SetActive(false);
+}
 
 UIEntry_GuildPage* UIPanel_GuildLobby::PageOf(int32_t idx) const {
   switch (idx) {
@@ -266,7 +265,7 @@ void UIPanel_GuildLobby::OnTab(int32_t idx, bool isOn) {
 void UIPanel_GuildLobby::OnClickTap(int32_t idx, bool isClick, UIEntry_GuildPage* infoView, engine::AnyArgs args) {
   if (!isClick || !infoView) return;
   if (UIEntry_GuildPage* shown = _prevUIEntry.Get(); shown && infoView->GetType().IsA(shown->GetType())) return;
-  if (UIEntry_GuildPage* shown = _prevUIEntry.Get()) shown->gameObject()->SetActive(false);
+  if (UIEntry_GuildPage* shown = _prevUIEntry.Get()) HidePage(*shown);
   DisposeInterval();
   _prevUIEntry = infoView;
   if (idx == CRAFT && _imgCraftAlarm) _imgCraftAlarm->gameObject()->SetActive(false);

@@ -158,6 +158,7 @@ class UIPanel_GuildLobby : public Arvelin::UIPanel {
   // Turns the previous tab's toggle back on without its event.
   void KeepPreviousTab();
   UIEntry_GuildPage* PageOf(int32_t idx) const;
+  static void HidePage(UIEntry_GuildPage& page);
   void DisposeInterval();
   // The common shape of the three throttled web lists.
   template <class T, class Send>

@@ -236,6 +236,18 @@ TEST_F(screens_guild_diplomacy, AProclamationBelowTheRequiredLevelIsRefusedAndTh
   EXPECT_TRUE(Shown(info));
 }
 
+// The table pack opens the servers' merge from guild level 12.
+TEST_F(screens_guild_diplomacy, DuringAServerMergeAProfileOnlyTellsWhyNoActionIsOffered) {
+  auto* tab = OpenTab(eNetGuildMemberPosition::LEADER, 12, {});
+  auto* info = ShowInfo(tab, 6001);
+  ASSERT_TRUE(Shown(info));
+  EXPECT_EQ(Text(info->_txtName.Get()), "G6001") << "the profile itself shows";
+  EXPECT_TRUE(Shown(info->_txtBtnNotice.Get()));
+  EXPECT_TRUE(Actions(info).empty());
+  EXPECT_FALSE(info->_btnForceAntagonicstic->transform()->parent()->gameObject()->activeSelf())
+      << "the proclamation's group is put away";
+}
+
 TEST_F(screens_guild_diplomacy, TheManagementPanelSearchesANameOnceAndAnswersWaitingRequests) {
   auto* tab = OpenTab(eNetGuildMemberPosition::LEADER, 3, {});
   ASSERT_TRUE(Click(tab->_btnDiplomacyManage.Get()));
@@ -246,10 +258,16 @@ TEST_F(screens_guild_diplomacy, TheManagementPanelSearchesANameOnceAndAnswersWai
   C2WB::sNetRecv_GuildSearchT found;
   found.List.Items().push_back(ListRow(6001, 30, eNetGuildJoinType::APPROVAL));
   web().Answer("GuildSearch", found);
+  // Held while the panel is looked at: on a busy machine the answer can
+  // land within the frame of the press.
+  web().HoldNext("GuildSearch");
   manage->_ipfSearch->SetText("Owl");
   ASSERT_TRUE(PressDirect(manage->_btnSearch.Get()));
+  ASSERT_TRUE(web().WaitRequests("GuildSearch", 1));
   EXPECT_FALSE(Shown(manage->_btnSearch.Get())) << "searching";
-  web().WaitRequests("GuildSearch", 1);
+  EXPECT_TRUE(Shown(manage->_searchWait.Get()));
+  web().ReleaseHeld();
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return Shown(manage->_btnSearch.Get()); }, std::chrono::seconds(5)));
   Tick(2);
   auto results = DipRows<UISlot_GuildDiplomacySearchScrollItem>(manage->_searchScroll.Get());
   ASSERT_EQ(results.size(), 1u);

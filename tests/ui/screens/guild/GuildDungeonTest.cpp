@@ -183,10 +183,15 @@ TEST_F(screens_guild_dungeon, AClearCountsWithTheLobbyClosedOnTheWayIn) {
   auto* tab = OpenDungeonTab(P::LEADER);
   OpenDungeon(tab, Mode::NORMAL, kNow + 3600);
   Enter(tab);
-  // The way into the instance closes the lobby, which drops its guild data.
+  // The way into the instance closes the lobby, which drops its guild data,
+  // and the loading window may destroy it with the other windows.
   lobby->Back(std::nullopt);
   Tick(2);
   ASSERT_FALSE(IsOpen<UIPanel_GuildLobby>());
+  UIManager::DestroyWindow(&UIPanel_GuildLobby::StaticType());
+  Tick(2);
+  ASSERT_EQ(UIManager::GetWindow<UIPanel_GuildLobby>(), nullptr);
+  lobby = nullptr;
   // Another state of the instance counts nothing.
   C2S::sNetRecv_NtfyInstanceChangeStateT start;
   start.State = eNetInstanceState::START;
@@ -195,7 +200,23 @@ TEST_F(screens_guild_dungeon, AClearCountsWithTheLobbyClosedOnTheWayIn) {
   EXPECT_EQ(Guild().GetHighClearDungeonMode(kBoss), Mode::NONE);
   Clear();
   EXPECT_FALSE(Guild().DungeonData().isEnter);
+  EXPECT_EQ(Guild().DungeonData().clearCnt, 1);
   EXPECT_EQ(Guild().GetHighClearDungeonMode(kBoss), Mode::HARD);
+}
+
+TEST_F(screens_guild_dungeon, AnInstanceEndedWithoutAClearCountsNoLaterClear) {
+  AnswerOpenList({});
+  AnswerStorage(1);
+  auto* tab = OpenDungeonTab(P::LEADER);
+  OpenDungeon(tab, Mode::NORMAL, kNow + 3600);
+  Enter(tab);
+  const int32_t before = Guild().DungeonData().clearCnt;
+  C2S::sNetRecv_NtfyInstanceChangeStateT end;
+  end.State = eNetInstanceState::END;
+  net().Push(uint16_t(Recv::NtfyInstanceChangeState), end);
+  Clear();
+  EXPECT_EQ(Guild().DungeonData().clearCnt, before);
+  EXPECT_EQ(Guild().GetHighClearDungeonMode(kBoss), Mode::NONE);
 }
 
 TEST_F(screens_guild_dungeon, TheListsFirstRecordIsTheOpenDungeonAndAPastCloseClearsAtOnce) {

@@ -139,6 +139,73 @@ TEST_F(screens_guild_members, AHandOverMakesTheLeaderNormalNamesTheNewLeaderAndH
   EXPECT_FLOAT_EQ(tab->_scrollRect->verticalNormalizedPosition(), scrolled) << "the scroll is where it was";
 }
 
+TEST_F(screens_guild_members, TheReplyGivesThePositionToTheMemberAskedForWhateverHappensMeanwhile) {
+  auto* tab = OpenMembers(P::LEADER, {MemberRow(Me(), P::LEADER, 0, 0), MemberRow(3, P::NORMAL, 30, 0),
+                                      MemberRow(4, P::NORMAL, 20, 0)});
+  auto ask = [&](uint64_t uid, size_t button) {
+    PressRow(tab, uid);
+    PressDirect(tab->_btnPositionGroup.Get());
+    PressDirect(tab->_btnPositions[button].Get());
+    auto sent = net().Expect<C2S::sNetSend_GuildChangeMemberPositionT>(uint16_t(Send::GuildChangeMemberPosition));
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->UserUid, uid);
+  };
+  auto reply = [&](P position) {
+    C2S::sNetRecv_GuildChangeMemberPositionT r;
+    r.Result = eNetResultType::SUCCESS;
+    r.Position = position;
+    net().Reply(uint16_t(Recv::GuildChangeMemberPosition), r);
+  };
+  // Elite for 3; meanwhile 4's row is pressed and a member's arrival
+  // brings the model a new list.
+  ask(3, 2);
+  PressRow(tab, 4);
+  ASSERT_EQ(tab->SelectMemberData()->UserUid, 4u);
+  C2WB::sNetRecv_GuildMemberListT fresh;
+  for (auto m : {MemberRow(Me(), P::LEADER, 0, 0), MemberRow(3, P::NORMAL, 30, 0), MemberRow(4, P::NORMAL, 20, 0),
+                 MemberRow(5, P::NORMAL, 10, 0)})
+    fresh.List.Items().push_back(m);
+  web().Answer("GuildMemberList", fresh);
+  C2S::sNetRecv_NtfyGuildMemberJoinT joined;
+  joined.FamilyName = "M5";
+  net().Push(uint16_t(Recv::NtfyGuildMemberJoin), joined);
+  web().WaitRequests("GuildMemberList", 2);
+  ASSERT_EQ(Guild().MemberDatas().size(), 4u);
+  reply(P::ELITE);
+  Tick();
+  EXPECT_EQ(Text(Row(tab, 3)->_txtResponsibility.Get()), "UI_GUILD_ELITE");
+  EXPECT_EQ(Text(Row(tab, 4)->_txtResponsibility.Get()), "UI_GUILD_NORMAL");
+  // The leadership for 3; 4's row is pressed before the reply.
+  PressDirect(tab->_btnClose.Get());
+  ask(3, 0);
+  PressRow(tab, 4);
+  reply(P::LEADER);
+  Tick();
+  EXPECT_EQ(Guild().Leader(), "M3");
+  EXPECT_EQ(Text(Row(tab, 3)->_txtResponsibility.Get()), "UI_GUILD_LEADER");
+  EXPECT_EQ(Text(Row(tab, 4)->_txtResponsibility.Get()), "UI_GUILD_NORMAL");
+  EXPECT_EQ(Text(Row(tab, Me())->_txtResponsibility.Get()), "UI_GUILD_NORMAL");
+}
+
+TEST_F(screens_guild_members, AnotherTabClosesTheRowMenu) {
+  auto* tab = OpenMembers(P::LEADER, {MemberRow(Me(), P::LEADER, 0, 0), MemberRow(3, P::NORMAL, 30, 0)});
+  PressRow(tab, 3);
+  PressDirect(tab->_btnPositionGroup.Get());
+  ASSERT_TRUE(tab->IsMenuOpen());
+  ASSERT_TRUE(Shown(tab->_positionGroupObj.Get()));
+  Advance(kClickGap);
+  lobby->_tglTaps[Tab::INFO]->SetIsOn(true);
+  Tick();
+  ASSERT_EQ(ShownPage(lobby), "UIEntry_GuildInfo");
+  Advance(kClickGap);
+  lobby->_tglTaps[Tab::MEMBER]->SetIsOn(true);
+  Tick();
+  ASSERT_EQ(ShownPage(lobby), "UIEntry_GuildMember");
+  EXPECT_FALSE(tab->IsMenuOpen());
+  EXPECT_FALSE(tab->_positionGroupObj->gameObject()->activeSelf());
+  EXPECT_TRUE(tab->_btnPositionGroup->gameObject()->activeSelf()) << "the leader's button is back with the tab";
+}
+
 TEST_F(screens_guild_members, ASubLeaderPastTheLimitIsRefusedAndARefusalChangesNothing) {
   auto* tab = OpenMembers(P::LEADER, {MemberRow(Me(), P::LEADER, 0, 0), MemberRow(1, P::SUBLEADER, 5, 0),
                                       MemberRow(2, P::SUBLEADER, 4, 0), MemberRow(3, P::NORMAL, 3, 0)});

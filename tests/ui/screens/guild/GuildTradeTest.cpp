@@ -478,6 +478,30 @@ TEST_F(screens_guild_trade, ALeaderEndsAVoyageAtItsPriceAndTheViewFollowsTheArri
   EXPECT_EQ(ShownView(tab), "pier");
 }
 
+TEST_F(screens_guild_trade, AShipViewPutAwayWithItsTabCountsAndAsksNoMore) {
+  UIEntry_GuildTrade* tab = OpenTrade(eNetGuildMemberPosition::LEADER, 3, {TradeShipRow(kShip, ShipState::SAILING)},
+                                      {{1, kShip}}, {Voyage(kShip, 1, 500, kNow - 100, kNow + 30)});
+  ASSERT_NE(tab, nullptr);
+  AnswerVoyage(Voyage(kShip, 1, 500, kNow - 100, kNow + 30));
+  ASSERT_TRUE(PressDirect(Piers(tab)[0]->_btnShip.Get()));
+  web().Settle();
+  Tick(2);
+  ASSERT_EQ(ShownView(tab), "ship");
+  UIEntry_GuildTradeShip* view = tab->_uiEntryShip.Get();
+  ASSERT_FALSE(view->Clock()._disposeTime.IsDisposed()) << "counting down";
+  Advance(kClickGap);
+  lobby->_tglTaps[Tab::INFO]->SetIsOn(true);
+  Tick();
+  EXPECT_TRUE(view->Clock()._disposeTime.IsDisposed());
+  const std::string shown = Text(view->_txtCountDown.Get());
+  const size_t asked = web().Requests("TradeShipInfo");
+  clocks.AdvanceUtc(runtime::TimeSpan::FromSeconds(40));
+  Advance(3.0f);
+  web().Settle();
+  EXPECT_EQ(Text(view->_txtCountDown.Get()), shown);
+  EXPECT_EQ(web().Requests("TradeShipInfo"), asked) << "nobody asks about a ship nobody sees";
+}
+
 // ---- Who may act ------------------------------------------------------------------
 
 TEST_F(screens_guild_trade, AMemberWaitsForTheLeaderAndALockedPierIgnoresTaps) {
