@@ -472,12 +472,15 @@ void UISystem_Floating::SortCharacterInfos() {
   _sortScratch.clear();
   EachOf(_characterInfos, [&](const int32_t&, UIEntry_FloatingCharacterInfo*& plate) {
     const float d = plate && !plate->IsEmpty() ? plate->TargetDistance(eye) : 0.0f;
-    _sortScratch.emplace_back(d, plate ? plate->CachedTransform() : nullptr);
+    _sortScratch.push_back({d, _sortScratch.size(), plate ? plate->CachedTransform() : nullptr});
   });
-  std::stable_sort(_sortScratch.begin(), _sortScratch.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  // Farthest first, equal distances in registration order: a stable sort's
+  // order without the buffer it takes on every frame that moves a plate.
+  std::sort(_sortScratch.begin(), _sortScratch.end(), [](const PlateOrder& a, const PlateOrder& b) {
+    return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+  });
   for (size_t i = 0; i < _sortScratch.size(); ++i)
-    if (engine::Transform* t = _sortScratch[i].second) t->SetSiblingIndex(static_cast<int>(i));
+    if (engine::Transform* t = _sortScratch[i].plate) t->SetSiblingIndex(static_cast<int>(i));
 }
 
 // ---- Damage and heal numbers.

@@ -181,7 +181,12 @@ class UISystem_Floating : public UISystem {
   runtime::Dictionary<int32_t, FloatingEntryList> _healInfos;
   cOptionData* _optionData = nullptr;
   std::vector<UIEntry_FloatingInfo*> _made;
-  std::vector<std::pair<float, engine::Transform*>> _sortScratch;
+  struct PlateOrder {
+    float distance;
+    size_t order;
+    engine::Transform* plate;
+  };
+  std::vector<PlateOrder> _sortScratch;
   int32_t _madeDamage = 0, _madeHeal = 0, _madeBuff = 0, _madeCharacter = 0;
   int32_t _warnDamage = 0, _warnHeal = 0, _warnBuff = 0, _warnCharacter = 0;
   rx::CompositeDisposable _subscriptions;
