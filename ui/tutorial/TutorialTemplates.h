@@ -48,6 +48,7 @@ void RegisterTutorialTemplate() {
       ++index;
     };
     (add.template operator()<Steps>(), ...);
+    (void)add;  // a tutorial without steps
   });
 }
 

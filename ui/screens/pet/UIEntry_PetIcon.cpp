@@ -18,6 +18,7 @@
 #include "tables/gen/cPetResourceTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/pet/PetRules.h"
 
@@ -30,10 +31,6 @@ VORN_REGISTER_TYPE(UISlot_PetIconMix)
 }  // namespace pet_icon_types
 
 namespace pet_local_UIEntry_PetIcon {
-
-void ShowPart(engine::Component* c, bool show) {
-  if (c) c->gameObject()->SetActive(show);
-}
 
 // Takes the click of an icon's button away from the icon's own action.
 void TakeClick(Arvelin::UIButton* button, std::function<void()> act) {
@@ -108,7 +105,7 @@ void UIEntry_PetIcon::StopLoads() {
 
 void UIEntry_PetIcon::Setup(const engine::AnyArgs& args_) {
   if (!gameObject()->activeInHierarchy()) return;
-  if (args_ && !args_->empty()) ShowPart(_imgIcon.Get(), true);
+  if (args_ && !args_->empty()) ui::Show(_imgIcon.Get(), true);
   std::shared_ptr<cPetDataParams> params;
   if (!args_ || args_->empty() || !(*args_)[0].TryGet(params) || !params || params->petIdx <= 0) {
     SetDefaultImg();
@@ -123,11 +120,11 @@ void UIEntry_PetIcon::Setup(const engine::AnyArgs& args_) {
   _index = params->petIdx;
   _isSelect = params->isSelect;
   _onClickFunc = params->onClickFunc;
-  ShowPart(_imgSummonMark.Get(), _index == params->summonPetIdx);
+  ui::Show(_imgSummonMark.Get(), _index == params->summonPetIdx);
   SetBlind(params->isBlind);
   if (_btnSelect) _btnSelect->SetTransition(engine::Selectable::Transition::Animation);
-  ShowPart(_objSelect.Get(), _isSelect);
-  ShowPart(_imgNewMark.Get(), params->isNewPet);
+  ui::Show(_objSelect.Get(), _isSelect);
+  ui::Show(_imgNewMark.Get(), params->isNewPet);
 
   StopLoads();
   engine::Ref<UIEntry_PetIcon> self(this);
@@ -151,7 +148,7 @@ void UIEntry_PetIcon::Setup(const engine::AnyArgs& args_) {
 }
 
 void UIEntry_PetIcon::SetDefaultImg() {
-  ShowPart(_imgIcon.Get(), false);
+  ui::Show(_imgIcon.Get(), false);
   if (!_imgBG) return;
   if (_loadGradeImg) UIManager::StopCor(_loadGradeImg);
   engine::Ref<UIEntry_PetIcon> self(this);
@@ -162,7 +159,7 @@ void UIEntry_PetIcon::SetDefaultImg() {
   });
 }
 
-void UIEntry_PetIcon::SetBlind(bool IsBlind_) { ShowPart(_imgBlind.Get(), IsBlind_); }
+void UIEntry_PetIcon::SetBlind(bool IsBlind_) { ui::Show(_imgBlind.Get(), IsBlind_); }
 
 void UIEntry_PetIcon::Hide() {
   Arvelin::UIEntry::Hide();
@@ -287,7 +284,7 @@ UIEntry_PetIcon* PetIconAt(engine::TemplateContext& t, const std::string& path) 
   // Marks start hidden: only Setup shows them.
   for (engine::Component* mark : std::initializer_list<engine::Component*>{
            icon->_imgSummonMark.Get(), icon->_imgBlind.Get(), icon->_objSelect.Get(), icon->_imgNewMark.Get()})
-    ShowPart(mark, false);
+    ui::Show(mark, false);
   return icon;
 }
 

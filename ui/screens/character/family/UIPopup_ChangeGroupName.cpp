@@ -23,6 +23,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/screens/guild/GuildRename.h"
@@ -37,16 +38,12 @@ int32_t NameLengthValue(std::string_view key) {
   const cSystemValueTable* t = TableManager::systemValueTable();
   return t ? t->TryGetInt32(key, 0) : 0;
 }
-void ShowPart(engine::Component* c, bool on) {
-  if (c) c->gameObject()->SetActive(on);
-}
 void SetKey(Arvelin::UITextTMP* label, const char* key) {
   if (label) label->SetText(TableManager::GetLocalizeString(key));
 }
 }  // namespace change_group_name_types
 
 using change_group_name_types::SetKey;
-using change_group_name_types::ShowPart;
 
 std::optional<UIPopup_ChangeGroupName::Refusal> UIPopup_ChangeGroupName::ValidateName(eChangeGroupNameType type,
                                                                                       std::string_view text,
@@ -119,15 +116,15 @@ void UIPopup_ChangeGroupName::Open(engine::AnyArgs args_) {
     at.x = _orgOkBtnPos_X;
     _rfBtnOk->SetAnchoredPosition(at);
   }
-  ShowPart(_btnClose.Get(), true);
-  ShowPart(_btnCancel.Get(), true);
+  ui::Show(_btnClose.Get(), true);
+  ui::Show(_btnCancel.Get(), true);
   engine::Component* costGroup = _txtCost ? static_cast<engine::Component*>(_txtCost->transform()->parent()) : nullptr;
   if (IsGuild()) {
     SetKey(_txtTitle.Get(), "UI_GUILD_NAME_CHANGE");
     SetKey(_txtPlaceholder.Get(), "ERRMSG_GUILD_NAME_EMPTY");
     SetKey(_txtOk.Get(), "UI_GUILD_NAME_CHANGE_BUTTON");
-    ShowPart(_txtNotice.Get(), false);
-    ShowPart(costGroup, true);
+    ui::Show(_txtNotice.Get(), false);
+    ui::Show(costGroup, true);
     AskGuildCost();
     return;
   }
@@ -135,8 +132,8 @@ void UIPopup_ChangeGroupName::Open(engine::AnyArgs args_) {
   SetKey(_txtPlaceholder.Get(), "ERRMSG_FAMILY_NICKNAME_EMPTY");
   SetKey(_txtOk.Get(), "UI_FAMILY_NICKNAME_CHANGE_BUTTON");
   SetKey(_txtNotice.Get(), "UI_FAMILY_NICKNAME_CAUTION_TEXT");
-  ShowPart(_txtNotice.Get(), true);
-  ShowPart(costGroup, false);
+  ui::Show(_txtNotice.Get(), true);
+  ui::Show(costGroup, false);
   if (_changeType == eChangeGroupNameType::FAMILY_BARRACK) {
     // The only way out is a successful rename.
     SetIsValidBackWindow(false);
@@ -145,8 +142,8 @@ void UIPopup_ChangeGroupName::Open(engine::AnyArgs args_) {
       at.x = 0.0f;
       _rfBtnOk->SetAnchoredPosition(at);
     }
-    ShowPart(_btnClose.Get(), false);
-    ShowPart(_btnCancel.Get(), false);
+    ui::Show(_btnClose.Get(), false);
+    ui::Show(_btnCancel.Get(), false);
   }
 }
 

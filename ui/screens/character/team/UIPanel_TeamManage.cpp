@@ -1,4 +1,5 @@
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "ui/framework/UIShow.h"
 #include "ui/screens/character/team/UIPanel_TeamSettingBase.h"
 
 #include <algorithm>
@@ -112,8 +113,8 @@ void UIPanel_TeamManage::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   const size_t count = args_ ? args_->size() : 0;
   _openType = count >= 1 ? Extensions::ParameterAt<eOpenDeckType>(args_, 0) : eOpenDeckType::NONE;
-  ShowPart(_btnBack.Get(), !IsGvgTeamManage());
-  ShowPart(_btnQuit.Get(), !IsGvgTeamManage());
+  ui::Show(_btnBack.Get(), !IsGvgTeamManage());
+  ui::Show(_btnQuit.Get(), !IsGvgTeamManage());
   _mapLimitIdx = 0;
   DataManager* dm = DataManager::inst();
   if (count >= 2) {
@@ -125,7 +126,7 @@ void UIPanel_TeamManage::Open(engine::AnyArgs args_) {
         if (limit->MAP_LIMIT_TYPE == eNetMapLimitType::WEEKLY_LIMIT) _mapLimitIdx = limit->MAP_LIMIT_INDEX;
   }
   _mapCharLimitIdxs->clear();
-  ShowPart(_slotDragCharacter.Get(), false);
+  ui::Show(_slotDragCharacter.Get(), false);
   UnSetFreeSetDeck();
   InitTeamSlot();
   _curSlotTeam.reset();
@@ -147,7 +148,7 @@ void UIPanel_TeamManage::Back(engine::AnyArgs args_) {
     Utils::OpenMsg("ERRMSG_GUILD_BATTLE_NOT_USE");
     return;
   }
-  ShowPart(_entryFreeSet.Get(), false);
+  ui::Show(_entryFreeSet.Get(), false);
   if (UIManager::HasOpenWindow<UIPopup_Common>()) Arvelin::BaseUIManager::CloseWindow<UIPopup_Common>(false);
   Arvelin::BaseUIManager::CloseWindow<UIPanel_TeamManage>(false, std::move(args_));
 }
@@ -297,7 +298,7 @@ void UIPanel_TeamManage::UpdateTeamBattlePower() {
 
 void UIPanel_TeamManage::UnSetFreeSetDeck() {
   _curDeckSlotNumber = 0;
-  ShowPart(_txtTeamFreeSetName.Get(), false);
+  ui::Show(_txtTeamFreeSetName.Get(), false);
 }
 
 void UIPanel_TeamManage::OnClickFreeSetBtn() {
@@ -308,7 +309,7 @@ void UIPanel_TeamManage::OnClickFreeSetBtn() {
   }
   UIEntry_TeamFreeSet* entry = _entryFreeSet.Get();
   if (!entry) return;
-  ShowPart(entry, true);
+  ui::Show(entry, true);
   engine::Ref<UIPanel_TeamManage> self(this);
   std::function<void()> copy = [self] {
     if (self) self->CopyDeck();
@@ -365,7 +366,7 @@ void UIPanel_TeamManage::SetDeckFromPreset(std::shared_ptr<NetPacket::sNetDeckIn
   _curSlotTeam = teamSet;
   _curDeckSlotNumber = teamSet->Slot;
   if (_txtTeamFreeSetName) {
-    ShowPart(_txtTeamFreeSetName.Get(), true);
+    ui::Show(_txtTeamFreeSetName.Get(), true);
     // A name the player typed is shown as typed, never as markup.
     _txtTeamFreeSetName->SetText(EscapeRichText(teamSet->Name.value_or("")));
   }
@@ -440,7 +441,7 @@ void UIPanel_TeamManage::SendPkt_DeckExChange() {
       Utils::OpenErrorMsg(reply->Result);
       return;
     }
-    ShowPart(p->_txtTeamFreeSetName.Get(), false);
+    ui::Show(p->_txtTeamFreeSetName.Get(), false);
     const auto uids = p->copy_.Uids();
     p->StopCoolDown();
     if (!SavedMessageHidden(p->IsGvgTeamManage())) p->ShowSaved();
@@ -506,7 +507,7 @@ void UIPanel_TeamManage::SendPkt_CharacterChange(const std::shared_ptr<SaveRound
       return;
     }
     round->changeOk = true;
-    ShowPart(p->_txtTeamFreeSetName.Get(), false);
+    ui::Show(p->_txtTeamFreeSetName.Get(), false);
     if (DataManager* dm = DataManager::inst()) dm->SetupRecvPkt_TeamReorganization(p->copy_.Uids(), *reply);
     p->UpdateTeamBattlePower();
     p->StopCoolDown();

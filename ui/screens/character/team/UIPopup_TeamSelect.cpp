@@ -16,6 +16,7 @@
 #include "tables/TableManager.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/TeamPetList.h"
@@ -82,19 +83,19 @@ void UIPopup_TeamSelect::Open(engine::AnyArgs args_) {
   _petData.reset();
   const bool hero = _pawnType == ePawnType::PLAYER;
   const bool pet = _pawnType == ePawnType::PET;
-  ShowPart(_tfCharacterGroup.Get(), hero);
-  ShowPart(_btnCharacterFilter.Get(), hero);
-  ShowPart(_tfPetGroup.Get(), pet);
-  ShowPart(_btnPetFilter.Get(), pet);
-  ShowPart(_slotCharacter.Get(), false);
-  ShowPart(_slotPet.Get(), false);
+  ui::Show(_tfCharacterGroup.Get(), hero);
+  ui::Show(_btnCharacterFilter.Get(), hero);
+  ui::Show(_tfPetGroup.Get(), pet);
+  ui::Show(_btnPetFilter.Get(), pet);
+  ui::Show(_slotCharacter.Get(), false);
+  ui::Show(_slotPet.Get(), false);
   if (hero) {
     _charData = Extensions::ParameterAt<Hero>(args_, 1);
     _applyCharacter = Extensions::ParameterAt<std::function<void(Hero)>>(args_, 2);
     if (_txtTitle) _txtTitle->SetText(TableManager::GetLocalizeString("UI_TEAM_REGISTRATION_TITLE"));
     if (_txtEmptyPawn) _txtEmptyPawn->SetText(TableManager::GetLocalizeString("UI_TEAMSETTING_HERO_SELECT"));
     if (_charData && _slotCharacter) {
-      ShowPart(_slotCharacter.Get(), true);
+      ui::Show(_slotCharacter.Get(), true);
       _slotCharacter->Setup(engine::AnyList{engine::Any(_charData)});
     }
     using Kind = UISlot_CharacterItem::TYPE;
@@ -126,7 +127,7 @@ void UIPopup_TeamSelect::Open(engine::AnyArgs args_) {
       _txtPetCount->SetText(runtime::Format(
           "{0}/{1}", {pets ? static_cast<int32_t>(pets->HavePetDatas().Count()) : 0, team::ViewablePetCount()}));
     if (_petData && _slotPet) {
-      ShowPart(_slotPet.Get(), true);
+      ui::Show(_slotPet.Get(), true);
       _slotPet->Setup(engine::AnyList{engine::Any(_petData)});
     }
     engine::Ref<UIPopup_TeamSelect> self(this);
@@ -208,7 +209,7 @@ void UIPopup_TeamSelect::OnClickPetSlot(int32_t cell, int64_t petIdx) {
   if (!model || !model->HavePetDatas().TryGetValue(petIdx, pet) || !pet) return;
   _petData = pet;
   if (_slotPet) {
-    ShowPart(_slotPet.Get(), true);
+    ui::Show(_slotPet.Get(), true);
     _slotPet->Setup(engine::AnyList{engine::Any(_petData)});
   }
   team::MovePetMark(_petList.Get(), _curSlotPetIdx, cell);
@@ -218,7 +219,7 @@ void UIPopup_TeamSelect::OnClickPetSlot(int32_t cell, int64_t petIdx) {
 void UIPopup_TeamSelect::OnHeroClicked(Hero hero) {
   _charData = std::move(hero);
   if (_slotCharacter) {
-    ShowPart(_slotCharacter.Get(), _charData != nullptr);
+    ui::Show(_slotCharacter.Get(), _charData != nullptr);
     if (_charData) _slotCharacter->Setup(engine::AnyList{engine::Any(_charData)});
   }
 }

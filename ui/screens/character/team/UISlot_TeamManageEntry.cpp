@@ -30,6 +30,7 @@
 #include "tables/gen/cContentsOpenTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/team/TeamRules.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
@@ -149,19 +150,19 @@ void UISlot_TeamCharacter::SetData(Hero hero) {
   engine::Ref<UISlot_TeamCharacter> self(this);
   const auto current = [self, generation] { return self && self->generation_ == generation; };
   if (_imgCharacter) {
-    ShowPart(_imgCharacter.Get(), false);
+    ui::Show(_imgCharacter.Get(), false);
     UIManagerSprites::LoadPCPortrait(index, [self, current](engine::Sprite* s) {
       if (!current() || !self->_imgCharacter || !s) return;
       self->_imgCharacter->SetSprite(s);
-      ShowPart(self->_imgCharacter.Get(), true);
+      ui::Show(self->_imgCharacter.Get(), true);
     });
   }
   if (_imgJobIcon) {
-    ShowPart(_imgJobIcon.Get(), false);
+    ui::Show(_imgJobIcon.Get(), false);
     UIManagerSprites::LoadJobIcon(index, false, [self, current](engine::Sprite* s) {
       if (!current() || !self->_imgJobIcon || !s) return;
       self->_imgJobIcon->SetSprite(s);
-      ShowPart(self->_imgJobIcon.Get(), true);
+      ui::Show(self->_imgJobIcon.Get(), true);
     });
   }
   const auto record = models::Row(TableManager::characterBasicTable(), index);
@@ -170,8 +171,8 @@ void UISlot_TeamCharacter::SetData(Hero hero) {
   if (dm && _data->Uid() != 0)
     if (const auto* found = dm->HaveCharacterDatas().Find(_data->Uid())) owned = *found;
   if (_imgBackground && _imgBackgroundCover && record) {
-    ShowPart(_imgBackground.Get(), false);
-    ShowPart(_imgBackgroundCover.Get(), false);
+    ui::Show(_imgBackground.Get(), false);
+    ui::Show(_imgBackgroundCover.Get(), false);
     const char* kinds[][2] = {{"UI_ICON_CHARACTER_BASE_01", "UI_ICON_CHARACTER_COVER_01"},
                               {"UI_ICON_CHARACTER_BASE_02", "UI_ICON_CHARACTER_COVER_02"},
                               {"UI_ICON_CHARACTER_BASE_03", "UI_ICON_CHARACTER_COVER_03"}};
@@ -190,14 +191,14 @@ void UISlot_TeamCharacter::SetData(Hero hero) {
           [self, current, cover, tier](engine::Sprite* s) {
             if (!current() || !self->_imgBackground) return;
             self->_imgBackground->SetSprite(s);
-            ShowPart(self->_imgBackground.Get(), s != nullptr);
+            ui::Show(self->_imgBackground.Get(), s != nullptr);
             UIManagerSprites::LoadSprite(
                 Consts::Temp::UIATLAS_COMMON_POPUP, cover,
                 [self, current, tier](engine::Sprite* c) {
                   if (!current() || !self->_imgBackgroundCover) return;
                   self->_imgBackgroundCover->SetSprite(c);
                   self->_imgBackgroundCover->SetColor(UISettings::GetColorFromTier(tier));
-                  ShowPart(self->_imgBackgroundCover.Get(), c != nullptr);
+                  ui::Show(self->_imgBackgroundCover.Get(), c != nullptr);
                 },
                 true);
           },
@@ -210,7 +211,7 @@ void UISlot_TeamCharacter::SetData(Hero hero) {
   if (_groupDeadIcon) _groupDeadIcon->SetActive(IsDeadTeamHero(_data->Uid()));
 }
 
-void UISlot_TeamCharacter::SetClearBtn(bool shown) { ShowPart(_btnClear.Get(), shown); }
+void UISlot_TeamCharacter::SetClearBtn(bool shown) { ui::Show(_btnClear.Get(), shown); }
 int64_t UISlot_TeamCharacter::CharacterIndex() const { return _data ? _data->TableIndex() : 0; }
 uint64_t UISlot_TeamCharacter::CharacterUid() const { return _data ? _data->Uid() : 0; }
 bool UISlot_TeamCharacter::IsDead() const { return _groupDeadIcon && _groupDeadIcon->activeSelf(); }
@@ -444,8 +445,8 @@ void UISlot_TeamManageEntry::SetUI(ePawnType type) {
   SetBlind();
   // One mode's part at a time: the other's would cover the slot's taps.
   if (type == ePawnType::PET) {
-    ShowPart(_icon.Get(), false);
-    ShowPart(_petIcon.Get(), _petData != nullptr);
+    ui::Show(_icon.Get(), false);
+    ui::Show(_petIcon.Get(), _petData != nullptr);
     if (_petData && _petIcon) {
       engine::Ref<UISlot_TeamManageEntry> self(this);
       std::function<void(Pet)> apply = [self](Pet pet) {
@@ -459,10 +460,10 @@ void UISlot_TeamManageEntry::SetUI(ePawnType type) {
     return;
   }
   const bool shown = _charData && _charData->Uid() != 0;
-  ShowPart(_petIcon.Get(), false);
-  ShowPart(_icon.Get(), shown);
+  ui::Show(_petIcon.Get(), false);
+  ui::Show(_icon.Get(), shown);
   if (!shown) {
-    ShowPart(_imgLeader.Get(), false);
+    ui::Show(_imgLeader.Get(), false);
     return;
   }
   engine::Ref<UISlot_TeamManageEntry> self(this);
@@ -473,7 +474,7 @@ void UISlot_TeamManageEntry::SetUI(ePawnType type) {
     if (self) self->RemoveCharacter(std::move(hero));
   };
   if (_icon) _icon->Setup(engine::AnyList{engine::Any(_charData), engine::Any(apply), engine::Any(remove), engine::Any(_dragEvent)});
-  ShowPart(_imgLeader.Get(), IsLeaderSlot());
+  ui::Show(_imgLeader.Get(), IsLeaderSlot());
   if (_icon) _icon->SetClearBtn(!IsLeaderSlot());
 }
 
@@ -598,7 +599,7 @@ UISlot_TeamManageEntry* BuildTeamEntryAt(engine::TemplateContext& t, const std::
   Place(entry->_imgLeader.Get(), {40, 40}, {-70, 130});
   if (entry->_imgLeader) entry->_imgLeader->SetRaycastTarget(false);
   // The selection mark shows only where a screen asks for it.
-  ShowPart(entry->_btnSelectable.Get(), false);
+  ui::Show(entry->_btnSelectable.Get(), false);
   go->SetActive(wasActive);
   return entry;
 }

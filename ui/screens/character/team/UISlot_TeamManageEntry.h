@@ -193,10 +193,6 @@ class UISlot_TeamManageEntry : public Arvelin::UISlot {
   rx::Disposable questWatch_;
 };
 
-// Shows or hides a part a template may leave out.
-inline void ShowPart(engine::Component* c, bool shown) {
-  if (c) c->gameObject()->SetActive(shown);
-}
 bool IsContentOpen(eContentsType type);
 // Shows the content's own lock message when closed.
 bool CheckContentOpen(eContentsType type);
