@@ -31,7 +31,21 @@ TEST(GuildBattlePosPassTsan, OpenCloseAndDestroyTheMapWithJobsInFlight) {
   GuildBattlePosPass::SetInline(false);
   ASSERT_GT(engine::JobPool::WorkerCount(), 0) << "the passes run on worker threads";
   size_t checked = 0;
-  for (int round = 0; round < 1000; ++round) {
+  int round = 0;
+  // The results of the pass that finished: the map positions of its inputs
+  // as written when it started.
+  const auto check = [&](GuildBattlePosPass& done, int scheduledAt) {
+    const engine::Vector2* out = done.Results();
+    ASSERT_NE(out, nullptr);
+    for (size_t i = 0; i < done.Length(); i += 37) {
+      const engine::Vector2 want =
+          Expected({static_cast<float>(i + static_cast<size_t>(scheduledAt)), 0.0f, static_cast<float>(round % 100)});
+      EXPECT_FLOAT_EQ(out[i].x, want.x);
+      EXPECT_FLOAT_EQ(out[i].y, want.y);
+      ++checked;
+    }
+  };
+  for (; round < 1000; ++round) {
     auto pass = std::make_unique<GuildBattlePosPass>();
     Place(*pass);
     const size_t icons = 50 + static_cast<size_t>(round % 7) * 25;  // up to 200
@@ -49,24 +63,15 @@ TEST(GuildBattlePosPassTsan, OpenCloseAndDestroyTheMapWithJobsInFlight) {
         EXPECT_FALSE(pass->Resize(1)) << "the buffers stay while a job flies";
         EXPECT_EQ(pass->Inputs(), nullptr);
       }
-      if (pass->TryComplete()) {
-        const engine::Vector2* out = pass->Results();
-        ASSERT_NE(out, nullptr);
-        for (size_t i = 0; i < pass->Length(); i += 37) {
-          // The inputs of the pass that finished, as written when it started.
-          const engine::Vector2 want =
-              Expected({static_cast<float>(i + static_cast<size_t>(scheduledAt)), 0.0f, static_cast<float>(round % 100)});
-          EXPECT_FLOAT_EQ(out[i].x, want.x);
-          EXPECT_FLOAT_EQ(out[i].y, want.y);
-          ++checked;
-        }
-      }
+      if (pass->TryComplete()) check(*pass, scheduledAt);
     }
     // Close every third round (the flying pass completed), destroy the rest
-    // with it in flight.
+    // with it in flight. A busy machine may finish no pass within the frames
+    // above; a closed map's completed pass is checked whatever the timing.
     if (round % 3 == 0) {
       pass->Complete();
       EXPECT_FALSE(pass->InFlight());
+      check(*pass, scheduledAt);
       pass->Free();
       EXPECT_EQ(pass->Length(), 0u);
     }
