@@ -92,19 +92,27 @@ void QuestTables() {
       atlas->Add(s);
     return atlas;
   });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+}
+
+// Once the tables are in: the client state with the quest book's map list and
+// the world manager the log asks, the windows, and the game connection; null
+// when the loopback game server never saw the client.
+DataManager* QuestWorld(vorn::bench::ScreenWorld& base, vorn::test::FrameServer& game) {
+  DataManager* dm = base.StartManagers();
+  TableManager::SetMainMapIndexList();
+  engine::GameObject::Create("WorldMain")->AddComponent<WorldManager>();
+  dm->InitializeData();
+  base.StartUI();
+  return vorn::bench::ConnectGame(dm, game) ? dm : nullptr;
 }
 
 void BM_QuestLogCitySwitch(benchmark::State& state) {
   vorn::bench::ScreenWorld base;
   QuestTables();
-  DataManager* dm = base.StartManagers();
-  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
-  TableManager::SetMainMapIndexList();
-  engine::GameObject::Create("WorldMain")->AddComponent<WorldManager>();
-  dm->InitializeData();
-  base.StartUI();
   vorn::test::FrameServer game;
-  if (!vorn::bench::ConnectGame(dm, game)) {
+  DataManager* dm = QuestWorld(base, game);
+  if (!dm) {
     state.SkipWithError("the loopback game server did not answer");
     return;
   }
@@ -171,13 +179,9 @@ void BM_MissionPopupFrame(benchmark::State& state) {
     state.SkipWithError("the mission tables do not load");
     return;
   }
-  DataManager* dm = base.StartManagers();
-  TableManager::SetMainMapIndexList();
-  engine::GameObject::Create("WorldMain")->AddComponent<WorldManager>();
-  dm->InitializeData();
-  base.StartUI();
   vorn::test::FrameServer game;
-  if (!vorn::bench::ConnectGame(dm, game)) {
+  DataManager* dm = QuestWorld(base, game);
+  if (!dm) {
     state.SkipWithError("the loopback game server did not answer");
     return;
   }
