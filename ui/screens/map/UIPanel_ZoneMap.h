@@ -40,6 +40,7 @@
 namespace engine {
 template <class T>
 class WidgetFields;
+class cQuestData;
 }
 
 namespace VORN {
@@ -160,6 +161,9 @@ class UIPanel_ZoneMap : public Arvelin::UIPanel {
   void SetTravelButtons(bool interactable);
   void IconPosition(WorldIconEntry* entry, const engine::Vector3& worldPosition);
   void RentPlaceIcon(WorldEntry_PLACE kind, const std::shared_ptr<PortalInfo>& info, bool warp);
+  void LoadQuestIcons(int64_t map);
+  bool SetQuestIcon(const cQuestData& quest, int64_t map);
+  void RentQuestIcon(WorldEntry_PLACE kind, const engine::Vector3& worldPosition);
   void loadPartyMemberIcon(int64_t map);
   void UpdateLeaderIcon(int64_t map);
   engine::Routine LeaderIconMove(int64_t map);

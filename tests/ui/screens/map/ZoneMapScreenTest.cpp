@@ -10,6 +10,13 @@
 #include "engine/Navigation.h"
 #include "engine/input/InputScript.h"
 #include "engine/NavMeshData.h"
+#include "state/models/cQuestDatas.h"
+#include "state/models/cZoneMapData.h"
+#include "tables/gen/cNPCSpawnTable.h"
+#include "tables/gen/cQuestAcquireTable.h"
+#include "tables/gen/cQuestBasicTable.h"
+#include "tables/gen/cQuestRewardTable.h"
+#include "tables/gen/cQuestTextTable.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
@@ -211,6 +218,63 @@ TEST_F(screens_zone_map, ReopeningTheStoredMapKeepsItsFixedIcons) {
   panel = OpenMap(kZmField);
   EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_WAYPOINT), 0u);
   EXPECT_EQ(panel->WarpObjectList().size(), 0u);
+}
+
+TEST_F(screens_zone_map, TheMapsMainQuestsGetAnEntryAndAnIconAtTheirStartOncePerOpening) {
+  // Two main quests and a side quest start on map 20; the quest book takes
+  // them as acceptable from its tables.
+  hudtest::SeedTable(TableManager::questBasicTable(), R"([
+    {"QUEST_INDEX":101,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+     "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":900,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_101"},
+    {"QUEST_INDEX":102,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+     "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":901,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_102"},
+    {"QUEST_INDEX":201,"QUEST_TYPE":"SUB","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+     "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":900,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_201"}])");
+  const std::string each = R"([{"QUEST_INDEX":101},{"QUEST_INDEX":102},{"QUEST_INDEX":201}])";
+  hudtest::SeedTable(TableManager::questAcquireTable(), each);
+  hudtest::SeedTable(TableManager::questTextTable(), each);
+  hudtest::SeedTable(TableManager::questRewardTable(), each);
+  hudtest::SeedTable(TableManager::npcSpawnTable(), R"([{"NPC_SPAWN_INDEX":900,"MAP_INDEX":20,"POS_X":100,"POS_Z":200},
+    {"NPC_SPAWN_INDEX":901,"MAP_INDEX":20,"POS_X":300,"POS_Z":50}])");
+  dm->QuestDatas().InitializeQuestDatas();
+
+  auto entries = [&](int64_t map) {
+    std::vector<std::pair<std::string, int64_t>> out;
+    if (const auto* places = dm->ZoneMapData().PortalGroupData().Find(map))
+      for (const auto& p : *places)
+        if (p && p->OrderValue == WorldEntry_PLACE::ICON_QUEST) out.emplace_back(p->PortalName, p->ObjectIndex);
+    return out;
+  };
+  auto questIcons = [](UIPanel_ZoneMap* panel) {
+    std::vector<WorldIconEntry*> out;
+    for (const auto& icon : panel->UsingIconObjectList())
+      if (icon && icon->GetOrderValue() == WorldEntry_PLACE::ICON_QUEST) out.push_back(icon.Get());
+    return out;
+  };
+  const std::vector<std::pair<std::string, int64_t>> mains = {{"QUEST_101", 101}, {"QUEST_102", 102}};
+  UIPanel_ZoneMap* panel = nullptr;
+  for (const char* round : {"first opening", "the stored map opened again"}) {
+    panel = OpenMap(kZmOther);
+    EXPECT_EQ(entries(kZmOther), mains) << round << ": the side quest has no entry";
+    EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_CAN_ACCEPT), 2u) << round;
+    const std::vector<WorldIconEntry*> icons = questIcons(panel);
+    ASSERT_EQ(icons.size(), 2u) << round;
+    const std::vector<engine::Vector3> at = {{100, 0, 200}, {300, 0, 50}};
+    for (size_t i = 0; i < icons.size(); ++i) {
+      EXPECT_TRUE(Shown(icons[i])) << round;
+      const engine::Vector2 expected = panel->ChangeUIPosition(at[i]);
+      EXPECT_NEAR(icons[i]->transform()->localPosition().x, expected.x, 1e-3f) << round;
+      EXPECT_NEAR(icons[i]->transform()->localPosition().y, expected.y, 1e-3f) << round;
+      EXPECT_EQ(icons[i]->GetObjectIndex(), 101) << round << ": a tap names the map's first quest entry";
+    }
+    UIManager::CloseWindow<UIPanel_ZoneMap>(false);
+    Tick(2);
+  }
+  // Another map has none and gives the icons back.
+  panel = OpenMap(kZmField);
+  EXPECT_TRUE(entries(kZmField).empty());
+  EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_CAN_ACCEPT), 0u);
+  EXPECT_TRUE(questIcons(panel).empty());
 }
 
 TEST_F(screens_zone_map, ATapOnThePlayersMapIsSampledOnTheNavigationMeshWithinTheMapsRadius) {
