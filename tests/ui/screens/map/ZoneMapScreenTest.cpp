@@ -10,11 +10,13 @@
 #include "engine/Navigation.h"
 #include "engine/input/InputScript.h"
 #include "engine/NavMeshData.h"
+#include "messages/c2s/Quest_records.h"
 #include "state/models/cQuestDatas.h"
 #include "state/models/cZoneMapData.h"
 #include "tables/gen/cNPCSpawnTable.h"
 #include "tables/gen/cQuestAcquireTable.h"
 #include "tables/gen/cQuestBasicTable.h"
+#include "tables/gen/cQuestPlayTalkTable.h"
 #include "tables/gen/cQuestRewardTable.h"
 #include "tables/gen/cQuestTextTable.h"
 #include "tests/ui/screens/support/ScreenBed.h"
@@ -221,22 +223,39 @@ TEST_F(screens_zone_map, ReopeningTheStoredMapKeepsItsFixedIcons) {
 }
 
 TEST_F(screens_zone_map, TheMapsMainQuestsGetAnEntryAndAnIconAtTheirStartOncePerOpening) {
-  // Two main quests and a side quest start on map 20; the quest book takes
-  // them as acceptable from its tables.
+  // Two main quests and a side quest start on map 20, acceptable by the quest
+  // book's tables; a main quest in progress talks twice on map 20.
   hudtest::SeedTable(TableManager::questBasicTable(), R"([
     {"QUEST_INDEX":101,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
      "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":900,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_101"},
     {"QUEST_INDEX":102,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
      "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":901,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_102"},
     {"QUEST_INDEX":201,"QUEST_TYPE":"SUB","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
-     "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":900,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_201"}])");
-  const std::string each = R"([{"QUEST_INDEX":101},{"QUEST_INDEX":102},{"QUEST_INDEX":201}])";
+     "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":900,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_201"},
+    {"QUEST_INDEX":103,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+     "PLAY_TYPE_01":"TALK","QUEST_PLAY_INDEX_01":9001,"PLAY_TYPE_02":"TALK","QUEST_PLAY_INDEX_02":9002,
+     "PLAY_TYPE_03":"TALK","QUEST_PLAY_INDEX_03":9003,"START_MAP_INDEX":10,"QUEST_TITLE":"QUEST_103"}])");
+  const std::string each = R"([{"QUEST_INDEX":101},{"QUEST_INDEX":102},{"QUEST_INDEX":201},{"QUEST_INDEX":103}])";
   hudtest::SeedTable(TableManager::questAcquireTable(), each);
   hudtest::SeedTable(TableManager::questTextTable(), each);
   hudtest::SeedTable(TableManager::questRewardTable(), each);
   hudtest::SeedTable(TableManager::npcSpawnTable(), R"([{"NPC_SPAWN_INDEX":900,"MAP_INDEX":20,"POS_X":100,"POS_Z":200},
-    {"NPC_SPAWN_INDEX":901,"MAP_INDEX":20,"POS_X":300,"POS_Z":50}])");
+    {"NPC_SPAWN_INDEX":901,"MAP_INDEX":20,"POS_X":300,"POS_Z":50},
+    {"NPC_SPAWN_INDEX":902,"MAP_INDEX":20,"POS_X":50,"POS_Z":60},
+    {"NPC_SPAWN_INDEX":903,"MAP_INDEX":10,"POS_X":50,"POS_Z":60}])");
+  // Quest 103's talks: two on map 20, one on the player's map.
+  hudtest::SeedTable(TableManager::questPlayTalkTable(), R"([
+    {"TALK_GROUP_INDEX":9001,"TALK_STEP":1,"NPC_INDEX":30,"MOVE_SPAWN_INDEX":902},
+    {"TALK_GROUP_INDEX":9002,"TALK_STEP":1,"NPC_INDEX":30,"MOVE_SPAWN_INDEX":903},
+    {"TALK_GROUP_INDEX":9003,"TALK_STEP":1,"NPC_INDEX":30,"MOVE_SPAWN_INDEX":902}])");
   dm->QuestDatas().InitializeQuestDatas();
+  // The server says 103 is being played.
+  NetPacket::C2S::sNetRecv_NtfyQuestPlayListT playing;
+  auto play = std::make_shared<NetPacket::sNetQuestPlayInfoT>();
+  play->QuestIdx = 103;
+  playing.QuestPlayList.push_back(play);
+  net().Push(uint16_t(NetPacket::C2S::eNetRecvPID::NtfyQuestPlayList), playing);
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->QuestDatas().CurPlayingQuestList().ContainsKey(103); }));
 
   auto entries = [&](int64_t map) {
     std::vector<std::pair<std::string, int64_t>> out;
@@ -257,9 +276,10 @@ TEST_F(screens_zone_map, TheMapsMainQuestsGetAnEntryAndAnIconAtTheirStartOncePer
     panel = OpenMap(kZmOther);
     EXPECT_EQ(entries(kZmOther), mains) << round << ": the side quest has no entry";
     EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_CAN_ACCEPT), 2u) << round;
+    EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_DOING), 2u) << round << ": one per talk on this map";
     const std::vector<WorldIconEntry*> icons = questIcons(panel);
-    ASSERT_EQ(icons.size(), 2u) << round;
-    const std::vector<engine::Vector3> at = {{100, 0, 200}, {300, 0, 50}};
+    ASSERT_EQ(icons.size(), 4u) << round;
+    const std::vector<engine::Vector3> at = {{100, 0, 200}, {300, 0, 50}, {50, 0, 60}, {50, 0, 60}};
     for (size_t i = 0; i < icons.size(); ++i) {
       EXPECT_TRUE(Shown(icons[i])) << round;
       const engine::Vector2 expected = panel->ChangeUIPosition(at[i]);
@@ -270,11 +290,13 @@ TEST_F(screens_zone_map, TheMapsMainQuestsGetAnEntryAndAnIconAtTheirStartOncePer
     UIManager::CloseWindow<UIPanel_ZoneMap>(false);
     Tick(2);
   }
-  // Another map has none and gives the icons back.
+  // The player's map holds quest 103's entry only. Its icons stop at the
+  // first quest whose target lies elsewhere (101's start), so its talk there
+  // shows none; map 20's icons went back.
   panel = OpenMap(kZmField);
-  EXPECT_TRUE(entries(kZmField).empty());
+  EXPECT_EQ(entries(kZmField), (std::vector<std::pair<std::string, int64_t>>{{"QUEST_103", 103}}));
   EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_CAN_ACCEPT), 0u);
-  EXPECT_TRUE(questIcons(panel).empty());
+  EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_DOING), 0u);
 }
 
 TEST_F(screens_zone_map, ATapOnThePlayersMapIsSampledOnTheNavigationMeshWithinTheMapsRadius) {
