@@ -37,6 +37,7 @@
 #include "tables/gen/cBuffDebuffIconResourceTable.h"
 #include "tables/gen/cGadgetBasicTable.h"
 #include "tables/gen/cQuestBasicTable.h"
+#include "tables/gen/cQuestPlayGatherTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSystemValueTable.h"
@@ -466,11 +467,21 @@ engine::Routine UIPanel_ZoneMap::LoadZoneMapIcon(int64_t map) {
       for (const auto& p : list)
         if (p && p->OrderValue == WorldEntry_PLACE::ICON_GADGET_STATUE)
           RentPlaceIcon(WorldEntry_PLACE::ICON_GADGET_STATUE, p, false);
+      // The gadgets a playing quest gathers are only shown; exchanges take taps.
+      for (const auto& [index, quest] : dm->QuestDatas().CurPlayingQuestList()) {
+        if (!quest || !quest->BasicTable() || quest->BasicTable()->PLAY_TYPE_01 != eQuestPlayType::GATHER) continue;
+        const auto gather =
+            detail::Row(TableManager::questPlayGatherTable(), tbl::cQuestPlayGatherTable_Key(quest->Index()));
+        if (!gather || gather->GATHER_TARGET_TYPE != eQuestDoningTargetType::GADGET_OBJECT) continue;
+        for (const auto& p : list)
+          if (p && p->OrderValue == WorldEntry_PLACE::ICON_GADGET_GATHER && p->ObjectIndex == gather->GATHER_TARGET_INDEX)
+            RentPlaceIcon(WorldEntry_PLACE::ICON_GADGET_GATHER, p, false, false);
+      }
       for (const auto& p : list) {
         if (!p || p->OrderValue != WorldEntry_PLACE::ICON_GADGET_GATHER) continue;
         const auto gadget = detail::Row(TableManager::gadgetBasicTable(), tbl::cGadgetBasicTable_Key(p->ObjectIndex));
         if (gadget && gadget->ACTION_TYPE == eGadgetActionType::EXCHANGE)
-          RentPlaceIcon(WorldEntry_PLACE::ICON_GADGET_GATHER, p, false);
+          RentPlaceIcon(WorldEntry_PLACE::ICON_GADGET_GATHER, p, false, true);
       }
       for (const auto& p : list)
         if (p && p->OrderValue == WorldEntry_PLACE::ICON_WAYPOINT) RentPlaceIcon(WorldEntry_PLACE::ICON_WAYPOINT, p, true);
@@ -480,11 +491,12 @@ engine::Routine UIPanel_ZoneMap::LoadZoneMapIcon(int64_t map) {
   co_return;
 }
 
-void UIPanel_ZoneMap::RentPlaceIcon(WorldEntry_PLACE kind, const std::shared_ptr<PortalInfo>& info, bool warp) {
+void UIPanel_ZoneMap::RentPlaceIcon(WorldEntry_PLACE kind, const std::shared_ptr<PortalInfo>& info, bool warp,
+                                    std::optional<bool> tappable) {
   if (!_worldIconFactory) return;
   engine::Ref<UIPanel_ZoneMap> self(this);
   const int64_t forMap = _insertMapIndex;
-  _worldIconFactory->RentIcon(kind, [self, info, warp, forMap](WorldIconEntry* icon) {
+  _worldIconFactory->RentIcon(kind, [self, info, warp, forMap, tappable](WorldIconEntry* icon) {
     // A rent that ends after the map switched goes back.
     if (!icon) return;
     if (!self || self->_insertMapIndex != forMap) {
@@ -497,6 +509,8 @@ void UIPanel_ZoneMap::RentPlaceIcon(WorldEntry_PLACE kind, const std::shared_ptr
         info->OrderValue == WorldEntry_PLACE::ICON_GADGET_GATHER)
       icon->LoadIconImg(info->ObjectIndex);
     self->IconPosition(icon, info->Pos);
+    // After the first showing, which makes an icon tappable.
+    if (tappable) icon->SetButtonActive(*tappable);
     if (warp) self->_warpObjectList.emplace_back(icon);
   });
 }

@@ -160,7 +160,8 @@ class UIPanel_ZoneMap : public Arvelin::UIPanel {
   void ResetTap();
   void SetTravelButtons(bool interactable);
   void IconPosition(WorldIconEntry* entry, const engine::Vector3& worldPosition);
-  void RentPlaceIcon(WorldEntry_PLACE kind, const std::shared_ptr<PortalInfo>& info, bool warp);
+  void RentPlaceIcon(WorldEntry_PLACE kind, const std::shared_ptr<PortalInfo>& info, bool warp,
+                     std::optional<bool> tappable = std::nullopt);
   void LoadQuestIcons(int64_t map);
   bool SetQuestIcon(const cQuestData& quest, int64_t map);
   void RentQuestIcon(WorldEntry_PLACE kind, const engine::Vector3& worldPosition);

@@ -15,7 +15,10 @@
 #include "state/models/cZoneMapData.h"
 #include "tables/gen/cNPCSpawnTable.h"
 #include "tables/gen/cQuestAcquireTable.h"
+#include "tables/gen/cGadgetBasicTable.h"
+#include "tables/gen/cGadgetSpawnTable.h"
 #include "tables/gen/cQuestBasicTable.h"
+#include "tables/gen/cQuestPlayGatherTable.h"
 #include "tables/gen/cQuestPlayTalkTable.h"
 #include "tables/gen/cQuestRewardTable.h"
 #include "tables/gen/cQuestTextTable.h"
@@ -297,6 +300,39 @@ TEST_F(screens_zone_map, TheMapsMainQuestsGetAnEntryAndAnIconAtTheirStartOncePer
   EXPECT_EQ(entries(kZmField), (std::vector<std::pair<std::string, int64_t>>{{"QUEST_103", 103}}));
   EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_CAN_ACCEPT), 0u);
   EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_DOING), 0u);
+}
+
+TEST_F(screens_zone_map, AGadgetAPlayingQuestGathersIsShownWithoutTapsAndAnExchangeTakesThem) {
+  hudtest::SeedTable(TableManager::gadgetBasicTable(), R"([
+    {"GADGET_INDEX":700,"ACTION_TYPE":"ITEM_DROP","GADGET_NAME_STRKEY":"GADGET_700"},
+    {"GADGET_INDEX":701,"ACTION_TYPE":"EXCHANGE","GADGET_NAME_STRKEY":"GADGET_701"}])");
+  hudtest::SeedTable(TableManager::gadgetSpawnTable(), R"([
+    {"MAP_INDEX":20,"GADGET_SPAWN_INDEX":1,"GADGET_INDEX":700,"POS_X":100,"POS_Z":100},
+    {"MAP_INDEX":20,"GADGET_SPAWN_INDEX":2,"GADGET_INDEX":701,"POS_X":200,"POS_Z":100}])");
+  // A side quest in progress gathers gadget 700.
+  hudtest::SeedTable(TableManager::questBasicTable(), R"([
+    {"QUEST_INDEX":104,"QUEST_TYPE":"SUB","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+     "PLAY_TYPE_01":"GATHER","QUEST_PLAY_INDEX_01":104,"START_MAP_INDEX":30,"QUEST_TITLE":"QUEST_104"}])");
+  const std::string each = R"([{"QUEST_INDEX":104}])";
+  hudtest::SeedTable(TableManager::questAcquireTable(), each);
+  hudtest::SeedTable(TableManager::questTextTable(), each);
+  hudtest::SeedTable(TableManager::questRewardTable(), each);
+  hudtest::SeedTable(TableManager::questPlayGatherTable(),
+                     R"([{"QUEST_PLAY_INDEX":104,"GATHER_TARGET_TYPE":"GADGET_OBJECT","GATHER_TARGET_INDEX":700}])");
+  dm->QuestDatas().InitializeQuestDatas();
+  NetPacket::C2S::sNetRecv_NtfyQuestPlayListT playing;
+  auto play = std::make_shared<NetPacket::sNetQuestPlayInfoT>();
+  play->QuestIdx = 104;
+  playing.QuestPlayList.push_back(play);
+  net().Push(uint16_t(NetPacket::C2S::eNetRecvPID::NtfyQuestPlayList), playing);
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->QuestDatas().CurPlayingQuestList().ContainsKey(104); }));
+
+  UIPanel_ZoneMap* panel = OpenMap(kZmOther);
+  std::vector<std::pair<int64_t, bool>> gadgets;  // object, tappable
+  for (const auto& icon : panel->UsingIconObjectList())
+    if (icon && icon->GetOrderValue() == WorldEntry_PLACE::ICON_GADGET_GATHER && Shown(icon.Get()))
+      gadgets.emplace_back(icon->GetObjectIndex(), icon->ButtonActive());
+  EXPECT_EQ(gadgets, (std::vector<std::pair<int64_t, bool>>{{700, false}, {701, true}}));
 }
 
 TEST_F(screens_zone_map, ATapOnThePlayersMapIsSampledOnTheNavigationMeshWithinTheMapsRadius) {
