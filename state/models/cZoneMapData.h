@@ -117,6 +117,8 @@ class cZoneMapData : public Arvelin::cBaseData {
   const runtime::Dictionary<int64_t, SectorDic>& SectorFieldBossData() const { return _sectorFieldBossData; }
   const runtime::Dictionary<int64_t, ItemLists>& SectorMonsterIndex() const { return _sectorMonsterIndex; }
   const runtime::Dictionary<int64_t, PortalList>& PortalGroupData() const { return _portalGroupData; }
+  // The zone map adds its main quests' entries to a map's list.
+  runtime::Dictionary<int64_t, PortalList>& PortalGroupData() { return _portalGroupData; }
 
  private:
   struct Indexes;

@@ -108,6 +108,10 @@ class WorldIconEntry : public FxControl {
   static std::string_view BattleSpriteOf(WorldEntry_PLACE kind);
   // The place the icon stands for (its click names it).
   void SetPortalInfo(std::shared_ptr<PortalInfo> info) { _portalInfo = std::move(info); }
+  // Whether a press names the place; an icon only shown (a gadget a quest
+  // gathers) takes none.
+  void SetButtonActive(bool on) { _buttonActive = on; }
+  bool ButtonActive() const { return _buttonActive; }
   const std::shared_ptr<PortalInfo>& GetPortalInfo() const { return _portalInfo; }
   int64_t GetObjectIndex() const { return _portalInfo ? _portalInfo->ObjectIndex : 0; }
   // The quest sprite of a quest state (can accept, doing, can complete).

@@ -39,11 +39,14 @@
 #include "tables/gen/cMonsterSpawnTable.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cQuestPlayGatherTable.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/hud/HudZoneView.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
+#include "ui/screens/map/HotTimeRules.h"
+#include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "world/manager/WorldManager.h"
 
 namespace VORN {
@@ -93,6 +96,23 @@ bool Invisible(int64_t tableIndex) {
   return std::find(hidden.begin(), hidden.end(), tableIndex) != hidden.end();
 }
 
+// The hot time left on the current map. The zone map keeps the bonuses the
+// web gave it when it last showed; the state keeps the pushed drop events
+// and the leader's hot-time buff. The longer of the two counts.
+int64_t HotTimeLeftMs() {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return 0;
+  int64_t ms = dm->GetHotTimeBuffTimer();
+  if (const UIPanel_ZoneMap* zoneMap = UIManager::GetWindow<UIPanel_ZoneMap>()) {
+    const auto* values = TableManager::systemValueTable();
+    const int32_t hours = values ? values->TryGetInt32("SERVICE_TIME_ZONE", 0) : 0;
+    if (const std::optional<int64_t> left =
+            hottime::MsLeftOnMap(zoneMap->BuffMapList(), dm->curMapIndex(), hottime::ServiceNow(hours)))
+      ms = std::max(ms, *left);
+  }
+  return ms;
+}
+
 }  // namespace
 
 void UIEntry_RunMainSubMenuMinimap::RegisterTemplates() {
@@ -139,8 +159,7 @@ void UIEntry_RunMainSubMenuMinimap::Awake() {
           }));
   add(EventManager::OnEventAsObservable(eEventType::BUFF_ADD).Subscribe([self](const auto&) {
     if (!self) return;
-    DataManager* dm = DataManager::inst();
-    if (!dm || !minimap::HotTimeShows(dm->GetHotTimeBuffTimer()))
+    if (!minimap::HotTimeShows(HotTimeLeftMs()))
       self->HideTimeLimitCount(eTimeLimitUIType::HOTTIME);
     else
       self->ShowHotTime();
@@ -148,8 +167,7 @@ void UIEntry_RunMainSubMenuMinimap::Awake() {
   add(EventManager::OnEventAsObservable(eEventType::BUFF_MONSTERDORPEVENT).Subscribe([self](const auto&) {
     if (!self) return;
     self->HideTimeLimitCount(eTimeLimitUIType::HOTTIME);
-    DataManager* dm = DataManager::inst();
-    if (dm && minimap::HotTimeShows(dm->GetHotTimeBuffTimer())) self->ShowHotTime();
+    if (minimap::HotTimeShows(HotTimeLeftMs())) self->ShowHotTime();
   }));
   add(EventManager::OnEventAsObservable(eEventType::CHANNEL_UI_UPDATE).Subscribe([self](const auto&) {
     DataManager* dm = DataManager::inst();
@@ -509,9 +527,7 @@ bool UIEntry_RunMainSubMenuMinimap::PlayTimeLimitCount(std::function<void()> onE
 }
 
 void UIEntry_RunMainSubMenuMinimap::ShowHotTime() {
-  DataManager* dm = DataManager::inst();
-  if (!dm) return;
-  const float seconds = static_cast<float>(dm->GetHotTimeBuffTimer()) / 1000.0f;
+  const float seconds = static_cast<float>(HotTimeLeftMs()) / 1000.0f;
   ShowTimeLimitCount(eTimeLimitCountType::Minus, seconds, kHudAtlas, "UI_ICON_HOTTIME", eTimeLimitUIType::HOTTIME);
   engine::Ref<UIEntry_RunMainSubMenuMinimap> self(this);
   PlayTimeLimitCount(
@@ -541,7 +557,7 @@ void UIEntry_RunMainSubMenuMinimap::OnLoadingClosed(bool proceed) {
     HideTimeLimitCount(eTimeLimitUIType::HOTTIME);
     HideTimeLimitCount(eTimeLimitUIType::TIMELIMIT);
   }
-  if (!minimap::HotTimeShows(dm->GetHotTimeBuffTimer())) return;
+  if (!minimap::HotTimeShows(HotTimeLeftMs())) return;
   ShowHotTime();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/screens/map/HotTimeRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -111,6 +112,14 @@ const HotTimeBuffMapList* FirstBonusOf(const BuffDic& dic, int64_t mapIndex) {
   for (const auto& [uid, bonus] : dic)
     if (bonus.TerrainList.Contains(mapIndex)) return &bonus;
   return nullptr;
+}
+
+std::optional<int64_t> MsLeftOnMap(const BuffDic& dic, int64_t mapIndex, const runtime::DateTime& serviceNow) {
+  const HotTimeBuffMapList* bonus = FirstBonusOf(dic, mapIndex);
+  if (!bonus || bonus->StartTimeStamp > serviceNow) return std::nullopt;
+  // A "no time" end lies thousands of years back: the clamp keeps the cast defined.
+  const double ms = std::trunc((bonus->EndTimeStamp - serviceNow).TotalMilliseconds());
+  return static_cast<int64_t>(std::clamp(ms, -9.0e15, 9.0e15));
 }
 
 RemainText RemainTextOf(runtime::TimeSpan r) {

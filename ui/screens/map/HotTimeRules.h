@@ -58,6 +58,10 @@ BuffDic MergeBuffMapList(std::span<const std::shared_ptr<NetPacket::sNetHotTimeB
 
 // The first bonus of the map in the dictionary's order, or none.
 const HotTimeBuffMapList* FirstBonusOf(const BuffDic& dic, int64_t mapIndex);
+// What is left of the map's first bonus at `serviceNow`, in whole
+// milliseconds (negative once it ended); none without a bonus or before it
+// starts, as the zone map's label reads it.
+std::optional<int64_t> MsLeftOnMap(const BuffDic& dic, int64_t mapIndex, const runtime::DateTime& serviceNow);
 
 // The label's remaining time: "hh:mm" under a day, otherwise the localised
 // days-hours-minutes key with its three numbers.

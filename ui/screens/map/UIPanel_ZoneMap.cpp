@@ -29,11 +29,15 @@
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
 #include "state/models/cPartyData.h"
+#include "state/models/cQuestData.h"
+#include "state/models/cQuestDatas.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cBuffDebuffIconResourceTable.h"
 #include "tables/gen/cGadgetBasicTable.h"
+#include "tables/gen/cQuestBasicTable.h"
+#include "tables/gen/cQuestPlayGatherTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSystemValueTable.h"
@@ -381,14 +385,13 @@ void UIPanel_ZoneMap::InitOption(int64_t map) {
   }
   if (map == _storedMapIndex) {
     _isLoadTotallyComplete = _picturesSettled;
-    // The quest icons are placed again; the first of them goes back first.
-    auto quest = std::find_if(_usingIconObjectList.begin(), _usingIconObjectList.end(), [](const auto& icon) {
-      return icon && icon->GetOrderValue() == WorldEntry_PLACE::ICON_QUEST;
+    // The quest icons are placed again, so every one of them goes back: with
+    // only the first returned, two quests doubled an icon per opening.
+    std::erase_if(_usingIconObjectList, [this](const engine::Ref<WorldIconEntry>& icon) {
+      if (!icon || icon->GetOrderValue() != WorldEntry_PLACE::ICON_QUEST) return false;
+      if (_worldIconFactory) _worldIconFactory->ReturnIcon(icon.Get());
+      return true;
     });
-    if (quest != _usingIconObjectList.end()) {
-      if (_worldIconFactory) _worldIconFactory->ReturnIcon(quest->Get());
-      _usingIconObjectList.erase(quest);
-    }
     for (const auto& icon : _usingIconObjectList)
       if (icon) icon->gameObject()->SetActive(true);
     return;
@@ -450,6 +453,7 @@ void UIPanel_ZoneMap::ZoneMapSetting(int64_t map) {
 }
 
 engine::Routine UIPanel_ZoneMap::LoadZoneMapIcon(int64_t map) {
+  LoadQuestIcons(map);
   DataManager* dm = DataManager::inst();
   if (dm && map != _storedMapIndex && _transform.placeable) {
     if (const auto* places = dm->ZoneMapData().PortalGroupData().Find(map)) {
@@ -463,11 +467,21 @@ engine::Routine UIPanel_ZoneMap::LoadZoneMapIcon(int64_t map) {
       for (const auto& p : list)
         if (p && p->OrderValue == WorldEntry_PLACE::ICON_GADGET_STATUE)
           RentPlaceIcon(WorldEntry_PLACE::ICON_GADGET_STATUE, p, false);
+      // The gadgets a playing quest gathers are only shown; exchanges take taps.
+      for (const auto& [index, quest] : dm->QuestDatas().CurPlayingQuestList()) {
+        if (!quest || !quest->BasicTable() || quest->BasicTable()->PLAY_TYPE_01 != eQuestPlayType::GATHER) continue;
+        const auto gather =
+            detail::Row(TableManager::questPlayGatherTable(), tbl::cQuestPlayGatherTable_Key(quest->Index()));
+        if (!gather || gather->GATHER_TARGET_TYPE != eQuestDoningTargetType::GADGET_OBJECT) continue;
+        for (const auto& p : list)
+          if (p && p->OrderValue == WorldEntry_PLACE::ICON_GADGET_GATHER && p->ObjectIndex == gather->GATHER_TARGET_INDEX)
+            RentPlaceIcon(WorldEntry_PLACE::ICON_GADGET_GATHER, p, false, false);
+      }
       for (const auto& p : list) {
         if (!p || p->OrderValue != WorldEntry_PLACE::ICON_GADGET_GATHER) continue;
         const auto gadget = detail::Row(TableManager::gadgetBasicTable(), tbl::cGadgetBasicTable_Key(p->ObjectIndex));
         if (gadget && gadget->ACTION_TYPE == eGadgetActionType::EXCHANGE)
-          RentPlaceIcon(WorldEntry_PLACE::ICON_GADGET_GATHER, p, false);
+          RentPlaceIcon(WorldEntry_PLACE::ICON_GADGET_GATHER, p, false, true);
       }
       for (const auto& p : list)
         if (p && p->OrderValue == WorldEntry_PLACE::ICON_WAYPOINT) RentPlaceIcon(WorldEntry_PLACE::ICON_WAYPOINT, p, true);
@@ -477,11 +491,12 @@ engine::Routine UIPanel_ZoneMap::LoadZoneMapIcon(int64_t map) {
   co_return;
 }
 
-void UIPanel_ZoneMap::RentPlaceIcon(WorldEntry_PLACE kind, const std::shared_ptr<PortalInfo>& info, bool warp) {
+void UIPanel_ZoneMap::RentPlaceIcon(WorldEntry_PLACE kind, const std::shared_ptr<PortalInfo>& info, bool warp,
+                                    std::optional<bool> tappable) {
   if (!_worldIconFactory) return;
   engine::Ref<UIPanel_ZoneMap> self(this);
   const int64_t forMap = _insertMapIndex;
-  _worldIconFactory->RentIcon(kind, [self, info, warp, forMap](WorldIconEntry* icon) {
+  _worldIconFactory->RentIcon(kind, [self, info, warp, forMap, tappable](WorldIconEntry* icon) {
     // A rent that ends after the map switched goes back.
     if (!icon) return;
     if (!self || self->_insertMapIndex != forMap) {
@@ -494,7 +509,74 @@ void UIPanel_ZoneMap::RentPlaceIcon(WorldEntry_PLACE kind, const std::shared_ptr
         info->OrderValue == WorldEntry_PLACE::ICON_GADGET_GATHER)
       icon->LoadIconImg(info->ObjectIndex);
     self->IconPosition(icon, info->Pos);
+    // After the first showing, which makes an icon tappable.
+    if (tappable) icon->SetButtonActive(*tappable);
     if (warp) self->_warpObjectList.emplace_back(icon);
+  });
+}
+
+void UIPanel_ZoneMap::LoadQuestIcons(int64_t map) {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  cZoneMapData::PortalList* places = dm->ZoneMapData().PortalGroupData().Find(map);
+  if (!places) return;
+  // The list outlives the panel: the entries of an earlier opening go, all of
+  // them, or two quests would leave one more entry per opening.
+  std::erase_if(*places, [](const auto& p) { return p && p->OrderValue == WorldEntry_PLACE::ICON_QUEST; });
+  std::vector<std::shared_ptr<cQuestData>> mains;
+  cQuestDatas& quests = dm->QuestDatas();
+  for (const auto* list : {&quests.CurAcceptQuestList(), &quests.CurPlayingQuestList()})
+    for (const auto& [index, quest] : *list)
+      if (quest && quest->BasicTable() && quest->BasicTable()->QUEST_TYPE == eQuestType::MAIN) mains.push_back(quest);
+  for (const auto& quest : mains) {
+    const auto& basic = *quest->BasicTable();
+    if (basic.START_MAP_INDEX != static_cast<int32_t>(map)) continue;
+    auto entry = std::make_shared<PortalInfo>();
+    entry->PortalName = basic.QUEST_TITLE.str();
+    entry->OrderValue = WorldEntry_PLACE::ICON_QUEST;
+    entry->ObjectIndex = basic.QUEST_INDEX;
+    places->push_back(std::move(entry));
+  }
+  if (!_transform.placeable) return;
+  for (const auto& quest : mains)
+    if (!SetQuestIcon(*quest, map)) break;
+}
+
+bool UIPanel_ZoneMap::SetQuestIcon(const cQuestData& quest, int64_t map) {
+  if (quest.State() == cQuestData::E_QUEST_STATE::QUEST_DOING) {
+    for (const auto& doing : quest.DoingQuests)
+      if (doing && doing->GetTargetMap() == map) RentQuestIcon(WorldEntry_PLACE::ICON_QUEST_DOING, doing->GetTargetPos());
+    return false;
+  }
+  engine::Vector3 at;
+  int64_t atMap = 0;
+  if (!quest.GetTargetPosMap(at, atMap) || atMap != map) return false;
+  RentQuestIcon(GetWorldEntryPlaceType(static_cast<int32_t>(quest.State())), at);
+  return true;
+}
+
+void UIPanel_ZoneMap::RentQuestIcon(WorldEntry_PLACE kind, const engine::Vector3& worldPosition) {
+  if (!_worldIconFactory) return;
+  engine::Ref<UIPanel_ZoneMap> self(this);
+  const int64_t forMap = _insertMapIndex;
+  _worldIconFactory->RentIcon(kind, [self, worldPosition, forMap](WorldIconEntry* icon) {
+    if (!icon) return;
+    if (!self || self->_insertMapIndex != forMap) {
+      if (self && self->_worldIconFactory) self->_worldIconFactory->ReturnIcon(icon);
+      return;
+    }
+    // A tap names the map's quest entry.
+    std::shared_ptr<PortalInfo> entry;
+    if (DataManager* dm = DataManager::inst())
+      if (const auto* places = dm->ZoneMapData().PortalGroupData().Find(forMap))
+        for (const auto& p : *places)
+          if (p && p->OrderValue == WorldEntry_PLACE::ICON_QUEST) {
+            entry = p;
+            break;
+          }
+    icon->SetPortalInfo(entry);
+    icon->SetOrderValue(WorldEntry_PLACE::ICON_QUEST);
+    self->IconPosition(icon, worldPosition);
   });
 }
 

@@ -40,6 +40,7 @@
 namespace engine {
 template <class T>
 class WidgetFields;
+class cQuestData;
 }
 
 namespace VORN {
@@ -159,7 +160,11 @@ class UIPanel_ZoneMap : public Arvelin::UIPanel {
   void ResetTap();
   void SetTravelButtons(bool interactable);
   void IconPosition(WorldIconEntry* entry, const engine::Vector3& worldPosition);
-  void RentPlaceIcon(WorldEntry_PLACE kind, const std::shared_ptr<PortalInfo>& info, bool warp);
+  void RentPlaceIcon(WorldEntry_PLACE kind, const std::shared_ptr<PortalInfo>& info, bool warp,
+                     std::optional<bool> tappable = std::nullopt);
+  void LoadQuestIcons(int64_t map);
+  bool SetQuestIcon(const cQuestData& quest, int64_t map);
+  void RentQuestIcon(WorldEntry_PLACE kind, const engine::Vector3& worldPosition);
   void loadPartyMemberIcon(int64_t map);
   void UpdateLeaderIcon(int64_t map);
   engine::Routine LeaderIconMove(int64_t map);

@@ -1,6 +1,7 @@
 // The zone map's hot-time label over a loopback web server: the request
 // pair on showing the panel, the label of the shown map, the 30 s throttle
-// and a failed request leaving everything as it was.
+// a failed request leaving everything as it was, and the field minimap
+// counting down the bonus of the current map.
 #include <deque>
 #include <mutex>
 
@@ -11,7 +12,11 @@
 #include "net/tcp/NetworkManager.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
+#include "shell/EventManager.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/saving/UIRunMainCounters.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "ui/screens/map/UIPopup_HotTime.h"
 
@@ -290,6 +295,52 @@ TEST_F(screens_zone_map_hot_time, TheLabelOpensTheDetailOfTheShownMapsBonuses) {
   EXPECT_EQ(Text(detail->_popupTitle.Get()), "HOT_EXP") << "the first bonus names the list";
   // The effects of both bonuses of map 20, in list order.
   EXPECT_EQ(HotCells<UISlot_BuffAbility>(detail->_loopScroll.Get()).size(), 2u);
+}
+
+TEST_F(screens_zone_map_hot_time, TheMinimapCountsDownTheZoneMapsBonusOfTheCurrentMap) {
+  // The player stands on map 10; the zone map is shown on map 20. No drop
+  // event is kept and the leader has no hot-time buff.
+  struct Case {
+    const char* what;
+    const char* terrains;
+    int64_t start;
+    bool shown;
+  };
+  const Case cases[] = {{"a running bonus of the current map", "[20,10]", kHotNow - 600, true},
+                        {"a bonus of another map only", "[20]", kHotNow - 600, false},
+                        {"a bonus of the current map starting later", "[10]", kHotNow + 600, false}};
+  EchoStrings({"UI_CASH_SHOP_TEMPORARY_LIMIT_HOUR"}, 2);
+  // The field's minimap tab shows the minimap.
+  auto* run = UIManager::GetWindow<UIPanel_RunMain>();
+  run->_tglSubMenuMinimap->SetIsOn(false);
+  run->_tglSubMenuMinimap->SetIsOn(true);
+  Tick(2);
+  auto* minimap = run->UIMainMinimap();
+  ASSERT_TRUE(Shown(minimap));
+  UIRunMainTimeLimitCount* count = minimap->HotTimeLimitCount();
+  ASSERT_NE(count, nullptr) << "the field screen's template builds the hot-time countdown";
+  for (const Case& c : cases) {
+    Script(200, C2WB::sNetRecv_EventMonsterDropListT{});
+    const uint64_t uid = 9 + static_cast<uint64_t>(&c - cases);
+    auto hot = HotTimes(uid, c.terrains, c.start, kHotNow + 2 * 3600);
+    Script(200, hot);
+    clocks.AdvanceRealtime(31.0);
+    auto* panel = Open<UIPanel_ZoneMap>(engine::AnyList{engine::Any(int64_t{20})}, 6);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(PumpUntil([&] {
+      return panel->BuffMapList().ContainsKey(uid);
+    })) << c.what;
+    PressHot(panel->_btnBacktoTheContents.Get());
+    Tick(3);
+    ASSERT_FALSE(IsOpen<UIPanel_ZoneMap>()) << c.what;
+    // The next map entry's loading screen closes.
+    auto args = std::make_shared<std::vector<engine::Any>>(std::vector<engine::Any>{engine::Any(true)});
+    EventManager::inst()->OnCallEvent(eEventType::COMMON_DESTROY_LOADING_UI, args);
+    Tick();
+    EXPECT_EQ(Shown(count), c.shown) << c.what;
+    EXPECT_EQ(count->IsPlaying(), c.shown) << c.what;
+    if (c.shown) EXPECT_EQ(count->CurText(), "UI_CASH_SHOP_TEMPORARY_LIMIT_HOUR[02|00]") << c.what;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,18 @@
 #include "engine/Navigation.h"
 #include "engine/input/InputScript.h"
 #include "engine/NavMeshData.h"
+#include "messages/c2s/Quest_records.h"
+#include "state/models/cQuestDatas.h"
+#include "state/models/cZoneMapData.h"
+#include "tables/gen/cNPCSpawnTable.h"
+#include "tables/gen/cQuestAcquireTable.h"
+#include "tables/gen/cGadgetBasicTable.h"
+#include "tables/gen/cGadgetSpawnTable.h"
+#include "tables/gen/cQuestBasicTable.h"
+#include "tables/gen/cQuestPlayGatherTable.h"
+#include "tables/gen/cQuestPlayTalkTable.h"
+#include "tables/gen/cQuestRewardTable.h"
+#include "tables/gen/cQuestTextTable.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
@@ -211,6 +223,116 @@ TEST_F(screens_zone_map, ReopeningTheStoredMapKeepsItsFixedIcons) {
   panel = OpenMap(kZmField);
   EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_WAYPOINT), 0u);
   EXPECT_EQ(panel->WarpObjectList().size(), 0u);
+}
+
+TEST_F(screens_zone_map, TheMapsMainQuestsGetAnEntryAndAnIconAtTheirStartOncePerOpening) {
+  // Two main quests and a side quest start on map 20, acceptable by the quest
+  // book's tables; a main quest in progress talks twice on map 20.
+  hudtest::SeedTable(TableManager::questBasicTable(), R"([
+    {"QUEST_INDEX":101,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+     "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":900,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_101"},
+    {"QUEST_INDEX":102,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+     "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":901,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_102"},
+    {"QUEST_INDEX":201,"QUEST_TYPE":"SUB","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+     "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":900,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_201"},
+    {"QUEST_INDEX":103,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+     "PLAY_TYPE_01":"TALK","QUEST_PLAY_INDEX_01":9001,"PLAY_TYPE_02":"TALK","QUEST_PLAY_INDEX_02":9002,
+     "PLAY_TYPE_03":"TALK","QUEST_PLAY_INDEX_03":9003,"START_MAP_INDEX":10,"QUEST_TITLE":"QUEST_103"}])");
+  const std::string each = R"([{"QUEST_INDEX":101},{"QUEST_INDEX":102},{"QUEST_INDEX":201},{"QUEST_INDEX":103}])";
+  hudtest::SeedTable(TableManager::questAcquireTable(), each);
+  hudtest::SeedTable(TableManager::questTextTable(), each);
+  hudtest::SeedTable(TableManager::questRewardTable(), each);
+  hudtest::SeedTable(TableManager::npcSpawnTable(), R"([{"NPC_SPAWN_INDEX":900,"MAP_INDEX":20,"POS_X":100,"POS_Z":200},
+    {"NPC_SPAWN_INDEX":901,"MAP_INDEX":20,"POS_X":300,"POS_Z":50},
+    {"NPC_SPAWN_INDEX":902,"MAP_INDEX":20,"POS_X":50,"POS_Z":60},
+    {"NPC_SPAWN_INDEX":903,"MAP_INDEX":10,"POS_X":50,"POS_Z":60}])");
+  // Quest 103's talks: two on map 20, one on the player's map.
+  hudtest::SeedTable(TableManager::questPlayTalkTable(), R"([
+    {"TALK_GROUP_INDEX":9001,"TALK_STEP":1,"NPC_INDEX":30,"MOVE_SPAWN_INDEX":902},
+    {"TALK_GROUP_INDEX":9002,"TALK_STEP":1,"NPC_INDEX":30,"MOVE_SPAWN_INDEX":903},
+    {"TALK_GROUP_INDEX":9003,"TALK_STEP":1,"NPC_INDEX":30,"MOVE_SPAWN_INDEX":902}])");
+  dm->QuestDatas().InitializeQuestDatas();
+  // The server says 103 is being played.
+  NetPacket::C2S::sNetRecv_NtfyQuestPlayListT playing;
+  auto play = std::make_shared<NetPacket::sNetQuestPlayInfoT>();
+  play->QuestIdx = 103;
+  playing.QuestPlayList.push_back(play);
+  net().Push(uint16_t(NetPacket::C2S::eNetRecvPID::NtfyQuestPlayList), playing);
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->QuestDatas().CurPlayingQuestList().ContainsKey(103); }));
+
+  auto entries = [&](int64_t map) {
+    std::vector<std::pair<std::string, int64_t>> out;
+    if (const auto* places = dm->ZoneMapData().PortalGroupData().Find(map))
+      for (const auto& p : *places)
+        if (p && p->OrderValue == WorldEntry_PLACE::ICON_QUEST) out.emplace_back(p->PortalName, p->ObjectIndex);
+    return out;
+  };
+  auto questIcons = [](UIPanel_ZoneMap* panel) {
+    std::vector<WorldIconEntry*> out;
+    for (const auto& icon : panel->UsingIconObjectList())
+      if (icon && icon->GetOrderValue() == WorldEntry_PLACE::ICON_QUEST) out.push_back(icon.Get());
+    return out;
+  };
+  const std::vector<std::pair<std::string, int64_t>> mains = {{"QUEST_101", 101}, {"QUEST_102", 102}};
+  UIPanel_ZoneMap* panel = nullptr;
+  for (const char* round : {"first opening", "the stored map opened again"}) {
+    panel = OpenMap(kZmOther);
+    EXPECT_EQ(entries(kZmOther), mains) << round << ": the side quest has no entry";
+    EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_CAN_ACCEPT), 2u) << round;
+    EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_DOING), 2u) << round << ": one per talk on this map";
+    const std::vector<WorldIconEntry*> icons = questIcons(panel);
+    ASSERT_EQ(icons.size(), 4u) << round;
+    const std::vector<engine::Vector3> at = {{100, 0, 200}, {300, 0, 50}, {50, 0, 60}, {50, 0, 60}};
+    for (size_t i = 0; i < icons.size(); ++i) {
+      EXPECT_TRUE(Shown(icons[i])) << round;
+      const engine::Vector2 expected = panel->ChangeUIPosition(at[i]);
+      EXPECT_NEAR(icons[i]->transform()->localPosition().x, expected.x, 1e-3f) << round;
+      EXPECT_NEAR(icons[i]->transform()->localPosition().y, expected.y, 1e-3f) << round;
+      EXPECT_EQ(icons[i]->GetObjectIndex(), 101) << round << ": a tap names the map's first quest entry";
+    }
+    UIManager::CloseWindow<UIPanel_ZoneMap>(false);
+    Tick(2);
+  }
+  // The player's map holds quest 103's entry only. Its icons stop at the
+  // first quest whose target lies elsewhere (101's start), so its talk there
+  // shows none; map 20's icons went back.
+  panel = OpenMap(kZmField);
+  EXPECT_EQ(entries(kZmField), (std::vector<std::pair<std::string, int64_t>>{{"QUEST_103", 103}}));
+  EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_CAN_ACCEPT), 0u);
+  EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_DOING), 0u);
+}
+
+TEST_F(screens_zone_map, AGadgetAPlayingQuestGathersIsShownWithoutTapsAndAnExchangeTakesThem) {
+  hudtest::SeedTable(TableManager::gadgetBasicTable(), R"([
+    {"GADGET_INDEX":700,"ACTION_TYPE":"ITEM_DROP","GADGET_NAME_STRKEY":"GADGET_700"},
+    {"GADGET_INDEX":701,"ACTION_TYPE":"EXCHANGE","GADGET_NAME_STRKEY":"GADGET_701"}])");
+  hudtest::SeedTable(TableManager::gadgetSpawnTable(), R"([
+    {"MAP_INDEX":20,"GADGET_SPAWN_INDEX":1,"GADGET_INDEX":700,"POS_X":100,"POS_Z":100},
+    {"MAP_INDEX":20,"GADGET_SPAWN_INDEX":2,"GADGET_INDEX":701,"POS_X":200,"POS_Z":100}])");
+  // A side quest in progress gathers gadget 700.
+  hudtest::SeedTable(TableManager::questBasicTable(), R"([
+    {"QUEST_INDEX":104,"QUEST_TYPE":"SUB","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+     "PLAY_TYPE_01":"GATHER","QUEST_PLAY_INDEX_01":104,"START_MAP_INDEX":30,"QUEST_TITLE":"QUEST_104"}])");
+  const std::string each = R"([{"QUEST_INDEX":104}])";
+  hudtest::SeedTable(TableManager::questAcquireTable(), each);
+  hudtest::SeedTable(TableManager::questTextTable(), each);
+  hudtest::SeedTable(TableManager::questRewardTable(), each);
+  hudtest::SeedTable(TableManager::questPlayGatherTable(),
+                     R"([{"QUEST_PLAY_INDEX":104,"GATHER_TARGET_TYPE":"GADGET_OBJECT","GATHER_TARGET_INDEX":700}])");
+  dm->QuestDatas().InitializeQuestDatas();
+  NetPacket::C2S::sNetRecv_NtfyQuestPlayListT playing;
+  auto play = std::make_shared<NetPacket::sNetQuestPlayInfoT>();
+  play->QuestIdx = 104;
+  playing.QuestPlayList.push_back(play);
+  net().Push(uint16_t(NetPacket::C2S::eNetRecvPID::NtfyQuestPlayList), playing);
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->QuestDatas().CurPlayingQuestList().ContainsKey(104); }));
+
+  UIPanel_ZoneMap* panel = OpenMap(kZmOther);
+  std::vector<std::pair<int64_t, bool>> gadgets;  // object, tappable
+  for (const auto& icon : panel->UsingIconObjectList())
+    if (icon && icon->GetOrderValue() == WorldEntry_PLACE::ICON_GADGET_GATHER && Shown(icon.Get()))
+      gadgets.emplace_back(icon->GetObjectIndex(), icon->ButtonActive());
+  EXPECT_EQ(gadgets, (std::vector<std::pair<int64_t, bool>>{{700, false}, {701, true}}));
 }
 
 TEST_F(screens_zone_map, ATapOnThePlayersMapIsSampledOnTheNavigationMeshWithinTheMapsRadius) {
