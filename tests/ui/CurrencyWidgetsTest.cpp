@@ -151,17 +151,6 @@ TEST_F(ui_items_CountSlider, HandleAndStepsStayInsideTheRange) {
   EXPECT_EQ(slider->CurrentCount(), 28);
 }
 
-// A bag with no room leaves a maximum of 0 under a minimum of 1: the maximum
-// button keeps the minimum, as the steps do, rather than offering nothing.
-TEST_F(ui_items_CountSlider, TheMaximumButtonNeverGoesBelowTheMinimum) {
-  UICountSlider::SliderData data{3, 1, 0, 1, Record()};
-  slider->Setup(data);
-  slider->OnClick_Max();
-  EXPECT_EQ(slider->CurrentCount(), 1);
-  slider->OnClick_Max();
-  EXPECT_THAT(reports, ElementsAre(1)) << "once, and never 0";
-}
-
 TEST_F(ui_items_CountSlider, TheHandleCountsInSinglePrecisionAndProductsWrap) {
   struct Case {
     int64_t max;

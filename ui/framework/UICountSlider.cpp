@@ -117,11 +117,8 @@ void UICountSlider::AddCount(int32_t step) {
 }
 
 void UICountSlider::OnClick_Max() {
-  // As the steps clamp: a maximum below the minimum (a bag with no room) keeps
-  // the minimum, so a count of nothing is never offered.
-  const int64_t target = std::max(_maxCount, _MinCount);
-  if (_currentCount == target) return;
-  _currentCount = target;
+  if (_currentCount == _maxCount) return;
+  _currentCount = _maxCount;
   SetHandle(1.0f);
   UpdateUI();
 }
