@@ -35,7 +35,7 @@ std::vector<HeldItem> Bag();
 std::optional<eItemType> TypeOf(int64_t index);
 int64_t SystemLong(std::string_view key, int64_t fallback);
 int64_t Possible(const tbl::cCraftTable_Record& record, CraftCountUse use, const MaterialIndex& held);
-void SetLabel(UITextTMPEx* label, const std::string& text);
+void SetCraftText(UITextTMPEx* label, const std::string& text);
 
 }  // namespace craftparts
 

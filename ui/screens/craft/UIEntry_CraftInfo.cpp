@@ -104,7 +104,7 @@ int64_t Possible(const tbl::cCraftTable_Record& record, CraftCountUse use, const
   return PossibleCrafts(CraftRecipeFrom(record), in, use);
 }
 
-void SetLabel(UITextTMPEx* label, const std::string& text) {
+void SetCraftText(UITextTMPEx* label, const std::string& text) {
   if (label) label->SetText(text);
 }
 
@@ -145,21 +145,21 @@ int64_t UIEntry_CraftInfoItem::ItemIndex() const { return _itemData ? _itemData-
 void UIEntry_CraftInfoItem::Setup(const engine::AnyArgs& args_) {
   if (!args_ || args_->empty()) {
     if (_imgItemIcon) _imgItemIcon->SetInteractable(false);
-    SetLabel(_txtItemName.Get(), {});
-    SetLabel(_txtItemCnt.Get(), {});
+    SetCraftText(_txtItemName.Get(), {});
+    SetCraftText(_txtItemCnt.Get(), {});
     _itemData.reset();
     return;
   }
   int64_t index = 0;
   (*args_)[0].TryGet(index);
   std::string count;
-  if (args_->size() > 1 && (*args_)[1].TryGet(count)) SetLabel(_txtItemCnt.Get(), count);
+  if (args_->size() > 1 && (*args_)[1].TryGet(count)) SetCraftText(_txtItemCnt.Get(), count);
   const auto item = ItemRow(index);
   if (!item) {
     MyDebug::LogErrorFormat("Not Found itemBasicTable Key : {0}", {index});
     return;
   }
-  SetLabel(_txtItemName.Get(), GradeName(*item));
+  SetCraftText(_txtItemName.Get(), GradeName(*item));
   if (_imgItemIcon) _imgItemIcon->SetInteractable(true);
   _itemData = std::make_shared<cItemData>(index);
   if (_imgItemIcon) {
@@ -187,7 +187,7 @@ void UIEntry_CraftLimitInfo::Setup(const engine::AnyArgs& args_) {
     ui::Show(_txtLimitTime.Get(), false);
   } else {
     ui::Show(_txtLimitTime.Get(), true);
-    SetLabel(_txtLimitTime.Get(), TableManager::GetLocalizeString(
+    SetCraftText(_txtLimitTime.Get(), TableManager::GetLocalizeString(
                                       "UI_CRAFT_CLOSE_DATE", {recipe.close->ToLocalTime().ToString("yyyy-MM-dd HH:mm")}));
   }
   const int32_t v = record->CRAFT_LIMIT_RESET_VALUE;
@@ -213,7 +213,7 @@ void UIEntry_CraftLimitInfo::Setup(const engine::AnyArgs& args_) {
       break;
     default: break;
   }
-  SetLabel(_txtResetInfo.Get(), text);
+  SetCraftText(_txtResetInfo.Get(), text);
 }
 
 // --- Material row ----------------------------------------------------------------
@@ -250,7 +250,7 @@ void UISlot_CraftMaterialItem::Setup(const engine::AnyArgs& args_) {
   ui::Show(_btnItemCraft.Get(), _itemIdx > 0 && FirstResultOfItem(_itemIdx, true) != nullptr);
   if (!item) return;
   if (item->ITEM_TYPE_01 != eItemType::EQUIP) {
-    SetLabel(_txtSlotItemRefine.Get(), {});
+    SetCraftText(_txtSlotItemRefine.Get(), {});
     if (_slotItem) _slotItem->Setup(engine::AnyList{engine::Any(std::make_shared<cItemData>(_itemIdx))});
     UpdateMaterialCnt(data.index_1, data.index_2, data.count);
     return;
@@ -265,7 +265,7 @@ void UISlot_CraftMaterialItem::Setup(const engine::AnyArgs& args_) {
                  ? "<color=#" + colour + ">MAX</color>"
                  : runtime::Format("<color=#{0}>+{1}</color>", {colour, data.refineVal});
   }
-  SetLabel(_txtSlotItemRefine.Get(), refine);
+  SetCraftText(_txtSlotItemRefine.Get(), refine);
 }
 
 namespace {
@@ -288,7 +288,7 @@ void UISlot_CraftMaterialItem::UpdateMaterialCnt(int32_t row, int64_t first, int
   auto& chosen = selected[row];
   const int64_t count = ChooseEquipment(candidates, step, needed, chosen);
   _isHaveMaterial = static_cast<int64_t>(chosen.size()) >= needed;
-  SetLabel(_txtCount.Get(), CountText(count, needed, _isHaveMaterial));
+  SetCraftText(_txtCount.Get(), CountText(count, needed, _isHaveMaterial));
 }
 
 void UISlot_CraftMaterialItem::UpdateMaterialCnt(int64_t first, int64_t second, int64_t needed) {
@@ -301,7 +301,7 @@ void UISlot_CraftMaterialItem::UpdateMaterialCnt(int64_t first, int64_t second, 
     }
   }
   _isHaveMaterial = held >= needed;
-  SetLabel(_txtCount.Get(), CountText(held, needed, _isHaveMaterial));
+  SetCraftText(_txtCount.Get(), CountText(held, needed, _isHaveMaterial));
 }
 
 // --- Detail panel ----------------------------------------------------------------
@@ -450,7 +450,7 @@ void UIEntry_CraftInfo::UpdateInfo() {
   if (_btnCraftAdd) _btnCraftAdd->SetInteractable(can);
   if (_btnCraftMin) _btnCraftMin->SetInteractable(can);
 
-  SetLabel(_txtDescription.Get(),
+  SetCraftText(_txtDescription.Get(),
            OddsText(results, {TableManager::GetLocalizeString("UI_CRAFT_RESULT_FAIL"),
                               TableManager::GetLocalizeString("UI_CRAFT_RESULT_SUCCESS"),
                               TableManager::GetLocalizeString("UI_CRAFT_RESULT_GREAT")}));
@@ -544,7 +544,7 @@ void UIEntry_CraftInfo::UpdateCraftMaterialCnt(const tbl::cCraftTable_Record& re
       if (const auto* l = dm->CraftLimitItemDatas().Find(record.CRAFT_INDEX)) used = l->_craftCount;
     count += runtime::Format("/{0}", {runtime::WrapSub(record.CRAFT_LIMIT_COUNT, used)});
   }
-  SetLabel(_txtCraftCnt.Get(), count);
+  SetCraftText(_txtCraftCnt.Get(), count);
   for (size_t i = 0; i < kMaterialRows; ++i) {
     const auto& data = _materialDatas[i];
     auto* row = _materials[i].Get();

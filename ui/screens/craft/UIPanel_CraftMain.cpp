@@ -125,7 +125,7 @@ void UIEntry_CraftTapToggle::InitMain(eCraftMainType main, MainCallback onMain) 
 void UIEntry_CraftTapToggle::InitSub(eCraftMainType main, eNetItemSubType sub, ListCallback onList) {
   _mainType = main;
   _subTapType = sub;
-  SetLabel(_txtTapName.Get(), Loc("ITEM_TYPE2_{0}", {EnumText(sub)}));
+  SetCraftText(_txtTapName.Get(), Loc("ITEM_TYPE2_{0}", {EnumText(sub)}));
   if (!HasSubTabs(main)) return;
   const bool etc = main == eCraftMainType::ETC;
   Listen([sub, etc, onList = std::move(onList)](bool on) { onList(UIPanel_CraftMain::RecordsOfSub(sub, etc), on); });
@@ -211,9 +211,9 @@ void UISlot_CraftItem::Setup(const engine::AnyArgs& args_) {
     _tglBookMark->SetIsOnWithoutNotify(marked);
   }
   if (item) {
-    SetLabel(_txtItemName.Get(), GradeName(*item));
+    SetCraftText(_txtItemName.Get(), GradeName(*item));
     if (_slotItem) _slotItem->Setup(engine::AnyList{engine::Any(_itemData), engine::Any(eInventoryMode::None)});
-    SetLabel(_txtItemLimit.Get(),
+    SetCraftText(_txtItemLimit.Get(),
              item->REQUIRE_JOB == eJobType::NONE
                  ? std::string()
                  : Loc("UI_CRAFT_EXCLUSIVE", {Loc("JOB_NAME_" + EnumText(item->REQUIRE_JOB))}));

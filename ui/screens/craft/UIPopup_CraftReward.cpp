@@ -68,14 +68,14 @@ void UISlot_CraftRewardItem::Setup(const engine::AnyArgs& args_) {
     if (_slotItem)
       _slotItem->Setup(engine::AnyList{engine::Any(std::make_shared<cItemData>(item->ITEM_INDEX)),
                                        engine::Any(eInventoryMode::CraftReward)});
-    SetLabel(_craftItemName.Get(), GradeName(*item));
+    SetCraftText(_craftItemName.Get(), GradeName(*item));
   }
-  SetLabel(_txtItemCnt.Get(), Count(failed ? 1 : amount));
+  SetCraftText(_txtItemCnt.Get(), Count(failed ? 1 : amount));
   ui::Show(_txtFailItemName.Get(), failed);
   if (failed) {
     const auto failRow = ResultRow(craftIdx, eCraftResultType::FAIL);
     const auto failItem = failRow ? ItemRow(failRow->ITEM_INDEX) : nullptr;
-    SetLabel(_txtFailItemName.Get(), failItem ? TableManager::GetLocalizeString(failItem->ITEM_NAME_STRKEY.view()) +
+    SetCraftText(_txtFailItemName.Get(), failItem ? TableManager::GetLocalizeString(failItem->ITEM_NAME_STRKEY.view()) +
                                                     " " + Count(amount)
                                               : std::string());
   }
@@ -125,8 +125,8 @@ void UIPopup_CraftReward::Open(engine::AnyArgs args_) {
     (*args_)[3].TryGet(refresh);
     if (args_->size() > 4) (*args_)[4].TryGet(_pause);
   }
-  SetLabel(_txtRewardBG.Get(), TableManager::GetLocalizeString("UI_CRAFT_RESULT_SKIP"));
-  SetLabel(_txtNotice.Get(), {});
+  SetCraftText(_txtRewardBG.Get(), TableManager::GetLocalizeString("UI_CRAFT_RESULT_SKIP"));
+  SetCraftText(_txtNotice.Get(), {});
   if (_rewardScrollRect) _rewardScrollRect->SetIgnoreDrag(true);
   _isResultScene = false;
   _playAnimationIndex = -1;
@@ -152,9 +152,9 @@ void UIPopup_CraftReward::Open(engine::AnyArgs args_) {
       dm->RecordCrafts(_craftIdx, asked, runtime::DateTime::UtcNow(), UIPanel_CraftMain::GetResetTime(_craftIdx));
 
   _totalCnt = static_cast<int64_t>(_rows.size());
-  SetLabel(_txtGreatSuccessCnt.Get(), Count(built.great));
-  SetLabel(_txtSuccessCnt.Get(), Count(built.success));
-  SetLabel(_txtFailCnt.Get(), Count(built.fail));
+  SetCraftText(_txtGreatSuccessCnt.Get(), Count(built.great));
+  SetCraftText(_txtSuccessCnt.Get(), Count(built.success));
+  SetCraftText(_txtFailCnt.Get(), Count(built.fail));
   if (_rows.empty()) MyDebug::LogError("UIPopup_CraftReward.Open : craftDatas.Count == 0");
   FillList();
   ui::Show(_rewardResultInfo.Get(), false);
@@ -207,7 +207,7 @@ void UIPopup_CraftReward::UpdateCraftResultScene() {
     _rewardScrollRect->SetIgnoreDrag(false);
     _rewardScrollRect->SetVerticalNormalizedPosition(1.0f);
   }
-  SetLabel(_txtRewardBG.Get(), TableManager::GetLocalizeString("UI_CRAFT_RESULT_TOUCH"));
+  SetCraftText(_txtRewardBG.Get(), TableManager::GetLocalizeString("UI_CRAFT_RESULT_TOUCH"));
 }
 
 void UIPopup_CraftReward::CloseRewardView() {

@@ -32,13 +32,13 @@ bool IsInvisible(int64_t index) {
   return std::find(hidden.begin(), hidden.end(), index) != hidden.end();
 }
 
-std::shared_ptr<const tbl::cCharacterBasicTable_Record> BasicRow(int64_t index) {
+std::shared_ptr<const tbl::cCharacterBasicTable_Record> HeroBasicRow(int64_t index) {
   return detail::Row(TableManager::characterBasicTable(), index);
 }
 
 }  // namespace characterlistentry
 
-using characterlistentry::BasicRow;
+using characterlistentry::HeroBasicRow;
 using Record = UIEntry_CharacterList::Record;
 
 void UIEntry_CharacterList::DeclareFields(engine::WidgetFields<UIEntry_CharacterList>& f) {
@@ -108,7 +108,7 @@ void UIEntry_CharacterList::Filtering(std::shared_ptr<cFilterOption> option, boo
   runtime::Dictionary<int64_t, bool> seen;
   for (const Record& r : _slotInitDatas) {
     if (!r || characterlistentry::IsInvisible(r->characterIndex) || !seen.TryAdd(r->characterIndex, true)) continue;
-    const auto row = BasicRow(r->characterIndex);
+    const auto row = HeroBasicRow(r->characterIndex);
     if (!row) continue;
     const auto hero = data->GetHaveCharacterData(r->characterUid);
     const bool ownFlag = hero ? opt.includeOwnedCharacters : opt.includeUnOwnedCharacters;
@@ -258,7 +258,7 @@ void UIPanel_CharacterListBase::RebuildOwnCharacterInfos() {
   if (!data) return;
   for (const auto& entry : data->HaveCharacterDatas()) {
     if (!entry.value) continue;
-    const auto row = BasicRow(entry.value->TableIndex());
+    const auto row = HeroBasicRow(entry.value->TableIndex());
     if (row && row->CHARACTER_VIEW_TYPE == eCharacterViewType::VIEW)
       ownCharacterInfos.push_back({entry.value->TableIndex(), entry.value->Uid()});
   }
