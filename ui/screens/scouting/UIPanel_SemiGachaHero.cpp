@@ -11,6 +11,7 @@
 #include "runtime/Format.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
+#include "shell/ScoutShopIndex.h"
 #include "shell/UISettings.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
@@ -106,14 +107,6 @@ void OpenConfirm(std::string_view contents, std::function<void()> onOk) {
 void OpenChoice(UIPopup_SemiGachaBuyConfirm::sBuyConfirmPopupData data) {
   data._titleStrKey = "UI_OPTION_NOTIFICATION_NOTIFICATION_TITLE";
   UIManager::OpenWindow<UIPopup_SemiGachaBuyConfirm>(engine::AnyList{engine::Any(std::move(data))});
-}
-
-OfferRow OfferOf(int64_t hero) {
-  OfferRow found;
-  detail::ForEachRow(TableManager::shopBasicTable(), [&](const OfferRow& r) {
-    if (!found && r && r->SHOP_TYPE == eShopType::SEMI_GACHA && r->ITEM_INDEX == hero) found = r;
-  });
-  return found;
 }
 
 }  // namespace
@@ -673,7 +666,7 @@ void UIPanel_SemiGachaHero::SelectCharSlot(std::shared_ptr<cCharacterData> hero)
   if (!_ableSelectChar || !hall || !hero) return;
   const int64_t characterIndex = hero->TableIndex();
   if (characterIndex == hall->GetPersuadedPawnTableIndex()) return;
-  SetUI(characterIndex, OfferOf(characterIndex), true);
+  SetUI(characterIndex, ScoutShopRecord(characterIndex), true);
   hall->SetGachaCharacter(characterIndex);
 }
 
@@ -687,7 +680,7 @@ void UIPanel_SemiGachaHero::SetFirstScoutUI() {
   MAP_BarrackHall_02* hall = Hall();
   if (!hall) return;
   const int64_t hero = first->TableIndex();
-  SetUI(hero, OfferOf(hero), false);
+  SetUI(hero, ScoutShopRecord(hero), false);
   hall->SetGachaCharacter(hero);
 }
 

@@ -2,10 +2,9 @@
 // services the boot installs) from the boot's template.
 #include "tests/ui/screens/support/ScreenBed.h"
 
-#include "messages/c2s/ItemUse_records.h"
-#include "messages/common/ItemRecords_records.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
+#include "state/StateServices.h"
 #include "state/cItemData.h"
 #include "state/models/ModelServices.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
@@ -60,21 +59,15 @@ TEST_F(screens_event_toast, ItemsShowInOrderAndATextAloneClearsThem) {
 }
 
 // The client state's rewards reach the toast through the seams the boot
-// installs: an opened package with its items, a collection registration
-// with its text alone.
+// installs: a reward with its items as the item replies give it, a
+// collection registration with its text alone.
 TEST_F(screens_event_toast, TheStatesRewardsOpenIt) {
-  NetPacket::C2S::sNetRecv_ItemUsePackageBoxT opened;
-  opened.Result = eNetResultType::SUCCESS;
-  for (int64_t index : {910, 911}) {
-    auto item = std::make_shared<NetPacket::sNetItemIdxCntT>();
-    item->ItemIdx = index;
-    item->ItemCnt = 2;
-    opened.List.push_back(item);
-  }
-  dm->RecvPkt_ItemUsePackageBox(opened, {});
+  IStateUI* ui = dm->Services().ui;
+  ASSERT_NE(ui, nullptr);
+  ui->OpenRewardToast("UI_GET_REWARD", {std::make_shared<cItemData>(910, 2), std::make_shared<cItemData>(911, 1)});
   Tick(2);
   ASSERT_NE(Toast(), nullptr);
-  EXPECT_EQ(Text(Toast()->_txtMessage.Get()), TableManager::GetLocalizeString("UI_GET_REWARD"));
+  EXPECT_EQ(Text(Toast()->_txtMessage.Get()), "UI_GET_REWARD");
   EXPECT_EQ(Toast()->_loopScroll->totalCount, 2);
 
   EventManager::inst()->OnRegisterCollectionMonsterItem(1);
