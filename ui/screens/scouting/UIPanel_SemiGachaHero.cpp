@@ -207,23 +207,31 @@ void UIPanel_SemiGachaHero::SetBackground(bool on) {
   if (_imgBackground) _imgBackground->SetEnabled(on);
 }
 
+UIPanel_SemiGachaHero::TicketItems UIPanel_SemiGachaHero::FindTicketItems() {
+  TicketItems found;
+  const auto* items = TableManager::itemBasicTable();
+  if (!items || !items->Records()) return found;
+  for (const auto& e : *items->Records()) {
+    const auto& r = e.value;
+    if (!r || r->ITEM_TYPE_01 != eItemType::CONSUME) continue;
+    if (r->ITEM_TYPE_02 == eNetItemSubType::REPLACE_TICKET && found.employment == 0)
+      found.employment = r->ITEM_INDEX;
+    else if (r->ITEM_TYPE_02 == eNetItemSubType::PERSUASION_TICKET && found.persuasion == 0)
+      found.persuasion = r->ITEM_INDEX;
+    else if (r->ITEM_TYPE_02 == eNetItemSubType::COUNTRESET_TICKET && found.countReset == 0)
+      found.countReset = r->ITEM_INDEX;
+    if (found.employment && found.persuasion && found.countReset) break;
+  }
+  return found;
+}
+
 void UIPanel_SemiGachaHero::Awake() {
   Arvelin::UIPanel::Awake();
   Label(_txtBack, Local("COLLECT_HERO_TITLE"));
-  const auto* items = TableManager::itemBasicTable();
-  if (items && items->Records()) {
-    for (const auto& e : *items->Records()) {
-      const auto& r = e.value;
-      if (!r || r->ITEM_TYPE_01 != eItemType::CONSUME) continue;
-      if (r->ITEM_TYPE_02 == eNetItemSubType::REPLACE_TICKET && _employmentTicketTableIndex == 0)
-        _employmentTicketTableIndex = r->ITEM_INDEX;
-      else if (r->ITEM_TYPE_02 == eNetItemSubType::PERSUASION_TICKET && _persuasionTicketTableIndex == 0)
-        _persuasionTicketTableIndex = r->ITEM_INDEX;
-      else if (r->ITEM_TYPE_02 == eNetItemSubType::COUNTRESET_TICKET && _persuasionInitTicketTableIndex == 0)
-        _persuasionInitTicketTableIndex = r->ITEM_INDEX;
-      if (_employmentTicketTableIndex && _persuasionTicketTableIndex && _persuasionInitTicketTableIndex) break;
-    }
-  }
+  const TicketItems tickets = FindTicketItems();
+  _employmentTicketTableIndex = tickets.employment;
+  _persuasionTicketTableIndex = tickets.persuasion;
+  _persuasionInitTicketTableIndex = tickets.countReset;
 }
 
 engine::Routine UIPanel_SemiGachaHero::Start() {

@@ -112,6 +112,13 @@ class UIPanel_SemiGachaHero : public Arvelin::UIPanel {
   int64_t PersuasionTicketTableIndex() const { return _persuasionTicketTableIndex; }
   int64_t EmploymentTicketTableIndex() const { return _employmentTicketTableIndex; }
   int64_t PersuasionInitTicketTableIndex() const { return _persuasionInitTicketTableIndex; }
+  // The ticket items, the first of each kind in the item table.
+  struct TicketItems {
+    int64_t employment = 0;
+    int64_t persuasion = 0;
+    int64_t countReset = 0;
+  };
+  static TicketItems FindTicketItems();
   // The replace tickets a FESO price stands for: a hundredth, halves to even.
   static int64_t EmploymentTicketNeed(const tbl::cShopBasicTable_Record& row);
 
