@@ -269,6 +269,7 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_SemiGachaSelectHero", &VORN::UISlot_SemiGachaSelectHero::StaticType()},
       // The scouting screen (the scouting room opens it over the hero it stands).
       {"UIPanel_SemiGachaHero", &VORN::UIPanel_SemiGachaHero::StaticType()},
+      {"UISlot_SemiGachaHeroSkill", &VORN::UISlot_SemiGachaHeroSkill::StaticType()},
       // The scouting purchase (the scouting room opens the friend popup; the
       // hero screen and the costume screen the payment choice).
       {"UIPopup_SemiGachaFriend", &VORN::UIPopup_SemiGachaFriend::StaticType()},

@@ -230,6 +230,12 @@ void UIStateUI::ShowGachaCutScene(const std::vector<int64_t>& itemIndexes, eRand
   CutsceneManager::ShowGachaCutScene(itemIndexes, scene, nullptr, nullptr);
 }
 
+void UIStateUI::OpenRewardToast(const std::string& text, const std::vector<std::shared_ptr<cItemData>>& items) {
+  engine::AnyList args{engine::Any(text)};
+  if (!items.empty()) args.push_back(engine::Any(items));
+  UIManager::OpenWindow(Popup("UIPopup_Toast_Rewad_Mini"), std::move(args));
+}
+
 bool UIStateUI::IsWindowOpen(std::string_view className) { return UIManager::HasOpenWindow(className); }
 
 void UIStateUI::SetPetHatchAlarm(bool value) {

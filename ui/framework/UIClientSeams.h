@@ -92,6 +92,8 @@ class UIStateUI final : public IStateUI {
   void ShowShopGachaCutScene(const NetPacket::C2S::sNetRecv_ShopBuyT& reply, eRandomBoxSceneType scene,
                              const tbl::cShopBasicTable_Record& record) override;
   void ShowGachaCutScene(const std::vector<int64_t>& itemIndexes, eRandomBoxSceneType scene) override;
+  // UIPopup_Toast_Rewad_Mini with the text, and the items' icons when there are any.
+  void OpenRewardToast(const std::string& text, const std::vector<std::shared_ptr<cItemData>>& items) override;
   bool IsWindowOpen(std::string_view className) override;
   void CloseWindow(std::string_view className) override;
   // The pet screen's hatching mark, whenever that screen exists.
