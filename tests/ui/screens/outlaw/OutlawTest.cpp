@@ -178,8 +178,10 @@ class screens_outlaw : public ScreenBed {
     EnterField(10);
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
     Arvelin::UIButton* button = hud ? hud->MenuButton(runmain::eMenuButton::BaronMain) : nullptr;
-    if (!button || !button->gameObject()->activeInHierarchy()) return nullptr;
-    PressDirect(button);
+    if (!button || !button->gameObject()->activeSelf()) return nullptr;
+    hud->DisplayMainMenu(true, true);
+    Tick();
+    if (!PressDirect(button)) return nullptr;
     Tick(3);
     return IsOpen<UIPanel_BaronMain>() ? UIManager::GetWindow<UIPanel_BaronMain>() : nullptr;
   }
@@ -560,7 +562,7 @@ TEST_F(screens_outlaw, TheNoticeShowsOnlyInAFieldAndTwoWithinOneClipHideOnce) {
     push.BaronState = eNetBaronStateType::BARON;
     push.BaronLevel = level;
     net().Push(uint16_t(Recv::NtfyBaronEnterZone), push);
-    Tick(3);
+    Tick(5);
   };
   EnterField(10, eNetAreaType::ZONE_CITY);
   enter("Early", 1);
