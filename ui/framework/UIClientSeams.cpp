@@ -255,6 +255,19 @@ void UIStateUI::OpenNpcShopTradeUse(std::shared_ptr<cItemData> item, std::functi
   if (TradeUseOpener()) TradeUseOpener()(std::move(item), std::move(action), limitMapIndex);
 }
 
+namespace {
+UIStateUI::BaronNoticeSink& BaronNotices() {
+  static UIStateUI::BaronNoticeSink sink;
+  return sink;
+}
+}  // namespace
+
+void UIStateUI::SetBaronNoticeSink(BaronNoticeSink sink) { BaronNotices() = std::move(sink); }
+
+void UIStateUI::AddBaronNotice(bool isEnter, const std::string& familyName, int32_t level) {
+  if (BaronNotices()) BaronNotices()(isEnter, familyName, level);
+}
+
 void UIStateUI::OpenCashShopFeso(int64_t shortfall) {
   UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_CashShop_Feso", Arvelin::UIPopup::StaticType()),
                         engine::AnyList{engine::Any(shortfall)});

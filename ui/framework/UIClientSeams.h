@@ -2,6 +2,7 @@
 // The built UI's answers to what the lower layers ask of it, and the window
 // manager's own questions to the client state. InstallUISeams registers them
 // all; the HUD and the screens add their answers here as they land.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,11 @@ class UIStateUI final : public IStateUI {
                            int64_t limitMapIndex) override;
   using NpcShopTradeUseOpener = std::function<void(std::shared_ptr<cItemData>, std::function<void()>, int64_t)>;
   static void SetNpcShopTradeUseOpener(NpcShopTradeUseOpener opener);
+  // The outlaw notice, through the sink its screen registers with its
+  // template (none before: nothing shows).
+  void AddBaronNotice(bool isEnter, const std::string& familyName, int32_t level) override;
+  using BaronNoticeSink = std::function<void(bool, const std::string&, int32_t)>;
+  static void SetBaronNoticeSink(BaronNoticeSink sink);
 };
 
 // The content models' windows, by class name.
