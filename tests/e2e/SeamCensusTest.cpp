@@ -168,6 +168,7 @@
 #include "ui/screens/guildbattle/UIPanel_GuildBattleLobby.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleSelect.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSituation.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleTournament.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
@@ -457,6 +458,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_Observe", &VORN::UIPanel_Observe::StaticType()},
       {"UIPopup_GuildBattleSituation", &VORN::UIPopup_GuildBattleSituation::StaticType()},
       {"UIPopup_GuildBattleTournament", &VORN::UIPopup_GuildBattleTournament::StaticType()},
+      // The guild battle's hero choice, opened by its class name only.
+      {"UIPopup_GuildBattleSelect", &VORN::UIPopup_GuildBattleSelect::StaticType()},
       {"UIPopup_PvPRankReward", &VORN::UIPopup_PvPRankReward::StaticType()},
       {"UISlot_PvPRankRewardListItem", &VORN::UISlot_PvPRankRewardListItem::StaticType()},
       {"UIPopup_PvPContribution", &VORN::UIPopup_PvPContribution::StaticType()},

@@ -3,6 +3,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleLobby.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleSelect.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSituation.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleTournament.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
@@ -16,6 +17,7 @@ void RegisterGuildBattleWindowTemplates() {
   RegisterGuildBattleReadyTemplates();
   RegisterGuildBattleResultTemplates();
   RegisterGuildBattleObserveTemplates();
+  RegisterGuildBattleSelectTemplates();
   RegisterGuildBattleSituationTemplates();
   RegisterGuildBattleTournamentTemplates();
 }

@@ -457,7 +457,10 @@ void UIPopup_GuildBattleMap::IconPass() {
     }
   }
   // 5. and 6. Those gone from both teams and the monsters gone from sight.
-  std::vector<int32_t> ids;
+  // The walk copies the ids first (a return edits the set); the copy keeps
+  // its room between passes, so a steady battle allocates nothing here.
+  std::vector<int32_t>& ids = _passIds;
+  ids.clear();
   for (int32_t id : _showPawnList) ids.push_back(id);
   for (int32_t id : ids)
     if (!TeamHasPawn(mine, id) && !TeamHasPawn(enemy, id)) ReturnIcon(id);

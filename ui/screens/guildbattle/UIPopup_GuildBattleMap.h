@@ -126,6 +126,7 @@ class UIPopup_GuildBattleMap : public UIPopup_Active,
   cGuildBattleData::cTeamInfo* _ATeamInfo = nullptr;
   runtime::HashSet<int32_t> _showPawnList;
   runtime::HashSet<int32_t> _objectPawnList;
+  std::vector<int32_t> _passIds;
   std::vector<engine::Ref<MovingIconEntry>> _pawnIconList;
   bool _isUpdatepawnIconList = true;
   std::vector<engine::Ref<MovingIconEntry>> _showIconList;

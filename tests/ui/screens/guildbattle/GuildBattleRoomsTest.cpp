@@ -19,10 +19,12 @@
 #include "shell/UISettings.h"
 #include "tests/ui/screens/guildbattle/GuildBattleBed.h"
 #include "ui/framework/UIItemIcon.h"
+#include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/screens/character/team/UIPopup_FreeSetSetting.h"
 #include "ui/screens/guildbattle/GuildBattleRules.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleReward.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleSelect.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSituation.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleTournament.h"
 #include "world/manager/WorldManager.h"
@@ -793,6 +795,90 @@ TEST_F(screens_guild_battle_rooms, WithOneMateOrNoneTheObserverSaysSo) {
   EXPECT_EQ(Strip(), "ERRMSG_GUILDBATTLE_DEAD_WATCH_NOT_USE");
   EXPECT_EQ(observe->CurUserUid(), 0u);
   for (auto& slot : observe->_ObserveCharSlots) EXPECT_FALSE(Shown(slot.Get()));
+}
+
+TEST_F(screens_guild_battle_rooms, TheHeroChoicePutsTheChosenHeroAloneInTheLeadersPlace) {
+  screentest::StateBuilder heroes(dm);
+  heroes.Hero(31, 101, 5).Hero(32, 102, 9).Hero(33, 190, 30).Hero(34, 105, 1).Apply();
+  heroes.FieldTeam({{50, 300}, {51, 301}});
+  dm->SetLeaderUidProperty(51);
+  ASSERT_EQ(dm->LeaderSlotIndex(), 1) << "the leader's place is the second";
+  // Opened by its class name, as the window manager resolves it.
+  UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_GuildBattleSelect", Arvelin::UIPopup::StaticType()),
+                        std::nullopt);
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_GuildBattleSelect>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->IsShow());
+  // The heroes on show only, the higher kind first, then the higher level;
+  // the first is chosen.
+  std::vector<uint64_t> listed;
+  for (auto* row : ShownRows<UISlot_CharacterItem>(popup->_chars.Get()))
+    listed.push_back(row->CharData() ? row->CharData()->Uid() : 0);
+  EXPECT_EQ(listed, (std::vector<uint64_t>{34, 32, 31}));
+  ASSERT_NE(popup->SelectedCharData(), nullptr);
+  EXPECT_EQ(popup->SelectedCharData()->Uid(), 34u);
+
+  UISlot_CharacterItem* second = nullptr;
+  for (auto* row : ShownRows<UISlot_CharacterItem>(popup->_chars.Get()))
+    if (row->CharData() && row->CharData()->Uid() == 32) second = row;
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(PressDirect(second->_btnSelected.Get()));
+  EXPECT_EQ(popup->SelectedCharData()->Uid(), 32u);
+  EXPECT_TRUE(second->IsSelectedShown());
+
+  const auto pairs = [](const C2S::sNetSend_CharacterChangeT& sent) {
+    std::vector<std::pair<int16_t, uint64_t>> out;
+    for (const auto& i : sent.ChangeInfo.Items()) out.emplace_back(i->Slot, i->DcharUid);
+    return out;
+  };
+  const std::vector<std::pair<int16_t, uint64_t>> alone{{0, 0}, {1, 32}, {2, 0}};
+  constexpr uint16_t kChange = 107, kChangeReply = 110;
+  // Refused: the server's error, the popup stays.
+  EXPECT_TRUE(PressDirect(popup->_btnConfirm.Get()));
+  auto sent = net().Expect<C2S::sNetSend_CharacterChangeT>(kChange);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(pairs(*sent), alone);
+  C2S::sNetRecv_CharacterChangeT refused;
+  refused.Result = eNetResultType::FAIL;
+  net().Reply(kChangeReply, refused);
+  Tick();
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
+  EXPECT_TRUE(popup->IsShow());
+  EXPECT_EQ(dm->LeaderUid(), 51u);
+
+  // Taken: the team is the chosen hero alone and the popup says so.
+  Advance(VORN::kMessagePanelClipLength);
+  EXPECT_TRUE(PressDirect(popup->_btnConfirm.Get()));
+  sent = net().Expect<C2S::sNetSend_CharacterChangeT>(kChange);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(pairs(*sent), alone);
+  C2S::sNetRecv_CharacterChangeT taken;
+  taken.Result = eNetResultType::SUCCESS;
+  auto seat = std::make_shared<NP::sNetCharacterChangeResultInfoT>();
+  seat->Slot = 1;
+  seat->DetailInfo = std::make_shared<NP::sNetCharacterDetailInfoT>();
+  seat->DetailInfo->CharUid = 32;
+  taken.Char.push_back(std::move(seat));
+  taken.LeaderCharUid = 32;
+  net().Reply(kChangeReply, taken);
+  Tick(2);
+  EXPECT_FALSE(popup->IsShow());
+  EXPECT_EQ(Strip(), "MSG_GUILDBATTLE_CHARACTER_SELECT_COMPLETE");
+  EXPECT_EQ(dm->LeaderUid(), 32u);
+  EXPECT_EQ(dm->UserPawnDatas()[0]->CharUid(), 0u) << "the other places are emptied";
+}
+
+TEST_F(screens_guild_battle_rooms, TheHeroChoiceWithoutHeroesSendsNothing) {
+  auto* popup = Open<UIPopup_GuildBattleSelect>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->SelectedCharData(), nullptr);
+  EXPECT_TRUE(ShownRows<UISlot_CharacterItem>(popup->_chars.Get()).empty());
+  EXPECT_TRUE(PressDirect(popup->_btnConfirm.Get()));
+  net().ExpectNothingMore();
+  EXPECT_TRUE(PressDirect(popup->_btnClose.Get()));
+  Tick();
+  EXPECT_FALSE(popup->IsShow());
 }
 
 }  // namespace
