@@ -1,6 +1,6 @@
 #include "tools/UIMinimapControl.h"
 
-#include <limits>
+#include <string>
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"

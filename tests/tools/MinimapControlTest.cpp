@@ -28,7 +28,7 @@ using VORN::UIMinimapControl;
 namespace margins = VORN::minimap_margins;
 
 // A 256 x 256 picture, pure black (walkable) where `walk` says so, grey
-// elsewhere; `near` texels are almost black, which is not walkable.
+// elsewhere; the `nearBlack` texels are almost black, which is not walkable.
 template <class F>
 std::unique_ptr<engine::Texture2D> NavPicture(F walk, std::vector<margins::Texel> nearBlack = {}) {
   std::vector<uint8_t> rgba(256 * 256 * 4, 128);
@@ -98,7 +98,7 @@ class MinimapControlTest : public ::testing::Test {
       map->MAP_ZONE_IMAGE_ASSETKEY = Arvelin::RecordText(std::string("ZONE_") + name);
       TM::mapBasicTable()->AddRecord(map);
       auto asset = std::make_shared<VORN::tbl::cAssetTable_Record>();
-      asset->ASSETKEY = Arvelin::RecordText(std::string("ZONE_") + name);
+      asset->ASSETKEY = std::string("ZONE_") + name;
       asset->ASSET_NAME = Arvelin::RecordText(name);
       TM::assetTable()->AddRecord(asset);
     }
