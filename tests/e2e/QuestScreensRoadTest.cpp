@@ -221,8 +221,9 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
     EXPECT_NE(quests[i].find(heard[i].second), std::string::npos) << quests[i];
   }
   for (const auto& e : run.peerEntries)
-    if (e.request == "QuestAccept" || e.request == "QuestReward")
+    if (e.request == "QuestAccept" || e.request == "QuestReward") {
       EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.request << ": " << e.outcome;
+    }
 }
 
 // The talk quest's road: the tracker's row of quest 7301 walks the leader to
@@ -384,8 +385,9 @@ TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) 
   // The server's quest model took each of them.
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && (e.request == "NtfyQuestTalkHistoryUpdate" || e.request == "NtfyQuestTalkComplete" ||
-                               e.request == "QuestReward"))
+                               e.request == "QuestReward")) {
       EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.request << ": " << e.outcome;
+    }
 }
 
 }  // namespace
