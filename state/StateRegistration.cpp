@@ -147,6 +147,10 @@ class StateEventServices final : public EventServices {
   }
   std::string GetLocalizeString(const std::string& key) override { return TableManager::GetLocalizeString(key); }
   void OpenMsg(const std::string& key) override { Utils::OpenMsg(key); }
+  void OpenRewardToast(const std::string& text) override {
+    auto* dm = DataManager::inst();
+    if (IStateUI* ui = dm ? dm->Services().ui : nullptr) ui->OpenRewardToast(text, {});
+  }
 };
 
 class StateTableServices final : public TableServices {

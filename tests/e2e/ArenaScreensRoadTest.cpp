@@ -1,11 +1,15 @@
 // The arena lobby in the booted client on the field, against the set's arena
 // server: the field menu's arena button opens the lobby, which enters once
 // over HTTPS and shows the standing; the ranking list fills with the top 50's
-// rankers and the standing's report button opens the stored battles.
+// rankers and the standing's report button opens the stored battles. From the
+// ready view the battle start matches over HTTPS and the match view shows the
+// opponent and its three decks as the arena server sent them.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,8 @@
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/arena/ArenaBattleReports.h"
+#include "ui/screens/arena/ArenaDeckCards.h"
+#include "ui/screens/arena/ArenaLobbyPages.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "world/manager/WorldManager.h"
@@ -56,7 +62,22 @@ std::vector<uint8_t> TokenOf(const vorn::e2e::RoadRun::Body& b) {
   if (b.request == "ArenaRankingTop50")
     return bytes(VORN::NetPacket::Decode<C2ARS::sNetSend_ArenaRankingTop50>(b.bytes));
   if (b.request == "ArenaHistory") return bytes(VORN::NetPacket::Decode<C2ARS::sNetSend_ArenaHistory>(b.bytes));
+  if (b.request == "ArenaMatching") return bytes(VORN::NetPacket::Decode<C2ARS::sNetSend_ArenaMatching>(b.bytes));
   return {};
+}
+
+bool ArenaPartShown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+// The field's drop menu's arena button, until the lobby shows.
+bool OpenLobbyFromTheField(const std::function<bool(engine::Component*)>& tap) {
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::WorldManager* wm = VORN::WorldManager::inst();
+  auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
+    return false;
+  if (ShownLobby()) return true;
+  tap(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::PvpMain : Menu::DropMenuOpen));
+  return false;
 }
 
 TEST(e2e_arena, TheFieldMenuOpensTheLobbyWhoseRankingAndReportsComeFromTheArenaServer) {
@@ -78,27 +99,15 @@ TEST(e2e_arena, TheFieldMenuOpensTheLobbyWhoseRankingAndReportsComeFromTheArenaS
     phaseAt = now;
   };
   script.then = [&](double now) {
-    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-    VORN::WorldManager* wm = VORN::WorldManager::inst();
-    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
     if (phase > 0 && now > phaseAt + 20) {
       failure = "phase " + std::to_string(phase) + " timed out";
       return true;
     }
     switch (phase) {
-      case 0: {  // the field standing: the drop menu's arena button
-        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
-          return false;
+      case 0:  // the field standing: the drop menu's arena button
         waited = "the arena lobby";
-        if (ShownLobby()) {
-          next(now);
-        } else if (!hud->IsOpenDropMenu()) {
-          tap(hud->MenuButton(Menu::DropMenuOpen), now);
-        } else {
-          tap(hud->MenuButton(Menu::PvpMain), now);
-        }
+        if (OpenLobbyFromTheField([&](engine::Component* w) { return tap(w, now); })) next(now);
         return false;
-      }
       case 1: {  // the standing from the lobby entry, the rankers from the top 50
         auto* lobby = ShownLobby();
         waited = "the standing and the ranking rows";
@@ -154,6 +163,102 @@ TEST(e2e_arena, TheFieldMenuOpensTheLobbyWhoseRankingAndReportsComeFromTheArenaS
     }
   }
   EXPECT_EQ(sent, (std::vector<std::string>{"ArenaLobbyEnter", "ArenaRankingTop50", "ArenaHistory"})) << run.peers;
+}
+
+TEST(e2e_arena, TheReadyViewsBattleStartMatchesOverTheArenaServerAndTheMatchViewShowsTheOpponentsDecks) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-arena-match-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  int phase = 0;
+  double phaseAt = 0, pressedAt = 0;
+  std::string failure, waited = "the arena lobby", opponent;
+  std::vector<std::string> powers;
+  std::vector<size_t> places;
+  vorn::e2e::Script script;
+  auto tap = [&](engine::Component* widget, double now) {
+    if (now < pressedAt + 1 || !Tap(widget)) return false;
+    pressedAt = now;
+    return true;
+  };
+  auto next = [&](double now) {
+    ++phase;
+    phaseAt = now;
+  };
+  script.then = [&](double now) {
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    auto* lobby = ShownLobby();
+    switch (phase) {
+      case 0:  // the lobby from the field menu
+        if (OpenLobbyFromTheField([&](engine::Component* w) { return tap(w, now); })) next(now);
+        return false;
+      case 1: {  // the standing in: the battle button into the ready view
+        waited = "the ready view";
+        if (!lobby || !lobby->_info || !lobby->_info->_recordText || !lobby->PvpReady()) return false;
+        if (ArenaPartShown(lobby->PvpReady())) {
+          next(now);
+        } else if (lobby->_info->_recordText->text().find("battles") != std::string::npos) {
+          tap(lobby->BattleBtn(), now);
+        }
+        return false;
+      }
+      case 2: {  // the ready view's battle start: the matching and its match view
+        waited = "the match view";
+        auto* match = lobby && lobby->PvpReady() ? lobby->PvpReady()->MatchInfo() : nullptr;
+        if (!match) return false;
+        if (!ArenaPartShown(match)) {
+          tap(lobby->PvpReady()->BattleStartBtn(), now);
+          return false;
+        }
+        const auto& theirs = match->BattleGroups()[1];
+        opponent = theirs._userNameText ? theirs._userNameText->text() : "";
+        for (const auto& card : theirs._teamSlot) {
+          powers.push_back(card && card->_teamPowerText ? card->_teamPowerText->text() : "");
+          size_t shown = 0;
+          if (card)
+            for (const auto& place : card->_pvpCharacterSlot) shown += ArenaPartShown(place.Get()) ? 1 : 0;
+          places.push_back(shown);
+        }
+        next(now);
+        return true;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("arena"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 3)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  // A player's name as written, its markup shown as text.
+  EXPECT_NE(opponent.find("Rival"), std::string::npos) << opponent;
+  EXPECT_NE(opponent, "<b>Rival</b>");
+  // Each deck's power is the sum its basic half states; every hero it lists
+  // has a place, whatever its extension holds.
+  ASSERT_EQ(powers.size(), 3u);
+  const char* sums[] = {"3900", "1500", "700"};
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string& text = powers[i];
+    EXPECT_TRUE(text.size() >= std::string(sums[i]).size() && text.ends_with(sums[i])) << "deck " << i << ": " << text;
+  }
+  EXPECT_EQ(places, (std::vector<size_t>{3, 2, 1}));
+
+  // One lobby entry and one matching, each with the web token and the world's server.
+  std::vector<std::string> sent;
+  for (const auto& b : run.bodies) {
+    if (b.server != "arena") continue;
+    sent.push_back(b.request);
+    EXPECT_EQ(TokenOf(b), kWebToken) << b.request;
+    if (b.request == "ArenaMatching") {
+      const auto matching = VORN::NetPacket::Decode<C2ARS::sNetSend_ArenaMatching>(b.bytes);
+      ASSERT_NE(matching, nullptr);
+      EXPECT_EQ(matching->ServerId, 11u);
+    }
+  }
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "ArenaLobbyEnter"), 1) << run.peers;
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "ArenaMatching"), 1) << run.peers;
 }
 
 }  // namespace

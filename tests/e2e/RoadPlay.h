@@ -38,7 +38,7 @@ struct RoadRun {
   std::string peers;                  // the servers' log
   std::vector<vorn::test::PeerLogEntry> peerEntries;  // the same, entry by entry
   std::vector<std::string> cdnGets;   // paths with queries
-  // Each request to the login, queue, web and arena servers as they received it,
+  // Each request to the login, queue, web, arena and auction servers as they received it,
   // unmasked: for checks of what was sent, never for output.
   struct Body {
     std::string server;

@@ -156,6 +156,9 @@
 #include "ui/screens/arena/UIPanel_ArenaHud.h"
 #include "ui/screens/ranking/UIPopup_RotationCharacter.h"
 #include "ui/screens/death/UIPopup_DiePenaltyRestore.h"
+#include "ui/screens/outlaw/OutlawNotices.h"
+#include "ui/screens/outlaw/UIPanel_BaronMain.h"
+#include "ui/screens/outlaw/UIPopup_BaronTraceInfo.h"
 #include "ui/screens/arena/ArenaSeasonPopups.h"
 #include "ui/screens/arena/UIPopup_PvPContribution.h"
 #include "ui/screens/arena/UIPopup_PvPFormation.h"
@@ -269,6 +272,7 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_SemiGachaSelectHero", &VORN::UISlot_SemiGachaSelectHero::StaticType()},
       // The scouting screen (the scouting room opens it over the hero it stands).
       {"UIPanel_SemiGachaHero", &VORN::UIPanel_SemiGachaHero::StaticType()},
+      {"UISlot_SemiGachaHeroSkill", &VORN::UISlot_SemiGachaHeroSkill::StaticType()},
       // The scouting purchase (the scouting room opens the friend popup; the
       // hero screen and the costume screen the payment choice).
       {"UIPopup_SemiGachaFriend", &VORN::UIPopup_SemiGachaFriend::StaticType()},
@@ -467,6 +471,18 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // The community menu's death penalty recovery.
       {"UIPopup_DiePenaltyRestore", &VORN::UIPopup_DiePenaltyRestore::StaticType()},
       {"UISlot_DiePenaltyRestore_Item", &VORN::UISlot_DiePenaltyRestore_Item::StaticType()},
+      // The field menu's outlaw screen with its rows and the chase
+      // confirmation; the rank rewards popup (opened by nothing yet) and the
+      // notice the outlaw pushes raise.
+      {"UIPanel_BaronMain", &VORN::UIPanel_BaronMain::StaticType()},
+      {"UISlot_BaronHistoryItem", &VORN::UISlot_BaronHistoryItem::StaticType()},
+      {"UISlot_BaronTraceItem", &VORN::UISlot_BaronTraceItem::StaticType()},
+      {"UISlot_BaronRankItem", &VORN::UISlot_BaronRankItem::StaticType()},
+      {"UIPopup_BaronTraceInfo", &VORN::UIPopup_BaronTraceInfo::StaticType()},
+      {"UIPopup_BaronReward", &VORN::UIPopup_BaronReward::StaticType()},
+      {"UISlot_BaronRankBuffItem", &VORN::UISlot_BaronRankBuffItem::StaticType()},
+      {"UISlot_BaronRankBuffItemTxt", &VORN::UISlot_BaronRankBuffItemTxt::StaticType()},
+      {"UISystem_Baron_LevelUp", &VORN::UISystem_Baron_LevelUp::StaticType()},
       // The options panel (the field menu, the options key) with its coupon
       // popup, and the inventory's auto-extract popup.
       {"UIPanel_OptionMain", &VORN::UIPanel_OptionMain::StaticType()},

@@ -230,6 +230,12 @@ void UIStateUI::ShowGachaCutScene(const std::vector<int64_t>& itemIndexes, eRand
   CutsceneManager::ShowGachaCutScene(itemIndexes, scene, nullptr, nullptr);
 }
 
+void UIStateUI::OpenRewardToast(const std::string& text, const std::vector<std::shared_ptr<cItemData>>& items) {
+  engine::AnyList args{engine::Any(text)};
+  if (!items.empty()) args.push_back(engine::Any(items));
+  UIManager::OpenWindow(Popup("UIPopup_Toast_Rewad_Mini"), std::move(args));
+}
+
 bool UIStateUI::IsWindowOpen(std::string_view className) { return UIManager::HasOpenWindow(className); }
 
 void UIStateUI::SetPetHatchAlarm(bool value) {
@@ -247,6 +253,19 @@ void UIStateUI::SetNpcShopTradeUseOpener(NpcShopTradeUseOpener opener) { TradeUs
 
 void UIStateUI::OpenNpcShopTradeUse(std::shared_ptr<cItemData> item, std::function<void()> action, int64_t limitMapIndex) {
   if (TradeUseOpener()) TradeUseOpener()(std::move(item), std::move(action), limitMapIndex);
+}
+
+namespace {
+UIStateUI::BaronNoticeSink& BaronNotices() {
+  static UIStateUI::BaronNoticeSink sink;
+  return sink;
+}
+}  // namespace
+
+void UIStateUI::SetBaronNoticeSink(BaronNoticeSink sink) { BaronNotices() = std::move(sink); }
+
+void UIStateUI::AddBaronNotice(bool isEnter, const std::string& familyName, int32_t level) {
+  if (BaronNotices()) BaronNotices()(isEnter, familyName, level);
 }
 
 void UIStateUI::OpenCashShopFeso(int64_t shortfall) {

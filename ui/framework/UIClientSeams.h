@@ -2,6 +2,7 @@
 // The built UI's answers to what the lower layers ask of it, and the window
 // manager's own questions to the client state. InstallUISeams registers them
 // all; the HUD and the screens add their answers here as they land.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,8 @@ class UIStateUI final : public IStateUI {
   void ShowShopGachaCutScene(const NetPacket::C2S::sNetRecv_ShopBuyT& reply, eRandomBoxSceneType scene,
                              const tbl::cShopBasicTable_Record& record) override;
   void ShowGachaCutScene(const std::vector<int64_t>& itemIndexes, eRandomBoxSceneType scene) override;
+  // UIPopup_Toast_Rewad_Mini with the text, and the items' icons when there are any.
+  void OpenRewardToast(const std::string& text, const std::vector<std::shared_ptr<cItemData>>& items) override;
   bool IsWindowOpen(std::string_view className) override;
   void CloseWindow(std::string_view className) override;
   // The pet screen's hatching mark, whenever that screen exists.
@@ -105,6 +108,11 @@ class UIStateUI final : public IStateUI {
                            int64_t limitMapIndex) override;
   using NpcShopTradeUseOpener = std::function<void(std::shared_ptr<cItemData>, std::function<void()>, int64_t)>;
   static void SetNpcShopTradeUseOpener(NpcShopTradeUseOpener opener);
+  // The outlaw notice, through the sink its screen registers with its
+  // template (none before: nothing shows).
+  void AddBaronNotice(bool isEnter, const std::string& familyName, int32_t level) override;
+  using BaronNoticeSink = std::function<void(bool, const std::string&, int32_t)>;
+  static void SetBaronNoticeSink(BaronNoticeSink sink);
 };
 
 // The content models' windows, by class name.

@@ -29,6 +29,7 @@
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/QuestScreens.h"
+#include "ui/screens/outlaw/UIPanel_BaronMain.h"
 #include "ui/screens/ranking/UIPopup_RotationCharacter.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/pet/PetScreenTemplates.h"
@@ -73,6 +74,7 @@ void RegisterScreenTemplates() {
   RegisterPioneerTemplates();
   RegisterRankingScreenTemplates();
   RegisterDeathScreenTemplates();
+  RegisterOutlawScreenTemplates();
   tutorial::RegisterTutorialTemplates();
 }
 

@@ -315,6 +315,7 @@ void UISlot_AuctionBookmarkItem::DeclareFields(engine::WidgetFields<UISlot_Aucti
   using S = UISlot_AuctionBookmarkItem;
   f.Field("_tglBookmark", &S::_tglBookmark);
   f.Field("_imgItemBG", &S::_imgItemBG);
+  f.Field("_animItemBG", &S::_animItemBG);
   f.Field("_imgItemIcon", &S::_imgItemIcon);
   f.Field("_imgItemIconBlind", &S::_imgItemIconBlind);
   f.Field("_btnItemIcon", &S::_btnItemIcon);
@@ -380,8 +381,11 @@ void UISlot_AuctionBookmarkItem::Setup(const engine::AnyArgs& args_) {
     if (icon) icon->SetSprite(s);
   });
   engine::Ref<engine::Image> bg(_imgItemBG.Get());
-  _bgLoad = UIManagerSprites::LoadItemGradeBG(item, [bg](engine::Sprite* s) {
-    if (bg) bg->SetSprite(s);
+  engine::Ref<engine::Animator> anim(_animItemBG.Get());
+  _bgLoad = UIManagerSprites::LoadItemGradeBG(item, [bg, anim, item](engine::Sprite* s) {
+    if (!bg) return;
+    bg->SetSprite(s);
+    if (anim && item->ItemBasicTableRecord()) anim->Play(item->ItemBasicTableRecord()->GetGradeAniKey(), 0, 0.0f);
   });
 }
 

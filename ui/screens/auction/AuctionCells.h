@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Animator.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -110,6 +111,7 @@ class UISlot_AuctionBookmarkItem : public Arvelin::UISlot {
 
   engine::Ref<Arvelin::UIToggle> _tglBookmark;
   engine::Ref<engine::Image> _imgItemBG;
+  engine::Ref<engine::Animator> _animItemBG;
   engine::Ref<engine::Image> _imgItemIcon;
   engine::Ref<engine::Image> _imgItemIconBlind;
   engine::Ref<Arvelin::UIButton> _btnItemIcon;

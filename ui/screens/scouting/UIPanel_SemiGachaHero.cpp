@@ -11,6 +11,7 @@
 #include "runtime/Format.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
+#include "shell/ScoutShopIndex.h"
 #include "shell/UISettings.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
@@ -26,10 +27,19 @@
 #include "tables/gen/cPersuasionTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "tables/gen/cShopSemiGachaTable.h"
+#include "tables/gen/cStanceBasicTable.h"
+#include "state/cSkillData.h"
+#include "tables/TableQueries.h"
+#include "ui/framework/UIAlignment.h"
+#include "ui/framework/UICurrency.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIPopup_SkillTooltip.h"
+#include "ui/framework/UISkillSlots.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/character/hero/UICharaterList.h"
+#include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "world/manager/WorldManager.h"
@@ -39,6 +49,7 @@ namespace VORN {
 
 namespace scouting_hero_types {
 VORN_REGISTER_TYPE(UIPanel_SemiGachaHero)
+VORN_REGISTER_TYPE(UISlot_SemiGachaHeroSkill)
 }  // namespace scouting_hero_types
 
 namespace {
@@ -98,15 +109,46 @@ void OpenChoice(UIPopup_SemiGachaBuyConfirm::sBuyConfirmPopupData data) {
   UIManager::OpenWindow<UIPopup_SemiGachaBuyConfirm>(engine::AnyList{engine::Any(std::move(data))});
 }
 
-OfferRow OfferOf(int64_t hero) {
-  OfferRow found;
-  detail::ForEachRow(TableManager::shopBasicTable(), [&](const OfferRow& r) {
-    if (!found && r && r->SHOP_TYPE == eShopType::SEMI_GACHA && r->ITEM_INDEX == hero) found = r;
-  });
-  return found;
+}  // namespace
+
+// ---- A skill of a stance on offer.
+
+void UISlot_SemiGachaHeroSkill::DeclareFields(engine::WidgetFields<UISlot_SemiGachaHeroSkill>& f) {
+  f.Field("_imgSkillIcon", &UISlot_SemiGachaHeroSkill::_imgSkillIcon);
+  f.Field("_skillTooltipPivot", &UISlot_SemiGachaHeroSkill::_skillTooltipPivot);
 }
 
-}  // namespace
+void UISlot_SemiGachaHeroSkill::Setup(const engine::AnyArgs& args_) {
+  _skillIndex = VORN::Extensions::ParameterAt<int64_t>(args_, 0);
+  transform()->SetLocalScale(engine::Vector3(0.0f, 0.0f, 0.0f));
+  if (_curSkillIconLoad) UIManagerSprites::StopLoadAtlasSprite(_curSkillIconLoad);
+  engine::Ref<UISlot_SemiGachaHeroSkill> self(this);
+  _curSkillIconLoad = UIManagerSprites::LoadSkillIcon(_skillIndex, [self](engine::Sprite* s) {
+    if (!self) return;
+    self->_curSkillIconLoad.reset();
+    if (self->_imgSkillIcon && s) self->_imgSkillIcon->SetSprite(s);
+    self->transform()->SetLocalScale(engine::Vector3(1.0f, 1.0f, 1.0f));
+  });
+}
+
+void UISlot_SemiGachaHeroSkill::OnPointerDown(engine::PointerEventData&) {
+  if (UIManager::HasOpenWindow<UIPopup_SkillTooltip>()) return;
+  const engine::Vector3 at = _skillTooltipPivot ? _skillTooltipPivot->transform()->position() : transform()->position();
+  UIManager::OpenWindow<UIPopup_SkillTooltip>(engine::AnyList{engine::Any(_skillIndex), engine::Any(int16_t{1}),
+                                                              engine::Any(eAlignmentType::LowerLeft), engine::Any(at)});
+}
+
+void UISlot_SemiGachaHeroSkill::OnPointerUp(engine::PointerEventData&) {
+  UIManager::CloseWindow<UIPopup_SkillTooltip>(false);
+}
+
+void UISlot_SemiGachaHeroSkill::OnDestroy() {
+  if (_curSkillIconLoad) UIManagerSprites::StopLoadAtlasSprite(_curSkillIconLoad);
+  _curSkillIconLoad.reset();
+  Arvelin::UISlot::OnDestroy();
+}
+
+// ---- The scouting screen.
 
 int64_t UIPanel_SemiGachaHero::EmploymentTicketNeed(const tbl::cShopBasicTable_Record& row) {
   if (row.PRICE_ITEM_INDEX != kFesoPriceItem) return row.PRICE_VALUE;
@@ -150,25 +192,46 @@ void UIPanel_SemiGachaHero::DeclareFields(engine::WidgetFields<UIPanel_SemiGacha
   f.Field("_relationCharacters/0/_imgRelationFriendLock01", &P::_imgRelationFriendLock01);
   f.Field("_relationCharacters/1/_imgRelationFriendLock02", &P::_imgRelationFriendLock02);
   f.Field("_relationCharacters/2/_imgRelationFriendLock03", &P::_imgRelationFriendLock03);
+  f.Field("_animSuccess", &P::_animSuccess);
+  f.Field("_animFail", &P::_animFail);
+  f.Field("_ticketCurrency", &P::_ticketCurrency);
+}
+
+void UIPanel_SemiGachaHero::DeclareParts(engine::TemplateParts<UIPanel_SemiGachaHero>& p) {
+  p.Part("_scoutCharList", &UIPanel_SemiGachaHero::_scoutCharList);
+}
+
+bool UIPanel_SemiGachaHero::IsBackgroundOn() const { return _imgBackground && _imgBackground->enabled(); }
+
+void UIPanel_SemiGachaHero::SetBackground(bool on) {
+  if (_imgBackground) _imgBackground->SetEnabled(on);
+}
+
+UIPanel_SemiGachaHero::TicketItems UIPanel_SemiGachaHero::FindTicketItems() {
+  TicketItems found;
+  const auto* items = TableManager::itemBasicTable();
+  if (!items || !items->Records()) return found;
+  for (const auto& e : *items->Records()) {
+    const auto& r = e.value;
+    if (!r || r->ITEM_TYPE_01 != eItemType::CONSUME) continue;
+    if (r->ITEM_TYPE_02 == eNetItemSubType::REPLACE_TICKET && found.employment == 0)
+      found.employment = r->ITEM_INDEX;
+    else if (r->ITEM_TYPE_02 == eNetItemSubType::PERSUASION_TICKET && found.persuasion == 0)
+      found.persuasion = r->ITEM_INDEX;
+    else if (r->ITEM_TYPE_02 == eNetItemSubType::COUNTRESET_TICKET && found.countReset == 0)
+      found.countReset = r->ITEM_INDEX;
+    if (found.employment && found.persuasion && found.countReset) break;
+  }
+  return found;
 }
 
 void UIPanel_SemiGachaHero::Awake() {
   Arvelin::UIPanel::Awake();
   Label(_txtBack, Local("COLLECT_HERO_TITLE"));
-  const auto* items = TableManager::itemBasicTable();
-  if (items && items->Records()) {
-    for (const auto& e : *items->Records()) {
-      const auto& r = e.value;
-      if (!r || r->ITEM_TYPE_01 != eItemType::CONSUME) continue;
-      if (r->ITEM_TYPE_02 == eNetItemSubType::REPLACE_TICKET && _employmentTicketTableIndex == 0)
-        _employmentTicketTableIndex = r->ITEM_INDEX;
-      else if (r->ITEM_TYPE_02 == eNetItemSubType::PERSUASION_TICKET && _persuasionTicketTableIndex == 0)
-        _persuasionTicketTableIndex = r->ITEM_INDEX;
-      else if (r->ITEM_TYPE_02 == eNetItemSubType::COUNTRESET_TICKET && _persuasionInitTicketTableIndex == 0)
-        _persuasionInitTicketTableIndex = r->ITEM_INDEX;
-      if (_employmentTicketTableIndex && _persuasionTicketTableIndex && _persuasionInitTicketTableIndex) break;
-    }
-  }
+  const TicketItems tickets = FindTicketItems();
+  _employmentTicketTableIndex = tickets.employment;
+  _persuasionTicketTableIndex = tickets.persuasion;
+  _persuasionInitTicketTableIndex = tickets.countReset;
 }
 
 engine::Routine UIPanel_SemiGachaHero::Start() {
@@ -246,6 +309,7 @@ void UIPanel_SemiGachaHero::Open(engine::AnyArgs args_) {
 
 void UIPanel_SemiGachaHero::Show() {
   Arvelin::UIPanel::Show();
+  SetBackground(false);
   SetBuyUI();
   ActiveBtn(true);
 }
@@ -270,7 +334,7 @@ void UIPanel_SemiGachaHero::ActiveBtn(bool on) {
 }
 
 void UIPanel_SemiGachaHero::SetUI(int64_t characterIndex, std::shared_ptr<tbl::cShopBasicTable_Record> row,
-                                  bool /*keepList*/) {
+                                  bool keepList) {
   ShowObject(_imgCharacter.Get(), false);
   ShowObject(_imgJob.Get(), false);
   ShowObject(_imgPersuasionCurrency.Get(), false);
@@ -284,6 +348,15 @@ void UIPanel_SemiGachaHero::SetUI(int64_t characterIndex, std::shared_ptr<tbl::c
       (*bar)->SetMaxValue(5.0f);
       (*bar)->SetValueWithoutNotify(0.0f);
     }
+  _aStanceSkillIndexs.clear();
+  _bStanceSkillIndexs.clear();
+  for (sStanceInfoUI* block : {&_aStanceInfo, &_bStanceInfo}) {
+    ShowObject(block->_stance.Get(), false);
+    ShowObject(block->_stanceSelect.Get(), block == &_aStanceInfo);
+    for (const auto& slot : block->_skillSlots) ShowObject(slot.Get(), false);
+  }
+  ShowObject(_animSuccess.Get(), false);
+  ShowObject(_animFail.Get(), false);
   _semiGachaTableRecords.clear();
   _characterBasicTableRecord = nullptr;
 
@@ -344,6 +417,8 @@ void UIPanel_SemiGachaHero::SetUI(int64_t characterIndex, std::shared_ptr<tbl::c
   }
 
   ShowAbilityBars(1);
+  SetStance(_aStanceInfo, _characterBasicTableRecord->STANCE_INDEX01, 1);
+  SetStance(_bStanceInfo, _characterBasicTableRecord->STANCE_INDEX02, 2);
   SetBuyUI();
 
   std::shared_ptr<tbl::cMapBasicTable_Record> city;
@@ -353,6 +428,48 @@ void UIPanel_SemiGachaHero::SetUI(int64_t characterIndex, std::shared_ptr<tbl::c
   });
   ShowObject(_txtCityName.Get(), city != nullptr);
   if (city) Label(_txtCityName, Local(city->AREA_NAME.view()));
+  if (!keepList) SetScoutList(characterIndex);
+}
+
+void UIPanel_SemiGachaHero::SetStance(sStanceInfoUI& block, int64_t stanceIndex, int64_t bars) {
+  const auto stance = detail::Row(TableManager::stanceBasicTable(), stanceIndex);
+  if (!stance || stance->STANCE_USE_TYPE.view() != "VIEW") return;
+  ShowObject(block._stance.Get(), true);
+  std::vector<int64_t>& skills = &block == &_aStanceInfo ? _aStanceSkillIndexs : _bStanceSkillIndexs;
+  skills = TableManager::Stance::GetStanceSkillIndexs(stanceIndex);
+  engine::Ref<UIPanel_SemiGachaHero> self(this);
+  const bool isA = &block == &_aStanceInfo;
+  UISlot_NewStanceIcon::SelectCallback select = [self, isA, bars] {
+    if (!self) return;
+    sStanceInfoUI& mine = isA ? self->_aStanceInfo : self->_bStanceInfo;
+    sStanceInfoUI& other = isA ? self->_bStanceInfo : self->_aStanceInfo;
+    if (mine._stanceSelect && mine._stanceSelect->gameObject()->activeSelf()) return;
+    ShowObject(other._stanceSelect.Get(), false);
+    ShowObject(mine._stanceSelect.Get(), true);
+    self->ShowAbilityBars(bars);
+  };
+  if (block._stanceIcon)
+    block._stanceIcon->Setup(engine::AnyList{engine::Any(std::make_shared<cStanceData>(stanceIndex, false)),
+                                             engine::Any(std::move(select)), engine::Any(eAlignmentType::LowerLeft)});
+  for (size_t i = 0; i < block._skillSlots.size(); ++i) {
+    UISlot_SemiGachaHeroSkill* slot = block._skillSlots[i].Get();
+    if (!slot) continue;
+    slot->gameObject()->SetActive(i < skills.size());
+    if (i < skills.size()) slot->Setup(engine::AnyList{engine::Any(skills[i])});
+  }
+}
+
+void UIPanel_SemiGachaHero::SetScoutList(int64_t characterIndex) {
+  UICharaterList* list = _scoutCharList.Get();
+  if (!list) return;
+  if (characterIndex > 0) list->SetSelectedChar(cCharacterData::Make(0, 1, characterIndex));
+  engine::Ref<UIPanel_SemiGachaHero> self(this);
+  UICharaterList::OnClick tap = [self](std::shared_ptr<cCharacterData> hero) {
+    if (self) self->SelectCharSlot(std::move(hero));
+  };
+  list->Setup(engine::AnyList{engine::Any(UISlot_CharacterItem::TYPE::ScoutCharacter), engine::Any(std::move(tap)),
+                              engine::Any(UICharaterList::OnPointer{}), engine::Any(UICharaterList::OnPointer{}),
+                              engine::Any(false)});
 }
 
 void UIPanel_SemiGachaHero::ShowAbilityBars(int64_t stance) {
@@ -405,6 +522,15 @@ void UIPanel_SemiGachaHero::SetBuyUI() {
     LoadIcon(_imgEmploymentCurrency, _employmentTicketTableIndex);
     Label(_txtEmploymentPrice, Arvelin::Extensions::ToStringItemCount(held, kCountShownMax) + "/" +
                                    Arvelin::Extensions::ToStringItemCount(need, kCountShownMax));
+  }
+
+  const std::array<int64_t, 3> ticketItems = {_employmentTicketTableIndex, _persuasionTicketTableIndex,
+                                              _persuasionInitTicketTableIndex};
+  for (size_t i = 0; i < _ticketCurrency.size(); ++i) {
+    UICurrency* widget = _ticketCurrency[i].Get();
+    if (!widget) continue;
+    const int64_t item = i < ticketItems.size() ? ticketItems[i] : 0;
+    widget->Set(item, item != 0 && dm ? dm->inventoryData().GetTotalCount(item) : 0, false);
   }
 }
 
@@ -543,10 +669,12 @@ void UIPanel_SemiGachaHero::SendPkt_SemiGachaStepInit() {
   MyDebug::LogNet(runtime::Format("SendPkt_SemiGachaStepInit : SEMI_GACHA : {0}", {row->PRODUCT_INDEX}));
 }
 
-void UIPanel_SemiGachaHero::SelectScoutCharacter(int64_t characterIndex) {
+void UIPanel_SemiGachaHero::SelectCharSlot(std::shared_ptr<cCharacterData> hero) {
   MAP_BarrackHall_02* hall = Hall();
-  if (!_ableSelectChar || !hall || characterIndex == hall->GetPersuadedPawnTableIndex()) return;
-  SetUI(characterIndex, OfferOf(characterIndex), true);
+  if (!_ableSelectChar || !hall || !hero) return;
+  const int64_t characterIndex = hero->TableIndex();
+  if (characterIndex == hall->GetPersuadedPawnTableIndex()) return;
+  SetUI(characterIndex, ScoutShopRecord(characterIndex), true);
   hall->SetGachaCharacter(characterIndex);
 }
 
@@ -560,11 +688,12 @@ void UIPanel_SemiGachaHero::SetFirstScoutUI() {
   MAP_BarrackHall_02* hall = Hall();
   if (!hall) return;
   const int64_t hero = first->TableIndex();
-  SetUI(hero, OfferOf(hero), false);
+  SetUI(hero, ScoutShopRecord(hero), false);
   hall->SetGachaCharacter(hero);
 }
 
 void UIPanel_SemiGachaHero::OpenDressRoom() {
+  SetBackground(true);
   ActiveBtn(false);
   WorldManager* wm = WorldManager::inst();
   if (!wm || !_characterBasicTableRecord) {
@@ -573,11 +702,37 @@ void UIPanel_SemiGachaHero::OpenDressRoom() {
   }
   engine::Ref<UIPanel_SemiGachaHero> self(this);
   wm->OpenDressRoomWorld(_characterIndex, _characterBasicTableRecord->CLO_COSTUME_INDEX, [self] {
+    if (self) self->SetBackground(false);
     WorldManager* manager = WorldManager::inst();
     if (MAP_BarrackHall_02* hall = manager ? manager->ScoutBarrack() : nullptr) hall->QuitGachaCamera();
     if (manager) manager->CloseScoutRoom(false, true);
     if (self) self->ActiveBtn(true);
   });
+}
+
+void RegisterScoutingHeroTemplates() {
+  engine::Templates::RegisterDefault<UISlot_SemiGachaHeroSkill>();
+  engine::Templates::RegisterDefault<UIPanel_SemiGachaHero>(
+      [](engine::TemplateContext& t) {
+        PrepareWindowRoot(t);
+        // The window's background: the panel finds it on its canvas.
+        t.root().AddComponent<engine::Image>()->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+      },
+      [](engine::TemplateContext& t, UIPanel_SemiGachaHero& p) {
+        for (auto& currency : p._ticketCurrency) BuildCurrencyParts(currency.Get());
+        const auto stanceBlock = [&t](UIPanel_SemiGachaHero::sStanceInfoUI& block, const std::string& at) {
+          block._stance = t.Widget<engine::RectTransform>(at + "/_stance");
+          block._stanceIcon = WidgetWithFieldsAt<UISlot_NewStanceIcon>(t, at + "/_stance/_stanceIcon");
+          block._stanceSelect = t.Widget<engine::RectTransform>(at + "/_stance/_stanceSelect");
+          for (size_t i = 0; i < block._skillSlots.size(); ++i)
+            block._skillSlots[i] = WidgetWithFieldsAt<UISlot_SemiGachaHeroSkill>(
+                t, at + "/_stance/_skillSlots/" + std::to_string(i));
+        };
+        stanceBlock(p._aStanceInfo, "_aStanceInfo");
+        stanceBlock(p._bStanceInfo, "_bStanceInfo");
+        p._scoutCharList = BuildHeroListAt<UICharaterList>(t, "_scoutCharList");
+        Place(p._scoutCharList.Get(), 0, -300, 1200, 130);
+      });
 }
 
 }  // namespace VORN

@@ -428,7 +428,7 @@ engine::Routine UISlot_SemiGachaSelectHero::LoadOfferImages(std::shared_ptr<tbl:
 
 void RegisterScoutingTemplates() {
   RegisterScoutingPurchaseTemplates();
-  RegisterWindowTemplate<UIPanel_SemiGachaHero>();
+  RegisterScoutingHeroTemplates();
   engine::Templates::RegisterDefault<UISlot_SemiGachaSelectMap>();
   engine::Templates::RegisterDefault<UISlot_SemiGachaSelectHero>();
   RegisterWindowTemplate<UIPanel_SemiGachaMain>();

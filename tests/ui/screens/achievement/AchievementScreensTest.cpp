@@ -279,6 +279,20 @@ TEST_F(screens_achievement, ARefusedRewardChangesNothingAndNothingReadyRefusesRe
   net().ExpectNothingMore();
 }
 
+TEST_F(screens_achievement, AProgressPushRedrawsTheOpenBooksHeader) {
+  auto* w = OpenBook();
+  ASSERT_TRUE(w);
+  ASSERT_EQ(Text(w->_txtGauge.Get()), "12 / 10");
+  C2S::sNetRecv_NtfyAchievementUpdateT push;
+  push.List = std::make_shared<NetPacket::sNetAchievementListT>();
+  push.List->GroupList.push_back(Group(1, 0, 40));
+  net().Push(uint16_t(Recv::NtfyAchievementUpdate), push);
+  screentest::GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(40));
+  Tick(3);
+  ASSERT_TRUE(dm->GetAchievementData(1));
+  EXPECT_EQ(Text(w->_txtGauge.Get()), "40 / 10");
+}
+
 TEST_F(screens_achievement, TheCategoryTabsAreOneChoice) {
   auto* w = OpenBook();
   ASSERT_TRUE(w);

@@ -2,6 +2,9 @@
 // services the boot installs) from the boot's template.
 #include "tests/ui/screens/support/ScreenBed.h"
 
+#include "shell/EventManager.h"
+#include "state/DataManager.h"
+#include "state/StateServices.h"
 #include "state/cItemData.h"
 #include "state/models/ModelServices.h"
 #include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
@@ -53,6 +56,25 @@ TEST_F(screens_event_toast, ItemsShowInOrderAndATextAloneClearsThem) {
   EXPECT_EQ(list->totalCount, 5);
   Notice("text alone");
   EXPECT_EQ(list->totalCount, 0) << "no icons left from the last toast";
+}
+
+// The client state's rewards reach the toast through the seams the boot
+// installs: a reward with its items as the item replies give it, a
+// collection registration with its text alone.
+TEST_F(screens_event_toast, TheStatesRewardsOpenIt) {
+  IStateUI* ui = dm->Services().ui;
+  ASSERT_NE(ui, nullptr);
+  ui->OpenRewardToast("UI_GET_REWARD", {std::make_shared<cItemData>(910, 2), std::make_shared<cItemData>(911, 1)});
+  Tick(2);
+  ASSERT_NE(Toast(), nullptr);
+  EXPECT_EQ(Text(Toast()->_txtMessage.Get()), "UI_GET_REWARD");
+  EXPECT_EQ(Toast()->_loopScroll->totalCount, 2);
+
+  EventManager::inst()->OnRegisterCollectionMonsterItem(1);
+  Tick(2);
+  ASSERT_NE(Toast(), nullptr);
+  EXPECT_EQ(Text(Toast()->_txtMessage.Get()), TableManager::GetLocalizeString("MSG_MONSTER_COLLECTION_REGISTER_SUCCESS"));
+  EXPECT_EQ(Toast()->_loopScroll->totalCount, 0);
 }
 
 }  // namespace

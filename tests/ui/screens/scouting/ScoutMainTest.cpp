@@ -15,6 +15,11 @@
 #include "state/cInventoryData.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "messages/c2s/Shop_records.h"
+#include "shell/EventManager.h"
+#include "ui/framework/UICurrency.h"
+#include "ui/framework/UIPopup_SkillTooltip.h"
+#include "ui/framework/UISkillSlots.h"
+#include "ui/screens/character/hero/UICharaterList.h"
 #include "state/cItemData.h"
 #include "world/manager/WorldClasses.h"
 #include "world/manager/WorldManager.h"
@@ -533,6 +538,36 @@ class screens_scout_hero : public screens_scout_buy {
     auto* d = Dialog();
     return d ? Text(d->_txtContents.Get()) : std::string("<no dialog>");
   }
+  static std::vector<float> Bars(UIPanel_SemiGachaHero* panel) {
+    std::vector<float> bars;
+    for (auto* bar : {panel->_sldAtk.Get(), panel->_sldDef.Get(), panel->_sldAtkRange.Get(),
+                      panel->_sldSupportAbility.Get(), panel->_sldEnemyCCAbility.Get()}) {
+      EXPECT_FLOAT_EQ(bar->maxValue(), 5.0f);
+      bars.push_back(bar->value());
+    }
+    return bars;
+  }
+  static std::vector<int64_t> Skills(const UIPanel_SemiGachaHero::sStanceInfoUI& block) {
+    std::vector<int64_t> shown;
+    for (const auto& slot : block._skillSlots)
+      if (slot && slot->gameObject()->activeSelf()) shown.push_back(slot->SkillIndex());
+    return shown;
+  }
+  static std::vector<int64_t> ScoutList(UIPanel_SemiGachaHero* panel) {
+    std::vector<int64_t> heroes;
+    for (const auto& cell : panel->_scoutCharList->ViewItemList())
+      if (auto* hero = dynamic_cast<UISlot_CharacterItem*>(cell.Get()); hero && hero->CharData() &&
+                                                                          hero->gameObject()->activeInHierarchy())
+        heroes.push_back(hero->CharData()->TableIndex());
+    return heroes;
+  }
+  static bool TapScout(UIPanel_SemiGachaHero* panel, int64_t hero) {
+    for (const auto& cell : panel->_scoutCharList->ViewItemList())
+      if (auto* slot = dynamic_cast<UISlot_CharacterItem*>(cell.Get());
+          slot && slot->CharData() && slot->CharData()->TableIndex() == hero)
+        return Tap(slot->BtnSelected());
+    return false;
+  }
   // The friend popup's kind, read off the purchase its confirm sends.
   std::optional<eNetPriceFixBuyType> FriendKind() {
     Tick(3);
@@ -579,13 +614,14 @@ TEST_F(screens_scout_hero, TheBuyingTextsFollowTheStepsTicketsAndPrices) {
   EXPECT_TRUE(Shown(panel->_imgRelationFriendLock01.Get())) << "1002 is not owned";
   EXPECT_FALSE(Shown(panel->_imgRelationFriendLock02.Get())) << "1001 is owned";
   EXPECT_FALSE(Shown(panel->_relationCharacters[2].Get()));
-  std::vector<float> bars;
-  for (auto* bar : {panel->_sldAtk.Get(), panel->_sldDef.Get(), panel->_sldAtkRange.Get(),
-                    panel->_sldSupportAbility.Get(), panel->_sldEnemyCCAbility.Get()}) {
-    EXPECT_FLOAT_EQ(bar->maxValue(), 5.0f);
-    bars.push_back(bar->value());
-  }
-  EXPECT_EQ(bars, (std::vector<float>{4, 2, 5, 1, 3})) << "stance 1's abilities";
+  EXPECT_EQ(Bars(panel), (std::vector<float>{4, 2, 5, 1, 3})) << "stance 1's abilities";
+  const auto tickets = [panel] {
+    std::vector<std::pair<int64_t, std::string>> shown;
+    for (const auto& widget : panel->_ticketCurrency) shown.emplace_back(widget->itemIndex, widget->GetText());
+    return shown;
+  };
+  using Tickets = std::vector<std::pair<int64_t, std::string>>;
+  EXPECT_EQ(tickets(), (Tickets{{4001, "0"}, {4002, "0"}, {4003, "0"}})) << "replace, persuasion, count reset";
 
   dm->AddSemiGachaStep(9006);
   dm->AddSemiGachaStep(9006);
@@ -597,6 +633,7 @@ TEST_F(screens_scout_hero, TheBuyingTextsFollowTheStepsTicketsAndPrices) {
   EXPECT_EQ(Text(panel->_txtEmploymentPrice.Get()), "2/2");
   Bag({{4002, 1000}});
   EXPECT_EQ(Text(panel->_txtPersuasionPrice.Get()), "999+") << "the bag's update redraws";
+  EXPECT_EQ(tickets(), (Tickets{{4001, "2"}, {4002, "1,000"}, {4003, "0"}}));
   Bag({{4002, 999}});
   EXPECT_EQ(Text(panel->_txtPersuasionPrice.Get()), "999");
 
@@ -726,6 +763,10 @@ TEST_F(screens_scout_hero, EmploymentPicksThePaymentByTicketsAndFeso) {
   Tap(panel->_btnEmployment.Get());
   EXPECT_EQ(DialogText(), "MSG_CONFIRMATION_OBTAIN_HERO") << "enough tickets: confirm the ticket";
   PressDialog(0);
+  EXPECT_FALSE(IsOpen<UIPopup_SemiGachaFriend>());
+  Tap(panel->_btnEmployment.Get());
+  PressDialog(2);
+  EXPECT_EQ(FriendKind(), eNetPriceFixBuyType::REPLACE_TICKET) << "a ticket price is paid in tickets";
 }
 
 // While the purchase is out the panel refuses the back key; a failed
@@ -747,6 +788,85 @@ TEST_F(screens_scout_hero, ThePanelHoldsWhileThePurchaseIsOut) {
   ReplyBuy(eNetResultType::FAIL);
   EXPECT_TRUE(panel->AbleBack());
   EXPECT_TRUE(panel->BtnPersuasion()->interactable());
+}
+
+// The stance blocks show the stances meant to be seen, each with its skills;
+// a tap on the other stance moves the mark and shows its abilities; a skill
+// shows its tooltip while pressed.
+TEST_F(screens_scout_hero, TheStancesShowTheirSkillsAndTheTappedStancesAbilities) {
+  UIPanel_SemiGachaHero* panel = OpenHero();
+  ASSERT_NE(panel, nullptr);
+  auto& a = panel->_aStanceInfo;
+  auto& b = panel->_bStanceInfo;
+  EXPECT_TRUE(Shown(a._stance.Get()));
+  EXPECT_FALSE(Shown(b._stance.Get())) << "stance 12 is not one to view";
+  EXPECT_EQ(Skills(a), (std::vector<int64_t>{7001, 7002, 7003}));
+  EXPECT_TRUE(Shown(a._stanceSelect.Get()));
+  EXPECT_FALSE(Shown(b._stanceSelect.Get()));
+
+  panel->SetUI(1007, OfferRow(9021), true);
+  ASSERT_TRUE(Shown(b._stance.Get()));
+  EXPECT_EQ(Skills(a), (std::vector<int64_t>{7004}));
+  EXPECT_EQ(Skills(b), (std::vector<int64_t>{7001, 7002, 7003}));
+  EXPECT_EQ(Bars(panel), (std::vector<float>{2, 3, 2, 3, 2}));
+  Tap(b._stanceIcon->_btnSelect.Get());
+  EXPECT_TRUE(Shown(b._stanceSelect.Get()));
+  EXPECT_FALSE(Shown(a._stanceSelect.Get()));
+  EXPECT_EQ(Bars(panel), (std::vector<float>{5, 4, 3, 2, 1})) << "stance 2's abilities";
+  Tap(a._stanceIcon->_btnSelect.Get());
+  EXPECT_TRUE(Shown(a._stanceSelect.Get()));
+  EXPECT_EQ(Bars(panel), (std::vector<float>{2, 3, 2, 3, 2}));
+  panel->SetUI(1007, OfferRow(9021), true);
+  EXPECT_TRUE(Shown(a._stanceSelect.Get())) << "each hero starts on its first stance";
+
+  engine::PointerEventData press;
+  a._skillSlots[0]->OnPointerDown(press);
+  Tick(2);
+  EXPECT_TRUE(IsOpen<UIPopup_SkillTooltip>());
+  a._skillSlots[0]->OnPointerUp(press);
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPopup_SkillTooltip>());
+}
+
+// The scout list holds the heroes that can be scouted now, the one on offer
+// chosen; a tap on another puts it on offer, unless a purchase is out. The
+// end of the success scene moves to the first hero still to scout, or
+// closes the screen when none is left.
+TEST_F(screens_scout_hero, TheScoutListSwitchesTheHeroOnOffer) {
+  UIPanel_SemiGachaHero* panel = OpenHero();
+  ASSERT_NE(panel, nullptr);
+  Tick(3);
+  EXPECT_EQ(ScoutList(panel), (std::vector<int64_t>{1005, 1006, 1007})) << "by city, then index";
+  EXPECT_EQ(panel->_scoutCharList->SelectedCharIndex(), 1005);
+  ASSERT_TRUE(TapScout(panel, 1007));
+  EXPECT_EQ(panel->CharacterIndex(), 1007);
+  EXPECT_EQ(Text(panel->_txtName.Get()), "HERO_1007");
+  EXPECT_EQ(Text(panel->_txtEmploymentPrice.Get()), "0/3");
+
+  panel->ActiveBtn(false);
+  ASSERT_TRUE(TapScout(panel, 1006));
+  EXPECT_EQ(panel->CharacterIndex(), 1007) << "no switch while a purchase is out";
+  panel->ActiveBtn(true);
+
+  EventManager::inst()->OnCallEvent(eEventType::SEMIGACHA_CUTSCENE_END);
+  Tick(2);
+  EXPECT_EQ(panel->CharacterIndex(), 1005);
+  EXPECT_EQ(panel->_scoutCharList->SelectedCharIndex(), 1005);
+  state.Hero(71, 1005).Hero(72, 1006).Hero(73, 1007).Apply();
+  EventManager::inst()->OnCallEvent(eEventType::SEMIGACHA_CUTSCENE_END);
+  Tick(2);
+  EXPECT_FALSE(IsOpen<UIPanel_SemiGachaHero>()) << "nobody left to scout";
+}
+
+// The window's background is off over the hall and on while the dress room
+// loads, the buttons off with it.
+TEST_F(screens_scout_hero, TheDressRoomCoversTheHallWhileItLoads) {
+  UIPanel_SemiGachaHero* panel = OpenHero();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->IsBackgroundOn());
+  Tap(panel->_btnDressroom.Get());
+  EXPECT_TRUE(panel->IsBackgroundOn());
+  EXPECT_FALSE(panel->AbleBack());
 }
 
 }  // namespace
