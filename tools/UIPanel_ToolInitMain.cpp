@@ -7,6 +7,7 @@
 #include "framework/ExtensionsUI.h"
 #include "tools/ToolMain.h"
 #include "tools/ToolMode.h"
+#include "tools/UIMinimapControl.h"
 #include "tools/asset_tester/AssetTesterMode.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
@@ -46,6 +47,7 @@ void RegisterToolBuild() {
   engine::SceneManager::RegisterScene(Consts::SCENE_PATH_TOOL_ASSETTESTER, [](engine::Scene) {
     engine::GameObject::Create("AssetTesterMode")->AddComponent<AssetTesterMode>();
   });
+  RegisterMinimapTestScene();
 }
 
 }  // namespace VORN::Tool

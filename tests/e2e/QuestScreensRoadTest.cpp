@@ -4,26 +4,34 @@
 // server count its hunt done, hands it in from the log and claims its
 // reward on the completion board; then opens the mission board, which
 // renews the day's offer it finds due, takes the offered mission, hands it
-// in there and turns its reward card over.
+// in there and turns its reward card over. A second family walks from the
+// quest tracker to the warden its quest asks it to talk to, answers the
+// warden's question and claims the reward the talk earns.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/WorldControl.h"
+#include "messages/c2s/Quest_records.h"
+#include "messages/common/Codec.h"
+#include "pawns/core/BasePawn.h"
 #include "state/DataManager.h"
 #include "state/models/cQuestDatas.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 #include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
+#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -213,8 +221,173 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
     EXPECT_NE(quests[i].find(heard[i].second), std::string::npos) << quests[i];
   }
   for (const auto& e : run.peerEntries)
-    if (e.request == "QuestAccept" || e.request == "QuestReward")
+    if (e.request == "QuestAccept" || e.request == "QuestReward") {
       EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.request << ": " << e.outcome;
+    }
+}
+
+// The talk quest's road: the tracker's row of quest 7301 walks the leader to
+// the warden (NPC 710 at spawn 30101), whose talk opens on arrival; the
+// player pages it, answers its question with the third option, pages to its
+// end and claims the reward on the completion board.
+struct QuestTalkRoad : vorn::e2e::RoadPhases {
+  static constexpr int64_t kTalkQuest = 7301;
+  static constexpr int64_t kWardenSpawn = 30101;
+  using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
+  // What the player saw.
+  Kind walkKind = Kind::None;
+  float wardenDistanceAtTalk = -1;
+  std::vector<std::string> pages;  // the talk box's text at each press
+  std::string speaker;
+  bool optionsOffered = false;
+  std::vector<RoadQuestState> states;
+
+  static VORN::UIPanel_QuestTalkBox* TalkBox() { return ShownQuestWindow<VORN::UIPanel_QuestTalkBox>(); }
+
+  bool Step(double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    VORN::WorldManager* wm = VORN::WorldManager::inst();
+    const auto quest = dm ? dm->QuestDatas().GetQuestData(kTalkQuest) : nullptr;
+    if (quest && (states.empty() || states.back() != quest->State())) states.push_back(quest->State());
+    switch (phase) {
+      case 0: {  // standing on the field with the quest in play: its tracker row
+        waited = "the field and the tracker's row of the talk quest";
+        VORN::ZoneWorld* zone = vorn::e2e::SettledField(300);
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        if (!zone || !zone->GetLeaderPawn() || !zone->GetNPCPawn(kWardenSpawn) || !hud || !hud->_entryQuest ||
+            !quest || quest->State() != RoadQuestState::QUEST_DOING)
+          return false;
+        auto* row = hud->_entryQuest->GetUIScrollItem(quest);
+        if (row && Tapped(row->_btnSlot.Get(), now)) Next(now);
+        return false;
+      }
+      case 1: {  // the walk, then the warden's talk on arrival
+        waited = "the warden's talk";
+        if (wm && wm->IsAutoMoveTrigger() != Kind::None) walkKind = wm->IsAutoMoveTrigger();
+        auto* box = TalkBox();
+        if (!box) return false;
+        VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+        VORN::BasePawn* warden = zone ? zone->GetNPCPawn(kWardenSpawn) : nullptr;
+        VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+        if (warden && leader) {
+          const engine::Vector3 a = warden->transform()->position(), b = leader->transform()->position();
+          wardenDistanceAtTalk = std::hypot(a.x - b.x, a.z - b.z);
+        }
+        if (box->_txtNPCName) speaker = box->_txtNPCName->text();
+        pressedAt = now;  // a press as the box opens is one the box ignores
+        Next(now);
+        return false;
+      }
+      case 2: {  // its first page: Next
+        waited = "the talk's first page";
+        auto* box = TalkBox();
+        if (!box) return false;
+        const std::string before = box->_txtText ? box->_txtText->text() : std::string();
+        if (Tapped(box->_btnNext.Get(), now)) {
+          pages.push_back(before);
+          Next(now);
+        }
+        return false;
+      }
+      case 3: {  // the question: the third option
+        waited = "the talk's question";
+        auto* box = TalkBox();
+        if (!box || !box->_btnQuestions[2] || !box->_btnQuestions[2]->gameObject()->activeInHierarchy()) return false;
+        optionsOffered = box->_btnQuestions[0]->gameObject()->activeInHierarchy() &&
+                         box->_btnQuestions[1]->gameObject()->activeInHierarchy() &&
+                         !box->_btnNext->gameObject()->activeInHierarchy();
+        const std::string before = box->_txtText ? box->_txtText->text() : std::string();
+        if (Tapped(box->_btnQuestions[2].Get(), now)) {
+          pages.push_back(before);
+          Next(now);
+        }
+        return false;
+      }
+      case 4: {  // the answer page, then the last page: Next until the talk ends
+        waited = "the talk's end";
+        auto* box = TalkBox();
+        if (!box) {
+          Next(now);
+          return false;
+        }
+        const std::string before = box->_txtText ? box->_txtText->text() : std::string();
+        if (Tapped(box->_btnNext.Get(), now)) pages.push_back(before);
+        return false;
+      }
+      case 5: {  // the talk earned the reward: claim it
+        auto* board = ShownQuestWindow<VORN::UIPanel_QuestComplete>();
+        waited = "the completion board";
+        if (!board || !board->_Btn_QuestReward) return false;
+        if (Tapped(board->_Btn_QuestReward.Get(), now)) Next(now);
+        return false;
+      }
+      case 6:
+        waited = "the talk quest cleared";
+        if (!quest || quest->State() != RoadQuestState::QUEST_COMPLETE) return false;
+        Next(now);
+        return true;
+      default: return true;
+    }
+  }
+};
+
+TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) {
+  namespace C2S = VORN::NetPacket::C2S;
+  QuestTalkRoad road;
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "quest-talk", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && road.phase == 7)
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n"
+      << run.peers << run.log;
+  EXPECT_EQ(road.walkKind, QuestTalkRoad::Kind::QUEST_TALK) << "the tracker walks to a talk";
+  EXPECT_GE(road.wardenDistanceAtTalk, 0.0f);
+  EXPECT_LE(road.wardenDistanceAtTalk, 2.0f) << "the talk opens beside the warden";
+  EXPECT_EQ(road.speaker, "Warden Osk");
+  EXPECT_TRUE(road.optionsOffered) << "the question offers its options instead of Next";
+  EXPECT_EQ(road.pages, (std::vector<std::string>{"You came at last.", "Which gate do you keep?",
+                                                   "Then keep the road.", "Go well."}));
+  EXPECT_EQ(road.states, (std::vector<RoadQuestState>{RoadQuestState::QUEST_DOING, RoadQuestState::QUEST_CAN_COMPLETE,
+                                                      RoadQuestState::QUEST_COMPLETE}));
+
+  // What the game server heard, decoded: the answer record, the talk's end
+  // at its last page, then the reward, in that order.
+  std::vector<uint16_t> order;
+  std::vector<std::pair<int64_t, std::string>> answers;
+  std::shared_ptr<C2S::sNetSend_NtfyQuestTalkCompleteT> talkEnd;
+  std::shared_ptr<C2S::sNetSend_QuestRewardT> reward;
+  using Pid = C2S::eNetSendPID;
+  for (const auto& f : run.gameFrames) {
+    if (f.pid == static_cast<uint16_t>(Pid::NtfyQuestTalkHistoryUpdate)) {
+      order.push_back(f.pid);
+      const auto sent = VORN::NetPacket::Decode<C2S::sNetSend_NtfyQuestTalkHistoryUpdate>(f.payload);
+      ASSERT_NE(sent, nullptr);
+      for (const auto& h : sent->History.Items())
+        if (h) answers.emplace_back(h->QuestIdx, h->History.value_or(""));
+    } else if (f.pid == static_cast<uint16_t>(Pid::NtfyQuestTalkComplete)) {
+      order.push_back(f.pid);
+      talkEnd = VORN::NetPacket::Decode<C2S::sNetSend_NtfyQuestTalkComplete>(f.payload);
+    } else if (f.pid == static_cast<uint16_t>(Pid::QuestReward)) {
+      order.push_back(f.pid);
+      reward = VORN::NetPacket::Decode<C2S::sNetSend_QuestReward>(f.payload);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<uint16_t>{static_cast<uint16_t>(Pid::NtfyQuestTalkHistoryUpdate),
+                                          static_cast<uint16_t>(Pid::NtfyQuestTalkComplete),
+                                          static_cast<uint16_t>(Pid::QuestReward)}));
+  EXPECT_EQ(answers, (std::vector<std::pair<int64_t, std::string>>{{QuestTalkRoad::kTalkQuest, "3"}}));
+  ASSERT_NE(talkEnd, nullptr);
+  EXPECT_EQ(talkEnd->QuestIdx, QuestTalkRoad::kTalkQuest);
+  EXPECT_EQ(talkEnd->NpcIdx, 710);
+  EXPECT_EQ(talkEnd->TalkStep, 4);
+  ASSERT_NE(reward, nullptr);
+  EXPECT_EQ(reward->QuestIdx, QuestTalkRoad::kTalkQuest);
+  // The server's quest model took each of them.
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && (e.request == "NtfyQuestTalkHistoryUpdate" || e.request == "NtfyQuestTalkComplete" ||
+                               e.request == "QuestReward")) {
+      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.request << ": " << e.outcome;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+// The margin tool of the tool build: the margins it prints for a navigation
+// picture, the rows it lists and the picture a row's button chooses.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AssetCatalogue.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITestDriver.h"
+#include "framework/UIButton.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cMapBasicTable.h"
+#include "tools/UIMinimapControl.h"
+
+namespace {
+
+using VORN::UIMinimapControl;
+namespace margins = VORN::minimap_margins;
+
+// A 256 x 256 picture, pure black (walkable) where `walk` says so, grey
+// elsewhere; the `nearBlack` texels are almost black, which is not walkable.
+template <class F>
+std::unique_ptr<engine::Texture2D> NavPicture(F walk, std::vector<margins::Texel> nearBlack = {}) {
+  std::vector<uint8_t> rgba(256 * 256 * 4, 128);
+  const auto set = [&](int x, int y, uint8_t v) {
+    const size_t at = (static_cast<size_t>(y) * 256 + static_cast<size_t>(x)) * 4;
+    rgba[at] = rgba[at + 1] = rgba[at + 2] = v;
+  };
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      if (walk(x, y)) set(x, y, 0);
+  for (const auto& t : nearBlack) set(t.x, t.y, 1);
+  return std::make_unique<engine::Texture2D>("nav", 256, 256, std::move(rgba));
+}
+
+TEST(MinimapMargins, TheExtremeWalkableTexelsGiveTheMapTablesFourMargins) {
+  struct Case {
+    const char* what;
+    std::unique_ptr<engine::Texture2D> picture;
+    margins::Texel left, top, right, bottom;
+    float topLeftX, topLeftY, bottomRightX, bottomRightY;
+  };
+  const auto box = [](int x0, int x1, int y0, int y1) {
+    return [=](int x, int y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+  };
+  Case cases[] = {
+      {"a walkable box x 10..245, y 20..235", NavPicture(box(10, 245, 20, 235)), {10, 20}, {10, 235}, {245, 20},
+       {10, 20}, 20, 42, 22, 40},
+      {"one texel is every extreme", NavPicture(box(100, 100, 7, 7)), {100, 7}, {100, 7}, {100, 7}, {100, 7}, 200,
+       498, 312, 14},
+      {"the picture's own edges", NavPicture(box(0, 255, 0, 255)), {0, 0}, {0, 255}, {255, 0}, {0, 0}, 0, 2, 2, 0},
+      // Of several texels at an extreme, the first met (i outer, j inner) holds it.
+      {"a diamond: the first texel at each extreme",
+       NavPicture([](int x, int y) { return (x == 50 && (y == 60 || y == 61)) || (x == 51 && (y == 40 || y == 90)); }),
+       {50, 60}, {51, 90}, {51, 40}, {51, 40}, 100, 332, 410, 80},
+      {"almost black is not walkable", NavPicture(box(30, 40, 30, 40), {{5, 5}, {250, 250}}), {30, 30}, {30, 40},
+       {40, 30}, {30, 30}, 60, 432, 432, 60},
+  };
+  for (const auto& c : cases) {
+    const auto m = margins::Measure(*c.picture);
+    ASSERT_TRUE(m.has_value()) << c.what;
+    EXPECT_EQ(m->left, c.left) << c.what;
+    EXPECT_EQ(m->top, c.top) << c.what;
+    EXPECT_EQ(m->right, c.right) << c.what;
+    EXPECT_EQ(m->bottom, c.bottom) << c.what;
+    EXPECT_FLOAT_EQ(m->topLeftX, c.topLeftX) << c.what;
+    EXPECT_FLOAT_EQ(m->topLeftY, c.topLeftY) << c.what;
+    EXPECT_FLOAT_EQ(m->bottomRightX, c.bottomRightX) << c.what;
+    EXPECT_FLOAT_EQ(m->bottomRightY, c.bottomRightY) << c.what;
+  }
+  EXPECT_FALSE(margins::Measure(*NavPicture([](int, int) { return false; }))) << "no walkable ground";
+}
+
+// The tool's scene as the tool build registers it, over two maps whose
+// navigation pictures the catalogue holds: one measurable, one without
+// walkable ground; a third map's picture is missing.
+class MinimapControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    using TM = VORN::TableManager;
+    Fresh(TM::mapBasicTable());
+    Fresh(TM::assetTable());
+    const std::pair<int64_t, const char*> maps[] = {{100, "MAP_Road_01"}, {200, "MAP_Sea"}, {300, "MAP_Gone"}};
+    for (const auto& [index, name] : maps) {
+      auto map = std::make_shared<VORN::tbl::cMapBasicTable_Record>();
+      map->MAP_INDEX = index;
+      map->MAP_ZONE_IMAGE_ASSETKEY = Arvelin::RecordText(std::string("ZONE_") + name);
+      TM::mapBasicTable()->AddRecord(map);
+      auto asset = std::make_shared<VORN::tbl::cAssetTable_Record>();
+      asset->ASSETKEY = std::string("ZONE_") + name;
+      asset->ASSET_NAME = Arvelin::RecordText(name);
+      TM::assetTable()->AddRecord(asset);
+    }
+    engine::AssetCatalogue::RegisterAsset("MAP_Road_01_NavMesh", [] {
+      return PictureSprite("MAP_Road_01_NavMesh",
+                           NavPicture([](int x, int y) { return x >= 10 && x <= 245 && y >= 20 && y <= 235; }));
+    });
+    engine::AssetCatalogue::RegisterAsset("MAP_Sea_NavMesh", [] {
+      return PictureSprite("MAP_Sea_NavMesh", NavPicture([](int, int) { return false; }));
+    });
+    VORN::RegisterMinimapTestScene();
+    engine::SceneManager::LoadScene(VORN::kMinimapTestScene);
+    engine::Engine::RunFrames(2, 1.0f / 60.0f);
+    control = engine::Object::FindObjectOfType<UIMinimapControl>();
+    ASSERT_NE(control, nullptr);
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    Fresh(VORN::TableManager::mapBasicTable());
+    Fresh(VORN::TableManager::assetTable());
+    engine::AssetCatalogue::Unregister("MAP_Road_01_NavMesh");
+    engine::AssetCatalogue::Unregister("MAP_Sea_NavMesh");
+  }
+  template <class Table>
+  static void Fresh(Table* table) {
+    table->Clear();
+    table->New();
+  }
+  static std::unique_ptr<engine::Sprite> PictureSprite(const char* name, std::unique_ptr<engine::Texture2D> t) {
+    auto sprite = std::make_unique<engine::Sprite>(name, "");
+    sprite->SetTexture(std::move(t));
+    return sprite;
+  }
+
+  std::vector<VORN::MinimapTest_Slot*> Rows() const {
+    std::vector<VORN::MinimapTest_Slot*> rows;
+    for (int i = 0; i < control->_content->childCount(); ++i)
+      if (auto* row = control->_content->GetChild(i)->gameObject()->GetComponent<VORN::MinimapTest_Slot>())
+        rows.push_back(row);
+    return rows;
+  }
+  std::vector<std::string> Labels() const {
+    return {control->_txtTopLeft_X->text(), control->_txtTopLeft_Y->text(), control->_txtBottomRight_X->text(),
+            control->_txtBottomRight_Y->text()};
+  }
+
+  UIMinimapControl* control = nullptr;
+};
+
+TEST_F(MinimapControlTest, ARowChoosesItsPictureAndCalculatePrintsItsMarginsAndMarksItsExtremes) {
+  const auto rows = Rows();
+  ASSERT_EQ(rows.size(), 2u) << "a row for each picture the catalogue holds";
+  EXPECT_EQ(rows[0]->_txtName->text(), "MAP_Road_01_NavMesh");
+  EXPECT_EQ(rows[1]->_txtName->text(), "MAP_Sea_NavMesh");
+
+  // Nothing chosen: calculate does nothing.
+  engine::UITestDriver::Press(control->_btnCalculate->gameObject());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"", "", "", ""}));
+
+  engine::UITestDriver::Press(rows[0]->_btn->gameObject());
+  ASSERT_NE(control->_imgNavMinimap->sprite(), nullptr);
+  EXPECT_EQ(control->_imgNavMinimap->sprite()->name(), "MAP_Road_01_NavMesh");
+  EXPECT_EQ(control->_minimapTexture.Get(), control->_imgNavMinimap->sprite()->texture());
+  engine::UITestDriver::Press(control->_btnCalculate->gameObject());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"MAP_TOP_LEFT_X : 20", "MAP_TOP_LEFT_Y : 42",
+                                                "MAP_BOTTOM_RIGHT_X : 22", "MAP_BOTTOM_RIGHT_Y : 40"}));
+  // Left, top, right, bottom, as texel - 128.
+  const engine::Vector3 marks[] = {{-118, -108, 0}, {-118, 107, 0}, {117, -108, 0}, {-118, -108, 0}};
+  for (size_t k = 0; k < 4; ++k) {
+    const engine::Vector3 at = control->_tfPoint[k]->localPosition();
+    EXPECT_EQ(at.x, marks[k].x) << k;
+    EXPECT_EQ(at.y, marks[k].y) << k;
+    EXPECT_EQ(at.z, 0.0f) << k;
+  }
+
+  // A picture without walkable ground is reported and changes nothing shown.
+  engine::UITestDriver::Press(rows[1]->_btn->gameObject());
+  EXPECT_EQ(control->_imgNavMinimap->spriteName(), "MAP_Sea_NavMesh");
+  engine::UITestDriver::Press(control->_btnCalculate->gameObject());
+  EXPECT_EQ(Labels()[0], "MAP_TOP_LEFT_X : 20");
+  EXPECT_EQ(control->_tfPoint[1]->localPosition().y, 107.0f);
+}
+
+}  // namespace
