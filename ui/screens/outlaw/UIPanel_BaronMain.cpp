@@ -20,6 +20,7 @@
 #include "state/models/cBaronData.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
@@ -274,6 +275,30 @@ void UISlot_BaronRankItem::ShowChangeRanker(int32_t change) {
 }
 
 // --- The window ----------------------------------------------------------------------------------
+
+void UIPanel_BaronMain::DeclareFields(engine::WidgetFields<UIPanel_BaronMain>& f) {
+  using W = UIPanel_BaronMain;
+  f.Field("_btnBack", &W::_btnBack);
+  f.Field("_btnHome", &W::_btnHome);
+  f.Field("_tglTaps", &W::_tglTaps);
+  LoopListField(f, "_historyList", &W::_historyList, {UISlot_BaronHistoryItem::StaticType().name, {1000.0f, 600.0f}});
+  LoopListField(f, "_baronList", &W::_baronList, {UISlot_BaronTraceItem::StaticType().name, {1000.0f, 600.0f}});
+  LoopListField(f, "_rankList", &W::_rankList, {UISlot_BaronRankItem::StaticType().name, {1000.0f, 600.0f}});
+  f.Field("_txtHistoryListNotice", &W::_txtHistoryListNotice);
+  f.Field("_txtBaronListNotice", &W::_txtBaronListNotice);
+  f.Field("_txtRankListNotice", &W::_txtRankListNotice);
+  f.Field("_txtBotNotice", &W::_txtBotNotice);
+  f.Field("_objMyRankInfo", &W::_objMyRankInfo);
+  f.Field("_imgMyRank", &W::_imgMyRank);
+  f.Field("_txtMyRank", &W::_txtMyRank);
+  f.Field("_txtMyFamilyName", &W::_txtMyFamilyName);
+  f.Field("_imgMyGuildMarkIcon", &W::_imgMyGuildMarkIcon);
+  f.Field("_imgMyGuildMarkBG", &W::_imgMyGuildMarkBG);
+  f.Field("_txtMyGuildName", &W::_txtMyGuildName);
+  f.Field("_txtMyKill", &W::_txtMyKill);
+  f.Field("_txtMyDead", &W::_txtMyDead);
+  f.Field("_txtMyPoint", &W::_txtMyPoint);
+}
 
 void UIPanel_BaronMain::Awake() {
   UIPanel_Active::Awake();

@@ -21,6 +21,7 @@
 #include "messages/c2wb/Ranking_records.h"
 #include "messages/common/OutlawRecords_records.h"
 #include "ui/framework/UIActiveWindows.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
 
 namespace engine {
 template <class T>
@@ -162,9 +163,9 @@ class UIPanel_BaronMain : public UIPanel_Active {
   engine::Ref<Arvelin::UIButton> _btnBack;
   engine::Ref<Arvelin::UIButton> _btnHome;
   std::array<engine::Ref<Arvelin::UIToggle>, kTaps> _tglTaps;
-  engine::Ref<UILoopScrollRect> _historyList;
-  engine::Ref<UILoopScrollRect> _baronList;
-  engine::Ref<UILoopScrollRect> _rankList;
+  engine::Ref<UILoopVerticalScrollRect> _historyList;
+  engine::Ref<UILoopVerticalScrollRect> _baronList;
+  engine::Ref<UILoopVerticalScrollRect> _rankList;
   engine::Ref<Arvelin::UITextTMP> _txtHistoryListNotice;
   engine::Ref<Arvelin::UITextTMP> _txtBaronListNotice;
   engine::Ref<Arvelin::UITextTMP> _txtRankListNotice;
