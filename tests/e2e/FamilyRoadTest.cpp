@@ -25,18 +25,18 @@
 namespace {
 
 using namespace VORN;
-using Menu = runmain::eMenuButton;
+using FamilyMenu = runmain::eMenuButton;
 
 template <class W>
-W* ShownWindow() {
+W* ShownFamilyWindow() {
   auto* w = UIManager::GetWindow<W>();
   return w && UIManager::HasOpenWindow<W>() && w->gameObject()->activeInHierarchy() ? w : nullptr;
 }
 
-std::string LabelOf(const engine::Text* label) { return label ? label->text() : std::string(); }
+std::string FamilyLabel(const engine::Text* label) { return label ? label->text() : std::string(); }
 
 // The reward cell of a battle-power step on show, or none.
-UISlot_FamilyPowerReward* RewardCell(UIPanel_Account_Info* panel, int64_t step) {
+UISlot_FamilyPowerReward* FamilyRewardCell(UIPanel_Account_Info* panel, int64_t step) {
   UIEntry_AccountInfo* info = panel ? panel->_info.Get() : nullptr;
   if (!info || !info->_srPowerReward) return nullptr;
   for (auto* cell : info->_srPowerReward->gameObject()->GetComponentsInChildren<UISlot_FamilyPowerReward>())
@@ -52,7 +52,7 @@ struct FamilyRoad : vorn::e2e::RoadPhases {
   int64_t claimedStep = -1;
 
   bool Step(double now) {
-    auto* panel = ShownWindow<UIPanel_Account_Info>();
+    auto* panel = ShownFamilyWindow<UIPanel_Account_Info>();
     switch (phase) {
       case 0: {
         waited = "the family button of the field menu";
@@ -61,36 +61,36 @@ struct FamilyRoad : vorn::e2e::RoadPhases {
         if (!zone || !hud || Arvelin::WorldControl::isLoadingWorld || !zone->GetLeaderPawn()) return false;
         if (panel) {
           Next(now);
-        } else if (!Tapped(hud->MenuButton(Menu::FamilyAccount), now) && !hud->IsOpenDropMenu()) {
-          Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
+        } else if (!Tapped(hud->MenuButton(FamilyMenu::FamilyAccount), now) && !hud->IsOpenDropMenu()) {
+          Tapped(hud->MenuButton(FamilyMenu::DropMenuOpen), now);
         }
         return false;
       }
       case 1: {
         waited = "the family's details and its reward cells";
-        UISlot_FamilyPowerReward* first = RewardCell(panel, 1);
-        if (!panel || !first || LabelOf(panel->_info->_txtFamilyName.Get()).empty()) return false;
-        name = LabelOf(panel->_info->_txtFamilyName.Get());
-        introduction = LabelOf(panel->_info->_txtFamiliyDesc.Get());
+        UISlot_FamilyPowerReward* first = FamilyRewardCell(panel, 1);
+        if (!panel || !first || FamilyLabel(panel->_info->_txtFamilyName.Get()).empty()) return false;
+        name = FamilyLabel(panel->_info->_txtFamilyName.Get());
+        introduction = FamilyLabel(panel->_info->_txtFamiliyDesc.Get());
         claimableBefore = first->_btnClick && first->_btnClick->interactable();
-        UISlot_FamilyPowerReward* second = RewardCell(panel, 2);
+        UISlot_FamilyPowerReward* second = FamilyRewardCell(panel, 2);
         lockedSecond = second && second->_btnClick && !second->_btnClick->interactable();
         if (Tapped(first->_btnClick.Get(), now)) Next(now);
         return false;
       }
       case 2: {
         waited = "the reward popup";
-        auto* popup = ShownWindow<UIPopup_FamilyBattlePowerReward>();
+        auto* popup = ShownFamilyWindow<UIPopup_FamilyBattlePowerReward>();
         if (!popup || !popup->_info) return false;
-        popupTitle = LabelOf(popup->_info->_txtTitle.Get());
+        popupTitle = FamilyLabel(popup->_info->_txtTitle.Get());
         popupRows = popup->_info->_scroll ? popup->_info->_scroll->ItemSetupArgList().size() : 0;
         if (Tapped(popup->_info->_btnClose.Get(), now)) Next(now);
         return false;
       }
       default: {
         waited = "the claimed cell";
-        if (ShownWindow<UIPopup_FamilyBattlePowerReward>()) return false;
-        UISlot_FamilyPowerReward* first = RewardCell(panel, 1);
+        if (ShownFamilyWindow<UIPopup_FamilyBattlePowerReward>()) return false;
+        UISlot_FamilyPowerReward* first = FamilyRewardCell(panel, 1);
         claimedAfter = first && first->_btnClick && !first->_btnClick->interactable() && first->_goReceiptArea &&
                        first->_goReceiptArea->activeInHierarchy();
         if (DataManager* dm = DataManager::inst()) claimedStep = dm->FamilyData().battlePowerRewardStep;

@@ -12,6 +12,7 @@
 #include "framework/UIWidgets.h"
 #include "messages/common/Enums_generated.h"
 #include "rx/Disposable.h"
+#include "tables/gen/Enums.h"
 #include "ui/framework/UIItemTypes.h"
 
 namespace engine {
