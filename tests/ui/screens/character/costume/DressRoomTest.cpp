@@ -13,6 +13,7 @@
 #include "state/cCharacterData.h"
 #include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
+#include "tables/gen/cShopBasicTable.h"
 #include "engine/Log.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UICurrency.h"
