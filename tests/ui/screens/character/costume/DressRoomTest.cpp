@@ -5,6 +5,7 @@
 // purchases and costume changes go through the real network manager to the
 // scripted game server.
 #include "engine/AssetCatalogue.h"
+#include "engine/content/SceneContent.h"
 #include "engine/content/SceneDocument.h"
 #include "messages/c2s/Costume_records.h"
 #include "messages/c2s/Growth_records.h"
@@ -18,6 +19,7 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
 #include "ui/screens/character/costume/UIEntry_CostumeInfo.h"
 #include "ui/screens/character/costume/UIPanel_DressRoom.h"
