@@ -1,8 +1,10 @@
 // The dress room in the booted client on the field, against the game peer's
 // shop and growth models: the leader's hero goes to the dress room as the
 // hero panel sends it, the player previews a clothes costume, buys it in VIS
-// through the two-price popup, and the hero puts it on. The server keeps the
-// balance and the family's costumes, so the hero changes only once it agreed.
+// through the two-price popup, and the hero puts it on; then a second one,
+// paid in the two replacement tickets the bag holds. The server keeps the
+// balance, the bag and the family's costumes, so the hero changes only once
+// it agreed.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cCostumeData.h"
+#include "state/cInventoryData.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/character/costume/UIEntry_CostumeInfo.h"
@@ -32,6 +35,8 @@ using namespace VORN;
 
 constexpr int64_t kKnight = 1001;
 constexpr int64_t kBoughtCostume = 11011;
+constexpr int64_t kTicketCostume = 11012;
+constexpr int64_t kTicket = 8090;
 
 template <class W>
 W* ShownWindow() {
@@ -56,7 +61,7 @@ TEST(e2e_field, ACostumeIsBoughtInTheDressRoomAndWornOnceTheGameServerAgrees) {
   int phase = 0;
   double phaseAt = 0, pressedAt = 0;
   std::string failure, waited = "the field";
-  int64_t visBefore = -1, visAfter = -1, wornBefore = -1;
+  int64_t visBefore = -1, visAfter = -1, wornBefore = -1, ticketsBefore = -1, ticketsAfter = -1, visAtEnd = -1;
   bool ownedBefore = true;
   vorn::e2e::Script script;
   // Buttons take a press only some time after the last one: a second apart.
@@ -87,19 +92,23 @@ TEST(e2e_field, ACostumeIsBoughtInTheDressRoomAndWornOnceTheGameServerAgrees) {
             !knight)
           return false;
         visBefore = dm->GetCurrencyCount(eNetCurrencyType::VIS);
+        ticketsBefore = dm->inventoryData().GetInvenItemCnt(kTicket);
         wornBefore = knight->ClothesCostumeIndex();
         ownedBefore = dm->CostumeData().CheckHaveCostume(kBoughtCostume);
         wm->OpenDressRoomWorld(kKnight, wornBefore, nullptr);
         next(now);
         return false;
       case 1:
+      case 5:
         // The window hears its cards once it has started: a second after it shows.
         waited = "the dress room with the costume's card";
-        if (room && now > phaseAt + 1 && wm->DressRoom() && wm->DressRoom()->CreateChar() &&
-            CardOf(room, kBoughtCostume) && tap(CardOf(room, kBoughtCostume)->TglCostumeSelect(), now))
+        if (const int64_t costume = phase == 1 ? kBoughtCostume : kTicketCostume;
+            room && now > phaseAt + 1 && wm->DressRoom() && wm->DressRoom()->CreateChar() && CardOf(room, costume) &&
+            tap(CardOf(room, costume)->TglCostumeSelect(), now))
           next(now);
         return false;
       case 2:
+      case 6:
         waited = "the two-price popup";
         if (room)
           waited += " (previewing " + std::to_string(room->CurSelectCostumeIndex()) + ", item " +
@@ -108,42 +117,60 @@ TEST(e2e_field, ACostumeIsBoughtInTheDressRoomAndWornOnceTheGameServerAgrees) {
                     (dm && dm->IsMyPawnsAnyFightMode().Value() ? ", fighting" : "") + ")";
         if (ShownWindow<UIPopup_SemiGachaBuyConfirm>()) {
           next(now);
-        } else if (room && room->CurSelectCostumeIndex() == kBoughtCostume) {
+        } else if (room && room->CurSelectCostumeIndex() == (phase == 2 ? kBoughtCostume : kTicketCostume)) {
           tap(room->CostumeInfo()->CostumeStateBtn(), now);
         }
         return false;
       case 3:
-        waited = "the price side pressed";
-        if (auto* choice = ShownWindow<UIPopup_SemiGachaBuyConfirm>(); choice && tap(choice->_btnRightButton.Get(), now))
+      case 7:
+        // The price on the right, the tickets on the left.
+        waited = phase == 3 ? "the price side pressed" : "the ticket side pressed";
+        if (auto* choice = ShownWindow<UIPopup_SemiGachaBuyConfirm>();
+            choice && tap(phase == 3 ? choice->_btnRightButton.Get() : choice->_btnLeftButton.Get(), now))
           next(now);
         return false;
-      default:
+      case 4:
         waited = "the costume bought and worn";
         if (!dm || !knight || knight->ClothesCostumeIndex() != kBoughtCostume) return false;
         visAfter = dm->GetCurrencyCount(eNetCurrencyType::VIS);
+        next(now);
+        return false;
+      default:
+        waited = "the ticket costume bought and worn";
+        if (!dm || !knight || knight->ClothesCostumeIndex() != kTicketCostume) return false;
+        ticketsAfter = dm->inventoryData().GetInvenItemCnt(kTicket);
+        visAtEnd = dm->GetCurrencyCount(eNetCurrencyType::VIS);
         return true;
     }
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("shop"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 4)
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 8)
       << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
   EXPECT_FALSE(ownedBefore);
   EXPECT_EQ(wornBefore, 11001) << "the knight's own clothes";
   EXPECT_EQ(visBefore, 1234);
   EXPECT_EQ(visAfter, 1034) << "the price, as the server took it";
+  EXPECT_EQ(ticketsBefore, 2);
+  EXPECT_EQ(ticketsAfter, 0) << "250 over a ticket's 100: two tickets";
+  EXPECT_EQ(visAtEnd, 1034) << "the second costume cost no VIS";
   // What the game server heard of the dress room, in order.
   std::vector<std::string> heard;
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && (e.request == "ShopBuy" || e.request == "CharacterCostumeUpdate"))
       heard.push_back(e.request + " " + e.fields);
-  ASSERT_EQ(heard.size(), 2u) << run.peers;
+  ASSERT_EQ(heard.size(), 4u) << run.peers;
   EXPECT_EQ(heard[0],
             "ShopBuy sNetSend_ShopBuy { ShopType: COSTUME, ShopIdx: 30, ProductIdx: 30, StepIdx: 1, Count: 1, "
             "PriceFixBuyType: CONFIRMATION_FESO, SelectList: [], RelationCharIdx: 0 }");
   EXPECT_EQ(heard[1], "CharacterCostumeUpdate sNetSend_CharacterCostumeUpdate { CharUid: 7000001, CostumeType: CLOTHES, "
                       "CostumeIdx: 11011 }");
+  EXPECT_EQ(heard[2],
+            "ShopBuy sNetSend_ShopBuy { ShopType: COSTUME, ShopIdx: 30, ProductIdx: 31, StepIdx: 1, Count: 1, "
+            "PriceFixBuyType: REPLACE_TICKET, SelectList: [], RelationCharIdx: 0 }");
+  EXPECT_EQ(heard[3], "CharacterCostumeUpdate sNetSend_CharacterCostumeUpdate { CharUid: 7000001, CostumeType: CLOTHES, "
+                      "CostumeIdx: 11012 }");
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
 }

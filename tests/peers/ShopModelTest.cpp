@@ -11,6 +11,7 @@
 #include "messages/common/Enums_generated.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
 #include "tests/fixtures/peers/set/MessageRoutes.h"
+#include "tests/fixtures/peers/set/ItemModel.h"
 #include "tests/fixtures/peers/set/ShopModel.h"
 
 namespace {
@@ -18,9 +19,11 @@ namespace {
 using Json = nlohmann::json;
 using R = VORN::eNetResultType;
 using vorn::test::FieldAnswer;
+using vorn::test::ItemModel;
 using vorn::test::ShopModel;
 
 constexpr int32_t kVis = 103;
+constexpr int64_t kTicket = 8090;  // COSTUME_REPLACE_TICKET, one worth 100 of a price
 
 // The road's rows: product 10, ten potions for 100 VIS, five at most; 11,
 // three materials for 40 VIS; the cash shop's cap of 50 a purchase.
@@ -151,28 +154,65 @@ TEST(shop_model, ABrokenSectionIsRefusedNamingTheFault) {
     EXPECT_THROW(ShopModel::Parse(Json::parse(bad), tables), std::runtime_error) << bad;
 }
 
-// A costume product: bought once in its price and told as a costume added;
-// tickets, a second purchase and a count other than one are refused.
-TEST(shop_model, ACostumeIsBoughtOnceInItsPriceAndToldAsACostume) {
+// A costume product: bought once, in its price or in replacement tickets
+// (the price over the ticket's value, 200 / 100 and 250 / 100 both two), and
+// told as a costume added; what a server refuses changes nothing.
+TEST(shop_model, ACostumeIsBoughtOnceInItsPriceOrInTicketsAndToldAsACostume) {
+  constexpr int kPrice = 3, kTickets = 4, kSpecial = 5;
   ShopModel m = ShopOf(500);
-  const auto buy = [&m](int64_t count, int pay) {
-    Json request = BuyOf(30, count, 3, 30);
-    request["PriceFixBuyType"] = pay;
-    return m.Buy(request);
+  const auto bagOf = [](int64_t tickets) {
+    Json section = {{"bag", Json::array({{{"uid", 81}, {"item", kTicket}, {"stack", tickets}}})}};
+    return ItemModel(ItemModel::Parse(section, vorn::test::FieldModel::RoadTables()));
   };
-  EXPECT_EQ(buy(1, 4).reply["Result"], static_cast<int>(R::INVALID_PARAMETER)) << "tickets";
-  EXPECT_EQ(buy(2, 3).reply["Result"], static_cast<int>(R::INVALID_PARAMETER));
+  ItemModel one = bagOf(1), three = bagOf(3);
+  const auto buy = [&m](int64_t product, int64_t count, int pay, ItemModel* bag) {
+    Json request = BuyOf(product, count, 3, 30);
+    request["PriceFixBuyType"] = pay;
+    return m.Buy(request, bag);
+  };
+  struct Refused {
+    int64_t product, count;
+    int pay;
+    ItemModel* bag;
+    R result;
+  };
+  for (const Refused& r : std::vector<Refused>{{30, 1, kTickets, &one, R::NOT_ENOUGH_ITEM_COUNT},
+                                               {30, 1, kTickets, nullptr, R::INVALID_CURRENCY_TYPE},
+                                               {30, 1, kSpecial, &three, R::INVALID_PARAMETER},
+                                               {30, 2, kPrice, &three, R::INVALID_PARAMETER},
+                                               {30, 2, kTickets, &three, R::INVALID_PARAMETER}}) {
+    const FieldAnswer a = buy(r.product, r.count, r.pay, r.bag);
+    EXPECT_EQ(a.reply["Result"], static_cast<int>(r.result)) << r.product << " paid by " << r.pay;
+    EXPECT_TRUE(a.pushes.empty());
+  }
   EXPECT_EQ(m.Currency(kVis), 500);
-  const FieldAnswer a = buy(1, 3);
-  ASSERT_EQ(a.refusal, "");
-  EXPECT_TRUE(Packs("ShopBuy", a.reply));
-  EXPECT_TRUE(PushPacks(a));
-  ASSERT_EQ(a.pushes.size(), 2u);
-  EXPECT_EQ(a.pushes[1].name, "NtfyCostumeAdd");
-  EXPECT_EQ(a.pushes[1].message["CostumeIdx"], 11011);
-  EXPECT_EQ(m.Currency(kVis), 300);
-  EXPECT_EQ(buy(1, 3).reply["Result"], static_cast<int>(R::ALREADY_HAVE_COSTUME));
-  EXPECT_EQ(m.Currency(kVis), 300);
+  EXPECT_EQ(one.Held(kTicket), 1);
+  EXPECT_EQ(three.Held(kTicket), 3);
+
+  const FieldAnswer tickets = buy(30, 1, kTickets, &three);
+  ASSERT_EQ(tickets.refusal, "");
+  EXPECT_TRUE(Packs("ShopBuy", tickets.reply));
+  EXPECT_TRUE(PushPacks(tickets));
+  EXPECT_EQ(tickets.reply["UsedItemIdx"], kTicket);
+  EXPECT_EQ(tickets.reply["UsedItemCnt"], 2);
+  ASSERT_EQ(tickets.pushes.size(), 2u);
+  EXPECT_EQ(tickets.pushes[0].name, "NtfyItemModify") << "the ticket stack, before the costume";
+  EXPECT_EQ(tickets.pushes[1].name, "NtfyCostumeAdd");
+  EXPECT_EQ(tickets.pushes[1].message["CostumeIdx"], 11011);
+  EXPECT_EQ(three.Held(kTicket), 1);
+  EXPECT_EQ(m.Currency(kVis), 500) << "tickets, not VIS";
+
+  const FieldAnswer price = buy(31, 1, kPrice, &three);
+  ASSERT_EQ(price.refusal, "");
+  EXPECT_TRUE(PushPacks(price));
+  ASSERT_EQ(price.pushes.size(), 2u);
+  EXPECT_EQ(price.pushes[0].name, "NtfyUpdateCurrency");
+  EXPECT_EQ(price.pushes[1].message["CostumeIdx"], 11012);
+  EXPECT_EQ(m.Currency(kVis), 250);
+  EXPECT_EQ(three.Held(kTicket), 1);
+  for (const int64_t product : {30, 31})
+    EXPECT_EQ(buy(product, 1, kPrice, &three).reply["Result"], static_cast<int>(R::ALREADY_HAVE_COSTUME)) << product;
+  EXPECT_EQ(m.Currency(kVis), 250);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class UIEntry_CostumeAbilityInfo : public Arvelin::UIEntry {
   std::array<uint64_t, kStanceSlots> _iconGeneration{};
 };
 
-// No window hosts it until the dress room does. In its least form: UIEntry_CostumeInfoPopup
+// The dress room shows it over its stage for a costume card's hero.
 class UIEntry_CostumeInfoPopup : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_CostumeInfoPopup, Arvelin::UIEntry)
 

@@ -11,7 +11,6 @@
 #include "runtime/Format.h"
 #include "shell/EventManager.h"
 #include "shell/UISettings.h"
-#include "startup/UIPopup_CharacterInfo.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cCostumeData.h"
@@ -184,9 +183,9 @@ void UISlot_CostumeCard::Awake() {
     });
   if (auto* info = _costumeInfoBtn.Get())
     info->onClick().AddListener([self] {
-      // The popup reads a hero index: the card's hero, not its costume.
+      // The information reads a hero index: the card's hero, not its costume.
       if (self && self->_costumeSelectBtn && self->_costumeSelectBtn->isOn())
-        UIManager::OpenWindow<UIPopup_CharacterInfo>(engine::AnyList{engine::Any(self->_characterIndex)});
+        if (UIPanel_DressRoom* panel = self->Panel()) panel->ShowHeroInfo(self->_characterIndex);
     });
   _subscriptions.push_back(EventManager::OnEventAsObservable<cDressRoomCostumeCardClickEvent>(
                                eEventType::DRESSROOM_CLICK_COSTUMECARD)

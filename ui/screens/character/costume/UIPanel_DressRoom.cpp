@@ -88,6 +88,7 @@ void UIPanel_DressRoom::DeclareParts(engine::TemplateParts<UIPanel_DressRoom>& p
   p.Part("entryCharacterList", &UIPanel_DressRoom::entryCharacterList);
   p.Part("_costumeInfo", &UIPanel_DressRoom::_costumeInfo);
   p.Part("_costumeAbilityInfo", &UIPanel_DressRoom::_costumeAbilityInfo);
+  p.Part("_costumeInfoPopup", &UIPanel_DressRoom::_costumeInfoPopup);
   p.Part("_tabs", &UIPanel_DressRoom::_tabZired);
   p.Part("_tfStanceTglGroup", &UIPanel_DressRoom::_stanceZired);
 }
@@ -155,6 +156,7 @@ void UIPanel_DressRoom::Open(engine::AnyArgs args_) {
     if (args_->size() > 1) (*args_)[1].TryGet(action);
   }
   _curSelectCharacterIndex = hero;
+  HideHeroInfo();
   if (!_dressWorld)
     if (WorldManager* wm = WorldManager::inst()) _dressWorld = wm->DressRoom();
   ActiveUI(true);
@@ -198,6 +200,7 @@ void UIPanel_DressRoom::Open(engine::AnyArgs args_) {
 
 void UIPanel_DressRoom::Close(engine::AnyArgs args_) {
   _curSelectCharacterIndex = 0;
+  HideHeroInfo();
   UIPanel_CharacterListBase::Close(std::move(args_));
 }
 
@@ -256,6 +259,7 @@ void UIPanel_DressRoom::SelectPlayerCharacterSlot(UISlot_CharacterBase* slot, in
   _curSelectCostumeIndex = _curSelectCostumeIndex_Clothes = _curSelectCostumeIndex_Weapon = 0;
   _curSelectCharacterIndex = characterIndex;
   _curCharUid = slot ? slot->CharacterUid() : 0;
+  HideHeroInfo();
   RefreshScoutBtn();
   const auto row = dressroom::HeroRow(characterIndex);
   DataManager* dm = DataManager::inst();
@@ -407,6 +411,17 @@ void UIPanel_DressRoom::SetupAbilityInfo() {
   info->Setup(engine::AnyList{engine::Any(level), engine::Any(row)});
 }
 
+void UIPanel_DressRoom::ShowHeroInfo(int64_t characterIndex) {
+  UIEntry_CostumeInfoPopup* info = _costumeInfoPopup.Get();
+  if (!info || characterIndex <= 0) return;
+  info->Show();
+  info->Setup(engine::AnyList{engine::Any(characterIndex)});
+}
+
+void UIPanel_DressRoom::HideHeroInfo() {
+  if (UIEntry_CostumeInfoPopup* info = _costumeInfoPopup.Get(); info && info->gameObject()->activeSelf()) info->Hide();
+}
+
 engine::Routine UIPanel_DressRoom::WaitNewCharacter() {
   engine::Ref<UIPanel_DressRoom> self(this);
   engine::Ref<MAP_DressRoom_01> map = _dressWorld;
@@ -479,6 +494,14 @@ void RegisterDressRoomTemplates() {
       copy->SetName("_costumeAbilityInfo");
       place(copy->GetComponent<engine::Transform>(), {-420, 60}, {400, 400});
       p._costumeAbilityInfo = copy->GetComponent<UIEntry_CostumeAbilityInfo>();
+    }
+    // The cards' hero information, over the rest and hidden until asked.
+    auto* heroInfo = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_CostumeInfoPopup"));
+    if (engine::GameObject* copy = heroInfo ? engine::GameObject::Instantiate(heroInfo, t.root().transform()) : nullptr) {
+      copy->SetName("_costumeInfoPopup");
+      place(copy->GetComponent<engine::Transform>(), {0, 20}, {760, 560});
+      copy->SetActive(false);
+      p._costumeInfoPopup = copy->GetComponent<UIEntry_CostumeInfoPopup>();
     }
     // One tab and one stance on at a time, each group recoloured by its keeper.
     const auto group = [&](const std::string& path, std::initializer_list<Arvelin::UIToggle*> toggles) {

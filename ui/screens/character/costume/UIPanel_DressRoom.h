@@ -33,6 +33,7 @@ namespace VORN {
 class MAP_DressRoom_01;
 class UIEntry_CostumeInfo;
 class UIEntry_CostumeAbilityInfo;
+class UIEntry_CostumeInfoPopup;
 class ZiredToggle;
 
 class UIPanel_DressRoom : public UIPanel_CharacterListBase {
@@ -72,6 +73,9 @@ class UIPanel_DressRoom : public UIPanel_CharacterListBase {
   MAP_DressRoom_01* DressWorld() const;
   UIEntry_CostumeInfo* CostumeInfo() const { return _costumeInfo.Get(); }
   UIEntry_CostumeAbilityInfo* CostumeAbilityInfo() const { return _costumeAbilityInfo.Get(); }
+  UIEntry_CostumeInfoPopup* CostumeInfoPopup() const { return _costumeInfoPopup.Get(); }
+  // A card's info button: the hero's illustration, stats and stances over the stage.
+  void ShowHeroInfo(int64_t characterIndex);
 
   engine::Ref<Arvelin::UIButton> _backBtn;
   engine::Ref<Arvelin::UIButton> _homeBtn;
@@ -93,6 +97,7 @@ class UIPanel_DressRoom : public UIPanel_CharacterListBase {
   engine::Ref<Arvelin::UIButton> _btnScout;
   // The shown hero's base stats and stance skills.
   engine::Ref<UIEntry_CostumeAbilityInfo> _costumeAbilityInfo;
+  engine::Ref<UIEntry_CostumeInfoPopup> _costumeInfoPopup;
 
  protected:
   void Awake() override;
@@ -106,6 +111,7 @@ class UIPanel_DressRoom : public UIPanel_CharacterListBase {
   void SetHideUI(bool hide);
   void LeaveToField(bool home);
   void SetupAbilityInfo();
+  void HideHeroInfo();
   // The stage's model (and, on the weapon tab, its weapon) is still being built.
   bool IsModelPending() const;
 

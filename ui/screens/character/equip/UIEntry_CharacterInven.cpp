@@ -288,8 +288,9 @@ Arvelin::UIButton* UIEntry_CharacterInven::BtnQuickSlotItem() const {
   UISlot_InventoryQuickSlotItem* first = _quickSlot ? _quickSlot->GetQuickSlotItem(0) : nullptr;
   return first ? first->_btnSelect.Get() : nullptr;
 }
-// A least form until the property takes the editor's plain scroll rect: QuickScrollRect
-UILoopScrollRect* UIEntry_CharacterInven::QuickScrollRect() const { return nullptr; }
+Arvelin::UIScrollRect* UIEntry_CharacterInven::QuickScrollRect() const {
+  return _quickSlot ? _quickSlot->ScrollRect() : nullptr;
+}
 
 UIEntry_CharacterInven* BuildCharacterInvenAt(engine::TemplateContext& t, const std::string& path) {
   engine::GameObject& go = *t.Child(path);

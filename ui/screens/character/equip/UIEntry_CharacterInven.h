@@ -9,8 +9,10 @@
 #include "engine/Ref.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
+#include "framework/UIWidgets.h"
 #include "messages/common/Enums_generated.h"
 #include "rx/Disposable.h"
+#include "tables/gen/Enums.h"
 #include "ui/framework/UIItemTypes.h"
 
 namespace engine {
@@ -26,7 +28,6 @@ class UIEntry_InventoryGroupList;
 class UIEntry_InventoryGroupInven;
 class UIEntry_InventoryGroupDecomposition;
 class UIEntry_InventoryQuickSlot;
-class UILoopScrollRect;
 
 class UIEntry_CharacterInven : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_CharacterInven, Arvelin::UIEntry)
@@ -51,7 +52,8 @@ class UIEntry_CharacterInven : public Arvelin::UIEntry {
   void SetIsMultiOn(bool value) { _isMultiOn = value; }
   Arvelin::UIButton* BtnQuickSlot() const;
   Arvelin::UIButton* BtnQuickSlotItem() const;
-  UILoopScrollRect* QuickScrollRect() const;
+  // The quick-slot editor's page strip, which the tutorials point at.
+  Arvelin::UIScrollRect* QuickScrollRect() const;
   const std::vector<std::shared_ptr<cItemData>>& SelectedItems() const { return _selectedItems; }
 
   // Each may be missing: every use is skipped then.

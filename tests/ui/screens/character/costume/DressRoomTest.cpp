@@ -5,6 +5,7 @@
 // purchases and costume changes go through the real network manager to the
 // scripted game server.
 #include "engine/AssetCatalogue.h"
+#include "engine/content/SceneContent.h"
 #include "engine/content/SceneDocument.h"
 #include "messages/c2s/Costume_records.h"
 #include "messages/c2s/Growth_records.h"
@@ -13,11 +14,12 @@
 #include "state/cCharacterData.h"
 #include "state/cCostumeData.h"
 #include "state/cInventoryData.h"
+#include "tables/gen/cShopBasicTable.h"
 #include "engine/Log.h"
-#include "startup/UIPopup_CharacterInfo.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/screens/character/costume/UIEntry_CostumeAbilityInfo.h"
 #include "ui/screens/character/costume/UIEntry_CostumeInfo.h"
 #include "ui/screens/character/costume/UIPanel_DressRoom.h"
@@ -39,11 +41,6 @@ constexpr uint64_t kOwnedUid = 9001;
 class DressRoom : public ScreenBed {
  protected:
   std::string Pack() const override { return "costume"; }
-  void RegisterTemplates() override {
-    ScreenBed::RegisterTemplates();
-    // The hero popup the cards' info button opens, as the client's start-up registers it.
-    RegisterCharacterInfoTemplates();
-  }
   void SetUp() override {
     ScreenBed::SetUp();
     RegisterWorldClasses();
@@ -266,14 +263,23 @@ TEST_F(DressRoom, TabsStancesAndCardsFollowTheCategory) {
   EXPECT_EQ(ActionLabel(), "UI_DRESSROOM_COSTUME_WEARING");
   EXPECT_FALSE(ActionUsable());
   EXPECT_TRUE(panel->_tglCharacterStance02->gameObject()->activeSelf());
-  // The selected card's info button shows its hero; another card's does nothing.
+  // The selected card's info button shows its hero over the stage; another card's does nothing.
+  UIEntry_CostumeInfoPopup* info = panel->CostumeInfoPopup();
+  ASSERT_NE(info, nullptr) << "the window's template hosts the hero information";
+  EXPECT_FALSE(Shown(info));
   ASSERT_TRUE(PressDirect(Card(5102)->BtnCostumeInfo()));
-  EXPECT_FALSE(IsOpen<UIPopup_CharacterInfo>());
+  EXPECT_FALSE(Shown(info));
   ASSERT_TRUE(PressDirect(Card(5101)->BtnCostumeInfo()));
-  ASSERT_TRUE(IsOpen<UIPopup_CharacterInfo>());
-  EXPECT_EQ(UIManager::GetWindow<UIPopup_CharacterInfo>()->_characterIndex, 101);
-  UIManager::CloseWindow<UIPopup_CharacterInfo>(false);
-  Tick();
+  Tick(3);
+  ASSERT_TRUE(Shown(info));
+  EXPECT_EQ(info->charIdx(), 101) << "the card's hero, not its costume";
+  EXPECT_EQ(Text(info->_illustName.Get()), "Aren");
+  EXPECT_TRUE(info->_stanceArr[0]->isOn());
+  EXPECT_TRUE(Shown(info->_stanceArr[1].Get())) << "hero 101 has two stances";
+  ASSERT_TRUE(PressDirect(info->_closeBtn.Get()));
+  EXPECT_FALSE(Shown(info));
+  ASSERT_TRUE(PressDirect(Card(5101)->BtnCostumeInfo()));
+  ASSERT_TRUE(Shown(info));
 
   ASSERT_TRUE(PressDirect(panel->_tglChangeType_Weapon.Get()));
   EXPECT_EQ(panel->CurCostumeType(), eNetCostumeType::WEAPON);
@@ -303,6 +309,7 @@ TEST_F(DressRoom, TabsStancesAndCardsFollowTheCategory) {
   Tick(3);
   EXPECT_EQ(panel->CurSelectCharacterIndex(), 103);
   EXPECT_EQ(panel->CurCharUid(), 0u);
+  EXPECT_FALSE(Shown(info)) << "the first hero's information goes with it";
   EXPECT_EQ(wm->DressRoom()->CurCharIdx(), 103) << "the stage asked for the new hero";
   EXPECT_EQ(panel->CurStanceIndex(), 11);
   EXPECT_EQ(ShownCards(), (Cards{6103}));

@@ -100,6 +100,8 @@ TEST_F(CharacterInvenTest, TheBarsSwitchTheTabsModes) {
   // The tutorials point at the first slot of the editor's page.
   ASSERT_NE(tab->BtnQuickSlotItem(), nullptr);
   EXPECT_TRUE(tab->BtnQuickSlotItem()->gameObject()->activeInHierarchy());
+  ASSERT_NE(tab->QuickScrollRect(), nullptr) << "the editor's page strip";
+  EXPECT_TRUE(tab->QuickScrollRect()->gameObject()->activeInHierarchy());
   Tap(tab->BtnQuickSlot());
   expect({InvenMode::Character, true, false, false});
 
