@@ -385,7 +385,7 @@ void UISlot_AuctionBookmarkItem::Setup(const engine::AnyArgs& args_) {
   _bgLoad = UIManagerSprites::LoadItemGradeBG(item, [bg, anim, item](engine::Sprite* s) {
     if (!bg) return;
     bg->SetSprite(s);
-    if (anim && item->ItemBasicTableRecord()) anim->Play(item->ItemBasicTableRecord()->GetGradeAniKey(), 0, 0.0f);
+    if (anim) anim->Play(item->GetGradeAniKey(), 0, 0.0f);
   });
 }
 

@@ -665,7 +665,7 @@ TEST_F(ui_screens_auction_listings, ReorderedBookmarksAreSavedWhenTheWindowClose
   ASSERT_NE(b, nullptr);
   // Its grade background plays the grade's state once the sprite is in.
   Tick(3);
-  const auto* row = cItemData(3002).ItemBasicTableRecord();
+  const auto row = cItemData(3002).ItemBasicTableRecord();
   ASSERT_TRUE(row && b->_animItemBG);
   EXPECT_EQ(b->_animItemBG->LastPlayed(0).state, row->GetGradeAniKey());
   Press(b->_btnSelect.Get());
