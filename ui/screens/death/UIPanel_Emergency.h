@@ -15,6 +15,7 @@
 #include "framework/UIControl.h"
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
+#include "messages/common/InstanceRecords_generated.h"
 #include "rx/Disposable.h"
 #include "state/StateServices.h"
 #include "tables/gen/Enums.h"

@@ -43,6 +43,7 @@
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
+#include "ui/screens/dungeon/DungeonTemplates.h"
 
 namespace VORN {
 

@@ -266,11 +266,9 @@ TEST_F(ui_screens_death, TheMainButtonAfterTheMapChangedOnlyCloses) {
 }
 
 TEST_F(ui_screens_death, TheRespawnCountdownRaisesAtTheStatueAtItsFirstNegativeSecond) {
-  auto guild = std::make_shared<tbl::cGuildBasicTable_Record>();
-  guild->SYSTEMVALUEKEY = std::string("GUILD_DUNGEON_RESURRECT_TIME");
-  guild->TYPE = std::string("INT");
-  guild->VALUE = runtime::NrbfValue(int64_t{2500});
-  TableManager::guildBasicTable()->AddRecord(guild);
+  const std::string guild = R"([{"SYSTEMVALUEKEY": "GUILD_DUNGEON_RESURRECT_TIME", "TYPE": "INT64", "VALUE": 2500}])";
+  engine::TextAsset asset("guild", std::vector<uint8_t>(guild.begin(), guild.end()));
+  ASSERT_TRUE(TableManager::guildBasicTable()->Parse(&asset));
   auto* w = Fall(kRespawn);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Text(w->_timer.Get()), "UI_RESURRECT_REMAIN_TIME[2]") << "2500 ms count as 2 s";
