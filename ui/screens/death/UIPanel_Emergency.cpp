@@ -471,7 +471,9 @@ void UIPanel_Emergency::OnHome() {
 
 // ---- The low-HP warning ----------------------------------------------------------------------
 
-void UISystem_Emergency::DeclareFields(engine::WidgetFields<UISystem_Emergency>&) {}
+void UISystem_Emergency::DeclareFields(engine::WidgetFields<UISystem_Emergency>& f) {
+  f.Field("_effect", &UISystem_Emergency::_effect);
+}
 
 void UISystem_Emergency::Open(engine::AnyArgs args_) {
   UISystem::Open(std::move(args_));
@@ -506,9 +508,8 @@ void RegisterEmergencyTemplates() {
   RegisterWindowTemplate<UIPanel_Emergency>([](engine::TemplateContext&, UIPanel_Emergency& w) {
     LayOutPartsOnGrid(w.transform());
   });
-  RegisterWindowTemplate<UISystem_Emergency>([](engine::TemplateContext& t, UISystem_Emergency&) {
-    // The warning's red edge effect.
-    t.Child("_effect");
+  RegisterWindowTemplate<UISystem_Emergency>([](engine::TemplateContext&, UISystem_Emergency& w) {
+    LayOutPartsOnGrid(w.transform());
   });
 }
 

@@ -121,6 +121,9 @@ class UISystem_Emergency : public UISystem {
   // One check, as each tick runs it.
   void Check();
 
+  // The warning's red edge; the window drives no control.
+  engine::Ref<engine::RectTransform> _effect;
+
  protected:
   void OnDestroy() override;
 

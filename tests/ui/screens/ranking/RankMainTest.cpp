@@ -20,6 +20,7 @@
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/ranking/UIPanel_RankMain.h"
 
 namespace screentest {
