@@ -617,10 +617,7 @@ void RegisterRankMainTemplates() {
     };
   };
   engine::Templates::RegisterDefault<UISlot_PeerageRank>(row(kRankRowWidth, kRankRowHeight));
-  engine::Templates::RegisterDefault<UISlot_SeasonReward>(row(kRewardRowWidth, kRewardRowHeight),
-                                                          [](engine::TemplateContext&, UISlot_SeasonReward& r) {
-                                                            if (r._itemIcon) BindOwnFields(*r._itemIcon.Get());
-                                                          });
+  engine::Templates::RegisterDefault<UISlot_SeasonReward>(row(kRewardRowWidth, kRewardRowHeight));
   RegisterWindowTemplate<UIPanel_RankMain>([](engine::TemplateContext&, UIPanel_RankMain& w) {
     LayOutPartsOnGrid(w.transform());
   });
