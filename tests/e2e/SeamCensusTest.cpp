@@ -154,7 +154,9 @@
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "ui/screens/arena/UIPanel_ArenaHud.h"
+#include "ui/screens/ranking/UIPanel_RankMain.h"
 #include "ui/screens/ranking/UIPopup_RotationCharacter.h"
+#include "ui/screens/death/UIPanel_Emergency.h"
 #include "ui/screens/death/UIPopup_DiePenaltyRestore.h"
 #include "ui/screens/outlaw/OutlawNotices.h"
 #include "ui/screens/outlaw/UIPanel_BaronMain.h"
@@ -486,6 +488,14 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UISlot_BaronRankBuffItem", &VORN::UISlot_BaronRankBuffItem::StaticType()},
       {"UISlot_BaronRankBuffItemTxt", &VORN::UISlot_BaronRankBuffItemTxt::StaticType()},
       {"UISystem_Baron_LevelUp", &VORN::UISystem_Baron_LevelUp::StaticType()},
+      // The death screen the fallen team opens, and the low-HP warning.
+      {"UIPanel_Emergency", &VORN::UIPanel_Emergency::StaticType()},
+      {"UISystem_Emergency", &VORN::UISystem_Emergency::StaticType()},
+      // The field menu's ranking screen with its rows and the peerage rewards.
+      {"UIPanel_RankMain", &VORN::UIPanel_RankMain::StaticType()},
+      {"UISlot_PeerageRank", &VORN::UISlot_PeerageRank::StaticType()},
+      {"UIPopup_PeerageReward", &VORN::UIPopup_PeerageReward::StaticType()},
+      {"UISlot_SeasonReward", &VORN::UISlot_SeasonReward::StaticType()},
       // The options panel (the field menu, the options key) with its coupon
       // popup, and the inventory's auto-extract popup.
       {"UIPanel_OptionMain", &VORN::UIPanel_OptionMain::StaticType()},

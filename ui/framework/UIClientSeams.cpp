@@ -221,6 +221,30 @@ bool UIStateUI::IsScoutingScreenOpen() {
   return UIManager::HasOpenWindow("UIPanel_SemiGachaMain") || UIManager::HasOpenWindow("UIPanel_SemiGachaHero");
 }
 
+namespace {
+constexpr std::string_view kEmergencyOverlay = "UISystem_Emergency";
+constexpr std::string_view kEmergencyPanel = "UIPanel_Emergency";
+}  // namespace
+
+bool UIStateUI::IsEmergencyOverlayShown() { return IsShown(kEmergencyOverlay); }
+
+void UIStateUI::OpenEmergencyOverlay() {
+  UIManager::OpenWindow(UIManager::ResolveWindowType(kEmergencyOverlay, UISystem::StaticType()), std::nullopt);
+}
+
+void UIStateUI::HideEmergencyOverlay() {
+  if (UIManager::HasOpenWindow(kEmergencyOverlay))
+    UIManager::CloseWindowQueued(false, UIManager::ResolveWindowType(kEmergencyOverlay, UISystem::StaticType()),
+                                 std::nullopt);
+}
+
+void UIStateUI::OpenEmergencyPanel(const std::optional<EmergencyTypeData>& type) {
+  UIManager::CloseWindowToHome(false);
+  engine::AnyArgs args;
+  if (type) args = engine::AnyList{engine::Any(*type)};
+  UIManager::OpenWindow(UIManager::ResolveWindowType(kEmergencyPanel, Arvelin::UIPanel::StaticType()), std::move(args));
+}
+
 void UIStateUI::ShowShopGachaCutScene(const NetPacket::C2S::sNetRecv_ShopBuyT& reply, eRandomBoxSceneType scene,
                                       const tbl::cShopBasicTable_Record& record) {
   CutsceneManager::ShowGachaCutScene(reply, scene, std::make_shared<const tbl::cShopBasicTable_Record>(record));

@@ -90,6 +90,12 @@ class UIStateUI final : public IStateUI {
   bool IsRunMainCreated() override;
   bool IsRunMainShown() override;
   bool IsScoutingScreenOpen() override;
+  // The low-HP warning UISystem_Emergency.
+  bool IsEmergencyOverlayShown() override;
+  void OpenEmergencyOverlay() override;
+  void HideEmergencyOverlay() override;
+  // The death screen UIPanel_Emergency over the home window.
+  void OpenEmergencyPanel(const std::optional<EmergencyTypeData>& type) override;
   void ShowShopGachaCutScene(const NetPacket::C2S::sNetRecv_ShopBuyT& reply, eRandomBoxSceneType scene,
                              const tbl::cShopBasicTable_Record& record) override;
   void ShowGachaCutScene(const std::vector<int64_t>& itemIndexes, eRandomBoxSceneType scene) override;

@@ -1,6 +1,7 @@
 #include "ui/framework/UIServices.h"
 
 #include "shell/GameMain.h"
+#include "state/StateServices.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UINetPushUI.h"
 #include "ui/framework/UIPopup_Common.h"
@@ -125,6 +126,11 @@ void UIGameWindows::NoticeAreaName(int64_t mapIndex) {
 
 void UIGameWindows::HideTimeLimitCount() {
   if (IRunMainPanel* panel = RunMainPanel()) panel->HideTimeLimitCount();
+}
+
+void UIGameWindows::OpenEmergencyAfterMapMove() {
+  UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_Emergency", Arvelin::UIPanel::StaticType()),
+                        engine::AnyList{engine::Any(EmergencyTypeData{eNetInstanceResult::SUCCESS, true})});
 }
 
 namespace {

@@ -65,6 +65,7 @@ class UIGameWindows : public IGameWindows {
   engine::Routine SetupRunMain() override;
   void NoticeAreaName(int64_t mapIndex) override;
   void HideTimeLimitCount() override;
+  void OpenEmergencyAfterMapMove() override;
 };
 
 class UIManager;

@@ -31,6 +31,7 @@
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/death/UIPanel_Emergency.h"
 
 namespace VORN {
 
@@ -348,6 +349,7 @@ void RegisterDeathScreenTemplates() {
   RegisterWindowTemplate<UIPopup_DiePenaltyRestore>([](engine::TemplateContext&, UIPopup_DiePenaltyRestore& w) {
     LayOutPartsOnGrid(w.transform());
   });
+  RegisterEmergencyTemplates();
 }
 
 }  // namespace VORN

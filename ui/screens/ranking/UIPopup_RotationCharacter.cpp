@@ -22,6 +22,7 @@
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
+#include "ui/screens/ranking/UIPanel_RankMain.h"
 
 namespace VORN {
 
@@ -127,6 +128,7 @@ void RegisterRankingScreenTemplates() {
   RegisterWindowTemplate<UIPopup_RotationCharacter>([](engine::TemplateContext&, UIPopup_RotationCharacter& w) {
     LayOutPartsOnGrid(w.transform());
   });
+  RegisterRankMainTemplates();
 }
 
 }  // namespace VORN
