@@ -16,6 +16,7 @@
 #include "shell/EventManager.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
+#include "tables/gen/cItemBasicTable.h"
 #include "tests/support/Fixtures.h"
 #include "ui/screens/auction/AuctionCells.h"
 #include "ui/screens/auction/AuctionRules.h"
