@@ -17,7 +17,11 @@
 #include "engine/web/WebRequest.h"
 #include "framework/UIWindow.h"
 #include "net/tcp/NetworkManager.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/TutorialSaveType.h"
 #include "ui/framework/UIManager.h"
+#include "ui/tutorial/TutorialRegistry.h"
 
 namespace vorn::e2e {
 
@@ -51,10 +55,64 @@ int RepliesOut() {
 }
 
 // The client's own code: what the tests and tools hold is not what its screens open.
-constexpr const char* kClientFolders[] = {"apps", "framework", "net", "pawns", "presentation", "runtime",
-                                          "shell", "startup", "state", "ui", "world"};
+constexpr const char* kClientFolders[] = {"apps",  "framework", "net",   "pawns", "presentation", "runtime",
+                                          "shell", "startup",   "state", "ui",    "world"};
+
+// Each tutorial opens on its save value and its class name, as the field queues it.
+const std::map<std::string, VORN::Types::eTutorialSaveType>& TutorialSaves() {
+  using T = VORN::Types::eTutorialSaveType;
+  static const std::map<std::string, T> saves = {
+      {"UITutorial_001_FirstStart", T::Start_1st},
+      {"UITutorial_001_2ndStart", T::Start_2nd},
+      {"UITutorial_001_3thStart", T::Start_3th},
+      {"UITutorial_001_4thStart", T::Start_4th},
+      {"UITutorial_001_5thStart", T::Start_5th},
+      {"UITutorial_001_6thStart", T::Start_6th},
+      {"UITutorial_001_7thStart", T::UnlockStance},
+      {"UITutorial_001_8thStart", T::Start_8th},
+      {"UITutorial_Quest_12_Refine", T::Refine},
+      {"UITutorial_Quest_13_Craft", T::Craft},
+      {"UITutorial_Quest_14_Enchant", T::Enchant},
+      {"UITutorial_Quest_15_AccountAbility", T::FamilyAbility},
+      {"UITutorial_Quest_16_SkillLevelUP", T::SkillLevelUP},
+      {"UITutorial_Quest_17_EquipChange", T::EquipChange},
+      {"UITutorial_Quest_18_Promotion", T::Promotion},
+      {"UITutorial_Quest_19_Pvp", T::Arena},
+      {"UITutorial_Quest_20_SummonBack", T::SummonBack},
+      {"UITutorial_Quest_21_Pet", T::Pet},
+      {"UITutorial_Quest_22_Scout", T::Scout},
+  };
+  return saves;
+}
 
 }  // namespace
+
+engine::AnyArgs CensusArguments(const std::string& name) {
+  if (const auto save = TutorialSaves().find(name); save != TutorialSaves().end()) {
+    engine::AnyArgs extra;
+    // The stance tutorial shows the stance its hero unlocks.
+    if (name == "UITutorial_001_7thStart") {
+      std::shared_ptr<VORN::tbl::cCharacterBasicTable_Record> hero;
+      if (const auto* heroes = VORN::TableManager::characterBasicTable())
+        heroes->TryGetRecord(VORN::TableManager::tutorialRequiredStanceHeroIndex(), hero);
+      extra = engine::AnyList{engine::Any(hero)};
+    }
+    return VORN::tutorial::OpenArgs(save->second, name, std::move(extra));
+  }
+  return std::nullopt;
+}
+
+const std::map<std::string, std::string>& WindowsLeftShut() {
+  static const std::map<std::string, std::string> shut = {
+      {"UIPanel_RunMain", "the field screen the census stands on"},
+      {"UIPanel_StartMain", "the title's screen, in the title's scene"},
+      {"UIPanel_InitMain", "the start-up's screen, in the start-up scene"},
+      {"UIPanel_BarrackMain", "the barrack's screen, over the barrack hall"},
+      {"UIPanel_BarrackMakeTeam_New", "the barrack's first team, over the barrack hall"},
+      {"UIPanel_BarrackStartTeam_New", "the barrack's start team, over the barrack hall"},
+  };
+  return shut;
+}
 
 std::vector<WindowRow> BootedWindowRegistry() {
   std::vector<WindowRow> rows;
@@ -89,7 +147,8 @@ std::vector<std::string> WindowNamesInSources(const fs::path& sourceDir) {
   return {names.begin(), names.end()};
 }
 
-std::vector<std::string> RegistryFaults(const std::vector<WindowRow>& rows, const std::vector<std::string>& openedByName,
+std::vector<std::string> RegistryFaults(const std::vector<WindowRow>& rows,
+                                        const std::vector<std::string>& openedByName,
                                         const std::vector<std::string>& clashes,
                                         const std::map<std::string, std::string>& notBuilt) {
   std::vector<std::string> faults;

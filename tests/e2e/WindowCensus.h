@@ -43,22 +43,31 @@ std::vector<std::string> WindowNamesInSources(const std::filesystem::path& sourc
 // open that no row answers. `notBuilt` names those the client knowingly
 // lacks (name -> why); a listed name that is registered after all, or that
 // no source names any more, is a fault too (the list only shrinks).
-std::vector<std::string> RegistryFaults(const std::vector<WindowRow>& rows, const std::vector<std::string>& openedByName,
+std::vector<std::string> RegistryFaults(const std::vector<WindowRow>& rows,
+                                        const std::vector<std::string>& openedByName,
                                         const std::vector<std::string>& clashes,
                                         const std::map<std::string, std::string>& notBuilt);
+
+// The arguments a class opens on in the census, as its usual opener gives
+// them, from the booted client's tables; none for the classes that open bare.
+engine::AnyArgs CensusArguments(const std::string& name);
+
+// Registered windows the census leaves shut, and why: the screens of other
+// scenes and the one it stands on.
+const std::map<std::string, std::string>& WindowsLeftShut();
 
 // What one window's visit saw.
 struct WindowVisit {
   std::string name;
-  bool shown = false;         // on screen within its frames
-  bool backListed = false;    // it took a place in the back list
-  bool closedByBack = false;  // the back key took it off the screen
-  bool gone = false;          // off the screen once closed
-  std::vector<std::string> errors;  // error, assert and exception lines logged during the visit
-  int repliesLeft = 0;        // requests still unanswered once its wait ended
+  bool shown = false;                           // on screen within its frames
+  bool backListed = false;                      // it took a place in the back list
+  bool closedByBack = false;                    // the back key took it off the screen
+  bool gone = false;                            // off the screen once closed
+  std::vector<std::string> errors;              // error, assert and exception lines logged during the visit
+  int repliesLeft = 0;                          // requests still unanswered once its wait ended
   int windowsBefore = 0, windowsAfter = 0;      // windows on screen
   int uiObjectsBefore = 0, uiObjectsAfter = 0;  // active UI objects outside the field's own windows
-  double openSeconds = 0;     // open request to the end of its first frame on screen (engine time)
+  double openSeconds = 0;                       // open request to the end of its first frame on screen (engine time)
   uint64_t openAllocations = 0;
   double idleFrameSeconds = 0;  // mean engine tick with it on screen, after it settled
   std::string note;
@@ -74,9 +83,9 @@ class WindowWalk {
  public:
   struct Options {
     int frames = 30;
-    double settleLimit = 10;   // virtual seconds a visit waits for quiet before it opens anyway
-    double repliesLimit = 20;  // virtual seconds for its requests' replies or time-outs
-    int baselineFrames = 60;   // idle field frames timed before the first visit
+    double settleLimit = 10;                // virtual seconds a visit waits for quiet before it opens anyway
+    double repliesLimit = 20;               // virtual seconds for its requests' replies or time-outs
+    int baselineFrames = 60;                // idle field frames timed before the first visit
     std::function<uint64_t()> allocations;  // the main thread's count, when counted
   };
   using ArgsOf = std::function<engine::AnyArgs(const std::string& name)>;

@@ -53,25 +53,13 @@ const std::map<std::string, std::string> kNotBuilt = {
     {"UIPopup_QuestMessage_Page", "an animator of the quest message popup"},
 };
 
-// Windows the census does not open over the field, and why.
-const std::map<std::string, std::string> kNotOpened = {
-};
-
-// The classes that open on arguments, with those of the census's family.
-engine::AnyArgs CensusArgs(const std::string& name) {
-  static const std::map<std::string, engine::AnyList> args = {
-  };
-  const auto it = args.find(name);
-  if (it == args.end()) return std::nullopt;
-  return it->second;
-}
-
 std::string Describe(const WindowVisit& v) {
   std::string out = v.name + ":";
   if (!v.shown) out += " never shown;";
   if (v.shown && !v.gone) out += " still on screen after its close;";
-  if (!v.errors.empty()) out += " logged \"" + v.errors.front() + "\"" +
-                                (v.errors.size() > 1 ? " and " + std::to_string(v.errors.size() - 1) + " more" : "") + ";";
+  if (!v.errors.empty())
+    out += " logged \"" + v.errors.front() + "\"" +
+           (v.errors.size() > 1 ? " and " + std::to_string(v.errors.size() - 1) + " more" : "") + ";";
   if (v.repliesLeft) out += " " + std::to_string(v.repliesLeft) + " requests left unanswered;";
   if (v.windowsAfter != v.windowsBefore)
     out += " windows on screen " + std::to_string(v.windowsBefore) + " -> " + std::to_string(v.windowsAfter) + ";";
@@ -93,6 +81,7 @@ TEST(window_census, EveryWindowTheBootRegistersOpensRunsAndClosesAndLeavesTheCli
   std::vector<WindowRow> rows;
   std::vector<std::string> faults;
   std::unique_ptr<vorn::e2e::WindowWalk> walk;
+  size_t opened = 0;
   vorn::e2e::Script script;
   script.then = [&](double now) {
     if (!walk) {
@@ -100,9 +89,13 @@ TEST(window_census, EveryWindowTheBootRegistersOpensRunsAndClosesAndLeavesTheCli
       faults = vorn::e2e::RegistryFaults(rows, vorn::e2e::WindowNamesInSources(VORN_SOURCE_DIR),
                                          engine::registration::TypeNameClashes(), kNotBuilt);
       std::vector<std::string> names;
+      // Each a class with its factory and template: the registry's faults name the others.
       for (const WindowRow& row : rows)
-        if (!kNotOpened.count(row.name) && row.factory && row.templates > 0) names.push_back(row.name);
-      walk = std::make_unique<vorn::e2e::WindowWalk>(names, &CensusArgs, vorn::e2e::WindowWalk::Options{});
+        if (!vorn::e2e::WindowsLeftShut().count(row.name) && row.factory && row.templates > 0)
+          names.push_back(row.name);
+      opened = names.size();
+      walk =
+          std::make_unique<vorn::e2e::WindowWalk>(names, &vorn::e2e::CensusArguments, vorn::e2e::WindowWalk::Options{});
     }
     return walk->Frame(now);
   };
@@ -124,12 +117,8 @@ TEST(window_census, EveryWindowTheBootRegistersOpensRunsAndClosesAndLeavesTheCli
     std::cout << "  " << Describe(v) << "\n";
     if (!Clean(v)) unclean.push_back(Describe(v));
   }
-  for (const auto& entry : kNotOpened)
-    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const WindowRow& r) { return r.name == entry.first; }))
-        << entry.first << " is no registered window: take it off the list";
-  std::cout << "window census: " << walk->visits().size() << " windows opened of " << rows.size()
-            << " registered\n";
-  EXPECT_EQ(walk->visits().size() + kNotOpened.size(), rows.size());
+  std::cout << "window census: " << walk->visits().size() << " windows opened of " << rows.size() << " registered\n";
+  EXPECT_EQ(walk->visits().size(), opened) << "every window of the walk was visited";
   EXPECT_EQ(unclean, std::vector<std::string>{});
 }
 

@@ -4,7 +4,6 @@
 // over it, and the mean idle frame with it open beside the bare field's. The
 // table goes to standard output, slowest opening first.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,11 +34,11 @@ void BM_WindowCensusOnTheField(benchmark::State& state) {
       if (!walk) {
         std::vector<std::string> names;
         for (const auto& row : vorn::e2e::BootedWindowRegistry())
-          if (row.factory && row.templates > 0 && row.name != "UIPanel_RunMain" && row.name != "UIPanel_LoadingMain")
+          if (row.factory && row.templates > 0 && !vorn::e2e::WindowsLeftShut().count(row.name))
             names.push_back(row.name);
         vorn::e2e::WindowWalk::Options options;
         options.allocations = [] { return vorn::test::ThreadAllocationCount(); };
-        walk = std::make_unique<vorn::e2e::WindowWalk>(names, nullptr, options);
+        walk = std::make_unique<vorn::e2e::WindowWalk>(names, &vorn::e2e::CensusArguments, options);
       }
       return walk->Frame(now);
     };
@@ -50,8 +49,8 @@ void BM_WindowCensusOnTheField(benchmark::State& state) {
       if (walk) walk->AfterTick();
     };
     script.realSeconds = 1200;
-    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("existing-family"),
-                                                       {true, nullptr}, dir, VORN_CLIENT_CONTENT, 5000, 0, script);
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("existing-family"), {true, nullptr},
+                                                       dir, VORN_CLIENT_CONTENT, 5000, 0, script);
     if (!run.finished || !run.failure.empty() || !walk) {
       state.SkipWithError(run.failure.c_str());
       break;
@@ -60,8 +59,7 @@ void BM_WindowCensusOnTheField(benchmark::State& state) {
     baseline = walk->baselineFrameSeconds();
   }
   fs::remove_all(dir);
-  std::sort(visits.begin(), visits.end(),
-            [](const auto& a, const auto& b) { return a.openSeconds > b.openSeconds; });
+  std::sort(visits.begin(), visits.end(), [](const auto& a, const auto& b) { return a.openSeconds > b.openSeconds; });
   std::printf("%-44s %10s %10s %12s\n", "window", "open ms", "allocs", "idle us");
   double worstIdle = 0;
   for (const auto& v : visits) {
