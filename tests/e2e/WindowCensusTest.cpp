@@ -53,6 +53,11 @@ const std::map<std::string, std::string> kNotBuilt = {
     {"UIPopup_QuestMessage_Page", "an animator of the quest message popup"},
 };
 
+// Windows that still log an error when the census opens them, each with what
+// it lacks; the list only shrinks.
+const std::map<std::string, std::string> kStillLogging = {
+};
+
 std::string Describe(const WindowVisit& v) {
   std::string out = v.name + ":";
   if (!v.shown) out += " never shown;";
@@ -70,8 +75,8 @@ std::string Describe(const WindowVisit& v) {
 }
 
 bool Clean(const WindowVisit& v) {
-  return v.shown && v.gone && v.errors.empty() && v.repliesLeft == 0 && v.windowsAfter == v.windowsBefore &&
-         v.uiObjectsAfter == v.uiObjectsBefore;
+  return v.shown && v.gone && (v.errors.empty() || kStillLogging.count(v.name)) && v.repliesLeft == 0 &&
+         v.windowsAfter == v.windowsBefore && v.uiObjectsAfter == v.uiObjectsBefore;
 }
 
 TEST(window_census, EveryWindowTheBootRegistersOpensRunsAndClosesAndLeavesTheClientAsItWas) {
@@ -116,6 +121,8 @@ TEST(window_census, EveryWindowTheBootRegistersOpensRunsAndClosesAndLeavesTheCli
   for (const WindowVisit& v : walk->visits()) {
     std::cout << "  " << Describe(v) << "\n";
     if (!Clean(v)) unclean.push_back(Describe(v));
+    if (kStillLogging.count(v.name) && v.errors.empty())
+      unclean.push_back(v.name + ": logs nothing now, take it off the list of those still logging");
   }
   std::cout << "window census: " << walk->visits().size() << " windows opened of " << rows.size() << " registered\n";
   EXPECT_EQ(walk->visits().size(), opened) << "every window of the walk was visited";
@@ -133,17 +140,27 @@ TEST(window_census, ARegistryMissingAClassTheScreensOpenOrHoldingOneTwiceFailsTh
   vorn::client::Shutdown();
   const std::vector<std::string> opened = vorn::e2e::WindowNamesInSources(VORN_SOURCE_DIR);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(vorn::e2e::RegistryFaults(rows, opened, clashes, kNotBuilt), std::vector<std::string>{});
+  // The check is judged by what each change adds to the faults of the registry as the boot leaves it
+  // (the census itself fails on those).
+  const std::vector<std::string> base = vorn::e2e::RegistryFaults(rows, opened, clashes, kNotBuilt);
+  auto added = [&base](const std::vector<std::string>& faults) {
+    std::set<std::string> out(faults.begin(), faults.end());
+    for (const std::string& fault : base) out.erase(fault);
+    return out;
+  };
+  auto faultless = [&base](const WindowRow& r) {
+    return std::none_of(base.begin(), base.end(), [&r](const std::string& f) { return f.rfind(r.name + ":", 0) == 0; });
+  };
 
   // A class a screen opens by name, left out of the boot.
   const auto dropped = std::find_if(rows.begin(), rows.end(), [&](const WindowRow& r) {
-    return std::find(opened.begin(), opened.end(), r.name) != opened.end();
+    return faultless(r) && std::find(opened.begin(), opened.end(), r.name) != opened.end();
   });
   ASSERT_NE(dropped, rows.end());
   std::vector<WindowRow> without = rows;
   without.erase(without.begin() + (dropped - rows.begin()));
-  EXPECT_EQ(vorn::e2e::RegistryFaults(without, opened, clashes, kNotBuilt),
-            std::vector<std::string>{dropped->name + ": opened by name, the boot leaves it out"});
+  EXPECT_EQ(added(vorn::e2e::RegistryFaults(without, opened, clashes, kNotBuilt)),
+            std::set<std::string>{dropped->name + ": opened by name, the boot leaves it out"});
 
   struct Case {
     const char* what;
@@ -152,7 +169,8 @@ TEST(window_census, ARegistryMissingAClassTheScreensOpenOrHoldingOneTwiceFailsTh
     bool clash;
     std::string fault;
   };
-  const std::string name = rows.front().name;
+  const size_t at = static_cast<size_t>(dropped - rows.begin());
+  const std::string name = dropped->name;
   const Case cases[] = {
       {"its template registered twice", 2, true, false, name + ": template registered 2 times"},
       {"its template left out", 0, true, false, name + ": no template, the boot leaves it out"},
@@ -161,23 +179,22 @@ TEST(window_census, ARegistryMissingAClassTheScreensOpenOrHoldingOneTwiceFailsTh
   };
   for (const Case& c : cases) {
     std::vector<WindowRow> copy = rows;
-    copy.front().templates = c.templates;
-    copy.front().factory = c.factory;
+    copy[at].templates = c.templates;
+    copy[at].factory = c.factory;
     std::vector<std::string> copyClashes = clashes;
     if (c.clash) copyClashes.push_back(name);
-    EXPECT_EQ(vorn::e2e::RegistryFaults(copy, opened, copyClashes, kNotBuilt), std::vector<std::string>{c.fault})
+    EXPECT_EQ(added(vorn::e2e::RegistryFaults(copy, opened, copyClashes, kNotBuilt)), std::set<std::string>{c.fault})
         << c.what;
   }
 
   // The list of those not built only shrinks.
   std::map<std::string, std::string> stale = kNotBuilt;
-  stale[dropped->name] = "built after all";
+  stale[name] = "built after all";
   stale["UIPopup_NoSourceNamesThis"] = "gone from the sources";
-  const auto staleFaults = vorn::e2e::RegistryFaults(rows, opened, clashes, stale);
-  EXPECT_EQ(std::set<std::string>(staleFaults.begin(), staleFaults.end()),
+  EXPECT_EQ(added(vorn::e2e::RegistryFaults(rows, opened, clashes, stale)),
             (std::set<std::string>{
                 "UIPopup_NoSourceNamesThis: no source names it any more, take it off the list",
-                dropped->name + ": registered now, take it off the list of those not built",
+                name + ": registered now, take it off the list of those not built",
             }));
 }
 
