@@ -34,10 +34,7 @@ using vorn::e2e::WindowVisit;
 // queues, logs and fails as a missing template does. Each waits for its
 // window; the list only shrinks.
 const std::map<std::string, std::string> kNotBuilt = {
-    {"UIPanel_BaronMain", "the field menu's baron button (optional menu row)"},
-    {"UIPanel_Emergency", "the death screen the scouting, instance result and battle result panels look for"},
     {"UIPanel_ExpeditionTradeMain", "the expedition ship's trade button on the pawn list"},
-    {"UIPanel_RankMain", "the field menu's ranking button"},
     {"UITutorial_Quest_11_QuickSlot", "the quick-slot tutorial the field queues"},
     {"UITutorial_Quest_23_Achievement", "the achievement tutorial the field queues"},
     {"UITutorial_Quest_24_HeroLevelUP", "the hero level-up tutorial the field queues"},
