@@ -10,6 +10,7 @@
 
 #include "engine/AnimatorController.h"
 #include "engine/Log.h"
+#include "engine/RegistrationCensus.h"
 #include "engine/TextAsset.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -44,6 +45,7 @@ struct Entry {
   std::vector<uint8_t> bytes;
   std::string path;
   AssetCatalogue::AssetFactory factory;
+  int registrations = 0;  // since the last reset: one more is a replaced definition
   // Loaded state.
   int uses = 0;
   std::unique_ptr<Object> asset;  // non-template assets
@@ -91,6 +93,7 @@ Entry& Add(std::string key, Kind kind) {
     c.byKey.emplace(std::move(key), e);
   }
   e->kind = kind;
+  ++e->registrations;
   return *e;
 }
 
@@ -293,6 +296,11 @@ void AssetCatalogue::SetContentFolder(std::string folder) { C().contentFolder = 
 const std::string& AssetCatalogue::contentFolder() { return C().contentFolder; }
 
 bool AssetCatalogue::ContainsKey(std::string_view key) { return C().byKey.find(key) != C().byKey.end(); }
+
+int registration::CatalogueRegistrations(std::string_view key) {
+  const auto it = C().byKey.find(key);
+  return it == C().byKey.end() ? 0 : it->second->registrations;
+}
 
 std::vector<std::string> AssetCatalogue::Keys() {
   std::vector<std::string> keys;

@@ -1,9 +1,12 @@
 #include "engine/TypeInfo.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "engine/RegistrationCensus.h"
 
 namespace engine {
 namespace {
@@ -22,6 +25,7 @@ struct NameHash {
 struct Registry {
   std::mutex mutex;
   std::unordered_map<std::string, TypeEntry, NameHash, std::equal_to<>> byName;
+  std::vector<std::string> clashes;
 };
 
 Registry& TheRegistry() {
@@ -41,6 +45,9 @@ void TypeRegistry::Register(const TypeInfo& type, Factory factory) {
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto& entry = r.byName[type.name];
+  if (entry.type && entry.type != &type &&
+      std::find(r.clashes.begin(), r.clashes.end(), type.name) == r.clashes.end())
+    r.clashes.emplace_back(type.name);
   entry.type = &type;
   if (factory || !entry.factory) entry.factory = factory;
 }
@@ -66,6 +73,12 @@ TypeRegistry::Factory TypeRegistry::FindFactory(std::string_view name) {
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.byName.find(name);
   return it == r.byName.end() ? nullptr : it->second.factory;
+}
+
+std::vector<std::string> registration::TypeNameClashes() {
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return r.clashes;
 }
 
 }  // namespace engine

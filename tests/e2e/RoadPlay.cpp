@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "apps/vorn-client/ClientBoot.h"
@@ -118,6 +119,7 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     ro.virtualLimit = virtualLimit;
     ro.beforeTick = script.beforeTick;
     ro.afterTick = script.afterTick;
+    if (script.realSeconds > 0) ro.realLimit = std::chrono::milliseconds(static_cast<int64_t>(script.realSeconds * 1000));
     ScenarioRunner runner(set, ro);
     RoadBarrackEars barrack;
     auto outcome = runner.RunUntil(

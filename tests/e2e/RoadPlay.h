@@ -60,6 +60,7 @@ struct Script {
   std::function<void(double now)> each;  // every frame, before the player looks
   std::function<bool(double now)> then;  // after the player's end, until it holds
   std::function<void()> beforeTick, afterTick;  // around each engine tick
+  double realSeconds = 0;  // the run's real-time limit, when it needs more than the runner's own
 };
 
 // Plays `scenario` to the player's end, then the script's own end, then

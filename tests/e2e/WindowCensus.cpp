@@ -1,0 +1,340 @@
+#include "tests/e2e/WindowCensus.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "engine/AssetCatalogue.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/RegistrationCensus.h"
+#include "engine/Transform.h"
+#include "engine/TypeInfo.h"
+#include "engine/web/WebRequest.h"
+#include "framework/UIWindow.h"
+#include "net/tcp/NetworkManager.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/TutorialSaveType.h"
+#include "ui/framework/UIManager.h"
+#include "ui/tutorial/TutorialRegistry.h"
+
+namespace vorn::e2e {
+
+namespace {
+
+namespace fs = std::filesystem;
+using VORN::UIManager;
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool IsWindowBase(const engine::TypeInfo* type) {
+  return type == &Arvelin::UIWindow::StaticType() || type == &Arvelin::UIPanel::StaticType() ||
+         type == &Arvelin::UIPopup::StaticType();
+}
+
+Arvelin::UIWindow* OnScreen(const engine::TypeInfo* type) {
+  Arvelin::UIWindow* window = type ? UIManager::GetWindow(type) : nullptr;
+  return window && window->IsShow() && window->gameObject()->activeInHierarchy() ? window : nullptr;
+}
+
+bool InBackList(const engine::TypeInfo* type) {
+  const auto history = UIManager::OpenedWindowTypes();
+  return std::find(history.begin(), history.end(), type) != history.end();
+}
+
+int RepliesOut() {
+  return VORN::NetworkManager::inst().AwaitedReplyCount() +
+         static_cast<int>(engine::WebRequestSystem::Instance().ActiveCount());
+}
+
+// The client's own code: what the tests and tools hold is not what its screens open.
+constexpr const char* kClientFolders[] = {"apps",  "framework", "net",   "pawns", "presentation", "runtime",
+                                          "shell", "startup",   "state", "ui",    "world"};
+
+// Each tutorial opens on its save value and its class name, as the field queues it.
+const std::map<std::string, VORN::Types::eTutorialSaveType>& TutorialSaves() {
+  using T = VORN::Types::eTutorialSaveType;
+  static const std::map<std::string, T> saves = {
+      {"UITutorial_001_FirstStart", T::Start_1st},
+      {"UITutorial_001_2ndStart", T::Start_2nd},
+      {"UITutorial_001_3thStart", T::Start_3th},
+      {"UITutorial_001_4thStart", T::Start_4th},
+      {"UITutorial_001_5thStart", T::Start_5th},
+      {"UITutorial_001_6thStart", T::Start_6th},
+      {"UITutorial_001_7thStart", T::UnlockStance},
+      {"UITutorial_001_8thStart", T::Start_8th},
+      {"UITutorial_Quest_12_Refine", T::Refine},
+      {"UITutorial_Quest_13_Craft", T::Craft},
+      {"UITutorial_Quest_14_Enchant", T::Enchant},
+      {"UITutorial_Quest_15_AccountAbility", T::FamilyAbility},
+      {"UITutorial_Quest_16_SkillLevelUP", T::SkillLevelUP},
+      {"UITutorial_Quest_17_EquipChange", T::EquipChange},
+      {"UITutorial_Quest_18_Promotion", T::Promotion},
+      {"UITutorial_Quest_19_Pvp", T::Arena},
+      {"UITutorial_Quest_20_SummonBack", T::SummonBack},
+      {"UITutorial_Quest_21_Pet", T::Pet},
+      {"UITutorial_Quest_22_Scout", T::Scout},
+  };
+  return saves;
+}
+
+}  // namespace
+
+engine::AnyArgs CensusArguments(const std::string& name) {
+  if (const auto save = TutorialSaves().find(name); save != TutorialSaves().end()) {
+    engine::AnyArgs extra;
+    // The stance tutorial shows the stance its hero unlocks.
+    if (name == "UITutorial_001_7thStart") {
+      std::shared_ptr<VORN::tbl::cCharacterBasicTable_Record> hero;
+      if (const auto* heroes = VORN::TableManager::characterBasicTable())
+        heroes->TryGetRecord(VORN::TableManager::tutorialRequiredStanceHeroIndex(), hero);
+      extra = engine::AnyList{engine::Any(hero)};
+    }
+    return VORN::tutorial::OpenArgs(save->second, name, std::move(extra));
+  }
+  return std::nullopt;
+}
+
+const std::map<std::string, std::string>& WindowsLeftShut() {
+  static const std::map<std::string, std::string> shut = {
+      {"UIPanel_RunMain", "the field screen the census stands on"},
+      {"UIPanel_StartMain", "the title's screen, in the title's scene"},
+      {"UIPanel_InitMain", "the start-up's screen, in the start-up scene"},
+      {"UIPanel_BarrackMain", "the barrack's screen, over the barrack hall"},
+      {"UIPanel_BarrackMakeTeam_New", "the barrack's first team, over the barrack hall"},
+      {"UIPanel_BarrackStartTeam_New", "the barrack's start team, over the barrack hall"},
+  };
+  return shut;
+}
+
+std::vector<WindowRow> BootedWindowRegistry() {
+  std::vector<WindowRow> rows;
+  for (const engine::TypeInfo* type : engine::TypeRegistry::All()) {
+    if (!type || IsWindowBase(type) || !type->IsA(Arvelin::UIWindow::StaticType())) continue;
+    WindowRow row{type->name, type, engine::TypeRegistry::FindFactory(type->name) != nullptr,
+                  engine::registration::CatalogueRegistrations(type->name)};
+    // A base no one opens has neither.
+    if (row.factory || row.templates > 0) rows.push_back(std::move(row));
+  }
+  std::sort(rows.begin(), rows.end(), [](const WindowRow& a, const WindowRow& b) { return a.name < b.name; });
+  return rows;
+}
+
+std::vector<std::string> WindowNamesInSources(const fs::path& sourceDir) {
+  static const std::regex kName("\"(UI(Panel|Popup|System|Tutorial)_[A-Za-z0-9_]+)\"");
+  std::set<std::string> names;
+  for (const char* folder : kClientFolders) {
+    const fs::path root = sourceDir / folder;
+    if (!fs::is_directory(root)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      std::ifstream in(entry.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string body = text.str();
+      for (auto it = std::sregex_iterator(body.begin(), body.end(), kName); it != std::sregex_iterator(); ++it)
+        names.insert((*it)[1].str());
+    }
+  }
+  return {names.begin(), names.end()};
+}
+
+std::vector<std::string> RegistryFaults(const std::vector<WindowRow>& rows,
+                                        const std::vector<std::string>& openedByName,
+                                        const std::vector<std::string>& clashes,
+                                        const std::map<std::string, std::string>& notBuilt) {
+  std::vector<std::string> faults;
+  std::set<std::string> registered;
+  for (const WindowRow& row : rows) {
+    registered.insert(row.name);
+    if (row.templates == 0) faults.push_back(row.name + ": no template, the boot leaves it out");
+    if (row.templates > 1)
+      faults.push_back(row.name + ": template registered " + std::to_string(row.templates) + " times");
+    if (!row.factory) faults.push_back(row.name + ": a template without a class to make");
+  }
+  for (const std::string& name : clashes)
+    if (registered.count(name)) faults.push_back(name + ": two classes claim the name");
+  const std::set<std::string> opened(openedByName.begin(), openedByName.end());
+  for (const std::string& name : openedByName)
+    if (!registered.count(name) && !notBuilt.count(name))
+      faults.push_back(name + ": opened by name, the boot leaves it out");
+  for (const auto& [name, why] : notBuilt) {
+    if (registered.count(name)) faults.push_back(name + ": registered now, take it off the list of those not built");
+    if (!opened.count(name)) faults.push_back(name + ": no source names it any more, take it off the list");
+  }
+  return faults;
+}
+
+WindowWalk::WindowWalk(std::vector<std::string> names, ArgsOf argsOf, Options options)
+    : names_(std::move(names)), argsOf_(std::move(argsOf)), options_(std::move(options)) {}
+
+WindowWalk::~WindowWalk() = default;
+
+int WindowWalk::ShownWindows() const {
+  int count = 0;
+  for (const engine::TypeInfo* type : UIManager::LoadedWindowTypes()) count += OnScreen(type) != nullptr;
+  return count;
+}
+
+int WindowWalk::ActiveUiObjects() const {
+  engine::Transform* root = UIManager::WindowRoot();
+  if (!root) return 0;
+  int count = 0;
+  std::vector<engine::Transform*> open{root};
+  while (!open.empty()) {
+    engine::Transform* at = open.back();
+    open.pop_back();
+    for (engine::Transform* child : at->children()) {
+      engine::GameObject* go = child->gameObject();
+      if (!go->activeInHierarchy()) continue;
+      // The field's windows change by themselves; a visit is judged by what is outside them.
+      const auto* window = go->GetComponent<Arvelin::UIWindow>();
+      if (window && std::find(fieldWindows_.begin(), fieldWindows_.end(), window) != fieldWindows_.end()) continue;
+      ++count;
+      open.push_back(child);
+    }
+  }
+  return count;
+}
+
+void WindowWalk::Begin(double now) {
+  WindowVisit visit;
+  visit.name = names_[next_];
+  visit.windowsBefore = ShownWindows();
+  visit.uiObjectsBefore = ActiveUiObjects();
+  visits_.push_back(std::move(visit));
+  // Resolved as the screens resolve a name.
+  type_ = UIManager::ResolveWindowType(names_[next_], Arvelin::UIWindow::StaticType());
+  capture_ = std::make_unique<engine::LogCapture>();
+  engine::AnyArgs args = argsOf_ ? argsOf_(names_[next_]) : std::nullopt;
+  openAllocationsAt_ = options_.allocations ? options_.allocations() : 0;
+  const double start = WallSeconds();
+  UIManager::OpenWindow(type_, std::move(args));
+  openClock_ = WallSeconds() - start;
+  idleSum_ = 0;
+  idleTicks_ = 0;
+  phase_ = Phase::Open;
+  phaseAt_ = now;
+  frame_ = 0;
+}
+
+void WindowWalk::Finish() {
+  WindowVisit& visit = visits_.back();
+  visit.windowsAfter = ShownWindows();
+  visit.uiObjectsAfter = ActiveUiObjects();
+  visit.repliesLeft = RepliesOut();
+  visit.idleFrameSeconds = idleTicks_ > 0 ? idleSum_ / idleTicks_ : 0;
+  for (const engine::LogEntry& entry : capture_->entries())
+    if (entry.type == engine::LogType::Error || entry.type == engine::LogType::Assert ||
+        entry.type == engine::LogType::Exception)
+      visit.errors.push_back(entry.message);
+  capture_.reset();
+  // What a visit left open must not spoil the next one.
+  if (visit.windowsAfter != visit.windowsBefore) UIManager::CloseWindowToHome(false);
+  ++next_;
+  phase_ = next_ < names_.size() ? Phase::Settle : Phase::Done;
+}
+
+bool WindowWalk::Frame(double now) {
+  ++frame_;
+  switch (phase_) {
+    case Phase::Baseline:
+      if (frame_ < options_.baselineFrames) return false;
+      baselineFrameSeconds_ = baselineTicks_ > 0 ? baselineSum_ / baselineTicks_ : 0;
+      for (const engine::TypeInfo* type : UIManager::LoadedWindowTypes())
+        if (Arvelin::UIWindow* window = OnScreen(type)) fieldWindows_.push_back(window);
+      phase_ = names_.empty() ? Phase::Done : Phase::Settle;
+      phaseAt_ = now;
+      frame_ = 0;
+      return phase_ == Phase::Done;
+    case Phase::Settle: {
+      const bool quiet = UIManager::IsCompleteOpenWindow() && UIManager::WaitCount() == 0 &&
+                         !UIManager::CurOpeningWindowType() && RepliesOut() == 0;
+      if (!quiet && now < phaseAt_ + options_.settleLimit) return false;
+      Begin(now);
+      if (!quiet) visits_.back().note = "opened on a client that was not quiet";
+      return false;
+    }
+    case Phase::Open:
+    case Phase::Shown: {
+      WindowVisit& visit = visits_.back();
+      if (OnScreen(type_)) {
+        if (!visit.shown) {
+          visit.shown = true;
+          visit.openSeconds = openClock_;
+          visit.openAllocations = options_.allocations ? options_.allocations() - openAllocationsAt_ : 0;
+          openClock_ = -1;
+          phase_ = Phase::Shown;
+        }
+        timingIdle_ = frame_ >= options_.frames / 2;
+      } else {
+        timingIdle_ = false;
+      }
+      if (frame_ < options_.frames) return false;
+      timingIdle_ = false;
+      openClock_ = -1;
+      visit.backListed = InBackList(type_);
+      if (!OnScreen(type_)) {
+        if (visit.note.empty()) visit.note = visit.shown ? "closed by itself" : "never on screen";
+      } else if (visit.backListed && UIManager::GetLastWindowType() == type_) {
+        engine::Input::PressKey(engine::KeyCode::Escape);
+      } else {
+        UIManager::CloseWindowQueued(false, type_);
+      }
+      phase_ = Phase::Closing;
+      phaseAt_ = now;
+      frame_ = 0;
+      return false;
+    }
+    case Phase::Closing: {
+      WindowVisit& visit = visits_.back();
+      if (frame_ == options_.frames && OnScreen(type_) && visit.backListed) {
+        // The back key left it: closed as its owner would, and noted.
+        if (visit.note.empty()) visit.note = "the back key left it on screen";
+        UIManager::CloseWindowQueued(false, type_);
+      }
+      if (frame_ < options_.frames * (visit.backListed ? 2 : 1)) return false;
+      visit.gone = !OnScreen(type_);
+      if (visit.backListed && visit.shown && visit.gone && visit.note.empty()) visit.closedByBack = true;
+      // What it showed on its way out (a message, a toast) may take a while to go.
+      const bool back = ShownWindows() == visit.windowsBefore && ActiveUiObjects() == visit.uiObjectsBefore;
+      if (!back && now < phaseAt_ + 5) return false;
+      phase_ = Phase::Replies;
+      phaseAt_ = now;
+      return false;
+    }
+    case Phase::Replies:
+      if (RepliesOut() > 0 && now < phaseAt_ + options_.repliesLimit) return false;
+      Finish();
+      phaseAt_ = now;
+      return phase_ == Phase::Done;
+    case Phase::Done:
+      return true;
+  }
+  return true;
+}
+
+void WindowWalk::BeforeTick() { tickStart_ = WallSeconds(); }
+
+void WindowWalk::AfterTick() {
+  lastTick_ = WallSeconds() - tickStart_;
+  if (phase_ == Phase::Baseline) {
+    baselineSum_ += lastTick_;
+    ++baselineTicks_;
+  }
+  if (openClock_ >= 0) openClock_ += lastTick_;
+  if (timingIdle_) {
+    idleSum_ += lastTick_;
+    ++idleTicks_;
+  }
+}
+
+}  // namespace vorn::e2e

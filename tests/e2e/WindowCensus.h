@@ -1,0 +1,133 @@
+#pragma once
+// The census of the booted client's windows: the registry of window classes
+// its boot leaves (class, factory, template and how often it was registered),
+// the names its screens open windows by, and a walk over the field that opens
+// each class in turn, lets it run, presses the back key and checks that it
+// went as it came. Shared by the end-to-end census and its benchmark.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Any.h"
+
+namespace engine {
+struct TypeInfo;
+class LogCapture;
+}  // namespace engine
+
+namespace vorn::e2e {
+
+// One window class as the booted client knows it.
+struct WindowRow {
+  std::string name;
+  const engine::TypeInfo* type = nullptr;
+  bool factory = false;
+  int templates = 0;  // registrations of its template since the boot's reset
+};
+
+// Every registered class that is a window and can be made (a factory or a
+// template), by name. Read in the booted client.
+std::vector<WindowRow> BootedWindowRegistry();
+
+// The window class names the client's own sources under `sourceDir` spell
+// out ("UIPanel_…", "UIPopup_…", "UISystem_…", "UITutorial_…"): the names its
+// screens, menus and tables open windows by. Sorted, once each.
+std::vector<std::string> WindowNamesInSources(const std::filesystem::path& sourceDir);
+
+// What is wrong with the registry: a class without its template or factory,
+// a template registered twice, a name two classes claim, a name the sources
+// open that no row answers. `notBuilt` names those the client knowingly
+// lacks (name -> why); a listed name that is registered after all, or that
+// no source names any more, is a fault too (the list only shrinks).
+std::vector<std::string> RegistryFaults(const std::vector<WindowRow>& rows,
+                                        const std::vector<std::string>& openedByName,
+                                        const std::vector<std::string>& clashes,
+                                        const std::map<std::string, std::string>& notBuilt);
+
+// The arguments a class opens on in the census, as its usual opener gives
+// them, from the booted client's tables; none for the classes that open bare.
+engine::AnyArgs CensusArguments(const std::string& name);
+
+// Registered windows the census leaves shut, and why: the screens of other
+// scenes and the one it stands on.
+const std::map<std::string, std::string>& WindowsLeftShut();
+
+// What one window's visit saw.
+struct WindowVisit {
+  std::string name;
+  bool shown = false;                           // on screen within its frames
+  bool backListed = false;                      // it took a place in the back list
+  bool closedByBack = false;                    // the back key took it off the screen
+  bool gone = false;                            // off the screen once closed
+  std::vector<std::string> errors;              // error, assert and exception lines logged during the visit
+  int repliesLeft = 0;                          // requests still unanswered once its wait ended
+  int windowsBefore = 0, windowsAfter = 0;      // windows on screen
+  int uiObjectsBefore = 0, uiObjectsAfter = 0;  // active UI objects outside the field's own windows
+  double openSeconds = 0;                       // open request to the end of its first frame on screen (engine time)
+  uint64_t openAllocations = 0;
+  double idleFrameSeconds = 0;  // mean engine tick with it on screen, after it settled
+  std::string note;
+};
+
+// Walks the windows over the booted field: each visit waits for the client
+// to be quiet, opens the class (with its arguments), steps `frames` frames,
+// presses the back key where the class took a back place (otherwise closes
+// it as its owner would), steps `frames` more, then waits (bounded) for the
+// requests it sent. Drive it from a road script's frame hook, and its tick
+// hooks from the script's tick hooks.
+class WindowWalk {
+ public:
+  struct Options {
+    int frames = 30;
+    double settleLimit = 10;                // virtual seconds a visit waits for quiet before it opens anyway
+    double repliesLimit = 20;               // virtual seconds for its requests' replies or time-outs
+    int baselineFrames = 60;                // idle field frames timed before the first visit
+    std::function<uint64_t()> allocations;  // the main thread's count, when counted
+  };
+  using ArgsOf = std::function<engine::AnyArgs(const std::string& name)>;
+  WindowWalk(std::vector<std::string> names, ArgsOf argsOf, Options options);
+  ~WindowWalk();
+
+  // One frame; true once every window was visited.
+  bool Frame(double now);
+  void BeforeTick();
+  void AfterTick();
+
+  const std::vector<WindowVisit>& visits() const { return visits_; }
+  double baselineFrameSeconds() const { return baselineFrameSeconds_; }
+
+ private:
+  enum class Phase { Baseline, Settle, Open, Shown, Closing, Replies, Done };
+  void Begin(double now);
+  void Finish();
+  int ShownWindows() const;
+  int ActiveUiObjects() const;
+
+  std::vector<std::string> names_;
+  ArgsOf argsOf_;
+  Options options_;
+  std::vector<WindowVisit> visits_;
+  size_t next_ = 0;
+  Phase phase_ = Phase::Baseline;
+  double phaseAt_ = 0;
+  int frame_ = 0;
+  const engine::TypeInfo* type_ = nullptr;
+  std::vector<const void*> fieldWindows_;  // the windows on screen before the walk: their contents churn
+  std::unique_ptr<engine::LogCapture> capture_;
+  // Tick timing.
+  double tickStart_ = 0, lastTick_ = 0;
+  double openClock_ = -1;  // engine time since the open request, while it is not yet shown
+  uint64_t openAllocationsAt_ = 0;
+  double idleSum_ = 0;
+  int idleTicks_ = 0;
+  double baselineSum_ = 0;
+  int baselineTicks_ = 0;
+  double baselineFrameSeconds_ = 0;
+  bool timingIdle_ = false;
+};
+
+}  // namespace vorn::e2e

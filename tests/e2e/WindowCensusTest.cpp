@@ -1,0 +1,198 @@
+// The window census: the client booted as its entry boots it and played to
+// the field of an existing family, then every window class its boot
+// registers opened in turn by its name, left to run, closed by the back key
+// (or as its owner closes it where it takes no back place), and checked to
+// leave the client as it found it: nothing logged as an error, no request
+// left unanswered, the window and what it made off the screen, as many
+// windows on screen as before.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/vorn-client/ClientBoot.h"
+#include "apps/vorn-client/Player.h"
+#include "engine/Engine.h"
+#include "engine/RegistrationCensus.h"
+#include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/WindowCensus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vorn::e2e::WindowRow;
+using vorn::e2e::WindowVisit;
+
+// Names the screens open that this client has no window for: the request
+// queues, logs and fails as a missing template does. Each waits for its
+// window; the list only shrinks.
+const std::map<std::string, std::string> kNotBuilt = {
+    {"UIPanel_ExpeditionTradeMain", "the expedition ship's trade button on the pawn list"},
+    {"UITutorial_Quest_11_QuickSlot", "the quick-slot tutorial the field queues"},
+    {"UITutorial_Quest_23_Achievement", "the achievement tutorial the field queues"},
+    {"UITutorial_Quest_24_HeroLevelUP", "the hero level-up tutorial the field queues"},
+    {"UITutorial_Quest_25_ReturnHome", "the return-home tutorial the field queues"},
+    {"UITutorial_Quest_26_Pioneer", "the pioneer tutorial the field queues"},
+    {"UITutorial_Quest_27_Expedition", "the expedition tutorial the field queues"},
+    {"UITutorial_Recurt", "the recruit tutorial the contents-open popup queues"},
+    {"UITutorial_StanceSetting", "the stance tutorial of the control group"},
+    {"UITutorial_TeamSetting", "the team tutorial the contents-open popup queues"},
+    // Not windows: a cell template and the animators the popups play.
+    {"UIPopup_PetReward_Card", "the pet reward popup's card template"},
+    {"UIPopup_QuestAccess_Notice", "an animator of the quest message popup"},
+    {"UIPopup_QuestMessage_Page", "an animator of the quest message popup"},
+};
+
+// Windows that still log an error when the census opens them, each with what
+// it lacks; the list only shrinks.
+const std::map<std::string, std::string> kStillLogging = {
+};
+
+std::string Describe(const WindowVisit& v) {
+  std::string out = v.name + ":";
+  if (!v.shown) out += " never shown;";
+  if (v.shown && !v.gone) out += " still on screen after its close;";
+  if (!v.errors.empty())
+    out += " logged \"" + v.errors.front() + "\"" +
+           (v.errors.size() > 1 ? " and " + std::to_string(v.errors.size() - 1) + " more" : "") + ";";
+  if (v.repliesLeft) out += " " + std::to_string(v.repliesLeft) + " requests left unanswered;";
+  if (v.windowsAfter != v.windowsBefore)
+    out += " windows on screen " + std::to_string(v.windowsBefore) + " -> " + std::to_string(v.windowsAfter) + ";";
+  if (v.uiObjectsAfter != v.uiObjectsBefore)
+    out += " UI objects " + std::to_string(v.uiObjectsBefore) + " -> " + std::to_string(v.uiObjectsAfter) + ";";
+  if (!v.note.empty()) out += " (" + v.note + ")";
+  return out;
+}
+
+bool Clean(const WindowVisit& v) {
+  return v.shown && v.gone && (v.errors.empty() || kStillLogging.count(v.name)) && v.repliesLeft == 0 &&
+         v.windowsAfter == v.windowsBefore && v.uiObjectsAfter == v.uiObjectsBefore;
+}
+
+TEST(window_census, EveryWindowTheBootRegistersOpensRunsAndClosesAndLeavesTheClientAsItWas) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-window-census-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  std::vector<WindowRow> rows;
+  std::vector<std::string> faults;
+  std::unique_ptr<vorn::e2e::WindowWalk> walk;
+  size_t opened = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (!walk) {
+      rows = vorn::e2e::BootedWindowRegistry();
+      faults = vorn::e2e::RegistryFaults(rows, vorn::e2e::WindowNamesInSources(VORN_SOURCE_DIR),
+                                         engine::registration::TypeNameClashes(), kNotBuilt);
+      std::vector<std::string> names;
+      // Each a class with its factory and template: the registry's faults name the others.
+      for (const WindowRow& row : rows)
+        if (!vorn::e2e::WindowsLeftShut().count(row.name) && row.factory && row.templates > 0)
+          names.push_back(row.name);
+      opened = names.size();
+      walk =
+          std::make_unique<vorn::e2e::WindowWalk>(names, &vorn::e2e::CensusArguments, vorn::e2e::WindowWalk::Options{});
+    }
+    return walk->Frame(now);
+  };
+  script.beforeTick = [&] {
+    if (walk) walk->BeforeTick();
+  };
+  script.afterTick = [&] {
+    if (walk) walk->AfterTick();
+  };
+  script.realSeconds = 1500;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("existing-family"), {true, nullptr},
+                                                     dir, VORN_CLIENT_CONTENT, 5000, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure;
+  ASSERT_TRUE(walk);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << "the registry the boot leaves";
+  std::vector<std::string> unclean;
+  for (const WindowVisit& v : walk->visits()) {
+    std::cout << "  " << Describe(v) << "\n";
+    if (!Clean(v)) unclean.push_back(Describe(v));
+    if (kStillLogging.count(v.name) && v.errors.empty())
+      unclean.push_back(v.name + ": logs nothing now, take it off the list of those still logging");
+  }
+  std::cout << "window census: " << walk->visits().size() << " windows opened of " << rows.size() << " registered\n";
+  EXPECT_EQ(walk->visits().size(), opened) << "every window of the walk was visited";
+  EXPECT_EQ(unclean, std::vector<std::string>{});
+}
+
+// The census's own check over the registry the boot leaves, and over copies
+// with one row taken out or registered twice.
+TEST(window_census, ARegistryMissingAClassTheScreensOpenOrHoldingOneTwiceFailsTheCensus) {
+  engine::Engine::Reset();
+  vorn::client::Player player({});
+  vorn::client::Boot(&player, [](const std::string&) {});
+  const std::vector<WindowRow> rows = vorn::e2e::BootedWindowRegistry();
+  const std::vector<std::string> clashes = engine::registration::TypeNameClashes();
+  vorn::client::Shutdown();
+  const std::vector<std::string> opened = vorn::e2e::WindowNamesInSources(VORN_SOURCE_DIR);
+  ASSERT_FALSE(rows.empty());
+  // The check is judged by what each change adds to the faults of the registry as the boot leaves it
+  // (the census itself fails on those).
+  const std::vector<std::string> base = vorn::e2e::RegistryFaults(rows, opened, clashes, kNotBuilt);
+  auto added = [&base](const std::vector<std::string>& faults) {
+    std::set<std::string> out(faults.begin(), faults.end());
+    for (const std::string& fault : base) out.erase(fault);
+    return out;
+  };
+  auto faultless = [&base](const WindowRow& r) {
+    return std::none_of(base.begin(), base.end(), [&r](const std::string& f) { return f.rfind(r.name + ":", 0) == 0; });
+  };
+
+  // A class a screen opens by name, left out of the boot.
+  const auto dropped = std::find_if(rows.begin(), rows.end(), [&](const WindowRow& r) {
+    return faultless(r) && std::find(opened.begin(), opened.end(), r.name) != opened.end();
+  });
+  ASSERT_NE(dropped, rows.end());
+  std::vector<WindowRow> without = rows;
+  without.erase(without.begin() + (dropped - rows.begin()));
+  EXPECT_EQ(added(vorn::e2e::RegistryFaults(without, opened, clashes, kNotBuilt)),
+            std::set<std::string>{dropped->name + ": opened by name, the boot leaves it out"});
+
+  struct Case {
+    const char* what;
+    int templates;
+    bool factory;
+    bool clash;
+    std::string fault;
+  };
+  const size_t at = static_cast<size_t>(dropped - rows.begin());
+  const std::string name = dropped->name;
+  const Case cases[] = {
+      {"its template registered twice", 2, true, false, name + ": template registered 2 times"},
+      {"its template left out", 0, true, false, name + ": no template, the boot leaves it out"},
+      {"no class to make", 1, false, false, name + ": a template without a class to make"},
+      {"a second class of its name", 1, true, true, name + ": two classes claim the name"},
+  };
+  for (const Case& c : cases) {
+    std::vector<WindowRow> copy = rows;
+    copy[at].templates = c.templates;
+    copy[at].factory = c.factory;
+    std::vector<std::string> copyClashes = clashes;
+    if (c.clash) copyClashes.push_back(name);
+    EXPECT_EQ(added(vorn::e2e::RegistryFaults(copy, opened, copyClashes, kNotBuilt)), std::set<std::string>{c.fault})
+        << c.what;
+  }
+
+  // The list of those not built only shrinks.
+  std::map<std::string, std::string> stale = kNotBuilt;
+  stale[name] = "built after all";
+  stale["UIPopup_NoSourceNamesThis"] = "gone from the sources";
+  EXPECT_EQ(added(vorn::e2e::RegistryFaults(rows, opened, clashes, stale)),
+            (std::set<std::string>{
+                "UIPopup_NoSourceNamesThis: no source names it any more, take it off the list",
+                name + ": registered now, take it off the list of those not built",
+            }));
+}
+
+}  // namespace
