@@ -381,12 +381,10 @@ void UISlot_AuctionBookmarkItem::Setup(const engine::AnyArgs& args_) {
     if (icon) icon->SetSprite(s);
   });
   engine::Ref<engine::Image> bg(_imgItemBG.Get());
-  engine::Ref<engine::Animator> anim(_animItemBG.Get());
-  _bgLoad = UIManagerSprites::LoadItemGradeBG(item, [bg, anim, item](engine::Sprite* s) {
-    if (!bg) return;
-    bg->SetSprite(s);
-    if (anim) anim->Play(item->GetGradeAniKey(), 0, 0.0f);
+  _bgLoad = UIManagerSprites::LoadItemGradeBG(item, [bg](engine::Sprite* s) {
+    if (bg) bg->SetSprite(s);
   });
+  if (_animItemBG) _animItemBG->Play(item->GetGradeAniKey(), 0, 0.0f);
 }
 
 void UISlot_AuctionBookmarkItem::OnBookmark(bool on) {

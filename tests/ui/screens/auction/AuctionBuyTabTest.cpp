@@ -664,8 +664,7 @@ TEST_F(ui_screens_auction_listings, ReorderedBookmarksAreSavedWhenTheWindowClose
   for (const auto& c : buy->_bookmarkItems->ViewItemList())
     if (auto* m = dynamic_cast<UISlot_AuctionBookmarkItem*>(c.Get()); m && m->Data().itemIdx == 3002) b = m;
   ASSERT_NE(b, nullptr);
-  // Its grade background plays the grade's state once the sprite is in.
-  Tick(3);
+  // Its grade background plays the grade's state.
   const auto row = cItemData(3002).ItemBasicTableRecord();
   ASSERT_TRUE(row && b->_animItemBG);
   EXPECT_EQ(b->_animItemBG->LastPlayed(0).state, row->GetGradeAniKey());
