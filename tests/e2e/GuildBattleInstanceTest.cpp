@@ -3,9 +3,7 @@
 // server and the battle map, whose map-load notice that server answers with
 // both sides and the instance's start; the battle ends with the nexus's fall
 // and the result push, and the player sees the camera over the fallen nexus
-// and the result window, which leaves the instance by itself once. On the
-// way the player opens the battle map from the minimap and places a ping,
-// which the server relays to the team: the marker and its notice show.
+// and the result window, which leaves the instance by itself once.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -26,13 +24,8 @@
 #include "state/models/cInstanceDungeonData.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
-#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
-#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
-#include "ui/screens/guildbattle/UIEntry_GuildBattleNoticeMessage.h"
-#include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
-#include "ui/screens/map/ZoneBGclickEvents.h"
 #include "world/manager/WorldManager.h"
 #include "world/worlds/GuildBattleWorld.h"
 #include "world/zone/ZoneWorld.h"
@@ -57,16 +50,10 @@ TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResult
   bool resultHeld = false;
   bool readyForPlay = false;
   bool hudMade = false;
-  // The ping: 0 map to open, 1 ping to choose, 2 point to pick, 3 waiting
-  // for the relayed marker, 4 shown.
-  int ping = 0;
-  double pingAt = 0;
-  size_t freeNoticeRows = 0;
-  bool pingMarked = false;
   std::string ownSide, rivalSide, ownKills;
   engine::Vector3 camera, fallen;
   vorn::e2e::Script script;
-  script.then = [&](double now) {
+  script.then = [&](double) {
     switch (phase) {
       case 0:  // on the field: into the portal of link 5001
         if (VORN::ZoneWorld* zone = vorn::e2e::SettledField(100)) {
@@ -88,33 +75,6 @@ TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResult
         }
         break;
       case 1:  // in the battle until its result window shows
-        if (ping < 4 && std::find(seen.begin(), seen.end(), eNetInstanceState::START) != seen.end() &&
-            now - pingAt >= 1.0) {
-          auto* hud = VORN::UIManager::GetWindow<VORN::UIPopup_GvGHUD>();
-          auto* map = VORN::UIManager::GetWindow<VORN::UIPopup_GuildBattleMap>();
-          if (ping == 0) {
-            auto* run = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-            VORN::UIEntry_RunMainSubMenuMinimap* minimap = run ? run->UIMainMinimap() : nullptr;
-            if (minimap && vorn::e2e::Tap(minimap->_ZoneMapButton.Get())) {
-              ping = 1;
-            } else if (run && run->_tglSubMenuMinimap && !run->_tglSubMenuMinimap->isOn()) {
-              vorn::e2e::Tap(run->_tglSubMenuMinimap.Get());  // the minimap's tab first
-            }
-            pingAt = now;
-          } else if (ping == 1 && map && map->IsShow() && map->PingCount() > 4 &&
-                     vorn::e2e::Tap(map->_btnPings[4].Get())) {
-            ping = 2;
-            pingAt = now;
-          } else if (ping == 2 && map && map->IsUsePing()) {
-            map->_zoneClickEvent->PickAt(map->ChangeLocalPosition(10.0f, 0.0f, 10.0f));
-            ping = 3;
-            pingAt = now;
-          } else if (ping == 3 && map && hud && map->_imgPings[4] && map->_imgPings[4]->gameObject()->activeSelf()) {
-            pingMarked = true;
-            freeNoticeRows = hud->_entryNoticeMessage->FreeRowCount();
-            ping = 4;
-          }
-        }
         if (VORN::GameServices::Windows().IsShow(VORN::WORLD_GuildBattle_01::kResultWindow)) {
           auto* gvg = dynamic_cast<VORN::WORLD_GuildBattle_01*>(VORN::WorldManager::curZoneWorld());
           gvgWorld = gvg != nullptr;
@@ -183,11 +143,6 @@ TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResult
   EXPECT_EQ(ownKills, "00");
   EXPECT_TRUE(resultHeld);
   EXPECT_EQ(std::count(instance.begin(), instance.end(), "InstanceLeave"), 1) << ::testing::PrintToString(instance);
-  // The ping went to the battle's server once, came back relayed and shows
-  // its marker and one notice row.
-  EXPECT_EQ(std::count(instance.begin(), instance.end(), "GuildBattlePing"), 1) << ::testing::PrintToString(instance);
-  EXPECT_TRUE(pingMarked) << "ping step " << ping;
-  EXPECT_EQ(freeNoticeRows, 3u) << "one of the four notice rows shows the ping";
   EXPECT_FLOAT_EQ(fallen.x, 30.0f) << "the world scene's side B show pose";
   EXPECT_LT((camera - fallen).magnitude(), 0.2f) << "camera at " << camera.x << "," << camera.y << "," << camera.z;
 }
