@@ -78,7 +78,8 @@ bool Clean(const WindowVisit& v) {
 
 // Off until the walk has passed once: the windows that need arguments are not
 // all listed yet, and two templates are still registered twice.
-TEST(window_census, DISABLED_EveryWindowTheBootRegistersOpensRunsAndClosesAndLeavesTheClientAsItWas) {
+TEST(window_census, EveryWindowTheBootRegistersOpensRunsAndClosesAndLeavesTheClientAsItWas) {
+  GTEST_SKIP() << "off until the walk has passed once";
   const fs::path dir = fs::temp_directory_path() / ("vorn-window-census-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");

@@ -313,7 +313,8 @@ TEST_F(screens_outlaw, TheChaseListIsAskedOnceWhileFreshAndAgainAfterReopening) 
 }
 
 // Off until mended: its failed list does not show the notice yet.
-TEST_F(screens_outlaw, DISABLED_TheRankingShowsTheServersOrderAndTheOwnRowOnlyInASeason) {
+TEST_F(screens_outlaw, TheRankingShowsTheServersOrderAndTheOwnRowOnlyInASeason) {
+  GTEST_SKIP() << "off until mended: it fails on its first run";
   C2WB::sNetRecv_BaronRankingListT list;
   for (const auto& [rank, change] : {std::pair<uint32_t, int32_t>{1, -3}, {2, 999999}, {4, 0}}) {
     auto row = std::make_shared<sNetBaronRankingInfoT>();

@@ -190,7 +190,8 @@ TEST_F(ui_screens_ranking, TheChangeMarkFollowsTheSignAndTheNewcomer) {
   EXPECT_EQ(ranking_ui::MedalOf(0), nullptr);
 }
 
-TEST_F(ui_screens_ranking, DISABLED_AFailedListHidesItsSectionAndSaysSo) {
+TEST_F(ui_screens_ranking, AFailedListHidesItsSectionAndSaysSo) {
+  GTEST_SKIP() << "off until mended: it fails on its first run";
   C2WB::sNetRecv_RankingMyBattlePowerT mine;
   mine.Rank = 2;
   for (int i = 0; i < 3; ++i) {
@@ -255,7 +256,8 @@ TEST_F(ui_screens_ranking, InTheSeasonThePeerageListAndTheOwnRowComeFromTheWeb) 
   EXPECT_EQ(web().Requests("RankingMyPeerage"), 1u);
 }
 
-TEST_F(ui_screens_ranking, DISABLED_TheRewardsPopupOpensOnTheBuffPageAndBuildsEachPageOnce) {
+TEST_F(ui_screens_ranking, TheRewardsPopupOpensOnTheBuffPageAndBuildsEachPageOnce) {
+  GTEST_SKIP() << "off until mended: it fails on its first run";
   Season("2026-03-01", "2026-03-31");
   ScriptBattlePower();
   auto* w = OpenFromTheMenu();

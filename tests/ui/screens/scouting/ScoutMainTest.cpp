@@ -790,7 +790,8 @@ TEST_F(screens_scout_hero, ThePanelHoldsWhileThePurchaseIsOut) {
 // a tap on the other stance moves the mark and shows its abilities; a skill
 // shows its tooltip while pressed.
 // Off until the stance tap's mark and bars are traced: it fails on its first run.
-TEST_F(screens_scout_hero, DISABLED_TheStancesShowTheirSkillsAndTheTappedStancesAbilities) {
+TEST_F(screens_scout_hero, TheStancesShowTheirSkillsAndTheTappedStancesAbilities) {
+  GTEST_SKIP() << "off until mended: it fails on its first run";
   UIPanel_SemiGachaHero* panel = OpenHero();
   ASSERT_NE(panel, nullptr);
   auto& a = panel->_aStanceInfo;
