@@ -60,6 +60,12 @@ struct MarketRoad : vorn::e2e::RoadPhases {
     DataManager* dm = DataManager::inst();
     switch (phase) {
       case 0: {  // the field standing: the drop menu's market button
+        waited = "the market";
+        if (panel && dm) {  // the field screen hides under it
+          fesoBefore = dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE);
+          Next(now);
+          return false;
+        }
         ZoneWorld* zone = WorldManager::curZoneWorld();
         WorldManager* wm = WorldManager::inst();
         if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !hud->IsShow() ||
@@ -69,11 +75,7 @@ struct MarketRoad : vorn::e2e::RoadPhases {
         }
         if (standingSince < 0) standingSince = now;
         if (now < standingSince + 2) return false;
-        waited = "the market";
-        if (panel) {
-          fesoBefore = dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE);
-          Next(now);
-        } else if (!hud->IsOpenDropMenu()) {
+        if (!hud->IsOpenDropMenu()) {
           Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
         } else {
           Tapped(hud->MenuButton(Menu::AuctionMain), now);
