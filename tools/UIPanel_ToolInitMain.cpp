@@ -9,6 +9,9 @@
 #include "tools/ToolMode.h"
 #include "tools/UIMinimapControl.h"
 #include "tools/asset_tester/AssetTesterMode.h"
+#include "tools/asset_tester/AssetTesterPresenter.h"
+#include "tools/asset_tester/UIPanel_AssetTesterMain.h"
+#include "world/manager/WorldClasses.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 
@@ -47,6 +50,8 @@ void RegisterToolBuild() {
   engine::SceneManager::RegisterScene(Consts::SCENE_PATH_TOOL_ASSETTESTER, [](engine::Scene) {
     engine::GameObject::Create("AssetTesterMode")->AddComponent<AssetTesterMode>();
   });
+  RegisterAssetTesterTemplates();
+  WorldClasses::Register<WORLD_AssetTester_01>();
   RegisterMinimapTestScene();
 }
 
