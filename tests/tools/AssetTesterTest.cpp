@@ -424,6 +424,39 @@ TEST_F(AssetTester, ScrubbingWhilePausedMovesThePoseAndTheTime) {
   EXPECT_EQ(controller->CurAnimationName(), "Stand_01_01");
 }
 
+TEST_F(AssetTester, AStanceSwapsTheControllerAndANewPawnClearsTheOldOnesParts) {
+  ShowPawn(screen->_btnPc.Get(), "PC_Knight_01");
+  OpenCategory(screen->_btnWeapon.Get());
+  Pick("WPN_Sword_01");
+  ASSERT_TRUE(TickUntil([this] { return Shown(screen->_btnWeapons[0].Get()); }));
+  Press(screen->_btnWeaponSettingClose1.Get());
+
+  // The stance list names each controller by its stance code.
+  Press(screen->_btnStanceList.Get());
+  ASSERT_TRUE(Shown(screen->_stanceScroll.Get()));
+  Tick();
+  ASSERT_EQ(screen->_stanceScroll->ViewItemList().size(), 1u);
+  auto* stance = dynamic_cast<VORN::Tool::UISlot_AssetTesterStance*>(screen->_stanceScroll->ViewItemList()[0].Get());
+  ASSERT_NE(stance, nullptr);
+  EXPECT_EQ(stance->_txtName->text(), "Berserker");
+  Press(stance->_btnSelect.Get());
+  EXPECT_FALSE(Shown(screen->_stanceScroll.Get()));
+  ASSERT_TRUE(TickUntil([this] {
+    const auto* c = presenter->CurPawnModel()->animator()->runtimeAnimatorController();
+    return c && c->name() == "PC_Knight_01_L1_Berserker_OverrideController";
+  }));
+  Tick(2);
+  EXPECT_EQ(presenter->CurAnimtorAnimationNames(), (std::vector<std::string>{"Idle_01_01", "Stand_01_01"}));
+
+  // Another pawn takes the hero's weapons and lists with it.
+  ShowPawn(screen->_btnMonster.Get(), "MON_Goblin_01");
+  EXPECT_FALSE(Shown(screen->_btnWeapons[0].Get()));
+  EXPECT_EQ(presenter->CurWeaponNames()[0], "");
+  EXPECT_TRUE(presenter->CurPawnStanceAnimatorNames().empty());
+  EXPECT_FALSE(Shown(screen->_btnStanceList.Get()));
+  EXPECT_EQ(engine::Object::FindObjectsOfType<VORN::WeaponEquipUnit>(true).size(), 0u);
+}
+
 // A newer pick while the older pawn still loads: only the newer one stays.
 TEST_F(AssetTester, ANewerPickDropsTheOlderCreation) {
   engine::AssetCatalogue::SetCompletionLatencyFrames(4);
