@@ -349,7 +349,9 @@ TEST_F(AssetTester, GaitsFollowThePawnKindAndTheCameraMode) {
     for (int i = 0; i < 3; ++i) {
       Press(screen->_btnPawnMoveType.Get());
       labels.push_back(screen->_txtPawnMoveType->text());
-      if (i == 0) EXPECT_FLOAT_EQ(controller->MoveSpeed(), c.speedAfterFirst);
+      if (i == 0) {
+        EXPECT_FLOAT_EQ(controller->MoveSpeed(), c.speedAfterFirst);
+      }
     }
     EXPECT_EQ(labels, c.labels);
   }
