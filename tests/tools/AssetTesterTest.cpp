@@ -14,10 +14,14 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/BaseAssetManager.h"
+#include "pawns/fx/FxEntry.h"
+#include "pawns/fx/FxEntry_Attack.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
@@ -59,7 +63,7 @@ constexpr const char* kMonsterController = R"({
   {"name": "Skill_01_02", "length": 0.4}, {"name": "Skill_01_03", "length": 0.3}, {"name": "Skill_02_01", "length": 0.5},
   {"name": "Skill_02_02", "length": 0.4, "empty": true}
  ],
- "layers": [{"name": "Base Layer", "defaultState": "Idle_01_01", "states": [
+ "layers": [{"name": "Base Layer", "defaultState": "Idle_01_01", "behaviours": ["ObservableStateMachineTrigger"], "states": [
   {"name": "Idle_01_01", "clip": "Idle_01_01", "loop": true}, {"name": "Stand_01_01", "clip": "Stand_01_01"},
   {"name": "Walk_01_01", "clip": "Walk_01_01", "loop": true}, {"name": "Run_01_01", "clip": "Run_01_01", "loop": true},
   {"name": "Attack_01_01", "clip": "Attack_01_01"}, {"name": "Skill_01_01", "clip": "Skill_01_01"},
@@ -129,6 +133,8 @@ class AssetTester : public ::testing::Test {
     engine::AssetCatalogue::SetCompletionLatencyFrames(1);
     engine::Engine::Reset();
     VORN::SoundManager::ResetForTests();
+    // The tool's start turns the engine log off for the process.
+    engine::Log::Reset();
   }
 
   // What the tester's content would hold: worlds, pawns, weapons, a back item, a stance.
@@ -155,6 +161,9 @@ class AssetTester : public ::testing::Test {
     for (const char* mesh : {"WPN_Sword_01_L1_Mesh", "WPN_Bow_01_L1_Mesh", "WPN_Sword_02_L1_Mesh"})
       engine::AssetCatalogue::RegisterTemplate(mesh, [](engine::GameObject&) {});
     engine::AssetCatalogue::RegisterTemplate("BACK_Cape_01_L1_Skin", [](engine::GameObject&) {});
+    engine::AssetCatalogue::RegisterTemplate("FX_Attack_Mon_Goblin_01",
+                                             [](engine::GameObject& root) { root.AddComponent<VORN::FxEntry_Attack>(); });
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   }
 
   static void Tick(int frames = 1) { engine::Engine::RunFrames(frames, 1.0f / 60.0f); }
@@ -457,6 +466,30 @@ TEST_F(AssetTester, AStanceSwapsTheControllerAndANewPawnClearsTheOldOnesParts) {
   EXPECT_TRUE(presenter->CurPawnStanceAnimatorNames().empty());
   EXPECT_FALSE(Shown(screen->_btnStanceList.Get()));
   EXPECT_EQ(engine::Object::FindObjectsOfType<VORN::WeaponEquipUnit>(true).size(), 0u);
+}
+
+// Entering an attack state makes the monster's attack effect at the model, once.
+TEST_F(AssetTester, AnEnteredAttackMakesItsEffectOnce) {
+  ShowPawn(screen->_btnMonster.Get(), "MON_Goblin_01");
+  VORN::EventManager::inst()->OnAssetTester_PlayAnimation("Attack_01_01");
+  ASSERT_TRUE(TickUntil([this] { return !controller->PlayingFxs().empty(); }, 60));
+  ASSERT_EQ(controller->PlayingFxs().size(), 1u);
+  engine::Ref<VORN::FxEntry> fx = controller->PlayingFxs()[0];
+  ASSERT_TRUE(fx);
+  EXPECT_EQ(fx->FxName(), "FX_Attack_Mon_Goblin_01");
+  EXPECT_TRUE(fx->IsRented());
+  const engine::Vector3 at = presenter->CurPawnModel()->transform()->position();
+  EXPECT_FLOAT_EQ(fx->transform()->position().x, at.x);
+  EXPECT_FLOAT_EQ(fx->transform()->position().z, at.z);
+  // Scrubbing enters the same state again: its effect is not made twice.
+  screen->_sldAnimationProgress->SetValue(0.3f);
+  Tick(5);
+  EXPECT_EQ(controller->PlayingFxs().size(), 1u);
+  // The stand ends the pick and takes its effects away.
+  Press(screen->_btnAnimationPause.Get());
+  ASSERT_TRUE(TickUntil([this] { return !controller->IsPlayingSelectAnimation(); }, 120));
+  EXPECT_TRUE(controller->PlayingFxs().empty());
+  EXPECT_TRUE(!fx || !fx->gameObject()->activeSelf());
 }
 
 // A newer pick while the older pawn still loads: only the newer one stays.

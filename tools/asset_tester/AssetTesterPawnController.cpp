@@ -8,12 +8,16 @@
 #include "engine/GameObject.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/Transform.h"
+#include "framework/BaseAssetManager.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/fx/FxEntry.h"
+#include "pawns/kinds/PawnExpansion.h"
 #include "pawns/model/BaseModel.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/sound/SoundManager.h"
 #include "runtime/Format.h"
+#include "runtime/Text.h"
 #include "rx/ObservableStateMachineTrigger.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/CameraManager.h"
@@ -27,6 +31,8 @@
 #include "tools/asset_tester/AssetTesterPresenter.h"
 #include "tools/asset_tester/UIPanel_AssetTesterMain.h"
 #include "ui/framework/UIManager.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 
 namespace VORN::Tool {
 
@@ -253,8 +259,154 @@ void AssetTesterPawnController::OnStateEntered(eAssetTesterStateEvent type, cons
   CreateFx(type, code, number, value);
 }
 
-void AssetTesterPawnController::CreateFx(eAssetTesterStateEvent, const std::string&, int32_t, int32_t) {
-  // A least form: the effects of the entered state come with the effect binding (issue 114) CreateFx
+void AssetTesterPawnController::CreateFx(eAssetTesterStateEvent type, const std::string& code, int32_t number,
+                                         int32_t value) {
+  InitFx();
+  const bool attack = code.find("Attack") != std::string::npos;
+  const bool skill = code.find("Skill") != std::string::npos;
+  std::string name;
+  switch (PawnKind()) {
+    case T::MONSTER:
+      if (attack) {
+        name = GetMonsterBasicAttackFxName(number);
+      } else if (skill) {
+        auto* expansion = _pawnObj ? _pawnObj->GetComponent<MonsterPawnExpansion>() : nullptr;
+        if (!expansion) return;
+        const BasePawnExpansion::FxData& fx =
+            expansion->GetFxData(static_cast<BasePawnExpansion::eStateEventType>(static_cast<int32_t>(type)));
+        if (fx.skip) return;
+        // A skill's later parts play at once; its first waits for the resume.
+        if (value > 1) {
+          PlayFx(fx.name, eFxType::NONE, true, true);
+          return;
+        }
+        name = fx.name;
+      }
+      break;
+    case T::PC:
+      if (attack) name = GetCharacterBasicAttackFxName(number);
+      else if (skill) name = GetCharacterSkillFxName(number);
+      break;
+    default: break;
+  }
+  PlayFx(name, eFxType::NONE, true, false);
+}
+
+std::string AssetTesterPawnController::GetCharacterBasicAttackFxName(int32_t number) const {
+  std::string name = runtime::Format("FX_Attack_PC_{0}_{1}_{2:0#}", {_curPawnCode, _curStanceCode, number});
+  return Arvelin::BaseAssetManager::ContainsAssetKey(name) ? name : std::string();
+}
+
+std::string AssetTesterPawnController::GetCharacterSkillFxName(int32_t number) const {
+  if (_curStanceCode.empty() || runtime::ToLowerInvariant(_curStanceCode).find("noweapon") != std::string::npos) return {};
+  const auto* codes = _charSkillCodeDic.Find(_curStanceCode);
+  if (!codes || number < 0 || number >= 4 || (*codes)[static_cast<size_t>(number)].empty()) return {};
+  std::string name =
+      runtime::Format("FX_Skill_PC_{0}_{1}_{2}", {_curPawnCode, _curStanceCode, (*codes)[static_cast<size_t>(number)]});
+  return Arvelin::BaseAssetManager::ContainsAssetKey(name) ? name : std::string();
+}
+
+std::string AssetTesterPawnController::GetMonsterBasicAttackFxName(int32_t number) const {
+  return runtime::Format("FX_Attack_Mon_{0}_{1:0#}", {_curPawnCode, number});
+}
+
+void AssetTesterPawnController::PlayFx(const std::string& name, eFxType fixedType, bool withDependants, bool autoPlay) {
+  ZoneWorld* world = WorldManager::curZoneWorld();
+  if (!world) return;
+  engine::Ref<AssetTesterPawnController> self(this);
+  world->RentFx(name, [self, fixedType, withDependants, autoPlay](FxEntry* entry) {
+    if (!entry) return;
+    if (!self) {
+      entry->Return();
+      return;
+    }
+    const eFxType type = fixedType == eFxType::NONE ? entry->FxType() : fixedType;
+    engine::Transform* point = self->GetFxTarget(type);
+    if (!point) {
+      entry->Return();
+      return;
+    }
+    self->_playingFxs.emplace_back(entry);
+    entry->SetPawnControl(self->_pawnObj ? self->_pawnObj->GetComponent<CharacterPawn>() : nullptr);
+    entry->transform()->SetPosition(point->position());
+    entry->transform()->SetRotation(point->rotation());
+    entry->SetEffectPoint(point);
+    if (withDependants) {
+      for (const sFxDependanceData& d : entry->GetDependences()) {
+        if (d._createDelay > 0.0f) {
+          UpdateManager::OnDelayCall(self.Get(), d._createDelay, [self, d, fixedType, autoPlay] {
+            if (self) self->PlayAttackDependanceFx(d, fixedType, autoPlay);
+          });
+        } else {
+          self->PlayAttackDependanceFx(d, fixedType, autoPlay);
+        }
+      }
+    }
+    if (autoPlay) entry->Play(true);
+  });
+}
+
+void AssetTesterPawnController::PlayAttackDependanceFx(const sFxDependanceData& dependance, eFxType fixedType,
+                                                       bool autoPlay) {
+  using D = eFxDependanceType;
+  switch (dependance._dependanceType) {
+    case D::TOGETHER: PlayFx(dependance._fxName, fixedType, false, autoPlay); return;
+    case D::TOGETHER_BINDING_INDEX_0: PlayFx(dependance._fxName, eFxType::ACTIVE_BINDING_INDEX_0, false, autoPlay); return;
+    case D::TOGETHER_BINDING_INDEX_1: PlayFx(dependance._fxName, eFxType::ACTIVE_BINDING_INDEX_1, false, autoPlay); return;
+    case D::TOGETHER_BINDING_INDEX_2: PlayFx(dependance._fxName, eFxType::ACTIVE_BINDING_INDEX_2, false, autoPlay); return;
+    case D::TOGETHER_BINDING_INDEX_3: PlayFx(dependance._fxName, eFxType::ACTIVE_BINDING_INDEX_3, false, autoPlay); return;
+    case D::TIMING_ANIM_EVENT:
+      if (CharacterPawn* pawn = _pawn.Get()) pawn->SetCurAttackDependanceFxData(D::TIMING_ANIM_EVENT, dependance._fxName);
+      return;
+    default: return;
+  }
+}
+
+engine::Transform* AssetTesterPawnController::GetFxTarget(eFxType type) {
+  BaseModel* model = _pawnModel.Get();
+  if (!model) return nullptr;
+  auto* pawnModel = dynamic_cast<PawnModel*>(model);
+  if (!pawnModel) return model->transform();
+  const auto entry = [](const std::vector<engine::Ref<engine::Transform>>& list, size_t i) -> engine::Transform* {
+    return i < list.size() ? list[i].Get() : nullptr;
+  };
+  // An empty barrack point takes the weapon's effect point of its place.
+  const auto filled = [pawnModel, &entry](std::vector<engine::Ref<engine::Transform>>& list, size_t i) {
+    if (list.size() <= i) list.resize(i + 1);
+    if (!list[i]) list[i] = entry(pawnModel->TmWpnEffectPoints(), i);
+    return list[i].Get();
+  };
+  const auto weaponPoint = [this](size_t slot) -> engine::Transform* {
+    WeaponEquipUnit* w = _weapons[slot].Get();
+    return w ? w->TmEffectPoint() : nullptr;
+  };
+  switch (type) {
+    case eFxType::ACTIVE_EFFECT_POINT_0:
+    case eFxType::ACTIVE_PROJECTILE_EFFECT_POINT: return weaponPoint(0);
+    case eFxType::ACTIVE_EFFECT_POINT_1: return weaponPoint(1);
+    case eFxType::ACTIVE_BINDING_INDEX_0: return entry(pawnModel->TmFxBindings(), 0);
+    case eFxType::ACTIVE_BINDING_INDEX_1: return entry(pawnModel->TmFxBindings(), 1);
+    case eFxType::ACTIVE_BINDING_INDEX_2: return entry(pawnModel->TmFxBindings(), 2);
+    case eFxType::ACTIVE_BINDING_INDEX_3: return entry(pawnModel->TmFxBindings(), 3);
+    case eFxType::ACTIVE_BARRACK_SELECT_01_INDEX_0: return filled(pawnModel->TmFxBindingsSelectMotion1(), 0);
+    case eFxType::ACTIVE_BARRACK_SELECT_01_INDEX_1: return filled(pawnModel->TmFxBindingsSelectMotion1(), 1);
+    case eFxType::ACTIVE_BARRACK_SELECT_02_INDEX_0: return filled(pawnModel->TmFxBindingsSelectMotion2(), 0);
+    case eFxType::ACTIVE_BARRACK_SELECT_02_INDEX_1: return filled(pawnModel->TmFxBindingsSelectMotion2(), 1);
+    case eFxType::ACTIVE_BARRACK_BARRACK_01_INDEX_0: return filled(pawnModel->TmFxBindingsBarrackMotion(), 0);
+    case eFxType::ACTIVE_BARRACK_BARRACK_01_INDEX_1: return filled(pawnModel->TmFxBindingsBarrackMotion(), 1);
+    default: return model->transform();
+  }
+}
+
+void AssetTesterPawnController::InitFx() {
+  for (const auto& fx : _playingFxs)
+    if (fx) fx->gameObject()->SetActive(false);
+  _playingFxs.clear();
+}
+
+void AssetTesterPawnController::SetFxTime(float time) {
+  for (const auto& fx : _playingFxs)
+    if (fx) fx->SetFxTime(time);
 }
 
 void AssetTesterPawnController::Update() {
@@ -319,6 +471,7 @@ void AssetTesterPawnController::PlayPawnAnimation(eCharacterAnimation animation,
 }
 
 void AssetTesterPawnController::InitAnimatorParameter() {
+  InitFx();
   BaseModel* model = _pawnModel.Get();
   engine::Animator* animator = model ? model->animator() : nullptr;
   if (!animator) return;
@@ -472,6 +625,7 @@ void AssetTesterPawnController::PauseAnimation(bool isPause, const std::string& 
   BaseModel* model = _pawnModel.Get();
   engine::Animator* animator = model ? model->animator() : nullptr;
   if (isPause) {
+    SetFxTime(time);
     if (animator) {
       animator->Play(stateName, 0, length > 0.0f ? time / length : 0.0f);
       animator->SetSpeed(0.0f);
@@ -480,6 +634,8 @@ void AssetTesterPawnController::PauseAnimation(bool isPause, const std::string& 
     return;
   }
   if (animator) animator->SetSpeed(1.0f);
+  for (const auto& fx : _playingFxs)
+    if (fx) fx->Play(false);
   if (length <= time) {
     PlayAnimation("Stand_01_01", 0, true);
     return;

@@ -17,6 +17,7 @@
 #include "framework/Control.h"
 #include "runtime/Dictionary.h"
 #include "rx/Disposable.h"
+#include "pawns/fx/FxTypes.h"
 #include "tools/asset_tester/AssetTesterClips.h"
 #include "tools/asset_tester/AssetTesterTypes.h"
 
@@ -31,6 +32,7 @@ namespace VORN {
 
 class BaseModel;
 class CharacterPawn;
+class FxEntry;
 class WeaponEquipUnit;
 enum class eCharacterAnimation : int32_t;
 
@@ -75,6 +77,7 @@ class AssetTesterPawnController final : public Arvelin::Control {
   bool IsPlayingSelectAnimation() const { return _isPlayingSelectAnimation; }
   eAssetTesterStateEvent CurStateEventType() const { return _curStateEventType; }
   const runtime::Dictionary<std::string, std::array<std::string, 4>>& CharSkillCodeDic() const { return _charSkillCodeDic; }
+  const std::vector<engine::Ref<FxEntry>>& PlayingFxs() const { return _playingFxs; }
 
  protected:
   engine::Routine Start() override;
@@ -86,6 +89,14 @@ class AssetTesterPawnController final : public Arvelin::Control {
   void OnStateEntered(eAssetTesterStateEvent type, const std::string& code, int32_t number, int32_t value);
   // The effects of an entered state, by its kind, code, number and part.
   void CreateFx(eAssetTesterStateEvent type, const std::string& code, int32_t number, int32_t value);
+  void PlayFx(const std::string& name, eFxType fixedType, bool withDependants, bool autoPlay);
+  void PlayAttackDependanceFx(const sFxDependanceData& dependance, eFxType fixedType, bool autoPlay);
+  engine::Transform* GetFxTarget(eFxType type);
+  void InitFx();
+  void SetFxTime(float time);
+  std::string GetCharacterBasicAttackFxName(int32_t number) const;
+  std::string GetCharacterSkillFxName(int32_t number) const;
+  std::string GetMonsterBasicAttackFxName(int32_t number) const;
   void OnAnimationEnd();
   void ScheduleEnd(float seconds);
   void PlaySound();
@@ -116,7 +127,8 @@ class AssetTesterPawnController final : public Arvelin::Control {
   int32_t _curAnimationMainValue = 1;
   int32_t _curAnimationSubValue = 0;
   cAssetTesterClipDic _animationClipDic;
-  // Where the entered states' effects attach, once they are made (CreateFx).
+  std::vector<engine::Ref<FxEntry>> _playingFxs;
+  // Effects of the weapons' points: the model may be no PawnModel.
   std::array<engine::Ref<WeaponEquipUnit>, 2> _weapons;
 };
 
