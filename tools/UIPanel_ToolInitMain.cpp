@@ -5,6 +5,7 @@
 #include "engine/ui/Templates.h"
 #include "framework/BaseAssetManager.h"
 #include "framework/ExtensionsUI.h"
+#include "presentation/camera/CameraRigController.h"
 #include "tools/ToolMain.h"
 #include "tools/ToolMode.h"
 #include "tools/UIMinimapControl.h"
@@ -52,6 +53,8 @@ void RegisterToolBuild() {
   });
   RegisterAssetTesterTemplates();
   WorldClasses::Register<WORLD_AssetTester_01>();
+  // The asset tester's viewer is the world camera rig's fixed camera.
+  CameraRigController::RegisterAsset();
   RegisterMinimapTestScene();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/SceneManager.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/BaseAssetManager.h"
@@ -25,8 +27,10 @@
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
+#include "presentation/camera/CMPawnCamera.h"
 #include "presentation/input/InputManager.h"
 #include "presentation/sound/SoundManager.h"
+#include "shell/CameraManager.h"
 #include "shell/EventManager.h"
 #include "tools/ToolMain.h"
 #include "tools/UIPanel_ToolInitMain.h"
@@ -139,8 +143,11 @@ class AssetTester : public ::testing::Test {
 
   // What the tester's content would hold: worlds, pawns, weapons, a back item, a stance.
   static void RegisterContent() {
+    // The test world carries the world camera with its rig, as its scene does.
     engine::SceneManager::RegisterScene(AssetTesterPresenter::kTestWorld, [](engine::Scene) {
       engine::GameObject::Create(AssetTesterPresenter::kTestWorld)->AddComponent<VORN::WORLD_AssetTester_01>();
+      auto* cam = engine::GameObject::Create("CAM_Pawn")->AddComponent<VORN::CMPawnCamera>();
+      VORN::CameraManager::SetCamera(VORN::CameraManager::kWorldMain, cam);
     });
     engine::AnimatorController::RegisterJson("MON_TestController", kMonsterController);
     engine::AnimatorController::RegisterJson("PC_TestController", kHeroController);
@@ -466,6 +473,59 @@ TEST_F(AssetTester, AStanceSwapsTheControllerAndANewPawnClearsTheOldOnesParts) {
   EXPECT_TRUE(presenter->CurPawnStanceAnimatorNames().empty());
   EXPECT_FALSE(Shown(screen->_btnStanceList.Get()));
   EXPECT_EQ(engine::Object::FindObjectsOfType<VORN::WeaponEquipUnit>(true).size(), 0u);
+}
+
+// The viewer camera sits 1.0 in front of the head, looking back, and turns
+// and zooms from the input only while a pawn is shown in the viewer.
+TEST_F(AssetTester, TheViewerCameraLooksAtTheModelAndFollowsTheInput) {
+  auto* cam = VORN::CameraManager::camWorldMain<VORN::CMPawnCamera>();
+  ASSERT_NE(cam, nullptr);
+  engine::VirtualCamera* fix = cam->GetFixCamera();
+  ASSERT_NE(fix, nullptr);
+  const engine::Vector3 before = fix->transform()->position();
+  VORN::EventManager::inst()->OnInputCameraRotation({100.0f, 0.0f});
+  Tick();
+  EXPECT_FLOAT_EQ(fix->transform()->position().x, before.x);
+
+  engine::AssetCatalogue::RegisterTemplate("MON_Goblin_01_L1_Skin", [](engine::GameObject& root) {
+    Skin("MON_TestController", {"HEAD"})(root);
+    auto* model = root.GetComponent<VORN::PawnModel>();
+    engine::Transform* head = root.transform()->Find("HEAD");
+    head->SetLocalPosition({0.0f, 2.0f, 0.0f});
+    model->SetTmHead(head);
+    model->SetTmHitTarget(root.transform());
+  });
+  ShowPawn(screen->_btnMonster.Get(), "MON_Goblin_01");
+  Press(screen->_btnCameraMode.Get());
+  Tick(2);
+  const engine::Vector3 head = presenter->CurPawnModel()->TmHead()->position();
+  const engine::Vector3 at = fix->transform()->position();
+  const engine::Vector3 ahead = presenter->CurPawn()->transform()->forward();
+  EXPECT_NEAR(at.x, head.x + ahead.x, 1e-4f);
+  EXPECT_NEAR(at.y, head.y + ahead.y, 1e-4f);
+  EXPECT_NEAR(at.z, head.z + ahead.z, 1e-4f);
+  const engine::Vector3 look = fix->transform()->forward();
+  EXPECT_NEAR(look.x, -ahead.x, 1e-4f);
+  EXPECT_NEAR(look.z, -ahead.z, 1e-4f);
+
+  const float yaw = fix->transform()->eulerAngles().y;
+  VORN::EventManager::inst()->OnInputCameraRotation({100.0f, 0.0f});
+  Tick();
+  EXPECT_NEAR(std::fmod(fix->transform()->eulerAngles().y - yaw + 360.0f, 360.0f), 10.0f, 1e-3f);
+  const engine::Vector3 p0 = fix->transform()->position();
+  const engine::Vector3 forward = fix->transform()->forward();
+  VORN::EventManager::inst()->OnInputCameraZoom(5.0f);
+  Tick();
+  const engine::Vector3 p1 = fix->transform()->position();
+  EXPECT_NEAR(p1.x - p0.x, -0.5f * forward.x, 1e-4f);
+  EXPECT_NEAR(p1.z - p0.z, -0.5f * forward.z, 1e-4f);
+
+  // Back in the free mode the input leaves the viewer alone.
+  Press(screen->_btnCameraMode.Get());
+  const engine::Vector3 p2 = fix->transform()->position();
+  VORN::EventManager::inst()->OnInputCameraZoom(5.0f);
+  Tick();
+  EXPECT_FLOAT_EQ(fix->transform()->position().z, p2.z);
 }
 
 // Entering an attack state makes the monster's attack effect at the model, once.
