@@ -370,10 +370,14 @@ engine::Transform* AssetTesterPawnController::GetFxTarget(eFxType type) {
   const auto entry = [](const std::vector<engine::Ref<engine::Transform>>& list, size_t i) -> engine::Transform* {
     return i < list.size() ? list[i].Get() : nullptr;
   };
+  // The effect points of the weapons present, in slot order.
+  std::vector<engine::Ref<engine::Transform>> weaponPoints;
+  for (const auto& w : _weapons)
+    if (w) weaponPoints.emplace_back(w->TmEffectPoint());
   // An empty barrack point takes the weapon's effect point of its place.
-  const auto filled = [pawnModel, &entry](std::vector<engine::Ref<engine::Transform>>& list, size_t i) {
+  const auto filled = [&weaponPoints, &entry](std::vector<engine::Ref<engine::Transform>>& list, size_t i) {
     if (list.size() <= i) list.resize(i + 1);
-    if (!list[i]) list[i] = entry(pawnModel->TmWpnEffectPoints(), i);
+    if (!list[i]) list[i] = entry(weaponPoints, i);
     return list[i].Get();
   };
   const auto weaponPoint = [this](size_t slot) -> engine::Transform* {

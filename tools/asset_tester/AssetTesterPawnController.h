@@ -128,7 +128,8 @@ class AssetTesterPawnController final : public Arvelin::Control {
   int32_t _curAnimationSubValue = 0;
   cAssetTesterClipDic _animationClipDic;
   std::vector<engine::Ref<FxEntry>> _playingFxs;
-  // Effects of the weapons' points: the model may be no PawnModel.
+  // The weapons whose effect points the effects attach to, kept here: the
+  // model's own weapon lists belong to the game's equipment.
   std::array<engine::Ref<WeaponEquipUnit>, 2> _weapons;
 };
 
