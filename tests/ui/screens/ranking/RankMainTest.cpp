@@ -216,6 +216,24 @@ TEST_F(ui_screens_ranking, AFailedListHidesItsSectionAndSaysSo) {
   EXPECT_EQ(Strip(), "ERRMSG_WEB_ERROR[500]") << "not an empty ranking";
 }
 
+TEST_F(ui_screens_ranking, AFailedPeerageListHidesItsSectionAndSaysSo) {
+  Season("2026-03-01", "2026-03-31");
+  ScriptBattlePower();
+  C2WB::sNetRecv_RankingMyPeerageT mine;
+  mine.Ranking = 7;
+  web().Answer("RankingMyPeerage", mine);
+  for (int i = 0; i < NetPacket::BaseHttpClient::MAX_TRY_COUNT; ++i) web().Fail("RankingPeerageList", 503);
+  auto* w = OpenFromTheMenu();
+  ASSERT_NE(w, nullptr);
+  Settle();
+  w->_tglPeerageRank->SetIsOn(true);
+  SettleThroughTries();
+  EXPECT_TRUE(Shown(w->_tfMyInfo.Get()));
+  EXPECT_EQ(Text(w->_txtMyRank.Get()), "7");
+  EXPECT_FALSE(Shown(w->_tfScrollInfo.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_WEB_ERROR[503]");
+}
+
 TEST_F(ui_screens_ranking, OutsideThePeerageSeasonTheTextShowsTwiceAndNothingIsSent) {
   Season("2026-01-01", "2026-02-28 23:59:59");
   ScriptBattlePower();
