@@ -13,7 +13,9 @@
 #include "runtime/Format.h"
 #include "runtime/Numbers.h"
 #include "shell/GameServices.h"
+#include "framework/BaseAssetManager.h"
 #include "shell/Consts.h"
+#include "tables/gen/cAssetTable.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"
@@ -141,6 +143,25 @@ sExpLock ExpLockOf(const cExpeditionBasicTable::Record& row) {
   return lock;
 }
 
+// The ship as a single sprite and the background as the sub-sprite of its
+// sheet named after the sheet with `suffix`, both through the asset table.
+void ExpLoadPictures(engine::Behaviour& owner, const std::string& shipKey, const std::string& backKey,
+                     const std::string& suffix, const engine::Ref<engine::Image>& ship, const engine::Ref<engine::Image>& back) {
+  const auto assetOf = [](const std::string& key) {
+    const auto row = key.empty() ? nullptr : models::Row(TableManager::assetTable(), key);
+    return row ? std::string(row->ASSET_NAME.str()) : std::string();
+  };
+  const std::string shipName = assetOf(shipKey), backName = assetOf(backKey);
+  if (ship && !shipName.empty())
+    owner.StartRoutine(Arvelin::BaseAssetManager::LoadSingleSpriteAsync(shipName, [ship](engine::Sprite* s) {
+      if (ship && s) ship->SetSprite(s);
+    }));
+  if (back && !backName.empty())
+    owner.StartRoutine(Arvelin::BaseAssetManager::LoadSubSpriteAsync(backName, backName + suffix, [back](engine::Sprite* s) {
+      if (back && s) back->SetSprite(s);
+    }));
+}
+
 }  // namespace
 
 
@@ -239,8 +260,7 @@ void UISlot_ExpeditionShipCard::Setup(const engine::AnyArgs& args_) {
       };
     }
   }
-  (void)shipKey;
-  (void)backKey;
+  if (gameObject()->activeInHierarchy()) ExpLoadPictures(*this, shipKey, backKey, "_List", _imgShip, _imgBG);
   for (size_t i = 0; i < _imgGradeStars.size(); ++i) ExpShowPart(_imgGradeStars[i], static_cast<int32_t>(i) < row->STAR_VALUE);
 }
 
@@ -491,6 +511,8 @@ bool ExpHeroMatches(const tbl::cCharacterBasicTable_Record& hero, const tbl::cCo
 
 void UIEntry_ExpeditionShipInfo::DeclareFields(engine::WidgetFields<UIEntry_ExpeditionShipInfo>& f) {
   using E = UIEntry_ExpeditionShipInfo;
+  f.Field("_imgBG", &E::_imgBG);
+  f.Field("_imgShip", &E::_imgShip);
   f.Field("_txtShipName", &E::_txtShipName);
   f.Field("_btnOpenStatus", &E::_btnOpenStatus);
   f.Field("_objStatus", &E::_objStatus);
@@ -742,10 +764,17 @@ void UIEntry_ExpeditionShipInfo::ExpeditionShipState() {
   auto* found = model && _dispatchDataIdx >= 0 ? model->DispatchShipDatas().Find(_dispatchDataIdx) : nullptr;
   const auto row = ExpShipRow(_ship.expeditionIdx, _ship.expeditionKey);
   if (row) WriteSafety(*row, found && *found ? found->get() : nullptr);
+  // A ship under way shows its second pictures; at home, its first.
+  const auto pictures = [this, &row](bool away) {
+    if (row && gameObject()->activeInHierarchy())
+      ExpLoadPictures(*this, away ? row->SHIP_ASSETKEY_02 : row->SHIP_ASSETKEY_01,
+                      away ? row->BACK_ASSETKEY_02 : row->BACK_ASSETKEY_01, "_BG", _imgShip, _imgBG);
+  };
   if (!found || !*found) {
     _isComplete = false;
     ExpShowPart(_objDispatchInfo, false);
     ButtonActive(false);
+    pictures(false);
     return;
   }
   ExpShowPart(_objDispatchInfo, true);
@@ -753,6 +782,7 @@ void UIEntry_ExpeditionShipInfo::ExpeditionShipState() {
   const double left = d.completeUnixTime - ExpNowUnix();
   if (left < 1.0) {
     CompleteDispatch();
+    pictures(false);
     return;
   }
   _isComplete = false;
@@ -773,6 +803,7 @@ void UIEntry_ExpeditionShipInfo::ExpeditionShipState() {
   }), gameObject());
   UpdateTimer(runtime::TimeSpan::FromSeconds(left));
   ButtonActive(true);
+  pictures(true);
 }
 
 void UIEntry_ExpeditionShipInfo::UpdateTimer(runtime::TimeSpan left) {

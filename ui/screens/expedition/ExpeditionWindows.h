@@ -117,9 +117,9 @@ class UIEntry_ExpeditionLobby : public Arvelin::UIEntry {
 };
 
 // The ship details view: the ship's status, destination, conditions and
-// possible rewards, its state with the countdown and the price of instant
-// completion, collecting, and stepping to the ships the player may open;
-// the ship and background pictures and the crew icons in their least form: UIEntry_ExpeditionShipInfo
+// possible rewards, its state with its pictures, the countdown and the price
+// of instant completion, collecting, and stepping to the ships the player
+// may open; the crew icons in their least form: UIEntry_ExpeditionShipInfo
 class UIEntry_ExpeditionShipInfo : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ExpeditionShipInfo, Arvelin::UIEntry)
 
@@ -145,6 +145,8 @@ class UIEntry_ExpeditionShipInfo : public Arvelin::UIEntry {
   // The heroes of a condition: owned first, then not away, then the higher index.
   static std::vector<std::shared_ptr<cCharacterData>> FindChars(const tbl::cConditionTypeTable_Record& condition);
 
+  engine::Ref<engine::Image> _imgBG;
+  engine::Ref<engine::Image> _imgShip;
   engine::Ref<engine::Text> _txtShipName;
   engine::Ref<Arvelin::UIButton> _btnOpenStatus;
   engine::Ref<Arvelin::UIButton> _btnCloseStatus;

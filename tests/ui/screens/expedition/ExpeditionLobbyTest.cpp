@@ -4,6 +4,8 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/AssetCatalogue.h"
+#include "engine/ui/Sprite.h"
 #include "engine/web/WebRequest.h"
 #include "messages/c2s/Expedition_records.h"
 #include "messages/c2wb/Ranking_records.h"
@@ -555,6 +557,10 @@ namespace {
 TEST_F(screens_expedition_lobby, TheShipDetailsShowTheShipAndStepOverLockedShips) {
   Atlas(Consts::Temp::UIATLAS_ICON_JOB, {"SPR_Icon_Job_Fighter"});
   Atlas(Consts::Temp::UIATLAS_ICON_EXPEDITION, {"SPR_Icon_Expedition_Treasure_Hunter"});
+  // Ship 100's pictures: a ship sprite and a sheet holding the card's and
+  // the details' backgrounds.
+  engine::AssetCatalogue::RegisterAsset("IMG_Ship_A", [] { return std::make_unique<engine::Sprite>("IMG_Ship_A", ""); });
+  Atlas("IMG_Back_A", {"IMG_Back_A_List", "IMG_Back_A_BG"});
   // Heroes 1001 and 1005 (away with ship 101) are owned, 1004 is not.
   state.Hero(9001, 1001).Hero(9003, 1005).Hero(9010, 1002).Apply();
   // Ship 101 is locked below family level 30; away, it is listed last.
@@ -562,10 +568,19 @@ TEST_F(screens_expedition_lobby, TheShipDetailsShowTheShipAndStepOverLockedShips
   auto* w = OpenLobby();
   ASSERT_NE(w, nullptr);
   ASSERT_EQ(CardNames(w), (std::vector<std::string>{"SHIP_100", "SHIP_102", "SHIP_101"}));
+  Tick(3);
+  const auto spriteOf = [](const engine::Ref<engine::Image>& image) {
+    return image && image->sprite() ? image->sprite()->name() : std::string("(none)");
+  };
+  EXPECT_EQ(spriteOf(Cards(w)[0]->_imgShip), "IMG_Ship_A");
+  EXPECT_EQ(spriteOf(Cards(w)[0]->_imgBG), "IMG_Back_A_List");
   PressPart(Cards(w)[0]->BtnSelect().Get());
   UIEntry_ExpeditionShipInfo* info = w->_shipInfoView.Get();
   ASSERT_TRUE(Shown(info));
 
+  Tick(3);
+  EXPECT_EQ(spriteOf(info->_imgShip), "IMG_Ship_A");
+  EXPECT_EQ(spriteOf(info->_imgBG), "IMG_Back_A_BG");
   EXPECT_EQ(Text(info->_txtDestinationName.Get()), "DEST_100");
   EXPECT_EQ(Text(info->_txtCompleteTime.Get()), "00:10:00");
   EXPECT_FALSE(Shown(info->_objStatus.Get()));
