@@ -12,6 +12,7 @@
 #include "messages/common/ExpeditionRecords_records.h"
 #include "messages/common/ItemRecords_records.h"
 #include "runtime/Format.h"
+#include "runtime/Numbers.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"
