@@ -563,6 +563,7 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // result popups its collections open.
       {"UIPanel_ExpeditionMain", &VORN::UIPanel_ExpeditionMain::StaticType()},
       {"UISlot_ExpeditionShipCard", &VORN::UISlot_ExpeditionShipCard::StaticType()},
+      {"UISlot_ExpeditionCharacterIcon", &VORN::UISlot_ExpeditionCharacterIcon::StaticType()},
       {"UIPopup_ExpeditionSelect", &VORN::UIPopup_ExpeditionSelect::StaticType()},
       {"UIPopup_ExpeditionReward", &VORN::UIPopup_ExpeditionReward::StaticType()},
       {"UIPopup_ExpeditionRewards", &VORN::UIPopup_ExpeditionRewards::StaticType()},

@@ -54,6 +54,7 @@ namespace VORN {
 
 namespace expedition_window_types {
 VORN_REGISTER_TYPE(UISlot_ExpeditionShipCard)
+VORN_REGISTER_TYPE(UISlot_ExpeditionCharacterIcon)
 VORN_REGISTER_TYPE(UIEntry_ExpeditionLobby)
 VORN_REGISTER_TYPE(UIEntry_ExpeditionShipInfo)
 VORN_REGISTER_TYPE(UIPopup_ExpeditionSelect)
@@ -487,6 +488,64 @@ void UIEntry_ExpeditionLobby::ReceiveAll() {
   }
 }
 
+// ---- Hero icon ------------------------------------------------------------------
+
+void UISlot_ExpeditionCharacterIcon::DeclareFields(engine::WidgetFields<UISlot_ExpeditionCharacterIcon>& f) {
+  using S = UISlot_ExpeditionCharacterIcon;
+  f.Field("_imgBackground", &S::_imgBackground);
+  f.Field("_objCharIcon", &S::_objCharIcon);
+  f.Field("_objCharIcon/_imgCharacter", &S::_imgCharacter);
+  f.Field("_objCharIcon/_imgJobIcon", &S::_imgJobIcon);
+  f.Field("_objCharIcon/_txtLevel", &S::_txtLevel);
+  f.Field("_imgRegistried", &S::_imgRegistried);
+  f.Field("_imgNewIcon", &S::_imgNewIcon);
+  f.Field("_imgShadow", &S::_imgShadow);
+  f.Field("_imgShadow/_txtShadowNotice", &S::_txtShadowNotice);
+  f.Field("_goSelected", &S::_goSelected);
+  f.Field("_btnSelected", &S::_btnSelected);
+}
+
+void UISlot_ExpeditionCharacterIcon::Setup(const engine::AnyArgs& args_) {
+  UISlot_CharacterIcon::Setup(args_);
+  ExpShowPart(_imgShadow, true);
+  if (!_imgShadow) return;
+  const cExpeditionData* model = ExpModel();
+  DataManager* dm = DataManager::inst();
+  const auto& hero = CharData();
+  if (args_ && args_->size() > 3) {
+    (*args_)[3].TryGet(_isDispatchChar);
+    ExpShowPart(_imgShadow, hero && model && model->IsDispatchChar(hero->Uid()));
+    return;
+  }
+  // A condition's heroes: the owned and free plain, the owned and away
+  // covered with the notice, the others covered.
+  const bool owned = hero && dm && dm->HasCharacter(hero->TableIndex());
+  const bool away = hero && model && model->IsDispatchChar(hero->TableIndex());
+  ExpShowPart(_imgShadow, !owned || away);
+  ExpShowPart(_txtShadowNotice, owned && away);
+}
+
+void UISlot_ExpeditionCharacterIcon::OnClick_Selected() {
+  if (_imgShadow && _imgShadow->gameObject()->activeSelf()) {
+    ExpShowMessage(ExpLoc("ERRMSG_EXPEDITION_ANOTHER_USE"));
+    return;
+  }
+  auto* popup = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
+  if (popup && popup->IsShow()) popup->UpdateDispatchMember(!_isDispatchChar, Uid());
+  UISlot_CharacterIcon::OnClick_Selected();
+}
+
+void UISlot_ExpeditionCharacterIcon::Active(bool showCover, bool showPicture) {
+  ActiveCharIcon(showPicture);
+  ExpShowPart(_imgShadow, showCover);
+}
+
+void UISlot_ExpeditionCharacterIcon::ActiveCharIcon(bool shown) { ExpShowPart(_objCharIcon, shown); }
+
+bool UISlot_ExpeditionCharacterIcon::IsShowCharIcon() const {
+  return _imgShadow && _objCharIcon && _objCharIcon->gameObject()->activeSelf();
+}
+
 // ---- Ship details ----------------------------------------------------------
 
 namespace {
@@ -548,6 +607,13 @@ void UIEntry_ExpeditionShipInfo::GroupConditionSlots(engine::TemplateContext& t,
              view._txtConditionName[n].Get(), view._imgConditionMark[n].Get(), view._btnConditionMenu[n].Get()})
       if (part) part->transform()->SetParent(group, false);
   }
+}
+
+void UIEntry_ExpeditionShipInfo::BuildCrewIcons(engine::TemplateContext& t, const std::string& path,
+                                                UIEntry_ExpeditionShipInfo& view) {
+  for (size_t i = 0; i < kCrew; ++i)
+    view._dispatchChars[i] =
+        WidgetWithFieldsAt<UISlot_ExpeditionCharacterIcon>(t, path + "/_objDispatchInfo/_dispatchChars/" + std::to_string(i));
 }
 
 void UIEntry_ExpeditionShipInfo::Setup(const engine::AnyArgs& args_) {
@@ -779,6 +845,15 @@ void UIEntry_ExpeditionShipInfo::ExpeditionShipState() {
   }
   ExpShowPart(_objDispatchInfo, true);
   auto& d = **found;
+  DataManager* dm = DataManager::inst();
+  for (size_t i = 0; i < _dispatchChars.size(); ++i) {
+    const auto& icon = _dispatchChars[i];
+    const bool crew = i < d.crewCharUids.size();
+    ExpShowPart(icon, crew);
+    if (crew && icon)
+      icon->Setup(engine::AnyList{engine::Any(dm ? dm->GetHaveCharacterData(d.crewCharUids[i]) : nullptr), engine::Any(),
+                                  engine::Any(), engine::Any(true)});
+  }
   const double left = d.completeUnixTime - ExpNowUnix();
   if (left < 1.0) {
     CompleteDispatch();
@@ -1283,8 +1358,12 @@ void UIPopup_ExpeditionSelect::Dispatch() {
 
 void RegisterExpeditionTemplates() {
   engine::Templates::RegisterDefault<UISlot_ExpeditionShipCard>();
+  engine::Templates::RegisterDefault<UISlot_ExpeditionCharacterIcon>();
   RegisterWindowTemplate<UIPanel_ExpeditionMain>([](engine::TemplateContext& t, UIPanel_ExpeditionMain& w) {
-    if (w._shipInfoView) UIEntry_ExpeditionShipInfo::GroupConditionSlots(t, "_shipInfoView", *w._shipInfoView);
+    if (w._shipInfoView) {
+      UIEntry_ExpeditionShipInfo::GroupConditionSlots(t, "_shipInfoView", *w._shipInfoView);
+      UIEntry_ExpeditionShipInfo::BuildCrewIcons(t, "_shipInfoView", *w._shipInfoView);
+    }
     LayOutPartsOnGrid(w.transform());
     // The tabs are one choice.
     if (w._lobbyView) {

@@ -24,6 +24,7 @@
 #include "tables/gen/TableForward.h"
 #include "tables/gen/cExpeditionBasicTable.h"
 #include "ui/framework/UIActiveWindows.h"
+#include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 
 namespace engine {
@@ -116,19 +117,40 @@ class UIEntry_ExpeditionLobby : public Arvelin::UIEntry {
   int32_t _curTap = 0;
 };
 
+// A hero of the expedition lists (crew slots, the ship's crew, a
+// condition's heroes); a covered hero cannot be chosen.
+class UISlot_ExpeditionCharacterIcon : public UISlot_CharacterIcon {
+  VORN_ENGINE_TYPE(UISlot_ExpeditionCharacterIcon, UISlot_CharacterIcon)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UISlot_ExpeditionCharacterIcon>& f);
+  // The icon's three, then [3] whether it sits in a crew slot.
+  void Setup(const engine::AnyArgs& args_) override;
+  void OnClick_Selected() override;
+  void Active(bool showCover, bool showPicture);
+  void ActiveCharIcon(bool shown);
+  bool IsShowCharIcon() const;
+
+  bool _isDispatchChar = false;
+  engine::Ref<engine::RectTransform> _objCharIcon;
+  engine::Ref<engine::Text> _txtShadowNotice;
+};
+
 // The ship details view: the ship's status, destination, conditions and
 // possible rewards, its state with its pictures, the countdown and the price
-// of instant completion, collecting, and stepping to the ships the player
-// may open; the crew icons in their least form: UIEntry_ExpeditionShipInfo
+// of instant completion, the crew, collecting, and stepping to the ships
+// the player may open.
 class UIEntry_ExpeditionShipInfo : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ExpeditionShipInfo, Arvelin::UIEntry)
 
  public:
-  static constexpr size_t kStatusRows = 4, kStars = 5, kConditions = 3;
+  static constexpr size_t kStatusRows = 4, kStars = 5, kConditions = 3, kCrew = 5;
   static void DeclareFields(engine::WidgetFields<UIEntry_ExpeditionShipInfo>& f);
   // The condition slots of the view at `path`: each slot's name, mark and
   // hero-list button under a group of its own.
   static void GroupConditionSlots(engine::TemplateContext& t, const std::string& path, UIEntry_ExpeditionShipInfo& view);
+  // The crew icons of the view at `path`, each with its own parts.
+  static void BuildCrewIcons(engine::TemplateContext& t, const std::string& path, UIEntry_ExpeditionShipInfo& view);
   // [ship list, position].
   void Setup(const engine::AnyArgs& args_) override;
   void Hide() override;
@@ -172,6 +194,7 @@ class UIEntry_ExpeditionShipInfo : public Arvelin::UIEntry {
   engine::Ref<engine::Text> _txtComplete;
   engine::Ref<engine::RectTransform> _objDispatchInfo;
   engine::Ref<engine::Text> _txtDispatchNotice;
+  std::array<engine::Ref<UISlot_ExpeditionCharacterIcon>, kCrew> _dispatchChars;
 
   void ExpeditionShipState();
   void SetupDetailInfo();

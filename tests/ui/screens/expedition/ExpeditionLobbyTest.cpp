@@ -473,12 +473,19 @@ namespace {
 
 TEST_F(screens_expedition_lobby, InstantCompletionChargesTheStartedUnitsThenTheShipIsCollected) {
   EchoStrings({"UI_EXPEDITION_REMAIN_TIME_02"}, 1);
+  // The crew: hero 9005, a fighter the player owns.
+  state.Hero(9005, 1001).Apply();
   PushDispatches({LobbyDispatch(5, 100, kLobbyNow + 601)});
   auto* w = OpenLobby();
   ASSERT_NE(w, nullptr);
   PressPart(Cards(w)[0]->BtnSelect().Get());
   UIEntry_ExpeditionShipInfo* info = w->_shipInfoView.Get();
   ASSERT_TRUE(Shown(info));
+  ASSERT_TRUE(Shown(info->_dispatchChars[0].Get()));
+  ASSERT_NE(info->_dispatchChars[0]->CharData(), nullptr);
+  EXPECT_EQ(info->_dispatchChars[0]->CharData()->TableIndex(), 1001);
+  EXPECT_TRUE(Shown(info->_dispatchChars[0]->_imgShadow.Get())) << "a hero away is covered";
+  EXPECT_FALSE(Shown(info->_dispatchChars[1].Get()));
   EXPECT_FALSE(Shown(info->_btnDispatch.Get()));
   EXPECT_TRUE(Shown(info->_btnReturn.Get()));
   // 601 s with a 600 s unit at 10 FESO: two started units.
