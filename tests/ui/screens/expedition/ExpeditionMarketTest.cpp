@@ -235,3 +235,20 @@ TEST_F(screens_expedition_market, AfterTodaysResetTheListIsAskedAgainAtTomorrows
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(screens_expedition_market, AListAnsweredAfterTheCloseIsDropped) {
+  web().HoldNext(kMarketList);
+  AnswerTheDaysList();
+  auto* w = OpenFromNpc();
+  ASSERT_NE(w, nullptr);
+  w->Close(std::nullopt);
+  Tick(2);
+  web().ReleaseHeld();
+  web().Settle();
+  Tick(2);
+  EXPECT_TRUE(w->_items->ItemSetupArgList().empty()) << "a closed market fills no rows";
+}
+
+}  // namespace
