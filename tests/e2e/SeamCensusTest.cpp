@@ -28,6 +28,7 @@
 #include "engine/AssetCatalogue.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/expedition/ExpeditionMarket.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
 #include "ui/screens/options/OptionWindows.h"
 #include "ui/screens/pioneer/PioneerWindows.h"
@@ -562,9 +563,14 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // result popups its collections open.
       {"UIPanel_ExpeditionMain", &VORN::UIPanel_ExpeditionMain::StaticType()},
       {"UISlot_ExpeditionShipCard", &VORN::UISlot_ExpeditionShipCard::StaticType()},
+      {"UISlot_ExpeditionCharacterIcon", &VORN::UISlot_ExpeditionCharacterIcon::StaticType()},
       {"UIPopup_ExpeditionSelect", &VORN::UIPopup_ExpeditionSelect::StaticType()},
       {"UIPopup_ExpeditionReward", &VORN::UIPopup_ExpeditionReward::StaticType()},
       {"UIPopup_ExpeditionRewards", &VORN::UIPopup_ExpeditionRewards::StaticType()},
+      {"UIEntry_ExpeditionRewardTap", &VORN::UIEntry_ExpeditionRewardTap::StaticType()},
+      // The expedition market the market NPC's service opens, and its cell.
+      {"UIPanel_ExpeditionTradeMain", &VORN::UIPanel_ExpeditionTradeMain::StaticType()},
+      {"UISlot_ExpeditionTradeItem", &VORN::UISlot_ExpeditionTradeItem::StaticType()},
       // The arena decks: the team setting (a deck card's button), the
       // ranking's deck preview (a ranking row) and the cards they copy.
       {"UIPopup_PvpTeamSetting", &VORN::UIPopup_PvpTeamSetting::StaticType()},

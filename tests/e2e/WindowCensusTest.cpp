@@ -34,7 +34,6 @@ using vorn::e2e::WindowVisit;
 // queues, logs and fails as a missing template does. Each waits for its
 // window; the list only shrinks.
 const std::map<std::string, std::string> kNotBuilt = {
-    {"UIPanel_ExpeditionTradeMain", "the expedition ship's trade button on the pawn list"},
     {"UITutorial_Quest_11_QuickSlot", "the quick-slot tutorial the field queues"},
     {"UITutorial_Quest_23_Achievement", "the achievement tutorial the field queues"},
     {"UITutorial_Quest_24_HeroLevelUP", "the hero level-up tutorial the field queues"},
