@@ -5,6 +5,7 @@
 #include "apps/vorn-client/HeroGrowthPresses.h"
 #include "apps/vorn-client/ItemPresses.h"
 #include "apps/vorn-client/PressPhases.h"
+#include "apps/vorn-client/QuestPresses.h"
 #include "engine/Input.h"
 #include "ui/framework/UIManager.h"
 
@@ -85,6 +86,9 @@ struct DayRoad::Stages {
   EquipPresses equip{kKnight, kSword, kSwordRow};
   DecomposePresses decompose{kCharms, kCharmsRow, kMoreCharms, kMoreCharmsRow};
   Chain bag;
+  // The quest: the tracker's walk to the warden, the talk, the reward.
+  QuestTalkPresses quest;
+  Chain questRoad;
 
   Stages() {
     list.push_back({"field", 30, [](double, std::string& why, std::string&) {
@@ -128,6 +132,18 @@ struct DayRoad::Stages {
                       if (!bag.Step(now, why)) return false;
                       detail = "sword refined to step " + std::to_string(refine.stepBefore() + 1) + " and worn, " +
                                "two stacks broken (" + decompose.confirmation() + ")";
+                      return true;
+                    }});
+    questRoad.Add([this](double now, std::string& why) {
+      quest.Step(now);
+      why = "quest: " + quest.waited;
+      return quest.phase >= QuestTalkPresses::kDone;
+    });
+    questRoad.Add([this](double now, std::string& why) { return questRoad.Back(now, why); });
+    list.push_back({"quest", 90, [this](double now, std::string& why, std::string& detail) {
+                      if (!questRoad.Step(now, why)) return false;
+                      detail = "quest " + std::to_string(QuestTalkPresses::kTalkQuest) + ": walked to " +
+                               quest.speaker + ", talked, reward claimed";
                       return true;
                     }});
   }
