@@ -6,6 +6,7 @@
 #include "apps/vorn-client/ItemPresses.h"
 #include "apps/vorn-client/PressPhases.h"
 #include "apps/vorn-client/QuestPresses.h"
+#include "apps/vorn-client/ShopPresses.h"
 #include "engine/Input.h"
 #include "ui/framework/UIManager.h"
 
@@ -89,6 +90,9 @@ struct DayRoad::Stages {
   // The quest: the tracker's walk to the warden, the talk, the reward.
   QuestTalkPresses quest;
   Chain questRoad;
+  // The cash shop: one product bought, the locker claimed, the shop closed.
+  CashShopPresses shop;
+  Chain shopRoad;
 
   Stages() {
     list.push_back({"field", 30, [](double, std::string& why, std::string&) {
@@ -144,6 +148,18 @@ struct DayRoad::Stages {
                       if (!questRoad.Step(now, why)) return false;
                       detail = "quest " + std::to_string(QuestTalkPresses::kTalkQuest) + ": walked to " +
                                quest.speaker + ", talked, reward claimed";
+                      return true;
+                    }});
+    shopRoad.Add([this](double now, std::string& why) {
+      const bool claimed = shop.Step(now);
+      why = "cash shop: " + shop.waited;
+      return claimed;
+    });
+    shopRoad.Add([this](double now, std::string& why) { return shopRoad.Back(now, why); });
+    list.push_back({"cash shop", 60, [this](double now, std::string& why, std::string& detail) {
+                      if (!shopRoad.Step(now, why)) return false;
+                      detail = "bought " + std::to_string(shop.boughtCount) + ", VIS " + std::to_string(shop.visBefore) +
+                               " -> " + std::to_string(shop.visAfter) + ", the locker claimed";
                       return true;
                     }});
   }

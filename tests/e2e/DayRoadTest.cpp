@@ -96,6 +96,19 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
                                               "SkillLevelUp"}))
       << run.peers;
 
+  // Each press sent its request once, and the game server took it.
+  const std::pair<const char*, int> once[] = {{"ItemRefine", 1}, {"ItemEquip", 1},   {"ItemExtract", 1},
+                                              {"QuestReward", 1}, {"ShopBuy", 1},    {"CashLockerRecv", 1}};
+  for (const auto& [request, times] : once) {
+    int heard = 0;
+    for (const auto& e : run.peerEntries)
+      if (e.server == "game" && e.request == request) {
+        ++heard;
+        EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << request << ": " << e.outcome;
+      }
+    EXPECT_EQ(heard, times) << request << "\n" << run.peers;
+  }
+
   // One summary line: stages, seconds, frames, engine time, each server once.
   const double ms = frames ? busy * 1000.0 / static_cast<double>(frames) : 0.0;
   const std::string summary = vorn::client::SummaryLine(static_cast<int>(names.size()), run.seconds, frames, ms,
