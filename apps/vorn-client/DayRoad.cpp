@@ -4,6 +4,7 @@
 
 #include "apps/vorn-client/HeroGrowthPresses.h"
 #include "apps/vorn-client/ItemPresses.h"
+#include "apps/vorn-client/MarketPresses.h"
 #include "apps/vorn-client/PressPhases.h"
 #include "apps/vorn-client/QuestPresses.h"
 #include "apps/vorn-client/ShopPresses.h"
@@ -93,6 +94,9 @@ struct DayRoad::Stages {
   // The cash shop: one product bought, the locker claimed, the shop closed.
   CashShopPresses shop;
   Chain shopRoad;
+  // The market: one listing bought, the market closed.
+  MarketPresses market;
+  Chain marketRoad;
 
   Stages() {
     list.push_back({"field", 30, [](double, std::string& why, std::string&) {
@@ -160,6 +164,18 @@ struct DayRoad::Stages {
                       if (!shopRoad.Step(now, why)) return false;
                       detail = "bought " + std::to_string(shop.boughtCount) + ", VIS " + std::to_string(shop.visBefore) +
                                " -> " + std::to_string(shop.visAfter) + ", the locker claimed";
+                      return true;
+                    }});
+    marketRoad.Add([this](double now, std::string& why) {
+      const bool bought = market.Step(now);
+      why = "market: " + market.waited;
+      return bought;
+    });
+    marketRoad.Add([this](double now, std::string& why) { return marketRoad.Back(now, why); });
+    list.push_back({"auction", 60, [this](double now, std::string& why, std::string& detail) {
+                      if (!marketRoad.Step(now, why)) return false;
+                      detail = "bought a stack of " + std::to_string(market.boughtStack) + ", FESO " +
+                               std::to_string(market.fesoBefore) + " -> " + std::to_string(market.fesoAfter);
                       return true;
                     }});
   }
