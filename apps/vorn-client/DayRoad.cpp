@@ -4,6 +4,7 @@
 
 #include "apps/vorn-client/HeroGrowthPresses.h"
 #include "apps/vorn-client/ItemPresses.h"
+#include "apps/vorn-client/MailPresses.h"
 #include "apps/vorn-client/MarketPresses.h"
 #include "apps/vorn-client/PressPhases.h"
 #include "apps/vorn-client/QuestPresses.h"
@@ -97,6 +98,9 @@ struct DayRoad::Stages {
   // The market: one listing bought, the market closed.
   MarketPresses market;
   Chain marketRoad;
+  // The mailbox: the waiting letter read, the mailbox closed.
+  MailReadPresses mail;
+  Chain mailRoad;
 
   Stages() {
     list.push_back({"field", 30, [](double, std::string& why, std::string&) {
@@ -176,6 +180,17 @@ struct DayRoad::Stages {
                       if (!marketRoad.Step(now, why)) return false;
                       detail = "bought a stack of " + std::to_string(market.boughtStack) + ", FESO " +
                                std::to_string(market.fesoBefore) + " -> " + std::to_string(market.fesoAfter);
+                      return true;
+                    }});
+    mailRoad.Add([this](double now, std::string& why) {
+      const bool read = mail.Step(now);
+      why = "mail: " + mail.waited;
+      return read;
+    });
+    mailRoad.Add([this](double now, std::string& why) { return mailRoad.Back(now, why); });
+    list.push_back({"mail", 60, [this](double now, std::string& why, std::string& detail) {
+                      if (!mailRoad.Step(now, why)) return false;
+                      detail = "the waiting letter read: " + mail.title;
                       return true;
                     }});
   }
