@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "apps/vorn-client/GuildPresses.h"
 #include "apps/vorn-client/HeroGrowthPresses.h"
 #include "apps/vorn-client/ItemPresses.h"
 #include "apps/vorn-client/MailPresses.h"
@@ -101,6 +102,9 @@ struct DayRoad::Stages {
   // The mailbox: the waiting letter read, the mailbox closed.
   MailReadPresses mail;
   Chain mailRoad;
+  // The guild: the open guild joined from the list, its lobby closed.
+  GuildJoinPresses guild;
+  Chain guildRoad;
 
   Stages() {
     list.push_back({"field", 30, [](double, std::string& why, std::string&) {
@@ -191,6 +195,17 @@ struct DayRoad::Stages {
     list.push_back({"mail", 60, [this](double now, std::string& why, std::string& detail) {
                       if (!mailRoad.Step(now, why)) return false;
                       detail = "the waiting letter read: " + mail.title;
+                      return true;
+                    }});
+    guildRoad.Add([this](double now, std::string& why) {
+      const bool joined = guild.Step(now);
+      why = "guild: " + guild.waited;
+      return joined;
+    });
+    guildRoad.Add([this](double now, std::string& why) { return guildRoad.Back(now, why); });
+    list.push_back({"guild", 60, [this](double now, std::string& why, std::string& detail) {
+                      if (!guildRoad.Step(now, why)) return false;
+                      detail = "joined from the list, the lobby on " + guild.shownPage;
                       return true;
                     }});
   }

@@ -99,7 +99,7 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
   // Each press sent its request once, and the game server took it.
   const std::pair<const char*, int> once[] = {{"ItemRefine", 1}, {"ItemEquip", 1},   {"ItemExtract", 1},
                                               {"QuestReward", 1}, {"ShopBuy", 1},    {"CashLockerRecv", 1},
-                                              {"AuctionPurchase", 1}};
+                                              {"AuctionPurchase", 1}, {"GuildJoin", 1}};
   for (const auto& [request, times] : once) {
     int heard = 0;
     for (const auto& e : run.peerEntries)
