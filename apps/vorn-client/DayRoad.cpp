@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "apps/vorn-client/ArenaPresses.h"
 #include "apps/vorn-client/GuildPresses.h"
 #include "apps/vorn-client/HeroGrowthPresses.h"
 #include "apps/vorn-client/ItemPresses.h"
@@ -12,6 +13,7 @@
 #include "apps/vorn-client/ShopPresses.h"
 #include "engine/Input.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/arena/UIPanel_PvPLobby.h"
 
 namespace vorn::client {
 
@@ -105,6 +107,9 @@ struct DayRoad::Stages {
   // The guild: the open guild joined from the list, its lobby closed.
   GuildJoinPresses guild;
   Chain guildRoad;
+  // The arena: the lobby's standing, ranking and reports, the lobby closed.
+  ArenaLobbyPresses arena;
+  Chain arenaRoad;
 
   Stages() {
     list.push_back({"field", 30, [](double, std::string& why, std::string&) {
@@ -206,6 +211,25 @@ struct DayRoad::Stages {
     list.push_back({"guild", 60, [this](double now, std::string& why, std::string& detail) {
                       if (!guildRoad.Step(now, why)) return false;
                       detail = "joined from the list, the lobby on " + guild.shownPage;
+                      return true;
+                    }});
+    arenaRoad.Add([this](double now, std::string& why) {
+      const bool shown = arena.Step(now);
+      why = "arena: " + arena.waited;
+      return shown;
+    });
+    // The lobby leaves by its own back button (the report page first).
+    arenaRoad.Add([this](double now, std::string& why) {
+      why = "the arena lobby closed by its back button";
+      VORN::UIPanel_PvPLobby* lobby = ShownArenaLobby();
+      if (lobby) arena.Tapped(lobby->_backBtn.Get(), now);
+      return lobby == nullptr;
+    });
+    arenaRoad.Add([this](double now, std::string& why) { return arenaRoad.Back(now, why); });
+    list.push_back({"arena", 60, [this](double now, std::string& why, std::string& detail) {
+                      if (!arenaRoad.Step(now, why)) return false;
+                      detail = arena.record + ", " + std::to_string(arena.rankers.size()) + " rankers, " +
+                               std::to_string(arena.opponents.size()) + " reports";
                       return true;
                     }});
   }
