@@ -1,7 +1,7 @@
 #pragma once
 // Pioneering: through the field HUD's menu into the pioneer screen, its first
-// entry pressed twice (the first press does the entry's own work), two
-// explained areas of the entry, and home.
+// entry pressed until its detail shows (an entry still to open takes a press
+// to open it first), two explained areas of the entry, and home.
 #include <string>
 
 #include "engine/Ref.h"
