@@ -63,6 +63,15 @@
 #include "ui/tutorial/UITutorial_001_6thStart.h"
 #include "ui/tutorial/UITutorial_001_7thStart.h"
 #include "ui/tutorial/UITutorial_001_8thStart.h"
+#include "ui/tutorial/UITutorial_Quest_11_QuickSlot.h"
+#include "ui/tutorial/UITutorial_Quest_23_Achievement.h"
+#include "ui/tutorial/UITutorial_Quest_24_HeroLevelUP.h"
+#include "ui/tutorial/UITutorial_Quest_25_ReturnHome.h"
+#include "ui/tutorial/UITutorial_Quest_26_Pioneer.h"
+#include "ui/tutorial/UITutorial_Quest_27_Expedition.h"
+#include "ui/tutorial/UITutorial_Recurt.h"
+#include "ui/tutorial/UITutorial_StanceSetting.h"
+#include "ui/tutorial/UITutorial_TeamSetting.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -626,6 +635,17 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UITutorial_001_6thStart", &VORN::UITutorial_001_6thStart::StaticType()},
       {"UITutorial_001_7thStart", &VORN::UITutorial_001_7thStart::StaticType()},
       {"UITutorial_001_8thStart", &VORN::UITutorial_001_8thStart::StaticType()},
+      // The tutorials the field HUD's quests, the content-unlock popup and the
+      // control group queue by class name.
+      {"UITutorial_Quest_11_QuickSlot", &VORN::UITutorial_Quest_11_QuickSlot::StaticType()},
+      {"UITutorial_Quest_23_Achievement", &VORN::UITutorial_Quest_23_Achievement::StaticType()},
+      {"UITutorial_Quest_24_HeroLevelUP", &VORN::UITutorial_Quest_24_HeroLevelUP::StaticType()},
+      {"UITutorial_Quest_25_ReturnHome", &VORN::UITutorial_Quest_25_ReturnHome::StaticType()},
+      {"UITutorial_Quest_26_Pioneer", &VORN::UITutorial_Quest_26_Pioneer::StaticType()},
+      {"UITutorial_Quest_27_Expedition", &VORN::UITutorial_Quest_27_Expedition::StaticType()},
+      {"UITutorial_Recurt", &VORN::UITutorial_Recurt::StaticType()},
+      {"UITutorial_StanceSetting", &VORN::UITutorial_StanceSetting::StaticType()},
+      {"UITutorial_TeamSetting", &VORN::UITutorial_TeamSetting::StaticType()},
   };
   return classes;
 }
