@@ -311,6 +311,11 @@ TEST(ScenarioTest, MalformedScenariosAreRefusedWithTheirFault) {
       {R"({"servers": {"login": {"Token": [{"fault": "Corrupted"}]}}})", "a shaping fault needs a reply"},
       {R"({"player": "--through-portal", "servers": {}})", "player is not a list"},
       {R"({"player": ["through-portal"], "servers": {}})", "is not a client option"},
+      {R"({"borrow": [], "servers": {}})", "borrow is not an object"},
+      {R"({"borrow": {"auction": []}, "servers": {}})", "not a list of server.request"},
+      {R"({"borrow": {"auction": ["AuctionList"]}, "servers": {}})", "is not server.request"},
+      {R"({"borrow": {"auction": ["auction.NoSuchList"]}, "servers": {}})", "is not one of its requests"},
+      {R"({"borrow": {"../auction": ["auction.AuctionList"]}, "servers": {}})", "scenario names are"},
   };
   for (const auto& c : cases) {
     try {
@@ -346,6 +351,20 @@ TEST(ScenarioTest, AVariantReplacesTheListsItGivesAndKeepsItsBases) {
   EXPECT_EQ(kept.player(), portal.player());
   const Scenario none = Scenario::Parse(R"({"base": "field-portal", "player": [], "servers": {}})", "none");
   EXPECT_TRUE(none.player().empty());
+  // A borrowed list comes over the base's and gives way to the scenario's own.
+  Scenario day = Scenario::Parse(R"({"base": "existing-family",
+      "borrow": {"auction": ["auction.AuctionList", "auction.AuctionMySellList"]},
+      "servers": {"auction": {"AuctionMySellList": [{"reply": {"Result": "AUCTION_ERROR"}}]}}})", "day-like");
+  Scenario auction = Scenario::Named("auction");
+  auto borrowed = day.Next("auction", "AuctionList");
+  auto original = auction.Next("auction", "AuctionList");
+  ASSERT_TRUE(borrowed && original);
+  EXPECT_EQ(borrowed->reply, original->reply);
+  auto own = day.Next("auction", "AuctionMySellList");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->reply["Result"], "AUCTION_ERROR");
+  EXPECT_TRUE(day.Has("login", "Login_ID")) << "the base stays";
+  EXPECT_FALSE(day.Has("auction", "AuctionRecommand")) << "only the named lists come";
 }
 
 TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
