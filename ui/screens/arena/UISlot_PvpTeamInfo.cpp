@@ -1,5 +1,7 @@
 #include "ui/screens/arena/ArenaDeckCards.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/ui/Templates.h"
@@ -124,13 +126,14 @@ void UISlot_PvpTeamInfo::UpdateWebDeckData(const WebDecks& decks) {
 
 int UISlot_PvpTeamInfo::GetTeamPower(int deck) const {
   if (deck < 0 || static_cast<size_t>(deck) >= deckDatas.size() || !deckDatas[deck]) return 0;
-  int sum = 0;
+  // Three powers of 32 bits add up in 64 and saturate, never wrap.
+  int64_t sum = 0;
   size_t j = 0;
   for (const auto& place : deckDatas[deck]->CharInfo.Items()) {
     if (j++ >= ArenaTeamRules::kDeckHeroes) break;
     if (auto hero = place ? arena_ui::OwnedHero(place->CharUid) : nullptr) sum += hero->GetBattlePower(hero->CurStanceIndex());
   }
-  return sum;
+  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void UISlot_PvpTeamInfo::ChangeSlot(int target) {
