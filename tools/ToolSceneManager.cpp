@@ -81,6 +81,8 @@ engine::Routine SceneManager::RunSceneLoadingToToolMode(engine::Scene scene) {
   if (!mode) co_return;
   Note("pre", mode->GetType().name);
   co_await mode->OnPreSceneLoadingProc(_curModeArgs);
+  if (!mode) co_return;
+  Note("pre-end", mode->GetType().name);
   co_await engine::NextFrame{};
   if (!mode) co_return;
   Note("post", mode->GetType().name);

@@ -53,7 +53,8 @@ class SceneManager final : public Arvelin::BaseSceneManager {
   static SceneManager* inst();
 
   // Hears what a processing does, for the tool's own trace: "pre" and "post"
-  // with the mode's class before its step runs, "processed" with a scene name
+  // with the mode's class before its step runs, "pre-end" once the pre-load
+  // step has ended, "processed" with a scene name
   // already processed since its load, "unregistered" with one outside the table.
   using Trace = std::function<void(std::string_view what, std::string_view name)>;
   static void SetTrace(Trace trace);

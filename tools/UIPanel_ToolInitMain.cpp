@@ -5,10 +5,14 @@
 #include "engine/ui/Templates.h"
 #include "framework/BaseAssetManager.h"
 #include "framework/ExtensionsUI.h"
+#include "presentation/camera/CameraRigController.h"
 #include "tools/ToolMain.h"
 #include "tools/ToolMode.h"
 #include "tools/UIMinimapControl.h"
 #include "tools/asset_tester/AssetTesterMode.h"
+#include "tools/asset_tester/AssetTesterPresenter.h"
+#include "tools/asset_tester/UIPanel_AssetTesterMain.h"
+#include "world/manager/WorldClasses.h"
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 
@@ -47,6 +51,10 @@ void RegisterToolBuild() {
   engine::SceneManager::RegisterScene(Consts::SCENE_PATH_TOOL_ASSETTESTER, [](engine::Scene) {
     engine::GameObject::Create("AssetTesterMode")->AddComponent<AssetTesterMode>();
   });
+  RegisterAssetTesterTemplates();
+  WorldClasses::Register<WORLD_AssetTester_01>();
+  // The asset tester's viewer is the world camera rig's fixed camera.
+  CameraRigController::RegisterAsset();
   RegisterMinimapTestScene();
 }
 

@@ -25,7 +25,8 @@ class UIPanel_ToolInitMain final : public Arvelin::UIPanel {
 };
 
 // The tool build's scenes ("TOOL_00_Init", "TOOL_03_AssetTester") and the
-// templates its start needs ("TOOL_UI", the start panel).
+// templates its start needs ("TOOL_UI", the start panel), the asset tester's
+// screen, test world class and camera rig.
 void RegisterToolBuild();
 
 }  // namespace VORN::Tool

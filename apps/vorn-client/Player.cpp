@@ -1,5 +1,7 @@
 #include "apps/vorn-client/Player.h"
 
+#include "apps/vorn-client/DayRoad.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -117,7 +119,15 @@ bool Player::Reached(const std::string& stage) const {
   return std::find(reached_.begin(), reached_.end(), stage) != reached_.end();
 }
 
+std::string SummaryLine(int stages, double seconds, long frames, double msPerFrame, const std::string& requests) {
+  char line[160];
+  std::snprintf(line, sizeof line, "vorn: summary: %d stages in %.2f s, %ld frames, engine time %.3f ms per frame",
+                stages, seconds, frames, msPerFrame);
+  return std::string(line) + (requests.empty() ? std::string() : "; requests: " + requests);
+}
+
 std::string Player::Awaited() const {
+  if (day_) return day_->Awaited();
   if (fieldStage_ >= 0) return FieldStageName(fieldStage_, options_.throughPortal);
   // The stages every road passes, in order; the others may be skipped.
   static const char* const kRoad[] = {"logos", "patch check", "sign-in", "signed in", "title", "world chosen",
@@ -134,6 +144,8 @@ void Player::Fail(const std::string& reason) {
   if (failed() || finished_) return;
   failure_ = "stage " + Awaited() + " (after " + stage_ + "): " + reason;
 }
+
+Player::Player(Options options) : options_(std::move(options)) {}
 
 Player::~Player() {
   if (listening_) VORN::BarrackRoad::SetListener({});
@@ -156,7 +168,10 @@ void Player::OnBarrack(VORN::BarrackRoad::eStage stage) {
     case Barrack::LoadingScreen: Reach("loading screen", now_); break;
     case Barrack::RunSceneRequested:
       Reach("run scene requested", now_);
-      if (options_.playField) {
+      if (options_.playDay) {
+        day_ = std::make_unique<DayRoad>(
+            [this](const std::string& stage, double now, const std::string& detail) { Reach(stage, now, detail); });
+      } else if (options_.playField) {
         fieldStage_ = 0;
         fieldSince_ = now_;
         fieldStallSince_ = engine::HostStall::Now();
@@ -536,6 +551,12 @@ bool Player::StepPortal(double now, std::string& why, std::string& detail) {
 
 void Player::Step(double now) {
   if (finished_ || failed()) return;
+  if (day_) {
+    day_->Step(now);
+    if (!day_->failure().empty()) return Fail(day_->failure());
+    finished_ = day_->done();
+    return;
+  }
   if (fieldStage_ >= 0) return StepField(now);
   using VORN::UIManager;
   using Stage = VORN::UIPanel_StartMain::eUiType;

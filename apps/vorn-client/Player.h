@@ -9,6 +9,7 @@
 // stages, worlds and queue places only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ class UIPopup_AuthProviderSelect;
 }
 
 namespace vorn::client {
+
+class DayRoad;
+
+// The run's last line: stages, seconds, frames, the engine's time per frame
+// and, where known, the requests each server saw ("login 4, game 31").
+std::string SummaryLine(int stages, double seconds, long frames, double msPerFrame, const std::string& requests);
 
 class Player {
  public:
@@ -46,8 +53,11 @@ class Player {
     // arrival there, auto hunting on again and one monster of that map
     // killed, each stage in its limit (the kill 30 s, the others 10 s).
     bool throughPortal = false;
+    // Past the run scene: the day's stages (DayRoad), each in its limit;
+    // the run ends at "day done" or at the first stage that does not come.
+    bool playDay = false;
   };
-  explicit Player(Options options) : options_(options) {}
+  explicit Player(Options options);
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -124,6 +134,7 @@ class Player {
   bool pressedAutoOff_ = false, pressedAutoAgain_ = false;
   int32_t secondTargetId_ = 0;
   std::function<void()> pendingOk_;
+  std::unique_ptr<DayRoad> day_;
 };
 
 }  // namespace vorn::client

@@ -8,10 +8,13 @@
 // trusts the set's CA and takes its frame key table. With --play a player
 // presses its way to the barrack: the run ends there with exit 0, or with
 // exit 1 naming the stage that failed or was still awaited at the limit.
+// With --day the player goes on past the field's arrival through the day's
+// stages and the run ends at "day done" with a summary line.
 //
 //   vorn-client [--seconds S] [--frames N] [--content DIR] [--data-dir DIR]
 //               [--peers READY-LINE] [--verify-url URL] [--ca-file PEM]
-//               [--key-table FILE] [--play] [--to-field] [--through-portal] [--request-time-out S]
+//               [--key-table FILE] [--play] [--to-field] [--through-portal] [--day]
+//               [--request-time-out S]
 // --request-time-out shortens each web request's try (60 s), so a check of
 // the unanswered road runs in seconds.
 #include <sys/resource.h>
@@ -150,12 +153,13 @@ int main(int argc, char** argv) {
   bool play = false;
   bool toField = false;
   bool throughPortal = false;
+  bool day = false;
   bool secondsGiven = false;
   double requestTimeOut = 0.0;
   const char* usage =
       "usage: vorn-client [--seconds S] [--frames N] [--content DIR] [--data-dir DIR] [--peers READY-LINE]\n"
       "                   [--verify-url URL] [--ca-file PEM] [--key-table FILE] [--play] [--to-field]\n"
-      "                   [--through-portal] [--request-time-out S]\n";
+      "                   [--through-portal] [--day] [--request-time-out S]\n";
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     const bool isSeconds = std::strcmp(argv[i], "--seconds") == 0;
@@ -190,6 +194,8 @@ int main(int argc, char** argv) {
       play = toField = true;
     } else if (std::strcmp(argv[i], "--through-portal") == 0) {
       throughPortal = true;
+    } else if (std::strcmp(argv[i], "--day") == 0) {
+      play = toField = day = true;
     } else {
       std::fprintf(stderr, "%s", usage);
       return 2;
@@ -211,7 +217,9 @@ int main(int argc, char** argv) {
     vorn::client::Player::Options options{toField, nullptr};
     // From the command line the road goes on into the field.
     options.playField = toField;
-    options.throughPortal = toField && throughPortal;
+    options.throughPortal = toField && throughPortal && !day;
+    options.playDay = day;
+    if (day) options.playField = false;
     player = std::make_unique<vorn::client::Player>(options);
   }
   std::signal(SIGINT, OnSignal);
@@ -304,6 +312,10 @@ int main(int argc, char** argv) {
               frames, elapsed, engine::Engine::targetFrameRate(), msPerFrame, busySeconds, peakMb,
               engine::HostStall::Seconds(), reason);
   if (player) {
+    if (player->finished() && day) {
+      std::printf("%s\n", vorn::client::SummaryLine(player->stages(), elapsed, frames, msPerFrame, {}).c_str());
+      return 0;
+    }
     if (player->finished()) {
       std::printf("vorn: arrived: %d stages in %.2f s; engine time %.3f ms per frame over %ld frames, busy %.2f s; "
                   "peak RSS %.1f MB\n",

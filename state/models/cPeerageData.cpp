@@ -12,6 +12,7 @@
 #include "runtime/Format.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "state/models/RankRequestStatus.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cPeerageSeasonTable.h"
@@ -23,7 +24,7 @@ namespace VORN {
 cPeerageData::cPeerageData() = default;
 
 void cPeerageData::RequestHttpMyRanking(OnHttp action_) {
-  NetworkManager::inst().Http().SendRankingMyPeerage(
+  auto [onAction, onFail] = rank_requests::AnswerBothWays(
       [action_ = std::move(action_)](const NetPacket::BaseHttpClient::PPResult& result) {
         DataManager* dm = DataManager::inst();
         if (!dm) return;
@@ -33,10 +34,11 @@ void cPeerageData::RequestHttpMyRanking(OnHttp action_) {
         }
         if (action_) action_(result);
       });
+  NetworkManager::inst().Http().SendRankingMyPeerage(std::move(onAction), std::move(onFail));
 }
 
 void cPeerageData::RequestHttpRankingList(OnHttp action_) {
-  NetworkManager::inst().Http().SendRankingPeerageList(
+  auto [onAction, onFail] = rank_requests::AnswerBothWays(
       [action_ = std::move(action_)](const NetPacket::BaseHttpClient::PPResult& result) {
         DataManager* dm = DataManager::inst();
         if (!dm) return;
@@ -44,6 +46,7 @@ void cPeerageData::RequestHttpRankingList(OnHttp action_) {
           dm->PeerageData()._rankingList = reply->List;
         if (action_) action_(result);
       });
+  NetworkManager::inst().Http().SendRankingPeerageList(std::move(onAction), std::move(onFail));
 }
 
 void cPeerageData::RecvPkt_NtfyUpdatePeerageData(const NetPacket::C2S::sNetRecv_NtfyPeerageT& recvPkt) {

@@ -57,7 +57,7 @@ void cFamilyBattlePowerRank::Init() {
 }
 
 void cFamilyBattlePowerRank::RequestMyItem(std::function<void(const ItemPtr&)> done) {
-  NetworkManager::inst().Http().SendRankingMyBattlePower(
+  auto [onAction, onFail] = rank_requests::AnswerBothWays(
       [done = std::move(done)](const NetPacket::BaseHttpClient::PPResult& result) {
         auto* rank = RankingBattlePower();
         const auto reply = result.Get<C2WB::sNetRecv_RankingMyBattlePowerT>();
@@ -82,10 +82,11 @@ void cFamilyBattlePowerRank::RequestMyItem(std::function<void(const ItemPtr&)> d
         rank->SaveCurMyRequestStartupTime();
         if (done) done(rank->_myRank);
       });
+  NetworkManager::inst().Http().SendRankingMyBattlePower(std::move(onAction), std::move(onFail));
 }
 
 void cFamilyBattlePowerRank::RequestItemList(std::function<void(const ItemList*)> done) {
-  NetworkManager::inst().Http().SendRankingBattlePowerList(
+  auto [onAction, onFail] = rank_requests::AnswerBothWays(
       [done = std::move(done)](const NetPacket::BaseHttpClient::PPResult& result) {
         auto* rank = RankingBattlePower();
         const auto reply = result.Get<C2WB::sNetRecv_RankingBattlePowerListT>();
@@ -109,6 +110,7 @@ void cFamilyBattlePowerRank::RequestItemList(std::function<void(const ItemList*)
         rank->SaveCurListRequestStartupTime();
         if (done) done(&rank->_rankList);
       });
+  NetworkManager::inst().Http().SendRankingBattlePowerList(std::move(onAction), std::move(onFail));
 }
 
 IRank* cRankData::GetRankClass(eRankCategory category) {

@@ -17,6 +17,7 @@
 #include "framework/WorldControl.h"
 #include "messages/c2ars/Arena_records.h"
 #include "messages/common/Codec.h"
+#include "apps/vorn-client/ArenaPresses.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -39,20 +40,8 @@ using vorn::e2e::Tap;
 // The web token of the base scenario's Token reply: every arena request carries it.
 const std::vector<uint8_t> kWebToken = {'W', 'B', '-', '9', '0', '2', '1', '0'};
 
-VORN::UIPanel_PvPLobby* ShownLobby() {
-  return VORN::UIManager::HasOpenWindow<VORN::UIPanel_PvPLobby>() ? VORN::UIManager::GetWindow<VORN::UIPanel_PvPLobby>()
-                                                                  : nullptr;
-}
-
-// The live rows of a list, in its order.
-template <class Row>
-std::vector<Row*> LiveRows(engine::Component* list) {
-  std::vector<Row*> out;
-  if (!list) return out;
-  for (auto* row : list->gameObject()->GetComponentsInChildren<Row>())
-    if (row->gameObject()->activeInHierarchy() && row->Info()) out.push_back(row);
-  return out;
-}
+using vorn::client::OpenArenaLobbyFromTheField;
+VORN::UIPanel_PvPLobby* ShownLobby() { return vorn::client::ShownArenaLobby(); }
 
 std::vector<uint8_t> TokenOf(const vorn::e2e::RoadRun::Body& b) {
   auto bytes = [](const auto& record) {
@@ -68,78 +57,29 @@ std::vector<uint8_t> TokenOf(const vorn::e2e::RoadRun::Body& b) {
 
 bool ArenaPartShown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 
-// The field's drop menu's arena button, until the lobby shows.
-bool OpenLobbyFromTheField(const std::function<bool(engine::Component*)>& tap) {
-  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-  VORN::WorldManager* wm = VORN::WorldManager::inst();
-  auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-  if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
-    return false;
-  if (ShownLobby()) return true;
-  tap(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::PvpMain : Menu::DropMenuOpen));
-  return false;
-}
-
 TEST(e2e_arena, TheFieldMenuOpensTheLobbyWhoseRankingAndReportsComeFromTheArenaServer) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-arena-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0, pressedAt = 0;
-  std::string failure, waited = "the field", record;
-  std::vector<std::string> rankers, opponents;
+  vorn::client::ArenaLobbyPresses road;
+  std::string failure;
   vorn::e2e::Script script;
-  auto tap = [&](engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Tap(widget)) return false;
-    pressedAt = now;
-    return true;
-  };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
   script.then = [&](double now) {
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
+    if (road.phase > 0 && road.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(road.phase) + " timed out";
       return true;
     }
-    switch (phase) {
-      case 0:  // the field standing: the drop menu's arena button
-        waited = "the arena lobby";
-        if (OpenLobbyFromTheField([&](engine::Component* w) { return tap(w, now); })) next(now);
-        return false;
-      case 1: {  // the standing from the lobby entry, the rankers from the top 50
-        auto* lobby = ShownLobby();
-        waited = "the standing and the ranking rows";
-        if (!lobby || !lobby->_info || !lobby->_info->_recordText) return false;
-        const auto rows = LiveRows<VORN::UISlot_PvPRankingListItem>(lobby->_rankingList.Get());
-        record = lobby->_info->_recordText->text();
-        if (record.find("battles") == std::string::npos || rows.empty()) return false;
-        for (auto* row : rows) rankers.push_back(row->_familyName ? row->_familyName->text() : "");
-        next(now);
-        return false;
-      }
-      case 2: {  // the standing's report button: the stored battles
-        auto* lobby = ShownLobby();
-        waited = "the report rows";
-        if (!lobby || !lobby->_info) return false;
-        const auto rows = LiveRows<VORN::UISlot_PvPBattleReportListItem>(lobby->_pvpBattleReport.Get());
-        if (rows.empty()) {
-          tap(lobby->_info->BattleReportBtn(), now);
-          return false;
-        }
-        for (auto* row : rows) opponents.push_back(row->_name ? row->_name->text() : "");
-        next(now);
-        return true;
-      }
-      default: return true;
-    }
+    return road.Step(now);
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("arena"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 3)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && road.phase == vorn::client::ArenaLobbyPresses::kDone)
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  const auto& record = road.record;
+  const auto& rankers = road.rankers;
+  const auto& opponents = road.opponents;
   EXPECT_EQ(record, "10 battles: 7 won, 3 lost, 2 in a row");
   // Three rankers in rank order; the one with markup in its name shows it as text.
   ASSERT_EQ(rankers.size(), 3u) << run.peers;
@@ -192,7 +132,7 @@ TEST(e2e_arena, TheReadyViewsBattleStartMatchesOverTheArenaServerAndTheMatchView
     auto* lobby = ShownLobby();
     switch (phase) {
       case 0:  // the lobby from the field menu
-        if (OpenLobbyFromTheField([&](engine::Component* w) { return tap(w, now); })) next(now);
+        if (OpenArenaLobbyFromTheField([&](engine::Component* w) { return tap(w, now); })) next(now);
         return false;
       case 1: {  // the standing in: the battle button into the ready view
         waited = "the ready view";

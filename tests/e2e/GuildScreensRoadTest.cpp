@@ -26,6 +26,7 @@
 #include "ui/screens/guild/UIPopup_PasswardPad.h"
 #include "state/DataManager.h"
 #include "state/models/cGuildData.h"
+#include "apps/vorn-client/GuildPresses.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIListPopups.h"
@@ -53,17 +54,7 @@ T* ShownGuildWindow() {
   return VORN::UIManager::HasOpenWindow<T>() ? VORN::UIManager::GetWindow<T>() : nullptr;
 }
 
-// The join button of the guild's row as the list shows it, or null.
-Arvelin::UIButton* GuildRowJoin(uint64_t guildUid) {
-  auto* matching = ShownGuildWindow<VORN::UIPanel_GuildMatching>();
-  if (!matching || !matching->_guildList || !matching->_guildList->_scrollRect) return nullptr;
-  for (const auto& slot : matching->_guildList->_scrollRect->ViewItemList())
-    if (auto* row = dynamic_cast<VORN::UISlot_GuildScrollItem*>(slot.Get());
-        row && row->GuildUid() == guildUid && row->gameObject()->activeInHierarchy() && row->_btnJoin &&
-        row->_btnJoin->gameObject()->activeInHierarchy())
-      return row->_btnJoin.Get();
-  return nullptr;
-}
+using vorn::client::GuildRowJoin;
 
 // The join requests the game server received, decoded from their frames.
 std::vector<std::shared_ptr<VORN::NetPacket::C2S::sNetSend_GuildJoinT>> GuildJoinsSent(const vorn::e2e::RoadRun& run) {
@@ -94,73 +85,26 @@ TEST(e2e_guild, NoGuildToTheLobbyByJoiningAnOpenGuild) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-guild-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0, pressedAt = 0;
-  std::string failure, waited = "the field", shownPage;
-  bool matchingGone = false;
-  int64_t joinTime = 0;
-  GuildJoinTaps joinTaps;
+  // The join tapped twice while the reply is held.
+  vorn::client::GuildJoinPresses road({.guild = kLantern, .taps = 2});
+  std::string failure;
   vorn::e2e::Script script;
-  auto tap = [&](engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Tap(widget)) return false;
-    pressedAt = now;
-    return true;
-  };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
   script.then = [&](double now) {
-    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-    VORN::WorldManager* wm = VORN::WorldManager::inst();
-    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
+    if (road.phase > 0 && road.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(road.phase) + " timed out";
       return true;
     }
-    switch (phase) {
-      case 0: {  // the field standing: the drop menu's guild button
-        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn() ||
-            !dm)
-          return false;
-        waited = "the matching window";
-        if (ShownGuildWindow<VORN::UIPanel_GuildMatching>()) {
-          next(now);
-        } else if (!hud->IsOpenDropMenu()) {
-          tap(hud->MenuButton(Menu::DropMenuOpen), now);
-        } else {
-          tap(hud->MenuButton(Menu::GuildMain), now);
-        }
-        return false;
-      }
-      case 1: {  // the list page holds the open guild: its row's join, tapped twice while the reply is held
-        waited = "the guild list's two join taps";
-        if (!joinTaps.Tapped(kLantern, now)) return false;
-        next(now);
-        return false;
-      }
-      case 2: {  // the lobby on its information page, with the guild view
-        auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
-        waited = "the lobby's guild view";
-        if (!lobby || !lobby->_guildInfo || !lobby->_guildInfo->HasData()) return false;
-        matchingGone = VORN::UIManager::GetWindow<VORN::UIPanel_GuildMatching>() == nullptr;
-        shownPage = lobby->ShownPage() ? lobby->ShownPage()->GetType().name : "";
-        joinTime = dm ? dm->GuildData().JoinTime() : 0;
-        next(now);
-        return true;
-      }
-      default: return true;
-    }
+    return road.Step(now);
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("guild"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 3)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
-  EXPECT_TRUE(matchingGone) << "the matching window is destroyed";
-  EXPECT_EQ(shownPage, "UIEntry_GuildInfo");
-  EXPECT_GT(joinTime, 0) << "the join time is set on admission";
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && road.phase == vorn::client::GuildJoinPresses::kDone)
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  EXPECT_TRUE(road.matchingGone) << "the matching window is destroyed";
+  EXPECT_EQ(road.shownPage, "UIEntry_GuildInfo");
+  EXPECT_GT(road.joinTime, 0) << "the join time is set on admission";
 
   const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_EQ(std::count(game.begin(), game.end(), "GuildJoin"), 1) << ::testing::PrintToString(game);

@@ -21,6 +21,7 @@
 #include "state/cCharacterData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
+#include "apps/vorn-client/ItemPresses.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_ItemIcon.h"
@@ -63,27 +64,9 @@ W* Shown() {
 }
 
 // Buttons take a press only some time after the last one: a second apart.
-struct Presser {
-  double pressedAt = 0;
-  bool Tap(engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Live(widget)) return false;
-    engine::UITestDriver::Press(widget->gameObject());
-    pressedAt = now;
-    return true;
-  }
-  // On the settled field, the field menu's bag button (through the drop
-  // menu when it is folded); true once the bag is open.
-  bool OpenBag(double now) {
-    ZoneWorld* zone = WorldManager::curZoneWorld();
-    WorldManager* wm = WorldManager::inst();
-    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-    if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
-      return false;
-    if (Shown<UIPopup_InventoryMain_New>()) return true;
-    if (!Tap(hud->MenuButton(Menu::InventoryMain), now) && !hud->IsOpenDropMenu())
-      Tap(hud->MenuButton(Menu::DropMenuOpen), now);
-    return false;
-  }
+struct Presser : vorn::client::PressPhases {
+  bool Tap(engine::Component* widget, double now) { return Tapped(widget, now); }
+  bool OpenBag(double now) { return vorn::client::OpenBag(*this, now); }
 };
 
 // The knight's worn item uids by slot order, none when nothing is worn.
@@ -122,62 +105,20 @@ int64_t Vis() {
 }
 
 // Where a road script stands: its phase, since when, and what it waits for.
-struct Steps {
-  int phase = 0;
-  double phaseAt = 0;
-  std::string failure, waited = "the field";
-  Presser presser;
-  void Next(double now) {
-    ++phase;
-    phaseAt = now;
-  }
-  bool Tap(engine::Component* widget, double now) { return presser.Tap(widget, now); }
+struct Steps : vorn::client::PressPhases {
+  Steps() { waited = "the field"; }
+  std::string failure;
+  bool Tap(engine::Component* widget, double now) { return Tapped(widget, now); }
   // True once a phase has waited 20 s, with the failure noted.
   bool TimedOut(double now) {
     if (phase == 0 || now <= phaseAt + 20) return false;
     failure = "phase " + std::to_string(phase) + " timed out";
     return true;
   }
-  // Phases 0 to 2 of a road from the bag: the bag, the tooltip of the bag
-  // item that `pick` takes, then the tooltip's `button` until `opened`;
-  // true once they are through.
+  // Phases 0 to 2 of a road from the bag (the player's own presses).
   bool ThroughTooltip(double now, const std::function<bool(const cItemData&)>& pick,
                       engine::Ref<UIButtonColor> UIEntry_ItemTooltipGroupBtn::*button, bool opened) {
-    auto* bag = Shown<UIPopup_InventoryMain_New>();
-    auto* tooltip = Shown<UIPopup_ItemTooltip_New>();
-    const auto shown = tooltip && tooltip->Info() ? tooltip->Info()->ItemData() : nullptr;
-    switch (phase) {
-      case 0:
-        waited = "the bag button";
-        if (presser.OpenBag(now)) Next(now);
-        return false;
-      case 1:
-        waited = "the item's tooltip";
-        if (shown && pick(*shown)) {
-          Next(now);
-        } else if (bag && bag->_groupList && bag->_groupList->loopVerticalScroll()) {
-          for (const auto& slot : bag->_groupList->loopVerticalScroll()->ViewItemList()) {
-            auto* c = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
-            if (c && c->ItemData() && pick(*c->ItemData())) {
-              Tap(c->BtnSelect(), now);
-              break;
-            }
-          }
-        }
-        return false;
-      case 2: {
-        waited = "the tooltip's button";
-        auto* buttons = shown ? tooltip->Info()->_groupBtn.Get() : nullptr;
-        if (opened) {
-          Next(now);
-        } else if (buttons && (buttons->*button) && (buttons->*button)->interactable()) {
-          Tap((buttons->*button).Get(), now);
-        }
-        return false;
-      }
-      default:
-        return true;
-    }
+    return vorn::client::ThroughTooltip(*this, now, pick, button, opened);
   }
   // Taps the cell of `uid` among a list's visible cells.
   template <class List>
@@ -233,14 +174,12 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
   bool rewardShown = false, backInInventory = false, dustInBag = false;
   vorn::e2e::Script script;
   Presser presser;
+  vorn::client::EquipPresses equip(kKnight, kSword, 1101);
+  vorn::client::DecomposePresses decompose(kCharms, 2201, kMoreCharms, 2202);
   auto tap = [&](engine::Component* widget, double now) { return presser.Tap(widget, now); };
   auto next = [&](double now) {
     ++phase;
     phaseAt = now;
-  };
-  auto cell = [](UIPopup_InventoryMain_New* w, int64_t index) -> engine::Component* {
-    UISlot_ItemIcon* c = w && w->_groupList ? w->_groupList->GetViewItem(index, false) : nullptr;
-    return c ? c->BtnSelect() : nullptr;
   };
   script.then = [&](double now) {
     auto* bag = Shown<UIPopup_InventoryMain_New>();
@@ -251,24 +190,19 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
     }
     switch (phase) {
       case 0:
-        waited = "the bag button";
-        if (presser.OpenBag(now)) next(now);
-        return false;
       case 1:
-        waited = "the sword's cell, then its tooltip";
-        if (tooltip && tooltip->Info() && tooltip->Info()->ItemIndex() == 1101) {
-          next(now);
+      case 2:
+        // The player's own presses: the sword's cell, its tooltip, its equip button.
+        waited = equip.waited;
+        presser.pressedAt = equip.pressedAt;
+        if (equip.Step(now)) {
+          phase = 3;
+          phaseAt = now;
         } else {
-          tap(cell(bag, 1101), now);
+          phase = std::min(equip.phase, 2);
+          phaseAt = equip.phaseAt;
         }
         return false;
-      case 2: {
-        waited = "the equip button";
-        auto* buttons = tooltip && tooltip->Info() ? tooltip->Info()->_groupBtn.Get() : nullptr;
-        if (!buttons || Text(buttons->_txtApplyTitle.Get()) != "UI_INVEN_EQUIP_BUTTON") return false;
-        if (tap(buttons->_btnApply.Get(), now)) next(now);
-        return false;
-      }
       case 3:
         waited = "the sword worn and the tooltip closed";
         if (tooltip || Worn() != std::vector<uint64_t>{kSword} || !bag) return false;
@@ -284,41 +218,25 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
       case 5:
         waited = "everything taken off";
         if (!Worn().empty() || !InBag(kSteelSword) || !InBag(kRing) || !bag) return false;
-        if (tap(bag->_groupInven->_btnDecomposition.Get(), now)) next(now);
-        return false;
-      case 6: {
-        waited = "both charm stacks selected";
-        if (!bag || bag->Mode() != eInventoryMode::Decomposition) return false;
-        const auto& picked = bag->SelectedItems();
-        const bool first = std::any_of(picked.begin(), picked.end(), [](auto& i) { return i->Uid() == kCharms; });
-        const bool second = std::any_of(picked.begin(), picked.end(), [](auto& i) { return i->Uid() == kMoreCharms; });
-        if (!first) {
-          tap(cell(bag, 2201), now);
-        } else if (!second) {
-          tap(cell(bag, 2202), now);
-        } else if (tap(bag->_groupDecomposition->_btnDecomposition.Get(), now)) {
-          next(now);
-        }
-        return false;
-      }
-      case 7: {
-        waited = "the confirmation";
-        auto* popup = Shown<UIPopup_Decomposition>();
-        if (!popup || popup->_scrollRect->ViewItemList().empty()) return false;
-        if (auto* row = dynamic_cast<UISlot_ItemDecompositionList*>(popup->_scrollRect->ViewItemList()[0].Get()))
-          confirmation = Text(row->_txtAcquireCnt.Get());
-        if (tap(popup->_btnDecomposition.Get(), now)) next(now);
-        return false;
-      }
-      case 8: {
-        waited = "the reward";
-        auto* reward = Shown<UIPopup_DecompositionReward>();
-        if (!reward || Shown<UIPopup_Decomposition>()) return false;
-        rewardShown = true;
-        backInInventory = bag && bag->Mode() == eInventoryMode::Inventory;
+        decompose.pressedAt = presser.pressedAt;
         next(now);
         return false;
-      }
+      case 6:
+      case 7:
+      case 8:
+        // The player's own presses: decomposition mode, both stacks, the confirmation, the reward.
+        waited = decompose.waited;
+        if (decompose.Step(now)) {
+          confirmation = decompose.confirmation();
+          rewardShown = decompose.rewardShown();
+          backInInventory = decompose.backInInventory();
+          phase = 9;
+          phaseAt = now;
+        } else {
+          phase = 6 + std::clamp(decompose.phase - 2, 0, 2);
+          phaseAt = std::max(phaseAt, decompose.phaseAt);
+        }
+        return false;
       default: {
         // The dust the server made arrives in its own push.
         auto* dm = DataManager::inst();
@@ -375,30 +293,24 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
     s.TapCell(refine->Inventory()->_materialInvenScrollRect.Get(), uid, now);
     return false;
   };
+  // The player's own presses: the tooltip's refine window, the stone, one refine.
+  vorn::client::RefinePresses first(kSword, 1101, kStones);
   script.then = [&](double now) {
     auto* refine = Shown<UIPanel_RefineMain>();
+    if (s.phase < 6) {
+      s.phase = std::min(first.phase, 5);
+      s.phaseAt = first.phaseAt;
+      s.waited = first.waited;
+      if (s.TimedOut(now)) return true;
+      if (!first.Step(now)) return false;
+      EXPECT_EQ(first.stepBefore(), 0);
+      slotName = first.slotName();
+      s.phase = 6;
+      s.phaseAt = now;
+      s.pressedAt = first.pressedAt;
+    }
     if (s.TimedOut(now)) return true;
-    if (!s.ThroughTooltip(now, [](const cItemData& i) { return IndexIs(i, 1101); },
-                          &UIEntry_ItemTooltipGroupBtn::_btnRefine, refine != nullptr))
-      return false;
     switch (s.phase) {
-      case 3:
-        s.waited = "the stone in the refine window's list";
-        if (pick(refine, kStones, now)) s.Next(now);
-        return false;
-      case 4:
-        s.waited = "the refine press";
-        if (refine && s.Tap(refine->BtnRefine(), now)) s.Next(now);
-        return false;
-      case 5: {
-        s.waited = "the sword at step 1 and one stone used";
-        const auto sword = BagItem(kSword);
-        const auto stones = BagItem(kStones);
-        if (!sword || sword->RefineCount() != 1 || !stones || stones->StackCount() != 2 || !refine) return false;
-        slotName = Text(refine->_slotEquipItem->_txtItemName.Get());
-        s.Next(now);
-        return false;
-      }
       case 6: {
         // A press while the last result still plays is let go: press again.
         s.waited = "the sword at step 2 and a second stone used";

@@ -22,6 +22,7 @@
 #include "pawns/core/BasePawn.h"
 #include "state/DataManager.h"
 #include "state/models/cQuestDatas.h"
+#include "apps/vorn-client/QuestPresses.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -226,110 +227,7 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
     }
 }
 
-// The talk quest's road: the tracker's row of quest 7301 walks the leader to
-// the warden (NPC 710 at spawn 30101), whose talk opens on arrival; the
-// player pages it, answers its question with the third option, pages to its
-// end and claims the reward on the completion board.
-struct QuestTalkRoad : vorn::e2e::RoadPhases {
-  static constexpr int64_t kTalkQuest = 7301;
-  static constexpr int64_t kWardenSpawn = 30101;
-  using Kind = VORN::WorldManager::AUTO_MOVE_TYPE;
-  // What the player saw.
-  Kind walkKind = Kind::None;
-  float wardenDistanceAtTalk = -1;
-  std::vector<std::string> pages;  // the talk box's text at each press
-  std::string speaker;
-  bool optionsOffered = false;
-  std::vector<RoadQuestState> states;
-
-  static VORN::UIPanel_QuestTalkBox* TalkBox() { return ShownQuestWindow<VORN::UIPanel_QuestTalkBox>(); }
-
-  bool Step(double now) {
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    VORN::WorldManager* wm = VORN::WorldManager::inst();
-    const auto quest = dm ? dm->QuestDatas().GetQuestData(kTalkQuest) : nullptr;
-    if (quest && (states.empty() || states.back() != quest->State())) states.push_back(quest->State());
-    switch (phase) {
-      case 0: {  // standing on the field with the quest in play: its tracker row
-        waited = "the field and the tracker's row of the talk quest";
-        VORN::ZoneWorld* zone = vorn::e2e::SettledField(300);
-        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-        if (!zone || !zone->GetLeaderPawn() || !zone->GetNPCPawn(kWardenSpawn) || !hud || !hud->_entryQuest ||
-            !quest || quest->State() != RoadQuestState::QUEST_DOING)
-          return false;
-        auto* row = hud->_entryQuest->GetUIScrollItem(quest);
-        if (row && Tapped(row->_btnSlot.Get(), now)) Next(now);
-        return false;
-      }
-      case 1: {  // the walk, then the warden's talk on arrival
-        waited = "the warden's talk";
-        if (wm && wm->IsAutoMoveTrigger() != Kind::None) walkKind = wm->IsAutoMoveTrigger();
-        auto* box = TalkBox();
-        if (!box) return false;
-        VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-        VORN::BasePawn* warden = zone ? zone->GetNPCPawn(kWardenSpawn) : nullptr;
-        VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
-        if (warden && leader) {
-          const engine::Vector3 a = warden->transform()->position(), b = leader->transform()->position();
-          wardenDistanceAtTalk = std::hypot(a.x - b.x, a.z - b.z);
-        }
-        if (box->_txtNPCName) speaker = box->_txtNPCName->text();
-        pressedAt = now;  // a press as the box opens is one the box ignores
-        Next(now);
-        return false;
-      }
-      case 2: {  // its first page: Next
-        waited = "the talk's first page";
-        auto* box = TalkBox();
-        if (!box) return false;
-        const std::string before = box->_txtText ? box->_txtText->text() : std::string();
-        if (Tapped(box->_btnNext.Get(), now)) {
-          pages.push_back(before);
-          Next(now);
-        }
-        return false;
-      }
-      case 3: {  // the question: the third option
-        waited = "the talk's question";
-        auto* box = TalkBox();
-        if (!box || !box->_btnQuestions[2] || !box->_btnQuestions[2]->gameObject()->activeInHierarchy()) return false;
-        optionsOffered = box->_btnQuestions[0]->gameObject()->activeInHierarchy() &&
-                         box->_btnQuestions[1]->gameObject()->activeInHierarchy() &&
-                         !box->_btnNext->gameObject()->activeInHierarchy();
-        const std::string before = box->_txtText ? box->_txtText->text() : std::string();
-        if (Tapped(box->_btnQuestions[2].Get(), now)) {
-          pages.push_back(before);
-          Next(now);
-        }
-        return false;
-      }
-      case 4: {  // the answer page, then the last page: Next until the talk ends
-        waited = "the talk's end";
-        auto* box = TalkBox();
-        if (!box) {
-          Next(now);
-          return false;
-        }
-        const std::string before = box->_txtText ? box->_txtText->text() : std::string();
-        if (Tapped(box->_btnNext.Get(), now)) pages.push_back(before);
-        return false;
-      }
-      case 5: {  // the talk earned the reward: claim it
-        auto* board = ShownQuestWindow<VORN::UIPanel_QuestComplete>();
-        waited = "the completion board";
-        if (!board || !board->_Btn_QuestReward) return false;
-        if (Tapped(board->_Btn_QuestReward.Get(), now)) Next(now);
-        return false;
-      }
-      case 6:
-        waited = "the talk quest cleared";
-        if (!quest || quest->State() != RoadQuestState::QUEST_COMPLETE) return false;
-        Next(now);
-        return true;
-      default: return true;
-    }
-  }
-};
+using QuestTalkRoad = vorn::client::QuestTalkPresses;
 
 TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) {
   namespace C2S = VORN::NetPacket::C2S;

@@ -205,23 +205,6 @@ VORN::ZoneWorld* SettledField(int64_t mapIndex) {
   return zone;
 }
 
-bool Tap(engine::Component* widget) {
-  if (!widget || !widget->gameObject()->activeInHierarchy()) return false;
-  engine::UITestDriver::Press(widget->gameObject());
-  return true;
-}
-
-bool RoadPhases::Tapped(engine::Component* widget, double now) {
-  if (now < pressedAt + 1 || !Tap(widget)) return false;
-  pressedAt = now;
-  return true;
-}
-
-void RoadPhases::Next(double now) {
-  ++phase;
-  phaseAt = now;
-}
-
 RoadRun PlayPhases(const std::string& scenario, const std::string& content, RoadPhases& phases,
                    const std::function<bool(double now)>& step, std::string& failure, double virtualLimit,
                    double phaseLimit) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apps/vorn-client/Player.h"
+#include "apps/vorn-client/PressPhases.h"
 #include "tests/fixtures/peers/set/PeerLog.h"
 #include "tests/fixtures/peers/set/Scenario.h"
 
@@ -76,19 +77,11 @@ std::vector<std::string> RequestsTo(const RoadRun& run, const std::string& serve
 // move, no world load and no loading window under way; otherwise null.
 VORN::ZoneWorld* SettledField(int64_t mapIndex);
 
-// A press straight to the widget's handlers: the field screen's template lays
-// its menu out on top of each other. Only a live widget takes it.
-bool Tap(engine::Component* widget);
-
+// The player's presses, shared with the headless player's day.
+using vorn::client::Tap;
 // A case played in phases on the booted client: presses a second apart, as
 // buttons take them, and what the phase waits for, for its failure text.
-struct RoadPhases {
-  int phase = 0;
-  double phaseAt = 0, pressedAt = 0;
-  std::string waited;
-  bool Tapped(engine::Component* widget, double now);
-  void Next(double now);
-};
+using RoadPhases = vorn::client::PressPhases;
 
 // Plays `scenario` with the client's `content` in a fresh folder of its own,
 // then `step` each frame until it holds; a phase still waiting `phaseLimit`

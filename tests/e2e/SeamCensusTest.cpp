@@ -28,6 +28,7 @@
 #include "engine/AssetCatalogue.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/expedition/ExpeditionMarket.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
 #include "ui/screens/options/OptionWindows.h"
 #include "ui/screens/pioneer/PioneerWindows.h"
@@ -62,6 +63,15 @@
 #include "ui/tutorial/UITutorial_001_6thStart.h"
 #include "ui/tutorial/UITutorial_001_7thStart.h"
 #include "ui/tutorial/UITutorial_001_8thStart.h"
+#include "ui/tutorial/UITutorial_Quest_11_QuickSlot.h"
+#include "ui/tutorial/UITutorial_Quest_23_Achievement.h"
+#include "ui/tutorial/UITutorial_Quest_24_HeroLevelUP.h"
+#include "ui/tutorial/UITutorial_Quest_25_ReturnHome.h"
+#include "ui/tutorial/UITutorial_Quest_26_Pioneer.h"
+#include "ui/tutorial/UITutorial_Quest_27_Expedition.h"
+#include "ui/tutorial/UITutorial_Recurt.h"
+#include "ui/tutorial/UITutorial_StanceSetting.h"
+#include "ui/tutorial/UITutorial_TeamSetting.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
@@ -562,9 +572,14 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       // result popups its collections open.
       {"UIPanel_ExpeditionMain", &VORN::UIPanel_ExpeditionMain::StaticType()},
       {"UISlot_ExpeditionShipCard", &VORN::UISlot_ExpeditionShipCard::StaticType()},
+      {"UISlot_ExpeditionCharacterIcon", &VORN::UISlot_ExpeditionCharacterIcon::StaticType()},
       {"UIPopup_ExpeditionSelect", &VORN::UIPopup_ExpeditionSelect::StaticType()},
       {"UIPopup_ExpeditionReward", &VORN::UIPopup_ExpeditionReward::StaticType()},
       {"UIPopup_ExpeditionRewards", &VORN::UIPopup_ExpeditionRewards::StaticType()},
+      {"UIEntry_ExpeditionRewardTap", &VORN::UIEntry_ExpeditionRewardTap::StaticType()},
+      // The expedition market the market NPC's service opens, and its cell.
+      {"UIPanel_ExpeditionTradeMain", &VORN::UIPanel_ExpeditionTradeMain::StaticType()},
+      {"UISlot_ExpeditionTradeItem", &VORN::UISlot_ExpeditionTradeItem::StaticType()},
       // The arena decks: the team setting (a deck card's button), the
       // ranking's deck preview (a ranking row) and the cards they copy.
       {"UIPopup_PvpTeamSetting", &VORN::UIPopup_PvpTeamSetting::StaticType()},
@@ -620,6 +635,17 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UITutorial_001_6thStart", &VORN::UITutorial_001_6thStart::StaticType()},
       {"UITutorial_001_7thStart", &VORN::UITutorial_001_7thStart::StaticType()},
       {"UITutorial_001_8thStart", &VORN::UITutorial_001_8thStart::StaticType()},
+      // The tutorials the field HUD's quests, the content-unlock popup and the
+      // control group queue by class name.
+      {"UITutorial_Quest_11_QuickSlot", &VORN::UITutorial_Quest_11_QuickSlot::StaticType()},
+      {"UITutorial_Quest_23_Achievement", &VORN::UITutorial_Quest_23_Achievement::StaticType()},
+      {"UITutorial_Quest_24_HeroLevelUP", &VORN::UITutorial_Quest_24_HeroLevelUP::StaticType()},
+      {"UITutorial_Quest_25_ReturnHome", &VORN::UITutorial_Quest_25_ReturnHome::StaticType()},
+      {"UITutorial_Quest_26_Pioneer", &VORN::UITutorial_Quest_26_Pioneer::StaticType()},
+      {"UITutorial_Quest_27_Expedition", &VORN::UITutorial_Quest_27_Expedition::StaticType()},
+      {"UITutorial_Recurt", &VORN::UITutorial_Recurt::StaticType()},
+      {"UITutorial_StanceSetting", &VORN::UITutorial_StanceSetting::StaticType()},
+      {"UITutorial_TeamSetting", &VORN::UITutorial_TeamSetting::StaticType()},
   };
   return classes;
 }

@@ -15,6 +15,7 @@
 #include "framework/WorldControl.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
+#include "apps/vorn-client/ShopPresses.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
@@ -33,149 +34,35 @@ namespace fs = std::filesystem;
 using namespace VORN;
 using Menu = runmain::eMenuButton;
 
-bool Live(const engine::Component* widget) { return widget && widget->gameObject()->activeInHierarchy(); }
-
-template <class W>
-W* Shown() {
-  auto* w = UIManager::GetWindow<W>();
-  return w && UIManager::HasOpenWindow<W>() && w->IsShow() && w->gameObject()->activeInHierarchy() ? w : nullptr;
-}
-
-engine::Component* BuyButtonOf(UIPanel_CashShopMain* shop, int64_t product) {
-  if (!shop || !shop->_itemScrollRect) return nullptr;
-  for (const auto& slot : shop->_itemScrollRect->ViewItemList()) {
-    auto* cell = dynamic_cast<UISlot_CashItem*>(slot.Get());
-    if (cell && cell->_data && cell->_data->tables[0].front()->PRODUCT_INDEX == product && cell->_commonItem)
-      return cell->_commonItem->_btnBuy.Get();
-  }
-  return nullptr;
-}
-
 TEST(e2e_field, TheCashShopBuysThroughTheSliderAndClaimsTheLockerAgainstTheGameServer) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-shop-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0, pressedAt = 0;
-  std::string failure, waited = "the field";
-  int64_t sliderMax = -1, visBefore = -1, visAfter = -1, potions = -1, materials = -1;
-  bool hudDotBefore = false, lockerDotAtOpen = false, lockerDotAfter = true, hudDotAfter = true;
+  vorn::client::CashShopPresses road;
+  std::string failure;
   vorn::e2e::Script script;
-  // Buttons take a press only some time after the last one: a second apart.
-  auto tap = [&](engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Live(widget)) return false;
-    engine::UITestDriver::Press(widget->gameObject());
-    pressedAt = now;
-    return true;
-  };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
   script.then = [&](double now) {
-    ZoneWorld* zone = WorldManager::curZoneWorld();
-    WorldManager* wm = WorldManager::inst();
-    DataManager* dm = DataManager::inst();
-    auto* shop = Shown<UIPanel_CashShopMain>();
-    auto* detail = Shown<UIPopup_CashShop_DetailInfo>();
-    auto* cost = Shown<UIPopup_Common_Cost>();
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
+    if (road.phase > 0 && road.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(road.phase) + " timed out";
       return true;
     }
-    switch (phase) {
-      case 0: {
-        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
-          return false;
-        waited = "the shop button, with the shop user info answered";
-        if (!dm || !dm->IsRecvShopUserInfoData()) return false;
-        if (!shop) hudDotBefore = hud->HasAlarmMark(ePanelBtnType::CASHSHOP);
-        if (shop) {
-          visBefore = dm->GetCurrencyCount(eNetCurrencyType::VIS);
-          lockerDotAtOpen = Live(shop->_imgStorageAlarmMark.Get());
-          next(now);
-        } else if (!tap(hud->MenuButton(Menu::CashShopMain), now) && !hud->IsOpenDropMenu()) {
-          tap(hud->MenuButton(Menu::DropMenuOpen), now);
-        }
-        return false;
-      }
-      case 1:
-        waited = "the potions' card, then its detail";
-        if (detail && detail->table() && detail->table()->PRODUCT_INDEX == 10) {
-          next(now);
-        } else {
-          tap(BuyButtonOf(shop, 10), now);
-        }
-        return false;
-      case 2:
-        waited = "the count popup";
-        if (cost && cost->_CountSlider) {
-          next(now);
-        } else if (detail) {
-          tap(detail->_btnBuy.Get(), now);
-        }
-        return false;
-      case 3:
-        waited = "the purchase confirmed";
-        if (!cost || !cost->_CountSlider) return false;
-        cost->_CountSlider->OnClick_Max();
-        sliderMax = cost->_CountSlider->CurrentCount();
-        cost->_CountSlider->OnClick_Minus();
-        if (tap(cost->BtnEnter(), now)) next(now);
-        return false;
-      case 4:
-        waited = "the server's balance and potions, the detail closed";
-        if (!dm || detail || dm->GetCurrencyCount(eNetCurrencyType::VIS) == visBefore ||
-            dm->inventoryData().GetInvenItemCnt(2101) == 0 || !shop)
-          return false;
-        visAfter = dm->GetCurrencyCount(eNetCurrencyType::VIS);
-        potions = dm->inventoryData().GetInvenItemCnt(2101);
-        engine::UITestDriver::Toggle(shop->_tglTab[3]->gameObject());
-        next(now);
-        return false;
-      case 5: {
-        waited = "the locker's claim-all";
-        auto* locker = shop ? shop->_storageInfo.Get() : nullptr;
-        if (!Live(locker)) return false;
-        if (Shown<UIPopup_CashShopGetItemsInfo>()) {
-          next(now);
-        } else {
-          tap(locker->_btnAllGetStorageItem.Get(), now);
-        }
-        return false;
-      }
-      case 6: {
-        waited = "the claim confirmed";
-        auto* claim = Shown<UIPopup_CashShopGetItemsInfo>();
-        if (claim && tap(claim->_btnConfirm.Get(), now)) next(now);
-        return false;
-      }
-      default: {
-        waited = "the locker emptied";
-        if (!dm || dm->CashItems().Count() != 0 || dm->inventoryData().GetInvenItemCnt(2301) == 0 || !shop) return false;
-        materials = dm->inventoryData().GetInvenItemCnt(2301);
-        lockerDotAfter = Live(shop->_imgStorageAlarmMark.Get());
-        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-        hudDotAfter = hud && hud->HasAlarmMark(ePanelBtnType::CASHSHOP);
-        return true;
-      }
-    }
+    return road.Step(now);
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("shop"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 7)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
-  EXPECT_TRUE(hudDotBefore) << "the locker push lights the menu's shop dot";
-  EXPECT_TRUE(lockerDotAtOpen) << "the locker's entry lights its dot";
-  EXPECT_EQ(visBefore, 1234);
-  EXPECT_EQ(sliderMax, 5) << "the least of 1234 / 100, the cap 50 and the limit 5";
-  EXPECT_EQ(visAfter, 834) << "four at 100 each, as the server counted";
-  EXPECT_EQ(potions, 40) << "four stacks of ten";
-  EXPECT_EQ(materials, 3) << "the locker's product";
-  EXPECT_FALSE(lockerDotAfter);
-  EXPECT_FALSE(hudDotAfter);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && road.phase == vorn::client::CashShopPresses::kDone)
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  EXPECT_TRUE(road.hudDotBefore) << "the locker push lights the menu's shop dot";
+  EXPECT_TRUE(road.lockerDotAtOpen) << "the locker's entry lights its dot";
+  EXPECT_EQ(road.visBefore, 1234);
+  EXPECT_EQ(road.sliderMax, 5) << "the least of 1234 / 100, the cap 50 and the limit 5";
+  EXPECT_EQ(road.visAfter, 834) << "four at 100 each, as the server counted";
+  EXPECT_EQ(road.boughtCount, 40) << "four stacks of ten";
+  EXPECT_EQ(road.claimedCount, 3) << "the locker's product";
+  EXPECT_FALSE(road.lockerDotAfter);
+  EXPECT_FALSE(road.hudDotAfter);
   // What the game server heard of the shop, in order, and what it answered.
   std::vector<std::string> heard;
   for (const auto& e : run.peerEntries)

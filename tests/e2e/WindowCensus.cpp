@@ -82,6 +82,15 @@ const std::map<std::string, VORN::Types::eTutorialSaveType>& TutorialSaves() {
       {"UITutorial_Quest_20_SummonBack", T::SummonBack},
       {"UITutorial_Quest_21_Pet", T::Pet},
       {"UITutorial_Quest_22_Scout", T::Scout},
+      {"UITutorial_Quest_11_QuickSlot", T::QuickSlot},
+      {"UITutorial_Quest_23_Achievement", T::Achievement},
+      {"UITutorial_Quest_24_HeroLevelUP", T::HeroLevelUp},
+      {"UITutorial_Quest_25_ReturnHome", T::ReturnCity},
+      {"UITutorial_Quest_26_Pioneer", T::Pioneer},
+      {"UITutorial_Quest_27_Expedition", T::Expedition},
+      {"UITutorial_Recurt", T::Recruit},
+      {"UITutorial_StanceSetting", T::ChangeStance},
+      {"UITutorial_TeamSetting", T::TeamSetting},
   };
   return saves;
 }
@@ -98,6 +107,8 @@ engine::AnyArgs CensusArguments(const std::string& name) {
         heroes->TryGetRecord(VORN::TableManager::tutorialRequiredStanceHeroIndex(), hero);
       extra = engine::AnyList{engine::Any(hero)};
     }
+    // The stance tutorial is about the first party slot.
+    if (name == "UITutorial_StanceSetting") extra = engine::AnyList{engine::Any(int32_t{0})};
     return VORN::tutorial::OpenArgs(save->second, name, std::move(extra));
   }
   return std::nullopt;

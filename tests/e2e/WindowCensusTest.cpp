@@ -34,16 +34,6 @@ using vorn::e2e::WindowVisit;
 // queues, logs and fails as a missing template does. Each waits for its
 // window; the list only shrinks.
 const std::map<std::string, std::string> kNotBuilt = {
-    {"UIPanel_ExpeditionTradeMain", "the expedition ship's trade button on the pawn list"},
-    {"UITutorial_Quest_11_QuickSlot", "the quick-slot tutorial the field queues"},
-    {"UITutorial_Quest_23_Achievement", "the achievement tutorial the field queues"},
-    {"UITutorial_Quest_24_HeroLevelUP", "the hero level-up tutorial the field queues"},
-    {"UITutorial_Quest_25_ReturnHome", "the return-home tutorial the field queues"},
-    {"UITutorial_Quest_26_Pioneer", "the pioneer tutorial the field queues"},
-    {"UITutorial_Quest_27_Expedition", "the expedition tutorial the field queues"},
-    {"UITutorial_Recurt", "the recruit tutorial the contents-open popup queues"},
-    {"UITutorial_StanceSetting", "the stance tutorial of the control group"},
-    {"UITutorial_TeamSetting", "the team tutorial the contents-open popup queues"},
     // Not windows: a cell template and the animators the popups play.
     {"UIPopup_PetReward_Card", "the pet reward popup's card template"},
     {"UIPopup_QuestAccess_Notice", "an animator of the quest message popup"},

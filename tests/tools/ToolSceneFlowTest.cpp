@@ -67,7 +67,7 @@ TEST_F(ToolSceneFlow, TypesOutsideTheTableLoadNothing) {
   scenes->OpenScene(eSceneType::TOOL_03_ASSETTESTER, false, engine::AnyList{});
   Tick(10);
   EXPECT_EQ(Active(), "TOOL_03_AssetTester");
-  EXPECT_EQ(trace, (std::vector<std::string>{"pre AssetTesterMode", "post AssetTesterMode"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"pre AssetTesterMode", "pre-end AssetTesterMode", "post AssetTesterMode"}));
 }
 
 TEST_F(ToolSceneFlow, AnUnregisteredSceneAndAModelessSceneRunNoSteps) {

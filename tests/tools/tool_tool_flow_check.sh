@@ -25,11 +25,12 @@ grep -q '^main objects named TOOL_MAIN: 1; UI root TOOL_UI: 1, GAME_UI: 0$' "$wo
 grep -q '^main objects named TOOL_MAIN: 1; managers made: 16$' "$work/out" ||
   { echo "FAIL: the asset tester scene made the main object or its managers again"; fail=1; }
 for mode in InitToolMode AssetTesterMode; do
-  pre="$(awk -v m=$mode '$3 == "pre" && $4 == m { print $2 }' "$work/out")"
+  pre="$(awk -v m=$mode '$3 == "pre-end" && $4 == m { print $2 }' "$work/out")"
   post="$(awk -v m=$mode '$3 == "post" && $4 == m { print $2 }' "$work/out")"
-  [ -n "$pre" ] && [ "$post" == "$((pre + 1))" ] || { echo "FAIL: $mode pre at '$pre', post at '$post'"; fail=1; }
+  [ -n "$pre" ] && [ "$post" == "$((pre + 1))" ] || { echo "FAIL: $mode pre-load ended at '$pre', post at '$post'"; fail=1; }
 done
 [ "$(grep -c ' pre \| post ' "$work/out")" == 4 ] || { echo "FAIL: the steps ran more than once per scene"; fail=1; }
+grep -q ' window UIPanel_AssetTesterMain$' "$work/out" || { echo "FAIL: the asset tester's screen did not open"; fail=1; }
 grep -q ' processed TOOL_03_AssetTester$' "$work/out" || { echo "FAIL: no second processing seen"; fail=1; }
 grep -q 'pressed _btnBattleSimulator: active scene TOOL_00_Init$' "$work/out" ||
   { echo "FAIL: the battle simulator button changed the scene"; fail=1; }

@@ -1,6 +1,8 @@
 #include "tools/asset_tester/AssetTesterMode.h"
 
+#include "framework/MyDebug.h"
 #include "tables/TableManager.h"
+#include "tools/asset_tester/AssetTesterPresenter.h"
 
 namespace VORN::Tool {
 
@@ -13,8 +15,12 @@ void AssetTesterMode::Awake() {
 
 engine::Routine AssetTesterMode::OnPreSceneLoadingProc(engine::AnyArgs args_) {
   co_await ToolMode::OnPreSceneLoadingProc(std::move(args_));
+  engine::Ref<AssetTesterMode> self(this);
   co_await TableManager::LoadPatchTables();
-  // A least form until the presenter is built, which the scene's screen drives: AssetTesterPresenter
+  if (!self) co_return;
+  gameObject()->AddComponent<AssetTesterPresenter>();
+  if (AssetTesterPresenter* presenter = AssetTesterPresenter::Live()) co_await presenter->Initialized();
+  else MyDebug::LogError("the asset tester's presenter was not made");
 }
 
 engine::Routine AssetTesterMode::OnPostSceneLoadingProc(engine::AnyArgs args_) {

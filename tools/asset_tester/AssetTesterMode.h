@@ -1,6 +1,6 @@
 #pragma once
-// The tool mode of "TOOL_03_AssetTester": loads the patch tables before the
-// scene's windows open.
+// The tool mode of "TOOL_03_AssetTester": loads the patch tables, then
+// builds the tester (presenter, catalogue, test world, screen).
 #include "tools/ToolMode.h"
 
 namespace VORN::Tool {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/AssetCatalogue.h"
+#include "framework/BaseAssetManager.h"
+#include "framework/MyDebug.h"
+
 namespace VORN {
 
 std::string_view AssetTesterAssetTypeName(eAssetTesterAssetType type) {
@@ -34,6 +38,18 @@ eAssetTesterAssetType cAssetTesterData::Classify(std::string_view key) {
   for (const auto& [prefix, type] : kPrefixes)
     if (key.starts_with(prefix)) return type;
   return T::NONE;
+}
+
+engine::Routine cAssetTesterData::Load() {
+  // The tool's boot made the asset manager before this scene: ten seconds is long.
+  constexpr int kReadyFrames = 600;
+  for (int i = 0; i < kReadyFrames && !Arvelin::BaseAssetManager::isInitialize(); ++i) co_await engine::NextFrame{};
+  if (!Arvelin::BaseAssetManager::isInitialize()) {
+    MyDebug::LogError("the asset tester's catalogue: the asset manager is not ready; the lists stay empty");
+    co_return;
+  }
+  const std::vector<std::string> keys = engine::AssetCatalogue::Keys();
+  LoadKeys(keys);
 }
 
 void cAssetTesterData::LoadKeys(std::span<const std::string> keys) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "runtime/Dictionary.h"
 
 namespace VORN {
@@ -35,6 +36,8 @@ class cAssetTesterData {
  public:
   using NameLists = runtime::Dictionary<eAssetTesterAssetType, std::vector<std::string>>;
 
+  // The catalogue of the asset manager's address keys, once it is ready.
+  engine::Routine Load();
   // The catalogue from the address catalogue's keys, in its order: each key
   // under the kind of the first prefix rule it meets, or none.
   void LoadKeys(std::span<const std::string> keys);

@@ -17,6 +17,7 @@
 #include "tools/ToolMain.h"
 #include "tools/ToolSceneManager.h"
 #include "tools/UIPanel_ToolInitMain.h"
+#include "tools/asset_tester/UIPanel_AssetTesterMain.h"
 #include "tools/cli/ToolCli.h"
 #include "ui/framework/UIManager.h"
 
@@ -25,7 +26,7 @@ namespace VORN::Tool {
 const char* const kToolFlowToolUsage =
     "  tool-flow [--data-dir DIR] [--dt SECONDS] [--frames N]\n"
     "      starts the tool build headless: the init scene, the main object and its sixteen managers,\n"
-    "      the start panel and its two buttons, the asset tester scene, a second processing of it,\n"
+    "      the start panel and its two buttons, the asset tester scene and its screen, a second processing of it,\n"
     "      one line per step with its frame; then the graphics options table of the main object.\n";
 
 namespace {
@@ -167,6 +168,9 @@ int RunToolFlowTool(const std::vector<std::string>& args) {
     return Fail({eToolExit::BadInput, "the asset tester scene was not processed within " + std::to_string(limit) + " frames"});
   RunUntil([] { return false; }, dt, 3);
   std::printf("frame %d active scene %s\n", Frame(), engine::SceneManager::GetActiveScene().name().c_str());
+  if (!RunUntil([] { return UIManager::GetWindow<UIPanel_AssetTesterMain>() != nullptr; }, dt, limit))
+    return Fail({eToolExit::BadInput, "the asset tester's screen did not open within " + std::to_string(limit) + " frames"});
+  std::printf("frame %d window UIPanel_AssetTesterMain\n", Frame());
 
   // Another mode's start runs the processing again: the scene is not processed twice.
   if (scenes) scenes->StartRoutine(scenes->ProcessLoadingToToolMode());

@@ -233,7 +233,8 @@ void UIStateUI::OpenEmergencyOverlay() {
 }
 
 void UIStateUI::HideEmergencyOverlay() {
-  if (UIManager::HasOpenWindow(kEmergencyOverlay))
+  // A system window never enters the window history: ask whether it shows.
+  if (IsShown(kEmergencyOverlay))
     UIManager::CloseWindowQueued(false, UIManager::ResolveWindowType(kEmergencyOverlay, UISystem::StaticType()),
                                  std::nullopt);
 }

@@ -8,6 +8,7 @@
 #include "ui/tutorial/UITutorial_001_7thStart.h"
 #include "ui/tutorial/UITutorial_001_8thStart.h"
 #include "ui/tutorial/UITutorial_001_FirstStart.h"
+#include "ui/tutorial/UITutorial_Quest_11_QuickSlot.h"
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
 #include "ui/tutorial/UITutorial_Quest_13_Craft.h"
 #include "ui/tutorial/UITutorial_Quest_14_Enchant.h"
@@ -20,6 +21,14 @@
 #include "ui/tutorial/UITutorial_Quest_20_SummonBook.h"
 #include "ui/tutorial/UITutorial_Quest_21_Pet.h"
 #include "ui/tutorial/UITutorial_Quest_22_Scout.h"
+#include "ui/tutorial/UITutorial_Quest_23_Achievement.h"
+#include "ui/tutorial/UITutorial_Quest_24_HeroLevelUP.h"
+#include "ui/tutorial/UITutorial_Quest_25_ReturnHome.h"
+#include "ui/tutorial/UITutorial_Quest_26_Pioneer.h"
+#include "ui/tutorial/UITutorial_Quest_27_Expedition.h"
+#include "ui/tutorial/UITutorial_Recurt.h"
+#include "ui/tutorial/UITutorial_StanceSetting.h"
+#include "ui/tutorial/UITutorial_TeamSetting.h"
 
 namespace VORN::tutorial {
 
@@ -44,6 +53,15 @@ void RegisterTutorialTemplates() {
   UITutorial_001_6thStart::RegisterTemplate();
   UITutorial_001_7thStart::RegisterTemplate();
   UITutorial_001_8thStart::RegisterTemplate();
+  UITutorial_Quest_11_QuickSlot::RegisterTemplate();
+  UITutorial_TeamSetting::RegisterTemplate();
+  UITutorial_Recurt::RegisterTemplate();
+  UITutorial_StanceSetting::RegisterTemplate();
+  UITutorial_Quest_23_Achievement::RegisterTemplate();
+  UITutorial_Quest_24_HeroLevelUP::RegisterTemplate();
+  UITutorial_Quest_25_ReturnHome::RegisterTemplate();
+  UITutorial_Quest_26_Pioneer::RegisterTemplate();
+  UITutorial_Quest_27_Expedition::RegisterTemplate();
 }
 
 void BuildTutorialFrame(engine::TemplateContext& t, UITutorial_Base& w) {

@@ -152,6 +152,7 @@ void UIEntry_PvPLobbyInfo::SetUpBannedHeroes() {
 }
 
 void UIEntry_PvPLobbyInfo::SetUpSeasonTime() {
+  _reentryAsked = false;
   WriteSeasonTime();
   _disposable.Dispose();
   engine::Ref<UIEntry_PvPLobbyInfo> self(this);
@@ -177,12 +178,18 @@ void UIEntry_PvPLobbyInfo::UpdateSeasonTime() {
   const int64_t remain = WriteSeasonTime();
   cArenaData* arena = arena_ui::Model();
   if (!arena || !Rules::SeasonReentryDue(remain, arena->NextSeasonTableData.get(), runtime::DateTime::UtcNow())) return;
+  // One automatic entry at a time: a slow arena server would otherwise get
+  // a forced entry, and the player an error, for every second of its wait.
+  if (_reentryAsked) return;
+  _reentryAsked = true;
   engine::Ref<UIEntry_PvPLobbyInfo> self(this);
   arena->SendPK_ArenaLobbyEnter(true, true, [self] {
     if (auto* bus = EventManager::inst()) bus->OnCallEvent(eEventType::ARENA_UI_UPDATE);
     // The set-up the event ran started a new countdown; it stands still
     // until the standing is set up again.
-    if (self) self->_disposable.Dispose();
+    if (!self) return;
+    self->_reentryAsked = false;
+    self->_disposable.Dispose();
   });
 }
 

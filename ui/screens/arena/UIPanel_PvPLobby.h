@@ -91,6 +91,8 @@ class UIEntry_PvPLobbyInfo : public Arvelin::UIEntry {
 
   rx::Disposable _disposable;
   rx::Disposable _uiUpdate;
+  // An automatic season re-entry is on its way; cleared when set up again.
+  bool _reentryAsked = false;
 };
 
 class UIPanel_PvPLobby : public UIPanel_Active, public IArenaScreens {

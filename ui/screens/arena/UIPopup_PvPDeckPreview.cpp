@@ -72,8 +72,8 @@ void UIPopup_PvPDeckPreview::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   if (!given) return;
   _deckData = info;
-  // A family name is shown as written, never as a key.
-  arena_ui::Label(_userNameText.Get(), info->FamilyName);
+  // A family name is shown as written, never as a key nor as markup.
+  arena_ui::Label(_userNameText.Get(), info->FamilyNameRichText());
   arena_ui::ShowPart(_uISlot_PvpRankTeamSlot.Get(), true);
   for (auto& card : _uISlot_PvpRankTeamSlots)
     if (card) engine::Object::Destroy(card->gameObject());

@@ -155,6 +155,9 @@ void UISlot_PvpTeamInfo::OnBeginDrag(engine::PointerEventData&) {
   }
   auto* copy = arena_ui::CopyCard(this);
   if (!copy) return;
+  // The copy comes from the bare card template: it is drawn with this deck
+  // so the finger carries the card it took.
+  copy->Setup(_index, static_cast<const Decks*>(nullptr), false);
   copy->transform()->SetPosition(transform()->position());
   copy->_index = _index;
   copy->matchInfo = matchInfo;

@@ -13,6 +13,23 @@
 #include "runtime/Format.h"
 #include "runtime/Numbers.h"
 #include "shell/GameServices.h"
+#include "framework/BaseAssetManager.h"
+#include "shell/Consts.h"
+#include "tables/gen/cAssetTable.h"
+#include "shell/SystemSettingDocument.h"
+#include "state/cCharacterData.h"
+#include "state/cItemData.h"
+#include "tables/ext/EnumText.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cConditionTypeTable.h"
+#include "tables/gen/cExpeditionConditionTable.h"
+#include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cRandomboxCubeTable.h"
+#include "tables/gen/cRandomboxOutputTable.h"
+#include "tables/gen/cRandomboxTable.h"
+#include "ui/framework/UIListPopups.h"
+#include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/models/ModelTables.h"
@@ -28,6 +45,7 @@
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/expedition/ExpeditionMarket.h"
 #include "ui/screens/expedition/ExpeditionRules.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
@@ -36,12 +54,11 @@ namespace VORN {
 
 namespace expedition_window_types {
 VORN_REGISTER_TYPE(UISlot_ExpeditionShipCard)
+VORN_REGISTER_TYPE(UISlot_ExpeditionCharacterIcon)
 VORN_REGISTER_TYPE(UIEntry_ExpeditionLobby)
 VORN_REGISTER_TYPE(UIEntry_ExpeditionShipInfo)
 VORN_REGISTER_TYPE(UIPopup_ExpeditionSelect)
 VORN_REGISTER_TYPE(UIPanel_ExpeditionMain)
-VORN_REGISTER_TYPE(UIPopup_ExpeditionReward)
-VORN_REGISTER_TYPE(UIPopup_ExpeditionRewards)
 }  // namespace expedition_window_types
 
 namespace {
@@ -125,6 +142,25 @@ sExpLock ExpLockOf(const cExpeditionBasicTable::Record& row) {
       break;
   }
   return lock;
+}
+
+// The ship as a single sprite and the background as the sub-sprite of its
+// sheet named after the sheet with `suffix`, both through the asset table.
+void ExpLoadPictures(engine::Behaviour& owner, const std::string& shipKey, const std::string& backKey,
+                     const std::string& suffix, const engine::Ref<engine::Image>& ship, const engine::Ref<engine::Image>& back) {
+  const auto assetOf = [](const std::string& key) {
+    const auto row = key.empty() ? nullptr : models::Row(TableManager::assetTable(), key);
+    return row ? std::string(row->ASSET_NAME.str()) : std::string();
+  };
+  const std::string shipName = assetOf(shipKey), backName = assetOf(backKey);
+  if (ship && !shipName.empty())
+    owner.StartRoutine(Arvelin::BaseAssetManager::LoadSingleSpriteAsync(shipName, [ship](engine::Sprite* s) {
+      if (ship && s) ship->SetSprite(s);
+    }));
+  if (back && !backName.empty())
+    owner.StartRoutine(Arvelin::BaseAssetManager::LoadSubSpriteAsync(backName, backName + suffix, [back](engine::Sprite* s) {
+      if (back && s) back->SetSprite(s);
+    }));
 }
 
 }  // namespace
@@ -225,8 +261,7 @@ void UISlot_ExpeditionShipCard::Setup(const engine::AnyArgs& args_) {
       };
     }
   }
-  (void)shipKey;
-  (void)backKey;
+  if (gameObject()->activeInHierarchy()) ExpLoadPictures(*this, shipKey, backKey, "_List", _imgShip, _imgBG);
   for (size_t i = 0; i < _imgGradeStars.size(); ++i) ExpShowPart(_imgGradeStars[i], static_cast<int32_t>(i) < row->STAR_VALUE);
 }
 
@@ -453,18 +488,132 @@ void UIEntry_ExpeditionLobby::ReceiveAll() {
   }
 }
 
+// ---- Hero icon ------------------------------------------------------------------
+
+void UISlot_ExpeditionCharacterIcon::DeclareFields(engine::WidgetFields<UISlot_ExpeditionCharacterIcon>& f) {
+  using S = UISlot_ExpeditionCharacterIcon;
+  f.Field("_imgBackground", &S::_imgBackground);
+  f.Field("_objCharIcon", &S::_objCharIcon);
+  f.Field("_objCharIcon/_imgCharacter", &S::_imgCharacter);
+  f.Field("_objCharIcon/_imgJobIcon", &S::_imgJobIcon);
+  f.Field("_objCharIcon/_txtLevel", &S::_txtLevel);
+  f.Field("_imgRegistried", &S::_imgRegistried);
+  f.Field("_imgNewIcon", &S::_imgNewIcon);
+  f.Field("_imgShadow", &S::_imgShadow);
+  f.Field("_imgShadow/_txtShadowNotice", &S::_txtShadowNotice);
+  f.Field("_goSelected", &S::_goSelected);
+  f.Field("_btnSelected", &S::_btnSelected);
+}
+
+void UISlot_ExpeditionCharacterIcon::Setup(const engine::AnyArgs& args_) {
+  UISlot_CharacterIcon::Setup(args_);
+  ExpShowPart(_imgShadow, true);
+  if (!_imgShadow) return;
+  const cExpeditionData* model = ExpModel();
+  DataManager* dm = DataManager::inst();
+  const auto& hero = CharData();
+  if (args_ && args_->size() > 3) {
+    (*args_)[3].TryGet(_isDispatchChar);
+    ExpShowPart(_imgShadow, hero && model && model->IsDispatchChar(hero->Uid()));
+    return;
+  }
+  // A condition's heroes: the owned and free plain, the owned and away
+  // covered with the notice, the others covered.
+  const bool owned = hero && dm && dm->HasCharacter(hero->TableIndex());
+  const bool away = hero && model && model->IsDispatchChar(hero->TableIndex());
+  ExpShowPart(_imgShadow, !owned || away);
+  ExpShowPart(_txtShadowNotice, owned && away);
+}
+
+void UISlot_ExpeditionCharacterIcon::OnClick_Selected() {
+  if (_imgShadow && _imgShadow->gameObject()->activeSelf()) {
+    ExpShowMessage(ExpLoc("ERRMSG_EXPEDITION_ANOTHER_USE"));
+    return;
+  }
+  auto* popup = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
+  if (popup && popup->IsShow()) popup->UpdateDispatchMember(!_isDispatchChar, Uid());
+  UISlot_CharacterIcon::OnClick_Selected();
+}
+
+void UISlot_ExpeditionCharacterIcon::Active(bool showCover, bool showPicture) {
+  ActiveCharIcon(showPicture);
+  ExpShowPart(_imgShadow, showCover);
+}
+
+void UISlot_ExpeditionCharacterIcon::ActiveCharIcon(bool shown) { ExpShowPart(_objCharIcon, shown); }
+
+bool UISlot_ExpeditionCharacterIcon::IsShowCharIcon() const {
+  return _imgShadow && _objCharIcon && _objCharIcon->gameObject()->activeSelf();
+}
+
 // ---- Ship details ----------------------------------------------------------
 
+namespace {
+
+std::string ExpSafetyText(int64_t low, int64_t high) { return runtime::Format("{0}~{1}", {low, high}); }
+
+// A condition's hero table column against the condition's type.
+bool ExpHeroMatches(const tbl::cCharacterBasicTable_Record& hero, const tbl::cConditionTypeTable_Record& c) {
+  using T = cConditionTypeTable;
+  switch (c.CONDITION_CATEGORY_TYPE) {
+    case eNetConditionCategoryType::JOB_TYPE: return hero.JOB_TYPE == T::ConvertConditionToJobType(c.CONDITION_TYPE);
+    case eNetConditionCategoryType::GENDER_TYPE: return hero.GENDER_TYPE == T::ConvertConditionToGenderType(c.CONDITION_TYPE);
+    case eNetConditionCategoryType::KEY_WORD_01: return hero.KEY_WORD_01 == T::ConvertConditionToKeyword1(c.CONDITION_TYPE);
+    case eNetConditionCategoryType::KEY_WORD_02: return hero.KEY_WORD_02 == T::ConvertConditionToKeyword2(c.CONDITION_TYPE);
+    case eNetConditionCategoryType::KEY_WORD_03: return hero.KEY_WORD_03 == T::ConvertConditionToKeyword3(c.CONDITION_TYPE);
+    case eNetConditionCategoryType::KEY_WORD_04: return hero.KEY_WORD_04 == T::ConvertConditionToKeyword4(c.CONDITION_TYPE);
+    default: return false;
+  }
+}
+
+}  // namespace
+
 void UIEntry_ExpeditionShipInfo::DeclareFields(engine::WidgetFields<UIEntry_ExpeditionShipInfo>& f) {
-  f.Field("_txtShipName", &UIEntry_ExpeditionShipInfo::_txtShipName);
-  f.Field("_conditionGroupTF", &UIEntry_ExpeditionShipInfo::_conditionGroupTF);
-  f.Field("_rewardGroupTF", &UIEntry_ExpeditionShipInfo::_rewardGroupTF);
-  f.Field("_btnDispatch", &UIEntry_ExpeditionShipInfo::_btnDispatch);
-  f.Field("_btnReturn", &UIEntry_ExpeditionShipInfo::_btnReturn);
-  f.Field("_btnComplete", &UIEntry_ExpeditionShipInfo::_btnComplete);
-  f.Field("_btnComplete/_txtComplete", &UIEntry_ExpeditionShipInfo::_txtComplete);
-  f.Field("_objDispatchInfo", &UIEntry_ExpeditionShipInfo::_objDispatchInfo);
-  f.Field("_objDispatchInfo/_txtDispatchNotice", &UIEntry_ExpeditionShipInfo::_txtDispatchNotice);
+  using E = UIEntry_ExpeditionShipInfo;
+  f.Field("_imgBG", &E::_imgBG);
+  f.Field("_imgShip", &E::_imgShip);
+  f.Field("_txtShipName", &E::_txtShipName);
+  f.Field("_btnOpenStatus", &E::_btnOpenStatus);
+  f.Field("_objStatus", &E::_objStatus);
+  f.Field("_objStatus/_btnCloseStatus", &E::_btnCloseStatus);
+  f.Field("_objStatus/_txtShipStatus", &E::_txtShipStatus);
+  f.Field("_objStatus/_txtShipStatusVals", &E::_txtShipStatusVals);
+  f.Field("_btnPrev", &E::_btnPrev);
+  f.Field("_btnNext", &E::_btnNext);
+  f.Field("_txtDestinationName", &E::_txtDestinationName);
+  f.Field("_imgDestination", &E::_imgDestination);
+  f.Field("_txtCompleteTime", &E::_txtCompleteTime);
+  f.Field("_imgGrades", &E::_imgGrades);
+  f.Field("_conditionGroupTF", &E::_conditionGroupTF);
+  f.Field("_conditionGroupTF/_txtConditionName", &E::_txtConditionName);
+  f.Field("_conditionGroupTF/_imgConditionMark", &E::_imgConditionMark);
+  f.Field("_conditionGroupTF/_btnConditionMenu", &E::_btnConditionMenu);
+  f.Field("_txtContent", &E::_txtContent);
+  f.Field("_rewardGroupTF", &E::_rewardGroupTF);
+  LoopListField(f, "_rewardGroupTF/_rewardItems", &E::_rewardItems, {"UISlot_ItemIcon", {700.0f, 120.0f}});
+  f.Field("_btnDispatch", &E::_btnDispatch);
+  f.Field("_btnReturn", &E::_btnReturn);
+  f.Field("_btnComplete", &E::_btnComplete);
+  f.Field("_btnComplete/_txtComplete", &E::_txtComplete);
+  f.Field("_objDispatchInfo", &E::_objDispatchInfo);
+  f.Field("_objDispatchInfo/_txtDispatchNotice", &E::_txtDispatchNotice);
+}
+
+void UIEntry_ExpeditionShipInfo::GroupConditionSlots(engine::TemplateContext& t, const std::string& path,
+                                                     UIEntry_ExpeditionShipInfo& view) {
+  for (size_t n = 0; n < kConditions; ++n) {
+    engine::Transform* group = t.Child(path + "/_conditionGroupTF/Slot" + std::to_string(n))->transform();
+    for (engine::Component* part : std::initializer_list<engine::Component*>{
+             view._txtConditionName[n].Get(), view._imgConditionMark[n].Get(), view._btnConditionMenu[n].Get()})
+      if (part) part->transform()->SetParent(group, false);
+  }
+}
+
+void UIEntry_ExpeditionShipInfo::BuildCrewIcons(engine::TemplateContext& t, const std::string& path,
+                                                UIEntry_ExpeditionShipInfo& view) {
+  for (size_t i = 0; i < kCrew; ++i)
+    view._dispatchChars[i] =
+        WidgetWithFieldsAt<UISlot_ExpeditionCharacterIcon>(t, path + "/_objDispatchInfo/_dispatchChars/" + std::to_string(i));
 }
 
 void UIEntry_ExpeditionShipInfo::Setup(const engine::AnyArgs& args_) {
@@ -472,11 +621,201 @@ void UIEntry_ExpeditionShipInfo::Setup(const engine::AnyArgs& args_) {
   int32_t position = 0;
   if (!args_ || args_->size() < 2 || !(*args_)[0].TryGet(ships) || !(*args_)[1].TryGet(position)) return;
   if (position < 0 || static_cast<size_t>(position) >= ships.size()) return;
+  _shipDatas = std::move(ships);
   _curDataIdx = position;
-  const auto& ship = ships[static_cast<size_t>(position)];
-  _ship = ship;
-  if (const auto row = ExpShipRow(ship.expeditionIdx, ship.expeditionKey)) ExpSetText(_txtShipName, ExpLoc(row->SHIP_NAME));
+  _ship = _shipDatas[static_cast<size_t>(position)];
+  _isComplete = false;
+  ExpSetText(_txtContent, ExpLoc("UI_EXPEDITION_COMPULSORY_CONDITION_NONE"));
+  _dispatchDataIdx = -1;
+  const auto row = ExpShipRow(_ship.expeditionIdx, _ship.expeditionKey);
+  if (!row) return;
+  SetupRewards(*row);
+  ExpSetText(_txtShipName, ExpLoc(row->SHIP_NAME));
+  ExpSetText(_txtDestinationName, ExpLoc(row->DESTINATION_NAME));
+  ExpSetText(_txtCompleteTime, expedition::DurationText(row->EXPEDITION_TIME));
+  const std::array<std::pair<const char*, std::string>, kStatusRows> rows{{
+      {"UI_EXPEDITION_SHIP_INFO_01", ExpSafetyText(row->MIN_CHA_COUNT, row->MAX_CHA_COUNT)},
+      {"UI_EXPEDITION_SHIP_INFO_02", std::string()},
+      {"UI_EXPEDITION_SHIP_INFO_03", ExpSafetyText(row->MIN_VALUE, row->MAX_VALUE)},
+      {"UI_EXPEDITION_SHIP_INFO_04", ExpLoc("UI_EXPEDITION_SHIP_SPEED_" + EnumText(row->SPEED_TYPE))},
+  }};
+  for (size_t i = 0; i < kStatusRows; ++i) {
+    ExpSetText(_txtShipStatus[i], ExpLoc(rows[i].first));
+    if (i != 1) ExpSetText(_txtShipStatusVals[i], rows[i].second);
+  }
+  for (size_t i = 0; i < _imgGrades.size(); ++i) ExpShowPart(_imgGrades[i], static_cast<int32_t>(i) < row->STAR_VALUE);
+  ExpShowPart(_objStatus, false);
+  engine::Ref<engine::Image> picture = _imgDestination;
+  if (picture && !row->DESTINATION_ASSETKEY.empty())
+    UIManagerSprites::LoadSprite(
+        Consts::Temp::UIATLAS_CONTENT_EXPEDITION, row->DESTINATION_ASSETKEY,
+        [picture](engine::Sprite* s) {
+          if (picture && s) picture->SetSprite(s);
+        },
+        true);
+  CheckUpSwitchBtnInfo();
+  SetupDetailInfo();
   ExpeditionShipState();
+}
+
+void UIEntry_ExpeditionShipInfo::SetupRewards(const cExpeditionBasicTable::Record& row) {
+  if (!_rewardItems) return;
+  std::vector<std::shared_ptr<const tbl::cRandomboxOutputTable_Record>> rewards;
+  if (const auto box = models::Row(TableManager::randomboxTable(), row.RANDOM_ITEM_INDEX)) {
+    models::ForEachRow(TableManager::randomboxCubeTable(), [&](const auto& cube) {
+      if (cube->CUBE_GROUP_INDEX != box->CUBE_GROUP_INDEX) return;
+      models::ForEachRow(TableManager::randomboxOutputTable(), [&](const auto& out) {
+        if (out->OUTPUT_GROUP_INDEX != cube->CUBE_INDEX) return;
+        if (std::none_of(rewards.begin(), rewards.end(), [&](const auto& r) { return r->OUTPUT_INDEX == out->OUTPUT_INDEX; }))
+          rewards.push_back(out);
+      });
+    });
+  }
+  const auto grade = [](int64_t item) {
+    const auto r = models::Row(TableManager::itemBasicTable(), item);
+    return r ? static_cast<int32_t>(r->ITEM_GRADE_TYPE) : 0;
+  };
+  std::stable_sort(rewards.begin(), rewards.end(), [&](const auto& a, const auto& b) {
+    const int32_t ga = grade(a->OUTPUT_INDEX), gb = grade(b->OUTPUT_INDEX);
+    return ga != gb ? ga > gb : a->OUTPUT_INDEX > b->OUTPUT_INDEX;
+  });
+  std::vector<UILoopScrollRect::Row> rows;
+  rows.reserve(rewards.size());
+  for (const auto& r : rewards) rows.push_back(UILoopScrollRect::Row{engine::Any(std::make_shared<cItemData>(r->OUTPUT_INDEX))});
+  _rewardItems->InitItemSetupArguments(rows, 0);
+  size_t at = 0;
+  for (const auto& slot : _rewardItems->ViewItemList()) {
+    auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+    if (!cell || !cell->gameObject()->activeSelf() || at >= rewards.size()) continue;
+    cell->SetCount(runtime::Format("0~{0}", {runtime::WrapMul(int64_t{rewards[at]->VALUE_MAX}, row.MAX_VALUE)}));
+    ++at;
+  }
+}
+
+bool UIEntry_ExpeditionShipInfo::IsOpenCard(int64_t expeditionIdx, int64_t expeditionKey) {
+  const auto row = ExpShipRow(expeditionIdx, expeditionKey);
+  DataManager* dm = DataManager::inst();
+  if (!row || !dm) return false;
+  switch (row->REQUIRE_TYPE) {
+    case eNetExpeditionRequireType::NONE: return true;
+    case eNetExpeditionRequireType::FAMILY_LEVEL: return dm->FamilyLevel() >= row->REQUIRE_VALUE;
+    case eNetExpeditionRequireType::QUEST: return dm->IsHasClearQuest(row->REQUIRE_VALUE);
+    default: return false;
+  }
+}
+
+void UIEntry_ExpeditionShipInfo::CheckUpSwitchBtnInfo() {
+  _prevIdx = -1;
+  _nextIdx = -1;
+  for (int32_t i = _curDataIdx - 1; i >= 0 && _prevIdx < 0; --i) {
+    const auto& s = _shipDatas[static_cast<size_t>(i)];
+    if (IsOpenCard(s.expeditionIdx, s.expeditionKey)) _prevIdx = i;
+  }
+  for (int32_t i = _curDataIdx + 1; static_cast<size_t>(i) < _shipDatas.size() && _nextIdx < 0; ++i) {
+    const auto& s = _shipDatas[static_cast<size_t>(i)];
+    if (IsOpenCard(s.expeditionIdx, s.expeditionKey)) _nextIdx = i;
+  }
+  ExpShowPart(_btnPrev, _prevIdx >= 0);
+  ExpShowPart(_btnNext, _nextIdx >= 0);
+}
+
+void UIEntry_ExpeditionShipInfo::StepTo(int32_t position) {
+  if (position < 0) return;
+  ClearDisposable();
+  Setup(engine::AnyList{engine::Any(_shipDatas), engine::Any(position)});
+}
+
+void UIEntry_ExpeditionShipInfo::SetupDetailInfo() {
+  const auto row = ExpShipRow(_ship.expeditionIdx, _ship.expeditionKey);
+  const auto conditions = row ? models::Row(TableManager::expeditionConditionTable(), row->CONDITION_INDEX, _ship.conditionKey) : nullptr;
+  const std::array<int64_t, kConditions> keys{conditions ? conditions->COMPULSORY_CONDITION_01 : 0,
+                                              conditions ? conditions->COMPULSORY_CONDITION_02 : 0,
+                                              conditions ? conditions->COMPULSORY_CONDITION_03 : 0};
+  bool any = false;
+  for (size_t n = 0; n < kConditions; ++n) {
+    _conditionRecords[n] = keys[n] >= 1 ? models::Row(TableManager::conditionTypeTable(), keys[n]) : nullptr;
+    engine::Transform* group = _txtConditionName[n] ? _txtConditionName[n]->transform()->parent() : nullptr;
+    if (group) group->gameObject()->SetActive(keys[n] >= 1);
+    if (keys[n] < 1) continue;
+    any = true;
+    if (_conditionRecords[n]) SetupConditionSlotInfo(n, *_conditionRecords[n]);
+  }
+  ExpShowPart(_txtContent, !any);
+}
+
+void UIEntry_ExpeditionShipInfo::SetupConditionSlotInfo(size_t slot, const tbl::cConditionTypeTable_Record& condition) {
+  const char* atlas = nullptr;
+  const char* form = nullptr;
+  switch (condition.CONDITION_CATEGORY_TYPE) {
+    case eNetConditionCategoryType::JOB_TYPE:
+      atlas = Consts::Temp::UIATLAS_ICON_JOB;
+      form = "SPR_Icon_Job_{0}";
+      break;
+    case eNetConditionCategoryType::GENDER_TYPE:
+    case eNetConditionCategoryType::KEY_WORD_01:
+    case eNetConditionCategoryType::KEY_WORD_02:
+    case eNetConditionCategoryType::KEY_WORD_03:
+    case eNetConditionCategoryType::KEY_WORD_04:
+      atlas = Consts::Temp::UIATLAS_ICON_EXPEDITION;
+      form = "SPR_Icon_Expedition_{0}";
+      break;
+    default:
+      break;
+  }
+  const auto name = expedition::UpperFirstChar(EnumText(condition.CONDITION_TYPE));
+  engine::Ref<engine::Image> mark = _imgConditionMark[slot];
+  if (atlas && name && mark)
+    UIManagerSprites::LoadSprite(atlas, runtime::Format(form, {*name}), [mark](engine::Sprite* s) {
+      if (mark && s) mark->SetSprite(s);
+    });
+  ExpSetText(_txtConditionName[slot], condition.NAME_STRKEY.empty() ? std::string() : ExpLoc(condition.NAME_STRKEY));
+}
+
+std::vector<std::shared_ptr<cCharacterData>> UIEntry_ExpeditionShipInfo::FindChars(const tbl::cConditionTypeTable_Record& condition) {
+  DataManager* dm = DataManager::inst();
+  const cExpeditionData* model = ExpModel();
+  const auto& hidden = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
+  // The away set is taken once, not inside the order.
+  std::vector<std::pair<expedition::sConditionHero, int64_t>> heroes;
+  models::ForEachRow(TableManager::characterBasicTable(), [&](const auto& row) {
+    if (std::find(hidden.begin(), hidden.end(), row->CHARACTER_INDEX) != hidden.end()) return;
+    if (!ExpHeroMatches(*row, condition)) return;
+    expedition::sConditionHero h;
+    h.owned = dm && dm->HasCharacter(row->CHARACTER_INDEX);
+    h.dispatched = model && model->IsDispatchChar(row->CHARACTER_INDEX);
+    h.characterIndex = row->CHARACTER_INDEX;
+    heroes.emplace_back(h, row->CHARACTER_INDEX);
+  });
+  std::stable_sort(heroes.begin(), heroes.end(),
+                   [](const auto& a, const auto& b) { return expedition::ConditionHeroBefore(a.first, b.first); });
+  std::vector<std::shared_ptr<cCharacterData>> out;
+  out.reserve(heroes.size());
+  for (const auto& [h, index] : heroes) out.push_back(cCharacterData::Make(0, 1, index));
+  return out;
+}
+
+void UIEntry_ExpeditionShipInfo::OnClickCharMenu(size_t slot) {
+  if (slot >= kConditions || !_conditionRecords[slot]) return;
+  const auto& condition = *_conditionRecords[slot];
+  std::vector<engine::AnyList> rows;
+  for (auto& hero : FindChars(condition)) rows.push_back(engine::AnyList{engine::Any(std::move(hero))});
+  UIManager::OpenWindow<UIPopup_Common_UISlot>(engine::AnyList{
+      engine::Any(UIPopup_Common_UISlot::eSlotType::EXPEDITION),
+      engine::Any(condition.NAME_STRKEY.empty() ? std::string() : ExpLoc(condition.NAME_STRKEY)), engine::Any(rows)});
+}
+
+void UIEntry_ExpeditionShipInfo::WriteSafety(const cExpeditionBasicTable::Record& row, const cExpeditionData::cDispatchData* dispatch) {
+  const int64_t guarantee = expedition::DetailGaugeValue(row.GUARANTEE_DEFENSE_PROB);
+  const int64_t most = expedition::DetailGaugeValue(row.MAX_DEFENSE_PROB);
+  int64_t low = guarantee;
+  if (dispatch) {
+    if (DataManager* dm = DataManager::inst())
+      for (uint64_t uid : dispatch->crewCharUids)
+        if (const auto hero = dm->GetHaveCharacterData(uid))
+          low = runtime::WrapAdd(low, expedition::Contribution(hero->GetBattlePower(0), row.NECESSITY_POWER_VALUE));
+    low = std::min(most, low);
+  }
+  ExpSetText(_txtShipStatusVals[1], ExpSafetyText(low, most));
 }
 
 void UIEntry_ExpeditionShipInfo::ButtonActive(bool dispatched) {
@@ -489,17 +828,36 @@ void UIEntry_ExpeditionShipInfo::ExpeditionShipState() {
   cExpeditionData* model = ExpModel();
   _dispatchDataIdx = static_cast<int8_t>(model ? model->GetDispatchSlotIdx(_ship) : -1);
   auto* found = model && _dispatchDataIdx >= 0 ? model->DispatchShipDatas().Find(_dispatchDataIdx) : nullptr;
+  const auto row = ExpShipRow(_ship.expeditionIdx, _ship.expeditionKey);
+  if (row) WriteSafety(*row, found && *found ? found->get() : nullptr);
+  // A ship under way shows its second pictures; at home, its first.
+  const auto pictures = [this, &row](bool away) {
+    if (row && gameObject()->activeInHierarchy())
+      ExpLoadPictures(*this, away ? row->SHIP_ASSETKEY_02 : row->SHIP_ASSETKEY_01,
+                      away ? row->BACK_ASSETKEY_02 : row->BACK_ASSETKEY_01, "_BG", _imgShip, _imgBG);
+  };
   if (!found || !*found) {
     _isComplete = false;
     ExpShowPart(_objDispatchInfo, false);
     ButtonActive(false);
+    pictures(false);
     return;
   }
   ExpShowPart(_objDispatchInfo, true);
   auto& d = **found;
+  DataManager* dm = DataManager::inst();
+  for (size_t i = 0; i < _dispatchChars.size(); ++i) {
+    const auto& icon = _dispatchChars[i];
+    const bool crew = i < d.crewCharUids.size();
+    ExpShowPart(icon, crew);
+    if (crew && icon)
+      icon->Setup(engine::AnyList{engine::Any(dm ? dm->GetHaveCharacterData(d.crewCharUids[i]) : nullptr), engine::Any(),
+                                  engine::Any(), engine::Any(true)});
+  }
   const double left = d.completeUnixTime - ExpNowUnix();
   if (left < 1.0) {
     CompleteDispatch();
+    pictures(false);
     return;
   }
   _isComplete = false;
@@ -520,6 +878,7 @@ void UIEntry_ExpeditionShipInfo::ExpeditionShipState() {
   }), gameObject());
   UpdateTimer(runtime::TimeSpan::FromSeconds(left));
   ButtonActive(true);
+  pictures(true);
 }
 
 void UIEntry_ExpeditionShipInfo::UpdateTimer(runtime::TimeSpan left) {
@@ -557,6 +916,7 @@ void UIEntry_ExpeditionShipInfo::OnClickComplete() {
       const auto* values = TableManager::systemValueTable();
       const int32_t stay = values ? values->TryGetInt32("EXPEDITION_DESTINATION_VALUE", 0) : 0;
       if (self->_curDataIdx < stay) {
+        self->SetupDetailInfo();
         self->ExpeditionShipState();
       } else if (auto* open = UIManager::GetWindow<UIPanel_ExpeditionMain>()) {
         open->Back(std::nullopt);
@@ -586,7 +946,9 @@ void UIEntry_ExpeditionShipInfo::OnClickComplete() {
       cExpeditionData* m = ExpModel();
       auto* d = m ? m->DispatchShipDatas().Find(static_cast<int8_t>(slot)) : nullptr;
       if (d && *d) (*d)->CompleteExpedition();
-      if (self) self->ExpeditionShipState();
+      if (!self) return;
+      self->SetupDetailInfo();
+      self->ExpeditionShipState();
     });
   };
   UIManager::OpenWindow<UIPopup_Common_Cost>(engine::AnyList{engine::Any(args)});
@@ -595,6 +957,27 @@ void UIEntry_ExpeditionShipInfo::OnClickComplete() {
 void UIEntry_ExpeditionShipInfo::Awake() {
   Arvelin::UIEntry::Awake();
   engine::Ref<UIEntry_ExpeditionShipInfo> self(this);
+  if (_btnOpenStatus)
+    _btnOpenStatus->onClick().AddListener([self] {
+      if (self) ExpShowPart(self->_objStatus, true);
+    });
+  if (_btnCloseStatus)
+    _btnCloseStatus->onClick().AddListener([self] {
+      if (self) ExpShowPart(self->_objStatus, false);
+    });
+  if (_btnPrev)
+    _btnPrev->onClick().AddListener([self] {
+      if (self) self->StepTo(self->_prevIdx);
+    });
+  if (_btnNext)
+    _btnNext->onClick().AddListener([self] {
+      if (self) self->StepTo(self->_nextIdx);
+    });
+  for (size_t n = 0; n < kConditions; ++n)
+    if (_btnConditionMenu[n])
+      _btnConditionMenu[n]->onClick().AddListener([self, n] {
+        if (self) self->OnClickCharMenu(n);
+      });
   if (_btnDispatch)
     _btnDispatch->onClick().AddListener([self] {
       if (!self) return;
@@ -628,7 +1011,9 @@ void UIEntry_ExpeditionShipInfo::Awake() {
           if (!m) return;
           if (auto* d = m->DispatchShipDatas().Find(static_cast<int8_t>(slot)); d && *d) (*d)->ClearData();
           m->DispatchShipDatas().Remove(static_cast<int8_t>(slot));
-          if (self) self->ExpeditionShipState();
+          if (!self) return;
+          self->SetupDetailInfo();
+          self->ExpeditionShipState();
         });
       };
       UIManager::OpenWindow<UIPopup_Common>(engine::AnyList{engine::Any(params)});
@@ -969,62 +1354,16 @@ void UIPopup_ExpeditionSelect::Dispatch() {
       });
 }
 
-// ---- Result popups -------------------------------------------------------------------
-
-namespace {
-std::string ExpRewardsText(const ExpeditionResults& results) {
-  std::string out;
-  for (const auto& [idx, cnt] : expedition::RewardTotals(results)) {
-    if (!out.empty()) out += ' ';
-    out += std::to_string(idx) + "x" + std::to_string(cnt);
-  }
-  return out;
-}
-}  // namespace
-
-void UIPopup_ExpeditionReward::DeclareFields(engine::WidgetFields<UIPopup_ExpeditionReward>& f) {
-  f.Field("_btnClose", &UIPopup_ExpeditionReward::_btnClose);
-  f.Field("_txtRewards", &UIPopup_ExpeditionReward::_txtRewards);
-}
-
-void UIPopup_ExpeditionReward::Awake() {
-  Arvelin::UIPopup::Awake();
-  engine::Ref<UIPopup_ExpeditionReward> self(this);
-  if (_btnClose)
-    _btnClose->onClick().AddListener([self] {
-      if (self) self->Back(std::nullopt);
-    });
-}
-
-void UIPopup_ExpeditionReward::Open(engine::AnyArgs args_) {
-  _datas.clear();
-  if (args_ && !args_->empty()) (*args_)[0].TryGet(_datas);
-  Arvelin::UIPopup::Open(std::move(args_));
-  // One ship: its own result only.
-  ExpSetText(_txtRewards, ExpRewardsText(_datas.empty() ? ExpeditionResults{} : ExpeditionResults{_datas.front()}));
-}
-
-void UIPopup_ExpeditionRewards::DeclareFields(engine::WidgetFields<UIPopup_ExpeditionRewards>& f) {
-  f.Field("_btnClose", &UIPopup_ExpeditionRewards::_btnClose);
-  f.Field("_txtRewards", &UIPopup_ExpeditionRewards::_txtRewards);
-}
-
-void UIPopup_ExpeditionRewards::Open(engine::AnyArgs args_) {
-  _datas.clear();
-  _idxs.clear();
-  if (args_ && args_->size() >= 2) {
-    (*args_)[0].TryGet(_datas);
-    (*args_)[1].TryGet(_idxs);
-  }
-  Arvelin::UIPopup::Open(std::move(args_));
-  ExpSetText(_txtRewards, ExpRewardsText(_datas));
-}
-
 // ---- Templates ----------------------------------------------------------------------------------------
 
 void RegisterExpeditionTemplates() {
   engine::Templates::RegisterDefault<UISlot_ExpeditionShipCard>();
-  RegisterWindowTemplate<UIPanel_ExpeditionMain>([](engine::TemplateContext&, UIPanel_ExpeditionMain& w) {
+  engine::Templates::RegisterDefault<UISlot_ExpeditionCharacterIcon>();
+  RegisterWindowTemplate<UIPanel_ExpeditionMain>([](engine::TemplateContext& t, UIPanel_ExpeditionMain& w) {
+    if (w._shipInfoView) {
+      UIEntry_ExpeditionShipInfo::GroupConditionSlots(t, "_shipInfoView", *w._shipInfoView);
+      UIEntry_ExpeditionShipInfo::BuildCrewIcons(t, "_shipInfoView", *w._shipInfoView);
+    }
     LayOutPartsOnGrid(w.transform());
     // The tabs are one choice.
     if (w._lobbyView) {
@@ -1034,8 +1373,8 @@ void RegisterExpeditionTemplates() {
     }
   });
   RegisterWindowTemplate<UIPopup_ExpeditionSelect>();
-  RegisterWindowTemplate<UIPopup_ExpeditionReward>();
-  RegisterWindowTemplate<UIPopup_ExpeditionRewards>();
+  RegisterExpeditionResultTemplates();
+  RegisterExpeditionMarketTemplates();
 }
 
 }  // namespace VORN

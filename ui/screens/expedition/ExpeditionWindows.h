@@ -21,12 +21,17 @@
 #include "framework/UIWindow.h"
 #include "rx/Disposable.h"
 #include "state/models/cExpeditionData.h"
+#include "tables/gen/TableForward.h"
+#include "tables/gen/cExpeditionBasicTable.h"
 #include "ui/framework/UIActiveWindows.h"
+#include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 
 namespace engine {
 template <class T>
 class WidgetFields;
+template <class T>
+class TemplateParts;
 }
 
 namespace VORN {
@@ -42,6 +47,7 @@ struct sNetRecv_ExpeditionDispatchT;
 using ExpeditionResults = std::vector<std::shared_ptr<NetPacket::sNetExpeditionCompleteT>>;
 
 class UIPanel_ExpeditionMain;
+class cCharacterData;
 
 class UISlot_ExpeditionShipCard : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_ExpeditionShipCard, Arvelin::UISlot)
@@ -111,36 +117,91 @@ class UIEntry_ExpeditionLobby : public Arvelin::UIEntry {
   int32_t _curTap = 0;
 };
 
-// The ship details view: the ship's state, its countdown with the price of
-// instant completion, and collecting; the rest in its least form: UIEntry_ExpeditionShipInfo
+// A hero of the expedition lists (crew slots, the ship's crew, a
+// condition's heroes); a covered hero cannot be chosen.
+class UISlot_ExpeditionCharacterIcon : public UISlot_CharacterIcon {
+  VORN_ENGINE_TYPE(UISlot_ExpeditionCharacterIcon, UISlot_CharacterIcon)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UISlot_ExpeditionCharacterIcon>& f);
+  // The icon's three, then [3] whether it sits in a crew slot.
+  void Setup(const engine::AnyArgs& args_) override;
+  void OnClick_Selected() override;
+  void Active(bool showCover, bool showPicture);
+  void ActiveCharIcon(bool shown);
+  bool IsShowCharIcon() const;
+
+  bool _isDispatchChar = false;
+  engine::Ref<engine::RectTransform> _objCharIcon;
+  engine::Ref<engine::Text> _txtShadowNotice;
+};
+
+// The ship details view: the ship's status, destination, conditions and
+// possible rewards, its state with its pictures, the countdown and the price
+// of instant completion, the crew, collecting, and stepping to the ships
+// the player may open.
 class UIEntry_ExpeditionShipInfo : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_ExpeditionShipInfo, Arvelin::UIEntry)
 
  public:
+  static constexpr size_t kStatusRows = 4, kStars = 5, kConditions = 3, kCrew = 5;
   static void DeclareFields(engine::WidgetFields<UIEntry_ExpeditionShipInfo>& f);
+  // The condition slots of the view at `path`: each slot's name, mark and
+  // hero-list button under a group of its own.
+  static void GroupConditionSlots(engine::TemplateContext& t, const std::string& path, UIEntry_ExpeditionShipInfo& view);
+  // The crew icons of the view at `path`, each with its own parts.
+  static void BuildCrewIcons(engine::TemplateContext& t, const std::string& path, UIEntry_ExpeditionShipInfo& view);
   // [ship list, position].
   void Setup(const engine::AnyArgs& args_) override;
   void Hide() override;
   void ClearDisposable();
   void ClearData() { ClearDisposable(); }
   int32_t CurDataIdx() const { return _curDataIdx; }
+  int32_t PrevIdx() const { return _prevIdx; }
+  int32_t NextIdx() const { return _nextIdx; }
   engine::RectTransform* ConditionGroupTF() const { return _conditionGroupTF.Get(); }
   engine::RectTransform* RewardGroupTF() const { return _rewardGroupTF.Get(); }
   const engine::Ref<Arvelin::UIButton>& BtnDispatch() const { return _btnDispatch; }
+  // Whether the player may open the ship (its requirement met).
+  static bool IsOpenCard(int64_t expeditionIdx, int64_t expeditionKey);
+  // The heroes of a condition: owned first, then not away, then the higher index.
+  static std::vector<std::shared_ptr<cCharacterData>> FindChars(const tbl::cConditionTypeTable_Record& condition);
 
+  engine::Ref<engine::Image> _imgBG;
+  engine::Ref<engine::Image> _imgShip;
   engine::Ref<engine::Text> _txtShipName;
+  engine::Ref<Arvelin::UIButton> _btnOpenStatus;
+  engine::Ref<Arvelin::UIButton> _btnCloseStatus;
+  engine::Ref<engine::RectTransform> _objStatus;
+  std::array<engine::Ref<engine::Text>, kStatusRows> _txtShipStatus;
+  std::array<engine::Ref<engine::Text>, kStatusRows> _txtShipStatusVals;
+  engine::Ref<Arvelin::UIButton> _btnPrev;
+  engine::Ref<Arvelin::UIButton> _btnNext;
+  engine::Ref<engine::Text> _txtDestinationName;
+  engine::Ref<engine::Image> _imgDestination;
+  engine::Ref<engine::Text> _txtCompleteTime;
+  std::array<engine::Ref<engine::Image>, kStars> _imgGrades;
   engine::Ref<engine::RectTransform> _conditionGroupTF;
+  std::array<engine::Ref<engine::Text>, kConditions> _txtConditionName;
+  std::array<engine::Ref<engine::Image>, kConditions> _imgConditionMark;
+  std::array<engine::Ref<Arvelin::UIButton>, kConditions> _btnConditionMenu;
+  engine::Ref<engine::Text> _txtContent;
   engine::Ref<engine::RectTransform> _rewardGroupTF;
+  engine::Ref<UILoopHorizontalScrollRect> _rewardItems;
   engine::Ref<Arvelin::UIButton> _btnDispatch;
   engine::Ref<Arvelin::UIButton> _btnReturn;
   engine::Ref<Arvelin::UIButton> _btnComplete;
   engine::Ref<engine::Text> _txtComplete;
   engine::Ref<engine::RectTransform> _objDispatchInfo;
   engine::Ref<engine::Text> _txtDispatchNotice;
+  std::array<engine::Ref<UISlot_ExpeditionCharacterIcon>, kCrew> _dispatchChars;
 
   void ExpeditionShipState();
+  void SetupDetailInfo();
+  void CheckUpSwitchBtnInfo();
   void UpdateTimer(runtime::TimeSpan left);
   void CompleteDispatch();
+  void OnClickCharMenu(size_t slot);
   int64_t ImmediateCost() const { return _immediateCost; }
   const std::string& RemainTime() const { return _remainTime; }
 
@@ -150,9 +211,17 @@ class UIEntry_ExpeditionShipInfo : public Arvelin::UIEntry {
  private:
   void ButtonActive(bool dispatched);
   void OnClickComplete();
+  void SetupConditionSlotInfo(size_t slot, const tbl::cConditionTypeTable_Record& condition);
+  void SetupRewards(const cExpeditionBasicTable::Record& row);
+  void WriteSafety(const cExpeditionBasicTable::Record& row, const cExpeditionData::cDispatchData* dispatch);
+  void StepTo(int32_t position);
+  std::vector<cExpeditionData::sShipData> _shipDatas;
   cExpeditionData::sShipData _ship;
+  std::array<std::shared_ptr<const tbl::cConditionTypeTable_Record>, kConditions> _conditionRecords;
   bool _isComplete = false;
   int32_t _curDataIdx = 0;
+  int32_t _prevIdx = -1;
+  int32_t _nextIdx = -1;
   int8_t _dispatchDataIdx = -1;
   int64_t _immediateCost = 0;
   std::string _remainTime;
@@ -240,37 +309,97 @@ class UIPanel_ExpeditionMain : public UIPanel_Active {
   std::vector<cExpeditionData::sShipData> _shipDatas;
 };
 
-// The result popups keep the results and show the added-up rewards, in
-// their least form: UIPopup_ExpeditionReward
+// One ship's result: the safety gauge its crew reached, the gain and the
+// losses, the rewards added up per item.
+class UIEntry_ExpeditionRewardInfo : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ExpeditionRewardInfo, Arvelin::UIEntry)
+
+ public:
+  static constexpr size_t kValues = 4;  // the gain, then three losses
+  static void DeclareFields(engine::WidgetFields<UIEntry_ExpeditionRewardInfo>& f);
+  // [result, ship row, crew ids].
+  void Setup(const engine::AnyArgs& args_) override;
+
+  engine::Ref<engine::Slider> _safeRateSlider;
+  engine::Ref<engine::Text> _txtRate;
+  engine::Ref<engine::Text> _txtTitle;
+  std::array<engine::Ref<engine::Text>, kValues> _rewardValues;
+  engine::Ref<UILoopHorizontalScrollRect> _rewardItems;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void WriteRate();
+};
+
+// A tab of the several-ships popup: its toggle runs the tab's action.
+class UIEntry_ExpeditionRewardTap : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_ExpeditionRewardTap, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_ExpeditionRewardTap>& f);
+  // [action taking the toggle's state, tab name].
+  void Setup(const engine::AnyArgs& args_) override;
+  const engine::Ref<Arvelin::UIToggle>& Toggle() const { return _tglTap; }
+
+  engine::Ref<Arvelin::UIToggle> _tglTap;
+  engine::Ref<engine::Text> _txtTapName;
+
+ protected:
+  void Awake() override;
+
+ private:
+  std::function<void(bool)> _onClickFunc;
+};
+
 class UIPopup_ExpeditionReward : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_ExpeditionReward, Arvelin::UIPopup)
 
  public:
   static void DeclareFields(engine::WidgetFields<UIPopup_ExpeditionReward>& f);
-  // [results, ship row, crew ids].
+  // [results (the first is shown), ship row, crew ids].
   void Open(engine::AnyArgs args_) override;
-  const ExpeditionResults& Results() const { return _datas; }
+  void Hide() override;
 
   engine::Ref<Arvelin::UIButton> _btnClose;
-  engine::Ref<engine::Text> _txtRewards;
+  engine::Ref<UIEntry_ExpeditionRewardInfo> _rewardInfo;
+  engine::Ref<engine::RectTransform> _objContents;
 
  protected:
   void Awake() override;
-  ExpeditionResults _datas;
 };
 
-class UIPopup_ExpeditionRewards : public UIPopup_ExpeditionReward {
-  VORN_ENGINE_TYPE(UIPopup_ExpeditionRewards, UIPopup_ExpeditionReward)
+class UIPopup_ExpeditionRewards : public Arvelin::UIPopup {
+  VORN_ENGINE_TYPE(UIPopup_ExpeditionRewards, Arvelin::UIPopup)
 
  public:
   static void DeclareFields(engine::WidgetFields<UIPopup_ExpeditionRewards>& f);
-  // [results, first keys, second keys, crew lists].
+  static void DeclareParts(engine::TemplateParts<UIPopup_ExpeditionRewards>& p);
+  // [results, first keys, second keys, crew lists], in one order.
   void Open(engine::AnyArgs args_) override;
-  const std::vector<int64_t>& ExpeditionIdxs() const { return _idxs; }
+  void OnClickDefaultTap(bool isClick);
+  const ExpeditionResults& Results() const { return _datas; }
+
+  engine::Ref<Arvelin::UIButton> _btnClose;
+  engine::Ref<Arvelin::UIButton> _btnEnter;
+  // The tabs' parent; the template holds the total tab and the ship tab
+  // the others are copied from.
+  engine::Ref<engine::RectTransform> _tapGroup;
+  std::vector<engine::Ref<UIEntry_ExpeditionRewardTap>> _tglTaps;
+  engine::Ref<UIEntry_ExpeditionRewardInfo> _rewardInfo;
+  engine::Ref<UILoopHorizontalScrollRect> _rewardItems;
+
+ protected:
+  void Awake() override;
 
  private:
-  std::vector<int64_t> _idxs;
+  engine::Ref<UIEntry_ExpeditionRewardTap> _totalTap;
+  engine::Ref<UIEntry_ExpeditionRewardTap> _shipTapModel;
+  ExpeditionResults _datas;
 };
+
+void RegisterExpeditionResultTemplates();
 
 void RegisterExpeditionTemplates();
 

@@ -461,6 +461,8 @@ void UIPanel_MissionMain::Show() {
     if (_tglCityTabs[i]) _tglCityTabs[i]->SetIsOnWithoutNotify(i == on);
   UpdateRedDot();
   dm->RefreshMission(static_cast<int32_t>(_mainTab));
+  // The daily tab comes on without its handler: its reset notice is written here.
+  SetMainTab(_mainTab);
 }
 
 void UIPanel_MissionMain::SetMainTab(ePeriodType mainTab) {
@@ -654,21 +656,21 @@ void UIPanel_MissionMain::OnReflash() {
         [&](NetworkManager& nm, auto cb) {
           nm.SendMissionRefresh(static_cast<eNetQuestPeriodType>(period), city, std::move(cb));
         },
-        [self](std::shared_ptr<C2S::sNetRecv_MissionRefreshT> reply) {
-          if (self) self->OnRefreshReply(*reply);
+        [self, city](std::shared_ptr<C2S::sNetRecv_MissionRefreshT> reply) {
+          if (self) self->OnRefreshReply(*reply, city);
         });
   };
   UIManager::OpenWindow<UIPopup_Common_Cost>(engine::AnyList{engine::Any(args)});
 }
 
-void UIPanel_MissionMain::OnRefreshReply(const C2S::sNetRecv_MissionRefreshT& reply) {
+void UIPanel_MissionMain::OnRefreshReply(const C2S::sNetRecv_MissionRefreshT& reply, int64_t city) {
   if (reply.Result != eNetResultType::SUCCESS) {
     Utils::OpenErrorMsg(reply.Result);
     return;
   }
   cQuestDatas* book = Book();
   if (!book) return;
-  book->SetMissionAcceptList(reply, _curMapIndex);
+  book->SetMissionAcceptList(reply, city);
   UpdateUI();
 }
 

@@ -187,7 +187,8 @@ class UIPanel_MissionMain : public UIPanel_Active {
   void OnCancel();
   void OnReward();
   void OnReflash();
-  void OnRefreshReply(const NetPacket::C2S::sNetRecv_MissionRefreshT& reply);
+  // `city`: the city the re-draw was asked for, whichever is shown by its answer.
+  void OnRefreshReply(const NetPacket::C2S::sNetRecv_MissionRefreshT& reply, int64_t city);
 
   ePeriodType _mainTab = ePeriodType::DAILY;
   int64_t _curMapIndex = 0;

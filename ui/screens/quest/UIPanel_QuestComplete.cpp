@@ -278,6 +278,7 @@ void UIPanel_QuestComplete::Awake() {
 
 void UIPanel_QuestComplete::OnDestroy() {
   _disposable.Dispose();
+  ReleaseEffects();
   Data.reset();
   Arvelin::UIPanel::OnDestroy();
 }
@@ -330,6 +331,8 @@ void UIPanel_QuestComplete::Open(engine::AnyArgs args_) {
 
 void UIPanel_QuestComplete::Close(engine::AnyArgs args_) {
   _disposable.Dispose();
+  // Closed before its next step ran: nothing else would free the effect popups.
+  ReleaseEffects();
   dungeon_ui::Show(_board.Get(), false);
   Arvelin::UIPanel::Close(std::move(args_));
 }
@@ -373,6 +376,7 @@ void UIPanel_QuestComplete::SendPkt_QuestReward() {
   DataManager* dm = DataManager::inst();
   if (!dm) return;
   UIManager::SetIsStopedUIEffectEvent(true);
+  _effectsStopped = true;
   engine::Ref<UIPanel_QuestComplete> self(this);
   dm->QuestDatas().SendPkt_QuestReward(Data, ActorID, _choiceReward,
                                        [self](std::shared_ptr<NetPacket::C2S::sNetRecv_QuestRewardT> reply) {
@@ -388,6 +392,7 @@ void UIPanel_QuestComplete::SendPkt_QuestReward() {
 void UIPanel_QuestComplete::OnRewardReply(const std::shared_ptr<NetPacket::C2S::sNetRecv_QuestRewardT>& reply) {
   if (!reply) return;
   if (reply->Result != eNetResultType::SUCCESS) {
+    _effectsStopped = false;
     UIManager::SetIsStopedUIEffectEvent(false);
     Utils::OpenErrorMsg(reply->Result);
     if (EventManager* bus = EventManager::inst()) bus->OnCallEvent(eEventType::SEMIGACHA_MAP_CLOSE);
@@ -409,7 +414,14 @@ void UIPanel_QuestComplete::OnRewardReply(const std::shared_ptr<NetPacket::C2S::
   });
 }
 
+void UIPanel_QuestComplete::ReleaseEffects() {
+  if (!_effectsStopped) return;
+  _effectsStopped = false;
+  UIManager::SetIsStopedUIEffectEvent(false);
+}
+
 void UIPanel_QuestComplete::NextStep() {
+  _effectsStopped = false;
   UIManager::SetIsStopedUIEffectEvent(false);
   MyDebug::Log([&] { return runtime::Format("UIPanel_QuestComplete.NextStep : {0}", {Data ? Data->Index() : 0}); });
   DataManager* dm = DataManager::inst();

@@ -127,8 +127,13 @@ class UIPanel_QuestComplete : public Arvelin::UIPanel {
   // The hero a recruit quest's reward gives, when its draw cut scene can play; 0 otherwise.
   int64_t RecruitCutSceneHero() const;
 
+  // Frees the effect popups this panel stopped for its claim, once.
+  void ReleaseEffects();
+
   eCompletePanel _completePanel = eCompletePanel::QUEST;
   rx::Disposable _disposable;
+  // Set from the claim until its refusal or next step frees the effect popups.
+  bool _effectsStopped = false;
   int32_t _choiceReward = 0;
   float _nextClaimAt = -1.0f;
 };

@@ -169,13 +169,16 @@ void UIPopup_QuestMessage::SetUI() {
   if (npc) {
     if (_txtNPCName) _txtNPCName->SetText(TableManager::GetLocalizeString(npc->NPC_NAME_STRKEY.view()));
     dungeon_ui::Show(_imgNPCIcon.Get(), false);
+    _portraitAsset.clear();
     if (const auto asset = MessageAssetRow(std::string(npc->TALK_IMAGE_ASSETKEY))) {
-      engine::Ref<Arvelin::UIImage> icon(_imgNPCIcon.Get());
+      engine::Ref<UIPopup_QuestMessage> self(this);
+      _portraitAsset = std::string(asset->ASSET_NAME);
+      const std::string wanted = _portraitAsset;
       _portraitLoad = UIManager::LoadAsset<engine::Sprite>(
-          std::string(asset->ASSET_NAME), std::function<void(engine::Sprite*)>([icon](engine::Sprite* s) {
-            if (!icon || !s) return;
-            icon->SetSprite(s);
-            dungeon_ui::Show(icon.Get(), true);
+          wanted, std::function<void(engine::Sprite*)>([self, wanted](engine::Sprite* s) {
+            if (!self || !s || self->_portraitAsset != wanted || !self->_imgNPCIcon) return;
+            self->_imgNPCIcon->SetSprite(s);
+            dungeon_ui::Show(self->_imgNPCIcon.Get(), true);
           }));
     }
   }

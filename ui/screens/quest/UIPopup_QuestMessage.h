@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -72,6 +73,8 @@ class UIPopup_QuestMessage : public Arvelin::UIPopup {
   bool _isDoingNext = false;
   float _clickBtnTimer = 0.0f;
   engine::RoutineHandle _portraitLoad;
+  // The portrait asked for last: an earlier speaker's arriving late is dropped.
+  std::string _portraitAsset;
 };
 
 class UIPopup_QuestAccess : public Arvelin::UIPopup {

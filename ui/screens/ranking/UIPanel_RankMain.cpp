@@ -1,6 +1,7 @@
 #include "ui/screens/ranking/UIPanel_RankMain.h"
 
 #include <exception>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
+#include "engine/ui/Toggle.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
 #include "messages/common/RankingRecords_records.h"
@@ -116,6 +118,14 @@ void RankGuildPart(Arvelin::UIImage* image, int32_t resource, int32_t colour) {
   }
   image->SetColor(RankColor(tint->MARK_COLOR.str()));
   RankSprite(image, T::UIATLAS_ICON_GUILDMARK, res->GUILD_IMAGE_ASSETKEY.str(), true);
+}
+
+// A window's tabs are one choice: turning one on turns the others off, so
+// the one left behind can be chosen again.
+void RankTabs(engine::GameObject& root, std::initializer_list<Arvelin::UIToggle*> tabs) {
+  auto* group = root.AddComponent<engine::ToggleGroup>();
+  for (Arvelin::UIToggle* tab : tabs)
+    if (tab) tab->SetGroup(group);
 }
 
 void RankGuildMark(Arvelin::UIImage* icon, Arvelin::UIImage* background, int32_t iconIdx, int32_t iconColor,
@@ -619,9 +629,11 @@ void RegisterRankMainTemplates() {
   engine::Templates::RegisterDefault<UISlot_PeerageRank>(row(kRankRowWidth, kRankRowHeight));
   engine::Templates::RegisterDefault<UISlot_SeasonReward>(row(kRewardRowWidth, kRewardRowHeight));
   RegisterWindowTemplate<UIPanel_RankMain>([](engine::TemplateContext&, UIPanel_RankMain& w) {
+    RankTabs(*w.gameObject(), {w._tglPeerageRank.Get(), w._tglFamilyBpRank.Get(), w._tglPvpRank.Get()});
     LayOutPartsOnGrid(w.transform());
   });
   RegisterWindowTemplate<UIPopup_PeerageReward>([](engine::TemplateContext&, UIPopup_PeerageReward& w) {
+    RankTabs(*w.gameObject(), {w._tglSeasonReward.Get(), w._tglBuffReward.Get(), w._tglAuraReward.Get()});
     LayOutPartsOnGrid(w.transform());
   });
 }

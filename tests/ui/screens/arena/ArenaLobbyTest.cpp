@@ -403,6 +403,29 @@ TEST_F(ui_screens_arena_lobby, SeasonReentryFreezesTheCountdown) {
   EXPECT_EQ(arena().Requests(kArenaLobbyPath), 2u);
 }
 
+// A slow answer to the automatic re-entry: the countdown's ticks meanwhile
+// send no second one, and the answer still freezes the countdown.
+TEST_F(ui_screens_arena_lobby, SeasonReentryWaitsForItsAnswer) {
+  clocks.SetUtc(runtime::DateTime(2026, 3, 31, 13, 0, 0));  // season 1 over, season 2 running
+  arena().Reply(kArenaLobbyPath, Standing(40, 5.0f, 1500));
+  auto second = Standing(40, 5.0f, 1500);
+  second.SeasonUid = 2;
+  arena().Hold(kArenaLobbyPath, second);
+  NoRanking();
+  NoRanking();
+  auto* lobby = OpenLobby();
+  ASSERT_NE(lobby, nullptr);
+  Advance(1.1f);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return arena().Requests(kArenaLobbyPath) >= 2; }, std::chrono::seconds(5)));
+  Advance(3.1f);
+  EXPECT_EQ(arena().Requests(kArenaLobbyPath), 2u) << "one automatic entry at a time";
+  arena().Release();
+  ASSERT_TRUE(arena().WaitRequests(kArenaLobbyPath, 2));
+  Tick(2);
+  EXPECT_EQ(Model().SeasonUid, 2);
+  EXPECT_FALSE(lobby->_info->IsSeasonTimerRunning());
+}
+
 // The battle button after the season's end refuses with the season text.
 TEST_F(ui_screens_arena_lobby, BattleButtonAfterTheSeasonRefuses) {
   EchoStrings({"ERRMSG_ARENA_SEASON_OFF"}, 0);

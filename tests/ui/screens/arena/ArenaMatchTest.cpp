@@ -795,6 +795,7 @@ TEST_F(ui_screens_arena_team, PreviewBuildsOneCardPerDeck) {
   EXPECT_FALSE(Shown(w->_uISlot_PvpRankTeamSlot.Get()));
   engine::Ref<UISlot_PvpRankTeamSlot> old = w->Cards()[0];
   info->DeckData.pop_back();
+  info->FamilyName = "<color=red>Boss";
   UIManager::CloseWindow<UIPopup_PvPDeckPreview>(false);
   Tick(2);
   UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_PvPDeckPreview", Arvelin::UIPopup::StaticType()),
@@ -804,6 +805,7 @@ TEST_F(ui_screens_arena_team, PreviewBuildsOneCardPerDeck) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->Cards().size(), 1u);
   EXPECT_FALSE(old) << "the earlier cards are destroyed";
+  EXPECT_EQ(Text(w->_userNameText.Get()), "<noparse><</noparse>color=red>Boss") << "a ranker's name is no markup";
 }
 
 // Dragging card 1 onto card 3 swaps decks 100 and 102 in place; the
@@ -852,6 +854,14 @@ TEST_F(ui_screens_arena_team, DraggingCardOneOntoCardThreeSwapsTheDecks) {
   e.position = centre(mine[0].Get());
   mine[0]->OnBeginDrag(e);
   ASSERT_TRUE(match->CopyedPvpTeamInfoItem);
+  {
+    auto* copy = match->CopyedPvpTeamInfoItem.Get();
+    EXPECT_TRUE(Shown(copy));
+    EXPECT_EQ(Text(copy->_teamTitleText.Get()), Text(mine[0]->_teamTitleText.Get()));
+    EXPECT_FALSE(Shown(copy->_pvpCharacterSlot[0].Get()));
+    ASSERT_TRUE(copy->_pvpCharacterSlot[1]->CharData()) << "the copy carries the dragged deck";
+    EXPECT_EQ(copy->_pvpCharacterSlot[1]->CharData()->Uid(), 21u);
+  }
   e.position = centre(mine[2].Get());
   mine[0]->OnDrag(e);
   mine[0]->OnEndDrag(e);

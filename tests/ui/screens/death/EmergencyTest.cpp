@@ -8,7 +8,9 @@
 
 #include "engine/TextAsset.h"
 #include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/Party_records.h"
 #include "messages/c2s/Team_records.h"
+#include "state/cOptionData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cUserPawnData.h"
 #include "tables/detail/Rows.h"
@@ -131,7 +133,6 @@ class ui_screens_death : public ScreenBed {
 };
 
 TEST_F(ui_screens_death, EachMapKindDrawsItsOwnWaysBack) {
-  GTEST_SKIP() << "off until mended: it fails on its first run";
   struct Case {
     const char* name;
     int64_t map;
@@ -152,6 +153,26 @@ TEST_F(ui_screens_death, EachMapKindDrawsItsOwnWaysBack) {
       {"guild battle", kGuildWar, eNetAreaType::INSTANCE_GVG, false, false, false, false, false, "",
        "UI_STRING_RESURRECT_CITY_BUTTON"},
   };
+  // In a dungeon the screen waits for the team while a party member fights on.
+  C2S::sNetRecv_NtfyPartyCreateT party;
+  party.Result = eNetResultType::SUCCESS;
+  party.PartyInfo = std::make_shared<sNetPartyInfoT>();
+  party.PartyInfo->PartyId = 77;
+  party.PartyInfo->LeaderUid = dm->FamilyUid();
+  party.PartyInfo->MaxMemberCount = 4;
+  party.PartyInfo->Option = std::make_shared<sNetPartyOptionT>();
+  for (const uint64_t member : {dm->FamilyUid(), uint64_t{5001}}) {
+    auto m = std::make_shared<sNetPartyMemberInfoT>();
+    m->UserUid = member;
+    auto hero = std::make_shared<sNetPartyCharacterInfoT>();
+    hero->ActorId = member == 5001 ? 9001 : 9000;
+    hero->CurHP = member == 5001 ? 500 : 0;
+    hero->MaxHP = 500;
+    m->CharacterInfo.push_back(hero);
+    party.PartyInfo->MemberInfos.push_back(m);
+  }
+  net().Push(uint16_t(C2S::eNetRecvPID::NtfyPartyCreate), party);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->PartyData().HasAlivePartyMember(); }));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto* w = Fall(c.map, c.area);
@@ -267,21 +288,19 @@ TEST_F(ui_screens_death, TheMainButtonAfterTheMapChangedOnlyCloses) {
 }
 
 TEST_F(ui_screens_death, TheRespawnCountdownRaisesAtTheStatueAtItsFirstNegativeSecond) {
-  GTEST_SKIP() << "off until mended: it fails on its first run";
   const std::string guild = R"([{"SYSTEMVALUEKEY": "GUILD_DUNGEON_RESURRECT_TIME", "TYPE": "INT64", "VALUE": 2500}])";
   engine::TextAsset asset("guild", std::vector<uint8_t>(guild.begin(), guild.end()));
   ASSERT_TRUE(TableManager::guildBasicTable()->Parse(&asset));
   auto* w = Fall(kRespawn);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Text(w->_timer.Get()), "UI_RESURRECT_REMAIN_TIME[2]") << "2500 ms count as 2 s";
-  std::vector<std::string> seen;
-  for (int i = 0; i < 4 && net().Sent().empty(); ++i) {
-    Advance(1.0f);
-    seen.push_back(Text(w->_timer.Get()));
-  }
-  // 0 shows until the count goes below it.
-  EXPECT_EQ(seen, (std::vector<std::string>{"UI_RESURRECT_REMAIN_TIME[1]", "UI_RESURRECT_REMAIN_TIME[0]",
-                                            "UI_RESURRECT_REMAIN_TIME[0]"}));
+  // The seconds left are cut toward zero and a tick comes a frame after its
+  // second at most: a tick just past the end still shows 0, and only the
+  // third, three seconds on, counts below it.
+  Advance(2.9f);
+  EXPECT_EQ(Text(w->_timer.Get()), "UI_RESURRECT_REMAIN_TIME[0]");
+  EXPECT_TRUE(net().Sent().empty()) << "not before the count goes below 0";
+  Advance(1.0f);
   const auto sent = ExpectResurrect(true);
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->ResurrectType, eNetResurrectType::MEMORIAL);
@@ -318,21 +337,36 @@ TEST_F(ui_screens_death, TheLowHpRuleMultipliesInSixtyFourBits) {
 }
 
 TEST_F(ui_screens_death, TheLowHpWarningClosesOnceNoHeroIsInDanger) {
-  GTEST_SKIP() << "off until mended: it fails on its first run";
   EnterField(kFieldMap);
   state.FieldTeam({{kLeader, 101}});
+  dm->OptionData().SetSliderOptionValue(eOptionNotificationSlider::NOTIFICATION_SLIDER_HERO_HP_DANGER, 30);
   auto& hero = *dm->UserPawnDatas()[0];
   hero.SetHpMax(1000);
-  hero.SetHp(1);
+  hero.SetHp(300);
+  // A system window: shown or not, it never stands in the window history.
+  const auto shown = [] {
+    auto* w = UIManager::GetWindow<UISystem_Emergency>();
+    return w && w->IsShow();
+  };
   dm->HpDangerousEmergency(true);
-  Tick(2);
-  ASSERT_TRUE(IsOpen<UISystem_Emergency>());
+  Tick(3);
+  ASSERT_TRUE(shown());
   Advance(1.1f);
-  EXPECT_TRUE(IsOpen<UISystem_Emergency>()) << "1 HP of 1000 is in danger";
-  hero.SetHp(1000);
+  EXPECT_TRUE(shown()) << "300 HP of 1000 is at the threshold";
+  hero.SetHp(301);
   Advance(1.1f);
   Tick();
-  EXPECT_FALSE(IsOpen<UISystem_Emergency>());
+  EXPECT_FALSE(shown()) << "its own check closes it";
+
+  // Healed while it shows, the client state's next look hides it at once.
+  hero.SetHp(1);
+  dm->HpDangerousEmergency(true);
+  Tick(3);
+  ASSERT_TRUE(shown());
+  hero.SetHp(1000);
+  dm->HpDangerousEmergency(false);
+  Tick(3);
+  EXPECT_FALSE(shown());
 }
 
 }  // namespace

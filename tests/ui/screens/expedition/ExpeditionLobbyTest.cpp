@@ -4,6 +4,8 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/AssetCatalogue.h"
+#include "engine/ui/Sprite.h"
 #include "engine/web/WebRequest.h"
 #include "messages/c2s/Expedition_records.h"
 #include "messages/c2wb/Ranking_records.h"
@@ -15,8 +17,13 @@
 #include "state/models/cExpeditionData.h"
 #include "tests/fixtures/peers/CdnPeerTrust.h"
 #include "tests/fixtures/peers/TlsHttpServer.h"
+#include "tests/ui/screens/expedition/ExpeditionTestSupport.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "shell/Consts.h"
+#include "state/cCharacterData.h"
+#include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
 
 namespace {
@@ -205,8 +212,8 @@ TEST_F(screens_expedition_lobby, CollectingOneShipSendsItsSlotAndShowsTheSingleP
   Tick(3);
   auto* popup = UIManager::GetWindow<UIPopup_ExpeditionReward>();
   ASSERT_TRUE(popup && popup->IsShow());
-  EXPECT_EQ(dynamic_cast<UIPopup_ExpeditionRewards*>(popup), nullptr);
-  EXPECT_EQ(Text(popup->_txtRewards.Get()), "7001x3");
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_ExpeditionRewards>());
+  EXPECT_EQ(screentest::ExpeditionItemRows(popup->_rewardInfo->_rewardItems.Get()), (std::vector<std::string>{"7001x3"}));
   EXPECT_FALSE(Model().DispatchShipDatas().ContainsKey(0));
   EXPECT_TRUE(Model().DispatchShipDatas().ContainsKey(2));
   EXPECT_TRUE(w->_lobbyView->_imgReceiveBtnBlind->enabled());
@@ -235,10 +242,95 @@ TEST_F(screens_expedition_lobby, CollectingSeveralShipsSendsOneRequestAndAddsThe
   Tick(3);
   auto* popup = UIManager::GetWindow<UIPopup_ExpeditionRewards>();
   ASSERT_TRUE(popup && popup->IsShow());
-  EXPECT_EQ(Text(popup->_txtRewards.Get()), "7001x5");
-  EXPECT_EQ(popup->ExpeditionIdxs(), (std::vector<int64_t>{100, 101}));
+  EXPECT_EQ(screentest::ExpeditionItemRows(popup->_rewardItems.Get()), (std::vector<std::string>{"7001x5"}));
+  EXPECT_EQ(popup->Results().size(), 2u);
   EXPECT_EQ(Model().DispatchShipDatas().Count(), 1);
   EXPECT_NE(std::find(sound->played.begin(), sound->played.end(), "SE SE_UI_EXPEDITION_RESULT_02"), sound->played.end());
+}
+
+// The several-ships popup: its total tab, then one tab per ship, the tabs
+// beyond the template's two copied and kept for later openings.
+TEST_F(screens_expedition_lobby, SeveralResultsShowTheTotalThenEachShipOnItsTab) {
+  EchoStrings({"UI_EXPEDITION_RESULT_TOP_01", "UI_EXPEDITION_RESULT_TOP_02"}, 1);
+  const auto result = [](std::vector<std::pair<int64_t, int64_t>> rewards, int32_t gain, std::vector<int32_t> losses) {
+    auto r = LobbyResult(eNetResultType::SUCCESS, 0, 0);
+    for (auto [item, count] : rewards) {
+      auto line = std::make_shared<NetPacket::sNetItemIdxCntT>();
+      line->ItemIdx = item;
+      line->ItemCnt = count;
+      r->Rewards.push_back(line);
+    }
+    r->GainCnt = gain;
+    for (int32_t l : losses) r->LossInfos.push_back(l);
+    return r;
+  };
+  PushDispatches({LobbyDispatch(0, 100, kLobbyNow - 5), LobbyDispatch(1, 101, kLobbyNow - 3), LobbyDispatch(4, 102, kLobbyNow - 1)});
+  Tick(2);
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Click(w->_lobbyView->_btnAllReceive.Get()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionCompleteT>(2503), nullptr);
+  C2S::sNetRecv_ExpeditionCompleteT reply;
+  // Equipment 7101 and material 7001 from the first two ships; the third lost.
+  reply.ResultInfos.push_back(result({{7101, 2}, {7001, 5}}, 3, {}));
+  reply.ResultInfos.push_back(result({{7001, 7}, {7101, 2}}, 1, {0, 0, 0}));
+  reply.ResultInfos.push_back(result({}, 0, {0, 2}));
+  net().Reply(2703, reply);
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_ExpeditionRewards>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  // The total: a piece of equipment per row, each made with the total.
+  EXPECT_TRUE(Shown(popup->_rewardItems.Get()));
+  EXPECT_FALSE(Shown(popup->_rewardInfo.Get()));
+  EXPECT_EQ(screentest::ExpeditionItemRows(popup->_rewardItems.Get()),
+            (std::vector<std::string>{"7101x4", "7101x4", "7101x4", "7101x4", "7001x12"}));
+  ASSERT_EQ(popup->_tglTaps.size(), 4u);
+  std::vector<std::string> names;
+  for (const auto& tap : popup->_tglTaps) names.push_back(Shown(tap.Get()) ? Text(tap->_txtTapName.Get()) : "(hidden)");
+  EXPECT_EQ(names, (std::vector<std::string>{"UI_EXPEDITION_RESULT_TOTAL", "DEST_100", "DEST_101", "DEST_102"}));
+
+  // The third ship's own result.
+  PressPart(popup->_tglTaps[3]->Toggle().Get());
+  auto* info = popup->_rewardInfo.Get();
+  ASSERT_TRUE(Shown(info));
+  EXPECT_FALSE(Shown(popup->_rewardItems.Get()));
+  EXPECT_EQ(Text(info->_txtTitle.Get()), "UI_EXPEDITION_RESULT_TOP_01[DEST_102]");
+  std::vector<std::string> values;
+  for (const auto& v : info->_rewardValues) values.push_back(Text(v.Get()));
+  // With no exponent set: the gain (1 * 10 + 1) * 0, the losses (1 + 1) * L * 10.
+  EXPECT_EQ(values, (std::vector<std::string>{"0", "0", "40", "0"}));
+  EXPECT_EQ(Text(info->_txtRate.Get()), "0/0") << "ship 102 has no safety values";
+  PressPart(popup->_tglTaps[1]->Toggle().Get());
+  EXPECT_EQ(Text(info->_txtTitle.Get()), "UI_EXPEDITION_RESULT_TOP_02[DEST_100]");
+  EXPECT_EQ(Text(info->_rewardValues[0].Get()), "33");
+  EXPECT_EQ(Text(info->_txtRate.Get()), "2/9");
+  EXPECT_EQ(screentest::ExpeditionItemRows(info->_rewardItems.Get()), (std::vector<std::string>{"7101x2", "7001x5"}));
+  ASSERT_TRUE(Click(popup->_btnEnter.Get()));
+  Tick(2);
+  EXPECT_FALSE(popup->IsShow());
+
+  // Two ships next time: the copied tabs stay, the one not needed is off.
+  PushDispatches({LobbyDispatch(2, 100, kLobbyNow - 5), LobbyDispatch(3, 101, kLobbyNow - 3)});
+  Tick(2);
+  w->Close(std::nullopt);
+  Tick(2);
+  const size_t lists = ListRequests();
+  w = Open<UIPanel_ExpeditionMain>();
+  ASSERT_NE(w, nullptr);
+  WaitList(lists + 1);
+  ASSERT_TRUE(Click(w->_lobbyView->_btnAllReceive.Get()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionCompleteT>(2503), nullptr);
+  C2S::sNetRecv_ExpeditionCompleteT again;
+  again.ResultInfos.push_back(result({{7001, 1}}, 0, {}));
+  again.ResultInfos.push_back(result({{7001, 2}}, 0, {}));
+  net().Reply(2703, again);
+  Tick(3);
+  ASSERT_TRUE(popup->IsShow());
+  ASSERT_EQ(popup->_tglTaps.size(), 4u);
+  EXPECT_TRUE(Shown(popup->_tglTaps[2].Get()));
+  EXPECT_FALSE(Shown(popup->_tglTaps[3].Get()));
+  EXPECT_TRUE(Shown(popup->_rewardItems.Get())) << "each opening starts on the total";
+  EXPECT_EQ(screentest::ExpeditionItemRows(popup->_rewardItems.Get()), (std::vector<std::string>{"7001x3"}));
 }
 
 TEST_F(screens_expedition_lobby, AnEmptyOrRefusedCompletionChangesNothing) {
@@ -381,12 +473,19 @@ namespace {
 
 TEST_F(screens_expedition_lobby, InstantCompletionChargesTheStartedUnitsThenTheShipIsCollected) {
   EchoStrings({"UI_EXPEDITION_REMAIN_TIME_02"}, 1);
+  // The crew: hero 9005, a fighter the player owns.
+  state.Hero(9005, 1001).Apply();
   PushDispatches({LobbyDispatch(5, 100, kLobbyNow + 601)});
   auto* w = OpenLobby();
   ASSERT_NE(w, nullptr);
   PressPart(Cards(w)[0]->BtnSelect().Get());
   UIEntry_ExpeditionShipInfo* info = w->_shipInfoView.Get();
   ASSERT_TRUE(Shown(info));
+  ASSERT_TRUE(Shown(info->_dispatchChars[0].Get()));
+  ASSERT_NE(info->_dispatchChars[0]->CharData(), nullptr);
+  EXPECT_EQ(info->_dispatchChars[0]->CharData()->TableIndex(), 1001);
+  EXPECT_TRUE(Shown(info->_dispatchChars[0]->_imgShadow.Get())) << "a hero away is covered";
+  EXPECT_FALSE(Shown(info->_dispatchChars[1].Get()));
   EXPECT_FALSE(Shown(info->_btnDispatch.Get()));
   EXPECT_TRUE(Shown(info->_btnReturn.Get()));
   // 601 s with a 600 s unit at 10 FESO: two started units.
@@ -453,6 +552,106 @@ TEST_F(screens_expedition_lobby, CancellingADispatchAsksFirstThenShowsTheShipAva
   EXPECT_TRUE(Shown(info->_btnDispatch.Get()));
   EXPECT_FALSE(Shown(info->_btnReturn.Get()));
   EXPECT_FALSE(Shown(info->_objDispatchInfo.Get()));
+}
+
+}  // namespace
+
+namespace {
+
+// The details of a ship as its card opens them: status, destination,
+// conditions with their heroes, possible rewards, and the steps to the
+// neighbouring ships the player may open.
+TEST_F(screens_expedition_lobby, TheShipDetailsShowTheShipAndStepOverLockedShips) {
+  Atlas(Consts::Temp::UIATLAS_ICON_JOB, {"SPR_Icon_Job_Fighter"});
+  Atlas(Consts::Temp::UIATLAS_ICON_EXPEDITION, {"SPR_Icon_Expedition_Treasure_Hunter"});
+  // Ship 100's pictures: a ship sprite and a sheet holding the card's and
+  // the details' backgrounds.
+  engine::AssetCatalogue::RegisterAsset("IMG_Ship_A", [] { return std::make_unique<engine::Sprite>("IMG_Ship_A", ""); });
+  Atlas("IMG_Back_A", {"IMG_Back_A_List", "IMG_Back_A_BG"});
+  // Heroes 1001 and 1005 (away with ship 101) are owned, 1004 is not.
+  state.Hero(9001, 1001).Hero(9003, 1005).Hero(9010, 1002).Apply();
+  // Ship 101 is locked below family level 30; away, it is listed last.
+  PushDispatches({LobbyDispatch(3, 101, kLobbyNow + 3600)});
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(CardNames(w), (std::vector<std::string>{"SHIP_100", "SHIP_102", "SHIP_101"}));
+  Tick(3);
+  const auto spriteOf = [](const engine::Ref<engine::Image>& image) {
+    return image && image->sprite() ? image->sprite()->name() : std::string("(none)");
+  };
+  EXPECT_EQ(spriteOf(Cards(w)[0]->_imgShip), "IMG_Ship_A");
+  EXPECT_EQ(spriteOf(Cards(w)[0]->_imgBG), "IMG_Back_A_List");
+  PressPart(Cards(w)[0]->BtnSelect().Get());
+  UIEntry_ExpeditionShipInfo* info = w->_shipInfoView.Get();
+  ASSERT_TRUE(Shown(info));
+
+  Tick(3);
+  EXPECT_EQ(spriteOf(info->_imgShip), "IMG_Ship_A");
+  EXPECT_EQ(spriteOf(info->_imgBG), "IMG_Back_A_BG");
+  EXPECT_EQ(Text(info->_txtDestinationName.Get()), "DEST_100");
+  EXPECT_EQ(Text(info->_txtCompleteTime.Get()), "00:10:00");
+  EXPECT_FALSE(Shown(info->_objStatus.Get()));
+  ASSERT_TRUE(Click(info->_btnOpenStatus.Get()));
+  ASSERT_TRUE(Shown(info->_objStatus.Get()));
+  std::vector<std::string> status;
+  for (size_t i = 0; i < UIEntry_ExpeditionShipInfo::kStatusRows; ++i)
+    status.push_back(Text(info->_txtShipStatus[i].Get()) + " " + Text(info->_txtShipStatusVals[i].Get()));
+  EXPECT_EQ(status, (std::vector<std::string>{"UI_EXPEDITION_SHIP_INFO_01 1~3", "UI_EXPEDITION_SHIP_INFO_02 2~9",
+                                              "UI_EXPEDITION_SHIP_INFO_03 1~4",
+                                              "UI_EXPEDITION_SHIP_INFO_04 UI_EXPEDITION_SHIP_SPEED_FAST"}));
+  std::vector<bool> stars;
+  for (const auto& s : info->_imgGrades) stars.push_back(Shown(s.Get()));
+  EXPECT_EQ(stars, (std::vector<bool>{true, true, false, false, false}));
+
+  // Two compulsory conditions, each in its own group with its icon.
+  Tick(3);
+  EXPECT_EQ(Text(info->_txtConditionName[0].Get()), "COND_FIGHTER");
+  EXPECT_EQ(Text(info->_txtConditionName[1].Get()), "COND_HUNTER");
+  EXPECT_TRUE(Shown(info->_txtConditionName[1].Get()));
+  EXPECT_FALSE(Shown(info->_txtConditionName[2].Get()));
+  EXPECT_FALSE(Shown(info->_txtContent.Get()));
+  ASSERT_NE(info->_imgConditionMark[0]->sprite(), nullptr);
+  EXPECT_EQ(info->_imgConditionMark[0]->sprite()->name(), "SPR_Icon_Job_Fighter");
+  ASSERT_NE(info->_imgConditionMark[1]->sprite(), nullptr);
+  EXPECT_EQ(info->_imgConditionMark[1]->sprite()->name(), "SPR_Icon_Expedition_Treasure_Hunter");
+
+  // The rewards: the higher grade first, then the higher index, each once,
+  // with its most as the count.
+  std::vector<std::string> rewards;
+  for (const auto& s : info->_rewardItems->ViewItemList())
+    if (auto* cell = dynamic_cast<UISlot_ItemIcon*>(s.Get()); cell && Shown(cell))
+      rewards.push_back(std::to_string(cell->ItemData()->Index()) + " " + Text(cell->_txtCount.Get()));
+  EXPECT_EQ(rewards, (std::vector<std::string>{"7101 0~4", "7001 0~8", "5001 0~12"}));
+
+  // The fighters: owned and free, owned and away, then not owned.
+  ASSERT_TRUE(Click(info->_btnConditionMenu[0].Get()));
+  Tick(3);
+  auto* heroes = UIManager::GetWindow<UIPopup_Common_UISlot>();
+  ASSERT_TRUE(heroes && heroes->IsShow());
+  EXPECT_EQ(Text(heroes->_txtTitle.Get()), "COND_FIGHTER");
+  std::vector<int64_t> listed;
+  for (const auto& row : heroes->_expeditionChar->ItemSetupArgList()) {
+    std::shared_ptr<cCharacterData> hero;
+    if (!row.empty() && row[0].TryGet(hero) && hero) listed.push_back(hero->TableIndex());
+  }
+  EXPECT_EQ(listed, (std::vector<int64_t>{1001, 1005, 1004}));
+  heroes->Back(std::nullopt);
+  Tick(2);
+
+  // Next is ship 102, which has no condition; ship 101 beyond it is locked.
+  EXPECT_FALSE(Shown(info->_btnPrev.Get()));
+  ASSERT_TRUE(Shown(info->_btnNext.Get()));
+  ASSERT_TRUE(Click(info->_btnNext.Get()));
+  EXPECT_EQ(info->CurDataIdx(), 1);
+  EXPECT_EQ(Text(info->_txtShipName.Get()), "SHIP_102");
+  EXPECT_TRUE(Shown(info->_btnPrev.Get()));
+  EXPECT_FALSE(Shown(info->_btnNext.Get()));
+  for (const auto& name : info->_txtConditionName) EXPECT_FALSE(Shown(name.Get()));
+  EXPECT_TRUE(Shown(info->_txtContent.Get()));
+  EXPECT_EQ(Text(info->_txtContent.Get()), "UI_EXPEDITION_COMPULSORY_CONDITION_NONE");
+  EXPECT_EQ(screentest::ExpeditionItemRows(info->_rewardItems.Get()), std::vector<std::string>{});
+  ASSERT_TRUE(Click(info->_btnPrev.Get()));
+  EXPECT_EQ(Text(info->_txtShipName.Get()), "SHIP_100");
 }
 
 }  // namespace

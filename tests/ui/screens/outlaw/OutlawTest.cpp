@@ -18,6 +18,7 @@
 #include "messages/common/ContentRecords_records.h"
 #include "messages/common/OutlawRecords_records.h"
 #include "messages/common/Records_records.h"
+#include "net/http/BaseHttpClient.h"
 #include "state/models/cBaronData.h"
 #include "tables/TableManager.h"
 #include "tests/ui/screens/support/ScreenBed.h"
@@ -312,9 +313,7 @@ TEST_F(screens_outlaw, TheChaseListIsAskedOnceWhileFreshAndAgainAfterReopening) 
   EXPECT_EQ(Rows<UISlot_BaronTraceItem>(w->_baronList.Get()).size(), 1u);
 }
 
-// Off until mended: its failed list does not show the notice yet.
 TEST_F(screens_outlaw, TheRankingShowsTheServersOrderAndTheOwnRowOnlyInASeason) {
-  GTEST_SKIP() << "off until mended: it fails on its first run";
   C2WB::sNetRecv_BaronRankingListT list;
   for (const auto& [rank, change] : {std::pair<uint32_t, int32_t>{1, -3}, {2, 999999}, {4, 0}}) {
     auto row = std::make_shared<sNetBaronRankingInfoT>();
@@ -361,13 +360,18 @@ TEST_F(screens_outlaw, TheRankingShowsTheServersOrderAndTheOwnRowOnlyInASeason) 
   // Out of season the own row hides and only the list is asked; a failed
   // list shows its notice rather than an empty ranking.
   clocks.SetUtc(runtime::DateTime(2026, 2, 15, 12, 0, 0));
-  web().Fail("BaronRankingList", 500);
+  // Each try of the three fails, two seconds apart.
+  for (int i = 0; i < NetPacket::BaseHttpClient::MAX_TRY_COUNT; ++i) web().Fail("BaronRankingList", 500);
   Tab(w, 0);
   Tab(w, 2);
+  for (int i = 0; i < NetPacket::BaseHttpClient::MAX_TRY_COUNT; ++i) {
+    web().Settle();
+    Advance(2.1f);
+  }
   web().Settle();
   Tick(2);
   EXPECT_EQ(web().Requests("MyBaronRanking"), 1u);
-  EXPECT_EQ(web().Requests("BaronRankingList"), 2u);
+  EXPECT_EQ(web().Requests("BaronRankingList"), 1u + NetPacket::BaseHttpClient::MAX_TRY_COUNT);
   EXPECT_FALSE(Shown(w->_objMyRankInfo.Get()));
   EXPECT_TRUE(Rows<UISlot_BaronRankItem>(w->_rankList.Get()).empty());
   EXPECT_TRUE(Shown(w->_txtRankListNotice.Get()));

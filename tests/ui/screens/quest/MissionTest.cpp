@@ -152,6 +152,7 @@ TEST_F(screens_mission, TheBoardOpensOnThePlayersUnlockedCityWithThePeriodsCount
                                                           "UI_MISSION_TAP_CITY_NAME[CITY_2|00]", "-", "-"}));
   EXPECT_EQ(board->CurMapIndex(), 2);
   EXPECT_TRUE(board->_tglCityTabs[1]->isOn());
+  EXPECT_EQ(Text(board->_txtReflashNotice.Get()), "UI_MISSION_RESET_DAILY[6]") << "04:00 UTC is 06 here";
   EXPECT_TRUE(Shown(board->_goMainRedDots[0].Get())) << "a daily mission is ready to hand in";
   EXPECT_FALSE(Shown(board->_goMainRedDots[1].Get()));
   // The last unlocked city's maxima stand: 4 daily, less 1 done and 2 taken.
@@ -175,7 +176,7 @@ TEST_F(screens_mission, TheBoardOpensOnThePlayersUnlockedCityWithThePeriodsCount
   EXPECT_EQ(Rows(*board).front(), "Q305 MAP_10 c");
   EXPECT_EQ(Buttons(*board), "C");
 
-  // The weekly tab: its own counts, and the reset hour in local time (04:00 UTC is 06 here).
+  // The weekly tab: its own counts and reset hour.
   ASSERT_TRUE(Click(board->_tglMain[1].Get()));
   EXPECT_EQ(board->MainTab(), VORN::ePeriodType::WEEKLY);
   EXPECT_EQ(Text(board->_txtReflashNotice.Get()), "UI_MISSION_RESET_WEEKLY[6]");
@@ -189,6 +190,17 @@ TEST_F(screens_mission, TheBoardOpensOnThePlayersUnlockedCityWithThePeriodsCount
   EXPECT_FALSE(Shown(board->_Area_Info.Get()));
   EXPECT_EQ(UIPanel_MissionMain::SelectedQuestData, nullptr);
   net().ExpectNothingMore();
+}
+
+TEST_F(screens_mission, TheDetailsAddAFieldMissionsMonsterLevelsToItsPlace) {
+  UIPanel_MissionMain* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(Rows(*board), (std::vector<std::string>{"Q304 MAP_20 *"}));
+  EXPECT_EQ(Text(board->_Area_Info->_Info_strQuestSubName.Get()), "MAP_20") << "a city map has no level range";
+  // The monthly mission hunts on a field map: its sector's monsters, less the field boss.
+  ASSERT_TRUE(Click(board->_tglMain[2].Get()));
+  ASSERT_EQ(Rows(*board), (std::vector<std::string>{"Q321 MAP_60 *"}));
+  EXPECT_EQ(Text(board->_Area_Info->_Info_strQuestSubName.Get()), "MAP_60 Lv.10 ~ Lv.14");
 }
 
 TEST_F(screens_mission, AcceptAndGiveUpFollowTheServersAnswers) {
@@ -291,6 +303,31 @@ TEST_F(screens_mission, APaidRedrawReplacesTheCitysOffersUntilNoneAreLeft) {
   EXPECT_EQ(Strip(), "ERRMSG_MISSION_REFRESH_MAX_FAIL");
   auto* cost = VORN::UIManager::GetWindow<VORN::UIPopup_Common_Cost>();
   EXPECT_TRUE(!cost || !cost->IsShow());
+  net().ExpectNothingMore();
+}
+
+TEST_F(screens_mission, ARedrawAnsweredAfterTheCityChangedRenewsTheCityItWasAskedFor) {
+  UIPanel_MissionMain* board = OpenBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(Click(board->_tglCityTabs[0].Get()));
+  ASSERT_TRUE(Click(board->_btnReflash.Get()));
+  Tick(3);
+  auto* cost = VORN::UIManager::GetWindow<VORN::UIPopup_Common_Cost>();
+  ASSERT_TRUE(cost && cost->IsShow());
+  Confirm(cost->BtnEnter());
+  const auto sent = net().Expect<C2S::sNetSend_MissionRefreshT>(uint16_t(Send::MissionRefresh));
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->TerrainIdx, 1);
+  // The player goes to the second city while the answer is on its way.
+  ASSERT_TRUE(Click(board->_tglCityTabs[1].Get()));
+  C2S::sNetRecv_MissionRefreshT reply;
+  reply.PeriodType = VORN::eNetQuestPeriodType::DAILY;
+  reply.RandomList = std::vector<int64_t>{302};
+  net().Reply(uint16_t(Recv::MissionRefresh), reply);
+  Tick(2);
+  EXPECT_EQ(Rows(*board), (std::vector<std::string>{"Q304 MAP_20 *"})) << "the second city keeps its offer";
+  ASSERT_TRUE(Click(board->_tglCityTabs[0].Get()));
+  EXPECT_EQ(Rows(*board), (std::vector<std::string>{"Q305 MAP_10 c*", "Q302 MAP_10 ", "Q306 MAP_10 d"}));
   net().ExpectNothingMore();
 }
 

@@ -205,6 +205,23 @@ TEST_F(screens_quest_complete, ARefusedClaimClosesTheBoardAndARepeatWithinThreeS
   EXPECT_NE(Claimed(), nullptr);
 }
 
+TEST_F(screens_quest_complete, ABoardClosedBeforeItsNextStepStillFreesTheEffectPopups) {
+  UIPanel_QuestComplete* panel = Complete(3001);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(Click(panel->_Btn_QuestReward.Get()));
+  ASSERT_NE(Claimed(), nullptr);
+  AnswerReward(3001, VORN::eNetResultType::SUCCESS);
+  Tick();
+  ASSERT_TRUE(VORN::UIManager::IsStopedUIEffectEvent());
+  // Another flow closes the board within the half second before its next step.
+  VORN::UIManager::CloseWindow<UIPanel_QuestComplete>(false);
+  Tick();
+  ASSERT_FALSE(IsOpen<UIPanel_QuestComplete>());
+  Advance(1.0f);
+  EXPECT_FALSE(VORN::UIManager::IsStopedUIEffectEvent()) << "the field's effect popups go on";
+  net().ExpectNothingMore();
+}
+
 TEST_F(screens_quest_complete, ARecruitQuestPlaysTheHeroDrawOnlyWhenItsSceneExists) {
   struct Case {
     const char* what;

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/ui/Sprite.h"
+#include "framework/BaseAssetManager.h"
 #include "messages/c2s/Quest_records.h"
 #include "shell/EventManager.h"
 #include "shell/events/EventRecords.h"
@@ -111,6 +114,26 @@ TEST_F(screens_quest_message, NextAndSkipReportTheStepAfterTheLastShown) {
   ASSERT_TRUE(Click(popup->_btnNext.Get()));
   EXPECT_FALSE(IsOpen<UIPopup_QuestMessage>());
   EXPECT_EQ(heard, (std::vector<std::pair<int64_t, int32_t>>{{9004, 2}}));
+}
+
+TEST_F(screens_quest_message, AnEarlierSpeakersPortraitArrivingLateIsDropped) {
+  for (const char* sprite : {"SPR_Talk_30", "SPR_Talk_40"})
+    engine::AssetCatalogue::RegisterAsset(sprite, [name = std::string(sprite)] {
+      return std::make_unique<engine::Sprite>(name, "");
+    });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  Assets::Hold("SPR_Talk_30");
+  UIPopup_QuestMessage* popup = OpenTalk(9007, 1, engine::Any());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(Shown(popup->_imgNPCIcon.Get())) << "no portrait while the speaker's loads";
+  ASSERT_TRUE(Click(popup->_btnNext.Get()));
+  ASSERT_EQ(Text(popup->_txtNPCName.Get()), "NPC_40");
+  Tick(2);
+  ASSERT_TRUE(Shown(popup->_imgNPCIcon.Get()));
+  EXPECT_EQ(popup->_imgNPCIcon->sprite()->name(), "SPR_Talk_40");
+  Assets::Release("SPR_Talk_30");
+  Tick(3);
+  EXPECT_EQ(popup->_imgNPCIcon->sprite()->name(), "SPR_Talk_40") << "the page shows its own speaker";
 }
 
 TEST_F(screens_quest_message, ATriggersTalkReportsItsCharactersTalkEnd) {

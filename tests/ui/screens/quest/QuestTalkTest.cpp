@@ -378,6 +378,10 @@ TEST_F(screens_quest_talk, TheHistoryReplaysAClearedQuestsTalksBySpeaker) {
   entry->QuestIdx = 501;
   entry->History = "1";
   saved.History.push_back(entry);
+  auto objective = std::make_shared<VORN::NetPacket::sNetQuestTalkHistoryT>();
+  objective->QuestIdx = 505;
+  objective->History = "1";
+  saved.History.push_back(objective);
   dm->RecvPkt_QuestTalkHistory(saved);
 
   UIPopup_QuestTalkHistory* popup = Open<UIPopup_QuestTalkHistory>(engine::AnyList{engine::Any(int64_t{501})}, 5);
@@ -406,6 +410,20 @@ TEST_F(screens_quest_talk, TheHistoryReplaysAClearedQuestsTalksBySpeaker) {
   EXPECT_EQ(shown(popup->_leftTalkSlot), (std::vector<std::string>{"T9004_1"}));
   EXPECT_EQ(shown(popup->_midTalkSlot), (std::vector<std::string>{}));
   EXPECT_EQ(shown(popup->_rightTalkSlot), (std::vector<std::string>{}));
+
+  // A talk objective's pages come between the registration and completion talks.
+  popup = Open<UIPopup_QuestTalkHistory>(engine::AnyList{engine::Any(int64_t{505})});
+  EXPECT_EQ(Text(popup->_txtTitle.Get()), "QUEST_505");
+  EXPECT_EQ(shown(popup->_leftTalkSlot), (std::vector<std::string>{"T9004_1", "ANS_X"}));
+  EXPECT_EQ(shown(popup->_midTalkSlot), (std::vector<std::string>{"OPT_X"}));
+  EXPECT_EQ(shown(popup->_rightTalkSlot), (std::vector<std::string>{"T9003_1"}));
+
+  // No text record: the title stays and the list is empty.
+  popup = Open<UIPopup_QuestTalkHistory>(engine::AnyList{engine::Any(int64_t{999})});
+  EXPECT_EQ(Text(popup->_txtTitle.Get()), "QUEST_505");
+  EXPECT_TRUE(shown(popup->_leftTalkSlot).empty());
+  EXPECT_TRUE(shown(popup->_midTalkSlot).empty());
+  EXPECT_TRUE(shown(popup->_rightTalkSlot).empty());
   ASSERT_TRUE(Click(popup->_btnClose.Get()));
   EXPECT_FALSE(IsOpen<UIPopup_QuestTalkHistory>());
 }

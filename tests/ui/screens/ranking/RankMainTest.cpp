@@ -9,6 +9,7 @@
 
 #include "messages/c2wb/Ranking_records.h"
 #include "messages/common/RankingRecords_records.h"
+#include "net/http/BaseHttpClient.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cPeerageSeasonRewardTable.h"
 #include "tables/gen/cPeerageSeasonTable.h"
@@ -123,6 +124,15 @@ class ui_screens_ranking : public ScreenBed {
     web().Settle();
     Tick(3);
   }
+  // A request the web API fails is tried again two seconds later, three
+  // tries in all, before the client gives it up.
+  void SettleThroughTries() {
+    for (int i = 0; i < NetPacket::BaseHttpClient::MAX_TRY_COUNT; ++i) {
+      web().Settle();
+      Advance(2.1f);
+    }
+    Settle();
+  }
 };
 
 TEST_F(ui_screens_ranking, OpeningShowsTheBattlePowerRankingWithItsMarks) {
@@ -191,19 +201,37 @@ TEST_F(ui_screens_ranking, TheChangeMarkFollowsTheSignAndTheNewcomer) {
 }
 
 TEST_F(ui_screens_ranking, AFailedListHidesItsSectionAndSaysSo) {
-  GTEST_SKIP() << "off until mended: it fails on its first run";
   C2WB::sNetRecv_RankingMyBattlePowerT mine;
   mine.Rank = 2;
-  for (int i = 0; i < 3; ++i) {
+  // The first opening asks twice (the open and the toggle's first start), each tried three times.
+  for (int i = 0; i < 2 * NetPacket::BaseHttpClient::MAX_TRY_COUNT; ++i) {
     web().Answer("RankingMyBattlePower", mine);
     web().Fail("RankingBattlePowerList", 500);
   }
   auto* w = OpenFromTheMenu();
   ASSERT_NE(w, nullptr);
-  Settle();
+  SettleThroughTries();
   EXPECT_TRUE(Shown(w->_tfMyBpInfo.Get()));
   EXPECT_FALSE(Shown(w->_tfBpScrollInfo.Get()));
   EXPECT_EQ(Strip(), "ERRMSG_WEB_ERROR[500]") << "not an empty ranking";
+}
+
+TEST_F(ui_screens_ranking, AFailedPeerageListHidesItsSectionAndSaysSo) {
+  Season("2026-03-01", "2026-03-31");
+  ScriptBattlePower();
+  C2WB::sNetRecv_RankingMyPeerageT mine;
+  mine.Ranking = 7;
+  web().Answer("RankingMyPeerage", mine);
+  for (int i = 0; i < NetPacket::BaseHttpClient::MAX_TRY_COUNT; ++i) web().Fail("RankingPeerageList", 503);
+  auto* w = OpenFromTheMenu();
+  ASSERT_NE(w, nullptr);
+  Settle();
+  w->_tglPeerageRank->SetIsOn(true);
+  SettleThroughTries();
+  EXPECT_TRUE(Shown(w->_tfMyInfo.Get()));
+  EXPECT_EQ(Text(w->_txtMyRank.Get()), "7");
+  EXPECT_FALSE(Shown(w->_tfScrollInfo.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_WEB_ERROR[503]");
 }
 
 TEST_F(ui_screens_ranking, OutsideThePeerageSeasonTheTextShowsTwiceAndNothingIsSent) {
@@ -257,7 +285,6 @@ TEST_F(ui_screens_ranking, InTheSeasonThePeerageListAndTheOwnRowComeFromTheWeb) 
 }
 
 TEST_F(ui_screens_ranking, TheRewardsPopupOpensOnTheBuffPageAndBuildsEachPageOnce) {
-  GTEST_SKIP() << "off until mended: it fails on its first run";
   Season("2026-03-01", "2026-03-31");
   ScriptBattlePower();
   auto* w = OpenFromTheMenu();

@@ -5,6 +5,11 @@
 // through the hit test, so that the touch must reach the control.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UITestDriver.h"
+#include "messages/c2wb/Player_records.h"
+#include "state/DataManager.h"
+#include "ui/tutorial/TutorialProgress.h"
+#include "ui/tutorial/TutorialRegistry.h"
 #include "ui/tutorial/UITutorial_Base.h"
 
 namespace screentest::tutorialdrive {
@@ -118,5 +128,99 @@ class TutorialDriver {
 };
 
 inline std::string Line(const ArmedStep& a) { return a.step + " | " + a.control + " | " + a.target; }
+
+using Saves = std::vector<std::vector<int32_t>>;
+
+// The committed walk of a tutorial (tests/fixtures/tutorial/<class>.trace).
+inline std::vector<std::string> CommittedTrace(const std::string& tutorial) {
+  std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/tutorial/" + tutorial + ".trace");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  EXPECT_FALSE(lines.empty()) << "no trace committed for " << tutorial;
+  return lines;
+}
+
+// The save sender the boot installs, answering yes, with the words of each
+// save; the flags loaded as the family's entry loads them.
+class SaveLog {
+ public:
+  void Install(VORN::DataManager* dm) {
+    VORN::tutorial::ResetForTests();
+    progress_ = std::make_shared<VORN::TutorialProgress>(
+        [this](std::vector<int32_t> words, VORN::TutorialProgress::Done done) {
+          saves.push_back(words);
+          done(VORN::eNetResultType::SUCCESS);
+        });
+    VORN::TutorialProgress::Install(progress_);
+    VORN::NetPacket::C2WB::sNetRecv_TutorialListT list;
+    list.Data = {0, 0};
+    dm->RecvHttp_TutorialList(list);
+  }
+  void Uninstall() {
+    VORN::TutorialProgress::Install(nullptr);
+    VORN::tutorial::ResetForTests();
+  }
+  Saves saves;
+
+ private:
+  std::shared_ptr<VORN::TutorialProgress> progress_;
+};
+
+// Walked to its end at the pointers; the lines of the trace, and what each
+// step marked for the player (the area its overlay leaves open, "-" for none).
+inline std::vector<std::string> WalkLines(const engine::TypeInfo& tutorial, std::vector<std::string>* marked = nullptr) {
+  TutorialDriver driver(tutorial);
+  std::vector<std::string> walked;
+  for (int i = 0; i < 32; ++i) {
+    VORN::UITutorial_BaseItem* s = driver.UntilArmed();
+    if (!s) break;
+    walked.push_back(Line(driver.Read(*s)));
+    if (marked) marked->push_back(PathUnderWindow(driver.Window()->Overlay()->Hole()));
+    EXPECT_TRUE(driver.TouchPointer(*s)) << walked.back() << ": the touch reached " << driver.LastHit();
+    driver.Frame();
+  }
+  return walked;
+}
+
+// Walks the armed steps. A step named in `watched` waits on the screen, not
+// on a press, and is only read; one in `direct` has its control where the
+// headless template stacks its widgets on one spot (or gives none a size),
+// and is pressed straight;
+// any other is touched at its pointer through the hit test. After each,
+// `then` plays what the screen's peers and the player do next.
+inline std::vector<std::string> WalkWith(TutorialDriver& driver, const std::function<void(const std::string&)>& then,
+                                         const std::set<std::string>& watched = {},
+                                         const std::set<std::string>& direct = {}) {
+  std::vector<std::string> walked;
+  for (int i = 0; i < 16; ++i) {
+    VORN::UITutorial_BaseItem* s = driver.UntilArmed();
+    if (!s) break;
+    const engine::Ref<VORN::UITutorial_BaseItem> step(s);
+    const auto read = driver.Read(*s);
+    walked.push_back(Line(read));
+    if (direct.count(read.step)) {
+      EXPECT_NE(s->_uiButton.Get(), nullptr) << read.step;
+      if (engine::Button* b = s->_uiButton.Get()) b->onClick().Invoke();
+      driver.Frame();
+    } else if (!watched.count(read.step)) {
+      EXPECT_TRUE(driver.TouchPointer(*s)) << read.step << " hit " << driver.LastHit();
+      driver.Frame();
+    }
+    if (then) then(read.step);
+    // A watching step goes on by itself once its screen has moved on.
+    for (int f = 0; f < 600 && watched.count(read.step) && step && driver.Window() && driver.Window()->CurrentStep() == step.Get(); ++f)
+      driver.Frame();
+  }
+  return walked;
+}
+
+// After the walk: the window destroyed, the flag down, touch back.
+inline void ExpectGone(const engine::TypeInfo& tutorial) {
+  engine::Engine::RunFrames(2, 1.0f / 60.0f);
+  EXPECT_EQ(VORN::UIManager::GetWindow(&tutorial), nullptr) << tutorial.name << " is destroyed";
+  EXPECT_FALSE(VORN::UIManager::IsOpenedTutorialUI());
+  EXPECT_EQ(VORN::tutorial::OpenCount(), 0);
+}
 
 }  // namespace screentest::tutorialdrive

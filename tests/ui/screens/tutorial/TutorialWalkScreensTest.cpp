@@ -59,65 +59,13 @@ namespace screentest::tutorialwalkscreens {
 using namespace VORN;
 using Types::eTutorialSaveType;
 using tutorialdrive::TutorialDriver;
-using Saves = std::vector<std::vector<int32_t>>;
 
-std::vector<std::string> ScreensTrace(const std::string& tutorial) {
-  std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/tutorial/" + tutorial + ".trace");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line[0] != '#') lines.push_back(line);
-  EXPECT_FALSE(lines.empty()) << "no trace committed for " << tutorial;
-  return lines;
-}
+using tutorialdrive::ExpectGone;
+using tutorialdrive::SaveLog;
+using tutorialdrive::WalkLines;
+using Saves = tutorialdrive::Saves;
 
-// The save sender the boot installs, answering yes, with the words of each
-// save; the flags loaded as the family's entry loads them.
-class SaveLog {
- public:
-  void Install(DataManager* dm) {
-    tutorial::ResetForTests();
-    progress_ = std::make_shared<TutorialProgress>([this](std::vector<int32_t> words, TutorialProgress::Done done) {
-      saves.push_back(words);
-      done(eNetResultType::SUCCESS);
-    });
-    TutorialProgress::Install(progress_);
-    NetPacket::C2WB::sNetRecv_TutorialListT list;
-    list.Data = {0, 0};
-    dm->RecvHttp_TutorialList(list);
-  }
-  void Uninstall() {
-    TutorialProgress::Install(nullptr);
-    tutorial::ResetForTests();
-  }
-  Saves saves;
-
- private:
-  std::shared_ptr<TutorialProgress> progress_;
-};
-
-// Walked to its end at the pointers; the lines of the trace, and what each
-// step marked for the player (the area its overlay leaves open, "-" for none).
-std::vector<std::string> WalkLines(const engine::TypeInfo& tutorial, std::vector<std::string>* marked = nullptr) {
-  TutorialDriver driver(tutorial);
-  std::vector<std::string> walked;
-  for (int i = 0; i < 32; ++i) {
-    UITutorial_BaseItem* s = driver.UntilArmed();
-    if (!s) break;
-    walked.push_back(tutorialdrive::Line(driver.Read(*s)));
-    if (marked) marked->push_back(tutorialdrive::PathUnderWindow(driver.Window()->Overlay()->Hole()));
-    EXPECT_TRUE(driver.TouchPointer(*s)) << walked.back() << ": the touch reached " << driver.LastHit();
-    driver.Frame();
-  }
-  return walked;
-}
-
-// After the walk: the window destroyed, the flag down, touch back.
-void ExpectGone(const engine::TypeInfo& tutorial) {
-  engine::Engine::RunFrames(2, 1.0f / 60.0f);
-  EXPECT_EQ(UIManager::GetWindow(&tutorial), nullptr) << tutorial.name << " is destroyed";
-  EXPECT_FALSE(UIManager::IsOpenedTutorialUI());
-  EXPECT_EQ(tutorial::OpenCount(), 0);
-}
+std::vector<std::string> ScreensTrace(const std::string& tutorial) { return tutorialdrive::CommittedTrace(tutorial); }
 
 // ---- Enchant -----------------------------------------------------------------------------
 

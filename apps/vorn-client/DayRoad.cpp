@@ -1,0 +1,274 @@
+#include "apps/vorn-client/DayRoad.h"
+
+#include <cstdio>
+
+#include "apps/vorn-client/ArenaPresses.h"
+#include "apps/vorn-client/GuildPresses.h"
+#include "apps/vorn-client/HeroGrowthPresses.h"
+#include "apps/vorn-client/ItemPresses.h"
+#include "apps/vorn-client/MailPresses.h"
+#include "apps/vorn-client/MarketPresses.h"
+#include "apps/vorn-client/PressPhases.h"
+#include "apps/vorn-client/QuestPresses.h"
+#include "apps/vorn-client/ShopPresses.h"
+#include "engine/Input.h"
+#include "ui/framework/UIManager.h"
+#include "ui/screens/arena/UIPanel_PvPLobby.h"
+
+namespace vorn::client {
+
+namespace {
+
+// The windows the back key goes through, the last on top.
+std::string OpenWindows() {
+  std::string names;
+  for (const auto* type : VORN::UIManager::OpenedWindowTypes())
+    names += std::string(names.empty() ? "" : ", ") + (type && type->name ? type->name : "?");
+  return names;
+}
+
+// The back key once a second until the field's screen is the last window.
+bool BackToField(PressPhases& presses, double now) {
+  presses.waited = "the field again by the back key (open: " + OpenWindows() + ")";
+  if (VORN::UIManager::IsRunMain(VORN::UIManager::GetLastWindowType())) return FieldSettled();
+  if (presses.pressedAt < 0 || now >= presses.pressedAt + 1) {
+    presses.pressedAt = now;
+    // The window manager reads the back key from the key state, not the device events.
+    engine::Input::PressKey(engine::KeyCode::Escape);
+  }
+  return false;
+}
+
+// Sequences played one after another, each from the field, the back key
+// between them: true once the last is through and the field is back.
+class Chain {
+ public:
+  using Part = std::function<bool(double now, std::string& why)>;
+  void Add(Part part) { parts_.push_back(std::move(part)); }
+  bool Step(double now, std::string& why) {
+    while (at_ < parts_.size()) {
+      if (!parts_[at_](now, why)) return false;
+      ++at_;
+      back_ = PressPhases{};
+      closed_ = false;
+    }
+    return true;
+  }
+  // The back key until the field; true once it stands.
+  bool Back(double now, std::string& why) {
+    if (!closed_) closed_ = BackToField(back_, now);
+    why = back_.waited;
+    return closed_;
+  }
+
+ private:
+  std::vector<Part> parts_;
+  size_t at_ = 0;
+  PressPhases back_;
+  bool closed_ = false;
+};
+
+// The day's family: the leading knight, his sword and the bag's stacks.
+constexpr uint64_t kKnight = 7000001;
+constexpr uint64_t kSword = 8000001, kCharms = 8000006, kMoreCharms = 8000007, kWeaponStones = 8000008;
+constexpr int64_t kSwordRow = 1101, kCharmsRow = 2201, kMoreCharmsRow = 2202;
+
+}  // namespace
+
+struct DayRoad::Stages {
+  struct Stage {
+    const char* name;
+    double limit;  // seconds from the last stage
+    // True once reached; `why` says what it waits for, `detail` what it showed.
+    std::function<bool(double now, std::string& why, std::string& detail)> step;
+  };
+  std::vector<Stage> list;
+  size_t at = 0;
+  double since = -1;
+  HeroGrowthPresses growth{{}};
+  PressPhases back;
+  // The bag: the sword refined once in the bag, then worn, then two stacks broken.
+  RefinePresses refine{kSword, kSwordRow, kWeaponStones};
+  EquipPresses equip{kKnight, kSword, kSwordRow};
+  DecomposePresses decompose{kCharms, kCharmsRow, kMoreCharms, kMoreCharmsRow};
+  Chain bag;
+  // The quest: the tracker's walk to the warden, the talk, the reward.
+  QuestTalkPresses quest;
+  Chain questRoad;
+  // The cash shop: one product bought, the locker claimed, the shop closed.
+  CashShopPresses shop;
+  Chain shopRoad;
+  // The market: one listing bought, the market closed.
+  MarketPresses market;
+  Chain marketRoad;
+  // The mailbox: the waiting letter read, the mailbox closed.
+  MailReadPresses mail;
+  Chain mailRoad;
+  // The guild: the open guild joined from the list, its lobby closed.
+  GuildJoinPresses guild;
+  Chain guildRoad;
+  // The arena: the lobby's standing, ranking and reports, the lobby closed.
+  ArenaLobbyPresses arena;
+  Chain arenaRoad;
+
+  Stages() {
+    list.push_back({"field", 30, [](double, std::string& why, std::string&) {
+                      why = "the field with its screen and the team's leader";
+                      return FieldSettled();
+                    }});
+    list.push_back({"hero growth", 90, [this](double now, std::string& why, std::string& detail) {
+                      if (growth.phase < HeroGrowthPresses::kDone) {
+                        growth.Step(now);
+                        why = growth.waited;
+                        return false;
+                      }
+                      const auto& seen = growth.seen();
+                      if (seen.powerBefore == seen.powerAfter) {
+                        why = "the battle power shown to change from " + seen.powerBefore;
+                        return false;
+                      }
+                      const bool field = BackToField(back, now);
+                      why = back.waited;
+                      if (!field) return false;
+                      detail = "level " + seen.levels + ", skill at " + std::to_string(seen.skillLevel) +
+                               ", battle power " + seen.powerBefore + " -> " + seen.powerAfter;
+                      return true;
+                    }});
+    bag.Add([this](double now, std::string& why) {
+      why = "refine: " + refine.waited;
+      return refine.Step(now);
+    });
+    bag.Add([this](double now, std::string& why) { return bag.Back(now, why); });
+    bag.Add([this](double now, std::string& why) {
+      why = "equip: " + equip.waited;
+      return equip.Step(now);
+    });
+    bag.Add([this](double now, std::string& why) { return bag.Back(now, why); });
+    bag.Add([this](double now, std::string& why) {
+      why = "decompose: " + decompose.waited;
+      return decompose.Step(now);
+    });
+    bag.Add([this](double now, std::string& why) { return bag.Back(now, why); });
+    list.push_back({"bag", 90, [this](double now, std::string& why, std::string& detail) {
+                      if (!bag.Step(now, why)) return false;
+                      detail = "sword refined to step " + std::to_string(refine.stepBefore() + 1) + " and worn, " +
+                               "two stacks broken (" + decompose.confirmation() + ")";
+                      return true;
+                    }});
+    questRoad.Add([this](double now, std::string& why) {
+      quest.Step(now);
+      why = "quest: " + quest.waited;
+      return quest.phase >= QuestTalkPresses::kDone;
+    });
+    questRoad.Add([this](double now, std::string& why) { return questRoad.Back(now, why); });
+    list.push_back({"quest", 90, [this](double now, std::string& why, std::string& detail) {
+                      if (!questRoad.Step(now, why)) return false;
+                      detail = "quest " + std::to_string(QuestTalkPresses::kTalkQuest) + ": walked to " +
+                               quest.speaker + ", talked, reward claimed";
+                      return true;
+                    }});
+    shopRoad.Add([this](double now, std::string& why) {
+      const bool claimed = shop.Step(now);
+      why = "cash shop: " + shop.waited;
+      return claimed;
+    });
+    shopRoad.Add([this](double now, std::string& why) { return shopRoad.Back(now, why); });
+    list.push_back({"cash shop", 60, [this](double now, std::string& why, std::string& detail) {
+                      if (!shopRoad.Step(now, why)) return false;
+                      detail = "bought " + std::to_string(shop.boughtCount) + ", VIS " + std::to_string(shop.visBefore) +
+                               " -> " + std::to_string(shop.visAfter) + ", the locker claimed";
+                      return true;
+                    }});
+    marketRoad.Add([this](double now, std::string& why) {
+      const bool bought = market.Step(now);
+      why = "market: " + market.waited;
+      return bought;
+    });
+    marketRoad.Add([this](double now, std::string& why) { return marketRoad.Back(now, why); });
+    list.push_back({"auction", 60, [this](double now, std::string& why, std::string& detail) {
+                      if (!marketRoad.Step(now, why)) return false;
+                      detail = "bought a stack of " + std::to_string(market.boughtStack) + ", FESO " +
+                               std::to_string(market.fesoBefore) + " -> " + std::to_string(market.fesoAfter);
+                      return true;
+                    }});
+    mailRoad.Add([this](double now, std::string& why) {
+      const bool read = mail.Step(now);
+      why = "mail: " + mail.waited;
+      return read;
+    });
+    mailRoad.Add([this](double now, std::string& why) { return mailRoad.Back(now, why); });
+    list.push_back({"mail", 60, [this](double now, std::string& why, std::string& detail) {
+                      if (!mailRoad.Step(now, why)) return false;
+                      detail = "the waiting letter read: " + mail.title;
+                      return true;
+                    }});
+    guildRoad.Add([this](double now, std::string& why) {
+      const bool joined = guild.Step(now);
+      why = "guild: " + guild.waited;
+      return joined;
+    });
+    guildRoad.Add([this](double now, std::string& why) { return guildRoad.Back(now, why); });
+    list.push_back({"guild", 60, [this](double now, std::string& why, std::string& detail) {
+                      if (!guildRoad.Step(now, why)) return false;
+                      detail = "joined from the list, the lobby on " + guild.shownPage;
+                      return true;
+                    }});
+    arenaRoad.Add([this](double now, std::string& why) {
+      const bool shown = arena.Step(now);
+      why = "arena: " + arena.waited;
+      return shown;
+    });
+    // The lobby leaves by its own back button (the report page first).
+    arenaRoad.Add([this](double now, std::string& why) {
+      why = "the arena lobby closed by its back button";
+      VORN::UIPanel_PvPLobby* lobby = ShownArenaLobby();
+      if (lobby) arena.Tapped(lobby->_backBtn.Get(), now);
+      return lobby == nullptr;
+    });
+    arenaRoad.Add([this](double now, std::string& why) { return arenaRoad.Back(now, why); });
+    list.push_back({"arena", 60, [this](double now, std::string& why, std::string& detail) {
+                      if (!arenaRoad.Step(now, why)) return false;
+                      detail = arena.record + ", " + std::to_string(arena.rankers.size()) + " rankers, " +
+                               std::to_string(arena.opponents.size()) + " reports";
+                      return true;
+                    }});
+  }
+};
+
+DayRoad::DayRoad(Reached reached) : reached_(std::move(reached)), stages_(std::make_unique<Stages>()) {}
+
+DayRoad::~DayRoad() = default;
+
+std::vector<std::string> DayRoad::StageNames() {
+  std::vector<std::string> names;
+  for (const auto& stage : Stages().list) names.emplace_back(stage.name);
+  names.emplace_back("day done");
+  return names;
+}
+
+bool DayRoad::done() const { return stages_->at >= stages_->list.size(); }
+
+std::string DayRoad::Awaited() const { return done() ? "day done" : stages_->list[stages_->at].name; }
+
+void DayRoad::Step(double now) {
+  if (!failure_.empty()) return;
+  Stages& s = *stages_;
+  if (s.since < 0) s.since = now;
+  if (done()) return;
+  Stages::Stage& stage = s.list[s.at];
+  std::string why, detail;
+  if (stage.step(now, why, detail)) {
+    reached_(stage.name, now, detail);
+    ++s.at;
+    s.since = now;
+    if (done()) reached_("day done", now, {});
+    return;
+  }
+  if (now - s.since > stage.limit) {
+    char limit[48];
+    std::snprintf(limit, sizeof limit, " after %.0f s", stage.limit);
+    failure_ = "waited for " + why + limit;
+  }
+}
+
+}  // namespace vorn::client

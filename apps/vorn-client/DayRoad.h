@@ -1,0 +1,39 @@
+#pragma once
+// One player's day past the field's arrival, played by the headless player
+// through the windows with a player's presses (touches on widgets, the back
+// key): each stage in its own limit, reached when the screens show what it
+// waits for, the next begun on the field again. The first stage that does
+// not come ends the day, naming what it waited for.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorn::client {
+
+class DayRoad {
+ public:
+  // Each stage reached: its name, the time and what it showed.
+  using Reached = std::function<void(const std::string& stage, double now, const std::string& detail)>;
+  explicit DayRoad(Reached reached);
+  ~DayRoad();
+  DayRoad(const DayRoad&) = delete;
+  DayRoad& operator=(const DayRoad&) = delete;
+
+  // One look at the screens per frame.
+  void Step(double now);
+  bool done() const;
+  const std::string& failure() const { return failure_; }
+  // The stage under way ("day done" once through).
+  std::string Awaited() const;
+  // The names of the day's stages in order, the last "day done".
+  static std::vector<std::string> StageNames();
+
+ private:
+  struct Stages;
+  Reached reached_;
+  std::unique_ptr<Stages> stages_;
+  std::string failure_;
+};
+
+}  // namespace vorn::client

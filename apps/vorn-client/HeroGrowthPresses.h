@@ -1,0 +1,48 @@
+#pragma once
+// A player growing the leading knight from the field: the field menu's hero
+// button, the status tab's level-up with the automatic choice of cards (a
+// loss past the tier's cap agreed to), the promotion, the skill tab's second
+// stance unlocked and its skill raised. What the screens showed on the way
+// is kept for the caller to judge.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "apps/vorn-client/PressPhases.h"
+
+namespace vorn::client {
+
+class HeroGrowthPresses : public PressPhases {
+ public:
+  struct Options {
+    uint64_t hero = 7000001;
+    int64_t stance = 40;  // the stance unlocked
+    int64_t skill = 7011;  // the skill raised
+    // The skill levels chosen in turn: each but the last is one the server
+    // refuses, its message awaited before the next.
+    std::vector<int> skillLevels = {2};
+  };
+  struct Seen {
+    std::string addLevel, wasteWarning, levels, promotedLevel, targetBeforeRefusal;
+    std::vector<std::string> refusals;
+    std::string powerBefore, powerAfter;  // the hero screen's battle power
+    int32_t levelAfterCards = 0, levelAfterPromotion = 0, skillLevel = 0;
+    int64_t cardsLeft = -1, vis = -1;
+    bool stanceOpen = false;
+  };
+
+  explicit HeroGrowthPresses(Options options) : options_(std::move(options)) { waited = "the field"; }
+  // One look at the screens; true once the skill stands at its level with
+  // its popup closed (the hero panel stays open).
+  bool Step(double now);
+  const Seen& seen() const { return seen_; }
+  // The phase after the last.
+  static constexpr int kDone = 15;
+
+ private:
+  Options options_;
+  Seen seen_;
+  size_t levelAt_ = 0;  // the skill level chosen now
+};
+
+}  // namespace vorn::client

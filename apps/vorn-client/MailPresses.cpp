@@ -1,0 +1,62 @@
+#include "apps/vorn-client/MailPresses.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/mail/MailWindows.h"
+
+namespace vorn::client {
+
+namespace {
+
+template <class T>
+T* OpenMailWindow() {
+  return VORN::UIManager::HasOpenWindow<T>() ? VORN::UIManager::GetWindow<T>() : nullptr;
+}
+
+}  // namespace
+
+bool MailReadPresses::Step(double now) {
+  using Menu = VORN::runmain::eMenuButton;
+  auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  switch (phase) {
+    case 0: {  // the field standing: the drop menu's mail button
+      if (!FieldSettled() || !hud) return false;
+      waited = "the mailbox";
+      if (OpenMailWindow<VORN::UIPanel_MailMain>()) {
+        Next(now);
+      } else if (!hud->IsOpenDropMenu()) {
+        Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
+      } else {
+        Tapped(hud->MenuButton(Menu::MailMain), now);
+      }
+      return false;
+    }
+    case 1: {  // the letter's line, read
+      auto* box = OpenMailWindow<VORN::UIPanel_MailMain>();
+      waited = "the letter's line";
+      if (!box || !box->_entry_ScrollLetters) return false;
+      for (auto* line : box->_entry_ScrollLetters->gameObject()->GetComponentsInChildren<VORN::UISlot_MailLetter>())
+        if (line->gameObject()->activeInHierarchy() && line->MailInfo() && line->MailInfo()->Uid == letter_ &&
+            Tapped(line->_btnMessage.Get(), now)) {
+          Next(now);
+          break;
+        }
+      return false;
+    }
+    case 2: {  // the reading popup with the letter from the web server
+      auto* popup = OpenMailWindow<VORN::UIPopup_Mail_Message>();
+      waited = "the reading popup";
+      if (!popup || !popup->MailInfo()) return false;
+      title = popup->_txt_Title->text();
+      body = popup->_txt_Content->text();
+      Next(now);
+      return true;
+    }
+    default: return true;
+  }
+}
+
+}  // namespace vorn::client

@@ -1,0 +1,45 @@
+#include "apps/vorn-client/PressPhases.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITestDriver.h"
+#include "framework/WorldControl.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace vorn::client {
+
+bool Live(const engine::Component* widget) { return widget && widget->gameObject()->activeInHierarchy(); }
+
+bool Tap(engine::Component* widget) {
+  if (!Live(widget)) return false;
+  engine::UITestDriver::Press(widget->gameObject());
+  return true;
+}
+
+std::string LabelText(const engine::Component* label) {
+  if (const auto* text = dynamic_cast<const engine::Text*>(label)) return text->text();
+  return {};
+}
+
+bool PressPhases::Tapped(engine::Component* widget, double now) {
+  if ((pressedAt >= 0 && now < pressedAt + 1) || !Tap(widget)) return false;
+  pressedAt = now;
+  return true;
+}
+
+void PressPhases::Next(double now) {
+  ++phase;
+  phaseAt = now;
+}
+
+bool FieldSettled() {
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::WorldManager* wm = VORN::WorldManager::inst();
+  return zone && wm && !wm->IsMoving() && !Arvelin::WorldControl::isLoadingWorld &&
+         VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>() && zone->GetLeaderPawn();
+}
+
+}  // namespace vorn::client

@@ -1,0 +1,138 @@
+// What ./vorn run --play plays, in this process on virtual time: the day
+// scenario from the logos through the day's stages to "day done", each
+// stage line printed in order with what it showed, and the run's summary
+// line with every server's requests once.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "apps/vorn-client/DayRoad.h"
+#include "apps/vorn-client/Player.h"
+#include "tests/e2e/RoadPlay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The stage names of the printed stage lines, in order.
+std::vector<std::string> DayStageNames(const std::vector<std::string>& lines) {
+  static const std::regex kStage(R"(^vorn: stage +[0-9]+  (.*[^ ]) +[0-9]+\.[0-9]+ s.*$)");
+  std::vector<std::string> names;
+  std::smatch m;
+  for (const auto& line : lines)
+    if (std::regex_match(line, m, kStage)) names.push_back(m[1]);
+  return names;
+}
+
+// The requests each server saw, in the order the servers were first asked,
+// as the local server set counts them when it stops.
+std::string DayRequestCounts(const vorn::e2e::RoadRun& run) {
+  std::vector<std::pair<std::string, int>> counts;
+  for (const auto& e : run.peerEntries) {
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == e.server; });
+    if (it == counts.end()) counts.emplace_back(e.server, 1);
+    else ++it->second;
+  }
+  counts.emplace_back("cdn", static_cast<int>(run.cdnGets.size()));
+  std::string text;
+  for (const auto& [server, n] : counts) text += (text.empty() ? "" : ", ") + server + " " + std::to_string(n);
+  return text;
+}
+
+TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-day-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playDay = true;
+  long frames = 0;
+  double busy = 0;
+  std::chrono::steady_clock::time_point tickAt;
+  vorn::e2e::Script script;
+  script.beforeTick = [&] { tickAt = std::chrono::steady_clock::now(); };
+  script.afterTick = [&] {
+    ++frames;
+    busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - tickAt).count();
+  };
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("day"), options, dir, VORN_CLIENT_CONTENT, 400, 0, script);
+  fs::remove_all(dir);
+  std::string printed;
+  for (const auto& line : run.lines) printed += line + "\n";
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << printed << run.peers << run.log;
+
+  // The road to the run scene, then the day's stages in their order.
+  const std::vector<std::string> names = DayStageNames(run.lines);
+  const auto field = std::find(names.begin(), names.end(), "run scene requested");
+  ASSERT_NE(field, names.end()) << printed;
+  EXPECT_EQ(std::vector<std::string>(field + 1, names.end()), vorn::client::DayRoad::StageNames()) << printed;
+  EXPECT_EQ(names.back(), "day done");
+
+  // The hero stage names what the player saw change.
+  const auto hero = std::find_if(run.lines.begin(), run.lines.end(),
+                                 [](const std::string& l) { return l.find(" hero growth ") != std::string::npos; });
+  ASSERT_NE(hero, run.lines.end()) << printed;
+  EXPECT_NE(hero->find("level 10 -> 11"), std::string::npos) << *hero;
+  EXPECT_NE(hero->find("skill at 2"), std::string::npos) << *hero;
+  EXPECT_TRUE(std::regex_search(*hero, std::regex("battle power [0-9,]+ -> [0-9,]+$"))) << *hero;
+
+  // The growth requests as a server checks them: the knight's, once each.
+  std::vector<std::string> growth;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && (e.request == "ItemUseCharacterExp" || e.request == "CharacterPromotion" ||
+                               e.request == "StanceUnlock" || e.request == "SkillLevelUp")) {
+      growth.push_back(e.request);
+      EXPECT_NE(e.fields.find("7000001"), std::string::npos) << e.request << " " << e.fields;
+      EXPECT_EQ(e.outcome.rfind("growth;", 0), 0u) << e.request << " " << e.outcome;
+    }
+  EXPECT_EQ(growth, (std::vector<std::string>{"ItemUseCharacterExp", "CharacterPromotion", "StanceUnlock",
+                                              "SkillLevelUp"}))
+      << run.peers;
+
+  // Each press sent its request once, and the game server took it.
+  const std::pair<const char*, int> once[] = {{"ItemRefine", 1}, {"ItemEquip", 1},   {"ItemExtract", 1},
+                                              {"QuestReward", 1}, {"ShopBuy", 1},    {"CashLockerRecv", 1},
+                                              {"AuctionPurchase", 1}, {"GuildJoin", 1}};
+  for (const auto& [request, times] : once) {
+    int heard = 0;
+    for (const auto& e : run.peerEntries)
+      if (e.server == "game" && e.request == request) {
+        ++heard;
+        EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << request << ": " << e.outcome;
+      }
+    EXPECT_EQ(heard, times) << request << "\n" << run.peers;
+  }
+
+  // One summary line: stages, seconds, frames, engine time, each server once.
+  const double ms = frames ? busy * 1000.0 / static_cast<double>(frames) : 0.0;
+  const std::string summary = vorn::client::SummaryLine(static_cast<int>(names.size()), run.seconds, frames, ms,
+                                                        DayRequestCounts(run));
+  // The day as ./vorn run --play shows it.
+  for (const auto& line : run.lines)
+    if (line.rfind("vorn: stage", 0) == 0) std::printf("%s\n", line.c_str());
+  std::printf("%s\n", summary.c_str());
+  EXPECT_TRUE(std::regex_match(summary, std::regex("vorn: summary: [0-9]+ stages in [0-9.]+ s, [0-9]+ frames, engine "
+                                                   "time [0-9.]+ ms per frame; requests: login [0-9]+, .*game [0-9]+.*, "
+                                                   "cdn [0-9]+")))
+      << summary;
+  for (const char* server : {"login", "queue", "world", "web", "game"}) {
+    const std::string name = std::string(" ") + server + " ";
+    const size_t first = summary.find(name);
+    EXPECT_NE(first, std::string::npos) << server << " in " << summary;
+    EXPECT_EQ(summary.find(name, first + 1), std::string::npos) << server << " twice in " << summary;
+  }
+  // No credential reaches what the client prints or logs.
+  for (const char* secret : {"AUTH-7f3a9c2e41b8d605", "TK-12345678", "WB-9021", "73125", "GUEST-"}) {
+    EXPECT_EQ(printed.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(run.log.find(secret), std::string::npos) << secret;
+  }
+}
+
+}  // namespace
