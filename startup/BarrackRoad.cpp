@@ -14,7 +14,6 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UITemplates.h"
-#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "world/worlds/BarrackHallWorld.h"
 
@@ -170,13 +169,10 @@ void BarrackRoad::ResetForTests() {
 
 void RegisterBarrackWindows() {
   RegisterWindowTemplate<UIPanel_BarrackMain>();
-  RegisterChangeGroupNameTemplate();
   RegisterWindowTemplate<UIPopup_FamilyCreate>();
   RegisterStartTeamTemplates();
   RegisterMakeTeamTemplates();
   RegisterCharacterIconTemplates();
-  // The team maker's hero list and its cell.
-  RegisterHeroListTemplates();
 }
 
 bool BarrackGameWindows::IsFamilyCreateDone() {

@@ -1,11 +1,12 @@
 #include "tests/e2e/WindowCensus.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
@@ -18,8 +19,8 @@
 #include "framework/UIWindow.h"
 #include "net/tcp/NetworkManager.h"
 #include "tables/TableManager.h"
-#include "tables/gen/cCharacterBasicTable.h"
 #include "tables/TutorialSaveType.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/tutorial/TutorialRegistry.h"
 
@@ -138,8 +139,24 @@ std::vector<WindowRow> BootedWindowRegistry() {
   return rows;
 }
 
+namespace {
+
+// A quoted "UIPanel_…", "UIPopup_…", "UISystem_…" or "UITutorial_…" starting at `at` (on its opening quote), or empty.
+std::string QuotedWindowName(const std::string& body, size_t at) {
+  static constexpr std::string_view kKinds[] = {"UIPanel_", "UIPopup_", "UISystem_", "UITutorial_"};
+  const std::string_view rest = std::string_view(body).substr(at + 1);
+  for (std::string_view kind : kKinds) {
+    if (rest.substr(0, kind.size()) != kind) continue;
+    size_t end = kind.size();
+    while (end < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[end])) || rest[end] == '_')) ++end;
+    if (end > kind.size() && end < rest.size() && rest[end] == '"') return std::string(rest.substr(0, end));
+  }
+  return {};
+}
+
+}  // namespace
+
 std::vector<std::string> WindowNamesInSources(const fs::path& sourceDir) {
-  static const std::regex kName("\"(UI(Panel|Popup|System|Tutorial)_[A-Za-z0-9_]+)\"");
   std::set<std::string> names;
   for (const char* folder : kClientFolders) {
     const fs::path root = sourceDir / folder;
@@ -151,8 +168,9 @@ std::vector<std::string> WindowNamesInSources(const fs::path& sourceDir) {
       std::stringstream text;
       text << in.rdbuf();
       const std::string body = text.str();
-      for (auto it = std::sregex_iterator(body.begin(), body.end(), kName); it != std::sregex_iterator(); ++it)
-        names.insert((*it)[1].str());
+      // A plain scan: a regular expression over every source takes most of a sanitizer run.
+      for (size_t at = body.find('"'); at != std::string::npos; at = body.find('"', at + 1))
+        if (std::string name = QuotedWindowName(body, at); !name.empty()) names.insert(std::move(name));
     }
   }
   return {names.begin(), names.end()};
@@ -209,6 +227,8 @@ int WindowWalk::ActiveUiObjects() const {
       // The field's windows change by themselves; a visit is judged by what is outside them.
       const auto* window = go->GetComponent<Arvelin::UIWindow>();
       if (window && std::find(fieldWindows_.begin(), fieldWindows_.end(), window) != fieldWindows_.end()) continue;
+      // A closed window stays loaded behind its disabled canvas: none of it is on screen.
+      if (window && !window->IsShow()) continue;
       ++count;
       open.push_back(child);
     }
@@ -221,6 +241,7 @@ void WindowWalk::Begin(double now) {
   visit.name = names_[next_];
   visit.windowsBefore = ShownWindows();
   visit.uiObjectsBefore = ActiveUiObjects();
+  repliesBefore_ = RepliesOut();
   visits_.push_back(std::move(visit));
   // Resolved as the screens resolve a name.
   type_ = UIManager::ResolveWindowType(names_[next_], Arvelin::UIWindow::StaticType());
@@ -241,7 +262,9 @@ void WindowWalk::Finish() {
   WindowVisit& visit = visits_.back();
   visit.windowsAfter = ShownWindows();
   visit.uiObjectsAfter = ActiveUiObjects();
-  visit.repliesLeft = RepliesOut();
+  // What an earlier visit left unanswered was reported there.
+  visit.repliesLeft = std::max(0, RepliesOut() - repliesBefore_);
+  repliesCarried_ = RepliesOut();
   visit.idleFrameSeconds = idleTicks_ > 0 ? idleSum_ / idleTicks_ : 0;
   for (const engine::LogEntry& entry : capture_->entries())
     if (entry.type == engine::LogType::Error || entry.type == engine::LogType::Assert ||
@@ -262,13 +285,16 @@ bool WindowWalk::Frame(double now) {
       baselineFrameSeconds_ = baselineTicks_ > 0 ? baselineSum_ / baselineTicks_ : 0;
       for (const engine::TypeInfo* type : UIManager::LoadedWindowTypes())
         if (Arvelin::UIWindow* window = OnScreen(type)) fieldWindows_.push_back(window);
+      fieldUiObjects_ = ActiveUiObjects();
       phase_ = names_.empty() ? Phase::Done : Phase::Settle;
       phaseAt_ = now;
       frame_ = 0;
       return phase_ == Phase::Done;
     case Phase::Settle: {
       const bool quiet = UIManager::IsCompleteOpenWindow() && UIManager::WaitCount() == 0 &&
-                         !UIManager::CurOpeningWindowType() && RepliesOut() == 0;
+                         !UIManager::CurOpeningWindowType() && RepliesOut() <= repliesCarried_ &&
+                         // the message an earlier visit left (a refusal's strip) has gone
+                         ActiveUiObjects() <= fieldUiObjects_;
       if (!quiet && now < phaseAt_ + options_.settleLimit) return false;
       Begin(now);
       if (!quiet) visits_.back().note = "opened on a client that was not quiet";
@@ -323,7 +349,7 @@ bool WindowWalk::Frame(double now) {
       return false;
     }
     case Phase::Replies:
-      if (RepliesOut() > 0 && now < phaseAt_ + options_.repliesLimit) return false;
+      if (RepliesOut() > repliesBefore_ && now < phaseAt_ + options_.repliesLimit) return false;
       Finish();
       phaseAt_ = now;
       return phase_ == Phase::Done;

@@ -120,6 +120,9 @@ class WindowWalk {
   std::unique_ptr<engine::LogCapture> capture_;
   // Tick timing.
   double tickStart_ = 0, lastTick_ = 0;
+  int fieldUiObjects_ = 0;  // active UI objects outside the field's windows before the walk
+  int repliesBefore_ = 0;   // requests out when the visit opened
+  int repliesCarried_ = 0;  // requests earlier visits left unanswered (each reported on its own visit)
   double openClock_ = -1;  // engine time since the open request, while it is not yet shown
   uint64_t openAllocationsAt_ = 0;
   double idleSum_ = 0;

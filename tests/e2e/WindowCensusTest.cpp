@@ -40,9 +40,156 @@ const std::map<std::string, std::string> kNotBuilt = {
     {"UIPopup_QuestMessage_Page", "an animator of the quest message popup"},
 };
 
-// Windows that still log an error when the census opens them, each with what
-// it lacks; the list only shrinks.
+// Windows the walk does not pass yet (an error logged, a request unanswered,
+// something left on screen), each with what it lacks; the list only shrinks.
 const std::map<std::string, std::string> kStillLogging = {
+    {"UIPanel_ExpeditionTradeMain", "the road's content has no expedition reset time of day"},
+    {"UIPanel_AuctionMain", "the census's scenario scripts no reply to AuctionRecommand (404)"},
+    {"UIPanel_CashShopMain", "leaves a window on screen after its close"},
+    {"UIPanel_CharacterManage_New", "the road's content lacks CRI_PROB_CONSTANT and the other stat constants"},
+    {"UIPanel_DressRoom",
+     "opened bare: the census's list of arguments lacks "
+     "what its opener passes (a hero)"},
+    {"UIPanel_Dungeon", "the road's content has no dungeon resources"},
+    {"UIPanel_EquipChange", "the road's content lacks CRI_PROB_CONSTANT and the other stat constants"},
+    {"UIPanel_ExpeditionMain",
+     "the road's content lacks CRI_PROB_CONSTANT and the other stat constants; "
+     "its refusal stays on screen"},
+    {"UIPanel_GachaBox", "leaves a window on screen after its close"},
+    {"UIPanel_GuildMatching", "the census's scenario scripts no reply to GuildMyJoinReqUidList (404)"},
+    {"UIPanel_InstanceMain", "leaves a window on screen after its close"},
+    {"UIPanel_MissionMain", "the road's content lacks the atlas UIAtlas_Common_Frame"},
+    {"UIPanel_NpcShop",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the NPC's shop; its currency icon is unset)"},
+    {"UIPanel_PetMain", "the road's content lacks the rent pet 5001"},
+    {"UIPanel_PvPLobby",
+     "the census's scenario scripts no reply to "
+     "ArenaLobbyEnter (the arena server answers 404)"},
+    {"UIPanel_QuestComplete", "leaves a window on screen after its close"},
+    {"UIPanel_QuestRegistTalk",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the talk's NPC and quest); closes itself unseen"},
+    {"UIPanel_RankMain", "the census's scenario scripts no reply to the ranking requests (404)"},
+    {"UIPanel_RefineMain", "the refusal the zone map's missing reply shows stays over its visit"},
+    {"UIPanel_TeamManage", "the road's content lacks CRI_PROB_CONSTANT and the other stat constants"},
+    {"UIPanel_ZoneMap", "the census's scenario scripts no reply to EventMonsterDropList (404)"},
+    {"UIPopup_AccountAbility",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(an ability or a preset)"},
+    {"UIPopup_BuffDetailView",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the buffs shown); closes itself unseen"},
+    {"UIPopup_CashShop_DetailInfo",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(a product)"},
+    {"UIPopup_CashShop_TimeSale",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the sale's products); closes itself unseen"},
+    {"UIPopup_CharacterInfo",
+     "opened bare: the census's list of arguments "
+     "lacks what its opener passes (a hero row)"},
+    {"UIPopup_CharacterPromotion",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the hero promoted); closes itself unseen"},
+    {"UIPopup_CharacterStanceUnlock",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the stance unlocked); closes itself unseen"},
+    {"UIPopup_ChoiceBox",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the choice box item); closes itself unseen"},
+    {"UIPopup_CollectionBookComplete",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the completed book's items)"},
+    {"UIPopup_CollectionGrowAchieve",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the grown book's items)"},
+    {"UIPopup_Common",
+     "opened bare: the census's list of arguments lacks what "
+     "its opener passes (the dialog parameters)"},
+    {"UIPopup_Common_Consent",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the dialog parameters)"},
+    {"UIPopup_CraftReward",
+     "opened bare: the census's list of arguments lacks "
+     "what its opener passes (the crafted items)"},
+    {"UIPopup_DungeonDaily",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the daily dungeon's group)"},
+    {"UIPopup_DungeonExit",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the city map to return to)"},
+    {"UIPopup_EndGame",
+     "opened bare: the census's list of arguments lacks "
+     "what its opener passes (the dialog parameters)"},
+    {"UIPopup_FamilyCreate", "leaves an object on screen after its close"},
+    {"UIPopup_GuildBattleTournament",
+     "the census's scenario scripts no reply to GuildBattleTournamentList "
+     "(404); its refusal leaves a window up"},
+    {"UIPopup_GuildBenefit",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(a guild benefit row)"},
+    {"UIPopup_GuildCraftRegisterMaterial",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(a craft row)"},
+    {"UIPopup_GuildMarkSetting",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the guild's mark)"},
+    {"UIPopup_InventoryMain_New", "the road's content has no picture of hero 1001"},
+    {"UIPopup_NpcShop_Trade",
+     "opened bare: the census's list of arguments "
+     "lacks what its opener passes (its set-up)"},
+    {"UIPopup_PeerageReward",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the season's reward)"},
+    {"UIPopup_PetInfo",
+     "opened bare: the census's list of arguments lacks "
+     "what its opener passes (a pet)"},
+    {"UIPopup_PlayerData",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the player shown); closes itself unseen"},
+    {"UIPopup_ProfileFace", "the road's content lacks CRI_PROB_CONSTANT and the other stat constants"},
+    {"UIPopup_PvPSeason", "leaves a window on screen after its close"},
+    {"UIPopup_QuestMessage",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the quest's message)"},
+    {"UIPopup_RotationCharacter",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the current rotation)"},
+    {"UIPopup_SemiGachaBuyConfirm",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the product bought); closes itself unseen"},
+    {"UIPopup_StanceTooltip",
+     "opened bare: the census's list of arguments "
+     "lacks what its opener passes (a stance row)"},
+    {"UIPopup_TeamSelect", "the road's content lacks CRI_PROB_CONSTANT and the other stat constants"},
+    {"UIPopup_TopCommon",
+     "opened bare: the census's list of arguments lacks "
+     "what its opener passes (the dialog parameters)"},
+    {"UIPopup_UnLock_Contents",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the contents' record)"},
+    {"UISystem_CharacterPowerUpgrade",
+     "opened bare: the census's list of arguments lacks what its opener passes "
+     "(the power before and after); closes itself unseen"},
+    {"UISystem_Floating", "stays on screen after its close"},
+    {"UITutorial_001_7thStart", "the road's content has no record of the stance tutorial"},
+    {"UITutorial_Quest_20_SummonBook", "no save value opens it: the census has no arguments for it"},
+};
+
+// Windows the walk leaves shut, as what each leaves behind falls on the visits
+// after it: a request the census's peers never answer and the client never
+// times out (every later frame of the walk waits on it), or a tutorial step
+// whose time-out logs seconds after its visit. The list only shrinks.
+const std::map<std::string, std::string> kNeverAnswered = {
+    {"UITutorial_Quest_14_Enchant", "its first step waits for the enchant screen the census does not open"},
+    {"UITutorial_Quest_15_AccountAbility", "its first step waits for the family screen the census does not open"},
+    {"UITutorial_Quest_17_EquipChange", "its first step waits for the equipment screen the census does not open"},
+    {"UITutorial_Quest_18_Promotion", "its first step waits for the promotion screen the census does not open"},
+    {"UIPanel_Account_Info", "FamilyDetailInfo: the scenario scripts no reply"},
+    {"UIPanel_AchievementMain", "AchievementRenew: the game peer has no route for it"},
+    {"UIPanel_BaronMain", "the baron level list and ranking: the scenario scripts no reply"},
+    {"UIPanel_GuildLobby", "the guild lobby's requests: the scenario scripts no reply"},
 };
 
 std::string Describe(const WindowVisit& v) {
@@ -62,37 +209,45 @@ std::string Describe(const WindowVisit& v) {
 }
 
 bool Clean(const WindowVisit& v) {
-  return v.shown && v.gone && (v.errors.empty() || kStillLogging.count(v.name)) && v.repliesLeft == 0 &&
-         v.windowsAfter == v.windowsBefore && v.uiObjectsAfter == v.uiObjectsBefore;
+  return v.shown && v.gone && v.errors.empty() && v.repliesLeft == 0 && v.windowsAfter == v.windowsBefore &&
+         v.uiObjectsAfter == v.uiObjectsBefore;
 }
 
-// Off until the walk has passed once: the windows that need arguments are not
-// all listed yet, and two templates are still registered twice.
-TEST(window_census, EveryWindowTheBootRegistersOpensRunsAndClosesAndLeavesTheClientAsItWas) {
-  GTEST_SKIP() << "off until the walk has passed once";
+// Walks the registered windows whose names fall in [from, to), printing each visit as it ends.
+void WalkWindows(const std::string& from, const std::string& to) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-window-census-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   std::vector<WindowRow> rows;
-  std::vector<std::string> faults;
   std::unique_ptr<vorn::e2e::WindowWalk> walk;
-  size_t opened = 0;
+  std::vector<std::string> names;
+  size_t printed = 0;
+  std::vector<std::string> unclean;
+  // A visit is listed from its open on: it is reported once the next one began, or the walk ended.
+  auto report = [&](bool ended) {
+    for (; walk && printed + (ended ? 0 : 1) < walk->visits().size(); ++printed) {
+      const WindowVisit& v = walk->visits()[printed];
+      std::cout << "  " << Describe(v) << std::endl;
+      const bool listed = kStillLogging.count(v.name) > 0;
+      if (!listed && !Clean(v)) unclean.push_back(Describe(v));
+      if (listed && Clean(v)) unclean.push_back(v.name + ": passes now, take it off the list of those still logging");
+    }
+  };
   vorn::e2e::Script script;
   script.then = [&](double now) {
     if (!walk) {
       rows = vorn::e2e::BootedWindowRegistry();
-      faults = vorn::e2e::RegistryFaults(rows, vorn::e2e::WindowNamesInSources(VORN_SOURCE_DIR),
-                                         engine::registration::TypeNameClashes(), kNotBuilt);
-      std::vector<std::string> names;
-      // Each a class with its factory and template: the registry's faults name the others.
+      // Each a class with its factory and template: the registry's check names the others.
       for (const WindowRow& row : rows)
-        if (!vorn::e2e::WindowsLeftShut().count(row.name) && row.factory && row.templates > 0)
+        if (row.name >= from && (to.empty() || row.name < to) && !vorn::e2e::WindowsLeftShut().count(row.name) &&
+            !kNeverAnswered.count(row.name) && row.factory && row.templates > 0)
           names.push_back(row.name);
-      opened = names.size();
       walk =
           std::make_unique<vorn::e2e::WindowWalk>(names, &vorn::e2e::CensusArguments, vorn::e2e::WindowWalk::Options{});
     }
-    return walk->Frame(now);
+    const bool done = walk->Frame(now);
+    report(done);
+    return done;
   };
   script.beforeTick = [&] {
     if (walk) walk->BeforeTick();
@@ -100,24 +255,40 @@ TEST(window_census, EveryWindowTheBootRegistersOpensRunsAndClosesAndLeavesTheCli
   script.afterTick = [&] {
     if (walk) walk->AfterTick();
   };
-  script.realSeconds = 1500;
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("existing-family"), {true, nullptr},
-                                                     dir, VORN_CLIENT_CONTENT, 5000, 0, script);
+  script.realSeconds = 540;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 5000, 0, script);
   fs::remove_all(dir);
+  report(true);
+  std::cout << "window census: " << (walk ? walk->visits().size() : 0) << " windows opened of " << names.size()
+            << " from " << (from.empty() ? "the first" : from) << " to " << (to.empty() ? "the last" : to) << ", "
+            << rows.size() << " registered" << std::endl;
   ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure;
   ASSERT_TRUE(walk);
-  EXPECT_EQ(faults, std::vector<std::string>{}) << "the registry the boot leaves";
-  std::vector<std::string> unclean;
-  for (const WindowVisit& v : walk->visits()) {
-    std::cout << "  " << Describe(v) << "\n";
-    if (!Clean(v)) unclean.push_back(Describe(v));
-    if (kStillLogging.count(v.name) && v.errors.empty())
-      unclean.push_back(v.name + ": logs nothing now, take it off the list of those still logging");
-  }
-  std::cout << "window census: " << walk->visits().size() << " windows opened of " << rows.size() << " registered\n";
-  EXPECT_EQ(walk->visits().size(), opened) << "every window of the walk was visited";
+  EXPECT_FALSE(names.empty()) << "a share of the walk without windows";
+  EXPECT_EQ(walk->visits().size(), names.size()) << "every window of the share was visited";
+  for (const auto& [name, why] : kStillLogging)
+    if (name >= from && (to.empty() || name < to) && std::find(names.begin(), names.end(), name) == names.end())
+      unclean.push_back(name + ": not a window of the walk, take it off the list of those still logging");
   EXPECT_EQ(unclean, std::vector<std::string>{});
 }
+
+// The walk in shares by name, each its own ctest entry, that together cover every name: a single run over
+// every window takes longer than a ctest entry may under the sanitizers.
+TEST(window_census, WindowsUpToPanelNOpenRunCloseAndLeaveTheClientAsItWas) { WalkWindows("", "UIPanel_N"); }
+TEST(window_census, WindowsFromPanelNToPopupCOpenRunCloseAndLeaveTheClientAsItWas) {
+  WalkWindows("UIPanel_N", "UIPopup_C");
+}
+TEST(window_census, WindowsFromPopupCToPopupFOpenRunCloseAndLeaveTheClientAsItWas) {
+  WalkWindows("UIPopup_C", "UIPopup_F");
+}
+TEST(window_census, WindowsFromPopupFToPopupPOpenRunCloseAndLeaveTheClientAsItWas) {
+  WalkWindows("UIPopup_F", "UIPopup_P");
+}
+TEST(window_census, WindowsFromPopupPToSystemOpenRunCloseAndLeaveTheClientAsItWas) {
+  WalkWindows("UIPopup_P", "UISystem_");
+}
+TEST(window_census, SystemAndTutorialWindowsOpenRunCloseAndLeaveTheClientAsItWas) { WalkWindows("UISystem_", ""); }
 
 // The census's own check over the registry the boot leaves, and over copies
 // with one row taken out or registered twice.
@@ -133,6 +304,7 @@ TEST(window_census, ARegistryMissingAClassTheScreensOpenOrHoldingOneTwiceFailsTh
   // The check is judged by what each change adds to the faults of the registry as the boot leaves it
   // (the census itself fails on those).
   const std::vector<std::string> base = vorn::e2e::RegistryFaults(rows, opened, clashes, kNotBuilt);
+  EXPECT_EQ(base, std::vector<std::string>{}) << "the registry the boot leaves";
   auto added = [&base](const std::vector<std::string>& faults) {
     std::set<std::string> out(faults.begin(), faults.end());
     for (const std::string& fault : base) out.erase(fault);

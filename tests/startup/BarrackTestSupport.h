@@ -46,6 +46,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIServices.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
+#include "ui/screens/character/hero/UICharaterList.h"
 #include "world/manager/WorldClasses.h"
 #include "world/manager/WorldManager.h"
 #include "world/manager/WorldSeams.h"
@@ -147,6 +149,9 @@ class BarrackTest : public ::testing::Test {
     engine::Log::SetSink([this](engine::LogType, std::string_view line) { log += std::string(line) + "\n"; });
     VORN::RegisterUITemplates();
     VORN::RegisterBarrackWindows();
+    // The team maker's hero list and the family rename: the boot registers them with the hero screens.
+    VORN::RegisterHeroListTemplates();
+    VORN::RegisterChangeGroupNameTemplate();
     popups = std::make_shared<RecordingPopups>();
     VORN::Utils::SetPopupServices(popups);
     VORN::GameServices services;

@@ -7,7 +7,6 @@
 
 #include "shell/RichTextEscape.h"
 #include "shell/Utils.h"
-#include "startup/BarrackRoad.h"
 #include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "tables/TableManager.h"
 #include "ui/screens/guild/GuildRename.h"
@@ -26,11 +25,6 @@ constexpr int32_t kIcon200Mark = 6591469;  // icon 200 and background 5100, both
 
 class screens_guild_forms : public GuildBed {
  protected:
-  // The rename popup is one of the barrack's windows, which the boot registers too.
-  void RegisterTemplates() override {
-    GuildBed::RegisterTemplates();
-    VORN::RegisterBarrackWindows();
-  }
   void SetUp() override {
     GuildBed::SetUp();
     Atlas("UIAtlas_Icon_GuildMark", {"SPR_Mark_100", "SPR_Mark_200", "SPR_Mark_5000", "SPR_Mark_5100", "SPR_Mark_5200"});
