@@ -95,9 +95,9 @@ int64_t Possible(const tbl::cCraftTable_Record& record, CraftCountUse use, const
   CraftCountInputs in;
   in.held = &held;
   in.typeOf = &TypeOf;
-  // The balance is of VIS whatever the recipe's price type: the cost line
-  // and the counts read the same purse.
-  in.balance = dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : 0;
+  // The purse the server charges: a recipe priced in another currency is
+  // not held back by the VIS the cost line shows.
+  in.balance = dm ? dm->GetCurrencyCount(record.CRAFT_PRICE_TYPE) : 0;
   if (dm)
     if (const auto* l = dm->CraftLimitItemDatas().Find(record.CRAFT_INDEX)) in.limitUsed = l->_craftCount;
   in.maxCountCraft = SystemLong("ITEM_MAX_COUNT_CRAFT", 99);
@@ -500,6 +500,8 @@ void UIEntry_CraftInfo::ShowMaterialItemList(const tbl::cCraftTable_Record& reco
                             slot.amount);
       } else {
         MyDebug::LogErrorFormat("Not Found itemBasicTable Key : {0}", {slot.index1});
+        // Not the material the previous recipe had in this slot.
+        data = EmptyMaterial();
       }
     } else {
       data = EmptyMaterial();

@@ -261,7 +261,12 @@ bool UIPanel_CraftMain::IsDeadlineDate(const tbl::cCraftTable_Record& record) {
 runtime::DateTime UIPanel_CraftMain::GetResetTime(int64_t craftIdx) {
   const auto record = RecipeRow(craftIdx);
   const DateTime now = DateTime::UtcNow();
-  if (!record) return DateTime::MaxValue();
+  if (!record) {
+    MyDebug::LogErrorFormat("Not Found CraftTable Key : {0}", {craftIdx});
+    return DateTime::MaxValue();
+  }
+  // A recipe without a counter yet gets a real period end: its first craft
+  // creates the counter with it, and "never" would keep it full for good.
   DateTime stored = DateTime::MinValue();
   if (auto* dm = DataManager::inst())
     if (const auto* l = dm->CraftLimitItemDatas().Find(craftIdx)) stored = l->_resetTime;
@@ -361,6 +366,9 @@ void UIPanel_CraftMain::Open(engine::AnyArgs args_) {
   _findCraftItemIdx = 0;
   _selectItemCraftIdx = 0;
   _curHistoryType = eCraftHistoryType::NEWSELECT;
+  // Event recipes open and close while the client runs: their tab follows
+  // at each opening, not only at the window's creation.
+  if (auto* events = MainTap(eCraftMainType::EVENT)) ui::Show(events, !RecordsOf(eCraftMainType::EVENT).empty());
   int64_t v = 0;
   if (args_ && !args_->empty() && (*args_)[0].TryGet(v)) {
     if (RecipeRow(v)) {

@@ -293,6 +293,13 @@ std::shared_ptr<cUISlot_MixPetDataParams> UIEntry_PetMix::RowOfPet(int64_t petId
   return nullptr;
 }
 
+int32_t UIEntry_PetMix::CopiesInSlots(int64_t petIdx_) const {
+  int32_t n = 0;
+  for (const auto* set : {&_slotEquipIdxs_1, &_slotEquipIdxs_2})
+    for (const auto& slot : *set) n += static_cast<int32_t>(std::count(slot.begin(), slot.end(), petIdx_));
+  return n;
+}
+
 void UIEntry_PetMix::SetupPetIconScroll(cPetData::sFilterOption option_) {
   cPetData* pets = MixPets();
   std::vector<PetListKey> keys;
@@ -319,13 +326,6 @@ void UIEntry_PetMix::SetupPetIconScroll(cPetData::sFilterOption option_) {
   }
   MixShow(_imgActionBlind.Get(), false);
   SortPetKeys(keys);
-  // Copies already in the slots stay counted on their rows across a rebuild.
-  const auto inSlots = [this](int64_t petIdx) {
-    int32_t n = 0;
-    for (const auto* set : {&_slotEquipIdxs_1, &_slotEquipIdxs_2})
-      for (const auto& slot : *set) n += static_cast<int32_t>(std::count(slot.begin(), slot.end(), petIdx));
-    return n;
-  };
   const std::vector<int64_t> fresh = pets ? pets->NewPetIdxs() : std::vector<int64_t>{};
   std::vector<UILoopScrollRect::Row> rows;
   rows.reserve(keys.size());
@@ -334,7 +334,8 @@ void UIEntry_PetMix::SetupPetIconScroll(cPetData::sFilterOption option_) {
     auto params = std::make_shared<cUISlot_MixPetDataParams>(keys[i].petIdx);
     params->isNewPet = std::find(fresh.begin(), fresh.end(), keys[i].petIdx) != fresh.end();
     params->slotIdx = static_cast<int32_t>(i);
-    params->useMixCnt = inSlots(keys[i].petIdx);
+    // Copies already in the slots stay counted on their rows across a rebuild.
+    params->useMixCnt = CopiesInSlots(keys[i].petIdx);
     params->isSelect = params->useMixCnt > 0;
     params->onClickFunc = [self](int32_t slot, int64_t pet) { return self && self->OnClickPetSlot(slot, pet); };
     rows.push_back(UILoopScrollRect::Row{engine::Any(params)});
@@ -544,6 +545,17 @@ void UIEntry_PetMix::OnClickPetAutoEquip() {
     MixText(s.counts[k], runtime::Format("x{0}", {static_cast<int32_t>(perSlot)}));
     MixShow(s.icons[k], true);
     if (!slots[k].empty()) UpdatePetEquipSlot(set, static_cast<int32_t>(k), slots[k].back());
+  }
+  // The rows count the copies now in the slots: otherwise taps could add
+  // copies the player does not have.
+  if (_scrollRect) {
+    const auto count = static_cast<int32_t>(_scrollRect->ItemSetupArgList().size());
+    for (int32_t i = 0; i < count; ++i)
+      if (auto row = RowAt(i)) {
+        row->useMixCnt = CopiesInSlots(row->petIdx);
+        row->isSelect = row->useMixCnt > 0;
+      }
+    _scrollRect->RefreshCells();
   }
   SetProbabilityInfo();
 }

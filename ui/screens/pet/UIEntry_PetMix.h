@@ -119,6 +119,8 @@ class UIEntry_PetMix : public Arvelin::UIEntry {
   void ShowOdds(bool show);
   void SetLabel(std::string_view key);
   std::shared_ptr<cUISlot_MixPetDataParams> RowOfPet(int64_t petIdx_) const;
+  // Copies of the pet in the slots of both sets.
+  int32_t CopiesInSlots(int64_t petIdx_) const;
   std::shared_ptr<cUISlot_MixPetDataParams> RowAt(int32_t at) const;
 
   int32_t _totalSlotEquipCnt = 0;

@@ -23,7 +23,7 @@ using namespace VORN;
 using namespace VORN::NetPacket::C2S;
 
 constexpr uint16_t kCraftSend = 712, kCraftReply = 618;
-constexpr int64_t kArmorRecipe = 10, kWeaponRecipe = 11;
+constexpr int64_t kArmorRecipe = 10, kWeaponRecipe = 11, kSilverRecipe = 13, kLostMaterialRecipe = 14;
 
 std::shared_ptr<VORN::NetPacket::sNetCraftResultInfoT> Outcome(eNetItemCraftResultType type, int64_t crafts,
                                                                int64_t items) {
@@ -249,6 +249,68 @@ TEST_F(screens_craft_main, AMaterialJumpLeavesATrailThatLeadsBack) {
   Tick(2);
   EXPECT_EQ(w->SelectItemCraftIdx(), kArmorRecipe);
   EXPECT_TRUE(info->HistoryItemIdxs().empty());
+}
+
+// The count reads the purse the recipe is priced in, not the VIS the cost
+// line shows.
+TEST_F(screens_craft_main, ARecipePricedInSilverIsCountedBySilver) {
+  clocks.SetUtc(runtime::DateTime(2026, 6, 1, 12, 0, 0));
+  raise::PushBag(net(), {raise::Item(40, 5005, 4)});
+  Tick(2);
+  auto* w = OpenOn(kSilverRecipe);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->MainTap(eCraftMainType::EVENT)->ToggleClick());
+  ASSERT_TRUE(w->GetViewCraftSlot(kSilverRecipe));
+  EXPECT_EQ(w->GetViewCraftSlot(kSilverRecipe)->CraftMaxCnt(), 0) << "10000 VIS, no silver";
+  EXPECT_FALSE(w->_craftInfo->CraftGauge()->interactable());
+
+  sNetRecv_NtfyUpdateCurrencyT silver;
+  silver.PaidType = eNetCurrencyType::SILVER;
+  silver.PaidValue = 250;
+  silver.FreeType = eNetCurrencyType::NONE;
+  net().Push(raise::kCurrencyPush, silver);
+  Tick(2);
+  Advance(kClickGap);
+  EXPECT_TRUE(Click(w->BtnBack()));
+  Tick(3);
+  w = OpenOn(kSilverRecipe);
+  ASSERT_TRUE(w && w->GetViewCraftSlot(kSilverRecipe));
+  EXPECT_EQ(w->GetViewCraftSlot(kSilverRecipe)->CraftMaxCnt(), 2);
+  EXPECT_EQ(w->_craftInfo->CraftGauge()->maxValue(), 2.0f);
+}
+
+// The event tab follows the event recipes' dates at every opening.
+TEST_F(screens_craft_main, TheEventTabShowsOnceItsRecipesOpen) {
+  clocks.SetUtc(runtime::DateTime(2025, 6, 1, 12, 0, 0));
+  auto* w = OpenOn(kWeaponRecipe);
+  ASSERT_TRUE(w && w->MainTap(eCraftMainType::EVENT));
+  EXPECT_FALSE(Shown(w->MainTap(eCraftMainType::EVENT))) << "no event recipe is open yet";
+  Advance(kClickGap);
+  EXPECT_TRUE(Click(w->BtnBack()));
+  Tick(3);
+  clocks.SetUtc(runtime::DateTime(2026, 6, 1, 12, 0, 0));
+  w = OpenOn(kWeaponRecipe);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(Shown(w->MainTap(eCraftMainType::EVENT)));
+}
+
+// A material slot whose item has no row shows no row, not the material the
+// recipe shown before had in that slot.
+TEST_F(screens_craft_main, AMaterialWithoutAnItemRowDoesNotShowThePreviousRecipesMaterial) {
+  clocks.SetUtc(runtime::DateTime(2026, 6, 1, 12, 0, 0));
+  auto* w = OpenOn(kArmorRecipe);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(Shown(w->_craftInfo->_material1.Get()));
+  EXPECT_EQ(w->_craftInfo->_material1->ItemIdx(), 5004);
+  Advance(kClickGap);
+  EXPECT_TRUE(Click(w->BtnBack()));
+  Tick(3);
+  w = OpenOn(kLostMaterialRecipe);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->SelectItemCraftIdx(), kLostMaterialRecipe);
+  EXPECT_TRUE(Shown(w->_craftInfo->_material0.Get()));
+  EXPECT_EQ(w->_craftInfo->_material0->ItemIdx(), 5005);
+  EXPECT_FALSE(Shown(w->_craftInfo->_material1.Get()));
 }
 
 }  // namespace

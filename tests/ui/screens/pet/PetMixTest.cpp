@@ -160,7 +160,15 @@ TEST_F(screens_pet_mix, AutoRegistrationTakesTheLowestGradeThatFillsEverySlotAnd
   EXPECT_EQ(tab->SlotEquipIdxs(0)[3], (std::vector<int64_t>{502, 502}));
   EXPECT_EQ(Text(tab->_txtPossibleMixCnt.Get()), "2");
   EXPECT_EQ(Text(tab->_txtEquipCnt_1[2].Get()), "x2");
-  EXPECT_EQ(UseOf(*tab, 502), 0) << "auto registration leaves the rows' counts";
+  // The row counts the 8 copies: a tap adds the ninth and last spare one,
+  // and the cell takes no tap past it.
+  EXPECT_EQ(UseOf(*tab, 502), 8);
+  ASSERT_TRUE(Tap(*tab, 502));
+  ASSERT_TRUE(Tap(*tab, 502));
+  EXPECT_EQ(tab->TotalSlotEquipCnt(), 9);
+  EXPECT_EQ(UseOf(*tab, 502), 9);
+  ASSERT_TRUE(Click(tab->_btnReleases_1[0].Get()));
+  EXPECT_EQ(tab->TotalSlotEquipCnt(), 8);
 
   ASSERT_TRUE(Click(tab->_btnAction.Get()));
   const auto sent = net().Expect<C2S::sNetSend_PetSyntheticT>(uint16_t(MixSend::PetSynthetic));
