@@ -51,6 +51,7 @@ class UISlot_CraftRewardItem : public Arvelin::UISlot {
   bool _revealed = false;
 };
 
+// The result scene in its least form, rows revealed at a fixed step: UIPopup_CraftReward
 class UIPopup_CraftReward : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_CraftReward, Arvelin::UIPopup)
  public:
