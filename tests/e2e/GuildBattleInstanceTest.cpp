@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,11 +21,14 @@
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/cUserPawnData.h"
 #include "state/models/cGuildBattleData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleSelect.h"
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 #include "world/manager/WorldManager.h"
 #include "world/worlds/GuildBattleWorld.h"
@@ -145,6 +149,70 @@ TEST(e2e_guild_battle, AGuildBattleEndsWithTheFlightToTheFallenNexusAndTheResult
   EXPECT_EQ(std::count(instance.begin(), instance.end(), "InstanceLeave"), 1) << ::testing::PrintToString(instance);
   EXPECT_FLOAT_EQ(fallen.x, 30.0f) << "the world scene's side B show pose";
   EXPECT_LT((camera - fallen).magnitude(), 0.2f) << "camera at " << camera.x << "," << camera.y << "," << camera.z;
+}
+
+// The guild battle's hero choice, opened by its class name on the booted
+// client's field (nothing of the game opens it): the confirm asks the game
+// server for the chosen hero alone in the leader's place, and the team the
+// player sees is that hero alone.
+struct HeroChoiceRoad : vorn::e2e::RoadPhases {
+  uint64_t chosen = 0;
+  size_t listed = 0;
+  bool closed = false;
+  std::array<uint64_t, 3> team{};
+  uint64_t leader = 0;
+
+  bool Step(double now) {
+    auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_GuildBattleSelect>();
+    switch (phase) {
+      case 0:
+        waited = "the field";
+        if (!vorn::e2e::SettledField(100)) return false;
+        VORN::GameServices::Windows().OpenWindow("UIPopup_GuildBattleSelect");
+        Next(now);
+        return false;
+      case 1:
+        waited = "the hero choice with its first hero chosen";
+        if (!popup || !popup->IsShow() || !popup->SelectedCharData()) return false;
+        listed = popup->Heroes().size();
+        chosen = popup->SelectedCharData()->Uid();
+        if (Tapped(popup->_btnConfirm.Get(), now)) Next(now);
+        return false;
+      default: {
+        waited = "the choice taken";
+        if (popup && popup->IsShow()) return false;
+        closed = true;
+        VORN::DataManager* dm = VORN::DataManager::inst();
+        if (!dm) return false;
+        for (size_t i = 0; i < team.size(); ++i)
+          team[i] = dm->UserPawnDatas()[i] ? dm->UserPawnDatas()[i]->CharUid() : 0;
+        leader = dm->LeaderUid();
+        return leader == chosen;
+      }
+    }
+  }
+};
+
+TEST(e2e_guild_battle, TheHeroChoiceOpenedByNamePutsTheChosenHeroAloneInTheTeam) {
+  HeroChoiceRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "guild-battle", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_GE(road.listed, 1u);
+  EXPECT_NE(road.chosen, 0u);
+  EXPECT_TRUE(road.closed);
+  EXPECT_EQ(road.leader, road.chosen);
+  std::vector<uint64_t> fielded;
+  for (uint64_t uid : road.team)
+    if (uid != 0) fielded.push_back(uid);
+  EXPECT_EQ(fielded, std::vector<uint64_t>{road.chosen}) << "the chosen hero alone";
+  const std::vector<std::string> game = vorn::e2e::RequestsTo(run, "game");
+  EXPECT_EQ(std::count(game.begin(), game.end(), "CharacterChange"), 1) << ::testing::PrintToString(game);
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
 }
 
 }  // namespace

@@ -140,6 +140,12 @@ class MinimapControlTest : public ::testing::Test {
         rows.push_back(row);
     return rows;
   }
+  // A tap as a developer makes it: the buttons let one click through per
+  // interval, so taps come a fifth of a second apart.
+  static void Tap(engine::Component* widget) {
+    engine::Engine::RunFrames(12, 1.0f / 60.0f);
+    engine::UITestDriver::Press(widget->gameObject());
+  }
   std::vector<std::string> Labels() const {
     return {control->_txtTopLeft_X->text(), control->_txtTopLeft_Y->text(), control->_txtBottomRight_X->text(),
             control->_txtBottomRight_Y->text()};
@@ -149,21 +155,20 @@ class MinimapControlTest : public ::testing::Test {
 };
 
 TEST_F(MinimapControlTest, ARowChoosesItsPictureAndCalculatePrintsItsMarginsAndMarksItsExtremes) {
-  GTEST_SKIP() << "off until mended: the labels stay empty on its first run";
   const auto rows = Rows();
   ASSERT_EQ(rows.size(), 2u) << "a row for each picture the catalogue holds";
   EXPECT_EQ(rows[0]->_txtName->text(), "MAP_Road_01_NavMesh");
   EXPECT_EQ(rows[1]->_txtName->text(), "MAP_Sea_NavMesh");
 
   // Nothing chosen: calculate does nothing.
-  engine::UITestDriver::Press(control->_btnCalculate->gameObject());
+  Tap(control->_btnCalculate.Get());
   EXPECT_EQ(Labels(), (std::vector<std::string>{"", "", "", ""}));
 
-  engine::UITestDriver::Press(rows[0]->_btn->gameObject());
+  Tap(rows[0]->_btn.Get());
   ASSERT_NE(control->_imgNavMinimap->sprite(), nullptr);
   EXPECT_EQ(control->_imgNavMinimap->sprite()->name(), "MAP_Road_01_NavMesh");
   EXPECT_EQ(control->_minimapTexture.Get(), control->_imgNavMinimap->sprite()->texture());
-  engine::UITestDriver::Press(control->_btnCalculate->gameObject());
+  Tap(control->_btnCalculate.Get());
   EXPECT_EQ(Labels(), (std::vector<std::string>{"MAP_TOP_LEFT_X : 20", "MAP_TOP_LEFT_Y : 42",
                                                 "MAP_BOTTOM_RIGHT_X : 22", "MAP_BOTTOM_RIGHT_Y : 40"}));
   // Left, top, right, bottom, as texel - 128.
@@ -176,9 +181,9 @@ TEST_F(MinimapControlTest, ARowChoosesItsPictureAndCalculatePrintsItsMarginsAndM
   }
 
   // A picture without walkable ground is reported and changes nothing shown.
-  engine::UITestDriver::Press(rows[1]->_btn->gameObject());
+  Tap(rows[1]->_btn.Get());
   EXPECT_EQ(control->_imgNavMinimap->spriteName(), "MAP_Sea_NavMesh");
-  engine::UITestDriver::Press(control->_btnCalculate->gameObject());
+  Tap(control->_btnCalculate.Get());
   EXPECT_EQ(Labels()[0], "MAP_TOP_LEFT_X : 20");
   EXPECT_EQ(control->_tfPoint[1]->localPosition().y, 107.0f);
 }

@@ -6,6 +6,8 @@
 #include "engine/GameObject.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
+#include "framework/UIButton.h"
+#include "framework/UIWidgets.h"
 #include "messages/c2s/Shop_records.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
@@ -722,7 +724,14 @@ void RegisterScoutingHeroTemplates() {
         for (auto& currency : p._ticketCurrency) BuildCurrencyParts(currency.Get());
         const auto stanceBlock = [&t](UIPanel_SemiGachaHero::sStanceInfoUI& block, const std::string& at) {
           block._stance = t.Widget<engine::RectTransform>(at + "/_stance");
-          block._stanceIcon = WidgetWithFieldsAt<UISlot_NewStanceIcon>(t, at + "/_stance/_stanceIcon");
+          // The button sits on the icon's own object: a press that starts on
+          // it must reach the icon, which tells a tap (select) from a hold
+          // (tooltip); a child button would take the press alone.
+          const std::string icon = at + "/_stance/_stanceIcon";
+          block._stanceIcon = t.Child(icon)->AddComponent<UISlot_NewStanceIcon>();
+          block._stanceIcon->_btnSelect = block._stanceIcon->gameObject()->AddComponent<Arvelin::UIButton>();
+          block._stanceIcon->_imgStance = t.Widget<Arvelin::UIImage>(icon + "/_imgStance");
+          block._stanceIcon->_pivot = t.Widget<engine::RectTransform>(icon + "/_pivot");
           block._stanceSelect = t.Widget<engine::RectTransform>(at + "/_stance/_stanceSelect");
           for (size_t i = 0; i < block._skillSlots.size(); ++i)
             block._skillSlots[i] = WidgetWithFieldsAt<UISlot_SemiGachaHeroSkill>(

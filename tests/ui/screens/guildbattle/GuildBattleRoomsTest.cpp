@@ -797,9 +797,8 @@ TEST_F(screens_guild_battle_rooms, WithOneMateOrNoneTheObserverSaysSo) {
   for (auto& slot : observe->_ObserveCharSlots) EXPECT_FALSE(Shown(slot.Get()));
 }
 
-// Off until mended: the choice sends no request on the bed yet.
 TEST_F(screens_guild_battle_rooms, TheHeroChoicePutsTheChosenHeroAloneInTheLeadersPlace) {
-  GTEST_SKIP() << "off until mended: it fails on its first run";
+  net();  // connected to the game server, as the battle's client is
   screentest::StateBuilder heroes(dm);
   heroes.Hero(31, 101, 5).Hero(32, 102, 9).Hero(33, 190, 30).Hero(34, 105, 1).Apply();
   heroes.FieldTeam({{50, 300}, {51, 301}});

@@ -495,11 +495,19 @@ TEST_F(screens_scout_buy, ThePaymentChoiceRunsThePressedSide) {
 class screens_scout_hero : public screens_scout_buy {
  protected:
   void SetUp() override {
+    // The bed's pool never answers the hero on offer, and the hall gives up
+    // on it after its wait; the screen is opened over it here as if the
+    // hero had come, so the hall waits as long as a case runs.
+    MAP_BarrackHall_02::SetWaitTimeoutSeconds(3600.0f);
     screens_scout_buy::SetUp();
     EchoStrings({"COLLECT_HERO_PERSUASION_BUTTON", "MSG_TRY_PERSUASION_HERO", "MSG_PERSUASION_COUNT_RESET",
                  "ERRMSG_HAVE_NOT_PERSUASION_COUNT", "ERRMSG_HAVE_NOT_VIS", "MSG_CONFIRMATION_OBTAIN_HERO",
                  "MSG_PERSUASION_CHOICE_TICKET"},
                 0);
+  }
+  void TearDown() override {
+    screens_scout_buy::TearDown();
+    MAP_BarrackHall_02::SetWaitTimeoutSeconds(MAP_BarrackHall_02::kDefaultWaitTimeoutSeconds);
   }
   UIPanel_SemiGachaHero* OpenHero(int64_t product = 9006, int64_t hero = 1005) {
     std::shared_ptr<tbl::cShopBasicTable_Record> row;
@@ -753,8 +761,8 @@ TEST_F(screens_scout_hero, EmploymentPicksThePaymentByTicketsAndFeso) {
   EXPECT_EQ(FriendKind(), eNetPriceFixBuyType::REPLACE_TICKET);
 
   // Another hero of the list: a ticket price.
-  panel->SetUI(1007, TableManager::shopBasicTable()->Records() ? OfferRow(9021) : nullptr, true);
-  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(TapScout(panel, 1007));
+  ASSERT_EQ(panel->CharacterIndex(), 1007);
   EXPECT_EQ(Text(panel->_txtEmploymentPrice.Get()), "2/3");
   Tap(panel->_btnEmployment.Get());
   EXPECT_EQ(DialogText(), "ERRMSG_HAVE_NOT_VIS");
@@ -763,6 +771,19 @@ TEST_F(screens_scout_hero, EmploymentPicksThePaymentByTicketsAndFeso) {
   Tap(panel->_btnEmployment.Get());
   EXPECT_EQ(DialogText(), "MSG_CONFIRMATION_OBTAIN_HERO") << "enough tickets: confirm the ticket";
   PressDialog(0);
+  EXPECT_FALSE(IsOpen<UIPopup_SemiGachaFriend>());
+  Tap(panel->_btnEmployment.Get());
+  PressDialog(2);
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_SemiGachaFriend>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  Tap(popup->_btnConfirm.Get());
+  const auto sent = ExpectBuy();
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->PriceFixBuyType, eNetPriceFixBuyType::REPLACE_TICKET) << "a ticket price is paid in tickets";
+  EXPECT_EQ(sent->ProductIdx, 9021);
+  EXPECT_EQ(sent->StepIdx, 1);
+  ReplyBuy(eNetResultType::FAIL);
 }
 
 // While the purchase is out the panel refuses the back key; a failed
@@ -789,9 +810,7 @@ TEST_F(screens_scout_hero, ThePanelHoldsWhileThePurchaseIsOut) {
 // The stance blocks show the stances meant to be seen, each with its skills;
 // a tap on the other stance moves the mark and shows its abilities; a skill
 // shows its tooltip while pressed.
-// Off until the stance tap's mark and bars are traced: it fails on its first run.
 TEST_F(screens_scout_hero, TheStancesShowTheirSkillsAndTheTappedStancesAbilities) {
-  GTEST_SKIP() << "off until mended: it fails on its first run";
   UIPanel_SemiGachaHero* panel = OpenHero();
   ASSERT_NE(panel, nullptr);
   auto& a = panel->_aStanceInfo;
