@@ -6,6 +6,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/UIButton.h"
 #include "shell/CooltimeManager.h"
 #include "shell/UISettings.h"
@@ -212,6 +213,17 @@ TEST_F(hud_skills_bar, AStanceChangeCoolsTheStanceLeftAndLocksItsIconUntilItEnds
   EXPECT_FALSE(bar->IsStanceChangeCoolTime());
   Tick();
   EXPECT_TRUE(bar->_stanceIcons[0]->_btnSelect->interactable());
+}
+
+// A finger on the other stance's icon lands on its button; the icon itself
+// must hear the press and its release to tell a tap from a hold.
+TEST_F(hud_skills_bar, ATapOnTheOtherStancesIconStartsTheChange) {
+  auto* icon = bar->_stanceIcons[1].Get();
+  ASSERT_TRUE(icon && icon->_btnSelect);
+  engine::UITestDriver::Press(icon->_btnSelect->gameObject());
+  EXPECT_TRUE(bar->IsClickSkillSlotMove());
+  for (int frames = 0; bar->IsClickSkillSlotMove() && frames < 100; ++frames) Tick();
+  EXPECT_EQ(pawn->GetChangeReservationStanceIndex(), kBow);
 }
 
 TEST_F(hud_skills_bar, AHeroWithOneStanceCannotChangeIt) {

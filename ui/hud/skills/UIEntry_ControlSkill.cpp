@@ -573,7 +573,10 @@ void UIEntry_ControlSkill::RegisterTemplate() {
     for (size_t i = 0; i < bar._stanceIcons.size(); ++i) {
       engine::GameObject* go = t.Child("_stanceGroup/_stanceIcon" + std::to_string(i));
       auto* icon = go->AddComponent<UISlot_NewStanceIcon>();
-      icon->_btnSelect = t.Widget<Arvelin::UIButton>("_stanceGroup/_stanceIcon" + std::to_string(i) + "/_btnSelect");
+      // The button sits on the icon's own object: a press must reach the
+      // icon, which tells a tap (switch) from a hold (tooltip); a child
+      // button would take the press alone.
+      icon->_btnSelect = go->AddComponent<Arvelin::UIButton>();
       icon->_imgStance = t.Widget<Arvelin::UIImage>("_stanceGroup/_stanceIcon" + std::to_string(i) + "/_imgStance");
       bar._stanceIcons[i] = icon;
     }
