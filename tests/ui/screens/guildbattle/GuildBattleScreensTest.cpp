@@ -624,7 +624,10 @@ TEST_F(screens_guild_battle_set, APingRoundTripGivesTheMarkerAndTheNotice) {
   ASSERT_TRUE(hud && map);
   EXPECT_TRUE(PressDirect(map->_btnPings[4].Get()));
   map->_zoneClickEvent->PickAt({40.0f, -20.0f});
-  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return Shown(map->_imgPings[4].Get()); }))
+  // The marker comes with the reply, the cool-down and the notice with the
+  // push that follows it: wait for both.
+  ASSERT_TRUE(screentest::GameScript::PumpUntil(
+      [&] { return Shown(map->_imgPings[4].Get()) && Model().InGameInfo().FindPingCoolTime(4) > 0; }))
       << set->log().Text();
   Tick(2);
   EXPECT_EQ(hud->_entryNoticeMessage->FreeRowCount(), 3u);
@@ -633,12 +636,15 @@ TEST_F(screens_guild_battle_set, APingRoundTripGivesTheMarkerAndTheNotice) {
   EXPECT_NE(Outcomes()[0].find("NtfyGuildBattlePing"), std::string::npos) << Outcomes()[0];
 
   eNetResultType refused = eNetResultType::SUCCESS;
+  bool answered = false;
   NetworkManager::inst().SendGuildBattlePing(6, std::make_shared<NP::sNetVector3T>(),
-                                             [&refused](std::shared_ptr<C2S::sNetRecv_GuildBattlePingT> r) {
+                                             [&](std::shared_ptr<C2S::sNetRecv_GuildBattlePingT> r) {
+                                               answered = true;
                                                if (r) refused = r->Result;
                                              });
-  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return Outcomes().size() == 2u; }));
-  Tick(3);
+  // The peer logs its outcome before the reply reaches the client: wait for the reply itself.
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return answered; }));
+  ASSERT_EQ(Outcomes().size(), 2u);
   EXPECT_EQ(refused, eNetResultType::FAIL);
   EXPECT_NE(Outcomes()[1].find("refused: no ping slot 6"), std::string::npos) << Outcomes()[1];
 }
