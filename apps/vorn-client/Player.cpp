@@ -249,8 +249,11 @@ void Player::StepField(double now) {
     return;
   }
   lostConnection_ = false;
-  // The world gets 15 s, each kill 30 s, every other stage 10 s.
-  const double limit = fieldStage_ == 0 ? 15.0 : fieldStage_ == 12 || fieldStage_ == kFieldCount + 5 ? 30.0 : 10.0;
+  // The world gets 15 s, each kill 30 s, every other stage 10 s. The reward
+  // gets a kill's time too: a first kill that drops nothing leaves it to the
+  // next one the hunt makes.
+  const bool kill = fieldStage_ == 12 || fieldStage_ == 13 || fieldStage_ == kFieldCount + 5;
+  const double limit = fieldStage_ == 0 ? 15.0 : kill ? 30.0 : 10.0;
   VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
   VORN::DataManager* data = VORN::DataManager::inst();
   std::string why;  // what the stage still waits for

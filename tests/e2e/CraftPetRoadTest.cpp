@@ -105,8 +105,10 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
         waited = std::string("the recipe's cell: ") + (cell ? "shown" : "not shown") +
                  (cell && cell->BtnCraftItem() && cell->BtnCraftItem()->gameObject()->activeInHierarchy() ? ", live" : ", not live") +
                  ", selected " + std::to_string(craft ? craft->SelectItemCraftIdx() : -1);
-        if (craft && craft->SelectItemCraftIdx() == kRecipe && now > pressedAt + 1) {
-          Next(now);
+        // Picked: no second tap, which a slow frame could let through as a
+        // pick of the same cell again.
+        if (craft && craft->SelectItemCraftIdx() == kRecipe) {
+          if (now > pressedAt + 1) Next(now);
           return false;
         }
         if (cell) Tapped(cell->BtnCraftItem(), now);

@@ -52,8 +52,10 @@ class SideRequestSweepTest : public HttpPeerTest {
 TEST_F(SideRequestSweepTest, EveryFieldFormSendsEachFieldWhereTheSchemaPutsIt) {
   VORN::NetPacket::NetHttpClient web;
   VORN::NetPacket::NetHttpAuctionClient auction;
-  Drive(web);
-  Drive(auction);
+  // 59 requests at once against one peer: a busy machine answers the last of
+  // them well after the short limit the other cases use.
+  Drive(web, 30.0);
+  Drive(auction, 30.0);
   const auto token = std::make_shared<const std::vector<uint8_t>>(kSweepToken);
   web.SetToken(token);
   auction.SetToken(token);
@@ -80,7 +82,7 @@ TEST_F(SideRequestSweepTest, EveryFieldFormSendsEachFieldWhereTheSchemaPutsIt) {
   VORN_C2AU_REQUESTS(VORN_AUCTION)
 #undef VORN_AUCTION
   ASSERT_EQ(swept.size(), 59u);
-  ASSERT_TRUE(Pump([&] { return o.Count() == swept.size(); }));
+  ASSERT_TRUE(Pump([&] { return o.Count() == swept.size(); }, std::chrono::seconds(60)));
   EXPECT_EQ(o.actions.size(), swept.size());
 
   size_t carriers = 0;
