@@ -16,6 +16,10 @@ class PlatformManager final : public Arvelin::BasePlatformManager {
   engine::Routine Initialize() override { return {}; }
   void Terminate() override {}
 
+  // How long (unscaled seconds) each answer of the store is waited for; past
+  // it the routine ends as after the store's error.
+  static constexpr double STORE_TIME_OUT = 30.0;
+
   static void AppUpdate();
   // Starts the review routine on the manager; nothing without one.
   static void RequestReview();
@@ -28,6 +32,10 @@ class FirebaseManager final : public Arvelin::BaseFirebaseManager {
   VORN_ENGINE_TYPE(FirebaseManager, Arvelin::BaseFirebaseManager)
 
  public:
+  // How long (unscaled seconds) start-up waits for the dependency check;
+  // past it start-up goes on as after a failed check.
+  static constexpr double CHECK_TIME_OUT = 30.0;
+
   engine::Routine Initialize() override;
   void Terminate() override {}
   const std::shared_ptr<engine::CloudApp>& firebaseApp() const { return _firebaseApp; }

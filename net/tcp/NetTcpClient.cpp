@@ -1,5 +1,6 @@
 #include "net/tcp/NetTcpClient.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "messages/c2s/Ids_generated.h"
@@ -34,7 +35,8 @@ NetTcpClient::Entry* NetTcpClient::FindEntry(uint16_t replyId) const {
   return _lastEntry;
 }
 
-void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion&& completion) {
+void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion&& completion, double deadline,
+                                                  uint16_t sendId) {
   Entry& entry = EntryOf(replyId);
   // A request under an id that also comes unasked takes over the standing
   // role: later unasked replies of the id go to its completion.
@@ -45,14 +47,35 @@ void NetTcpClient::RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompleti
                                             static_cast<int32_t>(replyId), PENDING_LIMIT}));
     entry.pending.pop_front();
   }
-  entry.pending.push_back(std::move(completion), PENDING_LIMIT);
+  entry.pending.push_back(PendingSlot{std::move(completion), deadline, sendId, false}, PENDING_LIMIT);
+  _nextDue = std::min(_nextDue, deadline);
+}
+
+void NetTcpClient::TakeOverdue(double now, double markerLife, std::vector<Overdue>& out) {
+  if (now < _nextDue) return;
+  double next = NO_DEADLINE;
+  for (auto& [id, entry] : _recvPacketCallbacks) {
+    PendingCompletions& q = entry.pending;
+    while (!q.empty() && q.front().late && q.front().due <= now) q.pop_front();
+    for (size_t i = 0; i < q.size(); ++i) {
+      PendingSlot& slot = q.at(i);
+      if (!slot.late && slot.due <= now) {
+        const uint16_t sendId = slot.sendId;
+        out.push_back(Overdue{sendId, id, q.MarkLate(slot, now + markerLife)});
+      }
+      next = std::min(next, slot.due);
+    }
+  }
+  _nextDue = next;
 }
 
 NetTcpClient::eRefusal NetTcpClient::RefuseOldest(uint16_t replyId, eNetResultType code) {
   Entry* entry = FindEntry(replyId);
   if (!entry || entry->pending.empty()) return eRefusal::NoneWaiting;
-  RecvCompletion completion = std::move(entry->pending.front());
+  const bool late = entry->pending.front().late;
+  RecvCompletion completion = std::move(entry->pending.front().completion);
   entry->pending.pop_front();
+  if (late) return eRefusal::Late;
   if (!completion.Refused(code)) return eRefusal::NoResultField;
   return eRefusal::Completed;
 }
@@ -67,12 +90,12 @@ void NetTcpClient::RemoveRecvPairPacketCallback(uint16_t replyId) {
 
 size_t NetTcpClient::PendingCount(uint16_t replyId) const {
   const Entry* entry = FindEntry(replyId);
-  return entry ? entry->pending.size() : 0;
+  return entry ? entry->pending.waiting() : 0;
 }
 
 size_t NetTcpClient::PendingCount() const {
   size_t count = 0;
-  for (const auto& [id, entry] : _recvPacketCallbacks) count += entry.pending.size();
+  for (const auto& [id, entry] : _recvPacketCallbacks) count += entry.pending.waiting();
   return count;
 }
 
@@ -83,6 +106,7 @@ bool NetTcpClient::HasStanding(uint16_t replyId) const {
 
 void NetTcpClient::ClearPending() {
   for (auto& [id, entry] : _recvPacketCallbacks) entry.pending.clear();
+  _nextDue = NO_DEADLINE;
 }
 
 void NetTcpClient::Connect(int32_t serverType, const std::string& host, int32_t port, ConnectHook onConnect,
@@ -107,7 +131,8 @@ void NetTcpClient::OnStub(const Arvelin::NetFrame& frame) {
   Entry& entry = *found;
   RecvCompletion completion;
   if (!entry.pending.empty()) {
-    completion = std::move(entry.pending.front());
+    // A marker's late reply ends with it: its request was told already.
+    completion = std::move(entry.pending.front().completion);
     entry.pending.pop_front();
   } else {
     completion = entry.standing;  // a copy: the call may replace it

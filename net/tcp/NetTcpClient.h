@@ -11,10 +11,13 @@
 // because the old connection's replies can no longer come. A request the
 // server refuses (NtfyErrorMsg) gets no reply: its completion leaves the
 // queue with the refusal, or every later caller of the id would get the
-// reply meant for the one before.
+// reply meant for the one before. A request whose reply is overdue is told
+// so (TakeOverdue) and leaves a marker in its turn, which takes its late
+// reply or refusal, for the same reason.
 #include <cstdint>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <span>
 #include <type_traits>
 #include <unordered_map>
@@ -145,23 +148,52 @@ class RecvCompletion {
   const HeldOps* heldOps_ = nullptr;
 };
 
-// The completions waiting for one reply id, oldest first. Its storage grows
-// to the most that waited at once (at most the client's limit) and is kept.
+// One request's wait for its reply: the completion, when the reply is due and
+// the request it answers. A request whose reply did not come in time leaves a
+// marker without a completion in its turn, until its late reply or the
+// marker's own end takes it out: that late reply must not reach the request
+// after it.
+struct PendingSlot {
+  RecvCompletion completion;
+  double due = std::numeric_limits<double>::infinity();  // for a marker: when it goes
+  uint16_t sendId = 0;
+  bool late = false;
+};
+
+// The waits for one reply id, oldest first. Its storage grows to the most
+// that waited at once (at most the client's limit) and is kept.
 class PendingCompletions {
  public:
   bool empty() const { return count_ == 0; }
+  // Slots taken, markers included.
   size_t size() const { return count_; }
-  RecvCompletion& front() { return slots_[head_]; }
+  // Requests still waiting (markers left out).
+  size_t waiting() const { return count_ - late_; }
+  PendingSlot& front() { return slots_[head_]; }
+  // The i-th oldest slot (i < size()).
+  PendingSlot& at(size_t i) { return slots_[Next(head_, i)]; }
   void pop_front() {
-    slots_[head_].Reset();
+    PendingSlot& s = slots_[head_];
+    if (s.late) --late_;
+    s = PendingSlot{};
     head_ = Next(head_, 1);
     --count_;
   }
   // The caller keeps size() below `limit`.
-  void push_back(RecvCompletion&& c, size_t limit) {
+  void push_back(PendingSlot&& s, size_t limit) {
     if (count_ == slots_.size()) Grow(limit);
-    slots_[Next(head_, count_)] = std::move(c);
+    late_ += s.late;
+    slots_[Next(head_, count_)] = std::move(s);
     ++count_;
+  }
+  // The slot's request leaves its completion and becomes a marker until `markerEnd`.
+  RecvCompletion MarkLate(PendingSlot& s, double markerEnd) {
+    RecvCompletion c = std::move(s.completion);
+    s.completion.Reset();
+    if (!s.late) ++late_;
+    s.late = true;
+    s.due = markerEnd;
+    return c;
   }
   void clear() {
     while (!empty()) pop_front();
@@ -176,13 +208,13 @@ class PendingCompletions {
   }
   void Grow(size_t limit) {
     const size_t n = slots_.empty() ? 4 : std::min(slots_.size() * 2, limit);
-    std::vector<RecvCompletion> grown(n < count_ + 1 ? count_ + 1 : n);
+    std::vector<PendingSlot> grown(n < count_ + 1 ? count_ + 1 : n);
     for (size_t i = 0; i < count_; ++i) grown[i] = std::move(slots_[(head_ + i) % slots_.size()]);
     slots_ = std::move(grown);
     head_ = 0;
   }
-  std::vector<RecvCompletion> slots_;
-  size_t head_ = 0, count_ = 0;
+  std::vector<PendingSlot> slots_;
+  size_t head_ = 0, count_ = 0, late_ = 0;
 };
 
 class NetTcpClient : public Arvelin::NetTcpClientEx {
@@ -191,7 +223,7 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   // dropped (its reply is long overdue).
   static constexpr size_t PENDING_LIMIT = 64;
 
-  enum class eRefusal { NoneWaiting, Completed, NoResultField };
+  enum class eRefusal { NoneWaiting, Completed, NoResultField, Late };
 
   NetTcpClient();
   explicit NetTcpClient(std::shared_ptr<const Arvelin::EncryptKeyTable> keys);
@@ -200,19 +232,35 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   eNetServerType GetServerType() const { return _serverType; }
   void SetNetworkManager(TcpClientNtfyManager* nm) { _nm = nm; }
 
+  static constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();
+
   // A request's completion, after those already waiting for the id; where the
-  // id has a standing completion, this one replaces it.
-  void RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion&& completion);
+  // id has a standing completion, this one replaces it. `deadline` is when the
+  // reply is overdue (TakeOverdue's clock); `sendId` names the request.
+  void RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion&& completion, double deadline = NO_DEADLINE,
+                                      uint16_t sendId = 0);
+  // A request whose reply did not come by its deadline.
+  struct Overdue {
+    uint16_t sendId = 0;
+    uint16_t replyId = 0;
+    RecvCompletion completion;
+  };
+  // Takes out into `out` every request overdue at `now`, oldest first per id;
+  // each leaves a marker that drops its late reply, kept until now +
+  // `markerLife`. Markers past their end go.
+  void TakeOverdue(double now, double markerLife, std::vector<Overdue>& out);
   // The standing completion of the id; replaces an earlier one.
   void RegisterStandingRecvPacketCallback(uint16_t replyId, RecvCompletion completion);
   // Removes the standing completion of the id (requests still waiting keep
   // their turn).
   void RemoveRecvPairPacketCallback(uint16_t replyId);
   // The oldest request waiting for the id leaves the queue and is told of
-  // the refusal; a standing completion stays as it is.
+  // the refusal; a standing completion stays as it is. The refusal of a
+  // request already told of its time-out only takes its marker out (Late).
   eRefusal RefuseOldest(uint16_t replyId, eNetResultType code);
   size_t PendingCount(uint16_t replyId) const;
-  // Requests of every id still waiting for their reply.
+  // Requests of every id still waiting for their reply (not those already
+  // told of their time-out).
   size_t PendingCount() const;
   bool HasStanding(uint16_t replyId) const;
   void ClearPending();
@@ -242,6 +290,8 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   std::unordered_map<uint16_t, Entry> _recvPacketCallbacks;
   mutable uint16_t _lastId = 0;
   mutable Entry* _lastEntry = nullptr;
+  // No slot is due before this (it may be early, never late).
+  double _nextDue = NO_DEADLINE;
   TcpClientNtfyManager* _nm = nullptr;
 };
 

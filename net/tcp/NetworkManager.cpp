@@ -377,6 +377,7 @@ void NetworkManager::Pump() {
   Respond(eNetServerType::LOGIN);
   Respond(eNetServerType::WORLD);
   Respond(eNetServerType::GAME);
+  EndOverdueReplies();
   // The hub's I/O side filters by the family uid: it reads this snapshot.
   if (_dataManager) _chat->SetFamilyUid(_dataManager->ChatFamilyUid());
   _chat->Listen();
@@ -499,8 +500,38 @@ void NetworkManager::SendPairedFrame(uint32_t sendId, RecvCompletion&& completio
   // Only a frame that went out is owed a reply: a completion registered for
   // a dropped frame would take the next caller's reply.
   if (UpdatePacketBuffer(sendId) && replyClient) {
-    replyClient->RegisterRecvPairPacketCallback(static_cast<uint16_t>(reply), std::move(completion));
+    const double deadline = sendId == static_cast<uint32_t>(eNetSendPID::Ping)
+                                ? NetTcpClient::NO_DEADLINE
+                                : engine::Time::unscaledTimeAsDouble() + REPLY_TIME_OUT;
+    replyClient->RegisterRecvPairPacketCallback(static_cast<uint16_t>(reply), std::move(completion), deadline,
+                                                static_cast<uint16_t>(sendId));
   }
+}
+
+void NetworkManager::EndOverdueReplies() {
+  const double now = engine::Time::unscaledTimeAsDouble();
+  for (NetTcpClient* client : _clientOf) {
+    if (!client) continue;
+    _overdue.clear();
+    // A marker outlives its request by one more time-out: a reply later than
+    // that is taken for the next request's.
+    client->TakeOverdue(now, REPLY_TIME_OUT, _overdue);
+    for (NetTcpClient::Overdue& o : _overdue) {
+      const auto sent = static_cast<eNetSendPID>(o.sendId);
+      const auto reply = static_cast<eNetRecvPID>(o.replyId);
+      NetDebug::LogError(runtime::Format("No reply {0} to {1} within {2} s: the request ends as TIME_OUT",
+                                         {EnumText(reply), EnumText(sent), REPLY_TIME_OUT}));
+      // The player waited only on what arms the waiting window.
+      if (!IsIgnorePairPacket(o.sendId)) {
+        if (_pushServices.ui) _pushServices.ui->OpenErrorMsg(eNetResultType::TIME_OUT);
+        EndGameWait();
+      }
+      if (!o.completion.Refused(eNetResultType::TIME_OUT))
+        NetDebug::LogError(runtime::Format("The reply {0} has no result field; its caller is not told of the time-out",
+                                           {EnumText(reply)}));
+    }
+  }
+  _overdue.clear();
 }
 
 void NetworkManager::RemoveRecvPairPacketCallback(uint32_t replyId) {
@@ -534,6 +565,13 @@ void NetworkManager::OnSendGame(int32_t pid) {
     CloseGameWait();
     return true;
   });
+}
+
+void NetworkManager::EndGameWait() {
+  if (_isRecvPairPkt) return;
+  _isRecvPairPkt = true;
+  INetWindow* window = _services.ui ? _services.ui->GetWindow(eNetWindow::UISystem_WaitForReceive) : nullptr;
+  if (window && window->IsShow()) CloseGameWait();
 }
 
 void NetworkManager::CloseGameWait() {
@@ -608,11 +646,7 @@ void NetworkManager::OnNtfyErrorMsg(std::shared_ptr<sNetRecv_NtfyErrorMsgT> pkt)
   NetDebug::LogNet(runtime::Format("OnNtfyErrorMsg : SendPid = {0}, Result = {1}",
                                    {EnumText(pkt->SendPid), EnumText(pkt->Result)}));
   if (_pushServices.ui) _pushServices.ui->OpenErrorMsg(pkt->Result);
-  if (!_isRecvPairPkt) {
-    _isRecvPairPkt = true;
-    INetWindow* window = _services.ui ? _services.ui->GetWindow(eNetWindow::UISystem_WaitForReceive) : nullptr;
-    if (window && window->IsShow()) CloseGameWait();
-  }
+  EndGameWait();
   // The refusal stands in for the reply: the oldest request waiting for it
   // is answered now.
   const int32_t reply = GetPairRecvPid(static_cast<uint32_t>(pkt->SendPid));

@@ -81,6 +81,9 @@ class NetworkManager : public TcpClientNtfyManager {
   // How long Reconnect waits for the new connection.
   static constexpr float RECONNECT_TIME_OUT = 60.0f;
   static constexpr size_t BUILDER_CAPACITY = 65535;
+  // How long a paired request waits for its reply (unscaled seconds) before
+  // its caller is told TIME_OUT; the ping keeps its own rule above.
+  static constexpr double REPLY_TIME_OUT = 60.0;
 
   // Created on first use, never destroyed while the process runs.
   static NetworkManager& inst();
@@ -245,6 +248,10 @@ class NetworkManager : public TcpClientNtfyManager {
   // A game frame ends the game connection's wait; the window stays while a
   // side-server exchange the player waits on still runs under it.
   void CloseGameWait();
+  // A refusal or a time-out ends the armed game wait as its reply would.
+  void EndGameWait();
+  // Requests whose reply did not come within REPLY_TIME_OUT end as refused.
+  void EndOverdueReplies();
   void PingCheck();
   engine::Routine PingCheckLoop();
 
@@ -267,6 +274,7 @@ class NetworkManager : public TcpClientNtfyManager {
   bool _isConnectToGameServerPause = false;
   std::unique_ptr<NetPacket::RequestBuilder> _builder;
   std::unique_ptr<NetHttpClients> _httpClients;
+  std::vector<NetTcpClient::Overdue> _overdue;  // kept: no allocation per frame
 };
 
 }  // namespace VORN

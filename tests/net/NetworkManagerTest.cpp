@@ -3,6 +3,9 @@
 // hooks and reconnecting.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,12 +14,15 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "messages/c2s/Barrack_records.h"
+#include "messages/c2s/Family_records.h"
+#include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/SignIn_records.h"
 #include "messages/c2s/Shop_records.h"
 #include "messages/c2s/Skill_records.h"
 #include "messages/common/Codec.h"
+#include "messages/common/Enums_records.h"
 #include "net/handlers/PushServices.h"
 #include "net/tcp/NetLog.h"
 #include "net/http/NetHttpAuctionClient.h"
@@ -323,6 +329,7 @@ TEST_F(NetworkManagerTest, TheFirstPingGoesOutOnTheFirstTickAfterThirtySeconds) 
 TEST_F(NetworkManagerTest, ConnectionSilentForThreePingPeriodsIsClosed) {
   answerPings = false;
   ASSERT_TRUE(ConnectGame());
+  engine::LogCapture log;
   for (int s = 0; s < 125 && nm->isConnectToGameServer(); ++s) {
     Seconds(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -331,6 +338,8 @@ TEST_F(NetworkManagerTest, ConnectionSilentForThreePingPeriodsIsClosed) {
   EXPECT_FALSE(nm->isConnectToGameServer());
   EXPECT_GE(FramesWithId(60000), 3u);
   EXPECT_EQ(ui.calls.back(), "OpenReconnect 100 127.0.0.1:" + std::to_string(server.port()));
+  // The ping keeps its own rule, not the reply time-out of the requests.
+  EXPECT_EQ(log.Count(engine::LogType::Error, "the request ends as TIME_OUT"), 0u);
 }
 
 TEST_F(NetworkManagerTest, AnsweredPingsKeepTheConnection) {
@@ -749,6 +758,134 @@ TEST_F(NetworkManagerTest, ARefusalOfAReplyWithoutResultOrOfAOneWayRequestOnlyLo
     EXPECT_EQ(nm->GetNetClient(eNetServerType::GAME)->PendingCount(60001), 1u - c.errorLines);
     nm->GetNetClient(eNetServerType::GAME)->ClearPending();
   }
+}
+
+// A request whose reply never comes: the caller is told TIME_OUT after the
+// reply time-out, on the client's unscaled clock, while the game server
+// answers everything else (its pings).
+class NetworkManagerReplyTimeOut : public NetworkManagerTest {
+ protected:
+  struct ErrorPopups : VORN::INetPushUI {
+    std::vector<VORN::eNetResultType> shown;
+    void OpenErrorMsg(VORN::eNetResultType r) override { shown.push_back(r); }
+  };
+  void SetUp() override {
+    NetworkManagerTest::SetUp();
+    nm->SetPushServices({nullptr, &popups, {}});
+    server.SetResponder([](FrameServer& s, const ServerFrame& f) {
+      if (f.pid == 60000) s.Send(60001, PingReply(2'000'000'000));
+    });
+  }
+  // Whole seconds, each ping answered before the next second.
+  void AnsweredSeconds(double n) {
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+      Seconds(1);
+      ASSERT_TRUE(nettest::PumpUntil([&] { return !nm->IsPingAwaited(); }));
+    }
+  }
+  size_t Waiting(uint16_t replyId) { return nm->GetNetClient(eNetServerType::GAME)->PendingCount(replyId); }
+  void LockItem(uint64_t itemUid, std::vector<std::string>& got) {
+    nm->SendItemLock(1, itemUid, false, true, [&got, itemUid](std::shared_ptr<sNetRecv_ItemLockT> r) {
+      got.push_back(std::to_string(itemUid) + " " + VORN::EnumText(r->Result) + (r->IsLock ? " locked" : ""));
+    });
+  }
+  std::vector<uint8_t> LockReply(bool locked) {
+    sNetRecv_ItemLockT r;
+    r.IsLock = locked;
+    return VORN::NetPacket::EncodeToVector(r);
+  }
+
+  ErrorPopups popups;
+  static constexpr double kTimeOut = NetworkManager::REPLY_TIME_OUT;
+};
+
+// What the player waited on (the waiting window was armed) ends in the error
+// popup; a request sent without the waiting window only tells its caller.
+// Either way once, and the request no longer counts as awaited.
+TEST_F(NetworkManagerReplyTimeOut, AnUnansweredRequestEndsAsTimeOutOnceAtItsTimeOut) {
+  ASSERT_TRUE(ConnectGame());
+  struct Case {
+    const char* name;
+    std::function<void(NetworkManager&, std::vector<VORN::eNetResultType>&)> send;
+    uint16_t replyId;
+    size_t popups;
+  };
+  const Case cases[] = {
+      {"item lock, waited on",
+       [](NetworkManager& n, std::vector<VORN::eNetResultType>& got) {
+         n.SendItemLock(1, 2, false, true, [&got](std::shared_ptr<sNetRecv_ItemLockT> r) { got.push_back(r->Result); });
+       },
+       613, 1},
+      {"family detail, no waiting window",
+       [](NetworkManager& n, std::vector<VORN::eNetResultType>& got) {
+         n.SendFamilyDetailInfo([&got](std::shared_ptr<sNetRecv_FamilyDetailInfoT> r) { got.push_back(r->Result); });
+       },
+       1100, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    popups.shown.clear();
+    engine::LogCapture log;
+    std::vector<VORN::eNetResultType> got;
+    c.send(*nm, got);
+    ASSERT_TRUE(server.WaitForFrames(1));
+    AnsweredSeconds(kTimeOut - 1);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(Waiting(c.replyId), 1u);
+    AnsweredSeconds(1);
+    EXPECT_EQ(got, std::vector<VORN::eNetResultType>{VORN::eNetResultType::TIME_OUT});
+    EXPECT_EQ(popups.shown, std::vector<VORN::eNetResultType>(c.popups, VORN::eNetResultType::TIME_OUT));
+    EXPECT_EQ(Waiting(c.replyId), 0u);
+    EXPECT_EQ(nm->AwaitedReplyCount(), 0);
+    AnsweredSeconds(5);
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogType::Error, "the request ends as TIME_OUT"), 1u);
+    EXPECT_TRUE(nm->isConnectToGameServer());
+  }
+}
+
+// The server answers in order: the reply or refusal of a request already told
+// of its time-out is its own, never the next request's.
+TEST_F(NetworkManagerReplyTimeOut, ALateAnswerIsDroppedAndTheNextRequestGetsItsOwnReply) {
+  ASSERT_TRUE(ConnectGame());
+  struct Case {
+    const char* name;
+    uint16_t lateId;
+    std::vector<uint8_t> late;
+  };
+  const Case cases[] = {
+      {"late reply", 613, LockReply(true)},
+      {"late refusal", 60004, Refusal(eNetSendPID::ItemLock, 7)},
+  };
+  uint64_t uid = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> got;
+    const uint64_t first = ++uid, second = ++uid;
+    LockItem(first, got);
+    AnsweredSeconds(kTimeOut);
+    ASSERT_EQ(got, std::vector<std::string>{std::to_string(first) + " TIME_OUT"});
+    LockItem(second, got);
+    server.Send(c.lateId, c.late);
+    server.Send(613, LockReply(false));
+    ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 2; }));
+    nettest::PumpFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(got, (std::vector<std::string>{std::to_string(first) + " TIME_OUT", std::to_string(second) + " SUCCESS"}));
+    EXPECT_EQ(Waiting(613), 0u);
+  }
+}
+
+// A server that never answers a request does not hold its reply id for good:
+// once its marker is gone (one more time-out), the next request is served.
+TEST_F(NetworkManagerReplyTimeOut, ANeverAnsweredRequestHoldsItsReplyIdOnlyForASecondTimeOut) {
+  ASSERT_TRUE(ConnectGame());
+  std::vector<std::string> got;
+  LockItem(1, got);
+  AnsweredSeconds(2 * kTimeOut);
+  LockItem(2, got);
+  server.Send(613, LockReply(true));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 2; }));
+  EXPECT_EQ(got, (std::vector<std::string>{"1 TIME_OUT", "2 SUCCESS locked"}));
 }
 
 class FakeWorld : public VORN::INetWorldManager {

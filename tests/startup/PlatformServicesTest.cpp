@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/platform/CloudServices.h"
 #include "engine/platform/ScriptedWebView.h"
@@ -161,6 +166,58 @@ TEST_F(store, TheScreensAskForTheReviewThroughTheStartupServices) {
   EXPECT_EQ(backend_->calls(), (std::vector<std::string>{"RequestReviewFlow", "LaunchReviewFlow review-1"}));
 }
 
+// A store that answers the review request only when told to, and never ends
+// a launched flow; records the calls and keeps the answers it owes.
+class StalledStore : public engine::StoreBackend {
+ public:
+  bool answersRequest = false;
+  std::vector<std::string> calls;
+  std::function<void(std::optional<engine::ReviewInfo>, std::string)> owedAnswer;
+  void RequestReviewFlow(std::function<void(std::optional<engine::ReviewInfo>, std::string)> done) override {
+    calls.push_back("RequestReviewFlow");
+    if (answersRequest) {
+      done(engine::ReviewInfo{"review-9"}, "");
+      return;
+    }
+    owedAnswer = std::move(done);
+  }
+  void LaunchReviewFlow(const engine::ReviewInfo& info, std::function<void()>) override {
+    calls.push_back("LaunchReviewFlow " + info.token);
+  }
+  void RequestAppUpdateInfo(std::function<void(std::optional<engine::AppUpdateInfo>, std::string)>) override {}
+  void StartImmediateUpdate(const engine::AppUpdateInfo&, std::function<void()>) override {}
+};
+
+// A store that stalls ends the review routine at its time-out, as its error
+// would; an answer coming after it launches nothing.
+TEST_F(store, AStalledStoreEndsTheReviewAtItsTimeOut) {
+  struct Case {
+    const char* name;
+    bool answersRequest;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"the request is never answered", false, {"RequestReviewFlow"}},
+      {"the launched flow never ends", true, {"RequestReviewFlow", "LaunchReviewFlow review-9"}},
+  };
+  const int timeOut = static_cast<int>(VORN::PlatformManager::STORE_TIME_OUT);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stalled = std::make_shared<StalledStore>();
+    stalled->answersRequest = c.answersRequest;
+    engine::Store::SetBackend(stalled);
+    engine::LogCapture log;
+    VORN::PlatformManager::RequestReview();
+    engine::Engine::RunFrames(timeOut - 1, 1.0f);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "did not answer"), 0u);
+    engine::Engine::RunFrames(2, 1.0f);
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "did not answer"), 1u);
+    if (stalled->owedAnswer) stalled->owedAnswer(engine::ReviewInfo{"late"}, "");
+    engine::Engine::RunFrames(3, 1.0f);
+    EXPECT_EQ(stalled->calls, c.calls);
+  }
+}
+
 TEST(cloud_start, TheAppIsKeptOnlyWhenTheDependenciesAreThere) {
   for (auto status : {engine::CloudDependencyStatus::Available, engine::CloudDependencyStatus::UnavailableMissing}) {
     engine::Engine::Reset();
@@ -174,6 +231,39 @@ TEST(cloud_start, TheAppIsKeptOnlyWhenTheDependenciesAreThere) {
     EXPECT_EQ(manager->firebaseApp() != nullptr, status == engine::CloudDependencyStatus::Available);
     EXPECT_NE(manager->firebaseAuth(), nullptr);  // taken whatever the check said
   }
+  engine::CloudServices::SetBackend(nullptr);
+  engine::Engine::Reset();
+}
+
+// Start-up awaits the dependency check: a check that never answers ends at
+// its time-out and start-up goes on as after a failed check.
+TEST(cloud_start, ACheckThatNeverAnswersEndsAtItsTimeOutWithoutTheApp) {
+  struct SilentCloud : engine::CloudBackend {
+    std::function<void(engine::CloudDependencyStatus)> owed;
+    std::shared_ptr<engine::CloudAuth> auth = std::make_shared<engine::CloudAuth>();
+    void CheckAndFixDependencies(std::function<void(engine::CloudDependencyStatus)> done) override {
+      owed = std::move(done);
+    }
+    std::shared_ptr<engine::CloudApp> DefaultApp() override { return std::make_shared<engine::CloudApp>(); }
+    std::shared_ptr<engine::CloudAuth> DefaultAuth() override { return auth; }
+  };
+  engine::Engine::Reset();
+  auto cloud = std::make_shared<SilentCloud>();
+  engine::CloudServices::SetBackend(cloud);
+  engine::LogCapture log;
+  auto* manager = engine::GameObject::Create("FirebaseManager")->AddComponent<VORN::FirebaseManager>();
+  auto handle = manager->StartRoutine(manager->Initialize());
+  const int timeOut = static_cast<int>(VORN::FirebaseManager::CHECK_TIME_OUT);
+  engine::Engine::RunFrames(timeOut - 1, 1.0f);
+  EXPECT_TRUE(handle.IsRunning());
+  engine::Engine::RunFrames(2, 1.0f);
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_EQ(manager->firebaseApp(), nullptr);
+  EXPECT_EQ(manager->firebaseAuth(), cloud->auth);
+  EXPECT_EQ(log.Count(engine::LogType::Error, "Could not resolve all Firebase dependencies: no answer"), 1u);
+  cloud->owed(engine::CloudDependencyStatus::Available);  // too late: nothing changes
+  engine::Engine::RunFrames(2, 1.0f);
+  EXPECT_EQ(manager->firebaseApp(), nullptr);
   engine::CloudServices::SetBackend(nullptr);
   engine::Engine::Reset();
 }
