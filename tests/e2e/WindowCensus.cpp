@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/RegistrationCensus.h"
 #include "engine/Transform.h"
+#include "engine/math/Vector3.h"
 #include "engine/TypeInfo.h"
 #include "engine/web/WebRequest.h"
 #include "framework/UIWindow.h"
@@ -22,6 +23,7 @@
 #include "tables/TableManager.h"
 #include "tables/TutorialSaveType.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "ui/framework/UIAlignment.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/tutorial/TutorialRegistry.h"
@@ -135,6 +137,10 @@ engine::AnyArgs CensusArguments(const std::string& name) {
   constexpr int64_t kKnight = 1001, kFox = 5001;
   if (name == "UIPopup_CharacterInfo" || name == "UIPanel_DressRoom") return engine::AnyList{engine::Any(kKnight)};
   if (name == "UIPopup_PetInfo") return engine::AnyList{engine::Any(kFox)};
+  // The knight's second stance, held on its skill bar icon: the stance, the tooltip's corner and the icon's place.
+  if (name == "UIPopup_StanceTooltip")
+    return engine::AnyList{engine::Any(int64_t{40}), engine::Any(VORN::eAlignmentType::LowerCenter),
+                           engine::Any(engine::Vector3(0, 0, 0))};
   return std::nullopt;
 }
 

@@ -120,9 +120,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_SemiGachaBuyConfirm",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the product bought); closes itself unseen"},
-    {"UIPopup_StanceTooltip",
-     "opened bare: the census's list of arguments "
-     "lacks what its opener passes (a stance row)"},
     {"UIPopup_UnLock_Contents",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the contents' record)"},
@@ -133,15 +130,16 @@ const std::map<std::string, std::string> kStillLogging = {
 };
 
 // Windows the walk leaves shut, as what each leaves behind falls on the visits
-// after it: a request the census's peers never answer and the client never
-// times out (every later frame of the walk waits on it), or a tutorial step
-// whose time-out logs seconds after its visit. The list only shrinks.
+// after it: a tutorial step whose time-out logs seconds after its visit, or a
+// refusal whose window outlasts the visit. The list only shrinks.
 const std::map<std::string, std::string> kNeverAnswered = {
     {"UITutorial_Quest_14_Enchant", "its first step waits for the enchant screen the census does not open"},
     {"UITutorial_Quest_15_AccountAbility", "its first step waits for the family screen the census does not open"},
     {"UITutorial_Quest_17_EquipChange", "its first step waits for the equipment screen the census does not open"},
     {"UITutorial_Quest_18_Promotion", "its first step waits for the promotion screen the census does not open"},
-    {"UIPanel_GuildLobby", "the guild lobby's requests: the scenario scripts no reply"},
+    {"UIPanel_GuildLobby",
+     "the census's family has no guild: the lobby asks for the view of none, the web peer refuses it (404) "
+     "and the refusal's window falls on the visits after it"},
 };
 
 std::string Describe(const WindowVisit& v) {
