@@ -92,9 +92,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_DungeonExit",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the city map to return to)"},
-    {"UIPopup_FamilyLevelUp",
-     "its close hands over to the unlock notice of the family's level, which waits for a tap "
-     "(as after a real level-up); the census does not answer it"},
     {"UIPopup_GuildBenefit",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(a guild benefit row)"},
@@ -141,6 +138,9 @@ const std::map<std::string, std::string> kNeverAnswered = {
     {"UITutorial_Quest_15_AccountAbility", "its first step waits for the family screen the census does not open"},
     {"UITutorial_Quest_17_EquipChange", "its first step waits for the equipment screen the census does not open"},
     {"UITutorial_Quest_18_Promotion", "its first step waits for the promotion screen the census does not open"},
+    {"UIPopup_FamilyLevelUp",
+     "its close hands over to the unlock notice of the family's level, which waits for a tap "
+     "(as after a real level-up) over the visits after it"},
     {"UIPanel_GuildLobby",
      "the census's family has no guild: the lobby asks for the view of none, the web peer refuses it (404) "
      "and the refusal's window falls on the visits after it"},
