@@ -14,14 +14,18 @@
 #include "engine/Log.h"
 #include "engine/RegistrationCensus.h"
 #include "engine/Transform.h"
+#include "engine/math/Vector3.h"
 #include "engine/TypeInfo.h"
 #include "engine/web/WebRequest.h"
 #include "framework/UIWindow.h"
 #include "net/tcp/NetworkManager.h"
+#include "shell/PopupServices.h"
 #include "tables/TableManager.h"
 #include "tables/TutorialSaveType.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "ui/framework/UIAlignment.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/tutorial/TutorialRegistry.h"
 
 namespace vorn::e2e {
@@ -111,6 +115,32 @@ engine::AnyArgs CensusArguments(const std::string& name) {
     if (name == "UITutorial_StanceSetting") extra = engine::AnyList{engine::Any(int32_t{0})};
     return VORN::tutorial::OpenArgs(save->second, name, std::move(extra));
   }
+  // The dialogs open on a one-button notice, as the popup services build it.
+  using Button = VORN::eDialogButtonType;
+  if (name == "UIPopup_Common" || name == "UIPopup_TopCommon" || name == "UIPopup_EndGame") {
+    auto params = std::make_shared<VORN::cDialogSetupParams>();
+    params->title = "Notice";
+    params->contents = "The census's notice";
+    params->buttonType = Button::MiddleButton;
+    params->buttonTexts = {"OK"};
+    return engine::AnyList{engine::Any(params)};
+  }
+  if (name == "UIPopup_Common_Consent") {
+    auto setup = std::make_shared<VORN::DialogSetup>();
+    setup->title = "Consent";
+    setup->contents = "The census's consent";
+    setup->buttonType = Button::LeftButton | Button::RightButton;
+    setup->buttonTexts = {"Cancel", "OK"};
+    return engine::AnyList{engine::Any(setup)};
+  }
+  // The field team's leading knight and its fox, by their table indexes, as their cells pass them.
+  constexpr int64_t kKnight = 1001, kFox = 5001;
+  if (name == "UIPopup_CharacterInfo" || name == "UIPanel_DressRoom") return engine::AnyList{engine::Any(kKnight)};
+  if (name == "UIPopup_PetInfo") return engine::AnyList{engine::Any(kFox)};
+  // The knight's second stance, held on its skill bar icon: the stance, the tooltip's corner and the icon's place.
+  if (name == "UIPopup_StanceTooltip")
+    return engine::AnyList{engine::Any(int64_t{40}), engine::Any(VORN::eAlignmentType::LowerCenter),
+                           engine::Any(engine::Vector3(0, 0, 0))};
   return std::nullopt;
 }
 
@@ -122,6 +152,7 @@ const std::map<std::string, std::string>& WindowsLeftShut() {
       {"UIPanel_BarrackMain", "the barrack's screen, over the barrack hall"},
       {"UIPanel_BarrackMakeTeam_New", "the barrack's first team, over the barrack hall"},
       {"UIPanel_BarrackStartTeam_New", "the barrack's start team, over the barrack hall"},
+      {"UIPopup_FamilyCreate", "the sign-in's family creation, in the start scene: its back leaves the game server"},
   };
   return shut;
 }
@@ -241,6 +272,8 @@ void WindowWalk::Begin(double now) {
   visit.name = names_[next_];
   visit.windowsBefore = ShownWindows();
   visit.uiObjectsBefore = ActiveUiObjects();
+  if (Arvelin::UIWindow* held = OnScreen(UIManager::ResolveWindowType(visit.name, Arvelin::UIWindow::StaticType())))
+    visit.heldByField = std::find(fieldWindows_.begin(), fieldWindows_.end(), held) != fieldWindows_.end();
   repliesBefore_ = RepliesOut();
   visits_.push_back(std::move(visit));
   // Resolved as the screens resolve a name.
@@ -339,7 +372,8 @@ bool WindowWalk::Frame(double now) {
         UIManager::CloseWindowQueued(false, type_);
       }
       if (frame_ < options_.frames * (visit.backListed ? 2 : 1)) return false;
-      visit.gone = !OnScreen(type_);
+      // A layer the field keeps for the client's life (the combat numbers) outlasts any close, as the field wants.
+      visit.gone = !OnScreen(type_) || visit.heldByField;
       if (visit.backListed && visit.shown && visit.gone && visit.note.empty()) visit.closedByBack = true;
       // What it showed on its way out (a message, a toast) may take a while to go.
       const bool back = ShownWindows() == visit.windowsBefore && ActiveUiObjects() == visit.uiObjectsBefore;

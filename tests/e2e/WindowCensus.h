@@ -63,6 +63,7 @@ struct WindowVisit {
   bool backListed = false;                      // it took a place in the back list
   bool closedByBack = false;                    // the back key took it off the screen
   bool gone = false;                            // off the screen once closed
+  bool heldByField = false;                     // on screen with the field before the walk: a layer it keeps
   std::vector<std::string> errors;              // error, assert and exception lines logged during the visit
   int repliesLeft = 0;                          // requests still unanswered once its wait ended
   int windowsBefore = 0, windowsAfter = 0;      // windows on screen

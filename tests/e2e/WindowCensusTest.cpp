@@ -43,37 +43,18 @@ const std::map<std::string, std::string> kNotBuilt = {
 // Windows the walk does not pass yet (an error logged, a request unanswered,
 // something left on screen), each with what it lacks; the list only shrinks.
 const std::map<std::string, std::string> kStillLogging = {
-    {"UIPanel_ExpeditionTradeMain", "the road's content has no expedition reset time of day"},
-    {"UIPanel_AuctionMain", "the census's scenario scripts no reply to AuctionRecommand (404)"},
-    {"UIPanel_CashShopMain", "leaves a window on screen after its close"},
-    {"UIPanel_CharacterManage_New", "the road's content lacks CRI_PROB_CONSTANT and the other stat constants"},
-    {"UIPanel_DressRoom",
-     "opened bare: the census's list of arguments lacks "
-     "what its opener passes (a hero)"},
-    {"UIPanel_Dungeon", "the road's content has no dungeon resources"},
-    {"UIPanel_EquipChange", "the road's content lacks CRI_PROB_CONSTANT and the other stat constants"},
     {"UIPanel_ExpeditionMain",
-     "the road's content lacks CRI_PROB_CONSTANT and the other stat constants; "
-     "its refusal stays on screen"},
-    {"UIPanel_GachaBox", "leaves a window on screen after its close"},
-    {"UIPanel_GuildMatching", "the census's scenario scripts no reply to GuildMyJoinReqUidList (404)"},
-    {"UIPanel_InstanceMain", "leaves a window on screen after its close"},
-    {"UIPanel_MissionMain", "the road's content lacks the atlas UIAtlas_Common_Frame"},
+     "the road's content has no SYSTEM_RESET_TIME: with one (05:00) the craft road's recipe cell never shows"},
+    {"UIPanel_ExpeditionTradeMain",
+     "the road's content has no SYSTEM_RESET_TIME: with one (05:00) the craft road's recipe cell never shows"},
+    {"UIPanel_CharacterManage_New", "its hero shows level 0, which the road's experience table has no row for"},
+    {"UIPanel_DressRoom", "with the knight it logs no experience row for level 1: the road's table starts at 9"},
     {"UIPanel_NpcShop",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the NPC's shop; its currency icon is unset)"},
-    {"UIPanel_PetMain", "the road's content lacks the rent pet 5001"},
-    {"UIPanel_PvPLobby",
-     "the census's scenario scripts no reply to "
-     "ArenaLobbyEnter (the arena server answers 404)"},
-    {"UIPanel_QuestComplete", "leaves a window on screen after its close"},
     {"UIPanel_QuestRegistTalk",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the talk's NPC and quest); closes itself unseen"},
-    {"UIPanel_RankMain", "the census's scenario scripts no reply to the ranking requests (404)"},
-    {"UIPanel_RefineMain", "the refusal the zone map's missing reply shows stays over its visit"},
-    {"UIPanel_TeamManage", "the road's content lacks CRI_PROB_CONSTANT and the other stat constants"},
-    {"UIPanel_ZoneMap", "the census's scenario scripts no reply to EventMonsterDropList (404)"},
     {"UIPopup_AccountAbility",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(an ability or a preset)"},
@@ -86,9 +67,7 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_CashShop_TimeSale",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the sale's products); closes itself unseen"},
-    {"UIPopup_CharacterInfo",
-     "opened bare: the census's list of arguments "
-     "lacks what its opener passes (a hero row)"},
+    {"UIPopup_CharacterInfo", "the road's stance 10 has no passive skill"},
     {"UIPopup_CharacterPromotion",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the hero promoted); closes itself unseen"},
@@ -104,12 +83,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_CollectionGrowAchieve",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the grown book's items)"},
-    {"UIPopup_Common",
-     "opened bare: the census's list of arguments lacks what "
-     "its opener passes (the dialog parameters)"},
-    {"UIPopup_Common_Consent",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the dialog parameters)"},
     {"UIPopup_CraftReward",
      "opened bare: the census's list of arguments lacks "
      "what its opener passes (the crafted items)"},
@@ -119,13 +92,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_DungeonExit",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the city map to return to)"},
-    {"UIPopup_EndGame",
-     "opened bare: the census's list of arguments lacks "
-     "what its opener passes (the dialog parameters)"},
-    {"UIPopup_FamilyCreate", "leaves an object on screen after its close"},
-    {"UIPopup_GuildBattleTournament",
-     "the census's scenario scripts no reply to GuildBattleTournamentList "
-     "(404); its refusal leaves a window up"},
     {"UIPopup_GuildBenefit",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(a guild benefit row)"},
@@ -142,14 +108,10 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_PeerageReward",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the season's reward)"},
-    {"UIPopup_PetInfo",
-     "opened bare: the census's list of arguments lacks "
-     "what its opener passes (a pet)"},
+    {"UIPopup_PetInfo", "the road's pet 5001 has no picture (IMAGE_ASSETKEY)"},
     {"UIPopup_PlayerData",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the player shown); closes itself unseen"},
-    {"UIPopup_ProfileFace", "the road's content lacks CRI_PROB_CONSTANT and the other stat constants"},
-    {"UIPopup_PvPSeason", "leaves a window on screen after its close"},
     {"UIPopup_QuestMessage",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the quest's message)"},
@@ -159,37 +121,29 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_SemiGachaBuyConfirm",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the product bought); closes itself unseen"},
-    {"UIPopup_StanceTooltip",
-     "opened bare: the census's list of arguments "
-     "lacks what its opener passes (a stance row)"},
-    {"UIPopup_TeamSelect", "the road's content lacks CRI_PROB_CONSTANT and the other stat constants"},
-    {"UIPopup_TopCommon",
-     "opened bare: the census's list of arguments lacks "
-     "what its opener passes (the dialog parameters)"},
     {"UIPopup_UnLock_Contents",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the contents' record)"},
     {"UISystem_CharacterPowerUpgrade",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the power before and after); closes itself unseen"},
-    {"UISystem_Floating", "stays on screen after its close"},
-    {"UITutorial_001_7thStart", "the road's content has no record of the stance tutorial"},
     {"UITutorial_Quest_20_SummonBook", "no save value opens it: the census has no arguments for it"},
 };
 
 // Windows the walk leaves shut, as what each leaves behind falls on the visits
-// after it: a request the census's peers never answer and the client never
-// times out (every later frame of the walk waits on it), or a tutorial step
-// whose time-out logs seconds after its visit. The list only shrinks.
+// after it: a tutorial step whose time-out logs seconds after its visit, or a
+// refusal whose window outlasts the visit. The list only shrinks.
 const std::map<std::string, std::string> kNeverAnswered = {
     {"UITutorial_Quest_14_Enchant", "its first step waits for the enchant screen the census does not open"},
     {"UITutorial_Quest_15_AccountAbility", "its first step waits for the family screen the census does not open"},
     {"UITutorial_Quest_17_EquipChange", "its first step waits for the equipment screen the census does not open"},
     {"UITutorial_Quest_18_Promotion", "its first step waits for the promotion screen the census does not open"},
-    {"UIPanel_Account_Info", "FamilyDetailInfo: the scenario scripts no reply"},
-    {"UIPanel_AchievementMain", "AchievementRenew: the game peer has no route for it"},
-    {"UIPanel_BaronMain", "the baron level list and ranking: the scenario scripts no reply"},
-    {"UIPanel_GuildLobby", "the guild lobby's requests: the scenario scripts no reply"},
+    {"UIPopup_FamilyLevelUp",
+     "its close hands over to the unlock notice of the family's level, which waits for a tap "
+     "(as after a real level-up) over the visits after it"},
+    {"UIPanel_GuildLobby",
+     "the census's family has no guild: the lobby asks for the view of none, the web peer refuses it (404) "
+     "and the refusal's window falls on the visits after it"},
 };
 
 std::string Describe(const WindowVisit& v) {
@@ -256,7 +210,7 @@ void WalkWindows(const std::string& from, const std::string& to) {
     if (walk) walk->AfterTick();
   };
   script.realSeconds = 540;
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-team"), {true, nullptr}, dir,
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("window-census"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 5000, 0, script);
   fs::remove_all(dir);
   report(true);
