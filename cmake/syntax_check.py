@@ -6,11 +6,13 @@ a build's cost. The tree's generated code is made first by its own rules;
 the units then run through a ninja file of their own beside the tree, so a
 second run checks only what changed.
 
-Without code, a unit spends most of its time on the headers: the unity
-units of one target with the same flags are checked several to a compiler
-run (up to --merge sources), which halves their cost. Where such a run fails, each of its
-units is checked alone, so names that clash only between the units of a run
-cost time, never a false failure, and a real error names its unit. A
+Without code, a unit spends most of its time on the headers: the units of
+one flags set (a target's unity units, the benchmark programs of a folder,
+lone sources) are checked several to a compiler run (up to --merge sources),
+each source's main renamed, which halves their cost or better. Where such a
+run fails, each of its units is checked alone, so names that clash only
+between the units of a run cost time, never a false failure, and a real
+error names its unit. A
 declaration that one unit lacks and a unit before it in the run brings does
 not show here; the sanitizer tree compiles the same units as they stand.
 
@@ -182,9 +184,7 @@ def main():
     for (directory, argv), members in groups.items():
         runs, run, size = [], [], 0
         for member in members:
-            # A target's own files share units already where it is built in
-            # unity units; a benchmark's or a lone file's names are its own.
-            if run and (size + member[2] > merge or not (is_unity(member[1]) and is_unity(run[-1][1]))):
+            if run and size + member[2] > merge:
                 runs.append(run)
                 run, size = [], 0
             run.append(member)
@@ -198,7 +198,9 @@ def main():
                 source = run[0][1]
             else:
                 source = os.path.join(out_dir, rel + ".cxx")
-                text = "".join(f'#include "{m[1]}"\n' for m in run)
+                # Each program's main a name of its own: one unit has room for one.
+                text = "".join(f'#define main vorn_syntax_main_{i}\n#include "{m[1]}"\n#undef main\n'
+                               if not is_unity(m[1]) else f'#include "{m[1]}"\n' for i, m in enumerate(run))
                 if not os.path.exists(source) or open(source).read() != text:
                     with open(source, "w") as f:
                         f.write(text)
