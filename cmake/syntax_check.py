@@ -7,9 +7,9 @@ the units then run through a ninja file of their own beside the tree, so a
 second run checks only what changed.
 
 Without code, a unit spends most of its time on the headers: the units of
-one flags set (a target's unity units, the benchmark programs of a folder,
-lone sources) are checked several to a compiler run (up to --merge sources),
-each source's main renamed, which halves their cost or better. Where such a
+one set of flags, a target's unity units or the benchmark programs of a
+folder, are checked several to a compiler run (up to --merge sources), each
+source's main renamed, which halves their cost or better. Where such a
 run fails, each of its units is checked alone, so names that clash only
 between the units of a run cost time, never a false failure, and a real
 error names its unit. A
@@ -57,6 +57,11 @@ def sources_of(path):
             return max(1, len(UNITY_INCLUDE.findall(f.read())))
     except OSError:
         return 1
+
+
+def shares_runs(member):
+    """Whether a unit goes into merged runs: (object path, source, sources)."""
+    return is_unity(member[1]) or member[0].startswith("bench/")
 
 
 def run_unit(job_path):
@@ -184,7 +189,10 @@ def main():
     for (directory, argv), members in groups.items():
         runs, run, size = [], [], 0
         for member in members:
-            if run and size + member[2] > merge:
+            # A target's unity units and the benchmarks keep their names
+            # apart; other lone sources clash (tools, test peers) or gain
+            # nothing (generated code: its own bodies, few headers).
+            if run and (size + member[2] > merge or not (shares_runs(member) and shares_runs(run[-1]))):
                 runs.append(run)
                 run, size = [], 0
             run.append(member)
