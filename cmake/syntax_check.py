@@ -6,11 +6,13 @@ a build's cost. The tree's generated code is made first by its own rules;
 the units then run through a ninja file of their own beside the tree, so a
 second run checks only what changed.
 
-Without code, a unit spends most of its time on the headers: the unity
-units of one target with the same flags are checked several to a compiler
-run (up to --merge sources), which halves their cost. Where such a run fails, each of its
-units is checked alone, so names that clash only between the units of a run
-cost time, never a false failure, and a real error names its unit. A
+Without code, a unit spends most of its time on the headers: the units of
+one set of flags, a target's unity units or the benchmark programs of a
+folder, are checked several to a compiler run (up to --merge sources), each
+source's main renamed, which halves their cost or better. Where such a
+run fails, each of its units is checked alone, so names that clash only
+between the units of a run cost time, never a false failure, and a real
+error names its unit. A
 declaration that one unit lacks and a unit before it in the run brings does
 not show here; the sanitizer tree compiles the same units as they stand.
 
@@ -55,6 +57,11 @@ def sources_of(path):
             return max(1, len(UNITY_INCLUDE.findall(f.read())))
     except OSError:
         return 1
+
+
+def shares_runs(member):
+    """Whether a unit goes into merged runs: (object path, source, sources)."""
+    return is_unity(member[1]) or member[0].startswith("bench/")
 
 
 def run_unit(job_path):
@@ -182,9 +189,10 @@ def main():
     for (directory, argv), members in groups.items():
         runs, run, size = [], [], 0
         for member in members:
-            # A target's own files share units already where it is built in
-            # unity units; a benchmark's or a lone file's names are its own.
-            if run and (size + member[2] > merge or not (is_unity(member[1]) and is_unity(run[-1][1]))):
+            # A target's unity units and the benchmarks keep their names
+            # apart; other lone sources clash (tools, test peers) or gain
+            # nothing (generated code: its own bodies, few headers).
+            if run and (size + member[2] > merge or not (shares_runs(member) and shares_runs(run[-1]))):
                 runs.append(run)
                 run, size = [], 0
             run.append(member)
@@ -198,7 +206,9 @@ def main():
                 source = run[0][1]
             else:
                 source = os.path.join(out_dir, rel + ".cxx")
-                text = "".join(f'#include "{m[1]}"\n' for m in run)
+                # Each program's main a name of its own: one unit has room for one.
+                text = "".join(f'#define main vorn_syntax_main_{i}\n#include "{m[1]}"\n#undef main\n'
+                               if not is_unity(m[1]) else f'#include "{m[1]}"\n' for i, m in enumerate(run))
                 if not os.path.exists(source) or open(source).read() != text:
                     with open(source, "w") as f:
                         f.write(text)

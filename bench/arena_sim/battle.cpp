@@ -13,6 +13,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "runtime/Random.h"
 
+namespace bench_arena_sim_battle {
+
 namespace {
 
 using namespace AiArenaLib;
@@ -101,3 +103,5 @@ BENCHMARK(BM_Battle3v3WithSummonsToElimination)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Battle3v3Start)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_arena_sim_battle

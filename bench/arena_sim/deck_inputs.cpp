@@ -13,6 +13,8 @@
 #include "arena_sim/ArenaDeckReader.h"
 #include "arena_sim/ArenaFixture.h"
 
+namespace bench_arena_sim_deck_inputs {
+
 namespace {
 
 using namespace AiArenaLib;
@@ -51,3 +53,5 @@ void BM_MatchInputsFromSnapshots(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MatchInputsFromSnapshots)->Unit(benchmark::kMicrosecond);
+
+}  // namespace bench_arena_sim_deck_inputs

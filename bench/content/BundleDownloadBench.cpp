@@ -17,6 +17,8 @@
 #include "engine/web/WebRequest.h"
 #include "tests/fixtures/peers/CdnPeer.h"
 
+namespace bench_content_bundle_download_bench {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,3 +91,5 @@ void BM_Download200Bundles(benchmark::State& state) {
 BENCHMARK(BM_Download200Bundles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
+
+}  // namespace bench_content_bundle_download_bench

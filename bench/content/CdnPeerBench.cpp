@@ -9,6 +9,8 @@
 #include "engine/web/WebRequest.h"
 #include "tests/fixtures/peers/CdnPeer.h"
 
+namespace bench_content_cdn_peer_bench {
+
 namespace {
 
 void BM_CdnServes200Bundles(benchmark::State& state) {
@@ -45,3 +47,5 @@ void BM_CdnServes200Bundles(benchmark::State& state) {
 BENCHMARK(BM_CdnServes200Bundles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
+
+}  // namespace bench_content_cdn_peer_bench

@@ -34,6 +34,8 @@
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
+namespace bench_e2e_field_road_bench {
+
 namespace {
 
 void BM_FieldSixtyVirtualSeconds(benchmark::State& state) {
@@ -308,3 +310,5 @@ void BM_FieldBurstOfPlayerAppears(benchmark::State& state) {
 BENCHMARK(BM_FieldBurstOfPlayerAppears)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
+
+}  // namespace bench_e2e_field_road_bench

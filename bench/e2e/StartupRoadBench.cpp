@@ -9,6 +9,8 @@
 
 #include "tests/e2e/RoadPlay.h"
 
+namespace bench_e2e_startup_road_bench {
+
 namespace {
 
 void BM_NewAccountRoadToTheBarrack(benchmark::State& state) {
@@ -34,3 +36,5 @@ void BM_NewAccountRoadToTheBarrack(benchmark::State& state) {
 BENCHMARK(BM_NewAccountRoadToTheBarrack)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
+
+}  // namespace bench_e2e_startup_road_bench

@@ -22,6 +22,8 @@
 #include "engine/audio/AudioSource.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_engine_animator_bench {
+
 namespace {
 
 int g_events = 0;
@@ -254,3 +256,5 @@ void BM_ParticleCrowdStep(benchmark::State& state) {
 BENCHMARK(BM_ParticleCrowdStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_engine_animator_bench

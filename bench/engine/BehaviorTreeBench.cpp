@@ -19,6 +19,8 @@
 #include "engine/behavior/TaskRegistration.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_engine_behavior_tree_bench {
+
 namespace {
 
 using namespace engine::behavior;
@@ -171,3 +173,5 @@ void BM_EnableBehavior(benchmark::State& state) {
 BENCHMARK(BM_EnableBehavior)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_engine_behavior_tree_bench

@@ -17,6 +17,8 @@
 #include "engine/Routine.h"
 #include "engine/Transform.h"
 
+namespace bench_engine_frame_bench {
+
 namespace {
 
 using engine::Engine;
@@ -146,3 +148,5 @@ BENCHMARK(BM_RefLiveness);
 }  // namespace
 
 int g_unused = (std::atexit([] { std::fprintf(stderr, "sink %d\n", g_sink); }), 0);
+
+}  // namespace bench_engine_frame_bench

@@ -23,6 +23,8 @@
 #include "shell/Extensions.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_engine_input_bench {
+
 namespace {
 
 using engine::KeyCode;
@@ -147,3 +149,5 @@ void BM_SnapOneTalkStep(benchmark::State& state) {
 BENCHMARK(BM_SnapOneTalkStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_engine_input_bench

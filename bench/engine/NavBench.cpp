@@ -20,6 +20,8 @@
 #include "shell/Extensions.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_engine_nav_bench {
+
 namespace {
 
 using engine::NavMesh;
@@ -148,3 +150,5 @@ void BM_EdgeRay50m(benchmark::State& state) {
 BENCHMARK(BM_EdgeRay50m);
 
 }  // namespace
+
+}  // namespace bench_engine_nav_bench

@@ -16,6 +16,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_engine_physics_bench {
+
 namespace {
 
 using engine::Engine;
@@ -136,3 +138,5 @@ void BM_TriggerPass(benchmark::State& state) {
 BENCHMARK(BM_TriggerPass)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_engine_physics_bench

@@ -10,6 +10,8 @@
 #include "framework/BaseAssetManager.h"
 #include "framework/MyDebug.h"
 
+namespace bench_framework_framework {
+
 namespace {
 
 void BM_HiddenLogLine(benchmark::State& state) {
@@ -41,3 +43,5 @@ void BM_WindowKeyBySuffix(benchmark::State& state) {
 BENCHMARK(BM_WindowKeyBySuffix)->Arg(1000)->Arg(100000);
 
 }  // namespace
+
+}  // namespace bench_framework_framework

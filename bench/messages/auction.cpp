@@ -14,6 +14,8 @@
 #include "messages/common/ItemJson.h"
 #include "messages/common/NestedBuffer.h"
 
+namespace bench_messages_auction {
+
 namespace {
 
 using namespace VORN::NetPacket;
@@ -210,3 +212,5 @@ void BM_PackArenaBattleStart3x3x5(benchmark::State& state) {
 BENCHMARK(BM_PackArenaBattleStart3x3x5);
 
 }  // namespace
+
+}  // namespace bench_messages_auction

@@ -9,6 +9,8 @@
 #include "messages/c2s/QuestTalkHistory.h"
 #include "messages/common/Codec.h"
 
+namespace bench_messages_character {
+
 namespace {
 
 using vorn::bench::Allocations;
@@ -63,3 +65,5 @@ void BM_PackNtfyQuestTalkHistoryUpdate300(benchmark::State& state) {
 BENCHMARK(BM_PackNtfyQuestTalkHistoryUpdate300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_messages_character

@@ -9,6 +9,8 @@
 #include "messages/c2s/SignIn_records.h"
 #include "messages/common/Codec.h"
 
+namespace bench_messages_codec {
+
 namespace {
 
 using vorn::bench::Allocations;
@@ -113,3 +115,5 @@ void BM_VerifyOnly200EntryList(benchmark::State& state) {
 BENCHMARK(BM_VerifyOnly200EntryList);
 
 }  // namespace
+
+}  // namespace bench_messages_codec

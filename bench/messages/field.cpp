@@ -10,6 +10,8 @@
 #include "messages/c2s/Movement_records.h"
 #include "messages/common/Codec.h"
 
+namespace bench_messages_field {
+
 namespace {
 
 using vorn::bench::Allocations;
@@ -198,3 +200,5 @@ void BM_VerifyUnpackNtfyPacketInfo200InFrame(benchmark::State& state) {
 BENCHMARK(BM_VerifyUnpackNtfyPacketInfo200InFrame);
 
 }  // namespace
+
+}  // namespace bench_messages_field

@@ -9,6 +9,8 @@
 #include "messages/c2s/TaxReward_records.h"
 #include "messages/common/Codec.h"
 
+namespace bench_messages_guild {
+
 namespace {
 
 using vorn::bench::Allocations;
@@ -57,3 +59,5 @@ void BM_PackTaxRewardGuildDistribute100(benchmark::State& state) {
 BENCHMARK(BM_PackTaxRewardGuildDistribute100);
 
 }  // namespace
+
+}  // namespace bench_messages_guild

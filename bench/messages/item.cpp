@@ -10,6 +10,8 @@
 #include "messages/c2s/Shop_records.h"
 #include "messages/common/Codec.h"
 
+namespace bench_messages_item {
+
 namespace {
 
 using vorn::bench::Allocations;
@@ -108,3 +110,5 @@ void BM_PackItemEquip(benchmark::State& state) {
 BENCHMARK(BM_PackItemEquip);
 
 }  // namespace
+
+}  // namespace bench_messages_item

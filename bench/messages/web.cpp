@@ -20,6 +20,8 @@
 #include "messages/common/TableRegistry.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_messages_web {
+
 namespace {
 
 using namespace VORN::NetPacket;
@@ -108,3 +110,5 @@ void BM_DecodeGuildMemberList1000(benchmark::State& state) {
 BENCHMARK(BM_DecodeGuildMemberList1000);
 
 }  // namespace
+
+}  // namespace bench_messages_web

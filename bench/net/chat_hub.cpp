@@ -16,6 +16,8 @@
 #include "net/tcp/TcpClientNtfyManager.h"
 #include "tests/fixtures/peers/HubPeer.h"
 
+namespace bench_net_chat_hub {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -115,3 +117,5 @@ void BM_AddLineToTheLog(benchmark::State& state) {
 BENCHMARK(BM_AddLineToTheLog)->Arg(0)->Arg(100)->Arg(100000);
 
 }  // namespace
+
+}  // namespace bench_net_chat_hub

@@ -25,6 +25,8 @@
 #include "net/tcp/NetworkManager.h"
 #include "tests/fixtures/peers/FrameServer.h"
 
+namespace bench_net_heap {
+
 namespace {
 
 using VORN::eNetServerType;
@@ -132,3 +134,5 @@ void BM_NetHeapAfterSignIn(benchmark::State& state) {
 BENCHMARK(BM_NetHeapAfterSignIn)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_net_heap

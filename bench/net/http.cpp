@@ -25,6 +25,8 @@
 #include "tests/fixtures/peers/NginxPeer.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_net_http {
+
 namespace {
 
 using namespace VORN::NetPacket;
@@ -119,3 +121,5 @@ void WebApiTwentyInFlight(benchmark::State& state) {
 BENCHMARK(WebApiTwentyInFlight)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+}  // namespace bench_net_http

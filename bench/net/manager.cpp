@@ -21,6 +21,8 @@
 #include "net/tcp/NetworkManager.h"
 #include "net/tcp/NetworkManagerSend.h"
 
+namespace bench_net_manager {
+
 namespace {
 
 void InstallKeys() {
@@ -180,3 +182,4 @@ BENCHMARK(BM_SendMove);
 
 }  // namespace
 
+}  // namespace bench_net_manager

@@ -26,6 +26,8 @@
 #include "tests/fixtures/peers/FrameServer.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_net_pushes {
+
 namespace {
 
 using namespace VORN::NetPacket;
@@ -262,3 +264,5 @@ void BM_Flood(benchmark::State& state) {
 BENCHMARK(BM_Flood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+}  // namespace bench_net_pushes

@@ -13,6 +13,8 @@
 #include "net/tcp/NetFrame.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_net_receive {
+
 namespace {
 
 std::shared_ptr<const Arvelin::EncryptKeyTable> Keys() {
@@ -88,3 +90,5 @@ void BM_CutFrames(benchmark::State& state) {
 BENCHMARK(BM_CutFrames)->Arg(20)->Arg(0);
 
 }  // namespace
+
+}  // namespace bench_net_receive

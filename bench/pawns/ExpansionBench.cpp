@@ -21,6 +21,8 @@
 #include "tests/pawns/expansion/support/ExpansionFakes.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_pawns_expansion_bench {
+
 namespace {
 
 using exptest::ExpansionField;
@@ -190,3 +192,5 @@ void BM_StagedBossSkill(benchmark::State& state) {
 BENCHMARK(BM_StagedBossSkill)->Iterations(100);
 
 }  // namespace
+
+}  // namespace bench_pawns_expansion_bench

@@ -32,6 +32,8 @@
 #include "tests/pawns/support/PawnContent.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_pawns_expansion_crowd_bench {
+
 namespace {
 
 using exptest::ExpansionField;
@@ -373,3 +375,5 @@ void BM_RealCrowdForTenMinutes(benchmark::State& state) {
 BENCHMARK(BM_RealCrowdForTenMinutes)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_pawns_expansion_crowd_bench

@@ -20,6 +20,8 @@
 #include "tests/pawns/support/PawnContent.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_pawns_indicator_bench {
+
 namespace {
 
 using pawntest::PawnField;
@@ -100,3 +102,5 @@ void BM_LiveTargetLines(benchmark::State& state) {
 BENCHMARK(BM_LiveTargetLines)->Arg(0)->Arg(20);
 
 }  // namespace
+
+}  // namespace bench_pawns_indicator_bench

@@ -23,6 +23,8 @@
 #include "tests/pawns/support/PawnContent.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_pawns_pawn_bench {
+
 namespace {
 
 using pawntest::PawnField;
@@ -199,3 +201,5 @@ void BM_SnapServerPositionMiss(benchmark::State& state) {
 BENCHMARK(BM_SnapServerPositionMiss);
 
 }  // namespace
+
+}  // namespace bench_pawns_pawn_bench

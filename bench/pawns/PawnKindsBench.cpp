@@ -24,6 +24,8 @@
 #include "tests/pawns/support/PawnContent.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_pawns_pawn_kinds_bench {
+
 namespace {
 
 using pawntest::PawnField;
@@ -158,3 +160,5 @@ void BM_ThreeHundredGadgetsViewChecks(benchmark::State& state) {
 BENCHMARK(BM_ThreeHundredGadgetsViewChecks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_pawns_pawn_kinds_bench

@@ -35,6 +35,8 @@
 #include "tests/pawns/support/PawnContent.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_pawns_pawn_move_bench {
+
 namespace {
 
 using pawntest::PawnField;
@@ -373,3 +375,5 @@ void BM_TwentyShotsInFlightEachFrame(benchmark::State& state) {
 BENCHMARK(BM_TwentyShotsInFlightEachFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_pawns_pawn_move_bench

@@ -25,6 +25,8 @@
 #include "tests/pawns/support/PawnContent.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_pawns_pawn_tree_bench {
+
 namespace {
 
 using pawntest::PawnField;
@@ -169,4 +171,4 @@ BENCHMARK(BM_CastingEchoAttackStartEffectAndWarning)->Unit(benchmark::kMicroseco
 
 }  // namespace
 
-
+}  // namespace bench_pawns_pawn_tree_bench

@@ -32,6 +32,8 @@
 #include "tables/TableManager.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_presentation_camera_bench {
+
 namespace {
 
 // A standing hero with its data and a model whose hit bone carries the
@@ -159,3 +161,5 @@ void BM_CameraFrame(benchmark::State& state) {
 BENCHMARK(BM_CameraFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_presentation_camera_bench

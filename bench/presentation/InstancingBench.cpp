@@ -33,6 +33,8 @@
 #include "shell/UpdateManager.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_presentation_instancing_bench {
+
 namespace {
 
 struct World {
@@ -229,3 +231,5 @@ void BM_BossCutSceneSetupAndPlay(benchmark::State& state) {
 BENCHMARK(BM_BossCutSceneSetupAndPlay)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
+
+}  // namespace bench_presentation_instancing_bench

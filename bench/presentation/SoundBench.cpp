@@ -17,6 +17,8 @@
 #include "presentation/sound/SoundManager.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_presentation_sound_bench {
+
 namespace {
 
 class BenchSoundAssets : public Arvelin::BaseAssetManager {
@@ -139,3 +141,5 @@ void BM_EmptySoundFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptySoundFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_presentation_sound_bench

@@ -7,6 +7,8 @@
 #include "runtime/BinaryReader.h"
 #include "runtime/BinaryWriter.h"
 
+namespace bench_runtime_binary_reader {
+
 namespace {
 
 constexpr int kRowColumns = 4;
@@ -60,3 +62,5 @@ void BM_ReadLongStrings(benchmark::State& state) {
 BENCHMARK(BM_ReadLongStrings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_runtime_binary_reader

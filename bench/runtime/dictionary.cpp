@@ -10,6 +10,8 @@
 #include "runtime/Dictionary.h"
 #include "runtime/Random.h"
 
+namespace bench_runtime_dictionary {
+
 namespace {
 
 std::vector<int32_t> Keys(int64_t n) {
@@ -130,3 +132,5 @@ BENCHMARK(DictionaryIterate)->Arg(1024)->Arg(65536);
 BENCHMARK(UnorderedMapIterate)->Arg(1024)->Arg(65536);
 BENCHMARK(DictionaryStringLookup)->Arg(1024);
 BENCHMARK(UnorderedMapStringLookup)->Arg(1024);
+
+}  // namespace bench_runtime_dictionary

@@ -4,6 +4,8 @@
 
 #include "runtime/Format.h"
 
+namespace bench_runtime_format {
+
 namespace {
 
 void BM_FormatN0Int64(benchmark::State& state) {
@@ -48,3 +50,5 @@ void BM_ToStringMoneyDouble(benchmark::State& state) {
 BENCHMARK(BM_ToStringMoneyDouble);
 
 }  // namespace
+
+}  // namespace bench_runtime_format

@@ -26,6 +26,8 @@
 #include "rx/MainThreadScheduler.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_rx_timer_churn {
+
 namespace {
 
 constexpr int kArmed = 10000;
@@ -175,3 +177,5 @@ void BM_TimersChurnFrame(benchmark::State& state) {
 BENCHMARK(BM_TimersChurnFrame);
 
 }  // namespace
+
+}  // namespace bench_rx_timer_churn

@@ -9,6 +9,8 @@
 #include "engine/GameObject.h"
 #include "shell/EventManager.h"
 
+namespace bench_shell_event_bench {
+
 namespace {
 
 using VORN::eEventType;
@@ -60,3 +62,5 @@ void BM_RaiseFreshRecord(benchmark::State& state) {
 BENCHMARK(BM_RaiseFreshRecord);
 
 }  // namespace
+
+}  // namespace bench_shell_event_bench

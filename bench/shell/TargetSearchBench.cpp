@@ -19,6 +19,8 @@
 #include "tests/shell/fakes/FakeZoneWorld.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_shell_target_search_bench {
+
 namespace {
 
 using shelltest::FakePawn;
@@ -122,3 +124,5 @@ void BM_FindNearbyPawns200Scene(benchmark::State& state) {
 BENCHMARK(BM_FindNearbyPawns200Scene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_shell_target_search_bench

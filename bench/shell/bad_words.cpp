@@ -8,6 +8,8 @@
 
 #include "shell/BadWordFilter.h"
 
+namespace bench_shell_bad_words {
+
 namespace {
 
 std::vector<std::string> Words(std::mt19937& rng) {
@@ -47,3 +49,5 @@ void BM_Build5000Words(benchmark::State& state) {
 BENCHMARK(BM_Build5000Words)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_shell_bad_words

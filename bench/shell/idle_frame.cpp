@@ -21,6 +21,8 @@
 #include "shell/StartGameMode.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_shell_idle_frame {
+
 namespace {
 
 class WaitsAtLogin final : public VORN::IGameProgress {
@@ -58,3 +60,5 @@ void BM_IdleFrameAtLogin(benchmark::State& state) {
 BENCHMARK(BM_IdleFrameAtLogin)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_shell_idle_frame

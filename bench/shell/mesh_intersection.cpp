@@ -15,6 +15,8 @@
 #include "engine/math/Ray.h"
 #include "shell/Utils.h"
 
+namespace bench_shell_mesh_intersection {
+
 namespace {
 
 engine::GameObject* BigMesh() {
@@ -64,3 +66,5 @@ void BM_IntersectMesh100kTrianglesMovedEachTime(benchmark::State& state) {
 BENCHMARK(BM_IntersectMesh100kTrianglesMovedEachTime)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_shell_mesh_intersection

@@ -11,6 +11,8 @@
 #include "shell/MainThreadManager.h"
 #include "shell/UpdateManager.h"
 
+namespace bench_shell_update_manager {
+
 namespace {
 
 VORN::UpdateManager* StartUpdateManager() {
@@ -63,3 +65,5 @@ void BM_QueueCountTest(benchmark::State& state) {
 BENCHMARK(BM_QueueCountTest);
 
 }  // namespace
+
+}  // namespace bench_shell_update_manager

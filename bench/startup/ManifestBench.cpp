@@ -11,6 +11,8 @@
 #include "startup/AssetManifest.h"
 #include "startup/PatchSystem.h"
 
+namespace bench_startup_manifest_bench {
+
 namespace {
 
 std::string Manifest5000() {
@@ -56,3 +58,5 @@ void BM_EncipherAndWriteLocalManifest(benchmark::State& state) {
 BENCHMARK(BM_EncipherAndWriteLocalManifest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_startup_manifest_bench

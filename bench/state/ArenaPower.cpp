@@ -11,6 +11,8 @@
 #include "messages/common/ContentRecords_records.h"
 #include "state/models/cArenaData.h"
 
+namespace bench_state_arena_power {
+
 namespace {
 
 using namespace benchstate;
@@ -60,3 +62,5 @@ void BM_DeckDataToRedisInfo(benchmark::State& state) {
 BENCHMARK(BM_DeckDataToRedisInfo)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_state_arena_power

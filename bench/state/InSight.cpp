@@ -28,6 +28,8 @@
 #include "tables/gen/AllTables.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_state_in_sight {
+
 namespace {
 
 using namespace VORN;
@@ -214,3 +216,5 @@ void BM_MoveThrottle(benchmark::State& state) {
 BENCHMARK(BM_MoveThrottle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_state_in_sight

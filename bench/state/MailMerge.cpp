@@ -24,6 +24,8 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cSystemValueTable.h"
 
+namespace bench_state_mail_merge {
+
 namespace {
 
 using VORN::eNetMailCategory;
@@ -77,3 +79,5 @@ void BM_MailMerge(benchmark::State& state) {
 BENCHMARK(BM_MailMerge)->Args({100, 20, 100})->Args({0, 100, 100})->Args({100, 1000, 100})->Args({1000, 20, 1000});
 
 }  // namespace
+
+}  // namespace bench_state_mail_merge

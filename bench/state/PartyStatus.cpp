@@ -15,6 +15,8 @@
 #include "state/DataManager.h"
 #include "state/models/cPartyData.h"
 
+namespace bench_state_party_status {
+
 namespace {
 
 using namespace VORN;
@@ -71,3 +73,5 @@ void BM_PartyStatusFrame(benchmark::State& state) {
 BENCHMARK(BM_PartyStatusFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_state_party_status

@@ -17,6 +17,8 @@
 #include "tables/TableManager.h"
 #include "tables/gen/AllTables.h"
 
+namespace bench_state_quest_book {
+
 namespace {
 
 using namespace VORN;
@@ -131,5 +133,7 @@ void BM_LateGameClearList(benchmark::State& state) {
 BENCHMARK(BM_LateGameClearList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_state_quest_book
 
 BENCHMARK_MAIN();

@@ -19,6 +19,8 @@
 #include "tables/TableManager.h"
 #include "tables/gen/AllTables.h"
 
+namespace bench_state_stat_road {
+
 namespace {
 
 using namespace benchstate;
@@ -62,3 +64,5 @@ void BM_InventoryListOfAThousand(benchmark::State& state) {
 BENCHMARK(BM_InventoryListOfAThousand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_state_stat_road

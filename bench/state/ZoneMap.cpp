@@ -18,6 +18,8 @@
 #include "tables/TableManager.h"
 #include "tables/gen/AllTables.h"
 
+namespace bench_state_zone_map {
+
 namespace {
 
 using namespace VORN;
@@ -273,5 +275,7 @@ void BM_ZoneMapFirstLoad(benchmark::State& state) {
 BENCHMARK(BM_ZoneMapFirstLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_state_zone_map
 
 BENCHMARK_MAIN();

@@ -10,6 +10,8 @@
 #include "tables/ext/BadWordPattern.h"
 #include "tables/gen/cBadWordNameTable.h"
 
+namespace bench_tables_bad_words {
+
 namespace {
 
 // Hangul syllables and a few Latin words with a pattern character, seeded.
@@ -65,3 +67,5 @@ void BM_DetectBadWordFromName(benchmark::State& state) {
 BENCHMARK(BM_DetectBadWordFromName)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_tables_bad_words

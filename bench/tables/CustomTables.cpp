@@ -15,6 +15,8 @@
 #include "tables/gen/cWaypointTable.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_tables_custom_tables {
+
 namespace {
 
 using VORN::TableManager;
@@ -90,3 +92,5 @@ void BM_FindNearbyWaypoint200(benchmark::State& state) {
 BENCHMARK(BM_FindNearbyWaypoint200)->Unit(benchmark::kNanosecond);
 
 }  // namespace
+
+}  // namespace bench_tables_custom_tables

@@ -24,6 +24,8 @@
 #include "tables/TableManager.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_tables_load_patch_tables {
+
 namespace {
 
 long ResidentKb(const char* field) {
@@ -115,3 +117,5 @@ void BM_LoadPatchStreamSteady(benchmark::State& state) {
 BENCHMARK(BM_LoadPatchStreamSteady)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+}  // namespace bench_tables_load_patch_tables

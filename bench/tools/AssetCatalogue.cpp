@@ -7,6 +7,8 @@
 
 #include "tools/asset_tester/cAssetTesterData.h"
 
+namespace bench_tools_asset_catalogue {
+
 namespace {
 
 std::vector<std::string> Keys(size_t n) {
@@ -32,3 +34,5 @@ void BM_CatalogueLoad100000Keys(benchmark::State& state) {
 BENCHMARK(BM_CatalogueLoad100000Keys)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_tools_asset_catalogue

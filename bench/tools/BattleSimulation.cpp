@@ -9,6 +9,8 @@
 #include "tools/battle_sim/BattleScenario.h"
 #include "tools/battle_sim/BattleSimulation.h"
 
+namespace bench_tools_battle_simulation {
+
 namespace {
 
 using namespace VORN::Tool;
@@ -40,3 +42,5 @@ void BM_BattleSimulationSixtySeconds(benchmark::State& state) {
 BENCHMARK(BM_BattleSimulationSixtySeconds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_tools_battle_simulation

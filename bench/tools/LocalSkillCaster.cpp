@@ -15,6 +15,8 @@
 #include "tables/gen/cCharacterLevelTable.h"
 #include "tables/gen/cConstantTable.h"
 
+namespace bench_tools_local_skill_caster {
+
 namespace {
 
 using namespace VORN;
@@ -95,3 +97,5 @@ void BM_TwoHundredPawns(benchmark::State& state) {
 BENCHMARK(BM_TwoHundredPawns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_tools_local_skill_caster

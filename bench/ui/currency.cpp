@@ -12,6 +12,8 @@
 #include "state/DataManager.h"
 #include "ui/framework/UICurrency.h"
 
+namespace bench_ui_currency {
+
 namespace {
 
 using VORN::eNetCurrencyType;
@@ -68,3 +70,5 @@ void BM_OneDisplayLeavesAndJoins(benchmark::State& state) {
 BENCHMARK(BM_OneDisplayLeavesAndJoins);
 
 }  // namespace
+
+}  // namespace bench_ui_currency

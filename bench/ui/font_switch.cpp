@@ -14,6 +14,8 @@
 #include "framework/UIWidgets.h"
 #include "ui/framework/UIEntry_FontAssetChange.h"
 
+namespace bench_ui_font_switch {
+
 namespace {
 
 constexpr int kLabels = 5000;
@@ -54,3 +56,5 @@ void BM_FontSwitchOverFiveThousandLabels(benchmark::State& state) {
 BENCHMARK(BM_FontSwitchOverFiveThousandLabels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_ui_font_switch

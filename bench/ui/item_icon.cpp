@@ -32,6 +32,8 @@
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 
+namespace bench_ui_item_icon {
+
 namespace {
 
 class ItemIconHost : public engine::Behaviour {
@@ -127,3 +129,5 @@ void BM_ItemIconSetupWarm(benchmark::State& state) {
 BENCHMARK(BM_ItemIconSetupWarm)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_item_icon

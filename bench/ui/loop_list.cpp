@@ -15,6 +15,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/ui/LoopListScene.h"
 
+namespace bench_ui_loop_list {
+
 namespace {
 
 using looptest::RowCell;
@@ -110,3 +112,5 @@ void BM_LoopListFling(benchmark::State& state) {
 BENCHMARK(BM_LoopListFling)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+}  // namespace bench_ui_loop_list

@@ -12,6 +12,8 @@
 #include "rx/MainThreadScheduler.h"
 #include "ui/framework/UITextTMPEx.h"
 
+namespace bench_ui_marquee {
+
 namespace {
 
 using VORN::UITextTMPMove;
@@ -53,3 +55,5 @@ BENCHMARK(BM_CycleMarquees)->Arg(50);
 BENCHMARK(BM_NoMarquees)->Arg(50);
 
 }  // namespace
+
+}  // namespace bench_ui_marquee

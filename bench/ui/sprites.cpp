@@ -17,6 +17,8 @@
 #include "shell/AssetManager.h"
 #include "ui/framework/UIManagerSprites.h"
 
+namespace bench_ui_sprites {
+
 namespace {
 
 using Sprites = VORN::UIManagerSprites;
@@ -105,3 +107,5 @@ void BM_SpriteRequestsWarm(benchmark::State& state) {
 BENCHMARK(BM_SpriteRequestsWarm)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_sprites

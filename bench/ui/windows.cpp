@@ -21,6 +21,8 @@
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UITemplates.h"
 
+namespace bench_ui_windows {
+
 namespace {
 
 using VORN::UIManager;
@@ -148,3 +150,5 @@ void BM_IdleFrameWithWindowManager(benchmark::State& state) {
 BENCHMARK(BM_IdleFrameWithWindowManager)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_windows

@@ -31,6 +31,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "world/worlds/ArenaBattleWorld.h"
 
+namespace bench_world_arena_replay {
+
 namespace {
 
 using namespace VORN;
@@ -157,3 +159,5 @@ void BM_ArenaBuffCountdown30x20(benchmark::State& state) {
 BENCHMARK(BM_ArenaBuffCountdown30x20);
 
 }  // namespace
+
+}  // namespace bench_world_arena_replay

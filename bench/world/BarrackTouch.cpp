@@ -36,6 +36,8 @@ struct BarrackHallTestAccess {
 };
 }  // namespace VORN
 
+namespace bench_world_barrack_touch {
+
 namespace {
 
 using namespace VORN;
@@ -152,3 +154,5 @@ void BM_BarrackTouchOnWindow(benchmark::State& state) {
 BENCHMARK(BM_BarrackTouchOnWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_world_barrack_touch

@@ -8,6 +8,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "world/worlds/GvgOuttroCameras.h"
 
+namespace bench_world_gvg_outtro_cameras {
+
 namespace {
 
 using namespace VORN;
@@ -42,3 +44,5 @@ void BM_GvgOuttroMoversFrame(benchmark::State& state) {
 BENCHMARK(BM_GvgOuttroMoversFrame);
 
 }  // namespace
+
+}  // namespace bench_world_gvg_outtro_cameras

@@ -12,6 +12,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "world/manager/RouteSearch.h"
 
+namespace bench_world_route_search {
+
 namespace {
 
 using namespace VORN;
@@ -67,5 +69,7 @@ void BM_RouteSearch300Maps(benchmark::State& state) {
 BENCHMARK(BM_RouteSearch300Maps)->Arg(2)->Arg(40)->Arg(150)->Arg(299)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_world_route_search
 
 BENCHMARK_MAIN();

@@ -15,6 +15,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "world/zone/ZoneWorld.h"
 
+namespace bench_world_scenery_fade {
+
 namespace {
 
 using namespace VORN;
@@ -71,3 +73,4 @@ BENCHMARK(BM_SceneryFadeRays3Pawns2000Boxes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+}  // namespace bench_world_scenery_fade

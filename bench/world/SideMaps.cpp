@@ -25,6 +25,8 @@
 #include "world/zone/ZonePawnOps.h"
 #include "world/zone/ZoneWorld.h"
 
+namespace bench_world_side_maps {
+
 namespace {
 
 using namespace VORN;
@@ -121,3 +123,5 @@ void BM_InteractionCheck500(benchmark::State& state) {
 BENCHMARK(BM_InteractionCheck500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_world_side_maps

@@ -7,6 +7,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "world/zone/SkillAreas.h"
 
+namespace bench_world_skill_areas {
+
 namespace {
 
 using namespace VORN;
@@ -35,5 +37,7 @@ void BM_SkillAreaShapes100(benchmark::State& state) {
 BENCHMARK(BM_SkillAreaShapes100)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_world_skill_areas
 
 BENCHMARK_MAIN();

@@ -29,6 +29,8 @@
 #include "world/zone/ZonePawnOps.h"
 #include "world/zone/ZoneWorld.h"
 
+namespace bench_world_streaming {
+
 namespace {
 
 using namespace VORN;
@@ -187,5 +189,7 @@ void BM_ArrivalPollOnePath(benchmark::State& state) {
 BENCHMARK(BM_ArrivalPollOnePath)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_world_streaming
 
 BENCHMARK_MAIN();

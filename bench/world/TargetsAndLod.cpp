@@ -32,6 +32,8 @@
 #include "world/zone/ZonePawnOps.h"
 #include "world/zone/ZoneWorld.h"
 
+namespace bench_world_targets_and_lod {
+
 namespace {
 
 using namespace VORN;
@@ -203,5 +205,7 @@ void BM_LodPassCompleteApplySchedule300(benchmark::State& state) {
 BENCHMARK(BM_LodPassCompleteApplySchedule300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_world_targets_and_lod
 
 BENCHMARK_MAIN();

@@ -18,6 +18,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "world/triggers/TriggerSystem.h"
 
+namespace bench_world_trigger_dispatch {
+
 namespace {
 
 using namespace VORN;
@@ -73,3 +75,5 @@ void BM_TriggerDispatch200(benchmark::State& state) {
 BENCHMARK(BM_TriggerDispatch200);
 
 }  // namespace
+
+}  // namespace bench_world_trigger_dispatch

@@ -22,6 +22,8 @@
 #include "world/zone/ZonePawnOps.h"
 #include "world/zone/ZoneWorld.h"
 
+namespace bench_world_zone_world {
+
 namespace {
 
 using namespace VORN;
@@ -149,3 +151,5 @@ BENCHMARK(BM_GroundPickOver100kTriangles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Add1000PawnsAndRemoveThem)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_world_zone_world

@@ -29,6 +29,8 @@
 #include "ui/hud/HudTemplates.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
 
+namespace bench_ui_hud_bufflist {
+
 namespace {
 
 constexpr float kBuffDt = 1.0f / 60.0f;
@@ -105,3 +107,5 @@ void BM_ThreeHeroesFiveBuffsRefresh(benchmark::State& state) {
 BENCHMARK(BM_ThreeHeroesFiveBuffsRefresh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_hud_bufflist

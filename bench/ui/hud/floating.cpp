@@ -35,6 +35,8 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/floating/UISystem_Floating.h"
 
+namespace bench_ui_hud_floating {
+
 namespace {
 
 using VORN::eFloatingType;
@@ -237,3 +239,5 @@ void BM_Fight300PawnsLayerOnly(benchmark::State& state) {
 BENCHMARK(BM_Fight300PawnsLayerOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_hud_floating

@@ -49,6 +49,8 @@
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
 #include "world/manager/WorldManager.h"
 
+namespace bench_ui_hud_maps {
+
 namespace {
 
 constexpr float kMapDt = 1.0f / 60.0f;
@@ -271,3 +273,5 @@ void BM_RadarSearch(benchmark::State& state) {
 BENCHMARK(BM_RadarSearch)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_hud_maps

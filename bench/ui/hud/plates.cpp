@@ -38,6 +38,8 @@
 #include "ui/hud/floating/UISystem_Floating.h"
 #include "ui/hud/minimap/MapIconPools.h"
 
+namespace bench_ui_hud_plates {
+
 namespace {
 
 constexpr float kPlateDt = 1.0f / 60.0f;
@@ -233,3 +235,5 @@ void BM_MapIconRentReturn(benchmark::State& state) {
 BENCHMARK(BM_MapIconRentReturn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_hud_plates

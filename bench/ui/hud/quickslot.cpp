@@ -31,6 +31,8 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 
+namespace bench_ui_hud_quickslot {
+
 namespace {
 
 constexpr float kSlotDt = 1.0f / 60.0f;
@@ -122,3 +124,5 @@ void BM_QuickSlotBaselineFrame(benchmark::State& state) { RunSlotFrames(state, f
 BENCHMARK(BM_QuickSlotBaselineFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_hud_quickslot

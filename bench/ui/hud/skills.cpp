@@ -33,6 +33,8 @@
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
 
+namespace bench_ui_hud_skills {
+
 namespace {
 
 constexpr float kBarDt = 1.0f / 60.0f;
@@ -138,3 +140,5 @@ void BM_ThreeBarsAtRest(benchmark::State& state) { RunBarFrames(state, false); }
 BENCHMARK(BM_ThreeBarsAtRest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_hud_skills

@@ -35,6 +35,8 @@
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 
+namespace bench_ui_hud_team_boss_feed {
+
 namespace {
 
 constexpr float kTeamDt = 1.0f / 60.0f;
@@ -184,3 +186,5 @@ void BM_SavingModeFrame(benchmark::State& state) {
 BENCHMARK(BM_SavingModeFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_hud_team_boss_feed

@@ -66,6 +66,8 @@
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "world/manager/WorldManager.h"
 
+namespace bench_ui_hud_whole_hud {
+
 namespace {
 
 using VORN::eFloatingType;
@@ -419,3 +421,5 @@ void BM_WholeHudCrowdedFieldHourMemory(benchmark::State& state) {
 BENCHMARK(BM_WholeHudCrowdedFieldHourMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+}  // namespace bench_ui_hud_whole_hud

@@ -17,6 +17,8 @@
 #include "state/models/cArenaData.h"
 #include "ui/screens/arena/ArenaOpponentDecks.h"
 
+namespace bench_ui_screens_arena_decks {
+
 namespace {
 
 using namespace VORN;
@@ -104,3 +106,5 @@ void BM_MatchOpponentDecks(benchmark::State& state) {
 BENCHMARK(BM_MatchOpponentDecks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_arena_decks

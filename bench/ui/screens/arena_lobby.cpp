@@ -26,6 +26,8 @@
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
 
+namespace bench_ui_screens_arena_lobby {
+
 namespace {
 
 using namespace VORN;
@@ -139,3 +141,5 @@ void BM_ArenaTeamSettingFrame(benchmark::State& state) {
 BENCHMARK(BM_ArenaTeamSettingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_arena_lobby

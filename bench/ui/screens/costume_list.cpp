@@ -17,6 +17,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "ui/screens/character/costume/UIEntry_CostumeInfo.h"
 
+namespace bench_ui_screens_costume_list {
+
 namespace {
 
 constexpr int kCostumes = 2000;
@@ -82,3 +84,5 @@ void BM_CostumeCardTapItem(benchmark::State& state) {
 BENCHMARK(BM_CostumeCardTapItem)->Unit(benchmark::kNanosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_costume_list

@@ -13,6 +13,8 @@
 #include "ui/screens/craft/CraftRules.h"
 #include "ui/screens/pet/PetRules.h"
 
+namespace bench_ui_screens_craft_pet_screens {
+
 namespace {
 
 using namespace VORN;
@@ -85,3 +87,5 @@ void BM_PetListFilterAndSort(benchmark::State& state) {
 BENCHMARK(BM_PetListFilterAndSort)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_craft_pet_screens

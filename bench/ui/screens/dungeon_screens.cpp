@@ -48,6 +48,8 @@
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
 
+namespace bench_ui_screens_dungeon_screens {
+
 namespace {
 
 constexpr int kDungeons = 12;
@@ -154,3 +156,5 @@ void BM_DungeonListRefresh(benchmark::State& state) {
 BENCHMARK(BM_DungeonListRefresh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_dungeon_screens

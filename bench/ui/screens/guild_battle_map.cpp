@@ -25,6 +25,8 @@
 #include "ui/screens/guildbattle/GuildBattlePosPass.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
 
+namespace bench_ui_screens_guild_battle_map {
+
 namespace {
 
 using namespace VORN;
@@ -157,3 +159,5 @@ void BM_GuildBattleMapIconPass(benchmark::State& state) {
 BENCHMARK(BM_GuildBattleMapIconPass)->Args({60, 3})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_guild_battle_map

@@ -36,6 +36,8 @@
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 
+namespace bench_ui_screens_guild_screens {
+
 namespace {
 
 using namespace VORN;
@@ -251,3 +253,5 @@ BENCHMARK(BM_GuildCountdownsTicking)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GuildCountdownsIdle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_guild_screens

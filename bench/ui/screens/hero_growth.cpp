@@ -57,6 +57,8 @@
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 
+namespace bench_ui_screens_hero_growth {
+
 namespace {
 
 constexpr uint64_t kHero = 9001;
@@ -238,3 +240,5 @@ void BM_LevelUpHoldPlusFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelUpHoldPlusFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_hero_growth

@@ -40,6 +40,8 @@
 #include "ui/screens/character/hero/HeroListFilter.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 
+namespace bench_ui_screens_hero_screens {
+
 namespace {
 
 constexpr int kTableHeroes = 300;
@@ -125,3 +127,5 @@ void BM_HeroPanelIdleFrame(benchmark::State& state) {
 BENCHMARK(BM_HeroPanelIdleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_hero_screens

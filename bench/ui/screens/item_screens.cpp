@@ -55,6 +55,8 @@
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 
+namespace bench_ui_screens_item_screens {
+
 namespace {
 
 using namespace VORN;
@@ -398,3 +400,5 @@ BENCHMARK(BM_AutoRefineWaitFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_AutoRefineWaitFrame)->Arg(2)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_item_screens

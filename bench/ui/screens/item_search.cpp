@@ -15,6 +15,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
 
+namespace bench_ui_screens_item_search {
+
 namespace {
 
 using namespace VORN;
@@ -76,3 +78,5 @@ void BM_ItemSearchKeystroke(benchmark::State& state) {
 BENCHMARK(BM_ItemSearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_item_search

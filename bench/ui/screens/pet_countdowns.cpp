@@ -26,6 +26,8 @@
 #include "ui/screens/pet/UIEntry_PetFixation.h"
 #include "ui/screens/pet/UIEntry_PetIncubation.h"
 
+namespace bench_ui_screens_pet_countdowns {
+
 namespace {
 
 constexpr int kCells = 50;
@@ -123,3 +125,5 @@ void BM_PetCountdownSecond(benchmark::State& state) {
 BENCHMARK(BM_PetCountdownSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_pet_countdowns

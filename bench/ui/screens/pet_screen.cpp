@@ -30,6 +30,8 @@
 #include "ui/screens/pet/UIEntry_PetManage.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 
+namespace bench_ui_screens_pet_screen {
+
 namespace {
 
 using namespace VORN;
@@ -159,3 +161,5 @@ void BM_PetManageRefreshCells(benchmark::State& state) {
 BENCHMARK(BM_PetManageRefreshCells)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_pet_screen

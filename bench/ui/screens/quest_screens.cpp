@@ -38,6 +38,8 @@
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "world/manager/WorldManager.h"
 
+namespace bench_ui_screens_quest_screens {
+
 namespace {
 
 using namespace VORN;
@@ -218,3 +220,5 @@ void BM_MissionPopupFrame(benchmark::State& state) {
 BENCHMARK(BM_MissionPopupFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_quest_screens

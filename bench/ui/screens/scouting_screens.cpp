@@ -17,6 +17,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaHero.h"
 
+namespace bench_ui_screens_scouting_screens {
+
 namespace {
 
 using namespace VORN;
@@ -85,3 +87,5 @@ void BM_TicketItemsAmong20000(benchmark::State& state) {
 BENCHMARK(BM_TicketItemsAmong20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_scouting_screens

@@ -47,6 +47,8 @@
 #include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
 #include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
 
+namespace bench_ui_screens_shop_screens {
+
 namespace {
 
 using namespace VORN;
@@ -203,3 +205,5 @@ void BM_TimeSaleRowsTick(benchmark::State& state) {
 BENCHMARK(BM_TimeSaleRowsTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_shop_screens

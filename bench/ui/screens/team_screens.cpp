@@ -60,6 +60,8 @@
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
 
+namespace bench_ui_screens_team_screens {
+
 namespace {
 
 using namespace VORN;
@@ -243,3 +245,5 @@ void BM_TeamPanelCoolDownFrame(benchmark::State& state) {
 BENCHMARK(BM_TeamPanelCoolDownFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_team_screens

@@ -17,6 +17,8 @@
 #include "tests/e2e/WindowCensus.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace bench_ui_screens_window_census {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,3 +78,5 @@ void BM_WindowCensusOnTheField(benchmark::State& state) {
 BENCHMARK(BM_WindowCensusOnTheField)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_window_census

@@ -15,6 +15,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "ui/tutorial/UITutorial_Base.h"
 
+namespace bench_ui_tutorial_follow {
+
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
@@ -94,3 +96,5 @@ void BM_TutorialFollowInScrollingList(benchmark::State& state) {
 BENCHMARK(BM_TutorialFollowInScrollingList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+}  // namespace bench_ui_tutorial_follow

@@ -11,6 +11,8 @@
 
 #include "shell/BadWordFilter.h"
 
+namespace bench_ui_screens_social_censor {
+
 namespace {
 
 constexpr int kWords = 2000;
@@ -47,3 +49,5 @@ void BM_CensorWorstCaseOver2000Words(benchmark::State& state) {
 BENCHMARK(BM_CensorWorstCaseOver2000Words)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace bench_ui_screens_social_censor
