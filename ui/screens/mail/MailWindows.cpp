@@ -153,7 +153,7 @@ void OpenConfirm(const std::string& titleKey, const std::string& contentsKey, st
   UIManager::OpenWindow<UIPopup_Common>(engine::AnyList{engine::Any(params)});
 }
 
-void OpenNotice(const std::string& contentsKey) {
+void OpenMailNotice(const std::string& contentsKey) {
   auto params = std::make_shared<cDialogSetupParams>();
   params->title = MailText("UI_STRING_MAIL_CATEGORY_LETTER");
   params->contents = MailText(contentsKey);
@@ -559,7 +559,7 @@ void UIPanel_MailMain::OnLock(uint64_t mailUid, bool isLock, engine::GameObject*
   auto& locked = model->LockMailList();
   if (isLock) {
     if (static_cast<int64_t>(locked.size()) >= SystemValue("MAIL_LOCK_MAX_COUNT", 0)) {
-      OpenNotice("ERRMSG_MAIL_LOCK_MAX");
+      OpenMailNotice("ERRMSG_MAIL_LOCK_MAX");
       return;
     }
     locked.push_back(mailUid);
@@ -765,7 +765,7 @@ void UIPopup_Mail_Reply::OnSend() {
   switch (verdict.check) {
     case eMailSendCheck::SpecialCharacter: Utils::OpenMsg("ERRMSG_NOT_USE_TEXT"); return;
     case eMailSendCheck::BadReceiver: Utils::OpenMsg("ERRMSG_MAIL_TITLE_WORD_UNABLE"); return;
-    case eMailSendCheck::DailyLimit: OpenNotice("ERRMSG_MAIL_DAY_SEND_MAX"); return;
+    case eMailSendCheck::DailyLimit: OpenMailNotice("ERRMSG_MAIL_DAY_SEND_MAX"); return;
     case eMailSendCheck::CensoredAway: Utils::OpenMsg("ERRMSG_MAIL_CONTENTS_WORD_UNABLE"); return;
     case eMailSendCheck::Send: break;
   }

@@ -12,6 +12,7 @@
 #include "framework/UIButton.h"
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
+#include "messages/common/Enums_generated.h"
 #include "rx/Disposable.h"
 #include "runtime/Dictionary.h"
 #include "tables/gen/TableForward.h"
