@@ -462,7 +462,12 @@ void UIPanel_DressRoom::SendPkt_CostumeBuy(const std::shared_ptr<tbl::cShopBasic
                                   {EnumNameeNetResultType(result), product});
           return;
         }
-        if (UIEntry_CostumeInfo* list = self->_costumeInfo.Get()) list->ApplyCostume(hero, uid, costume, category);
+        if (UIEntry_CostumeInfo* list = self->_costumeInfo.Get()) {
+          list->ApplyCostume(hero, uid, costume, category);
+          // An owned hero's button would otherwise wait for the wear answer,
+          // and keep offering the purchase when that is refused.
+          list->SetupUITextInfo(self->_curSelectCostumeIndex);
+        }
         if (EventManager* bus = EventManager::inst()) bus->OnDressRoomBuyCostumeEvent(granted);
         UIManager::OpenWindow<UISystem_MessagePanel>(
             engine::AnyList{engine::Any(TM::GetLocalizeString("MSG_DRESSROOM_COSTUME_PURCHASE"))});

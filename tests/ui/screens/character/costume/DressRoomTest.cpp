@@ -431,6 +431,28 @@ TEST_F(DressRoom, APurchaseOwnsOnTheReplyAndTheHeroChangesOnlyWhenTheServerAgree
   net().ExpectNothingMore();
 }
 
+// The bought costume is owned from the purchase's answer on: the button stops
+// offering the purchase at once, and still offers to wear it when the change
+// that followed is refused.
+TEST_F(DressRoom, ABoughtCostumesButtonOffersToWearItWhateverTheChangeAnswers) {
+  ASSERT_NE(Enter(101, 5101), nullptr);
+  Holds(300, 0);
+  TapCard(5102);
+  EXPECT_EQ(ActionLabel(), "UI_DRESSROOM_COSTUME_PURCHASE_BUTTON");
+  PressAction();
+  ASSERT_NE(CostPopup(), nullptr);
+  ASSERT_TRUE(PressDirect(CostPopup()->BtnEnter()));
+  ASSERT_NE(ExpectBuy(), nullptr);
+  AnswerBuy(eNetResultType::SUCCESS, 902);
+  EXPECT_EQ(ActionLabel(), "UI_DRESSROOM_COSTUME_WEAR");
+  EXPECT_TRUE(ActionUsable());
+  ASSERT_NE(net().Expect<C2S::sNetSend_CharacterCostumeUpdateT>(uint16_t(C2S::eNetSendPID::CharacterCostumeUpdate)),
+            nullptr);
+  AnswerCostumeUpdate(eNetResultType::INVALID_COSTUME_IDX);
+  EXPECT_EQ(ActionLabel(), "UI_DRESSROOM_COSTUME_WEAR") << "owned, not worn";
+  EXPECT_TRUE(ActionUsable());
+}
+
 // The hero panel's costume button sends its hero to the stage, which opens
 // the dress room on that hero in the costume it wears.
 TEST_F(DressRoom, TheHeroPanelsCostumeButtonOpensTheDressRoomOnItsHero) {
