@@ -69,6 +69,17 @@ void NetTcpClient::TakeOverdue(double now, double markerLife, std::vector<Overdu
   _nextDue = next;
 }
 
+void NetTcpClient::TakeWaiting(std::vector<Overdue>& out) {
+  for (auto& [id, entry] : _recvPacketCallbacks) {
+    PendingCompletions& q = entry.pending;
+    for (; !q.empty(); q.pop_front()) {
+      PendingSlot& slot = q.front();
+      if (!slot.late) out.push_back(Overdue{slot.sendId, id, std::move(slot.completion)});
+    }
+  }
+  _nextDue = NO_DEADLINE;
+}
+
 NetTcpClient::eRefusal NetTcpClient::RefuseOldest(uint16_t replyId, eNetResultType code) {
   Entry* entry = FindEntry(replyId);
   if (!entry || entry->pending.empty()) return eRefusal::NoneWaiting;

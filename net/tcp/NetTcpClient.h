@@ -249,6 +249,9 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   // each leaves a marker that drops its late reply, kept until now +
   // `markerLife`. Markers past their end go.
   void TakeOverdue(double now, double markerLife, std::vector<Overdue>& out);
+  // Takes out every request still waiting, oldest first per id, and drops the
+  // markers: a connection being replaced answers none of them.
+  void TakeWaiting(std::vector<Overdue>& out);
   // The standing completion of the id; replaces an earlier one.
   void RegisterStandingRecvPacketCallback(uint16_t replyId, RecvCompletion completion);
   // Removes the standing completion of the id (requests still waiting keep

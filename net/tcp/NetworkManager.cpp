@@ -239,6 +239,7 @@ void NetworkManager::Connect(eNetServerType type, const std::string& host, int32
   auto onClose = [this](int32_t kind, const std::string& h, int32_t p, bool isError) {
     OnClose(static_cast<eNetServerType>(kind), h, p, isError);
   };
+  EndWaitingOnOldConnection(*client);
   _isOpening[static_cast<int16_t>(type)] = true;
   callback = [this, type, callback = std::move(callback)](bool connected) {
     _isOpening[static_cast<int16_t>(type)] = false;
@@ -532,6 +533,18 @@ void NetworkManager::EndOverdueReplies() {
     }
   }
   _overdue.clear();
+}
+
+void NetworkManager::EndWaitingOnOldConnection(NetTcpClient& client) {
+  std::vector<NetTcpClient::Overdue> waiting;
+  client.TakeWaiting(waiting);
+  // Told after the take: a caller may send again from its completion.
+  for (NetTcpClient::Overdue& o : waiting) {
+    NetDebug::Log(runtime::Format("{0} was sent on a connection now replaced: the request ends as NOT_CONNECTED",
+                                  {EnumText(static_cast<eNetSendPID>(o.sendId))}));
+    if (!IsIgnorePairPacket(o.sendId)) EndGameWait();
+    o.completion.Refused(eNetResultType::NOT_CONNECTED);
+  }
 }
 
 void NetworkManager::RemoveRecvPairPacketCallback(uint32_t replyId) {

@@ -252,6 +252,9 @@ class NetworkManager : public TcpClientNtfyManager {
   void EndGameWait();
   // Requests whose reply did not come within REPLY_TIME_OUT end as refused.
   void EndOverdueReplies();
+  // A request sent on a connection that is being replaced is never answered:
+  // its caller is told NOT_CONNECTED, and what the player waited on ends.
+  void EndWaitingOnOldConnection(NetTcpClient& client);
   void PingCheck();
   engine::Routine PingCheckLoop();
 

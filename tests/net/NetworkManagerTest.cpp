@@ -888,6 +888,35 @@ TEST_F(NetworkManagerReplyTimeOut, ANeverAnsweredRequestHoldsItsReplyIdOnlyForAS
   EXPECT_EQ(got, (std::vector<std::string>{"1 TIME_OUT", "2 SUCCESS locked"}));
 }
 
+// A connection replaced while requests wait on it (a reconnect, a server
+// change): their callers are told NOT_CONNECTED at once rather than never,
+// the waiting window they armed closes, and a request on the new connection
+// gets its own reply.
+TEST_F(NetworkManagerReplyTimeOut, RequestsWaitingWhenTheirConnectionIsReplacedEndAsNotConnected) {
+  ASSERT_TRUE(ConnectGame());
+  std::vector<std::string> got;
+  std::vector<VORN::eNetResultType> family;
+  LockItem(1, got);
+  nm->SendFamilyDetailInfo([&family](std::shared_ptr<sNetRecv_FamilyDetailInfoT> r) { family.push_back(r->Result); });
+  ASSERT_EQ(Waiting(613), 1u);
+  ASSERT_EQ(Waiting(1100), 1u);
+  ASSERT_EQ(ui.Count("OpenWait"), 1u);
+  auto handle = driver->StartRoutine(nm->Reconnect(eNetServerType::GAME, "127.0.0.1", server.port(), nullptr));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return !handle.IsRunning(); }, 0.25f));
+  ASSERT_TRUE(nm->isConnectToGameServer());
+  EXPECT_EQ(got, std::vector<std::string>{"1 NOT_CONNECTED"});
+  EXPECT_EQ(family, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED});
+  EXPECT_FALSE(ui.waitShown);
+  EXPECT_EQ(nm->AwaitedReplyCount(), 0);
+  LockItem(2, got);
+  server.Send(613, LockReply(true));
+  ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 2; }));
+  EXPECT_EQ(got[1], "2 SUCCESS locked");
+  AnsweredSeconds(kTimeOut + 1);
+  EXPECT_EQ(got.size(), 2u);
+  EXPECT_TRUE(popups.shown.empty());
+}
+
 class FakeWorld : public VORN::INetWorldManager {
  public:
   std::vector<std::string> calls;
