@@ -33,6 +33,7 @@ void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlay
   _distanceInputs.clear();
   _distanceInputs.reserve(32);
   _distanceSame.reserve(32);
+  _distanceChangedAway.reserve(32);
   _distanceHomeCount = 0;
   _distanceRepeatedId = false;
   PlayTick::PLAY_TICK = msPerTick;
@@ -65,9 +66,19 @@ void AiArena::PreCalcDistance(ActorList& home, ActorList& away) {
   // the others are stored in the pass's order, so new entries keep theirs.
   const uint8_t* homeSame = _distanceSame.data();
   const uint8_t* awaySame = homeSame + home.size();
-  for (size_t i = 0; i < home.size(); ++i)
-    for (size_t j = 0; j < away.size(); ++j)
-      if (!(homeSame[i] && awaySame[j])) home[i]->CalcDistanceTo(away[j]);
+  // An unchanged home actor meets only the changed away ones, in the same
+  // order as the whole row would.
+  _distanceChangedAway.clear();
+  for (size_t j = 0; j < away.size(); ++j)
+    if (!awaySame[j]) _distanceChangedAway.push_back(away[j]);
+  for (size_t i = 0; i < home.size(); ++i) {
+    AiActor* h = home[i];
+    if (homeSame[i]) {
+      for (AiActor* a : _distanceChangedAway) h->CalcDistanceTo(a);
+    } else {
+      for (AiActor* a : away) h->CalcDistanceTo(a);
+    }
+  }
   KeepDistanceInputs(home, away, sameMembers);
 }
 

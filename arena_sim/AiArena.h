@@ -59,6 +59,7 @@ class AiArena {
   std::vector<DistanceInput> _distanceInputs;
   size_t _distanceHomeCount = 0;
   std::vector<uint8_t> _distanceSame;  // per actor of the pass, home first: unchanged since the last
+  ActorList _distanceChangedAway;      // the away actors of the pass not marked unchanged
   // Marks the unchanged actors; true when all are.
   // sameMembers: the lists hold the actors, with the ids, that the inputs do.
   bool MarkUnchangedDistanceInputs(const ActorList& home, const ActorList& away, bool& sameMembers);

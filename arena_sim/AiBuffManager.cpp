@@ -137,7 +137,7 @@ void AiBuffManager::Reserve(int32_t buffs) {
   scratch_.reserve(n);
   if (m_mapBuffListByGroup.Count() == 0) m_mapBuffListByGroup = decltype(m_mapBuffListByGroup)(buffs);
   if (m_mapBuffListByAbilityType.Count() == 0)
-    m_mapBuffListByAbilityType = decltype(m_mapBuffListByAbilityType)(buffs);
+    m_mapBuffListByAbilityType = decltype(m_mapBuffListByAbilityType)(std::max(buffs, kAbilityTypesAtOnce));
   // Spare indexes for the ability types and buff groups an actor holds at
   // once; emptied ones come back to the spares.
   const size_t spares = n / 2;

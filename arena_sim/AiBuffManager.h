@@ -67,7 +67,7 @@ class AiBuffManager {
   BuffSet m_setBuffListByMez, m_setBuffListByBuffClear, m_setBuffListByDebuff, m_setBuffListByMezImmunity;
   BuffSet m_setBuffList;
   runtime::Dictionary<int64_t, std::shared_ptr<runtime::Dictionary<int64_t, AiBuff*>>> m_mapBuffListByGroup;
-  runtime::Dictionary<int32_t, std::shared_ptr<BuffSet>> m_mapBuffListByAbilityType;
+  runtime::Dictionary<int32_t, std::shared_ptr<BuffSet>> m_mapBuffListByAbilityType{kAbilityTypesAtOnce};
   runtime::Dictionary<int64_t, std::pair<AiBuff*, int32_t>> m_mapEnemyKillCnt;
   BuffSet m_setHitCntByBuff, m_setHitCntByDebuff;
   // Emptied at every update and otherwise unused; nothing fills them, so they
@@ -81,6 +81,10 @@ class AiBuffManager {
   AiBuff* m_pLinkDmgDeRateBuff = nullptr;
   AiLinkBuffGroupManager* _linkBuffGroupManager = nullptr;
 
+  // Room in the index by ability type from the start: a hero's passives come
+  // before any reserve, and the season's 3v3 battles reach 17 types on one
+  // hero, past which the index would double mid-battle.
+  static constexpr int32_t kAbilityTypesAtOnce = 32;
   AiBuffManager(AiActor* owner, AiLinkBuffGroupManager* links) : m_pOwner(owner), _linkBuffGroupManager(links) {}
   // The state of a new manager for owner, keeping the storage of this one.
   void Recycle(AiActor* owner, AiLinkBuffGroupManager* links);

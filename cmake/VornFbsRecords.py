@@ -504,8 +504,6 @@ def checked_body(t):
     # verifier's own calls.
     lines = ['  ::VORN::NetPacket::CheckedTable ct;',
              '  if (!ct.Open(v, &table)) return false;']
-    if any(f.kind in ('string', 'vector') for f in t.fields):
-        lines.append('  const auto& t = reinterpret_cast<const ::flatbuffers::Table&>(table);')
     scalars = [f for f in t.fields if f.kind in ('scalar', 'enum')]
     for f in scalars:
         ty = verify_scalar_type(f)
@@ -539,9 +537,12 @@ def checked_body(t):
             lines.append('    record.%s.reset();' % n)
             lines.append('  }')
             continue
-        lines.append('  if (!t.VerifyOffset(v, %s)) return false;' % vt(f))
+        # The slot is read once, for its check and its target, as the
+        # table's accessor would find it.
+        lines.append('  const uint8_t* p%s = nullptr;' % n)
+        lines.append('  if (!ct.Offset(v, %s, p%s)) return false;' % (vt(f), n))
         if f.kind == 'string':
-            lines.append('  if (const auto* s = table.%s()) {' % n)
+            lines.append('  if (const auto* s = reinterpret_cast<const ::flatbuffers::String*>(p%s)) {' % n)
             lines.append('    if (!v.VerifyString(s)) return false;')
             if f.in_message:
                 lines.append('    record.%s.AssignIn(arena, s->c_str(), s->size());' % n)
@@ -559,7 +560,7 @@ def checked_body(t):
             lines.append('    record.%s.reset();' % n)
             lines.append('  }')
         else:
-            lines.append('  if (const auto* vec = table.%s()) {' % n)
+            lines.append('  if (const auto* vec = reinterpret_cast<decltype(table.%s())>(p%s)) {' % (n, n))
             lines.append('    if (!v.VerifyVector(vec)) return false;')
             if f.elem == 'string':
                 lines.append('    if (!v.VerifyVectorOfStrings(vec)) return false;')
@@ -580,10 +581,11 @@ def checked_body(t):
             elif f.elem == 'string':
                 lines.append('    for (::flatbuffers::uoffset_t i = 0; i < vec->size(); ++i) items[i].assign(vec->Get(i)->c_str(), vec->Get(i)->size());')
             else:
+                # made in its place in the list, which holds nothing yet
                 lines.append('    for (::flatbuffers::uoffset_t i = 0; i < vec->size(); ++i) {')
-                lines.append('      auto child = ::VORN::NetPacket::MakeRecord<%sT>(arena);' % cxx(f.ref))
+                lines.append('      auto& child = items[i];')
+                lines.append('      child = ::VORN::NetPacket::MakeRecord<%sT>(arena);' % cxx(f.ref))
                 lines.append('      if (!UnPackChecked(v, *vec->Get(i), *child, arena)) return false;')
-                lines.append('      items[i] = std::move(child);')
                 lines.append('    }')
             lines.append('  } else {')
             lines.append('    record.%s.AssignEmpty();' % n)

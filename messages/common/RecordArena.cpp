@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 #ifdef VORN_RECORD_ARENA_ASAN
 #include <sanitizer/asan_interface.h>
@@ -193,7 +194,28 @@ void* RecordArena::AllocateFor(const void* owner, size_t bytes) {
 
 void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept {
   RecordArenaPoison(p, bytes);
+  RecordReleases& r = tRecordReleases;
+  // Inside a record's destruction, whose own bytes still count: the blocks
+  // cannot reach zero before the flush.
+  if (r.depth != 0) {
+    if (r.blocks == blocks) {
+      ++r.pending;
+      return;
+    }
+    if (r.blocks == nullptr) {
+      r.blocks = blocks;
+      r.pending = 1;
+      return;
+    }
+  }
   if (blocks->live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeRecordBlocks(blocks);
+}
+
+void FlushRecordReleases() noexcept {
+  RecordReleases& r = tRecordReleases;
+  RecordBlocks* blocks = std::exchange(r.blocks, nullptr);
+  const uint64_t n = std::exchange(r.pending, 0);
+  if (blocks->live.fetch_sub(n, std::memory_order_acq_rel) == n) FreeRecordBlocks(blocks);
 }
 
 namespace {

@@ -89,6 +89,20 @@ class RecordArena {
 // One record's bytes are back: the blocks go with the last one.
 void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept;
 
+// While a record of the blocks is destroyed, the records and lists it lets go
+// are counted on the thread and taken off the blocks' count in one step when
+// the outermost such destruction ends: a message of hundreds of records then
+// costs a few atomic operations to release instead of one per record. The
+// count only ever runs late, so another thread never frees blocks early.
+struct RecordReleases {
+  RecordBlocks* blocks = nullptr;
+  uint64_t pending = 0;
+  uint32_t depth = 0;
+};
+// Constant-initialised: read without a thread-local wrapper call.
+constinit inline thread_local RecordReleases tRecordReleases{};
+void FlushRecordReleases() noexcept;
+
 // In front of a list's elements: their blocks (null for the heap), so that
 // whoever holds the list frees them without knowing the message, and their
 // size, so that storage made ahead is handed out for that size only.
@@ -146,6 +160,13 @@ class RecordAllocator {
   template <class U>
   void construct(U* p) {
     ::new (static_cast<void*>(p)) U;
+  }
+  template <class U>
+  void destroy(U* p) noexcept {
+    RecordReleases& r = tRecordReleases;
+    ++r.depth;
+    p->~U();
+    if (--r.depth == 0 && r.blocks != nullptr) FlushRecordReleases();
   }
 
   template <class U>

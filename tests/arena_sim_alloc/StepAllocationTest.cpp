@@ -1,6 +1,7 @@
-// Once a battle has warmed up, its steps allocate nothing: summons are built
-// in retired monsters, link groups, areas and buffs come from pools, and the
-// event records keep their storage.
+// Once a battle is set up, its steps allocate nothing: summons are built in
+// retired monsters, link groups, areas and buffs come from pools, the indexes
+// are made with room for what a hero holds at once, and the event records
+// keep their storage.
 #include "tests/arena_sim/ArenaTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -22,7 +23,7 @@ class StepAllocationTest : public ArenaTest, public ::testing::WithParamInterfac
 
 constexpr int64_t kWarmUpSteps = 300;
 
-TEST_P(StepAllocationTest, NoAllocationAfterWarmUp) {
+TEST_P(StepAllocationTest, NoAllocationAfterSetUp) {
   const Case& c = GetParam();
   BattleSetup s = Battle(c.battle);
   for (ParamFamily* f : {&s.home, &s.away})
@@ -33,15 +34,17 @@ TEST_P(StepAllocationTest, NoAllocationAfterWarmUp) {
   AiArena arena(random, s.msPerTick, s.totalPlayTick, s.home, s.away, [&](eAiEventState e, const IAE* r) {
     if (e == eAiEventState::Appear && step >= kWarmUpSteps && r->ActorType == eNetActorType::MONSTER) ++lateSummons;
   });
-  uint64_t warm = 0;
+  const uint64_t start = vorn::test::AllocationCount();
+  uint64_t warm = start;
   for (bool over = false; !over; ++step) {
     if (step == kWarmUpSteps) warm = vorn::test::AllocationCount();
     over = arena.CalculateFrame();
   }
-  const uint64_t late = vorn::test::AllocationCount() - warm;
+  const uint64_t end = vorn::test::AllocationCount();
   ASSERT_GE(step, kWarmUpSteps + c.minSteps) << c.name;
   EXPECT_GE(lateSummons, c.minLateSummons) << c.name;
-  EXPECT_EQ(late, 0u) << c.name << ": allocations in " << (step - kWarmUpSteps) << " steps after warm-up";
+  EXPECT_EQ(warm - start, 0u) << c.name << ": allocations in the first " << kWarmUpSteps << " steps";
+  EXPECT_EQ(end - warm, 0u) << c.name << ": allocations in " << (step - kWarmUpSteps) << " steps after warm-up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Battles, StepAllocationTest,

@@ -144,6 +144,42 @@ TEST(RecordArena, MessagesPastTheCapUnpackWhole) {
   EXPECT_EQ(last->Idx, 7000 + 11999);
 }
 
+// A record of one message holding records of another, as state keeps lists
+// merged from several pushes: releasing either first leaves the other's
+// records readable, and once both are gone their blocks serve the next
+// messages without the heap.
+TEST(RecordArena, RecordsHoldingAnotherMessagesRecordsReleaseBoth) {
+  const auto bytes = EncodeToVector(ArenaCharacterList(200));
+  (void)Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+  for (const bool olderFirst : {true, false}) {
+    SCOPED_TRACE(olderFirst ? "the holder released first" : "the other message released first");
+    auto holder = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+    auto other = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+    ASSERT_TRUE(holder && other);
+    // Every other character of the holder comes from the other message, and
+    // the first keeps the other's skill list besides its own.
+    for (size_t i = 1; i < holder->CharList.size(); i += 2) holder->CharList[i] = other->CharList[i];
+    holder->CharList[0]->ActiveSkillList.push_back(other->CharList[0]->ActiveSkillList[0]);
+    std::shared_ptr<sNetStanceInfoT> kept = holder->CharList[2]->StanceList[0];
+    if (olderFirst) {
+      holder.reset();
+      ExpectArenaEntries(*other, 200);
+      other.reset();
+    } else {
+      other.reset();
+      EXPECT_EQ(holder->CharList[199]->Uid, 500199u);
+      EXPECT_EQ(holder->CharList[199]->ActiveSkillList[0]->Idx, 7199);
+      EXPECT_EQ(holder->CharList[0]->ActiveSkillList[1]->Idx, 7000);
+      holder.reset();
+    }
+    EXPECT_EQ(kept->StanceIdx, 2);
+    kept.reset();
+    const uint64_t before = vorn::test::AllocationCount();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Decode<C2S::sNetRecv_NtfyCharacterList>(bytes));
+    EXPECT_EQ(vorn::test::AllocationCount() - before, 0u) << "the blocks of both messages went back";
+  }
+}
+
 TEST(RecordArena, RecordsOfOneMessageReleasedOnSeveralThreads) {
   const auto source = ArenaCharacterList(400);
   auto root = ArenaDecode(source);
