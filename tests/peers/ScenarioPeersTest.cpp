@@ -12,6 +12,7 @@
 #include "messages/c2ls/SignIn_records.h"
 #include "messages/c2qs/Queue_records.h"
 #include "messages/c2wb/Player_records.h"
+#include "messages/c2wb/Ranking_records.h"
 #include "messages/common/Codec.h"
 #include "tests/peers/PeerTestSupport.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
@@ -107,6 +108,41 @@ TEST_F(ScenarioPeersTest, TheWebServerKeepsATokensTutorialFlagsAndRefusesWhatItC
   auto kept = list({7, 7});
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->Data.ToVector(), (std::vector<int32_t>{1 << 12, 0}));
+}
+
+// The bonus lists name no player but by the web token: asked without one,
+// the web server refuses them and the scenario's step stays for the next.
+class ScenarioPeersMapTest : public ScenarioPeersTest {
+ protected:
+  void SetUp() override {
+    set_ = std::make_unique<PeerSet>(Scenario::Named("map"), RunFolder());
+    set_->clock().Set(0);
+    WebRequestSystem::Instance().AddTrustedCaFile(set_->caFile());
+  }
+};
+
+TEST_F(ScenarioPeersMapTest, TheBonusListsAskedWithoutAWebTokenAreRefused) {
+  NP::C2WB::sNetSend_HotTimeBuffListT hot;
+  NP::C2WB::sNetSend_EventMonsterDropListT drops;
+  EXPECT_EQ(Post(set_->web(), "HotTimeBuffList", hot)->responseCode(), 401);
+  EXPECT_EQ(Post(set_->web(), "EventMonsterDropList", drops)->responseCode(), 401);
+  hot.Token = {7, 7};
+  drops.Token = {7, 7};
+  auto hotReply = Post(set_->web(), "HotTimeBuffList", hot);
+  ASSERT_EQ(hotReply->responseCode(), 200);
+  auto hotList = NP::Decode<NP::C2WB::sNetRecv_HotTimeBuffList>(hotReply->data());
+  ASSERT_TRUE(hotList && hotList->List.size() == 1u);
+  EXPECT_EQ(hotList->List[0]->StrKey, "HOT_EXP");
+  auto dropReply = Post(set_->web(), "EventMonsterDropList", drops);
+  ASSERT_EQ(dropReply->responseCode(), 200);
+  auto dropList = NP::Decode<NP::C2WB::sNetRecv_EventMonsterDropList>(dropReply->data());
+  ASSERT_TRUE(dropList && dropList->List.size() == 1u);
+  EXPECT_EQ(dropList->List[0]->Uid, 7u);
+  auto log = set_->log().Entries("web");
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0].outcome, "401 no web token");
+  EXPECT_EQ(log[1].outcome, "401 no web token");
+  EXPECT_EQ(log[2].outcome.rfind("200 ", 0), 0u) << log[2].outcome;
 }
 
 TEST_F(ScenarioPeersTest, QueueWalksItsStepsAndRepeatsTheLast) {

@@ -116,6 +116,10 @@ void UISlot_FieldBossTimer::CalculSpawnTimer() {
   DataManager* dm = DataManager::inst();
   if (!dm) return;
   if (dm->BossData().HasFieldBoss(_bossSpawnData._monsterIndex)) {
+    // A boss that came up mid-countdown: the countdown would write over its
+    // appearance a second later.
+    if (_corTimeCalculate) StopRoutine(_corTimeCalculate);
+    _corTimeCalculate = {};
     Appearance();
     return;
   }
@@ -140,6 +144,8 @@ engine::Routine UISlot_FieldBossTimer::SpawnTimer(int32_t remainSec) {
     co_await engine::WaitForSeconds{1.0f};
   }
   co_await engine::WaitForSeconds{1.0f};
+  // Over: the handle goes first, or the next period's countdown could not start.
+  _corTimeCalculate = {};
   CalculSpawnTimer();
 }
 

@@ -180,6 +180,11 @@ TEST_F(screens_zone_map_panels, TheFieldBossListCountsDownByCityAndABossTapShows
   ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return dm->BossData().HasFieldBoss(3000); }));
   Tick();
   EXPECT_EQ(Text(bosses[0]->_bossTimer.Get()), "MONSTER_SPAWN_APPEARANCE");
+  // Its countdown ends there rather than write over the appearance.
+  Advance(1.0f);
+  Tick();
+  EXPECT_EQ(Text(bosses[0]->_bossTimer.Get()), "MONSTER_SPAWN_APPEARANCE");
+  EXPECT_FALSE(bosses[0]->CountingDown());
   // The other city: its 09:30 boss spawns tomorrow, 22 h 30 min away.
   EchoStrings({"MONSTER_SPAWN_HOUR"}, 2);
   C2S::sNetRecv_NtfyFieldBossDeadT dead;
@@ -237,6 +242,28 @@ TEST_F(screens_zone_map_panels, TheLastMinuteCountsInSecondsAndASecondsTextAskin
   Tick();
   EXPECT_FALSE(boss->CountingDown());
   EXPECT_EQ(Text(boss->_bossTimer.Get()), "MONSTER_SPAWN_MINUTE[1|0]");
+}
+
+TEST_F(screens_zone_map_panels, ACountdownThatRunsOutWithTheBossAwayCountsToItsNextSpawn) {
+  EchoStrings({"MONSTER_SPAWN_HOUR"}, 2);
+  // 11:59:58 UTC: the 12:00 boss is 2 s away.
+  clocks.SetUtc(runtime::DateTime::SpecifyKind(runtime::DateTime(2026, 3, 14, 11, 59, 58), runtime::DateTimeKind::Utc));
+  UIPanel_ZoneMap* panel = OpenSectors(kPanelsField);
+  Tap(panel->_btnFieldBoss.Get());
+  Tick(2);
+  auto bosses = Cells<UISlot_FieldBossTimer>(panel->_fieldBoss->_timerScroll.Get());
+  ASSERT_EQ(bosses.size(), 2u);
+  UISlot_FieldBossTimer* boss = bosses[0];
+  EXPECT_EQ(Text(boss->_bossTimer.Get()), "MONSTER_SPAWN_SECOND");
+  // The game server reports no spawn: at 12:00:01 the countdown has run out
+  // and the next one, to tomorrow's 12:00, takes over.
+  clocks.SetUtc(runtime::DateTime::SpecifyKind(runtime::DateTime(2026, 3, 14, 12, 0, 1), runtime::DateTimeKind::Utc));
+  for (int s = 0; s < 3; ++s) {
+    Advance(1.0f);
+    Tick();
+  }
+  EXPECT_TRUE(boss->CountingDown());
+  EXPECT_EQ(Text(boss->_bossTimer.Get()), "MONSTER_SPAWN_HOUR[23|59]");
 }
 
 }  // namespace

@@ -1,0 +1,335 @@
+// The map screens in the booted client on the field, against the local
+// server set: the player opens the zone map from the minimap, goes to the
+// world map by its button and from there to another map's zone map, taps its
+// picture (the tap picker finds the nearest walkable texel), comes back to
+// the own map, picks a district of the area list, taps open ground instead
+// and walks there by auto-move; then the hot-time popup lists what the web server gave.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AssetCatalogue.h"
+#include "engine/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UITestDriver.h"
+#include "framework/BaseAssetManager.h"
+#include "state/DataManager.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/map/UIEntry_HudLocal.h"
+#include "ui/screens/map/UIPanel_WorldMap.h"
+#include "ui/screens/map/UIPanel_ZoneMap.h"
+#include "ui/screens/map/UIPopup_HotTime.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+using namespace VORN;
+using vorn::client::LabelText;
+using vorn::client::Live;
+
+// Open ground of map 100, away from its portals; the map's record puts
+// 5.12 picture units to a metre, centred on the origin.
+const engine::Vector3 kMapRoadGoal{-20.0f, 0.0f, -20.0f};
+const engine::Vector2 kMapRoadGoalOnPicture{-102.4f, -102.4f};
+// A tap on map 200's picture at texel (80, 128); its walkable band starts at texel x 100.
+const engine::Vector2 kMapRoadOtherTap{-96.0f, 0.0f};
+
+// The road's content carries no pixels: the case hands the catalogue the
+// pictures a bundle would, 256 texels a side, walkable where black.
+void RegisterMapRoadPictures() {
+  const auto picture = [](const std::string& name, int walkFrom, int walkTo) {
+    engine::AssetCatalogue::RegisterAsset(name, [name, walkFrom, walkTo] {
+      auto sprite = std::make_unique<engine::Sprite>(name, "", engine::Vector2(512, 512));
+      std::vector<uint8_t> rgba(256 * 256 * 4, 255);
+      for (int y = 0; y < 256; ++y)
+        for (int x = walkFrom; x <= walkTo; ++x) {
+          const size_t at = (static_cast<size_t>(y) * 256 + static_cast<size_t>(x)) * 4;
+          rgba[at] = rgba[at + 1] = rgba[at + 2] = 0;
+        }
+      sprite->SetTexture(std::make_unique<engine::Texture2D>(name, 256, 256, std::move(rgba)));
+      return sprite;
+    });
+  };
+  picture("SPR_ZoneMap_Road_01", 0, -1);
+  picture("SPR_ZoneMap_Road_01_NavMesh", 0, 255);
+  picture("SPR_ZoneMap_Road_02", 0, -1);
+  picture("SPR_ZoneMap_Road_02_NavMesh", 100, 110);
+  // As a patch's catalogue does: the asset manager learns the new keys.
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+}
+
+template <class W>
+W* MapRoadShown() {
+  auto* w = UIManager::GetWindow<W>();
+  return w && UIManager::HasOpenWindow<W>() && w->IsShow() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+}
+
+// A tap on the zone map's picture at a point of it, through the picker's
+// pointer handler at that point's place on the screen.
+void MapRoadTapPicture(UIPanel_ZoneMap& map, const engine::Vector2& local) {
+  engine::PointerEventData e;
+  e.position = engine::UITestDriver::ScreenCenter(map._imgZoneMapNavMesh->gameObject()) + local;
+  map.ZoneMapBG()->OnPointerClick(e);
+}
+
+struct MapRoad : vorn::e2e::RoadPhases {
+  MapRoad() { waited = "the field"; }
+  bool Step(double now);
+
+  // What the player saw.
+  bool pictures = false;
+  double standingSince = -1;
+  std::string firstName, otherName, backName;
+  bool hotButtonShown = false;
+  std::string hotLabel;
+  size_t worldIcons = 0;
+  engine::Vector2 otherPointer{-1, -1};
+  std::vector<std::string> areaRows;
+  engine::Vector2 districtMark{-1, -1};
+  engine::Vector3 districtTarget;
+  engine::Vector2 goalPointer{-1, -1};
+  bool closedOnMove = false;
+  float leaderFromGoal = -1;
+  std::vector<std::string> hotAreas, hotBonuses;
+};
+
+bool MapRoad::Step(double now) {
+  if (!pictures) {
+    RegisterMapRoadPictures();
+    pictures = true;
+  }
+  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+  auto* zone = MapRoadShown<UIPanel_ZoneMap>();
+  auto* world = MapRoadShown<UIPanel_WorldMap>();
+  const auto openFromMinimap = [&] {
+    UIEntry_RunMainSubMenuMinimap* minimap = hud ? hud->UIMainMinimap() : nullptr;
+    if (!Live(minimap)) {
+      Tapped(hud ? hud->_tglSubMenuMinimap.Get() : nullptr, now);
+    } else {
+      Tapped(minimap->_ZoneMapButton.Get(), now);
+    }
+  };
+  const auto settledOn = [&](int64_t map) { return zone && zone->InsertMapIndex() == map && zone->IsLoadTotallyComplete(); };
+  switch (phase) {
+    case 0: {  // the field standing: the minimap's zone map button
+      waited = "the zone map from the minimap";
+      if (settledOn(100)) {
+        firstName = LabelText(zone->_txtZoneName.Get());
+        Next(now);
+        return false;
+      }
+      if (!vorn::client::FieldSettled() || !hud || !hud->IsShow()) {
+        standingSince = -1;
+        return false;
+      }
+      if (standingSince < 0) standingSince = now;
+      if (now >= standingSince + 2 && !zone) openFromMinimap();
+      return false;
+    }
+    case 1: {  // the web server's bonuses arrive; the world map's button
+      waited = "the bonuses and the world map";
+      if (world) {
+        worldIcons = world->WorldMapIcons().size();
+        Next(now);
+        return false;
+      }
+      if (!zone || zone->BuffMapList().Count() < 2) return false;
+      hotButtonShown = Live(zone->_hotTimeBtn.Get());
+      if (Live(zone->_hotTimeLabel.Get())) hotLabel = LabelText(zone->_buffNameTmp.Get());
+      Tapped(zone->_btnWorldMap.Get(), now);
+      return false;
+    }
+    case 2: {  // map 200's icon: its zone map
+      waited = "map 200's zone map";
+      if (settledOn(200)) {
+        otherName = LabelText(zone->_txtZoneName.Get());
+        Next(now);
+        return false;
+      }
+      if (!world) return false;
+      for (const auto& icon : world->WorldMapIcons())
+        if (icon && icon->mapIndex == 200) Tapped(icon->btnWorld.Get(), now);
+      return false;
+    }
+    case 3: {  // a tap beside the walkable band
+      waited = "the pointer on map 200";
+      if (!zone) return false;
+      if (Live(zone->ImgPointerPos())) {
+        const engine::Vector3 at = zone->ImgPointerPos()->transform()->localPosition();
+        otherPointer = {at.x, at.y};
+        Next(now);
+        return false;
+      }
+      if (pressedAt < 0 || now >= pressedAt + 1) {
+        MapRoadTapPicture(*zone, kMapRoadOtherTap);
+        pressedAt = now;
+      }
+      return false;
+    }
+    case 4: {  // back through the world map to the own map
+      waited = "map 100's zone map again";
+      if (settledOn(100) && pressedAt >= 0 && now >= pressedAt + 1) {
+        backName = LabelText(zone->_txtZoneName.Get());
+        Next(now);
+        return false;
+      }
+      if (world) {
+        for (const auto& icon : world->WorldMapIcons())
+          if (icon && icon->mapIndex == 100) Tapped(icon->btnWorld.Get(), now);
+      } else if (zone && zone->InsertMapIndex() == 200) {
+        Tapped(zone->_btnWorldMap.Get(), now);
+      }
+      return false;
+    }
+    case 5: {  // the area list's district row marks its spot
+      waited = "the district row of the area list";
+      if (!zone || !zone->_ZoneScroll || !zone->_ZoneScroll->_loopSroll) return false;
+      Item_Hud_Sector* district = nullptr;
+      for (const auto& c : zone->_ZoneScroll->_loopSroll->ViewItemList())
+        if (auto* row = dynamic_cast<Item_Hud_Sector*>(c.Get()); row && Live(row) && row->Info()) {
+          areaRows.push_back(LabelText(row->SectorName.Get()));
+          if (row->Info()->SectorType == eSectorType::CITY) district = row;
+        }
+      if (!district) return false;
+      if (Live(zone->ImgSectorPos()) && zone->BtnAutoMove()->IsInteractable()) {
+        const engine::Vector3 at = zone->ImgSectorPos()->transform()->localPosition();
+        districtMark = {at.x, at.y};
+        districtTarget = zone->AutoMoveTargetPos();
+        Next(now);
+        return false;
+      }
+      areaRows.clear();
+      Tapped(district->tgl.Get(), now);
+      return false;
+    }
+    case 6: {  // open ground tapped: the pointer, then the walk
+      waited = "the pointer on map 100";
+      if (!zone) return false;
+      if (!Live(zone->ImgPointerPos()) || Live(zone->ImgSectorPos())) {
+        if (pressedAt < 0 || now >= pressedAt + 1) {
+          MapRoadTapPicture(*zone, kMapRoadGoalOnPicture);
+          pressedAt = now;
+        }
+        return false;
+      }
+      const engine::Vector3 at = zone->ImgPointerPos()->transform()->localPosition();
+      goalPointer = {at.x, at.y};
+      if (Tapped(zone->BtnAutoMove(), now)) Next(now);
+      return false;
+    }
+    case 7: {  // the heroes walk there
+      waited = "the leader at the tapped point";
+      if (!zone) closedOnMove = true;
+      ZoneWorld* field = WorldManager::curZoneWorld();
+      BasePawn* leader = field ? field->GetLeaderPawn() : nullptr;
+      if (!leader) return false;
+      const engine::Vector3 at = leader->transform()->position();
+      leaderFromGoal = std::hypot(at.x - kMapRoadGoal.x, at.z - kMapRoadGoal.z);
+      if (leaderFromGoal <= 1.0f) Next(now);
+      return false;
+    }
+    case 8: {  // the zone map again, its hot-time popup
+      waited = "the hot-time popup";
+      if (MapRoadShown<UIPopup_HotTime>()) {
+        Next(now);
+        return false;
+      }
+      if (settledOn(100))
+        Tapped(zone->_hotTimeBtn.Get(), now);
+      else if (!zone)
+        openFromMinimap();
+      return false;
+    }
+    case 9: {  // its map rows; the own map's row shows its bonuses
+      waited = "the hot-time rows";
+      auto* popup = MapRoadShown<UIPopup_HotTime>();
+      UIEntry_HotTimeList* list = popup ? popup->HotTimeList() : nullptr;
+      if (!list || !list->_areaScroll) return false;
+      UISlot_HotTimeArea* own = nullptr;
+      std::vector<std::string> areas;
+      for (const auto& c : list->_areaScroll->ViewItemList())
+        if (auto* a = dynamic_cast<UISlot_HotTimeArea*>(c.Get()); a && Live(a)) {
+          areas.push_back(LabelText(a->_areaNameText.Get()));
+          if (a->MapIdx() == 100) own = a;
+        }
+      if (!own) return false;
+      hotAreas = areas;
+      std::vector<std::string> bonuses;
+      if (list->BuffItemScroll())
+        for (const auto& c : list->BuffItemScroll()->ViewItemList())
+          if (auto* b = dynamic_cast<UISlot_HotTime*>(c.Get()); b && Live(b)) bonuses.push_back(LabelText(b->_hotTimeName.Get()));
+      if (bonuses.size() >= 2) {
+        hotBonuses = bonuses;
+        Next(now);
+        return true;
+      }
+      Tapped(own->_mainBtn.Get(), now);
+      return false;
+    }
+    default: return true;
+  }
+}
+
+TEST(e2e_map, TheZoneMapFromTheMinimapWalksToATappedPointAndListsTheWebServersBonuses) {
+  MapRoad road;
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "map", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200, 30);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " leader " << road.leaderFromGoal << " m off\n"
+      << run.peers << run.log;
+  EXPECT_EQ(road.firstName, "MAP_TITLE_100");
+  EXPECT_TRUE(road.hotButtonShown);
+  EXPECT_EQ(road.hotLabel, "HOT_EXP") << "the running bonus of the shown map";
+  EXPECT_EQ(road.worldIcons, 2u);
+  EXPECT_EQ(road.otherName, "MAP_TITLE_200");
+  // The nearest walkable texel of the tap, (100, 128), on the 512-unit picture.
+  EXPECT_NEAR(road.otherPointer.x, -56.0f, 0.01f);
+  EXPECT_NEAR(road.otherPointer.y, 0.0f, 0.01f);
+  EXPECT_EQ(road.backName, "MAP_TITLE_100");
+  EXPECT_EQ(road.areaRows, std::vector<std::string>{"SECTOR_TITLE_10001"});
+  // The district's spot, (30, 0, 30) in the world, marked a little above its place on the picture.
+  EXPECT_EQ(road.districtTarget, engine::Vector3(30.0f, 0.0f, 30.0f));
+  EXPECT_NEAR(road.districtMark.x, 153.6f, 0.01f);
+  EXPECT_NEAR(road.districtMark.y, 165.6f, 0.01f);
+  // On the own map the tap is sampled on the navigation mesh: open ground stays where it was tapped.
+  EXPECT_NEAR(road.goalPointer.x, kMapRoadGoalOnPicture.x, 0.5f);
+  EXPECT_NEAR(road.goalPointer.y, kMapRoadGoalOnPicture.y, 0.5f);
+  EXPECT_TRUE(road.closedOnMove) << "the zone map closes as the walk starts";
+  EXPECT_LE(road.leaderFromGoal, 1.0f);
+  EXPECT_NE(std::find(road.hotAreas.begin(), road.hotAreas.end(), "MAP_TITLE_100"), road.hotAreas.end())
+      << ::testing::PrintToString(road.hotAreas);
+  EXPECT_NE(std::find(road.hotAreas.begin(), road.hotAreas.end(), "MAP_TITLE_200"), road.hotAreas.end())
+      << ::testing::PrintToString(road.hotAreas);
+  EXPECT_EQ(road.hotBonuses, (std::vector<std::string>{"HOT_EXP", "DROP_EVENT"}));
+
+  // The web server heard the drop list, then the bonus list, each pair with
+  // the web token; an opening within the client's wait between asks asks nothing.
+  std::vector<std::string> web;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "web" && (e.request == "EventMonsterDropList" || e.request == "HotTimeBuffList")) {
+      web.push_back(e.request);
+      EXPECT_EQ(e.outcome.rfind("200 ", 0), 0u) << e.request << ": " << e.outcome;
+    }
+  ASSERT_FALSE(web.empty());
+  for (size_t i = 0; i < web.size(); ++i)
+    EXPECT_EQ(web[i], i % 2 == 0 ? "EventMonsterDropList" : "HotTimeBuffList") << i;
+  EXPECT_EQ(web.size() % 2, 0u);
+  // The game server took the walk's moves, the last of them at the goal.
+  const vorn::test::PeerLogEntry* lastMove = nullptr;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "Move") lastMove = &e;
+  ASSERT_NE(lastMove, nullptr) << run.peers;
+  EXPECT_EQ(lastMove->outcome.rfind("model;", 0), 0u) << lastMove->outcome;
+}
+
+}  // namespace
