@@ -315,6 +315,45 @@ TEST_F(screens_craft_main, TheResultNoticeNamesAFullBagOrAFullStack) {
   }
 }
 
+// A daily recipe's counter restarts at the content's reset time of day: the
+// same day's when the craft comes before it, the next day's after.
+TEST_F(screens_craft_main, TheDailyLimitResetsAtTheContentsResetTimeOfDay) {
+  const std::string values = R"([{"SYSTEMVALUEKEY": "SYSTEM_RESET_TIME", "TYPE": "STRING", "VALUE": "05:00:00"}])";
+  auto* table = TableManager::systemValueTable();
+  table->Clear();
+  engine::TextAsset asset("values", std::vector<uint8_t>(values.begin(), values.end()));
+  ASSERT_TRUE(table->Parse(&asset));
+  const struct {
+    runtime::DateTime now, reset;
+  } cases[] = {
+      {runtime::DateTime(2026, 6, 1, 3, 0, 0), runtime::DateTime(2026, 6, 1, 5, 0, 0)},
+      {runtime::DateTime(2026, 6, 1, 12, 0, 0), runtime::DateTime(2026, 6, 2, 5, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    clocks.SetUtc(c.now);
+    auto* w = OpenOn(kArmorRecipe);
+    ASSERT_TRUE(w);
+    auto* cell = w->GetViewCraftSlot(kArmorRecipe);
+    ASSERT_TRUE(cell && Shown(cell->BtnCraftItem())) << "the recipe's cell is listed and live";
+    ASSERT_TRUE(CraftTimes(*w, 1));
+    sNetRecv_ItemCraftT reply;
+    reply.Result = eNetResultType::SUCCESS;
+    reply.CraftResult.push_back(Outcome(eNetItemCraftResultType::SUCCESS, 1, 1));
+    net().Reply(kCraftReply, reply);
+    Tick(3);
+    ASSERT_TRUE(IsOpen<UIPopup_CraftReward>());
+    const auto* limit = dm->CraftLimitItemDatas().Find(kArmorRecipe);
+    ASSERT_TRUE(limit);
+    EXPECT_EQ(limit->_craftCount, 1);
+    EXPECT_EQ(limit->_resetTime, c.reset) << c.now.ToString("yyyy-MM-dd HH:mm");
+    UIManager::CloseWindow<UIPopup_CraftReward>(false);
+    Tick(2);
+    Advance(kClickGap);
+    UIManager::CloseWindow<UIPanel_CraftMain>(false);
+    Tick(3);
+  }
+}
+
 TEST_F(screens_craft_main, ARefusedCraftShowsTheServersErrorRebuildsOnlyTheWeaponListAndResumes) {
   auto* w = OpenOn(kWeaponRecipe);
   ASSERT_TRUE(w);
