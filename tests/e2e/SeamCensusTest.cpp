@@ -415,11 +415,13 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPopup_Material_Search", &VORN::UIPopup_Material_Search::StaticType()},
       {"UISlot_CraftSearch", &VORN::UISlot_CraftSearch::StaticType()},
       // The craft window (the field menu, the item tooltip's where-to-obtain,
-      // the material search), its list rows and the result popup.
+      // the material search), its list rows and the result popup with its rows
+      // and the fail lines of its pool.
       {"UIPanel_CraftMain", &VORN::UIPanel_CraftMain::StaticType()},
       {"UISlot_CraftItem", &VORN::UISlot_CraftItem::StaticType()},
       {"UIPopup_CraftReward", &VORN::UIPopup_CraftReward::StaticType()},
       {"UISlot_CraftRewardItem", &VORN::UISlot_CraftRewardItem::StaticType()},
+      {"UIEntry_CraftRewardFailedItem", &VORN::UIEntry_CraftRewardFailedItem::StaticType()},
       // The quest book's completion board and registration banner; the
       // event and battle-pass claims open the board too.
       {"UIPanel_QuestComplete", &VORN::UIPanel_QuestComplete::StaticType()},

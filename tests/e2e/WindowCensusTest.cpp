@@ -43,10 +43,6 @@ const std::map<std::string, std::string> kNotBuilt = {
 // Windows the walk does not pass yet (an error logged, a request unanswered,
 // something left on screen), each with what it lacks; the list only shrinks.
 const std::map<std::string, std::string> kStillLogging = {
-    {"UIPanel_ExpeditionMain",
-     "the road's content has no SYSTEM_RESET_TIME: with one (05:00) the craft road's recipe cell never shows"},
-    {"UIPanel_ExpeditionTradeMain",
-     "the road's content has no SYSTEM_RESET_TIME: with one (05:00) the craft road's recipe cell never shows"},
     {"UIPanel_CharacterManage_New", "its hero shows level 0, which the road's experience table has no row for"},
     {"UIPanel_DressRoom", "with the knight it logs no experience row for level 1: the road's table starts at 9"},
     {"UIPanel_NpcShop",

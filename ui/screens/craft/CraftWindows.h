@@ -312,6 +312,9 @@ class UIPanel_CraftMain : public Arvelin::UIPanel {
   int64_t _findCraftItemIdx = 0;
   int64_t _selectItemCraftIdx = 0;
   std::vector<int64_t> _prevBookMarkIdxs;
+  // The last save failed or was refused: the next close sends the list again.
+  bool _bookMarkUnsaved = false;
+  uint64_t _bookMarkSaves = 0;
   eNetItemSubType _prevSubTap = eNetItemSubType::NONE;
   eCraftMainType _prevMainTap = eCraftMainType::NONE;
   std::map<eCraftMainType, std::vector<engine::Ref<UIEntry_CraftTapToggle>>> _tglSubTaps;

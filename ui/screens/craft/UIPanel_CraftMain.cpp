@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "framework/MyDebug.h"
@@ -385,7 +386,8 @@ void UIPanel_CraftMain::Open(engine::AnyArgs args_) {
 void UIPanel_CraftMain::Close(engine::AnyArgs args_) {
   Arvelin::UIPanel::Close(args_);
   auto& marks = BookMarks();
-  if (BookmarksChanged(_prevBookMarkIdxs, marks)) SendPkt_SaveBookmark(BookmarkSaveText(marks));
+  // A list the server has not taken yet goes again, changed or not.
+  if (_bookMarkUnsaved || BookmarksChanged(_prevBookMarkIdxs, marks)) SendPkt_SaveBookmark(BookmarkSaveText(marks));
   _findCraftItemIdx = _selectItemCraftIdx = 0;
   _prevSubTap = eNetItemSubType::NONE;
   _prevMainTap = eCraftMainType::NONE;
@@ -397,7 +399,22 @@ void UIPanel_CraftMain::Close(engine::AnyArgs args_) {
 
 void UIPanel_CraftMain::SendPkt_SaveBookmark(std::string bookmarkIdxStr) {
   MyDebug::LogNet("SendPkt_SaveBookmark");
-  NetworkManager::inst().SendHttp_SaveBookmark(eNetBookMarkType::CRAFT, std::move(bookmarkIdxStr), {});
+  // Unsaved until the latest save is taken: a failure, a refusal or a body
+  // that does not read all leave it for the next close. An older save
+  // answering late says nothing of the list the server holds now.
+  const uint64_t save = ++_bookMarkSaves;
+  _bookMarkUnsaved = true;
+  engine::Ref<UIPanel_CraftMain> self(this);
+  NetworkManager::inst().SendHttp_SaveBookmark(
+      eNetBookMarkType::CRAFT, std::move(bookmarkIdxStr),
+      [self, save](eNetResultType result) {
+        if (!self || save != self->_bookMarkSaves) return;
+        self->_bookMarkUnsaved = result != eNetResultType::SUCCESS;
+        if (self->_bookMarkUnsaved)
+          MyDebug::LogError(runtime::Format("SendPkt_SaveBookmark: refused ({0}), sent again at the next close",
+                                            {EnumNameeNetResultType(result)}));
+      },
+      [](const auto&) { MyDebug::LogError("SendPkt_SaveBookmark: failed, sent again at the next close"); });
 }
 
 void UIPanel_CraftMain::UpdateItemList() {
@@ -872,12 +889,31 @@ void RegisterCraftWindowTemplates() {
         if (row._txtItemName) row._txtItemName->SetRaycastTarget(false);
         if (row._txtItemLimit) row._txtItemLimit->SetRaycastTarget(false);
       });
+  engine::Templates::RegisterDefault<UIEntry_CraftRewardFailedItem>(
+      [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 54.0f}); },
+      [](engine::TemplateContext&, UIEntry_CraftRewardFailedItem& line) {
+        Place(line._slotItem.Get(), -250.0f, 0.0f, 50.0f, 50.0f);
+        Place(line._txtItemName.Get(), 0.0f, 0.0f, 400.0f, 40.0f);
+      });
   engine::Templates::RegisterDefault<UISlot_CraftRewardItem>(
       [](engine::TemplateContext& t) {
         SizeCell(t, 700.0f, 110.0f);
         t.root().AddComponent<engine::CanvasGroup>();
       },
-      {});
+      [](engine::TemplateContext& t, UISlot_CraftRewardItem& row) {
+        Place(row._contents.Get(), 0.0f, 0.0f, 700.0f, 110.0f);
+        if (row._contents) row._itemCanvas = row._contents->gameObject()->AddComponent<engine::CanvasGroup>();
+        Place(row._slotItem.Get(), -290.0f, 0.0f, 100.0f, 100.0f);
+        Place(row._craftItemName.Get(), 0.0f, 0.0f, 380.0f, 40.0f);
+        for (const auto& badge : row._craftResults) Place(badge.Get(), 300.0f, 0.0f, 80.0f, 80.0f);
+        // The clips' events call the row on its own object; the start
+        // clip's end asks for the next row.
+        row._itemAnim = t.root().AddComponent<engine::Animation>();
+        const float reveal = t.Value("revealClipLength", UIPopup_CraftReward::kRowInterval);
+        row._itemAnim->AddClip({UISlot_CraftRewardItem::kStartClip, reveal,
+                                {{0.001f, "Hidden"}, {reveal, "Shown"}, {reveal, "OnNextItemAnimaion"}}});
+        row._itemAnim->AddClip({UISlot_CraftRewardItem::kEndClip, 0.0f, {{0.0f, "Finished"}}});
+      });
   RegisterWindowTemplate<UIPanel_CraftMain>([](engine::TemplateContext& t, UIPanel_CraftMain& p) {
     // One group per main type, WEAPON to EVENT, then the bookmarks: the
     // main tab, then the sub-tab the window copies for each sub type.
@@ -919,6 +955,14 @@ void RegisterCraftWindowTemplates() {
     }
   });
   RegisterWindowTemplate<UIPopup_CraftReward>([](engine::TemplateContext&, UIPopup_CraftReward& p) {
+    // The pool starts with one fail line, the one its copies are made from.
+    if (p._failedItemPool) {
+      const std::string key(UIEntry_CraftRewardFailedItem::StaticType().name);
+      if (const auto* line = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key))) {
+        engine::GameObject::Instantiate(line, p._failedItemPool->transform());
+        engine::AssetCatalogue::ReleaseAsset(key);
+      }
+    }
     Place(p._rewardScrollRect.Get(), 0.0f, 40.0f, 700.0f, 600.0f);
     // The list's background lies under the list, the close button over all.
     Place(p._btnListBG.Get(), 0.0f, 40.0f, 700.0f, 600.0f);

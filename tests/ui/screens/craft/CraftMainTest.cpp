@@ -3,15 +3,27 @@
 // real network manager to the loopback game server, and its reply played
 // through the result popup; the timed actions stay paused until the
 // request ends, however it ends.
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <span>
+
+#include "engine/ui/LayoutGroup.h"
+#include "engine/web/WebRequest.h"
+#include "messages/c2wb/Player_records.h"
+#include "messages/common/Codec.h"
 
 #include "messages/c2s/ItemCraft_records.h"
 #include "messages/c2s/Inventory_records.h"
 #include "tests/fixtures/peers/set/PeerSet.h"
 #include "shell/MainThreadManager.h"
 #include "state/DataManager.h"
+#include "state/cInventoryData.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "tests/ui/screens/items/refine/RaiseBed.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/screens/craft/CraftWindows.h"
 #include "ui/screens/craft/UIPopup_CraftReward.h"
 #include "ui/screens/craft/UIPopup_Material_Search.h"
@@ -163,6 +175,183 @@ TEST_F(screens_craft_main, TheRevealEndsInTheTotalsOnItsOwn) {
   Advance(UIPopup_CraftReward::kFirstRowDelay + 3 * UIPopup_CraftReward::kRowInterval + 0.2f);
   EXPECT_TRUE(popup->IsResultScene());
   EXPECT_EQ(popup->PlayAnimationIndex(), 1);
+}
+
+// The rows of the result list as it shows them now, by row index.
+std::map<int32_t, UISlot_CraftRewardItem*> ShownRewardRows(UIPopup_CraftReward& popup) {
+  std::map<int32_t, UISlot_CraftRewardItem*> out;
+  for (const auto& slot : popup._rewardScrollRect->ViewItemList())
+    if (auto* row = dynamic_cast<UISlot_CraftRewardItem*>(slot.Get())) out[row->Index()] = row;
+  return out;
+}
+
+// Each row's clip reveals it and, at its end, starts the next; a failed
+// craft's row is taller and holds a line from the popup's pool with what the
+// failure gave; the scene's effects come with the totals and go at the close.
+TEST_F(screens_craft_main, TheRowsRevealInTurnAndAFailedCraftShowsWhatTheFailureGave) {
+  auto* w = OpenOn(kArmorRecipe);
+  ASSERT_TRUE(w && CraftTimes(*w, 3));
+  sNetRecv_ItemCraftT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  reply.CraftResult.push_back(Outcome(eNetItemCraftResultType::GREAT, 1, 1));
+  reply.CraftResult.push_back(Outcome(eNetItemCraftResultType::SUCCESS, 1, 1));
+  reply.CraftResult.push_back(Outcome(eNetItemCraftResultType::FAIL, 1, 1));
+  net().Reply(kCraftReply, reply);
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_CraftReward>();
+  ASSERT_TRUE(popup && IsOpen<UIPopup_CraftReward>());
+  auto rows = ShownRewardRows(*popup);
+  ASSERT_EQ(rows.size(), 3u);
+  for (const auto& [i, row] : rows) EXPECT_FALSE(row->IsRevealed()) << "row " << i << " before the reveal";
+  EXPECT_EQ(Text(popup->_txtRewardBG.Get()), "UI_CRAFT_RESULT_SKIP");
+  EXPECT_FALSE(Shown(popup->_resultEfcs[0].Get()));
+  EXPECT_FALSE(Shown(popup->_rewardResultInfo.Get()));
+
+  int fails = 0;
+  for (const auto& [i, row] : rows) {
+    auto* layout = row->gameObject()->GetComponent<engine::LayoutElement>();
+    ASSERT_TRUE(layout && row->_slotItem->ItemData());
+    EXPECT_EQ(row->_slotItem->ItemData()->Index(), 7001) << "the recipe's item on every row";
+    if (!row->IsFailed()) {
+      EXPECT_EQ(row->FailItem(), nullptr);
+      EXPECT_EQ(layout->preferredHeight, row->Height());
+      continue;
+    }
+    ++fails;
+    EXPECT_EQ(Text(row->_slotItem->_txtCount.Get()), "1");
+    EXPECT_EQ(layout->preferredHeight, row->Height() + UISlot_CraftRewardItem::kFailExtraHeight);
+    auto* line = row->FailItem();
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(Shown(line));
+    EXPECT_EQ(line->transform()->parent(), row->transform());
+    EXPECT_EQ(line->ItemIndex(), 5004) << "the recipe's failure item";
+    EXPECT_EQ(line->_slotItem->ItemData()->Index(), 5004);
+  }
+  EXPECT_EQ(fails, 1);
+  EXPECT_EQ(popup->PooledFailItems(), 0u) << "the template's one line is rented";
+
+  // The reveal: one row after another, each by its own clip's end.
+  std::vector<int32_t> order;
+  for (int step = 0; step < 100 && !popup->IsResultScene(); ++step) {
+    Advance(0.05f);
+    for (const auto& [i, row] : ShownRewardRows(*popup))
+      if (row->IsRevealed() && std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+  }
+  EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 2}));
+  ASSERT_TRUE(popup->IsResultScene());
+  EXPECT_TRUE(Shown(popup->_resultEfcs[0].Get()) && Shown(popup->_resultEfcs[1].Get()));
+  EXPECT_TRUE(Shown(popup->_rewardResultInfo.Get()));
+  EXPECT_FALSE(popup->_rewardScrollRect->IgnoreDrag()) << "the list can be dragged once the totals are up";
+
+  // Up: the list's background closes the popup.
+  Advance(kClickGap);
+  engine::UITestDriver::Press(popup->_btnListBG->gameObject());
+  Tick(3);
+  EXPECT_FALSE(IsOpen<UIPopup_CraftReward>());
+  EXPECT_FALSE(Shown(popup->_resultEfcs[0].Get()));
+  EXPECT_EQ(popup->PooledFailItems(), 1u) << "the line is back in the pool";
+  EXPECT_TRUE(Timed());
+}
+
+// Ten crafts are more rows than the list shows: it scrolls after each row
+// being revealed and every row's clip plays, the last one included.
+TEST_F(screens_craft_main, TheListFollowsTheRevealToItsLastRow) {
+  auto* w = OpenOn(kWeaponRecipe);
+  ASSERT_TRUE(w);
+  const auto sent = CraftTimes(*w, 10);
+  ASSERT_TRUE(sent);
+  ASSERT_EQ(sent->CraftCnt, 10);
+  sNetRecv_ItemCraftT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  reply.CraftResult.push_back(Outcome(eNetItemCraftResultType::SUCCESS, 8, 8));
+  reply.CraftResult.push_back(Outcome(eNetItemCraftResultType::FAIL, 2, 2));
+  net().Reply(kCraftReply, reply);
+  Tick(3);
+  auto* popup = UIManager::GetWindow<UIPopup_CraftReward>();
+  ASSERT_TRUE(popup && IsOpen<UIPopup_CraftReward>());
+  ASSERT_EQ(popup->Rows().size(), 10u);
+  ASSERT_LT(ShownRewardRows(*popup).size(), 10u) << "the list shows only some of the rows at first";
+
+  std::vector<int32_t> played;
+  for (int step = 0; step < 400 && !popup->IsResultScene(); ++step) {
+    Advance(0.05f);
+    for (const auto& [i, row] : ShownRewardRows(*popup))
+      if (row->IsPlayAnimation() && std::find(played.begin(), played.end(), i) == played.end()) played.push_back(i);
+  }
+  EXPECT_EQ(played, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  ASSERT_TRUE(popup->IsResultScene());
+  const auto end = ShownRewardRows(*popup);
+  ASSERT_TRUE(end.count(9));
+  EXPECT_TRUE(end.at(9)->IsRevealed());
+}
+
+// The notice under the list for the two results that crafted only part of
+// the request; every other result leaves it empty.
+TEST_F(screens_craft_main, TheResultNoticeNamesAFullBagOrAFullStack) {
+  const struct {
+    eNetResultType result;
+    std::string notice;
+  } cases[] = {
+      {eNetResultType::SUCCESS, ""},
+      {eNetResultType::INVEN_FULL, "UI_CRAFT_FULL_INVEN"},
+      {eNetResultType::ITEM_STACK_FULL, "ERRMSG_CRAFT_FULL_STACK"},
+  };
+  for (const auto& c : cases) {
+    auto reply = std::make_shared<sNetRecv_ItemCraftT>();
+    reply->Result = c.result;
+    reply->FailItemIdx = 5004;
+    reply->CraftResult.push_back(Outcome(eNetItemCraftResultType::SUCCESS, 2, 2));
+    std::function<void()> refresh = [] {};
+    UIManager::OpenWindow<UIPopup_CraftReward>(engine::AnyList{engine::Any(kArmorRecipe), engine::Any(int64_t{3}),
+                                                               engine::Any(reply), engine::Any(refresh)});
+    Tick(2);
+    auto* popup = UIManager::GetWindow<UIPopup_CraftReward>();
+    ASSERT_TRUE(popup && IsOpen<UIPopup_CraftReward>());
+    const std::string shown = Text(popup->_txtNotice.Get());
+    if (c.notice.empty()) EXPECT_EQ(shown, "") << EnumNameeNetResultType(c.result);
+    else EXPECT_NE(shown.find(c.notice), std::string::npos) << EnumNameeNetResultType(c.result) << ": " << shown;
+    UIManager::CloseWindow<UIPopup_CraftReward>(false);
+    Tick(2);
+  }
+}
+
+// A daily recipe's counter restarts at the content's reset time of day: the
+// same day's when the craft comes before it, the next day's after.
+TEST_F(screens_craft_main, TheDailyLimitResetsAtTheContentsResetTimeOfDay) {
+  const std::string values = R"([{"SYSTEMVALUEKEY": "SYSTEM_RESET_TIME", "TYPE": "STRING", "VALUE": "05:00:00"}])";
+  auto* table = TableManager::systemValueTable();
+  table->Clear();
+  engine::TextAsset asset("values", std::vector<uint8_t>(values.begin(), values.end()));
+  ASSERT_TRUE(table->Parse(&asset));
+  const struct {
+    runtime::DateTime now, reset;
+  } cases[] = {
+      {runtime::DateTime(2026, 6, 1, 3, 0, 0), runtime::DateTime(2026, 6, 1, 5, 0, 0)},
+      {runtime::DateTime(2026, 6, 1, 12, 0, 0), runtime::DateTime(2026, 6, 2, 5, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    clocks.SetUtc(c.now);
+    auto* w = OpenOn(kArmorRecipe);
+    ASSERT_TRUE(w);
+    auto* cell = w->GetViewCraftSlot(kArmorRecipe);
+    ASSERT_TRUE(cell && Shown(cell->BtnCraftItem())) << "the recipe's cell is listed and live";
+    ASSERT_TRUE(CraftTimes(*w, 1));
+    sNetRecv_ItemCraftT reply;
+    reply.Result = eNetResultType::SUCCESS;
+    reply.CraftResult.push_back(Outcome(eNetItemCraftResultType::SUCCESS, 1, 1));
+    net().Reply(kCraftReply, reply);
+    Tick(3);
+    ASSERT_TRUE(IsOpen<UIPopup_CraftReward>());
+    const auto* limit = dm->CraftLimitItemDatas().Find(kArmorRecipe);
+    ASSERT_TRUE(limit);
+    EXPECT_EQ(limit->_craftCount, 1);
+    EXPECT_EQ(limit->_resetTime, c.reset) << c.now.ToString("yyyy-MM-dd HH:mm");
+    UIManager::CloseWindow<UIPopup_CraftReward>(false);
+    Tick(2);
+    Advance(kClickGap);
+    UIManager::CloseWindow<UIPanel_CraftMain>(false);
+    Tick(3);
+  }
 }
 
 TEST_F(screens_craft_main, ARefusedCraftShowsTheServersErrorRebuildsOnlyTheWeaponListAndResumes) {
@@ -405,6 +594,111 @@ TEST_F(screens_craft_set, TheGamePeerAnswersTheCraftFromItsScenarioAndRefusesACo
   EXPECT_EQ(Text(popup->_txtGreatSuccessCnt.Get()), "1");
   EXPECT_EQ(Text(popup->_txtFailCnt.Get()), "1");
   EXPECT_FALSE(MainThreadManager::ActionTimerReactive().Value());
+}
+
+}  // namespace
+
+// The bookmarks the craft window saves as it closes, against the set's web
+// peer: a save that fails is sent again at the next close, one that is taken
+// is not.
+namespace {
+
+constexpr const char* kBookmarkSetScenario = R"({
+  "description": "The web server fails the first bookmark save and takes every later one.",
+  "servers": {"web": {"BookMarkSave": [{"fault": "ServerError"}, {"reply": {"ResultType": "SUCCESS"}}]}}
+})";
+
+class screens_craft_bookmarks : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "craft"; }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    const std::string values = R"([{"SYSTEMVALUEKEY": "CRAFT_BOOKMARK_RECIPE_LIMIT", "TYPE": "INT32", "VALUE": 3}])";
+    auto* table = TableManager::systemValueTable();
+    table->Clear();
+    engine::TextAsset asset("values", std::vector<uint8_t>(values.begin(), values.end()));
+    ASSERT_TRUE(table->Parse(&asset));
+    folder = std::filesystem::path(::testing::TempDir()) /
+             ("screens-craft-bookmarks-" + std::to_string(::getpid()));
+    set = std::make_unique<vorn::test::PeerSet>(vorn::test::Scenario::Parse(kBookmarkSetScenario, "craft-bookmarks"),
+                                                folder.string());
+    engine::WebRequestSystem::Instance().AddTrustedCaFile(set->caFile());
+    auto& http = NetworkManager::inst().Http();
+    ASSERT_TRUE(http.SetAddress("127.0.0.1", set->web().port(), "application/octet-stream"));
+    http.SetTimeOut(5.0);
+    http.SetToken(std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{4, 3, 2, 1}));
+    dm->CraftBookMarkIdxs().clear();
+  }
+  void TearDown() override {
+    engine::WebRequestSystem::Instance().AbortAll();
+    engine::WebRequestSystem::Instance().ClearExtraTrust();
+    set.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    ScreenBed::TearDown();
+  }
+  // The lists the web server was sent, oldest first.
+  std::vector<std::string> Saved() const {
+    std::vector<std::string> out;
+    for (const auto& r : set->web().Bodies())
+      if (r.request == "BookMarkSave")
+        if (auto save = NetPacket::Decode<NetPacket::C2WB::sNetSend_BookMarkSaveT::TableType>(std::span<const uint8_t>(r.body)))
+          out.push_back(save->Data.value_or("<none>"));
+    return out;
+  }
+  UISlot_CraftItem* OpenOnArmour() {
+    auto* w = Open<UIPanel_CraftMain>(engine::AnyList{engine::Any(kArmorRecipe)});
+    return w ? w->GetViewCraftSlot(kArmorRecipe) : nullptr;
+  }
+  // Closes the window, then waits for the save it sent (if any) to be answered.
+  void CloseAndSettle() {
+    Advance(kClickGap);
+    UIManager::CloseWindow<UIPanel_CraftMain>(false);
+    Tick(2);
+    GameScript::PumpUntil([] { return engine::WebRequestSystem::Instance().ActiveCount() == 0; },
+                          std::chrono::seconds(5));
+    Tick(2);
+  }
+
+  std::filesystem::path folder;
+  std::unique_ptr<vorn::test::PeerSet> set;
+};
+
+TEST_F(screens_craft_bookmarks, AFailedSaveGoesAgainAtTheNextCloseAndATakenOneDoesNot) {
+  // Marked and unmarked again: the list is as it was, nothing is sent.
+  auto* row = OpenOnArmour();
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(Click(row->_tglBookMark.Get()));
+  EXPECT_TRUE(Click(row->_tglBookMark.Get()));
+  EXPECT_FALSE(row->_tglBookMark->isOn());
+  CloseAndSettle();
+  EXPECT_TRUE(Saved().empty());
+
+  // Marked: the close sends it, and the server fails it.
+  row = OpenOnArmour();
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(Click(row->_tglBookMark.Get()));
+  CloseAndSettle();
+  EXPECT_EQ(Saved(), (std::vector<std::string>{"10"}));
+
+  // Unchanged, but not saved: sent again, and taken this time.
+  ASSERT_TRUE(OpenOnArmour());
+  CloseAndSettle();
+  EXPECT_EQ(Saved(), (std::vector<std::string>{"10", "10"}));
+
+  // Unchanged and saved: nothing more.
+  row = OpenOnArmour();
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(row->_tglBookMark->isOn()) << "the mark outlives the window";
+  CloseAndSettle();
+  EXPECT_EQ(Saved(), (std::vector<std::string>{"10", "10"}));
+
+  // The last mark removed: the empty list is sent.
+  row = OpenOnArmour();
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(Click(row->_tglBookMark.Get()));
+  CloseAndSettle();
+  EXPECT_EQ(Saved(), (std::vector<std::string>{"10", "10", ""}));
 }
 
 }  // namespace
