@@ -215,4 +215,54 @@ TEST(shop_model, ACostumeIsBoughtOnceInItsPriceOrInTicketsAndToldAsACostume) {
   EXPECT_EQ(m.Currency(kVis), 250);
 }
 
+// A draw opens product 40's box once for each item it counts (one, or ten
+// for the second step), picking its hero cards 9601 (hero 1004) and 9602
+// (1005) from a seeded stream: a hero the family lacks comes as the hero, a
+// hero it holds as goods counted up; the price is taken once.
+TEST(shop_model, ADrawBringsTheHeroesItLacksAndCountsTheRestAsGoods) {
+  ShopModel m = ShopOf(2000);
+  Json section = {{"heroes", {{"7000001", 1001}, {"7000004", 1004}}}};
+  ItemModel family(ItemModel::Parse(section, vorn::test::FieldModel::RoadTables()));
+  Json request = BuyOf(40, 1, 2, 40);
+  request["StepIdx"] = 2;
+  const FieldAnswer ten = m.Buy(request, &family);
+  ASSERT_EQ(ten.refusal, "");
+  EXPECT_TRUE(Packs("ShopBuy", ten.reply));
+  EXPECT_TRUE(PushPacks(ten));
+  EXPECT_EQ(ten.reply["UsedItemCnt"], 900);
+  EXPECT_EQ(m.Currency(kVis), 1100);
+  ASSERT_EQ(ten.reply["ItemList"].size(), 10u);
+  int cards1004 = 0, cards1005 = 0;
+  for (const Json& item : ten.reply["ItemList"]) {
+    EXPECT_EQ(item["ItemIdx"], item["OriginalItemIdx"]);
+    (item["ItemIdx"] == 9601 ? cards1004 : cards1005) += 1;
+  }
+  ASSERT_GT(cards1004, 0) << "the seed draws both cards";
+  ASSERT_GT(cards1005, 0);
+  std::vector<std::string> pushes;
+  for (const auto& p : ten.pushes) pushes.push_back(p.name);
+  EXPECT_EQ(pushes, (std::vector<std::string>{"NtfyUpdateCurrency", "NtfyCharacterAcquire", "NtfyNonInventoryList"}));
+  ASSERT_EQ(ten.pushes[1].message["CharList"].size(), 1u) << "1005 once, however often drawn";
+  EXPECT_EQ(ten.pushes[1].message["CharList"][0]["Idx"], 1005);
+  EXPECT_TRUE(family.HoldsHero(1005));
+  // Every 1004 card, and every 1005 card after the first, counted up.
+  const Json& goods = ten.pushes[2].message["List"];
+  ASSERT_EQ(goods.size(), static_cast<size_t>(cards1004 + cards1005 - 1));
+  EXPECT_EQ(goods.back()["ItemCnt"], goods.back()["ItemIdx"] == 9601 ? cards1004 : cards1005 - 1);
+
+  // The same seed draws the same cards; a held hero never comes twice.
+  ShopModel again = ShopOf(2000);
+  const FieldAnswer same = again.Buy(request, &family);
+  EXPECT_EQ(same.reply["ItemList"], ten.reply["ItemList"]);
+  for (const auto& p : same.pushes) EXPECT_NE(p.name, "NtfyCharacterAcquire");
+
+  // Short of the price, or a count that draws past the cap: nothing drawn.
+  ShopModel poor = ShopOf(899);
+  EXPECT_EQ(poor.Buy(request, &family).reply["Result"], static_cast<int>(R::NOT_ENOUGH_CURRENCY));
+  ShopModel rich = ShopOf(100000);
+  request["Count"] = 11;
+  EXPECT_EQ(rich.Buy(request, &family).reply["Result"], static_cast<int>(R::INVALID_PARAMETER)) << "110 draws";
+  EXPECT_EQ(rich.Currency(kVis), 100000);
+}
+
 }  // namespace
