@@ -2,8 +2,9 @@
 // the field, against the game peer's collection model and the web peer's
 // bookmarks: the book from the field menu, the item book's cover, the ring's
 // slot and its pane's register button, the consent; the server takes the
-// ring and the row counts it; then the row's bookmark and the book closed,
-// which saves the marks once.
+// ring and the row counts it; the dust's slot the same way completes the
+// collection, whose popup names it; then the row's bookmark and the book
+// closed, which saves the marks once.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "state/DataManager.h"
 #include "state/cCollectionData.h"
 #include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "tables/gen/cItemCollectionTable.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
@@ -33,8 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace VORN;
 
-constexpr int64_t kCollection = 601, kRing = 1103;
-constexpr uint64_t kRingUid = 8000201;
+constexpr int64_t kCollection = 601, kRing = 1103, kDust = 2301;
+constexpr uint64_t kRingUid = 8000201, kDustUid = 8000202;
 
 template <class W>
 W* ShownBookWindow() {
@@ -53,14 +56,15 @@ UISlot_CollectionItemGroup* CollectionRow(UIEntry_ItemCollectionPage* page) {
 
 std::string RowName(UISlot_CollectionItemGroup* row) { return row && row->_txtName ? row->_txtName->text() : ""; }
 
-TEST(e2e_field, AnItemIsRegisteredInTheCollectionBookAndItsBookmarkSavedOnClosing) {
+TEST(e2e_field, ItemsRegisteredInTheCollectionBookCompleteItAndItsBookmarkIsSavedOnClosing) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-collection-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   int phase = 0;
   double phaseAt = 0, pressedAt = -10;
-  std::string failure, waited = "the field", nameBefore, nameAfter;
+  std::string failure, waited = "the field", nameBefore, nameAfter, nameComplete, grownTitle;
   bool ringHeldAfter = true, slotShownDone = false, closed = false;
+  int64_t dustLeft = -1;
   const auto press = [&](engine::Component* c, double now) {
     if (!c || !c->gameObject()->activeInHierarchy() || now < pressedAt + 1) return false;
     engine::UITestDriver::Press(c->gameObject());
@@ -102,15 +106,19 @@ TEST(e2e_field, AnItemIsRegisteredInTheCollectionBookAndItsBookmarkSavedOnClosin
           press(book->Books()[1]->_btnCover.Get(), now);
         }
         return false;
-      case 2: {
-        waited = "the ring's pane and its register button";
-        auto* slot = row ? row->_itemIcons[0].Get() : nullptr;
-        auto* buttons = page && page->_itemTooltip ? page->_itemTooltip->_groupBtn.Get() : nullptr;
-        auto* consent = ShownBookWindow<UIPopup_Common_Consent>();
-        if (consent) {
+      case 2:
+      case 5: {
+        // The ring's slot first, then the dust's, which completes the collection.
+        const size_t which = phase == 2 ? 0 : 1;
+        waited = which == 0 ? "the ring's pane and its register button" : "the dust's pane and its register button";
+        auto* slot = row ? row->_itemIcons[which].Get() : nullptr;
+        auto* pane = page ? page->_itemTooltip.Get() : nullptr;
+        auto* buttons = pane ? pane->_groupBtn.Get() : nullptr;
+        const bool shown = pane && pane->gameObject()->activeInHierarchy() && slot && pane->ItemData() &&
+                           slot->Record() && pane->ItemData()->Index() == slot->Record()->ITEM_INDEX_01;
+        if (ShownBookWindow<UIPopup_Common_Consent>()) {
           next(now);
-        } else if (buttons && buttons->gameObject()->activeInHierarchy() && buttons->_btnApply &&
-                   !buttons->_btnApply->IsDisabledState()) {
+        } else if (shown && buttons && buttons->_btnApply && !buttons->_btnApply->IsDisabledState()) {
           press(buttons->_btnApply.Get(), now);
         } else if (slot) {
           press(slot->_btnSlot.Get(), now);
@@ -118,6 +126,7 @@ TEST(e2e_field, AnItemIsRegisteredInTheCollectionBookAndItsBookmarkSavedOnClosin
         return false;
       }
       case 3:
+      case 6:
         waited = "the consent";
         if (auto* consent = ShownBookWindow<UIPopup_Common_Consent>()) {
           press(consent->_btnAnswers[2].Get(), now);
@@ -136,7 +145,24 @@ TEST(e2e_field, AnItemIsRegisteredInTheCollectionBookAndItsBookmarkSavedOnClosin
         next(now);
         return false;
       }
-      case 5:
+      case 7:
+        waited = "the completion popup";
+        if (auto* grown = ShownBookWindow<UIPopup_CollectionGrowAchieve>()) {
+          grownTitle = grown->_txtCollectionType ? grown->_txtCollectionType->text() : "";
+          nameComplete = RowName(row);
+          next(now);
+        }
+        return false;
+      case 8:
+        // The first press ends the lines' reveal, the second closes.
+        waited = "the completion popup closed";
+        if (auto* grown = ShownBookWindow<UIPopup_CollectionGrowAchieve>()) {
+          press(grown->_btnClose.Get(), now);
+        } else {
+          next(now);
+        }
+        return false;
+      case 9:
         waited = "the row's bookmark";
         if (row && row->_tglBookmark && row->_tglBookmark->isOn()) {
           next(now);
@@ -144,7 +170,7 @@ TEST(e2e_field, AnItemIsRegisteredInTheCollectionBookAndItsBookmarkSavedOnClosin
           press(row->_tglBookmark.Get(), now);
         }
         return false;
-      case 6:
+      case 10:
         waited = "the book closed";
         if (!book) {
           closed = true;
@@ -153,31 +179,35 @@ TEST(e2e_field, AnItemIsRegisteredInTheCollectionBookAndItsBookmarkSavedOnClosin
           press(book->_btnBack.Get(), now);
         }
         return false;
-      default:
+      default: {
         // The save goes out as the book closes; a little time for its answer.
+        auto* dm = DataManager::inst();
+        dustLeft = dm ? dm->inventoryData().GetInvenItemCnt(kDust) : -1;
         return now > phaseAt + 3;
+      }
     }
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("collection"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
   fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 7)
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 11)
       << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
   EXPECT_TRUE(closed);
   EXPECT_EQ(nameBefore, "Ring Keeper (0/2)");
   EXPECT_EQ(nameAfter, "Ring Keeper (1/2)");
   EXPECT_TRUE(slotShownDone) << "the ring's slot shows it registered";
   EXPECT_FALSE(ringHeldAfter) << "the server took the ring";
-  // The two servers saw the registration, then one save of the marks.
-  std::vector<std::string> seen;
+  EXPECT_EQ(grownTitle, "Ring Keeper") << "the completion popup names the collection";
+  EXPECT_EQ(nameComplete.rfind("Ring Keeper", 0), 0u) << nameComplete;
+  EXPECT_EQ(nameComplete.find("(2/2)"), std::string::npos) << "a complete row shows no count: " << nameComplete;
+  // The two servers saw the registrations, then one save of the marks.
+  std::vector<std::string> seen, registered;
   for (const auto& e : run.peerEntries) {
     if (e.server == "game" && e.request.rfind("Collection", 0) == 0) {
       seen.push_back("game " + e.request);
+      registered.push_back(e.fields);
       EXPECT_NE(e.fields.find("CollectionIdx: 601"), std::string::npos) << e.fields;
-      EXPECT_NE(e.fields.find("Seq: 0"), std::string::npos) << e.fields;
-      EXPECT_NE(e.fields.find("ItemUid1: " + std::to_string(kRingUid)), std::string::npos) << e.fields;
       EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.outcome;
-      EXPECT_NE(e.outcome.find("NtfyItemDelete"), std::string::npos) << e.outcome;
     } else if (e.server == "web" && e.request == "BookMarkSave") {
       seen.push_back("web " + e.request);
       EXPECT_NE(e.fields.find("COLLECTION_ITEM"), std::string::npos) << e.fields;
@@ -185,7 +215,14 @@ TEST(e2e_field, AnItemIsRegisteredInTheCollectionBookAndItsBookmarkSavedOnClosin
       EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.outcome;
     }
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"game CollectionItemRegist", "web BookMarkSave"})) << run.peers;
+  ASSERT_EQ(registered.size(), 2u) << run.peers;
+  EXPECT_NE(registered[0].find("Seq: 0"), std::string::npos) << registered[0];
+  EXPECT_NE(registered[0].find("ItemUid1: " + std::to_string(kRingUid)), std::string::npos) << registered[0];
+  EXPECT_NE(registered[1].find("Seq: 1"), std::string::npos) << registered[1];
+  EXPECT_NE(registered[1].find("ItemUid1: " + std::to_string(kDustUid)), std::string::npos) << registered[1];
+  EXPECT_EQ(dustLeft, 2) << "one of the three dust given up";
+  EXPECT_EQ(seen, (std::vector<std::string>{"game CollectionItemRegist", "game CollectionItemRegist", "web BookMarkSave"}))
+      << run.peers;
 }
 
 }  // namespace
