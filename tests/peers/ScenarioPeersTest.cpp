@@ -145,6 +145,56 @@ TEST_F(ScenarioPeersMapTest, TheBonusListsAskedWithoutAWebTokenAreRefused) {
   EXPECT_EQ(log[2].outcome.rfind("200 ", 0), 0u) << log[2].outcome;
 }
 
+TEST_F(ScenarioPeersTest, TheWebServerKeepsEachKindsBookmarksPerTokenAndRefusesAMalformedList) {
+  using Kind = VORN::eNetBookMarkType;
+  auto list = [this](std::vector<uint8_t> token, Kind kind) {
+    NP::C2WB::sNetSend_BookMarkListT r;
+    r.Token = token;
+    r.Type = kind;
+    return NP::Decode<NP::C2WB::sNetRecv_BookMarkList>(Post(set_->web(), "BookMarkList", r)->data());
+  };
+  auto save = [this](std::vector<uint8_t> token, Kind kind, std::string text) {
+    NP::C2WB::sNetSend_BookMarkSaveT r;
+    r.Token = token;
+    r.Type = kind;
+    r.Data = std::move(text);
+    auto reply = NP::Decode<NP::C2WB::sNetRecv_BookMarkSave>(Post(set_->web(), "BookMarkSave", r)->data());
+    return reply ? reply->ResultType : VORN::eNetResultType::UNKNOW_SERVER;
+  };
+  auto before = list({7, 7}, Kind::COLLECTION_ITEM);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->Data, "") << "the scenario's list until a save";
+  EXPECT_EQ(save({7, 7}, Kind::COLLECTION_ITEM, "601,603"), VORN::eNetResultType::SUCCESS);
+  struct Refused {
+    std::vector<uint8_t> token;
+    Kind kind;
+    std::string text;
+    VORN::eNetResultType code;
+  };
+  const Refused refused[] = {
+      {{}, Kind::COLLECTION_ITEM, "1", VORN::eNetResultType::TOKEN_INVALID},
+      {{7, 7}, Kind::NONE, "1", VORN::eNetResultType::INVALID_PARAMETER},
+      {{7, 7}, Kind::COLLECTION_ITEM, "601,,603", VORN::eNetResultType::INVALID_PARAMETER},
+      {{7, 7}, Kind::COLLECTION_ITEM, "601,", VORN::eNetResultType::INVALID_PARAMETER},
+      {{7, 7}, Kind::COLLECTION_ITEM, "60a", VORN::eNetResultType::INVALID_PARAMETER},
+      {{7, 7}, Kind::COLLECTION_ITEM, std::string(5000, '1'), VORN::eNetResultType::INVALID_STRING_LENGTH},
+  };
+  for (const auto& r : refused) EXPECT_EQ(save(r.token, r.kind, r.text), r.code) << r.text.substr(0, 20);
+  auto kept = list({7, 7}, Kind::COLLECTION_ITEM);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->Data, "601,603") << "a refused save keeps the list";
+  auto craft = list({7, 7}, Kind::CRAFT);
+  ASSERT_TRUE(craft);
+  EXPECT_EQ(craft->Data, "") << "each kind has its own list";
+  auto other = list({8, 8}, Kind::COLLECTION_ITEM);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->Data, "") << "and each family";
+  EXPECT_EQ(save({7, 7}, Kind::COLLECTION_ITEM, ""), VORN::eNetResultType::SUCCESS) << "the last mark taken off";
+  auto emptied = list({7, 7}, Kind::COLLECTION_ITEM);
+  ASSERT_TRUE(emptied);
+  EXPECT_EQ(emptied->Data, "");
+}
+
 TEST_F(ScenarioPeersTest, QueueWalksItsStepsAndRepeatsTheLast) {
   NP::C2QS::sNetSend_IsPossibleConnectWorldServerT poll;
   poll.Id = "10001";

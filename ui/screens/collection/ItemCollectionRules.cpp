@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
 #include "state/cItemData.h"
+#include "tables/TableGeneration.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCollectionBasicTable.h"
@@ -19,22 +23,42 @@ namespace item_rules_detail {
 
 using TM = TableManager;
 
+// Each collection's first run of stored rows, indexed in one pass: a walk
+// per collection over the whole table made a tab change over many
+// collections quadratic. Kept while no table has changed since.
+const std::vector<ItemSlotRow>* FirstRun(int64_t itemCollectionIndex) {
+  static uint64_t filledAt = ~uint64_t{0};
+  static std::unordered_map<int64_t, std::vector<ItemSlotRow>> runs;
+  if (filledAt != Arvelin::TableGeneration()) {
+    runs.clear();
+    std::unordered_set<int64_t> ended;
+    bool open = false;
+    int64_t current = 0;
+    if (const auto* table = TM::ItemCollectionTable(); table && table->Records()) {
+      for (const auto& e : *table->Records()) {
+        const ItemSlotRow& r = e.value;
+        if (!r) continue;
+        const int64_t index = r->ITEM_COLLECTION_INDEX;
+        if (!open || index != current) {
+          if (open) ended.insert(current);
+          open = true;
+          current = index;
+        }
+        // A second run of a collection is not part of it.
+        if (ended.count(index) == 0) runs[index].push_back(r);
+      }
+    }
+    filledAt = Arvelin::TableGeneration();
+  }
+  const auto it = runs.find(itemCollectionIndex);
+  return it == runs.end() ? nullptr : &it->second;
+}
+
 // The walk of the stored rows that stops at the end of the collection's run.
 template <class F>
 void WalkRun(int64_t itemCollectionIndex, F&& f) {
-  const auto* table = TM::ItemCollectionTable();
-  if (!table || !table->Records()) return;
-  bool inRun = false;
-  for (const auto& e : *table->Records()) {
-    const ItemSlotRow& r = e.value;
-    if (!r) continue;
-    if (r->ITEM_COLLECTION_INDEX == itemCollectionIndex) {
-      inRun = true;
-      f(r);
-    } else if (inRun) {
-      return;
-    }
-  }
+  if (const auto* run = FirstRun(itemCollectionIndex))
+    for (const ItemSlotRow& r : *run) f(r);
 }
 
 // The first unlocked item of an index in the list.
