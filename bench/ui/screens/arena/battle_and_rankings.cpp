@@ -108,6 +108,9 @@ void BM_ArenaHudHpFanOut(benchmark::State& state) {
   }
   state.counters["allocations_per_event"] =
       events ? static_cast<double>(allocations) / static_cast<double>(events) : 0.0;
+  // The events reached the slots: the first home hero's HP is the last one sent to it.
+  UIEntry_ArenaHud_Battle_Team* home = world.hud->BattleHud()->_myTeam.Get();
+  state.counters["home_slot_hp"] = home && home->_charSlots[0] ? static_cast<double>(home->_charSlots[0]->Hp()) : -1.0;
 }
 BENCHMARK(BM_ArenaHudHpFanOut)->Unit(benchmark::kMicrosecond);
 
