@@ -59,7 +59,7 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
   fs::create_directories(dir / "data");
 
   int phase = 0;
-  bool droppedAnswered = false;
+  std::vector<bool> droppedAnswers;
   std::vector<bool> refusalAnswers;
   bool refusalWindowGone = false;
   std::string failure;
@@ -77,7 +77,7 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
       case 1:  // while its window stands a second request is dropped
         if (Loading()) {
           wm->SendPkt_MovePortal(VORN::eNetPortalType::PORTAL, 5001, 0, VORN::eQuestState::QUEST_NONE,
-                                 [&droppedAnswered](bool) { droppedAnswered = true; });
+                                 [&droppedAnswers](bool moved) { droppedAnswers.push_back(moved); });
           phase = 2;
         }
         break;
@@ -127,9 +127,10 @@ TEST(e2e_world, PortalMovesRefusalWorldChangeAndReconnectInTheServersOrder) {
   const size_t second = IndexOf(game, "MovePortal", first + 1);
   EXPECT_LT(around, second);
   EXPECT_EQ(IndexOf(game, "NtfyMapLoadComPlete", first), IndexOf(game, "NtfyMapLoadComPlete", second));
-  // The request made while the window stood was never sent nor answered.
+  // The request made while the window stood was never sent, and its caller
+  // heard once that it did not move.
   EXPECT_EQ(std::count(game.begin(), game.end(), "MovePortal"), 4) << ::testing::PrintToString(game);
-  EXPECT_FALSE(droppedAnswered);
+  EXPECT_EQ(droppedAnswers, std::vector<bool>{false});
   // The refusal: its message, the window gone, the caller told false.
   EXPECT_EQ(refusalAnswers, std::vector<bool>{false});
   EXPECT_TRUE(refusalWindowGone);

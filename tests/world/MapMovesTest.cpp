@@ -119,13 +119,13 @@ TEST_F(MapMoves, ARefusalForAQuestShowsItsTitleClosesTheWindowAndAnswersFalse) {
   EXPECT_EQ(popups->panels.back().text, "A quest is not cleared");
 }
 
-TEST_F(MapMoves, ARequestWhileTheLoadingWindowExistsSendsNothingAndNeverAnswers) {
+TEST_F(MapMoves, ARequestWhileTheLoadingWindowExistsSendsNothingAndAnswersFalseOnce) {
   windows->loaded[WorldManager::kLoadingWindow] = false;
   Portal(eNetPortalType::PORTAL, 5002);
   wm->SendPkt_ReturnCity(300);
   Tick(30);
   EXPECT_TRUE(net->sent.empty());
-  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(answers, (std::vector<bool>{false})) << "the caller is told, once";
   EXPECT_TRUE(windows->opened.empty());
 }
 

@@ -122,7 +122,13 @@ void WorldManager::SendPkt_MovePortal(eNetPortalType type, int64_t typeIdx, int6
 
 engine::Routine WorldManager::SendPkt_MovePortalAsync(eNetPortalType type, int64_t typeIdx, int64_t valueIdx,
                                                       eQuestState questState, std::function<void(bool)> callback) {
-  if (LoadingWindowExists()) co_return;
+  // Another move holds the loading window: this one is refused, and its
+  // caller hears so (a chase must not stay armed, a walk must go on).
+  if (LoadingWindowExists()) {
+    MyDebug::LogError("SendPkt_MovePortal : another move is under way");
+    if (callback) callback(false);
+    co_return;
+  }
   MoveCount moving(_moveRoutines);
   engine::Ref<WorldManager> self(this);
   engine::AnyList args;

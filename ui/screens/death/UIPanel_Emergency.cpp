@@ -81,14 +81,14 @@ int64_t NearestStatue(int64_t mapIndex, const engine::Vector3& from) {
   double bound = kStatueBound;
   detail::ForEachRow(TM::gadgetMemorialTable(), [&](const cGadgetMemorialTable::RecordPtr& row) {
     if (!row || row->MAP_INDEX != mapIndex) return;
-    const auto gadget = detail::Row(TM::gadgetBasicTable(), row->GADGET_INDEX);
-    if (!gadget || gadget->GADGET_TYPE != eGadgetType::RESURRECT) return;
     const double dx = double(row->POS_X) - from.x, dy = double(row->POS_Y) - from.y, dz = double(row->POS_Z) - from.z;
     const double d = dx * dx + dy * dy + dz * dz;
-    if (d < bound) {
-      bound = d;
-      best = row->GADGET_MEMORIAL_INDEX;
-    }
+    // The gadget's kind is looked up only for a row that would be nearer.
+    if (!(d < bound)) return;
+    const auto gadget = detail::Row(TM::gadgetBasicTable(), row->GADGET_INDEX);
+    if (!gadget || gadget->GADGET_TYPE != eGadgetType::RESURRECT) return;
+    bound = d;
+    best = row->GADGET_MEMORIAL_INDEX;
   });
   return best;
 }

@@ -134,13 +134,17 @@ void ChaseTeleport(int64_t mapIndex, const sNetVector3T* pos, bool isLevelTrace,
       return;
     }
     if (EventManager* bus = EventManager::inst()) bus->SetIsAppearEventObservable(true);
+    // Armed before the portal move, whose arrival on the same map may come
+    // before its answer; a move that did not happen leaves no target for a
+    // later arrival to walk to.
+    world->SetWarpAutoMove(true, target);
     world->SendPkt_MovePortal(
         eNetPortalType::WAYPOINT, waypointIndex, 0, eQuestState::QUEST_NONE,
-        [target, isLevelTrace, bookTarget](bool moved) {
-          // The walk on to the target is armed only by a move that happened:
-          // a failed one leaves no target for a later arrival to walk to.
-          if (!moved) return;
-          if (WorldManager* w = WorldManager::inst()) w->SetWarpAutoMove(true, target);
+        [isLevelTrace, bookTarget](bool moved) {
+          if (!moved) {
+            if (WorldManager* w = WorldManager::inst()) w->SetWarpAutoMove(false, engine::Vector3::zero());
+            return;
+          }
           if (DataManager* dm = DataManager::inst()) dm->BaronData().MoveTargetTrace(isLevelTrace, bookTarget);
         });
   };

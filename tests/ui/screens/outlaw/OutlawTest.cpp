@@ -446,7 +446,8 @@ TEST_F(screens_outlaw, AHistoryChaseRunsToThePortalAndBooksOnlyAMoveThatHappened
   // the target and the chase is booked as the first of the new day.
   clocks.AdvanceUtc(runtime::TimeSpan::FromSeconds(3601));
   chaseToTheMove(eNetResultType::SUCCESS);
-  EXPECT_FALSE(world->WarpAutoMove()) << "armed by the portal move, not before it";
+  EXPECT_TRUE(world->WarpAutoMove()) << "armed by the granted chase, before the portal move's arrival";
+  EXPECT_EQ((*dm->BaronData().Histories().Find(kRival))->TraceCnt, 0) << "booked only once the team moved";
   ReplyPortal(2002, eNetResultType::SUCCESS);
   EXPECT_TRUE(world->WarpAutoMove());
   EXPECT_EQ(world->TargetPosition(), engine::Vector3(90.0f, 0.0f, 90.0f));

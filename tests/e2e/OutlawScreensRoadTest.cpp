@@ -1,0 +1,216 @@
+// The outlaw screen in the booted client on the field, against the game
+// peer: the field menu opens it on the history tab; the chase list asks the
+// server for the outlaws, and the history fills with the fight the server
+// tells of. The history's chase asks where the winner is, confirms the zone
+// in the chase popup, is granted and jumps the team to the waypoint of the
+// winner's map, then walks on to the winner. On that map the chase list's
+// chase asks twice, is granted and jumps to the same map's waypoint, and the
+// team walks on to the outlaw at once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "messages/c2s/Movement_records.h"
+#include "messages/c2s/Outlaw_records.h"
+#include "messages/common/Codec.h"
+#include "state/DataManager.h"
+#include "state/models/cBaronData.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UILoopScrollRect.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/outlaw/UIPanel_BaronMain.h"
+#include "ui/screens/outlaw/UIPopup_BaronTraceInfo.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+using namespace VORN;
+using OutlawMenu = runmain::eMenuButton;
+using vorn::client::LabelText;
+using vorn::client::Live;
+
+constexpr uint64_t kOutlaw = 6100001;  // the chase list's outlaw
+constexpr uint64_t kVictor = 6100002;  // who won the history's fight
+constexpr int64_t kChaseWaypoint = 2101;  // map 200's
+const engine::Vector3 kVictorAt(6.0f, 0.0f, 11.0f), kOutlawAt(2.0f, 0.0f, 11.0f);
+
+template <class W>
+W* ShownOutlawWindow() {
+  auto* w = UIManager::GetWindow<W>();
+  return w && UIManager::HasOpenWindow<W>() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+}
+
+template <class Row>
+std::vector<Row*> OutlawRows(UILoopScrollRect* list) {
+  std::vector<Row*> out;
+  if (!list || !list->gameObject()->activeInHierarchy()) return out;
+  for (const auto& cell : list->ViewItemList())
+    if (auto* r = dynamic_cast<Row*>(cell.Get()); r && r->gameObject()->activeInHierarchy()) out.push_back(r);
+  return out;
+}
+
+// The leader's distance to `target` on map `map`; negative elsewhere.
+float LeaderOff(int64_t map, const engine::Vector3& target) {
+  DataManager* dm = DataManager::inst();
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  if (!dm || dm->curMapIndex() != map || !zone || !zone->GetLeaderPawn()) return -1.0f;
+  return engine::Vector3::Distance(zone->GetLeaderPawn()->transform()->position(), target);
+}
+
+struct OutlawRoad : vorn::e2e::RoadPhases {
+  bool historyEmptyAtFirst = false;
+  std::string outlawLevel, historyChase, historyZone, levelZone;
+  std::string historyPopup, levelPopup;
+  float victorOff = -1, outlawOff = -1;
+  int traceCount = -1;
+
+  // The screen opened from the field menu: true once it shows.
+  bool OpenFromTheMenu(UIPanel_BaronMain* panel, double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    if (!vorn::client::FieldSettled() || !hud) return false;
+    if (panel) return true;
+    if (!Tapped(hud->MenuButton(OutlawMenu::BaronMain), now) && !hud->IsOpenDropMenu())
+      Tapped(hud->MenuButton(OutlawMenu::DropMenuOpen), now);
+    return false;
+  }
+
+  bool Step(double now) {
+    auto* panel = ShownOutlawWindow<UIPanel_BaronMain>();
+    auto* popup = ShownOutlawWindow<UIPopup_BaronTraceInfo>();
+    switch (phase) {
+      case 0:
+        waited = "the outlaw button of the field menu";
+        if (!OpenFromTheMenu(panel, now)) return false;
+        historyEmptyAtFirst = Live(panel->_txtHistoryListNotice.Get()) &&
+                              OutlawRows<UISlot_BaronHistoryItem>(panel->_historyList.Get()).empty();
+        Next(now);
+        return false;
+      case 1:
+        waited = "the chase list's tab";
+        if (panel && Tapped(panel->_tglTaps[1].Get(), now)) Next(now);
+        return false;
+      case 2: {
+        waited = "the chase list from the game server";
+        const auto rows = panel ? OutlawRows<UISlot_BaronTraceItem>(panel->_baronList.Get())
+                                : std::vector<UISlot_BaronTraceItem*>{};
+        if (rows.size() != 1) return false;
+        outlawLevel = LabelText(rows[0]->_txtLevel.Get());
+        if (Tapped(panel->_tglTaps[0].Get(), now)) Next(now);
+        return false;
+      }
+      case 3: {
+        waited = "the history's fight";
+        const auto rows = panel ? OutlawRows<UISlot_BaronHistoryItem>(panel->_historyList.Get())
+                                : std::vector<UISlot_BaronHistoryItem*>{};
+        if (rows.size() != 1) return false;
+        historyChase = LabelText(rows[0]->_txtChase.Get());
+        if (Tapped(rows[0]->_btnChase.Get(), now)) Next(now);
+        return false;
+      }
+      case 4:
+        waited = "the history chase's popup";
+        if (!popup) return false;
+        historyPopup = LabelText(popup->_txtContents.Get());
+        historyZone = LabelText(popup->_txtZoneType.Get());
+        if (Tapped(popup->_btnEnter.Get(), now)) Next(now);
+        return false;
+      case 5:
+        waited = "the team walking to the victor on map 200";
+        victorOff = LeaderOff(200, kVictorAt);
+        if (victorOff < 0 || victorOff > 1.5f) return false;
+        if (DataManager* dm = DataManager::inst())
+          if (auto* h = dm->BaronData().Histories().Find(kVictor); h && *h) traceCount = (*h)->TraceCnt;
+        Next(now);
+        return false;
+      case 6:
+        waited = "the outlaw screen again, on map 200";
+        if (!OpenFromTheMenu(panel, now)) return false;
+        if (Tapped(panel->_tglTaps[1].Get(), now)) Next(now);
+        return false;
+      case 7: {
+        waited = "the chase list's outlaw";
+        const auto rows = panel ? OutlawRows<UISlot_BaronTraceItem>(panel->_baronList.Get())
+                                : std::vector<UISlot_BaronTraceItem*>{};
+        if (rows.size() == 1 && Tapped(rows[0]->_btnChase.Get(), now)) Next(now);
+        return false;
+      }
+      case 8:
+        waited = "the level chase's popup";
+        if (!popup) return false;
+        levelPopup = LabelText(popup->_txtContents.Get());
+        levelZone = LabelText(popup->_txtZoneType.Get());
+        if (Tapped(popup->_btnEnter.Get(), now)) Next(now);
+        return false;
+      default:
+        waited = "the team walking to the outlaw on the same map";
+        outlawOff = LeaderOff(200, kOutlawAt);
+        return outlawOff >= 0 && outlawOff <= 1.5f;
+    }
+  }
+};
+
+// Each request of `pid` the game server received, decoded and picked.
+template <class Table, class Pick>
+auto OutlawSent(const vorn::e2e::RoadRun& run, NetPacket::C2S::eNetSendPID pid, Pick pick) {
+  std::vector<decltype(pick(std::declval<const typename NetPacket::RecordTraits<Table>::Record&>()))> out;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(pid))
+      if (auto r = NetPacket::Decode<Table>(f.payload)) out.push_back(pick(*r));
+  return out;
+}
+
+TEST(e2e_field, TheOutlawScreensChasesJumpToTheTargetsWaypointAndWalkOnToIt) {
+  OutlawRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "outlaw", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 240);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_TRUE(road.historyEmptyAtFirst);
+  EXPECT_EQ(road.outlawLevel, "4");
+  EXPECT_EQ(road.historyChase, "UI_BARON_BTN_CHASE") << "a lost fight with chases left";
+  EXPECT_EQ(road.historyPopup, "UIPOPUP_BARON_CHASE") << "the text the road's strings leave as its key";
+  EXPECT_EQ(road.historyZone, "UIPOPUP_ZONE_FREE_PK") << "the zone the server named";
+  EXPECT_EQ(road.levelPopup, "UIPOPUP_BARON_CHASE");
+  EXPECT_EQ(road.levelZone, "UIPOPUP_ZONE_UNKNOWN") << "the level trace names no zone";
+  EXPECT_EQ(road.traceCount, 1) << "the history chase is booked once it moved";
+
+  // What the game server heard of the chases, in order, and what each asked.
+  std::vector<std::string> heard;
+  for (const std::string& r : vorn::e2e::RequestsTo(run, "game"))
+    if (r.find("Baron") != std::string::npos || r.find("Trace") != std::string::npos || r == "MovePortal")
+      heard.push_back(r);
+  EXPECT_EQ(heard, (std::vector<std::string>{"BaronLevelList", "BaronHistoryTargetTraceInfo", "BaronHistoryTargetTrace",
+                                             "MoveTargetTrace", "MovePortal", "BaronLevelList", "BaronLevelTrace",
+                                             "BaronLevelTrace", "MoveBaronLevelTrace", "MovePortal"}))
+      << ::testing::PrintToString(vorn::e2e::RequestsTo(run, "game"));
+  namespace C2S = NetPacket::C2S;
+  using Target = std::pair<uint64_t, uint64_t>;
+  EXPECT_EQ(OutlawSent<C2S::sNetSend_BaronHistoryTargetTrace>(run, C2S::eNetSendPID::BaronHistoryTargetTrace,
+                                                              [](const auto& r) { return r.TargetUserUid; }),
+            std::vector<uint64_t>{kVictor});
+  EXPECT_EQ(OutlawSent<C2S::sNetSend_BaronLevelTrace>(run, C2S::eNetSendPID::BaronLevelTrace,
+                                                      [](const auto& r) { return r.TargetuserUid; }),
+            (std::vector<uint64_t>{kOutlaw, kOutlaw}));
+  EXPECT_EQ(OutlawSent<C2S::sNetSend_MoveTargetTrace>(
+                run, C2S::eNetSendPID::MoveTargetTrace, [](const auto& r) { return Target{r.TargetUserUid, r.WayPointIdx}; }),
+            (std::vector<Target>{{kVictor, kChaseWaypoint}}));
+  EXPECT_EQ(OutlawSent<C2S::sNetSend_MoveBaronLevelTrace>(
+                run, C2S::eNetSendPID::MoveBaronLevelTrace, [](const auto& r) { return Target{r.TargetUerUid, r.WayPointIdx}; }),
+            (std::vector<Target>{{kOutlaw, kChaseWaypoint}}));
+  EXPECT_EQ(OutlawSent<C2S::sNetSend_MovePortal>(run, C2S::eNetSendPID::MovePortal,
+                                                 [](const auto& r) { return std::pair{r.Type, r.TypeIdx}; }),
+            (std::vector<std::pair<eNetPortalType, int64_t>>{{eNetPortalType::WAYPOINT, kChaseWaypoint},
+                                                              {eNetPortalType::WAYPOINT, kChaseWaypoint}}));
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
+}
+
+}  // namespace

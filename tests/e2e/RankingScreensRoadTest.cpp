@@ -1,0 +1,180 @@
+// The ranking screen in the booted client on the field, against the set's
+// web server over HTTPS: the field menu opens it on the battle-power
+// ranking, the own rank and the list come from the web API, and both are
+// held for thirty seconds: reopened within them the screen asks nothing,
+// after them it asks again. A list the server fails hides its section and
+// tells the player, and the failure's log lines never show the web token.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "messages/c2wb/Ranking_records.h"
+#include "messages/common/Codec.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UILoopScrollRect.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/ranking/UIPanel_RankMain.h"
+
+namespace {
+
+using namespace VORN;
+using RankMenu = runmain::eMenuButton;
+using vorn::client::LabelText;
+using vorn::client::Live;
+
+// The web token of the base scenario's Token reply.
+const std::string kRankToken = "WB-90210";
+
+UIPanel_RankMain* ShownRanking() {
+  auto* w = UIManager::GetWindow<UIPanel_RankMain>();
+  return w && UIManager::HasOpenWindow<UIPanel_RankMain>() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+}
+
+std::vector<UISlot_PeerageRank*> RankRows(UIPanel_RankMain* w) {
+  std::vector<UISlot_PeerageRank*> out;
+  UILoopScrollRect* list = w ? w->_familyBpLoopScroll.Get() : nullptr;
+  if (!list || !list->gameObject()->activeInHierarchy()) return out;
+  for (const auto& cell : list->ViewItemList())
+    if (auto* r = dynamic_cast<UISlot_PeerageRank*>(cell.Get()); r && r->gameObject()->activeInHierarchy())
+      out.push_back(r);
+  return out;
+}
+
+// Opens the ranking from the field menu `opens` times: the first at once,
+// the second right after, the third past the thirty seconds. With `refused`
+// it waits for the failure's notice instead of the rows.
+struct RankingRoad : vorn::e2e::RoadPhases {
+  bool refused = false;
+  std::vector<double> openedAt;  // virtual time of each menu press that opened it
+  std::vector<std::string> names, changes;
+  std::string myRank, myPower, strip;
+  bool listHidden = false;
+
+  bool OpenFromTheMenu(double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    if (!vorn::client::FieldSettled() || !hud) return false;
+    if (!Tapped(hud->MenuButton(RankMenu::RankMain), now)) {
+      if (!hud->IsOpenDropMenu()) Tapped(hud->MenuButton(RankMenu::DropMenuOpen), now);
+      return false;
+    }
+    openedAt.push_back(now);
+    return true;
+  }
+
+  bool Step(double now) {
+    UIPanel_RankMain* w = ShownRanking();
+    const std::vector<UISlot_PeerageRank*> rows = RankRows(w);
+    const bool filled = w && rows.size() == 3 && LabelText(w->_myBpItem->_txtRank.Get()) == "2";
+    switch (phase) {
+      case 0:
+      case 2:
+      case 4:
+        waited = "the ranking button of the field menu";
+        if (phase == 4 && now < openedAt.front() + 31) return false;
+        if (!w && OpenFromTheMenu(now)) Next(now);
+        return false;
+      case 1:
+        if (refused) {
+          waited = "the failed list's notice";
+          auto* panel = UIManager::GetWindow<UISystem_MessagePanel>();
+          if (!w || !panel || panel->LastText().empty()) return false;
+          strip = panel->LastText();
+          listHidden = !Live(w->_tfBpScrollInfo.Get());
+          myRank = LabelText(w->_myBpItem->_txtRank.Get());
+          return true;
+        }
+        [[fallthrough]];
+      case 3:
+      case 5:
+        waited = "the battle-power ranking from the web server";
+        if (!filled) return false;
+        if (phase == 1 && names.empty()) {
+          myRank = LabelText(w->_myBpItem->_txtRank.Get());
+          myPower = LabelText(w->_myBpItem->_txtLevel.Get());
+          for (auto* r : rows) {
+            names.push_back(LabelText(r->_txtName.Get()));
+            changes.push_back(LabelText(r->_txtChangeRank.Get()));
+          }
+        }
+        if (phase == 5) return true;
+        if (Tapped(w->_btnClose.Get(), now)) Next(now);
+        return false;
+      default: return true;
+    }
+  }
+};
+
+// The web server's requests of `name` that came in [from, to).
+size_t RankRequests(const vorn::e2e::RoadRun& run, const std::string& name, double from, double to) {
+  return static_cast<size_t>(std::count_if(run.peerEntries.begin(), run.peerEntries.end(), [&](const auto& e) {
+    return e.server == "web" && e.request == name && e.time >= from && e.time < to;
+  }));
+}
+
+TEST(e2e_field, TheRankingComesFromTheWebServerOverHttpsAndIsHeldForThirtySeconds) {
+  RankingRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "ranking", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200, 45);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_EQ(road.myRank, "2");
+  EXPECT_EQ(road.myPower, "12,345");
+  EXPECT_EQ(road.names.size(), 3u);
+  EXPECT_EQ(road.changes, (std::vector<std::string>{"New", "-3", ""}));
+  ASSERT_EQ(road.openedAt.size(), 3u);
+
+  // Each opening's requests: the first asks both, the second within thirty
+  // seconds nothing, the third after them both again.
+  const double inf = 1e9;
+  for (const char* name : {"RankingMyBattlePower", "RankingBattlePowerList"}) {
+    SCOPED_TRACE(name);
+    EXPECT_GE(RankRequests(run, name, road.openedAt[0], road.openedAt[1]), 1u);
+    EXPECT_EQ(RankRequests(run, name, road.openedAt[1], road.openedAt[2]), 0u) << "held";
+    EXPECT_GE(RankRequests(run, name, road.openedAt[2], inf), 1u) << "asked again";
+  }
+
+  // What went over HTTPS: the own rank's request carries the web token, the
+  // list's is empty.
+  size_t mine = 0, lists = 0;
+  for (const auto& b : run.bodies) {
+    if (b.server != "web") continue;
+    if (b.request == "RankingMyBattlePower") {
+      ++mine;
+      const auto r = NetPacket::Decode<NetPacket::C2WB::sNetSend_RankingMyBattlePower>(b.bytes);
+      ASSERT_NE(r, nullptr);
+      const std::vector<uint8_t> token = r->Token.ToVector();
+      EXPECT_EQ(std::string(token.begin(), token.end()), kRankToken);
+    }
+    if (b.request == "RankingBattlePowerList") {
+      ++lists;
+      EXPECT_NE(NetPacket::Decode<NetPacket::C2WB::sNetSend_RankingBattlePowerList>(b.bytes), nullptr);
+    }
+  }
+  EXPECT_EQ(mine, RankRequests(run, "RankingMyBattlePower", 0, inf));
+  EXPECT_EQ(lists, RankRequests(run, "RankingBattlePowerList", 0, inf));
+}
+
+TEST(e2e_field, AFailedRankingListHidesItsSectionSaysSoAndLogsNoToken) {
+  RankingRoad road;
+  road.refused = true;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "ranking-refused", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_NE(road.strip.find("ERRMSG_WEB_ERROR"), std::string::npos) << road.strip;
+  EXPECT_TRUE(road.listHidden) << "not an empty ranking";
+  EXPECT_EQ(road.myRank, "2") << "the own rank still shows";
+  EXPECT_NE(run.log.find("RankingBattlePowerList"), std::string::npos) << "the failure is logged";
+  EXPECT_EQ(run.log.find(kRankToken), std::string::npos) << "the token never reaches the log";
+}
+
+}  // namespace
