@@ -145,6 +145,7 @@ void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
   });
 }
 void RectTransform::SetSizeDelta(const Vector2& size) {
+  if (ExactlyEqual(size, sizeDelta_)) return;
   ChangeKeepingPositions([&] { sizeDelta_ = size; });
 }
 
@@ -194,11 +195,15 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   amax[axis] = anchor;
   sd[axis] = size;
   ap[axis] = end ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
-  ChangeKeepingPositions([&] {
-    anchorMin_ = amin;
-    anchorMax_ = amax;
-    sizeDelta_ = sd;
-  });
+  // A layout pass sets most children to what they hold: no rectangle below
+  // moves then, and walking them is the pass's main cost.
+  if (!ExactlyEqual(amin, anchorMin_) || !ExactlyEqual(amax, anchorMax_) || !ExactlyEqual(sd, sizeDelta_)) {
+    ChangeKeepingPositions([&] {
+      anchorMin_ = amin;
+      anchorMax_ = amax;
+      sizeDelta_ = sd;
+    });
+  }
   SetAnchoredPosition(ap);
 }
 

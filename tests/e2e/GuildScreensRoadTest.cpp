@@ -4,12 +4,15 @@
 // first tab, with the guild chat entered and the members asked for; or it
 // creates a guild and leads it; or it is admitted by the server's push
 // after closing the window; or, in the lobby, donates once while the
-// donation's reply is held, the reward popup and the tab following it.
+// donation's reply is held, the reward popup and the tab following it; or
+// sends a trade ship out and claims its reward against the peers' trade model.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,9 @@
 #include "ui/screens/guild/GuildCraft.h"
 #include "ui/screens/guild/GuildDiplomacy.h"
 #include "ui/screens/guild/GuildPages.h"
+#include "ui/screens/guild/GuildTrade.h"
+#include "state/cItemData.h"
+#include "tables/gen/cDestinationTable.h"
 #include "ui/screens/guild/UIPopup_GuildReward.h"
 #include "ui/screens/guild/UIPopup_PasswardPad.h"
 #include "state/DataManager.h"
@@ -32,6 +38,9 @@
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/framework/UISlot_TradeShipIcon.h"
+#include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
+#include "runtime/DateTime.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
@@ -139,6 +148,8 @@ struct GuildRoad {
   int phase = 0;
   double phaseAt = 0, pressedAt = 0;
   std::string failure, waited = "the field";
+  // Each frame's virtual time, from the first frame on (optional).
+  std::function<void(double now)> onFrame;
 
   bool TapOnce(engine::Component* widget, double now) {
     if (now < pressedAt + 1 || !Tap(widget)) return false;
@@ -151,7 +162,11 @@ struct GuildRoad {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     vorn::e2e::Script script;
+    script.each = [&](double now) {
+      if (onFrame) onFrame(now);
+    };
     script.then = [&](double now) {
+      if (onFrame) onFrame(now);
       if (phase > 0 && now > phaseAt + 20) {
         failure = "phase " + std::to_string(phase) + " timed out";
         return true;
@@ -643,6 +658,200 @@ TEST(e2e_guild, AGuildCraftFromAnEmptySlotToTheStorageWithTheRecipesSeventhMater
   const long storage = GuildRequestIndex(run.requests, "web/GuildInventoryList");
   ASSERT_LT(storage, static_cast<long>(run.requests.size())) << ::testing::PrintToString(run.requests);
   EXPECT_LT(result, storage);
+}
+
+// ---- The trade ships -------------------------------------------------------------------
+
+// The peers' clock's 0 in the trade scenario: the client's UTC follows the
+// peers' clock from there, so a voyage's end falls on the virtual clock.
+constexpr int64_t kTradeUnixAtStart = 1798700000;
+std::atomic<double> tradeRoadNow{0};
+
+TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArrives) {
+  using ShipState = VORN::eNetTradeShipStatusType;
+  constexpr uint64_t kShip = 41;
+  runtime::SetUtcClock([] {
+    return runtime::DateTime::FromUnixSeconds(kTradeUnixAtStart).Ticks() +
+           static_cast<int64_t>(tradeRoadNow.load() * 10'000'000.0);
+  });
+  GuildRoad road;
+  road.onFrame = [](double now) { tradeRoadNow = now; };
+  size_t boarded = 0;
+  std::string arrivedText, toastText;
+  bool rewardBefore = true, rewardReady = false, rewardAfter = true;
+  std::vector<std::pair<int64_t, int64_t>> rewards;
+  auto tab = [] {
+    auto* lobby = ShownGuildWindow<VORN::UIPanel_GuildLobby>();
+    return lobby ? lobby->_guildTradeInfo.Get() : nullptr;
+  };
+  auto shown = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+  auto pier = [&]() -> VORN::UISlot_GuildTradeShip* {
+    auto* t = tab();
+    if (!t || !shown(t->_uiEntryPier.Get())) return nullptr;
+    for (auto* c : t->_uiEntryPier->_scroll->gameObject()->GetComponentsInChildren<VORN::UISlot_GuildTradeShip>())
+      if (shown(c) && c->SlotData() && c->SlotData()->_slotNum == 1) return c;
+    return nullptr;
+  };
+  auto shipView = [&]() -> VORN::UIEntry_GuildTradeShip* {
+    auto* t = tab();
+    return t && shown(t->_uiEntryShip.Get()) ? t->_uiEntryShip.Get() : nullptr;
+  };
+  std::vector<GuildRoad::Phase> phases{
+      [&](double now) { return road.LobbyTab(VORN::UIPanel_GuildLobby::TRADE, now); },  // the trade tab
+      [&](double now) {  // the empty pier offers the ships at no pier
+        road.waited = "the empty pier";
+        auto* p = pier();
+        if (!p || !shown(p->_emptySlot.Get())) return false;
+        rewardBefore = tab()->_uiEntryPier->_btnRewardAll->interactable();
+        return road.TapOnce(p->_btnShip.Get(), now);
+      },
+      [&](double now) {  // the ship in the chooser
+        road.waited = "the ship chooser";
+        auto* chooser = ShownGuildWindow<VORN::UIPopup_Common_UISlot>();
+        if (!chooser || !chooser->_tradeShip) return false;
+        for (auto* icon : chooser->_tradeShip->gameObject()->GetComponentsInChildren<VORN::UISlot_TradeShipIcon>())
+          if (shown(icon)) return road.TapOnce(icon->_btnClick.Get(), now);
+        return false;
+      },
+      [&](double now) {  // its information docks it
+        road.waited = "the ship's information";
+        auto* info = ShownGuildWindow<VORN::UIPopup_GuildShip>();
+        return info && shown(info->_btnEnter.Get()) && road.TapOnce(info->_btnEnter.Get(), now);
+      },
+      [&](double now) {  // docked: the ship's destinations
+        road.waited = "the docked ship";
+        auto* p = pier();
+        if (!p || !shown(p->_shipSlot.Get()) || ShownGuildWindow<VORN::UIPopup_GuildShip>()) return false;
+        return road.TapOnce(p->_btnShip.Get(), now);
+      },
+      [&](double now) {  // the destination, with the day's departures known
+        road.waited = "the destination list";
+        auto* t = tab();
+        if (!t || !shown(t->_uiEntryField.Get())) return false;
+        for (auto* c : t->_uiEntryField->_scroll->gameObject()->GetComponentsInChildren<VORN::UISlot_GuildTradeField>())
+          if (shown(c) && c->DestinationData() && c->DestinationData()->DESTINATION_INDEX == 500)
+            return road.TapOnce(c->_btnConfirm.Get(), now);
+        return false;
+      },
+      [&](double now) {  // the question's OK
+        road.waited = "the destination's question";
+        auto* dialog = ShownGuildWindow<VORN::UIPopup_Common>();
+        return dialog && road.TapOnce(dialog->_btnAnswers[2].Get(), now);
+      },
+      [&](double now) {  // waiting for boarding: the boarding popup
+        road.waited = "the ship waiting for boarding";
+        auto* view = shipView();
+        if (!view || !view->ShipData() || view->ShipData()->_state != ShipState::WAIT_BOARDING) return false;
+        return road.TapOnce(view->_fieldInfo->_btnConfirm.Get(), now);
+      },
+      [&](double now) {  // the free heroes picked, then aboard
+        road.waited = "the boarding popup";
+        auto* select = ShownGuildWindow<VORN::UIPopup_GuildTradeSelect>();
+        if (!select) return false;
+        if (select->RegistChars().empty()) {
+          road.TapOnce(select->_btnAutoSet.Get(), now);
+          return false;
+        }
+        boarded = select->RegistChars().size();
+        return road.TapOnce(select->_slotField->_btnConfirm.Get(), now);
+      },
+      [&](double now) {  // the family aboard: depart
+        road.waited = "the family aboard";
+        auto* view = shipView();
+        if (!view || ShownGuildWindow<VORN::UIPopup_GuildTradeSelect>() || view->ShipData()->_myChars.empty())
+          return false;
+        return road.TapOnce(view->_btnTrade.Get(), now);
+      },
+      [&](double) {  // under way, then arrived once the clock passes its end
+        road.waited = "the arrival";
+        auto* view = shipView();
+        if (!view || view->ShipData()->_state != ShipState::COMPLETE) return false;
+        arrivedText = view->_txtCountDown->text();
+        return true;
+      },
+      [&](double now) {  // back at the pier: the reward to claim
+        road.waited = "the pier with the reward";
+        if (shipView()) {
+          road.TapOnce(shipView()->_btnBack.Get(), now);
+          return false;
+        }
+        auto* t = tab();
+        if (!t || !pier() || !t->_uiEntryPier->_btnRewardAll->interactable()) return false;
+        rewardReady = true;
+        return road.TapOnce(t->_uiEntryPier->_btnRewardAll.Get(), now);
+      },
+      [&](double) {  // the reward shown, the pier reloaded with nothing left to claim
+        road.waited = "the reward";
+        if (auto* toast = ShownGuildWindow<VORN::UIPopup_Toast_Rewad_Mini>(); toast && toastText.empty())
+          toastText = toast->_txtMessage->text();
+        const auto& got = VORN::DataManager::inst()->GuildData().TradeRewardList();
+        if (toastText.empty() || got.empty()) return false;
+        auto* t = tab();
+        auto* p = pier();
+        if (!t || !p || !p->SlotData()->_registShipData ||
+            p->SlotData()->_registShipData->_state != ShipState::DOCK)
+          return false;
+        rewardAfter = t->_uiEntryPier->_btnRewardAll->interactable();
+        for (const auto& item : got) rewards.emplace_back(item->Index(), item->StackCount());
+        return true;
+      },
+  };
+  // The client's UTC follows the peers' clock from the road's first frame.
+  struct ClockBack {
+    ~ClockBack() { runtime::ResetUtcClock(); }
+  } clockBack;
+  const auto run = road.Play("guild-trade", phases);
+  ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
+  EXPECT_FALSE(rewardBefore) << "nothing to claim before the voyage";
+  EXPECT_TRUE(rewardReady);
+  EXPECT_FALSE(rewardAfter) << "claimed: nothing left";
+  EXPECT_EQ(boarded, 3u) << "the free heroes up to the ship's limit for a family";
+  EXPECT_EQ(arrivedText.rfind(VORN::TableManager::GetLocalizeString("GUILD_TRADE_COMPLETE_SAILING"), 0), 0u)
+      << arrivedText;
+  EXPECT_EQ(toastText, VORN::TableManager::GetLocalizeString("GUILD_TRADE_REWARD_CONTENTS"));
+  EXPECT_EQ(rewards, (std::vector<std::pair<int64_t, int64_t>>{{880800, 2}}));
+
+  // What the two servers saw, in order: each trade request once, each taken,
+  // the ship's record asked again after the voyage's end.
+  std::vector<const vorn::test::PeerLogEntry*> trade;
+  for (const auto& e : run.peerEntries)
+    if ((e.server == "game" && (e.request.find("Trade") != std::string::npos ||
+                                e.request.find("Expedition") != std::string::npos ||
+                                e.request == "GuildDestinationLimitInfo")) ||
+        (e.server == "web" && e.request == "TradeShipInfo"))
+      trade.push_back(&e);
+  std::vector<std::string> order;
+  for (const auto* e : trade) {
+    order.push_back(e->server + "/" + e->request);
+    if (e->server == "game")
+      EXPECT_NE(e->outcome.find("SUCCESS"), std::string::npos) << e->request << ": " << e->outcome;
+  }
+  // The tickets are asked whenever the pier is drawn: left out of the order.
+  std::erase(order, "game/GuildTradeTicketInfo");
+  // The ship's record is asked when it waits for boarding, after the
+  // departure and a second after the voyage's end.
+  const std::vector<std::string> expected{"game/DockingTradeShip", "game/GuildDestinationLimitInfo",
+                                          "game/RegistGuildExpedition", "web/TradeShipInfo",
+                                          "game/TradeShipBoarding",     "game/TradeShipSailing",
+                                          "web/TradeShipInfo",          "web/TradeShipInfo",
+                                          "game/RewardGuildTrade"};
+  EXPECT_EQ(order, expected);
+  auto fieldsOf = [&](const std::string& request) {
+    for (const auto* e : trade)
+      if (e->request == request) return e->fields;
+    return std::string();
+  };
+  EXPECT_NE(fieldsOf("DockingTradeShip").find("SlotIdx: 1, TradeShipUid: " + std::to_string(kShip)), std::string::npos) << fieldsOf("DockingTradeShip");
+  EXPECT_NE(fieldsOf("RegistGuildExpedition").find("SlotIdx: 1, DestinationIdx: 500"), std::string::npos) << fieldsOf("RegistGuildExpedition");
+  // The family's uid is masked in the log; the heroes are the three picked.
+  EXPECT_NE(fieldsOf("TradeShipBoarding").find("UserUid: ***, CharIdxList: [1001, 1002, 1003]"), std::string::npos)
+      << fieldsOf("TradeShipBoarding");
+  // The last record before the claim reports the arrival.
+  const vorn::test::PeerLogEntry* lastInfo = nullptr;
+  for (const auto* e : trade)
+    if (e->request == "TradeShipInfo") lastInfo = e;
+  ASSERT_NE(lastInfo, nullptr);
+  EXPECT_NE(lastInfo->outcome.find("COMPLETE"), std::string::npos) << lastInfo->outcome;
 }
 
 }  // namespace

@@ -145,6 +145,8 @@ void SortSituation(std::vector<cGuildBattleData::MemberPtr>& members) {
 
 int32_t CycleIndex(int32_t current, int32_t count, bool forward) {
   if (count <= 0) return 0;
+  // The list shrinks as mates fall: an index past its end steps from the end.
+  if (current >= count) current = count;
   if (forward) return current + 1 >= count ? 0 : current + 1;
   return current - 1 < 0 ? count - 1 : current - 1;
 }

@@ -92,7 +92,8 @@ std::vector<uint64_t> TournamentGuilds(const std::vector<std::shared_ptr<NetPack
 // Members on the battle map first, then by kills, the unstable sort the
 // situation board uses.
 void SortSituation(std::vector<cGuildBattleData::MemberPtr>& members);
-// The next (or previous) candidate after `current` among `count`, wrapping.
+// The next (or previous) candidate after `current` among `count`, wrapping;
+// always an index of the list, also when `current` is past its end.
 int32_t CycleIndex(int32_t current, int32_t count, bool forward);
 
 }  // namespace VORN::guild_battle

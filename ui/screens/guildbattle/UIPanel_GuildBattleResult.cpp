@@ -294,14 +294,22 @@ void UIPanel_GuildBattleResult::Awake() {
   engine::Ref<UIPanel_GuildBattleResult> self(this);
   if (_exitBtn)
     _exitBtn->onClick().AddListener([self] {
-      DataManager* dm = DataManager::inst();
-      if (!dm) return;
-      dm->SendPK_InstanceLeave([self](eNetResultType result) {
-        if (result != eNetResultType::SUCCESS) return;
-        MyDebug::LogNet("GuildBattleResult RecvPkt_InstanceLeave");
-        if (self) self->OnLeft(result);
-      });
+      if (self) self->Leave();
     });
+}
+
+void UIPanel_GuildBattleResult::Leave() {
+  DataManager* dm = DataManager::inst();
+  if (!dm || _leaving) return;
+  _leaving = true;
+  engine::Ref<UIPanel_GuildBattleResult> self(this);
+  dm->SendPK_InstanceLeave([self](eNetResultType result) {
+    if (!self) return;
+    self->_leaving = false;
+    if (result != eNetResultType::SUCCESS) return;
+    MyDebug::LogNet("GuildBattleResult RecvPkt_InstanceLeave");
+    self->OnLeft(result);
+  });
 }
 
 void UIPanel_GuildBattleResult::OnDestroy() {
@@ -384,11 +392,10 @@ void UIPanel_GuildBattleResult::ShowResult() {
       p->ShowCountdown();
       return;
     }
+    // A leave the button sent is awaited: its failure lets the next tick try.
+    if (p->_leaving) return;
     p->_disposable.Dispose();
-    if (DataManager* d = DataManager::inst())
-      d->SendPK_InstanceLeave([self](eNetResultType r) {
-        if (self) self->OnLeft(r);
-      });
+    p->Leave();
   }),
                           this);
 }

@@ -131,6 +131,9 @@ class UIPanel_GuildBattleResult : public Arvelin::UIPanel {
  private:
   void ShowCountdown();
   void OnLeft(eNetResultType result);
+  // One leave on the way at a time, by the button or the countdown.
+  void Leave();
+  bool _leaving = false;
 
   float _exitTime = 0.0f;
   rx::Disposable _disposable;

@@ -136,7 +136,9 @@ TEST(screens_guild_battle_room_rules, SituationOrderObserverCyclingAndBattleLeng
     int32_t current, count;
     bool forward;
     int32_t next;
-  } cycles[] = {{2, 3, true, 0}, {0, 3, false, 2}, {1, 3, true, 2}, {0, 1, true, 0}, {0, 0, true, 0}};
+  } cycles[] = {{2, 3, true, 0}, {0, 3, false, 2}, {1, 3, true, 2}, {0, 1, true, 0}, {0, 0, true, 0},
+                // watched at 2 of 3 when two fell: still an index of the one left
+                {2, 1, false, 0}, {2, 1, true, 0}, {2, 2, false, 1}, {2, 2, true, 0}};
   for (const auto& c : cycles) EXPECT_EQ(guild_battle::CycleIndex(c.current, c.count, c.forward), c.next) << c.current;
 
   const runtime::DateTime start(2026, 3, 4, 12, 0, 0);
@@ -511,6 +513,44 @@ TEST_F(screens_guild_battle_rooms, TheResultShowsBothSidesAndLeavesOnItsOwnOnce)
   net().Reply(GbRecv(C2S::eNetRecvPID::InstanceLeave), left);
   Tick(2);
   EXPECT_EQ(Model().ATeamInfo().GuildUid(), 0u) << "the battle's data is cleared";
+}
+
+TEST_F(screens_guild_battle_rooms, TheResultsExitSendsOneLeaveAtATimeAndAgainAfterARefusal) {
+  Matched(runtime::DateTime(2026, 3, 4, 12, 0, 0));
+  EnterBattle();
+  BattleTeamsIn();
+  C2S::sNetRecv_NtfyGuildBattleResultT result;
+  auto own = std::make_shared<NP::sNetGuildBattleResultT>();
+  own->GuildUid = kGbOwnGuild;
+  own->Result = eNetGuildBattleResult::WIN;
+  result.StateList.push_back(own);
+  net().Push(GbRecv(C2S::eNetRecvPID::NtfyGuildBattleResult), result);
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return Model().GuildBattleResultData() != nullptr; }));
+  manager->StartRoutine(GameServices::Windows().OpenWindowAsync("UIPanel_GuildBattleResult", std::nullopt));
+  Tick(3);
+  auto* panel = UIManager::GetWindow<UIPanel_GuildBattleResult>();
+  ASSERT_NE(panel, nullptr);
+
+  ASSERT_TRUE(PressDirect(panel->_exitBtn.Get()));
+  ASSERT_TRUE(PressDirect(panel->_exitBtn.Get()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_InstanceLeaveT>(GbSend(C2S::eNetSendPID::InstanceLeave)), nullptr);
+  Frames(4.0f, 0.1f);
+  net().ExpectNothingMore();  // neither the second press nor the countdown while the first is out
+  C2S::sNetRecv_InstanceLeaveT refused;
+  refused.Result = eNetResultType::FAIL;
+  net().Reply(GbRecv(C2S::eNetRecvPID::InstanceLeave), refused);
+  Tick(2);
+  EXPECT_NE(Model().ATeamInfo().GuildUid(), 0u) << "refused: still in the battle";
+  ASSERT_TRUE(PressDirect(panel->_exitBtn.Get()));
+  ASSERT_NE(net().Expect<C2S::sNetSend_InstanceLeaveT>(GbSend(C2S::eNetSendPID::InstanceLeave)), nullptr)
+      << "the exit takes again after a refusal";
+  C2S::sNetRecv_InstanceLeaveT left;
+  left.Result = eNetResultType::SUCCESS;
+  net().Reply(GbRecv(C2S::eNetRecvPID::InstanceLeave), left);
+  Tick(2);
+  EXPECT_EQ(Model().ATeamInfo().GuildUid(), 0u);
+  Frames(2.0f, 0.1f);
+  net().ExpectNothingMore();
 }
 
 TEST_F(screens_guild_battle_rooms, TheLobbysResultEntryShowsTheSeasonAndThePreviousBattle) {
