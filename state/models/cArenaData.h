@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "messages/c2ars/Arena_records.h"
@@ -165,6 +166,22 @@ class cArenaData {
   const DeckList& MyFamilyDeckInfo() const { return _myDeckInfo; }
   void SetMyFamilyDeckInfo(DeckList v) { _myDeckInfo = std::move(v); }
   cPetData::sFilterOption& PvpTeamSettingPetFilterOption() { return _pvpTeamSettingPetFilterOption; }
+  // The team setting's hero filter in plain values: its window is rebuilt
+  // after every loading screen, the player's choice lasts the session.
+  // Empty until first chosen, when the list's own defaults apply.
+  struct sHeroFilter {
+    std::vector<std::pair<eNetCharacterType, bool>> kinds;
+    std::vector<std::pair<eJobType, bool>> jobs;
+    bool useOwnCharacterTab = false;
+    bool includeOwnedCharacters = true;
+    bool includeUnOwnedCharacters = true;
+    bool levelOrder = true;
+    bool battlePowerOrder = false;
+    bool ascending = false;
+    bool dressroomSort = true;
+    bool isEquipCharacterSorting = true;
+  };
+  std::optional<sHeroFilter>& PvpTeamSettingFilterOption() { return _pvpTeamSettingFilterOption; }
 
   // ---- Requests.
   void SendPK_ArenaLobbyEnter(bool isForce, bool autoSend_, std::function<void()> action_);
@@ -241,6 +258,7 @@ class cArenaData {
   DeckList _myDeckInfo;
   std::shared_ptr<tbl::cArenaSeasonTable_Record> _seasonTable;
   cPetData::sFilterOption _pvpTeamSettingPetFilterOption{eHaveStateFilterType::HAVE, eGradeFilterType::ALL};
+  std::optional<sHeroFilter> _pvpTeamSettingFilterOption;
 };
 
 }  // namespace VORN

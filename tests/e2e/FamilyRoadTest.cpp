@@ -2,23 +2,38 @@
 // peer: the field menu opens the account information, which asks the game
 // server for the family's details once and shows them; the first
 // battle-power reward is claimed from its cell, the server grants it, the
-// reward popup lists it and the cell shows it claimed.
+// reward popup lists it and the cell shows it claimed. Then the family
+// ability panel: a preset not in use is edited, and applying it saves it
+// first; and the family is renamed with the name-change item of the bag.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "apps/vorn-client/ItemPresses.h"
 #include "engine/ui/Text.h"
+#include "framework/UIButton.h"
+#include "framework/UIInputField.h"
 #include "framework/WorldControl.h"
 #include "state/DataManager.h"
+#include "state/cFamilyData.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
 #include "tables/gen/cRewardTable.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISkillSlots.h"
+#include "ui/framework/UISmallComponents.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/character/family/FamilyPowerReward.h"
+#include "ui/screens/character/family/UIPanel_Account_Abillty.h"
 #include "ui/screens/character/family/UIPanel_Account_Info.h"
+#include "ui/screens/character/family/UIPopup_AccountAbility.h"
+#include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -125,6 +140,183 @@ TEST(e2e_field, TheFamilyAccountShowsTheServersDetailsAndClaimsABattlePowerRewar
       << ::testing::PrintToString(vorn::e2e::RequestsTo(run, "game"));
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
+}
+
+constexpr uint64_t kNameItem = 8000101;
+
+// The ability panel from the field menu: preset 2 (not in use) shown, its
+// first attack ability raised two levels, then applied; the name-change
+// item's tooltip, the new name checked and taken.
+struct FamilyPresetRoad : vorn::e2e::RoadPhases {
+  vorn::client::PressPhases bag;  // the rename's own presses, from the bag
+  int16_t activeBefore = 0, activeAfter = 0;
+  std::string pointsBefore, pointsEdited;
+  bool appliedLook = false, itemUsedUp = false, popupClosed = false;
+  int pluses = 0, bagPhaseSeen = -1;
+  std::string nameAfter;
+
+  static UIEntry_AbilityInfo* Info() {
+    auto* panel = ShownFamilyWindow<UIPanel_Account_Abillty>();
+    return panel ? panel->_info.Get() : nullptr;
+  }
+
+  bool Step(double now) {
+    DataManager* dm = DataManager::inst();
+    UIEntry_AbilityInfo* info = Info();
+    switch (phase) {
+      case 0: {
+        waited = "the family ability button of the field menu";
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        if (!vorn::client::FieldSettled() || !hud || !dm) return false;
+        if (info) {
+          activeBefore = dm->FamilyAbilityPresetNum();
+          pointsBefore = FamilyLabel(info->_pointCount.Get());
+          Next(now);
+        } else if (!Tapped(hud->MenuButton(FamilyMenu::FamilyAbility), now) && !hud->IsOpenDropMenu()) {
+          Tapped(hud->MenuButton(FamilyMenu::DropMenuOpen), now);
+        }
+        return false;
+      }
+      case 1:
+        waited = "preset 2 shown";
+        if (!info) return false;
+        if (info->selectedPresetNum() == 2) {
+          Next(now);
+        } else {
+          Tapped(info->_decks[1].Get(), now);
+        }
+        return false;
+      case 2: {
+        waited = "the level popup of the first attack ability";
+        if (ShownFamilyWindow<UIPopup_AccountAbility>()) {
+          Next(now);
+        } else if (info) {
+          UISlot_AbilityIcon* icon = info->_typeList[0]->_stepList[0]->_icon[1].Get();
+          if (icon) Tapped(icon->_btn.Get(), now);
+        }
+        return false;
+      }
+      case 3: {
+        waited = "two levels raised and taken";
+        auto* popup = ShownFamilyWindow<UIPopup_AccountAbility>();
+        if (!popup) {
+          if (info) pointsEdited = FamilyLabel(info->_pointCount.Get());
+          Next(now);
+        } else if (pluses < 2) {
+          if (Tapped(popup->_btnPlus.Get(), now)) ++pluses;
+        } else {
+          Tapped(popup->_btnLevelUp.Get(), now);
+        }
+        return false;
+      }
+      case 4:
+        waited = "preset 2 applied";
+        if (!info || !dm) return false;
+        if (dm->FamilyAbilityPresetNum() == 2) {
+          activeAfter = dm->FamilyAbilityPresetNum();
+          appliedLook = info->_btnSelect && info->_btnSelect->IsDisabledState();
+          Next(now);
+        } else {
+          Tapped(info->_btnSelect.Get(), now);
+        }
+        return false;
+      case 5: {
+        waited = "the ability panel closed";
+        auto* panel = ShownFamilyWindow<UIPanel_Account_Abillty>();
+        if (!panel) {
+          Next(now);
+        } else {
+          Tapped(panel->_btnQuit.Get(), now);
+        }
+        return false;
+      }
+      default:
+        return Rename(now);
+    }
+  }
+
+  bool Rename(double now) {
+    auto* popup = ShownFamilyWindow<UIPopup_ChangeGroupName>();
+    // Each step of the rename has the phase's whole time.
+    if (bag.phase != bagPhaseSeen) {
+      bagPhaseSeen = bag.phase;
+      phaseAt = now;
+    }
+    if (bag.phase < 3) {
+      vorn::client::ThroughTooltip(
+          bag, now, [](const cItemData& item) { return item.Uid() == kNameItem; }, &UIEntry_ItemTooltipGroupBtn::_btnApply,
+          popup != nullptr);
+      waited = "the name-change item's tooltip: " + bag.waited;
+      return false;
+    }
+    DataManager* dm = DataManager::inst();
+    switch (bag.phase) {
+      case 3:
+        waited = "the new name checked";
+        if (!popup || !popup->_inputName) return false;
+        if (popup->_inputName->text() != "Ember") popup->_inputName->SetText("Ember");
+        if (popup->isOverlap()) {
+          bag.Next(now);
+        } else {
+          bag.Tapped(popup->_btnOverlap.Get(), now);
+        }
+        return false;
+      case 4:
+        waited = "the family renamed";
+        if (popup) {
+          bag.Tapped(popup->_btnOk.Get(), now);
+          return false;
+        }
+        if (!dm || dm->FamilyName() != "Ember") return false;
+        popupClosed = true;
+        nameAfter = dm->FamilyName();
+        bag.Next(now);
+        return false;
+      default:
+        waited = "the name-change item used up";
+        itemUsedUp = dm && dm->inventoryData().GetInvenItem(kNameItem) == nullptr;
+        return itemUsedUp;
+    }
+  }
+};
+
+TEST(e2e_field, AFamilyPresetIsSavedBeforeItIsAppliedAndTheFamilyIsRenamedWithItsItem) {
+  FamilyPresetRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "family", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "/" << road.bag.phase << " waiting for " << road.waited
+      << "\n" << run.peers << run.log;
+  EXPECT_EQ(road.activeBefore, 1);
+  EXPECT_EQ(road.pointsBefore, "10");
+  EXPECT_EQ(road.pointsEdited, "8") << "two levels of one point each";
+  EXPECT_EQ(road.activeAfter, 2);
+  EXPECT_TRUE(road.appliedLook) << "the shown preset is the one in use";
+  EXPECT_TRUE(road.popupClosed);
+  EXPECT_EQ(road.nameAfter, "Ember");
+  EXPECT_TRUE(road.itemUsedUp);
+
+  // What the game server heard, in order: the edited preset saved, then
+  // applied; the name checked, then paid with the item.
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries) {
+    if (e.server != "game") continue;
+    if (e.request.rfind("FamilyAbilityPreset", 0) == 0 || e.request == "FamilyNameDuplicateCheck" ||
+        e.request == "ItemUseChangeFamilyName")
+      heard.push_back(e.request + " " + e.fields);
+    if (e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
+  }
+  ASSERT_EQ(heard.size(), 4u) << ::testing::PrintToString(heard);
+  EXPECT_EQ(heard[0],
+            "FamilyAbilityPresetSave sNetSend_FamilyAbilityPresetSave { PresetInfo: sNetFamilyAbilityPresetInfo { "
+            "PresetNum: 2, UsingPoint: 2, PresetName: \"Hunt\", AttackList: [sNetFamilyAbilityInfo { FamilyAbilityIdx: "
+            "5001, Level: 2 }], DefenseList: [], UtilityList: [] } }");
+  EXPECT_EQ(heard[1], "FamilyAbilityPresetChange sNetSend_FamilyAbilityPresetChange { PresetNum: 2 }");
+  EXPECT_EQ(heard[2], "FamilyNameDuplicateCheck sNetSend_FamilyNameDuplicateCheck { FamilyName: \"Ember\" }");
+  EXPECT_EQ(heard[3],
+            "ItemUseChangeFamilyName sNetSend_ItemUseChangeFamilyName { ItemUid: 8000101, NewFamilyName: \"Ember\" }");
 }
 
 }  // namespace

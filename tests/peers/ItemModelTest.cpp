@@ -1,7 +1,8 @@
 // The game peers' item model: equip, swap, take-off, extract, refine, multi
-// refine, upgrade and enchant change the bag and the worn items as a server
-// does, what a server refuses is refused with its result code and changes
-// nothing, and every reply and push packs as the schema's table.
+// refine, upgrade, enchant and the family name item change the bag and the
+// worn items as a server does, what a server refuses is refused with its
+// result code and changes nothing, and every reply and push packs as the
+// schema's table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -193,6 +194,47 @@ TEST(item_model, ARefusedExtractChangesNothing) {
     EXPECT_EQ(BagUids(m.bag()), bag) << c.what;
     EXPECT_EQ(m.bag()[5].stack, 5) << c.what;
     EXPECT_TRUE(BagPacks("ItemExtract", a.reply)) << c.what;
+  }
+}
+
+// The family's new name is paid with one name-change item (2801); anything
+// else a server refuses changes nothing.
+TEST(item_model, ANameChangeItemPaysForTheFamilysNewName) {
+  const auto withTicket = [] {
+    Json section = Json::parse(R"({"heroes": {"7000001": 1001},
+      "bag": [{"uid": 5, "item": 2101, "stack": 5}, {"uid": 9, "item": 2801, "stack": 2}]})");
+    section["capacity"] = 300;
+    return ItemModel(ItemModel::Parse(section, vorn::test::FieldModel::RoadTables()));
+  };
+  ItemModel m = withTicket();
+  const FieldAnswer taken = m.ChangeFamilyName({{"ItemUid", 9}, {"NewFamilyName", "Ember"}});
+  EXPECT_EQ(taken.reply["Result"], 0);
+  EXPECT_EQ(taken.reply["FamilyName"], "Ember");
+  EXPECT_TRUE(taken.refusal.empty());
+  ASSERT_EQ(taken.pushes.size(), 1u);
+  EXPECT_EQ(taken.pushes[0].name, "NtfyItemModify") << "one of the two used";
+  EXPECT_TRUE(BagPacks("ItemUseChangeFamilyName", taken.reply));
+
+  // 32 NOT_FOUND_ITEM, 350 INVALID_ITEM_IDX, 65 INVALID_STRING_LENGTH.
+  const struct {
+    const char* what;
+    Json request;
+    int code;
+  } cases[] = {
+      {"an item not in the bag", {{"ItemUid", 99}, {"NewFamilyName", "Ember"}}, 32},
+      {"a potion", {{"ItemUid", 5}, {"NewFamilyName", "Ember"}}, 350},
+      {"an empty name", {{"ItemUid", 9}, {"NewFamilyName", ""}}, 65},
+      {"no name", {{"ItemUid", 9}}, 65},
+      {"an overlong name", {{"ItemUid", 9}, {"NewFamilyName", std::string(65, 'x')}}, 65},
+  };
+  for (const auto& c : cases) {
+    ItemModel fresh = withTicket();
+    const FieldAnswer a = fresh.ChangeFamilyName(c.request);
+    EXPECT_EQ(a.reply["Result"], c.code) << c.what;
+    EXPECT_FALSE(a.refusal.empty()) << c.what;
+    EXPECT_TRUE(a.pushes.empty()) << c.what;
+    EXPECT_EQ(fresh.bag()[1].stack, 2) << c.what;
+    EXPECT_TRUE(BagPacks("ItemUseChangeFamilyName", a.reply)) << c.what;
   }
 }
 

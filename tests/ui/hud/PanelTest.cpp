@@ -347,10 +347,13 @@ TEST_F(hud_panel_minimap, TheAreaBannerNamesTheMapEnteredAndHidesWhenItsTimeIsUp
   EXPECT_TRUE(banner->gameObject()->activeSelf());
   Advance(banner->_noticeTime - 0.5f);
   EXPECT_TRUE(banner->gameObject()->activeSelf());
-  // A second banner before the first one's time is up goes with the first.
+  // A second map entered before the first banner's time is up gets a full
+  // time of its own: the first timer no longer hides it.
   EnterMap(1002, VORN::eNetAreaType::ZONE_FIELD);
   EXPECT_EQ(banner->_txtMapName->text(), "Hollow");
   Advance(1.0f);
+  EXPECT_TRUE(banner->gameObject()->activeSelf()) << "hidden on the first map's timer";
+  Advance(banner->_noticeTime - 1.0f);
   EXPECT_FALSE(banner->gameObject()->activeSelf());
 }
 

@@ -676,7 +676,8 @@ void UIPanel_RunMain::SetGvGEventObserverUI(bool isActive) {
 void UIPanel_RunMain::NoticeAreaName(int64_t mapIndex) {
   if (!_entryAreaNotice) return;
   _entryAreaNotice->gameObject()->SetActive(true);
-  StartRoutine(_entryAreaNotice->NoticeMapName(mapIndex));
+  StopRoutine(_areaNoticeRoutine);
+  _areaNoticeRoutine = StartRoutine(_entryAreaNotice->NoticeMapName(mapIndex));
 }
 
 void UIPanel_RunMain::HideTimeLimitCount() {

@@ -238,6 +238,9 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   int32_t _startObservableCount = 0;
   rx::CompositeDisposable _subscriptions;
   rx::Disposable _heroDangerTimer;
+  // A banner still counting down when the next map is entered would hide
+  // the new map's name on the old timer.
+  engine::RoutineHandle _areaNoticeRoutine;
   rx::Disposable _mailDisposable;
   // Claims sent and not yet answered: mail uid to the real time sent.
   std::map<uint64_t, float> _pendingMailClaims;

@@ -12,6 +12,7 @@
 #include "state/cCharacterData.h"
 #include "state/cPetData.h"
 #include "state/cSkillData.h"
+#include "state/models/cArenaData.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
@@ -48,6 +49,38 @@ namespace Team = ArenaTeamRules;
 std::vector<std::shared_ptr<NetPacket::sNetDeckInfoT>> TeamDecks() {
   DataManager* dm = DataManager::inst();
   return dm ? dm->ArenaDeckInfo() : std::vector<std::shared_ptr<NetPacket::sNetDeckInfoT>>{};
+}
+
+cArenaData::sHeroFilter ArenaHeroFilterOf(const cFilterOption& o) {
+  cArenaData::sHeroFilter f;
+  for (const auto& [kind, on] : o.classificationFilterOptions) f.kinds.emplace_back(kind, on);
+  for (const auto& [job, on] : o.jobFilterOptions) f.jobs.emplace_back(job, on);
+  f.useOwnCharacterTab = o.useOwnCharacterTab;
+  f.includeOwnedCharacters = o.includeOwnedCharacters;
+  f.includeUnOwnedCharacters = o.includeUnOwnedCharacters;
+  f.levelOrder = o.levelOrder;
+  f.battlePowerOrder = o.battlePowerOrder;
+  f.ascending = o.ascending;
+  f.dressroomSort = o.dressroomSort;
+  f.isEquipCharacterSorting = o.IsEquipCharacterSorting;
+  return f;
+}
+
+cFilterOption ListFilterOfArena(const cArenaData::sHeroFilter& f) {
+  cFilterOption o;
+  o.classificationFilterOptions.Clear();
+  for (const auto& [kind, on] : f.kinds) o.classificationFilterOptions.Set(kind, on);
+  o.jobFilterOptions.Clear();
+  for (const auto& [job, on] : f.jobs) o.jobFilterOptions.Set(job, on);
+  o.useOwnCharacterTab = f.useOwnCharacterTab;
+  o.includeOwnedCharacters = f.includeOwnedCharacters;
+  o.includeUnOwnedCharacters = f.includeUnOwnedCharacters;
+  o.levelOrder = f.levelOrder;
+  o.battlePowerOrder = f.battlePowerOrder;
+  o.ascending = f.ascending;
+  o.dressroomSort = f.dressroomSort;
+  o.IsEquipCharacterSorting = f.isEquipCharacterSorting;
+  return o;
 }
 
 std::vector<int64_t> ExcludedHeroes() {
@@ -184,6 +217,8 @@ void UIPopup_PvpTeamSetting::UIRefresh() {
     else
       _petIcon.Hide();
   }
+  if (dm)
+    if (const auto& kept = dm->ArenaData().PvpTeamSettingFilterOption()) _filterOption = ListFilterOfArena(*kept);
   if (_heroTab) _heroTab->SetIsOnWithoutNotify(true);
   _heroTabSeen = true;
   arena_ui::ShowPart(_heroList.Get(), true);
@@ -211,6 +246,7 @@ std::vector<UIPopup_PvpTeamSetting::Hero> UIPopup_PvpTeamSetting::UpdateFilterOp
   _filterOption = option;
   DataManager* dm = DataManager::inst();
   if (!dm) return {};
+  dm->ArenaData().PvpTeamSettingFilterOption() = ArenaHeroFilterOf(option);
   const bool allKinds = option.Kind(eNetCharacterType::NONE) && option.Kind(eNetCharacterType::NORMAL) &&
                         option.Kind(eNetCharacterType::RECRUIT) && option.Kind(eNetCharacterType::COLLECT);
   std::vector<Team::ListedHero> listed;

@@ -128,7 +128,7 @@ class UIPopup_PvpTeamSetting : public Arvelin::UIPopup {
   int64_t _selectedPet = 0;
   int _curSlotIdx = 0;
   std::vector<engine::Ref<UISlot_PvpCharacterSkillSlot>> _skillSlotList;
-  // Lasts as long as the window object, which is kept after closing.
+  // Mirrors the arena data's filter, which outlives this window.
   cFilterOption _filterOption;
   ArenaPetIcon _petIcon;
   bool _heroTabSeen = false;

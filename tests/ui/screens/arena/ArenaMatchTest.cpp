@@ -32,6 +32,7 @@
 #include "ui/screens/arena/UIPopup_PvPFormation.h"
 #include "ui/screens/arena/UIPopup_PvPSkip.h"
 #include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
+#include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
 
@@ -667,6 +668,46 @@ TEST_F(ui_screens_arena_team, AutoSetWithTwoEligibleHeroes) {
   EXPECT_EQ(places[2], 0u);
   EXPECT_EQ((std::vector<uint64_t>{std::min(places[0], places[1]), std::max(places[0], places[1])}),
             (std::vector<uint64_t>{21, 22}));
+}
+
+// The hero filter is the arena data's for the session: the loading screen's
+// clean-up rebuilds the team setting, which lists by the filter chosen.
+TEST_F(ui_screens_arena_team, TheHeroFilterOutlivesTheLoadingScreen) {
+  auto* lobby = ToReady();
+  ASSERT_NE(lobby, nullptr);
+  auto* w = EditDeck(lobby, 0);
+  ASSERT_NE(w, nullptr);
+  const auto byDefault = Listed(w);
+  ASSERT_TRUE(Click(w->_filterBtn.Get()));
+  Tick(2);
+  auto* filter = UIManager::GetWindow<UIPopup_CharacterListFilter>();
+  ASSERT_TRUE(filter && IsOpen<UIPopup_CharacterListFilter>()) << "the hero tab's filter is the hero filter";
+  filter->_tglLevelAscending->SetIsOn(true);
+  ASSERT_TRUE(Click(filter->_btnApply.Get()));
+  Tick(2);
+  const auto chosen = Listed(w);
+  ASSERT_NE(chosen, byDefault) << "the lowest level first";
+  ASSERT_TRUE(Click(w->_closeBtn.Get()));
+  Tick(2);
+
+  // As the loading screen's clean-up destroys a window opened no more often
+  // than most.
+  const engine::Ref<UIPopup_PvpTeamSetting> before(w);
+  Arvelin::BaseUIManager::DestroyWindow(&UIPopup_PvpTeamSetting::StaticType());
+  Tick(3);
+  ASSERT_FALSE(before);
+  lobby = Open<UIPanel_PvPLobby>();
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(Click(lobby->_battleBtn.Get()));
+  w = EditDeck(lobby, 0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Listed(w), chosen);
+  EXPECT_FALSE(w->FilterOption().useOwnCharacterTab) << "the arena list has no ownership tab";
+  ASSERT_TRUE(Click(w->_filterBtn.Get()));
+  Tick(2);
+  filter = UIManager::GetWindow<UIPopup_CharacterListFilter>();
+  ASSERT_TRUE(filter && IsOpen<UIPopup_CharacterListFilter>());
+  EXPECT_TRUE(filter->_tglLevelAscending->isOn()) << "the popup starts from the kept filter";
 }
 
 // The pet tab lists the owned pets no other deck holds, the highest grade

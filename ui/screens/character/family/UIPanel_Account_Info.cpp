@@ -267,8 +267,6 @@ void UIPanel_Account_Info::Close(engine::AnyArgs args_) {
 
 // --- UIPopup_FamilyNotice ---------------------------------------------------------------------
 
-int32_t UIPopup_FamilyNotice::IntroduceLimit() { return kDefaultIntroduceLength; }
-
 void UIPopup_FamilyNotice::DeclareFields(engine::WidgetFields<UIPopup_FamilyNotice>& f) {
   using P = UIPopup_FamilyNotice;
   f.Field("_btnClose", &P::_btnClose);
@@ -285,11 +283,7 @@ void UIPopup_FamilyNotice::Awake() {
     _btnOk->onClick().AddListener([self] {
       if (self) self->OnClickOk();
     });
-  if (_inputNewName) {
-    // The server takes what it takes; the client keeps the text to a
-    // length it can show.
-    _inputNewName->SetCharacterLimit(IntroduceLimit());
-  }
+  if (_inputNewName) _inputNewName->SetCharacterLimit(kIntroduceLength);
 }
 
 void UIPopup_FamilyNotice::Open(engine::AnyArgs args_) {
@@ -311,8 +305,14 @@ void UIPopup_FamilyNotice::SendPkt_NtfyFamilyIntroduceUPdate(const std::string& 
 
 void UIPopup_FamilyNotice::OnClickOk() {
   std::string text = _inputNewName ? _inputNewName->text() : std::string();
-  if (static_cast<int64_t>(runtime::Utf16Length(text)) > IntroduceLimit())
-    text = UIPopup_NameSetting::TrimToLimit(text, IntroduceLimit());
+  // The characters names may not hold are kept out of the introduction too;
+  // the popup stays so that the player can mend the text.
+  if (Utils::IsIncludeSpecialCharacter(text)) {
+    Utils::OpenMsg("ERRMSG_NOT_USE_TEXT");
+    return;
+  }
+  if (static_cast<int64_t>(runtime::Utf16Length(text)) > kIntroduceLength)
+    text = UIPopup_NameSetting::TrimToLimit(text, kIntroduceLength);
   SendPkt_NtfyFamilyIntroduceUPdate(text);
   if (auto changed = _onFamilyIntroduceChanged) changed(text);
   Back(std::nullopt);

@@ -106,10 +106,10 @@ class UIPopup_FamilyNotice : public Arvelin::UIPopup {
   struct cFamilyNoticePopupArgs {
     std::function<void(std::string)> onFamilyIntroduceChanged;
   };
-  // The introduction's longest length in UTF-16 units when the system
-  // value is missing.
-  static constexpr int32_t kDefaultIntroduceLength = 100;
-  static int32_t IntroduceLimit();
+  // The introduction's longest length in UTF-16 units. No table sets it:
+  // a few lines of the info panel. The server has the last word; this only
+  // spares the player a text it would cut.
+  static constexpr int32_t kIntroduceLength = 100;
 
   static void DeclareFields(engine::WidgetFields<UIPopup_FamilyNotice>& f);
   // [shared cFamilyNoticePopupArgs].
