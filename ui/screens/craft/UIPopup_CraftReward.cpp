@@ -295,9 +295,10 @@ void UIPopup_CraftReward::DeclareFields(engine::WidgetFields<UIPopup_CraftReward
   f.Field("_rewardResultInfo", &P::_rewardResultInfo);
   f.Field("_txtNotice", &P::_txtNotice);
   f.Field("_txtRewardBG", &P::_txtRewardBG);
-  f.Field("_txtGreatSuccessCnt", &P::_txtGreatSuccessCnt);
-  f.Field("_txtSuccessCnt", &P::_txtSuccessCnt);
-  f.Field("_txtFailCnt", &P::_txtFailCnt);
+  // The totals belong to their block, so the reveal does not give them away.
+  f.Field("_rewardResultInfo/_txtGreatSuccessCnt", &P::_txtGreatSuccessCnt);
+  f.Field("_rewardResultInfo/_txtSuccessCnt", &P::_txtSuccessCnt);
+  f.Field("_rewardResultInfo/_txtFailCnt", &P::_txtFailCnt);
   f.Field("_listAreaCanvas", &P::_listAreaCanvas);
   f.Field("_btnListBG", &P::_btnListBG);
   f.Field("_btnClose", &P::_btnClose);

@@ -206,6 +206,8 @@ TEST_F(screens_craft_main, TheRowsRevealInTurnAndAFailedCraftShowsWhatTheFailure
   EXPECT_EQ(Text(popup->_txtRewardBG.Get()), "UI_CRAFT_RESULT_SKIP");
   EXPECT_FALSE(Shown(popup->_resultEfcs[0].Get()));
   EXPECT_FALSE(Shown(popup->_rewardResultInfo.Get()));
+  for (const auto* total : {popup->_txtGreatSuccessCnt.Get(), popup->_txtSuccessCnt.Get(), popup->_txtFailCnt.Get()})
+    EXPECT_FALSE(Shown(total)) << "the totals wait for the reveal's end";
 
   int fails = 0;
   for (const auto& [i, row] : rows) {
@@ -241,6 +243,7 @@ TEST_F(screens_craft_main, TheRowsRevealInTurnAndAFailedCraftShowsWhatTheFailure
   ASSERT_TRUE(popup->IsResultScene());
   EXPECT_TRUE(Shown(popup->_resultEfcs[0].Get()) && Shown(popup->_resultEfcs[1].Get()));
   EXPECT_TRUE(Shown(popup->_rewardResultInfo.Get()));
+  EXPECT_TRUE(Shown(popup->_txtFailCnt.Get()) && Text(popup->_txtFailCnt.Get()) == "1");
   EXPECT_FALSE(popup->_rewardScrollRect->IgnoreDrag()) << "the list can be dragged once the totals are up";
 
   // Up: the list's background closes the popup.
@@ -272,13 +275,18 @@ TEST_F(screens_craft_main, TheListFollowsTheRevealToItsLastRow) {
   ASSERT_EQ(popup->Rows().size(), 10u);
   ASSERT_LT(ShownRewardRows(*popup).size(), 10u) << "the list shows only some of the rows at first";
 
+  // The template's pool holds one fail line: a second failed row shown takes a copy.
   std::vector<int32_t> played;
+  int linelessFails = 0;
   for (int step = 0; step < 400 && !popup->IsResultScene(); ++step) {
     Advance(0.05f);
-    for (const auto& [i, row] : ShownRewardRows(*popup))
+    for (const auto& [i, row] : ShownRewardRows(*popup)) {
       if (row->IsPlayAnimation() && std::find(played.begin(), played.end(), i) == played.end()) played.push_back(i);
+      if (row->IsFailed() && !(row->FailItem() && Shown(row->FailItem()))) ++linelessFails;
+    }
   }
   EXPECT_EQ(played, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(linelessFails, 0);
   ASSERT_TRUE(popup->IsResultScene());
   const auto end = ShownRewardRows(*popup);
   ASSERT_TRUE(end.count(9));
