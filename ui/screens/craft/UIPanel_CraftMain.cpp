@@ -799,11 +799,12 @@ void UIPanel_CraftMain::SendPkt_CraftItem(int64_t craftIdx) {
         if (self) self->OnCraftReply(std::move(reply), craftIdx, count);
       });
   if (!_pause) return;  // answered at once
-  // No reply in time, or the connection went: the queue runs again.
+  // No reply in time, or the connection went: the queue runs again. Once the
+  // reply has taken the pause (the result popup holds it) there is no wait.
   const float sentAt = engine::Time::unscaledTime();
   std::weak_ptr<CraftActionPause> weak = pause;
   StartRoutine([](engine::Ref<UIPanel_CraftMain> me, std::weak_ptr<CraftActionPause> held, float at) -> engine::Routine {
-    while (me && !held.expired()) {
+    while (me && !held.expired() && me->_pause == held.lock()) {
       if (engine::Time::unscaledTime() - at >= ReplyTimeout || !NetworkManager::inst().isConnectToGameServer()) {
         MyDebug::LogError("SendPkt_CraftItem: no reply came in time");
         if (me->_pause == held.lock()) me->_pause.reset();

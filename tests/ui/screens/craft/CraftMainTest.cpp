@@ -8,6 +8,7 @@
 #include <map>
 #include <span>
 
+#include "engine/Log.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/web/WebRequest.h"
 #include "messages/c2wb/Player_records.h"
@@ -390,6 +391,25 @@ TEST_F(screens_craft_main, AReplyThatNeverComesReleasesTheTimedActionsAtTheTimeO
   Advance(0.7f);
   EXPECT_TRUE(Timed());
   EXPECT_EQ(CraftActionPause::Held(), 0);
+}
+
+// The reply handed the pause to the result popup: the reply's time-out, run
+// out while the popup still shows, has nothing to report.
+TEST_F(screens_craft_main, AnAnsweredCraftReportsNoTimeOutWhileItsResultShows) {
+  UIPanel_CraftMain::ReplyTimeout = 1.0f;
+  auto* w = OpenOn(kArmorRecipe);
+  ASSERT_TRUE(w && CraftTimes(*w, 1));
+  sNetRecv_ItemCraftT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  reply.CraftResult.push_back(Outcome(eNetItemCraftResultType::GREAT, 1, 1));
+  engine::LogCapture log;
+  net().Reply(kCraftReply, reply);
+  Tick(3);
+  ASSERT_TRUE(IsOpen<UIPopup_CraftReward>());
+  Advance(2.0f);
+  EXPECT_TRUE(IsOpen<UIPopup_CraftReward>());
+  EXPECT_FALSE(Timed()) << "the popup still holds the pause";
+  EXPECT_EQ(log.Count(engine::LogType::Error, "no reply came in time"), 0u);
 }
 
 TEST_F(screens_craft_main, TheCraftButtonRefusesInItsOrder) {
