@@ -7,6 +7,7 @@
 // first member, so it is set up first and torn down last. A benchmark whose
 // window talks to the game server connects it to a loopback one.
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -14,6 +15,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "arena_sim/ArenaFixture.h"
 #include "engine/Behaviour.h"
@@ -39,6 +42,7 @@
 #include "tables/TableManager.h"
 #include "tests/fixtures/peers/FrameServer.h"
 #include "tests/fixtures/peers/TestCertificates.h"
+#include "tests/support/AllocationCounter.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UINetPushUI.h"
 #include "ui/framework/UIServices.h"
@@ -46,6 +50,18 @@
 #include "ui/screens/ScreenTemplates.h"
 
 namespace vorn::bench {
+
+// One 60 Hz frame an iteration; the heap calls a frame go to "allocs_per_frame".
+inline void TickFramesCountingAllocations(benchmark::State& state) {
+  uint64_t frames = 0;
+  const uint64_t before = vorn::test::AllocationCount();
+  for (auto _ : state) {
+    engine::Engine::Tick(1.0f / 60.0f);
+    ++frames;
+  }
+  const uint64_t allocations = vorn::test::AllocationCount() - before;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+}
 
 // Rows of a table from JSON; a fixture that does not parse ends the run.
 template <class T>

@@ -140,14 +140,7 @@ void BM_AccountInfoIdleFrame(benchmark::State& state) {
     state.SkipWithError("no account information");
     return;
   }
-  uint64_t frames = 0;
-  const uint64_t before = vorn::test::AllocationCount();
-  for (auto _ : state) {
-    engine::Engine::Tick(1.0f / 60.0f);
-    ++frames;
-  }
-  const uint64_t allocations = vorn::test::AllocationCount() - before;
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  vorn::bench::TickFramesCountingAllocations(state);
   state.counters["panel"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_AccountInfoIdleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -224,15 +224,8 @@ void BM_LevelUpHoldPlusFrame(benchmark::State& state) {
   engine::PointerEventData data;
   if (state.range(0) == 1) slot->BtnPlus()->OnPointerDown(data);
   engine::Engine::RunFrames(2, 1.0f / 60.0f);
-  uint64_t frames = 0;
-  const uint64_t before = vorn::test::AllocationCount();
-  for (auto _ : state) {
-    engine::Engine::Tick(1.0f / 60.0f);
-    ++frames;
-  }
-  const uint64_t allocations = vorn::test::AllocationCount() - before;
+  vorn::bench::TickFramesCountingAllocations(state);
   if (state.range(0) == 1) slot->BtnPlus()->OnPointerUp(data);
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   state.counters["held"] = static_cast<double>(state.range(0));
   state.counters["cards_added"] = static_cast<double>(e->cards()[0].useCount);
   state.counters["order_polled"] = detail->gameObject()->activeInHierarchy() ? 1.0 : 0.0;

@@ -114,14 +114,7 @@ void BM_HeroPanelIdleFrame(benchmark::State& state) {
   }
   // Let the opening, the portrait and the carousel settle.
   engine::Engine::RunFrames(60, 1.0f / 60.0f);
-  uint64_t frames = 0;
-  const uint64_t before = vorn::test::AllocationCount();
-  for (auto _ : state) {
-    engine::Engine::Tick(1.0f / 60.0f);
-    ++frames;
-  }
-  const uint64_t allocations = vorn::test::AllocationCount() - before;
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  vorn::bench::TickFramesCountingAllocations(state);
   state.counters["panel"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_HeroPanelIdleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
