@@ -2,6 +2,7 @@
 
 #if VORN_DEVELOPER_BUILD
 #include <algorithm>
+#include <regex>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -344,10 +345,26 @@ void UIPopup_CustomDebugUI::Awake() {
   if (_close) Arvelin::Extensions::SetEvent(_close.Get(), [] { UIManager::CloseWindow<UIPopup_CustomDebugUI>(false); });
 }
 
+namespace {
+
+// The popup is shown to remotely listed accounts: a token, key or password
+// a line names before its value never reaches the screen.
+std::string RedactDebugLine(const std::string& line) {
+  static const std::regex named(
+      R"(\b((?:access|auth|id|refresh|fcm|firebase|custom|api|connect|session)?_?(?:token|key)|authorization|auth_?code|)"
+      R"(code_?verifier|password|passwd|pwd|secret|device_?u?id|cookie)\b(\s*[:=]\s*)("[^"]*"|[^\s,;&]+))",
+      std::regex::icase);
+  static const std::regex bearer(R"(\b(bearer\s+)[^\s,;&]+)", std::regex::icase);
+  // The scheme goes first, so that a named header keeps none of its token.
+  return std::regex_replace(std::regex_replace(line, bearer, "$1***"), named, "$1$2***");
+}
+
+}  // namespace
+
 void UIPopup_CustomDebugUI::Open(engine::AnyArgs args_) {
   UIPopup::Open(std::move(args_));
   std::string text;
-  for (const std::string& line : CustomDebugLog) text += "\n" + line;
+  for (const std::string& line : CustomDebugLog) text += "\n" + RedactDebugLine(line);
   if (_input) _input->SetTextWithoutNotify(text);
 }
 

@@ -135,7 +135,8 @@ struct DeveloperConsole {
   static inline bool renderDebugWindowAllowed = false;
 };
 
-// Shows the developer log lines to the test accounts the system settings list.
+// Shows the developer log lines to the test accounts the system settings list,
+// with the secrets they name masked.
 class UIPopup_CustomDebugUI final : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_CustomDebugUI, Arvelin::UIPopup)
 

@@ -235,6 +235,29 @@ TEST_F(DebugModePanel, TheDebugPopupShowsTheLogLinesAndTheCommandWindowEchoesCom
   UIDriver::Press(popup, "_close");
   Tick(3);
   EXPECT_FALSE(VORN::UIManager::HasOpenWindow<UIPopup_CustomDebugUI>()) << "the close button closes it";
+
+  // The secrets a line names are masked; the rest of it shows as written.
+  const struct {
+    const char* line;
+    const char* shown;
+  } secrets[] = {
+      {"AuthKey=9f8e7d, uid=42", "AuthKey=***, uid=42"},
+      {"login token: \"abc.def\" ok", "login token: *** ok"},
+      {"ConnectKey : 77aa; world 3", "ConnectKey : ***; world 3"},
+      {"Authorization=Bearer eyJhbGci", "Authorization=*** ***"},
+      {"header Bearer eyJhbGci", "header Bearer ***"},
+      {"pwd=hunter2&id=dev01", "pwd=***&id=dev01"},
+      {"DeviceUid=5c1e access_token=zz", "DeviceUid=*** access_token=***"},
+      {"the token expired; monkey=5 keypad=3", "the token expired; monkey=5 keypad=3"},
+  };
+  for (const auto& c : secrets) {
+    UIPopup_CustomDebugUI::CustomDebugLog = {c.line};
+    popup = UIDriver::OpenWindow<UIPopup_CustomDebugUI>(std::nullopt, 3);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->_input->text(), std::string("\n") + c.shown) << c.line;
+    VORN::UIManager::CloseWindow<UIPopup_CustomDebugUI>(false);
+    Tick(3);
+  }
   UIPopup_CustomDebugUI::CustomDebugLog.clear();
 
   auto* command = UIDriver::OpenWindow<VORN::UISystem_Debug>(std::nullopt, 3);
