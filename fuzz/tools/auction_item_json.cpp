@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tools/auction_probe/AuctionItemJsonLines.h"
+#include "ui/screens/tests/AuctionItemJsonLines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto r = VORN::Tool::AuctionItemJsonLines(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -121,6 +121,7 @@
 #include "ui/screens/shop/UIPopup_CashShop_Probability.h"
 #include "ui/screens/shop/UIPanel_NpcShop.h"
 #include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
+#include "ui/screens/tests/Test_AuctionMain.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
@@ -613,6 +614,8 @@ const std::vector<std::pair<const char*, const engine::TypeInfo*>>& ScreenClasse
       {"UIPanel_DebugMode", &VORN::UIPanel_DebugMode::StaticType()},
       {"UIPopup_CustomDebugUI", &VORN::UIPopup_CustomDebugUI::StaticType()},
       {"UISystem_Debug", &VORN::UISystem_Debug::StaticType()},
+      // The auction request test panel a test account opens from the account page.
+      {"Test_AuctionMain", &VORN::Tool::Test_AuctionMain::StaticType()},
 #endif
       // The tutorials the field HUD queues by class name.
       {"UITutorial_001_3thStart", &VORN::UITutorial_001_3thStart::StaticType()},

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "tools/auction_probe/AuctionItemJsonLines.h"
+#include "ui/screens/tests/AuctionItemJsonLines.h"
 
 namespace {
 

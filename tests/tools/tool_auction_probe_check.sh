@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# `vorn-tool auction-probe` against the local server set's auction server,
-# over TLS from the set's test CA: the panel's log lines for every index, the
-# requests that send nothing (1-3 with auction uid 0, 11) counted on the
-# server, the game-server requests refused, and the exit statuses.
+# `vorn-tool auction-probe` against the local server set, over TLS from the
+# set's test CA: the panel's log lines for every index, the auction server's
+# requests and, after a guest's sign-in (login, queue, world, game), the game
+# server's; the requests that send nothing (1-3 with auction uid 0, 11)
+# counted on the servers, the game requests refused without a sign-in, and
+# the exit statuses.
 # usage: tool_auction_probe_check.sh <vorn-tool> <vorn-testworld> <source dir>
 set -uo pipefail
 # shellcheck source=tool_cases.sh
@@ -19,10 +21,17 @@ probe=("$tool" auction-probe --host 127.0.0.1 --port "$port" --ca "$ca" --index 
 "${probe[@]}" --request 4 --request 5 --request 6 --request 7 --request 8 --request 10 --request 12 --request 11 \
   --request 1 --request 2 --request 3 > "$work/out" 2>"$work/err" || { echo "FAIL: status $?"; cat "$work/err"; fail=1; }
 diff -u "$fx/expected.txt" "$work/out" || { echo "FAIL: the log differs"; fail=1; }
+# The game server's five, signed in through the set's login server.
+"$tool" auction-probe --login "127.0.0.1:$(field '["ports"]["login"]')" --keys "$(field '["keys"]')" --ca "$ca" \
+  --uid 77 --count 3 --auction-uid 9101 --request 0 --request 1 --request 2 --request 3 --request 9 \
+  > "$work/game" 2>"$work/err" || { echo "FAIL: status $?"; cat "$work/err"; fail=1; }
+diff -u "$fx/expected-game.txt" "$work/game" || { echo "FAIL: the game requests' log differs"; fail=1; }
 cases=(
-  "2|request 0 goes to the game server|auction-probe --host 127.0.0.1 --request 0"
-  "2|request 9 goes to the game server|auction-probe --host 127.0.0.1 --request 9"
+  "2|request 0 goes to the game server, which needs a signed-in|auction-probe --host 127.0.0.1 --request 0"
+  "2|request 9 goes to the game server|auction-probe --request 9"
   "2|request 2 goes to the game server|auction-probe --host 127.0.0.1 --auction-uid 5 --request 2"
+  "2|--login needs --keys|auction-probe --login 127.0.0.1:9 --request 0"
+  "2|--login 127.0.0.1 is not HOST:PORT|auction-probe --login 127.0.0.1 --request 0"
   "2|--request 13 is outside 0..12|auction-probe --host 127.0.0.1 --request 13"
   "2|--host is missing|auction-probe --request 4"
   "2|--host a/b is no host name|auction-probe --host a/b --request 4"
@@ -38,5 +47,6 @@ run_cases "$tool" "${cases[@]}"
 exec {SET[1]}>&-
 read -r -t 30 counts <&"${SET[0]}"
 [[ "$counts" == *'"auction":7'* ]] || { echo "FAIL: the auction server saw: $counts"; fail=1; }
+[[ "$counts" == *'"game":6'* ]] || { echo "FAIL: the game server saw: $counts"; fail=1; }
 [ $fail == 0 ] && echo "all auction-probe cases pass"
 exit $fail

@@ -35,6 +35,7 @@
 #include "ui/screens/pet/PetScreenTemplates.h"
 #include "ui/screens/pioneer/PioneerWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+#include "ui/screens/tests/Test_AuctionMain.h"
 #include "ui/tutorial/TutorialTemplates.h"
 
 namespace VORN {
@@ -76,6 +77,9 @@ void RegisterScreenTemplates() {
   RegisterDeathScreenTemplates();
   RegisterOutlawScreenTemplates();
   tutorial::RegisterTutorialTemplates();
+#if VORN_DEVELOPER_BUILD
+  Tool::RegisterAuctionTestTemplates();
+#endif
 }
 
 }  // namespace VORN

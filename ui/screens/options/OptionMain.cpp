@@ -169,6 +169,7 @@ void UIEntry_OptionAccount::DeclareFields(engine::WidgetFields<UIEntry_OptionAcc
   f.Field("_btnLogOut", &UIEntry_OptionAccount::_btnLogOut);
   f.Field("_btnLeaveMembership", &UIEntry_OptionAccount::_btnLeaveMembership);
   f.Field("_btnCustomDebugUI", &UIEntry_OptionAccount::_btnCustomDebugUI);
+  f.Field("_btnTestAuction", &UIEntry_OptionAccount::_btnTestAuction);
   f.Field("_couponArea", &UIEntry_OptionAccount::_couponArea);
   f.Field("_couponArea/_btnCoupon", &UIEntry_OptionAccount::_btnCoupon);
 }
@@ -202,12 +203,20 @@ void UIEntry_OptionAccount::Awake() {
     UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_CustomDebugUI", Arvelin::UIPopup::StaticType()),
                           std::nullopt);
   });
+  // No game screen opens the auction test panel: it sends real register and
+  // purchase requests, so only test accounts reach it.
+  options::BindClick(_btnTestAuction, [] {
+    UIManager::OpenWindow(UIManager::ResolveWindowType("Test_AuctionMain", Arvelin::UIPanel::StaticType()),
+                          std::nullopt);
+  });
   // Only the test accounts the system settings list see the debug log.
   DataManager* dm = DataManager::inst();
   options::ShowPart(_btnCustomDebugUI, dm && dm->isUseCustomDebugUI());
+  options::ShowPart(_btnTestAuction, dm && dm->isUseCustomDebugUI());
 #else
-  // The debug popup belongs to developer builds only.
+  // The debug popup and the auction test belong to developer builds only.
   options::ShowPart(_btnCustomDebugUI, false);
+  options::ShowPart(_btnTestAuction, false);
 #endif
 }
 

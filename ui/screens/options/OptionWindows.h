@@ -281,6 +281,8 @@ class UIEntry_OptionAccount : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UIButton> _btnLogOut;
   engine::Ref<Arvelin::UIButton> _btnLeaveMembership;
   engine::Ref<Arvelin::UIButton> _btnCustomDebugUI;
+  // The auction request test panel: developer builds, test accounts.
+  engine::Ref<Arvelin::UIButton> _btnTestAuction;
   engine::Ref<Arvelin::UIButton> _btnCoupon;
   engine::Ref<engine::RectTransform> _couponArea;
 

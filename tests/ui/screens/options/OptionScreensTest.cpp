@@ -3,6 +3,7 @@
 // notification rows, the coupon against the scripted game server, the
 // account flows through the account manager and a scripted login server,
 // and the auto-extract popup's request.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <deque>
@@ -25,6 +26,16 @@
 #include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/screens/options/OptionWindows.h"
+#include "ui/screens/tests/Test_AuctionMain.h"
+#include "net/http/NetHttpAuctionClient.h"
+#include "tests/fixtures/peers/CdnPeerTrust.h"
+#include "tests/fixtures/peers/ScriptedHttps.h"
+#include "messages/c2au/Auction_records.h"
+#include "messages/c2s/Auction_records.h"
+#include "messages/common/Codec.h"
+#include "framework/MyDebug.h"
+#include "shell/SystemSettingDocument.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -421,6 +432,7 @@ TEST_F(screens_options, SignOutAsksSignsOutThenOpensTheStartSceneAndAClosedDialo
   EXPECT_EQ(Text(account._txtAccountId.Get()), "acct-7");
   EXPECT_FALSE(Shown(account._btnLinkAccount.Get())) << "no link button for a provider account";
   EXPECT_FALSE(Shown(account._btnCustomDebugUI.Get())) << "no debug popup outside developer builds";
+  EXPECT_FALSE(Shown(account._btnTestAuction.Get())) << "no auction test for an account not listed";
   EXPECT_FALSE(engine::AssetCatalogue::ContainsKey("UIPopup_CustomDebugUI"));
 
   // Closed by the back key: nothing done, no flow left waiting.
@@ -632,3 +644,110 @@ TEST_F(screens_options, TheFieldMenuOpensThePanelByItsClassName) {
 }
 
 }  // namespace
+
+#if VORN_DEVELOPER_BUILD
+namespace {
+
+// The auction request test panel, as a test account reaches it from the
+// account page: the game server's requests on the game connection, the
+// auction server's through the panel's own client, while the game's auction
+// client keeps its server.
+TEST_F(screens_options, ATestAccountsAuctionTestPanelSendsOnTheGameConnectionAndItsOwnAuctionClient) {
+  using VORN::Tool::Test_AuctionMain;
+  struct Trust {
+    vorn::test::KeyAndCert* ca = vorn::test::TrustSuiteCa("auction-test-panel");
+    ~Trust() { vorn::test::ForgetSuiteCa(ca); }
+  } trust;
+  auto* ca = trust.ca;
+  {
+    vorn::test::ScriptedHttps https(*ca);
+    engine::Templates::Override("Test_AuctionMain", "testAuctionPort", engine::Any(static_cast<int32_t>(https.port())));
+    ASSERT_TRUE(NetworkManager::inst().HttpAuction().SetAddress("10.9.8.7", 7443, "application/octet-stream"));
+    const std::optional<std::string> production = NetworkManager::inst().HttpAuction().Address();
+    SystemSettingDocument::SetInst(SystemSettingDocument::Parse(R"({"_testAccountIDs": ["acct-7"]})"));
+    MyDebug::SetVisible(true);
+    std::vector<std::string> logged;
+    engine::Log::SetSink([&logged](engine::LogType, std::string_view line) { logged.emplace_back(line); });
+    const auto loggedOnce = [&logged](const std::string& text) {
+      return std::count_if(logged.begin(), logged.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+
+    auto* w = OpenOptions();
+    ASSERT_NE(w, nullptr);
+    Pick(w->_tglTitleAccount.Get());
+    UIEntry_OptionAccount& account = *w->_entryOptionAccount;
+    ASSERT_TRUE(Shown(account._btnTestAuction.Get())) << "shown to a listed test account";
+    ASSERT_TRUE(Click(account._btnTestAuction.Get()));
+    Tick(3);
+    auto* panel = UIManager::GetWindow<Test_AuctionMain>();
+    ASSERT_TRUE(panel && IsOpen<Test_AuctionMain>());
+
+    // Thirteen labelled buttons; the sample item text read as it opened.
+    ASSERT_EQ(panel->btnClickList.size(), 13u);
+    const auto label = [&](size_t i) {
+      auto* text = panel->btnClickList[i]->GetComponentInChildren<engine::Text>(true);
+      return text ? text->text() : std::string();
+    };
+    EXPECT_EQ(label(0), "등록");
+    EXPECT_EQ(label(4), "상품리스트");
+    EXPECT_EQ(label(12), "추천아이템");
+    for (const char* line : {"itemIdx:4010119002", "refine:1", "21 - 1"})
+      EXPECT_EQ(loggedOnce(line), 1) << line;
+    EXPECT_EQ(loggedOnce("itemUid:"), 0) << "nothing for an absent key";
+
+    // Empty inputs register item uid 0, count 0, at price 100; the reply's
+    // auction uid is kept.
+    ASSERT_TRUE(Click(panel->btnClickList[0].Get()));
+    auto regist = net().Expect<C2S::sNetSend_AuctionRegistT>(uint16_t(C2S::eNetSendPID::AuctionRegist));
+    ASSERT_NE(regist, nullptr);
+    EXPECT_EQ(regist->ItemUid, 0u);
+    EXPECT_EQ(regist->Stack, 0);
+    EXPECT_EQ(regist->Price, 100);
+    C2S::sNetRecv_AuctionRegistT registered;
+    registered.ResultType = eNetResultType::SUCCESS;
+    registered.AuctionUid = 55;
+    net().Reply(uint16_t(C2S::eNetRecvPID::AuctionRegist), registered);
+    ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return panel->auctionUid() == 55; }));
+    EXPECT_EQ(loggedOnce("SendAuctionRegist resultType:SUCCESS,auctionUid:55,itemUid:0"), 1);
+
+    // Without an auction uid, 1 to 3 send nothing; 9 goes out all the same, 11 never.
+    // The copies sit where the first is (the headless template lays out no list): pressed directly.
+    for (int i : {1, 2, 3, 11}) PressDirect(panel->btnClickList[static_cast<size_t>(i)].Get());
+    EXPECT_EQ(loggedOnce("auctionUidList is zero"), 3);
+    PressDirect(panel->btnClickList[9].Get());
+    auto reregist = net().Expect<C2S::sNetSend_AuctionReregistT>(uint16_t(C2S::eNetSendPID::AuctionReregist));
+    ASSERT_NE(reregist, nullptr);
+    EXPECT_EQ(reregist->AuctionUid, 0u);
+    net().ExpectNothingMore();
+
+    // A typed listing index goes to the test auction server, not the game's.
+    panel->txtIndexVal->SetText("4010119002");
+    NetPacket::C2AU::sNetRecv_AuctionItemDetailT detail;
+    detail.ResultType = eNetResultType::SUCCESS;
+    detail.ItemIdx = 4010119002;
+    detail.Refine = 2;
+    const auto bytes = NetPacket::EncodeToVector(detail);
+    https.Answer("/AuctionItemDetail", std::string(bytes.begin(), bytes.end()));
+    PressDirect(panel->btnClickList[7].Get());
+    ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return loggedOnce("ItemIdx:4010119002,Refine:2") == 1; }))
+        << "the test server's reply was logged";
+    EXPECT_EQ(https.Requests("/AuctionItemDetail"), 1u);
+    EXPECT_EQ(loggedOnce("SendHttp_AuctionItemDetail resultType:SUCCESS"), 1);
+    EXPECT_EQ(NetworkManager::inst().HttpAuction().Address(), production) << "the game's auction client is untouched";
+    ASSERT_TRUE(panel->testAuctionClient().Address().has_value());
+    EXPECT_NE(panel->testAuctionClient().Address()->find(":" + std::to_string(https.port())), std::string::npos)
+        << "the panel's own client keeps the test server";
+
+    // Home closes it.
+    ASSERT_TRUE(Click(panel->btnHome.Get()));
+    Tick(3);
+    EXPECT_FALSE(IsOpen<Test_AuctionMain>());
+    engine::Log::SetSink({});
+    MyDebug::SetVisible(false);
+    SystemSettingDocument::SetInst(nullptr);
+  }
+}
+
+}  // namespace
+#endif

@@ -1,4 +1,4 @@
-#include "tools/auction_probe/AuctionItemJsonLines.h"
+#include "ui/screens/tests/AuctionItemJsonLines.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>
