@@ -40,6 +40,20 @@ cases=(
   "0|auction-probe --host HOST|auction-probe --help"
 )
 run_cases "$tool" "${cases[@]}"
+# A refused sign-in ends the run with its reason and status 1, nothing sent.
+printf '%s' '{"servers": {"login": {"Login_ID": [{"reply": {"Result": "FAIL"}}]}}}' > "$work/refuse.json"
+sleep 30 2>/dev/null | "$world" --scenario "$work/refuse.json" > "$work/refusing" 2>/dev/null &
+refusing_pid=$!
+for _ in $(seq 100); do [ -s "$work/refusing" ] && break; sleep 0.1; done
+refusing="$(head -1 "$work/refusing")"
+rfield() { python3 -c 'import json,sys; d=json.loads(sys.argv[1]); print(eval("d"+sys.argv[2]))' "$refusing" "$1"; }
+"$tool" auction-probe --login "127.0.0.1:$(rfield '["ports"]["login"]')" --keys "$(rfield '["keys"]')" \
+  --ca "$(rfield '["ca"]')" --request 0 \
+  > "$work/out" 2>"$work/err"
+status=$?
+[ $status == 1 ] && grep -q "the sign-in failed: the login server refused the sign-in (FAIL)" "$work/err" &&
+  ! grep -q "SendPkt" "$work/out" || { echo "FAIL: a refused sign-in: status $status"; cat "$work/err"; fail=1; }
+kill "$refusing_pid" 2>/dev/null
 # Without the test CA the server's certificate is refused: no reply, status 1.
 "$tool" auction-probe --host 127.0.0.1 --port "$port" --time-limit 5 --request 6 >/dev/null 2>"$work/err"
 [ $? == 1 ] || { echo "FAIL: an untrusted certificate was accepted"; fail=1; }
