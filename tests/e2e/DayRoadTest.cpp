@@ -99,7 +99,8 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
   // Each press sent its request once, and the game server took it.
   const std::pair<const char*, int> once[] = {{"ItemRefine", 1}, {"ItemEquip", 1},   {"ItemExtract", 1},
                                               {"QuestReward", 1}, {"ShopBuy", 1},    {"CashLockerRecv", 1},
-                                              {"AuctionPurchase", 1}, {"GuildJoin", 1}};
+                                              {"AuctionPurchase", 1}, {"AuctionRegist", 1}, {"MailAttach", 1},
+                                              {"GuildJoin", 1}, {"GuildDonation", 1}};
   for (const auto& [request, times] : once) {
     int heard = 0;
     for (const auto& e : run.peerEntries)
@@ -109,6 +110,32 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
       }
     EXPECT_EQ(heard, times) << request << "\n" << run.peers;
   }
+
+  // The stages name what their screens showed.
+  auto lineOf = [&](const char* stage) {
+    const std::string name = std::string(" ") + stage + " ";
+    const auto at = std::find_if(run.lines.begin(), run.lines.end(),
+                                 [&](const std::string& l) { return l.rfind("vorn: stage", 0) == 0 && l.find(name) != std::string::npos; });
+    return at == run.lines.end() ? std::string() : *at;
+  };
+  // The listing's fee, then the history with the purchase and the listing sold (the tables name the
+  // kinds the other way round).
+  const std::string auctionLine = lineOf("auction");
+  EXPECT_NE(auctionLine.find("listed 5 at 250 (VIS 99500 -> 99495)"), std::string::npos) << auctionLine;
+  EXPECT_NE(auctionLine.find("UI_AUCTION_TRANS_HISTORY_BUY 250 245"), std::string::npos) << auctionLine;
+  EXPECT_NE(auctionLine.find("UI_AUCTION_TRANS_HISTORY_SALE 1,500"), std::string::npos) << auctionLine;
+  EXPECT_NE(lineOf("mail").find("its 1 item claimed"), std::string::npos) << lineOf("mail");
+  const std::string guildLine = lineOf("guild");
+  EXPECT_NE(guildLine.find("donated (1/"), std::string::npos) << guildLine;
+  EXPECT_NE(guildLine.find("2 members shown"), std::string::npos) << guildLine;
+  EXPECT_NE(guildLine.find("echoed from Harrow"), std::string::npos) << guildLine;
+  // The volume is heard during the drag and stored only once the touch ends.
+  EXPECT_TRUE(std::regex_search(lineOf("options"), std::regex(R"(master volume ([0-9]+) -> ([0-9]+) \(stored \2 at the touch's end, \1 during)")))
+      << lineOf("options");
+  // The guild line went through the hub once, on the guild's channel.
+  int guildLines = 0;
+  for (const auto& e : run.peerEntries) guildLines += e.server == "chat" && e.request == "ChatGuild";
+  EXPECT_EQ(guildLines, 1) << run.peers;
 
   // One summary line: stages, seconds, frames, engine time, each server once.
   const double ms = frames ? busy * 1000.0 / static_cast<double>(frames) : 0.0;
