@@ -4,6 +4,7 @@
 
 #include "apps/vorn-client/ArenaPresses.h"
 #include "apps/vorn-client/ChatPresses.h"
+#include "apps/vorn-client/DungeonPresses.h"
 #include "apps/vorn-client/GuildPresses.h"
 #include "apps/vorn-client/HeroGrowthPresses.h"
 #include "apps/vorn-client/ItemPresses.h"
@@ -97,6 +98,10 @@ struct DayRoad::Stages {
   // The quest: the tracker's walk to the warden, the talk, the reward.
   QuestTalkPresses quest;
   Chain questRoad;
+  // The dungeon: a party made on its screen, entered, cleared, a reward box
+  // taken, and the countdown's way back to the field.
+  DungeonPresses dungeon;
+  Chain dungeonRoad;
   // The cash shop: one product bought, the locker claimed, the shop closed.
   CashShopPresses shop;
   Chain shopRoad;
@@ -176,6 +181,19 @@ struct DayRoad::Stages {
                       if (!questRoad.Step(now, why)) return false;
                       detail = "quest " + std::to_string(QuestTalkPresses::kTalkQuest) + ": walked to " +
                                quest.speaker + ", talked, reward claimed";
+                      return true;
+                    }});
+    dungeonRoad.Add([this](double now, std::string& why) {
+      const bool back = dungeon.Step(now);
+      why = "dungeon: " + dungeon.waited;
+      return back;
+    });
+    dungeonRoad.Add([this](double now, std::string& why) { return dungeonRoad.Back(now, why); });
+    list.push_back({"dungeon", 90, [this](double now, std::string& why, std::string& detail) {
+                      if (!dungeonRoad.Step(now, why)) return false;
+                      detail = "party made, cleared, box taken by " + dungeon.picker + ", " +
+                               std::to_string(dungeon.rewardRows.size()) + " rewards, back on map " +
+                               std::to_string(dungeon.fieldMap);
                       return true;
                     }});
     shopRoad.Add([this](double now, std::string& why) {

@@ -39,6 +39,17 @@ bool MapStands(int64_t map) {
          !Arvelin::WorldControl::isLoadingWorld;
 }
 
+// The field as the road waits for it, for a failure's message.
+std::string FieldSeen() {
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  int team = 0;
+  for (int slot = 0; zone && slot < 3; ++slot) team += zone->UserSlotPawn(slot) ? 1 : 0;
+  return "map " + std::to_string(dm ? dm->curMapIndex() : 0) + (zone ? "" : ", no zone") + ", " +
+         std::to_string(team) + " of 3 heroes placed" + (zone && zone->GetLeaderPawn() ? "" : ", no leader") +
+         (VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>() ? "" : ", no field screen");
+}
+
 }  // namespace
 
 std::string DungeonResultSeen() {
@@ -174,7 +185,7 @@ bool DungeonPresses::Step(double now) {
       return false;
     }
     case 9:  // the countdown's leave: back on the field with its leader, the panel gone
-      waited = "the field again after the dungeon (" + DungeonResultSeen() + ")";
+      waited = "the field again after the dungeon (" + DungeonResultSeen() + "; " + FieldSeen() + ")";
       if (!MapStands(fieldMap) || !FieldSettled() || ShownDungeonResult()) return false;
       Next(now);
       return true;

@@ -111,6 +111,18 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
     EXPECT_EQ(heard, times) << request << "\n" << run.peers;
   }
 
+  // The dungeon: entered from the field's server, one pick and one leave on the dungeon's, and the
+  // leader's team standing on the field again.
+  int enters = 0, picks = 0, leaves = 0;
+  for (const auto& e : run.peerEntries) {
+    enters += e.server == "game" && e.request == "InstanceEnter";
+    picks += e.server == "game2" && e.request == "RewardChoiceSelect";
+    leaves += e.server == "game2" && e.request == "InstanceLeave";
+  }
+  EXPECT_EQ(enters, 1) << run.peers;
+  EXPECT_EQ(picks, 1) << run.peers;
+  EXPECT_EQ(leaves, 1) << run.peers;
+
   // The stages name what their screens showed.
   auto lineOf = [&](const char* stage) {
     const std::string name = std::string(" ") + stage + " ";
@@ -120,6 +132,8 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
   };
   // The listing's fee, then the history with the purchase and the listing sold (the tables name the
   // kinds the other way round).
+  EXPECT_NE(lineOf("dungeon").find("box taken by Harrow, 2 rewards, back on map 300"), std::string::npos)
+      << lineOf("dungeon");
   const std::string auctionLine = lineOf("auction");
   EXPECT_NE(auctionLine.find("listed 5 at 250 (VIS 99500 -> 99495)"), std::string::npos) << auctionLine;
   EXPECT_NE(auctionLine.find("UI_AUCTION_TRANS_HISTORY_BUY 250 245"), std::string::npos) << auctionLine;
