@@ -89,6 +89,8 @@ struct DayRoad::Stages {
   size_t at = 0;
   double since = -1;
   HeroGrowthPresses growth{{}};
+  // The knight's new stance taken up on the field.
+  StanceChangePresses stance{40};
   PressPhases back;
   // The bag: the sword refined once in the bag, then worn, then two stacks broken.
   RefinePresses refine{kSword, kSwordRow, kWeaponStones};
@@ -146,8 +148,14 @@ struct DayRoad::Stages {
                       const bool field = BackToField(back, now);
                       why = back.waited;
                       if (!field) return false;
+                      if (stance.phase < StanceChangePresses::kDone) {
+                        stance.Step(now);
+                        why = "stance change: " + stance.waited;
+                        return false;
+                      }
                       detail = "level " + seen.levels + ", skill at " + std::to_string(seen.skillLevel) +
-                               ", battle power " + seen.powerBefore + " -> " + seen.powerAfter;
+                               ", battle power " + seen.powerBefore + " -> " + seen.powerAfter + ", stance " +
+                               std::to_string(stance.before) + " -> " + std::to_string(stance.after);
                       return true;
                     }});
     bag.Add([this](double now, std::string& why) {

@@ -81,19 +81,22 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
   ASSERT_NE(hero, run.lines.end()) << printed;
   EXPECT_NE(hero->find("level 10 -> 11"), std::string::npos) << *hero;
   EXPECT_NE(hero->find("skill at 2"), std::string::npos) << *hero;
-  EXPECT_TRUE(std::regex_search(*hero, std::regex("battle power [0-9,]+ -> [0-9,]+$"))) << *hero;
+  EXPECT_TRUE(std::regex_search(*hero, std::regex("battle power [0-9,]+ -> [0-9,]+, stance 10 -> 40$"))) << *hero;
 
-  // The growth requests as a server checks them: the knight's, once each.
+  // The growth requests as a server checks them: the knight's, once each, the stance taken up last.
   std::vector<std::string> growth;
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && (e.request == "ItemUseCharacterExp" || e.request == "CharacterPromotion" ||
-                               e.request == "StanceUnlock" || e.request == "SkillLevelUp")) {
+                               e.request == "StanceUnlock" || e.request == "SkillLevelUp" ||
+                               e.request == "ChangeStance")) {
       growth.push_back(e.request);
-      EXPECT_NE(e.fields.find("7000001"), std::string::npos) << e.request << " " << e.fields;
+      // The field's stance change names the knight by his actor.
+      EXPECT_NE(e.fields.find(e.request == "ChangeStance" ? "ActorId: 1, StanceIdx: 40" : "7000001"), std::string::npos)
+          << e.request << " " << e.fields;
       EXPECT_EQ(e.outcome.rfind("growth;", 0), 0u) << e.request << " " << e.outcome;
     }
   EXPECT_EQ(growth, (std::vector<std::string>{"ItemUseCharacterExp", "CharacterPromotion", "StanceUnlock",
-                                              "SkillLevelUp"}))
+                                              "SkillLevelUp", "ChangeStance"}))
       << run.peers;
 
   // Each press sent its request once, and the game server took it.
