@@ -3,11 +3,14 @@
 #include <cstdio>
 
 #include "apps/vorn-client/ArenaPresses.h"
+#include "apps/vorn-client/ChatPresses.h"
+#include "apps/vorn-client/DungeonPresses.h"
 #include "apps/vorn-client/GuildPresses.h"
 #include "apps/vorn-client/HeroGrowthPresses.h"
 #include "apps/vorn-client/ItemPresses.h"
 #include "apps/vorn-client/MailPresses.h"
 #include "apps/vorn-client/MarketPresses.h"
+#include "apps/vorn-client/OptionsPresses.h"
 #include "apps/vorn-client/PressPhases.h"
 #include "apps/vorn-client/QuestPresses.h"
 #include "apps/vorn-client/ShopPresses.h"
@@ -86,6 +89,8 @@ struct DayRoad::Stages {
   size_t at = 0;
   double since = -1;
   HeroGrowthPresses growth{{}};
+  // The knight's new stance taken up on the field.
+  StanceChangePresses stance{40};
   PressPhases back;
   // The bag: the sword refined once in the bag, then worn, then two stacks broken.
   RefinePresses refine{kSword, kSwordRow, kWeaponStones};
@@ -95,21 +100,34 @@ struct DayRoad::Stages {
   // The quest: the tracker's walk to the warden, the talk, the reward.
   QuestTalkPresses quest;
   Chain questRoad;
+  // The dungeon: a party made on its screen, entered, cleared, a reward box
+  // taken, and the countdown's way back to the field.
+  DungeonPresses dungeon;
+  Chain dungeonRoad;
   // The cash shop: one product bought, the locker claimed, the shop closed.
   CashShopPresses shop;
   Chain shopRoad;
-  // The market: one listing bought, the market closed.
+  // The market: one listing bought, the bought stack listed again, the
+  // trade history read, the market closed.
   MarketPresses market;
+  MarketSellPresses marketSell{{.material = 2201, .stack = 8009101, .listing = 9202, .historyRows = 2}};
   Chain marketRoad;
   // The mailbox: the waiting letter read, the mailbox closed.
   MailReadPresses mail;
+  MailClaimPresses mailClaim;
   Chain mailRoad;
-  // The guild: the open guild joined from the list, its lobby closed.
+  // The guild: the open guild joined from the list, a donation, the
+  // members page, the lobby closed.
   GuildJoinPresses guild;
+  GuildLobbyPresses guildLobby;
+  // A line to the new guild's channel, echoed by the hub.
+  GuildChatPresses guildChat{"Evening, Lantern."};
   Chain guildRoad;
   // The arena: the lobby's standing, ranking and reports, the lobby closed.
   ArenaLobbyPresses arena;
   Chain arenaRoad;
+  // The options: the master volume by a touch, then the sign-out.
+  OptionsPresses options;
 
   Stages() {
     list.push_back({"field", 30, [](double, std::string& why, std::string&) {
@@ -130,8 +148,14 @@ struct DayRoad::Stages {
                       const bool field = BackToField(back, now);
                       why = back.waited;
                       if (!field) return false;
+                      if (stance.phase < StanceChangePresses::kDone) {
+                        stance.Step(now);
+                        why = "stance change: " + stance.waited;
+                        return false;
+                      }
                       detail = "level " + seen.levels + ", skill at " + std::to_string(seen.skillLevel) +
-                               ", battle power " + seen.powerBefore + " -> " + seen.powerAfter;
+                               ", battle power " + seen.powerBefore + " -> " + seen.powerAfter + ", stance " +
+                               std::to_string(stance.before) + " -> " + std::to_string(stance.after);
                       return true;
                     }});
     bag.Add([this](double now, std::string& why) {
@@ -167,6 +191,19 @@ struct DayRoad::Stages {
                                quest.speaker + ", talked, reward claimed";
                       return true;
                     }});
+    dungeonRoad.Add([this](double now, std::string& why) {
+      const bool back = dungeon.Step(now);
+      why = "dungeon: " + dungeon.waited;
+      return back;
+    });
+    dungeonRoad.Add([this](double now, std::string& why) { return dungeonRoad.Back(now, why); });
+    list.push_back({"dungeon", 90, [this](double now, std::string& why, std::string& detail) {
+                      if (!dungeonRoad.Step(now, why)) return false;
+                      detail = "party made, cleared, box taken by " + dungeon.picker + ", " +
+                               std::to_string(dungeon.rewardRows.size()) + " rewards, back on map " +
+                               std::to_string(dungeon.fieldMap);
+                      return true;
+                    }});
     shopRoad.Add([this](double now, std::string& why) {
       const bool claimed = shop.Step(now);
       why = "cash shop: " + shop.waited;
@@ -185,10 +222,21 @@ struct DayRoad::Stages {
       return bought;
     });
     marketRoad.Add([this](double now, std::string& why) { return marketRoad.Back(now, why); });
+    marketRoad.Add([this](double now, std::string& why) {
+      const bool read = marketSell.Step(now);
+      why = "market listing: " + marketSell.waited;
+      return read;
+    });
+    marketRoad.Add([this](double now, std::string& why) { return marketRoad.Back(now, why); });
     list.push_back({"auction", 60, [this](double now, std::string& why, std::string& detail) {
                       if (!marketRoad.Step(now, why)) return false;
                       detail = "bought a stack of " + std::to_string(market.boughtStack) + ", FESO " +
-                               std::to_string(market.fesoBefore) + " -> " + std::to_string(market.fesoAfter);
+                               std::to_string(market.fesoBefore) + " -> " + std::to_string(market.fesoAfter) +
+                               ", listed " + std::to_string(marketSell.listedCount) + " at " +
+                               std::to_string(marketSell.listedPrice) + " (VIS " + std::to_string(marketSell.visBefore) +
+                               " -> " + std::to_string(marketSell.visAfter) + "), the history: ";
+                      for (size_t i = 0; i < marketSell.history.size(); ++i)
+                        detail += (i ? "; " : "") + marketSell.history[i];
                       return true;
                     }});
     mailRoad.Add([this](double now, std::string& why) {
@@ -196,10 +244,16 @@ struct DayRoad::Stages {
       why = "mail: " + mail.waited;
       return read;
     });
+    mailRoad.Add([this](double now, std::string& why) {
+      const bool claimed = mailClaim.Step(now);
+      why = "mail claim: " + mailClaim.waited;
+      return claimed;
+    });
     mailRoad.Add([this](double now, std::string& why) { return mailRoad.Back(now, why); });
     list.push_back({"mail", 60, [this](double now, std::string& why, std::string& detail) {
                       if (!mailRoad.Step(now, why)) return false;
-                      detail = "the waiting letter read: " + mail.title;
+                      detail = "the waiting letter read: " + mail.title + ", its " + std::to_string(mailClaim.rewardRows) +
+                               " item claimed";
                       return true;
                     }});
     guildRoad.Add([this](double now, std::string& why) {
@@ -207,10 +261,23 @@ struct DayRoad::Stages {
       why = "guild: " + guild.waited;
       return joined;
     });
+    guildRoad.Add([this](double now, std::string& why) {
+      const bool listed = guildLobby.Step(now);
+      why = "guild lobby: " + guildLobby.waited;
+      return listed;
+    });
+    guildRoad.Add([this](double now, std::string& why) { return guildRoad.Back(now, why); });
+    guildRoad.Add([this](double now, std::string& why) {
+      const bool echoed = guildChat.Step(now);
+      why = "guild chat: " + guildChat.waited;
+      return echoed;
+    });
     guildRoad.Add([this](double now, std::string& why) { return guildRoad.Back(now, why); });
     list.push_back({"guild", 60, [this](double now, std::string& why, std::string& detail) {
                       if (!guildRoad.Step(now, why)) return false;
-                      detail = "joined from the list, the lobby on " + guild.shownPage;
+                      detail = "joined from the list, donated (" + guildLobby.donationCount + "), " +
+                               std::to_string(guildLobby.members.size()) + " members shown, the guild line echoed from " +
+                               guildChat.sender;
                       return true;
                     }});
     arenaRoad.Add([this](double now, std::string& why) {
@@ -230,6 +297,16 @@ struct DayRoad::Stages {
                       if (!arenaRoad.Step(now, why)) return false;
                       detail = arena.record + ", " + std::to_string(arena.rankers.size()) + " rankers, " +
                                std::to_string(arena.opponents.size()) + " reports";
+                      return true;
+                    }});
+    list.push_back({"options", 60, [this](double now, std::string& why, std::string& detail) {
+                      const bool out = options.Step(now);
+                      why = "options: " + options.waited;
+                      if (!out) return false;
+                      detail = "master volume " + std::to_string(options.volumeBefore) + " -> " +
+                               std::to_string(options.volumeAfter) + " (stored " + std::to_string(options.volumeStored) +
+                               " at the touch's end, " + std::to_string(options.storedDuringDrag) +
+                               " during the drag), signed out to the start scene";
                       return true;
                     }});
   }

@@ -1,12 +1,17 @@
 #include "apps/vorn-client/GuildPresses.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
 #include "framework/UIButton.h"
+#include "framework/UIToggle.h"
 #include "state/DataManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/guild/GuildMemberPage.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
+#include "ui/screens/guild/UIPopup_GuildReward.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 
 namespace vorn::client {
@@ -67,6 +72,53 @@ bool GuildJoinPresses::Step(double now) {
       matchingGone = VORN::UIManager::GetWindow<VORN::UIPanel_GuildMatching>() == nullptr;
       shownPage = lobby->ShownPage() ? lobby->ShownPage()->GetType().name : "";
       joinTime = dm ? dm->GuildData().JoinTime() : 0;
+      Next(now);
+      return true;
+    }
+    default: return true;
+  }
+}
+
+bool GuildLobbyPresses::Step(double now) {
+  auto* lobby = OpenGuildWindow<VORN::UIPanel_GuildLobby>();
+  auto* reward = OpenGuildWindow<VORN::UIPopup_GuildReward>();
+  switch (phase) {
+    case 0:  // the information page's normal donation
+      waited = "the lobby's donation button";
+      if (!lobby || !lobby->_guildInfo || !lobby->_guildInfo->HasData()) return false;
+      if (Tapped(lobby->_guildInfo->_btnDonations[0].Get(), now)) Next(now);
+      return false;
+    case 1:  // the reward popup, closed by its own button
+      waited = "the donation's reward popup";
+      if (!reward) {
+        if (rewardSeen) Next(now);
+        return false;
+      }
+      if (!reward->IsShow()) return false;
+      rewardSeen = true;
+      rewardTitle = LabelText(reward->_txtTitle.Get());
+      if (lobby && lobby->_guildInfo) donationCount = LabelText(lobby->_guildInfo->_txtDonationCnt.Get());
+      Tapped(reward->_btnClose.Get(), now);
+      return false;
+    case 2:  // the members tab
+      waited = "the members tab (on tab " + std::to_string(lobby ? lobby->PrevTapIdx() : -1) + ")";
+      if (!lobby) return false;
+      if (lobby->PrevTapIdx() == VORN::UIPanel_GuildLobby::MEMBER) {
+        Next(now);
+        return false;
+      }
+      Tapped(lobby->_tglTaps[VORN::UIPanel_GuildLobby::MEMBER].Get(), now);
+      return false;
+    case 3: {  // the members page with its rows
+      waited = "the members page's rows";
+      VORN::UIEntry_GuildMember* page = lobby ? lobby->_guildMemberInfo.Get() : nullptr;
+      if (!page || !Live(page) || !page->_scrollRect) return false;
+      members.clear();
+      for (const auto& slot : page->_scrollRect->ViewItemList())
+        if (auto* row = dynamic_cast<VORN::UISlot_GuildMemberScrollItem*>(slot.Get());
+            row && Live(row) && row->FamilyData())
+          members.push_back(LabelText(row->_txtMemberName.Get()));
+      if (members.empty()) return false;
       Next(now);
       return true;
     }

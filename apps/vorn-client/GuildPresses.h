@@ -5,6 +5,7 @@
 // its information page with the guild's view. What showed is kept.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "apps/vorn-client/PressPhases.h"
 
@@ -38,6 +39,22 @@ struct GuildJoinPresses : PressPhases {
   Options options_;
   int taps_ = 0;
   double firstTapAt_ = 0;
+};
+
+// A member of a guild in its lobby: the information page's normal donation,
+// its reward popup closed by its own button, then the members tab until the
+// list shows its rows. What showed is kept.
+struct GuildLobbyPresses : PressPhases {
+  GuildLobbyPresses() { waited = "the guild lobby"; }
+  // One look at the screens; true once the members page lists its rows.
+  bool Step(double now);
+  static constexpr int kDone = 4;
+
+  // What the player saw.
+  std::string donationCount;  // "done/limit" after the donation
+  std::string rewardTitle;
+  bool rewardSeen = false;
+  std::vector<std::string> members;
 };
 
 }  // namespace vorn::client

@@ -8,8 +8,10 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISkillSlots.h"
 #include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/screens/character/growth/UIEntry_CharacterLevelUpReward.h"
 #include "ui/screens/character/growth/UIEntry_CharacterPower.h"
 #include "ui/screens/character/growth/UIEntry_CharacterStatus.h"
@@ -250,6 +252,39 @@ bool HeroGrowthPresses::Step(double now) {
       Tapped(popup->_info ? popup->_info->BtnClose() : nullptr, now);
       return false;
     }
+    default: return true;
+  }
+}
+
+namespace {
+
+VORN::UIEntry_ControlSkill* LeaderSkillBar() {
+  auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  if (!hud || !dm || !hud->_controlGroupUI) return nullptr;
+  for (const auto& bar : hud->_controlGroupUI->Skills())
+    if (bar && Live(bar.Get()) && bar->Slot() == dm->LeaderSlotIndex()) return bar.Get();
+  return nullptr;
+}
+
+}  // namespace
+
+bool StanceChangePresses::Step(double now) {
+  VORN::UIEntry_ControlSkill* bar = LeaderSkillBar();
+  switch (phase) {
+    case 0:  // the field standing: a short press on the other stance's icon
+      waited = "the leader's skill bar with its other stance";
+      if (!FieldSettled() || !bar || bar->IsStanceChangeCoolTime()) return false;
+      before = bar->CurStanceIndex();
+      if (Tapped(bar->_stanceIcons[1].Get(), now)) Next(now);
+      return false;
+    case 1:  // the bar on the new stance
+      waited = "the skill bar on stance " + std::to_string(stance_) + " (on " +
+               std::to_string(bar ? bar->CurStanceIndex() : 0) + ")";
+      if (!bar || bar->CurStanceIndex() != stance_) return false;
+      after = bar->CurStanceIndex();
+      Next(now);
+      return true;
     default: return true;
   }
 }

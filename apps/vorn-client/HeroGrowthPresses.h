@@ -45,4 +45,20 @@ class HeroGrowthPresses : public PressPhases {
   size_t levelAt_ = 0;  // the skill level chosen now
 };
 
+// The leader's stance changed on the field: a short press on the skill
+// bar's other stance icon, until the bar shows that stance (the game server
+// answers and tells the field).
+struct StanceChangePresses : PressPhases {
+  explicit StanceChangePresses(int64_t stance = 40) : stance_(stance) { waited = "the field"; }
+  // One look at the screens; true once the bar shows the stance.
+  bool Step(double now);
+  static constexpr int kDone = 2;
+
+  // What the bar showed before and after.
+  int64_t before = 0, after = 0;
+
+ private:
+  int64_t stance_;
+};
+
 }  // namespace vorn::client

@@ -1,6 +1,7 @@
 #include "apps/vorn-client/MailPresses.h"
 
 #include "engine/GameObject.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -55,6 +56,37 @@ bool MailReadPresses::Step(double now) {
       Next(now);
       return true;
     }
+    default: return true;
+  }
+}
+
+bool MailClaimPresses::Step(double now) {
+  auto* reward = OpenMailWindow<VORN::UIPopup_Mail_Reward>();
+  switch (phase) {
+    case 0: {  // the reading popup's get
+      auto* popup = OpenMailWindow<VORN::UIPopup_Mail_Message>();
+      waited = "the reading popup's get button";
+      if (reward) {
+        Next(now);
+        return false;
+      }
+      if (popup && popup->MailInfo() && Tapped(popup->_btn_Enter.Get(), now)) Next(now);
+      return false;
+    }
+    case 1:  // the reward popup with the letter's items
+      waited = "the mail reward popup";
+      if (!reward || !reward->_scrollRect || reward->_scrollRect->ItemSetupArgList().empty()) return false;
+      rewardRows = reward->_scrollRect->ItemSetupArgList().size();
+      Next(now);
+      return false;
+    case 2:  // a touch on it closes it
+      waited = "the mail reward popup closed";
+      if (!reward) {
+        Next(now);
+        return true;
+      }
+      Tapped(reward->_btnScreenEnter.Get(), now);
+      return false;
     default: return true;
   }
 }

@@ -21,4 +21,16 @@ struct MailReadPresses : PressPhases {
   uint64_t letter_;
 };
 
+// The claim from a letter's reading popup: its get button, the reward popup
+// with the letter's items, closed by a touch on it.
+struct MailClaimPresses : PressPhases {
+  MailClaimPresses() { waited = "the reading popup"; }
+  // One look at the screens; true once the reward popup showed and is closed.
+  bool Step(double now);
+  static constexpr int kDone = 3;
+
+  // What the reward popup showed: its rows.
+  size_t rewardRows = 0;
+};
+
 }  // namespace vorn::client

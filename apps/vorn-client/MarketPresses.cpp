@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
 #include "ui/framework/UIManager.h"
@@ -11,7 +13,12 @@
 #include "ui/screens/auction/AuctionCells.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/screens/auction/UIEntry_AuctionSellList.h"
+#include "ui/screens/auction/UIEntry_AuctionTransactionHistoryList.h"
+#include "ui/screens/auction/UIPopup_AuctionRegistItem.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
+#include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 
 namespace vorn::client {
 
@@ -101,6 +108,87 @@ bool MarketPresses::Step(double now) {
       if (!held) return false;
       boughtStack = held->StackCount();
       fesoAfter = dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE);
+      Next(now);
+      return true;
+    }
+    default: return true;
+  }
+}
+
+bool MarketSellPresses::Step(double now) {
+  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+  auto* panel = ShownMarketWindow<UIPanel_AuctionMain>();
+  UIEntry_AuctionSellList* sell = panel ? panel->_sellList.Get() : nullptr;
+  DataManager* dm = DataManager::inst();
+  switch (phase) {
+    case 0: {  // the field menu's market button
+      waited = "the market";
+      if (panel) {
+        Next(now);
+        return false;
+      }
+      if (!FieldSettled() || !hud || !hud->IsShow() || !dm) {
+        standingSince = -1;
+        return false;
+      }
+      if (standingSince < 0) standingSince = now;
+      if (now < standingSince + 2) return false;
+      Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::AuctionMain : Menu::DropMenuOpen), now);
+      return false;
+    }
+    case 1:
+      waited = "the sell tab";
+      if (panel && Tapped(panel->_tglSell.Get(), now)) Next(now);
+      return false;
+    case 2: {  // the bag's stack of the material: its registration
+      waited = "the material in the sell tab's bag";
+      UISlot_ItemIcon* cell =
+          sell && sell->_invenGroupList ? sell->_invenGroupList->GetViewItem(options_.material, false) : nullptr;
+      if (cell && Live(cell) && Tapped(cell->BtnSelect(), now)) Next(now);
+      return false;
+    }
+    case 3: {  // the popup at the day's lowest price, for the whole stack
+      waited = "the registration popup with its prices";
+      auto* popup = ShownMarketWindow<UIPopup_AuctionRegistItem>();
+      if (!popup || LabelText(popup->_txtCurLowestPrice.Get()).empty()) return false;
+      startCount = LabelText(popup->_txtSaleCnt.Get());
+      startTotal = LabelText(popup->_txtSaleTotalPrice.Get());
+      if (dm) visBefore = dm->GetCurrencyCount(eNetCurrencyType::VIS);
+      if (Tapped(popup->_btnRegist.Get(), now)) Next(now);
+      return false;
+    }
+    case 4: {
+      waited = "the registration's confirmation";
+      auto* confirm = ShownMarketWindow<UIPopup_AuctionTransactionItemInfo>();
+      if (confirm && Tapped(confirm->_btnConfirm.Get(), now)) Next(now);
+      return false;
+    }
+    case 5: {  // the listing on the sell tab, the stack out of the bag
+      waited = "the listing on the sell tab";
+      auto* cell = sell ? LiveCell<UISlot_AuctionSellItem>(sell->_sellItems.Get(), [&](UISlot_AuctionSellItem& c) {
+        return c.Data().slotUid == options_.listing;
+      })
+                        : nullptr;
+      if (!cell || !dm || dm->inventoryData().GetInvenItem(options_.stack)) return false;
+      bagEmptied = true;
+      listedPrice = cell->Data().price;
+      listedCount = cell->Data().count;
+      listedName = LabelText(cell->_txtItemName.Get());
+      visAfter = dm->GetCurrencyCount(eNetCurrencyType::VIS);
+      if (Tapped(panel->_tglSellHistory.Get(), now)) Next(now);
+      return false;
+    }
+    case 6: {  // the history's rows, as the auction server keeps them
+      waited = "the trade history's rows";
+      UIEntry_AuctionTransactionHistoryList* list = panel ? panel->_transactionHistoryList.Get() : nullptr;
+      if (!list || !list->_transactionItems) return false;
+      history.clear();
+      for (const auto& c : list->_transactionItems->ViewItemList())
+        if (auto* row = dynamic_cast<UISlot_AuctionTransactionHistoryItem*>(c.Get()); row && Live(row))
+          history.push_back(LabelText(row->_txtTransactionType.Get()) + " " +
+                            LabelText(row->_txtTransactionPrice.Get()) +
+                            (Live(row->_txtProceedsPrice.Get()) ? " " + LabelText(row->_txtProceedsPrice.Get()) : ""));
+      if (history.size() < options_.historyRows) return false;
       Next(now);
       return true;
     }

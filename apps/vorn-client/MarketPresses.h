@@ -5,6 +5,8 @@
 // once the bought stack is in the bag. The lists come from the auction
 // server, the purchase goes to the game server.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "apps/vorn-client/PressPhases.h"
 
@@ -26,6 +28,37 @@ struct MarketPresses : PressPhases {
   // What the player saw.
   double standingSince = -1;
   int64_t fesoBefore = -1, fesoAfter = -1, boughtStack = -1;
+
+ private:
+  Options options_;
+};
+
+// A player's listing from the field: the field menu's market button once the
+// field has stood a moment, the sell tab, the bag's stack of the material,
+// the registration popup at the day's lowest price for the whole stack, its
+// confirmation; the listing on the sell tab with the stack out of the bag,
+// then the trade history's rows from the auction server.
+struct MarketSellPresses : PressPhases {
+  struct Options {
+    int64_t material = 2201;   // the material listed
+    uint64_t stack = 8002201;  // its stack in the bag
+    uint64_t listing = 9201;   // the listing the game server makes of it
+    size_t historyRows = 2;    // the rows the history shows
+  };
+  explicit MarketSellPresses(Options options) : options_(options) { waited = "the field"; }
+  MarketSellPresses() : MarketSellPresses(Options{}) {}
+  // One look at the screens; true once the history shows its rows (the market stays open).
+  bool Step(double now);
+  static constexpr int kDone = 6;
+
+  // What the player saw.
+  double standingSince = -1;
+  std::string startCount, startTotal;
+  int64_t listedPrice = -1, listedCount = -1;
+  std::string listedName;
+  bool bagEmptied = false;
+  int64_t visBefore = -1, visAfter = -1;  // the listing's fee is paid in VIS
+  std::vector<std::string> history;  // the kind, price and proceeds of each row shown
 
  private:
   Options options_;

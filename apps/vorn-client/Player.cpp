@@ -100,10 +100,10 @@ void Player::Reach(const std::string& stage, double now, const std::string& deta
   if (Reached(stage)) return;
   reached_.push_back(stage);
   stage_ = stage;
-  char line[160];
-  std::snprintf(line, sizeof line, "vorn: stage %2d  %-16s %7.2f s%s%s", stages(), stage.c_str(), now,
-                detail.empty() ? "" : "  ", detail.c_str());
-  Print(line);
+  char line[96];
+  std::snprintf(line, sizeof line, "vorn: stage %2d  %-16s %7.2f s", stages(), stage.c_str(), now);
+  // The detail is not cut: a stage's long account must still be read whole.
+  Print(detail.empty() ? std::string(line) : std::string(line) + "  " + detail);
 }
 
 void Player::Print(const std::string& line) const {

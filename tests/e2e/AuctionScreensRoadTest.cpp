@@ -26,11 +26,6 @@
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "world/manager/WorldManager.h"
-#include "ui/framework/UISlot_ItemIcon.h"
-#include "ui/screens/auction/UIEntry_AuctionSellList.h"
-#include "ui/screens/auction/UIEntry_AuctionTransactionHistoryList.h"
-#include "ui/screens/auction/UIPopup_AuctionRegistItem.h"
-#include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace {
@@ -85,107 +80,10 @@ TEST(e2e_auction, TheMarketFindsAListingOverHttpsAndBuysItFromTheGameServer) {
 // the day from the auction server), confirms, sees the listing on the sell
 // tab and the stack gone from the bag, then reads the trade history the
 // auction server keeps.
-struct MarketSellRoad : vorn::e2e::RoadPhases {
-  static constexpr int64_t kMaterial = 2201;
-  static constexpr uint64_t kStack = 8002201, kListing = 9201;
-  double standingSince = -1;
-  std::string startCount, startTotal;
-  int64_t listedPrice = -1, listedCount = -1;
-  std::string listedName;
-  bool bagEmptied = false;
-  std::vector<std::string> history;  // price, proceeds and the kind of each row shown
-
-  template <class W>
-  static W* Shown() {
-    auto* w = UIManager::GetWindow<W>();
-    return w && UIManager::HasOpenWindow<W>() && w->IsShow() && w->gameObject()->activeInHierarchy() ? w : nullptr;
-  }
-  static std::string TextOf(const engine::Component* label) { return vorn::client::LabelText(label); }
-
-  bool Step(double now) {
-    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-    auto* panel = Shown<UIPanel_AuctionMain>();
-    UIEntry_AuctionSellList* sell = panel ? panel->_sellList.Get() : nullptr;
-    DataManager* dm = DataManager::inst();
-    switch (phase) {
-      case 0: {  // the field menu's market button
-        waited = "the market";
-        if (panel) {
-          Next(now);
-          return false;
-        }
-        if (!vorn::client::FieldSettled() || !hud || !hud->IsShow() || !dm) {
-          standingSince = -1;
-          return false;
-        }
-        if (standingSince < 0) standingSince = now;
-        if (now < standingSince + 2) return false;
-        Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::AuctionMain : Menu::DropMenuOpen), now);
-        return false;
-      }
-      case 1:
-        waited = "the sell tab";
-        if (panel && Tapped(panel->_tglSell.Get(), now)) Next(now);
-        return false;
-      case 2: {  // the bag's stack of the material: its registration
-        waited = "the material in the sell tab's bag";
-        UISlot_ItemIcon* cell = sell && sell->_invenGroupList ? sell->_invenGroupList->GetViewItem(kMaterial, false) : nullptr;
-        if (cell && vorn::client::Live(cell) && Tapped(cell->BtnSelect(), now)) Next(now);
-        return false;
-      }
-      case 3: {  // the popup at the day's lowest price, for the whole stack
-        waited = "the registration popup with its prices";
-        auto* popup = Shown<UIPopup_AuctionRegistItem>();
-        if (!popup || TextOf(popup->_txtCurLowestPrice.Get()).empty()) return false;
-        startCount = TextOf(popup->_txtSaleCnt.Get());
-        startTotal = TextOf(popup->_txtSaleTotalPrice.Get());
-        if (Tapped(popup->_btnRegist.Get(), now)) Next(now);
-        return false;
-      }
-      case 4: {
-        waited = "the registration's confirmation";
-        auto* confirm = Shown<UIPopup_AuctionTransactionItemInfo>();
-        if (confirm && Tapped(confirm->_btnConfirm.Get(), now)) Next(now);
-        return false;
-      }
-      case 5: {  // the listing on the sell tab, the stack out of the bag
-        waited = "the listing on the sell tab";
-        auto* cell = sell ? LiveListing(sell) : nullptr;
-        if (!cell || !dm || dm->inventoryData().GetInvenItem(kStack)) return false;
-        bagEmptied = true;
-        listedPrice = cell->Data().price;
-        listedCount = cell->Data().count;
-        listedName = TextOf(cell->_txtItemName.Get());
-        if (Tapped(panel->_tglSellHistory.Get(), now)) Next(now);
-        return false;
-      }
-      default: {  // the history's rows, as the auction server keeps them
-        waited = "the trade history's rows";
-        UIEntry_AuctionTransactionHistoryList* list = panel ? panel->_transactionHistoryList.Get() : nullptr;
-        if (!list || !list->_transactionItems) return false;
-        history.clear();
-        for (const auto& c : list->_transactionItems->ViewItemList())
-          if (auto* row = dynamic_cast<UISlot_AuctionTransactionHistoryItem*>(c.Get()); row && vorn::client::Live(row))
-            history.push_back(TextOf(row->_txtTransactionType.Get()) + " " + TextOf(row->_txtTransactionPrice.Get()) +
-                              (vorn::client::Live(row->_txtProceedsPrice.Get()) ? " " + TextOf(row->_txtProceedsPrice.Get()) : ""));
-        return history.size() >= 2;
-      }
-    }
-  }
-
-  static UISlot_AuctionSellItem* LiveListing(UIEntry_AuctionSellList* sell) {
-    if (!sell->_sellItems) return nullptr;
-    for (const auto& c : sell->_sellItems->ViewItemList())
-      if (auto* cell = dynamic_cast<UISlot_AuctionSellItem*>(c.Get());
-          cell && vorn::client::Live(cell) && cell->Data().slotUid == kListing)
-        return cell;
-    return nullptr;
-  }
-};
+using MarketSellRoad = vorn::client::MarketSellPresses;
 
 TEST(e2e_auction, TheMarketListsABagStackThroughTheGameServerAndShowsTheTradeHistory) {
   MarketSellRoad road;
-  road.waited = "the field";
   std::string failure;
   const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
       "auction-sell", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
@@ -219,7 +117,7 @@ TEST(e2e_auction, TheMarketListsABagStackThroughTheGameServerAndShowsTheTradeHis
     if (b.request == "AuctionHistory")
       if (auto r = NetPacket::Decode<NetPacket::C2AU::sNetSend_AuctionHistory>(b.bytes)) historyPage = r->PageNo;
   }
-  EXPECT_EQ(pricedItem, MarketSellRoad::kMaterial);
+  EXPECT_EQ(pricedItem, 2201);
   EXPECT_EQ(historyPage, 0);
   for (const auto& e : run.peerEntries)
     if (e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.server << " " << e.request << ": " << e.outcome;

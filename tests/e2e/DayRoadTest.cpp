@@ -81,25 +81,29 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
   ASSERT_NE(hero, run.lines.end()) << printed;
   EXPECT_NE(hero->find("level 10 -> 11"), std::string::npos) << *hero;
   EXPECT_NE(hero->find("skill at 2"), std::string::npos) << *hero;
-  EXPECT_TRUE(std::regex_search(*hero, std::regex("battle power [0-9,]+ -> [0-9,]+$"))) << *hero;
+  EXPECT_TRUE(std::regex_search(*hero, std::regex("battle power [0-9,]+ -> [0-9,]+, stance 10 -> 40$"))) << *hero;
 
-  // The growth requests as a server checks them: the knight's, once each.
+  // The growth requests as a server checks them: the knight's, once each, the stance taken up last.
   std::vector<std::string> growth;
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && (e.request == "ItemUseCharacterExp" || e.request == "CharacterPromotion" ||
-                               e.request == "StanceUnlock" || e.request == "SkillLevelUp")) {
+                               e.request == "StanceUnlock" || e.request == "SkillLevelUp" ||
+                               e.request == "ChangeStance")) {
       growth.push_back(e.request);
-      EXPECT_NE(e.fields.find("7000001"), std::string::npos) << e.request << " " << e.fields;
+      // The field's stance change names the knight by his actor.
+      EXPECT_NE(e.fields.find(e.request == "ChangeStance" ? "ActorId: 1, StanceIdx: 40" : "7000001"), std::string::npos)
+          << e.request << " " << e.fields;
       EXPECT_EQ(e.outcome.rfind("growth;", 0), 0u) << e.request << " " << e.outcome;
     }
   EXPECT_EQ(growth, (std::vector<std::string>{"ItemUseCharacterExp", "CharacterPromotion", "StanceUnlock",
-                                              "SkillLevelUp"}))
+                                              "SkillLevelUp", "ChangeStance"}))
       << run.peers;
 
   // Each press sent its request once, and the game server took it.
   const std::pair<const char*, int> once[] = {{"ItemRefine", 1}, {"ItemEquip", 1},   {"ItemExtract", 1},
                                               {"QuestReward", 1}, {"ShopBuy", 1},    {"CashLockerRecv", 1},
-                                              {"AuctionPurchase", 1}, {"GuildJoin", 1}};
+                                              {"AuctionPurchase", 1}, {"AuctionRegist", 1}, {"MailAttach", 1},
+                                              {"GuildJoin", 1}, {"GuildDonation", 1}};
   for (const auto& [request, times] : once) {
     int heard = 0;
     for (const auto& e : run.peerEntries)
@@ -109,6 +113,46 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
       }
     EXPECT_EQ(heard, times) << request << "\n" << run.peers;
   }
+
+  // The dungeon: entered from the field's server, one pick and one leave on the dungeon's, and the
+  // leader's team standing on the field again.
+  int enters = 0, picks = 0, leaves = 0;
+  for (const auto& e : run.peerEntries) {
+    enters += e.server == "game" && e.request == "InstanceEnter";
+    picks += e.server == "game2" && e.request == "RewardChoiceSelect";
+    leaves += e.server == "game2" && e.request == "InstanceLeave";
+  }
+  EXPECT_EQ(enters, 1) << run.peers;
+  EXPECT_EQ(picks, 1) << run.peers;
+  EXPECT_EQ(leaves, 1) << run.peers;
+
+  // The stages name what their screens showed.
+  auto lineOf = [&](const char* stage) {
+    const std::string name = std::string(" ") + stage + " ";
+    const auto at = std::find_if(run.lines.begin(), run.lines.end(),
+                                 [&](const std::string& l) { return l.rfind("vorn: stage", 0) == 0 && l.find(name) != std::string::npos; });
+    return at == run.lines.end() ? std::string() : *at;
+  };
+  // The listing's fee, then the history with the purchase and the listing sold (the tables name the
+  // kinds the other way round).
+  EXPECT_NE(lineOf("dungeon").find("box taken by Harrow, 2 rewards, back on map 300"), std::string::npos)
+      << lineOf("dungeon");
+  const std::string auctionLine = lineOf("auction");
+  EXPECT_NE(auctionLine.find("listed 5 at 250 (VIS 99500 -> 99495)"), std::string::npos) << auctionLine;
+  EXPECT_NE(auctionLine.find("UI_AUCTION_TRANS_HISTORY_BUY 250 245"), std::string::npos) << auctionLine;
+  EXPECT_NE(auctionLine.find("UI_AUCTION_TRANS_HISTORY_SALE 1,500"), std::string::npos) << auctionLine;
+  EXPECT_NE(lineOf("mail").find("its 1 item claimed"), std::string::npos) << lineOf("mail");
+  const std::string guildLine = lineOf("guild");
+  EXPECT_NE(guildLine.find("donated (1/"), std::string::npos) << guildLine;
+  EXPECT_NE(guildLine.find("2 members shown"), std::string::npos) << guildLine;
+  EXPECT_NE(guildLine.find("echoed from Harrow"), std::string::npos) << guildLine;
+  // The volume is heard during the drag and stored only once the touch ends.
+  EXPECT_TRUE(std::regex_search(lineOf("options"), std::regex(R"(master volume ([0-9]+) -> ([0-9]+) \(stored \2 at the touch's end, \1 during)")))
+      << lineOf("options");
+  // The guild line went through the hub once, on the guild's channel.
+  int guildLines = 0;
+  for (const auto& e : run.peerEntries) guildLines += e.server == "chat" && e.request == "ChatGuild";
+  EXPECT_EQ(guildLines, 1) << run.peers;
 
   // One summary line: stages, seconds, frames, engine time, each server once.
   const double ms = frames ? busy * 1000.0 / static_cast<double>(frames) : 0.0;

@@ -185,6 +185,28 @@ TEST(GrowthModel, WhatAServerRefusesIsRefusedAndChangesNothing) {
   }
 }
 
+// The field's stance change: the actor the character initialisation placed
+// takes up an unlocked stance of his, told to the field; a locked stance or
+// an actor of no hero of the team is refused.
+TEST(GrowthModel, AStanceIsTakenUpOnTheFieldOnlyOnceUnlockedAndByTheTeamsActor) {
+  GrowthModel m = GrowthKnight();
+  m.Learn("CharacterInit", {{"Char", {{{"CharUid", kGrowthKnight}, {"ActorId", 1}}}}});
+  FieldAnswer a = m.ChangeStance({{"ActorId", 1}, {"StanceIdx", 40}});
+  EXPECT_EQ(a.reply.value("Result", ""), "INVALID_STANCE_IDX") << "stance 40 is still locked";
+  EXPECT_TRUE(a.pushes.empty());
+  a = m.ChangeStance({{"ActorId", 2}, {"StanceIdx", 10}});
+  EXPECT_EQ(a.reply.value("Result", ""), "NOT_FOUND_CHARACTER");
+
+  ASSERT_TRUE(m.StanceUnlock({{"CharUid", kGrowthKnight}, {"StanceIdx", 40}}).refusal.empty());
+  a = m.ChangeStance({{"ActorId", 1}, {"StanceIdx", 40}});
+  EXPECT_TRUE(a.refusal.empty()) << a.refusal;
+  EXPECT_EQ(a.reply.value("StanceIdx", 0), 40);
+  ASSERT_EQ(a.pushes.size(), 1u);
+  EXPECT_EQ(a.pushes[0].name, "NtfyChangeStance");
+  EXPECT_EQ(a.pushes[0].message.value("ActorId", 0), 1);
+  EXPECT_TRUE(GrowthPacks("ChangeStance", a));
+}
+
 // A costume goes on only once the family owns it, on a hero of its kind and
 // in its slot; what is refused leaves the hero dressed as it was.
 TEST(GrowthModel, ACostumeIsPutOnOnlyWhenOwnedAndOfTheHerosKindAndSlot) {

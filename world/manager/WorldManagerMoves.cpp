@@ -501,6 +501,9 @@ void WorldManager::FailReconnect(const std::string& why) {
 engine::Routine WorldManager::ReconnectAsync(int64_t destMapIndex, engine::Vector3 position, float direction) {
   engine::Ref<WorldManager> self(this);
   DataManager* dm = DataManager::inst();
+  // The character initialisation below already names the destination's map:
+  // whether the move stays on its map is judged by the map it left.
+  const int64_t leftMap = dm->curMapIndex();
   _isCompleteConnect = false;
   std::optional<std::string> deviceId;
   if (SystemSettingDocument::ALLOW_COLLECT_DEVCIE_ID()) deviceId = engine::SystemInfo::deviceUniqueIdentifier();
@@ -566,7 +569,7 @@ engine::Routine WorldManager::ReconnectAsync(int64_t destMapIndex, engine::Vecto
     FailReconnect("the character initialisation did not come");
     co_return;
   }
-  if (destMapIndex == dm->curMapIndex()) {
+  if (destMapIndex == leftMap) {
     if (ZoneWorld* zone = curZoneWorld()) zone->RefreshPawnData();
     SameMapArrival(position, direction, true);
     co_return;
