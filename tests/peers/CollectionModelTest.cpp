@@ -184,6 +184,13 @@ TEST(collection_model, MonsterLevelsRiseOneAtATimeAndAreToldBeforeTheAnswer) {
   EXPECT_EQ(told.pushes[1].name, "NtfyNonInventoryList");
   EXPECT_EQ(told.pushes[1].message["List"], Json::parse(R"([{"ItemIdx": 2101, "ItemCnt": 5}])"));
   EXPECT_TRUE(BookPacks("", told));
+  // Paying in goods tells the count left.
+  FieldAnswer paid;
+  bag.Take(2101, 2, paid);
+  EXPECT_EQ(bag.Held(2101), 3);
+  ASSERT_EQ(paid.pushes.size(), 1u);
+  EXPECT_EQ(paid.pushes[0].message["List"], Json::parse(R"([{"ItemIdx": 2101, "ItemCnt": 3}])"));
+  EXPECT_TRUE(BookPacks("", paid));
 
   struct Case {
     const char* what;
