@@ -11,6 +11,7 @@
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "state/cCollectionData.h"
+#include "state/cItemData.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cUserPawnData.h"
@@ -65,6 +66,11 @@ class StateEventServices final : public EventServices {
       if (dm->CollectionData().IsHaveRegistMonsterItem(*row)) return true;
     }
     return false;
+  }
+  // A refined item may now fit an item collection's slot, or fit it no more.
+  void ModifyRegistItemCollection(const std::shared_ptr<cItemData>& item) override {
+    auto* dm = DataManager::inst();
+    if (dm && item) dm->CollectionData().ModifyRegistItemCollection(true, *item, nullptr);
   }
   std::pair<int64_t, int32_t> ItemCollectionKeys(const std::shared_ptr<tbl::cItemCollectionTable_Record>& r) override {
     return r ? std::pair<int64_t, int32_t>(r->ITEM_COLLECTION_INDEX, static_cast<int32_t>(r->ITEM_COLLECTION_KEY))

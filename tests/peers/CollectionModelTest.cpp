@@ -1,5 +1,5 @@
 // The game peers' collection book: item slots filled from the bag, monster
-// levels raised by giving up items, ended collections deleted, each as a
+// levels raised while the trophies held cover them, ended collections deleted, each as a
 // server does; what a server refuses is refused with its code and changes
 // neither the book nor the bag, and every reply and push packs as the
 // schema's table.
@@ -24,7 +24,7 @@ using R = VORN::eNetResultType;
 
 // 601: a ring at step 0, a sword at step 3, and a second sword or four
 // of magic dust (2301) and charm dust (2202) instead; 602 ended in June; 701 raises charms (2201)
-// to 1 for two and to 2 for three more, potions (2101) to 1 for one.
+// to 1 for two and to 2 for three more, potions (2101, held as goods) to 1 for one.
 const Json& BookTables() {
   static const Json tables = Json::parse(R"({
     "cCollectionBasicTable": [
@@ -50,8 +50,9 @@ constexpr int64_t kDecember = 1796126400;  // 2026-12-01 12:00:00 UTC
 
 ItemModel BookBag() {
   const Json section = Json::parse(R"({"bag": [{"uid": 1, "item": 1101}, {"uid": 3, "item": 1103},
-    {"uid": 5, "item": 2101, "stack": 5}, {"uid": 6, "item": 2201, "stack": 5},
-    {"uid": 7, "item": 2301, "stack": 3}, {"uid": 8, "item": 2202, "stack": 2}]})");
+    {"uid": 6, "item": 2201, "stack": 5},
+    {"uid": 7, "item": 2301, "stack": 3}, {"uid": 8, "item": 2202, "stack": 2}],
+    "goods": [{"item": 2101, "count": 5}]})");
   return ItemModel(ItemModel::Parse(section, vorn::test::FieldModel::RoadTables()));
 }
 
@@ -169,13 +170,27 @@ TEST(collection_model, MonsterLevelsRiseOneAtATimeAndAreToldBeforeTheAnswer) {
   EXPECT_EQ(one.pushes[0].name, "NtfyCollectionList");
   EXPECT_EQ(one.pushes[0].message["Data"], Json::parse(R"([{"CollectionIdx": 701, "Data": [1, 0]}])"))
       << "a level per item, in the order of their rows";
-  EXPECT_EQ(bag.Held(2201), 3);
+  EXPECT_EQ(bag.Held(2201), 5) << "a registration counts the trophies, never takes them";
   FieldAnswer all = book.MonsterRegistAll({{"IdxList", {2201, 2101}}}, bag);
   EXPECT_EQ(BookResult(all), int(R::SUCCESS)) << all.refusal;
   EXPECT_TRUE(BookPacks("CollectionMonsterRegistAll", all));
-  EXPECT_EQ(all.pushes[0].message["Data"], Json::parse(R"([{"CollectionIdx": 701, "Data": [2, 1]}])"));
-  EXPECT_EQ(bag.Held(2201), 0);
-  EXPECT_EQ(bag.Held(2101), 4);
+  EXPECT_EQ(all.pushes[0].message["Data"], Json::parse(R"([{"CollectionIdx": 701, "Data": [2, 1]}])"))
+      << "five charms cover the second level's three and the first's two";
+  EXPECT_EQ(bag.Held(2201), 5);
+  EXPECT_EQ(bag.Held(2101), 5);
+  // Goods go to the client in their own list after the bag, as the server sends them.
+  const FieldAnswer told = bag.Bag();
+  ASSERT_EQ(told.pushes.size(), 2u);
+  EXPECT_EQ(told.pushes[1].name, "NtfyNonInventoryList");
+  EXPECT_EQ(told.pushes[1].message["List"], Json::parse(R"([{"ItemIdx": 2101, "ItemCnt": 5}])"));
+  EXPECT_TRUE(BookPacks("", told));
+  // Paying in goods tells the count left.
+  FieldAnswer paid;
+  bag.Take(2101, 2, paid);
+  EXPECT_EQ(bag.Held(2101), 3);
+  ASSERT_EQ(paid.pushes.size(), 1u);
+  EXPECT_EQ(paid.pushes[0].message["List"], Json::parse(R"([{"ItemIdx": 2101, "ItemCnt": 3}])"));
+  EXPECT_TRUE(BookPacks("", paid));
 
   struct Case {
     const char* what;

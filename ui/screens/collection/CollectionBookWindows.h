@@ -252,6 +252,7 @@ class UISlot_CollectionMonsterItem : public Arvelin::UISlot {
   void UpdateInfo();
   void OnClickRegist();
   void OnClickGotoZone();
+  const collection::MonsterRow& LevelOneRecord() const { return _defaultCollectionRecord; }
 
   engine::Ref<engine::Image> _imgIcon;
   engine::Ref<engine::Text> _txtName;

@@ -16,6 +16,7 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCollectionBasicTable.h"
+#include "tables/gen/cCostumeBasicTable.h"
 #include "tables/gen/cHeroCollectionTable.h"
 #include "tables/gen/cHeroGrowTable.h"
 #include "tables/gen/cMonsterCollectionTable.h"
@@ -501,6 +502,25 @@ std::vector<HeroGrowRow> GetHeroGrowRecords(int64_t growIndex, eHeroGrowType typ
     }
   });
   return out;
+}
+
+CardCostumes CardCostumeCount(int64_t characterIndex, const std::function<bool(int64_t)>& owns) {
+  CardCostumes c;
+  bool clothes = false, weapon = false, done = false;
+  detail::ForEachRow(TM::costumeBasicTable(), [&](const std::shared_ptr<tbl::cCostumeBasicTable_Record>& r) {
+    if (done || !r) return;
+    if (r->CHARACTER_INDEX != characterIndex) {
+      done = clothes && weapon;
+      return;
+    }
+    if (r->COSTUME_TYPE != eNetCostumeType::CLOTHES && r->COSTUME_TYPE != eNetCostumeType::WEAPON) return;
+    (r->COSTUME_TYPE == eNetCostumeType::CLOTHES ? clothes : weapon) = true;
+    ++c.total;
+    if (owns && owns(r->COSTUME_INDEX)) ++c.owned;
+  });
+  c.total -= 2;
+  c.owned -= 2;
+  return c;
 }
 
 // --- Pets --------------------------------------------------------------------------

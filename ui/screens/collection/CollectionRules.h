@@ -149,6 +149,13 @@ std::array<int32_t, 4> HeroTotals(cCollectionData& data, int64_t growIndex);
 int32_t StanceSkillLevelSum(const cCharacterData& hero);
 // The growth rows of an index and type: the first run in table order.
 std::vector<HeroGrowRow> GetHeroGrowRecords(int64_t growIndex, eHeroGrowType type);
+// A hero card's costume count on the costume tab: its clothes and weapon
+// costumes in the first run of the table, less the two defaults every hero has.
+struct CardCostumes {
+  int32_t owned = 0;
+  int32_t total = 0;
+};
+CardCostumes CardCostumeCount(int64_t characterIndex, const std::function<bool(int64_t)>& owns);
 
 // --- Pets --------------------------------------------------------------------------
 

@@ -519,7 +519,11 @@ void UISlot_CollectionCharCardInfo::Setup(const engine::AnyArgs& args_) {
   ck::SetShown(_textLv, true);
   auto* book = HeroBook();
   const int32_t tab = book ? book->IsOnTglIndex() : 0;
-  if (tab == 2) {
+  if (tab == 3) {
+    const auto& costumes = DataManager::inst()->CostumeData();
+    const auto count = collection::CardCostumeCount(_charIdx, [&costumes](int64_t c) { return costumes.CheckHaveCostume(c); });
+    ck::Label(_textLv, runtime::Format("{0}/{1}", {count.owned, count.total}));
+  } else if (tab == 2) {
     const auto sum = static_cast<int16_t>(collection::StanceSkillLevelSum(*hero));
     ck::Label(_textLv, TableManager::GetLocalizeString("UI_COLLECTION_SKILL_LEVEL", {sum}));
   } else {

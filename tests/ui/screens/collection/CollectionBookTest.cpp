@@ -6,6 +6,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "messages/c2s/Collection_records.h"
+#include "messages/c2s/Costume_records.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/common/ItemRecords_records.h"
@@ -483,6 +484,38 @@ TEST_F(ui_screens_collection, TheDetailPageCountsASkillOncePerStanceSlotThatName
   EXPECT_FALSE(Shown(cards[1]->_artifactItemIcon.Get()));
   PressOn(detail->_tglTaps[1].Get());
   EXPECT_FALSE(Shown(Cells<UISlot_CollectionCharCardInfo>(detail->_heros.Get()).at(0)->_artifactItemIcon.Get()));
+}
+
+TEST_F(ui_screens_collection, TheCostumeTabsCardsCountEachHerosClothesAndWeaponsLessItsTwoDefaults) {
+  state.Hero(1, 1001, 5).Hero(2, 1002, 7).Apply();
+  // 1001 owns two clothes and a weapon of its first run, a back piece, and
+  // clothes listed after another hero's rows; 1002 only its two defaults.
+  C2S::sNetRecv_NtfyCostumeListT owned;
+  for (const auto& [hero, costume] :
+       {std::pair<int64_t, int64_t>{1001, 41001}, {1001, 41002}, {1001, 41003}, {1001, 41004}, {1001, 41005},
+        {1002, 42001}, {1002, 42002}}) {
+    auto e = std::make_shared<NetPacket::sNetCostumeInfoT>();
+    e->CharIdx = hero;
+    e->CostumeIdx = costume;
+    owned.CostumeList.push_back(e);
+  }
+  net().Push(uint16_t(Recv::NtfyCostumeList), owned);
+  auto* w = OpenBook();
+  ASSERT_TRUE(Click(Cover(w, eCollectionType::HERO)->_btnCover.Get()));
+  const auto groups = Cells<UISlot_CollectionHeroGroup>(w->_heroCollectionPage->_groupItems.Get());
+  ASSERT_EQ(groups.size(), 3u);
+  ASSERT_EQ(Text(groups[1]->_txtTitle.Get()), "HG_1");
+  ASSERT_TRUE(Click(groups[1]->_btnDetail.Get()));
+  auto* detail = w->_heroGroupDetailPage.Get();
+  const auto cardTexts = [&] {
+    std::vector<std::string> out;
+    for (auto* c : Cells<UISlot_CollectionCharCardInfo>(detail->_heros.Get())) out.push_back(Text(c->_textLv.Get()));
+    return out;
+  };
+  PressOn(detail->_tglTaps[3].Get());
+  EXPECT_EQ(cardTexts(), (std::vector<std::string>{"1/1", "0/0"}));
+  PressOn(detail->_tglTaps[1].Get());
+  EXPECT_NE(cardTexts().at(0), "1/1") << "the level tab shows the level again";
 }
 
 TEST_F(ui_screens_collection, AHeroGroupGrownOnTheFieldQueuesItsCelebration) {

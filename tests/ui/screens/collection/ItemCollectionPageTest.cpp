@@ -11,6 +11,7 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "runtime/IntroSort.h"
+#include "shell/EventManager.h"
 #include "tables/gen/cCollectionBasicTable.h"
 #include "tables/gen/cItemCollectionTable.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
@@ -188,6 +189,30 @@ TEST_F(ui_screens_collection_items, RowsSortByWhatCanBeRegisteredAndPageByTheSys
   EXPECT_TRUE(Shown(page->_txtNotice.Get()));
   EXPECT_TRUE(Rows(page).empty());
   EXPECT_EQ(Text(page->_txtPage.Get()), "1/1");
+}
+
+TEST_F(ui_screens_collection_items, ASwordRefinedToTheAskedStepLightsTheItemBookWhenItOpensAgain) {
+  Bag({{11, 5001, 1, 3}});
+  auto* w = Open<UIPanel_CollectionBookMain>();
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->Books().at(1)->ShowAlarmMark()) << "+3 where +5 is asked";
+  PressBackKey();
+  ASSERT_FALSE(IsOpen<UIPanel_CollectionBookMain>());
+  // A refine reply's item applied to the held sword, then told on the bus
+  // as the refine window tells it.
+  const auto sword = dm->inventoryData().GetInvenItem(11);
+  ASSERT_TRUE(sword);
+  NetPacket::sNetItemDetailInfoT refined;
+  refined.ItemBaseInfo = std::make_shared<NetPacket::sNetItemBaseInfoT>();
+  refined.ItemBaseInfo->Uid = 11;
+  refined.ItemBaseInfo->Idx = 5001;
+  refined.ItemBaseInfo->Stack = 1;
+  refined.Refine = 5;
+  sword->Apply(refined);
+  EventManager::inst()->OnItemRefine(sword, true);
+  w = Open<UIPanel_CollectionBookMain>();
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->Books().at(1)->ShowAlarmMark()) << "the refined sword fits the blades' slot";
 }
 
 TEST_F(ui_screens_collection_items, WithoutStockTheOrderValueDecides) {
