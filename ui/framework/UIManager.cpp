@@ -14,6 +14,7 @@
 #include "framework/internal/ResetHooks.h"
 #include "shell/AssetManager.h"
 #include "shell/CameraManager.h"
+#include "ui/framework/ILoadingSurvivor.h"
 
 namespace VORN {
 
@@ -359,7 +360,12 @@ void UIManager::DestroyWindows(WindowType exceptWindow_) {
     }
     UIWindow* w = GetLoadedWindow(t);
     if (!w) continue;
-    if (IsNamed(t, kStartMain) || IsKind(t, UITutorial::StaticType())) {
+    if (IsKind(t, UITutorial::StaticType())) {
+      // Only the loading's clean-up keeps a window; there a tutorial under
+      // way through the move stays.
+      const auto* survivor = dynamic_cast<const ILoadingSurvivor*>(w);
+      if (!exceptWindow_ || !survivor || !survivor->OutlivesLoading()) victims.push_back(t);
+    } else if (IsNamed(t, kStartMain)) {
       victims.push_back(t);
     } else if (w->OpenWindowCnt() > average) {
       w->SetOpenWindowCnt(1);

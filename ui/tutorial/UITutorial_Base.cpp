@@ -1,6 +1,7 @@
 #include "ui/tutorial/UITutorial_Base.h"
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +11,7 @@
 #include "shell/Consts.h"
 #include "state/DataManager.h"
 #include "tables/TutorialSaveType.h"
+#include "ui/framework/UIPanel_LoadingMain.h"
 #include "ui/tutorial/TutorialRegistry.h"
 #include "world/manager/WorldManager.h"
 
@@ -65,13 +67,25 @@ void UITutorial_BaseItem::Unhook() {
 
 engine::Routine UITutorial_BaseItem::Prepare() {
   co_await SetUI(nullptr);
-  // A step that ended (or threw) without arming would leave the player stuck.
-  if (!_isArmed) GiveUp("ended before it was ready");
+  // A step that ended (or threw) without arming would leave the player stuck;
+  // one that moved its tutorial on is hidden by then and has nothing to hold.
+  if (!_isArmed && gameObject()->activeSelf()) GiveUp("ended before it was ready");
 }
 
 engine::Routine UITutorial_BaseItem::Watchdog() {
-  co_await engine::WaitForSecondsRealtime{PrepareTimeoutSeconds};
-  if (!_isArmed) GiveUp("was not ready in time");
+  // A map's loading is the move's to time, not the step's: the count starts
+  // again once the loading is gone.
+  double from = engine::Time::realtimeSinceStartupAsDouble();
+  while (!_isArmed) {
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    if (UIManager::HasWindow<UIPanel_LoadingMain>()) {
+      from = now;
+    } else if (now - from >= static_cast<double>(PrepareTimeoutSeconds)) {
+      GiveUp("was not ready in time");
+      co_return;
+    }
+    co_await engine::NextFrame{};
+  }
 }
 
 void UITutorial_BaseItem::GiveUp(const char* why) {

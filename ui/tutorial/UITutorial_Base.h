@@ -46,8 +46,8 @@ class UITutorial_BaseItem : public engine::Behaviour {
   VORN_ENGINE_TYPE(UITutorial_BaseItem, engine::Behaviour)
 
  public:
-  // A step that is not armed this long after it showed (real time), or whose
-  // routine ends first, closes its tutorial.
+  // A step that is not armed this long after it showed (real time, a map's
+  // loading not counted), or whose routine ends first, closes its tutorial.
   static inline float PrepareTimeoutSeconds = 15.0f;
 
   virtual engine::Routine SetUI(engine::RectTransform* targetRT_);

@@ -7,16 +7,19 @@
 #include "engine/Ref.h"
 #include "engine/ui/Templates.h"
 #include "framework/UIButton.h"
+#include "ui/framework/ILoadingSurvivor.h"
 #include "ui/tutorial/TutorialScreenSteps.h"
 
 namespace VORN {
 
-class UITutorial_Quest_25_ReturnHome : public UITutorial_Base {
+class UITutorial_Quest_25_ReturnHome : public UITutorial_Base, public ILoadingSurvivor {
   VORN_ENGINE_TYPE(UITutorial_Quest_25_ReturnHome, UITutorial_Base)
 
  public:
   void Open(engine::AnyArgs args_) override;
   void OnClick_Next(int32_t state_) override { AdvanceOrClose(state_); }
+  // From the confirmation on, the move's loading is a step of its own.
+  bool OutlivesLoading() const override { return _state >= 1; }
   static void RegisterTemplate();
 };
 

@@ -25,6 +25,7 @@
 #include "tests/ui/screens/tutorial/TutorialWalkBed.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/framework/UISkillSlots.h"
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/skills/UISlot_ControlSkillSlot.h"
@@ -361,9 +362,32 @@ TEST_F(tutorial_walk_stance, TheControlGroupOpensItForTheSlotWhoseHeroUnlockedIt
   for (int i = 0; i < 30; ++i) driver.Frame();
   ASSERT_TRUE(watchRef && watchRef->gameObject()->activeSelf());
   EXPECT_EQ(driver.Window()->Overlay()->Hole(), engine::RectOf(Bar(1)));
+  // The player taps the other stance's icon on that bar (pressed straight:
+  // the headless HUD stacks its widgets on one spot): the change is reserved
+  // for the hero, and the step still waits for the stance itself.
+  UISlot_NewStanceIcon* other = Bar(1)->_stanceIcons[1].Get();
+  ASSERT_TRUE(other && other->_btnSelect);
+  engine::UITestDriver::Press(other->_btnSelect->gameObject());
+  for (int i = 0; i < 100 && Bar(1)->IsClickSkillSlotMove(); ++i) driver.Frame();
+  const auto pawn = dm->GetUserPawnData(uint64_t{9002});
+  ASSERT_NE(pawn, nullptr);
+  EXPECT_EQ(pawn->GetChangeReservationStanceIndex(), 11);
+  ASSERT_TRUE(watchRef && watchRef->gameObject()->activeSelf());
+  // The server's notice of the hero's new stance moves it on.
+  C2S::sNetRecv_NtfyChangeStanceT changed;
+  changed.ActorId = pawn->PawnId();
+  changed.StanceIdx = 11;
+  net().Push(uint16_t(C2S::eNetRecvPID::NtfyChangeStance), changed);
+  auto* buttons = dynamic_cast<UITutorial_StanceSettingItem03*>(driver.UntilArmed());
+  ASSERT_NE(buttons, nullptr);
+  walked.push_back(tutorialdrive::Line(driver.Read(*buttons)));
+  EXPECT_EQ(buttons->_slotIndex, 1);
+  EXPECT_EQ(driver.Window()->Overlay()->Hole(), Bar(1)->StanceGroupRT()) << "the bar's stance buttons are marked";
+  ASSERT_TRUE(driver.TouchPointer(*buttons)) << driver.LastHit();
   EXPECT_EQ(walked, CommittedTrace("UITutorial_StanceSetting")) << ::testing::PrintToString(walked);
-  stance->CloseSelf();
   ExpectGone(UITutorial_StanceSetting::StaticType());
+  // The last press set the control group up again on the new stance.
+  EXPECT_EQ(Bar(1)->CurStanceIndex(), 11);
   EXPECT_EQ(dm->IsChangeStanceTutorial(), -1) << "not offered again";
 }
 
@@ -385,6 +409,23 @@ TEST_F(tutorial_walk_stance_slotless, WithoutASlotArgumentItLogsAndTakesTheFirst
   ASSERT_NE(driver.UntilArmed(), nullptr);
   stance->CloseSelf();
   ExpectGone(UITutorial_StanceSetting::StaticType());
+}
+
+// A slot the control group has no bar for: the stance watch has nothing to
+// wait on and goes on at once; the stance buttons' step then finds no bar and
+// ends the tutorial.
+TEST_F(tutorial_walk_stance_slotless, ASlotWithoutABarSkipsTheStanceWatch) {
+  engine::LogCapture log;
+  tutorial::Queue("UITutorial_StanceSetting", eTutorialSaveType::ChangeStance, engine::AnyList{engine::Any(int32_t{7})});
+  ASSERT_NE(Served<UITutorial_StanceSetting>(), nullptr);
+  TutorialDriver driver(UITutorial_StanceSetting::StaticType());
+  UITutorial_BaseItem* first = driver.UntilArmed();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(driver.TouchPointer(*first)) << driver.LastHit();
+  for (int i = 0; i < 60 && driver.Window(); ++i) driver.Frame();
+  ExpectGone(UITutorial_StanceSetting::StaticType());
+  EXPECT_FALSE(log.Contains("step UITutorial_StanceSettingItem02")) << "the watch moved it on";
+  EXPECT_TRUE(log.Contains("step UITutorial_StanceSettingItem03 ended before it was ready"));
 }
 
 }  // namespace screentest::tutorialwalkhud

@@ -11,14 +11,20 @@
 #include <set>
 
 #include "engine/Log.h"
+#include "messages/c2s/Expedition_records.h"
 #include "messages/c2s/Family_records.h"
 #include "messages/c2s/FieldEntry_records.h"
 #include "messages/c2s/ItemUse_records.h"
 #include "messages/c2s/Mission_records.h"
 #include "messages/c2s/Movement_records.h"
+#include "messages/c2s/Team_records.h"
+#include "messages/c2wb/Ranking_records.h"
+#include "messages/common/ContentRecords_records.h"
+#include "messages/common/ExpeditionRecords_records.h"
 #include "messages/common/MissionRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "shell/EventManager.h"
+#include "shell/GameServices.h"
 #include "state/cCharacterData.h"
 #include "state/models/cPioneerData.h"
 #include "tests/ui/screens/character/growth/GrowthBed.h"
@@ -26,11 +32,13 @@
 #include "tests/ui/screens/tutorial/TutorialWalkBed.h"
 #include "ui/framework/UIPanel_LoadingMain.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/achievement/AchievementWindows.h"
 #include "ui/screens/character/growth/UIEntry_CharacterLevelUpReward.h"
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+#include "ui/screens/expedition/ExpeditionWindows.h"
 #include "ui/screens/pioneer/PioneerWindows.h"
 #include "ui/tutorial/TutorialSteps.h"
 #include "ui/tutorial/UITutorial_Quest_23_Achievement.h"
@@ -313,39 +321,104 @@ class tutorial_walk_return_home : public ScreenBed {
     log_.Uninstall();
     ScreenBed::TearDown();
   }
+  // Walked to the loading of the move; the loading's window clean-up has run.
+  // Answers whether the tutorial came through it.
+  bool WalkToTheLoading(TutorialDriver& driver, std::vector<std::string>& walked) {
+    UITutorial_BaseItem* s = driver.UntilArmed();
+    if (!s) return false;
+    walked.push_back(tutorialdrive::Line(driver.Read(*s)));
+    // The headless community strip and the dialog stack their widgets on one
+    // spot: the return-home button and the confirm are pressed straight.
+    if (!PressDirect(s->_uiButton.Get())) return false;
+    s = driver.UntilArmed();
+    if (!s) return false;
+    walked.push_back(tutorialdrive::Line(driver.Read(*s)));
+    const auto asks = [&] {
+      const auto ids = net().Sent();
+      return std::count(ids.begin(), ids.end(), uint16_t(C2S::eNetSendPID::ReturnCity));
+    };
+    const auto before = asks();
+    const auto asked = [&] { return asks() > before; };
+    if (!PressDialog(2)) return false;
+    // The confirm's own work: the move's loading opens, then the request goes.
+    for (int i = 0; i < 120 && !asked(); ++i) driver.Frame();
+    EXPECT_TRUE(asked());
+    EXPECT_TRUE(UIManager::HasWindow<UIPanel_LoadingMain>());
+    for (int i = 0; i < 3; ++i) driver.Frame();
+    return driver.Window() != nullptr;
+  }
+
+  void AnswerReturn(eNetResultType result) {
+    C2S::sNetRecv_ReturnCityT r;
+    r.Result = result;
+    r.MoveType = static_cast<int16_t>(eMoveMapType::MoveMap_InServer);
+    r.TerrainIdx = 10;
+    net().Reply(uint16_t(C2S::eNetRecvPID::ReturnCity), r);
+  }
   SaveLog log_;
 };
 
-TEST_F(tutorial_walk_return_home, TheQuestOpensItAndItConfirmsTheReturnTheLoadingEndsIt) {
+TEST_F(tutorial_walk_return_home, TheQuestOpensItAndAfterTheMovesLoadingItMarksTheTown) {
   EnterField(40, eNetAreaType::ZONE_FIELD);
   ASSERT_NE(CompleteQuest<UITutorial_Quest_25_ReturnHome>(*bus, 4401, false), nullptr);
   EXPECT_EQ(log_.saves, (Saves{{1 << 19, 0}}));
   TutorialDriver driver(UITutorial_Quest_25_ReturnHome::StaticType());
   std::vector<std::string> walked;
-  UITutorial_BaseItem* s = driver.UntilArmed();
-  ASSERT_NE(s, nullptr);
-  walked.push_back(tutorialdrive::Line(driver.Read(*s)));
-  // The headless community strip and the dialog stack their widgets on one
-  // spot: the return-home button and the confirm are pressed straight.
-  ASSERT_TRUE(PressDirect(s->_uiButton.Get()));
-  s = driver.UntilArmed();
-  ASSERT_NE(s, nullptr);
-  walked.push_back(tutorialdrive::Line(driver.Read(*s)));
-  ASSERT_TRUE(PressDialog(2));
-  // The confirm's own work: the move's loading opens, then the request goes.
-  const uint16_t returnCity = uint16_t(C2S::eNetSendPID::ReturnCity);
-  const auto asked = [&] {
-    const auto ids = net().Sent();
-    return std::find(ids.begin(), ids.end(), returnCity) != ids.end();
-  };
-  for (int i = 0; i < 120 && !asked(); ++i) driver.Frame();
-  ASSERT_TRUE(asked());
-  ASSERT_TRUE(UIManager::HasWindow<UIPanel_LoadingMain>());
-  // The loading's window clean-up ends every tutorial: the bit stays set.
-  for (int i = 0; i < 3; ++i) driver.Frame();
+  ASSERT_TRUE(WalkToTheLoading(driver, walked)) << "the loading's clean-up spares it";
+  ASSERT_NE(driver.Window()->CurrentStep(), nullptr);
+  EXPECT_STREQ(driver.Window()->CurrentStep()->GetType().name, "UITutorial_Quest_25_ReturnHomeItem03");
+  // A loading longer than the preparation time-out is not the step's fault.
+  Clocks::AdvanceRealtime(UITutorial_BaseItem::PrepareTimeoutSeconds + 5.0);
+  for (int i = 0; i < 6; ++i) driver.Frame();
+  EXPECT_FALSE(driver.Window()->CurrentStep()->IsArmed()) << "waits the loading out";
+  AnswerReturn(eNetResultType::SUCCESS);
+  // The bed has no zone world to load the city in: the world ends the loading
+  // at once, and the bed plays the arrival as the run mode's map entry does.
+  for (int i = 0; i < 10 && UIManager::HasWindow<UIPanel_LoadingMain>(); ++i) driver.Frame();
+  ASSERT_FALSE(UIManager::HasWindow<UIPanel_LoadingMain>());
+  EnterField(10, eNetAreaType::ZONE_CITY);
+  UITutorial_BaseItem* town = driver.UntilArmed();
+  ASSERT_NE(town, nullptr);
+  walked.push_back(tutorialdrive::Line(driver.Read(*town)));
+  UIEntry_ControlGroup* group = tutorial::Hud()->_controlGroupUI.Get();
+  EXPECT_EQ(driver.Window()->Overlay()->Hole(), group->_groupTown->GetComponent<engine::RectTransform>()) << "the town group is marked";
+  // The step's own button takes the touch at the pointer.
+  driver.TouchPointer(*town);
+  EXPECT_EQ(driver.LastHit(), "UITutorial_Quest_25_ReturnHome/Steps/UITutorial_Quest_25_ReturnHomeItem03/Own/_btnSelectBG");
   EXPECT_EQ(walked, CommittedTrace("UITutorial_Quest_25_ReturnHome")) << ::testing::PrintToString(walked);
   ExpectGone(UITutorial_Quest_25_ReturnHome::StaticType());
   EXPECT_TRUE(dm->IsTutorialState(eTutorialSaveType::ReturnCity));
+}
+
+// A refused return ends the loading under a dialog, which the step's watch
+// sees on top of the HUD; a return to the start scene ends it whatever step.
+TEST_F(tutorial_walk_return_home, ARefusedReturnOrTheStartScenesCleanUpEndsIt) {
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused" : "start scene");
+    EnterField(40, eNetAreaType::ZONE_FIELD);
+    ASSERT_NE(CompleteQuest<UITutorial_Quest_25_ReturnHome>(*bus, 4401, false), nullptr);
+    TutorialDriver driver(UITutorial_Quest_25_ReturnHome::StaticType());
+    std::vector<std::string> walked;
+    ASSERT_TRUE(WalkToTheLoading(driver, walked));
+    engine::LogCapture log;
+    if (refused) {
+      AnswerReturn(eNetResultType::CANT_BECAUSE_MEZ_STATE);
+      for (int i = 0; i < 60 && driver.Window(); ++i) driver.Frame();
+      ASSERT_NE(Dialog(), nullptr);
+      EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_CANT_BECAUSE_MEZ_STATE");
+      EXPECT_TRUE(log.Contains("Close Tutorial type : VORN.UITutorial_Quest_25_ReturnHome, targetWindow Type : "
+                               "VORN.UIPanel_RunMain, LastWindow : VORN.UIPopup_Common"));
+      UIManager::CloseWindowToHome(true);
+    } else {
+      UIManager::DestroyWindows();
+    }
+    ExpectGone(UITutorial_Quest_25_ReturnHome::StaticType());
+    EXPECT_TRUE(dm->IsTutorialState(eTutorialSaveType::ReturnCity));
+    if (UIManager::HasWindow<UIPanel_LoadingMain>()) GameServices::Windows().DestroyWindow("UIPanel_LoadingMain");
+    Tick(3);
+    dm->InitTutorial();
+    TableManager::SetTurorialRequiredData();
+  }
 }
 
 TEST_F(tutorial_walk_return_home, InACityItOpensAndClosesAtOnceAndIsNotOfferedAgain) {
@@ -398,15 +471,17 @@ class tutorial_walk_pioneer : public ScreenBed {
   SaveLog log_;
 };
 
-// A pioneer already open shows its entry at the first press, which hides the
-// list: that press goes on, or the player would be left with nothing to press.
+// A pioneer still to open is opened by the first press and shown by the
+// second, which goes on. One already open shows its entry at the first press,
+// which hides the list: that press goes on, or the player would be left with
+// nothing to press.
 TEST_F(tutorial_walk_pioneer, TheUnlockingQuestOpensItAndItsFirstEntryGoesOnWhenItsDetailShows) {
   struct Row {
     const char* name;
     bool opened;
     int presses;
   };
-  for (const Row& row : {Row{"an opened pioneer: one press", true, 1}}) {
+  for (const Row& row : {Row{"a pioneer to open: the second press", false, 2}, Row{"an opened pioneer: one press", true, 1}}) {
     SCOPED_TRACE(row.name);
     if (row.opened) Levels({{1, 2}});
     else Levels({});
@@ -435,6 +510,8 @@ TEST_F(tutorial_walk_pioneer, TheUnlockingQuestOpensItAndItsFirstEntryGoesOnWhen
       net().Reply(uint16_t(C2S::eNetRecvPID::PioneerStepup), r);
       Tick(2);
       EXPECT_STREQ(driver.Window()->CurrentStep()->GetType().name, "UITutorial_Quest_26_PioneerItem03");
+      // The player looks at the opened entry before pressing it again.
+      Advance(kClickGap);
     });
     EXPECT_EQ(presses, row.presses);
     std::vector<std::string> trace = CommittedTrace("UITutorial_Quest_26_Pioneer");
@@ -442,7 +519,10 @@ TEST_F(tutorial_walk_pioneer, TheUnlockingQuestOpensItAndItsFirstEntryGoesOnWhen
     EXPECT_EQ(walked, trace) << ::testing::PrintToString(walked);
     ExpectGone(UITutorial_Quest_26_Pioneer::StaticType());
     EXPECT_FALSE(IsOpen<UIPanel_PioneerMain>()) << "the home button's own work";
+    // The content opens with the quest that queues the tutorial: each row's
+    // screen is a first opening.
     UIManager::CloseWindowToHome(true);
+    GameServices::Windows().DestroyWindow("UIPanel_PioneerMain");
     Tick(3);
     dm->InitTutorial();
     TableManager::SetTurorialRequiredData();
@@ -451,8 +531,8 @@ TEST_F(tutorial_walk_pioneer, TheUnlockingQuestOpensItAndItsFirstEntryGoesOnWhen
 
 // ---- Expedition ---------------------------------------------------------------------------
 
-// Quest 4601 unlocks the expedition content; the walk's first two steps on
-// the field HUD (the ship list comes over HTTPS, see left for the rest).
+// Quest 4601 unlocks the expedition content; the day's ships 100 and 102
+// come over HTTPS, the tickets over the game connection.
 class tutorial_walk_expedition : public ScreenBed {
  protected:
   std::string Pack() const override { return "expedition"; }
@@ -462,9 +542,25 @@ class tutorial_walk_expedition : public ScreenBed {
   }
   void SetUp() override {
     ScreenBed::SetUp();
+    // 2026-12-31 01:00 UTC, before the day's 05:00 reset.
+    clocks.SetLocalOffset(std::chrono::minutes(540));
+    clocks.SetUtc(runtime::DateTime::FromUnixSeconds(int64_t{1'798'678'800}));
     log_.Install(dm);
     TableManager::SetTurorialRequiredData();
     net();
+    NetPacket::C2WB::sNetRecv_ExpeditionListT ships;
+    for (int64_t ship : {100, 102}) {
+      auto k = std::make_shared<NetPacket::sNetExpeditionKeyT>();
+      k->TableKey = std::make_shared<NetPacket::sNetTableKeyT>();
+      k->TableKey->GroupIdx = ship;
+      k->TableKey->GroupKey = 1;
+      k->ConditionKey = std::make_shared<NetPacket::sNetTableKeyT>();
+      k->ConditionKey->GroupIdx = 40;
+      k->ConditionKey->GroupKey = ship;
+      ships.List.push_back(k);
+    }
+    // The lobby asks at its opening and again once the tickets are in.
+    for (int i = 0; i < 4; ++i) web().Answer("ExpeditionList", ships);
     EnterField();
     tutorial::Hud()->UpdateOpenContentsBtn();
   }
@@ -472,26 +568,79 @@ class tutorial_walk_expedition : public ScreenBed {
     log_.Uninstall();
     ScreenBed::TearDown();
   }
+  // The lobby's question at its opening: the day's tickets.
+  void AnswerTickets() {
+    for (int i = 0; i < 30 && !IsOpen<UIPanel_ExpeditionMain>(); ++i) Tick();
+    ASSERT_TRUE(IsOpen<UIPanel_ExpeditionMain>());
+    auto asked = net().Expect<C2S::sNetSend_ExpeditionTicketInfoT>(uint16_t(C2S::eNetSendPID::ExpeditionTicketInfo));
+    ASSERT_NE(asked, nullptr);
+    C2S::sNetRecv_ExpeditionTicketInfoT reply;
+    reply.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+    reply.ExpeditionTicketInfo->TicketCnt = 2;
+    net().Reply(uint16_t(C2S::eNetRecvPID::ExpeditionTicketInfo), reply);
+    ASSERT_TRUE(web().WaitRequests("ExpeditionList", 1));
+  }
   SaveLog log_;
 };
 
-TEST_F(tutorial_walk_expedition, TheUnlockingQuestOpensItOnTheHudsMenuAndItsExpeditionButton) {
+// The headless ship card lays its name over its button, and the crew popup
+// its gauge over its close: those two are pressed straight.
+const std::set<std::string> kStackedExpeditionControls = {"UITutorial_Quest_27_ExpeditionItem03",
+                                                          "UITutorial_Quest_27_ExpeditionItem10"};
+
+// The eleven steps on the real lobby and crew popup: the areas explained go on
+// only at the tutorial's own button, and the crew popup closes with no
+// dispatch sent.
+TEST_F(tutorial_walk_expedition, TheUnlockingQuestOpensItAndItWalksTheShipAndItsCrewPopupWithoutADispatch) {
   ASSERT_NE(CompleteQuest<UITutorial_Quest_27_Expedition>(*bus, 4601, true), nullptr);
   EXPECT_EQ(log_.saves, (Saves{{1 << 29, 0}}));
   TutorialDriver driver(UITutorial_Quest_27_Expedition::StaticType());
-  std::vector<std::string> walked;
-  for (int i = 0; i < 2; ++i) {
-    UITutorial_BaseItem* s = driver.UntilArmed();
+  const auto walked = WalkWith(driver, [&](const std::string& step) {
+    if (step == "UITutorial_Quest_27_ExpeditionItem02") AnswerTickets();
+    auto* lobby = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+    if (step == "UITutorial_Quest_27_ExpeditionItem03") {
+      ASSERT_NE(lobby, nullptr);
+      EXPECT_TRUE(lobby->_shipInfoView->gameObject()->activeInHierarchy()) << "the card's press shows its ship";
+    }
+    if (step == "UITutorial_Quest_27_ExpeditionItem06")
+      EXPECT_TRUE(UIManager::HasOpenWindow<UIPopup_ExpeditionSelect>()) << "the dispatch button's own work";
+  }, {}, kStackedExpeditionControls);
+  EXPECT_EQ(walked, CommittedTrace("UITutorial_Quest_27_Expedition")) << ::testing::PrintToString(walked);
+  ExpectGone(UITutorial_Quest_27_Expedition::StaticType());
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_ExpeditionSelect>());
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPanel_ExpeditionMain>()) << "the home button's own work";
+  const auto sent = net().Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), uint16_t(C2S::eNetSendPID::ExpeditionDispatch)), 0);
+}
+
+// The popup's dispatch button pressed while its step marks it: the popup's
+// own check speaks, nothing is sent, and the step waits for its own button.
+TEST_F(tutorial_walk_expedition, TheMarkedDispatchButtonPressedDoesNotMoveTheStepOn) {
+  ASSERT_NE(CompleteQuest<UITutorial_Quest_27_Expedition>(*bus, 4601, true), nullptr);
+  TutorialDriver driver(UITutorial_Quest_27_Expedition::StaticType());
+  UITutorial_BaseItem* s = nullptr;
+  for (int i = 0; i < 9; ++i) {
+    s = driver.UntilArmed();
     ASSERT_NE(s, nullptr);
-    walked.push_back(tutorialdrive::Line(driver.Read(*s)));
-    if (i == 0) {
+    if (i == 8) break;
+    if (kStackedExpeditionControls.count(s->GetType().name)) {
+      ASSERT_TRUE(PressDirect(s->_uiButton.Get()));
+    } else {
       ASSERT_TRUE(driver.TouchPointer(*s)) << driver.LastHit();
       driver.Frame();
     }
+    if (i == 1) AnswerTickets();
   }
-  EXPECT_EQ(walked, (std::vector<std::string>{
-                        "UITutorial_Quest_27_ExpeditionItem01 | UIPanel_RunMain/_rightHud/_btnDropMenuOpen | UIPanel_RunMain",
-                        "UITutorial_Quest_27_ExpeditionItem02 | UIPanel_RunMain/_goDropMenuRoot/_btnExpedition | UIPanel_RunMain"}));
+  ASSERT_STREQ(s->GetType().name, "UITutorial_Quest_27_ExpeditionItem09");
+  const engine::Ref<UITutorial_BaseItem> marking(s);
+  auto* crew = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
+  ASSERT_NE(crew, nullptr);
+  ASSERT_TRUE(PressDirect(crew->_btnDispatch.Get()));
+  for (int i = 0; i < 6; ++i) driver.Frame();
+  ASSERT_TRUE(marking);
+  EXPECT_EQ(driver.Window()->CurrentStep(), marking.Get()) << "the screen's press is not the step's";
+  const auto sent = net().Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), uint16_t(C2S::eNetSendPID::ExpeditionDispatch)), 0);
   UIManager::GetWindow<UITutorial_Quest_27_Expedition>()->CloseSelf();
   ExpectGone(UITutorial_Quest_27_Expedition::StaticType());
 }
