@@ -1,8 +1,11 @@
-// The expedition market in the booted client on the field, against the
-// game and web peers' market model: the market NPC's service on the field's
-// pawn list opens it, the day's prices come over HTTPS, a held stack sells
-// over the game connection at the listed price, the bag loses what was sold
-// and the list is asked again.
+// The expeditions in the booted client on the field. A ship from the field
+// menu: the day's ships over HTTPS, the crew popup's auto organise, the
+// dispatch and, once the voyage is over, the collection over the game
+// connection with its result popup. The market against the game and web
+// peers' market model: the market NPC's service on the field's pawn list
+// opens it, the day's prices come over HTTPS, a held stack sells over the
+// game connection at the listed price, the bag loses what was sold and the
+// list is asked again.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,10 +22,14 @@
 #include "ui/framework/UICountSlider.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/expedition/ExpeditionMarket.h"
+#include "ui/screens/expedition/ExpeditionWindows.h"
+#include "state/models/cExpeditionData.h"
 
 namespace {
 
@@ -121,6 +128,116 @@ struct ExpeditionMarketRoad : vorn::e2e::RoadPhases {
     }
   }
 };
+
+template <class T>
+T* ShownExpeditionWindow() {
+  auto* w = UIManager::GetWindow<T>();
+  return w && UIManager::HasOpenWindow<T>() && w->IsShow() ? w : nullptr;
+}
+
+struct ExpeditionDispatchRoad : vorn::e2e::RoadPhases {
+  std::string shipName;
+  std::vector<uint64_t> crew;
+  bool sailed = false, collected = false;
+  std::vector<std::string> rewards;
+
+  bool Step(double now) {
+    using Menu = runmain::eMenuButton;
+    auto* panel = ShownExpeditionWindow<UIPanel_ExpeditionMain>();
+    UIEntry_ExpeditionShipInfo* info = panel ? panel->_shipInfoView.Get() : nullptr;
+    switch (phase) {
+      case 0: {
+        waited = "the expedition panel from the field menu";
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (panel) {
+          Next(now);
+          return false;
+        }
+        Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::Expedition : Menu::DropMenuOpen), now);
+        return false;
+      }
+      case 1: {
+        waited = "the day's ship on its card";
+        if (!panel || !panel->ShipCardScrollRect()) return false;
+        for (const auto& s : panel->ShipCardScrollRect()->ViewItemList())
+          if (auto* card = dynamic_cast<UISlot_ExpeditionShipCard*>(s.Get()); card && Live(card)) {
+            shipName = LabelText(card->_txtCardName.Get());
+            if (Tapped(card->BtnSelect().Get(), now)) Next(now);
+            break;
+          }
+        return false;
+      }
+      case 2:
+        waited = "the ship details' dispatch button";
+        if (!info || !Live(info->_btnDispatch.Get())) return false;
+        if (Tapped(info->_btnDispatch.Get(), now)) Next(now);
+        return false;
+      case 3: {
+        waited = "a crew chosen and sent";
+        auto* select = ShownExpeditionWindow<UIPopup_ExpeditionSelect>();
+        if (!select) return false;
+        if (select->SelectCharUids().empty()) {
+          Tapped(select->_btnAutoOrganize.Get(), now);
+          return false;
+        }
+        crew = select->SelectCharUids();
+        if (Tapped(select->_btnDispatch.Get(), now)) Next(now);
+        return false;
+      }
+      case 4: {
+        waited = "the ship under way, then home";
+        DataManager* dm = DataManager::inst();
+        if (!dm || !info || !dm->ExpeditionData().DispatchShipDatas().ContainsKey(1)) return false;
+        sailed = true;
+        if (LabelText(info->_txtComplete.Get()) != "UI_EXPEDITION_RECEIVE_BUTTON") return false;
+        if (Tapped(info->_btnComplete.Get(), now)) Next(now);
+        return false;
+      }
+      default: {
+        waited = "the ship's result popup";
+        auto* result = ShownExpeditionWindow<UIPopup_ExpeditionReward>();
+        if (!result || !result->_rewardInfo || !result->_rewardInfo->_rewardItems) return false;
+        rewards.clear();
+        for (const auto& s : result->_rewardInfo->_rewardItems->ViewItemList())
+          if (auto* cell = dynamic_cast<UISlot_ItemIcon*>(s.Get()); cell && Live(cell) && cell->ItemData())
+            rewards.push_back(std::to_string(cell->ItemData()->Index()) + "x" + std::to_string(cell->ItemData()->StackCount()));
+        DataManager* dm = DataManager::inst();
+        collected = dm && !dm->ExpeditionData().DispatchShipDatas().ContainsKey(1);
+        return !rewards.empty();
+      }
+    }
+  }
+};
+
+TEST(e2e_field, AShipSailsWithTheCrewAutoOrganisedAndIsCollectedWhenItsVoyageEnds) {
+  ExpeditionDispatchRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "expedition", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  EXPECT_EQ(road.shipName, "SHIP_60");
+  ASSERT_EQ(road.crew.size(), 1u) << "a ship without conditions takes one hero";
+  EXPECT_TRUE(road.sailed);
+  EXPECT_EQ(road.rewards, (std::vector<std::string>{"2201x2"}));
+  EXPECT_TRUE(road.collected) << "the slot left the model";
+
+  // The game server heard the dispatch of ship 60 with that crew, then the collection of its slot.
+  std::vector<std::string> heard;
+  for (const auto& f : run.gameFrames) {
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionDispatch))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionDispatch>(f.payload); r && r->TableKey)
+        heard.push_back("dispatch " + std::to_string(r->TableKey->GroupIdx) + " crew " +
+                        (r->CharUids.size() == 1 && r->CharUids[0] == road.crew[0] ? "chosen" : "other"));
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionComplete))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionComplete>(f.payload))
+        for (int8_t slot : r->Slots) heard.push_back("collect " + std::to_string(slot));
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"dispatch 60 crew chosen", "collect 1"}));
+}
 
 TEST(e2e_field, TheExpeditionMarketSellsAHeldStackAtTheDaysPriceAndAsksForTheListAgain) {
   ExpeditionMarketRoad road;
