@@ -45,7 +45,8 @@ void UIPopup_Common_UISlot::DeclareFields(engine::WidgetFields<UIPopup_Common_UI
   using P = UIPopup_Common_UISlot;
   LoopListField(f, "_items", &P::_items, {"UISlot_ItemIcon"});
   LoopListField(f, "_chars", &P::_chars, {"UISlot_CharacterIcon"});
-  LoopListField(f, "_expeditionChar", &P::_expeditionChar, {"UISlot_CharacterIcon"});
+  // The expedition heroes are covered when not owned or away.
+  LoopListField(f, "_expeditionChar", &P::_expeditionChar, {"UISlot_ExpeditionCharacterIcon"});
   LoopListField(f, "_guildTradeChar", &P::_guildTradeChar, {"UISlot_CharacterIcon"});
   LoopListField(f, "_tradeShip", &P::_tradeShip, {"UISlot_TradeShipIcon"});
   // The confirm button sits in its group.

@@ -531,7 +531,7 @@ void UISlot_ExpeditionCharacterIcon::OnClick_Selected() {
     return;
   }
   auto* popup = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
-  if (popup && popup->IsShow()) popup->UpdateDispatchMember(!_isDispatchChar, Uid());
+  if (popup && popup->IsShow()) popup->UpdateDispatchMember(!_isDispatchChar, CharData());
   UISlot_CharacterIcon::OnClick_Selected();
 }
 
@@ -563,6 +563,93 @@ bool ExpHeroMatches(const tbl::cCharacterBasicTable_Record& hero, const tbl::cCo
     case eNetConditionCategoryType::KEY_WORD_03: return hero.KEY_WORD_03 == T::ConvertConditionToKeyword3(c.CONDITION_TYPE);
     case eNetConditionCategoryType::KEY_WORD_04: return hero.KEY_WORD_04 == T::ConvertConditionToKeyword4(c.CONDITION_TYPE);
     default: return false;
+  }
+}
+
+// The possible rewards of a ship: the box's output rows, each item once, the
+// higher grade then the higher index first, counted "0~most".
+void ExpFillRewards(UILoopHorizontalScrollRect* list, const cExpeditionBasicTable::Record& row) {
+  if (!list) return;
+  std::vector<std::shared_ptr<const tbl::cRandomboxOutputTable_Record>> rewards;
+  if (const auto box = models::Row(TableManager::randomboxTable(), row.RANDOM_ITEM_INDEX)) {
+    models::ForEachRow(TableManager::randomboxCubeTable(), [&](const auto& cube) {
+      if (cube->CUBE_GROUP_INDEX != box->CUBE_GROUP_INDEX) return;
+      models::ForEachRow(TableManager::randomboxOutputTable(), [&](const auto& out) {
+        if (out->OUTPUT_GROUP_INDEX != cube->CUBE_INDEX) return;
+        if (std::none_of(rewards.begin(), rewards.end(), [&](const auto& r) { return r->OUTPUT_INDEX == out->OUTPUT_INDEX; }))
+          rewards.push_back(out);
+      });
+    });
+  }
+  const auto grade = [](int64_t item) {
+    const auto r = models::Row(TableManager::itemBasicTable(), item);
+    return r ? static_cast<int32_t>(r->ITEM_GRADE_TYPE) : 0;
+  };
+  std::stable_sort(rewards.begin(), rewards.end(), [&](const auto& a, const auto& b) {
+    const int32_t ga = grade(a->OUTPUT_INDEX), gb = grade(b->OUTPUT_INDEX);
+    return ga != gb ? ga > gb : a->OUTPUT_INDEX > b->OUTPUT_INDEX;
+  });
+  std::vector<UILoopScrollRect::Row> rows;
+  rows.reserve(rewards.size());
+  for (const auto& r : rewards) rows.push_back(UILoopScrollRect::Row{engine::Any(std::make_shared<cItemData>(r->OUTPUT_INDEX))});
+  list->InitItemSetupArguments(rows, 0);
+  size_t at = 0;
+  for (const auto& slot : list->ViewItemList()) {
+    auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
+    if (!cell || !cell->gameObject()->activeSelf() || at >= rewards.size()) continue;
+    cell->SetCount(runtime::Format("0~{0}", {runtime::WrapMul(int64_t{rewards[at]->VALUE_MAX}, row.MAX_VALUE)}));
+    ++at;
+  }
+}
+
+// A condition slot's icon by the condition's category, and its name.
+void ExpWriteConditionSlot(const engine::Ref<engine::Image>& mark, const engine::Ref<engine::Text>& name,
+                           const tbl::cConditionTypeTable_Record& condition) {
+  const char* atlas = nullptr;
+  const char* form = nullptr;
+  switch (condition.CONDITION_CATEGORY_TYPE) {
+    case eNetConditionCategoryType::JOB_TYPE:
+      atlas = Consts::Temp::UIATLAS_ICON_JOB;
+      form = "SPR_Icon_Job_{0}";
+      break;
+    case eNetConditionCategoryType::GENDER_TYPE:
+    case eNetConditionCategoryType::KEY_WORD_01:
+    case eNetConditionCategoryType::KEY_WORD_02:
+    case eNetConditionCategoryType::KEY_WORD_03:
+    case eNetConditionCategoryType::KEY_WORD_04:
+      atlas = Consts::Temp::UIATLAS_ICON_EXPEDITION;
+      form = "SPR_Icon_Expedition_{0}";
+      break;
+    default:
+      break;
+  }
+  const auto spriteName = expedition::UpperFirstChar(EnumText(condition.CONDITION_TYPE));
+  engine::Ref<engine::Image> shown = mark;
+  if (atlas && spriteName && shown)
+    UIManagerSprites::LoadSprite(atlas, runtime::Format(form, {*spriteName}), [shown](engine::Sprite* s) {
+      if (shown && s) shown->SetSprite(s);
+    });
+  ExpSetText(name, condition.NAME_STRKEY.empty() ? std::string() : ExpLoc(condition.NAME_STRKEY));
+}
+
+// The heroes meeting a condition, in the common list popup.
+void ExpOpenConditionHeroes(const tbl::cConditionTypeTable_Record& condition) {
+  std::vector<engine::AnyList> rows;
+  for (auto& hero : UIEntry_ExpeditionShipInfo::FindChars(condition)) rows.push_back(engine::AnyList{engine::Any(std::move(hero))});
+  UIManager::OpenWindow<UIPopup_Common_UISlot>(engine::AnyList{
+      engine::Any(UIPopup_Common_UISlot::eSlotType::EXPEDITION),
+      engine::Any(condition.NAME_STRKEY.empty() ? std::string() : ExpLoc(condition.NAME_STRKEY)), engine::Any(rows)});
+}
+
+// The condition parts of slot n under a group of its own, so that hiding
+// the group hides the slot.
+template <class V>
+void ExpGroupConditionSlots(engine::TemplateContext& t, const std::string& groupPath, V& view) {
+  for (size_t n = 0; n < view._txtConditionName.size(); ++n) {
+    engine::Transform* group = t.Child(groupPath + "/Slot" + std::to_string(n))->transform();
+    for (engine::Component* part : std::initializer_list<engine::Component*>{
+             view._txtConditionName[n].Get(), view._imgConditionMark[n].Get(), view._btnConditionMenu[n].Get()})
+      if (part) part->transform()->SetParent(group, false);
   }
 }
 
@@ -601,12 +688,7 @@ void UIEntry_ExpeditionShipInfo::DeclareFields(engine::WidgetFields<UIEntry_Expe
 
 void UIEntry_ExpeditionShipInfo::GroupConditionSlots(engine::TemplateContext& t, const std::string& path,
                                                      UIEntry_ExpeditionShipInfo& view) {
-  for (size_t n = 0; n < kConditions; ++n) {
-    engine::Transform* group = t.Child(path + "/_conditionGroupTF/Slot" + std::to_string(n))->transform();
-    for (engine::Component* part : std::initializer_list<engine::Component*>{
-             view._txtConditionName[n].Get(), view._imgConditionMark[n].Get(), view._btnConditionMenu[n].Get()})
-      if (part) part->transform()->SetParent(group, false);
-  }
+  ExpGroupConditionSlots(t, path + "/_conditionGroupTF", view);
 }
 
 void UIEntry_ExpeditionShipInfo::BuildCrewIcons(engine::TemplateContext& t, const std::string& path,
@@ -659,37 +741,7 @@ void UIEntry_ExpeditionShipInfo::Setup(const engine::AnyArgs& args_) {
 }
 
 void UIEntry_ExpeditionShipInfo::SetupRewards(const cExpeditionBasicTable::Record& row) {
-  if (!_rewardItems) return;
-  std::vector<std::shared_ptr<const tbl::cRandomboxOutputTable_Record>> rewards;
-  if (const auto box = models::Row(TableManager::randomboxTable(), row.RANDOM_ITEM_INDEX)) {
-    models::ForEachRow(TableManager::randomboxCubeTable(), [&](const auto& cube) {
-      if (cube->CUBE_GROUP_INDEX != box->CUBE_GROUP_INDEX) return;
-      models::ForEachRow(TableManager::randomboxOutputTable(), [&](const auto& out) {
-        if (out->OUTPUT_GROUP_INDEX != cube->CUBE_INDEX) return;
-        if (std::none_of(rewards.begin(), rewards.end(), [&](const auto& r) { return r->OUTPUT_INDEX == out->OUTPUT_INDEX; }))
-          rewards.push_back(out);
-      });
-    });
-  }
-  const auto grade = [](int64_t item) {
-    const auto r = models::Row(TableManager::itemBasicTable(), item);
-    return r ? static_cast<int32_t>(r->ITEM_GRADE_TYPE) : 0;
-  };
-  std::stable_sort(rewards.begin(), rewards.end(), [&](const auto& a, const auto& b) {
-    const int32_t ga = grade(a->OUTPUT_INDEX), gb = grade(b->OUTPUT_INDEX);
-    return ga != gb ? ga > gb : a->OUTPUT_INDEX > b->OUTPUT_INDEX;
-  });
-  std::vector<UILoopScrollRect::Row> rows;
-  rows.reserve(rewards.size());
-  for (const auto& r : rewards) rows.push_back(UILoopScrollRect::Row{engine::Any(std::make_shared<cItemData>(r->OUTPUT_INDEX))});
-  _rewardItems->InitItemSetupArguments(rows, 0);
-  size_t at = 0;
-  for (const auto& slot : _rewardItems->ViewItemList()) {
-    auto* cell = dynamic_cast<UISlot_ItemIcon*>(slot.Get());
-    if (!cell || !cell->gameObject()->activeSelf() || at >= rewards.size()) continue;
-    cell->SetCount(runtime::Format("0~{0}", {runtime::WrapMul(int64_t{rewards[at]->VALUE_MAX}, row.MAX_VALUE)}));
-    ++at;
-  }
+  ExpFillRewards(_rewardItems.Get(), row);
 }
 
 bool UIEntry_ExpeditionShipInfo::IsOpenCard(int64_t expeditionIdx, int64_t expeditionKey) {
@@ -744,31 +796,7 @@ void UIEntry_ExpeditionShipInfo::SetupDetailInfo() {
 }
 
 void UIEntry_ExpeditionShipInfo::SetupConditionSlotInfo(size_t slot, const tbl::cConditionTypeTable_Record& condition) {
-  const char* atlas = nullptr;
-  const char* form = nullptr;
-  switch (condition.CONDITION_CATEGORY_TYPE) {
-    case eNetConditionCategoryType::JOB_TYPE:
-      atlas = Consts::Temp::UIATLAS_ICON_JOB;
-      form = "SPR_Icon_Job_{0}";
-      break;
-    case eNetConditionCategoryType::GENDER_TYPE:
-    case eNetConditionCategoryType::KEY_WORD_01:
-    case eNetConditionCategoryType::KEY_WORD_02:
-    case eNetConditionCategoryType::KEY_WORD_03:
-    case eNetConditionCategoryType::KEY_WORD_04:
-      atlas = Consts::Temp::UIATLAS_ICON_EXPEDITION;
-      form = "SPR_Icon_Expedition_{0}";
-      break;
-    default:
-      break;
-  }
-  const auto name = expedition::UpperFirstChar(EnumText(condition.CONDITION_TYPE));
-  engine::Ref<engine::Image> mark = _imgConditionMark[slot];
-  if (atlas && name && mark)
-    UIManagerSprites::LoadSprite(atlas, runtime::Format(form, {*name}), [mark](engine::Sprite* s) {
-      if (mark && s) mark->SetSprite(s);
-    });
-  ExpSetText(_txtConditionName[slot], condition.NAME_STRKEY.empty() ? std::string() : ExpLoc(condition.NAME_STRKEY));
+  ExpWriteConditionSlot(_imgConditionMark[slot], _txtConditionName[slot], condition);
 }
 
 std::vector<std::shared_ptr<cCharacterData>> UIEntry_ExpeditionShipInfo::FindChars(const tbl::cConditionTypeTable_Record& condition) {
@@ -795,13 +823,7 @@ std::vector<std::shared_ptr<cCharacterData>> UIEntry_ExpeditionShipInfo::FindCha
 }
 
 void UIEntry_ExpeditionShipInfo::OnClickCharMenu(size_t slot) {
-  if (slot >= kConditions || !_conditionRecords[slot]) return;
-  const auto& condition = *_conditionRecords[slot];
-  std::vector<engine::AnyList> rows;
-  for (auto& hero : FindChars(condition)) rows.push_back(engine::AnyList{engine::Any(std::move(hero))});
-  UIManager::OpenWindow<UIPopup_Common_UISlot>(engine::AnyList{
-      engine::Any(UIPopup_Common_UISlot::eSlotType::EXPEDITION),
-      engine::Any(condition.NAME_STRKEY.empty() ? std::string() : ExpLoc(condition.NAME_STRKEY)), engine::Any(rows)});
+  if (slot < kConditions && _conditionRecords[slot]) ExpOpenConditionHeroes(*_conditionRecords[slot]);
 }
 
 void UIEntry_ExpeditionShipInfo::WriteSafety(const cExpeditionBasicTable::Record& row, const cExpeditionData::cDispatchData* dispatch) {
@@ -1278,11 +1300,52 @@ void UIPanel_ExpeditionMain::SendPkt_AllReceiveExpeditionReward(const std::vecto
 
 // ---- Crew popup ---------------------------------------------------------------------------------
 
+namespace {
+
+// A hero's names as the crew conditions are named: job, gender, four keywords.
+std::vector<std::string> ExpHeroNames(int64_t characterIndex) {
+  const auto row = models::Row(TableManager::characterBasicTable(), characterIndex);
+  if (!row) return {};
+  return {EnumText(row->JOB_TYPE),    EnumText(row->GENDER_TYPE), EnumText(row->KEY_WORD_01),
+          EnumText(row->KEY_WORD_02), EnumText(row->KEY_WORD_03), EnumText(row->KEY_WORD_04)};
+}
+
+// The popup's hero list rows: [hero, none, none, not a member slot].
+std::vector<UILoopScrollRect::Row> ExpHeroRows(const std::vector<std::shared_ptr<cCharacterData>>& heroes) {
+  std::vector<UILoopScrollRect::Row> rows;
+  rows.reserve(heroes.size());
+  for (const auto& h : heroes) rows.push_back(UILoopScrollRect::Row{engine::Any(h), engine::Any(), engine::Any(), engine::Any(false)});
+  return rows;
+}
+
+}  // namespace
+
 void UIPopup_ExpeditionSelect::DeclareFields(engine::WidgetFields<UIPopup_ExpeditionSelect>& f) {
-  f.Field("_btnClose", &UIPopup_ExpeditionSelect::_btnClose);
-  f.Field("_btnDispatch", &UIPopup_ExpeditionSelect::_btnDispatch);
-  f.Field("_groupHeroSlotTF", &UIPopup_ExpeditionSelect::_groupHeroSlotTF);
-  f.Field("_rateGauge/_defRateSlider", &UIPopup_ExpeditionSelect::_defRateSlider);
+  using P = UIPopup_ExpeditionSelect;
+  f.Field("_btnClose", &P::_btnClose);
+  f.Field("_btnAllRelease", &P::_btnAllRelease);
+  f.Field("_btnAutoOrganize", &P::_btnAutoOrganize);
+  f.Field("_btnDispatch", &P::_btnDispatch);
+  f.Field("_groupHeroSlotTF", &P::_groupHeroSlotTF);
+  LoopListField(f, "_haveChars", &P::_haveChars, {"UISlot_ExpeditionCharacterIcon", {700.0f, 400.0f}});
+  f.Field("_txtDestination", &P::_txtDestination);
+  f.Field("_txtDestinationName", &P::_txtDestinationName);
+  f.Field("_imgDestination", &P::_imgDestination);
+  f.Field("_txtCompleteTime", &P::_txtCompleteTime);
+  f.Field("_imgGrades", &P::_imgGrades);
+  f.Field("_conditionGroup/_txtConditionName", &P::_txtConditionName);
+  f.Field("_conditionGroup/_imgConditionMark", &P::_imgConditionMark);
+  f.Field("_conditionGroup/_btnConditionMenu", &P::_btnConditionMenu);
+  f.Field("_txtContent", &P::_txtContent);
+  f.Field("_rateGauge/_defRateSlider", &P::_defRateSlider);
+  f.Field("_rateGauge/_txtDefRate", &P::_txtDefRate);
+  LoopListField(f, "_rewardItems", &P::_rewardItems, {"UISlot_ItemIcon", {700.0f, 120.0f}});
+}
+
+void UIPopup_ExpeditionSelect::BuildParts(engine::TemplateContext& t, UIPopup_ExpeditionSelect& w) {
+  ExpGroupConditionSlots(t, "_conditionGroup", w);
+  for (size_t i = 0; i < kMembers; ++i)
+    w._dispatchMemberChars[i] = WidgetWithFieldsAt<UISlot_ExpeditionCharacterIcon>(t, "_groupHeroSlotTF/" + std::to_string(i));
 }
 
 void UIPopup_ExpeditionSelect::Awake() {
@@ -1292,34 +1355,251 @@ void UIPopup_ExpeditionSelect::Awake() {
     _btnClose->onClick().AddListener([self] {
       if (self) self->Back(std::nullopt);
     });
+  if (_btnAllRelease)
+    _btnAllRelease->onClick().AddListener([self] {
+      if (self && !self->_selectCharUids.empty()) self->SelectCharAllRelease();
+    });
+  if (_btnAutoOrganize)
+    _btnAutoOrganize->onClick().AddListener([self] {
+      if (self) self->AutoOrganize();
+    });
   if (_btnDispatch)
     _btnDispatch->onClick().AddListener([self] {
       if (self) self->Dispatch();
     });
+  for (size_t n = 0; n < kConditions; ++n)
+    if (_btnConditionMenu[n])
+      _btnConditionMenu[n]->onClick().AddListener([self, n] {
+        if (self) self->OnClickCharMenu(n);
+      });
+  if (_defRateSlider) _defRateSlider->SetWholeNumbers(true);
 }
 
 void UIPopup_ExpeditionSelect::Open(engine::AnyArgs args_) {
   _shipData = {};
   _onDispatchFunc = nullptr;
-  _selectCharUids.clear();
   if (args_ && !args_->empty()) (*args_)[0].TryGet(_shipData);
   if (args_ && args_->size() > 1) (*args_)[1].TryGet(_onDispatchFunc);
   Arvelin::UIPopup::Open(std::move(args_));
-}
-
-void UIPopup_ExpeditionSelect::UpdateDispatchMember(bool add, uint64_t charUid) {
-  const auto at = std::find(_selectCharUids.begin(), _selectCharUids.end(), charUid);
-  if (!add) {
-    if (at != _selectCharUids.end()) _selectCharUids.erase(at);
+  const auto row = ExpShipRow(_shipData.expeditionIdx, _shipData.expeditionKey);
+  _conditionRecords = {};
+  _conditionTypes.clear();
+  if (!row) {
+    _selectCharUids.clear();
     return;
   }
-  if (at != _selectCharUids.end()) return;
+  ExpFillRewards(_rewardItems.Get(), *row);
+  ExpSetText(_txtCompleteTime, expedition::DurationText(row->EXPEDITION_TIME));
+  _gaugeMax = expedition::SelectGaugeValue(row->MAX_DEFENSE_PROB);
+  if (_defRateSlider) {
+    _defRateSlider->SetMinValue(0.0f);
+    _defRateSlider->SetMaxValue(static_cast<float>(_gaugeMax));
+  }
+  ExpSetText(_txtDestinationName, ExpLoc(row->DESTINATION_NAME));
+  for (size_t i = 0; i < _imgGrades.size(); ++i) ExpShowPart(_imgGrades[i], static_cast<int32_t>(i) < row->STAR_VALUE);
+  for (size_t i = 0; i < _dispatchMemberChars.size(); ++i)
+    if (const auto& slot = _dispatchMemberChars[i]) {
+      const bool usable = static_cast<int32_t>(i) < row->MAX_CHA_COUNT;
+      slot->Active(!usable, usable);
+    }
+  SetupConditionInfo(_shipData.conditionKey, *row);
+  SelectCharAllRelease();
+  engine::Ref<engine::Image> picture = _imgDestination;
+  if (picture && !row->DESTINATION_ASSETKEY.empty())
+    UIManagerSprites::LoadSprite(
+        Consts::Temp::UIATLAS_CONTENT_EXPEDITION, row->DESTINATION_ASSETKEY,
+        [picture](engine::Sprite* s) {
+          if (picture && s) picture->SetSprite(s);
+        },
+        true);
+}
+
+void UIPopup_ExpeditionSelect::SetupConditionInfo(int64_t conditionKey, const cExpeditionBasicTable::Record& row) {
+  const auto conditions = models::Row(TableManager::expeditionConditionTable(), row.CONDITION_INDEX, conditionKey);
+  const std::array<int64_t, kConditions> keys{conditions ? conditions->COMPULSORY_CONDITION_01 : 0,
+                                              conditions ? conditions->COMPULSORY_CONDITION_02 : 0,
+                                              conditions ? conditions->COMPULSORY_CONDITION_03 : 0};
+  bool any = false;
+  for (size_t n = 0; n < kConditions; ++n) {
+    _conditionRecords[n] = keys[n] >= 1 ? models::Row(TableManager::conditionTypeTable(), keys[n]) : nullptr;
+    engine::Transform* group = _txtConditionName[n] ? _txtConditionName[n]->transform()->parent() : nullptr;
+    if (group) group->gameObject()->SetActive(_conditionRecords[n] != nullptr);
+    if (!_conditionRecords[n]) continue;
+    any = true;
+    const auto& condition = *_conditionRecords[n];
+    const std::string name = EnumText(condition.CONDITION_TYPE);
+    if (std::find(_conditionTypes.begin(), _conditionTypes.end(), name) == _conditionTypes.end()) _conditionTypes.push_back(name);
+    ExpWriteConditionSlot(_imgConditionMark[n], _txtConditionName[n], condition);
+  }
+  ExpShowPart(_txtContent, !any);
+}
+
+void UIPopup_ExpeditionSelect::OnClickCharMenu(size_t slot) {
+  if (slot < kConditions && _conditionRecords[slot]) ExpOpenConditionHeroes(*_conditionRecords[slot]);
+}
+
+void UIPopup_ExpeditionSelect::WriteDefRate() {
+  const float shown = static_cast<float>(std::min<int64_t>(_gaugeMax, _totalDefRate));
+  ExpSetText(_txtDefRate, runtime::Format("{0}/{1}", {shown, static_cast<float>(_gaugeMax)}));
+}
+
+void UIPopup_ExpeditionSelect::ChangeDefSliderValue(int64_t change) {
+  _totalDefRate = runtime::WrapAdd(_totalDefRate, change);
+  if (_defRateSlider) _defRateSlider->SetValue(static_cast<float>(_totalDefRate));
+  WriteDefRate();
+}
+
+void UIPopup_ExpeditionSelect::ReleaseAllSelectChars() {
   const auto row = ExpShipRow(_shipData.expeditionIdx, _shipData.expeditionKey);
-  if (row && static_cast<int32_t>(_selectCharUids.size()) >= row->MAX_CHA_COUNT) {
+  _totalDefRate = row ? expedition::SelectGaugeValue(row->GUARANTEE_DEFENSE_PROB) : 0;
+  if (_defRateSlider) _defRateSlider->SetValue(static_cast<float>(_totalDefRate));
+  WriteDefRate();
+  _selectCharUids.clear();
+  for (const auto& slot : _dispatchMemberChars)
+    if (slot) slot->ActiveCharIcon(false);
+}
+
+bool UIPopup_ExpeditionSelect::IsChosen(uint64_t uid) const {
+  return std::find(_selectCharUids.begin(), _selectCharUids.end(), uid) != _selectCharUids.end();
+}
+
+bool UIPopup_ExpeditionSelect::IsInclusionCondition(const cCharacterData& hero) const {
+  const auto row = models::Row(TableManager::characterBasicTable(), hero.TableIndex());
+  if (!row) return false;
+  return std::any_of(_conditionRecords.begin(), _conditionRecords.end(),
+                     [&](const auto& c) { return c && ExpHeroMatches(*row, *c); });
+}
+
+bool UIPopup_ExpeditionSelect::IsIncludeContidion(std::vector<size_t>& includeConditionIdxs, const cCharacterData& hero) const {
+  return expedition::CoverConditionNames(_conditionTypes, ExpHeroNames(hero.TableIndex()), includeConditionIdxs);
+}
+
+int32_t UIPopup_ExpeditionSelect::IncludeConditionCnt() const {
+  DataManager* dm = DataManager::inst();
+  std::vector<size_t> covered;
+  for (uint64_t uid : _selectCharUids)
+    if (const auto hero = dm ? dm->GetHaveCharacterData(uid) : nullptr) IsIncludeContidion(covered, *hero);
+  return static_cast<int32_t>(covered.size());
+}
+
+bool UIPopup_ExpeditionSelect::IsHaveConditionChar() const {
+  DataManager* dm = DataManager::inst();
+  const cExpeditionData* model = ExpModel();
+  std::vector<size_t> covered;
+  for (uint64_t uid : _selectCharUids)
+    if (const auto hero = dm ? dm->GetHaveCharacterData(uid) : nullptr) IsIncludeContidion(covered, *hero);
+  if (covered.size() == _conditionTypes.size()) return true;
+  if (!_haveChars) return false;
+  const auto& rows = _haveChars->ItemSetupArgList();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    std::shared_ptr<cCharacterData> hero;
+    if (it->empty() || !(*it)[0].TryGet(hero) || !hero) continue;
+    if (model && model->IsDispatchChar(hero->Uid())) continue;
+    IsIncludeContidion(covered, *hero);
+    if (covered.size() == _conditionTypes.size()) return true;
+  }
+  return false;
+}
+
+std::vector<std::shared_ptr<cCharacterData>> UIPopup_ExpeditionSelect::SortedHaveChars() const {
+  DataManager* dm = DataManager::inst();
+  const cExpeditionData* model = ExpModel();
+  std::vector<std::pair<expedition::sOwnedHero, std::shared_ptr<cCharacterData>>> heroes;
+  if (dm)
+    for (const auto& [uid, hero] : dm->HaveCharacterDatas()) {
+      if (!hero) continue;
+      // The away and covering flags are taken once, not inside the order.
+      expedition::sOwnedHero h;
+      h.dispatched = model && model->IsDispatchChar(hero->Uid());
+      h.coversCondition = IsInclusionCondition(*hero);
+      h.battlePower = hero->BattlePower();
+      h.characterIndex = hero->TableIndex();
+      heroes.emplace_back(h, hero);
+    }
+  std::stable_sort(heroes.begin(), heroes.end(),
+                   [](const auto& a, const auto& b) { return expedition::OwnedHeroBefore(a.first, b.first); });
+  std::vector<std::shared_ptr<cCharacterData>> out;
+  out.reserve(heroes.size());
+  for (auto& [h, hero] : heroes) out.push_back(std::move(hero));
+  return out;
+}
+
+void UIPopup_ExpeditionSelect::FillHaveChars(const std::vector<std::shared_ptr<cCharacterData>>& heroes) {
+  if (_haveChars) _haveChars->InitItemSetupArguments(ExpHeroRows(heroes), 0);
+}
+
+void UIPopup_ExpeditionSelect::SelectCharAllRelease() {
+  ReleaseAllSelectChars();
+  FillHaveChars(SortedHaveChars());
+}
+
+void UIPopup_ExpeditionSelect::UpdateDispatchMember(bool add, const std::shared_ptr<cCharacterData>& hero, bool isAuto) {
+  const auto row = ExpShipRow(_shipData.expeditionIdx, _shipData.expeditionKey);
+  if (!hero || !row) return;
+  const uint64_t uid = hero->Uid();
+  // A condition list's hero is a table row (id 0), not one the player can send.
+  DataManager* dm = DataManager::inst();
+  if (add && !(dm && dm->IsUserCharacter(uid))) return;
+  if (add && !IsChosen(uid)) {
+    if (static_cast<int32_t>(_selectCharUids.size()) >= row->MAX_CHA_COUNT) {
+      ExpShowMessage(ExpLoc("ERRMSG_EXPEDITION_MAX_COUNT_CHA"));
+      return;
+    }
+    const auto free = std::find_if(_dispatchMemberChars.begin(), _dispatchMemberChars.end(),
+                                   [](const auto& slot) { return slot && !slot->IsShowCharIcon(); });
+    _selectCharUids.push_back(uid);
+    if (free != _dispatchMemberChars.end()) {
+      (*free)->Active(false, true);
+      (*free)->Setup(engine::AnyList{engine::Any(hero), engine::Any(), engine::Any(), engine::Any(true)});
+    }
+    ChangeDefSliderValue(expedition::Contribution(hero->BattlePower(), row->NECESSITY_POWER_VALUE));
+  } else if (!add && IsChosen(uid)) {
+    for (const auto& slot : _dispatchMemberChars)
+      if (slot && slot->IsShowCharIcon() && slot->Uid() == uid) {
+        slot->Active(false, false);
+        break;
+      }
+    _selectCharUids.erase(std::find(_selectCharUids.begin(), _selectCharUids.end(), uid));
+    ChangeDefSliderValue(expedition::Contribution(runtime::WrapNeg(hero->BattlePower()), row->NECESSITY_POWER_VALUE));
+  }
+  if (isAuto) return;
+  std::vector<std::shared_ptr<cCharacterData>> left;
+  for (auto& h : SortedHaveChars())
+    if (!IsChosen(h->Uid())) left.push_back(std::move(h));
+  FillHaveChars(left);
+}
+
+void UIPopup_ExpeditionSelect::AutoOrganize() {
+  const auto row = ExpShipRow(_shipData.expeditionIdx, _shipData.expeditionKey);
+  if (!row) return;
+  if (static_cast<int32_t>(_selectCharUids.size()) >= row->MAX_CHA_COUNT) {
     ExpShowMessage(ExpLoc("ERRMSG_EXPEDITION_MAX_COUNT_CHA"));
     return;
   }
-  _selectCharUids.push_back(charUid);
+  if (!_conditionTypes.empty() && !IsHaveConditionChar()) {
+    ExpShowMessage(ExpLoc("ERRMSG_EXPEDITION_NONE_CONDITION_CHA"));
+    return;
+  }
+  ReleaseAllSelectChars();
+  const auto heroes = SortedHaveChars();
+  const cExpeditionData* model = ExpModel();
+  if (_conditionTypes.empty()) {
+    for (const auto& h : heroes)
+      if (!model || !model->IsDispatchChar(h->TableIndex())) {
+        UpdateDispatchMember(true, h, true);
+        break;
+      }
+  } else {
+    std::vector<size_t> covered;
+    for (const auto& h : heroes) {
+      if (covered.size() == _conditionTypes.size()) break;
+      if (IsIncludeContidion(covered, *h) && !(model && model->IsDispatchChar(h->Uid()))) UpdateDispatchMember(true, h, true);
+    }
+  }
+  std::vector<std::shared_ptr<cCharacterData>> left;
+  for (const auto& h : heroes)
+    if (!IsChosen(h->Uid())) left.push_back(h);
+  FillHaveChars(left);
 }
 
 void UIPopup_ExpeditionSelect::Dispatch() {
@@ -1331,6 +1611,8 @@ void UIPopup_ExpeditionSelect::Dispatch() {
   check.chosen = static_cast<int32_t>(_selectCharUids.size());
   check.minChosen = row->MIN_CHA_COUNT;
   check.haveTickets = model->HaveTicketCnt();
+  check.conditionCount = static_cast<int32_t>(_conditionTypes.size());
+  check.coveredConditions = IncludeConditionCnt();
   if (const auto refusal = expedition::DispatchRefusal(check)) {
     ExpShowMessage(ExpLoc(*refusal));
     return;
@@ -1372,7 +1654,10 @@ void RegisterExpeditionTemplates() {
         if (t) t->SetGroup(tabs);
     }
   });
-  RegisterWindowTemplate<UIPopup_ExpeditionSelect>();
+  RegisterWindowTemplate<UIPopup_ExpeditionSelect>([](engine::TemplateContext& t, UIPopup_ExpeditionSelect& w) {
+    UIPopup_ExpeditionSelect::BuildParts(t, w);
+    LayOutPartsOnGrid(w.transform());
+  });
   RegisterExpeditionResultTemplates();
   RegisterExpeditionMarketTemplates();
 }

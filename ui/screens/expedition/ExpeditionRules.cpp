@@ -236,4 +236,15 @@ bool OwnedHeroBefore(const sOwnedHero& a, const sOwnedHero& b) {
   return a.characterIndex > b.characterIndex;
 }
 
+bool CoverConditionNames(const std::vector<std::string>& conditionNames, const std::vector<std::string>& heroNames,
+                         std::vector<size_t>& covered) {
+  const size_t before = covered.size();
+  for (size_t i = 0; i < conditionNames.size(); ++i) {
+    if (std::find(covered.begin(), covered.end(), i) != covered.end()) continue;
+    for (const auto& name : heroNames)
+      if (name == conditionNames[i]) covered.push_back(i);
+  }
+  return covered.size() > before;
+}
+
 }  // namespace VORN::expedition

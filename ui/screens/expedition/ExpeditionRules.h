@@ -119,6 +119,11 @@ struct sOwnedHero {
   int64_t characterIndex = 0;
 };
 bool OwnedHeroBefore(const sOwnedHero& a, const sOwnedHero& b);
+// Appends each position of `conditionNames` not yet in `covered` once for
+// every one of the hero's names equal to it (a name in two columns counts
+// twice); true when anything was appended.
+bool CoverConditionNames(const std::vector<std::string>& conditionNames, const std::vector<std::string>& heroNames,
+                         std::vector<size_t>& covered);
 
 }  // namespace expedition
 }  // namespace VORN

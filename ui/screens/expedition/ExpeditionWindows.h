@@ -26,6 +26,7 @@
 #include "ui/framework/UIActiveWindows.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
 
 namespace engine {
 template <class T>
@@ -227,17 +228,31 @@ class UIEntry_ExpeditionShipInfo : public Arvelin::UIEntry {
   std::string _remainTime;
 };
 
-// The crew popup keeps the chosen heroes by id and dispatches through the
-// panel after its checks, in its least form: UIPopup_ExpeditionSelect
+// The crew popup: the ship's destination, conditions and rewards, the
+// member slots, the player's heroes and the safety gauge their power fills.
+// The chosen heroes live here until a dispatch through the panel succeeds.
 class UIPopup_ExpeditionSelect : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_ExpeditionSelect, Arvelin::UIPopup)
 
  public:
+  static constexpr size_t kMembers = 5, kStars = 5, kConditions = 3;
   static void DeclareFields(engine::WidgetFields<UIPopup_ExpeditionSelect>& f);
+  // The condition slots and member slots of the popup's template.
+  static void BuildParts(engine::TemplateContext& t, UIPopup_ExpeditionSelect& w);
   // [ship, action taking the ship's row (may be absent)].
   void Open(engine::AnyArgs args_) override;
-  void UpdateDispatchMember(bool add, uint64_t charUid);
+  void UpdateDispatchMember(bool add, const std::shared_ptr<cCharacterData>& hero, bool isAuto = false);
+  void ReleaseAllSelectChars();
+  void SelectCharAllRelease();
+  void ChangeDefSliderValue(int64_t change);
+  void AutoOrganize();
+  void OnClickCharMenu(size_t slot);
+  // How many condition names the chosen heroes cover, counted as given.
+  int32_t IncludeConditionCnt() const;
+  bool IsHaveConditionChar() const;
   const std::vector<uint64_t>& SelectCharUids() const { return _selectCharUids; }
+  const std::vector<std::string>& ConditionTypes() const { return _conditionTypes; }
+  int64_t TotalDefRate() const { return _totalDefRate; }
   // Read by the expedition tutorial.
   engine::Transform* RateGaugeTF() const { return _defRateSlider ? _defRateSlider->transform()->parent() : nullptr; }
   engine::GameObject* DispatchBtnTF() const { return _btnDispatch ? _btnDispatch->gameObject() : nullptr; }
@@ -245,18 +260,44 @@ class UIPopup_ExpeditionSelect : public Arvelin::UIPopup {
   const engine::Ref<Arvelin::UIButton>& BtnCloseWindow() const { return _btnClose; }
 
   engine::Ref<Arvelin::UIButton> _btnClose;
+  engine::Ref<Arvelin::UIButton> _btnAllRelease;
+  engine::Ref<Arvelin::UIButton> _btnAutoOrganize;
   engine::Ref<Arvelin::UIButton> _btnDispatch;
   engine::Ref<engine::RectTransform> _groupHeroSlotTF;
+  std::array<engine::Ref<UISlot_ExpeditionCharacterIcon>, kMembers> _dispatchMemberChars;
+  engine::Ref<UILoopVerticalScrollRect> _haveChars;
+  engine::Ref<engine::Text> _txtDestination;
+  engine::Ref<engine::Text> _txtDestinationName;
+  engine::Ref<engine::Image> _imgDestination;
+  engine::Ref<engine::Text> _txtCompleteTime;
+  std::array<engine::Ref<engine::Image>, kStars> _imgGrades;
+  std::array<engine::Ref<engine::Text>, kConditions> _txtConditionName;
+  std::array<engine::Ref<engine::Image>, kConditions> _imgConditionMark;
+  std::array<engine::Ref<Arvelin::UIButton>, kConditions> _btnConditionMenu;
+  engine::Ref<engine::Text> _txtContent;
   engine::Ref<engine::Slider> _defRateSlider;
+  engine::Ref<engine::Text> _txtDefRate;
+  engine::Ref<UILoopHorizontalScrollRect> _rewardItems;
 
  protected:
   void Awake() override;
 
  private:
+  void SetupConditionInfo(int64_t conditionKey, const cExpeditionBasicTable::Record& row);
+  void WriteDefRate();
+  void FillHaveChars(const std::vector<std::shared_ptr<cCharacterData>>& heroes);
+  std::vector<std::shared_ptr<cCharacterData>> SortedHaveChars() const;
+  bool IsInclusionCondition(const cCharacterData& hero) const;
+  bool IsIncludeContidion(std::vector<size_t>& includeConditionIdxs, const cCharacterData& hero) const;
+  bool IsChosen(uint64_t uid) const;
   void Dispatch();
+  int64_t _totalDefRate = 0;
+  int32_t _gaugeMax = 0;
+  std::vector<uint64_t> _selectCharUids;
+  std::vector<std::string> _conditionTypes;
   cExpeditionData::sShipData _shipData;
   std::function<void()> _onDispatchFunc;
-  std::vector<uint64_t> _selectCharUids;
+  std::array<std::shared_ptr<const tbl::cConditionTypeTable_Record>, kConditions> _conditionRecords;
 };
 
 class UIPanel_ExpeditionMain : public UIPanel_Active {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/AssetCatalogue.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/web/WebRequest.h"
 #include "messages/c2s/Expedition_records.h"
@@ -410,39 +411,138 @@ TEST_F(screens_expedition_lobby, TheResetAsksForTheTicketsOnceAndRefillsTheCards
 
 namespace {
 
-TEST_F(screens_expedition_lobby, AShipIsDispatchedAfterItsChecksOverTheGameConnection) {
-  EchoStrings({"ERRMSG_EXPEDITION_NONE_ORG_CHA", "ERRMSG_EXPEDITION_COMPLETE_SLOT_NOT", "ERRMSG_EXPEDITION_MAX_COUNT_CHA"}, 0);
-  PushDispatches({}, 0);
+// The crew popup's hero list in its order, by table index.
+std::vector<int64_t> CrewListed(UIPopup_ExpeditionSelect* crew) {
+  std::vector<int64_t> out;
+  for (const auto& row : crew->_haveChars->ItemSetupArgList()) {
+    std::shared_ptr<cCharacterData> hero;
+    if (!row.empty() && row[0].TryGet(hero) && hero) out.push_back(hero->TableIndex());
+  }
+  return out;
+}
+// The list cell showing hero `index`.
+UISlot_ExpeditionCharacterIcon* CrewCell(UIPopup_ExpeditionSelect* crew, int64_t index) {
+  for (const auto& s : crew->_haveChars->ViewItemList())
+    if (auto* cell = dynamic_cast<UISlot_ExpeditionCharacterIcon*>(s.Get());
+        cell && cell->gameObject()->activeInHierarchy() && cell->CharData() && cell->CharData()->TableIndex() == index)
+      return cell;
+  return nullptr;
+}
+// Each member slot: "-" covered, "." free, else the hero's index.
+std::string CrewSlots(UIPopup_ExpeditionSelect* crew) {
+  std::string out;
+  for (const auto& slot : crew->_dispatchMemberChars) {
+    if (!out.empty()) out += ' ';
+    const bool covered = slot->ImgShadow() && slot->ImgShadow()->gameObject()->activeSelf();
+    if (slot->IsShowCharIcon() && slot->CharData()) out += std::to_string(slot->CharData()->TableIndex());
+    else out += covered ? "-" : ".";
+  }
+  return out;
+}
+
+// Ship 100 asks for a fighter and a treasure hunter, three at most; hero
+// 1005 is away with ship 101.
+TEST_F(screens_expedition_lobby, TheCrewIsChosenFromTheHeroListAndCheckedBeforeItSails) {
+  EchoStrings({"ERRMSG_EXPEDITION_NONE_ORG_CHA", "ERRMSG_EXPEDITION_COMPLETE_SLOT_NOT", "ERRMSG_EXPEDITION_MAX_COUNT_CHA",
+               "ERRMSG_EXPEDITION_ANOTHER_USE", "ERRMSG_EXPEDITION_NOT_COMPULSORY_CONDITION"},
+              0);
+  state.Hero(9001, 1001).Hero(9002, 1002).Hero(9004, 1004).Hero(9005, 1005).Apply();
+  PushDispatches({LobbyDispatch(5, 101, kLobbyNow + 3600)}, 0);
   auto* w = OpenLobby(0);
   ASSERT_NE(w, nullptr);
   PressPart(Cards(w)[0]->BtnSelect().Get());
   ASSERT_TRUE(Shown(w->_shipInfoView.Get()));
-  EXPECT_FALSE(Shown(w->_lobbyView.Get()));
-  EXPECT_EQ(w->BtnDispatch().Get(), w->_shipInfoView->_btnDispatch.Get());
   PressPart(w->BtnDispatch().Get());
+  Tick(2);
   auto* crew = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
   ASSERT_TRUE(crew && crew->IsShow());
   ASSERT_NE(crew->RateGaugeTF(), nullptr);
-  ASSERT_NE(crew->GroupHeroSlotTF(), nullptr);
+  ASSERT_EQ(crew->GroupHeroSlotTF()->transform(), crew->_dispatchMemberChars[0]->transform()->parent());
 
-  // No hero chosen, then no ticket: each check speaks first and sends nothing.
+  // The ship as the details show it; the gauge starts at the guaranteed
+  // safety (25000 rounds to 2) of 9.
+  EXPECT_EQ(Text(crew->_txtDestinationName.Get()), "DEST_100");
+  EXPECT_EQ(Text(crew->_txtCompleteTime.Get()), "00:10:00");
+  EXPECT_EQ(Text(crew->_txtConditionName[0].Get()), "COND_FIGHTER");
+  EXPECT_EQ(Text(crew->_txtConditionName[1].Get()), "COND_HUNTER");
+  EXPECT_FALSE(Shown(crew->_txtConditionName[2].Get()));
+  EXPECT_FALSE(Shown(crew->_txtContent.Get()));
+  EXPECT_EQ(crew->ConditionTypes(), (std::vector<std::string>{"FIGHTER", "TREASURE_HUNTER"}));
+  EXPECT_EQ(screentest::ExpeditionItemRows(crew->_rewardItems.Get()), (std::vector<std::string>{"7101x1", "7001x1", "5001x1"}));
+  EXPECT_EQ(Text(crew->_txtDefRate.Get()), "2/9");
+  EXPECT_EQ(crew->_defRateSlider->value(), 2.0f);
+  EXPECT_EQ(crew->_defRateSlider->maxValue(), 9.0f);
+
+  // Slots past the ship's three are covered; the hero away sorts last and
+  // cannot be chosen.
+  EXPECT_EQ(CrewSlots(crew), ". . . - -");
+  EXPECT_EQ(CrewListed(crew), (std::vector<int64_t>{1004, 1002, 1001, 1005}));
+  auto* away = CrewCell(crew, 1005);
+  ASSERT_NE(away, nullptr);
+  EXPECT_TRUE(Shown(away->ImgShadow()));
+  EXPECT_FALSE(Shown(CrewCell(crew, 1001)->ImgShadow()));
+  PressPart(away->BtnSelected());
+  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_ANOTHER_USE");
+  EXPECT_TRUE(crew->SelectCharUids().empty());
+
+  // Nobody, then a fighter alone: each check speaks and nothing is sent.
   PressPart(crew->_btnDispatch.Get());
   EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_NONE_ORG_CHA");
-  for (uint64_t uid : {501u, 502u, 503u, 504u}) crew->UpdateDispatchMember(true, uid);
-  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_MAX_COUNT_CHA");
-  EXPECT_EQ(crew->SelectCharUids(), (std::vector<uint64_t>{501, 502, 503}));
-  crew->UpdateDispatchMember(false, 502);
+  PressPart(CrewCell(crew, 1001)->BtnSelected());
+  EXPECT_EQ(CrewSlots(crew), "1001 . . - -");
+  EXPECT_EQ(CrewListed(crew), (std::vector<int64_t>{1004, 1002, 1005}));
+  Model().SetHaveTicketCnt(1);
   PressPart(crew->_btnDispatch.Get());
-  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_COMPLETE_SLOT_NOT");
+  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_NOT_COMPULSORY_CONDITION");
+
+  // Full, then the first slot freed and taken again by the next hero.
+  PressPart(CrewCell(crew, 1004)->BtnSelected());
+  PressPart(CrewCell(crew, 1002)->BtnSelected());
+  EXPECT_EQ(CrewSlots(crew), "1001 1004 1002 - -");
+  PressPart(crew->_btnAutoOrganize.Get());
+  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_MAX_COUNT_CHA");
+  EXPECT_EQ(crew->SelectCharUids(), (std::vector<uint64_t>{9001, 9004, 9002}));
+  PressPart(crew->_dispatchMemberChars[0]->BtnSelected());
+  EXPECT_EQ(CrewSlots(crew), ". 1004 1002 - -");
+  EXPECT_EQ(CrewListed(crew), (std::vector<int64_t>{1001, 1005}));
+  PressPart(CrewCell(crew, 1001)->BtnSelected());
+  EXPECT_EQ(CrewSlots(crew), "1001 1004 1002 - -");
+  EXPECT_EQ(crew->SelectCharUids(), (std::vector<uint64_t>{9004, 9002, 9001}));
+
+  // Release all empties the slots; auto organise then takes the first hero
+  // of each condition in the list's order and stops once both are met.
+  PressPart(crew->_btnAllRelease.Get());
+  EXPECT_EQ(CrewSlots(crew), ". . . - -");
+  EXPECT_EQ(CrewListed(crew), (std::vector<int64_t>{1004, 1002, 1001, 1005}));
+  PressPart(crew->_btnAutoOrganize.Get());
+  EXPECT_EQ(CrewSlots(crew), "1004 1002 . - -");
+  EXPECT_EQ(CrewListed(crew), (std::vector<int64_t>{1001, 1005}));
+  EXPECT_EQ(Text(crew->_txtDefRate.Get()), "2/9");
+  // A condition's list from the popup shows table heroes: a tap there
+  // chooses nobody.
+  PressPart(crew->_btnConditionMenu[0].Get());
+  Tick(3);
+  auto* fighters = UIManager::GetWindow<UIPopup_Common_UISlot>();
+  ASSERT_TRUE(fighters && fighters->IsShow());
+  UISlot_ExpeditionCharacterIcon* free1001 = nullptr;
+  for (const auto& s : fighters->_expeditionChar->ViewItemList())
+    if (auto* cell = dynamic_cast<UISlot_ExpeditionCharacterIcon*>(s.Get());
+        cell && Shown(cell) && cell->CharData() && cell->CharData()->TableIndex() == 1001)
+      free1001 = cell;
+  ASSERT_NE(free1001, nullptr);
+  EXPECT_FALSE(Shown(free1001->ImgShadow()));
+  PressPart(free1001->BtnSelected());
+  EXPECT_EQ(crew->SelectCharUids(), (std::vector<uint64_t>{9004, 9002}));
+  fighters->Back(std::nullopt);
+  Tick(2);
   net().ExpectNothingMore();
 
-  Model().SetHaveTicketCnt(1);
   PressPart(crew->_btnDispatch.Get());
   auto sent = net().Expect<C2S::sNetSend_ExpeditionDispatchT>(2500);
   ASSERT_NE(sent, nullptr);
   ASSERT_NE(sent->TableKey, nullptr);
   EXPECT_EQ(sent->TableKey->GroupIdx, 100);
-  EXPECT_EQ(sent->CharUids.ToVector(), (std::vector<uint64_t>{501, 503}));
+  EXPECT_EQ(sent->CharUids.ToVector(), (std::vector<uint64_t>{9004, 9002}));
   C2S::sNetRecv_ExpeditionDispatchT reply;
   reply.Slot = 6;
   reply.ConditionKey = LobbyKey(40, 2);
@@ -454,17 +554,47 @@ TEST_F(screens_expedition_lobby, AShipIsDispatchedAfterItsChecksOverTheGameConne
   const auto& d = Model().DispatchShipDatas().At(6);
   EXPECT_EQ(d->shipData.expeditionIdx, 100);
   EXPECT_EQ(d->shipData.conditionKey, 2);
-  EXPECT_EQ(d->crewCharUids, (std::vector<uint64_t>{501, 503}));
+  EXPECT_EQ(d->crewCharUids, (std::vector<uint64_t>{9004, 9002}));
   EXPECT_NEAR(d->completeUnixTime, static_cast<double>(kLobbyNow + 600), 1.0);
   EXPECT_TRUE(d->IsCompleteArmed());
   EXPECT_EQ(Model().HaveTicketCnt(), 0);
   EXPECT_FALSE(crew->IsShow());
   EXPECT_NE(std::find(sound->played.begin(), sound->played.end(), "SE SE_UI_EXPEDITION_START"), sound->played.end());
+  // The details turn to the ship under way with its crew.
+  EXPECT_FALSE(Shown(w->_shipInfoView->_btnDispatch.Get()));
+  EXPECT_TRUE(Shown(w->_shipInfoView->_objDispatchInfo.Get()));
+  EXPECT_EQ(w->_shipInfoView->_dispatchChars[0]->CharData()->TableIndex(), 1004);
 
   // Back returns to the lobby, where the ship now shows under way.
   w->Back(std::nullopt);
   WaitList(ListRequests());
   EXPECT_TRUE(Shown(w->_lobbyView.Get()));
+}
+
+// Without conditions auto organise takes the first free hero alone; with no
+// ticket left nothing is sent.
+TEST_F(screens_expedition_lobby, AShipWithoutConditionsTakesOneHeroAndNeedsATicket) {
+  EchoStrings({"ERRMSG_EXPEDITION_COMPLETE_SLOT_NOT"}, 0);
+  state.Hero(9001, 1001).Hero(9002, 1002).Hero(9005, 1005).Apply();
+  PushDispatches({LobbyDispatch(5, 101, kLobbyNow + 3600)}, 0);
+  auto* w = OpenLobby(0);
+  ASSERT_NE(w, nullptr);
+  PressPart(Cards(w)[1]->BtnSelect().Get());
+  ASSERT_EQ(Text(w->_shipInfoView->_txtShipName.Get()), "SHIP_102");
+  PressPart(w->BtnDispatch().Get());
+  Tick(2);
+  auto* crew = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
+  ASSERT_TRUE(crew && crew->IsShow());
+  EXPECT_TRUE(crew->ConditionTypes().empty());
+  EXPECT_TRUE(Shown(crew->_txtContent.Get()));
+  EXPECT_EQ(CrewListed(crew), (std::vector<int64_t>{1002, 1001, 1005}));
+  PressPart(crew->_btnAutoOrganize.Get());
+  EXPECT_EQ(CrewSlots(crew), "1002 . . - -");
+  EXPECT_EQ(crew->SelectCharUids(), (std::vector<uint64_t>{9002}));
+  PressPart(crew->_btnDispatch.Get());
+  EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_COMPLETE_SLOT_NOT");
+  EXPECT_TRUE(crew->IsShow());
+  net().ExpectNothingMore();
 }
 
 }  // namespace
@@ -635,6 +765,15 @@ TEST_F(screens_expedition_lobby, TheShipDetailsShowTheShipAndStepOverLockedShips
     if (!row.empty() && row[0].TryGet(hero) && hero) listed.push_back(hero->TableIndex());
   }
   EXPECT_EQ(listed, (std::vector<int64_t>{1001, 1005, 1004}));
+  // Each cell darkens a hero that cannot sail; only the owned one away says why.
+  std::vector<std::string> covers;
+  for (const auto& s : heroes->_expeditionChar->ViewItemList()) {
+    auto* cell = dynamic_cast<UISlot_ExpeditionCharacterIcon*>(s.Get());
+    if (!cell || !Shown(cell) || !cell->CharData()) continue;
+    covers.push_back(std::to_string(cell->CharData()->TableIndex()) + (Shown(cell->ImgShadow()) ? " covered" : " plain") +
+                     (Shown(cell->_txtShadowNotice.Get()) ? " noted" : ""));
+  }
+  EXPECT_EQ(covers, (std::vector<std::string>{"1001 plain", "1005 covered noted", "1004 covered"}));
   heroes->Back(std::nullopt);
   Tick(2);
 

@@ -163,6 +163,24 @@ TEST(screens_expedition, HeroListsOrderAsTheScreensShowThem) {
   EXPECT_EQ(byIndex, (std::vector<int64_t>{3, 5, 4, 2, 1}));
 }
 
+// The crew popup's count of covered condition names, hero by hero on one list.
+TEST(screens_expedition, ConditionNamesAreCoveredOncePerPositionAndPerMatchingColumn) {
+  const std::vector<std::string> names = {"FIGHTER", "MALE"};
+  std::vector<size_t> covered;
+  // job, gender, four keywords
+  EXPECT_TRUE(CoverConditionNames(names, {"WIZARD", "MALE", "NONE", "NONE", "NONE", "NONE"}, covered));
+  EXPECT_EQ(covered, (std::vector<size_t>{1}));
+  EXPECT_FALSE(CoverConditionNames(names, {"WIZARD", "MALE", "NONE", "NONE", "NONE", "NONE"}, covered));
+  EXPECT_TRUE(CoverConditionNames(names, {"FIGHTER", "FEMALE", "NONE", "NONE", "NONE", "NONE"}, covered));
+  EXPECT_EQ(covered, (std::vector<size_t>{1, 0}));
+
+  // A name in two columns counts twice: one MAGIC hero meets two names' worth.
+  std::vector<size_t> magic;
+  EXPECT_TRUE(CoverConditionNames({"MAGIC", "FEMALE"}, {"MAGIC", "MALE", "NONE", "MAGIC", "NONE", "NONE"}, magic));
+  EXPECT_EQ(magic, (std::vector<size_t>{0, 0}));
+  EXPECT_EQ(DispatchRefusal({1, 1, 1, 2, static_cast<int32_t>(magic.size())}), std::nullopt);
+}
+
 TEST(screens_expedition, RewardsAddUpPerItemInFirstOrderAndAnEmptyResultFails) {
   auto result = [](std::vector<std::pair<int64_t, int64_t>> lines) {
     auto r = std::make_shared<NetPacket::sNetExpeditionCompleteT>();

@@ -1,0 +1,276 @@
+// The expeditions in the booted client on the field. A ship from the field
+// menu: the day's ships over HTTPS, the crew popup's auto organise, the
+// dispatch and, once the voyage is over, the collection over the game
+// connection with its result popup. The market against the game and web
+// peers' market model: the market NPC's service on the field's pawn list
+// opens it, the day's prices come over HTTPS, a held stack sells over the
+// game connection at the listed price, the bag loses what was sold and the
+// list is asked again.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "messages/c2s/Expedition_records.h"
+#include "messages/common/Codec.h"
+#include "messages/common/ItemRecords_records.h"
+#include "state/DataManager.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UICountSlider.h"
+#include "ui/framework/UILoopScrollRect.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/control/UIEntry_PawnList.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/expedition/ExpeditionMarket.h"
+#include "ui/screens/expedition/ExpeditionWindows.h"
+#include "state/models/cExpeditionData.h"
+
+namespace {
+
+using namespace VORN;
+using vorn::client::LabelText;
+using vorn::client::Live;
+
+constexpr uint64_t kMarketCharms = 8000006;  // five of 2201 in the bag
+
+UIPanel_ExpeditionTradeMain* ShownMarket() {
+  auto* w = UIManager::GetWindow<UIPanel_ExpeditionTradeMain>();
+  return w && UIManager::HasOpenWindow<UIPanel_ExpeditionTradeMain>() && w->IsShow() ? w : nullptr;
+}
+
+std::vector<UISlot_ExpeditionTradeItem*> MarketCells(UIPanel_ExpeditionTradeMain* w) {
+  std::vector<UISlot_ExpeditionTradeItem*> out;
+  if (!w || !w->_items) return out;
+  for (const auto& cell : w->_items->ViewItemList())
+    if (auto* s = dynamic_cast<UISlot_ExpeditionTradeItem*>(cell.Get()); s && s->gameObject()->activeInHierarchy())
+      out.push_back(s);
+  return out;
+}
+
+int64_t CharmsHeld() {
+  DataManager* dm = DataManager::inst();
+  const auto item = dm ? dm->inventoryData().GetInvenItem(kMarketCharms) : nullptr;
+  return item ? item->StackCount() : 0;
+}
+
+struct ExpeditionMarketRoad : vorn::e2e::RoadPhases {
+  std::vector<std::string> names, prices, rates;
+  std::string total;
+  int64_t heldBefore = -1, heldAfter = -1;
+
+  bool Step(double now) {
+    auto* market = ShownMarket();
+    switch (phase) {
+      case 0: {
+        waited = "the market NPC's service on the pawn list";
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        UIEntry_PawnList* list = hud && hud->_controlGroupUI ? hud->_controlGroupUI->_pawnList.Get() : nullptr;
+        if (!vorn::client::FieldSettled() || !list) return false;
+        if (market) {
+          Next(now);
+          return false;
+        }
+        if (pressedAt >= 0 && now < pressedAt + 1.0) return false;
+        auto service = std::make_shared<cInteractionFunctionInfo>();
+        service->npcFunctionType = eNpcFunctionType::MARKET;
+        InteractionFunctionList services{service};
+        list->GetActionInfo(services);
+        if (!service->action) return false;
+        service->action();
+        pressedAt = now;
+        return false;
+      }
+      case 1: {
+        waited = "the day's prices in the market";
+        const auto cells = MarketCells(market);
+        if (cells.size() != 2) return false;
+        names.clear();
+        prices.clear();
+        rates.clear();
+        for (auto* c : cells) {
+          names.push_back(LabelText(c->_txtItemName.Get()));
+          prices.push_back(LabelText(c->_txtCostVal.Get()));
+          rates.push_back(LabelText(c->_txtCostRate.Get()));
+        }
+        heldBefore = CharmsHeld();
+        for (auto* c : cells)
+          if (c->_itemUid == kMarketCharms && Tapped(c->_button.Get(), now)) Next(now);
+        return false;
+      }
+      case 2: {
+        waited = "the sell box with a second charm";
+        auto* box = market ? market->_tradeInfo.Get() : nullptr;
+        if (!box || !Live(box) || !box->_countSlider) return false;
+        if (box->_registCnt < 2) {
+          Tapped(box->_countSlider->_btnPlus.Get(), now);
+          return false;
+        }
+        total = LabelText(box->_txtCostVal.Get());
+        if (Tapped(box->_btnSell.Get(), now)) Next(now);
+        return false;
+      }
+      case 3:
+        waited = "the sold charms gone from the bag";
+        if (CharmsHeld() == heldBefore) return false;
+        heldAfter = CharmsHeld();
+        Next(now);
+        return false;
+      default:
+        // The list asked again after the sale comes over HTTPS meanwhile.
+        waited = "the market a moment after the sale";
+        return now > phaseAt + 5.0;
+    }
+  }
+};
+
+template <class T>
+T* ShownExpeditionWindow() {
+  auto* w = UIManager::GetWindow<T>();
+  return w && UIManager::HasOpenWindow<T>() && w->IsShow() ? w : nullptr;
+}
+
+struct ExpeditionDispatchRoad : vorn::e2e::RoadPhases {
+  std::string shipName;
+  std::vector<uint64_t> crew;
+  bool sailed = false, collected = false;
+  std::vector<std::string> rewards;
+
+  bool Step(double now) {
+    using Menu = runmain::eMenuButton;
+    auto* panel = ShownExpeditionWindow<UIPanel_ExpeditionMain>();
+    UIEntry_ExpeditionShipInfo* info = panel ? panel->_shipInfoView.Get() : nullptr;
+    switch (phase) {
+      case 0: {
+        waited = "the expedition panel from the field menu";
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (panel) {
+          Next(now);
+          return false;
+        }
+        Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::Expedition : Menu::DropMenuOpen), now);
+        return false;
+      }
+      case 1: {
+        waited = "the day's ship on its card";
+        if (!panel || !panel->ShipCardScrollRect()) return false;
+        for (const auto& s : panel->ShipCardScrollRect()->ViewItemList())
+          if (auto* card = dynamic_cast<UISlot_ExpeditionShipCard*>(s.Get()); card && Live(card)) {
+            shipName = LabelText(card->_txtCardName.Get());
+            if (Tapped(card->BtnSelect().Get(), now)) Next(now);
+            break;
+          }
+        return false;
+      }
+      case 2:
+        waited = "the ship details' dispatch button";
+        if (!info || !Live(info->_btnDispatch.Get())) return false;
+        if (Tapped(info->_btnDispatch.Get(), now)) Next(now);
+        return false;
+      case 3: {
+        waited = "a crew chosen and sent";
+        auto* select = ShownExpeditionWindow<UIPopup_ExpeditionSelect>();
+        if (!select) return false;
+        if (select->SelectCharUids().empty()) {
+          Tapped(select->_btnAutoOrganize.Get(), now);
+          return false;
+        }
+        crew = select->SelectCharUids();
+        if (Tapped(select->_btnDispatch.Get(), now)) Next(now);
+        return false;
+      }
+      case 4: {
+        waited = "the ship under way, then home";
+        DataManager* dm = DataManager::inst();
+        if (!dm || !info || !dm->ExpeditionData().DispatchShipDatas().ContainsKey(1)) return false;
+        sailed = true;
+        if (LabelText(info->_txtComplete.Get()) != "UI_EXPEDITION_RECEIVE_BUTTON") return false;
+        if (Tapped(info->_btnComplete.Get(), now)) Next(now);
+        return false;
+      }
+      default: {
+        waited = "the ship's result popup";
+        auto* result = ShownExpeditionWindow<UIPopup_ExpeditionReward>();
+        if (!result || !result->_rewardInfo || !result->_rewardInfo->_rewardItems) return false;
+        rewards.clear();
+        for (const auto& s : result->_rewardInfo->_rewardItems->ViewItemList())
+          if (auto* cell = dynamic_cast<UISlot_ItemIcon*>(s.Get()); cell && Live(cell) && cell->ItemData())
+            rewards.push_back(std::to_string(cell->ItemData()->Index()) + "x" + std::to_string(cell->ItemData()->StackCount()));
+        DataManager* dm = DataManager::inst();
+        collected = dm && !dm->ExpeditionData().DispatchShipDatas().ContainsKey(1);
+        return !rewards.empty();
+      }
+    }
+  }
+};
+
+TEST(e2e_field, AShipSailsWithTheCrewAutoOrganisedAndIsCollectedWhenItsVoyageEnds) {
+  ExpeditionDispatchRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "expedition", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  EXPECT_EQ(road.shipName, "SHIP_60");
+  ASSERT_EQ(road.crew.size(), 1u) << "a ship without conditions takes one hero";
+  EXPECT_TRUE(road.sailed);
+  EXPECT_EQ(road.rewards, (std::vector<std::string>{"2201x2"}));
+  EXPECT_TRUE(road.collected) << "the slot left the model";
+
+  // The game server heard the dispatch of ship 60 with that crew, then the collection of its slot.
+  std::vector<std::string> heard;
+  for (const auto& f : run.gameFrames) {
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionDispatch))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionDispatch>(f.payload); r && r->TableKey)
+        heard.push_back("dispatch " + std::to_string(r->TableKey->GroupIdx) + " crew " +
+                        (r->CharUids.size() == 1 && r->CharUids[0] == road.crew[0] ? "chosen" : "other"));
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionComplete))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionComplete>(f.payload))
+        for (int8_t slot : r->Slots) heard.push_back("collect " + std::to_string(slot));
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"dispatch 60 crew chosen", "collect 1"}));
+}
+
+TEST(e2e_field, TheExpeditionMarketSellsAHeldStackAtTheDaysPriceAndAsksForTheListAgain) {
+  ExpeditionMarketRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "expedition-market", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  // Held charms first (150 of a 150 reference: 100 %), then the dust.
+  EXPECT_EQ(road.names, (std::vector<std::string>{"ITEM_NAME_2201", "ITEM_NAME_2202"}));
+  EXPECT_EQ(road.rates, (std::vector<std::string>{"100%-", "80%\u25BC"}));
+  EXPECT_EQ(road.total, "300");
+  EXPECT_EQ(road.heldBefore, 5);
+  EXPECT_EQ(road.heldAfter, 3);
+
+  // The game server heard one sale at the listed price; the web API was
+  // asked for the list at the opening and again after the sale.
+  std::vector<std::string> sales;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionMarketSell))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionMarketSell>(f.payload))
+        for (const auto& info : r->ItemInfos)
+          sales.push_back(std::to_string(info->ItemUid) + " x" + std::to_string(info->SellCount) + " at " +
+                          std::to_string(info->SellCost));
+  EXPECT_EQ(sales, (std::vector<std::string>{"8000006 x2 at 150"}));
+  size_t lists = 0;
+  for (const auto& e : run.peerEntries) {
+    if (e.server == "web" && e.request == "ExpeditionMarketList") ++lists;
+    if (e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.server << "/" << e.request << ": " << e.outcome;
+  }
+  EXPECT_GE(lists, 2u) << run.peers;
+}
+
+}  // namespace
