@@ -16,9 +16,16 @@
 #include "engine/GameObject.h"
 #include "framework/WorldControl.h"
 #include "messages/c2ars/Arena_records.h"
+#include "messages/c2s/Arena_records.h"
+#include "messages/c2s/Ids_generated.h"
 #include "messages/common/Codec.h"
 #include "apps/vorn-client/ArenaPresses.h"
 #include "tests/e2e/RoadPlay.h"
+#include "state/DataManager.h"
+#include "state/cFamilyData.h"
+#include "ui/framework/UICurrency.h"
+#include "ui/framework/UILoopScrollRect.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -27,6 +34,7 @@
 #include "ui/screens/arena/ArenaLobbyPages.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
+#include "ui/screens/arena/UIPopup_PvPFormation.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -199,6 +207,114 @@ TEST(e2e_arena, TheReadyViewsBattleStartMatchesOverTheArenaServerAndTheMatchView
   }
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "ArenaLobbyEnter"), 1) << run.peers;
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "ArenaMatching"), 1) << run.peers;
+}
+
+
+// The road content's formation 41 (two levels, no passive skill, so no
+// deck's power moves): the first deck card's formation button opens the
+// popup on it with the next level's price, the level button asks the game
+// server once, and its grant leaves the top level, which has no price.
+TEST(e2e_arena, TheDeckCardsFormationLevelsUpAtTheGameServerAndThePopupShowsTheNewLevel) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-arena-formation-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  constexpr int64_t kFormation = 41;
+  int phase = 0;
+  double phaseAt = 0, pressedAt = 0;
+  std::string failure, waited = "the arena lobby";
+  std::string rowBefore, priceBefore, priceAfter;
+  bool buttonShown = false;
+  vorn::e2e::Script script;
+  auto tap = [&](engine::Component* widget, double now) {
+    if (now < pressedAt + 1 || !Tap(widget)) return false;
+    pressedAt = now;
+    return true;
+  };
+  auto next = [&](double now) {
+    ++phase;
+    phaseAt = now;
+  };
+  auto popup = []() -> VORN::UIPopup_PvPFormation* {
+    auto* w = VORN::UIManager::GetWindow<VORN::UIPopup_PvPFormation>();
+    return w && w->gameObject()->activeInHierarchy() ? w : nullptr;
+  };
+  auto rowText = [](VORN::UIPopup_PvPFormation* w) -> std::string {
+    if (!w || !w->_verticalScrollRect) return "";
+    for (const auto& cell : w->_verticalScrollRect->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_PvpFormationItem*>(cell.Get()); row && row->Index() == kFormation)
+        return row->_levelText ? row->_levelText->text() : "";
+    return "";
+  };
+  script.then = [&](double now) {
+    if (phase > 0 && now > phaseAt + 20) {
+      failure = "phase " + std::to_string(phase) + " timed out";
+      return true;
+    }
+    auto* lobby = ShownLobby();
+    auto* dm = VORN::DataManager::inst();
+    switch (phase) {
+      case 0:
+        if (OpenArenaLobbyFromTheField([&](engine::Component* w) { return tap(w, now); })) next(now);
+        return false;
+      case 1:
+        waited = "the ready view";
+        if (!lobby || !lobby->_info || !lobby->_info->_recordText || !lobby->PvpReady()) return false;
+        if (ArenaPartShown(lobby->PvpReady())) {
+          next(now);
+        } else if (lobby->_info->_recordText->text().find("battles") != std::string::npos) {
+          tap(lobby->BattleBtn(), now);
+        }
+        return false;
+      case 2: {  // the first deck card's formation button, the popup on its formation
+        waited = "the formation popup on formation 41";
+        auto* w = popup();
+        if (!w) {
+          auto* card = lobby && lobby->PvpReady() ? lobby->PvpReady()->UISlotFirst() : nullptr;
+          if (card) tap(card->FormationBtn(), now);
+          return false;
+        }
+        // Chosen once the list has scrolled to its row; the price follows.
+        if (w->SelectedIndex() != kFormation || !w->_costui || w->_costui->GetText().empty()) return false;
+        rowBefore = rowText(w);
+        priceBefore = w->_costui ? w->_costui->GetText() : "";
+        buttonShown = w->_levelBtn && w->_levelBtn->gameObject()->activeInHierarchy() && w->_levelBtn->interactable();
+        next(now);
+        return false;
+      }
+      case 3: {  // the level button, then the grant on the popup
+        waited = "the granted level on the popup";
+        auto* w = popup();
+        if (!w || !dm) return false;
+        if (dm->FormationData().CurFormationLevel(kFormation) < 2) {
+          if (!w->IsLevelUpInFlight()) tap(w->_levelBtn.Get(), now);
+          return false;
+        }
+        priceAfter = w->_costui ? w->_costui->GetText() : "";
+        next(now);
+        return true;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("arena-formation"), {true, nullptr},
+                                                     dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 4)
+      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  EXPECT_TRUE(buttonShown) << "the level-up is open on the road";
+  EXPECT_FALSE(rowBefore.empty()) << "the formation's row is listed";
+  EXPECT_NE(priceBefore.find("500"), std::string::npos) << priceBefore;
+  EXPECT_EQ(priceAfter, "-") << "the top level has no price";
+
+  // One level-up at the game server, for the chosen formation, granted.
+  namespace C2S = VORN::NetPacket::C2S;
+  std::vector<int64_t> asked;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(C2S::eNetSendPID::ArenaFormationLevelUp))
+      if (auto r = VORN::NetPacket::Decode<C2S::sNetSend_ArenaFormationLevelUp>(f.payload)) asked.push_back(r->FormationIndex);
+  EXPECT_EQ(asked, std::vector<int64_t>{kFormation}) << run.peers;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ std::optional<FormationLook> FormationOf(int64_t formation, int64_t level) {
 }
 
 void FormationPicture(const engine::Ref<Arvelin::UIImage>& image, const std::string& sprite) {
+  // A formation without a picture keeps the image as it is.
+  if (sprite.empty()) return;
   engine::Ref<Arvelin::UIImage> target = image;
   UIManagerSprites::LoadSprite(kPvPIconAtlas, sprite, [target](engine::Sprite* s) {
     if (target && s) target->SetSprite(s);

@@ -111,7 +111,8 @@ void UISlot_PvpFormationItem::Setup(const engine::AnyArgs& args_) {
     if (!_clickBtn->group())
       if (auto* group = GetComponentInParent<engine::ToggleGroup>(true)) _clickBtn->SetGroup(group);
   }
-  if (const auto record = detail::Row(TM::arenaFormationTable(), f, static_cast<int64_t>(level))) {
+  if (const auto record = detail::Row(TM::arenaFormationTable(), f, static_cast<int64_t>(level));
+      record && !record->FORMATION_IMAGE.empty()) {
     engine::Ref<Arvelin::UIImage> icon = _formationIcon;
     UIManagerSprites::LoadSprite(Consts::Temp::UIATLAS_ICON_PVP, record->FORMATION_IMAGE, [icon](engine::Sprite* s) {
       if (icon && s) icon->SetSprite(s);

@@ -78,6 +78,9 @@ void UISlot_GuildBattleRewardItem::Setup(const engine::AnyArgs& args_) {
 
 void UISlot_GuildBattleRewardItem::SetGuildBattleItem(const SeasonReward& record) {
   _guildBattleRecord = record;
+  // One row template draws every kind: a cell that showed a tax amount is
+  // refilled here when the tab changes.
+  arena_ui::ShowPart(_taxRewardTMP.Get(), false);
   arena_ui::ShowPart(_classIcon.Get(), false);
   arena_ui::ShowPart(_icon.Get(), true);
   arena_ui::ShowPart(_point.Get(), true);
@@ -123,6 +126,7 @@ void UISlot_GuildBattleRewardItem::SetBattleTaxItem(const TaxReward& record) {
 
 void UISlot_GuildBattleRewardItem::SetArenaRewardItem(const ArenaReward& record) {
   _arenaSeasonRewardRecord = record;
+  arena_ui::ShowPart(_taxRewardTMP.Get(), false);
   if (const auto tier = detail::Row(TM::arenaRankTable(), record->RANK_INDEX)) {
     arena_ui::TierSprite(_icon, tier->RANK_ICON_ASSETKEY);
     if (tier->RANK_NUM_ICON_ASSETKEY.empty()) {

@@ -635,6 +635,7 @@ TEST_F(screens_guild_battle_rooms, TheRewardPopupOpensOnTaxAndListsEachTabFromIt
   EXPECT_EQ(Text(rows[1]->_ranking.Get()), "UI_GUILDBATTLE_MAIN_RANKING_ANSWER[2~4]");
   EXPECT_EQ(icons(rows[0]), 2u) << "the package box's two outputs";
   EXPECT_EQ(icons(rows[1]), 0u) << "no package box: no items";
+  for (auto* row : rows) EXPECT_FALSE(Shown(row->_taxRewardTMP.Get())) << "the tax tab's amount left on a ranking row";
 
   popup->_Tgls[1]->SetIsOn(true);
   Tick();

@@ -455,6 +455,72 @@ TEST_F(screens_outlaw, AHistoryChaseRunsToThePortalAndBooksOnlyAMoveThatHappened
   EXPECT_EQ(dm->BaronData().FreeTraceCnt(), 1);
 }
 
+// The server grants the chase but the portal move that follows is refused:
+// the walk armed for the target is taken back and nothing is booked. The
+// move's loading window took the screens down with it, as every loading
+// does; reopened from the menu, the same row chases again and moves.
+TEST_F(screens_outlaw, AGrantedChaseWhosePortalMoveFailsTakesItsWalkBack) {
+  FreeChases(2, Now() + 3600);
+  History(kRival, "Rival", 100, eNetBaronBattleResultType::DEAD);
+  ASSERT_NE(OpenFromTheMenu(), nullptr);
+  auto pressChase = [&] {
+    if (!IsOpen<UIPanel_BaronMain>()) {
+      auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+      ASSERT_NE(hud, nullptr);
+      hud->DisplayMainMenu(true, true);
+      Tick();
+      ASSERT_TRUE(PressDirect(hud->MenuButton(runmain::eMenuButton::BaronMain)));
+      Tick(3);
+    }
+    ASSERT_TRUE(IsOpen<UIPanel_BaronMain>());
+    auto* w = UIManager::GetWindow<UIPanel_BaronMain>();
+    auto rows = Rows<UISlot_BaronHistoryItem>(w->_historyList.Get());
+    ASSERT_EQ(rows.size(), 1u);
+    PressDirect(rows[0]->_btnChase.Get());
+    Tick(2);
+  };
+  auto chaseToThePortal = [&] {
+    pressChase();
+    ASSERT_NE(net().Expect<C2S::sNetSend_BaronHistoryTargetTraceInfoT>(uint16_t(Send::BaronHistoryTargetTraceInfo)), nullptr);
+    C2S::sNetRecv_BaronHistoryTargetTraceInfoT infoReply;
+    infoReply.TargetUserUid = kRival;
+    net().Reply(uint16_t(Recv::BaronHistoryTargetTraceInfo), infoReply);
+    Tick(3);
+    ASSERT_NE(TracePopup(), nullptr);
+    PressDirect(TracePopup()->_btnEnter.Get());
+    Tick(2);
+    ASSERT_NE(net().Expect<C2S::sNetSend_BaronHistoryTargetTraceT>(uint16_t(Send::BaronHistoryTargetTrace)), nullptr);
+    C2S::sNetRecv_BaronHistoryTargetTraceT trace;
+    trace.TargetUserUid = kRival;
+    trace.TraceInfo = std::make_shared<sNetBaronHistoryTargetTraceInfoT>();
+    trace.TraceInfo->TerrainIdx = 20;
+    trace.TraceInfo->Pos = std::make_shared<sNetVector3T>();
+    trace.TraceInfo->Pos->X = 90.0f;
+    trace.TraceInfo->Pos->Z = 90.0f;
+    net().Reply(uint16_t(Recv::BaronHistoryTargetTrace), trace);
+    Tick(2);
+    ReplyMove(uint16_t(Send::MoveTargetTrace), eNetResultType::SUCCESS, kRival, 2002);
+    EXPECT_TRUE(world->WarpAutoMove()) << "armed once the chase is granted";
+  };
+
+  const auto freeBefore = dm->BaronData().FreeTraceCnt();
+  chaseToThePortal();
+  ReplyPortal(2002, eNetResultType::FAIL);
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
+  EXPECT_FALSE(world->WarpAutoMove()) << "a move that did not happen leaves no walk for a later arrival";
+  EXPECT_EQ((*dm->BaronData().Histories().Find(kRival))->TraceCnt, 0);
+  EXPECT_EQ(dm->BaronData().FreeTraceCnt(), freeBefore);
+  EXPECT_FALSE(IsOpen<UIPanel_BaronMain>()) << "the loading window closed the screens";
+  net().ExpectNothingMore();
+
+  // The same row chases again, and this time the team moves.
+  chaseToThePortal();
+  ReplyPortal(2002, eNetResultType::SUCCESS);
+  EXPECT_TRUE(world->WarpAutoMove());
+  EXPECT_EQ(world->TargetPosition(), engine::Vector3(90.0f, 0.0f, 90.0f));
+  EXPECT_EQ((*dm->BaronData().Histories().Find(kRival))->TraceCnt, 1);
+}
+
 TEST_F(screens_outlaw, AChaseToAMapWithoutWaypointsOrANonPlaceGoesNowhere) {
   History(kRival, "Rival", 100, eNetBaronBattleResultType::DEAD);
   auto* w = OpenFromTheMenu();
