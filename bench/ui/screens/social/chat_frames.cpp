@@ -3,9 +3,11 @@
 // chat strip open (goal < 50 us a line, no growth: the log is a ring of 100
 // lines); and idle frames with the chat window, the mailbox, the party
 // window, the pioneer screen and the achievement book loaded (goal < 50 us).
-// Heap calls are counted; arg 0 of the line benchmark is the log alone.
+// Heap calls are counted; arg 0 of the line benchmark is the field screen's
+// strip alone, arg 1 the strip and the chat window.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "bench/ui/screens/ScreenBenchWorld.h"
@@ -13,9 +15,11 @@
 #include "net/chat/ChatLog.h"
 #include "shell/GameServices.h"
 #include "shell/MainThreadManager.h"
+#include "shell/UpdateManager.h"
 #include "state/cOptionData.h"
 #include "tests/support/AllocationCounter.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIServices.h"
 #include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/achievement/AchievementWindows.h"
@@ -41,8 +45,18 @@ struct SocialWorld {
 
   SocialWorld() {
     VORN::TableManager::CreateTypeDictionary();
+    VORN::RegisterRunMainTemplates();
     dm = base.StartManagers();
-    engine::GameObject::Create("MainThreadManager")->AddComponent<VORN::MainThreadManager>();
+    // The windows seam the boot installs: the field screen opens through it.
+    VORN::GameServices game;
+    game.windows = std::make_shared<VORN::UIGameWindows>();
+    VORN::GameServices::Set(game);
+    // The log's update events reach the windows through the main-thread
+    // queue, which the update manager's frames serve.
+    auto* updates = engine::GameObject::Create("Updates")->AddComponent<VORN::UpdateManager>();
+    updates->StartRoutine(updates->Initialize());
+    auto* queue = engine::GameObject::Create("MainThreadManager")->AddComponent<VORN::MainThreadManager>();
+    queue->StartRoutine(queue->Initialize());
     NP::C2S::sNetRecv_CharacterInitT init;
     init.UserUid = 77;
     init.FamilyName = "Hearth";
@@ -64,6 +78,8 @@ struct SocialWorld {
     engine::Engine::RunFrames(10, kSocialDt);
     ok = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>() != nullptr;
   }
+
+  ~SocialWorld() { VORN::GameServices::Reset(); }
 
   static VORN::UIEntry_AreaChat* Strip() {
     auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
@@ -106,6 +122,7 @@ void BM_ChatLineAFrame(benchmark::State& state) {
   auto* strip = SocialWorld::Strip();
   state.counters["strip_shown"] = strip && strip->gameObject()->activeInHierarchy() ? 1 : 0;
   state.counters["window"] = open ? 1 : 0;
+  state.counters["queued_events"] = static_cast<double>(VORN::MainThreadManager::PendingActionCount());
 }
 BENCHMARK(BM_ChatLineAFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
