@@ -1,0 +1,178 @@
+// The pioneer screen played as a player plays it in the booted client on the
+// field, against the game peer's pioneer model: the screen from the field
+// menu lists the ash frontier at level 2 and the tide frontier ready to open
+// for free; a tap opens the tide frontier; the ash frontier's detail steps
+// up to 3, paid in FESO and a material; the next step, which can drop, asks
+// first, and the server's drop takes the frontier back to 2.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/WorldControl.h"
+#include "messages/c2s/Family_records.h"
+#include "messages/common/Codec.h"
+#include "state/DataManager.h"
+#include "state/cInventoryData.h"
+#include "tables/gen/cPioneerTable.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/pioneer/PioneerWindows.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+using namespace VORN;
+using vorn::client::LabelText;
+using vorn::client::Live;
+
+constexpr int64_t kAsh = 301, kTide = 302, kPioneerMaterial = 2301;
+
+template <class W>
+W* ShownPioneerWindow() {
+  auto* w = UIManager::GetWindow<W>();
+  return w && UIManager::HasOpenWindow<W>() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+}
+
+UISlot_PioneerListItem* PioneerCard(UIPanel_PioneerMain* panel, int64_t index) {
+  if (!panel || !panel->List() || !panel->List()->gameObject()->activeInHierarchy()) return nullptr;
+  for (const auto& cell : panel->List()->ViewItemList())
+    if (auto* c = dynamic_cast<UISlot_PioneerListItem*>(cell.Get());
+        c && c->gameObject()->activeInHierarchy() && c->Table() && c->Table()->PIONEER_INDEX == index)
+      return c;
+  return nullptr;
+}
+
+struct PioneerMoney {
+  int64_t feso = -1, material = -1;
+  bool operator==(const PioneerMoney&) const = default;
+};
+
+PioneerMoney PioneerPurse() {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return {};
+  return {dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE), dm->inventoryData().GetInvenItemCnt(kPioneerMaterial)};
+}
+
+struct PioneerRoad : vorn::e2e::RoadPhases {
+  std::string ashCard, tideCard, tideLock, tideOpened, levelBefore, levelUp, levelDown;
+  bool tideLocked = false, tideOpen = false, successShown = false, warned = false, gradeDownShown = false;
+  PioneerMoney start, afterUp, afterDown;
+
+  bool Step(double now) {
+    auto* panel = ShownPioneerWindow<UIPanel_PioneerMain>();
+    UIEntry_PioneerMain* detail = panel ? panel->Entry() : nullptr;
+    const bool detailShown = detail && Live(detail) && detail->IsTable();
+    switch (phase) {
+      case 0: {
+        waited = "the pioneer button of the field menu";
+        ZoneWorld* zone = WorldManager::curZoneWorld();
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        if (!zone || !hud || Arvelin::WorldControl::isLoadingWorld || !zone->GetLeaderPawn()) return false;
+        if (panel) {
+          Next(now);
+        } else if (!Tapped(hud->MenuButton(runmain::eMenuButton::PioneerMain), now) && !hud->IsOpenDropMenu()) {
+          Tapped(hud->MenuButton(runmain::eMenuButton::DropMenuOpen), now);
+        }
+        return false;
+      }
+      case 1: {
+        waited = "the two frontiers' cards";
+        auto* ash = PioneerCard(panel, kAsh);
+        auto* tide = PioneerCard(panel, kTide);
+        if (!ash || !tide || LabelText(ash->_level.Get()).empty()) return false;
+        start = PioneerPurse();
+        ashCard = LabelText(ash->_level.Get());
+        tideCard = Live(tide->_level.Get()) ? LabelText(tide->_level.Get()) : "";
+        tideLock = LabelText(tide->_lockText.Get());
+        tideLocked = !tide->IsOpen();
+        if (Tapped(tide->SlotBtn(), now)) Next(now);
+        return false;
+      }
+      case 2: {
+        waited = "the tide frontier opened";
+        auto* tide = PioneerCard(panel, kTide);
+        if (!tide || !tide->IsOpen()) return false;
+        tideOpen = true;
+        tideOpened = LabelText(tide->_level.Get());
+        if (Tapped(PioneerCard(panel, kAsh) ? PioneerCard(panel, kAsh)->SlotBtn() : nullptr, now)) Next(now);
+        return false;
+      }
+      case 3:
+        waited = "the ash frontier's detail";
+        if (!detailShown || detail->Table()->PIONEER_INDEX != kAsh) return false;
+        levelBefore = LabelText(detail->_level.Get());
+        if (Tapped(detail->_btnUp.Get(), now)) Next(now);
+        return false;
+      case 4:
+        waited = "the step up answered";
+        if (!detailShown || detail->IsSendStepup() || detail->Level() != 3) return false;
+        levelUp = LabelText(detail->_level.Get());
+        successShown = Live(detail->_efSuccess.Get());
+        afterUp = PioneerPurse();
+        if (Tapped(detail->_btnUp.Get(), now)) Next(now);
+        return false;
+      case 5: {
+        waited = "the drop warning";
+        auto* consent = ShownPioneerWindow<UIPopup_Common_Consent>();
+        if (!consent) return false;
+        warned = true;
+        if (Tapped(consent->BtnConfirm(), now)) Next(now);
+        return false;
+      }
+      default:
+        waited = "the dropped level";
+        if (!detailShown || detail->IsSendStepup() || detail->Level() != 2) return false;
+        levelDown = LabelText(detail->_level.Get());
+        gradeDownShown = Live(detail->_efGradeDown.Get());
+        afterDown = PioneerPurse();
+        return true;
+    }
+  }
+};
+
+TEST(e2e_field, APioneerOpensFromItsCardAndItsStepsRiseAndDropAsTheServerDrawsThem) {
+  PioneerRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "pioneer", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n"
+      << run.peers << run.log;
+  EXPECT_EQ(road.ashCard, "Lv.2") << "the level the server listed at the first arrival";
+  EXPECT_TRUE(road.tideLocked);
+  EXPECT_EQ(road.tideLock, "Ready to open");
+  EXPECT_EQ(road.tideCard, "Free");
+  EXPECT_TRUE(road.tideOpen);
+  EXPECT_EQ(road.tideOpened, "Lv.0");
+  EXPECT_EQ(road.levelBefore, "Lv.2");
+  EXPECT_EQ(road.levelUp, "Lv.3");
+  EXPECT_TRUE(road.successShown);
+  EXPECT_TRUE(road.warned) << "the step to 4 can drop: the player is asked first";
+  EXPECT_EQ(road.levelDown, "Lv.2");
+  EXPECT_TRUE(road.gradeDownShown);
+  // Each step paid 100 FESO and one material; the free opening nothing.
+  EXPECT_EQ(road.start, (PioneerMoney{1000, 3}));
+  EXPECT_EQ(road.afterUp, (PioneerMoney{900, 2}));
+  EXPECT_EQ(road.afterDown, (PioneerMoney{800, 1}));
+
+  // What the game server heard: the opening, then two steps of the ash frontier without the anti-drop item.
+  std::vector<std::pair<int64_t, bool>> steps;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::PioneerStepup))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_PioneerStepup>(f.payload)) steps.emplace_back(r->Idx, r->IsHold);
+  EXPECT_EQ(steps, (std::vector<std::pair<int64_t, bool>>{{kTide, false}, {kAsh, false}, {kAsh, false}}));
+  std::vector<std::string> outcomes;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "PioneerStepup") outcomes.push_back(e.outcome);
+  ASSERT_EQ(outcomes.size(), 3u) << run.peers;
+  for (const auto& o : outcomes) EXPECT_EQ(o.find("refused"), std::string::npos) << o;
+  EXPECT_NE(outcomes[2].find("FAIL_PIONEER_STEP"), std::string::npos) << outcomes[2];
+}
+
+}  // namespace
