@@ -1,24 +1,37 @@
-// The recruit draw shop in the booted client on the field, against the game
-// peer's shop model: the shop is opened by its class name (nothing of the
+// The draws in the booted client on the field, against the game peer's shop
+// model. The recruit draw shop is opened by its class name (nothing of the
 // game opens it), stands its place and lobby, and a single draw of product
 // 40 goes to the game server, which takes the price and draws a hero card
 // from the product's random box. The real draw cut scene reveals the hero,
 // the result follows, and the shop's lobby comes back with the hero in the
-// family and the balance the server gave.
+// family and the balance the server gave. A box draw is bought in the cash
+// shop: the box's cut scene plays, and its cards turn over to the items the
+// server drew and put in the bag.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include <map>
+
 #include "engine/GameObject.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
+#include "state/cInventoryData.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/hud/draw/UIEntry_GachaReward.h"
 #include "ui/hud/draw/UIPanel_GachaCutScene.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/draw/UIPanel_CutSceneSkip.h"
+#include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/draw/UIPanel_GachaShop.h"
+#include "ui/screens/shop/CashShopCards.h"
+#include "ui/screens/shop/UIPanel_CashShopMain.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace {
 
@@ -128,6 +141,167 @@ TEST(e2e_field, ARecruitDrawRevealsTheHeroTheGameServerDrewAndTheFamilyHoldsIt) 
   const std::vector<std::string> expected{
       "ShopUserInfo sNetSend_ShopUserInfo {}",
       "ShopBuy sNetSend_ShopBuy { ShopType: GACHA, ShopIdx: 40, ProductIdx: 40, StepIdx: 1, Count: 1, "
+      "PriceFixBuyType: NONE, SelectList: [], RelationCharIdx: 0 }",
+  };
+  EXPECT_EQ(heard, expected) << run.peers;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
+}
+
+constexpr int64_t kBoxProduct = 20;
+constexpr int64_t kBoxItems[] = {2201, 2301};  // what box 8401 holds
+
+template <class W>
+W* ShownDrawWindow() {
+  auto* w = UIManager::GetWindow<W>();
+  return w && UIManager::HasOpenWindow<W>() && w->IsShow() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+}
+
+engine::Component* CardBuyButton(UIPanel_CashShopMain* shop, int64_t product) {
+  if (!shop || !shop->_itemScrollRect) return nullptr;
+  for (const auto& slot : shop->_itemScrollRect->ViewItemList()) {
+    auto* cell = dynamic_cast<UISlot_CashItem*>(slot.Get());
+    // A draw's card is the big one, with a price button for each draw.
+    if (cell && cell->_data && cell->_data->tables[0].front()->PRODUCT_INDEX == product && cell->_gachaItem)
+      return cell->_gachaItem->_btnBuys[0].Get();
+  }
+  return nullptr;
+}
+
+struct BoxDrawRoad : vorn::e2e::RoadPhases {
+  int64_t visBefore = -1, visAfter = -1;
+  bool skipShown = false, cardsFaceDown = false, againShown = false, toastsHeld = false, toastsAfter = true;
+  size_t cardsAtOpen = 0;
+  int32_t openedCount = -1;
+  std::vector<int64_t> cards, drawn;        // the cards' items; the window's result list
+  std::vector<std::string> names;           // the turned cards' item names
+  std::map<int64_t, int64_t> bagBefore, bagAfter;
+
+  static std::map<int64_t, int64_t> Bag() {
+    std::map<int64_t, int64_t> out;
+    if (DataManager* dm = DataManager::inst())
+      for (const int64_t item : kBoxItems) out[item] = dm->inventoryData().GetInvenItemCnt(item);
+    return out;
+  }
+
+  // Once per frame, so that a window shown only between two phases is seen.
+  void Watch() {
+    if (auto* skip = ShownDrawWindow<UIPanel_CutSceneSkip>())
+      if (skip->CutSceneType() == eCutSceneType::BOXGACHA) skipShown = true;
+  }
+
+  bool Step(double now) {
+    Watch();
+    DataManager* dm = DataManager::inst();
+    auto* shop = ShownDrawWindow<UIPanel_CashShopMain>();
+    auto* detail = ShownDrawWindow<UIPopup_CashShop_DetailInfo>();
+    auto* cost = ShownDrawWindow<UIPopup_Common_Cost>();
+    auto* box = ShownDrawWindow<UIPanel_GachaBox>();
+    switch (phase) {
+      case 0: {
+        waited = "the cash shop from the field menu";
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        if (!vorn::e2e::SettledField(100) || !dm || !hud || !dm->IsRecvShopUserInfoData()) return false;
+        if (shop) {
+          visBefore = dm->GetCurrencyCount(eNetCurrencyType::VIS);
+          bagBefore = Bag();
+          Next(now);
+        } else if (!Tapped(hud->MenuButton(runmain::eMenuButton::CashShopMain), now) && !hud->IsOpenDropMenu()) {
+          Tapped(hud->MenuButton(runmain::eMenuButton::DropMenuOpen), now);
+        }
+        return false;
+      }
+      case 1:
+        waited = "the box product's detail";
+        if (detail && detail->table() && detail->table()->PRODUCT_INDEX == kBoxProduct)
+          Next(now);
+        else
+          Tapped(CardBuyButton(shop, kBoxProduct), now);
+        return false;
+      case 2:
+        waited = "the purchase's confirmation";
+        if (cost) {
+          if (Tapped(cost->BtnEnter(), now)) Next(now);
+        } else if (detail) {
+          Tapped(detail->_btnBuy.Get(), now);
+        }
+        return false;
+      case 3: {  // the cut scene ends on the cards, all face down
+        waited = "the box's cards after its cut scene";
+        if (!box || !box->_parent || !box->_parent->activeInHierarchy() || box->UsingCards().empty()) return false;
+        toastsHeld = dm && dm->IsPauseingToast().Value();
+        cardsAtOpen = box->UsingCards().size();
+        drawn = box->ResultItemIdxs();
+        cardsFaceDown = true;
+        for (const auto& card : box->UsingCards()) {
+          cards.push_back(card ? card->ItemIndex() : 0);
+          if (!card || card->IsOpen() || !vorn::client::Live(card->_objCardFace.Get())) cardsFaceDown = false;
+        }
+        // One card by hand, the rest by "open all".
+        if (Tapped(box->UsingCards().front()->_btn.Get(), now)) Next(now);
+        return false;
+      }
+      case 4:
+        waited = "\"open all\"";
+        if (box && Tapped(box->_btnAllOpen.Get(), now)) Next(now);
+        return false;
+      case 5: {
+        waited = "every card turned, then the way out";
+        if (!box || !vorn::client::Live(box->_btnQuitGacha.Get())) return false;
+        for (const auto& card : box->UsingCards())
+          if (!card || vorn::client::Live(card->_objCardFace.Get())) return false;
+        openedCount = box->OpenCardCount();
+        againShown = vorn::client::Live(box->_btnReGacha.Get());
+        names.clear();
+        for (const auto& card : box->UsingCards()) names.push_back(vorn::client::LabelText(card->_txtItemName.Get()));
+        if (Tapped(box->_btnQuitGacha.Get(), now)) Next(now);
+        return false;
+      }
+      default:
+        waited = "the cash shop again, the drawn items in the bag";
+        if (box || !shop || !dm) return false;
+        bagAfter = Bag();
+        visAfter = dm->GetCurrencyCount(eNetCurrencyType::VIS);
+        toastsAfter = dm->IsPauseingToast().Value();
+        return true;
+    }
+  }
+};
+
+TEST(e2e_field, ABoxDrawFromTheCashShopTurnsItsCardsToTheItemsTheGameServerDrew) {
+  BoxDrawRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "box-draw", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 240, 30);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  EXPECT_TRUE(road.skipShown) << "the box's cut scene offers its skip";
+  EXPECT_TRUE(road.toastsHeld) << "the item toasts wait for the cards";
+  EXPECT_FALSE(road.toastsAfter);
+  ASSERT_EQ(road.cardsAtOpen, 3u) << "the product's three items, one card each";
+  EXPECT_TRUE(road.cardsFaceDown);
+  EXPECT_EQ(road.cards, road.drawn);
+  EXPECT_EQ(road.openedCount, 3) << "\"open all\" leaves the card turned by hand alone";
+  EXPECT_TRUE(road.againShown) << "the product may be bought again";
+  EXPECT_EQ(road.visBefore, 1000);
+  EXPECT_EQ(road.visAfter, 900);
+  // The cards show what the server put in the bag, no more, no less.
+  std::map<int64_t, int64_t> turned;
+  for (const int64_t item : road.cards) ++turned[item];
+  std::map<int64_t, int64_t> gained;
+  for (const auto& [item, count] : road.bagAfter)
+    if (count - road.bagBefore[item] != 0) gained[item] = count - road.bagBefore[item];
+  EXPECT_EQ(gained, turned);
+  ASSERT_EQ(road.names.size(), road.cards.size());
+  for (size_t i = 0; i < road.names.size(); ++i)
+    EXPECT_EQ(road.names[i], "ITEM_NAME_" + std::to_string(road.cards[i])) << i;
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request.rfind("ShopBuy", 0) == 0) heard.push_back(e.request + " " + e.fields);
+  const std::vector<std::string> expected{
+      "ShopBuy sNetSend_ShopBuy { ShopType: GACHA, ShopIdx: 1, ProductIdx: 20, StepIdx: 1, Count: 1, "
       "PriceFixBuyType: NONE, SelectList: [], RelationCharIdx: 0 }",
   };
   EXPECT_EQ(heard, expected) << run.peers;
