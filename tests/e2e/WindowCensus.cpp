@@ -20,12 +20,20 @@
 #include "framework/UIWindow.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/PopupServices.h"
+#include "runtime/Dictionary.h"
+#include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/cUserPawnData.h"
 #include "tables/TableManager.h"
 #include "tables/TutorialSaveType.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cContentsOpenTable.h"
+#include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIAlignment.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/screens/shop/ShopRules.h"
+#include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/tutorial/TutorialRegistry.h"
 
 namespace vorn::e2e {
@@ -141,6 +149,37 @@ engine::AnyArgs CensusArguments(const std::string& name) {
   if (name == "UIPopup_StanceTooltip")
     return engine::AnyList{engine::Any(int64_t{40}), engine::Any(VORN::eAlignmentType::LowerCenter),
                            engine::Any(engine::Vector3(0, 0, 0))};
+  // The notice of what the family's level 10 unlocks, the record as the level-up's queue finds it.
+  if (name == "UIPopup_UnLock_Contents") {
+    std::shared_ptr<VORN::tbl::cContentsOpenTable_Record> record;
+    if (const auto* contents = VORN::TableManager::contentsOpenTable())
+      record = contents->Find([](const auto& r) {
+        return r->CONDITION_TYPE_01 == VORN::eContentsOpenType::FAMILY_LEVEL && r->CONDITION_VALUE_01 == 10;
+      });
+    return engine::AnyList{engine::Any(record)};
+  }
+  // The knight's locked second stance, as the stance page of its hero passes it.
+  if (name == "UIPopup_CharacterStanceUnlock") {
+    const VORN::DataManager* dm = VORN::DataManager::inst();
+    const auto leader = dm ? dm->LeaderCharData() : nullptr;
+    return engine::AnyList{engine::Any(uint64_t{leader ? leader->Uid() : 0}), engine::Any(int64_t{40})};
+  }
+  // The buffs of the leading knight's pawn, as the team bar's buff row passes its pawn.
+  if (name == "UIPopup_BuffDetailView") {
+    const VORN::DataManager* dm = VORN::DataManager::inst();
+    const auto pawn = dm ? dm->GetUserPawnData(dm->LeaderUid()) : nullptr;
+    return engine::AnyList{engine::Any(int32_t{pawn ? pawn->PawnId() : 0})};
+  }
+  // A rise in power without a stat line, as the stat change's notice passes it.
+  if (name == "UISystem_CharacterPowerUpgrade")
+    return engine::AnyList{engine::Any(int32_t{1000}), engine::Any(int32_t{1120}),
+                           engine::Any(std::make_shared<runtime::Dictionary<int32_t, float>>())};
+  // The cash shop's first product, as its card passes it, with the shop's refresh after a purchase.
+  if (name == "UIPopup_CashShop_DetailInfo") {
+    VORN::ShopRecordPtr product;
+    if (const auto* shop = VORN::TableManager::shopBasicTable()) shop->TryGetRecord(int64_t{10}, int64_t{1}, product);
+    return engine::AnyList{engine::Any(product), engine::Any(VORN::UIPanel_CashShopMain::RefreshAction())};
+  }
   return std::nullopt;
 }
 

@@ -44,7 +44,6 @@ const std::map<std::string, std::string> kNotBuilt = {
 // something left on screen), each with what it lacks; the list only shrinks.
 const std::map<std::string, std::string> kStillLogging = {
     {"UIPanel_CharacterManage_New", "its hero shows level 0, which the road's experience table has no row for"},
-    {"UIPanel_DressRoom", "with the knight it logs no experience row for level 1: the road's table starts at 9"},
     {"UIPanel_NpcShop",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the NPC's shop; its currency icon is unset)"},
@@ -54,22 +53,12 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_AccountAbility",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(an ability or a preset)"},
-    {"UIPopup_BuffDetailView",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the buffs shown); closes itself unseen"},
-    {"UIPopup_CashShop_DetailInfo",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(a product)"},
     {"UIPopup_CashShop_TimeSale",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the sale's products); closes itself unseen"},
-    {"UIPopup_CharacterInfo", "the road's stance 10 has no passive skill"},
     {"UIPopup_CharacterPromotion",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the hero promoted); closes itself unseen"},
-    {"UIPopup_CharacterStanceUnlock",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the stance unlocked); closes itself unseen"},
     {"UIPopup_ChoiceBox",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the choice box item); closes itself unseen"},
@@ -104,7 +93,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_PeerageReward",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the season's reward)"},
-    {"UIPopup_PetInfo", "the road's pet 5001 has no picture (IMAGE_ASSETKEY)"},
     {"UIPopup_PlayerData",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the player shown); closes itself unseen"},
@@ -117,12 +105,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_SemiGachaBuyConfirm",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the product bought); closes itself unseen"},
-    {"UIPopup_UnLock_Contents",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the contents' record)"},
-    {"UISystem_CharacterPowerUpgrade",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the power before and after); closes itself unseen"},
     {"UITutorial_Quest_20_SummonBook", "no save value opens it: the census has no arguments for it"},
 };
 
