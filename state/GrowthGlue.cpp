@@ -123,21 +123,20 @@ void DataManager::SetupNtfyPkt_CharacterAcquire(const C2S::sNetRecv_NtfyCharacte
     if (!e || !cCharacterData::Create(_haveCharacterDatas, haveCharacterIndexs, *e)) continue;
     _costumeData->DataSetAcquireCharacter(e->Uid, e->Idx);
     _collectionData->AddAcquireHero(e->Idx);
+    added = true;
     const int64_t stanceHero = TableManager::tutorialRequiredStanceHeroIndex();
     if (e->Idx == stanceHero && !IsTutorialState(Types::eTutorialSaveType::UnlockStance) &&
         IsTutorialState(Types::eTutorialSaveType::UnlockStanceQuestSucces) && _services.ui) {
       const auto* heroes = TableManager::characterBasicTable();
       constexpr std::string_view kWindow = "UITutorial_001_7thStart";
       std::shared_ptr<tbl::cCharacterBasicTable_Record> record;
-      if (heroes && heroes->TryGetRecord(e->Idx, record) && record && !_services.ui->IsUIEffectEvent(kWindow)) {
-        // The tutorial takes over: the rest of the list is not handled. It
-        // needs the hero's record to find the stance it unlocks.
+      // The tutorial needs the hero's record to find the stance it unlocks.
+      // Heroes later in the same push are still taken in: stopping here lost
+      // them until the next sign-in.
+      if (heroes && heroes->TryGetRecord(e->Idx, record) && record && !_services.ui->IsUIEffectEvent(kWindow))
         _services.ui->SetTutorialUIEffectEvent(kWindow, Types::eTutorialSaveType::UnlockStance,
                                                engine::AnyList{engine::Any(record)});
-        return;
-      }
     }
-    added = true;
   }
   if (added) {
     ShowRunMainPanelMenuAlarm(ePanelBtnType::HERO);

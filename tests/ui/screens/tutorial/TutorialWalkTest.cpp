@@ -531,7 +531,7 @@ TEST_F(tutorial_walk_first_start, TheSeventhStartClosesWithoutItsHeroOrTheUnlock
   }
 }
 
-TEST_F(tutorial_walk_first_start, TheStanceHeroGainedAfterTheQuestOpensTheSeventhStartWithItsRecord) {
+TEST_F(tutorial_walk_first_start, TheStanceHeroGainedAfterTheQuestOpensTheSeventhStartWithItsRecordAndKeepsTheRestOfThePush) {
   dm->SetTutorialState(eTutorialSaveType::UnlockStanceQuestSucces, true);
   NetPacket::C2S::sNetRecv_NtfyCharacterAcquireT pkt;
   auto hero = std::make_shared<NetPacket::sNetCharacterBaseInfoT>();
@@ -539,12 +539,20 @@ TEST_F(tutorial_walk_first_start, TheStanceHeroGainedAfterTheQuestOpensTheSevent
   hero->Idx = 102;
   hero->Level = 1;
   pkt.CharList.push_back(hero);
+  // A hero gained in the same push after the stance hero.
+  auto other = std::make_shared<NetPacket::sNetCharacterBaseInfoT>();
+  other->Uid = 9004;
+  other->Idx = 101;
+  other->Level = 1;
+  pkt.CharList.push_back(other);
   net().Push(uint16_t(Recv::NtfyCharacterAcquire), pkt);
   for (int i = 0; i < 12 && !UIManager::GetWindow<UITutorial_001_7thStart>(); ++i) Tick();
   auto* seventh = UIManager::GetWindow<UITutorial_001_7thStart>();
   ASSERT_NE(seventh, nullptr);
   ASSERT_NE(seventh->CharBasicRecord(), nullptr) << "the push's route hands the hero too";
   EXPECT_EQ(seventh->CharBasicRecord()->CHARACTER_INDEX, 102);
+  EXPECT_NE(dm->GetHaveCharacterData(9003), nullptr);
+  EXPECT_NE(dm->GetHaveCharacterData(9004), nullptr) << "the queued tutorial does not cost the next hero";
 }
 
 TEST_F(tutorial_walk_first_start, TheEighthStartWarpsAlongTheMainQuestThroughTheCostPopup) {
