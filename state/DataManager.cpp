@@ -183,15 +183,16 @@ bool DataManager::IsAllOpenContents() const { return VORN_DEVELOPER_BUILD && _is
 
 bool DataManager::isUseCustomDebugUI() {
   if (!VORN_DEVELOPER_BUILD) return false;
-  if (_isUseCustomDebugUI != -1) return _isUseCustomDebugUI == 1;
+  // Asked afresh each time: a sign-out and a sign-in under another account in
+  // one run must not keep the first account's answer.
   _isUseCustomDebugUI = 0;
   for (const auto& id : SystemSettingDocument::TestAccountIDs()) {
     if (_accountId && id == *_accountId) {
       _isUseCustomDebugUI = 1;
-      return true;
+      break;
     }
   }
-  return false;
+  return _isUseCustomDebugUI == 1;
 }
 
 eLanguageType DataManager::languageType() {

@@ -65,6 +65,12 @@ std::shared_ptr<OptionConfirmation> OpenOptionConfirmation(std::string_view cont
   return answer;
 }
 
+// The debug popup and the auction test panel: developer builds, listed test accounts.
+bool OptionSignedInAsTestAccount() {
+  DataManager* dm = DataManager::inst();
+  return VORN_DEVELOPER_BUILD && dm && dm->isUseCustomDebugUI();
+}
+
 }  // namespace
 
 IOptionAccount* IOptionAccount::inst() { return OptionAccountSlot().get(); }
@@ -200,23 +206,17 @@ void UIEntry_OptionAccount::Awake() {
   options::BindClick(_btnCoupon, [] { UIManager::OpenWindow<UIPopup_OptionCoupon>(std::nullopt); });
 #if VORN_DEVELOPER_BUILD
   options::BindClick(_btnCustomDebugUI, [] {
+    if (!OptionSignedInAsTestAccount()) return;
     UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_CustomDebugUI", Arvelin::UIPopup::StaticType()),
                           std::nullopt);
   });
   // No game screen opens the auction test panel: it sends real register and
   // purchase requests, so only test accounts reach it.
   options::BindClick(_btnTestAuction, [] {
+    if (!OptionSignedInAsTestAccount()) return;
     UIManager::OpenWindow(UIManager::ResolveWindowType("Test_AuctionMain", Arvelin::UIPanel::StaticType()),
                           std::nullopt);
   });
-  // Only the test accounts the system settings list see the debug log.
-  DataManager* dm = DataManager::inst();
-  options::ShowPart(_btnCustomDebugUI, dm && dm->isUseCustomDebugUI());
-  options::ShowPart(_btnTestAuction, dm && dm->isUseCustomDebugUI());
-#else
-  // The debug popup and the auction test belong to developer builds only.
-  options::ShowPart(_btnCustomDebugUI, false);
-  options::ShowPart(_btnTestAuction, false);
 #endif
 }
 
@@ -240,6 +240,10 @@ void UIEntry_OptionAccount::Setup(const engine::AnyArgs&) {
 
 void UIEntry_OptionAccount::UpdateUI() {
   options::ShowPart(_couponArea, BuildSettingDocument::isShowUseCoupon());
+  // The page outlives a sign-out: the test account's tools follow whoever is
+  // signed in now (and exist in developer builds only).
+  options::ShowPart(_btnCustomDebugUI, OptionSignedInAsTestAccount());
+  options::ShowPart(_btnTestAuction, OptionSignedInAsTestAccount());
   DataManager* dm = DataManager::inst();
   const eNetSNSAccessType type = dm ? dm->UserType() : eNetSNSAccessType::NONE;
   if (type == eNetSNSAccessType::GUEST) {

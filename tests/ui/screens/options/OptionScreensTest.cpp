@@ -20,6 +20,7 @@
 #include "startup/OptionAccountSeam.h"
 #include "startup/SignInServer.h"
 #include "startup/SignInWindows.h"
+#include "startup/UIPanel_DebugMode.h"
 #include "state/cInventoryData.h"
 #include "tests/startup/SignInTestSupport.h"
 #include "tests/ui/screens/support/ScreenBed.h"
@@ -747,6 +748,44 @@ TEST_F(screens_options, ATestAccountsAuctionTestPanelSendsOnTheGameConnectionAnd
     MyDebug::SetVisible(false);
     SystemSettingDocument::SetInst(nullptr);
   }
+}
+
+// The panel outlives a sign-out: whoever signs in next in the same run gets
+// the test tools only when listed, and an unlisted account's press opens none.
+TEST_F(screens_options, TheTestToolsFollowTheAccountSignedInNow) {
+  struct Listed {
+    Listed() { SystemSettingDocument::SetInst(SystemSettingDocument::Parse(R"({"_testAccountIDs": ["acct-7"]})")); }
+    ~Listed() { SystemSettingDocument::SetInst(nullptr); }
+  } listed;
+  auto* w = OpenOptions();
+  ASSERT_NE(w, nullptr);
+  Pick(w->_tglTitleAccount.Get());
+  EXPECT_TRUE(Shown(w->_entryOptionAccount->_btnCustomDebugUI.Get()));
+  EXPECT_TRUE(Shown(w->_entryOptionAccount->_btnTestAuction.Get()));
+  Click(w->_btnClose.Get());
+  Tick(2);
+  ASSERT_FALSE(IsOpen<UIPanel_OptionMain>());
+
+  dm->SetAccountId(std::string("acct-8"));
+  w = OpenOptions();
+  ASSERT_NE(w, nullptr);
+  Pick(w->_tglTitleAccount.Get());
+  UIEntry_OptionAccount& account = *w->_entryOptionAccount;
+  EXPECT_FALSE(Shown(account._btnCustomDebugUI.Get()));
+  EXPECT_FALSE(Shown(account._btnTestAuction.Get()));
+  for (Arvelin::UIButton* b : {account._btnCustomDebugUI.Get(), account._btnTestAuction.Get()}) {
+    ASSERT_NE(b, nullptr);
+    b->onClick().Invoke();
+  }
+  Tick(3);
+  EXPECT_FALSE(IsOpen<VORN::Tool::Test_AuctionMain>());
+  EXPECT_FALSE(IsOpen<UIPopup_CustomDebugUI>());
+
+  // Listed again: both come back without a new page.
+  dm->SetAccountId(std::string("acct-7"));
+  Pick(w->_tglTitleGame.Get());
+  Pick(w->_tglTitleAccount.Get());
+  EXPECT_TRUE(Shown(account._btnCustomDebugUI.Get()));
 }
 
 }  // namespace
