@@ -15,6 +15,7 @@
 #include "shell/Extensions.h"
 #include "shell/ScoutShopIndex.h"
 #include "shell/UISettings.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cInventoryData.h"
@@ -661,6 +662,8 @@ void UIPanel_SemiGachaHero::SendPkt_SemiGachaStepInit() {
         if (result != eNetResultType::SUCCESS) {
           MyDebug::LogErrorFormat("RecvPkt_SemiGachaStepInit ({0}) : SEMI_GACHA : {1}",
                                   {EnumNameeNetResultType(result), replied});
+          // The player confirmed the reset: a refusal or time-out must say so.
+          Utils::OpenErrorMsg(result);
           return;
         }
         if (DataManager* dm = DataManager::inst()) dm->InitSemiGachaStep(product);

@@ -720,6 +720,15 @@ TEST_F(screens_scout_hero, PersuasionPicksThePaymentByTicketsAndCount) {
   Tap(panel->BtnPersuasion());
   EXPECT_EQ(DialogText(), "MSG_PERSUASION_COUNT_RESET") << "no ticket past the count: the reset";
   PressDialog(0);
+  Tap(panel->BtnPersuasion());
+  ASSERT_TRUE(PressDialog(2));
+  reset = net().Expect<C2S::sNetSend_SemiGachaStepInitT>(static_cast<uint16_t>(C2S::eNetSendPID::SemiGachaStepInit));
+  ASSERT_NE(reset, nullptr);
+  reply.Result = eNetResultType::FAIL;
+  net().Reply(static_cast<uint16_t>(C2S::eNetRecvPID::SemiGachaStepInit), reply);
+  Tick(2);
+  EXPECT_EQ(dm->GetSemiGachaStepCount(9006), 2) << "a refused reset keeps the count";
+  EXPECT_EQ(Strip(), TableManager::GetLocalizeString("ERRMSG_FAIL")) << "and says why";
 }
 
 // Employment: a FESO price with enough tickets and FESO asks which; enough
