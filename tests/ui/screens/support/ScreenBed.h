@@ -20,11 +20,13 @@
 //    settings store.
 // With the default empty string table every label shows its key.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -40,6 +42,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/storage/ApplicationData.h"
 #include "arena_sim/ArenaFixture.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/content/SceneDocument.h"
@@ -619,6 +622,15 @@ class ScreenBed : public hudtest::HudFixture {
   static constexpr float kClickGap = 0.5f;
 
   void SetUp() override {
+    // Saved settings stay within this process: the test programs that run
+    // beside it would otherwise share the user's folder, and one's options
+    // (power saving, confirmations) would change another's screens.
+    static const bool ownFolder = [] {
+      engine::ApplicationData::SetPersistentDataPath(std::filesystem::path(::testing::TempDir()) /
+                                                     ("vorn-screens-" + std::to_string(::getpid())));
+      return true;
+    }();
+    (void)ownFolder;
     HudFixture::SetUp();
     engine::Random::InitState(Seed());
     // What the client's boot installs: the shell's questions about the
