@@ -18,6 +18,7 @@
 #include "shell/ConfigManager.h"
 #include "startup/AccountManager.h"
 #include "startup/OptionAccountSeam.h"
+#include "startup/SignInPopups.h"
 #include "startup/SignInServer.h"
 #include "startup/SignInWindows.h"
 #include "startup/UIPanel_DebugMode.h"
@@ -77,6 +78,11 @@ struct StartScenes final : INetSceneManager {
 class screens_options : public screentest::ScreenBed {
  protected:
   std::string Pack() const override { return "options"; }
+  // The sign-in popups the client's boot registers beside the screens.
+  void RegisterTemplates() override {
+    ScreenBed::RegisterTemplates();
+    Experimental::InstallSignInWindows();
+  }
   void SetUp() override {
     ScreenBed::SetUp();
     net();
@@ -567,6 +573,30 @@ TEST_F(screens_options, TheLinkWaitEndsWithTheLinkWhetherItFailsOrSucceeds) {
   EXPECT_FALSE(Shown(account._btnLinkAccount.Get()));
   EXPECT_EQ(Text(account._txtLoginId.Get()), "g-55");
   EXPECT_EQ(login->Count("SNSLinked"), 2u);
+}
+
+// The provider choice is the sign-in screen's own popup, as the client's boot
+// installs it: leaving it by the back key must end the link's wait too.
+TEST_F(screens_options, AProviderChoiceLeftByTheBackKeyEndsTheLinkAndLinksNothing) {
+  Experimental::InstallSignInWindows();
+  signedInAs = eNetSNSAccessType::GUEST;
+  auto* w = OpenOptions();
+  Pick(w->_tglTitleAccount.Get());
+  UIEntry_OptionAccount& account = *w->_entryOptionAccount;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(Click(account._btnLinkAccount.Get()));
+    Frames(2);
+    ASSERT_TRUE(IsOpen<Experimental::UIPopup_AuthProviderSelect>()) << "the link opens the provider choice";
+    EXPECT_EQ(account.FlowsRunning(), 1);
+    PressBackKey();
+    Frames(2);
+    EXPECT_FALSE(IsOpen<Experimental::UIPopup_AuthProviderSelect>());
+    EXPECT_EQ(account.FlowsRunning(), 0) << "the wait ended with the choice";
+    EXPECT_TRUE(IsOpen<UIPanel_OptionMain>());
+    EXPECT_TRUE(Shown(account._btnLinkAccount.Get())) << "still a guest, free to try again";
+  }
+  EXPECT_EQ(login->Count("SNSLinked"), 0u);
 }
 
 // ---- Auto-extract -----------------------------------------------------------------------------
