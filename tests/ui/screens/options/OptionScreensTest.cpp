@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "framework/SecurityPlayerPrefs.h"
 #include "messages/c2s/ItemCraft_records.h"
 #include "messages/c2s/ItemUse_records.h"
 #include "messages/common/ContentRecords_records.h"
@@ -478,6 +479,8 @@ TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThis
   signedInAs = eNetSNSAccessType::GOOGLE;
 
   engine::PlayerPrefs::SetString("another.app.key", "kept");
+  // A guest who linked a provider keeps the enciphered guest id of before.
+  Utility::SecurityPlayerPrefs::SetString("GUEST_LOGIN_ID", "GUEST-20240101000000-0123");
   dm->OptionData().SetConfigDataCategory(eOptionCategory::GAMESETTING, 5);
   const struct {
     const char* what;
@@ -509,6 +512,7 @@ TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThis
     if (r.strip) EXPECT_EQ(Strip(), r.strip);
     EXPECT_TRUE(scenes.order.empty());
     EXPECT_TRUE(dm->AccountId().has_value());
+    EXPECT_EQ(Utility::SecurityPlayerPrefs::GetString("GUEST_LOGIN_ID", ""), "GUEST-20240101000000-0123");
   }
   const auto leaves = login->Requests<C2LS::sNetSend_LeaveT>("Leave");
   ASSERT_EQ(leaves.size(), 3u);
@@ -523,6 +527,7 @@ TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThis
   Frames(3);
   EXPECT_EQ(scenes.order, std::vector<std::string>{"start scene (loading) signed out settings gone"});
   EXPECT_EQ(engine::PlayerPrefs::GetString("another.app.key"), "kept") << "only this installation's keys go";
+  EXPECT_EQ(Utility::SecurityPlayerPrefs::GetString("GUEST_LOGIN_ID", ""), "") << "no credential of a deleted account";
   EXPECT_EQ(dm->OptionData().GetOptionConfigCategory(eOptionCategory::GAMESETTING), 0) << "the copies in memory go too";
   // The next start takes every default again.
   dm->OptionData().SetTotalOptionsConfigDataStartGame();
