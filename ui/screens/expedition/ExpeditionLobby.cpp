@@ -15,6 +15,7 @@
 #include "shell/GameServices.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/Consts.h"
+#include "shell/Extensions.h"
 #include "tables/gen/cAssetTable.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/cCharacterData.h"
@@ -429,8 +430,14 @@ void UIEntry_ExpeditionLobby::BuyTicket() {
     DataManager* dm = DataManager::inst();
     if (!ok || !self || !dm) return;
     if (dm->GetCurrencyCount(costType) < cost) {
-      UIManager::OpenWindow<UIPopup_CashShop_Feso>(
-          engine::AnyList{engine::Any(int64_t{runtime::WrapSub(cost, dm->GetCurrencyCount(eNetCurrencyType::FESO))})});
+      // The shortfall of the row's own currency: only FESO has a top-up.
+      const int64_t shortfall = runtime::WrapSub(cost, dm->GetCurrencyCount(costType));
+      if (costType == eNetCurrencyType::FESO || costType == eNetCurrencyType::FESO_CHARGED ||
+          costType == eNetCurrencyType::FESO_FREE) {
+        UIManager::OpenWindow<UIPopup_CashShop_Feso>(engine::AnyList{engine::Any(shortfall)});
+      } else {
+        Utils::OpenMsg("MSG_CASH_SHOP_SHORTAGE_FAIL", {runtime::FormatArg(Extensions::ToLocalizeString(costType))});
+      }
       return;
     }
     auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>();

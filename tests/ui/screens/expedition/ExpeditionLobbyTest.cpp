@@ -26,6 +26,7 @@
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace {
 
@@ -361,23 +362,53 @@ TEST_F(screens_expedition_lobby, TheFieldMenuFindsThePanelAndATicketIsBoughtWith
   EXPECT_EQ(UIManager::ResolveWindowType("UIPanel_ExpeditionMain", Arvelin::UIPanel::StaticType()),
             &UIPanel_ExpeditionMain::StaticType());
   EchoStrings({"UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE"}, 2);
+  EchoStrings({"UI_CASH_SHOP_POPUP_BUY_INDUCEMENT", "MSG_CASH_SHOP_SHORTAGE_FAIL"}, 1);
+  EchoStrings({"ITEM_TYPE2_VIS"}, 0);
   PushDispatches({});
   auto* w = OpenLobby(1);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[1|2]");
-  // Two free tickets of three rows: the third costs 50 FESO.
+  // Two free tickets of four rows: the third costs 50 FESO, the fourth 30 VIS.
+  const auto confirmBuy = [&] {
+    if (!Click(w->_lobbyView->_btnDispatchAddCnt.Get())) return false;
+    auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+    if (!cost || !cost->IsShow()) return false;
+    PressPart(cost->BtnEnter());
+    return true;
+  };
+  const auto bought = [&](int8_t tickets, int8_t paid) {
+    ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionTicketBuyT>(2505), nullptr);
+    C2S::sNetRecv_ExpeditionTicketBuyT reply;
+    reply.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+    reply.ExpeditionTicketInfo->TicketCnt = tickets;
+    reply.ExpeditionTicketInfo->UsePayTickatCnt = paid;
+    net().Reply(2706, reply);
+  };
+  // Short of each row's own currency: FESO has its top-up, VIS only a word;
+  // neither asks for the other currency nor sends anything.
+  dm->SetCurrencyCount(eNetCurrencyType::FESO, 20);
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 1000);
+  ASSERT_TRUE(confirmBuy());
+  auto* topUp = UIManager::GetWindow<UIPopup_CashShop_Feso>();
+  ASSERT_TRUE(topUp && topUp->IsShow());
+  EXPECT_EQ(Text(topUp->_desc.Get()), "UI_CASH_SHOP_POPUP_BUY_INDUCEMENT[30]");
+  UIManager::CloseWindow<UIPopup_CashShop_Feso>(false);
+  Tick(2);
+  net().ExpectNothingMore();
   dm->SetCurrencyCount(eNetCurrencyType::FESO, 80);
-  ASSERT_TRUE(Click(w->_lobbyView->_btnDispatchAddCnt.Get()));
-  auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
-  ASSERT_TRUE(cost && cost->IsShow());
-  PressPart(cost->BtnEnter());
-  ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionTicketBuyT>(2505), nullptr);
-  C2S::sNetRecv_ExpeditionTicketBuyT bought;
-  bought.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
-  bought.ExpeditionTicketInfo->TicketCnt = 2;
-  bought.ExpeditionTicketInfo->UsePayTickatCnt = 1;
-  net().Reply(2706, bought);
+  ASSERT_TRUE(confirmBuy());
+  bought(2, 1);
   EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[2|3]");
+
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 10);
+  ASSERT_TRUE(confirmBuy());
+  EXPECT_EQ(Strip(), "MSG_CASH_SHOP_SHORTAGE_FAIL[ITEM_TYPE2_VIS]");
+  EXPECT_FALSE(IsOpen<UIPopup_CashShop_Feso>()) << "80 FESO held: the VIS shortfall is no FESO top-up";
+  net().ExpectNothingMore();
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 30);
+  ASSERT_TRUE(confirmBuy());
+  bought(3, 2);
+  EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[3|4]");
 
   // Every row bought: the dialog says so and nothing is sent.
   ASSERT_TRUE(Click(w->_lobbyView->_btnDispatchAddCnt.Get()));
