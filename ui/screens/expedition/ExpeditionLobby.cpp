@@ -538,7 +538,10 @@ void UISlot_ExpeditionCharacterIcon::OnClick_Selected() {
     return;
   }
   auto* popup = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
-  if (popup && popup->IsShow()) popup->UpdateDispatchMember(!_isDispatchChar, CharData());
+  // A freed member slot still names the hero it showed, who may sit in
+  // another slot by now: it holds nobody to release.
+  const bool emptyMember = _isDispatchChar && !IsShowCharIcon();
+  if (popup && popup->IsShow() && !emptyMember) popup->UpdateDispatchMember(!_isDispatchChar, CharData());
   UISlot_CharacterIcon::OnClick_Selected();
 }
 

@@ -602,6 +602,35 @@ TEST_F(screens_expedition_lobby, TheCrewIsChosenFromTheHeroListAndCheckedBeforeI
   EXPECT_TRUE(Shown(w->_lobbyView.Get()));
 }
 
+// A freed member slot still names the hero it last showed; once that hero
+// sits in another slot, a tap on the empty one must not take them out.
+TEST_F(screens_expedition_lobby, ATapOnAFreedMemberSlotLeavesTheCrewAsItIs) {
+  state.Hero(9001, 1001).Hero(9002, 1002).Hero(9004, 1004).Apply();
+  PushDispatches({});
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  PressPart(Cards(w)[0]->BtnSelect().Get());
+  PressPart(w->BtnDispatch().Get());
+  Tick(2);
+  auto* crew = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
+  ASSERT_TRUE(crew && crew->IsShow());
+  PressPart(CrewCell(crew, 1001)->BtnSelected());
+  PressPart(CrewCell(crew, 1004)->BtnSelected());
+  ASSERT_EQ(CrewSlots(crew), "1001 1004 . - -");
+  PressPart(crew->_dispatchMemberChars[1]->BtnSelected());
+  PressPart(crew->_dispatchMemberChars[0]->BtnSelected());
+  ASSERT_EQ(CrewSlots(crew), ". . . - -");
+  PressPart(CrewCell(crew, 1004)->BtnSelected());
+  ASSERT_EQ(CrewSlots(crew), "1004 . . - -");
+  const std::string gauge = Text(crew->_txtDefRate.Get());
+
+  PressPart(crew->_dispatchMemberChars[1]->BtnSelected());
+  EXPECT_EQ(CrewSlots(crew), "1004 . . - -");
+  EXPECT_EQ(crew->SelectCharUids(), (std::vector<uint64_t>{9004}));
+  EXPECT_EQ(CrewListed(crew), (std::vector<int64_t>{1002, 1001}));
+  EXPECT_EQ(Text(crew->_txtDefRate.Get()), gauge);
+}
+
 // Without conditions auto organise takes the first free hero alone; with no
 // ticket left nothing is sent.
 TEST_F(screens_expedition_lobby, AShipWithoutConditionsTakesOneHeroAndNeedsATicket) {
