@@ -937,14 +937,27 @@ void UIEntry_ExpeditionShipInfo::OnClickComplete() {
   if (slot < 0) return;
   engine::Ref<UIEntry_ExpeditionShipInfo> self(this);
   if (_isComplete) {
-    panel->SendPkt_CompleteDispatchExpedition(slot, [self, slot](const ExpeditionResults& results) {
+    const cExpeditionData::sShipData ship = _ship;
+    panel->SendPkt_CompleteDispatchExpedition(slot, [self, slot, ship](const ExpeditionResults& results) {
       cExpeditionData* m = ExpModel();
       if (!self || !m) return;
       const auto* d = m->DispatchShipDatas().Find(static_cast<int8_t>(slot));
       const std::vector<uint64_t> crew = d && *d ? (*d)->crewCharUids : std::vector<uint64_t>{};
-      UIManager::OpenWindow<UIPopup_ExpeditionReward>(engine::AnyList{
-          engine::Any(results), engine::Any(ExpShipRow(self->_ship.expeditionIdx, self->_ship.expeditionKey)), engine::Any(crew)});
+      UIManager::OpenWindow<UIPopup_ExpeditionReward>(
+          engine::AnyList{engine::Any(results), engine::Any(ExpShipRow(ship.expeditionIdx, ship.expeditionKey)), engine::Any(crew)});
       m->DispatchShipDatas().Remove(static_cast<int8_t>(slot));
+      // No waiting window covers the request: the player may have left the
+      // view or stepped to another ship, and stepping back then would close
+      // the result or the panel instead.
+      const bool stillShown = self->gameObject()->activeInHierarchy() &&
+                              self->_ship.expeditionIdx == ship.expeditionIdx &&
+                              self->_ship.expeditionKey == ship.expeditionKey;
+      if (!stillShown) {
+        auto* open = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+        UIEntry_ExpeditionLobby* lobby = open ? open->_lobbyView.Get() : nullptr;
+        if (lobby && lobby->gameObject()->activeInHierarchy()) lobby->OnClickTaps(lobby->CurTap(), true);
+        return;
+      }
       const auto* values = TableManager::systemValueTable();
       const int32_t stay = values ? values->TryGetInt32("EXPEDITION_DESTINATION_VALUE", 0) : 0;
       if (self->_curDataIdx < stay) {
@@ -1642,7 +1655,9 @@ void UIPopup_ExpeditionSelect::Dispatch() {
         if (auto d = cExpeditionData::cDispatchData::New(tableKey, conditionKey, crew)) expedition::StoreDispatch(*m, reply->Slot, std::move(d));
         if (!self) return;
         if (auto f = self->_onDispatchFunc) f();
-        self->Back(std::nullopt);
+        // No waiting window covers the request: a popup the player closed
+        // meanwhile is not there to go back from (Back would close the panel).
+        if (self->IsShow()) self->Back(std::nullopt);
       });
 }
 

@@ -602,6 +602,62 @@ TEST_F(screens_expedition_lobby, TheCrewIsChosenFromTheHeroListAndCheckedBeforeI
   EXPECT_TRUE(Shown(w->_lobbyView.Get()));
 }
 
+// Neither the dispatch nor the collection shows a waiting window: a reply
+// that comes after the player left the crew popup or the ship must close
+// nothing in their place.
+TEST_F(screens_expedition_lobby, RepliesAfterThePlayerLeftTheCrewOrTheShipCloseNothingElse) {
+  state.Hero(9001, 1001).Hero(9002, 1002).Apply();
+  PushDispatches({LobbyDispatch(0, 100, kLobbyNow - 5)}, 1);
+  auto* w = OpenLobby(1);
+  ASSERT_NE(w, nullptr);
+  const auto openShip = [&](const std::string& name) {
+    const auto names = CardNames(w);
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end()) return false;
+    PressPart(Cards(w)[static_cast<size_t>(at - names.begin())]->BtnSelect().Get());
+    return Shown(w->_shipInfoView.Get()) && Text(w->_shipInfoView->_txtShipName.Get()) == name;
+  };
+  ASSERT_TRUE(openShip("SHIP_102"));
+  PressPart(w->BtnDispatch().Get());
+  Tick(2);
+  auto* crew = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
+  ASSERT_TRUE(crew && crew->IsShow());
+  PressPart(crew->_btnAutoOrganize.Get());
+  PressPart(crew->_btnDispatch.Get());
+  ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionDispatchT>(2500), nullptr);
+  PressPart(crew->_btnClose.Get());
+  Tick(2);
+  ASSERT_FALSE(crew->IsShow());
+  C2S::sNetRecv_ExpeditionDispatchT sailed;
+  sailed.Slot = 6;
+  sailed.ConditionKey = LobbyKey(40, 1);
+  net().Reply(2700, sailed);
+  Tick(3);
+  EXPECT_TRUE(IsOpen<UIPanel_ExpeditionMain>()) << "the panel stays";
+  EXPECT_TRUE(Model().DispatchShipDatas().ContainsKey(6));
+  EXPECT_TRUE(Shown(w->_shipInfoView.Get()));
+  EXPECT_FALSE(Shown(w->_shipInfoView->_btnDispatch.Get())) << "the details show the ship under way";
+
+  size_t lists = ListRequests();
+  w->Back(std::nullopt);
+  WaitList(lists + 1);
+  ASSERT_TRUE(openShip("SHIP_100"));
+  PressPart(w->_shipInfoView->_btnComplete.Get());
+  ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionCompleteT>(2503), nullptr);
+  lists = ListRequests();
+  w->Back(std::nullopt);
+  WaitList(lists + 1);
+  C2S::sNetRecv_ExpeditionCompleteT collected;
+  collected.ResultInfos.push_back(LobbyResult(eNetResultType::SUCCESS, 7002, 2));
+  net().Reply(2703, collected);
+  Tick(3);
+  auto* result = UIManager::GetWindow<UIPopup_ExpeditionReward>();
+  EXPECT_TRUE(result && result->IsShow()) << "the rewards stay on screen";
+  EXPECT_TRUE(IsOpen<UIPanel_ExpeditionMain>());
+  EXPECT_TRUE(Shown(w->_lobbyView.Get()));
+  EXPECT_FALSE(Model().DispatchShipDatas().ContainsKey(0));
+}
+
 // A freed member slot still names the hero it last showed; once that hero
 // sits in another slot, a tap on the empty one must not take them out.
 TEST_F(screens_expedition_lobby, ATapOnAFreedMemberSlotLeavesTheCrewAsItIs) {
