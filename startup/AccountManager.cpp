@@ -385,6 +385,12 @@ void AccountManager::Logout() {
   CleanUpAccountData();
 }
 
+void AccountManager::ForgetWithdrawnAccount() {
+  Logout();
+  SecurityPlayerPrefs::DeleteKey(kGuestLoginIdKey);
+  SecurityPlayerPrefs::Save();
+}
+
 void AccountManager::CleanUpAccountData() {
   if (auto* data = DataManager::inst()) data->SetAccountId(std::nullopt);
   ConfigManager::DeleteKey_Common(Category::USER, eConfigKeyType::PLATFORM_USER_TYPE);

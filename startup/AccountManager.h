@@ -72,6 +72,9 @@ class AccountManager final : public Arvelin::BaseAccountManager {
   void SendPkt_SnsRegister(std::function<void(bool)> onRegisterComplete_);
   void SendPkt_Link() {}
   void Logout();
+  // After a withdrawal: a sign-out that also drops the guest id kept from
+  // before a link, a credential of an account that no longer exists.
+  void ForgetWithdrawnAccount();
   void OnLogoutComplete() { CleanUpAccountData(); }
   void CleanUpAccountData();
   void SaveAccountData();

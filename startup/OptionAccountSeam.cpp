@@ -27,6 +27,9 @@ class AccountAnswer final : public IOptionAccount {
   void Logout() override {
     if (AccountManager* m = AccountManager::inst()) m->Logout();
   }
+  void ForgetWithdrawnAccount() override {
+    if (AccountManager* m = AccountManager::inst()) m->ForgetWithdrawnAccount();
+  }
   void SendLeave(NetPacket::C2LS::sNetSend_LeaveT net,
                  std::function<void(std::shared_ptr<NetPacket::C2LS::sNetRecv_LeaveT>)> onReply,
                  std::function<void()> onFail) override {

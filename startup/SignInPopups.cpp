@@ -93,19 +93,32 @@ void UIPopup_AuthProviderSelect::Awake() {
 
 void UIPopup_AuthProviderSelect::OnDestroy() {
   _onAuthComplete = nullptr;
+  _answered = nullptr;
   _onLogoutComplete = nullptr;
   UIPopup::OnDestroy();
 }
 
 void UIPopup_AuthProviderSelect::Open(engine::AnyArgs args_) {
   UIPopup::Open(args_);
+  ReportCancelIfUnanswered();
   _onAuthComplete = nullptr;
   _onLogoutComplete = nullptr;
+  _answered = nullptr;
   _interface.clear();
   HideAllAuthButtons();
   if (!args_) return;
   auto& args = *args_;
-  if (args.size() > 0) _onAuthComplete = args[0].GetOr<Types::OnAuthComplete>(nullptr);
+  if (args.size() > 0) {
+    if (auto handler = args[0].GetOr<Types::OnAuthComplete>(nullptr)) {
+      // Providers answer through this too, possibly after the choice is gone.
+      auto answered = std::make_shared<bool>(false);
+      _answered = answered;
+      _onAuthComplete = [answered, handler](const sAuthResult& r) {
+        *answered = true;
+        handler(r);
+      };
+    }
+  }
   if (args.size() > 1) _onLogoutComplete = args[1].GetOr<Types::OnLogoutComplete>(nullptr);
   for (size_t i = 2; i < args.size(); ++i) {
     auto provider = args[i].GetOr<std::shared_ptr<Types::IAuthProvider>>(nullptr);
@@ -206,8 +219,15 @@ void UIPopup_AuthProviderSelect::OnClickBtnClose() {
   CloseWindow(eSignInWindow::ProviderSelect);
 }
 
+void UIPopup_AuthProviderSelect::ReportCancelIfUnanswered() {
+  if (!_answered || *_answered || !_onAuthComplete) return;
+  auto report = _onAuthComplete;
+  report(sAuthResult{});
+}
+
 void UIPopup_AuthProviderSelect::Close(engine::AnyArgs args_) {
   UIPopup::Close(args_);
+  ReportCancelIfUnanswered();
   if (_interface.empty()) return;
   engine::Log::Info("UIPopup_AuthProviderSelect Close");
   for (const auto& p : _interface) p->ClearLoginData();

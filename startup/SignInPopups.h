@@ -53,9 +53,13 @@ class UIPopup_AuthProviderSelect final : public Arvelin::UIPopup {
 
  private:
   void OnProviderButton(eNetSNSAccessType kind);
+  // A caller waits for one answer per opening: a choice closed (back key,
+  // log-out, a new opening) without one reports a cancel.
+  void ReportCancelIfUnanswered();
 
   Types::OnAuthComplete _onAuthComplete;
   Types::OnLogoutComplete _onLogoutComplete;
+  std::shared_ptr<bool> _answered;
   std::vector<std::shared_ptr<Types::IAuthProvider>> _interface;
 };
 

@@ -3,6 +3,7 @@
 #include "framework/SecurityPlayerPrefs.h"
 #include "shell/AssetManager.h"
 #include "startup/SignInPopups.h"
+#include "startup/StartMainLogin.h"
 #include "startup/UIPanel_DebugMode.h"
 #include "tests/startup/SignInTestSupport.h"
 #include "ui/framework/UIManager.h"
@@ -96,6 +97,43 @@ TEST_F(signinPopups, CloseReportsACancelAndClearsTheProviders) {
   EXPECT_FALSE(auth_.results[0].isSuccess);
   EXPECT_EQ(auth_.results[0].snsType, eNetSNSAccessType::NONE);
   EXPECT_FALSE(Choice().IsShow());
+}
+
+// The back key and a new opening close the choice without its close button:
+// the start button must not stay blocked behind an answer that never comes.
+TEST_F(signinPopups, AChoiceClosedWithoutAnAnswerFreesTheStartButtonOnce) {
+  VORN::Experimental::StartMainLogin screen;
+  screen.OnClickBtn_StartLogin();
+  Frames(3);
+  ASSERT_TRUE(Choice().IsShow());
+  EXPECT_TRUE(screen._isBlockLogin);
+  screen.OnClickBtn_StartLogin();
+  EXPECT_TRUE(screen._isBlockLogin) << "one sign-in at a time while the choice is up";
+
+  Arvelin::BaseUIManager::CloseWindow<UIPopup_AuthProviderSelect>(false);
+  Frames(3);
+  EXPECT_FALSE(Choice().IsShow());
+  EXPECT_FALSE(screen._isBlockLogin);
+
+  // The start button works again; a choice answered by a provider reports no
+  // cancel of its own when it closes.
+  server_->Script("Login_ID", LoginOk());
+  screen.OnClickBtn_StartLogin();
+  Frames(3);
+  ASSERT_TRUE(Choice().IsShow());
+  OpenChoice();  // a second opening replaces the handler: the first hears a cancel
+  ASSERT_EQ(auth_.results.size(), 0u);
+  EXPECT_FALSE(screen._isBlockLogin);
+  ClickOn(Choice()._btnVistora);
+  auto* login = UIManager::GetWindow<UIPopup_VistoraLogin>();
+  ASSERT_NE(login, nullptr);
+  TypeInto(login->_inputId, "abcde");
+  TypeInto(login->_inputPassword, "12345678");
+  ClickOn(login->_btnLogIn);
+  Frames(3);
+  EXPECT_FALSE(Choice().IsShow());
+  ASSERT_EQ(auth_.results.size(), 1u);
+  EXPECT_TRUE(auth_.results[0].isSuccess) << "no cancel after the answer";
 }
 
 TEST_F(signinPopups, LogoutWithoutAccountSaysSoAndCloses) {

@@ -15,6 +15,7 @@
 #include "shell/GameServices.h"
 #include "framework/BaseAssetManager.h"
 #include "shell/Consts.h"
+#include "shell/Extensions.h"
 #include "tables/gen/cAssetTable.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/cCharacterData.h"
@@ -429,8 +430,14 @@ void UIEntry_ExpeditionLobby::BuyTicket() {
     DataManager* dm = DataManager::inst();
     if (!ok || !self || !dm) return;
     if (dm->GetCurrencyCount(costType) < cost) {
-      UIManager::OpenWindow<UIPopup_CashShop_Feso>(
-          engine::AnyList{engine::Any(int64_t{runtime::WrapSub(cost, dm->GetCurrencyCount(eNetCurrencyType::FESO))})});
+      // The shortfall of the row's own currency: only FESO has a top-up.
+      const int64_t shortfall = runtime::WrapSub(cost, dm->GetCurrencyCount(costType));
+      if (costType == eNetCurrencyType::FESO || costType == eNetCurrencyType::FESO_CHARGED ||
+          costType == eNetCurrencyType::FESO_FREE) {
+        UIManager::OpenWindow<UIPopup_CashShop_Feso>(engine::AnyList{engine::Any(shortfall)});
+      } else {
+        Utils::OpenMsg("MSG_CASH_SHOP_SHORTAGE_FAIL", {runtime::FormatArg(Extensions::ToLocalizeString(costType))});
+      }
       return;
     }
     auto* panel = UIManager::GetWindow<UIPanel_ExpeditionMain>();
@@ -531,7 +538,10 @@ void UISlot_ExpeditionCharacterIcon::OnClick_Selected() {
     return;
   }
   auto* popup = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
-  if (popup && popup->IsShow()) popup->UpdateDispatchMember(!_isDispatchChar, CharData());
+  // A freed member slot still names the hero it showed, who may sit in
+  // another slot by now: it holds nobody to release.
+  const bool emptyMember = _isDispatchChar && !IsShowCharIcon();
+  if (popup && popup->IsShow() && !emptyMember) popup->UpdateDispatchMember(!_isDispatchChar, CharData());
   UISlot_CharacterIcon::OnClick_Selected();
 }
 
@@ -927,14 +937,27 @@ void UIEntry_ExpeditionShipInfo::OnClickComplete() {
   if (slot < 0) return;
   engine::Ref<UIEntry_ExpeditionShipInfo> self(this);
   if (_isComplete) {
-    panel->SendPkt_CompleteDispatchExpedition(slot, [self, slot](const ExpeditionResults& results) {
+    const cExpeditionData::sShipData ship = _ship;
+    panel->SendPkt_CompleteDispatchExpedition(slot, [self, slot, ship](const ExpeditionResults& results) {
       cExpeditionData* m = ExpModel();
       if (!self || !m) return;
       const auto* d = m->DispatchShipDatas().Find(static_cast<int8_t>(slot));
       const std::vector<uint64_t> crew = d && *d ? (*d)->crewCharUids : std::vector<uint64_t>{};
-      UIManager::OpenWindow<UIPopup_ExpeditionReward>(engine::AnyList{
-          engine::Any(results), engine::Any(ExpShipRow(self->_ship.expeditionIdx, self->_ship.expeditionKey)), engine::Any(crew)});
+      UIManager::OpenWindow<UIPopup_ExpeditionReward>(
+          engine::AnyList{engine::Any(results), engine::Any(ExpShipRow(ship.expeditionIdx, ship.expeditionKey)), engine::Any(crew)});
       m->DispatchShipDatas().Remove(static_cast<int8_t>(slot));
+      // No waiting window covers the request: the player may have left the
+      // view or stepped to another ship, and stepping back then would close
+      // the result or the panel instead.
+      const bool stillShown = self->gameObject()->activeInHierarchy() &&
+                              self->_ship.expeditionIdx == ship.expeditionIdx &&
+                              self->_ship.expeditionKey == ship.expeditionKey;
+      if (!stillShown) {
+        auto* open = UIManager::GetWindow<UIPanel_ExpeditionMain>();
+        UIEntry_ExpeditionLobby* lobby = open ? open->_lobbyView.Get() : nullptr;
+        if (lobby && lobby->gameObject()->activeInHierarchy()) lobby->OnClickTaps(lobby->CurTap(), true);
+        return;
+      }
       const auto* values = TableManager::systemValueTable();
       const int32_t stay = values ? values->TryGetInt32("EXPEDITION_DESTINATION_VALUE", 0) : 0;
       if (self->_curDataIdx < stay) {
@@ -1632,7 +1655,9 @@ void UIPopup_ExpeditionSelect::Dispatch() {
         if (auto d = cExpeditionData::cDispatchData::New(tableKey, conditionKey, crew)) expedition::StoreDispatch(*m, reply->Slot, std::move(d));
         if (!self) return;
         if (auto f = self->_onDispatchFunc) f();
-        self->Back(std::nullopt);
+        // No waiting window covers the request: a popup the player closed
+        // meanwhile is not there to go back from (Back would close the panel).
+        if (self->IsShow()) self->Back(std::nullopt);
       });
 }
 

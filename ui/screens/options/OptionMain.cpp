@@ -331,7 +331,7 @@ void UIEntry_OptionAccount::RecvLeave(const std::shared_ptr<NetPacket::C2LS::sNe
     return;
   }
   if (reply->Result == eNetResultType::SUCCESS) {
-    if (IOptionAccount* account = IOptionAccount::inst()) account->Logout();
+    if (IOptionAccount* account = IOptionAccount::inst()) account->ForgetWithdrawnAccount();
     // Only this installation's settings go, and the copies held in memory
     // with them, before the start scene reads any.
     ConfigManager::DeleteAllSettings();

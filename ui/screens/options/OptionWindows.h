@@ -49,6 +49,9 @@ class IOptionAccount {
   // the login server linked the account, false on a cancel or any failure.
   virtual void Link(std::function<void(bool linked)> done) = 0;
   virtual void Logout() = 0;
+  // The account is gone from the login server: signs out and erases what
+  // this installation stored to sign in with it, enciphered entries too.
+  virtual void ForgetWithdrawnAccount() = 0;
   // The login server's withdrawal; exactly one of the two runs.
   virtual void SendLeave(NetPacket::C2LS::sNetSend_LeaveT net,
                          std::function<void(std::shared_ptr<NetPacket::C2LS::sNetRecv_LeaveT>)> onReply,

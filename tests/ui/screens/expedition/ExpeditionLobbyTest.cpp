@@ -26,6 +26,7 @@
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 
 namespace {
 
@@ -361,23 +362,53 @@ TEST_F(screens_expedition_lobby, TheFieldMenuFindsThePanelAndATicketIsBoughtWith
   EXPECT_EQ(UIManager::ResolveWindowType("UIPanel_ExpeditionMain", Arvelin::UIPanel::StaticType()),
             &UIPanel_ExpeditionMain::StaticType());
   EchoStrings({"UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE"}, 2);
+  EchoStrings({"UI_CASH_SHOP_POPUP_BUY_INDUCEMENT", "MSG_CASH_SHOP_SHORTAGE_FAIL"}, 1);
+  EchoStrings({"ITEM_TYPE2_VIS"}, 0);
   PushDispatches({});
   auto* w = OpenLobby(1);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[1|2]");
-  // Two free tickets of three rows: the third costs 50 FESO.
+  // Two free tickets of four rows: the third costs 50 FESO, the fourth 30 VIS.
+  const auto confirmBuy = [&] {
+    if (!Click(w->_lobbyView->_btnDispatchAddCnt.Get())) return false;
+    auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+    if (!cost || !cost->IsShow()) return false;
+    PressPart(cost->BtnEnter());
+    return true;
+  };
+  const auto bought = [&](int8_t tickets, int8_t paid) {
+    ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionTicketBuyT>(2505), nullptr);
+    C2S::sNetRecv_ExpeditionTicketBuyT reply;
+    reply.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
+    reply.ExpeditionTicketInfo->TicketCnt = tickets;
+    reply.ExpeditionTicketInfo->UsePayTickatCnt = paid;
+    net().Reply(2706, reply);
+  };
+  // Short of each row's own currency: FESO has its top-up, VIS only a word;
+  // neither asks for the other currency nor sends anything.
+  dm->SetCurrencyCount(eNetCurrencyType::FESO, 20);
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 1000);
+  ASSERT_TRUE(confirmBuy());
+  auto* topUp = UIManager::GetWindow<UIPopup_CashShop_Feso>();
+  ASSERT_TRUE(topUp && topUp->IsShow());
+  EXPECT_EQ(Text(topUp->_desc.Get()), "UI_CASH_SHOP_POPUP_BUY_INDUCEMENT[30]");
+  UIManager::CloseWindow<UIPopup_CashShop_Feso>(false);
+  Tick(2);
+  net().ExpectNothingMore();
   dm->SetCurrencyCount(eNetCurrencyType::FESO, 80);
-  ASSERT_TRUE(Click(w->_lobbyView->_btnDispatchAddCnt.Get()));
-  auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
-  ASSERT_TRUE(cost && cost->IsShow());
-  PressPart(cost->BtnEnter());
-  ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionTicketBuyT>(2505), nullptr);
-  C2S::sNetRecv_ExpeditionTicketBuyT bought;
-  bought.ExpeditionTicketInfo = std::make_shared<NetPacket::sNetExpeditionTicketInfoT>();
-  bought.ExpeditionTicketInfo->TicketCnt = 2;
-  bought.ExpeditionTicketInfo->UsePayTickatCnt = 1;
-  net().Reply(2706, bought);
+  ASSERT_TRUE(confirmBuy());
+  bought(2, 1);
   EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[2|3]");
+
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 10);
+  ASSERT_TRUE(confirmBuy());
+  EXPECT_EQ(Strip(), "MSG_CASH_SHOP_SHORTAGE_FAIL[ITEM_TYPE2_VIS]");
+  EXPECT_FALSE(IsOpen<UIPopup_CashShop_Feso>()) << "80 FESO held: the VIS shortfall is no FESO top-up";
+  net().ExpectNothingMore();
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 30);
+  ASSERT_TRUE(confirmBuy());
+  bought(3, 2);
+  EXPECT_EQ(Text(w->_lobbyView->_txtDispatchCnt.Get()), "UI_EXPEDITION_ONE_DAY_COMPLETE_SLOT_VALUE[3|4]");
 
   // Every row bought: the dialog says so and nothing is sent.
   ASSERT_TRUE(Click(w->_lobbyView->_btnDispatchAddCnt.Get()));
@@ -569,6 +600,91 @@ TEST_F(screens_expedition_lobby, TheCrewIsChosenFromTheHeroListAndCheckedBeforeI
   w->Back(std::nullopt);
   WaitList(ListRequests());
   EXPECT_TRUE(Shown(w->_lobbyView.Get()));
+}
+
+// Neither the dispatch nor the collection shows a waiting window: a reply
+// that comes after the player left the crew popup or the ship must close
+// nothing in their place.
+TEST_F(screens_expedition_lobby, RepliesAfterThePlayerLeftTheCrewOrTheShipCloseNothingElse) {
+  state.Hero(9001, 1001).Hero(9002, 1002).Apply();
+  PushDispatches({LobbyDispatch(0, 100, kLobbyNow - 5)}, 1);
+  auto* w = OpenLobby(1);
+  ASSERT_NE(w, nullptr);
+  const auto openShip = [&](const std::string& name) {
+    const auto names = CardNames(w);
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end()) return false;
+    PressPart(Cards(w)[static_cast<size_t>(at - names.begin())]->BtnSelect().Get());
+    return Shown(w->_shipInfoView.Get()) && Text(w->_shipInfoView->_txtShipName.Get()) == name;
+  };
+  ASSERT_TRUE(openShip("SHIP_102"));
+  PressPart(w->BtnDispatch().Get());
+  Tick(2);
+  auto* crew = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
+  ASSERT_TRUE(crew && crew->IsShow());
+  PressPart(crew->_btnAutoOrganize.Get());
+  PressPart(crew->_btnDispatch.Get());
+  ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionDispatchT>(2500), nullptr);
+  PressPart(crew->_btnClose.Get());
+  Tick(2);
+  ASSERT_FALSE(crew->IsShow());
+  C2S::sNetRecv_ExpeditionDispatchT sailed;
+  sailed.Slot = 6;
+  sailed.ConditionKey = LobbyKey(40, 1);
+  net().Reply(2700, sailed);
+  Tick(3);
+  EXPECT_TRUE(IsOpen<UIPanel_ExpeditionMain>()) << "the panel stays";
+  EXPECT_TRUE(Model().DispatchShipDatas().ContainsKey(6));
+  EXPECT_TRUE(Shown(w->_shipInfoView.Get()));
+  EXPECT_FALSE(Shown(w->_shipInfoView->_btnDispatch.Get())) << "the details show the ship under way";
+
+  size_t lists = ListRequests();
+  w->Back(std::nullopt);
+  WaitList(lists + 1);
+  ASSERT_TRUE(openShip("SHIP_100"));
+  PressPart(w->_shipInfoView->_btnComplete.Get());
+  ASSERT_NE(net().Expect<C2S::sNetSend_ExpeditionCompleteT>(2503), nullptr);
+  lists = ListRequests();
+  w->Back(std::nullopt);
+  WaitList(lists + 1);
+  C2S::sNetRecv_ExpeditionCompleteT collected;
+  collected.ResultInfos.push_back(LobbyResult(eNetResultType::SUCCESS, 7002, 2));
+  net().Reply(2703, collected);
+  Tick(3);
+  auto* result = UIManager::GetWindow<UIPopup_ExpeditionReward>();
+  EXPECT_TRUE(result && result->IsShow()) << "the rewards stay on screen";
+  EXPECT_TRUE(IsOpen<UIPanel_ExpeditionMain>());
+  EXPECT_TRUE(Shown(w->_lobbyView.Get()));
+  EXPECT_FALSE(Model().DispatchShipDatas().ContainsKey(0));
+}
+
+// A freed member slot still names the hero it last showed; once that hero
+// sits in another slot, a tap on the empty one must not take them out.
+TEST_F(screens_expedition_lobby, ATapOnAFreedMemberSlotLeavesTheCrewAsItIs) {
+  state.Hero(9001, 1001).Hero(9002, 1002).Hero(9004, 1004).Apply();
+  PushDispatches({});
+  auto* w = OpenLobby();
+  ASSERT_NE(w, nullptr);
+  PressPart(Cards(w)[0]->BtnSelect().Get());
+  PressPart(w->BtnDispatch().Get());
+  Tick(2);
+  auto* crew = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
+  ASSERT_TRUE(crew && crew->IsShow());
+  PressPart(CrewCell(crew, 1001)->BtnSelected());
+  PressPart(CrewCell(crew, 1004)->BtnSelected());
+  ASSERT_EQ(CrewSlots(crew), "1001 1004 . - -");
+  PressPart(crew->_dispatchMemberChars[1]->BtnSelected());
+  PressPart(crew->_dispatchMemberChars[0]->BtnSelected());
+  ASSERT_EQ(CrewSlots(crew), ". . . - -");
+  PressPart(CrewCell(crew, 1004)->BtnSelected());
+  ASSERT_EQ(CrewSlots(crew), "1004 . . - -");
+  const std::string gauge = Text(crew->_txtDefRate.Get());
+
+  PressPart(crew->_dispatchMemberChars[1]->BtnSelected());
+  EXPECT_EQ(CrewSlots(crew), "1004 . . - -");
+  EXPECT_EQ(crew->SelectCharUids(), (std::vector<uint64_t>{9004}));
+  EXPECT_EQ(CrewListed(crew), (std::vector<int64_t>{1002, 1001}));
+  EXPECT_EQ(Text(crew->_txtDefRate.Get()), gauge);
 }
 
 // Without conditions auto organise takes the first free hero alone; with no

@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "framework/SecurityPlayerPrefs.h"
 #include "messages/c2s/ItemCraft_records.h"
 #include "messages/c2s/ItemUse_records.h"
 #include "messages/common/ContentRecords_records.h"
@@ -18,6 +19,7 @@
 #include "shell/ConfigManager.h"
 #include "startup/AccountManager.h"
 #include "startup/OptionAccountSeam.h"
+#include "startup/SignInPopups.h"
 #include "startup/SignInServer.h"
 #include "startup/SignInWindows.h"
 #include "startup/UIPanel_DebugMode.h"
@@ -77,6 +79,11 @@ struct StartScenes final : INetSceneManager {
 class screens_options : public screentest::ScreenBed {
  protected:
   std::string Pack() const override { return "options"; }
+  // The sign-in popups the client's boot registers beside the screens.
+  void RegisterTemplates() override {
+    ScreenBed::RegisterTemplates();
+    Experimental::InstallSignInWindows();
+  }
   void SetUp() override {
     ScreenBed::SetUp();
     net();
@@ -472,6 +479,8 @@ TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThis
   signedInAs = eNetSNSAccessType::GOOGLE;
 
   engine::PlayerPrefs::SetString("another.app.key", "kept");
+  // A guest who linked a provider keeps the enciphered guest id of before.
+  Utility::SecurityPlayerPrefs::SetString("GUEST_LOGIN_ID", "GUEST-20240101000000-0123");
   dm->OptionData().SetConfigDataCategory(eOptionCategory::GAMESETTING, 5);
   const struct {
     const char* what;
@@ -503,6 +512,7 @@ TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThis
     if (r.strip) EXPECT_EQ(Strip(), r.strip);
     EXPECT_TRUE(scenes.order.empty());
     EXPECT_TRUE(dm->AccountId().has_value());
+    EXPECT_EQ(Utility::SecurityPlayerPrefs::GetString("GUEST_LOGIN_ID", ""), "GUEST-20240101000000-0123");
   }
   const auto leaves = login->Requests<C2LS::sNetSend_LeaveT>("Leave");
   ASSERT_EQ(leaves.size(), 3u);
@@ -517,6 +527,7 @@ TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThis
   Frames(3);
   EXPECT_EQ(scenes.order, std::vector<std::string>{"start scene (loading) signed out settings gone"});
   EXPECT_EQ(engine::PlayerPrefs::GetString("another.app.key"), "kept") << "only this installation's keys go";
+  EXPECT_EQ(Utility::SecurityPlayerPrefs::GetString("GUEST_LOGIN_ID", ""), "") << "no credential of a deleted account";
   EXPECT_EQ(dm->OptionData().GetOptionConfigCategory(eOptionCategory::GAMESETTING), 0) << "the copies in memory go too";
   // The next start takes every default again.
   dm->OptionData().SetTotalOptionsConfigDataStartGame();
@@ -567,6 +578,30 @@ TEST_F(screens_options, TheLinkWaitEndsWithTheLinkWhetherItFailsOrSucceeds) {
   EXPECT_FALSE(Shown(account._btnLinkAccount.Get()));
   EXPECT_EQ(Text(account._txtLoginId.Get()), "g-55");
   EXPECT_EQ(login->Count("SNSLinked"), 2u);
+}
+
+// The provider choice is the sign-in screen's own popup, as the client's boot
+// installs it: leaving it by the back key must end the link's wait too.
+TEST_F(screens_options, AProviderChoiceLeftByTheBackKeyEndsTheLinkAndLinksNothing) {
+  Experimental::InstallSignInWindows();
+  signedInAs = eNetSNSAccessType::GUEST;
+  auto* w = OpenOptions();
+  Pick(w->_tglTitleAccount.Get());
+  UIEntry_OptionAccount& account = *w->_entryOptionAccount;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(Click(account._btnLinkAccount.Get()));
+    Frames(2);
+    ASSERT_TRUE(IsOpen<Experimental::UIPopup_AuthProviderSelect>()) << "the link opens the provider choice";
+    EXPECT_EQ(account.FlowsRunning(), 1);
+    PressBackKey();
+    Frames(2);
+    EXPECT_FALSE(IsOpen<Experimental::UIPopup_AuthProviderSelect>());
+    EXPECT_EQ(account.FlowsRunning(), 0) << "the wait ended with the choice";
+    EXPECT_TRUE(IsOpen<UIPanel_OptionMain>());
+    EXPECT_TRUE(Shown(account._btnLinkAccount.Get())) << "still a guest, free to try again";
+  }
+  EXPECT_EQ(login->Count("SNSLinked"), 0u);
 }
 
 // ---- Auto-extract -----------------------------------------------------------------------------
