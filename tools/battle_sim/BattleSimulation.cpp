@@ -204,22 +204,41 @@ void BattleSimulation::Scenario(const BattleScenarioEvent& e) {
       _pawns[kHeroPawnId]->position = e.position;
       Print("hero pawn=1 at=" + Pos(e.position));
       break;
-    case eBattleAction::Ai:
-      _isAIMode = e.on;
-      Print(std::string("ai ") + (e.on ? "on" : "off"));
-      for (SpawnPoint& p : _spawnPoints) RefreshAI(p, e.on);
-      break;
-    case eBattleAction::Count:
-      _count = e.count;
-      Print("count " + std::to_string(e.count));
-      CreateMonster();
-      break;
+    case eBattleAction::Ai: SetAIMode(e.on); break;
+    case eBattleAction::Count: SetMonsterCount(e.count); break;
     case eBattleAction::FixTarget: FixTarget(); break;
-    case eBattleAction::Key:
-      Print("key " + std::to_string(e.key));
-      if (_bossSkillControl && _bossSkillControl->IsKeypad(e.key)) _bossSkillControl->Keypad(e.key);
-      break;
+    case eBattleAction::Key: PressBossKey(e.key, true); break;
   }
+}
+
+void BattleSimulation::SetMonsterKind(const BattleMonsterKind& kind) {
+  if (kind.index != _kind.index) {
+    for (SpawnPoint& sp : _spawnPoints) {
+      sp.isAI = false;
+      Remove(sp);
+      sp.pawnId = 0;
+    }
+  }
+  _kind = kind;
+  Print("monster " + std::to_string(kind.index));
+  CreateMonster();
+}
+
+void BattleSimulation::SetMonsterCount(int32_t count) {
+  _count = count;
+  Print("count " + std::to_string(count));
+  CreateMonster();
+}
+
+void BattleSimulation::SetAIMode(bool isAIMode) {
+  _isAIMode = isAIMode;
+  Print(std::string("ai ") + (isAIMode ? "on" : "off"));
+  for (SpawnPoint& p : _spawnPoints) RefreshAI(p, isAIMode);
+}
+
+void BattleSimulation::PressBossKey(int key, bool ask) {
+  Print("key " + std::to_string(key));
+  if (_bossSkillControl && (!ask || _bossSkillControl->IsKeypad(key))) _bossSkillControl->Keypad(key);
 }
 
 void BattleSimulation::CreateMonster() {
