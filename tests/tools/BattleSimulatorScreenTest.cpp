@@ -262,9 +262,27 @@ TEST_F(BattleSimulatorScreen, PickedMonsterReplacesTheMonstersGoesIntoTheHistory
   for (int32_t id : after)
     if (id) EXPECT_TRUE(Traced("boss-cast pawn=" + std::to_string(id) + " skill=3200101000")) << id;
 
+  // A count change makes the monsters again: the keys wait for a new fix.
+  Press(screen->_btnCountUp.Get());
+  EXPECT_FALSE(Shown(screen->_skillBtns.Get()));
+  EXPECT_TRUE(Shown(screen->_btnFixSkillTarget.Get()));
+
   // The AI toggle starts the monsters wandering.
   screen->_tglMonsterAI->SetIsOn(true);
   EXPECT_TRUE(sim->Simulation()->IsAIMode());
+}
+
+TEST_F(BattleSimulatorScreen, PetListOpensWithoutSearchAndItsPickGoesBesideTheLeaderOutOfTheHistory) {
+  Open();
+  Press(screen->_btnPetSummon.Get());
+  EXPECT_TRUE(Shown(screen->_scrollPanel.Get()));
+  EXPECT_FALSE(Shown(screen->_ipfSearch.Get()));
+  Tick();
+  EXPECT_EQ(Labels(screen->_loopScroll.Get()), std::vector<std::string>{"Cat(500)"});
+  Pick(screen->_loopScroll.Get(), "Cat(500)");
+  EXPECT_EQ(sim->PetIndex(), 500);
+  EXPECT_FALSE(Shown(screen->_scrollPanel.Get()));
+  EXPECT_EQ(screen->History(), std::vector<int64_t>{0});
 }
 
 TEST_F(BattleSimulatorScreen, MonsterWithoutItsSkillRowIsRefusedWithTheMissingRowShown) {

@@ -256,10 +256,11 @@ void BattleSimulation::CreateMonster() {
 
 void BattleSimulation::SetupBossSkillControl() {
   _bossSkillControl.reset();
+  _bossSkillsOffered = false;
   if (!_kind.record) return;
   auto control = std::make_unique<BattleSimulatorSkillController>();
-  if (control->SetupSkillControl(_kind.record.get()))
-    Print("boss-keys groups=" + std::to_string(control->SkillTableData()->size()));
+  _bossSkillsOffered = control->SetupSkillControl(_kind.record.get());
+  if (_bossSkillsOffered) Print("boss-keys groups=" + std::to_string(control->SkillTableData()->size()));
   _bossSkillControl = std::move(control);
 }
 

@@ -79,6 +79,8 @@ class BattleSimulation {
   // Key 1..9 of the boss skill keys; `ask` lets only a key carrying a skill through.
   void PressBossKey(int key, bool ask);
   const BattleSimulatorBaseBossSkillControl* BossSkillControl() const { return _bossSkillControl.get(); }
+  // Whether the last monster creation's controller had skills to offer.
+  bool BossSkillsOffered() const { return _bossSkillsOffered; }
 
  private:
   struct Buff {
@@ -147,6 +149,7 @@ class BattleSimulation {
   uint64_t _sequence = 0;
   int32_t _count = 0;
   bool _isAIMode = false;
+  bool _bossSkillsOffered = false;
   std::map<std::pair<double, uint64_t>, Call> _calls;
   std::map<int32_t, std::shared_ptr<PawnData>> _pawns;
   std::vector<SpawnPoint> _spawnPoints;

@@ -141,8 +141,9 @@ engine::Routine BattleSimulatorMain::Start() {
       first = false;
       return;
     }
-    if (_simulation && !_simulation->Kind().record) return;
-    if (_simulation) _simulation->SetMonsterCount(n);
+    if (!_simulation || !_simulation->Kind().record) return;
+    _simulation->SetMonsterCount(n);
+    RefreshBossSkillPanel();
   });
 
   co_await UIManager::OpenWindowAsync<UIPanel_BattleSimulatorMain>();
@@ -220,7 +221,12 @@ void BattleSimulatorMain::SetMonster(int64_t monsterTableIndex) {
   }
   if (_simulation->MonsterCount() != _monsterCount.Value()) _simulation->SetMonsterCount(_monsterCount.Value());
   _simulation->SetMonsterKind(kind);
-  if (_simulation->BossSkillControl() && kind.record)
+  RefreshBossSkillPanel();
+}
+
+// Every monster creation installs new boss keys: the screen's panel follows.
+void BattleSimulatorMain::RefreshBossSkillPanel() {
+  if (_simulation && _simulation->BossSkillsOffered())
     if (auto* screen = Screen()) screen->RefreshBossSkillControlUI();
 }
 

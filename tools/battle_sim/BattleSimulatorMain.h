@@ -80,6 +80,7 @@ class BattleSimulatorMain final : public ToolMode {
  private:
   engine::Routine CreateCharacter(int32_t slot, uint64_t uid, int64_t charTableIndex, int64_t costumeIndex);
   void RefreshScreen();
+  void RefreshBossSkillPanel();
   void ShowError(const std::string& text);
 
   std::vector<int64_t> _characterTableIndexs;

@@ -787,8 +787,8 @@ void RegisterBattleSimulatorTemplates() {
     BuildRow(w._scrollItemCostume.Get());
     // The lists and panels open on demand.
     for (engine::Component* c : std::initializer_list<engine::Component*>{
-             w._optionPanel.Get(), w._scrollPanel.Get(), w._skillBtns.Get(), w._skilldesUI.Get(), w._costumeUI.Get(),
-             w._btnFixSkillTarget.Get()})
+             w._optionPanel.Get(), w._scrollPanel.Get(), w._ipfSearch.Get(), w._skillBtns.Get(), w._skilldesUI.Get(),
+             w._costumeUI.Get(), w._btnFixSkillTarget.Get()})
       ShowPart(c, false);
     LayOutPartsOnGrid(w.transform());
   });
