@@ -12,6 +12,7 @@
 #include "tools/asset_tester/AssetTesterMode.h"
 #include "tools/battle_sim/BattleSimulatorMain.h"
 #include "tools/battle_sim/UIPanel_BattleSimulatorMain.h"
+#include "tools/design/ReactiveSamples.h"
 #include "tools/asset_tester/AssetTesterPresenter.h"
 #include "tools/asset_tester/UIPanel_AssetTesterMain.h"
 #include "world/manager/WorldClasses.h"
@@ -63,6 +64,7 @@ void RegisterToolBuild() {
   // The asset tester's viewer is the world camera rig's fixed camera.
   CameraRigController::RegisterAsset();
   RegisterMinimapTestScene();
+  ReactiveSample::RegisterReactiveSampleScene();
 }
 
 }  // namespace VORN::Tool
