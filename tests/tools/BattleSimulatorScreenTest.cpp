@@ -21,7 +21,9 @@
 #include "presentation/sound/SoundManager.h"
 #include "runtime/BinaryWriter.h"
 #include "shell/ConfigManager.h"
+#include "shell/EventManager.h"
 #include "state/DataManager.h"
+#include "state/cCharacterData.h"
 #include "state/cUserPawnData.h"
 #include "tables/StreamIo.h"
 #include "tables/TableManager.h"
@@ -358,9 +360,22 @@ TEST_F(BattleSimulatorScreen, SkillAndStanceButtonsReserveOnTheHerosDataAndShowT
   EXPECT_TRUE(leader->IsSkillCoolTime());
   screen->_tglSkillCoolTime->SetIsOn(true);
   EXPECT_FALSE(leader->IsSkillCoolTime());
+  std::vector<std::pair<int32_t, int64_t>> unregistered;
+  auto heard = VORN::EventManager::OnEventAsObservable<VORN::cSkillEvent>(VORN::eEventType::SKILL_UNREGIST)
+                   .Subscribe([&](const std::shared_ptr<VORN::cSkillEvent>& e) {
+                     unregistered.emplace_back(e->_pawnId, e->_skillIndex);
+                   });
   Press(cut->_btnSelect.Get());
   EXPECT_TRUE(data->HasReservationUseSkill());
   EXPECT_FALSE(Shown(cut->_reservation.Get()));
+  // Each use unregisters the one before (the refused first press counted):
+  // the next skill takes its place on the hero's data.
+  Press(leader->_skillSets[0].SkillSlot[1]->_btnSelect.Get());
+  EXPECT_EQ(unregistered, (std::vector<std::pair<int32_t, int64_t>>{{1, 3100100100}, {1, 3100100100}}));
+  EXPECT_TRUE(data->HasReservationUseSkill());
+  VORN::EventManager::inst()->OnSkillUnregistEvent(1, 3100100200);
+  EXPECT_FALSE(data->HasReservationUseSkill());
+  heard.Dispose();
 
   // Out of a fight the stance change is stored without its marker.
   Press(leader->_btnStances[1].Get());
@@ -399,10 +414,15 @@ TEST_F(BattleSimulatorScreen, DescriptionsListThePartysSkillsAndTheLeadersClothe
         text && text->gameObject()->GetComponent<Arvelin::UITextTMP>()->text() == "Red coat" &&
         parent->GetChild(i)->gameObject()->activeSelf())
       redCoat = parent->GetChild(i)->gameObject()->GetComponent<Arvelin::UIButton>();
+  // The last list opened was a follower's: the clothes still go to the leader.
+  sim->SetCurCreateSlotIndex(1);
   Press(redCoat);
   Tick(2);
   EXPECT_EQ(sim->PawnDatas()[0]->ClothesCostumeIndex(), 7001);
+  EXPECT_EQ(sim->PawnDatas()[0]->CharacterData()->ClothesCostumeIndex(), 7001);
   EXPECT_EQ(sim->PawnDatas()[0]->TableIndex(), kKnight);
+  EXPECT_FALSE(sim->PawnDatas()[1]);
+  EXPECT_EQ(sim->CurCreateSlotIndex(), 1);
 }
 
 }  // namespace battle_screen_test

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "framework/MyDebug.h"
 #include "runtime/Text.h"
+#include "shell/EventManager.h"
 #include "shell/Utils.h"
 #include "messages/common/Records_records.h"
 #include "state/DataManager.h"
@@ -87,6 +88,7 @@ void BattleSimulatorMain::Awake() {
 
 void BattleSimulatorMain::OnDestroy() {
   _countChanges.Dispose();
+  _skillUnregist.Dispose();
   _simulation.reset();
   if (Instance().Get() == this) Instance() = {};
 }
@@ -146,6 +148,15 @@ engine::Routine BattleSimulatorMain::Start() {
     RefreshBossSkillPanel();
   });
 
+  // No hero pawn stands in the offline fight: its data drops an unregistered
+  // skill as the pawn would.
+  _skillUnregist = EventManager::OnEventAsObservable<cSkillEvent>(eEventType::SKILL_UNREGIST)
+                       .Subscribe([this](const std::shared_ptr<cSkillEvent>& e) {
+                         if (!e) return;
+                         for (const auto& data : _pawnDatas)
+                           if (data && data->PawnId() == e->_pawnId) data->RemoveReservationSkill(e->_skillIndex);
+                       });
+
   co_await UIManager::OpenWindowAsync<UIPanel_BattleSimulatorMain>();
   if (!self) co_return;
   if (!error.empty()) ShowError(error);
@@ -202,7 +213,8 @@ engine::Routine BattleSimulatorMain::CreateCharacter(int32_t slot, uint64_t uid,
 void BattleSimulatorMain::RemoveCharacter(int32_t slot) {
   if (slot <= 0 || slot >= kSlots) return;
   _pawnDatas[static_cast<size_t>(slot)].reset();
-  if (_pawnDatas[0]) RefreshScreen();
+  // The screen hides the emptied slot's control itself.
+  if (_pawnDatas[static_cast<size_t>(slot)]) RefreshScreen();
 }
 
 void BattleSimulatorMain::RefreshScreen() {

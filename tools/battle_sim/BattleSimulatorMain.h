@@ -96,6 +96,7 @@ class BattleSimulatorMain final : public ToolMode {
   std::unique_ptr<BattleSimulation> _simulation;
   std::vector<std::string> _trace;
   rx::Disposable _countChanges;
+  rx::Disposable _skillUnregist;
 };
 
 }  // namespace VORN::Tool

@@ -237,8 +237,8 @@ bool UIEntry_BattleSimulatorControlSkill::UseSkill(int64_t skillIndex, int64_t s
   if (auto* dm = DataManager::inst(); dm && dm->IsCurZoneCity()) return false;
   _preUseSkillIndex = _curUseSkillIndex;
   _curUseSkillIndex = skillIndex;
-  if (_preUseSkillIndex != 0 && _preUseSkillIndex != skillIndex) {
-    _pawnData->RemoveReservationSkill(_preUseSkillIndex);
+  if (_preUseSkillIndex != 0) {
+    if (auto* bus = EventManager::inst()) bus->OnSkillUnregistEvent(_pawnId, _preUseSkillIndex);
     if (auto* slot = SlotOf(_preUseSkillIndex)) slot->ReservationCancel();
   }
   if (_isSkillCoolTime)
@@ -249,8 +249,7 @@ bool UIEntry_BattleSimulatorControlSkill::UseSkill(int64_t skillIndex, int64_t s
 }
 
 void UIEntry_BattleSimulatorControlSkill::UnuseSkill(int64_t skillIndex) {
-  if (_pawnData) _pawnData->RemoveReservationSkill(skillIndex);
-  if (_curUseSkillIndex == skillIndex) _curUseSkillIndex = 0;
+  if (auto* bus = EventManager::inst()) bus->OnSkillUnregistEvent(_pawnId, skillIndex);
 }
 
 // --- A row of the pawn lists ---------------------------------------------------
@@ -665,7 +664,11 @@ void UIPanel_BattleSimulatorMain::InitCostumeUI(const std::vector<std::shared_pt
         leaderData->SetWeaponCostumeIndex(costume);
         if (const auto hero = leaderData->CharacterData()) hero->SetWeaponCostumeIndex(costume);
       } else if (type == eNetCostumeType::CLOTHES) {
+        // The leader's clothes rebuild the leader, whichever slot was picked last.
+        const int32_t slot = sim->CurCreateSlotIndex();
+        sim->SetCurCreateSlotIndex(0);
         sim->SetCharacter(leaderData->TableIndex(), costume);
+        sim->SetCurCreateSlotIndex(slot);
       }
     });
   });
