@@ -13,6 +13,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -268,6 +269,15 @@ TEST_F(BattleSimulatorScreen, PickedMonsterReplacesTheMonstersGoesIntoTheHistory
   Press(screen->_btnCountUp.Get());
   EXPECT_FALSE(Shown(screen->_skillBtns.Get()));
   EXPECT_TRUE(Shown(screen->_btnFixSkillTarget.Get()));
+
+  // F7 puts a 15 s buff on every monster.
+  engine::Input::PressKey(engine::KeyCode::F7);
+  Tick();
+  for (int32_t id : Monsters())
+    if (id) EXPECT_TRUE(Traced("buff-add pawn=" + std::to_string(id) + " ")) << id;
+  Tick(15 * 60 + 2);
+  for (int32_t id : Monsters())
+    if (id) EXPECT_TRUE(Traced("buff-remove pawn=" + std::to_string(id) + " ")) << id;
 
   // The AI toggle starts the monsters wandering.
   screen->_tglMonsterAI->SetIsOn(true);

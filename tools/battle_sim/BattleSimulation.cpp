@@ -241,6 +241,14 @@ void BattleSimulation::PressBossKey(int key, bool ask) {
   if (_bossSkillControl && (!ask || _bossSkillControl->IsKeypad(key))) _bossSkillControl->Keypad(key);
 }
 
+void BattleSimulation::BuffEveryMonster(int32_t durationMs) {
+  std::vector<int32_t> ids;
+  for (const auto& [id, pawn] : _pawns)
+    if (pawn->isMonster && id != 0) ids.push_back(id);
+  for (const int32_t id : ids)
+    if (PawnData* pawn = Find(id)) AddDebuff(0, *pawn, 0.0f, 0, durationMs);
+}
+
 void BattleSimulation::CreateMonster() {
   SetupBossSkillControl();
   for (size_t i = 0; i < _spawnPoints.size(); ++i) {

@@ -79,6 +79,9 @@ class BattleSimulation {
   // Key 1..9 of the boss skill keys; `ask` lets only a key carrying a skill through.
   void PressBossKey(int key, bool ask);
   const BattleSimulatorBaseBossSkillControl* BossSkillControl() const { return _bossSkillControl.get(); }
+  // A buff of `durationMs` without ticks on every monster on the map (the
+  // simulator's F7 key).
+  void BuffEveryMonster(int32_t durationMs);
   // Whether the last monster creation's controller had skills to offer.
   bool BossSkillsOffered() const { return _bossSkillsOffered; }
 

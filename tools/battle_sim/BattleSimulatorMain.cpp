@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "framework/MyDebug.h"
 #include "runtime/Text.h"
@@ -36,6 +37,7 @@ engine::Ref<BattleSimulatorMain>& Instance() {
 // The heroes' level-30 HP stands in for their stats: the fight counts hits.
 constexpr int32_t kHeroHp = 1000;
 constexpr int16_t kHeroLevel = 30;
+constexpr int32_t kDebugBuffMs = 15000;
 
 std::string NameOf(ePawnType type, int64_t index) {
   switch (type) {
@@ -164,7 +166,10 @@ engine::Routine BattleSimulatorMain::Start() {
 }
 
 void BattleSimulatorMain::Update() {
-  if (_simulation) _simulation->Step();
+  if (!_simulation) return;
+  // F7: a 15 s buff on every monster, for the buff displays.
+  if (engine::Input::GetKeyDown(engine::KeyCode::F7)) _simulation->BuffEveryMonster(kDebugBuffMs);
+  _simulation->Step();
 }
 
 void BattleSimulatorMain::ShowError(const std::string& text) {
