@@ -120,6 +120,11 @@ class BattleSimulatorScreen : public ::testing::Test {
     for (size_t i = 0; i < sim->Simulation()->SpawnPoints(); ++i) ids.push_back(sim->Simulation()->PawnIdAt(i));
     return ids;
   }
+  std::vector<int32_t> LiveMonsters() const {
+    std::vector<int32_t> ids = Monsters();
+    std::erase(ids, 0);
+    return ids;
+  }
   static size_t Filled(const std::vector<int32_t>& ids) {
     return static_cast<size_t>(std::count_if(ids.begin(), ids.end(), [](int32_t id) { return id != 0; }));
   }
@@ -179,7 +184,8 @@ TEST_F(BattleSimulatorScreen, OpensWithEveryPartTheFirstHeroInTheLeadersSlotAndO
   // The copies the tool's templates make carry their parts too.
   for (const auto& [key, check] : engine::TemplateCensus::All()) {
     if (key != "UIPanel_BattleSimulatorMain" && key != "UISlot_BattleSimulatorPawn") continue;
-    auto* copy = engine::GameObject::Instantiate(dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key)));
+    auto* copy = engine::GameObject::Instantiate(
+        dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key)));
     EXPECT_EQ(check(*copy), std::vector<std::string>{}) << key;
     engine::Object::DestroyImmediate(copy);
   }
@@ -242,7 +248,8 @@ TEST_F(BattleSimulatorScreen, PickedMonsterReplacesTheMonstersGoesIntoTheHistory
   Press(screen->_btnMonsterScroll.Get());
   Tick();
   // Ordered by name.
-  EXPECT_EQ(Labels(screen->_loopScroll.Get()), (std::vector<std::string>{"Ash(10006)", "Dilos(10010)", "고블린(10004)"}));
+  EXPECT_EQ(Labels(screen->_loopScroll.Get()),
+            (std::vector<std::string>{"Ash(10006)", "Dilos(10010)", "고블린(10004)"}));
   Pick(screen->_loopScroll.Get(), "Dilos(10010)");
   EXPECT_FALSE(Shown(screen->_scrollPanel.Get()));
   EXPECT_FALSE(screen->_tglMonsterAI->isOn());
@@ -262,8 +269,8 @@ TEST_F(BattleSimulatorScreen, PickedMonsterReplacesTheMonstersGoesIntoTheHistory
   for (size_t k = 0; k < screen->_btnBossSkills.size(); ++k)
     EXPECT_EQ(Shown(screen->_btnBossSkills[k].Get()), k < 2) << "key " << k + 1;
   Press(screen->_btnBossSkills[1].Get());
-  for (int32_t id : after)
-    if (id) EXPECT_TRUE(Traced("boss-cast pawn=" + std::to_string(id) + " skill=3200101000")) << id;
+  for (int32_t id : LiveMonsters())
+    EXPECT_TRUE(Traced("boss-cast pawn=" + std::to_string(id) + " skill=3200101000")) << id;
 
   // A count change makes the monsters again: the keys wait for a new fix.
   Press(screen->_btnCountUp.Get());
@@ -273,11 +280,9 @@ TEST_F(BattleSimulatorScreen, PickedMonsterReplacesTheMonstersGoesIntoTheHistory
   // F7 puts a 15 s buff on every monster.
   engine::Input::PressKey(engine::KeyCode::F7);
   Tick();
-  for (int32_t id : Monsters())
-    if (id) EXPECT_TRUE(Traced("buff-add pawn=" + std::to_string(id) + " ")) << id;
+  for (int32_t id : LiveMonsters()) EXPECT_TRUE(Traced("buff-add pawn=" + std::to_string(id) + " ")) << id;
   Tick(15 * 60 + 2);
-  for (int32_t id : Monsters())
-    if (id) EXPECT_TRUE(Traced("buff-remove pawn=" + std::to_string(id) + " ")) << id;
+  for (int32_t id : LiveMonsters()) EXPECT_TRUE(Traced("buff-remove pawn=" + std::to_string(id) + " ")) << id;
 
   // The AI toggle starts the monsters wandering.
   screen->_tglMonsterAI->SetIsOn(true);

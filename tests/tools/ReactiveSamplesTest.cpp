@@ -103,10 +103,12 @@ TEST_F(ReactiveSamples, TriggerEmitsItsControlAndCompletesWithItsObject) {
   trigger->Initialize(control);
   int emitted = 0;
   bool completed = false;
-  auto d = trigger->Stream().Subscribe([&](const BaseObservableUIControlTrigger::TriggerParameter& p) {
-    ++emitted;
-    EXPECT_EQ(p.UIControl(), control);
-  }, [&] { completed = true; });
+  auto d = trigger->Stream().Subscribe(
+      [&](const BaseObservableUIControlTrigger::TriggerParameter& p) {
+        ++emitted;
+        EXPECT_EQ(p.UIControl(), control);
+      },
+      [&] { completed = true; });
   trigger->EmitTrigger();
   EXPECT_EQ(emitted, 1);
   engine::Object::DestroyImmediate(trigger->gameObject());
@@ -151,8 +153,10 @@ TEST_F(ReactiveSamples, WebRequestShowsItsResultKindAndStatusAndHoldsTheButtonUn
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const std::string shown = command->_textResult->text();
-    if (c.prefix) EXPECT_EQ(shown.substr(0, c.shown.size()), c.shown) << shown;
-    else EXPECT_EQ(shown, c.shown);
+    if (c.prefix)
+      EXPECT_EQ(shown.substr(0, c.shown.size()), c.shown) << shown;
+    else
+      EXPECT_EQ(shown, c.shown);
     EXPECT_TRUE(command->_buttonStartLoad->interactable()) << c.url;
   }
   command->_toggleButtonActivate->SetIsOn(false);

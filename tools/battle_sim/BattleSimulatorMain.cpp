@@ -6,10 +6,10 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "framework/MyDebug.h"
+#include "messages/common/Records_records.h"
 #include "runtime/Text.h"
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
-#include "messages/common/Records_records.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cUserPawnData.h"
@@ -53,17 +53,22 @@ std::string NameOf(ePawnType type, int64_t index) {
       if (const auto r = detail::Row(TableManager::petResourceTable(), tbl::cPetResourceTable_Key(index)))
         return TableManager::GetLocalizeString(r->PET_NAME_STRKEY.view());
       break;
-    default: break;
+    default:
+      break;
   }
   return {};
 }
 
 bool HasName(ePawnType type, int64_t index) {
   switch (type) {
-    case ePawnType::PLAYER: return detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(index)) != nullptr;
-    case ePawnType::MONSTER: return detail::Row(TableManager::monsterBasicTable(), tbl::cMonsterBasicTable_Key(index)) != nullptr;
-    case ePawnType::PET: return detail::Row(TableManager::petResourceTable(), tbl::cPetResourceTable_Key(index)) != nullptr;
-    default: return false;
+    case ePawnType::PLAYER:
+      return detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(index)) != nullptr;
+    case ePawnType::MONSTER:
+      return detail::Row(TableManager::monsterBasicTable(), tbl::cMonsterBasicTable_Key(index)) != nullptr;
+    case ePawnType::PET:
+      return detail::Row(TableManager::petResourceTable(), tbl::cPetResourceTable_Key(index)) != nullptr;
+    default:
+      return false;
   }
 }
 
@@ -76,9 +81,15 @@ BattleSimulatorMain* BattleSimulatorMain::inst() { return Instance().Get(); }
 std::span<const BattleSpawnPoint> BattleSimulatorMain::SpawnPointsOfTheScene() {
   // Nine points in a row in front of the heroes' start at the origin.
   static const std::array<BattleSpawnPoint, 9> points = {{
-      {"SpawnPoint_01", {0, 0, 12}},  {"SpawnPoint_02", {-4, 0, 12}}, {"SpawnPoint_03", {4, 0, 12}},
-      {"SpawnPoint_04", {-8, 0, 12}}, {"SpawnPoint_05", {8, 0, 12}},  {"SpawnPoint_06", {-2, 0, 16}},
-      {"SpawnPoint_07", {2, 0, 16}},  {"SpawnPoint_08", {-6, 0, 16}}, {"SpawnPoint_09", {6, 0, 16}},
+      {"SpawnPoint_01", {0, 0, 12}},
+      {"SpawnPoint_02", {-4, 0, 12}},
+      {"SpawnPoint_03", {4, 0, 12}},
+      {"SpawnPoint_04", {-8, 0, 12}},
+      {"SpawnPoint_05", {8, 0, 12}},
+      {"SpawnPoint_06", {-2, 0, 16}},
+      {"SpawnPoint_07", {2, 0, 16}},
+      {"SpawnPoint_08", {-6, 0, 16}},
+      {"SpawnPoint_09", {6, 0, 16}},
   }};
   return points;
 }

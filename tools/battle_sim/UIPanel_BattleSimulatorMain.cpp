@@ -74,7 +74,8 @@ constexpr eConfigCategoryType kAutoReservationCategory = eConfigCategoryType::US
 
 // --- One skill button ----------------------------------------------------------
 
-void UISlot_BattleSimulatorControlSkillSlot::DeclareFields(engine::WidgetFields<UISlot_BattleSimulatorControlSkillSlot>& f) {
+void UISlot_BattleSimulatorControlSkillSlot::DeclareFields(
+    engine::WidgetFields<UISlot_BattleSimulatorControlSkillSlot>& f) {
   using S = UISlot_BattleSimulatorControlSkillSlot;
   f.Field("_btnSelect", &S::_btnSelect);
   f.Field("_btnSelect/_imgIcon", &S::_imgIcon);
@@ -191,7 +192,8 @@ void UIEntry_BattleSimulatorControlSkill::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<cUserPawnData> data;
   Arg(args_, 0, data);
   const auto record =
-      data ? detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(data->TableIndex())) : nullptr;
+      data ? detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(data->TableIndex()))
+           : nullptr;
   if (!record) {
     _pawnData.reset();
     ShowPart(this, false);
@@ -315,7 +317,8 @@ void UISlot_BattleSimulatorPawn::Select() {
       sim->SetCharacter(_tableIndex);
       screen->InitCharacter();
       break;
-    default: return;
+    default:
+      return;
   }
   screen->AddCurUsePawnIndex(_tableIndex);
 }
@@ -390,8 +393,9 @@ engine::Routine UIPanel_BattleSimulatorMain::Start() {
       ShowPart(w._skilldesUI.Get(), false);
     }
   });
-  const std::pair<Arvelin::UIButton*, int32_t> heroSlots[] = {
-      {_btnLeaderCharacterScroll.Get(), 0}, {_btnFollow1CharacterScroll.Get(), 1}, {_btnFollow2CharacterScroll.Get(), 2}};
+  const std::pair<Arvelin::UIButton*, int32_t> heroSlots[] = {{_btnLeaderCharacterScroll.Get(), 0},
+                                                              {_btnFollow1CharacterScroll.Get(), 1},
+                                                              {_btnFollow2CharacterScroll.Get(), 2}};
   for (const auto& [button, slot] : heroSlots)
     OnClick(button, [self, slot = slot] {
       if (!self) return;
@@ -399,7 +403,7 @@ engine::Routine UIPanel_BattleSimulatorMain::Start() {
       self->ShowCharacterScroll();
     });
   const std::pair<Arvelin::UIButton*, int32_t> removals[] = {{_btnFollow1CharacterRemove.Get(), 1},
-                                                              {_btnFollow2CharacterRemove.Get(), 2}};
+                                                             {_btnFollow2CharacterRemove.Get(), 2}};
   for (const auto& [button, slot] : removals)
     OnClick(button, [self, slot = slot] {
       if (!self) return;
@@ -489,8 +493,10 @@ void UIPanel_BattleSimulatorMain::ShowMonsterCount() {
 }
 
 void UIPanel_BattleSimulatorMain::SwitchSelectMode() {
-  if (_curTeamSelectMode == eTeamSelectMode::SINGLE_SELECT) _curTeamSelectMode = eTeamSelectMode::ALL_SELECT;
-  else if (_curTeamSelectMode == eTeamSelectMode::ALL_SELECT) _curTeamSelectMode = eTeamSelectMode::SINGLE_SELECT;
+  if (_curTeamSelectMode == eTeamSelectMode::SINGLE_SELECT)
+    _curTeamSelectMode = eTeamSelectMode::ALL_SELECT;
+  else if (_curTeamSelectMode == eTeamSelectMode::ALL_SELECT)
+    _curTeamSelectMode = eTeamSelectMode::SINGLE_SELECT;
   const auto mode = static_cast<size_t>(_curTeamSelectMode);
   if (_imgSelectMode && mode < _sprSelectModes.size()) _imgSelectMode->SetSprite(_sprSelectModes[mode].Get());
 }
@@ -594,7 +600,8 @@ void ClearClones(engine::RectTransform* row) {
   engine::Transform* parent = row->transform()->parent();
   std::vector<engine::GameObject*> clones;
   for (int i = 0; i < parent->childCount(); ++i)
-    if (engine::Transform* child = parent->GetChild(i); child != row->transform()) clones.push_back(child->gameObject());
+    if (engine::Transform* child = parent->GetChild(i); child != row->transform())
+      clones.push_back(child->gameObject());
   for (engine::GameObject* go : clones) engine::Object::DestroyImmediate(go);
 }
 
@@ -682,7 +689,8 @@ void UIPanel_BattleSimulatorMain::RefreshBossSkillControlUI() {
 }
 
 void UIPanel_BattleSimulatorMain::AddCurUsePawnIndex(int64_t tableIndex) {
-  if (std::find(curPawnDataIndexArray.begin(), curPawnDataIndexArray.end(), tableIndex) == curPawnDataIndexArray.end()) {
+  if (std::find(curPawnDataIndexArray.begin(), curPawnDataIndexArray.end(), tableIndex) ==
+      curPawnDataIndexArray.end()) {
     if (curPawnDataIndexArray.size() > kHistoryLimit) curPawnDataIndexArray.erase(curPawnDataIndexArray.begin());
     curPawnDataIndexArray.push_back(tableIndex);
   }
