@@ -263,7 +263,7 @@ void BattleSimulatorMain::RefreshMonsterAIMode(bool isAIMode) {
 }
 
 void BattleSimulatorMain::SetPet(int64_t petTableIndex) {
-  // The pet stands beside the leader; without one there is nobody to follow.
+  // A least form: the offline fight has no pet pawn, the pick is only kept: SetPet
   if (!_pawnDatas[0]) return;
   _petIndex = petTableIndex;
 }
