@@ -392,10 +392,29 @@ TEST_F(BattleSimulatorScreen, SkillAndStanceButtonsReserveOnTheHerosDataAndShowT
   EXPECT_FALSE(data->HasReservationUseSkill());
   heard.Dispose();
 
-  // Out of a fight the stance change is stored without its marker.
+  // Out of a fight the stance change shows no marker and is taken at once:
+  // the markers, the skill buttons and the descriptions follow the new stance.
   Press(leader->_btnStances[1].Get());
-  EXPECT_TRUE(data->HasReservationStanceChange());
   EXPECT_FALSE(Shown(leader->_reservationStances[1].Get()));
+  Tick();
+  EXPECT_FALSE(data->HasReservationStanceChange());
+  EXPECT_EQ(data->StanceIndex(), 101);
+  EXPECT_FALSE(Shown(leader->_onStances[0].Get()));
+  EXPECT_TRUE(Shown(leader->_onStances[1].Get()));
+  EXPECT_EQ(leader->_skillSets[0].SkillSlot[0]->SkillIndex(), 3100100300);
+  EXPECT_FALSE(Shown(leader->_skillSets[0].SkillSlot[1].Get()));
+  EXPECT_EQ(RowTexts(screen->_scrollItem.Get()),
+            std::vector<std::string>{"<color=#72FF00>Rush</color>\nCharges ahead.\n"});
+  // A cancelled skill of this hero loses its marker; another hero's does not count.
+  auto* rush = leader->_skillSets[0].SkillSlot[0].Get();
+  rush->_reservation->gameObject()->SetActive(true);
+  VORN::EventManager::inst()->OnSkillCancelEvent(2, 3100100300);
+  EXPECT_TRUE(Shown(rush->_reservation.Get()));
+  VORN::EventManager::inst()->OnSkillCancelEvent(1, 3100100300);
+  EXPECT_FALSE(Shown(rush->_reservation.Get()));
+  // The current stance's button does nothing.
+  Press(leader->_btnStances[1].Get());
+  EXPECT_FALSE(data->HasReservationStanceChange());
 
   // A swipe of more than 5 units switches the shared auto-reservation.
   struct Swipe {

@@ -178,6 +178,13 @@ engine::Routine BattleSimulatorMain::Start() {
 
 void BattleSimulatorMain::Update() {
   if (!_simulation) return;
+  // A reserved stance change is taken at once, as the server would answer
+  // the hero pawn's request out of a fight.
+  for (const auto& data : _pawnDatas) {
+    if (!data || !data->HasReservationStanceChange()) continue;
+    data->SetupStanceIndex(data->GetChangeReservationStanceIndex());
+    if (auto* bus = EventManager::inst()) bus->OnPawnChangeStance(data->PawnId(), data->CurStanceBasicTableRecord());
+  }
   // F7: a 15 s buff on every monster, for the buff displays.
   if (engine::Input::GetKeyDown(engine::KeyCode::F7)) _simulation->BuffEveryMonster(kDebugBuffMs);
   _simulation->Step();

@@ -173,7 +173,28 @@ void UIEntry_BattleSimulatorControlSkill::OnEnable() {
     OnClick(_btnStances[i].Get(), [self, i] {
       if (self) self->ClickStance(i);
     });
+  // The own hero's stance changes and cancelled skills, matched by pawn id.
+  _heroEvents.Add(EventManager::OnEventAsObservable<cPawnChangeStance>(eEventType::COMMON_CHARACTER_CHANGE_STANCE)
+                      .Subscribe([self](const std::shared_ptr<cPawnChangeStance>& e) {
+                        if (!self || !e || e->_pawnId != self->_pawnId || !e->_stanceBasicTableRecord) return;
+                        const int64_t stance = e->_stanceBasicTableRecord->STANCE_INDEX;
+                        self->SetupStanceUI(stance);
+                        self->SetupSkillUI(stance);
+                        if (auto* screen = UIManager::GetWindow<UIPanel_BattleSimulatorMain>())
+                          if (auto* sim = Sim())
+                            screen->InitSkillToolTip({sim->PawnDatas().begin(), sim->PawnDatas().end()});
+                      }));
+  _heroEvents.Add(EventManager::OnEventAsObservable<cSkillEvent>(eEventType::SKILL_CANCEL)
+                      .Subscribe([self](const std::shared_ptr<cSkillEvent>& e) {
+                        if (!self || !e || e->_pawnId != self->_pawnId) return;
+                        if (auto* slot = self->SlotOf(e->_skillIndex)) slot->ReservationCancel();
+                      }));
   _isSkillCoolTime = true;
+}
+
+void UIEntry_BattleSimulatorControlSkill::OnDestroy() {
+  _heroEvents.Dispose();
+  Arvelin::UIEntry::OnDestroy();
 }
 
 void UIEntry_BattleSimulatorControlSkill::ClickStance(size_t position) {

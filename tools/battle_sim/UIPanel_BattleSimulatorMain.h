@@ -19,6 +19,7 @@
 #include "framework/UIToggle.h"
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
+#include "rx/Disposable.h"
 #include "shell/Extensions.h"
 #include "state/cBasePawnData.h"
 
@@ -120,10 +121,12 @@ class UIEntry_BattleSimulatorControlSkill final : public Arvelin::UIEntry {
 
  protected:
   void OnEnable() override;
+  void OnDestroy() override;
 
  private:
   UISlot_BattleSimulatorControlSkillSlot* SlotOf(int64_t skillIndex) const;
   std::shared_ptr<cUserPawnData> _pawnData;
+  rx::CompositeDisposable _heroEvents;
   bool _isFirstCall = true;
 };
 
