@@ -284,9 +284,16 @@ TEST_F(BattleSimulatorScreen, PickedMonsterReplacesTheMonstersGoesIntoTheHistory
   Tick(15 * 60 + 2);
   for (int32_t id : LiveMonsters()) EXPECT_TRUE(Traced("buff-remove pawn=" + std::to_string(id) + " ")) << id;
 
-  // The AI toggle starts the monsters wandering.
+  // The AI toggle starts the monsters wandering; the attack button's hit
+  // on the nearest one makes it fight back.
   screen->_tglMonsterAI->SetIsOn(true);
   EXPECT_TRUE(sim->Simulation()->IsAIMode());
+  const int32_t nearest = Monsters()[0];
+  Press(screen->_btnAttack.Get());
+  EXPECT_TRUE(Traced("victim pawn=" + std::to_string(nearest) + " attacker=1 hp=899/900"));
+  EXPECT_EQ(sim->Simulation()->HpOf(nearest), 899);
+  Tick(60 * 20);
+  EXPECT_TRUE(Traced("cast pawn=" + std::to_string(nearest) + " skill=0 target=1"));
 }
 
 TEST_F(BattleSimulatorScreen, PetListOpensWithoutSearchAndItsPickGoesBesideTheLeaderOutOfTheHistory) {

@@ -241,6 +241,24 @@ void BattleSimulation::PressBossKey(int key, bool ask) {
   if (_bossSkillControl && (!ask || _bossSkillControl->IsKeypad(key))) _bossSkillControl->Keypad(key);
 }
 
+int32_t BattleSimulation::HeroAttackNearest() {
+  PawnData* hero = Find(kHeroPawnId);
+  PawnData* nearest = nullptr;
+  float best = 0;
+  for (const auto& [id, pawn] : _pawns) {
+    if (!pawn->isMonster || pawn->hp < 1 || !hero) continue;
+    const float d = Distance(hero->position, pawn->position);
+    if (!nearest || d < best) {
+      nearest = pawn.get();
+      best = d;
+    }
+  }
+  if (!nearest) return 0;
+  const int32_t id = nearest->pawnId;
+  Hit(kHeroPawnId, *nearest, 1, 8);
+  return id;
+}
+
 void BattleSimulation::BuffEveryMonster(int32_t durationMs) {
   std::vector<int32_t> ids;
   for (const auto& [id, pawn] : _pawns)

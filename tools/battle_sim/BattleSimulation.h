@@ -79,6 +79,9 @@ class BattleSimulation {
   // Key 1..9 of the boss skill keys; `ask` lets only a key carrying a skill through.
   void PressBossKey(int key, bool ask);
   const BattleSimulatorBaseBossSkillControl* BossSkillControl() const { return _bossSkillControl.get(); }
+  // The hero's basic attack on the nearest monster on the map (1 damage);
+  // the monster's pawn id, 0 when none stands.
+  int32_t HeroAttackNearest();
   // A buff of `durationMs` without ticks on every monster on the map (the
   // simulator's F7 key).
   void BuffEveryMonster(int32_t durationMs);

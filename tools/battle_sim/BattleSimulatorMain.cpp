@@ -102,6 +102,7 @@ void BattleSimulatorMain::Awake() {
 void BattleSimulatorMain::OnDestroy() {
   _countChanges.Dispose();
   _skillUnregist.Dispose();
+  _attacks.Dispose();
   _simulation.reset();
   if (Instance().Get() == this) Instance() = {};
 }
@@ -169,6 +170,12 @@ engine::Routine BattleSimulatorMain::Start() {
                          for (const auto& data : _pawnDatas)
                            if (data && data->PawnId() == e->_pawnId) data->RemoveReservationSkill(e->_skillIndex);
                        });
+
+  // The screen's attack button: with no hero pawn, the leader's basic attack
+  // lands on the nearest monster here.
+  _attacks = EventManager::OnEventAsObservable(eEventType::USER_BATTLE_ATTACK).Subscribe([this](const auto&) {
+    if (_simulation && _pawnDatas[0]) _simulation->HeroAttackNearest();
+  });
 
   co_await UIManager::OpenWindowAsync<UIPanel_BattleSimulatorMain>();
   if (!self) co_return;

@@ -97,6 +97,7 @@ class BattleSimulatorMain final : public ToolMode {
   std::vector<std::string> _trace;
   rx::Disposable _countChanges;
   rx::Disposable _skillUnregist;
+  rx::Disposable _attacks;
 };
 
 }  // namespace VORN::Tool
