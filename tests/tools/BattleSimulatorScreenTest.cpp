@@ -22,6 +22,7 @@
 #include "presentation/sound/SoundManager.h"
 #include "runtime/BinaryWriter.h"
 #include "shell/ConfigManager.h"
+#include "shell/CooltimeManager.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
@@ -399,6 +400,8 @@ TEST_F(BattleSimulatorScreen, SkillAndStanceButtonsReserveOnTheHerosDataAndShowT
   EXPECT_FALSE(data->HasReservationUseSkill());
   heard.Dispose();
 
+  // The other stance's skill is cooling down: its button counts the seconds.
+  VORN::CooltimeManager::StartCooltime(VORN::eCooltimeType::USE_SKILL, std::string("1_3100100300"), 4.0f);
   // Out of a fight the stance change shows no marker and is taken at once:
   // the markers, the skill buttons and the descriptions follow the new stance.
   Press(leader->_btnStances[1].Get());
@@ -412,8 +415,19 @@ TEST_F(BattleSimulatorScreen, SkillAndStanceButtonsReserveOnTheHerosDataAndShowT
   EXPECT_FALSE(Shown(leader->_skillSets[0].SkillSlot[1].Get()));
   EXPECT_EQ(RowTexts(screen->_scrollItem.Get()),
             std::vector<std::string>{"<color=#72FF00>Rush</color>\nCharges ahead.\n"});
-  // A cancelled skill of this hero loses its marker; another hero's does not count.
   auto* rush = leader->_skillSets[0].SkillSlot[0].Get();
+  Tick();
+  EXPECT_TRUE(Shown(rush->_coolTime.Get()));
+  EXPECT_EQ(rush->_txtCoolTime->text(), "4");
+  EXPECT_GT(rush->_sldCoolTime->value(), 95.0f);
+  EXPECT_FALSE(rush->_btnSelect->interactable());
+  Tick(2 * 60);
+  EXPECT_EQ(rush->_txtCoolTime->text(), "2");
+  EXPECT_NEAR(rush->_sldCoolTime->value(), 50.0f, 3.0f);
+  Tick(2 * 60 + 5);
+  EXPECT_FALSE(Shown(rush->_coolTime.Get()));
+  EXPECT_TRUE(rush->_btnSelect->interactable());
+  // A cancelled skill of this hero loses its marker; another hero's does not count.
   rush->_reservation->gameObject()->SetActive(true);
   VORN::EventManager::inst()->OnSkillCancelEvent(2, 3100100300);
   EXPECT_TRUE(Shown(rush->_reservation.Get()));

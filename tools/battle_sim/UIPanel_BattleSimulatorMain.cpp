@@ -11,7 +11,10 @@
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
 #include "messages/common/CostumeRecords_generated.h"
+#include "engine/Time.h"
+#include "runtime/Format.h"
 #include "shell/ConfigManager.h"
+#include "shell/CooltimeManager.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/cUserPawnData.h"
@@ -133,6 +136,47 @@ void UISlot_BattleSimulatorControlSkillSlot::ShowReservation(bool show) {
 
 void UISlot_BattleSimulatorControlSkillSlot::ReservationCancel() { ShowReservation(false); }
 
+void UISlot_BattleSimulatorControlSkillSlot::RefreshCooltimeUI() {
+  ShowReservation(false);
+  if (!gameObject()->activeInHierarchy()) return;
+  if (_corCoolDown) StopRoutine(_corCoolDown);
+  _corCoolDown = {};
+  const std::string key =
+      std::to_string(_controlSkill ? _controlSkill->PawnId() : 0) + "_" + std::to_string(_skillIndex);
+  if (!CooltimeManager::HasCooltime(eCooltimeType::USE_SKILL, key)) {
+    ShowPart(_coolTime.Get(), false);
+    return;
+  }
+  const CooltimeManager::sCooltimeData data = CooltimeManager::GetCooltime(eCooltimeType::USE_SKILL, key);
+  _corCoolDown = StartRoutine(CoolDown(data._startTime, data._endTime));
+}
+
+engine::Routine UISlot_BattleSimulatorControlSkillSlot::CoolDown(float start, float end) {
+  float remaining = end - engine::Time::realtimeSinceStartup();
+  ShowPart(_coolTime.Get(), true);
+  SetLabel(_txtCoolTime.Get(), runtime::ToString(remaining));
+  if (_sldCoolTime) _sldCoolTime->SetValueWithoutNotify(100.0f);
+  for (;;) {
+    if (!(remaining > 0.0f)) {
+      ShowPart(_coolTime.Get(), false);
+      _isReservation = false;
+      co_return;
+    }
+    remaining = end - engine::Time::realtimeSinceStartup();
+    SetLabel(_txtCoolTime.Get(), Arvelin::Extensions::ToStringRound(remaining));
+    // A zero-length cool-down shows full rather than dividing by nothing.
+    const float length = end - start;
+    if (_sldCoolTime) _sldCoolTime->SetValueWithoutNotify(length > 0.0f ? remaining / length * 100.0f : 100.0f);
+    co_await engine::NextFrame{};
+  }
+}
+
+void UISlot_BattleSimulatorControlSkillSlot::Update() {
+  // A lock or a running cool-down takes the button out of play.
+  if (_btnSelect) _btnSelect->SetInteractable(!Shown(_lock.Get()) && !Shown(_coolTime.Get()));
+  _isReservation = Shown(_reservation.Get());
+}
+
 void UISlot_BattleSimulatorControlSkillSlot::Click() {
   if (!_controlSkill) return;
   if (Shown(_reservation.Get())) {
@@ -247,6 +291,8 @@ void UIEntry_BattleSimulatorControlSkill::SetupSkillUI(int64_t stanceTableIndex)
   for (size_t i = 0; i < kSkillSlots; ++i)
     if (auto* slot = _skillSets[0].SkillSlot[i].Get())
       slot->Setup(engine::AnyList{engine::Any(this), engine::Any(skills[i]), engine::Any(int64_t{1})});
+  for (const auto& slot : _skillSets[0].SkillSlot)
+    if (slot) slot->RefreshCooltimeUI();
 }
 
 UISlot_BattleSimulatorControlSkillSlot* UIEntry_BattleSimulatorControlSkill::SlotOf(int64_t skillIndex) const {
@@ -812,6 +858,8 @@ void RegisterBattleSimulatorTemplates() {
       for (size_t i = 0; i < slots.size(); ++i) {
         auto* slot = sub.Widget<UISlot_BattleSimulatorControlSkillSlot>("_skillSets/0/SkillSlot/" + std::to_string(i));
         BindOwnParts(*slot);
+        // The cool-down bar runs in percent.
+        slot->_sldCoolTime->SetMaxValue(100.0f);
         slots[i] = slot;
       }
     }

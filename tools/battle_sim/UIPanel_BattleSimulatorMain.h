@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/ui/Sprite.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
@@ -46,6 +47,8 @@ class UISlot_BattleSimulatorControlSkillSlot final : public Arvelin::UISlot {
   // [entry, skill index, skill level].
   void Setup(const engine::AnyArgs& args_) override;
   void ReservationCancel();
+  // The cool-down of this hero's skill, counted down a frame at a time.
+  void RefreshCooltimeUI();
   void SetAutoSelect(bool on);
   static std::string GetAutoReservationConfigKey() { return {}; }
   // The pointer's height at press and at release: a swipe above 5 units
@@ -74,9 +77,12 @@ class UISlot_BattleSimulatorControlSkillSlot final : public Arvelin::UISlot {
 
  protected:
   void OnEnable() override;
+  void Update() override;
 
  private:
   void ShowReservation(bool show);
+  engine::Routine CoolDown(float start, float end);
+  engine::RoutineHandle _corCoolDown;
   bool _isFirstCall = true;
 };
 
