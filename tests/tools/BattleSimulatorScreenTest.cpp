@@ -16,6 +16,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Templates.h"
 #include "presentation/input/InputManager.h"
@@ -427,6 +428,16 @@ TEST_F(BattleSimulatorScreen, SkillAndStanceButtonsReserveOnTheHerosDataAndShowT
   Tick(2 * 60 + 5);
   EXPECT_FALSE(Shown(rush->_coolTime.Get()));
   EXPECT_TRUE(rush->_btnSelect->interactable());
+  // A use of the hero's skill notes its cool-down end (6 s for Rush) while the
+  // checks are on; another hero's use does not count.
+  VORN::EventManager::inst()->OnSkillUseEvent(1, 3100100300, 1);
+  EXPECT_EQ(leader->GetSkillCoolTime(3100100300), 0.0f);
+  screen->_tglSkillCoolTime->SetIsOn(false);
+  VORN::EventManager::inst()->OnSkillUseEvent(2, 3100100300, 1);
+  EXPECT_EQ(leader->GetSkillCoolTime(3100100300), 0.0f);
+  const float now = engine::Time::realtimeSinceStartup();
+  VORN::EventManager::inst()->OnSkillUseEvent(1, 3100100300, 1);
+  EXPECT_NEAR(leader->GetSkillCoolTime(3100100300), now + 6.0f, 0.01f);
   // A cancelled skill of this hero loses its marker; another hero's does not count.
   rush->_reservation->gameObject()->SetActive(true);
   VORN::EventManager::inst()->OnSkillCancelEvent(2, 3100100300);

@@ -10,6 +10,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
+#include "framework/MyDebug.h"
 #include "messages/common/CostumeRecords_generated.h"
 #include "engine/Time.h"
 #include "runtime/Format.h"
@@ -217,7 +218,13 @@ void UIEntry_BattleSimulatorControlSkill::OnEnable() {
     OnClick(_btnStances[i].Get(), [self, i] {
       if (self) self->ClickStance(i);
     });
-  // The own hero's stance changes and cancelled skills, matched by pawn id.
+  // The own hero's skill uses, stance changes and cancelled skills, matched by pawn id.
+  _heroEvents.Add(EventManager::OnEventAsObservable<cSkillLevelEvent>(eEventType::SKILL_USE)
+                      .Subscribe([self](const std::shared_ptr<cSkillLevelEvent>& e) {
+                        if (!self || !e || e->_pawnId != self->_pawnId || !self->_isSkillCoolTime) return;
+                        self->SetSkillCooldown(e->_skillIndex, e->_skillLv);
+                        if (auto* slot = self->SlotOf(e->_skillIndex)) slot->RefreshCooltimeUI();
+                      }));
   _heroEvents.Add(EventManager::OnEventAsObservable<cPawnChangeStance>(eEventType::COMMON_CHARACTER_CHANGE_STANCE)
                       .Subscribe([self](const std::shared_ptr<cPawnChangeStance>& e) {
                         if (!self || !e || e->_pawnId != self->_pawnId || !e->_stanceBasicTableRecord) return;
@@ -315,6 +322,22 @@ bool UIEntry_BattleSimulatorControlSkill::UseSkill(int64_t skillIndex, int64_t s
   // The cool-down, target and SP checks are skipped, and no marker shows.
   _pawnData->ForceReservationSkill(skillIndex);
   return false;
+}
+
+float UIEntry_BattleSimulatorControlSkill::GetSkillCoolTime(int64_t skillIndex) const {
+  const auto it = _skillCoolTimeDic.find(skillIndex);
+  return it == _skillCoolTimeDic.end() ? 0.0f : it->second;
+}
+
+void UIEntry_BattleSimulatorControlSkill::SetSkillCooldown(int64_t skillIndex, int64_t) {
+  const auto basic = detail::Row(TableManager::skillBasicTable(), tbl::cSkillBasicTable_Key(skillIndex));
+  if (!basic) {
+    MyDebug::LogError("SkillBasicTable has no skill " + std::to_string(skillIndex));
+    return;
+  }
+  const float now = engine::Time::realtimeSinceStartup();
+  _skillCoolTimeDic[skillIndex] = now + static_cast<float>(basic->COOL_TIME) * 0.001f;
+  std::erase_if(_skillCoolTimeDic, [now](const auto& e) { return e.second < now; });
 }
 
 void UIEntry_BattleSimulatorControlSkill::UnuseSkill(int64_t skillIndex) {

@@ -103,6 +103,9 @@ class UIEntry_BattleSimulatorControlSkill final : public Arvelin::UIEntry {
   void SetupSkillUI(int64_t stanceTableIndex);
   bool UseSkill(int64_t skillIndex, int64_t skillLv, bool isReservation);
   void UnuseSkill(int64_t skillIndex);
+  // The end of the skill's cool-down on the real-time clock, 0 when none.
+  float GetSkillCoolTime(int64_t skillIndex) const;
+  void SetSkillCooldown(int64_t skillIndex, int64_t skillLv);
   void ClickStance(size_t position);
   int32_t PawnId() const { return _pawnId; }
   bool IsAutoMode() const { return _isAutoMode; }
