@@ -473,16 +473,21 @@ TEST_F(BattleSimulatorScreen, DescriptionsListThePartysSkillsAndTheLeadersClothe
   EXPECT_FALSE(Shown(screen->_skilldesUI.Get()));
   EXPECT_EQ(RowTexts(screen->_scrollItemCostume.Get()), (std::vector<std::string>{"Red coat", "Long sword"}));
 
-  engine::Transform* parent = screen->_scrollItemCostume->transform()->parent();
-  Arvelin::UIButton* redCoat = nullptr;
-  for (int i = 0; i < parent->childCount(); ++i)
-    if (engine::Transform* text = parent->GetChild(i)->Find("Text");
-        text && text->gameObject()->GetComponent<Arvelin::UITextTMP>()->text() == "Red coat" &&
-        parent->GetChild(i)->gameObject()->activeSelf())
-      redCoat = parent->GetChild(i)->gameObject()->GetComponent<Arvelin::UIButton>();
+  const auto costume = [this](const std::string& name) -> Arvelin::UIButton* {
+    engine::Transform* parent = screen->_scrollItemCostume->transform()->parent();
+    for (int i = 0; i < parent->childCount(); ++i)
+      if (engine::Transform* text = parent->GetChild(i)->Find("Text");
+          text && text->gameObject()->GetComponent<Arvelin::UITextTMP>()->text() == name &&
+          parent->GetChild(i)->gameObject()->activeSelf())
+        return parent->GetChild(i)->gameObject()->GetComponent<Arvelin::UIButton>();
+    return nullptr;
+  };
+  Press(costume("Long sword"));
+  EXPECT_EQ(sim->PawnDatas()[0]->WeaponCostumeIndex(), 7002);
+  EXPECT_EQ(sim->PawnDatas()[0]->CharacterData()->WeaponCostumeIndex(), 7002);
   // The last list opened was a follower's: the clothes still go to the leader.
   sim->SetCurCreateSlotIndex(1);
-  Press(redCoat);
+  Press(costume("Red coat"));
   Tick(2);
   EXPECT_EQ(sim->PawnDatas()[0]->ClothesCostumeIndex(), 7001);
   EXPECT_EQ(sim->PawnDatas()[0]->CharacterData()->ClothesCostumeIndex(), 7001);
