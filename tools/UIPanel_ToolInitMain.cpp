@@ -10,6 +10,9 @@
 #include "tools/ToolMode.h"
 #include "tools/UIMinimapControl.h"
 #include "tools/asset_tester/AssetTesterMode.h"
+#include "tools/battle_sim/BattleSimulatorMain.h"
+#include "tools/battle_sim/UIPanel_BattleSimulatorMain.h"
+#include "tools/design/ReactiveSamples.h"
 #include "tools/asset_tester/AssetTesterPresenter.h"
 #include "tools/asset_tester/UIPanel_AssetTesterMain.h"
 #include "world/manager/WorldClasses.h"
@@ -52,10 +55,16 @@ void RegisterToolBuild() {
     engine::GameObject::Create("AssetTesterMode")->AddComponent<AssetTesterMode>();
   });
   RegisterAssetTesterTemplates();
+  // The battle simulator starts by loading its scene: no button leads there.
+  engine::SceneManager::RegisterScene(BattleSimulatorMain::kScene, [](engine::Scene) {
+    engine::GameObject::Create("BattleSimulatorMain")->AddComponent<BattleSimulatorMain>();
+  });
+  RegisterBattleSimulatorTemplates();
   WorldClasses::Register<WORLD_AssetTester_01>();
   // The asset tester's viewer is the world camera rig's fixed camera.
   CameraRigController::RegisterAsset();
   RegisterMinimapTestScene();
+  ReactiveSample::RegisterReactiveSampleScene();
 }
 
 }  // namespace VORN::Tool

@@ -24,9 +24,10 @@ class UIPanel_ToolInitMain final : public Arvelin::UIPanel {
   engine::Ref<Arvelin::UIButton> _btnBattleSimulator;
 };
 
-// The tool build's scenes ("TOOL_00_Init", "TOOL_03_AssetTester") and the
-// templates its start needs ("TOOL_UI", the start panel), the asset tester's
-// screen, test world class and camera rig.
+// The tool build's scenes ("TOOL_00_Init", "TOOL_03_AssetTester",
+// "TOOL_02_BattleSimulator") and the templates its start needs ("TOOL_UI",
+// the start panel), the asset tester's screen, test world class and camera
+// rig, and the battle simulator's screen.
 void RegisterToolBuild();
 
 }  // namespace VORN::Tool

@@ -204,22 +204,67 @@ void BattleSimulation::Scenario(const BattleScenarioEvent& e) {
       _pawns[kHeroPawnId]->position = e.position;
       Print("hero pawn=1 at=" + Pos(e.position));
       break;
-    case eBattleAction::Ai:
-      _isAIMode = e.on;
-      Print(std::string("ai ") + (e.on ? "on" : "off"));
-      for (SpawnPoint& p : _spawnPoints) RefreshAI(p, e.on);
-      break;
-    case eBattleAction::Count:
-      _count = e.count;
-      Print("count " + std::to_string(e.count));
-      CreateMonster();
-      break;
+    case eBattleAction::Ai: SetAIMode(e.on); break;
+    case eBattleAction::Count: SetMonsterCount(e.count); break;
     case eBattleAction::FixTarget: FixTarget(); break;
-    case eBattleAction::Key:
-      Print("key " + std::to_string(e.key));
-      if (_bossSkillControl && _bossSkillControl->IsKeypad(e.key)) _bossSkillControl->Keypad(e.key);
-      break;
+    case eBattleAction::Key: PressBossKey(e.key, true); break;
   }
+}
+
+void BattleSimulation::SetMonsterKind(const BattleMonsterKind& kind) {
+  if (kind.index != _kind.index) {
+    for (SpawnPoint& sp : _spawnPoints) {
+      sp.isAI = false;
+      Remove(sp);
+      sp.pawnId = 0;
+    }
+  }
+  _kind = kind;
+  Print("monster " + std::to_string(kind.index));
+  CreateMonster();
+}
+
+void BattleSimulation::SetMonsterCount(int32_t count) {
+  _count = count;
+  Print("count " + std::to_string(count));
+  CreateMonster();
+}
+
+void BattleSimulation::SetAIMode(bool isAIMode) {
+  _isAIMode = isAIMode;
+  Print(std::string("ai ") + (isAIMode ? "on" : "off"));
+  for (SpawnPoint& p : _spawnPoints) RefreshAI(p, isAIMode);
+}
+
+void BattleSimulation::PressBossKey(int key, bool ask) {
+  Print("key " + std::to_string(key));
+  if (_bossSkillControl && (!ask || _bossSkillControl->IsKeypad(key))) _bossSkillControl->Keypad(key);
+}
+
+int32_t BattleSimulation::HeroAttackNearest() {
+  PawnData* hero = Find(kHeroPawnId);
+  PawnData* nearest = nullptr;
+  float best = 0;
+  for (const auto& [id, pawn] : _pawns) {
+    if (!pawn->isMonster || pawn->hp < 1 || !hero) continue;
+    const float d = Distance(hero->position, pawn->position);
+    if (!nearest || d < best) {
+      nearest = pawn.get();
+      best = d;
+    }
+  }
+  if (!nearest) return 0;
+  const int32_t id = nearest->pawnId;
+  Hit(kHeroPawnId, *nearest, 1, 8);
+  return id;
+}
+
+void BattleSimulation::BuffEveryMonster(int32_t durationMs) {
+  std::vector<int32_t> ids;
+  for (const auto& [id, pawn] : _pawns)
+    if (pawn->isMonster && id != 0) ids.push_back(id);
+  for (const int32_t id : ids)
+    if (PawnData* pawn = Find(id)) AddDebuff(0, *pawn, 0.0f, 0, durationMs);
 }
 
 void BattleSimulation::CreateMonster() {
@@ -237,10 +282,11 @@ void BattleSimulation::CreateMonster() {
 
 void BattleSimulation::SetupBossSkillControl() {
   _bossSkillControl.reset();
+  _bossSkillsOffered = false;
   if (!_kind.record) return;
   auto control = std::make_unique<BattleSimulatorSkillController>();
-  if (control->SetupSkillControl(_kind.record.get()))
-    Print("boss-keys groups=" + std::to_string(control->SkillTableData()->size()));
+  _bossSkillsOffered = control->SetupSkillControl(_kind.record.get());
+  if (_bossSkillsOffered) Print("boss-keys groups=" + std::to_string(control->SkillTableData()->size()));
   _bossSkillControl = std::move(control);
 }
 

@@ -63,6 +63,31 @@ class BattleSimulation {
   engine::Vector3 PositionOf(int32_t pawnId) const;
   uint64_t Hash() const { return _hash; }
 
+  // What the battle simulator's screen changes while the fight runs.
+  const BattleMonsterKind& Kind() const { return _kind; }
+  int32_t MonsterCount() const { return _count; }
+  size_t SpawnPoints() const { return _spawnPoints.size(); }
+  // Another kind replaces every monster under new pawn ids; the same kind
+  // keeps the monsters it has.
+  void SetMonsterKind(const BattleMonsterKind& kind);
+  // Fills the first `count` spawn points and empties the others.
+  void SetMonsterCount(int32_t count);
+  void SetAIMode(bool isAIMode);
+  bool IsAIMode() const { return _isAIMode; }
+  // The boss skill keys aim at the hero; nothing without monsters or keys.
+  void FixTarget();
+  // Key 1..9 of the boss skill keys; `ask` lets only a key carrying a skill through.
+  void PressBossKey(int key, bool ask);
+  const BattleSimulatorBaseBossSkillControl* BossSkillControl() const { return _bossSkillControl.get(); }
+  // The hero's basic attack on the nearest monster on the map (1 damage);
+  // the monster's pawn id, 0 when none stands.
+  int32_t HeroAttackNearest();
+  // A buff of `durationMs` without ticks on every monster on the map (the
+  // simulator's F7 key).
+  void BuffEveryMonster(int32_t durationMs);
+  // Whether the last monster creation's controller had skills to offer.
+  bool BossSkillsOffered() const { return _bossSkillsOffered; }
+
  private:
   struct Buff {
     int32_t id = 0;
@@ -101,7 +126,6 @@ class BattleSimulation {
 
   void CreateMonster();
   void SetupBossSkillControl();
-  void FixTarget();
   int32_t RandomPawnId();
   void Spawn(SpawnPoint& sp, int32_t pawnId, bool isAI);
   void RefreshAI(SpawnPoint& sp, bool isAI);
@@ -131,6 +155,7 @@ class BattleSimulation {
   uint64_t _sequence = 0;
   int32_t _count = 0;
   bool _isAIMode = false;
+  bool _bossSkillsOffered = false;
   std::map<std::pair<double, uint64_t>, Call> _calls;
   std::map<int32_t, std::shared_ptr<PawnData>> _pawns;
   std::vector<SpawnPoint> _spawnPoints;

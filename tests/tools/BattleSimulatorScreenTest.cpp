@@ -1,0 +1,499 @@
+// The battle simulator as the tool starts it: its scene's mode loads the
+// patch tables, makes the fight, opens the screen and puts the first hero in
+// the leader's slot. The cases drive the screen's buttons, lists and toggles
+// and watch what the developer sees: the lists' labels, the count, the
+// heroes' controls, the boss keys, the fight's monsters and the history.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "arena_sim/ArenaFixture.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Templates.h"
+#include "presentation/input/InputManager.h"
+#include "presentation/sound/SoundManager.h"
+#include "runtime/BinaryWriter.h"
+#include "shell/ConfigManager.h"
+#include "shell/CooltimeManager.h"
+#include "shell/EventManager.h"
+#include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/cUserPawnData.h"
+#include "tables/StreamIo.h"
+#include "tables/TableManager.h"
+#include "tools/UIPanel_ToolInitMain.h"
+#include "tools/battle_sim/BattleSimulatorMain.h"
+#include "tools/battle_sim/UIPanel_BattleSimulatorMain.h"
+#include "ui/framework/UILoopScrollRect.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+
+namespace battle_screen_test {
+
+using VORN::Tool::BattleSimulatorMain;
+using VORN::Tool::UIPanel_BattleSimulatorMain;
+using VORN::Tool::UISlot_BattleSimulatorPawn;
+
+constexpr int64_t kKnight = 1000100100;
+constexpr int64_t kArcher = 1000100200;
+
+class BattleSimulatorScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    engine::PlayerPrefs::ResetForTests();
+    VORN::DataManager::ResetForTests();
+    VORN::SoundManager::ResetForTests();
+    VORN::SoundManager::RegisterEngineAssets();
+    VORN::InputManager::Register();
+    VORN::Tool::RegisterToolBuild();
+    // The tables the simulator's start loads, as its patch table asset.
+    VORN::TableManager::InitPatchTables();
+    ASSERT_EQ(AiArenaLib::LoadTablesFromJsonDir(VORN_FIXTURES_DIR "/tools/battle_screen"), "");
+    runtime::BinaryWriter w;
+    for (const auto& e : *VORN::TableManager::PatchTables()) e.table->Serialize(w);
+    Arvelin::stream::WriteInt32(w, 0);
+    engine::AssetCatalogue::RegisterBytes("PatchTable", Arvelin::stream::WrittenBytes(w));
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    VORN::DataManager::ResetForTests();
+    VORN::SoundManager::ResetForTests();
+    engine::Log::Reset();
+  }
+
+  // The scene loaded as the tool's simulators are started: by its name.
+  void Open() {
+    engine::SceneManager::LoadScene(BattleSimulatorMain::kScene);
+    ASSERT_TRUE(TickUntil([] {
+      auto* sim = BattleSimulatorMain::inst();
+      return VORN::UIManager::GetWindow<UIPanel_BattleSimulatorMain>() && sim && sim->PawnDatas()[0];
+    }));
+    Tick(2);
+    screen = VORN::UIManager::GetWindow<UIPanel_BattleSimulatorMain>();
+    sim = BattleSimulatorMain::inst();
+    ASSERT_NE(sim->Simulation(), nullptr);
+  }
+
+  static void Tick(int frames = 1) { engine::Engine::RunFrames(frames, 1.0f / 60.0f); }
+  template <class F>
+  static bool TickUntil(F done, int limit = 240) {
+    for (int i = 0; i < limit && !done(); ++i) Tick();
+    return done();
+  }
+  static void Press(Arvelin::UIButton* button) {
+    ASSERT_NE(button, nullptr);
+    button->onClick().Invoke();
+    Tick();
+  }
+  static bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+  static std::vector<std::string> Labels(VORN::UILoopScrollRect* list) {
+    std::vector<std::string> out;
+    for (const auto& cell : list->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_BattleSimulatorPawn*>(cell.Get()); row && Shown(row))
+        out.push_back(row->_txtName->text());
+    return out;
+  }
+  void Pick(VORN::UILoopScrollRect* list, const std::string& label) {
+    Tick();
+    for (const auto& cell : list->ViewItemList())
+      if (auto* row = dynamic_cast<UISlot_BattleSimulatorPawn*>(cell.Get()); row && row->_txtName->text() == label) {
+        Press(row->_btnSelect.Get());
+        return;
+      }
+    ADD_FAILURE() << label << " is not listed";
+  }
+  void Search(const std::string& text) {
+    screen->_ipfSearch->SetText(text);
+    Tick(2);
+  }
+  std::vector<int32_t> Monsters() const {
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < sim->Simulation()->SpawnPoints(); ++i) ids.push_back(sim->Simulation()->PawnIdAt(i));
+    return ids;
+  }
+  std::vector<int32_t> LiveMonsters() const {
+    std::vector<int32_t> ids = Monsters();
+    std::erase(ids, 0);
+    return ids;
+  }
+  static size_t Filled(const std::vector<int32_t>& ids) {
+    return static_cast<size_t>(std::count_if(ids.begin(), ids.end(), [](int32_t id) { return id != 0; }));
+  }
+  bool Traced(const std::string& what) const {
+    const auto& t = sim->Trace();
+    return std::any_of(t.begin(), t.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+  }
+  // The texts of the shown clones under a row template's parent.
+  static std::vector<std::string> RowTexts(engine::RectTransform* row) {
+    std::vector<std::string> out;
+    engine::Transform* parent = row->transform()->parent();
+    for (int i = 0; i < parent->childCount(); ++i) {
+      engine::Transform* child = parent->GetChild(i);
+      if (child == row->transform() || !child->gameObject()->activeSelf()) continue;
+      if (engine::Transform* text = child->Find("Text"))
+        out.push_back(text->gameObject()->GetComponent<Arvelin::UITextTMP>()->text());
+    }
+    return out;
+  }
+
+  UIPanel_BattleSimulatorMain* screen = nullptr;
+  BattleSimulatorMain* sim = nullptr;
+};
+
+TEST_F(BattleSimulatorScreen, OpensWithEveryPartTheFirstHeroInTheLeadersSlotAndOneMonster) {
+  Open();
+  EXPECT_EQ(VORN::Tool::MissingBattleSimulatorParts(*screen), std::vector<std::string>{});
+  // The start panel's battle simulator button leads nowhere.
+  EXPECT_EQ(VORN::UIManager::GetWindow<VORN::Tool::UIPanel_ToolInitMain>(), nullptr);
+
+  EXPECT_EQ(screen->_txtMonsterCount->text(), "1");
+  EXPECT_EQ(screen->TeamSelectMode(), VORN::eTeamSelectMode::SINGLE_SELECT);
+  EXPECT_EQ(screen->_imgSelectMode->sprite(), screen->_sprSelectModes[0].Get());
+  EXPECT_EQ(sim->Simulation()->Kind().index, BattleSimulatorMain::kFirstMonster);
+  EXPECT_EQ(Filled(Monsters()), 1u);
+  EXPECT_NE(Monsters()[0], 0);
+  EXPECT_FALSE(Shown(screen->_btnFixSkillTarget.Get()));
+
+  // One hero: its control shows its two stances and its stance's two skills.
+  auto* leader = screen->_controlSkills[0].Get();
+  EXPECT_TRUE(Shown(leader));
+  EXPECT_FALSE(Shown(screen->_controlSkills[1].Get()));
+  EXPECT_FALSE(Shown(screen->_controlSkills[2].Get()));
+  EXPECT_EQ(leader->PawnId(), 1);
+  EXPECT_TRUE(Shown(leader->_btnStances[0].Get()) && Shown(leader->_btnStances[1].Get()));
+  EXPECT_TRUE(Shown(leader->_onStances[0].Get()));
+  EXPECT_FALSE(Shown(leader->_onStances[1].Get()));
+  const auto& slots = leader->_skillSets[0].SkillSlot;
+  EXPECT_EQ(slots[0]->SkillIndex(), 3100100100);
+  EXPECT_EQ(slots[1]->SkillIndex(), 3100100200);
+  EXPECT_TRUE(Shown(slots[0].Get()) && Shown(slots[1].Get()));
+  EXPECT_FALSE(Shown(slots[2].Get()) || Shown(slots[3].Get()));
+  // An empty stored history reads as one entry 0, which names nothing.
+  EXPECT_EQ(screen->History(), std::vector<int64_t>{0});
+  EXPECT_TRUE(Labels(screen->_curUseCharacterLoop.Get()).empty());
+
+  // The copies the tool's templates make carry their parts too.
+  for (const auto& [key, check] : engine::TemplateCensus::All()) {
+    if (key != "UIPanel_BattleSimulatorMain" && key != "UISlot_BattleSimulatorPawn") continue;
+    auto* copy = engine::GameObject::Instantiate(
+        dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key)));
+    EXPECT_EQ(check(*copy), std::vector<std::string>{}) << key;
+    engine::Object::DestroyImmediate(copy);
+  }
+}
+
+TEST_F(BattleSimulatorScreen, HeroListLabelsNameAndIndexAndSearchesByTextAndInitialConsonants) {
+  Open();
+  Press(screen->_btnLeaderCharacterScroll.Get());
+  EXPECT_TRUE(Shown(screen->_scrollPanel.Get()));
+  EXPECT_TRUE(Shown(screen->_ipfSearch.Get()));
+  Tick();
+  EXPECT_EQ(Labels(screen->_loopScroll.Get()),
+            (std::vector<std::string>{"기사(1000100100)", "궁수(1000100200)", "Mage(1000100300)"}));
+  struct Case {
+    const char* typed;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"수", {"궁수(1000100200)"}},
+      // A syllable searches by its initial consonant as well.
+      {"궁", {"기사(1000100100)", "궁수(1000100200)"}},
+      {"ㄱㅅ", {"기사(1000100100)", "궁수(1000100200)"}},
+      {"ㄱㅅㅂ", {}},
+      // Letters without a consonant match by name only, not every row.
+      {"Ma", {"Mage(1000100300)"}},
+      {"", {"기사(1000100100)", "궁수(1000100200)", "Mage(1000100300)"}},
+  };
+  for (const Case& c : cases) {
+    Search(c.typed);
+    EXPECT_EQ(Labels(screen->_loopScroll.Get()), c.listed) << c.typed;
+  }
+  // The same list's button again closes it.
+  Press(screen->_btnLeaderCharacterScroll.Get());
+  EXPECT_FALSE(Shown(screen->_scrollPanel.Get()));
+  EXPECT_FALSE(Shown(screen->_ipfSearch.Get()));
+}
+
+TEST_F(BattleSimulatorScreen, MonsterCountStaysWithinOneAndNineAndFillsThatManySpawnPoints) {
+  Open();
+  const int32_t first = Monsters()[0];
+  Press(screen->_btnCountDown.Get());
+  EXPECT_EQ(screen->_txtMonsterCount->text(), "1");
+  EXPECT_EQ(Filled(Monsters()), 1u);
+  for (int i = 0; i < 12; ++i) Press(screen->_btnCountUp.Get());
+  EXPECT_EQ(screen->_txtMonsterCount->text(), "9");
+  EXPECT_EQ(Filled(Monsters()), 9u);
+  EXPECT_EQ(Monsters()[0], first);
+  for (int i = 0; i < 6; ++i) Press(screen->_btnCountDown.Get());
+  EXPECT_EQ(screen->_txtMonsterCount->text(), "3");
+  const std::vector<int32_t> ids = Monsters();
+  EXPECT_EQ(Filled(ids), 3u);
+  EXPECT_TRUE(ids[0] && ids[1] && ids[2] && !ids[3]);
+  EXPECT_EQ(ids[0], first);
+}
+
+TEST_F(BattleSimulatorScreen, PickedMonsterReplacesTheMonstersGoesIntoTheHistoryAndBringsItsBossKeys) {
+  Open();
+  Press(screen->_btnCountUp.Get());
+  const std::vector<int32_t> before = Monsters();
+  Press(screen->_btnMonsterScroll.Get());
+  Tick();
+  // Ordered by name.
+  EXPECT_EQ(Labels(screen->_loopScroll.Get()),
+            (std::vector<std::string>{"Ash(10006)", "Dilos(10010)", "고블린(10004)"}));
+  Pick(screen->_loopScroll.Get(), "Dilos(10010)");
+  EXPECT_FALSE(Shown(screen->_scrollPanel.Get()));
+  EXPECT_FALSE(screen->_tglMonsterAI->isOn());
+  EXPECT_EQ(sim->Simulation()->Kind().index, 10010);
+  const std::vector<int32_t> after = Monsters();
+  EXPECT_EQ(Filled(after), 2u);
+  EXPECT_TRUE(after[0] != before[0] && after[1] != before[1]);
+  EXPECT_EQ(screen->History(), (std::vector<int64_t>{0, 10010}));
+  EXPECT_EQ(engine::PlayerPrefs::GetString("CurPawnDataArray"), "0,10010");
+  EXPECT_EQ(Labels(screen->_curUseMonsterLoop.Get()), std::vector<std::string>{"Dilos(10010)"});
+
+  // Its two skill groups come on keys 1 and 2 once the target is fixed.
+  ASSERT_TRUE(Shown(screen->_btnFixSkillTarget.Get()));
+  EXPECT_FALSE(Shown(screen->_skillBtns.Get()));
+  Press(screen->_btnFixSkillTarget.Get());
+  ASSERT_TRUE(Shown(screen->_skillBtns.Get()));
+  for (size_t k = 0; k < screen->_btnBossSkills.size(); ++k)
+    EXPECT_EQ(Shown(screen->_btnBossSkills[k].Get()), k < 2) << "key " << k + 1;
+  Press(screen->_btnBossSkills[1].Get());
+  for (int32_t id : LiveMonsters())
+    EXPECT_TRUE(Traced("boss-cast pawn=" + std::to_string(id) + " skill=3200101000")) << id;
+
+  // A count change makes the monsters again: the keys wait for a new fix.
+  Press(screen->_btnCountUp.Get());
+  EXPECT_FALSE(Shown(screen->_skillBtns.Get()));
+  EXPECT_TRUE(Shown(screen->_btnFixSkillTarget.Get()));
+
+  // F7 puts a 15 s buff on every monster.
+  engine::Input::PressKey(engine::KeyCode::F7);
+  Tick();
+  for (int32_t id : LiveMonsters()) EXPECT_TRUE(Traced("buff-add pawn=" + std::to_string(id) + " ")) << id;
+  Tick(15 * 60 + 2);
+  for (int32_t id : LiveMonsters()) EXPECT_TRUE(Traced("buff-remove pawn=" + std::to_string(id) + " ")) << id;
+
+  // The AI toggle starts the monsters wandering; the attack button's hit
+  // on the nearest one makes it fight back.
+  screen->_tglMonsterAI->SetIsOn(true);
+  EXPECT_TRUE(sim->Simulation()->IsAIMode());
+  const int32_t nearest = Monsters()[0];
+  Press(screen->_btnAttack.Get());
+  EXPECT_TRUE(Traced("victim pawn=" + std::to_string(nearest) + " attacker=1 hp=899/900"));
+  EXPECT_EQ(sim->Simulation()->HpOf(nearest), 899);
+  Tick(60 * 20);
+  EXPECT_TRUE(Traced("cast pawn=" + std::to_string(nearest) + " skill=0 target=1"));
+}
+
+TEST_F(BattleSimulatorScreen, PetListOpensWithoutSearchAndItsPickGoesBesideTheLeaderOutOfTheHistory) {
+  Open();
+  Press(screen->_btnPetSummon.Get());
+  EXPECT_TRUE(Shown(screen->_scrollPanel.Get()));
+  EXPECT_FALSE(Shown(screen->_ipfSearch.Get()));
+  Tick();
+  EXPECT_EQ(Labels(screen->_loopScroll.Get()), std::vector<std::string>{"Cat(500)"});
+  Pick(screen->_loopScroll.Get(), "Cat(500)");
+  EXPECT_EQ(sim->PetIndex(), 500);
+  EXPECT_FALSE(Shown(screen->_scrollPanel.Get()));
+  EXPECT_EQ(screen->History(), std::vector<int64_t>{0});
+}
+
+TEST_F(BattleSimulatorScreen, MonsterWithoutItsSkillRowIsRefusedWithTheMissingRowShown) {
+  Open();
+  const std::vector<int32_t> before = Monsters();
+  Press(screen->_btnMonsterScroll.Get());
+  Pick(screen->_loopScroll.Get(), "Ash(10006)");
+  Tick();
+  const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "SkillLevelTable has no row for skill 3999999900 level 1 (monster 10006)");
+  EXPECT_EQ(sim->Simulation()->Kind().index, BattleSimulatorMain::kFirstMonster);
+  EXPECT_EQ(Monsters(), before);
+}
+
+TEST_F(BattleSimulatorScreen, HistoryDropsTheOldestPastThirtyOneKeepsOrderOnRepeatsAndListsNewestFirst) {
+  Open();
+  Press(screen->_curUseClearBtn.Get());
+  EXPECT_EQ(engine::PlayerPrefs::GetString("CurPawnDataArray", "unset"), "");
+  screen->AddCurUsePawnIndex(kArcher);
+  screen->AddCurUsePawnIndex(kKnight);
+  screen->AddCurUsePawnIndex(kArcher);
+  Tick();
+  EXPECT_EQ(screen->History(), (std::vector<int64_t>{kArcher, kKnight}));
+  EXPECT_EQ(Labels(screen->_curUseCharacterLoop.Get()),
+            (std::vector<std::string>{"기사(1000100100)", "궁수(1000100200)"}));
+  for (int64_t i = 1; i <= 30; ++i) screen->AddCurUsePawnIndex(i);
+  ASSERT_EQ(screen->History().size(), 31u);
+  EXPECT_EQ(screen->History().front(), kKnight);
+  EXPECT_EQ(screen->History().back(), 30);
+}
+
+TEST_F(BattleSimulatorScreen, StoredHistoryWithAPieceThatIsNoNumberLoadsItAsZero) {
+  engine::PlayerPrefs::SetString("CurPawnDataArray", "12,x");
+  Open();
+  EXPECT_EQ(screen->History(), (std::vector<int64_t>{12, 0}));
+}
+
+TEST_F(BattleSimulatorScreen, FollowerSlotsTakeHeroesAndTheirRemovalHidesTheirControls) {
+  Open();
+  Press(screen->_btnFollow1CharacterScroll.Get());
+  EXPECT_EQ(sim->CurCreateSlotIndex(), 1);
+  Pick(screen->_loopScroll.Get(), "궁수(1000100200)");
+  Tick(2);
+  ASSERT_TRUE(sim->PawnDatas()[1]);
+  auto* follower = screen->_controlSkills[1].Get();
+  EXPECT_TRUE(Shown(follower));
+  EXPECT_EQ(follower->PawnId(), 2);
+  EXPECT_EQ(follower->_skillSets[0].SkillSlot[0]->SkillIndex(), 3100200100);
+  EXPECT_FALSE(Shown(follower->_btnStances[1].Get()));
+  EXPECT_FALSE(Shown(screen->_controlSkills[2].Get()));
+  EXPECT_EQ(screen->History(), (std::vector<int64_t>{0, kArcher}));
+
+  Press(screen->_btnFollow1CharacterRemove.Get());
+  EXPECT_EQ(sim->CurCreateSlotIndex(), 0);
+  EXPECT_FALSE(sim->PawnDatas()[1]);
+  EXPECT_FALSE(Shown(follower));
+  EXPECT_TRUE(Shown(screen->_controlSkills[0].Get()));
+}
+
+TEST_F(BattleSimulatorScreen, SkillAndStanceButtonsReserveOnTheHerosDataAndShowTheirMarkersOnlyWhenAccepted) {
+  Open();
+  auto* leader = screen->_controlSkills[0].Get();
+  auto* cut = leader->_skillSets[0].SkillSlot[0].Get();
+  const auto& data = sim->PawnDatas()[0];
+  // With the checks on, a skill without a target is not reserved.
+  Press(cut->_btnSelect.Get());
+  EXPECT_FALSE(Shown(cut->_reservation.Get()));
+  EXPECT_FALSE(data->HasReservationUseSkill());
+  // The toggle switched on again turns the checks off: the skill is written
+  // straight in, and no marker shows.
+  screen->_tglSkillCoolTime->SetIsOn(false);
+  EXPECT_TRUE(leader->IsSkillCoolTime());
+  screen->_tglSkillCoolTime->SetIsOn(true);
+  EXPECT_FALSE(leader->IsSkillCoolTime());
+  std::vector<std::pair<int32_t, int64_t>> unregistered;
+  auto heard = VORN::EventManager::OnEventAsObservable<VORN::cSkillEvent>(VORN::eEventType::SKILL_UNREGIST)
+                   .Subscribe([&](const std::shared_ptr<VORN::cSkillEvent>& e) {
+                     unregistered.emplace_back(e->_pawnId, e->_skillIndex);
+                   });
+  Press(cut->_btnSelect.Get());
+  EXPECT_TRUE(data->HasReservationUseSkill());
+  EXPECT_FALSE(Shown(cut->_reservation.Get()));
+  // Each use unregisters the one before (the refused first press counted):
+  // the next skill takes its place on the hero's data.
+  Press(leader->_skillSets[0].SkillSlot[1]->_btnSelect.Get());
+  EXPECT_EQ(unregistered, (std::vector<std::pair<int32_t, int64_t>>{{1, 3100100100}, {1, 3100100100}}));
+  EXPECT_TRUE(data->HasReservationUseSkill());
+  VORN::EventManager::inst()->OnSkillUnregistEvent(1, 3100100200);
+  EXPECT_FALSE(data->HasReservationUseSkill());
+  heard.Dispose();
+
+  // The other stance's skill is cooling down: its button counts the seconds.
+  VORN::CooltimeManager::StartCooltime(VORN::eCooltimeType::USE_SKILL, std::string("1_3100100300"), 4.0f);
+  // Out of a fight the stance change shows no marker and is taken at once:
+  // the markers, the skill buttons and the descriptions follow the new stance.
+  Press(leader->_btnStances[1].Get());
+  EXPECT_FALSE(Shown(leader->_reservationStances[1].Get()));
+  Tick();
+  EXPECT_FALSE(data->HasReservationStanceChange());
+  EXPECT_EQ(data->StanceIndex(), 101);
+  EXPECT_FALSE(Shown(leader->_onStances[0].Get()));
+  EXPECT_TRUE(Shown(leader->_onStances[1].Get()));
+  EXPECT_EQ(leader->_skillSets[0].SkillSlot[0]->SkillIndex(), 3100100300);
+  EXPECT_FALSE(Shown(leader->_skillSets[0].SkillSlot[1].Get()));
+  EXPECT_EQ(RowTexts(screen->_scrollItem.Get()),
+            std::vector<std::string>{"<color=#72FF00>Rush</color>\nCharges ahead.\n"});
+  auto* rush = leader->_skillSets[0].SkillSlot[0].Get();
+  Tick();
+  EXPECT_TRUE(Shown(rush->_coolTime.Get()));
+  EXPECT_EQ(rush->_txtCoolTime->text(), "4");
+  EXPECT_GT(rush->_sldCoolTime->value(), 95.0f);
+  EXPECT_FALSE(rush->_btnSelect->interactable());
+  Tick(2 * 60);
+  EXPECT_EQ(rush->_txtCoolTime->text(), "2");
+  EXPECT_NEAR(rush->_sldCoolTime->value(), 50.0f, 3.0f);
+  Tick(2 * 60 + 5);
+  EXPECT_FALSE(Shown(rush->_coolTime.Get()));
+  EXPECT_TRUE(rush->_btnSelect->interactable());
+  // A use of the hero's skill notes its cool-down end (6 s for Rush) while the
+  // checks are on; another hero's use does not count.
+  VORN::EventManager::inst()->OnSkillUseEvent(1, 3100100300, 1);
+  EXPECT_EQ(leader->GetSkillCoolTime(3100100300), 0.0f);
+  screen->_tglSkillCoolTime->SetIsOn(false);
+  VORN::EventManager::inst()->OnSkillUseEvent(2, 3100100300, 1);
+  EXPECT_EQ(leader->GetSkillCoolTime(3100100300), 0.0f);
+  const float now = engine::Time::realtimeSinceStartup();
+  VORN::EventManager::inst()->OnSkillUseEvent(1, 3100100300, 1);
+  EXPECT_NEAR(leader->GetSkillCoolTime(3100100300), now + 6.0f, 0.01f);
+  // A cancelled skill of this hero loses its marker; another hero's does not count.
+  rush->_reservation->gameObject()->SetActive(true);
+  VORN::EventManager::inst()->OnSkillCancelEvent(2, 3100100300);
+  EXPECT_TRUE(Shown(rush->_reservation.Get()));
+  VORN::EventManager::inst()->OnSkillCancelEvent(1, 3100100300);
+  EXPECT_FALSE(Shown(rush->_reservation.Get()));
+  // The current stance's button does nothing.
+  Press(leader->_btnStances[1].Get());
+  EXPECT_FALSE(data->HasReservationStanceChange());
+
+  // A swipe of more than 5 units switches the shared auto-reservation.
+  struct Swipe {
+    float down, up;
+    bool autoOn;
+  };
+  for (const Swipe& s : {Swipe{0, -5, false}, Swipe{0, -6, true}, Swipe{10, 15, true}, Swipe{10, 15.5f, false}}) {
+    cut->OnPointerDown(s.down);
+    cut->OnPointerUp(s.up);
+    EXPECT_EQ(Shown(cut->_autoSelect.Get()), s.autoOn) << s.down << " -> " << s.up;
+    EXPECT_EQ(VORN::ConfigManager::GetInt(VORN::eConfigCategoryType::USER, "", 0), s.autoOn ? 1 : 0);
+  }
+}
+
+TEST_F(BattleSimulatorScreen, DescriptionsListThePartysSkillsAndTheLeadersClothesRebuildTheLeader) {
+  Open();
+  Press(screen->_skilltooltip.Get());
+  EXPECT_TRUE(Shown(screen->_skilldesUI.Get()));
+  EXPECT_EQ(RowTexts(screen->_scrollItem.Get()),
+            (std::vector<std::string>{"<color=#72FF00>Cut</color>\nA wide cut.\n",
+                                      "<color=#72FF00>Guard</color>\nBlocks a blow.\n"}));
+  Press(screen->_costumeTooltipBtn.Get());
+  EXPECT_TRUE(Shown(screen->_costumeUI.Get()));
+  EXPECT_FALSE(Shown(screen->_skilldesUI.Get()));
+  EXPECT_EQ(RowTexts(screen->_scrollItemCostume.Get()), (std::vector<std::string>{"Red coat", "Long sword"}));
+
+  const auto costume = [this](const std::string& name) -> Arvelin::UIButton* {
+    engine::Transform* parent = screen->_scrollItemCostume->transform()->parent();
+    for (int i = 0; i < parent->childCount(); ++i)
+      if (engine::Transform* text = parent->GetChild(i)->Find("Text");
+          text && text->gameObject()->GetComponent<Arvelin::UITextTMP>()->text() == name &&
+          parent->GetChild(i)->gameObject()->activeSelf())
+        return parent->GetChild(i)->gameObject()->GetComponent<Arvelin::UIButton>();
+    return nullptr;
+  };
+  Press(costume("Long sword"));
+  EXPECT_EQ(sim->PawnDatas()[0]->WeaponCostumeIndex(), 7002);
+  EXPECT_EQ(sim->PawnDatas()[0]->CharacterData()->WeaponCostumeIndex(), 7002);
+  // The last list opened was a follower's: the clothes still go to the leader.
+  sim->SetCurCreateSlotIndex(1);
+  Press(costume("Red coat"));
+  Tick(2);
+  EXPECT_EQ(sim->PawnDatas()[0]->ClothesCostumeIndex(), 7001);
+  EXPECT_EQ(sim->PawnDatas()[0]->CharacterData()->ClothesCostumeIndex(), 7001);
+  EXPECT_EQ(sim->PawnDatas()[0]->TableIndex(), kKnight);
+  EXPECT_FALSE(sim->PawnDatas()[1]);
+  EXPECT_EQ(sim->CurCreateSlotIndex(), 1);
+}
+
+}  // namespace battle_screen_test

@@ -1,0 +1,327 @@
+#include "tools/battle_sim/BattleSimulatorMain.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "framework/MyDebug.h"
+#include "messages/common/Records_records.h"
+#include "runtime/Text.h"
+#include "shell/EventManager.h"
+#include "shell/Utils.h"
+#include "state/DataManager.h"
+#include "state/cCharacterData.h"
+#include "state/cUserPawnData.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cPetBasicTable.h"
+#include "tables/gen/cPetResourceTable.h"
+#include "tools/battle_sim/UIPanel_BattleSimulatorMain.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+
+namespace VORN::Tool {
+
+VORN_REGISTER_TYPE(BattleSimulatorMain)
+
+namespace {
+
+engine::Ref<BattleSimulatorMain>& Instance() {
+  static engine::Ref<BattleSimulatorMain> inst;
+  return inst;
+}
+
+// The heroes' level-30 HP stands in for their stats: the fight counts hits.
+constexpr int32_t kHeroHp = 1000;
+constexpr int16_t kHeroLevel = 30;
+constexpr int32_t kDebugBuffMs = 15000;
+
+std::string NameOf(ePawnType type, int64_t index) {
+  switch (type) {
+    case ePawnType::PLAYER:
+      if (const auto r = detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(index)))
+        return TableManager::GetLocalizeString(r->CHARACTER_NAME_STRKEY.view());
+      break;
+    case ePawnType::MONSTER:
+      if (const auto r = detail::Row(TableManager::monsterBasicTable(), tbl::cMonsterBasicTable_Key(index)))
+        return TableManager::GetLocalizeString(r->MONSTER_NAME_STRKEY.view());
+      break;
+    case ePawnType::PET:
+      if (const auto r = detail::Row(TableManager::petResourceTable(), tbl::cPetResourceTable_Key(index)))
+        return TableManager::GetLocalizeString(r->PET_NAME_STRKEY.view());
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+bool HasName(ePawnType type, int64_t index) {
+  switch (type) {
+    case ePawnType::PLAYER:
+      return detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(index)) != nullptr;
+    case ePawnType::MONSTER:
+      return detail::Row(TableManager::monsterBasicTable(), tbl::cMonsterBasicTable_Key(index)) != nullptr;
+    case ePawnType::PET:
+      return detail::Row(TableManager::petResourceTable(), tbl::cPetResourceTable_Key(index)) != nullptr;
+    default:
+      return false;
+  }
+}
+
+UIPanel_BattleSimulatorMain* Screen() { return UIManager::GetWindow<UIPanel_BattleSimulatorMain>(); }
+
+}  // namespace
+
+BattleSimulatorMain* BattleSimulatorMain::inst() { return Instance().Get(); }
+
+std::span<const BattleSpawnPoint> BattleSimulatorMain::SpawnPointsOfTheScene() {
+  // Nine points in a row in front of the heroes' start at the origin.
+  static const std::array<BattleSpawnPoint, 9> points = {{
+      {"SpawnPoint_01", {0, 0, 12}},
+      {"SpawnPoint_02", {-4, 0, 12}},
+      {"SpawnPoint_03", {4, 0, 12}},
+      {"SpawnPoint_04", {-8, 0, 12}},
+      {"SpawnPoint_05", {8, 0, 12}},
+      {"SpawnPoint_06", {-2, 0, 16}},
+      {"SpawnPoint_07", {2, 0, 16}},
+      {"SpawnPoint_08", {-6, 0, 16}},
+      {"SpawnPoint_09", {6, 0, 16}},
+  }};
+  return points;
+}
+
+void BattleSimulatorMain::Awake() {
+  // No SetMode: the tool scene manager runs no loading steps for a simulator.
+  if (!Instance()) Instance() = engine::Ref<BattleSimulatorMain>(this);
+}
+
+void BattleSimulatorMain::OnDestroy() {
+  _countChanges.Dispose();
+  _skillUnregist.Dispose();
+  _attacks.Dispose();
+  _simulation.reset();
+  if (Instance().Get() == this) Instance() = {};
+}
+
+engine::Routine BattleSimulatorMain::Start() {
+  engine::Ref<BattleSimulatorMain> self(this);
+  co_await ToolMode::Start();
+  if (!self) co_return;
+  co_await TableManager::LoadPatchTables();
+  if (!self) co_return;
+
+  // Every hero of the character table is an owned level-30 hero; its uid is
+  // its place + 1.
+  DataManager* dm = DataManager::inst();
+  detail::ForEachRow(TableManager::characterBasicTable(), [&](const auto& r) {
+    _characterTableIndexs.push_back(r->CHARACTER_INDEX);
+    _characterUids.push_back(_characterUids.size() + 1);
+    if (!dm) return;
+    NetPacket::sNetCharacterBaseInfoT hero;
+    hero.Uid = _characterUids.back();
+    hero.Idx = r->CHARACTER_INDEX;
+    hero.CostumeClothesIdx = r->CLO_COSTUME_INDEX;
+    hero.CostumeWeaponIdx = r->WPN_COSTUME_INDEX;
+    hero.Level = hero.BestLevel = kHeroLevel;
+    hero.StanceIdx = r->STANCE_INDEX01;
+    cCharacterData::Create(dm->HaveCharacterDatas(), dm->HaveCharacterIndexs(), hero);
+  });
+  std::vector<std::pair<std::string, int64_t>> monsters;
+  detail::ForEachRow(TableManager::monsterBasicTable(), [&](const auto& r) {
+    monsters.emplace_back(TableManager::GetLocalizeString(r->MONSTER_NAME_STRKEY.view()), r->MONSTER_INDEX);
+  });
+  std::stable_sort(monsters.begin(), monsters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& m : monsters) _monsterTableIndexs.push_back(m.second);
+  detail::ForEachRow(TableManager::petBasicTable(), [&](const auto& r) { _petTableIndexs.push_back(r->PET_INDEX); });
+
+  BattleScenario scene;
+  scene.monster = kFirstMonster;
+  scene.count = _monsterCount.Value();
+  scene.ai = false;
+  scene.heroHp = kHeroHp;
+  scene.spawnPoints.assign(SpawnPointsOfTheScene().begin(), SpawnPointsOfTheScene().end());
+  BattleMonsterKind kind;
+  const std::string error = ReadBattleMonsterKind(kFirstMonster, kind);
+  if (!error.empty()) scene.count = 0;
+  _simulation = std::make_unique<BattleSimulation>(scene, kind, 1, 1.0f / 60.0f, [this](const std::string& line) {
+    if (_trace.size() >= kTraceLines) _trace.erase(_trace.begin());
+    _trace.push_back(line);
+  });
+  // The count's first value spawned with the fight; later ones fill or empty points.
+  _countChanges = _monsterCount.Subscribe([this, first = true](const int32_t& n) mutable {
+    if (first) {
+      first = false;
+      return;
+    }
+    if (!_simulation || !_simulation->Kind().record) return;
+    _simulation->SetMonsterCount(n);
+    RefreshBossSkillPanel();
+  });
+
+  // No hero pawn stands in the offline fight: its data drops an unregistered
+  // skill as the pawn would.
+  _skillUnregist = EventManager::OnEventAsObservable<cSkillEvent>(eEventType::SKILL_UNREGIST)
+                       .Subscribe([this](const std::shared_ptr<cSkillEvent>& e) {
+                         if (!e) return;
+                         for (const auto& data : _pawnDatas)
+                           if (data && data->PawnId() == e->_pawnId) data->RemoveReservationSkill(e->_skillIndex);
+                       });
+
+  // The screen's attack button: with no hero pawn, the leader's basic attack
+  // lands on the nearest monster here.
+  _attacks = EventManager::OnEventAsObservable(eEventType::USER_BATTLE_ATTACK).Subscribe([this](const auto&) {
+    if (_simulation && _pawnDatas[0]) _simulation->HeroAttackNearest();
+  });
+
+  co_await UIManager::OpenWindowAsync<UIPanel_BattleSimulatorMain>();
+  if (!self) co_return;
+  if (!error.empty()) ShowError(error);
+  SetCharacter(kFirstHero);
+}
+
+void BattleSimulatorMain::Update() {
+  if (!_simulation) return;
+  // A reserved stance change is taken at once, as the server would answer
+  // the hero pawn's request out of a fight.
+  for (const auto& data : _pawnDatas) {
+    if (!data || !data->HasReservationStanceChange()) continue;
+    data->SetupStanceIndex(data->GetChangeReservationStanceIndex());
+    if (auto* bus = EventManager::inst()) bus->OnPawnChangeStance(data->PawnId(), data->CurStanceBasicTableRecord());
+  }
+  // F7: a 15 s buff on every monster, for the buff displays.
+  if (engine::Input::GetKeyDown(engine::KeyCode::F7)) _simulation->BuffEveryMonster(kDebugBuffMs);
+  _simulation->Step();
+}
+
+void BattleSimulatorMain::ShowError(const std::string& text) {
+  MyDebug::LogError(text);
+  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(text)});
+}
+
+bool BattleSimulatorMain::IsCreating(int32_t slot) const {
+  return slot >= 0 && slot < kSlots && _creating[static_cast<size_t>(slot)];
+}
+
+void BattleSimulatorMain::SetCharacter(int64_t charTableIndex) { SetCharacter(charTableIndex, -1); }
+
+void BattleSimulatorMain::SetCharacter(int64_t charTableIndex, int64_t costumeIndex) {
+  const int32_t slot = _curCreateSlotIndex;
+  if (slot < 0 || slot >= kSlots || _creating[static_cast<size_t>(slot)]) return;
+  const auto at = std::find(_characterTableIndexs.begin(), _characterTableIndexs.end(), charTableIndex);
+  if (at == _characterTableIndexs.end()) return;
+  const uint64_t uid = _characterUids[static_cast<size_t>(at - _characterTableIndexs.begin())];
+  _creating[static_cast<size_t>(slot)] = true;
+  StartRoutine(CreateCharacter(slot, uid, charTableIndex, costumeIndex));
+}
+
+engine::Routine BattleSimulatorMain::CreateCharacter(int32_t slot, uint64_t uid, int64_t charTableIndex,
+                                                     int64_t costumeIndex) {
+  engine::Ref<BattleSimulatorMain> self(this);
+  // The pawn is ready a frame later, as a pawn made from its model would be.
+  co_await engine::NextFrame{};
+  if (!self) co_return;
+  const auto record = detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(charTableIndex));
+  auto data = std::make_shared<cUserPawnData>(uid, slot + 1, charTableIndex, kHeroHp);
+  data->SetSlot(slot);
+  data->SetBindingCharacter(uid);
+  const auto hero = data->CharacterData();
+  if (record) {
+    if (costumeIndex >= 0 && hero) hero->SetClothesCostumeIndex(costumeIndex);
+    data->SetClothesCostumeIndex(costumeIndex >= 0 ? costumeIndex : record->CLO_COSTUME_INDEX);
+    data->SetWeaponCostumeIndex(hero ? hero->WeaponCostumeIndex() : record->WPN_COSTUME_INDEX);
+    data->SetupStanceIndex(record->STANCE_INDEX01);
+  }
+  _pawnDatas[static_cast<size_t>(slot)] = std::move(data);
+  _creating[static_cast<size_t>(slot)] = false;
+  RefreshScreen();
+}
+
+void BattleSimulatorMain::RemoveCharacter(int32_t slot) {
+  if (slot <= 0 || slot >= kSlots) return;
+  _pawnDatas[static_cast<size_t>(slot)].reset();
+  // The screen hides the emptied slot's control itself.
+  if (_pawnDatas[static_cast<size_t>(slot)]) RefreshScreen();
+}
+
+void BattleSimulatorMain::RefreshScreen() {
+  if (auto* screen = Screen()) {
+    std::vector<std::shared_ptr<cUserPawnData>> datas(_pawnDatas.begin(), _pawnDatas.end());
+    screen->Setup(datas);
+  }
+}
+
+void BattleSimulatorMain::SetMonster(int64_t monsterTableIndex) {
+  if (!_simulation) return;
+  BattleMonsterKind kind;
+  if (const std::string error = ReadBattleMonsterKind(monsterTableIndex, kind); !error.empty()) {
+    ShowError(error);
+    return;
+  }
+  if (_simulation->MonsterCount() != _monsterCount.Value()) _simulation->SetMonsterCount(_monsterCount.Value());
+  _simulation->SetMonsterKind(kind);
+  RefreshBossSkillPanel();
+}
+
+// Every monster creation installs new boss keys: the screen's panel follows.
+void BattleSimulatorMain::RefreshBossSkillPanel() {
+  if (_simulation && _simulation->BossSkillsOffered())
+    if (auto* screen = Screen()) screen->RefreshBossSkillControlUI();
+}
+
+void BattleSimulatorMain::RefreshMonsterAIMode(bool isAIMode) {
+  if (_simulation) _simulation->SetAIMode(isAIMode);
+}
+
+void BattleSimulatorMain::SetPet(int64_t petTableIndex) {
+  // A least form: the offline fight has no pet pawn, the pick is only kept: SetPet
+  if (!_pawnDatas[0]) return;
+  _petIndex = petTableIndex;
+}
+
+void BattleSimulatorMain::FixTarget() {
+  if (_simulation) _simulation->FixTarget();
+}
+
+void BattleSimulatorMain::UseBossSkill(int key) {
+  if (_simulation && key >= 1 && key <= BattleSimulatorBaseBossSkillControl::kPadKeys)
+    _simulation->PressBossKey(key, false);
+}
+
+const BattleSimulatorBaseBossSkillControl* BattleSimulatorMain::BossSkillControl() const {
+  return _simulation ? _simulation->BossSkillControl() : nullptr;
+}
+
+void BattleSimulatorMain::RefreshCurPawnTypeTableIndex(ePawnType pawnType, const std::string& filterText) {
+  const std::vector<int64_t>* source = pawnType == ePawnType::PLAYER    ? &_characterTableIndexs
+                                       : pawnType == ePawnType::MONSTER ? &_monsterTableIndexs
+                                       : pawnType == ePawnType::PET     ? &_petTableIndexs
+                                                                        : nullptr;
+  if (!source) return;
+  if (filterText.empty()) {
+    _curPawnTypeTableIndexs = *source;
+    return;
+  }
+  _curPawnTypeTableIndexs.clear();
+  for (const int64_t index : *source) {
+    if (!HasName(pawnType, index)) continue;
+    const std::string name = NameOf(pawnType, index);
+    const std::array<std::string, 1> one = {name};
+    if (name.find(filterText) != std::string::npos || ChoSungFind(filterText, one) > 0)
+      _curPawnTypeTableIndexs.push_back(index);
+  }
+}
+
+int32_t BattleSimulatorMain::ChoSungFind(const std::string& filterText, std::span<const std::string> texts) {
+  std::vector<char16_t> consonants;
+  for (const char16_t c : runtime::Utf8ToUtf16(filterText))
+    if (const auto initial = Utils::GetInitialSound(c)) consonants.push_back(*initial);
+  // No consonant typed finds nothing: the name search already had its turn.
+  if (consonants.empty()) return 0;
+  return static_cast<int32_t>(Utils::FindTextByInitials(consonants, texts).size());
+}
+
+}  // namespace VORN::Tool
