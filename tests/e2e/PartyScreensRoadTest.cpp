@@ -173,7 +173,7 @@ std::string PartyStripText() {
 
 struct InviteRoad : vorn::e2e::RoadPhases {
   std::string refusalSaid, secondCard, leftSaid;
-  size_t cardsBefore = 0;
+  size_t cardsBefore = 0, joinedLines = 0;
   bool searchHidden = false, partyGone = false, plainButtonBack = false;
 
   bool Invite(VORN::UIEntry_PartyInfo* info, const char* name, double now) {
@@ -252,6 +252,11 @@ struct InviteRoad : vorn::e2e::RoadPhases {
         waited = "Brannoc's card";
         if (!info || ShownCards(info) != cardsBefore + 1 || info->_userSlots.size() < 2) return false;
         secondCard = info->_userSlots[1]->_txtFamilyName->text();
+        if (dm) {
+          const std::string joined = VORN::TableManager::GetLocalizeString("MSG_PARTY_ACCEPT", {std::string("Brannoc")});
+          for (const auto& line : dm->ChatTypeLog()[VORN::eChatType::SYSTEM])
+            joinedLines += line._message.value_or("") == joined;
+        }
         Next(now);
         return false;
       case 8:
@@ -289,6 +294,7 @@ TEST(e2e_field, FromThePartyWindowAnUnknownNameIsRefusedAKnownFamilyJoinsAndTheP
   EXPECT_TRUE(road.searchHidden) << "the invite panel closes on sending";
   EXPECT_FALSE(road.refusalSaid.empty());
   EXPECT_EQ(road.secondCard, "Brannoc");
+  EXPECT_EQ(road.joinedLines, 1u) << "the chat's system line of the new member";
   EXPECT_TRUE(road.partyGone);
   EXPECT_TRUE(road.plainButtonBack);
 
