@@ -139,7 +139,9 @@ TEST(e2e_field, ThePartyListShowsTheFieldsPartyAndCreatesTheOwnThenThePartyWindo
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && (e.request == "PartyListEnterOut" || e.request == "PartyList" || e.request == "PartyCreate")) {
       heard.push_back(e.request + " " + e.fields);
-      if (e.request != "PartyListEnterOut") EXPECT_EQ(e.outcome.rfind("party;", 0), 0u) << e.outcome;
+      if (e.request != "PartyListEnterOut") {
+        EXPECT_EQ(e.outcome.rfind("party;", 0), 0u) << e.outcome;
+      }
     }
   ASSERT_GE(heard.size(), 3u) << run.peers;
   EXPECT_EQ(heard[0].rfind("PartyListEnterOut", 0), 0u) << heard[0];
