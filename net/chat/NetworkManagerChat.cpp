@@ -414,12 +414,21 @@ std::string ChatPushLine(const char* name, uint64_t userUid, const std::string& 
 }
 }  // namespace
 
+// The hub answers the player's own whisper with it, under the player's uid;
+// the chat window wrote that line (uncensored) when it was sent, so it is
+// neither shown twice nor marked as a new whisper.
+namespace {
+bool IsOwnWhisperEcho(const INetDataManager* state, uint64_t userUid) {
+  return userUid != 0 && state && userUid == state->ChatFamilyUid();
+}
+}  // namespace
+
 void NetworkManager::OnNtfyWhisper(uint64_t userUid, const std::string& familyName, const std::string& msg) {
-  AddChatLine(eChatType::WHISPER, userUid, familyName, msg, true);
+  if (!IsOwnWhisperEcho(_dataManager, userUid)) AddChatLine(eChatType::WHISPER, userUid, familyName, msg, true);
   MyDebug::LogNet(ChatPushLine("OnNtfyWhisper", userUid, familyName, msg));
 }
 void NetworkManager::OnNtfyWhisperByName(uint64_t userUid, const std::string& familyName, const std::string& msg) {
-  AddChatLine(eChatType::WHISPER, userUid, familyName, msg, true);
+  if (!IsOwnWhisperEcho(_dataManager, userUid)) AddChatLine(eChatType::WHISPER, userUid, familyName, msg, true);
   MyDebug::LogNet(ChatPushLine("OnNtfyWhisperByName", userUid, familyName, msg));
 }
 void NetworkManager::OnNtfyWorld(uint64_t userUid, const std::string& familyName, const std::string& msg) {

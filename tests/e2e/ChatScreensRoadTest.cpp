@@ -2,19 +2,27 @@
 // field, against the local chat hub: the window from the community strip's
 // chat button, its world tab, which also picks the world channel, a line
 // typed and entered; the hub relays it back as a world line, which the
-// window's list shows under the family's name.
+// window's list shows under the family's name. Whispers by name to a family
+// the hub knows and to one it does not, that family blocked from its line's
+// card, and its next answer kept out of the window.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "net/chat/ChatLog.h"
+#include "net/chat/NetWSChatClient.h"
+#include "net/tcp/NetworkManager.h"
 #include "state/DataManager.h"
+#include "tables/TableManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/chat/ChatPanels.h"
 #include "ui/screens/chat/ChatRules.h"
 #include "ui/screens/chat/UIEntry_ChatScroll.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
@@ -46,6 +54,18 @@ UISlot_ChatLog* WindowLineOf(UIPopup_ChatMain* w, const std::string& text) {
         s && s->gameObject()->activeInHierarchy() && s->_msgText().find(line) != std::string::npos)
       return s;
   return nullptr;
+}
+
+// The window's shown cells that carry the line.
+size_t WindowLinesOf(UIPopup_ChatMain* w, const std::string& text) {
+  size_t n = 0;
+  if (!w || !w->_entryChat || !w->_entryChat->_loopScroll) return 0;
+  const std::string line = chat::MsgText(text);
+  for (const auto& cell : w->_entryChat->_loopScroll->ViewItemList())
+    if (auto* s = dynamic_cast<UISlot_ChatLog*>(cell.Get());
+        s && s->gameObject()->activeInHierarchy() && s->_msgText().find(line) != std::string::npos)
+      ++n;
+  return n;
 }
 
 struct ChatRoad : vorn::e2e::RoadPhases {
@@ -122,6 +142,161 @@ TEST(e2e_field, AWorldLineEnteredInTheChatWindowComesBackThroughTheHubToItsList)
     EXPECT_NE(e.request, "ChatTerrain") << "the line went out on the channel picked";
   }
   EXPECT_EQ(world, 1u) << run.peers;
+  EXPECT_EQ(run.log.find("Method does not exist"), std::string::npos);
+}
+
+constexpr const char* kNobody = "Nobody";
+constexpr const char* kBrannoc = "Brannoc";  // the hub's other family
+constexpr uint64_t kBrannocUid = 6200001;
+constexpr const char* kToNobody = "Anyone there?";
+constexpr const char* kAsk = "Where are you camped?";
+constexpr const char* kAgain = "Still at the bridge?";
+constexpr const char* kAnswer = "At the old bridge, come over.";
+
+struct WhisperRoad : vorn::e2e::RoadPhases {
+  std::string refusal = TableManager::GetLocalizeString("ERRMSG_NOT_EXIST_FAMILY");
+  size_t askShown = 0, answersShown = 0, answerNamed = 0, againShown = 0, answersAfterBlock = 0;
+  size_t refusalsInAll = 0;
+  std::string blockedName;
+  bool blocked = false;
+
+  // Types the line for `name` into the whisper fields and enters it.
+  bool Whisper(UIPopup_ChatMain* w, const char* name, const char* line, double now) {
+    if (!w || !w->_inputMessageField || !w->_inputNameField || !Live(w->_inputNameField.Get())) return false;
+    w->_inputNameField->SetText(name);
+    w->_inputMessageField->SetText(line);
+    return Tapped(w->_btnEnter.Get(), now);
+  }
+
+  bool Step(double now) {
+    auto* w = ShownChatWindow();
+    DataManager* dm = DataManager::inst();
+    switch (phase) {
+      case 0: {
+        waited = "the chat button of the community strip";
+        UIEntry_Community* strip = ChatStrip();
+        if (!vorn::client::FieldSettled() || !strip) return false;
+        if (w) Next(now);
+        else Tapped(strip->_btnChat.Get(), now);
+        return false;
+      }
+      case 1:
+        waited = "the whisper tab";
+        if (!w || !dm) return false;
+        if (dm->PrintChatType() == eChatType::WHISPER && dm->InputChatType() == eNetChatType::WHISPER) Next(now);
+        else Tapped(w->_tglPrintWhisper.Get(), now);
+        return false;
+      case 2:
+        waited = "a whisper to a name the hub does not know";
+        if (Whisper(w, kNobody, kToNobody, now)) Next(now);
+        return false;
+      case 3: {
+        size_t refusals = 0;
+        if (dm)
+          for (const auto& l : dm->ChatTypeLog()[eChatType::SYSTEM]) refusals += l._message.value_or("") == refusal;
+        waited = "the hub's refusal line";
+        // A second apart from the last line, past the input delay.
+        if (refusals == 1 && now > phaseAt + 2 && Whisper(w, kBrannoc, kAsk, now)) Next(now);
+        return false;
+      }
+      case 4: {
+        waited = "Brannoc's answer in the whisper tab";
+        UISlot_ChatLog* answer = WindowLineOf(w, kAnswer);
+        if (!answer) return false;
+        if (!askShown) {
+          // A frame for the hub's answer to the player's own whisper.
+          if (now < phaseAt + 2) return false;
+          askShown = WindowLinesOf(w, kAsk);
+          answersShown = WindowLinesOf(w, kAnswer);
+          answerNamed = answer->_msgText().find(chat::MsgText(kBrannoc)) != std::string::npos;
+        }
+        // The sender's line opens the card of the family.
+        if (w->_uiChatInfo && Live(w->_uiChatInfo.Get())) Next(now);
+        else Tapped(answer, now);
+        return false;
+      }
+      case 5:
+        waited = "Brannoc on the block list";
+        if (!w || !w->_uiChatInfo || !dm) return false;
+        if (dm->BlockUsers().ContainsKey(kBrannocUid)) {
+          blocked = true;
+          dm->BlockUsers().TryGetValue(kBrannocUid, blockedName);
+          Next(now);
+        } else if (pressedAt < phaseAt) {
+          Tapped(w->_uiChatInfo->_btnCutOff.Get(), now);
+        }
+        return false;
+      case 6:
+        waited = "a whisper to the blocked family";
+        if (now > phaseAt + 2 && Whisper(w, kBrannoc, kAgain, now)) Next(now);
+        return false;
+      case 7:
+        waited = "the own line shown";
+        if (!WindowLinesOf(w, kAgain)) return false;
+        // The send answered, and time for the family's answer that follows it.
+        if (NetworkManager::inst()._chatClient().PendingInvocations() != 0) return false;
+        if (now < phaseAt + 4) return false;
+        againShown = WindowLinesOf(w, kAgain);
+        answersAfterBlock = WindowLinesOf(w, kAnswer);
+        Next(now);
+        return false;
+      default: {
+        waited = "the all tab";
+        if (!w || !dm) return false;
+        if (dm->PrintChatType() != eChatType::ALL) {
+          Tapped(w->_tglPrintAll.Get(), now);
+          return false;
+        }
+        refusalsInAll = WindowLinesOf(w, refusal);
+        return refusalsInAll > 0;
+      }
+    }
+  }
+};
+
+TEST(e2e_field, AWhisperByNameIsAnsweredThenItsSenderIsBlockedAndTheirNextAnswerIsNotShown) {
+  WhisperRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "chat-whisper", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 240);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n"
+      << run.peers << run.log;
+  // The own whisper once, as typed; the answer under the family's name.
+  EXPECT_EQ(road.askShown, 1u);
+  EXPECT_EQ(road.answersShown, 1u);
+  EXPECT_TRUE(road.answerNamed);
+  EXPECT_TRUE(road.blocked);
+  EXPECT_EQ(road.blockedName, kBrannoc);
+  // After the block: the own line shown, the family's second answer kept out.
+  EXPECT_EQ(road.againShown, 1u);
+  EXPECT_EQ(road.answersAfterBlock, 1u);
+  EXPECT_EQ(road.refusalsInAll, 1u);
+
+  // What the hub heard of whispers and blocks, argument for argument.
+  using J = nlohmann::json;
+  std::vector<J> heard;
+  std::vector<std::string> answered;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "chat" && (e.request == "ChatWhisperByName" || e.request == "BlockAdd" || e.request == "BlockRemove" ||
+                               e.request == "ChatWhisper")) {
+      heard.push_back(J::array({e.request, J::parse(e.fields, nullptr, false)}));
+      answered.push_back(e.outcome);
+    }
+  const std::vector<J> expected = {
+      J::array({"ChatWhisperByName", J::array({kNobody, kToNobody})}),
+      J::array({"ChatWhisperByName", J::array({kBrannoc, kAsk})}),
+      J::array({"BlockAdd", J::array({kBrannocUid})}),
+      J::array({"ChatWhisperByName", J::array({kBrannoc, kAgain})}),
+  };
+  EXPECT_EQ(heard, expected) << run.peers;
+  // The hub relayed the family's answer after the block as before it.
+  ASSERT_EQ(answered.size(), 4u);
+  const std::string relayed = std::string("ChatWhisperByName [0,6200001,\"Brannoc\",\"") + kAnswer + "\"]";
+  EXPECT_NE(answered[1].find(relayed), std::string::npos) << answered[1];
+  EXPECT_NE(answered[3].find(relayed), std::string::npos) << answered[3];
+  EXPECT_EQ(answered[0], "ChatWhisperByName [758,0,\"\",\"\"]");
   EXPECT_EQ(run.log.find("Method does not exist"), std::string::npos);
 }
 

@@ -2,7 +2,10 @@
 // peer's party model: the hero team's party button opens the party list, which lists the
 // field's party from the server; the player creates a party of their own
 // from it, the list closes, and the same button then opens the party window
-// on the new party's member card (the strip's party settings button).
+// on the new party's member card (the strip's party settings button). From
+// that window the player invites by name: a family the server does not know
+// is refused, one it knows takes the invitation and shows on the next card;
+// the player then leaves the party.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -12,10 +15,14 @@
 #include <vector>
 
 #include "framework/WorldControl.h"
+#include "messages/common/ErrorMessage.h"
 #include "state/DataManager.h"
 #include "state/models/cPartyData.h"
+#include "tables/TableManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/screens/party/PartyWindows.h"
@@ -132,7 +139,9 @@ TEST(e2e_field, ThePartyListShowsTheFieldsPartyAndCreatesTheOwnThenThePartyWindo
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && (e.request == "PartyListEnterOut" || e.request == "PartyList" || e.request == "PartyCreate")) {
       heard.push_back(e.request + " " + e.fields);
-      if (e.request != "PartyListEnterOut") EXPECT_EQ(e.outcome.rfind("party;", 0), 0u) << e.outcome;
+      if (e.request != "PartyListEnterOut") {
+        EXPECT_EQ(e.outcome.rfind("party;", 0), 0u) << e.outcome;
+      }
     }
   ASSERT_GE(heard.size(), 3u) << run.peers;
   EXPECT_EQ(heard[0].rfind("PartyListEnterOut", 0), 0u) << heard[0];
@@ -148,6 +157,171 @@ TEST(e2e_field, ThePartyListShowsTheFieldsPartyAndCreatesTheOwnThenThePartyWindo
                           [](const auto& e) { return e.server == "chat" && e.request == "EnterParty"; }))
       << run.peers;
   EXPECT_EQ(run.log.find("chat hub call refused"), std::string::npos) << run.log;
+}
+
+// The team strip's party button: the plain one without a party, the settings one with.
+engine::Component* TeamPartyButton() {
+  auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  if (!hud || !hud->_charGroupUI) return nullptr;
+  auto* plain = hud->_charGroupUI->_btnParty.Get();
+  if (plain && plain->gameObject()->activeInHierarchy()) return plain;
+  return hud->_charGroupUI->_btnPartySetting.Get();
+}
+
+std::string PartyStripText() {
+  auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
+  return strip ? strip->LastText() : std::string();
+}
+
+struct InviteRoad : vorn::e2e::RoadPhases {
+  std::string refusalSaid, secondCard, leftSaid;
+  size_t cardsBefore = 0, joinedLines = 0;
+  bool searchHidden = false, partyGone = false, plainButtonBack = false;
+
+  bool Invite(VORN::UIEntry_PartyInfo* info, const char* name, double now) {
+    if (!info || !info->_searchPanel || !info->_infSearchFamilyName) return false;
+    if (!info->_searchPanel->gameObject()->activeInHierarchy()) {
+      Tapped(info->_btnInvite.Get(), now);
+      return false;
+    }
+    info->_infSearchFamilyName->SetText(name);
+    return Tapped(info->_btnSendInvite.Get(), now);
+  }
+
+  static size_t ShownCards(VORN::UIEntry_PartyInfo* info) {
+    size_t n = 0;
+    if (info)
+      for (const auto& slot : info->_userSlots) n += slot && slot->gameObject()->activeInHierarchy();
+    return n;
+  }
+
+  bool Step(double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    auto* list = OpenWindowOf<VORN::UIPopup_PartyList>();
+    auto* party = OpenWindowOf<VORN::UIPopup_PartyMain>();
+    VORN::UIEntry_PartyInfo* info = party ? party->_partyInfo.Get() : nullptr;
+    switch (phase) {
+      case 0:
+        waited = "the party list";
+        if (!vorn::client::FieldSettled() || !dm) return false;
+        if (list) Next(now);
+        else Tapped(TeamPartyButton(), now);
+        return false;
+      case 1:
+        waited = "the list's create";
+        if (list && Tapped(list->_btnCreate.Get(), now)) Next(now);
+        return false;
+      case 2:
+        waited = "the party made and the list closed";
+        if (dm && dm->PartyData().HasParty() && !list) {
+          Next(now);
+        } else if (list && list->_partySetting && list->_partySetting->gameObject()->activeInHierarchy() &&
+                   list->_partySetting->_btnConfirm->interactable()) {
+          Tapped(list->_partySetting->_btnConfirm.Get(), now);
+        }
+        return false;
+      case 3:
+        waited = "the party window's own card";
+        if (!party) {
+          Tapped(TeamPartyButton(), now);
+          return false;
+        }
+        if (ShownCards(info) == 0) return false;
+        cardsBefore = ShownCards(info);
+        Next(now);
+        return false;
+      case 4:
+        waited = "an invitation to a name the server does not know";
+        if (Invite(info, "Nobody", now)) {
+          searchHidden = !info->_searchPanel->gameObject()->activeInHierarchy();
+          Next(now);
+        }
+        return false;
+      case 5: {
+        const std::string refusal = VORN::TableManager::GetLocalizeString(
+            VORN::NetPacket::ErrorMessageKey(VORN::eNetResultType::NOT_FOUND_USER_UID));
+        waited = "the server's refusal (the strip says \"" + PartyStripText() + "\")";
+        if (PartyStripText() != refusal) return false;
+        refusalSaid = PartyStripText();
+        Next(now);
+        return false;
+      }
+      case 6:
+        waited = "an invitation to Brannoc";
+        if (now > phaseAt + 1 && Invite(info, "Brannoc", now)) Next(now);
+        return false;
+      case 7:
+        waited = "Brannoc's card";
+        if (!info || ShownCards(info) != cardsBefore + 1 || info->_userSlots.size() < 2) return false;
+        secondCard = info->_userSlots[1]->_txtFamilyName->text();
+        if (dm) {
+          const std::string joined = VORN::TableManager::GetLocalizeString("MSG_PARTY_ACCEPT", {std::string("Brannoc")});
+          for (const auto& line : dm->ChatTypeLog()[VORN::eChatType::SYSTEM])
+            joinedLines += line._message.value_or("") == joined;
+        }
+        Next(now);
+        return false;
+      case 8:
+        waited = "the leave's warning";
+        if (auto* warning = OpenWindowOf<VORN::UIPopup_Common>()) {
+          if (Tapped(warning->BtnConfirm(), now)) Next(now);
+        } else if (info) {
+          Tapped(info->_btnLeave.Get(), now);
+        }
+        return false;
+      default: {
+        const std::string left = VORN::TableManager::GetLocalizeString("ERRMSG_PARTY_EXIT");
+        waited = "the party left (the strip says \"" + PartyStripText() + "\")";
+        if (!dm || dm->PartyData().HasParty() || PartyStripText() != left) return false;
+        leftSaid = PartyStripText();
+        partyGone = !party;
+        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+        plainButtonBack = hud && hud->_charGroupUI && vorn::client::Live(hud->_charGroupUI->_btnParty.Get());
+        return plainButtonBack;
+      }
+    }
+  }
+};
+
+TEST(e2e_field, FromThePartyWindowAnUnknownNameIsRefusedAKnownFamilyJoinsAndThePlayerLeaves) {
+  InviteRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "party-invite", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 240);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n"
+      << run.peers << run.log;
+  EXPECT_EQ(road.cardsBefore, 1u);
+  EXPECT_TRUE(road.searchHidden) << "the invite panel closes on sending";
+  EXPECT_FALSE(road.refusalSaid.empty());
+  EXPECT_EQ(road.secondCard, "Brannoc");
+  EXPECT_EQ(road.joinedLines, 1u) << "the chat's system line of the new member";
+  EXPECT_TRUE(road.partyGone);
+  EXPECT_TRUE(road.plainButtonBack);
+
+  // The game server heard two invitations by name and the leave; it answered
+  // the first with its refusal and the second with the new member.
+  std::vector<std::string> heard;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && (e.request == "NtfyPartyInvite" || e.request == "PartyLeave"))
+      heard.push_back(e.request + " | " + e.outcome);
+  ASSERT_EQ(heard.size(), 3u) << run.peers;
+  EXPECT_EQ(heard[0].rfind("NtfyPartyInvite | party refused: no such family; push", 0), 0u) << heard[0];
+  EXPECT_NE(heard[0].find("NtfyErrorMsg"), std::string::npos) << heard[0];
+  EXPECT_EQ(heard[1].rfind("NtfyPartyInvite | party; push", 0), 0u) << heard[1];
+  EXPECT_NE(heard[1].find("NtfyPartyMemberJoin"), std::string::npos) << heard[1];
+  EXPECT_EQ(heard[2].rfind("PartyLeave | party", 0), 0u) << heard[2];
+  std::vector<std::string> names;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "NtfyPartyInvite") names.push_back(e.fields);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_NE(names[0].find("Nobody"), std::string::npos) << names[0];
+  EXPECT_NE(names[1].find("Brannoc"), std::string::npos) << names[1];
+  // The party's chat channel left with the party.
+  EXPECT_TRUE(std::any_of(run.peerEntries.begin(), run.peerEntries.end(),
+                          [](const auto& e) { return e.server == "chat" && e.request == "ExitParty"; }))
+      << run.peers;
 }
 
 }  // namespace

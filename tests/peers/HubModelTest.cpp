@@ -1,6 +1,8 @@
 // The local set's chat hub answers every invocation of the real hub client in
 // the hub's own shapes: nothing the client refuses, the player's own family
-// where a method names the user, the line itself where it relays one.
+// where a method names the user, the line itself where it relays one. Its
+// other families take whispers by name and answer; its block list is bounded
+// and comes back at the next sign-in.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 
 #include "net/chat/NetWSChatClient.h"
 #include "net/handlers/PushNull.h"
+#include "tests/fixtures/peers/set/HubModel.h"
 #include "tests/fixtures/peers/set/PeerSet.h"
 #include "tests/peers/PeerTestSupport.h"
 
@@ -86,6 +89,50 @@ TEST(HubModelTest, EveryClientInvocationIsAnsweredInItsShapeForTheSignedInFamily
     EXPECT_EQ(answer->Text, r.text);
   }
   EXPECT_EQ(set.chat().Refusals(), std::vector<std::string>{});
+}
+
+// The calls a hub makes for one invocation, completions left out.
+std::vector<std::string> HubCalls(vorn::test::HubModel& hub, const std::string& target, const std::string& args) {
+  std::vector<std::string> calls;
+  for (const std::string& r : hub.Records({"7", target, args})) {
+    const auto j = nlohmann::json::parse(r.substr(0, r.size() - 1), nullptr, false);
+    if (j.value("type", 0) == 1) calls.push_back(j.value("target", "") + " " + j.value("arguments", nlohmann::json()).dump());
+  }
+  return calls;
+}
+
+TEST(HubModelTest, WhispersByNameReachKnownFamiliesAndTheBlockListIsTheHubs) {
+  using vorn::test::HubModel;
+  HubModel hub(kFamily, HubModel::Parse({{"families", {{{"UserUid", 62}, {"FamilyName", "Brannoc"}, {"Answer", "yes"}}}},
+                                         {"blockLimit", 1}}));
+  (void)HubCalls(hub, "AuthWithBlockList", R"(["dG9r",1,"Harrow"])");
+  const std::string me = std::to_string(kFamily);
+  // The sender hears its own line back, then the family's answer.
+  EXPECT_EQ(HubCalls(hub, "ChatWhisperByName", R"(["Brannoc","hi"])"),
+            (std::vector<std::string>{"ChatWhisperByName [0," + me + R"(,"Harrow","hi"])",
+                                      R"(ChatWhisperByName [0,62,"Brannoc","yes"])"}));
+  EXPECT_EQ(HubCalls(hub, "ChatWhisperByName", R"(["Nobody","hi"])"),
+            std::vector<std::string>{R"(ChatWhisperByName [758,0,"",""])"});
+
+  struct Row {
+    const char* target;
+    std::string args;
+    const char* answer;
+  };
+  const Row rows[] = {
+      {"BlockAdd", "[62]", "BlockAdd [0]"},
+      {"BlockAdd", "[62]", "BlockAdd [0]"},  // already there: the list stays
+      {"BlockAdd", "[63]", "BlockAdd [754]"},  // full
+      {"BlockAdd", "[" + me + "]", "BlockAdd [5]"},
+      {"BlockAdd", R"(["62"])", "BlockAdd [5]"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(HubCalls(hub, r.target, r.args), std::vector<std::string>{r.answer}) << r.args;
+  EXPECT_EQ(HubCalls(hub, "AuthWithBlockList", R"(["dG9r",1,"Harrow"])"),
+            std::vector<std::string>{R"(AuthWithBlockList [0,"[{\"f\":\"Brannoc\",\"u\":62}]"])"});
+  EXPECT_EQ(HubCalls(hub, "BlockRemove", "[62]"), std::vector<std::string>{"BlockRemove [0]"});
+  EXPECT_EQ(HubCalls(hub, "AuthWithBlockList", R"(["dG9r",1,"Harrow"])"),
+            std::vector<std::string>{R"(AuthWithBlockList [0,""])"});
+  EXPECT_THROW(HubModel::Parse({{"families", {{{"FamilyName", "NoUid"}}}}}), std::runtime_error);
 }
 
 }  // namespace

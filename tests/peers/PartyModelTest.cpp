@@ -1,5 +1,6 @@
-// The game peers' party model: create, join, leave and the field's list as a
-// server answers them, and what a server refuses changes nothing.
+// The game peers' party model: create, join, leave, invitations and the
+// field's list as a server answers them, and what a server refuses changes
+// nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -109,6 +110,94 @@ TEST(PartyModelTest, RefusalsAnswerTheServersCodeAndChangeNothing) {
     EXPECT_FALSE(a.refusal.empty());
     EXPECT_EQ(State(m), before);
     EXPECT_EQ(m.Own() ? m.Own()->id : 0, own ? own->id : 0);
+  }
+}
+
+// The field above with three families out of any party: Brannoc (level 12)
+// takes invitations, Mirel turns them down, Quill (level 50) is past most
+// parties' levels; Osk leads party 61.
+PartyModel::Config FieldWithInvitees() {
+  PartyModel::Config c = Field();
+  c.parties[0].members[0].familyName = "Osk";
+  auto invitee = [](uint64_t uid, const char* name, int32_t level, bool accepts) {
+    return PartyModel::Invitee{{uid, name, level, 1001}, accepts};
+  };
+  c.invitees = {invitee(6300001, "Brannoc", 12, true), invitee(6300002, "Mirel", 9, false),
+                invitee(6300003, "Quill", 50, true)};
+  return c;
+}
+
+// The refusal an invitation's answer pushes, 0 when none.
+int RefusalOf(const FieldAnswer& a) {
+  for (const auto& p : a.pushes)
+    if (p.name == "NtfyErrorMsg") return p.message.value("Result", -1);
+  return 0;
+}
+
+TEST(PartyModelTest, AnInvitedFamilyJoinsByThePushOrItsRefusalIsPushedNamingTheInvitation) {
+  PartyModel m(FieldWithInvitees());
+  ASSERT_EQ(m.Create({{"TerrainIdx", 100}, {"LevelMin", 1}, {"LevelMax", 40}}).reply["Result"], 0);
+  const FieldAnswer took = m.Invite({{"InvitedfamilyName", "Brannoc"}});
+  EXPECT_TRUE(took.reply.is_null()) << "an invitation has no reply";
+  ASSERT_EQ(took.pushes.size(), 1u) << took.refusal;
+  EXPECT_EQ(took.pushes[0].name, "NtfyPartyMemberJoin");
+  EXPECT_EQ(took.pushes[0].message["MemberInfo"]["UserUid"], 6300001);
+  EXPECT_EQ(took.pushes[0].message["MemberInfo"]["FamilyName"], "Brannoc");
+  ASSERT_NE(m.Own(), nullptr);
+  EXPECT_EQ(m.Own()->members.size(), 2u);
+
+  const FieldAnswer turned = m.Invite({{"InvitedfamilyName", "Mirel"}});
+  ASSERT_EQ(turned.pushes.size(), 1u);
+  EXPECT_EQ(turned.pushes[0].message["SendPid"], 1201);
+  EXPECT_EQ(RefusalOf(turned), Code(R::REFUSE_PARTY_INVITE));
+
+  // The leave leaves Brannoc to lead.
+  ASSERT_EQ(m.Leave().reply["Result"], 0);
+  EXPECT_EQ(m.Own(), nullptr);
+  EXPECT_EQ(m.List({{"TerrainIdx", 100}}).reply["List"].back()["LeaderUserUid"], 6300001);
+}
+
+TEST(PartyModelTest, InvitationsAServerRefusesChangeNothing) {
+  using Config = PartyModel::Config;
+  struct Row {
+    const char* what;
+    std::function<void(Config&)> setup;
+    std::function<void(PartyModel&)> before;
+    const char* name;
+    R result;
+  };
+  auto plain = [](Config&) {};
+  auto none = [](PartyModel&) {};
+  auto own = [](PartyModel& m) {
+    ASSERT_EQ(m.Create({{"TerrainIdx", 100}, {"LevelMin", 1}, {"LevelMax", 40}}).reply["Result"], 0);
+  };
+  // The family in full party 65's place of its last member.
+  auto inFull = [](Config& c) { c.parties[3].members.back() = c.family; };
+  // 61 lets only its leader invite.
+  auto leaderOnly = [](Config& c) { c.parties[0].inviteType = 1; };
+  auto memberOf61 = [](PartyModel& m) { ASSERT_EQ(m.Join({{"PartyId", 61}}).reply["Result"], 0); };
+  const Row rows[] = {
+      {"outside a party", plain, none, "Brannoc", R::NOT_IN_PARTY},
+      {"an unknown family", plain, own, "Nobody", R::NOT_FOUND_USER_UID},
+      {"no name", plain, own, "", R::NOT_FOUND_USER_UID},
+      {"the family itself", plain, own, "Harrow", R::ALREADY_HAVE_THIS_PARTY},
+      {"a family in another party", plain, own, "Osk", R::ALREADY_HAVE_ANOTHER_PARTY},
+      {"a full party", inFull, none, "Brannoc", R::PARTY_IS_FULL},
+      {"past the party's levels", plain, own, "Quill", R::NOT_VALID_LEVEL_IN_PARTY},
+      {"a member of a leader-only party", leaderOnly, memberOf61, "Brannoc", R::NOT_PARTY_LEADER},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Config c = FieldWithInvitees();
+    r.setup(c);
+    PartyModel m(std::move(c));
+    r.before(m);
+    const std::string before = State(m);
+    const FieldAnswer a = m.Invite({{"InvitedfamilyName", r.name}});
+    EXPECT_EQ(RefusalOf(a), Code(r.result));
+    EXPECT_EQ(a.pushes.size(), 1u);
+    EXPECT_FALSE(a.refusal.empty());
+    EXPECT_EQ(State(m), before);
   }
 }
 

@@ -396,7 +396,11 @@ TEST_F(ChatServiceTest, HubLinesFillTheLogEscapedAndRaiseTheirEventAFrameLater) 
   Answer({});
   ConnectChat();
   state.log._blockUsers.Set(66, std::string("blocked"));
-  peer->Push(HubPeer::Call("ChatWhisper", R"([0,55,"W<b>","psst <color=red>x"])") +
+  // The hub's answer to the player's own whisper carries the player's uid:
+  // the chat window wrote that line already.
+  const std::string own = "[0," + std::to_string(kFamilyUid) + R"(,"Me","sent"])";
+  peer->Push(HubPeer::Call("ChatWhisperByName", own) +
+             HubPeer::Call("ChatWhisper", R"([0,55,"W<b>","psst <color=red>x"])") +
              HubPeer::Call("ChatWorld", R"([0,66,"Spam","buy"])") + HubPeer::Call("ChatGuild", R"([0,77,"G","hi"])"));
   ASSERT_TRUE(nettest::PumpUntil([&] { return chatEvents.size() == 3; }));
   const auto& whispers = state.log._chatTypeLog[eChatType::WHISPER];

@@ -13,6 +13,7 @@
 #include "framework/MyDebug.h"
 #include "messages/c2s/Party_records.h"
 #include "messages/common/PartyChange.h"
+#include "messages/common/PartyRecords_records.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
 #include "shell/Consts.h"
@@ -296,6 +297,22 @@ void UIEntry_PartyList::Redraw() {
   if (_loopScroll) _loopScroll->RefreshCells();
 }
 
+namespace {
+// One applied list change, in the words the server side reads in the logs.
+std::string PartyChangeLogLine(const NetPacket::sNetPartyChangeInfoT& change,
+                               const NetPacket::sNetNormalPartyListInfoT& party) {
+  switch (change.ChangeType) {
+    case eNetPartyChangeType::JOIN_TYPE:
+      return runtime::Format("PartyList Update Info : JOIN TYPE : {0}", {EnumText(party.JoinType)});
+    case eNetPartyChangeType::INVITE_TYPE:
+      return runtime::Format("PartyList Update Info : INVITE TYPE : {0}", {EnumText(party.InviteType)});
+    case eNetPartyChangeType::LEVEL:
+      return runtime::Format("PartyList Update Info : LEVEL RecvValue : {0}", {change.Value});
+    default: return runtime::Format("PartyList Update Info : CHANGE LEADER, LeaderUid : {0}", {change.Value});
+  }
+}
+}  // namespace
+
 void UIEntry_PartyList::Awake() {
   Arvelin::UIEntry::Awake();
   engine::Ref<UIEntry_PartyList> self(this);
@@ -311,9 +328,7 @@ void UIEntry_PartyList::Awake() {
                   if (update.Text && !update.Text->empty()) p->NoticeText = update.Text;
                   for (const auto& change : update.PartyChangeList) {
                     if (!change) continue;
-                    if (NetPacket::ApplyPartyChange(*change, *p))
-                      MyDebug::Log(runtime::Format("PartyList Update Info : {0} : {1}",
-                                                   {static_cast<int32_t>(change->ChangeType), change->Value}));
+                    if (NetPacket::ApplyPartyChange(*change, *p)) MyDebug::Log(PartyChangeLogLine(*change, *p));
                   }
                   self->Redraw();
                 }),

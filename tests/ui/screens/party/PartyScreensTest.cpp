@@ -2,6 +2,8 @@
 // screen bed: the party through the game server's pushes, every request
 // taken from the scripted server as it went out.
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "engine/Log.h"
+#include "framework/MyDebug.h"
 #include "messages/c2s/Party_records.h"
 #include "shell/CooltimeManager.h"
 #include "shell/UISettings.h"
@@ -594,7 +596,28 @@ TEST_F(screens_party_list, PushesKeepTheListCurrent) {
   level->ChangeType = eNetPartyChangeType::LEVEL;
   level->Value = 20ull | (50ull << 32) | (7ull << 16);  // bits 16-31 belong to nothing
   update.PartyChangeList.push_back(level);
+  auto join = std::make_shared<NetPacket::sNetPartyChangeInfoT>();
+  join->ChangeType = eNetPartyChangeType::JOIN_TYPE;
+  join->Value = 0x101;  // the low byte: APPROVE
+  update.PartyChangeList.push_back(join);
+  auto leader = std::make_shared<NetPacket::sNetPartyChangeInfoT>();
+  leader->ChangeType = eNetPartyChangeType::CHANGE_LEADER;
+  leader->Value = 12;
+  update.PartyChangeList.push_back(leader);
+  const bool wasVisible = MyDebug::IsVisible();
+  MyDebug::SetVisible(true);
+  std::vector<std::string> logged;
+  engine::Log::SetSink([&logged](engine::LogType, std::string_view line) {
+    if (line.find("PartyList Update Info") != std::string_view::npos) logged.emplace_back(line);
+  });
   PushAndSettle(Recv::NtfyPartyListUpdate, update);
+  engine::Log::SetSink({});
+  MyDebug::SetVisible(wasVisible);
+  ASSERT_EQ(logged.size(), 3u);
+  EXPECT_NE(logged[0].find("PartyList Update Info : LEVEL RecvValue : " + std::to_string(level->Value)), std::string::npos)
+      << logged[0];
+  EXPECT_NE(logged[1].find("PartyList Update Info : JOIN TYPE : APPROVE"), std::string::npos) << logged[1];
+  EXPECT_NE(logged[2].find("PartyList Update Info : CHANGE LEADER, LeaderUid : 12"), std::string::npos) << logged[2];
   const auto& listed = w->_partyList->Parties();
   EXPECT_EQ(listed[0]->LevelMin, 20);
   EXPECT_EQ(listed[0]->LevelMax, 50);
