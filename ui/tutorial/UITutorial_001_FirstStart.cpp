@@ -76,7 +76,8 @@ void UITutorial_001_FirstStart::Open(engine::AnyArgs args_) {
     // The map move came before a returning player's record: opened now, the
     // introduction would save its bit over all the rest. It waits in the
     // effect queue, which serves it once the record is in, or drops it when
-    // the record holds it.
+    // the record holds it. Its entry carries a third argument, true, by
+    // which the served window knows the queue's flag is its own.
     UITutorial::Open(args_);
     if (!queued)
       tutorial::Queue("UITutorial_001_FirstStart", Types::eTutorialSaveType::Start_1st, engine::AnyList{engine::Any(true)});
