@@ -525,6 +525,10 @@ void DataManager::SetTutorialState(Types::eTutorialSaveType type, bool on) {
 }
 
 void DataManager::SendTutorialState() {
+  // Each save is the whole word list: sent before the server's record is in,
+  // it would write a list of zeros over a returning player's progress. The
+  // change waits in the flags and is merged into the record when it comes.
+  if (!_isInitTutorialData) return;
   if (!_tutorialSaveSender) {
     _tutorialDirty = true;
     return;

@@ -273,9 +273,10 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
 
 void DataManager::SendPkt_TutorialData() {
   if (_familyData->userUid == 0) {
-    _isInitTutorialData = true;
-    const int32_t zero[1] = {0};
-    _tutorialState.SetValue(zero);
+    NetPacket::C2WB::sNetRecv_TutorialListT none;
+    none.ResultType = eNetResultType::SUCCESS;
+    none.Data = {0};
+    RecvHttp_TutorialList(none);
     return;
   }
   NetworkManager::inst().Http().SendTutorialList([](const BaseHttpClient::PPResult& result) {
@@ -296,9 +297,23 @@ void DataManager::RecvHttp_TutorialList(const NetPacket::C2WB::sNetRecv_Tutorial
     RetryTutorialList();
     return;
   }
-  _isInitTutorialData = true;
   _tutorialListAttempts = 0;
+  const bool merging = !_isInitTutorialData;
+  const Utility::BitFlag local = _tutorialState;
+  _isInitTutorialData = true;
   _tutorialState.SetValue(reply.Data.Items());
+  if (!merging || _tutorialUnreported.empty()) return;
+  // What was done here before the record came goes over it; a step the
+  // server already holds is neither sent nor reported again.
+  std::vector<Types::eTutorialSaveType> changed;
+  for (const Types::eTutorialSaveType type : _tutorialUnreported) {
+    const int n = static_cast<int>(type);
+    if (_tutorialState.Is(n) == local.Is(n)) continue;
+    _tutorialState.SetFlag(n, local.Is(n));
+    if (std::find(changed.begin(), changed.end(), type) == changed.end()) changed.push_back(type);
+  }
+  _tutorialUnreported = std::move(changed);
+  if (!_tutorialUnreported.empty()) SendTutorialState();
 }
 
 void DataManager::RetryTutorialList() {

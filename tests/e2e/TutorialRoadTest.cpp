@@ -125,4 +125,52 @@ TEST(e2e_tutorial, ANewAccountsFirstFieldOpensTheIntroductionSavesItAndTheNextLo
   EXPECT_TRUE(Saves(rerun).empty()) << rerun.peers;
 }
 
+// A returning player whose tutorial record comes late (the first request
+// failed, the retry answered only after the field stood): the map move must
+// neither offer the introduction over the record nor save anything before
+// it; a record without the introduction's bit has it opened once it is in.
+TEST(e2e_tutorial, ALateRecordIsNeitherOverwrittenNorAnsweredWithTheIntroductionItHolds) {
+  struct Row {
+    const char* name;
+    std::vector<int32_t> record;
+    bool opens;
+    std::vector<std::vector<int32_t>> saves;
+  };
+  const std::vector<Row> rows{
+      {"the introduction done", {(1 << 2) | (1 << 12), 1 << 3}, false, {}},
+      {"the introduction not done", {1 << 12, 1 << 3}, true, {{(1 << 2) | (1 << 12), 1 << 3}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-tutorial-late-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    nlohmann::json record = row.record;
+    const std::string late = R"({"base": "new-account-field", "servers": {"game": {"BarrackInfo": [{"reply": {
+        "Result": "SUCCESS", "UserUid": 5000002, "FamilyName": "Fennic", "LeaderCharUid": 7000001, "Slot1CharUid": 7000001},
+        "pushes": [{"push": "NtfyCharacterList", "message": {"CharList": [{"Uid": 7000001, "Idx": 1001, "Level": 1}]}}]}]},
+        "web": {"TutorialList": [{"fault": "Reset"}, {"delay": 12, "reply": {"ResultType": "SUCCESS", "Data": )" +
+                             record.dump() + "}}]}}}";
+    IntroductionWatch watch;
+    vorn::e2e::Script script;
+    script.then = [&](double now) { return watch.Step(now, 25); };
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Parse(late, "late tutorial record"),
+                                                       {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.failure.empty() && watch.failure.empty()) << run.failure << watch.failure << "\n" << run.peers;
+    EXPECT_GE(watch.fieldAt, 0) << "the field stood";
+    EXPECT_EQ(watch.opened, row.opens) << run.log;
+    EXPECT_EQ(Saves(run), row.saves) << run.peers;
+    int lists = 0;
+    double askedLast = -1;
+    for (const auto& e : run.peerEntries) {
+      if (e.server != "web" || e.request != "TutorialList") continue;
+      ++lists;
+      askedLast = e.time;
+    }
+    EXPECT_GE(lists, 2) << "the failed request was asked again\n" << run.peers;
+    EXPECT_GT(askedLast + 12, watch.fieldAt) << "the record came after the field stood";
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // set of the collection book, ability presets and formations, the current
 // map with its area tests, and the story tutorials a trigger starts.
 #include "HeroFixture.h"
+#include "messages/c2wb/Player_records.h"
 #include "messages/common/ContentRecords_records.h"
 #include "state/cIntFlag.h"
 #include "tables/gen/cFamilyAbilityLevelTable.h"
@@ -237,6 +238,10 @@ TEST_F(Tutorial, AStoredSaveReportsItsStepsAndAFailedOneReportsThemLater) {
   std::vector<std::function<void(eNetResultType)>> replies;
   dm->SetTutorialSaveSender(
       [&](std::vector<int32_t>, std::function<void(eNetResultType)> done) { replies.push_back(std::move(done)); });
+  // Saves go once the family's record is in.
+  VORN::NetPacket::C2WB::sNetRecv_TutorialListT record;
+  record.Data = {0, 0};
+  dm->RecvHttp_TutorialList(record);
   dm->SetTutorialState(T::Pet, true);
   dm->SetTutorialState(T::Pet, true);  // unchanged: nothing sent
   ASSERT_EQ(replies.size(), 1u);

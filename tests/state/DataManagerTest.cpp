@@ -5,6 +5,7 @@
 
 #include "StateTestSupport.h"
 #include "framework/MyDebug.h"
+#include "messages/c2wb/Player_records.h"
 #include "messages/common/ChatRecords_generated.h"
 #include "shell/GameServices.h"
 #include "net/tcp/NetworkManager.h"
@@ -198,6 +199,10 @@ TEST_F(Root, AFailedTutorialSaveIsSentAgainAtTheNextChangeOrLogin) {
     sent.push_back(std::move(words));
     pending = std::move(done);
   });
+  // Saves go once the family's record is in.
+  VORN::NetPacket::C2WB::sNetRecv_TutorialListT record;
+  record.Data = {0, 0};
+  dm->RecvHttp_TutorialList(record);
   using T = Types::eTutorialSaveType;
   dm->SetTutorialState(static_cast<T>(33), true);
   ASSERT_EQ(sent.size(), 1u);

@@ -25,9 +25,13 @@ void Prune() {
 
 void Publish() { UIManager::SetIsOpenedTutorialUI(!Open().empty()); }
 
+// Until the server's record is in, any tutorial may be done there: an at-once
+// tutorial points at the screen the player has open, so it is not offered
+// rather than kept for later; the screen's next opening asks again.
 bool IsDone(Types::eTutorialSaveType saveType) {
   const DataManager* dm = DataManager::inst();
-  return dm && saveType != Types::eTutorialSaveType::None && dm->IsTutorialState(saveType);
+  if (!dm || saveType == Types::eTutorialSaveType::None) return false;
+  return !dm->IsInitTutorialData() || dm->IsTutorialState(saveType);
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include "framework/BaseSoundManager.h"
 #include "framework/MyDebug.h"
 #include "shell/GameServices.h"
+#include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cAssetTable.h"
 #include "ui/framework/UIAnimationEvent.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
+#include "ui/tutorial/TutorialRegistry.h"
 #include "ui/tutorial/TutorialSteps.h"
 #include "ui/tutorial/TutorialTemplates.h"
 
@@ -69,9 +71,23 @@ void UITutorial_001_FirstStart::Awake() {
 }
 
 void UITutorial_001_FirstStart::Open(engine::AnyArgs args_) {
+  const bool queued = args_ && args_->size() > 2 && (*args_)[2].Is<bool>();
+  if (const DataManager* dm = DataManager::inst(); dm && !dm->IsInitTutorialData()) {
+    // The map move came before a returning player's record: opened now, the
+    // introduction would save its bit over all the rest. It waits in the
+    // effect queue, which serves it once the record is in, or drops it when
+    // the record holds it. Its entry carries a third argument, true, by
+    // which the served window knows the queue's flag is its own.
+    UITutorial::Open(args_);
+    if (!queued)
+      tutorial::Queue("UITutorial_001_FirstStart", Types::eTutorialSaveType::Start_1st, engine::AnyList{engine::Any(true)});
+    CloseSelf();
+    return;
+  }
   UITutorial_Base::Open(std::move(args_));
-  // Opened straight by the map move, never served by the effect queue.
-  DisownEffectFlag();
+  // Opened straight by the map move, it leaves the effect queue's flag to
+  // whoever set it; served by the queue, it frees the queue when it ends.
+  if (!queued) DisownEffectFlag();
   _talkIndex = 0;
   if (engine::Animator* ani = _msgAni.Get()) ani->Play("Open", 0, 0.0f);
   ShowPage(0);

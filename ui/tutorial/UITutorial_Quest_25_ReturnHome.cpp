@@ -15,6 +15,7 @@
 #include "ui/tutorial/TutorialSteps.h"
 #include "ui/tutorial/TutorialTemplates.h"
 #include "ui/tutorial/TutorialWait.h"
+#include "world/manager/WorldManager.h"
 
 namespace VORN {
 
@@ -40,7 +41,13 @@ engine::Routine UITutorial_Quest_25_ReturnHomeItem02::SetUI(engine::RectTransfor
 }
 
 engine::Routine UITutorial_Quest_25_ReturnHomeItem03::SetUI(engine::RectTransform*) {
-  co_await tutorial::Wait(eWait::Until, [] { return UIManager::HasWindow<UIPanel_LoadingMain>(); });
+  // A refusal can take the loading away between two looks: the move's end
+  // counts as its loading come and gone, or the step would wait for one
+  // that never comes, holding the touch under the refusal's dialog.
+  co_await tutorial::Wait(eWait::Until, [] {
+    const WorldManager* world = WorldManager::inst();
+    return UIManager::HasWindow<UIPanel_LoadingMain>() || !world || !world->IsMoving();
+  });
   while (UIManager::HasWindow<UIPanel_LoadingMain>()) co_await Consts::WAIT_FOR_100_MSEC;
   UIPanel_RunMain* hud = tutorial::Hud();
   UIEntry_ControlGroup* group = hud ? hud->_controlGroupUI.Get() : nullptr;

@@ -21,6 +21,7 @@
 #include "ui/framework/UIPanel_LoadingMain.h"
 #include "tests/support/Fixtures.h"
 #include "tests/ui/screens/arena/ArenaScreenBed.h"
+#include "tests/ui/screens/support/TutorialRecord.h"
 #include "ui/framework/UIItemIcon.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/screens/arena/ArenaBattleReports.h"
@@ -59,6 +60,10 @@ std::vector<Row*> PopupRows(const UILoopScrollRect* list) {
 
 class ui_screens_arena_popups : public ArenaScreenBed {
  protected:
+  void SetUp() override {
+    ArenaScreenBed::SetUp();
+    ReceiveTutorialRecord(*dm);
+  }
   static bool TutorialOffered() { return tutorial::IsQueuedOrOpen("UITutorial_Quest_19_Pvp"); }
   // The lobby whose entry marks the season's first: the greeting opens over it.
   UIPopup_PvPSeason* FirstEntry() {

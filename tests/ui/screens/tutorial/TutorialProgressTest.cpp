@@ -13,6 +13,7 @@
 #include "shell/UpdateManager.h"
 #include "state/DataManager.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "tests/ui/screens/support/TutorialRecord.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/tutorial/TutorialProgress.h"
 #include "ui/tutorial/TutorialRegistry.h"
@@ -74,6 +75,7 @@ class tutorial_progress : public ScreenBed {
 };
 
 TEST_F(tutorial_progress, TwoChangesWhoseSavesWouldCrossLeaveBothBitsOnTheServer) {
+  ReceiveTutorialRecord(*dm);
   struct Row {
     const char* sender;
     bool singleFlight;
@@ -104,6 +106,7 @@ TEST_F(tutorial_progress, TwoChangesWhoseSavesWouldCrossLeaveBothBitsOnTheServer
 }
 
 TEST_F(tutorial_progress, AFailedSaveGoesAgainAfterAGrowingPauseAndAtOnceOnReconnect) {
+  ReceiveTutorialRecord(*dm);
   dm->SetTutorialState(eTutorialSaveType::Refine, true);
   ASSERT_EQ(api.held.size(), 1u);
   api.Complete(0, eNetResultType::FAIL);
@@ -154,6 +157,45 @@ TEST_F(tutorial_progress, AFailedListIsAskedForAgainAndMeanwhileOnlyTutorialsWai
   dm->RecvHttp_TutorialList(list);
   Advance(0.5f);
   EXPECT_NE(UIManager::GetWindow<UITutorial_ProgressProbe>(), nullptr) << "served once the flags are in";
+}
+
+// The barrack asks for the record and moves to the field at once: what the
+// player does before it comes must neither wipe the record nor be lost.
+TEST_F(tutorial_progress, ChangesBeforeTheRecordStayHereAndGoOverItInOneSave) {
+  dm->SetTutorialState(eTutorialSaveType::UnlockStanceQuestSucces, true);
+  dm->SetTutorialState(eTutorialSaveType::Refine, true);
+  NetPacket::C2WB::sNetRecv_TutorialListT failed;
+  failed.ResultType = eNetResultType::FAIL;
+  dm->RecvHttp_TutorialList(failed);
+  EXPECT_EQ(api.requests, 0) << "no save before the record";
+  NetPacket::C2WB::sNetRecv_TutorialListT list;
+  list.Data = {(1 << 3) | (1 << 12), 1 << 4};
+  dm->RecvHttp_TutorialList(list);
+  ASSERT_EQ(api.held.size(), 1u) << "one save of the merged record";
+  EXPECT_EQ(api.held[0].words, (std::vector<int32_t>{(1 << 3) | (1 << 9) | (1 << 12), 1 << 4}));
+  api.Complete(0);
+  dm->SetTutorialState(eTutorialSaveType::Craft, true);
+  ASSERT_EQ(api.held.size(), 1u) << "once in, changes go as they come";
+  EXPECT_EQ(api.held[0].words, (std::vector<int32_t>{(1 << 3) | (1 << 9) | (1 << 12) | (1 << 22), 1 << 4}));
+}
+
+TEST_F(tutorial_progress, AChangeTheRecordAlreadyHoldsIsNotSentAndNoAtOnceTutorialOpensBeforeIt) {
+  engine::TypeRegistry::Register<UITutorial_ProgressProbe>();
+  RegisterWindowTemplate<UITutorial_ProgressProbe>();
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  EnterField();
+  // A screen's own tutorial, as the enchant or arena screens open theirs.
+  tutorial::OpenAtOnce("UITutorial_ProgressProbe", eTutorialSaveType::Enchant);
+  Advance(0.5f);
+  EXPECT_EQ(UIManager::GetWindow<UITutorial_ProgressProbe>(), nullptr) << "the record may hold it";
+  dm->SetTutorialState(eTutorialSaveType::Refine, true);
+  NetPacket::C2WB::sNetRecv_TutorialListT list;
+  list.Data = {1 << 12, 0};
+  dm->RecvHttp_TutorialList(list);
+  EXPECT_EQ(api.requests, 0) << "the server holds it already";
+  tutorial::OpenAtOnce("UITutorial_ProgressProbe", eTutorialSaveType::Enchant);
+  Advance(0.5f);
+  EXPECT_NE(UIManager::GetWindow<UITutorial_ProgressProbe>(), nullptr) << "the screen's next opening offers it";
 }
 
 TEST_F(tutorial_progress, FlagsLoadWithAndWithoutAFamilyAndANewFamilyStartsClear) {

@@ -322,8 +322,10 @@ class tutorial_walk_return_home : public ScreenBed {
     ScreenBed::TearDown();
   }
   // Walked to the loading of the move; the loading's window clean-up has run.
-  // Answers whether the tutorial came through it.
-  bool WalkToTheLoading(TutorialDriver& driver, std::vector<std::string>& walked) {
+  // Answers whether the tutorial came through it. `untimed`: the request goes
+  // with no game time passing, so an answer to it comes before the step's
+  // first look at the loading.
+  bool WalkToTheLoading(TutorialDriver& driver, std::vector<std::string>& walked, bool untimed = false) {
     UITutorial_BaseItem* s = driver.UntilArmed();
     if (!s) return false;
     walked.push_back(tutorialdrive::Line(driver.Read(*s)));
@@ -341,10 +343,15 @@ class tutorial_walk_return_home : public ScreenBed {
     const auto asked = [&] { return asks() > before; };
     if (!PressDialog(2)) return false;
     // The confirm's own work: the move's loading opens, then the request goes.
-    for (int i = 0; i < 120 && !asked(); ++i) driver.Frame();
-    EXPECT_TRUE(asked());
+    if (untimed) {
+      EXPECT_TRUE(GameScript::PumpUntil(asked));
+    } else {
+      for (int i = 0; i < 120 && !asked(); ++i) driver.Frame();
+      EXPECT_TRUE(asked());
+    }
     EXPECT_TRUE(UIManager::HasWindow<UIPanel_LoadingMain>());
-    for (int i = 0; i < 3; ++i) driver.Frame();
+    if (!untimed)
+      for (int i = 0; i < 3; ++i) driver.Frame();
     return driver.Window() != nullptr;
   }
 
@@ -391,19 +398,23 @@ TEST_F(tutorial_walk_return_home, TheQuestOpensItAndAfterTheMovesLoadingItMarksT
 }
 
 // A refused return ends the loading under a dialog, which the step's watch
-// sees on top of the HUD; a return to the start scene ends it whatever step.
+// sees on top of the HUD, also when the refusal came before the step first
+// looked for the loading; a return to the start scene ends it whatever step.
 TEST_F(tutorial_walk_return_home, ARefusedReturnOrTheStartScenesCleanUpEndsIt) {
-  // With twenty test programs running at once the tutorial stays open under
-  // the refusal's dialog (alone it passes every time); off until the cause
-  // is found, so that a loaded machine's run stays meaningful.
-  GTEST_SKIP() << "stays open under the refusal's dialog on a loaded machine: cause not found yet";
-  for (const bool refused : {true, false}) {
-    SCOPED_TRACE(refused ? "refused" : "start scene");
+  struct Row {
+    const char* name;
+    bool refused;
+    bool untimed;
+  };
+  for (const Row& row : {Row{"refused with the loading shown", true, false}, Row{"refused at once", true, true},
+                         Row{"start scene", false, false}}) {
+    SCOPED_TRACE(row.name);
+    const bool refused = row.refused;
     EnterField(40, eNetAreaType::ZONE_FIELD);
     ASSERT_NE(CompleteQuest<UITutorial_Quest_25_ReturnHome>(*bus, 4401, false), nullptr);
     TutorialDriver driver(UITutorial_Quest_25_ReturnHome::StaticType());
     std::vector<std::string> walked;
-    ASSERT_TRUE(WalkToTheLoading(driver, walked));
+    ASSERT_TRUE(WalkToTheLoading(driver, walked, row.untimed));
     engine::LogCapture log;
     if (refused) {
       AnswerReturn(eNetResultType::CANT_BECAUSE_MEZ_STATE);

@@ -11,6 +11,7 @@
 #include "messages/c2wb/Player_records.h"
 #include "state/cInventoryData.h"
 #include "tests/ui/screens/items/refine/RaiseBed.h"
+#include "tests/ui/screens/support/TutorialRecord.h"
 #include "tests/ui/screens/tutorial/TutorialDriver.h"
 #include "ui/tutorial/TutorialProgress.h"
 #include "ui/tutorial/TutorialRegistry.h"
@@ -77,12 +78,13 @@ class tutorial_walk : public ScreenBed {
     dm->inventoryData().UpdateInvenMaxCapacity(300);
     raise::PushVis(net(), 100000);
     EnterField();
-    NetPacket::C2WB::sNetRecv_TutorialListT list;
-    list.Data = {0, 0};
-    dm->RecvHttp_TutorialList(list);
+    if (RecordOnEntry()) Record({0, 0});
   }
   // The owned heroes, before the field is entered.
   virtual void ArrangeHeroes() { state.Hero(kHero, 101, 10).Apply(); }
+  // Whether the family's tutorial record is in when the field opens.
+  virtual bool RecordOnEntry() const { return true; }
+  void Record(std::vector<int32_t> words) { ReceiveTutorialRecord(*dm, std::move(words)); }
   void TearDown() override {
     TutorialProgress::Install(nullptr);
     tutorial::ResetForTests();
@@ -407,6 +409,50 @@ TEST_F(tutorial_walk_first_start, TheIntroductionsSkipGoesToTheMainQuestAtOnce) 
   TutorialDriver driver(UITutorial_001_FirstStart::StaticType());
   ASSERT_NE(driver.UntilArmed(), nullptr);
   EXPECT_STREQ(driver.UntilArmed()->GetType().name, "UITutorial_001_FirstStartItem08");
+}
+
+// The barrack asks for the record and starts the map move at once: a late
+// record must not find the introduction's bit saved over it.
+class tutorial_walk_first_start_late : public tutorial_walk_first_start {
+ protected:
+  bool RecordOnEntry() const override { return false; }
+  void MapMoveOpensTheIntroduction() {
+    Playing({4001});
+    manager->StartRoutine(GameServices::Windows().OpenWindowAsync(
+        "UITutorial_001_FirstStart", tutorial::OpenArgs(eTutorialSaveType::Start_1st, "UITutorial_001_FirstStart")));
+    Tick(12);
+  }
+};
+
+TEST_F(tutorial_walk_first_start_late, AReturningPlayersLateRecordKeepsItsProgressAndIsNotOfferedTheIntroduction) {
+  MapMoveOpensTheIntroduction();
+  EXPECT_EQ(UIManager::GetWindow<UITutorial_001_FirstStart>(), nullptr) << "not before the record";
+  EXPECT_TRUE(saves.empty()) << "nothing sent before the record";
+  Record({(1 << 2) | (1 << 12), 1 << 3});
+  Tick(12);
+  EXPECT_EQ(UIManager::GetWindow<UITutorial_001_FirstStart>(), nullptr) << "done on the server";
+  EXPECT_TRUE(saves.empty());
+  EXPECT_TRUE(dm->IsTutorialState(eTutorialSaveType::Refine)) << "the record as the server keeps it";
+}
+
+TEST_F(tutorial_walk_first_start_late, ANewPlayersLateRecordOpensTheIntroductionOnceItIsInAndFreesTheQueueAfter) {
+  MapMoveOpensTheIntroduction();
+  EXPECT_EQ(UIManager::GetWindow<UITutorial_001_FirstStart>(), nullptr);
+  Record({1 << 12, 0});
+  for (int i = 0; i < 12 && !UIManager::GetWindow<UITutorial_001_FirstStart>(); ++i) Tick();
+  auto* intro = UIManager::GetWindow<UITutorial_001_FirstStart>();
+  ASSERT_NE(intro, nullptr) << "served once the record is in";
+  EXPECT_EQ(saves, (std::vector<std::vector<int32_t>>{{(1 << 2) | (1 << 12), 0}})) << "its bit over the record, once";
+  Tick(61);
+  EXPECT_TRUE(PressThrough(intro->_btnSkip.Get()));
+  TutorialDriver driver(UITutorial_001_FirstStart::StaticType());
+  driver.Walk();
+  Tick(2);
+  EXPECT_EQ(UIManager::GetWindow<UITutorial_001_FirstStart>(), nullptr);
+  // Served by the queue, it gave the queue back: the next tutorial comes.
+  tutorial::Queue("UITutorial_001_2ndStart", eTutorialSaveType::None);
+  for (int i = 0; i < 12 && !UIManager::GetWindow<UITutorial_001_2ndStart>(); ++i) Tick();
+  EXPECT_NE(UIManager::GetWindow<UITutorial_001_2ndStart>(), nullptr);
 }
 
 // Nothing in the game opens it: its one step, walked when it is opened.

@@ -8,6 +8,7 @@
 #include "messages/c2s/Costume_records.h"
 #include "messages/c2s/Growth_records.h"
 #include "tests/ui/screens/character/growth/GrowthBed.h"
+#include "tests/ui/screens/support/TutorialRecord.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 #include "ui/framework/UIWindowKinds.h"
@@ -180,6 +181,7 @@ class HeroPromotionTutorial : public growth_bed::GrowthBed {
   void SetUp() override {
     GrowthBed::SetUp();
     VORN::tutorial::ResetForTests();
+    ReceiveTutorialRecord(*dm);
     GrowthBed::Arrange(30, 30000, {});
   }
   void TearDown() override {

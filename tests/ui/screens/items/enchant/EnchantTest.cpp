@@ -2,6 +2,7 @@
 // button, with the bag and VIS pushed by the game server and the request
 // through the real network manager.
 #include "tests/ui/screens/items/refine/RaiseBed.h"
+#include "tests/ui/screens/support/TutorialRecord.h"
 
 #include "engine/Animation.h"
 #include "engine/ui/Slider.h"
@@ -34,6 +35,7 @@ class ui_screens_enchant : public ScreenBed {
   void SetUp() override {
     ScreenBed::SetUp();
     tutorial::ResetForTests();
+    ReceiveTutorialRecord(*dm);
   }
   void TearDown() override {
     tutorial::ResetForTests();
