@@ -2,11 +2,11 @@
 // The event bus. Any part of the client raises an event through one of the
 // raise operations; any other part subscribes to one event type with
 // OnEventAsObservable. Events travel in groups: each group has one trigger
-// component (on the manager's "Observer" child) whose subject carries every
-// record of the group, and a subscription filters its own type. Delivery is
-// synchronous, in subscription order; a raise from inside a delivery is
-// delivered completely first. Each kind reuses one record, so subscribers
-// copy what they keep.
+// component (on the manager's "Observer" child) with a subject per type of
+// the group, so a record reaches only the subscriptions of its own type.
+// Delivery is synchronous, in subscription order; a raise from inside a
+// delivery is delivered completely first. Each kind reuses one record, so
+// subscribers copy what they keep.
 //
 // Appearance events (other characters, monsters, other pets, gadgets) wait
 // while IsAppearEventObservable is false, and buff add/update events while

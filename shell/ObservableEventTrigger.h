@@ -1,8 +1,11 @@
 #pragma once
-// The stream of one event group: a hot subject made on first request, which
-// completes and is dropped when the component is destroyed. The subclasses
-// only name groups.
+// The streams of one event group: a hot subject per event type, made on the
+// first request for that type, which completes and is dropped when the
+// component is destroyed. The subclasses only name groups.
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "rx/ObservableTriggers.h"
 #include "rx/Subject.h"
@@ -17,19 +20,30 @@ class ObservableEventTrigger : public rx::ObservableTriggerBase {
   using Record = std::shared_ptr<cEventBase>;
   ~ObservableEventTrigger() override;
 
-  rx::Observable<Record> OnEventAsObservable();
-  // Delivers to every current subscription, in subscription order; nothing
-  // happens while nobody has asked for the stream.
+  // The records whose own type is eventType.
+  rx::Observable<Record> OnEventAsObservable(int32_t eventType);
+  // Delivers to the current subscriptions of the record's own type, in
+  // subscription order; nothing happens while nobody has asked for that
+  // type. One subject a type, so a raise costs what its own subscribers
+  // cost, not every subscription of the group (each pawn in sight holds
+  // some).
   void OnEvent(const Record& info) {
-    if (_onEvent) _onEvent->OnNext(info);
+    if (!info) return;
+    if (rx::Subject<Record>* subject = Find(static_cast<int32_t>(info->_eventType))) subject->OnNext(info);
   }
-  bool HasSubject() const { return _onEvent != nullptr; }
+  bool HasSubject() const { return !_onEvent.empty(); }
 
  protected:
   void RaiseOnCompletedOnDestroy() override;
 
  private:
-  std::unique_ptr<rx::Subject<Record>> _onEvent;
+  rx::Subject<Record>* Find(int32_t eventType) const {
+    for (const auto& [type, subject] : _onEvent)
+      if (type == eventType) return subject.get();
+    return nullptr;
+  }
+  // In the order the types were first asked for; a group has a few dozen.
+  std::vector<std::pair<int32_t, std::unique_ptr<rx::Subject<Record>>>> _onEvent;
 };
 
 #define VORN_EVENT_GROUP_TRIGGER(Name)                    \

@@ -30,7 +30,7 @@ void BaseModel::SetAnimatorData() {
   _animationClips.clear();
   for (const Parameter& p : a->parameters()) {
     int32_t hash = 0;
-    if (sPawnAnimationParameterNameHash::TryGetParameterNameHash(p.name, hash)) _animatorParameters.emplace(hash, p);
+    if (sPawnAnimationParameterNameHash::TryGetParameterNameHash(p.name, hash)) _animatorParameters.Add(hash, p);
   }
   if (const engine::RuntimeAnimatorController* c = a->runtimeAnimatorController()) {
     for (const auto& clip : c->animationClips()) {
@@ -59,8 +59,7 @@ bool BaseModel::TryGetAnimatorParameterNameHash(std::string_view name, int32_t& 
 }
 
 const BaseModel::Parameter* BaseModel::GetAnimatorParameter(int32_t hash) const {
-  auto it = _animatorParameters.find(hash);
-  return it == _animatorParameters.end() ? nullptr : &it->second;
+  return _animatorParameters.Find(hash);
 }
 
 bool BaseModel::TryGetAnimatorParameter(int32_t hash, const Parameter*& parameter) const {

@@ -4,11 +4,14 @@
 // names) and clips (by the name hash, the first of a name winning), and
 // offers the typed setters every pawn drives its animation with. A setter
 // does nothing for a parameter the controller lacks or one of another type.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Ref.h"
@@ -16,6 +19,39 @@
 #include "framework/Control.h"
 
 namespace VORN {
+
+// The controller's parameters in the animator's order, the first of a hash
+// kept. Found by a scan of a row of hashes: a model has a few dozen and a
+// crowd has a model a pawn, and the row stays in cache where a hash map's
+// nodes, one per parameter and model, did not.
+class AnimatorParameterTable {
+ public:
+  using Parameter = engine::AnimatorControllerParameter;
+  using Entry = std::pair<int32_t, Parameter>;
+
+  const Parameter* Find(int32_t hash) const {
+    for (size_t i = 0; i < _hashes.size(); ++i)
+      if (_hashes[i] == hash) return &_entries[i].second;
+    return nullptr;
+  }
+  void Add(int32_t hash, const Parameter& parameter) {
+    if (Find(hash)) return;
+    _hashes.push_back(hash);
+    _entries.emplace_back(hash, parameter);
+  }
+  void clear() {
+    _hashes.clear();
+    _entries.clear();
+  }
+  size_t size() const { return _entries.size(); }
+  size_t count(int32_t hash) const { return Find(hash) ? 1 : 0; }
+  std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
+  std::vector<Entry>::const_iterator end() const { return _entries.end(); }
+
+ private:
+  std::vector<int32_t> _hashes;
+  std::vector<Entry> _entries;
+};
 
 class BaseModel : public Arvelin::Control {
   VORN_ENGINE_TYPE(BaseModel, Arvelin::Control)
@@ -25,7 +61,7 @@ class BaseModel : public Arvelin::Control {
   using ParameterType = engine::AnimatorControllerParameterType;
 
   engine::Animator* animator() const { return _animator.Get(); }
-  const std::unordered_map<int32_t, Parameter>& AnimatorParameters() const { return _animatorParameters; }
+  const AnimatorParameterTable& AnimatorParameters() const { return _animatorParameters; }
   bool IsFixMoveMotionSpeed() const { return _isFixMoveMotionSpeed; }
   float FixMoveMotionSpeed() const { return _fixMoveMotionSpeed; }
   engine::Transform* TmHitTarget() const { return _tmHitTarget.Get(); }
@@ -81,7 +117,7 @@ class BaseModel : public Arvelin::Control {
   void Awake() override;
 
   engine::Ref<engine::Animator> _animator;
-  std::unordered_map<int32_t, Parameter> _animatorParameters;
+  AnimatorParameterTable _animatorParameters;
   std::unordered_map<int32_t, std::shared_ptr<const engine::AnimationClip>> _animationClips;
   bool _isFixMoveMotionSpeed = false;
   float _fixMoveMotionSpeed = 1.0f;

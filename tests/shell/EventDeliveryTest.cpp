@@ -338,12 +338,35 @@ TEST_F(EventDeliveryTest, FloatingCharacterInfoSkipsAMissingPawn) {
 }
 
 TEST_F(EventDeliveryTest, DestroyingATriggerCompletesItsStream) {
-  bool completed = false;
+  bool completed = false, otherTypeCompleted = false;
   subs.push_back(EventManager::OnEventAsObservable(eEventType::MAIL_DELETE)
                      .Subscribe([](auto&) {}, [&] { completed = true; }));
+  // Another type of the same group ends with it.
+  subs.push_back(EventManager::OnEventAsObservable(eEventType::COMMON_RADAR_HIT)
+                     .Subscribe([](auto&) {}, [&] { otherTypeCompleted = true; }));
   engine::Object::DestroyImmediate(EventManager::_eventTrigger.Get());
   EXPECT_TRUE(completed);
+  EXPECT_TRUE(otherTypeCompleted);
   bus->OnMailDelete(1);  // no trigger: nothing happens
+}
+
+// Subscribing to a type of the group no one asked for yet, from inside a
+// delivery of another: the delivery goes on, the new one starts with the
+// next raise of its own type.
+TEST_F(EventDeliveryTest, ASubscriptionMadeDuringADeliveryOfTheGroupStartsWithItsNextRaise) {
+  std::vector<std::string> seen;
+  On<VORN::cOtherCharacterMoveEvent>(eEventType::OTHER_CHARACTER_MOVE, [&](auto& r) {
+    seen.push_back("move A" + std::to_string(r->_pawnId));
+    if (seen.size() == 1)
+      On<VORN::cOtherCharacterDisappearEvent>(eEventType::OTHER_CHARACTER_DISAPPEAR,
+                                              [&](auto& d) { seen.push_back("gone " + std::to_string(d->_pawnId)); });
+  });
+  On<VORN::cOtherCharacterMoveEvent>(eEventType::OTHER_CHARACTER_MOVE,
+                                     [&](auto& r) { seen.push_back("move B" + std::to_string(r->_pawnId)); });
+  bus->OnOtherCharacterMoveEvent(1, engine::Vector3(1, 0, 0), 0.0f, 3.0f, nullptr);
+  bus->OnOtherCharacterDisappearEvent(2, nullptr);
+  bus->OnOtherCharacterMoveEvent(3, engine::Vector3(3, 0, 0), 0.0f, 3.0f, nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"move A1", "move B1", "gone 2", "move A3", "move B3"}));
 }
 
 }  // namespace
