@@ -17,6 +17,7 @@
 #include "engine/Input.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
+#include "ui/tutorial/TutorialProgress.h"
 
 namespace vorn::client {
 
@@ -88,7 +89,8 @@ struct DayRoad::Stages {
   std::vector<Stage> list;
   size_t at = 0;
   double since = -1;
-  HeroGrowthPresses growth{{}};
+  // The growth; the knight's pick before his promotion opens its tutorial.
+  HeroGrowthPresses growth{{.promotionTutorial = true}};
   // The knight's new stance taken up on the field.
   StanceChangePresses stance{40};
   PressPhases back;
@@ -297,6 +299,19 @@ struct DayRoad::Stages {
                       if (!arenaRoad.Step(now, why)) return false;
                       detail = arena.record + ", " + std::to_string(arena.rankers.size()) + " rankers, " +
                                std::to_string(arena.opponents.size()) + " reports";
+                      return true;
+                    }});
+    // The tutorial played inside the growth, judged once its save is through:
+    // none in flight, none waiting, none to send again.
+    list.push_back({"tutorial", 30, [this](double, std::string& why, std::string& detail) {
+                      const auto& seen = growth.seen();
+                      why = "the promotion tutorial played and its save answered";
+                      auto progress = VORN::TutorialProgress::Installed();
+                      if (!seen.tutorialClosed || !seen.tutorialSavedAtOpen || !progress || progress->InFlight() ||
+                          progress->HasPending() || progress->IsRetryScheduled())
+                        return false;
+                      detail = "the promotion tutorial the knight's pick opened in the hero panel, " +
+                               std::to_string(seen.tutorialSteps.size()) + " step pressed, saved";
                       return true;
                     }});
     list.push_back({"options", 60, [this](double now, std::string& why, std::string& detail) {

@@ -15,6 +15,8 @@
 
 #include "apps/vorn-client/DayRoad.h"
 #include "apps/vorn-client/Player.h"
+#include "messages/c2wb/Player_records.h"
+#include "messages/common/Codec.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -98,6 +100,29 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
   EXPECT_EQ(growth, (std::vector<std::string>{"ItemUseCharacterExp", "CharacterPromotion", "StanceUnlock",
                                               "SkillLevelUp", "ChangeStance"}))
       << run.peers;
+
+  // The knight's pick before his promotion opened its tutorial: the save with its bit reached the web
+  // API before the promotion was asked for, and the stage names the pointer pressed.
+  constexpr int32_t kPromotionBit = 1 << 16;
+  size_t savedAt = run.peerEntries.size(), promotedAt = run.peerEntries.size();
+  int promotionSaves = 0;
+  for (const auto& b : run.bodies)
+    if (b.server == "web" && b.request == "TutorialSave")
+      if (auto save = VORN::NetPacket::Decode<VORN::NetPacket::C2WB::sNetSend_TutorialSave>(b.bytes);
+          save && !save->Value.empty() && (save->Value[0] & kPromotionBit))
+        ++promotionSaves;
+  for (size_t i = 0; i < run.peerEntries.size(); ++i) {
+    const auto& e = run.peerEntries[i];
+    if (e.server == "web" && e.request == "TutorialSave" && savedAt == run.peerEntries.size()) savedAt = i;
+    if (e.server == "game" && e.request == "CharacterPromotion") promotedAt = i;
+  }
+  EXPECT_GE(promotionSaves, 1) << run.peers;
+  EXPECT_LT(savedAt, promotedAt) << run.peers;
+  const auto tutorialLine = std::find_if(run.lines.begin(), run.lines.end(), [](const std::string& l) {
+    return l.rfind("vorn: stage", 0) == 0 && l.find(" tutorial ") != std::string::npos;
+  });
+  ASSERT_NE(tutorialLine, run.lines.end()) << printed;
+  EXPECT_NE(tutorialLine->find("1 step pressed, saved"), std::string::npos) << *tutorialLine;
 
   // Each press sent its request once, and the game server took it.
   const std::pair<const char*, int> once[] = {{"ItemRefine", 1}, {"ItemEquip", 1},   {"ItemExtract", 1},
