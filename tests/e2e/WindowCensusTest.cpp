@@ -43,7 +43,6 @@ const std::map<std::string, std::string> kNotBuilt = {
 // Windows the walk does not pass yet (an error logged, a request unanswered,
 // something left on screen), each with what it lacks; the list only shrinks.
 const std::map<std::string, std::string> kStillLogging = {
-    {"UIPanel_CharacterManage_New", "its hero shows level 0, which the road's experience table has no row for"},
     {"UIPanel_NpcShop",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the NPC's shop; its currency icon is unset)"},
