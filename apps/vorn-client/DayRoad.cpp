@@ -85,6 +85,8 @@ struct DayRoad::Stages {
     double limit;  // seconds from the last stage
     // True once reached; `why` says what it waits for, `detail` what it showed.
     std::function<bool(double now, std::string& why, std::string& detail)> step;
+    // The sequences whose requests a server may refuse on this stage.
+    std::vector<PressPhases*> refusable = {};
   };
   std::vector<Stage> list;
   size_t at = 0;
@@ -212,12 +214,16 @@ struct DayRoad::Stages {
       return claimed;
     });
     shopRoad.Add([this](double now, std::string& why) { return shopRoad.Back(now, why); });
-    list.push_back({"cash shop", 60, [this](double now, std::string& why, std::string& detail) {
+    list.push_back({"cash shop", 60,
+                    [this](double now, std::string& why, std::string& detail) {
                       if (!shopRoad.Step(now, why)) return false;
-                      detail = "bought " + std::to_string(shop.boughtCount) + ", VIS " + std::to_string(shop.visBefore) +
-                               " -> " + std::to_string(shop.visAfter) + ", the locker claimed";
+                      detail = (shop.refusal.empty() ? "bought " + std::to_string(shop.boughtCount)
+                                                     : "the purchase refused (" + shop.refusal + ")") +
+                               ", VIS " + std::to_string(shop.visBefore) + " -> " + std::to_string(shop.visAfter) +
+                               ", the locker claimed";
                       return true;
-                    }});
+                    },
+                    {&shop}});
     marketRoad.Add([this](double now, std::string& why) {
       const bool bought = market.Step(now);
       why = "market: " + market.waited;
@@ -225,6 +231,8 @@ struct DayRoad::Stages {
     });
     marketRoad.Add([this](double now, std::string& why) { return marketRoad.Back(now, why); });
     marketRoad.Add([this](double now, std::string& why) {
+      // Nothing bought, nothing to list again.
+      if (!market.refusal.empty()) return true;
       const bool read = marketSell.Step(now);
       why = "market listing: " + marketSell.waited;
       return read;
@@ -232,6 +240,11 @@ struct DayRoad::Stages {
     marketRoad.Add([this](double now, std::string& why) { return marketRoad.Back(now, why); });
     list.push_back({"auction", 60, [this](double now, std::string& why, std::string& detail) {
                       if (!marketRoad.Step(now, why)) return false;
+                      if (!market.refusal.empty()) {
+                        detail = "the purchase refused (" + market.refusal + "), FESO " +
+                                 std::to_string(market.fesoBefore) + " -> " + std::to_string(market.fesoAfter);
+                        return true;
+                      }
                       detail = "bought a stack of " + std::to_string(market.boughtStack) + ", FESO " +
                                std::to_string(market.fesoBefore) + " -> " + std::to_string(market.fesoAfter) +
                                ", listed " + std::to_string(marketSell.listedCount) + " at " +
@@ -240,7 +253,8 @@ struct DayRoad::Stages {
                       for (size_t i = 0; i < marketSell.history.size(); ++i)
                         detail += (i ? "; " : "") + marketSell.history[i];
                       return true;
-                    }});
+                    },
+                    {&market}});
     mailRoad.Add([this](double now, std::string& why) {
       const bool read = mail.Step(now);
       why = "mail: " + mail.waited;
@@ -264,12 +278,15 @@ struct DayRoad::Stages {
       return joined;
     });
     guildRoad.Add([this](double now, std::string& why) {
+      // Not taken in: no lobby, no guild channel.
+      if (!guild.refusal.empty()) return true;
       const bool listed = guildLobby.Step(now);
       why = "guild lobby: " + guildLobby.waited;
       return listed;
     });
     guildRoad.Add([this](double now, std::string& why) { return guildRoad.Back(now, why); });
     guildRoad.Add([this](double now, std::string& why) {
+      if (!guild.refusal.empty()) return true;
       const bool echoed = guildChat.Step(now);
       why = "guild chat: " + guildChat.waited;
       return echoed;
@@ -277,11 +294,16 @@ struct DayRoad::Stages {
     guildRoad.Add([this](double now, std::string& why) { return guildRoad.Back(now, why); });
     list.push_back({"guild", 60, [this](double now, std::string& why, std::string& detail) {
                       if (!guildRoad.Step(now, why)) return false;
+                      if (!guild.refusal.empty()) {
+                        detail = "the join refused (" + guild.refusal + ")";
+                        return true;
+                      }
                       detail = "joined from the list, donated (" + guildLobby.donationCount + "), " +
                                std::to_string(guildLobby.members.size()) + " members shown, the guild line echoed from " +
                                guildChat.sender;
                       return true;
-                    }});
+                    },
+                    {&guild}});
     arenaRoad.Add([this](double now, std::string& why) {
       const bool shown = arena.Step(now);
       why = "arena: " + arena.waited;
@@ -336,6 +358,13 @@ std::vector<std::string> DayRoad::StageNames() {
   for (const auto& stage : Stages().list) names.emplace_back(stage.name);
   names.emplace_back("day done");
   return names;
+}
+
+bool DayRoad::TakeRefusal(const std::string& text) {
+  if (done() || !failure_.empty()) return false;
+  for (PressPhases* presses : stages_->list[stages_->at].refusable)
+    if (presses->TakeRefusal(text)) return true;
+  return false;
 }
 
 bool DayRoad::done() const { return stages_->at >= stages_->list.size(); }

@@ -211,14 +211,21 @@ void Player::OnMessage(const std::string& text) {
   if (options_.expected && options_.expected(text)) return;
   // The bag's slot warning is a notice a drop may raise, not a refusal.
   if (text == "ERRMSG_SHORTAGE_BAGSLOT") return;
-  // Every other message on this road reports a refusal or a fault.
-  if (text.find("ERR") != std::string::npos || text.find("Error") != std::string::npos) Fail(text);
+  // Every other message on this road reports a refusal or a fault, unless
+  // the day's presses wait for an answer the server may refuse.
+  if (text.find("ERR") == std::string::npos && text.find("Error") == std::string::npos) return;
+  if (day_ && day_->TakeRefusal(text)) return;
+  Fail(text);
 }
 
 void Player::OnDialog(const std::string& contents, std::function<void()> pressOk) {
   lastShown_ = contents;
   if (options_.expected && options_.expected(contents)) return;
-  if (contents.find("ERRMSG") != std::string::npos) return Fail(contents);
+  if (contents.find("ERRMSG") != std::string::npos) {
+    // The day's presses close a refusal's dialog as they go on.
+    if (day_ && day_->TakeRefusal(contents)) return;
+    return Fail(contents);
+  }
   pendingOk_ = std::move(pressOk);
 }
 
