@@ -179,8 +179,11 @@ struct DayRoad::Stages {
     bag.Add([this](double now, std::string& why) { return bag.Back(now, why); });
     list.push_back({"bag", 90, [this](double now, std::string& why, std::string& detail) {
                       if (!bag.Step(now, why)) return false;
-                      detail = "sword refined to step " + std::to_string(refine.stepBefore() + 1) + " and worn, " +
-                               "two stacks broken (" + decompose.confirmation() + ")";
+                      detail = (refine.failedAs().empty()
+                                    ? "sword refined to step " + std::to_string(refine.stepBefore() + 1)
+                                    : "the sword's refine failed (" + refine.failedAs() + "), kept at step " +
+                                          std::to_string(refine.stepBefore())) +
+                               " and worn, two stacks broken (" + decompose.confirmation() + ")";
                       return true;
                     }});
     questRoad.Add([this](double now, std::string& why) {

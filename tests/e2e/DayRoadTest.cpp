@@ -227,7 +227,7 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
   }
 }
 
-// A refusal on the shop's, the market's and the guild's stages: each message shown on its stage, each request
+// A failed refine kept by a safe stone and a refusal on the shop's, the market's and the guild's stages: each message shown on its stage, each request
 // sent once, nothing that follows from a refused one sent, and the day through to its end.
 TEST(e2e_play, TheDaysRefusalsShowTheirMessagesAndTheDayGoesOnToItsEnd) {
   const PlayedDay day = PlayDay("day-refusals");
@@ -248,6 +248,7 @@ TEST(e2e_play, TheDaysRefusalsShowTheirMessagesAndTheDayGoesOnToItsEnd) {
     const char* request;
   };
   const Refused refused[] = {
+      {"bag", "the sword's refine failed (UI_REIN_FAIL_STOP_TOP), kept at step 2 and worn", "ItemRefine"},
       {"cash shop", "the purchase refused (ERRMSG_NOT_ENOUGH_CURRENCY)", "ShopBuy"},
       {"auction", "the purchase refused (ERRMSG_AUCTION_ALREADY_SOLD)", "AuctionPurchase"},
       {"guild", "the join refused (ERRMSG_GUILD_CANT_JOIN_FULL)", "GuildJoin"},
@@ -257,7 +258,8 @@ TEST(e2e_play, TheDaysRefusalsShowTheirMessagesAndTheDayGoesOnToItsEnd) {
     EXPECT_NE(line.find(r.shown), std::string::npos) << r.stage << ": " << line;
     EXPECT_EQ(GameRequests(run, r.request), 1) << r.request << "\n" << run.peers;
   }
-  EXPECT_NE(StageLine(run, "cash shop").find("VIS 99900 -> 99900, the locker claimed"), std::string::npos)
+  // The refused purchase took nothing.
+  EXPECT_TRUE(std::regex_search(StageLine(run, "cash shop"), std::regex(R"(VIS ([0-9]+) -> \1, the locker claimed)")))
       << StageLine(run, "cash shop");
   // What a refused purchase or join would have led to is not asked for.
   for (const char* request : {"AuctionRegist", "GuildDonation"}) EXPECT_EQ(GameRequests(run, request), 0) << request;
