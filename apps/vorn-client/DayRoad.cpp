@@ -374,6 +374,10 @@ bool DayRoad::done() const { return stages_->at >= stages_->list.size(); }
 
 std::string DayRoad::Awaited() const { return done() ? "day done" : stages_->list[stages_->at].name; }
 
+void DayRoad::Hold(double now) {
+  if (stages_->since >= 0) stages_->since = now;
+}
+
 void DayRoad::Step(double now) {
   if (!failure_.empty()) return;
   Stages& s = *stages_;

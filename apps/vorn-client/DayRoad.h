@@ -22,6 +22,9 @@ class DayRoad {
 
   // One look at the screens per frame.
   void Step(double now);
+  // A frame the presses wait out (the game connection being made again):
+  // the stage's limit counts from the last such frame.
+  void Hold(double now);
   bool done() const;
   const std::string& failure() const { return failure_; }
   // The stage under way ("day done" once through).

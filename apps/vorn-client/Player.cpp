@@ -562,6 +562,28 @@ bool Player::StepPortal(double now, std::string& why, std::string& detail) {
 void Player::Step(double now) {
   if (finished_ || failed()) return;
   if (day_) {
+    // A lost game connection: the day's presses wait while the client
+    // reconnects, the stage's limit counted from its end; the reconnect's own
+    // time-out bounds the wait, the start scene after it ends the run.
+    const bool window = Shown(VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>());
+    if (window && !lostConnection_) {
+      lostConnection_ = true;
+      char line[96];
+      std::snprintf(line, sizeof line, "vorn: the game connection was lost at %.2f s: reconnecting", now);
+      Print(line);
+    }
+    if (lostConnection_ && Arvelin::BaseMode<VORN::GameMain>::IsCurrentMode<VORN::StartGameMode>())
+      return Fail("the game connection was lost and the reconnect gave up: back to the start scene");
+    if (window || (lostConnection_ && !VORN::NetworkManager::inst().isConnectToGameServer())) {
+      day_->Hold(now);
+      return;
+    }
+    if (lostConnection_) {
+      lostConnection_ = false;
+      char line[96];
+      std::snprintf(line, sizeof line, "vorn: the game connection is back at %.2f s", now);
+      Print(line);
+    }
     day_->Step(now);
     if (!day_->failure().empty()) return Fail(day_->failure());
     finished_ = day_->done();

@@ -269,4 +269,38 @@ TEST(e2e_play, TheDaysRefusalsShowTheirMessagesAndTheDayGoesOnToItsEnd) {
   EXPECT_EQ(guildLines, 0) << run.peers;
 }
 
+// The game connection lost on the market's stage just after the purchase's answer: the client reconnects, the day
+// goes on to its end, and nothing is asked for twice.
+TEST(e2e_play, TheDayLosingTheGameConnectionReconnectsAndBuysNothingTwice) {
+  const PlayedDay day = PlayDay("day-reconnect");
+  const vorn::e2e::RoadRun& run = day.run;
+  std::string printed;
+  for (const auto& line : run.lines) printed += line + "\n";
+  for (const auto& line : run.lines)
+    if (line.rfind("vorn: stage", 0) == 0 || line.find("connection") != std::string::npos) std::printf("%s\n", line.c_str());
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << printed << run.peers << run.log;
+  const std::vector<std::string> names = DayStageNames(run.lines);
+  const auto field = std::find(names.begin(), names.end(), "run scene requested");
+  ASSERT_NE(field, names.end()) << printed;
+  EXPECT_EQ(std::vector<std::string>(field + 1, names.end()), vorn::client::DayRoad::StageNames()) << printed;
+  // One reconnect; the purchase and what follows it asked for once.
+  auto heard = [&run](const char* server, const char* request) {
+    int n = 0;
+    for (const auto& e : run.peerEntries) n += e.server == server && e.request == request;
+    return n;
+  };
+  const std::pair<const char*, const char*> once[] = {{"game", "Reconnect"},     {"game", "AuctionPurchase"},
+                                                      {"game", "AuctionRegist"}, {"game", "ShopBuy"},
+                                                      {"game", "MailAttach"},    {"game", "GuildJoin"}};
+  for (const auto& [server, request] : once)
+    EXPECT_EQ(heard(server, request), 1) << server << " " << request << "\n" << run.peers;
+  const int lost = static_cast<int>(std::count_if(run.lines.begin(), run.lines.end(), [](const std::string& l) {
+    return l.find("the game connection was lost") != std::string::npos;
+  }));
+  EXPECT_EQ(lost, 1) << printed;
+  // The market as the servers left it: the bought stack listed again, the history read.
+  EXPECT_NE(StageLine(run, "auction").find("bought a stack of 5, FESO 5000 -> 3500, listed 5 at 250"), std::string::npos)
+      << StageLine(run, "auction");
+}
+
 }  // namespace
