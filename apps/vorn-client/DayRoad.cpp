@@ -17,6 +17,7 @@
 #include "engine/Input.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
+#include "ui/tutorial/TutorialProgress.h"
 
 namespace vorn::client {
 
@@ -84,11 +85,14 @@ struct DayRoad::Stages {
     double limit;  // seconds from the last stage
     // True once reached; `why` says what it waits for, `detail` what it showed.
     std::function<bool(double now, std::string& why, std::string& detail)> step;
+    // The sequences whose requests a server may refuse on this stage.
+    std::vector<PressPhases*> refusable = {};
   };
   std::vector<Stage> list;
   size_t at = 0;
   double since = -1;
-  HeroGrowthPresses growth{{}};
+  // The growth; the knight's pick before his promotion opens its tutorial.
+  HeroGrowthPresses growth{{.promotionTutorial = true}};
   // The knight's new stance taken up on the field.
   StanceChangePresses stance{40};
   PressPhases back;
@@ -175,8 +179,11 @@ struct DayRoad::Stages {
     bag.Add([this](double now, std::string& why) { return bag.Back(now, why); });
     list.push_back({"bag", 90, [this](double now, std::string& why, std::string& detail) {
                       if (!bag.Step(now, why)) return false;
-                      detail = "sword refined to step " + std::to_string(refine.stepBefore() + 1) + " and worn, " +
-                               "two stacks broken (" + decompose.confirmation() + ")";
+                      detail = (refine.failedAs().empty()
+                                    ? "sword refined to step " + std::to_string(refine.stepBefore() + 1)
+                                    : "the sword's refine failed (" + refine.failedAs() + "), kept at step " +
+                                          std::to_string(refine.stepBefore())) +
+                               " and worn, two stacks broken (" + decompose.confirmation() + ")";
                       return true;
                     }});
     questRoad.Add([this](double now, std::string& why) {
@@ -210,12 +217,16 @@ struct DayRoad::Stages {
       return claimed;
     });
     shopRoad.Add([this](double now, std::string& why) { return shopRoad.Back(now, why); });
-    list.push_back({"cash shop", 60, [this](double now, std::string& why, std::string& detail) {
+    list.push_back({"cash shop", 60,
+                    [this](double now, std::string& why, std::string& detail) {
                       if (!shopRoad.Step(now, why)) return false;
-                      detail = "bought " + std::to_string(shop.boughtCount) + ", VIS " + std::to_string(shop.visBefore) +
-                               " -> " + std::to_string(shop.visAfter) + ", the locker claimed";
+                      detail = (shop.refusal.empty() ? "bought " + std::to_string(shop.boughtCount)
+                                                     : "the purchase refused (" + shop.refusal + ")") +
+                               ", VIS " + std::to_string(shop.visBefore) + " -> " + std::to_string(shop.visAfter) +
+                               ", the locker claimed";
                       return true;
-                    }});
+                    },
+                    {&shop}});
     marketRoad.Add([this](double now, std::string& why) {
       const bool bought = market.Step(now);
       why = "market: " + market.waited;
@@ -223,6 +234,8 @@ struct DayRoad::Stages {
     });
     marketRoad.Add([this](double now, std::string& why) { return marketRoad.Back(now, why); });
     marketRoad.Add([this](double now, std::string& why) {
+      // Nothing bought, nothing to list again.
+      if (!market.refusal.empty()) return true;
       const bool read = marketSell.Step(now);
       why = "market listing: " + marketSell.waited;
       return read;
@@ -230,6 +243,11 @@ struct DayRoad::Stages {
     marketRoad.Add([this](double now, std::string& why) { return marketRoad.Back(now, why); });
     list.push_back({"auction", 60, [this](double now, std::string& why, std::string& detail) {
                       if (!marketRoad.Step(now, why)) return false;
+                      if (!market.refusal.empty()) {
+                        detail = "the purchase refused (" + market.refusal + "), FESO " +
+                                 std::to_string(market.fesoBefore) + " -> " + std::to_string(market.fesoAfter);
+                        return true;
+                      }
                       detail = "bought a stack of " + std::to_string(market.boughtStack) + ", FESO " +
                                std::to_string(market.fesoBefore) + " -> " + std::to_string(market.fesoAfter) +
                                ", listed " + std::to_string(marketSell.listedCount) + " at " +
@@ -238,7 +256,8 @@ struct DayRoad::Stages {
                       for (size_t i = 0; i < marketSell.history.size(); ++i)
                         detail += (i ? "; " : "") + marketSell.history[i];
                       return true;
-                    }});
+                    },
+                    {&market}});
     mailRoad.Add([this](double now, std::string& why) {
       const bool read = mail.Step(now);
       why = "mail: " + mail.waited;
@@ -262,12 +281,15 @@ struct DayRoad::Stages {
       return joined;
     });
     guildRoad.Add([this](double now, std::string& why) {
+      // Not taken in: no lobby, no guild channel.
+      if (!guild.refusal.empty()) return true;
       const bool listed = guildLobby.Step(now);
       why = "guild lobby: " + guildLobby.waited;
       return listed;
     });
     guildRoad.Add([this](double now, std::string& why) { return guildRoad.Back(now, why); });
     guildRoad.Add([this](double now, std::string& why) {
+      if (!guild.refusal.empty()) return true;
       const bool echoed = guildChat.Step(now);
       why = "guild chat: " + guildChat.waited;
       return echoed;
@@ -275,11 +297,16 @@ struct DayRoad::Stages {
     guildRoad.Add([this](double now, std::string& why) { return guildRoad.Back(now, why); });
     list.push_back({"guild", 60, [this](double now, std::string& why, std::string& detail) {
                       if (!guildRoad.Step(now, why)) return false;
+                      if (!guild.refusal.empty()) {
+                        detail = "the join refused (" + guild.refusal + ")";
+                        return true;
+                      }
                       detail = "joined from the list, donated (" + guildLobby.donationCount + "), " +
                                std::to_string(guildLobby.members.size()) + " members shown, the guild line echoed from " +
                                guildChat.sender;
                       return true;
-                    }});
+                    },
+                    {&guild}});
     arenaRoad.Add([this](double now, std::string& why) {
       const bool shown = arena.Step(now);
       why = "arena: " + arena.waited;
@@ -297,6 +324,19 @@ struct DayRoad::Stages {
                       if (!arenaRoad.Step(now, why)) return false;
                       detail = arena.record + ", " + std::to_string(arena.rankers.size()) + " rankers, " +
                                std::to_string(arena.opponents.size()) + " reports";
+                      return true;
+                    }});
+    // The tutorial played inside the growth, judged once its save is through:
+    // none in flight, none waiting, none to send again.
+    list.push_back({"tutorial", 30, [this](double, std::string& why, std::string& detail) {
+                      const auto& seen = growth.seen();
+                      why = "the promotion tutorial played and its save answered";
+                      auto progress = VORN::TutorialProgress::Installed();
+                      if (!seen.tutorialClosed || !seen.tutorialSavedAtOpen || !progress || progress->InFlight() ||
+                          progress->HasPending() || progress->IsRetryScheduled())
+                        return false;
+                      detail = "the promotion tutorial the knight's pick opened in the hero panel, " +
+                               std::to_string(seen.tutorialSteps.size()) + " step pressed, saved";
                       return true;
                     }});
     list.push_back({"options", 60, [this](double now, std::string& why, std::string& detail) {
@@ -323,9 +363,20 @@ std::vector<std::string> DayRoad::StageNames() {
   return names;
 }
 
+bool DayRoad::TakeRefusal(const std::string& text) {
+  if (done() || !failure_.empty()) return false;
+  for (PressPhases* presses : stages_->list[stages_->at].refusable)
+    if (presses->TakeRefusal(text)) return true;
+  return false;
+}
+
 bool DayRoad::done() const { return stages_->at >= stages_->list.size(); }
 
 std::string DayRoad::Awaited() const { return done() ? "day done" : stages_->list[stages_->at].name; }
+
+void DayRoad::Hold(double now) {
+  if (stages_->since >= 0) stages_->since = now;
+}
 
 void DayRoad::Step(double now) {
   if (!failure_.empty()) return;

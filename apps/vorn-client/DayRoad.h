@@ -22,10 +22,16 @@ class DayRoad {
 
   // One look at the screens per frame.
   void Step(double now);
+  // A frame the presses wait out (the game connection being made again):
+  // the stage's limit counts from the last such frame.
+  void Hold(double now);
   bool done() const;
   const std::string& failure() const { return failure_; }
   // The stage under way ("day done" once through).
   std::string Awaited() const;
+  // A refusal's message shown to the player: true when the stage under way
+  // has a request out that it answers, and goes on from it.
+  bool TakeRefusal(const std::string& text);
   // The names of the day's stages in order, the last "day done".
   static std::vector<std::string> StageNames();
 

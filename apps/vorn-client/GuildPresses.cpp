@@ -62,13 +62,21 @@ bool GuildJoinPresses::Step(double now) {
         // The first tap's row stays until the reply: a later one finds it.
         if (Tap(GuildRowJoin(options_.guild))) ++taps_;
       }
-      if (taps_ >= options_.taps) Next(now);
+      if (taps_ >= options_.taps) {
+        awaiting = true;
+        Next(now);
+      }
       return false;
     }
     case 2: {  // the lobby on its information page, with the guild view
       auto* lobby = OpenGuildWindow<VORN::UIPanel_GuildLobby>();
       waited = "the lobby's guild view";
+      if (!refusal.empty()) {  // refused: the matching window stays, no lobby
+        Next(now);
+        return true;
+      }
       if (!lobby || !lobby->_guildInfo || !lobby->_guildInfo->HasData()) return false;
+      awaiting = false;
       matchingGone = VORN::UIManager::GetWindow<VORN::UIPanel_GuildMatching>() == nullptr;
       shownPage = lobby->ShownPage() ? lobby->ShownPage()->GetType().name : "";
       joinTime = dm ? dm->GuildData().JoinTime() : 0;

@@ -7,6 +7,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISkillSlots.h"
+#include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -21,7 +22,9 @@
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
 #include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
+#include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+#include "ui/tutorial/UITutorial_Quest_18_Promotion.h"
 
 namespace vorn::client {
 
@@ -121,6 +124,7 @@ bool HeroGrowthPresses::Step(double now) {
       return false;
     }
     case 5:
+      if (options_.promotionTutorial && !PromotionTutorial(now)) return false;
       waited = "the promotion popup from the status tab";
       if (OpenGrowthWindow<UIPopup_CharacterPromotion>())
         Next(now);
@@ -254,6 +258,38 @@ bool HeroGrowthPresses::Step(double now) {
     }
     default: return true;
   }
+}
+
+bool HeroGrowthPresses::PromotionTutorial(double now) {
+  using namespace VORN;
+  if (seen_.tutorialClosed) return true;
+  // Tutorial windows stand outside the window list.
+  auto* tutorial = UIManager::GetWindow<UITutorial_Quest_18_Promotion>();
+  const bool shown = tutorial && tutorial->IsShow();
+  if (!tutorialShown_) {
+    waited = "the promotion tutorial from the knight picked in the hero list";
+    if (shown) {
+      tutorialShown_ = true;
+      DataManager* dm = DataManager::inst();
+      seen_.tutorialSavedAtOpen = dm && dm->IsTutorialState(Types::eTutorialSaveType::Promotion);
+      return false;
+    }
+    auto* panel = OpenGrowthWindow<UIPanel_CharacterManage_New>();
+    UICharaterList* list = panel ? panel->CharacterList() : nullptr;
+    auto* cell = list ? list->CellOf(options_.hero) : nullptr;
+    if (cell) Tapped(cell->BtnSelected(), now);
+    return false;
+  }
+  waited = "the promotion tutorial closed by its pointer";
+  if (!shown) {
+    seen_.tutorialClosed = true;
+    phaseAt = now;
+    return true;
+  }
+  UITutorial_BaseItem* step = tutorial->CurrentStep();
+  if (step && step->IsArmed() && step->_uiButton && Tapped(step->_uiButton.Get(), now))
+    seen_.tutorialSteps.push_back(step->GetType().name);
+  return false;
 }
 
 namespace {

@@ -21,6 +21,9 @@ class HeroGrowthPresses : public PressPhases {
     // The skill levels chosen in turn: each but the last is one the server
     // refuses, its message awaited before the next.
     std::vector<int> skillLevels = {2};
+    // Before the promotion the knight is picked in the panel's list, and the
+    // promotion tutorial that pick opens is played through its pointer.
+    bool promotionTutorial = false;
   };
   struct Seen {
     std::string addLevel, wasteWarning, levels, promotedLevel, targetBeforeRefusal;
@@ -29,6 +32,10 @@ class HeroGrowthPresses : public PressPhases {
     int32_t levelAfterCards = 0, levelAfterPromotion = 0, skillLevel = 0;
     int64_t cardsLeft = -1, vis = -1;
     bool stanceOpen = false;
+    // The promotion tutorial: its save bit set the frame it showed, the
+    // steps whose pointers were pressed, and closed after them.
+    bool tutorialSavedAtOpen = false, tutorialClosed = false;
+    std::vector<std::string> tutorialSteps;
   };
 
   explicit HeroGrowthPresses(Options options) : options_(std::move(options)) { waited = "the field"; }
@@ -40,9 +47,13 @@ class HeroGrowthPresses : public PressPhases {
   static constexpr int kDone = 15;
 
  private:
+  // The promotion tutorial's presses; true once it has closed.
+  bool PromotionTutorial(double now);
+
   Options options_;
   Seen seen_;
   size_t levelAt_ = 0;  // the skill level chosen now
+  bool tutorialShown_ = false;
 };
 
 // The leader's stance changed on the field: a short press on the skill

@@ -10,12 +10,14 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
+#include "ui/screens/items/refine/UIPopup_RefineReward.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 
@@ -163,8 +165,27 @@ bool RefinePresses::Step(double now) {
       return false;
     case 5: {
       waited = "the item a step up and a stone used";
+      // A safe stone is agreed to first; its outcome, a step up or the item
+      // kept at its step, shows in the result popup the player closes.
+      if (auto* notice = ShownItemWindow<UIPopup_Common_Consent>(); notice && notice->_btnAnswers.size() > 2) {
+        Tapped(notice->_btnAnswers[2].Get(), now);
+        return false;
+      }
+      if (auto* reward = ShownItemWindow<UIPopup_RefineReward>()) {
+        waited = "the refine's result closed";
+        UIEntry_RefineSuccessInfo* result = reward->_successInfo.Get();
+        if (Live(reward->_waitInfo.Get())) {
+          Tapped(reward->_waitInfo->_btnClose.Get(), now);
+        } else if (Live(result)) {
+          if (result->_objSafeEfc && result->_objSafeEfc->activeInHierarchy())
+            failedAs_ = LabelText(result->_txtTitle.Get());
+          Tapped(result->_btnClose.Get(), now);
+        }
+        return false;
+      }
       const int64_t stonesLeft = stones ? stones->StackCount() : 0;
-      if (!item || item->RefineCount() != stepBefore_ + 1 || stonesLeft != stonesBefore_ - 1 || !refine) return false;
+      const int32_t reached = failedAs_.empty() ? stepBefore_ + 1 : stepBefore_;
+      if (!item || item->RefineCount() != reached || stonesLeft != stonesBefore_ - 1 || !refine) return false;
       slotName_ = LabelText(refine->_slotEquipItem->_txtItemName.Get());
       Next(now);
       return true;

@@ -44,8 +44,9 @@ class EquipPresses : public PressPhases {
 };
 
 // One refine of `uid` with the stone `stone` from the tooltip's refine
-// window; through once the bag holds it one step up and one stone less
-// (the refine window stays open).
+// window; through once the bag holds it one step up and one stone less, or
+// after a failed step kept by a safe stone at its step (the refine window
+// stays open).
 class RefinePresses : public PressPhases {
  public:
   RefinePresses(uint64_t uid, int64_t index, uint64_t stone) : uid_(uid), index_(index), stone_(stone) {
@@ -55,6 +56,8 @@ class RefinePresses : public PressPhases {
   static constexpr int kDone = 6;
   int32_t stepBefore() const { return stepBefore_; }
   const std::string& slotName() const { return slotName_; }
+  // The result's title of a failed step, the item kept; empty after a step up.
+  const std::string& failedAs() const { return failedAs_; }
 
  private:
   uint64_t uid_;
@@ -62,7 +65,7 @@ class RefinePresses : public PressPhases {
   uint64_t stone_;
   int32_t stepBefore_ = -1;
   int64_t stonesBefore_ = -1;
-  std::string slotName_;
+  std::string slotName_, failedAs_;
 };
 
 // Two stacks of rows `indexA` and `indexB` (uids `a`, `b`) broken up from the

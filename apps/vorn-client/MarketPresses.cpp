@@ -99,13 +99,28 @@ bool MarketPresses::Step(double now) {
     case 4: {  // confirmed
       waited = "the purchase popup";
       auto* popup = ShownMarketWindow<UIPopup_AuctionTransactionItemInfo>();
-      if (popup && Tapped(popup->_btnConfirm.Get(), now)) Next(now);
+      if (popup && Tapped(popup->_btnConfirm.Get(), now)) {
+        awaiting = true;
+        Next(now);
+      }
       return false;
     }
     case 5: {  // the stack in the bag
       waited = "the bought stack in the bag";
+      if (!refusal.empty()) {
+        // Refused: the purchase popup closed, the market stays.
+        waited = "the refused purchase's popup closed";
+        if (ShownMarketWindow<UIPopup_AuctionTransactionItemInfo>()) {
+          BackKey(now);
+          return false;
+        }
+        fesoAfter = dm ? dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE) : -1;
+        Next(now);
+        return true;
+      }
       const auto held = dm ? dm->inventoryData().GetInvenItem(options_.boughtUid) : nullptr;
       if (!held) return false;
+      awaiting = false;
       boughtStack = held->StackCount();
       fesoAfter = dm->GetCurrencyCount(eNetCurrencyType::FESO_FREE);
       Next(now);

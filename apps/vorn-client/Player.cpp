@@ -211,14 +211,21 @@ void Player::OnMessage(const std::string& text) {
   if (options_.expected && options_.expected(text)) return;
   // The bag's slot warning is a notice a drop may raise, not a refusal.
   if (text == "ERRMSG_SHORTAGE_BAGSLOT") return;
-  // Every other message on this road reports a refusal or a fault.
-  if (text.find("ERR") != std::string::npos || text.find("Error") != std::string::npos) Fail(text);
+  // Every other message on this road reports a refusal or a fault, unless
+  // the day's presses wait for an answer the server may refuse.
+  if (text.find("ERR") == std::string::npos && text.find("Error") == std::string::npos) return;
+  if (day_ && day_->TakeRefusal(text)) return;
+  Fail(text);
 }
 
 void Player::OnDialog(const std::string& contents, std::function<void()> pressOk) {
   lastShown_ = contents;
   if (options_.expected && options_.expected(contents)) return;
-  if (contents.find("ERRMSG") != std::string::npos) return Fail(contents);
+  if (contents.find("ERRMSG") != std::string::npos) {
+    // The day's presses close a refusal's dialog as they go on.
+    if (day_ && day_->TakeRefusal(contents)) return;
+    return Fail(contents);
+  }
   pendingOk_ = std::move(pressOk);
 }
 
@@ -555,6 +562,28 @@ bool Player::StepPortal(double now, std::string& why, std::string& detail) {
 void Player::Step(double now) {
   if (finished_ || failed()) return;
   if (day_) {
+    // A lost game connection: the day's presses wait while the client
+    // reconnects, the stage's limit counted from its end; the reconnect's own
+    // time-out bounds the wait, the start scene after it ends the run.
+    const bool window = Shown(VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>());
+    if (window && !lostConnection_) {
+      lostConnection_ = true;
+      char line[96];
+      std::snprintf(line, sizeof line, "vorn: the game connection was lost at %.2f s: reconnecting", now);
+      Print(line);
+    }
+    if (lostConnection_ && Arvelin::BaseMode<VORN::GameMain>::IsCurrentMode<VORN::StartGameMode>())
+      return Fail("the game connection was lost and the reconnect gave up: back to the start scene");
+    if (window || (lostConnection_ && !VORN::NetworkManager::inst().isConnectToGameServer())) {
+      day_->Hold(now);
+      return;
+    }
+    if (lostConnection_) {
+      lostConnection_ = false;
+      char line[96];
+      std::snprintf(line, sizeof line, "vorn: the game connection is back at %.2f s", now);
+      Print(line);
+    }
     day_->Step(now);
     if (!day_->failure().empty()) return Fail(day_->failure());
     finished_ = day_->done();

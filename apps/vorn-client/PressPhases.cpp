@@ -1,6 +1,7 @@
 #include "apps/vorn-client/PressPhases.h"
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
@@ -27,6 +28,20 @@ std::string LabelText(const engine::Component* label) {
 bool PressPhases::Tapped(engine::Component* widget, double now) {
   if ((pressedAt >= 0 && now < pressedAt + 1) || !Tap(widget)) return false;
   pressedAt = now;
+  return true;
+}
+
+void PressPhases::BackKey(double now) {
+  if (pressedAt >= 0 && now < pressedAt + 1) return;
+  pressedAt = now;
+  // The window manager reads the back key from the key state, not the device events.
+  engine::Input::PressKey(engine::KeyCode::Escape);
+}
+
+bool PressPhases::TakeRefusal(const std::string& text) {
+  if (!awaiting || !refusal.empty()) return false;
+  refusal = text;
+  awaiting = false;
   return true;
 }
 

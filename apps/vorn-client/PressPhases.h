@@ -30,6 +30,14 @@ struct PressPhases {
   void Next(double now);
   // The phase has waited past `limit` seconds since it began.
   bool Stalled(double now, double limit) const { return now > phaseAt + limit; }
+  // The back key a second after the last press.
+  void BackKey(double now);
+
+  // While the sequence's request is out (`awaiting`), a refusal's message is
+  // the server's answer to it: kept, and the sequence goes on from it.
+  bool awaiting = false;
+  std::string refusal;
+  bool TakeRefusal(const std::string& text);
 };
 
 // The field stands with its screen and its leader: no map move, no world

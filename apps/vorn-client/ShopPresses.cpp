@@ -81,13 +81,30 @@ bool CashShopPresses::Step(double now) {
       cost->_CountSlider->OnClick_Max();
       sliderMax = cost->_CountSlider->CurrentCount();
       cost->_CountSlider->OnClick_Minus();
-      if (Tapped(cost->BtnEnter(), now)) Next(now);
+      if (Tapped(cost->BtnEnter(), now)) {
+        awaiting = true;
+        Next(now);
+      }
       return false;
     case 4:
       waited = "the server's balance and potions, the detail closed";
+      if (!refusal.empty()) {
+        // Refused: the purchase's windows closed, on to the locker.
+        waited = "the refused purchase's windows closed";
+        if (detail || cost) {
+          BackKey(now);
+          return false;
+        }
+        if (!shop) return false;
+        visAfter = dm ? dm->GetCurrencyCount(eNetCurrencyType::VIS) : -1;
+        engine::UITestDriver::Toggle(shop->_tglTab[3]->gameObject());
+        Next(now);
+        return false;
+      }
       if (!dm || detail || dm->GetCurrencyCount(eNetCurrencyType::VIS) == visBefore ||
           dm->inventoryData().GetInvenItemCnt(options_.bought) == 0 || !shop)
         return false;
+      awaiting = false;
       visAfter = dm->GetCurrencyCount(eNetCurrencyType::VIS);
       boughtCount = dm->inventoryData().GetInvenItemCnt(options_.bought);
       engine::UITestDriver::Toggle(shop->_tglTab[3]->gameObject());

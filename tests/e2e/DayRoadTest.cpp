@@ -15,6 +15,8 @@
 
 #include "apps/vorn-client/DayRoad.h"
 #include "apps/vorn-client/Player.h"
+#include "messages/c2wb/Player_records.h"
+#include "messages/common/Codec.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -46,24 +48,52 @@ std::string DayRequestCounts(const vorn::e2e::RoadRun& run) {
   return text;
 }
 
-TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
+// The day of a scenario played as ./vorn run --play plays it, with the frames and the engine's time in them.
+struct PlayedDay {
+  vorn::e2e::RoadRun run;
+  long frames = 0;
+  double busy = 0;
+};
+
+PlayedDay PlayDay(const char* scenario) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-day-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   vorn::client::Player::Options options{true, nullptr};
   options.playDay = true;
-  long frames = 0;
-  double busy = 0;
+  PlayedDay day;
   std::chrono::steady_clock::time_point tickAt;
   vorn::e2e::Script script;
   script.beforeTick = [&] { tickAt = std::chrono::steady_clock::now(); };
   script.afterTick = [&] {
-    ++frames;
-    busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - tickAt).count();
+    ++day.frames;
+    day.busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - tickAt).count();
   };
-  const vorn::e2e::RoadRun run =
-      vorn::e2e::PlayRoad(vorn::test::Scenario::Named("day"), options, dir, VORN_CLIENT_CONTENT, 400, 0, script);
+  day.run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named(scenario), options, dir, VORN_CLIENT_CONTENT, 400, 0, script);
   fs::remove_all(dir);
+  return day;
+}
+
+// How often the game server heard each request.
+int GameRequests(const vorn::e2e::RoadRun& run, const std::string& request) {
+  int heard = 0;
+  for (const auto& e : run.peerEntries) heard += e.server == "game" && e.request == request;
+  return heard;
+}
+
+std::string StageLine(const vorn::e2e::RoadRun& run, const char* stage) {
+  const std::string name = std::string(" ") + stage + " ";
+  const auto at = std::find_if(run.lines.begin(), run.lines.end(), [&](const std::string& l) {
+    return l.rfind("vorn: stage", 0) == 0 && l.find(name) != std::string::npos;
+  });
+  return at == run.lines.end() ? std::string() : *at;
+}
+
+TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
+  const PlayedDay day = PlayDay("day");
+  const vorn::e2e::RoadRun& run = day.run;
+  const long frames = day.frames;
+  const double busy = day.busy;
   std::string printed;
   for (const auto& line : run.lines) printed += line + "\n";
   ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << printed << run.peers << run.log;
@@ -99,6 +129,29 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
                                               "SkillLevelUp", "ChangeStance"}))
       << run.peers;
 
+  // The knight's pick before his promotion opened its tutorial: the save with its bit reached the web
+  // API before the promotion was asked for, and the stage names the pointer pressed.
+  constexpr int32_t kPromotionBit = 1 << 16;
+  size_t savedAt = run.peerEntries.size(), promotedAt = run.peerEntries.size();
+  int promotionSaves = 0;
+  for (const auto& b : run.bodies)
+    if (b.server == "web" && b.request == "TutorialSave")
+      if (auto save = VORN::NetPacket::Decode<VORN::NetPacket::C2WB::sNetSend_TutorialSave>(b.bytes);
+          save && !save->Value.empty() && (save->Value[0] & kPromotionBit))
+        ++promotionSaves;
+  for (size_t i = 0; i < run.peerEntries.size(); ++i) {
+    const auto& e = run.peerEntries[i];
+    if (e.server == "web" && e.request == "TutorialSave" && savedAt == run.peerEntries.size()) savedAt = i;
+    if (e.server == "game" && e.request == "CharacterPromotion") promotedAt = i;
+  }
+  EXPECT_GE(promotionSaves, 1) << run.peers;
+  EXPECT_LT(savedAt, promotedAt) << run.peers;
+  const auto tutorialLine = std::find_if(run.lines.begin(), run.lines.end(), [](const std::string& l) {
+    return l.rfind("vorn: stage", 0) == 0 && l.find(" tutorial ") != std::string::npos;
+  });
+  ASSERT_NE(tutorialLine, run.lines.end()) << printed;
+  EXPECT_NE(tutorialLine->find("1 step pressed, saved"), std::string::npos) << *tutorialLine;
+
   // Each press sent its request once, and the game server took it.
   const std::pair<const char*, int> once[] = {{"ItemRefine", 1}, {"ItemEquip", 1},   {"ItemExtract", 1},
                                               {"QuestReward", 1}, {"ShopBuy", 1},    {"CashLockerRecv", 1},
@@ -127,12 +180,7 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
   EXPECT_EQ(leaves, 1) << run.peers;
 
   // The stages name what their screens showed.
-  auto lineOf = [&](const char* stage) {
-    const std::string name = std::string(" ") + stage + " ";
-    const auto at = std::find_if(run.lines.begin(), run.lines.end(),
-                                 [&](const std::string& l) { return l.rfind("vorn: stage", 0) == 0 && l.find(name) != std::string::npos; });
-    return at == run.lines.end() ? std::string() : *at;
-  };
+  auto lineOf = [&](const char* stage) { return StageLine(run, stage); };
   // The listing's fee, then the history with the purchase and the listing sold (the tables name the
   // kinds the other way round).
   EXPECT_NE(lineOf("dungeon").find("box taken by Harrow, 2 rewards, back on map 300"), std::string::npos)
@@ -177,6 +225,82 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
     EXPECT_EQ(printed.find(secret), std::string::npos) << secret;
     EXPECT_EQ(run.log.find(secret), std::string::npos) << secret;
   }
+}
+
+// A failed refine kept by a safe stone and a refusal on the shop's, the market's and the guild's stages: each message shown on its stage, each request
+// sent once, nothing that follows from a refused one sent, and the day through to its end.
+TEST(e2e_play, TheDaysRefusalsShowTheirMessagesAndTheDayGoesOnToItsEnd) {
+  const PlayedDay day = PlayDay("day-refusals");
+  const vorn::e2e::RoadRun& run = day.run;
+  std::string printed;
+  for (const auto& line : run.lines) printed += line + "\n";
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << printed << run.peers << run.log;
+  const std::vector<std::string> names = DayStageNames(run.lines);
+  const auto field = std::find(names.begin(), names.end(), "run scene requested");
+  ASSERT_NE(field, names.end()) << printed;
+  EXPECT_EQ(std::vector<std::string>(field + 1, names.end()), vorn::client::DayRoad::StageNames()) << printed;
+  for (const auto& line : run.lines)
+    if (line.rfind("vorn: stage", 0) == 0) std::printf("%s\n", line.c_str());
+
+  struct Refused {
+    const char* stage;
+    const char* shown;  // on the stage's line
+    const char* request;
+  };
+  const Refused refused[] = {
+      {"bag", "the sword's refine failed (UI_REIN_FAIL_STOP_TOP), kept at step 2 and worn", "ItemRefine"},
+      {"cash shop", "the purchase refused (ERRMSG_NOT_ENOUGH_CURRENCY)", "ShopBuy"},
+      {"auction", "the purchase refused (ERRMSG_AUCTION_ALREADY_SOLD)", "AuctionPurchase"},
+      {"guild", "the join refused (ERRMSG_GUILD_CANT_JOIN_FULL)", "GuildJoin"},
+  };
+  for (const Refused& r : refused) {
+    const std::string line = StageLine(run, r.stage);
+    EXPECT_NE(line.find(r.shown), std::string::npos) << r.stage << ": " << line;
+    EXPECT_EQ(GameRequests(run, r.request), 1) << r.request << "\n" << run.peers;
+  }
+  // The refused purchase took nothing.
+  EXPECT_TRUE(std::regex_search(StageLine(run, "cash shop"), std::regex(R"(VIS ([0-9]+) -> \1, the locker claimed)")))
+      << StageLine(run, "cash shop");
+  // What a refused purchase or join would have led to is not asked for.
+  for (const char* request : {"AuctionRegist", "GuildDonation"}) EXPECT_EQ(GameRequests(run, request), 0) << request;
+  EXPECT_EQ(GameRequests(run, "CashLockerRecv"), 1) << run.peers;
+  int guildLines = 0;
+  for (const auto& e : run.peerEntries) guildLines += e.server == "chat" && e.request == "ChatGuild";
+  EXPECT_EQ(guildLines, 0) << run.peers;
+}
+
+// The game connection lost on the market's stage just after the purchase's answer: the client reconnects, the day
+// goes on to its end, and nothing is asked for twice.
+TEST(e2e_play, TheDayLosingTheGameConnectionReconnectsAndBuysNothingTwice) {
+  const PlayedDay day = PlayDay("day-reconnect");
+  const vorn::e2e::RoadRun& run = day.run;
+  std::string printed;
+  for (const auto& line : run.lines) printed += line + "\n";
+  for (const auto& line : run.lines)
+    if (line.rfind("vorn: stage", 0) == 0 || line.find("connection") != std::string::npos) std::printf("%s\n", line.c_str());
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << printed << run.peers << run.log;
+  const std::vector<std::string> names = DayStageNames(run.lines);
+  const auto field = std::find(names.begin(), names.end(), "run scene requested");
+  ASSERT_NE(field, names.end()) << printed;
+  EXPECT_EQ(std::vector<std::string>(field + 1, names.end()), vorn::client::DayRoad::StageNames()) << printed;
+  // One reconnect; the purchase and what follows it asked for once.
+  auto heard = [&run](const char* server, const char* request) {
+    int n = 0;
+    for (const auto& e : run.peerEntries) n += e.server == server && e.request == request;
+    return n;
+  };
+  const std::pair<const char*, const char*> once[] = {{"game", "Reconnect"},     {"game", "AuctionPurchase"},
+                                                      {"game", "AuctionRegist"}, {"game", "ShopBuy"},
+                                                      {"game", "MailAttach"},    {"game", "GuildJoin"}};
+  for (const auto& [server, request] : once)
+    EXPECT_EQ(heard(server, request), 1) << server << " " << request << "\n" << run.peers;
+  const int lost = static_cast<int>(std::count_if(run.lines.begin(), run.lines.end(), [](const std::string& l) {
+    return l.find("the game connection was lost") != std::string::npos;
+  }));
+  EXPECT_EQ(lost, 1) << printed;
+  // The market as the servers left it: the bought stack listed again, the history read.
+  EXPECT_NE(StageLine(run, "auction").find("bought a stack of 5, FESO 5000 -> 3500, listed 5 at 250"), std::string::npos)
+      << StageLine(run, "auction");
 }
 
 }  // namespace

@@ -158,6 +158,11 @@ engine::AnyArgs CensusArguments(const std::string& name) {
       });
     return engine::AnyList{engine::Any(record)};
   }
+  // The leading knight's promotion, as the status page passes its hero.
+  if (name == "UIPopup_CharacterPromotion") {
+    const VORN::DataManager* dm = VORN::DataManager::inst();
+    return engine::AnyList{engine::Any(dm ? dm->LeaderCharData() : nullptr)};
+  }
   // The knight's locked second stance, as the stance page of its hero passes it.
   if (name == "UIPopup_CharacterStanceUnlock") {
     const VORN::DataManager* dm = VORN::DataManager::inst();

@@ -43,7 +43,6 @@ const std::map<std::string, std::string> kNotBuilt = {
 // Windows the walk does not pass yet (an error logged, a request unanswered,
 // something left on screen), each with what it lacks; the list only shrinks.
 const std::map<std::string, std::string> kStillLogging = {
-    {"UIPanel_CharacterManage_New", "its hero shows level 0, which the road's experience table has no row for"},
     {"UIPanel_NpcShop",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the NPC's shop; its currency icon is unset)"},
@@ -56,9 +55,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_CashShop_TimeSale",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the sale's products); closes itself unseen"},
-    {"UIPopup_CharacterPromotion",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the hero promoted); closes itself unseen"},
     {"UIPopup_ChoiceBox",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the choice box item); closes itself unseen"},
@@ -86,7 +82,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_GuildMarkSetting",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the guild's mark)"},
-    {"UIPopup_InventoryMain_New", "the road's content has no picture of hero 1001"},
     {"UIPopup_NpcShop_Trade",
      "opened bare: the census's list of arguments "
      "lacks what its opener passes (its set-up)"},
