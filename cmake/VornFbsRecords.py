@@ -318,6 +318,7 @@ def gen_header(sf, prefix):
             groups.append((d.ns, []))
         groups[-1][1].append(d)
     out.append('namespace VORN::NetPacket {')
+    out.append('class CheckedVerifier;')
     out.append('class RecordArena;')
     out.append('}  // namespace VORN::NetPacket')
     # forward declarations first: records of one file refer to each other
@@ -355,7 +356,7 @@ def gen_header(sf, prefix):
             out.append('std::shared_ptr<%sT> UnPackIn(const %s& table, ::VORN::NetPacket::RecordArena& arena);' % (d.name, d.name))
             out.append('// Verifies the table as its Verify does while it unpacks it, in one walk;')
             out.append('// false at the first check that fails (the record is then partly set).')
-            out.append('bool UnPackChecked(::flatbuffers::Verifier& v, const %s& table, %sT& record, ::VORN::NetPacket::RecordArena& arena);' % (d.name, d.name))
+            out.append('bool UnPackChecked(::VORN::NetPacket::CheckedVerifier& v, const %s& table, %sT& record, ::VORN::NetPacket::RecordArena& arena);' % (d.name, d.name))
             out.append('// One-line text for logs; credentials are replaced by "***".')
             out.append('void AppendLogText(std::string& out, const %sT& record);' % d.name)
             out.append('')
@@ -500,8 +501,8 @@ def checked_body(t):
     pass)."""
     vt = lambda f: '%s::VT_%s' % (t.name, f.name.upper())
     # Scalars and child tables are read with their checks through one
-    # vtable lookup each (CheckedTable); strings and vectors keep the
-    # verifier's own calls.
+    # vtable lookup each (CheckedTable); strings and vectors take the same
+    # checks inline (CheckedVerifier).
     lines = ['  ::VORN::NetPacket::CheckedTable ct;',
              '  if (!ct.Open(v, &table)) return false;']
     scalars = [f for f in t.fields if f.kind in ('scalar', 'enum')]
@@ -692,7 +693,7 @@ def gen_source(sf, prefix):
             out.append('  return record;')
             out.append('}')
             out.append('')
-            out.append('bool UnPackChecked(::flatbuffers::Verifier& v, const %s& table, %sT& record, ::VORN::NetPacket::RecordArena& arena) {' % (d.name, d.name))
+            out.append('bool UnPackChecked(::VORN::NetPacket::CheckedVerifier& v, const %s& table, %sT& record, ::VORN::NetPacket::RecordArena& arena) {' % (d.name, d.name))
             out += checked_body(d)
             out.append('}')
             out.append('')

@@ -111,19 +111,24 @@ void MeasureSends(benchmark::State& state, uint16_t replyId, Send send) {
   // On one core the sender outruns the writer: let it catch up before the
   // backlog reaches its bound, which would fail the connection (true when it
   // waited).
-  auto bound = [&] {
+  auto bound = [&](size_t backlog) {
     if (game->PendingCount(replyId) >= VORN::NetTcpClient::PENDING_LIMIT / 2) game->ClearPending();
-    if (game->QueuedSendBytes() < VORN::NetTcpClient::SEND_QUEUE_LIMIT / 2) return false;
+    if (game->QueuedSendBytes() < backlog) return false;
     while (game->IsSending()) std::this_thread::yield();
     return true;
   };
   // Warm-up: the builder takes its storage on first use; the send records and
-  // the send queue grow to the deepest backlog the loop allows and are reused
-  // from then on (a writer that keeps up never gets there).
-  // A few rounds, since the records a backlog of one size takes vary by one or two.
+  // the send queue grow to the deepest backlog the warm-up allows and are
+  // reused from then on (a writer that keeps up never gets there). A send
+  // record is made whenever a backlog is one record deeper than any before
+  // (the records a backlog of one size takes vary with the writer's timing),
+  // which is what made a measured send allocate now and then: the measured
+  // loop drains at half the warm-up's backlog, so it never reaches a new depth.
+  constexpr size_t kWarmBacklog = VORN::NetTcpClient::SEND_QUEUE_LIMIT / 2;
+  constexpr size_t kBacklog = kWarmBacklog / 2;
   for (int i = 0, waits = 0; i < 4'000'000 && waits < 8; ++i) {
     send(nm);
-    waits += bound();
+    waits += bound(kWarmBacklog);
   }
   const uint8_t* storage = nm._bufferBuilder().GetCurrentBufferPointer();
   int64_t moved = 0;
@@ -132,9 +137,9 @@ void MeasureSends(benchmark::State& state, uint16_t replyId, Send send) {
   for (auto _ : state) {
     send(nm);
     moved += nm._bufferBuilder().GetCurrentBufferPointer() != storage;
-    if (game->QueuedSendBytes() >= VORN::NetTcpClient::SEND_QUEUE_LIMIT / 2) {
+    if (game->QueuedSendBytes() >= kBacklog) {
       state.PauseTiming();
-      bound();
+      bound(kBacklog);
       state.ResumeTiming();
     } else if (game->PendingCount(replyId) >= VORN::NetTcpClient::PENDING_LIMIT / 2) {
       game->ClearPending();

@@ -153,7 +153,7 @@ bool VerifyAt(flatbuffers::Verifier& v, const uint8_t* table) {
 
 // A record unpacked while it is checked, in `arena`; null when the checks fail.
 template <class Record, class T>
-std::shared_ptr<Record> UnPackAt(flatbuffers::Verifier& v, const uint8_t* table, RecordArena& arena) {
+std::shared_ptr<Record> UnPackAt(CheckedVerifier& v, const uint8_t* table, RecordArena& arena) {
   auto record = MakeRecord<Record>(arena);
   if (!UnPackChecked(v, *reinterpret_cast<const T*>(table), *record, arena)) return nullptr;
   return record;
@@ -203,7 +203,7 @@ ListRead WalkChecked(std::span<const uint8_t> payload, flatbuffers::voffset_t fi
     return r;
   }
   RequestLines(data, view.size());
-  flatbuffers::Verifier v(data, view.size(), VerifierOptions());
+  CheckedVerifier v(data, view.size(), VerifierOptions());
   const flatbuffers::Table* root = VerifiedRoot(v, data);
   const VectorSlots s = root != nullptr ? VectorField(v, *root, data, field) : VectorSlots{};
   if (!s.ok) {
@@ -242,16 +242,16 @@ ListRead WalkChecked(std::span<const uint8_t> payload, flatbuffers::voffset_t fi
 // `visit` returns false for an entry that it skips.
 template <class Table, class Elem, class Visit_>
 ListRead WalkTables(std::span<const uint8_t> payload, flatbuffers::voffset_t field, Visit_&& visit) {
-  return WalkChecked<Table>(payload, field, [&](flatbuffers::Verifier& v, const uint8_t* e) {
+  return WalkChecked<Table>(payload, field, [&](CheckedVerifier& v, const uint8_t* e) {
     const auto* t = reinterpret_cast<const Elem*>(e);
-    if (!t->Verify(v)) return Visit::Bad;
+    if (!t->Verify(v.Flat())) return Visit::Bad;
     return visit(*t) ? Visit::Hand : Visit::Skip;
   });
 }
 
 // A move entry (sNetMoveInfo) checked as its Verify checks it while it is
 // read; its casting record is unpacked only when the entry has a Pos.
-Visit ReadMoveInfo(flatbuffers::Verifier& v, const uint8_t* table, MoveValues& out) {
+Visit ReadMoveInfo(CheckedVerifier& v, const uint8_t* table, MoveValues& out) {
   CheckedTable f;
   const uint8_t* pos = nullptr;
   const uint8_t* casting = nullptr;
@@ -299,7 +299,7 @@ ReadOutcome ReadNtfyMove(std::span<const uint8_t> payload, MoveValues& out) {
 ListRead ReadNtfyMoveList(std::span<const uint8_t> payload, FunctionRef<void(const MoveValues&)> onMove) {
   MoveValues values;
   return WalkChecked<sNetRecv_NtfyMoveList>(
-      payload, sNetRecv_NtfyMoveList::VT_LIST, [&](flatbuffers::Verifier& v, const uint8_t* e) {
+      payload, sNetRecv_NtfyMoveList::VT_LIST, [&](CheckedVerifier& v, const uint8_t* e) {
         const Visit read = ReadMoveInfo(v, e, values);
         if (read == Visit::Hand) onMove(values);
         return read;
@@ -345,7 +345,7 @@ struct PacketRecord {
 };
 
 // Checks and reads the record of the entry's kind (index = kind - 1).
-bool ReadPacketRecord(flatbuffers::Verifier& v, size_t index, const uint8_t* t,
+bool ReadPacketRecord(CheckedVerifier& v, size_t index, const uint8_t* t,
                       RecordArena& arena, PacketRecord& r, MoveValues& move, bool& handed) {
   handed = true;
   CheckedTable f;
@@ -420,7 +420,7 @@ ListRead ReadNtfyPacketInfo(std::span<const uint8_t> payload, PacketInfoSink& si
   PacketRecord r;
   constexpr size_t kKinds = std::size(kPacketInfoRecords);
   return WalkChecked<sNetRecv_NtfyPacketInfo>(
-      payload, sNetRecv_NtfyPacketInfo::VT_LIST, [&](flatbuffers::Verifier& v, const uint8_t* e) {
+      payload, sNetRecv_NtfyPacketInfo::VT_LIST, [&](CheckedVerifier& v, const uint8_t* e) {
         CheckedTable f;
         eNetPacketInfoType kind{};
         if (!f.Open(v, e) || !f.Scalar(v, sNetPacketInfo::VT_RECVPID, kind)) return Visit::Bad;
@@ -462,7 +462,7 @@ ListRead ReadNtfyAppearList(
   // own records are not made.
   RecordArena arena;
   return WalkChecked<sNetRecv_NtfyAppearList>(
-      payload, sNetRecv_NtfyAppearList::VT_APPEARLIST, [&](flatbuffers::Verifier& v, const uint8_t* e) {
+      payload, sNetRecv_NtfyAppearList::VT_APPEARLIST, [&](CheckedVerifier& v, const uint8_t* e) {
         CheckedTable f;
         const uint8_t* actorAt = nullptr;
         const uint8_t* castingAt = nullptr;

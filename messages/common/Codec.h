@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "flatbuffers/flatbuffers.h"
+#include "messages/common/CheckedTable.h"
 #include "messages/common/RecordArena.h"
 #include "messages/common/RecordTraits.h"
 
@@ -72,12 +73,15 @@ std::shared_ptr<typename RecordTraits<Table>::Record> UnPackVerified(const uint8
       reinterpret_cast<uintptr_t>(data) % alignof(uint64_t) != 0) {
     return nullptr;
   }
-  flatbuffers::Verifier verifier(data, size, kVerifyMaxDepth, kVerifyMaxTables);
+  flatbuffers::Verifier::Options opts;
+  opts.max_depth = kVerifyMaxDepth;
+  opts.max_tables = kVerifyMaxTables;
+  CheckedVerifier verifier(data, size, opts);
   // The least a buffer with a root table holds, as VerifyBuffer requires.
   constexpr size_t kMinBuffer =
       sizeof(flatbuffers::uoffset_t) + sizeof(flatbuffers::soffset_t) + 2 * sizeof(flatbuffers::voffset_t);
   if (size < kMinBuffer) return nullptr;
-  const flatbuffers::uoffset_t root = verifier.VerifyOffset(0);
+  const flatbuffers::uoffset_t root = verifier.Flat().VerifyOffset(0);
   if (root == 0) return nullptr;
   RecordArena arena;
   auto record = MakeRecord<typename RecordTraits<Table>::Record>(arena);

@@ -111,7 +111,9 @@ class NetList {
   }
   // Present with no elements.
   void AssignEmpty() {
-    items_.clear();
+    // The unpack sets every list of a new record: most are empty already,
+    // and the clear is not inlined.
+    if (!items_.empty()) items_.clear();
     present_ = true;
   }
   // Present with n default elements, their storage in the arena of the
