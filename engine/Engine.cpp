@@ -88,9 +88,12 @@ using HookFn = void (*)(Behaviour*);
 
 void DispatchBehaviours(const char* what, HookFn hook, uint8_t left) {
   detail::World& w = detail::TheWorld();
-  const size_t n = w.behaviours.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (w.behaviourHooksLeft[i] & left) continue;
+  // Behaviours added by a hook wait for the next frame.
+  const std::vector<size_t>& callers = w.hookCallers[detail::HookSlot(left)];
+  const size_t n = callers.size();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = callers[k];
+    if (i >= w.behaviours.size() || (w.behaviourHooksLeft[i] & left)) continue;
     Behaviour* b = w.behaviours[i];
     if (!b || !b->enabled() || !BehaviourAccess::Started(b)) continue;
     if (!BehaviourAccess::EnabledState(b)) continue;  // inactive object or disabled

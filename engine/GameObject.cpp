@@ -101,6 +101,7 @@ void GameObject::Attach(Component* component) {
   auto* b = dynamic_cast<Behaviour*>(component);
   if (!b) return;
   BehaviourAccess::UpdateIndex(b) = w.behaviours.size();
+  for (auto& callers : w.hookCallers) callers.push_back(w.behaviours.size());
   w.behaviours.push_back(b);
   w.behaviourHooksLeft.push_back(0);
   if (!activeInHierarchy_) return;

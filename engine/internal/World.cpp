@@ -183,13 +183,35 @@ void CompactLists() {
     w.behaviours.resize(out);
     w.behaviourHooksLeft.resize(out);
     w.deadBehaviours = 0;
+    // Every place moved: the callers are listed anew.
+    for (size_t slot = 0; slot < w.hookCallers.size(); ++slot) {
+      const auto bit = static_cast<uint8_t>(1u << slot);
+      auto& callers = w.hookCallers[slot];
+      callers.clear();
+      for (size_t i = 0; i < w.behaviours.size(); ++i)
+        if (!(w.behaviourHooksLeft[i] & bit)) callers.push_back(i);
+    }
+    w.hooksLearnt = false;
+  }
+  if (w.hooksLearnt) {
+    for (size_t slot = 0; slot < w.hookCallers.size(); ++slot) {
+      const auto bit = static_cast<uint8_t>(1u << slot);
+      auto& callers = w.hookCallers[slot];
+      callers.erase(std::remove_if(callers.begin(), callers.end(),
+                                   [&](size_t i) { return (w.behaviourHooksLeft[i] & bit) != 0; }),
+                    callers.end());
+    }
+    w.hooksLearnt = false;
   }
 }
 
 void LeaveHook(const Behaviour* b, uint8_t bit) {
   World& w = TheWorld();
   const size_t i = BehaviourAccess::UpdateIndex(const_cast<Behaviour*>(b));
-  if (i < w.behaviours.size() && w.behaviours[i] == b) w.behaviourHooksLeft[i] |= bit;
+  if (i < w.behaviours.size() && w.behaviours[i] == b && !(w.behaviourHooksLeft[i] & bit)) {
+    w.behaviourHooksLeft[i] |= bit;
+    w.hooksLearnt = true;
+  }
 }
 
 void DestroyAllObjects() {
@@ -213,6 +235,8 @@ void DestroyAllObjects() {
   w.deadComponents = 0;
   w.behaviours.clear();
   w.behaviourHooksLeft.clear();
+  for (auto& callers : w.hookCallers) callers.clear();
+  w.hooksLearnt = false;
   w.deadBehaviours = 0;
   w.pendingStarts.clear();
   w.destroyQueue.clear();

@@ -2,6 +2,7 @@
 // The engine's object world (engine-internal): scenes, creation-ordered
 // lists for dispatch and look-up, deferred destruction and the builders in
 // progress.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@ struct BuildScope {
 };
 
 inline constexpr uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
+inline constexpr size_t HookSlot(uint8_t bit) { return bit == kNoUpdate ? 0 : (bit == kNoLateUpdate ? 1 : 2); }
 
 struct World {
   std::vector<Component*> components;  // creation order; nullptr when gone
@@ -44,6 +46,12 @@ struct World {
   // (kNo... bits), learnt at their first call: a frame's walk skips them
   // without touching the behaviour.
   std::vector<uint8_t> behaviourHooksLeft;
+  // For each frame hook (kNo... bit 1, 2, 4), the places in `behaviours` not
+  // known to leave it, in creation order: a frame walks these, not every
+  // behaviour. Filtered at the frame's end once hooks were learnt, remade
+  // when the behaviours are compacted.
+  std::array<std::vector<size_t>, 3> hookCallers;
+  bool hooksLearnt = false;
   size_t deadBehaviours = 0;
   std::vector<Ref<Behaviour>> pendingStarts;
   std::vector<Ref<Behaviour>> startsRunning;  // reused buffer

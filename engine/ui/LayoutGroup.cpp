@@ -135,7 +135,7 @@ void Control(RectTransform* rt, int axis) {
       auto* group = fitter ? nullptr : AsEngineType<LayoutGroup>(c);
       auto* lc = fitter || group ? nullptr : detail::InterfaceCast<ILayoutController>(c);
       if (!fitter && !group && !lc) continue;
-      const bool self = fitter || dynamic_cast<ILayoutSelfController*>(lc);
+      const bool self = fitter || detail::InterfaceCast<ILayoutSelfController>(c);
       if (self != (round == 0)) continue;
       if (fitter) {
         fitter->SetLayout(axis);

@@ -1,8 +1,10 @@
 #include <cstdint>
+#include <utility>
 
 #include "EngineTestSupport.h"
 #include "engine/Any.h"
 #include "engine/TypeInfo.h"
+#include "engine/internal/InterfaceCast.h"
 
 namespace enginetest {
 namespace {
@@ -143,6 +145,56 @@ TEST_F(EngineTest, TypeNamesChainsAndFactories) {
   EXPECT_EQ(&c->GetType(), &Popup::StaticType());
   EXPECT_EQ(go->GetComponent(Window::StaticType()), c);
   EXPECT_EQ(go->GetComponent<Window>(), c);
+}
+
+// Interfaces behind other bases sit at an offset of their own in each class;
+// the cast remembers it per class, so repeated casts of several classes must
+// each land on their own interface.
+struct Sized {
+  virtual ~Sized() = default;
+  virtual int Width() const = 0;
+};
+struct Named {
+  virtual ~Named() = default;
+  virtual const char* Label() const = 0;
+};
+class Card : public engine::Behaviour, public Named, public Sized {
+  VORN_ENGINE_TYPE(Card, engine::Behaviour)
+ public:
+  int Width() const override { return width; }
+  const char* Label() const override { return "card"; }
+  int width = 7;
+};
+class WideCard : public Card {
+  VORN_ENGINE_TYPE(WideCard, Card)
+ public:
+  double padding[3] = {};
+};
+class Badge : public engine::Behaviour, public Sized {
+  VORN_ENGINE_TYPE(Badge, engine::Behaviour)
+ public:
+  int Width() const override { return 3; }
+};
+
+TEST_F(EngineTest, InterfaceCastsLandOnTheInterfaceOfEachClassAgainAndAgain) {
+  GameObject* go = GameObject::Create("Casts");
+  auto* card = go->AddComponent<Card>();
+  auto* wide = go->AddComponent<WideCard>();
+  auto* badge = go->AddComponent<Badge>();
+  auto* window = go->AddComponent<Window>();
+  wide->width = 11;
+  for (int round = 0; round < 3; ++round) {
+    for (auto [c, width] : {std::pair<engine::Component*, int>{card, 7}, {wide, 11}, {badge, 3}}) {
+      Sized* sized = engine::detail::InterfaceCast<Sized>(c);
+      ASSERT_EQ(sized, dynamic_cast<Sized*>(c)) << c->GetType().name << " round " << round;
+      EXPECT_EQ(sized->Width(), width);
+      const engine::Component* constant = c;
+      EXPECT_EQ(engine::detail::InterfaceCast<const Sized>(constant), sized);
+    }
+    EXPECT_EQ(engine::detail::InterfaceCast<Named>(static_cast<engine::Component*>(wide)), static_cast<Named*>(wide));
+    EXPECT_EQ(engine::detail::InterfaceCast<Named>(static_cast<engine::Component*>(badge)), nullptr);
+    EXPECT_EQ(engine::detail::InterfaceCast<Sized>(static_cast<engine::Component*>(window)), nullptr);
+  }
 }
 
 }  // namespace

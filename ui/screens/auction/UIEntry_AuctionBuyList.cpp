@@ -71,6 +71,40 @@ std::shared_ptr<tbl::cAuctionCategoryTable_Record> CategoryOf(int64_t index) {
 
 TypeRow FromRepresent(const NetPacket::sNetAuctionRepresentT& r) { return TypeRow(r.ItemIdx, r.Price, r.Count); }
 
+using OrderedKind = UIEntry_AuctionBuyList::cTapData::OrderedKind;
+
+OrderedKind OrderedKindOf(int64_t itemIdx) {
+  OrderedKind kind;
+  kind.itemIdx = itemIdx;
+  if (const auto item = ItemOf(itemIdx)) {
+    kind.hasItem = true;
+    kind.grade = static_cast<int32_t>(item->ITEM_GRADE_TYPE);
+    if (item->ITEM_TYPE_01 == eItemType::EQUIP)
+      if (const auto equip = EquipOf(itemIdx)) {
+        kind.hasEquip = true;
+        kind.mainAbility = equip->MAIN_ABILITY_VALUE;
+      }
+  }
+  return kind;
+}
+
+// The type list's order of two kinds, the listing aside; kinds without an
+// item record are never shown and go last.
+bool RecordOrderBefore(const OrderedKind& a, const OrderedKind& b) {
+  if (a.hasItem != b.hasItem) return a.hasItem;
+  if (!a.hasItem) return false;
+  if (a.grade != b.grade) return a.grade > b.grade;
+  if (a.hasEquip && b.hasEquip && a.mainAbility != b.mainAbility) return a.mainAbility > b.mainAbility;
+  return a.itemIdx > b.itemIdx;
+}
+
+void RebuildTypeOrder(UIEntry_AuctionBuyList::cTapData& tap) {
+  tap.order.clear();
+  tap.order.reserve(static_cast<size_t>(tap.list.Count()));
+  for (const auto& e : tap.list) tap.order.push_back(OrderedKindOf(e.key));
+  std::stable_sort(tap.order.begin(), tap.order.end(), RecordOrderBefore);
+}
+
 // A copy of the tab toggle's template under `parent`.
 UIEntry_AuctionTapToggle* NewTab(engine::Transform* parent) {
   const auto* original =
@@ -481,8 +515,36 @@ int8_t UIEntry_AuctionBuyList::RefineOption() const {
 }
 
 bool UIEntry_AuctionBuyList::PassesGrade(const tbl::cItemBasicTable_Record& item) const {
-  const auto bit = static_cast<int32_t>(DataManager::ConvertFilterGradeType(static_cast<int32_t>(item.ITEM_GRADE_TYPE)));
+  return PassesGrade(static_cast<int32_t>(item.ITEM_GRADE_TYPE));
+}
+
+bool UIEntry_AuctionBuyList::PassesGrade(int32_t grade) const {
+  const auto bit = static_cast<int32_t>(DataManager::ConvertFilterGradeType(grade));
   return (bit & static_cast<int32_t>(_curGradeFilterType)) == bit;
+}
+
+template <class Keep>
+std::vector<TypeRow> UIEntry_AuctionBuyList::OrderedTypeRows(cTapData& tap, Keep keep) const {
+  std::vector<TypeRow> listed;
+  std::vector<TypeRow> unlisted;
+  // A kind new to the cache is not in the order yet: the walk finds fewer
+  // kinds than the cache holds, and the order is made again.
+  for (int walk = 0; walk < 2; ++walk) {
+    listed.clear();
+    unlisted.clear();
+    int32_t found = 0;
+    for (const auto& kind : tap.order) {
+      const TypeRow* row = tap.list.Find(kind.itemIdx);
+      if (!row) continue;
+      ++found;
+      if (!kind.hasItem || !PassesGrade(kind.grade) || !keep(*row)) continue;
+      (row->itemPrice > 0 ? listed : unlisted).push_back(*row);
+    }
+    if (found == tap.list.Count()) break;
+    auction_buy::RebuildTypeOrder(tap);
+  }
+  listed.insert(listed.end(), unlisted.begin(), unlisted.end());
+  return listed;
 }
 
 int32_t UIEntry_AuctionBuyList::CompareDatas(const tbl::cItemBasicTable_Record& a, const tbl::cItemBasicTable_Record& b) {
@@ -550,6 +612,17 @@ engine::AnyList UIEntry_AuctionBuyList::TypeRowArgs(const TypeRow& row) {
   return engine::AnyList{engine::Any(row), engine::Any(std::move(open)), engine::Any(std::move(arrow))};
 }
 
+std::vector<engine::AnyList> UIEntry_AuctionBuyList::TypeRowArgList(const std::vector<TypeRow>& rows) {
+  std::vector<engine::AnyList> args;
+  if (rows.empty()) return args;
+  // Every row shares the boxed callbacks of the first.
+  args.reserve(rows.size());
+  args.push_back(TypeRowArgs(rows.front()));
+  for (size_t i = 1; i < rows.size(); ++i)
+    args.push_back(engine::AnyList{engine::Any(rows[i]), args.front()[1], args.front()[2]});
+  return args;
+}
+
 void UIEntry_AuctionBuyList::ShowTypeNotice() {
   auction_buy::SetActive(_txtTypeListNotice.Get(), true);
   if (auto* list = _typeItems.Get()) list->Clear();
@@ -559,9 +632,7 @@ void UIEntry_AuctionBuyList::ShowTypeRows(const std::vector<TypeRow>& rows) {
   auction_buy::SetActive(_txtTypeListNotice.Get(), false);
   auto* list = _typeItems.Get();
   if (!list) return;
-  std::vector<engine::AnyList> args;
-  args.reserve(rows.size());
-  for (const TypeRow& r : rows) args.push_back(TypeRowArgs(r));
+  const std::vector<engine::AnyList> args = TypeRowArgList(rows);
   engine::Ref<UIEntry_AuctionBuyList> self(this);
   list->Clear();
   list->InitItemSetupArguments([self] {
@@ -572,10 +643,7 @@ void UIEntry_AuctionBuyList::ShowTypeRows(const std::vector<TypeRow>& rows) {
 void UIEntry_AuctionBuyList::AppendTypeRows(const std::vector<TypeRow>& rows) {
   auto* list = _typeItems.Get();
   if (!list) return;
-  std::vector<engine::AnyList> args;
-  args.reserve(rows.size());
-  for (const TypeRow& r : rows) args.push_back(TypeRowArgs(r));
-  list->AddItemArguments(args);
+  list->AddItemArguments(TypeRowArgList(rows));
 }
 
 void UIEntry_AuctionBuyList::OpenListError() {
@@ -671,17 +739,11 @@ void UIEntry_AuctionBuyList::UpdateItemList(int64_t subTapKey, int32_t subTapOrd
     _findItemIdx = 0;
     return;
   }
-  std::vector<TypeRow> rows;
   const bool partial = tap.haveDataCnt < tap.registedTotalDataCnt;
-  for (const auto& e : tap.list) {
-    const auto item = auction_buy::ItemOf(e.key);
-    if (!item || !PassesGrade(*item)) continue;
-    const bool listed = e.value.itemPrice >= 1;
-    if (partial ? !listed : (isRegistedShow && !listed)) continue;
-    rows.push_back(e.value);
-  }
-  SortRows(rows);
-  ShowTypeRows(rows);
+  ShowTypeRows(OrderedTypeRows(tap, [&](const TypeRow& row) {
+    const bool listed = row.itemPrice >= 1;
+    return partial ? listed : (!isRegistedShow || listed);
+  }));
   _findItemIdx = 0;
 }
 
@@ -734,17 +796,12 @@ void UIEntry_AuctionBuyList::RecvFirstTypePage(int64_t key, int32_t order,
     if (e.value.itemPrice > 0) e.value = TypeRow(e.key, 0, 0);
   _findItemIdx = 0;
   const bool registedOnly = _tglRegistedShowItem && _tglRegistedShowItem->isOn();
-  std::vector<TypeRow> rows;
-  for (const auto& e : tap.list) {
-    const auto item = auction_buy::ItemOf(e.key);
-    if (!item || !PassesGrade(*item) || (registedOnly && e.value.itemPrice < 1)) continue;
-    rows.push_back(e.value);
-  }
+  const std::vector<TypeRow> rows =
+      OrderedTypeRows(tap, [registedOnly](const TypeRow& row) { return !registedOnly || row.itemPrice >= 1; });
   if (rows.empty()) {
     ShowTypeNotice();
     return;
   }
-  SortRows(rows);
   ShowTypeRows(rows);
 }
 
@@ -755,15 +812,10 @@ std::vector<TypeRow> UIEntry_AuctionBuyList::ModifyTypeItemDatas(
   for (const auto& d : datas)
     if (d) tap.list.Set(d->ItemIdx, auction_buy::FromRepresent(*d));
   const bool registedOnly = _tglRegistedShowItem && _tglRegistedShowItem->isOn();
-  std::vector<TypeRow> rows;
-  for (const auto& e : tap.list) {
-    if (_findItemIdx > 0 && e.key != _findItemIdx) continue;
-    if (registedOnly && e.value.itemPrice < 1) continue;
-    const auto item = auction_buy::ItemOf(e.key);
-    if (!item || !PassesGrade(*item)) continue;
-    rows.push_back(e.value);
-  }
-  SortRows(rows);
+  const int64_t only = _findItemIdx;
+  std::vector<TypeRow> rows = OrderedTypeRows(tap, [registedOnly, only](const TypeRow& row) {
+    return (only <= 0 || row.itemIdx == only) && (!registedOnly || row.itemPrice >= 1);
+  });
   const size_t keep =
       AuctionTypePageCut(auction_buy::SystemInt("AUCTION_PAGE_COUNT"), tap.registedTotalDataCnt, tap.haveDataCnt,
                          rows.size(), static_cast<size_t>(tap.list.Count()));
@@ -787,16 +839,9 @@ void UIEntry_AuctionBuyList::AddScrollTypeDatasFunc() {
   const bool registedOnly = _tglRegistedShowItem && _tglRegistedShowItem->isOn();
   if (tap.registedTotalDataCnt >= tap.list.Count() || registedOnly) return;
   if (list->totalCount >= tap.list.Count()) return;
-  std::vector<TypeRow> rows;
-  for (const auto& e : tap.list) {
-    if (e.value.itemPrice > 0) continue;
-    if (_findItemIdx > 0 && e.key != _findItemIdx) continue;
-    const auto item = auction_buy::ItemOf(e.key);
-    if (!item || !PassesGrade(*item)) continue;
-    rows.push_back(e.value);
-  }
-  SortRows(rows);
-  AppendTypeRows(rows);
+  const int64_t only = _findItemIdx;
+  AppendTypeRows(OrderedTypeRows(
+      tap, [only](const TypeRow& row) { return row.itemPrice <= 0 && (only <= 0 || row.itemIdx == only); }));
   CompleteAddTypeItemsLater();
 }
 

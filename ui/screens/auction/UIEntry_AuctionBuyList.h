@@ -105,6 +105,17 @@ class UIEntry_AuctionBuyList : public Arvelin::UIEntry {
     eGradeFilterType filterGrade = eGradeFilterType::ALL;
     runtime::DateTime nextUpdateTime;
     runtime::Dictionary<int64_t, cAuctionData::sBuySlotTypeData> list;
+    // The list's kinds in the type list's order of their item records, the
+    // listing aside, with the keys that order reads: a page merged into a
+    // large cache walks it instead of looking up and sorting every kind.
+    struct OrderedKind {
+      int64_t itemIdx = 0;
+      int64_t mainAbility = 0;
+      int32_t grade = 0;
+      bool hasItem = false;
+      bool hasEquip = false;
+    };
+    std::vector<OrderedKind> order;
   };
 
   // The listings of one item, cached as the item kinds are.
@@ -232,8 +243,14 @@ class UIEntry_AuctionBuyList : public Arvelin::UIEntry {
   void OpenListError();
   void CompleteAddTypeItemsLater();
   bool PassesGrade(const tbl::cItemBasicTable_Record& item) const;
+  bool PassesGrade(int32_t grade) const;
   void SortRows(std::vector<TypeRow>& rows) const;
+  // The rows of the tab's cache that `keep` lets through, in the type list's
+  // order: listed kinds first, each part in the order of the item records.
+  template <class Keep>
+  std::vector<TypeRow> OrderedTypeRows(cTapData& tap, Keep keep) const;
   engine::AnyList TypeRowArgs(const TypeRow& row);
+  std::vector<engine::AnyList> TypeRowArgList(const std::vector<TypeRow>& rows);
   engine::AnyList ListingRowArgs(int32_t slotIdx, const Listing& listing);
   std::vector<engine::AnyList> ListingRows(const std::vector<Listing>& listings);
   void SortListings(std::vector<Listing>& listings) const;

@@ -1,6 +1,12 @@
 #include "ui/screens/chat/UIEntry_ChatScroll.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/ui/LayoutGroup.h"
@@ -16,6 +22,27 @@ namespace VORN {
 namespace chat_scroll_types {
 VORN_REGISTER_TYPE(UIEntry_ChatScroll)
 }  // namespace chat_scroll_types
+
+namespace chat_scroll {
+
+bool SameLine(const sChatPrintInfo& a, const sChatPrintInfo& b) {
+  return a._chatType == b._chatType && a._noticeType == b._noticeType && a._systemType == b._systemType &&
+         a._time == b._time && a._itemIndex == b._itemIndex && a._userUid == b._userUid && a._name == b._name &&
+         a._message == b._message && a._chatTime == b._chatTime;
+}
+
+std::optional<size_t> DroppedBeforeExtension(const chat::Lines& shown, const chat::Lines& lines) {
+  if (lines.empty()) return std::nullopt;
+  for (size_t dropped = 0; dropped < shown.size(); ++dropped) {
+    const size_t kept = shown.size() - dropped;
+    if (kept > lines.size()) continue;
+    if (std::equal(shown.begin() + static_cast<std::ptrdiff_t>(dropped), shown.end(), lines.begin(), SameLine))
+      return dropped;
+  }
+  return std::nullopt;
+}
+
+}  // namespace chat_scroll
 
 void UIEntry_ChatScroll::DeclareFields(engine::WidgetFields<UIEntry_ChatScroll>& f) {
   LoopListField(f, "_loopScroll", &UIEntry_ChatScroll::_loopScroll, {"UISlot_ChatLog", {560.0f, 300.0f}});
@@ -65,26 +92,53 @@ void UIEntry_ChatScroll::Setup(const chat::Lines& lines, bool isOpen) {
   _isOpen = follow;
   if (follow) _isBottomScroll = true;
 
-  std::vector<UILoopScrollRect::Row> rows;
-  rows.reserve(lines.size());
-  if (_isBottomScroll) {
-    engine::Ref<UIEntry_ChatScroll> self(this);
-    const std::function<void(int32_t)> loaded = [self](int32_t row) {
-      if (self) self->CheckChatLoad(row);
-    };
-    int32_t number = 0;
-    for (const auto& line : lines)
-      rows.push_back({engine::Any(line), engine::Any(eChatUIType::MAIN), engine::Any(++number), engine::Any(loaded)});
-  } else {
-    for (const auto& line : lines) rows.push_back({engine::Any(line), engine::Any(eChatUIType::MAIN)});
-  }
   if (_loopScroll) {
-    if (_isBottomScroll) {
-      _loopScroll->InitItemSetupArguments(rows);
-      MoveToNewest();
+    // At the bottom each row carries its number and the load report; while
+    // the player reads older lines the rows change under a still view.
+    const RowForm form = _isBottomScroll ? RowForm::Numbered : RowForm::Plain;
+    if (form == RowForm::Numbered && _loadedArg.IsNull()) {
+      engine::Ref<UIEntry_ChatScroll> self(this);
+      _loadedArg = engine::Any(std::function<void(int32_t)>([self](int32_t row) {
+        if (self) self->CheckChatLoad(row);
+      }));
+    }
+    const engine::Any main(eChatUIType::MAIN);
+    auto rowOf = [&](const sChatPrintInfo& line) {
+      if (form == RowForm::Plain) return UILoopScrollRect::Row{engine::Any(line), main};
+      return UILoopScrollRect::Row{engine::Any(line), main, engine::Any(++_newestRow), _loadedArg};
+    };
+    auto& held = _loopScroll->ItemSetupArgList();
+    const std::optional<size_t> dropped = _rowForm == form && _rowLines.size() == held.size()
+                                              ? chat_scroll::DroppedBeforeExtension(_rowLines, lines)
+                                              : std::nullopt;
+    std::vector<UILoopScrollRect::Row> rows;
+    if (dropped) {
+      // Only the new lines make rows; no cell is set up until the refresh.
+      const size_t kept = _rowLines.size() - *dropped;
+      _rowLines.erase(_rowLines.begin(), _rowLines.begin() + static_cast<std::ptrdiff_t>(*dropped));
+      held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(*dropped));
+      for (size_t i = kept; i < lines.size(); ++i) {
+        held.push_back(rowOf(lines[i]));
+        _rowLines.push_back(lines[i]);
+      }
+      _loopScroll->totalCount = static_cast<int>(held.size());
+      if (form == RowForm::Numbered) {
+        MoveToNewest();
+      } else {
+        _loopScroll->RefreshCells();
+      }
     } else {
-      // The player reads older lines: the rows change under a still view.
-      _loopScroll->RefreshItemSetupArguments(rows);
+      if (form == RowForm::Numbered) _newestRow = 0;
+      rows.reserve(lines.size());
+      for (const auto& line : lines) rows.push_back(rowOf(line));
+      _rowLines = lines;
+      _rowForm = form;
+      if (form == RowForm::Numbered) {
+        _loopScroll->InitItemSetupArguments(rows);
+        MoveToNewest();
+      } else {
+        _loopScroll->RefreshItemSetupArguments(rows);
+      }
     }
   }
 
@@ -120,7 +174,7 @@ engine::Routine UIEntry_ChatScroll::WaitBottom() {
 }
 
 void UIEntry_ChatScroll::CheckChatLoad(int32_t row) {
-  if (row == _logCount) _isChatloadComplete = true;
+  if (row == _newestRow) _isChatloadComplete = true;
 }
 
 void UIEntry_ChatScroll::Init() {

@@ -4,6 +4,7 @@
 // the player scrolled up to.
 #include <cstdint>
 
+#include "engine/Any.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/RectTransform.h"
@@ -54,6 +55,15 @@ class UIEntry_ChatScroll : public Arvelin::UIEntry {
  private:
   void MoveToNewest();
   engine::Routine WaitBottom();
+
+  // The lines the list's rows show (oldest first), the rows' form and the
+  // number of the newest numbered row, whose cell reports the load done. A
+  // new line that only extends them adds its row instead of remaking all.
+  enum class RowForm { None, Plain, Numbered };
+  chat::Lines _rowLines;
+  RowForm _rowForm = RowForm::None;
+  int32_t _newestRow = 0;
+  engine::Any _loadedArg;
 
   rx::Disposable _observeChat;
   rx::Disposable _scrollControl;

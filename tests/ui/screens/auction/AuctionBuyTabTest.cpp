@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cItemEquipTable.h"
 #include "tests/support/Fixtures.h"
 #include "ui/screens/auction/AuctionCells.h"
 #include "ui/screens/auction/AuctionRules.h"
@@ -424,6 +426,71 @@ TEST(auction_unit_price, MatchesTheReferenceRuntime) {
     EXPECT_EQ(AuctionUnitPriceText(price, stack), text) << line;
   }
   EXPECT_EQ(AuctionUnitPriceText(700, 0), "700") << "no stack: the price is its own unit";
+}
+
+// The armour category with grades and main abilities to order by: 3001 and
+// 3002 of the pack, five more, one of them (3008) without an equipment row.
+class ui_screens_auction_type_order : public ui_screens_auction_buy {
+ protected:
+  void SeedTables() override {
+    AuctionHttpsBed::SeedTables();
+    struct Armour {
+      int64_t index;
+      eNetGradeType grade;
+      std::optional<int64_t> mainAbility;
+    };
+    for (const Armour& a : {Armour{3004, eNetGradeType(5), 150}, Armour{3005, eNetGradeType(5), 90},
+                            Armour{3006, eNetGradeType(4), 10}, Armour{3007, eNetGradeType(3), 200},
+                            Armour{3008, eNetGradeType(3), std::nullopt}}) {
+      auto item = std::make_shared<tbl::cItemBasicTable_Record>();
+      item->ITEM_INDEX = a.index;
+      item->ITEM_TYPE_01 = eItemType::EQUIP;
+      item->ITEM_TYPE_02 = static_cast<eNetItemSubType>(65542);
+      item->ITEM_GRADE_TYPE = a.grade;
+      item->MAXSTACK_COUNT = 1;
+      item->AUCTION_ON = true;
+      TableManager::itemBasicTable()->AddRecord(item);
+      if (!a.mainAbility) continue;
+      auto equip = std::make_shared<tbl::cItemEquipTable_Record>();
+      equip->ITEM_INDEX = a.index;
+      equip->MAIN_ABILITY_VALUE = *a.mainAbility;
+      TableManager::itemEquipTable()->AddRecord(equip);
+    }
+    TableManager::SetCustomAuctionBuyListTables();
+  }
+  static C2AU::sNetRecv_AuctionRepresentListT Listed(std::initializer_list<int64_t> items) {
+    C2AU::sNetRecv_AuctionRepresentListT r;
+    r.ResultType = eNetResultType::SUCCESS;
+    r.ListCount = static_cast<int32_t>(items.size());
+    for (int64_t i : items) {
+      auto e = std::make_shared<sNetAuctionRepresentT>();
+      e->ItemIdx = i;
+      e->Price = 100.0;
+      e->Count = 1;
+      r.ItemList.Items().push_back(e);
+    }
+    return r;
+  }
+};
+
+// Listed kinds first, then by grade, main ability (between two with an
+// equipment row) and index, each higher first; pages merged into the cache
+// keep that order, a kind new to the cache included.
+TEST_F(ui_screens_auction_type_order, MergedPagesShowListedKindsFirstInGradeAbilityAndIndexOrder) {
+  BuyList* buy = OpenBuyTab();
+  ASSERT_NE(buy, nullptr);
+  Answer(kTypeList, Listed({3001, 3006}));
+  Choose(buy, 300);
+  ASSERT_TRUE(WaitRequests(kTypeList, 1));
+  EXPECT_EQ(Rows(buy), (std::vector<int64_t>{3006, 3001, 3004, 3005, 3002, 3008, 3007}));
+
+  // A stale cache asks again; 3101 of the next category is new to this one.
+  clocks.AdvanceUtc(runtime::TimeSpan::FromSeconds(11));
+  Answer(kTypeList, Listed({3002, 3101}));
+  Press(panel->_btnRefresh.Get());
+  ASSERT_TRUE(WaitRequests(kTypeList, 2));
+  EXPECT_EQ(Rows(buy), (std::vector<int64_t>{3002, 3006, 3001, 3101, 3004, 3005, 3008, 3007}))
+      << "the earlier listings stay in the cache";
 }
 
 class ui_screens_auction_cells : public ui_screens_auction_buy {

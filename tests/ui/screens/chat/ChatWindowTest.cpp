@@ -3,6 +3,7 @@
 // the real network manager.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/hud/community/UIEntry_Community.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
+#include "ui/screens/chat/UISlot_ChatLog.h"
 
 namespace {
 
@@ -210,6 +212,51 @@ TEST_F(screens_chat_Window, TabsPickTheirChannelTheNoticeTabKeepsTheInputAndMaps
   dm->curMapIndexEvent().SetValue(12);
   ASSERT_TRUE(Click(w->_tglPrintWorld.Get()));
   EXPECT_TRUE(ListTexts(w).empty());
+}
+
+// The open window on a busy channel: each line adds its row, the oldest
+// leaving with the log's, and the view stays on the newest line.
+TEST_F(screens_chat_Window, TheOpenListFollowsEachNewLineAsTheLogDropsItsOldest) {
+  UIPopup_ChatMain* w = OpenChat();
+  ASSERT_NE(w, nullptr);
+  auto logged = [&] {
+    std::vector<std::string> out;
+    for (const auto& l : dm->ChatTypeLog()[eChatType::ALL]) out.push_back(l._name + ":" + l._message.value_or(""));
+    return out;
+  };
+  for (int i = 0; i < 106; ++i) {
+    const std::string name = i % 2 ? "Pawn" : "Rook";
+    const std::string text = "line " + std::to_string(i);
+    hub().Line("ChatWorld", 90 + static_cast<uint64_t>(i % 2), name, text);
+    ASSERT_TRUE(screentest::GameScript::PumpUntil([&] {
+      const auto shown = ListTexts(w);
+      return !shown.empty() && shown.back() == name + ":" + text;
+    })) << text;
+    ASSERT_EQ(ListTexts(w), logged()) << text;
+  }
+  EXPECT_NE(logged().front(), "Rook:line 0") << "the log is a ring";
+  Advance(0.5f);
+  bool newestInView = false;
+  for (const auto& slot : w->_entryChat->_loopScroll->ViewItemList())
+    if (auto* c = dynamic_cast<VORN::UISlot_ChatLog*>(slot.Get()); c && c->gameObject()->activeSelf())
+      newestInView = newestInView || c->chatData()._message == std::optional<std::string>("line 105");
+  EXPECT_TRUE(newestInView);
+  EXPECT_TRUE(w->_entryChat->IsChatLoadComplete());
+
+  // Scrolled up to read: new lines change the rows under the still view.
+  w->_entryChat->_loopScroll->SetVerticalNormalizedPosition(0.0f);
+  Advance(0.2f);
+  ASSERT_FALSE(w->_entryChat->IsBottomScroll());
+  for (int i = 106; i < 109; ++i) {
+    const std::string text = "line " + std::to_string(i);
+    hub().Line("ChatWorld", 90, "Rook", text);
+    ASSERT_TRUE(screentest::GameScript::PumpUntil([&] {
+      const auto shown = ListTexts(w);
+      return !shown.empty() && shown.back() == "Rook:" + text;
+    })) << text;
+    EXPECT_EQ(ListTexts(w), logged()) << text;
+    EXPECT_FALSE(w->_entryChat->IsBottomScroll()) << text;
+  }
 }
 
 TEST_F(screens_chat_Window, LineCellsFormatJoinAndReportClicks) {
