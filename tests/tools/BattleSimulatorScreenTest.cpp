@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/input/InputScript.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Templates.h"
 #include "presentation/input/InputManager.h"
@@ -296,6 +297,64 @@ TEST_F(BattleSimulatorScreen, PickedMonsterReplacesTheMonstersGoesIntoTheHistory
   EXPECT_EQ(sim->Simulation()->HpOf(nearest), 899);
   Tick(60 * 20);
   EXPECT_TRUE(Traced("cast pawn=" + std::to_string(nearest) + " skill=0 target=1"));
+}
+
+TEST_F(BattleSimulatorScreen, DeveloperKeysCastTheKeypadsBossKeysShowTheObtainEffectKillWhereTheyStandAndRentAHero) {
+  Open();
+  Press(screen->_btnMonsterScroll.Get());
+  Pick(screen->_loopScroll.Get(), "Dilos(10010)");
+  const int32_t dilos = Monsters()[0];
+  auto press = [](engine::KeyCode key) {
+    engine::Input::PressKey(key);
+    Tick();
+  };
+  auto casts = [&] { return std::string("boss-cast pawn=") + std::to_string(dilos) + " skill=3200101000"; };
+
+  // The skill keys cast only once keypad 0 has fixed the target, and a key
+  // carrying no skill is not let through.
+  press(engine::KeyCode::Keypad2);
+  EXPECT_FALSE(Traced(casts()));
+  press(engine::KeyCode::Keypad0);
+  EXPECT_TRUE(Traced("fix-target casters=1"));
+  press(engine::KeyCode::Keypad3);
+  EXPECT_FALSE(Traced("key 3"));
+  press(engine::KeyCode::Alpha2);  // the main row's 2 is no keypad key
+  EXPECT_FALSE(Traced(casts()));
+  press(engine::KeyCode::Keypad2);
+  EXPECT_TRUE(Traced(casts()));
+
+  // Space shows the obtain effect only while left Control is held.
+  const std::string obtain = "obtain-fx pawn=" + std::to_string(dilos);
+  press(engine::KeyCode::Space);
+  EXPECT_FALSE(Traced(obtain));
+  engine::input::InputScript().KeyDown(engine::KeyCode::LeftControl);
+  Tick();
+  press(engine::KeyCode::Space);
+  EXPECT_TRUE(Traced(obtain));
+  engine::input::InputScript().KeyUp(engine::KeyCode::LeftControl);
+  Tick();
+
+  // Keypad minus: the monster dies where it stands; it takes no more
+  // attacks, no longer wanders or fights, and no respawn follows.
+  screen->_tglMonsterAI->SetIsOn(true);
+  press(engine::KeyCode::KeypadMinus);
+  EXPECT_TRUE(Traced("dead pawn=" + std::to_string(dilos)));
+  EXPECT_TRUE(sim->Simulation()->IsDead(dilos));
+  const engine::Vector3 fell = sim->Simulation()->PositionOf(dilos);
+  Press(screen->_btnAttack.Get());
+  EXPECT_FALSE(Traced("victim pawn=" + std::to_string(dilos)));
+  Tick(60 * 8);
+  EXPECT_EQ(Monsters()[0], dilos);
+  EXPECT_EQ(sim->Simulation()->PositionOf(dilos), fell);
+  EXPECT_FALSE(Traced("disappear pawn=" + std::to_string(dilos)));
+
+  // C: one more knight model stands at the start, bounded.
+  press(engine::KeyCode::C);
+  EXPECT_EQ(sim->Simulation()->ExtraHeroes(), 1u);
+  EXPECT_TRUE(Traced("rent hero character=1000100100 costume=0 lod=0 at=(0.000,0.000,0.000)"));
+  for (size_t i = 1; i <= VORN::Tool::BattleSimulation::kMaxExtraHeroes; ++i) press(engine::KeyCode::C);
+  EXPECT_EQ(sim->Simulation()->ExtraHeroes(), VORN::Tool::BattleSimulation::kMaxExtraHeroes);
+  EXPECT_TRUE(Traced("rent refused"));
 }
 
 TEST_F(BattleSimulatorScreen, PetListOpensWithoutSearchAndItsPickGoesBesideTheLeaderOutOfTheHistory) {
