@@ -19,7 +19,9 @@
 #include "engine/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Templates.h"
+#include "framework/BaseAssetManager.h"
 #include "presentation/input/InputManager.h"
 #include "presentation/sound/SoundManager.h"
 #include "runtime/BinaryWriter.h"
@@ -355,6 +357,74 @@ TEST_F(BattleSimulatorScreen, DeveloperKeysCastTheKeypadsBossKeysShowTheObtainEf
   for (size_t i = 1; i <= VORN::Tool::BattleSimulation::kMaxExtraHeroes; ++i) press(engine::KeyCode::C);
   EXPECT_EQ(sim->Simulation()->ExtraHeroes(), VORN::Tool::BattleSimulation::kMaxExtraHeroes);
   EXPECT_TRUE(Traced("rent refused"));
+}
+
+// The icons come through the game's own sprite loads: faces, stances and
+// skills from their atlases, costume images by the asset table.
+TEST_F(BattleSimulatorScreen, HeroControlsAndDescriptionRowsShowTheirIconsFromTheGamesAtlasesAndTheAssetTable) {
+  const auto atlas = [](const std::string& atlasName, std::vector<std::string> sprites) {
+    engine::AssetCatalogue::RegisterAsset(atlasName, [atlasName, sprites] {
+      auto a = std::make_unique<engine::SpriteAtlas>(atlasName);
+      for (const auto& sprite : sprites) a->Add(sprite);
+      return a;
+    });
+  };
+  atlas("UIAtlas_Icon_Character", {"SPR_Face_Knight", "SPR_Face_Archer"});
+  atlas("UIAtlas_Icon_Stance", {"SPR_Icon_Stance_knight_a", "SPR_Icon_Stance_knight_b", "SPR_Icon_Stance_archer_a"});
+  atlas("UIAtlas_Icon_Skill",
+        {"SPR_Icon_Skill_knight_cut", "SPR_Icon_Skill_knight_guard", "SPR_Icon_Skill_archer_shot"});
+  for (const char* image : {"IMG_Costume_RedCoat", "IMG_Costume_LongSword"})
+    engine::AssetCatalogue::RegisterAsset(image, [image] { return std::make_unique<engine::Sprite>(image, ""); });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  const auto name = [](const Arvelin::UIImage* image) {
+    return image && image->sprite() ? image->sprite()->name() : std::string("none");
+  };
+  Open();
+  auto* leader = screen->_controlSkills[0].Get();
+  ASSERT_TRUE(TickUntil([&] {
+    return name(leader->_skillSets[0].SkillSlot[1]->_imgIcon.Get()) != "none" && name(leader->_imgFace.Get()) != "none";
+  }));
+  EXPECT_EQ(name(leader->_imgFace.Get()), "SPR_Face_Knight");
+  EXPECT_EQ(name(leader->_imgStances[0].Get()), "SPR_Icon_Stance_knight_a");
+  EXPECT_EQ(name(leader->_imgStances[1].Get()), "SPR_Icon_Stance_knight_b");
+  EXPECT_EQ(name(leader->_skillSets[0].SkillSlot[0]->_imgIcon.Get()), "SPR_Icon_Skill_knight_cut");
+  EXPECT_EQ(name(leader->_skillSets[0].SkillSlot[1]->_imgIcon.Get()), "SPR_Icon_Skill_knight_guard");
+
+  Press(screen->_btnFollow1CharacterScroll.Get());
+  Pick(screen->_loopScroll.Get(), "궁수(1000100200)");
+  auto* follower = screen->_controlSkills[1].Get();
+  ASSERT_TRUE(TickUntil([&] {
+    return name(follower->_skillSets[0].SkillSlot[0]->_imgIcon.Get()) != "none" &&
+           name(follower->_imgFace.Get()) != "none";
+  }));
+  EXPECT_EQ(name(follower->_imgFace.Get()), "SPR_Face_Archer");
+  EXPECT_EQ(name(follower->_imgStances[0].Get()), "SPR_Icon_Stance_archer_a");
+  EXPECT_EQ(name(follower->_skillSets[0].SkillSlot[0]->_imgIcon.Get()), "SPR_Icon_Skill_archer_shot");
+
+  const auto rowImages = [&](engine::RectTransform* row) {
+    std::vector<std::string> out;
+    engine::Transform* parent = row->transform()->parent();
+    for (int i = 0; i < parent->childCount(); ++i) {
+      engine::Transform* child = parent->GetChild(i);
+      if (child == row->transform()) continue;
+      if (engine::Transform* image = child->Find("Image"))
+        out.push_back(name(image->gameObject()->GetComponent<Arvelin::UIImage>()));
+    }
+    return out;
+  };
+  Press(screen->_skilltooltip.Get());
+  const auto landed = [&](engine::RectTransform* row) {
+    const auto images = rowImages(row);
+    return !images.empty() && images.back() != "none";
+  };
+  ASSERT_TRUE(TickUntil([&] { return landed(screen->_scrollItem.Get()); }));
+  EXPECT_EQ(rowImages(screen->_scrollItem.Get()),
+            (std::vector<std::string>{"SPR_Icon_Skill_knight_cut", "SPR_Icon_Skill_knight_guard",
+                                      "SPR_Icon_Skill_archer_shot"}));
+  Press(screen->_costumeTooltipBtn.Get());
+  ASSERT_TRUE(TickUntil([&] { return landed(screen->_scrollItemCostume.Get()); }));
+  EXPECT_EQ(rowImages(screen->_scrollItemCostume.Get()),
+            (std::vector<std::string>{"IMG_Costume_RedCoat", "IMG_Costume_LongSword"}));
 }
 
 TEST_F(BattleSimulatorScreen, PetListOpensWithoutSearchAndItsPickGoesBesideTheLeaderOutOfTheHistory) {
