@@ -3,6 +3,7 @@
 #include <bitset>
 
 #include "engine/Engine.h"
+#include "engine/input/InputDevices.h"
 
 namespace engine {
 
@@ -39,6 +40,17 @@ size_t Slot(KeyCode key) {
 }  // namespace
 
 bool Input::GetKeyDown(KeyCode key) { return Slot(key) != 0 && K().down.test(Slot(key)); }
+
+float Input::GetAxis(std::string_view axisName) {
+  using input::InputDevices;
+  auto held = [](KeyCode a, KeyCode b) { return InputDevices::IsKeyPressed(a) || InputDevices::IsKeyPressed(b); };
+  auto axis = [&](KeyCode lowA, KeyCode lowB, KeyCode highA, KeyCode highB) {
+    return (held(highA, highB) ? 1.0f : 0.0f) - (held(lowA, lowB) ? 1.0f : 0.0f);
+  };
+  if (axisName == "Horizontal") return axis(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
+  if (axisName == "Vertical") return axis(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+  return 0.0f;
+}
 
 void Input::PressKey(KeyCode key) {
   if (Slot(key) != 0) K().pressed.set(Slot(key));

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/AssetCatalogue.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
@@ -21,8 +24,22 @@ namespace VORN {
 
 namespace minimap_tool_types {
 VORN_REGISTER_TYPE(MinimapTest_Slot)
+VORN_REGISTER_TYPE(FollowCamera)
+VORN_REGISTER_TYPE(PlayerMove)
 VORN_REGISTER_TYPE(UIMinimapControl)
 }  // namespace minimap_tool_types
+
+// ---- The minimap test's player and camera.
+
+void FollowCamera::Update() {
+  if (player) transform()->SetPosition(player->transform()->position() + engine::Vector3(0, 4, -10));
+}
+
+void PlayerMove::Update() {
+  const float step = speed * engine::Time::deltaTime();
+  const engine::Vector3 move(engine::Input::GetAxis("Horizontal") * step, 0, engine::Input::GetAxis("Vertical") * step);
+  transform()->SetPosition(transform()->position() + move);
+}
 
 // ---- The row.
 
@@ -154,6 +171,11 @@ T* MinimapPart(engine::GameObject* parent, const char* name) {
 void RegisterMinimapTestScene() {
   MinimapTest_Slot::RegisterTemplate();
   engine::SceneManager::RegisterScene(kMinimapTestScene, [](engine::Scene) {
+    engine::GameObject* player = engine::GameObject::Create("Player");
+    player->AddComponent<PlayerMove>();
+    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+    camera->AddComponent<engine::Camera>();
+    camera->AddComponent<FollowCamera>()->player = engine::Ref<engine::GameObject>(player);
     engine::GameObject* root = engine::GameObject::Create("UIMinimapControl");
     auto* control = root->AddComponent<UIMinimapControl>();
     control->_imgNavMinimap = MinimapPart<engine::Image>(root, "_imgNavMinimap");

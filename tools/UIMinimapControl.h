@@ -14,6 +14,7 @@
 #include "engine/Ref.h"
 
 namespace engine {
+class GameObject;
 class Image;
 class Sprite;
 class Text;
@@ -42,6 +43,30 @@ class MinimapTest_Slot : public engine::Behaviour {
   engine::Ref<Arvelin::UIButton> _btn;
   engine::Ref<engine::Text> _txtName;
   std::function<void()> _act;
+};
+
+// The minimap test's camera: it stands 4 above and 10 behind the player
+// object every frame and keeps its own rotation.
+class FollowCamera : public engine::Behaviour {
+  VORN_ENGINE_TYPE(FollowCamera, engine::Behaviour)
+
+ public:
+  engine::Ref<engine::GameObject> player;
+
+ protected:
+  void Update() override;
+};
+
+// The minimap test's player: the "Horizontal" axis moves it along x and
+// "Vertical" along z, `speed` units a second.
+class PlayerMove : public engine::Behaviour {
+  VORN_ENGINE_TYPE(PlayerMove, engine::Behaviour)
+
+ public:
+  float speed = 5.0f;
+
+ protected:
+  void Update() override;
 };
 
 namespace minimap_margins {

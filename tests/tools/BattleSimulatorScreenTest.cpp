@@ -17,8 +17,11 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/input/InputScript.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Templates.h"
+#include "framework/BaseAssetManager.h"
 #include "presentation/input/InputManager.h"
 #include "presentation/sound/SoundManager.h"
 #include "runtime/BinaryWriter.h"
@@ -296,6 +299,132 @@ TEST_F(BattleSimulatorScreen, PickedMonsterReplacesTheMonstersGoesIntoTheHistory
   EXPECT_EQ(sim->Simulation()->HpOf(nearest), 899);
   Tick(60 * 20);
   EXPECT_TRUE(Traced("cast pawn=" + std::to_string(nearest) + " skill=0 target=1"));
+}
+
+TEST_F(BattleSimulatorScreen, DeveloperKeysCastTheKeypadsBossKeysShowTheObtainEffectKillWhereTheyStandAndRentAHero) {
+  Open();
+  Press(screen->_btnMonsterScroll.Get());
+  Pick(screen->_loopScroll.Get(), "Dilos(10010)");
+  const int32_t dilos = Monsters()[0];
+  auto press = [](engine::KeyCode key) {
+    engine::Input::PressKey(key);
+    Tick();
+  };
+  auto casts = [&] { return std::string("boss-cast pawn=") + std::to_string(dilos) + " skill=3200101000"; };
+
+  // The skill keys cast only once keypad 0 has fixed the target, and a key
+  // carrying no skill is not let through.
+  press(engine::KeyCode::Keypad2);
+  EXPECT_FALSE(Traced(casts()));
+  press(engine::KeyCode::Keypad0);
+  EXPECT_TRUE(Traced("fix-target casters=1"));
+  press(engine::KeyCode::Keypad3);
+  EXPECT_FALSE(Traced("key 3"));
+  press(engine::KeyCode::Alpha2);  // the main row's 2 is no keypad key
+  EXPECT_FALSE(Traced(casts()));
+  press(engine::KeyCode::Keypad2);
+  EXPECT_TRUE(Traced(casts()));
+
+  // Space shows the obtain effect only while left Control is held.
+  const std::string obtain = "obtain-fx pawn=" + std::to_string(dilos);
+  press(engine::KeyCode::Space);
+  EXPECT_FALSE(Traced(obtain));
+  engine::input::InputScript().KeyDown(engine::KeyCode::LeftControl);
+  Tick();
+  press(engine::KeyCode::Space);
+  EXPECT_TRUE(Traced(obtain));
+  engine::input::InputScript().KeyUp(engine::KeyCode::LeftControl);
+  Tick();
+
+  // Keypad minus: the monster dies where it stands; it takes no more
+  // attacks, no longer wanders or fights, and no respawn follows.
+  screen->_tglMonsterAI->SetIsOn(true);
+  press(engine::KeyCode::KeypadMinus);
+  EXPECT_TRUE(Traced("dead pawn=" + std::to_string(dilos)));
+  EXPECT_TRUE(sim->Simulation()->IsDead(dilos));
+  const engine::Vector3 fell = sim->Simulation()->PositionOf(dilos);
+  Press(screen->_btnAttack.Get());
+  EXPECT_FALSE(Traced("victim pawn=" + std::to_string(dilos)));
+  Tick(60 * 8);
+  EXPECT_EQ(Monsters()[0], dilos);
+  EXPECT_EQ(sim->Simulation()->PositionOf(dilos), fell);
+  EXPECT_FALSE(Traced("disappear pawn=" + std::to_string(dilos)));
+
+  // C: one more knight model stands at the start, bounded.
+  press(engine::KeyCode::C);
+  EXPECT_EQ(sim->Simulation()->ExtraHeroes(), 1u);
+  EXPECT_TRUE(Traced("rent hero character=1000100100 costume=0 lod=0 at=(0.000,0.000,0.000)"));
+  for (size_t i = 1; i <= VORN::Tool::BattleSimulation::kMaxExtraHeroes; ++i) press(engine::KeyCode::C);
+  EXPECT_EQ(sim->Simulation()->ExtraHeroes(), VORN::Tool::BattleSimulation::kMaxExtraHeroes);
+  EXPECT_TRUE(Traced("rent refused"));
+}
+
+// The icons come through the game's own sprite loads: faces, stances and
+// skills from their atlases, costume images by the asset table.
+TEST_F(BattleSimulatorScreen, HeroControlsAndDescriptionRowsShowTheirIconsFromTheGamesAtlasesAndTheAssetTable) {
+  const auto atlas = [](const std::string& atlasName, std::vector<std::string> sprites) {
+    engine::AssetCatalogue::RegisterAsset(atlasName, [atlasName, sprites] {
+      auto a = std::make_unique<engine::SpriteAtlas>(atlasName);
+      for (const auto& sprite : sprites) a->Add(sprite);
+      return a;
+    });
+  };
+  atlas("UIAtlas_Icon_Character", {"SPR_Face_Knight", "SPR_Face_Archer"});
+  atlas("UIAtlas_Icon_Stance", {"SPR_Icon_Stance_knight_a", "SPR_Icon_Stance_knight_b", "SPR_Icon_Stance_archer_a"});
+  atlas("UIAtlas_Icon_Skill",
+        {"SPR_Icon_Skill_knight_cut", "SPR_Icon_Skill_knight_guard", "SPR_Icon_Skill_archer_shot"});
+  for (const char* image : {"IMG_Costume_RedCoat", "IMG_Costume_LongSword"})
+    engine::AssetCatalogue::RegisterAsset(image, [image] { return std::make_unique<engine::Sprite>(image, ""); });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  const auto name = [](const Arvelin::UIImage* image) {
+    return image && image->sprite() ? image->sprite()->name() : std::string("none");
+  };
+  Open();
+  auto* leader = screen->_controlSkills[0].Get();
+  ASSERT_TRUE(TickUntil([&] {
+    return name(leader->_skillSets[0].SkillSlot[1]->_imgIcon.Get()) != "none" && name(leader->_imgFace.Get()) != "none";
+  }));
+  EXPECT_EQ(name(leader->_imgFace.Get()), "SPR_Face_Knight");
+  EXPECT_EQ(name(leader->_imgStances[0].Get()), "SPR_Icon_Stance_knight_a");
+  EXPECT_EQ(name(leader->_imgStances[1].Get()), "SPR_Icon_Stance_knight_b");
+  EXPECT_EQ(name(leader->_skillSets[0].SkillSlot[0]->_imgIcon.Get()), "SPR_Icon_Skill_knight_cut");
+  EXPECT_EQ(name(leader->_skillSets[0].SkillSlot[1]->_imgIcon.Get()), "SPR_Icon_Skill_knight_guard");
+
+  Press(screen->_btnFollow1CharacterScroll.Get());
+  Pick(screen->_loopScroll.Get(), "궁수(1000100200)");
+  auto* follower = screen->_controlSkills[1].Get();
+  ASSERT_TRUE(TickUntil([&] {
+    return name(follower->_skillSets[0].SkillSlot[0]->_imgIcon.Get()) != "none" &&
+           name(follower->_imgFace.Get()) != "none";
+  }));
+  EXPECT_EQ(name(follower->_imgFace.Get()), "SPR_Face_Archer");
+  EXPECT_EQ(name(follower->_imgStances[0].Get()), "SPR_Icon_Stance_archer_a");
+  EXPECT_EQ(name(follower->_skillSets[0].SkillSlot[0]->_imgIcon.Get()), "SPR_Icon_Skill_archer_shot");
+
+  const auto rowImages = [&](engine::RectTransform* row) {
+    std::vector<std::string> out;
+    engine::Transform* parent = row->transform()->parent();
+    for (int i = 0; i < parent->childCount(); ++i) {
+      engine::Transform* child = parent->GetChild(i);
+      if (child == row->transform()) continue;
+      if (engine::Transform* image = child->Find("Image"))
+        out.push_back(name(image->gameObject()->GetComponent<Arvelin::UIImage>()));
+    }
+    return out;
+  };
+  Press(screen->_skilltooltip.Get());
+  const auto landed = [&](engine::RectTransform* row) {
+    const auto images = rowImages(row);
+    return !images.empty() && images.back() != "none";
+  };
+  ASSERT_TRUE(TickUntil([&] { return landed(screen->_scrollItem.Get()); }));
+  EXPECT_EQ(rowImages(screen->_scrollItem.Get()),
+            (std::vector<std::string>{"SPR_Icon_Skill_knight_cut", "SPR_Icon_Skill_knight_guard",
+                                      "SPR_Icon_Skill_archer_shot"}));
+  Press(screen->_costumeTooltipBtn.Get());
+  ASSERT_TRUE(TickUntil([&] { return landed(screen->_scrollItemCostume.Get()); }));
+  EXPECT_EQ(rowImages(screen->_scrollItemCostume.Get()),
+            (std::vector<std::string>{"IMG_Costume_RedCoat", "IMG_Costume_LongSword"}));
 }
 
 TEST_F(BattleSimulatorScreen, PetListOpensWithoutSearchAndItsPickGoesBesideTheLeaderOutOfTheHistory) {

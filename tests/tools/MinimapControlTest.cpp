@@ -9,9 +9,11 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -186,6 +188,50 @@ TEST_F(MinimapControlTest, ARowChoosesItsPictureAndCalculatePrintsItsMarginsAndM
   Tap(control->_btnCalculate.Get());
   EXPECT_EQ(Labels()[0], "MAP_TOP_LEFT_X : 20");
   EXPECT_EQ(control->_tfPoint[1]->localPosition().y, 107.0f);
+}
+
+// The scene's player walks by the desktop axes, arrows and WASD alike, and
+// the camera stands 4 above and 10 behind it without turning.
+TEST_F(MinimapControlTest, PlayerWalksByTheArrowsAndWasdAndTheCameraFollowsWithoutTurning) {
+  using engine::KeyCode;
+  auto* mover = engine::Object::FindObjectOfType<VORN::PlayerMove>();
+  auto* camera = engine::Object::FindObjectOfType<VORN::FollowCamera>();
+  ASSERT_NE(mover, nullptr);
+  ASSERT_NE(camera, nullptr);
+  ASSERT_EQ(camera->player.Get(), mover->gameObject());
+  ASSERT_EQ(mover->speed, 5.0f);
+  const engine::Quaternion turn = camera->transform()->rotation();
+  struct Case {
+    std::vector<KeyCode> keys;
+    float x, z;
+  };
+  const Case cases[] = {
+      {{KeyCode::D}, 1, 0},          {{KeyCode::RightArrow}, 1, 0}, {{KeyCode::A}, -1, 0},
+      {{KeyCode::LeftArrow}, -1, 0}, {{KeyCode::W}, 0, 1},          {{KeyCode::UpArrow}, 0, 1},
+      {{KeyCode::S}, 0, -1},         {{KeyCode::DownArrow}, 0, -1}, {{KeyCode::W, KeyCode::D}, 1, 1},
+      {{KeyCode::A, KeyCode::D}, 0, 0}, {{KeyCode::LeftArrow, KeyCode::D}, 0, 0}, {{KeyCode::Q}, 0, 0},
+      {{}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    mover->transform()->SetPosition(engine::Vector3(0, 0, 0));
+    engine::input::InputScript script;
+    for (const KeyCode k : c.keys) script.KeyDown(k);
+    engine::Engine::RunFrames(30, 1.0f / 60.0f);
+    engine::input::InputScript release;
+    for (const KeyCode k : c.keys) release.KeyUp(k);
+    engine::Engine::RunFrames(2, 1.0f / 60.0f);
+    // 30 frames of 1/60 s at 5 units a second.
+    const engine::Vector3 at = mover->transform()->position();
+    EXPECT_NEAR(at.x, 2.5f * c.x, 1e-4f) << static_cast<int>(c.keys.empty() ? KeyCode::None : c.keys[0]);
+    EXPECT_EQ(at.y, 0.0f);
+    EXPECT_NEAR(at.z, 2.5f * c.z, 1e-4f) << static_cast<int>(c.keys.empty() ? KeyCode::None : c.keys[0]);
+    const engine::Vector3 behind = camera->transform()->position() - at;
+    EXPECT_NEAR(behind.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(behind.y, 4.0f, 1e-4f);
+    EXPECT_NEAR(behind.z, -10.0f, 1e-4f);
+  }
+  EXPECT_EQ(camera->transform()->rotation(), turn);
+  EXPECT_EQ(engine::Input::GetAxis("Jump"), 0.0f);
 }
 
 }  // namespace

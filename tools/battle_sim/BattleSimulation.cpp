@@ -246,7 +246,7 @@ int32_t BattleSimulation::HeroAttackNearest() {
   PawnData* nearest = nullptr;
   float best = 0;
   for (const auto& [id, pawn] : _pawns) {
-    if (!pawn->isMonster || pawn->hp < 1 || !hero) continue;
+    if (!pawn->isMonster || pawn->hp < 1 || pawn->dead || !hero) continue;
     const float d = Distance(hero->position, pawn->position);
     if (!nearest || d < best) {
       nearest = pawn.get();
@@ -265,6 +265,42 @@ void BattleSimulation::BuffEveryMonster(int32_t durationMs) {
     if (pawn->isMonster && id != 0) ids.push_back(id);
   for (const int32_t id : ids)
     if (PawnData* pawn = Find(id)) AddDebuff(0, *pawn, 0.0f, 0, durationMs);
+}
+
+void BattleSimulation::KillMonsters() {
+  for (SpawnPoint& sp : _spawnPoints) {
+    PawnData* pawn = sp.pawnId ? Find(sp.pawnId) : nullptr;
+    if (!pawn || pawn->dead) continue;
+    StopAll(sp.owner);
+    sp.inBattle = false;
+    pawn->dead = true;
+    pawn->moving = false;
+    Print("dead pawn=" + std::to_string(pawn->pawnId));
+  }
+}
+
+// A least form: the offline fight has no monster models to play the effect on: ShowObtainFx
+void BattleSimulation::ShowObtainFx() {
+  for (const SpawnPoint& sp : _spawnPoints)
+    if (sp.pawnId != 0 && Find(sp.pawnId)) Print("obtain-fx pawn=" + std::to_string(sp.pawnId));
+}
+
+// A least form: the offline fight stands the hero without a model: RentExtraHero
+bool BattleSimulation::RentExtraHero(int64_t characterIndex, int64_t costumeIndex) {
+  if (_extraHeroes.size() >= kMaxExtraHeroes) {
+    Print("rent refused: " + std::to_string(kMaxExtraHeroes) + " extra heroes stand");
+    return false;
+  }
+  PawnData& hero = _extraHeroes.emplace_back();
+  hero.position = _scenario.hero;
+  Print("rent hero character=" + std::to_string(characterIndex) + " costume=" + std::to_string(costumeIndex) +
+        " lod=0 at=" + Pos(hero.position));
+  return true;
+}
+
+bool BattleSimulation::IsDead(int32_t pawnId) const {
+  const auto it = _pawns.find(pawnId);
+  return it != _pawns.end() && it->second->dead;
 }
 
 void BattleSimulation::CreateMonster() {
@@ -330,6 +366,7 @@ void BattleSimulation::RefreshAI(SpawnPoint& sp, bool isAI) {
   if (!pawn) return;
   StopAll(sp.owner);
   sp.inBattle = false;
+  if (pawn->dead) return;  // it lies where it fell
   if (isAI) {
     IdleAI(sp);
     return;
@@ -382,7 +419,7 @@ void BattleSimulation::IdleAI(SpawnPoint& sp) {
   After(sp.owner, _random.Range(0.0f, 5.0f), [this, i] {
     SpawnPoint& p = _spawnPoints[i];
     PawnData* pawn = Find(p.pawnId);
-    if (!pawn) return;
+    if (!pawn || pawn->dead) return;
     const float a = _random.Range(0.0f, 360.0f) * 0.017453292f;
     const float r = _random.Range(0.0f, 10.0f);
     p.destination = p.home + Vector3(r * std::cos(a), 0.0f, r * std::sin(a));
@@ -395,7 +432,7 @@ void BattleSimulation::IdleAI(SpawnPoint& sp) {
 void BattleSimulation::BattleAI(SpawnPoint& sp, int32_t attacker) {
   const size_t i = static_cast<size_t>(&sp - _spawnPoints.data());
   PawnData* pawn = Find(sp.pawnId);
-  if (!pawn || pawn->hp < 1) return;
+  if (!pawn || pawn->hp < 1 || pawn->dead) return;
   const float home = Distance(pawn->position, sp.home);
   if (home > kLeashDistance) {
     Print("leash pawn=" + std::to_string(pawn->pawnId));
@@ -474,7 +511,7 @@ void BattleSimulation::Hit(int32_t attacker, PawnData& target, int32_t damage, i
     return;
   }
   for (SpawnPoint& sp : _spawnPoints) {
-    if (sp.pawnId != id || !sp.isAI || sp.inBattle) continue;
+    if (sp.pawnId != id || !sp.isAI || sp.inBattle || target.dead) continue;
     StopAll(sp.owner);
     sp.inBattle = true;
     BattleAI(sp, attacker);

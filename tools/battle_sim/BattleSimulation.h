@@ -85,6 +85,17 @@ class BattleSimulation {
   // A buff of `durationMs` without ticks on every monster on the map (the
   // simulator's F7 key).
   void BuffEveryMonster(int32_t durationMs);
+  // The developer's keypad minus: every spawn point's monster goes into its
+  // dead state where it stands; it fights no more and no disappear follows.
+  void KillMonsters();
+  // Left Control + Space: every spawn point's monster shows its obtain effect.
+  void ShowObtainFx();
+  // The C key: one more hero model with no pawn data stands at the start;
+  // false once kMaxExtraHeroes stand.
+  static constexpr size_t kMaxExtraHeroes = 32;
+  bool RentExtraHero(int64_t characterIndex, int64_t costumeIndex);
+  size_t ExtraHeroes() const { return _extraHeroes.size(); }
+  bool IsDead(int32_t pawnId) const;
   // Whether the last monster creation's controller had skills to offer.
   bool BossSkillsOffered() const { return _bossSkillsOffered; }
 
@@ -101,6 +112,7 @@ class BattleSimulation {
     engine::Vector3 moveTo;
     float moveSpeed = 0;
     bool moving = false;
+    bool dead = false;
     std::vector<Buff> buffs;
   };
   struct SpawnPoint {
@@ -158,6 +170,7 @@ class BattleSimulation {
   bool _bossSkillsOffered = false;
   std::map<std::pair<double, uint64_t>, Call> _calls;
   std::map<int32_t, std::shared_ptr<PawnData>> _pawns;
+  std::vector<PawnData> _extraHeroes;
   std::vector<SpawnPoint> _spawnPoints;
   std::unique_ptr<BattleSimulatorBaseBossSkillControl> _bossSkillControl;
   rx::Disposable _casts;

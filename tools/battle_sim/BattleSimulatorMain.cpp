@@ -5,6 +5,7 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/input/InputDevices.h"
 #include "framework/MyDebug.h"
 #include "messages/common/Records_records.h"
 #include "runtime/Text.h"
@@ -194,6 +195,21 @@ void BattleSimulatorMain::Update() {
   }
   // F7: a 15 s buff on every monster, for the buff displays.
   if (engine::Input::GetKeyDown(engine::KeyCode::F7)) _simulation->BuffEveryMonster(kDebugBuffMs);
+  if (engine::Input::GetKeyDown(engine::KeyCode::C)) _simulation->RentExtraHero(kFirstHero, 0);
+  // The boss keys on the numeric keypad: 0 fixes the target, 1..9 cast
+  // the keys that carry a skill.
+  if (_simulation->BossSkillControl()) {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Keypad0)) _simulation->FixTarget();
+    for (int key = 1; key <= BattleSimulatorBaseBossSkillControl::kPadKeys; ++key) {
+      const auto pad = static_cast<engine::KeyCode>(static_cast<int32_t>(engine::KeyCode::Keypad0) + key);
+      if (engine::Input::GetKeyDown(pad) && _simulation->BossSkillControl()->IsKeypad(key))
+        _simulation->PressBossKey(key, true);
+    }
+  }
+  if (engine::input::InputDevices::IsKeyPressed(engine::KeyCode::LeftControl) &&
+      engine::Input::GetKeyDown(engine::KeyCode::Space))
+    _simulation->ShowObtainFx();
+  if (engine::Input::GetKeyDown(engine::KeyCode::KeypadMinus)) _simulation->KillMonsters();
   _simulation->Step();
 }
 

@@ -21,6 +21,7 @@
 #include "state/cUserPawnData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
+#include "tables/gen/cAssetTable.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cCostumeBasicTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
@@ -74,6 +75,15 @@ BattleSimulatorMain* Sim() { return BattleSimulatorMain::inst(); }
 // The auto-reservation switch every skill button shares.
 constexpr eConfigCategoryType kAutoReservationCategory = eConfigCategoryType::USER;
 
+// An icon lands on its image only while its owner still shows what it was
+// asked for: a late icon of an earlier hero or skill is dropped.
+template <class Owner, class Still>
+std::function<void(engine::Sprite*)> IconLanding(Owner* owner, Arvelin::UIImage* image, Still still) {
+  return [self = engine::Ref<Owner>(owner), img = engine::Ref<Arvelin::UIImage>(image), still](engine::Sprite* s) {
+    if (self && img && still(*self.Get())) img->SetSprite(s);
+  };
+}
+
 }  // namespace
 
 // --- One skill button ----------------------------------------------------------
@@ -110,6 +120,10 @@ void UISlot_BattleSimulatorControlSkillSlot::Setup(const engine::AnyArgs& args_)
   }
   ShowPart(this, true);
   transform()->SetLocalPosition(engine::Vector3(0, 0, 0));
+  const int64_t skill = _skillIndex;
+  UIManager::LoadSkillIcon(skill, IconLanding(this, _imgIcon.Get(), [skill](const auto& slot) {
+                             return slot._skillIndex == skill;
+                           }));
   SetAutoSelect(ConfigManager::GetInt(kAutoReservationCategory, GetAutoReservationConfigKey(), 0) == 1);
 }
 
@@ -283,11 +297,19 @@ void UIEntry_BattleSimulatorControlSkill::Setup(const engine::AnyArgs& args_) {
 }
 
 void UIEntry_BattleSimulatorControlSkill::SetupStanceUI(int64_t stanceTableIndex) {
+  const int64_t hero = _tableIndex;
+  UIManager::LoadPCFaceIcon(hero,
+                            IconLanding(this, _imgFace.Get(), [hero](const auto& e) { return e._tableIndex == hero; }));
   for (size_t i = 0; i < kStances; ++i) {
     const bool has = i < _stanceDatas.size();
     ShowPart(_btnStances[i].Get(), has);
     ShowPart(_onStances[i].Get(), has && _stanceDatas[i] == stanceTableIndex);
     ShowPart(_reservationStances[i].Get(), false);
+    if (!has) continue;
+    const int64_t stance = _stanceDatas[i];
+    UIManager::LoadStanceIcon(stance, IconLanding(this, _imgStances[i].Get(), [i, stance](const auto& e) {
+                                return i < e._stanceDatas.size() && e._stanceDatas[i] == stance;
+                              }));
   }
 }
 
@@ -712,6 +734,11 @@ engine::GameObject* CloneRow(engine::RectTransform* row) {
   return copy;
 }
 
+Arvelin::UIImage* RowImage(engine::GameObject* row) {
+  engine::Transform* image = row ? row->transform()->Find("Image") : nullptr;
+  return image ? image->gameObject()->GetComponent<Arvelin::UIImage>() : nullptr;
+}
+
 Arvelin::UITextTMP* RowText(engine::GameObject* row) {
   engine::Transform* text = row ? row->transform()->Find("Text") : nullptr;
   return text ? text->gameObject()->GetComponent<Arvelin::UITextTMP>() : nullptr;
@@ -729,6 +756,7 @@ void UIPanel_BattleSimulatorMain::InitSkillUI(const std::vector<std::pair<int64_
       if (!row) continue;
       const auto basic = detail::Row(TableManager::skillBasicTable(), tbl::cSkillBasicTable_Key(skill));
       if (!basic) continue;
+      UIManager::LoadSkillIcon(basic, IconLanding(row, RowImage(row), [](const auto&) { return true; }));
       if (auto* text = RowText(row))
         text->SetText("<color=#72FF00>" + TableManager::GetLocalizeString(basic->SKILL_NAME_STRKEY.view()) +
                       "</color>\n" + TableManager::GetLocalizeString(basic->SKILL_DESC_STRKEY.view()) + "\n");
@@ -748,9 +776,12 @@ void UIPanel_BattleSimulatorMain::InitCostumeUI(const std::vector<std::shared_pt
     engine::GameObject* row = CloneRow(_scrollItemCostume.Get());
     if (!row) return;
     if (auto* text = RowText(row)) text->SetText(TableManager::GetLocalizeString(r->COSTUME_NAME_STRKEY.view()));
+    if (const auto asset = detail::Row(TableManager::assetTable(), tbl::cAssetTable_Key(r->IMAGE_ASSETKEY.str())))
+      UIManager::LoadAsset<engine::Sprite>(
+          asset->ASSET_NAME.str(),
+          std::function<void(engine::Sprite*)>(IconLanding(row, RowImage(row), [](const auto&) { return true; })));
     auto* button = row->AddComponent<Arvelin::UIButton>();
-    engine::Transform* image = row->transform()->Find("Image");
-    if (image) button->SetTargetGraphic(image->gameObject()->GetComponent<Arvelin::UIImage>());
+    button->SetTargetGraphic(RowImage(row));
     const int64_t costume = r->COSTUME_INDEX;
     const eNetCostumeType type = r->COSTUME_TYPE;
     OnClick(button, [costume, type] {
