@@ -1,0 +1,242 @@
+// The achievement book played as a player plays it in the booted client on
+// the field, against the game peer's achievement model: the book from the
+// field menu shows the rank-up header and the growth achievements the server
+// renewed, the finished hunt first with its claim button; the claim brings
+// its reward to the bag and the reward popup and moves the hunt to the end,
+// claimed; the book opened again with the U key asks the server again and
+// still shows it claimed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputScript.h"
+#include "messages/c2s/Mission_records.h"
+#include "messages/common/Codec.h"
+#include "state/DataManager.h"
+#include "state/cInventoryData.h"
+#include "state/cItemData.h"
+#include "tables/gen/cAchievementDetailTable.h"
+#include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/achievement/AchievementWindows.h"
+
+namespace {
+
+using namespace VORN;
+using vorn::client::LabelText;
+using vorn::client::Live;
+
+constexpr int64_t kHunt = 101, kHuntStep = 10101, kAchievementReward = 2301;
+
+template <class W>
+W* ShownAchievementWindow() {
+  auto* w = UIManager::GetWindow<W>();
+  return w && UIManager::HasOpenWindow<W>() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+}
+
+// What a cell of the list shows: its group, gauge, state and buttons.
+struct AchievementLine {
+  int64_t group = 0;
+  std::string title, content, gauge, state;
+  bool claimable = false, blinded = false;
+  bool operator==(const AchievementLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const AchievementLine& l) {
+  return os << l.group << " '" << l.title << "' '" << l.content << "' " << l.gauge << " '" << l.state << "'"
+            << (l.claimable ? " claim" : "") << (l.blinded ? " blind" : "");
+}
+
+std::vector<AchievementLine> AchievementLines(UIPanel_AchievementMain* book) {
+  std::vector<std::pair<int, AchievementLine>> cells;
+  if (!book || !book->_scrollItems) return {};
+  for (const auto& s : book->_scrollItems->ViewItemList()) {
+    auto* c = dynamic_cast<UISlot_AchievementItem*>(s.Get());
+    if (!c || !Live(c) || !c->Record()) continue;
+    AchievementLine l;
+    l.group = c->Record()->ACHIEVEMENT_GROUP_INDEX;
+    l.title = LabelText(c->_txtTitle.Get());
+    l.content = LabelText(c->_txtContent.Get());
+    l.gauge = LabelText(c->_txtGauge.Get());
+    l.state = Live(c->_objProgress.Get()) ? LabelText(c->_txtProgress.Get()) : "";
+    l.claimable = c->IsReceiveReward();
+    l.blinded = Live(c->_imgBlind.Get());
+    cells.emplace_back(c->transform()->GetSiblingIndex(), l);
+  }
+  std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<AchievementLine> out;
+  for (auto& [at, l] : cells) out.push_back(std::move(l));
+  return out;
+}
+
+UISlot_AchievementItem* AchievementCell(UIPanel_AchievementMain* book, int64_t group) {
+  if (!book || !book->_scrollItems) return nullptr;
+  for (const auto& s : book->_scrollItems->ViewItemList())
+    if (auto* c = dynamic_cast<UISlot_AchievementItem*>(s.Get());
+        c && Live(c) && c->Record() && c->Record()->ACHIEVEMENT_GROUP_INDEX == group)
+      return c;
+  return nullptr;
+}
+
+int64_t AchievementRewardHeld() {
+  DataManager* dm = DataManager::inst();
+  return dm ? dm->inventoryData().GetInvenItemCnt(kAchievementReward) : -1;
+}
+
+struct AchievementHeader {
+  std::string grade, title, gauge;
+  bool dot = false, allBlind = false;
+};
+
+AchievementHeader HeaderOf(UIPanel_AchievementMain* book) {
+  AchievementHeader h;
+  h.grade = LabelText(book->_txtGrade.Get());
+  h.title = LabelText(book->_txtTitle.Get());
+  h.gauge = LabelText(book->_txtGauge.Get());
+  h.dot = !book->_tglTaps.empty() && book->_tglTaps[0] && book->_tglTaps[0]->IsNoticeShown();
+  h.allBlind = Live(book->_imgReceveAllBtnBlind.Get());
+  return h;
+}
+
+struct AchievementRoad : vorn::e2e::RoadPhases {
+  std::vector<AchievementLine> opened, claimed, reopened;
+  AchievementHeader before, after;
+  std::vector<std::string> rewards;
+  int64_t heldBefore = -1, heldAfter = -1;
+
+  bool Step(double now) {
+    using Menu = runmain::eMenuButton;
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    auto* book = ShownAchievementWindow<UIPanel_AchievementMain>();
+    switch (phase) {
+      case 0:
+        waited = "the achievement book";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (book) {
+          Next(now);
+        } else if (!hud->IsOpenDropMenu()) {
+          Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
+        } else {
+          Tapped(hud->MenuButton(Menu::AchievementMain), now);
+        }
+        return false;
+      case 1: {
+        waited = "the renewed list with the hunt's claim button";
+        UISlot_AchievementItem* hunt = AchievementCell(book, kHunt);
+        if (!book || !book->TargetPointRecord() || !hunt || !hunt->IsReceiveReward()) return false;
+        opened = AchievementLines(book);
+        before = HeaderOf(book);
+        heldBefore = AchievementRewardHeld();
+        if (Tapped(hunt->BtnComplete(), now)) Next(now);
+        return false;
+      }
+      case 2: {
+        waited = "the reward popup and the hunt claimed";
+        auto* popup = ShownAchievementWindow<UIPopup_AchievementReward>();
+        UISlot_AchievementItem* hunt = AchievementCell(book, kHunt);
+        if (!popup || !popup->_rewardItems || !hunt || hunt->IsReceiveReward()) return false;
+        if (AchievementRewardHeld() == heldBefore) return false;
+        rewards.clear();
+        for (const auto& s : popup->_rewardItems->ViewItemList())
+          if (auto* icon = dynamic_cast<UISlot_ItemIcon*>(s.Get()); icon && Live(icon) && icon->ItemData())
+            rewards.push_back(std::to_string(icon->ItemData()->Index()) + "x" +
+                              std::to_string(icon->ItemData()->StackCount()));
+        claimed = AchievementLines(book);
+        after = HeaderOf(book);
+        heldAfter = AchievementRewardHeld();
+        if (Tapped(popup->_btnClose.Get(), now)) Next(now);
+        return false;
+      }
+      case 3:
+        waited = "the popup closed and the book left";
+        if (ShownAchievementWindow<UIPopup_AchievementReward>()) return false;
+        if (book) {
+          Tapped(book->_btnBack.Get(), now);
+          return false;
+        }
+        Next(now);
+        return false;
+      case 4:
+        waited = "the book opened again with U";
+        if (book) {
+          Next(now);
+        } else if (now > pressedAt + 1.0) {
+          pressedAt = now;
+          engine::input::InputScript().Key(engine::KeyCode::U, 0.05);
+        }
+        return false;
+      default: {
+        waited = "the list renewed again";
+        // The list keeps its rows until the renewal's reply: give it time to come.
+        if (!book || !Stalled(now, 2.0)) return false;
+        reopened = AchievementLines(book);
+        return true;
+      }
+    }
+  }
+};
+
+TEST(e2e_field, AnAchievementClaimedFromTheBookBringsItsRewardAndStaysClaimedOnTheServer) {
+  AchievementRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "achievement", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n"
+      << run.peers << run.log;
+  // The rank-up track at its second step; the growth tab's dot for the hunt that waits.
+  EXPECT_EQ(road.before.grade, "Adept");
+  EXPECT_EQ(road.before.title, "Renown");
+  EXPECT_EQ(road.before.gauge, "3 / 10");
+  EXPECT_TRUE(road.before.dot);
+  EXPECT_FALSE(road.before.allBlind);
+  // Ready first, then the unfinished by the higher group; the wanderer at its second step.
+  const std::vector<AchievementLine> opened{
+      {kHunt, "First Hunt", "Defeat 5 monsters", "5 / 5", "", true, false},
+      {103, "Wanderer", "Visit 4 maps", "1 / 4", "In progress", false, false},
+      {102, "Collector", "Gather 3 materials", "1 / 3", "In progress", false, false},
+  };
+  EXPECT_EQ(road.opened, opened);
+  // Claimed, the hunt is finished: last, blinded, marked complete; nothing left to claim.
+  const std::vector<AchievementLine> claimed{
+      opened[1],
+      opened[2],
+      {kHunt, "First Hunt", "Defeat 5 monsters", "5 / 5", "Completed", false, true},
+  };
+  EXPECT_EQ(road.claimed, claimed);
+  EXPECT_FALSE(road.after.dot);
+  EXPECT_TRUE(road.after.allBlind);
+  EXPECT_EQ(road.rewards, (std::vector<std::string>{"2301x2"}));
+  EXPECT_EQ(road.heldAfter, road.heldBefore + 2);
+  EXPECT_EQ(road.reopened, claimed);
+
+  // What the game server heard: a renewal at each opening and one claim, of the hunt's step.
+  int renewals = 0;
+  std::vector<std::pair<int32_t, int64_t>> claims;
+  for (const auto& f : run.gameFrames) {
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::AchievementRenew)) ++renewals;
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::AchievementReward))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_AchievementReward>(f.payload))
+        claims.emplace_back(static_cast<int32_t>(r->RewardType), r->Idx);
+  }
+  EXPECT_EQ(renewals, 2);
+  EXPECT_EQ(claims, (std::vector<std::pair<int32_t, int64_t>>{{2, kHuntStep}}));
+  std::vector<std::string> outcomes;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && (e.request == "AchievementRenew" || e.request == "AchievementReward"))
+      outcomes.push_back(e.request + ": " + e.outcome);
+  ASSERT_EQ(outcomes.size(), 3u) << run.peers;
+  for (const auto& o : outcomes) {
+    EXPECT_NE(o.find("achievement"), std::string::npos) << o;
+    EXPECT_EQ(o.find("refused"), std::string::npos) << o;
+  }
+}
+
+}  // namespace
