@@ -85,4 +85,34 @@ void Templates::Override(std::string_view key, std::string field, Any value) {
 
 void Templates::ClearOverrides() { O().clear(); }
 
+namespace detail {
+
+std::string FieldElementName(const std::string& name, size_t index) { return name + "/" + std::to_string(index); }
+
+std::vector<std::string> MissingFields(const std::vector<FieldSlot>& slots, const void* owner) {
+  std::vector<std::string> out;
+  for (const FieldSlot& slot : slots) {
+    if (slot.count == 0) {
+      if (!slot.present(owner, slot, 0)) out.push_back(slot.name);
+      continue;
+    }
+    for (size_t i = 0; i < slot.count; ++i)
+      if (!slot.present(owner, slot, i)) out.push_back(FieldElementName(slot.name, i));
+  }
+  return out;
+}
+
+void BindFields(const std::vector<FieldSlot>& slots, TemplateContext& t, void* owner) {
+  for (const FieldSlot& slot : slots) slot.bind(t, owner, slot);
+}
+
+}  // namespace detail
+
+void Templates::DefaultTemplate::operator()(TemplateContext& t) const {
+  if (prepare) prepare(t);
+  void* owner = add(t);
+  bindFields(t, owner);
+  if (runFinish) runFinish(finish.get(), t, owner);
+}
+
 }  // namespace engine

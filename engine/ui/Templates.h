@@ -17,10 +17,13 @@
 // returns), so fields set by the builder are those of the copy.
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -91,6 +94,70 @@ class TemplateContext {
   GameObject* root_;
 };
 
+namespace detail {
+
+// One declared field or part, erased to plain data and function pointers: a
+// screen declares hundreds, and a std::function per field was most of what a
+// screens unit spent its compile time on.
+struct FieldSlot {
+  // A pointer to a data member of the owner, kept as its bytes.
+  using Member = std::array<unsigned char, sizeof(std::ptrdiff_t) * 2>;
+  std::string name;
+  Member member{};
+  size_t count = 0;  // elements of an array field; 0 for a single widget
+  bool (*present)(const void* owner, const FieldSlot& slot, size_t index) = nullptr;
+  void (*bind)(TemplateContext& t, void* owner, const FieldSlot& slot) = nullptr;
+  std::shared_ptr<void> build;  // the field's own builder, when it has one
+};
+
+std::string FieldElementName(const std::string& name, size_t index);
+std::vector<std::string> MissingFields(const std::vector<FieldSlot>& slots, const void* owner);
+void BindFields(const std::vector<FieldSlot>& slots, TemplateContext& t, void* owner);
+
+template <class M>
+FieldSlot::Member StoreMember(M member) {
+  static_assert(std::is_trivially_copyable_v<M> && sizeof(M) <= sizeof(FieldSlot::Member));
+  FieldSlot::Member out{};
+  std::memcpy(out.data(), &member, sizeof(M));
+  return out;
+}
+template <class M>
+M LoadMember(const FieldSlot& slot) {
+  M member;
+  std::memcpy(&member, slot.member.data(), sizeof(M));
+  return member;
+}
+
+template <class T, class W>
+struct RefFieldOps {
+  using Member = Ref<W> T::*;
+  using Build = std::function<W*(TemplateContext&, const std::string&)>;
+  static bool Present(const void* owner, const FieldSlot& slot, size_t) {
+    return static_cast<bool>(static_cast<const T*>(owner)->*LoadMember<Member>(slot));
+  }
+  static void Bind(TemplateContext& t, void* owner, const FieldSlot& slot) {
+    static_cast<T*>(owner)->*LoadMember<Member>(slot) = t.Widget<W>(slot.name);
+  }
+  static void BindBuilt(TemplateContext& t, void* owner, const FieldSlot& slot) {
+    static_cast<T*>(owner)->*LoadMember<Member>(slot) = (*static_cast<const Build*>(slot.build.get()))(t, slot.name);
+  }
+  static void DeleteBuild(void* build) { delete static_cast<Build*>(build); }
+};
+
+template <class T, class W, size_t N>
+struct ArrayFieldOps {
+  using Member = std::array<Ref<W>, N> T::*;
+  static bool Present(const void* owner, const FieldSlot& slot, size_t index) {
+    return static_cast<bool>((static_cast<const T*>(owner)->*LoadMember<Member>(slot))[index]);
+  }
+  static void Bind(TemplateContext& t, void* owner, const FieldSlot& slot) {
+    auto& widgets = static_cast<T*>(owner)->*LoadMember<Member>(slot);
+    for (size_t i = 0; i < N; ++i) widgets[i] = t.Widget<W>(FieldElementName(slot.name, i));
+  }
+};
+
+}  // namespace detail
+
 // A class's widget fields, declared once by the class:
 //
 //   static void DeclareFields(engine::WidgetFields<UIPopup_Example>& f) {
@@ -103,8 +170,6 @@ class TemplateContext {
 template <class T>
 class WidgetFields {
  public:
-  using Binder = std::function<void(TemplateContext&, T&)>;
-
   // A member of T or of one of its bases.
   // A widget that is nothing without parts of its owner's template (a
   // recycling list without its cell) declares `kNeedsTemplateParts`; as a
@@ -113,51 +178,40 @@ class WidgetFields {
   void Field(std::string name, Ref<W> B::*member) {
     static_assert(std::is_base_of_v<B, T>);
     if constexpr (requires { W::kNeedsTemplateParts; }) unbuilt_.push_back(name);
+    using Ops = detail::RefFieldOps<T, W>;
     names_.push_back(name);
-    present_.push_back([member](const T& owner) { return static_cast<bool>(owner.*member); });
-    binders_.push_back([name, member](TemplateContext& t, T& owner) { owner.*member = t.Widget<W>(name); });
+    slots_.push_back({std::move(name), detail::StoreMember<typename Ops::Member>(member), 0, &Ops::Present, &Ops::Bind, {}});
   }
   // A field whose widget `build` makes at the child `name`, with its parts.
   template <class W, class B>
   void Field(std::string name, Ref<W> B::*member, std::function<W*(TemplateContext&, const std::string&)> build) {
     static_assert(std::is_base_of_v<B, T>);
+    using Ops = detail::RefFieldOps<T, W>;
     names_.push_back(name);
-    present_.push_back([member](const T& owner) { return static_cast<bool>(owner.*member); });
-    binders_.push_back([name, member, build = std::move(build)](TemplateContext& t, T& owner) {
-      owner.*member = build(t, name);
-    });
+    // A void* with a plain deleter: one shared_ptr instantiation for every field.
+    std::shared_ptr<void> held(static_cast<void*>(new typename Ops::Build(std::move(build))), &Ops::DeleteBuild);
+    slots_.push_back({std::move(name), detail::StoreMember<typename Ops::Member>(member), 0, &Ops::Present,
+                      &Ops::BindBuilt, std::move(held)});
   }
   template <class W, size_t N, class B>
   void Field(std::string name, std::array<Ref<W>, N> B::*member) {
     static_assert(std::is_base_of_v<B, T>);
-    for (size_t i = 0; i < N; ++i) {
-      names_.push_back(name + "/" + std::to_string(i));
-      present_.push_back([member, i](const T& owner) { return static_cast<bool>((owner.*member)[i]); });
-    }
-    binders_.push_back([name, member](TemplateContext& t, T& owner) {
-      for (size_t i = 0; i < N; ++i) (owner.*member)[i] = t.Widget<W>(name + "/" + std::to_string(i));
-    });
+    using Ops = detail::ArrayFieldOps<T, W, N>;
+    for (size_t i = 0; i < N; ++i) names_.push_back(detail::FieldElementName(name, i));
+    slots_.push_back({std::move(name), detail::StoreMember<typename Ops::Member>(member), N, &Ops::Present, &Ops::Bind, {}});
   }
   // The child paths, in declaration order.
   const std::vector<std::string>& names() const { return names_; }
   // The fields declared without the parts their widget needs.
   const std::vector<std::string>& unbuilt() const { return unbuilt_; }
   // The declared fields the owner does not hold.
-  std::vector<std::string> Missing(const T& owner) const {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < present_.size(); ++i)
-      if (!present_[i](owner)) out.push_back(names_[i]);
-    return out;
-  }
-  void Bind(TemplateContext& t, T& owner) const {
-    for (const Binder& b : binders_) b(t, owner);
-  }
+  std::vector<std::string> Missing(const T& owner) const { return detail::MissingFields(slots_, &owner); }
+  void Bind(TemplateContext& t, T& owner) const { detail::BindFields(slots_, t, &owner); }
 
  private:
   std::vector<std::string> names_;
   std::vector<std::string> unbuilt_;
-  std::vector<std::function<bool(const T&)>> present_;
-  std::vector<Binder> binders_;
+  std::vector<detail::FieldSlot> slots_;
 };
 
 // The parts a class's template must build beside its declared fields, for a
@@ -173,19 +227,15 @@ class TemplateParts {
   template <class W, class B>
   void Part(std::string name, Ref<W> B::*member) {
     static_assert(std::is_base_of_v<B, T>);
-    parts_.push_back({std::move(name), [member](const T& owner) { return static_cast<bool>(owner.*member); }});
+    using Ops = detail::RefFieldOps<T, W>;
+    parts_.push_back({std::move(name), detail::StoreMember<typename Ops::Member>(member), 0, &Ops::Present, nullptr, {}});
   }
   template <class W, class B>
   void Optional(std::string, Ref<W> B::*) {}
-  std::vector<std::string> Missing(const T& owner) const {
-    std::vector<std::string> out;
-    for (const auto& [name, present] : parts_)
-      if (!present(owner)) out.push_back(name);
-    return out;
-  }
+  std::vector<std::string> Missing(const T& owner) const { return detail::MissingFields(parts_, &owner); }
 
  private:
-  std::vector<std::pair<std::string, std::function<bool(const T&)>>> parts_;
+  std::vector<detail::FieldSlot> parts_;
 };
 
 // Every default template with the parts its copies must carry: the census of
@@ -217,18 +267,60 @@ class Templates {
   // at the boot's registration, not at the first opening.
   template <class T>
   static void RegisterDefault(Builder prepare = {}, std::function<void(TemplateContext&, T&)> finish = {}) {
-    if constexpr (requires(WidgetFields<T>& f) { T::DeclareFields(f); }) {
+    using Ops = DefaultTemplateOps<T>;
+    if constexpr (Ops::kHasFields) {
       WidgetFields<T> fields;
       T::DeclareFields(fields);
       if (!fields.unbuilt().empty())
         throw std::logic_error(std::string(T::StaticType().name) + ": " + fields.unbuilt().front() +
                                " is declared without the parts its template must build");
     }
-    TemplateCensus::Register(std::string(T::StaticType().name), [](GameObject& copy) {
+    TemplateCensus::Register(std::string(T::StaticType().name), &Ops::Census);
+    DefaultTemplate builder{std::move(prepare), &Ops::Add, &Ops::BindFields, nullptr, {}};
+    if (finish) {
+      builder.finish = std::shared_ptr<void>(static_cast<void*>(new typename Ops::Finish(std::move(finish))),
+                                             &Ops::DeleteFinish);
+      builder.runFinish = &Ops::RunFinish;
+    }
+    Register<T>(std::move(builder));
+  }
+  // Values for later instantiations of the template (Engine::Reset clears them).
+  static void Override(std::string_view key, std::string field, Any value);
+  static void ClearOverrides();
+
+ private:
+  // The default template's builder: one type for every class, its per-class
+  // steps plain function pointers (a lambda per class cost a std::function
+  // instantiation in every unit that registers windows).
+  struct DefaultTemplate {
+    Builder prepare;
+    void* (*add)(TemplateContext& t);
+    void (*bindFields)(TemplateContext& t, void* owner);
+    void (*runFinish)(const void* finish, TemplateContext& t, void* owner);
+    std::shared_ptr<void> finish;
+    void operator()(TemplateContext& t) const;
+  };
+  template <class T>
+  struct DefaultTemplateOps {
+    using Finish = std::function<void(TemplateContext&, T&)>;
+    static constexpr bool kHasFields = requires(WidgetFields<T>& f) { T::DeclareFields(f); };
+    static void* Add(TemplateContext& t) { return t.root().AddComponent<T>(); }
+    static void BindFields(TemplateContext& t, void* owner) {
+      if constexpr (kHasFields) {
+        WidgetFields<T> fields;
+        T::DeclareFields(fields);
+        fields.Bind(t, *static_cast<T*>(owner));
+      }
+    }
+    static void RunFinish(const void* finish, TemplateContext& t, void* owner) {
+      (*static_cast<const Finish*>(finish))(t, *static_cast<T*>(owner));
+    }
+    static void DeleteFinish(void* finish) { delete static_cast<Finish*>(finish); }
+    static std::vector<std::string> Census(GameObject& copy) {
       std::vector<std::string> missing;
       const T* owner = copy.GetComponent<T>();
       if (!owner) return std::vector<std::string>{"(no " + std::string(T::StaticType().name) + ")"};
-      if constexpr (requires(WidgetFields<T>& f) { T::DeclareFields(f); }) {
+      if constexpr (kHasFields) {
         WidgetFields<T> fields;
         T::DeclareFields(fields);
         missing = fields.Missing(*owner);
@@ -239,21 +331,8 @@ class Templates {
         for (std::string& name : parts.Missing(*owner)) missing.push_back(std::move(name));
       }
       return missing;
-    });
-    Register<T>([prepare = std::move(prepare), finish = std::move(finish)](TemplateContext& t) {
-      if (prepare) prepare(t);
-      T* owner = t.root().AddComponent<T>();
-      if constexpr (requires(WidgetFields<T>& f) { T::DeclareFields(f); }) {
-        WidgetFields<T> fields;
-        T::DeclareFields(fields);
-        fields.Bind(t, *owner);
-      }
-      if (finish) finish(t, *owner);
-    });
-  }
-  // Values for later instantiations of the template (Engine::Reset clears them).
-  static void Override(std::string_view key, std::string field, Any value);
-  static void ClearOverrides();
+    }
+  };
 };
 
 }  // namespace engine
