@@ -16,6 +16,7 @@
 #include "shell/ConfigManager.h"
 #include "shell/EventManager.h"
 #include "shell/SystemSettingDocument.h"
+#include "shell/UpdateManager.h"
 #include "state/StateRegistration.h"
 #include "state/cInventoryData.h"
 #include "framework/detail/NumberParse.h"
@@ -271,6 +272,13 @@ void DataManager::InitializeData() {
   _attackMeUserUidList.clear();
   _guildBattleData->Clear();
   _rotationData->Clear();
+  // A save still waiting belongs to the account signing out: it must never go
+  // under the next sign-in's token. Its steps stay here, and the record is
+  // asked for again before anything is judged or saved from them.
+  if (_tutorialSaveDropper) _tutorialSaveDropper();
+  UpdateManager::CancelDelayCall(std::string("DataManager.TutorialList"));
+  _tutorialListAttempts = 0;
+  if (!_tutorialUnreported.empty()) _isInitTutorialData = false;
 }
 
 void DataManager::Shutdown() {
@@ -556,6 +564,18 @@ void DataManager::SendTutorialState() {
 
 void DataManager::ResendDirtyTutorialState() {
   if (_tutorialDirty) SendTutorialState();
+}
+
+void DataManager::NoteTutorialFamily(uint64_t family) {
+  if (_tutorialFamily && *_tutorialFamily != family) {
+    // Another account's bits: none is saved, or judges a tutorial done,
+    // until this family's own record comes.
+    _isInitTutorialData = false;
+    _tutorialState.ResetAll();
+    _tutorialUnreported.clear();
+    _tutorialDirty = false;
+  }
+  _tutorialFamily = family;
 }
 
 void DataManager::InitTutorial() {

@@ -300,6 +300,9 @@ class DataManager final : public INetDataManager {
   void ResendDirtyTutorialState();
   bool IsTutorialStateDirty() const { return _tutorialDirty; }
   void SetTutorialSaveSender(TutorialSaveSender sender) { _tutorialSaveSender = std::move(sender); }
+  // Forgets the saves not yet stored; their completions run with a failure.
+  void SetTutorialSaveDropper(std::function<void()> dropper) { _tutorialSaveDropper = std::move(dropper); }
+  bool HasTutorialSaveDropper() const { return static_cast<bool>(_tutorialSaveDropper); }
   bool HasTutorialSaveSender() const { return static_cast<bool>(_tutorialSaveSender); }
   Utility::BitFlag& TutorialState() { return _tutorialState; }
 
@@ -396,6 +399,8 @@ class DataManager final : public INetDataManager {
   void RecvtPkt_CharacterSelect(const NetPacket::C2S::sNetRecv_CharacterSelectT& reply, const OnResultType& onResult);
   void SetupRecvPkt_CharacterInit(const NetPacket::C2S::sNetRecv_CharacterInitT& pkt);
   void SendPkt_TutorialData();
+  // A sign-in names its family: another family's tutorial bits are let go.
+  void NoteTutorialFamily(uint64_t family);
   void RecvHttp_TutorialList(const NetPacket::C2WB::sNetRecv_TutorialListT& reply);
   // A failed list is asked for again after a pause that grows to this.
   static constexpr float kTutorialListRetryMaxSeconds = 60.0f;
@@ -1119,6 +1124,9 @@ class DataManager final : public INetDataManager {
   bool _tutorialDirty = false;
   std::vector<Types::eTutorialSaveType> _tutorialUnreported;
   TutorialSaveSender _tutorialSaveSender;
+  std::function<void()> _tutorialSaveDropper;
+  // The family whose tutorial bits are held, once a sign-in named one.
+  std::optional<uint64_t> _tutorialFamily;
   int32_t _isUseCustomDebugUI = -1;
   std::unique_ptr<rx::ReactiveProperty<bool>> _isPauseingToast;
   std::unique_ptr<rx::ReactiveProperty<bool>> _isMyPawnsAnyFightMode;

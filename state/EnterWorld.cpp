@@ -67,6 +67,7 @@ void DataManager::RecvPkt_BarrackInfo(const sNetRecv_BarrackInfoT& r) {
     _isRecvBarrackInfo = true;
     _initOnlyTheFirstPkt = false;
     _familyData->userUid = r.UserUid;
+    NoteTutorialFamily(r.UserUid);
     _familyData->name = r.FamilyName.value_or("");
     _familyData->level = r.FamilyLevel;
     _familyData->exp = r.FamilyExp;
@@ -210,6 +211,7 @@ engine::Routine DataManager::PetChange(int64_t petIndex, float timeOutSeconds) {
 
 void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
   _familyData->userUid = p.UserUid;
+  NoteTutorialFamily(p.UserUid);
   _familyData->name = p.FamilyName.value_or("");
   _familyData->initDetailInfo = false;
 
@@ -279,9 +281,11 @@ void DataManager::SendPkt_TutorialData() {
     RecvHttp_TutorialList(none);
     return;
   }
-  NetworkManager::inst().Http().SendTutorialList([](const BaseHttpClient::PPResult& result) {
+  const uint64_t family = _familyData->userUid;
+  NetworkManager::inst().Http().SendTutorialList([family](const BaseHttpClient::PPResult& result) {
     auto* self = DataManager::inst();
-    if (!self) return;
+    // A record asked for before a sign-in of another family is not its record.
+    if (!self || self->_familyData->userUid != family) return;
     const auto reply = result.Get<NetPacket::C2WB::sNetRecv_TutorialListT>();
     if (reply) {
       self->RecvHttp_TutorialList(*reply);

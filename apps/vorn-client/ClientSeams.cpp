@@ -500,9 +500,11 @@ std::vector<SeamAnswer> SeamCensus() {
   row("IAutoMoveWorld", Answerer(UIAutoMove::World()));
   row("IWorldHud", Answerer(WorldHudAnswer()));
   row("guide web view opener", Functions("WebViewManager", guideweb::HasOpener()));
-  // The tutorial flags go to the web API one save at a time.
+  // The tutorial flags go to the web API one save at a time, and a sign-out
+  // drops what was not yet stored.
   row("tutorial save sender", Functions("TutorialProgress", TutorialProgress::Installed() && DataManager::inst() &&
-                                                                DataManager::inst()->HasTutorialSaveSender()));
+                                                                DataManager::inst()->HasTutorialSaveSender() &&
+                                                                DataManager::inst()->HasTutorialSaveDropper()));
   row("IPlayerDataWorld", Answerer(&UIPopup_PlayerData::World()));
 
   const StateServices state = DataManager::inst() ? DataManager::inst()->Services() : StateServices{};

@@ -29,7 +29,15 @@ std::shared_ptr<TutorialProgress>& Slot() {
 
 void TutorialProgress::Install(std::shared_ptr<TutorialProgress> progress) {
   Slot() = std::move(progress);
-  if (DataManager* dm = DataManager::inst()) dm->SetTutorialSaveSender(Slot() ? Slot()->Sender() : nullptr);
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  const std::shared_ptr<TutorialProgress>& installed = Slot();
+  dm->SetTutorialSaveSender(installed ? installed->Sender() : nullptr);
+  std::function<void()> dropper;
+  if (installed) dropper = [weak = std::weak_ptr<TutorialProgress>(installed)] {
+    if (auto self = weak.lock()) self->Drop();
+  };
+  dm->SetTutorialSaveDropper(std::move(dropper));
 }
 
 std::shared_ptr<TutorialProgress> TutorialProgress::Installed() { return Slot(); }
@@ -55,8 +63,8 @@ void TutorialProgress::SendNow() {
   _sent = std::move(_waiting);
   _waiting.clear();
   std::weak_ptr<TutorialProgress> weak = weak_from_this();
-  _transport(_latest, [weak](eNetResultType result) {
-    if (auto self = weak.lock()) self->OnResult(result);
+  _transport(_latest, [weak, session = _session](eNetResultType result) {
+    if (auto self = weak.lock(); self && self->_session == session) self->OnResult(result);
   });
 }
 
@@ -92,6 +100,24 @@ void TutorialProgress::ScheduleRetry() {
       self->SendNow();
     }
   });
+}
+
+void TutorialProgress::Drop() {
+  if (_retryScheduled) UpdateManager::CancelDelayCall(std::string(kRetryKey));
+  const bool any = _pending || _inFlight || _retryScheduled;
+  ++_session;
+  _retryScheduled = false;
+  _retryDelay = kFirstRetrySeconds;
+  _pending = false;
+  _inFlight = false;
+  _latest.clear();
+  std::vector<Done> dropped = std::move(_sent);
+  _sent.clear();
+  dropped.insert(dropped.end(), std::make_move_iterator(_waiting.begin()), std::make_move_iterator(_waiting.end()));
+  _waiting.clear();
+  if (any) MyDebug::Log("TutorialProgress.Drop() >> the signed-out account's unsaved tutorial progress is not sent");
+  for (Done& d : dropped)
+    if (d) d(eNetResultType::FAIL);
 }
 
 void TutorialProgress::OnReconnected() {

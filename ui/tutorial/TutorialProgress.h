@@ -33,6 +33,9 @@ class TutorialProgress : public std::enable_shared_from_this<TutorialProgress> {
   DataManager::TutorialSaveSender Sender();
   void Save(std::vector<int32_t> words, Done done);
   void OnReconnected();
+  // At sign-out: nothing waiting or in flight goes, or is retried, under the
+  // next sign-in's token; each waiting completion hears a failure.
+  void Drop();
 
   bool InFlight() const { return _inFlight; }
   bool HasPending() const { return _pending; }
@@ -50,6 +53,7 @@ class TutorialProgress : public std::enable_shared_from_this<TutorialProgress> {
   bool _inFlight = false;
   bool _retryScheduled = false;
   float _retryDelay = kFirstRetrySeconds;
+  uint32_t _session = 0;  // a save's answer counts only in the session it went in
   std::vector<Done> _waiting;  // completions of the changes not yet sent
   std::vector<Done> _sent;     // completions riding on the save in flight
 };

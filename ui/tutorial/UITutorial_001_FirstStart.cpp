@@ -23,6 +23,9 @@ namespace VORN {
 
 namespace {
 
+// The introduction is this map's: the run mode opens it on arrival there.
+constexpr int64_t kIntroductionMap = 1001;
+
 struct TalkPage {
   const char* text;
   const char* voice;
@@ -81,6 +84,14 @@ void UITutorial_001_FirstStart::Open(engine::AnyArgs args_) {
     UITutorial::Open(args_);
     if (!queued)
       tutorial::Queue("UITutorial_001_FirstStart", Types::eTutorialSaveType::Start_1st, engine::AnyList{engine::Any(true)});
+    CloseSelf();
+    return;
+  }
+  if (const DataManager* dm = DataManager::inst(); queued && dm && dm->curMapIndex() != kIntroductionMap) {
+    // The record came after the player left the starting map: the talk is
+    // that map's, and the next move onto it offers it again.
+    UITutorial::Open(args_);
+    UIManager::SetIsUsedUIEffectEvent(false);
     CloseSelf();
     return;
   }

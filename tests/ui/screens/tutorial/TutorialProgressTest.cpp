@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "framework/BitFlag.h"
+#include "messages/c2s/Barrack_records.h"
 #include "messages/c2wb/Player_records.h"
 #include "shell/UpdateManager.h"
 #include "state/DataManager.h"
@@ -196,6 +197,59 @@ TEST_F(tutorial_progress, AChangeTheRecordAlreadyHoldsIsNotSentAndNoAtOnceTutori
   tutorial::OpenAtOnce("UITutorial_ProgressProbe", eTutorialSaveType::Enchant);
   Advance(0.5f);
   EXPECT_NE(UIManager::GetWindow<UITutorial_ProgressProbe>(), nullptr) << "the screen's next opening offers it";
+}
+
+// Signing out to the title and in again in one process: the barrack's
+// summary names the family; the title's reset keeps the held bits.
+class tutorial_progress_relogin : public tutorial_progress {
+ protected:
+  void SignIn(uint64_t family) {
+    NetPacket::C2S::sNetRecv_BarrackInfoT info;
+    info.Result = eNetResultType::SUCCESS;
+    info.UserUid = family;
+    dm->RecvPkt_BarrackInfo(info);
+  }
+  void SignOut() { dm->InitializeData(); }
+};
+
+TEST_F(tutorial_progress_relogin, AnotherAccountNeitherSendsNorHoldsTheBitsOfTheOneSignedOut) {
+  SignIn(77);
+  ReceiveTutorialRecord(*dm, {1 << 12, 0});
+  dm->SetTutorialState(eTutorialSaveType::Craft, true);
+  ASSERT_EQ(api.held.size(), 1u);
+  api.Complete(0, eNetResultType::FAIL);
+  ASSERT_TRUE(progress->IsRetryScheduled());
+  SignOut();
+  SignIn(88);
+  EXPECT_FALSE(progress->IsRetryScheduled());
+  Advance(5.0f);
+  progress->OnReconnected();
+  EXPECT_EQ(api.requests, 1) << "77's save never goes under 88's token";
+  EXPECT_FALSE(dm->IsInitTutorialData()) << "88's record is not in";
+  EXPECT_FALSE(dm->IsTutorialState(eTutorialSaveType::Refine));
+  EXPECT_FALSE(dm->IsTutorialState(eTutorialSaveType::Craft));
+  dm->SetTutorialState(eTutorialSaveType::Enchant, true);
+  EXPECT_EQ(api.requests, 1) << "nothing saved before 88's record";
+  ReceiveTutorialRecord(*dm, {0, 1 << 3});
+  ASSERT_EQ(api.held.size(), 1u);
+  EXPECT_EQ(api.held[0].words, (std::vector<int32_t>{1 << 13, 1 << 3})) << "88's record with 88's own change, once";
+}
+
+TEST_F(tutorial_progress_relogin, TheSameAccountKeepsItsBitsAndSendsWhatTheServerNeverGotOnceItsRecordIsIn) {
+  SignIn(77);
+  ReceiveTutorialRecord(*dm, {1 << 12, 0});
+  dm->SetTutorialState(eTutorialSaveType::Craft, true);
+  ASSERT_EQ(api.held.size(), 1u) << "in flight at the sign-out";
+  SignOut();
+  api.Complete(0, eNetResultType::FAIL);
+  EXPECT_FALSE(progress->IsRetryScheduled()) << "a late answer of the last session is not retried";
+  SignIn(77);
+  EXPECT_TRUE(dm->IsTutorialState(eTutorialSaveType::Refine));
+  EXPECT_TRUE(dm->IsTutorialState(eTutorialSaveType::Craft));
+  EXPECT_EQ(api.requests, 1);
+  ReceiveTutorialRecord(*dm, {1 << 12, 0});
+  ASSERT_EQ(api.held.size(), 1u);
+  EXPECT_EQ(api.held[0].words, (std::vector<int32_t>{(1 << 12) | (1 << 22), 0})) << "the step the server lacks, once";
 }
 
 TEST_F(tutorial_progress, FlagsLoadWithAndWithoutAFamilyAndANewFamilyStartsClear) {

@@ -417,6 +417,7 @@ class tutorial_walk_first_start_late : public tutorial_walk_first_start {
  protected:
   bool RecordOnEntry() const override { return false; }
   void MapMoveOpensTheIntroduction() {
+    dm->curMapIndexEvent().SetValue(1001);
     Playing({4001});
     manager->StartRoutine(GameServices::Windows().OpenWindowAsync(
         "UITutorial_001_FirstStart", tutorial::OpenArgs(eTutorialSaveType::Start_1st, "UITutorial_001_FirstStart")));
@@ -453,6 +454,19 @@ TEST_F(tutorial_walk_first_start_late, ANewPlayersLateRecordOpensTheIntroduction
   tutorial::Queue("UITutorial_001_2ndStart", eTutorialSaveType::None);
   for (int i = 0; i < 12 && !UIManager::GetWindow<UITutorial_001_2ndStart>(); ++i) Tick();
   EXPECT_NE(UIManager::GetWindow<UITutorial_001_2ndStart>(), nullptr);
+}
+
+TEST_F(tutorial_walk_first_start_late, ARecordThatComesAfterThePlayerLeftTheStartingMapDropsTheIntroduction) {
+  MapMoveOpensTheIntroduction();
+  EnterField(10);
+  Record({0, 0});
+  Tick(12);
+  EXPECT_EQ(UIManager::GetWindow<UITutorial_001_FirstStart>(), nullptr) << "not over another map";
+  EXPECT_TRUE(saves.empty());
+  EXPECT_FALSE(dm->IsTutorialState(eTutorialSaveType::Start_1st)) << "offered again on the starting map";
+  tutorial::Queue("UITutorial_001_2ndStart", eTutorialSaveType::None);
+  for (int i = 0; i < 12 && !UIManager::GetWindow<UITutorial_001_2ndStart>(); ++i) Tick();
+  EXPECT_NE(UIManager::GetWindow<UITutorial_001_2ndStart>(), nullptr) << "the effect queue was given back";
 }
 
 // Nothing in the game opens it: its one step, walked when it is opened.
