@@ -572,8 +572,14 @@ void Player::Step(double now) {
       std::snprintf(line, sizeof line, "vorn: the game connection was lost at %.2f s: reconnecting", now);
       Print(line);
     }
-    if (lostConnection_ && Arvelin::BaseMode<VORN::GameMain>::IsCurrentMode<VORN::StartGameMode>())
+    const bool atStart = Arvelin::BaseMode<VORN::GameMain>::IsCurrentMode<VORN::StartGameMode>();
+    if (lostConnection_ && atStart)
       return Fail("the game connection was lost and the reconnect gave up: back to the start scene");
+    // In an instance the client gives a lost connection up at once, its
+    // reconnect window never shown: only the sign-out may end the day there.
+    if (atStart && day_->Awaited() != "options")
+      return Fail("back to the start scene during the " + day_->Awaited() +
+                  " stage: the game connection was lost where the client does not reconnect");
     if (window || (lostConnection_ && !VORN::NetworkManager::inst().isConnectToGameServer())) {
       day_->Hold(now);
       return;

@@ -269,8 +269,35 @@ TEST(e2e_play, TheDaysRefusalsShowTheirMessagesAndTheDayGoesOnToItsEnd) {
   EXPECT_EQ(guildLines, 0) << run.peers;
 }
 
-// The game connection lost on the market's stage just after the purchase's answer: the client reconnects, the day
-// goes on to its end, and nothing is asked for twice.
+// The dungeon's game server lost right after it answers the reward pick: inside an instance the client makes no new
+// connection; it shows the network message and the start scene at once, and the run ends there naming the stage.
+TEST(e2e_play, TheConnectionLostInsideTheDungeonEndsAtTheStartSceneWithTheNetworkMessage) {
+  const PlayedDay day = PlayDay("day-dungeon-lost");
+  const vorn::e2e::RoadRun& run = day.run;
+  std::string printed;
+  for (const auto& line : run.lines) printed += line + "\n";
+  ASSERT_FALSE(run.failure.empty()) << printed;
+  EXPECT_NE(run.failure.find("back to the start scene during the dungeon stage"), std::string::npos) << run.failure;
+  EXPECT_NE(printed.find("vorn: message: UI_ACCOUNT_NETWORK"), std::string::npos) << printed;
+  int picks = 0, reconnects = 0;
+  for (const auto& e : run.peerEntries) {
+    picks += e.server == "game2" && e.request == "RewardChoiceSelect";
+    reconnects += e.request == "Reconnect";
+  }
+  EXPECT_EQ(picks, 1) << run.peers;
+  EXPECT_EQ(reconnects, 0) << run.peers;
+  // Named at once, not after the stage's own limit.
+  double pickedAt = -1;
+  for (size_t i = 0; i < run.lines.size(); ++i)
+    if (run.lines[i].rfind("vorn: stage", 0) == 0 && run.lines[i].find(" quest ") != std::string::npos)
+      pickedAt = run.lineTimes[i];
+  ASSERT_GE(pickedAt, 0) << printed;
+  EXPECT_LT(run.seconds - pickedAt, 60) << printed;
+}
+
+// The game connection lost on the dungeon's stage just after the lobby's party list, and on the market's stage just
+// after the purchase's answer: the client reconnects each time, the day goes on to its end, and nothing is asked for
+// twice.
 TEST(e2e_play, TheDayLosingTheGameConnectionReconnectsAndBuysNothingTwice) {
   const PlayedDay day = PlayDay("day-reconnect");
   const vorn::e2e::RoadRun& run = day.run;
@@ -283,21 +310,26 @@ TEST(e2e_play, TheDayLosingTheGameConnectionReconnectsAndBuysNothingTwice) {
   const auto field = std::find(names.begin(), names.end(), "run scene requested");
   ASSERT_NE(field, names.end()) << printed;
   EXPECT_EQ(std::vector<std::string>(field + 1, names.end()), vorn::client::DayRoad::StageNames()) << printed;
-  // One reconnect; the purchase and what follows it asked for once.
+  // A reconnect for each loss; the party, the purchase and what follows them asked for once.
   auto heard = [&run](const char* server, const char* request) {
     int n = 0;
     for (const auto& e : run.peerEntries) n += e.server == server && e.request == request;
     return n;
   };
-  const std::pair<const char*, const char*> once[] = {{"game", "Reconnect"},     {"game", "AuctionPurchase"},
-                                                      {"game", "AuctionRegist"}, {"game", "ShopBuy"},
-                                                      {"game", "MailAttach"},    {"game", "GuildJoin"}};
+  EXPECT_EQ(heard("game", "Reconnect"), 2) << run.peers;
+  const std::pair<const char*, const char*> once[] = {{"game", "PartyCreate"},   {"game", "InstanceEnter"},
+                                                      {"game", "AuctionPurchase"}, {"game", "AuctionRegist"},
+                                                      {"game", "ShopBuy"},       {"game", "MailAttach"},
+                                                      {"game", "GuildJoin"}};
   for (const auto& [server, request] : once)
     EXPECT_EQ(heard(server, request), 1) << server << " " << request << "\n" << run.peers;
   const int lost = static_cast<int>(std::count_if(run.lines.begin(), run.lines.end(), [](const std::string& l) {
     return l.find("the game connection was lost") != std::string::npos;
   }));
-  EXPECT_EQ(lost, 1) << printed;
+  EXPECT_EQ(lost, 2) << printed;
+  // The dungeon as the servers left it: entered after the first loss, a box taken, back on the field.
+  EXPECT_NE(StageLine(run, "dungeon").find("box taken by Harrow, 2 rewards, back on map 300"), std::string::npos)
+      << StageLine(run, "dungeon");
   // The market as the servers left it: the bought stack listed again, the history read.
   EXPECT_NE(StageLine(run, "auction").find("bought a stack of 5, FESO 5000 -> 3500, listed 5 at 250"), std::string::npos)
       << StageLine(run, "auction");

@@ -201,6 +201,22 @@ const std::map<std::string, std::string>& WindowsLeftShut() {
   return shut;
 }
 
+const std::map<std::string, std::string>& WindowsNeverAnswered() {
+  static const std::map<std::string, std::string> never = {
+      {"UITutorial_Quest_14_Enchant", "its first step waits for the enchant screen the census does not open"},
+      {"UITutorial_Quest_15_AccountAbility", "its first step waits for the family screen the census does not open"},
+      {"UITutorial_Quest_17_EquipChange", "its first step waits for the equipment screen the census does not open"},
+      {"UITutorial_Quest_18_Promotion", "its first step waits for the promotion screen the census does not open"},
+      {"UIPopup_FamilyLevelUp",
+       "its close hands over to the unlock notice of the family's level, which waits for a tap "
+       "(as after a real level-up) over the visits after it"},
+      {"UIPanel_GuildLobby",
+       "the census's family has no guild: the lobby asks for the view of none, the web peer refuses it (404) "
+       "and the refusal's window falls on the visits after it"},
+  };
+  return never;
+}
+
 std::vector<WindowRow> BootedWindowRegistry() {
   std::vector<WindowRow> rows;
   for (const engine::TypeInfo* type : engine::TypeRegistry::All()) {

@@ -56,6 +56,12 @@ engine::AnyArgs CensusArguments(const std::string& name);
 // scenes and the one it stands on.
 const std::map<std::string, std::string>& WindowsLeftShut();
 
+// Registered windows the walk also leaves shut, as what each leaves behind
+// falls on the visits after it: a tutorial step whose time-out logs seconds
+// after its visit, or a refusal whose window outlasts the visit. The list only
+// shrinks.
+const std::map<std::string, std::string>& WindowsNeverAnswered();
+
 // What one window's visit saw.
 struct WindowVisit {
   std::string name;

@@ -103,22 +103,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UITutorial_Quest_20_SummonBook", "no save value opens it: the census has no arguments for it"},
 };
 
-// Windows the walk leaves shut, as what each leaves behind falls on the visits
-// after it: a tutorial step whose time-out logs seconds after its visit, or a
-// refusal whose window outlasts the visit. The list only shrinks.
-const std::map<std::string, std::string> kNeverAnswered = {
-    {"UITutorial_Quest_14_Enchant", "its first step waits for the enchant screen the census does not open"},
-    {"UITutorial_Quest_15_AccountAbility", "its first step waits for the family screen the census does not open"},
-    {"UITutorial_Quest_17_EquipChange", "its first step waits for the equipment screen the census does not open"},
-    {"UITutorial_Quest_18_Promotion", "its first step waits for the promotion screen the census does not open"},
-    {"UIPopup_FamilyLevelUp",
-     "its close hands over to the unlock notice of the family's level, which waits for a tap "
-     "(as after a real level-up) over the visits after it"},
-    {"UIPanel_GuildLobby",
-     "the census's family has no guild: the lobby asks for the view of none, the web peer refuses it (404) "
-     "and the refusal's window falls on the visits after it"},
-};
-
 std::string Describe(const WindowVisit& v) {
   std::string out = v.name + ":";
   if (!v.shown) out += " never shown;";
@@ -167,7 +151,7 @@ void WalkWindows(const std::string& from, const std::string& to) {
       // Each a class with its factory and template: the registry's check names the others.
       for (const WindowRow& row : rows)
         if (row.name >= from && (to.empty() || row.name < to) && !vorn::e2e::WindowsLeftShut().count(row.name) &&
-            !kNeverAnswered.count(row.name) && row.factory && row.templates > 0)
+            !vorn::e2e::WindowsNeverAnswered().count(row.name) && row.factory && row.templates > 0)
           names.push_back(row.name);
       walk =
           std::make_unique<vorn::e2e::WindowWalk>(names, &vorn::e2e::CensusArguments, vorn::e2e::WindowWalk::Options{});

@@ -36,7 +36,8 @@ void BM_WindowCensusOnTheField(benchmark::State& state) {
       if (!walk) {
         std::vector<std::string> names;
         for (const auto& row : vorn::e2e::BootedWindowRegistry())
-          if (row.factory && row.templates > 0 && !vorn::e2e::WindowsLeftShut().count(row.name))
+          if (row.factory && row.templates > 0 && !vorn::e2e::WindowsLeftShut().count(row.name) &&
+              !vorn::e2e::WindowsNeverAnswered().count(row.name))
             names.push_back(row.name);
         vorn::e2e::WindowWalk::Options options;
         options.allocations = [] { return vorn::test::ThreadAllocationCount(); };
@@ -51,7 +52,9 @@ void BM_WindowCensusOnTheField(benchmark::State& state) {
       if (walk) walk->AfterTick();
     };
     script.realSeconds = 1200;
-    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("existing-family"), {true, nullptr},
+    // The census's own scenario answers what the windows ask for on their way
+    // in; unanswered, each visit waits out its waiting window's reconnect.
+    const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("window-census"), {true, nullptr},
                                                        dir, VORN_CLIENT_CONTENT, 5000, 0, script);
     if (!run.finished || !run.failure.empty() || !walk) {
       state.SkipWithError(run.failure.c_str());
