@@ -34,6 +34,7 @@ struct TriggerWatch {
     ObservableTriggerBase* trigger;
   };
   std::vector<Entry> entries;
+  std::vector<Entry> dead;  // kept between frames: a quiet frame allocates nothing
 
   static TriggerWatch& Instance() {
     static TriggerWatch* watch = [] {
@@ -44,14 +45,14 @@ struct TriggerWatch {
     return *watch;
   }
   void Check() {
-    if (entries.empty()) return;
-    auto snapshot = entries;
-    for (auto& e : snapshot) {
+    dead.clear();
+    for (const Entry& e : entries)
+      if (!e.ref.IsAlive()) dead.push_back(e);
+    for (const Entry& e : dead) {
       // A dead Ref still has its memory until the frame's graveyard is freed;
       // a freed trigger has left the list in its destructor.
-      if (!e.ref.IsAlive() && std::find_if(entries.begin(), entries.end(), [&](const Entry& x) {
-                                return x.trigger == e.trigger;
-                              }) != entries.end()) {
+      if (std::find_if(entries.begin(), entries.end(), [&](const Entry& x) { return x.trigger == e.trigger; }) !=
+          entries.end()) {
         e.trigger->HandleDestroy();
       }
     }
