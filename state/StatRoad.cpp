@@ -4,13 +4,19 @@
 // Where the order was open: F and E sum their buckets left to right (hero,
 // item basic, item refine, sub), and Ratio is (0.01 * E(rate)) +
 // ((0.01 * E(flat)) / K).
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/MyDebug.h"
 #include "runtime/Numbers.h"
 #include "state/DataManager.h"
 #include "state/StatFormulas.h"
+#include "tables/TableGeneration.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
@@ -291,9 +297,57 @@ std::vector<statroad::BattlePowerRow> DataManager::BattlePowerRows() {
   return rows;
 }
 
+namespace {
+
+// A hero's battle power reads some dozens of constants by name, and a look-up
+// builds a key string and hashes it. Formulas pass literals, so the name's
+// address finds a remembered answer; the text is compared all the same, as a
+// buffer may hold another name at the same address.
+struct RememberedConstant {
+  const char* at = nullptr;
+  std::string name;
+  float value = 0.0f;
+  bool found = false;
+};
+constexpr size_t kRememberedConstants = 128;  // a power of two
+
+}  // namespace
+
 float DataManager::GetConstant(const char* name) {
-  const auto r = Row(TM::constantTable(), tbl::cConstantTable_Key(name));
-  if (r) return r->VALUE;
+  thread_local std::array<RememberedConstant, kRememberedConstants> memo;
+  thread_local uint64_t memoGeneration = ~uint64_t{0};
+  auto* table = TM::constantTable();
+  // Read after the look-up: the look-up that makes the registries moves it on.
+  const uint64_t now = Arvelin::TableGeneration();
+  if (now != memoGeneration) {
+    for (auto& m : memo) m.at = nullptr;
+    memoGeneration = now;
+  }
+  RememberedConstant* slot = nullptr;
+  size_t i = (reinterpret_cast<uintptr_t>(name) >> 3) & (kRememberedConstants - 1);
+  for (size_t probe = 0; probe < kRememberedConstants; ++probe, i = (i + 1) & (kRememberedConstants - 1)) {
+    RememberedConstant& m = memo[i];
+    if (m.at == name && std::strcmp(m.name.c_str(), name) == 0) {
+      slot = &m;
+      break;
+    }
+    if (!m.at) {
+      const auto r = Row(table, tbl::cConstantTable_Key(name));
+      m.at = name;
+      m.name = name;
+      m.value = r ? r->VALUE : 0.0f;
+      m.found = r != nullptr;
+      slot = &m;
+      break;
+    }
+  }
+  if (!slot) {
+    // Every slot is taken: answer without remembering.
+    const auto r = Row(table, tbl::cConstantTable_Key(name));
+    if (r) return r->VALUE;
+  } else if (slot->found) {
+    return slot->value;
+  }
   MyDebug::LogErrorFormat("ConstantTable : Not find {0}", {name});
   return 0.0f;
 }

@@ -89,7 +89,10 @@ void TableManager::EnsureInitialized() {
   s.patchTables = CreatePatchTables();
 }
 
-void TableManager::ResetForTests() { S() = State{}; }
+void TableManager::ResetForTests() {
+  S() = State{};
+  Arvelin::TableChanged();
+}
 
 void TableManager::SetServices(std::shared_ptr<TableServices> services) { S().services = std::move(services); }
 

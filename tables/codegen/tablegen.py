@@ -654,10 +654,25 @@ def gen_registry(tables):
         o.append("  return registry;")
         o.append("}")
         o.append("")
+    # A look-up by type hashes the type's name and casts, and a screen's
+    # refresh asks for the same tables thousands of times between changes.
+    o += ["namespace {", "",
+          "// The table a look-up found, kept while the tables' generation stays.",
+          "template <class T>",
+          "T* RememberedTable(T* (*find)()) {",
+          "  thread_local uint64_t generation = ~uint64_t{0};",
+          "  thread_local T* table = nullptr;",
+          "  const uint64_t now = TableRegistry::Generation();",
+          "  if (generation == now) return table;",
+          "  table = find();",
+          "  generation = now;",
+          "  return table;",
+          "}", "", "}  // namespace", ""]
+    # The set-up comes first: making the registries moves the generation on.
     for t in patch:
-        o.append(f'{t["class"]}* TableManager::{t["property"]}() {{ return PatchTable<{t["class"]}>(); }}')
+        o.append(f'{t["class"]}* TableManager::{t["property"]}() {{ EnsureInitialized(); return RememberedTable(&PatchTable<{t["class"]}>); }}')
     for t in client:
-        o.append(f'{t["class"]}* TableManager::{t["property"]}() {{ return ClientTable<{t["class"]}>(); }}')
+        o.append(f'{t["class"]}* TableManager::{t["property"]}() {{ EnsureInitialized(); return RememberedTable(&ClientTable<{t["class"]}>); }}')
     o.append("")
     o.append("static const TableInfo kPatchCatalog[] = {")
     for t in patch:

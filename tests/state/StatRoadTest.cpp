@@ -6,6 +6,7 @@
 
 #include "HeroFixture.h"
 #include "state/StatFormulas.h"
+#include "tables/RecordEdit.h"
 
 using namespace VORN;
 using namespace statetest;
@@ -255,6 +256,41 @@ TEST_F(StatRoad, CoolDownIsTheSkillTimeLessTheRate) {
   auto hero = Hero(11, 1, {item});
   EXPECT_EQ(hero->GetSkillCooltime(501), 4.0f);
   EXPECT_EQ(hero->GetSkillCooltime(999), 0.0f);
+}
+
+// Constants are remembered between look-ups: every way a value changes must
+// reach what the hero shows, with the same hero and no refresh between.
+TEST_F(StatRoad, TheShownCoolDownFollowsEachChangeOfItsConstant) {
+  Rows(TM::constantTable(), ConstantRows({{"COOL_TIME_CONSTANT", 100.0f}}));
+  auto item = Item(620, 1005);
+  auto a = std::make_shared<NP::sNetItemAbilityT>();
+  a->Type = A::COOL_TIME_IN;
+  a->Value = 1000;
+  item->MinorAbility.push_back(a);
+  auto hero = Hero(11, 1, {item});
+  ASSERT_FLOAT_EQ(hero->GetSkillCooltime(501), 4.5f);
+  const struct {
+    const char* how;
+    std::function<void()> change;
+    float shown;
+  } cases[] = {
+      {"edited in place",
+       [] {
+         ASSERT_TRUE(Arvelin::EditRecord(*TM::constantTable(), tbl::cConstantTable_Key("COOL_TIME_CONSTANT"),
+                                         [](auto& r) { r.VALUE = 50.0f; }));
+       },
+       4.0f},
+      {"reloaded", [] { Rows(TM::constantTable(), ConstantRows({{"COOL_TIME_CONSTANT", 1000.0f}})); }, 4.95f},
+      // No constant divides by zero: the rate stops at its cap.
+      {"gone", [] { Rows(TM::constantTable(), "[]"); }, 2.5f},
+      {"back", [] { Rows(TM::constantTable(), ConstantRows({{"COOL_TIME_CONSTANT", 100.0f}})); }, 4.5f},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    EXPECT_FLOAT_EQ(hero->GetSkillCooltime(501), c.shown) << c.how;
+  }
+  EXPECT_FALSE(Arvelin::EditRecord(*TM::constantTable(), tbl::cConstantTable_Key("NO_SUCH_CONSTANT"),
+                                   [](auto& r) { r.VALUE = 1.0f; }));
 }
 
 TEST_F(StatRoad, TheShownCoolDownIsATeamHerosThenAnOwnedHerosThenTheRecords) {

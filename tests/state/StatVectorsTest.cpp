@@ -12,6 +12,7 @@
 #include "HeroFixture.h"
 #include "runtime/Numbers.h"
 #include "state/StatFormulas.h"
+#include "tables/RecordEdit.h"
 
 using namespace VORN;
 using namespace statetest;
@@ -50,12 +51,8 @@ class StatVectors : public HeroTest {
     r->VALUE = value;
     // A later value of a name replaces the earlier one.
     auto* table = TM::constantTable();
-    std::shared_ptr<tbl::cConstantTable_Record> old;
-    if (table->TryGetRecord(tbl::cConstantTable_Key(name), old)) {
-      old->VALUE = value;
-    } else {
+    if (!Arvelin::EditRecord(*table, tbl::cConstantTable_Key(name), [value](auto& old) { old.VALUE = value; }))
       table->AddRecord(r);
-    }
   }
   void SetStance(bool has, float aspd, float mspd) {
     Rows(TM::stanceBasicTable(), "[]");
