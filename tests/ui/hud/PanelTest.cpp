@@ -696,12 +696,22 @@ class hud_panel_mail_set : public statetest::Loopback<hud_panel> {
     return n;
   }
   // Real time for the pages in flight, the engine's clock creeping on in
-  // hundredths so that the lists' turns come (a few seconds at most).
+  // hundredths so that the lists' turns come (a few seconds at most). The
+  // clock never runs ahead of real time: a page slowed by a full machine
+  // would otherwise meet its 15 s time-out after a few real seconds.
   bool Creep(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::seconds(20);
+    double crept = 0;
     while (std::chrono::steady_clock::now() < end) {
       if (done()) return true;
-      engine::Engine::RunFrames(1, 0.01f);
+      const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (crept + 0.01 <= real) {
+        engine::Engine::RunFrames(1, 0.01f);
+        crept += 0.01;
+      } else {
+        engine::Engine::RunFrames(1, 0.0f);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();
