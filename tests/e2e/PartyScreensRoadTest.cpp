@@ -287,8 +287,13 @@ TEST(e2e_field, FromThePartyWindowAnUnknownNameIsRefusedAKnownFamilyJoinsAndTheP
   InviteRoad road;
   road.waited = "the field";
   std::string failure;
+  const auto hubLeft = [](const vorn::test::PeerLog& log) {
+    for (const auto& e : log.Entries("chat"))
+      if (e.request == "ExitParty") return true;
+    return false;
+  };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
-      "party-invite", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 240);
+      "party-invite", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 240, 20, hubLeft);
   ASSERT_TRUE(run.failure.empty() && failure.empty())
       << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n"
       << run.peers << run.log;

@@ -144,6 +144,10 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
           "the case's own end");
       if (!more) run.failure = more.failure;
     }
+    if (outcome && script.heard && run.failure.empty()) {
+      const auto more = runner.RunUntil([&] { return script.heard(set.log()); }, "what the servers heard");
+      if (!more) run.failure = more.failure;
+    }
     if (outcome && after > 0) {
       const auto more = runner.RunFor(after);
       if (!more) run.failure = more.failure;
@@ -207,8 +211,9 @@ VORN::ZoneWorld* SettledField(int64_t mapIndex) {
 
 RoadRun PlayPhases(const std::string& scenario, const std::string& content, RoadPhases& phases,
                    const std::function<bool(double now)>& step, std::string& failure, double virtualLimit,
-                   double phaseLimit) {
+                   double phaseLimit, std::function<bool(const vorn::test::PeerLog&)> heard) {
   Script script;
+  script.heard = std::move(heard);
   script.then = [&](double now) {
     if (phases.phase > 0 && now > phases.phaseAt + phaseLimit) {
       auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();

@@ -61,6 +61,9 @@ struct Script {
   std::function<void(double now)> each;  // every frame, before the player looks
   std::function<bool(double now)> then;  // after the player's end, until it holds
   std::function<void()> beforeTick, afterTick;  // around each engine tick
+  // After the case's own end, until the servers' log holds it: what a peer
+  // hears on another thread (the hub) may still be on its way.
+  std::function<bool(const vorn::test::PeerLog&)> heard;
   double realSeconds = 0;  // the run's real-time limit, when it needs more than the runner's own
 };
 
@@ -89,6 +92,6 @@ using RoadPhases = vorn::client::PressPhases;
 // and the message strip's last text in `failure`.
 RoadRun PlayPhases(const std::string& scenario, const std::string& content, RoadPhases& phases,
                    const std::function<bool(double now)>& step, std::string& failure, double virtualLimit = 300,
-                   double phaseLimit = 20);
+                   double phaseLimit = 20, std::function<bool(const vorn::test::PeerLog&)> heard = {});
 
 }  // namespace vorn::e2e

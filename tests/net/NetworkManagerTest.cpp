@@ -907,7 +907,11 @@ TEST_F(NetworkManagerReplyTimeOut, RequestsWaitingWhenTheirConnectionIsReplacedE
   EXPECT_EQ(got, std::vector<std::string>{"1 NOT_CONNECTED"});
   EXPECT_EQ(family, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED});
   EXPECT_FALSE(ui.waitShown);
-  EXPECT_EQ(nm->AwaitedReplyCount(), 0);
+  // The server takes the new connection on its own thread: its reply must
+  // not go to the old one.
+  ASSERT_TRUE(nettest::PumpUntil([&] { return server.Accepted() == 2; }));
+  ASSERT_TRUE(server.WaitForClient());
+  EXPECT_TRUE(nettest::PumpUntil([&] { return nm->AwaitedReplyCount() == 0; })) << nm->AwaitedReplyCount();
   LockItem(2, got);
   server.Send(613, LockReply(true));
   ASSERT_TRUE(nettest::PumpUntil([&] { return got.size() == 2; }));
