@@ -12,6 +12,8 @@
 #include "tools/asset_tester/AssetTesterMode.h"
 #include "tools/battle_sim/BattleSimulatorMain.h"
 #include "tools/battle_sim/UIPanel_BattleSimulatorMain.h"
+#include "tools/design/DesignToolPackage.h"
+#include "tools/design/GuildMarkViewTool.h"
 #include "tools/design/ReactiveSamples.h"
 #include "tools/asset_tester/AssetTesterPresenter.h"
 #include "tools/asset_tester/UIPanel_AssetTesterMain.h"
@@ -65,6 +67,9 @@ void RegisterToolBuild() {
   CameraRigController::RegisterAsset();
   RegisterMinimapTestScene();
   ReactiveSample::RegisterReactiveSampleScene();
+  // The designers' and the guild mark scenes, also opened by their names.
+  RegisterDesignToolScene();
+  RegisterGuildMarkViewScene();
 }
 
 }  // namespace VORN::Tool
