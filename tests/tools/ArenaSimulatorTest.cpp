@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "arena_sim/ArenaFixture.h"
 #include "engine/AssetCatalogue.h"
@@ -15,6 +16,7 @@
 #include "engine/SceneManager.h"
 #include "engine/content/SceneContent.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Templates.h"
 #include "framework/BaseAssetManager.h"
 #include "presentation/sound/SoundManager.h"
 #include "runtime/BinaryWriter.h"
@@ -106,6 +108,18 @@ TEST_F(ArenaSimulator, OpensTheModesArenaMapAsAnInstanceWorldAndItsRestartLeaves
   EXPECT_FALSE(panel->_resultPanel->gameObject()->activeSelf());
   // No map reload, no pawns: the same world stands.
   EXPECT_EQ(VORN::WorldManager::curZoneWorld(), world);
+
+  // The copies the panel's template makes carry their parts too.
+  bool checked = false;
+  for (const auto& [key, check] : engine::TemplateCensus::All()) {
+    if (key != "UIPanel_PvPSimulator") continue;
+    auto* copy = engine::GameObject::Instantiate(
+        dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key)));
+    EXPECT_EQ(check(*copy), std::vector<std::string>{});
+    engine::Object::DestroyImmediate(copy);
+    checked = true;
+  }
+  EXPECT_TRUE(checked);
 }
 
 TEST_F(ArenaSimulator, AModeWithoutItsRecordSaysSoOnScreen) {

@@ -4,9 +4,9 @@
 // the one tool is the package item finder, which lists the package boxes
 // holding exactly a set of items and keeps each search as a CSV report.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Behaviour.h"
