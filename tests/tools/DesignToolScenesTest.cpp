@@ -207,6 +207,19 @@ TEST_F(DesignToolPackageScene, SaveFolderIsCheckedBeforeTheMenuOpens) {
   EXPECT_EQ(mode->_ErrorLog->text(), refused[5].error);
 }
 
+TEST_F(DesignToolPackageScene, TablesThatDoNotLoadKeepTheCoverAndSayWhy) {
+  const std::vector<uint8_t> cut = {1, 2, 3};
+  engine::AssetCatalogue::RegisterBytes("PatchTable", cut);
+  engine::SceneManager::LoadScene(VORN::Tool::kDesignToolScene);
+  ASSERT_TRUE(TickUntil([this] {
+    mode = engine::Object::FindObjectOfType<DesignToolPackage>(true);
+    return mode && mode->_LoadingText->text().rfind("LoadFailed: ", 0) == 0;
+  }));
+  Tick(2);
+  EXPECT_TRUE(Shown(mode->_LoadingBg.Get()));
+  EXPECT_FALSE(Shown(mode->_SavePath.Get()) || Shown(mode->_StartBtn.Get()) || Shown(mode->_ToolMenuRoot.Get()));
+}
+
 TEST_F(DesignToolPackageScene, FinderListsTheExactBoxesAndKeepsEachSearchAsItsOwnReport) {
   engine::PlayerPrefs::SetString("DesignToolKey", "/kept/from/last/time");
   Open();
