@@ -420,6 +420,10 @@ TEST_F(GuildMarkViewerScene, CountsThatMakeNoRowsAndSavingNone) {
     EXPECT_TRUE(Shown(viewer->_InputCountScreen.Get())) << ignored;
     EXPECT_FALSE(Shown(viewer->ResultScreen.Get())) << ignored;
   }
+  // A count beyond the bound makes the bound's rows.
+  Rows("10001");
+  EXPECT_EQ(viewer->MarkCells().size(), static_cast<size_t>(GuildMarkViewToolCs::kMaxRows));
+  Click(ButtonAt(viewer, "ViewScreen/ResultScreen/ResetBtn"));
   // A negative count shows the empty rows.
   Rows("-3");
   EXPECT_TRUE(Shown(viewer->ResultScreen.Get()));
