@@ -6,18 +6,27 @@
 #include "framework/BaseAssetManager.h"
 #include "framework/ExtensionsUI.h"
 #include "presentation/camera/CameraRigController.h"
+#include "presentation/input/InputManager.h"
+#include "presentation/sound/SoundSeams.h"
+#include "shell/GameServices.h"
+#include "state/StateRegistration.h"
 #include "tools/ToolMain.h"
 #include "tools/ToolMode.h"
 #include "tools/UIMinimapControl.h"
 #include "tools/asset_tester/AssetTesterMode.h"
 #include "tools/battle_sim/BattleSimulatorMain.h"
 #include "tools/battle_sim/UIPanel_BattleSimulatorMain.h"
+#include "tools/design/DesignToolPackage.h"
+#include "tools/design/GuildMarkViewTool.h"
 #include "tools/design/ReactiveSamples.h"
+#include "tools/sim/ArenaSimulatorMain.h"
 #include "tools/asset_tester/AssetTesterPresenter.h"
 #include "tools/asset_tester/UIPanel_AssetTesterMain.h"
 #include "world/manager/WorldClasses.h"
 #include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/UIServices.h"
 #include "ui/framework/UITemplates.h"
+#include "world/manager/WorldSeams.h"
 
 namespace VORN::Tool {
 
@@ -65,6 +74,19 @@ void RegisterToolBuild() {
   CameraRigController::RegisterAsset();
   RegisterMinimapTestScene();
   ReactiveSample::RegisterReactiveSampleScene();
+  // The designers' and the guild mark scenes, also opened by their names.
+  RegisterDesignToolScene();
+  RegisterGuildMarkViewScene();
+  // The arena simulator starts the game's entry: its client state, window,
+  // world, sound and input managers are made as the game makes them.
+  GameServices services = GameServices::Registered();
+  if (!services.clientState) services.clientState = MakeClientStateService();
+  GameServices::Set(std::move(services));
+  RegisterUIManager();
+  RegisterWorldLayer();
+  RegisterSoundManager();
+  InputManager::Register();
+  RegisterArenaSimulator();
 }
 
 }  // namespace VORN::Tool
