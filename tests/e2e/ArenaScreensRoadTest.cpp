@@ -335,10 +335,8 @@ TEST(e2e_arena, AStoredBattleReplaysFromATownToItsResultAndTheLobbyOpensAgainOnT
   int arenaMap = 0;
   std::string failure;
   vorn::e2e::Script script;
-  script.each = [&](double) {
-    if (auto* dm = VORN::DataManager::inst(); dm && dm->CurMapIndex() == 960) arenaMap = 960;
-  };
   script.then = [&](double now) {
+    if (auto* dm = VORN::DataManager::inst(); dm && dm->CurMapIndex() == 960) arenaMap = 960;
     if (lobbyRoad.phase < vorn::client::ArenaLobbyPresses::kDone) {
       if (lobbyRoad.phase > 0 && lobbyRoad.Stalled(now, 20)) failure = "lobby: " + lobbyRoad.waited;
       if (failure.empty() && lobbyRoad.Step(now)) replay.phaseAt = now;
