@@ -129,6 +129,8 @@ bool PartyLeavePresses::Step(double now) {
         return false;
       }
       if (dm && !dm->PartyData().HasParty()) {
+        // Later messages of the stage are no answer to the leave.
+        awaiting = false;
         Next(now);
         return false;
       }
