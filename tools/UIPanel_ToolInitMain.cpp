@@ -13,6 +13,8 @@
 #include "tools/battle_sim/BattleSimulatorMain.h"
 #include "tools/battle_sim/UIPanel_BattleSimulatorMain.h"
 #include "tools/design/ReactiveSamples.h"
+#include "tools/sim/AiSimulatorMain.h"
+#include "tools/sim/UIPanel_AiSimulator.h"
 #include "tools/asset_tester/AssetTesterPresenter.h"
 #include "tools/asset_tester/UIPanel_AssetTesterMain.h"
 #include "world/manager/WorldClasses.h"
@@ -60,6 +62,13 @@ void RegisterToolBuild() {
     engine::GameObject::Create("BattleSimulatorMain")->AddComponent<BattleSimulatorMain>();
   });
   RegisterBattleSimulatorTemplates();
+  // The AI simulator starts the game's entry: its scene installs what that needs.
+  engine::SceneManager::RegisterScene(AiSimulatorMain::kScene, [](engine::Scene) {
+    InstallSimulatorServices();
+    engine::GameObject::Create("AiSimulatorMain")->AddComponent<AiSimulatorMain>();
+  });
+  RegisterAiSimulatorTemplates();
+  WorldClasses::Register<WORLD_AISimulator_01>();
   WorldClasses::Register<WORLD_AssetTester_01>();
   // The asset tester's viewer is the world camera rig's fixed camera.
   CameraRigController::RegisterAsset();

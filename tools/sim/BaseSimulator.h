@@ -35,6 +35,12 @@ class SimulatorCharacterGenerator {
   static std::map<int64_t, uint64_t> SetupHaveCharacterData();
 };
 
+// What the game's entry needs in the tool's process: the makers of the
+// managers that live above the shell (windows, worlds, sound, input), the
+// client state, and the pawns' pools and world answers. Each simulator
+// scene installs it before its mode is made; a second call changes nothing.
+void InstallSimulatorServices();
+
 // HP or SP of level 30 from the level-1 base and 29 level-ups, saturated at
 // the 32-bit bounds (table values are outside input).
 int32_t SimulatorLevel30Value(int32_t base, int32_t levelUp);
