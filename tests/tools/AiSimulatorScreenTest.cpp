@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Ref.h"
 #include "engine/SceneManager.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -323,6 +324,18 @@ TEST_F(AiSimulatorScreen, StartRunsOneTickPerTenthOfASecondMovesThePawnsAndEndsT
   EXPECT_NEAR(sim->TickAccumulator(), kept + 0.15f, 1e-5f);
   Tick(1, 0.05f);
   EXPECT_EQ(sim->TicksRun(), before + 2) << "0.2 in the accumulator: one more";
+  // Start again: a new battle from the same seed repeats the first ticks.
+  std::shared_ptr<VORN::cBasePawnData> runner;
+  ASSERT_TRUE(VORN::DataManager::inst()->TryGetPawnData(2003, runner));
+  for (int i = 0; i < 3; ++i) Tick(1, 0.1f);
+  const engine::Vector3 firstRun = runner->Position();
+  const int64_t playTicks = sim->Main()->PlayTicks();
+  const AiArenaLib::AiArena* first = sim->Main();
+  Press(screen->_btnStart.Get());
+  EXPECT_NE(sim->Main(), first);
+  ASSERT_TRUE(TickUntil([&] { return sim->Main()->PlayTicks() >= playTicks; }));
+  EXPECT_EQ(sim->Main()->PlayTicks(), playTicks);
+  EXPECT_LT((runner->Position() - firstRun).magnitude(), 1e-4f);
   // The away leader chases across the field: its data and its pawn move;
   // the casts' results reach the heroes' data as the server's notices would.
   VORN::PlayerPawn* chaser = PawnOf(2003);
@@ -377,6 +390,28 @@ TEST_F(AiSimulatorScreen, PartyPawnsOfTheBaseTakeTheirSlotsAtLevel30AndRemovalKe
   EXPECT_TRUE(dm->UserPawnDatas()[1]->IsCharacterEmpty());
   EXPECT_FALSE(dm->HaveCharacterDatas().ContainsKey(clericUid));
   EXPECT_TRUE(dm->HaveCharacterDatas().ContainsKey(sim->CharacterUidLink().at(kDuelist)));
+}
+
+TEST_F(AiSimulatorScreen, TheBaseLoadsAWorldByItsMapRecordAndAMissingRecordLoadsNothing) {
+  Open();
+  engine::Ref<VORN::ZoneWorld> before(Zone());
+  bool done = false;
+  sim->StartRoutine([](AiSimulatorMain* s, bool* d) -> engine::Routine {
+    co_await s->LoadWorld(int64_t{9100});
+    *d = true;
+  }(sim, &done));
+  ASSERT_TRUE(TickUntil([&] { return done; })) << Logs();
+  ASSERT_TRUE(dynamic_cast<VORN::WORLD_AISimulator_01*>(Zone()));
+  EXPECT_FALSE(before) << "the world closed and opened again";
+  done = false;
+  VORN::ZoneWorld* reopened = Zone();
+  sim->StartRoutine([](AiSimulatorMain* s, bool* d) -> engine::Routine {
+    co_await s->LoadWorld(int64_t{1});
+    *d = true;
+  }(sim, &done));
+  ASSERT_TRUE(TickUntil([&] { return done; }));
+  EXPECT_EQ(Zone(), reopened);
+  EXPECT_TRUE(Logged("BaseSimulator.LoadWorld : no map 1")) << Logs();
 }
 
 }  // namespace ai_screen_test
