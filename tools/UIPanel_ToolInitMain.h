@@ -25,9 +25,10 @@ class UIPanel_ToolInitMain final : public Arvelin::UIPanel {
 };
 
 // The tool build's scenes ("TOOL_00_Init", "TOOL_03_AssetTester",
-// "TOOL_02_BattleSimulator") and the templates its start needs ("TOOL_UI",
-// the start panel), the asset tester's screen, test world class and camera
-// rig, and the battle simulator's screen.
+// "TOOL_02_BattleSimulator", "TOOL_01_AISimulator") and the templates its
+// start needs ("TOOL_UI", the start panel), the asset tester's screen, test
+// world class and camera rig, the battle simulator's screen, and the AI
+// simulator's screen and world class.
 void RegisterToolBuild();
 
 }  // namespace VORN::Tool

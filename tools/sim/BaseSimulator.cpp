@@ -166,7 +166,6 @@ engine::Routine BaseSimulator::LoadWorld(std::string worldName, std::string mapN
   co_await WorldManager::OpenWorldAsync(std::move(worldName), std::move(mapName));
   if (!self) co_return;
   if (ZoneWorld* zone = WorldManager::curZoneWorld()) {
-    engine::Ref<ZoneWorld> world(zone);
     zone->InitFx();
     co_await zone->InitPawn();
     if (!self) co_return;
@@ -207,7 +206,6 @@ engine::Routine BaseSimulator::CreatePlayerPawnOf(int32_t slot, uint64_t uid, in
     co_return;
   }
   const std::string baseName(root->PAWN_NAME_01.view());
-  engine::Ref<ZoneWorld> world(zone);
   co_await AssetManager::CreateBaseCharacterPawnAsync<PlayerPawn>(
       eCommonBaseAssetType::PC, baseName,
       [self, slot, uid, charTableIndex, initPos, model, callback](PlayerPawn* pawn) {
