@@ -33,6 +33,7 @@
 #include "presentation/sound/SoundManager.h"
 #include "runtime/BinaryWriter.h"
 #include "shell/AssetManager.h"
+#include "shell/EventManager.h"
 #include "shell/GameMain.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
@@ -313,6 +314,13 @@ TEST_F(AiSimulatorScreen, StartRunsOneTickPerTenthOfASecondMovesThePawnsAndEndsT
   Open();
   Pick(eTeamSideType::Home, "Cleric");
   Pick(eTeamSideType::Away, "Caller");
+  // The battle's casts reach the game's casting event, caster to target.
+  std::vector<std::pair<int32_t, int32_t>> casts;
+  auto heard = VORN::EventManager::OnEventAsObservable<VORN::cBattleCastingSkillEvent>(
+                   VORN::eEventType::BATTLE_CASTING_SKILL)
+                   .Subscribe([&](const std::shared_ptr<VORN::cBattleCastingSkillEvent>& e) {
+                     casts.emplace_back(e->_castPawnId, e->_targetPawnId);
+                   });
   Press(screen->_btnStart.Get());
   ASSERT_NE(sim->Main(), nullptr);
   ASSERT_TRUE(sim->IsMainRunning());
@@ -344,10 +352,26 @@ TEST_F(AiSimulatorScreen, StartRunsOneTickPerTenthOfASecondMovesThePawnsAndEndsT
   std::shared_ptr<VORN::cBasePawnData> chasing, struck;
   ASSERT_TRUE(VORN::DataManager::inst()->TryGetPawnData(2003, chasing));
   ASSERT_TRUE(VORN::DataManager::inst()->TryGetPawnData(1103, struck));
-  for (int i = 0; i < 30; ++i) Tick(1, 0.1f);
+  // Sight gives the chaser its target on the other team (until that one falls).
+  bool targeted = false;
+  for (int i = 0; i < 30; ++i) {
+    Tick(1, 0.1f);
+    if (VORN::CharacterPawn* t = chaser->InteractionTarget()) targeted = targeted || t->GetPawnID() / 1000 == 1;
+  }
+  EXPECT_TRUE(targeted);
   EXPECT_LT(chasing->Position().x, 3.0f) << "from x = 6 towards the home team";
   EXPECT_GT((chaser->transform()->position() - start).magnitude(), 0.5f);
   EXPECT_NE(struck->Hp(), 9999) << "a cast's status replaced the placed HP";
+  ASSERT_FALSE(casts.empty());
+  // Each caster and target is a placed hero; heals land on the own team, the rest across.
+  const std::vector<int32_t> placed = {1003, 1103, 2003, 2103};
+  bool across = false;
+  for (const auto& [caster, target] : casts) {
+    EXPECT_NE(std::find(placed.begin(), placed.end(), caster), placed.end()) << caster;
+    EXPECT_NE(std::find(placed.begin(), placed.end(), target), placed.end()) << target;
+    across = across || caster / 1000 != target / 1000;
+  }
+  EXPECT_TRUE(across);
   // 180 s of season limit at 0.1 s a tick: the battle ends, and the driver stops.
   ASSERT_TRUE(TickUntil([this] { return !sim->IsMainRunning(); }, 2500)) << sim->TicksRun();
   const int64_t ended = sim->TicksRun();
