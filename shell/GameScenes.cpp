@@ -1,5 +1,7 @@
 #include "shell/GameScenes.h"
 
+#include <string_view>
+
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "shell/CutsceneManager.h"
@@ -20,20 +22,23 @@ void AddMode() {
 }
 }  // namespace
 
+void PlaceOwnObjectManagers() {
+  for (const GameMain::ManagerStep& row : GameMain::ManagerSteps()) {
+    if (row.place != GameMain::eManagerPlace::OwnObject) continue;
+    if (const GameMain::ManagerMaker* maker = GameMain::FindManagerMaker(row.name); maker && maker->placeInInitScene) {
+      maker->placeInInitScene();
+    } else if (std::string_view(row.name) == "CutsceneManager") {
+      engine::GameObject::Create("CutsceneManager")->AddComponent<CutsceneManager>();
+    } else if (std::string_view(row.name) == "MainThreadManager") {
+      engine::GameObject::Create("MainThreadManager")->AddComponent<MainThreadManager>();
+    }
+  }
+}
+
 void RegisterGameScenes() {
   const auto& names = SceneManager::SCENE_NAMES;
   engine::SceneManager::RegisterScene(std::string(names[0]), [](engine::Scene) {
-    for (const GameMain::ManagerStep& row : GameMain::ManagerSteps()) {
-      if (row.place != GameMain::eManagerPlace::OwnObject) continue;
-      if (const GameMain::ManagerMaker* maker = GameMain::FindManagerMaker(row.name);
-          maker && maker->placeInInitScene) {
-        maker->placeInInitScene();
-      } else if (std::string_view(row.name) == "CutsceneManager") {
-        engine::GameObject::Create("CutsceneManager")->AddComponent<CutsceneManager>();
-      } else if (std::string_view(row.name) == "MainThreadManager") {
-        engine::GameObject::Create("MainThreadManager")->AddComponent<MainThreadManager>();
-      }
-    }
+    PlaceOwnObjectManagers();
     AddMode<InitGameMode>();
   });
   engine::SceneManager::RegisterScene(std::string(names[1]), [](engine::Scene) { AddMode<StartGameMode>(); });

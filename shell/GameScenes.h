@@ -6,4 +6,8 @@ namespace VORN {
 
 void RegisterGameScenes();
 
+// The own objects of the managers the game's entry expects in its first
+// scene (window, sound, cut-scene, main-thread), for any scene that starts it.
+void PlaceOwnObjectManagers();
+
 }  // namespace VORN

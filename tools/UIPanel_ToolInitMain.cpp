@@ -6,14 +6,19 @@
 #include "framework/BaseAssetManager.h"
 #include "framework/ExtensionsUI.h"
 #include "presentation/camera/CameraRigController.h"
+#include "shell/GameScenes.h"
 #include "tools/ToolMain.h"
 #include "tools/ToolMode.h"
 #include "tools/UIMinimapControl.h"
 #include "tools/asset_tester/AssetTesterMode.h"
 #include "tools/battle_sim/BattleSimulatorMain.h"
 #include "tools/battle_sim/UIPanel_BattleSimulatorMain.h"
+#include "tools/design/DesignToolPackage.h"
+#include "tools/design/GuildMarkViewTool.h"
 #include "tools/design/ReactiveSamples.h"
 #include "tools/sim/AiSimulatorMain.h"
+#include "tools/sim/ArenaSimulatorMain.h"
+#include "tools/sim/BaseSimulator.h"
 #include "tools/sim/UIPanel_AiSimulator.h"
 #include "tools/asset_tester/AssetTesterPresenter.h"
 #include "tools/asset_tester/UIPanel_AssetTesterMain.h"
@@ -62,18 +67,26 @@ void RegisterToolBuild() {
     engine::GameObject::Create("BattleSimulatorMain")->AddComponent<BattleSimulatorMain>();
   });
   RegisterBattleSimulatorTemplates();
-  // The AI simulator starts the game's entry: its scene installs what that needs.
-  engine::SceneManager::RegisterScene(AiSimulatorMain::kScene, [](engine::Scene) {
-    InstallSimulatorServices();
-    engine::GameObject::Create("AiSimulatorMain")->AddComponent<AiSimulatorMain>();
-  });
-  RegisterAiSimulatorTemplates();
-  WorldClasses::Register<WORLD_AISimulator_01>();
   WorldClasses::Register<WORLD_AssetTester_01>();
   // The asset tester's viewer is the world camera rig's fixed camera.
   CameraRigController::RegisterAsset();
   RegisterMinimapTestScene();
   ReactiveSample::RegisterReactiveSampleScene();
+  // The designers' and the guild mark scenes, also opened by their names.
+  RegisterDesignToolScene();
+  RegisterGuildMarkViewScene();
+  // The simulators start the game's entry: its client state, window, world,
+  // sound and input managers are made as the game makes them.
+  RegisterSimulatorManagers();
+  RegisterArenaSimulator();
+  // The AI simulator's scene also stands its pawns as the client's boot does.
+  engine::SceneManager::RegisterScene(AiSimulatorMain::kScene, [](engine::Scene) {
+    PlaceOwnObjectManagers();
+    InstallSimulatorPawns();
+    engine::GameObject::Create("AiSimulatorMain")->AddComponent<AiSimulatorMain>();
+  });
+  RegisterAiSimulatorTemplates();
+  WorldClasses::Register<WORLD_AISimulator_01>();
 }
 
 }  // namespace VORN::Tool

@@ -25,10 +25,11 @@ class UIPanel_ToolInitMain final : public Arvelin::UIPanel {
 };
 
 // The tool build's scenes ("TOOL_00_Init", "TOOL_03_AssetTester",
-// "TOOL_02_BattleSimulator", "TOOL_01_AISimulator") and the templates its
-// start needs ("TOOL_UI", the start panel), the asset tester's screen, test
-// world class and camera rig, the battle simulator's screen, and the AI
-// simulator's screen and world class.
+// "TOOL_02_BattleSimulator") and the templates its start needs ("TOOL_UI",
+// the start panel), the asset tester's screen, test world class and camera
+// rig, the battle simulator's screen, and the scenes opened by name (the
+// design tool package, the guild mark viewer, the arena and AI simulators,
+// the minimap test, the reactive samples).
 void RegisterToolBuild();
 
 }  // namespace VORN::Tool

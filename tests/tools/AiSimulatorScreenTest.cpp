@@ -73,7 +73,6 @@ class AiSimulatorScreen : public ::testing::Test {
     Reset();
     engine::Log::SetSink([this](engine::LogType, std::string_view line) { logs.emplace_back(line); });
     VORN::SoundManager::RegisterEngineAssets();
-    VORN::Tool::RegisterToolBuild();
     // The tables the simulator's start loads, as its patch table asset.
     VORN::TableManager::InitPatchTables();
     ASSERT_EQ(AiArenaLib::LoadTablesFromJsonDir(VORN_FIXTURES_DIR "/arena/tables"), "");
@@ -108,6 +107,8 @@ class AiSimulatorScreen : public ::testing::Test {
     ASSERT_TRUE(nav) << "the baked flat floor";
     engine::AssetCatalogue::RegisterBytes("NavMesh/MAP_AISimulator_01",
                                           std::vector<uint8_t>(std::istreambuf_iterator<char>(nav), {}));
+    // The content stands before the tool's boot, which registers its scenes.
+    VORN::Tool::RegisterToolBuild();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   }
   void TearDown() override { Reset(); }

@@ -61,7 +61,7 @@ many="$(seq -s, 1 1001)"
 run 2 '--items holds more than 1000 items' --content "$work/content" --items "$many" --out "$work/out"
 # A report that cannot be written is reported, not taken for success.
 mkdir "$work/taken"; touch "$work/taken/Tool_PackageItemFinder" "$work/file"
-run 2 "cannot create $work/taken/Tool_PackageItemFinder/PackageItemFinder_" --content "$work/content" --items 5 --out "$work/taken"
+run 2 "$work/taken/Tool_PackageItemFinder is not a folder" --content "$work/content" --items 5 --out "$work/taken"
 run 2 "--out $work/file is not a folder" --content "$work/content" --items 5 --out "$work/file"
 run 0 'package-finder --content DIR --items N,N,... --out DIR' --help
 [ $fail == 0 ] && echo "all package-finder cases pass"

@@ -23,14 +23,9 @@ namespace {
 constexpr size_t kMaxRows = 10000;
 int Fail(const ToolFailure& f) { return ToolFail("guild-mark", f); }
 
-// The viewer's file: the data folder with "\" as "/", cut after its last "/".
 std::string PatchFilePath(const ToolCommonOptions& common) {
   if (!common.content.empty()) return common.content + "/PatchTable.bytes";
-  std::string dir = common.dataDir;
-  for (char& c : dir)
-    if (c == '\\') c = '/';
-  const size_t slash = dir.rfind('/');
-  return (slash == std::string::npos ? std::string() : dir.substr(0, slash + 1)) + "Resource/PatchTable.bytes";
+  return GuildMarkPatchFile(common.dataDir);
 }
 
 std::string PartText(const char* side, const GuildMarkPart& p) {

@@ -1,12 +1,8 @@
 #include "tools/cli/PackageFinderTool.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
-#include "engine/Time.h"
 #include "tools/cli/ToolCli.h"
 #include "tools/design/PackageItemFinder.h"
 #include "tools/design/ToolCsv.h"
@@ -25,13 +21,6 @@ namespace {
 constexpr size_t kMaxItems = 1000;
 
 int Fail(const ToolFailure& f) { return ToolFail("package-finder", f); }
-
-std::string LocalStamp() {
-  const engine::LocalTime t = engine::Time::LocalNow();
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-  return text;
-}
 
 }  // namespace
 
@@ -80,11 +69,10 @@ int RunPackageFinderTool(const std::vector<std::string>& args) {
   const std::vector<int64_t> found = finder.Find(items);
   for (const int64_t p : found) std::printf("package %lld\n", static_cast<long long>(p));
   const std::string folder = out + "/Tool_PackageItemFinder";
-  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
-    return Fail({eToolExit::BadInput, "cannot make " + folder + ": " + std::strerror(errno)});
+  if (std::string e = EnsureReportFolder(folder); !e.empty()) return Fail({eToolExit::BadInput, e});
   std::string path;
   const std::string text = PackageItemFinder::ReportText(items, found);
-  if (std::string e = WriteReportExclusive(folder, "PackageItemFinder_" + LocalStamp(), ".csv", text, path); !e.empty())
+  if (std::string e = WriteReportExclusive(folder, "PackageItemFinder_" + ReportStamp(), ".csv", text, path); !e.empty())
     return Fail({eToolExit::BadInput, e});
   std::printf("saved %s packages %zu\n", path.c_str(), found.size());
   return 0;

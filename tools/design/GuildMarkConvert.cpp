@@ -31,4 +31,12 @@ GuildMarkTexts ConvertGuildMark(int32_t markIdx) {
   return {ConvertPart(markIdx >> 15), ConvertPart(markIdx & 0x7FFF)};
 }
 
+std::string GuildMarkPatchFile(const std::string& dataDir) {
+  std::string dir = dataDir;
+  for (char& c : dir)
+    if (c == '\\') c = '/';
+  const size_t slash = dir.rfind('/');
+  return (slash == std::string::npos ? std::string() : dir.substr(0, slash + 1)) + "Resource/PatchTable.bytes";
+}
+
 }  // namespace VORN::Tool

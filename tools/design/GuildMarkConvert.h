@@ -22,4 +22,8 @@ struct GuildMarkTexts {
 // bits. Without a crest record a part's texts stay empty.
 GuildMarkTexts ConvertGuildMark(int32_t markIdx);
 
+// The viewer's patch table file: the data folder with "\" as "/", cut after
+// its last "/", then "Resource/PatchTable.bytes".
+std::string GuildMarkPatchFile(const std::string& dataDir);
+
 }  // namespace VORN::Tool

@@ -1,10 +1,14 @@
 #include "tools/design/ToolCsv.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "engine/Time.h"
 
 namespace VORN::Tool {
 
@@ -56,6 +60,26 @@ std::string WriteReportExclusive(const std::string& folder, const std::string& s
     return {};
   }
   return "no free name for " + folder + "/" + stem + ext + " up to _" + std::to_string(kMaxSuffix);
+}
+
+std::string EnsureReportFolder(const std::string& folder) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) return folder + " is a symbolic link, not a folder";
+    if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+    return {};
+  }
+  if (errno != ENOENT) return "cannot read " + folder + ": " + std::strerror(errno);
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+    return "cannot make " + folder + ": " + std::strerror(errno);
+  return {};
+}
+
+std::string ReportStamp() {
+  const engine::LocalTime t = engine::Time::LocalNow();
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return text;
 }
 
 }  // namespace VORN::Tool

@@ -17,4 +17,11 @@ std::string CsvText(const std::vector<std::string>& header, const std::vector<st
 std::string WriteReportExclusive(const std::string& folder, const std::string& stem, const std::string& ext,
                                  const std::string& text, std::string& path);
 
+// Makes `folder` when missing; an error text when it is a file or a symbolic
+// link, which would carry the reports somewhere else.
+std::string EnsureReportFolder(const std::string& folder);
+
+// The local time of writing as "yyyyMMdd_HHmmss", for report names.
+std::string ReportStamp();
+
 }  // namespace VORN::Tool

@@ -50,7 +50,7 @@ class AiSimulatorMain final : public BaseSimulator {
 
  public:
   using eTeamSideType = AiArenaLib::eTeamSideType;
-  static constexpr const char* kScene = "TOOL_01_AISimulator";
+  static constexpr const char* kScene = "TOOL_AISimulator";
   static constexpr const char* kWorld = "WORLD_AISimulator_01";
   static constexpr const char* kMap = "MAP_AISimulator_01";
   static constexpr int64_t kHomeStartCharacter = 1001800100;

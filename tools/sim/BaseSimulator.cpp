@@ -86,15 +86,18 @@ std::map<int64_t, uint64_t> SimulatorCharacterGenerator::SetupHaveCharacterData(
   return link;
 }
 
-void InstallSimulatorServices() {
-  RegisterSoundManager();
-  InputManager::Register();
-  RegisterWorldLayer();
-  RegisterUIManager();
+void RegisterSimulatorManagers() {
   GameServices services = GameServices::Registered();
   if (!services.clientState) services.clientState = MakeClientStateService();
   if (!services.worlds) services.worlds = std::make_shared<WorldGameWorlds>();
-  GameServices::Set(services);
+  GameServices::Set(std::move(services));
+  RegisterUIManager();
+  RegisterWorldLayer();
+  RegisterSoundManager();
+  InputManager::Register();
+}
+
+void InstallSimulatorPawns() {
   InstallZonePawnOps();
   // The pawns' trees (their walking and fighting), marks and skill areas.
   RegisterPawnBehaviourTasks();
