@@ -47,6 +47,7 @@
 #include "tools/sim/UIPanel_AiSimulator.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_MessagePanel.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZonePawnOps.h"
 
@@ -308,7 +309,10 @@ TEST_F(AiSimulatorScreen, WithoutArenaSeasonOneStartLeavesTheSimulatorIdleAndSay
   VORN::TableManager::arenaSeasonTable()->Clear();
   Press(screen->_btnStart.Get());
   EXPECT_EQ(sim->Main(), nullptr);
-  EXPECT_TRUE(Logged("ArenaSeasonTable has no season 1")) << Logs();
+  Tick(5);
+  const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+  ASSERT_FALSE(shown.empty()) << Logs();
+  EXPECT_EQ(shown.back(), "AiSimulatorMain : ArenaSeasonTable has no season 1");
 }
 
 TEST_F(AiSimulatorScreen, StartRunsOneTickPerTenthOfASecondMovesThePawnsAndEndsTheBattle) {
