@@ -385,6 +385,84 @@ TEST_F(AiSimulatorScreen, StartRunsOneTickPerTenthOfASecondMovesThePawnsAndEndsT
   EXPECT_EQ(sim->TicksRun(), ended) << "no tick after the end";
 }
 
+// The handler on synthetic events: each row's event, then what the
+// client shows of the two first heroes.
+TEST_F(AiSimulatorScreen, TheEventHandlerTurnsEachEventIntoTheClientPathOfItsNotice) {
+  Open();
+  using S = AiArenaLib::eAiEventState;
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  std::vector<std::pair<int32_t, int32_t>> casts;
+  auto heard = VORN::EventManager::OnEventAsObservable<VORN::cBattleCastingSkillEvent>(
+                   VORN::eEventType::BATTLE_CASTING_SKILL)
+                   .Subscribe([&](const std::shared_ptr<VORN::cBattleCastingSkillEvent>& e) {
+                     casts.emplace_back(e->_castPawnId, e->_targetPawnId);
+                   });
+  auto away = [](auto& e, int32_t actor) {
+    e.TeamSide = eTeamSideType::Away;
+    e.ActorId = actor;
+  };
+  std::shared_ptr<VORN::cBasePawnData> mover;
+  ASSERT_TRUE(dm->TryGetPawnData(2003, mover));
+
+  // Sight: a target that is no pawn changes nothing, a placed one is taken.
+  AiArenaLib::AESight sight;
+  away(sight, 2003);
+  sight.TargetActorId = 9999;
+  sim->OnAiEvent(S::Sight, &sight);
+  EXPECT_EQ(PawnOf(2003)->InteractionTarget(), nullptr);
+  sight.TargetActorId = 1003;
+  sim->OnAiEvent(S::Sight, &sight);
+  EXPECT_EQ(PawnOf(2003)->InteractionTarget(), PawnOf(1003));
+
+  // A chase moves the data only when it says so.
+  AiArenaLib::AETargetChase chase;
+  away(chase, 2003);
+  chase.Position = {3, 0, 1};
+  chase.Forward = {-1, 0, 0};
+  chase.MoveSpeed = 5;
+  sim->OnAiEvent(S::TargetChase, &chase);
+  EXPECT_LT((mover->Position() - engine::Vector3(6, 0, 0)).magnitude(), 1e-4f) << "IsMove false";
+  chase.IsMove = true;
+  sim->OnAiEvent(S::TargetChase, &chase);
+  EXPECT_LT((mover->Position() - engine::Vector3(3, 0, 1)).magnitude(), 1e-4f);
+  EXPECT_NEAR(mover->Direction(), 180.0f, 1e-3f) << "atan2(z, x) in degrees";
+
+  // A cast raises the game's casting event only between known pawns.
+  AiArenaLib::AESkillCasting casting;
+  away(casting, 2003);
+  casting.SkillIdx = 3201;
+  casting.SkillLv = 1;
+  casting.TargetActorId = 9999;
+  sim->OnAiEvent(S::SkillCasting, &casting);
+  EXPECT_TRUE(casts.empty());
+  casting.TargetActorId = 1003;
+  sim->OnAiEvent(S::SkillCasting, &casting);
+  EXPECT_EQ(casts, (std::vector<std::pair<int32_t, int32_t>>{{2003, 1003}}));
+
+  // The states the simulator leaves alone change nothing.
+  AiArenaLib::IAE plain;
+  away(plain, 2003);
+  for (S ignored : {S::Start, S::SkillOver, S::SkillCancel, S::UpdateBuff, S::UpdateHp, S::BuffAdd, S::Buff,
+                    S::BuffOver, S::Resurrect, S::GameOver})
+    sim->OnAiEvent(ignored, &plain);
+  EXPECT_NE(PawnOf(2003), nullptr);
+  EXPECT_EQ(casts.size(), 1u);
+
+  // A leave takes the data and the pawn away through the client's leave path.
+  plain.ActorId = 1003;
+  sim->OnAiEvent(S::Disappear, &plain);
+  Tick();
+  std::shared_ptr<VORN::cBasePawnData> gone;
+  EXPECT_FALSE(dm->TryGetPawnData(1003, gone));
+  EXPECT_EQ(PawnOf(1003), nullptr);
+
+  // End stops a running battle.
+  Press(screen->_btnStart.Get());
+  ASSERT_TRUE(sim->IsMainRunning());
+  sim->OnAiEvent(S::End, nullptr);
+  EXPECT_FALSE(sim->IsMainRunning());
+}
+
 TEST_F(AiSimulatorScreen, PartyPawnsOfTheBaseTakeTheirSlotsAtLevel30AndRemovalKeepsTheLeader) {
   Open();
   VORN::DataManager* dm = VORN::DataManager::inst();

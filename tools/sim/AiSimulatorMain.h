@@ -87,6 +87,10 @@ class AiSimulatorMain final : public BaseSimulator {
   // The placed pawn ids of a team, in placing order.
   std::vector<int32_t> TeamPawnIds(eTeamSideType team) const;
 
+  // The battle's event handler, called by the battle during a tick: moves,
+  // targets and casts go through the paths the server's notices take.
+  void OnAiEvent(AiArenaLib::eAiEventState state, const AiArenaLib::IAE* record);
+
   bool IsMainRunning() const { return isMainRunning; }
   AiArenaLib::AiArena* Main() const { return _main.get(); }
   float TickAccumulator() const { return _ticks.Accumulator(); }
@@ -113,7 +117,6 @@ class AiSimulatorMain final : public BaseSimulator {
   void Disappear(int32_t pawnId);
   void Place(eTeamSideType team, int64_t tableIndex, int32_t level, int32_t pawnId, BasePawn* rented);
   std::string MakeParamFamily(AiArenaLib::ParamFamily& homeFamily, AiArenaLib::ParamFamily& awayFamily) const;
-  void OnAiEvent(AiArenaLib::eAiEventState state, const AiArenaLib::IAE* record);
   void Tick();
   void ShowError(const std::string& text);
 
