@@ -207,11 +207,6 @@ void AiSimulatorMain::RemoveCharacter(eTeamSideType teamTag, int32_t slot) {
   if (_aiSimulatorUI) _aiSimulatorUI->RemoveCharacterInfo(teamTag, at);
 }
 
-engine::Vector3 AiSimulatorMain::GetStartPosition(eTeamSideType team, int32_t slot, int64_t formationIdx,
-                                                  int32_t formationLevel) {
-  return ToVector(AiArenaLib::ParamFamily::GetStartPosition(team, slot, formationIdx, formationLevel));
-}
-
 std::string AiSimulatorMain::MakeParamFamily(AiArenaLib::ParamFamily& homeFamily,
                                              AiArenaLib::ParamFamily& awayFamily) const {
   for (auto [side, family] : {std::pair{eTeamSideType::Home, &homeFamily}, std::pair{eTeamSideType::Away, &awayFamily}}) {
@@ -262,12 +257,6 @@ std::shared_ptr<cBasePawnData> AiSimulatorMain::GetPawnData(eTeamSideType teamTa
   std::shared_ptr<cBasePawnData> found;
   if (DataManager* dm = DataManager::inst()) dm->TryGetPawnData(pawnId, found);
   return found;
-}
-
-int32_t AiSimulatorMain::SlotOf(eTeamSideType teamTag, int32_t pawnId) const {
-  const auto& ids = TeamOf(teamTag).slotPawnIds;
-  const auto at = std::find(ids.begin(), ids.end(), pawnId);
-  return pawnId != 0 && at != ids.end() ? static_cast<int32_t>(at - ids.begin()) : -1;
 }
 
 std::vector<int32_t> AiSimulatorMain::TeamPawnIds(eTeamSideType teamTag) const {

@@ -75,15 +75,10 @@ class AiSimulatorMain final : public BaseSimulator {
 
   // The pawn id of a team's slot (0 to 2): home 1003, 1103, 1203, away 2003, ...
   static int32_t SlotPawnId(eTeamSideType team, int32_t slot);
-  // Formation 100 level 1's start position of a team's actor position.
-  static engine::Vector3 GetStartPosition(eTeamSideType team, int32_t slot, int64_t formationIdx,
-                                          int32_t formationLevel);
   std::shared_ptr<cOtherPawnData> CreatePawnData(int32_t pawnId, int64_t tableIndex, int32_t level,
                                                  const engine::Vector3& pos) const;
   CharacterPawn* GetPawn(eTeamSideType team, int32_t pawnId) const;
   std::shared_ptr<cBasePawnData> GetPawnData(eTeamSideType team, int32_t pawnId) const;
-  // The slot (0 to 2) a pawn of a team stands in, or -1.
-  int32_t SlotOf(eTeamSideType team, int32_t pawnId) const;
   // The placed pawn ids of a team, in placing order.
   std::vector<int32_t> TeamPawnIds(eTeamSideType team) const;
 
