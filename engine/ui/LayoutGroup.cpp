@@ -1,12 +1,16 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/MemoCast.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
 #include "engine/internal/InterfaceCast.h"
@@ -23,11 +27,33 @@ enum class Prop { Min, Preferred, Flexible };
 
 // A cast by the engine's type chain: far cheaper than dynamic_cast, which
 // layout passes would otherwise run for every component many times a frame.
+// Each class's answer is remembered, so the chain is walked once per class.
+template <class T>
+bool IsEngineType(const Component* c) {
+  if (!detail::OwnsCastMemo()) return c->GetType().IsA(T::StaticType());
+  struct Slot {
+    const std::type_info* type = nullptr;
+    bool is = false;
+  };
+  constexpr size_t kSlots = 256;
+  static std::array<Slot, kSlots> slots{};
+  const std::type_info* type = &typeid(*c);
+  size_t at = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+  for (size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
+    Slot& slot = slots[at];
+    if (slot.type == type) return slot.is;
+    if (!slot.type) {
+      slot = {type, c->GetType().IsA(T::StaticType())};
+      return slot.is;
+    }
+  }
+  return c->GetType().IsA(T::StaticType());
+}
 template <class T>
 T* AsEngineType(Component* c) {
-  return c->GetType().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+  return IsEngineType<T>(c) ? static_cast<T*>(c) : nullptr;
 }
-bool IsTransformComponent(const Component* c) { return c->GetType().IsA(Transform::StaticType()); }
+bool IsTransformComponent(const Component* c) { return IsEngineType<Transform>(c); }
 
 // One layout property of an object: the highest priority source with a
 // value of 0 or more wins; equal priorities take the largest value.
