@@ -26,11 +26,11 @@ void Behaviour::SetEnabled(bool enabled) {
   GameObject* go = gameObject();
   if (!go || !go->activeInHierarchy() || !awoken_) return;
   if (enabled && !enabledState_) {
-    enabledState_ = true;
+    BehaviourAccess::SetEnabledState(this, true);
     detail::SafeCall("OnEnable", this, [&] { OnEnable(); });
     if (!IsDestroyed()) detail::QueueStart(this);
   } else if (!enabled && enabledState_) {
-    enabledState_ = false;
+    BehaviourAccess::SetEnabledState(this, false);
     detail::SafeCall("OnDisable", this, [&] { OnDisable(); });
   }
 }

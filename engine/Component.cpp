@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MemoCast.h"
 #include "engine/Transform.h"
 #include "engine/internal/ObjectAccess.h"
 #include "engine/internal/Scheduler.h"
@@ -38,10 +39,10 @@ void Component::OnDestroyRequested() {
                "'; destroy the GameObject instead.");
     return;
   }
-  if (auto* b = dynamic_cast<Behaviour*>(this)) {
+  if (auto* b = detail::MemoCast<Behaviour>(this)) {
     detail::Scheduler::Instance().StopAll(b);
     if (BehaviourAccess::EnabledState(b)) {
-      BehaviourAccess::EnabledState(b) = false;
+      BehaviourAccess::SetEnabledState(b, false);
       detail::SafeCall("OnDisable", b, [&] { BehaviourAccess::OnDisable(b); });
     }
     if (BehaviourAccess::Awoken(b)) {
@@ -54,7 +55,7 @@ void Component::OnDestroyRequested() {
     w.components[registryIndex_] = nullptr;
     ++w.deadComponents;
   }
-  if (auto* b = dynamic_cast<Behaviour*>(this)) {
+  if (auto* b = detail::MemoCast<Behaviour>(this)) {
     size_t& ui = BehaviourAccess::UpdateIndex(b);
     if (ui < w.behaviours.size() && w.behaviours[ui] == b) {
       w.behaviours[ui] = nullptr;

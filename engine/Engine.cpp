@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -88,13 +90,22 @@ using HookFn = void (*)(Behaviour*);
 
 void DispatchBehaviours(const char* what, HookFn hook, uint8_t left) {
   detail::World& w = detail::TheWorld();
-  // Behaviours added by a hook wait for the next frame.
-  const std::vector<size_t>& callers = w.hookCallers[detail::HookSlot(left)];
-  const size_t n = callers.size();
-  for (size_t k = 0; k < n; ++k) {
-    const size_t i = callers[k];
-    if (i >= w.behaviours.size() || (w.behaviourHooksLeft[i] & left)) continue;
-    Behaviour* b = w.behaviours[i];
+  const size_t slot = detail::HookSlot(left);
+  // Behaviours added by a hook wait for the next frame. The bits are read
+  // afresh at each step: a hook may wake or still a later behaviour.
+  const size_t n = w.behaviours.size();
+  for (size_t i = 0; i < n;) {
+    const std::vector<uint64_t>& bits = w.hookCallers[slot];
+    if (i / 64 >= bits.size()) break;
+    const uint64_t ahead = bits[i / 64] >> (i % 64);
+    if (ahead == 0) {
+      i = (i / 64 + 1) * 64;
+      continue;
+    }
+    i += static_cast<size_t>(std::countr_zero(ahead));
+    if (i >= n) break;
+    const size_t at = i++;
+    Behaviour* b = w.behaviours[at];
     if (!b || !b->enabled() || !BehaviourAccess::Started(b)) continue;
     if (!BehaviourAccess::EnabledState(b)) continue;  // inactive object or disabled
     detail::SafeCall(what, b, [&] { hook(b); });

@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
+#include "engine/MemoCast.h"
 #include "engine/Transform.h"
 #include "engine/internal/ObjectAccess.h"
 #include "engine/internal/Scheduler.h"
@@ -98,17 +99,16 @@ void GameObject::Attach(Component* component) {
   components_.push_back(component);
   ComponentAccess::RegistryIndex(component) = w.components.size();
   w.components.push_back(component);
-  auto* b = dynamic_cast<Behaviour*>(component);
+  auto* b = detail::MemoCast<Behaviour>(component);
   if (!b) return;
   BehaviourAccess::UpdateIndex(b) = w.behaviours.size();
-  for (auto& callers : w.hookCallers) callers.push_back(w.behaviours.size());
   w.behaviours.push_back(b);
-  w.behaviourHooksLeft.push_back(0);
+  detail::SetHooksLeft(w, w.behaviours.size() - 1, detail::kAsleep);
   if (!activeInHierarchy_) return;
   BehaviourAccess::Awoken(b) = true;
   detail::SafeCall("Awake", b, [&] { BehaviourAccess::Awake(b); });
   if (b->IsDestroyed() || !activeInHierarchy_ || !b->enabled()) return;
-  BehaviourAccess::EnabledState(b) = true;
+  BehaviourAccess::SetEnabledState(b, true);
   detail::SafeCall("OnEnable", b, [&] { BehaviourAccess::OnEnable(b); });
   if (!b->IsDestroyed()) detail::QueueStart(b);
 }
@@ -152,18 +152,18 @@ void GameObject::OnDestroyRequested() {
     const bool wasActive = go->activeInHierarchy_;
     go->activeInHierarchy_ = false;
     for (size_t i = 0; i < go->components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(go->components_[i]);
+      auto* b = detail::MemoCast<Behaviour>(go->components_[i]);
       if (!b || b->IsDestroyed()) continue;
       scheduler.StopAll(b);
       if (wasActive && BehaviourAccess::EnabledState(b)) {
-        BehaviourAccess::EnabledState(b) = false;
+        BehaviourAccess::SetEnabledState(b, false);
         detail::SafeCall("OnDisable", b, [&] { BehaviourAccess::OnDisable(b); });
       }
     }
   }
   for (GameObject* go : subtree) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(go->components_[i]);
+      auto* b = detail::MemoCast<Behaviour>(go->components_[i]);
       if (!b || b->IsDestroyed() || !BehaviourAccess::Awoken(b)) continue;
       detail::SafeCall("OnDestroy", b, [&] { BehaviourAccess::OnDestroy(b); });
       scheduler.StopAll(b);  // routines started from OnDestroy
@@ -200,7 +200,7 @@ void GameObject::OnDestroyRequested() {
         w.components[ri] = nullptr;
         ++w.deadComponents;
       }
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = detail::MemoCast<Behaviour>(c)) {
         size_t ui = BehaviourAccess::UpdateIndex(b);
         if (ui < w.behaviours.size() && w.behaviours[ui] == b) {
           w.behaviours[ui] = nullptr;

@@ -1,10 +1,14 @@
 // A hero's total stats (four buckets merged in a fixed order, then the
 // derived formulas) and its battle power.
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "framework/MyDebug.h"
 #include "runtime/Numbers.h"
 #include "shell/EventManager.h"
+#include "state/BattlePowerRows.h"
 #include "state/DataManager.h"
 #include "state/StatFormulas.h"
 #include "state/cCharacterData.h"
@@ -72,7 +76,10 @@ void cCharacterData::MergeCharacterStat(cStatBucket& statDic, bool isEmptyCaseAd
 
 void cCharacterData::MergeEquipItemStat(cStatBucket& itemBasicStatDic, cStatBucket& itemRefineStatDic,
                                         cStatBucket& subStatDic, bool isEmptyCaseAdd) {
-  runtime::Dictionary<int64_t, int32_t> setCounts;
+  // Pieces per set in first-seen order; a hero wears a handful of items, so a
+  // reused list beats a hash map made for every hero's every refresh.
+  thread_local std::vector<std::pair<int64_t, int32_t>> setCounts;
+  setCounts.clear();
   auto addAll = [isEmptyCaseAdd](cStatBucket& into, const cItemData::AbilityArray& arr, size_t from) {
     if (!arr) return;
     for (size_t i = from; i < arr->size(); ++i)
@@ -85,10 +92,12 @@ void cCharacterData::MergeEquipItemStat(cStatBucket& itemBasicStatDic, cStatBuck
                    static_cast<float>(item->MainAbilityValue()), false, isEmptyCaseAdd);
     if (const auto equip = Row(TM::itemEquipTable(), item->Index())) {
       if (equip->SET_INDEX > 0) {
-        if (int32_t* n = setCounts.Find(equip->SET_INDEX)) {
-          ++*n;
+        auto it = std::find_if(setCounts.begin(), setCounts.end(),
+                               [&](const auto& e) { return e.first == equip->SET_INDEX; });
+        if (it != setCounts.end()) {
+          ++it->second;
         } else {
-          setCounts.Add(equip->SET_INDEX, 1);
+          setCounts.emplace_back(equip->SET_INDEX, 1);
         }
       }
     } else {
@@ -214,7 +223,7 @@ std::optional<StatResult> cCharacterData::GetDetailStat(int64_t stanceIndex, boo
 int32_t cCharacterData::GetStatBattlePower(int64_t stanceIndex) {
   const auto detail = GetDetailStat(stanceIndex, true);
   if (!detail) return 0;
-  return statroad::HeroStatPart(*detail, DataManager::BattlePowerRows());
+  return statroad::HeroStatPart(*detail, statroad::TableBattlePowerRows());
 }
 
 int32_t cCharacterData::GetSkillBattlePower() {

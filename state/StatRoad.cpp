@@ -4,16 +4,19 @@
 // Where the order was open: F and E sum their buckets left to right (hero,
 // item basic, item refine, sub), and Ratio is (0.01 * E(rate)) +
 // ((0.01 * E(flat)) / K).
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "framework/MyDebug.h"
 #include "runtime/Numbers.h"
+#include "state/BattlePowerRows.h"
 #include "state/DataManager.h"
 #include "state/StatFormulas.h"
 #include "tables/TableGeneration.h"
@@ -102,9 +105,46 @@ A Rate(A in) { return static_cast<A>(static_cast<int16_t>(in) + 1); }
 
 float Floor0(float v) { return v < 0.0f ? 0.0f : v; }
 
+// The family's own bucket: guild, pet, collection, family ability and
+// pioneer stats over the sixteen family keys.
+void FillFamilyBucket(DataManager& dm, cStatBucket& b) {
+  for (int32_t k = cStatBucket::kFamilyFirst; k < cStatBucket::kFamilyFirst + cStatBucket::kFamilyCount; ++k) b.Set(k, 0.0f);
+  dm.MergeGuildStat(b, false);
+  dm.MergePetStat(b, false);
+  dm.MergeCollectionStat(b, false);
+  dm.MergeFamilyAbilityStat(b, false);
+  dm.MergePioneerStat(b, false);
+  b.Integrate();
+}
+
+float FamilyStatOf(const cStatBucket& b, eNetFamilyStatType type) {
+  auto systemValue = [](const char* key) -> float {
+    const auto* t = TM::systemValueTable();
+    return t ? static_cast<float>(t->TryGetInt32(key, 0)) : 0.0f;
+  };
+  switch (type) {
+    case eNetFamilyStatType::VIS_RATE: {
+      const float share = b.Get(5000) / DataManager::GetConstant("VIS_CONSTANT");
+      return b.Get(5001) + share * 0.01f;
+    }
+    case eNetFamilyStatType::HP_POTION_QUANTITY: return b.Get(5008) + systemValue("HP_POTION_QUANTITY");
+    case eNetFamilyStatType::SP_POTION_QUANTITY: return b.Get(5012) + systemValue("SP_POTION_QUANTITY");
+    case eNetFamilyStatType::MIX_POTION_QUANTITY: return b.Get(5004) + systemValue("MIX_POTION_QUANTITY");
+    default: return 0.0f;
+  }
+}
+
 struct Formulas {
   const Buckets& d;
   float L;
+  // Made at the first family stat: a hero's full stat list reads four, and
+  // nothing they sum changes within one calculation.
+  mutable std::optional<cStatBucket> family;
+
+  float Family(eNetFamilyStatType type) const {
+    if (!family) FillFamilyBucket(*DataManager::inst(), family.emplace());
+    return FamilyStatOf(*family, type);
+  }
 
   static float K(const char* name) { return DataManager::GetConstant(name); }
   float Scaled(A in) const {
@@ -277,25 +317,34 @@ float RawValue(S type, const Formulas& f, int64_t stanceIndex, bool perValue) {
     case S::WSPD:
     case S::POTION_QUANTITY: return 0.0f;
     case S::EXP_RATE: return f.Ratio(A::EXP_RATE_IN, "EXP_CONSTANT");
-    case S::VIS_RATE: return DataManager::inst()->GetFamilyStat(eNetFamilyStatType::VIS_RATE);
+    case S::VIS_RATE: return f.Family(eNetFamilyStatType::VIS_RATE);
     case S::HP_HEAL_POTION_RATE: return f.Ratio(A::HP_HEAL_POTION_RATE_IN, "HP_POTION_CONSTANT");
     case S::SP_HEAL_POTION_RATE: return f.Ratio(A::SP_HEAL_POTION_RATE_IN, "SP_POTION_CONSTANT");
-    case S::HP_POTION_QUANTITY: return DataManager::inst()->GetFamilyStat(eNetFamilyStatType::HP_POTION_QUANTITY);
-    case S::SP_POTION_QUANTITY: return DataManager::inst()->GetFamilyStat(eNetFamilyStatType::SP_POTION_QUANTITY);
-    case S::MIX_POTION_QUANTITY: return DataManager::inst()->GetFamilyStat(eNetFamilyStatType::MIX_POTION_QUANTITY);
+    case S::HP_POTION_QUANTITY: return f.Family(eNetFamilyStatType::HP_POTION_QUANTITY);
+    case S::SP_POTION_QUANTITY: return f.Family(eNetFamilyStatType::SP_POTION_QUANTITY);
+    case S::MIX_POTION_QUANTITY: return f.Family(eNetFamilyStatType::MIX_POTION_QUANTITY);
     default: return 0.0f;
   }
 }
 
 }  // namespace
 
-std::vector<statroad::BattlePowerRow> DataManager::BattlePowerRows() {
-  std::vector<statroad::BattlePowerRow> rows;
-  detail::ForEachRow(TM::battlePowerTable(), [&rows](const auto& r) {
+const std::vector<statroad::BattlePowerRow>& statroad::TableBattlePowerRows() {
+  thread_local std::vector<BattlePowerRow> rows;
+  thread_local uint64_t rowsGeneration = ~uint64_t{0};
+  auto* table = TM::battlePowerTable();
+  // Read after the look-up: the look-up that makes the registries moves it on.
+  const uint64_t now = Arvelin::TableGeneration();
+  if (now == rowsGeneration) return rows;
+  rows.clear();
+  detail::ForEachRow(table, [](const auto& r) {
     rows.push_back({r->STAT_TYPE, r->BATTLEPOWER_MULTIPLICATION, r->BATTLEPOWER_SUB});
   });
+  rowsGeneration = now;
   return rows;
 }
+
+std::vector<statroad::BattlePowerRow> DataManager::BattlePowerRows() { return statroad::TableBattlePowerRows(); }
 
 namespace {
 
@@ -357,9 +406,11 @@ StatResult DataManager::CalculTotalStatValue(const cStatBucket* characterStatDic
                                              int64_t stanceIndex, int32_t charLv,
                                              std::span<const eCharacterStatType> calculTypes,
                                              bool isCalculSpdPerValue) {
-  StatResult result;
+  // Sized for the request up front: a full stat list would grow the table
+  // several times per hero.
+  StatResult result(static_cast<int32_t>(std::min<size_t>(calculTypes.size(), 256)));
   const Buckets d{characterStatDic, itemBasicStatDic, itemUpdateStatDic, subStatDic};
-  const Formulas f{d, static_cast<float>(charLv)};
+  const Formulas f{d, static_cast<float>(charLv), std::nullopt};
   for (const eCharacterStatType type : calculTypes) {
     if (result.ContainsKey(type)) continue;
     const float v = RawValue(type, f, stanceIndex, isCalculSpdPerValue);
@@ -370,27 +421,8 @@ StatResult DataManager::CalculTotalStatValue(const cStatBucket* characterStatDic
 
 float DataManager::GetFamilyStat(eNetFamilyStatType type) {
   cStatBucket b;
-  for (int32_t k = cStatBucket::kFamilyFirst; k < cStatBucket::kFamilyFirst + cStatBucket::kFamilyCount; ++k) b.Set(k, 0.0f);
-  MergeGuildStat(b, false);
-  MergePetStat(b, false);
-  MergeCollectionStat(b, false);
-  MergeFamilyAbilityStat(b, false);
-  MergePioneerStat(b, false);
-  b.Integrate();
-  auto systemValue = [](const char* key) -> float {
-    const auto* t = TM::systemValueTable();
-    return t ? static_cast<float>(t->TryGetInt32(key, 0)) : 0.0f;
-  };
-  switch (type) {
-    case eNetFamilyStatType::VIS_RATE: {
-      const float share = b.Get(5000) / GetConstant("VIS_CONSTANT");
-      return b.Get(5001) + share * 0.01f;
-    }
-    case eNetFamilyStatType::HP_POTION_QUANTITY: return b.Get(5008) + systemValue("HP_POTION_QUANTITY");
-    case eNetFamilyStatType::SP_POTION_QUANTITY: return b.Get(5012) + systemValue("SP_POTION_QUANTITY");
-    case eNetFamilyStatType::MIX_POTION_QUANTITY: return b.Get(5004) + systemValue("MIX_POTION_QUANTITY");
-    default: return 0.0f;
-  }
+  FillFamilyBucket(*this, b);
+  return FamilyStatOf(b, type);
 }
 
 namespace {

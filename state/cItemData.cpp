@@ -1,3 +1,4 @@
+#include "state/BattlePowerRows.h"
 #include "state/cItemData.h"
 
 #include <charconv>
@@ -276,7 +277,7 @@ void cItemData::SetEquipData() {
   }
   const auto totals = DataManager::CalculTotalStatValue(nullptr, &basic, &refine, &minor, 0, 1, stats, true);
   const float criAtkBase = DataManager::GetConstant("CONSTANTBASE_CRI_ATK");
-  const int64_t sum = statroad::ItemStatPart(totals, DataManager::BattlePowerRows(), criAtkBase);
+  const int64_t sum = statroad::ItemStatPart(totals, statroad::TableBattlePowerRows(), criAtkBase);
   _totalPower = sum;
 }
 

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+namespace detail {
+void MarkAwake(const Behaviour* b, bool awake);  // engine/internal/World.h
+}
+
 struct ObjectAccess {
   static void MarkDestroyed(Object* obj);
   static void SetEngineOwned(Object* obj) { obj->engineOwned_ = true; }
@@ -44,7 +48,12 @@ struct ComponentAccess {
 
 struct BehaviourAccess {
   static bool& Awoken(Behaviour* b) { return b->awoken_; }
-  static bool& EnabledState(Behaviour* b) { return b->enabledState_; }
+  static bool EnabledState(const Behaviour* b) { return b->enabledState_; }
+  // Every change goes through here: the frame's walk reads a mirror of it.
+  static void SetEnabledState(Behaviour* b, bool on) {
+    b->enabledState_ = on;
+    detail::MarkAwake(b, on);
+  }
   static bool& Started(Behaviour* b) { return b->started_; }
   static bool& StartQueued(Behaviour* b) { return b->startQueued_; }
   static size_t& UpdateIndex(Behaviour* b) { return b->updateIndex_; }

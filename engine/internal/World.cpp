@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/Log.h"
+#include "engine/MemoCast.h"
 #include "engine/Transform.h"
 #include "engine/internal/ObjectAccess.h"
 #include "engine/internal/Scheduler.h"
@@ -80,7 +81,7 @@ void RefreshActive(GameObject* go) {
   auto& scheduler = Scheduler::Instance();
   for (size_t i = 0; i < components.size(); ++i) {
     if (flag != now || go->IsDestroyed()) break;  // a hook flipped it back
-    auto* b = dynamic_cast<Behaviour*>(components[i]);
+    auto* b = detail::MemoCast<Behaviour>(components[i]);
     if (!b || b->IsDestroyed()) continue;
     if (now) {
       if (!BehaviourAccess::Awoken(b)) {
@@ -89,14 +90,14 @@ void RefreshActive(GameObject* go) {
         if (b->IsDestroyed() || flag != now) continue;
       }
       if (b->enabled() && !BehaviourAccess::EnabledState(b)) {
-        BehaviourAccess::EnabledState(b) = true;
+        BehaviourAccess::SetEnabledState(b, true);
         SafeCall("OnEnable", b, [&] { BehaviourAccess::OnEnable(b); });
         if (!b->IsDestroyed()) QueueStart(b);
       }
     } else {
       scheduler.StopAll(b);
       if (BehaviourAccess::EnabledState(b)) {
-        BehaviourAccess::EnabledState(b) = false;
+        BehaviourAccess::SetEnabledState(b, false);
         SafeCall("OnDisable", b, [&] { BehaviourAccess::OnDisable(b); });
       }
     }
@@ -177,41 +178,49 @@ void CompactLists() {
       Behaviour* b = w.behaviours[i];
       if (!b) continue;
       BehaviourAccess::UpdateIndex(b) = out;
-      w.behaviourHooksLeft[out] = w.behaviourHooksLeft[i];
-      w.behaviours[out++] = b;
+      w.behaviours[out] = b;
+      SetHooksLeft(w, out++, w.behaviourHooksLeft[i]);
     }
     w.behaviours.resize(out);
     w.behaviourHooksLeft.resize(out);
+    // Every place moved: the callers' bits past the end go.
+    for (auto& bits : w.hookCallers) {
+      bits.resize((out + 63) / 64);
+      if (out % 64 != 0) bits.back() &= (uint64_t{1} << (out % 64)) - 1;
+    }
     w.deadBehaviours = 0;
-    // Every place moved: the callers are listed anew.
-    for (size_t slot = 0; slot < w.hookCallers.size(); ++slot) {
-      const auto bit = static_cast<uint8_t>(1u << slot);
-      auto& callers = w.hookCallers[slot];
-      callers.clear();
-      for (size_t i = 0; i < w.behaviours.size(); ++i)
-        if (!(w.behaviourHooksLeft[i] & bit)) callers.push_back(i);
-    }
-    w.hooksLearnt = false;
   }
-  if (w.hooksLearnt) {
-    for (size_t slot = 0; slot < w.hookCallers.size(); ++slot) {
-      const auto bit = static_cast<uint8_t>(1u << slot);
-      auto& callers = w.hookCallers[slot];
-      callers.erase(std::remove_if(callers.begin(), callers.end(),
-                                   [&](size_t i) { return (w.behaviourHooksLeft[i] & bit) != 0; }),
-                    callers.end());
+}
+
+void SetHooksLeft(World& w, size_t i, uint8_t left) {
+  if (w.behaviourHooksLeft.size() <= i) w.behaviourHooksLeft.resize(i + 1, kAsleep);
+  w.behaviourHooksLeft[i] = left;
+  const uint64_t bit = uint64_t{1} << (i % 64);
+  for (size_t slot = 0; slot < w.hookCallers.size(); ++slot) {
+    auto& bits = w.hookCallers[slot];
+    if (bits.size() <= i / 64) bits.resize(i / 64 + 1, 0);
+    const auto hook = static_cast<uint8_t>(1u << slot);
+    if (left & (hook | kAsleep)) {
+      bits[i / 64] &= ~bit;
+    } else {
+      bits[i / 64] |= bit;
     }
-    w.hooksLearnt = false;
   }
 }
 
 void LeaveHook(const Behaviour* b, uint8_t bit) {
   World& w = TheWorld();
   const size_t i = BehaviourAccess::UpdateIndex(const_cast<Behaviour*>(b));
-  if (i < w.behaviours.size() && w.behaviours[i] == b && !(w.behaviourHooksLeft[i] & bit)) {
-    w.behaviourHooksLeft[i] |= bit;
-    w.hooksLearnt = true;
-  }
+  if (i < w.behaviours.size() && w.behaviours[i] == b && !(w.behaviourHooksLeft[i] & bit))
+    SetHooksLeft(w, i, static_cast<uint8_t>(w.behaviourHooksLeft[i] | bit));
+}
+
+void MarkAwake(const Behaviour* b, bool awake) {
+  World& w = TheWorld();
+  const size_t i = BehaviourAccess::UpdateIndex(const_cast<Behaviour*>(b));
+  if (i >= w.behaviours.size() || w.behaviours[i] != b) return;
+  const uint8_t left = w.behaviourHooksLeft[i];
+  SetHooksLeft(w, i, awake ? static_cast<uint8_t>(left & ~kAsleep) : static_cast<uint8_t>(left | kAsleep));
 }
 
 void DestroyAllObjects() {
@@ -235,8 +244,7 @@ void DestroyAllObjects() {
   w.deadComponents = 0;
   w.behaviours.clear();
   w.behaviourHooksLeft.clear();
-  for (auto& callers : w.hookCallers) callers.clear();
-  w.hooksLearnt = false;
+  for (auto& bits : w.hookCallers) bits.clear();
   w.deadBehaviours = 0;
   w.pendingStarts.clear();
   w.destroyQueue.clear();

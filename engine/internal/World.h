@@ -36,6 +36,9 @@ struct BuildScope {
 };
 
 inline constexpr uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
+// Beside the hook bits: the behaviour is not enabled-and-active (its OnEnable
+// has not run, or its OnDisable has), so no frame hook reaches it.
+inline constexpr uint8_t kAsleep = 8;
 inline constexpr size_t HookSlot(uint8_t bit) { return bit == kNoUpdate ? 0 : (bit == kNoLateUpdate ? 1 : 2); }
 
 struct World {
@@ -43,15 +46,14 @@ struct World {
   size_t deadComponents = 0;
   std::vector<Behaviour*> behaviours;  // creation order; nullptr when gone
   // Beside each behaviour, the frame hooks its class leaves to the base
-  // (kNo... bits), learnt at their first call: a frame's walk skips them
-  // without touching the behaviour.
+  // (kNo... bits), learnt at their first call, and kAsleep. Written through
+  // SetHooksLeft only.
   std::vector<uint8_t> behaviourHooksLeft;
-  // For each frame hook (kNo... bit 1, 2, 4), the places in `behaviours` not
-  // known to leave it, in creation order: a frame walks these, not every
-  // behaviour. Filtered at the frame's end once hooks were learnt, remade
-  // when the behaviours are compacted.
-  std::array<std::vector<size_t>, 3> hookCallers;
-  bool hooksLearnt = false;
+  // For each frame hook (kNo... bit 1, 2, 4), one bit per place in
+  // `behaviours`: awake and not known to leave that hook. A frame walks the
+  // set bits in creation order, 64 places a word, so the pooled, hidden and
+  // hook-less behaviours cost it nothing.
+  std::array<std::vector<uint64_t>, 3> hookCallers;
   size_t deadBehaviours = 0;
   std::vector<Ref<Behaviour>> pendingStarts;
   std::vector<Ref<Behaviour>> startsRunning;  // reused buffer
@@ -80,6 +82,10 @@ void DestroyAllObjects();
 void CompactLists();
 // The behaviour's class has no hook of this kind (the base's empty one ran).
 void LeaveHook(const Behaviour* b, uint8_t bit);
+// Mirrors the behaviour's enabled-and-active state into its kAsleep bit.
+void MarkAwake(const Behaviour* b, bool awake);
+// Sets the bits beside place i (growing the lists to it) and its callers' bits.
+void SetHooksLeft(World& w, size_t i, uint8_t left);
 
 // Calls a hook, logging an exception that escapes it.
 template <class F>

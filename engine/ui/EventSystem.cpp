@@ -4,6 +4,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
+#include "engine/MemoCast.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/internal/UiGraphics.h"
@@ -17,7 +18,7 @@ namespace engine {
 
 bool ExecuteEvents::CanReceive(const Component* c) {
   if (!c || c->IsDestroyed()) return false;
-  if (auto* b = dynamic_cast<const Behaviour*>(c)) return b->isActiveAndEnabled();
+  if (auto* b = detail::MemoCast<const Behaviour>(c)) return b->isActiveAndEnabled();
   return c->gameObject() && c->gameObject()->activeInHierarchy();
 }
 

@@ -1,12 +1,16 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/MemoCast.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
 #include "engine/internal/InterfaceCast.h"
@@ -21,13 +25,63 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 enum class Prop { Min, Preferred, Flexible };
 
-// A cast by the engine's type chain: far cheaper than dynamic_cast, which
-// layout passes would otherwise run for every component many times a frame.
-template <class T>
-T* AsEngineType(Component* c) {
-  return c->GetType().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+// What a component's class is to the layout passes, by the engine's type
+// chain (far cheaper than dynamic_cast) and the interfaces it implements.
+// The passes ask it of every component of every element several times an
+// axis: each class's answer is learnt once, and read once per component.
+enum Role : uint16_t {
+  kTransform = 1 << 0,
+  kBehaviour = 1 << 1,
+  kLayoutElementClass = 1 << 2,
+  kLayoutGroupClass = 1 << 3,
+  kGraphicClass = 1 << 4,
+  kFitterClass = 1 << 5,
+  kILayoutElement = 1 << 6,
+  kILayoutGroup = 1 << 7,
+  kILayoutController = 1 << 8,
+  kILayoutSelfController = 1 << 9,
+};
+
+uint16_t LearnRoles(Component* c) {
+  const TypeInfo& t = c->GetType();
+  uint16_t r = 0;
+  if (t.IsA(Transform::StaticType())) r |= kTransform;
+  if (t.IsA(Behaviour::StaticType())) r |= kBehaviour;
+  if (t.IsA(LayoutElement::StaticType())) r |= kLayoutElementClass;
+  if (t.IsA(LayoutGroup::StaticType())) r |= kLayoutGroupClass;
+  if (t.IsA(Graphic::StaticType())) r |= kGraphicClass;
+  if (t.IsA(ContentSizeFitter::StaticType())) r |= kFitterClass;
+  if (detail::InterfaceCast<ILayoutElement>(c)) r |= kILayoutElement;
+  if (detail::InterfaceCast<ILayoutGroup>(c)) r |= kILayoutGroup;
+  if (detail::InterfaceCast<ILayoutController>(c)) r |= kILayoutController;
+  if (detail::InterfaceCast<ILayoutSelfController>(c)) r |= kILayoutSelfController;
+  return r;
 }
-bool IsTransformComponent(const Component* c) { return c->GetType().IsA(Transform::StaticType()); }
+
+uint16_t RolesOf(Component* c) {
+  if (!detail::OwnsCastMemo()) return LearnRoles(c);
+  struct Slot {
+    const std::type_info* type = nullptr;
+    uint16_t roles = 0;
+  };
+  constexpr size_t kSlots = 256;
+  static std::array<Slot, kSlots> slots{};
+  const std::type_info* type = &typeid(*c);
+  size_t at = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+  for (size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
+    Slot& slot = slots[at];
+    if (slot.type == type) return slot.roles;
+    if (!slot.type) {
+      slot = {type, LearnRoles(c)};
+      return slot.roles;
+    }
+  }
+  return LearnRoles(c);
+}
+
+bool TakesPart(Component* c, uint16_t roles) {
+  return !(roles & kBehaviour) || static_cast<Behaviour*>(c)->isActiveAndEnabled();
+}
 
 // One layout property of an object: the highest priority source with a
 // value of 0 or more wins; equal priorities take the largest value.
@@ -47,22 +101,26 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defau
   };
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
-    if (IsTransformComponent(c)) continue;
-    if (auto* b = AsEngineType<Behaviour>(c); b && !b->isActiveAndEnabled()) continue;
-    if (auto* le = AsEngineType<LayoutElement>(c)) {
+    const uint16_t roles = RolesOf(c);
+    if (roles & kTransform) continue;
+    if (!TakesPart(c, roles)) continue;
+    if (roles & kLayoutElementClass) {
+      auto* le = static_cast<LayoutElement*>(c);
       if (le->ignoreLayout) continue;
       switch (prop) {
         case Prop::Min: offer(axis == 0 ? le->minWidth : le->minHeight, 1); break;
         case Prop::Preferred: offer(axis == 0 ? le->preferredWidth : le->preferredHeight, 1); break;
         case Prop::Flexible: offer(axis == 0 ? le->flexibleWidth : le->flexibleHeight, 1); break;
       }
-    } else if (auto* group = AsEngineType<LayoutGroup>(c)) {
+    } else if (roles & kLayoutGroupClass) {
+      auto* group = static_cast<LayoutGroup*>(c);
       switch (prop) {
         case Prop::Min: offer(group->minSize(axis), 0); break;
         case Prop::Preferred: offer(group->preferredSize(axis), 0); break;
         case Prop::Flexible: offer(group->flexibleSize(axis), 0); break;
       }
-    } else if (auto* g = AsEngineType<Graphic>(c)) {
+    } else if (roles & kGraphicClass) {
+      auto* g = static_cast<Graphic*>(c);
       const float pref = axis == 0 ? g->preferredWidth() : g->preferredHeight();
       if (pref < 0.0f) continue;  // draws nothing to measure
       switch (prop) {
@@ -70,7 +128,8 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defau
         case Prop::Preferred: offer(pref, 0); break;
         case Prop::Flexible: break;
       }
-    } else if (auto* e = detail::InterfaceCast<ILayoutElement>(c)) {
+    } else if (roles & kILayoutElement) {
+      auto* e = detail::InterfaceCast<ILayoutElement>(c);
       const int priority = e->layoutPriority();
       switch (prop) {
         case Prop::Min: offer(axis == 0 ? e->minWidth() : e->minHeight(), priority); break;
@@ -82,16 +141,12 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defau
   return best;
 }
 
-bool TakesPart(Component* c) {
-  auto* b = AsEngineType<Behaviour>(c);
-  return !b || b->isActiveAndEnabled();
-}
-
 bool HasLayoutGroupComponent(const Transform* t) {
   GameObject* go = t->gameObject();
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
-    if (!IsTransformComponent(c) && detail::InterfaceCast<ILayoutGroup>(c) && TakesPart(c)) return true;
+    const uint16_t roles = RolesOf(c);
+    if (!(roles & kTransform) && (roles & kILayoutGroup) && TakesPart(c, roles)) return true;
   }
   return false;
 }
@@ -99,7 +154,10 @@ bool HasLayoutGroupComponent(const Transform* t) {
 bool IgnoresLayout(const RectTransform* rt) {
   LayoutElement* le = nullptr;
   GameObject* go = rt->gameObject();
-  for (size_t i = 0; i < go->componentCount() && !le; ++i) le = AsEngineType<LayoutElement>(go->componentAt(i));
+  for (size_t i = 0; i < go->componentCount() && !le; ++i) {
+    Component* c = go->componentAt(i);
+    if (RolesOf(c) & kLayoutElementClass) le = static_cast<LayoutElement*>(c);
+  }
   return le && le->isActiveAndEnabled() && le->ignoreLayout;
 }
 
@@ -111,10 +169,12 @@ void Calculate(RectTransform* rt, int axis) {
   GameObject* go = rt->gameObject();
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
-    if (IsTransformComponent(c) || !TakesPart(c)) continue;
-    if (auto* g = AsEngineType<LayoutGroup>(c)) {
-      g->CalculateLayoutInput(axis);
-    } else if (auto* e = detail::InterfaceCast<ILayoutElement>(c)) {
+    const uint16_t roles = RolesOf(c);
+    if ((roles & kTransform) || !TakesPart(c, roles)) continue;
+    if (roles & kLayoutGroupClass) {
+      static_cast<LayoutGroup*>(c)->CalculateLayoutInput(axis);
+    } else if (roles & kILayoutElement) {
+      auto* e = detail::InterfaceCast<ILayoutElement>(c);
       if (axis == 0) {
         e->CalculateLayoutInputHorizontal();
       } else {
@@ -130,12 +190,13 @@ void Control(RectTransform* rt, int axis) {
   for (int round = 0; round < 2; ++round) {
     for (size_t i = 0; i < go->componentCount(); ++i) {
       Component* c = go->componentAt(i);
-      if (IsTransformComponent(c) || !TakesPart(c)) continue;
-      auto* fitter = AsEngineType<ContentSizeFitter>(c);
-      auto* group = fitter ? nullptr : AsEngineType<LayoutGroup>(c);
+      const uint16_t roles = RolesOf(c);
+      if ((roles & kTransform) || !TakesPart(c, roles)) continue;
+      if (!(roles & (kFitterClass | kLayoutGroupClass | kILayoutController))) continue;
+      auto* fitter = (roles & kFitterClass) ? static_cast<ContentSizeFitter*>(c) : nullptr;
+      auto* group = fitter || !(roles & kLayoutGroupClass) ? nullptr : static_cast<LayoutGroup*>(c);
       auto* lc = fitter || group ? nullptr : detail::InterfaceCast<ILayoutController>(c);
-      if (!fitter && !group && !lc) continue;
-      const bool self = fitter || detail::InterfaceCast<ILayoutSelfController>(c);
+      const bool self = fitter || (roles & kILayoutSelfController);
       if (self != (round == 0)) continue;
       if (fitter) {
         fitter->SetLayout(axis);

@@ -226,8 +226,10 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   auto corners = GetLocalCorners();
-  Transform* t = transform();
-  for (auto& c : corners) c = t->TransformPoint(c);
+  // One walk up the chain for all four, each step as TransformPoint takes it:
+  // the scroll lists ask for their content's corners every frame.
+  for (const Transform* t = transform(); t; t = t->parent())
+    for (auto& c : corners) c = t->localRotation() * Vector3::Scale(t->localScale(), c) + t->localPosition();
   return corners;
 }
 

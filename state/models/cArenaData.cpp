@@ -17,6 +17,7 @@
 #include "shell/RichTextEscape.h"
 #include "shell/SceneManager.h"
 #include "shell/Utils.h"
+#include "state/BattlePowerRows.h"
 #include "state/DataManager.h"
 #include "state/NonItems.h"
 #include "state/RequestGlue.h"
@@ -777,7 +778,7 @@ int64_t cArenaData::GetStatBattlePower(cCharacterData* characterData_, int64_t s
   // A hero without stances has no arena stats, so no stat part.
   const auto stats = GetDetailStat(characterData_, stanceIndex_, petIndex_, formationIndex_, true);
   if (!stats) return 0;
-  return statroad::HeroStatPart(*stats, DataManager::BattlePowerRows());
+  return statroad::HeroStatPart(*stats, statroad::TableBattlePowerRows());
 }
 
 int64_t cArenaData::GetBattlePowerArena(cCharacterData* characterData_, int64_t stanceIndex_, int64_t petIndex_,

@@ -1,8 +1,11 @@
 #include <cstdint>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "engine/Any.h"
+#include "engine/MemoCast.h"
 #include "engine/TypeInfo.h"
 #include "engine/internal/InterfaceCast.h"
 
@@ -195,6 +198,41 @@ TEST_F(EngineTest, InterfaceCastsLandOnTheInterfaceOfEachClassAgainAndAgain) {
     EXPECT_EQ(engine::detail::InterfaceCast<Named>(static_cast<engine::Component*>(badge)), nullptr);
     EXPECT_EQ(engine::detail::InterfaceCast<Sized>(static_cast<engine::Component*>(window)), nullptr);
   }
+}
+
+// A class without a type entry of its own reads as its parent to the
+// engine's type chain; a remembered cast must still tell them apart.
+class PlainCard : public Card {};
+
+// Remembered casts answer as dynamic_cast: a "no" for one class then a "yes"
+// for another, a class known only to C++, a base at another offset, and a
+// thread other than the first to ask, which casts without the memory.
+TEST_F(EngineTest, RememberedCastsAnswerAsDynamicCastAcrossClassesAndThreads) {
+  GameObject* go = GameObject::Create("Casts");
+  const std::vector<engine::Component*> components = {go->transform(), go->AddComponent<Badge>(),
+                                                      go->AddComponent<PlainCard>(), go->AddComponent<WideCard>(),
+                                                      go->AddComponent<Window>()};
+  auto answers = [&] {
+    std::vector<const void*> out;
+    for (engine::Component* c : components) {
+      out.push_back(engine::detail::MemoCast<engine::Behaviour>(c));
+      out.push_back(engine::detail::MemoCast<PlainCard>(c));
+      out.push_back(engine::detail::MemoCast<Named>(c));
+      out.push_back(engine::detail::MemoCast<const Sized>(static_cast<const engine::Component*>(c)));
+    }
+    return out;
+  };
+  std::vector<const void*> expected;
+  for (engine::Component* c : components) {
+    expected.push_back(dynamic_cast<engine::Behaviour*>(c));
+    expected.push_back(dynamic_cast<PlainCard*>(c));
+    expected.push_back(dynamic_cast<Named*>(c));
+    expected.push_back(dynamic_cast<const Sized*>(c));
+  }
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(answers(), expected) << "round " << round;
+  std::vector<const void*> elsewhere;
+  std::thread([&] { elsewhere = answers(); }).join();
+  EXPECT_EQ(elsewhere, expected);
 }
 
 }  // namespace

@@ -226,6 +226,58 @@ TEST_F(EngineTest, FrameHooksReachEveryOverrideAsBehavioursWithoutThemComeAndGo)
   EXPECT_EQ(TakeEvents(), (Strings{"K.Update", "S.Update", "L.Late"}));
 }
 
+// Runs its task once, in its Update.
+class Switcher : public engine::Behaviour {
+ public:
+  std::function<void()> task;
+
+ protected:
+  void Update() override {
+    if (auto run = std::move(task)) run();
+  }
+};
+
+// A frame's walk takes each behaviour as it stands when its turn comes: an
+// earlier Update that wakes, stills, disables or re-parents a later one
+// decides that one's hooks in the same frame, and the walk keeps doing so
+// after the frame's lists are compacted.
+TEST_F(EngineTest, AnUpdateThatWakesOrStillsALaterBehaviourDecidesItsHooksInTheSameFrame) {
+  Ref<GameObject> switcher = GameObject::Create("S");
+  auto* s = switcher->AddComponent<Switcher>();
+  Ref<GameObject> woken = Make("W", true);
+  woken->AddComponent<Probe>();
+  Ref<GameObject> stilled = Make("X", true);
+  stilled->AddComponent<Probe>();
+  Ref<GameObject> enabled = Make("E", true);
+  Ref<Probe> e = enabled->AddComponent<Probe>();
+  Ref<GameObject> hidden = Make("H", false);
+  Ref<GameObject> moved = Make("M", true);
+  moved->AddComponent<Probe>();
+  Tick();
+  woken->SetActive(false);
+  e->SetEnabled(false);
+  TakeEvents();
+  s->task = [&] {
+    woken->SetActive(true);
+    stilled->SetActive(false);
+    e->SetEnabled(true);
+    moved->transform()->SetParent(hidden->transform());
+  };
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"W.OnEnable", "X.OnDisable", "E.OnEnable", "M.OnDisable", "W.Update", "E.Update",
+                                   "W.LateUpdate", "E.LateUpdate"}));
+  // The switcher goes: the others move down the frame's lists, asleep or not.
+  engine::Object::Destroy(switcher.Get());
+  Tick(2);
+  EXPECT_EQ(TakeEvents(), (Strings{"W.Update", "E.Update", "W.LateUpdate", "E.LateUpdate", "W.Update", "E.Update",
+                                   "W.LateUpdate", "E.LateUpdate"}));
+  stilled->SetActive(true);
+  hidden->SetActive(true);
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"X.OnEnable", "M.OnEnable", "W.Update", "X.Update", "E.Update", "M.Update",
+                                   "W.LateUpdate", "X.LateUpdate", "E.LateUpdate", "M.LateUpdate"}));
+}
+
 TEST_F(EngineTest, RefsAndPlainReferenceTests) {
   Ref<GameObject> never;
   EXPECT_TRUE(never.IsNullReference());

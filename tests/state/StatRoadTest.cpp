@@ -7,6 +7,7 @@
 #include "HeroFixture.h"
 #include "state/StatFormulas.h"
 #include "tables/RecordEdit.h"
+#include "tables/gen/cBattlePowerTable.h"
 
 using namespace VORN;
 using namespace statetest;
@@ -291,6 +292,33 @@ TEST_F(StatRoad, TheShownCoolDownFollowsEachChangeOfItsConstant) {
   }
   EXPECT_FALSE(Arvelin::EditRecord(*TM::constantTable(), tbl::cConstantTable_Key("NO_SUCH_CONSTANT"),
                                    [](auto& r) { r.VALUE = 1.0f; }));
+}
+
+// The battle-power rows are kept between heroes: every way the table
+// changes must reach the same hero's shown power, with no refresh between.
+TEST_F(StatRoad, TheShownBattlePowerFollowsEachChangeOfItsTable) {
+  Rows(TM::battlePowerTable(), R"([{"STAT_TYPE":"ATK","BATTLEPOWER_MULTIPLICATION":1}])");
+  auto hero = HeroWith({});
+  const int32_t once = hero->GetStatBattlePower(0);
+  ASSERT_GT(once, 0);
+  const struct {
+    const char* how;
+    std::function<void()> change;
+    int32_t shown;
+  } cases[] = {
+      {"edited in place",
+       [] {
+         ASSERT_TRUE(Arvelin::EditRecord(*TM::battlePowerTable(), tbl::cBattlePowerTable_Key(eCharacterStatType::ATK),
+                                         [](auto& r) { r.BATTLEPOWER_MULTIPLICATION = 2.0f; }));
+       },
+       2 * once},
+      {"gone", [] { Rows(TM::battlePowerTable(), "[]"); }, 0},
+      {"back", [] { Rows(TM::battlePowerTable(), R"([{"STAT_TYPE":"ATK","BATTLEPOWER_MULTIPLICATION":1}])"); }, once},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    EXPECT_EQ(hero->GetStatBattlePower(0), c.shown) << c.how;
+  }
 }
 
 TEST_F(StatRoad, TheShownCoolDownIsATeamHerosThenAnOwnedHerosThenTheRecords) {

@@ -1,4 +1,6 @@
 // Rectangle geometry, screen conversions, canvases over the screen.
+#include "engine/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -38,6 +40,24 @@ TEST_F(RectTransformTest, StretchedOffsetsGiveSizeDeltaAndAnchoredPosition) {
   const auto corners = child->GetWorldCorners();  // parent spans 440..840 x 260..460
   EXPECT_EQ(corners[0], Vector3(450, 280, 0));
   EXPECT_EQ(corners[2], Vector3(810, 420, 0));
+}
+
+// A rotated, scaled chain: each corner lands exactly where the point itself
+// would, to the last bit.
+TEST_F(RectTransformTest, WorldCornersAreTheCornerPointsCarriedUpARotatedScaledChain) {
+  parent->transform()->SetLocalRotation(engine::Quaternion::Euler({10.0f, 20.0f, 33.0f}));
+  parent->transform()->SetLocalScale({1.5f, 0.75f, 2.0f});
+  child->transform()->SetLocalRotation(engine::Quaternion::Euler({0.0f, 0.0f, -71.0f}));
+  child->transform()->SetLocalScale({0.3f, 1.7f, 1.0f});
+  child->SetAnchoredPosition({13.25f, -7.5f});
+  const auto local = child->GetLocalCorners();
+  const auto world = child->GetWorldCorners();
+  for (size_t i = 0; i < local.size(); ++i) {
+    const Vector3 p = child->transform()->TransformPoint(local[i]);
+    EXPECT_EQ(world[i].x, p.x) << i;
+    EXPECT_EQ(world[i].y, p.y) << i;
+    EXPECT_EQ(world[i].z, p.z) << i;
+  }
 }
 
 TEST_F(RectTransformTest, SizeDeltaZeroTakesTheAnchorsSize) {

@@ -1,0 +1,64 @@
+#pragma once
+// dynamic_cast with its answer remembered per dynamic type. The engine asks
+// the same few questions of the same classes many times a frame (a component
+// by type, a behaviour among an object's components, a layout interface), and
+// a failing dynamic_cast compares type names along the whole hierarchy. A
+// remembered answer costs a pointer compare and, for a yes, the offset the
+// cast added: a base sits at the same place in every object of one dynamic
+// type.
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+
+namespace engine::detail {
+
+// The memory is not guarded: the first thread to ask owns it (the main
+// thread, in the client and the tests); any other thread casts as before.
+inline std::atomic<bool> castMemoClaimed{false};
+inline thread_local signed char castMemoOwner = 0;  // 0 not yet asked, 1 owner, -1 not
+inline bool OwnsCastMemo() {
+  if (castMemoOwner == 0) {
+    bool expected = false;
+    castMemoOwner = castMemoClaimed.compare_exchange_strong(expected, true) ? 1 : -1;
+  }
+  return castMemoOwner > 0;
+}
+
+template <class To, class From, size_t kSlots = 128>
+To* MemoCast(From* object) {
+  static_assert(std::is_polymorphic_v<std::remove_cv_t<From>>, "casts from a class with virtual functions");
+  if (!object) return nullptr;
+  if constexpr (std::is_base_of_v<std::remove_cv_t<To>, std::remove_cv_t<From>>) {
+    return object;
+  } else {
+    if (!OwnsCastMemo()) return dynamic_cast<To*>(object);
+    using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
+    struct Slot {
+      const std::type_info* type = nullptr;
+      int32_t offset = 0;
+      bool is = false;
+    };
+    static std::array<Slot, kSlots> slots{};
+    const std::type_info* type = &typeid(*object);
+    size_t at = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+    for (size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
+      Slot& slot = slots[at];
+      if (slot.type == type)
+        return slot.is ? reinterpret_cast<To*>(reinterpret_cast<Byte*>(object) + slot.offset) : nullptr;
+      if (!slot.type) {
+        To* result = dynamic_cast<To*>(object);
+        const std::ptrdiff_t offset =
+            result ? reinterpret_cast<Byte*>(result) - reinterpret_cast<Byte*>(object) : std::ptrdiff_t{0};
+        // An offset past 32 bits is never remembered (no class is that big).
+        if (offset >= INT32_MIN && offset <= INT32_MAX) slot = {type, static_cast<int32_t>(offset), result != nullptr};
+        return result;
+      }
+    }
+    return dynamic_cast<To*>(object);
+  }
+}
+
+}  // namespace engine::detail
