@@ -582,11 +582,11 @@ def checked_body(t):
             elif f.elem == 'string':
                 lines.append('    for (::flatbuffers::uoffset_t i = 0; i < vec->size(); ++i) items[i].assign(vec->Get(i)->c_str(), vec->Get(i)->size());')
             else:
-                # made in its place in the list, which holds nothing yet
+                # Made in its place in the list, which holds only empty
+                # pointers yet: nothing to release, so no assignment.
                 lines.append('    for (::flatbuffers::uoffset_t i = 0; i < vec->size(); ++i) {')
-                lines.append('      auto& child = items[i];')
-                lines.append('      child = ::VORN::NetPacket::MakeRecord<%sT>(arena);' % cxx(f.ref))
-                lines.append('      if (!UnPackChecked(v, *vec->Get(i), *child, arena)) return false;')
+                lines.append('      auto* child = ::new (static_cast<void*>(&items[i])) std::shared_ptr<%sT>(::VORN::NetPacket::MakeRecord<%sT>(arena));' % (cxx(f.ref), cxx(f.ref)))
+                lines.append('      if (!UnPackChecked(v, *vec->Get(i), **child, arena)) return false;')
                 lines.append('    }')
             lines.append('  } else {')
             lines.append('    record.%s.AssignEmpty();' % n)

@@ -110,9 +110,10 @@ class NetList {
     present_ = false;
   }
   // Present with no elements.
-  void AssignEmpty() {
-    // The unpack sets every list of a new record: most are empty already,
-    // and the clear is not inlined.
+  // The unpack sets every absent list of a new record this way, and the
+  // compiler left the call out of line there: forced inline.
+  [[gnu::always_inline]] void AssignEmpty() {
+    // Most are empty already, and the clear is not inlined.
     if (!items_.empty()) items_.clear();
     present_ = true;
   }
