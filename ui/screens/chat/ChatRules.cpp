@@ -41,13 +41,21 @@ bool HasException(std::optional<int32_t> exception, eChatDisplayExceptionType bi
   return exception && (*exception & static_cast<int32_t>(bit)) != 0;
 }
 
-Lines AllTabLines(const std::deque<sChatPrintInfo>* all, eChatType flag, std::optional<int32_t> exception) {
-  Lines out;
+LineRefs AllTabLineRefs(const std::deque<sChatPrintInfo>* all, eChatType flag, std::optional<int32_t> exception) {
+  LineRefs out;
   if (!all || HasException(exception, eChatDisplayExceptionType::ChatTypeAll)) return out;
   const bool filters = (Bit(flag) & Bit(eChatType::ALL)) != Bit(eChatType::ALL);
   out.reserve(all->size());
   for (const auto& line : *all)
-    if (!filters || !Filtered(line._chatType, flag, kFilteredAll)) out.push_back(line);
+    if (!filters || !Filtered(line._chatType, flag, kFilteredAll)) out.push_back(&line);
+  return out;
+}
+
+Lines AllTabLines(const std::deque<sChatPrintInfo>* all, eChatType flag, std::optional<int32_t> exception) {
+  Lines out;
+  const LineRefs refs = AllTabLineRefs(all, flag, exception);
+  out.reserve(refs.size());
+  for (const sChatPrintInfo* line : refs) out.push_back(*line);
   return out;
 }
 

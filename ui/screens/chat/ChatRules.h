@@ -27,6 +27,8 @@ enum class eChatDisplayExceptionType : int32_t { NAME = 1, GUILD = 2, ChatTypeAl
 namespace chat {
 
 using Lines = std::vector<sChatPrintInfo>;
+// Lines of the log itself, valid until the log next changes.
+using LineRefs = std::vector<const sChatPrintInfo*>;
 
 struct ChannelLook {
   const char* tagKey;  // the tag label's (or input label's) string key
@@ -45,6 +47,8 @@ bool HasException(std::optional<int32_t> exception, eChatDisplayExceptionType bi
 // The ALL tab of the chat window: the shared list without the channels
 // whose bit is clear in `flag`, nothing on a map that hides all chat.
 Lines AllTabLines(const std::deque<sChatPrintInfo>* all, eChatType flag, std::optional<int32_t> exception);
+// The same lines, not copied: the chat window takes only those new to it.
+LineRefs AllTabLineRefs(const std::deque<sChatPrintInfo>* all, eChatType flag, std::optional<int32_t> exception);
 // A single-channel tab; none when the map has no record (the list keeps
 // what it shows).
 std::optional<Lines> ChannelTabLines(const std::deque<sChatPrintInfo>* channel, std::optional<int32_t> exception);

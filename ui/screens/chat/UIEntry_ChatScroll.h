@@ -31,6 +31,7 @@ class UIEntry_ChatScroll : public Arvelin::UIEntry {
   // [0] chat::Lines (oldest first), [1] bool isOpen.
   void Setup(const engine::AnyArgs& args_) override;
   void Setup(const chat::Lines& lines, bool isOpen);
+  void Setup(const chat::LineRefs& lines, bool isOpen);
   void CheckChatLoad(int32_t row);
   // Ends the follow timer and the clamp.
   using Arvelin::UIEntry::Init;
