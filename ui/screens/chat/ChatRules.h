@@ -55,8 +55,9 @@ std::optional<Lines> ChannelTabLines(const std::deque<sChatPrintInfo>* channel, 
 // The field strip's lines of the ALL tab: like the window's but without any
 // map rule, notices and other values always kept.
 Lines AreaAllLines(const std::deque<sChatPrintInfo>* all, eChatType flag);
+LineRefs AreaAllLineRefs(const std::deque<sChatPrintInfo>* all, eChatType flag);
 // The newest `cells` of `lines`, oldest first.
-Lines NewestLines(const Lines& lines, size_t cells);
+LineRefs NewestLines(const LineRefs& lines, size_t cells);
 
 // A label text as the line cell writes it: "\n" and "\t" gone, every space
 // a no-break space.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -31,7 +32,7 @@ bool SameLine(const sChatPrintInfo& a, const sChatPrintInfo& b) {
          a._message == b._message && a._chatTime == b._chatTime;
 }
 
-std::optional<size_t> DroppedBeforeExtension(const chat::Lines& shown, const chat::LineRefs& lines) {
+std::optional<size_t> DroppedBeforeExtension(const std::deque<sChatPrintInfo>& shown, const chat::LineRefs& lines) {
   if (lines.empty()) return std::nullopt;
   for (size_t dropped = 0; dropped < shown.size(); ++dropped) {
     const size_t kept = shown.size() - dropped;
@@ -144,7 +145,6 @@ void UIEntry_ChatScroll::Setup(const chat::LineRefs& lines, bool isOpen) {
       if (form == RowForm::Numbered) _newestRow = 0;
       rows.reserve(lines.size());
       _rowLines.clear();
-      _rowLines.reserve(lines.size());
       for (const sChatPrintInfo* line : lines) {
         rows.push_back(rowOf(*line));
         _rowLines.push_back(*line);
