@@ -120,6 +120,51 @@ TEST_F(loop_list, AddingAndRemovingRowsKeepsThePositionAndRefreshesOnlyShownCell
   EXPECT_EQ(list->totalCount, 100);
 }
 
+// A log under a still view (the chat window scrolled up): the oldest rows
+// leave, new ones arrive, and the cells of rows still shown only move.
+TEST_F(loop_list, DroppingFrontRowsUnderAStillViewSetsUpOnlyTheCellsOfNewRows) {
+  for (const Shape shape : {Shape::Column, Shape::Grid3}) {
+    SetUp();
+    Make(shape);
+    const std::string name = shape == Shape::Column ? "column" : "grid";
+    int next = 100;
+    list->InitItemSetupArguments(Rows(next));
+    Tick();
+    list->OnScroll(-1000.0f);  // well inside the list
+    Tick(60);
+    const Vector2 at = content->anchoredPosition();
+    const int start = list->viewStartIndex;
+    const int shown = list->viewEndIndex - start;
+    ASSERT_GT(shown, 3) << name;
+    struct Step {
+      int dropped, added;
+    };
+    for (const Step& step : {Step{1, 1}, Step{0, 1}, Step{2, 3}, Step{1, 0}}) {
+      const std::string where = name + " drop " + std::to_string(step.dropped) + " add " + std::to_string(step.added);
+      const int setups = RowCell::setups;
+      list->DropFrontAndAddItemArguments(step.dropped, Rows(step.added, next));
+      next += step.added;
+      EXPECT_EQ(content->anchoredPosition(), at) << where;
+      EXPECT_EQ(list->viewStartIndex, start) << where;
+      EXPECT_EQ(RowCell::setups - setups, step.dropped) << where << ": only the cells of rows new to the view";
+      ExpectConsistent(where);
+    }
+    // A drop as long as the view keeps no cell: every one is set up again.
+    const int setups = RowCell::setups;
+    list->DropFrontAndAddItemArguments(shown, Rows(shown, next));
+    EXPECT_EQ(RowCell::setups - setups, shown) << name;
+    ExpectConsistent(name + " drop the view");
+    // At the end of the list, fewer rows step the view back.
+    list->SetVerticalNormalizedPosition(0.0f);
+    Tick(2);
+    list->DropFrontAndAddItemArguments(4, {});
+    Tick();
+    ExpectConsistent(name + " at the end, shrunk");
+    EXPECT_THROW(list->DropFrontAndAddItemArguments(list->totalCount + 1, {}), std::out_of_range) << name;
+    TearDown();
+  }
+}
+
 TEST_F(loop_list, RowsWithoutAPagingFunctionKeepTheOneSetBefore) {
   Make(Shape::Column);
   int pages = 0;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -97,21 +99,30 @@ int UILoopScrollRect::TotalLines() { return CeilLines(totalCount, contentConstra
 // ---------------------------------------------------------------- rows
 
 void UILoopScrollRect::InitItemSetupArguments(const std::vector<Row>& rows, int offset) {
+  InitItemSetupArguments(std::vector<Row>(rows), offset);
+}
+
+void UILoopScrollRect::InitItemSetupArguments(std::vector<Row>&& rows, int offset) {
   if (RefusedAfterDestroy("InitItemSetupArguments Line.291")) return;
   _inited = true;
   ClearCells();
-  _itemSetupArgList = rows;
+  _itemSetupArgList = std::move(rows);
   totalCount = static_cast<int>(_itemSetupArgList.size());
   RefillCells(offset, false);
 }
 
 void UILoopScrollRect::InitItemSetupArguments(std::function<void()> itemArgAddFunc, const std::vector<Row>& rows,
                                               int offset) {
+  InitItemSetupArguments(std::move(itemArgAddFunc), std::vector<Row>(rows), offset);
+}
+
+void UILoopScrollRect::InitItemSetupArguments(std::function<void()> itemArgAddFunc, std::vector<Row>&& rows,
+                                              int offset) {
   if (RefusedAfterDestroy("InitItemSetupArguments Line.213")) return;
   _itemArgAddFunc = std::move(itemArgAddFunc);
   _inited = true;
   ClearCells();
-  _itemSetupArgList = rows;
+  _itemSetupArgList = std::move(rows);
   totalCount = static_cast<int>(_itemSetupArgList.size());
   RefillCells(offset, false);
 }
@@ -139,6 +150,68 @@ void UILoopScrollRect::AddItemArguments(const std::vector<Row>& rows) {
   _itemSetupArgList.insert(_itemSetupArgList.end(), rows.begin(), rows.end());
   totalCount = static_cast<int>(_itemSetupArgList.size());
   RefreshCells();
+}
+
+void UILoopScrollRect::DropFrontAndAddItemArguments(int dropped, std::vector<Row>&& rows) {
+  if (RefusedAfterDestroy("DropFrontAndAddItemArguments")) return;
+  if (dropped < 0 || dropped > static_cast<int>(_itemSetupArgList.size())) {
+    throw std::out_of_range("DropFrontAndAddItemArguments: " + std::to_string(dropped) + " rows dropped of " +
+                            std::to_string(_itemSetupArgList.size()));
+  }
+  _itemSetupArgList.erase(_itemSetupArgList.begin(), _itemSetupArgList.begin() + dropped);
+  _itemSetupArgList.insert(_itemSetupArgList.end(), std::make_move_iterator(rows.begin()),
+                           std::make_move_iterator(rows.end()));
+  totalCount = static_cast<int>(_itemSetupArgList.size());
+  const int shown = static_cast<int>(_viewItemList.size());
+  const bool cellsMissing = std::any_of(_viewItemList.begin(), _viewItemList.end(),
+                                        [](const engine::Ref<Arvelin::UISlot>& s) { return !s || !engine::RectOf(s.Get()); });
+  // A view reaching past the rows steps back, and a drop as long as the view
+  // leaves no cell to keep: both set every cell up again.
+  if (dropped >= shown || totalCount < viewEndIndex || cellsMissing || !m_Content ||
+      m_Content->transform()->childCount() != shown) {
+    RefreshCells();
+    return;
+  }
+  if (dropped > 0) {
+    // Where each shown place sits, to hand to the cell that takes it over.
+    struct Place {
+      Vector2 anchorMin, anchorMax, pivot, size, position;
+    };
+    const auto placeOf = [](const RectTransform* rt) {
+      return Place{rt->anchorMin(), rt->anchorMax(), rt->pivot(), rt->sizeDelta(), rt->anchoredPosition()};
+    };
+    std::vector<Place> places;
+    places.reserve(static_cast<size_t>(shown));
+    for (const auto& cell : _viewItemList) places.push_back(placeOf(engine::RectOf(cell.Get())));
+    // The cells of the dropped rows take the rows after the kept ones, in
+    // sibling order too, since the layout places the children in that order.
+    std::rotate(_viewItemList.begin(), _viewItemList.begin() + dropped, _viewItemList.end());
+    for (int i = shown - dropped; i < shown; ++i) {
+      Arvelin::UISlot* slot = _viewItemList[static_cast<size_t>(i)].Get();
+      slot->transform()->SetAsLastSibling();
+      slot->Setup(_itemSetupArgList[static_cast<size_t>(viewStartIndex + i)]);
+    }
+    // While every place keeps its size the layout would put each cell where
+    // the place's former cell was: moved there directly, without laying out
+    // the content again. A size that changed needs the layout.
+    bool sizesKept = true;
+    for (int i = 0; i < shown && sizesKept; ++i) {
+      const Place now = placeOf(engine::RectOf(_viewItemList[static_cast<size_t>(i)].Get()));
+      const Place& was = places[static_cast<size_t>(i)];
+      // Exactly: the engine's vector equality forgives small differences.
+      const auto same = [](const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; };
+      sizesKept = same(now.anchorMin, was.anchorMin) && same(now.anchorMax, was.anchorMax) &&
+                  same(now.pivot, was.pivot) && same(now.size, was.size);
+    }
+    if (sizesKept) {
+      for (int i = 0; i < shown; ++i)
+        engine::RectOf(_viewItemList[static_cast<size_t>(i)].Get())
+            ->SetAnchoredPosition(places[static_cast<size_t>(i)].position);
+    } else {
+      MarkContentForLayout();
+    }
+  }
+  UpdateBounds(true);
 }
 
 void UILoopScrollRect::AddItemArgument(const Row& row) {

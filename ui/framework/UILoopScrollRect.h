@@ -75,6 +75,9 @@ class UILoopScrollRect : public engine::Behaviour,
 
   void InitItemSetupArguments(const std::vector<Row>& rows, int offset = 0);
   void InitItemSetupArguments(std::function<void()> itemArgAddFunc, const std::vector<Row>& rows, int offset = 0);
+  // Taking the rows spares a copy of each when a screen hands thousands over.
+  void InitItemSetupArguments(std::vector<Row>&& rows, int offset = 0);
+  void InitItemSetupArguments(std::function<void()> itemArgAddFunc, std::vector<Row>&& rows, int offset = 0);
   template <class T>
   void InitItemSetupArguments(const std::vector<T>& items, int offset = 0) {
     if (RefusedAfterDestroy("InitItemSetupArguments Line.270")) return;
@@ -86,6 +89,11 @@ class UILoopScrollRect : public engine::Behaviour,
   void RefreshItemSetupArguments(const std::vector<Row>& rows);
   void RefreshItemSetupArguments();
   void AddItemArguments(const std::vector<Row>& rows);
+  // Drops `dropped` rows at the front and appends `rows` under a still view:
+  // a shown cell whose row only moved up keeps its setup and moves with it,
+  // so only the cells of rows new to the view are set up. Throws
+  // std::out_of_range when fewer rows are held than dropped.
+  void DropFrontAndAddItemArguments(int dropped, std::vector<Row>&& rows);
   void AddItemArgument(const Row& row);
   // Indexes outside the rows throw std::out_of_range.
   void RemoveArgument(int index);

@@ -632,12 +632,12 @@ void UIEntry_AuctionBuyList::ShowTypeRows(const std::vector<TypeRow>& rows) {
   auction_buy::SetActive(_txtTypeListNotice.Get(), false);
   auto* list = _typeItems.Get();
   if (!list) return;
-  const std::vector<engine::AnyList> args = TypeRowArgList(rows);
+  std::vector<engine::AnyList> args = TypeRowArgList(rows);
   engine::Ref<UIEntry_AuctionBuyList> self(this);
   list->Clear();
   list->InitItemSetupArguments([self] {
     if (self) self->AddScrollTypeDatasFunc();
-  }, args);
+  }, std::move(args));
 }
 
 void UIEntry_AuctionBuyList::AppendTypeRows(const std::vector<TypeRow>& rows) {
@@ -1268,7 +1268,7 @@ void UIEntry_AuctionBuyList::UpdateDetailItemList(uint64_t slotUid, int64_t item
       engine::Ref<UIEntry_AuctionBuyList> self(this);
       types->InitItemSetupArguments([self] {
         if (self) self->AddScrollTypeDatasFunc();
-      }, args, at == rows.end() ? 0 : static_cast<int>(at - rows.begin()));
+      }, std::move(args), at == rows.end() ? 0 : static_cast<int>(at - rows.begin()));
     }
     return;
   }

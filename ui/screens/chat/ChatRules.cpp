@@ -1,5 +1,7 @@
 #include "ui/screens/chat/ChatRules.h"
 
+#include <cstddef>
+
 #include <nlohmann/json.hpp>
 
 
@@ -41,13 +43,21 @@ bool HasException(std::optional<int32_t> exception, eChatDisplayExceptionType bi
   return exception && (*exception & static_cast<int32_t>(bit)) != 0;
 }
 
-Lines AllTabLines(const std::deque<sChatPrintInfo>* all, eChatType flag, std::optional<int32_t> exception) {
-  Lines out;
+LineRefs AllTabLineRefs(const std::deque<sChatPrintInfo>* all, eChatType flag, std::optional<int32_t> exception) {
+  LineRefs out;
   if (!all || HasException(exception, eChatDisplayExceptionType::ChatTypeAll)) return out;
   const bool filters = (Bit(flag) & Bit(eChatType::ALL)) != Bit(eChatType::ALL);
   out.reserve(all->size());
   for (const auto& line : *all)
-    if (!filters || !Filtered(line._chatType, flag, kFilteredAll)) out.push_back(line);
+    if (!filters || !Filtered(line._chatType, flag, kFilteredAll)) out.push_back(&line);
+  return out;
+}
+
+Lines AllTabLines(const std::deque<sChatPrintInfo>* all, eChatType flag, std::optional<int32_t> exception) {
+  Lines out;
+  const LineRefs refs = AllTabLineRefs(all, flag, exception);
+  out.reserve(refs.size());
+  for (const sChatPrintInfo* line : refs) out.push_back(*line);
   return out;
 }
 
@@ -62,17 +72,26 @@ std::optional<Lines> ChannelTabLines(const std::deque<sChatPrintInfo>* channel, 
   return out;
 }
 
-Lines AreaAllLines(const std::deque<sChatPrintInfo>* all, eChatType flag) {
-  Lines out;
+LineRefs AreaAllLineRefs(const std::deque<sChatPrintInfo>* all, eChatType flag) {
+  LineRefs out;
   if (!all) return out;
+  out.reserve(all->size());
   for (const auto& line : *all)
-    if (!Filtered(line._chatType, flag, kFilteredArea)) out.push_back(line);
+    if (!Filtered(line._chatType, flag, kFilteredArea)) out.push_back(&line);
   return out;
 }
 
-Lines NewestLines(const Lines& lines, size_t cells) {
+Lines AreaAllLines(const std::deque<sChatPrintInfo>* all, eChatType flag) {
+  Lines out;
+  const LineRefs refs = AreaAllLineRefs(all, flag);
+  out.reserve(refs.size());
+  for (const sChatPrintInfo* line : refs) out.push_back(*line);
+  return out;
+}
+
+LineRefs NewestLines(const LineRefs& lines, size_t cells) {
   const size_t from = lines.size() > cells ? lines.size() - cells : 0;
-  return Lines(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end());
+  return LineRefs(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end());
 }
 
 std::string MsgText(std::string_view text) {

@@ -27,6 +27,8 @@ enum class eChatDisplayExceptionType : int32_t { NAME = 1, GUILD = 2, ChatTypeAl
 namespace chat {
 
 using Lines = std::vector<sChatPrintInfo>;
+// Lines of the log itself, valid until the log next changes.
+using LineRefs = std::vector<const sChatPrintInfo*>;
 
 struct ChannelLook {
   const char* tagKey;  // the tag label's (or input label's) string key
@@ -45,14 +47,17 @@ bool HasException(std::optional<int32_t> exception, eChatDisplayExceptionType bi
 // The ALL tab of the chat window: the shared list without the channels
 // whose bit is clear in `flag`, nothing on a map that hides all chat.
 Lines AllTabLines(const std::deque<sChatPrintInfo>* all, eChatType flag, std::optional<int32_t> exception);
+// The same lines, not copied: the chat window takes only those new to it.
+LineRefs AllTabLineRefs(const std::deque<sChatPrintInfo>* all, eChatType flag, std::optional<int32_t> exception);
 // A single-channel tab; none when the map has no record (the list keeps
 // what it shows).
 std::optional<Lines> ChannelTabLines(const std::deque<sChatPrintInfo>* channel, std::optional<int32_t> exception);
 // The field strip's lines of the ALL tab: like the window's but without any
 // map rule, notices and other values always kept.
 Lines AreaAllLines(const std::deque<sChatPrintInfo>* all, eChatType flag);
+LineRefs AreaAllLineRefs(const std::deque<sChatPrintInfo>* all, eChatType flag);
 // The newest `cells` of `lines`, oldest first.
-Lines NewestLines(const Lines& lines, size_t cells);
+LineRefs NewestLines(const LineRefs& lines, size_t cells);
 
 // A label text as the line cell writes it: "\n" and "\t" gone, every space
 // a no-break space.

@@ -41,20 +41,22 @@ void UIEntry_AreaChat::SetupChat() {
   DataManager* dm = DataManager::inst();
   if (!dm) return;
   auto& log = dm->ChatTypeLog();
-  chat::Lines lines;
+  // The log's lines in place: the strip copies only the few it shows.
+  chat::LineRefs lines;
   if (dm->PrintChatType() == eChatType::ALL) {
-    lines = chat::AreaAllLines(&log[eChatType::ALL], dm->ChatTypeFlag());
+    lines = chat::AreaAllLineRefs(&log[eChatType::ALL], dm->ChatTypeFlag());
   } else {
     const auto it = log.find(dm->PrintChatType());
     if (it == log.end()) return;
-    lines.assign(it->second.begin(), it->second.end());
+    lines.reserve(it->second.size());
+    for (const auto& line : it->second) lines.push_back(&line);
   }
-  const chat::Lines shown = chat::NewestLines(lines, kCells);
+  const chat::LineRefs shown = chat::NewestLines(lines, kCells);
   for (size_t i = 0; i < kCells; ++i) {
     UISlot_ChatLog* cell = _slotChatList[i].Get();
     if (!cell) continue;
     if (i < shown.size())
-      cell->Setup(engine::AnyList{engine::Any(shown[i]), engine::Any(eChatUIType::AREA)});
+      cell->Setup(engine::AnyList{engine::Any(*shown[i]), engine::Any(eChatUIType::AREA)});
     else
       cell->HideAreaOption();
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -31,12 +32,13 @@ bool SameLine(const sChatPrintInfo& a, const sChatPrintInfo& b) {
          a._message == b._message && a._chatTime == b._chatTime;
 }
 
-std::optional<size_t> DroppedBeforeExtension(const chat::Lines& shown, const chat::Lines& lines) {
+std::optional<size_t> DroppedBeforeExtension(const std::deque<sChatPrintInfo>& shown, const chat::LineRefs& lines) {
   if (lines.empty()) return std::nullopt;
   for (size_t dropped = 0; dropped < shown.size(); ++dropped) {
     const size_t kept = shown.size() - dropped;
     if (kept > lines.size()) continue;
-    if (std::equal(shown.begin() + static_cast<std::ptrdiff_t>(dropped), shown.end(), lines.begin(), SameLine))
+    if (std::equal(shown.begin() + static_cast<std::ptrdiff_t>(dropped), shown.end(), lines.begin(),
+                   [](const sChatPrintInfo& a, const sChatPrintInfo* b) { return SameLine(a, *b); }))
       return dropped;
   }
   return std::nullopt;
@@ -85,10 +87,17 @@ void UIEntry_ChatScroll::MoveToNewest() {
 }
 
 void UIEntry_ChatScroll::Setup(const chat::Lines& lines, bool isOpen) {
+  chat::LineRefs refs;
+  refs.reserve(lines.size());
+  for (const sChatPrintInfo& line : lines) refs.push_back(&line);
+  Setup(refs, isOpen);
+}
+
+void UIEntry_ChatScroll::Setup(const chat::LineRefs& lines, bool isOpen) {
   _isChatloadComplete = false;
   _logCount = static_cast<int32_t>(lines.size());
   DataManager* dm = DataManager::inst();
-  const bool follow = isOpen || (!lines.empty() && dm && lines.back()._userUid == dm->FamilyUid());
+  const bool follow = isOpen || (!lines.empty() && dm && lines.back()->_userUid == dm->FamilyUid());
   _isOpen = follow;
   if (follow) _isBottomScroll = true;
 
@@ -113,28 +122,36 @@ void UIEntry_ChatScroll::Setup(const chat::Lines& lines, bool isOpen) {
                                               : std::nullopt;
     std::vector<UILoopScrollRect::Row> rows;
     if (dropped) {
-      // Only the new lines make rows; no cell is set up until the refresh.
+      // Only the new lines make rows.
       const size_t kept = _rowLines.size() - *dropped;
       _rowLines.erase(_rowLines.begin(), _rowLines.begin() + static_cast<std::ptrdiff_t>(*dropped));
-      held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(*dropped));
+      std::vector<UILoopScrollRect::Row> added;
+      added.reserve(lines.size() - kept);
       for (size_t i = kept; i < lines.size(); ++i) {
-        held.push_back(rowOf(lines[i]));
-        _rowLines.push_back(lines[i]);
+        added.push_back(rowOf(*lines[i]));
+        _rowLines.push_back(*lines[i]);
       }
-      _loopScroll->totalCount = static_cast<int>(held.size());
       if (form == RowForm::Numbered) {
+        // The refill from the newest sets every cell up: none before it.
+        held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(*dropped));
+        held.insert(held.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+        _loopScroll->totalCount = static_cast<int>(held.size());
         MoveToNewest();
       } else {
-        _loopScroll->RefreshCells();
+        // Under the still view the cells of lines still shown keep them.
+        _loopScroll->DropFrontAndAddItemArguments(static_cast<int>(*dropped), std::move(added));
       }
     } else {
       if (form == RowForm::Numbered) _newestRow = 0;
       rows.reserve(lines.size());
-      for (const auto& line : lines) rows.push_back(rowOf(line));
-      _rowLines = lines;
+      _rowLines.clear();
+      for (const sChatPrintInfo* line : lines) {
+        rows.push_back(rowOf(*line));
+        _rowLines.push_back(*line);
+      }
       _rowForm = form;
       if (form == RowForm::Numbered) {
-        _loopScroll->InitItemSetupArguments(rows);
+        _loopScroll->InitItemSetupArguments(std::move(rows));
         MoveToNewest();
       } else {
         _loopScroll->RefreshItemSetupArguments(rows);

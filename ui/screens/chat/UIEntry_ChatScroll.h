@@ -3,6 +3,7 @@
 // newest line while the player is at the bottom, and keeps the view where
 // the player scrolled up to.
 #include <cstdint>
+#include <deque>
 
 #include "engine/Any.h"
 #include "engine/Ref.h"
@@ -31,6 +32,7 @@ class UIEntry_ChatScroll : public Arvelin::UIEntry {
   // [0] chat::Lines (oldest first), [1] bool isOpen.
   void Setup(const engine::AnyArgs& args_) override;
   void Setup(const chat::Lines& lines, bool isOpen);
+  void Setup(const chat::LineRefs& lines, bool isOpen);
   void CheckChatLoad(int32_t row);
   // Ends the follow timer and the clamp.
   using Arvelin::UIEntry::Init;
@@ -60,7 +62,7 @@ class UIEntry_ChatScroll : public Arvelin::UIEntry {
   // number of the newest numbered row, whose cell reports the load done. A
   // new line that only extends them adds its row instead of remaking all.
   enum class RowForm { None, Plain, Numbered };
-  chat::Lines _rowLines;
+  std::deque<sChatPrintInfo> _rowLines;  // dropped at the front as the log's ring turns
   RowForm _rowForm = RowForm::None;
   int32_t _newestRow = 0;
   engine::Any _loadedArg;

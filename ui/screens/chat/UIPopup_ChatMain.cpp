@@ -265,7 +265,7 @@ void UIPopup_ChatMain::SetupChat(bool isOpen) {
   const eChatType tab = dm->PrintChatType();
   const std::optional<int32_t> exception = chat::MapDisplayException(dm->curMapIndex());
   if (tab == eChatType::ALL) {
-    _entryChat->Setup(chat::AllTabLines(&log[eChatType::ALL], dm->ChatTypeFlag(), exception), isOpen);
+    _entryChat->Setup(chat::AllTabLineRefs(&log[eChatType::ALL], dm->ChatTypeFlag(), exception), isOpen);
     return;
   }
   if (tab == eChatType::WHISPER)

@@ -90,11 +90,13 @@ TEST(screens_chat_Rules, TheStripKeepsNoticesAndTheNewestLinesOldestFirst) {
                                                    eChatType::GUILDBATTLE, eChatType::ALL}));
   chat::Lines ten;
   for (int i = 1; i <= 10; ++i) ten.push_back(RulesLine(eChatType::WORLD, "n", std::to_string(i)));
-  const auto three = chat::NewestLines(ten, 3);
+  chat::LineRefs refs;
+  for (const auto& line : ten) refs.push_back(&line);
+  const auto three = chat::NewestLines(refs, 3);
   ASSERT_EQ(three.size(), 3u);
-  EXPECT_EQ(three[0]._message.value_or(""), "8");
-  EXPECT_EQ(three[2]._message.value_or(""), "10");
-  EXPECT_EQ(chat::NewestLines(chat::Lines(ten.begin(), ten.begin() + 2), 3).size(), 2u);
+  EXPECT_EQ(three[0]->_message.value_or(""), "8");
+  EXPECT_EQ(three[2]->_message.value_or(""), "10");
+  EXPECT_EQ(chat::NewestLines(chat::LineRefs(refs.begin(), refs.begin() + 2), 3).size(), 2u);
 }
 
 TEST(screens_chat_Rules, LineTextsPerChannelAndLayout) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "messages/c2s/Chat_records.h"
 #include "messages/c2s/Party_records.h"
 #include "net/chat/ChatLog.h"
@@ -57,6 +59,20 @@ class screens_chat_Window : public screentest::ScreenBed {
       out.push_back(line._name + ":" + line._message.value_or(""));
     }
     return out;
+  }
+  // The rows the list's cells show, in their order on screen, and the rows
+  // they should show.
+  static std::vector<std::string> CellTexts(UIPopup_ChatMain* w) {
+    std::vector<std::string> out;
+    for (engine::Transform* t : w->_entryChat->_loopScroll->content()->transform()->children())
+      if (auto* c = t->gameObject()->GetComponent<VORN::UISlot_ChatLog>(); c && t->gameObject()->activeSelf())
+        out.push_back(c->chatData()._name + ":" + c->chatData()._message.value_or(""));
+    return out;
+  }
+  static std::vector<std::string> RowsInView(UIPopup_ChatMain* w) {
+    const auto rows = ListTexts(w);
+    const auto* list = w->_entryChat->_loopScroll.Get();
+    return {rows.begin() + list->viewStartIndex, rows.begin() + list->viewEndIndex};
   }
   std::vector<std::string> SentLines(const std::string& target) {
     std::vector<std::string> out;
@@ -256,6 +272,8 @@ TEST_F(screens_chat_Window, TheOpenListFollowsEachNewLineAsTheLogDropsItsOldest)
     })) << text;
     EXPECT_EQ(ListTexts(w), logged()) << text;
     EXPECT_FALSE(w->_entryChat->IsBottomScroll()) << text;
+    EXPECT_FALSE(CellTexts(w).empty()) << text;
+    EXPECT_EQ(CellTexts(w), RowsInView(w)) << text << ": each cell shows the row at its place";
   }
 }
 
