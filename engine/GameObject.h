@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/MemoCast.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 
@@ -59,7 +60,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (Component* c : components_) {
       if (c->IsDestroyed()) continue;
-      if (T* t = dynamic_cast<T*>(c)) return t;
+      if (T* t = detail::MemoCast<T>(c)) return t;
     }
     return nullptr;
   }
@@ -68,7 +69,7 @@ class GameObject final : public Object {
   void GetComponents(std::vector<T*>& out) const {
     for (Component* c : components_) {
       if (c->IsDestroyed()) continue;
-      if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (T* t = detail::MemoCast<T>(c)) out.push_back(t);
     }
   }
   template <class T>
