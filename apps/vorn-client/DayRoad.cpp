@@ -109,8 +109,8 @@ struct DayRoad::Stages {
   QuestTalkPresses quest;
   Chain questRoad;
   // The dungeon: a party made on its screen, entered, cleared, a reward box
-  // taken, and the countdown's way back to the field.
-  DungeonPresses dungeon;
+  // taken, and the summary's exit back to the field.
+  DungeonPresses dungeon{{.leaveByExit = true}};
   Chain dungeonRoad;
   // The cash shop: one product bought, the locker claimed, the shop closed.
   CashShopPresses shop;
