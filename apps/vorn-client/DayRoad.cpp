@@ -146,7 +146,7 @@ struct DayRoad::Stages {
   Stages() {
     for (PressPhases* presses : std::initializer_list<PressPhases*>{
              &growth, &stance, &back, &refine, &equip, &decompose, &quest, &dungeon, &shop, &market, &marketSell,
-             &mail, &mailClaim, &guild, &guildLobby, &guildChat, &options})
+             &mail, &mailClaim, &guild, &guildLobby, &guildChat, &leaveParty, &town, &arena, &replay, &options})
       presses->PaceOfTheDay();
     list.push_back({"field", 30, [](double, std::string& why, std::string&) {
                       why = "the field with its screen and the team's leader";
