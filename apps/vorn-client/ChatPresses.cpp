@@ -62,7 +62,7 @@ bool GuildChatPresses::Step(double now) {
     case 3:  // the line typed and entered
       waited = "the line entered";
       if (!chat || !chat->_inputMessageField || !Live(chat->_btnEnter.Get())) return false;
-      if (now < pressedAt + 1) return false;
+      if (TooSoon(now, chat->_btnEnter.Get())) return false;
       engine::UITestDriver::Type(chat->_inputMessageField.Get(), line_);
       if (Tapped(chat->_btnEnter.Get(), now)) Next(now);
       return false;

@@ -1,6 +1,7 @@
 #include "apps/vorn-client/DayRoad.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "apps/vorn-client/ArenaPresses.h"
 #include "apps/vorn-client/ChatPresses.h"
@@ -31,16 +32,19 @@ std::string OpenWindows() {
   return names;
 }
 
-// The back key once a second until the field's screen is the last window.
+// The back key on each window on top until the field's screen is the last.
 bool BackToField(PressPhases& presses, double now) {
   presses.waited = "the field again by the back key (open: " + OpenWindows() + ")";
-  if (VORN::UIManager::IsRunMain(VORN::UIManager::GetLastWindowType())) return FieldSettled();
-  if (presses.pressedAt < 0 || now >= presses.pressedAt + 1) {
-    presses.pressedAt = now;
-    // The window manager reads the back key from the key state, not the device events.
-    engine::Input::PressKey(engine::KeyCode::Escape);
-  }
+  const auto* top = VORN::UIManager::GetLastWindowType();
+  if (VORN::UIManager::IsRunMain(top)) return FieldSettled();
+  presses.BackKey(now, top);
   return false;
+}
+
+PressPhases DayPaced() {
+  PressPhases presses;
+  presses.PaceOfTheDay();
+  return presses;
 }
 
 // Sequences played one after another, each from the field, the back key
@@ -53,7 +57,7 @@ class Chain {
     while (at_ < parts_.size()) {
       if (!parts_[at_](now, why)) return false;
       ++at_;
-      back_ = PressPhases{};
+      back_ = DayPaced();
       closed_ = false;
     }
     return true;
@@ -68,7 +72,7 @@ class Chain {
  private:
   std::vector<Part> parts_;
   size_t at_ = 0;
-  PressPhases back_;
+  PressPhases back_ = DayPaced();
   bool closed_ = false;
 };
 
@@ -107,8 +111,8 @@ struct DayRoad::Stages {
   QuestTalkPresses quest;
   Chain questRoad;
   // The dungeon: a party made on its screen, entered, cleared, a reward box
-  // taken, and the countdown's way back to the field.
-  DungeonPresses dungeon;
+  // taken, and the summary's exit back to the field.
+  DungeonPresses dungeon{{.leaveByExit = true}};
   Chain dungeonRoad;
   // The cash shop: one product bought, the locker claimed, the shop closed.
   CashShopPresses shop;
@@ -140,6 +144,10 @@ struct DayRoad::Stages {
   OptionsPresses options;
 
   Stages() {
+    for (PressPhases* presses : std::initializer_list<PressPhases*>{
+             &growth, &stance, &back, &refine, &equip, &decompose, &quest, &dungeon, &shop, &market, &marketSell,
+             &mail, &mailClaim, &guild, &guildLobby, &guildChat, &leaveParty, &town, &arena, &replay, &options})
+      presses->PaceOfTheDay();
     list.push_back({"field", 30, [](double, std::string& why, std::string&) {
                       why = "the field with its screen and the team's leader";
                       return FieldSettled();

@@ -184,11 +184,18 @@ bool DungeonPresses::Step(double now) {
       Next(now);
       return false;
     }
-    case 9:  // the countdown's leave: back on the field with its leader, the panel gone
+    case 9: {  // the countdown's leave, or the exit's: back on the field with its leader, the panel gone
       waited = "the field again after the dungeon (" + DungeonResultSeen() + "; " + FieldSeen() + ")";
-      if (!MapStands(fieldMap) || !FieldSettled() || ShownDungeonResult()) return false;
+      VORN::UIPanel_DungeonReward* result = ShownDungeonResult();
+      VORN::UIEntry_DungeonClear* flow = result ? result->_Clear.Get() : nullptr;
+      VORN::UIDungeonRewardActReward* summary = flow ? flow->_actReward.Get() : nullptr;
+      // Pressed once: the leave it asks for is not asked again.
+      if (options_.leaveByExit && !pressedExit && summary && Live(summary))
+        pressedExit = Tapped(summary->_exitBtn.Get(), now);
+      if (!MapStands(fieldMap) || !FieldSettled() || result) return false;
       Next(now);
       return true;
+    }
     default: return true;
   }
 }

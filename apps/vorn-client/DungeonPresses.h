@@ -5,8 +5,8 @@
 // check), a party of his own made and agreed to, which closes the screen;
 // then the leader's start on the field screen's party group (agreed to for
 // a party short of members), the dungeon's map, the clear banner, a reward
-// box taken, the summary, and the countdown's way back to the field. What
-// the screens showed is kept for the caller to judge.
+// box taken, the summary, and the countdown's way back to the field (or the
+// summary's exit). What the screens showed is kept for the caller to judge.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +20,8 @@ struct DungeonPresses : PressPhases {
     int64_t instance = 1001;  // the boss dungeon's row
     int64_t dungeonMap = 910;
     size_t box = 1;  // the reward box taken
+    // The summary's exit pressed, once, instead of waiting out its countdown.
+    bool leaveByExit = false;
   };
   explicit DungeonPresses(Options options) : options_(options) { waited = "the field"; }
   DungeonPresses() : DungeonPresses(Options{}) {}
@@ -34,7 +36,7 @@ struct DungeonPresses : PressPhases {
   // What the player saw.
   std::vector<uint64_t> listed;  // the lobby's parties
   bool backedOut = false, dungeonParty = false, closed = false;
-  bool sawClear = false, sawBoxes = false, sawSummary = false, wonItem = false;
+  bool sawClear = false, sawBoxes = false, sawSummary = false, wonItem = false, pressedExit = false;
   std::string picker;  // the name the taken box shows
   std::string countdown;
   std::vector<int64_t> rewardRows;

@@ -94,20 +94,28 @@ bool GuildLobbyPresses::Step(double now) {
     case 0:  // the information page's normal donation
       waited = "the lobby's donation button";
       if (!lobby || !lobby->_guildInfo || !lobby->_guildInfo->HasData()) return false;
+      countBefore_ = LabelText(lobby->_guildInfo->_txtDonationCnt.Get());
       if (Tapped(lobby->_guildInfo->_btnDonations[0].Get(), now)) Next(now);
       return false;
-    case 1:  // the reward popup, closed by its own button
+    case 1: {  // the reward popup, closed by its own button
       waited = "the donation's reward popup";
       if (!reward) {
         if (rewardSeen) Next(now);
         return false;
       }
       if (!reward->IsShow()) return false;
-      rewardSeen = true;
-      rewardTitle = LabelText(reward->_txtTitle.Get());
-      if (lobby && lobby->_guildInfo) donationCount = LabelText(lobby->_guildInfo->_txtDonationCnt.Get());
+      // The donation's reply counts the donation before its popup opens: one
+      // shown before that is the attendance's.
+      const std::string count = lobby && lobby->_guildInfo ? LabelText(lobby->_guildInfo->_txtDonationCnt.Get()) : "";
+      if (count != countBefore_ && !rewardSeen) {
+        rewardSeen = true;
+        rewardTitle = LabelText(reward->_txtTitle.Get());
+        donationCount = count;
+        pressedOn = nullptr;  // the same close button of a new popup
+      }
       Tapped(reward->_btnClose.Get(), now);
       return false;
+    }
     case 2:  // the members tab
       waited = "the members tab (on tab " + std::to_string(lobby ? lobby->PrevTapIdx() : -1) + ")";
       if (!lobby) return false;

@@ -42,7 +42,8 @@ struct GuildJoinPresses : PressPhases {
 };
 
 // A member of a guild in its lobby: the information page's normal donation,
-// its reward popup closed by its own button, then the members tab until the
+// its reward popup closed by its own button (the attendance's, which the same
+// popup shows on a first visit, closed too), then the members tab until the
 // list shows its rows. What showed is kept.
 struct GuildLobbyPresses : PressPhases {
   GuildLobbyPresses() { waited = "the guild lobby"; }
@@ -55,6 +56,9 @@ struct GuildLobbyPresses : PressPhases {
   std::string rewardTitle;
   bool rewardSeen = false;
   std::vector<std::string> members;
+
+ private:
+  std::string countBefore_;  // the donation count shown when it was pressed
 };
 
 }  // namespace vorn::client

@@ -62,7 +62,7 @@ bool MarketPresses::Step(double now) {
         return false;
       }
       if (standingSince < 0) standingSince = now;
-      if (now < standingSince + 2) return false;
+      if (now < standingSince + stand) return false;
       if (!hud->IsOpenDropMenu()) {
         Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
       } else {
@@ -147,7 +147,7 @@ bool MarketSellPresses::Step(double now) {
         return false;
       }
       if (standingSince < 0) standingSince = now;
-      if (now < standingSince + 2) return false;
+      if (now < standingSince + stand) return false;
       Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::AuctionMain : Menu::DropMenuOpen), now);
       return false;
     }

@@ -65,8 +65,9 @@ bool OptionsPresses::Step(double now) {
       return false;
     case 2: {  // a touch drags the master volume toward the left
       waited = "the master volume's slider dragged";
-      if (!Live(master) || now < pressedAt + 1) return false;
+      if (!Live(master) || TooSoon(now, master)) return false;
       pressedAt = now;
+      pressedOn = master;
       const engine::Vector2 from = engine::UITestDriver::ScreenCenter(master->gameObject());
       const engine::Vector2 to = from + engine::Vector2(-120, 0);
       // The finger reaches the slider as a pointer and the field's input as a touch.

@@ -26,14 +26,22 @@ std::string LabelText(const engine::Component* label) {
 }
 
 bool PressPhases::Tapped(engine::Component* widget, double now) {
-  if ((pressedAt >= 0 && now < pressedAt + 1) || !Tap(widget)) return false;
+  if (TooSoon(now, widget) || !Tap(widget)) return false;
   pressedAt = now;
+  pressedOn = widget;
   return true;
 }
 
-void PressPhases::BackKey(double now) {
-  if (pressedAt >= 0 && now < pressedAt + 1) return;
+namespace {
+// What the back key stands for when no window is named.
+constexpr char kPressPhasesBackKey = 0;
+}  // namespace
+
+void PressPhases::BackKey(double now, const void* on) {
+  if (!on) on = &kPressPhasesBackKey;
+  if (TooSoon(now, on)) return;
   pressedAt = now;
+  pressedOn = on;
   // The window manager reads the back key from the key state, not the device events.
   engine::Input::PressKey(engine::KeyCode::Escape);
 }

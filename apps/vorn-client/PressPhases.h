@@ -1,8 +1,8 @@
 #pragma once
 // What a player's presses through the screens share, for the headless
-// player's day and the road tests alike: a press on a live widget, presses a
-// second apart (buttons take one only some time after the last), the phase
-// a sequence stands in, since when, and what it waits for.
+// player's day and the road tests alike: a press on a live widget, presses
+// some time apart (buttons take one only some time after the last), the
+// phase a sequence stands in, since when, and what it waits for.
 #include <string>
 
 namespace engine {
@@ -25,13 +25,31 @@ struct PressPhases {
   int phase = 0;
   double phaseAt = 0, pressedAt = -1;
   std::string waited;
-  // A press a second after the last; true when it was given.
+  // Seconds from a press to the next on another widget, and to one on the
+  // same widget (or the back key again): a press not answered yet is not
+  // hammered, since a second one may send its request twice.
+  double gap = 1, retry = 1;
+  // Seconds the field stands settled before a screen is opened from it
+  // (what an arrival pushes comes in first).
+  double stand = 2;
+  const void* pressedOn = nullptr;
+  // A press `gap` (or `retry`) after the last; true when it was given.
   bool Tapped(engine::Component* widget, double now);
   void Next(double now);
   // The phase has waited past `limit` seconds since it began.
   bool Stalled(double now, double limit) const { return now > phaseAt + limit; }
-  // The back key a second after the last press.
-  void BackKey(double now);
+  // The back key `retry` after the last back key, `gap` after any other
+  // press; `on` names what it closes when known (the window on top), so a
+  // press on what the last one left is the next, not a retry.
+  void BackKey(double now, const void* on = nullptr);
+  // A press on `on` would come too soon.
+  bool TooSoon(double now, const void* on) const {
+    return pressedAt >= 0 && now < pressedAt + (on == pressedOn ? retry : gap);
+  }
+  // The day's player: quick on the next widget, patient on the same one,
+  // on a field that has long stood.
+  void PaceOfTheDay() { gap = stand = kDayGap; }
+  static constexpr double kDayGap = 0.3;
 
   // While the sequence's request is out (`awaiting`), a refusal's message is
   // the server's answer to it: kept, and the sequence goes on from it.

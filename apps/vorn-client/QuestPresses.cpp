@@ -37,6 +37,18 @@ VORN::ZoneWorld* SettledOn(int64_t map) {
 
 VORN::UIPanel_QuestTalkBox* QuestTalkPresses::TalkBox() { return OpenQuestWindow<VORN::UIPanel_QuestTalkBox>(); }
 
+bool QuestTalkPresses::TapBox(engine::Component* widget, double now) {
+  // A few frames past the box's delay: its clock and ours step apart by a frame.
+  constexpr double kBoxTakes = VORN::UIPanel_QuestTalkBox::kNextDelay + 0.1;
+  if (pressedAt >= 0 && now < pressedAt + kBoxTakes) return false;
+  VORN::UIPanel_QuestTalkBox* box = TalkBox();
+  const std::string page = box && box->_txtText ? box->_txtText->text() : std::string();
+  if (page != pageAtPress_) pressedOn = nullptr;
+  if (!Tapped(widget, now)) return false;
+  pageAtPress_ = page;
+  return true;
+}
+
 bool QuestTalkPresses::Step(double now) {
   VORN::DataManager* dm = VORN::DataManager::inst();
   VORN::WorldManager* wm = VORN::WorldManager::inst();
@@ -76,7 +88,7 @@ bool QuestTalkPresses::Step(double now) {
       auto* box = TalkBox();
       if (!box) return false;
       const std::string before = box->_txtText ? box->_txtText->text() : std::string();
-      if (Tapped(box->_btnNext.Get(), now)) {
+      if (TapBox(box->_btnNext.Get(), now)) {
         pages.push_back(before);
         Next(now);
       }
@@ -90,7 +102,7 @@ bool QuestTalkPresses::Step(double now) {
                        box->_btnQuestions[1]->gameObject()->activeInHierarchy() &&
                        !box->_btnNext->gameObject()->activeInHierarchy();
       const std::string before = box->_txtText ? box->_txtText->text() : std::string();
-      if (Tapped(box->_btnQuestions[2].Get(), now)) {
+      if (TapBox(box->_btnQuestions[2].Get(), now)) {
         pages.push_back(before);
         Next(now);
       }
@@ -104,7 +116,7 @@ bool QuestTalkPresses::Step(double now) {
         return false;
       }
       const std::string before = box->_txtText ? box->_txtText->text() : std::string();
-      if (Tapped(box->_btnNext.Get(), now)) pages.push_back(before);
+      if (TapBox(box->_btnNext.Get(), now)) pages.push_back(before);
       return false;
     }
     case 5: {  // the talk earned the reward: claim it

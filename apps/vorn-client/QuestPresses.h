@@ -42,6 +42,11 @@ struct QuestTalkPresses : PressPhases {
 
  private:
   static VORN::UIPanel_QuestTalkBox* TalkBox();
+  // A press on the talk box once it takes one: its buttons share the box's
+  // own delay since its opening or its last press. A new page answered the
+  // last press, so its Next is no retry.
+  bool TapBox(engine::Component* widget, double now);
+  std::string pageAtPress_;
 };
 
 }  // namespace vorn::client

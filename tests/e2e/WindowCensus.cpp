@@ -17,6 +17,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/TypeInfo.h"
 #include "engine/web/WebRequest.h"
+#include "messages/common/ContentRecords_records.h"
+#include "messages/common/Enums_generated.h"
 #include "framework/UIWindow.h"
 #include "net/tcp/NetworkManager.h"
 #include "shell/PopupServices.h"
@@ -28,6 +30,8 @@
 #include "tables/TutorialSaveType.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cContentsOpenTable.h"
+#include "tables/gen/cFamilyAbilityTable.h"
+#include "tables/gen/cQuestPlayTalkTable.h"
 #include "tables/gen/cShopBasicTable.h"
 #include "ui/framework/UIAlignment.h"
 #include "ui/framework/UIManager.h"
@@ -179,6 +183,28 @@ engine::AnyArgs CensusArguments(const std::string& name) {
   if (name == "UISystem_CharacterPowerUpgrade")
     return engine::AnyList{engine::Any(int32_t{1000}), engine::Any(int32_t{1120}),
                            engine::Any(std::make_shared<runtime::Dictionary<int32_t, float>>())};
+  // The family's first attack ability with a copy of its current preset, as the ability page's icon passes them.
+  if (name == "UIPopup_AccountAbility") {
+    using Preset = VORN::NetPacket::sNetFamilyAbilityPresetInfoT;
+    std::shared_ptr<VORN::tbl::cFamilyAbilityTable_Record> row;
+    if (const auto* abilities = VORN::TableManager::familyAbilityTable()) abilities->TryGetRecord(int64_t{5001}, row);
+    const VORN::DataManager* dm = VORN::DataManager::inst();
+    const auto current = dm ? dm->CurrentFamilyAbilityPresetInfo() : nullptr;
+    auto preset = current ? std::make_shared<Preset>(*current) : std::make_shared<Preset>();
+    return engine::AnyList{engine::Any(row), engine::Any(preset)};
+  }
+  // The item collection 601 grown by its own ability, as the collection page queues its notice.
+  if (name == "UIPopup_CollectionGrowAchieve") {
+    auto abilities = std::make_shared<runtime::Dictionary<int32_t, float>>();
+    abilities->Add(static_cast<int32_t>(VORN::eNetAbilityType::MHP_IN), 10.0f);
+    return engine::AnyList{engine::Any(int64_t{601}), engine::Any(abilities)};
+  }
+  // The warden's first line, as a remote quest's talk passes its row.
+  if (name == "UIPopup_QuestMessage") {
+    std::shared_ptr<VORN::tbl::cQuestPlayTalkTable_Record> row;
+    if (const auto* talks = VORN::TableManager::questPlayTalkTable()) talks->TryGetRecord(int64_t{9301}, int32_t{1}, row);
+    return engine::AnyList{engine::Any(row)};
+  }
   // The cash shop's first product, as its card passes it, with the shop's refresh after a purchase.
   if (name == "UIPopup_CashShop_DetailInfo") {
     VORN::ShopRecordPtr product;

@@ -49,9 +49,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPanel_QuestRegistTalk",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the talk's NPC and quest); closes itself unseen"},
-    {"UIPopup_AccountAbility",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(an ability or a preset)"},
     {"UIPopup_CashShop_TimeSale",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the sale's products); closes itself unseen"},
@@ -61,9 +58,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_CollectionBookComplete",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the completed book's items)"},
-    {"UIPopup_CollectionGrowAchieve",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the grown book's items)"},
     {"UIPopup_CraftReward",
      "opened bare: the census's list of arguments lacks "
      "what its opener passes (the crafted items)"},
@@ -74,8 +68,8 @@ const std::map<std::string, std::string> kStillLogging = {
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the city map to return to)"},
     {"UIPopup_GuildBenefit",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(a guild benefit row)"},
+     "the census's family has no guild: its guild's level 0 has no benefit row "
+     "(the lobby's information page, the opener, stands only in a guild)"},
     {"UIPopup_GuildCraftRegisterMaterial",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(a craft row)"},
@@ -91,12 +85,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_PlayerData",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the player shown); closes itself unseen"},
-    {"UIPopup_QuestMessage",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the quest's message)"},
-    {"UIPopup_RotationCharacter",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the current rotation)"},
     {"UIPopup_SemiGachaBuyConfirm",
      "opened bare: the census's list of arguments lacks what its opener passes "
      "(the product bought); closes itself unseen"},
