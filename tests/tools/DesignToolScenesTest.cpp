@@ -286,6 +286,15 @@ TEST_F(DesignToolPackageScene, FinderListsTheExactBoxesAndKeepsEachSearchAsItsOw
   reports = FilesIn(Reports());
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(ReadFile(reports[0]), "\xEF\xBB\xBFInputIndex,\n\n\n\nFindPackageIndex,ItemAssetName,itemKey,ItemName\n");
+
+  // Opened again from the menu over a shown result: a fresh finder that can search.
+  Enter({"5"});
+  Click(ButtonAt(mode, "_ToolMenuRoot/PackageItemFinder"));
+  EXPECT_TRUE(Shown(finder->_StartFindBtn.Get()));
+  EXPECT_FALSE(Shown(finder->_ClearBtn.Get()));
+  EXPECT_TRUE(finder->_TextDatas.empty());
+  EXPECT_EQ(finder->_ResultRoot->childCount(), 0);
+  EXPECT_EQ(finder->_FindKeyRoot->childCount(), 0);
 }
 
 TEST_F(DesignToolPackageScene, FinderSaysWhatWentWrongAndLeavesNothingHalfDone) {

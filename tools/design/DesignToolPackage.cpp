@@ -74,6 +74,9 @@ void Tool_PackageItemFinder::Init(const std::string& savePath, const std::string
   DesignToolBase::Init(savePath, key);
   DesignShow(_InputFieldPrototype.Get(), false);
   _finder.Load();
+  // Opened again over a shown result, the find button would stay hidden with
+  // the clear button: nothing could be searched or cleared any more.
+  ClearData();
   DesignShow(_ClearBtn.Get(), false);
 }
 
