@@ -562,10 +562,6 @@ void DataManager::SendTutorialState() {
   });
 }
 
-void DataManager::ResendDirtyTutorialState() {
-  if (_tutorialDirty) SendTutorialState();
-}
-
 void DataManager::NoteTutorialFamily(uint64_t family) {
   if (_tutorialFamily && *_tutorialFamily != family) {
     // Another account's bits: none is saved, or judges a tutorial done,

@@ -297,7 +297,6 @@ class DataManager final : public INetDataManager {
   void SetTutorialState(Types::eTutorialSaveType type, bool on);
   void InitTutorial();
   // Resends the flag when an earlier save failed (a login calls it).
-  void ResendDirtyTutorialState();
   bool IsTutorialStateDirty() const { return _tutorialDirty; }
   void SetTutorialSaveSender(TutorialSaveSender sender) { _tutorialSaveSender = std::move(sender); }
   // Forgets the saves not yet stored; their completions run with a failure.

@@ -6,10 +6,7 @@
 #include "framework/BaseAssetManager.h"
 #include "framework/ExtensionsUI.h"
 #include "presentation/camera/CameraRigController.h"
-#include "presentation/input/InputManager.h"
-#include "presentation/sound/SoundSeams.h"
-#include "shell/GameServices.h"
-#include "state/StateRegistration.h"
+#include "shell/GameScenes.h"
 #include "tools/ToolMain.h"
 #include "tools/ToolMode.h"
 #include "tools/UIMinimapControl.h"
@@ -19,14 +16,15 @@
 #include "tools/design/DesignToolPackage.h"
 #include "tools/design/GuildMarkViewTool.h"
 #include "tools/design/ReactiveSamples.h"
+#include "tools/sim/AiSimulatorMain.h"
 #include "tools/sim/ArenaSimulatorMain.h"
+#include "tools/sim/BaseSimulator.h"
+#include "tools/sim/UIPanel_AiSimulator.h"
 #include "tools/asset_tester/AssetTesterPresenter.h"
 #include "tools/asset_tester/UIPanel_AssetTesterMain.h"
 #include "world/manager/WorldClasses.h"
 #include "ui/framework/UIPartsGrid.h"
-#include "ui/framework/UIServices.h"
 #include "ui/framework/UITemplates.h"
-#include "world/manager/WorldSeams.h"
 
 namespace VORN::Tool {
 
@@ -77,16 +75,18 @@ void RegisterToolBuild() {
   // The designers' and the guild mark scenes, also opened by their names.
   RegisterDesignToolScene();
   RegisterGuildMarkViewScene();
-  // The arena simulator starts the game's entry: its client state, window,
-  // world, sound and input managers are made as the game makes them.
-  GameServices services = GameServices::Registered();
-  if (!services.clientState) services.clientState = MakeClientStateService();
-  GameServices::Set(std::move(services));
-  RegisterUIManager();
-  RegisterWorldLayer();
-  RegisterSoundManager();
-  InputManager::Register();
+  // The simulators start the game's entry: its client state, window, world,
+  // sound and input managers are made as the game makes them.
+  RegisterSimulatorManagers();
   RegisterArenaSimulator();
+  // The AI simulator's scene also stands its pawns as the client's boot does.
+  engine::SceneManager::RegisterScene(AiSimulatorMain::kScene, [](engine::Scene) {
+    PlaceOwnObjectManagers();
+    InstallSimulatorPawns();
+    engine::GameObject::Create("AiSimulatorMain")->AddComponent<AiSimulatorMain>();
+  });
+  RegisterAiSimulatorTemplates();
+  WorldClasses::Register<WORLD_AISimulator_01>();
 }
 
 }  // namespace VORN::Tool

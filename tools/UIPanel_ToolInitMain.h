@@ -28,8 +28,8 @@ class UIPanel_ToolInitMain final : public Arvelin::UIPanel {
 // "TOOL_02_BattleSimulator") and the templates its start needs ("TOOL_UI",
 // the start panel), the asset tester's screen, test world class and camera
 // rig, the battle simulator's screen, and the scenes opened by name (the
-// design tool package, the guild mark viewer, the arena simulator, the
-// minimap test, the reactive samples).
+// design tool package, the guild mark viewer, the arena and AI simulators,
+// the minimap test, the reactive samples).
 void RegisterToolBuild();
 
 }  // namespace VORN::Tool

@@ -1,7 +1,9 @@
 #pragma once
 // A player's arena lobby from the field: the field menu's arena button, the
 // lobby's standing and its ranking rows from the arena server, then the
-// standing's report button and the stored battles' rows.
+// standing's report button and the stored battles' rows; from a town, a
+// stored battle replayed to its result and the lobby again.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +35,45 @@ struct ArenaLobbyPresses : PressPhases {
   // What the lobby showed.
   std::string record;
   std::vector<std::string> rankers, opponents;
+};
+
+// A replay is refused in a party (the dungeon's stays after it): the team
+// strip's party window, its leave button and the warning's confirm, until
+// the server has taken the party away.
+struct PartyLeavePresses : PressPhases {
+  PartyLeavePresses() { waited = "the field"; }
+  bool Step(double now);
+  static constexpr int kDone = 3;
+  bool left = false;  // there was a party to leave
+};
+
+// A replay starts only in a town: the minimap's zone map, its world map's
+// town list and a town's go button, the free jump confirmed, until the field
+// stands on the town.
+struct TownJumpPresses : PressPhases {
+  explicit TownJumpPresses(int64_t town) : town(town) { waited = "the field"; }
+  bool Step(double now);
+  static constexpr int kDone = 4;
+  int64_t town;
+};
+
+// From the lobby's report rows: the first row's replay button, the arena
+// world's battle at the screen's fastest speed, its result, and the result's
+// lobby button back to the field with the lobby open.
+struct ArenaReplayPresses : PressPhases {
+  ArenaReplayPresses() { waited = "the report rows"; }
+  // One look at the screens; true once the lobby stands on the field again.
+  bool Step(double now);
+  static constexpr int kDone = 4;
+
+  // What the replay showed: the opponent, the banner, the rounds' winners
+  // and the hash of the match's events.
+  std::string opponent;
+  bool victory = false;
+  std::vector<bool> homeWins;
+  uint64_t hash = 0;
+  // "won against Rival in 1 round (events 37bb461817a23ada)"
+  std::string Result() const;
 };
 
 }  // namespace vorn::client

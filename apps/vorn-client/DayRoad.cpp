@@ -76,6 +76,8 @@ class Chain {
 constexpr uint64_t kKnight = 7000001;
 constexpr uint64_t kSword = 8000001, kCharms = 8000006, kMoreCharms = 8000007, kWeaponStones = 8000008;
 constexpr int64_t kSwordRow = 1101, kCharmsRow = 2201, kMoreCharmsRow = 2202;
+// The town the arena's replays start from.
+constexpr int64_t kTown = 400;
 
 }  // namespace
 
@@ -127,8 +129,12 @@ struct DayRoad::Stages {
   // A line to the new guild's channel, echoed by the hub.
   GuildChatPresses guildChat{"Evening, Lantern."};
   Chain guildRoad;
-  // The arena: the lobby's standing, ranking and reports, the lobby closed.
+  // The arena: the dungeon's party left, the jump to the town, the lobby's standing, ranking and
+  // reports, the last battle replayed to its result, the lobby closed.
+  PartyLeavePresses leaveParty;
+  TownJumpPresses town{kTown};
   ArenaLobbyPresses arena;
+  ArenaReplayPresses replay;
   Chain arenaRoad;
   // The options: the master volume by a touch, then the sign-out.
   OptionsPresses options;
@@ -308,9 +314,24 @@ struct DayRoad::Stages {
                     },
                     {&guild}});
     arenaRoad.Add([this](double now, std::string& why) {
+      const bool out = leaveParty.Step(now);
+      why = "arena: " + leaveParty.waited;
+      return out;
+    });
+    arenaRoad.Add([this](double now, std::string& why) {
+      const bool there = town.Step(now);
+      why = "arena: " + town.waited;
+      return there;
+    });
+    arenaRoad.Add([this](double now, std::string& why) {
       const bool shown = arena.Step(now);
       why = "arena: " + arena.waited;
       return shown;
+    });
+    arenaRoad.Add([this](double now, std::string& why) {
+      const bool back = replay.Step(now);
+      why = "arena: " + replay.waited;
+      return back;
     });
     // The lobby leaves by its own back button (the report page first).
     arenaRoad.Add([this](double now, std::string& why) {
@@ -322,10 +343,12 @@ struct DayRoad::Stages {
     arenaRoad.Add([this](double now, std::string& why) { return arenaRoad.Back(now, why); });
     list.push_back({"arena", 60, [this](double now, std::string& why, std::string& detail) {
                       if (!arenaRoad.Step(now, why)) return false;
-                      detail = arena.record + ", " + std::to_string(arena.rankers.size()) + " rankers, " +
-                               std::to_string(arena.opponents.size()) + " reports";
+                      detail = std::string(leaveParty.left ? "the party left, " : "") + arena.record + ", " +
+                               std::to_string(arena.rankers.size()) + " rankers, " +
+                               std::to_string(arena.opponents.size()) + " reports, replay " + replay.Result();
                       return true;
-                    }});
+                    },
+                    {&leaveParty}});
     // The tutorial played inside the growth, judged once its save is through:
     // none in flight, none waiting, none to send again.
     list.push_back({"tutorial", 30, [this](double, std::string& why, std::string& detail) {

@@ -318,3 +318,65 @@ TEST(e2e_arena, TheDeckCardsFormationLevelsUpAtTheGameServerAndThePopupShowsTheN
 }
 
 }  // namespace
+
+// From a town, the lobby's report page: the last battle first, its replay
+// button plays the stored duel in the arena world from the decks the arena
+// server wrote (the game server hears nothing of it), the battle screen at
+// its fastest speed, the result view's banner follows the simulated winner,
+// and the result's lobby button brings the field back with the lobby open,
+// whose back button closes it.
+TEST(e2e_arena, AStoredBattleReplaysFromATownToItsResultAndTheLobbyOpensAgainOnTheField) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-arena-replay-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  vorn::client::ArenaLobbyPresses lobbyRoad;
+  vorn::client::ArenaReplayPresses replay;
+  vorn::client::PressPhases back;
+  int arenaMap = 0;
+  std::string failure;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (auto* dm = VORN::DataManager::inst(); dm && dm->CurMapIndex() == 960) arenaMap = 960;
+    if (lobbyRoad.phase < vorn::client::ArenaLobbyPresses::kDone) {
+      if (lobbyRoad.phase > 0 && lobbyRoad.Stalled(now, 20)) failure = "lobby: " + lobbyRoad.waited;
+      if (failure.empty() && lobbyRoad.Step(now)) replay.phaseAt = now;
+      return !failure.empty();
+    }
+    if (replay.phase < vorn::client::ArenaReplayPresses::kDone) {
+      // The intro, the battle at three times and the round's result stay well inside it.
+      if (replay.Stalled(now, 40)) failure = "replay: " + replay.waited;
+      if (failure.empty() && replay.Step(now)) back.phaseAt = now;
+      return !failure.empty();
+    }
+    back.waited = "the lobby closed by its back button";
+    VORN::UIPanel_PvPLobby* lobby = ShownLobby();
+    if (!lobby) return true;
+    if (back.Stalled(now, 10)) failure = back.waited;
+    back.Tapped(lobby->_backBtn.Get(), now);
+    return !failure.empty();
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("arena-replay"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 300, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && replay.phase == vorn::client::ArenaReplayPresses::kDone)
+      << run.failure << failure << "\nreplay phase " << replay.phase << " waiting for " << replay.waited << "\n"
+      << run.peers << run.log;
+  EXPECT_EQ(arenaMap, 960) << "the arena mode's map";
+  // The last battle first: the won duel against Rival, one deck a side.
+  EXPECT_EQ(lobbyRoad.opponents, (std::vector<std::string>{"Rival", "Second"}));
+  EXPECT_EQ(replay.opponent, "Rival");
+  ASSERT_EQ(replay.homeWins.size(), 1u) << replay.Result();
+  EXPECT_EQ(replay.victory, replay.homeWins.back()) << "watched: the banner follows the simulated winner";
+  EXPECT_NE(replay.hash, 0u);
+  EXPECT_NE(replay.Result().find(" against Rival in 1 round (events "), std::string::npos) << replay.Result();
+  // The decks were read whole: no snapshot refused, no pawn missing.
+  for (const char* refused : {"deck ext info", "deck basic info", "RentPawn fail", "no intro timeline"})
+    EXPECT_EQ(run.log.find(refused), std::string::npos) << refused << "\n" << run.log;
+  // The replay is the client's own: the servers hear one history and no battle.
+  std::vector<std::string> arena;
+  for (const auto& b : run.bodies)
+    if (b.server == "arena") arena.push_back(b.request);
+  EXPECT_EQ(std::count(arena.begin(), arena.end(), "ArenaHistory"), 1) << run.peers;
+  EXPECT_EQ(std::count(arena.begin(), arena.end(), "ArenaMatching"), 0) << run.peers;
+  for (const auto& r : vorn::e2e::RequestsTo(run, "game")) EXPECT_EQ(r.find("Arena"), std::string::npos) << r;
+}

@@ -194,6 +194,10 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
   EXPECT_NE(guildLine.find("donated (1/"), std::string::npos) << guildLine;
   EXPECT_NE(guildLine.find("2 members shown"), std::string::npos) << guildLine;
   EXPECT_NE(guildLine.find("echoed from Harrow"), std::string::npos) << guildLine;
+  // The won duel replayed from the town to the result view, and the lobby shut again.
+  EXPECT_TRUE(std::regex_search(
+      lineOf("arena"), std::regex(R"(2 reports, replay (won|lost) against Rival in 1 round \(events [0-9a-f]{16}\)$)")))
+      << lineOf("arena");
   // The volume is heard during the drag and stored only once the touch ends.
   EXPECT_TRUE(std::regex_search(lineOf("options"), std::regex(R"(master volume ([0-9]+) -> ([0-9]+) \(stored \2 at the touch's end, \1 during)")))
       << lineOf("options");

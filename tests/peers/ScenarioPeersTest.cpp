@@ -13,9 +13,13 @@
 #include "messages/c2qs/Queue_records.h"
 #include "messages/c2wb/Player_records.h"
 #include "messages/c2wb/Ranking_records.h"
+#include "messages/common/ArenaDeckRecords_generated.h"
+#include "messages/common/ArenaDeckRecords_records.h"
 #include "messages/common/Codec.h"
+#include "messages/common/NestedBuffer.h"
 #include "tests/peers/PeerTestSupport.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
+#include "tests/fixtures/peers/set/NestedBuffers.h"
 #include "tests/fixtures/peers/set/PeerSet.h"
 
 namespace {
@@ -495,7 +499,8 @@ TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
           // A one-way request has pushes, never a reply.
           ASSERT_FALSE(route.replyTable.empty()) << text << " " << request << " step " << i << " replies to a notice";
           std::vector<uint8_t> bytes;
-          ASSERT_NO_THROW(bytes = vorn::test::MessageCodec::Default().FromJson(route.replyTable, step->reply.dump()))
+          ASSERT_NO_THROW(bytes = vorn::test::MessageCodec::Default().FromJson(
+                              route.replyTable, vorn::test::WriteNestedBuffers(step->reply).dump()))
               << text << " " << request << " step " << i;
           EXPECT_TRUE(route.repackReply(bytes)) << text << " " << request << " step " << i;
         }
@@ -503,6 +508,65 @@ TEST(ScenarioTest, EveryShippedReplyPacksThroughItsRecord) {
     }
   }
   EXPECT_GE(scenarios, 2);
+}
+
+// The replayed battles of arena-replay as its arena server writes them: each
+// stored battle and every deck in it reads through the client's nested-buffer
+// readers (the extension lists within their Brotli cap); a buffer the writer
+// cannot make names its table instead of reaching a client.
+TEST(ScenarioTest, NestedBuffersAreWrittenFromTheirRecordsAndReadBackWhole) {
+  namespace NP = VORN::NetPacket;
+  Scenario scenario = Scenario::Named("arena-replay");
+  const auto step = scenario.Next("arena", "ArenaHistory", nlohmann::json{{"Token", {87, 66, 45, 57, 48, 50, 49, 48}}});
+  ASSERT_TRUE(step && step->reply.is_object());
+  const nlohmann::json written = vorn::test::WriteNestedBuffers(step->reply);
+  ASSERT_EQ(written["Historys"].size(), 2u);
+  std::vector<std::string> names;
+  for (const auto& entry : written["Historys"]) {
+    const std::vector<uint8_t> bytes = entry["Compressed"].get<std::vector<uint8_t>>();
+    std::shared_ptr<NP::sNetArenaHistoryT> history;
+    ASSERT_NO_THROW(history = NP::ReadNestedBuffer<NP::sNetArenaHistory>(bytes));
+    names.push_back(history->VsFamilyName.value_or(""));
+    for (const auto* decks : {&history->UserDeckInfo, &history->VsUserDeckInfo}) {
+      ASSERT_EQ(decks->size(), 1u);
+      for (const auto& deck : decks->Items()) {
+        std::shared_ptr<NP::sNetArenaDeckBasicInfoT> basic;
+        std::shared_ptr<NP::sNetArenaDeckExtInfoT> ext;
+        ASSERT_NO_THROW(basic = NP::ReadNestedBuffer<NP::sNetArenaDeckBasicInfo>(deck->DeckBasicInfo.Items()));
+        ASSERT_NO_THROW(ext = NP::ReadCompressedNestedBuffer<NP::sNetArenaDeckExtInfo>(deck->DeckExtInfoCompress.Items()));
+        ASSERT_EQ(basic->Chars.size(), 1u);
+        ASSERT_EQ(ext->Chars.size(), 1u);
+        EXPECT_EQ(ext->Chars.Items()[0]->Stats.size(), 62u);
+      }
+    }
+    for (const auto& round : history->RoundInfo.Items())
+      EXPECT_NO_THROW(NP::ReadCompressedNestedBuffer<NP::sNetArenaRoundInfo>(round->ReportInfoCompress.Items()));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Second", "Rival"}));
+
+  const struct {
+    const char* name;
+    nlohmann::json value;
+    const char* message;
+  } refused[] = {
+      {"a table no byte field holds", {{"$buffer", "sNetRecv_ArenaHistory"}, {"of", nlohmann::json::object()}},
+       "is not a table held in a byte field"},
+      {"no record", {{"$buffer", "sNetArenaDeckBasicInfo"}}, "\"of\" is not an object"},
+      {"a field the table lacks", {{"$buffer", "sNetArenaDeckBasicInfo"}, {"of", {{"Nothing", 1}}}},
+       "sNetArenaDeckBasicInfo"},
+      {"an unknown key", {{"$buffer", "sNetArenaDeckExtInfo"}, {"brotli", true}, {"of", nlohmann::json::object()}, {"cap", 1}},
+       "unknown key cap"},
+      {"brotli not a flag", {{"$buffer", "sNetArenaDeckExtInfo"}, {"brotli", "yes"}, {"of", nlohmann::json::object()}},
+       "\"brotli\" is not true or false"},
+  };
+  for (const auto& r : refused) {
+    try {
+      vorn::test::WriteNestedBuffers(nlohmann::json{{"Deck", r.value}});
+      ADD_FAILURE() << r.name << ": written";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << r.name << ": " << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -211,11 +211,19 @@ TEST_F(Root, AFailedTutorialSaveIsSentAgainAtTheNextChangeOrLogin) {
   EXPECT_EQ(sent.size(), 1u);
   pending(eNetResultType::FAIL);
   EXPECT_TRUE(dm->IsTutorialStateDirty());
-  dm->ResendDirtyTutorialState();  // the next login
+  // The next login: the data reset, then the server's record, which still
+  // lacks the step, so the step goes over it.
+  dm->InitializeData();
+  EXPECT_EQ(sent.size(), 1u);
+  dm->RecvHttp_TutorialList(record);
   ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1], (std::vector<int32_t>{0, 2}));
   pending(eNetResultType::SUCCESS);
   EXPECT_FALSE(dm->IsTutorialStateDirty());
-  dm->ResendDirtyTutorialState();
+  // A login whose record holds the step sends nothing.
+  dm->InitializeData();
+  record.Data = {0, 2};
+  dm->RecvHttp_TutorialList(record);
   EXPECT_EQ(sent.size(), 2u);
   EXPECT_FALSE(dm->IsTutorialState(static_cast<T>(64)));
   dm->SetTutorialState(static_cast<T>(64), true);

@@ -56,23 +56,27 @@ int32_t AiSimulatorActorId(eTeamSideType side, size_t i) {
   return (side == eTeamSideType::Home ? 1000 : 2000) + 100 * static_cast<int32_t>(i);
 }
 
-std::string MakeAiSimulatorFamily(eTeamSideType side, const std::vector<int64_t>& characters, ParamFamily& out) {
+int64_t AiSimulatorStance(int64_t characterIdx) {
+  const auto hero = detail::Row(TableManager::characterBasicTable(), characterIdx);
+  if (!hero) return 0;
+  return hero->STANCE_INDEX02 >= 1 ? hero->STANCE_INDEX02 : hero->STANCE_INDEX01;
+}
+
+std::string MakeAiSimulatorActors(eTeamSideType side, const std::vector<AiSimulatorActor>& actors, ParamFamily& out) {
   out = ParamFamily();
   out.Config = stConfig(0.0f, 0.0f);
   const Vec3 forward = side == eTeamSideType::Home ? Vec3(1, 0, 0) : Vec3(-1, 0, 0);
-  for (size_t i = 0; i < characters.size() && i < 3; ++i) {
-    const auto hero = detail::Row(TableManager::characterBasicTable(), characters[i]);
-    if (!hero) return "CharacterBasicTable has no character " + std::to_string(characters[i]);
-    const int64_t stanceIdx = hero->STANCE_INDEX02 >= 1 ? hero->STANCE_INDEX02 : hero->STANCE_INDEX01;
-    const auto stance = detail::Row(TableManager::stanceBasicTable(), stanceIdx);
+  for (size_t i = 0; i < actors.size() && i < 3; ++i) {
+    const AiSimulatorActor& a = actors[i];
+    const auto stance = detail::Row(TableManager::stanceBasicTable(), a.stanceIdx);
     if (!stance)
-      return "StanceBasicTable has no stance " + std::to_string(stanceIdx) + " (character " +
-             std::to_string(characters[i]) + ")";
+      return "StanceBasicTable has no stance " + std::to_string(a.stanceIdx) + " (character " +
+             std::to_string(a.characterIdx) + ")";
     stArenaCharacterInfo info;
-    info.ActorId = AiSimulatorActorId(side, i);
-    info.Idx = characters[i];
-    info.Level = kAiSimulatorLevel;
-    info.StanceIdx = stanceIdx;
+    info.ActorId = a.actorId;
+    info.Idx = a.characterIdx;
+    info.Level = a.level;
+    info.StanceIdx = a.stanceIdx;
     info.BattlePower = kBattlePower;
     // The fifth skill shares the fourth's "not used" priority.
     const int64_t skills[] = {stance->SKILL_INDEX_01, stance->SKILL_INDEX_02, stance->SKILL_INDEX_03,
@@ -88,6 +92,18 @@ std::string MakeAiSimulatorFamily(eTeamSideType side, const std::vector<int64_t>
         forward, ParamFamily::GetFormationSkillList(static_cast<int32_t>(i), kAiSimulatorFormation, kAiSimulatorFormationLevel));
   }
   return {};
+}
+
+std::string MakeAiSimulatorFamily(eTeamSideType side, const std::vector<int64_t>& characters, ParamFamily& out) {
+  std::vector<AiSimulatorActor> actors;
+  for (size_t i = 0; i < characters.size() && i < 3; ++i) {
+    if (!detail::Row(TableManager::characterBasicTable(), characters[i])) {
+      out = ParamFamily();
+      return "CharacterBasicTable has no character " + std::to_string(characters[i]);
+    }
+    actors.push_back({AiSimulatorActorId(side, i), characters[i], AiSimulatorStance(characters[i]), kAiSimulatorLevel});
+  }
+  return MakeAiSimulatorActors(side, actors, out);
 }
 
 }  // namespace VORN::Tool

@@ -41,6 +41,20 @@ inline constexpr int32_t kAiSimulatorFormationLevel = 1;
 // take the same ids, so the battle's events find them.
 int32_t AiSimulatorActorId(AiArenaLib::eTeamSideType side, size_t i);
 
+// One hero of a team as the simulator hands it to the battle.
+struct AiSimulatorActor {
+  int32_t actorId = 0;
+  int64_t characterIdx = 0;
+  int64_t stanceIdx = 0;
+  int16_t level = kAiSimulatorLevel;
+};
+// The family of up to three heroes (position i takes stat block i and
+// formation position i); an error text naming the missing row otherwise.
+std::string MakeAiSimulatorActors(AiArenaLib::eTeamSideType side, const std::vector<AiSimulatorActor>& actors,
+                                  AiArenaLib::ParamFamily& out);
+// The stance a placed hero fights in: its second when set, else its first.
+int64_t AiSimulatorStance(int64_t characterIdx);
+
 // The family of one team from the loaded tables; an error text naming the
 // missing row otherwise.
 std::string MakeAiSimulatorFamily(AiArenaLib::eTeamSideType side, const std::vector<int64_t>& characters,

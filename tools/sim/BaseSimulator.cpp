@@ -2,17 +2,26 @@
 
 #include <limits>
 
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "framework/BaseGameMain.h"
 #include "framework/MyDebug.h"
+#include "pawns/behaviour/PawnTasks.h"
+#include "pawns/core/PawnServices.h"
 #include "pawns/factory/PawnFormation.h"
+#include "pawns/indicators/IndicatorAssets.h"
+#include "pawns/model/PawnMarks.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "presentation/input/InputManager.h"
+#include "presentation/sound/SoundSeams.h"
 #include "shell/AssetManager.h"
 #include "shell/CameraManager.h"
 #include "shell/GameMain.h"
+#include "shell/GameServices.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/DataManager.h"
+#include "state/StateRegistration.h"
 #include "state/cCharacterData.h"
 #include "state/cUserPawnData.h"
 #include "tables/TableManager.h"
@@ -24,7 +33,9 @@
 #include "tables/gen/cCostumeBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIServices.h"
 #include "world/manager/WorldManager.h"
+#include "world/manager/WorldSeams.h"
 #include "world/zone/ZonePawnOps.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -75,6 +86,30 @@ std::map<int64_t, uint64_t> SimulatorCharacterGenerator::SetupHaveCharacterData(
   return link;
 }
 
+void RegisterSimulatorManagers() {
+  GameServices services = GameServices::Registered();
+  if (!services.clientState) services.clientState = MakeClientStateService();
+  if (!services.worlds) services.worlds = std::make_shared<WorldGameWorlds>();
+  GameServices::Set(std::move(services));
+  RegisterUIManager();
+  RegisterWorldLayer();
+  RegisterSoundManager();
+  InputManager::Register();
+}
+
+void InstallSimulatorPawns() {
+  InstallZonePawnOps();
+  // The pawns' trees (their walking and fighting), marks and skill areas.
+  RegisterPawnBehaviourTasks();
+  RegisterPawnBehaviourTrees();
+  RegisterPawnMarkAssets();
+  RegisterIndicatorAssets();
+  PawnServices pawns = PawnServices::Registered();
+  pawns.world = &PawnWorld();
+  pawns.camera = &CMPawnCamera::PawnSeam();
+  PawnServices::Set(pawns);
+}
+
 int32_t SimulatorLevel30Value(int32_t base, int32_t levelUp) {
   const int64_t v = static_cast<int64_t>(base) + 29 * static_cast<int64_t>(levelUp);
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -95,6 +130,16 @@ engine::Routine BaseSimulator::Start() {
   engine::Ref<BaseSimulator> self(this);
   co_await Arvelin::BaseGameMain<GameMain>::StartEntryPoint();
   if (!self) co_return;
+  // The entry silences the log as a release client's does; the tool's
+  // developer reads it.
+  engine::Log::SetEnabled(true);
+  // The client state reaches the zone world and the sound as the client's own boot lets it.
+  if (DataManager* dm = DataManager::inst()) {
+    StateServices services = dm->Services();
+    if (!services.world) services.world = &StateWorld();
+    if (!services.sound) services.sound = &StateSound();
+    dm->SetServices(services);
+  }
   co_await TableManager::LoadPatchTables();
   if (!self) co_return;
   co_await UIManager::PreCreateUIs();
@@ -124,7 +169,6 @@ engine::Routine BaseSimulator::LoadWorld(std::string worldName, std::string mapN
   co_await WorldManager::OpenWorldAsync(std::move(worldName), std::move(mapName));
   if (!self) co_return;
   if (ZoneWorld* zone = WorldManager::curZoneWorld()) {
-    engine::Ref<ZoneWorld> world(zone);
     zone->InitFx();
     co_await zone->InitPawn();
     if (!self) co_return;
@@ -165,7 +209,6 @@ engine::Routine BaseSimulator::CreatePlayerPawnOf(int32_t slot, uint64_t uid, in
     co_return;
   }
   const std::string baseName(root->PAWN_NAME_01.view());
-  engine::Ref<ZoneWorld> world(zone);
   co_await AssetManager::CreateBaseCharacterPawnAsync<PlayerPawn>(
       eCommonBaseAssetType::PC, baseName,
       [self, slot, uid, charTableIndex, initPos, model, callback](PlayerPawn* pawn) {

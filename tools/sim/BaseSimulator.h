@@ -35,6 +35,16 @@ class SimulatorCharacterGenerator {
   static std::map<int64_t, uint64_t> SetupHaveCharacterData();
 };
 
+// What the game's entry needs in the tool's process: the client state and
+// the makers of the managers that live above the shell (windows, worlds,
+// sound, input). The tool's boot registers them.
+void RegisterSimulatorManagers();
+// What a simulator that stands hero pawns needs as the client's boot gives
+// it: the zone worlds' pools, the pawns' trees, marks and skill areas, and
+// the pawns' view of the world and camera. Its scene installs them before
+// its mode is made; a second call changes nothing.
+void InstallSimulatorPawns();
+
 // HP or SP of level 30 from the level-1 base and 29 level-ups, saturated at
 // the 32-bit bounds (table values are outside input).
 int32_t SimulatorLevel30Value(int32_t base, int32_t levelUp);

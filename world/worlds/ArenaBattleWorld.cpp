@@ -148,6 +148,10 @@ auto FindIn(const M& map, int32_t id) -> typename M::mapped_type {
 
 }  // namespace
 
+std::shared_ptr<NP::sNetCastSkillInfoT> ArenaCastNotice(const AiArenaLib::sNetCastSkillInfoT& cast) {
+  return NetCast(cast);
+}
+
 IArenaBattleHud& ArenaBattleHud::Get() {
   static IArenaBattleHud neutral;
   return g_arenaHud ? *g_arenaHud : neutral;

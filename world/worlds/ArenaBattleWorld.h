@@ -41,6 +41,10 @@ namespace NetPacket {
 struct sNetCastSkillInfoT;
 struct sNetBuffInfoT;
 }  // namespace NetPacket
+
+// A simulated cast result as the game server's cast notice carries it (the
+// AI simulator hands its casts to the client the same way).
+std::shared_ptr<NetPacket::sNetCastSkillInfoT> ArenaCastNotice(const AiArenaLib::sNetCastSkillInfoT& cast);
 namespace tbl {
 struct cArenaFormationTable_Record;
 }
