@@ -532,16 +532,19 @@ TEST(e2e_field, ABurstSpreadOverFramesKeepsThePushesBehindItInOrder) {
   double drainedAt = -1;
   bool drained = false;
   vorn::e2e::Script script;
+  // The burst lands while the player walks its road: each frame is looked at.
+  script.each = [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (landedHighest >= 0 || !dm || dm->OtherPawnDatas().Count() == 0) return;
+    landedHighest = 0;
+    for (const auto& [id, data] : dm->WaitAppearOtherPawnDatas()) landedHighest = std::max(landedHighest, id);
+  };
   script.then = [&](double now) {
     VORN::ZoneWorld* zone = FieldStandingOn(100);
     VORN::DataManager* dm = VORN::DataManager::inst();
     if (!zone || !dm) return now > 150;
     shown = static_cast<size_t>(dm->OtherPawnDatas().Count());
     waiting = static_cast<size_t>(dm->WaitAppearOtherPawnDatas().Count());
-    if (landedHighest < 0 && shown > 0) {
-      landedHighest = 0;
-      for (const auto& [id, data] : dm->WaitAppearOtherPawnDatas()) landedHighest = std::max(landedHighest, id);
-    }
     goneKept = 0;
     for (int32_t id = kFirst + kCount - kGone; id < kFirst + kCount; ++id) goneKept += dm->GetOtherPawnData(id, true) ? 1 : 0;
     VORN::PawnFactory* factory = zone->pawnFactory();
