@@ -17,7 +17,21 @@ Vector3 InverseScale(const Vector3& v, const Vector3& scale) {
   return {v.x * SafeInverse(scale.x), v.y * SafeInverse(scale.y), v.z * SafeInverse(scale.z)};
 }
 
+constexpr uint8_t kKeptPosition = 1;
+constexpr uint8_t kKeptRotation = 2;
+
 }  // namespace
+
+void Transform::DropKept() {
+  kept_ = 0;
+  keptBelow_ = false;
+  for (Transform* child : children_)
+    if (child->keptBelow_) child->DropKept();
+}
+
+void Transform::MarkKept() const {
+  for (const Transform* t = this; t && !t->keptBelow_; t = t->parent_) t->keptBelow_ = true;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {
   Vector3 p = localRotation_ * Vector3::Scale(localScale_, point) + localPosition_;
@@ -39,19 +53,33 @@ Vector3 Transform::TransformVector(const Vector3& vector) const {
 }
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  if (kept_ & kKeptPosition) return worldPosition_;
+  worldPosition_ = parent_->TransformPoint(localPosition_);
+  if (!neverKeep_) {
+    kept_ |= kKeptPosition;
+    MarkKept();
+  }
+  return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& position) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!parent_) return localRotation_;
+  if (kept_ & kKeptRotation) return worldRotation_;
+  worldRotation_ = parent_->rotation() * localRotation_;
+  if (!neverKeep_) {
+    kept_ |= kKeptRotation;
+    MarkKept();
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-  localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation;
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -74,7 +102,7 @@ void Transform::Translate(const Vector3& translation, Space relativeTo) {
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
   const Quaternion delta = Quaternion::Euler(eulers);
   if (relativeTo == Space::Self) {
-    localRotation_ = localRotation_ * delta;
+    SetLocalRotation(localRotation_ * delta);
   } else {
     SetRotation(delta * rotation());
   }
@@ -126,6 +154,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   } else if (detail::SceneData* s = detail::FindScene(GameObjectAccess::SceneHandle(go))) {
     s->roots.erase(std::remove(s->roots.begin(), s->roots.end(), go), s->roots.end());
   }
+  DropKept();
   parent_ = parent;
   // Link.
   if (parent) {
@@ -138,7 +167,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
-    localScale_ = parent ? InverseScale(worldScale, parent->lossyScale()) : worldScale;
+    SetLocalScale(parent ? InverseScale(worldScale, parent->lossyScale()) : worldScale);
   }
   detail::RefreshActive(go);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Placement of a scene object and its place in the hierarchy. Local
 // position, rotation and scale are stored; world values are derived along
-// the parent chain. Children are ordered (sibling index).
+// the parent chain. Children are ordered (sibling index). A child's world
+// position and rotation are kept once read, until its own or an ancestor's
+// placement or parent changes: pawns read them many times a frame.
 #include <string_view>
 #include <vector>
 
@@ -20,19 +22,28 @@ class Transform final : public Component {
   Vector3 position() const;
   void SetPosition(const Vector3& position);
   const Vector3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+  void SetLocalPosition(const Vector3& position) {
+    localPosition_ = position;
+    Moved();
+  }
   Quaternion rotation() const;
   void SetRotation(const Quaternion& rotation);
   const Quaternion& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation; }
+  void SetLocalRotation(const Quaternion& rotation) {
+    localRotation_ = rotation;
+    Moved();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+  void SetLocalScale(const Vector3& scale) {
+    localScale_ = scale;
+    Moved();
+  }
   // Product of the scales along the chain (exact without skew).
   Vector3 lossyScale() const;
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& euler) { localRotation_ = Quaternion::Euler(euler); }
+  void SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
   void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -75,11 +86,27 @@ class Transform final : public Component {
   friend struct TransformAccess;
   Transform() = default;
 
+  // What this subtree has kept is stale; nothing kept below, nothing to walk.
+  void Moved() {
+    if (keptBelow_) DropKept();
+  }
+  void DropKept();
+  void MarkKept() const;
+
   Vector3 localPosition_;
   Quaternion localRotation_ = Quaternion::identity();
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // The world values derived from the chain, bit-identical to deriving them
+  // again. keptBelow_: this transform or one below keeps a value (so every
+  // ancestor's is set too). A transform cut from a destroyed parent keeps
+  // nothing: that parent no longer reaches it.
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable uint8_t kept_ = 0;
+  mutable bool keptBelow_ = false;
+  bool neverKeep_ = false;
 };
 
 }  // namespace engine

@@ -158,10 +158,14 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
   // Hands `record` on: to the store under the block's ownership, or to
   // AddRecord as a record sharing it.
   const auto add = [this, plainAdd](V* record) {
-    if (plainAdd)
-      _records->TryAdd(record->KEY(), record, _block);
-    else
+    if (plainAdd) {
+      if constexpr (kRecordHashesKey<K, V>)
+        _records->TryAddOwn(record, _block);
+      else
+        _records->TryAdd(record->KEY(), record, _block);
+    } else {
       this->AddRecord(RecordPtr(_block, record));
+    }
   };
   try {
     const int32_t count = reader.ReadInt32();

@@ -91,6 +91,14 @@ template <class K, class V>
 inline constexpr bool kKeyInRecord = kRecordComparesKey<K, V> || (std::is_trivially_copyable_v<K> && requires(const V& v) {
                                        { v.KEY() } -> std::same_as<K>;
                                      });
+// Whether a record hashes its own key as the map's hasher would hash KEY():
+// a load then never builds a key (a text key's copy) to add a row.
+template <class K, class V>
+inline constexpr bool kRecordHashesKey = requires(const V& v) {
+  typename K::Hash;
+  { v.KEY_HASH() } -> std::same_as<size_t>;
+  { v.KEY_IS(v.KEY()) } -> std::same_as<bool>;
+} && kKeyInRecord<K, V>;
 
 // What a map keeps a record by: a plain pointer, and its key unless the
 // record builds it. Who owns the record is kept apart (see RecordMap).
@@ -307,6 +315,16 @@ class RecordMap {
   bool TryAdd(K key, V* record, const std::shared_ptr<P>& owner) {
     return Insert(key, record, owner);
   }
+  // Adds `record` under its own key unless the key is present.
+  template <class P>
+    requires kRecordHashesKey<K, V>
+  bool TryAddOwn(V* record, const std::shared_ptr<P>& owner) {
+    if (!record) throw runtime::ArgumentNullException("Value cannot be null. (Parameter 'value')");
+    // Only a slot whose hash bits match builds the key, so only a repeated key does.
+    return Place(
+        record->KEY_HASH(), [record](const Row& row) { return row.KeyIs(record->KEY()); },
+        [record] { return Row{record}; }, owner);
+  }
   // Starts bringing the slot a TryAdd of `key` probes first into the cache: a
   // large map's slots miss it, so a load asks for the next row's slot while
   // it adds the row before.
@@ -390,13 +408,24 @@ class RecordMap {
       if (!record) throw runtime::ArgumentNullException("Value cannot be null. (Parameter 'value')");
       if (!Row{record}.KeyIs(key)) throw runtime::ArgumentException("A record is added under its own key.");
     }
+    return Place(
+        KeyHasher<K>{}(key), [&key](const Row& row) { return row.KeyIs(key); },
+        [&]() -> Row {
+          if constexpr (kKeyInRecord<K, V>)
+            return Row{record};
+          else
+            return Row{std::move(key), record};
+        },
+        owner);
+  }
+  template <class Same, class Make, class P>
+  bool Place(size_t hash, const Same& same, const Make& make, const std::shared_ptr<P>& owner) {
     if (slots_.empty() || (rows_.size() + 1) * 4 > slots_.size() * 3) Grow();
     const size_t mask = slots_.size() - 1;
-    const size_t hash = KeyHasher<K>{}(key);
     const uint32_t tag = TagOf(hash);
     size_t i = hash & mask;
     while (slots_[i] != 0) {
-      if ((slots_[i] & ~numberMask_) == tag && rows_[(slots_[i] & numberMask_) - 1].KeyIs(key)) return false;
+      if ((slots_[i] & ~numberMask_) == tag && same(rows_[(slots_[i] & numberMask_) - 1])) return false;
       i = (i + 1) & mask;
     }
     // A run begins where the owner is not the last run's; nothing changes
@@ -408,10 +437,7 @@ class RecordMap {
     }
     if (newRun) owners_.push_back(OwnerRun{owner, rows_.size()});
     try {
-      if constexpr (kKeyInRecord<K, V>)
-        rows_.push_back(Row{record});
-      else
-        rows_.push_back(Row{std::move(key), record});
+      rows_.push_back(make());
     } catch (...) {
       if (newRun) owners_.pop_back();
       throw;
@@ -443,6 +469,12 @@ class RecordMap {
     }
     return nullptr;
   }
+  static size_t HashOfRow(const Row& row) {
+    if constexpr (kRecordHashesKey<K, V>)
+      return row.value->KEY_HASH();
+    else
+      return KeyHasher<K>{}(row.Key());
+  }
   void Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
   void Rehash(size_t size) {
     if (size > (size_t{1} << 32)) throw std::length_error("a table of more than 2^32 slots");
@@ -455,7 +487,7 @@ class RecordMap {
     numberBits_ = bits;
     numberMask_ = bits >= 32 ? UINT32_MAX : (uint32_t{1} << bits) - 1;
     for (size_t e = 0; e < rows_.size(); ++e) {
-      const size_t hash = KeyHasher<K>{}(rows_[e].Key());
+      const size_t hash = HashOfRow(rows_[e]);
       size_t i = hash & mask;
       while (slots[i] != 0) i = (i + 1) & mask;
       slots[i] = TagOf(hash) | static_cast<uint32_t>(e + 1);

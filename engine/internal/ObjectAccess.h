@@ -32,8 +32,18 @@ struct GameObjectAccess {
 };
 
 struct TransformAccess {
-  static void SetParentRaw(Transform* t, Transform* parent) { t->parent_ = parent; }
-  static void ClearChildren(Transform* t) { t->children_.clear(); }
+  static void SetParentRaw(Transform* t, Transform* parent) {
+    t->DropKept();
+    t->parent_ = parent;
+  }
+  // The children still name this parent, which no longer reaches them.
+  static void ClearChildren(Transform* t) {
+    for (Transform* child : t->children_) {
+      child->DropKept();
+      child->neverKeep_ = true;
+    }
+    t->children_.clear();
+  }
   static std::vector<Transform*>& Children(Transform* t) { return t->children_; }
 };
 

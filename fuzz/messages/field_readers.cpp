@@ -90,6 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : appearRecord->AppearList) want += e && e->ActorInfo;
     Check(appeared == want);
   }
+  // Read a few entries at a time, as a burst is: the same entries, each once.
+  if (appears.outcome == ReadOutcome::Read) {
+    size_t sliced = 0;
+    ListSlice slice{0, 3};
+    for (;;) {
+      const ListRead part = ReadNtfyAppearList(bytes, slice, [&](const auto&, const auto&) { ++sliced; });
+      Check(part.outcome == ReadOutcome::Read);
+      slice.from += part.handed + part.skipped;
+      if (part.left == 0) break;
+    }
+    Check(sliced == appeared && slice.from == appears.handed + appears.skipped);
+  }
 
   std::vector<int32_t> gone;
   const ListRead ids = ReadNtfyDisappearList(bytes, [&](int32_t id) { gone.push_back(id); });

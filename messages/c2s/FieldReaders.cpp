@@ -1,5 +1,6 @@
 #include "messages/c2s/FieldReaders.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <type_traits>
@@ -194,7 +195,8 @@ const Table* VerifiedWhole(const AlignedView& view) {
 // checks the element and reads it: Bad stops the walk, Skip
 // counts it as skipped.
 template <class Table, class Visitor>
-ListRead WalkChecked(std::span<const uint8_t> payload, flatbuffers::voffset_t field, Visitor&& visit) {
+ListRead WalkChecked(std::span<const uint8_t> payload, flatbuffers::voffset_t field, Visitor&& visit,
+                     ListSlice slice = {}) {
   ListRead r;
   const AlignedView view(payload);
   const uint8_t* data = view.data();
@@ -210,7 +212,9 @@ ListRead WalkChecked(std::span<const uint8_t> payload, flatbuffers::voffset_t fi
     LogDecodeFailure(RecordTraits<Table>::FullName, view.size());
     return r;
   }
-  for (uoffset_t i = 0; i < s.count; ++i) {
+  const uoffset_t from = std::min<uoffset_t>(slice.from, s.count);
+  const uoffset_t end = from + std::min<uoffset_t>(slice.most, s.count - from);
+  for (uoffset_t i = from; i < end; ++i) {
     const uint8_t* e = nullptr;
     Visit outcome = Visit::Bad;
     switch (ElementAt(v, data, s, i, e)) {
@@ -234,6 +238,7 @@ ListRead WalkChecked(std::span<const uint8_t> payload, flatbuffers::voffset_t fi
       ++r.skipped;
     }
   }
+  r.left = s.count - end;
   r.outcome = ReadOutcome::Read;
   return r;
 }
@@ -458,6 +463,12 @@ ListRead ReadNtfyPacketInfo(std::span<const uint8_t> payload, PacketInfoSink& si
 ListRead ReadNtfyAppearList(
     std::span<const uint8_t> payload,
     FunctionRef<void(const std::shared_ptr<sNetActorInfoT>&, const std::shared_ptr<sNetCastingSkillInfoT>&)> onAppear) {
+  return ReadNtfyAppearList(payload, ListSlice{}, onAppear);
+}
+
+ListRead ReadNtfyAppearList(
+    std::span<const uint8_t> payload, ListSlice slice,
+    FunctionRef<void(const std::shared_ptr<sNetActorInfoT>&, const std::shared_ptr<sNetCastingSkillInfoT>&)> onAppear) {
   // The message's records, as its unpacking would make them; the entries'
   // own records are not made.
   RecordArena arena;
@@ -488,7 +499,7 @@ ListRead ReadNtfyAppearList(
         if (!actor) return Visit::Skip;
         onAppear(actor, casting);
         return Visit::Hand;
-      });
+      }, slice);
 }
 
 ReadOutcome ReadNtfyDisappear(std::span<const uint8_t> payload, DisappearValues& out) {

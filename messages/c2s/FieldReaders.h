@@ -81,6 +81,13 @@ struct ListRead {
   ReadOutcome outcome = ReadOutcome::Rejected;
   uint32_t handed = 0;   // elements passed to the callback
   uint32_t skipped = 0;  // absent elements, and entries without the Pos their handler needs
+  uint32_t left = 0;     // elements past a slice's end, not walked (Read)
+};
+
+// The elements a read walks: `most` of them from index `from`.
+struct ListSlice {
+  uint32_t from = 0;
+  uint32_t most = UINT32_MAX;
 };
 
 // NtfyMove (push 107). Skipped without Pos; `out` is set only when Read.
@@ -128,6 +135,12 @@ ListRead ReadNtfyPacketInfo(std::span<const uint8_t> payload, PacketInfoSink& si
 // order; the records may be kept.
 ListRead ReadNtfyAppearList(
     std::span<const uint8_t> payload,
+    FunctionRef<void(const std::shared_ptr<sNetActorInfoT>& actor, const std::shared_ptr<sNetCastingSkillInfoT>& casting)>
+        onAppear);
+// The same over a slice of the entries: a big list read a part at a time,
+// each part verified as it is read.
+ListRead ReadNtfyAppearList(
+    std::span<const uint8_t> payload, ListSlice slice,
     FunctionRef<void(const std::shared_ptr<sNetActorInfoT>& actor, const std::shared_ptr<sNetCastingSkillInfoT>& casting)>
         onAppear);
 

@@ -82,10 +82,20 @@ void NetworkManager::OnNtfyMove(std::span<const uint8_t> payload) {
 void NetworkManager::OnNtfyAppearList(std::span<const uint8_t> payload) {
   INetPushState* s = _pushServices.state;
   if (!s) return;
-  ReadNtfyAppearList(payload, [s](const std::shared_ptr<sNetActorInfoT>& actor,
-                                  const std::shared_ptr<sNetCastingSkillInfoT>& casting) {
+  // A crowded server's burst of lists: the game connection's budget of
+  // entries a frame; the rest of the list, and every frame behind it, next
+  // frame.
+  NetTcpClient* game = GetNetClient(eNetServerType::GAME);
+  const bool sliced = game && game->CanHoldFrame();
+  const ListSlice slice = sliced ? ListSlice{game->FrameResume(), game->EntryRoom()} : ListSlice{};
+  const ListRead read = ReadNtfyAppearList(payload, slice, [s](const std::shared_ptr<sNetActorInfoT>& actor,
+                                                               const std::shared_ptr<sNetCastingSkillInfoT>& casting) {
     s->RecvPkt_Appear(*actor, casting, false);
   });
+  if (!sliced) return;
+  const uint32_t walked = read.handed + read.skipped;
+  game->SpendEntries(walked);
+  if (read.outcome == ReadOutcome::Read && read.left > 0) game->HoldFrame(slice.from + walked);
 }
 
 void NetworkManager::OnNtfyDisappearList(std::span<const uint8_t> payload) {

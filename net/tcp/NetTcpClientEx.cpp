@@ -456,7 +456,34 @@ bool NetTcpClientEx::CloseConnection(bool isError, bool dropUnread) {
   return true;
 }
 
+bool NetTcpClientEx::HandFrame(const NetFrame& frame, uint32_t resume) {
+  struct Handing {
+    NetTcpClientEx& c;
+    ~Handing() { c._handing = false; }
+  } handing{*this};
+  _handing = true;
+  _holdAsked = false;
+  _handingResume = resume;
+  OnStub(frame);
+  return _holdAsked;
+}
+
 void NetTcpClientEx::Dispatch() {
+  _entriesSpent = 0;
+  if (!_held.empty()) {
+    bool current;
+    {
+      std::lock_guard rl(_recvMutex);
+      current = _clearGeneration == _heldGeneration;
+    }
+    NetFrame held = std::move(_held);
+    // A failure inside the handler drops the held rest, as it would a frame.
+    if (current && HandFrame(held, _heldResume)) {
+      _held = std::move(held);
+      _heldResume = _holdResume;
+      return;
+    }
+  }
   if (_pendingReports.load(std::memory_order_acquire) == 0) return;
   const bool connected = IsConnect();
   std::vector<stRecvData> batch;
@@ -474,7 +501,25 @@ void NetTcpClientEx::Dispatch() {
     std::lock_guard rl(_recvMutex);
     return _clearGeneration == generation;
   };
+  // The reports after `from` wait for the next pump, ahead of any received
+  // meanwhile, unless a Connect or Disconnect discarded them; their bytes.
+  auto putBack = [&](size_t from) {
+    size_t restBytes = 0;
+    std::lock_guard rl(_recvMutex);
+    if (_clearGeneration != generation || from >= batch.size()) return restBytes;
+    std::vector<stRecvData> rest;
+    rest.reserve(batch.size() - from + _queRecv.size());
+    for (size_t j = from; j < batch.size(); ++j) {
+      restBytes += batch[j].Bytes.size();
+      rest.push_back(std::move(batch[j]));
+    }
+    for (auto& q : _queRecv) rest.push_back(std::move(q));
+    _pendingReports += batch.size() - from;
+    _queRecv.swap(rest);
+    return restBytes;
+  };
   size_t i = 0;
+  bool held = false;
   try {
     for (; i < batch.size(); ++i) {
       if (i > 0 && !stillCurrent()) break;  // a Connect or Disconnect discarded the rest
@@ -489,7 +534,13 @@ void NetTcpClientEx::Dispatch() {
           OnError(-2, "Dispatch: no key table");
           continue;
         }
-        OnStub(r.Bytes);
+        if (HandFrame(r.Bytes, 0)) {
+          _held = std::move(r.Bytes);
+          _heldResume = _holdResume;
+          _heldGeneration = generation;
+          held = true;
+          break;
+        }
       } else if (r.eDispatchType == eDispatch::Connected) {
         if (_onConnectCallback) {
           auto hook = _onConnectCallback;  // the hook may Connect again
@@ -498,24 +549,13 @@ void NetTcpClientEx::Dispatch() {
       }
     }
   } catch (...) {
-    // The rest waits for the next pump, unless it was discarded meanwhile.
-    size_t restBytes = 0;
-    {
-      std::lock_guard rl(_recvMutex);
-      if (_clearGeneration == generation && i + 1 < batch.size()) {
-        std::vector<stRecvData> rest;
-        rest.reserve(batch.size() - (i + 1) + _queRecv.size());
-        for (size_t j = i + 1; j < batch.size(); ++j) {
-          restBytes += batch[j].Bytes.size();
-          rest.push_back(std::move(batch[j]));
-        }
-        for (auto& q : _queRecv) rest.push_back(std::move(q));
-        _pendingReports += batch.size() - (i + 1);
-        _queRecv.swap(rest);
-      }
-    }
-    ReleaseQueued(batchBytes - restBytes, generation);
+    ReleaseQueued(batchBytes - putBack(i + 1), generation);
     throw;
+  }
+  if (held) {
+    // The held frame's bytes leave the count: one frame at most.
+    ReleaseQueued(batchBytes - putBack(i + 1), generation);
+    return;
   }
   batch.clear();
   ReleaseQueued(batchBytes, generation);

@@ -7,6 +7,7 @@
 // Disconnect drops what is unread. Past RECV_QUEUE_LIMIT unread bytes the
 // socket is not read until Dispatch catches up, so a slow main thread holds
 // the peer back instead of losing frames or memory.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -89,6 +90,25 @@ class NetTcpClientEx {
   // Main thread, once per frame: delivers the queued reports.
   virtual void Dispatch();
 
+  // List entries the frame handlers of one Dispatch take on: a burst of
+  // big lists is spread over the next frames instead of stalling one.
+  static constexpr uint32_t DISPATCH_ENTRY_BUDGET = 500;
+  // While Dispatch hands a frame: the entries still allowed, and taking them.
+  uint32_t EntryRoom() const { return _handing ? DISPATCH_ENTRY_BUDGET - std::min(_entriesSpent, DISPATCH_ENTRY_BUDGET) : UINT32_MAX; }
+  void SpendEntries(uint32_t entries) { _entriesSpent += std::min(entries, UINT32_MAX - _entriesSpent); }
+  // A handler that did only part of the frame it is handed: the next
+  // Dispatch hands the same frame first, FrameResume() then `resume`, and
+  // the frames and close behind it wait, so they keep their order. Only
+  // while Dispatch hands a frame (CanHoldFrame); a Connect or Disconnect
+  // drops a held frame with the rest.
+  bool CanHoldFrame() const { return _handing; }
+  void HoldFrame(uint32_t resume) {
+    _holdAsked = _handing;
+    _holdResume = resume;
+  }
+  // Where the frame being handed was held at; 0 for a new one.
+  uint32_t FrameResume() const { return _handingResume; }
+
   void SetOnRecvPacket(RecvPacketHook hook) { _onRecvPacket = std::move(hook); }
   bool HasOnRecvPacket() const { return static_cast<bool>(_onRecvPacket); }
 
@@ -136,6 +156,8 @@ class NetTcpClientEx {
   // OnReceive; false when the stream broke (a length field below the header).
   bool ReadBuffer(std::span<const uint8_t> received);
   void ClearQueuesLocked();
+  // OnStub with the frame's resume point; true when the handler held it.
+  bool HandFrame(const NetFrame& frame, uint32_t resume);
   // dropUnread: the owner's own close. A close by the peer or a failure
   // keeps what was received, which Dispatch delivers before the close.
   bool CloseConnection(bool isError, bool dropUnread);
@@ -167,6 +189,15 @@ class NetTcpClientEx {
   size_t _queuedBytes = 0;  // under _recvMutex: frame bytes in _queRecv and in the batch being dispatched
   std::atomic<size_t> _recvQueueLimit{RECV_QUEUE_LIMIT};
   uint64_t _clearGeneration = 0;  // under _recvMutex
+  // Main thread: the frame a handler held, of the queues' generation then.
+  NetFrame _held;
+  uint32_t _heldResume = 0;
+  uint64_t _heldGeneration = 0;
+  bool _handing = false;
+  bool _holdAsked = false;
+  uint32_t _holdResume = 0;
+  uint32_t _handingResume = 0;
+  uint32_t _entriesSpent = 0;
   std::string _remote, _local;
 
   mutable std::mutex _sendMutex;

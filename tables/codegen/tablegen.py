@@ -456,10 +456,13 @@ def gen_table_header(t, enums):
         o.append(f"  {K}({params}) : {inits} {{}}")
     o.append(f"  bool operator==(const {K}&) const = default;")
     o.append("  struct Hash {")
-    o.append(f"    size_t operator()(const {K}& k) const noexcept {{")
+    o.append(f"    size_t operator()(const {K}& k) const noexcept {{ return Of({', '.join('k.' + k.ident for k in keys)}); }}")
+    # Of the key's fields, so a record hashes its key without building one.
+    params = ", ".join(f"const {k.ctype}& {k.ident}_" for k in keys)
+    o.append(f"    static size_t Of({params}) noexcept {{")
     o.append("      uint64_t h = 0;")
     for k in keys:
-        o.append(f"      h = Arvelin::HashCombine(h, {hash_expr(k, 'k.' + k.ident)});")
+        o.append(f"      h = Arvelin::HashCombine(h, {hash_expr(k, k.ident + '_')});")
     o.append("      return static_cast<size_t>(h);")
     o.append("    }")
     o.append("  };")
@@ -479,6 +482,8 @@ def gen_table_header(t, enums):
     # Whether this record's key is `k_`, without building a key (a store
     # compares a record's text key in place).
     o.append(f"  bool KEY_IS(const {K}& k_) const {{ return {' && '.join(f'{k.ident} == k_.{k.ident}' for k in keys)}; }}")
+    # The hash of KEY() without building it: a load hashes every row's key.
+    o.append(f"  size_t KEY_HASH() const noexcept {{ return {K}::Hash::Of({', '.join(k.ident for k in keys)}); }}")
     o.append("  static const Arvelin::json::MemberTable& JsonMembers();")
     o.extend(ext_include(cls, "_Record.inc"))
     o.append("};")

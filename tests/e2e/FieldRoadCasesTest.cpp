@@ -517,6 +517,60 @@ TEST(e2e_field, TenThousandPlayersAppearingInOneBurstAreShownUpToTheLimitAndTheR
   EXPECT_EQ(lines, 1u) << run.log.substr(0, 4000);
 }
 
+// The same burst with its last 20 players leaving sight right behind the
+// lists: the frame the burst lands takes on only its first part, the rest
+// comes over the next frames, and the departures, though they arrived with
+// the lists, apply after every appear: none of the 20 is kept, waiting or
+// shown.
+TEST(e2e_field, ABurstSpreadOverFramesKeepsThePushesBehindItInOrder) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-burst-gone");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playField = true;
+  constexpr int32_t kFirst = 20001, kCount = 10000, kGone = 20;
+  int32_t landedHighest = -1;
+  size_t shown = 0, waiting = 0, goneKept = 0;
+  double drainedAt = -1;
+  bool drained = false;
+  vorn::e2e::Script script;
+  // The burst lands while the player walks its road: each frame is looked at.
+  script.each = [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (landedHighest >= 0 || !dm || dm->OtherPawnDatas().Count() == 0) return;
+    landedHighest = 0;
+    for (const auto& [id, data] : dm->WaitAppearOtherPawnDatas()) landedHighest = std::max(landedHighest, id);
+  };
+  script.then = [&](double now) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!zone || !dm) return now > 150;
+    shown = static_cast<size_t>(dm->OtherPawnDatas().Count());
+    waiting = static_cast<size_t>(dm->WaitAppearOtherPawnDatas().Count());
+    goneKept = 0;
+    for (int32_t id = kFirst + kCount - kGone; id < kFirst + kCount; ++id) goneKept += dm->GetOtherPawnData(id, true) ? 1 : 0;
+    VORN::PawnFactory* factory = zone->pawnFactory();
+    const bool made = shown > 0 && factory && factory->OtherAppearCount() == 0 && !factory->IsAppearing();
+    if (made && drainedAt < 0) drainedAt = now;
+    // The lists are taken on long before the shown ones are made; a second more.
+    drained = drainedAt >= 0 && now > drainedAt + 1;
+    return drained || now > 150;
+  };
+  nlohmann::json game = vorn::test::Scenario::Named("field-burst").Field("game");
+  game["burst"]["gone"] = kGone;
+  vorn::test::Scenario scenario = vorn::test::Scenario::Parse(
+      nlohmann::json{{"base", "field-burst"}, {"field", {{"game", game}}}, {"servers", {{"game", nlohmann::json::object()}}}}
+          .dump(),
+      "field-burst-gone");
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(std::move(scenario), options, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(drained) << shown << " shown, " << waiting << " waiting\n" << run.failure << "\n" << run.log.substr(0, 4000);
+  EXPECT_EQ(shown, 41u);
+  // Landing: the first lists' players only, the last list's still to come.
+  EXPECT_GT(landedHighest, 0);
+  EXPECT_LT(landedHighest, kFirst + kCount - 250);
+  EXPECT_EQ(goneKept, 0u);
+  EXPECT_LE(waiting, 160u - kGone);
+}
+
 // Automatic movement to a point of map 200: the route job gives the leg to
 // portal 1001 and the leg on map 200; the leader walks the first on the
 // baked mesh into the portal, the peer takes the portal request, and once

@@ -1,4 +1,7 @@
 #include "EngineTestSupport.h"
+
+#include <vector>
+
 #include "engine/Layers.h"
 #include "engine/Ref.h"
 #include "engine/SceneManager.h"
@@ -118,6 +121,104 @@ TEST_F(EngineTest, WorldPlacementAlongTheParentChain) {
   parent->transform()->SetParent(child->transform());
   EXPECT_EQ(parent->transform()->parent(), nullptr);
   EXPECT_EQ(capture.Count(engine::LogType::Error), 1u);
+}
+
+// The world placement of `t` derived afresh: a twin chain of new objects
+// with the same local values, read once.
+struct FreshPlacement {
+  Vector3 position;
+  Quaternion rotation;
+};
+FreshPlacement PlacementOfATwin(const Transform* t) {
+  std::vector<const Transform*> chain;
+  for (const Transform* at = t; at; at = at->parent()) chain.insert(chain.begin(), at);
+  Transform* twinParent = nullptr;
+  GameObject* twinRoot = nullptr;
+  for (const Transform* at : chain) {
+    GameObject* go = GameObject::Create("twin");
+    if (!twinRoot) twinRoot = go;
+    go->transform()->SetParent(twinParent, false);
+    go->transform()->SetLocalPosition(at->localPosition());
+    go->transform()->SetLocalRotation(at->localRotation());
+    go->transform()->SetLocalScale(at->localScale());
+    twinParent = go->transform();
+  }
+  const FreshPlacement fresh{twinParent->position(), twinParent->rotation()};
+  Object::DestroyImmediate(twinRoot);
+  return fresh;
+}
+
+// World values are kept once read; every change above a kept value must
+// reach it, leaving the very bits a fresh derivation gives.
+TEST_F(EngineTest, KeptWorldPlacementFollowsEveryChangeAboveIt) {
+  Transform* root = GameObject::Create("R")->transform();
+  Transform* other = GameObject::Create("O")->transform();
+  Transform* mid = Child(root->gameObject(), "M")->transform();
+  Transform* leaf = Child(mid->gameObject(), "L")->transform();
+  Transform* tip = Child(leaf->gameObject(), "T")->transform();
+  root->SetLocalPosition({3, -1, 7});
+  root->SetLocalRotation(Quaternion::Euler(10, 40, -5));
+  root->SetLocalScale({2, 0.5f, 1.5f});
+  mid->SetLocalPosition({1, 2, 3});
+  mid->SetLocalRotation(Quaternion::Euler(0, -70, 20));
+  leaf->SetLocalPosition({0.25f, 0, -4});
+  tip->SetLocalPosition({1, 1, 1});
+  other->SetLocalPosition({-20, 0, 5});
+  other->SetLocalRotation(Quaternion::Euler(0, 15, 0));
+
+  struct Step {
+    const char* what;
+    void (*change)(Transform* root, Transform* other, Transform* mid, Transform* leaf, Transform* tip);
+  };
+  const Step steps[] = {
+      {"read only", [](Transform*, Transform*, Transform*, Transform*, Transform*) {}},
+      {"the root moved", [](Transform* r, Transform*, Transform*, Transform*, Transform*) { r->SetLocalPosition({4, 0, 0}); }},
+      {"the root turned in world space",
+       [](Transform* r, Transform*, Transform*, Transform*, Transform*) { r->SetRotation(Quaternion::Euler(0, 120, 0)); }},
+      {"the root scaled unevenly",
+       [](Transform* r, Transform*, Transform*, Transform*, Transform*) { r->SetLocalScale({1, 3, 0.25f}); }},
+      {"the root translated along itself",
+       [](Transform* r, Transform*, Transform*, Transform*, Transform*) { r->Translate({0, 0, 2}); }},
+      {"the middle placed in world space",
+       [](Transform*, Transform*, Transform* m, Transform*, Transform*) { m->SetPosition({9, 9, 9}); }},
+      {"the middle turned about itself",
+       [](Transform*, Transform*, Transform* m, Transform*, Transform*) { m->Rotate({0, 30, 0}, engine::Space::Self); }},
+      {"the middle given euler angles",
+       [](Transform*, Transform*, Transform* m, Transform*, Transform*) { m->SetLocalEulerAngles({5, 6, 7}); }},
+      {"the middle turned about an axis in world space",
+       [](Transform*, Transform*, Transform* m, Transform*, Transform*) {
+         m->Rotate({1, 0, 0}, 25, engine::Space::World);
+       }},
+      {"the middle moved under another root, keeping its world placement",
+       [](Transform*, Transform* o, Transform* m, Transform*, Transform*) { m->SetParent(o, true); }},
+      {"the new root moved", [](Transform*, Transform* o, Transform*, Transform*, Transform*) { o->SetLocalPosition({1, 2, 3}); }},
+      {"the old root moved", [](Transform* r, Transform*, Transform*, Transform*, Transform*) { r->SetLocalPosition({-8, 0, 1}); }},
+      {"the leaf moved", [](Transform*, Transform*, Transform*, Transform* l, Transform*) { l->SetLocalPosition({2, 0, 0}); }},
+      {"the middle made a root, keeping its local placement",
+       [](Transform*, Transform*, Transform* m, Transform*, Transform*) { m->SetParent(nullptr, false); }},
+      {"the leaf moved under the old root",
+       [](Transform* r, Transform*, Transform*, Transform* l, Transform*) { l->SetParent(r, false); }},
+      {"the old root turned about itself",
+       [](Transform* r, Transform*, Transform*, Transform*, Transform*) { r->Rotate({0, 0, 45}, engine::Space::Self); }},
+  };
+  // Every other step reads only the tip, so the ones above it keep nothing
+  // of their own while the tip keeps its values.
+  bool everyLevel = true;
+  for (const Step& step : steps) {
+    step.change(root, other, mid, leaf, tip);
+    const std::vector<Transform*> read =
+        everyLevel ? std::vector<Transform*>{mid, leaf, tip} : std::vector<Transform*>{tip};
+    for (int pass = 0; pass < 2; ++pass) {
+      for (Transform* t : read) {
+        const FreshPlacement fresh = PlacementOfATwin(t);
+        EXPECT_TRUE(engine::ExactlyEqual(t->position(), fresh.position)) << step.what << ": " << t->name();
+        EXPECT_TRUE(engine::ExactlyEqual(t->rotation(), fresh.rotation)) << step.what << ": " << t->name();
+      }
+    }
+    everyLevel = !everyLevel;
+  }
+  EXPECT_EQ(tip->parent(), leaf);
+  EXPECT_EQ(leaf->parent(), root);
 }
 
 TEST_F(EngineTest, SiblingOrder) {

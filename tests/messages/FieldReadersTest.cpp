@@ -809,6 +809,59 @@ TEST(FieldReaders, AppearListHandsEveryActorAsTheUnpackedMessageHoldsIt) {
   EXPECT_EQ(seen.castings[2]->CastActorId, 44);
 }
 
+// A big list read a slice at a time hands each entry once, in order,
+// whatever the slices; a malformed entry stops only the slice that reaches it.
+TEST(FieldReaders, AppearListSlicesHandEachEntryOnceAndSayWhatIsLeft) {
+  QuietFieldDecodeLog log;
+  sNetRecv_NtfyAppearListT list;
+  for (int i = 1; i <= 5; ++i) {
+    auto e = std::make_shared<sNetAppearInfoT>();
+    if (i != 3) {  // the third has no actor: walked, not handed
+      e->ActorInfo = std::make_shared<sNetActorInfoT>();
+      e->ActorInfo->ActorBaseInfo = std::make_shared<sNetActorBaseInfoT>();
+      e->ActorInfo->ActorBaseInfo->ActorId = i;
+    }
+    list.AppearList.push_back(e);
+  }
+  const auto bytes = EncodeToVector(list);
+  struct Case {
+    ListSlice slice;
+    std::vector<int32_t> ids;
+    uint32_t skipped, left;
+  };
+  const Case cases[] = {
+      {{0, 2}, {1, 2}, 0, 3},     {{2, 2}, {4}, 1, 1},   {{4, 100}, {5}, 0, 0},
+      {{0, 0}, {}, 0, 5},         {{9, 1}, {}, 0, 0},    {{0, UINT32_MAX}, {1, 2, 4, 5}, 1, 0},
+      {{3, UINT32_MAX}, {4, 5}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.slice.from << "+" << c.slice.most);
+    std::vector<int32_t> ids;
+    const ListRead r = ReadNtfyAppearList(bytes, c.slice, [&](const std::shared_ptr<sNetActorInfoT>& a,
+                                                             const std::shared_ptr<sNetCastingSkillInfoT>&) {
+      ids.push_back(a->ActorBaseInfo->ActorId);
+    });
+    EXPECT_EQ(r.outcome, ReadOutcome::Read);
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_EQ(r.skipped, c.skipped);
+    EXPECT_EQ(r.left, c.left);
+  }
+
+  // The fourth entry's actor points past the end.
+  const size_t first = FirstElementAt(bytes, sNetRecv_NtfyAppearList::VT_APPEARLIST);
+  const size_t slot = first + 3 * 4;
+  const size_t entry = slot + flatbuffers::ReadScalar<uoffset_t>(bytes.data() + slot);
+  const auto* table = reinterpret_cast<const flatbuffers::Table*>(bytes.data() + entry);
+  auto bad = bytes;
+  PutU32(bad, static_cast<size_t>(table->GetAddressOf(sNetAppearInfo::VT_ACTORINFO) - bytes.data()),
+         static_cast<uint32_t>(bad.size()));
+  auto none = [](const std::shared_ptr<sNetActorInfoT>&, const std::shared_ptr<sNetCastingSkillInfoT>&) {};
+  EXPECT_EQ(ReadNtfyAppearList(bad, ListSlice{0, 3}, none).outcome, ReadOutcome::Read);
+  const ListRead stopped = ReadNtfyAppearList(bad, ListSlice{3, 2}, none);
+  EXPECT_EQ(stopped.outcome, ReadOutcome::Stopped);
+  EXPECT_EQ(stopped.handed, 0u);
+}
+
 // A malformed entry, in its actor or in a casting record the reader would
 // not hand on, stops the walk there; the entries before it are handed on.
 TEST(FieldReaders, AppearListStopsAtAMalformedEntry) {

@@ -156,6 +156,47 @@ TEST(TcpClient, ANewConnectDiscardsAnOldCloseReport) {
   EXPECT_TRUE(client.IsConnect());
 }
 
+// Hands frame 700 over three dispatches, holding it twice.
+class HoldingClient : public RecordingClient {
+ protected:
+  void OnStub(const NetFrame& frame) override {
+    events.push_back("frame " + std::to_string(frame.pid()) + "@" + std::to_string(FrameResume()));
+    if (frame.pid() == 700 && FrameResume() < 2) HoldFrame(FrameResume() + 1);
+  }
+};
+
+// A handler that holds a frame gets it again at the next dispatches, before
+// the frames and the close behind it; the owner's own close drops it.
+TEST(TcpClient, AHeldFrameComesBackFirstAndWhatFollowsItWaits) {
+  {
+    FrameServer server;
+    HoldingClient client;
+    ASSERT_TRUE(client.OpenAndWait(server.port()));
+    ASSERT_TRUE(server.WaitForClient());
+    server.Write(Frame(699, {1}));
+    server.Write(Frame(700, {2}));
+    server.Write(Frame(701, {3}));
+    server.CloseGraceful();
+    ASSERT_TRUE(client.PumpUntil([&] { return !client.closes.empty(); }));
+    EXPECT_EQ(client.events,
+              (std::vector<std::string>{"frame 699@0", "frame 700@0", "frame 700@1", "frame 700@2", "frame 701@0", "close 1"}));
+    EXPECT_FALSE(client.CanHoldFrame());
+  }
+  {
+    FrameServer server;
+    HoldingClient client;
+    ASSERT_TRUE(client.OpenAndWait(server.port()));
+    ASSERT_TRUE(server.WaitForClient());
+    server.Write(Frame(700, {2}));
+    server.Write(Frame(701, {3}));
+    ASSERT_TRUE(client.PumpUntil([&] { return !client.events.empty(); }));
+    ASSERT_EQ(client.events, (std::vector<std::string>{"frame 700@0"}));
+    EXPECT_TRUE(client.Disconnect(false));
+    client.PumpFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(client.events, (std::vector<std::string>{"frame 700@0", "close 0"}));
+  }
+}
+
 TEST(TcpClient, ASendWhileDisconnectedIsDroppedWithoutTheSendHook) {
   FrameServer server;
   RecordingClient client;

@@ -205,6 +205,20 @@ TEST_F(DesignToolPackageScene, SaveFolderIsCheckedBeforeTheMenuOpens) {
   EXPECT_FALSE(Shown(finder));
   // The error label keeps its last text.
   EXPECT_EQ(mode->_ErrorLog->text(), refused[5].error);
+
+  // The folder box edited under the open menu: the finder opens only on a
+  // folder that passes the same check, and only that one is kept.
+  for (const size_t i : {size_t{3}, size_t{4}}) {
+    mode->_SavePath->SetText(refused[i].folder);
+    Click(ButtonAt(mode, "_ToolMenuRoot/PackageItemFinder"));
+    EXPECT_EQ(mode->_ErrorLog->text(), refused[i].error);
+    EXPECT_FALSE(Shown(finder)) << refused[i].folder;
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("DesignToolKey")) << refused[i].folder;
+  }
+  mode->_SavePath->SetText(saves.string());
+  Click(ButtonAt(mode, "_ToolMenuRoot/PackageItemFinder"));
+  EXPECT_TRUE(Shown(finder));
+  EXPECT_EQ(finder->FullPath(), (saves / "Tool_PackageItemFinder").string());
 }
 
 TEST_F(DesignToolPackageScene, TablesThatDoNotLoadKeepTheCoverAndSayWhy) {
@@ -234,7 +248,7 @@ TEST_F(DesignToolPackageScene, FinderListsTheExactBoxesAndKeepsEachSearchAsItsOw
 
   Enter({"5", " 7 "});
   Click(ButtonAt(finder, "_RemoveBtn"));
-  Enter({"7"});
+  Enter({"+7"});
   Click(finder->_StartFindBtn.Get());
   EXPECT_EQ(Texts(finder->_ResultRoot.Get()), (std::vector<std::string>{"5", "7"}));
   // 7+5 and 5+7 are found, 5+7+9 is not.
@@ -272,6 +286,15 @@ TEST_F(DesignToolPackageScene, FinderListsTheExactBoxesAndKeepsEachSearchAsItsOw
   reports = FilesIn(Reports());
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(ReadFile(reports[0]), "\xEF\xBB\xBFInputIndex,\n\n\n\nFindPackageIndex,ItemAssetName,itemKey,ItemName\n");
+
+  // Opened again from the menu over a shown result: a fresh finder that can search.
+  Enter({"5"});
+  Click(ButtonAt(mode, "_ToolMenuRoot/PackageItemFinder"));
+  EXPECT_TRUE(Shown(finder->_StartFindBtn.Get()));
+  EXPECT_FALSE(Shown(finder->_ClearBtn.Get()));
+  EXPECT_TRUE(finder->_TextDatas.empty());
+  EXPECT_EQ(finder->_ResultRoot->childCount(), 0);
+  EXPECT_EQ(finder->_FindKeyRoot->childCount(), 0);
 }
 
 TEST_F(DesignToolPackageScene, FinderSaysWhatWentWrongAndLeavesNothingHalfDone) {
@@ -420,9 +443,15 @@ TEST_F(GuildMarkViewerScene, CountsThatMakeNoRowsAndSavingNone) {
     EXPECT_TRUE(Shown(viewer->_InputCountScreen.Get())) << ignored;
     EXPECT_FALSE(Shown(viewer->ResultScreen.Get())) << ignored;
   }
-  // A count beyond the bound makes the bound's rows.
+  // A count beyond the bound makes the bound's rows, and says so.
   Rows("10001");
   EXPECT_EQ(viewer->MarkCells().size(), static_cast<size_t>(GuildMarkViewToolCs::kMaxRows));
+  EXPECT_TRUE(Shown(viewer->RowLimitText.Get()));
+  EXPECT_EQ(viewer->RowLimitText->text(), "Rows are capped at 10000; 10001 were asked");
+  Click(ButtonAt(viewer, "ViewScreen/ResultScreen/ResetBtn"));
+  EXPECT_EQ(viewer->RowLimitText->text(), "");
+  Rows("10000");
+  EXPECT_EQ(viewer->RowLimitText->text(), "");
   Click(ButtonAt(viewer, "ViewScreen/ResultScreen/ResetBtn"));
   // A negative count shows the empty rows.
   Rows("-3");

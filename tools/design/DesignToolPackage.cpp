@@ -55,8 +55,10 @@ void DesignToolBase::Init(const std::string& savePath, const std::string& key) {
 
 std::optional<int64_t> Tool_PackageItemFinderCell::ItemUid() const {
   const std::string text = _Text ? DesignTrim(_Text->text()) : std::string();
+  // A leading "+" is a sign like "-"; from_chars alone refuses it.
+  const char* begin = text.data() + (text.size() > 1 && text[0] == '+' && text[1] != '-' ? 1 : 0);
   int64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
@@ -72,6 +74,9 @@ void Tool_PackageItemFinder::Init(const std::string& savePath, const std::string
   DesignToolBase::Init(savePath, key);
   DesignShow(_InputFieldPrototype.Get(), false);
   _finder.Load();
+  // Opened again over a shown result, the find button would stay hidden with
+  // the clear button: nothing could be searched or cleared any more.
+  ClearData();
   DesignShow(_ClearBtn.Get(), false);
 }
 
@@ -164,6 +169,12 @@ void DesignToolPackage::OnClickStart() {
 }
 
 void DesignToolPackage::OnClick_PackageItemFInder() {
+  // The folder box stays editable under the menu: what it holds now is what
+  // the finder would write to, so it passes the same check again.
+  if (const std::string error = CheckSaveFolder(SavePath()); !error.empty()) {
+    if (_ErrorLog) _ErrorLog->SetText(error);
+    return;
+  }
   if (_PackageItemFinder) _PackageItemFinder->Init(SavePath(), PlayerPrefsKey);
 }
 

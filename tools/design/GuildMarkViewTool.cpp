@@ -90,6 +90,11 @@ void GuildMarkViewToolCs::OnClickStartBtn() {
     row->SetActive(true);
     if (auto* cell = row->GetComponent<GuildMarkToolCell>()) _MarkCell.emplace_back(cell);
   }
+  // Fewer rows than typed is said, or the designer would scroll for the rest.
+  if (RowLimitText)
+    RowLimitText->SetText(count > kMaxRows ? "Rows are capped at " + std::to_string(kMaxRows) + "; " +
+                                                 std::to_string(count) + " were asked"
+                                           : std::string());
   MarkShown(_InputCountScreen.Get(), false);
 }
 
@@ -107,6 +112,7 @@ void GuildMarkViewToolCs::OnClickReset() {
   MarkShown(ResultScreen.Get(), false);
   MarkShown(_InputCountScreen.Get(), true);
   if (CountText) CountText->SetText("");
+  if (RowLimitText) RowLimitText->SetText("");
 }
 
 void GuildMarkViewToolCs::SaveBtn() {
@@ -157,6 +163,7 @@ void RegisterGuildMarkViewScene() {
     viewer->CountText = t.Widget<engine::InputField>("ViewScreen/_InputCountScreen/CountText");
     auto* start = t.Widget<engine::Button>("ViewScreen/_InputCountScreen/StartBtn");
     viewer->ResultScreen = t.Child("ViewScreen/ResultScreen");
+    viewer->RowLimitText = t.Widget<engine::Text>("ViewScreen/ResultScreen/RowLimitText");
     viewer->_ScrollContents = t.Child("ViewScreen/ResultScreen/Scroll/_ScrollContents");
     auto* convert = t.Widget<engine::Button>("ViewScreen/ResultScreen/ConvertBtn");
     auto* reset = t.Widget<engine::Button>("ViewScreen/ResultScreen/ResetBtn");

@@ -77,6 +77,7 @@ class GuildMarkViewToolCs final : public engine::Behaviour {
   engine::Ref<engine::GameObject> ViewScreen;
   engine::Ref<engine::GameObject> _InputCountScreen;
   engine::Ref<engine::GameObject> ResultScreen;
+  engine::Ref<engine::Text> RowLimitText;  // says when fewer rows were made than asked
   engine::Ref<engine::GameObject> Prototype;
   engine::Ref<engine::GameObject> _ScrollContents;
   engine::Ref<engine::InputField> CountText;

@@ -72,16 +72,17 @@ std::shared_ptr<cCharacterData> SimulatorCharacterGenerator::CreateCharacterData
 std::map<int64_t, uint64_t> SimulatorCharacterGenerator::SetupHaveCharacterData() {
   std::map<int64_t, uint64_t> link;
   cCharacterData::HeroMap heroes;
+  std::vector<int64_t> indexes;  // table order, as the uids are given
   uint64_t uid = 1;
   detail::ForEachRow(TableManager::characterBasicTable(), [&](const auto& r) {
     heroes.Set(uid, CreateCharacterData(uid, kOwnedLevel, r->CHARACTER_INDEX));
     link[r->CHARACTER_INDEX] = uid;
+    indexes.push_back(r->CHARACTER_INDEX);
     ++uid;
   });
   if (DataManager* dm = DataManager::inst()) {
     dm->HaveCharacterDatas() = std::move(heroes);
-    dm->HaveCharacterIndexs().clear();
-    for (const auto& [index, heroUid] : link) dm->HaveCharacterIndexs().push_back(index);
+    dm->HaveCharacterIndexs() = std::move(indexes);
   }
   return link;
 }
