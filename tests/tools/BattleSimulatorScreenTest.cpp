@@ -622,6 +622,26 @@ TEST_F(BattleSimulatorScreen, FollowerSlotsTakeHeroesAndTheirRemovalHidesTheirCo
   EXPECT_TRUE(Shown(screen->_controlSkills[0].Get()));
 }
 
+TEST_F(BattleSimulatorScreen, HeroWhosePawnCannotBeMadeFreesItsSlotWithTheReasonShownWithinTheTimeOut) {
+  Open();
+  sim->SetCurCreateSlotIndex(1);
+  // A weapon costume has no clothes model: the pawn never becomes ready.
+  sim->SetCharacter(kArcher, 7002);
+  Tick();
+  EXPECT_TRUE(sim->IsCreating(1));
+  Tick(static_cast<int>(BattleSimulatorMain::kCreateSeconds * 60) + 5);
+  EXPECT_FALSE(sim->IsCreating(1));
+  EXPECT_FALSE(sim->PawnDatas()[1]);
+  EXPECT_EQ(StandingHero(2), nullptr);
+  const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "BattleSimulatorMain : the hero 1000100200 could not be made for slot 1");
+  // The freed slot takes the hero in its own clothes.
+  sim->SetCharacter(kArcher);
+  ASSERT_TRUE(TickUntil([&] { return StandingHero(2) != nullptr; })) << Logs();
+  EXPECT_EQ(sim->PawnDatas()[1]->TableIndex(), kArcher);
+}
+
 TEST_F(BattleSimulatorScreen, SkillAndStanceButtonsReserveOnTheHerosDataAndShowTheirMarkersOnlyWhenAccepted) {
   Open();
   auto* leader = screen->_controlSkills[0].Get();
