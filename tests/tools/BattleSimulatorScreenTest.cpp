@@ -244,6 +244,7 @@ TEST_F(BattleSimulatorScreen, OpensWithEveryPartTheFirstHeroInTheLeadersSlotAndO
   EXPECT_TRUE(VORN::GameMain::isInitialize());
   ASSERT_TRUE(dynamic_cast<VORN::WORLD_BattleSimulator_01*>(Zone()));
   EXPECT_EQ(VORN::DataManager::inst()->curMapAreaType(), VORN::eNetAreaType::ZONE_FIELD);
+  EXPECT_EQ(VORN::DataManager::inst()->OptionData().GetOptionConfigCategory(VORN::eOptionCategory::GAMESETTING), 128);
   VORN::PlayerPawn* leaderPawn = StandingHero(1);
   ASSERT_NE(leaderPawn, nullptr) << Logs();
   EXPECT_EQ(sim->PlayerPawnAt(0), leaderPawn);

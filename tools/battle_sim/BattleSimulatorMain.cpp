@@ -45,6 +45,7 @@ engine::Ref<BattleSimulatorMain>& Instance() {
 // The heroes' level-30 HP stands in for their stats: the fight counts hits.
 constexpr int32_t kHeroHp = 1000;
 constexpr int32_t kDebugBuffMs = 15000;
+constexpr int32_t kGameSettings = 128;
 
 std::string NameOf(ePawnType type, int64_t index) {
   switch (type) {
@@ -173,6 +174,9 @@ engine::Routine BattleSimulatorMain::Start() {
   if (!self) co_return;
   if (!error.empty()) ShowError(error);
   SetCharacter(kFirstHero);
+  // The tool's fights run under fixed game settings, whatever the developer's client had.
+  if (DataManager* dm = DataManager::inst())
+    dm->OptionData().SetConfigDataCategory(eOptionCategory::GAMESETTING, kGameSettings);
 }
 
 void BattleSimulatorMain::Update() {
