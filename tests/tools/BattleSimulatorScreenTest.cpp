@@ -31,6 +31,8 @@
 #include "framework/BaseWorldManager.h"
 #include "framework/WorldControl.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/fx/FxEntry_Attack.h"
+#include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
 #include "pawns/model/PetModel.h"
@@ -43,6 +45,7 @@
 #include "shell/EventManager.h"
 #include "shell/GameMain.h"
 #include "shell/GameServices.h"
+#include "shell/SystemSettingDocument.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cUserPawnData.h"
@@ -736,7 +739,16 @@ TEST_F(BattleSimulatorScreen, SkillAndStanceButtonsReserveOnTheHerosDataAndShowT
 }
 
 TEST_F(BattleSimulatorScreen, DescriptionsListThePartysSkillsAndTheLeadersClothesRebuildTheLeader) {
+  // The leader's Cut has an effect of its own in the catalogue.
+  const std::string cutFx = "FX_Skill_PC_Knight_knight_a_knight_cut";
+  engine::AssetCatalogue::RegisterTemplate(cutFx, [](engine::GameObject& root) { root.AddComponent<VORN::FxEntry_Attack>(); });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   Open();
+  // The world's pools keep a few effects of a name.
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_factoryCountLimitValue":4})"));
+  VORN::FxFactory* fx = Zone()->fxFactory();
+  ASSERT_NE(fx, nullptr);
+  const size_t warmBefore = fx->PooledFxCount(cutFx);
   Press(screen->_skilltooltip.Get());
   EXPECT_TRUE(Shown(screen->_skilldesUI.Get()));
   EXPECT_EQ(RowTexts(screen->_scrollItem.Get()),
@@ -757,6 +769,10 @@ TEST_F(BattleSimulatorScreen, DescriptionsListThePartysSkillsAndTheLeadersClothe
     return nullptr;
   };
   Press(costume("Long sword"));
+  Tick(10);
+  // The new weapon's stance effects are loaded again into the world's pool.
+  EXPECT_EQ(warmBefore, 0u);
+  EXPECT_EQ(fx->PooledFxCount(cutFx), 1u);
   EXPECT_EQ(sim->PawnDatas()[0]->WeaponCostumeIndex(), 7002);
   EXPECT_EQ(sim->PawnDatas()[0]->CharacterData()->WeaponCostumeIndex(), 7002);
   // The last list opened was a follower's: the clothes still go to the leader.
