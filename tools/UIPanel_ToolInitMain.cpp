@@ -62,11 +62,6 @@ void RegisterToolBuild() {
     engine::GameObject::Create("AssetTesterMode")->AddComponent<AssetTesterMode>();
   });
   RegisterAssetTesterTemplates();
-  // The battle simulator starts by loading its scene: no button leads there.
-  engine::SceneManager::RegisterScene(BattleSimulatorMain::kScene, [](engine::Scene) {
-    engine::GameObject::Create("BattleSimulatorMain")->AddComponent<BattleSimulatorMain>();
-  });
-  RegisterBattleSimulatorTemplates();
   WorldClasses::Register<WORLD_AssetTester_01>();
   // The asset tester's viewer is the world camera rig's fixed camera.
   CameraRigController::RegisterAsset();
@@ -87,6 +82,15 @@ void RegisterToolBuild() {
   });
   RegisterAiSimulatorTemplates();
   WorldClasses::Register<WORLD_AISimulator_01>();
+  // The battle simulator starts by loading its scene (no button leads there)
+  // and stands its heroes as the AI simulator does.
+  engine::SceneManager::RegisterScene(BattleSimulatorMain::kScene, [](engine::Scene) {
+    PlaceOwnObjectManagers();
+    InstallSimulatorPawns();
+    engine::GameObject::Create("BattleSimulatorMain")->AddComponent<BattleSimulatorMain>();
+  });
+  RegisterBattleSimulatorTemplates();
+  WorldClasses::Register<WORLD_BattleSimulator_01>();
 }
 
 }  // namespace VORN::Tool

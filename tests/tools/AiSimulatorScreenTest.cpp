@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "world/manager/WorldManager.h"
+#include "world/zone/ZonePawnFactoryOps.h"
 #include "world/zone/ZonePawnOps.h"
 
 namespace ai_screen_test {
@@ -288,6 +291,9 @@ TEST_F(AiSimulatorScreen, RefusalsPlaceNothingAndRemovingAnEmptySlotOrTheLeaderS
   Pick(eTeamSideType::Home, "Unmade");
   EXPECT_TRUE(Logged("!!! AISimulatorMain.CreateCharacter : RentPawn fail : tableIndex = 1000900100, costumeIndex = 0"))
       << Logs();
+  ASSERT_FALSE(VORN::UISystem_MessagePanel::ShownHistory().empty());
+  EXPECT_EQ(VORN::UISystem_MessagePanel::ShownHistory().back(),
+            "!!! AISimulatorMain.CreateCharacter : RentPawn fail : tableIndex = 1000900100, costumeIndex = 0");
   EXPECT_EQ(Entries(eTeamSideType::Home), (std::vector<std::string>{"Duelist", "-", "-"}));
   EXPECT_EQ(sim->TeamPawnIds(eTeamSideType::Home), (std::vector<int32_t>{1003}));
   // Empty slots, slot numbers out of range and the base's leader slot.
@@ -302,6 +308,56 @@ TEST_F(AiSimulatorScreen, RefusalsPlaceNothingAndRemovingAnEmptySlotOrTheLeaderS
   Press(screen->_btnStart.Get());
   EXPECT_EQ(sim->Main(), nullptr);
   EXPECT_FALSE(sim->IsMainRunning());
+}
+
+// A pool that keeps its rents unanswered; the case answers them later.
+class AiHeldRents final : public VORN::ZonePawnOps {
+ public:
+  void RentPlayerPawn(int64_t tableIndex, int64_t, engine::Transform* parent,
+                      std::function<void(VORN::BasePawn*)> done) override {
+    held.push_back({tableIndex, parent, std::move(done)});
+  }
+  struct Held {
+    int64_t tableIndex;
+    engine::Transform* parent;
+    std::function<void(VORN::BasePawn*)> done;
+  };
+  std::vector<Held> held;
+};
+
+TEST_F(AiSimulatorScreen, ARentThePoolNeverAnswersIsGivenUpAfterTenSecondsWithAMessageAndItsLateHeroIsNotPlaced) {
+  Open();
+  auto rents = std::make_shared<AiHeldRents>();
+  VORN::ZonePawnOps::Set(rents);
+  const size_t shownBefore = VORN::UISystem_MessagePanel::ShownHistory().size();
+  Pick(eTeamSideType::Home, "Cleric");
+  ASSERT_EQ(rents->held.size(), 1u);
+  Tick(16, 0.5f);
+  EXPECT_EQ(VORN::UISystem_MessagePanel::ShownHistory().size(), shownBefore) << "still waiting at 8 s";
+  Tick(6, 0.5f);
+  ASSERT_FALSE(VORN::UISystem_MessagePanel::ShownHistory().empty()) << Logs();
+  EXPECT_EQ(VORN::UISystem_MessagePanel::ShownHistory().back(),
+            "!!! AISimulatorMain.CreateCharacter : the pawn pool did not answer for 1000300100");
+
+  // The pool answers after all: the hero goes back and no slot takes it.
+  auto real = std::make_shared<VORN::FactoryZonePawnOps>();
+  VORN::ZonePawnOps::Set(real);
+  VORN::BasePawn* late = nullptr;
+  AiHeldRents::Held rent = std::move(rents->held.front());
+  real->RentPlayerPawn(rent.tableIndex, 0, rent.parent, [&late, done = rent.done](VORN::BasePawn* pawn) {
+    late = pawn;
+    done(pawn);
+  });
+  ASSERT_TRUE(TickUntil([&] { return late != nullptr; }, 60));
+  Tick(2);
+  EXPECT_FALSE(Shown(late));
+  EXPECT_EQ(PawnOf(1103), nullptr);
+  EXPECT_EQ(Entries(eTeamSideType::Home), (std::vector<std::string>{"Duelist", "-", "-"}));
+  EXPECT_EQ(sim->TeamPawnIds(eTeamSideType::Home), (std::vector<int32_t>{1003}));
+  // The next pick is placed as ever.
+  Pick(eTeamSideType::Home, "Cleric");
+  EXPECT_EQ(Entries(eTeamSideType::Home), (std::vector<std::string>{"Duelist", "Cleric", "-"}));
+  EXPECT_TRUE(Stands(1103, {-7.5f, 0, 2.5f}));
 }
 
 TEST_F(AiSimulatorScreen, WithoutArenaSeasonOneStartLeavesTheSimulatorIdleAndSaysWhy) {

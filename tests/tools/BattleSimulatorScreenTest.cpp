@@ -1,15 +1,20 @@
-// The battle simulator as the tool starts it: its scene's mode loads the
-// patch tables, makes the fight, opens the screen and puts the first hero in
-// the leader's slot. The cases drive the screen's buttons, lists and toggles
+// The battle simulator as the tool starts it: its scene runs the game's
+// entry, loads the patch tables, opens its world, makes the fight, opens the
+// screen and stands the first hero's pawn in the leader's slot. The cases drive the screen's buttons, lists and toggles
 // and watch what the developer sees: the lists' labels, the count, the
 // heroes' controls, the boss keys, the fight's monsters and the history.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "arena_sim/ArenaFixture.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -17,17 +22,30 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/content/SceneDocument.h"
 #include "engine/input/InputScript.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseAssetManager.h"
+#include "framework/BaseWorldManager.h"
+#include "framework/WorldControl.h"
+#include "pawns/core/PawnServices.h"
+#include "pawns/fx/FxEntry_Attack.h"
+#include "pawns/fx/FxFactory.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/PawnModel.h"
+#include "pawns/model/PetModel.h"
 #include "presentation/input/InputManager.h"
 #include "presentation/sound/SoundManager.h"
 #include "runtime/BinaryWriter.h"
+#include "shell/AssetManager.h"
 #include "shell/ConfigManager.h"
 #include "shell/CooltimeManager.h"
 #include "shell/EventManager.h"
+#include "shell/GameMain.h"
+#include "shell/GameServices.h"
+#include "shell/SystemSettingDocument.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cUserPawnData.h"
@@ -39,6 +57,8 @@
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZonePawnOps.h"
 
 namespace battle_screen_test {
 
@@ -49,16 +69,18 @@ using VORN::Tool::UISlot_BattleSimulatorPawn;
 constexpr int64_t kKnight = 1000100100;
 constexpr int64_t kArcher = 1000100200;
 
+std::string ReadBattleFixture(const std::string& relative) {
+  std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/" + relative, std::ios::binary);
+  if (!in) throw std::runtime_error("missing fixture " + relative);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 class BattleSimulatorScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::PlayerPrefs::ResetForTests();
-    VORN::DataManager::ResetForTests();
-    VORN::SoundManager::ResetForTests();
+    Reset();
+    engine::Log::SetSink([this](engine::LogType, std::string_view line) { logs.emplace_back(line); });
     VORN::SoundManager::RegisterEngineAssets();
-    VORN::InputManager::Register();
-    VORN::Tool::RegisterToolBuild();
     // The tables the simulator's start loads, as its patch table asset.
     VORN::TableManager::InitPatchTables();
     ASSERT_EQ(AiArenaLib::LoadTablesFromJsonDir(VORN_FIXTURES_DIR "/tools/battle_screen"), "");
@@ -66,11 +88,55 @@ class BattleSimulatorScreen : public ::testing::Test {
     for (const auto& e : *VORN::TableManager::PatchTables()) e.table->Serialize(w);
     Arvelin::stream::WriteInt32(w, 0);
     engine::AssetCatalogue::RegisterBytes("PatchTable", Arvelin::stream::WrittenBytes(w));
+    // The heroes' shell from the client's content and a model of our own.
+    // The heroes' and the pet's shells come from the client's content.
+    for (const char* name : {"PC_CommonBase_00", "PET_CommonBase_00"}) {
+      std::string error;
+      auto doc = engine::SceneDocument::Parse(
+          ReadBattleFixture(std::string("client/content/Templates/") + name + ".json"), error);
+      ASSERT_TRUE(doc) << name << ": " << error;
+      engine::AssetCatalogue::RegisterTemplate(name, [d = *doc](engine::GameObject& root) { d.BuildInto(root); });
+    }
+    engine::AssetCatalogue::RegisterTemplate("PET_Cat_L1_Skin", [](engine::GameObject& root) {
+      root.AddComponent<engine::Animator>();
+      root.AddComponent<VORN::PetModel>();
+    });
+    engine::AssetCatalogue::RegisterTemplate("SimHero_L1_Skin", [](engine::GameObject& root) {
+      root.AddComponent<engine::Animator>();
+      root.AddComponent<VORN::PawnModel>();
+    });
+    const std::string controller = ReadBattleFixture("client/content/Controllers/PC_CommonController.json");
+    for (int64_t costume : {7001, 7003, 7004})
+      for (int64_t stance : {0, 100, 101, 200})
+        engine::AnimatorController::RegisterJson(VORN::AssetManager::AnimatorControllerName(costume, stance),
+                                                 controller);
+    for (const char* scene : {BattleSimulatorMain::kWorld, BattleSimulatorMain::kMap})
+      engine::AssetCatalogue::RegisterText(std::string("Scenes/") + scene,
+                                           ReadBattleFixture(std::string("tools/battle_screen/Scenes/") + scene +
+                                                             ".json"));
+    // The map's floor: the flat fixture square.
+    std::ifstream nav(std::string(VORN_NAV_FIXTURES_DIR) + "/flat.navtiles", std::ios::binary);
+    ASSERT_TRUE(nav) << "the baked flat floor";
+    engine::AssetCatalogue::RegisterBytes("NavMesh/" + std::string(BattleSimulatorMain::kMap),
+                                          std::vector<uint8_t>(std::istreambuf_iterator<char>(nav), {}));
+    // The content stands before the tool's boot, which registers its scenes.
+    VORN::Tool::RegisterToolBuild();
+    Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   }
-  void TearDown() override {
+  void TearDown() override { Reset(); }
+
+  static void Reset() {
     engine::Engine::Reset();
+    engine::PlayerPrefs::ResetForTests();
     VORN::DataManager::ResetForTests();
+    VORN::GameMain::ResetForTests();
+    VORN::GameServices::Reset();
+    VORN::ZonePawnOps::Set(nullptr);
+    VORN::PawnServices::Reset();
     VORN::SoundManager::ResetForTests();
+    Arvelin::BaseWorldManager::ClearCurWorld();
+    Arvelin::WorldControl::ResetFlagsForTests();
+    VORN::WorldManager::ForgetAutoMoveMapDataDicForTests();
     engine::Log::Reset();
   }
 
@@ -80,7 +146,7 @@ class BattleSimulatorScreen : public ::testing::Test {
     ASSERT_TRUE(TickUntil([] {
       auto* sim = BattleSimulatorMain::inst();
       return VORN::UIManager::GetWindow<UIPanel_BattleSimulatorMain>() && sim && sim->PawnDatas()[0];
-    }));
+    })) << Logs();
     Tick(2);
     screen = VORN::UIManager::GetWindow<UIPanel_BattleSimulatorMain>();
     sim = BattleSimulatorMain::inst();
@@ -89,7 +155,7 @@ class BattleSimulatorScreen : public ::testing::Test {
 
   static void Tick(int frames = 1) { engine::Engine::RunFrames(frames, 1.0f / 60.0f); }
   template <class F>
-  static bool TickUntil(F done, int limit = 240) {
+  static bool TickUntil(F done, int limit = 600) {
     for (int i = 0; i < limit && !done(); ++i) Tick();
     return done();
   }
@@ -133,6 +199,9 @@ class BattleSimulatorScreen : public ::testing::Test {
   static size_t Filled(const std::vector<int32_t>& ids) {
     return static_cast<size_t>(std::count_if(ids.begin(), ids.end(), [](int32_t id) { return id != 0; }));
   }
+  bool Logged(const std::string& what) const {
+    return std::any_of(logs.begin(), logs.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+  }
   bool Traced(const std::string& what) const {
     const auto& t = sim->Trace();
     return std::any_of(t.begin(), t.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
@@ -150,6 +219,19 @@ class BattleSimulatorScreen : public ::testing::Test {
     return out;
   }
 
+  std::string Logs() const {
+    std::string all;
+    for (const auto& l : logs) all += l + "\n";
+    return all;
+  }
+  static VORN::ZoneWorld* Zone() { return VORN::WorldManager::curZoneWorld(); }
+  // The hero pawn of a pawn id standing shown in the simulator's world.
+  static VORN::PlayerPawn* StandingHero(int32_t id) {
+    auto* pawn = Zone() ? dynamic_cast<VORN::PlayerPawn*>(Zone()->FindPawn(id)) : nullptr;
+    return pawn && Shown(pawn) ? pawn : nullptr;
+  }
+
+  std::vector<std::string> logs;
   UIPanel_BattleSimulatorMain* screen = nullptr;
   BattleSimulatorMain* sim = nullptr;
 };
@@ -160,9 +242,31 @@ TEST_F(BattleSimulatorScreen, OpensWithEveryPartTheFirstHeroInTheLeadersSlotAndO
   // The start panel's battle simulator button leads nowhere.
   EXPECT_EQ(VORN::UIManager::GetWindow<VORN::Tool::UIPanel_ToolInitMain>(), nullptr);
 
+  // The game's entry ran; the world is the simulator's own, a field, and the
+  // leader stands in it as pawn 1 of slot 0.
+  EXPECT_TRUE(VORN::GameMain::isInitialize());
+  ASSERT_TRUE(dynamic_cast<VORN::WORLD_BattleSimulator_01*>(Zone()));
+  EXPECT_EQ(VORN::DataManager::inst()->curMapAreaType(), VORN::eNetAreaType::ZONE_FIELD);
+  EXPECT_EQ(VORN::DataManager::inst()->OptionData().GetOptionConfigCategory(VORN::eOptionCategory::GAMESETTING), 128);
+  VORN::PlayerPawn* leaderPawn = StandingHero(1);
+  ASSERT_NE(leaderPawn, nullptr) << Logs();
+  EXPECT_EQ(sim->PlayerPawnAt(0), leaderPawn);
+  EXPECT_EQ(sim->GetPlayerPawn(), leaderPawn);
+  EXPECT_EQ(Zone()->UserSlotPawn(0), leaderPawn);
+  EXPECT_EQ(sim->PawnDatas()[0]->TableIndex(), kKnight);
+  EXPECT_GT(sim->PawnDatas()[0]->Hp(), 0);
+  EXPECT_EQ(StandingHero(2), nullptr);
+
   EXPECT_EQ(screen->_txtMonsterCount->text(), "1");
   EXPECT_EQ(screen->TeamSelectMode(), VORN::eTeamSelectMode::SINGLE_SELECT);
   EXPECT_EQ(screen->_imgSelectMode->sprite(), screen->_sprSelectModes[0].Get());
+  // The mode button flips between one hero and all, and the world's party follows.
+  for (const auto mode : {VORN::eTeamSelectMode::ALL_SELECT, VORN::eTeamSelectMode::SINGLE_SELECT}) {
+    Press(screen->_btnSelectMode.Get());
+    EXPECT_EQ(screen->TeamSelectMode(), mode);
+    EXPECT_EQ(Zone()->TeamSelectModeValue(), mode);
+    EXPECT_EQ(screen->_imgSelectMode->sprite(), screen->_sprSelectModes[static_cast<size_t>(mode)].Get());
+  }
   EXPECT_EQ(sim->Simulation()->Kind().index, BattleSimulatorMain::kFirstMonster);
   EXPECT_EQ(Filled(Monsters()), 1u);
   EXPECT_NE(Monsters()[0], 0);
@@ -350,13 +454,21 @@ TEST_F(BattleSimulatorScreen, DeveloperKeysCastTheKeypadsBossKeysShowTheObtainEf
   EXPECT_EQ(sim->Simulation()->PositionOf(dilos), fell);
   EXPECT_FALSE(Traced("disappear pawn=" + std::to_string(dilos)));
 
-  // C: one more knight model stands at the start, bounded.
+  // C: one more knight pawn from the world's pool stands under the
+  // simulator, bounded; the party keeps its own.
   press(engine::KeyCode::C);
-  EXPECT_EQ(sim->Simulation()->ExtraHeroes(), 1u);
-  EXPECT_TRUE(Traced("rent hero character=1000100100 costume=0 lod=0 at=(0.000,0.000,0.000)"));
-  for (size_t i = 1; i <= VORN::Tool::BattleSimulation::kMaxExtraHeroes; ++i) press(engine::KeyCode::C);
-  EXPECT_EQ(sim->Simulation()->ExtraHeroes(), VORN::Tool::BattleSimulation::kMaxExtraHeroes);
-  EXPECT_TRUE(Traced("rent refused"));
+  ASSERT_TRUE(TickUntil([&] { return sim->RentedHeroes() == 1; })) << Logs();
+  VORN::PlayerPawn* rented = sim->RentedHeroAt(0);
+  ASSERT_NE(rented, nullptr);
+  EXPECT_TRUE(Shown(rented));
+  EXPECT_EQ(rented->transform()->parent(), sim->transform());
+  EXPECT_NE(rented, sim->PlayerPawnAt(0));
+  EXPECT_EQ(Zone()->UserSlotPawn(0), sim->PlayerPawnAt(0));
+  for (size_t i = 1; i <= BattleSimulatorMain::kMaxRentedHeroes; ++i) press(engine::KeyCode::C);
+  ASSERT_TRUE(TickUntil([&] { return sim->RentedHeroes() == BattleSimulatorMain::kMaxRentedHeroes; }));
+  Tick(5);
+  EXPECT_EQ(sim->RentedHeroes(), BattleSimulatorMain::kMaxRentedHeroes);
+  EXPECT_TRUE(Logged("rent refused"));
 }
 
 // The icons come through the game's own sprite loads: faces, stances and
@@ -436,6 +548,15 @@ TEST_F(BattleSimulatorScreen, PetListOpensWithoutSearchAndItsPickGoesBesideTheLe
   EXPECT_EQ(Labels(screen->_loopScroll.Get()), std::vector<std::string>{"Cat(500)"});
   Pick(screen->_loopScroll.Get(), "Cat(500)");
   EXPECT_EQ(sim->PetIndex(), 500);
+  // The game's pet path stands the cat 4 units behind the leader (it is
+  // already stepping after the leader when it shows).
+  const auto pet = [] { return Zone()->GetPetPawn(0); };
+  ASSERT_TRUE(TickUntil([&] { return pet() && Shown(pet()); })) << Logs();
+  const engine::Vector3 behind = StandingHero(1)->transform()->position() - StandingHero(1)->transform()->forward() * 4.0f;
+  EXPECT_NEAR(pet()->transform()->position().x, behind.x, 0.1f);
+  EXPECT_NEAR(pet()->transform()->position().z, behind.z, 0.1f);
+  ASSERT_TRUE(VORN::DataManager::inst()->WorldPetPawnDatas().Find(0));
+  EXPECT_EQ((*VORN::DataManager::inst()->WorldPetPawnDatas().Find(0))->Index(), 500);
   EXPECT_FALSE(Shown(screen->_scrollPanel.Get()));
   EXPECT_EQ(screen->History(), std::vector<int64_t>{0});
 }
@@ -483,6 +604,9 @@ TEST_F(BattleSimulatorScreen, FollowerSlotsTakeHeroesAndTheirRemovalHidesTheirCo
   Pick(screen->_loopScroll.Get(), "궁수(1000100200)");
   Tick(2);
   ASSERT_TRUE(sim->PawnDatas()[1]);
+  ASSERT_NE(StandingHero(2), nullptr) << Logs();
+  EXPECT_EQ(sim->PlayerPawnAt(1), StandingHero(2));
+  EXPECT_NE(StandingHero(1), nullptr);
   auto* follower = screen->_controlSkills[1].Get();
   EXPECT_TRUE(Shown(follower));
   EXPECT_EQ(follower->PawnId(), 2);
@@ -494,8 +618,32 @@ TEST_F(BattleSimulatorScreen, FollowerSlotsTakeHeroesAndTheirRemovalHidesTheirCo
   Press(screen->_btnFollow1CharacterRemove.Get());
   EXPECT_EQ(sim->CurCreateSlotIndex(), 0);
   EXPECT_FALSE(sim->PawnDatas()[1]);
+  EXPECT_EQ(sim->PlayerPawnAt(1), nullptr);
+  Tick();
+  EXPECT_EQ(StandingHero(2), nullptr);
+  EXPECT_NE(StandingHero(1), nullptr);
   EXPECT_FALSE(Shown(follower));
   EXPECT_TRUE(Shown(screen->_controlSkills[0].Get()));
+}
+
+TEST_F(BattleSimulatorScreen, HeroWhosePawnCannotBeMadeFreesItsSlotWithTheReasonShownWithinTheTimeOut) {
+  Open();
+  sim->SetCurCreateSlotIndex(1);
+  // A weapon costume has no clothes model: the pawn never becomes ready.
+  sim->SetCharacter(kArcher, 7002);
+  Tick();
+  EXPECT_TRUE(sim->IsCreating(1));
+  Tick(static_cast<int>(BattleSimulatorMain::kCreateSeconds * 60) + 5);
+  EXPECT_FALSE(sim->IsCreating(1));
+  EXPECT_FALSE(sim->PawnDatas()[1]);
+  EXPECT_EQ(StandingHero(2), nullptr);
+  const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "BattleSimulatorMain : the hero 1000100200 could not be made for slot 1");
+  // The freed slot takes the hero in its own clothes.
+  sim->SetCharacter(kArcher);
+  ASSERT_TRUE(TickUntil([&] { return StandingHero(2) != nullptr; })) << Logs();
+  EXPECT_EQ(sim->PawnDatas()[1]->TableIndex(), kArcher);
 }
 
 TEST_F(BattleSimulatorScreen, SkillAndStanceButtonsReserveOnTheHerosDataAndShowTheirMarkersOnlyWhenAccepted) {
@@ -591,7 +739,16 @@ TEST_F(BattleSimulatorScreen, SkillAndStanceButtonsReserveOnTheHerosDataAndShowT
 }
 
 TEST_F(BattleSimulatorScreen, DescriptionsListThePartysSkillsAndTheLeadersClothesRebuildTheLeader) {
+  // The leader's Cut has an effect of its own in the catalogue.
+  const std::string cutFx = "FX_Skill_PC_Knight_knight_a_knight_cut";
+  engine::AssetCatalogue::RegisterTemplate(cutFx, [](engine::GameObject& root) { root.AddComponent<VORN::FxEntry_Attack>(); });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   Open();
+  // The world's pools keep a few effects of a name.
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_factoryCountLimitValue":4})"));
+  VORN::FxFactory* fx = Zone()->fxFactory();
+  ASSERT_NE(fx, nullptr);
+  const size_t warmBefore = fx->PooledFxCount(cutFx);
   Press(screen->_skilltooltip.Get());
   EXPECT_TRUE(Shown(screen->_skilldesUI.Get()));
   EXPECT_EQ(RowTexts(screen->_scrollItem.Get()),
@@ -612,6 +769,10 @@ TEST_F(BattleSimulatorScreen, DescriptionsListThePartysSkillsAndTheLeadersClothe
     return nullptr;
   };
   Press(costume("Long sword"));
+  Tick(10);
+  // The new weapon's stance effects are loaded again into the world's pool.
+  EXPECT_EQ(warmBefore, 0u);
+  EXPECT_EQ(fx->PooledFxCount(cutFx), 1u);
   EXPECT_EQ(sim->PawnDatas()[0]->WeaponCostumeIndex(), 7002);
   EXPECT_EQ(sim->PawnDatas()[0]->CharacterData()->WeaponCostumeIndex(), 7002);
   // The last list opened was a follower's: the clothes still go to the leader.

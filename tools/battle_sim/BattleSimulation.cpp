@@ -285,19 +285,6 @@ void BattleSimulation::ShowObtainFx() {
     if (sp.pawnId != 0 && Find(sp.pawnId)) Print("obtain-fx pawn=" + std::to_string(sp.pawnId));
 }
 
-// A least form: the offline fight stands the hero without a model: RentExtraHero
-bool BattleSimulation::RentExtraHero(int64_t characterIndex, int64_t costumeIndex) {
-  if (_extraHeroes.size() >= kMaxExtraHeroes) {
-    Print("rent refused: " + std::to_string(kMaxExtraHeroes) + " extra heroes stand");
-    return false;
-  }
-  PawnData& hero = _extraHeroes.emplace_back();
-  hero.position = _scenario.hero;
-  Print("rent hero character=" + std::to_string(characterIndex) + " costume=" + std::to_string(costumeIndex) +
-        " lod=0 at=" + Pos(hero.position));
-  return true;
-}
-
 bool BattleSimulation::IsDead(int32_t pawnId) const {
   const auto it = _pawns.find(pawnId);
   return it != _pawns.end() && it->second->dead;

@@ -90,11 +90,6 @@ class BattleSimulation {
   void KillMonsters();
   // Left Control + Space: every spawn point's monster shows its obtain effect.
   void ShowObtainFx();
-  // The C key: one more hero model with no pawn data stands at the start;
-  // false once kMaxExtraHeroes stand.
-  static constexpr size_t kMaxExtraHeroes = 32;
-  bool RentExtraHero(int64_t characterIndex, int64_t costumeIndex);
-  size_t ExtraHeroes() const { return _extraHeroes.size(); }
   bool IsDead(int32_t pawnId) const;
   // Whether the last monster creation's controller had skills to offer.
   bool BossSkillsOffered() const { return _bossSkillsOffered; }
@@ -170,7 +165,6 @@ class BattleSimulation {
   bool _bossSkillsOffered = false;
   std::map<std::pair<double, uint64_t>, Call> _calls;
   std::map<int32_t, std::shared_ptr<PawnData>> _pawns;
-  std::vector<PawnData> _extraHeroes;
   std::vector<SpawnPoint> _spawnPoints;
   std::unique_ptr<BattleSimulatorBaseBossSkillControl> _bossSkillControl;
   rx::Disposable _casts;

@@ -6,8 +6,9 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/input/InputDevices.h"
+#include "engine/Time.h"
 #include "framework/MyDebug.h"
-#include "messages/common/Records_records.h"
+#include "pawns/kinds/PlayerPawn.h"
 #include "runtime/Text.h"
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
@@ -23,6 +24,12 @@
 #include "tools/battle_sim/UIPanel_BattleSimulatorMain.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZonePawnOps.h"
+
+namespace VORN {
+VORN_REGISTER_TYPE(WORLD_BattleSimulator_01)
+}
 
 namespace VORN::Tool {
 
@@ -37,8 +44,8 @@ engine::Ref<BattleSimulatorMain>& Instance() {
 
 // The heroes' level-30 HP stands in for their stats: the fight counts hits.
 constexpr int32_t kHeroHp = 1000;
-constexpr int16_t kHeroLevel = 30;
 constexpr int32_t kDebugBuffMs = 15000;
+constexpr int32_t kGameSettings = 128;
 
 std::string NameOf(ePawnType type, int64_t index) {
   switch (type) {
@@ -96,13 +103,12 @@ std::span<const BattleSpawnPoint> BattleSimulatorMain::SpawnPointsOfTheScene() {
 }
 
 void BattleSimulatorMain::Awake() {
-  // No SetMode: the tool scene manager runs no loading steps for a simulator.
+  BaseSimulator::Awake();
   if (!Instance()) Instance() = engine::Ref<BattleSimulatorMain>(this);
 }
 
 void BattleSimulatorMain::OnDestroy() {
   _countChanges.Dispose();
-  _skillUnregist.Dispose();
   _attacks.Dispose();
   _simulation.reset();
   if (Instance().Get() == this) Instance() = {};
@@ -110,27 +116,15 @@ void BattleSimulatorMain::OnDestroy() {
 
 engine::Routine BattleSimulatorMain::Start() {
   engine::Ref<BattleSimulatorMain> self(this);
-  co_await ToolMode::Start();
+  co_await BaseSimulator::Start();
   if (!self) co_return;
-  co_await TableManager::LoadPatchTables();
+  co_await LoadWorld(kWorld, kMap);
   if (!self) co_return;
-
-  // Every hero of the character table is an owned level-30 hero; its uid is
-  // its place + 1.
-  DataManager* dm = DataManager::inst();
-  detail::ForEachRow(TableManager::characterBasicTable(), [&](const auto& r) {
-    _characterTableIndexs.push_back(r->CHARACTER_INDEX);
-    _characterUids.push_back(_characterUids.size() + 1);
-    if (!dm) return;
-    NetPacket::sNetCharacterBaseInfoT hero;
-    hero.Uid = _characterUids.back();
-    hero.Idx = r->CHARACTER_INDEX;
-    hero.CostumeClothesIdx = r->CLO_COSTUME_INDEX;
-    hero.CostumeWeaponIdx = r->WPN_COSTUME_INDEX;
-    hero.Level = hero.BestLevel = kHeroLevel;
-    hero.StanceIdx = r->STANCE_INDEX01;
-    cCharacterData::Create(dm->HaveCharacterDatas(), dm->HaveCharacterIndexs(), hero);
-  });
+  if (!WorldManager::curZoneWorld()) {
+    ShowError(std::string("BattleSimulatorMain : the world ") + kWorld + " with map " + kMap + " did not open");
+    co_return;
+  }
+  if (DataManager* dm = DataManager::inst()) dm->SetCurMapAreaType(eNetAreaType::ZONE_FIELD);
   std::vector<std::pair<std::string, int64_t>> monsters;
   detail::ForEachRow(TableManager::monsterBasicTable(), [&](const auto& r) {
     monsters.emplace_back(TableManager::GetLocalizeString(r->MONSTER_NAME_STRKEY.view()), r->MONSTER_INDEX);
@@ -163,39 +157,40 @@ engine::Routine BattleSimulatorMain::Start() {
     RefreshBossSkillPanel();
   });
 
-  // No hero pawn stands in the offline fight: its data drops an unregistered
-  // skill as the pawn would.
-  _skillUnregist = EventManager::OnEventAsObservable<cSkillEvent>(eEventType::SKILL_UNREGIST)
-                       .Subscribe([this](const std::shared_ptr<cSkillEvent>& e) {
-                         if (!e) return;
-                         for (const auto& data : _pawnDatas)
-                           if (data && data->PawnId() == e->_pawnId) data->RemoveReservationSkill(e->_skillIndex);
-                       });
-
-  // The screen's attack button: with no hero pawn, the leader's basic attack
-  // lands on the nearest monster here.
+  // The screen's attack button: the offline fight's monsters have no pawns,
+  // so the leader's basic attack lands on the nearest one here.
   _attacks = EventManager::OnEventAsObservable(eEventType::USER_BATTLE_ATTACK).Subscribe([this](const auto&) {
-    if (_simulation && _pawnDatas[0]) _simulation->HeroAttackNearest();
+    if (_simulation && PawnDataAt(0)) _simulation->HeroAttackNearest();
   });
 
+  // Appear and buff events flow at once, as in a field the server has settled.
+  if (auto* bus = EventManager::inst()) {
+    bus->SetIsAppearEventObservable(true);
+    bus->SetIsBuffItemEventObservable(true);
+  }
+  co_await UIManager::PostCreateUIs();
+  if (!self) co_return;
   co_await UIManager::OpenWindowAsync<UIPanel_BattleSimulatorMain>();
   if (!self) co_return;
   if (!error.empty()) ShowError(error);
   SetCharacter(kFirstHero);
+  // The tool's fights run under fixed game settings, whatever the developer's client had.
+  if (DataManager* dm = DataManager::inst())
+    dm->OptionData().SetConfigDataCategory(eOptionCategory::GAMESETTING, kGameSettings);
 }
 
 void BattleSimulatorMain::Update() {
   if (!_simulation) return;
   // A reserved stance change is taken at once, as the server would answer
   // the hero pawn's request out of a fight.
-  for (const auto& data : _pawnDatas) {
+  for (const auto& data : PawnDatas()) {
     if (!data || !data->HasReservationStanceChange()) continue;
     data->SetupStanceIndex(data->GetChangeReservationStanceIndex());
     if (auto* bus = EventManager::inst()) bus->OnPawnChangeStance(data->PawnId(), data->CurStanceBasicTableRecord());
   }
   // F7: a 15 s buff on every monster, for the buff displays.
   if (engine::Input::GetKeyDown(engine::KeyCode::F7)) _simulation->BuffEveryMonster(kDebugBuffMs);
-  if (engine::Input::GetKeyDown(engine::KeyCode::C)) _simulation->RentExtraHero(kFirstHero, 0);
+  if (engine::Input::GetKeyDown(engine::KeyCode::C)) RentHero();
   // The boss keys on the numeric keypad: 0 fixes the target, 1..9 cast
   // the keys that carry a skill.
   if (_simulation->BossSkillControl()) {
@@ -227,45 +222,61 @@ void BattleSimulatorMain::SetCharacter(int64_t charTableIndex) { SetCharacter(ch
 void BattleSimulatorMain::SetCharacter(int64_t charTableIndex, int64_t costumeIndex) {
   const int32_t slot = _curCreateSlotIndex;
   if (slot < 0 || slot >= kSlots || _creating[static_cast<size_t>(slot)]) return;
-  const auto at = std::find(_characterTableIndexs.begin(), _characterTableIndexs.end(), charTableIndex);
-  if (at == _characterTableIndexs.end()) return;
-  const uint64_t uid = _characterUids[static_cast<size_t>(at - _characterTableIndexs.begin())];
+  const auto uid = CharacterUidLink().find(charTableIndex);
+  if (uid == CharacterUidLink().end()) return;
   _creating[static_cast<size_t>(slot)] = true;
-  StartRoutine(CreateCharacter(slot, uid, charTableIndex, costumeIndex));
+  StartRoutine(CreateCharacter(slot, uid->second, charTableIndex, costumeIndex));
 }
 
 engine::Routine BattleSimulatorMain::CreateCharacter(int32_t slot, uint64_t uid, int64_t charTableIndex,
                                                      int64_t costumeIndex) {
   engine::Ref<BattleSimulatorMain> self(this);
-  // The pawn is ready a frame later, as a pawn made from its model would be.
-  co_await engine::NextFrame{};
+  auto ready = std::make_shared<bool>(false);
+  co_await CreatePlayerPawn(slot, uid, charTableIndex, costumeIndex, {0, 0, 0},
+                            [self, ready, slot, uid, charTableIndex, costumeIndex](PlayerPawn*) {
+                              *ready = true;
+                              if (self) self->OnCharacterReady(slot, uid, charTableIndex, costumeIndex);
+                            });
   if (!self) co_return;
-  const auto record = detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(charTableIndex));
-  auto data = std::make_shared<cUserPawnData>(uid, slot + 1, charTableIndex, kHeroHp);
-  data->SetSlot(slot);
-  data->SetBindingCharacter(uid);
-  const auto hero = data->CharacterData();
-  if (record) {
-    if (costumeIndex >= 0 && hero) hero->SetClothesCostumeIndex(costumeIndex);
-    data->SetClothesCostumeIndex(costumeIndex >= 0 ? costumeIndex : record->CLO_COSTUME_INDEX);
-    data->SetWeaponCostumeIndex(hero ? hero->WeaponCostumeIndex() : record->WPN_COSTUME_INDEX);
-    data->SetupStanceIndex(record->STANCE_INDEX01);
-  }
-  _pawnDatas[static_cast<size_t>(slot)] = std::move(data);
+  // The model may land on a later frame, or never (a costume without a model).
+  const float deadline = engine::Time::time() + kCreateSeconds;
+  co_await engine::WaitUntil{[self, ready, deadline] {
+    return !self || *ready || engine::Time::time() >= deadline;
+  }};
+  if (!self || *ready) co_return;
   _creating[static_cast<size_t>(slot)] = false;
+  ShowError("BattleSimulatorMain : the hero " + std::to_string(charTableIndex) + " could not be made for slot " +
+            std::to_string(slot));
+}
+
+void BattleSimulatorMain::OnCharacterReady(int32_t slot, uint64_t uid, int64_t charTableIndex, int64_t costumeIndex) {
+  _creating[static_cast<size_t>(slot)] = false;
+  if (const auto& data = PawnDataAt(slot)) {
+    // The screen's costume rows and skill checks read the owned hero through the slot.
+    data->SetBindingCharacter(uid);
+    const auto hero = data->CharacterData();
+    const auto record =
+        detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(charTableIndex));
+    if (costumeIndex >= 0 && hero) hero->SetClothesCostumeIndex(costumeIndex);
+    if (record) {
+      data->SetClothesCostumeIndex(costumeIndex >= 0 ? costumeIndex : record->CLO_COSTUME_INDEX);
+      data->SetWeaponCostumeIndex(hero ? hero->WeaponCostumeIndex() : record->WPN_COSTUME_INDEX);
+    }
+  }
   RefreshScreen();
 }
 
 void BattleSimulatorMain::RemoveCharacter(int32_t slot) {
-  if (slot <= 0 || slot >= kSlots) return;
-  _pawnDatas[static_cast<size_t>(slot)].reset();
+  BaseSimulator::RemoveCharacter(slot);
   // The screen hides the emptied slot's control itself.
-  if (_pawnDatas[static_cast<size_t>(slot)]) RefreshScreen();
+  if (PawnDataAt(slot)) RefreshScreen();
 }
+
+PlayerPawn* BattleSimulatorMain::GetPlayerPawn() const { return PlayerPawnAt(_curCreateSlotIndex); }
 
 void BattleSimulatorMain::RefreshScreen() {
   if (auto* screen = Screen()) {
-    std::vector<std::shared_ptr<cUserPawnData>> datas(_pawnDatas.begin(), _pawnDatas.end());
+    std::vector<std::shared_ptr<cUserPawnData>> datas(PawnDatas().begin(), PawnDatas().end());
     screen->Setup(datas);
   }
 }
@@ -293,9 +304,42 @@ void BattleSimulatorMain::RefreshMonsterAIMode(bool isAIMode) {
 }
 
 void BattleSimulatorMain::SetPet(int64_t petTableIndex) {
-  // A least form: the offline fight has no pet pawn, the pick is only kept: SetPet
-  if (!_pawnDatas[0]) return;
+  ZoneWorld* zone = WorldManager::curZoneWorld();
+  auto* leader = zone ? dynamic_cast<PlayerPawn*>(zone->GetLeaderPawn()) : nullptr;
+  DataManager* dm = DataManager::inst();
+  if (!leader || !leader->StateView() || !dm) return;
   _petIndex = petTableIndex;
+  // The game's pet path stands the pawn behind the leader.
+  dm->AppearPetPawn(0, petTableIndex, leader->StateView());
+}
+
+PlayerPawn* BattleSimulatorMain::RentedHeroAt(size_t i) const {
+  return i < _rentedHeroes.size() ? _rentedHeroes[i].Get() : nullptr;
+}
+
+void BattleSimulatorMain::RentHero() {
+  if (_rentedHeroes.size() + _rentsAnswering >= kMaxRentedHeroes) {
+    MyDebug::LogError("BattleSimulatorMain.RentHero : rent refused, " + std::to_string(kMaxRentedHeroes) +
+                      " rented heroes stand");
+    return;
+  }
+  ++_rentsAnswering;
+  engine::Ref<BattleSimulatorMain> self(this);
+  ZonePawnOps::Get().RentPlayerPawn(kFirstHero, 0, transform(), [self](BasePawn* rented) {
+    if (!self) {
+      if (rented) ZonePawnOps::Get().ReturnPawn(rented);
+      return;
+    }
+    --self->_rentsAnswering;
+    auto* pawn = dynamic_cast<PlayerPawn*>(rented);
+    if (!pawn) {
+      MyDebug::LogError("BattleSimulatorMain.RentHero : RentPawn fail : tableIndex = " + std::to_string(kFirstHero));
+      if (rented) ZonePawnOps::Get().ReturnPawn(rented);
+      return;
+    }
+    pawn->Init({});
+    self->_rentedHeroes.emplace_back(pawn);
+  });
 }
 
 void BattleSimulatorMain::FixTarget() {
@@ -312,7 +356,7 @@ const BattleSimulatorBaseBossSkillControl* BattleSimulatorMain::BossSkillControl
 }
 
 void BattleSimulatorMain::RefreshCurPawnTypeTableIndex(ePawnType pawnType, const std::string& filterText) {
-  const std::vector<int64_t>* source = pawnType == ePawnType::PLAYER    ? &_characterTableIndexs
+  const std::vector<int64_t>* source = pawnType == ePawnType::PLAYER    ? &CharacterTableIndexs()
                                        : pawnType == ePawnType::MONSTER ? &_monsterTableIndexs
                                        : pawnType == ePawnType::PET     ? &_petTableIndexs
                                                                         : nullptr;

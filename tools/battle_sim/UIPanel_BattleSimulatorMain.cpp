@@ -12,6 +12,8 @@
 #include "framework/ExtensionsUI.h"
 #include "framework/MyDebug.h"
 #include "messages/common/CostumeRecords_generated.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/PawnModel.h"
 #include "engine/Time.h"
 #include "runtime/Format.h"
 #include "shell/ConfigManager.h"
@@ -35,6 +37,8 @@
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/team/UISlot_TeamCharacterSlotBase.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 
 namespace VORN::Tool {
 
@@ -611,6 +615,9 @@ void UIPanel_BattleSimulatorMain::SwitchSelectMode() {
     _curTeamSelectMode = eTeamSelectMode::SINGLE_SELECT;
   const auto mode = static_cast<size_t>(_curTeamSelectMode);
   if (_imgSelectMode && mode < _sprSelectModes.size()) _imgSelectMode->SetSprite(_sprSelectModes[mode].Get());
+  // The party's pawns read the world's mode: one hero or all act on a command.
+  if (ZoneWorld* zone = WorldManager::curZoneWorld())
+    if (auto* worldMode = zone->TeamSelectMode()) worldMode->SetValue(_curTeamSelectMode);
 }
 
 void UIPanel_BattleSimulatorMain::FixSkillTarget() {
@@ -789,8 +796,15 @@ void UIPanel_BattleSimulatorMain::InitCostumeUI(const std::vector<std::shared_pt
       if (!sim || !sim->PawnDatas()[0]) return;
       const auto& leaderData = sim->PawnDatas()[0];
       if (type == eNetCostumeType::WEAPON) {
+        // The old weapon's effects go before its model does; the new ones load after.
+        PlayerPawn* pawn = sim->GetPlayerPawn();
+        const int64_t stance = leaderData->StanceIndex();
+        UnloadFx(pawn, stance);
+        if (PawnModel* model = pawn ? pawn->Model() : nullptr)
+          model->SetupStanceWeapon(stance, costume, 0, "Common", {});
         leaderData->SetWeaponCostumeIndex(costume);
         if (const auto hero = leaderData->CharacterData()) hero->SetWeaponCostumeIndex(costume);
+        ReLoadFX(pawn, stance);
       } else if (type == eNetCostumeType::CLOTHES) {
         // The leader's clothes rebuild the leader, whichever slot was picked last.
         const int32_t slot = sim->CurCreateSlotIndex();
@@ -801,6 +815,14 @@ void UIPanel_BattleSimulatorMain::InitCostumeUI(const std::vector<std::shared_pt
     });
   });
   ShowPart(_scrollItemCostume.Get(), false);
+}
+
+void UIPanel_BattleSimulatorMain::UnloadFx(PlayerPawn* pawn, int64_t stanceIndex) {
+  if (pawn && WorldManager::curZoneWorld()) pawn->UnloadStanceBasicAttackFx(stanceIndex);
+}
+
+void UIPanel_BattleSimulatorMain::ReLoadFX(PlayerPawn* pawn, int64_t stanceIndex) {
+  if (pawn) pawn->LoadStanceBasicAttackFx(stanceIndex);
 }
 
 void UIPanel_BattleSimulatorMain::RefreshBossSkillControlUI() {

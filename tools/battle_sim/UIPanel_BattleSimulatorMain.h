@@ -30,6 +30,7 @@ class WidgetFields;
 }
 
 namespace VORN {
+class PlayerPawn;
 class UILoopScrollRect;
 class UISlot_TeamCharacterSlotBase;
 class cUserPawnData;
@@ -177,6 +178,9 @@ class UIPanel_BattleSimulatorMain final : public Arvelin::UIPanel {
   void Setup(const std::vector<std::shared_ptr<cUserPawnData>>& pawnDatas);
   void InitSkillToolTip(const std::vector<std::shared_ptr<cUserPawnData>>& pawnDatas);
   void RefreshBossSkillControlUI();
+  // A hero's effects of a stance released from, or loaded again into, the world.
+  static void UnloadFx(PlayerPawn* pawn, int64_t stanceIndex);
+  static void ReLoadFX(PlayerPawn* pawn, int64_t stanceIndex);
   void InitMonster();
   void InitPet();
   void InitCharacter();

@@ -113,31 +113,39 @@ engine::Routine AiSimulatorMain::CreateCharacter(eTeamSideType teamTag, int64_t 
   if (team.pawns.size() >= static_cast<size_t>(kTeamSlots)) co_return;
   ZoneWorld* zone = WorldManager::curZoneWorld();
   if (!zone) co_return;
-  // The rent answers on a later frame (or never, when the pool is gone).
-  auto answered = std::make_shared<bool>(false);
+  // The rent answers on a later frame (or never, when the pool is gone); an
+  // answer after the wait gave up is not placed, since the developer was
+  // already told nothing came.
+  struct Rent {
+    bool answered = false;
+    bool expired = false;
+  };
+  auto rent = std::make_shared<Rent>();
   ZonePawnOps::Get().RentPlayerPawn(tableIndex, 0, zone->TmCharRoot_OtherPC(),
-                                    [self, answered, teamTag, tableIndex, level, pawnId](BasePawn* pawn) {
-                                      *answered = true;
+                                    [self, rent, teamTag, tableIndex, level, pawnId](BasePawn* pawn) {
+                                      rent->answered = true;
+                                      if (pawn && (!self || rent->expired)) {
+                                        ZonePawnOps::Get().ReturnPawn(pawn);
+                                        return;
+                                      }
+                                      if (!self || rent->expired) return;
                                       if (!pawn) {
-                                        MyDebug::LogError(runtime::Format(
+                                        self->ShowError(runtime::Format(
                                             "!!! AISimulatorMain.CreateCharacter : RentPawn fail : tableIndex = {0}, "
                                             "costumeIndex = {1}",
                                             {tableIndex, 0}));
                                         return;
                                       }
-                                      if (!self) {
-                                        ZonePawnOps::Get().ReturnPawn(pawn);
-                                        return;
-                                      }
                                       self->Place(teamTag, tableIndex, level, pawnId, pawn);
                                     });
   const float deadline = engine::Time::time() + kRentSeconds;
-  co_await engine::WaitUntil{[self, answered, deadline] {
-    return !self || *answered || engine::Time::time() >= deadline;
+  co_await engine::WaitUntil{[self, rent, deadline] {
+    return !self || rent->answered || engine::Time::time() >= deadline;
   }};
-  if (self && !*answered)
-    MyDebug::LogError("!!! AISimulatorMain.CreateCharacter : the pawn pool did not answer for " +
-                      std::to_string(tableIndex));
+  if (self && !rent->answered) {
+    rent->expired = true;
+    ShowError("!!! AISimulatorMain.CreateCharacter : the pawn pool did not answer for " + std::to_string(tableIndex));
+  }
 }
 
 void AiSimulatorMain::Place(eTeamSideType teamTag, int64_t tableIndex, int32_t level, int32_t pawnId,
@@ -156,7 +164,7 @@ void AiSimulatorMain::Place(eTeamSideType teamTag, int64_t tableIndex, int32_t l
                   : nullptr;
   if (!data) {
     if (!location && freeSlot != team.slotPawnIds.end())
-      MyDebug::LogError("AISimulatorMain.CreateCharacter : no team location " + std::to_string(locationKey));
+      ShowError("AISimulatorMain.CreateCharacter : no team location " + std::to_string(locationKey));
     ZonePawnOps::Get().ReturnPawn(rented);
     return;
   }

@@ -59,6 +59,7 @@ class BaseSimulator : public ToolMode {
   const std::map<int64_t, uint64_t>& CharacterUidLink() const { return _characterUidLink; }
   PlayerPawn* PlayerPawnAt(int32_t slot) const;
   const std::shared_ptr<cUserPawnData>& PawnDataAt(int32_t slot) const;
+  const std::array<std::shared_ptr<cUserPawnData>, kSlots>& PawnDatas() const { return _pawnDatas; }
 
   // The world and map of a map basic record; by asset names.
   engine::Routine LoadWorld(int64_t mapBasicTableIndex);
