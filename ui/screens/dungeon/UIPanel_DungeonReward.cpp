@@ -384,10 +384,21 @@ void DungeonLeaveCountdown::AutoLeave() {
 
 void DungeonLeaveCountdown::LeaveNow() {
   DataManager* dm = DataManager::inst();
-  if (!dm) return;
+  // One leave at a time, the countdown's or the exit's: a second would reach
+  // the server after the player has gone.
+  if (!dm || _leaving) return;
+  _leaving = true;
   std::weak_ptr<bool> alive = _alive;
   dm->SendPK_InstanceLeave([this, alive](eNetResultType result) {
-    if (!alive.expired() && result == eNetResultType::SUCCESS) Stop();
+    if (alive.expired()) return;
+    _leaving = false;
+    if (result == eNetResultType::SUCCESS) {
+      Stop();
+      return;
+    }
+    // A refusal leaves the countdown going; one that ran out meanwhile had
+    // its own leave skipped, so it is armed again.
+    if (!running() && _owner && _owner->gameObject()->activeInHierarchy()) Start(_owner, retrySeconds, _draw);
   });
 }
 

@@ -282,6 +282,37 @@ TEST_F(screens_dungeon_result, ClearBoxesPicksAndSummaryThenTheAutomaticLeave) {
   EXPECT_FALSE(IsOpen<VORN::UIPanel_DungeonReward>());
 }
 
+TEST_F(screens_dungeon_result, TheExitSendsOneLeaveAtATimeAndARefusalWhileTheCountdownRanOutArmsItAgain) {
+  Enter(1001, eNetMapDifficulty::NORMAL, eNetInstanceState::CLEAR);
+  VORN::UIPanel_DungeonReward* p = OpenResult();
+  ASSERT_TRUE(p);
+  Rewards({{7001, 1}});
+  State(eNetInstanceState::REWARD_VIEW);
+  State(eNetInstanceState::END);
+  VORN::UIDungeonRewardActReward& summary = *p->_Clear->_actReward;
+  ASSERT_TRUE(Shown(&summary));
+  Tick(2);
+  ASSERT_TRUE(Click(summary._exitBtn.Get()));
+  ASSERT_TRUE(net().Expect<C2S::sNetSend_InstanceLeaveT>(uint16_t(Send::InstanceLeave)));
+  ASSERT_TRUE(Click(summary._exitBtn.Get()));
+  Advance(12.0f);
+  EXPECT_EQ(LeavesSent(), 1) << "neither a second press nor the countdown sends while the leave is unanswered";
+  EXPECT_FALSE(summary._countdown.running());
+
+  C2S::sNetRecv_InstanceLeaveT refused;
+  refused.Result = eNetResultType::FAIL;
+  net().Reply(uint16_t(Recv::InstanceLeave), refused);
+  EXPECT_TRUE(summary._countdown.running()) << "the player is not left behind a window without a way out";
+  ASSERT_TRUE(Click(summary._exitBtn.Get()));
+  ASSERT_TRUE(net().Expect<C2S::sNetSend_InstanceLeaveT>(uint16_t(Send::InstanceLeave)));
+  C2S::sNetRecv_InstanceLeaveT left;
+  left.Result = eNetResultType::SUCCESS;
+  net().Reply(uint16_t(Recv::InstanceLeave), left);
+  EXPECT_FALSE(summary._countdown.running());
+  Advance(12.0f);
+  EXPECT_EQ(LeavesSent(), 2);
+}
+
 TEST_F(screens_dungeon_result, AFailedRunShowsTheFailBannerThenAnEmptySummary) {
   Enter(1001, eNetMapDifficulty::NORMAL, eNetInstanceState::START_BOSS);
   C2S::sNetRecv_NtfyInstanceResultT result;
