@@ -151,7 +151,7 @@ void AiArena::MarkReorderedDistanceInputs(const ActorList& list, size_t first) {
     // A sort moves few actors: the old place first.
     for (size_t step = 0; step < n; ++step) {
       const size_t k = step == 0 ? i : step <= i ? step - 1 : step;
-      if ((taken >> k & 1) || in[k].actor != a || in[k].actorId != a->ActorId) continue;
+      if (((taken >> k) & 1) || in[k].actor != a || in[k].actorId != a->ActorId) continue;
       taken |= uint64_t{1} << k;
       same[i] = in[k].x == Bits(a->Position.x) && in[k].y == Bits(a->Position.y) &&
                 in[k].z == Bits(a->Position.z) && in[k].tableChanges == a->_distanceFromEnemys.Changes();
