@@ -157,12 +157,25 @@ void AiActor::Update(int64_t t, ActorList& ownList, ActorList& enemyList) {
     case eNetActorStateType::WAIT:
     case eNetActorStateType::DEATH:
       return;
-    case eNetActorStateType::IDLE_SIGHT: UpdateIdleSight(t, ownList, enemyList); break;
+    // Most steps of an actor wait for a due tick: that test comes before any
+    // call, and the handler runs only once it is due.
+    case eNetActorStateType::IDLE_SIGHT:
+      if (t < _castingOverTick) {
+        _curSkill = nullptr;
+        _targetActor = nullptr;
+      } else {
+        UpdateIdleSight(t, ownList, enemyList);
+      }
+      break;
     case eNetActorStateType::TAGET_CHASE: UpdateChase(t); break;
     case eNetActorStateType::SKILL_PREPARE: UpdatePrepare(t, ownList, enemyList); break;
-    case eNetActorStateType::SKILL_CASTING: UpdateCasting(t); break;
+    case eNetActorStateType::SKILL_CASTING:
+      if (t >= _skillFireTick) UpdateCasting(t);
+      break;
     case eNetActorStateType::SKILL_FIRE: UpdateFire(t, ownList, enemyList); break;
-    case eNetActorStateType::SKILL_OVER: UpdateOver(t); break;
+    case eNetActorStateType::SKILL_OVER:
+      if (t >= _castingOverTick) UpdateOver(t);
+      break;
     case eNetActorStateType::SKILL_CANCEL:
       if (HasListener()) {
         _aeSkillCancel.From(t, this, _curSkill ? _curSkill->SkillIdx : 0);

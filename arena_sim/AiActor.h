@@ -213,7 +213,7 @@ class AiActor {
   virtual float getCollisionCircle() const;
   // Asked for every actor in most states of every step: from the kind, not
   // through a virtual call. Only a character's crowd control bars a skill.
-  bool isCastableSkill(AiSkill* skill) const {
+  [[gnu::always_inline]] bool isCastableSkill(AiSkill* skill) const {
     if (kind_ != Kind::Character || !skill) return true;
     if (skill->isNormalAttack()) return !BuffManager->isMezDontCastNormalAttckSkill();
     return !BuffManager->isMezDontCastSkill();
@@ -346,7 +346,7 @@ class AiActor {
   void checkRegenSp(int64_t playTicks);
   bool updateRegenHp(int64_t playTicks);
   // Every actor every step; most steps are not a regeneration step.
-  bool updateRegenSp(int64_t playTicks) {
+  [[gnu::always_inline]] bool updateRegenSp(int64_t playTicks) {
     if (_tickRegenSp == 0 || playTicks < _tickRegenSp || isDead()) return false;
     return RegenSp(playTicks);
   }

@@ -102,10 +102,17 @@ bool AiArena::MarkUnchangedDistanceInputs(const ActorList& home, const ActorList
     std::fill(_distanceSame.begin(), _distanceSame.end(), uint8_t{0});
     return false;
   }
+  // A side with an id twice shares an entry between two actors: until a pass
+  // without that, no pair is left out (the last pass's writer may be gone).
+  if (_distanceRepeatedId) {
+    std::fill(_distanceSame.begin(), _distanceSame.end(), uint8_t{0});
+    return false;
+  }
   const DistanceInput* in = _distanceInputs.data();
   uint8_t* same = _distanceSame.data();
-  bool all = true, members = true;
+  bool all = true;
   auto mark = [&](const ActorList& list) {
+    bool members = true;
     for (const AiActor* a : list) {
       const bool member = in->actor == a && in->actorId == a->ActorId;
       const bool s = member && in->x == Bits(a->Position.x) && in->y == Bits(a->Position.y) &&
@@ -115,11 +122,42 @@ bool AiArena::MarkUnchangedDistanceInputs(const ActorList& home, const ActorList
       members &= member;
       ++in;
     }
+    return members;
   };
-  mark(home);
-  mark(away);
-  sameMembers = members;
-  return all;
+  const bool homeMembers = mark(home);
+  const bool awayMembers = mark(away);
+  sameMembers = homeMembers && awayMembers;
+  if (sameMembers) return all;
+  // A sight sort reorders a team without moving anyone: each actor of that
+  // side then compares with its own inputs of the last pass, wherever it stood.
+  if (!homeMembers) MarkReorderedDistanceInputs(home, 0);
+  if (!awayMembers) MarkReorderedDistanceInputs(away, home.size());
+  return false;
+}
+
+void AiArena::MarkReorderedDistanceInputs(const ActorList& list, size_t first) {
+  const DistanceInput* in = _distanceInputs.data() + first;
+  uint8_t* same = _distanceSame.data() + first;
+  const size_t n = list.size();
+  // Longer sides than a mask holds are all counted as changed.
+  if (n > 64) {
+    std::fill(same, same + n, uint8_t{0});
+    return;
+  }
+  uint64_t taken = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const AiActor* a = list[i];
+    same[i] = 0;
+    // A sort moves few actors: the old place first.
+    for (size_t step = 0; step < n; ++step) {
+      const size_t k = step == 0 ? i : step <= i ? step - 1 : step;
+      if (((taken >> k) & 1) || in[k].actor != a || in[k].actorId != a->ActorId) continue;
+      taken |= uint64_t{1} << k;
+      same[i] = in[k].x == Bits(a->Position.x) && in[k].y == Bits(a->Position.y) &&
+                in[k].z == Bits(a->Position.z) && in[k].tableChanges == a->_distanceFromEnemys.Changes();
+      break;
+    }
+  }
 }
 
 void AiArena::KeepDistanceInputs(const ActorList& home, const ActorList& away, bool sameMembers) {

@@ -63,6 +63,9 @@ class AiArena {
   // Marks the unchanged actors; true when all are.
   // sameMembers: the lists hold the actors, with the ids, that the inputs do.
   bool MarkUnchangedDistanceInputs(const ActorList& home, const ActorList& away, bool& sameMembers);
+  // Marks the actors of one side, first its place in the pass, by their own
+  // inputs when the side holds the same actors in another order.
+  void MarkReorderedDistanceInputs(const ActorList& list, size_t first);
   void KeepDistanceInputs(const ActorList& home, const ActorList& away, bool sameMembers);
   bool _distanceRepeatedId = false;  // whether a side of the kept inputs has an id twice
   static bool HasRepeatedId(const ActorList& list);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "tests/arena_sim/ArenaTestSupport.h"
 
@@ -165,6 +166,53 @@ TEST_F(ArenaTest, TwoOpposingActorsWithOneIdLeaveTheLastOnesDistance) {
   away[0]->Position = {3.5f, 0, 0};
   r.arena->PreCalcDistance(home, away);
   EXPECT_EQ(home[0]->GetDistanceFromEnemy(away[0]->ActorId), 8.0f);
+}
+
+// The sight sort reorders a team between passes; with a move in the same
+// step every pair must still read what a full pass stores.
+TEST_F(ArenaTest, AReorderedTeamKeepsEveryPairsDistance) {
+  struct Row {
+    bool swapHome;
+    size_t mover;  // 0, 1 home; 2, 3 away; 4 nobody
+  } rows[] = {{false, 4}, {false, 0}, {false, 2}, {false, 3}, {true, 1}, {true, 2}};
+  for (const Row& row : rows) {
+    Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter(), Fighter()}),
+                      Team(eTeamSideType::Away, {Fighter(), Fighter()}), 1, 0, false);
+    ActorList& home = r.arena->HomeActorManager()->GetActors();
+    ActorList& away = r.arena->AwayActorManager()->GetActors();
+    AiActor* all[] = {home[0], home[1], away[0], away[1]};
+    const float x[] = {0.0f, 1.0f, 10.0f, 13.0f};
+    for (size_t i = 0; i < 4; ++i) all[i]->Position = {x[i], 0, 0};
+    r.arena->PreCalcDistance(home, away);
+    std::swap((row.swapHome ? home : away)[0], (row.swapHome ? home : away)[1]);
+    if (row.mover < 4) all[row.mover]->Position = {-20.5f, 0, 0};
+    r.arena->PreCalcDistance(home, away);
+    for (AiActor* h : {home[0], home[1]})
+      for (AiActor* a : {away[0], away[1]}) {
+        const float want = std::trunc(std::fabs(h->Position.x - a->Position.x));
+        EXPECT_EQ(h->GetDistanceFromEnemy(a->ActorId), want) << row.swapHome << " " << row.mover;
+        EXPECT_EQ(a->GetDistanceFromEnemy(h->ActorId), want) << row.swapHome << " " << row.mover;
+      }
+  }
+}
+
+TEST_F(ArenaTest, AnIdNoLongerSharedReadsItsOwnActorsDistance) {
+  // The shared entry held the second actor's distance; once the second takes
+  // another id, the first one's must be stored, though neither moved.
+  Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter(), Fighter()}), 1, 0,
+                    false);
+  ActorList& home = r.arena->HomeActorManager()->GetActors();
+  ActorList& away = r.arena->AwayActorManager()->GetActors();
+  const int32_t own = away[1]->ActorId;
+  away[1]->ActorId = away[0]->ActorId;
+  home[0]->Position = {0, 0, 0};
+  away[0]->Position = {5.5f, 0, 0};
+  away[1]->Position = {8.5f, 0, 0};
+  r.arena->PreCalcDistance(home, away);
+  away[1]->ActorId = own;
+  r.arena->PreCalcDistance(home, away);
+  EXPECT_EQ(home[0]->GetDistanceFromEnemy(away[0]->ActorId), 5.0f);
+  EXPECT_EQ(home[0]->GetDistanceFromEnemy(own), 8.0f);
 }
 
 TEST_F(ArenaTest, CalculateFrameAfterTheEndRepeatsGameOverAndEnd) {
