@@ -431,6 +431,8 @@ class DataManager final : public INetDataManager {
   static constexpr float kPetChangeTimeOut = 10.0f;
   engine::Routine PetChange(int64_t petIndex, float timeOutSeconds = kPetChangeTimeOut);
   int32_t LeaderSlotIndex() const { return leaderSlotIndex; }
+  // Offline tools stand their own party; the game's entry sets it from the server.
+  void SetLeaderSlotIndex(int32_t slot) { leaderSlotIndex = slot; }
   int64_t LastCityMapIndex() const { return _lastCityMapIndex; }
   bool IsInitTutorialData() const { return _isInitTutorialData; }
   const runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetCashLockerInfoT>>& CashItems() const {
