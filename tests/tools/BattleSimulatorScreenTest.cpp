@@ -374,8 +374,6 @@ TEST_F(BattleSimulatorScreen, OpensWithEveryPartTheFirstHeroInTheLeadersSlotAndO
   ASSERT_NE(data, nullptr);
   EXPECT_EQ((*data)->Hp(), 50);
   EXPECT_EQ((*data)->GetLevel(), 3);
-  // The base stood the leader: the client state leads from slot 0.
-  EXPECT_EQ(VORN::DataManager::inst()->LeaderSlotIndex(), 0);
   EXPECT_FALSE(Shown(screen->_btnFixSkillTarget.Get()));
 
   // One hero: its control shows its two stances and its stance's two skills.
@@ -1065,8 +1063,11 @@ TEST_F(BattleSimulatorScreen, DescriptionsListThePartysSkillsAndTheLeadersClothe
   EXPECT_EQ(sim->PawnDatas()[0]->CharacterData()->WeaponCostumeIndex(), 7002);
   // The last list opened was a follower's: the clothes still go to the leader.
   sim->SetCurCreateSlotIndex(1);
+  // The leader stood again leads the client state from slot 0 whatever it had.
+  VORN::DataManager::inst()->SetLeaderSlotIndex(2);
   Press(costume("Red coat"));
   Tick(2);
+  EXPECT_EQ(VORN::DataManager::inst()->LeaderSlotIndex(), 0);
   EXPECT_EQ(sim->PawnDatas()[0]->ClothesCostumeIndex(), 7001);
   EXPECT_EQ(sim->PawnDatas()[0]->CharacterData()->ClothesCostumeIndex(), 7001);
   EXPECT_EQ(sim->PawnDatas()[0]->TableIndex(), kKnight);
