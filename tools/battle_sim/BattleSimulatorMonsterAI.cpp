@@ -340,7 +340,6 @@ void BattleSimulatorMonsterAI::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::Keypad0)) FixTarget();
   for (int key = 1; key <= BattleSimulatorBaseBossSkillControl::kPadKeys; ++key) {
     const auto pad = static_cast<engine::KeyCode>(static_cast<int32_t>(engine::KeyCode::Keypad0) + key);
-    // A fix-target above may have been the last thing: the controller stays.
     if (_bossSkillControl && engine::Input::GetKeyDown(pad) && _bossSkillControl->IsKeypad(key))
       _bossSkillControl->Keypad(key);
   }
