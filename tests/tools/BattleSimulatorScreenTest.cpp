@@ -602,6 +602,14 @@ TEST_F(BattleSimulatorScreen, DeveloperKeysCastTheKeypadsBossKeysShowTheObtainEf
   EXPECT_NE(standing->CurState(), VORN::ePawnState::STATE_DEAD);
   press(engine::KeyCode::KeypadMinus);
   EXPECT_EQ(standing->CurState(), VORN::ePawnState::STATE_DEAD);
+  // Its death plays out on the pawn, which leaves; the next count change
+  // stands a new monster at the freed point.
+  ASSERT_TRUE(TickUntil([&] { return Zone()->FindPawn(dilos) == nullptr; }, 10 * 60)) << Logs();
+  EXPECT_EQ(Monsters()[0], 0);
+  Press(screen->_btnCountUp.Get());
+  EXPECT_NE(Monsters()[0], 0);
+  EXPECT_NE(Monsters()[0], dilos);
+  WaitMonsters();
 
   // C: one more knight pawn from the world's pool stands under the
   // simulator, bounded; the party keeps its own.

@@ -103,6 +103,7 @@ void BattleSimulatorMonsterController::OnDisappear(int32_t pawnId) {
   _monsterPawn = {};
   _crtBattleAI.reset();
   StopAllRoutines();
+  _respawnPending = true;
   engine::Ref<BattleSimulatorMonsterController> self(this);
   StartRoutine(WaitForSecond(kRespawnSeconds, [self] {
     if (auto* c = self.Get(); c && c->_isRespawn) c->Spawn(c->_pawnId, c->_tableIndex, c->_isAI);
@@ -124,6 +125,7 @@ void BattleSimulatorMonsterController::Update() {
 
 void BattleSimulatorMonsterController::Spawn(int32_t pawnId, int64_t monsterIndex, bool isAI) {
   Listen();
+  _respawnPending = false;
   _isRespawn = true;
   _tableIndex = monsterIndex;
   _monsterBasicTableRecord = detail::Row(TableManager::monsterBasicTable(), tbl::cMonsterBasicTable_Key(monsterIndex));
@@ -166,6 +168,15 @@ engine::Routine BattleSimulatorMonsterController::StartAIOnceMade(int32_t pawnId
   RefreshAI(_isAI);
 }
 
+// A monster that went without the disappear notice (its death played out
+// by the pawn alone) leaves the point free for the next creation.
+bool BattleSimulatorMonsterController::HoldsMonster() {
+  if (!_isRespawn || _pawnId == 0) return false;
+  if (_respawnPending || GetMonsterPawn()) return true;
+  DataManager* dm = DataManager::inst();
+  return dm && dm->HasPawnData(_pawnId);
+}
+
 CharacterPawn* BattleSimulatorMonsterController::GetMonsterPawn() {
   // A pooled pawn bound again under another id is no longer ours.
   if (_monsterPawn && _monsterPawn->PawnId() != _pawnId) _monsterPawn = {};
@@ -196,6 +207,7 @@ void BattleSimulatorMonsterController::RefreshAI(bool isAI) {
 
 void BattleSimulatorMonsterController::Remove() {
   _isRespawn = false;
+  _respawnPending = false;
   _crtBattleAI.reset();
   _monsterPawn = {};
   StopAllRoutines();

@@ -56,7 +56,7 @@ class BattleSimulatorMonsterController final : public engine::Behaviour {
   bool HasFixTargetPawn() const { return static_cast<bool>(_tempFixTargetPawn); }
   int32_t PawnId() const { return _pawnId; }
   // Shown, being made or waiting to come back: a point holding a monster.
-  bool HoldsMonster() const { return _isRespawn && _pawnId != 0; }
+  bool HoldsMonster();
   bool InBattle() const { return _crtBattleAI.has_value(); }
   const engine::Vector3& Destination() const { return _destination; }
 
@@ -86,6 +86,7 @@ class BattleSimulatorMonsterController final : public engine::Behaviour {
   engine::Vector3 _preDestination;
   std::optional<engine::RoutineHandle> _crtBattleAI;
   bool _isRespawn = false;
+  bool _respawnPending = false;
   int32_t _fixPawnId = 1;
   engine::Ref<PlayerPawn> _tempFixTargetPawn;
   bool _listening = false;
