@@ -1,5 +1,6 @@
 #include "engine/Routine.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -400,17 +401,37 @@ void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) const {
   detail::Scheduler::Instance().Suspend(h, std::move(w));
 }
 
+namespace {
+
+// A wait that is no number resumes on the next frame and an infinite one
+// never; each is said once, as a fault of the caller's arithmetic.
+double WaitDeadline(double now, float seconds) {
+  static bool nanSaid = false, infSaid = false;
+  if (std::isnan(seconds)) {
+    if (!nanSaid) Log::Warning("a wait of NaN seconds resumes on the next frame");
+    nanSaid = true;
+    return now;
+  }
+  if (std::isinf(seconds) && seconds > 0) {
+    if (!infSaid) Log::Warning("a wait of infinite seconds never resumes");
+    infSaid = true;
+  }
+  return now + static_cast<double>(seconds);
+}
+
+}  // namespace
+
 void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
   detail::WaitRecord w;
   w.kind = detail::WaitRecord::Kind::Scaled;
-  w.deadline = Time::timeAsDouble() + static_cast<double>(seconds);
+  w.deadline = WaitDeadline(Time::timeAsDouble(), seconds);
   detail::Scheduler::Instance().Suspend(h, std::move(w));
 }
 
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
   detail::WaitRecord w;
   w.kind = detail::WaitRecord::Kind::Realtime;
-  w.deadline = Time::realtimeSinceStartupAsDouble() + static_cast<double>(seconds);
+  w.deadline = WaitDeadline(Time::realtimeSinceStartupAsDouble(), seconds);
   detail::Scheduler::Instance().Suspend(h, std::move(w));
 }
 

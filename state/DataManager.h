@@ -431,6 +431,8 @@ class DataManager final : public INetDataManager {
   static constexpr float kPetChangeTimeOut = 10.0f;
   engine::Routine PetChange(int64_t petIndex, float timeOutSeconds = kPetChangeTimeOut);
   int32_t LeaderSlotIndex() const { return leaderSlotIndex; }
+  // Offline tools stand their own party; the game's entry sets it from the server.
+  void SetLeaderSlotIndex(int32_t slot) { leaderSlotIndex = slot; }
   int64_t LastCityMapIndex() const { return _lastCityMapIndex; }
   bool IsInitTutorialData() const { return _isInitTutorialData; }
   const runtime::Dictionary<uint64_t, std::shared_ptr<NetPacket::sNetCashLockerInfoT>>& CashItems() const {
@@ -535,6 +537,11 @@ class DataManager final : public INetDataManager {
   void RecvPkt_AppearRequest(const NetPacket::C2S::sNetRecv_AppearRequestT& reply);
   void SetupNtfyPkt_Disappear(int32_t pawnId, const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& casting,
                               bool isRemoveOnly);
+  // A monster an offline tool makes in place of the server's appear: held
+  // under its pawn id (replacing one held there), the appear event is the caller's.
+  void AddMonsterData(const std::shared_ptr<cMonsterPawnData>& data);
+  // Whether the current zone world holds a pawn of the id.
+  bool IsPawnInZone(int32_t pawnId) const;
   void SetupNtfy_SummonSuicide(const NetPacket::sNetSummonSuicideInfoT& info);
   void RecvPkt_NtfyInfluenceChange(const NetPacket::C2S::sNetRecv_NtfyInfluenceChangeT& pkt);
   void SendPkt_GetAround();

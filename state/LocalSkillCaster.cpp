@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 
 #include "framework/MyDebug.h"
+#include "shell/EventManager.h"
+#include "state/DataManager.h"
+#include "state/cBasePawnData.h"
+#include "state/cTargetData.h"
 #include "runtime/Numbers.h"
 #include "tables/TableGeneration.h"
 #include "tables/TableManager.h"
@@ -12,6 +17,8 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterLevelTable.h"
 #include "tables/gen/cConstantTable.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cSkillLevelTable.h"
 
 namespace VORN {
 
@@ -216,6 +223,9 @@ void LocalSkillCaster::IntegrateVictimValue(sVictimTotalValue& total, int32_t ch
 
 namespace {
 
+// A shown hit: the floating damage text follows.
+constexpr int32_t kLocalHitFlags = 8;
+
 std::deque<sLocalSkillCast>& LocalCasts() {
   static std::deque<sLocalSkillCast> casts;
   return casts;
@@ -235,6 +245,33 @@ void LocalSkillCaster::SendPkt_CastSpellSkill(int32_t castPawnId, int64_t skillI
                                               int16_t comboNo, int16_t comboUseCount, int32_t targetActorId) {
   KeepLocalCast({false, castPawnId, skillIndex, skillLevel, start, startDir, end, endDir, motionNo, comboNo,
                  comboUseCount, targetActorId});
+}
+
+void LocalSkillCaster::SendPkt_CastSkill(int32_t castPawnId, int64_t skillIndex, int64_t skillLevel, int16_t comboNo,
+                                         int16_t comboUseCount, std::span<const int32_t> targetPawnIds) {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  std::vector<int64_t> abilityValues;
+  if (const auto level = detail::Row(TableManager::skillLevelTable(), skillIndex, skillLevel))
+    for (const int64_t v : {level->SKILL_ABILITYVALUE_INDEX_01, level->SKILL_ABILITYVALUE_INDEX_02,
+                            level->SKILL_ABILITYVALUE_INDEX_03, level->SKILL_ABILITYVALUE_INDEX_04,
+                            level->SKILL_ABILITYVALUE_INDEX_05})
+      if (v != 0) abilityValues.push_back(v);
+  const auto basic = detail::Row(TableManager::skillBasicTable(), tbl::cSkillBasicTable_Key(skillIndex));
+  const bool isNormalAttack = !basic || basic->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL;
+  // A least form: buffs, heals, knock-back and grab of a local hit: SendPkt_CastSkill
+  for (const int32_t id : targetPawnIds) {
+    std::shared_ptr<cBasePawnData> data;
+    if (!dm->IsPawnInZone(id) || !dm->TryGetPawnData(id, data) || !data) continue;
+    // A local hit is always 1, whatever the skill.
+    const int32_t hp = data->Hp();
+    auto target = std::make_shared<cTargetData>(kLocalHitFlags, castPawnId, id, data.get(),
+                                                hp > INT32_MIN ? hp - 1 : hp, 1, skillIndex, abilityValues, 0,
+                                                engine::Vector3::zero(), std::span<const sBuffData>{}, isNormalAttack,
+                                                comboNo, comboUseCount);
+    data->Hit(*target, castPawnId);
+    if (EventManager* bus = EventManager::inst()) bus->OnBattleVictimEvent(target, true);
+  }
 }
 
 void LocalSkillCaster::SendPkt_CastSpellSkillCancel(int32_t pawnId, int64_t skillIndex) {

@@ -73,6 +73,11 @@ class LocalSkillCaster {
                                      float endDir, int16_t motionNo, int16_t comboNo, int16_t comboUseCount,
                                      int32_t targetActorId);
   static void SendPkt_CastSpellSkillCancel(int32_t pawnId, int64_t skillIndex);
+  // The hit of a cast resolved here as the server's result would be: each
+  // target found in the zone world with its pawn data loses 1 HP through the
+  // pawn data and the victim event.
+  static void SendPkt_CastSkill(int32_t castPawnId, int64_t skillIndex, int64_t skillLevel, int16_t comboNo,
+                                int16_t comboUseCount, std::span<const int32_t> targetPawnIds);
   static const std::deque<sLocalSkillCast>& RecordedCasts();
   static void ResetForTests();
 

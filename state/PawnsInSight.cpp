@@ -710,6 +710,18 @@ void DataManager::SetupNtfyPkt_Disappear(int32_t pawnId, const Casting& casting,
   zone->RemoveLinkFxPawn(pawnId);
 }
 
+void DataManager::AddMonsterData(const std::shared_ptr<cMonsterPawnData>& data) {
+  if (!data) return;
+  // A kept copy of an earlier monster of the id would come back on a reload.
+  _disappearMonsterPawnDatas.Remove(data->PawnId());
+  _monsterPawnDatas.Set(data->PawnId(), data);
+}
+
+bool DataManager::IsPawnInZone(int32_t pawnId) const {
+  IStateZoneWorld* zone = CurZoneWorld();
+  return zone && zone->HasPawn(pawnId);
+}
+
 void DataManager::SetupNtfy_SummonSuicide(const NetPacket::sNetSummonSuicideInfoT& info) {
   const int32_t id = info.ActorId;
   // No own hero is a summoned monster: the pool would take the hero's pawn.

@@ -23,6 +23,7 @@ class cMonsterPawnData : public cBasePawnData, public std::enable_shared_from_th
   static std::shared_ptr<cMonsterPawnData> New() { return std::make_shared<cMonsterPawnData>(); }
 
   void SetTableIndex(int64_t monsterTableIndex);
+  void SetLevel(int32_t level) { _level = level; }
   void Apply(const NetPacket::sNetActorInfoT& a, const CastingInfo& castingInfo, bool isNotify,
              bool isPreferredAppear) override;
   // A monster or mate the arena battle brings in.

@@ -87,7 +87,7 @@ void RegisterToolBuild() {
   engine::SceneManager::RegisterScene(BattleSimulatorMain::kScene, [](engine::Scene) {
     PlaceOwnObjectManagers();
     InstallSimulatorPawns();
-    engine::GameObject::Create("BattleSimulatorMain")->AddComponent<BattleSimulatorMain>();
+    BattleSimulatorMain::BuildScene();
   });
   RegisterBattleSimulatorTemplates();
   WorldClasses::Register<WORLD_BattleSimulator_01>();

@@ -1,8 +1,14 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "engine/AsyncOperation.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/StepRoutine.h"
 #include "engine/Time.h"
@@ -79,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"0.5 s", [] { return WaitSeconds(0.5f); }, 3},
                       WaitCase{"0.6 s rounds up to the next frame", [] { return WaitSeconds(0.6f); }, 4},
                       WaitCase{"1.0 s", [] { return WaitSeconds(1.0f); }, 5},
-                      WaitCase{"real time 0.5 s", [] { return WaitRealtime(0.5f); }, 3}),
+                      WaitCase{"real time 0.5 s", [] { return WaitRealtime(0.5f); }, 3},
+                      WaitCase{"NaN seconds take one frame", [] { return WaitSeconds(std::nanf("")); }, 2},
+                      WaitCase{"real time NaN takes one frame", [] { return WaitRealtime(std::nanf("")); }, 2},
+                      WaitCase{"minus infinity takes one frame",
+                               [] { return WaitSeconds(-std::numeric_limits<float>::infinity()); }, 2}),
     [](const ::testing::TestParamInfo<WaitCase>& info) {
       std::string n = info.param.name;
       for (char& c : n) {
@@ -87,6 +97,21 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return n;
     });
+
+TEST_F(RoutineTest, AnInfiniteWaitNeverResumesAndIsSaidOnce) {
+  std::vector<std::string> warnings;
+  engine::Log::SetSink([&](engine::LogType type, std::string_view line) {
+    if (type == engine::LogType::Warning) warnings.emplace_back(line);
+  });
+  host->StartRoutine(WaitSeconds(std::numeric_limits<float>::infinity()));
+  host->StartRoutine(WaitRealtime(std::numeric_limits<float>::infinity()));
+  for (int i = 0; i < 20; ++i) Tick();
+  EXPECT_TRUE(TakeEvents().empty());
+  EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                          [](const std::string& w) { return w.find("infinite") != std::string::npos; }),
+            1);
+  engine::Log::Reset();
+}
 
 TEST_F(RoutineTest, FirstStepRunsInsideTheStartCall) {
   auto routine = []() -> Routine {

@@ -1,8 +1,10 @@
 // The battle simulator as the tool starts it: its scene runs the game's
-// entry, loads the patch tables, opens its world, makes the fight, opens the
-// screen and stands the first hero's pawn in the leader's slot. The cases drive the screen's buttons, lists and toggles
-// and watch what the developer sees: the lists' labels, the count, the
-// heroes' controls, the boss keys, the fight's monsters and the history.
+// entry, loads the patch tables, opens its world, stands the first monster
+// through the game's appear path, opens the screen and stands the first
+// hero's pawn in the leader's slot. The cases drive the screen's buttons,
+// lists, toggles and keys and watch what the developer sees: the lists'
+// labels, the count, the heroes' controls, the boss keys, the monsters in
+// the world with their moves, casts and hits, and the history.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +34,9 @@
 #include "framework/WorldControl.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/fx/FxEntry_Attack.h"
+#include "pawns/fx/FxEntry_Obtain.h"
 #include "pawns/fx/FxFactory.h"
+#include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
 #include "pawns/model/PetModel.h"
@@ -47,12 +51,15 @@
 #include "shell/GameServices.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/DataManager.h"
+#include "state/LocalSkillCaster.h"
+#include "state/cMonsterPawnData.h"
 #include "state/cCharacterData.h"
 #include "state/cUserPawnData.h"
 #include "tables/StreamIo.h"
 #include "tables/TableManager.h"
 #include "tools/UIPanel_ToolInitMain.h"
 #include "tools/battle_sim/BattleSimulatorMain.h"
+#include "tools/battle_sim/BattleSimulatorMonsterAI.h"
 #include "tools/battle_sim/UIPanel_BattleSimulatorMain.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
@@ -105,6 +112,23 @@ class BattleSimulatorScreen : public ::testing::Test {
       root.AddComponent<engine::Animator>();
       root.AddComponent<VORN::PawnModel>();
     });
+    // The monsters' shell from the client's content, a model of our own
+    // playing the client's monster controller.
+    {
+      std::string error;
+      auto doc = engine::SceneDocument::Parse(ReadBattleFixture("client/content/Templates/MON_CommonBase_00.json"), error);
+      ASSERT_TRUE(doc) << error;
+      engine::AssetCatalogue::RegisterTemplate("MON_CommonBase_00", [d = *doc](engine::GameObject& root) { d.BuildInto(root); });
+    }
+    engine::AnimatorController::RegisterJson("MON_CommonController",
+                                             ReadBattleFixture("client/content/Controllers/MON_CommonController.json"));
+    engine::AssetCatalogue::RegisterTemplate("MON_Slime_L1_Skin", [](engine::GameObject& root) {
+      root.AddComponent<engine::Animator>()->SetRuntimeAnimatorController(
+          dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset("MON_CommonController")));
+      root.AddComponent<VORN::PawnModel>();
+    });
+    engine::AssetCatalogue::RegisterTemplate("FX_UI_Obtain",
+                                             [](engine::GameObject& root) { root.AddComponent<VORN::FxEntry_Obtain>(); });
     const std::string controller = ReadBattleFixture("client/content/Controllers/PC_CommonController.json");
     for (int64_t costume : {7001, 7003, 7004})
       for (int64_t stance : {0, 100, 101, 200})
@@ -123,7 +147,11 @@ class BattleSimulatorScreen : public ::testing::Test {
     VORN::Tool::RegisterToolBuild();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   }
-  void TearDown() override { Reset(); }
+  void TearDown() override {
+    casting.Dispose();
+    moving.Dispose();
+    Reset();
+  }
 
   static void Reset() {
     engine::Engine::Reset();
@@ -150,7 +178,17 @@ class BattleSimulatorScreen : public ::testing::Test {
     Tick(2);
     screen = VORN::UIManager::GetWindow<UIPanel_BattleSimulatorMain>();
     sim = BattleSimulatorMain::inst();
-    ASSERT_NE(sim->Simulation(), nullptr);
+    ASSERT_NE(sim->MonsterAI(), nullptr);
+    ASSERT_TRUE(TickUntil([this] { return AllStand(); })) << Logs();
+    // What the monsters announce, as the pawns hear it.
+    casting = VORN::EventManager::OnEventAsObservable<VORN::cBattleCastingSkillEvent>(VORN::eEventType::BATTLE_CASTING_SKILL)
+                  .Subscribe([this](const std::shared_ptr<VORN::cBattleCastingSkillEvent>& e) {
+                    casts.push_back({e->_castPawnId, e->_skillIdx, e->_startSkillDir, e->_targetPawnId});
+                  });
+    moving = VORN::EventManager::OnEventAsObservable<VORN::cMonsterMoveEvent>(VORN::eEventType::MONSTER_MOVE)
+                 .Subscribe([this](const std::shared_ptr<VORN::cMonsterMoveEvent>& e) {
+                   moves.push_back({e->_pawnId, e->_position, e->_moveSpeed});
+                 });
   }
 
   static void Tick(int frames = 1) { engine::Engine::RunFrames(frames, 1.0f / 60.0f); }
@@ -186,9 +224,12 @@ class BattleSimulatorScreen : public ::testing::Test {
     screen->_ipfSearch->SetText(text);
     Tick(2);
   }
+  VORN::Tool::BattleSimulatorMonsterAI* Ai() const { return sim->MonsterAI(); }
+  VORN::Tool::BattleSimulatorMonsterController* Point(size_t i) const { return Ai()->MonsterControllers()[i].Get(); }
+  // The pawn id each spawn point holds, 0 for none, in the points' order.
   std::vector<int32_t> Monsters() const {
     std::vector<int32_t> ids;
-    for (size_t i = 0; i < sim->Simulation()->SpawnPoints(); ++i) ids.push_back(sim->Simulation()->PawnIdAt(i));
+    for (const auto& c : Ai()->MonsterControllers()) ids.push_back(c->HoldsMonster() ? c->PawnId() : 0);
     return ids;
   }
   std::vector<int32_t> LiveMonsters() const {
@@ -199,12 +240,43 @@ class BattleSimulatorScreen : public ::testing::Test {
   static size_t Filled(const std::vector<int32_t>& ids) {
     return static_cast<size_t>(std::count_if(ids.begin(), ids.end(), [](int32_t id) { return id != 0; }));
   }
+  // The monster pawn of an id standing shown in the simulator's world.
+  static VORN::MonsterPawn* StandingMonster(int32_t id) {
+    auto* pawn = Zone() ? dynamic_cast<VORN::MonsterPawn*>(Zone()->FindPawn(id)) : nullptr;
+    return pawn && Shown(pawn) ? pawn : nullptr;
+  }
+  // Every held monster stands as a pawn in the world with its data.
+  bool AllStand() const {
+    for (int32_t id : LiveMonsters())
+      if (!StandingMonster(id) || !VORN::DataManager::inst()->MonsterPawnDatas().Find(id)) return false;
+    return true;
+  }
+  void WaitMonsters() { ASSERT_TRUE(TickUntil([this] { return AllStand(); })) << Logs(); }
+  size_t CastsBy(int32_t pawnId, int64_t skill) const {
+    return static_cast<size_t>(std::count_if(casts.begin(), casts.end(), [&](const Cast& c) {
+      return c.pawnId == pawnId && c.skill == skill;
+    }));
+  }
+  static engine::Vector3 At(const engine::Component* c) { return c->transform()->position(); }
+  static float Flat(const engine::Vector3& a, const engine::Vector3& b) {
+    return engine::Vector3(a.x - b.x, 0.0f, a.z - b.z).magnitude();
+  }
+  // A hit of the hero of `attacker` on a monster, resolved as the client
+  // resolves one with no server.
+  static void Hit(int32_t attacker, int32_t monster) {
+    const int32_t targets[] = {monster};
+    VORN::LocalSkillCaster::SendPkt_CastSkill(attacker, 0, 1, 1, 1, targets);
+  }
+  // The local casts of one monster, aimed at whom.
+  static std::vector<int32_t> CastTargetsOf(int32_t pawnId) {
+    std::vector<int32_t> out;
+    for (const auto& c : VORN::LocalSkillCaster::RecordedCasts())
+      if (!c.isCancel && c.castPawnId == pawnId) out.push_back(c.targetActorId);
+    return out;
+  }
+
   bool Logged(const std::string& what) const {
     return std::any_of(logs.begin(), logs.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
-  }
-  bool Traced(const std::string& what) const {
-    const auto& t = sim->Trace();
-    return std::any_of(t.begin(), t.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
   }
   // The texts of the shown clones under a row template's parent.
   static std::vector<std::string> RowTexts(engine::RectTransform* row) {
@@ -231,6 +303,21 @@ class BattleSimulatorScreen : public ::testing::Test {
     return pawn && Shown(pawn) ? pawn : nullptr;
   }
 
+  struct Cast {
+    int32_t pawnId;
+    int64_t skill;
+    float heading;
+    int32_t target;
+  };
+  struct Move {
+    int32_t pawnId;
+    engine::Vector3 to;
+    float speed;
+  };
+  std::vector<Cast> casts;
+  std::vector<Move> moves;
+  rx::Disposable casting;
+  rx::Disposable moving;
   std::vector<std::string> logs;
   UIPanel_BattleSimulatorMain* screen = nullptr;
   BattleSimulatorMain* sim = nullptr;
@@ -267,9 +354,26 @@ TEST_F(BattleSimulatorScreen, OpensWithEveryPartTheFirstHeroInTheLeadersSlotAndO
     EXPECT_EQ(Zone()->TeamSelectModeValue(), mode);
     EXPECT_EQ(screen->_imgSelectMode->sprite(), screen->_sprSelectModes[static_cast<size_t>(mode)].Get());
   }
-  EXPECT_EQ(sim->Simulation()->Kind().index, BattleSimulatorMain::kFirstMonster);
+  // The scene's monster AI holds its nine spawn points in name order; the
+  // first kind stands at the first point as a monster of the zone world,
+  // facing away, with its data in the client state.
+  ASSERT_EQ(Ai()->MonsterControllers().size(), static_cast<size_t>(BattleSimulatorMain::kSpawnPoints));
+  for (size_t i = 0; i < Ai()->MonsterControllers().size(); ++i)
+    EXPECT_EQ(Point(i)->gameObject()->name(), "SpawnPoint_0" + std::to_string(i + 1));
+  EXPECT_EQ(Ai()->CurMonsterTableIndex(), BattleSimulatorMain::kFirstMonster);
   EXPECT_EQ(Filled(Monsters()), 1u);
-  EXPECT_NE(Monsters()[0], 0);
+  const int32_t first = Monsters()[0];
+  EXPECT_GE(first, 1000);
+  EXPECT_LE(first, 9999);
+  VORN::MonsterPawn* goblin = StandingMonster(first);
+  ASSERT_NE(goblin, nullptr);
+  EXPECT_EQ(goblin->TableIndex(), BattleSimulatorMain::kFirstMonster);
+  EXPECT_LT(Flat(At(goblin), {0, 0, 12}), 0.01f);
+  EXPECT_NEAR(std::abs(goblin->transform()->eulerAngles().y - 180.0f), 0.0f, 0.5f);
+  const auto* data = VORN::DataManager::inst()->MonsterPawnDatas().Find(first);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ((*data)->Hp(), 50);
+  EXPECT_EQ((*data)->GetLevel(), 3);
   EXPECT_FALSE(Shown(screen->_btnFixSkillTarget.Get()));
 
   // One hero: its control shows its two stances and its stance's two skills.
@@ -342,12 +446,38 @@ TEST_F(BattleSimulatorScreen, MonsterCountStaysWithinOneAndNineAndFillsThatManyS
   EXPECT_EQ(screen->_txtMonsterCount->text(), "9");
   EXPECT_EQ(Filled(Monsters()), 9u);
   EXPECT_EQ(Monsters()[0], first);
+  WaitMonsters();
   for (int i = 0; i < 6; ++i) Press(screen->_btnCountDown.Get());
   EXPECT_EQ(screen->_txtMonsterCount->text(), "3");
   const std::vector<int32_t> ids = Monsters();
   EXPECT_EQ(Filled(ids), 3u);
   EXPECT_TRUE(ids[0] && ids[1] && ids[2] && !ids[3]);
   EXPECT_EQ(ids[0], first);
+  // The first three points by name hold the monsters, each where it stands.
+  const engine::Vector3 homes[] = {{0, 0, 12}, {-4, 0, 12}, {4, 0, 12}};
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_NE(StandingMonster(ids[i]), nullptr) << i;
+    EXPECT_LT(Flat(At(StandingMonster(ids[i])), homes[i]), 0.01f) << i;
+  }
+  const std::vector<int32_t> all = [&] {
+    std::vector<int32_t> out;
+    for (const auto& c : Ai()->MonsterControllers()) out.push_back(c->PawnId());
+    return out;
+  }();
+  Tick();
+  for (size_t i = 3; i < all.size(); ++i) {
+    EXPECT_EQ(StandingMonster(all[i]), nullptr) << i;
+    EXPECT_EQ(VORN::DataManager::inst()->MonsterPawnDatas().Find(all[i]), nullptr) << i;
+  }
+  // Down to one: the second and third go from the world and do not come back.
+  Press(screen->_btnCountDown.Get());
+  Press(screen->_btnCountDown.Get());
+  EXPECT_EQ(Monsters(), (std::vector<int32_t>{first, 0, 0, 0, 0, 0, 0, 0, 0}));
+  Tick(2 * 60);
+  EXPECT_NE(StandingMonster(first), nullptr);
+  EXPECT_EQ(StandingMonster(ids[1]), nullptr);
+  EXPECT_EQ(StandingMonster(ids[2]), nullptr);
+  EXPECT_EQ(VORN::DataManager::inst()->MonsterPawnDatas().Count(), 1);
 }
 
 TEST_F(BattleSimulatorScreen, PickedMonsterReplacesTheMonstersGoesIntoTheHistoryAndBringsItsBossKeys) {
@@ -358,19 +488,27 @@ TEST_F(BattleSimulatorScreen, PickedMonsterReplacesTheMonstersGoesIntoTheHistory
   Tick();
   // Ordered by name.
   EXPECT_EQ(Labels(screen->_loopScroll.Get()),
-            (std::vector<std::string>{"Ash(10006)", "Dilos(10010)", "고블린(10004)"}));
+            (std::vector<std::string>{"Ash(10006)", "Dilos(10010)", "Stone(10007)", "고블린(10004)"}));
   Pick(screen->_loopScroll.Get(), "Dilos(10010)");
   EXPECT_FALSE(Shown(screen->_scrollPanel.Get()));
   EXPECT_FALSE(screen->_tglMonsterAI->isOn());
-  EXPECT_EQ(sim->Simulation()->Kind().index, 10010);
+  EXPECT_EQ(Ai()->CurMonsterTableIndex(), 10010);
   const std::vector<int32_t> after = Monsters();
   EXPECT_EQ(Filled(after), 2u);
   EXPECT_TRUE(after[0] != before[0] && after[1] != before[1]);
+  WaitMonsters();
+  for (int32_t id : LiveMonsters()) EXPECT_EQ(StandingMonster(id)->TableIndex(), 10010);
+  for (int32_t id : before) EXPECT_EQ(StandingMonster(id), nullptr);
   EXPECT_EQ(screen->History(), (std::vector<int64_t>{0, 10010}));
   EXPECT_EQ(engine::PlayerPrefs::GetString("CurPawnDataArray"), "0,10010");
   EXPECT_EQ(Labels(screen->_curUseMonsterLoop.Get()), std::vector<std::string>{"Dilos(10010)"});
+  // The same kind again keeps the monsters it has.
+  Press(screen->_btnMonsterScroll.Get());
+  Pick(screen->_loopScroll.Get(), "Dilos(10010)");
+  EXPECT_EQ(Monsters(), after);
 
-  // Its two skill groups come on keys 1 and 2 once the target is fixed.
+  // Its two skill groups come on keys 1 and 2 once the target is fixed; a
+  // key casts for every monster, each turned towards the leader.
   ASSERT_TRUE(Shown(screen->_btnFixSkillTarget.Get()));
   EXPECT_FALSE(Shown(screen->_skillBtns.Get()));
   Press(screen->_btnFixSkillTarget.Get());
@@ -378,31 +516,36 @@ TEST_F(BattleSimulatorScreen, PickedMonsterReplacesTheMonstersGoesIntoTheHistory
   for (size_t k = 0; k < screen->_btnBossSkills.size(); ++k)
     EXPECT_EQ(Shown(screen->_btnBossSkills[k].Get()), k < 2) << "key " << k + 1;
   Press(screen->_btnBossSkills[1].Get());
-  for (int32_t id : LiveMonsters())
-    EXPECT_TRUE(Traced("boss-cast pawn=" + std::to_string(id) + " skill=3200101000")) << id;
+  for (int32_t id : LiveMonsters()) EXPECT_EQ(CastsBy(id, 3200101000), 1u) << id;
+  for (const Cast& c : casts) EXPECT_EQ(c.target, 1);
 
   // A count change makes the monsters again: the keys wait for a new fix.
   Press(screen->_btnCountUp.Get());
   EXPECT_FALSE(Shown(screen->_skillBtns.Get()));
   EXPECT_TRUE(Shown(screen->_btnFixSkillTarget.Get()));
+  WaitMonsters();
 
-  // F7 puts a 15 s buff on every monster.
+  // F7 puts a 15 s buff of its skill on every monster's data.
   engine::Input::PressKey(engine::KeyCode::F7);
   Tick();
-  for (int32_t id : LiveMonsters()) EXPECT_TRUE(Traced("buff-add pawn=" + std::to_string(id) + " ")) << id;
-  Tick(15 * 60 + 2);
-  for (int32_t id : LiveMonsters()) EXPECT_TRUE(Traced("buff-remove pawn=" + std::to_string(id) + " ")) << id;
+  ASSERT_EQ(LiveMonsters().size(), 3u);
+  for (int32_t id : LiveMonsters()) {
+    const auto* data = VORN::DataManager::inst()->MonsterPawnDatas().Find(id);
+    ASSERT_NE(data, nullptr) << id;
+    const auto* buff = (*data)->BuffDataDic().Find(1);
+    ASSERT_NE(buff, nullptr) << id;
+    EXPECT_EQ(buff->SkillTableIndex(), BattleSimulatorMain::kDebugBuffSkill) << id;
+    EXPECT_EQ(buff->AbilityIdx(), BattleSimulatorMain::kDebugBuffAbility) << id;
+    EXPECT_EQ(buff->RemainTime(), 15000) << id;
+  }
 
-  // The AI toggle starts the monsters wandering; the attack button's hit
-  // on the nearest one makes it fight back.
-  screen->_tglMonsterAI->SetIsOn(true);
-  EXPECT_TRUE(sim->Simulation()->IsAIMode());
-  const int32_t nearest = Monsters()[0];
+  // The attack button puts the leader in its battle state.
+  std::vector<VORN::ePawnState> states;
+  auto watched = StandingHero(1)->CurStateAsObservable().Subscribe(
+      [&](const VORN::ePawnState& state) { states.push_back(state); });
   Press(screen->_btnAttack.Get());
-  EXPECT_TRUE(Traced("victim pawn=" + std::to_string(nearest) + " attacker=1 hp=899/900"));
-  EXPECT_EQ(sim->Simulation()->HpOf(nearest), 899);
-  Tick(60 * 20);
-  EXPECT_TRUE(Traced("cast pawn=" + std::to_string(nearest) + " skill=0 target=1"));
+  watched.Dispose();
+  EXPECT_NE(std::find(states.begin(), states.end(), VORN::ePawnState::STATE_BATTLE), states.end());
 }
 
 TEST_F(BattleSimulatorScreen, DeveloperKeysCastTheKeypadsBossKeysShowTheObtainEffectKillWhereTheyStandAndRentAHero) {
@@ -410,49 +553,63 @@ TEST_F(BattleSimulatorScreen, DeveloperKeysCastTheKeypadsBossKeysShowTheObtainEf
   Press(screen->_btnMonsterScroll.Get());
   Pick(screen->_loopScroll.Get(), "Dilos(10010)");
   const int32_t dilos = Monsters()[0];
+  WaitMonsters();
   auto press = [](engine::KeyCode key) {
     engine::Input::PressKey(key);
     Tick();
   };
-  auto casts = [&] { return std::string("boss-cast pawn=") + std::to_string(dilos) + " skill=3200101000"; };
 
   // The skill keys cast only once keypad 0 has fixed the target, and a key
   // carrying no skill is not let through.
   press(engine::KeyCode::Keypad2);
-  EXPECT_FALSE(Traced(casts()));
+  EXPECT_EQ(CastsBy(dilos, 3200101000), 0u);
   press(engine::KeyCode::Keypad0);
-  EXPECT_TRUE(Traced("fix-target casters=1"));
   press(engine::KeyCode::Keypad3);
-  EXPECT_FALSE(Traced("key 3"));
+  EXPECT_TRUE(casts.empty());
   press(engine::KeyCode::Alpha2);  // the main row's 2 is no keypad key
-  EXPECT_FALSE(Traced(casts()));
+  EXPECT_EQ(CastsBy(dilos, 3200101000), 0u);
   press(engine::KeyCode::Keypad2);
-  EXPECT_TRUE(Traced(casts()));
+  EXPECT_EQ(CastsBy(dilos, 3200101000), 1u);
+  // The leader stands at the origin, the monster 12 ahead: it turns back to it.
+  ASSERT_FALSE(casts.empty());
+  EXPECT_NEAR(std::abs(casts.back().heading), 180.0f, 0.5f);
+  // A monster gone since the fix is not touched: a disappear of the
+  // server's kind takes it, and the key announces nothing until a new fix.
+  VORN::DataManager::inst()->SetupNtfyPkt_Disappear(dilos, nullptr, false);
+  Tick();
+  press(engine::KeyCode::Keypad2);
+  EXPECT_EQ(CastsBy(dilos, 3200101000), 1u);
 
-  // Space shows the obtain effect only while left Control is held.
-  const std::string obtain = "obtain-fx pawn=" + std::to_string(dilos);
+  // Space shows the obtain effect (flying to the leader) only while left
+  // Control is held.
+  ASSERT_TRUE(TickUntil([&] { return StandingMonster(dilos) != nullptr; })) << Logs();
+  VORN::DataManager::inst()->OptionData().SetGraphicOption02(VORN::eOptionGraphic_2::GRAPHIC_USER_EFFECT_ALL);
+  VORN::FxFactory* fx = Zone()->fxFactory();
+  ASSERT_NE(fx, nullptr);
+  const size_t fxBefore = fx->ActiveCount();
   press(engine::KeyCode::Space);
-  EXPECT_FALSE(Traced(obtain));
+  Tick(3);
+  EXPECT_EQ(fx->ActiveCount(), fxBefore);
   engine::input::InputScript().KeyDown(engine::KeyCode::LeftControl);
   Tick();
   press(engine::KeyCode::Space);
-  EXPECT_TRUE(Traced(obtain));
+  EXPECT_TRUE(TickUntil([&] { return fx->ActiveCount() > fxBefore; }, 30));
   engine::input::InputScript().KeyUp(engine::KeyCode::LeftControl);
   Tick();
 
-  // Keypad minus: the monster dies where it stands; it takes no more
-  // attacks, no longer wanders or fights, and no respawn follows.
-  screen->_tglMonsterAI->SetIsOn(true);
+  // Keypad minus: the monster goes into its dead state.
+  VORN::MonsterPawn* standing = StandingMonster(dilos);
+  EXPECT_NE(standing->CurState(), VORN::ePawnState::STATE_DEAD);
   press(engine::KeyCode::KeypadMinus);
-  EXPECT_TRUE(Traced("dead pawn=" + std::to_string(dilos)));
-  EXPECT_TRUE(sim->Simulation()->IsDead(dilos));
-  const engine::Vector3 fell = sim->Simulation()->PositionOf(dilos);
-  Press(screen->_btnAttack.Get());
-  EXPECT_FALSE(Traced("victim pawn=" + std::to_string(dilos)));
-  Tick(60 * 8);
-  EXPECT_EQ(Monsters()[0], dilos);
-  EXPECT_EQ(sim->Simulation()->PositionOf(dilos), fell);
-  EXPECT_FALSE(Traced("disappear pawn=" + std::to_string(dilos)));
+  EXPECT_EQ(standing->CurState(), VORN::ePawnState::STATE_DEAD);
+  // Its death plays out on the pawn, which leaves; the next count change
+  // stands a new monster at the freed point.
+  ASSERT_TRUE(TickUntil([&] { return Zone()->FindPawn(dilos) == nullptr; }, 10 * 60)) << Logs();
+  EXPECT_EQ(Monsters()[0], 0);
+  Press(screen->_btnCountUp.Get());
+  EXPECT_NE(Monsters()[0], 0);
+  EXPECT_NE(Monsters()[0], dilos);
+  WaitMonsters();
 
   // C: one more knight pawn from the world's pool stands under the
   // simulator, bounded; the party keeps its own.
@@ -469,6 +626,143 @@ TEST_F(BattleSimulatorScreen, DeveloperKeysCastTheKeypadsBossKeysShowTheObtainEf
   Tick(5);
   EXPECT_EQ(sim->RentedHeroes(), BattleSimulatorMain::kMaxRentedHeroes);
   EXPECT_TRUE(Logged("rent refused"));
+}
+
+TEST_F(BattleSimulatorScreen, AHitMonsterChasesToOneUnitInsideItsRangeAndHitsItsFirstAttackerOnceACycle) {
+  Open();
+  screen->_tglMonsterAI->SetIsOn(true);
+  const int32_t goblin = Monsters()[0];
+  const auto& leader = sim->PawnDatas()[0];
+  const int32_t heroHp = leader->Hp();
+  Hit(1, goblin);
+  EXPECT_EQ((*VORN::DataManager::inst()->MonsterPawnDatas().Find(goblin))->Hp(), 49);
+  EXPECT_TRUE(Point(0)->InBattle());
+  // It runs at its run speed to a point one unit inside its range of 3.
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back().pawnId, goblin);
+  EXPECT_EQ(moves.back().speed, 5.0f);
+  EXPECT_NEAR(Flat(moves.back().to, At(StandingHero(1))), 2.0f, 0.01f);
+  // A second attacker's hit changes nothing: the battle keeps its first.
+  Hit(7777, goblin);
+  EXPECT_EQ((*VORN::DataManager::inst()->MonsterPawnDatas().Find(goblin))->Hp(), 48);
+
+  // Casts come one cycle apart: a second, then its attack speed and a second.
+  std::vector<float> castAt;
+  std::vector<int32_t> hpAt;
+  const float start = engine::Time::time();
+  while (castAt.size() < 2 && engine::Time::time() - start < 20.0f) {
+    const size_t before = CastTargetsOf(goblin).size();
+    Tick();
+    if (CastTargetsOf(goblin).size() > before) castAt.push_back(engine::Time::time());
+  }
+  ASSERT_EQ(castAt.size(), 2u) << Logs();
+  EXPECT_NEAR(castAt[1] - castAt[0], 1.0f + 1.0f + 1.0f, 0.05f);
+  EXPECT_EQ(CastTargetsOf(goblin), (std::vector<int32_t>{1, 1}));
+  EXPECT_LE(Flat(At(StandingMonster(goblin)), At(StandingHero(1))), 3.0f);
+  // One hit of 1 for the first cycle; the second lands a second after its cast.
+  EXPECT_EQ(leader->Hp(), heroHp - 1);
+  Tick(62);
+  EXPECT_EQ(leader->Hp(), heroHp - 2);
+}
+
+TEST_F(BattleSimulatorScreen, AMonsterMoreThanTwentyFromHomeWhenItsBattleStartsRunsHomeAndGoesIdle) {
+  Open();
+  screen->_tglMonsterAI->SetIsOn(true);
+  const int32_t goblin = Monsters()[0];
+  VORN::MonsterPawn* pawn = StandingMonster(goblin);
+  ASSERT_NE(pawn, nullptr);
+  const engine::Vector3 home{0, 0, 12};
+  pawn->transform()->SetPosition({-10, 0, -6});  // 20.6 from home
+  Hit(1, goblin);
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back().pawnId, goblin);
+  EXPECT_LT(Flat(moves.back().to, home), 0.01f);
+  EXPECT_EQ(moves.back().speed, 5.0f);
+  EXPECT_TRUE(Point(0)->InBattle());
+  // Home after 20.6 / 5 s, idle, and it never cast.
+  Tick(static_cast<int>(4.2f * 60));
+  EXPECT_FALSE(Point(0)->InBattle());
+  EXPECT_TRUE(CastTargetsOf(goblin).empty());
+  EXPECT_LT(Flat(At(StandingMonster(goblin)), home), 0.5f);
+}
+
+TEST_F(BattleSimulatorScreen, SwitchingTheAiOffAndOnEndsTheBattleAndTheNextHitStartsANewOne) {
+  Open();
+  screen->_tglMonsterAI->SetIsOn(true);
+  const int32_t goblin = Monsters()[0];
+  Hit(1, goblin);
+  ASSERT_TRUE(Point(0)->InBattle());
+  Tick(30);
+  // Off: it stands at its point facing away, and hits start nothing.
+  screen->_tglMonsterAI->SetIsOn(false);
+  EXPECT_FALSE(Point(0)->InBattle());
+  EXPECT_LT(Flat(At(StandingMonster(goblin)), {0, 0, 12}), 0.01f);
+  EXPECT_NEAR(std::abs(StandingMonster(goblin)->transform()->eulerAngles().y - 180.0f), 0.0f, 0.5f);
+  Hit(1, goblin);
+  EXPECT_FALSE(Point(0)->InBattle());
+  const size_t movesOff = moves.size();
+  Tick(6 * 60);
+  EXPECT_EQ(moves.size(), movesOff);
+  screen->_tglMonsterAI->SetIsOn(true);
+  EXPECT_FALSE(Point(0)->InBattle());
+  Hit(1, goblin);
+  EXPECT_TRUE(Point(0)->InBattle());
+}
+
+TEST_F(BattleSimulatorScreen, AnIdleMonsterWandersWithinTenOfItsPointAtItsWalkSpeed) {
+  Open();
+  screen->_tglMonsterAI->SetIsOn(true);
+  const int32_t goblin = Monsters()[0];
+  Tick(30 * 60);
+  ASSERT_GE(moves.size(), 2u);
+  for (const Move& m : moves) {
+    EXPECT_EQ(m.pawnId, goblin);
+    EXPECT_EQ(m.speed, 2.0f);
+    EXPECT_LE(Flat(m.to, {0, 0, 12}), 10.0f + 1e-3f);
+  }
+  EXPECT_LE(Flat(At(StandingMonster(goblin)), {0, 0, 12}), 10.5f);
+}
+
+// A kind whose speeds move nothing sends no move and waits a second a step,
+// wandering or chasing, instead of a wait without end.
+TEST_F(BattleSimulatorScreen, AMonsterWithoutSpeedSendsNoMoveAndStaysAtItsPoint) {
+  Open();
+  Press(screen->_btnMonsterScroll.Get());
+  Pick(screen->_loopScroll.Get(), "Stone(10007)");
+  WaitMonsters();
+  const int32_t stone = Monsters()[0];
+  screen->_tglMonsterAI->SetIsOn(true);
+  Tick(8 * 60);
+  Hit(1, stone);
+  EXPECT_TRUE(Point(0)->InBattle());
+  Tick(5 * 60);
+  EXPECT_TRUE(Point(0)->InBattle());
+  for (const Move& m : moves) EXPECT_NE(m.pawnId, stone);
+  EXPECT_TRUE(CastTargetsOf(stone).empty());
+  EXPECT_LT(Flat(At(StandingMonster(stone)), {0, 0, 12}), 0.01f);
+}
+
+TEST_F(BattleSimulatorScreen, ADisappearedMonsterComesBackAfterASecondUnderItsIdAndARemovedOneStaysAway) {
+  Open();
+  Press(screen->_btnCountUp.Get());
+  WaitMonsters();
+  const int32_t first = Monsters()[0], second = Monsters()[1];
+  VORN::DataManager::inst()->SetupNtfyPkt_Disappear(first, nullptr, false);
+  Tick();
+  EXPECT_EQ(StandingMonster(first), nullptr);
+  Tick(50);
+  EXPECT_EQ(VORN::DataManager::inst()->MonsterPawnDatas().Find(first), nullptr);
+  ASSERT_TRUE(TickUntil([&] { return StandingMonster(first) != nullptr; }, 30)) << Logs();
+  EXPECT_EQ(Monsters()[0], first);
+  EXPECT_EQ((*VORN::DataManager::inst()->MonsterPawnDatas().Find(first))->Hp(), 50);
+  EXPECT_LT(Flat(At(StandingMonster(first)), {0, 0, 12}), 0.01f);
+  // The second point emptied: its monster goes and does not come back.
+  Press(screen->_btnCountDown.Get());
+  EXPECT_EQ(StandingMonster(second), nullptr);
+  Tick(3 * 60);
+  EXPECT_EQ(StandingMonster(second), nullptr);
+  EXPECT_EQ(VORN::DataManager::inst()->MonsterPawnDatas().Find(second), nullptr);
+  EXPECT_EQ(Monsters()[1], 0);
 }
 
 // The icons come through the game's own sprite loads: faces, stances and
@@ -570,7 +864,7 @@ TEST_F(BattleSimulatorScreen, MonsterWithoutItsSkillRowIsRefusedWithTheMissingRo
   const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), "SkillLevelTable has no row for skill 3999999900 level 1 (monster 10006)");
-  EXPECT_EQ(sim->Simulation()->Kind().index, BattleSimulatorMain::kFirstMonster);
+  EXPECT_EQ(Ai()->CurMonsterTableIndex(), BattleSimulatorMain::kFirstMonster);
   EXPECT_EQ(Monsters(), before);
 }
 
@@ -777,8 +1071,11 @@ TEST_F(BattleSimulatorScreen, DescriptionsListThePartysSkillsAndTheLeadersClothe
   EXPECT_EQ(sim->PawnDatas()[0]->CharacterData()->WeaponCostumeIndex(), 7002);
   // The last list opened was a follower's: the clothes still go to the leader.
   sim->SetCurCreateSlotIndex(1);
+  // The leader stood again leads the client state from slot 0 whatever it had.
+  VORN::DataManager::inst()->SetLeaderSlotIndex(2);
   Press(costume("Red coat"));
   Tick(2);
+  EXPECT_EQ(VORN::DataManager::inst()->LeaderSlotIndex(), 0);
   EXPECT_EQ(sim->PawnDatas()[0]->ClothesCostumeIndex(), 7001);
   EXPECT_EQ(sim->PawnDatas()[0]->CharacterData()->ClothesCostumeIndex(), 7001);
   EXPECT_EQ(sim->PawnDatas()[0]->TableIndex(), kKnight);

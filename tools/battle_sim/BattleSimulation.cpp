@@ -211,19 +211,6 @@ void BattleSimulation::Scenario(const BattleScenarioEvent& e) {
   }
 }
 
-void BattleSimulation::SetMonsterKind(const BattleMonsterKind& kind) {
-  if (kind.index != _kind.index) {
-    for (SpawnPoint& sp : _spawnPoints) {
-      sp.isAI = false;
-      Remove(sp);
-      sp.pawnId = 0;
-    }
-  }
-  _kind = kind;
-  Print("monster " + std::to_string(kind.index));
-  CreateMonster();
-}
-
 void BattleSimulation::SetMonsterCount(int32_t count) {
   _count = count;
   Print("count " + std::to_string(count));
@@ -239,55 +226,6 @@ void BattleSimulation::SetAIMode(bool isAIMode) {
 void BattleSimulation::PressBossKey(int key, bool ask) {
   Print("key " + std::to_string(key));
   if (_bossSkillControl && (!ask || _bossSkillControl->IsKeypad(key))) _bossSkillControl->Keypad(key);
-}
-
-int32_t BattleSimulation::HeroAttackNearest() {
-  PawnData* hero = Find(kHeroPawnId);
-  PawnData* nearest = nullptr;
-  float best = 0;
-  for (const auto& [id, pawn] : _pawns) {
-    if (!pawn->isMonster || pawn->hp < 1 || pawn->dead || !hero) continue;
-    const float d = Distance(hero->position, pawn->position);
-    if (!nearest || d < best) {
-      nearest = pawn.get();
-      best = d;
-    }
-  }
-  if (!nearest) return 0;
-  const int32_t id = nearest->pawnId;
-  Hit(kHeroPawnId, *nearest, 1, 8);
-  return id;
-}
-
-void BattleSimulation::BuffEveryMonster(int32_t durationMs) {
-  std::vector<int32_t> ids;
-  for (const auto& [id, pawn] : _pawns)
-    if (pawn->isMonster && id != 0) ids.push_back(id);
-  for (const int32_t id : ids)
-    if (PawnData* pawn = Find(id)) AddDebuff(0, *pawn, 0.0f, 0, durationMs);
-}
-
-void BattleSimulation::KillMonsters() {
-  for (SpawnPoint& sp : _spawnPoints) {
-    PawnData* pawn = sp.pawnId ? Find(sp.pawnId) : nullptr;
-    if (!pawn || pawn->dead) continue;
-    StopAll(sp.owner);
-    sp.inBattle = false;
-    pawn->dead = true;
-    pawn->moving = false;
-    Print("dead pawn=" + std::to_string(pawn->pawnId));
-  }
-}
-
-// A least form: the offline fight has no monster models to play the effect on: ShowObtainFx
-void BattleSimulation::ShowObtainFx() {
-  for (const SpawnPoint& sp : _spawnPoints)
-    if (sp.pawnId != 0 && Find(sp.pawnId)) Print("obtain-fx pawn=" + std::to_string(sp.pawnId));
-}
-
-bool BattleSimulation::IsDead(int32_t pawnId) const {
-  const auto it = _pawns.find(pawnId);
-  return it != _pawns.end() && it->second->dead;
 }
 
 void BattleSimulation::CreateMonster() {

@@ -63,13 +63,10 @@ class BattleSimulation {
   engine::Vector3 PositionOf(int32_t pawnId) const;
   uint64_t Hash() const { return _hash; }
 
-  // What the battle simulator's screen changes while the fight runs.
+  // What a scenario changes while the fight runs.
   const BattleMonsterKind& Kind() const { return _kind; }
   int32_t MonsterCount() const { return _count; }
   size_t SpawnPoints() const { return _spawnPoints.size(); }
-  // Another kind replaces every monster under new pawn ids; the same kind
-  // keeps the monsters it has.
-  void SetMonsterKind(const BattleMonsterKind& kind);
   // Fills the first `count` spawn points and empties the others.
   void SetMonsterCount(int32_t count);
   void SetAIMode(bool isAIMode);
@@ -79,20 +76,6 @@ class BattleSimulation {
   // Key 1..9 of the boss skill keys; `ask` lets only a key carrying a skill through.
   void PressBossKey(int key, bool ask);
   const BattleSimulatorBaseBossSkillControl* BossSkillControl() const { return _bossSkillControl.get(); }
-  // The hero's basic attack on the nearest monster on the map (1 damage);
-  // the monster's pawn id, 0 when none stands.
-  int32_t HeroAttackNearest();
-  // A buff of `durationMs` without ticks on every monster on the map (the
-  // simulator's F7 key).
-  void BuffEveryMonster(int32_t durationMs);
-  // The developer's keypad minus: every spawn point's monster goes into its
-  // dead state where it stands; it fights no more and no disappear follows.
-  void KillMonsters();
-  // Left Control + Space: every spawn point's monster shows its obtain effect.
-  void ShowObtainFx();
-  bool IsDead(int32_t pawnId) const;
-  // Whether the last monster creation's controller had skills to offer.
-  bool BossSkillsOffered() const { return _bossSkillsOffered; }
 
  private:
   struct Buff {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
+#include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Transform.h"
 #include "engine/Log.h"
-#include "engine/input/InputDevices.h"
 #include "engine/Time.h"
 #include "framework/MyDebug.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -13,7 +15,9 @@
 #include "shell/EventManager.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "state/cBasePawnData.h"
 #include "state/cCharacterData.h"
+#include "state/cMonsterPawnData.h"
 #include "state/cUserPawnData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
@@ -21,6 +25,8 @@
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cPetBasicTable.h"
 #include "tables/gen/cPetResourceTable.h"
+#include "shell/BuffData.h"
+#include "tools/battle_sim/BattleSimulation.h"
 #include "tools/battle_sim/UIPanel_BattleSimulatorMain.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -42,9 +48,6 @@ engine::Ref<BattleSimulatorMain>& Instance() {
   return inst;
 }
 
-// The heroes' level-30 HP stands in for their stats: the fight counts hits.
-constexpr int32_t kHeroHp = 1000;
-constexpr int32_t kDebugBuffMs = 15000;
 constexpr int32_t kGameSettings = 128;
 
 std::string NameOf(ePawnType type, int64_t index) {
@@ -86,20 +89,26 @@ UIPanel_BattleSimulatorMain* Screen() { return UIManager::GetWindow<UIPanel_Batt
 
 BattleSimulatorMain* BattleSimulatorMain::inst() { return Instance().Get(); }
 
-std::span<const BattleSpawnPoint> BattleSimulatorMain::SpawnPointsOfTheScene() {
-  // Nine points in a row in front of the heroes' start at the origin.
-  static const std::array<BattleSpawnPoint, 9> points = {{
-      {"SpawnPoint_01", {0, 0, 12}},
-      {"SpawnPoint_02", {-4, 0, 12}},
-      {"SpawnPoint_03", {4, 0, 12}},
-      {"SpawnPoint_04", {-8, 0, 12}},
-      {"SpawnPoint_05", {8, 0, 12}},
-      {"SpawnPoint_06", {-2, 0, 16}},
-      {"SpawnPoint_07", {2, 0, 16}},
-      {"SpawnPoint_08", {-6, 0, 16}},
-      {"SpawnPoint_09", {6, 0, 16}},
-  }};
-  return points;
+void BattleSimulatorMain::BuildScene() {
+  // Two rows in front of the heroes' start at the origin, the first point in
+  // the middle; made out of name order, as a scene's objects may come.
+  struct Point {
+    const char* name;
+    engine::Vector3 position;
+  };
+  static constexpr Point kPoints[] = {
+      {"SpawnPoint_09", {6, 0, 16}},  {"SpawnPoint_05", {8, 0, 12}},  {"SpawnPoint_01", {0, 0, 12}},
+      {"SpawnPoint_07", {2, 0, 16}},  {"SpawnPoint_03", {4, 0, 12}},  {"SpawnPoint_02", {-4, 0, 12}},
+      {"SpawnPoint_08", {-6, 0, 16}}, {"SpawnPoint_04", {-8, 0, 12}}, {"SpawnPoint_06", {-2, 0, 16}},
+  };
+  static_assert(std::size(kPoints) == kSpawnPoints);
+  for (const Point& p : kPoints) {
+    engine::GameObject* point = engine::GameObject::Create(p.name);
+    point->transform()->SetPosition(p.position);
+    point->AddComponent<BattleSimulatorMonsterController>();
+  }
+  auto* ai = engine::GameObject::Create("BattleSimulatorMonsterAI")->AddComponent<BattleSimulatorMonsterAI>();
+  engine::GameObject::Create("BattleSimulatorMain")->AddComponent<BattleSimulatorMain>()->SetMonsterAI(ai);
 }
 
 void BattleSimulatorMain::Awake() {
@@ -108,9 +117,6 @@ void BattleSimulatorMain::Awake() {
 }
 
 void BattleSimulatorMain::OnDestroy() {
-  _countChanges.Dispose();
-  _attacks.Dispose();
-  _simulation.reset();
   if (Instance().Get() == this) Instance() = {};
 }
 
@@ -125,44 +131,10 @@ engine::Routine BattleSimulatorMain::Start() {
     co_return;
   }
   if (DataManager* dm = DataManager::inst()) dm->SetCurMapAreaType(eNetAreaType::ZONE_FIELD);
-  std::vector<std::pair<std::string, int64_t>> monsters;
-  detail::ForEachRow(TableManager::monsterBasicTable(), [&](const auto& r) {
-    monsters.emplace_back(TableManager::GetLocalizeString(r->MONSTER_NAME_STRKEY.view()), r->MONSTER_INDEX);
-  });
-  std::stable_sort(monsters.begin(), monsters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& m : monsters) _monsterTableIndexs.push_back(m.second);
-  detail::ForEachRow(TableManager::petBasicTable(), [&](const auto& r) { _petTableIndexs.push_back(r->PET_INDEX); });
-
-  BattleScenario scene;
-  scene.monster = kFirstMonster;
-  scene.count = _monsterCount.Value();
-  scene.ai = false;
-  scene.heroHp = kHeroHp;
-  scene.spawnPoints.assign(SpawnPointsOfTheScene().begin(), SpawnPointsOfTheScene().end());
-  BattleMonsterKind kind;
-  const std::string error = ReadBattleMonsterKind(kFirstMonster, kind);
-  if (!error.empty()) scene.count = 0;
-  _simulation = std::make_unique<BattleSimulation>(scene, kind, 1, 1.0f / 60.0f, [this](const std::string& line) {
-    if (_trace.size() >= kTraceLines) _trace.erase(_trace.begin());
-    _trace.push_back(line);
-  });
-  // The count's first value spawned with the fight; later ones fill or empty points.
-  _countChanges = _monsterCount.Subscribe([this, first = true](const int32_t& n) mutable {
-    if (first) {
-      first = false;
-      return;
-    }
-    if (!_simulation || !_simulation->Kind().record) return;
-    _simulation->SetMonsterCount(n);
-    RefreshBossSkillPanel();
-  });
-
-  // The screen's attack button: the offline fight's monsters have no pawns,
-  // so the leader's basic attack lands on the nearest one here.
-  _attacks = EventManager::OnEventAsObservable(eEventType::USER_BATTLE_ATTACK).Subscribe([this](const auto&) {
-    if (_simulation && PawnDataAt(0)) _simulation->HeroAttackNearest();
-  });
-
+  if (BattleSimulatorMonsterAI* ai = MonsterAI()) {
+    ai->Init();
+    ai->CreateMonster(kFirstMonster);
+  }
   // Appear and buff events flow at once, as in a field the server has settled.
   if (auto* bus = EventManager::inst()) {
     bus->SetIsAppearEventObservable(true);
@@ -172,15 +144,22 @@ engine::Routine BattleSimulatorMain::Start() {
   if (!self) co_return;
   co_await UIManager::OpenWindowAsync<UIPanel_BattleSimulatorMain>();
   if (!self) co_return;
-  if (!error.empty()) ShowError(error);
+  BattleMonsterKind kind;
+  if (const std::string error = ReadBattleMonsterKind(kFirstMonster, kind); !error.empty()) ShowError(error);
   SetCharacter(kFirstHero);
+  std::vector<std::pair<std::string, int64_t>> monsters;
+  detail::ForEachRow(TableManager::monsterBasicTable(), [&](const auto& r) {
+    monsters.emplace_back(TableManager::GetLocalizeString(r->MONSTER_NAME_STRKEY.view()), r->MONSTER_INDEX);
+  });
+  std::stable_sort(monsters.begin(), monsters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& m : monsters) _monsterTableIndexs.push_back(m.second);
+  detail::ForEachRow(TableManager::petBasicTable(), [&](const auto& r) { _petTableIndexs.push_back(r->PET_INDEX); });
   // The tool's fights run under fixed game settings, whatever the developer's client had.
   if (DataManager* dm = DataManager::inst())
     dm->OptionData().SetConfigDataCategory(eOptionCategory::GAMESETTING, kGameSettings);
 }
 
 void BattleSimulatorMain::Update() {
-  if (!_simulation) return;
   // A reserved stance change is taken at once, as the server would answer
   // the hero pawn's request out of a fight.
   for (const auto& data : PawnDatas()) {
@@ -188,24 +167,22 @@ void BattleSimulatorMain::Update() {
     data->SetupStanceIndex(data->GetChangeReservationStanceIndex());
     if (auto* bus = EventManager::inst()) bus->OnPawnChangeStance(data->PawnId(), data->CurStanceBasicTableRecord());
   }
-  // F7: a 15 s buff on every monster, for the buff displays.
-  if (engine::Input::GetKeyDown(engine::KeyCode::F7)) _simulation->BuffEveryMonster(kDebugBuffMs);
+  if (engine::Input::GetKeyDown(engine::KeyCode::F7)) BuffEveryMonster();
   if (engine::Input::GetKeyDown(engine::KeyCode::C)) RentHero();
-  // The boss keys on the numeric keypad: 0 fixes the target, 1..9 cast
-  // the keys that carry a skill.
-  if (_simulation->BossSkillControl()) {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Keypad0)) _simulation->FixTarget();
-    for (int key = 1; key <= BattleSimulatorBaseBossSkillControl::kPadKeys; ++key) {
-      const auto pad = static_cast<engine::KeyCode>(static_cast<int32_t>(engine::KeyCode::Keypad0) + key);
-      if (engine::Input::GetKeyDown(pad) && _simulation->BossSkillControl()->IsKeypad(key))
-        _simulation->PressBossKey(key, true);
-    }
+}
+
+void BattleSimulatorMain::BuffEveryMonster() {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return;
+  // Adding a buff raises events: the list is taken first.
+  std::vector<std::shared_ptr<cMonsterPawnData>> monsters;
+  for (const auto& [pawnId, data] : dm->MonsterPawnDatas())
+    if (pawnId != 0 && data) monsters.push_back(data);
+  for (const auto& data : monsters) {
+    sBuffData buff;
+    ApplyBuff(buff, 1, 1, kDebugBuffSkill, kDebugBuffAbility, 0.0f, 0, kDebugBuffMs, eBuffPassiveType::NONE);
+    data->AddBuff(buff, false, 0);
   }
-  if (engine::input::InputDevices::IsKeyPressed(engine::KeyCode::LeftControl) &&
-      engine::Input::GetKeyDown(engine::KeyCode::Space))
-    _simulation->ShowObtainFx();
-  if (engine::Input::GetKeyDown(engine::KeyCode::KeypadMinus)) _simulation->KillMonsters();
-  _simulation->Step();
 }
 
 void BattleSimulatorMain::ShowError(const std::string& text) {
@@ -282,25 +259,17 @@ void BattleSimulatorMain::RefreshScreen() {
 }
 
 void BattleSimulatorMain::SetMonster(int64_t monsterTableIndex) {
-  if (!_simulation) return;
+  // A kind without its rows could not fight: it is refused, and said.
   BattleMonsterKind kind;
   if (const std::string error = ReadBattleMonsterKind(monsterTableIndex, kind); !error.empty()) {
     ShowError(error);
     return;
   }
-  if (_simulation->MonsterCount() != _monsterCount.Value()) _simulation->SetMonsterCount(_monsterCount.Value());
-  _simulation->SetMonsterKind(kind);
-  RefreshBossSkillPanel();
-}
-
-// Every monster creation installs new boss keys: the screen's panel follows.
-void BattleSimulatorMain::RefreshBossSkillPanel() {
-  if (_simulation && _simulation->BossSkillsOffered())
-    if (auto* screen = Screen()) screen->RefreshBossSkillControlUI();
+  if (BattleSimulatorMonsterAI* ai = MonsterAI()) ai->CreateMonster(monsterTableIndex);
 }
 
 void BattleSimulatorMain::RefreshMonsterAIMode(bool isAIMode) {
-  if (_simulation) _simulation->SetAIMode(isAIMode);
+  if (BattleSimulatorMonsterAI* ai = MonsterAI()) ai->RefreshMonsterAIMode(isAIMode);
 }
 
 void BattleSimulatorMain::SetPet(int64_t petTableIndex) {
@@ -340,19 +309,6 @@ void BattleSimulatorMain::RentHero() {
     pawn->Init({});
     self->_rentedHeroes.emplace_back(pawn);
   });
-}
-
-void BattleSimulatorMain::FixTarget() {
-  if (_simulation) _simulation->FixTarget();
-}
-
-void BattleSimulatorMain::UseBossSkill(int key) {
-  if (_simulation && key >= 1 && key <= BattleSimulatorBaseBossSkillControl::kPadKeys)
-    _simulation->PressBossKey(key, false);
-}
-
-const BattleSimulatorBaseBossSkillControl* BattleSimulatorMain::BossSkillControl() const {
-  return _simulation ? _simulation->BossSkillControl() : nullptr;
 }
 
 void BattleSimulatorMain::RefreshCurPawnTypeTableIndex(ePawnType pawnType, const std::string& filterText) {

@@ -1,9 +1,8 @@
 #pragma once
 // The battle simulator's scene mode: a simulator in a world of its own, its
-// heroes standing as pawns in the party slots; the fight of BattleSimulation
-// run one step per frame under its screen, the lists the screen offers
-// (heroes, monsters by name, pets) and the monster kind, count and AI the
-// developer picks.
+// heroes standing as pawns in the party slots and the monsters of its scene's
+// monster AI, the lists the screen offers (heroes, monsters by name, pets)
+// and the monster kind, count and AI the developer picks.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -16,7 +15,7 @@
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
 #include "state/cBasePawnData.h"
-#include "tools/battle_sim/BattleSimulation.h"
+#include "tools/battle_sim/BattleSimulatorMonsterAI.h"
 #include "tools/sim/BaseSimulator.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -48,8 +47,13 @@ class BattleSimulatorMain final : public BaseSimulator {
 
   // The first battle simulator of the process still alive.
   static BattleSimulatorMain* inst();
-  // The scene's spawn points, in name order.
-  static std::span<const BattleSpawnPoint> SpawnPointsOfTheScene();
+  // The scene's objects: the simulator bound to its monster AI object, and
+  // the spawn points, ordered by their names.
+  static void BuildScene();
+  static constexpr int32_t kSpawnPoints = 9;
+  // The scene's monster AI object, bound when the scene is built.
+  BattleSimulatorMonsterAI* MonsterAI() const { return _monsterAI.Get(); }
+  void SetMonsterAI(BattleSimulatorMonsterAI* monsterAI) { _monsterAI = engine::Ref<BattleSimulatorMonsterAI>(monsterAI); }
 
   // A hero (with its own or the given clothes) into the current slot; a
   // slot still being created and an index without an owned hero are ignored.
@@ -65,11 +69,6 @@ class BattleSimulatorMain final : public BaseSimulator {
   void RefreshCurPawnTypeTableIndex(ePawnType pawnType, const std::string& filterText);
   // How many of `texts` start with the Hangul initial consonants of `filterText`.
   static int32_t ChoSungFind(const std::string& filterText, std::span<const std::string> texts);
-  void FixTarget();
-  // Key 1..9 of the boss skill keys, without asking whether it carries a skill.
-  void UseBossSkill(int key);
-  const BattleSimulatorBaseBossSkillControl* BossSkillControl() const;
-
   rx::ReactiveProperty<int32_t>& MonsterCount() { return _monsterCount; }
   const std::vector<int64_t>& MonsterTableIndexs() const { return _monsterTableIndexs; }
   const std::vector<int64_t>& PetTableIndexs() const { return _petTableIndexs; }
@@ -84,11 +83,11 @@ class BattleSimulatorMain final : public BaseSimulator {
   void RentHero();
   size_t RentedHeroes() const { return _rentedHeroes.size(); }
   PlayerPawn* RentedHeroAt(size_t i) const;
-  // The fight; none until the start step has made it.
-  BattleSimulation* Simulation() const { return _simulation.get(); }
-  // The fight's latest lines, oldest first (bounded).
-  const std::vector<std::string>& Trace() const { return _trace; }
-  static constexpr size_t kTraceLines = 200;
+  // The F7 key's buff: on every monster in the client state, for the buff displays.
+  static constexpr int64_t kDebugBuffSkill = 3108425300;
+  static constexpr int64_t kDebugBuffAbility = 50005;
+  static constexpr float kDebugBuffMs = 15000.0f;
+  void BuffEveryMonster();
 
  protected:
   void Awake() override;
@@ -100,7 +99,6 @@ class BattleSimulatorMain final : public BaseSimulator {
   engine::Routine CreateCharacter(int32_t slot, uint64_t uid, int64_t charTableIndex, int64_t costumeIndex);
   void OnCharacterReady(int32_t slot, uint64_t uid, int64_t charTableIndex, int64_t costumeIndex);
   void RefreshScreen();
-  void RefreshBossSkillPanel();
   void ShowError(const std::string& text);
 
   std::vector<int64_t> _monsterTableIndexs;
@@ -110,12 +108,9 @@ class BattleSimulatorMain final : public BaseSimulator {
   int32_t _curCreateSlotIndex = 0;
   std::vector<int64_t> _curPawnTypeTableIndexs;
   int64_t _petIndex = 0;
-  std::unique_ptr<BattleSimulation> _simulation;
+  engine::Ref<BattleSimulatorMonsterAI> _monsterAI;
   std::vector<engine::Ref<PlayerPawn>> _rentedHeroes;
   size_t _rentsAnswering = 0;
-  std::vector<std::string> _trace;
-  rx::Disposable _countChanges;
-  rx::Disposable _attacks;
 };
 
 }  // namespace VORN::Tool

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "framework/MyDebug.h"
+#include "pawns/core/CharacterPawn.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "shell/EventManager.h"
@@ -75,21 +78,55 @@ constexpr BossSkillPreset kPresets[] = {
 
 }  // namespace
 
+namespace {
+
+BattleSimulatorBaseBossSkillControl::PawnSource HeldSource(std::weak_ptr<const BossSkillPawn> weak) {
+  return [weak]() -> std::optional<BossSkillPawn> {
+    const auto held = weak.lock();
+    return held ? std::optional<BossSkillPawn>(*held) : std::nullopt;
+  };
+}
+
+// A pawn pooled and bound again carries another id: the id it had at the
+// fix-target must still find it.
+BattleSimulatorBaseBossSkillControl::PawnSource ZoneSource(const engine::Ref<CharacterPawn>& pawn) {
+  const int32_t savedId = pawn ? pawn->PawnId() : 0;
+  return [pawn, savedId]() -> std::optional<BossSkillPawn> {
+    ZoneWorld* zone = WorldManager::curZoneWorld();
+    CharacterPawn* p = pawn.Get();
+    if (!p || !zone || savedId == 0 || zone->FindPawn(savedId) != p) return std::nullopt;
+    return BossSkillPawn{savedId, p->WorldPos(), p->transform()->eulerAngles().y};
+  };
+}
+
+}  // namespace
+
 void BattleSimulatorBaseBossSkillControl::Setup(std::vector<std::weak_ptr<const BossSkillPawn>> bossPawns,
                                                 std::weak_ptr<const BossSkillPawn> targetPawn) {
-  _bossPawns = std::move(bossPawns);
-  _targetPawn = std::move(targetPawn);
+  _bossPawns.clear();
+  for (auto& weak : bossPawns) _bossPawns.push_back(HeldSource(std::move(weak)));
+  _targetPawn = HeldSource(std::move(targetPawn));
+  _hasPawns = true;
+}
+
+void BattleSimulatorBaseBossSkillControl::Setup(const std::vector<engine::Ref<CharacterPawn>>& bossPawns,
+                                                const engine::Ref<CharacterPawn>& targetPawn) {
+  _bossPawns.clear();
+  for (const auto& pawn : bossPawns) _bossPawns.push_back(ZoneSource(pawn));
+  _targetPawn = ZoneSource(targetPawn);
   _hasPawns = true;
 }
 
 void BattleSimulatorBaseBossSkillControl::Send_MonsterCasting(int64_t skillIndex) {
-  if (!_hasPawns) return;
-  const auto target = _targetPawn.lock();
+  if (!_hasPawns || !_targetPawn) return;
   auto* bus = EventManager::inst();
-  if (!target || !bus) return;
-  for (const auto& weak : _bossPawns) {
+  if (!bus) return;
+  for (const auto& source : _bossPawns) {
+    // Both read now, before each announcement: a receiver may move either.
+    const auto target = _targetPawn();
+    if (!target) return;
     // A monster removed or respawned since the fix-target is not touched.
-    const auto caster = weak.lock();
+    const auto caster = source();
     if (!caster) continue;
     const engine::Vector3 t = target->position, b = caster->position;
     const float heading = std::atan2(t.x - b.x, t.z - b.z) * 57.29578f;
@@ -151,12 +188,13 @@ void BattleSimulatorPresetSkillControl::Keypad(int key) {
 // The teleport stage plays only when it arrives as a monster move carrying
 // its casting record.
 void BattleSimulatorPresetSkillControl::Send_MonsterMove(int64_t skillIndex) {
-  if (!_hasPawns) return;
-  const auto target = _targetPawn.lock();
+  if (!_hasPawns || !_targetPawn) return;
   auto* bus = EventManager::inst();
-  if (!target || !bus) return;
-  for (const auto& weak : _bossPawns) {
-    const auto caster = weak.lock();
+  if (!bus) return;
+  for (const auto& source : _bossPawns) {
+    const auto target = _targetPawn();
+    if (!target) return;
+    const auto caster = source();
     if (!caster) continue;
     auto record = std::make_shared<NetPacket::sNetCastingSkillInfoT>();
     record->CastActorId = caster->pawnId;

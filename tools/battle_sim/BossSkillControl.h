@@ -4,15 +4,18 @@
 // pawn they were given and aimed at the fixed target.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "engine/math/Vector3.h"
 
 namespace VORN {
+class CharacterPawn;
 namespace tbl {
 struct cMonsterBasicTable_Record;
 }
@@ -30,6 +33,8 @@ struct BossSkillPawn {
 class BattleSimulatorBaseBossSkillControl {
  public:
   static constexpr int kPadKeys = 9;
+  // Where a caster or the target stands now; none once it has gone.
+  using PawnSource = std::function<std::optional<BossSkillPawn>()>;
   virtual ~BattleSimulatorBaseBossSkillControl() = default;
 
   // Key 1..9: whether it carries a skill, and its announcement (nothing for
@@ -38,6 +43,9 @@ class BattleSimulatorBaseBossSkillControl {
   virtual void Keypad(int /*key*/) {}
   // Replaces the casters and the target.
   void Setup(std::vector<std::weak_ptr<const BossSkillPawn>> bossPawns, std::weak_ptr<const BossSkillPawn> targetPawn);
+  // The same with pawns of the zone world, read where they stand at each
+  // announcement; a pawn no longer found under the id it had here is skipped.
+  void Setup(const std::vector<engine::Ref<CharacterPawn>>& bossPawns, const engine::Ref<CharacterPawn>& targetPawn);
   virtual bool SetupSkillControl(const tbl::cMonsterBasicTable_Record* /*record*/) { return true; }
 
  protected:
@@ -46,8 +54,8 @@ class BattleSimulatorBaseBossSkillControl {
   void Send_MonsterCasting(int64_t skillIndex);
 
   bool _hasPawns = false;
-  std::vector<std::weak_ptr<const BossSkillPawn>> _bossPawns;
-  std::weak_ptr<const BossSkillPawn> _targetPawn;
+  std::vector<PawnSource> _bossPawns;
+  PawnSource _targetPawn;
 };
 
 // The key map built from the skill table for whatever monster is chosen.

@@ -31,6 +31,7 @@
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cStanceBasicTable.h"
 #include "tools/battle_sim/BattleSimulatorMain.h"
+#include "tools/battle_sim/BattleSimulatorMonsterAI.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
@@ -568,7 +569,7 @@ engine::Routine UIPanel_BattleSimulatorMain::Start() {
   on(_btnFixSkillTarget.Get(), [](UIPanel_BattleSimulatorMain& w) { w.FixSkillTarget(); });
   for (size_t i = 0; i < _btnBossSkills.size(); ++i)
     OnClick(_btnBossSkills[i].Get(), [i] {
-      if (auto* sim = Sim()) sim->UseBossSkill(static_cast<int>(i) + 1);
+      if (auto* sim = Sim(); sim && sim->MonsterAI()) sim->MonsterAI()->UseSkill(static_cast<int32_t>(i) + 1);
     });
   on(_curUseClearBtn.Get(), [](UIPanel_BattleSimulatorMain& w) { w.ClearCurUsePawnList(); });
   on(_skilltooltip.Get(), [](UIPanel_BattleSimulatorMain& w) {
@@ -622,9 +623,10 @@ void UIPanel_BattleSimulatorMain::SwitchSelectMode() {
 
 void UIPanel_BattleSimulatorMain::FixSkillTarget() {
   auto* sim = Sim();
-  if (!sim) return;
-  sim->FixTarget();
-  const BattleSimulatorBaseBossSkillControl* control = sim->BossSkillControl();
+  BattleSimulatorMonsterAI* ai = sim ? sim->MonsterAI() : nullptr;
+  if (!ai) return;
+  ai->FixTarget();
+  const BattleSimulatorBaseBossSkillControl* control = ai->BossSkillControl();
   if (!control) {
     ShowPart(_skillBtns.Get(), false);
     return;
@@ -828,7 +830,7 @@ void UIPanel_BattleSimulatorMain::ReLoadFX(PlayerPawn* pawn, int64_t stanceIndex
 void UIPanel_BattleSimulatorMain::RefreshBossSkillControlUI() {
   ShowPart(_skillBtns.Get(), false);
   auto* sim = Sim();
-  ShowPart(_btnFixSkillTarget.Get(), sim && sim->BossSkillControl());
+  ShowPart(_btnFixSkillTarget.Get(), sim && sim->MonsterAI() && sim->MonsterAI()->BossSkillControl());
 }
 
 void UIPanel_BattleSimulatorMain::AddCurUsePawnIndex(int64_t tableIndex) {

@@ -251,9 +251,11 @@ void BaseSimulator::OnPlayerPawnReady(int32_t slot, uint64_t uid, int64_t charTa
   pawn->Init({});
   zone->AddLODGroup(pawn);
   zone->AppearMyPawn(slot, pawn);
-  // The leader's slot: the camera follows it (the client state's leader slot is 0 from the start).
-  if (slot == 0)
+  // The leader's slot: the camera follows it, and the client state leads from it.
+  if (slot == 0) {
     if (CMPawnCamera* camera = WorldCamera()) camera->RefreshTarget(pawn);
+    if (DataManager* dm = DataManager::inst()) dm->SetLeaderSlotIndex(0);
+  }
   if (callback) callback(pawn);
 }
 
