@@ -2,8 +2,10 @@
 //  - 200 other players in sight, each moved at 5 Hz through the routed move
 //    event and stepped every frame (path direction and move step) with the
 //    engine's frame. Goal: under 10 us a pawn a frame;
-//  - the same for 100, 1,000 and 3,000 other players in sight. Goals: at
-//    most 1 us a player a frame at 1,000, 3,000 at most 4 ms a frame;
+//  - 100, 1,000 and 3,000 other players in sight, moved the same way and
+//    stepped only by their trees in the frame, as in the client (beside it
+//    the form stepped twice, as above). Goals: at most 1 us a player a
+//    frame at 1,000, 3,000 at most 4 ms a frame;
 //  - one move event routed to its pawn among 200. Goal: under 1 us;
 //  - GetMoveDirection with a path recalculation. Goal: under 20 us;
 //  - an effect rent and return on a pool hit (goal under 1 us) and a cached
@@ -84,17 +86,23 @@ struct MoveField {
 };
 
 // 5 Hz a pawn: each frame a twelfth of the crowd gets a new position; then
-// the frame, and every pawn's path direction and move step.
-void StepCrowd(MoveField& crowd, int64_t& frame) {
+// the frame, whose trees give each moving pawn its path direction and step.
+void MoveAndTick(MoveField& crowd, int64_t& frame) {
   for (size_t i = static_cast<size_t>(frame % 12); i < crowd.pawns.size(); i += 12)
     crowd.field->bus->OnOtherCharacterMoveEvent(crowd.pawns[i]->PawnId(), crowd.Goal(i, frame / 12), 0.0f, 3.0f,
                                                 nullptr);
   PawnField::Tick();
+  ++frame;
+}
+
+// The same with every pawn's direction and step taken once more after the
+// frame, as a caller outside the trees would.
+void StepCrowd(MoveField& crowd, int64_t& frame) {
+  MoveAndTick(crowd, frame);
   for (VORN::PlayerPawn* p : crowd.pawns) {
     p->RefreshMoveDirection();
     p->SetMove(false);
   }
-  ++frame;
 }
 
 double Moving(const MoveField& crowd) {
@@ -121,11 +129,14 @@ void BM_CrowdOf200MovedAt5HzSteppedEachFrame(benchmark::State& state) {
 BENCHMARK(BM_CrowdOf200MovedAt5HzSteppedEachFrame)->Unit(benchmark::kMicrosecond);
 
 // Ten seconds of frames with the crowd in sight: the mean and the worst.
+// Range 1 says whether every pawn is stepped once more outside its tree
+// (the figure's earlier form, kept beside the client's own).
 void BM_OtherPlayersInSightMovedAt5Hz(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
+  void (*const step)(MoveField&, int64_t&) = state.range(1) ? StepCrowd : MoveAndTick;
   MoveField crowd(count);
   int64_t frame = 0;
-  for (int i = 0; i < 120; ++i) StepCrowd(crowd, frame);
+  for (int i = 0; i < 120; ++i) step(crowd, frame);
   constexpr int kFrames = 600;
   double seconds = 0.0, worst = 0.0;
   uint64_t allocs = 0;
@@ -133,7 +144,7 @@ void BM_OtherPlayersInSightMovedAt5Hz(benchmark::State& state) {
     const uint64_t before = vorn::test::AllocationCount();
     for (int i = 0; i < kFrames; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
-      StepCrowd(crowd, frame);
+      step(crowd, frame);
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       seconds += s;
       worst = std::max(worst, s);
@@ -147,7 +158,11 @@ void BM_OtherPlayersInSightMovedAt5Hz(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(allocs) / frames;
   state.counters["moving"] = Moving(crowd);
 }
-BENCHMARK(BM_OtherPlayersInSightMovedAt5Hz)->Arg(100)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OtherPlayersInSightMovedAt5Hz)
+    ->ArgsProduct({{100, 1000, 3000}, {0, 1}})
+    ->ArgNames({"players", "stepped_twice"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MoveEventRoutedToItsPawnAmong200(benchmark::State& state) {
   MoveField crowd(200);

@@ -44,8 +44,10 @@ dtNavMeshQuery* BoundQuery(const dtNavMesh* nav, uint64_t meshId) {
   return s.query;
 }
 
-dtQueryFilter FilterFor(int32_t areaMask) {
-  dtQueryFilter filter;  // every area costs 1
+// Made once a thread: building a filter sets all its area costs, a cost
+// that showed in every query of a crowd. Only the included areas vary.
+const dtQueryFilter& FilterFor(int32_t areaMask) {
+  thread_local dtQueryFilter filter;  // every area costs 1
   filter.setIncludeFlags(static_cast<unsigned short>(static_cast<uint32_t>(areaMask) & 0xffffu));
   filter.setExcludeFlags(0);
   return filter;
@@ -194,7 +196,7 @@ bool TiledMesh::Sample(const Vector3& p, float radius, int32_t areaMask, MeshPoi
   const float center[3] = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
   const float half[3] = {(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f};
   const float source[3] = {p.x, p.y, p.z};
-  const dtQueryFilter filter = FilterFor(areaMask);
+  const dtQueryFilter& filter = FilterFor(areaMask);
   NearestInSphere nearest(*query, source, r);
   if (dtStatusFailed(query->queryPolygons(center, half, &filter, &nearest)) || !nearest.found_) return false;
   out.position = ToVector(nearest.point_);
@@ -210,7 +212,7 @@ NavMeshPathStatus TiledMesh::Path(const MeshPoint& from, const MeshPoint& to, in
   dtNavMeshQuery* query = BoundQuery(nav_, id_);
   if (!query || !IsQueryPoint(from.position) || !IsQueryPoint(to.position)) return NavMeshPathStatus::Invalid;
   QueryScratch& s = Scratch();
-  const dtQueryFilter filter = FilterFor(areaMask);
+  const dtQueryFilter& filter = FilterFor(areaMask);
   const float start[3] = {from.position.x, from.position.y, from.position.z};
   float end[3] = {to.position.x, to.position.y, to.position.z};
   int count = 0;
@@ -248,7 +250,7 @@ bool TiledMesh::Raycast(const MeshPoint& from, const Vector3& target, int32_t ar
     return true;
   }
   QueryScratch& s = Scratch();
-  const dtQueryFilter filter = FilterFor(areaMask);
+  const dtQueryFilter& filter = FilterFor(areaMask);
   const float start[3] = {from.position.x, from.position.y, from.position.z};
   const float end[3] = {target.x, target.y, target.z};
   float t = 0;

@@ -57,10 +57,11 @@ void MonsterPawn::PlayAnimation(eCharacterAnimation animation) {
 }
 
 void MonsterPawn::PlayAnimation(eCharacterAnimation animType, int32_t animNumber, int32_t animValue) {
+  // Asked again every frame by the trees: answered before the model is fetched.
+  if (animType == _curAnimationType && animNumber == _curAnimationNumber && animValue == _curAnimationValue) return;
   PawnModel* model = Model();
   engine::Animator* animator = Animator();
   if (!model || !animator) return;
-  if (animType == _curAnimationType && animNumber == _curAnimationNumber && animValue == _curAnimationValue) return;
   InitAnimatorParameter();
   _curAnimationType = animType;
   _curAnimationNumber = animNumber;

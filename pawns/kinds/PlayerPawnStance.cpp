@@ -166,9 +166,8 @@ void PlayerPawn::PlayAnimation(eCharacterAnimation animation) {
 void PlayerPawn::PlayAnimation(eCharacterAnimation animType, int64_t skillIndex, int32_t attackCount,
                                bool autoTypeChange) {
   using A = eCharacterAnimation;
-  PawnModel* model = Model();
-  engine::Animator* animator = AnimatorOf(model);
-  if (!animator || !animator->runtimeAnimatorController()) return;
+  // The trees ask for the playing animation every frame: answered before
+  // the model and animator are fetched.
   if (_curAnimationType == A::DEAD) return;
   if (!autoTypeChange) {
     const bool battle = animType == A::ATTACK || animType == A::SKILL;
@@ -177,6 +176,9 @@ void PlayerPawn::PlayAnimation(eCharacterAnimation animType, int64_t skillIndex,
                : animType == _curAnimationType)
       return;
   }
+  PawnModel* model = Model();
+  engine::Animator* animator = AnimatorOf(model);
+  if (!animator || !animator->runtimeAnimatorController()) return;
   _curAnimationType = animType;
   _curAnimationSkillIndex = skillIndex;
   _curAnimationAttackCount = attackCount;

@@ -47,12 +47,29 @@ void PawnModel::OnEnable() {
 
 engine::Routine PawnModel::Start() {
   co_await BaseModel::Start();
+  _blinkWatchable = true;
+  WatchBlink();
+}
+
+void PawnModel::SetBlinkSkinnedMeshRenderer(engine::SkinnedMeshRenderer* skinnedMesh) {
+  _blinkSkinnedMeshRenderer = skinnedMesh;
+  WatchBlink();
+}
+
+void PawnModel::SetBlinkCurves(Blink::Curves curves) {
+  _blinkCurves = std::move(curves);
+  WatchBlink();
+}
+
+// A crowd's faceless models would each pay a late-frame call for nothing.
+void PawnModel::WatchBlink() {
+  if (_blinkStream || !_blinkWatchable || !_blinkSkinnedMeshRenderer || _blinkCurves.empty()) return;
   engine::Ref<PawnModel> self(this);
-  rx::AddTo(UpdateManager::LateUpdateAsObservable(gameObject()).Subscribe([self](const rx::Unit&) {
-    PawnModel* m = self.Get();
-    if (m && m->isActiveAndEnabled()) m->UpdateBlink();
-  }),
-            gameObject());
+  _blinkStream = rx::AddTo(UpdateManager::LateUpdateAsObservable(gameObject()).Subscribe([self](const rx::Unit&) {
+                             PawnModel* m = self.Get();
+                             if (m && m->isActiveAndEnabled()) m->UpdateBlink();
+                           }),
+                           gameObject());
 }
 
 void PawnModel::OnDisable() {

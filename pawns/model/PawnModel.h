@@ -21,6 +21,7 @@
 #include "engine/math/Vector3.h"
 #include "pawns/model/BaseModel.h"
 #include "pawns/model/Blink.h"
+#include "rx/Disposable.h"
 
 namespace VORN {
 
@@ -143,9 +144,10 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   static constexpr const char* kHitBlending = "_HitBlending";
 
   // The built-in eye blink, run from the model's own late-frame stream on
-  // real time; face mesh and curves come with the template.
-  void SetBlinkSkinnedMeshRenderer(engine::SkinnedMeshRenderer* skinnedMesh) { _blinkSkinnedMeshRenderer = skinnedMesh; }
-  void SetBlinkCurves(Blink::Curves curves) { _blinkCurves = std::move(curves); }
+  // real time; face mesh and curves come with the template. The stream is
+  // made only once a started model has both: most models have no face.
+  void SetBlinkSkinnedMeshRenderer(engine::SkinnedMeshRenderer* skinnedMesh);
+  void SetBlinkCurves(Blink::Curves curves);
   engine::SkinnedMeshRenderer* blinkSkinnedMeshRenderer() const { return _blinkSkinnedMeshRenderer.Get(); }
   int blinkBlendShapeIndex() const { return _blinkBlendShapeIndex; }
   float patternChangeWaitTime() const { return _patternChangeWaitTime; }
@@ -202,6 +204,9 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   float _playTime = 0.0f;
   float _playMaxTime = 1.0f;
   engine::RoutineHandle _blinkRoutine;
+  rx::Disposable _blinkStream;
+  bool _blinkWatchable = false;  // started
+  void WatchBlink();
   float _barTargetYOffset = 0.35f;
   std::vector<sPawnWeaponAttachInfo> _weaponAttachInfos;
   sPawnBackCostumeAttachInfo _backCostumeAttachInfos;

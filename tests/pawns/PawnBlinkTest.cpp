@@ -152,6 +152,18 @@ TEST_F(pawn_blink, ThePawnModelBlinksStopsWhenDisabledAndResumes) {
   Tick(20);
   EXPECT_FALSE(faceless->IsBlinkRunning());
   EXPECT_EQ(faceless->blinkSkinnedMeshRenderer(), nullptr);
+
+  // A face given once the model has started blinks from its next enabling.
+  go->SetActive(false);
+  faceless->SetBlinkSkinnedMeshRenderer(face);
+  bare->SetActive(false);
+  bare->SetActive(true);
+  float late = 0.0f;
+  for (int f = 0; f < 20; ++f) {
+    Tick(1);
+    late = std::max(late, face->GetBlendShapeWeight(0));
+  }
+  EXPECT_GT(late, 90.0f);
 }
 
 }  // namespace
