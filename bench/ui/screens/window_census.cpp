@@ -37,7 +37,7 @@ void BM_WindowCensusOnTheField(benchmark::State& state) {
         std::vector<std::string> names;
         for (const auto& row : vorn::e2e::BootedWindowRegistry())
           if (row.factory && row.templates > 0 && !vorn::e2e::WindowsLeftShut().count(row.name) &&
-              !vorn::e2e::WindowsNeverAnswered().count(row.name))
+              !vorn::e2e::WindowsNeverAnswered().count(row.name) && !vorn::e2e::WindowsInAGuild().count(row.name))
             names.push_back(row.name);
         vorn::e2e::WindowWalk::Options options;
         options.allocations = [] { return vorn::test::ThreadAllocationCount(); };
