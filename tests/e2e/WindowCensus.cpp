@@ -18,11 +18,13 @@
 #include "engine/math/Vector3.h"
 #include "engine/TypeInfo.h"
 #include "engine/web/WebRequest.h"
+#include "messages/c2s/ItemCraft_records.h"
 #include "messages/common/ContentRecords_records.h"
 #include "messages/common/Enums_generated.h"
 #include "framework/UIWindow.h"
 #include "net/handlers/PushServices.h"
 #include "net/tcp/NetworkManager.h"
+#include "pawns/core/CharacterPawn.h"
 #include "shell/PopupServices.h"
 #include "runtime/Dictionary.h"
 #include "state/DataManager.h"
@@ -42,14 +44,16 @@
 #include "ui/framework/UIAlignment.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIWindowKinds.h"
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
-#include "messages/c2s/ItemCraft_records.h"
 #include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "ui/screens/shop/ShopRules.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/tutorial/TutorialRegistry.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 
 namespace vorn::e2e {
 
@@ -257,6 +261,11 @@ engine::AnyArgs CensusArguments(const std::string& name) {
     if (auto item = dm ? dm->inventoryData().GetInvenItemByIndex(kChoiceBoxItem) : nullptr)
       setup->SellList.push_back(std::move(item));
     return engine::AnyList{engine::Any(setup)};
+  }
+  // The other player standing in the field, as a tap on its pawn passes it.
+  if (name == "UIPopup_PlayerData") {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    return engine::AnyList{engine::Any(engine::Ref<VORN::CharacterPawn>(zone ? zone->FindPawnFormFamilyUid(8000001) : nullptr))};
   }
   // The family's running time sale, as the sale's notice passes its product.
   if (name == "UIPopup_CashShop_TimeSale") return engine::AnyList{engine::Any(int64_t{50})};
@@ -570,6 +579,9 @@ bool WindowWalk::Frame(double now) {
         if (visit.note.empty()) visit.note = visit.shown ? "closed by itself" : "never on screen";
       } else if (visit.backListed && UIManager::GetLastWindowType() == type_) {
         engine::Input::PressKey(engine::KeyCode::Escape);
+      } else if (type_->IsA(VORN::UITutorial::StaticType())) {
+        // A tutorial's screen, or its own last step, closes it for good.
+        Arvelin::BaseUIManager::CloseWindow(true, type_, std::nullopt);
       } else {
         UIManager::CloseWindowQueued(false, type_);
       }

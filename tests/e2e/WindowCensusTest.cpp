@@ -44,20 +44,17 @@ const std::map<std::string, std::string> kNotBuilt = {
 // something left on screen), each with what it lacks; the list only shrinks.
 const std::map<std::string, std::string> kStillLogging = {
     {"UIPanel_NpcShop",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the NPC's shop; its currency icon is unset)"},
+     "its opener passes the NPC tapped in the field: no NPC stands on the census's map 100 (the road's shop "
+     "NPC 700 stands on map 300), and one spawned there would change every road of map 100"},
     {"UIPopup_DungeonDaily",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the daily dungeon's group)"},
+     "the road content has no daily dungeon (map-limit groups, their stages and hero limits): bare or with a "
+     "group, it finds no stage row"},
     {"UIPopup_GuildCraftRegisterMaterial",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(a craft row)"},
+     "its opener is the guild lobby's craft tab on a slot holding a registered recipe: neither the census's "
+     "family nor its guild share has a craft slot with a recipe"},
     {"UIPopup_PeerageReward",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the season's reward)"},
-    {"UIPopup_PlayerData",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the player shown); closes itself unseen"},
+     "the road content has no peerage ranks, seasons or season rewards: the family's season reward is 0 and "
+     "every rank's row is missing"},
 };
 
 std::string Describe(const WindowVisit& v) {
