@@ -289,7 +289,7 @@ engine::AnyArgs CensusArguments(const std::string& name) {
     data._titleStrKey = "UI_POPUP_DUNGEON_NOTIFICATION_TOP";
     data._contentStrKey = "UI_DRESSROOM_COSTUME_PURCHASE";
     data._leftCurrencyTableIndex = 101;
-    data._leftName = "UI_DRESSROOM_COSTUME_PURCHASE_BUTTON";
+    data._leftName = VORN::TableManager::GetLocalizeString("UI_DRESSROOM_COSTUME_PURCHASE_BUTTON");
     data._leftPrice = "1";
     data._leftCallback = [] {};
     data._rightCurrencyTableIndex = 103;
