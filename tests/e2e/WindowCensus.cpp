@@ -63,6 +63,7 @@ namespace fs = std::filesystem;
 using VORN::UIManager;
 
 constexpr double kHandOverLimit = 60;  // virtual seconds a visit's close may hand over for
+constexpr int kFieldFrames = 10;       // quiet field frames timed before each open
 
 double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -528,7 +529,8 @@ bool WindowWalk::Frame(double now) {
   ++frame_;
   switch (phase_) {
     case Phase::Baseline:
-      if (frame_ < options_.baselineFrames) return false;
+      // As many frames again first: the field's first frames after its arrival still settle.
+      if (frame_ < 2 * options_.baselineFrames) return false;
       baselineFrameSeconds_ = baselineTicks_ > 0 ? baselineSum_ / baselineTicks_ : 0;
       for (const engine::TypeInfo* type : UIManager::LoadedWindowTypes())
         if (Arvelin::UIWindow* window = OnScreen(type)) fieldWindows_.push_back(window);
@@ -542,8 +544,19 @@ bool WindowWalk::Frame(double now) {
                          !UIManager::CurOpeningWindowType() && RepliesOut() <= repliesCarried_ &&
                          // the message an earlier visit left (a refusal's strip) has gone
                          ActiveUiObjects() <= fieldUiObjects_;
-      if (!quiet && now < phaseAt_ + options_.settleLimit) return false;
+      if (!quiet && now < phaseAt_ + options_.settleLimit) {
+        timingField_ = false;
+        fieldSum_ = 0;
+        fieldTicks_ = 0;
+        return false;
+      }
+      timingField_ = quiet;
+      if (quiet && fieldTicks_ < kFieldFrames && now < phaseAt_ + options_.settleLimit) return false;
+      timingField_ = false;
       Begin(now);
+      visits_.back().fieldFrameSeconds = fieldTicks_ > 0 ? fieldSum_ / fieldTicks_ : 0;
+      fieldSum_ = 0;
+      fieldTicks_ = 0;
       if (!quiet) visits_.back().note = "opened on a client that was not quiet";
       return false;
     }
@@ -641,11 +654,15 @@ void WindowWalk::BeforeTick() { tickStart_ = WallSeconds(); }
 
 void WindowWalk::AfterTick() {
   lastTick_ = WallSeconds() - tickStart_;
-  if (phase_ == Phase::Baseline) {
+  if (phase_ == Phase::Baseline && frame_ >= options_.baselineFrames) {
     baselineSum_ += lastTick_;
     ++baselineTicks_;
   }
   if (openClock_ >= 0) openClock_ += lastTick_;
+  if (timingField_) {
+    fieldSum_ += lastTick_;
+    ++fieldTicks_;
+  }
   if (timingIdle_) {
     idleSum_ += lastTick_;
     ++idleTicks_;

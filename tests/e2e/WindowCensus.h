@@ -89,6 +89,7 @@ struct WindowVisit {
   double openSeconds = 0;                       // open request to the end of its first frame on screen (engine time)
   uint64_t openAllocations = 0;
   double idleFrameSeconds = 0;  // mean engine tick with it on screen, after it settled
+  double fieldFrameSeconds = 0;  // mean engine tick of the quiet field just before its open
   std::string note;
 };
 
@@ -104,7 +105,7 @@ class WindowWalk {
     int frames = 30;
     double settleLimit = 10;                // virtual seconds a visit waits for quiet before it opens anyway
     double repliesLimit = 20;               // virtual seconds for its requests' replies or time-outs
-    int baselineFrames = 60;                // idle field frames timed before the first visit
+    int baselineFrames = 60;                // idle field frames timed before the first visit, after as many settle
     std::function<uint64_t()> allocations;  // the main thread's count, when counted
     std::function<std::string(const std::string&)> hostOf = &CensusHost;
     std::function<bool(const std::string&)> pressHandedOver = &PressWhatTheCloseHandedOver;
@@ -156,6 +157,11 @@ class WindowWalk {
   int baselineTicks_ = 0;
   double baselineFrameSeconds_ = 0;
   bool timingIdle_ = false;
+  // The quiet field's ticks before each open: what the windows loaded so far cost every frame is
+  // the field's, not the next window's.
+  bool timingField_ = false;
+  double fieldSum_ = 0;
+  int fieldTicks_ = 0;
 };
 
 }  // namespace vorn::e2e
