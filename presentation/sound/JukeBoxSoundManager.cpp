@@ -111,7 +111,9 @@ void JukeBoxSoundManager::PlayListFileLoad() {
   // it replaced is still the file's.
   if (folder.Exists(kSavingFileName)) folder.Delete(kSavingFileName);
   if (!folder.Exists(_fileName)) {
-    PlayListFileSave(true);
+    // No file reads as the empty list: writing one would only cost the first
+    // open its durable syncs. A list held in memory is written.
+    if (!_jukeBoxSoundList.empty()) PlayListFileSave(true);
     return;
   }
   std::string error;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "apps/vorn-client/PressPhases.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -17,15 +18,22 @@
 #include "engine/math/Vector3.h"
 #include "engine/TypeInfo.h"
 #include "engine/web/WebRequest.h"
+#include "messages/c2s/ItemCraft_records.h"
 #include "messages/common/ContentRecords_records.h"
 #include "messages/common/Enums_generated.h"
 #include "framework/UIWindow.h"
+#include "net/handlers/PushServices.h"
 #include "net/tcp/NetworkManager.h"
+#include "pawns/core/CharacterPawn.h"
 #include "shell/PopupServices.h"
 #include "runtime/Dictionary.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
+#include "state/cInventoryData.h"
 #include "state/cUserPawnData.h"
+#include "state/models/cQuestDatas.h"
+#include "state/models/cGuildData.h"
+#include "state/models/cPeerageData.h"
 #include "tables/TableManager.h"
 #include "tables/TutorialSaveType.h"
 #include "tables/gen/cCharacterBasicTable.h"
@@ -36,9 +44,16 @@
 #include "ui/framework/UIAlignment.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIWindowKinds.h"
+#include "ui/hud/panel/UIPopup_ContentsOpen.h"
+#include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
+#include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "ui/screens/shop/ShopRules.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/tutorial/TutorialRegistry.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 
 namespace vorn::e2e {
 
@@ -46,6 +61,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using VORN::UIManager;
+
+constexpr double kHandOverLimit = 60;  // virtual seconds a visit's close may hand over for
+constexpr int kFieldFrames = 10;       // quiet field frames timed before each open
 
 double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -96,6 +114,8 @@ const std::map<std::string, VORN::Types::eTutorialSaveType>& TutorialSaves() {
       {"UITutorial_Quest_18_Promotion", T::Promotion},
       {"UITutorial_Quest_19_Pvp", T::Arena},
       {"UITutorial_Quest_20_SummonBack", T::SummonBack},
+      // No save value of its own, as a tutorial without a bit opens.
+      {"UITutorial_Quest_20_SummonBook", T::None},
       {"UITutorial_Quest_21_Pet", T::Pet},
       {"UITutorial_Quest_22_Scout", T::Scout},
       {"UITutorial_Quest_11_QuickSlot", T::QuickSlot},
@@ -146,7 +166,7 @@ engine::AnyArgs CensusArguments(const std::string& name) {
     return engine::AnyList{engine::Any(setup)};
   }
   // The field team's leading knight and its fox, by their table indexes, as their cells pass them.
-  constexpr int64_t kKnight = 1001, kFox = 5001;
+  constexpr int64_t kKnight = 1001, kFox = 5001, kChoiceBoxItem = 2901;
   if (name == "UIPopup_CharacterInfo" || name == "UIPanel_DressRoom") return engine::AnyList{engine::Any(kKnight)};
   if (name == "UIPopup_PetInfo") return engine::AnyList{engine::Any(kFox)};
   // The knight's second stance, held on its skill bar icon: the stance, the tooltip's corner and the icon's place.
@@ -199,6 +219,11 @@ engine::AnyArgs CensusArguments(const std::string& name) {
     abilities->Add(static_cast<int32_t>(VORN::eNetAbilityType::MHP_IN), 10.0f);
     return engine::AnyList{engine::Any(int64_t{601}), engine::Any(abilities)};
   }
+  // Hero collection 81 (the knight and the ranger) completed, with its sum, as the collection's push queues it.
+  if (name == "UIPopup_CollectionBookComplete")
+    return engine::AnyList{engine::Any(int64_t{81}),
+                           engine::Any(std::vector<VORN::HeroGrowAbility>{
+                               {static_cast<int32_t>(VORN::eNetAbilityType::MHP_IN), 20}})};
   // The warden's first line, as a remote quest's talk passes its row.
   if (name == "UIPopup_QuestMessage") {
     std::shared_ptr<VORN::tbl::cQuestPlayTalkTable_Record> row;
@@ -210,6 +235,69 @@ engine::AnyArgs CensusArguments(const std::string& name) {
     VORN::ShopRecordPtr product;
     if (const auto* shop = VORN::TableManager::shopBasicTable()) shop->TryGetRecord(int64_t{10}, int64_t{1}, product);
     return engine::AnyList{engine::Any(product), engine::Any(VORN::UIPanel_CashShopMain::RefreshAction())};
+  }
+  // The crafted weapon of recipe 9101, one success, as the craft screen passes its reply.
+  if (name == "UIPopup_CraftReward") {
+    auto reply = std::make_shared<VORN::NetPacket::C2S::sNetRecv_ItemCraftT>();
+    reply->Result = VORN::eNetResultType::SUCCESS;
+    auto outcome = std::make_shared<VORN::NetPacket::sNetCraftResultInfoT>();
+    outcome->CraftResult = VORN::eNetItemCraftResultType::SUCCESS;
+    outcome->CraftResultCnt = 1;
+    outcome->ItemResultCnt = 1;
+    reply->CraftResult.push_back(outcome);
+    return engine::AnyList{engine::Any(int64_t{9101}), engine::Any(int64_t{1}), engine::Any(reply),
+                           engine::Any(std::function<void()>([] {}))};
+  }
+  // The choice box the census's bag holds, as its tooltip's use passes it.
+  if (name == "UIPopup_ChoiceBox") {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return engine::AnyList{engine::Any(dm ? dm->inventoryData().GetInvenItemByIndex(kChoiceBoxItem) : nullptr)};
+  }
+  // The bag's choice boxes for sale at the necessities shop (the shop of NPC 700), as its inventory's sale passes them.
+  if (name == "UIPopup_NpcShop_Trade") {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    auto setup = std::make_shared<VORN::UIPopup_NpcShop_Trade::SetupArgs>();
+    setup->Type = VORN::UIPopup_NpcShop_Trade::TYPE::SellIndividualItems;
+    setup->ShopIdx = 1;
+    if (auto item = dm ? dm->inventoryData().GetInvenItemByIndex(kChoiceBoxItem) : nullptr)
+      setup->SellList.push_back(std::move(item));
+    return engine::AnyList{engine::Any(setup)};
+  }
+  // The other player standing in the field, as a tap on its pawn passes it.
+  if (name == "UIPopup_PlayerData") {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    return engine::AnyList{engine::Any(engine::Ref<VORN::CharacterPawn>(zone ? zone->FindPawnFormFamilyUid(8000001) : nullptr))};
+  }
+  // The family's running time sale, as the sale's notice passes its product.
+  if (name == "UIPopup_CashShop_TimeSale") return engine::AnyList{engine::Any(int64_t{50})};
+  // The first main quest, as its accepting talk passes it.
+  if (name == "UIPanel_QuestRegistTalk") {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return engine::AnyList{engine::Any(dm ? dm->QuestDatas().GetQuestData(7101) : nullptr)};
+  }
+  // The season's reward as the ranking screen's button passes the family's.
+  if (name == "UIPopup_PeerageReward") {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    return engine::AnyList{engine::Any(int64_t{dm ? dm->PeerageData().SeasonRewardIndex() : 0})};
+  }
+  // A new guild's mark, as the founding form passes its first one with its preview's refresh.
+  if (name == "UIPopup_GuildMarkSetting")
+    return engine::AnyList{engine::Any(int32_t{VORN::cGuildData::kDefaultMark}),
+                           engine::Any(VORN::UIPopup_GuildMarkSetting::OnMark([](int32_t) {}))};
+  // The dress room's choice of payment for costume 30: its tickets or its price.
+  if (name == "UIPopup_SemiGachaBuyConfirm") {
+    VORN::UIPopup_SemiGachaBuyConfirm::sBuyConfirmPopupData data;
+    data._titleStrKey = "UI_POPUP_DUNGEON_NOTIFICATION_TOP";
+    data._contentStrKey = "UI_DRESSROOM_COSTUME_PURCHASE";
+    data._leftCurrencyTableIndex = 101;
+    data._leftName = VORN::TableManager::GetLocalizeString("UI_DRESSROOM_COSTUME_PURCHASE_BUTTON");
+    data._leftPrice = "1";
+    data._leftCallback = [] {};
+    data._rightCurrencyTableIndex = 103;
+    data._rightName = data._leftName;
+    data._rightPrice = "200";
+    data._rightCallback = [] {};
+    return engine::AnyList{engine::Any(std::move(data))};
   }
   return std::nullopt;
 }
@@ -228,19 +316,44 @@ const std::map<std::string, std::string>& WindowsLeftShut() {
 }
 
 const std::map<std::string, std::string>& WindowsNeverAnswered() {
-  static const std::map<std::string, std::string> never = {
-      {"UITutorial_Quest_14_Enchant", "its first step waits for the enchant screen the census does not open"},
-      {"UITutorial_Quest_15_AccountAbility", "its first step waits for the family screen the census does not open"},
-      {"UITutorial_Quest_17_EquipChange", "its first step waits for the equipment screen the census does not open"},
-      {"UITutorial_Quest_18_Promotion", "its first step waits for the promotion screen the census does not open"},
-      {"UIPopup_FamilyLevelUp",
-       "its close hands over to the unlock notice of the family's level, which waits for a tap "
-       "(as after a real level-up) over the visits after it"},
-      {"UIPanel_GuildLobby",
-       "the census's family has no guild: the lobby asks for the view of none, the web peer refuses it (404) "
-       "and the refusal's window falls on the visits after it"},
-  };
+  static const std::map<std::string, std::string> never = {};
   return never;
+}
+
+const std::map<std::string, std::string>& WindowsInAGuild() {
+  static const std::map<std::string, std::string> guild = {
+      {"UIPanel_GuildLobby", "the lobby of the family's own guild: without one it asks for the view of none"},
+      {"UIPopup_GuildBenefit", "the benefits of the family's guild level, from the lobby's information page"},
+  };
+  return guild;
+}
+
+std::string CensusHost(const std::string& name) {
+  // Each screen opens its own tutorial once on top, and the tutorial's first step waits for it.
+  static const std::map<std::string, std::string> hosts = {
+      {"UITutorial_Quest_14_Enchant", "UIPanel_EnchantMain_New"},
+      {"UITutorial_Quest_15_AccountAbility", "UIPanel_Account_Abillty"},
+      {"UITutorial_Quest_17_EquipChange", "UIPanel_EquipChange"},
+      {"UITutorial_Quest_18_Promotion", "UIPanel_CharacterManage_New"},
+  };
+  const auto host = hosts.find(name);
+  return host == hosts.end() ? std::string() : host->second;
+}
+
+bool PressWhatTheCloseHandedOver(const std::string& name) {
+  if (name != "UIPopup_FamilyLevelUp") return false;
+  // The unlock notices of the level, one after another, each waiting for the player's tap; a tap a
+  // quarter of a second after the notice came, as a player reads it.
+  static int shownFrames = 0;
+  const engine::TypeInfo* type = &VORN::UIPopup_UnLock_Contents::StaticType();
+  auto* notice = dynamic_cast<VORN::UIPopup_UnLock_Contents*>(OnScreen(type));
+  if (!notice) {
+    shownFrames = 0;
+    return UIManager::IsUIEffectEvent(type) || UIManager::CurOpeningWindowType() == type;
+  }
+  if (++shownFrames == 8) vorn::client::Tap(notice->_close.Get());
+  if (shownFrames > 30) shownFrames = 0;  // a tap the notice missed is made again
+  return true;
 }
 
 std::vector<WindowRow> BootedWindowRegistry() {
@@ -365,6 +478,22 @@ void WindowWalk::Begin(double now) {
   // Resolved as the screens resolve a name.
   type_ = UIManager::ResolveWindowType(names_[next_], Arvelin::UIWindow::StaticType());
   capture_ = std::make_unique<engine::LogCapture>();
+  goneJudged_ = false;
+  hostClosing_ = false;
+  host_ = nullptr;
+  phaseAt_ = now;
+  frame_ = 0;
+  const std::string host = options_.hostOf ? options_.hostOf(names_[next_]) : std::string();
+  if (!host.empty()) {
+    host_ = UIManager::ResolveWindowType(host, Arvelin::UIWindow::StaticType());
+    UIManager::OpenWindow(host_, argsOf_ ? argsOf_(host) : std::nullopt);
+    phase_ = Phase::Host;
+    return;
+  }
+  OpenVisited(now);
+}
+
+void WindowWalk::OpenVisited(double now) {
   engine::AnyArgs args = argsOf_ ? argsOf_(names_[next_]) : std::nullopt;
   openAllocationsAt_ = options_.allocations ? options_.allocations() : 0;
   const double start = WallSeconds();
@@ -400,7 +529,8 @@ bool WindowWalk::Frame(double now) {
   ++frame_;
   switch (phase_) {
     case Phase::Baseline:
-      if (frame_ < options_.baselineFrames) return false;
+      // As many frames again first: the field's first frames after its arrival still settle.
+      if (frame_ < 2 * options_.baselineFrames) return false;
       baselineFrameSeconds_ = baselineTicks_ > 0 ? baselineSum_ / baselineTicks_ : 0;
       for (const engine::TypeInfo* type : UIManager::LoadedWindowTypes())
         if (Arvelin::UIWindow* window = OnScreen(type)) fieldWindows_.push_back(window);
@@ -414,9 +544,29 @@ bool WindowWalk::Frame(double now) {
                          !UIManager::CurOpeningWindowType() && RepliesOut() <= repliesCarried_ &&
                          // the message an earlier visit left (a refusal's strip) has gone
                          ActiveUiObjects() <= fieldUiObjects_;
-      if (!quiet && now < phaseAt_ + options_.settleLimit) return false;
+      if (!quiet && now < phaseAt_ + options_.settleLimit) {
+        timingField_ = false;
+        fieldSum_ = 0;
+        fieldTicks_ = 0;
+        return false;
+      }
+      timingField_ = quiet;
+      if (quiet && fieldTicks_ < kFieldFrames && now < phaseAt_ + options_.settleLimit) return false;
+      timingField_ = false;
       Begin(now);
+      visits_.back().fieldFrameSeconds = fieldTicks_ > 0 ? fieldSum_ / fieldTicks_ : 0;
+      fieldSum_ = 0;
+      fieldTicks_ = 0;
       if (!quiet) visits_.back().note = "opened on a client that was not quiet";
+      return false;
+    }
+    case Phase::Host: {
+      // The screen first, settled, as a player has it on top when its own window opens over it.
+      const bool ready = OnScreen(host_) && UIManager::IsCompleteOpenWindow() && UIManager::WaitCount() == 0 &&
+                         !UIManager::CurOpeningWindowType();
+      if (!ready && now < phaseAt_ + options_.settleLimit) return false;
+      if (!ready) visits_.back().note = "its screen never settled";
+      OpenVisited(now);
       return false;
     }
     case Phase::Open:
@@ -442,6 +592,9 @@ bool WindowWalk::Frame(double now) {
         if (visit.note.empty()) visit.note = visit.shown ? "closed by itself" : "never on screen";
       } else if (visit.backListed && UIManager::GetLastWindowType() == type_) {
         engine::Input::PressKey(engine::KeyCode::Escape);
+      } else if (type_->IsA(VORN::UITutorial::StaticType())) {
+        // A tutorial's screen, or its own last step, closes it for good.
+        Arvelin::BaseUIManager::CloseWindow(true, type_, std::nullopt);
       } else {
         UIManager::CloseWindowQueued(false, type_);
       }
@@ -452,18 +605,36 @@ bool WindowWalk::Frame(double now) {
     }
     case Phase::Closing: {
       WindowVisit& visit = visits_.back();
-      if (frame_ == options_.frames && OnScreen(type_) && visit.backListed) {
-        // The back key left it: closed as its owner would, and noted.
-        if (visit.note.empty()) visit.note = "the back key left it on screen";
-        UIManager::CloseWindowQueued(false, type_);
+      // What the close handed over keeps the visit on while the player taps through it (bounded).
+      const bool handing =
+          options_.pressHandedOver && now < phaseAt_ + kHandOverLimit && options_.pressHandedOver(visit.name);
+      if (!goneJudged_) {
+        if (frame_ == options_.frames && OnScreen(type_) && visit.backListed) {
+          // The back key left it: closed as its owner would, and noted.
+          if (visit.note.empty()) visit.note = "the back key left it on screen";
+          UIManager::CloseWindowQueued(false, type_);
+        }
+        if (frame_ < options_.frames * (visit.backListed ? 2 : 1)) return false;
+        // A layer the field keeps for the client's life (the combat numbers) outlasts any close, as the field wants.
+        visit.gone = !OnScreen(type_) || visit.heldByField;
+        if (visit.backListed && visit.shown && visit.gone && visit.note.empty()) visit.closedByBack = true;
+        goneJudged_ = true;
+        if (host_ && OnScreen(host_)) {
+          // Then the screen it stood on, by the back key where it is the last of the back list.
+          if (InBackList(host_) && UIManager::GetLastWindowType() == host_)
+            engine::Input::PressKey(engine::KeyCode::Escape);
+          else
+            UIManager::CloseWindowQueued(false, host_);
+          hostClosing_ = true;
+          frame_ = 0;
+          return false;
+        }
       }
-      if (frame_ < options_.frames * (visit.backListed ? 2 : 1)) return false;
-      // A layer the field keeps for the client's life (the combat numbers) outlasts any close, as the field wants.
-      visit.gone = !OnScreen(type_) || visit.heldByField;
-      if (visit.backListed && visit.shown && visit.gone && visit.note.empty()) visit.closedByBack = true;
+      if (hostClosing_ && frame_ < options_.frames) return false;
       // What it showed on its way out (a message, a toast) may take a while to go.
-      const bool back = ShownWindows() == visit.windowsBefore && ActiveUiObjects() == visit.uiObjectsBefore;
-      if (!back && now < phaseAt_ + 5) return false;
+      const bool back =
+          !handing && ShownWindows() == visit.windowsBefore && ActiveUiObjects() == visit.uiObjectsBefore;
+      if (handing || (!back && now < phaseAt_ + 5)) return false;
       phase_ = Phase::Replies;
       phaseAt_ = now;
       return false;
@@ -483,11 +654,15 @@ void WindowWalk::BeforeTick() { tickStart_ = WallSeconds(); }
 
 void WindowWalk::AfterTick() {
   lastTick_ = WallSeconds() - tickStart_;
-  if (phase_ == Phase::Baseline) {
+  if (phase_ == Phase::Baseline && frame_ >= options_.baselineFrames) {
     baselineSum_ += lastTick_;
     ++baselineTicks_;
   }
   if (openClock_ >= 0) openClock_ += lastTick_;
+  if (timingField_) {
+    fieldSum_ += lastTick_;
+    ++fieldTicks_;
+  }
   if (timingIdle_) {
     idleSum_ += lastTick_;
     ++idleTicks_;

@@ -62,6 +62,18 @@ const std::map<std::string, std::string>& WindowsLeftShut();
 // shrinks.
 const std::map<std::string, std::string>& WindowsNeverAnswered();
 
+// Registered windows the walk visits with the family in a guild (its own
+// share, on a scenario whose family enters the world in one), and why.
+const std::map<std::string, std::string>& WindowsInAGuild();
+
+// The screen a window opens over, as its real opener has it on top (a
+// screen's own tutorial waits for that screen); empty for the others.
+std::string CensusHost(const std::string& name);
+
+// Presses what a visit's close handed over, as a player taps it: the unlock
+// notice that follows the family's level-up. True when it pressed something.
+bool PressWhatTheCloseHandedOver(const std::string& name);
+
 // What one window's visit saw.
 struct WindowVisit {
   std::string name;
@@ -77,6 +89,7 @@ struct WindowVisit {
   double openSeconds = 0;                       // open request to the end of its first frame on screen (engine time)
   uint64_t openAllocations = 0;
   double idleFrameSeconds = 0;  // mean engine tick with it on screen, after it settled
+  double fieldFrameSeconds = 0;  // mean engine tick of the quiet field just before its open
   std::string note;
 };
 
@@ -92,8 +105,10 @@ class WindowWalk {
     int frames = 30;
     double settleLimit = 10;                // virtual seconds a visit waits for quiet before it opens anyway
     double repliesLimit = 20;               // virtual seconds for its requests' replies or time-outs
-    int baselineFrames = 60;                // idle field frames timed before the first visit
+    int baselineFrames = 60;                // idle field frames timed before the first visit, after as many settle
     std::function<uint64_t()> allocations;  // the main thread's count, when counted
+    std::function<std::string(const std::string&)> hostOf = &CensusHost;
+    std::function<bool(const std::string&)> pressHandedOver = &PressWhatTheCloseHandedOver;
   };
   using ArgsOf = std::function<engine::AnyArgs(const std::string& name)>;
   WindowWalk(std::vector<std::string> names, ArgsOf argsOf, Options options);
@@ -108,8 +123,9 @@ class WindowWalk {
   double baselineFrameSeconds() const { return baselineFrameSeconds_; }
 
  private:
-  enum class Phase { Baseline, Settle, Open, Shown, Closing, Replies, Done };
+  enum class Phase { Baseline, Settle, Host, Open, Shown, Closing, Replies, Done };
   void Begin(double now);
+  void OpenVisited(double now);
   void Finish();
   int ShownWindows() const;
   int ActiveUiObjects() const;
@@ -123,6 +139,9 @@ class WindowWalk {
   double phaseAt_ = 0;
   int frame_ = 0;
   const engine::TypeInfo* type_ = nullptr;
+  const engine::TypeInfo* host_ = nullptr;  // the screen the visit opened first, closed after it
+  bool goneJudged_ = false;
+  bool hostClosing_ = false;
   std::vector<const void*> fieldWindows_;  // the windows on screen before the walk: their contents churn
   std::unique_ptr<engine::LogCapture> capture_;
   // Tick timing.
@@ -138,6 +157,11 @@ class WindowWalk {
   int baselineTicks_ = 0;
   double baselineFrameSeconds_ = 0;
   bool timingIdle_ = false;
+  // The quiet field's ticks before each open: what the windows loaded so far cost every frame is
+  // the field's, not the next window's.
+  bool timingField_ = false;
+  double fieldSum_ = 0;
+  int fieldTicks_ = 0;
 };
 
 }  // namespace vorn::e2e

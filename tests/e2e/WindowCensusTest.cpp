@@ -44,51 +44,17 @@ const std::map<std::string, std::string> kNotBuilt = {
 // something left on screen), each with what it lacks; the list only shrinks.
 const std::map<std::string, std::string> kStillLogging = {
     {"UIPanel_NpcShop",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the NPC's shop; its currency icon is unset)"},
-    {"UIPanel_QuestRegistTalk",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the talk's NPC and quest); closes itself unseen"},
-    {"UIPopup_CashShop_TimeSale",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the sale's products); closes itself unseen"},
-    {"UIPopup_ChoiceBox",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the choice box item); closes itself unseen"},
-    {"UIPopup_CollectionBookComplete",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the completed book's items)"},
-    {"UIPopup_CraftReward",
-     "opened bare: the census's list of arguments lacks "
-     "what its opener passes (the crafted items)"},
+     "its opener passes the NPC tapped in the field: no NPC stands on the census's map 100 (the road's shop "
+     "NPC 700 stands on map 300), and one spawned there would change every road of map 100"},
     {"UIPopup_DungeonDaily",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the daily dungeon's group)"},
-    {"UIPopup_DungeonExit",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the city map to return to)"},
-    {"UIPopup_GuildBenefit",
-     "the census's family has no guild: its guild's level 0 has no benefit row "
-     "(the lobby's information page, the opener, stands only in a guild)"},
+     "the road content has no daily dungeon (map-limit groups, their stages and hero limits): bare or with a "
+     "group, it finds no stage row"},
     {"UIPopup_GuildCraftRegisterMaterial",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(a craft row)"},
-    {"UIPopup_GuildMarkSetting",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the guild's mark)"},
-    {"UIPopup_NpcShop_Trade",
-     "opened bare: the census's list of arguments "
-     "lacks what its opener passes (its set-up)"},
+     "its opener is the guild lobby's craft tab on a slot holding a registered recipe: neither the census's "
+     "family nor its guild share has a craft slot with a recipe"},
     {"UIPopup_PeerageReward",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the season's reward)"},
-    {"UIPopup_PlayerData",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the player shown); closes itself unseen"},
-    {"UIPopup_SemiGachaBuyConfirm",
-     "opened bare: the census's list of arguments lacks what its opener passes "
-     "(the product bought); closes itself unseen"},
-    {"UITutorial_Quest_20_SummonBook", "no save value opens it: the census has no arguments for it"},
+     "the road content has no peerage ranks, seasons or season rewards: the family's season reward is 0 and "
+     "every rank's row is missing"},
 };
 
 std::string Describe(const WindowVisit& v) {
@@ -112,8 +78,9 @@ bool Clean(const WindowVisit& v) {
          v.uiObjectsAfter == v.uiObjectsBefore;
 }
 
-// Walks the registered windows whose names fall in [from, to), printing each visit as it ends.
-void WalkWindows(const std::string& from, const std::string& to) {
+// Walks the registered windows whose names fall in [from, to), printing each visit as it ends; `inAGuild`
+// walks those of a family's guild, on the census's scenario whose family enters the world in one.
+void WalkWindows(const std::string& from, const std::string& to, bool inAGuild = false) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-window-census-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -139,7 +106,8 @@ void WalkWindows(const std::string& from, const std::string& to) {
       // Each a class with its factory and template: the registry's check names the others.
       for (const WindowRow& row : rows)
         if (row.name >= from && (to.empty() || row.name < to) && !vorn::e2e::WindowsLeftShut().count(row.name) &&
-            !vorn::e2e::WindowsNeverAnswered().count(row.name) && row.factory && row.templates > 0)
+            !vorn::e2e::WindowsNeverAnswered().count(row.name) &&
+            vorn::e2e::WindowsInAGuild().count(row.name) == (inAGuild ? 1u : 0u) && row.factory && row.templates > 0)
           names.push_back(row.name);
       walk =
           std::make_unique<vorn::e2e::WindowWalk>(names, &vorn::e2e::CensusArguments, vorn::e2e::WindowWalk::Options{});
@@ -155,8 +123,9 @@ void WalkWindows(const std::string& from, const std::string& to) {
     if (walk) walk->AfterTick();
   };
   script.realSeconds = 540;
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("window-census"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 5000, 0, script);
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(vorn::test::Scenario::Named(inAGuild ? "window-census-guild" : "window-census"),
+                          {true, nullptr}, dir, VORN_CLIENT_CONTENT, 5000, 0, script);
   fs::remove_all(dir);
   report(true);
   std::cout << "window census: " << (walk ? walk->visits().size() : 0) << " windows opened of " << names.size()
@@ -167,7 +136,8 @@ void WalkWindows(const std::string& from, const std::string& to) {
   EXPECT_FALSE(names.empty()) << "a share of the walk without windows";
   EXPECT_EQ(walk->visits().size(), names.size()) << "every window of the share was visited";
   for (const auto& [name, why] : kStillLogging)
-    if (name >= from && (to.empty() || name < to) && std::find(names.begin(), names.end(), name) == names.end())
+    if (name >= from && (to.empty() || name < to) && vorn::e2e::WindowsInAGuild().count(name) == (inAGuild ? 1u : 0u) &&
+        std::find(names.begin(), names.end(), name) == names.end())
       unclean.push_back(name + ": not a window of the walk, take it off the list of those still logging");
   EXPECT_EQ(unclean, std::vector<std::string>{});
 }
@@ -188,6 +158,7 @@ TEST(window_census, WindowsFromPopupPToSystemOpenRunCloseAndLeaveTheClientAsItWa
   WalkWindows("UIPopup_P", "UISystem_");
 }
 TEST(window_census, SystemAndTutorialWindowsOpenRunCloseAndLeaveTheClientAsItWas) { WalkWindows("UISystem_", ""); }
+TEST(window_census, TheWindowsOfAFamilysGuildOpenRunCloseAndLeaveTheClientAsItWas) { WalkWindows("", "", true); }
 
 // The census's own check over the registry the boot leaves, and over copies
 // with one row taken out or registered twice.

@@ -146,11 +146,27 @@ TEST(shop_model, LockerClaimsSucceedOrFailEachOnItsOwn) {
   EXPECT_FALSE(full.LockerRecv({{"LockerUids", Json::array()}}).refusal.empty());
 }
 
+// The running time sales come with the shop user info, ahead of its reply, as the server tells them.
+TEST(shop_model, TheFamilysTimeSalesComeWithItsShopUserInfo) {
+  EXPECT_TRUE(ShopOf(0).UserInfo().pushes.empty());
+  const ShopModel m(ShopModel::Parse(Json::parse(R"({"timeSales": [{"product": 50, "ends": 4102444800}]})"),
+                                     vorn::test::FieldModel::RoadTables()));
+  const FieldAnswer a = m.UserInfo();
+  ASSERT_EQ(a.pushes.size(), 1u);
+  EXPECT_EQ(a.pushes[0].name, "NtfyShopUserTimeSaleInfo");
+  EXPECT_EQ(a.pushes[0].message["List"], Json::parse(R"([{"ProductIdx": 50, "EndDatetime": 4102444800}])"));
+  EXPECT_TRUE(PushPacks(a));
+  EXPECT_TRUE(Packs("ShopUserInfo", a.reply));
+}
+
 TEST(shop_model, ABrokenSectionIsRefusedNamingTheFault) {
   const auto& tables = vorn::test::FieldModel::RoadTables();
   for (const char* bad : {R"({"currencies": {"999": 5}})", R"({"currencies": {"103": -1}})",
                           R"({"locker": [{"uid": 1, "product": 77}]})",
-                          R"({"locker": [{"uid": 1, "product": 10}, {"uid": 1, "product": 11}]})"})
+                          R"({"locker": [{"uid": 1, "product": 10}, {"uid": 1, "product": 11}]})",
+                          R"({"timeSales": [{"product": 10, "ends": 4102444800}]})",  // a cash product
+                          R"({"timeSales": [{"product": 77, "ends": 4102444800}]})",
+                          R"({"timeSales": [{"product": 50, "ends": 0}]})", R"({"timeSales": [50]})"})
     EXPECT_THROW(ShopModel::Parse(Json::parse(bad), tables), std::runtime_error) << bad;
 }
 

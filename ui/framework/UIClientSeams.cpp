@@ -421,6 +421,20 @@ UIModelWindows& ModelWindows() {
 // The player-information popup's questions to the field world.
 class WorldPlayerDataWorld final : public IPlayerDataWorld {
  public:
+  // Without these the card of a tapped player closed itself unseen.
+  engine::Ref<CharacterPawn> AsCharacterPawn(const engine::Any& value) override {
+    engine::Ref<CharacterPawn> pawn;
+    value.TryGet(pawn);
+    return pawn;
+  }
+  std::optional<ePawnType> PawnType(const engine::Ref<CharacterPawn>& pawn) override {
+    if (!pawn) return std::nullopt;
+    return pawn->PawnType();
+  }
+  int32_t PawnId(const engine::Ref<CharacterPawn>& pawn) override { return pawn ? pawn->PawnId() : 0; }
+  std::shared_ptr<cBasePawnData> PawnData(const engine::Ref<CharacterPawn>& pawn) override {
+    return pawn ? pawn->PawnData() : nullptr;
+  }
   void RemovePickingTargetPawn() override {
     if (ZoneWorld* zone = WorldManager::curZoneWorld()) zone->RemovePickingTargetPawn();
   }

@@ -37,7 +37,7 @@ void BM_WindowCensusOnTheField(benchmark::State& state) {
         std::vector<std::string> names;
         for (const auto& row : vorn::e2e::BootedWindowRegistry())
           if (row.factory && row.templates > 0 && !vorn::e2e::WindowsLeftShut().count(row.name) &&
-              !vorn::e2e::WindowsNeverAnswered().count(row.name))
+              !vorn::e2e::WindowsNeverAnswered().count(row.name) && !vorn::e2e::WindowsInAGuild().count(row.name))
             names.push_back(row.name);
         vorn::e2e::WindowWalk::Options options;
         options.allocations = [] { return vorn::test::ThreadAllocationCount(); };
@@ -64,16 +64,24 @@ void BM_WindowCensusOnTheField(benchmark::State& state) {
     baseline = walk->baselineFrameSeconds();
   }
   fs::remove_all(dir);
+  const std::vector<vorn::e2e::WindowVisit> walkOrder = visits;
   std::sort(visits.begin(), visits.end(), [](const auto& a, const auto& b) { return a.openSeconds > b.openSeconds; });
   std::printf("%-44s %10s %10s %12s\n", "window", "open ms", "allocs", "idle us");
   double worstIdle = 0;
   for (const auto& v : visits) {
-    const double idle = v.idleFrameSeconds > 0 ? (v.idleFrameSeconds - baseline) * 1e6 : 0;
+    // Beyond the quiet field just before its open: the windows loaded before it tick in both.
+    const double field = v.fieldFrameSeconds > 0 ? v.fieldFrameSeconds : baseline;
+    const double idle = v.idleFrameSeconds > 0 ? (v.idleFrameSeconds - field) * 1e6 : 0;
     worstIdle = std::max(worstIdle, idle);
     std::printf("%-44s %10.2f %10llu %12.1f%s\n", v.name.c_str(), v.openSeconds * 1e3,
                 static_cast<unsigned long long>(v.openAllocations), idle, v.shown ? "" : "  (never shown)");
   }
-  std::printf("bare field frame: %.1f us; idle frame figures are beyond it\n", baseline * 1e6);
+  double lastField = baseline;
+  for (const auto& v : walkOrder)
+    if (v.fieldFrameSeconds > 0) lastField = v.fieldFrameSeconds;
+  std::printf("bare field frame: %.1f us before the first open, %.1f us before the last; idle frame figures are "
+              "beyond the field's frame just before each open\n",
+              baseline * 1e6, lastField * 1e6);
   state.counters["windows"] = static_cast<double>(visits.size());
   state.counters["slowest_open_ms"] = visits.empty() ? 0 : visits.front().openSeconds * 1e3;
   state.counters["worst_idle_us"] = worstIdle;

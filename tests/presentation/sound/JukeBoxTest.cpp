@@ -80,6 +80,7 @@ TEST_F(JukeBoxTest, PlayListFile) {
       {"one index twice", "[5,5]", {}, {5, 5}, false},
       {"whitespace and a large index", " [ 1 , 9007199254740993 ] ", {}, {1, 9007199254740993LL}, false},
       {"no file: the list is written silently", std::nullopt, {3}, {3}, false},
+      {"no file and an empty list: nothing to write", std::nullopt, {}, {}, false},
       {"null", "null", {3}, {3}, true},
       {"a float", "[7.0]", {3}, {3}, true},
       {"a text", R"(["7"])", {3}, {3}, true},
@@ -106,7 +107,8 @@ TEST_F(JukeBoxTest, PlayListFile) {
     } else {
       EXPECT_FALSE(std::filesystem::exists(File(JukeBoxSoundManager::kDamagedFileName)));
       EXPECT_TRUE(popups->panels.empty());
-      if (!c.file) EXPECT_EQ(Read(File()), JukeBoxSoundManager::SerializePlayList(c.before));
+      if (!c.file && c.before.empty()) EXPECT_FALSE(std::filesystem::exists(File()));
+      if (!c.file && !c.before.empty()) EXPECT_EQ(Read(File()), JukeBoxSoundManager::SerializePlayList(c.before));
     }
   }
   Box().JukeBoxSoundList() = {7, 12};

@@ -144,11 +144,12 @@ void UIPopup_GuildMarkSetting::Open(engine::AnyArgs args_) {
   _onMarkSetup = {};
   if (args_ && !args_->empty()) (*args_)[0].TryGet(mark);
   if (args_ && args_->size() > 1) (*args_)[1].TryGet(_onMarkSetup);
+  // A guild that never chose a mark holds 0: the editor starts on the default one.
+  if (mark < 1) mark = kMarkEditorDefault;
   _guildMarkIndex = mark;
   _guildMarkData = Utils::ConvertGuildMarkData<cGuildData::sGuildMarkData>(mark);
   if (_tglMarkIcon) _tglMarkIcon->SetIsOn(true);
   OnClickTglMarkIcon(true);
-  if (_guildMarkIndex < 1) _guildMarkIndex = kMarkEditorDefault;
   LoadPreview(false);
   LoadPreview(true);
   // The lists may stand from before this mark came.

@@ -5,6 +5,7 @@
 // rename cost read from the guild storage.
 #include "tests/ui/screens/guild/GuildSupport.h"
 
+#include "engine/Log.h"
 #include "shell/RichTextEscape.h"
 #include "shell/Utils.h"
 #include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
@@ -632,6 +633,21 @@ TEST_F(screens_guild_forms, TheMarkEditorComposesTheMarkAndOnlyItsConfirmHandsIt
   form->SetupMarkImg(kDefaultMark);
   EXPECT_TRUE(form->_imgGuildMarkIcon->enabled());
   EXPECT_TRUE(form->_imgGuildMarkBG->enabled());
+}
+
+// The management page of a guild that never chose a mark passes its 0.
+TEST_F(screens_guild_forms, TheMarkEditorOfAGuildWithoutAMarkStartsOnTheDefaultOne) {
+  engine::LogCapture log;
+  UIManager::OpenWindow<UIPopup_GuildMarkSetting>(
+      engine::AnyList{engine::Any(int32_t{0}), engine::Any(UIPopup_GuildMarkSetting::OnMark([](int32_t) {}))});
+  Tick(3);
+  auto* editor = UIManager::GetWindow<UIPopup_GuildMarkSetting>();
+  ASSERT_TRUE(editor && editor->IsShow());
+  EXPECT_FALSE(log.Contains("Not Found Mark Index")) << "0 is no mark to look up";
+  const auto& mark = editor->GuildMarkData();
+  EXPECT_EQ(std::vector<int32_t>({mark.iconIdx, mark.iconColorIdx, mark.bgIdx, mark.bgColorIdx}),
+            (std::vector<int32_t>{100, 1, 5100, 1}));
+  EXPECT_EQ(editor->GuildMarkIndex(), kDefaultMark);
 }
 
 TEST_F(screens_guild_forms, TheColourCellsAreOneChoiceAndReusedCrestCellsStartEmpty) {

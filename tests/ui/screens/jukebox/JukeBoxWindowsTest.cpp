@@ -106,7 +106,8 @@ TEST_F(ui_screens_JukeBox, OpeningShowsTheMapListWithTheCurrentTrackAndTabZeroOn
   EXPECT_EQ(SelectedIndexes(box->Rows()), (std::vector<int64_t>{2}));
   EXPECT_EQ(box->_playBGMScorll->ItemSetupArgList().size(), 3u);
   EXPECT_TRUE(box->_uiToggleTab[0]->isOn());
-  EXPECT_TRUE(std::filesystem::exists(dataDir / VORN::JukeBoxSoundManager::_fileName));
+  // A first open with no list of the player's own writes no file: its absence reads as the empty list.
+  EXPECT_FALSE(std::filesystem::exists(dataDir / VORN::JukeBoxSoundManager::_fileName));
 
   // The player's own tab; entries the table lacks or that are no jukebox
   // tracks are left out.
@@ -123,6 +124,36 @@ TEST_F(ui_screens_JukeBox, OpeningShowsTheMapListWithTheCurrentTrackAndTabZeroOn
   EXPECT_TRUE(box->_uiToggleTab[0]->isOn());
   EXPECT_FALSE(box->_uiToggleTab[1]->isOn());
   EXPECT_EQ(RowIndexes(box->Rows()), (std::vector<int64_t>{1, 2, 3}));
+}
+
+TEST_F(ui_screens_JukeBox, AListClearedAndSavedIsWrittenAndStaysEmptyAtTheNextStart) {
+  {
+    std::ofstream out(dataDir / VORN::JukeBoxSoundManager::_fileName);
+    out << "[3,1]";
+  }
+  auto* box = Open<UIPopup_JukeBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Box().JukeBoxSoundList(), (std::vector<int64_t>{3, 1}));
+  box->_editBtn->onClick().Invoke();
+  Tick(3);
+  auto* editor = UIManager::GetWindow<UIPopup_JukeBoxList>();
+  ASSERT_NE(editor, nullptr);
+  editor->CustomRows()[0]->_isSelect->SetValue(true);
+  Tick();
+  editor->_allClearBtn->onClick().Invoke();
+  EXPECT_TRUE(editor->customList().empty());
+  editor->_saveBtn->onClick().Invoke();
+  EXPECT_EQ(Messages().back(), "MSG_JUKEBOX_MUSIC_LIST_SAVE");
+  auto read = [this] {
+    std::ifstream in(dataDir / VORN::JukeBoxSoundManager::_fileName);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read(), "[]");
+  // The next start finds the empty list, not the one the player cleared.
+  Box().JukeBoxSoundList() = {3, 1};
+  Box().PlayListFileLoad();
+  EXPECT_TRUE(Box().JukeBoxSoundList().empty());
+  EXPECT_EQ(read(), "[]");
 }
 
 TEST_F(ui_screens_JukeBox, ShuffleAndRepeatTogglesSayWhatTheyDid) {
