@@ -358,8 +358,8 @@ TEST(e2e_play, TheDayLosingTheGameConnectionReconnectsAndBuysNothingTwice) {
   EXPECT_EQ(heard("game", "Reconnect"), 2) << run.peers;
   const std::pair<const char*, const char*> once[] = {{"game", "PartyCreate"},   {"game", "InstanceEnter"},
                                                       {"game", "AuctionPurchase"}, {"game", "AuctionRegist"},
-                                                      {"game", "ShopBuy"},       {"game", "MailAttach"},
-                                                      {"game", "GuildJoin"}};
+                                                      {"game", "ShopBuy"},       {"game", "CashLockerRecv"},
+                                                      {"game", "MailAttach"},    {"game", "GuildJoin"}};
   for (const auto& [server, request] : once)
     EXPECT_EQ(heard(server, request), 1) << server << " " << request << "\n" << run.peers;
   const int lost = static_cast<int>(std::count_if(run.lines.begin(), run.lines.end(), [](const std::string& l) {
