@@ -6,6 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
+#include "engine/SystemInfo.h"
 #include "engine/Time.h"
 #include "messages/c2qs/Queue_records.h"
 #include "messages/c2s/SignIn_records.h"
@@ -359,8 +360,8 @@ engine::Routine StartMainConnect::ConnectToGameServer(std::string ip, int32_t po
   if (!ok) co_return;
 
   std::optional<std::string> deviceId;
-  if (SystemSettingDocument::ALLOW_COLLECT_DEVCIE_ID() && AccountManager::deviceUniqueIdentifier)
-    deviceId = AccountManager::deviceUniqueIdentifier();
+  // The device's own id, as the move's connect sends it.
+  if (SystemSettingDocument::ALLOW_COLLECT_DEVCIE_ID()) deviceId = engine::SystemInfo::deviceUniqueIdentifier();
   const auto accountId = AccountIdOfSignIn();
   const uint32_t connectKey = DataManager::inst() ? DataManager::inst()->ConnectKey() : 0;
   // Neither the connect key nor the device id reaches the log.

@@ -241,7 +241,9 @@ bool ArenaReplayPresses::Step(double now) {
       if (!battle) return false;
       waited = "the replay at the fastest speed";
       if (world->PlaySpeed() < 3.0f) {
-        Tapped(battle->_btnSpeed.Get(), now);
+        // A press the speed took is answered: the next is a new press, not a retry of it.
+        if (pressedOn == battle->_btnSpeed.Get() && world->PlaySpeed() != speedPressedAt) pressedOn = nullptr;
+        if (Tapped(battle->_btnSpeed.Get(), now)) speedPressedAt = world->PlaySpeed();
         return false;
       }
       Next(now);

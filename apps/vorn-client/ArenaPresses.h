@@ -72,6 +72,7 @@ struct ArenaReplayPresses : PressPhases {
   bool victory = false;
   std::vector<bool> homeWins;
   uint64_t hash = 0;
+  float speedPressedAt = 0;  // the replay's speed at the last press on its speed button
   // "won against Rival in 1 round (events 37bb461817a23ada)"
   std::string Result() const;
 };

@@ -100,8 +100,11 @@ void Player::Reach(const std::string& stage, double now, const std::string& deta
   if (Reached(stage)) return;
   reached_.push_back(stage);
   stage_ = stage;
-  char line[96];
-  std::snprintf(line, sizeof line, "vorn: stage %2d  %-16s %7.2f s", stages(), stage.c_str(), now);
+  // What the stage itself took, beside the clock: where a slow road spends its time.
+  char line[112];
+  std::snprintf(line, sizeof line, "vorn: stage %2d  %-16s %7.2f s (+%.2f s)", stages(), stage.c_str(), now,
+                now - std::min(now, reachedAt_));
+  reachedAt_ = now;
   // The detail is not cut: a stage's long account must still be read whole.
   Print(detail.empty() ? std::string(line) : std::string(line) + "  " + detail);
 }
@@ -229,6 +232,17 @@ void Player::OnDialog(const std::string& contents, std::function<void()> pressOk
   pendingOk_ = std::move(pressOk);
 }
 
+bool Player::NoteReconnectWindow(double now) {
+  const bool window = Shown(VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>());
+  if (window && !lostConnection_) {
+    lostConnection_ = true;
+    char line[96];
+    std::snprintf(line, sizeof line, "vorn: the game connection was lost at %.2f s: reconnecting", now);
+    Print(line);
+  }
+  return window;
+}
+
 void Player::StepField(double now) {
   if (fieldStage_ >= FieldStageCount(options_.throughPortal)) {
     LetGoOfKeys();
@@ -239,13 +253,7 @@ void Player::StepField(double now) {
   // A lost game connection: while the reconnect window stands, or no game
   // connection is up, the reconnect's own time-out bounds the wait; the
   // start scene after it ends the run in the stage it was in.
-  const bool window = Shown(VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>());
-  if (window && !lostConnection_) {
-    lostConnection_ = true;
-    char line[96];
-    std::snprintf(line, sizeof line, "vorn: the game connection was lost at %.2f s: reconnecting", now);
-    Print(line);
-  }
+  const bool window = NoteReconnectWindow(now);
   // The start mode still stands until the field world opens.
   if (fieldStage_ > 0 && Arvelin::BaseMode<VORN::GameMain>::IsCurrentMode<VORN::StartGameMode>())
     return Fail(lostConnection_ ? "the game connection was lost and the reconnect gave up: back to the start scene"
@@ -565,13 +573,7 @@ void Player::Step(double now) {
     // A lost game connection: the day's presses wait while the client
     // reconnects, the stage's limit counted from its end; the reconnect's own
     // time-out bounds the wait, the start scene after it ends the run.
-    const bool window = Shown(VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>());
-    if (window && !lostConnection_) {
-      lostConnection_ = true;
-      char line[96];
-      std::snprintf(line, sizeof line, "vorn: the game connection was lost at %.2f s: reconnecting", now);
-      Print(line);
-    }
+    const bool window = NoteReconnectWindow(now);
     const bool atStart = Arvelin::BaseMode<VORN::GameMain>::IsCurrentMode<VORN::StartGameMode>();
     if (lostConnection_ && atStart)
       return Fail("the game connection was lost and the reconnect gave up: back to the start scene");

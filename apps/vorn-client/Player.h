@@ -87,6 +87,8 @@ class Player {
   bool Reached(const std::string& stage) const;
   void OnBarrack(VORN::BarrackRoad::eStage stage);
   void OnProviderChoice(VORN::Experimental::UIPopup_AuthProviderSelect& providers, double now);
+  // The reconnect window stands: the loss is printed once, when it first shows.
+  bool NoteReconnectWindow(double now);
   void StepField(double now);
   // The portal's stages; true once the last is reached.
   bool StepPortal(double now, std::string& why, std::string& detail);
@@ -97,6 +99,7 @@ class Player {
   Options options_;
   std::vector<std::string> reached_;
   std::string stage_ = "start";
+  double reachedAt_ = 0;  // when the last stage was reached
   std::string failure_;
   std::string lastShown_;
   bool finished_ = false;

@@ -49,7 +49,7 @@ struct PressPhases {
   // The day's player: quick on the next widget, patient on the same one,
   // on a field that has long stood.
   void PaceOfTheDay() { gap = stand = kDayGap; }
-  static constexpr double kDayGap = 0.3;
+  static constexpr double kDayGap = 0.2;
 
   // While the sequence's request is out (`awaiting`), a refusal's message is
   // the server's answer to it: kept, and the sequence goes on from it.

@@ -15,8 +15,12 @@
 
 #include "apps/vorn-client/DayRoad.h"
 #include "apps/vorn-client/Player.h"
+#include "engine/SystemInfo.h"
+#include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/SignIn_records.h"
 #include "messages/c2wb/Player_records.h"
 #include "messages/common/Codec.h"
+#include "shell/SystemSettingDocument.h"
 #include "tests/e2e/RoadPlay.h"
 
 namespace {
@@ -48,6 +52,9 @@ std::string DayRequestCounts(const vorn::e2e::RoadRun& run) {
   return text;
 }
 
+// The device's id, planted for the day.
+constexpr const char* kDayDeviceId = "DEV-5d0c41e7";
+
 // The day of a scenario played as ./vorn run --play plays it, with the frames and the engine's time in them.
 struct PlayedDay {
   vorn::e2e::RoadRun run;
@@ -64,6 +71,17 @@ PlayedDay PlayDay(const char* scenario) {
   PlayedDay day;
   std::chrono::steady_clock::time_point tickAt;
   vorn::e2e::Script script;
+  // The device's id, which the settings let the connects send: planted, it must never reach the log. Planted
+  // again whenever the boot's own settings or device replace it.
+  const auto allowing = VORN::SystemSettingDocument::Parse(R"({"_allowCollectDeviceId":true})");
+  script.each = [&](double) {
+    if (!VORN::SystemSettingDocument::ALLOW_COLLECT_DEVCIE_ID()) VORN::SystemSettingDocument::SetInst(allowing);
+    if (engine::SystemInfo::deviceUniqueIdentifier() != kDayDeviceId) {
+      engine::SystemInfo::Values device;
+      device.deviceUniqueIdentifier = kDayDeviceId;
+      engine::SystemInfo::Set(device);
+    }
+  };
   script.beforeTick = [&] { tickAt = std::chrono::steady_clock::now(); };
   script.afterTick = [&] {
     ++day.frames;
@@ -87,6 +105,26 @@ std::string StageLine(const vorn::e2e::RoadRun& run, const char* stage) {
     return l.rfind("vorn: stage", 0) == 0 && l.find(name) != std::string::npos;
   });
   return at == run.lines.end() ? std::string() : *at;
+}
+
+// No credential of the day reaches what the client prints or logs: the keys and tokens the peers planted,
+// and the device's id, which the game server received with the connect.
+void ExpectNoCredentialShown(const vorn::e2e::RoadRun& run, const std::string& printed) {
+  namespace C2S = VORN::NetPacket::C2S;
+  // Every connect carries it, the sign-in's first as much as a move's.
+  int connects = 0, carried = 0;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(C2S::eNetSendPID::Connect)) {
+      ++connects;
+      if (auto connect = VORN::NetPacket::Decode<C2S::sNetSend_Connect>(f.payload))
+        carried += connect->DeviceUid.value_or("") == kDayDeviceId;
+    }
+  EXPECT_GE(connects, 1);
+  EXPECT_EQ(carried, connects) << "a connect without the device's id";
+  for (const char* secret : {"AUTH-7f3a9c2e41b8d605", "TK-12345678", "WB-9021", "73125", "GUEST-", kDayDeviceId}) {
+    EXPECT_EQ(printed.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(run.log.find(secret), std::string::npos) << secret;
+  }
 }
 
 TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
@@ -224,11 +262,7 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
     EXPECT_NE(first, std::string::npos) << server << " in " << summary;
     EXPECT_EQ(summary.find(name, first + 1), std::string::npos) << server << " twice in " << summary;
   }
-  // No credential reaches what the client prints or logs.
-  for (const char* secret : {"AUTH-7f3a9c2e41b8d605", "TK-12345678", "WB-9021", "73125", "GUEST-"}) {
-    EXPECT_EQ(printed.find(secret), std::string::npos) << secret;
-    EXPECT_EQ(run.log.find(secret), std::string::npos) << secret;
-  }
+  ExpectNoCredentialShown(run, printed);
 }
 
 // A failed refine kept by a safe stone and a refusal on the shop's, the market's and the guild's stages: each message shown on its stage, each request
@@ -271,6 +305,7 @@ TEST(e2e_play, TheDaysRefusalsShowTheirMessagesAndTheDayGoesOnToItsEnd) {
   int guildLines = 0;
   for (const auto& e : run.peerEntries) guildLines += e.server == "chat" && e.request == "ChatGuild";
   EXPECT_EQ(guildLines, 0) << run.peers;
+  ExpectNoCredentialShown(run, printed);
 }
 
 // The dungeon's game server lost right after it answers the reward pick: inside an instance the client makes no new
@@ -323,8 +358,8 @@ TEST(e2e_play, TheDayLosingTheGameConnectionReconnectsAndBuysNothingTwice) {
   EXPECT_EQ(heard("game", "Reconnect"), 2) << run.peers;
   const std::pair<const char*, const char*> once[] = {{"game", "PartyCreate"},   {"game", "InstanceEnter"},
                                                       {"game", "AuctionPurchase"}, {"game", "AuctionRegist"},
-                                                      {"game", "ShopBuy"},       {"game", "MailAttach"},
-                                                      {"game", "GuildJoin"}};
+                                                      {"game", "ShopBuy"},       {"game", "CashLockerRecv"},
+                                                      {"game", "MailAttach"},    {"game", "GuildJoin"}};
   for (const auto& [server, request] : once)
     EXPECT_EQ(heard(server, request), 1) << server << " " << request << "\n" << run.peers;
   const int lost = static_cast<int>(std::count_if(run.lines.begin(), run.lines.end(), [](const std::string& l) {
@@ -337,6 +372,7 @@ TEST(e2e_play, TheDayLosingTheGameConnectionReconnectsAndBuysNothingTwice) {
   // The market as the servers left it: the bought stack listed again, the history read.
   EXPECT_NE(StageLine(run, "auction").find("bought a stack of 5, FESO 5000 -> 3500, listed 5 at 250"), std::string::npos)
       << StageLine(run, "auction");
+  ExpectNoCredentialShown(run, printed);
 }
 
 }  // namespace

@@ -386,6 +386,16 @@ void UIPopup_ChatMain::SetUIInputChatType(eNetChatType type, const std::string& 
     if (whisper) _inputNameField->SetText(whisperTargetName);
   }
   if (_rtfInputTglGroup) _rtfInputTglGroup->gameObject()->SetActive(false);
+  // Closed, the channel button's next press opens the list again.
+  if (_tglInputChatTypeGroup) _tglInputChatTypeGroup->SetIsOnWithoutNotify(false);
+  // The list's own toggle marks the channel in use: with none on, the list's
+  // group would switch the first on as it shows, and that pick closes it again.
+  bool marked = false;
+  for (const InputTab& tab : kInputTabs)
+    if (Arvelin::UIToggle* toggle = (this->*tab.toggle).Get()) {
+      toggle->SetIsOnWithoutNotify(!marked && tab.type == type);
+      marked = marked || tab.type == type;
+    }
 }
 
 void UIPopup_ChatMain::SetInputFieldItemLink(const cItemData& item) {

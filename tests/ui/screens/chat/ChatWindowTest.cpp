@@ -230,6 +230,29 @@ TEST_F(screens_chat_Window, TabsPickTheirChannelTheNoticeTabKeepsTheInputAndMaps
   EXPECT_TRUE(ListTexts(w).empty());
 }
 
+// The input channel's button opens its list on one press, the channel in use
+// marked and kept; a pick in the list takes that channel and closes it.
+TEST_F(screens_chat_Window, TheInputChannelListOpensOnOnePressAndAPickTakesItsChannel) {
+  UIPopup_ChatMain* w = OpenChat();
+  ASSERT_FALSE(w->_rtfInputTglGroup->gameObject()->activeInHierarchy());
+  ASSERT_TRUE(Click(w->_tglInputChatTypeGroup.Get()));
+  screentest::GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(30));
+  EXPECT_TRUE(w->_rtfInputTglGroup->gameObject()->activeInHierarchy()) << "the list closed by itself";
+  EXPECT_EQ(dm->InputChatType(), eNetChatType::WORLD) << "opening the list picked a channel";
+  EXPECT_TRUE(w->_tglInputWorld->isOn());
+  EXPECT_FALSE(w->_tglInputZone->isOn());
+
+  ASSERT_TRUE(Click(w->_tglInputParty.Get()));
+  EXPECT_EQ(dm->InputChatType(), eNetChatType::PARTY);
+  EXPECT_FALSE(w->_rtfInputTglGroup->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(w->_tglInputWorld->isOn());
+  // Opened again, the list shows the new channel marked.
+  ASSERT_TRUE(Click(w->_tglInputChatTypeGroup.Get()));
+  EXPECT_TRUE(w->_rtfInputTglGroup->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(w->_tglInputParty->isOn());
+  EXPECT_EQ(dm->InputChatType(), eNetChatType::PARTY);
+}
+
 // The open window on a busy channel: each line adds its row, the oldest
 // leaving with the log's, and the view stays on the newest line.
 TEST_F(screens_chat_Window, TheOpenListFollowsEachNewLineAsTheLogDropsItsOldest) {
