@@ -6,6 +6,7 @@
 
 #include "framework/MyDebug.h"
 #include "runtime/Numbers.h"
+#include "shell/EventManager.h"
 #include "tables/TableGeneration.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
@@ -214,42 +215,20 @@ void LocalSkillCaster::IntegrateVictimValue(sVictimTotalValue& total, int32_t ch
   total.CC_RES = x.R + x.F / CasterConstant(CasterKey::CC_RES_PROB_CONSTANT);
 }
 
-namespace {
-
-std::deque<sLocalSkillCast>& LocalCasts() {
-  static std::deque<sLocalSkillCast> casts;
-  return casts;
-}
-
-void KeepLocalCast(const sLocalSkillCast& cast) {
-  auto& casts = LocalCasts();
-  if (casts.size() >= LocalSkillCaster::kMaxRecorded) casts.pop_front();
-  casts.push_back(cast);
-}
-
-}  // namespace
-
-void LocalSkillCaster::SendPkt_CastSpellSkill(int32_t castPawnId, int64_t skillIndex, int32_t skillLevel,
+void LocalSkillCaster::SendPkt_CastSpellSkill(int32_t castPawnId, int64_t skillIndex, int16_t skillLevel,
                                               const engine::Vector3& start, float startDir,
                                               const engine::Vector3& end, float endDir, int16_t motionNo,
                                               int16_t comboNo, int16_t comboUseCount, int32_t targetActorId) {
-  KeepLocalCast({false, castPawnId, skillIndex, skillLevel, start, startDir, end, endDir, motionNo, comboNo,
-                 comboUseCount, targetActorId});
+  if (EventManager* bus = EventManager::inst())
+    bus->OnBattleCastingSkillEvent(castPawnId, skillIndex, skillLevel, start, startDir, end, endDir, motionNo,
+                                   comboNo, comboUseCount, targetActorId);
 }
 
 void LocalSkillCaster::SendPkt_CastSpellSkillCancel(int32_t pawnId, int64_t skillIndex) {
-  sLocalSkillCast cancel;
-  cancel.isCancel = true;
-  cancel.castPawnId = pawnId;
-  cancel.skillIndex = skillIndex;
-  KeepLocalCast(cancel);
+  if (EventManager* bus = EventManager::inst()) bus->OnBattleCastingSkillStopEvent(pawnId, skillIndex);
 }
 
-const std::deque<sLocalSkillCast>& LocalSkillCaster::RecordedCasts() { return LocalCasts(); }
-
 const std::vector<std::string>& LocalSkillCaster::MissingConstants() { return CasterConstants().missing; }
-
-void LocalSkillCaster::ResetForTests() { LocalCasts().clear(); }
 
 namespace {
 int32_t& NextLocalBuffId() {
