@@ -316,6 +316,8 @@ TEST_F(pawn_cast, TheTreeLockGoesAfterASecondAndAHalfOrAtTheLimitWhileAnAttackPl
   ASSERT_TRUE(hero && slime);
   hero->BehaviorTree()->DisableBehavior();
   const auto seconds = [](float s) { Tick(static_cast<int>(std::lround(s * 60.0f))); };
+  // A game server that never echoes: nothing routes the cast back.
+  castings.Dispose();
 
   // No echo, no attack: released at 1.5 s, the cast dropped, back to idle.
   hero->ApplyBasicAttackSkillIndex();
