@@ -663,7 +663,12 @@ Bounds UILoopScrollRect::GetBounds() {
       kept.view.Get() == view && std::memcmp(&kept.localCorners, &local, sizeof local) == 0 &&
       engine::PlacementWatched(c->transform()) && engine::PlacementWatched(view->transform()))
     return kept.bounds;
-  m_Corners = c->GetWorldCorners();
+  // The world corners from the local ones, as RectTransform::GetWorldCorners
+  // carries them up the chain, without measuring the rectangle again.
+  m_Corners = local;
+  for (const engine::Transform* t = c->transform(); t; t = t->parent())
+    for (Vector3& corner : m_Corners)
+      corner = t->localRotation() * Vector3::Scale(t->localScale(), corner) + t->localPosition();
   const Bounds bounds = CornersToBounds();
   kept.kept = engine::WatchPlacement(c->transform()) && engine::WatchPlacement(view->transform());
   kept.view = view;
