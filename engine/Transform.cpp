@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PlacementWatch.h"
 #include "engine/internal/ObjectAccess.h"
 #include "engine/internal/World.h"
 
@@ -19,10 +20,30 @@ Vector3 InverseScale(const Vector3& v, const Vector3& scale) {
 
 constexpr uint8_t kKeptPosition = 1;
 constexpr uint8_t kKeptRotation = 2;
+constexpr uint8_t kKeptWatch = 4;
+
+// Transforms live on the main thread, as their kept values do.
+uint64_t watchesEnded = 0;
 
 }  // namespace
 
+bool TransformAccess::Watch(const Transform* t) {
+  if (!t || t->neverKeep_) return false;
+  if (!(t->kept_ & kKeptWatch)) {
+    t->kept_ |= kKeptWatch;
+    t->MarkKept();
+  }
+  return true;
+}
+
+bool TransformAccess::Watched(const Transform* t) { return t && (t->kept_ & kKeptWatch); }
+
+bool WatchPlacement(const Transform* t) { return TransformAccess::Watch(t); }
+bool PlacementWatched(const Transform* t) { return TransformAccess::Watched(t); }
+uint64_t PlacementWatchesEnded() { return watchesEnded; }
+
 void Transform::DropKept() {
+  if (kept_ & kKeptWatch) ++watchesEnded;
   kept_ = 0;
   keptBelow_ = false;
   for (Transform* child : children_)

@@ -45,6 +45,8 @@ struct TransformAccess {
     t->children_.clear();
   }
   static std::vector<Transform*>& Children(Transform* t) { return t->children_; }
+  static bool Watch(const Transform* t);
+  static bool Watched(const Transform* t);
 };
 
 struct SceneAccess {

@@ -79,7 +79,8 @@ void RefreshActive(GameObject* go) {
   flag = now;
   auto& components = GameObjectAccess::Components(go);
   auto& scheduler = Scheduler::Instance();
-  for (size_t i = 0; i < components.size(); ++i) {
+  // The first component is the Transform, never a behaviour.
+  for (size_t i = 1; i < components.size(); ++i) {
     if (flag != now || go->IsDestroyed()) break;  // a hook flipped it back
     auto* b = detail::MemoCast<Behaviour>(components[i]);
     if (!b || b->IsDestroyed()) continue;

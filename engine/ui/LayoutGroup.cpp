@@ -141,6 +141,66 @@ float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defau
   return best;
 }
 
+// The three properties in one look at the components, each chosen as
+// LayoutProperty chooses it: a layout group asks all three of every child
+// on each axis, twice a pass.
+struct LayoutSizes {
+  float min = 0.0f;
+  float preferred = 0.0f;
+  float flexible = 0.0f;
+};
+
+LayoutSizes LayoutPropertiesOf(const RectTransform* rect, int axis) {
+  struct Best {
+    float value = 0.0f;
+    int priority = -1000;
+    void Offer(float v, int p) {
+      if (v < 0.0f) return;
+      if (p > priority) {
+        value = v;
+        priority = p;
+      } else if (p == priority && v > value) {
+        value = v;
+      }
+    }
+  };
+  Best min, preferred, flexible;
+  if (rect && !rect->IsDestroyed()) {
+    GameObject* go = rect->gameObject();
+    for (size_t i = 0; i < go->componentCount(); ++i) {
+      Component* c = go->componentAt(i);
+      const uint16_t roles = RolesOf(c);
+      if (roles & kTransform) continue;
+      if (!TakesPart(c, roles)) continue;
+      if (roles & kLayoutElementClass) {
+        auto* le = static_cast<LayoutElement*>(c);
+        if (le->ignoreLayout) continue;
+        min.Offer(axis == 0 ? le->minWidth : le->minHeight, 1);
+        preferred.Offer(axis == 0 ? le->preferredWidth : le->preferredHeight, 1);
+        flexible.Offer(axis == 0 ? le->flexibleWidth : le->flexibleHeight, 1);
+      } else if (roles & kLayoutGroupClass) {
+        auto* group = static_cast<LayoutGroup*>(c);
+        min.Offer(group->minSize(axis), 0);
+        preferred.Offer(group->preferredSize(axis), 0);
+        flexible.Offer(group->flexibleSize(axis), 0);
+      } else if (roles & kGraphicClass) {
+        auto* g = static_cast<Graphic*>(c);
+        const float pref = axis == 0 ? g->preferredWidth() : g->preferredHeight();
+        if (pref < 0.0f) continue;  // draws nothing to measure
+        min.Offer(0.0f, 0);
+        preferred.Offer(pref, 0);
+      } else if (roles & kILayoutElement) {
+        auto* e = detail::InterfaceCast<ILayoutElement>(c);
+        const int priority = e->layoutPriority();
+        min.Offer(axis == 0 ? e->minWidth() : e->minHeight(), priority);
+        preferred.Offer(axis == 0 ? e->preferredWidth() : e->preferredHeight(), priority);
+        flexible.Offer(axis == 0 ? e->flexibleWidth() : e->flexibleHeight(), priority);
+      }
+    }
+  }
+  return {min.value, std::max(min.value, preferred.value), flexible.value};
+}
+
 bool HasLayoutGroupComponent(const Transform* t) {
   GameObject* go = t->gameObject();
   for (size_t i = 0; i < go->componentCount(); ++i) {
@@ -170,7 +230,7 @@ void Calculate(RectTransform* rt, int axis) {
   for (size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
     const uint16_t roles = RolesOf(c);
-    if ((roles & kTransform) || !TakesPart(c, roles)) continue;
+    if ((roles & kTransform) || !(roles & (kLayoutGroupClass | kILayoutElement)) || !TakesPart(c, roles)) continue;
     if (roles & kLayoutGroupClass) {
       static_cast<LayoutGroup*>(c)->CalculateLayoutInput(axis);
     } else if (roles & kILayoutElement) {
@@ -184,10 +244,17 @@ void Calculate(RectTransform* rt, int axis) {
   }
 }
 
+bool HasLayoutController(const GameObject* go) {
+  for (size_t i = 0; i < go->componentCount(); ++i)
+    if (RolesOf(go->componentAt(i)) & (kFitterClass | kLayoutGroupClass | kILayoutController)) return true;
+  return false;
+}
+
 void Control(RectTransform* rt, int axis) {
   GameObject* go = rt->gameObject();
   // Self controllers size the object before anything places its children.
-  for (int round = 0; round < 2; ++round) {
+  // Most elements (labels, icons) control nothing: one look at their roles.
+  for (int round = 0; round < 2 && HasLayoutController(go); ++round) {
     for (size_t i = 0; i < go->componentCount(); ++i) {
       Component* c = go->componentAt(i);
       const uint16_t roles = RolesOf(c);
@@ -293,9 +360,10 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
     preferred = min;
     flexible = 0.0f;
   } else {
-    min = LayoutUtility::GetMinSize(child, axis);
-    preferred = LayoutUtility::GetPreferredSize(child, axis);
-    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    const LayoutSizes sizes = LayoutPropertiesOf(child, axis);
+    min = sizes.min;
+    preferred = sizes.preferred;
+    flexible = sizes.flexible;
   }
   if (forceExpand) flexible = std::max(flexible, 1.0f);
 }

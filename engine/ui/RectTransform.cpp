@@ -15,7 +15,9 @@ RectTransform::RectTransform() = default;
 
 RectTransform* FindRectTransform(const GameObject* go) {
   if (!go) return nullptr;
-  for (size_t i = 0; i < go->componentCount(); ++i) {
+  // The first component is always the object's Transform: layout passes and
+  // every rect() step up the chain ask this, so it is not asked its type.
+  for (size_t i = 1; i < go->componentCount(); ++i) {
     Component* c = go->componentAt(i);
     if (&c->GetType() == &RectTransform::StaticType() && !c->IsDestroyed()) return static_cast<RectTransform*>(c);
   }

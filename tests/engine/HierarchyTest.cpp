@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Layers.h"
+#include "engine/PlacementWatch.h"
 #include "engine/Ref.h"
 #include "engine/SceneManager.h"
 
@@ -169,9 +170,10 @@ TEST_F(EngineTest, KeptWorldPlacementFollowsEveryChangeAboveIt) {
   struct Step {
     const char* what;
     void (*change)(Transform* root, Transform* other, Transform* mid, Transform* leaf, Transform* tip);
+    bool movesTheTip = true;
   };
   const Step steps[] = {
-      {"read only", [](Transform*, Transform*, Transform*, Transform*, Transform*) {}},
+      {"read only", [](Transform*, Transform*, Transform*, Transform*, Transform*) {}, false},
       {"the root moved", [](Transform* r, Transform*, Transform*, Transform*, Transform*) { r->SetLocalPosition({4, 0, 0}); }},
       {"the root turned in world space",
        [](Transform* r, Transform*, Transform*, Transform*, Transform*) { r->SetRotation(Quaternion::Euler(0, 120, 0)); }},
@@ -192,7 +194,8 @@ TEST_F(EngineTest, KeptWorldPlacementFollowsEveryChangeAboveIt) {
       {"the middle moved under another root, keeping its world placement",
        [](Transform*, Transform* o, Transform* m, Transform*, Transform*) { m->SetParent(o, true); }},
       {"the new root moved", [](Transform*, Transform* o, Transform*, Transform*, Transform*) { o->SetLocalPosition({1, 2, 3}); }},
-      {"the old root moved", [](Transform* r, Transform*, Transform*, Transform*, Transform*) { r->SetLocalPosition({-8, 0, 1}); }},
+      {"the old root moved", [](Transform* r, Transform*, Transform*, Transform*, Transform*) { r->SetLocalPosition({-8, 0, 1}); },
+       false},
       {"the leaf moved", [](Transform*, Transform*, Transform*, Transform* l, Transform*) { l->SetLocalPosition({2, 0, 0}); }},
       {"the middle made a root, keeping its local placement",
        [](Transform*, Transform*, Transform* m, Transform*, Transform*) { m->SetParent(nullptr, false); }},
@@ -205,7 +208,12 @@ TEST_F(EngineTest, KeptWorldPlacementFollowsEveryChangeAboveIt) {
   // of their own while the tip keeps its values.
   bool everyLevel = true;
   for (const Step& step : steps) {
+    // A watch on the tip ends exactly when its world placement may change.
+    ASSERT_TRUE(engine::WatchPlacement(tip));
+    const uint64_t ended = engine::PlacementWatchesEnded();
     step.change(root, other, mid, leaf, tip);
+    EXPECT_EQ(engine::PlacementWatched(tip), !step.movesTheTip) << step.what;
+    EXPECT_EQ(engine::PlacementWatchesEnded() - ended, step.movesTheTip ? 1u : 0u) << step.what;
     const std::vector<Transform*> read =
         everyLevel ? std::vector<Transform*>{mid, leaf, tip} : std::vector<Transform*>{tip};
     for (int pass = 0; pass < 2; ++pass) {

@@ -1,6 +1,8 @@
 // Loop scroll list: recycling while it moves, jumps, paging, dragging,
 // wheel, spring and inertia, normalised positions and scrolls to an item.
+#include <limits>
 #include <random>
+#include <type_traits>
 
 #include "tests/ui/LoopListFixture.h"
 
@@ -377,6 +379,70 @@ TEST_F(loop_list, RandomSequencesKeepTheModelsAgreeing) {
       }
       TearDown();
     }
+  }
+}
+
+// The content's bounds in the view's space, derived afresh.
+engine::Bounds FreshContentBounds(const RectTransform* view, const RectTransform* content) {
+  Vector3 lo(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), 0.0f);
+  Vector3 hi(std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(), 0.0f);
+  for (const Vector3& corner : content->GetWorldCorners()) {
+    const Vector3 p = view->transform()->InverseTransformPoint(corner);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), 0.0f};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), 0.0f};
+  }
+  engine::Bounds b;
+  b.SetMinMax(lo, hi);
+  return b;
+}
+
+// A still list keeps its content's bounds between frames; whatever moves the
+// content or the view against the other must reach them at once, or the list
+// shows the rows of where it was.
+TEST_F(loop_list, KeptContentBoundsFollowEveryChangeOfTheViewOrTheContent) {
+  Make(Shape::Column);
+  list->InitItemSetupArguments(Rows(60));
+  Tick(3);
+  GameObject* other = GameObject::Create("Other");
+  other->transform()->SetParent(canvas->transform(), false);
+  engine::EnsureRectTransform(other)->SetSizeDelta({400, 300});
+  other->transform()->SetLocalPosition({30, -20, 0});
+  using Self = std::remove_reference_t<decltype(*this)>;
+  struct Step {
+    const char* what;
+    void (*change)(Self& t, GameObject* other);
+    bool unscaled = true;  // the reference model measures cells unscaled
+  };
+  const Step steps[] = {
+      {"still", [](Self&, GameObject*) {}},
+      {"the content scrolled from outside the list",
+       [](Self& t, GameObject*) { t.content->SetAnchoredPosition({0, 160}); }},
+      {"the viewport grew", [](Self& t, GameObject*) { t.root->GetComponent<RectTransform>()->SetSizeDelta({400, 420}); }},
+      {"the viewport shrank", [](Self& t, GameObject*) { t.root->GetComponent<RectTransform>()->SetSizeDelta({400, 240}); }},
+      {"the content narrowed",
+       [](Self& t, GameObject*) { t.content->SetSizeDelta({-40, t.content->sizeDelta().y}); }},
+      {"the content widened back", [](Self& t, GameObject*) { t.content->SetSizeDelta({0, t.content->sizeDelta().y}); }},
+      {"the content squashed",
+       [](Self& t, GameObject*) { t.content->transform()->SetLocalScale({1, 0.75f, 1}); }, false},
+      {"the content back to its size", [](Self& t, GameObject*) { t.content->transform()->SetLocalScale({1, 1, 1}); }},
+      {"the content moved out from under the viewport, keeping its place",
+       [](Self& t, GameObject*) { t.content->transform()->SetParent(t.root->transform(), true); }},
+      {"the viewport moved beside it",
+       [](Self& t, GameObject*) { t.view->transform()->SetLocalPosition({0, -90, 0}); }},
+      {"the viewport moved under another parent, keeping its local placement",
+       [](Self& t, GameObject* o) { t.view->transform()->SetParent(o->transform(), false); }},
+      {"that parent moved", [](Self&, GameObject* o) { o->transform()->SetLocalPosition({30, 40, 0}); }},
+      {"the content back under the viewport, keeping its place",
+       [](Self& t, GameObject*) { t.content->transform()->SetParent(t.view->transform(), true); }},
+      {"the content scrolled again", [](Self& t, GameObject*) { t.content->SetAnchoredPosition({0, 700}); }},
+  };
+  for (const Step& step : steps) {
+    step.change(*this, other);
+    SCOPED_TRACE(step.what);
+    EXPECT_EQ(list->GetBounds(), FreshContentBounds(view, content));
+    Tick(5);
+    EXPECT_EQ(list->GetBounds(), FreshContentBounds(view, content));
+    if (step.unscaled) ExpectConsistent(step.what);
   }
 }
 

@@ -1,14 +1,19 @@
 #include "ui/framework/UILoopScrollRect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/PlacementWatch.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/math/Mathf.h"
@@ -41,11 +46,28 @@ int CeilLines(int items, int perRow) {
   return static_cast<int>(std::ceil(static_cast<float>(items) / static_cast<float>(perRow)));
 }
 
+// A list's content bounds as last derived and what they were derived from:
+// a still list asks for them every frame, and each derivation walks the
+// view's chain once a corner. One entry a list that derived any, dropped
+// when the list goes.
+struct KeptContentBounds {
+  engine::Ref<RectTransform> view;
+  engine::Ref<RectTransform> content;
+  std::array<Vector3, 4> localCorners{};
+  uint64_t watchesEnded = 0;
+  Bounds bounds;
+  bool kept = false;
+};
+std::unordered_map<const UILoopScrollRect*, KeptContentBounds>& KeptBoundsOfLists() {
+  static auto* kept = new std::unordered_map<const UILoopScrollRect*, KeptContentBounds>();
+  return *kept;
+}
+
 }  // namespace
 
 UILoopScrollRect::UILoopScrollRect() : _objectPool(std::make_unique<UIObjectPool>()) {}
 
-UILoopScrollRect::~UILoopScrollRect() = default;
+UILoopScrollRect::~UILoopScrollRect() { KeptBoundsOfLists().erase(this); }
 
 bool UILoopScrollRect::RefusedAfterDestroy(const char* where) const {
   if (!isCallDestroyState) return false;
@@ -632,8 +654,29 @@ Bounds UILoopScrollRect::CornersToBounds() {
 Bounds UILoopScrollRect::GetBounds() {
   RectTransform* c = m_Content.Get();
   if (!c) return Bounds();
-  m_Corners = c->GetWorldCorners();
-  return CornersToBounds();
+  RectTransform* view = viewRect();
+  // The same rectangle under the same placements gives the same bits, so the
+  // kept bounds stand until a corner or a watched placement changes.
+  const std::array<Vector3, 4> local = c->GetLocalCorners();
+  KeptContentBounds& kept = KeptBoundsOfLists()[this];
+  if (view && kept.kept && kept.watchesEnded == engine::PlacementWatchesEnded() && kept.content.Get() == c &&
+      kept.view.Get() == view && std::memcmp(&kept.localCorners, &local, sizeof local) == 0 &&
+      engine::PlacementWatched(c->transform()) && engine::PlacementWatched(view->transform()))
+    return kept.bounds;
+  // The world corners from the local ones, as RectTransform::GetWorldCorners
+  // carries them up the chain, without measuring the rectangle again.
+  m_Corners = local;
+  for (const engine::Transform* t = c->transform(); t; t = t->parent())
+    for (Vector3& corner : m_Corners)
+      corner = t->localRotation() * Vector3::Scale(t->localScale(), corner) + t->localPosition();
+  const Bounds bounds = CornersToBounds();
+  kept.kept = engine::WatchPlacement(c->transform()) && engine::WatchPlacement(view->transform());
+  kept.view = view;
+  kept.content = c;
+  kept.localCorners = local;
+  kept.watchesEnded = engine::PlacementWatchesEnded();
+  kept.bounds = bounds;
+  return bounds;
 }
 
 Bounds UILoopScrollRect::GetBounds4Item(int index) {
