@@ -1,5 +1,6 @@
 #include "startup/AccountManager.h"
 
+#include "engine/SystemInfo.h"
 #include "engine/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/web/WebRequest.h"
@@ -270,7 +271,8 @@ void AccountManager::TestLogin(const std::string& testLoginId, OnLoginComplete o
   C2LS::sNetSend_TestLoginT net;
   net.UserId = testLoginId;
   net.Pwd = testLoginId;
-  net.DeviceUid = Opt(deviceUniqueIdentifier ? deviceUniqueIdentifier() : std::string());
+  // The device's own id, as every game connect sends it.
+  net.DeviceUid = Opt(engine::SystemInfo::deviceUniqueIdentifier());
   SignInServer::inst().SendTestLogin(
       std::move(net),
       [testLoginId, onTestLoginComplete_](const SignInServer::PPResult& r) {

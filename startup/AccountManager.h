@@ -41,8 +41,6 @@ class AccountManager final : public Arvelin::BaseAccountManager {
   static eNetSNSAccessType UserType();
   static std::string LoginId();
   static std::string AccountId();
-  // The device's unique identifier (developer sign-in only); "" by default.
-  static inline std::function<std::string()> deviceUniqueIdentifier;
 
   engine::Routine Initialize() override;
   void Terminate() override {}

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/SystemInfo.h"
 #include "framework/SecurityPlayerPrefs.h"
 #include "startup/StartMainLogin.h"
 #include "startup/UIPanel_DebugMode.h"
@@ -330,6 +331,7 @@ TEST_P(signinLoginResults, DebugSwitchSignsInWithTheTestId) {
   // A development server: production kinds refuse test login.
   VORN::ConfigManager::SetAppServiceTypeSource([] { return Arvelin::eAppServiceType::DEV; });
   VORN::UIPanel_DebugMode::UseTestLogin = true;
+  engine::SystemInfo::Set({.deviceUniqueIdentifier = std::string("device-of-the-tester")});
   C2LS::sNetRecv_TestLoginT reply;
   reply.Result = eNetResultType::SUCCESS;
   reply.AuthToken = "auth-token-planted";
@@ -342,6 +344,7 @@ TEST_P(signinLoginResults, DebugSwitchSignsInWithTheTestId) {
   auto sent = server_->Requests<C2LS::sNetSend_TestLoginT>("TestLogin");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]->UserId, "tester01");
+  EXPECT_EQ(sent[0]->DeviceUid.value_or(""), "device-of-the-tester") << "the device's own id, as a game connect sends it";
   EXPECT_EQ(server_->Count("Login_ID"), 0u);
   EXPECT_TRUE(screen_->_isCompleteLogin);
 }
