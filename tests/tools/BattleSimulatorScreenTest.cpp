@@ -26,6 +26,7 @@
 #include "engine/Time.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/input/InputScript.h"
+#include "engine/math/Random.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Templates.h"
@@ -1081,6 +1082,168 @@ TEST_F(BattleSimulatorScreen, DescriptionsListThePartysSkillsAndTheLeadersClothe
   EXPECT_EQ(sim->PawnDatas()[0]->TableIndex(), kKnight);
   EXPECT_FALSE(sim->PawnDatas()[1]);
   EXPECT_EQ(sim->CurCreateSlotIndex(), 1);
+}
+
+// A shown costume row of the leader's costume list, by its text.
+Arvelin::UIButton* LeaderCostumeRow(UIPanel_BattleSimulatorMain& screen, const std::string& name) {
+  engine::Transform* parent = screen._scrollItemCostume->transform()->parent();
+  for (int i = 0; i < parent->childCount(); ++i)
+    if (engine::Transform* text = parent->GetChild(i)->Find("Text");
+        text && text->gameObject()->GetComponent<Arvelin::UITextTMP>()->text() == name &&
+        parent->GetChild(i)->gameObject()->activeSelf())
+      return parent->GetChild(i)->gameObject()->GetComponent<Arvelin::UIButton>();
+  return nullptr;
+}
+
+// The costume rows are the leader's: a weapon picked while a follower's
+// slot is the current one still goes to the leader, not onto the follower.
+TEST_F(BattleSimulatorScreen, LeadersWeaponPickedAfterAFollowersListWasOpenedGoesToTheLeader) {
+  const std::string cutFx = "FX_Skill_PC_Knight_knight_a_knight_cut";
+  engine::AssetCatalogue::RegisterTemplate(cutFx, [](engine::GameObject& root) { root.AddComponent<VORN::FxEntry_Attack>(); });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  Open();
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_factoryCountLimitValue":4})"));
+  Press(screen->_btnFollow1CharacterScroll.Get());
+  Pick(screen->_loopScroll.Get(), "궁수(1000100200)");
+  ASSERT_TRUE(TickUntil([this] { return sim->PawnDatas()[1] != nullptr; })) << Logs();
+  ASSERT_EQ(sim->CurCreateSlotIndex(), 1);
+  const int64_t followerWeapon = sim->PawnDatas()[1]->WeaponCostumeIndex();
+  VORN::FxFactory* fx = Zone()->fxFactory();
+  ASSERT_NE(fx, nullptr);
+  ASSERT_EQ(fx->PooledFxCount(cutFx), 0u);
+
+  Press(screen->_costumeTooltipBtn.Get());
+  Press(LeaderCostumeRow(*screen, "Long sword"));
+  Tick(10);
+  // The leader's stance effects are the ones loaded again around the new weapon.
+  EXPECT_EQ(fx->PooledFxCount(cutFx), 1u);
+  EXPECT_EQ(sim->PawnDatas()[0]->WeaponCostumeIndex(), 7002);
+  EXPECT_EQ(sim->PawnDatas()[1]->WeaponCostumeIndex(), followerWeapon);
+  EXPECT_EQ(sim->CurCreateSlotIndex(), 1);
+}
+
+// A monster killed where it stands while it fights chases and casts no more,
+// though its pawn lingers while its death plays out.
+TEST_F(BattleSimulatorScreen, AMonsterKilledInBattleStopsChasingAndNeverCastsAgain) {
+  Open();
+  screen->_tglMonsterAI->SetIsOn(true);
+  const int32_t goblin = Monsters()[0];
+  const int32_t heroHp = sim->PawnDatas()[0]->Hp();
+  Hit(1, goblin);
+  ASSERT_TRUE(Point(0)->InBattle());
+  Tick(10);
+  VORN::MonsterPawn* pawn = StandingMonster(goblin);
+  ASSERT_NE(pawn, nullptr);
+  engine::Input::PressKey(engine::KeyCode::KeypadMinus);
+  Tick();
+  ASSERT_TRUE(pawn->IsDead());
+  const auto movesOf = [this](int32_t id) {
+    return std::count_if(moves.begin(), moves.end(), [id](const Move& m) { return m.pawnId == id; });
+  };
+  const auto movesAtDeath = movesOf(goblin);
+  Tick(6 * 60);
+  EXPECT_EQ(movesOf(goblin), movesAtDeath);
+  EXPECT_TRUE(CastTargetsOf(goblin).empty());
+  EXPECT_EQ(sim->PawnDatas()[0]->Hp(), heroHp);
+}
+
+// An emptied point keeps its last pawn id and takes it away again at every
+// later creation: the id is never drawn for another point's monster, which
+// would vanish with it.
+TEST_F(BattleSimulatorScreen, AnEmptiedPointsLastIdIsNeverGivenToAnotherPointsMonster) {
+  Open();
+  // The draws replayed: the second point's id would come first again.
+  const engine::RandomState draws = engine::Random::state();
+  screen->_btnCountUp->onClick().Invoke();
+  WaitMonsters();
+  const int32_t second = Monsters()[1];
+  ASSERT_NE(second, 0);
+  Press(screen->_btnCountDown.Get());
+  ASSERT_TRUE(TickUntil([&] { return !VORN::DataManager::inst()->MonsterPawnDatas().Find(second); })) << Logs();
+  Press(screen->_btnMonsterScroll.Get());
+  Tick();
+  UISlot_BattleSimulatorPawn* dilos = nullptr;
+  for (const auto& cell : screen->_loopScroll->ViewItemList())
+    if (auto* row = dynamic_cast<UISlot_BattleSimulatorPawn*>(cell.Get()); row && row->_txtName->text() == "Dilos(10010)")
+      dilos = row;
+  ASSERT_NE(dilos, nullptr);
+  engine::Random::state(draws);
+  dilos->_btnSelect->onClick().Invoke();
+  const int32_t first = Monsters()[0];
+  ASSERT_NE(first, 0);
+  EXPECT_NE(first, second);
+  ASSERT_TRUE(TickUntil([&] { return StandingMonster(first) != nullptr; })) << Logs();
+  // It stands on through the creations that empty the second point again.
+  for (int i = 0; i < 90; ++i) {
+    if (i == 30) screen->_btnCountUp->onClick().Invoke();
+    if (i == 60) screen->_btnCountDown->onClick().Invoke();
+    Tick();
+    ASSERT_NE(StandingMonster(first), nullptr) << "frame " << i;
+    ASSERT_EQ(Monsters()[0], first);
+  }
+}
+
+// Summoning a pet closes the list and leaves the monsters fighting on their own.
+TEST_F(BattleSimulatorScreen, APetSummonedWhileTheMonstersActLeavesTheirAiOn) {
+  Open();
+  screen->_tglMonsterAI->SetIsOn(true);
+  Press(screen->_btnPetSummon.Get());
+  Pick(screen->_loopScroll.Get(), "Cat(500)");
+  EXPECT_FALSE(Shown(screen->_scrollPanel.Get()));
+  EXPECT_TRUE(screen->_tglMonsterAI->isOn());
+  EXPECT_TRUE(Point(0)->IsAI());
+  const int32_t goblin = Monsters()[0];
+  Hit(1, goblin);
+  EXPECT_TRUE(Point(0)->InBattle());
+}
+
+// A follower removed and picked again stands as the hero it was: owned,
+// with its control and skills shown.
+TEST_F(BattleSimulatorScreen, AFollowerRemovedAndPickedAgainComesBackWithItsControlAndSkills) {
+  Open();
+  for (int round = 0; round < 2; ++round) {
+    Press(screen->_btnFollow1CharacterScroll.Get());
+    Pick(screen->_loopScroll.Get(), "궁수(1000100200)");
+    ASSERT_TRUE(TickUntil([this] { return sim->PawnDatas()[1] != nullptr; })) << "round " << round << "\n" << Logs();
+    Tick(2);
+    const auto& data = sim->PawnDatas()[1];
+    EXPECT_EQ(data->TableIndex(), kArcher) << "round " << round;
+    EXPECT_NE(data->CharacterData(), nullptr) << "round " << round;
+    auto* follower = screen->_controlSkills[1].Get();
+    EXPECT_TRUE(Shown(follower)) << "round " << round;
+    EXPECT_EQ(follower->_skillSets[0].SkillSlot[0]->SkillIndex(), 3100200100) << "round " << round;
+    if (round == 0) {
+      Press(screen->_btnFollow1CharacterRemove.Get());
+      ASSERT_FALSE(sim->PawnDatas()[1]);
+      EXPECT_FALSE(Shown(follower));
+    }
+  }
+}
+
+// A cast of a hero whose pawn id is not its owned hero's uid (the archer,
+// uid 2, in the last slot as pawn 3) cools its button down as the game keys it.
+TEST_F(BattleSimulatorScreen, AFollowersSkillUseCoolsItsButtonDownUnderItsOwnedHero) {
+  Open();
+  Press(screen->_btnFollow2CharacterScroll.Get());
+  Pick(screen->_loopScroll.Get(), "궁수(1000100200)");
+  ASSERT_TRUE(TickUntil([this] { return sim->PawnDatas()[2] != nullptr; })) << Logs();
+  Tick(2);
+  const auto& data = sim->PawnDatas()[2];
+  ASSERT_EQ(data->PawnId(), 3);
+  ASSERT_NE(data->CharUid(), 3u);
+  auto* shot = screen->_controlSkills[2]->_skillSets[0].SkillSlot[0].Get();
+  ASSERT_EQ(shot->SkillIndex(), 3100200100);
+  // What the hero's pawn does when its cast starts out of the arena.
+  VORN::CooltimeManager::StartCooltime(VORN::eCooltimeType::USE_SKILL,
+                                       std::to_string(data->CharUid()) + "_3100200100", 2.0f);
+  VORN::EventManager::inst()->OnSkillUseEvent(3, 3100200100, 1);
+  Tick();
+  EXPECT_TRUE(Shown(shot->_coolTime.Get()));
+  EXPECT_EQ(shot->_txtCoolTime->text(), "2");
+  EXPECT_FALSE(shot->_btnSelect->interactable());
+  Tick(2 * 60 + 5);
+  EXPECT_FALSE(Shown(shot->_coolTime.Get()));
+  EXPECT_TRUE(shot->_btnSelect->interactable());
 }
 
 }  // namespace battle_screen_test

@@ -293,7 +293,8 @@ engine::Routine BattleSimulatorMonsterController::BattleAI(int32_t attacker) {
   const float range = level->SKILL_USE_DISTANCE;
   for (int pass = 1;; ++pass) {
     pawn = GetMonsterPawn();
-    if (!pawn) co_return;
+    // Its death may play out before any notice: a dead monster stops fighting.
+    if (!pawn || pawn->IsDead()) co_return;
     if (!target) {
       GoIdle();
       co_return;
@@ -317,11 +318,13 @@ engine::Routine BattleSimulatorMonsterController::BattleAI(int32_t attacker) {
       co_await engine::NextFrame{};
   }
   pawn = GetMonsterPawn();
-  if (!pawn) co_return;
+  if (!pawn || pawn->IsDead()) co_return;
   LocalSkillCaster::SendPkt_CastSpellSkill(_pawnId, 0, 0, pawn->transform()->position(),
                                            pawn->transform()->eulerAngles().y, Vector3::zero(), 0.0f, 1, 1, 1,
                                            attacker);
   co_await engine::WaitForSeconds{1.0f};
+  pawn = GetMonsterPawn();
+  if (!pawn || pawn->IsDead()) co_return;
   if (!target) {
     GoIdle();
     co_return;
@@ -414,12 +417,14 @@ void BattleSimulatorMonsterAI::RefreshMonsterAIMode(bool isAIMode) {
 int32_t BattleSimulatorMonsterAI::GetRandomPawnId() const {
   ZoneWorld* zone = WorldManager::curZoneWorld();
   DataManager* dm = DataManager::inst();
-  // A pawn still being made is in the client state before the world.
+  // A pawn still being made is in the client state before the world. The
+  // last id of a point stays that point's, held or not: its later removals
+  // take that id away, which must never be another point's monster.
   const auto taken = [&](int32_t id) {
     if (zone && zone->FindPawn(id)) return true;
     if (dm && dm->HasPawnData(id)) return true;
     return std::any_of(_monsterControllers.begin(), _monsterControllers.end(),
-                       [id](const auto& c) { return c && c->HoldsMonster() && c->PawnId() == id; });
+                       [id](const auto& c) { return c && c->PawnId() == id; });
   };
   constexpr int32_t kIds = kLastPawnId - kFirstPawnId + 1;
   for (int32_t tries = 0; tries < kIds * 4; ++tries) {

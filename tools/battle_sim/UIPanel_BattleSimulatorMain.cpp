@@ -161,8 +161,10 @@ void UISlot_BattleSimulatorControlSkillSlot::RefreshCooltimeUI() {
   if (!gameObject()->activeInHierarchy()) return;
   if (_corCoolDown) StopRoutine(_corCoolDown);
   _corCoolDown = {};
-  const std::string key =
-      std::to_string(_controlSkill ? _controlSkill->PawnId() : 0) + "_" + std::to_string(_skillIndex);
+  // Out of the arena the game keys a hero's cool-down by its owned hero's
+  // uid, which is not its pawn id.
+  const auto hero = _controlSkill ? _controlSkill->PawnData() : nullptr;
+  const std::string key = std::to_string(hero ? hero->CharUid() : 0) + "_" + std::to_string(_skillIndex);
   if (!CooltimeManager::HasCooltime(eCooltimeType::USE_SKILL, key)) {
     ShowPart(_coolTime.Get(), false);
     return;
@@ -423,8 +425,9 @@ void UISlot_BattleSimulatorPawn::Select() {
   if (!screen || !sim) return;
   switch (_curPawnType) {
     case ePawnType::PET:
+      // A pet beside the leader leaves the monsters' AI as it was.
       sim->SetPet(_tableIndex);
-      screen->InitMonster();
+      screen->InitPet();
       return;
     case ePawnType::MONSTER:
       sim->SetMonster(_tableIndex);
@@ -798,8 +801,10 @@ void UIPanel_BattleSimulatorMain::InitCostumeUI(const std::vector<std::shared_pt
       if (!sim || !sim->PawnDatas()[0]) return;
       const auto& leaderData = sim->PawnDatas()[0];
       if (type == eNetCostumeType::WEAPON) {
-        // The old weapon's effects go before its model does; the new ones load after.
-        PlayerPawn* pawn = sim->GetPlayerPawn();
+        // The rows are the leader's costumes: the leader's pawn takes the
+        // weapon whichever slot was picked last. Its old effects go before
+        // its model does; the new ones load after.
+        PlayerPawn* pawn = sim->PlayerPawnAt(0);
         const int64_t stance = leaderData->StanceIndex();
         UnloadFx(pawn, stance);
         if (PawnModel* model = pawn ? pawn->Model() : nullptr)

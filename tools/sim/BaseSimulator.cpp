@@ -200,6 +200,10 @@ engine::Routine BaseSimulator::CreatePlayerPawnOf(int32_t slot, uint64_t uid, in
     MyDebug::LogError("BaseSimulator.CreatePlayerPawn : no character " + std::to_string(charTableIndex));
     co_return;
   }
+  // A removal drops the slot's owned hero; standing it again owns it again,
+  // or the pawn would go without its hero (no skills, no table index).
+  if (DataManager* dm = DataManager::inst(); dm && !dm->GetHaveCharacterData(uid))
+    dm->HaveCharacterDatas().Set(uid, SimulatorCharacterGenerator::CreateCharacterData(uid, kOwnedLevel, charTableIndex));
   const int64_t costume = costumeIndex >= 0 ? costumeIndex : hero->CLO_COSTUME_INDEX;
   const auto clothes = detail::Row(TableManager::costumeBasicTable(), tbl::cCostumeBasicTable_Key(costume));
   const auto root = TableManager::Character::GetRootCharacterCostumeTable(hero->CLO_COSTUME_INDEX);
