@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "framework/MyDebug.h"
-#include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
 #include "state/cTargetData.h"
 #include "runtime/Numbers.h"
+#include "shell/EventManager.h"
 #include "tables/TableGeneration.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
@@ -226,25 +226,15 @@ namespace {
 // A shown hit: the floating damage text follows.
 constexpr int32_t kLocalHitFlags = 8;
 
-std::deque<sLocalSkillCast>& LocalCasts() {
-  static std::deque<sLocalSkillCast> casts;
-  return casts;
-}
-
-void KeepLocalCast(const sLocalSkillCast& cast) {
-  auto& casts = LocalCasts();
-  if (casts.size() >= LocalSkillCaster::kMaxRecorded) casts.pop_front();
-  casts.push_back(cast);
-}
-
 }  // namespace
 
-void LocalSkillCaster::SendPkt_CastSpellSkill(int32_t castPawnId, int64_t skillIndex, int32_t skillLevel,
+void LocalSkillCaster::SendPkt_CastSpellSkill(int32_t castPawnId, int64_t skillIndex, int16_t skillLevel,
                                               const engine::Vector3& start, float startDir,
                                               const engine::Vector3& end, float endDir, int16_t motionNo,
                                               int16_t comboNo, int16_t comboUseCount, int32_t targetActorId) {
-  KeepLocalCast({false, castPawnId, skillIndex, skillLevel, start, startDir, end, endDir, motionNo, comboNo,
-                 comboUseCount, targetActorId});
+  if (EventManager* bus = EventManager::inst())
+    bus->OnBattleCastingSkillEvent(castPawnId, skillIndex, skillLevel, start, startDir, end, endDir, motionNo,
+                                   comboNo, comboUseCount, targetActorId);
 }
 
 void LocalSkillCaster::SendPkt_CastSkill(int32_t castPawnId, int64_t skillIndex, int64_t skillLevel, int16_t comboNo,
@@ -275,18 +265,10 @@ void LocalSkillCaster::SendPkt_CastSkill(int32_t castPawnId, int64_t skillIndex,
 }
 
 void LocalSkillCaster::SendPkt_CastSpellSkillCancel(int32_t pawnId, int64_t skillIndex) {
-  sLocalSkillCast cancel;
-  cancel.isCancel = true;
-  cancel.castPawnId = pawnId;
-  cancel.skillIndex = skillIndex;
-  KeepLocalCast(cancel);
+  if (EventManager* bus = EventManager::inst()) bus->OnBattleCastingSkillStopEvent(pawnId, skillIndex);
 }
 
-const std::deque<sLocalSkillCast>& LocalSkillCaster::RecordedCasts() { return LocalCasts(); }
-
 const std::vector<std::string>& LocalSkillCaster::MissingConstants() { return CasterConstants().missing; }
-
-void LocalSkillCaster::ResetForTests() { LocalCasts().clear(); }
 
 namespace {
 int32_t& NextLocalBuffId() {

@@ -3,7 +3,6 @@
 // up to, and the rule that folds an ability into them: X_IN adds to X, X_DE
 // subtracts, X_IN_RATE and X_DE_RATE add +/-0.01 of the value to X_RATE.
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,30 +44,12 @@ namespace tbl {
 struct cCharacterLevelTable_Record;
 }
 
-// A cast or a cancellation handed to the local caster in place of the game
-// server.
-struct sLocalSkillCast {
-  bool isCancel = false;
-  int32_t castPawnId = 0;
-  int64_t skillIndex = 0;
-  int32_t skillLevel = 0;
-  engine::Vector3 start;
-  float startDir = 0.0f;
-  engine::Vector3 end;
-  float endDir = 0.0f;
-  int16_t motionNo = 0;
-  int16_t comboNo = 0;
-  int16_t comboUseCount = 0;
-  int32_t targetActorId = 0;
-};
-
 class LocalSkillCaster {
  public:
-  // The casts and cancellations of the battle simulator when no game server
-  // is connected, and of the arena. Here they are only kept (the latest
-  // kMaxRecorded); nothing is raised.
-  static constexpr size_t kMaxRecorded = 64;
-  static void SendPkt_CastSpellSkill(int32_t castPawnId, int64_t skillIndex, int32_t skillLevel,
+  // A hero's cast and its stop when no game server is connected, and in the
+  // arena: raised on the event bus as the server's echo would be, so the
+  // caster plays it; no frame is sent.
+  static void SendPkt_CastSpellSkill(int32_t castPawnId, int64_t skillIndex, int16_t skillLevel,
                                      const engine::Vector3& start, float startDir, const engine::Vector3& end,
                                      float endDir, int16_t motionNo, int16_t comboNo, int16_t comboUseCount,
                                      int32_t targetActorId);
@@ -78,8 +59,6 @@ class LocalSkillCaster {
   // pawn data and the victim event.
   static void SendPkt_CastSkill(int32_t castPawnId, int64_t skillIndex, int64_t skillLevel, int16_t comboNo,
                                 int16_t comboUseCount, std::span<const int32_t> targetPawnIds);
-  static const std::deque<sLocalSkillCast>& RecordedCasts();
-  static void ResetForTests();
 
   // Ids of the buffs a local cast creates: 1, 2, ... up to INT32_MAX, then 1
   // again. A clock-derived id collides within a tenth of a millisecond and

@@ -318,9 +318,11 @@ int ArenaSim(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // No subcommand, or one that does not exist, is bad input as for every
+  // subcommand; only arena-sim keeps its own status 1.
   if (argc < 2) {
     Help(stderr);
-    return 1;
+    return 2;
   }
   const std::string sub = argv[1];
   if (sub == "help" || sub == "--help" || sub == "-h") {
@@ -338,5 +340,6 @@ int main(int argc, char** argv) {
       return 2;  // eToolExit::BadInput
     }
   }
-  return Fail("unknown subcommand " + sub);
+  std::fprintf(stderr, "vorn-tool: unknown subcommand %s (see vorn-tool --help)\n", sub.c_str());
+  return 2;  // eToolExit::BadInput
 }

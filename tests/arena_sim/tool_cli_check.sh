@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The tool's command line: help, and each bad argument refused by name with
-# exit status 1 before any battle runs.
+# The tool's command line: help, each bad argument of arena-sim refused by
+# name with exit status 1 before any battle runs, and no or an unknown
+# subcommand with the tool's bad-input status 2.
 # usage: tool_cli_check.sh <vorn-tool> <arena fixtures dir>
 set -uo pipefail
 tool="$1"; fx="$2"; t="$fx/tables"
@@ -23,7 +24,8 @@ cases=(
   "1|--clock 99999999999999999999 is not an integer|arena-sim --tables $t --generate 1 --clock 99999999999999999999"
   "1|--seed needs a value|arena-sim --tables $t --generate 1 --seed"
   "1|unknown option --bogus|arena-sim --tables $t --bogus"
-  "1|unknown subcommand nope|nope"
+  "2|unknown subcommand nope|nope"
+  "2|usage: vorn-tool <subcommand>|"
   "1|exclude each other|arena-sim --tables $t --generate 1 --battle $fx/battles/duel.json"
   # The clock is an input: fixed and printed when not given, the option's otherwise.
   "0|hash=37bb461817a23ada clock=1700000000|arena-sim --tables $t --battle $fx/battles/duel.json --quiet"

@@ -1,5 +1,5 @@
 // A hero's casting and its tree: the hero tree's shape, the casting notice
-// offline and its local appear, the tree lock and its time-outs, the range
+// offline echoed by the local caster and its local appear, the tree lock and its time-outs, the range
 // test's wall gating, the cool-downs, and an auto-hunting hero that finds
 // its target, casts, and hits at the clip's hit point.
 #include <atomic>
@@ -18,7 +18,6 @@
 #include "pawns/kinds/PlayerPawn.h"
 #include "shell/CooltimeManager.h"
 #include "shell/events/EventRecords.h"
-#include "state/LocalSkillCaster.h"
 #include "state/cSkillData.h"
 #include "state/cUserPawnData.h"
 #include "state/models/DoingQuests.h"
@@ -72,9 +71,19 @@ class pawn_cast : public pawntest::PawnTest {
          "ABILITY_RANGE_TYPE": "AREA"}])"));
     pawntest::TableRows(VORN::TableManager::monsterBasicTable(), nlohmann::json::parse(R"([
         {"MONSTER_INDEX": 500, "MONSTER_CODE": "Slime", "MONSTER_TYPE": "MONSTER", "COLLISION_CIRCLE": 0.5}])"));
-    VORN::LocalSkillCaster::ResetForTests();
+    // The field world routes the cast under way to its caster; the bus
+    // reuses its record, so a copy is kept.
+    castings = VORN::EventManager::OnEventAsObservable<VORN::cBattleCastingSkillEvent>(
+                   VORN::eEventType::BATTLE_CASTING_SKILL)
+                   .Subscribe([this](const std::shared_ptr<VORN::cBattleCastingSkillEvent>& e) {
+                     if (!e) return;
+                     casts.push_back(*e);
+                     castTimes.push_back(engine::Time::time());
+                     if (auto* p = zone.UserPawn(0); p && e->_castPawnId == p->PawnId()) p->PlayBattleCastingSkill(*e);
+                   });
   }
   void TearDown() override {
+    castings.Dispose();
     PlayerPawn::SetTreeLockLimitSec(5.0f);
     engine::Physics::ResetHooks();
     PawnTest::TearDown();
@@ -108,19 +117,10 @@ class pawn_cast : public pawntest::PawnTest {
     }
     return m;
   }
-  void Echo(PlayerPawn* hero, int64_t skill, int16_t motion, int32_t target) {
-    VORN::cBattleCastingSkillEvent e;
-    e._castPawnId = hero->PawnId();
-    e._skillIdx = skill;
-    e._startSkillPos = hero->CachedTransform()->position();
-    e._startSkillDir = hero->CachedTransform()->eulerAngles().y;
-    e._endSkillPos = e._startSkillPos;
-    e._motionNo = motion;
-    e._comboNo = e._comboUseCount = 1;
-    e._targetPawnId = target;
-    hero->PlayBattleCastingSkill(e);
-  }
   std::shared_ptr<VORN::cUserPawnData> record;
+  rx::Disposable castings;
+  std::vector<VORN::cBattleCastingSkillEvent> casts;
+  std::vector<float> castTimes;
 };
 
 TEST_F(pawn_cast, TheHeroTreeHasItsBranchesInOrder) {
@@ -235,16 +235,16 @@ TEST_F(pawn_cast, AnAutoHuntingHeroWalksToItsTargetCastsAndHitsAtTheClipsHitPoin
   dm->UserAutoHunting().SetValue(true);
   // Idle sees a target, battle picks the basic attack and walks.
   int frames = 0;
-  while (VORN::LocalSkillCaster::RecordedCasts().empty() && frames < 400) {
+  while (casts.empty() && frames < 400) {
     Tick();
     ++frames;
   }
-  ASSERT_EQ(VORN::LocalSkillCaster::RecordedCasts().size(), 1u) << "no game server: the local caster";
-  const auto cast = VORN::LocalSkillCaster::RecordedCasts().front();
-  EXPECT_EQ(cast.castPawnId, 61);
-  EXPECT_EQ(cast.skillIndex, kBasic);
-  EXPECT_EQ(cast.targetActorId, 40);
-  EXPECT_EQ(cast.motionNo, 1);
+  ASSERT_EQ(casts.size(), 1u) << "no game server: the local caster echoes the cast";
+  const auto cast = casts.front();
+  EXPECT_EQ(cast._castPawnId, 61);
+  EXPECT_EQ(cast._skillIdx, kBasic);
+  EXPECT_EQ(cast._targetPawnId, 40);
+  EXPECT_EQ(cast._motionNo, 1);
   // It stopped within the basic range (2 plus both circles) of the target.
   const float d = Vector3::Distance(hero->CachedTransform()->position(), slime->CachedTransform()->position());
   EXPECT_LE(d, 2.5f + 0.3f);
@@ -252,21 +252,21 @@ TEST_F(pawn_cast, AnAutoHuntingHeroWalksToItsTargetCastsAndHitsAtTheClipsHitPoin
   EXPECT_GT(frames, 60) << "it walked";
   EXPECT_EQ(hero->InteractionTarget(), slime);
   EXPECT_TRUE(hero->IsTreeLock());
-  // The tree holds while the lock is on.
-  Tick(20);
-  EXPECT_EQ(VORN::LocalSkillCaster::RecordedCasts().size(), 1u);
 
-  // The echo: the hero turns, plays the first attack, and at the clip's hit
-  // point searches and sends (the combo number goes on).
-  Echo(hero, kBasic, 1, 40);
+  // The local echo turns the hero, plays the first attack, and at the clip's
+  // hit point the hero searches and hits (the combo number goes on); the
+  // tree holds meanwhile.
+  const float castAt = castTimes.front();
   float enteredAt = -1.0f, hitAt = -1.0f;
   for (int i = 0; i < 120 && hitAt < 0.0f; ++i) {
     Tick();
     if (enteredAt < 0.0f && hero->IsPlayingBasicAttackAnimation()) enteredAt = engine::Time::time();
     if (hero->AtkAnimComboNo() == 2) hitAt = engine::Time::time();
   }
-  ASSERT_GE(enteredAt, 0.0f);
+  ASSERT_GE(enteredAt, 0.0f) << "the hero played the cast";
   ASSERT_GE(hitAt, 0.0f);
+  EXPECT_EQ(casts.size(), 1u);
+  EXPECT_GE(enteredAt - castAt, 0.2f - 1.5f / 60.0f) << "the turn comes first";
   // The Knight's first attack clip is 0.7 s with its hit at 0.3 s.
   EXPECT_NEAR(hero->GetAnimationFirstHitEventSec("Attack_01_01"), 0.3f, 1e-5f);
   EXPECT_NEAR(hitAt - enteredAt, 0.3f, 1.5f / 60.0f);
@@ -285,7 +285,7 @@ TEST_F(pawn_cast, AHeroWithoutItsStancesControllerStaysIdleAndSendsNoCast) {
   zone.attackingTarget = true;
   dm->UserAutoHunting().SetValue(true);
   Tick(60);
-  EXPECT_TRUE(VORN::LocalSkillCaster::RecordedCasts().empty()) << "no attack could answer a cast";
+  EXPECT_TRUE(casts.empty()) << "no attack could answer a cast";
   EXPECT_EQ(hero->CurState(), ePawnState::STATE_IDLE);
   EXPECT_FALSE(hero->IsTreeLock());
 }
@@ -302,11 +302,11 @@ TEST_F(pawn_cast, AnAreaCastOfflineRaisesTheLocalAppearForMinusAThousand) {
   hero->SendPkt_CastingSkill(kSkill, 1, {2, 0, 2}, {2, 0, 4});
   hero->SendPkt_CastingSkill(kArea, 1, {2, 0, 2}, {2, 0, 6});
   sub.Dispose();
-  ASSERT_EQ(VORN::LocalSkillCaster::RecordedCasts().size(), 2u);
-  const auto& area = VORN::LocalSkillCaster::RecordedCasts().back();
-  EXPECT_EQ(area.skillIndex, kArea);
-  EXPECT_FLOAT_EQ(area.end.z, 6.0f);
-  EXPECT_EQ(area.comboUseCount, 1);
+  ASSERT_EQ(casts.size(), 2u);
+  const auto& area = casts.back();
+  EXPECT_EQ(area._skillIdx, kArea);
+  EXPECT_FLOAT_EQ(area._endSkillPos.z, 6.0f);
+  EXPECT_EQ(area._comboUseCount, 1);
   EXPECT_EQ(appears, (std::vector<std::string>{"-1000 61 7003"})) << "only the area ability";
 }
 
@@ -316,6 +316,8 @@ TEST_F(pawn_cast, TheTreeLockGoesAfterASecondAndAHalfOrAtTheLimitWhileAnAttackPl
   ASSERT_TRUE(hero && slime);
   hero->BehaviorTree()->DisableBehavior();
   const auto seconds = [](float s) { Tick(static_cast<int>(std::lround(s * 60.0f))); };
+  // A game server that never echoes: nothing routes the cast back.
+  castings.Dispose();
 
   // No echo, no attack: released at 1.5 s, the cast dropped, back to idle.
   hero->ApplyBasicAttackSkillIndex();
@@ -479,20 +481,12 @@ class pawn_cast_loopback : public pawn_cast {
       ok = r;
     });
     ASSERT_TRUE(nettest::PumpUntil([&] { return done; }, kDt) && ok && server.WaitForClient());
-    // The field world routes the cast under way to its caster.
-    castings = VORN::EventManager::OnEventAsObservable<VORN::cBattleCastingSkillEvent>(
-                   VORN::eEventType::BATTLE_CASTING_SKILL)
-                   .Subscribe([this](const std::shared_ptr<VORN::cBattleCastingSkillEvent>& e) {
-                     echoes.push_back(engine::Time::time());
-                     if (auto* p = zone.UserPawn(0); p && e && e->_castPawnId == p->PawnId()) p->PlayBattleCastingSkill(*e);
-                   });
     victims = VORN::EventManager::OnEventAsObservable<VORN::cBattleVictimEvent>(VORN::eEventType::BATTLE_VICTIM)
                   .Subscribe([this](const std::shared_ptr<VORN::cBattleVictimEvent>& e) {
                     if (e && e->_targetData) victimIds.push_back(e->_targetData->ActorId());
                   });
   }
   void TearDown() override {
-    castings.Dispose();
     victims.Dispose();
     VORN::NetworkManager::ResetInstance();
     Arvelin::EncryptKeyTable::ResetShared();
@@ -529,8 +523,7 @@ class pawn_cast_loopback : public pawn_cast {
   vorn::test::FrameServer server;
   VORN::NetworkManager* nm = nullptr;
   nettest::Driver* driver = nullptr;
-  rx::Disposable castings, victims;
-  std::vector<float> echoes;
+  rx::Disposable victims;
   std::vector<int32_t> victimIds;
 };
 
@@ -549,10 +542,9 @@ TEST_F(pawn_cast_loopback, TheCastingNoticeIsEchoedAndTheHitRequestCarriesTheTar
     if (enteredAt >= 0.0f && hitAt < 0.0f && hero->AtkAnimComboNo() == 2) hitAt = engine::Time::time();
     return hitAt >= 0.0f && !Sent(300).empty();
   }));
-  EXPECT_TRUE(VORN::LocalSkillCaster::RecordedCasts().empty()) << "a game server: nothing local";
-
   const auto notices = Sent(301);
   ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(casts.size(), 1u) << "a game server: the cast comes back from it alone, nothing local";
   auto notice = VORN::NetPacket::Decode<sNetSend_NtfyCastingSkill>(notices[0].payload);
   ASSERT_TRUE(notice && notice->CastingSkillInfo && notice->CastingSkillInfo->StartPos);
   const auto& info = *notice->CastingSkillInfo;
@@ -567,7 +559,7 @@ TEST_F(pawn_cast_loopback, TheCastingNoticeIsEchoedAndTheHitRequestCarriesTheTar
   EXPECT_EQ(info.TableIdx, hero->TableIndex());
   EXPECT_NEAR(info.EndPos->Z, 9.0f, 1e-3f) << "an enemy skill ends at the target";
   EXPECT_NEAR(info.StartPos->X, 2.0f, 0.05f);
-  ASSERT_FALSE(echoes.empty());
+  ASSERT_FALSE(castTimes.empty());
 
   const auto hits = Sent(300);
   ASSERT_EQ(hits.size(), 1u);
@@ -581,7 +573,7 @@ TEST_F(pawn_cast_loopback, TheCastingNoticeIsEchoedAndTheHitRequestCarriesTheTar
   EXPECT_EQ(hit->TargetActorIdList.Items(), (std::vector<int32_t>{40}));
   EXPECT_NEAR(hit->CastSkillPos->Z, 9.0f, 1e-3f);
   // Virtual times: the echo turns the hero (0.2 s), the clip's hit at 0.3 s.
-  EXPECT_GE(enteredAt - echoes.front(), 0.2f - 1.5f / 60.0f);
+  EXPECT_GE(enteredAt - castTimes.front(), 0.2f - 1.5f / 60.0f);
   EXPECT_NEAR(hitAt - enteredAt, 0.3f, 1.5f / 60.0f);
   // The victim push reaches the client state.
   ASSERT_TRUE(Until([&] { return !victimIds.empty(); }));

@@ -268,10 +268,10 @@ class BattleSimulatorScreen : public ::testing::Test {
     VORN::LocalSkillCaster::SendPkt_CastSkill(attacker, 0, 1, 1, 1, targets);
   }
   // The local casts of one monster, aimed at whom.
-  static std::vector<int32_t> CastTargetsOf(int32_t pawnId) {
+  std::vector<int32_t> CastTargetsOf(int32_t pawnId) const {
     std::vector<int32_t> out;
-    for (const auto& c : VORN::LocalSkillCaster::RecordedCasts())
-      if (!c.isCancel && c.castPawnId == pawnId) out.push_back(c.targetActorId);
+    for (const auto& c : casts)
+      if (c.pawnId == pawnId) out.push_back(c.target);
     return out;
   }
 

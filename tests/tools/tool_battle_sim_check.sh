@@ -14,8 +14,10 @@ work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
 "$tool" battle-sim --content "$fx" --scenario "$fx/respawn.json" > "$work/out" 2>"$work/err" ||
   { echo "FAIL: status $?"; tail -3 "$work/err"; fail=1; }
 diff -u "$fx/respawn.trace" "$work/out" || { echo "FAIL: the trace differs"; fail=1; }
-# The key before the fix-target announces nothing; after it, one cast per monster.
-[ "$(sed '/fix-target/q' "$work/out" | grep -c boss-cast)" == 0 ] &&
+# The key before the fix-target announces nothing; after it, one cast per
+# monster. The monsters' own attacks (skill 0) reach the bus as casts too.
+[ "$(sed '/fix-target/q' "$work/out" | grep boss-cast | grep -vc ' skill=0 ')" == 0 ] &&
+  [ "$(grep -c 'boss-cast .* skill=0 ' "$work/out")" == "$(grep -c '^t=[0-9.]* cast .* skill=0 ' "$work/out")" ] &&
   [ "$(grep -c 'boss-cast .* skill=3000400100 .* target=1$' "$work/out")" == 2 ] ||
   { echo "FAIL: the boss key casts"; fail=1; }
 "$tool" battle-sim --content "$fx" --scenario "$fx/respawn.json" --quiet > "$work/quiet" 2>/dev/null
