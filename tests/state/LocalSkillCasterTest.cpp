@@ -337,11 +337,17 @@ TEST_F(LocalSkillHits, ARespawnUnderTheSameIdTakesNoTicksOrExpiryOfTheOldPawn) {
   Cast(kDebuffAndKnockback, 1, {60});
   EXPECT_EQ(HpOf(60), 96);
   EXPECT_GT(LocalSkillCaster::PendingBuffTimers(), 0u);
+  // The old data outlives its pawn's leave, as a pawn still holding it would.
+  const auto old = dm->GetPawnData(60);
   dm->SetupNtfyPkt_Disappear(60, nullptr, false);
   const auto respawned = Monster(60, 100);
   ASSERT_TRUE(respawned);
+  ASSERT_NE(respawned, old);
+  victims.clear();
   const std::vector<float> at = HpChangesOver(60, 1.5f);
   EXPECT_TRUE(at.empty());
+  EXPECT_TRUE(victims.empty()) << "no tick is shown on the pawn of that id";
+  EXPECT_EQ(old->Hp(), 96);
   EXPECT_EQ(HpOf(60), 100);
   EXPECT_TRUE(deleted.empty());
   EXPECT_EQ(LocalSkillCaster::PendingBuffTimers(), 0u);
