@@ -88,6 +88,11 @@ bool TryCalculFromHitCount(sBuffData& buff, int32_t attackerPawnId, int64_t maxC
   return n >= maxCount;
 }
 
+void cBasePawnData::ApplyBuffOperations(int32_t inflictDamage, int64_t useSkillIndex, int64_t useSkillLv,
+                                        bool hasDeadTarget) {
+  for (auto& [id, buff] : _buffDataDic) ApplyOperation(buff, inflictDamage, useSkillIndex, useSkillLv, hasDeadTarget);
+}
+
 void cBasePawnData::MinusBuffArenaRemainSec(int32_t buffId, float remainSec) {
   if (sBuffData* held = _buffDataDic.Find(buffId)) held->_arenaRemainSec -= remainSec;
 }

@@ -109,6 +109,9 @@ cTargetData::cTargetData(int32_t bitFlag, int32_t attackerPawnId, int32_t actorI
       _hpMax(target ? target->HpMax() : 0),
       _sp(target ? target->Sp() : 0),
       _spMax(target ? target->SpMax() : 0),
+      // Hit takes these over: a hit from values keeps the pawn's shield.
+      _reinforce(target ? target->ReinForce() : 0),
+      _reinforceMax(target ? target->ReinForceMax() : 0),
       _damage(damage),
       _abilityValueIndexs(indexes.begin(), indexes.end()),
       _isNormalAttack(isNormalAttack),
@@ -326,6 +329,21 @@ void DataManager::RecvPkt_NtfyCastSkill(const NetPacket::sNetCastSkillInfoT& inf
   RecvPkt_NtfyAbilityData(info.CastActorId, indexes, basic->SKILL_CODE,
                           basic->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL, info.ComboNo, info.ComboUseCnt,
                           info.TargetActerList.Items());
+}
+
+void DataManager::RecvPkt_NtfyCastSkill(std::span<const std::shared_ptr<cTargetData>> targets, int32_t healValue) {
+  for (const auto& t : targets) {
+    if (!t) continue;
+    if (const auto caster = GetPawnData(t->AttackerId()))
+      caster->AddContributionValue(eContributionType::AttackDamage, t->Damage());
+  }
+  if (healValue <= 0) return;
+  for (const auto& t : targets)
+    if (t) {
+      if (const auto caster = GetPawnData(t->AttackerId()))
+        caster->AddContributionValue(eContributionType::HealValue, healValue);
+      return;
+    }
 }
 
 void DataManager::RecvPkt_NtfyAbilityData(int32_t castPawnId, std::span<const int64_t> indexes,

@@ -62,6 +62,7 @@ class cMatePawnData;
 class cNonPlayerPawnData;
 class cPetPawnData;
 class cBasePawnData;
+class cTargetData;
 class NetworkManager;
 namespace NetPacket {
 struct sNetEquipSwapInfoT;
@@ -580,6 +581,10 @@ class DataManager final : public INetDataManager {
   void RecvPkt_NtfyCastingSkillStop(eNetResultType result, uint64_t charUid, int32_t pawnId, int64_t skillIdx,
                                     int64_t resultValue);
   void RecvPkt_NtfyCastSkill(const NetPacket::sNetCastSkillInfoT& info);
+  // The battle contributions of a hit resolved on the client: the attacker's
+  // damage per filled slot and a positive heal. Each victim's hit damage was
+  // booked by its cBasePawnData::Hit.
+  void RecvPkt_NtfyCastSkill(std::span<const std::shared_ptr<cTargetData>> targets, int32_t healValue);
   void RecvPkt_NtfyAbilityData(int32_t castPawnId, std::span<const int64_t> abilityValueIndexs,
                                const std::string& skillCode, bool isNormalAttack, int16_t comboNo, int16_t comboUseCnt,
                                TargetList targets);

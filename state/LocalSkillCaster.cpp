@@ -4,8 +4,16 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
 
+#include "engine/Time.h"
+#include "engine/math/Random.h"
 #include "framework/MyDebug.h"
+#include "rx/MainThreadScheduler.h"
+#include "shell/UpdateManager.h"
+#include "state/StateServices.h"
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
 #include "state/cTargetData.h"
@@ -17,6 +25,9 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterLevelTable.h"
 #include "tables/gen/cConstantTable.h"
+#include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cSkillAbilityTable.h"
+#include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 
@@ -237,36 +248,442 @@ void LocalSkillCaster::SendPkt_CastSpellSkill(int32_t castPawnId, int64_t skillI
                                    comboNo, comboUseCount, targetActorId);
 }
 
+namespace {
+
+using CastAT = eNetAbilityType;
+
+int32_t CastNearest(double v) { return runtime::DoubleToInt32(runtime::RoundHalfEven(v)); }
+int32_t CastClamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// V01, or a draw in [V01, V02] when V02 is the greater.
+float CastRolled(const tbl::cSkillAbilityValueTable_Record& row) {
+  const auto lo = static_cast<float>(row.ABILITY_TYPE_VALUE_01);
+  const auto hi = static_cast<float>(row.ABILITY_TYPE_VALUE_02);
+  return lo >= hi ? lo : engine::Random::Range(lo, hi);
+}
+
+bool CastIsOwnSide(eNetSkillUseTargetType t) {
+  const auto v = static_cast<int32_t>(t);
+  return (v >= 2 && v <= 6) || (v >= 8 && v <= 11);
+}
+
+std::vector<int64_t> CastAbilityValueIndexs(const tbl::cSkillLevelTable_Record* level) {
+  std::vector<int64_t> out;
+  if (!level) return out;
+  for (const int64_t v : {level->SKILL_ABILITYVALUE_INDEX_01, level->SKILL_ABILITYVALUE_INDEX_02,
+                          level->SKILL_ABILITYVALUE_INDEX_03, level->SKILL_ABILITYVALUE_INDEX_04,
+                          level->SKILL_ABILITYVALUE_INDEX_05})
+    if (v != 0) out.push_back(v);
+  return out;
+}
+
+engine::Vector3 CastDirection(const engine::Vector3& v) {
+  const float length = v.magnitude();
+  return length > 0.00001f ? v * (1.0f / length) : engine::Vector3::zero();
+}
+
+// HP, SP and reinforcement gains of heal kinds; the maxima are the target's.
+struct CastHeal {
+  int64_t hp = 0, sp = 0, reinforce = 0;
+  void Add(eNetAbilityType type, float v, const cBasePawnData& target, bool withReinforce) {
+    const auto rate = [&](int32_t max) { return CastNearest(static_cast<double>(v) * max * 0.01); };
+    switch (type) {
+      case CastAT::HEAL: hp += CastNearest(v); sp += CastNearest(v); break;
+      case CastAT::HEAL_RATE: hp += rate(target.HpMax()); sp += rate(target.SpMax()); break;
+      case CastAT::HP_HEAL: hp += CastNearest(v); break;
+      case CastAT::HP_HEAL_RATE: hp += rate(target.HpMax()); break;
+      case CastAT::SP_HEAL: sp += CastNearest(v); break;
+      case CastAT::SP_HEAL_RATE: sp += rate(target.SpMax()); break;
+      case CastAT::MHP_REINFORCE_IN: if (withReinforce) reinforce += CastNearest(v); break;
+      case CastAT::MHP_REINFORCE_IN_RATE: if (withReinforce) reinforce += rate(target.ReinForceMax()); break;
+      default: break;
+    }
+  }
+};
+
+IStateZoneWorld* CastZone(DataManager& dm) {
+  IStateWorld* world = dm.Services().world;
+  return world ? world->curZoneWorld() : nullptr;
+}
+
+// The pawn data a timer was armed for is still the pawn's.
+std::shared_ptr<cBasePawnData> CastStillCurrent(const std::weak_ptr<cBasePawnData>& weak, int32_t pawnId) {
+  auto data = weak.lock();
+  DataManager* dm = DataManager::inst();
+  std::shared_ptr<cBasePawnData> now;
+  if (!data || !dm || !dm->TryGetPawnData(pawnId, now) || now != data) return nullptr;
+  return data;
+}
+
+// Armed buff timers, so that one whose buff or pawn data is gone is let go
+// at its next firing and the count stays flat after despawns.
+size_t& CastArmedBuffTimers() {
+  static size_t n = 0;
+  return n;
+}
+
+struct CastArmedTimer {
+  rx::Disposable handle;
+  bool done = false;
+  CastArmedTimer() { ++CastArmedBuffTimers(); }
+  ~CastArmedTimer() {
+    if (!done) --CastArmedBuffTimers();
+  }
+  CastArmedTimer(const CastArmedTimer&) = delete;
+  CastArmedTimer& operator=(const CastArmedTimer&) = delete;
+  void Finish() {
+    if (done) return;
+    done = true;
+    --CastArmedBuffTimers();
+    handle.Dispose();
+  }
+};
+
+float CastSecondsUntil(float endSinceStartupSec, float now) { return endSinceStartupSec - now; }
+
+}  // namespace
+
+sBuffData LocalSkillCaster::GetBuffData(int32_t pawnId, int64_t skillIndex, int64_t abilityValueIndex) {
+  sBuffData buff;
+  const auto value = detail::Row(TableManager::skillAbilityValueTable(), abilityValueIndex);
+  const auto ability = value ? detail::Row(TableManager::skillAbilityTable(), value->SKILL_ABILITY_INDEX) : nullptr;
+  using C = eNetAbilityOperationConditionType;
+  if (!ability || value->SKILL_OPERATION_CONDITION_01 != C::NONE || value->SKILL_OPERATION_CONDITION_02 != C::NONE)
+    return buff;
+  const eNetBuffType type = ability->ABILITY_BUFF_TYPE;
+  // A debuff or crowd control is never put on the own side.
+  if (const auto basic = detail::Row(TableManager::skillBasicTable(), tbl::cSkillBasicTable_Key(skillIndex)))
+    if ((type == eNetBuffType::DEBUFF || type == eNetBuffType::MEZ) && CastIsOwnSide(basic->SKILL_USE_TARGET_TYPE))
+      return buff;
+  if (type != eNetBuffType::BUFF && type != eNetBuffType::DEBUFF && type != eNetBuffType::MEZ) return buff;
+  const float v = value->ABILITY_TYPE_VALUE_01 == 0 ? static_cast<float>(value->ABILITY_TYPE_VALUE_02) : CastRolled(*value);
+  VORN::ApplyBuff(buff, 0, NextBuffId(), skillIndex, value->SKILL_ABILITY_INDEX, v, value->ABILITY_TYPE_VALUE_04,
+                  static_cast<float>(value->ABILITY_TYPE_VALUE_05), eBuffPassiveType::NONE);
+  CheckAbilityValue(buff, pawnId, abilityValueIndex);
+  return buff;
+}
+
 void LocalSkillCaster::SendPkt_CastSkill(int32_t castPawnId, int64_t skillIndex, int64_t skillLevel, int16_t comboNo,
                                          int16_t comboUseCount, std::span<const int32_t> targetPawnIds) {
   DataManager* dm = DataManager::inst();
   if (!dm) return;
-  std::vector<int64_t> abilityValues;
-  if (const auto level = detail::Row(TableManager::skillLevelTable(), skillIndex, skillLevel))
-    for (const int64_t v : {level->SKILL_ABILITYVALUE_INDEX_01, level->SKILL_ABILITYVALUE_INDEX_02,
-                            level->SKILL_ABILITYVALUE_INDEX_03, level->SKILL_ABILITYVALUE_INDEX_04,
-                            level->SKILL_ABILITYVALUE_INDEX_05})
-      if (v != 0) abilityValues.push_back(v);
+  const auto level = detail::Row(TableManager::skillLevelTable(), skillIndex, skillLevel);
+  std::vector<sBuffData> buffs;
+  eNetAbilityType moveType = CastAT::NONE;
+  float moveValue = 0.0f;
+  if (comboNo == 1 && level) {
+    for (const int64_t i : {level->SKILL_ABILITYVALUE_INDEX_01, level->SKILL_ABILITYVALUE_INDEX_02,
+                            level->SKILL_ABILITYVALUE_INDEX_03})
+      buffs.push_back(GetBuffData(castPawnId, skillIndex, i));
+    constexpr eNetAbilityType kMoves[] = {CastAT::KNOCKBACK, CastAT::GRAB};
+    if (!TableManager::Skill::TryGetMatchAbilityValue(*level, kMoves, moveType, moveValue)) moveType = CastAT::NONE;
+  }
+  std::erase_if(buffs, [](const sBuffData& b) { return b._buffId == 0; });
+
+  IStateZoneWorld* zone = CastZone(*dm);
+  const auto casterPlace = zone ? zone->LivePawnPlace(castPawnId) : std::nullopt;
+  struct Found {
+    int32_t id;
+    IStateZoneWorld::PawnPlace place;
+  };
+  std::vector<Found> found;
+  for (const int32_t id : targetPawnIds)
+    if (const auto place = zone ? zone->LivePawnPlace(id) : std::nullopt) found.push_back({id, *place});
+
+  const std::vector<int64_t> abilityValues = CastAbilityValueIndexs(level.get());
   const auto basic = detail::Row(TableManager::skillBasicTable(), tbl::cSkillBasicTable_Key(skillIndex));
   const bool isNormalAttack = !basic || basic->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL;
-  // A least form: buffs, heals, knock-back and grab of a local hit: SendPkt_CastSkill
-  for (const int32_t id : targetPawnIds) {
+  std::vector<std::shared_ptr<cTargetData>> slots(found.size());
+  int64_t totalHeal = 0;
+  engine::Vector3 changePos = engine::Vector3::zero();
+  EventManager* bus = EventManager::inst();
+  for (size_t i = 0; i < found.size(); ++i) {
+    const auto& [id, place] = found[i];
     std::shared_ptr<cBasePawnData> data;
-    if (!dm->IsPawnInZone(id) || !dm->TryGetPawnData(id, data) || !data) continue;
+    if (!dm->TryGetPawnData(id, data) || !data || data->IsContainsBuffType(CastAT::IMMUN)) continue;
+    // Without a caster in the world there is no place to move from.
+    if (casterPlace && moveType == CastAT::GRAB) {
+      const engine::Vector3 d = CastDirection(casterPlace->castStart - place.position);
+      changePos = casterPlace->castStart - d * (casterPlace->collisionRadius + place.collisionRadius);
+    } else if (casterPlace && moveType == CastAT::KNOCKBACK) {
+      changePos = place.position + CastDirection(place.position - casterPlace->castStart) * moveValue;
+    }
+    CastHeal heal;
+    for (const int64_t index : abilityValues) {
+      eNetAbilityType type = CastAT::NONE;
+      float v = 0.0f;
+      if (TableManager::Skill::TryGetAbilityTypeValue(index, type, v)) heal.Add(type, v, *data, true);
+    }
     // A local hit is always 1, whatever the skill.
     const int32_t hp = data->Hp();
     auto target = std::make_shared<cTargetData>(kLocalHitFlags, castPawnId, id, data.get(),
                                                 hp > INT32_MIN ? hp - 1 : hp, 1, skillIndex, abilityValues, 0,
-                                                engine::Vector3::zero(), std::span<const sBuffData>{}, isNormalAttack,
-                                                comboNo, comboUseCount);
+                                                changePos, buffs, isNormalAttack, comboNo, comboUseCount);
+    slots[i] = target;
     data->Hit(*target, castPawnId);
-    if (EventManager* bus = EventManager::inst()) bus->OnBattleVictimEvent(target, true);
+    if (bus) bus->OnBattleVictimEvent(target, true);
+    if (comboNo == 1) ApplyBuff(castPawnId, data, target->AddBuffDatas(), abilityValues);
+    ReservationBuffRemove(data, target->AddBuffDatas());
+    if (heal.hp > 0 || heal.reinforce > 0) {
+      dm->SetupNtfyPkt_UpdateHp(id, CastClamp32(std::min<int64_t>(int64_t{data->Hp()} + heal.hp, data->HpMax())),
+                                data->HpMax(),
+                                CastClamp32(std::min<int64_t>(int64_t{data->ReinForce()} + heal.reinforce,
+                                                          data->ReinForceMax())));
+      totalHeal += heal.hp;
+    }
+    if (heal.sp >= 1)
+      dm->SetupNtfyPkt_UpdateSp(id, CastClamp32(std::min<int64_t>(int64_t{data->Sp()} + heal.sp, data->SpMax())),
+                                data->SpMax());
+  }
+  dm->RecvPkt_NtfyCastSkill(slots, CastClamp32(totalHeal));
+
+  // The caster's buffs waiting on a hit condition (damage dealt, a kill ...).
+  int32_t smallest = 0;
+  bool anyFilled = false, killed = false;
+  for (const auto& t : slots) {
+    if (!t) continue;
+    smallest = anyFilled ? std::min(smallest, t->Damage()) : t->Damage();
+    anyFilled = true;
+    killed = killed || t->Hp() == 0;
+  }
+  if (const auto caster = dm->GetPawnData(castPawnId)) caster->ApplyBuffOperations(smallest, skillIndex, skillLevel, killed);
+}
+
+void LocalSkillCaster::ApplyBuff(int32_t attackerPawnId, const std::shared_ptr<cBasePawnData>& target,
+                                 std::span<const sBuffData> buffs, std::span<const int64_t> abilityValueIndexs) {
+  if (!target) return;
+  const std::weak_ptr<cBasePawnData> weak = target;
+  const int32_t pawnId = target->PawnId();
+  const std::vector<int64_t> indexes(abilityValueIndexs.begin(), abilityValueIndexs.end());
+  for (const sBuffData& buff : buffs) {
+    const auto ability = detail::Row(TableManager::skillAbilityTable(), buff._abilityIdx);
+    if (!ability) continue;
+    // One firing: nothing once the buff or the pawn data is gone.
+    auto fire = [attackerPawnId, weak, pawnId, indexes, buff, ability] {
+      const auto data = CastStillCurrent(weak, pawnId);
+      if (!data || !data->BuffDataDic().ContainsKey(buff._buffId)) return false;
+      CastBuffValue(attackerPawnId, data, buff, indexes, *ability);
+      return true;
+    };
+    if (ability->ABILITY_SUB_TYPE == eNetAbilitySubType::TICK) {
+      const int32_t count = buff._remainTickCount;
+      if (count <= 0) continue;
+      fire();
+      if (count == 1) continue;
+      const int64_t periodMs = buff._remainTime / count;
+      auto armed = std::make_shared<CastArmedTimer>();
+      armed->handle = rx::MainThreadScheduler::Instance().SchedulePeriodic(
+          static_cast<float>(static_cast<double>(periodMs) * 0.001), rx::TimeKind::Scaled,
+          [fire, armed, left = count - 1]() mutable {
+            if (armed->done) return;
+            if (!fire() || --left <= 0) armed->Finish();
+          });
+    } else if (ability->ABILITY_SUB_TYPE == eNetAbilitySubType::DURATION_END) {
+      auto armed = std::make_shared<CastArmedTimer>();
+      const float wait = CastSecondsUntil(buff._endSinceStartupSec, engine::Time::realtimeSinceStartup());
+      armed->handle = rx::MainThreadScheduler::Instance().Schedule(wait, rx::TimeKind::Scaled, [fire, armed]() {
+        if (armed->done) return;
+        fire();
+        armed->Finish();
+      });
+    }
   }
 }
+
+void LocalSkillCaster::ReservationBuffRemove(const std::shared_ptr<cBasePawnData>& data, std::span<const sBuffData> buffs) {
+  if (!data) return;
+  const float now = engine::Time::realtimeSinceStartup();
+  const std::weak_ptr<cBasePawnData> weak = data;
+  const int32_t pawnId = data->PawnId();
+  for (const sBuffData& buff : buffs)
+    UpdateManager::OnDelayCall(CastSecondsUntil(buff._endSinceStartupSec, now), [weak, pawnId, id = buff._buffId] {
+      if (const auto held = CastStillCurrent(weak, pawnId)) held->RemoveBuff(id, true);
+    });
+}
+
+void LocalSkillCaster::CastBuffValue(int32_t attackerPawnId, const std::shared_ptr<cBasePawnData>& data,
+                                     const sBuffData& buff, std::span<const int64_t> abilityValueIndexs,
+                                     const tbl::cSkillAbilityTable_Record& ability) {
+  DataManager* dm = DataManager::inst();
+  if (!data || !dm || !dm->IsPawnInZone(data->PawnId())) return;
+  const int32_t id = data->PawnId();
+  if (ability.ABILITY_BUFF_TYPE == eNetBuffType::DEBUFF) {
+    const int32_t damage = CastNearest(buff._value);
+    const auto target = std::make_shared<cTargetData>(0, attackerPawnId, id, data.get(),
+                                                      CastClamp32(int64_t{data->Hp()} - damage), damage, 0,
+                                                      abilityValueIndexs, 0, engine::Vector3::zero(),
+                                                      std::span<const sBuffData>{}, false, 1, 1);
+    data->Hit(*target, attackerPawnId);
+    if (EventManager* bus = EventManager::inst()) bus->OnBattleVictimEvent(target, true);
+    return;
+  }
+  if (ability.ABILITY_BUFF_TYPE != eNetBuffType::BUFF) return;
+  CastHeal heal;
+  heal.Add(buff._skillAbilityType, buff._value, *data, false);
+  if (heal.hp > 0)
+    dm->SetupNtfyPkt_UpdateHp(id, CastClamp32(std::min<int64_t>(int64_t{data->Hp()} + heal.hp, data->HpMax())),
+                              data->HpMax(), 0);
+  if (heal.sp >= 1)
+    dm->SetupNtfyPkt_UpdateSp(id, CastClamp32(std::min<int64_t>(int64_t{data->Sp()} + heal.sp, data->SpMax())),
+                              data->SpMax());
+}
+
+size_t LocalSkillCaster::PendingBuffTimers() { return CastArmedBuffTimers(); }
 
 void LocalSkillCaster::SendPkt_CastSpellSkillCancel(int32_t pawnId, int64_t skillIndex) {
   if (EventManager* bus = EventManager::inst()) bus->OnBattleCastingSkillStopEvent(pawnId, skillIndex);
 }
+
+float LocalSkillCaster::GetStatValue(eCharacterStatType type, const cBasePawnData& data,
+                                     const sAttackerTotalValue& a, const sVictimTotalValue& v) {
+  using S = eCharacterStatType;
+  switch (type) {
+    case S::ATK: return a.ATK;
+    case S::HIT: return a.HIT;
+    case S::CRI: return a.CRI;
+    case S::CRI_ATK_RATE: return a.CRI_ATK;
+    case S::FIRE_ATK_RATE: return a.FIRE_ATK;
+    case S::ICE_ATK_RATE: return a.ICE_ATK;
+    case S::LIGHT_ATK_RATE: return a.LIGHT_ATK;
+    case S::PSY_ATK_RATE: return a.PSY_ATK;
+    case S::CC_HIT_PROB: return a.CC_HIT;
+    case S::BOSS_ATK_RATE: return a.BOSS_ATK;
+    case S::PVP_ATK_RATE: return a.PVP_ATK;
+    case S::HP_REGEN: return a.HP_REGEN;
+    case S::SP_REGEN: return a.SP_REGEN;
+    case S::DEF: return v.DEF;
+    case S::EVA: return v.EVA;
+    case S::CRI_RES: return v.CRI_RES;
+    case S::BLK: return v.BLK;
+    case S::CC_RES_PROB: return v.CC_RES;
+    case S::BOSS_DEF_RATE: return v.BOSS_DEF;
+    case S::PVP_DEF_RATE: return v.PVP_DEF;
+    case S::MHP: return static_cast<float>(data.HpMax());
+    case S::MSP: return static_cast<float>(data.SpMax());
+    default: return 0.0f;
+  }
+}
+
+namespace {
+
+using CastCT = eNetAbilityCalculationType;
+
+// The value of one calculation type; `buff` is none for a direct damage row,
+// which knows only the plain types.
+float CastCalculAbilityValue(CastCT type, const tbl::cSkillAbilityValueTable_Record& row, cBasePawnData& attacker,
+                         cBasePawnData& victim, sBuffData* buff, int32_t targetCount, bool isNormalAttack,
+                         bool isRateDamage) {
+  const sAttackerTotalValue a = attacker.GetAttackerTotalValue();
+  const sVictimTotalValue v = victim.GetVictimTotalValue();
+  const auto V = [&](int64_t x) { return static_cast<float>(x); };
+  const float v1 = V(row.ABILITY_TYPE_VALUE_01), v2 = V(row.ABILITY_TYPE_VALUE_02), v3 = V(row.ABILITY_TYPE_VALUE_03),
+              v4 = V(row.ABILITY_TYPE_VALUE_04);
+  const auto S = [&](int64_t k) {
+    return LocalSkillCaster::GetStatValue(static_cast<eCharacterStatType>(k), attacker, a, v);
+  };
+  const float statPart = S(row.ABILITY_TYPE_VALUE_04) * v3 * 0.01f;
+  switch (type) {
+    case CastCT::CAL_DMG_RATE: return v1 * 0.01f + statPart;
+    case CastCT::CAL_DMG: return S(row.ABILITY_TYPE_VALUE_02) + statPart;
+    case CastCT::CAL_IDEF_RATE: return v1 * 0.01f + v.DEF * v2 * 0.01f + statPart;
+    case CastCT::CAL_DISTANCE_RATE: {
+      const float distance = (attacker.Position() - victim.Position()).magnitude();
+      return v1 * 0.01f * (distance / v4 + 1.0f) * v3;
+    }
+    case CastCT::CAL_DEBUFF_DEF_DE_STAT:
+    case CastCT::CAL_DEBUFF_IDEF_ATK_IN: return v.DEF + (S(row.ABILITY_TYPE_VALUE_04) - v3) - v2;
+    case CastCT::CAL_DEBUFF_IDEF_ATK_IN_RATE: return statPart + v.DEF * v2 * 0.01f;
+    case CastCT::CAL_BUFF_IDEF_ATK_IN: return v.DEF * v2 * 0.01f + statPart;
+    default: break;
+  }
+  if (!buff) return 0.0f;
+  const int64_t per = row.ABILITY_TYPE_VALUE_04;
+  switch (type) {
+    case CastCT::CAL_BUFF_HIT_COUNT_TIME:
+    case CastCT::CAL_BUFF_HIT_COUNT_TIME_RATE: {
+      if (!TryCalculFromTargetCount(*buff, victim.PawnId(), per)) return 0.0f;
+      const float steps = per == 0 ? 0.0f : static_cast<float>(int64_t{targetCount} / per);
+      const float scale = type == CastCT::CAL_BUFF_HIT_COUNT_TIME ? 1.0f : 0.01f;
+      return v1 * scale + steps * (v3 * scale);
+    }
+    case CastCT::CAL_DEBUFF_HIT_COUNT_TIME:
+    case CastCT::CAL_DEBUFF_HIT_COUNT_TIME_RATE:
+      if (!isNormalAttack || !TryCalculFromHitCount(*buff, attacker.PawnId(), per)) return 0.0f;
+      return type == CastCT::CAL_DEBUFF_HIT_COUNT_TIME || isRateDamage ? v1 : v1 * 100.0f;
+    default: return 0.0f;
+  }
+}
+
+}  // namespace
+
+float LocalSkillCaster::GetCalculBuffAbilityValue(sBuffData& buff, cBasePawnData& attacker, cBasePawnData& victim,
+                                                  int32_t targetCount, bool isNormalAttack, bool isRateDamage) {
+  const auto row = detail::Row(TableManager::skillAbilityValueTable(), buff._abilityValueIndex);
+  const auto ability = row ? detail::Row(TableManager::skillAbilityTable(), row->SKILL_ABILITY_INDEX) : nullptr;
+  if (!ability || (ability->ABILITY_BUFF_TYPE != eNetBuffType::BUFF && ability->ABILITY_BUFF_TYPE != eNetBuffType::DEBUFF))
+    return 0.0f;
+  const float value = CastCalculAbilityValue(ability->ABILITY_CALCULATION_TYPE, *row, attacker, victim, &buff, targetCount,
+                                         isNormalAttack, isRateDamage);
+  if (ability->ABILITY_SUB_TYPE == eNetAbilitySubType::TICK ||
+      ability->ABILITY_SUB_TYPE == eNetAbilitySubType::DURATION_END) {
+    buff._value = value;
+    return 0.0f;
+  }
+  return value;
+}
+
+float LocalSkillCaster::GetCalculDDAbilityValue(int64_t abilityValueIndex, cBasePawnData& attacker, cBasePawnData& victim) {
+  const auto row = detail::Row(TableManager::skillAbilityValueTable(), abilityValueIndex);
+  const auto ability = row ? detail::Row(TableManager::skillAbilityTable(), row->SKILL_ABILITY_INDEX) : nullptr;
+  if (!ability || ability->ABILITY_BUFF_TYPE != eNetBuffType::DD) return 0.0f;
+  return CastCalculAbilityValue(ability->ABILITY_CALCULATION_TYPE, *row, attacker, victim, nullptr, 0, false, false);
+}
+
+float LocalSkillCaster::GetTargetDamage(int32_t pawnId, const sAttackerTotalValue& a, const sVictimTotalValue& v) {
+  DataManager* dm = DataManager::inst();
+  std::shared_ptr<cBasePawnData> data;
+  if (!dm || !dm->IsPawnInZone(pawnId) || !dm->TryGetPawnData(pawnId, data) || !data) return 0.0f;
+  const ePawnType kind = data->GetPawnType();
+  if (kind == ePawnType::PLAYER) return a.PVP_ATK - v.PVP_DEF;
+  if (kind != ePawnType::MONSTER && kind != ePawnType::MONSTER_OBJECT) return 0.0f;
+  // A missing monster row is no boss.
+  const auto monster = detail::Row(TableManager::monsterBasicTable(), data->GetTableIndex());
+  if (!monster) return 0.0f;
+  using G = eNetMonsterGradeType;
+  const G grade = monster->GRADE_TYPE;
+  return grade == G::BOSS_FIELD || grade == G::BOSS_INSTANCE || grade == G::BOSS_WORLD ? a.BOSS_ATK : 0.0f;
+}
+
+float LocalSkillCaster::GetElementalDamege(int64_t abilityValueIndex) {
+  eNetAbilityType type = CastAT::NONE;
+  float value = 0.0f;
+  if (!TableManager::Skill::TryGetAbilityTypeValue(abilityValueIndex, type, value)) return 0.0f;
+  return type == CastAT::FIRE_DMG || type == CastAT::ICE_DMG || type == CastAT::LIGHT_DMG || type == CastAT::PSY_DMG ? value : 0.0f;
+}
+
+float LocalSkillCaster::GetElementalRateDamege(int64_t abilityValueIndex, const sAttackerTotalValue& a,
+                                               const sVictimTotalValue& v) {
+  eNetAbilityType type = CastAT::NONE;
+  float value = 0.0f;
+  if (!TableManager::Skill::TryGetAbilityTypeValue(abilityValueIndex, type, value)) return 0.0f;
+  switch (type) {
+    case CastAT::FIRE_DMG_RATE: return value + a.FIRE_ATK - v.FIRE_DEF;
+    case CastAT::ICE_DMG_RATE: return value + a.ICE_ATK - v.ICE_DEF;
+    case CastAT::LIGHT_DMG_RATE: return value + a.LIGHT_ATK - v.LIGHT_DEF;
+    case CastAT::PSY_DMG_RATE: return value + a.PSY_ATK - v.PSY_DEF;
+    default: return 0.0f;
+  }
+}
+
+bool LocalSkillCaster::IsAbilityValueCalcul(eNetAbilityOperationConditionType condition) {
+  using C = eNetAbilityOperationConditionType;
+  return condition != C::SKILL_USE && condition != C::NOR_USE && condition != C::ATK_MISS && condition != C::ATK_DMG &&
+         condition != C::ENEMY_DIE;
+}
+
+int32_t LocalSkillCaster::CalculDamage(int32_t, int32_t, int64_t, int64_t, int32_t) { return 1; }
+
+int32_t LocalSkillCaster::GetDamage(int32_t, int32_t, int64_t, int32_t, bool, bool) { return 1; }
 
 const std::vector<std::string>& LocalSkillCaster::MissingConstants() { return CasterConstants().missing; }
 

@@ -3,6 +3,7 @@
 // up to, and the rule that folds an ability into them: X_IN adds to X, X_DE
 // subtracts, X_IN_RATE and X_DE_RATE add +/-0.01 of the value to X_RATE.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,8 +41,11 @@ struct sVictimTotalValue {
 };
 
 struct sSkillAbilityValue;
+class sBuffData;
+class cBasePawnData;
 namespace tbl {
 struct cCharacterLevelTable_Record;
+struct cSkillAbilityTable_Record;
 }
 
 class LocalSkillCaster {
@@ -55,10 +59,45 @@ class LocalSkillCaster {
                                      int32_t targetActorId);
   static void SendPkt_CastSpellSkillCancel(int32_t pawnId, int64_t skillIndex);
   // The hit of a cast resolved here as the server's result would be: each
-  // target found in the zone world with its pawn data loses 1 HP through the
-  // pawn data and the victim event.
+  // living target with pawn data and no immunity loses 1 HP (no formula is
+  // evaluated), takes the first combo's buffs, knock-back or grab and the
+  // skill's heals; the contributions are booked and the caster's
+  // conditional buffs may roll.
   static void SendPkt_CastSkill(int32_t castPawnId, int64_t skillIndex, int64_t skillLevel, int16_t comboNo,
                                 int16_t comboUseCount, std::span<const int32_t> targetPawnIds);
+  // The buff one ability value puts on a target, or the all-zero record
+  // (buff id 0) when it makes none.
+  static sBuffData GetBuffData(int32_t pawnId, int64_t skillIndex, int64_t abilityValueIndex);
+  // The ticks and the end effect of each buff. They stop when the buff is
+  // gone or the pawn data is no longer the pawn's (a respawn under the same
+  // id has new data).
+  static void ApplyBuff(int32_t attackerPawnId, const std::shared_ptr<cBasePawnData>& target,
+                        std::span<const sBuffData> buffs, std::span<const int64_t> abilityValueIndexs);
+  // Each buff leaves the pawn data at its end time (at once when that has passed).
+  static void ReservationBuffRemove(const std::shared_ptr<cBasePawnData>& data, std::span<const sBuffData> buffs);
+  // One effect of a buff now: a debuff's damage or a buff's heal.
+  static void CastBuffValue(int32_t attackerPawnId, const std::shared_ptr<cBasePawnData>& data, const sBuffData& buff,
+                            std::span<const int64_t> abilityValueIndexs, const tbl::cSkillAbilityTable_Record& ability);
+  // The local buff timers still armed (tests and diagnostics).
+  static size_t PendingBuffTimers();
+
+  // Damage operations: values only; a local hit is always 1. Zero
+  // denominators from the tables give infinities or NaN as computed.
+  static float GetStatValue(eCharacterStatType type, const cBasePawnData& data, const sAttackerTotalValue& attacker,
+                            const sVictimTotalValue& victim);
+  // Sub types TICK and DURATION_END store the value into the buff and give 0.
+  static float GetCalculBuffAbilityValue(sBuffData& buff, cBasePawnData& attacker, cBasePawnData& victim,
+                                         int32_t targetCount, bool isNormalAttack, bool isRateDamage);
+  static float GetCalculDDAbilityValue(int64_t abilityValueIndex, cBasePawnData& attacker, cBasePawnData& victim);
+  static float GetTargetDamage(int32_t pawnId, const sAttackerTotalValue& attacker, const sVictimTotalValue& victim);
+  static float GetElementalDamege(int64_t abilityValueIndex);
+  static float GetElementalRateDamege(int64_t abilityValueIndex, const sAttackerTotalValue& attacker,
+                                      const sVictimTotalValue& victim);
+  static bool IsAbilityValueCalcul(eNetAbilityOperationConditionType condition);
+  static int32_t CalculDamage(int32_t attackerPawnId, int32_t victimPawnId, int64_t skillIndex, int64_t skillLevel,
+                              int32_t targetCount);
+  static int32_t GetDamage(int32_t attackerPawnId, int32_t victimPawnId, int64_t abilityValueIndex,
+                           int32_t targetCount, bool isNormalAttack, bool isRateDamage);
 
   // Ids of the buffs a local cast creates: 1, 2, ... up to INT32_MAX, then 1
   // again. A clock-derived id collides within a tenth of a millisecond and

@@ -128,6 +128,14 @@ class IStateZoneWorld {
   // The arena battle world takes a disappearance itself and answers true;
   // every other world answers false and leaves it to the state.
   virtual bool ArenaBattleDisappear(int32_t /*pawnId*/) { return false; }
+  // What a hit resolved on the client needs of a living pawn: where it
+  // stands, where its current cast started and its collision radius.
+  struct PawnPlace {
+    engine::Vector3 position{};
+    engine::Vector3 castStart{};
+    float collisionRadius = 0.0f;
+  };
+  virtual std::optional<PawnPlace> LivePawnPlace(int32_t /*pawnId*/) { return std::nullopt; }
 };
 
 class IStateWorld {

@@ -208,6 +208,9 @@ class cBasePawnData {
   // The active buffs (not the passives) folded into value records.
   sAttackerValue GetAttackerBuffValue() const;
   sVictimValue GetVictimBuffValue() const;
+  // After a hit this pawn dealt: each held buff waiting on a hit condition
+  // may roll its value (ApplyOperation).
+  void ApplyBuffOperations(int32_t inflictDamage, int64_t useSkillIndex, int64_t useSkillLv, bool hasDeadTarget);
 
   // When the registry that bounds its size took the entry (oldest out first).
   uint64_t storedSequence = 0;

@@ -3,6 +3,8 @@
 // hero pawns, the crowd settings, a few monster rows, and builders of the
 // actor records the appear notices carry.
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,14 @@ struct SightZone final : VORN::IStateZoneWorld {
   std::vector<int32_t> onMap;
   int32_t instanceState = 0;
   bool HasPawn(int32_t id) override { return std::find(onMap.begin(), onMap.end(), id) != onMap.end(); }
+  // Where pawns on the map stand for hits resolved here; one without an
+  // entry stands at the origin.
+  std::map<int32_t, PawnPlace> places;
+  std::optional<PawnPlace> LivePawnPlace(int32_t id) override {
+    if (!HasPawn(id)) return std::nullopt;
+    const auto it = places.find(id);
+    return it == places.end() ? PawnPlace{} : it->second;
+  }
   int32_t InstanceStateValue() override { return instanceState; }
   VORN::IStatePlayerPawn* leader = nullptr;
   VORN::IStatePlayerPawn* LeaderPawn() override { return leader; }

@@ -666,6 +666,30 @@ TEST_F(BattleSimulatorScreen, AHitMonsterChasesToOneUnitInsideItsRangeAndHitsIts
   EXPECT_EQ(leader->Hp(), heroHp - 2);
 }
 
+TEST_F(BattleSimulatorScreen, AMonstersLocalHitWithACurseTicksOnTheHerosDataAndTheCurseLeavesAtItsEnd) {
+  Open();
+  const int32_t goblin = Monsters()[0];
+  const auto& leader = sim->PawnDatas()[0];
+  const int32_t heroHp = leader->Hp();
+  // Two ticks of 2 over a second, the first at once.
+  const int32_t targets[] = {1};
+  VORN::LocalSkillCaster::SendPkt_CastSkill(goblin, 3000400200, 1, 1, 1, targets);
+  ASSERT_EQ(leader->BuffDataDic().Count(), 1);
+  for (const auto& [id, buff] : leader->BuffDataDic()) {
+    EXPECT_EQ(buff._skillTableIndex, 3000400200);
+    EXPECT_EQ(buff._buffUsePawnId, goblin);
+  }
+  EXPECT_EQ(leader->Hp(), heroHp - 1 - 2);
+  Tick(33);
+  EXPECT_EQ(leader->Hp(), heroHp - 1 - 2 - 2);
+  EXPECT_EQ(leader->BuffDataDic().Count(), 1);
+  Tick(30);
+  EXPECT_EQ(leader->BuffDataDic().Count(), 0);
+  Tick(60);
+  EXPECT_EQ(leader->Hp(), heroHp - 5);
+  EXPECT_EQ(VORN::LocalSkillCaster::PendingBuffTimers(), 0u);
+}
+
 TEST_F(BattleSimulatorScreen, AMonsterMoreThanTwentyFromHomeWhenItsBattleStartsRunsHomeAndGoesIdle) {
   Open();
   screen->_tglMonsterAI->SetIsOn(true);

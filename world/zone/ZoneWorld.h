@@ -196,6 +196,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void ForceDisappearAllPawn(bool changeWorld) override;
   void RemoveTargetData(int32_t pawnId) override;
   bool HasPawn(int32_t pawnId) override;
+  std::optional<PawnPlace> LivePawnPlace(int32_t pawnId) override;
   bool IsExistPawn(int32_t pawnId) { return HasPawn(pawnId); }
   BasePawn* FindPawnBase(int32_t pawnId);
   // None for an empty list; otherwise the living pawns found, in id order.

@@ -238,6 +238,20 @@ bool ZoneWorld::HasPawn(int32_t pawnId) {
          Live(_matePawns, pawnId);
 }
 
+std::optional<IStateZoneWorld::PawnPlace> ZoneWorld::LivePawnPlace(int32_t pawnId) {
+  // The same pawns the finders give: the registries, then the world's own.
+  BasePawn* pawn = FindPawnBase(pawnId);
+  if (!pawn) pawn = FindPawn(pawnId);
+  if (!pawn || pawn->IsDead()) return std::nullopt;
+  PawnPlace place;
+  place.position = pawn->transform()->position();
+  if (const auto* character = dynamic_cast<const CharacterPawn*>(pawn)) {
+    place.castStart = character->CastSkillStartPos();
+    place.collisionRadius = character->CollisionCircle();
+  }
+  return place;
+}
+
 void ZoneWorld::AddOtherPawn(int32_t pawnId, CharacterPawn* pawn) { AddOtherPawn(pawnId, static_cast<BasePawn*>(pawn)); }
 void ZoneWorld::AddMonsterPawn(int32_t pawnId, CharacterPawn* pawn) {
   AddMonsterPawn(pawnId, static_cast<BasePawn*>(pawn));
