@@ -521,8 +521,9 @@ void LocalSkillCaster::CastBuffValue(int32_t attackerPawnId, const std::shared_p
   CastHeal heal;
   heal.Add(buff._skillAbilityType, buff._value, *data, false);
   if (heal.hp > 0)
+    // The shield stands as it is: a heal's tick would otherwise wipe it.
     dm->SetupNtfyPkt_UpdateHp(id, CastClamp32(std::min<int64_t>(int64_t{data->Hp()} + heal.hp, data->HpMax())),
-                              data->HpMax(), 0);
+                              data->HpMax(), data->ReinForce());
   if (heal.sp >= 1)
     dm->SetupNtfyPkt_UpdateSp(id, CastClamp32(std::min<int64_t>(int64_t{data->Sp()} + heal.sp, data->SpMax())),
                               data->SpMax());

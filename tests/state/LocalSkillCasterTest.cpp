@@ -300,6 +300,7 @@ TEST_F(LocalSkillHits, AnEndEffectLandsOnceAtTheEndBeforeTheBuffLeaves) {
 
 TEST_F(LocalSkillHits, TheOwnPartyTakesNoDebuffButTheBuffWhoseTicksHealIt) {
   Monster(60, 500);
+  dm->GetPawnData(60)->SetReinforce(30, 50);
   Cast(kPartySkill, 1, {60});
   const auto& buffs = dm->GetPawnData(60)->BuffDataDic();
   ASSERT_EQ(buffs.Count(), 1);
@@ -316,6 +317,7 @@ TEST_F(LocalSkillHits, TheOwnPartyTakesNoDebuffButTheBuffWhoseTicksHealIt) {
   ASSERT_EQ(at.size(), 1u);
   EXPECT_NEAR(at[0], 0.5f, 0.021f);
   EXPECT_EQ(HpOf(60), 799);
+  EXPECT_EQ(dm->GetPawnData(60)->ReinForce(), 30) << "a heal's tick leaves the shield as it stands";
 }
 
 TEST_F(LocalSkillHits, AnImmunePawnIsSkippedAndTheOthersKeepTheirOrder) {
