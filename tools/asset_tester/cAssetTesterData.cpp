@@ -77,6 +77,64 @@ void cAssetTesterData::AddFileNameList(eAssetTesterAssetType resourceType, std::
   list->push_back(std::move(fileName));
 }
 
+const std::vector<std::string>& cAssetTesterData::ListOf(eAssetTesterAssetType type) const {
+  static const std::vector<std::string> kNone;
+  const auto* list = _resourcesNameListDic.Find(type);
+  return list ? *list : kNone;
+}
+
+void cAssetTesterData::AddResourcesPath(const std::string& fileName, const std::string& filePath) {
+  if (_resourcesPathDic.Find(fileName)) return;
+  const auto has = [&](std::string_view part) { return fileName.find(part) != std::string::npos; };
+  T type = T::NONE;
+  if (has("WORLD")) {
+    type = T::WORLD;
+  } else if (std::string_view(fileName).ends_with("Controller")) {
+    type = T::ANIMATOR_CONTROLLER;
+  } else {
+    static constexpr std::pair<std::string_view, T> kParts[] = {
+        {"FX", T::FX},      {"NPC", T::NPC}, {"PC", T::PC},     {"MON", T::MONSTER},
+        {"WPN", T::WEAPON}, {"PET", T::PET}, {"BACK", T::BACK},
+    };
+    for (const auto& [part, kind] : kParts)
+      if (has(part)) {
+        type = kind;
+        break;
+      }
+  }
+  if (type != T::NONE) AddFileNameList(type, fileName);
+  _resourcesPathDic.Add(fileName, filePath);
+}
+
+std::vector<std::string> cAssetTesterData::GetAllFilePaths(const std::filesystem::path& directoryInfo,
+                                                           std::span<const std::string> excepStrings,
+                                                           std::string_view includeString) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  std::error_code ec;
+  std::vector<fs::path> folders;
+  for (fs::directory_iterator it(directoryInfo, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec) && !it->is_symlink(ec)) folders.push_back(it->path());
+  // The file system's own order differs between machines: by name.
+  std::sort(folders.begin(), folders.end());
+  for (const fs::path& folder : folders) {
+    std::vector<std::string> files;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      const std::string path = it->path().string();
+      const bool excepted = std::any_of(excepStrings.begin(), excepStrings.end(), [&](const std::string& e) {
+        return !e.empty() && path.find(e) != std::string::npos;
+      });
+      if (!excepted && path.find(includeString) != std::string::npos) files.push_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    out.insert(out.end(), files.begin(), files.end());
+    std::vector<std::string> deeper = GetAllFilePaths(folder, excepStrings, includeString);
+    out.insert(out.end(), deeper.begin(), deeper.end());
+  }
+  return out;
+}
+
 std::string cAssetTesterData::GetCommonBaseAsset(eAssetTesterAssetType assetType) {
   switch (assetType) {
     case T::PC: return "PC_CommonBase_00";
