@@ -30,6 +30,11 @@ struct BossSkillPawn {
   float yaw = 0;
 };
 
+// Key N's pair by its own name, over the numbered form every caller uses.
+#define VORN_BOSS_KEYPAD_PAIR(N)                 \
+  bool IsKeypad##N() const { return IsKeypad(N); } \
+  void Keypad##N() { Keypad(N); }
+
 class BattleSimulatorBaseBossSkillControl {
  public:
   static constexpr int kPadKeys = 9;
@@ -41,6 +46,15 @@ class BattleSimulatorBaseBossSkillControl {
   // a key without one).
   virtual bool IsKeypad(int key) const = 0;
   virtual void Keypad(int /*key*/) {}
+  VORN_BOSS_KEYPAD_PAIR(1)
+  VORN_BOSS_KEYPAD_PAIR(2)
+  VORN_BOSS_KEYPAD_PAIR(3)
+  VORN_BOSS_KEYPAD_PAIR(4)
+  VORN_BOSS_KEYPAD_PAIR(5)
+  VORN_BOSS_KEYPAD_PAIR(6)
+  VORN_BOSS_KEYPAD_PAIR(7)
+  VORN_BOSS_KEYPAD_PAIR(8)
+  VORN_BOSS_KEYPAD_PAIR(9)
   // Replaces the casters and the target.
   void Setup(std::vector<std::weak_ptr<const BossSkillPawn>> bossPawns, std::weak_ptr<const BossSkillPawn> targetPawn);
   // The same with pawns of the zone world, read where they stand at each
@@ -64,6 +78,10 @@ class BattleSimulatorSkillController final : public BattleSimulatorBaseBossSkill
   static constexpr int kKeys = 12;
   bool IsKeypad(int key) const override { return key >= 1 && key <= kKeys && _iskeypad[key - 1]; }
   void Keypad(int key) override { Send_MonsterCastingKeyPad(key - 1); }
+  // Keys past the pad's nine: no key or button reaches them.
+  VORN_BOSS_KEYPAD_PAIR(10)
+  VORN_BOSS_KEYPAD_PAIR(11)
+  VORN_BOSS_KEYPAD_PAIR(12)
   bool SetupSkillControl(const tbl::cMonsterBasicTable_Record* record) override;
   static bool CheckNextSkillIndex(int64_t num1, int64_t num2) { return num1 / 100 == num2 / 100; }
 
