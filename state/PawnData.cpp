@@ -8,6 +8,7 @@
 #include "messages/common/Records_generated.h"
 #include "messages/common/Records_records.h"
 #include "runtime/Format.h"
+#include "runtime/Numbers.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/StateServices.h"
@@ -130,7 +131,8 @@ void ApplyBuff(sBuffData& b, int32_t linkBuffGroupId, int32_t buffId, int64_t sk
   b._abilityIdx = abilityIndex;
   b._value = value;
   b._remainTickCount = static_cast<int32_t>(remainTickCount);
-  b._remainTime = static_cast<int64_t>(remainTime);
+  // A table's time in any range, NaN included, reads without undefined behaviour.
+  b._remainTime = runtime::FloatToInt64(remainTime);
   b._passiveType = passiveType;
   TakeAbility(b);
   b._strKey.clear();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -466,4 +467,21 @@ TEST_F(LocalDamageValues, OnlyTheHitConditionsWaitForAHit) {
     EXPECT_FALSE(LocalSkillCaster::IsAbilityValueCalcul(c)) << static_cast<int>(c);
   for (const C c : {C::NONE, C::CHAR, C::ITEM, C::SKILL_DMG, C::NOR_DMG})
     EXPECT_TRUE(LocalSkillCaster::IsAbilityValueCalcul(c)) << static_cast<int>(c);
+}
+
+TEST(LocalBuffRecords, ATimeOutOfEveryRangeReadsAsTheRuntimesConversionGivesIt) {
+  const struct {
+    float remainTime;
+    int64_t expected;
+  } rows[] = {
+      {1500.9f, 1500},
+      {1e30f, INT64_MAX},
+      {-1e30f, INT64_MIN},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+  };
+  for (const auto& r : rows) {
+    VORN::sBuffData b;
+    VORN::ApplyBuff(b, 0, 1, 0, 9, 1.0f, 5, r.remainTime, VORN::eBuffPassiveType::NONE);
+    EXPECT_EQ(b._remainTime, r.expected) << r.remainTime;
+  }
 }
