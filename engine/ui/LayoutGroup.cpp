@@ -23,8 +23,6 @@ namespace {
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-enum class Prop { Min, Preferred, Flexible };
-
 // What a component's class is to the layout passes, by the engine's type
 // chain (far cheaper than dynamic_cast) and the interfaces it implements.
 // The passes ask it of every component of every element several times an
@@ -83,67 +81,10 @@ bool TakesPart(Component* c, uint16_t roles) {
   return !(roles & kBehaviour) || static_cast<Behaviour*>(c)->isActiveAndEnabled();
 }
 
-// One layout property of an object: the highest priority source with a
-// value of 0 or more wins; equal priorities take the largest value.
-float LayoutProperty(const RectTransform* rect, int axis, Prop prop, float defaultValue) {
-  if (!rect || rect->IsDestroyed()) return defaultValue;
-  GameObject* go = rect->gameObject();
-  float best = defaultValue;
-  int bestPriority = -1000;
-  auto offer = [&](float value, int priority) {
-    if (value < 0.0f) return;
-    if (priority > bestPriority) {
-      best = value;
-      bestPriority = priority;
-    } else if (priority == bestPriority && value > best) {
-      best = value;
-    }
-  };
-  for (size_t i = 0; i < go->componentCount(); ++i) {
-    Component* c = go->componentAt(i);
-    const uint16_t roles = RolesOf(c);
-    if (roles & kTransform) continue;
-    if (!TakesPart(c, roles)) continue;
-    if (roles & kLayoutElementClass) {
-      auto* le = static_cast<LayoutElement*>(c);
-      if (le->ignoreLayout) continue;
-      switch (prop) {
-        case Prop::Min: offer(axis == 0 ? le->minWidth : le->minHeight, 1); break;
-        case Prop::Preferred: offer(axis == 0 ? le->preferredWidth : le->preferredHeight, 1); break;
-        case Prop::Flexible: offer(axis == 0 ? le->flexibleWidth : le->flexibleHeight, 1); break;
-      }
-    } else if (roles & kLayoutGroupClass) {
-      auto* group = static_cast<LayoutGroup*>(c);
-      switch (prop) {
-        case Prop::Min: offer(group->minSize(axis), 0); break;
-        case Prop::Preferred: offer(group->preferredSize(axis), 0); break;
-        case Prop::Flexible: offer(group->flexibleSize(axis), 0); break;
-      }
-    } else if (roles & kGraphicClass) {
-      auto* g = static_cast<Graphic*>(c);
-      const float pref = axis == 0 ? g->preferredWidth() : g->preferredHeight();
-      if (pref < 0.0f) continue;  // draws nothing to measure
-      switch (prop) {
-        case Prop::Min: offer(0.0f, 0); break;
-        case Prop::Preferred: offer(pref, 0); break;
-        case Prop::Flexible: break;
-      }
-    } else if (roles & kILayoutElement) {
-      auto* e = detail::InterfaceCast<ILayoutElement>(c);
-      const int priority = e->layoutPriority();
-      switch (prop) {
-        case Prop::Min: offer(axis == 0 ? e->minWidth() : e->minHeight(), priority); break;
-        case Prop::Preferred: offer(axis == 0 ? e->preferredWidth() : e->preferredHeight(), priority); break;
-        case Prop::Flexible: offer(axis == 0 ? e->flexibleWidth() : e->flexibleHeight(), priority); break;
-      }
-    }
-  }
-  return best;
-}
-
-// The three properties in one look at the components, each chosen as
-// LayoutProperty chooses it: a layout group asks all three of every child
-// on each axis, twice a pass.
+// The three layout properties of an object in one look at its components:
+// for each, the highest priority source with a value of 0 or more wins and
+// equal priorities take the largest value (a layout group asks all three of
+// every child on each axis, twice a pass).
 struct LayoutSizes {
   float min = 0.0f;
   float preferred = 0.0f;
@@ -286,14 +227,12 @@ void Control(RectTransform* rt, int axis) {
 
 }  // namespace
 
-float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
-  return LayoutProperty(rect, axis, Prop::Min, 0.0f);
-}
+float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) { return LayoutPropertiesOf(rect, axis).min; }
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
-  return std::max(GetMinSize(rect, axis), LayoutProperty(rect, axis, Prop::Preferred, 0.0f));
+  return LayoutPropertiesOf(rect, axis).preferred;
 }
 float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
-  return LayoutProperty(rect, axis, Prop::Flexible, 0.0f);
+  return LayoutPropertiesOf(rect, axis).flexible;
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
