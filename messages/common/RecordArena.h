@@ -3,11 +3,12 @@
 // Where the records of one unpacked message live: bump allocation in blocks,
 // so a message of hundreds of nested records costs a few heap blocks instead
 // of one allocation per record. Each record keeps its own control block (in
-// the blocks), whose allocator copy points at the blocks; the blocks count
-// their live records, so a child record kept after its message is released
-// stays valid, at the price of holding the message's blocks until the last
-// of its records goes. The elements of the lists the unpack fills live there
-// too, each list's storage counted as one record.
+// the blocks), whose allocator copy points at the blocks, except records of
+// plain values, which share one (LeafRecords); the blocks count their live
+// records, so a child record kept after its message is released stays
+// valid, at the price of holding the message's blocks until the last of its
+// records goes. The elements of the lists the unpack fills live there too,
+// each list's storage counted as one record.
 
 #include <cstddef>
 #include <cstdint>
