@@ -425,6 +425,17 @@ def pack_body(t):
     return lines
 
 
+def is_leaf(t):
+    """Whether the table's records are plain values (nothing to destroy, no
+    record held), so that they can share their message's leaf group."""
+    return all(f.kind in ('scalar', 'enum') for f in t.fields)
+
+
+def make_child(f):
+    maker = 'MakeLeafRecord' if is_leaf(f.ref) else 'MakeRecord'
+    return '::VORN::NetPacket::%s<%sT>(arena)' % (maker, cxx(f.ref))
+
+
 def has_children(t):
     """Whether unpacking the table takes storage from the arena: records of
     other tables, or the elements of a list."""
@@ -456,7 +467,13 @@ def unpack_body(t):
             lines.append('  if (const auto* s = table.%s()) record.%s.emplace(s->c_str(), s->size()); else record.%s.reset();' % (n, n, n))
         elif f.kind == 'table':
             # one look-up of the field; a fresh record's member is null already
-            lines.append('  if (const auto* c = table.%s()) record.%s = UnPackIn(*c, arena); else if (record.%s) record.%s.reset();' % (n, n, n, n))
+            lines.append('  if (const auto* c = table.%s()) {' % n)
+            lines.append('    auto child = %s;' % make_child(f))
+            lines.append('    UnPackTo(*c, *child, arena);')
+            lines.append('    record.%s = std::move(child);' % n)
+            lines.append('  } else if (record.%s) {' % n)
+            lines.append('    record.%s.reset();' % n)
+            lines.append('  }')
         else:
             lines.append('  if (const auto* v = table.%s()) {' % n)
             # made at its length, then each element set in place
@@ -479,7 +496,11 @@ def unpack_body(t):
             elif f.elem == 'string':
                 lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) items[i].assign(v->Get(i)->c_str(), v->Get(i)->size());')
             else:
-                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) items[i] = UnPackIn(*v->Get(i), arena);')
+                lines.append('    for (::flatbuffers::uoffset_t i = 0; i < v->size(); ++i) {')
+                lines.append('      auto child = %s;' % make_child(f))
+                lines.append('      UnPackTo(*v->Get(i), *child, arena);')
+                lines.append('      items[i] = std::move(child);')
+                lines.append('    }')
             lines.append('  } else {')
             lines.append('    record.%s.AssignEmpty();' % n)
             lines.append('  }')
@@ -531,7 +552,7 @@ def checked_body(t):
             lines.append('  const uint8_t* p%s = nullptr;' % n)
             lines.append('  if (!ct.Offset(v, %s, p%s)) return false;' % (vt(f), n))
             lines.append('  if (p%s != nullptr) {' % n)
-            lines.append('    auto child = ::VORN::NetPacket::MakeRecord<%sT>(arena);' % cxx(f.ref))
+            lines.append('    auto child = %s;' % make_child(f))
             lines.append('    if (!UnPackChecked(v, *reinterpret_cast<const %s*>(p%s), *child, arena)) return false;' % (cxx(f.ref), n))
             lines.append('    record.%s = std::move(child);' % n)
             lines.append('  } else if (record.%s) {' % n)
@@ -554,7 +575,7 @@ def checked_body(t):
             lines.append('  }')
         elif f.kind == 'table':
             lines.append('  if (const auto* c = table.%s()) {' % n)
-            lines.append('    auto child = ::VORN::NetPacket::MakeRecord<%sT>(arena);' % cxx(f.ref))
+            lines.append('    auto child = %s;' % make_child(f))
             lines.append('    if (!UnPackChecked(v, *c, *child, arena)) return false;')
             lines.append('    record.%s = std::move(child);' % n)
             lines.append('  } else if (record.%s) {' % n)
@@ -585,7 +606,7 @@ def checked_body(t):
                 # Made in its place in the list, which holds only empty
                 # pointers yet: nothing to release, so no assignment.
                 lines.append('    for (::flatbuffers::uoffset_t i = 0; i < vec->size(); ++i) {')
-                lines.append('      auto* child = ::new (static_cast<void*>(&items[i])) std::shared_ptr<%sT>(::VORN::NetPacket::MakeRecord<%sT>(arena));' % (cxx(f.ref), cxx(f.ref)))
+                lines.append('      auto* child = ::new (static_cast<void*>(&items[i])) std::shared_ptr<%sT>(%s);' % (cxx(f.ref), make_child(f)))
                 lines.append('      if (!UnPackChecked(v, *vec->Get(i), **child, arena)) return false;')
                 lines.append('    }')
             lines.append('  } else {')

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -122,6 +124,9 @@ void FreeRecordBlocks(RecordBlocks* blocks) noexcept {
 
 RecordArena::~RecordArena() {
   if (blocks_ == nullptr) return;
+  // The arena's hold on the leaves goes while its claim still keeps the
+  // blocks (a message refused half-way holds no leaf).
+  leaves_.reset();
   // Hands the claim over to the records: what is left of it after the
   // records counted goes now.
   const uint64_t drop = kRecordArenaClaim - handedOut_;
@@ -138,6 +143,30 @@ RecordBlocks* RecordArena::MakeBlocks() {
   blocks_->first = first;
   return blocks_;
 }
+
+const std::shared_ptr<LeafRecords>& RecordArena::MakeLeaves() {
+  leaves_ = std::allocate_shared<LeafRecords>(RecordAllocator<LeafRecords>(this, Blocks()));
+  return leaves_;
+}
+
+#ifdef VORN_RECORD_ARENA_ASAN
+void* LeafRecords::Add(RecordArena& arena, size_t bytes, size_t align) {
+  if (align > kRecordArenaAlign || bytes > SIZE_MAX / 4) throw std::bad_alloc();
+  auto* node = static_cast<Node*>(arena.AllocateLeaf(kNodeBytes + bytes, kRecordArenaAlign));
+  node->next = last_;
+  node->bytes = bytes;
+  last_ = node;
+  return reinterpret_cast<unsigned char*>(node) + kNodeBytes;
+}
+
+LeafRecords::~LeafRecords() {
+  for (Node* n = last_; n != nullptr;) {
+    Node* next = n->next;
+    RecordArenaPoison(n, kNodeBytes + n->bytes);
+    n = next;
+  }
+}
+#endif
 
 RecordArenaBlock* RecordArena::AddBlock(size_t atLeast) {
   size_t bytes = nextBlockBytes_;
@@ -192,7 +221,7 @@ void* RecordArena::AllocateFor(const void* owner, size_t bytes) {
   return nullptr;
 }
 
-void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept {
+void ReleaseRecordBytesSlow(RecordBlocks* blocks, void* p, size_t bytes) noexcept {
   RecordArenaPoison(p, bytes);
   RecordReleases& r = tRecordReleases;
   // Inside a record's destruction, whose own bytes still count: the blocks

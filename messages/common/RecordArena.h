@@ -3,16 +3,18 @@
 // Where the records of one unpacked message live: bump allocation in blocks,
 // so a message of hundreds of nested records costs a few heap blocks instead
 // of one allocation per record. Each record keeps its own control block (in
-// the blocks), whose allocator copy points at the blocks; the blocks count
-// their live records, so a child record kept after its message is released
-// stays valid, at the price of holding the message's blocks until the last
-// of its records goes. The elements of the lists the unpack fills live there
-// too, each list's storage counted as one record.
+// the blocks), whose allocator copy points at the blocks, except records of
+// plain values, which share one (LeafRecords); the blocks count their live
+// records, so a child record kept after its message is released stays
+// valid, at the price of holding the message's blocks until the last of its
+// records goes. The elements of the lists the unpack fills live there too,
+// each list's storage counted as one record.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VORN_RECORD_ARENA_ASAN 1
@@ -26,6 +28,7 @@ namespace VORN::NetPacket {
 
 // The blocks of one message and the count of its live records.
 struct RecordBlocks;
+class LeafRecords;
 struct RecordArenaBlock {
   RecordArenaBlock* next;
   size_t bytes;
@@ -55,6 +58,16 @@ class RecordArena {
   // not counted apart, so they cost no release. Null when `owner` is not in
   // the blocks or the cap is reached; the caller then keeps its own copy.
   void* AllocateFor(const void* owner, size_t bytes);
+  // Bytes of a record of the message's leaf records (see MakeLeafRecord):
+  // the group's own count keeps the blocks. The cap must not be reached.
+  void* AllocateLeaf(size_t bytes, size_t align) {
+    void* p = Allocate(bytes, align);
+    --handedOut_;
+    return p;
+  }
+  // The message's leaf records, made on first use; the cap must not be
+  // reached.
+  const std::shared_ptr<LeafRecords>& Leaves() { return leaves_ != nullptr ? leaves_ : MakeLeaves(); }
   // Bytes for one record; counts it as live. `align` is a power of two no
   // larger than alignof(std::max_align_t).
   void* Allocate(size_t bytes, size_t align) {
@@ -75,19 +88,18 @@ class RecordArena {
   static constexpr size_t kAlign = alignof(std::max_align_t);
 
   RecordBlocks* MakeBlocks();
+  const std::shared_ptr<LeafRecords>& MakeLeaves();
   void* AllocateSlow(size_t bytes, size_t align);
   RecordArenaBlock* AddBlock(size_t atLeast);
 
   RecordBlocks* blocks_ = nullptr;
+  std::shared_ptr<LeafRecords> leaves_;
   unsigned char* next_ = nullptr;
   unsigned char* end_ = nullptr;
   size_t blockBytes_ = 0;
   size_t nextBlockBytes_ = kFirstBlockBytes;
   uint64_t handedOut_ = 0;
 };
-
-// One record's bytes are back: the blocks go with the last one.
-void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept;
 
 // While a record of the blocks is destroyed, the records and lists it lets go
 // are counted on the thread and taken off the blocks' count in one step when
@@ -102,6 +114,21 @@ struct RecordReleases {
 // Constant-initialised: read without a thread-local wrapper call.
 constinit inline thread_local RecordReleases tRecordReleases{};
 void FlushRecordReleases() noexcept;
+void ReleaseRecordBytesSlow(RecordBlocks* blocks, void* p, size_t bytes) noexcept;
+
+// One record's bytes are back: the blocks go with the last one. Inline for
+// the common case, a release within a destruction of the same message's
+// records (a message's release takes one per record and list).
+inline void ReleaseRecordBytes(RecordBlocks* blocks, void* p, size_t bytes) noexcept {
+#ifndef VORN_RECORD_ARENA_ASAN
+  RecordReleases& r = tRecordReleases;
+  if (r.depth != 0 && r.blocks == blocks) {
+    ++r.pending;
+    return;
+  }
+#endif
+  ReleaseRecordBytesSlow(blocks, p, bytes);
+}
 
 // In front of a list's elements: their blocks (null for the heap), so that
 // whoever holds the list frees them without knowing the message, and their
@@ -163,10 +190,15 @@ class RecordAllocator {
   }
   template <class U>
   void destroy(U* p) noexcept {
-    RecordReleases& r = tRecordReleases;
-    ++r.depth;
-    p->~U();
-    if (--r.depth == 0 && r.blocks != nullptr) FlushRecordReleases();
+    // A record of scalars lets nothing go.
+    if constexpr (!std::is_trivially_destructible_v<U>) {
+      RecordReleases& r = tRecordReleases;
+      ++r.depth;
+      p->~U();
+      if (--r.depth == 0 && r.blocks != nullptr) FlushRecordReleases();
+    } else {
+      (void)p;
+    }
   }
 
   template <class U>
@@ -187,6 +219,45 @@ template <class T>
 std::shared_ptr<T> MakeRecord(RecordArena& arena) {
   if (arena.Full()) return std::make_shared<T>();
   return std::allocate_shared<T>(RecordAllocator<T>(&arena, arena.Blocks()));
+}
+
+// The records of one message made of plain values share one count: each is
+// handed out sharing the group's, so making and dropping one costs no
+// control block of its own, and they all go with the group's last holder.
+// They hold nothing, so nothing to destroy and no cycle can keep the group.
+class LeafRecords {
+ public:
+  LeafRecords() = default;
+  LeafRecords(const LeafRecords&) = delete;
+  LeafRecords& operator=(const LeafRecords&) = delete;
+
+  // Bytes for one leaf.
+#ifndef VORN_RECORD_ARENA_ASAN
+  void* Add(RecordArena& arena, size_t bytes, size_t align) { return arena.AllocateLeaf(bytes, align); }
+#else
+  void* Add(RecordArena& arena, size_t bytes, size_t align);
+  ~LeafRecords();
+
+ private:
+  // Each leaf is known, to be poisoned when the group goes.
+  struct Node {
+    Node* next;
+    size_t bytes;
+  };
+  static constexpr size_t kNodeBytes = alignof(std::max_align_t);
+  static_assert(sizeof(Node) <= kNodeBytes);
+  Node* last_ = nullptr;
+#endif
+};
+
+// A record of plain values (scalars and enumerations only), in the message's
+// leaf group while the cap allows.
+template <class T>
+std::shared_ptr<T> MakeLeafRecord(RecordArena& arena) {
+  static_assert(std::is_trivially_destructible_v<T> && std::is_nothrow_default_constructible_v<T>);
+  if (arena.Full()) return std::make_shared<T>();
+  const std::shared_ptr<LeafRecords>& leaves = arena.Leaves();
+  return std::shared_ptr<T>(leaves, ::new (leaves->Add(arena, sizeof(T), alignof(T))) T);
 }
 
 }  // namespace VORN::NetPacket

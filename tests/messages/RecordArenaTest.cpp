@@ -204,6 +204,32 @@ TEST(RecordArena, RecordsOfOneMessageReleasedOnSeveralThreads) {
   EXPECT_EQ(sums[0] + sums[1], expected);
 }
 
+// Records of plain values (the skills and stances) share one count in their
+// message: kept ones stay readable and writable after the message and its
+// other records are gone, and the last holder lets them all go.
+TEST(RecordArena, RecordsOfValuesKeptAfterTheMessageGoWithTheLastOfThem) {
+  auto root = ArenaDecode(ArenaCharacterList(200));
+  ASSERT_TRUE(root);
+  std::shared_ptr<sNetSkillBaseT> skill = root->CharList[3]->ActiveSkillList[0];
+  std::shared_ptr<sNetStanceInfoT> stance = root->CharList[198]->StanceList[0];
+  const std::weak_ptr<sNetSkillBaseT> watch = skill;
+  // One message's character holding another's skill, as merged state does.
+  auto other = ArenaDecode(ArenaCharacterList(5));
+  ASSERT_TRUE(other);
+  other->CharList[0]->ActiveSkillList.push_back(root->CharList[4]->ActiveSkillList[0]);
+  root.reset();
+  EXPECT_EQ(skill->Idx, 7003);
+  stance->IsLock = true;
+  EXPECT_EQ(stance->StanceIdx, 198 % 4);
+  EXPECT_TRUE(stance->IsLock);
+  skill.reset();
+  EXPECT_FALSE(watch.expired()) << "the stance and the other message still hold the group";
+  stance.reset();
+  EXPECT_EQ(other->CharList[0]->ActiveSkillList[1]->Idx, 7004);
+  other.reset();
+  EXPECT_TRUE(watch.expired());
+}
+
 std::shared_ptr<C2S::sNetRecv_NtfyDisappearListT> ArenaIdList(int n) {
   C2S::sNetRecv_NtfyDisappearListT r;
   for (int i = 0; i < n; ++i) r.DisappearList.push_back(3000 + i);
