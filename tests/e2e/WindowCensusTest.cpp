@@ -19,7 +19,9 @@
 
 #include "apps/vorn-client/ClientBoot.h"
 #include "apps/vorn-client/Player.h"
+#include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "engine/FrameWalk.h"
 #include "engine/RegistrationCensus.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/WindowCensus.h"
@@ -52,9 +54,6 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_GuildCraftRegisterMaterial",
      "its opener is the guild lobby's craft tab on a slot holding a registered recipe: neither the census's "
      "family nor its guild share has a craft slot with a recipe"},
-    {"UIPopup_PeerageReward",
-     "the road content has no peerage ranks, seasons or season rewards: the family's season reward is 0 and "
-     "every rank's row is missing"},
 };
 
 std::string Describe(const WindowVisit& v) {
@@ -69,13 +68,26 @@ std::string Describe(const WindowVisit& v) {
     out += " windows on screen " + std::to_string(v.windowsBefore) + " -> " + std::to_string(v.windowsAfter) + ";";
   if (v.uiObjectsAfter != v.uiObjectsBefore)
     out += " UI objects " + std::to_string(v.uiObjectsBefore) + " -> " + std::to_string(v.uiObjectsAfter) + ";";
+  for (const auto& [kind, after] : v.walkAfter)
+    if (const auto before = v.walkBefore.find(kind); before != v.walkBefore.end() && after > before->second)
+      out += " the frame walks more " + kind + " after its close, " + std::to_string(before->second) + " -> " +
+             std::to_string(after) + ";";
   if (!v.note.empty()) out += " (" + v.note + ")";
   return out;
 }
 
+// A closed window and its pooled children leave the frame nothing to walk: what the frame walks once it
+// closed is what it walked before its open.
+bool LeavesTheFrameAsItWas(const WindowVisit& v) {
+  for (const auto& [kind, after] : v.walkAfter)
+    if (const auto before = v.walkBefore.find(kind); before == v.walkBefore.end() || after > before->second)
+      return false;
+  return true;
+}
+
 bool Clean(const WindowVisit& v) {
   return v.shown && v.gone && v.errors.empty() && v.repliesLeft == 0 && v.windowsAfter == v.windowsBefore &&
-         v.uiObjectsAfter == v.uiObjectsBefore;
+         v.uiObjectsAfter == v.uiObjectsBefore && LeavesTheFrameAsItWas(v);
 }
 
 // Walks the registered windows whose names fall in [from, to), printing each visit as it ends; `inAGuild`
@@ -89,6 +101,12 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
   std::vector<std::string> names;
   size_t printed = 0;
   std::vector<std::string> unclean;
+  // The animators made, hidden ones too, beside those the frame walks: the frame must not pay for the first.
+  size_t madeFirst = 0, madeLast = 0, walkedFirst = 0, walkedLast = 0;
+  auto countAnimators = [](size_t& made, size_t& walked) {
+    made = engine::Object::FindObjectsOfType<engine::Animator>(true).size();
+    walked = engine::FrameWalkNow().animators;
+  };
   // A visit is listed from its open on: it is reported once the next one began, or the walk ended.
   auto report = [&](bool ended) {
     for (; walk && printed + (ended ? 0 : 1) < walk->visits().size(); ++printed) {
@@ -111,8 +129,10 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
           names.push_back(row.name);
       walk =
           std::make_unique<vorn::e2e::WindowWalk>(names, &vorn::e2e::CensusArguments, vorn::e2e::WindowWalk::Options{});
+      countAnimators(madeFirst, walkedFirst);
     }
     const bool done = walk->Frame(now);
+    if (done) countAnimators(madeLast, walkedLast);
     report(done);
     return done;
   };
@@ -130,7 +150,8 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
   report(true);
   std::cout << "window census: " << (walk ? walk->visits().size() : 0) << " windows opened of " << names.size()
             << " from " << (from.empty() ? "the first" : from) << " to " << (to.empty() ? "the last" : to) << ", "
-            << rows.size() << " registered" << std::endl;
+            << rows.size() << " registered; animators made " << madeFirst << " -> " << madeLast << ", walked "
+            << walkedFirst << " -> " << walkedLast << std::endl;
   ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure;
   ASSERT_TRUE(walk);
   EXPECT_FALSE(names.empty()) << "a share of the walk without windows";
