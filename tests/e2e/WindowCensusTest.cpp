@@ -19,7 +19,6 @@
 
 #include "apps/vorn-client/ClientBoot.h"
 #include "apps/vorn-client/Player.h"
-#include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/FrameWalk.h"
 #include "engine/RegistrationCensus.h"
@@ -101,12 +100,8 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
   std::vector<std::string> names;
   size_t printed = 0;
   std::vector<std::string> unclean;
-  // The animators made, hidden ones too, beside those the frame walks: the frame must not pay for the first.
-  size_t madeFirst = 0, madeLast = 0, walkedFirst = 0, walkedLast = 0;
-  auto countAnimators = [](size_t& made, size_t& walked) {
-    made = engine::Object::FindObjectsOfType<engine::Animator>(true).size();
-    walked = engine::FrameWalkNow().animators;
-  };
+  // The animators the frame walks as the walk starts and ends: the windows it opened stay loaded, hidden.
+  size_t walkedFirst = 0, walkedLast = 0;
   // A visit is listed from its open on: it is reported once the next one began, or the walk ended.
   auto report = [&](bool ended) {
     for (; walk && printed + (ended ? 0 : 1) < walk->visits().size(); ++printed) {
@@ -129,10 +124,10 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
           names.push_back(row.name);
       walk =
           std::make_unique<vorn::e2e::WindowWalk>(names, &vorn::e2e::CensusArguments, vorn::e2e::WindowWalk::Options{});
-      countAnimators(madeFirst, walkedFirst);
+      walkedFirst = engine::FrameWalkNow().animators;
     }
     const bool done = walk->Frame(now);
-    if (done) countAnimators(madeLast, walkedLast);
+    if (done) walkedLast = engine::FrameWalkNow().animators;
     report(done);
     return done;
   };
@@ -150,8 +145,7 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
   report(true);
   std::cout << "window census: " << (walk ? walk->visits().size() : 0) << " windows opened of " << names.size()
             << " from " << (from.empty() ? "the first" : from) << " to " << (to.empty() ? "the last" : to) << ", "
-            << rows.size() << " registered; animators made " << madeFirst << " -> " << madeLast << ", walked "
-            << walkedFirst << " -> " << walkedLast << std::endl;
+            << rows.size() << " registered; animators walked " << walkedFirst << " -> " << walkedLast << std::endl;
   ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure;
   ASSERT_TRUE(walk);
   EXPECT_FALSE(names.empty()) << "a share of the walk without windows";
