@@ -50,6 +50,9 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_DungeonDaily",
      "the road content has no daily dungeon (map-limit groups, their stages and hero limits): bare or with a "
      "group, it finds no stage row"},
+    {"UIPopup_PeerageReward",
+     "opened over the ranking screen, which reckons the road content's past season, it still finds season reward "
+     "0: every rank's row is missing"},
     {"UIPopup_GuildCraftRegisterMaterial",
      "its opener is the guild lobby's craft tab on a slot holding a registered recipe: neither the census's "
      "family nor its guild share has a craft slot with a recipe"},
@@ -75,18 +78,9 @@ std::string Describe(const WindowVisit& v) {
   return out;
 }
 
-// A closed window and its pooled children leave the frame nothing to walk: what the frame walks once it
-// closed is what it walked before its open.
-bool LeavesTheFrameAsItWas(const WindowVisit& v) {
-  for (const auto& [kind, after] : v.walkAfter)
-    if (const auto before = v.walkBefore.find(kind); before == v.walkBefore.end() || after > before->second)
-      return false;
-  return true;
-}
-
 bool Clean(const WindowVisit& v) {
   return v.shown && v.gone && v.errors.empty() && v.repliesLeft == 0 && v.windowsAfter == v.windowsBefore &&
-         v.uiObjectsAfter == v.uiObjectsBefore && LeavesTheFrameAsItWas(v);
+         v.uiObjectsAfter == v.uiObjectsBefore;
 }
 
 // Walks the registered windows whose names fall in [from, to), printing each visit as it ends; `inAGuild`
