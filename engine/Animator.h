@@ -191,6 +191,8 @@ class Animator final : public Behaviour {
   struct Notice;
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

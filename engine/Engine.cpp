@@ -9,9 +9,11 @@
 
 #include "engine/Behaviour.h"
 #include "engine/CameraAfterUpdate.h"
+#include "engine/FrameWalk.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Time.h"
+#include "engine/animation/AnimationPump.h"
 #include "engine/internal/EngineInternal.h"
 #include "engine/internal/ObjectAccess.h"
 #include "engine/internal/Scheduler.h"
@@ -267,6 +269,25 @@ int Engine::targetFrameRate() { return L().targetFrameRate; }
 void Engine::RequestQuit() { L().quitRequested = true; }
 bool Engine::IsQuitRequested() { return L().quitRequested; }
 bool Engine::InFrame() { return L().inFrame; }
+
+FrameWalk FrameWalkNow() {
+  FrameWalk walk;
+  for (const Pump& p : L().pumps) walk.pumps += !p.removed;
+  const detail::World& w = detail::TheWorld();
+  auto callers = [&w](uint8_t hook) {
+    size_t n = 0;
+    for (uint64_t bits : w.hookCallers[detail::HookSlot(hook)]) n += static_cast<size_t>(std::popcount(bits));
+    return n;
+  };
+  walk.updates = callers(detail::kNoUpdate);
+  walk.lateUpdates = callers(detail::kNoLateUpdate);
+  walk.fixedUpdates = callers(detail::kNoFixedUpdate);
+  walk.routines = detail::Scheduler::Instance().LiveCount();
+  walk.animators = detail::AnimatorsStepped();
+  walk.directors = detail::DirectorsStepped();
+  walk.particles = detail::ParticlesStepped();
+  return walk;
+}
 
 int Engine::AddResetHook(std::function<void()> hook) {
   LoopState& l = L();

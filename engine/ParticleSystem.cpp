@@ -168,4 +168,8 @@ void ParticleSystem::StepAll() {
   }
 }
 
+namespace detail {
+size_t ParticlesStepped() { return Particles().systems.size(); }
+}  // namespace detail
+
 }  // namespace engine

@@ -429,4 +429,8 @@ void PlayableDirector::StepAll() {
   }
 }
 
+namespace detail {
+size_t DirectorsStepped() { return Directors().directors.size(); }
+}  // namespace detail
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "apps/vorn-client/PressPhases.h"
 #include "engine/AssetCatalogue.h"
+#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -24,6 +25,7 @@
 #include "framework/UIWindow.h"
 #include "net/handlers/PushServices.h"
 #include "net/tcp/NetworkManager.h"
+#include "rx/MainThreadScheduler.h"
 #include "pawns/core/CharacterPawn.h"
 #include "shell/PopupServices.h"
 #include "runtime/Dictionary.h"
@@ -275,7 +277,7 @@ engine::AnyArgs CensusArguments(const std::string& name) {
     VORN::DataManager* dm = VORN::DataManager::inst();
     return engine::AnyList{engine::Any(dm ? dm->QuestDatas().GetQuestData(7101) : nullptr)};
   }
-  // The season's reward as the ranking screen's button passes the family's.
+  // The last season's reward as the ranking screen's button passes it, once the screen reckoned the season.
   if (name == "UIPopup_PeerageReward") {
     VORN::DataManager* dm = VORN::DataManager::inst();
     return engine::AnyList{engine::Any(int64_t{dm ? dm->PeerageData().SeasonRewardIndex() : 0})};
@@ -329,8 +331,10 @@ const std::map<std::string, std::string>& WindowsInAGuild() {
 }
 
 std::string CensusHost(const std::string& name) {
-  // Each screen opens its own tutorial once on top, and the tutorial's first step waits for it.
+  // Each screen opens its own tutorial once on top, and the tutorial's first step waits for it; the ranking
+  // screen reckons the season whose rewards its button shows.
   static const std::map<std::string, std::string> hosts = {
+      {"UIPopup_PeerageReward", "UIPanel_RankMain"},
       {"UITutorial_Quest_14_Enchant", "UIPanel_EnchantMain_New"},
       {"UITutorial_Quest_15_AccountAbility", "UIPanel_Account_Abillty"},
       {"UITutorial_Quest_17_EquipChange", "UIPanel_EquipChange"},
@@ -354,6 +358,19 @@ bool PressWhatTheCloseHandedOver(const std::string& name) {
   if (++shownFrames == 8) vorn::client::Tap(notice->_close.Get());
   if (shownFrames > 30) shownFrames = 0;  // a tap the notice missed is made again
   return true;
+}
+
+std::map<std::string, size_t> FrameWalkByKind() {
+  const engine::FrameWalk walk = engine::FrameWalkNow();
+  return {{"pumps", walk.pumps},
+          {"updates", walk.updates},
+          {"late updates", walk.lateUpdates},
+          {"fixed updates", walk.fixedUpdates},
+          {"routines", walk.routines},
+          {"timers", rx::MainThreadScheduler::Instance().PendingCount()},
+          {"animators", walk.animators},
+          {"directors", walk.directors},
+          {"particle systems", walk.particles}};
 }
 
 std::vector<WindowRow> BootedWindowRegistry() {
@@ -471,6 +488,7 @@ void WindowWalk::Begin(double now) {
   visit.name = names_[next_];
   visit.windowsBefore = ShownWindows();
   visit.uiObjectsBefore = ActiveUiObjects();
+  visit.walkBefore = FrameWalkByKind();
   if (Arvelin::UIWindow* held = OnScreen(UIManager::ResolveWindowType(visit.name, Arvelin::UIWindow::StaticType())))
     visit.heldByField = std::find(fieldWindows_.begin(), fieldWindows_.end(), held) != fieldWindows_.end();
   repliesBefore_ = RepliesOut();
@@ -510,6 +528,7 @@ void WindowWalk::Finish() {
   WindowVisit& visit = visits_.back();
   visit.windowsAfter = ShownWindows();
   visit.uiObjectsAfter = ActiveUiObjects();
+  visit.walkAfter = FrameWalkByKind();
   // What an earlier visit left unanswered was reported there.
   visit.repliesLeft = std::max(0, RepliesOut() - repliesBefore_);
   repliesCarried_ = RepliesOut();

@@ -74,6 +74,11 @@ std::string CensusHost(const std::string& name);
 // notice that follows the family's level-up. True when it pressed something.
 bool PressWhatTheCloseHandedOver(const std::string& name);
 
+// What the frame walks now, by kind (pumps, the behaviours each frame hook
+// reaches, routines, timers, animation steps): a closed window and its pooled
+// children must leave it as they found it.
+std::map<std::string, size_t> FrameWalkByKind();
+
 // What one window's visit saw.
 struct WindowVisit {
   std::string name;
@@ -90,6 +95,7 @@ struct WindowVisit {
   uint64_t openAllocations = 0;
   double idleFrameSeconds = 0;  // mean engine tick with it on screen, after it settled
   double fieldFrameSeconds = 0;  // mean engine tick of the quiet field just before its open
+  std::map<std::string, size_t> walkBefore, walkAfter;  // what the frame walks before its open and once it closed
   std::string note;
 };
 

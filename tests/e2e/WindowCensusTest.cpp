@@ -20,6 +20,7 @@
 #include "apps/vorn-client/ClientBoot.h"
 #include "apps/vorn-client/Player.h"
 #include "engine/Engine.h"
+#include "engine/FrameWalk.h"
 #include "engine/RegistrationCensus.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/WindowCensus.h"
@@ -49,12 +50,12 @@ const std::map<std::string, std::string> kStillLogging = {
     {"UIPopup_DungeonDaily",
      "the road content has no daily dungeon (map-limit groups, their stages and hero limits): bare or with a "
      "group, it finds no stage row"},
+    {"UIPopup_PeerageReward",
+     "opened over the ranking screen, which reckons the road content's past season, it still finds season reward "
+     "0: every rank's row is missing"},
     {"UIPopup_GuildCraftRegisterMaterial",
      "its opener is the guild lobby's craft tab on a slot holding a registered recipe: neither the census's "
      "family nor its guild share has a craft slot with a recipe"},
-    {"UIPopup_PeerageReward",
-     "the road content has no peerage ranks, seasons or season rewards: the family's season reward is 0 and "
-     "every rank's row is missing"},
 };
 
 std::string Describe(const WindowVisit& v) {
@@ -69,6 +70,10 @@ std::string Describe(const WindowVisit& v) {
     out += " windows on screen " + std::to_string(v.windowsBefore) + " -> " + std::to_string(v.windowsAfter) + ";";
   if (v.uiObjectsAfter != v.uiObjectsBefore)
     out += " UI objects " + std::to_string(v.uiObjectsBefore) + " -> " + std::to_string(v.uiObjectsAfter) + ";";
+  for (const auto& [kind, after] : v.walkAfter)
+    if (const auto before = v.walkBefore.find(kind); before != v.walkBefore.end() && after > before->second)
+      out += " the frame walks more " + kind + " after its close, " + std::to_string(before->second) + " -> " +
+             std::to_string(after) + ";";
   if (!v.note.empty()) out += " (" + v.note + ")";
   return out;
 }
@@ -89,6 +94,8 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
   std::vector<std::string> names;
   size_t printed = 0;
   std::vector<std::string> unclean;
+  // The animators the frame walks as the walk starts and ends: the windows it opened stay loaded, hidden.
+  size_t walkedFirst = 0, walkedLast = 0;
   // A visit is listed from its open on: it is reported once the next one began, or the walk ended.
   auto report = [&](bool ended) {
     for (; walk && printed + (ended ? 0 : 1) < walk->visits().size(); ++printed) {
@@ -111,8 +118,10 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
           names.push_back(row.name);
       walk =
           std::make_unique<vorn::e2e::WindowWalk>(names, &vorn::e2e::CensusArguments, vorn::e2e::WindowWalk::Options{});
+      walkedFirst = engine::FrameWalkNow().animators;
     }
     const bool done = walk->Frame(now);
+    if (done) walkedLast = engine::FrameWalkNow().animators;
     report(done);
     return done;
   };
@@ -130,7 +139,7 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
   report(true);
   std::cout << "window census: " << (walk ? walk->visits().size() : 0) << " windows opened of " << names.size()
             << " from " << (from.empty() ? "the first" : from) << " to " << (to.empty() ? "the last" : to) << ", "
-            << rows.size() << " registered" << std::endl;
+            << rows.size() << " registered; animators walked " << walkedFirst << " -> " << walkedLast << std::endl;
   ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure;
   ASSERT_TRUE(walk);
   EXPECT_FALSE(names.empty()) << "a share of the walk without windows";

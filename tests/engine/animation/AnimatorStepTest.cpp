@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/engine/animation/AnimatorTestSupport.h"
+#include "engine/FrameWalk.h"
 #include "engine/Transform.h"
 #include "engine/math/Quaternion.h"
 
@@ -354,6 +355,44 @@ TEST_F(AnimatorTest, AnimatorsThatAreDisabledOrWithoutControllerStandStill) {
   Frames(1);
   EXPECT_EQ(animator->layerCount(), 0);
   EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).shortNameHash, 0);
+}
+
+// A hidden window's or a pooled object's animators are not walked by the frame, and those shown again step
+// in the order they were made, as their events show.
+TEST_F(AnimatorTest, HiddenAnimatorsCostTheFrameNothingAndShownAgainStepInMakingOrder) {
+  auto controllerWith = [&](const char* event) {
+    controllers.push_back(std::make_unique<engine::AnimatorController>(
+        "Test", engine::AnimatorContent::ParseController(
+                    std::string(R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 0, "functionName": ")") +
+                    event + R"("}]}], "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c"}]}]})")));
+    return controllers.back().get();
+  };
+  Use(R"({"clips": [{"name": "c", "length": 1}], "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c"}]}]})");
+  const size_t walked = engine::FrameWalkNow().animators;
+  std::vector<engine::GameObject*> pooled;
+  for (const char* event : {"first", "second", "third"}) {
+    engine::GameObject* go = engine::GameObject::Create(event);
+    go->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(controllerWith(event));
+    go->AddComponent<LoggingEventReceiver>();
+    pooled.push_back(go);
+  }
+  EXPECT_EQ(engine::FrameWalkNow().animators, walked + 3);
+  Frames(1);
+  EXPECT_EQ(TakeAnimLog(), (Lines{"first@1", "second@1", "third@1"}));
+  for (engine::GameObject* go : pooled) go->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(engine::FrameWalkNow().animators, walked) << "the hidden ones are off the walk";
+  // Shown again last first: still stepped first made, first.
+  for (auto it = pooled.rbegin(); it != pooled.rend(); ++it) (*it)->SetActive(true);
+  pooled[1]->GetComponent<engine::Animator>()->SetEnabled(false);
+  pooled[1]->GetComponent<engine::Animator>()->SetEnabled(true);
+  for (engine::GameObject* go : pooled) go->GetComponent<engine::Animator>()->Play("A", 0, 0.0f);
+  Frames(1);
+  EXPECT_EQ(TakeAnimLog(), (Lines{"first@3", "second@3", "third@3"}));
+  EXPECT_EQ(engine::FrameWalkNow().animators, walked + 3);
+  engine::Object::DestroyImmediate(pooled[0]);
+  Frames(1);
+  EXPECT_EQ(engine::FrameWalkNow().animators, walked + 2);
 }
 
 }  // namespace
