@@ -364,7 +364,8 @@ TEST_F(AnimatorTest, HiddenAnimatorsCostTheFrameNothingAndShownAgainStepInMaking
     controllers.push_back(std::make_unique<engine::AnimatorController>(
         "Test", engine::AnimatorContent::ParseController(
                     std::string(R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 0, "functionName": ")") +
-                    event + R"("}]}], "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c"}]}]})")));
+                    event + R"("}]}, {"name": "d", "length": 1, "events": [{"time": 0, "functionName": ")" + event +
+                    R"("}]}], "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c"}, {"name": "B", "clip": "d"}]}]})")));
     return controllers.back().get();
   };
   Use(R"({"clips": [{"name": "c", "length": 1}], "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c"}]}]})");
@@ -386,7 +387,7 @@ TEST_F(AnimatorTest, HiddenAnimatorsCostTheFrameNothingAndShownAgainStepInMaking
   for (auto it = pooled.rbegin(); it != pooled.rend(); ++it) (*it)->SetActive(true);
   pooled[1]->GetComponent<engine::Animator>()->SetEnabled(false);
   pooled[1]->GetComponent<engine::Animator>()->SetEnabled(true);
-  for (engine::GameObject* go : pooled) go->GetComponent<engine::Animator>()->Play("A", 0, 0.0f);
+  for (engine::GameObject* go : pooled) go->GetComponent<engine::Animator>()->Play("B", 0, 0.0f);
   Frames(1);
   EXPECT_EQ(TakeAnimLog(), (Lines{"first@3", "second@3", "third@3"}));
   EXPECT_EQ(engine::FrameWalkNow().animators, walked + 3);
