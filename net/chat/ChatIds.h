@@ -29,41 +29,42 @@ inline constexpr bool CarriesUserUid(eHubArgs args) {
   return args == eHubArgs::ResultUid || args == eHubArgs::ResultUidName || args == eHubArgs::ResultUidNameText;
 }
 
-// Method, send id (0: server only), reply id, server-call arguments.
-#define VORN_CHAT_HUB_METHODS(X)                                 \
-  X(Token, 1, 1, ResultText)                                     \
-  X(Auth, 120, 32, ResultText)                                   \
-  X(AuthWithBlockList, 124, 36, ResultText)                      \
-  X(BlockAdd, 6, 6, Result)                                      \
-  X(BlockRemove, 7, 7, Result)                                   \
-  X(BlockList, 122, 34, Result)                                  \
-  X(EnterWorld, 100, 11, ResultChannel)                          \
-  X(ExitWorld, 101, 12, Result)                                  \
-  X(ChangeWorldChannel, 102, 13, Result)                         \
-  X(EnterTerrain, 103, 14, Result)                               \
-  X(ExitTerrain, 104, 15, Result)                                \
-  X(ChangeTerrain, 105, 16, Result)                              \
-  X(EnterGuild, 106, 17, ResultUidName)                          \
-  X(ExitGuild, 107, 18, ResultUid)                               \
-  X(EnterParty, 108, 19, ResultUidName)                          \
-  X(ExitParty, 109, 20, ResultUid)                               \
-  X(ChatWhisper, 110, 21, ResultUidNameText)                     \
-  X(ChatWhisperByName, 111, 22, ResultUidNameText)               \
-  X(ChatWorld, 112, 23, ResultUidNameText)                       \
-  X(ChatTerrain, 113, 24, ResultUidNameText)                     \
-  X(ChatGuild, 114, 25, ResultUidNameText)                       \
-  X(ChatParty, 115, 26, ResultUidNameText)                       \
-  X(FriendRequest, 116, 27, Result)                              \
-  X(FriendPermission, 117, 28, Result)                           \
-  X(FriendRemove, 118, 29, Result)                               \
-  X(FriendList, 119, 30, ResultRevisionText)                     \
-  X(FamilyName, 121, 33, ResultText)                             \
-  X(FamilyNameList, 123, 35, ResultText)                         \
-  X(Ping, 125, 250, Nothing)                                     \
-  X(NtfyNotice, 0, 31, Notice)                                   \
-  X(NtfyAuctionSold, 0, 50, AuctionSold)                         \
-  X(NtfyChangeFamilyName, 0, 51, ChangeFamilyName)               \
-  X(NtfyEventSummon, 0, 52, EventSummon)
+// Method, the client's field holding its name, send id (0: server only),
+// reply id, server-call arguments.
+#define VORN_CHAT_HUB_METHODS(X)                                           \
+  X(Token, TOKEN, 1, 1, ResultText)                                        \
+  X(Auth, AUTH, 120, 32, ResultText)                                       \
+  X(AuthWithBlockList, AUTH_WITH_BLOCKLIST, 124, 36, ResultText)           \
+  X(BlockAdd, BLOCK_ADD, 6, 6, Result)                                     \
+  X(BlockRemove, BLOCK_REMOVE, 7, 7, Result)                               \
+  X(BlockList, BLOCK_LIST, 122, 34, Result)                                \
+  X(EnterWorld, ENTER_WORLD, 100, 11, ResultChannel)                       \
+  X(ExitWorld, EXIT_WORLD, 101, 12, Result)                                \
+  X(ChangeWorldChannel, CHANGE_WORLD_CHANNEL, 102, 13, Result)             \
+  X(EnterTerrain, ENTER_TERRAIN, 103, 14, Result)                          \
+  X(ExitTerrain, EXIT_TERRAIN, 104, 15, Result)                            \
+  X(ChangeTerrain, CHANGE_TERRAIN, 105, 16, Result)                        \
+  X(EnterGuild, ENTER_GUILD, 106, 17, ResultUidName)                       \
+  X(ExitGuild, EXIT_GUILD, 107, 18, ResultUid)                             \
+  X(EnterParty, ENTER_PARTY, 108, 19, ResultUidName)                       \
+  X(ExitParty, EXIT_PARTY, 109, 20, ResultUid)                             \
+  X(ChatWhisper, CHAT_WHISPER, 110, 21, ResultUidNameText)                 \
+  X(ChatWhisperByName, CHAT_WHISPER_BY_NAME, 111, 22, ResultUidNameText)   \
+  X(ChatWorld, CHAT_WORLD, 112, 23, ResultUidNameText)                     \
+  X(ChatTerrain, CHAT_TERRAIN, 113, 24, ResultUidNameText)                 \
+  X(ChatGuild, CHAT_GUILD, 114, 25, ResultUidNameText)                     \
+  X(ChatParty, CHAT_PARTY, 115, 26, ResultUidNameText)                     \
+  X(FriendRequest, FRIEND_REQUEST, 116, 27, Result)                        \
+  X(FriendPermission, FRIEND_PERMISSION, 117, 28, Result)                  \
+  X(FriendRemove, FRIEND_REMOVE, 118, 29, Result)                          \
+  X(FriendList, FRIEND_LIST, 119, 30, ResultRevisionText)                  \
+  X(FamilyName, FAMILY_NAME, 121, 33, ResultText)                          \
+  X(FamilyNameList, FAMILY_NAME_LIST, 123, 35, ResultText)                 \
+  X(Ping, PING, 125, 250, Nothing)                                         \
+  X(NtfyNotice, NTFY_NOTICE, 0, 31, Notice)                                \
+  X(NtfyAuctionSold, NTFY_AUCTION_SOLD, 0, 50, AuctionSold)                \
+  X(NtfyChangeFamilyName, NTFY_CHANGE_FAMILYNAME, 0, 51, ChangeFamilyName) \
+  X(NtfyEventSummon, NTFY_EVENT_SUMMON, 0, 52, EventSummon)
 
 // Ids without a hub method of the client.
 #define VORN_CHAT_UNUSED_IDS(X) X(Enter, 2) X(Exit, 3) X(Chat, 4) X(ChatList, 5) X(GetNickname, 8) \
@@ -85,7 +86,7 @@ enum class eNetSendPID : uint8_t {
 
 enum class eNetRecvPID : uint8_t {
   NONE = 0,
-#define VORN_CHAT_RECV_ID(name, send, reply, args) name = reply,
+#define VORN_CHAT_RECV_ID(name, field, send, reply, args) name = reply,
   VORN_CHAT_HUB_METHODS(VORN_CHAT_RECV_ID)
 #undef VORN_CHAT_RECV_ID
 #define VORN_CHAT_UNUSED_RECV(name, id) name = id,
@@ -101,7 +102,7 @@ struct HubMethod {
 };
 
 inline constexpr HubMethod kHubMethods[] = {
-#define VORN_CHAT_METHOD_ROW(name, send, reply, args) \
+#define VORN_CHAT_METHOD_ROW(name, field, send, reply, args) \
   {#name, static_cast<eNetSendPID>(send), eNetRecvPID::name, eHubArgs::args},
     VORN_CHAT_HUB_METHODS(VORN_CHAT_METHOD_ROW)
 #undef VORN_CHAT_METHOD_ROW

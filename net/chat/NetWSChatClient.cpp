@@ -28,12 +28,12 @@ bool AnswersThePlayer(const MsgData& m, uint64_t familyUid) {
 
 }  // namespace
 
-NetWSChatClient::NetWSChatClient() = default;
+NetWSChatClient::NetWSChatClient() : OBJECT_CHAT(std::make_unique<nlohmann::json>(nlohmann::json::array({""}))) {}
 
 NetWSChatClient::~NetWSChatClient() {
   // The owner is going away: nothing is reported to it any more.
   _onClosedNext = nullptr;
-  _pending.clear();
+  _dicAction.clear();
   _pendingByMethod.clear();
   Disconnect();
   // Ending with the process: the I/O thread must be done with every
@@ -68,7 +68,7 @@ void NetWSChatClient::Connect(const std::string& ip, uint16_t port, std::functio
   ev.onMessage = [this, gen](const HubMessage& m, const nlohmann::json& a) { OnServerMessage(gen, m, a); };
   ev.hasRoom = [this] {
     std::lock_guard lock(_queueLock);
-    return _msgQue.size() < MAX_QUEUE;
+    return msgQue.size() < MAX_QUEUE;
   };
   ev.onReconnecting = [this, gen](const HubError& e) {
     _isConnect.store(false);
@@ -122,7 +122,7 @@ void NetWSChatClient::DropQueue() {
   std::deque<Queued> old;
   {
     std::lock_guard lock(_queueLock);
-    old.swap(_msgQue);
+    old.swap(msgQue);
     _controls.clear();
   }
   for (auto& q : old) ReturnRecord(q.msg);
@@ -142,8 +142,8 @@ void NetWSChatClient::PushControl(Control::Kind kind, uint64_t generation, const
 void NetWSChatClient::Enqueue(Queued q) {
   {
     std::lock_guard lock(_queueLock);
-    if (_msgQue.size() < MAX_QUEUE) {
-      _msgQue.push_back(q);
+    if (msgQue.size() < MAX_QUEUE) {
+      msgQue.push_back(q);
       _overflowReported = false;
       return;
     }
@@ -158,22 +158,22 @@ void NetWSChatClient::Enqueue(Queued q) {
 MsgData* NetWSChatClient::TakeRecord() {
   {
     std::lock_guard lock(_poolLock);
-    if (!_pool.empty()) {
-      MsgData* m = _pool.back().release();
-      _pool.pop_back();
+    if (!msgPool.empty()) {
+      MsgData* m = msgPool.back().release();
+      msgPool.pop_back();
       return m;
     }
   }
   _recordsMade.fetch_add(1);
-  return new MsgData();
+  return MsgDataPolicy::Create();
 }
 
 void NetWSChatClient::ReturnRecord(MsgData* msg) {
   if (!msg) return;
-  msg->Clear();
   std::unique_ptr<MsgData> owned(msg);
+  if (!MsgDataPolicy::Return(*msg)) return;
   std::lock_guard lock(_poolLock);
-  if (_pool.size() < MAX_POOL) _pool.push_back(std::move(owned));
+  if (msgPool.size() < MAX_POOL) msgPool.push_back(std::move(owned));
 }
 
 // I/O thread.
@@ -292,15 +292,15 @@ void NetWSChatClient::Dispatch() {
   size_t budget;
   {
     std::lock_guard lock(_queueLock);
-    budget = _msgQue.size();
+    budget = msgQue.size();
   }
   while (budget-- > 0 && _isConnect.load()) {
     Queued q;
     {
       std::lock_guard lock(_queueLock);
-      if (_msgQue.empty()) return;
-      q = _msgQue.front();
-      _msgQue.pop_front();
+      if (msgQue.empty()) return;
+      q = msgQue.front();
+      msgQue.pop_front();
     }
     // An earlier connection's calls still reach the handlers, but answer
     // nothing asked of a later one.
@@ -341,41 +341,41 @@ void NetWSChatClient::Answer(MsgData& m) {
   auto it = _pendingByMethod.find(static_cast<uint8_t>(m.PID));
   if (it == _pendingByMethod.end()) return;
   auto& fifo = it->second;
-  while (!fifo.empty() && !_pending.count(fifo.front())) fifo.pop_front();
+  while (!fifo.empty() && !_dicAction.count(fifo.front())) fifo.pop_front();
   if (fifo.empty()) return;
   if (!AnswersThePlayer(m, _familyUid.load())) return;
-  auto p = _pending.find(fifo.front());
+  auto p = _dicAction.find(fifo.front());
   Action act = std::move(p->second.action);
-  _pending.erase(p);
+  _dicAction.erase(p);
   fifo.pop_front();
   if (act) act(m);
 }
 
 void NetWSChatClient::Fail(uint64_t invocationId, eNetResultType result) {
-  auto p = _pending.find(invocationId);
-  if (p == _pending.end()) return;
+  auto p = _dicAction.find(invocationId);
+  if (p == _dicAction.end()) return;
   MsgData m;
   m.PID = p->second.reply;
   m.eResultType = result;
   Action act = std::move(p->second.action);
-  _pending.erase(p);
+  _dicAction.erase(p);
   if (act) act(m);
 }
 
 void NetWSChatClient::FailAll(eNetResultType result) {
   std::vector<uint64_t> ids;
-  ids.reserve(_pending.size());
-  for (auto& [id, p] : _pending) ids.push_back(id);
+  ids.reserve(_dicAction.size());
+  for (auto& [id, p] : _dicAction) ids.push_back(id);
   std::sort(ids.begin(), ids.end());
   for (auto id : ids) Fail(id, result);
   _pendingByMethod.clear();
 }
 
 void NetWSChatClient::SweepTimeouts() {
-  if (_pending.empty()) return;
+  if (_dicAction.empty()) return;
   const auto now = _settings.now();
   std::vector<uint64_t> due;
-  for (auto& [id, p] : _pending) {
+  for (auto& [id, p] : _dicAction) {
     if (now >= p.deadline) due.push_back(id);
   }
   std::sort(due.begin(), due.end());
@@ -389,91 +389,99 @@ void NetWSChatClient::Refuse(eNetRecvPID reply, eNetResultType result, const Act
   if (onAction) onAction(m);
 }
 
-void NetWSChatClient::Invoke(eNetRecvPID reply, nlohmann::json arguments, Action onAction) {
-  const auto* method = C2CH::FindHubMethod(reply);
-  if (!method) return;
+void NetWSChatClient::Invoke(eNetRecvPID reply, const std::string& method, const nlohmann::json& arguments,
+                             Action onAction) {
   // Nothing is sent; the caller hears so now rather than never.
   if (!_connection || !_isConnect.load()) return Refuse(reply, eNetResultType::NOT_CONNECTED, onAction);
-  if (_pending.size() >= MAX_PENDING) return Refuse(reply, eNetResultType::FAIL, onAction);
+  if (_dicAction.size() >= MAX_PENDING) return Refuse(reply, eNetResultType::FAIL, onAction);
   const uint64_t id = ++_nextInvocation;
   auto deadline = _settings.now() + _settings.invokeTimeout;
-  const std::string record = HubInvocationRecord(std::to_string(id), method->name, arguments);
+  const std::string record = HubInvocationRecord(std::to_string(id), method, arguments);
   // A refused send fails at the next sweep rather than inside this call.
   if (!_connection->Send(record)) deadline = _settings.now();
-  _pending.emplace(id, Pending{reply, std::move(onAction), deadline});
+  _dicAction.emplace(id, Pending{reply, std::move(onAction), deadline});
   _pendingByMethod[static_cast<uint8_t>(reply)].push_back(id);
 }
 
 using J = nlohmann::json;
 
+namespace {
+// Shared by every invocation without arguments.
+const J OBJECT_ZERO = J::array();
+}  // namespace
+
 void NetWSChatClient::Token(const std::string& accountId, const std::string& authKey, Action a) {
-  Invoke(eNetRecvPID::Token, J::array({accountId, authKey}), std::move(a));
+  Invoke(eNetRecvPID::Token, TOKEN, J::array({accountId, authKey}), std::move(a));
 }
 void NetWSChatClient::AuthWithBlockList(const std::vector<uint8_t>& token, int32_t worldId,
                                         const std::string& familyName, Action a) {
-  Invoke(eNetRecvPID::AuthWithBlockList, J::array({runtime::ToBase64(token), worldId, familyName}), std::move(a));
+  Invoke(eNetRecvPID::AuthWithBlockList, AUTH_WITH_BLOCKLIST, J::array({runtime::ToBase64(token), worldId, familyName}), std::move(a));
 }
-void NetWSChatClient::BlockAdd(uint64_t uid, Action a) { Invoke(eNetRecvPID::BlockAdd, J::array({uid}), std::move(a)); }
+void NetWSChatClient::BlockAdd(uint64_t uid, Action a) { Invoke(eNetRecvPID::BlockAdd, BLOCK_ADD, J::array({uid}), std::move(a)); }
 void NetWSChatClient::BlockRemove(uint64_t uid, Action a) {
-  Invoke(eNetRecvPID::BlockRemove, J::array({uid}), std::move(a));
+  Invoke(eNetRecvPID::BlockRemove, BLOCK_REMOVE, J::array({uid}), std::move(a));
 }
-void NetWSChatClient::BlockList(Action a) { Invoke(eNetRecvPID::BlockList, J::array(), std::move(a)); }
-void NetWSChatClient::EnterWorld(Action a) { Invoke(eNetRecvPID::EnterWorld, J::array(), std::move(a)); }
-void NetWSChatClient::ExitWorld(Action a) { Invoke(eNetRecvPID::ExitWorld, J::array(), std::move(a)); }
+void NetWSChatClient::BlockList(Action a) { Invoke(eNetRecvPID::BlockList, BLOCK_LIST, OBJECT_ZERO, std::move(a)); }
+void NetWSChatClient::EnterWorld(Action a) { Invoke(eNetRecvPID::EnterWorld, ENTER_WORLD, OBJECT_ZERO, std::move(a)); }
+void NetWSChatClient::ExitWorld(Action a) { Invoke(eNetRecvPID::ExitWorld, EXIT_WORLD, OBJECT_ZERO, std::move(a)); }
 void NetWSChatClient::ChangeWorldChannel(int32_t channel, Action a) {
-  Invoke(eNetRecvPID::ChangeWorldChannel, J::array({channel}), std::move(a));
+  Invoke(eNetRecvPID::ChangeWorldChannel, CHANGE_WORLD_CHANNEL, J::array({channel}), std::move(a));
 }
 void NetWSChatClient::EnterTerrain(int32_t terrainId, Action a) {
-  Invoke(eNetRecvPID::EnterTerrain, J::array({terrainId}), std::move(a));
+  Invoke(eNetRecvPID::EnterTerrain, ENTER_TERRAIN, J::array({terrainId}), std::move(a));
 }
-void NetWSChatClient::ExitTerrain(Action a) { Invoke(eNetRecvPID::ExitTerrain, J::array(), std::move(a)); }
+void NetWSChatClient::ExitTerrain(Action a) { Invoke(eNetRecvPID::ExitTerrain, EXIT_TERRAIN, OBJECT_ZERO, std::move(a)); }
 void NetWSChatClient::ChangeTerrain(int32_t terrainId, Action a) {
-  Invoke(eNetRecvPID::ChangeTerrain, J::array({terrainId}), std::move(a));
+  Invoke(eNetRecvPID::ChangeTerrain, CHANGE_TERRAIN, J::array({terrainId}), std::move(a));
 }
 void NetWSChatClient::EnterGuild(uint64_t guildUid, Action a) {
-  Invoke(eNetRecvPID::EnterGuild, J::array({guildUid}), std::move(a));
+  Invoke(eNetRecvPID::EnterGuild, ENTER_GUILD, J::array({guildUid}), std::move(a));
 }
-void NetWSChatClient::ExitGuild(Action a) { Invoke(eNetRecvPID::ExitGuild, J::array(), std::move(a)); }
+void NetWSChatClient::ExitGuild(Action a) { Invoke(eNetRecvPID::ExitGuild, EXIT_GUILD, OBJECT_ZERO, std::move(a)); }
 void NetWSChatClient::EnterParty(uint64_t partyUid, Action a) {
-  Invoke(eNetRecvPID::EnterParty, J::array({partyUid}), std::move(a));
+  Invoke(eNetRecvPID::EnterParty, ENTER_PARTY, J::array({partyUid}), std::move(a));
 }
-void NetWSChatClient::ExitParty(Action a) { Invoke(eNetRecvPID::ExitParty, J::array(), std::move(a)); }
+void NetWSChatClient::ExitParty(Action a) { Invoke(eNetRecvPID::ExitParty, EXIT_PARTY, OBJECT_ZERO, std::move(a)); }
 void NetWSChatClient::ChatWhisper(uint64_t userUid, const std::string& msg, Action a) {
-  Invoke(eNetRecvPID::ChatWhisper, J::array({userUid, msg}), std::move(a));
+  Invoke(eNetRecvPID::ChatWhisper, CHAT_WHISPER, J::array({userUid, msg}), std::move(a));
 }
 void NetWSChatClient::ChatWhisperByName(const std::string& familyName, const std::string& msg, Action a) {
-  Invoke(eNetRecvPID::ChatWhisperByName, J::array({familyName, msg}), std::move(a));
+  Invoke(eNetRecvPID::ChatWhisperByName, CHAT_WHISPER_BY_NAME, J::array({familyName, msg}), std::move(a));
 }
 void NetWSChatClient::ChatWorld(const std::string& msg, Action a) {
-  Invoke(eNetRecvPID::ChatWorld, J::array({msg}), std::move(a));
+  (*OBJECT_CHAT)[0] = msg;
+  Invoke(eNetRecvPID::ChatWorld, CHAT_WORLD, *OBJECT_CHAT, std::move(a));
 }
 void NetWSChatClient::ChatTerrain(const std::string& msg, Action a) {
-  Invoke(eNetRecvPID::ChatTerrain, J::array({msg}), std::move(a));
+  (*OBJECT_CHAT)[0] = msg;
+  Invoke(eNetRecvPID::ChatTerrain, CHAT_TERRAIN, *OBJECT_CHAT, std::move(a));
 }
 void NetWSChatClient::ChatGuild(const std::string& msg, Action a) {
-  Invoke(eNetRecvPID::ChatGuild, J::array({msg}), std::move(a));
+  (*OBJECT_CHAT)[0] = msg;
+  Invoke(eNetRecvPID::ChatGuild, CHAT_GUILD, *OBJECT_CHAT, std::move(a));
 }
 void NetWSChatClient::ChatParty(const std::string& msg, Action a) {
-  Invoke(eNetRecvPID::ChatParty, J::array({msg}), std::move(a));
+  (*OBJECT_CHAT)[0] = msg;
+  Invoke(eNetRecvPID::ChatParty, CHAT_PARTY, *OBJECT_CHAT, std::move(a));
 }
 void NetWSChatClient::FriendRequest(uint64_t uid, Action a) {
-  Invoke(eNetRecvPID::FriendRequest, J::array({uid}), std::move(a));
+  Invoke(eNetRecvPID::FriendRequest, FRIEND_REQUEST, J::array({uid}), std::move(a));
 }
 void NetWSChatClient::FriendPermission(uint64_t uid, Action a) {
-  Invoke(eNetRecvPID::FriendPermission, J::array({uid}), std::move(a));
+  Invoke(eNetRecvPID::FriendPermission, FRIEND_PERMISSION, J::array({uid}), std::move(a));
 }
 void NetWSChatClient::FriendRemove(uint64_t uid, Action a) {
-  Invoke(eNetRecvPID::FriendRemove, J::array({uid}), std::move(a));
+  Invoke(eNetRecvPID::FriendRemove, FRIEND_REMOVE, J::array({uid}), std::move(a));
 }
 void NetWSChatClient::FriendList(int32_t revision, Action a) {
-  Invoke(eNetRecvPID::FriendList, J::array({revision}), std::move(a));
+  Invoke(eNetRecvPID::FriendList, FRIEND_LIST, J::array({revision}), std::move(a));
 }
 void NetWSChatClient::FamilyName(const std::vector<uint64_t>& uids, Action a) {
-  Invoke(eNetRecvPID::FamilyName, J::array({J(uids)}), std::move(a));
+  Invoke(eNetRecvPID::FamilyName, FAMILY_NAME, J::array({J(uids)}), std::move(a));
 }
 void NetWSChatClient::FamilyNameList(int32_t worldId, const std::vector<uint64_t>& uids, Action a) {
-  Invoke(eNetRecvPID::FamilyNameList, J::array({worldId, J(uids)}), std::move(a));
+  Invoke(eNetRecvPID::FamilyNameList, FAMILY_NAME_LIST, J::array({worldId, J(uids)}), std::move(a));
 }
-void NetWSChatClient::Ping(Action a) { Invoke(eNetRecvPID::Ping, J::array(), std::move(a)); }
+void NetWSChatClient::Ping(Action a) { Invoke(eNetRecvPID::Ping, PING, OBJECT_ZERO, std::move(a)); }
 
 }  // namespace VORN::NetPacket

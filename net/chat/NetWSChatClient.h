@@ -44,6 +44,15 @@ class NetWSChatClient {
   static constexpr size_t MAX_PENDING = 1024; // invocations awaiting their answer
   static constexpr std::chrono::seconds RETIRE_WAIT{2};  // the destructor's wait for the I/O thread
 
+  // The record pool's policy: a returned record is cleared and always kept.
+  struct MsgDataPolicy {
+    static MsgData* Create() { return new MsgData(); }
+    static bool Return(MsgData& msg) {
+      msg.Clear();
+      return true;
+    }
+  };
+
   // Tests shorten the hub's times and trust their own authority.
   struct Settings {
     std::chrono::milliseconds invokeTimeout{10000};
@@ -75,11 +84,11 @@ class NetWSChatClient {
   bool IsConnect() const { return _isConnect.load(); }
   bool IsDisconnecting() const { return _isDisconnecting.load(); }
   bool IsReconnecting() const { return _isReconnecting.load(); }
-  size_t PendingInvocations() const { return _pending.size(); }
+  size_t PendingInvocations() const { return _dicAction.size(); }
   // Records waiting for the main thread.
   size_t QueuedRecords() {
     std::lock_guard lock(_queueLock);
-    return _msgQue.size();
+    return msgQue.size();
   }
   // Records made since the start; a client that keeps pace makes none.
   uint64_t RecordsMade() const { return _recordsMade.load(); }
@@ -134,7 +143,8 @@ class NetWSChatClient {
     std::string text;
   };
 
-  void Invoke(C2CH::eNetRecvPID reply, nlohmann::json arguments, Action onAction);
+  void Invoke(C2CH::eNetRecvPID reply, const std::string& method, const nlohmann::json& arguments,
+              Action onAction);
   // Answers an invocation that was not sent, inside the call.
   static void Refuse(C2CH::eNetRecvPID reply, eNetResultType result, const Action& onAction);
   void OnServerMessage(uint64_t generation, const HubMessage& msg, const nlohmann::json& arguments);
@@ -165,12 +175,12 @@ class NetWSChatClient {
   std::string _host;
 
   std::mutex _queueLock;
-  std::deque<Queued> _msgQue;
+  std::deque<Queued> msgQue;
   std::deque<Control> _controls;
   bool _overflowReported = false;
   bool _overLimitLogged = false;  // main thread; once per Connect
   std::mutex _poolLock;
-  std::vector<std::unique_ptr<MsgData>> _pool;
+  std::vector<std::unique_ptr<MsgData>> msgPool;
   std::atomic<uint64_t> _recordsMade{0};
 
   std::atomic<uint64_t> _generation{0};
@@ -179,8 +189,17 @@ class NetWSChatClient {
   std::atomic<bool> _isDisconnecting{true};
   std::atomic<bool> _isReconnecting{false};
 
+  // The hub method names, as the server knows them.
+#define VORN_CHAT_NAME_FIELD(name, field, send, reply, args) const std::string field{#name};
+  VORN_CHAT_HUB_METHODS(VORN_CHAT_NAME_FIELD)
+#undef VORN_CHAT_NAME_FIELD
+
   uint64_t _nextInvocation = 0;
-  std::unordered_map<uint64_t, Pending> _pending;
+  // The reply-action table: each invocation's action until the server call
+  // that answers it, a failure or the time-out.
+  std::unordered_map<uint64_t, Pending> _dicAction;
+  // The one-element argument list the four channel sends reuse.
+  std::unique_ptr<nlohmann::json> OBJECT_CHAT;
   std::unordered_map<uint8_t, std::deque<uint64_t>> _pendingByMethod;
 };
 
