@@ -11,9 +11,9 @@ using A = eCharacterAnimation;
 using Dilos = MonsterPawnExpansion_DilosLatemn;
 using Golem = MonsterPawnExpansion_TreasureGolem;
 
-DirectBossSpec Boss(std::string name, std::string zone) {
+DirectBossSpec Boss(std::string className, std::string zone) {
   DirectBossSpec b;
-  b.base.className = "MonsterPawnExpansion_" + std::move(name);
+  b.base.className = std::move(className);
   b.base.bossZone = std::move(zone);
   return b;
 }
@@ -69,17 +69,17 @@ void BasicFxStages(TemplateSpec& s) {
 }
 
 DirectBossSpec Vudaduz() {
-  auto b = Boss("DoctorVudaduz", "WORLD_VudaduzBoss_01");
+  auto b = Boss("MonsterPawnExpansion_DoctorVudaduz", "WORLD_VudaduzBoss_01");
   TemplateSpec& s = b.base;
   const std::string p = "FX_Skill_Mon_DoctorVudaduz_DoctorVudaduz_Skill_";
-  s.fx = {{SkillEv(1, 2), true, p + "01_02"},  {SkillEv(1, 3), false, p + "01_03"},
-          {SkillEv(1, 4), true, p + "01_04"},  {SkillEv(1, 5), false, p + "01_05"},
-          {SkillEv(2, 2), true, p + "02_02"},  {SkillEv(2, 3), false, p + "02_03"},
-          {SkillEv(2, 5), true, p + "02_02"},  {SkillEv(2, 6), false, p + "02_06"},
-          {SkillEv(3, 2), true, p + "02_02"},  {SkillEv(3, 3), false, p + "03_03"},
-          {SkillEv(3, 5), true, p + "03_02"},  {SkillEv(3, 6), false, p + "03_06"},
-          {SkillEv(4, 2), true, p + "04_02"},  {SkillEv(4, 3), false, p + "04_03"},
-          {SkillEv(4, 4), true, p + "04_04"},  {SkillEv(4, 5), false, p + "04_05"}};
+  s.fx = {{SKILL_01_02_ENTER, true, p + "01_02"},  {SKILL_01_03_ENTER, false, p + "01_03"},
+          {SKILL_01_04_ENTER, true, p + "01_04"},  {SKILL_01_05_ENTER, false, p + "01_05"},
+          {SKILL_02_02_ENTER, true, p + "02_02"},  {SKILL_02_03_ENTER, false, p + "02_03"},
+          {SKILL_02_05_ENTER, true, p + "02_02"},  {SKILL_02_06_ENTER, false, p + "02_06"},
+          {SKILL_03_02_ENTER, true, p + "02_02"},  {SKILL_03_03_ENTER, false, p + "03_03"},
+          {SKILL_03_05_ENTER, true, p + "03_02"},  {SKILL_03_06_ENTER, false, p + "03_06"},
+          {SKILL_04_02_ENTER, true, p + "04_02"},  {SKILL_04_03_ENTER, false, p + "04_03"},
+          {SKILL_04_04_ENTER, true, p + "04_04"},  {SKILL_04_05_ENTER, false, p + "04_05"}};
   BasicFxStages(s);
   // Each skill: a first cast, then the second cast the script starts itself.
   s.chains[0] = {NextStage(1, 1, 2, 3, false), NextStage(1, 2, 3, 3, true),
@@ -115,18 +115,18 @@ DirectBossSpec Vudaduz() {
 }
 
 DirectBossSpec Chimera() {
-  auto b = Boss("Chimera", "WORLD_PortoBelloBoss_01");
+  auto b = Boss("MonsterPawnExpansion_Chimera", "WORLD_PortoBelloBoss_01");
   TemplateSpec& s = b.base;
   const std::string p = "FX_Skill_Mon_Chimera_";
-  s.fx = {{SkillEv(1, 2), true, p + "Hellfire_02"},
-          {SkillEv(1, 3), false, p + "Hellfire_03"},
-          {SkillEv(2, 2), true, p + "Lightning_Designate_Spawn_02"},
-          {SkillEv(2, 3), false, p + "Lightning_Designate_Spawn_03"},
-          {SkillEv(3, 2), true, p + "Frozen_Area_C_02"},
-          {SkillEv(3, 3), false, p + "Frozen_Area_C_03"},
-          {SkillEv(4, 1), false, p + "Indiscriminate_01"},
-          {SkillEv(4, 2), true, p + "Indiscriminate_02"},
-          {SkillEv(4, 3), false, p + "Indiscriminate_03"}};
+  s.fx = {{SKILL_01_02_ENTER, true, p + "Hellfire_02"},
+          {SKILL_01_03_ENTER, false, p + "Hellfire_03"},
+          {SKILL_02_02_ENTER, true, p + "Lightning_Designate_Spawn_02"},
+          {SKILL_02_03_ENTER, false, p + "Lightning_Designate_Spawn_03"},
+          {SKILL_03_02_ENTER, true, p + "Frozen_Area_C_02"},
+          {SKILL_03_03_ENTER, false, p + "Frozen_Area_C_03"},
+          {SKILL_04_01_ENTER, false, p + "Indiscriminate_01"},
+          {SKILL_04_02_ENTER, true, p + "Indiscriminate_02"},
+          {SKILL_04_03_ENTER, false, p + "Indiscriminate_03"}};
   BasicFxStages(s);
   for (int32_t n : {1, 2, 4}) s.chains[size_t(n - 1)] = EndingChain(n);
   // The frozen area: laid silently by the release, set off by its follow-up's
@@ -145,16 +145,16 @@ DirectBossSpec Chimera() {
 }
 
 DirectBossSpec FranMothtein() {
-  auto b = Boss("FranMothtein", "WORLD_JaquinBoss_01");
+  auto b = Boss("MonsterPawnExpansion_FranMothtein", "WORLD_JaquinBoss_01");
   TemplateSpec& s = b.base;
   const std::string p = "FX_Skill_Mon_FranMothtein_FranMothtein";
   // Rows for 02_04 and 02_05 too, though no stage raises them.
   s.fx = ByEvent(p, true,
-                 {SkillEv(1, 2), SkillEv(1, 4), SkillEv(2, 2), SkillEv(2, 4), SkillEv(2, 6), SkillEv(3, 2),
-                  SkillEv(3, 4), SkillEv(4, 2), SkillEv(4, 4)});
+                 {SKILL_01_02_ENTER, SKILL_01_04_ENTER, SKILL_02_02_ENTER, SKILL_02_04_ENTER, SKILL_02_06_ENTER, SKILL_03_02_ENTER,
+                  SKILL_03_04_ENTER, SKILL_04_02_ENTER, SKILL_04_04_ENTER});
   for (FxRow& row : ByEvent(p, false,
-                            {SkillEv(1, 3), SkillEv(2, 3), SkillEv(2, 5), SkillEv(2, 7), SkillEv(3, 3), SkillEv(3, 5),
-                             SkillEv(4, 3), SkillEv(4, 5)}))
+                            {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_02_05_ENTER, SKILL_02_07_ENTER, SKILL_03_03_ENTER, SKILL_03_05_ENTER,
+                             SKILL_04_03_ENTER, SKILL_04_05_ENTER}))
     s.fx.push_back(std::move(row));
   BasicFxStages(s);
   const auto twoPart = [](int32_t n, int64_t followUp, std::string key = {}) {
@@ -184,18 +184,18 @@ DirectBossSpec FranMothtein() {
 }
 
 DirectBossSpec MakeDilos() {
-  auto b = Boss("DilosLatemn", "WORLD_AlQueltMorezaBoss_01");
+  auto b = Boss("MonsterPawnExpansion_DilosLatemn", "WORLD_AlQueltMorezaBoss_01");
   TemplateSpec& s = b.base;
   const std::string p = "FX_Skill_Mon_DilosLatemn_";
-  s.fx = {{SkillEv(1, 1), false, p + "DarknessCircle"},
-          {SkillEv(1, 2), false, p + "DarknessCircle"},
-          {SkillEv(1, 3), true, p + "Teleport_DarknessCircle_Casting"},
-          {SkillEv(1, 4), false, p + "Teleport_DarknessCircle"},
-          {SkillEv(2, 2), true, p + "DarknessExplosion_Casting"},
-          {SkillEv(2, 3), false, p + "DarknessExplosion"},
-          {SkillEv(3, 1), false, p + "SpiritHaunt"},
-          {SkillEv(3, 2), true, p + "SpiritHaunt_Casting"},
-          {SkillEv(4, 1), false, p + "DarknessTempest"}};
+  s.fx = {{SKILL_01_01_ENTER, false, p + "DarknessCircle"},
+          {SKILL_01_02_ENTER, false, p + "DarknessCircle"},
+          {SKILL_01_03_ENTER, true, p + "Teleport_DarknessCircle_Casting"},
+          {SKILL_01_04_ENTER, false, p + "Teleport_DarknessCircle"},
+          {SKILL_02_02_ENTER, true, p + "DarknessExplosion_Casting"},
+          {SKILL_02_03_ENTER, false, p + "DarknessExplosion"},
+          {SKILL_03_01_ENTER, false, p + "SpiritHaunt"},
+          {SKILL_03_02_ENTER, true, p + "SpiritHaunt_Casting"},
+          {SKILL_04_01_ENTER, false, p + "DarknessTempest"}};
   const Act basicFx{.verb = Verb::Custom, .slot = Dilos::kBasicFx};
   s.basics[0] = {BasicStage(1, {basicFx}, {kIdle})};
   s.basics[1] = {BasicStage(2, {basicFx}, {kIdle})};
@@ -221,15 +221,15 @@ DirectBossSpec MakeDilos() {
 }
 
 DirectBossSpec MakeGolem() {
-  auto b = Boss("TreasureGolem", "WORLD_TetraBoss_01");
+  auto b = Boss("MonsterPawnExpansion_TreasureGolem", "WORLD_TetraBoss_01");
   TemplateSpec& s = b.base;
   const std::string p = "FX_Skill_Mon_TreasureGolem_";
-  s.fx = {{SkillEv(1, 1), false, p + "AtomicShockWave_01"}, {SkillEv(1, 2), true, p + "AtomicShockWave_02"},
-          {SkillEv(1, 3), false, p + "AtomicShockWave_03"}, {SkillEv(2, 1), false, p + "TG_Dounut_1"},
-          {SkillEv(2, 2), true, p + "TG_Dounut_Casting"},   {SkillEv(2, 3), false, p + "TG_Dounut_3"},
-          {SkillEv(2, 4), true, p + "TG_Dounut_Casting"},   {SkillEv(2, 5), false, p + "TG_Dounut_5"},
-          {SkillEv(2, 6), true, p + "TG_Dounut_Casting"},   {SkillEv(2, 7), false, p + "TG_Dounut_7"},
-          {SkillEv(5, 1), false, p + "TG_Debuff_SpdDown"}};
+  s.fx = {{SKILL_01_01_ENTER, false, p + "AtomicShockWave_01"}, {SKILL_01_02_ENTER, true, p + "AtomicShockWave_02"},
+          {SKILL_01_03_ENTER, false, p + "AtomicShockWave_03"}, {SKILL_02_01_ENTER, false, p + "TG_Dounut_1"},
+          {SKILL_02_02_ENTER, true, p + "TG_Dounut_Casting"},   {SKILL_02_03_ENTER, false, p + "TG_Dounut_3"},
+          {SKILL_02_04_ENTER, true, p + "TG_Dounut_Casting"},   {SKILL_02_05_ENTER, false, p + "TG_Dounut_5"},
+          {SKILL_02_06_ENTER, true, p + "TG_Dounut_Casting"},   {SKILL_02_07_ENTER, false, p + "TG_Dounut_7"},
+          {SKILL_05_01_ENTER, false, p + "TG_Debuff_SpdDown"}};
   BasicFxStages(s);
   const auto atCast = [](int32_t n, int32_t v) { return Waiting(AfterStage(n, v, {Play(n, v + 1)}), Wait::Cast); };
   // Stages 3 and 5 of skill 2 meet the server's parts 2 and 3; stage 3's

@@ -41,10 +41,10 @@ std::vector<Stage> TemplateChain(int32_t n) {
   return chain;
 }
 
-TemplateSpec MonsterSpec(std::string name, std::array<int64_t, 2> basic, std::array<int64_t, 5> skill,
+TemplateSpec MonsterSpec(std::string className, std::array<int64_t, 2> basic, std::array<int64_t, 5> skill,
                          std::array<bool, 5> use, std::vector<FxRow> fx) {
   TemplateSpec s;
-  s.className = "MonsterPawnExpansion_" + std::move(name);
+  s.className = std::move(className);
   s.basic = basic;
   s.skill = skill;
   s.use = use;
@@ -222,11 +222,14 @@ void MonsterPawnExpansion_Template::SetupAnimatorStateMachineTrigger(Triggers tr
   if (!_compiled) _compiled = &Compile(*_spec);
   ClearAnimatorSubscribers();
   for (rx::ObservableStateMachineTrigger* trigger : triggers) {
-    BasicAttackObservable(1, trigger);
-    BasicAttackObservable(2, trigger);
-    if (_spec->subscribeBasic3) BasicAttackObservable(3, trigger);
-    for (int32_t n = 1; n <= 5; ++n)
-      if (IsUseSkill(n)) SkillAttackObservable(n, trigger);
+    BasicAttack01_Observable(trigger);
+    BasicAttack02_Observable(trigger);
+    if (_spec->subscribeBasic3) BasicAttack03_Observable(trigger);
+    if (IsUseSkill01()) SkillAttack01_Observable(trigger);
+    if (IsUseSkill02()) SkillAttack02_Observable(trigger);
+    if (IsUseSkill03()) SkillAttack03_Observable(trigger);
+    if (IsUseSkill04()) SkillAttack04_Observable(trigger);
+    if (IsUseSkill05()) SkillAttack05_Observable(trigger);
   }
 }
 
@@ -303,7 +306,7 @@ void MonsterPawnExpansion_Template::OnAttack(int64_t skillIndex, const engine::V
     pawn->ExpansionPlayAnimation(eCharacterAnimation::ATTACK, 1, 0);
   } else if (skillIndex == IDX_BASIC_ATTACK_2() || skillIndex == record2) {
     pawn->ExpansionPlayAnimation(eCharacterAnimation::ATTACK, 2, 0);
-  } else if (IsUseSkill(1) && (skillIndex == IDX_SKILL_ATTACK(1) || skillIndex == record3)) {
+  } else if (IsUseSkill01() && (skillIndex == IDX_SKILL_ATTACK_1() || skillIndex == record3)) {
     SkillAttack(1, 1);
   } else {
     for (int32_t n = 2; n <= 5; ++n) {

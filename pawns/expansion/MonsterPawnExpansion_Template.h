@@ -41,8 +41,20 @@ class MonsterPawnExpansion_Template : public MonsterPawnExpansion {
   // Uncached, for a spec a script builds for itself.
   static void CompileInto(const expansion::TemplateSpec& spec, CompiledSpec& out);
 
+  // The configuration: the indexes staged as basic attacks and skills (0: none) and the skills used.
   virtual int64_t IDX_BASIC_ATTACK_1() const { return _spec->basic[0]; }
   int64_t IDX_BASIC_ATTACK_2() const { return _spec->basic[1]; }
+  int64_t IDX_SKILL_ATTACK_1() const { return _spec->skill[0]; }
+  int64_t IDX_SKILL_ATTACK_2() const { return _spec->skill[1]; }
+  int64_t IDX_SKILL_ATTACK_3() const { return _spec->skill[2]; }
+  int64_t IDX_SKILL_ATTACK_4() const { return _spec->skill[3]; }
+  int64_t IDX_SKILL_ATTACK_5() const { return _spec->skill[4]; }
+  bool IsUseSkill01() const { return _spec->use[0]; }
+  bool IsUseSkill02() const { return _spec->use[1]; }
+  bool IsUseSkill03() const { return _spec->use[2]; }
+  bool IsUseSkill04() const { return _spec->use[3]; }
+  bool IsUseSkill05() const { return _spec->use[4]; }
+  // The same by skill number (1-5), for the loops over skills.
   int64_t IDX_SKILL_ATTACK(int32_t n) const { return n >= 1 && n <= 5 ? _spec->skill[size_t(n - 1)] : 0; }
   bool IsUseSkill(int32_t n) const { return n >= 1 && n <= 5 && _spec->use[size_t(n - 1)]; }
 
@@ -55,8 +67,17 @@ class MonsterPawnExpansion_Template : public MonsterPawnExpansion {
                 int32_t targetPawnId) override;
   const FxData& GetFxData(eStateEventType type) override;
 
+  // Subscribes basic attack n's state, or skill n's three stages, on one state-machine behaviour.
   virtual void BasicAttackObservable(int32_t n, rx::ObservableStateMachineTrigger* trigger);
   virtual void SkillAttackObservable(int32_t n, rx::ObservableStateMachineTrigger* trigger);
+  void BasicAttack01_Observable(rx::ObservableStateMachineTrigger* trigger) { BasicAttackObservable(1, trigger); }
+  void BasicAttack02_Observable(rx::ObservableStateMachineTrigger* trigger) { BasicAttackObservable(2, trigger); }
+  void BasicAttack03_Observable(rx::ObservableStateMachineTrigger* trigger) { BasicAttackObservable(3, trigger); }
+  void SkillAttack01_Observable(rx::ObservableStateMachineTrigger* trigger) { SkillAttackObservable(1, trigger); }
+  void SkillAttack02_Observable(rx::ObservableStateMachineTrigger* trigger) { SkillAttackObservable(2, trigger); }
+  void SkillAttack03_Observable(rx::ObservableStateMachineTrigger* trigger) { SkillAttackObservable(3, trigger); }
+  void SkillAttack04_Observable(rx::ObservableStateMachineTrigger* trigger) { SkillAttackObservable(4, trigger); }
+  void SkillAttack05_Observable(rx::ObservableStateMachineTrigger* trigger) { SkillAttackObservable(5, trigger); }
   // Stage v of skill n with its warning until the cast moment.
   virtual void SkillAttack(int32_t animNumber, int32_t animValue);
   bool SetupSkillTable(int64_t skillIndex) { return TrySetupSkillTable(skillIndex); }

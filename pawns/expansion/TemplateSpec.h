@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "pawns/kinds/StateEvents.h"
+
 namespace VORN::expansion {
 
 // What a stage does besides raising its event.
@@ -149,9 +151,9 @@ constexpr std::array<bool, 5> kUse12{true, true, false, false, false};
 constexpr std::array<bool, 5> kUse123{true, true, true, false, false};
 constexpr std::array<bool, 5> kUse1234{true, true, true, true, false};
 
-// The description of the class "MonsterPawnExpansion_" + name: its basic attacks,
-// skills, the skills it subscribes and its effect rows.
-TemplateSpec MonsterSpec(std::string name, std::array<int64_t, 2> basic, std::array<int64_t, 5> skill,
+// The description of a class: its basic attacks, skills, the skills it
+// subscribes and its effect rows.
+TemplateSpec MonsterSpec(std::string className, std::array<int64_t, 2> basic, std::array<int64_t, 5> skill,
                          std::array<bool, 5> use, std::vector<FxRow> fx = {});
 void AppendRows(std::vector<FxRow>& rows, std::vector<FxRow> more);
 // "Skill_0N_01" and IDLE after its length: no cast wait, no chain.
@@ -175,6 +177,11 @@ std::string EventDigits(int32_t event);  // "02_04"
 
 // Event number of a presentation event: 3 + 9 (skill - 1) + (stage - 1).
 constexpr int32_t SkillEv(int32_t skill, int32_t stage) { return 3 + 9 * (skill - 1) + (stage - 1); }
+// The events by name, for the specs' effect rows.
+#define VORN_STATE_EVENT_NUMBER(name, value) inline constexpr int32_t name = value;
+VORN_STATE_EVENTS(VORN_STATE_EVENT_NUMBER)
+#undef VORN_STATE_EVENT_NUMBER
+static_assert(SkillEv(5, 9) == SKILL_05_09_ENTER && SkillEv(2, 1) == SKILL_02_01_ENTER);
 // The common effect rule: for each used skill N a casting effect
 // prefix + "_Skill_0N_02" at stage 2 and a one-shot prefix + "_Skill_0N_03".
 std::vector<FxRow> StdFx(const std::string& prefix, std::array<bool, 5> use);

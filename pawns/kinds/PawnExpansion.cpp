@@ -30,18 +30,11 @@ using Ev = BasePawnExpansion::eStateEventType;
 
 // The 49 names, in enumeration order.
 const std::array<std::string, BasePawnExpansion::kStateEventCount>& EventNames() {
-  static const auto names = [] {
-    std::array<std::string, BasePawnExpansion::kStateEventCount> n;
-    n[0] = "ATTACK_01_ENTER";
-    n[1] = "ATTACK_02_ENTER";
-    n[2] = "ATTACK_03_ENTER";
-    for (int32_t s = 1; s <= 5; ++s)
-      for (int32_t t = 1; t <= 9; ++t)
-        n[static_cast<size_t>(BasePawnExpansion::SkillEvent(s, t))] =
-            runtime::Format("SKILL_{0:00}_{1:00}_ENTER", {s, t});
-    n[48] = "DIE_ENTER";
-    return n;
-  }();
+  static const std::array<std::string, BasePawnExpansion::kStateEventCount> names = {
+#define VORN_STATE_EVENT_NAME(name, value) #name,
+      VORN_STATE_EVENTS(VORN_STATE_EVENT_NAME)
+#undef VORN_STATE_EVENT_NAME
+  };
   return names;
 }
 

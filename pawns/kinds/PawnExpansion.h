@@ -22,6 +22,7 @@
 #include "engine/math/Vector3.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/kinds/ExpansionPawnPorts.h"
+#include "pawns/kinds/StateEvents.h"
 #include "rx/Disposable.h"
 #include "runtime/InlineAction.h"
 
@@ -48,12 +49,10 @@ class BasePawnExpansion : public engine::Behaviour {
   VORN_ENGINE_TYPE(BasePawnExpansion, engine::Behaviour)
 
  public:
-  // 0-2 the basic attacks, 3 + 9 x (skill - 1) + (stage - 1) the skill
-  // stages, 48 the death.
   enum class eStateEventType : int32_t {
-    ATTACK_01_ENTER = 0, ATTACK_02_ENTER = 1, ATTACK_03_ENTER = 2,
-    SKILL_01_01_ENTER = 3,
-    DIE_ENTER = 48,
+#define VORN_STATE_EVENT_VALUE(name, value) name = value,
+    VORN_STATE_EVENTS(VORN_STATE_EVENT_VALUE)
+#undef VORN_STATE_EVENT_VALUE
   };
   static constexpr int32_t kStateEventCount = 49;
   static constexpr eStateEventType SkillEvent(int32_t skill, int32_t stage) {
