@@ -72,14 +72,14 @@ DirectBossSpec Vudaduz() {
   auto b = Boss("MonsterPawnExpansion_DoctorVudaduz", "WORLD_VudaduzBoss_01");
   TemplateSpec& s = b.base;
   const std::string p = "FX_Skill_Mon_DoctorVudaduz_DoctorVudaduz_Skill_";
-  s.fx = {{SKILL_01_02_ENTER, true, p + "01_02"},  {SKILL_01_03_ENTER, false, p + "01_03"},
-          {SKILL_01_04_ENTER, true, p + "01_04"},  {SKILL_01_05_ENTER, false, p + "01_05"},
-          {SKILL_02_02_ENTER, true, p + "02_02"},  {SKILL_02_03_ENTER, false, p + "02_03"},
-          {SKILL_02_05_ENTER, true, p + "02_02"},  {SKILL_02_06_ENTER, false, p + "02_06"},
-          {SKILL_03_02_ENTER, true, p + "02_02"},  {SKILL_03_03_ENTER, false, p + "03_03"},
-          {SKILL_03_05_ENTER, true, p + "03_02"},  {SKILL_03_06_ENTER, false, p + "03_06"},
-          {SKILL_04_02_ENTER, true, p + "04_02"},  {SKILL_04_03_ENTER, false, p + "04_03"},
-          {SKILL_04_04_ENTER, true, p + "04_04"},  {SKILL_04_05_ENTER, false, p + "04_05"}};
+  s.fx = {{SKILL_01_02_ENTER, true, p + "01_02"}, {SKILL_01_03_ENTER, false, p + "01_03"},
+          {SKILL_01_04_ENTER, true, p + "01_04"}, {SKILL_01_05_ENTER, false, p + "01_05"},
+          {SKILL_02_02_ENTER, true, p + "02_02"}, {SKILL_02_03_ENTER, false, p + "02_03"},
+          {SKILL_02_05_ENTER, true, p + "02_02"}, {SKILL_02_06_ENTER, false, p + "02_06"},
+          {SKILL_03_02_ENTER, true, p + "02_02"}, {SKILL_03_03_ENTER, false, p + "03_03"},
+          {SKILL_03_05_ENTER, true, p + "03_02"}, {SKILL_03_06_ENTER, false, p + "03_06"},
+          {SKILL_04_02_ENTER, true, p + "04_02"}, {SKILL_04_03_ENTER, false, p + "04_03"},
+          {SKILL_04_04_ENTER, true, p + "04_04"}, {SKILL_04_05_ENTER, false, p + "04_05"}};
   BasicFxStages(s);
   // Each skill: a first cast, then the second cast the script starts itself.
   s.chains[0] = {NextStage(1, 1, 2, 3, false), NextStage(1, 2, 3, 3, true),
@@ -150,11 +150,11 @@ DirectBossSpec FranMothtein() {
   const std::string p = "FX_Skill_Mon_FranMothtein_FranMothtein";
   // Rows for 02_04 and 02_05 too, though no stage raises them.
   s.fx = ByEvent(p, true,
-                 {SKILL_01_02_ENTER, SKILL_01_04_ENTER, SKILL_02_02_ENTER, SKILL_02_04_ENTER, SKILL_02_06_ENTER, SKILL_03_02_ENTER,
-                  SKILL_03_04_ENTER, SKILL_04_02_ENTER, SKILL_04_04_ENTER});
+                 {SKILL_01_02_ENTER, SKILL_01_04_ENTER, SKILL_02_02_ENTER, SKILL_02_04_ENTER, SKILL_02_06_ENTER,
+                  SKILL_03_02_ENTER, SKILL_03_04_ENTER, SKILL_04_02_ENTER, SKILL_04_04_ENTER});
   for (FxRow& row : ByEvent(p, false,
-                            {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_02_05_ENTER, SKILL_02_07_ENTER, SKILL_03_03_ENTER, SKILL_03_05_ENTER,
-                             SKILL_04_03_ENTER, SKILL_04_05_ENTER}))
+                            {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_02_05_ENTER, SKILL_02_07_ENTER,
+                             SKILL_03_03_ENTER, SKILL_03_05_ENTER, SKILL_04_03_ENTER, SKILL_04_05_ENTER}))
     s.fx.push_back(std::move(row));
   BasicFxStages(s);
   const auto twoPart = [](int32_t n, int64_t followUp, std::string key = {}) {

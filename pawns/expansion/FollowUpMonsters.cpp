@@ -15,7 +15,8 @@ void Add(std::vector<FxRow>& rows, std::initializer_list<int32_t> events, bool c
 std::vector<TemplateSpec> MakeFollowUpSpecs() {
   std::vector<TemplateSpec> v;
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_BlackFish", {3500017100, 3500017200}, {3500017300, 3500017400, 3500017500, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_BlackFish", {3500017100, 3500017200},
+                         {3500017300, 3500017400, 3500017500, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_BlackFish_BlackFish_Skill_";
     Add(s.fx, {SKILL_01_02_ENTER}, true, p + "01_02");
     Add(s.fx, {SKILL_01_03_ENTER}, false, p + "01_03");
@@ -29,8 +30,8 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     v.push_back(std::move(s));
   }
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_Boneless", {3500013100, 3500013200}, {3500013300, 3500013400, 3500013500, 3500013600, 3500013700},
-                         {true, true, true, true, true});
+    auto s = MonsterSpec("MonsterPawnExpansion_Boneless", {3500013100, 3500013200},
+                         {3500013300, 3500013400, 3500013500, 3500013600, 3500013700}, {true, true, true, true, true});
     const std::string p = "FX_Skill_Mon_Boneless_Boneless_Skill_";
     Add(s.fx, {SKILL_01_02_ENTER, SKILL_01_04_ENTER}, true, p + "01_02");
     Add(s.fx, {SKILL_01_03_ENTER, SKILL_01_05_ENTER}, false, p + "01_03");
@@ -43,7 +44,8 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     v.push_back(std::move(s));
   }
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_Cerbera", {3200006400, 3200006410}, {3200006420, 3200006430, 3200006440, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_Cerbera", {3200006400, 3200006410},
+                         {3200006420, 3200006430, 3200006440, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Marcurse_FieldBoss_Cerbera";
     AppendRows(s.fx, ByEvent(p, true, {SKILL_01_02_ENTER, SKILL_02_02_ENTER}));
     AppendRows(s.fx, ByEvent(p, false, {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_03_01_ENTER}));
@@ -54,7 +56,8 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     v.push_back(std::move(s));
   }
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_DragonHeaded", {3500004200, 3500004300}, {3500004400, 3500004500, 3500004700, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_DragonHeaded", {3500004200, 3500004300},
+                         {3500004400, 3500004500, 3500004700, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_DragonHeaded_DragonHeaded";
     AppendRows(s.fx, ByEvent(p, true, {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_02_04_ENTER, SKILL_03_02_ENTER}));
     AppendRows(s.fx, ByEvent(p, false, {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_02_05_ENTER, SKILL_03_03_ENTER}));
@@ -63,7 +66,8 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     v.push_back(std::move(s));
   }
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_EscudoFrapper", {3500016100, 3500016200}, {3500016300, 3500016400, 3500016500, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_EscudoFrapper", {3500016100, 3500016200},
+                         {3500016300, 3500016400, 3500016500, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Escudofrapper_Escudofrapper";
     AppendRows(s.fx, ByEvent(p, true, {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_03_02_ENTER, SKILL_03_04_ENTER}));
     AppendRows(s.fx, ByEvent(p, false, {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_03_03_ENTER, SKILL_03_05_ENTER}));
@@ -72,7 +76,8 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     v.push_back(std::move(s));
   }
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_HollowFootman", {3200107800, 3200107900}, {3200108000, 3200108100, 3200108400, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_HollowFootman", {3200107800, 3200107900},
+                         {3200108000, 3200108100, 3200108400, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_HollowFootman_FieldBoss_Hollowfootmancap_Skill_";
     Add(s.fx, {SKILL_01_02_ENTER}, true, p + "01_02");
     Add(s.fx, {SKILL_02_02_ENTER, SKILL_02_04_ENTER, SKILL_02_06_ENTER}, true, p + "02_02");
@@ -85,17 +90,23 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     v.push_back(std::move(s));
   }
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_Gehcos", {3500002400, 3500002500}, {3500002600, 3500002700, 3500002900, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_Gehcos", {3500002400, 3500002500},
+                         {3500002600, 3500002700, 3500002900, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Gehcos_FieldBoss_Gehcos";
-    AppendRows(s.fx, ByEvent(p, true, {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_02_04_ENTER, SKILL_03_02_ENTER, SKILL_03_04_ENTER}));
-    AppendRows(s.fx, ByEvent(p, false, {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_02_05_ENTER, SKILL_03_03_ENTER, SKILL_03_05_ENTER}));
+    AppendRows(
+        s.fx, ByEvent(p, true,
+                      {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_02_04_ENTER, SKILL_03_02_ENTER, SKILL_03_04_ENTER}));
+    AppendRows(
+        s.fx, ByEvent(p, false,
+                      {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_02_05_ENTER, SKILL_03_03_ENTER, SKILL_03_05_ENTER}));
     s.chains[1] = FiveStage(2, 3500002800, 3);
     s.chains[2] = FiveStage(3, 3500003000, 3);
     s.ignored = {3500002800, 3500003000};
     v.push_back(std::move(s));
   }
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_Gehvars", {3500007800, 3500007900}, {3500008000, 3500008200, 3500008300, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_Gehvars", {3500007800, 3500007900},
+                         {3500008000, 3500008200, 3500008300, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Gehvars_Gehvars";
     AppendRows(s.fx, ByEvent(p, true, {SKILL_01_02_ENTER, SKILL_01_04_ENTER, SKILL_03_02_ENTER}));
     AppendRows(s.fx, ByEvent(p, false, {SKILL_01_03_ENTER, SKILL_01_05_ENTER, SKILL_03_03_ENTER}));
@@ -107,7 +118,8 @@ std::vector<TemplateSpec> MakeFollowUpSpecs() {
     v.push_back(std::move(s));
   }
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_GrimRipper", {3500025000, 3500025100}, {3500025200, 3500025300, 3500025400, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_GrimRipper", {3500025000, 3500025100},
+                         {3500025200, 3500025300, 3500025400, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_GrimRipper_FieldBoss_GrimRipper";
     AppendRows(s.fx, ByEvent(p, true, {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_03_02_ENTER}));
     AppendRows(s.fx, ByEvent(p, false, {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_03_03_ENTER}));

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<HeroSpec> MakeHeroSpecs() {
   using S = HeroSkill;
-  const std::vector<HeroFx> builders = {{SKILL_01_02_ENTER, 1, false}, {SKILL_02_02_ENTER, 2, false}, {SKILL_03_02_ENTER, 3, false}};
+  const std::vector<HeroFx> builders = {
+      {SKILL_01_02_ENTER, 1, false}, {SKILL_02_02_ENTER, 2, false}, {SKILL_03_02_ENTER, 3, false}};
   std::vector<HeroSpec> v;
   // Skill 4 of Zizud and Dizu stays unstaged: neither the pawn nor the script starts or ends it.
   v.push_back({"PlayerPawnExpansion_Zizud", {1018102}, {S::ThreeStage, S::ThreeStage, S::ThreeStage, S::None}, builders});
@@ -25,7 +26,10 @@ std::vector<HeroSpec> MakeHeroSpecs() {
   v.push_back({"PlayerPawnExpansion_Zovozid",
                {1019102},
                {S::Single, S::HeldThreeStage, S::HeldThreeStage, S::Single},
-               {{SKILL_01_01_ENTER, 1, false}, {SKILL_02_02_ENTER, 2, true}, {SKILL_03_02_ENTER, 3, true}, {SKILL_04_01_ENTER, 4, false}}});
+               {{SKILL_01_01_ENTER, 1, false},
+                {SKILL_02_02_ENTER, 2, true},
+                {SKILL_03_02_ENTER, 3, true},
+                {SKILL_04_01_ENTER, 4, false}}});
   return v;
 }
 

@@ -1,6 +1,7 @@
 // Template monsters that replace one to three of the template's chains:
 // single stages ending in IDLE, releases that end in any case, delayed
 // second warnings and projectiles, and warnings moved to a later stage.
+#include <iterator>
 #include <string>
 
 #include "pawns/expansion/ExpansionClasses.h"
@@ -28,13 +29,14 @@ void AddAbysses(std::vector<TemplateSpec>& v) {
   {
     // Skill 3's second index is staged as skill 3; every skill-3 start warns
     // a second time 0.35 s later, for as much longer.
-    auto s = MonsterSpec("MonsterPawnExpansion_AbyssGloom", {3200101800, 3200101900}, {3200102000, 3200102100, 3200102200, 3200102300, 0},
-                         kUse1234);
+    auto s = MonsterSpec("MonsterPawnExpansion_AbyssGloom", {3200101800, 3200101900},
+                         {3200102000, 3200102100, 3200102200, 3200102300, 0}, kUse1234);
     const std::string p = "FX_Skill_Mon_AbyssGloom_";
-    s.fx = {{SKILL_01_02_ENTER, true, p + "Unbroke_Curses_02"},       {SKILL_01_03_ENTER, false, p + "Unbroke_Curses_03"},
-            {SKILL_02_02_ENTER, true, p + "Black_Hole_02"},           {SKILL_02_03_ENTER, false, p + "Black_Hole_03"},
-            {SKILL_03_01_ENTER, false, p + "Sinister_Quad_Wave_01"},  {SKILL_03_02_ENTER, true, p + "Sinister_Quad_Wave_02"},
-            {SKILL_03_03_ENTER, false, p + "Sinister_Quad_Wave_03"},  {SKILL_04_01_ENTER, false, p + "Curses_Aurora"}};
+    s.fx = {
+        {SKILL_01_02_ENTER, true, p + "Unbroke_Curses_02"},      {SKILL_01_03_ENTER, false, p + "Unbroke_Curses_03"},
+        {SKILL_02_02_ENTER, true, p + "Black_Hole_02"},          {SKILL_02_03_ENTER, false, p + "Black_Hole_03"},
+        {SKILL_03_01_ENTER, false, p + "Sinister_Quad_Wave_01"}, {SKILL_03_02_ENTER, true, p + "Sinister_Quad_Wave_02"},
+        {SKILL_03_03_ENTER, false, p + "Sinister_Quad_Wave_03"}, {SKILL_04_01_ENTER, false, p + "Curses_Aurora"}};
     s.lodInGuildBattle = true;
     s.keepEndFor = {3200102100};
     s.remap = {{3200102210, 3200102200}};
@@ -46,38 +48,46 @@ void AddAbysses(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_Abyss", {3200102400, 3200102500}, {3200102600, 3200102700, 3200102800, 3200102900, 3200103000},
-                         kUseAll);
+    auto s = MonsterSpec("MonsterPawnExpansion_Abyss", {3200102400, 3200102500},
+                         {3200102600, 3200102700, 3200102800, 3200102900, 3200103000}, kUseAll);
     const std::string p = "FX_Skill_Mon_Abyss_";
-    s.fx = {{SKILL_02_02_ENTER, true, p + "Tomb_Invincibility_02"}, {SKILL_02_03_ENTER, false, p + "Tomb_Invincibility_03"},
-            {SKILL_03_02_ENTER, true, p + "Domination_Aurora_02"},  {SKILL_04_02_ENTER, true, p + "Area_of_Curses_02"},
-            {SKILL_04_03_ENTER, false, p + "Area_of_Curses_03"},    {SKILL_05_01_ENTER, false, p + "Frenzy_Destroyer"}};
+    s.fx = {
+        {SKILL_02_02_ENTER, true, p + "Tomb_Invincibility_02"}, {SKILL_02_03_ENTER, false, p + "Tomb_Invincibility_03"},
+        {SKILL_03_02_ENTER, true, p + "Domination_Aurora_02"},  {SKILL_04_02_ENTER, true, p + "Area_of_Curses_02"},
+        {SKILL_04_03_ENTER, false, p + "Area_of_Curses_03"},    {SKILL_05_01_ENTER, false, p + "Frenzy_Destroyer"}};
     s.chains[0] = SingleIdle(1);
     s.chains[4] = SingleIdle(5);
     v.push_back(std::move(s));
   }
   {
     // Its later effects are casting effects, held until the next event.
-    auto s = MonsterSpec("MonsterPawnExpansion_AncientSkeleton", {3500014100, 3500014200}, {3500014300, 3500014400, 3500014500, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_AncientSkeleton", {3500014100, 3500014200},
+                         {3500014300, 3500014400, 3500014500, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_AncientSkeleton_AncientSkeleton";
-    AppendRows(s.fx, ByEvent(p, true, {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_02_03_ENTER, SKILL_03_02_ENTER, SKILL_03_03_ENTER}));
+    AppendRows(
+        s.fx, ByEvent(p, true,
+                      {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_02_03_ENTER, SKILL_03_02_ENTER, SKILL_03_03_ENTER}));
     AppendRows(s.fx, ByEvent(p, false, {SKILL_01_03_ENTER}));
     for (int32_t n = 1; n <= 3; ++n) s.chains[size_t(n - 1)] = EndingChain(n);
     s.bossZone = "WORLD_DozoviBoss_01";
     v.push_back(std::move(s));
   }
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_BigCockatries", {3200109900, 3200110000}, {3200110100, 3200110200, 3200110500, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_BigCockatries", {3200109900, 3200110000},
+                         {3200110100, 3200110200, 3200110500, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_BigCockatries_CockatriesBig_Skill_";
-    s.fx = {{SKILL_01_02_ENTER, true, p + "01_02"},  {SKILL_02_02_ENTER, true, p + "01_02"},
-            {SKILL_01_03_ENTER, false, p + "01_03"}, {SKILL_02_03_ENTER, false, p + "02_03"},
+    s.fx = {{SKILL_01_02_ENTER, true, p + "01_02"},
+            {SKILL_02_02_ENTER, true, p + "01_02"},
+            {SKILL_01_03_ENTER, false, p + "01_03"},
+            {SKILL_02_03_ENTER, false, p + "02_03"},
             {SKILL_03_01_ENTER, false, p + "03_01"}};
     s.chains[2] = SingleIdle(3);
     v.push_back(std::move(s));
   }
   {
     // Skill 3's release sends a projectile 0.4 s later, as far as the skill reaches.
-    auto s = MonsterSpec("MonsterPawnExpansion_Castor", {3200106200, 3200106300}, {3200106400, 3200106500, 3200106600, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_Castor", {3200106200, 3200106300},
+                         {3200106400, 3200106500, 3200106600, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Castor_Castor";
     AppendRows(s.fx, ByEvent(p, true, {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_03_02_ENTER}));
     AppendRows(s.fx, ByEvent(p, false, {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_03_03_ENTER}));
@@ -94,8 +104,8 @@ void AddReplacedChains(std::vector<TemplateSpec>& v) {
     // Skills 1 and 2 start without a warning: their first stage moves the
     // cast later by its own length, the second warns (skill 2 also for its
     // follow-up); skill 4 keeps the template's chain and warns at its start.
-    auto s = MonsterSpec("MonsterPawnExpansion_Necrobus", {3500008400, 3500008500}, {3500008600, 3500008700, 0, 3500008900, 0},
-                         {true, true, false, true, false});
+    auto s = MonsterSpec("MonsterPawnExpansion_Necrobus", {3500008400, 3500008500},
+                         {3500008600, 3500008700, 0, 3500008900, 0}, {true, true, false, true, false});
     const std::string p = "FX_Skill_Mon_Necrobus_";
     const char* words[2] = {"DeliriousSleep", "DangerousTemptation"};
     for (int32_t n = 1; n <= 2; ++n)
@@ -118,21 +128,25 @@ void AddReplacedChains(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_Oannes", {3500024000, 3500024100}, {3500024200, 3500024300, 3500024400, 0, 0}, kUse123);
-    AppendRows(s.fx, ByEvent("FX_Skill_Mon_Oannes_FieldBoss_Oannes", true, {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_03_02_ENTER,
-                                                                        SKILL_03_04_ENTER}));
-    AppendRows(s.fx, ByEvent("FX_Skill_Mon_Oannes_FieldBoss_Oannes", false, {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_03_03_ENTER,
-                                                                         SKILL_03_05_ENTER}));
+    auto s = MonsterSpec("MonsterPawnExpansion_Oannes", {3500024000, 3500024100},
+                         {3500024200, 3500024300, 3500024400, 0, 0}, kUse123);
+    AppendRows(s.fx, ByEvent("FX_Skill_Mon_Oannes_FieldBoss_Oannes", true,
+                             {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_03_02_ENTER, SKILL_03_04_ENTER}));
+    AppendRows(s.fx, ByEvent("FX_Skill_Mon_Oannes_FieldBoss_Oannes", false,
+                             {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_03_03_ENTER, SKILL_03_05_ENTER}));
     s.chains[2] = FiveStage(3, 3500024410, 3);
     s.ignored = {3500024410};
     v.push_back(std::move(s));
   }
   {
     // Skill 2's release effect is taken back when its state is left.
-    auto s = MonsterSpec("MonsterPawnExpansion_PasiarCaptain", {3200105700, 3200105800}, {3200105900, 3200106000, 3200106100, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_PasiarCaptain", {3200105700, 3200105800},
+                         {3200105900, 3200106000, 3200106100, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_PasiarCaptain_PasiarCaptain_Skill_";
-    s.fx = {{SKILL_01_02_ENTER, true, p + "03_02"},  {SKILL_01_03_ENTER, false, p + "03_03"},
-            {SKILL_02_02_ENTER, true, p + "04_02"},  {SKILL_02_03_ENTER, false, p + "04_03"},
+    s.fx = {{SKILL_01_02_ENTER, true, p + "03_02"},
+            {SKILL_01_03_ENTER, false, p + "03_03"},
+            {SKILL_02_02_ENTER, true, p + "04_02"},
+            {SKILL_02_03_ENTER, false, p + "04_03"},
             {SKILL_03_01_ENTER, false, p + "05_01"}};
     s.chains[1] = EndingChain(2);
     s.chains[1].push_back(OnLeaving(2, 3, Verb::RemoveAttackFx));
@@ -140,14 +154,14 @@ void AddReplacedChains(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
-    auto s = MonsterSpec("MonsterPawnExpansion_Sabertiger", {3500011100, 3500011200}, {3500011300, 3500011400, 3500011500, 3500011510, 3500011520},
-                         kUseAll);
+    auto s = MonsterSpec("MonsterPawnExpansion_Sabertiger", {3500011100, 3500011200},
+                         {3500011300, 3500011400, 3500011500, 3500011510, 3500011520}, kUseAll);
     const std::string p = "FX_Skill_Mon_Sabertiger_Sabertiger_Skill_";
-    s.fx = {{SKILL_01_02_ENTER, true, p + "01_02"},  {SKILL_01_03_ENTER, false, p + "01_03"},
-            {SKILL_02_02_ENTER, true, p + "02_02"},  {SKILL_02_03_ENTER, false, p + "02_03"},
-            {SKILL_03_02_ENTER, true, p + "03_02"},  {SKILL_03_03_ENTER, false, p + "03_03"},
-            {SKILL_04_02_ENTER, true, p + "03_04"},  {SKILL_04_03_ENTER, false, p + "03_05"},
-            {SKILL_05_02_ENTER, true, p + "03_06"},  {SKILL_05_03_ENTER, false, p + "03_07"}};
+    s.fx = {{SKILL_01_02_ENTER, true, p + "01_02"}, {SKILL_01_03_ENTER, false, p + "01_03"},
+            {SKILL_02_02_ENTER, true, p + "02_02"}, {SKILL_02_03_ENTER, false, p + "02_03"},
+            {SKILL_03_02_ENTER, true, p + "03_02"}, {SKILL_03_03_ENTER, false, p + "03_03"},
+            {SKILL_04_02_ENTER, true, p + "03_04"}, {SKILL_04_03_ENTER, false, p + "03_05"},
+            {SKILL_05_02_ENTER, true, p + "03_06"}, {SKILL_05_03_ENTER, false, p + "03_07"}};
     for (int32_t n = 3; n <= 5; ++n) s.chains[size_t(n - 1)] = EndingChain(n);
     v.push_back(std::move(s));
   }
@@ -159,7 +173,8 @@ void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
   {
     // Skill 2: three hits chained by the script, each with its own records;
     // the third wind-up's step is keyed as the closing stage.
-    auto s = MonsterSpec("MonsterPawnExpansion_Jabberwock", {3500005900, 3500006000}, {3500006100, 3500006200, 3500006500, 0, 0}, kUse123);
+    auto s = MonsterSpec("MonsterPawnExpansion_Jabberwock", {3500005900, 3500006000},
+                         {3500006100, 3500006200, 3500006500, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Jabberwock_FieldBoss_Jabberwock_Skill_";
     s.fx = {{SKILL_01_02_ENTER, true, p + "01_02"},  {SKILL_01_03_ENTER, false, p + "01_03"},
             {SKILL_02_02_ENTER, true, p + "02_02"},  {SKILL_02_04_ENTER, true, p + "02_02"},
@@ -175,16 +190,16 @@ void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
   {
     // Skills 2 and 3 are three-hit combos; the stomps of skill 3 land where the
     // latest announcement (its later stomps only bring positions) aimed them.
-    auto s = MonsterSpec("MonsterPawnExpansion_Lavaleaf", {3500009000, 3500009100}, {3500009200, 3500009400, 3500009700, 3500010000, 0},
-                         kUse1234);
+    auto s = MonsterSpec("MonsterPawnExpansion_Lavaleaf", {3500009000, 3500009100},
+                         {3500009200, 3500009400, 3500009700, 3500010000, 0}, kUse1234);
     const std::string p = "FX_Skill_Mon_Lavaleaf_";
-    s.fx = {{SKILL_01_02_ENTER, true, p + "LavaAurora_02"},    {SKILL_01_03_ENTER, false, p + "LavaAurora_03"},
-            {SKILL_02_02_ENTER, true, p + "TreLavaBlow_02"},   {SKILL_02_03_ENTER, false, p + "TreLavaBlow_03"},
-            {SKILL_02_05_ENTER, true, p + "TreLavaBlow_05"},   {SKILL_02_06_ENTER, false, p + "TreLavaBlow_06"},
-            {SKILL_02_08_ENTER, true, p + "TreLavaBlow_08"},   {SKILL_02_09_ENTER, false, p + "TreLavaBlow_09"},
-            {SKILL_03_02_ENTER, true, p + "TreLavaStomp_02"},  {SKILL_03_03_ENTER, false, p + "TreLavaStomp_03"},
-            {SKILL_03_04_ENTER, true, p + "TreLavaStomp_04"},  {SKILL_03_05_ENTER, false, p + "TreLavaStomp_05"},
-            {SKILL_03_06_ENTER, true, p + "TreLavaStomp_06"},  {SKILL_03_07_ENTER, false, p + "TreLavaStomp_07"},
+    s.fx = {{SKILL_01_02_ENTER, true, p + "LavaAurora_02"},     {SKILL_01_03_ENTER, false, p + "LavaAurora_03"},
+            {SKILL_02_02_ENTER, true, p + "TreLavaBlow_02"},    {SKILL_02_03_ENTER, false, p + "TreLavaBlow_03"},
+            {SKILL_02_05_ENTER, true, p + "TreLavaBlow_05"},    {SKILL_02_06_ENTER, false, p + "TreLavaBlow_06"},
+            {SKILL_02_08_ENTER, true, p + "TreLavaBlow_08"},    {SKILL_02_09_ENTER, false, p + "TreLavaBlow_09"},
+            {SKILL_03_02_ENTER, true, p + "TreLavaStomp_02"},   {SKILL_03_03_ENTER, false, p + "TreLavaStomp_03"},
+            {SKILL_03_04_ENTER, true, p + "TreLavaStomp_04"},   {SKILL_03_05_ENTER, false, p + "TreLavaStomp_05"},
+            {SKILL_03_06_ENTER, true, p + "TreLavaStomp_06"},   {SKILL_03_07_ENTER, false, p + "TreLavaStomp_07"},
             {SKILL_04_01_ENTER, false, p + "SummonsBiglava_01"}};
     const auto play = [](int32_t n, int32_t v) { return Act{.verb = Verb::PlaySkill, .n = n, .v = v}; };
     const auto hit = [](int64_t index, int32_t n, int32_t v) {
@@ -211,33 +226,48 @@ void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
     // Skill 1 in three phases: the opening blow brings five warnings in their
     // own windows, counted from its entry; the sub-skills' announcements only
     // bring positions.
-    auto s = MonsterSpec("MonsterPawnExpansion_Meatenderiser", {3200109200, 3200109300}, {3200109400, 3200109700, 3200109800, 0, 0}, kUse1234);
+    // The five timed warnings of skill 1, then its second and third phase.
+    constexpr int64_t IDX_SKILL_ATTACK_1_2 = 3200109410, IDX_SKILL_ATTACK_1_3 = 3200109420,
+                      IDX_SKILL_ATTACK_1_4 = 3200109430, IDX_SKILL_ATTACK_1_5 = 3200109440,
+                      IDX_SKILL_ATTACK_1_6 = 3200109450, IDX_SKILL_ATTACK_1_7 = 3200109460,
+                      IDX_SKILL_ATTACK_1_8 = 3200109470;
+    constexpr int64_t warnings[] = {IDX_SKILL_ATTACK_1_2, IDX_SKILL_ATTACK_1_3, IDX_SKILL_ATTACK_1_4,
+                                    IDX_SKILL_ATTACK_1_5, IDX_SKILL_ATTACK_1_6};
+    auto s = MonsterSpec("MonsterPawnExpansion_Meatenderiser", {3200109200, 3200109300},
+                         {3200109400, 3200109700, 3200109800, 0, 0}, kUse1234);
     const std::string p = "FX_Skill_Mon_Meatenderiser_Meatenderiser";
-    AppendRows(s.fx, ByEvent(p, false, {SKILL_01_01_ENTER, SKILL_01_03_ENTER, SKILL_01_05_ENTER, SKILL_02_01_ENTER, SKILL_04_01_ENTER}));
+    AppendRows(
+        s.fx, ByEvent(p, false,
+                      {SKILL_01_01_ENTER, SKILL_01_03_ENTER, SKILL_01_05_ENTER, SKILL_02_01_ENTER, SKILL_04_01_ENTER}));
     AppendRows(s.fx, ByEvent(p, true, {SKILL_01_02_ENTER, SKILL_01_04_ENTER}));
-    Stage opening = AfterStage(1, 1, {{.verb = Verb::FollowUp, .index = 3200109460, .n = 1, .v = 2}});
+    Stage opening = AfterStage(1, 1, {{.verb = Verb::FollowUp, .index = IDX_SKILL_ATTACK_1_7, .n = 1, .v = 2}});
     int64_t previous = 0;
-    for (int32_t k = 2; k <= 6; ++k) {
-      const int64_t index = 3200109400 + 10 * (k - 1);
-      opening.post.push_back({.verb = Verb::TimedWarning, .index = index,
-                              .name = "Skill_01_01_SKILL_ATTACK_1_" + std::to_string(k), .previous = previous});
-      previous = index;
+    for (size_t k = 0; k < std::size(warnings); ++k) {
+      opening.post.push_back({.verb = Verb::TimedWarning,
+                              .index = warnings[k],
+                              .name = "Skill_01_01_SKILL_ATTACK_1_" + std::to_string(k + 2),
+                              .previous = previous});
+      previous = warnings[k];
     }
     s.chains[0] = {std::move(opening), NextStage(1, 2, 3, 3, true),
-                   AfterStage(1, 3, {{.verb = Verb::FollowUp, .index = 3200109470, .n = 1, .v = 4}}),
+                   AfterStage(1, 3, {{.verb = Verb::FollowUp, .index = IDX_SKILL_ATTACK_1_8, .n = 1, .v = 4}}),
                    NextStage(1, 4, 5, 5, true), AfterStage(1, 5, {{.verb = Verb::End}})};
     for (int32_t n = 2; n <= 4; ++n) s.chains[size_t(n - 1)] = SingleIdle(n);
-    for (int32_t k = 2; k <= 8; ++k) s.storeOnly.push_back(3200109400 + 10 * (k - 1));
+    s.storeOnly = {std::begin(warnings), std::end(warnings)};
+    s.storeOnly.insert(s.storeOnly.end(), {IDX_SKILL_ATTACK_1_7, IDX_SKILL_ATTACK_1_8});
     v.push_back(std::move(s));
   }
   {
     auto s = MonsterSpec("MonsterPawnExpansion_Mufasar_MainBoss", {3500035000, 3500035100},
                          {3500035200, 3500035300, 3500035400, 3500035500, 3500035600}, kUseAll);
     const std::string p = "FX_Skill_Mon_Mufasar_Mufasar";
-    AppendRows(s.fx, ByEvent(p, true, {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_03_02_ENTER, SKILL_04_02_ENTER, SKILL_05_02_ENTER}));
+    AppendRows(
+        s.fx, ByEvent(p, true,
+                      {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_03_02_ENTER, SKILL_04_02_ENTER, SKILL_05_02_ENTER}));
     s.fx.push_back({SKILL_02_04_ENTER, true, p + "_Skill_02_02"});
-    AppendRows(s.fx, ByEvent(p, false, {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_02_05_ENTER, SKILL_03_03_ENTER, SKILL_04_03_ENTER,
-                                    SKILL_05_03_ENTER}));
+    AppendRows(s.fx, ByEvent(p, false,
+                             {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_02_05_ENTER, SKILL_03_03_ENTER,
+                              SKILL_04_03_ENTER, SKILL_05_03_ENTER}));
     s.bossZone = "WORLD_ZidozBoss_01";
     s.overrideDisappearDie = true;
     s.ignored = {3500035310};
@@ -252,8 +282,8 @@ void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
   }
   {
     // The follow-up's announcement only moves where skill 5's strikes land.
-    auto s = MonsterSpec("MonsterPawnExpansion_Novia", {3500027000, 3500027100}, {3500027200, 3500027300, 3500027400, 3500027500, 3500027600},
-                         kUseAll);
+    auto s = MonsterSpec("MonsterPawnExpansion_Novia", {3500027000, 3500027100},
+                         {3500027200, 3500027300, 3500027400, 3500027500, 3500027600}, kUseAll);
     const std::string p = "FX_Skill_Mon_Novia_";
     const char* words[5] = {"SonicBlasterStorm", "SnowFlower", "BlizzardStorm", "AbsoluteIce", "IceSpear"};
     for (int32_t n = 1; n <= 5; ++n) {
