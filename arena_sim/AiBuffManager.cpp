@@ -105,6 +105,7 @@ void BuffPool::returnObject(AiBuff* buff) {
 void AiBuffManager::Recycle(AiActor* owner, AiLinkBuffGroupManager* links) {
   _buffPool.Reset();
   m_pOwner = owner;
+  reportLeft_ = true;  // records handed over from storage may hold a report: the next update looks
   for (BuffSet* set : {&m_setBuffListByMez, &m_setBuffListByBuffClear, &m_setBuffListByDebuff,
                        &m_setBuffListByMezImmunity, &m_setBuffList, &m_setHitCntByBuff, &m_setHitCntByDebuff})
     set->Clear();
@@ -407,6 +408,7 @@ void AiBuffManager::delReinBuff(int64_t playTicks, bool sendClient, RecycleList<
       PoolPolicysNetUpdateBuffInfoT().Return(rec.UpdateInfo);
       rec.UpdateInfo.ActorId = m_pOwner->getActorId();
       rec.UpdateInfo.DelBuffList.Add(r->m_buffId);
+      reportLeft_ = true;
       rec.From(playTicks, m_pOwner);
       m_pOwner->Raise(eAiEventState::UpdateBuff, &rec);
     }
@@ -472,8 +474,7 @@ void AiBuffManager::UpdateBuffs(int64_t playTicks) {
   // Most steps report nothing and no buff is due: each one only takes the
   // step's time, and nothing changes the set. A buff before the first due
   // one gets from the full update what it got here, so one pass serves.
-  const sNetUpdateBuffInfoT& last = m_pOwner->_aeUpdateBuff.UpdateInfo;
-  if (last.BuffInfoList.empty() && last.DelBuffList.empty()) {
+  if (!reportLeft_) {
     for (AiBuff* b : m_setBuffList) {
       if (b->IsDue(playTicks)) return UpdateDueBuffs(playTicks);
       b->IdleStep(playTicks);
@@ -509,6 +510,7 @@ void AiBuffManager::UpdateDueBuffs(int64_t playTicks) {
   // in use again under another id); what else ended leaves it here.
   for (AiBuff* b : scratch_)
     if (b->IsTimeOver()) m_setBuffList.RemoveMember(b);
+  reportLeft_ = !info.BuffInfoList.empty() || !info.DelBuffList.empty();
 }
 
 void AiBuffManager::onUpdateTimeOver(int64_t, AiBuff* buff, sNetUpdateBuffInfoT& info) {
