@@ -83,8 +83,8 @@ class AiActor {
   int64_t StanceIdx = 0;
   std::shared_ptr<AiStats> Stats_;  // the AiStats property (an area shares its owner's)
   Vec3 Position;
-  // What the last distance pass read of the actor, beside what it compares
-  // (AiArena::PreCalcDistance).
+  // What the last distance pass read of the actor, next to the place it
+  // compares (AiArena::PreCalcDistance).
   struct DistanceMark {
     uint64_t pass = 0;  // the pass's number, 0 for none
     uint64_t tableChanges = 0;
