@@ -42,11 +42,13 @@ TEST(ArenaNumbers, InlineFloorAndTruncGiveTheLibrarysBits) {
                                inf,        -inf,        std::nanf(""), std::numeric_limits<float>::denorm_min(),
                                -std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max()};
   // Every float whose bits are a step apart around the ends of the fraction range.
-  for (float edge : {1.0f, 8388608.0f, 2147483648.0f})
-    for (float v = std::nextafter(edge, 0.0f), i = 0; i < 8; ++i, v = std::nextafter(v, inf)) {
+  for (float edge : {1.0f, 8388608.0f, 2147483648.0f}) {
+    float v = std::nextafter(edge, 0.0f);
+    for (int i = 0; i < 8; ++i, v = std::nextafter(v, inf)) {
       values.push_back(v);
       values.push_back(-v);
     }
+  }
   auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
   for (float v : values) {
     EXPECT_EQ(bits(TruncF(v)), bits(std::trunc(v))) << v;
