@@ -123,17 +123,17 @@ void AiActor::CalcDistanceTo(AiActor* e) {
   const Vec3 d = Position - e->Position;
   const float len = std::sqrt(((d.x * d.x) + (d.y * d.y)) + (d.z * d.z));
   const float q = (len * 100.0f) / 100.0f;
-  const float stored = static_cast<float>(std::trunc(static_cast<double>(q)));
+  const float stored = TruncF(q);
   SetDistanceFromEnemy(e->ActorId, stored);
   e->SetDistanceFromEnemy(ActorId, stored);
 }
 
-int32_t AiActor::SortPriorityAttackTarget(AiActor* a, AiActor* b) const {
+int32_t AiActor::SortPriorityAttackTarget(const AiActor* a, const AiActor* b) {
   int32_t r = 0;
-  const bool ad = a->isDead(), bd = b->isDead();
+  const bool ad = a->_sightKeyDead, bd = b->_sightKeyDead;
   if (ad && !bd) r = 10000;
   else if (!ad && bd) r = -10000;
-  const float da = GetDistanceFromEnemy(a->ActorId), db = GetDistanceFromEnemy(b->ActorId);
+  const float da = a->_sightKeyDistance, db = b->_sightKeyDistance;
   if (da > db) r += 1000;
   else if (da < db) r -= 1000;
   return r;
@@ -211,8 +211,12 @@ void AiActor::UpdateIdleSight(int64_t t, ActorList& ownList, ActorList& enemyLis
     ActorStateType = eNetActorStateType::SKILL_PREPARE;
   } else {
     // The opposing team's own list is reordered: it is that team's update order too.
+    for (AiActor* e : enemyList) {
+      e->_sightKeyDead = e->isDead();
+      e->_sightKeyDistance = GetDistanceFromEnemy(e->ActorId);
+    }
     runtime::IntroSort(std::span<AiActor*>(enemyList),
-                       [this](AiActor* a, AiActor* b) { return SortPriorityAttackTarget(a, b); });
+                       [](AiActor* a, AiActor* b) { return SortPriorityAttackTarget(a, b); });
     // An empty opposing team leaves the actor idle without a target.
     _targetActor = enemyList.empty() ? nullptr : enemyList[0];
     if (_targetActor) {
@@ -357,7 +361,7 @@ void AiActor::UpdateFire(int64_t t, ActorList& ownList, ActorList& enemyList) {
   int32_t n = 0;
   bool area = false;
   for (const AbilityValueRecord* r : skill->SkillAbilityValueRecords)
-    if (I(r->getAbilityRangeType()) == 3) area = true;
+    if (I(AbilityRangeTypeOf(r)) == 3) area = true;
   n = area ? 1 : WithActorKind(this, [&](auto* self) { return self->ComboCnt(skill->SkillBasicRecord_); });
   if (n <= 0) {
     ActorStateType = eNetActorStateType::SKILL_OVER;

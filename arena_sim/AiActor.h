@@ -83,6 +83,21 @@ class AiActor {
   int64_t StanceIdx = 0;
   std::shared_ptr<AiStats> Stats_;  // the AiStats property (an area shares its owner's)
   Vec3 Position;
+  // What the last distance pass read of the actor, next to the place it
+  // compares (AiArena::PreCalcDistance).
+  struct DistanceMark {
+    uint64_t pass = 0;  // the pass's number, 0 for none
+    uint64_t tableChanges = 0;
+    int32_t actorId = 0;
+    uint32_t x = 0, y = 0, z = 0;
+    bool same = false;  // unchanged since the pass before, in the pass that marked it
+  } _distanceMark;
+  DistanceTable _distanceFromEnemys;
+  // An opposing actor's sight-sort keys, written by the sorting actor just
+  // before its sort: a comparison reads two fields, not a death check and a
+  // distance look-up for each side.
+  bool _sightKeyDead = false;
+  float _sightKeyDistance = 0.0f;
   Vec3 _newPosition;
   bool _isChangePos = false;
   Vec3 Forward;
@@ -94,7 +109,6 @@ class AiActor {
   int64_t _tickRegenHp = 0, _tickRegenSp = 0;
   int64_t _castingOverTick = 0;
   int64_t _skillFireTick = 0;
-  DistanceTable _distanceFromEnemys;
   AiSkill* _curSkill = nullptr;
   AiActorManager* _actorManager = nullptr;
   AiObjectAreaManager* _objManager = nullptr;
@@ -258,7 +272,8 @@ class AiActor {
   void SetTickRegenSp(int64_t t) { _tickRegenSp = t; }
   int64_t motionRecoveryTick() const { return _motionRecoveryTick; }
   void SetMotionRecoveryTick(int64_t t) { _motionRecoveryTick = t; }
-  int32_t SortPriorityAttackTarget(AiActor* a, AiActor* b) const;
+  // Orders two opposing actors by the sight-sort keys written before the sort.
+  static int32_t SortPriorityAttackTarget(const AiActor* a, const AiActor* b);
   bool useNextSkill(int64_t skillIdx, int16_t level, bool forBuff);
 
   // The state handlers.

@@ -14,7 +14,7 @@ bool AiActor::CheckImmortal(const AbilityRecord* b) const {
 }
 
 int32_t AiActor::calcHitProb(AiActor* attacker, AiActor* defender, const AbilityValueRecord* a) {
-  const int32_t bt = I(a->getBuffType());
+  const int32_t bt = I(BuffTypeOf(a));
   float d, h;
   if (bt == BuffType::DEBUFF || bt == BuffType::DD) {
     d = defender->getStatValue(eNetStatType::EVA_PROB);
@@ -79,7 +79,7 @@ float AiActor::calcAbilityValue(AiActor* caster, AiActor* defender, const Abilit
   const float f1 = static_cast<float>(a1), f2 = static_cast<float>(a2), f3 = static_cast<float>(a3),
               f4 = static_cast<float>(a4);
   float v = f1;
-  const int32_t type = I(a->getCalculationType());
+  const int32_t type = I(CalculationTypeOf(a));
   auto S = [&]() { return caster->getStatValue(static_cast<int32_t>(a4)); };
   auto DEF = [&]() { return defender->getStatValue(eNetStatType::DEF); };
   switch (type) {
@@ -120,9 +120,9 @@ float AiActor::calcAbilityValue(AiActor* caster, AiActor* defender, const Abilit
 }
 
 bool AiActor::IsCalcDamageByAbilityType(const AbilityValueRecord* a) {
-  const int32_t st = I(a->getAbilitySubType());
+  const int32_t st = I(AbilitySubTypeOf(a));
   if (st == SubType::TICK || st == SubType::DURATION || st == SubType::DURATION_END) return false;
-  const int32_t t = I(a->getAbilityType());
+  const int32_t t = I(AbilityTypeOf(a));
   return t >= AbilityType::DMG && t <= AbilityType::PSY_DMG_RATE;
 }
 
@@ -173,7 +173,7 @@ bool AiActor::calcDamage(int32_t& damage, int32_t& counter, int32_t& result, AiA
   const std::vector<float>& a = *attacker->Stats_->Stats;
   const std::vector<float>& d = *defender->Stats_->Stats;
   Accum acc;
-  Accumulate(acc, I(ab->getAbilityType()), value, a, d);
+  Accumulate(acc, I(AbilityTypeOf(ab)), value, a, d);
   for (const auto& e : bonus) Accumulate(acc, e.key, e.value, a, d);
   acc.addDmg = FMax(acc.addDmg, 0.0f);
   acc.addDmgRate = FMax(acc.addDmgRate, 0.0f);
@@ -205,7 +205,7 @@ bool AiActor::calcDamage(int32_t& damage, int32_t& counter, int32_t& result, AiA
   float base = (acc.addElm + (acc.addDmg + (a[eNetStatType::ATK] + static_cast<float>(formAtk)))) -
                static_cast<float>(defence);
   base = FMax(base, 1.0f);
-  const float pvpFactor = (std::floor(pvp * 1000.0f) / 1000.0f) + 1.0f;
+  const float pvpFactor = (FloorF(pvp * 1000.0f) / 1000.0f) + 1.0f;
   const float v = crit * (ab->PVP_FDMG_FACTER_RATE *
                           (((acc.addDmgRate + 1.0f) + acc.addElmRate) * ((1.0f - blk) * (pvpFactor * base))));
   const int32_t d1 = Trunc(v);

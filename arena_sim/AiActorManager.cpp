@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "arena_sim/AiActorKinds.h"
 #include "arena_sim/AiArena.h"
 #include "arena_sim/AiCharacter.h"
 #include "arena_sim/AiLinkBuffGroupManager.h"
@@ -48,7 +49,7 @@ int32_t SummonCap(const AiActor& a, int64_t& monsterIdx) {
   auto scan = [&](const AiSkill* s) {
     if (!s) return;
     for (const AbilityValueRecord* r : s->SkillAbilityValueRecords)
-      if (I(r->getAbilityType()) == AbilityType::SUMMON_MONSTER && r->ABILITY_TYPE_VALUE_03 > cap) {
+      if (I(AbilityTypeOf(r)) == AbilityType::SUMMON_MONSTER && r->ABILITY_TYPE_VALUE_03 > cap) {
         cap = static_cast<int32_t>(std::min<int64_t>(r->ABILITY_TYPE_VALUE_03, DefineAi::SUMMON_MAX_COUNT * 2));
         monsterIdx = r->ABILITY_TYPE_VALUE_01;
       }
@@ -200,7 +201,10 @@ bool AiActorManager::IsReferenced(const AiMonster* m) const {
 }
 
 void AiActorManager::Update(int64_t t, ActorList& ownList, ActorList& enemyList) {
-  for (size_t i = 0; i < ownList.size(); ++i) ownList[i]->Update(t, ownList, enemyList);
+  // Called by kind, not through the virtual table: in a team of heroes and
+  // summons the indirect jump is often mispredicted.
+  for (size_t i = 0; i < ownList.size(); ++i)
+    WithActorKind(ownList[i], [&](auto* a) { a->Update(t, ownList, enemyList); });
 }
 
 void AiActorManager::ApplyReserveActorsState() {

@@ -1,6 +1,7 @@
 #include "arena_sim/AiArena.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 #include "arena_sim/AiCharacter.h"
@@ -30,11 +31,9 @@ void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlay
                                                std::to_string(msPerTick) + " is not 0.." +
                                                std::to_string(kMaxBattleSteps) + " steps");
   _playTicks = 0;
-  _distanceInputs.clear();
-  _distanceInputs.reserve(32);
-  _distanceSame.reserve(32);
+  _distancePass = 0;
+  _distanceCount = 0;
   _distanceChangedAway.reserve(32);
-  _distanceHomeCount = 0;
   _distanceRepeatedId = false;
   PlayTick::PLAY_TICK = msPerTick;
   PlayTick::PLAY_TICK_FLOAT = static_cast<float>(msPerTick) / 10000000.0f;
@@ -54,132 +53,83 @@ void AiArena::Init(runtime::Random& random, int64_t msPerTick, int64_t totalPlay
   if (*_onAiEvent) (*_onAiEvent)(eAiEventState::Start, nullptr);
 }
 
+namespace {
+
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+// Pass numbers unique in the process: an actor's mark names the pass that
+// read it, in whichever battle.
+std::atomic<uint64_t> g_distancePasses{0};
+
+}  // namespace
+
 void AiArena::PreCalcDistance(ActorList& home, ActorList& away) {
-  bool sameMembers = false;
-  if (MarkUnchangedDistanceInputs(home, away, sameMembers)) return;
+  // Each actor is marked unchanged when the last pass read it, with the id,
+  // place and table it has now; where a sort put it in its list does not
+  // matter. A pair of two unchanged actors holds what the pass would store
+  // again.
+  const uint64_t last = _distancePass;
+  const uint64_t pass = g_distancePasses.fetch_add(1, std::memory_order_relaxed) + 1;
+  _distancePass = pass;
+  const size_t n = home.size() + away.size();
+  size_t known = 0;
+  bool sameIds = true, all = true;
+  auto mark = [&](const ActorList& list) {
+    for (AiActor* a : list) {
+      AiActor::DistanceMark& m = a->_distanceMark;
+      // An actor listed twice meets its own new mark the second time: the
+      // lists count as changed.
+      const bool wasRead = last != 0 && m.pass == last;
+      m.pass = pass;
+      known += wasRead;
+      const bool sameId = m.actorId == a->ActorId;
+      sameIds &= sameId || !wasRead;
+      m.same = wasRead && sameId && m.x == Bits(a->Position.x) && m.y == Bits(a->Position.y) &&
+               m.z == Bits(a->Position.z) && m.tableChanges == a->_distanceFromEnemys.Changes();
+      all &= m.same;
+    }
+  };
+  mark(home);
+  mark(away);
+  const bool sameMembers = n == _distanceCount && known == n && sameIds;
+  _distanceCount = n;
   // Two actors of one side with the same id share an entry, which the last of
-  // them writes: leaving out one of their pairs could leave the other's value.
-  // Only other actors or ids can change the answer.
-  if (!sameMembers) _distanceRepeatedId = HasRepeatedId(home) || HasRepeatedId(away);
-  if (_distanceRepeatedId) std::fill(_distanceSame.begin(), _distanceSame.end(), uint8_t{0});
-  // A pair of two unchanged actors holds what the pass would store again;
-  // the others are stored in the pass's order, so new entries keep theirs.
-  const uint8_t* homeSame = _distanceSame.data();
-  const uint8_t* awaySame = homeSame + home.size();
+  // them writes: while a side has an id twice, and in the pass after, every
+  // pair is stored (the last pass's writer may be gone). Only other actors
+  // or ids can change the answer.
+  const bool lastRepeated = _distanceRepeatedId;
+  if (!sameMembers || lastRepeated) _distanceRepeatedId = HasRepeatedId(home) || HasRepeatedId(away);
+  const bool full = lastRepeated || _distanceRepeatedId;
+  if (all && !full) return;
   // An unchanged home actor meets only the changed away ones, in the same
   // order as the whole row would.
   _distanceChangedAway.clear();
-  for (size_t j = 0; j < away.size(); ++j)
-    if (!awaySame[j]) _distanceChangedAway.push_back(away[j]);
-  for (size_t i = 0; i < home.size(); ++i) {
-    AiActor* h = home[i];
-    if (homeSame[i]) {
+  for (AiActor* a : away)
+    if (full || !a->_distanceMark.same) _distanceChangedAway.push_back(a);
+  for (AiActor* h : home) {
+    if (!full && h->_distanceMark.same) {
       for (AiActor* a : _distanceChangedAway) h->CalcDistanceTo(a);
     } else {
       for (AiActor* a : away) h->CalcDistanceTo(a);
     }
   }
-  KeepDistanceInputs(home, away, sameMembers);
+  // A stored pair changes both tables, of unchanged actors too.
+  for (const ActorList* list : {&home, &away})
+    for (AiActor* a : *list) {
+      AiActor::DistanceMark& m = a->_distanceMark;
+      m.actorId = a->ActorId;
+      m.x = Bits(a->Position.x);
+      m.y = Bits(a->Position.y);
+      m.z = Bits(a->Position.z);
+      m.tableChanges = a->_distanceFromEnemys.Changes();
+    }
 }
-
-namespace {
-uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
-}  // namespace
 
 bool AiArena::HasRepeatedId(const ActorList& list) {
   for (size_t i = 0; i < list.size(); ++i)
     for (size_t j = i + 1; j < list.size(); ++j)
       if (list[i]->ActorId == list[j]->ActorId) return true;
   return false;
-}
-
-bool AiArena::MarkUnchangedDistanceInputs(const ActorList& home, const ActorList& away, bool& sameMembers) {
-  // Only lists of the same actors in the same places compare actor by actor.
-  const size_t n = home.size() + away.size();
-  _distanceSame.resize(n);
-  sameMembers = false;
-  if (_distanceHomeCount != home.size() || _distanceInputs.size() != n) {
-    std::fill(_distanceSame.begin(), _distanceSame.end(), uint8_t{0});
-    return false;
-  }
-  // A side with an id twice shares an entry between two actors: until a pass
-  // without that, no pair is left out (the last pass's writer may be gone).
-  if (_distanceRepeatedId) {
-    std::fill(_distanceSame.begin(), _distanceSame.end(), uint8_t{0});
-    return false;
-  }
-  const DistanceInput* in = _distanceInputs.data();
-  uint8_t* same = _distanceSame.data();
-  bool all = true;
-  auto mark = [&](const ActorList& list) {
-    bool members = true;
-    for (const AiActor* a : list) {
-      const bool member = in->actor == a && in->actorId == a->ActorId;
-      const bool s = member && in->x == Bits(a->Position.x) && in->y == Bits(a->Position.y) &&
-                     in->z == Bits(a->Position.z) && in->tableChanges == a->_distanceFromEnemys.Changes();
-      *same++ = s;
-      all &= s;
-      members &= member;
-      ++in;
-    }
-    return members;
-  };
-  const bool homeMembers = mark(home);
-  const bool awayMembers = mark(away);
-  sameMembers = homeMembers && awayMembers;
-  if (sameMembers) return all;
-  // A sight sort reorders a team without moving anyone: each actor of that
-  // side then compares with its own inputs of the last pass, wherever it stood.
-  if (!homeMembers) MarkReorderedDistanceInputs(home, 0);
-  if (!awayMembers) MarkReorderedDistanceInputs(away, home.size());
-  return false;
-}
-
-void AiArena::MarkReorderedDistanceInputs(const ActorList& list, size_t first) {
-  const DistanceInput* in = _distanceInputs.data() + first;
-  uint8_t* same = _distanceSame.data() + first;
-  const size_t n = list.size();
-  // Longer sides than a mask holds are all counted as changed.
-  if (n > 64) {
-    std::fill(same, same + n, uint8_t{0});
-    return;
-  }
-  uint64_t taken = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const AiActor* a = list[i];
-    same[i] = 0;
-    // A sort moves few actors: the old place first.
-    for (size_t step = 0; step < n; ++step) {
-      const size_t k = step == 0 ? i : step <= i ? step - 1 : step;
-      if (((taken >> k) & 1) || in[k].actor != a || in[k].actorId != a->ActorId) continue;
-      taken |= uint64_t{1} << k;
-      same[i] = in[k].x == Bits(a->Position.x) && in[k].y == Bits(a->Position.y) &&
-                in[k].z == Bits(a->Position.z) && in[k].tableChanges == a->_distanceFromEnemys.Changes();
-      break;
-    }
-  }
-}
-
-void AiArena::KeepDistanceInputs(const ActorList& home, const ActorList& away, bool sameMembers) {
-  if (sameMembers) {
-    // The same actors and ids in the same places: only places and counts move.
-    DistanceInput* in = _distanceInputs.data();
-    for (const ActorList* list : {&home, &away})
-      for (const AiActor* a : *list) {
-        in->x = Bits(a->Position.x);
-        in->y = Bits(a->Position.y);
-        in->z = Bits(a->Position.z);
-        in->tableChanges = a->_distanceFromEnemys.Changes();
-        ++in;
-      }
-    return;
-  }
-  _distanceInputs.clear();
-  for (const ActorList* list : {&home, &away})
-    for (const AiActor* a : *list)
-      _distanceInputs.push_back({a, a->ActorId, Bits(a->Position.x), Bits(a->Position.y), Bits(a->Position.z),
-                                 a->_distanceFromEnemys.Changes()});
-  _distanceHomeCount = home.size();
 }
 
 bool AiArena::Update(int64_t t) {

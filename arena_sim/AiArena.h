@@ -47,27 +47,12 @@ class AiArena {
   std::unique_ptr<AiActorManager> _actorMangerHome, _actorMangerAway;
   AEGameOver _aeGameover;
 
-  // What the last distance pass worked from, home actors first: a pair of
-  // actors that stand where they stood, with tables nobody changed since,
-  // would store the same bits again and is left out.
-  struct DistanceInput {
-    const AiActor* actor;
-    int32_t actorId;
-    uint32_t x, y, z;
-    uint64_t tableChanges;
-  };
-  std::vector<DistanceInput> _distanceInputs;
-  size_t _distanceHomeCount = 0;
-  std::vector<uint8_t> _distanceSame;  // per actor of the pass, home first: unchanged since the last
-  ActorList _distanceChangedAway;      // the away actors of the pass not marked unchanged
-  // Marks the unchanged actors; true when all are.
-  // sameMembers: the lists hold the actors, with the ids, that the inputs do.
-  bool MarkUnchangedDistanceInputs(const ActorList& home, const ActorList& away, bool& sameMembers);
-  // Marks the actors of one side, first its place in the pass, by their own
-  // inputs when the side holds the same actors in another order.
-  void MarkReorderedDistanceInputs(const ActorList& list, size_t first);
-  void KeepDistanceInputs(const ActorList& home, const ActorList& away, bool sameMembers);
-  bool _distanceRepeatedId = false;  // whether a side of the kept inputs has an id twice
+  // The number of the last distance pass (0: none yet), which the actors it
+  // read carry in their marks, and how many actors it read.
+  uint64_t _distancePass = 0;
+  size_t _distanceCount = 0;
+  ActorList _distanceChangedAway;  // the away actors of the pass not marked unchanged
+  bool _distanceRepeatedId = false;  // whether a side of the last pass had an id twice
   static bool HasRepeatedId(const ActorList& list);
 };
 

@@ -105,6 +105,7 @@ void BuffPool::returnObject(AiBuff* buff) {
 void AiBuffManager::Recycle(AiActor* owner, AiLinkBuffGroupManager* links) {
   _buffPool.Reset();
   m_pOwner = owner;
+  reportLeft_ = true;  // records handed over from storage may hold a report: the next update looks
   for (BuffSet* set : {&m_setBuffListByMez, &m_setBuffListByBuffClear, &m_setBuffListByDebuff,
                        &m_setBuffListByMezImmunity, &m_setBuffList, &m_setHitCntByBuff, &m_setHitCntByDebuff})
     set->Clear();
@@ -222,15 +223,15 @@ bool AiBuffManager::initialize() {
 AiBuff* AiBuffManager::onApplyBuff(int64_t playTicks, AiActor* caster, Vec3 castPos, const SkillBasicRecord* b,
                                    const AbilityValueRecord* a, const SkillLevelRecord* l, float& value,
                                    int32_t& linkGroupId, int64_t durationTime) {
-  if (m_pMonsterCombo && I(a->getBuffType()) == BuffType::MONSTER_COMBO) return nullptr;
-  const int64_t g = a->getBuffGroupIdx();
+  if (m_pMonsterCombo && I(BuffTypeOf(a)) == BuffType::MONSTER_COMBO) return nullptr;
+  const int64_t g = BuffGroupIdxOf(a);
   if (g > 0) {
-    if (AiBuff* existing = getBuffByGroupIdx(g, a->getAbilityIdx())) {
+    if (AiBuff* existing = getBuffByGroupIdx(g, AbilityIdxOf(a))) {
       const float old = existing->m_calcValue;
       if (!existing->addEffect(caster, a, l, old, durationTime)) return nullptr;
       if (existing->m_calcValue - old > 0.0f && existing->getAbilitySubType() == SubType::DURATION) {
-        m_pOwner->calcRefValuesAndStats(playTicks, I(a->getAbilityType()), -old, false);
-        m_pOwner->calcRefValuesAndStats(playTicks, I(a->getAbilityType()), existing->m_calcValue, false);
+        m_pOwner->calcRefValuesAndStats(playTicks, I(AbilityTypeOf(a)), -old, false);
+        m_pOwner->calcRefValuesAndStats(playTicks, I(AbilityTypeOf(a)), existing->m_calcValue, false);
       }
       return existing;
     }
@@ -245,7 +246,7 @@ AiBuff* AiBuffManager::createBuff(int64_t playTicks, AiActor* caster, const Skil
   // A buff that fails to start stays out of the pool, as in the battle rules
   // (only memory use depends on it; the pool grows three at a time).
   if (!buff->initBuff(playTicks, m_pOwner, caster, castPos, b, a, l, value, durationTime)) return nullptr;
-  if (I(a->getBuffType()) != BuffType::RELEASE) {
+  if (I(BuffTypeOf(a)) != BuffType::RELEASE) {
     addBuff(playTicks, buff, linkGroupId);
     return buff;
   }
@@ -270,14 +271,14 @@ AiBuff* AiBuffManager::createBuff(int64_t playTicks, AiActor* caster, const Skil
 AiBuff* AiBuffManager::onApplyBuff_ReinForce(int64_t playTicks, AiActor* caster, Vec3 castPos,
                                              const SkillBasicRecord* b, const AbilityValueRecord* a,
                                              const SkillLevelRecord* l, float value) {
-  if (I(a->getBuffType()) != BuffType::RELEASE) return nullptr;
+  if (I(BuffTypeOf(a)) != BuffType::RELEASE) return nullptr;
   const bool existed = m_pReinHpBuff != nullptr;
   if (!existed) {
     int32_t zero = 0;
     m_pReinHpBuff = createBuff(playTicks, caster, b, a, l, value, zero, castPos, 0);
     if (!m_pReinHpBuff) return nullptr;
   }
-  switch (I(a->getOverlapStackType())) {
+  switch (I(OverlapStackTypeOf(a))) {
     case OverlapType::STACK:
       if (m_pReinHpBuff->m_stackCount >= m_pReinHpBuff->getStackMaxCount()) return nullptr;
       m_pReinHpBuff->m_stackCount += 1;
@@ -407,6 +408,7 @@ void AiBuffManager::delReinBuff(int64_t playTicks, bool sendClient, RecycleList<
       PoolPolicysNetUpdateBuffInfoT().Return(rec.UpdateInfo);
       rec.UpdateInfo.ActorId = m_pOwner->getActorId();
       rec.UpdateInfo.DelBuffList.Add(r->m_buffId);
+      reportLeft_ = true;
       rec.From(playTicks, m_pOwner);
       m_pOwner->Raise(eAiEventState::UpdateBuff, &rec);
     }
@@ -438,25 +440,25 @@ void AiBuffManager::delBuffByAbilityTypeAll(int64_t playTicks, int32_t type, Rec
 }
 
 void AiBuffManager::onMezClear(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list) {
-  if (I(a->getBuffType()) == BuffType::MEZ_CLEAR) delBuffByAbilityTypeAll(playTicks, I(a->getAbilityType()), list, false);
+  if (I(BuffTypeOf(a)) == BuffType::MEZ_CLEAR) delBuffByAbilityTypeAll(playTicks, I(AbilityTypeOf(a)), list, false);
 }
 
 void AiBuffManager::onDebuffClear(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list) {
-  if (I(a->getAbilityType()) != AbilityType::DEBUFF_CLEAR) return;
+  if (I(AbilityTypeOf(a)) != AbilityType::DEBUFF_CLEAR) return;
   for (int64_t v : {a->ABILITY_TYPE_VALUE_01, a->ABILITY_TYPE_VALUE_02, a->ABILITY_TYPE_VALUE_03,
                     a->ABILITY_TYPE_VALUE_04, a->ABILITY_TYPE_VALUE_05})
     if (v > 0) delBuffByAbilityTypeAll(playTicks, static_cast<int32_t>(v), list, false);
 }
 
 void AiBuffManager::onDebuffClearAll(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list) {
-  if (I(a->getAbilityType()) != AbilityType::DEBUFF_CLEAR_ALL) return;
+  if (I(AbilityTypeOf(a)) != AbilityType::DEBUFF_CLEAR_ALL) return;
   scratch_.assign(m_setBuffListByDebuff.begin(), m_setBuffListByDebuff.end());
   for (AiBuff* b : scratch_) delBuffByAbilityTypeAll(playTicks, b->getAbilityType(), list, true);
   m_setBuffListByDebuff.Clear();
 }
 
 void AiBuffManager::onBuffClear(int64_t playTicks, const AbilityValueRecord* a, RecycleList<int32_t>& list) {
-  if (I(a->getAbilityType()) != AbilityType::BUFF_CLEAR) return;
+  if (I(AbilityTypeOf(a)) != AbilityType::BUFF_CLEAR) return;
   scratch_.assign(m_setBuffListByBuffClear.begin(), m_setBuffListByBuffClear.end());
   for (AiBuff* b : scratch_) delBuffByAbilityTypeAll(playTicks, b->getAbilityType(), list, false);
   m_setBuffListByBuffClear.Clear();
@@ -472,8 +474,7 @@ void AiBuffManager::UpdateBuffs(int64_t playTicks) {
   // Most steps report nothing and no buff is due: each one only takes the
   // step's time, and nothing changes the set. A buff before the first due
   // one gets from the full update what it got here, so one pass serves.
-  const sNetUpdateBuffInfoT& last = m_pOwner->_aeUpdateBuff.UpdateInfo;
-  if (last.BuffInfoList.empty() && last.DelBuffList.empty()) {
+  if (!reportLeft_) {
     for (AiBuff* b : m_setBuffList) {
       if (b->IsDue(playTicks)) return UpdateDueBuffs(playTicks);
       b->IdleStep(playTicks);
@@ -509,6 +510,7 @@ void AiBuffManager::UpdateDueBuffs(int64_t playTicks) {
   // in use again under another id); what else ended leaves it here.
   for (AiBuff* b : scratch_)
     if (b->IsTimeOver()) m_setBuffList.RemoveMember(b);
+  reportLeft_ = !info.BuffInfoList.empty() || !info.DelBuffList.empty();
 }
 
 void AiBuffManager::onUpdateTimeOver(int64_t, AiBuff* buff, sNetUpdateBuffInfoT& info) {
@@ -546,7 +548,7 @@ AiBuff* AiBuffManager::getBuffByGroupIdx(int64_t group, int64_t abilityIdx) {
 AiBuff* AiBuffManager::getBuffByAbilityValueIdx(int64_t idx) {
   const AbilityValueRecord* r = FindAbilityValue(idx);
   if (!r) return nullptr;
-  return getBuffByGroupIdx(r->getBuffGroupIdx(), idx);
+  return getBuffByGroupIdx(BuffGroupIdxOf(r), idx);
 }
 
 void AiBuffManager::addEnemyHitCnt(int64_t charUid, bool isNormalAttack, AddDmgList& list, int32_t buffType) {

@@ -62,10 +62,19 @@ class BuffPool {
 
 class AiBuffManager {
  public:
-  BuffPool _buffPool{9};
+  // What every step reads of every actor's buffs first, on one cache line.
   AiActor* m_pOwner = nullptr;
-  BuffSet m_setBuffListByMez, m_setBuffListByBuffClear, m_setBuffListByDebuff, m_setBuffListByMezImmunity;
   BuffSet m_setBuffList;
+  BuffSet m_setBuffListByMez;
+ private:
+  // Whether the owner's update record may still hold the last update's
+  // report, which the next update takes back: a flag here, so that a step
+  // with nothing due reads no line of the owner's records.
+  bool reportLeft_ = false;
+
+ public:
+  BuffPool _buffPool{9};
+  BuffSet m_setBuffListByBuffClear, m_setBuffListByDebuff, m_setBuffListByMezImmunity;
   runtime::Dictionary<int64_t, std::shared_ptr<runtime::Dictionary<int64_t, AiBuff*>>> m_mapBuffListByGroup;
   runtime::Dictionary<int32_t, std::shared_ptr<BuffSet>> m_mapBuffListByAbilityType{kAbilityTypesAtOnce};
   runtime::Dictionary<int64_t, std::pair<AiBuff*, int32_t>> m_mapEnemyKillCnt;

@@ -204,6 +204,21 @@ inline int64_t Trunc64(float v) {
   return runtime::FloatToInt64(v);
 #endif
 }
+// floor and trunc of a float without a library call (without SSE4.1 each is
+// one): below 2^23 in size a float has a fraction the integer conversion
+// drops; at or above it, and for infinities and NaN, it is its own answer. A
+// zero answer has the argument's sign, as the library's has.
+[[gnu::always_inline]] inline float TruncF(float v) {
+  if (!(std::fabs(v) < 8388608.0f)) return v;
+  return std::copysign(static_cast<float>(static_cast<int32_t>(v)), v);
+}
+[[gnu::always_inline]] inline float FloorF(float v) {
+  if (!(std::fabs(v) < 8388608.0f)) return v;
+  float t = static_cast<float>(static_cast<int32_t>(v));
+  if (t > v) t -= 1.0f;
+  return std::copysign(t, v);
+}
+
 // Float min/max: plain comparisons, so a NaN first operand loses to the bound
 // in max(v, bound) (v > bound is false) and in min(v, bound).
 inline float FMax(float a, float b) { return a > b ? a : b; }
@@ -216,7 +231,7 @@ namespace Mathf2 {
 inline float Floor(float value, int32_t digits) {
   static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   const float p = digits >= 0 && digits <= 10 ? kPowersOfTen[digits] : std::pow(10.0f, static_cast<float>(digits));
-  return std::floor(value * p) / p;
+  return FloorF(value * p) / p;
 }
 }  // namespace Mathf2
 

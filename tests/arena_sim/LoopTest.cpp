@@ -215,6 +215,37 @@ TEST_F(ArenaTest, AnIdNoLongerSharedReadsItsOwnActorsDistance) {
   EXPECT_EQ(home[0]->GetDistanceFromEnemy(own), 8.0f);
 }
 
+TEST_F(ArenaTest, AnActorLeftOutOfAPassMeetsWhatMovedMeanwhile) {
+  // One actor sits out a pass in which an opposing one moves; back in the
+  // next pass, unchanged itself, its pair must still be stored anew.
+  struct Row {
+    bool homeSitsOut;
+  } rows[] = {{false}, {true}};
+  for (const Row& row : rows) {
+    Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter(), Fighter()}),
+                      Team(eTeamSideType::Away, {Fighter(), Fighter()}), 1, 0, false);
+    ActorList& home = r.arena->HomeActorManager()->GetActors();
+    ActorList& away = r.arena->AwayActorManager()->GetActors();
+    AiActor* all[] = {home[0], home[1], away[0], away[1]};
+    const float x[] = {0.0f, 1.0f, 10.0f, 13.0f};
+    for (size_t i = 0; i < 4; ++i) all[i]->Position = {x[i], 0, 0};
+    r.arena->PreCalcDistance(home, away);
+    ActorList& outSide = row.homeSitsOut ? home : away;
+    AiActor* out = outSide.back();
+    outSide.pop_back();
+    (row.homeSitsOut ? away : home)[0]->Position = {-20.5f, 0, 0};
+    r.arena->PreCalcDistance(home, away);
+    outSide.push_back(out);
+    r.arena->PreCalcDistance(home, away);
+    for (AiActor* h : {home[0], home[1]})
+      for (AiActor* a : {away[0], away[1]}) {
+        const float want = std::trunc(std::fabs(h->Position.x - a->Position.x));
+        EXPECT_EQ(h->GetDistanceFromEnemy(a->ActorId), want) << row.homeSitsOut;
+        EXPECT_EQ(a->GetDistanceFromEnemy(h->ActorId), want) << row.homeSitsOut;
+      }
+  }
+}
+
 TEST_F(ArenaTest, CalculateFrameAfterTheEndRepeatsGameOverAndEnd) {
   Ran r = RunBattle(Team(eTeamSideType::Home, {Fighter()}), Team(eTeamSideType::Away, {Fighter()}), 1, 0, false);
   EXPECT_FALSE(r.arena->CalculateFrame());

@@ -1,6 +1,9 @@
 // Number conventions of the battle: conversions, min/max with NaN, vectors.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "tests/arena_sim/ArenaTestSupport.h"
 
@@ -27,6 +30,30 @@ TEST(ArenaNumbers, FloatToIntConversions) {
                 {9223372036854775808.0f, INT64_MAX},
                 {-1e19f, INT64_MIN}};
   for (const Row64& row : rows64) EXPECT_EQ(Trunc64(row.v), row.i) << row.v;
+}
+
+// The inline floor and trunc give the library's bits: signed zeros, values
+// past 2^23, infinities and NaN included.
+TEST(ArenaNumbers, InlineFloorAndTruncGiveTheLibrarysBits) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> values = {0.0f,       -0.0f,       0.5f,       -0.5f,       1.0f,        -1.0f,
+                               2.999f,     -2.999f,     1e-30f,     -1e-30f,     8388607.5f,  -8388607.5f,
+                               8388608.0f, -8388608.0f, 8388609.0f, -8388609.0f, 3e9f,        -3e9f,
+                               inf,        -inf,        std::nanf(""), std::numeric_limits<float>::denorm_min(),
+                               -std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max()};
+  // Every float whose bits are a step apart around the ends of the fraction range.
+  for (float edge : {1.0f, 8388608.0f, 2147483648.0f}) {
+    float v = std::nextafter(edge, 0.0f);
+    for (int i = 0; i < 8; ++i, v = std::nextafter(v, inf)) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  for (float v : values) {
+    EXPECT_EQ(bits(TruncF(v)), bits(std::trunc(v))) << v;
+    EXPECT_EQ(bits(FloorF(v)), bits(std::floor(v))) << v;
+  }
 }
 
 TEST(ArenaNumbers, MinAndMaxWithNaNGiveTheBound) {
