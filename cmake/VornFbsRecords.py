@@ -477,8 +477,7 @@ def unpack_body(t):
         else:
             lines.append('  if (const auto* v = table.%s()) {' % n)
             # made at its length, then each element set in place
-            lines.append('    record.%s.AssignDefaultIn(arena, v->size());' % n)
-            lines.append('    auto& items = record.%s.Items();' % n)
+            lines.append('    auto& items = ::VORN::NetPacket::ListInArena(record.%s, arena, v->size());' % n)
             if f.elem == 'scalar' and SCALARS[f.ref][1] == 8:
                 # The verifier checks a vector's length field, not that its
                 # 8-byte elements are aligned: copy them out instead of loading.
@@ -586,8 +585,7 @@ def checked_body(t):
             lines.append('    if (!v.VerifyVector(vec)) return false;')
             if f.elem == 'string':
                 lines.append('    if (!v.VerifyVectorOfStrings(vec)) return false;')
-            lines.append('    record.%s.AssignDefaultIn(arena, vec->size());' % n)
-            lines.append('    auto& items = record.%s.Items();' % n)
+            lines.append('    auto& items = ::VORN::NetPacket::ListInArena(record.%s, arena, vec->size());' % n)
             if f.elem == 'scalar' and SCALARS[f.ref][1] == 8:
                 ty = SCALARS[f.ref][0]
                 lines.append('    const uint8_t* p = vec->Data();')

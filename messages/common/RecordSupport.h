@@ -20,6 +20,26 @@ namespace VORN::NetPacket {
 
 [[noreturn]] void ThrowNullElement(const char* field);
 
+// The list made present with n default elements, their storage in the
+// message's blocks, ready to be set one by one. A list without storage (a
+// fresh record's) is built where it stands: no temporary list moved in and
+// destroyed, a tenth of a long list's unpack.
+template <class T>
+NetVector<T>& ListInArena(NetList<T>& list, RecordArena& arena, size_t n) {
+  NetVector<T>& items = list.Items();
+  if constexpr (!std::is_same_v<T, bool> && std::is_nothrow_default_constructible_v<T>) {
+    if (items.capacity() == 0 && n != 0 && n <= MaxListElements(sizeof(T)) && !arena.Full()) {
+      // The storage made ahead has exactly the size asked for, so building
+      // the list cannot throw and leave it destroyed.
+      void* ready = PrepareListBytes(arena, n * sizeof(T));
+      std::destroy_at(&items);
+      return *std::construct_at(&items, n, ListAllocator<T>(ready));
+    }
+  }
+  list.AssignDefaultIn(arena, n);
+  return list.Items();
+}
+
 // The element offsets of a vector of tables or strings while its elements
 // are written: a buffer of the thread's own, borrowed for one Pack, so that
 // packing into a reused builder allocates nothing once the buffers have grown.
