@@ -394,7 +394,7 @@ TEST_F(LocalSkillHits, ABuffRefreshedOrRemovedEarlyByTheServerEndsItsLocalSchedu
     ASSERT_EQ(HpOf(id), 93) << "the hit and the ticks at 0 and 0.2 s";
     const int32_t buffId = OnlyBuffId(id);
     ASSERT_NE(buffId, 0);
-    NP::sNetUpdateBuffInfoT update;
+    VORN::NetPacket::sNetUpdateBuffInfoT update;
     update.ActorId = id;
     if (removedFirst) {
       update.DelBuffList = {buffId};
@@ -403,7 +403,7 @@ TEST_F(LocalSkillHits, ABuffRefreshedOrRemovedEarlyByTheServerEndsItsLocalSchedu
       engine::Engine::Tick(0.01f);
       update.DelBuffList = {};
     }
-    auto again = std::make_shared<NP::sNetBuffInfoT>();
+    auto again = std::make_shared<VORN::NetPacket::sNetBuffInfoT>();
     again->BuffId = buffId;
     again->AbliltyIdx = 1;
     again->RemainTime = 5000;

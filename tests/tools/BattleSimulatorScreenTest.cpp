@@ -59,6 +59,7 @@
 #include "state/cUserPawnData.h"
 #include "tables/StreamIo.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tools/UIPanel_ToolInitMain.h"
 #include "tools/battle_sim/BattleSimulatorMain.h"
 #include "tools/battle_sim/BattleSimulatorMonsterAI.h"
