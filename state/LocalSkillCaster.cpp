@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Time.h"
 #include "engine/math/Random.h"
 #include "framework/MyDebug.h"
 #include "rx/MainThreadScheduler.h"
-#include "shell/UpdateManager.h"
 #include "state/StateServices.h"
 #include "state/DataManager.h"
 #include "state/cBasePawnData.h"
@@ -315,31 +316,141 @@ std::shared_ptr<cBasePawnData> CastStillCurrent(const std::weak_ptr<cBasePawnDat
   return data;
 }
 
-// Armed buff timers, so that one whose buff or pawn data is gone is let go
-// at its next firing and the count stays flat after despawns.
-size_t& CastArmedBuffTimers() {
+using CastAbilityRow = decltype(detail::Row(TableManager::skillAbilityTable(), int64_t{0}));
+
+size_t& CastLiveBuffSchedules() {
   static size_t n = 0;
   return n;
 }
 
-struct CastArmedTimer {
-  rx::Disposable handle;
-  bool done = false;
-  CastArmedTimer() { ++CastArmedBuffTimers(); }
-  ~CastArmedTimer() {
-    if (!done) --CastArmedBuffTimers();
+// One buff's timed work on the real-time clock its end time is read from:
+// the ticks due at start + k x period, then the end effect, then the
+// removal. One reading of the clock decides them all, so a removal never
+// overtakes the effects due before it, whatever the frame length or the
+// time scale.
+class CastBuffSchedule {
+ public:
+  // The schedule of this buff record on this pawn data; one armed for an
+  // older record under the same id (a refresh) is let go.
+  static std::shared_ptr<CastBuffSchedule> For(const std::shared_ptr<cBasePawnData>& data, const sBuffData& buff) {
+    const uint64_t key = Key(data->PawnId(), buff._buffId);
+    if (const auto it = Registry().find(key); it != Registry().end())
+      if (const auto held = it->second.lock()) {
+        if (!held->done_ && held->Same(data, buff)) return held;
+        held->Finish();
+      }
+    auto s = std::make_shared<CastBuffSchedule>(data, buff, key);
+    Registry()[key] = s;
+    s->step_ = rx::MainThreadScheduler::Instance().SchedulePeriodic(
+        0.0f, rx::TimeKind::Unscaled, [s] { s->Step(engine::Time::realtimeSinceStartup()); });
+    return s;
   }
-  CastArmedTimer(const CastArmedTimer&) = delete;
-  CastArmedTimer& operator=(const CastArmedTimer&) = delete;
-  void Finish() {
-    if (done) return;
-    done = true;
-    --CastArmedBuffTimers();
-    handle.Dispose();
-  }
-};
 
-float CastSecondsUntil(float endSinceStartupSec, float now) { return endSinceStartupSec - now; }
+  CastBuffSchedule(const std::shared_ptr<cBasePawnData>& data, const sBuffData& buff, uint64_t key)
+      : data_(data), pawnId_(data->PawnId()), buff_(buff), key_(key) {
+    ++CastLiveBuffSchedules();
+  }
+  ~CastBuffSchedule() {
+    if (!done_) --CastLiveBuffSchedules();
+    if (const auto it = Registry().find(key_); it != Registry().end() && it->second.expired()) Registry().erase(it);
+  }
+  CastBuffSchedule(const CastBuffSchedule&) = delete;
+  CastBuffSchedule& operator=(const CastBuffSchedule&) = delete;
+
+  void SetEffects(int32_t attacker, std::vector<int64_t> indexes, CastAbilityRow ability) {
+    if (effects_ || !ability) return;
+    effects_ = true;
+    attacker_ = attacker;
+    indexes_ = std::move(indexes);
+    ability_ = std::move(ability);
+    if (ability_->ABILITY_SUB_TYPE == eNetAbilitySubType::TICK && buff_._remainTickCount > 0) {
+      // Fewer milliseconds than ticks gives a period of 0: no ticks rather
+      // than one a frame.
+      periodMs_ = buff_._remainTime / buff_._remainTickCount;
+      ticks_ = periodMs_ > 0 ? buff_._remainTickCount : 0;
+    }
+    endEffect_ = ability_->ABILITY_SUB_TYPE == eNetAbilitySubType::DURATION_END;
+  }
+  void SetRemoval() { removal_ = true; }
+
+  void Step(float now) {
+    if (done_) return;
+    auto data = Held();
+    if (!data) return Finish();
+    const bool ended = !(now < buff_._endSinceStartupSec);
+    // A frame longer than many periods catches up in order, a bounded number
+    // a frame; the end waits for the ticks before it.
+    constexpr int kTicksPerStep = 64;
+    for (int fired = 0; effects_ && next_ < ticks_ && (ended || DueAt(next_) <= now); ++fired) {
+      if (fired == kTicksPerStep) return;
+      ++next_;
+      CastBuffValue(data);
+      if (!(data = Held())) return Finish();
+    }
+    if (!ended) return;
+    if (endEffect_) {
+      endEffect_ = false;
+      CastBuffValue(data);
+      if (!(data = Held())) return Finish();
+    }
+    if (removal_) data->RemoveBuff(buff_._buffId, true);
+    Finish();
+  }
+
+  void Finish() {
+    if (done_) return;
+    done_ = true;
+    --CastLiveBuffSchedules();
+    if (const auto it = Registry().find(key_); it != Registry().end() && it->second.lock().get() == this)
+      Registry().erase(it);
+    step_.Dispose();
+  }
+
+ private:
+  static std::unordered_map<uint64_t, std::weak_ptr<CastBuffSchedule>>& Registry() {
+    static std::unordered_map<uint64_t, std::weak_ptr<CastBuffSchedule>> schedules;
+    return schedules;
+  }
+  static uint64_t Key(int32_t pawnId, int32_t buffId) {
+    return (uint64_t{static_cast<uint32_t>(pawnId)} << 32) | static_cast<uint32_t>(buffId);
+  }
+  static bool SameTimes(const sBuffData& a, const sBuffData& b) {
+    return a._buffApplyStartupSec == b._buffApplyStartupSec && a._endSinceStartupSec == b._endSinceStartupSec;
+  }
+  bool Same(const std::shared_ptr<cBasePawnData>& data, const sBuffData& buff) const {
+    return data_.lock() == data && SameTimes(buff_, buff);
+  }
+  // The pawn data while it is still the pawn's and still holds this very
+  // record: a buff removed early or refreshed under its id ends the schedule.
+  std::shared_ptr<cBasePawnData> Held() const {
+    auto data = CastStillCurrent(data_, pawnId_);
+    if (!data) return nullptr;
+    const sBuffData* held = data->BuffDataDic().Find(buff_._buffId);
+    return held && SameTimes(*held, buff_) ? data : nullptr;
+  }
+  double DueAt(int32_t k) const {
+    return static_cast<double>(buff_._buffApplyStartupSec) + static_cast<double>(k) * static_cast<double>(periodMs_) * 0.001;
+  }
+  void CastBuffValue(const std::shared_ptr<cBasePawnData>& data) const {
+    LocalSkillCaster::CastBuffValue(attacker_, data, buff_, indexes_, *ability_);
+  }
+
+  std::weak_ptr<cBasePawnData> data_;
+  int32_t pawnId_;
+  sBuffData buff_;
+  uint64_t key_;
+  rx::Disposable step_;
+  bool done_ = false;
+  bool effects_ = false;
+  bool removal_ = false;
+  bool endEffect_ = false;
+  int32_t attacker_ = 0;
+  std::vector<int64_t> indexes_;
+  CastAbilityRow ability_;
+  int64_t periodMs_ = 0;
+  int32_t ticks_ = 0;
+  int32_t next_ = 0;
+};
 
 }  // namespace
 
@@ -452,53 +563,25 @@ void LocalSkillCaster::SendPkt_CastSkill(int32_t castPawnId, int64_t skillIndex,
 void LocalSkillCaster::ApplyBuff(int32_t attackerPawnId, const std::shared_ptr<cBasePawnData>& target,
                                  std::span<const sBuffData> buffs, std::span<const int64_t> abilityValueIndexs) {
   if (!target) return;
-  const std::weak_ptr<cBasePawnData> weak = target;
-  const int32_t pawnId = target->PawnId();
-  const std::vector<int64_t> indexes(abilityValueIndexs.begin(), abilityValueIndexs.end());
+  const float now = engine::Time::realtimeSinceStartup();
   for (const sBuffData& buff : buffs) {
-    const auto ability = detail::Row(TableManager::skillAbilityTable(), buff._abilityIdx);
+    auto ability = detail::Row(TableManager::skillAbilityTable(), buff._abilityIdx);
     if (!ability) continue;
-    // One firing: nothing once the buff or the pawn data is gone.
-    auto fire = [attackerPawnId, weak, pawnId, indexes, buff, ability] {
-      const auto data = CastStillCurrent(weak, pawnId);
-      if (!data || !data->BuffDataDic().ContainsKey(buff._buffId)) return false;
-      CastBuffValue(attackerPawnId, data, buff, indexes, *ability);
-      return true;
-    };
-    if (ability->ABILITY_SUB_TYPE == eNetAbilitySubType::TICK) {
-      const int32_t count = buff._remainTickCount;
-      if (count <= 0) continue;
-      fire();
-      if (count == 1) continue;
-      const int64_t periodMs = buff._remainTime / count;
-      auto armed = std::make_shared<CastArmedTimer>();
-      armed->handle = rx::MainThreadScheduler::Instance().SchedulePeriodic(
-          static_cast<float>(static_cast<double>(periodMs) * 0.001), rx::TimeKind::Scaled,
-          [fire, armed, left = count - 1]() mutable {
-            if (armed->done) return;
-            if (!fire() || --left <= 0) armed->Finish();
-          });
-    } else if (ability->ABILITY_SUB_TYPE == eNetAbilitySubType::DURATION_END) {
-      auto armed = std::make_shared<CastArmedTimer>();
-      const float wait = CastSecondsUntil(buff._endSinceStartupSec, engine::Time::realtimeSinceStartup());
-      armed->handle = rx::MainThreadScheduler::Instance().Schedule(wait, rx::TimeKind::Scaled, [fire, armed]() {
-        if (armed->done) return;
-        fire();
-        armed->Finish();
-      });
-    }
+    const auto schedule = CastBuffSchedule::For(target, buff);
+    schedule->SetEffects(attackerPawnId, {abilityValueIndexs.begin(), abilityValueIndexs.end()}, std::move(ability));
+    // The first tick lands with the hit.
+    schedule->Step(now);
   }
 }
 
 void LocalSkillCaster::ReservationBuffRemove(const std::shared_ptr<cBasePawnData>& data, std::span<const sBuffData> buffs) {
   if (!data) return;
   const float now = engine::Time::realtimeSinceStartup();
-  const std::weak_ptr<cBasePawnData> weak = data;
-  const int32_t pawnId = data->PawnId();
-  for (const sBuffData& buff : buffs)
-    UpdateManager::OnDelayCall(CastSecondsUntil(buff._endSinceStartupSec, now), [weak, pawnId, id = buff._buffId] {
-      if (const auto held = CastStillCurrent(weak, pawnId)) held->RemoveBuff(id, true);
-    });
+  for (const sBuffData& buff : buffs) {
+    const auto schedule = CastBuffSchedule::For(data, buff);
+    schedule->SetRemoval();
+    schedule->Step(now);
+  }
 }
 
 void LocalSkillCaster::CastBuffValue(int32_t attackerPawnId, const std::shared_ptr<cBasePawnData>& data,
@@ -529,7 +612,7 @@ void LocalSkillCaster::CastBuffValue(int32_t attackerPawnId, const std::shared_p
                               data->SpMax());
 }
 
-size_t LocalSkillCaster::PendingBuffTimers() { return CastArmedBuffTimers(); }
+size_t LocalSkillCaster::PendingBuffTimers() { return CastLiveBuffSchedules(); }
 
 void LocalSkillCaster::SendPkt_CastSpellSkillCancel(int32_t pawnId, int64_t skillIndex) {
   if (EventManager* bus = EventManager::inst()) bus->OnBattleCastingSkillStopEvent(pawnId, skillIndex);

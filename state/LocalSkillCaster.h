@@ -68,17 +68,19 @@ class LocalSkillCaster {
   // The buff one ability value puts on a target, or the all-zero record
   // (buff id 0) when it makes none.
   static sBuffData GetBuffData(int32_t pawnId, int64_t skillIndex, int64_t abilityValueIndex);
-  // The ticks and the end effect of each buff. They stop when the buff is
-  // gone or the pawn data is no longer the pawn's (a respawn under the same
-  // id has new data).
+  // The ticks (the first at once) and the end effect of each buff, on the
+  // real-time clock of its end time. A buff's schedule stops when the buff
+  // is removed or refreshed under its id, or the pawn data is no longer the
+  // pawn's (a respawn under the same id has new data).
   static void ApplyBuff(int32_t attackerPawnId, const std::shared_ptr<cBasePawnData>& target,
                         std::span<const sBuffData> buffs, std::span<const int64_t> abilityValueIndexs);
-  // Each buff leaves the pawn data at its end time (at once when that has passed).
+  // Each buff leaves the pawn data at its end time (at once when that has
+  // passed), after the effects of the same schedule due by then.
   static void ReservationBuffRemove(const std::shared_ptr<cBasePawnData>& data, std::span<const sBuffData> buffs);
   // One effect of a buff now: a debuff's damage or a buff's heal.
   static void CastBuffValue(int32_t attackerPawnId, const std::shared_ptr<cBasePawnData>& data, const sBuffData& buff,
                             std::span<const int64_t> abilityValueIndexs, const tbl::cSkillAbilityTable_Record& ability);
-  // The local buff timers still armed (tests and diagnostics).
+  // The local buff schedules still running (tests and diagnostics).
   static size_t PendingBuffTimers();
 
   // Damage operations: values only; a local hit is always 1. Zero

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "InSightFixture.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "messages/common/FieldRecords_records.h"
+#include "messages/common/Records_records.h"
 #include "shell/EventManager.h"
 #include "shell/events/EventRecords.h"
 #include "state/LocalSkillCaster.h"
@@ -73,6 +76,7 @@ constexpr int64_t kHealRate10 = 504;
 constexpr int64_t kHpHealRate1 = 505;
 constexpr int64_t kEndDebuff = 506;           // 7 damage when its 500 ms end
 constexpr int64_t kImmunity = 507;
+constexpr int64_t kTicksFasterThanMs = 508;   // 2000 ticks over 1000 ms
 constexpr int32_t kCaster = 50;
 
 class LocalSkillHits : public statetest::InSightTest {
@@ -103,7 +107,9 @@ class LocalSkillHits : public statetest::InSightTest {
       {"SKILL_ABILITYVALUE_INDEX":108,"SKILL_ABILITY_INDEX":9,"SKILL_OPERATION_CONDITION_01":"ENEMY_DIE",
        "ABILITY_TYPE_VALUE_01":5,"ABILITY_TYPE_VALUE_02":5,"ABILITY_TYPE_VALUE_05":10000},
       {"SKILL_ABILITYVALUE_INDEX":110,"SKILL_ABILITY_INDEX":2,"ABILITY_TYPE_VALUE_01":10,"ABILITY_TYPE_VALUE_02":10,
-       "ABILITY_TYPE_VALUE_04":2,"ABILITY_TYPE_VALUE_05":1000}])");
+       "ABILITY_TYPE_VALUE_04":2,"ABILITY_TYPE_VALUE_05":1000},
+      {"SKILL_ABILITYVALUE_INDEX":111,"SKILL_ABILITY_INDEX":1,"ABILITY_TYPE_VALUE_01":0,"ABILITY_TYPE_VALUE_02":3,
+       "ABILITY_TYPE_VALUE_04":2000,"ABILITY_TYPE_VALUE_05":1000}])");
     Rows(TMc::skillBasicTable(), R"([
       {"SKILL_INDEX":501,"SKILL_ATTACK_TYPE":"SKILL","SKILL_USE_TARGET_TYPE":"ENEMY"},
       {"SKILL_INDEX":502,"SKILL_ATTACK_TYPE":"SKILL","SKILL_USE_TARGET_TYPE":"ENEMY"},
@@ -111,7 +117,8 @@ class LocalSkillHits : public statetest::InSightTest {
       {"SKILL_INDEX":504,"SKILL_ATTACK_TYPE":"SKILL","SKILL_USE_TARGET_TYPE":"ENEMY"},
       {"SKILL_INDEX":505,"SKILL_ATTACK_TYPE":"SKILL","SKILL_USE_TARGET_TYPE":"ENEMY"},
       {"SKILL_INDEX":506,"SKILL_ATTACK_TYPE":"SKILL","SKILL_USE_TARGET_TYPE":"ENEMY"},
-      {"SKILL_INDEX":507,"SKILL_ATTACK_TYPE":"SKILL","SKILL_USE_TARGET_TYPE":"SELF"}])");
+      {"SKILL_INDEX":507,"SKILL_ATTACK_TYPE":"SKILL","SKILL_USE_TARGET_TYPE":"SELF"},
+      {"SKILL_INDEX":508,"SKILL_ATTACK_TYPE":"SKILL","SKILL_USE_TARGET_TYPE":"ENEMY"}])");
     Rows(TMc::skillLevelTable(), R"([
       {"SKILL_INDEX":501,"SKILL_LEVEL_INDEX":1,"SKILL_ABILITYVALUE_INDEX_01":101,"SKILL_ABILITYVALUE_INDEX_02":102},
       {"SKILL_INDEX":502,"SKILL_LEVEL_INDEX":1,"SKILL_ABILITYVALUE_INDEX_01":103},
@@ -119,15 +126,18 @@ class LocalSkillHits : public statetest::InSightTest {
       {"SKILL_INDEX":504,"SKILL_LEVEL_INDEX":1,"SKILL_ABILITYVALUE_INDEX_01":104},
       {"SKILL_INDEX":505,"SKILL_LEVEL_INDEX":1,"SKILL_ABILITYVALUE_INDEX_01":105},
       {"SKILL_INDEX":506,"SKILL_LEVEL_INDEX":1,"SKILL_ABILITYVALUE_INDEX_01":107},
-      {"SKILL_INDEX":507,"SKILL_LEVEL_INDEX":1,"SKILL_ABILITYVALUE_INDEX_01":106}])");
+      {"SKILL_INDEX":507,"SKILL_LEVEL_INDEX":1,"SKILL_ABILITYVALUE_INDEX_01":106},
+      {"SKILL_INDEX":508,"SKILL_LEVEL_INDEX":1,"SKILL_ABILITYVALUE_INDEX_01":111}])");
     using E = VORN::eEventType;
     subs.push_back(VORN::EventManager::OnEventAsObservable<VORN::cBattleVictimEvent>(E::BATTLE_VICTIM)
                        .Subscribe([this](const std::shared_ptr<VORN::cBattleVictimEvent>& e) {
                          victims.push_back(e->_targetData);
+                         trail.push_back("-" + std::to_string(e->_targetData->Damage()));
                        }));
     subs.push_back(VORN::EventManager::OnEventAsObservable<VORN::cBuffDeleteEvent>(E::BUFF_DELETE)
                        .Subscribe([this](const std::shared_ptr<VORN::cBuffDeleteEvent>& e) {
                          deleted.push_back({e->_pawnId, e->_buffId});
+                         trail.push_back("gone");
                        }));
     Monster(kCaster, 500);
   }
@@ -146,21 +156,27 @@ class LocalSkillHits : public statetest::InSightTest {
     LocalSkillCaster::SendPkt_CastSkill(caster, skill, 1, combo, 1, targets);
   }
   int32_t HpOf(int32_t id) const { return dm->GetPawnData(id)->Hp(); }
-  // Runs the frames for `seconds`, noting when the pawn's HP changed.
+  // Runs the frames for `seconds` of unscaled time, noting when the pawn's HP changed.
   std::vector<float> HpChangesOver(int32_t id, float seconds) {
     std::vector<float> at;
-    const float start = engine::Time::time();
+    const float start = engine::Time::unscaledTime();
     int32_t hp = HpOf(id);
-    while (engine::Time::time() - start < seconds) {
+    while (engine::Time::unscaledTime() - start < seconds) {
       engine::Engine::Tick(0.01f);
-      if (HpOf(id) != hp) at.push_back(engine::Time::time() - start);
+      if (HpOf(id) != hp) at.push_back(engine::Time::unscaledTime() - start);
       hp = HpOf(id);
     }
     return at;
   }
+  int32_t OnlyBuffId(int32_t pawn) const {
+    for (const auto& [id, b] : dm->GetPawnData(pawn)->BuffDataDic()) return id;
+    return 0;
+  }
 
   std::vector<std::shared_ptr<VORN::cTargetData>> victims;
   std::vector<std::pair<int32_t, int32_t>> deleted;
+  // Damage shown and buffs gone, in the order the player sees them.
+  std::vector<std::string> trail;
 };
 
 TEST_F(LocalSkillHits, EveryHitIsOneDamageAndASkillWithoutRowsIsAPlainNormalAttack) {
@@ -297,6 +313,111 @@ TEST_F(LocalSkillHits, AnEndEffectLandsOnceAtTheEndBeforeTheBuffLeaves) {
   EXPECT_NEAR(at[0], 0.5f, 0.021f);
   EXPECT_EQ(HpOf(60), 92);
   EXPECT_EQ(deleted.size(), 1u);
+}
+
+TEST_F(LocalSkillHits, AFrameLongerThanTheWholeBuffFiresEveryTickAndTheEndEffectInOrderThenTheRemoval) {
+  const struct {
+    int64_t skill;
+    std::vector<std::string> trail;
+    int32_t hp;
+  } cases[] = {
+      {kDebuffAndKnockback, {"-1", "-3", "-3", "-3", "-3", "-3", "gone"}, 100 - 1 - 15},
+      {kEndDebuff, {"-1", "-7", "gone"}, 100 - 1 - 7},
+  };
+  int32_t id = 60;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skill);
+    Monster(id, 100);
+    trail.clear();
+    Cast(c.skill, 1, {id});
+    engine::Engine::Tick(2.0f);
+    EXPECT_EQ(trail, c.trail);
+    EXPECT_EQ(HpOf(id), c.hp);
+    EXPECT_EQ(dm->GetPawnData(id)->BuffDataDic().Count(), 0);
+    ++id;
+  }
+  EXPECT_EQ(LocalSkillCaster::PendingBuffTimers(), 0u);
+}
+
+TEST_F(LocalSkillHits, BuffsKeepRealTimeSoATimeScaleOfZeroStopsNeitherTicksNorEndsNorExpiry) {
+  engine::Time::SetTimeScale(0.0f);
+  Monster(60, 100);
+  Monster(61, 100);
+  Cast(kDebuffAndKnockback, 1, {60});
+  Cast(kEndDebuff, 1, {61});
+  const std::vector<float> at = HpChangesOver(60, 1.5f);
+  ASSERT_EQ(at.size(), 4u);
+  for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], 0.2f * static_cast<float>(i + 1), 0.021f) << i;
+  EXPECT_EQ(HpOf(60), 84);
+  EXPECT_EQ(HpOf(61), 92);
+  EXPECT_EQ(deleted.size(), 2u);
+  EXPECT_EQ(LocalSkillCaster::PendingBuffTimers(), 0u);
+}
+
+TEST_F(LocalSkillHits, MoreTicksThanMillisecondsMeansNoTicksRatherThanOneAFrame) {
+  Monster(60, 100);
+  Cast(kTicksFasterThanMs, 1, {60});
+  EXPECT_EQ(HpOf(60), 99) << "the hit alone";
+  EXPECT_TRUE(HpChangesOver(60, 1.5f).empty());
+  EXPECT_EQ(deleted.size(), 1u) << "the buff still leaves at its end";
+}
+
+TEST_F(LocalSkillHits, AnEndEffectStillComesBeforeTheRemovalWhenTheClockMovesBetweenReads) {
+  // The steady clock the client runs on moves on between two reads of one
+  // frame, here by 20 ms a read.
+  double creep = 0.0;
+  engine::Time::SetRealtimeSource([&creep] {
+    creep += 0.02;
+    return engine::Time::unscaledTimeAsDouble() + creep;
+  });
+  struct Restore {
+    ~Restore() { engine::Time::SetRealtimeSource(nullptr); }
+  } restore;
+  Monster(60, 100);
+  trail.clear();
+  Cast(kEndDebuff, 1, {60});
+  for (int frame = 0; frame < 100; ++frame) engine::Engine::Tick(0.01f);
+  EXPECT_EQ(trail, (std::vector<std::string>{"-1", "-7", "gone"}));
+  EXPECT_EQ(HpOf(60), 92);
+}
+
+TEST_F(LocalSkillHits, ABuffRefreshedOrRemovedEarlyByTheServerEndsItsLocalSchedule) {
+  // The server's buff update either puts the same id again with a new time,
+  // or removes it and a frame later puts a new buff under that id; the old
+  // ticks and the old end must leave the new record alone.
+  for (const bool removedFirst : {false, true}) {
+    SCOPED_TRACE(removedFirst);
+    const int32_t id = removedFirst ? 61 : 60;
+    Monster(id, 100);
+    Cast(kDebuffAndKnockback, 1, {id});
+    HpChangesOver(id, 0.3f);
+    ASSERT_EQ(HpOf(id), 93) << "the hit and the ticks at 0 and 0.2 s";
+    const int32_t buffId = OnlyBuffId(id);
+    ASSERT_NE(buffId, 0);
+    VORN::NetPacket::sNetUpdateBuffInfoT update;
+    update.ActorId = id;
+    if (removedFirst) {
+      update.DelBuffList = {buffId};
+      dm->SetupNtfyPkt_UpdateBuff(update);
+      EXPECT_EQ(dm->GetPawnData(id)->BuffDataDic().Count(), 0);
+      engine::Engine::Tick(0.01f);
+      update.DelBuffList = {};
+    }
+    auto again = std::make_shared<VORN::NetPacket::sNetBuffInfoT>();
+    again->BuffId = buffId;
+    again->AbliltyIdx = 1;
+    again->RemainTime = 5000;
+    again->Hp = HpOf(id);
+    again->MaxHp = 1000;
+    update.BuffInfoList = {again};
+    dm->SetupNtfyPkt_UpdateBuff(update);
+    deleted.clear();
+    EXPECT_TRUE(HpChangesOver(id, 1.5f).empty());
+    EXPECT_EQ(HpOf(id), 93);
+    EXPECT_TRUE(dm->GetPawnData(id)->BuffDataDic().ContainsKey(buffId)) << "the old end passed it by";
+    EXPECT_TRUE(deleted.empty());
+  }
+  EXPECT_EQ(LocalSkillCaster::PendingBuffTimers(), 0u);
 }
 
 TEST_F(LocalSkillHits, TheOwnPartyTakesNoDebuffButTheBuffWhoseTicksHealIt) {

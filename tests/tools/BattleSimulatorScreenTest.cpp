@@ -23,6 +23,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/TextAsset.h"
 #include "engine/Time.h"
 #include "engine/content/SceneDocument.h"
 #include "engine/input/InputScript.h"
@@ -58,6 +59,7 @@
 #include "state/cUserPawnData.h"
 #include "tables/StreamIo.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tools/UIPanel_ToolInitMain.h"
 #include "tools/battle_sim/BattleSimulatorMain.h"
 #include "tools/battle_sim/BattleSimulatorMonsterAI.h"
@@ -92,10 +94,7 @@ class BattleSimulatorScreen : public ::testing::Test {
     // The tables the simulator's start loads, as its patch table asset.
     VORN::TableManager::InitPatchTables();
     ASSERT_EQ(AiArenaLib::LoadTablesFromJsonDir(VORN_FIXTURES_DIR "/tools/battle_screen"), "");
-    runtime::BinaryWriter w;
-    for (const auto& e : *VORN::TableManager::PatchTables()) e.table->Serialize(w);
-    Arvelin::stream::WriteInt32(w, 0);
-    engine::AssetCatalogue::RegisterBytes("PatchTable", Arvelin::stream::WrittenBytes(w));
+    RegisterPatchTable();
     // The heroes' shell from the client's content and a model of our own.
     // The heroes' and the pet's shells come from the client's content.
     for (const char* name : {"PC_CommonBase_00", "PET_CommonBase_00"}) {
@@ -147,6 +146,13 @@ class BattleSimulatorScreen : public ::testing::Test {
     // The content stands before the tool's boot, which registers its scenes.
     VORN::Tool::RegisterToolBuild();
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  }
+  // The tables as they stand, as the patch table asset the start loads.
+  static void RegisterPatchTable() {
+    runtime::BinaryWriter w;
+    for (const auto& e : *VORN::TableManager::PatchTables()) e.table->Serialize(w);
+    Arvelin::stream::WriteInt32(w, 0);
+    engine::AssetCatalogue::RegisterBytes("PatchTable", Arvelin::stream::WrittenBytes(w));
   }
   void TearDown() override {
     casting.Dispose();
@@ -878,6 +884,25 @@ TEST_F(BattleSimulatorScreen, PetListOpensWithoutSearchAndItsPickGoesBesideTheLe
   EXPECT_EQ((*VORN::DataManager::inst()->WorldPetPawnDatas().Find(0))->Index(), 500);
   EXPECT_FALSE(Shown(screen->_scrollPanel.Get()));
   EXPECT_EQ(screen->History(), std::vector<int64_t>{0});
+}
+
+TEST_F(BattleSimulatorScreen, WithoutTheLeadersHeroRowTheStartSaysSoAndStandsNoLeader) {
+  auto* heroes = VORN::TableManager::characterBasicTable();
+  const std::string rows =
+      R"([{"CHARACTER_INDEX": 1000100200, "CHARACTER_NAME_STRKEY": "궁수", "STANCE_INDEX01": 200, "CLO_COSTUME_INDEX": 7003}])";
+  heroes->Clear();
+  const engine::TextAsset text("CharacterBasicTable", std::vector<uint8_t>(rows.begin(), rows.end()));
+  ASSERT_TRUE(heroes->Parse(&text)) << heroes->ExceptionMessage();
+  RegisterPatchTable();
+  engine::SceneManager::LoadScene(BattleSimulatorMain::kScene);
+  ASSERT_TRUE(TickUntil([] { return VORN::UIManager::GetWindow<UIPanel_BattleSimulatorMain>() && BattleSimulatorMain::inst(); }))
+      << Logs();
+  Tick(30);
+  const std::string said = "BattleSimulatorMain : the leader hero 1000100100 has no row in CharacterBasicTable";
+  const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), said), shown.end()) << "shown on the screen";
+  EXPECT_TRUE(Logged(said)) << Logs();
+  EXPECT_FALSE(BattleSimulatorMain::inst()->PawnDatas()[0]);
 }
 
 TEST_F(BattleSimulatorScreen, MonsterWithoutItsSkillRowIsRefusedWithTheMissingRowShown) {

@@ -88,6 +88,10 @@ class cAssetTesterData {
 
   runtime::Dictionary<std::string, std::string> _resourcesPathDic;
   NameLists _resourcesNameListDic;
+  // The address catalogue's key list the catalogue could be read through;
+  // the catalogue is read from the asset manager's keys instead, so nothing
+  // sets or reads it.
+  [[maybe_unused]] const std::vector<std::string>* _resourceLocator = nullptr;
   // The names each list holds, so a catalogue of 100,000 keys adds in linear time.
   std::unordered_set<std::string> _listed[static_cast<size_t>(eAssetTesterAssetType::MATE) + 1];
 };

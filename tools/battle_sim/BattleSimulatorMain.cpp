@@ -146,7 +146,12 @@ engine::Routine BattleSimulatorMain::Start() {
   if (!self) co_return;
   BattleMonsterKind kind;
   if (const std::string error = ReadBattleMonsterKind(kFirstMonster, kind); !error.empty()) ShowError(error);
-  SetCharacter(kFirstHero);
+  // Without its row there is no leader to stand, and the developer is told so.
+  if (!CharacterUidLink().contains(kFirstHero))
+    ShowError("BattleSimulatorMain : the leader hero " + std::to_string(kFirstHero) +
+              " has no row in CharacterBasicTable");
+  else
+    SetCharacter(kFirstHero);
   std::vector<std::pair<std::string, int64_t>> monsters;
   detail::ForEachRow(TableManager::monsterBasicTable(), [&](const auto& r) {
     monsters.emplace_back(TableManager::GetLocalizeString(r->MONSTER_NAME_STRKEY.view()), r->MONSTER_INDEX);

@@ -23,6 +23,7 @@
 #include "world/worlds/MapWorlds.h"
 #include "world/zone/PLACE_GachaShop_01.h"
 #include "world/zone/PhotoZone.h"
+#include "world/zone/TestAuctionMap.h"
 #include "world/worlds/BarrackHallScoutMap.h"
 #include "world/zone/SideMaps.h"
 #include "world/zone/TransparentObject.h"
@@ -75,6 +76,9 @@ void RegisterWorldClasses() {
   WorldClasses::RegisterComponent<MAP_PhotoZone_01>();
   WorldClasses::RegisterComponent<PhotoZone>();
   WorldClasses::RegisterComponent<PLACE_GachaShop_01>();
+#if VORN_DEVELOPER_BUILD
+  WorldClasses::RegisterComponent<Tool::MAP_TestAuction>();
+#endif
   WorldClasses::AddComponentType(CMPawnCamera::StaticType().name, [](engine::GameObject& go) -> engine::Component* {
     return CMPawnCamera::Build(go);
   });

@@ -13,6 +13,7 @@
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
 #include "framework/ExtensionsObjects.h"
+#include "framework/BaseWorldManager.h"
 #include "framework/ExtensionsUI.h"
 #include "framework/MyDebug.h"
 #include "net/http/NetHttpAuctionClient.h"
@@ -23,6 +24,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/tests/AuctionItemJsonLines.h"
 #include "ui/screens/tests/AuctionTestRequests.h"
+#include "world/zone/TestAuctionMap.h"
 
 namespace VORN::Tool {
 
@@ -117,6 +119,37 @@ void Test_AuctionMain::Awake() {
   }
   for (size_t i = 0; i < btnClickList.size(); ++i)
     if (btnClickList[i]) btnClickList[i]->gameObject()->SetActive(i < kRequestLabels.size());
+}
+
+void Test_AuctionMain::Open(engine::AnyArgs args_) {
+  UIPanel::Open(args_);
+  _isOpen = true;
+  ShowTestMap();
+}
+
+void Test_AuctionMain::Close(engine::AnyArgs args_) {
+  UIPanel::Close(args_);
+  _isOpen = false;
+  if (auto* map = Arvelin::BaseWorldManager::GetCoreMap<MAP_TestAuction>()) map->CloseAuctionScene();
+}
+
+void Test_AuctionMain::ShowTestMap() {
+  if (auto* map = Arvelin::BaseWorldManager::GetCoreMap<MAP_TestAuction>()) {
+    map->OpenAuctionScene();
+    return;
+  }
+  if (_isLoadingMap) return;
+  _isLoadingMap = true;
+  engine::Ref<Test_AuctionMain> self(this);
+  // Its load makes the map's scene active: a panel closed meanwhile gives it
+  // straight back to the world.
+  StartRoutine(MAP_TestAuction::Ensure([self](MAP_TestAuction* map) {
+    if (!self) return;
+    self->_isLoadingMap = false;
+    if (!map) return;
+    if (self->_isOpen) map->OpenAuctionScene();
+    else map->CloseAuctionScene();
+  }));
 }
 
 void Test_AuctionMain::JsonTest() {

@@ -38,6 +38,9 @@ class Test_AuctionMain final : public Arvelin::UIPanel {
   void SendPkt(int index);
   // Logs the reading of the sample item text.
   void JsonTest();
+  // The test map's scene is the active one while the panel is open.
+  void Open(engine::AnyArgs args_) override;
+  void Close(engine::AnyArgs args_) override;
 
   uint64_t auctionUid() const { return _auctionUid; }
   const NetPacket::NetHttpAuctionClient& testAuctionClient() const { return *_testAuction; }
@@ -59,8 +62,12 @@ class Test_AuctionMain final : public Arvelin::UIPanel {
   void Awake() override;
 
  private:
+  void ShowTestMap();
+
   std::unique_ptr<NetPacket::NetHttpAuctionClient> _testAuction;
   uint64_t _auctionUid = 0;
+  bool _isOpen = false;
+  bool _isLoadingMap = false;
 };
 
 void RegisterAuctionTestTemplates();

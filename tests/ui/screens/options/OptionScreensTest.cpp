@@ -39,6 +39,16 @@
 #include "framework/MyDebug.h"
 #include "shell/SystemSettingDocument.h"
 #include "engine/ui/Text.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "framework/BaseWorldManager.h"
+#include "framework/WorldControl.h"
+#include "world/manager/WorldClasses.h"
+#include "world/zone/TestAuctionMap.h"
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -782,6 +792,69 @@ TEST_F(screens_options, ATestAccountsAuctionTestPanelSendsOnTheGameConnectionAnd
     engine::Log::SetSink({});
     MyDebug::SetVisible(false);
     SystemSettingDocument::SetInst(nullptr);
+  }
+}
+
+// The field world the player stands in, with its own map scene.
+class WORLD_AuctionPanelField final : public Arvelin::WorldControl {
+  VORN_ENGINE_TYPE(WORLD_AuctionPanelField, Arvelin::WorldControl)
+};
+
+std::string ReadAuctionPanelContent(const std::string& relative) {
+  std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/client/content/" + relative, std::ios::binary);
+  if (!in) throw std::runtime_error("missing client content " + relative);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// While the panel is open its test map's scene is the active one; its close
+// gives the scene back to the current world. The map comes from the client's
+// content on the first open and is registered with the world manager.
+TEST_F(screens_options, TheAuctionTestPanelWorksInItsTestMapsSceneAndItsCloseGivesTheWorldsBack) {
+  using VORN::Tool::MAP_TestAuction;
+  using VORN::Tool::Test_AuctionMain;
+  engine::AssetCatalogue::RegisterText("Scenes/MAP_TestAuction", ReadAuctionPanelContent("Scenes/MAP_TestAuction.json"));
+  VORN::RegisterWorldClasses();
+  VORN::RegisterContentScenes();
+  const engine::Scene fieldScene = engine::SceneManager::CreateScene("MAP_AuctionPanelField");
+  auto* worldObject = engine::GameObject::Create("WORLD_AuctionPanelField");
+  auto* mapObject = engine::GameObject::Create("MAP_AuctionPanelField");
+  engine::SceneManager::MoveGameObjectToScene(worldObject, fieldScene);
+  engine::SceneManager::MoveGameObjectToScene(mapObject, fieldScene);
+  auto* world = worldObject->AddComponent<WORLD_AuctionPanelField>();
+  world->SetCoreMap(mapObject->AddComponent<Arvelin::CoreMap>());
+  Arvelin::BaseWorldManager::AddWorld(&world->GetType(), world);
+  Arvelin::BaseWorldManager::SetCurWorld(&world->GetType());
+  struct Forget {
+    const engine::TypeInfo* type;
+    ~Forget() {
+      Arvelin::BaseWorldManager::ClearCurWorld();
+      Arvelin::BaseWorldManager::RemoveWorld(type);
+    }
+  } forget{&world->GetType()};
+  engine::SceneManager::SetActiveScene(fieldScene);
+  SystemSettingDocument::SetInst(SystemSettingDocument::Parse(R"({"_testAccountIDs": ["acct-7"]})"));
+  struct Unlist {
+    ~Unlist() { SystemSettingDocument::SetInst(nullptr); }
+  } unlist;
+
+  auto* w = OpenOptions();
+  ASSERT_NE(w, nullptr);
+  Pick(w->_tglTitleAccount.Get());
+  const auto active = [] { return engine::SceneManager::GetActiveScene().name(); };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(Click(w->_entryOptionAccount->_btnTestAuction.Get()));
+    ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return active() == "MAP_TestAuction"; })) << active();
+    auto* panel = UIManager::GetWindow<Test_AuctionMain>();
+    ASSERT_TRUE(panel && IsOpen<Test_AuctionMain>());
+    auto* map = Arvelin::BaseWorldManager::GetCoreMap<MAP_TestAuction>();
+    ASSERT_NE(map, nullptr) << "registered with the world manager";
+    EXPECT_EQ(map->gameObject()->scene(), engine::SceneManager::GetActiveScene());
+    ASSERT_TRUE(Click(panel->btnHome.Get()));
+    Tick(3);
+    EXPECT_FALSE(IsOpen<Test_AuctionMain>());
+    EXPECT_EQ(engine::SceneManager::GetActiveScene(), fieldScene) << active();
+    EXPECT_EQ(Arvelin::BaseWorldManager::GetCoreMap<MAP_TestAuction>(), map) << "loaded once";
   }
 }
 
