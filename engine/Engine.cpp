@@ -289,6 +289,21 @@ FrameWalk FrameWalkNow() {
   return walk;
 }
 
+void ForEachWalked(const std::function<void(const char* kind, const Component* walked)>& visit) {
+  const detail::World& w = detail::TheWorld();
+  auto callers = [&](uint8_t hook, const char* kind) {
+    const std::vector<uint64_t>& bits = w.hookCallers[detail::HookSlot(hook)];
+    for (size_t i = 0; i < w.behaviours.size() && i / 64 < bits.size(); ++i)
+      if (((bits[i / 64] >> (i % 64)) & 1u) && w.behaviours[i]) visit(kind, w.behaviours[i]);
+  };
+  callers(detail::kNoUpdate, "updates");
+  callers(detail::kNoLateUpdate, "late updates");
+  callers(detail::kNoFixedUpdate, "fixed updates");
+  detail::ForEachAnimatorStepped([&](const Component* c) { visit("animators", c); });
+  detail::ForEachDirectorStepped([&](const Component* c) { visit("directors", c); });
+  detail::ForEachParticleSystemStepped([&](const Component* c) { visit("particle systems", c); });
+}
+
 int Engine::AddResetHook(std::function<void()> hook) {
   LoopState& l = L();
   const int id = l.nextResetId++;

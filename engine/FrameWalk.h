@@ -4,8 +4,11 @@
 // pooled object must add nothing to it (the window census checks a closed
 // window against it).
 #include <cstddef>
+#include <functional>
 
 namespace engine {
+
+class Component;
 
 struct FrameWalk {
   size_t pumps = 0, updates = 0, lateUpdates = 0, fixedUpdates = 0, routines = 0;
@@ -13,5 +16,10 @@ struct FrameWalk {
 };
 
 FrameWalk FrameWalkNow();
+
+// Each behaviour and animation component behind those counts, with its kind
+// ("updates", "late updates", "fixed updates", "animators", "directors",
+// "particle systems"), so that a count that grew can be traced to its owner.
+void ForEachWalked(const std::function<void(const char* kind, const Component* walked)>& visit);
 
 }  // namespace engine
