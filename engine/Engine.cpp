@@ -304,6 +304,16 @@ void ForEachWalked(const std::function<void(const char* kind, const Component* w
   detail::ForEachParticleSystemStepped([&](const Component* c) { visit("particle systems", c); });
 }
 
+void SetFrameIdle(Behaviour* behaviour, bool idle) {
+  detail::World& w = detail::TheWorld();
+  if (!behaviour) return;
+  const size_t i = BehaviourAccess::UpdateIndex(behaviour);
+  if (i >= w.behaviours.size() || w.behaviours[i] != behaviour) return;
+  const uint8_t left = w.behaviourHooksLeft[i];
+  const uint8_t now = idle ? static_cast<uint8_t>(left | detail::kIdle) : static_cast<uint8_t>(left & ~detail::kIdle);
+  if (now != left) detail::SetHooksLeft(w, i, now);
+}
+
 int Engine::AddResetHook(std::function<void()> hook) {
   LoopState& l = L();
   const int id = l.nextResetId++;

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Component;
 
 struct FrameWalk {
@@ -21,5 +22,11 @@ FrameWalk FrameWalkNow();
 // ("updates", "late updates", "fixed updates", "animators", "directors",
 // "particle systems"), so that a count that grew can be traced to its owner.
 void ForEachWalked(const std::function<void(const char* kind, const Component* walked)>& visit);
+
+// A behaviour with nothing to do each frame (a press watcher with no press
+// held, a colour fade with none under way) takes itself off the frame's hook
+// walks, and back on once it has: its Update, LateUpdate and FixedUpdate are
+// not called meanwhile, and it keeps its place in their order.
+void SetFrameIdle(Behaviour* behaviour, bool idle);
 
 }  // namespace engine

@@ -258,6 +258,28 @@ TEST_F(EngineTest, HiddenAndDestroyedBehavioursLeaveTheFrameAndShownAgainStepInM
   EXPECT_EQ(engine::FrameWalkNow().lateUpdates, at.lateUpdates);
 }
 
+// A behaviour that says it is idle costs the frame nothing until it says otherwise, also across a hiding;
+// woken, it steps in its making order again.
+TEST_F(EngineTest, AnIdleBehaviourLeavesTheFrameUntilItWakesAndKeepsItsPlace) {
+  const engine::FrameWalk at = engine::FrameWalkNow();
+  GameObject* a = GameObject::Create("A");
+  auto* watcher = a->AddComponent<Stepper>();
+  a->AddComponent<LateOnly>();
+  GameObject::Create("B")->AddComponent<Stepper>();
+  engine::SetFrameIdle(watcher, true);
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"B.Update", "A.Late"}));
+  EXPECT_EQ(engine::FrameWalkNow().updates, at.updates + 1);
+  a->SetActive(false);
+  a->SetActive(true);
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"B.Update", "A.Late"})) << "still idle once shown again";
+  engine::SetFrameIdle(watcher, false);
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"A.Update", "B.Update", "A.Late"}));
+  EXPECT_EQ(engine::FrameWalkNow().updates, at.updates + 2);
+}
+
 // Runs its task once, in its Update.
 class Switcher : public engine::Behaviour {
  public:
