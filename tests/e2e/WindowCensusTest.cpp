@@ -197,6 +197,12 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
   std::cout << "window census: " << (walk ? walk->visits().size() : 0) << " windows opened of " << names.size()
             << " from " << (from.empty() ? "the first" : from) << " to " << (to.empty() ? "the last" : to) << ", "
             << rows.size() << " registered; animators walked " << walkedFirst << " -> " << walkedLast << std::endl;
+  if (walk && !walk->visits().empty()) {
+    std::cout << "  the closed windows' own trees walk at the end:";
+    for (const auto& [kind, count] : walk->visits().back().walkAfter)
+      if (kind.ends_with(" in closed windows")) std::cout << " " << count << " " << kind.substr(0, kind.find(" in "));
+    std::cout << std::endl;
+  }
   ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure;
   ASSERT_TRUE(walk);
   EXPECT_FALSE(names.empty()) << "a share of the walk without windows";
