@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/animation/AnimationPump.h"
+#include "engine/internal/StepList.h"
 #include "runtime/Utf8.h"
 
 namespace engine {
@@ -65,35 +66,16 @@ struct Animator::Notice {
 
 namespace {
 
-// Every animator in making order, with a bit for each enabled one on an active
-// object: the step walks the set bits only, so a hidden window's or a pooled
-// object's animators cost the frame nothing.
+// A bit for each enabled animator on an active object.
 struct AnimatorRegistry {
-  std::vector<Animator*> animators;  // creation order; null once gone
-  std::vector<uint64_t> awake;       // one bit a place
+  detail::StepList<Animator> animators;
   std::vector<Animator::Notice> notices;
   bool stepping = false;
-  bool holes = false;
 };
 
 AnimatorRegistry& Animators() {
   static AnimatorRegistry* r = new AnimatorRegistry();
   return *r;
-}
-
-bool IsAwake(const std::vector<uint64_t>& bits, size_t i) {
-  return i / 64 < bits.size() && ((bits[i / 64] >> (i % 64)) & 1u) != 0;
-}
-
-void SetAwake(std::vector<uint64_t>& bits, size_t i, bool on) {
-  if (bits.size() <= i / 64) bits.resize(i / 64 + 1, 0);
-  const uint64_t bit = uint64_t{1} << (i % 64);
-  bits[i / 64] = on ? (bits[i / 64] | bit) : (bits[i / 64] & ~bit);
-}
-
-// The animator's place in the registry, or none once it has left it.
-bool Listed(const AnimatorRegistry& r, const Animator* a, size_t index) {
-  return index < r.animators.size() && r.animators[index] == a;
 }
 
 const std::vector<AnimatorControllerParameter>& NoParameters() {
@@ -122,29 +104,23 @@ float EntryLength(const AnimatorControllerData& data, const AnimatorStateData& s
 }  // namespace
 
 Animator::Animator() {
-  AnimatorRegistry& r = Animators();
-  registryIndex_ = r.animators.size();
-  r.animators.push_back(this);
+  registryIndex_ = Animators().animators.Add(this);
   detail::EnsureAnimationPump();
 }
 
 Animator::~Animator() {
-  AnimatorRegistry& r = Animators();
-  if (Listed(r, this, registryIndex_)) {
-    r.animators[registryIndex_] = nullptr;
-    SetAwake(r.awake, registryIndex_, false);
-    r.holes = true;
-  }
+  auto& list = Animators().animators;
+  if (list.Holds(this, registryIndex_)) list.Remove(registryIndex_);
 }
 
 void Animator::OnEnable() {
-  AnimatorRegistry& r = Animators();
-  if (Listed(r, this, registryIndex_)) SetAwake(r.awake, registryIndex_, true);
+  auto& list = Animators().animators;
+  if (list.Holds(this, registryIndex_)) list.Set(registryIndex_, true);
 }
 
 void Animator::OnDisable() {
-  AnimatorRegistry& r = Animators();
-  if (Listed(r, this, registryIndex_)) SetAwake(r.awake, registryIndex_, false);
+  auto& list = Animators().animators;
+  if (list.Holds(this, registryIndex_)) list.Set(registryIndex_, false);
 }
 
 void Animator::OnDestroy() {
@@ -629,41 +605,14 @@ void Animator::StepAll() {
     ~Done() {
       for (Notice& n : r.notices) n.binding.reset();
       r.notices.clear();
-      if (r.holes) {
-        std::vector<uint64_t> awake((r.animators.size() + 63) / 64, 0);
-        size_t w = 0;
-        for (size_t i = 0; i < r.animators.size(); ++i) {
-          Animator* a = r.animators[i];
-          if (!a) continue;
-          if (IsAwake(r.awake, i)) SetAwake(awake, w, true);
-          a->registryIndex_ = w;
-          r.animators[w++] = a;
-        }
-        r.animators.resize(w);
-        awake.resize((w + 63) / 64);
-        r.awake.swap(awake);
-        r.holes = false;
-      }
+      r.animators.Compact([](Animator* a, size_t place) { a->registryIndex_ = place; });
       r.stepping = false;
     }
   } done{r};
   const double dt = std::isfinite(Time::deltaTime()) && Time::deltaTime() > 0.0f ? Time::deltaTime() : 0.0;
-  // Those made during the step wait for the next; the bits are read afresh, as a step may wake or still another.
-  const size_t count = r.animators.size();
-  for (size_t i = 0; i < count;) {
-    const size_t word = i / 64;
-    if (word >= r.awake.size()) break;
-    const uint64_t ahead = r.awake[word] >> (i % 64);
-    if (ahead == 0) {
-      i = (word + 1) * 64;
-      continue;
-    }
-    i += static_cast<size_t>(std::countr_zero(ahead));
-    if (i >= count) break;
-    Animator* a = r.animators[i++];
-    if (!a || a->IsDestroyed() || !a->binding_ || !a->isActiveAndEnabled()) continue;
-    a->Evaluate(dt);
-  }
+  r.animators.Walk([dt](Animator* a) {
+    if (!a->IsDestroyed() && a->binding_ && a->isActiveAndEnabled()) a->Evaluate(dt);
+  });
   for (size_t i = 0; i < r.notices.size(); ++i) {
     try {
       Deliver(r.notices[i]);
@@ -676,10 +625,9 @@ void Animator::StepAll() {
 }
 
 namespace detail {
-size_t AnimatorsStepped() {
-  size_t n = 0;
-  for (uint64_t bits : Animators().awake) n += static_cast<size_t>(std::popcount(bits));
-  return n;
+size_t AnimatorsStepped() { return Animators().animators.Stepped(); }
+void ForEachAnimatorStepped(const std::function<void(const Component*)>& visit) {
+  Animators().animators.ForEachSet(visit);
 }
 }  // namespace detail
 

@@ -289,6 +289,31 @@ FrameWalk FrameWalkNow() {
   return walk;
 }
 
+void ForEachWalked(const std::function<void(const char* kind, const Component* walked)>& visit) {
+  const detail::World& w = detail::TheWorld();
+  auto callers = [&](uint8_t hook, const char* kind) {
+    const std::vector<uint64_t>& bits = w.hookCallers[detail::HookSlot(hook)];
+    for (size_t i = 0; i < w.behaviours.size() && i / 64 < bits.size(); ++i)
+      if (((bits[i / 64] >> (i % 64)) & 1u) && w.behaviours[i]) visit(kind, w.behaviours[i]);
+  };
+  callers(detail::kNoUpdate, "updates");
+  callers(detail::kNoLateUpdate, "late updates");
+  callers(detail::kNoFixedUpdate, "fixed updates");
+  detail::ForEachAnimatorStepped([&](const Component* c) { visit("animators", c); });
+  detail::ForEachDirectorStepped([&](const Component* c) { visit("directors", c); });
+  detail::ForEachParticleSystemStepped([&](const Component* c) { visit("particle systems", c); });
+}
+
+void SetFrameIdle(Behaviour* behaviour, bool idle) {
+  detail::World& w = detail::TheWorld();
+  if (!behaviour) return;
+  const size_t i = BehaviourAccess::UpdateIndex(behaviour);
+  if (i >= w.behaviours.size() || w.behaviours[i] != behaviour) return;
+  const uint8_t left = w.behaviourHooksLeft[i];
+  const uint8_t now = idle ? static_cast<uint8_t>(left | detail::kIdle) : static_cast<uint8_t>(left & ~detail::kIdle);
+  if (now != left) detail::SetHooksLeft(w, i, now);
+}
+
 int Engine::AddResetHook(std::function<void()> hook) {
   LoopState& l = L();
   const int id = l.nextResetId++;

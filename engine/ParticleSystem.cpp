@@ -6,14 +6,15 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/animation/AnimationPump.h"
+#include "engine/internal/StepList.h"
 
 namespace engine {
 
 namespace {
 
+// A bit for each system played and not yet over.
 struct ParticleRegistry {
-  std::vector<ParticleSystem*> systems;  // creation order; null once gone
-  bool holes = false;
+  detail::StepList<ParticleSystem> systems;
 };
 
 ParticleRegistry& Particles() {
@@ -26,18 +27,19 @@ bool Usable(float v) { return std::isfinite(v) && v >= 0.0f; }
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
-  ParticleRegistry& r = Particles();
-  registryIndex_ = r.systems.size();
-  r.systems.push_back(this);
+  registryIndex_ = Particles().systems.Add(this);
   detail::EnsureAnimationPump();
 }
 
 ParticleSystem::~ParticleSystem() {
-  ParticleRegistry& r = Particles();
-  if (registryIndex_ < r.systems.size() && r.systems[registryIndex_] == this) {
-    r.systems[registryIndex_] = nullptr;
-    r.holes = true;
-  }
+  auto& list = Particles().systems;
+  if (list.Holds(this, registryIndex_)) list.Remove(registryIndex_);
+}
+
+void ParticleSystem::SetAlive(bool alive) {
+  alive_ = alive;
+  auto& list = Particles().systems;
+  if (list.Holds(this, registryIndex_)) list.Set(registryIndex_, alive);
 }
 
 void ParticleSystem::SetDuration(float seconds) {
@@ -72,7 +74,7 @@ void ParticleSystem::Play(bool withChildren) {
       return;
     }
     if (p.alive_ && !p.stopping_) return;
-    p.alive_ = true;
+    p.SetAlive(true);
     p.paused_ = false;
     p.stopping_ = false;
     p.fresh_ = true;
@@ -99,20 +101,20 @@ void ParticleSystem::Stop(bool withChildren) {
       if (natural < left) left = natural;
     }
     p.remaining_ = left > 0.0 ? left : 0.0;
-    if (p.remaining_ <= 0.0 && !p.fresh_) p.alive_ = false;
+    if (p.remaining_ <= 0.0 && !p.fresh_) p.SetAlive(false);
   });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& p) {
-    if (p.stopping_) p.alive_ = false;
+    if (p.stopping_) p.SetAlive(false);
   });
 }
 
 void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
   ForEach(withChildren, [&](ParticleSystem& p) {
     if (restart || !p.alive_) {
-      p.alive_ = true;
+      p.SetAlive(true);
       p.stopping_ = false;
       p.elapsed_ = 0.0;
     }
@@ -129,7 +131,7 @@ void ParticleSystem::Advance(double seconds) {
   if (!(seconds > 0.0)) seconds = 0.0;
   if (stopping_) {
     remaining_ -= seconds;
-    if (remaining_ <= 0.0) alive_ = false;
+    if (remaining_ <= 0.0) SetAlive(false);
     return;
   }
   elapsed_ += seconds;
@@ -139,37 +141,32 @@ void ParticleSystem::Advance(double seconds) {
     if (cycle > 0.0 && elapsed_ >= cycle) elapsed_ = std::fmod(elapsed_, cycle);
     return;
   }
-  if (elapsed_ >= cycle + static_cast<double>(startLifetime_)) alive_ = false;
+  if (elapsed_ >= cycle + static_cast<double>(startLifetime_)) SetAlive(false);
 }
 
 void ParticleSystem::StepAll() {
   ParticleRegistry& r = Particles();
-  if (r.holes) {
-    size_t w = 0;
-    for (ParticleSystem* p : r.systems) {
-      if (!p) continue;
-      p->registryIndex_ = w;
-      r.systems[w++] = p;
-    }
-    r.systems.resize(w);
-    r.holes = false;
-  }
+  r.systems.Compact([](ParticleSystem* p, size_t place) { p->registryIndex_ = place; });
   const float dt = Time::deltaTime();
   if (!std::isfinite(dt) || dt < 0.0f) return;
-  for (ParticleSystem* p : r.systems) {
-    if (!p || !p->alive_ || p->IsDestroyed()) continue;
+  r.systems.Walk([dt](ParticleSystem* p) {
+    if (!p->alive_ || p->IsDestroyed()) return;
     GameObject* go = p->gameObject();
     if (go && !go->activeInHierarchy()) {
       // A deactivated effect is over, as its particles are gone.
-      p->alive_ = p->paused_ = p->stopping_ = false;
-      continue;
+      p->SetAlive(false);
+      p->paused_ = p->stopping_ = false;
+      return;
     }
     p->Advance(static_cast<double>(dt) * p->simulationSpeed_);
-  }
+  });
 }
 
 namespace detail {
-size_t ParticlesStepped() { return Particles().systems.size(); }
+size_t ParticlesStepped() { return Particles().systems.Stepped(); }
+void ForEachParticleSystemStepped(const std::function<void(const Component*)>& visit) {
+  Particles().systems.ForEachSet(visit);
+}
 }  // namespace detail
 
 }  // namespace engine

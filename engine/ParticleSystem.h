@@ -82,6 +82,8 @@ class ParticleSystem final : public Component {
  private:
   template <class F>
   void ForEach(bool withChildren, F&& f);
+  // Every change of alive_ goes through here: the frame steps the live ones only.
+  void SetAlive(bool alive);
 
   bool alive_ = false;     // played and not yet over
   bool paused_ = false;

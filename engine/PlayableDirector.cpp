@@ -11,6 +11,8 @@
 #include "engine/Timeline.h"
 #include "engine/animation/AnimationPump.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/internal/ObjectAccess.h"
+#include "engine/internal/StepList.h"
 
 namespace engine {
 
@@ -35,10 +37,10 @@ struct PlayableDirector::Drive {
 
 namespace {
 
+// A bit for each playing director that is enabled on an active object.
 struct DirectorRegistry {
-  std::vector<PlayableDirector*> directors;  // creation order; null once gone
+  detail::StepList<PlayableDirector> directors;
   bool stepping = false;
-  bool holes = false;
 };
 
 DirectorRegistry& Directors() {
@@ -94,22 +96,27 @@ bool Finite(double v) { return std::isfinite(v); }
 }  // namespace
 
 PlayableDirector::PlayableDirector() {
-  DirectorRegistry& r = Directors();
-  registryIndex_ = r.directors.size();
-  r.directors.push_back(this);
+  registryIndex_ = Directors().directors.Add(this);
   detail::EnsureAnimationPump();
 }
 
 PlayableDirector::~PlayableDirector() {
-  DirectorRegistry& r = Directors();
-  if (registryIndex_ < r.directors.size() && r.directors[registryIndex_] == this) {
-    r.directors[registryIndex_] = nullptr;
-    r.holes = true;
-  }
+  auto& list = Directors().directors;
+  if (list.Holds(this, registryIndex_)) list.Remove(registryIndex_);
 }
+
+void PlayableDirector::Restep() {
+  auto& list = Directors().directors;
+  if (list.Holds(this, registryIndex_))
+    list.Set(registryIndex_, state_ == PlayState::Playing && BehaviourAccess::EnabledState(this) && !IsDestroyed());
+}
+
+void PlayableDirector::OnEnable() { Restep(); }
+void PlayableDirector::OnDisable() { Restep(); }
 
 void PlayableDirector::OnDestroy() {
   state_ = PlayState::Paused;
+  Restep();
   Release();
   played_.clear();
   stopped_.clear();
@@ -147,6 +154,7 @@ double PlayableDirector::duration() const { return assetRef_.IsAlive() ? asset_-
 void PlayableDirector::Play() {
   if (!assetRef_.IsAlive() || state_ == PlayState::Playing || IsDestroyed()) return;
   state_ = PlayState::Playing;
+  Restep();
   fresh_ = true;
   // Clips and their sources may have been retargeted since: all found anew.
   for (Drive& d : drives_) d.bindingsSeen = 0;
@@ -156,6 +164,7 @@ void PlayableDirector::Play() {
 void PlayableDirector::Stop() {
   if (state_ != PlayState::Playing) return;
   state_ = PlayState::Paused;
+  Restep();
   fresh_ = false;
   Release();
   time_ = initialTime_;
@@ -366,6 +375,7 @@ void PlayableDirector::Step(double dt) {
   Evaluate(to, atEnd);
   if (atEnd) {
     state_ = PlayState::Paused;
+    Restep();
     Release();
     time_ = initialTime_;
     stopDue_ = true;
@@ -407,30 +417,21 @@ void PlayableDirector::StepAll() {
   struct Done {
     DirectorRegistry& r;
     ~Done() {
-      if (r.holes) {
-        size_t w = 0;
-        for (PlayableDirector* d : r.directors) {
-          if (!d) continue;
-          d->registryIndex_ = w;
-          r.directors[w++] = d;
-        }
-        r.directors.resize(w);
-        r.holes = false;
-      }
+      r.directors.Compact([](PlayableDirector* d, size_t place) { d->registryIndex_ = place; });
       r.stepping = false;
     }
   } done{r};
   const double dt = std::isfinite(Time::deltaTime()) && Time::deltaTime() > 0.0f ? Time::deltaTime() : 0.0;
-  const size_t count = r.directors.size();
-  for (size_t i = 0; i < count; ++i) {
-    PlayableDirector* d = r.directors[i];
-    if (!d || d->IsDestroyed() || !d->isActiveAndEnabled()) continue;
-    d->Step(dt);
-  }
+  r.directors.Walk([dt](PlayableDirector* d) {
+    if (!d->IsDestroyed() && d->isActiveAndEnabled()) d->Step(dt);
+  });
 }
 
 namespace detail {
-size_t DirectorsStepped() { return Directors().directors.size(); }
+size_t DirectorsStepped() { return Directors().directors.Stepped(); }
+void ForEachDirectorStepped(const std::function<void(const Component*)>& visit) {
+  Directors().directors.ForEachSet(visit);
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -98,9 +98,13 @@ class PlayableDirector final : public Behaviour {
   struct Drive;
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
+  // Whether the frame steps it: playing, enabled and on an active object.
+  void Restep();
   struct Subscriber {
     int id = 0;
     Handler handler;

@@ -48,6 +48,11 @@ class DueTimeHeap {
     entries_.erase(keep, entries_.end());
     std::make_heap(entries_.begin(), entries_.end(), Later);
   }
+  // Visits every value, in no particular order.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const auto& e : entries_) f(e.value);
+  }
   // Every value, in no particular order, the heap left empty.
   void TakeAll(std::vector<T>& out) {
     for (auto& e : entries_) out.push_back(std::move(e.value));

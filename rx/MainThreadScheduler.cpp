@@ -196,6 +196,12 @@ void MainThreadScheduler::Pass(float scaledTime, float unscaledTime, int frame) 
 
 size_t MainThreadScheduler::PendingCount() const { return live_; }
 
+size_t MainThreadScheduler::PendingArmedSince(uint64_t mark) const {
+  size_t n = 0;
+  for (const auto& q : queued_) q.ForEach([&](const ItemPtr& i) { n += !i->cancelled && i->seq >= mark; });
+  return n;
+}
+
 void MainThreadScheduler::Reset() {
   std::vector<ItemPtr> dropped;
   for (auto& q : queued_) q.TakeAll(dropped);

@@ -36,6 +36,11 @@ class MainThreadScheduler {
   Disposable SchedulePeriodic(float periodSeconds, TimeKind kind, std::function<void()> action);
 
   size_t PendingCount() const;
+  // A mark in the arming order, and how many of the timers armed since it are
+  // still armed: what a stretch of code left running, whatever else fired
+  // or was armed before it.
+  uint64_t ArmingMark() const { return nextSeq_; }
+  size_t PendingArmedSince(uint64_t mark) const;
   // Drops every timer and sets both clocks to 0 (tests).
   void Reset();
 

@@ -201,7 +201,7 @@ void SetHooksLeft(World& w, size_t i, uint8_t left) {
     auto& bits = w.hookCallers[slot];
     if (bits.size() <= i / 64) bits.resize(i / 64 + 1, 0);
     const auto hook = static_cast<uint8_t>(1u << slot);
-    if (left & (hook | kAsleep)) {
+    if (left & (hook | kAsleep | kIdle)) {
       bits[i / 64] &= ~bit;
     } else {
       bits[i / 64] |= bit;

@@ -39,6 +39,9 @@ inline constexpr uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
 // Beside the hook bits: the behaviour is not enabled-and-active (its OnEnable
 // has not run, or its OnDisable has), so no frame hook reaches it.
 inline constexpr uint8_t kAsleep = 8;
+// The behaviour said it has nothing to do each frame (SetFrameIdle): no frame
+// hook reaches it until it says otherwise.
+inline constexpr uint8_t kIdle = 16;
 inline constexpr size_t HookSlot(uint8_t bit) { return bit == kNoUpdate ? 0 : (bit == kNoLateUpdate ? 1 : 2); }
 
 struct World {

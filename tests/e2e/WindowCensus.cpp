@@ -360,17 +360,37 @@ bool PressWhatTheCloseHandedOver(const std::string& name) {
   return true;
 }
 
-std::map<std::string, size_t> FrameWalkByKind() {
+std::map<std::string, size_t> FrameWalkByKind(uint64_t timersSince) {
   const engine::FrameWalk walk = engine::FrameWalkNow();
-  return {{"pumps", walk.pumps},
-          {"updates", walk.updates},
-          {"late updates", walk.lateUpdates},
-          {"fixed updates", walk.fixedUpdates},
-          {"routines", walk.routines},
-          {"timers", rx::MainThreadScheduler::Instance().PendingCount()},
-          {"animators", walk.animators},
-          {"directors", walk.directors},
-          {"particle systems", walk.particles}};
+  const size_t timers = rx::MainThreadScheduler::Instance().PendingArmedSince(timersSince);
+  std::map<std::string, size_t> kinds = {{"pumps", walk.pumps}, {"routines", walk.routines}, {"timers", timers}};
+  for (const char* kind : {"updates", "late updates", "fixed updates", "animators", "directors", "particle systems"})
+    kinds[kind] = 0;
+  // A closed window stays loaded behind its switched-off canvas, its tree active and its state alive: what its
+  // own tree walks is the window's while it waits to be shown again, and is counted apart.
+  std::map<const engine::Transform*, bool> hidden;
+  auto inAHiddenWindow = [&hidden](const engine::Component* c) {
+    std::vector<const engine::Transform*> path;
+    bool held = false;
+    for (const engine::Transform* t = c->transform(); t; t = t->parent()) {
+      if (const auto known = hidden.find(t); known != hidden.end()) {
+        held = known->second;
+        break;
+      }
+      path.push_back(t);
+      const auto* window = t->gameObject()->GetComponent<Arvelin::UIWindow>();
+      if (window) {
+        held = window->IsHide();
+        break;
+      }
+    }
+    for (const engine::Transform* t : path) hidden[t] = held;
+    return held;
+  };
+  engine::ForEachWalked([&](const char* kind, const engine::Component* c) {
+    kinds[inAHiddenWindow(c) ? std::string(kind) + " in closed windows" : std::string(kind)] += 1;
+  });
+  return kinds;
 }
 
 std::vector<WindowRow> BootedWindowRegistry() {
@@ -488,7 +508,9 @@ void WindowWalk::Begin(double now) {
   visit.name = names_[next_];
   visit.windowsBefore = ShownWindows();
   visit.uiObjectsBefore = ActiveUiObjects();
-  visit.walkBefore = FrameWalkByKind();
+  // The field's own timers come and go: a visit is judged by those armed from its open on.
+  timersMark_ = rx::MainThreadScheduler::Instance().ArmingMark();
+  visit.walkBefore = FrameWalkByKind(timersMark_);
   if (Arvelin::UIWindow* held = OnScreen(UIManager::ResolveWindowType(visit.name, Arvelin::UIWindow::StaticType())))
     visit.heldByField = std::find(fieldWindows_.begin(), fieldWindows_.end(), held) != fieldWindows_.end();
   repliesBefore_ = RepliesOut();
@@ -528,7 +550,7 @@ void WindowWalk::Finish() {
   WindowVisit& visit = visits_.back();
   visit.windowsAfter = ShownWindows();
   visit.uiObjectsAfter = ActiveUiObjects();
-  visit.walkAfter = FrameWalkByKind();
+  visit.walkAfter = FrameWalkByKind(timersMark_);
   // What an earlier visit left unanswered was reported there.
   visit.repliesLeft = std::max(0, RepliesOut() - repliesBefore_);
   repliesCarried_ = RepliesOut();

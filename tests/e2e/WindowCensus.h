@@ -75,9 +75,11 @@ std::string CensusHost(const std::string& name);
 bool PressWhatTheCloseHandedOver(const std::string& name);
 
 // What the frame walks now, by kind (pumps, the behaviours each frame hook
-// reaches, routines, timers, animation steps): a closed window and its pooled
-// children must leave it as they found it.
-std::map<std::string, size_t> FrameWalkByKind();
+// reaches, routines, the timers armed since `timersSince` (an arming mark of
+// the main-thread scheduler), animation steps), what a closed window's own
+// tree walks apart ("... in closed windows"): a closed window and its pooled
+// children must leave the rest as they found it.
+std::map<std::string, size_t> FrameWalkByKind(uint64_t timersSince = 0);
 
 // What one window's visit saw.
 struct WindowVisit {
@@ -146,6 +148,7 @@ class WindowWalk {
   int frame_ = 0;
   const engine::TypeInfo* type_ = nullptr;
   const engine::TypeInfo* host_ = nullptr;  // the screen the visit opened first, closed after it
+  uint64_t timersMark_ = 0;  // the scheduler's arming mark at the visit's open
   bool goneJudged_ = false;
   bool hostClosing_ = false;
   std::vector<const void*> fieldWindows_;  // the windows on screen before the walk: their contents churn

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <utility>
 #include <memory>
 #include <set>
 #include <string>
@@ -58,6 +59,65 @@ const std::map<std::string, std::string> kStillLogging = {
      "family nor its guild share has a craft slot with a recipe"},
 };
 
+// What a closed window may leave the frame to walk outside its own closed tree (which is the window's while
+// it stays loaded), by window and kind: how much more at most, and why. The list only shrinks.
+struct LeftRunning {
+  size_t most;
+  std::string why;
+};
+const std::string kTogglePoll =
+    "its toggle set (ZiredToggle) polls its toggles every frame, since a state set without notice must recolour "
+    "too: the poll lives as long as the closed window stays loaded";
+const std::map<std::pair<std::string, std::string>, LeftRunning> kLeftRunning = {
+    {{"UIPanel_AuctionMain", "timers"}, {1, kTogglePoll}},
+    {{"UIPanel_CharacterManage_New", "timers"}, {1, kTogglePoll}},
+    {{"UIPanel_DressRoom", "timers"}, {1, kTogglePoll}},
+    {{"UIPanel_QuestMain", "timers"}, {1, kTogglePoll}},
+    {{"UIPopup_PVPReward", "timers"}, {1, kTogglePoll}},
+    {{"UIPopup_GuildBattleReward", "timers"}, {1, kTogglePoll}},
+    {{"UIPopup_GuildBattleMap", "timers"}, {2,
+         "the map's second and tenth-of-a-second clocks (the battle's time, the members' marks), held until the "
+         "window is destroyed"}},
+    {{"UIPanel_LoadingMain", "timers"}, {1,
+         "its visit loads the field again, whose own timers are armed anew as the old ones go"}},
+    {{"UITutorial_Quest_18_Promotion", "timers"}, {1,
+         "opened over the hero screen, whose toggle set polls every frame while that closed screen stays "
+         "loaded"}},
+    {{"UIPanel_OptionMain", "timers"}, {9,
+         "its nine toggle sets (ZiredToggle) each poll their toggles every frame while the closed window stays "
+         "loaded"}},
+    {{"UIPanel_GuildBattleLobby", "timers"}, {1,
+         "the five seconds in which its open does not ask for the battle info again: the timer ends by itself"}},
+    {{"UIPanel_PvPLobby", "timers"}, {2,
+         "the lobby's and its season entry's one-second clocks (tickets, season time), held until the window "
+         "is destroyed"}},
+    {{"UIPanel_SavingMode", "timers"}, {4,
+         "the clocks of its device status (time, battery, signal) and its idle watch, held until the window is "
+         "destroyed"}},
+    {{"UIPopup_DiePenaltyRestore", "timers"}, {1,
+         "its first read of the free restores arms the penalty model's daily reset, which is the model's, not "
+         "the window's"}},
+    {{"UIPopup_RefineReward", "routines"}, {1,
+         "the back key leaves it on screen and the routine of its showing is still running when it is closed "
+         "as its owner would"}},
+};
+
+// Each kind the frame walks more after the visit than before it, beyond what the list allows.
+std::vector<std::string> WalkGrowth(const WindowVisit& v) {
+  static const std::string kClosedTrees = " in closed windows";
+  std::vector<std::string> out;
+  for (const auto& [kind, after] : v.walkAfter) {
+    if (kind.size() > kClosedTrees.size() && kind.ends_with(kClosedTrees)) continue;
+    const auto before = v.walkBefore.find(kind);
+    const size_t was = before == v.walkBefore.end() ? 0 : before->second;
+    const auto allowed = kLeftRunning.find({v.name, kind});
+    if (after > was + (allowed == kLeftRunning.end() ? 0 : allowed->second.most))
+      out.push_back("the frame walks more " + kind + " after its close, " + std::to_string(was) + " -> " +
+                    std::to_string(after));
+  }
+  return out;
+}
+
 std::string Describe(const WindowVisit& v) {
   std::string out = v.name + ":";
   if (!v.shown) out += " never shown;";
@@ -70,17 +130,14 @@ std::string Describe(const WindowVisit& v) {
     out += " windows on screen " + std::to_string(v.windowsBefore) + " -> " + std::to_string(v.windowsAfter) + ";";
   if (v.uiObjectsAfter != v.uiObjectsBefore)
     out += " UI objects " + std::to_string(v.uiObjectsBefore) + " -> " + std::to_string(v.uiObjectsAfter) + ";";
-  for (const auto& [kind, after] : v.walkAfter)
-    if (const auto before = v.walkBefore.find(kind); before != v.walkBefore.end() && after > before->second)
-      out += " the frame walks more " + kind + " after its close, " + std::to_string(before->second) + " -> " +
-             std::to_string(after) + ";";
+  for (const std::string& grown : WalkGrowth(v)) out += " " + grown + ";";
   if (!v.note.empty()) out += " (" + v.note + ")";
   return out;
 }
 
 bool Clean(const WindowVisit& v) {
   return v.shown && v.gone && v.errors.empty() && v.repliesLeft == 0 && v.windowsAfter == v.windowsBefore &&
-         v.uiObjectsAfter == v.uiObjectsBefore;
+         v.uiObjectsAfter == v.uiObjectsBefore && WalkGrowth(v).empty();
 }
 
 // Walks the registered windows whose names fall in [from, to), printing each visit as it ends; `inAGuild`
@@ -140,6 +197,12 @@ void WalkWindows(const std::string& from, const std::string& to, bool inAGuild =
   std::cout << "window census: " << (walk ? walk->visits().size() : 0) << " windows opened of " << names.size()
             << " from " << (from.empty() ? "the first" : from) << " to " << (to.empty() ? "the last" : to) << ", "
             << rows.size() << " registered; animators walked " << walkedFirst << " -> " << walkedLast << std::endl;
+  if (walk && !walk->visits().empty()) {
+    std::cout << "  the closed windows' own trees walk at the end:";
+    for (const auto& [kind, count] : walk->visits().back().walkAfter)
+      if (kind.ends_with(" in closed windows")) std::cout << " " << count << " " << kind.substr(0, kind.find(" in "));
+    std::cout << std::endl;
+  }
   ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure;
   ASSERT_TRUE(walk);
   EXPECT_FALSE(names.empty()) << "a share of the walk without windows";

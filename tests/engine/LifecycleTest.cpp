@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "EngineTestSupport.h"
+#include "engine/FrameWalk.h"
 #include "engine/Ref.h"
 #include "engine/SceneManager.h"
 
@@ -224,6 +225,59 @@ TEST_F(EngineTest, FrameHooksReachEveryOverrideAsBehavioursWithoutThemComeAndGo)
   GameObject::Create("B2")->AddComponent<Bare>();
   Tick();
   EXPECT_EQ(TakeEvents(), (Strings{"K.Update", "S.Update", "L.Late"}));
+}
+
+// A hidden (a pooled or a closed window's) or destroyed behaviour costs the frame nothing: it leaves the
+// update walks' counts, and shown again it steps in its making order, before those made after it.
+TEST_F(EngineTest, HiddenAndDestroyedBehavioursLeaveTheFrameAndShownAgainStepInMakingOrder) {
+  const engine::FrameWalk at = engine::FrameWalkNow();
+  Ref<GameObject> pool = GameObject::Create("Pool");
+  for (const char* name : {"A", "B"}) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(pool->transform());
+    go->AddComponent<Stepper>();
+    go->AddComponent<LateOnly>();
+  }
+  GameObject::Create("C")->AddComponent<Stepper>();
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"A.Update", "B.Update", "C.Update", "A.Late", "B.Late"}));
+  EXPECT_EQ(engine::FrameWalkNow().updates, at.updates + 3);
+  EXPECT_EQ(engine::FrameWalkNow().lateUpdates, at.lateUpdates + 2);
+  pool->SetActive(false);
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"C.Update"}));
+  EXPECT_EQ(engine::FrameWalkNow().updates, at.updates + 1);
+  EXPECT_EQ(engine::FrameWalkNow().lateUpdates, at.lateUpdates);
+  pool->SetActive(true);
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"A.Update", "B.Update", "C.Update", "A.Late", "B.Late"}));
+  engine::Object::DestroyImmediate(pool.Get());
+  Tick(2);
+  EXPECT_EQ(TakeEvents(), (Strings{"C.Update", "C.Update"}));
+  EXPECT_EQ(engine::FrameWalkNow().updates, at.updates + 1);
+  EXPECT_EQ(engine::FrameWalkNow().lateUpdates, at.lateUpdates);
+}
+
+// A behaviour that says it is idle costs the frame nothing until it says otherwise, also across a hiding;
+// woken, it steps in its making order again.
+TEST_F(EngineTest, AnIdleBehaviourLeavesTheFrameUntilItWakesAndKeepsItsPlace) {
+  const engine::FrameWalk at = engine::FrameWalkNow();
+  GameObject* a = GameObject::Create("A");
+  auto* watcher = a->AddComponent<Stepper>();
+  a->AddComponent<LateOnly>();
+  GameObject::Create("B")->AddComponent<Stepper>();
+  engine::SetFrameIdle(watcher, true);
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"B.Update", "A.Late"}));
+  EXPECT_EQ(engine::FrameWalkNow().updates, at.updates + 1);
+  a->SetActive(false);
+  a->SetActive(true);
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"B.Update", "A.Late"})) << "still idle once shown again";
+  engine::SetFrameIdle(watcher, false);
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"A.Update", "B.Update", "A.Late"}));
+  EXPECT_EQ(engine::FrameWalkNow().updates, at.updates + 2);
 }
 
 // Runs its task once, in its Update.

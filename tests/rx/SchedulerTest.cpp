@@ -277,4 +277,25 @@ TEST(Timer, CancelledTimersAreLetGoWithoutAFrame) {
   }
 }
 
+// What a stretch of code left armed, told apart from what was armed before it and fires or goes meanwhile:
+// repeating ones keep counting, fired and cancelled ones do not.
+TEST(Timer, ThoseArmedSinceAMarkAreCountedWhateverElseComesAndGoes) {
+  Frames f;
+  auto before = rx::Interval(0.1f).Subscribe([](int64_t) {});
+  rx::Timer(0.05f).Subscribe([](int64_t) {});
+  const uint64_t mark = f.s.ArmingMark();
+  EXPECT_EQ(f.s.PendingArmedSince(mark), 0u);
+  auto poll = rx::Interval(0.0f).Subscribe([](int64_t) {});
+  auto dropped = rx::Timer(1.0f).Subscribe([](int64_t) {});
+  rx::Timer(0.05f).Subscribe([](int64_t) {});
+  EXPECT_EQ(f.s.PendingArmedSince(mark), 3u);
+  for (int i = 0; i < 6; ++i) f.Step(1.0f / 60);
+  dropped.Dispose();
+  before.Dispose();
+  EXPECT_EQ(f.s.PendingArmedSince(mark), 1u) << "the repeating one the stretch left";
+  EXPECT_EQ(f.s.PendingArmedSince(0), 1u);
+  poll.Dispose();
+  EXPECT_EQ(f.s.PendingArmedSince(0), 0u);
+}
+
 }  // namespace

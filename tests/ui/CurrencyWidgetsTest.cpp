@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include <limits>
+#include <string_view>
 
 #include "UITestSupport.h"
+#include "engine/FrameWalk.h"
 #include "engine/ui/UITestDriver.h"
 #include "state/DataManager.h"
 #include "tables/gen/cAssetTable.h"
@@ -258,7 +260,18 @@ TEST_F(ui_items_CurrencyIcons, HoldOpensTheTooltipAfterHalfASecondAndReleaseClos
   UICurrency* w = Widget<UICurrency>("Price");
   w->gameObject()->SetActive(true);
   w->Set(eNetCurrencyType::FESO, 10, false);
+  // Watched each frame only while pressed: the closed windows keep such widgets by the dozen.
+  auto watched = [w] {
+    bool found = false;
+    engine::ForEachWalked([&](const char* kind, const engine::Component* c) {
+      found = found || (c == w && std::string_view(kind) == "updates");
+    });
+    return found;
+  };
+  Tick(1);
+  EXPECT_FALSE(watched());
   w->OnPressStart();
+  EXPECT_TRUE(watched());
   Tick(24);  // 0.4 s
   EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>());
   Tick(12);
@@ -266,6 +279,7 @@ TEST_F(ui_items_CurrencyIcons, HoldOpensTheTooltipAfterHalfASecondAndReleaseClos
   w->OnPressEnd();
   Tick(3);
   EXPECT_FALSE(UIManager::HasOpenWindow<VORN::UIPopup_CurrencyTooltip>());
+  EXPECT_FALSE(watched());
 
   w->_isNotUseCurrencyTooltip = true;
   w->InitUI();

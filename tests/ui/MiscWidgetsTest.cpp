@@ -3,7 +3,10 @@
 // components of buttons, toggles, effects and spinners.
 #include <gmock/gmock.h>
 
+#include <string_view>
+
 #include "UITestSupport.h"
+#include "engine/FrameWalk.h"
 #include "engine/Application.h"
 #include "engine/SystemInfo.h"
 #include "engine/WifiSignal.h"
@@ -314,11 +317,27 @@ TEST_F(ui_misc_Widgets, ButtonColourStates) {
   EXPECT_EQ(label->color(), engine::Color(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1)) << "disabled wins over pressed";
   EXPECT_EQ(normal->color().a, 0.0f);
   EXPECT_EQ(disable->color().a, 1.0f);
+  // A button with no fade under way costs the frame nothing (the closed windows keep theirs by the dozen).
+  auto stepped = [b] {
+    bool found = false;
+    engine::ForEachWalked([&](const char* kind, const engine::Component* c) {
+      found = found || (c == b && std::string_view(kind) == "updates");
+    });
+    return found;
+  };
+  EXPECT_FALSE(stepped());
   b->SetIsDisabledState(false);
   b->SetIsPressedState(true);
   engine::Engine::RunFrames(10, 0.05f);
   EXPECT_EQ(label->color(), engine::Color(1, 0, 0, 1));
   EXPECT_EQ(normal->color().a, 1.0f);
+  b->SetIsPressedState(false);
+  engine::PointerEventData press;
+  b->OnPointerDown(press);
+  EXPECT_TRUE(stepped()) << "a press fades its colours in";
+  engine::Engine::RunFrames(10, 0.05f);
+  EXPECT_EQ(label->color(), engine::Color(1, 0, 0, 1)) << "the press's colour, faded in";
+  EXPECT_FALSE(stepped());
 }
 
 TEST_F(ui_misc_Widgets, ParticleOrdersFollowTheWindowAndTheSpinnerTurns) {

@@ -1,5 +1,6 @@
 #include "ui/framework/UICurrency.h"
 
+#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "framework/BaseUIManager.h"
@@ -65,6 +66,7 @@ std::string UICurrency::OwnedOverNeeded(int64_t value, int64_t max) {
 
 void UICurrency::Awake() {
   engine::Behaviour::Awake();
+  engine::SetFrameIdle(this, _hold._iconPushSec <= 0.0f);
   if (_icon) _IconRTF = _icon->rectTransform();
 }
 
@@ -104,8 +106,15 @@ void UICurrency::Update() {
       engine::AnyList{engine::Any(static_cast<int64_t>(record->ITEM_INDEX)), engine::Any(_IconRTF)});
 }
 
-void UICurrency::OnPressStart() { _hold.Begin(); }
-void UICurrency::OnPressEnd() { _hold.End(); }
+// The hold is watched each frame only while a press lasts.
+void UICurrency::OnPressStart() {
+  _hold.Begin();
+  engine::SetFrameIdle(this, false);
+}
+void UICurrency::OnPressEnd() {
+  _hold.End();
+  engine::SetFrameIdle(this, true);
+}
 
 bool UICurrency::IsLive() const { return isActiveAndEnabled(); }
 

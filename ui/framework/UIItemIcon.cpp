@@ -1,5 +1,6 @@
 #include "ui/framework/UIItemIcon.h"
 
+#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
 #include "framework/Extensions.h"
 #include "runtime/Format.h"
@@ -222,10 +223,18 @@ void UIItemIcon::PlayGradeAnimation() {
   if (_backgroundAnimator && _itemBasicTable) _backgroundAnimator->Play(_itemBasicTable->GetGradeAniKey(), 0, 0.0f);
 }
 
-void UIItemIcon::OnPointerDown(engine::PointerEventData&) { _hold.Begin(); }
-void UIItemIcon::OnPointerUp(engine::PointerEventData&) { _hold.End(); }
+// The hold is watched each frame only while a press lasts.
+void UIItemIcon::OnPointerDown(engine::PointerEventData&) {
+  _hold.Begin();
+  engine::SetFrameIdle(this, false);
+}
+void UIItemIcon::OnPointerUp(engine::PointerEventData&) {
+  _hold.End();
+  engine::SetFrameIdle(this, true);
+}
 
 engine::Routine UIItemIcon::Start() {
+  engine::SetFrameIdle(this, _hold._iconPushSec <= 0.0f);
   engine::Ref<UIItemIcon> self(this);
   if (_toolipBtn) _toolipBtn->onClick().AddListener([self] {
     if (self && self->_itemBasicTable) self->OnTap();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "framework/BaseUIManager.h"
@@ -507,6 +508,7 @@ void UISlot_ItemIcon::PlayGradeAnimation() {
 
 void UISlot_ItemIcon::Awake() {
   Arvelin::UISlot::Awake();
+  engine::SetFrameIdle(this, _hold._iconPushSec <= 0.0f);
   engine::Ref<UISlot_ItemIcon> self(this);
   if (_imgCooltimeShadow) {
     _imgCooltimeShadow->SetFillAmount(0.0f);
@@ -556,8 +558,15 @@ void UISlot_ItemIcon::Update() {
 
 // ---- Taps.
 
-void UISlot_ItemIcon::OnPressStart() { _hold.Begin(); }
-void UISlot_ItemIcon::OnPressEnd() { _hold.End(); }
+// The hold is watched each frame only while a press lasts.
+void UISlot_ItemIcon::OnPressStart() {
+  _hold.Begin();
+  engine::SetFrameIdle(this, false);
+}
+void UISlot_ItemIcon::OnPressEnd() {
+  _hold.End();
+  engine::SetFrameIdle(this, true);
+}
 
 void UISlot_ItemIcon::OnClick_NotSell() { Utils::OpenMsg("ERRMSG_SHOP_NPCSHOP_SELL_IMPOSSIBILITY"); }
 

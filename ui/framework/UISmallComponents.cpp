@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
@@ -84,10 +85,13 @@ void UIButtonColor::DoStateTransition(SelectionState state, bool instant) {
   };
   for (auto& g : m_NormalGraphics) alpha(g, disabled ? 0.0f : 1.0f);
   for (auto& g : m_DisableGraphics) alpha(g, disabled ? 1.0f : 0.0f);
+  if (!_fades.Empty()) engine::SetFrameIdle(this, false);
 }
 
+// Stepped each frame only while a fade is under way.
 void UIButtonColor::Update() {
   if (!_fades.Empty()) _fades.Step(engine::Time::unscaledDeltaTime());
+  if (_fades.Empty()) engine::SetFrameIdle(this, true);
 }
 
 // ---- UIToggleText.
@@ -110,10 +114,13 @@ void UIToggleText::DoStateTransition(SelectionState state, bool instant) {
   const engine::Color c = m_TextColors.For(static_cast<int>(state));
   for (auto& t : m_Texts)
     if (t) _fades.Fade(t.Get(), c, instant ? 0.0f : m_TextColors.fadeDuration);
+  if (!_fades.Empty()) engine::SetFrameIdle(this, false);
 }
 
+// Stepped each frame only while a fade is under way.
 void UIToggleText::Update() {
   if (!_fades.Empty()) _fades.Step(engine::Time::unscaledDeltaTime());
+  if (_fades.Empty()) engine::SetFrameIdle(this, true);
 }
 
 // ---- UIButtonObserver.

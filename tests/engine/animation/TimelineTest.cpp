@@ -12,6 +12,7 @@
 #include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
+#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
 #include "engine/PlayableDirector.h"
 #include "engine/Time.h"
@@ -361,6 +362,46 @@ TEST_F(TimelineTest, TimelineDocumentsAreRefusedWithThePathOfTheFault) {
   auto* loaded = dynamic_cast<engine::TimelineAsset*>(engine::AssetCatalogue::LoadAsset("Cut/Intro.json"));
   ASSERT_NE(loaded, nullptr);
   EXPECT_DOUBLE_EQ(loaded->duration(), 3.0);
+}
+
+// Only a playing director on an active object costs the frame: a stopped, a hidden (its window's pooled cut
+// scene) or a destroyed one is off the walk, and those shown again step in the order they were made.
+TEST_F(TimelineTest, OnlyPlayingDirectorsOnActiveObjectsAreWalkedAndShownAgainTheyStepInMakingOrder) {
+  Use(R"({"duration": 1, "markers": [{"time": 0.5, "handler": "Half"}]})");
+  const size_t walked = engine::FrameWalkNow().directors;
+  std::vector<engine::GameObject*> cuts;
+  for (const char* name : {"First", "Second", "Third"}) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->AddComponent<SignalLog>();
+    go->AddComponent<engine::PlayableDirector>()->SetPlayableAsset(timeline.get());
+    cuts.push_back(go);
+  }
+  auto directorOf = [](engine::GameObject* go) { return go->GetComponent<engine::PlayableDirector>(); };
+  EXPECT_EQ(engine::FrameWalkNow().directors, walked) << "made, not played";
+  for (engine::GameObject* go : cuts) directorOf(go)->Play();
+  EXPECT_EQ(engine::FrameWalkNow().directors, walked + 3);
+  Frames(1);
+  for (engine::GameObject* go : cuts) go->SetActive(false);
+  EXPECT_EQ(engine::FrameWalkNow().directors, walked) << "hidden while playing";
+  Frames(4);
+  EXPECT_TRUE(TakeTimelineLog().empty()) << "a hidden director's timeline waits";
+  // Shown again last first, one switched off and on: still stepped first made, first, from where they stood.
+  for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) (*it)->SetActive(true);
+  directorOf(cuts[0])->SetEnabled(false);
+  directorOf(cuts[0])->SetEnabled(true);
+  EXPECT_EQ(engine::FrameWalkNow().directors, walked + 3);
+  Frames(2);
+  EXPECT_EQ(TakeTimelineLog(), (Lines{"First:Half@7", "Second:Half@7", "Third:Half@7"}));
+  Frames(2);
+  EXPECT_EQ(engine::FrameWalkNow().directors, walked) << "ended by themselves";
+  directorOf(cuts[1])->Play();
+  directorOf(cuts[2])->Play();
+  directorOf(cuts[2])->Stop();
+  engine::Object::DestroyImmediate(cuts[0]);
+  EXPECT_EQ(engine::FrameWalkNow().directors, walked + 1);
+  engine::Object::DestroyImmediate(cuts[1]);
+  Frames(1);
+  EXPECT_EQ(engine::FrameWalkNow().directors, walked);
 }
 
 }  // namespace

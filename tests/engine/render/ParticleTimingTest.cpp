@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Routine.h"
@@ -140,6 +141,35 @@ TEST_F(ParticleTest, ChildrenFollowAndSpeedPauseSimulateAndInactivityTell) {
   engine::Engine::Tick(kStep);
   EXPECT_FALSE(root->isPlaying());
   EXPECT_FALSE(child->isPlaying());
+}
+
+// Only a live effect costs the frame: one made and never played, one over, one on a hidden object (a closed
+// window's, a pooled one) or a destroyed one is off the walk; played again, it is walked and times as before.
+TEST_F(ParticleTest, OnlyLiveEffectsAreWalkedAndAHiddenOrDestroyedOneLeavesTheWalk) {
+  const size_t walked = engine::FrameWalkNow().particles;
+  engine::ParticleSystem* once = Make("Once", 1.0f, 1.0f, false);
+  engine::ParticleSystem* loop = Make("Loop", 1.0f, 1.0f, true);
+  engine::ParticleSystem* spare = Make("Spare", 1.0f, 1.0f, true);
+  EXPECT_EQ(engine::FrameWalkNow().particles, walked) << "made, not played";
+  once->Play();
+  loop->Play();
+  EXPECT_EQ(engine::FrameWalkNow().particles, walked + 2);
+  EXPECT_DOUBLE_EQ(EndsAt(*once), 2.0);
+  EXPECT_EQ(engine::FrameWalkNow().particles, walked + 1) << "over";
+  loop->gameObject()->SetActive(false);
+  engine::Engine::Tick(kStep);
+  EXPECT_EQ(engine::FrameWalkNow().particles, walked) << "hidden";
+  loop->gameObject()->SetActive(true);
+  loop->Play();
+  once->Play();
+  const double now = engine::Time::timeAsDouble();
+  EXPECT_EQ(engine::FrameWalkNow().particles, walked + 2);
+  EXPECT_DOUBLE_EQ(EndsAt(*once), now + 2.0) << "played again, it times from its start";
+  spare->Play();
+  engine::Object::DestroyImmediate(loop->gameObject());
+  engine::Object::DestroyImmediate(spare->gameObject());
+  engine::Engine::Tick(kStep);
+  EXPECT_EQ(engine::FrameWalkNow().particles, walked) << "destroyed";
 }
 
 }  // namespace
