@@ -35,7 +35,10 @@ Hooks& TheHooks() {
   return *hooks;
 }
 
-// The nearest point over the set; ties keep the first loaded mesh.
+}  // namespace
+
+namespace navigation {
+
 const TiledMesh* Nearest(const Vector3& p, float radius, int32_t areaMask, MeshPoint& best) {
   const TiledMesh* owner = nullptr;
   for (const TiledMesh* mesh : MeshSet::Enabled()) {
@@ -48,7 +51,11 @@ const TiledMesh* Nearest(const Vector3& p, float radius, int32_t areaMask, MeshP
   return owner;
 }
 
-}  // namespace
+bool SampleHookSet() { return static_cast<bool>(TheHooks().sample); }
+
+}  // namespace navigation
+
+using navigation::Nearest;
 
 NavMeshPath::NavMeshPath() { corners_.reserve(kMaxCorners); }
 
