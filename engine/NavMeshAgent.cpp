@@ -64,6 +64,15 @@ const navigation::TiledMesh* NavMeshAgent::NearestTo(const Vector3& at) const {
   return nearestMesh_;
 }
 
+bool NavMeshAgent::PlanFrom(const Vector3& at, const Vector3& target, NavMeshPath& path) const {
+  // With one mesh, NavMesh::CalculatePath starts from that mesh's nearest point.
+  if (navigation::MeshSet::Enabled().size() == 1 && NearestTo(at)) {
+    path.ClearCorners();
+    return navigation::PathFrom(*nearestMesh_, nearest_, target, areaMask_, path).value_or(false);
+  }
+  return NavMesh::CalculatePath(at, target, areaMask_, path);
+}
+
 bool NavMeshAgent::isOnNavMesh() const {
   if (!isActiveAndEnabled()) return false;
   Sync();
@@ -84,7 +93,7 @@ void NavMeshAgent::Sync() const {
   meshGeneration_ = generation;
   if (!meshChanged || path_.corners().empty()) return;
   // The corners were found on meshes that changed.
-  if (!onMesh_ || !NavMesh::CalculatePath(at, destination_, areaMask_, path_)) {
+  if (!onMesh_ || !PlanFrom(at, destination_, path_)) {
     DropPath();
     return;
   }
@@ -116,7 +125,7 @@ bool NavMeshAgent::CalculatePath(const Vector3& targetPosition, NavMeshPath& pat
     path.ClearCorners();
     return false;
   }
-  return NavMesh::CalculatePath(Position(), targetPosition, areaMask_, path);
+  return PlanFrom(Position(), targetPosition, path);
 }
 
 bool NavMeshAgent::Raycast(const Vector3& targetPosition, NavMeshHit& hit) const {
@@ -130,7 +139,7 @@ bool NavMeshAgent::Raycast(const Vector3& targetPosition, NavMeshHit& hit) const
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
-  if (!isOnNavMesh() || !NavMesh::CalculatePath(Position(), target, areaMask_, path_)) {
+  if (!isOnNavMesh() || !PlanFrom(Position(), target, path_)) {
     ResetPath();
     return false;
   }

@@ -92,6 +92,9 @@ class NavMeshAgent : public Behaviour {
   // The meshes' nearest point to `at`, sampled only when the one kept is of
   // another spot, mask or mesh set.
   const navigation::TiledMesh* NearestTo(const Vector3& at) const;
+  // NavMesh::CalculatePath from `at`; with one mesh, from the nearest point
+  // kept there.
+  bool PlanFrom(const Vector3& at, const Vector3& target, NavMeshPath& path) const;
 
   // Changed by Sync from the const queries.
   mutable NavMeshPath path_;

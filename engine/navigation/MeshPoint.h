@@ -1,9 +1,14 @@
 #pragma once
-// A point found on one mesh: where, how far from the point asked about, and
-// the polygon under it.
+// A point found on one mesh (where, how far from the point asked about, the
+// polygon under it), and the queries that start from one.
 #include <cstdint>
+#include <optional>
 
 #include "engine/math/Vector3.h"
+
+namespace engine {
+class NavMeshPath;
+}
 
 namespace engine::navigation {
 
@@ -22,5 +27,9 @@ struct MeshPoint {
 const TiledMesh* Nearest(const Vector3& p, float radius, int32_t areaMask, MeshPoint& best);
 // Whether a test's sampling hook answers NavMesh::SamplePosition now.
 bool SampleHookSet();
+// The path on `mesh` from a point sampled on it, as NavMesh::CalculatePath
+// plans it there; nullopt (the path untouched) when the target is off it.
+std::optional<bool> PathFrom(const TiledMesh& mesh, const MeshPoint& from, const Vector3& target, int32_t areaMask,
+                             NavMeshPath& path);
 
 }  // namespace engine::navigation

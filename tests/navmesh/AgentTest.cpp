@@ -1,12 +1,14 @@
 // The corridor follower on the test clock: moved by the physics phase at
 // speed x scaled delta, along the corners, on the surface.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/NavMeshAgent.h"
+#include "engine/Navigation.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "tests/navmesh/NavTestSupport.h"
@@ -144,9 +146,9 @@ TEST_F(navmesh_agent, ItsRayAndPathStartWhereItStands) {
 
 namespace {
 
-// The agent keeps the mesh point it last found; each ray must still start
-// from where it stands now, under its mask and the meshes there are now.
-TEST_F(navmesh_agent, ItsRayIsTheMeshesRayFromWhereItStandsNow) {
+// The agent keeps the mesh point it last found; each ray and path must still
+// start from where it stands now, under its mask and the meshes there are now.
+TEST_F(navmesh_agent, ItsRayAndPathAreTheMeshesFromWhereItStandsNow) {
   engine::NavMeshData* wall = navtest::PlaceMesh("wall");
   const float y = navtest::SurfaceY(0, -5);
   NavMeshAgent* agent = Walker({0, y, -5});
@@ -201,6 +203,13 @@ TEST_F(navmesh_agent, ItsRayIsTheMeshesRayFromWhereItStandsNow) {
     EXPECT_EQ(mine.distance, meshes.distance);
     EXPECT_EQ(mine.mask, meshes.mask);
     EXPECT_EQ(mine.hit, meshes.hit);
+    engine::NavMeshPath myPath, meshesPath;
+    EXPECT_EQ(agent->CalculatePath(s.target, myPath),
+              engine::NavMesh::CalculatePath(agent->transform()->position(), s.target, agent->areaMask(), meshesPath));
+    EXPECT_EQ(myPath.status(), meshesPath.status());
+    ASSERT_EQ(myPath.corners().size(), meshesPath.corners().size());
+    for (size_t i = 0; i < myPath.corners().size(); ++i)
+      EXPECT_TRUE(engine::ExactlyEqual(myPath.corners()[i], meshesPath.corners()[i])) << i;
   }
 }
 
