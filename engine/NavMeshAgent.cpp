@@ -6,12 +6,15 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/navigation/MeshSet.h"
+#include "engine/navigation/TiledMesh.h"
 
 namespace engine {
 
 namespace {
 
 constexpr float kAttachRadius = 1.0f;
+// A ray's start is snapped as the agent attaches: one nearest point serves both.
+static_assert(kAttachRadius == navigation::kSnapRadius);
 
 std::vector<NavMeshAgent*>& Agents() {
   static auto* agents = new std::vector<NavMeshAgent*>();
@@ -50,6 +53,26 @@ void NavMeshAgent::Place(const Vector3& position) {
   knownPosition_ = position;
 }
 
+const navigation::TiledMesh* NavMeshAgent::NearestTo(const Vector3& at) const {
+  const uint64_t generation = navigation::MeshSet::Generation();
+  if (!nearestMesh_ || nearestGeneration_ != generation || nearestMask_ != areaMask_ || !ExactlyEqual(nearestAt_, at)) {
+    nearestMesh_ = navigation::Nearest(at, kAttachRadius, areaMask_, nearest_);
+    nearestAt_ = at;
+    nearestMask_ = areaMask_;
+    nearestGeneration_ = generation;
+  }
+  return nearestMesh_;
+}
+
+bool NavMeshAgent::PlanFrom(const Vector3& at, const Vector3& target, NavMeshPath& path) const {
+  // With one mesh, NavMesh::CalculatePath starts from that mesh's nearest point.
+  if (navigation::MeshSet::Enabled().size() == 1 && NearestTo(at)) {
+    path.ClearCorners();
+    return navigation::PathFrom(*nearestMesh_, nearest_, target, areaMask_, path).value_or(false);
+  }
+  return NavMesh::CalculatePath(at, target, areaMask_, path);
+}
+
 bool NavMeshAgent::isOnNavMesh() const {
   if (!isActiveAndEnabled()) return false;
   Sync();
@@ -63,13 +86,14 @@ void NavMeshAgent::Sync() const {
   const bool meshChanged = generation != meshGeneration_;
   // Moved by someone else since, or the meshes changed: is a mesh under it?
   if (at == knownPosition_ && !meshChanged) return;
+  // Without a hook SamplePosition answers from the meshes' nearest point.
   Vector3 snapped;
-  onMesh_ = SnapWithin(at, areaMask_, snapped);
+  onMesh_ = navigation::SampleHookSet() ? SnapWithin(at, areaMask_, snapped) : NearestTo(at) != nullptr;
   knownPosition_ = at;
   meshGeneration_ = generation;
   if (!meshChanged || path_.corners().empty()) return;
   // The corners were found on meshes that changed.
-  if (!onMesh_ || !NavMesh::CalculatePath(at, destination_, areaMask_, path_)) {
+  if (!onMesh_ || !PlanFrom(at, destination_, path_)) {
     DropPath();
     return;
   }
@@ -101,17 +125,21 @@ bool NavMeshAgent::CalculatePath(const Vector3& targetPosition, NavMeshPath& pat
     path.ClearCorners();
     return false;
   }
-  return NavMesh::CalculatePath(Position(), targetPosition, areaMask_, path);
+  return PlanFrom(Position(), targetPosition, path);
 }
 
 bool NavMeshAgent::Raycast(const Vector3& targetPosition, NavMeshHit& hit) const {
   hit = NavMeshHit{};
   if (!isOnNavMesh()) return false;
-  return NavMesh::Raycast(Position(), targetPosition, hit, areaMask_);
+  // The start snapped as NavMesh::Raycast snaps it.
+  const Vector3 at = Position();
+  const navigation::TiledMesh* mesh = NearestTo(at);
+  return mesh ? mesh->Raycast(nearest_, targetPosition, areaMask_, hit)
+              : NavMesh::Raycast(at, targetPosition, hit, areaMask_);
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
-  if (!isOnNavMesh() || !NavMesh::CalculatePath(Position(), target, areaMask_, path_)) {
+  if (!isOnNavMesh() || !PlanFrom(Position(), target, path_)) {
     ResetPath();
     return false;
   }

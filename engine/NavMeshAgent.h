@@ -15,6 +15,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Navigation.h"
 #include "engine/math/Vector3.h"
+#include "engine/navigation/MeshPoint.h"
 
 namespace engine {
 
@@ -88,6 +89,12 @@ class NavMeshAgent : public Behaviour {
   // the mesh set changed; a changed set re-plans or drops the path.
   void Sync() const;
   void DropPath() const;
+  // The meshes' nearest point to `at`, sampled only when the one kept is of
+  // another spot, mask or mesh set.
+  const navigation::TiledMesh* NearestTo(const Vector3& at) const;
+  // NavMesh::CalculatePath from `at`; with one mesh, from the nearest point
+  // kept there.
+  bool PlanFrom(const Vector3& at, const Vector3& target, NavMeshPath& path) const;
 
   // Changed by Sync from the const queries.
   mutable NavMeshPath path_;
@@ -97,6 +104,14 @@ class NavMeshAgent : public Behaviour {
   mutable Vector3 knownPosition_;
   mutable bool onMesh_ = false;
   mutable uint64_t meshGeneration_ = 0;
+  // The last nearest mesh point looked up, with what it was looked up for: a
+  // walker's every ray starts where it stands, and sampling there again was
+  // a third of its queries.
+  mutable const navigation::TiledMesh* nearestMesh_ = nullptr;
+  mutable navigation::MeshPoint nearest_;
+  mutable Vector3 nearestAt_;
+  mutable int32_t nearestMask_ = 0;
+  mutable uint64_t nearestGeneration_ = 0;
   float speed_ = 3.5f;
   float stoppingDistance_ = 0.0f;
   bool isStopped_ = false;

@@ -1,6 +1,7 @@
 #include "engine/Navigation.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/navigation/MeshSet.h"
@@ -35,7 +36,10 @@ Hooks& TheHooks() {
   return *hooks;
 }
 
-// The nearest point over the set; ties keep the first loaded mesh.
+}  // namespace
+
+namespace navigation {
+
 const TiledMesh* Nearest(const Vector3& p, float radius, int32_t areaMask, MeshPoint& best) {
   const TiledMesh* owner = nullptr;
   for (const TiledMesh* mesh : MeshSet::Enabled()) {
@@ -48,7 +52,20 @@ const TiledMesh* Nearest(const Vector3& p, float radius, int32_t areaMask, MeshP
   return owner;
 }
 
-}  // namespace
+bool SampleHookSet() { return static_cast<bool>(TheHooks().sample); }
+
+std::optional<bool> PathFrom(const TiledMesh& mesh, const MeshPoint& from, const Vector3& target, int32_t areaMask,
+                             NavMeshPath& path) {
+  MeshPoint to;
+  if (!mesh.Sample(target, kSnapRadius, areaMask, to)) return std::nullopt;
+  const NavMeshPathStatus status = mesh.Path(from, to, areaMask, NavMeshPathAccess::Corners(path));
+  NavMeshPathAccess::SetStatus(path, status);
+  return status != NavMeshPathStatus::Invalid;
+}
+
+}  // namespace navigation
+
+using navigation::Nearest;
 
 NavMeshPath::NavMeshPath() { corners_.reserve(kMaxCorners); }
 
@@ -86,13 +103,10 @@ bool NavMesh::CalculatePath(const Vector3& sourcePosition, const Vector3& target
                             NavMeshPath& path) {
   path.ClearCorners();
   for (const TiledMesh* mesh : MeshSet::Enabled()) {
-    MeshPoint from, to;
-    if (!mesh->Sample(sourcePosition, navigation::kSnapRadius, areaMask, from) ||
-        !mesh->Sample(targetPosition, navigation::kSnapRadius, areaMask, to))
-      continue;
-    const NavMeshPathStatus status = mesh->Path(from, to, areaMask, NavMeshPathAccess::Corners(path));
-    NavMeshPathAccess::SetStatus(path, status);
-    return status != NavMeshPathStatus::Invalid;
+    MeshPoint from;
+    if (!mesh->Sample(sourcePosition, navigation::kSnapRadius, areaMask, from)) continue;
+    if (const std::optional<bool> found = navigation::PathFrom(*mesh, from, targetPosition, areaMask, path))
+      return *found;
   }
   return false;
 }

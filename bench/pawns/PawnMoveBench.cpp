@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -105,6 +107,21 @@ void StepCrowd(MoveField& crowd, int64_t& frame) {
   }
 }
 
+// The crowd's positions bit for bit (FNV-1a, to 53 bits): equal figures
+// say two builds walked every pawn the same way.
+double PositionsDigest(const MoveField& crowd) {
+  uint64_t h = 1469598103934665603ull;
+  for (VORN::PlayerPawn* p : crowd.pawns) {
+    const engine::Vector3 at = p->CachedTransform()->position();
+    for (float f : {at.x, at.y, at.z}) {
+      uint32_t bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      h = (h ^ bits) * 1099511628211ull;
+    }
+  }
+  return static_cast<double>(h >> 11);
+}
+
 double Moving(const MoveField& crowd) {
   return static_cast<double>(std::count_if(crowd.pawns.begin(), crowd.pawns.end(),
                                            [](auto* p) { return p->CurState() == VORN::ePawnState::STATE_MOVE; }));
@@ -157,6 +174,7 @@ void BM_OtherPlayersInSightMovedAt5Hz(benchmark::State& state) {
   state.counters["ms worst frame"] = 1e3 * worst;
   state.counters["allocs/frame"] = static_cast<double>(allocs) / frames;
   state.counters["moving"] = Moving(crowd);
+  state.counters["positions"] = PositionsDigest(crowd);
 }
 BENCHMARK(BM_OtherPlayersInSightMovedAt5Hz)
     ->ArgsProduct({{100, 1000, 3000}, {0, 1}})

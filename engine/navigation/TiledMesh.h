@@ -12,6 +12,7 @@
 
 #include "engine/Navigation.h"
 #include "engine/math/Vector3.h"
+#include "engine/navigation/MeshPoint.h"
 #include "engine/navigation/TileSet.h"
 
 class dtNavMesh;
@@ -28,13 +29,6 @@ bool IsQueryPoint(const Vector3& p);
 
 // The hit mask of a polygon's area (Detour's areas run to 63).
 inline int32_t AreaBit(int area) { return area >= 0 && area < 31 ? int32_t{1} << area : 0; }
-
-struct MeshPoint {
-  Vector3 position;
-  float distance = 0;
-  uint32_t polyRef = 0;
-  int area = 0;
-};
 
 class TiledMesh {
  public:

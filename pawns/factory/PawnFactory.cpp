@@ -160,7 +160,10 @@ engine::Routine PawnFactory::InitPawnFactory() {
   }
   // A catalogue that never answers does not hold the field back for ever.
   const float giveUpAt = engine::Time::time() + 30.0f;
-  co_await engine::WaitUntil{[loaded, giveUpAt] { return *loaded > 5 || engine::Time::time() >= giveUpAt; }};
+  // Named: the scheduler keeps a pointer to the predicate until the resume,
+  // and clang's optimised build freed it as a temporary twice.
+  const engine::WaitUntil treesLoaded{[loaded, giveUpAt] { return *loaded > 5 || engine::Time::time() >= giveUpAt; }};
+  co_await treesLoaded;
   if (*loaded <= 5) MyDebug::LogError("PawnFactory : the pawn trees did not all load");
 
   using E = eEventType;

@@ -1,10 +1,14 @@
 // The corridor follower on the test clock: moved by the physics phase at
 // speed x scaled delta, along the corners, on the surface.
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/NavMeshAgent.h"
+#include "engine/Navigation.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "tests/navmesh/NavTestSupport.h"
@@ -141,6 +145,73 @@ TEST_F(navmesh_agent, ItsRayAndPathStartWhereItStands) {
 }  // namespace
 
 namespace {
+
+// The agent keeps the mesh point it last found; each ray and path must still
+// start from where it stands now, under its mask and the meshes there are now.
+TEST_F(navmesh_agent, ItsRayAndPathAreTheMeshesFromWhereItStandsNow) {
+  engine::NavMeshData* wall = navtest::PlaceMesh("wall");
+  const float y = navtest::SurfaceY(0, -5);
+  NavMeshAgent* agent = Walker({0, y, -5});
+  enum class Change { None, MoveTo, Mask, SwapMeshForFlat, HookOnMesh };
+  const struct {
+    const char* what;
+    Change change;
+    Vector3 at;  // where it is moved to (MoveTo, HookOnMesh)
+    int32_t mask;
+    Vector3 target;
+    bool blocked;
+  } steps[] = {
+      {"the wall ahead", Change::None, {}, 0, {0, y, 5}, true},
+      {"asked again", Change::None, {}, 0, {0, y, 5}, true},
+      {"moved along the wall", Change::MoveTo, {5, y, -5}, 0, {5, y, 5}, true},
+      {"moved past its end", Change::MoveTo, {15, y, -5}, 0, {15, y, 5}, false},
+      {"moved a hair", Change::MoveTo, {15.000002f, y, -5}, 0, {15, y, 5}, false},
+      {"no area allowed", Change::Mask, {}, 0, {15, y, 5}, true},
+      {"every area again", Change::Mask, {}, engine::NavMesh::AllAreas, {15, y, 5}, false},
+      {"back behind the wall", Change::MoveTo, {0, y, -5}, 0, {0, y, 5}, true},
+      {"moved while a hook answers samples", Change::HookOnMesh, {0, y, -4}, 0, {0, y, 5}, true},
+      {"the wall gone, a flat floor", Change::SwapMeshForFlat, {}, 0, {0, y, 5}, false},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    switch (s.change) {
+      case Change::None: break;
+      case Change::MoveTo: agent->transform()->SetPosition(s.at); break;
+      case Change::Mask: agent->SetAreaMask(s.mask); break;
+      case Change::HookOnMesh:
+        engine::NavMesh::SetSamplePositionHook([](const Vector3& p, float, int32_t) {
+          engine::NavMeshHit hit;
+          hit.position = p;
+          hit.hit = true;
+          return std::optional<engine::NavMeshHit>(hit);
+        });
+        agent->transform()->SetPosition(s.at);
+        break;
+      case Change::SwapMeshForFlat:
+        engine::NavMesh::ResetHooks();
+        engine::Object::DestroyImmediate(wall->gameObject());
+        navtest::PlaceMesh("flat");
+        break;
+    }
+    ASSERT_TRUE(agent->isOnNavMesh());
+    engine::NavMeshHit mine, meshes;
+    const bool blocked = agent->Raycast(s.target, mine);
+    EXPECT_EQ(blocked, s.blocked);
+    EXPECT_EQ(engine::NavMesh::Raycast(agent->transform()->position(), s.target, meshes, agent->areaMask()), blocked);
+    EXPECT_TRUE(engine::ExactlyEqual(mine.position, meshes.position));
+    EXPECT_TRUE(engine::ExactlyEqual(mine.normal, meshes.normal));
+    EXPECT_EQ(mine.distance, meshes.distance);
+    EXPECT_EQ(mine.mask, meshes.mask);
+    EXPECT_EQ(mine.hit, meshes.hit);
+    engine::NavMeshPath myPath, meshesPath;
+    EXPECT_EQ(agent->CalculatePath(s.target, myPath),
+              engine::NavMesh::CalculatePath(agent->transform()->position(), s.target, agent->areaMask(), meshesPath));
+    EXPECT_EQ(myPath.status(), meshesPath.status());
+    ASSERT_EQ(myPath.corners().size(), meshesPath.corners().size());
+    for (size_t i = 0; i < myPath.corners().size(); ++i)
+      EXPECT_TRUE(engine::ExactlyEqual(myPath.corners()[i], meshesPath.corners()[i])) << i;
+  }
+}
 
 TEST_F(navmesh_agent, AMeshDestroyedMidWalkStopsItsAgentAndANewMeshTakesItAnew) {
   engine::NavMeshData* mesh = navtest::PlaceMesh("flat");
