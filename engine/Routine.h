@@ -125,8 +125,9 @@ struct WaitForSecondsRealtime {
 };
 
 // Tests the predicate once per frame, from the next frame on, and resumes
-// when it holds. The predicate must outlive the wait (a temporary in the
-// co_await expression does).
+// when it holds. The predicate must outlive the wait: name the wait and
+// await the name, since clang 14's optimised build freed a braced temporary
+// of the co_await expression twice across the resume.
 struct WaitUntil {
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }

@@ -350,7 +350,8 @@ engine::Routine cAuthProviderFacebook::StartFacebookLogin(Types::OnAuthComplete 
   const std::string challenge = Arvelin::Utils::GenerateCodeChallenge(verifier);
   Send_Facebook_PKCE_ClientToServer(state, verifier);
   const float deadline = engine::Time::realtimeSinceStartup() + kPkceTimeOut;
-  co_await engine::WaitUntil{[this, deadline] { return _pkceResult || engine::Time::realtimeSinceStartup() >= deadline; }};
+  const engine::WaitUntil waited{[this, deadline] { return _pkceResult || engine::Time::realtimeSinceStartup() >= deadline; }};
+  co_await waited;
   if (mine.expired() || mine.lock() != _attempt) co_return;
   if (!_pkceResult) {
     engine::Log::Error("cAuthProviderFacebook >> no answer to the PKCE request");

@@ -179,7 +179,8 @@ void MonsterPawnExpansion_DilosLatemn::OnAttack(int64_t skillIndex, const engine
 
 engine::Routine MonsterPawnExpansion_DilosLatemn::WaitForTeleport() {
   // The engine ends the routine with the object; nothing outlives it here.
-  co_await engine::WaitUntil{[this] { return _isTeleportComplete || BossNow() >= _strikeDeadline; }};
+  const engine::WaitUntil waited{[this] { return _isTeleportComplete || BossNow() >= _strikeDeadline; }};
+  co_await waited;
   _isWaitingForTeleport = false;
   if (!_pendingStrike) co_return;
   const AttackData strike = *_pendingStrike;

@@ -540,7 +540,8 @@ engine::Routine PawnFactory::CreateMyPawn() {
         },
         0);
   }
-  co_await engine::WaitUntil{[requested, delivered] { return *delivered >= *requested; }};
+  const engine::WaitUntil waited{[requested, delivered] { return *delivered >= *requested; }};
+  co_await waited;
 }
 
 engine::Routine PawnFactory::CreateNpcPawnAsync(std::shared_ptr<cNonPlayerPawnData> npcPawnData) {
@@ -561,7 +562,8 @@ engine::Routine PawnFactory::CreateNpcPawnAsync(std::shared_ptr<cNonPlayerPawnDa
         if (PawnFactory* f = self.Get(); f && f->_world) f->_world->AddNpcPawn(npcPawnData->PawnId(), pawn);
       },
       0);
-  co_await engine::WaitUntil{[done] { return *done; }};
+  const engine::WaitUntil waited2{[done] { return *done; }};
+  co_await waited2;
 }
 
 // ---- Pets.

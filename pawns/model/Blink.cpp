@@ -42,7 +42,8 @@ engine::Routine BlinkCycle(sBlinkPlayback p) {
     *p.playTime = 0.0f;
     const auto& curve = curves[static_cast<size_t>(*p.playBlinkIndex)];
     *p.playMaxTime = curve && curve->length() > 0 ? curve->keys().back().time : 0.0f;
-    co_await engine::WaitUntil{[p] { return *p.playTime >= *p.playMaxTime; }};
+    const engine::WaitUntil waited{[p] { return *p.playTime >= *p.playMaxTime; }};
+    co_await waited;
     co_await engine::WaitForSecondsRealtime{*p.patternChangeWaitTime};
   }
 }

@@ -369,7 +369,8 @@ engine::Routine SoundManager::LoadSoundController(std::function<void()> act_) {
   if (s.loading) {
     // Another load is under way: this call ends with it.
     const int32_t waitFor = s.loadCount;
-    co_await engine::WaitUntil{[waitFor] { return !S().loading || S().loadCount != waitFor; }};
+    const engine::WaitUntil waited{[waitFor] { return !S().loading || S().loadCount != waitFor; }};
+    co_await waited;
     co_return;
   }
   s.loading = true;

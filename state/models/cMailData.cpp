@@ -104,7 +104,8 @@ engine::Routine cMailData::GetMailListInfo(eNetMailCategory category) {
   if (IsRefreshing(category)) {
     // Join the running refresh instead of sharing its pages.
     auto running = [this, category] { return IsRefreshing(category); };
-    co_await engine::WaitWhile{running};
+    const engine::WaitWhile waited{running};
+    co_await waited;
     _corGetMailList = {};
     co_return;
   }
@@ -122,7 +123,8 @@ engine::Routine cMailData::GetMailListInfo(eNetMailCategory category) {
   _paging[category].tokenRenewals = 0;
   GetMailListOfPaging(category);
   auto settled = [this, category] { return _checkGetMailComplete[category] || _paging[category].failed; };
-  co_await engine::WaitUntil{settled};
+  const engine::WaitUntil waited2{settled};
+  co_await waited2;
   if (session == _session) MergeFetched(category);
   _corGetMailList = {};
 }

@@ -222,9 +222,10 @@ engine::Routine BattleSimulatorMain::CreateCharacter(int32_t slot, uint64_t uid,
   if (!self) co_return;
   // The model may land on a later frame, or never (a costume without a model).
   const float deadline = engine::Time::time() + kCreateSeconds;
-  co_await engine::WaitUntil{[self, ready, deadline] {
+  const engine::WaitUntil waited{[self, ready, deadline] {
     return !self || *ready || engine::Time::time() >= deadline;
   }};
+  co_await waited;
   if (!self || *ready) co_return;
   _creating[static_cast<size_t>(slot)] = false;
   ShowError("BattleSimulatorMain : the hero " + std::to_string(charTableIndex) + " could not be made for slot " +

@@ -156,9 +156,10 @@ void BattleSimulatorMonsterController::Spawn(int32_t pawnId, int64_t monsterInde
 engine::Routine BattleSimulatorMonsterController::StartAIOnceMade(int32_t pawnId) {
   engine::Ref<BattleSimulatorMonsterController> self(this);
   const float deadline = engine::Time::time() + kPawnWaitSeconds;
-  co_await engine::WaitUntil{[self, pawnId, deadline] {
+  const engine::WaitUntil waited{[self, pawnId, deadline] {
     return !self || self->_pawnId != pawnId || self->GetMonsterPawn() || engine::Time::time() >= deadline;
   }};
+  co_await waited;
   if (!self || _pawnId != pawnId) co_return;
   if (!GetMonsterPawn()) {
     MyDebug::LogError("BattleSimulatorMonsterController.Spawn : the pawn of monster " + std::to_string(_tableIndex) +

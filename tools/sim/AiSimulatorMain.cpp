@@ -139,9 +139,10 @@ engine::Routine AiSimulatorMain::CreateCharacter(eTeamSideType teamTag, int64_t 
                                       self->Place(teamTag, tableIndex, level, pawnId, pawn);
                                     });
   const float deadline = engine::Time::time() + kRentSeconds;
-  co_await engine::WaitUntil{[self, rent, deadline] {
+  const engine::WaitUntil waited{[self, rent, deadline] {
     return !self || rent->answered || engine::Time::time() >= deadline;
   }};
+  co_await waited;
   if (self && !rent->answered) {
     rent->expired = true;
     ShowError("!!! AISimulatorMain.CreateCharacter : the pawn pool did not answer for " + std::to_string(tableIndex));

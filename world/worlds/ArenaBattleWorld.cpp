@@ -289,8 +289,9 @@ engine::Routine WORLD_ArenaBattle_01::SetupArenaCharacter() {
   }
   // A rent that fails counts as arrived; the pool gets 10 s to answer.
   const float deadline = engine::Time::time() + kRentWaitSeconds;
-  co_await engine::WaitUntil{
+  const engine::WaitUntil waited{
       [self, deadline] { return !self || self->_pendingRents <= 0 || engine::Time::time() >= deadline; }};
+  co_await waited;
   if (!self) co_return;
   if (_pendingRents > 0) MyDebug::LogError("WORLD_ArenaBattle_01 : the pawn pool left rents unanswered");
   std::vector<PlayerPawn*> home;

@@ -78,8 +78,9 @@ engine::Routine BossZoneWorld::SetupInstanceWorld(eInstanceIntroType introType) 
     }
     ForceStart();
     // The boss may never come: a running fight passes the intro over.
-    co_await engine::WaitUntil{
+    const engine::WaitUntil waited{
         [self] { return !self || self->BossMonsterPawn() || self->State() >= eNetInstanceState::START_BOSS; }};
+    co_await waited;
     if (!self) co_return;
     break;
   }
@@ -158,9 +159,10 @@ engine::Routine BossZoneWorld::PlayIntroCutscene() {
   if (!self) co_return;
   CutsceneManager::Services().ShowCanvas();
   // A fight started by the server stops the intro and its end mark with it.
-  co_await engine::WaitUntil{[self] {
+  const engine::WaitUntil waited2{[self] {
     return !self || self->_introStopped || (self->_isEnded && self->State() > eNetInstanceState::WAIT);
   }};
+  co_await waited2;
   if (!self || _introStopped) co_return;
   SendBossSkipCutscene();
 }

@@ -497,7 +497,8 @@ engine::Routine ZoneWorld::PlayIntroCutscene() {
   if (windows.Exists(WorldManager::kLoadingWindow)) windows.DestroyWindow(WorldManager::kLoadingWindow);
   co_await engine::NextFrame{};
   if (!self || _introType != eInstanceIntroType::NONE) co_return;
-  co_await engine::WaitUntil{[self] { return !self || self->_state > eNetInstanceState::WAIT; }};
+  const engine::WaitUntil waited{[self] { return !self || self->_state > eNetInstanceState::WAIT; }};
+  co_await waited;
   if (!self) co_return;
   if (DataManager* dm = DataManager::inst()) dm->InstanceDungeonData().SendPK_InstanceSkipCutscene();
 }

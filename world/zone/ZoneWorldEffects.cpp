@@ -130,8 +130,9 @@ void ZoneWorld::RentFxEntries(const std::string& fxName, int32_t count, std::fun
                                std::string fxName,
                                std::function<void(const std::vector<FxEntry*>&)> done) -> engine::Routine {
     const float deadline = engine::Time::time() + kRentFxsSeconds;
-    co_await engine::WaitUntil{
+    const engine::WaitUntil waited{
         [answers, wanted, deadline] { return answers->answered >= wanted || engine::Time::time() >= deadline; }};
+    co_await waited;
     if (answers->answered < wanted)
       MyDebug::LogError(runtime::Format("RentFxs : {0} of {1} rentals of {2} answered",
                                         {answers->answered, wanted, fxName}));

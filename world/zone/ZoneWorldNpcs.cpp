@@ -44,7 +44,8 @@ engine::Routine CreateOneNpc(ZoneWorld& world, std::shared_ptr<cNonPlayerPawnDat
   auto done = std::make_shared<bool>(false);
   ZonePawnOps::Get().CreateNpcPawn(world, data, [done] { *done = true; });
   const float deadline = engine::Time::time() + kNpcRentSeconds;
-  co_await engine::WaitUntil{[done, deadline] { return *done || engine::Time::time() >= deadline; }};
+  const engine::WaitUntil waited{[done, deadline] { return *done || engine::Time::time() >= deadline; }};
+  co_await waited;
   if (!*done) MyDebug::LogError(runtime::Format("CreateNpcPawnAsync : no answer for NPC {0}", {data->PawnId()}));
 }
 

@@ -80,7 +80,8 @@ TEST_F(ParticleTest, AWaitWhilePlayingEndsOnceDurationAndLifetimeHavePassed) {
   double endedAt = -1;
   ps->Play();
   host->StartRoutine([](engine::ParticleSystem* p, double* out) -> engine::Routine {
-    co_await engine::WaitWhile{[p] { return p->isPlaying(); }};
+    const engine::WaitWhile waited{[p] { return p->isPlaying(); }};
+    co_await waited;
     *out = engine::Time::timeAsDouble();
   }(ps, &endedAt));
   engine::Engine::RunFrames(20, kStep);

@@ -418,9 +418,10 @@ engine::Routine UIEntry_GachaReward::RevealRoutine(RecruitItemInfo result, engin
   if (ownCutScene && _window) {
     _window->ShowCharCutScene(result.orgIdx);
     const float until = engine::Time::time() + drawresult::kWaitTimeoutSeconds;
-    co_await engine::WaitUntil{[self, until] {
+    const engine::WaitUntil waited{[self, until] {
       return !self || !self->_window || !self->_window->IsPlayCharCutScene() || engine::Time::time() >= until;
     }};
+    co_await waited;
     if (!self) co_return;
   }
   _animClipName = "RewardChar";

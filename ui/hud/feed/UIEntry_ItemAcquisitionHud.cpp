@@ -261,10 +261,11 @@ void UIEntry_ItemAcquisitionHud::StartLoop() {
 }
 
 engine::Routine UIEntry_ItemAcquisitionHud::ShowLoop() {
-  co_await engine::WaitUntil{[] {
+  const engine::WaitUntil waited{[] {
     const DataManager* dm = DataManager::inst();
     return !dm || dm->AcquireItemActive;
   }};
+  co_await waited;
   while (!_waitingItemDataQueue.empty()) {
     const auto item = _waitingItemDataQueue.front();
     _waitingItemDataQueue.pop_front();

@@ -184,7 +184,10 @@ engine::Routine UIEntry_ChatScroll::WaitBottom() {
   if (!_isBottomScroll) co_return;
   engine::Ref<UIEntry_ChatScroll> self(this);
   // A list of no rows sets up no cell: nothing to wait for.
-  if (_logCount > 0) co_await engine::WaitUntil{[self] { return !self || self->_isChatloadComplete; }};
+  if (_logCount > 0) {
+    const engine::WaitUntil waited{[self] { return !self || self->_isChatloadComplete; }};
+    co_await waited;
+  }
   if (!self) co_return;
   if (_scrollRect) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(_scrollRect.Get());
   MoveToNewest();

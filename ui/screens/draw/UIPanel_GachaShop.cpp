@@ -237,7 +237,8 @@ engine::Routine UIPanel_GachaShop::Setup() {
         }),
         place->transform(), false, false));
     const double until = engine::Time::realtimeSinceStartup() + kHostessWaitSeconds;
-    co_await engine::WaitUntil{[&] { return *hostessDone || !placeRef || engine::Time::realtimeSinceStartup() >= until; }};
+    const engine::WaitUntil waited{[&] { return *hostessDone || !placeRef || engine::Time::realtimeSinceStartup() >= until; }};
+    co_await waited;
     if (!self || !placeRef) co_return;
     if (!*hostessDone) {
       // The shop opens without its hostess rather than never.

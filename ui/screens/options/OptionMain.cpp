@@ -278,7 +278,8 @@ void UIEntry_OptionAccount::LogOut() {
 
 engine::Routine UIEntry_OptionAccount::LogOutProcess() {
   auto answer = OpenOptionConfirmation("UI_ACCOUNT_LOGOUT");
-  co_await engine::WaitUntil{[answer] { return answer->state != OptionConfirmation::State::Waiting; }};
+  const engine::WaitUntil waited{[answer] { return answer->state != OptionConfirmation::State::Waiting; }};
+  co_await waited;
   --_flowsRunning;
   if (answer->state == OptionConfirmation::State::Confirmed) LogOut();
 }
@@ -292,14 +293,16 @@ engine::Routine UIEntry_OptionAccount::LinkAccountProcess() {
   // The flow ends when the link ends, linked or not.
   auto done = std::make_shared<int32_t>(0);
   account->Link([done](bool linked) { *done = linked ? 1 : -1; });
-  co_await engine::WaitUntil{[done] { return *done != 0; }};
+  const engine::WaitUntil waited2{[done] { return *done != 0; }};
+  co_await waited2;
   --_flowsRunning;
   UpdateUI();
 }
 
 engine::Routine UIEntry_OptionAccount::LeaveMembershipProcess() {
   auto answer = OpenOptionConfirmation("UI_ACCOUNT_WITHDRAWAL");
-  co_await engine::WaitUntil{[answer] { return answer->state != OptionConfirmation::State::Waiting; }};
+  const engine::WaitUntil waited3{[answer] { return answer->state != OptionConfirmation::State::Waiting; }};
+  co_await waited3;
   --_flowsRunning;
   if (answer->state != OptionConfirmation::State::Confirmed) co_return;
   IOptionAccount* account = IOptionAccount::inst();

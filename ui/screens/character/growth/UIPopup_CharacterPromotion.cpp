@@ -337,7 +337,8 @@ void UIEntry_CharacterPromotion::PlayGradeAnimation(int32_t grade) {
 
 engine::Routine UIEntry_CharacterPromotion::WatchCompletion() {
   engine::Ref<UIEntry_CharacterPromotion> self(this);
-  co_await engine::WaitUntil{[self] { return !self || self->isSetupComplete(); }};
+  const engine::WaitUntil waited{[self] { return !self || self->isSetupComplete(); }};
+  co_await waited;
   if (self && self->_scrollRect) self->_scrollRect->SetAnchoredPosition({0.0f, 0.0f});
 }
 
