@@ -10,7 +10,7 @@
 namespace VORN {
 
 namespace {
-std::string AssetName(const std::string& key) {
+std::string SceneAssetName(const std::string& key) {
   const auto* assets = TableManager::assetTable();
   cAssetTable::RecordPtr asset;
   // A table whose load failed has no store at all.
@@ -27,8 +27,8 @@ std::optional<MapScenes> MapScenes::Find(int64_t mapIndex) {
   m.mapIndex = mapIndex;
   m.areaType = record->AREA_TYPE;
   m.soundIndex = record->MAP_SOUND_INDEX;
-  m.worldName = AssetName(record->WORLD_ASSETKEY);
-  m.mapName = AssetName(record->MAP_ASSETKEY);
+  m.worldName = SceneAssetName(record->WORLD_ASSETKEY);
+  m.mapName = SceneAssetName(record->MAP_ASSETKEY);
   return m;
 }
 

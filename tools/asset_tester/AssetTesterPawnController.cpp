@@ -64,7 +64,7 @@ std::string SecondPart(std::string_view name) {
   return std::string(name.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
 }
 
-std::string TwoDigits(int32_t v) { return runtime::Format("{0:0#}", {v}); }
+std::string PaddedTwoDigits(int32_t v) { return runtime::Format("{0:0#}", {v}); }
 
 // The 60 state names whose time the screen shows, by their name hash.
 const runtime::Dictionary<int32_t, std::string>& KnownStates() {
@@ -96,7 +96,7 @@ float AssetTesterPawnController::MoveSpeedOf(eAssetTesterPawnMoveType gait) {
 }
 
 std::string AssetTesterPawnController::GetStateAnimationName(const std::string& code, int32_t number, int32_t value) {
-  return code + "_" + TwoDigits(number) + "_" + TwoDigits(value);
+  return code + "_" + PaddedTwoDigits(number) + "_" + PaddedTwoDigits(value);
 }
 
 bool AssetTesterPawnController::TryGetStateName(int32_t hash, std::string& name) {

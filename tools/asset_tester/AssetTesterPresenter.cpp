@@ -58,7 +58,7 @@ namespace {
 
 using T = eAssetTesterAssetType;
 
-bool IsZero(const engine::Vector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z < 1e-10f; }
+bool IsNearZero(const engine::Vector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z < 1e-10f; }
 
 float Wrap360(float degrees) {
   float d = std::fmod(degrees, 360.0f);
@@ -466,7 +466,7 @@ void AssetTesterPresenter::ResetFixCameraTarget() {
   const engine::Vector3 position = at + _curPawn->transform()->forward() * _fovValue;
   fix->ForceCameraPosition(position, engine::Quaternion::identity());
   const engine::Vector3 look = at - position;
-  if (!IsZero(look)) fix->transform()->SetRotation(engine::Quaternion::LookRotation(look));
+  if (!IsNearZero(look)) fix->transform()->SetRotation(engine::Quaternion::LookRotation(look));
   fix->lens().farClipPlane = 1000.0f;
   if (CMPawnCamera* cam = CameraManager::camWorldMain<CMPawnCamera>()) cam->ShowFixCamera();
 }
@@ -509,7 +509,7 @@ void AssetTesterPresenter::OnViewerZoom(float distance) {
 }
 
 void AssetTesterPresenter::ViewerPan(const engine::Vector3& pointer) {
-  if (IsZero(_mouseWheelPrePos)) _mouseWheelPrePos = pointer;
+  if (IsNearZero(_mouseWheelPrePos)) _mouseWheelPrePos = pointer;
   if (engine::VirtualCamera* fix = _fixCamera.Get())
     fix->transform()->Translate((_mouseWheelPrePos - pointer) * 0.01f, engine::Space::Self);
   _mouseWheelPrePos = pointer;

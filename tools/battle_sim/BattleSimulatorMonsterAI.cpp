@@ -50,7 +50,7 @@ bool MovesAt(float speed) { return speed > 0.0f && std::isfinite(speed); }
 
 // Distance over speed; a speed that moves nothing and a time that is no
 // number wait the still time instead.
-float TravelSeconds(float distance, float speed) {
+float MonsterTravelSeconds(float distance, float speed) {
   if (!MovesAt(speed)) return BattleSimulatorMonsterController::kStillSeconds;
   const float seconds = distance / speed;
   return std::isfinite(seconds) && seconds >= 0.0f ? seconds : BattleSimulatorMonsterController::kStillSeconds;
@@ -255,7 +255,7 @@ engine::Routine BattleSimulatorMonsterController::IdleAI() {
   if (MovesAt(speed))
     if (EventManager* bus = EventManager::inst())
       bus->OnMonsterMoveEvent(_pawnId, destination, GetDirection(destination), speed, NoCasting());
-  co_await engine::WaitForSeconds{TravelSeconds(GetMonsterPawnDistance(destination), speed)};
+  co_await engine::WaitForSeconds{MonsterTravelSeconds(GetMonsterPawnDistance(destination), speed)};
   StartRoutine(IdleAI());
 }
 
@@ -274,7 +274,7 @@ engine::Routine BattleSimulatorMonsterController::BattleAI(int32_t attacker) {
   if (fromHome > kLeashDistance) {
     if (bus && MovesAt(record->RUN_SPEED))
       bus->OnMonsterMoveEvent(_pawnId, home, GetDirection(home), record->RUN_SPEED, NoCasting());
-    co_await engine::WaitForSeconds{TravelSeconds(fromHome, record->RUN_SPEED)};
+    co_await engine::WaitForSeconds{MonsterTravelSeconds(fromHome, record->RUN_SPEED)};
     GoIdle();
     co_return;
   }
@@ -314,7 +314,7 @@ engine::Routine BattleSimulatorMonsterController::BattleAI(int32_t attacker) {
     }
     if (bus) bus->OnMonsterMoveEvent(_pawnId, _destination, GetDirection(_destination), record->RUN_SPEED, NoCasting());
     if ((_destination - _preDestination).sqrMagnitude() < kSameDestinationSqr)
-      co_await engine::WaitForSeconds{TravelSeconds(distance, record->RUN_SPEED)};
+      co_await engine::WaitForSeconds{MonsterTravelSeconds(distance, record->RUN_SPEED)};
     else
       co_await engine::NextFrame{};
   }

@@ -67,7 +67,7 @@ void SetLabel(Arvelin::UITextTMP* text, std::string value) {
 }
 
 template <class V>
-bool Arg(const engine::AnyArgs& args, size_t i, V& out) {
+bool ReadArg(const engine::AnyArgs& args, size_t i, V& out) {
   return args && args->size() > i && (*args)[i].TryGet(out);
 }
 
@@ -109,12 +109,12 @@ void UISlot_BattleSimulatorControlSkillSlot::DeclareFields(
 
 void UISlot_BattleSimulatorControlSkillSlot::Setup(const engine::AnyArgs& args_) {
   UIEntry_BattleSimulatorControlSkill* entry = nullptr;
-  Arg(args_, 0, entry);
+  ReadArg(args_, 0, entry);
   _controlSkill = engine::Ref<UIEntry_BattleSimulatorControlSkill>(entry);
   _skillIndex = 0;
   _skillLv = 0;
-  Arg(args_, 1, _skillIndex);
-  Arg(args_, 2, _skillLv);
+  ReadArg(args_, 1, _skillIndex);
+  ReadArg(args_, 2, _skillLv);
   ShowPart(_action.Get(), true);
   ShowPart(_lock.Get(), false);
   ShowReservation(false);
@@ -283,7 +283,7 @@ void UIEntry_BattleSimulatorControlSkill::ClickStance(size_t position) {
 
 void UIEntry_BattleSimulatorControlSkill::Setup(const engine::AnyArgs& args_) {
   std::shared_ptr<cUserPawnData> data;
-  Arg(args_, 0, data);
+  ReadArg(args_, 0, data);
   const auto record =
       data ? detail::Row(TableManager::characterBasicTable(), tbl::cCharacterBasicTable_Key(data->TableIndex()))
            : nullptr;
@@ -390,11 +390,11 @@ void UISlot_BattleSimulatorPawn::Setup(const engine::AnyArgs& args_) {
   CharacterRecord character;
   MonsterRecord monster;
   int index = -1;
-  if (Arg(args_, 0, character) && character) {
+  if (ReadArg(args_, 0, character) && character) {
     Label(ePawnType::PLAYER, character->CHARACTER_INDEX, std::string(character->CHARACTER_NAME_STRKEY.view()));
-  } else if (Arg(args_, 0, monster) && monster) {
+  } else if (ReadArg(args_, 0, monster) && monster) {
     Label(ePawnType::MONSTER, monster->MONSTER_INDEX, std::string(monster->MONSTER_NAME_STRKEY.view()));
-  } else if (Arg(args_, 0, index)) {
+  } else if (ReadArg(args_, 0, index)) {
     ScrollCellIndex(index);
   }
 }

@@ -21,7 +21,7 @@ namespace {
 // A catalogue of every key the game ships is a few MB.
 constexpr std::streamoff kMaxCatalogueBytes = std::streamoff{256} << 20;
 
-int Fail(const ToolFailure& f) { return ToolFail("asset-catalogue", f); }
+int AssetCatalogueFail(const ToolFailure& f) { return ToolFail("asset-catalogue", f); }
 
 }  // namespace
 
@@ -52,13 +52,13 @@ int RunAssetCatalogueTool(const std::vector<std::string>& args) {
                                           return std::string();
                                         }}};
   bool help = false;
-  if (auto f = ReadToolOptions(args, common, own, help)) return Fail(*f);
+  if (auto f = ReadToolOptions(args, common, own, help)) return AssetCatalogueFail(*f);
   if (help) {
     std::printf("usage: vorn-tool\n%s", kAssetCatalogueToolUsage);
     return 0;
   }
   engine::ContentCatalogue catalogue;
-  if (auto f = ReadToolCatalogue(common.content, catalogue)) return Fail(*f);
+  if (auto f = ReadToolCatalogue(common.content, catalogue)) return AssetCatalogueFail(*f);
 
   cAssetTesterData data;
   data.LoadKeys(catalogue.keys());

@@ -31,7 +31,7 @@ using T = eAssetTesterAssetType;
 // A controller document is a few KB; the largest the game has is well under this.
 constexpr std::streamoff kMaxControllerBytes = std::streamoff{8} << 20;
 
-int Fail(const ToolFailure& f) { return ToolFail("asset-check", f); }
+int AssetCheckFail(const ToolFailure& f) { return ToolFail("asset-check", f); }
 
 std::string Seconds(float v) {
   char text[32];
@@ -186,15 +186,15 @@ class AssetCheck {
 int RunAssetCheckTool(const std::vector<std::string>& args) {
   ToolCommonOptions common;
   bool help = false;
-  if (auto f = ReadToolOptions(args, common, {}, help)) return Fail(*f);
+  if (auto f = ReadToolOptions(args, common, {}, help)) return AssetCheckFail(*f);
   if (help) {
     std::printf("usage: vorn-tool\n%s", kAssetCheckToolUsage);
     return 0;
   }
   engine::ContentCatalogue catalogue;
-  if (auto f = ReadToolCatalogue(common.content, catalogue)) return Fail(*f);
+  if (auto f = ReadToolCatalogue(common.content, catalogue)) return AssetCheckFail(*f);
   AssetCheck check(common.content, catalogue);
-  if (auto f = check.Run()) return Fail(*f);
+  if (auto f = check.Run()) return AssetCheckFail(*f);
   return 0;
 }
 

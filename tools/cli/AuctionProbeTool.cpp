@@ -49,7 +49,7 @@ namespace {
 
 using PPResult = NetPacket::BaseHttpClient::PPResult;
 
-int Fail(const ToolFailure& f) { return ToolFail("auction-probe", f); }
+int AuctionProbeFail(const ToolFailure& f) { return ToolFail("auction-probe", f); }
 
 void Log(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
@@ -342,39 +342,39 @@ int RunAuctionProbeTool(const std::vector<std::string>& args) {
        }},
   };
   bool help = false;
-  if (auto f = ReadToolOptions(args, common, own, help)) return Fail(*f);
+  if (auto f = ReadToolOptions(args, common, own, help)) return AuctionProbeFail(*f);
   if (help) {
     std::printf("usage: vorn-tool\n%s", kAuctionProbeToolUsage);
     return 0;
   }
   const bool toAuction =
       std::any_of(requests.begin(), requests.end(), [](int r) { return !IsAuctionTestGameRequest(r) && r != 11; });
-  if (host.empty() && toAuction) return Fail({eToolExit::BadInput, "--host is missing"});
-  if (requests.empty()) return Fail({eToolExit::BadInput, "--request is missing"});
+  if (host.empty() && toAuction) return AuctionProbeFail({eToolExit::BadInput, "--host is missing"});
+  if (requests.empty()) return AuctionProbeFail({eToolExit::BadInput, "--request is missing"});
   bool signIn = false;
   for (const int r : requests) {
     const bool sendsNothing = r >= 1 && r <= 3 && in.auctionUid == 0;
     if (!IsAuctionTestGameRequest(r) || sendsNothing) continue;
     if (!login)
-      return Fail({eToolExit::BadInput, "request " + std::to_string(r) +
+      return AuctionProbeFail({eToolExit::BadInput, "request " + std::to_string(r) +
                                             " goes to the game server, which needs a signed-in game connection: "
                                             "give --login"});
     signIn = true;
   }
-  if (login && keys.empty()) return Fail({eToolExit::BadInput, "--login needs --keys, the frame key table"});
+  if (login && keys.empty()) return AuctionProbeFail({eToolExit::BadInput, "--login needs --keys, the frame key table"});
   if (!keys.empty()) {
     try {
       Arvelin::EncryptKeyTable::SetShared(Arvelin::EncryptKeyTable::LoadFile(keys));
     } catch (const std::exception& e) {
-      return Fail({eToolExit::BadInput, "--keys " + keys + ": " + e.what()});
+      return AuctionProbeFail({eToolExit::BadInput, "--keys " + keys + ": " + e.what()});
     }
   }
   AuctionProbe probe(timeLimit);
   if (toAuction && !probe.SetAddress(host, static_cast<int32_t>(port)))
-    return Fail({eToolExit::BadInput, "--host " + host + " is no host name or IP address"});
+    return AuctionProbeFail({eToolExit::BadInput, "--host " + host + " is no host name or IP address"});
   if (!ca.empty()) {
     if (std::FILE* f = std::fopen(ca.c_str(), "rb")) std::fclose(f);
-    else return Fail({eToolExit::BadInput, "--ca " + ca + " cannot be read"});
+    else return AuctionProbeFail({eToolExit::BadInput, "--ca " + ca + " cannot be read"});
     engine::WebRequestSystem::Instance().AddTrustedCaFile(ca);
   }
 

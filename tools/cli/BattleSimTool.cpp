@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::streamsize kMaxScenarioFile = 4 * 1024 * 1024;
 
-int Fail(const ToolFailure& f) { return ToolFail("battle-sim", f); }
+int BattleSimFail(const ToolFailure& f) { return ToolFail("battle-sim", f); }
 
 std::optional<ToolFailure> ReadScenarioFile(const std::string& path, std::string& out) {
   struct stat st {};
@@ -55,23 +55,23 @@ int RunBattleSimTool(const std::vector<std::string>& args) {
   };
   const std::vector<std::string> rest = TakeToolFlag(args, "--quiet", quiet);
   bool help = false;
-  if (auto f = ReadToolOptions(rest, common, own, help)) return Fail(*f);
+  if (auto f = ReadToolOptions(rest, common, own, help)) return BattleSimFail(*f);
   if (help) {
     std::printf("usage: vorn-tool\n%s", kBattleSimToolUsage);
     return 0;
   }
-  if (scenarioPath.empty()) return Fail({eToolExit::BadInput, "--scenario is missing"});
-  if (!(common.dt > 0.0f) || common.dt > 1.0f) return Fail({eToolExit::BadInput, "--dt must be above 0 and at most 1"});
+  if (scenarioPath.empty()) return BattleSimFail({eToolExit::BadInput, "--scenario is missing"});
+  if (!(common.dt > 0.0f) || common.dt > 1.0f) return BattleSimFail({eToolExit::BadInput, "--dt must be above 0 and at most 1"});
   std::string text;
-  if (auto f = ReadScenarioFile(scenarioPath, text)) return Fail(*f);
+  if (auto f = ReadScenarioFile(scenarioPath, text)) return BattleSimFail(*f);
   auto parsed = ParseBattleScenario(text);
   if (auto* error = std::get_if<std::string>(&parsed))
-    return Fail({eToolExit::BadInput, "--scenario " + scenarioPath + ": " + *error});
+    return BattleSimFail({eToolExit::BadInput, "--scenario " + scenarioPath + ": " + *error});
   const BattleScenario& scenario = std::get<BattleScenario>(parsed);
-  if (auto f = LoadToolContent(common)) return Fail(*f);
+  if (auto f = LoadToolContent(common)) return BattleSimFail(*f);
   BattleMonsterKind kind;
   if (const std::string e = ReadBattleMonsterKind(scenario.monster, kind); !e.empty())
-    return Fail({eToolExit::MissingTableData, e});
+    return BattleSimFail({eToolExit::MissingTableData, e});
 
   engine::Engine::Reset();
   engine::GameObject::Create("EventManager")->AddComponent<EventManager>();

@@ -25,7 +25,7 @@ const char* const kBossKeysToolUsage =
 
 namespace {
 
-int Fail(const ToolFailure& f) { return ToolFail("boss-keys", f); }
+int BossKeysFail(const ToolFailure& f) { return ToolFail("boss-keys", f); }
 
 std::string ReadPawn(const std::string& option, const std::string& v, BossSkillPawn& out) {
   const auto colon = v.find(':');
@@ -44,7 +44,7 @@ std::string ReadPawn(const std::string& option, const std::string& v, BossSkillP
   return {};
 }
 
-std::string Pos(const engine::Vector3& v) { return "(" + ToolFloat(v.x) + "," + ToolFloat(v.y) + "," + ToolFloat(v.z) + ")"; }
+std::string PosText(const engine::Vector3& v) { return "(" + ToolFloat(v.x) + "," + ToolFloat(v.y) + "," + ToolFloat(v.z) + ")"; }
 
 }  // namespace
 
@@ -74,16 +74,16 @@ int RunBossKeysTool(const std::vector<std::string>& args) {
        }},
   };
   bool help = false;
-  if (auto f = ReadToolOptions(args, common, own, help)) return Fail(*f);
+  if (auto f = ReadToolOptions(args, common, own, help)) return BossKeysFail(*f);
   if (help) {
     std::printf("usage: vorn-tool\n%s", kBossKeysToolUsage);
     return 0;
   }
-  if ((monster >= 0) == !preset.empty()) return Fail({eToolExit::BadInput, "give one of --monster and --preset"});
+  if ((monster >= 0) == !preset.empty()) return BossKeysFail({eToolExit::BadInput, "give one of --monster and --preset"});
   if (cast >= 0 && (casters.empty() || !target))
-    return Fail({eToolExit::BadInput, "--cast needs --caster (once per caster) and --target"});
+    return BossKeysFail({eToolExit::BadInput, "--cast needs --caster (once per caster) and --target"});
   if (cast < 0 && (!casters.empty() || target))
-    return Fail({eToolExit::BadInput, "--caster and --target belong to --cast"});
+    return BossKeysFail({eToolExit::BadInput, "--caster and --target belong to --cast"});
 
   std::unique_ptr<BattleSimulatorBaseBossSkillControl> control;
   int keys = BattleSimulatorBaseBossSkillControl::kPadKeys;
@@ -93,16 +93,16 @@ int RunBossKeysTool(const std::vector<std::string>& args) {
   }
   if (!preset.empty()) {
     const BossSkillPreset* p = FindBossSkillPreset(preset);
-    if (!p) return Fail({eToolExit::BadInput, "--preset " + preset + " is no preset (--preset list names them)"});
+    if (!p) return BossKeysFail({eToolExit::BadInput, "--preset " + preset + " is no preset (--preset list names them)"});
     std::printf("preset %s\n", p->name);
     for (int k = 1; k <= keys; ++k)
       std::printf("key %d %s%s\n", k, p->keys[k - 1] ? std::to_string(p->keys[k - 1]).c_str() : "-",
                   k == p->moveKey ? " move" : "");
     control = std::make_unique<BattleSimulatorPresetSkillControl>(*p);
   } else {
-    if (auto f = LoadToolContent(common)) return Fail(*f);
+    if (auto f = LoadToolContent(common)) return BossKeysFail(*f);
     const auto record = detail::Row(TableManager::monsterBasicTable(), tbl::cMonsterBasicTable_Key(monster));
-    if (!record) return Fail({eToolExit::MissingTableData, "MonsterBasicTable has no monster " + std::to_string(monster)});
+    if (!record) return BossKeysFail({eToolExit::MissingTableData, "MonsterBasicTable has no monster " + std::to_string(monster)});
     auto generic = std::make_unique<BattleSimulatorSkillController>();
     const bool any = generic->SetupSkillControl(record.get());
     const auto& list = generic->SkillTableData();
@@ -122,7 +122,7 @@ int RunBossKeysTool(const std::vector<std::string>& args) {
     control = std::move(generic);
   }
   if (cast < 0) return 0;
-  if (cast > keys) return Fail({eToolExit::BadInput, "--cast " + std::to_string(cast) + " is above the last key " + std::to_string(keys)});
+  if (cast > keys) return BossKeysFail({eToolExit::BadInput, "--cast " + std::to_string(cast) + " is above the last key " + std::to_string(keys)});
 
   engine::Engine::Reset();
   engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
@@ -131,21 +131,21 @@ int RunBossKeysTool(const std::vector<std::string>& args) {
                      std::printf("cast caster=%d skill=%lld level=%d start=%s startDir=%s end=%s endDir=%s motion=%d "
                                  "combo=%d comboUse=%d target=%d\n",
                                  e->_castPawnId, static_cast<long long>(e->_skillIdx), e->_skillLevel,
-                                 Pos(e->_startSkillPos).c_str(), ToolFloat(e->_startSkillDir).c_str(),
-                                 Pos(e->_endSkillPos).c_str(), ToolFloat(e->_endSkillDir).c_str(), e->_motionNo,
+                                 PosText(e->_startSkillPos).c_str(), ToolFloat(e->_startSkillDir).c_str(),
+                                 PosText(e->_endSkillPos).c_str(), ToolFloat(e->_endSkillDir).c_str(), e->_motionNo,
                                  e->_comboNo, e->_comboUseCount, e->_targetPawnId);
                    });
   auto moves = EventManager::OnEventAsObservable<cMonsterMoveEvent>(eEventType::MONSTER_MOVE)
                    .Subscribe([](const std::shared_ptr<cMonsterMoveEvent>& e) {
                      const auto& c = e->_skillCastingData;
-                     std::printf("move pawn=%d at=%s dir=%s speed=%s", e->_pawnId, Pos(e->_position).c_str(),
+                     std::printf("move pawn=%d at=%s dir=%s speed=%s", e->_pawnId, PosText(e->_position).c_str(),
                                  ToolFloat(e->_direction).c_str(), ToolFloat(e->_moveSpeed).c_str());
                      if (c && c->StartPos && c->EndPos)
                        std::printf(" skill=%lld level=%d startDir=%s end=%s endDir=%s motion=%d combo=%d comboUse=%d "
                                    "target=%d",
                                    static_cast<long long>(c->SkillIdx), c->SkillLevel,
                                    ToolFloat(c->StartPos->Direction).c_str(),
-                                   Pos({c->EndPos->X, c->EndPos->Y, c->EndPos->Z}).c_str(),
+                                   PosText({c->EndPos->X, c->EndPos->Y, c->EndPos->Z}).c_str(),
                                    ToolFloat(c->EndPos->Direction).c_str(), c->MotionNo, c->ComboNo, c->ComboUseCnt,
                                    c->TargetActorId);
                      std::printf("\n");

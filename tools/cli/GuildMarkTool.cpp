@@ -21,7 +21,7 @@ const char* const kGuildMarkToolUsage =
 namespace {
 
 constexpr size_t kMaxRows = 10000;
-int Fail(const ToolFailure& f) { return ToolFail("guild-mark", f); }
+int GuildMarkFail(const ToolFailure& f) { return ToolFail("guild-mark", f); }
 
 std::string PatchFilePath(const ToolCommonOptions& common) {
   if (!common.content.empty()) return common.content + "/PatchTable.bytes";
@@ -77,16 +77,16 @@ int RunGuildMarkTool(const std::vector<std::string>& args) {
        }},
   };
   bool help = false;
-  if (auto f = ReadToolOptions(args, common, own, help)) return Fail(*f);
+  if (auto f = ReadToolOptions(args, common, own, help)) return GuildMarkFail(*f);
   if (help) {
     std::printf("usage: vorn-tool\n%s", kGuildMarkToolUsage);
     return 0;
   }
-  if (common.content.empty() && common.dataDir.empty()) return Fail({eToolExit::BadInput, "give --content or --data-dir"});
-  if (!rows.empty() && common.dataDir.empty()) return Fail({eToolExit::BadInput, "--row needs --data-dir"});
+  if (common.content.empty() && common.dataDir.empty()) return GuildMarkFail({eToolExit::BadInput, "give --content or --data-dir"});
+  if (!rows.empty() && common.dataDir.empty()) return GuildMarkFail({eToolExit::BadInput, "--row needs --data-dir"});
   if (decode.empty() && encode.empty() && rows.empty())
-    return Fail({eToolExit::BadInput, "give --decode, --encode or --row"});
-  if (auto f = LoadToolPatchFile(PatchFilePath(common))) return Fail(*f);
+    return GuildMarkFail({eToolExit::BadInput, "give --decode, --encode or --row"});
+  if (auto f = LoadToolPatchFile(PatchFilePath(common))) return GuildMarkFail(*f);
 
   for (const int32_t idx : decode) {
     const GuildMarkTexts t = ConvertGuildMark(idx);
@@ -114,7 +114,7 @@ int RunGuildMarkTool(const std::vector<std::string>& args) {
         CsvText({"GuildName", "MarkIdx", "IconName", "IconColor", "BgName", "BgColor"}, lines);
     std::string path;
     if (std::string e = WriteReportExclusive(common.dataDir, "GuildMarkInfo", ".csv", text, path); !e.empty())
-      return Fail({eToolExit::BadInput, e});
+      return GuildMarkFail({eToolExit::BadInput, e});
     std::printf("saved %s rows %zu\n", path.c_str(), lines.size());
   }
   return 0;

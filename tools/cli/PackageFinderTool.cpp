@@ -20,7 +20,7 @@ namespace {
 // More entries than any package box holds.
 constexpr size_t kMaxItems = 1000;
 
-int Fail(const ToolFailure& f) { return ToolFail("package-finder", f); }
+int PackageFinderFail(const ToolFailure& f) { return ToolFail("package-finder", f); }
 
 }  // namespace
 
@@ -53,27 +53,27 @@ int RunPackageFinderTool(const std::vector<std::string>& args) {
        }},
   };
   bool help = false;
-  if (auto f = ReadToolOptions(args, common, own, help)) return Fail(*f);
+  if (auto f = ReadToolOptions(args, common, own, help)) return PackageFinderFail(*f);
   if (help) {
     std::printf("usage: vorn-tool\n%s", kPackageFinderToolUsage);
     return 0;
   }
-  if (common.content.empty()) return Fail({eToolExit::BadInput, "--content is missing"});
-  if (!hasItems) return Fail({eToolExit::BadInput, "--items is missing"});
-  if (out.empty()) return Fail({eToolExit::BadInput, "--out is missing"});
-  if (!IsToolFolder(out)) return Fail({eToolExit::BadInput, "--out " + out + " is not a folder"});
-  if (auto f = LoadToolPatchFile(common.content + "/PatchTable.bytes")) return Fail(*f);
+  if (common.content.empty()) return PackageFinderFail({eToolExit::BadInput, "--content is missing"});
+  if (!hasItems) return PackageFinderFail({eToolExit::BadInput, "--items is missing"});
+  if (out.empty()) return PackageFinderFail({eToolExit::BadInput, "--out is missing"});
+  if (!IsToolFolder(out)) return PackageFinderFail({eToolExit::BadInput, "--out " + out + " is not a folder"});
+  if (auto f = LoadToolPatchFile(common.content + "/PatchTable.bytes")) return PackageFinderFail(*f);
 
   PackageItemFinder finder;
   finder.Load();
   const std::vector<int64_t> found = finder.Find(items);
   for (const int64_t p : found) std::printf("package %lld\n", static_cast<long long>(p));
   const std::string folder = out + "/Tool_PackageItemFinder";
-  if (std::string e = EnsureReportFolder(folder); !e.empty()) return Fail({eToolExit::BadInput, e});
+  if (std::string e = EnsureReportFolder(folder); !e.empty()) return PackageFinderFail({eToolExit::BadInput, e});
   std::string path;
   const std::string text = PackageItemFinder::ReportText(items, found);
   if (std::string e = WriteReportExclusive(folder, "PackageItemFinder_" + ReportStamp(), ".csv", text, path); !e.empty())
-    return Fail({eToolExit::BadInput, e});
+    return PackageFinderFail({eToolExit::BadInput, e});
   std::printf("saved %s packages %zu\n", path.c_str(), found.size());
   return 0;
 }

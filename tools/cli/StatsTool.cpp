@@ -51,7 +51,7 @@ std::string ReadAbility(const std::string& option, const std::string& text, std:
   return {};
 }
 
-int Fail(const ToolFailure& f) { return ToolFail("stats", f); }
+int StatsFail(const ToolFailure& f) { return ToolFail("stats", f); }
 
 void Print(const char* side, const char* name, float v) {
   std::printf("%s %s %s\n", side, name, ToolFloat(v).c_str());
@@ -89,31 +89,31 @@ int RunStatsTool(const std::vector<std::string>& args) {
       number("--blk-equip", blkEquip),
   };
   bool help = false;
-  if (auto f = ReadToolOptions(args, common, own, help)) return Fail(*f);
+  if (auto f = ReadToolOptions(args, common, own, help)) return StatsFail(*f);
   if (help) {
     std::printf("usage: vorn-tool\n%s", kStatsToolUsage);
     return 0;
   }
-  if (hero < 0) return Fail({eToolExit::BadInput, "--hero is missing"});
-  if (level < 0) return Fail({eToolExit::BadInput, "--level is missing"});
-  if (auto f = LoadToolContent(common)) return Fail(*f);
+  if (hero < 0) return StatsFail({eToolExit::BadInput, "--hero is missing"});
+  if (level < 0) return StatsFail({eToolExit::BadInput, "--level is missing"});
+  if (auto f = LoadToolContent(common)) return StatsFail(*f);
 
   const auto row = detail::Row(TableManager::characterLevelTable(), hero, tier);
   if (!row)
-    return Fail({eToolExit::MissingTableData, "CharacterLevelTable has no row for character " + std::to_string(hero) +
+    return StatsFail({eToolExit::MissingTableData, "CharacterLevelTable has no row for character " + std::to_string(hero) +
                                                   " tier " + EnumName(tier)});
   std::vector<sSkillAbilityValue> passives;
   if (stance >= 0) {
     auto list = TableManager::Stance::GetStanceAbilityValue(stance);
     if (!list)
-      return Fail({eToolExit::MissingTableData, "StanceBasicTable has no stance " + std::to_string(stance) +
+      return StatsFail({eToolExit::MissingTableData, "StanceBasicTable has no stance " + std::to_string(stance) +
                                                     " with a passive skill"});
     passives = std::move(*list);
   }
   if (const auto& missing = LocalSkillCaster::MissingConstants(); !missing.empty()) {
     std::string names;
     for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
-    return Fail({eToolExit::MissingTableData, "ConstantTable has no row " + names});
+    return StatsFail({eToolExit::MissingTableData, "ConstantTable has no row " + names});
   }
 
   sAttackerValue itemAtt, buffAtt;

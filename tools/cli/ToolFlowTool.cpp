@@ -31,7 +31,7 @@ const char* const kToolFlowToolUsage =
 
 namespace {
 
-int Fail(const ToolFailure& f) { return ToolFail("tool-flow", f); }
+int ToolFlowFail(const ToolFailure& f) { return ToolFail("tool-flow", f); }
 
 const char* PlaceName(ToolMain::eManagerPlace p) {
   switch (p) {
@@ -105,15 +105,15 @@ void PrintApplyConfig() {
 int RunToolFlowTool(const std::vector<std::string>& args) {
   ToolCommonOptions common;
   bool help = false;
-  if (auto f = ReadToolOptions(args, common, {}, help)) return Fail(*f);
+  if (auto f = ReadToolOptions(args, common, {}, help)) return ToolFlowFail(*f);
   if (help) {
     std::printf("usage: vorn-tool\n%s", kToolFlowToolUsage);
     return 0;
   }
-  if (!common.content.empty()) return Fail({eToolExit::BadInput, "tool-flow reads no --content"});
-  if (common.dt > 1.0f) return Fail({eToolExit::BadInput, "--dt must be at most 1"});
+  if (!common.content.empty()) return ToolFlowFail({eToolExit::BadInput, "tool-flow reads no --content"});
+  if (common.dt > 1.0f) return ToolFlowFail({eToolExit::BadInput, "--dt must be at most 1"});
   if (!common.dataDir.empty() && !IsToolFolder(common.dataDir))
-    return Fail({eToolExit::BadInput, "--data-dir " + common.dataDir + " is not a folder"});
+    return ToolFlowFail({eToolExit::BadInput, "--data-dir " + common.dataDir + " is not a folder"});
   const int64_t limit = common.frames > 0 ? common.frames : 600;
 
   engine::Engine::Reset();
@@ -143,7 +143,7 @@ int RunToolFlowTool(const std::vector<std::string>& args) {
   std::printf("frame %d load %s\n", Frame(), Consts::SCENE_PATH_TOOL_INIT);
   engine::SceneManager::LoadScene(Consts::SCENE_PATH_TOOL_INIT);
   if (!RunUntil([] { return UIManager::GetWindow<UIPanel_ToolInitMain>() != nullptr; }, dt, limit))
-    return Fail({eToolExit::BadInput, "the start panel did not open within " + std::to_string(limit) + " frames"});
+    return ToolFlowFail({eToolExit::BadInput, "the start panel did not open within " + std::to_string(limit) + " frames"});
   RunUntil([] { return false; }, dt, 1);
   std::printf("frame %d window UIPanel_ToolInitMain\n", Frame());
   std::printf("main objects named TOOL_MAIN: %zu; UI root TOOL_UI: %zu, GAME_UI: %zu\n", CountNamed("TOOL_MAIN"),
@@ -165,11 +165,11 @@ int RunToolFlowTool(const std::vector<std::string>& args) {
            data->Scene().IsValid() && engine::SceneManager::GetActiveScene().name() == Consts::SCENE_PATH_TOOL_ASSETTESTER;
   };
   if (!RunUntil(processed, dt, limit))
-    return Fail({eToolExit::BadInput, "the asset tester scene was not processed within " + std::to_string(limit) + " frames"});
+    return ToolFlowFail({eToolExit::BadInput, "the asset tester scene was not processed within " + std::to_string(limit) + " frames"});
   RunUntil([] { return false; }, dt, 3);
   std::printf("frame %d active scene %s\n", Frame(), engine::SceneManager::GetActiveScene().name().c_str());
   if (!RunUntil([] { return UIManager::GetWindow<UIPanel_AssetTesterMain>() != nullptr; }, dt, limit))
-    return Fail({eToolExit::BadInput, "the asset tester's screen did not open within " + std::to_string(limit) + " frames"});
+    return ToolFlowFail({eToolExit::BadInput, "the asset tester's screen did not open within " + std::to_string(limit) + " frames"});
   std::printf("frame %d window UIPanel_AssetTesterMain\n", Frame());
 
   // Another mode's start runs the processing again: the scene is not processed twice.

@@ -39,7 +39,7 @@ using AiArenaLib::eAiEventState;
 
 namespace {
 
-engine::Ref<AiSimulatorMain>& Instance() {
+engine::Ref<AiSimulatorMain>& AiInstance() {
   static engine::Ref<AiSimulatorMain> inst;
   return inst;
 }
@@ -53,17 +53,17 @@ const E* As(const AiArenaLib::IAE* record) {
 
 }  // namespace
 
-AiSimulatorMain* AiSimulatorMain::inst() { return Instance().Get(); }
+AiSimulatorMain* AiSimulatorMain::inst() { return AiInstance().Get(); }
 
 void AiSimulatorMain::Awake() {
   BaseSimulator::Awake();
-  if (!Instance()) Instance() = engine::Ref<AiSimulatorMain>(this);
+  if (!AiInstance()) AiInstance() = engine::Ref<AiSimulatorMain>(this);
 }
 
 void AiSimulatorMain::OnDestroy() {
   _frames.Dispose();
   _main.reset();
-  if (Instance().Get() == this) Instance() = {};
+  if (AiInstance().Get() == this) AiInstance() = {};
 }
 
 int32_t AiSimulatorMain::SlotPawnId(eTeamSideType team, int32_t slot) {
