@@ -93,6 +93,8 @@ struct DayRoad::Stages {
     std::function<bool(double now, std::string& why, std::string& detail)> step;
     // The sequences whose requests a server may refuse on this stage.
     std::vector<PressPhases*> refusable = {};
+    // Those that press again when a lost game connection took their answer.
+    std::vector<PressPhases*> resumable = {};
   };
   std::vector<Stage> list;
   size_t at = 0;
@@ -283,12 +285,18 @@ struct DayRoad::Stages {
       return claimed;
     });
     mailRoad.Add([this](double now, std::string& why) { return mailRoad.Back(now, why); });
-    list.push_back({"mail", 60, [this](double now, std::string& why, std::string& detail) {
+    list.push_back({"mail", 60,
+                    [this](double now, std::string& why, std::string& detail) {
                       if (!mailRoad.Step(now, why)) return false;
                       detail = "the waiting letter read: " + mail.title + ", its " + std::to_string(mailClaim.rewardRows) +
                                " item claimed";
+                      if (mailClaim.lostReplies > 0)
+                        detail += " (pressed again after " + std::to_string(mailClaim.lostReplies) + " lost answer" +
+                                  (mailClaim.lostReplies > 1 ? "s)" : ")");
                       return true;
-                    }});
+                    },
+                    {},
+                    {&mailClaim}});
     guildRoad.Add([this](double now, std::string& why) {
       const bool joined = guild.Step(now);
       why = "guild: " + guild.waited;
@@ -399,6 +407,11 @@ bool DayRoad::TakeRefusal(const std::string& text) {
   for (PressPhases* presses : stages_->list[stages_->at].refusable)
     if (presses->TakeRefusal(text)) return true;
   return false;
+}
+
+void DayRoad::Reconnected() {
+  if (done()) return;
+  for (PressPhases* presses : stages_->list[stages_->at].resumable) presses->LoseReply();
 }
 
 bool DayRoad::done() const { return stages_->at >= stages_->list.size(); }

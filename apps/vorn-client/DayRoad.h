@@ -32,6 +32,9 @@ class DayRoad {
   // A refusal's message shown to the player: true when the stage under way
   // has a request out that it answers, and goes on from it.
   bool TakeRefusal(const std::string& text);
+  // The game connection is back after a loss: a request the stage under way
+  // had out lost its answer with it.
+  void Reconnected();
   // The names of the day's stages in order, the last "day done".
   static std::vector<std::string> StageNames();
 

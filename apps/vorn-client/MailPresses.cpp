@@ -17,6 +17,16 @@ T* OpenMailWindow() {
   return VORN::UIManager::HasOpenWindow<T>() ? VORN::UIManager::GetWindow<T>() : nullptr;
 }
 
+// A press on the letter's line in the mailbox, which opens its reading popup; true when given.
+bool TapLetterLine(PressPhases& presses, uint64_t letter, double now) {
+  auto* box = OpenMailWindow<VORN::UIPanel_MailMain>();
+  if (!box || !box->_entry_ScrollLetters) return false;
+  for (auto* line : box->_entry_ScrollLetters->gameObject()->GetComponentsInChildren<VORN::UISlot_MailLetter>())
+    if (line->gameObject()->activeInHierarchy() && line->MailInfo() && line->MailInfo()->Uid == letter)
+      return presses.Tapped(line->_btnMessage.Get(), now);
+  return false;
+}
+
 }  // namespace
 
 bool MailReadPresses::Step(double now) {
@@ -35,18 +45,10 @@ bool MailReadPresses::Step(double now) {
       }
       return false;
     }
-    case 1: {  // the letter's line, read
-      auto* box = OpenMailWindow<VORN::UIPanel_MailMain>();
+    case 1:  // the letter's line, read
       waited = "the letter's line";
-      if (!box || !box->_entry_ScrollLetters) return false;
-      for (auto* line : box->_entry_ScrollLetters->gameObject()->GetComponentsInChildren<VORN::UISlot_MailLetter>())
-        if (line->gameObject()->activeInHierarchy() && line->MailInfo() && line->MailInfo()->Uid == letter_ &&
-            Tapped(line->_btnMessage.Get(), now)) {
-          Next(now);
-          break;
-        }
+      if (TapLetterLine(*this, letter_, now)) Next(now);
       return false;
-    }
     case 2: {  // the reading popup with the letter from the web server
       auto* popup = OpenMailWindow<VORN::UIPopup_Mail_Message>();
       waited = "the reading popup";
@@ -70,12 +72,29 @@ bool MailClaimPresses::Step(double now) {
         Next(now);
         return false;
       }
-      if (popup && popup->MailInfo() && Tapped(popup->_btn_Enter.Get(), now)) Next(now);
+      if (popup && popup->MailInfo()) {
+        if (Tapped(popup->_btn_Enter.Get(), now)) {
+          awaiting = true;
+          Next(now);
+        }
+      } else if (lostReplies > 0) {
+        // The get closed the popup; the letter, unclaimed, is opened again from its line.
+        waited = "the letter's line again, its claim's answer lost";
+        TapLetterLine(*this, letter_, now);
+      }
       return false;
     }
     case 1:  // the reward popup with the letter's items
       waited = "the mail reward popup";
+      if (replyLost) {
+        // The claim's answer went with the connection: the letter still waits in the mailbox.
+        replyLost = false;
+        phase = 0;
+        phaseAt = now;
+        return false;
+      }
       if (!reward || !reward->_scrollRect || reward->_scrollRect->ItemSetupArgList().empty()) return false;
+      awaiting = false;
       rewardRows = reward->_scrollRect->ItemSetupArgList().size();
       Next(now);
       return false;

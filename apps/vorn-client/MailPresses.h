@@ -22,15 +22,19 @@ struct MailReadPresses : PressPhases {
 };
 
 // The claim from a letter's reading popup: its get button, the reward popup
-// with the letter's items, closed by a touch on it.
+// with the letter's items, closed by a touch on it. A claim whose answer a
+// lost connection took is made again from the letter's line.
 struct MailClaimPresses : PressPhases {
-  MailClaimPresses() { waited = "the reading popup"; }
+  explicit MailClaimPresses(uint64_t letter = 31) : letter_(letter) { waited = "the reading popup"; }
   // One look at the screens; true once the reward popup showed and is closed.
   bool Step(double now);
   static constexpr int kDone = 3;
 
   // What the reward popup showed: its rows.
   size_t rewardRows = 0;
+
+ private:
+  uint64_t letter_;
 };
 
 }  // namespace vorn::client

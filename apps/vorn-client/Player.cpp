@@ -591,6 +591,7 @@ void Player::Step(double now) {
       char line[96];
       std::snprintf(line, sizeof line, "vorn: the game connection is back at %.2f s", now);
       Print(line);
+      day_->Reconnected();
     }
     day_->Step(now);
     if (!day_->failure().empty()) return Fail(day_->failure());

@@ -53,6 +53,13 @@ bool PressPhases::TakeRefusal(const std::string& text) {
   return true;
 }
 
+void PressPhases::LoseReply() {
+  if (!awaiting) return;
+  awaiting = false;
+  replyLost = true;
+  ++lostReplies;
+}
+
 void PressPhases::Next(double now) {
   ++phase;
   phaseAt = now;

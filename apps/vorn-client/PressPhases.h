@@ -56,6 +56,11 @@ struct PressPhases {
   bool awaiting = false;
   std::string refusal;
   bool TakeRefusal(const std::string& text);
+  // A lost game connection took the answer of the request out: the client does not send it again, so the
+  // sequence presses again once the connection is back (`lostReplies` counts them).
+  bool replyLost = false;
+  int lostReplies = 0;
+  void LoseReply();
 };
 
 // The field stands with its screen and its leader: no map move, no world

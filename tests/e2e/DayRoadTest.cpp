@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "messages/common/Codec.h"
 #include "shell/SystemSettingDocument.h"
 #include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_WaitForReceive.h"
 
 namespace {
 
@@ -62,7 +65,7 @@ struct PlayedDay {
   double busy = 0;
 };
 
-PlayedDay PlayDay(const char* scenario) {
+PlayedDay PlayDay(const char* scenario, std::function<void(double now)> watch = nullptr) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-day-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
@@ -74,7 +77,8 @@ PlayedDay PlayDay(const char* scenario) {
   // The device's id, which the settings let the connects send: planted, it must never reach the log. Planted
   // again whenever the boot's own settings or device replace it.
   const auto allowing = VORN::SystemSettingDocument::Parse(R"({"_allowCollectDeviceId":true})");
-  script.each = [&](double) {
+  script.each = [&](double now) {
+    if (watch) watch(now);
     if (!VORN::SystemSettingDocument::ALLOW_COLLECT_DEVCIE_ID()) VORN::SystemSettingDocument::SetInst(allowing);
     if (engine::SystemInfo::deviceUniqueIdentifier() != kDayDeviceId) {
       engine::SystemInfo::Values device;
@@ -372,6 +376,73 @@ TEST(e2e_play, TheDayLosingTheGameConnectionReconnectsAndBuysNothingTwice) {
   // The market as the servers left it: the bought stack listed again, the history read.
   EXPECT_NE(StageLine(run, "auction").find("bought a stack of 5, FESO 5000 -> 3500, listed 5 at 250"), std::string::npos)
       << StageLine(run, "auction");
+  ExpectNoCredentialShown(run, printed);
+}
+
+// The game server goes down with the mail claim in hand: it never answers it. The waiting window ends as the
+// reconnect window takes over, the client reconnects and does not send the claim again by itself; the letter
+// still waits in its popup, the player presses its get again, and the claim is answered and shown once.
+TEST(e2e_play, AClaimWhoseAnswerTheLostConnectionTookIsPressedAgainAndTakenOnce) {
+  // The longest the waiting and the reconnect windows stood on screen, each stretch measured.
+  struct Stretch {
+    double since = -1, longest = 0;
+    bool seen = false;
+    void Look(bool shown, double now) {
+      if (shown && since < 0) since = now;
+      if (shown) seen = true;
+      if (!shown && since >= 0) {
+        longest = std::max(longest, now - since);
+        since = -1;
+      }
+    }
+  } waiting, reconnect;
+  const PlayedDay day = PlayDay("day-lost-reply", [&](double now) {
+    auto* wait = VORN::UIManager::GetWindow<VORN::UISystem_WaitForReceive>();
+    auto* again = VORN::UIManager::GetWindow<VORN::UISystem_Reconnect>();
+    waiting.Look(wait && wait->IsShow(), now);
+    reconnect.Look(again && again->IsShow(), now);
+  });
+  const vorn::e2e::RoadRun& run = day.run;
+  std::string printed;
+  for (const auto& line : run.lines) printed += line + "\n";
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << printed << run.peers << run.log;
+  const std::vector<std::string> names = DayStageNames(run.lines);
+  const auto field = std::find(names.begin(), names.end(), "run scene requested");
+  ASSERT_NE(field, names.end()) << printed;
+  EXPECT_EQ(std::vector<std::string>(field + 1, names.end()), vorn::client::DayRoad::StageNames()) << printed;
+  // The claim went out twice, once per press: the first taken down with the connection, a reconnect between,
+  // the second answered.
+  std::vector<const vorn::test::PeerLogEntry*> order;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && (e.request == "MailAttach" || e.request == "Reconnect")) order.push_back(&e);
+  ASSERT_EQ(order.size(), 3u) << run.peers;
+  EXPECT_EQ(order[0]->request, "MailAttach");
+  EXPECT_EQ(order[0]->outcome, "reset");
+  EXPECT_EQ(order[1]->request, "Reconnect");
+  EXPECT_EQ(order[2]->request, "MailAttach");
+  EXPECT_NE(order[2]->outcome.find("SUCCESS"), std::string::npos) << order[2]->outcome;
+  // Lost once, back within the reconnect's first try, and the claim pressed only once the player had the field again.
+  double lostAt = -1, backAt = -1;
+  for (size_t i = 0; i < run.lines.size(); ++i) {
+    if (run.lines[i].find("the game connection was lost") != std::string::npos) {
+      EXPECT_LT(lostAt, 0) << "lost twice:\n" << printed;
+      lostAt = run.lineTimes[i];
+    }
+    if (run.lines[i].find("the game connection is back") != std::string::npos) backAt = run.lineTimes[i];
+  }
+  ASSERT_GE(lostAt, 0) << printed;
+  ASSERT_GT(backAt, lostAt) << printed;
+  EXPECT_LT(backAt - lostAt, 10) << printed;
+  EXPECT_GE(order[2]->time, backAt);
+  // What the player saw: the waiting window gone within its time-out, the reconnect window shown and gone.
+  EXPECT_TRUE(waiting.seen) << "the claim armed no waiting window";
+  EXPECT_LT(waiting.since, 0) << "the waiting window still stands at the end";
+  EXPECT_LE(waiting.longest, 11.0);
+  EXPECT_TRUE(reconnect.seen);
+  EXPECT_LT(reconnect.since, 0) << "the reconnect window still stands at the end";
+  // The letter's one item claimed once, from the second press.
+  EXPECT_NE(StageLine(run, "mail").find("its 1 item claimed (pressed again after 1 lost answer)"), std::string::npos)
+      << StageLine(run, "mail");
   ExpectNoCredentialShown(run, printed);
 }
 

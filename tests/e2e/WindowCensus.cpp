@@ -22,10 +22,12 @@
 #include "messages/c2s/ItemCraft_records.h"
 #include "messages/common/ContentRecords_records.h"
 #include "messages/common/Enums_generated.h"
+#include "framework/UIToggle.h"
 #include "framework/UIWindow.h"
 #include "net/handlers/PushServices.h"
 #include "net/tcp/NetworkManager.h"
 #include "rx/MainThreadScheduler.h"
+#include "pawns/core/BasePawn.h"
 #include "pawns/core/CharacterPawn.h"
 #include "shell/PopupServices.h"
 #include "runtime/Dictionary.h"
@@ -35,7 +37,6 @@
 #include "state/cUserPawnData.h"
 #include "state/models/cQuestDatas.h"
 #include "state/models/cGuildData.h"
-#include "state/models/cPeerageData.h"
 #include "tables/TableManager.h"
 #include "tables/TutorialSaveType.h"
 #include "tables/gen/cCharacterBasicTable.h"
@@ -48,7 +49,10 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
+#include "ui/screens/guild/GuildRules.h"
+#include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
+#include "ui/screens/ranking/UIPanel_RankMain.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "ui/screens/shop/ShopRules.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
@@ -66,6 +70,8 @@ using VORN::UIManager;
 
 constexpr double kHandOverLimit = 60;  // virtual seconds a visit's close may hand over for
 constexpr int kFieldFrames = 10;       // quiet field frames timed before each open
+constexpr int64_t kGuildCraftRecipe = 8801;   // the recipe the guild share's first craft slot holds
+constexpr int64_t kCensusShopkeeper = 30001;  // the spawn of the necessities shop's NPC 700 on map 300
 
 double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -255,12 +261,12 @@ engine::AnyArgs CensusArguments(const std::string& name) {
     VORN::DataManager* dm = VORN::DataManager::inst();
     return engine::AnyList{engine::Any(dm ? dm->inventoryData().GetInvenItemByIndex(kChoiceBoxItem) : nullptr)};
   }
-  // The bag's choice boxes for sale at the necessities shop (the shop of NPC 700), as its inventory's sale passes them.
+  // The bag's choice boxes for sale at the necessities shop (shop 70, of NPC 700), as its inventory's sale passes them.
   if (name == "UIPopup_NpcShop_Trade") {
     VORN::DataManager* dm = VORN::DataManager::inst();
     auto setup = std::make_shared<VORN::UIPopup_NpcShop_Trade::SetupArgs>();
     setup->Type = VORN::UIPopup_NpcShop_Trade::TYPE::SellIndividualItems;
-    setup->ShopIdx = 1;
+    setup->ShopIdx = 70;
     if (auto item = dm ? dm->inventoryData().GetInvenItemByIndex(kChoiceBoxItem) : nullptr)
       setup->SellList.push_back(std::move(item));
     return engine::AnyList{engine::Any(setup)};
@@ -270,6 +276,14 @@ engine::AnyArgs CensusArguments(const std::string& name) {
     VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
     return engine::AnyList{engine::Any(engine::Ref<VORN::CharacterPawn>(zone ? zone->FindPawnFormFamilyUid(8000001) : nullptr))};
   }
+  // The shopkeeper standing by the guild share's family on map 300, as its talk's shop button passes it.
+  if (name == "UIPanel_NpcShop") {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    return engine::AnyList{engine::Any(engine::Ref<VORN::BasePawn>(zone ? zone->GetNPCPawn(kCensusShopkeeper) : nullptr))};
+  }
+  // The guild's first craft slot with the recipe it holds, as the craft tab's slot passes them.
+  if (name == "UIPopup_GuildCraftRegisterMaterial")
+    return engine::AnyList{engine::Any(int64_t{1}), engine::Any(int64_t{kGuildCraftRecipe})};
   // The family's running time sale, as the sale's notice passes its product.
   if (name == "UIPopup_CashShop_TimeSale") return engine::AnyList{engine::Any(int64_t{50})};
   // The first main quest, as its accepting talk passes it.
@@ -277,11 +291,8 @@ engine::AnyArgs CensusArguments(const std::string& name) {
     VORN::DataManager* dm = VORN::DataManager::inst();
     return engine::AnyList{engine::Any(dm ? dm->QuestDatas().GetQuestData(7101) : nullptr)};
   }
-  // The last season's reward as the ranking screen's button passes it, once the screen reckoned the season.
-  if (name == "UIPopup_PeerageReward") {
-    VORN::DataManager* dm = VORN::DataManager::inst();
-    return engine::AnyList{engine::Any(int64_t{dm ? dm->PeerageData().SeasonRewardIndex() : 0})};
-  }
+  // The last season's reward, as the ranking screen's button passes it.
+  if (name == "UIPopup_PeerageReward") return VORN::UIPanel_RankMain::RewardArgs();
   // A new guild's mark, as the founding form passes its first one with its preview's refresh.
   if (name == "UIPopup_GuildMarkSetting")
     return engine::AnyList{engine::Any(int32_t{VORN::cGuildData::kDefaultMark}),
@@ -326,15 +337,18 @@ const std::map<std::string, std::string>& WindowsInAGuild() {
   static const std::map<std::string, std::string> guild = {
       {"UIPanel_GuildLobby", "the lobby of the family's own guild: without one it asks for the view of none"},
       {"UIPopup_GuildBenefit", "the benefits of the family's guild level, from the lobby's information page"},
+      {"UIPopup_GuildCraftRegisterMaterial", "a recipe the guild registered in its first craft slot"},
+      {"UIPanel_NpcShop", "the shopkeeper of map 300, where the guild share's family enters the world"},
   };
   return guild;
 }
 
 std::string CensusHost(const std::string& name) {
-  // Each screen opens its own tutorial once on top, and the tutorial's first step waits for it; the ranking
-  // screen reckons the season whose rewards its button shows.
+  // Each screen opens its own tutorial once on top, and the tutorial's first step waits for it; the popups
+  // open over the screens whose buttons open them.
   static const std::map<std::string, std::string> hosts = {
       {"UIPopup_PeerageReward", "UIPanel_RankMain"},
+      {"UIPopup_GuildCraftRegisterMaterial", "UIPanel_GuildLobby"},
       {"UITutorial_Quest_14_Enchant", "UIPanel_EnchantMain_New"},
       {"UITutorial_Quest_15_AccountAbility", "UIPanel_Account_Abillty"},
       {"UITutorial_Quest_17_EquipChange", "UIPanel_EquipChange"},
@@ -342,6 +356,20 @@ std::string CensusHost(const std::string& name) {
   };
   const auto host = hosts.find(name);
   return host == hosts.end() ? std::string() : host->second;
+}
+
+bool PrepareCensusHost(const std::string& name) {
+  if (name != "UIPopup_GuildCraftRegisterMaterial") return true;
+  // The craft tab asks the web server for the guild's slots; the popup reads the recipe the slot holds.
+  auto* lobby = dynamic_cast<VORN::UIPanel_GuildLobby*>(OnScreen(&VORN::UIPanel_GuildLobby::StaticType()));
+  if (!lobby) return false;
+  std::shared_ptr<VORN::cGuildData::cCraftItemData> slot;
+  if (VORN::cGuildData* guild = VORN::guild::OwnGuild(); guild && guild->CraftItemDatas().TryGetValue(1, slot) && slot &&
+                                                       slot->craftIdx == kGuildCraftRecipe)
+    return true;
+  Arvelin::UIToggle* tab = lobby->_tglTaps[VORN::UIPanel_GuildLobby::CRAFT].Get();
+  if (tab && !tab->isOn()) vorn::client::Tap(tab);
+  return false;
 }
 
 bool PressWhatTheCloseHandedOver(const std::string& name) {
@@ -604,7 +632,8 @@ bool WindowWalk::Frame(double now) {
     case Phase::Host: {
       // The screen first, settled, as a player has it on top when its own window opens over it.
       const bool ready = OnScreen(host_) && UIManager::IsCompleteOpenWindow() && UIManager::WaitCount() == 0 &&
-                         !UIManager::CurOpeningWindowType();
+                         !UIManager::CurOpeningWindowType() &&
+                         (!options_.prepareHost || options_.prepareHost(names_[next_]));
       if (!ready && now < phaseAt_ + options_.settleLimit) return false;
       if (!ready) visits_.back().note = "its screen never settled";
       OpenVisited(now);

@@ -70,6 +70,11 @@ const std::map<std::string, std::string>& WindowsInAGuild();
 // screen's own tutorial waits for that screen); empty for the others.
 std::string CensusHost(const std::string& name);
 
+// Readies the screen a window opens over as a player does before the window's
+// opener shows (the guild lobby's craft tab pressed, its slots answered); true
+// once ready, at once for the others.
+bool PrepareCensusHost(const std::string& name);
+
 // Presses what a visit's close handed over, as a player taps it: the unlock
 // notice that follows the family's level-up. True when it pressed something.
 bool PressWhatTheCloseHandedOver(const std::string& name);
@@ -116,6 +121,7 @@ class WindowWalk {
     int baselineFrames = 60;                // idle field frames timed before the first visit, after as many settle
     std::function<uint64_t()> allocations;  // the main thread's count, when counted
     std::function<std::string(const std::string&)> hostOf = &CensusHost;
+    std::function<bool(const std::string&)> prepareHost = &PrepareCensusHost;
     std::function<bool(const std::string&)> pressHandedOver = &PressWhatTheCloseHandedOver;
   };
   using ArgsOf = std::function<engine::AnyArgs(const std::string& name)>;

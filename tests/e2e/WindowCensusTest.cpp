@@ -44,20 +44,7 @@ const std::map<std::string, std::string> kNotBuilt = {
 
 // Windows the walk does not pass yet (an error logged, a request unanswered,
 // something left on screen), each with what it lacks; the list only shrinks.
-const std::map<std::string, std::string> kStillLogging = {
-    {"UIPanel_NpcShop",
-     "its opener passes the NPC tapped in the field: no NPC stands on the census's map 100 (the road's shop "
-     "NPC 700 stands on map 300), and one spawned there would change every road of map 100"},
-    {"UIPopup_DungeonDaily",
-     "the road content has no daily dungeon (map-limit groups, their stages and hero limits): bare or with a "
-     "group, it finds no stage row"},
-    {"UIPopup_PeerageReward",
-     "opened over the ranking screen, which reckons the road content's past season, it still finds season reward "
-     "0: every rank's row is missing"},
-    {"UIPopup_GuildCraftRegisterMaterial",
-     "its opener is the guild lobby's craft tab on a slot holding a registered recipe: neither the census's "
-     "family nor its guild share has a craft slot with a recipe"},
-};
+const std::map<std::string, std::string> kStillLogging = {};
 
 // What a closed window may leave the frame to walk outside its own closed tree (which is the window's while
 // it stays loaded), by window and kind: how much more at most, and why. The list only shrinks.

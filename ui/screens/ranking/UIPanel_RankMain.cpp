@@ -326,11 +326,7 @@ engine::Routine UIPanel_RankMain::Start() {
     if (auto* w = UIManager::GetWindow<UIPanel_RankMain>()) w->Back(std::nullopt);
   });
   RankOnClick(_btnHome.Get(), [] { UIManager::CloseWindowToHome(false); });
-  RankOnClick(_btnShowReward.Get(), [] {
-    DataManager* dm = DataManager::inst();
-    const int64_t reward = dm ? dm->PeerageData().SeasonRewardIndex() : 0;
-    UIManager::OpenWindow<UIPopup_PeerageReward>(engine::AnyList{engine::Any(reward)});
-  });
+  RankOnClick(_btnShowReward.Get(), [] { UIManager::OpenWindow<UIPopup_PeerageReward>(RewardArgs()); });
   engine::Ref<UIPanel_RankMain> self(this);
   const std::pair<Arvelin::UIToggle*, eRankCategory> toggles[] = {
       {_tglPeerageRank.Get(), eRankCategory::PEERAGE},
@@ -344,6 +340,15 @@ engine::Routine UIPanel_RankMain::Start() {
     // The toggle's stream hears its state at once: the category on now is set up again.
     if (toggle->isOn()) SetCategory(category);
   }
+}
+
+engine::AnyList UIPanel_RankMain::RewardArgs() {
+  DataManager* dm = DataManager::inst();
+  if (!dm) return engine::AnyList{engine::Any(int64_t{0})};
+  // The screen opens on battle power, which never reckons the season: the button reckons it itself, or it
+  // would show the rewards of no season until the peerage tab had been visited.
+  dm->PeerageData().SetSeasonIndex();
+  return engine::AnyList{engine::Any(dm->PeerageData().SeasonRewardIndex())};
 }
 
 void UIPanel_RankMain::Open(engine::AnyArgs args_) {

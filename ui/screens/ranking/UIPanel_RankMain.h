@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Any.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "framework/UIButton.h"
@@ -87,6 +88,8 @@ class UIPanel_RankMain : public UIPanel_Active {
   void SetCategory(eRankCategory category);
   void SetMyUI();
   void ShowRankerMark(int64_t rank);
+  // What the reward button opens its popup with: the running or last season's reward index.
+  static engine::AnyList RewardArgs();
 
   engine::Ref<Arvelin::UIButton> _btnClose;
   engine::Ref<Arvelin::UIButton> _btnHome;

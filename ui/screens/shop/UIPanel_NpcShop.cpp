@@ -24,6 +24,7 @@
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 #include "ui/screens/shop/ShopRules.h"
 #include "ui/screens/shop/ShopWidgets.h"
@@ -589,14 +590,21 @@ void UIPanel_NpcShop::OpenShopItemToolip(const std::shared_ptr<tbl::cShopBasicTa
 }
 
 void RegisterNpcShopTemplates() {
-  engine::Templates::RegisterDefault<UISlot_NpcShopListItem>([](engine::TemplateContext& t) {
-    engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 90.0f});
-    auto* le = t.root().AddComponent<engine::LayoutElement>();
-    le->preferredHeight = 90.0f;
-  });
+  engine::Templates::RegisterDefault<UISlot_NpcShopListItem>(
+      [](engine::TemplateContext& t) {
+        engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 90.0f});
+        auto* le = t.root().AddComponent<engine::LayoutElement>();
+        le->preferredHeight = 90.0f;
+      },
+      // The row's price shows its amount beside its currency's icon.
+      [](engine::TemplateContext&, UISlot_NpcShopListItem& row) { BuildCurrencyParts(row._currency.Get()); });
   RegisterWindowTemplate<UIPanel_NpcShop>([](engine::TemplateContext&, UIPanel_NpcShop& p) {
     for (size_t i = 0; i < UIPanel_NpcShop::kCurrencyPoints.size(); ++i)
-      if (UIUpdateCurrency* display = p._currencyPoints[i].Get()) display->Type = UIPanel_NpcShop::kCurrencyPoints[i];
+      if (UIUpdateCurrency* display = p._currencyPoints[i].Get()) {
+        // Each display shows its amount beside its currency's icon too.
+        BuildCurrencyParts(display);
+        display->Type = UIPanel_NpcShop::kCurrencyPoints[i];
+      }
     if (p._entryInventory) p._entryInventory->gameObject()->SetActive(false);
   });
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "messages/c2wb/Ranking_records.h"
 #include "messages/common/RankingRecords_records.h"
 #include "net/http/BaseHttpClient.h"
@@ -310,6 +311,29 @@ TEST_F(ui_screens_ranking, TheRewardsPopupOpensOnTheBuffPageAndBuildsEachPageOnc
   Tick();
   EXPECT_TRUE(Shown(p->_tfBuff.Get()));
   EXPECT_EQ(p->_buffLoopScroll->totalCount, 14) << "built once";
+}
+
+
+// The screen opens on battle power, where nothing reckons the peerage season: the reward button shows the
+// rewards of the season that ended all the same, not those of no season.
+TEST_F(ui_screens_ranking, TheRewardButtonPressedOnTheOpeningTabShowsTheLastSeasonsRewards) {
+  Season("2026-01-01", "2026-02-28 23:59:59");
+  ScriptBattlePower();
+  auto* w = OpenFromTheMenu();
+  ASSERT_NE(w, nullptr);
+  Settle();
+  ASSERT_TRUE(w->_tglFamilyBpRank->isOn());
+  engine::LogCapture log;
+  ASSERT_TRUE(PressDirect(w->_btnShowReward.Get()));
+  Tick(3);
+  ASSERT_TRUE(IsOpen<UIPopup_PeerageReward>());
+  auto* p = UIManager::GetWindow<UIPopup_PeerageReward>();
+  EXPECT_EQ(p->_buffLoopScroll->totalCount, 14);
+  std::vector<UISlot_SeasonReward*> rows = Rows<UISlot_SeasonReward>(p->_buffLoopScroll.Get());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(Text(rows[0]->_txtGrade.Get()), "PEERAGE_NAME");
+  EXPECT_EQ(Text(rows[0]->_txtBuff.Get()), "ABIL_ATK[7]\nABIL_DEF[3]\n");
+  EXPECT_EQ(log.Count(engine::LogType::Error, "no rows of rank"), 0u);
 }
 
 }  // namespace
