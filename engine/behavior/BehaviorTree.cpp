@@ -130,10 +130,22 @@ struct TreeRunner {
   static void FetchAhead(const BehaviorTree* bt) {
     if (!bt) return;
     if (const GameObject* go = bt->gameObject()) __builtin_prefetch(go);
+    __builtin_prefetch(bt->variables_.data());
     const auto* block = reinterpret_cast<const char*>(bt->instance_);
     if (!block) return;
     const size_t bytes = std::min(bt->instanceBytes_, kFetchBytes);
     for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(block + at);
+  }
+
+  // Closer: the variables' objects, then what they lead to.
+  static void FetchVariables(const BehaviorTree* bt) {
+    if (!bt) return;
+    for (const auto& variable : bt->variables_) __builtin_prefetch(variable.second.get());
+  }
+  static void FetchReferents(const BehaviorTree* bt) {
+    if (!bt) return;
+    for (const auto& variable : bt->variables_)
+      if (variable.second) variable.second->FetchAhead();
   }
 
   static void Pump() {
@@ -143,6 +155,8 @@ struct TreeRunner {
     for (size_t i = 0; i < n; ++i) {
       if (i + 2 * kAhead < n) __builtin_prefetch(l.trees[i + 2 * kAhead]);
       if (i + kAhead < n) FetchAhead(l.trees[i + kAhead]);
+      if (i + 2 < n) FetchVariables(l.trees[i + 2]);
+      if (i + 1 < n) FetchReferents(l.trees[i + 1]);
       BehaviorTree* bt = l.trees[i];
       if (bt && bt->isActiveAndEnabled()) Tick(*bt);
     }
