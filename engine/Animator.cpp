@@ -596,6 +596,22 @@ void Animator::Deliver(Notice& n) {
   }
 }
 
+// A crowd's animators and their bindings live far apart: a step waits on
+// memory more than it computes. Each is fetched a few places ahead, its
+// binding and the binding's runs closer, so that they have arrived when
+// their turn comes (a fetch of a sleeping or dropped one costs nothing).
+void Animator::FetchAhead(const std::vector<Animator*>& animators, size_t i, size_t count) {
+  constexpr size_t kAhead = 2;
+  if (i + 4 * kAhead < count) __builtin_prefetch(animators[i + 4 * kAhead]);
+  if (i + 2 * kAhead < count)
+    if (const Animator* a = animators[i + 2 * kAhead]) __builtin_prefetch(a->binding_.get());
+  if (i + kAhead < count)
+    if (const Animator* a = animators[i + kAhead]; a && a->binding_) {
+      __builtin_prefetch(a->binding_->layers.data());
+      __builtin_prefetch(a->binding_->values.data());
+    }
+}
+
 void Animator::StepAll() {
   AnimatorRegistry& r = Animators();
   if (r.stepping) return;
@@ -610,9 +626,11 @@ void Animator::StepAll() {
     }
   } done{r};
   const double dt = std::isfinite(Time::deltaTime()) && Time::deltaTime() > 0.0f ? Time::deltaTime() : 0.0;
-  r.animators.Walk([dt](Animator* a) {
-    if (!a->IsDestroyed() && a->binding_ && a->isActiveAndEnabled()) a->Evaluate(dt);
-  });
+  r.animators.Walk(
+      [dt](Animator* a) {
+        if (!a->IsDestroyed() && a->binding_ && a->isActiveAndEnabled()) a->Evaluate(dt);
+      },
+      [](const std::vector<Animator*>& animators, size_t i, size_t count) { FetchAhead(animators, i, count); });
   for (size_t i = 0; i < r.notices.size(); ++i) {
     try {
       Deliver(r.notices[i]);

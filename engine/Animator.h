@@ -199,6 +199,7 @@ class Animator final : public Behaviour {
   void Evaluate(double dt);
   void EvaluateLayer(int layerIndex, double dt);
   static void Deliver(Notice& notice);
+  static void FetchAhead(const std::vector<Animator*>& animators, size_t i, size_t count);
 
   std::shared_ptr<Binding> binding_;
   Ref<RuntimeAnimatorController> controller_;

@@ -34,6 +34,7 @@ struct TreeInstance {
   // Of each composite: the answer of its last finished child in its current run.
   TaskStatus* lastChild = nullptr;
   int count = 0;
+  size_t bytes = 0;  // the whole block: header, arrays and tasks
   int stack[ExternalBehavior::kMaxDepth] = {};
   int depth = 0;
   size_t align = 0;
@@ -119,11 +120,43 @@ struct TreeRunner {
     bt.tickIndex_ = static_cast<size_t>(-1);
   }
 
+  // A crowd's trees each live in their own allocations, far apart: a tick
+  // waits on memory more than it computes. The component is fetched
+  // kAhead * 2 trees ahead, its object and instance block kAhead ahead,
+  // so that both have arrived when their turn comes.
+  static constexpr size_t kAhead = 4;
+  static constexpr size_t kFetchBytes = 4096;  // a larger tree's first part only: more would push out the next
+
+  static void FetchAhead(const BehaviorTree* bt) {
+    if (!bt) return;
+    if (const GameObject* go = bt->gameObject()) __builtin_prefetch(go);
+    __builtin_prefetch(bt->variables_.data());
+    const auto* block = reinterpret_cast<const char*>(bt->instance_);
+    if (!block) return;
+    const size_t bytes = std::min(bt->instanceBytes_, kFetchBytes);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(block + at);
+  }
+
+  // Closer: the variables' objects, then what they lead to.
+  static void FetchVariables(const BehaviorTree* bt) {
+    if (!bt) return;
+    for (const auto& variable : bt->variables_) __builtin_prefetch(variable.second.get());
+  }
+  static void FetchReferents(const BehaviorTree* bt) {
+    if (!bt) return;
+    for (const auto& variable : bt->variables_)
+      if (variable.second) variable.second->FetchAhead();
+  }
+
   static void Pump() {
     TickList& l = Ticks();
     l.ticking = true;
     const size_t n = l.trees.size();  // trees enabled from here on tick next frame
     for (size_t i = 0; i < n; ++i) {
+      if (i + 2 * kAhead < n) __builtin_prefetch(l.trees[i + 2 * kAhead]);
+      if (i + kAhead < n) FetchAhead(l.trees[i + kAhead]);
+      if (i + 2 < n) FetchVariables(l.trees[i + 2]);
+      if (i + 1 < n) FetchReferents(l.trees[i + 1]);
       BehaviorTree* bt = l.trees[i];
       if (bt && bt->isActiveAndEnabled()) Tick(*bt);
     }
@@ -160,6 +193,7 @@ struct TreeRunner {
     in->nodes = t.nodes().data();
     in->children = t.children().data();
     in->count = static_cast<int>(t.nodes().size());
+    in->bytes = l.total;
     in->align = align;
     in->tasks = reinterpret_cast<Task**>(base + l.tasksArray);
     in->answered = reinterpret_cast<TaskStatus*>(base + l.answered);
@@ -402,6 +436,7 @@ struct TreeRunner {
     TreeInstance* inp = Instantiate(bt, bt.external_);
     if (!inp) return;
     bt.instance_ = inp;
+    bt.instanceBytes_ = inp->bytes;
     const uint32_t gen = ++bt.generation_;
     Register(bt);
     TreeInstance& in = *inp;

@@ -98,6 +98,7 @@ class BehaviorTree final : public Behaviour {
   std::shared_ptr<const ExternalBehavior> external_;
   std::vector<std::pair<std::string, SharedVariablePtr>> variables_;
   TreeInstance* instance_ = nullptr;
+  size_t instanceBytes_ = 0;  // the instance's one block, fetched ahead of its tick
   uint32_t generation_ = 0;  // changes whenever the instance is ended, swapped or restarted
   size_t tickIndex_ = static_cast<size_t>(-1);
   bool enabling_ = false;  // inside the wake and start of a new instance

@@ -20,6 +20,9 @@ template <>
 class SharedVariable<void> {
  public:
   virtual ~SharedVariable() = default;
+  // Asks for the memory of what the value leads to, which the tree's tasks
+  // read first: the tick calls it just before the tree's turn.
+  virtual void FetchAhead() const {}
 };
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "pawns/core/PawnShares.h"
 
+#include <cstddef>
+
 #include "pawns/core/BasePawn.h"
 
 namespace VORN {
@@ -12,6 +14,14 @@ void SharePawnControl::Bind(BasePawn* pawn) {
 BasePawn* SharePawnControl::Get() const {
   BasePawn* p = Value.Get();
   return p && p->GetPawnID() == PawnId ? p : nullptr;
+}
+
+// The tasks' first reads of a tick: the pawn's head, where its kind and
+// state are looked up.
+void SharePawnControl::FetchAhead() const {
+  const auto* p = reinterpret_cast<const char*>(Value.Get());
+  if (!p) return;
+  for (size_t at = 0; at < 256; at += 64) __builtin_prefetch(p + at);
 }
 
 }  // namespace VORN

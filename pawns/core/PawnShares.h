@@ -21,6 +21,7 @@ class SharePawnControl final : public engine::behavior::SharedVariable<engine::R
 
   void Bind(BasePawn* pawn);
   BasePawn* Get() const;
+  void FetchAhead() const override;
   int32_t PawnId = 0;
 };
 

@@ -1,6 +1,9 @@
 // The runtime's hook order on the test clock: each case enables a tree and
 // compares the hook log of every following frame.
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/Object.h"
 #include "tests/engine/behavior/TreeTestSupport.h"
@@ -237,6 +240,30 @@ TEST_F(TreeTest, TreesTickInEnableOrderAndATreeEnabledInTheTickStartsNextFrame) 
   TakeLog();
   Frame();
   EXPECT_EQ(TakeLog(), (Lines{"t2.OnUpdate=R", "t3.OnUpdate=R", "t1.OnUpdate=R"}));
+}
+
+// The tick reads trees a few places ahead of the one it runs: a tick that
+// destroys or stops the next ones leaves nothing of theirs to be read.
+TEST_F(TreeTest, ATickThatDestroysOrStopsTheTreesAfterItSkipsThemAndTheRestTick) {
+  std::vector<BehaviorTree*> trees;
+  for (int i = 1; i <= 12; ++i) {
+    trees.push_back(MakeTree(A("t" + std::to_string(i), "R"), "Tree" + std::to_string(i)));
+    trees.back()->EnableBehavior();
+  }
+  TakeLog();
+  World().onUpdate["t1"] = [&trees] {
+    for (size_t i = 1; i < 9; ++i) engine::Object::DestroyImmediate(trees[i]->gameObject());
+    trees[9]->DisableBehavior();
+  };
+  Frame();
+  const Lines gone = TakeLog();
+  for (const char* ticked : {"t1.OnUpdate=R", "t11.OnUpdate=R", "t12.OnUpdate=R"})
+    EXPECT_NE(std::find(gone.begin(), gone.end(), ticked), gone.end()) << ticked;
+  for (const char* skipped : {"t2.OnUpdate=R", "t9.OnUpdate=R", "t10.OnUpdate=R"})
+    EXPECT_EQ(std::find(gone.begin(), gone.end(), skipped), gone.end()) << skipped;
+  World().onUpdate.clear();
+  Frame();
+  EXPECT_EQ(TakeLog(), (Lines{"t1.OnUpdate=R", "t11.OnUpdate=R", "t12.OnUpdate=R"}));
 }
 
 TEST_F(TreeTest, DisableBehaviorOutsideTheTickEndsTheRunningTasksInnermostFirst) {
