@@ -40,10 +40,10 @@ class StepList {
 
   // Calls `step` on each object whose bit is set, in making order. Those
   // added meanwhile wait for the next walk; the bits are read afresh, as a
-  // step may wake or still another. `ahead` (objects, place, count) sees
+  // step may wake or still another. `fetchAhead` (objects, place, count) sees
   // each place just before its step, to fetch what the next ones need.
   template <class F, class A = void (*)(const std::vector<T*>&, size_t, size_t)>
-  void Walk(F&& step, A&& ahead = [](const std::vector<T*>&, size_t, size_t) {}) {
+  void Walk(F&& step, A&& fetchAhead = [](const std::vector<T*>&, size_t, size_t) {}) {
     const size_t count = items_.size();
     for (size_t i = 0; i < count;) {
       const size_t word = i / 64;
@@ -55,7 +55,7 @@ class StepList {
       }
       i += static_cast<size_t>(std::countr_zero(ahead));
       if (i >= count) break;
-      ahead(items_, i, count);
+      fetchAhead(items_, i, count);
       if (T* item = items_[i++]) step(item);
     }
   }
