@@ -46,18 +46,18 @@ class ActionQueue {
 };
 
 struct QueueState {
-  ActionQueue actions;
-  ActionQueue timerActions;
-  rx::ReactiveProperty<bool> timerSwitch{true};
+  ActionQueue _actionQueue;
+  ActionQueue _actionTimerQueue;
+  rx::ReactiveProperty<bool> _actionTimerReactive{true};
 };
 
 QueueState& Queue() {
   static QueueState* state = [] {
     auto* s = new QueueState();
     engine::Engine::AddResetHook([s] {
-      s->actions.Clear();
-      s->timerActions.Clear();
-      s->timerSwitch.SetValue(true);
+      s->_actionQueue.Clear();
+      s->_actionTimerQueue.Clear();
+      s->_actionTimerReactive.SetValue(true);
     });
     return s;
   }();
@@ -72,25 +72,27 @@ void ServeOne(ActionQueue& queue) {
 
 }  // namespace
 
-void MainThreadManager::GetAction(std::function<void()> act_) { Queue().actions.Push(std::move(act_)); }
-void MainThreadManager::GetTimerAction(std::function<void()> act_) { Queue().timerActions.Push(std::move(act_)); }
-rx::ReactiveProperty<bool>& MainThreadManager::ActionTimerReactive() { return Queue().timerSwitch; }
-size_t MainThreadManager::PendingActionCount() { return Queue().actions.Count(); }
-size_t MainThreadManager::PendingTimerActionCount() { return Queue().timerActions.Count(); }
+void MainThreadManager::GetAction(std::function<void()> act_) { Queue()._actionQueue.Push(std::move(act_)); }
+void MainThreadManager::GetTimerAction(std::function<void()> act_) { Queue()._actionTimerQueue.Push(std::move(act_)); }
+rx::ReactiveProperty<bool>& MainThreadManager::ActionTimerReactive() { return Queue()._actionTimerReactive; }
+size_t MainThreadManager::PendingActionCount() { return Queue()._actionQueue.Count(); }
+size_t MainThreadManager::PendingTimerActionCount() { return Queue()._actionTimerQueue.Count(); }
 
 rx::Disposable MainThreadManager::SubscribeTimerServer() {
-  return rx::AddTo(UpdateManager::UpdateAsObservable(this).Subscribe([](const rx::Unit&) { ServeOne(Queue().timerActions); }),
-                   this);
+  return rx::AddTo(
+      UpdateManager::UpdateAsObservable(this).Subscribe([](const rx::Unit&) { ServeOne(Queue()._actionTimerQueue); }),
+      this);
 }
 
 engine::Routine MainThreadManager::Initialize() {
   QueueState& s = Queue();
-  rx::AddTo(UpdateManager::UpdateAsObservable(this).Subscribe([](const rx::Unit&) { ServeOne(Queue().actions); }), this);
+  rx::AddTo(UpdateManager::UpdateAsObservable(this).Subscribe([](const rx::Unit&) { ServeOne(Queue()._actionQueue); }),
+            this);
   _actionTimerDis = SubscribeTimerServer();
-  rx::AddTo(s.timerSwitch.Subscribe([this](const bool& on) {
-              _actionTimerDis.Dispose();
-              _actionTimerDis = on ? SubscribeTimerServer() : rx::Disposable{};
-            }),
+  rx::AddTo(s._actionTimerReactive.Subscribe([this](const bool& on) {
+    _actionTimerDis.Dispose();
+    _actionTimerDis = on ? SubscribeTimerServer() : rx::Disposable{};
+  }),
             this);
   co_return;
 }
@@ -99,8 +101,8 @@ void MainThreadManager::OnDestroy() {
   _actionTimerDis.Dispose();
   _actionTimerDis = {};
   QueueState& s = Queue();
-  s.actions.Clear();
-  s.timerActions.Clear();
+  s._actionQueue.Clear();
+  s._actionTimerQueue.Clear();
   BaseMainThreadManager::OnDestroy();
 }
 

@@ -9,6 +9,8 @@ namespace {
 // Uraeus, Victor, VictorMighty, Vladimir and Yuruegen.
 void AddChangedStagings(std::vector<TemplateSpec>& v) {
   {
+    constexpr int64_t IDX_SKILL_ATTACK_5_NORMAL = 3500019710, IDX_SKILL_ATTACK_5_HARD = 3500019720,
+                      IDX_SKILL_ATTACK_5_NIGHTMARE = 3500019730, IDX_SKILL_ATTACK_5_HELL = 3500019740;
     auto s = MonsterSpec("MonsterPawnExpansion_Uraeus", {3500019100, 3500019200},
                          {3500019300, 3500019400, 3500019500, 3500019600, 3500019700}, {true, true, true, true, true});
     const std::string p = "FX_Skill_Mon_Uraeus_";
@@ -17,7 +19,10 @@ void AddChangedStagings(std::vector<TemplateSpec>& v) {
       s.fx.push_back({SkillEv(n, 2), true, p + names[n - 1] + "_02"});
       s.fx.push_back({SkillEv(n, 3), false, p + names[n - 1] + "_03"});
     }
-    s.restartAs = {{3500019710, 5}, {3500019720, 5}, {3500019730, 5}, {3500019740, 5}};
+    s.restartAs = {{IDX_SKILL_ATTACK_5_NORMAL, 5},
+                   {IDX_SKILL_ATTACK_5_HARD, 5},
+                   {IDX_SKILL_ATTACK_5_NIGHTMARE, 5},
+                   {IDX_SKILL_ATTACK_5_HELL, 5}};
     s.bossZone = "WORLD_ZuvavovBoss_01";
     v.push_back(std::move(s));
   }
@@ -104,6 +109,7 @@ void AddChangedStages(std::vector<TemplateSpec>& v) {
     v.push_back(std::move(s));
   }
   {
+    constexpr int64_t IDX_SKILL_ATTACK_2_2 = 3500022310;
     auto s = MonsterSpec("MonsterPawnExpansion_Medusa", {3500022000, 3500022100},
                          {3500022200, 3500022300, 3500022400, 3500022500, 0}, kUse1234);
     const std::string p = "FX_Skill_Mon_Medusa_";
@@ -112,11 +118,13 @@ void AddChangedStages(std::vector<TemplateSpec>& v) {
             {SKILL_02_03_ENTER, false, p + "AcidRain_03"},       {SKILL_03_01_ENTER, true, p + "AboveAndBelow_01"},
             {SKILL_04_02_ENTER, true, p + "NervePoison_02"},     {SKILL_04_03_ENTER, false, p + "NervePoison_03"}};
     s.chains[2] = SingleIdle(3);
-    s.ignored = {3500022310};
+    s.ignored = {IDX_SKILL_ATTACK_2_2};
     s.basic1Projectile = "FX_Attack_Mon_Medusa_01_Projectile";
     v.push_back(std::move(s));
   }
   {
+    constexpr int64_t IDX_BASIC_ATTACK_3 = 3500002000, IDX_SKILL_ATTACK_1_2 = 3500002110,
+                      IDX_SKILL_ATTACK_1_3 = 3500002120;
     auto s = MonsterSpec("MonsterPawnExpansion_MuertosChieftain", {3500001800, 3500001900},
                          {3500002100, 3500002200, 3500002300, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_MuertosChieftain_MuertosChieftain";
@@ -125,8 +133,8 @@ void AddChangedStages(std::vector<TemplateSpec>& v) {
     s.chains[1] = placed(2, false);
     s.chains[2] = placed(3, false);
     s.subscribeBasic3 = true;
-    s.basic3 = 3500002000;
-    s.ignored = {3500002110, 3500002120};
+    s.basic3 = IDX_BASIC_ATTACK_3;
+    s.ignored = {IDX_SKILL_ATTACK_1_2, IDX_SKILL_ATTACK_1_3};
     s.keepEndFor = {3500002200, 3500002300};
     v.push_back(std::move(s));
   }
@@ -164,12 +172,15 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
   {
     // Skill 4 warns for its two follow-ups too, each for its own time, and
     // keeps its hold's casting effect until its release is left.
+    constexpr int64_t IDX_SKILL_ATTACK_4_2 = 3200112810, IDX_SKILL_ATTACK_4_3 = 3200112820;
     auto s = MonsterSpec("MonsterPawnExpansion_Sekhmet", {3200109200, 3200109300},
                          {3200112500, 3200112600, 3200112700, 3200112800, 3200112900}, {true, true, true, true, true});
     const std::string p = "FX_Skill_Mon_Sekhmet_Sekhmet";
     AppendRows(s.fx, ByEvent(p, true, {SKILL_02_02_ENTER, SKILL_03_02_ENTER, SKILL_04_02_ENTER}));
     AppendRows(s.fx, ByEvent(p, false, {SKILL_02_03_ENTER, SKILL_03_03_ENTER, SKILL_04_03_ENTER}));
-    s.afterAttack = {{3200112800, {{.verb = Verb::Warn, .index = 3200112810}, {.verb = Verb::Warn, .index = 3200112820}}}};
+    s.afterAttack = {
+        {3200112800,
+         {{.verb = Verb::Warn, .index = IDX_SKILL_ATTACK_4_2}, {.verb = Verb::Warn, .index = IDX_SKILL_ATTACK_4_3}}}};
     s.chains[3] = EndingChain(4);
     s.chains[3][2].removeCasting = false;
     Stage left;
@@ -197,6 +208,7 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
   {
     // Skill 2's release at its announced end; skill 4's follow-up goes through
     // the dispatch when announced, so it is not ignored.
+    constexpr int64_t IDX_SKILL_ATTACK_4_2 = 3200112200;
     auto s = MonsterSpec("MonsterPawnExpansion_SharffenbergerCurse", {3200111600, 3200111700},
                          {3200111800, 3200111900, 3200112000, 3200112100, 0}, kUse1234);
     const std::string p = "FX_Skill_Mon_SharffenbergerCurse_SharffenbergerCurse";
@@ -208,7 +220,7 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
     s.chains[1] = EndingChain(2);
     s.chains[1][2].fixPos = true;
     s.chains[3] = {NextStage(4, 1, 2, 3, false), NextStage(4, 2, 3, 3, true),
-                   AfterStage(4, 3, {{.verb = Verb::FollowUp, .index = 3200112200, .n = 4, .v = 4}}),
+                   AfterStage(4, 3, {{.verb = Verb::FollowUp, .index = IDX_SKILL_ATTACK_4_2, .n = 4, .v = 4}}),
                    AfterStage(4, 4, {{.verb = Verb::End}})};
     s.chains[3][2].key = SkillStateName(4, 4);
     v.push_back(std::move(s));
@@ -255,13 +267,14 @@ void AddCustomisedChains(std::vector<TemplateSpec>& v) {
   }
   {
     // Skill 2 in five stages; skill 3's follow-up is only ignored.
+    constexpr int64_t IDX_SKILL_ATTACK_2_2 = 3500012410, IDX_SKILL_ATTACK_3_2 = 3500012510;
     auto s = MonsterSpec("MonsterPawnExpansion_Thoracotomy", {3500012100, 3500012200},
                          {3500012300, 3500012400, 3500012500, 0, 0}, kUse123);
     const std::string p = "FX_Skill_Mon_Thoracotomy_Thoracotomy";
     AppendRows(s.fx, ByEvent(p, true, {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_02_04_ENTER, SKILL_03_02_ENTER}));
     AppendRows(s.fx, ByEvent(p, false, {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_02_05_ENTER, SKILL_03_03_ENTER}));
-    s.chains[1] = FiveStage(2, 3500012410, 3);
-    s.ignored = {3500012410, 3500012510};
+    s.chains[1] = FiveStage(2, IDX_SKILL_ATTACK_2_2, 3);
+    s.ignored = {IDX_SKILL_ATTACK_2_2, IDX_SKILL_ATTACK_3_2};
     v.push_back(std::move(s));
   }
 }

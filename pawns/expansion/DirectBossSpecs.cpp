@@ -69,6 +69,11 @@ void BasicFxStages(TemplateSpec& s) {
 }
 
 DirectBossSpec Vudaduz() {
+  constexpr int64_t IDX_BASIC_ATTACK_1 = 3200103600, IDX_BASIC_ATTACK_2 = 3200103700, IDX_SKILL_ATTACK_1_1 = 3200103800,
+                    IDX_SKILL_ATTACK_1_2 = 3200103810, IDX_SKILL_ATTACK_2_1 = 3200103900,
+                    IDX_SKILL_ATTACK_2_2 = 3200103910, IDX_SKILL_ATTACK_3_1 = 3200104000,
+                    IDX_SKILL_ATTACK_3_2 = 3200104010, IDX_SKILL_ATTACK_4_1 = 3200104100,
+                    IDX_SKILL_ATTACK_4_2 = 3200104110;
   auto b = Boss("MonsterPawnExpansion_DoctorVudaduz", "WORLD_VudaduzBoss_01");
   TemplateSpec& s = b.base;
   const std::string p = "FX_Skill_Mon_DoctorVudaduz_DoctorVudaduz_Skill_";
@@ -83,38 +88,42 @@ DirectBossSpec Vudaduz() {
   BasicFxStages(s);
   // Each skill: a first cast, then the second cast the script starts itself.
   s.chains[0] = {NextStage(1, 1, 2, 3, false), NextStage(1, 2, 3, 3, true),
-                 AfterStage(1, 3, {FollowUp(3200103810, 1, 4)}), NextStage(1, 4, 5, 5, true),
+                 AfterStage(1, 3, {FollowUp(IDX_SKILL_ATTACK_1_2, 1, 4)}), NextStage(1, 4, 5, 5, true),
                  AfterStage(1, 5, {kEnd})};
   s.chains[1] = {NextStage(2, 1, 2, 3, false),
                  NextStage(2, 2, 3, 3, true),
-                 Placed(AfterStage(2, 3, {FollowUp(3200103910, 2, 4)})),
+                 Placed(AfterStage(2, 3, {FollowUp(IDX_SKILL_ATTACK_2_2, 2, 4)})),
                  NextStage(2, 4, 5, 6, false),
                  NextStage(2, 5, 6, 6, true),
                  Placed(AfterStage(2, 6, {kEnd}))};
   s.chains[2] = {NextStage(3, 1, 2, 3, false),
                  NextStage(3, 2, 3, 3, true),
-                 Placed(AfterStage(3, 3, {FollowUp(3200104010, 3, 4)})),
+                 Placed(AfterStage(3, 3, {FollowUp(IDX_SKILL_ATTACK_3_2, 3, 4)})),
                  NextStage(3, 4, 5, 6, false),
                  NextStage(3, 5, 6, 6, true),
                  AfterStage(3, 6, {kEnd})};
   s.chains[3] = {NextStage(4, 1, 2, 3, false), NextStage(4, 2, 3, 3, true),
-                 Placed(AfterStage(4, 3, {FollowUp(3200104110, 4, 4)})), Placed(NextStage(4, 4, 5, 5, true)),
+                 Placed(AfterStage(4, 3, {FollowUp(IDX_SKILL_ATTACK_4_2, 4, 4)})), Placed(NextStage(4, 4, 5, 5, true)),
                  Placed(AfterStage(4, 5, {kEnd}))};
   UseChains(s);
-  s.ignored = {3200103810, 3200103910, 3200104110, 3200104010};
-  b.interactions = {3200104010};
+  s.ignored = {IDX_SKILL_ATTACK_1_2, IDX_SKILL_ATTACK_2_2, IDX_SKILL_ATTACK_4_2, IDX_SKILL_ATTACK_3_2};
+  b.interactions = {IDX_SKILL_ATTACK_3_2};
   b.tableSetsClock = true;
   // Skill 3's first cast places its release at the model, not at an earlier skill's point.
-  b.starts = {{3200103600, A::ATTACK, 1, 1},
-              {3200103700, A::ATTACK, 2, 1},
-              {3200103800, A::SKILL, 1, 1},
-              {3200103900, A::SKILL, 2, 1, true, Fix::FromEnd},
-              {3200104000, A::SKILL, 3, 1, true, Fix::Zero},
-              {3200104100, A::SKILL, 4, 1, true, Fix::FromEnd}};
+  b.starts = {{IDX_BASIC_ATTACK_1, A::ATTACK, 1, 1},
+              {IDX_BASIC_ATTACK_2, A::ATTACK, 2, 1},
+              {IDX_SKILL_ATTACK_1_1, A::SKILL, 1, 1},
+              {IDX_SKILL_ATTACK_2_1, A::SKILL, 2, 1, true, Fix::FromEnd},
+              {IDX_SKILL_ATTACK_3_1, A::SKILL, 3, 1, true, Fix::Zero},
+              {IDX_SKILL_ATTACK_4_1, A::SKILL, 4, 1, true, Fix::FromEnd}};
   return b;
 }
 
 DirectBossSpec Chimera() {
+  constexpr int64_t IDX_BASIC_ATTACK_1 = 3200101200, IDX_BASIC_ATTACK_2 = 3200101300, IDX_SKILL_ATTACK_1_1 = 3200101400,
+                    IDX_SKILL_ATTACK_1_2 = 3200101410, IDX_SKILL_ATTACK_2_1 = 3200101500,
+                    IDX_SKILL_ATTACK_2_2 = 3200101510, IDX_SKILL_ATTACK_3_1 = 3200101600,
+                    IDX_SKILL_ATTACK_3_2 = 3200101610, IDX_SKILL_ATTACK_4 = 3200101700;
   auto b = Boss("MonsterPawnExpansion_Chimera", "WORLD_PortoBelloBoss_01");
   TemplateSpec& s = b.base;
   const std::string p = "FX_Skill_Mon_Chimera_";
@@ -134,17 +143,23 @@ DirectBossSpec Chimera() {
   s.chains[2] = EndingChain(3);
   s.chains[2][2].fx = false;
   s.chains[2][2].post = {
-      {.verb = Verb::InteractionArea, .index = 3200101610, .n = 3, .v = 3, .name = p + "Frozen_Area_C_03"}};
+      {.verb = Verb::InteractionArea, .index = IDX_SKILL_ATTACK_3_2, .n = 3, .v = 3, .name = p + "Frozen_Area_C_03"}};
   UseChains(s);
-  s.ignored = {3200101410, 3200101510, 3200101610};
-  b.interactions = {3200101610};
-  b.starts = {{3200101200, A::ATTACK, 1, 0, false}, {3200101300, A::ATTACK, 2, 0, false},
-              {3200101400, A::SKILL, 1, 1},         {3200101500, A::SKILL, 2, 1},
-              {3200101600, A::SKILL, 3, 1},         {3200101700, A::SKILL, 4, 1}};
+  s.ignored = {IDX_SKILL_ATTACK_1_2, IDX_SKILL_ATTACK_2_2, IDX_SKILL_ATTACK_3_2};
+  b.interactions = {IDX_SKILL_ATTACK_3_2};
+  b.starts = {{IDX_BASIC_ATTACK_1, A::ATTACK, 1, 0, false}, {IDX_BASIC_ATTACK_2, A::ATTACK, 2, 0, false},
+              {IDX_SKILL_ATTACK_1_1, A::SKILL, 1, 1},       {IDX_SKILL_ATTACK_2_1, A::SKILL, 2, 1},
+              {IDX_SKILL_ATTACK_3_1, A::SKILL, 3, 1},       {IDX_SKILL_ATTACK_4, A::SKILL, 4, 1}};
   return b;
 }
 
 DirectBossSpec FranMothtein() {
+  constexpr int64_t IDX_BASIC_ATTACK_1 = 3500006600, IDX_BASIC_ATTACK_2 = 3500006700, IDX_SKILL_ATTACK_1_1 = 3500006800,
+                    IDX_SKILL_ATTACK_1_2 = 3500006810, IDX_SKILL_ATTACK_2_1 = 3500006900,
+                    IDX_SKILL_ATTACK_2_2 = 3500007000, IDX_SKILL_ATTACK_2_3 = 3500007100,
+                    IDX_SKILL_ATTACK_2_4 = 3500007200, IDX_SKILL_ATTACK_3_1 = 3500007300,
+                    IDX_SKILL_ATTACK_3_2 = 3500007400, IDX_SKILL_ATTACK_4_1 = 3500007500,
+                    IDX_SKILL_ATTACK_4_2 = 3500007600, IDX_SKILL_ATTACK_5_1 = 3500007700;
   auto b = Boss("MonsterPawnExpansion_FranMothtein", "WORLD_JaquinBoss_01");
   TemplateSpec& s = b.base;
   const std::string p = "FX_Skill_Mon_FranMothtein_FranMothtein";
@@ -162,24 +177,27 @@ DirectBossSpec FranMothtein() {
                               Keyed(AfterStage(n, 3, {FollowUp(followUp, n, 4)}), std::move(key)),
                               NextStage(n, 4, 5, 5, true), AfterStage(n, 5, {kEnd})};
   };
-  s.chains[0] = twoPart(1, 3500006810);
-  s.chains[1] = {Plain(2, 1, {{.verb = Verb::Warn, .index = 3500007000}}), NextStage(2, 2, 3, 3, true),
-                 AfterStage(2, 3, {FollowUp(3500007100, 2, 6), {.verb = Verb::Warn, .index = 3500007200}}),
-                 Keyed(NextStage(2, 6, 7, 7, true), "Skill_02_07"), AfterStage(2, 7, {kEnd})};
+  s.chains[0] = twoPart(1, IDX_SKILL_ATTACK_1_2);
+  s.chains[1] = {
+      Plain(2, 1, {{.verb = Verb::Warn, .index = IDX_SKILL_ATTACK_2_2}}), NextStage(2, 2, 3, 3, true),
+      AfterStage(2, 3, {FollowUp(IDX_SKILL_ATTACK_2_3, 2, 6), {.verb = Verb::Warn, .index = IDX_SKILL_ATTACK_2_4}}),
+      Keyed(NextStage(2, 6, 7, 7, true), "Skill_02_07"), AfterStage(2, 7, {kEnd})};
   s.chains[1][0].then = Then::Next;
   s.chains[1][0].n = 2;
   s.chains[1][0].next = 2;
   s.chains[1][0].last = 3;
-  s.chains[2] = twoPart(3, 3500007400);
-  s.chains[3] = twoPart(4, 3500007600, "Skill_04_04");
+  s.chains[2] = twoPart(3, IDX_SKILL_ATTACK_3_2);
+  s.chains[3] = twoPart(4, IDX_SKILL_ATTACK_4_2, "Skill_04_04");
   s.chains[4] = {AfterStage(5, 1, {kIdle})};
   UseChains(s);
-  s.ignored = {3500006810, 3500007000, 3500007100, 3500007200, 3500007400, 3500007600};
+  s.ignored = {IDX_SKILL_ATTACK_1_2, IDX_SKILL_ATTACK_2_2, IDX_SKILL_ATTACK_2_3,
+               IDX_SKILL_ATTACK_2_4, IDX_SKILL_ATTACK_3_2, IDX_SKILL_ATTACK_4_2};
   b.tableSetsClock = true;
-  b.noWarnLevelIndex = 3500006810;
-  b.starts = {{3500006600, A::ATTACK, 1, 1}, {3500006700, A::ATTACK, 2, 1}, {3500006800, A::SKILL, 1, 1},
-              {3500006900, A::SKILL, 2, 1},  {3500007300, A::SKILL, 3, 1},  {3500007500, A::SKILL, 4, 1},
-              {3500007700, A::SKILL, 5, 1}};
+  b.noWarnLevelIndex = IDX_SKILL_ATTACK_1_2;
+  b.starts = {{IDX_BASIC_ATTACK_1, A::ATTACK, 1, 1},  {IDX_BASIC_ATTACK_2, A::ATTACK, 2, 1},
+              {IDX_SKILL_ATTACK_1_1, A::SKILL, 1, 1}, {IDX_SKILL_ATTACK_2_1, A::SKILL, 2, 1},
+              {IDX_SKILL_ATTACK_3_1, A::SKILL, 3, 1}, {IDX_SKILL_ATTACK_4_1, A::SKILL, 4, 1},
+              {IDX_SKILL_ATTACK_5_1, A::SKILL, 5, 1}};
   return b;
 }
 

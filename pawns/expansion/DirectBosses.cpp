@@ -203,6 +203,10 @@ void MonsterPawnExpansion_DilosLatemn::Strike(const AttackData& strike) {
   MonsterPawnExpansion::OnAttack(strike.skillIndex, strike.startSkillPos, strike.startSkillDir, strike.endSkillPos,
                                  strike.endSkillDir, strike.atkMotionNo, strike.attackCount, strike.targetPawnId);
   if (!TrySetupSkillTable(strike.skillIndex)) return;
+  SkillAttack_1();
+}
+
+void MonsterPawnExpansion_DilosLatemn::SkillAttack_1() {
   // The teleport's clock: the strike lands at its cast moment, or at once.
   engine::Ref<MonsterPawnExpansion_DilosLatemn> self(this);
   const int32_t pawnId = _pawnId;

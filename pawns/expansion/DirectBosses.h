@@ -109,6 +109,7 @@ class MonsterPawnExpansion_DilosLatemn final : public MonsterPawnExpansion_Direc
  private:
   engine::Routine WaitForTeleport();
   void Strike(const AttackData& strike);
+  void SkillAttack_1();
   void LandOrLeave();
 
   bool _isDisppear = false;

@@ -14,17 +14,36 @@ namespace expansion {
 
 namespace {
 
+// The stances each script stages.
+namespace PlayerPawnExpansion_Zizud {
+constexpr int64_t CONSTRUCTION_STANCE_INDEX = 1018102;
+}
+namespace PlayerPawnExpansion_Dizu {
+constexpr int64_t CONSTRUCTION_STANCE_INDEX = 1021101, DESTROYER_STANCE_INDEX = 1021102;
+}
+namespace PlayerPawnExpansion_Zovozid {
+constexpr int64_t STRUCTUREBUILDS_STANCE_INDEX = 1019102;
+}
+
 std::vector<HeroSpec> MakeHeroSpecs() {
+  namespace Zizud = PlayerPawnExpansion_Zizud;
+  namespace Dizu = PlayerPawnExpansion_Dizu;
+  namespace Zovozid = PlayerPawnExpansion_Zovozid;
   using S = HeroSkill;
   const std::vector<HeroFx> builders = {
       {SKILL_01_02_ENTER, 1, false}, {SKILL_02_02_ENTER, 2, false}, {SKILL_03_02_ENTER, 3, false}};
   std::vector<HeroSpec> v;
   // Skill 4 of Zizud and Dizu stays unstaged: neither the pawn nor the script starts or ends it.
-  v.push_back({"PlayerPawnExpansion_Zizud", {1018102}, {S::ThreeStage, S::ThreeStage, S::ThreeStage, S::None}, builders});
-  v.push_back({"PlayerPawnExpansion_Dizu", {1021101, 1021102}, {S::ThreeStage, S::ThreeStage, S::ThreeStage, S::None},
+  v.push_back({"PlayerPawnExpansion_Zizud",
+               {Zizud::CONSTRUCTION_STANCE_INDEX},
+               {S::ThreeStage, S::ThreeStage, S::ThreeStage, S::None},
+               builders});
+  v.push_back({"PlayerPawnExpansion_Dizu",
+               {Dizu::CONSTRUCTION_STANCE_INDEX, Dizu::DESTROYER_STANCE_INDEX},
+               {S::ThreeStage, S::ThreeStage, S::ThreeStage, S::None},
                builders});
   v.push_back({"PlayerPawnExpansion_Zovozid",
-               {1019102},
+               {Zovozid::STRUCTUREBUILDS_STANCE_INDEX},
                {S::Single, S::HeldThreeStage, S::HeldThreeStage, S::Single},
                {{SKILL_01_01_ENTER, 1, false},
                 {SKILL_02_02_ENTER, 2, true},
@@ -67,7 +86,7 @@ const HeroStates& States() {
 }  // namespace
 
 std::span<const int64_t> PlayerPawnExpansion_Hero::OverrideStanceIndexs() const {
-  return _spec ? std::span<const int64_t>(_spec->stances) : std::span<const int64_t>();
+  return _spec ? std::span<const int64_t>(_spec->_overrideStanceIndexs) : std::span<const int64_t>();
 }
 
 const BasePawnExpansion::FxData& PlayerPawnExpansion_Hero::GetFxData(eStateEventType type) {

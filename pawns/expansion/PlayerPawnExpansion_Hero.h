@@ -23,7 +23,7 @@ struct HeroFx {
 
 struct HeroSpec {
   std::string className;
-  std::vector<int64_t> stances;
+  std::vector<int64_t> _overrideStanceIndexs;  // the stances whose skills the script stages
   std::array<HeroSkill, 4> skills{};
   std::vector<HeroFx> fx;
 };

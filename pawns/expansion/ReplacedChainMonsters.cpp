@@ -39,8 +39,9 @@ void AddAbysses(std::vector<TemplateSpec>& v) {
         {SKILL_03_03_ENTER, false, p + "Sinister_Quad_Wave_03"}, {SKILL_04_01_ENTER, false, p + "Curses_Aurora"}};
     s.lodInGuildBattle = true;
     s.keepEndFor = {3200102100};
-    s.remap = {{3200102210, 3200102200}};
-    s.second = {3, 3200102210, 0.35f, "SKILL_ATTACK_3_2"};
+    constexpr int64_t IDX_SKILL_ATTACK_3_2 = 3200102210;
+    s.remap = {{IDX_SKILL_ATTACK_3_2, 3200102200}};
+    s.second = {3, IDX_SKILL_ATTACK_3_2, 0.35f, "SKILL_ATTACK_3_2"};
     s.chains[1] = EndingChain(2);
     s.chains[1][1].fixPos = true;
     s.chains[1][2].fixPos = true;
@@ -91,9 +92,10 @@ void AddAbysses(std::vector<TemplateSpec>& v) {
     const std::string p = "FX_Skill_Mon_Castor_Castor";
     AppendRows(s.fx, ByEvent(p, true, {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_03_02_ENTER}));
     AppendRows(s.fx, ByEvent(p, false, {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_03_03_ENTER}));
+    const std::string SKILL_03_03_PROJECTILE_FX_NAME = p + "_Skill_03_03_Projectile";
     s.chains[2] = EndingChain(3);
     s.chains[2][2].post = {{.verb = Verb::DelayedProjectile, .slot = 400, .index = 3200106600, .n = 3, .v = 3,
-                            .name = p + "_Skill_03_03_Projectile"}};
+                            .name = SKILL_03_03_PROJECTILE_FX_NAME}};
     v.push_back(std::move(s));
   }
 }
@@ -114,17 +116,18 @@ void AddReplacedChains(std::vector<TemplateSpec>& v) {
     s.fx.push_back({SKILL_04_01_ENTER, false, p + "CorruptFlash_01"});
     s.fx.push_back({SKILL_04_02_ENTER, true, p + "CorruptFlash_02"});
     s.fx.push_back({SKILL_04_03_ENTER, false, p + "CorruptFlash_03"});
+    constexpr int64_t IDX_SKILL_ATTACK_3_2 = 3500008800;
     s.warnAtStartOnly = 3500008900;
     for (int32_t n = 1; n <= 2; ++n) {
       Stage first = AfterStage(n, 1, {{.verb = Verb::PlaySkill, .n = n, .v = 2}});
       first.pre = {{.verb = Verb::CastAddLength}};
       Stage second = NextStage(n, 2, 3, 4, false);
       second.post = {{.verb = Verb::WarnCurrent}};
-      if (n == 2) second.post.push_back({.verb = Verb::Warn, .index = 3500008800});
+      if (n == 2) second.post.push_back({.verb = Verb::Warn, .index = IDX_SKILL_ATTACK_3_2});
       s.chains[size_t(n - 1)] = {std::move(first), std::move(second), NextStage(n, 3, 4, 4, true),
                                  AfterStage(n, 4, {{.verb = Verb::End}})};
     }
-    s.ignored = {3500008800};
+    s.ignored = {IDX_SKILL_ATTACK_3_2};
     v.push_back(std::move(s));
   }
   {
@@ -134,8 +137,9 @@ void AddReplacedChains(std::vector<TemplateSpec>& v) {
                              {SKILL_01_02_ENTER, SKILL_02_02_ENTER, SKILL_03_02_ENTER, SKILL_03_04_ENTER}));
     AppendRows(s.fx, ByEvent("FX_Skill_Mon_Oannes_FieldBoss_Oannes", false,
                              {SKILL_01_03_ENTER, SKILL_02_03_ENTER, SKILL_03_03_ENTER, SKILL_03_05_ENTER}));
-    s.chains[2] = FiveStage(3, 3500024410, 3);
-    s.ignored = {3500024410};
+    constexpr int64_t IDX_SKILL_ATTACK_3_2 = 3500024410;
+    s.chains[2] = FiveStage(3, IDX_SKILL_ATTACK_3_2, 3);
+    s.ignored = {IDX_SKILL_ATTACK_3_2};
     v.push_back(std::move(s));
   }
   {
@@ -190,6 +194,11 @@ void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
   {
     // Skills 2 and 3 are three-hit combos; the stomps of skill 3 land where the
     // latest announcement (its later stomps only bring positions) aimed them.
+    constexpr int64_t IDX_SKILL_ATTACK_1_2 = 3500009300, IDX_SKILL_ATTACK_2_2 = 3500009500,
+                      IDX_SKILL_ATTACK_2_3 = 3500009600, IDX_SKILL_ATTACK_3_2 = 3500009800,
+                      IDX_SKILL_ATTACK_3_3 = 3500009900, IDX_SKILL_ATTACK_4_2 = 3500010010,
+                      IDX_SKILL_ATTACK_4_3 = 3500010020, IDX_SKILL_ATTACK_4_4 = 3500010030,
+                      IDX_SKILL_ATTACK_4_5 = 3500010040;
     auto s = MonsterSpec("MonsterPawnExpansion_Lavaleaf", {3500009000, 3500009100},
                          {3500009200, 3500009400, 3500009700, 3500010000, 0}, kUse1234);
     const std::string p = "FX_Skill_Mon_Lavaleaf_";
@@ -206,20 +215,32 @@ void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
       return Act{.verb = Verb::FollowUp, .index = index, .n = n, .v = v};
     };
     const Act aim{.verb = Verb::FixFromEnd};
-    s.chains[1] = {NextStage(2, 1, 2, 3, false), NextStage(2, 2, 3, 3, true), AfterStage(2, 3, {play(2, 4)}),
-                   AfterStage(2, 4, {hit(3500009500, 2, 5)}), NextStage(2, 5, 6, 6, true), AfterStage(2, 6, {play(2, 7)}),
-                   AfterStage(2, 7, {hit(3500009600, 2, 8)}), NextStage(2, 8, 9, 9, true),
+    s.chains[1] = {NextStage(2, 1, 2, 3, false),
+                   NextStage(2, 2, 3, 3, true),
+                   AfterStage(2, 3, {play(2, 4)}),
+                   AfterStage(2, 4, {hit(IDX_SKILL_ATTACK_2_2, 2, 5)}),
+                   NextStage(2, 5, 6, 6, true),
+                   AfterStage(2, 6, {play(2, 7)}),
+                   AfterStage(2, 7, {hit(IDX_SKILL_ATTACK_2_3, 2, 8)}),
+                   NextStage(2, 8, 9, 9, true),
                    AfterStage(2, 9, {{.verb = Verb::End}})};
-    s.chains[2] = {NextStage(3, 1, 2, 3, false),       NextStage(3, 2, 3, 3, true),
-                   AfterStage(3, 3, {aim, hit(3500009800, 3, 4)}), NextStage(3, 4, 5, 5, true),
-                   AfterStage(3, 5, {aim, hit(3500009900, 3, 6)}), NextStage(3, 6, 7, 7, true),
+    s.chains[2] = {NextStage(3, 1, 2, 3, false),
+                   NextStage(3, 2, 3, 3, true),
+                   AfterStage(3, 3, {aim, hit(IDX_SKILL_ATTACK_3_2, 3, 4)}),
+                   NextStage(3, 4, 5, 5, true),
+                   AfterStage(3, 5, {aim, hit(IDX_SKILL_ATTACK_3_3, 3, 6)}),
+                   NextStage(3, 6, 7, 7, true),
                    AfterStage(3, 7, {{.verb = Verb::End}})};
     s.chains[2][0].pre = {aim};
     for (size_t i = 1; i < s.chains[2].size(); ++i) s.chains[2][i].fixPos = true;
     s.chains[3] = SingleIdle(4);
-    s.ignored = {3500009500, 3500009600};
-    s.storeOnly = {3500009800, 3500009900};
-    s.restartAs = {{3500009300, 1}, {3500010010, 4}, {3500010020, 4}, {3500010030, 4}, {3500010040, 4}};
+    s.ignored = {IDX_SKILL_ATTACK_2_2, IDX_SKILL_ATTACK_2_3};
+    s.storeOnly = {IDX_SKILL_ATTACK_3_2, IDX_SKILL_ATTACK_3_3};
+    s.restartAs = {{IDX_SKILL_ATTACK_1_2, 1},
+                   {IDX_SKILL_ATTACK_4_2, 4},
+                   {IDX_SKILL_ATTACK_4_3, 4},
+                   {IDX_SKILL_ATTACK_4_4, 4},
+                   {IDX_SKILL_ATTACK_4_5, 4}};
     v.push_back(std::move(s));
   }
   {
@@ -293,13 +314,14 @@ void AddCombosAndLateBosses(std::vector<TemplateSpec>& v) {
     s.fx.push_back({SKILL_05_04_ENTER, true, p + "IceSpear_04"});
     s.fx.push_back({SKILL_05_05_ENTER, false, p + "IceSpear_05"});
     s.bossZone = "WORLD_RirodidBoss_01";
-    s.fixAndStop = {3500027610};
+    constexpr int64_t IDX_SKILL_ATTACK_5_2 = 3500027610;
+    s.fixAndStop = {IDX_SKILL_ATTACK_5_2};
     s.keepEndFor = {3500027300, 3500027400, 3500027600};
     s.chains[1] = TemplateChain(2);
     for (Stage& st : s.chains[1]) st.fixPos = true;
     s.chains[2] = TemplateChain(3);
     s.chains[2][2].fixPos = true;
-    s.chains[4] = FiveStage(5, 3500027610, 3);
+    s.chains[4] = FiveStage(5, IDX_SKILL_ATTACK_5_2, 3);
     s.chains[4][2].fixPos = s.chains[4][4].fixPos = true;
     v.push_back(std::move(s));
   }

@@ -108,25 +108,25 @@ void BasePawnExpansion::OnDestroy() {
 
 // ---- Presentation events and casting effects.
 
-void BasePawnExpansion::StateEvent(eStateEventType eventType, bool isPlayFx, float createDelay,
-                                   const engine::Vector3& fixFxPos, bool isRemoveCastingFx) {
-  PlaySound(eventType);
-  if (isRemoveCastingFx) RemoveCastingFx();
-  if (!isPlayFx) return;
-  const FxData& data = GetFxData(eventType);
+void BasePawnExpansion::StateEvent(eStateEventType eventType_, bool isPlayFx_, float createDelay_,
+                                   const engine::Vector3& fixFxPos_, bool _isRemoveCastingFx) {
+  PlaySound(eventType_);
+  if (_isRemoveCastingFx) RemoveCastingFx();
+  if (!isPlayFx_) return;
+  const FxData& data = GetFxData(eventType_);
   if (data.skip) return;
   if (data.casting) {
-    PlayCastingFx(data.name, fixFxPos);
+    PlayCastingFx(data.name, fixFxPos_);
     return;
   }
-  if (createDelay != 0.0f) {
+  if (createDelay_ != 0.0f) {
     engine::Ref<BasePawnExpansion> self(this);
-    DelayCall_CreateFx(StateEventName(eventType), createDelay, [self, name = data.name, fixFxPos] {
-      if (BasePawnExpansion* s = self.Get()) s->PlayAttackFx(name, fixFxPos);
+    DelayCall_CreateFx(StateEventName(eventType_), createDelay_, [self, name = data.name, fixFxPos_] {
+      if (BasePawnExpansion* s = self.Get()) s->PlayAttackFx(name, fixFxPos_);
     });
     return;
   }
-  PlayAttackFx(data.name, fixFxPos);
+  PlayAttackFx(data.name, fixFxPos_);
 }
 
 void BasePawnExpansion::RemoveCastingFx() {
@@ -146,12 +146,12 @@ void BasePawnExpansion::RemoveCastingFx() {
   if (fxs.capacity() > _castingFxsSpare.capacity()) _castingFxsSpare = std::move(fxs);
 }
 
-void BasePawnExpansion::PlayCastingFx(IExpansionPawn* pawn, const std::string& fxName,
-                                      const engine::Vector3& fixStartPos) {
+void BasePawnExpansion::PlayCastingFx(IExpansionPawn* pawn_, const std::string& fxName_,
+                                      const engine::Vector3& fixStartPos_) {
   _isEndCastingAnimation = false;
-  if (!pawn) return;
+  if (!pawn_) return;
   engine::Ref<BasePawnExpansion> self(this);
-  engine::Ref<engine::Component> pawnRef(pawn->ExpansionComponent());
+  engine::Ref<engine::Component> pawnRef(pawn_->ExpansionComponent());
   const int32_t pawnId = _pawnId;
   // A late arrival after the cast ended, or after the script or its pawn
   // went, goes straight back.
@@ -165,23 +165,23 @@ void BasePawnExpansion::PlayCastingFx(IExpansionPawn* pawn, const std::string& f
     s->_castingFxs.emplace_back(fx);
     return true;
   };
-  pawn->ExpansionPlayFx(
-      fxName,
-      [pawnRef, pawn, pawnId, keep, fixStartPos](FxEntry* fx) {
+  pawn_->ExpansionPlayFx(
+      fxName_,
+      [pawnRef, pawn_, pawnId, keep, fixStartPos_](FxEntry* fx) {
         if (!fx || !keep(fx)) return;
-        if (!pawnRef.Get() || pawn->ExpansionPawnId() != pawnId) return;
+        if (!pawnRef.Get() || pawn_->ExpansionPawnId() != pawnId) return;
         // Copied: the entry may be returned while its dependants start.
         const std::vector<sFxDependanceData> deps(fx->GetDependences().begin(), fx->GetDependences().end());
         for (const sFxDependanceData& d : deps) {
-          pawn->ExpansionPlayFx(
+          pawn_->ExpansionPlayFx(
               d._fxName,
               [keep](FxEntry* dep) {
                 if (dep) keep(dep);
               },
-              FixTypeOfDependance(d._dependanceType), fixStartPos);
+              FixTypeOfDependance(d._dependanceType), fixStartPos_);
         }
       },
-      eFxType::NONE, fixStartPos);
+      eFxType::NONE, fixStartPos_);
 }
 
 // ---- Keyed delayed steps.
@@ -347,12 +347,12 @@ void MonsterPawnExpansion::ShowSkillIndicator(int32_t pawnId, const LevelRecord&
 }
 
 void MonsterPawnExpansion::PlayNextSkillAnimation(std::string_view stateName, int32_t animationNumber,
-                                                  int32_t nextAnimaValue, int32_t lastAnimValue,
-                                                  float curAnimLength, bool isCasting) {
+                                                  int32_t nextAnimaValue, int32_t lastAnimValue, float _curAnimLength,
+                                                  bool _isCasting) {
   const float remaining = _castingEndStartupSec - engine::Time::realtimeSinceStartup();
   int32_t value = nextAnimaValue;
-  float wait = isCasting ? remaining : curAnimLength;
-  if (curAnimLength > remaining) {
+  float wait = _isCasting ? remaining : _curAnimLength;
+  if (_curAnimLength > remaining) {
     value = lastAnimValue;
     wait = remaining;
   }
@@ -428,13 +428,12 @@ void PlayerPawnExpansion::SetupAnimatorStateMachineTrigger(Triggers triggers) {
   }
 }
 
-void PlayerPawnExpansion::PlayNextSkillAnimation(std::string_view stateName, int64_t skillIndex,
-                                                 int32_t nextAnimaValue, int32_t lastAnimValue, float curAnimLength,
-                                                 bool isCasting) {
+void PlayerPawnExpansion::PlayNextSkillAnimation(std::string_view stateName, int64_t skillIndex, int32_t nextAnimaValue,
+                                                 int32_t lastAnimValue, float _curAnimLength, bool _isCasting) {
   const float remaining = _castingEndTime - engine::Time::realtimeSinceStartup();
   int32_t value = nextAnimaValue;
-  float wait = isCasting ? remaining : curAnimLength;
-  if (curAnimLength > remaining) {
+  float wait = _isCasting ? remaining : _curAnimLength;
+  if (_curAnimLength > remaining) {
     value = lastAnimValue;
     wait = remaining;
   }

@@ -86,9 +86,9 @@ class BasePawnExpansion : public engine::Behaviour {
   }
 
   // The sound, then (asked) the casting effects' removal, then the effect:
-  // a casting one at once, a one-shot one after createDelay (a keyed step).
-  virtual void StateEvent(eStateEventType eventType, bool isPlayFx, float createDelay,
-                          const engine::Vector3& fixFxPos, bool isRemoveCastingFx);
+  // a casting one at once, a one-shot one after createDelay_ (a keyed step).
+  virtual void StateEvent(eStateEventType eventType_, bool isPlayFx_, float createDelay_,
+                          const engine::Vector3& fixFxPos_, bool _isRemoveCastingFx);
   virtual void PlayAttackFx(const std::string& /*fxName*/, const engine::Vector3& /*fixFxPos*/) {}
   virtual void PlayCastingFx(const std::string& /*fxName*/, const engine::Vector3& /*fixFxPos*/) {}
   virtual void PlaySound(eStateEventType /*eventType*/) {}
@@ -96,7 +96,7 @@ class BasePawnExpansion : public engine::Behaviour {
   void ClearAnimatorSubscribers();
   // Returns every casting effect; ones still on their way go back on arrival.
   void RemoveCastingFx();
-  void PlayCastingFx(IExpansionPawn* pawn, const std::string& fxName, const engine::Vector3& fixStartPos);
+  void PlayCastingFx(IExpansionPawn* pawn_, const std::string& fxName_, const engine::Vector3& fixStartPos_);
 
   // Keyed steps "{pawnId}_DelayCall_{key}": a wait of 0 or less runs at
   // once; a key still pending is replaced, never listed twice.
@@ -204,7 +204,7 @@ class MonsterPawnExpansion : public BasePawnExpansion {
   // After the entered stage's length (or at the cast moment) the next
   // stage; the last one at the cast moment when that comes first.
   void PlayNextSkillAnimation(std::string_view stateName, int32_t animationNumber, int32_t nextAnimaValue,
-                              int32_t lastAnimValue, float curAnimLength, bool isCasting);
+                              int32_t lastAnimValue, float _curAnimLength, bool _isCasting);
   void PlayAttackFx(const std::string& fxName, const engine::Vector3& fixFxPos) override;
   void PlayCastingFx(const std::string& fxName, const engine::Vector3& fixFxPos) override;
   using BasePawnExpansion::PlayCastingFx;
@@ -250,7 +250,7 @@ class PlayerPawnExpansion : public BasePawnExpansion {
   virtual void SkillAttack03_Observable(rx::ObservableStateMachineTrigger* /*trigger*/) {}
   virtual void SkillAttack04_Observable(rx::ObservableStateMachineTrigger* /*trigger*/) {}
   void PlayNextSkillAnimation(std::string_view stateName, int64_t skillIndex, int32_t nextAnimaValue,
-                              int32_t lastAnimValue, float curAnimLength, bool isCasting);
+                              int32_t lastAnimValue, float _curAnimLength, bool _isCasting);
   void PlayAttackFx(const std::string& fxName, const engine::Vector3& fixFxPos) override;
   void PlayCastingFx(const std::string& fxName, const engine::Vector3& fixFxPos) override;
   using BasePawnExpansion::PlayCastingFx;

@@ -249,11 +249,18 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
     ClearObservable();
     _animatorSubscribers.clear();
   }
-  // Reviving plays through the hero's own states: the trigger gets no handler.
-  void ExpansionReviveObservable(rx::ObservableStateMachineTrigger* /*trigger*/) override {}
-  void ExpansionBasicAttackObservable(rx::ObservableStateMachineTrigger* trigger) override;
-  void ExpansionGatherObservable(rx::ObservableStateMachineTrigger* trigger) override;
-  void ExpansionDeadObservable(rx::ObservableStateMachineTrigger* trigger) override;
+  void ExpansionReviveObservable(rx::ObservableStateMachineTrigger* trigger) override {
+    Animator_ReviveObservable(trigger);
+  }
+  void ExpansionBasicAttackObservable(rx::ObservableStateMachineTrigger* trigger) override {
+    Animator_BasicAttackObservable(trigger);
+  }
+  void ExpansionGatherObservable(rx::ObservableStateMachineTrigger* trigger) override {
+    Animator_GatherObservable(trigger);
+  }
+  void ExpansionDeadObservable(rx::ObservableStateMachineTrigger* trigger) override {
+    Animator_DeadObservable(trigger);
+  }
   // The skill in use (own heroes unless said otherwise).
   using SkillRow = std::shared_ptr<tbl::cSkillBasicTable_Record>;
   using SkillLevelRow = std::shared_ptr<tbl::cSkillLevelTable_Record>;
@@ -315,6 +322,13 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void ObservableStateMachine(int64_t stanceIndex, bool isNoWeaponObserve);
   void ClearObservable();
   void Animator_SkillEnter(const std::string& animationName);
+  // A script's stance keeps the pawn's own non-skill handlers on each trigger
+  // (its subscriptions). Reviving plays through the hero's own states: the
+  // trigger gets no handler.
+  void Animator_ReviveObservable(rx::ObservableStateMachineTrigger* /*trigger*/) {}
+  void Animator_BasicAttackObservable(rx::ObservableStateMachineTrigger* trigger);
+  void Animator_GatherObservable(rx::ObservableStateMachineTrigger* trigger);
+  void Animator_DeadObservable(rx::ObservableStateMachineTrigger* trigger);
   void Animator_SkillExit();
   void SkillAnimation_PostProcessing();
   void Animator_AttackEnter(int32_t attackNumber, const std::string& animationName);

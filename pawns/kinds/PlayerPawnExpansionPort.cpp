@@ -72,7 +72,7 @@ using PortStateInfo = rx::ObservableStateMachineTrigger::OnStateInfo;
 
 }  // namespace
 
-void PlayerPawn::ExpansionBasicAttackObservable(rx::ObservableStateMachineTrigger* trigger) {
+void PlayerPawn::Animator_BasicAttackObservable(rx::ObservableStateMachineTrigger* trigger) {
   if (!trigger) return;
   engine::Ref<PlayerPawn> self(this);
   _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateEnterAsObservable().Subscribe([self](const PortStateInfo& i) {
@@ -92,7 +92,7 @@ void PlayerPawn::ExpansionBasicAttackObservable(rx::ObservableStateMachineTrigge
   }), gameObject()));
 }
 
-void PlayerPawn::ExpansionGatherObservable(rx::ObservableStateMachineTrigger* trigger) {
+void PlayerPawn::Animator_GatherObservable(rx::ObservableStateMachineTrigger* trigger) {
   if (!trigger) return;
   engine::Ref<PlayerPawn> self(this);
   _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateEnterAsObservable().Subscribe([self](const PortStateInfo& i) {
@@ -107,7 +107,7 @@ void PlayerPawn::ExpansionGatherObservable(rx::ObservableStateMachineTrigger* tr
   }), gameObject()));
 }
 
-void PlayerPawn::ExpansionDeadObservable(rx::ObservableStateMachineTrigger* trigger) {
+void PlayerPawn::Animator_DeadObservable(rx::ObservableStateMachineTrigger* trigger) {
   if (!trigger) return;
   engine::Ref<PlayerPawn> self(this);
   _animatorSubscribers.push_back(rx::AddTo(trigger->OnStateEnterAsObservable().Subscribe([self](const PortStateInfo& i) {

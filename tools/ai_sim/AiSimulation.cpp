@@ -62,7 +62,7 @@ int64_t AiSimulatorStance(int64_t characterIdx) {
   return hero->STANCE_INDEX02 >= 1 ? hero->STANCE_INDEX02 : hero->STANCE_INDEX01;
 }
 
-std::string MakeAiSimulatorActors(eTeamSideType side, const std::vector<AiSimulatorActor>& actors, ParamFamily& out) {
+std::string MakeParamActors(eTeamSideType side, const std::vector<AiSimulatorActor>& actors, ParamFamily& out) {
   out = ParamFamily();
   out.Config = stConfig(0.0f, 0.0f);
   const Vec3 forward = side == eTeamSideType::Home ? Vec3(1, 0, 0) : Vec3(-1, 0, 0);
@@ -103,7 +103,7 @@ std::string MakeAiSimulatorFamily(eTeamSideType side, const std::vector<int64_t>
     }
     actors.push_back({AiSimulatorActorId(side, i), characters[i], AiSimulatorStance(characters[i]), kAiSimulatorLevel});
   }
-  return MakeAiSimulatorActors(side, actors, out);
+  return MakeParamActors(side, actors, out);
 }
 
 }  // namespace VORN::Tool

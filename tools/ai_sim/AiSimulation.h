@@ -50,8 +50,8 @@ struct AiSimulatorActor {
 };
 // The family of up to three heroes (position i takes stat block i and
 // formation position i); an error text naming the missing row otherwise.
-std::string MakeAiSimulatorActors(AiArenaLib::eTeamSideType side, const std::vector<AiSimulatorActor>& actors,
-                                  AiArenaLib::ParamFamily& out);
+std::string MakeParamActors(AiArenaLib::eTeamSideType side, const std::vector<AiSimulatorActor>& actors,
+                            AiArenaLib::ParamFamily& out);
 // The stance a placed hero fights in: its second when set, else its first.
 int64_t AiSimulatorStance(int64_t characterIdx);
 

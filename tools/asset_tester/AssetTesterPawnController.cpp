@@ -650,29 +650,51 @@ void AssetTesterPawnController::PauseAnimation(bool isPause, const std::string& 
 }
 
 void AssetTesterPawnController::PlaySound() {
-  engine::Transform* at = SoundManager::inst() ? SoundManager::inst()->transform() : nullptr;
   const auto state = static_cast<int32_t>(_curStateEventType);
   const bool attack = state >= 0 && state <= 2;
   switch (PawnKind()) {
     case T::MONSTER:
-      if (attack) SoundManager::PlaySE_MonsterAttack(at, _curPawnCode, _curAnimationMainValue);
+      if (attack) PlayMonsterAttackSound();
       return;
     case T::PC:
       if (attack) {
-        SoundManager::PlaySE_CharacterAttack(at, _curPawnCode, _curStanceCode, _curAnimationMainValue, 1.0f);
-        SoundManager::PlayVoice_CharacterAttackShout(at, _curPawnCode, _curAnimationMainValue);
+        PlayPCAttackSound();
       } else if (_curStateEventType == eAssetTesterStateEvent::DIE_ENTER) {
-        SoundManager::PlayVoice_CharacterDeathShout(at, _curPawnCode);
+        PlayDieSound();
       } else if (const auto* codes = _charSkillCodeDic.Find(_curStanceCode)) {
         const int32_t at_ = _curAnimationMainValue - 1;
         if (at_ < 0 || at_ >= 4 || (*codes)[static_cast<size_t>(at_)].empty()) return;
-        const std::string& skill = (*codes)[static_cast<size_t>(at_)];
-        SoundManager::PlaySE_CharacterSkill(at, _curPawnCode, skill, 1.0f);
-        SoundManager::PlayVoice_CharacterSkill(at, _curPawnCode, skill);
+        PlayPCSkillSound((*codes)[static_cast<size_t>(at_)]);
       }
       return;
     default: return;
   }
+}
+
+namespace {
+engine::Transform* AssetTesterSoundParent() {
+  return SoundManager::inst() ? SoundManager::inst()->transform() : nullptr;
+}
+}  // namespace
+
+void AssetTesterPawnController::PlayMonsterAttackSound() {
+  SoundManager::PlaySE_MonsterAttack(AssetTesterSoundParent(), _curPawnCode, _curAnimationMainValue);
+}
+
+void AssetTesterPawnController::PlayPCAttackSound() {
+  engine::Transform* at = AssetTesterSoundParent();
+  SoundManager::PlaySE_CharacterAttack(at, _curPawnCode, _curStanceCode, _curAnimationMainValue, 1.0f);
+  SoundManager::PlayVoice_CharacterAttackShout(at, _curPawnCode, _curAnimationMainValue);
+}
+
+void AssetTesterPawnController::PlayDieSound() {
+  SoundManager::PlayVoice_CharacterDeathShout(AssetTesterSoundParent(), _curPawnCode);
+}
+
+void AssetTesterPawnController::PlayPCSkillSound(const std::string& skillCode) {
+  engine::Transform* at = AssetTesterSoundParent();
+  SoundManager::PlaySE_CharacterSkill(at, _curPawnCode, skillCode, 1.0f);
+  SoundManager::PlayVoice_CharacterSkill(at, _curPawnCode, skillCode);
 }
 
 }  // namespace VORN::Tool

@@ -100,6 +100,10 @@ class AssetTesterPawnController final : public Arvelin::Control {
   void OnAnimationEnd();
   void ScheduleEnd(float seconds);
   void PlaySound();
+  void PlayMonsterAttackSound();
+  void PlayPCAttackSound();
+  void PlayDieSound();
+  void PlayPCSkillSound(const std::string& skillCode);
   void SetMove(const engine::Vector3& destination);
   engine::Vector3 CameraDirection(const engine::Vector2& pad);
   float ClipLength(const std::string& name) const { return _animationClipDic.Length(name); }

@@ -101,26 +101,33 @@ BattleSimulatorBaseBossSkillControl::PawnSource ZoneSource(const engine::Ref<Cha
 
 }  // namespace
 
-void BattleSimulatorBaseBossSkillControl::Setup(std::vector<std::weak_ptr<const BossSkillPawn>> bossPawns,
-                                                std::weak_ptr<const BossSkillPawn> targetPawn) {
+void BattleSimulatorBaseBossSkillControl::Setup(std::vector<std::weak_ptr<const BossSkillPawn>> bossPawns_,
+                                                std::weak_ptr<const BossSkillPawn> targetPawn_) {
   _bossPawns.clear();
-  for (auto& weak : bossPawns) _bossPawns.push_back(HeldSource(std::move(weak)));
-  _targetPawn = HeldSource(std::move(targetPawn));
+  for (auto& weak : bossPawns_) _bossPawns.push_back(HeldSource(std::move(weak)));
+  _targetPawn = HeldSource(std::move(targetPawn_));
   _hasPawns = true;
 }
 
-void BattleSimulatorBaseBossSkillControl::Setup(const std::vector<engine::Ref<CharacterPawn>>& bossPawns,
-                                                const engine::Ref<CharacterPawn>& targetPawn) {
+void BattleSimulatorBaseBossSkillControl::Setup(const std::vector<engine::Ref<CharacterPawn>>& bossPawns_,
+                                                const engine::Ref<CharacterPawn>& targetPawn_) {
   _bossPawns.clear();
-  for (const auto& pawn : bossPawns) _bossPawns.push_back(ZoneSource(pawn));
-  _targetPawn = ZoneSource(targetPawn);
+  for (const auto& pawn : bossPawns_) _bossPawns.push_back(ZoneSource(pawn));
+  _targetPawn = ZoneSource(targetPawn_);
   _hasPawns = true;
 }
 
-void BattleSimulatorBaseBossSkillControl::Send_MonsterCasting(int64_t skillIndex) {
+void BattleSimulatorBaseBossSkillControl::Send_MonsterCasting(int64_t skillIndex_) {
   if (!_hasPawns || !_targetPawn) return;
   auto* bus = EventManager::inst();
   if (!bus) return;
+  // What every announcement carries besides the two pawns: the server's
+  // first-stage cast of a level-1 skill.
+  constexpr int16_t skillLevel_ = 1;
+  constexpr float endSkillDirection_ = 0.0f;
+  constexpr int16_t motionNo_ = 1;
+  constexpr int16_t comboNo_ = 0;
+  constexpr int16_t comboUseCnt_ = 1;
   for (const auto& source : _bossPawns) {
     // Both read now, before each announcement: a receiver may move either.
     const auto target = _targetPawn();
@@ -128,18 +135,22 @@ void BattleSimulatorBaseBossSkillControl::Send_MonsterCasting(int64_t skillIndex
     // A monster removed or respawned since the fix-target is not touched.
     const auto caster = source();
     if (!caster) continue;
-    const engine::Vector3 t = target->position, b = caster->position;
-    const float heading = std::atan2(t.x - b.x, t.z - b.z) * 57.29578f;
-    bus->OnBattleCastingSkillEvent(caster->pawnId, skillIndex, 1, b, heading, t, 0.0f, 1, 0, 1, target->pawnId);
+    const int32_t castPawnId_ = caster->pawnId;
+    const engine::Vector3 endSkillPos_ = target->position, startSkillPos_ = caster->position;
+    const float startSkilldirection_ =
+        std::atan2(endSkillPos_.x - startSkillPos_.x, endSkillPos_.z - startSkillPos_.z) * 57.29578f;
+    const int32_t targetPawnId_ = target->pawnId;
+    bus->OnBattleCastingSkillEvent(castPawnId_, skillIndex_, skillLevel_, startSkillPos_, startSkilldirection_,
+                                   endSkillPos_, endSkillDirection_, motionNo_, comboNo_, comboUseCnt_, targetPawnId_);
   }
 }
 
-bool BattleSimulatorSkillController::SetupSkillControl(const tbl::cMonsterBasicTable_Record* record) {
-  if (!record) {
+bool BattleSimulatorSkillController::SetupSkillControl(const tbl::cMonsterBasicTable_Record* tableData) {
+  if (!tableData) {
     MyDebug::LogError("테이블 데이터가 등록되지 않았습니다.");
     return false;
   }
-  const std::string_view code = record->MONSTER_CODE.view();
+  const std::string_view code = tableData->MONSTER_CODE.view();
   // Every skill code contains the empty text: a monster without a code
   // would get the whole table's first groups.
   if (code.empty()) return false;
@@ -188,6 +199,8 @@ void BattleSimulatorPresetSkillControl::Keypad(int key) {
 // The teleport stage plays only when it arrives as a monster move carrying
 // its casting record.
 void BattleSimulatorPresetSkillControl::Send_MonsterMove(int64_t skillIndex) {
+  // A zero speed is dropped by the receiver before it looks at the record.
+  constexpr float moveSpeed_ = 5.0f;
   if (!_hasPawns || !_targetPawn) return;
   auto* bus = EventManager::inst();
   if (!bus) return;
@@ -196,25 +209,26 @@ void BattleSimulatorPresetSkillControl::Send_MonsterMove(int64_t skillIndex) {
     if (!target) return;
     const auto caster = source();
     if (!caster) continue;
-    auto record = std::make_shared<NetPacket::sNetCastingSkillInfoT>();
-    record->CastActorId = caster->pawnId;
-    record->SkillIdx = skillIndex;
-    record->SkillLevel = 1;
-    record->StartPos = std::make_shared<NetPacket::sNetPositionT>();
-    record->StartPos->X = caster->position.x;
-    record->StartPos->Y = caster->position.y;
-    record->StartPos->Z = caster->position.z;
-    record->StartPos->Direction = caster->yaw;
-    record->EndPos = std::make_shared<NetPacket::sNetPositionT>();
-    record->EndPos->X = target->position.x;
-    record->EndPos->Y = target->position.y;
-    record->EndPos->Z = target->position.z;
-    record->EndPos->Direction = target->yaw;
-    record->MotionNo = 1;
-    record->ComboNo = 0;
-    record->ComboUseCnt = 0;
-    record->TargetActorId = target->pawnId;
-    bus->OnMonsterMoveEvent(caster->pawnId, caster->position, caster->yaw, 5.0f, record);
+    auto skillCastingData_ = std::make_shared<NetPacket::sNetCastingSkillInfoT>();
+    skillCastingData_->CastActorId = caster->pawnId;
+    skillCastingData_->SkillIdx = skillIndex;
+    skillCastingData_->SkillLevel = 1;
+    skillCastingData_->StartPos = std::make_shared<NetPacket::sNetPositionT>();
+    skillCastingData_->StartPos->X = caster->position.x;
+    skillCastingData_->StartPos->Y = caster->position.y;
+    skillCastingData_->StartPos->Z = caster->position.z;
+    skillCastingData_->StartPos->Direction = caster->yaw;
+    skillCastingData_->EndPos = std::make_shared<NetPacket::sNetPositionT>();
+    skillCastingData_->EndPos->X = target->position.x;
+    skillCastingData_->EndPos->Y = target->position.y;
+    skillCastingData_->EndPos->Z = target->position.z;
+    skillCastingData_->EndPos->Direction = target->yaw;
+    skillCastingData_->MotionNo = 1;
+    skillCastingData_->ComboNo = 0;
+    skillCastingData_->ComboUseCnt = 0;
+    skillCastingData_->TargetActorId = target->pawnId;
+    const int32_t pawnsId_ = caster->pawnId;
+    bus->OnMonsterMoveEvent(pawnsId_, caster->position, caster->yaw, moveSpeed_, skillCastingData_);
   }
 }
 

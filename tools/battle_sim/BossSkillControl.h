@@ -30,11 +30,6 @@ struct BossSkillPawn {
   float yaw = 0;
 };
 
-// Key N's pair by its own name, over the numbered form every caller uses.
-#define VORN_BOSS_KEYPAD_PAIR(N)                 \
-  bool IsKeypad##N() const { return IsKeypad(N); } \
-  void Keypad##N() { Keypad(N); }
-
 class BattleSimulatorBaseBossSkillControl {
  public:
   static constexpr int kPadKeys = 9;
@@ -46,26 +41,37 @@ class BattleSimulatorBaseBossSkillControl {
   // a key without one).
   virtual bool IsKeypad(int key) const = 0;
   virtual void Keypad(int /*key*/) {}
-  VORN_BOSS_KEYPAD_PAIR(1)
-  VORN_BOSS_KEYPAD_PAIR(2)
-  VORN_BOSS_KEYPAD_PAIR(3)
-  VORN_BOSS_KEYPAD_PAIR(4)
-  VORN_BOSS_KEYPAD_PAIR(5)
-  VORN_BOSS_KEYPAD_PAIR(6)
-  VORN_BOSS_KEYPAD_PAIR(7)
-  VORN_BOSS_KEYPAD_PAIR(8)
-  VORN_BOSS_KEYPAD_PAIR(9)
+  // Key N by its own name, over the numbered form every caller uses.
+  bool IsKeypad1() const { return IsKeypad(1); }
+  bool IsKeypad2() const { return IsKeypad(2); }
+  bool IsKeypad3() const { return IsKeypad(3); }
+  bool IsKeypad4() const { return IsKeypad(4); }
+  bool IsKeypad5() const { return IsKeypad(5); }
+  bool IsKeypad6() const { return IsKeypad(6); }
+  bool IsKeypad7() const { return IsKeypad(7); }
+  bool IsKeypad8() const { return IsKeypad(8); }
+  bool IsKeypad9() const { return IsKeypad(9); }
+  void Keypad1() { Keypad(1); }
+  void Keypad2() { Keypad(2); }
+  void Keypad3() { Keypad(3); }
+  void Keypad4() { Keypad(4); }
+  void Keypad5() { Keypad(5); }
+  void Keypad6() { Keypad(6); }
+  void Keypad7() { Keypad(7); }
+  void Keypad8() { Keypad(8); }
+  void Keypad9() { Keypad(9); }
   // Replaces the casters and the target.
-  void Setup(std::vector<std::weak_ptr<const BossSkillPawn>> bossPawns, std::weak_ptr<const BossSkillPawn> targetPawn);
+  void Setup(std::vector<std::weak_ptr<const BossSkillPawn>> bossPawns_,
+             std::weak_ptr<const BossSkillPawn> targetPawn_);
   // The same with pawns of the zone world, read where they stand at each
   // announcement; a pawn no longer found under the id it had here is skipped.
-  void Setup(const std::vector<engine::Ref<CharacterPawn>>& bossPawns, const engine::Ref<CharacterPawn>& targetPawn);
-  virtual bool SetupSkillControl(const tbl::cMonsterBasicTable_Record* /*record*/) { return true; }
+  void Setup(const std::vector<engine::Ref<CharacterPawn>>& bossPawns_, const engine::Ref<CharacterPawn>& targetPawn_);
+  virtual bool SetupSkillControl(const tbl::cMonsterBasicTable_Record* /*tableData*/) { return true; }
 
  protected:
   // One casting event per caster still on the map, in the order Setup got
   // them; nothing before the first Setup or once the target has gone.
-  void Send_MonsterCasting(int64_t skillIndex);
+  void Send_MonsterCasting(int64_t skillIndex_);
 
   bool _hasPawns = false;
   std::vector<PawnSource> _bossPawns;
@@ -79,10 +85,13 @@ class BattleSimulatorSkillController final : public BattleSimulatorBaseBossSkill
   bool IsKeypad(int key) const override { return key >= 1 && key <= kKeys && _iskeypad[key - 1]; }
   void Keypad(int key) override { Send_MonsterCastingKeyPad(key - 1); }
   // Keys past the pad's nine: no key or button reaches them.
-  VORN_BOSS_KEYPAD_PAIR(10)
-  VORN_BOSS_KEYPAD_PAIR(11)
-  VORN_BOSS_KEYPAD_PAIR(12)
-  bool SetupSkillControl(const tbl::cMonsterBasicTable_Record* record) override;
+  bool IsKeypad10() const { return IsKeypad(10); }
+  bool IsKeypad11() const { return IsKeypad(11); }
+  bool IsKeypad12() const { return IsKeypad(12); }
+  void Keypad10() { Keypad(10); }
+  void Keypad11() { Keypad(11); }
+  void Keypad12() { Keypad(12); }
+  bool SetupSkillControl(const tbl::cMonsterBasicTable_Record* tableData) override;
   static bool CheckNextSkillIndex(int64_t num1, int64_t num2) { return num1 / 100 == num2 / 100; }
 
   // The first skill of each group in key order (position 0 is key 1); none

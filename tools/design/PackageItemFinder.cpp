@@ -15,12 +15,12 @@
 namespace VORN::Tool {
 
 void PackageItemFinder::Load() {
-  _packages.clear();
+  PackageData.clear();
   std::unordered_map<int64_t, size_t> at;
   detail::ForEachRow(TableManager::packageBoxTable(), [&](const auto& r) {
-    auto [it, added] = at.try_emplace(r->PACKAGE_BOX_INDEX, _packages.size());
-    if (added) _packages.push_back({r->PACKAGE_BOX_INDEX, {}});
-    _packages[it->second].second.push_back(r->OUTPUT_INDEX);
+    auto [it, added] = at.try_emplace(r->PACKAGE_BOX_INDEX, PackageData.size());
+    if (added) PackageData.push_back({r->PACKAGE_BOX_INDEX, {}});
+    PackageData[it->second].second.push_back(r->OUTPUT_INDEX);
   });
 }
 
@@ -28,7 +28,7 @@ std::vector<int64_t> PackageItemFinder::Find(const std::vector<int64_t>& items) 
   std::vector<int64_t> wanted = items;
   std::sort(wanted.begin(), wanted.end());
   std::vector<int64_t> found;
-  for (const auto& [index, outputs] : _packages) {
+  for (const auto& [index, outputs] : PackageData) {
     if (outputs.size() != wanted.size()) continue;
     std::vector<int64_t> have = outputs;
     std::sort(have.begin(), have.end());

@@ -22,7 +22,7 @@ class PackageItemFinder {
   static std::string ReportText(const std::vector<int64_t>& items, const std::vector<int64_t>& found);
 
  private:
-  std::vector<std::pair<int64_t, std::vector<int64_t>>> _packages;
+  std::vector<std::pair<int64_t, std::vector<int64_t>>> PackageData;
 };
 
 }  // namespace VORN::Tool

@@ -66,7 +66,7 @@ void AiSimulatorMain::OnDestroy() {
   if (AiInstance().Get() == this) AiInstance() = {};
 }
 
-int32_t AiSimulatorMain::SlotPawnId(eTeamSideType team, int32_t slot) {
+int32_t AiSimulatorMain::GetPawnId(eTeamSideType team, int32_t slot) {
   return (team == eTeamSideType::Home ? 1003 : 2003) + 100 * slot;
 }
 
@@ -87,9 +87,9 @@ engine::Routine AiSimulatorMain::Start() {
   _frames = UpdateManager::UpdateAsObservable(this).Subscribe([self](const rx::Unit&) {
     if (self) self->Tick();
   });
-  co_await CreateCharacter(eTeamSideType::Home, kHomeStartCharacter, kStartLevel, SlotPawnId(eTeamSideType::Home, 0));
+  co_await CreateCharacter(eTeamSideType::Home, kHomeStartCharacter, kStartLevel, GetPawnId(eTeamSideType::Home, 0));
   if (!self) co_return;
-  co_await CreateCharacter(eTeamSideType::Away, kAwayStartCharacter, kStartLevel, SlotPawnId(eTeamSideType::Away, 0));
+  co_await CreateCharacter(eTeamSideType::Away, kAwayStartCharacter, kStartLevel, GetPawnId(eTeamSideType::Away, 0));
   if (!self) co_return;
   _ready = true;
 }
@@ -159,7 +159,7 @@ void AiSimulatorMain::Place(eTeamSideType teamTag, int64_t tableIndex, int32_t l
   const int32_t slot = static_cast<int32_t>(freeSlot - team.slotPawnIds.begin());
   const int64_t locationKey = teamTag == eTeamSideType::Home ? slot + 1 : slot + 4;
   const auto location = detail::Row(TableManager::arenaTeamLocation(), tbl::cArenaTeamLocation_Key(locationKey));
-  const int32_t id = pawnId != 0 ? pawnId : SlotPawnId(teamTag, slot);
+  const int32_t id = pawnId != 0 ? pawnId : GetPawnId(teamTag, slot);
   auto data = pawn && zone && location && freeSlot != team.slotPawnIds.end()
                   ? CreatePawnData(id, tableIndex, level, {location->POS_X, location->POS_Y, location->POS_Z})
                   : nullptr;
@@ -224,7 +224,7 @@ std::string AiSimulatorMain::MakeParamFamily(AiArenaLib::ParamFamily& homeFamily
     std::vector<AiSimulatorActor> actors;
     for (const auto& [id, data] : TeamOf(side).datas)
       actors.push_back({id, data->GetTableIndex(), data->CurStanceTableIndex(), static_cast<int16_t>(data->Level())});
-    if (std::string error = MakeAiSimulatorActors(side, actors, *family); !error.empty()) return error;
+    if (std::string error = MakeParamActors(side, actors, *family); !error.empty()) return error;
   }
   return {};
 }

@@ -74,7 +74,7 @@ class AiSimulatorMain final : public BaseSimulator {
   void OnStart();
 
   // The pawn id of a team's slot (0 to 2): home 1003, 1103, 1203, away 2003, ...
-  static int32_t SlotPawnId(eTeamSideType team, int32_t slot);
+  static int32_t GetPawnId(eTeamSideType team, int32_t slot);
   std::shared_ptr<cOtherPawnData> CreatePawnData(int32_t pawnId, int64_t tableIndex, int32_t level,
                                                  const engine::Vector3& pos) const;
   CharacterPawn* GetPawn(eTeamSideType team, int32_t pawnId) const;
