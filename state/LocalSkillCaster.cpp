@@ -592,8 +592,11 @@ void LocalSkillCaster::CastBuffValue(int32_t attackerPawnId, const std::shared_p
   const int32_t id = data->PawnId();
   if (ability.ABILITY_BUFF_TYPE == eNetBuffType::DEBUFF) {
     const int32_t damage = CastNearest(buff._value);
+    // HP stops at 0 as the server's does: below it the pawn neither dies nor
+    // drops its buffs, and the curse goes on ticking.
     const auto target = std::make_shared<cTargetData>(0, attackerPawnId, id, data.get(),
-                                                      CastClamp32(int64_t{data->Hp()} - damage), damage, 0,
+                                                      CastClamp32(std::max<int64_t>(int64_t{data->Hp()} - damage, 0)),
+                                                      damage, 0,
                                                       abilityValueIndexs, 0, engine::Vector3::zero(),
                                                       std::span<const sBuffData>{}, false, 1, 1);
     data->Hit(*target, attackerPawnId);

@@ -4,6 +4,7 @@
 // knock-back and grab, heals, the caster's conditional buffs).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -302,6 +303,24 @@ TEST_F(LocalSkillHits, ATickBuffFiresAtOnceThenEveryFifthOfItsTimeAndLeavesAtIts
   EXPECT_EQ(victims.size(), 1u + 5u);
   EXPECT_TRUE(victims.back()->IsHideFloating());
   EXPECT_EQ(victims.back()->Damage(), 3);
+}
+
+TEST_F(LocalSkillHits, ACurseStrongerThanTheHpLeftStopsItAtZeroSoThePawnCanDie) {
+  // 5 HP: the hit's 1 and the first tick's 3 leave 1; the next tick's 3
+  // would go below 0, where no death is ever played.
+  Monster(60, 5);
+  Cast(kDebuffAndKnockback, 1, {60});
+  ASSERT_EQ(HpOf(60), 1);
+  int32_t lowest = HpOf(60);
+  for (int frame = 0; frame < 150; ++frame) {
+    engine::Engine::Tick(0.01f);
+    lowest = std::min(lowest, HpOf(60));
+  }
+  EXPECT_EQ(lowest, 0);
+  EXPECT_EQ(HpOf(60), 0);
+  ASSERT_GE(victims.size(), 3u);
+  EXPECT_EQ(victims[2]->Hp(), 0) << "the tick's own result says 0";
+  EXPECT_EQ(victims[2]->Damage(), 3);
 }
 
 TEST_F(LocalSkillHits, AnEndEffectLandsOnceAtTheEndBeforeTheBuffLeaves) {

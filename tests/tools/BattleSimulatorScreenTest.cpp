@@ -696,6 +696,27 @@ TEST_F(BattleSimulatorScreen, AMonstersLocalHitWithACurseTicksOnTheHerosDataAndT
   EXPECT_EQ(VORN::LocalSkillCaster::PendingBuffTimers(), 0u);
 }
 
+// A curse with more to take than the hero has left ends at 0 HP: the hero
+// dies and drops the curse, whose schedule ends with it.
+TEST_F(BattleSimulatorScreen, ACurseThatTakesTheLastHpKillsTheHeroAndEndsWithIt) {
+  Open();
+  const int32_t goblin = Monsters()[0];
+  const auto& leader = sim->PawnDatas()[0];
+  VORN::PlayerPawn* hero = StandingHero(leader->PawnId());
+  ASSERT_NE(hero, nullptr);
+  VORN::DataManager::inst()->SetupNtfyPkt_UpdateHp(leader->PawnId(), 4, leader->HpMax(), 0);
+  Tick(1);
+  const int32_t targets[] = {leader->PawnId()};
+  // The hit's 1 and the first tick's 2 leave 1; the second tick's 2 at 0.5 s ends it.
+  VORN::LocalSkillCaster::SendPkt_CastSkill(goblin, 3000400200, 1, 1, 1, targets);
+  ASSERT_EQ(leader->Hp(), 1);
+  Tick(40);
+  EXPECT_EQ(leader->Hp(), 0);
+  EXPECT_EQ(hero->CurState(), VORN::ePawnState::STATE_DEAD);
+  EXPECT_EQ(leader->BuffDataDic().Count(), 0);
+  EXPECT_EQ(VORN::LocalSkillCaster::PendingBuffTimers(), 0u);
+}
+
 TEST_F(BattleSimulatorScreen, AMonsterMoreThanTwentyFromHomeWhenItsBattleStartsRunsHomeAndGoesIdle) {
   Open();
   screen->_tglMonsterAI->SetIsOn(true);

@@ -806,45 +806,55 @@ std::string ReadAuctionPanelContent(const std::string& relative) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The player standing in a field world of their own map scene, signed in
+// with a listed test account; the test map comes from the client's content.
+struct AuctionPanelField {
+  AuctionPanelField() {
+    engine::AssetCatalogue::RegisterText("Scenes/MAP_TestAuction", ReadAuctionPanelContent("Scenes/MAP_TestAuction.json"));
+    VORN::RegisterWorldClasses();
+    VORN::RegisterContentScenes();
+    fieldScene = engine::SceneManager::CreateScene("MAP_AuctionPanelField");
+    auto* worldObject = engine::GameObject::Create("WORLD_AuctionPanelField");
+    auto* mapObject = engine::GameObject::Create("MAP_AuctionPanelField");
+    engine::SceneManager::MoveGameObjectToScene(worldObject, fieldScene);
+    engine::SceneManager::MoveGameObjectToScene(mapObject, fieldScene);
+    auto* world = worldObject->AddComponent<WORLD_AuctionPanelField>();
+    world->SetCoreMap(mapObject->AddComponent<Arvelin::CoreMap>());
+    type = &world->GetType();
+    Arvelin::BaseWorldManager::AddWorld(type, world);
+    Arvelin::BaseWorldManager::SetCurWorld(type);
+    engine::SceneManager::SetActiveScene(fieldScene);
+    SystemSettingDocument::SetInst(SystemSettingDocument::Parse(R"({"_testAccountIDs": ["acct-7"]})"));
+  }
+  ~AuctionPanelField() {
+    SystemSettingDocument::SetInst(nullptr);
+    Arvelin::BaseWorldManager::ClearCurWorld();
+    Arvelin::BaseWorldManager::RemoveWorld(type);
+  }
+  AuctionPanelField(const AuctionPanelField&) = delete;
+  AuctionPanelField& operator=(const AuctionPanelField&) = delete;
+  static std::string Active() { return engine::SceneManager::GetActiveScene().name(); }
+
+  engine::Scene fieldScene;
+  const engine::TypeInfo* type = nullptr;
+};
+
 // While the panel is open its test map's scene is the active one; its close
 // gives the scene back to the current world. The map comes from the client's
 // content on the first open and is registered with the world manager.
 TEST_F(screens_options, TheAuctionTestPanelWorksInItsTestMapsSceneAndItsCloseGivesTheWorldsBack) {
   using VORN::Tool::MAP_TestAuction;
   using VORN::Tool::Test_AuctionMain;
-  engine::AssetCatalogue::RegisterText("Scenes/MAP_TestAuction", ReadAuctionPanelContent("Scenes/MAP_TestAuction.json"));
-  VORN::RegisterWorldClasses();
-  VORN::RegisterContentScenes();
-  const engine::Scene fieldScene = engine::SceneManager::CreateScene("MAP_AuctionPanelField");
-  auto* worldObject = engine::GameObject::Create("WORLD_AuctionPanelField");
-  auto* mapObject = engine::GameObject::Create("MAP_AuctionPanelField");
-  engine::SceneManager::MoveGameObjectToScene(worldObject, fieldScene);
-  engine::SceneManager::MoveGameObjectToScene(mapObject, fieldScene);
-  auto* world = worldObject->AddComponent<WORLD_AuctionPanelField>();
-  world->SetCoreMap(mapObject->AddComponent<Arvelin::CoreMap>());
-  Arvelin::BaseWorldManager::AddWorld(&world->GetType(), world);
-  Arvelin::BaseWorldManager::SetCurWorld(&world->GetType());
-  struct Forget {
-    const engine::TypeInfo* type;
-    ~Forget() {
-      Arvelin::BaseWorldManager::ClearCurWorld();
-      Arvelin::BaseWorldManager::RemoveWorld(type);
-    }
-  } forget{&world->GetType()};
-  engine::SceneManager::SetActiveScene(fieldScene);
-  SystemSettingDocument::SetInst(SystemSettingDocument::Parse(R"({"_testAccountIDs": ["acct-7"]})"));
-  struct Unlist {
-    ~Unlist() { SystemSettingDocument::SetInst(nullptr); }
-  } unlist;
+  AuctionPanelField field;
+  const engine::Scene fieldScene = field.fieldScene;
 
   auto* w = OpenOptions();
   ASSERT_NE(w, nullptr);
   Pick(w->_tglTitleAccount.Get());
-  const auto active = [] { return engine::SceneManager::GetActiveScene().name(); };
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     ASSERT_TRUE(Click(w->_entryOptionAccount->_btnTestAuction.Get()));
-    ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return active() == "MAP_TestAuction"; })) << active();
+    ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return field.Active() == "MAP_TestAuction"; })) << field.Active();
     auto* panel = UIManager::GetWindow<Test_AuctionMain>();
     ASSERT_TRUE(panel && IsOpen<Test_AuctionMain>());
     auto* map = Arvelin::BaseWorldManager::GetCoreMap<MAP_TestAuction>();
@@ -853,9 +863,38 @@ TEST_F(screens_options, TheAuctionTestPanelWorksInItsTestMapsSceneAndItsCloseGiv
     ASSERT_TRUE(Click(panel->btnHome.Get()));
     Tick(3);
     EXPECT_FALSE(IsOpen<Test_AuctionMain>());
-    EXPECT_EQ(engine::SceneManager::GetActiveScene(), fieldScene) << active();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene(), fieldScene) << field.Active();
     EXPECT_EQ(Arvelin::BaseWorldManager::GetCoreMap<MAP_TestAuction>(), map) << "loaded once";
   }
+}
+
+// A panel closed while its map still loads leaves the player in the field
+// world's scene once the map arrives; the next open uses that map.
+TEST_F(screens_options, AnAuctionTestPanelClosedBeforeItsMapArrivesLeavesTheWorldsSceneActive) {
+  using VORN::Tool::MAP_TestAuction;
+  using VORN::Tool::Test_AuctionMain;
+  AuctionPanelField field;
+  auto* w = OpenOptions();
+  ASSERT_NE(w, nullptr);
+  Pick(w->_tglTitleAccount.Get());
+  ASSERT_TRUE(Click(w->_entryOptionAccount->_btnTestAuction.Get()));
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([] { return IsOpen<Test_AuctionMain>(); }));
+  ASSERT_EQ(Arvelin::BaseWorldManager::GetCoreMap<MAP_TestAuction>(), nullptr) << "the map is still on its way";
+  // The home button's close, in this very frame: a click waits out the
+  // buttons' interval, long enough for the map to arrive.
+  UIManager::CloseWindow<Test_AuctionMain>(false);
+  ASSERT_FALSE(IsOpen<Test_AuctionMain>());
+  ASSERT_EQ(Arvelin::BaseWorldManager::GetCoreMap<MAP_TestAuction>(), nullptr);
+  ASSERT_TRUE(screentest::GameScript::PumpUntil(
+      [] { return Arvelin::BaseWorldManager::GetCoreMap<MAP_TestAuction>() != nullptr; }));
+  Tick(3);
+  EXPECT_FALSE(IsOpen<Test_AuctionMain>());
+  EXPECT_EQ(engine::SceneManager::GetActiveScene(), field.fieldScene) << field.Active();
+
+  auto* map = Arvelin::BaseWorldManager::GetCoreMap<MAP_TestAuction>();
+  ASSERT_TRUE(Click(w->_entryOptionAccount->_btnTestAuction.Get()));
+  EXPECT_TRUE(screentest::GameScript::PumpUntil([&] { return field.Active() == "MAP_TestAuction"; })) << field.Active();
+  EXPECT_EQ(Arvelin::BaseWorldManager::GetCoreMap<MAP_TestAuction>(), map) << "loaded once";
 }
 
 // The panel outlives a sign-out: whoever signs in next in the same run gets
