@@ -98,10 +98,10 @@ struct CasterTerms {
 
 template <class V>
 CasterTerms CasterFamilyTerms(const V& item, const V& buff, float V::*value, float V::*rate, int32_t in,
-                  std::span<const sSkillAbilityValue> stance) {
+                              std::span<const sSkillAbilityValue> stanceAbilityValues) {
   float stanceFlat = 0.0f, stanceRate = 0.0f;
   const auto first = [&](int32_t kind) -> const sSkillAbilityValue* {
-    for (const auto& e : stance)
+    for (const auto& e : stanceAbilityValues)
       if (static_cast<int32_t>(e._skillAbilityType) == kind) return &e;
     return nullptr;
   };
@@ -163,9 +163,9 @@ float CasterAtLeastZero(float v) { return runtime::Math::Max(0.0f, v); }
 void LocalSkillCaster::IntegrateAttackerValue(sAttackerTotalValue& total, int32_t characterLv, float atkEquipItemValue,
                                               const tbl::cCharacterLevelTable_Record& level,
                                               const sAttackerValue& itemValue, const sAttackerValue& buffValue,
-                                              std::span<const sSkillAbilityValue> stance) {
+                                              std::span<const sSkillAbilityValue> stanceAbilityValues) {
   const auto t = [&](float Att::*value, float Att::*rate, int32_t in) {
-    return CasterFamilyTerms(itemValue, buffValue, value, rate, in, stance);
+    return CasterFamilyTerms(itemValue, buffValue, value, rate, in, stanceAbilityValues);
   };
   const auto lv = static_cast<float>(characterLv);
   auto x = t(&Att::HP_REGEN, &Att::HP_REGEN_RATE, 9);
@@ -205,9 +205,9 @@ void LocalSkillCaster::IntegrateAttackerValue(sAttackerTotalValue& total, int32_
 void LocalSkillCaster::IntegrateVictimValue(sVictimTotalValue& total, int32_t characterLv, float defEquipItemValue,
                                             float blkEquipItemValue, const tbl::cCharacterLevelTable_Record& level,
                                             const sVictimValue& itemValue, const sVictimValue& buffValue,
-                                            std::span<const sSkillAbilityValue> stance) {
+                                            std::span<const sSkillAbilityValue> stanceAbilityValues) {
   const auto t = [&](float Vic::*value, float Vic::*rate, int32_t in) {
-    return CasterFamilyTerms(itemValue, buffValue, value, rate, in, stance);
+    return CasterFamilyTerms(itemValue, buffValue, value, rate, in, stanceAbilityValues);
   };
   const auto lv = static_cast<float>(characterLv);
   auto x = t(&Vic::DEF, &Vic::DEF_RATE, 77);

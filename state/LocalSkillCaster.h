@@ -115,14 +115,14 @@ class LocalSkillCaster {
   // defences are left as passed in.
   static void IntegrateAttackerValue(sAttackerTotalValue& total, int32_t characterLv, float atkEquipItemValue,
                                      const tbl::cCharacterLevelTable_Record& level, const sAttackerValue& itemValue,
-                                     const sAttackerValue& buffValue, std::span<const sSkillAbilityValue> stance);
+                                     const sAttackerValue& buffValue, std::span<const sSkillAbilityValue> stanceAbilityValues);
   // The constant rows the two integrations need and the tables lack, checked
   // once after every table change; a missing row counts as 0.
   static const std::vector<std::string>& MissingConstants();
   static void IntegrateVictimValue(sVictimTotalValue& total, int32_t characterLv, float defEquipItemValue,
                                    float blkEquipItemValue, const tbl::cCharacterLevelTable_Record& level,
                                    const sVictimValue& itemValue, const sVictimValue& buffValue,
-                                   std::span<const sSkillAbilityValue> stance);
+                                   std::span<const sSkillAbilityValue> stanceAbilityValues);
 };
 
 }  // namespace VORN

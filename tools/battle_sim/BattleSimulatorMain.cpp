@@ -124,7 +124,7 @@ engine::Routine BattleSimulatorMain::Start() {
   engine::Ref<BattleSimulatorMain> self(this);
   co_await BaseSimulator::Start();
   if (!self) co_return;
-  co_await LoadWorld(kWorld, kMap);
+  co_await LoadBattleSimulatorWorld();
   if (!self) co_return;
   if (!WorldManager::curZoneWorld()) {
     ShowError(std::string("BattleSimulatorMain : the world ") + kWorld + " with map " + kMap + " did not open");
@@ -209,6 +209,8 @@ void BattleSimulatorMain::SetCharacter(int64_t charTableIndex, int64_t costumeIn
   _creating[static_cast<size_t>(slot)] = true;
   StartRoutine(CreateCharacter(slot, uid->second, charTableIndex, costumeIndex));
 }
+
+engine::Routine BattleSimulatorMain::LoadBattleSimulatorWorld() { co_await LoadWorld(kWorld, kMap); }
 
 engine::Routine BattleSimulatorMain::CreateCharacter(int32_t slot, uint64_t uid, int64_t charTableIndex,
                                                      int64_t costumeIndex) {

@@ -96,6 +96,7 @@ class BattleSimulatorMain final : public BaseSimulator {
   void OnDestroy() override;
 
  private:
+  engine::Routine LoadBattleSimulatorWorld();
   engine::Routine CreateCharacter(int32_t slot, uint64_t uid, int64_t charTableIndex, int64_t costumeIndex);
   void OnCharacterReady(int32_t slot, uint64_t uid, int64_t charTableIndex, int64_t costumeIndex);
   void RefreshScreen();
