@@ -40,6 +40,25 @@ std::vector<std::string> DayStageNames(const std::vector<std::string>& lines) {
   return names;
 }
 
+// Every line the run printed, for the failure messages.
+std::string PrintedLines(const vorn::e2e::RoadRun& run) {
+  std::string printed;
+  for (const auto& line : run.lines) printed += line + "\n";
+  return printed;
+}
+
+// The run went to its end: the road to the run scene, then the day's stages in their order.
+testing::AssertionResult RanTheWholeDay(const vorn::e2e::RoadRun& run, const std::string& printed) {
+  if (!run.finished || !run.failure.empty())
+    return testing::AssertionFailure() << run.failure << "\n" << printed << run.peers << run.log;
+  const std::vector<std::string> names = DayStageNames(run.lines);
+  const auto field = std::find(names.begin(), names.end(), "run scene requested");
+  if (field == names.end()) return testing::AssertionFailure() << "no stage reached the run scene\n" << printed;
+  if (std::vector<std::string>(field + 1, names.end()) != vorn::client::DayRoad::StageNames())
+    return testing::AssertionFailure() << "the day's stages are not the day road's, in its order\n" << printed;
+  return testing::AssertionSuccess();
+}
+
 // The requests each server saw, in the order the servers were first asked,
 // as the local server set counts them when it stops.
 std::string DayRequestCounts(const vorn::e2e::RoadRun& run) {
@@ -136,15 +155,9 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
   const vorn::e2e::RoadRun& run = day.run;
   const long frames = day.frames;
   const double busy = day.busy;
-  std::string printed;
-  for (const auto& line : run.lines) printed += line + "\n";
-  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << printed << run.peers << run.log;
-
-  // The road to the run scene, then the day's stages in their order.
+  const std::string printed = PrintedLines(run);
+  ASSERT_TRUE(RanTheWholeDay(run, printed));
   const std::vector<std::string> names = DayStageNames(run.lines);
-  const auto field = std::find(names.begin(), names.end(), "run scene requested");
-  ASSERT_NE(field, names.end()) << printed;
-  EXPECT_EQ(std::vector<std::string>(field + 1, names.end()), vorn::client::DayRoad::StageNames()) << printed;
   EXPECT_EQ(names.back(), "day done");
 
   // The hero stage names what the player saw change.
@@ -274,13 +287,8 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
 TEST(e2e_play, TheDaysRefusalsShowTheirMessagesAndTheDayGoesOnToItsEnd) {
   const PlayedDay day = PlayDay("day-refusals");
   const vorn::e2e::RoadRun& run = day.run;
-  std::string printed;
-  for (const auto& line : run.lines) printed += line + "\n";
-  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << printed << run.peers << run.log;
-  const std::vector<std::string> names = DayStageNames(run.lines);
-  const auto field = std::find(names.begin(), names.end(), "run scene requested");
-  ASSERT_NE(field, names.end()) << printed;
-  EXPECT_EQ(std::vector<std::string>(field + 1, names.end()), vorn::client::DayRoad::StageNames()) << printed;
+  const std::string printed = PrintedLines(run);
+  ASSERT_TRUE(RanTheWholeDay(run, printed));
   for (const auto& line : run.lines)
     if (line.rfind("vorn: stage", 0) == 0) std::printf("%s\n", line.c_str());
 
@@ -317,8 +325,7 @@ TEST(e2e_play, TheDaysRefusalsShowTheirMessagesAndTheDayGoesOnToItsEnd) {
 TEST(e2e_play, TheConnectionLostInsideTheDungeonEndsAtTheStartSceneWithTheNetworkMessage) {
   const PlayedDay day = PlayDay("day-dungeon-lost");
   const vorn::e2e::RoadRun& run = day.run;
-  std::string printed;
-  for (const auto& line : run.lines) printed += line + "\n";
+  const std::string printed = PrintedLines(run);
   ASSERT_FALSE(run.failure.empty()) << printed;
   EXPECT_NE(run.failure.find("back to the start scene during the dungeon stage"), std::string::npos) << run.failure;
   EXPECT_NE(printed.find("vorn: message: UI_ACCOUNT_NETWORK"), std::string::npos) << printed;
@@ -344,15 +351,10 @@ TEST(e2e_play, TheConnectionLostInsideTheDungeonEndsAtTheStartSceneWithTheNetwor
 TEST(e2e_play, TheDayLosingTheGameConnectionReconnectsAndBuysNothingTwice) {
   const PlayedDay day = PlayDay("day-reconnect");
   const vorn::e2e::RoadRun& run = day.run;
-  std::string printed;
-  for (const auto& line : run.lines) printed += line + "\n";
+  const std::string printed = PrintedLines(run);
   for (const auto& line : run.lines)
     if (line.rfind("vorn: stage", 0) == 0 || line.find("connection") != std::string::npos) std::printf("%s\n", line.c_str());
-  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << printed << run.peers << run.log;
-  const std::vector<std::string> names = DayStageNames(run.lines);
-  const auto field = std::find(names.begin(), names.end(), "run scene requested");
-  ASSERT_NE(field, names.end()) << printed;
-  EXPECT_EQ(std::vector<std::string>(field + 1, names.end()), vorn::client::DayRoad::StageNames()) << printed;
+  ASSERT_TRUE(RanTheWholeDay(run, printed));
   // A reconnect for each loss; the party, the purchase and what follows them asked for once.
   auto heard = [&run](const char* server, const char* request) {
     int n = 0;
@@ -403,13 +405,8 @@ TEST(e2e_play, AClaimWhoseAnswerTheLostConnectionTookIsPressedAgainAndTakenOnce)
     reconnect.Look(again && again->IsShow(), now);
   });
   const vorn::e2e::RoadRun& run = day.run;
-  std::string printed;
-  for (const auto& line : run.lines) printed += line + "\n";
-  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << printed << run.peers << run.log;
-  const std::vector<std::string> names = DayStageNames(run.lines);
-  const auto field = std::find(names.begin(), names.end(), "run scene requested");
-  ASSERT_NE(field, names.end()) << printed;
-  EXPECT_EQ(std::vector<std::string>(field + 1, names.end()), vorn::client::DayRoad::StageNames()) << printed;
+  const std::string printed = PrintedLines(run);
+  ASSERT_TRUE(RanTheWholeDay(run, printed));
   // The claim went out twice, once per press: the first taken down with the connection, a reconnect between,
   // the second answered.
   std::vector<const vorn::test::PeerLogEntry*> order;
