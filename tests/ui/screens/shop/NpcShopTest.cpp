@@ -101,9 +101,13 @@ TEST_F(ui_screens_shop_more_npc, TabsComeFromTheCategoryRecordOrTheShopKind) {
   EXPECT_EQ(Products(shop), (std::vector<int64_t>{51}));
 }
 
-// A point shop shows its two currencies and no other; with nothing on sale
-// it lists no rows, not those of the shop seen before.
+// A point shop shows its two currencies, each its balance beside its icon,
+// and no other; with nothing on sale it lists no rows, not those of the shop
+// seen before.
 TEST_F(ui_screens_shop_more_npc, APointShopShowsGuildPointsAndSilver) {
+  dm->SetCurrencyCount(eNetCurrencyType::GUILD_POINT, 1234);
+  dm->SetCurrencyCount(eNetCurrencyType::SILVER, 100000);
+  engine::LogCapture log;
   ASSERT_NE(OpenFor(900), nullptr);
   UIManager::CloseWindow<UIPanel_NpcShop>(false);
   Tick(2);
@@ -113,6 +117,14 @@ TEST_F(ui_screens_shop_more_npc, APointShopShowsGuildPointsAndSilver) {
   std::vector<bool> shown;
   for (const auto& point : shop->_currencyPoints) shown.push_back(Shown(point.Get()));
   EXPECT_EQ(shown, (std::vector<bool>{true, true, false}));
+  for (size_t i = 0; i < 2; ++i) {
+    UIUpdateCurrency* display = shop->_currencyPoints[i].Get();
+    ASSERT_TRUE(display->_text && display->_icon) << i;
+    EXPECT_TRUE(Shown(display->_icon.Get())) << i;
+  }
+  EXPECT_EQ(Text(shop->_currencyPoints[0]->_text.Get()), "1,234");
+  EXPECT_EQ(Text(shop->_currencyPoints[1]->_text.Get()), "100,000");
+  EXPECT_EQ(log.Count(engine::LogType::Error, "_icon == null"), 0u);
   EXPECT_TRUE(Products(shop).empty());
   EXPECT_TRUE(shop->_shopList->_scroll->ItemSetupArgList().empty());
 }
@@ -131,6 +143,10 @@ TEST_F(ui_screens_shop_more_npc, APotionRowIsBoundByTheFamilyLimitAndBuysThrough
   EXPECT_EQ(potion->buyMaxStackCount(), 30);
   EXPECT_TRUE(Shown(potion->_txtBuyCount.Get()));
   EXPECT_EQ(Text(potion->_txtBuyCount.Get()), TableManager::GetLocalizeString("UI_SHOP_BUY_LIMIT_QUANTITY", {12, 30}));
+  // The row's price: its amount beside its currency's icon.
+  ASSERT_TRUE(potion->_currency && potion->_currency->_text && potion->_currency->_icon);
+  EXPECT_EQ(Text(potion->_currency->_text.Get()), "10");
+  EXPECT_TRUE(Shown(potion->_currency->_icon.Get()));
   ASSERT_TRUE(Tap(potion->_btnSelect.Get()));
   Tick(2);
   auto* trade = UIManager::GetWindow<UIPopup_NpcShop_Trade>();
