@@ -20,6 +20,7 @@
 #include "state/NetPushState.h"
 #include "state/StateServices.h"
 #include "support/HudFixture.h"
+#include "engine/Time.h"
 #include "engine/web/WebRequest.h"
 #include "support/RunMainFixture.h"
 #include "tables/gen/cContentsOpenTable.h"
@@ -716,8 +717,20 @@ class hud_panel_mail_set : public statetest::Loopback<hud_panel> {
     }
     return done();
   }
+  // A page is logged when the set takes it, before its answer: the fetch
+  // has ended only once no list is refreshing.
   bool PagesReach(size_t n) {
-    return Creep([&] { return Pages() >= n && !dm->MailData().CorGetMailList(); });
+    return Creep([&] {
+      auto& mail = dm->MailData();
+      return Pages() >= n && !mail.CorGetMailList() && !mail.IsRefreshing(VORN::eNetMailCategory::NORMAL) &&
+             !mail.IsRefreshing(VORN::eNetMailCategory::ACCOUNT) && !mail.IsRefreshing(VORN::eNetMailCategory::LETTER);
+    });
+  }
+  static double Now() { return engine::Time::timeAsDouble(); }
+  // Coarse frames up to a time on the engine's clock, whatever the creeping
+  // before took: the poll's ten minutes count from the field's first frame.
+  static void AdvanceTo(double time) {
+    while (Now() < time) CoarseAdvance(0.25f);
   }
   std::filesystem::path folder;
   std::unique_ptr<vorn::test::PeerSet> set;
@@ -725,24 +738,25 @@ class hud_panel_mail_set : public statetest::Loopback<hud_panel> {
 
 TEST_F(hud_panel_mail_set, ThePollFetchesEveryTenMinutesAPushMovesItAndAStalledPageEndsAtItsTimeOut) {
   EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  const double start = Now();
   CoarseAdvance(1.0f);
   // At the first frame: the three lists, one after the other.
   ASSERT_TRUE(PagesReach(3)) << set->log().Text() << ::testing::PrintToString(errors);
-  CoarseAdvance(590.0f);
+  AdvanceTo(start + 590.0);
   EXPECT_EQ(Pages(), 3u);
-  CoarseAdvance(15.0f);
+  AdvanceTo(start + 605.0);
   ASSERT_TRUE(PagesReach(6)) << "the poll at 600 s";
-  // A push at 900 s fetches its list and puts the next poll at 1,500 s.
-  CoarseAdvance(295.0f);
+  // A push at 900 s fetches its list and puts the next poll 600 s after it.
+  AdvanceTo(start + 900.0);
+  const double push = Now();
   bus->OnMailDataUpdate(VORN::eNetMailCategory::LETTER);
   ASSERT_TRUE(PagesReach(7));
-  CoarseAdvance(310.0f);  // 1,210 s
+  AdvanceTo(start + 1210.0);
   EXPECT_EQ(Pages(), 7u) << "no poll at 1,200 s";
-  CoarseAdvance(295.0f);  // 1,505 s
-  ASSERT_TRUE(Creep([&] { return Pages() >= 9; }));
+  AdvanceTo(push + 605.0);
   // The third list's page never comes: its time-out ends the fetch.
-  ASSERT_TRUE(Creep([&] { return set->web().http().InService() > 0; }));
-  EXPECT_EQ(CountErrors("page timed out"), 0u);
+  ASSERT_TRUE(Creep([&] { return Pages() >= 10 && set->web().http().InService() > 0; }));
+  EXPECT_EQ(CountErrors("page timed out"), 0u) << ::testing::PrintToString(errors);
   CoarseAdvance(20.0f);
   EXPECT_EQ(CountErrors("page timed out (LETTER)"), 1u);
   // Ended, not stuck: the next push asks again (and the server stalls again).
