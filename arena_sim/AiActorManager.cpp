@@ -220,7 +220,7 @@ int32_t AiActorManager::GetSurvivorCount() const {
 
 void AiActorManager::AddSummon(AiMonster* monster) { _reserveActorList.push_back(monster); }
 
-void AiActorManager::ReserveSummon() {
+void AiActorManager::JoinAndRetireSummons() {
   if (!_reserveActorList.empty()) {
     for (AiActor* a : _reserveActorList) _listActor.push_back(a);
     _reserveActorList.clear();
