@@ -149,51 +149,7 @@ bool AiActor::useNextSkill(int64_t skillIdx, int16_t level, bool forBuff) {
   return useNextSkill(_nextSkill.get(), forBuff);
 }
 
-void AiActor::Update(int64_t t, ActorList& ownList, ActorList& enemyList) {
-  _curTick = t;
-  switch (ActorStateType) {
-    case eNetActorStateType::NONE:
-    case eNetActorStateType::RESURRECT:
-    case eNetActorStateType::WAIT:
-    case eNetActorStateType::DEATH:
-      return;
-    // Most steps of an actor wait for a due tick: that test comes before any
-    // call, and the handler runs only once it is due.
-    case eNetActorStateType::IDLE_SIGHT:
-      if (t < _castingOverTick) {
-        _curSkill = nullptr;
-        _targetActor = nullptr;
-      } else {
-        UpdateIdleSight(t, ownList, enemyList);
-      }
-      break;
-    case eNetActorStateType::TAGET_CHASE: UpdateChase(t); break;
-    case eNetActorStateType::SKILL_PREPARE: UpdatePrepare(t, ownList, enemyList); break;
-    case eNetActorStateType::SKILL_CASTING:
-      if (t >= _skillFireTick) UpdateCasting(t);
-      break;
-    case eNetActorStateType::SKILL_FIRE: UpdateFire(t, ownList, enemyList); break;
-    case eNetActorStateType::SKILL_OVER:
-      if (t >= _castingOverTick) UpdateOver(t);
-      break;
-    case eNetActorStateType::SKILL_CANCEL:
-      if (HasListener()) {
-        _aeSkillCancel.From(t, this, _curSkill ? _curSkill->SkillIdx : 0);
-        Raise(eAiEventState::SkillCancel, &_aeSkillCancel);
-      }
-      ActorStateType = eNetActorStateType::IDLE_SIGHT;
-      break;
-    case eNetActorStateType::ABNORMAL_MEZ:
-      if ((_motionRecoveryTick <= 0 || t >= _motionRecoveryTick) && !BuffManager->isMezDontCastSkill())
-        ActorStateType = eNetActorStateType::IDLE_SIGHT;
-      break;
-    default:
-      break;
-  }
-  if (IsDeadReserve()) return;
-  BuffManager->onUpdate(t);
-  if (!isMezUnrecoverableRegen()) updateRegenSp(t);
-}
+void AiActor::Update(int64_t t, ActorList& ownList, ActorList& enemyList) { Step(t, ownList, enemyList); }
 
 void AiActor::UpdateIdleSight(int64_t t, ActorList& ownList, ActorList& enemyList) {
   AiActor* target = _targetActor;

@@ -180,6 +180,8 @@ class AiActor {
   // Virtual operations.
   virtual void initialize(std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs);
   virtual void Update(int64_t playTicks, ActorList& ownList, ActorList& enemyList);
+  // The step of the state machine, buffs and SP regeneration: what Update does.
+  void Step(int64_t playTicks, ActorList& ownList, ActorList& enemyList);
   virtual void InitBenefit();
   virtual bool IsMoveable(int64_t playTicks);
   virtual bool IsMezable(int32_t abilityType);
@@ -393,5 +395,59 @@ class AiActor {
   bool RegenSp(int64_t playTicks);
   bool isAreaDead() const;  // a ground area's end of life
 };
+
+// In the header: the team's loop takes it in, and a step that only waits
+// for a due tick makes no call.
+[[gnu::always_inline]] inline void AiActor::Step(int64_t t, ActorList& ownList, ActorList& enemyList) {
+  _curTick = t;
+  switch (ActorStateType) {
+    case eNetActorStateType::NONE:
+    case eNetActorStateType::RESURRECT:
+    case eNetActorStateType::WAIT:
+    case eNetActorStateType::DEATH:
+      return;
+    // Most steps of an actor wait for a due tick: that test comes before any
+    // call, and the handler runs only once it is due.
+    case eNetActorStateType::IDLE_SIGHT:
+      if (t < _castingOverTick) {
+        _curSkill = nullptr;
+        _targetActor = nullptr;
+      } else {
+        UpdateIdleSight(t, ownList, enemyList);
+      }
+      break;
+    case eNetActorStateType::TAGET_CHASE:
+      UpdateChase(t);
+      break;
+    case eNetActorStateType::SKILL_PREPARE:
+      UpdatePrepare(t, ownList, enemyList);
+      break;
+    case eNetActorStateType::SKILL_CASTING:
+      if (t >= _skillFireTick) UpdateCasting(t);
+      break;
+    case eNetActorStateType::SKILL_FIRE:
+      UpdateFire(t, ownList, enemyList);
+      break;
+    case eNetActorStateType::SKILL_OVER:
+      if (t >= _castingOverTick) UpdateOver(t);
+      break;
+    case eNetActorStateType::SKILL_CANCEL:
+      if (HasListener()) {
+        _aeSkillCancel.From(t, this, _curSkill ? _curSkill->SkillIdx : 0);
+        Raise(eAiEventState::SkillCancel, &_aeSkillCancel);
+      }
+      ActorStateType = eNetActorStateType::IDLE_SIGHT;
+      break;
+    case eNetActorStateType::ABNORMAL_MEZ:
+      if ((_motionRecoveryTick <= 0 || t >= _motionRecoveryTick) && !BuffManager->isMezDontCastSkill())
+        ActorStateType = eNetActorStateType::IDLE_SIGHT;
+      break;
+    default:
+      break;
+  }
+  if (IsDeadReserve()) return;
+  BuffManager->onUpdate(t);
+  if (!isMezUnrecoverableRegen()) updateRegenSp(t);
+}
 
 }  // namespace AiArenaLib

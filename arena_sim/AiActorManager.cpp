@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
-#include "arena_sim/AiActorKinds.h"
 #include "arena_sim/AiArena.h"
 #include "arena_sim/AiCharacter.h"
 #include "arena_sim/AiLinkBuffGroupManager.h"
@@ -200,11 +200,27 @@ bool AiActorManager::IsReferenced(const AiMonster* m) const {
   return false;
 }
 
+// A hero's update is the actor's step, taken into the team's loop below.
+static_assert(std::is_same_v<decltype(&AiCharacter::Update), decltype(&AiActor::Update)>,
+              "AiCharacter has an Update of its own: the team's loop must call it");
+
 void AiActorManager::Update(int64_t t, ActorList& ownList, ActorList& enemyList) {
   // Called by kind, not through the virtual table: in a team of heroes and
   // summons the indirect jump is often mispredicted.
-  for (size_t i = 0; i < ownList.size(); ++i)
-    WithActorKind(ownList[i], [&](auto* a) { a->Update(t, ownList, enemyList); });
+  for (size_t i = 0; i < ownList.size(); ++i) {
+    AiActor* a = ownList[i];
+    switch (a->kind()) {
+      case AiActor::Kind::Character:
+        a->Step(t, ownList, enemyList);
+        break;
+      case AiActor::Kind::Monster:
+        static_cast<AiMonster*>(a)->Update(t, ownList, enemyList);
+        break;
+      default:
+        a->Update(t, ownList, enemyList);
+        break;
+    }
+  }
 }
 
 void AiActorManager::ApplyReserveActorsState() {
@@ -220,7 +236,7 @@ int32_t AiActorManager::GetSurvivorCount() const {
 
 void AiActorManager::AddSummon(AiMonster* monster) { _reserveActorList.push_back(monster); }
 
-void AiActorManager::ReserveSummon() {
+void AiActorManager::JoinAndRetireSummons() {
   if (!_reserveActorList.empty()) {
     for (AiActor* a : _reserveActorList) _listActor.push_back(a);
     _reserveActorList.clear();

@@ -23,7 +23,10 @@ class AiActorManager {
   ActorList& GetActors() { return _listActor; }
   const ActorList& GetActors() const { return _listActor; }
   void AddSummon(AiMonster* monster);
-  void ReserveSummon();
+  // Most steps neither bring in nor retire a summon: that test runs inline.
+  void ReserveSummon() {
+    if (!_reserveActorList.empty() || HasFallenSummon()) JoinAndRetireSummons();
+  }
   AiMonster* CreateMonster(runtime::Random* random, eTeamSideType side, const ParamCharacter& param,
                            AiObjectAreaManager* objManager, AiLinkBuffGroupManager* links,
                            std::shared_ptr<std::vector<sNetDBBuffInfoT>> startBuffs, float startHp, float startSp,
@@ -52,6 +55,12 @@ class AiActorManager {
   AiArena* arena_;
   ActorList _listActor;
   ActorList _reserveActorList;
+  bool HasFallenSummon() const {
+    for (const AiActor* a : _listActor)
+      if (a->isMonster() && a->isDead()) return true;
+    return false;
+  }
+  void JoinAndRetireSummons();
   // A retired monster that nothing in the battle points to any more, taken
   // out of the retired list, or null.
   AiMonster* TakeUnreferencedRetired();

@@ -69,7 +69,7 @@ void AiArena::PreCalcDistance(ActorList& home, ActorList& away) {
   // matter. A pair of two unchanged actors holds what the pass would store
   // again.
   const uint64_t last = _distancePass;
-  const uint64_t pass = g_distancePasses.fetch_add(1, std::memory_order_relaxed) + 1;
+  const uint64_t pass = NextDistancePass();
   _distancePass = pass;
   const size_t n = home.size() + away.size();
   size_t known = 0;
@@ -123,6 +123,16 @@ void AiArena::PreCalcDistance(ActorList& home, ActorList& away) {
       m.z = Bits(a->Position.z);
       m.tableChanges = a->_distanceFromEnemys.Changes();
     }
+}
+
+uint64_t AiArena::NextDistancePass() {
+  // Taken from the process-wide count a block at a time: a locked add every
+  // step costs more than an unchanged pass.
+  if (_distancePassNext == _distancePassEnd) {
+    _distancePassNext = g_distancePasses.fetch_add(kDistancePassBlock, std::memory_order_relaxed) + 1;
+    _distancePassEnd = _distancePassNext + kDistancePassBlock;
+  }
+  return _distancePassNext++;
 }
 
 bool AiArena::HasRepeatedId(const ActorList& list) {

@@ -51,6 +51,10 @@ class AiArena {
   // read carry in their marks, and how many actors it read.
   uint64_t _distancePass = 0;
   size_t _distanceCount = 0;
+  // The pass numbers this arena has taken and not used yet: [next, end).
+  static constexpr uint64_t kDistancePassBlock = 4096;
+  uint64_t _distancePassNext = 0, _distancePassEnd = 0;
+  uint64_t NextDistancePass();
   ActorList _distanceChangedAway;  // the away actors of the pass not marked unchanged
   bool _distanceRepeatedId = false;  // whether a side of the last pass had an id twice
   static bool HasRepeatedId(const ActorList& list);

@@ -25,9 +25,9 @@ void AiBuff::Initialize() {
   m_stackCount = 0;
   m_tickCount = 0;
   m_tickMaxCount = 0;
-  m_tickTime = 0;
+  SetTickTime(0);
   m_intervalTickTime = 0;
-  m_nowTicKTime = 0;
+  SetNowTick(0);
   _eBuffState = BUFF_STATE::NONE;
   m_casterActorId = 0;
   m_casterCharUid = 0;
@@ -47,7 +47,7 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, AiActor* attacker, Vec3
   _abilityValueRecord = a;
   _skillLevelRecord = level;
   m_calcValue = value;
-  m_nowTicKTime = playTicks;
+  SetNowTick(playTicks);
   m_castPos = castPos;
   switch (I(BuffTypeOf(a))) {
     case BuffType::NONE:
@@ -70,18 +70,18 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, AiActor* attacker, Vec3
     m_mezImmunValue = static_cast<int32_t>(static_cast<uint32_t>(v1));
   }
   if (I(AbilitySubTypeOf(a)) == SubType::TICK) {
-    m_tickTime = m_nowTicKTime - 10;
+    SetTickTime(NowTick() - 10);
     m_tickMaxCount = a->ABILITY_TYPE_VALUE_04;
     calcIntervalTickTime();
   } else {
-    m_tickTime = durationTime >= 1 ? WrapAdd(m_nowTicKTime, durationTime)
-                                   : WrapAdd(m_nowTicKTime, WrapMul(a->ABILITY_TYPE_VALUE_05, int64_t{10000}));
+    SetTickTime(durationTime >= 1 ? WrapAdd(NowTick(), durationTime)
+                                  : WrapAdd(NowTick(), WrapMul(a->ABILITY_TYPE_VALUE_05, int64_t{10000})));
   }
   return true;
 }
 
 bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const sNetDBBuffInfoT& info, int64_t nowUnixSeconds) {
-  m_nowTicKTime = playTicks;
+  SetNowTick(playTicks);
   auto* values = SkillAbilityValueTable();
   auto* abilities = SkillAbilityTable();
   auto value = values && values->Records() ? values->GetRecord(info.abilityValueIdx) : nullptr;
@@ -99,19 +99,19 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const sNetDBBuffInfoT& 
     m_mezImmunValue = static_cast<int32_t>(static_cast<uint32_t>(v1));
   }
   if (I(AbilitySubTypeOf(value.get())) == SubType::TICK) {
-    m_tickTime = m_nowTicKTime - 10;
+    SetTickTime(NowTick() - 10);
     calcIntervalTickTime();
   } else {
     // 64-bit throughout, so nothing wraps after 2038; a clock or a stored
     // time far out wraps as the runtime does.
-    m_tickTime = WrapAdd(WrapMul(WrapSub(info.remainTime, nowUnixSeconds), int64_t{10000}), m_nowTicKTime);
+    SetTickTime(WrapAdd(WrapMul(WrapSub(info.remainTime, nowUnixSeconds), int64_t{10000}), NowTick()));
   }
   TakeStoredValues(owner, info, *value);
   return true;
 }
 
 bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const stDBBuffInfo& info) {
-  m_nowTicKTime = playTicks;
+  SetNowTick(playTicks);
   const AbilityValueRecord* value = FindAbilityValue(info.abilityValueIdx);
   if (!value) return false;
   const SkillLevelRecord* level = FindSkillLevel(info.skillIdx, info.skillLevel);
@@ -119,11 +119,11 @@ bool AiBuff::initBuff(int64_t playTicks, AiActor* owner, const stDBBuffInfo& inf
   _abilityValueRecord = value;
   _skillLevelRecord = level;
   if (I(AbilitySubTypeOf(value)) == SubType::TICK) {
-    m_tickTime = m_nowTicKTime - 10;
+    SetTickTime(NowTick() - 10);
     calcIntervalTickTime();
   } else {
     // Wraps like the runtime's unchecked arithmetic for any stored time.
-    m_tickTime = runtime::WrapAdd(m_nowTicKTime, runtime::WrapMul(info.remainTime, int64_t{10000}));
+    SetTickTime(runtime::WrapAdd(NowTick(), runtime::WrapMul(info.remainTime, int64_t{10000})));
   }
   TakeStoredValues(owner, info, *value);
   return true;
@@ -140,7 +140,7 @@ AiBuff::BUFF_STATE AiBuff::onUpdate(int64_t playTicks) {
   if (m_tickTime == 0) {
     s = BUFF_STATE::TIME_OVER;
   } else {
-    m_nowTicKTime = playTicks;
+    SetNowTick(playTicks);
     if (playTicks < m_tickTime) {
       s = BUFF_STATE::NONE;
     } else if (getAbilitySubType() == SubType::DURATION) {
@@ -193,10 +193,10 @@ AiBuff::BUFF_STATE AiBuff::onUpdate(int64_t playTicks) {
         m_pOwner->onApplyAbility(playTicks, m_pOwner, _abilityValueRecord, m_calcValue, true);
       }
       if (m_tickCount < m_tickMaxCount) {
-        m_tickTime = WrapSub(WrapAdd(WrapMul(m_nowTicKTime, int64_t{2}), m_intervalTickTime), m_tickTime);
+        SetTickTime(WrapSub(WrapAdd(WrapMul(NowTick(), int64_t{2}), m_intervalTickTime), m_tickTime));
         s = BUFF_STATE::APPLY_TICK;
       } else {
-        m_tickTime = 0;
+        SetTickTime(0);
         s = BUFF_STATE::APPLY_TICK_END;
       }
     }
@@ -236,11 +236,11 @@ bool AiBuff::Overlap(AiActor* attacker, const AbilityValueRecord* a, const Skill
   m_calcValue = value;
   m_tickMaxCount = a->ABILITY_TYPE_VALUE_04;
   if (I(AbilitySubTypeOf(a)) == SubType::TICK)
-    m_tickTime = m_nowTicKTime - 10;
+    SetTickTime(NowTick() - 10);
   else if (durationTime >= 1)
-    m_tickTime = WrapAdd(m_nowTicKTime, WrapMul(durationTime, int64_t{10000}));
+    SetTickTime(WrapAdd(NowTick(), WrapMul(durationTime, int64_t{10000})));
   else
-    m_tickTime = WrapAdd(m_nowTicKTime, WrapMul(a->ABILITY_TYPE_VALUE_05, int64_t{10000}));
+    SetTickTime(WrapAdd(NowTick(), WrapMul(a->ABILITY_TYPE_VALUE_05, int64_t{10000})));
   return true;
 }
 
@@ -329,13 +329,13 @@ void AiBuff::addEnemyHitCnt(int64_t charUid, bool isNormalAttack, AddDmgList& li
 
 int64_t AiBuff::GetRemainTickTime() const {
   if (getAbilitySubType() == SubType::TICK)
-    return WrapSub(WrapAdd(m_nowTicKTime, WrapMul(m_intervalTickTime, int64_t{WrapSub(m_tickCount, 1)})), m_tickTime);
-  return WrapSub(m_tickTime, m_nowTicKTime);
+    return WrapSub(WrapAdd(NowTick(), WrapMul(m_intervalTickTime, int64_t{WrapSub(m_tickCount, 1)})), m_tickTime);
+  return WrapSub(m_tickTime, NowTick());
 }
 
 int64_t AiBuff::getReaminTime() const {
   const int32_t st = getAbilitySubType();
-  return st == SubType::DURATION || st == SubType::DURATION_END ? m_tickTime - m_nowTicKTime : 0;
+  return st == SubType::DURATION || st == SubType::DURATION_END ? m_tickTime - NowTick() : 0;
 }
 
 int32_t AiBuff::getSkillUseTargetType() const {

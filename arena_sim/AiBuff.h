@@ -14,6 +14,20 @@ namespace AiArenaLib {
 
 class AiActor;
 
+// What the update of a buff manager's set leaves its members without visiting
+// them: the updates that found nothing due count here, with the tick of the
+// last, and no member is due before dueFrom.
+struct BuffWalk {
+  uint64_t idleUpdates = 0;
+  int64_t idleTick = 0;
+  int64_t dueFrom = INT64_MIN;
+  // A member's due tick was set to tickTime (0: due at once).
+  void Lower(int64_t tickTime) {
+    const int64_t t = tickTime == 0 ? INT64_MIN : tickTime;
+    if (t < dueFrom) dueFrom = t;
+  }
+};
+
 class AiBuff {
  public:
   enum class BUFF_STATE : int32_t { NONE = 0, APPLY_TICK = 1, APPLY_TICK_END = 2, TIME_OVER = 3 };
@@ -23,9 +37,7 @@ class AiBuff {
   int32_t m_stackCount = 0;
   int32_t m_tickCount = 0;
   int64_t m_tickMaxCount = 0;
-  int64_t m_tickTime = 0;
   int64_t m_intervalTickTime = 0;
-  int64_t m_nowTicKTime = 0;
   BUFF_STATE _eBuffState = BUFF_STATE::NONE;
   int32_t m_casterActorId = 0;
   int64_t m_casterCharUid = 0;
@@ -53,8 +65,22 @@ class AiBuff {
   bool IsDue(int64_t playTicks) const { return m_tickTime == 0 || playTicks >= m_tickTime; }
   // What onUpdate does to a buff that is not due.
   void IdleStep(int64_t playTicks) {
-    m_nowTicKTime = playTicks;
+    SetNowTick(playTicks);
     _eBuffState = BUFF_STATE::NONE;
+  }
+  // The tick of the buff's last update: its own, or that of its set's idle
+  // updates since.
+  int64_t NowTick() const { return walk_ && walk_->idleUpdates != seenIdleUpdates_ ? walk_->idleTick : m_nowTicKTime; }
+  // Into and out of the set whose updates it takes.
+  void JoinWalk(BuffWalk* w) {
+    m_nowTicKTime = NowTick();
+    walk_ = w;
+    seenIdleUpdates_ = w->idleUpdates;
+    w->Lower(m_tickTime);
+  }
+  void LeaveWalk() {
+    m_nowTicKTime = NowTick();
+    walk_ = nullptr;
   }
   bool addEffect(AiActor* attacker, const AbilityValueRecord* a, const SkillLevelRecord* level, float value,
                  int64_t durationTime);
@@ -73,7 +99,7 @@ class AiBuff {
   bool changeLinkBuffGroupId(int64_t playTicks, AiActor* owner, AiActor* caster, Vec3 castPos,
                              const SkillBasicRecord* basic, const AbilityValueRecord* a,
                              const SkillLevelRecord* level, float value, int32_t groupId, int64_t durationTime);
-  void onDelReserve() { m_tickTime = 0; }
+  void onDelReserve() { SetTickTime(0); }
   void copyToNetBuffInfo(AiActor* actor, sNetBuffInfoT& info) const;
   void addEnemyHitCnt(int64_t charUid, bool isNormalAttack, class AddDmgList& list);
   int32_t CompareTo(const AiBuff& other) const { return m_buffId - other.m_buffId; }
@@ -134,6 +160,21 @@ class AiBuff {
   bool IsTimeOver() const { return _eBuffState == BUFF_STATE::APPLY_TICK_END || _eBuffState == BUFF_STATE::TIME_OVER; }
 
  private:
+  // Every write of either goes through its setter: a due tick set below the
+  // set's bound must lower it, or the update would pass the buff by.
+  void SetTickTime(int64_t t) {
+    m_tickTime = t;
+    if (walk_) walk_->Lower(t);
+  }
+  void SetNowTick(int64_t t) {
+    m_nowTicKTime = t;
+    if (walk_) seenIdleUpdates_ = walk_->idleUpdates;
+  }
+  int64_t m_tickTime = 0;
+  int64_t m_nowTicKTime = 0;      // read through NowTick
+  BuffWalk* walk_ = nullptr;      // that of the manager's set holding the buff
+  uint64_t seenIdleUpdates_ = 0;  // walk_'s idle updates when m_nowTicKTime was written
+
   // The values both stored-buff forms take over as they are.
   template <class Info>
   void TakeStoredValues(AiActor* owner, const Info& info, const AbilityValueRecord& value) {

@@ -19,20 +19,22 @@ bool BuffSet::Add(AiBuff* b) {
   return true;
 }
 
-bool BuffSet::Remove(AiBuff* b) {
+AiBuff* BuffSet::Take(const AiBuff* b) {
   auto it = std::lower_bound(items_.begin(), items_.end(), b,
                              [](const AiBuff* x, const AiBuff* y) { return x->CompareTo(*y) < 0; });
-  if (it == items_.end() || (*it)->m_buffId != b->m_buffId) return false;
+  if (it == items_.end() || (*it)->m_buffId != b->m_buffId) return nullptr;
+  AiBuff* member = *it;
   items_.erase(it);
-  return true;
+  return member;
 }
 
-bool BuffSet::RemoveMember(const AiBuff* b) {
+AiBuff* BuffSet::TakeMember(const AiBuff* b) {
   auto it = std::lower_bound(items_.begin(), items_.end(), b,
                              [](const AiBuff* x, const AiBuff* y) { return x->CompareTo(*y) < 0; });
-  if (it == items_.end() || *it != b) return false;
+  if (it == items_.end() || *it != b) return nullptr;
+  AiBuff* member = *it;
   items_.erase(it);
-  return true;
+  return member;
 }
 
 AiBuff* BuffPool::NewBuff(size_t more) {
@@ -106,9 +108,11 @@ void AiBuffManager::Recycle(AiActor* owner, AiLinkBuffGroupManager* links) {
   _buffPool.Reset();
   m_pOwner = owner;
   reportLeft_ = true;  // records handed over from storage may hold a report: the next update looks
+  m_setBuffList.Clear();
   for (BuffSet* set : {&m_setBuffListByMez, &m_setBuffListByBuffClear, &m_setBuffListByDebuff,
-                       &m_setBuffListByMezImmunity, &m_setBuffList, &m_setHitCntByBuff, &m_setHitCntByDebuff})
+                       &m_setBuffListByMezImmunity, &m_setHitCntByBuff, &m_setHitCntByDebuff})
     set->Clear();
+  walk_.dueFrom = INT64_MIN;
   for (auto e : m_mapBuffListByGroup) {
     e.value->Clear();
     spareGroups_.push_back(std::move(e.value));
@@ -132,8 +136,9 @@ void AiBuffManager::Recycle(AiActor* owner, AiLinkBuffGroupManager* links) {
 void AiBuffManager::Reserve(int32_t buffs) {
   const size_t n = static_cast<size_t>(buffs);
   _buffPool.MakeAhead(n + 16);
+  m_setBuffList.Reserve(n);
   for (BuffSet* set : {&m_setBuffListByMez, &m_setBuffListByBuffClear, &m_setBuffListByDebuff,
-                       &m_setBuffListByMezImmunity, &m_setBuffList, &m_setHitCntByBuff, &m_setHitCntByDebuff})
+                       &m_setBuffListByMezImmunity, &m_setHitCntByBuff, &m_setHitCntByDebuff})
     set->Reserve(n);
   scratch_.reserve(n);
   if (m_mapBuffListByGroup.Count() == 0) m_mapBuffListByGroup = decltype(m_mapBuffListByGroup)(buffs);
@@ -372,7 +377,8 @@ void AiBuffManager::delEnemyHitCnt(AiBuff* buff) {
 }
 
 void AiBuffManager::returnBuff(AiBuff* buff) {
-  for (BuffSet* set : {&m_setBuffList, &m_setBuffListByMez, &m_setBuffListByBuffClear, &m_setBuffListByDebuff,
+  m_setBuffList.RemoveMember(buff);
+  for (BuffSet* set : {&m_setBuffListByMez, &m_setBuffListByBuffClear, &m_setBuffListByDebuff,
                        &m_setBuffListByMezImmunity, &m_setHitCntByBuff, &m_setHitCntByDebuff})
     set->RemoveMember(buff);
   _buffPool.returnObject(buff);
@@ -475,10 +481,20 @@ void AiBuffManager::UpdateBuffs(int64_t playTicks) {
   // step's time, and nothing changes the set. A buff before the first due
   // one gets from the full update what it got here, so one pass serves.
   if (!reportLeft_) {
+    // Before the bound nothing is due: the members read the step's time
+    // from the walk.
+    if (playTicks < walk_.dueFrom) {
+      ++walk_.idleUpdates;
+      walk_.idleTick = playTicks;
+      return;
+    }
+    int64_t dueFrom = INT64_MAX;
     for (AiBuff* b : m_setBuffList) {
       if (b->IsDue(playTicks)) return UpdateDueBuffs(playTicks);
       b->IdleStep(playTicks);
+      dueFrom = std::min(dueFrom, b->getTickTime());
     }
+    walk_.dueFrom = dueFrom;
     return;
   }
   UpdateDueBuffs(playTicks);
@@ -511,6 +527,8 @@ void AiBuffManager::UpdateDueBuffs(int64_t playTicks) {
   for (AiBuff* b : scratch_)
     if (b->IsTimeOver()) m_setBuffList.RemoveMember(b);
   reportLeft_ = !info.BuffInfoList.empty() || !info.DelBuffList.empty();
+  walk_.dueFrom = INT64_MAX;
+  for (AiBuff* b : m_setBuffList) walk_.Lower(b->getTickTime());
 }
 
 void AiBuffManager::onUpdateTimeOver(int64_t, AiBuff* buff, sNetUpdateBuffInfoT& info) {

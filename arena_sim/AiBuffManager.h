@@ -16,8 +16,12 @@ class AiLinkBuffGroupManager;
 class BuffSet {
  public:
   bool Add(AiBuff* b);
-  bool Remove(AiBuff* b);  // removes the member with b's id
-  bool RemoveMember(const AiBuff* b);  // removes b itself, not another buff of its id
+  // Removes the member with b's id; Take gives that member (or null).
+  bool Remove(AiBuff* b) { return Take(b) != nullptr; }
+  AiBuff* Take(const AiBuff* b);
+  // Removes b itself, not another buff of its id.
+  bool RemoveMember(const AiBuff* b) { return TakeMember(b) != nullptr; }
+  AiBuff* TakeMember(const AiBuff* b);
   void Clear() { items_.clear(); }
   void Reserve(size_t n) { items_.reserve(n); }
   bool empty() const { return items_.empty(); }
@@ -30,7 +34,41 @@ class BuffSet {
   std::vector<AiBuff*> items_;
 };
 
-// First-in first-out pool of buff objects.
+// The manager's set of all its buffs. Each member knows the set's walk, so
+// an update that finds nothing due visits none of them (AiBuff::NowTick).
+// Only this set's members are walked: it is no BuffSet to the outside.
+class WalkedBuffSet : private BuffSet {
+ public:
+  explicit WalkedBuffSet(BuffWalk* walk) : walk_(walk) {}
+  WalkedBuffSet(const WalkedBuffSet&) = delete;
+  WalkedBuffSet& operator=(const WalkedBuffSet&) = delete;
+  bool Add(AiBuff* b) {
+    if (!BuffSet::Add(b)) return false;
+    b->JoinWalk(walk_);
+    return true;
+  }
+  bool Remove(AiBuff* b) { return Leave(BuffSet::Take(b)); }
+  bool RemoveMember(const AiBuff* b) { return Leave(BuffSet::TakeMember(b)); }
+  void Clear() {
+    for (AiBuff* b : *this) b->LeaveWalk();
+    BuffSet::Clear();
+  }
+  using BuffSet::begin;
+  using BuffSet::empty;
+  using BuffSet::end;
+  using BuffSet::items;
+  using BuffSet::Reserve;
+  using BuffSet::size;
+  const BuffSet& Members() const { return *this; }
+
+ private:
+  static bool Leave(AiBuff* b) {
+    if (b) b->LeaveWalk();
+    return b != nullptr;
+  }
+  BuffWalk* walk_;
+};
+
 // First-in first-out pool of buff objects. New buffs are made when first
 // handed out (they wait at the front of the queue until then), unless
 // MakeAhead makes them earlier.
@@ -64,7 +102,8 @@ class AiBuffManager {
  public:
   // What every step reads of every actor's buffs first, on one cache line.
   AiActor* m_pOwner = nullptr;
-  BuffSet m_setBuffList;
+  BuffWalk walk_;  // before the set, which points to it
+  WalkedBuffSet m_setBuffList{&walk_};
   BuffSet m_setBuffListByMez;
  private:
   // Whether the owner's update record may still hold the last update's
@@ -149,7 +188,7 @@ class AiBuffManager {
   bool isMezConfusion() const { return QueryMez(eNetAbilityMezType_Effect::CONFUSION); }
   bool isMezDontStanceChange() const { return QueryMez(eNetAbilityMezType_Effect::DONT_STANCE_CHANGE); }
 
-  const BuffSet& getBuffList() const { return m_setBuffList; }
+  const BuffSet& getBuffList() const { return m_setBuffList.Members(); }
   bool hasMonsterCombo() const { return m_pMonsterCombo != nullptr; }
   AiBuff* getBuffByGroupIdx(int64_t group, int64_t abilityIdx);
   AiBuff* getBuffByAbilityValueIdx(int64_t idx);

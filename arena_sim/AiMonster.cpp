@@ -84,7 +84,7 @@ bool AiMonster::SelectSkill(int64_t t, AiActor*& target, AiSkill*& skill, ActorL
 }
 
 void AiMonster::Update(int64_t t, ActorList& ownList, ActorList& enemyList) {
-  AiActor::Update(t, ownList, enemyList);
+  Step(t, ownList, enemyList);
   if (IsSummonSurvivalTime(t)) {
     if (IsSuicideBombing())
       ActorStateType = eNetActorStateType::SKILL_PREPARE;

@@ -51,7 +51,7 @@ TEST_F(ArenaTest, LateTickKeepsItsLateness) {
   AiBuff* burn = Apply(p.caster, p.target, 3202, 4212);
   burn->onUpdate(0);  // next tick at 10,000,010
   burn->onUpdate(10200010);
-  EXPECT_EQ(burn->m_tickTime, 10200010 + 10000000 + 200000);
+  EXPECT_EQ(burn->getTickTime(), 10200010 + 10000000 + 200000);
 }
 
 TEST_F(ArenaTest, DurationBuffEndsWithoutApplyingItsAbility) {
@@ -103,12 +103,63 @@ TEST_F(ArenaTest, OverlapRestartsTheTimeAndKeepsTheValue) {
   BuffPair p = MakeBuffPair();
   AiBuff* stun = Apply(p.caster, p.target, 3102, 4112, 0);
   ASSERT_NE(stun, nullptr);
-  const int64_t end = stun->m_tickTime;
+  const int64_t end = stun->getTickTime();
   EXPECT_EQ(Apply(p.caster, p.target, 3102, 4112, 5000000), stun);
-  EXPECT_EQ(stun->m_tickTime, end);  // the merge keeps m_nowTicKTime: no update ran in between
+  EXPECT_EQ(stun->getTickTime(), end);  // the merge keeps m_nowTicKTime: no update ran in between
   stun->onUpdate(7000000);
   EXPECT_EQ(Apply(p.caster, p.target, 3102, 4112, 7000000), stun);
-  EXPECT_EQ(stun->m_tickTime, 7000000 + 2000 * 10000);
+  EXPECT_EQ(stun->getTickTime(), 7000000 + 2000 * 10000);
+}
+
+// An update that finds no buff due passes the set by until the earliest due
+// tick it saw: a buff made due sooner, and a new buff due sooner, are still
+// updated when they are due.
+TEST_F(ArenaTest, IdleUpdatesStillReachABuffDueSooner) {
+  struct Row {
+    const char* name;
+    bool endTheLongBuff;  // else a short stun joins
+  } rows[] = {{"the long buff is ended", true}, {"a short stun joins", false}};
+  for (const Row& row : rows) {
+    BuffPair p = MakeBuffPair();
+    AiBuffManager& m = *p.target->BuffManager;
+    AiBuff* cry = Apply(p.caster, p.target, 3103, 4121);  // ATK +20 % for 8000 ms
+    ASSERT_NE(cry, nullptr) << row.name;
+    m.onUpdate(1);  // nothing due before the cry's end
+    int64_t due = 2;
+    if (row.endTheLongBuff) {
+      cry->onDelReserve();
+    } else {
+      AiBuff* stun = Apply(p.caster, p.target, 3102, 4112, 2);
+      ASSERT_NE(stun, nullptr) << row.name;
+      due = stun->getTickTime();
+      ASSERT_LT(due, cry->getTickTime()) << row.name;
+      m.onUpdate(due - 1);
+      EXPECT_TRUE(m.isMezDontMove()) << row.name;
+    }
+    m.onUpdate(due);
+    EXPECT_EQ(m.getBuffList().size(), row.endTheLongBuff ? 0u : 1u) << row.name;
+    EXPECT_FALSE(m.isMezDontMove()) << row.name;
+  }
+}
+
+// The remaining time counts from the last update that reached the buff: each
+// update of its set while it is in it, none after it has left.
+TEST_F(ArenaTest, RemainingTimeCountsFromTheLastUpdateOfTheBuffsSet) {
+  BuffPair p = MakeBuffPair();
+  AiBuffManager& m = *p.target->BuffManager;
+  AiBuff* stun = Apply(p.caster, p.target, 3102, 4112);
+  AiBuff* cry = Apply(p.caster, p.target, 3103, 4121);
+  ASSERT_NE(stun, nullptr);
+  ASSERT_NE(cry, nullptr);
+  EXPECT_EQ(stun->GetRemainTickTime(), stun->getTickTime());
+  m.onUpdate(5);
+  m.onUpdate(9);
+  EXPECT_EQ(stun->GetRemainTickTime(), stun->getTickTime() - 9);
+  EXPECT_EQ(cry->GetRemainTickTime(), cry->getTickTime() - 9);
+  m.m_setBuffList.Remove(cry);
+  m.onUpdate(12);
+  EXPECT_EQ(stun->GetRemainTickTime(), stun->getTickTime() - 12);
+  EXPECT_EQ(cry->GetRemainTickTime(), cry->getTickTime() - 9);
 }
 
 TEST_F(ArenaTest, MezClearRemovesTheStunAndFreesMovement) {
@@ -175,8 +226,8 @@ TEST_F(ArenaTest, MezImmunityOutsideThirtyTwoBitsDoesNotStart) {
 
 // Every ordered set of a manager ascends by id and holds only buffs still in use.
 void ExpectSetsOrderedAndLive(const AiBuffManager& m) {
-  const BuffSet* sets[] = {&m.m_setBuffList,       &m.m_setBuffListByMez,      &m.m_setBuffListByBuffClear,
-                           &m.m_setBuffListByDebuff, &m.m_setBuffListByMezImmunity, &m.m_setHitCntByBuff,
+  const BuffSet* sets[] = {&m.m_setBuffList.Members(), &m.m_setBuffListByMez,         &m.m_setBuffListByBuffClear,
+                           &m.m_setBuffListByDebuff,   &m.m_setBuffListByMezImmunity, &m.m_setHitCntByBuff,
                            &m.m_setHitCntByDebuff};
   for (const BuffSet* set : sets) {
     for (size_t i = 1; i < set->size(); ++i) EXPECT_LT(set->items()[i - 1]->m_buffId, set->items()[i]->m_buffId);
