@@ -320,17 +320,26 @@ class RecordMap {
     requires kRecordHashesKey<K, V>
   bool TryAddOwn(V* record, const std::shared_ptr<P>& owner) {
     if (!record) throw runtime::ArgumentNullException("Value cannot be null. (Parameter 'value')");
+    return TryAddOwn(record, record->KEY_HASH(), owner);
+  }
+  // The same with the record's KEY_HASH() already taken.
+  template <class P>
+    requires kRecordHashesKey<K, V>
+  bool TryAddOwn(V* record, size_t hash, const std::shared_ptr<P>& owner) {
+    if (!record) throw runtime::ArgumentNullException("Value cannot be null. (Parameter 'value')");
     // Only a slot whose hash bits match builds the key, so only a repeated key does.
     return Place(
-        record->KEY_HASH(), [record](const Row& row) { return row.KeyIs(record->KEY()); },
-        [record] { return Row{record}; }, owner);
+        hash, [record](const Row& row) { return row.KeyIs(record->KEY()); }, [record] { return Row{record}; },
+        owner);
   }
-  // Starts bringing the slot a TryAdd of `key` probes first into the cache: a
-  // large map's slots miss it, so a load asks for the next row's slot while
-  // it adds the row before.
-  void Prefetch(const K& key) const noexcept {
+  // The hash a TryAdd of `key` places it by.
+  static size_t HashOf(const K& key) noexcept { return KeyHasher<K>{}(key); }
+  // Starts bringing the slot that an add of a key of this hash probes first
+  // into the cache: a large map's slots miss it, so a load asks for a row's
+  // slot some rows before it adds the row.
+  void Prefetch(size_t hash) const noexcept {
     if (slots_.empty()) return;
-    const uint32_t* slot = &slots_[KeyHasher<K>{}(key) & (slots_.size() - 1)];
+    const uint32_t* slot = &slots_[hash & (slots_.size() - 1)];
 #if defined(__x86_64__) || defined(__i386__)
     // The compiler drops a __builtin_prefetch here at -O2 and -O3 alike.
     asm volatile("prefetcht0 %0" : : "m"(*slot));
