@@ -324,13 +324,12 @@ class RecordMap {
   }
   // The same with the record's KEY_HASH() already taken.
   template <class P>
-    requires kRecordHashesKey<K, V>
+  requires kRecordHashesKey<K, V>
   bool TryAddOwn(V* record, size_t hash, const std::shared_ptr<P>& owner) {
     if (!record) throw runtime::ArgumentNullException("Value cannot be null. (Parameter 'value')");
     // Only a slot whose hash bits match builds the key, so only a repeated key does.
     return Place(
-        hash, [record](const Row& row) { return row.KeyIs(record->KEY()); }, [record] { return Row{record}; },
-        owner);
+        hash, [record](const Row& row) { return row.KeyIs(record->KEY()); }, [record] { return Row{record}; }, owner);
   }
   // The hash a TryAdd of `key` places it by.
   static size_t HashOf(const K& key) noexcept { return KeyHasher<K>{}(key); }
