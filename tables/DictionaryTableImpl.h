@@ -140,6 +140,40 @@ void cDictionaryTable<K, V>::ReadSection(runtime::BinaryReader& reader, size_t m
   ReadRows(reader, minRowBytes, columnNames, read, plainAdd);
 }
 
+namespace detail {
+
+// The rows a load has read and not yet handed on, oldest first, with the
+// hashes their slots were fetched by.
+template <class V, size_t N>
+class PendingRows {
+  static_assert((N & (N - 1)) == 0);
+
+ public:
+  struct Row {
+    V* record;
+    size_t hash;
+  };
+  size_t size() const noexcept { return size_; }
+  bool full() const noexcept { return size_ == N; }
+  void push(V* record, size_t hash) noexcept {
+    rows_[(first_ + size_) & (N - 1)] = Row{record, hash};
+    ++size_;
+  }
+  Row pop() noexcept {
+    const Row row = rows_[first_];
+    first_ = (first_ + 1) & (N - 1);
+    --size_;
+    return row;
+  }
+
+ private:
+  Row rows_[N];
+  size_t first_ = 0;
+  size_t size_ = 0;
+};
+
+}  // namespace detail
+
 template <class K, class V>
 template <class RowFn>
 void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minRowBytes,
@@ -153,14 +187,19 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
   _block = std::make_shared<RecordBlock<V>>();
   int32_t row = -1;
   int col = -1;
-  // The row read last and not yet handed to AddRecord (see below).
-  V* pending = nullptr;
+  // A key hashed without building a copy of it is added some rows after its
+  // row is read, its slot fetched meanwhile: a large table's slots miss the
+  // cache, and one row's read is too short to wait for one. The rows go in
+  // the same order, and every row read whole before a fault is added before
+  // the fault leaves (below).
+  constexpr bool kLate = kRecordHashesKey<K, V> || std::is_trivially_copyable_v<K>;
+  detail::PendingRows<V, 8> pending;
   // Hands `record` on: to the store under the block's ownership, or to
   // AddRecord as a record sharing it.
-  const auto add = [this, plainAdd](V* record) {
+  const auto add = [this, plainAdd](V* record, size_t hash) {
     if (plainAdd) {
       if constexpr (kRecordHashesKey<K, V>)
-        _records->TryAddOwn(record, _block);
+        _records->TryAddOwn(record, hash, _block);
       else
         _records->TryAdd(record->KEY(), record, _block);
     } else {
@@ -186,39 +225,41 @@ void cDictionaryTable<K, V>::ReadRows(runtime::BinaryReader& reader, size_t minR
       else
         read(reader, *record, col);
       col = -1;
-      if constexpr (std::is_trivially_copyable_v<K>) {
-        // A key this cheap to build is hashed twice: a row goes to AddRecord
-        // once the next one is read, its slot fetched meanwhile. The rows go
-        // in the same order, and every row read whole before a fault is
-        // added before the fault leaves (below).
-        _records->Prefetch(record->KEY());
-        if (pending) {
+      if constexpr (kLate) {
+        size_t hash;
+        if constexpr (kRecordHashesKey<K, V>)
+          hash = record->KEY_HASH();
+        else
+          hash = Map::HashOf(record->KEY());
+        _records->Prefetch(hash);
+        if (pending.full()) {
           const int32_t reading = row;
-          row = reading - 1;
-          add(std::exchange(pending, nullptr));
+          row = reading - static_cast<int32_t>(pending.size());
+          const auto oldest = pending.pop();
+          add(oldest.record, oldest.hash);
           row = reading;
         }
-        pending = record;
+        pending.push(record, hash);
       } else {
-        add(record);
+        add(record, 0);
       }
     }
-    if (pending) {
-      row = count - 1;
-      add(std::exchange(pending, nullptr));
+    while (pending.size() > 0) {
+      row = count - static_cast<int32_t>(pending.size());
+      const auto oldest = pending.pop();
+      add(oldest.record, oldest.hash);
     }
   } catch (const runtime::Exception& e) {
-    AddPendingAfterFault(pending);
+    while (pending.size() > 0) AddPendingAfterFault(pending.pop().record);
     throw PatchStreamException(FileName(), row, col >= 0 ? columnNames[col] : "", e.what());
   } catch (...) {
-    AddPendingAfterFault(pending);
+    while (pending.size() > 0) AddPendingAfterFault(pending.pop().record);
     throw;
   }
 }
 
 template <class K, class V>
 void cDictionaryTable<K, V>::AddPendingAfterFault(V* pending) noexcept {
-  if (!pending) return;
   // The fault in hand is the one reported; one from this row is dropped.
   try {
     this->AddRecord(RecordPtr(_block, pending));

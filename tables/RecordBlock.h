@@ -37,16 +37,8 @@ class RecordBlock {
 
   // The same without an owner: the block's owners own it.
   V& Emplace(size_t hint) {
-    if (chunks_.empty() || chunks_.back().used == chunks_.back().capacity) {
-      // At least double what is there, so a table takes few chunks however
-      // its count was capped.
-      const size_t capacity = std::max({hint, capacity_, size_t{16}});
-      chunks_.reserve(chunks_.size() + 1);
-      // A big table fills its chunk at once: a block of its own, resident at
-      // once and given back whole when the load is let go.
-      chunks_.push_back(Chunk{runtime::BlockAllocator<V>{}.allocate(capacity), capacity, 0});
-      capacity_ += capacity;
-    }
+    if (chunks_.empty() || chunks_.back().used == chunks_.back().capacity) [[unlikely]]
+      AddChunk(hint);
     Chunk& chunk = chunks_.back();
     V* record = ::new (static_cast<void*>(chunk.data + chunk.used)) V();
     ++chunk.used;
@@ -62,6 +54,18 @@ class RecordBlock {
     size_t capacity;
     size_t used;
   };
+
+  // Apart from Emplace, which a load inlines for every row.
+  [[gnu::noinline]] void AddChunk(size_t hint) {
+    // At least double what is there, so a table takes few chunks however
+    // its count was capped.
+    const size_t capacity = std::max({hint, capacity_, size_t{16}});
+    chunks_.reserve(chunks_.size() + 1);
+    // A big table fills its chunk at once: a block of its own, resident at
+    // once and given back whole when the load is let go.
+    chunks_.push_back(Chunk{runtime::BlockAllocator<V>{}.allocate(capacity), capacity, 0});
+    capacity_ += capacity;
+  }
 
   std::vector<Chunk> chunks_;
   size_t capacity_ = 0;

@@ -157,16 +157,26 @@ class RecordRows<Row, true> {
   }
   // Nothing changes when the array cannot be made.
   void push_back(Row row) {
+    // A load's rows: kept inline in the store's add, the rest apart.
+    if (inRun_ && (count_ == 0 || row.value == InRun(count_))) [[likely]] {
+      if (count_ == 0) first_ = row.value;
+      ++count_;
+      return;
+    }
+    PushApart(row);
+  }
+  void clear() noexcept {
+    rows_.clear();
+    count_ = 0;
+    first_ = nullptr;
+    inRun_ = true;
+  }
+
+ private:
+  using Rows = std::vector<Row, runtime::BlockAllocator<Row>>;
+  // A row that breaks the run (the array is made) or comes after one that did.
+  [[gnu::noinline]] void PushApart(Row row) {
     if (inRun_) {
-      if (count_ == 0) {
-        first_ = row.value;
-        count_ = 1;
-        return;
-      }
-      if (row.value == InRun(count_)) {
-        ++count_;
-        return;
-      }
       Rows rows;
       rows.reserve(std::max(want_, count_ + 1));
       for (size_t i = 0; i < count_; ++i) rows.push_back(Row{InRun(i)});
@@ -179,15 +189,6 @@ class RecordRows<Row, true> {
     rows_.push_back(row);
     ++count_;
   }
-  void clear() noexcept {
-    rows_.clear();
-    count_ = 0;
-    first_ = nullptr;
-    inRun_ = true;
-  }
-
- private:
-  using Rows = std::vector<Row, runtime::BlockAllocator<Row>>;
   // The record `i` places after the run's first (by address: it is compared
   // with the record a row brings, and only such a record is handed out).
   V* InRun(size_t i) const noexcept {
@@ -320,17 +321,26 @@ class RecordMap {
     requires kRecordHashesKey<K, V>
   bool TryAddOwn(V* record, const std::shared_ptr<P>& owner) {
     if (!record) throw runtime::ArgumentNullException("Value cannot be null. (Parameter 'value')");
+    return TryAddOwn(record, record->KEY_HASH(), owner);
+  }
+  // The same with the record's KEY_HASH() already taken (inline: a load adds
+  // every row through it).
+  template <class P>
+  requires kRecordHashesKey<K, V>
+  [[gnu::always_inline]] bool TryAddOwn(V* record, size_t hash, const std::shared_ptr<P>& owner) {
+    if (!record) throw runtime::ArgumentNullException("Value cannot be null. (Parameter 'value')");
     // Only a slot whose hash bits match builds the key, so only a repeated key does.
     return Place(
-        record->KEY_HASH(), [record](const Row& row) { return row.KeyIs(record->KEY()); },
-        [record] { return Row{record}; }, owner);
+        hash, [record](const Row& row) { return row.KeyIs(record->KEY()); }, [record] { return Row{record}; }, owner);
   }
-  // Starts bringing the slot a TryAdd of `key` probes first into the cache: a
-  // large map's slots miss it, so a load asks for the next row's slot while
-  // it adds the row before.
-  void Prefetch(const K& key) const noexcept {
+  // The hash a TryAdd of `key` places it by.
+  static size_t HashOf(const K& key) noexcept { return KeyHasher<K>{}(key); }
+  // Starts bringing the slot that an add of a key of this hash probes first
+  // into the cache: a large map's slots miss it, so a load asks for a row's
+  // slot some rows before it adds the row.
+  void Prefetch(size_t hash) const noexcept {
     if (slots_.empty()) return;
-    const uint32_t* slot = &slots_[KeyHasher<K>{}(key) & (slots_.size() - 1)];
+    const uint32_t* slot = &slots_[hash & (slots_.size() - 1)];
 #if defined(__x86_64__) || defined(__i386__)
     // The compiler drops a __builtin_prefetch here at -O2 and -O3 alike.
     asm volatile("prefetcht0 %0" : : "m"(*slot));

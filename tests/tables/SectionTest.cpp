@@ -4,6 +4,7 @@
 #include "tables/gen/cLevelDropTable.h"
 #include "tables/gen/cMonsterSpawnTable.h"
 #include "tables/gen/cSoundTable.h"
+#include "tables/gen/cStringTable.h"
 #include "tables/gen/cSystemValueTable.h"
 
 using namespace VORN;
@@ -104,34 +105,33 @@ TEST(Section, ACutAnywhereInARowOfFixedWidthColumnsNamesTheColumnItFallsIn) {
   }
 }
 
-// A row of a cheap key reaches the store only once the next one is read;
-// whatever the number read before a cut, exactly those rows are kept (the
-// first of a repeated key), in order, and the fault names the row the cut
-// fell in.
-TEST(Section, ACutAfterManyRowsKeepsEveryRowReadWholeBeforeIt) {
-  using T = cMonsterSpawnTable;
+// Thirty rows of a table, row 12 repeating row 3's key and row 25 row 20's;
+// `put` writes a row under its key's row number with its own number beside.
+// A row reaches the store some rows after it is read; whatever the number read
+// before a cut, exactly those rows are kept (the first of a repeated key), in
+// order, and the fault names the row the cut fell in. `rowOf` gives a kept
+// record's own number (checking its key), `find` the number of the record a
+// look-up of a key's row number finds.
+template <class T, class Put, class RowOf, class Find>
+void ExpectCutsKeepEveryRowReadWhole(const char* file, const Put& put, const RowOf& rowOf, const Find& find) {
   constexpr int kRows = 30;
-  constexpr size_t kRowBytes = 4 * 8 + 5 * 4;
-  // Row 12 repeats row 3's key and row 25 row 20's.
-  const auto keyOf = [](int row) { return std::pair<int64_t, int64_t>{row == 12 ? 3 : row == 25 ? 20 : row, 7}; };
+  const auto keyRow = [](int row) { return row == 12 ? 3 : row == 25 ? 20 : row; };
   std::vector<uint8_t> whole;
   Put32(whole, kRows);
+  std::vector<size_t> rowEnd;
   for (int row = 0; row < kRows; ++row) {
-    Put64(whole, keyOf(row).second);  // MAP_INDEX
-    Put64(whole, keyOf(row).first);   // SPAWN_INDEX
-    Put32(whole, row);                // the grade
-    Put64(whole, 100 + row);                  // SPAWN_GROUP_INDEX
-    for (int c = 0; c < 4; ++c) Put32(whole, 0);  // the position and turn
-    Put64(whole, 200 + row);                  // DIVISION_INDEX
+    put(whole, keyRow(row), row);
+    rowEnd.push_back(whole.size());
   }
-  ASSERT_EQ(whole.size(), 4 + kRows * kRowBytes);
   for (int cutRow : {0, 1, 7, 8, 9, 13, 16, 17, 26, 29, kRows}) {
-    for (size_t into : {size_t{0}, size_t{9}, kRowBytes - 1}) {
+    const size_t rowStart = cutRow == 0 ? 4 : rowEnd[cutRow - 1];
+    const size_t rowBytes = cutRow == kRows ? 1 : rowEnd[cutRow] - rowStart;
+    for (size_t into : {size_t{0}, size_t{9}, rowBytes - 1}) {
       if (cutRow == kRows && into != 0) continue;
-      const size_t cut = 4 + static_cast<size_t>(cutRow) * kRowBytes + into;
-      SCOPED_TRACE(::testing::Message() << "row " << cutRow << " +" << into);
+      const size_t cut = rowStart + into;
+      SCOPED_TRACE(::testing::Message() << file << " row " << cutRow << " +" << into);
       const std::vector<uint8_t> b(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
-      T t("MonsterSpawnTable");
+      T t(file);
       runtime::BinaryReader r(b);
       if (cutRow == kRows) {
         t.Deserializes(r);
@@ -145,16 +145,53 @@ TEST(Section, ACutAfterManyRowsKeepsEveryRowReadWholeBeforeIt) {
       }
       std::vector<int> want;
       for (int row = 0; row < cutRow; ++row)
-        if (keyOf(row).first == row) want.push_back(row);
+        if (keyRow(row) == row) want.push_back(row);
       std::vector<int> got;
-      for (const auto& entry : *t.Records()) {
-        got.push_back(static_cast<int>(entry.value->MONSTER_GRADE));
-        EXPECT_EQ(entry.key.SPAWN_INDEX, got.back());
-      }
+      for (const auto& entry : *t.Records()) got.push_back(rowOf(entry));
       EXPECT_EQ(got, want);
-      for (int row : want) EXPECT_EQ(static_cast<int>(t.GetRecord({7, row})->MONSTER_GRADE), row);
+      for (int row : want) EXPECT_EQ(find(t, row), row);
     }
   }
+}
+
+TEST(Section, ACutAfterManyRowsKeepsEveryRowReadWholeBeforeIt) {
+  ExpectCutsKeepEveryRowReadWhole<cMonsterSpawnTable>(
+      "MonsterSpawnTable",
+      [](std::vector<uint8_t>& b, int key, int row) {
+        Put64(b, 7);                              // MAP_INDEX
+        Put64(b, key);                            // SPAWN_INDEX
+        Put32(b, row);                            // the grade
+        Put64(b, 100 + row);                      // SPAWN_GROUP_INDEX
+        for (int c = 0; c < 4; ++c) Put32(b, 0);  // the position and turn
+        Put64(b, 200 + row);                      // DIVISION_INDEX
+      },
+      [](const auto& entry) {
+        const int row = static_cast<int>(entry.value->MONSTER_GRADE);
+        EXPECT_EQ(entry.key.SPAWN_INDEX, row);
+        return row;
+      },
+      [](const cMonsterSpawnTable& t, int row) {
+        return static_cast<int>(t.GetRecord({7, row})->MONSTER_GRADE);
+      });
+  // A text key, hashed from the record without a copy of it.
+  const auto text = [](std::vector<uint8_t>& b, const std::string& s) {
+    b.push_back(static_cast<uint8_t>(s.size()));
+    b.insert(b.end(), s.begin(), s.end());
+  };
+  ExpectCutsKeepEveryRowReadWhole<cStringTable>(
+      "StringTable",
+      [&text](std::vector<uint8_t>& b, int key, int row) {
+        text(b, "KEY_" + std::to_string(key));
+        text(b, "\xED\x96\x89 " + std::to_string(row));  // Hangul
+        text(b, std::to_string(row));
+        for (int c = 0; c < 3; ++c) text(b, "");
+      },
+      [](const auto& entry) {
+        const int row = std::stoi(entry.value->EN_US.str());
+        EXPECT_EQ(entry.key.STRKEY, "KEY_" + std::to_string(row));
+        return row;
+      },
+      [](const cStringTable& t, int row) { return std::stoi(t.GetRecord("KEY_" + std::to_string(row))->EN_US.str()); });
 }
 
 TEST(Section, ValueObjectsDecodeFromTheirByteCountAndRefuseZeroBytes) {
