@@ -354,8 +354,9 @@ def gen_header(sf, prefix):
             out.append('// in the arena of the message being unpacked.')
             out.append('void UnPackTo(const %s& table, %sT& record, ::VORN::NetPacket::RecordArena& arena);' % (d.name, d.name))
             out.append('std::shared_ptr<%sT> UnPackIn(const %s& table, ::VORN::NetPacket::RecordArena& arena);' % (d.name, d.name))
-            out.append('// Verifies the table as its Verify does while it unpacks it, in one walk;')
-            out.append('// false at the first check that fails (the record is then partly set).')
+            out.append('// Verifies the table as its Verify does while it unpacks it into a new')
+            out.append('// record, in one walk; false at the first check that fails (the record is')
+            out.append('// then partly set).')
             out.append('bool UnPackChecked(::VORN::NetPacket::CheckedVerifier& v, const %s& table, %sT& record, ::VORN::NetPacket::RecordArena& arena);' % (d.name, d.name))
             out.append('// One-line text for logs; credentials are replaced by "***".')
             out.append('void AppendLogText(std::string& out, const %sT& record);' % d.name)
@@ -525,24 +526,25 @@ def checked_body(t):
     # checks inline (CheckedVerifier).
     lines = ['  ::VORN::NetPacket::CheckedTable ct;',
              '  if (!ct.Open(v, &table)) return false;']
+    # The record is new: what is absent keeps its default. Integers and
+    # enumerations go straight to the record (each slot is read once, so a
+    # store that may alias the buffer costs no read again); floats and bools
+    # are read as the value the record keeps.
     scalars = [f for f in t.fields if f.kind in ('scalar', 'enum')]
-    for f in scalars:
-        ty = verify_scalar_type(f)
-        lines.append('  %s v%s;' % (ty, f.name))
-        lines.append('  if (!ct.Scalar(v, %s, v%s)) return false;' % (vt(f), f.name))
     if not has_children(t):
         lines.append('  (void)arena;')
     if not t.fields:
         lines.append('  (void)record;')
     for f in scalars:
-        if f.kind == 'enum':
-            lines.append('  record.%s = static_cast<%s>(v%s);' % (f.name, cxx(f.ref), f.name))
-        elif f.ref == 'bool':
+        if f.kind == 'enum' or not (f.ref == 'bool' or SCALARS[f.ref][2]):
+            lines.append('  if (!ct.Scalar(v, %s, record.%s)) return false;' % (vt(f), f.name))
+            continue
+        lines.append('  %s v%s;' % (verify_scalar_type(f), f.name))
+        lines.append('  if (!ct.Scalar(v, %s, v%s)) return false;' % (vt(f), f.name))
+        if f.ref == 'bool':
             lines.append('  record.%s = v%s != 0;' % (f.name, f.name))
-        elif SCALARS[f.ref][2]:
-            lines.append('  record.%s = v%s + 0.0%s;' % (f.name, f.name, 'f' if SCALARS[f.ref][0] == 'float' else ''))
         else:
-            lines.append('  record.%s = v%s;' % (f.name, f.name))
+            lines.append('  record.%s = v%s + 0.0%s;' % (f.name, f.name, 'f' if SCALARS[f.ref][0] == 'float' else ''))
     for f in t.fields:
         n = f.name
         if f.kind in ('scalar', 'enum'):
@@ -551,11 +553,10 @@ def checked_body(t):
             lines.append('  const uint8_t* p%s = nullptr;' % n)
             lines.append('  if (!ct.Offset(v, %s, p%s)) return false;' % (vt(f), n))
             lines.append('  if (p%s != nullptr) {' % n)
-            lines.append('    auto child = %s;' % make_child(f))
-            lines.append('    if (!UnPackChecked(v, *reinterpret_cast<const %s*>(p%s), *child, arena)) return false;' % (cxx(f.ref), n))
-            lines.append('    record.%s = std::move(child);' % n)
-            lines.append('  } else if (record.%s) {' % n)
-            lines.append('    record.%s.reset();' % n)
+            # Made in its place, the new record's member being null: no
+            # temporary to move in and destroy.
+            lines.append('    auto* child = ::new (static_cast<void*>(&record.%s)) std::shared_ptr<%sT>(%s);' % (n, cxx(f.ref), make_child(f)))
+            lines.append('    if (!UnPackChecked(v, *reinterpret_cast<const %s*>(p%s), **child, arena)) return false;' % (cxx(f.ref), n))
             lines.append('  }')
             continue
         # The slot is read once, for its check and its target, as the
@@ -569,8 +570,6 @@ def checked_body(t):
                 lines.append('    record.%s.AssignIn(arena, s->c_str(), s->size());' % n)
             else:
                 lines.append('    record.%s.emplace(s->c_str(), s->size());' % n)
-            lines.append('  } else {')
-            lines.append('    record.%s.reset();' % n)
             lines.append('  }')
         elif f.kind == 'table':
             lines.append('  if (const auto* c = table.%s()) {' % n)

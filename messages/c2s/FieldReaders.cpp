@@ -16,57 +16,6 @@ namespace {
 using flatbuffers::soffset_t;
 using flatbuffers::uoffset_t;
 
-// Per-thread aligned copy of a misaligned payload; it keeps its capacity.
-struct Scratch {
-  std::unique_ptr<uint64_t[]> words;
-  size_t capacity = 0;  // bytes
-  bool busy = false;
-};
-thread_local Scratch t_scratch;
-
-// The payload in 8-byte aligned storage for as long as the reader runs.
-class AlignedView {
- public:
-  explicit AlignedView(std::span<const uint8_t> payload) {
-    if (payload.empty() || reinterpret_cast<uintptr_t>(payload.data()) % alignof(uint64_t) == 0) {
-      data_ = payload.data();
-      size_ = payload.size();
-      return;
-    }
-    if (t_scratch.busy) {
-      // a callback is reading another message while this thread's copy is in use
-      own_ = AlignedBytes(payload);
-      data_ = own_.data();
-      size_ = own_.size();
-      return;
-    }
-    if (t_scratch.capacity < payload.size()) {
-      const size_t words = (payload.size() + 7) / 8;
-      t_scratch.words = std::make_unique_for_overwrite<uint64_t[]>(words);
-      t_scratch.capacity = words * 8;
-    }
-    std::memcpy(t_scratch.words.get(), payload.data(), payload.size());
-    t_scratch.busy = true;
-    leased_ = true;
-    data_ = reinterpret_cast<const uint8_t*>(t_scratch.words.get());
-    size_ = payload.size();
-  }
-  ~AlignedView() {
-    if (leased_) t_scratch.busy = false;
-  }
-  AlignedView(const AlignedView&) = delete;
-  AlignedView& operator=(const AlignedView&) = delete;
-
-  const uint8_t* data() const { return data_; }
-  size_t size() const { return size_; }
-
- private:
-  const uint8_t* data_ = nullptr;
-  size_t size_ = 0;
-  AlignedBytes own_;
-  bool leased_ = false;
-};
-
 // The walk reaches every byte of a frame along chains of offsets (slot,
 // table, vtable, record, its vtable), each a load that waits for the one
 // before: asking for a frame's lines first lets a frame that is no longer in

@@ -27,8 +27,10 @@ namespace VORN::NetPacket {
 // wherever one is asked for.
 class CheckedVerifier {
  public:
+  // Alignment is always checked, as the verifier does by default: each
+  // check is then one test.
   CheckedVerifier(const uint8_t* buf, size_t size, const flatbuffers::Verifier::Options& opts)
-      : v_(buf, size, opts), buf_(buf), size_(size), checkAlignment_(opts.check_alignment) {}
+      : v_(buf, size, Aligning(opts)), buf_(buf), size_(size) {}
   CheckedVerifier(const CheckedVerifier&) = delete;
   CheckedVerifier& operator=(const CheckedVerifier&) = delete;
 
@@ -46,8 +48,7 @@ class CheckedVerifier {
     if (!(v_.VerifyComplexity() && Holds<flatbuffers::voffset_t>(vtableo) &&
           Aligned(flatbuffers::ReadScalar<flatbuffers::voffset_t>(buf_ + vtableo), sizeof(flatbuffers::voffset_t))))
       return false;
-    const auto vsize = flatbuffers::ReadScalar<flatbuffers::voffset_t>(buf_ + vtableo);
-    return (vsize & 1) == 0 && InRange(vtableo, vsize);
+    return InRange(vtableo, flatbuffers::ReadScalar<flatbuffers::voffset_t>(buf_ + vtableo));
   }
   // VerifyField at `base` + `off`.
   VORN_CHECKED_INLINE bool Field(const uint8_t* base, flatbuffers::voffset_t off, size_t len) const {
@@ -86,8 +87,10 @@ class CheckedVerifier {
  private:
   VORN_CHECKED_INLINE size_t At(const uint8_t* p) const { return static_cast<size_t>(p - buf_); }
   VORN_CHECKED_INLINE bool InRange(size_t elem, size_t len) const { return len < size_ && elem <= size_ - len; }
-  VORN_CHECKED_INLINE bool Aligned(size_t elem, size_t align) const {
-    return (elem & (align - 1)) == 0 || !checkAlignment_;
+  VORN_CHECKED_INLINE static bool Aligned(size_t elem, size_t align) { return (elem & (align - 1)) == 0; }
+  static flatbuffers::Verifier::Options Aligning(flatbuffers::Verifier::Options o) {
+    o.check_alignment = true;
+    return o;
   }
   template <class T>
   VORN_CHECKED_INLINE bool Holds(size_t elem) const {
@@ -107,7 +110,6 @@ class CheckedVerifier {
   flatbuffers::Verifier v_;
   const uint8_t* buf_;
   size_t size_;
-  bool checkAlignment_;
 };
 
 class CheckedTable {

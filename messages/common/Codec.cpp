@@ -15,6 +15,45 @@ AlignedBytes::AlignedBytes(std::span<const uint8_t> bytes) : size_(bytes.size())
 }
 
 namespace {
+
+struct AlignedScratch {
+  std::unique_ptr<uint64_t[]> words;
+  size_t capacity = 0;  // bytes
+  bool busy = false;
+};
+thread_local AlignedScratch t_scratch;
+
+}  // namespace
+
+AlignedView::AlignedView(std::span<const uint8_t> bytes) {
+  if (bytes.empty() || reinterpret_cast<uintptr_t>(bytes.data()) % alignof(uint64_t) == 0) {
+    data_ = bytes.data();
+    size_ = bytes.size();
+    return;
+  }
+  if (t_scratch.busy) {
+    own_ = AlignedBytes(bytes);
+    data_ = own_.data();
+    size_ = own_.size();
+    return;
+  }
+  if (t_scratch.capacity < bytes.size()) {
+    const size_t words = (bytes.size() + 7) / 8;
+    t_scratch.words = std::make_unique_for_overwrite<uint64_t[]>(words);
+    t_scratch.capacity = words * 8;
+  }
+  std::memcpy(t_scratch.words.get(), bytes.data(), bytes.size());
+  t_scratch.busy = true;
+  leased_ = true;
+  data_ = reinterpret_cast<const uint8_t*>(t_scratch.words.get());
+  size_ = bytes.size();
+}
+
+AlignedView::~AlignedView() {
+  if (leased_) t_scratch.busy = false;
+}
+
+namespace {
 std::mutex g_sinkMutex;
 DecodeLogSink& Sink() {
   static DecodeLogSink sink;

@@ -38,6 +38,28 @@ class AlignedBytes {
   size_t size_ = 0;
 };
 
+// Received bytes in 8-byte aligned storage for as long as the view lives:
+// where they are when already aligned, else in the thread's own copy, which
+// keeps its capacity, so that a steady stream of messages takes nothing from
+// the heap. A view made while that copy is in use (a reader's callback
+// reading another message) takes a copy of its own.
+class AlignedView {
+ public:
+  explicit AlignedView(std::span<const uint8_t> bytes);
+  ~AlignedView();
+  AlignedView(const AlignedView&) = delete;
+  AlignedView& operator=(const AlignedView&) = delete;
+
+  const uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  AlignedBytes own_;
+  bool leased_ = false;
+};
+
 // Where the drop lines go; the default writes to stderr. Pass an empty
 // function to restore it.
 using DecodeLogSink = std::function<void(std::string_view line)>;
@@ -116,15 +138,9 @@ class Received {
 // Verify and unpack; nullptr (and a log line) when the bytes fail.
 template <class Table>
 std::shared_ptr<typename RecordTraits<Table>::Record> Decode(std::span<const uint8_t> bytes) {
-  // Bytes already in aligned storage are read where they are; only others
-  // take an aligned copy.
-  AlignedBytes copy;
-  const uint8_t* data = bytes.data();
-  if (reinterpret_cast<uintptr_t>(data) % alignof(uint64_t) != 0) {
-    copy = AlignedBytes(bytes);
-    data = copy.data();
-  }
-  auto record = UnPackVerified<Table>(data, bytes.size());
+  // The records keep nothing of the bytes: the view goes with the unpack.
+  const AlignedView view(bytes);
+  auto record = UnPackVerified<Table>(view.data(), view.size());
   if (!record) LogDecodeFailure(RecordTraits<Table>::FullName, bytes.size());
   return record;
 }

@@ -362,18 +362,24 @@ TEST(FieldReaders, MisalignedPayloadReadsTheSame) {
   EXPECT_EQ(ids.size(), 5u);
 }
 
-// A handler that reads another message while a walk runs on the same thread.
+// A handler that reads or decodes another message while a walk runs on the
+// same thread.
 TEST(FieldReaders, NestedReadsKeepTheirOwnBytes) {
   const Framed outer(MoveList(3));
   const Framed inner(Golden("C2S.sNetRecv_NtfyDisappearList.ids"));
   std::vector<int32_t> actors;
   std::vector<int32_t> ids;
+  std::vector<int32_t> decoded;
   ReadNtfyMoveList(outer.payload(), [&](const MoveValues& m) {
     actors.push_back(m.ActorId);
     ReadNtfyDisappearList(inner.payload(), [&](int32_t id) { ids.push_back(id); });
+    auto record = Decode<sNetRecv_NtfyDisappearList>(inner.payload());
+    ASSERT_TRUE(record);
+    decoded.insert(decoded.end(), record->DisappearList.begin(), record->DisappearList.end());
   });
   EXPECT_EQ(actors, (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(ids.size(), 15u);
+  EXPECT_EQ(decoded, ids);
 }
 
 TEST(FieldReaders, ThrowingHandlerLeavesTheReaderUsable) {

@@ -74,21 +74,28 @@ TEST(RecordArena, AMessageOfHundredsOfRecordsAndListsTakesAFewBlocks) {
 }
 
 // A finished message's blocks serve the next messages of the thread: a
-// stream of them takes nothing from the heap, while a message still held
-// keeps its own blocks and its values.
+// stream of them takes nothing from the heap, also when each sits after a
+// frame's header, off alignment, while a message still held keeps its own
+// blocks and its values.
 TEST(RecordArena, SuccessiveMessagesReuseTheBlocksOfFinishedOnes) {
   const auto bytes = EncodeToVector(ArenaCharacterList(200));
-  auto held = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
-  (void)Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
-  const uint64_t before = vorn::test::AllocationCount();
-  for (int i = 0; i < 20; ++i) {
-    auto root = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
-    ASSERT_TRUE(root);
-    ExpectArenaEntries(*root, 200);
+  for (const size_t at : {size_t{0}, size_t{5}}) {
+    SCOPED_TRACE(at);
+    std::vector<uint8_t> frame(at, 0);
+    frame.insert(frame.end(), bytes.begin(), bytes.end());
+    const auto payload = std::span<const uint8_t>(frame).subspan(at);
+    auto held = Decode<C2S::sNetRecv_NtfyCharacterList>(payload);
+    (void)Decode<C2S::sNetRecv_NtfyCharacterList>(payload);
+    const uint64_t before = vorn::test::AllocationCount();
+    for (int i = 0; i < 20; ++i) {
+      auto root = Decode<C2S::sNetRecv_NtfyCharacterList>(payload);
+      ASSERT_TRUE(root);
+      ExpectArenaEntries(*root, 200);
+    }
+    EXPECT_EQ(vorn::test::AllocationCount() - before, 0u);
+    ASSERT_TRUE(held);
+    ExpectArenaEntries(*held, 200);
   }
-  EXPECT_EQ(vorn::test::AllocationCount() - before, 0u);
-  ASSERT_TRUE(held);
-  ExpectArenaEntries(*held, 200);
 }
 
 TEST(RecordArena, ChildrenKeptAfterTheMessageStayValid) {
