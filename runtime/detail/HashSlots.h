@@ -21,6 +21,31 @@ namespace runtime::detail {
 [[noreturn]] void ThrowCollectionModified();
 [[noreturn]] void ThrowCapacityOverflow();
 
+// An owned array. Every unit that names a table type instantiated
+// std::unique_ptr<T[]> and its traits once per type, about 15 ms each: with
+// the state's eighty-odd tables a second or more of every unit that includes
+// it.
+template <class T>
+class OwnedArray {
+ public:
+  OwnedArray() = default;
+  OwnedArray(const OwnedArray&) = delete;
+  OwnedArray& operator=(const OwnedArray&) = delete;
+  OwnedArray(OwnedArray&& other) noexcept : items_(std::exchange(other.items_, nullptr)) {}
+  OwnedArray& operator=(OwnedArray&& other) noexcept {
+    reset(std::exchange(other.items_, nullptr));
+    return *this;
+  }
+  ~OwnedArray() { delete[] items_; }
+
+  void reset(T* items = nullptr) noexcept { delete[] std::exchange(items_, items); }
+  T& operator[](size_t index) const { return items_[index]; }
+  bool operator==(std::nullptr_t) const { return items_ == nullptr; }
+
+ private:
+  T* items_ = nullptr;
+};
+
 template <class Item, class Key, class KeyOf, class Hash, class Eq, bool kRestartWhenEmptied>
 class HashSlots {
  public:
@@ -179,7 +204,7 @@ class HashSlots {
   // Only called with no free slot, so every used slot is live.
   void Grow() {
     if (capacity_ > (int32_t{1} << 29)) ThrowCapacityOverflow();
-    std::unique_ptr<Slot[]> old = std::move(slots_);
+    OwnedArray<Slot> old = std::move(slots_);
     const int32_t used = used_;
     Allocate(capacity_ * 2);
     for (int32_t i = 0; i < used; ++i) {
@@ -243,8 +268,8 @@ class HashSlots {
     eq_ = other.eq_;
   }
 
-  std::unique_ptr<Slot[]> slots_;
-  std::unique_ptr<int32_t[]> buckets_;
+  OwnedArray<Slot> slots_;
+  OwnedArray<int32_t> buckets_;
   int32_t capacity_ = 0;
   int32_t used_ = 0;  // slots ever used since the last restart
   int32_t freeList_ = -1;
