@@ -7,7 +7,8 @@
 // five times a second, 60 virtual seconds at 60 frames a second: the engine
 // time per frame (mean and 99th percentile) and the frames that allocate:
 // in the whole process, and on the client's main thread. Only moves
-// arriving: the same crowd without monsters, the main thread's allocations.
+// arriving: the same crowd without monsters, the allocations of the main
+// thread and of the whole client.
 // A burst: 10,000 other players pushed in 40 appear lists once the team
 // walks, beside the same road whose burst is only as big as the players
 // the client shows: the burst's own frame, the worst frame until the appear
@@ -106,9 +107,13 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
     };
     script.afterTick = [&] {
       if (measuredFrom < 0) return;
-      frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count());
-      frameAllocs.push_back(vorn::test::AllocationCount() - allocStart);
-      mainAllocs.push_back(vorn::test::ThreadAllocationCount() - mainStart);
+      // All read before any list grows.
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count();
+      const uint64_t process = vorn::test::AllocationCount() - allocStart;
+      const uint64_t main = vorn::test::ThreadAllocationCount() - mainStart;
+      frameMs.push_back(ms);
+      frameAllocs.push_back(process);
+      mainAllocs.push_back(main);
     };
     script.then = [&](double now) {
       VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
@@ -162,17 +167,26 @@ BENCHMARK(BM_FieldFrameBudgetInACrowd)->Unit(benchmark::kSecond)->UseRealTime()-
 void BM_FieldFramesWhereOnlyMovesArrive(benchmark::State& state) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("vorn-moves-bench-" + std::to_string(::getpid()));
-  std::vector<uint64_t> mainAllocs;
+  std::vector<uint64_t> mainAllocs, processAllocs;
   for (auto _ : state) {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     mainAllocs.clear();
+    processAllocs.clear();
     double measuredFrom = -1;
-    uint64_t mainStart = 0;
+    uint64_t mainStart = 0, processStart = 0;
     vorn::e2e::Script script;
-    script.beforeTick = [&] { mainStart = vorn::test::ThreadAllocationCount(); };
+    script.beforeTick = [&] {
+      mainStart = vorn::test::ThreadAllocationCount();
+      processStart = vorn::test::AllocationCount();
+    };
     script.afterTick = [&] {
-      if (measuredFrom >= 0) mainAllocs.push_back(vorn::test::ThreadAllocationCount() - mainStart);
+      if (measuredFrom < 0) return;
+      // Both read before either list grows.
+      const uint64_t main = vorn::test::ThreadAllocationCount() - mainStart;
+      const uint64_t process = vorn::test::AllocationCount() - processStart;
+      mainAllocs.push_back(main);
+      processAllocs.push_back(process);
     };
     script.then = [&](double now) {
       VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
@@ -186,6 +200,7 @@ void BM_FieldFramesWhereOnlyMovesArrive(benchmark::State& state) {
       }
       if (now < measuredFrom) {
         mainAllocs.clear();
+        processAllocs.clear();
         return false;
       }
       return now > measuredFrom + 30;
@@ -209,6 +224,14 @@ void BM_FieldFramesWhereOnlyMovesArrive(benchmark::State& state) {
   state.counters["median_allocs"] = static_cast<double>(sorted[sorted.size() / 2]);
   state.counters["max_allocs"] = static_cast<double>(sorted.back());
   state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(mainAllocs.size());
+  // The whole client (its socket threads too; the peers' threads are not counted).
+  uint64_t processTotal = 0;
+  for (uint64_t n : processAllocs) processTotal += n;
+  state.counters["process_frames_with_alloc"] = static_cast<double>(
+      processAllocs.size() - static_cast<size_t>(std::count(processAllocs.begin(), processAllocs.end(), uint64_t{0})));
+  state.counters["process_max_allocs"] =
+      processAllocs.empty() ? 0.0 : static_cast<double>(*std::max_element(processAllocs.begin(), processAllocs.end()));
+  state.counters["process_allocs"] = static_cast<double>(processTotal);
 }
 BENCHMARK(BM_FieldFramesWhereOnlyMovesArrive)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 

@@ -551,6 +551,14 @@ void World::Step() {
   if (staticDirty_) RebuildStatic();
   RefreshMoving();
   if (staticTriggers_.empty() && movingTriggers_.empty() && pairs_.empty()) return;
+  if (found_.capacity() == 0) {
+    // Room for a field's crowd at once: contacts that come and go later do
+    // not grow the lists one by one, each in a frame of its own.
+    found_.reserve(kFirstPairRoom);
+    pairs_.reserve(kFirstPairRoom);
+    next_.reserve(kFirstPairRoom);
+    events_.reserve(kFirstPairRoom);
+  }
   bool overflow = CollectPairs();
   // Pairs that go on are kept whatever the bound; new ones fill what is left.
   size_t kept = 0;

@@ -71,6 +71,7 @@ class World {
   void Reset();
   size_t pairCount() const { return pairs_.size(); }
   static constexpr size_t kMaxPairs = 65536;
+  static constexpr size_t kFirstPairRoom = 256;
 
  private:
   World();

@@ -11,9 +11,17 @@ namespace {
 std::string Stamp() {
   return runtime::DateTime::Now().ToString("HH:mm:ss.ffff");
 }
+// Logged lines are built in one kept buffer: the ping's line, mid-field,
+// allocates nothing.
+std::string& LineBuffer() {
+  thread_local std::string line;
+  line.clear();
+  return line;
+}
 void Colored(std::string_view color, std::string_view message) {
   if (!engine::Log::IsRead()) return;
-  std::string line = "<color=";
+  std::string& line = LineBuffer();
+  line += "<color=";
   line += color;
   line += ">[";
   line += Stamp();
@@ -30,7 +38,8 @@ bool Shown() { return engine::Log::IsRead(); }
 
 void LogError(std::string_view message) {
   if (!engine::Log::IsRead()) return;
-  std::string line = "[";
+  std::string& line = LineBuffer();
+  line += "[";
   line += Stamp();
   line += "] ";
   line += message;

@@ -199,6 +199,10 @@ class PendingCompletions {
     while (!empty()) pop_front();
     head_ = 0;
   }
+  // Storage for the first waits made now.
+  void Reserve(size_t limit) {
+    if (slots_.empty()) Grow(limit);
+  }
 
  private:
   // The slot `by` after `at`, around the ring (by <= size).
@@ -239,6 +243,8 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   // reply is overdue (TakeOverdue's clock); `sendId` names the request.
   void RegisterRecvPairPacketCallback(uint16_t replyId, RecvCompletion&& completion, double deadline = NO_DEADLINE,
                                       uint16_t sendId = 0);
+  // Makes the id's waits ready before its first request.
+  void ReserveReply(uint16_t replyId) { EntryOf(replyId).pending.Reserve(PENDING_LIMIT); }
   // A request whose reply did not come by its deadline.
   struct Overdue {
     uint16_t sendId = 0;

@@ -147,6 +147,10 @@ void NetworkManager::Initialize(INetDataManager* dataManager, engine::Behaviour*
     client->SetNetworkManager(this);
     SetNetClient(kind, std::move(client));
   }
+  // The first ping comes half a minute into the field: its wait is ready.
+  if (const int32_t reply = GetPairRecvPid(static_cast<uint32_t>(eNetSendPID::Ping)); reply >= 0)
+    if (NetTcpClient* client = GetNetClient(GetServerType(static_cast<uint32_t>(reply))))
+      client->ReserveReply(static_cast<uint16_t>(reply));
   if (driver) {
     _driver = driver;
     OnRegistPkt();

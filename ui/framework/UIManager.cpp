@@ -387,8 +387,9 @@ void UIManager::DestroyWindows(WindowType exceptWindow_) {
 // ---- Queries.
 
 UIManager::UIWindow* UIManager::GetWindow(std::string_view className_) {
-  for (WindowType t : LoadedWindowTypes()) {
-    if (IsNamed(t, className_)) return GetLoadedWindow(t);
+  // Walked in place: the HUD asks every hit, and nothing here changes the registry.
+  for (const auto& entry : S()._loadedWindows) {
+    if (IsNamed(entry.key, className_)) return entry.value.Get();
   }
   return nullptr;
 }
