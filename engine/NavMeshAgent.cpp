@@ -170,7 +170,10 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 void NavMeshAgent::Step(float dt) {
-  if (isStopped_ || !hasPath() || !isOnNavMesh()) return;
+  // Without corners there is nothing to walk, and the look Sync takes would
+  // only refresh what the next query looks up again: a crowd's idle agents
+  // skip their transforms.
+  if (isStopped_ || path_.corners().empty() || !hasPath() || !isOnNavMesh()) return;
   const auto& corners = path_.corners();
   float travel = std::min(speed_ * dt, remainingDistance() - stoppingDistance_);
   if (!(travel > 0.0f)) return;

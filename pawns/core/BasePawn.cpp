@@ -8,7 +8,7 @@
 
 namespace VORN {
 
-BasePawn::BasePawn() : _curState(std::make_unique<rx::ReactiveProperty<ePawnState>>(ePawnState::NONE)) {}
+BasePawn::BasePawn() : _curState(std::in_place, ePawnState::NONE) {}
 
 BasePawn::~BasePawn() = default;
 
@@ -51,7 +51,7 @@ const engine::Vector3& BasePawn::SampledDestination(const engine::Vector3& desti
 
 engine::Vector3 BasePawn::GetMoveDirection(engine::NavMeshAgent* agent, const engine::Vector3& destinationPos,
                                            bool isDelayCalcul) {
-  if (!_path) _path = std::make_unique<engine::NavMeshPath>();
+  if (!_path) _path.emplace();
   // A pawn on the map's origin stands on the mesh like anywhere else; one
   // not yet placed is off the mesh, which the agent answers below.
   const engine::Vector3 position = CachedTransform()->position();

@@ -5,8 +5,10 @@
 // call. The pawn classes derive from it; the factories pool them.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
+#include "engine/Navigation.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 #include "framework/PawnControl.h"
@@ -14,7 +16,6 @@
 #include "rx/ReactiveProperty.h"
 
 namespace engine {
-class NavMeshPath;
 class NavMeshAgent;
 }
 
@@ -71,8 +72,10 @@ class BasePawn : public Arvelin::PawnControl {
     if (_curState) _curState->SetValue(state);
   }
 
-  std::unique_ptr<rx::ReactiveProperty<ePawnState>> _curState;
-  std::unique_ptr<engine::NavMeshPath> _path;  // made on first use
+  // Inside the pawn: a crowd's trees read the state and the path of every
+  // pawn each frame, and a side allocation apiece was a cache miss apiece.
+  std::optional<rx::ReactiveProperty<ePawnState>> _curState;
+  std::optional<engine::NavMeshPath> _path;  // made on first use
   float _initCalculateDelay = 0.1f;
   float _maxCalculateDelay = 1.0f;
   float _calculateDelay = 0.1f;

@@ -84,7 +84,7 @@ bool CharacterPawn::IsDestinationArrival() {
 
 bool CharacterPawn::IsMove(const engine::Vector3& targetPos) {
   const engine::Vector3 target = Extensions::ToSamplePosition(targetPos);
-  if (!_path) _path = std::make_unique<engine::NavMeshPath>();
+  if (!_path) _path.emplace();
   engine::NavMeshAgent* agent = _agent.Get();
   if (!agent || !agent->CalculatePath(target, *_path) || _path->corners().empty()) return false;
   const engine::Vector3& last = _path->corners().back();
@@ -93,7 +93,7 @@ bool CharacterPawn::IsMove(const engine::Vector3& targetPos) {
 }
 
 bool CharacterPawn::GetDistancePostion(engine::Vector3& position, float& distance) {
-  if (!_path) _path = std::make_unique<engine::NavMeshPath>();
+  if (!_path) _path.emplace();
   const engine::Vector3 from = CachedTransform()->position();
   auto pathLength = [this] { return GetTotalDistance(_path->corners()); };
   if (engine::NavMesh::CalculatePath(from, position, engine::NavMesh::AllAreas, *_path)) {

@@ -17,11 +17,11 @@ BasePawn* SharePawnControl::Get() const {
 }
 
 // The tasks' first reads of a tick: the pawn's head, where its kind and
-// state are looked up.
+// state are looked up, and a character's id, which every Get compares.
 void SharePawnControl::FetchAhead() const {
   const auto* p = reinterpret_cast<const char*>(Value.Get());
   if (!p) return;
-  for (size_t at = 0; at < 256; at += 64) __builtin_prefetch(p + at);
+  for (size_t at = 0; at < 384; at += 64) __builtin_prefetch(p + at);
 }
 
 }  // namespace VORN

@@ -257,4 +257,30 @@ TEST_F(navmesh_agent, AnotherMeshLeavingTheSetLeavesTheWalkOnItsOwnMeshGoing) {
   EXPECT_FALSE(agent->remainingDistance() > 0.0f);
 }
 
+// An agent without a path is not looked at by the frame's walk: whatever
+// moved it or changed the meshes between frames, its next query sees it.
+TEST_F(navmesh_agent, AnIdleAgentAnswersFromWhereItStandsAfterFramesItWasNotLookedAt) {
+  engine::NavMeshData* mesh = navtest::PlaceMesh("flat");
+  const float y = navtest::SurfaceY(0, 0);
+  NavMeshAgent* agent = Walker({0, y, 0});
+  ASSERT_TRUE(agent->isOnNavMesh());
+  agent->transform()->SetPosition({0, y + 5, 0});
+  Engine::RunFrames(3, kFrame);
+  EXPECT_FALSE(agent->isOnNavMesh()) << "moved off by someone else";
+  agent->transform()->SetPosition({2, y, 2});
+  Engine::RunFrames(3, kFrame);
+  EXPECT_TRUE(agent->isOnNavMesh());
+
+  engine::Object::DestroyImmediate(mesh->gameObject());
+  Engine::RunFrames(3, kFrame);
+  EXPECT_FALSE(agent->isOnNavMesh()) << "its mesh went between frames";
+  navtest::PlaceMesh("flat");
+  Engine::RunFrames(3, kFrame);
+  ASSERT_TRUE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+  ASSERT_TRUE(agent->SetDestination({10, y, 2}));
+  Engine::RunFrames(240, kFrame);
+  EXPECT_NEAR(agent->transform()->position().x, 10.0f, 1e-3f) << "and walks from there once it has a path";
+}
+
 }  // namespace

@@ -313,6 +313,24 @@ TEST_F(pawn_move, TheAnimationQueriesWithoutAModelAnswerNeutrally) {
   lone->CancelKnockBack();
 }
 
+// The state value lives inside the pawn: a stream taken from it before the
+// pawn is destroyed subscribes to nothing afterwards, and touches nothing.
+TEST_F(pawn_move, AStateStreamTakenBeforeItsPawnIsDestroyedSubscribesToNothing) {
+  PlayerPawn* pawn = OtherHero(306, {1, 0, 1});
+  ASSERT_NE(pawn, nullptr);
+  pawn->SetState(ePawnState::STATE_MOVE);
+  std::vector<ePawnState> seen;
+  auto live = pawn->CurStateAsObservable().Subscribe([&seen](const ePawnState& s) { seen.push_back(s); });
+  EXPECT_EQ(seen, std::vector<ePawnState>{ePawnState::STATE_MOVE}) << "the current state first";
+  auto taken = pawn->CurStateAsObservable();
+  engine::Object::DestroyImmediate(pawn->gameObject());
+  seen.clear();
+  auto after = taken.Subscribe([&seen](const ePawnState& s) { seen.push_back(s); });
+  EXPECT_TRUE(seen.empty());
+  after.Dispose();
+  live.Dispose();
+}
+
 TEST_F(pawn_move, FormationSlotsSpreadAndRefresh) {
   struct Slot {
     int32_t slot, leader, index;
