@@ -313,11 +313,12 @@ void DataManager::RecvPkt_NtfyCastSkill(const NetPacket::sNetCastSkillInfoT& inf
     return;
   }
   if (!TableManager::Skill::IsTargetRangeType(*level)) return;
-  std::vector<int64_t> indexes;
+  int64_t indexes[5];
+  size_t indexCount = 0;
   for (const int64_t i : {level->SKILL_ABILITYVALUE_INDEX_01, level->SKILL_ABILITYVALUE_INDEX_02,
                           level->SKILL_ABILITYVALUE_INDEX_03, level->SKILL_ABILITYVALUE_INDEX_04,
                           level->SKILL_ABILITYVALUE_INDEX_05})
-    if (i != 0) indexes.push_back(i);
+    if (i != 0) indexes[indexCount++] = i;
   if (info.ChangeHp < 0 || info.ChangeSp < 0) {
     const bool casterHit = std::any_of(info.TargetActerList.begin(), info.TargetActerList.end(),
                                        [&](const auto& t) { return t && t->ActorId == info.CastActorId; });
@@ -326,7 +327,7 @@ void DataManager::RecvPkt_NtfyCastSkill(const NetPacket::sNetCastSkillInfoT& inf
         caster->RefreshCurStatus(info.CurrHp, info.CurrReinHp, info.CurrSp, Wrap(int64_t{info.CurrHp} + info.ChangeHp),
                                  Wrap(int64_t{info.CurrSp} + info.ChangeSp));
   }
-  RecvPkt_NtfyAbilityData(info.CastActorId, indexes, basic->SKILL_CODE,
+  RecvPkt_NtfyAbilityData(info.CastActorId, std::span<const int64_t>(indexes, indexCount), basic->SKILL_CODE,
                           basic->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL, info.ComboNo, info.ComboUseCnt,
                           info.TargetActerList.Items());
 }
@@ -353,6 +354,9 @@ void DataManager::RecvPkt_NtfyAbilityData(int32_t castPawnId, std::span<const in
   auto* bus = Bus();
   const auto caster = GetPawnData(castPawnId);
   bool ownHeroDied = false;
+  // Most notices hit one pawn: the list is only made for a second.
+  int32_t firstHit = 0;
+  size_t hitCount = 0;
   std::vector<int32_t> hitPawns;
   for (const auto& record : targets) {
     if (!record) continue;
@@ -375,7 +379,12 @@ void DataManager::RecvPkt_NtfyAbilityData(int32_t castPawnId, std::span<const in
     }
     const int32_t before = victim->Hp();
     victim->Hit(t, castPawnId);
-    hitPawns.push_back(victim->PawnId());
+    if (hitCount++ == 0) {
+      firstHit = victim->PawnId();
+    } else {
+      if (hitPawns.empty()) hitPawns.push_back(firstHit);
+      hitPawns.push_back(victim->PawnId());
+    }
     const auto own = GetUserPawnData(t.ActorId);
     if (before <= 0 && victim->Hp() >= 1 && own) {
       if (t.ChangePos) {
@@ -409,7 +418,7 @@ void DataManager::RecvPkt_NtfyAbilityData(int32_t castPawnId, std::span<const in
     OpenEmergencyPanel();
     DisappearPetPawn(_familyData->userUid);
   }
-  if (hitPawns.size() > 1 && bus)
+  if (hitCount > 1 && bus)
     bus->OnBattleMultiTarget(castPawnId, std::make_shared<std::vector<int32_t>>(std::move(hitPawns)));
 }
 

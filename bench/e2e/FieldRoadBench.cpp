@@ -5,8 +5,9 @@
 // beside the virtual seconds and frames it covers. In a crowd: three own
 // heroes, twenty slimes striking every 3 s and twenty other players moved
 // five times a second, 60 virtual seconds at 60 frames a second: the engine
-// time per frame (mean and 99th percentile) and the frames that allocate:
-// in the whole process, and on the client's main thread. Only moves
+// time per frame (mean and 99th percentile), the main thread's own CPU time
+// per frame, and the frames that allocate: in the whole process, and on the
+// client's main thread. Only moves
 // arriving: the same crowd without monsters, the allocations of the main
 // thread and of the whole client.
 // A burst: 10,000 other players pushed in 40 appear lists once the team
@@ -16,6 +17,8 @@
 // while the appears drain; the frames after cost what the same shown count
 // costs steadily.
 #include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,21 +26,26 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/input/InputScript.h"
+#include "pawns/factory/PawnFactory.h"
 #include "shell/SystemSettingDocument.h"
 #include "state/DataManager.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/e2e/RoadPlay.h"
-#include "pawns/factory/PawnFactory.h"
+#include "tests/support/AllocationCounter.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace bench_e2e_field_road_bench {
 
 namespace {
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 void BM_FieldSixtyVirtualSeconds(benchmark::State& state) {
   namespace fs = std::filesystem;
@@ -89,6 +97,9 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
   // The client's own path: what the main thread allocates in a tick, beside
   // the peers' and the sockets' threads.
   std::vector<uint64_t> mainAllocs;
+  // And the main thread's own CPU time in a tick: on a shared core the wall
+  // time also holds the peers' and sockets' turns in between.
+  std::vector<double> mainCpuMs;
   int othersSeen = 0, monstersSeen = 0;
   for (auto _ : state) {
     fs::remove_all(dir);
@@ -96,12 +107,15 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
     frameMs.clear();
     frameAllocs.clear();
     mainAllocs.clear();
+    mainCpuMs.clear();
     double measuredFrom = -1;
     Clock::time_point tickStart;
+    double cpuStart = 0;
     uint64_t allocStart = 0, mainStart = 0;
     vorn::e2e::Script script;
     script.beforeTick = [&] {
       tickStart = Clock::now();
+      cpuStart = ThreadCpuMs();
       allocStart = vorn::test::AllocationCount();
       mainStart = vorn::test::ThreadAllocationCount();
     };
@@ -109,9 +123,11 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
       if (measuredFrom < 0) return;
       // All read before any list grows.
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count();
+      const double cpu = ThreadCpuMs() - cpuStart;
       const uint64_t process = vorn::test::AllocationCount() - allocStart;
       const uint64_t main = vorn::test::ThreadAllocationCount() - mainStart;
       frameMs.push_back(ms);
+      mainCpuMs.push_back(cpu);
       frameAllocs.push_back(process);
       mainAllocs.push_back(main);
     };
@@ -156,6 +172,13 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
   state.counters["main_frames_without_alloc_%"] =
       100.0 * static_cast<double>(std::count(mainAllocs.begin(), mainAllocs.end(), uint64_t{0})) /
       static_cast<double>(mainAllocs.size());
+  std::vector<double> cpu = mainCpuMs;
+  std::sort(cpu.begin(), cpu.end());
+  double cpuSum = 0;
+  for (double ms : cpu) cpuSum += ms;
+  state.counters["main_cpu_mean_ms"] = cpuSum / static_cast<double>(cpu.size());
+  state.counters["main_cpu_p99_ms"] = cpu[std::min(cpu.size() - 1, cpu.size() * 99 / 100)];
+  state.counters["main_cpu_max_ms"] = cpu.back();
   state.counters["others"] = othersSeen;
   state.counters["monsters"] = monstersSeen;
 }

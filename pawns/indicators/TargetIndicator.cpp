@@ -25,6 +25,13 @@ void TargetIndicator::Awake() {
   _lineGradient.AssignKeys(_colorKeys, _alphaKeys);
   _linePoints.reserve(kMaxPoints);
   if (!_line) _line = CachedGameObject()->GetComponent<engine::LineRenderer>();
+  // The line's points grow with the curve frame by frame: room for all of
+  // them from the start.
+  if (engine::LineRenderer* line = _line.Get()) {
+    const int count = line->positionCount();
+    line->SetPositionCount(kMaxPoints);
+    line->SetPositionCount(count);
+  }
 }
 
 engine::Vector3 TargetIndicator::CalculBezierCurvePoint(float progress, const engine::Vector3& p0,

@@ -455,8 +455,10 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   float _treeLockSince = 0.0f;
   bool _castEchoPending = false;
   std::string _treeLockKey;
-  // Kept here so the pending check outlives nothing but this pawn.
-  std::shared_ptr<std::function<void()>> _treeLockCheck;
+  void ArmTreeLockCheck(float seconds);
+  void CheckTreeLock(int32_t pawnId);
+  // The casting notice's record, reused from one cast to the next.
+  std::shared_ptr<NetPacket::sNetCastingSkillInfoT> _castingInfo;
 
  private:
   // The skill animation's and sounds' state.

@@ -2,6 +2,7 @@
 // and its lock, the attack on the server's announcement, the animator state
 // observers, and the hit requests at each hit point of the clip.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,15 +20,15 @@
 #include "messages/common/Records_records.h"
 #include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/NetworkManager.h"
+#include "pawns/core/PawnServices.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxFactory.h"
-#include "pawns/core/PawnServices.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
-#include "rx/ObservableStateMachineTrigger.h"
 #include "runtime/Format.h"
+#include "rx/ObservableStateMachineTrigger.h"
 #include "shell/CooltimeManager.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
@@ -37,8 +38,8 @@
 #include "state/LocalSkillCaster.h"
 #include "state/StateServices.h"
 #include "state/cOptionData.h"
-#include "state/cTargetData.h"
 #include "state/cSkillData.h"
+#include "state/cTargetData.h"
 #include "state/cUserPawnData.h"
 #include "state/models/cBaronData.h"
 #include "state/models/cPartyData.h"
@@ -74,13 +75,13 @@ bool HasBaronTarget() {
   return dm && dm->BaronData().HasTarget();
 }
 
-std::shared_ptr<NetPacket::sNetPositionT> PositionRecord(const engine::Vector3& p, float direction) {
-  auto r = std::make_shared<NetPacket::sNetPositionT>();
+// Fills a position of a reused record, in its own object unless another holds that.
+void SetPositionRecord(std::shared_ptr<NetPacket::sNetPositionT>& r, const engine::Vector3& p, float direction) {
+  if (!r || r.use_count() != 1) r = std::make_shared<NetPacket::sNetPositionT>();
   r->X = p.x;
   r->Y = p.y;
   r->Z = p.z;
   r->Direction = direction;
-  return r;
 }
 
 bool IsAreaAbility(const tbl::cSkillLevelTable_Record& level) {
@@ -275,34 +276,14 @@ void PlayerPawn::SendPkt_CastingSkill(int64_t skillIndex, int16_t skillLevel, co
   _isTreeLock = true;
   _treeLockSince = engine::Time::time();
   _castEchoPending = true;
-  _treeLockKey = runtime::Format("{0}_{1}", {gameObject()->name(), _pawnId});
+  // Rebuilt in place: once made, the key takes nothing from the heap.
+  char id[12];
+  const auto idLength = static_cast<size_t>(std::to_chars(id, id + sizeof(id), _pawnId).ptr - id);
+  _treeLockKey.assign(gameObject()->name());
+  _treeLockKey += '_';
+  _treeLockKey.append(id, idLength);
   UpdateManager::CancelDelayCall(_treeLockKey);
-  engine::Ref<PlayerPawn> self(this);
-  const int32_t pawnId = _pawnId;
-  // Looked at again every half second while an attack plays, released at
-  // the latest at the limit, so a looping clip does not hold the tree. The
-  // notice has no reply: without an echo the hero drops the cast and stands.
-  auto check = std::make_shared<std::function<void()>>();
-  *check = [self, pawnId, weak = std::weak_ptr<std::function<void()>>(check)] {
-    PlayerPawn* p = self.Get();
-    if (!p || p->_pawnId != pawnId || !p->_isTreeLock) return;
-    const float elapsed = engine::Time::time() - p->_treeLockSince;
-    if (elapsed < g_treeLockLimitSec - 1e-4f && p->IsPlayingAttackAnimation()) {
-      if (auto again = weak.lock())
-        UpdateManager::OnDelayCall(p->_treeLockKey, std::min(kTreeLockCheckSec, g_treeLockLimitSec - elapsed),
-                                   [again] { (*again)(); });
-      return;
-    }
-    p->_isTreeLock = false;
-    if (!p->_castEchoPending) return;
-    p->_castEchoPending = false;
-    p->InitAttackCount();
-    p->RemoveUseSkill();
-    if (p->CurState() == ePawnState::STATE_BATTLE) p->SetState(ePawnState::STATE_IDLE);
-  };
-  _treeLockCheck = check;
-  UpdateManager::OnDelayCall(_treeLockKey, std::min(kTreeLockFirstCheckSec, g_treeLockLimitSec),
-                             [check] { (*check)(); });
+  ArmTreeLockCheck(std::min(kTreeLockFirstCheckSec, g_treeLockLimitSec));
 
   CharacterPawn* target = InteractionTarget();
   _fixSkillUseTargetPawnId = target ? target->PawnId() : 0;
@@ -319,12 +300,16 @@ void PlayerPawn::SendPkt_CastingSkill(int64_t skillIndex, int16_t skillLevel, co
       if (EventManager* bus = EventManager::inst()) bus->OnSkillLocalAppearEvent(-1000, _pawnId, skillIndex, skillLevel, end);
     return;
   }
-  auto info = std::make_shared<NetPacket::sNetCastingSkillInfoT>();
+  // The record of the last notice again once its send let it go: the send
+  // writes it out at once, and a hero casts every second or so.
+  if (!_castingInfo || _castingInfo.use_count() != 1)
+    _castingInfo = std::make_shared<NetPacket::sNetCastingSkillInfoT>();
+  const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& info = _castingInfo;
   info->SkillIdx = skillIndex;
   info->SkillLevel = skillLevel;
   info->CastActorId = _pawnId;
-  info->StartPos = PositionRecord(start, facing);
-  info->EndPos = PositionRecord(end, facing);
+  SetPositionRecord(info->StartPos, start, facing);
+  SetPositionRecord(info->EndPos, end, facing);
   info->MotionNo = _atkAnimMotionNo;
   info->ComboNo = _atkAnimComboNo;
   info->ComboUseCnt = 1;
@@ -332,6 +317,30 @@ void PlayerPawn::SendPkt_CastingSkill(int64_t skillIndex, int16_t skillLevel, co
   info->CharUid = CharUid();
   info->TableIdx = _tableIndex;
   NetworkManager::inst().SendNtfyCastingSkill(info);
+}
+
+// Looked at again every half second while an attack plays, released at the
+// latest at the limit, so a looping clip does not hold the tree. The notice
+// has no reply: without an echo the hero drops the cast and stands.
+void PlayerPawn::ArmTreeLockCheck(float seconds) {
+  UpdateManager::OnDelayCall(_treeLockKey, seconds, [self = engine::Ref<PlayerPawn>(this), pawnId = _pawnId] {
+    if (PlayerPawn* p = self.Get()) p->CheckTreeLock(pawnId);
+  });
+}
+
+void PlayerPawn::CheckTreeLock(int32_t pawnId) {
+  if (_pawnId != pawnId || !_isTreeLock) return;
+  const float elapsed = engine::Time::time() - _treeLockSince;
+  if (elapsed < g_treeLockLimitSec - 1e-4f && IsPlayingAttackAnimation()) {
+    ArmTreeLockCheck(std::min(kTreeLockCheckSec, g_treeLockLimitSec - elapsed));
+    return;
+  }
+  _isTreeLock = false;
+  if (!_castEchoPending) return;
+  _castEchoPending = false;
+  InitAttackCount();
+  RemoveUseSkill();
+  if (CurState() == ePawnState::STATE_BATTLE) SetState(ePawnState::STATE_IDLE);
 }
 
 void PlayerPawn::SendPkt_CastingSkillStop(int64_t skillIndex) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <span>
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
@@ -65,6 +66,41 @@ void EraseFirst(std::vector<int>& list, int value) {
 std::string SoundFormat(std::string_view format, std::initializer_list<runtime::FormatArg> args) {
   return runtime::Format(format, args);
 }
+
+// The picked variant's number appended to a voice name; false (and the name
+// left as it was) when the group has none of that name.
+bool AppendVoiceVariant(eSoundGroupType groupType_, std::string& name_) {
+  const int32_t count = SoundManager::GetVoiceSoundCount(groupType_, name_);
+  if (count <= 0) return false;
+  const int32_t pick = SoundServices::Random().Range(1, count + 1);
+  const runtime::FormatArg number[] = {pick};
+  runtime::AppendFormat(name_, "_{0:00}", number);
+  return true;
+}
+
+// A name for one play, built in a buffer kept from one hit to the next, so
+// a hit's sounds take nothing from the heap once the buffers have grown. A
+// name built while another is still being played takes the next buffer.
+class PlayName {
+ public:
+  PlayName(std::string_view format, std::initializer_list<runtime::FormatArg> args)
+      : name_(depth_ < kBuffers ? &buffers_[depth_] : &own_) {
+    ++depth_;
+    name_->clear();
+    runtime::AppendFormat(*name_, format, std::span<const runtime::FormatArg>(args.begin(), args.size()));
+  }
+  ~PlayName() { --depth_; }
+  PlayName(const PlayName&) = delete;
+  PlayName& operator=(const PlayName&) = delete;
+  std::string& str() { return *name_; }
+
+ private:
+  static constexpr int kBuffers = 4;
+  static inline std::array<std::string, kBuffers> buffers_;
+  static inline int depth_ = 0;
+  std::string own_;
+  std::string* name_;
+};
 
 }  // namespace
 
@@ -830,11 +866,8 @@ int32_t SoundManager::GetVoiceSoundCount(eSoundGroupType groupType_, std::string
 }
 
 std::string SoundManager::GetVoiceFormat(eSoundGroupType groupType_, std::string_view format_) {
-  const int32_t count = GetVoiceSoundCount(groupType_, format_);
-  if (count <= 0) return {};
-  const int32_t pick = SoundServices::Random().Range(1, count + 1);
   std::string name(format_);
-  name += SoundFormat("_{0:00}", {pick});
+  if (!AppendVoiceVariant(groupType_, name)) return {};
   return name;
 }
 
@@ -875,15 +908,16 @@ void SoundManager::PlaySE_CharacterFootstep(engine::Transform* target_) {
   float volume = 0.0f;
   if (!EffectRule(volume)) return;
   const int32_t n = SoundServices::Random().Range(1, 5);
-  TryPlaySound(target_, SoundFormat("SE_PC_Footstep_Common_{0:00}", {n}), volume, false, 1.0f);
+  PlayName name("SE_PC_Footstep_Common_{0:00}", {n});
+  TryPlaySound(target_, name.str(), volume, false, 1.0f);
 }
 
 void SoundManager::PlaySE_CharacterAttack(engine::Transform* target_, std::string_view characterCode_,
                                           std::string_view stanceCode_, int32_t attackState_, float playSpeed_) {
   float volume = 0.0f;
   if (!BattleRule(volume)) return;
-  TryPlaySound(target_, SoundFormat("SE_PC_{0}_Attack_{1}_{2:00}", {characterCode_, stanceCode_, attackState_}),
-               volume, false, playSpeed_);
+  PlayName name("SE_PC_{0}_Attack_{1}_{2:00}", {characterCode_, stanceCode_, attackState_});
+  TryPlaySound(target_, name.str(), volume, false, playSpeed_);
 }
 
 void SoundManager::PlaySE_CharacterAttackHit(engine::Transform* target_, std::string_view characterCode_,
@@ -891,9 +925,9 @@ void SoundManager::PlaySE_CharacterAttackHit(engine::Transform* target_, std::st
                                              int32_t /*comboCount_*/) {
   float volume = 0.0f;
   if (!BattleRule(volume)) return;
-  const std::string name = GetVoiceFormat(eSoundGroupType::CHARACTER_SE_ATTACK_HIT,
-                                          SoundFormat("SE_PC_{0}_Attack_{1}_Hit", {characterCode_, stanceCode_}));
-  if (!name.empty()) TryPlaySound(target_, name, volume, false, 1.0f);
+  PlayName name("SE_PC_{0}_Attack_{1}_Hit", {characterCode_, stanceCode_});
+  if (AppendVoiceVariant(eSoundGroupType::CHARACTER_SE_ATTACK_HIT, name.str()))
+    TryPlaySound(target_, name.str(), volume, false, 1.0f);
 }
 
 void SoundManager::PlaySE_CharacterSkill(engine::Transform* target_, std::string_view characterCode_,
@@ -913,9 +947,9 @@ void SoundManager::PlaySE_CharacterSkillHit(engine::Transform* target_, std::str
                                             std::string_view skillCode_) {
   float volume = 0.0f;
   if (!BattleRule(volume)) return;
-  const std::string name = GetVoiceFormat(eSoundGroupType::CHARACTER_SE_SKILL_HIT,
-                                          SoundFormat("SE_PC_{0}_Attack_{1}_Hit", {characterCode_, skillCode_}));
-  if (!name.empty()) TryPlaySound(target_, name, volume, false, 1.0f);
+  PlayName name("SE_PC_{0}_Attack_{1}_Hit", {characterCode_, skillCode_});
+  if (AppendVoiceVariant(eSoundGroupType::CHARACTER_SE_SKILL_HIT, name.str()))
+    TryPlaySound(target_, name.str(), volume, false, 1.0f);
 }
 
 void SoundManager::PlaySE_CharacterSkill_Loop(engine::Transform* target_, std::string_view soundName_) {
@@ -947,8 +981,8 @@ void SoundManager::PlaySE_MonsterAttack(engine::Transform* target_, std::string_
                                         int32_t attackState_) {
   float volume = 0.0f;
   if (!BattleRule(volume)) return;
-  TryPlaySound(target_, SoundFormat("SE_MON_{0}_Attack_CommonBattle_{1:00}", {monsterCode_, attackState_}), volume,
-               false, 1.0f);
+  PlayName name("SE_MON_{0}_Attack_CommonBattle_{1:00}", {monsterCode_, attackState_});
+  TryPlaySound(target_, name.str(), volume, false, 1.0f);
 }
 
 void SoundManager::PlaySE_MonsterSkill(engine::Transform* target_, std::string_view monsterCode_, int32_t skillMain_,
@@ -966,19 +1000,18 @@ void SoundManager::PlaySE_CommonDamageHit(engine::Transform* target_, std::strin
   float volume = 0.0f;
   if (!BattleRule(volume)) return;
   const int32_t n = SoundServices::Random().Range(1, 3);
-  TryPlaySound(target_,
-               SoundFormat("SE_{0}_{1}_{2}_{3}_Hit_{4:00}", {resourceCode_, characterCode_, attackCode_, stanceCode_, n}),
-               volume, false, 1.0f);
+  PlayName name("SE_{0}_{1}_{2}_{3}_Hit_{4:00}", {resourceCode_, characterCode_, attackCode_, stanceCode_, n});
+  TryPlaySound(target_, name.str(), volume, false, 1.0f);
 }
 
 void SoundManager::PlayVoice_CharacterAttackShout(engine::Transform* target_, std::string_view characterCode_,
                                                   int32_t attackState_) {
   float volume = 0.0f;
   if (!BattleRule(volume)) return;
-  const std::string name =
-      GetLocaleVoiceFormat(eSoundGroupType::CHARACTER_VOICE_ATTACK,
-                           SoundFormat("VOICE_PC_{0}_Attack_Shout_{1}", {characterCode_, attackState_ == 3 ? "M" : "S"}));
-  if (!name.empty()) TryPlaySound(target_, name, volume, false, 1.0f);
+  PlayName name("VOICE_PC_{0}_Attack_Shout_{1}", {characterCode_, attackState_ == 3 ? "M" : "S"});
+  if (!AppendVoiceVariant(eSoundGroupType::CHARACTER_VOICE_ATTACK, name.str())) return;
+  SoundServices::GameState().AttachVoiceLocaleSuffix(name.str());
+  TryPlaySound(target_, name.str(), volume, false, 1.0f);
 }
 
 void SoundManager::PlayVoice_CharacterSkill(engine::Transform* target_, std::string_view characterCode_,

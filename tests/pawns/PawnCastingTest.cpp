@@ -4,10 +4,9 @@
 // its target, casts, and hits at the clip's hit point.
 #include <atomic>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/AnimatorController.h"
 #include "engine/NavMeshAgent.h"
@@ -15,18 +14,19 @@
 #include "engine/Time.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "pawns/behaviour/UserTasks.h"
+#include "pawns/kinds/GadgetPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/PawnModel.h"
 #include "shell/CooltimeManager.h"
+#include "shell/PopupServices.h"
+#include "shell/UpdateManager.h"
+#include "shell/Utils.h"
 #include "shell/events/EventRecords.h"
 #include "state/cSkillData.h"
 #include "state/cUserPawnData.h"
 #include "state/models/DoingQuests.h"
 #include "state/models/cQuestData.h"
 #include "state/models/cQuestDatas.h"
-#include "pawns/kinds/GadgetPawn.h"
-#include "pawns/model/PawnModel.h"
-#include "shell/PopupServices.h"
-#include "shell/Utils.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
@@ -578,6 +578,36 @@ TEST_F(pawn_cast_loopback, TheCastingNoticeIsEchoedAndTheHitRequestCarriesTheTar
   // The victim push reaches the client state.
   ASSERT_TRUE(Until([&] { return !victimIds.empty(); }));
   EXPECT_EQ(victimIds.front(), 40);
+}
+
+TEST_F(pawn_cast_loopback, CastsInARowEachSendTheirOwnPlacesAndHoldTheTreeUnderThePawnsKey) {
+  PlayerPawn* hero = Hero({2, 0, 2});
+  ASSERT_NE(hero, nullptr);
+  hero->BehaviorTree()->DisableBehavior();
+  const struct {
+    int16_t level;
+    engine::Vector3 start, end;
+  } casts[] = {{1, {2, 0, 2}, {2, 0, 9}}, {2, {3, 0, 4}, {5, 0, 6}}, {1, {-1, 0, 7}, {-1, 0, 7}}};
+  for (const auto& c : casts) hero->SendPkt_CastingSkill(kBasic, c.level, c.start, c.end);
+  // The lock's check waits under the key a rebinding cancels.
+  EXPECT_TRUE(hero->IsTreeLock());
+  EXPECT_TRUE(VORN::UpdateManager::HasDelayCall(hero->gameObject()->name() + "_61"));
+  ASSERT_TRUE(Until([&] { return Sent(301).size() >= std::size(casts); }));
+  const auto notices = Sent(301);
+  ASSERT_EQ(notices.size(), std::size(casts));
+  for (size_t i = 0; i < notices.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto notice = VORN::NetPacket::Decode<sNetSend_NtfyCastingSkill>(notices[i].payload);
+    ASSERT_TRUE(notice && notice->CastingSkillInfo && notice->CastingSkillInfo->StartPos &&
+                notice->CastingSkillInfo->EndPos);
+    const auto& info = *notice->CastingSkillInfo;
+    EXPECT_EQ(info.SkillLevel, casts[i].level);
+    EXPECT_EQ(info.CastActorId, 61);
+    EXPECT_FLOAT_EQ(info.StartPos->X, casts[i].start.x);
+    EXPECT_FLOAT_EQ(info.StartPos->Z, casts[i].start.z);
+    EXPECT_FLOAT_EQ(info.EndPos->X, casts[i].end.x);
+    EXPECT_FLOAT_EQ(info.EndPos->Z, casts[i].end.z);
+  }
 }
 
 TEST_F(pawn_cast_loopback, AComboOverflowSplitsAndAStaleBasicIndexIsReplacedByTheStances) {

@@ -198,6 +198,34 @@ TEST_F(Combat, ALandingCastHitsCountsAndReflectsCounterDamage) {
   EXPECT_EQ(dm->MonsterPawnDatas()[35]->Hp(), 500);
 }
 
+TEST_F(Combat, ANoticeHittingSeveralPawnsListsThemInOrderAndOneHittingOneListsNone) {
+  Own(0, kOwnHero, kOwnPawn, 800);
+  for (int32_t id : {35, 36, 37}) Appear(Actor(AT::MONSTER, id, 7001, 1000));
+  std::vector<std::vector<int32_t>> lists;
+  auto sub = EventManager::OnEventAsObservable<cBattleMultiTargetEvent>(E::BATTLE_MULTI_TARGET)
+                 .Subscribe([&](const std::shared_ptr<cBattleMultiTargetEvent>& e) {
+                   if (e && e->_castPawnId == kOwnPawn && e->_targetPawnIds) lists.push_back(*e->_targetPawnIds);
+                 });
+  const struct {
+    std::vector<int32_t> hit;  // 0: a missing record; 99: a pawn without data
+    std::vector<std::vector<int32_t>> lists;
+  } cases[] = {
+      {{35}, {}},
+      {{35, 0, 99}, {}},
+      {{36, 35}, {{36, 35}}},
+      {{37, 99, 35, 36}, {{37, 35, 36}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.hit));
+    lists.clear();
+    std::vector<std::shared_ptr<NP::sNetTargetInfoT>> targets;
+    for (int32_t id : c.hit) targets.push_back(id == 0 ? nullptr : Target(id, 900, 10));
+    dm->RecvPkt_NtfyCastSkill(Cast(kOwnPawn, 601, std::move(targets)));
+    EXPECT_EQ(lists, c.lists);
+  }
+  sub.Dispose();
+}
+
 TEST_F(Combat, ThreeOwnDeathsInOneNoticeOpenOnePanel) {
   Own(0, 1, 901, 100);
   Own(1, 2, 902, 100);

@@ -19,8 +19,9 @@ class EntryPointTest : public SoundTest {
          {"SE_PC_Footstep_Common_03", "SE_PC_Hero_Attack_Sword_02", "SE_PC_Hero_Skill_Fire_01", "SE_Named",
           "SE_MATE_Cat_Attack_CommonBattle_01", "SE_MON_Wolf_Attack_CommonBattle_12",
           "SE_MON_Wolf_Skill_CommonBattle_01_-01", "SE_MON_Wolf_Attack_CommonBattle_Hit_02",
-          "VOICE_PC_Hero_Attack_Shout_M_01", "VOICE_PC_Hero_Attack_Shout_S_01", "VOICE_PC_Hero_Death_Shout_01",
-          "VOICE_PC_Hero_Death_Shout_01_JP", "VOICE_PC_Hero_Promotion_01", "VOICE_PC_Hero_Leader_01"})
+          "VOICE_PC_Hero_Attack_Shout_M_01", "VOICE_PC_Hero_Attack_Shout_M_01_JP", "VOICE_PC_Hero_Attack_Shout_S_01",
+          "VOICE_PC_Hero_Death_Shout_01", "VOICE_PC_Hero_Death_Shout_01_JP", "VOICE_PC_Hero_Promotion_01",
+          "VOICE_PC_Hero_Leader_01"})
       Clip(name, 1.0f);
     Settings(R"({"_soundControlGroupDatas":[
       {"_soundGroupType":"CHARACTER_VOICE_ATTACK","_soundNames":["VOICE_PC_Hero_Attack_Shout_M_01","VOICE_PC_Hero_Attack_Shout_S_01"],
@@ -109,14 +110,17 @@ TEST_F(EntryPointTest, EachEntryPointFollowsItsOwnOptions) {
 }
 
 TEST_F(EntryPointTest, JapaneseVoicesTakeTheSuffixOnlyWhereItsAssetExists) {
-  state->japaneseVoices = {"VOICE_PC_Hero_Death_Shout_01_JP"};
-  random->ints = {1, 1};
+  state->japaneseVoices = {"VOICE_PC_Hero_Death_Shout_01_JP", "VOICE_PC_Hero_Attack_Shout_M_01_JP"};
+  random->ints = {1, 1, 1, 1};
   SoundManager::PlayVoice_CharacterDeathShout(Target(), "Hero");
   SoundManager::PlayVoice_CharacterPromotion("Hero");
+  SoundManager::PlayVoice_CharacterAttackShout(Target(), "Hero", 3);
+  SoundManager::PlayVoice_CharacterAttackShout(Target(), "Hero", 1);
   Tick(2);
   std::vector<std::string> names = PooledPlayNames();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"VOICE_PC_Hero_Death_Shout_01_JP", "VOICE_PC_Hero_Promotion_01"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"VOICE_PC_Hero_Attack_Shout_M_01_JP", "VOICE_PC_Hero_Attack_Shout_S_01",
+                                             "VOICE_PC_Hero_Death_Shout_01_JP", "VOICE_PC_Hero_Promotion_01"}));
   EXPECT_EQ(SoundManager::GetLocaleVoiceFormat(VORN::eSoundGroupType::NPC_VOICE, "VOICE_PC_Hero"), "");
 }
 

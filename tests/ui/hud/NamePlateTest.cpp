@@ -231,6 +231,10 @@ TEST_F(hud_plates, BarsFollowOnlyTheirOwnPawnsStatusAndAReturnedPlateListensNoMo
   EXPECT_FALSE(plate->_sldHp->gameObject()->activeSelf());
   bus->OnPawnUpdateStatusEvent(kLeaderPawnId, 5, 100, 1, 50, 0, 0, 0, 0, 0);
   EXPECT_FLOAT_EQ(plate->_sldHp->value(), 40.0f);
+  // Nor to the bus's events it subscribed to itself.
+  auto* gadget = plate->_sldGadget->gameObject()->transform()->parent()->gameObject();
+  bus->OnGadgetInteractionStartEvent(kLeaderPawnId, VORN::eGadgetGatherType::MINE, 3000);
+  EXPECT_FALSE(gadget->activeSelf());
 }
 
 TEST_F(hud_plates, AFinishedGatheringShowsAFullBarForHalfASecondAndACancelledOneHidesAtOnce) {

@@ -47,6 +47,21 @@ VORN_REGISTER_TYPE(UIEntry_FloatingCharacterInfo)
 
 namespace {
 
+// What OnEventAsObservable<T>(type).Subscribe(fn) delivers, subscribed
+// straight on the bus's subject for the type: an attach makes twenty of
+// these, and the filter and cast stages each cost a chain of their own.
+template <class T, class F>
+rx::Disposable OnPlateEvent(eEventType type, F fn) {
+  ObservableEventTrigger* trigger = EventManager::GetEventTrigger(type);
+  if (!trigger) return {};
+  return trigger->OnEventAsObservable(static_cast<int32_t>(type))
+      .Subscribe([type, fn = std::move(fn)](const EventManager::Record& r) {
+        // The record is shared by its kind's raises: a nested raise may have
+        // changed its type before this subscriber's turn.
+        if (r && r->_eventType == type) fn(std::dynamic_pointer_cast<T>(r));
+      });
+}
+
 constexpr engine::Color kPlateWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr std::string_view kAnonymousName = "ZONE_LIMIT_UNKNOWN_NAME";
 
@@ -478,74 +493,73 @@ void UIEntry_FloatingCharacterInfo::OnSubscribe() {
   StopSubscribe();
   // Status events come through the floating layer, keyed by pawn id.
   _isStatusListening = true;
-  _subscribers.Add(EventManager::OnEventAsObservable<cPartyJoinEvent>(eEventType::PARTY_JOIN)
-                       .Subscribe([this](const std::shared_ptr<cPartyJoinEvent>&) { RefreshNameColor(); }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cPartyLeaveEvent>(eEventType::PARTY_LEAVE)
-                       .Subscribe([this](const std::shared_ptr<cPartyLeaveEvent>&) { RefreshNameColor(); }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cBaronUpdateState>(eEventType::BARON_UPDATE_STATE)
-                       .Subscribe([this](const std::shared_ptr<cBaronUpdateState>& e) {
-                         if (!e || (_pawnType != ePawnType::PLAYER && _pawnType != ePawnType::MATE)) return;
-                         DataManager* dm = DataManager::inst();
-                         // A mate's name follows its summoner's outlaw state.
-                         bool mine = e->_uid == _uid;
-                         if (!mine && _summonerPawnId != 0 && dm) {
-                           if (PlateOwnPawn(_summonerPawnId)) {
-                             mine = e->_uid == dm->FamilyUid();
-                           } else if (auto other = dm->GetOtherPawnData(_summonerPawnId, false)) {
-                             mine = e->_uid == other->FamilyUid();
-                           }
-                         }
-                         if (!mine) return;
-                         if (_picking && _picking->activeSelf())
-                           if (engine::Image* image = _imgPicking.Get()) image->SetColor(GetPickingColor(TargetPawn()));
-                         if (e->_baronStateType == eNetBaronStateType::NONE && dm && dm->PartyData().HasParty()) {
-                           RefreshNameColor();
-                         } else {
-                           InitNameColor(e->_baronStateType);
-                         }
-                       }));
+  _subscribers.Add(OnPlateEvent<cPartyJoinEvent>(
+      eEventType::PARTY_JOIN, [this](const std::shared_ptr<cPartyJoinEvent>&) { RefreshNameColor(); }));
+  _subscribers.Add(OnPlateEvent<cPartyLeaveEvent>(
+      eEventType::PARTY_LEAVE, [this](const std::shared_ptr<cPartyLeaveEvent>&) { RefreshNameColor(); }));
+  _subscribers.Add(OnPlateEvent<cBaronUpdateState>(
+      eEventType::BARON_UPDATE_STATE, [this](const std::shared_ptr<cBaronUpdateState>& e) {
+        if (!e || (_pawnType != ePawnType::PLAYER && _pawnType != ePawnType::MATE)) return;
+        DataManager* dm = DataManager::inst();
+        // A mate's name follows its summoner's outlaw state.
+        bool mine = e->_uid == _uid;
+        if (!mine && _summonerPawnId != 0 && dm) {
+          if (PlateOwnPawn(_summonerPawnId)) {
+            mine = e->_uid == dm->FamilyUid();
+          } else if (auto other = dm->GetOtherPawnData(_summonerPawnId, false)) {
+            mine = e->_uid == other->FamilyUid();
+          }
+        }
+        if (!mine) return;
+        if (_picking && _picking->activeSelf())
+          if (engine::Image* image = _imgPicking.Get()) image->SetColor(GetPickingColor(TargetPawn()));
+        if (e->_baronStateType == eNetBaronStateType::NONE && dm && dm->PartyData().HasParty()) {
+          RefreshNameColor();
+        } else {
+          InitNameColor(e->_baronStateType);
+        }
+      }));
   using Gadget = std::shared_ptr<cGadgetInteractionEvent>;
   for (eEventType type : {eEventType::GADGET_INTERACTION_START, eEventType::GADGET_INTERACTION_END,
                           eEventType::GADGET_INTERACTION_CANCEL})
-    _subscribers.Add(EventManager::OnEventAsObservable<cGadgetInteractionEvent>(type).Subscribe([this](const Gadget& e) {
+    _subscribers.Add(OnPlateEvent<cGadgetInteractionEvent>(type, [this](const Gadget& e) {
       if (e) SetGadgetInteractionEvent(*e);
     }));
   using Timer = std::shared_ptr<cGadgetInterationTimerEvent>;
-  _subscribers.Add(EventManager::OnEventAsObservable<cGadgetInterationTimerEvent>(eEventType::GADGET_INTERACTION_TIMER)
-                       .Subscribe([this](const Timer& e) {
-                         if (e) SetGadgetInteractionTimerEvent(*e);
-                       }));
+  _subscribers.Add(
+      OnPlateEvent<cGadgetInterationTimerEvent>(eEventType::GADGET_INTERACTION_TIMER, [this](const Timer& e) {
+        if (e) SetGadgetInteractionTimerEvent(*e);
+      }));
   SubscribeGuild();
   if (PlateOwnPawn(GetTargetpawnId()))
-    _subscribers.Add(EventManager::OnEventAsObservable<cUserChangeLeaderEvent>(eEventType::USER_CHANGE_LEADER)
-                         .Subscribe([this](const std::shared_ptr<cUserChangeLeaderEvent>&) { SetPlayerName(false); }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cFamilyChangeNameEvent>(eEventType::USER_FAMILY_CHANGE_NAME)
-                       .Subscribe([this](const std::shared_ptr<cFamilyChangeNameEvent>& e) {
-                         if (!e || e->_familyUid != _uid) return;
-                         SetPlayerName(PlateFreePkAll());
-                         RefreshName();
-                       }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cFloatingBuffInfoEvent>(eEventType::FLOATING_BUFF_INFO)
-                       .Subscribe([this](const std::shared_ptr<cFloatingBuffInfoEvent>& e) {
-                         if (!e || !e->_data || !e->_data->isShowFloating || e->_pawnId != GetTargetpawnId()) return;
-                         const auto& hidden = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
-                         if (std::find(hidden.begin(), hidden.end(), e->_targetTableIndex) != hidden.end()) return;
-                         if (auto data = PlatePawnData(GetTargetpawnId())) SetBaronRankFX(*data);
-                       }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cBuffDeleteEvent>(eEventType::BUFF_DELETE)
-                       .Subscribe([this](const std::shared_ptr<cBuffDeleteEvent>& e) {
-                         if (!e || e->_pawnId != GetTargetpawnId() || !_fxObject) return;
-                         const PlateRankSkills ranks = LoadRankSkills();
-                         if (std::find(ranks.skills.begin(), ranks.skills.end(), e->_skillTableIdx) == ranks.skills.end())
-                           return;
-                         if (auto data = PlatePawnData(GetTargetpawnId())) SetBaronRankFX(*data);
-                       }));
+    _subscribers.Add(OnPlateEvent<cUserChangeLeaderEvent>(
+        eEventType::USER_CHANGE_LEADER,
+        [this](const std::shared_ptr<cUserChangeLeaderEvent>&) { SetPlayerName(false); }));
+  _subscribers.Add(OnPlateEvent<cFamilyChangeNameEvent>(eEventType::USER_FAMILY_CHANGE_NAME,
+                                                        [this](const std::shared_ptr<cFamilyChangeNameEvent>& e) {
+                                                          if (!e || e->_familyUid != _uid) return;
+                                                          SetPlayerName(PlateFreePkAll());
+                                                          RefreshName();
+                                                        }));
+  _subscribers.Add(OnPlateEvent<cFloatingBuffInfoEvent>(
+      eEventType::FLOATING_BUFF_INFO, [this](const std::shared_ptr<cFloatingBuffInfoEvent>& e) {
+        if (!e || !e->_data || !e->_data->isShowFloating || e->_pawnId != GetTargetpawnId()) return;
+        const auto& hidden = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
+        if (std::find(hidden.begin(), hidden.end(), e->_targetTableIndex) != hidden.end()) return;
+        if (auto data = PlatePawnData(GetTargetpawnId())) SetBaronRankFX(*data);
+      }));
+  _subscribers.Add(
+      OnPlateEvent<cBuffDeleteEvent>(eEventType::BUFF_DELETE, [this](const std::shared_ptr<cBuffDeleteEvent>& e) {
+        if (!e || e->_pawnId != GetTargetpawnId() || !_fxObject) return;
+        const PlateRankSkills ranks = LoadRankSkills();
+        if (std::find(ranks.skills.begin(), ranks.skills.end(), e->_skillTableIdx) == ranks.skills.end()) return;
+        if (auto data = PlatePawnData(GetTargetpawnId())) SetBaronRankFX(*data);
+      }));
   using Picking = std::shared_ptr<cInputPickingUpdateTargetEvent>;
   _subscribers.Add(
-      EventManager::OnEventAsObservable<cInputPickingUpdateTargetEvent>(eEventType::INPUT_PICKING_UPDATE_TARGET)
-          .Subscribe([this](const Picking& e) {
-            if (e) OnPickingTarget(e->_targetPawn.Get());
-          }));
+      OnPlateEvent<cInputPickingUpdateTargetEvent>(eEventType::INPUT_PICKING_UPDATE_TARGET, [this](const Picking& e) {
+        if (e) OnPickingTarget(e->_targetPawn.Get());
+      }));
 }
 
 void UIEntry_FloatingCharacterInfo::SetGadgetInteractionEvent(const cGadgetInteractionEvent& e) {
@@ -732,65 +746,65 @@ void UIEntry_FloatingCharacterInfo::SubscribeGuild() {
     if (auto data = PlatePawnData(GetTargetpawnId())) return data->GuildUid();
     return std::nullopt;
   };
-  _subscribers.Add(EventManager::OnEventAsObservable<cGuildCreateEvent>(eEventType::USER_GUILD_CREATE)
-                       .Subscribe([this, guildUid](const std::shared_ptr<cGuildCreateEvent>& e) {
-                         if (!e || guildUid() != e->guildUid) return;
-                         SetSubName(e->guildName, false);
-                         SetOwnGuildMark();
-                       }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cGuildChangeMarkEvent>(eEventType::USER_GUILD_MARK_CHANGE)
-                       .Subscribe([this, guildUid](const std::shared_ptr<cGuildChangeMarkEvent>& e) {
-                         if (!e || guildUid() != e->_guildUid) return;
-                         SetGuildMark(e->_markIconIdx, e->_markBGIdx, e->_markIconColorIdx, e->_markBGColorIdx);
-                       }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cGuildChangeNameEvent>(eEventType::USER_GUILD_NAME_CHANGE)
-                       .Subscribe([this, guildUid](const std::shared_ptr<cGuildChangeNameEvent>& e) {
-                         if (e && guildUid() == e->_guildUid) SetSubName(e->_changeName, false);
-                       }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cGuildJoinResEvent>(eEventType::USER_GUILD_JOIN_RES)
-                       .Subscribe([this](const std::shared_ptr<cGuildJoinResEvent>& e) {
-                         const DataManager* dm = DataManager::inst();
-                         auto own = dm ? dm->GetUserPawnData(GetTargetpawnId()) : nullptr;
-                         if (!e || !own) return;
-                         own->GuildData(e->_guildUid, e->_guildName, e->_guildMarkIdx);
-                         SetSubName(e->_guildName, false);
-                         SetOwnGuildMark();
-                       }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cGuildDeportEvent>(eEventType::USER_GUILD_DEPORT)
-                       .Subscribe([this](const std::shared_ptr<cGuildDeportEvent>& e) {
-                         if (e && e->_familyUid == _uid) ClearGuild(true);
-                       }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cGuildLeaveEvent>(eEventType::USER_GUILD_LEAVE)
-                       .Subscribe([this](const std::shared_ptr<cGuildLeaveEvent>&) {
-                         if (PlateOwnPawn(GetTargetpawnId())) ClearGuild(true);
-                       }));
+  _subscribers.Add(OnPlateEvent<cGuildCreateEvent>(eEventType::USER_GUILD_CREATE,
+                                                   [this, guildUid](const std::shared_ptr<cGuildCreateEvent>& e) {
+                                                     if (!e || guildUid() != e->guildUid) return;
+                                                     SetSubName(e->guildName, false);
+                                                     SetOwnGuildMark();
+                                                   }));
+  _subscribers.Add(OnPlateEvent<cGuildChangeMarkEvent>(
+      eEventType::USER_GUILD_MARK_CHANGE, [this, guildUid](const std::shared_ptr<cGuildChangeMarkEvent>& e) {
+        if (!e || guildUid() != e->_guildUid) return;
+        SetGuildMark(e->_markIconIdx, e->_markBGIdx, e->_markIconColorIdx, e->_markBGColorIdx);
+      }));
+  _subscribers.Add(OnPlateEvent<cGuildChangeNameEvent>(
+      eEventType::USER_GUILD_NAME_CHANGE, [this, guildUid](const std::shared_ptr<cGuildChangeNameEvent>& e) {
+        if (e && guildUid() == e->_guildUid) SetSubName(e->_changeName, false);
+      }));
+  _subscribers.Add(OnPlateEvent<cGuildJoinResEvent>(eEventType::USER_GUILD_JOIN_RES,
+                                                    [this](const std::shared_ptr<cGuildJoinResEvent>& e) {
+                                                      const DataManager* dm = DataManager::inst();
+                                                      auto own = dm ? dm->GetUserPawnData(GetTargetpawnId()) : nullptr;
+                                                      if (!e || !own) return;
+                                                      own->GuildData(e->_guildUid, e->_guildName, e->_guildMarkIdx);
+                                                      SetSubName(e->_guildName, false);
+                                                      SetOwnGuildMark();
+                                                    }));
+  _subscribers.Add(OnPlateEvent<cGuildDeportEvent>(eEventType::USER_GUILD_DEPORT,
+                                                   [this](const std::shared_ptr<cGuildDeportEvent>& e) {
+                                                     if (e && e->_familyUid == _uid) ClearGuild(true);
+                                                   }));
+  _subscribers.Add(
+      OnPlateEvent<cGuildLeaveEvent>(eEventType::USER_GUILD_LEAVE, [this](const std::shared_ptr<cGuildLeaveEvent>&) {
+        if (PlateOwnPawn(GetTargetpawnId())) ClearGuild(true);
+      }));
   // Members are matched by the name shown, which is the escaped family name.
-  _subscribers.Add(EventManager::OnEventAsObservable<cGuildMemeberJoinEvent>(eEventType::USER_GUILD_MEMBER_JOIN)
-                       .Subscribe([this](const std::shared_ptr<cGuildMemeberJoinEvent>& e) {
-                         if (!e || _mainName.empty() || _mainName != EscapeRichText(e->_familyName)) return;
-                         DataManager* dm = DataManager::inst();
-                         if (auto data = PlatePawnData(GetTargetpawnId()); data && dm)
-                           data->GuildData(dm->GuildData().Uid(), e->_guildName,
-                                           Utils::PackGuildMark(e->_markIconIdx, e->_markIconColorIdx, e->_markBGIdx,
-                                                                e->_markBGColorIdx));
-                         SetSubName(e->_guildName, false);
-                         SetGuildMark(e->_markIconIdx, e->_markBGIdx, e->_markIconColorIdx, e->_markBGColorIdx);
-                       }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cGuildMemberLeaveEvent>(eEventType::USER_GUILD_MEMBER_LEAVE)
-                       .Subscribe([this](const std::shared_ptr<cGuildMemberLeaveEvent>& e) {
-                         if (e && !_mainName.empty() && _mainName == EscapeRichText(e->_familyName)) ClearGuild(true);
-                       }));
+  _subscribers.Add(OnPlateEvent<cGuildMemeberJoinEvent>(
+      eEventType::USER_GUILD_MEMBER_JOIN, [this](const std::shared_ptr<cGuildMemeberJoinEvent>& e) {
+        if (!e || _mainName.empty() || _mainName != EscapeRichText(e->_familyName)) return;
+        DataManager* dm = DataManager::inst();
+        if (auto data = PlatePawnData(GetTargetpawnId()); data && dm)
+          data->GuildData(
+              dm->GuildData().Uid(), e->_guildName,
+              Utils::PackGuildMark(e->_markIconIdx, e->_markIconColorIdx, e->_markBGIdx, e->_markBGColorIdx));
+        SetSubName(e->_guildName, false);
+        SetGuildMark(e->_markIconIdx, e->_markBGIdx, e->_markIconColorIdx, e->_markBGColorIdx);
+      }));
+  _subscribers.Add(OnPlateEvent<cGuildMemberLeaveEvent>(
+      eEventType::USER_GUILD_MEMBER_LEAVE, [this](const std::shared_ptr<cGuildMemberLeaveEvent>& e) {
+        if (e && !_mainName.empty() && _mainName == EscapeRichText(e->_familyName)) ClearGuild(true);
+      }));
   // Diplomacy and the battle's sides recolour the guild line.
   auto recolor = [this] {
     if (_subName.empty() || !_targetPawn) return;
     if (auto data = PlatePawnData(GetTargetpawnId())) SetSubName(data->GuildName(), data->GuildUid() == 0);
   };
-  _subscribers.Add(EventManager::OnEventAsObservable<cEventBase>(eEventType::GUILD_DIPLOMACY_REFRESH_STATE)
-                       .Subscribe([recolor](const std::shared_ptr<cEventBase>&) { recolor(); }));
-  _subscribers.Add(EventManager::OnEventAsObservable<cGvGUpdatePawnEvent>(eEventType::GUILD_BATTLE_UPDATE_ADD_PAWN)
-                       .Subscribe([this, recolor](const std::shared_ptr<cGvGUpdatePawnEvent>& e) {
-                         if (e && e->_PawnId == GetTargetpawnId()) recolor();
-                       }));
+  _subscribers.Add(OnPlateEvent<cEventBase>(eEventType::GUILD_DIPLOMACY_REFRESH_STATE,
+                                            [recolor](const std::shared_ptr<cEventBase>&) { recolor(); }));
+  _subscribers.Add(OnPlateEvent<cGvGUpdatePawnEvent>(eEventType::GUILD_BATTLE_UPDATE_ADD_PAWN,
+                                                     [this, recolor](const std::shared_ptr<cGvGUpdatePawnEvent>& e) {
+                                                       if (e && e->_PawnId == GetTargetpawnId()) recolor();
+                                                     }));
 }
 
 void UIEntry_FloatingCharacterInfo::SetOwnGuildMark() {
