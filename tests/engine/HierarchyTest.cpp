@@ -297,6 +297,7 @@ TEST_F(EngineTest, KeptPlacementOfSiblingsFollowsTheirParentOnly) {
        [](Transform* p, Transform*, Transform** c) {
          Object::DestroyImmediate(c[D]->gameObject());
          c[D] = nullptr;
+         engine::Engine::RunFrames(1, 0.25f);  // its memory goes
          p->SetLocalPosition({9, 0, 0});
        },
        {A, B, C, D, A1}},
