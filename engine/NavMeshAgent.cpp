@@ -16,8 +16,16 @@ constexpr float kAttachRadius = 1.0f;
 // A ray's start is snapped as the agent attaches: one nearest point serves both.
 static_assert(kAttachRadius == navigation::kSnapRadius);
 
-std::vector<NavMeshAgent*>& Agents() {
-  static auto* agents = new std::vector<NavMeshAgent*>();
+// In creation order, the order they step in. Whether an agent has corners
+// is kept here too: the step passes a crowd's idle agents without touching
+// them.
+struct AgentEntry {
+  NavMeshAgent* agent;
+  bool walking;
+};
+
+std::vector<AgentEntry>& Agents() {
+  static auto* agents = new std::vector<AgentEntry>();
   return *agents;
 }
 
@@ -33,18 +41,23 @@ bool SnapWithin(const Vector3& at, int32_t areaMask, Vector3& snapped) {
 NavMeshAgent::NavMeshAgent() {
   // Agents move in the physics pass, before its trigger contacts are tested.
   detail::SetAgentStep(&NavMeshAgent::StepAgents);
-  Agents().push_back(this);
+  entry_ = Agents().size();
+  Agents().push_back({this, false});
 }
 
 NavMeshAgent::~NavMeshAgent() {
   auto& agents = Agents();
-  agents.erase(std::remove(agents.begin(), agents.end(), this), agents.end());
+  agents.erase(agents.begin() + static_cast<std::ptrdiff_t>(entry_));
+  for (size_t i = entry_; i < agents.size(); ++i) agents[i].agent->entry_ = i;
 }
 
 void NavMeshAgent::StepAgents() {
   const float dt = Time::deltaTime();
-  for (NavMeshAgent* agent : Agents()) agent->Step(dt);
+  for (const AgentEntry& e : Agents())
+    if (e.walking) e.agent->Step(dt);
 }
+
+void NavMeshAgent::NoteCorners() const { Agents()[entry_].walking = !path_.corners().empty(); }
 
 Vector3 NavMeshAgent::Position() const { return transform() ? transform()->position() : Vector3::zero(); }
 
@@ -99,10 +112,12 @@ void NavMeshAgent::Sync() const {
   }
   nextCorner_ = 1;
   destination_ = path_.corners().back();
+  NoteCorners();
 }
 
 void NavMeshAgent::DropPath() const {
   path_.ClearCorners();
+  NoteCorners();
   nextCorner_ = 0;
   destination_ = Position();
 }
@@ -145,6 +160,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
   }
   nextCorner_ = 1;
   destination_ = path_.corners().back();
+  NoteCorners();
   return true;
 }
 
@@ -170,9 +186,9 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 void NavMeshAgent::Step(float dt) {
-  // Without corners there is nothing to walk, and the look Sync takes would
-  // only refresh what the next query looks up again: a crowd's idle agents
-  // skip their transforms.
+  // Without corners there is nothing to walk (StepAgents passes such agents
+  // by), and the look Sync takes would only refresh what the next query
+  // looks up again: a crowd's idle agents skip their transforms.
   if (isStopped_ || path_.corners().empty() || !hasPath() || !isOnNavMesh()) return;
   const auto& corners = path_.corners();
   float travel = std::min(speed_ * dt, remainingDistance() - stoppingDistance_);

@@ -89,6 +89,9 @@ class NavMeshAgent : public Behaviour {
   // the mesh set changed; a changed set re-plans or drops the path.
   void Sync() const;
   void DropPath() const;
+  // Tells StepAgents whether the agent has corners to walk, after path_
+  // was written.
+  void NoteCorners() const;
   // The meshes' nearest point to `at`, sampled only when the one kept is of
   // another spot, mask or mesh set.
   const navigation::TiledMesh* NearestTo(const Vector3& at) const;
@@ -96,6 +99,8 @@ class NavMeshAgent : public Behaviour {
   // kept there.
   bool PlanFrom(const Vector3& at, const Vector3& target, NavMeshPath& path) const;
 
+  // This agent's entry in the list StepAgents walks.
+  size_t entry_ = 0;
   // Changed by Sync from the const queries.
   mutable NavMeshPath path_;
   mutable size_t nextCorner_ = 0;

@@ -46,12 +46,37 @@ void Transform::DropKept() {
   if (kept_ & kKeptWatch) ++watchesEnded;
   kept_ = 0;
   keptBelow_ = false;
-  for (Transform* child : children_)
+  for (Transform* child = firstListed_; child;) {
+    Transform* next = child->nextListed_;
+    child->nextListed_ = nullptr;
+    child->listed_ = false;
     if (child->keptBelow_) child->DropKept();
+    child = next;
+  }
+  firstListed_ = nullptr;
 }
 
 void Transform::MarkKept() const {
-  for (const Transform* t = this; t && !t->keptBelow_; t = t->parent_) t->keptBelow_ = true;
+  for (const Transform* t = this; t && !t->keptBelow_; t = t->parent_) {
+    t->keptBelow_ = true;
+    if (t->parent_ && !t->listed_) {
+      t->listed_ = true;
+      t->nextListed_ = t->parent_->firstListed_;
+      t->parent_->firstListed_ = const_cast<Transform*>(t);
+    }
+  }
+}
+
+void Transform::Unlist() {
+  if (!listed_) return;
+  for (Transform** link = &parent_->firstListed_; *link; link = &(*link)->nextListed_) {
+    if (*link == this) {
+      *link = nextListed_;
+      break;
+    }
+  }
+  nextListed_ = nullptr;
+  listed_ = false;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {
@@ -169,6 +194,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 worldScale = lossyScale();
 
   // Unlink.
+  Unlist();
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

@@ -92,21 +92,32 @@ class Transform final : public Component {
   }
   void DropKept();
   void MarkKept() const;
+  // Off the parent's list of children that may keep something: called
+  // before the parent link changes.
+  void Unlist();
 
+  // What a move and a read of the world placement touch comes first, in as
+  // few cache lines as the fields allow; the hierarchy's links after it.
   Vector3 localPosition_;
   Quaternion localRotation_ = Quaternion::identity();
-  Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   // The world values derived from the chain, bit-identical to deriving them
   // again. keptBelow_: this transform or one below keeps a value (so every
   // ancestor's is set too). A transform cut from a destroyed parent keeps
   // nothing: that parent no longer reaches it.
-  mutable Vector3 worldPosition_;
-  mutable Quaternion worldRotation_;
   mutable uint8_t kept_ = 0;
   mutable bool keptBelow_ = false;
+  mutable bool listed_ = false;
   bool neverKeep_ = false;
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  Vector3 localScale_ = Vector3::one();
+  std::vector<Transform*> children_;
+  // The children that set keptBelow_ since this transform last dropped
+  // (listed once each; some may have dropped on their own since): a drop
+  // visits only them, not every child.
+  mutable Transform* firstListed_ = nullptr;
+  mutable Transform* nextListed_ = nullptr;
 };
 
 }  // namespace engine

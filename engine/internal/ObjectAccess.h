@@ -33,15 +33,19 @@ struct GameObjectAccess {
 
 struct TransformAccess {
   static void SetParentRaw(Transform* t, Transform* parent) {
+    t->Unlist();
     t->DropKept();
     t->parent_ = parent;
   }
   // The children still name this parent, which no longer reaches them.
   static void ClearChildren(Transform* t) {
     for (Transform* child : t->children_) {
+      child->listed_ = false;
+      child->nextListed_ = nullptr;
       child->DropKept();
       child->neverKeep_ = true;
     }
+    t->firstListed_ = nullptr;
     t->children_.clear();
   }
   static std::vector<Transform*>& Children(Transform* t) { return t->children_; }

@@ -75,6 +75,7 @@ engine::Vector3 BasePawn::GetMoveDirection(engine::NavMeshAgent* agent, const en
   if (now > _preCalculateSec) {
     _preCalculateSec = now + _calculateDelay;
     agent->CalculatePath(SampledDestination(destinationPos), *_path);
+    KeepPathStep();
     _preCalculatePos = position;
   }
   if (isDelayCalcul) {
@@ -84,10 +85,16 @@ engine::Vector3 BasePawn::GetMoveDirection(engine::NavMeshAgent* agent, const en
     else
       _calculateDelay += engine::Time::deltaTime() * 3.0f;
   }
-  const auto& corners = _path->corners();
-  if (corners.size() >= 2) return {corners[1].x - corners[0].x, 0.0f, corners[1].z - corners[0].z};
+  if (_hasPathStep) return _pathStep;
   reset();
   return engine::Vector3::zero();
+}
+
+void BasePawn::KeepPathStep() {
+  const auto& corners = _path->corners();
+  _hasPathStep = corners.size() >= 2;
+  _pathStep = _hasPathStep ? engine::Vector3(corners[1].x - corners[0].x, 0.0f, corners[1].z - corners[0].z)
+                           : engine::Vector3::zero();
 }
 
 float BasePawn::GetTotalDistance(std::span<const engine::Vector3> posArray) {

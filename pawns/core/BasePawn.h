@@ -76,6 +76,9 @@ class BasePawn : public Arvelin::PawnControl {
   // pawn each frame, and a side allocation apiece was a cache miss apiece.
   std::optional<rx::ReactiveProperty<ePawnState>> _curState;
   std::optional<engine::NavMeshPath> _path;  // made on first use
+  // The path's first segment, taken each time the path is written: reading
+  // it from the corners every frame was a cache miss a pawn.
+  void KeepPathStep();
   float _initCalculateDelay = 0.1f;
   float _maxCalculateDelay = 1.0f;
   float _calculateDelay = 0.1f;
@@ -84,6 +87,8 @@ class BasePawn : public Arvelin::PawnControl {
   engine::Vector3 _preCalculatePos;
 
  private:
+  engine::Vector3 _pathStep;
+  bool _hasPathStep = false;
   engine::Vector3 _sampledFor;
   engine::Vector3 _sampled;
   bool _hasSampled = false;

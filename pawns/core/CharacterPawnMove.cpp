@@ -86,7 +86,9 @@ bool CharacterPawn::IsMove(const engine::Vector3& targetPos) {
   const engine::Vector3 target = Extensions::ToSamplePosition(targetPos);
   if (!_path) _path.emplace();
   engine::NavMeshAgent* agent = _agent.Get();
-  if (!agent || !agent->CalculatePath(target, *_path) || _path->corners().empty()) return false;
+  const bool found = agent && agent->CalculatePath(target, *_path);
+  KeepPathStep();
+  if (!found || _path->corners().empty()) return false;
   const engine::Vector3& last = _path->corners().back();
   const float dx = target.x - last.x, dz = target.z - last.z;
   return dx * dx + dz * dz <= 1.0f;
@@ -95,13 +97,18 @@ bool CharacterPawn::IsMove(const engine::Vector3& targetPos) {
 bool CharacterPawn::GetDistancePostion(engine::Vector3& position, float& distance) {
   if (!_path) _path.emplace();
   const engine::Vector3 from = CachedTransform()->position();
+  auto planned = [this, &from, &position] {
+    const bool found = engine::NavMesh::CalculatePath(from, position, engine::NavMesh::AllAreas, *_path);
+    KeepPathStep();
+    return found;
+  };
   auto pathLength = [this] { return GetTotalDistance(_path->corners()); };
-  if (engine::NavMesh::CalculatePath(from, position, engine::NavMesh::AllAreas, *_path)) {
+  if (planned()) {
     distance = pathLength();
     return true;
   }
   position = Extensions::ToSamplePosition(position);
-  if (engine::NavMesh::CalculatePath(from, position, engine::NavMesh::AllAreas, *_path)) {
+  if (planned()) {
     distance = pathLength();
     return true;
   }

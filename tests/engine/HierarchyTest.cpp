@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Layers.h"
@@ -227,6 +228,95 @@ TEST_F(EngineTest, KeptWorldPlacementFollowsEveryChangeAboveIt) {
   }
   EXPECT_EQ(tip->parent(), leaf);
   EXPECT_EQ(leaf->parent(), root);
+}
+
+// A parent's move reaches every child that keeps something, however often
+// the children dropped and kept again on their own, and none that left it.
+TEST_F(EngineTest, KeptPlacementOfSiblingsFollowsTheirParentOnly) {
+  Transform* pawn = GameObject::Create("P")->transform();
+  Transform* elsewhere = GameObject::Create("Q")->transform();
+  pawn->SetLocalPosition({5, 0, -2});
+  elsewhere->SetLocalPosition({-3, 1, 0});
+  enum { A, B, C, D, A1, kCount };
+  Transform* t[kCount] = {};
+  for (int i = A; i <= D; ++i) t[i] = Child(pawn->gameObject(), "child")->transform();
+  t[A1] = Child(t[A]->gameObject(), "grandchild")->transform();
+  for (int i = 0; i < kCount; ++i) t[i]->SetLocalPosition({static_cast<float>(i), 1, 0});
+
+  struct Step {
+    const char* what;
+    void (*change)(Transform* pawn, Transform* elsewhere, Transform** t);
+    std::vector<int> ends;  // the watches the change ends
+  };
+  const Step steps[] = {
+      {"one child moved on its own",
+       [](Transform*, Transform*, Transform** c) {
+         c[B]->SetLocalPosition({0, 2, 0});
+       },
+       {B}},
+      {"the parent moved",
+       [](Transform* p, Transform*, Transform**) {
+         p->SetLocalPosition({6, 0, -2});
+       },
+       {A, B, C, D, A1}},
+      {"a child moved twice, read between, then the parent turned",
+       [](Transform* p, Transform*, Transform** c) {
+         c[B]->SetLocalPosition({0, 3, 0});
+         (void)c[B]->position();
+         c[B]->SetLocalPosition({0, 4, 0});
+         (void)c[B]->position();
+         p->Rotate({0, 30, 0});
+       },
+       {A, B, C, D, A1}},
+      {"the grandchild's parent moved",
+       [](Transform*, Transform*, Transform** c) {
+         c[A]->SetLocalPosition({1, 0, 1});
+       },
+       {A, A1}},
+      {"a child moved to another parent",
+       [](Transform*, Transform* q, Transform** c) { c[C]->SetParent(q, true); },
+       {C}},
+      {"the old parent moved",
+       [](Transform* p, Transform*, Transform**) {
+         p->SetLocalPosition({7, 0, 0});
+       },
+       {A, B, D, A1}},
+      {"the new parent moved",
+       [](Transform*, Transform* q, Transform**) {
+         q->SetLocalPosition({-4, 1, 0});
+       },
+       {C}},
+      {"a child came back, then the parent moved",
+       [](Transform* p, Transform*, Transform** c) {
+         c[C]->SetParent(p, false);
+         (void)c[C]->position();
+         p->SetLocalPosition({8, 0, 0});
+       },
+       {A, B, C, D, A1}},
+      {"a kept child destroyed, then the parent moved",
+       [](Transform* p, Transform*, Transform** c) {
+         Object::DestroyImmediate(c[D]->gameObject());
+         c[D] = nullptr;
+         engine::Engine::RunFrames(1, 0.25f);  // its memory goes
+         p->SetLocalPosition({9, 0, 0});
+       },
+       {A, B, C, D, A1}},
+  };
+  for (const Step& step : steps) {
+    for (Transform* each : t)
+      if (each) ASSERT_TRUE(engine::WatchPlacement(each)) << step.what;
+    const uint64_t ended = engine::PlacementWatchesEnded();
+    step.change(pawn, elsewhere, t);
+    EXPECT_EQ(engine::PlacementWatchesEnded() - ended, step.ends.size()) << step.what;
+    for (int i = 0; i < kCount; ++i) {
+      if (!t[i]) continue;
+      const bool ends = std::find(step.ends.begin(), step.ends.end(), i) != step.ends.end();
+      EXPECT_EQ(engine::PlacementWatched(t[i]), !ends) << step.what << ": " << i;
+      const FreshPlacement fresh = PlacementOfATwin(t[i]);
+      EXPECT_TRUE(engine::ExactlyEqual(t[i]->position(), fresh.position)) << step.what << ": " << i;
+      EXPECT_TRUE(engine::ExactlyEqual(t[i]->rotation(), fresh.rotation)) << step.what << ": " << i;
+    }
+  }
 }
 
 TEST_F(EngineTest, SiblingOrder) {

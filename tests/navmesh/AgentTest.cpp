@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -281,6 +282,41 @@ TEST_F(navmesh_agent, AnIdleAgentAnswersFromWhereItStandsAfterFramesItWasNotLook
   ASSERT_TRUE(agent->SetDestination({10, y, 2}));
   Engine::RunFrames(240, kFrame);
   EXPECT_NEAR(agent->transform()->position().x, 10.0f, 1e-3f) << "and walks from there once it has a path";
+}
+
+// Agents made and destroyed in any order: each walks exactly while it has a
+// path, and one gone leaves the others' walks as they were.
+TEST_F(navmesh_agent, EachOfManyAgentsWalksOnlyWhileItHasAPath) {
+  navtest::PlaceMesh("flat");
+  const float y = navtest::SurfaceY(0, 0);
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 5; ++i) agents.push_back(Walker({0, y, static_cast<float>(2 * i)}));
+  auto send = [&](size_t i) { ASSERT_TRUE(agents[i]->SetDestination({10, y, agents[i]->transform()->position().z})); };
+  auto x = [&](size_t i) { return agents[i]->transform()->position().x; };
+  send(0);
+  send(2);
+  send(3);
+  send(4);
+  agents[4]->ResetPath();
+  engine::Object::DestroyImmediate(agents[2]->gameObject());
+  agents.erase(agents.begin() + 2);  // 0, 1 (idle), 3, 4 (stopped)
+  Engine::RunFrames(1, kFrame);
+  agents.push_back(Walker({0, y, 10}));
+  send(4);
+  const float step = agents[0]->speed() * kFrame;
+  Engine::RunFrames(30, kFrame);
+  const float walked = x(0);
+  EXPECT_NEAR(walked, step * 31.0f, 1e-3f);
+  EXPECT_EQ(x(1), 0.0f);
+  EXPECT_NEAR(x(2), walked, 1e-4f) << "the one made before the destroyed one";
+  EXPECT_EQ(x(3), 0.0f) << "its path reset";
+  EXPECT_NEAR(x(4), step * 30.0f, 1e-3f) << "the one made after";
+
+  agents[0]->ResetPath();
+  send(1);
+  Engine::RunFrames(10, kFrame);
+  EXPECT_EQ(x(0), walked);
+  EXPECT_NEAR(x(1), step * 10.0f, 1e-3f);
 }
 
 }  // namespace

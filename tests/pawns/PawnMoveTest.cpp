@@ -180,6 +180,12 @@ TEST_F(pawn_move_wall, ThePathTurnsAroundTheWallAndIsRecalculatedOnlyWhenDue) {
   const Vector3 again = pawn->GetMoveDirection(pawn->Agent(), {15, 0, -5}, false);
   EXPECT_EQ(again, first);
   EXPECT_TRUE(pawn->IsMove(goal));
+  // One path answers every question: planned again by another (here along
+  // the wall's near side), it gives the next direction within the delay too.
+  EXPECT_TRUE(pawn->IsMove({15, 0, -5}));
+  const Vector3 along = pawn->GetMoveDirection(pawn->Agent(), goal, false);
+  EXPECT_NEAR(along.x, 15.0f, 0.05f);
+  EXPECT_NEAR(along.z, 0.0f, 0.05f);
 }
 
 TEST_F(pawn_move, ReachabilityArrivalAndPathLength) {
