@@ -341,6 +341,9 @@ struct RealCrowd {
     for (const RealMember& m : members) n += m.script->DelayCallKeys().size();
     return n;
   }
+  // The stand-in zone writes down every skill indicator it is asked to
+  // show; kept for ten minutes, the list's growth made the worst frames.
+  void Forget() { field->zone.indicators.clear(); }
   // How many show a skill state; what each shows goes into `digest`, so that
   // a faster crowd can be checked to show the same.
   size_t Entered(Digest& digest) const {
@@ -380,6 +383,7 @@ void BM_RealCrowdForTenMinutes(benchmark::State& state) {
     for (int i = 0; i < 2 * kMinute; ++i) {
       crowd.Announce();
       pawntest::PawnField::Tick();
+      crowd.Forget();
     }  // the first two minutes are the warm-up
     const size_t warmPending = VORN::UpdateManager::PendingDelayCallCount();
     const size_t warmKeys = crowd.Keys();
@@ -405,6 +409,7 @@ void BM_RealCrowdForTenMinutes(benchmark::State& state) {
       digest.Add(uint32_t(now));
       inSkill = std::max(inSkill, crowd.Entered(digest));
       if (i % kMinute == 0) crowd.Place(digest);
+      crowd.Forget();
       if (i >= 7 * kMinute) {
         latePending = std::max(latePending, VORN::UpdateManager::PendingDelayCallCount());
         lateKeys = std::max(lateKeys, crowd.Keys());
