@@ -11,8 +11,8 @@
 // monster count (300, 1,000, 3,000; with 10 bosses). Goals: the cost per
 // monster flat within 1.2x over the counts, 3,000 monsters at most 4 ms a
 // frame and 8 ms in the worst frame, at most 5 allocations a staged skill,
-// and the crowd built in time linear in its size. The worst frame is also
-// taken in the thread's own time; the label's digest folds what every
+// and the crowd built in time linear in its size. The frame is also taken
+// in the thread's own time; the label's digest folds what every
 // monster shows (its state, animation state and place).
 #include <benchmark/benchmark.h>
 
@@ -389,7 +389,7 @@ void BM_RealCrowdForTenMinutes(benchmark::State& state) {
     const size_t warmKeys = crowd.Keys();
     uint64_t allocs = 0;
     int staged = 0;
-    double seconds = 0.0, worst = 0.0, worstCpu = 0.0;
+    double seconds = 0.0, worst = 0.0, cpuSeconds = 0.0, worstCpu = 0.0;
     size_t latePending = 0, lateKeys = 0, inSkill = 0;
     Digest digest;
     for (int i = 0; i < 8 * kMinute; ++i) {
@@ -399,9 +399,11 @@ void BM_RealCrowdForTenMinutes(benchmark::State& state) {
       const int now = crowd.Announce();
       pawntest::PawnField::Tick();
       const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      // On a shared machine the wall clock's worst frame is mostly another
-      // process's turn; the thread's own time shows the crowd's.
-      worstCpu = std::max(worstCpu, ThreadSeconds() - cpu0);
+      // On a shared machine the wall clock's worst frames are mostly another
+      // process's turn on the core; the thread's own time shows the crowd's.
+      const double cpu = ThreadSeconds() - cpu0;
+      cpuSeconds += cpu;
+      worstCpu = std::max(worstCpu, cpu);
       staged += now;
       seconds += frame;
       worst = std::max(worst, frame);
@@ -418,6 +420,7 @@ void BM_RealCrowdForTenMinutes(benchmark::State& state) {
     const int frames = 8 * kMinute;
     state.counters["ms/frame"] = 1000.0 * seconds / frames;
     state.counters["us/monster frame"] = 1e6 * seconds / frames / double(crowd.members.size());
+    state.counters["us/monster frame cpu"] = 1e6 * cpuSeconds / frames / double(crowd.members.size());
     state.counters["ms worst frame"] = 1000.0 * worst;
     state.counters["ms worst frame cpu"] = 1000.0 * worstCpu;
     state.counters["build s"] = crowd.buildSeconds;
