@@ -11,15 +11,21 @@
 // monster count (300, 1,000, 3,000; with 10 bosses). Goals: the cost per
 // monster flat within 1.2x over the counts, 3,000 monsters at most 4 ms a
 // frame and 8 ms in the worst frame, at most 5 allocations a staged skill,
-// and the crowd built in time linear in its size.
+// and the crowd built in time linear in its size. The frame is also taken
+// in the thread's own time; the label's digest folds what every
+// monster shows (its state, animation state and place).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
@@ -220,6 +226,23 @@ const RealCaster kRealBosses[] = {
     {"MonsterPawnExpansion_BossMonster", 1100201},
 };
 
+// FNV-1a over what the crowd shows.
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void Add(uint32_t v) {
+    for (int b = 0; b < 4; ++b) h = (h ^ ((v >> (8 * b)) & 0xffu)) * 1099511628211ull;
+  }
+  void Add(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    Add(bits);
+  }
+  void Add(const std::string& text) {
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    Add(uint32_t(text.size()));
+  }
+};
+
 struct RealMember {
   engine::Ref<VORN::MonsterPawn> pawn;
   VORN::MonsterPawnExpansion* script = nullptr;
@@ -318,13 +341,39 @@ struct RealCrowd {
     for (const RealMember& m : members) n += m.script->DelayCallKeys().size();
     return n;
   }
-  size_t Entered() const {
+  // The stand-in zone writes down every skill indicator it is asked to
+  // show; kept for ten minutes, the list's growth made the worst frames.
+  void Forget() { field->zone.indicators.clear(); }
+  // How many show a skill state; what each shows goes into `digest`, so that
+  // a faster crowd can be checked to show the same.
+  size_t Entered(Digest& digest) const {
     size_t n = 0;
-    for (const RealMember& m : members)
-      if (VORN::MonsterPawn* p = m.pawn.Get()) n += p->GetCurrAnimationName().rfind("Skill_", 0) == 0;
+    for (const RealMember& m : members) {
+      VORN::MonsterPawn* p = m.pawn.Get();
+      if (!p) continue;
+      const std::string& name = p->GetCurrAnimationName();
+      n += name.rfind("Skill_", 0) == 0;
+      digest.Add(name);
+      digest.Add(static_cast<uint32_t>(p->CurState()));
+    }
     return n;
   }
+  void Place(Digest& digest) const {
+    for (const RealMember& m : members) {
+      VORN::MonsterPawn* p = m.pawn.Get();
+      if (!p) continue;
+      const engine::Vector3 at = p->CachedTransform()->position();
+      const engine::Quaternion turn = p->CachedTransform()->rotation();
+      for (float f : {at.x, at.y, at.z, turn.x, turn.y, turn.z, turn.w}) digest.Add(f);
+    }
+  }
 };
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 void BM_RealCrowdForTenMinutes(benchmark::State& state) {
   constexpr int kMinute = 60 * 60;
@@ -334,23 +383,35 @@ void BM_RealCrowdForTenMinutes(benchmark::State& state) {
     for (int i = 0; i < 2 * kMinute; ++i) {
       crowd.Announce();
       pawntest::PawnField::Tick();
+      crowd.Forget();
     }  // the first two minutes are the warm-up
     const size_t warmPending = VORN::UpdateManager::PendingDelayCallCount();
     const size_t warmKeys = crowd.Keys();
     uint64_t allocs = 0;
     int staged = 0;
-    double seconds = 0.0, worst = 0.0;
+    double seconds = 0.0, worst = 0.0, cpuSeconds = 0.0, worstCpu = 0.0;
     size_t latePending = 0, lateKeys = 0, inSkill = 0;
+    Digest digest;
     for (int i = 0; i < 8 * kMinute; ++i) {
       const uint64_t before = vorn::test::AllocationCount();
+      const double cpu0 = ThreadSeconds();
       const auto t0 = std::chrono::steady_clock::now();
-      staged += crowd.Announce();
+      const int now = crowd.Announce();
       pawntest::PawnField::Tick();
       const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      // On a shared machine the wall clock's worst frames are mostly another
+      // process's turn on the core; the thread's own time shows the crowd's.
+      const double cpu = ThreadSeconds() - cpu0;
+      cpuSeconds += cpu;
+      worstCpu = std::max(worstCpu, cpu);
+      staged += now;
       seconds += frame;
       worst = std::max(worst, frame);
       allocs += vorn::test::AllocationCount() - before;
-      inSkill = std::max(inSkill, crowd.Entered());
+      digest.Add(uint32_t(now));
+      inSkill = std::max(inSkill, crowd.Entered(digest));
+      if (i % kMinute == 0) crowd.Place(digest);
+      crowd.Forget();
       if (i >= 7 * kMinute) {
         latePending = std::max(latePending, VORN::UpdateManager::PendingDelayCallCount());
         lateKeys = std::max(lateKeys, crowd.Keys());
@@ -359,7 +420,9 @@ void BM_RealCrowdForTenMinutes(benchmark::State& state) {
     const int frames = 8 * kMinute;
     state.counters["ms/frame"] = 1000.0 * seconds / frames;
     state.counters["us/monster frame"] = 1e6 * seconds / frames / double(crowd.members.size());
+    state.counters["us/monster frame cpu"] = 1e6 * cpuSeconds / frames / double(crowd.members.size());
     state.counters["ms worst frame"] = 1000.0 * worst;
+    state.counters["ms worst frame cpu"] = 1000.0 * worstCpu;
     state.counters["build s"] = crowd.buildSeconds;
     state.counters["build us/monster"] = 1e6 * crowd.buildSeconds / double(crowd.members.size());
     state.counters["build frames"] = crowd.buildFrames;
@@ -370,6 +433,10 @@ void BM_RealCrowdForTenMinutes(benchmark::State& state) {
     state.counters["pending min 10"] = double(latePending);
     state.counters["keys min 2"] = double(warmKeys);
     state.counters["keys min 10"] = double(lateKeys);
+    crowd.Place(digest);
+    char label[32];
+    std::snprintf(label, sizeof label, "digest %016llx", static_cast<unsigned long long>(digest.h));
+    state.SetLabel(label);
   }
 }
 BENCHMARK(BM_RealCrowdForTenMinutes)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);

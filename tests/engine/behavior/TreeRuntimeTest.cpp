@@ -266,6 +266,34 @@ TEST_F(TreeTest, ATickThatDestroysOrStopsTheTreesAfterItSkipsThemAndTheRestTick)
   EXPECT_EQ(TakeLog(), (Lines{"t1.OnUpdate=R", "t11.OnUpdate=R", "t12.OnUpdate=R"}));
 }
 
+// The tick also reads the variables of the trees ahead: a tick that replaces
+// them (the old ones freed) leaves only the new ones to be read.
+TEST_F(TreeTest, ATickThatReplacesTheVariablesOfTheTreesAfterItLeavesNothingOldToBeRead) {
+  std::vector<BehaviorTree*> trees;
+  for (int i = 1; i <= 6; ++i) {
+    trees.push_back(MakeTree(A("t" + std::to_string(i), "R"), "Tree" + std::to_string(i)));
+    for (const char* name : {"_a", "_b", "_c", "_d", "_e"})
+      trees.back()->SetVariable(name, std::make_shared<SharedCounter>());
+    trees.back()->EnableBehavior();
+  }
+  Frame();
+  TakeLog();
+  World().onUpdate["t1"] = [&trees] {
+    for (size_t i = 1; i < trees.size(); ++i) {
+      trees[i]->SetVariable("_a", std::make_shared<SharedName>());
+      trees[i]->SetVariable("_c", nullptr);
+    }
+  };
+  Frame();
+  World().onUpdate.clear();
+  Frame();
+  EXPECT_EQ(TakeLog(), (Lines{"t1.OnUpdate=R", "t2.OnUpdate=R", "t3.OnUpdate=R", "t4.OnUpdate=R", "t5.OnUpdate=R",
+                              "t6.OnUpdate=R", "t1.OnUpdate=R", "t2.OnUpdate=R", "t3.OnUpdate=R", "t4.OnUpdate=R",
+                              "t5.OnUpdate=R", "t6.OnUpdate=R"}));
+  EXPECT_TRUE(std::dynamic_pointer_cast<SharedName>(trees[5]->GetVariable("_a")));
+  EXPECT_FALSE(trees[5]->GetVariable("_c"));
+}
+
 TEST_F(TreeTest, DisableBehaviorOutsideTheTickEndsTheRunningTasksInnermostFirst) {
   BehaviorTree* bt = MakeTree(kBranch);
   bt->EnableBehavior();
