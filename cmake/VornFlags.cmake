@@ -54,6 +54,29 @@ if(VORN_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Optimised trees: a section for each function and datum, so that the link
+# drops what nothing reaches and folds identical code (safe folding leaves
+# apart every function whose address is taken). Most of the client's peak
+# resident memory is its own code, paged in 64 KB at a time wherever a
+# function runs, so less and denser code is less memory.
+set(VORN_LINK_GC OFF)
+if(VORN_HAVE_LLD AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"
+   AND NOT (VORN_SANITIZE OR VORN_TSAN OR VORN_FUZZ))
+  set(VORN_LINK_GC ON)
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(-Wl,--gc-sections -Wl,--icf=safe)
+endif()
+
+# A tree that records the functions the client's roads run, first called
+# first, for the client's text order (cmake/text_order.py).
+option(VORN_TEXT_ORDER_RECORD "Record the functions the client runs, for its text order (clang)" OFF)
+if(VORN_TEXT_ORDER_RECORD)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR VORN_SANITIZE OR VORN_TSAN OR VORN_FUZZ)
+    message(FATAL_ERROR "VORN_TEXT_ORDER_RECORD needs clang and a tree without sanitizers")
+  endif()
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fsanitize-coverage=func,trace-pc-guard>)
+endif()
+
 # Debug information: "lines" (file and line tables: sanitizer reports and
 # backtraces still name the line) costs about a third less compile time than
 # "full", which a debugger needs for variables. The sanitizer tree, which CI

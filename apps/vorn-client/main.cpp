@@ -17,8 +17,12 @@
 //               [--request-time-out S]
 // --request-time-out shortens each web request's try (60 s), so a check of
 // the unanswered road runs in seconds.
+#include <link.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,12 +31,12 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
-#include <chrono>
-#include <nlohmann/json.hpp>
-
+#include "apps/vorn-client/ClientBoot.h"
+#include "apps/vorn-client/Player.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/HostStall.h"
@@ -41,27 +45,24 @@
 #include "engine/Time.h"
 #include "engine/storage/ApplicationData.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "apps/vorn-client/ClientBoot.h"
-#include "apps/vorn-client/Player.h"
-#include "net/http/NetHttpClients.h"
-#include "net/tcp/NetworkManager.h"
-#include "shell/BuildSettingDocument.h"
 #include "engine/web/WebRequest.h"
 #include "framework/Utils.h"
-#include "net/http/NetHttpLoginClient.h"
 #include "net/chat/NetWSChatClient.h"
+#include "net/http/NetHttpClients.h"
+#include "net/http/NetHttpLoginClient.h"
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
+#include "shell/BuildSettingDocument.h"
 #include "shell/GameMain.h"
 #include "shell/GameScenes.h"
 #include "shell/GameServices.h"
 #include "shell/SceneManager.h"
 #include "shell/Utils.h"
-#include "state/DataManager.h"
-#include "state/StateRegistration.h"
 #include "startup/SignInRegistration.h"
 #include "startup/StartupServices.h"
+#include "state/DataManager.h"
+#include "state/StateRegistration.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIServices.h"
 
@@ -142,9 +143,37 @@ double PeakResidentMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// The loader reads the program's relocation table once, before main; its
+// pages (a few MB, read-only and clean) would otherwise stay resident for the
+// whole run. Dropped, they come back from the file should anything read them.
+void ReleaseStartupRelocations() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          if (info->dlpi_phdr[i].p_type != PT_DYNAMIC) continue;
+          const auto* dyn = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+          uintptr_t table = 0;
+          size_t bytes = 0;
+          for (; dyn->d_tag != DT_NULL; ++dyn) {
+            if (dyn->d_tag == DT_RELA) table = dyn->d_un.d_ptr;
+            if (dyn->d_tag == DT_RELASZ) bytes = dyn->d_un.d_val;
+          }
+          // The loader may or may not have moved the entry by the load address.
+          if (table != 0 && table < info->dlpi_addr) table += info->dlpi_addr;
+          const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+          const uintptr_t first = (table + page - 1) / page * page;
+          const uintptr_t end = (table + bytes) / page * page;
+          if (table != 0 && end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+        }
+        return 1;  // the program itself comes first
+      },
+      nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReleaseStartupRelocations();
   double seconds = 2.0;
   double maxFrames = 0.0;
   std::string content;
