@@ -53,8 +53,7 @@ MainThreadScheduler& MainThreadScheduler::Instance() {
   return *scheduler;
 }
 
-Disposable MainThreadScheduler::Add(float seconds, TimeKind kind, bool periodic,
-                                    std::function<void()> action) {
+Disposable MainThreadScheduler::Add(float seconds, TimeKind kind, bool periodic, Action action) {
   // Timers are armed and cancelled by the hundred a frame: their nodes and
   // handles come from the thread's node lists.
   float start = Now(kind);
@@ -73,12 +72,11 @@ Disposable MainThreadScheduler::Add(float seconds, TimeKind kind, bool periodic,
   return handle;
 }
 
-Disposable MainThreadScheduler::Schedule(float dueSeconds, TimeKind kind, std::function<void()> action) {
+Disposable MainThreadScheduler::Schedule(float dueSeconds, TimeKind kind, Action action) {
   return Add(dueSeconds, kind, false, std::move(action));
 }
 
-Disposable MainThreadScheduler::SchedulePeriodic(float periodSeconds, TimeKind kind,
-                                                 std::function<void()> action) {
+Disposable MainThreadScheduler::SchedulePeriodic(float periodSeconds, TimeKind kind, Action action) {
   return Add(periodSeconds, kind, true, std::move(action));
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/InlineAction.h"
 #include "rx/DueTimeHeap.h"
 #include "rx/Observable.h"
 
@@ -23,6 +24,10 @@ enum class TimeKind { Scaled, Unscaled };
 
 class MainThreadScheduler {
  public:
+  // Held in the timer's node: the usual closures (an owner, an observer, a
+  // few values) are armed and let go without the heap.
+  using Action = runtime::InlineAction<64>;
+
   static MainThreadScheduler& Instance();
 
   void Tick(float scaledTime, float unscaledTime);
@@ -30,10 +35,10 @@ class MainThreadScheduler {
 
   // One-shot: `action` runs once, `dueSeconds` after now (a due time of 0 or
   // less runs on the next frame).
-  Disposable Schedule(float dueSeconds, TimeKind kind, std::function<void()> action);
+  Disposable Schedule(float dueSeconds, TimeKind kind, Action action);
   // Repeating: every `periodSeconds` measured from the previous run (0 runs
   // every frame); missed periods are not caught up.
-  Disposable SchedulePeriodic(float periodSeconds, TimeKind kind, std::function<void()> action);
+  Disposable SchedulePeriodic(float periodSeconds, TimeKind kind, Action action);
 
   size_t PendingCount() const;
   // A mark in the arming order, and how many of the timers armed since it are
@@ -54,11 +59,11 @@ class MainThreadScheduler {
     uint64_t seq = 0;  // arming order: the order timers due in one frame fire in
     int holdFrame = -1;  // the engine frame it was armed in before that frame's pass
     MainThreadScheduler* owner = nullptr;  // null once the scheduler let it go
-    std::function<void()> action;
+    Action action;
   };
   using ItemPtr = std::shared_ptr<Item>;
   class ItemHandle;
-  Disposable Add(float seconds, TimeKind kind, bool periodic, std::function<void()> action);
+  Disposable Add(float seconds, TimeKind kind, bool periodic, Action action);
   void Pass(float scaledTime, float unscaledTime, int frame);
   void Queue(ItemPtr item);
   void OnCancelled();

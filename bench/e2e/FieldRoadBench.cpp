@@ -16,12 +16,17 @@
 // queue has drained, and the frames after it. Goals: no frame over 8 ms
 // while the appears drain; the frames after cost what the same shown count
 // costs steadily.
+// Given more than one CPU (taskset -c 12,13), the crowd's client runs on the
+// first one and the in-process peers on the others, as a phone does not host
+// the server; on one CPU all share it.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +45,37 @@
 namespace bench_e2e_field_road_bench {
 
 namespace {
+
+// The first CPU of the process's mask for the client, the rest for the peers.
+struct CorePlan {
+  cpu_set_t all{}, client{}, peers{};
+  bool split = false;
+};
+
+CorePlan PlanCores() {
+  CorePlan plan;
+  if (sched_getaffinity(0, sizeof plan.all, &plan.all) != 0) return plan;
+  plan.peers = plan.all;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &plan.all)) continue;
+    CPU_SET(cpu, &plan.client);
+    CPU_CLR(cpu, &plan.peers);
+    break;
+  }
+  plan.split = CPU_COUNT(&plan.peers) > 0;
+  return plan;
+}
+
+// tid 0 is the calling thread; a thread made later inherits its maker's mask.
+void Pin(pid_t tid, const cpu_set_t& cpus) { sched_setaffinity(tid, sizeof cpus, &cpus); }
+
+void PinEveryThread(const cpu_set_t& cpus) {
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    const long tid = std::strtol(task.path().filename().c_str(), nullptr, 10);
+    if (tid > 0) Pin(static_cast<pid_t>(tid), cpus);
+  }
+}
 
 double ThreadCpuMs() {
   timespec t{};
@@ -101,9 +137,19 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
   // time also holds the peers' and sockets' turns in between.
   std::vector<double> mainCpuMs;
   int othersSeen = 0, monstersSeen = 0;
+  const CorePlan cores = PlanCores();
   for (auto _ : state) {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
+    // Threads left from an earlier run (the socket thread, the job pool) are
+    // the client's. The peers and the runner's stall watch start theirs from
+    // this thread before the client's first step, which takes the thread back:
+    // the client starts its own threads in its steps.
+    bool clientPinned = !cores.split;
+    if (cores.split) {
+      PinEveryThread(cores.client);
+      Pin(0, cores.peers);
+    }
     frameMs.clear();
     frameAllocs.clear();
     mainAllocs.clear();
@@ -113,6 +159,11 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
     double cpuStart = 0;
     uint64_t allocStart = 0, mainStart = 0;
     vorn::e2e::Script script;
+    script.each = [&](double) {
+      if (clientPinned) return;
+      Pin(0, cores.client);
+      clientPinned = true;
+    };
     script.beforeTick = [&] {
       tickStart = Clock::now();
       cpuStart = ThreadCpuMs();
@@ -151,6 +202,7 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
       break;
     }
   }
+  if (cores.split) PinEveryThread(cores.all);
   fs::remove_all(dir);
   if (frameMs.empty()) return;
   std::vector<double> sorted = frameMs;
@@ -168,6 +220,9 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
   state.counters["median_frame_allocs"] = static_cast<double>(allocs[allocs.size() / 2]);
   std::vector<uint64_t> mainSorted = mainAllocs;
   std::sort(mainSorted.begin(), mainSorted.end());
+  double mainTotal = 0;
+  for (uint64_t n : mainAllocs) mainTotal += static_cast<double>(n);
+  state.counters["main_allocs"] = mainTotal;
   state.counters["main_median_allocs"] = static_cast<double>(mainSorted[mainSorted.size() / 2]);
   state.counters["main_frames_without_alloc_%"] =
       100.0 * static_cast<double>(std::count(mainAllocs.begin(), mainAllocs.end(), uint64_t{0})) /
@@ -181,6 +236,7 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
   state.counters["main_cpu_max_ms"] = cpu.back();
   state.counters["others"] = othersSeen;
   state.counters["monsters"] = monstersSeen;
+  state.counters["peers_apart"] = cores.split ? 1 : 0;
 }
 BENCHMARK(BM_FieldFrameBudgetInACrowd)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 

@@ -1,8 +1,10 @@
 // The monster's server moves, its per-frame step towards the destination,
 // and the names and plays of its attack, skill and death effects.
 #include <cmath>
+#include <deque>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "framework/BaseAssetManager.h"
@@ -102,17 +104,38 @@ void MonsterPawn::SetMove(bool isOnlyPositionMove) {
   tm->SetPositionAndRotation(step, engine::Quaternion::Lerp(from, to, 0.2f));
 }
 
-std::string MonsterPawn::GetBasicAttackFxName(int32_t value) const {
+const std::string& MonsterPawn::GetBasicAttackFxName(int32_t value) const {
   using Arvelin::BaseAssetManager;
+  // Built once per model, table row and attack and kept until the engine
+  // resets: a crowd of monsters strikes every few frames. Stable addresses,
+  // a bound past which the name is built each time again.
+  struct Built {
+    std::string code;
+    int64_t index;
+    int32_t value;
+    std::string name;
+  };
+  static std::deque<Built> built;
+  static std::string unkept;
+  [[maybe_unused]] static const int reset = engine::Engine::AddResetHook([] { built.clear(); });
+  for (const Built& b : built)
+    if (b.value == value && b.index == TableIndex() && b.code == PawnCode()) return b.name;
   std::string name = runtime::Format("FX_Attack_Mon_{0}_{1:0#}", {PawnCode(), value});
-  if (BaseAssetManager::ContainsAssetKey(name)) return name;
-  auto record = detail::Row(TableManager::monsterBasicTable(), TableIndex());
-  auto stance = record ? detail::Row(TableManager::stanceBasicTable(), record->STANCE_INDEX) : nullptr;
-  if (!stance) return {};
-  const std::string code = stance->STANCE_CODE.str();
-  name = runtime::Format("FX_Attack_PC_{0}_{1}_{2:0#}", {PawnCode(), code, value});
-  if (BaseAssetManager::ContainsAssetKey(name)) return name;
-  return runtime::Format("FX_Attack_PC_{0}_{1}_{2:0#}", {PawnCode(), code, 0});
+  if (!BaseAssetManager::ContainsAssetKey(name)) {
+    auto record = detail::Row(TableManager::monsterBasicTable(), TableIndex());
+    auto stance = record ? detail::Row(TableManager::stanceBasicTable(), record->STANCE_INDEX) : nullptr;
+    if (!stance) {
+      name.clear();
+    } else {
+      const std::string code = stance->STANCE_CODE.str();
+      name = runtime::Format("FX_Attack_PC_{0}_{1}_{2:0#}", {PawnCode(), code, value});
+      if (!BaseAssetManager::ContainsAssetKey(name))
+        name = runtime::Format("FX_Attack_PC_{0}_{1}_{2:0#}", {PawnCode(), code, 0});
+    }
+  }
+  constexpr size_t kKept = 256;
+  if (built.size() >= kKept) return unkept = std::move(name);
+  return built.emplace_back(Built{PawnCode(), TableIndex(), value, std::move(name)}).name;
 }
 
 void MonsterPawn::PlayAttackEffect(const std::string& name, float /*speed*/, float /*distance*/) {

@@ -101,7 +101,7 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   float MoveSpeed() const { return _moveSpeed; }
 
   // Effects: "FX_Attack_Mon_{code}_{n:0#}", else the stance's player name.
-  std::string GetBasicAttackFxName(int32_t value) const;
+  const std::string& GetBasicAttackFxName(int32_t value) const;
   void PlayBasicAttackFx(int32_t attackNumber);
   void PlaySkillFx();
   void PlayDeadFx();

@@ -34,6 +34,9 @@ struct cSkillBasicTable_Record;
 struct cSkillLevelTable_Record;
 }
 class cSkillData;
+namespace NetPacket {
+struct sNetVector3T;
+}
 
 class PlayerPawnExpansion;
 class IStatePlayerPawn;
@@ -459,6 +462,9 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void CheckTreeLock(int32_t pawnId);
   // The casting notice's record, reused from one cast to the next.
   std::shared_ptr<NetPacket::sNetCastingSkillInfoT> _castingInfo;
+  // A hit's target lists and sent position, likewise from one hit to the next.
+  std::vector<int32_t> _hitTargets, _sentTargets;
+  std::shared_ptr<NetPacket::sNetVector3T> _castPosition;
 
  private:
   // The skill animation's and sounds' state.

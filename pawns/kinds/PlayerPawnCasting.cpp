@@ -379,7 +379,16 @@ void PlayerPawn::CastSkill_TargetSearch(int64_t skillIndex, const SkillRow& skil
     fx->CastSkill_TargetSearch(skillIndex, skill, level, motionNo, comboNo, CachedTransform()->position());
     return;
   }
-  std::vector<int32_t> targets;
+  // The last hit's list again, unless a hit inside this one holds it.
+  std::vector<int32_t> targets = std::move(_hitTargets);
+  targets.clear();
+  struct GiveBack {
+    std::vector<int32_t>& to;
+    std::vector<int32_t>& from;
+    ~GiveBack() {
+      if (to.capacity() < from.capacity()) to = std::move(from);
+    }
+  } giveBack{_hitTargets, targets};
   bool areaOrAura = false;
   const bool basic = skill->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL;
   if (!basic || level->TARGET_PATTERN_TYPE != eNetSkillTargetPatternType{}) {
@@ -415,7 +424,8 @@ void PlayerPawn::SendPkt_CastSkill(int64_t skillIndex, int64_t /*skillLv*/, int1
                                    int16_t comboUseCnt, const engine::Vector3& pos,
                                    std::span<const int32_t> targetSpan) {
   if (!_isUserPawn || targetSpan.empty()) return;
-  const std::vector<int32_t> targets(targetSpan.begin(), targetSpan.end());
+  std::vector<int32_t> targets = std::move(_sentTargets);
+  targets.assign(targetSpan.begin(), targetSpan.end());
   auto skill = detail::Row(TableManager::skillBasicTable(), skillIndex);
   if (skill && skill->SKILL_ATTACK_TYPE == eNetSkillAttackType::NORMAL && _stanceBasicTableRecord &&
       skillIndex != _stanceBasicTableRecord->SKILL_INDEX) {
@@ -431,7 +441,9 @@ void PlayerPawn::SendPkt_CastSkill(int64_t skillIndex, int64_t /*skillLv*/, int1
   }
   int16_t used = comboUseCnt;
   if (!IsOffline()) {
-    auto position = std::make_shared<NetPacket::sNetVector3T>();
+    // The send writes the record out at once and lets the position go.
+    if (!_castPosition || _castPosition.use_count() != 1) _castPosition = std::make_shared<NetPacket::sNetVector3T>();
+    const std::shared_ptr<NetPacket::sNetVector3T>& position = _castPosition;
     position->X = pos.x;
     position->Y = pos.y;
     position->Z = pos.z;
@@ -447,6 +459,7 @@ void PlayerPawn::SendPkt_CastSkill(int64_t skillIndex, int64_t /*skillLv*/, int1
   }
   _atkAnimComboNo = static_cast<int16_t>(std::clamp(int32_t{comboNo} + int32_t{used}, -32768, 32767));
   if (DataManager* dm = DataManager::inst()) dm->BaronData().CheckBaronTargetAttack(targets);
+  _sentTargets = std::move(targets);
 }
 
 // ---- The attack on the server's announcement.

@@ -3,6 +3,7 @@
 // mode and the attack effect names.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -276,10 +277,12 @@ float PlayerPawn::GetCalBasicAttackAnimationSpeed(int32_t attackCount) {
   if (a <= i) {
     _isNextAttackPossible = false;
     engine::Ref<PlayerPawn> self(this);
-    _nextAttackSubscriber = rx::AddTo(rx::Timer(i).Subscribe([self](const int64_t&) {
-                                        if (PlayerPawn* p = self.Get()) p->_isNextAttackPossible = true;
-                                      }),
-                                      gameObject());
+    // Straight on the scheduler, as a timer stream would arm it, without its
+    // observer's closures on the heap at every swing.
+    rx::Disposable next = rx::MainThreadScheduler::Instance().Schedule(i, rx::TimeKind::Scaled, [self] {
+      if (PlayerPawn* p = self.Get()) p->_isNextAttackPossible = true;
+    });
+    _nextAttackSubscriber = rx::AddTo(std::move(next), gameObject());
     return 1.0f;
   }
   _isNextAttackPossible = true;

@@ -649,6 +649,31 @@ TEST_F(pawn_cast_loopback, AComboOverflowSplitsAndAStaleBasicIndexIsReplacedByTh
   }
 }
 
+// The lists and the position of one hit are kept for the next: a longer list
+// before a shorter one, or a place sent before, never leaks into a request.
+TEST_F(pawn_cast_loopback, HitsInARowEachSendOnlyTheirOwnTargetsAndPlace) {
+  PlayerPawn* hero = Hero({2, 0, 2});
+  ASSERT_NE(hero, nullptr);
+  hero->BehaviorTree()->DisableBehavior();
+  const struct {
+    std::vector<int32_t> targets;
+    engine::Vector3 pos;
+  } hits[] = {{{40, 41, 42}, {1, 0, 2}}, {{43}, {-3, 0, 5}}, {{44, 45}, {0, 0, 0}}, {{40}, {7, 1, -2}}};
+  for (const auto& h : hits) hero->SendPkt_CastSkill(kBasic, 1, 1, 1, 1, h.pos, h.targets);
+  ASSERT_TRUE(Until([&] { return Sent(300).size() >= std::size(hits); }));
+  const auto sent = Sent(300);
+  ASSERT_EQ(sent.size(), std::size(hits));
+  for (size_t i = 0; i < sent.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto h = VORN::NetPacket::Decode<sNetSend_CastSkill>(sent[i].payload);
+    ASSERT_TRUE(h && h->CastSkillPos);
+    EXPECT_EQ(h->TargetActorIdList.Items(), hits[i].targets);
+    EXPECT_FLOAT_EQ(h->CastSkillPos->X, hits[i].pos.x);
+    EXPECT_FLOAT_EQ(h->CastSkillPos->Y, hits[i].pos.y);
+    EXPECT_FLOAT_EQ(h->CastSkillPos->Z, hits[i].pos.z);
+  }
+}
+
 }  // namespace
 
 // ---- The own party's tasks on their own, each as a one-task tree.

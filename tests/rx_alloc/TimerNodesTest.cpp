@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/NodePool.h"
@@ -54,6 +55,33 @@ TEST(TimerNodes, ChurningFramesAllocateNothingOnceWarm) {
   ASSERT_EQ(fired.size(), 2000u) << "the short timers, none of the moved alarms";
   for (size_t i = 1; i < fired.size(); ++i) ASSERT_LT(fired[i - 1], fired[i]) << "in arming order";
   EXPECT_EQ(f.s.PendingCount(), alarms.size());
+}
+
+// The closures real owners arm hold more than a pointer: a shared owner and
+// a few values, or a timer stream's observer. Those stay in the timer's node
+// too, from arming to firing or cancelling.
+TEST(TimerNodes, OwnerHoldingClosuresAllocateNothingOnceWarm) {
+  TimerNodeFrames f;
+  auto owner = std::make_shared<std::vector<int64_t>>();
+  owner->reserve(4096);
+  std::vector<rx::Disposable> cancelled(8);
+  const auto frame = [&](int64_t n) {
+    const double weight = 0.5 * static_cast<double>(n);
+    f.s.Schedule(0.0f, rx::TimeKind::Scaled, [owner, n, weight, tag = &f] {
+      if (tag && weight >= 0) owner->push_back(n);
+    });
+    auto& c = cancelled[static_cast<size_t>(n) % cancelled.size()];
+    c.Dispose();
+    c = f.s.Schedule(5.0f, rx::TimeKind::Unscaled, [owner, n, weight] { owner->push_back(weight < 0 ? n : -n - 1); });
+    f.Step();
+  };
+  for (int64_t n = 0; n < 300; ++n) frame(n);
+  owner->clear();
+  const uint64_t before = vorn::test::AllocationCount();
+  for (int64_t n = 300; n < 600; ++n) frame(n);
+  EXPECT_EQ(vorn::test::AllocationCount() - before, 0u);
+  ASSERT_EQ(owner->size(), 300u) << "every short timer fired once, no cancelled one";
+  for (size_t i = 0; i < owner->size(); ++i) ASSERT_EQ((*owner)[i], static_cast<int64_t>(300 + i));
 }
 
 // The lists are bounded: what is let go past the bound returns to the heap.
