@@ -38,7 +38,7 @@ class AutoMove : public WorldTest {
             eEventType::COMMON_AUTOMOVE_INTERACTION, eEventType::QUEST_SELECT});
   }
   void Place(FakePawn* pawn, const engine::Vector3& at) { pawn->transform()->SetPosition(at); }
-  bool Searched() { return TickUntil([this] { return !wm->IsRouteSearching(); }); }
+  bool Searched() { return RouteSearched(); }
   size_t Count(eEventType type) const { return static_cast<size_t>(std::count(events.begin(), events.end(), type)); }
   bool Shown(const std::string& text) const {
     return std::any_of(popups->panels.begin(), popups->panels.end(), [&](const auto& p) { return p.text == text; });

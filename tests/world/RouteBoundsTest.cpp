@@ -205,7 +205,7 @@ TEST_F(RouteBoundsWorld, AnAbsurdPortalRowIsNamedWhenTheTablesBuildTheGraphAndNe
     {"PORTAL_LINK_INDEX":3,"START_PORTAL_INDEX":2001,"DEST_PORTAL_INDEX":1002}])");
   VORN::WorldManager::ForgetAutoMoveMapDataDicForTests();
   wm->SetupAutoMoveDestination(100, {0, 0, 0}, 200, {6, 0, 0}, Kind::QUEST_TALK, 1.0f, false);
-  ASSERT_TRUE(TickUntil([this] { return !wm->IsRouteSearching(); }));
+  ASSERT_TRUE(RouteSearched());
   EXPECT_EQ(Lines("portal row 1001 of map 100 refused"), 1u);
   EXPECT_EQ(Lines("refused"), 1u) << "the other rows are taken";
   ASSERT_FALSE(leader->gotos.empty());
@@ -239,7 +239,7 @@ TEST_F(RouteBoundsWorld, AThreeThousandMapChainEndsAtTheDepthCapWithTheNoRouteMe
   const ChainRows rows = ChainOfMaps(3000);
   wm->SetAutoMoveMapDataDicForTests(PortalGraph::Build(rows.portals, rows.links));
   wm->SetupAutoMoveDestination(1, {0, 0, 0}, 3000, {3, 0, 4}, Kind::QUEST_TALK, 1.0f, false);
-  ASSERT_TRUE(TickUntil([this] { return !wm->IsRouteSearching(); }));
+  ASSERT_TRUE(RouteSearched());
   EXPECT_TRUE(Shown("No way there"));
   EXPECT_EQ(wm->IsAutoMoveTrigger(), Kind::None);
   EXPECT_FALSE(wm->HasAutoMoveNextDestinationData());

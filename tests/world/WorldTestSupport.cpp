@@ -1,6 +1,8 @@
 #include "tests/world/WorldTestSupport.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "state/cMonsterPawnData.h"
 #include "engine/Time.h"
@@ -184,6 +186,16 @@ bool WorldTest::TickUntil(const std::function<bool()>& done, int maxFrames) {
     Tick();
   }
   return done();
+}
+
+bool WorldTest::RouteSearched(int maxFrames) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int i = 0; i < maxFrames && wm->IsRouteSearching(); ++i) {
+    while (!wm->IsRouteSearchFinished() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Tick();
+  }
+  return !wm->IsRouteSearching();
 }
 
 void WorldTest::Record(std::initializer_list<VORN::eEventType> types) {

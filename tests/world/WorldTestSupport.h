@@ -340,6 +340,10 @@ class WorldTest : public ::testing::Test {
   static void Tick(int frames = 1, float dt = kDt) { engine::Engine::RunFrames(frames, dt); }
   // Ticks until `done` or `maxFrames`; true when done.
   static bool TickUntil(const std::function<bool()>& done, int maxFrames = 600);
+  // Ticks until the route search has been taken up; its job runs on a worker
+  // thread, which a busy machine may not run within any count of instant frames,
+  // so an unfinished job is given real time (30 s at most) before each frame.
+  bool RouteSearched(int maxFrames = 600);
   void Record(std::initializer_list<VORN::eEventType> types);
   // Runs a routine on the world manager to its end (or the frame bound).
   bool Run(engine::Routine routine, int maxFrames = 600);

@@ -342,6 +342,8 @@ bool RouteSearchJob::Poll(std::vector<sAutoMoveMapDestinationData>& legs, RouteS
   return true;
 }
 
+bool RouteSearchJob::IsFinished() const { return _pending && _state->handle.IsCompleted(); }
+
 void RouteSearchJob::Complete() {
   if (!_pending) return;
   _state->handle.Complete();

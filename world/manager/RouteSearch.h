@@ -195,6 +195,8 @@ class RouteSearchJob {
                 const engine::Vector3& destPos, RouteSearchLimits limits = {});
   // Scheduled and its legs not taken yet.
   bool IsPending() const { return _pending; }
+  // Pending, and its job has ended: the next poll takes the result.
+  bool IsFinished() const;
   // Once a frame: true when the search has ended, its legs and report then
   // handed over (the job is idle again).
   bool Poll(std::vector<sAutoMoveMapDestinationData>& legs, RouteSearchReport& report);

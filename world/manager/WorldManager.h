@@ -162,6 +162,7 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   void SetRouteSearchLimits(RouteSearchLimits limits) { _routeLimits = limits; }
   // A route search under way (scheduled, its legs not taken yet).
   bool IsRouteSearching() const { return _routeJob.IsPending(); }
+  bool IsRouteSearchFinished() const { return _routeJob.IsFinished(); }
   // The once-a-frame check of the route job.
   void PollRouteSearch();
   // Waits for the route job and drops its legs.
