@@ -1,7 +1,7 @@
 #include "pawns/kinds/PlayerPawn.h"
-#include "tables/gen/cStanceBasicTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -33,6 +33,7 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cStanceBasicTable.h"
 
 namespace VORN {
 
@@ -50,10 +51,25 @@ float YawOf(const engine::Transform* tm) {
   return yaw < 0.0f ? yaw + 360.0f : yaw;
 }
 
-// 20 % of the way from the current facing to the facing along `direction`.
-engine::Quaternion TurnTowards(const engine::Quaternion& current, const engine::Vector3& direction) {
-  return engine::Quaternion::Slerp(current, engine::Quaternion::LookRotation(direction, engine::Vector3::up()), 0.2f);
+bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
+
+}  // namespace
+
+// 20 % of the way from the current facing to the facing along `direction`.
+// The facing depends on the direction only through its unit vector, the
+// same bits frame after frame on a straight walk: kept by those bits.
+engine::Quaternion PlayerPawn::TurnTowards(const engine::Quaternion& current, const engine::Vector3& direction) {
+  const engine::Vector3 unit = direction.normalized();
+  if (!_moveLook.valid || !SameBits(unit, _moveLook.unit))
+    _moveLook = {unit, engine::Quaternion::LookRotation(direction, engine::Vector3::up()), true};
+  return engine::Quaternion::Slerp(current, _moveLook.look, 0.2f);
+}
+
+namespace {
 
 // The hero as the client state's move batch and position resets see it.
 class PlayerStateView final : public IStatePlayerPawn {
@@ -603,12 +619,15 @@ engine::Vector3 PlayerPawn::CameraDirection(const engine::Vector3& m) const {
 void PlayerPawn::SetupMoveBlendTreeValue(float s) {
   PawnModel* model = Model();
   engine::Animator* animator = model ? model->animator() : nullptr;
-  if (!animator || !model->ExistsAnimatorParameter(Consts::ANIM_PARAM_HASH_MOVESPEED)) return;
+  // Every moving pawn's frame comes here: the parameter is looked up once.
+  const BaseModel::Parameter* parameter =
+      animator ? model->GetAnimatorParameter(Consts::ANIM_PARAM_HASH_MOVESPEED) : nullptr;
+  if (!parameter) return;
   const float span = _defaultSprintSpeed - _minMoveSpeed;
   // A sprint speed equal to the floor gives no blend range: the fastest blend.
   float v = span > 0.0f ? (s - _minMoveSpeed) / span : 1.0f;
   if (!std::isfinite(v)) v = 1.0f;
-  model->SetAnimatorParameterFloat(Consts::ANIM_PARAM_HASH_MOVESPEED, v);
+  if (parameter->type == BaseModel::ParameterType::Float) animator->SetFloat(Consts::ANIM_PARAM_HASH_MOVESPEED, v);
   animator->SetSpeed(std::max(v, 1.0f));
 }
 

@@ -395,6 +395,14 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   float _decelValue = 8.0f;
   float _minMoveSpeed = 1.4f;
   float _totalMoveSpeed = 0.0f;
+  // The facing along the last move's unit direction.
+  struct MoveLook {
+    engine::Vector3 unit;
+    engine::Quaternion look;
+    bool valid = false;
+  };
+  MoveLook _moveLook;
+  engine::Quaternion TurnTowards(const engine::Quaternion& current, const engine::Vector3& direction);
   engine::Vector3 _holdingHuntStartPos;
   rx::ReactiveProperty<bool> _isMoving{false};
   bool _isWaitForStanceChange = false;

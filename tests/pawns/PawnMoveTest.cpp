@@ -2,7 +2,10 @@
 // baked test meshes at 60 frames a second.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -663,6 +666,37 @@ TEST_F(pawn_move, RoutedMovesReachOnlyTheirPawnAndFarOnesDisappear) {
   EXPECT_TRUE(zone.others.count(309)) << "27 from the leader";
   EXPECT_EQ(factory->RoutedPawn(308), nullptr) << "the reset dropped its route";
   EXPECT_FALSE(a->HasFarAwayCheck());
+}
+
+// The facing a step turns towards is kept from one step to the next: each
+// turn, through repeated, reversed, crossed and returning directions, is
+// still bit for bit the one the step's own offset gives.
+TEST_F(pawn_move, EachStepTurnsByItsOwnOffsetWhateverTheLastDirection) {
+  PlayerPawn* pawn = OtherHero(311, {0, 0, 0});
+  ASSERT_NE(pawn, nullptr);
+  const Vector3 legs[] = {{6, 0, 0}, {6, 0, 0}, {-6, 0, 0}, {0, 0, 6}, {4, 0, 4}, {6, 0, 0}, {0, 0, -6}};
+  auto bits = [](const engine::Quaternion& q) {
+    return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                   std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+  };
+  int turns = 0;
+  for (size_t leg = 0; leg < std::size(legs); ++leg) {
+    pawn->GotoPosition(pawn->transform()->position() + legs[leg]);
+    for (int frame = 0; frame < 8; ++frame) {
+      SCOPED_TRACE(testing::Message() << "leg " << leg << ", frame " << frame);
+      const Vector3 from = pawn->transform()->position();
+      const engine::Quaternion facing = pawn->transform()->rotation();
+      Step({pawn});
+      Vector3 offset = pawn->transform()->position() - from;
+      offset.y = 0.0f;
+      if (offset.sqrMagnitude() == 0.0f) continue;
+      const engine::Quaternion expected =
+          engine::Quaternion::Slerp(facing, engine::Quaternion::LookRotation(offset, Vector3::up()), 0.2f);
+      EXPECT_EQ(bits(pawn->transform()->rotation()), bits(expected));
+      ++turns;
+    }
+  }
+  EXPECT_GT(turns, 40) << "the steps walked";
 }
 
 TEST_F(pawn_move, TheNamePlateIsAskedForAgainEveryThirtyFramesUntilShown) {
