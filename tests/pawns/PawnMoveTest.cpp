@@ -716,4 +716,47 @@ TEST_F(pawn_move, TheNamePlateIsAskedForAgainEveryThirtyFramesUntilShown) {
   sub.Dispose();
 }
 
+// An other player's retry shares the frame step that copies its speed: the
+// requests still come in the order the pawns were bound, each stops on its
+// own plate, and the speeds are copied on after every retry has stopped.
+TEST_F(pawn_move, OtherPlayersAskForTheirPlatesInTurnAndKeepTheirSpeedsAfter) {
+  std::vector<int32_t> asked;
+  auto sub = VORN::EventManager::OnEventAsObservable<VORN::cFloatingCharacterInfoEvent>(
+                 VORN::eEventType::FLOATING_CHARACTER_INFO)
+                 .Subscribe([&asked](const std::shared_ptr<VORN::cFloatingCharacterInfoEvent>& e) {
+                   asked.push_back(e->_pawn ? e->_pawn->PawnId() : -1);
+                 });
+  PlayerPawn* a = OtherHero(312, {5, 0, 5}, 2.0f);
+  PlayerPawn* b = OtherHero(313, {6, 0, 5}, 2.5f);
+  PlayerPawn* c = OtherHero(314, {7, 0, 5}, 3.5f);
+  ASSERT_TRUE(a && b && c);
+  struct Round {
+    const char* what;
+    int32_t shown;  // the plate that appears before the round (0: none)
+    std::vector<int32_t> asked;
+  } rounds[] = {
+      {"none shown", 0, {312, 313, 314}},
+      {"the second shown", 313, {312, 314}},
+      {"the first shown", 312, {314}},
+      {"all shown", 314, {}},
+  };
+  Tick(30);  // to the next retry frame
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.what);
+    if (r.shown) floating.plates.insert(r.shown);
+    asked.clear();
+    Tick(30);
+    EXPECT_EQ(asked, r.asked);
+    for (PlayerPawn* p : {a, b, c})
+      EXPECT_EQ(p->HasNamePlateRetry(), !floating.plates.count(p->PawnId())) << p->PawnId();
+  }
+  for (auto [pawn, speed] : {std::pair{a, 4.0f}, std::pair{b, 1.5f}, std::pair{c, 5.0f}})
+    pawn->PawnData()->SetTotalSpeedsForTests(speed, 1.0f, 1000.0f);
+  Tick();
+  EXPECT_FLOAT_EQ(a->CurSpeedValue(), 4.0f);
+  EXPECT_FLOAT_EQ(b->CurSpeedValue(), 1.5f);
+  EXPECT_FLOAT_EQ(c->CurSpeedValue(), 5.0f);
+  sub.Dispose();
+}
+
 }  // namespace
