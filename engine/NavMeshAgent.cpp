@@ -88,12 +88,15 @@ bool NavMeshAgent::PlanFrom(const Vector3& at, const Vector3& target, NavMeshPat
 
 bool NavMeshAgent::isOnNavMesh() const {
   if (!isActiveAndEnabled()) return false;
-  Sync();
+  SyncActive();
   return onMesh_;
 }
 
 void NavMeshAgent::Sync() const {
-  if (!isActiveAndEnabled()) return;
+  if (isActiveAndEnabled()) SyncActive();
+}
+
+void NavMeshAgent::SyncActive() const {
   const Vector3 at = Position();
   const uint64_t generation = navigation::MeshSet::Generation();
   const bool meshChanged = generation != meshGeneration_;

@@ -88,6 +88,8 @@ class NavMeshAgent : public Behaviour {
   // Whether the mesh is under the agent, looked at again when it moved or
   // the mesh set changed; a changed set re-plans or drops the path.
   void Sync() const;
+  // Sync once the agent is known to be active and enabled.
+  void SyncActive() const;
   void DropPath() const;
   // Tells StepAgents whether the agent has corners to walk, after path_
   // was written.

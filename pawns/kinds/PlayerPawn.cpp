@@ -1,7 +1,7 @@
 #include "pawns/kinds/PlayerPawn.h"
-#include "tables/gen/cStanceBasicTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -33,6 +33,7 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cStanceBasicTable.h"
 
 namespace VORN {
 
@@ -50,10 +51,25 @@ float YawOf(const engine::Transform* tm) {
   return yaw < 0.0f ? yaw + 360.0f : yaw;
 }
 
-// 20 % of the way from the current facing to the facing along `direction`.
-engine::Quaternion TurnTowards(const engine::Quaternion& current, const engine::Vector3& direction) {
-  return engine::Quaternion::Slerp(current, engine::Quaternion::LookRotation(direction, engine::Vector3::up()), 0.2f);
+bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
+
+}  // namespace
+
+// 20 % of the way from the current facing to the facing along `direction`.
+// The facing depends on the direction only through its unit vector, the
+// same bits frame after frame on a straight walk: kept by those bits.
+engine::Quaternion PlayerPawn::TurnTowards(const engine::Quaternion& current, const engine::Vector3& direction) {
+  const engine::Vector3 unit = direction.normalized();
+  if (!_moveLook.valid || !SameBits(unit, _moveLook.unit))
+    _moveLook = {unit, engine::Quaternion::LookRotation(direction, engine::Vector3::up()), true};
+  return engine::Quaternion::Slerp(current, _moveLook.look, 0.2f);
+}
+
+namespace {
 
 // The hero as the client state's move batch and position resets see it.
 class PlayerStateView final : public IStatePlayerPawn {
@@ -170,83 +186,105 @@ void PlayerPawn::InitCommonData() {
 
 void PlayerPawn::StartNamePlateRetry() {
   _createFloating.Dispose();
+  _createFloating = {};
+  // Only Init starts the retry, right after MovementInitialize subscribed
+  // the speed step: nothing an other player's retry could see subscribes in
+  // between, so it runs in that (latest) step's place.
+  _namePlateRetryStep = _isUserPawn ? 0 : _speedSteps;
+  if (_namePlateRetryStep != 0) return;
   engine::Ref<PlayerPawn> self(this);
   _createFloating = rx::AddTo(UpdateManager::UpdateAsObservable(gameObject()).Subscribe([self](const rx::Unit&) {
-                                PlayerPawn* p = self.Get();
-                                if (!p || p->_pawnId == 0) return;
-                                if (engine::Time::frameCount() % kNamePlateRetryFrames != 0) return;
-                                IPawnFloating& floating = PawnServices::Floating();
-                                if (!floating.IsLoaded() || floating.HasCharacterFloating(p->_pawnId)) {
-                                  p->_createFloating.Dispose();
-                                  p->_createFloating = {};
-                                  return;
-                                }
-                                if (EventManager* bus = EventManager::inst())
-                                  bus->OnFloatingCharacterInfo(engine::Ref<CharacterPawn>(p), true);
-                              }),
+    if (PlayerPawn* p = self.Get()) p->NamePlateRetryStep();
+  }),
                               gameObject());
+}
+
+void PlayerPawn::NamePlateRetryStep() {
+  if (_pawnId == 0) return;
+  if (engine::Time::frameCount() % kNamePlateRetryFrames != 0) return;
+  IPawnFloating& floating = PawnServices::Floating();
+  if (!floating.IsLoaded() || floating.HasCharacterFloating(_pawnId)) {
+    StopNamePlateRetry();
+    return;
+  }
+  if (EventManager* bus = EventManager::inst()) bus->OnFloatingCharacterInfo(engine::Ref<CharacterPawn>(this), true);
+}
+
+void PlayerPawn::StopNamePlateRetry() {
+  _namePlateRetryStep = 0;
+  _createFloating.Dispose();
+  _createFloating = {};
 }
 
 void PlayerPawn::MovementInitialize() {
   if (!_pawnData) return;
   _curSpeedValue = _minMoveSpeed;
   engine::Ref<PlayerPawn> self(this);
-  _subscribers.push_back(rx::AddTo(
-      UpdateManager::UpdateAsObservable(gameObject()).Subscribe([self](const rx::Unit&) {
+  // An other player's name-plate retry rides on this step (see
+  // StartNamePlateRetry): one stream a frame instead of two, in the same order.
+  const uint32_t step = ++_speedSteps;
+  _subscribers.push_back(
+      rx::AddTo(UpdateManager::UpdateAsObservable(gameObject()).Subscribe([self, step](const rx::Unit&) {
         PlayerPawn* p = self.Get();
-        if (!p || !p->_pawnData) return;
-        const float dt = engine::Time::deltaTime();
-        IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
-        DataManager* dm = DataManager::inst();
-        const float total = p->_pawnData->TotalMoveSpeed();
-        auto accelerate = [p, dt] { p->_curSpeedValue += dt * p->_accelValue; };
-        if (!p->_isUserPawn) {
-          float speed = total;
-          if (dm && dm->IsCurArenaWorld() && zone) speed *= zone->ArenaPlaySpeed();
-          p->_curSpeedValue = speed;
-          return;
-        }
-        const engine::Vector3 position = p->CachedTransform()->position();
-        if (p->IsLeader()) {
-          const bool idle = p->_interactionTargetPawnId == 0 && !p->_isInputMoving && IsZeroVec(p->_destinationPosition);
-          if (idle) {
-            const bool followsPartyTarget = dm && dm->PartyData().IsPartyLeaderTargetAutoHunt();
-            if (!followsPartyTarget || !zone || !zone->IsPartyLeaderDistanceLimitOver(position)) {
-              p->_curSpeedValue = p->_curSpeed = p->_minMoveSpeed;
-              if (zone) zone->SetLeaderCurMoveSpeed(p->_curSpeedValue);
-              return;
-            }
-            accelerate();
-            p->_curSpeedValue = std::min(p->_curSpeedValue, total);
-          } else {
-            accelerate();
-            p->_curSpeedValue = std::min(p->_curSpeedValue, p->GetMaxSpeedValue(total));
-          }
-          p->_curSpeed = p->_curSpeedValue;
-          if (zone) zone->SetLeaderCurMoveSpeed(p->_curSpeedValue);
-          return;
-        }
-        p->_isFollowing = p->_interactionTargetPawnId != 0 ||
-                          (zone && zone->IsMyFollowPawnDistanceLimitOver(position)) || p->_isReturningToHuntStartPos;
-        if (!p->_isFollowing) {
-          p->_curSpeedValue -= dt * p->_decelValue;
-          if (p->_curSpeedValue > p->_minMoveSpeed)
-            p->_curSpeed = p->_curSpeedValue;
-          else
-            p->_curSpeedValue = p->_curSpeed = p->_minMoveSpeed;
-          return;
-        }
-        PlayerPawn* leader = zone && dm ? zone->UserPawn(dm->LeaderSlotIndex()) : nullptr;
-        if (!p->IsFightMode() && leader && leader->CurState() == ePawnState::STATE_MOVE &&
-            engine::Vector3::Distance(position, leader->CachedTransform()->position()) > zone->LeaderDistanceLimit()) {
-          p->_curSpeedValue = p->_curSpeed = zone->LeaderCurMoveSpeed();
-          return;
-        }
-        accelerate();
-        p->_curSpeedValue = std::min(p->_curSpeedValue, p->GetMaxSpeedValue(total));
-        p->_curSpeed = p->_curSpeedValue;
+        if (!p) return;
+        p->SpeedStep();
+        if (p->_namePlateRetryStep == step) p->NamePlateRetryStep();
       }),
-      gameObject()));
+                gameObject()));
+}
+
+void PlayerPawn::SpeedStep() {
+  if (!_pawnData) return;
+  const float dt = engine::Time::deltaTime();
+  IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
+  DataManager* dm = DataManager::inst();
+  const float total = _pawnData->TotalMoveSpeed();
+  auto accelerate = [this, dt] { _curSpeedValue += dt * _accelValue; };
+  if (!_isUserPawn) {
+    float speed = total;
+    if (dm && dm->IsCurArenaWorld() && zone) speed *= zone->ArenaPlaySpeed();
+    _curSpeedValue = speed;
+    return;
+  }
+  const engine::Vector3 position = CachedTransform()->position();
+  if (IsLeader()) {
+    const bool idle = _interactionTargetPawnId == 0 && !_isInputMoving && IsZeroVec(_destinationPosition);
+    if (idle) {
+      const bool followsPartyTarget = dm && dm->PartyData().IsPartyLeaderTargetAutoHunt();
+      if (!followsPartyTarget || !zone || !zone->IsPartyLeaderDistanceLimitOver(position)) {
+        _curSpeedValue = _curSpeed = _minMoveSpeed;
+        if (zone) zone->SetLeaderCurMoveSpeed(_curSpeedValue);
+        return;
+      }
+      accelerate();
+      _curSpeedValue = std::min(_curSpeedValue, total);
+    } else {
+      accelerate();
+      _curSpeedValue = std::min(_curSpeedValue, GetMaxSpeedValue(total));
+    }
+    _curSpeed = _curSpeedValue;
+    if (zone) zone->SetLeaderCurMoveSpeed(_curSpeedValue);
+    return;
+  }
+  _isFollowing = _interactionTargetPawnId != 0 || (zone && zone->IsMyFollowPawnDistanceLimitOver(position)) ||
+                 _isReturningToHuntStartPos;
+  if (!_isFollowing) {
+    _curSpeedValue -= dt * _decelValue;
+    if (_curSpeedValue > _minMoveSpeed)
+      _curSpeed = _curSpeedValue;
+    else
+      _curSpeedValue = _curSpeed = _minMoveSpeed;
+    return;
+  }
+  PlayerPawn* leader = zone && dm ? zone->UserPawn(dm->LeaderSlotIndex()) : nullptr;
+  if (!IsFightMode() && leader && leader->CurState() == ePawnState::STATE_MOVE &&
+      engine::Vector3::Distance(position, leader->CachedTransform()->position()) > zone->LeaderDistanceLimit()) {
+    _curSpeedValue = _curSpeed = zone->LeaderCurMoveSpeed();
+    return;
+  }
+  accelerate();
+  _curSpeedValue = std::min(_curSpeedValue, GetMaxSpeedValue(total));
+  _curSpeed = _curSpeedValue;
 }
 
 void PlayerPawn::MyInitialize() {
@@ -481,7 +519,7 @@ void PlayerPawn::RootMotionStep() {
 
 void PlayerPawn::OnDestroy() {
   CharacterPawn::OnDestroy();
-  _createFloating.Dispose();
+  StopNamePlateRetry();
   _nextAttackSubscriber.Dispose();
   _farAwayCheck.Dispose();
 }
@@ -499,8 +537,7 @@ void PlayerPawn::ResetPawn() {
   if (!_moveTrailKey.empty()) UpdateManager::CancelDelayCall(_moveTrailKey);
   if (!_treeLockKey.empty()) UpdateManager::CancelDelayCall(_treeLockKey);
   _castEchoPending = false;
-  _createFloating.Dispose();
-  _createFloating = {};
+  StopNamePlateRetry();
   _farAwayCheck.Dispose();
   _farAwayCheck = {};
   _nextAttackSubscriber.Dispose();
@@ -603,12 +640,15 @@ engine::Vector3 PlayerPawn::CameraDirection(const engine::Vector3& m) const {
 void PlayerPawn::SetupMoveBlendTreeValue(float s) {
   PawnModel* model = Model();
   engine::Animator* animator = model ? model->animator() : nullptr;
-  if (!animator || !model->ExistsAnimatorParameter(Consts::ANIM_PARAM_HASH_MOVESPEED)) return;
+  // Every moving pawn's frame comes here: the parameter is looked up once.
+  const BaseModel::Parameter* parameter =
+      animator ? model->GetAnimatorParameter(Consts::ANIM_PARAM_HASH_MOVESPEED) : nullptr;
+  if (!parameter) return;
   const float span = _defaultSprintSpeed - _minMoveSpeed;
   // A sprint speed equal to the floor gives no blend range: the fastest blend.
   float v = span > 0.0f ? (s - _minMoveSpeed) / span : 1.0f;
   if (!std::isfinite(v)) v = 1.0f;
-  model->SetAnimatorParameterFloat(Consts::ANIM_PARAM_HASH_MOVESPEED, v);
+  if (parameter->type == BaseModel::ParameterType::Float) animator->SetFloat(Consts::ANIM_PARAM_HASH_MOVESPEED, v);
   animator->SetSpeed(std::max(v, 1.0f));
 }
 

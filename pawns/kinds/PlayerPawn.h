@@ -121,7 +121,7 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   bool IsWaitForStanceChange() const { return _isWaitForStanceChange; }
   bool IsNotStanceController() const { return _isNotStanceController; }
   // The name-plate retry runs.
-  bool HasNamePlateRetry() const { return static_cast<bool>(_createFloating); }
+  bool HasNamePlateRetry() const { return _namePlateRetryStep != 0 || static_cast<bool>(_createFloating); }
   // The far-away check of an other hero runs.
   bool HasFarAwayCheck() const { return static_cast<bool>(_farAwayCheck); }
 
@@ -374,6 +374,9 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void OnChangeLeader(const cUserChangeLeaderEvent& e);
   void OnTeamSelectMode(eTeamSelectMode mode);
   void StartNamePlateRetry();
+  void NamePlateRetryStep();
+  void StopNamePlateRetry();
+  void SpeedStep();
   // The row-fed values every binding starts from: collision, speed, attack
   // counter and the stance of the record.
   void InitCommonData();
@@ -383,6 +386,10 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
 
   engine::Ref<PlayerPawnExpansion> _playerPawnExpansion;
   rx::Disposable _createFloating;
+  // Speed steps subscribed so far, and the one an other player's name-plate
+  // retry rides on (0: none, or its own stream).
+  uint32_t _speedSteps = 0;
+  uint32_t _namePlateRetryStep = 0;
   rx::Disposable _farAwayCheck;
   rx::Disposable _nextAttackSubscriber;
   bool _isNotStanceController = false;
@@ -398,6 +405,14 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   float _decelValue = 8.0f;
   float _minMoveSpeed = 1.4f;
   float _totalMoveSpeed = 0.0f;
+  // The facing along the last move's unit direction.
+  struct MoveLook {
+    engine::Vector3 unit;
+    engine::Quaternion look;
+    bool valid = false;
+  };
+  MoveLook _moveLook;
+  engine::Quaternion TurnTowards(const engine::Quaternion& current, const engine::Vector3& direction);
   engine::Vector3 _holdingHuntStartPos;
   rx::ReactiveProperty<bool> _isMoving{false};
   bool _isWaitForStanceChange = false;

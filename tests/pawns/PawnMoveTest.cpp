@@ -2,7 +2,10 @@
 // baked test meshes at 60 frames a second.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -665,6 +668,37 @@ TEST_F(pawn_move, RoutedMovesReachOnlyTheirPawnAndFarOnesDisappear) {
   EXPECT_FALSE(a->HasFarAwayCheck());
 }
 
+// The facing a step turns towards is kept from one step to the next: each
+// turn, through repeated, reversed, crossed and returning directions, is
+// still bit for bit the one the step's own offset gives.
+TEST_F(pawn_move, EachStepTurnsByItsOwnOffsetWhateverTheLastDirection) {
+  PlayerPawn* pawn = OtherHero(311, {0, 0, 0});
+  ASSERT_NE(pawn, nullptr);
+  const Vector3 legs[] = {{6, 0, 0}, {6, 0, 0}, {-6, 0, 0}, {0, 0, 6}, {4, 0, 4}, {6, 0, 0}, {0, 0, -6}};
+  auto bits = [](const engine::Quaternion& q) {
+    return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                   std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+  };
+  int turns = 0;
+  for (size_t leg = 0; leg < std::size(legs); ++leg) {
+    pawn->GotoPosition(pawn->transform()->position() + legs[leg]);
+    for (int frame = 0; frame < 8; ++frame) {
+      SCOPED_TRACE(testing::Message() << "leg " << leg << ", frame " << frame);
+      const Vector3 from = pawn->transform()->position();
+      const engine::Quaternion facing = pawn->transform()->rotation();
+      Step({pawn});
+      Vector3 offset = pawn->transform()->position() - from;
+      offset.y = 0.0f;
+      if (offset.sqrMagnitude() == 0.0f) continue;
+      const engine::Quaternion expected =
+          engine::Quaternion::Slerp(facing, engine::Quaternion::LookRotation(offset, Vector3::up()), 0.2f);
+      EXPECT_EQ(bits(pawn->transform()->rotation()), bits(expected));
+      ++turns;
+    }
+  }
+  EXPECT_GT(turns, 40) << "the steps walked";
+}
+
 TEST_F(pawn_move, TheNamePlateIsAskedForAgainEveryThirtyFramesUntilShown) {
   int asked = 0;
   auto sub = VORN::EventManager::OnEventAsObservable<VORN::cFloatingCharacterInfoEvent>(
@@ -679,6 +713,49 @@ TEST_F(pawn_move, TheNamePlateIsAskedForAgainEveryThirtyFramesUntilShown) {
   Tick(30);
   EXPECT_EQ(asked, 2);
   EXPECT_FALSE(pawn->HasNamePlateRetry());
+  sub.Dispose();
+}
+
+// An other player's retry shares the frame step that copies its speed: the
+// requests still come in the order the pawns were bound, each stops on its
+// own plate, and the speeds are copied on after every retry has stopped.
+TEST_F(pawn_move, OtherPlayersAskForTheirPlatesInTurnAndKeepTheirSpeedsAfter) {
+  std::vector<int32_t> asked;
+  auto sub = VORN::EventManager::OnEventAsObservable<VORN::cFloatingCharacterInfoEvent>(
+                 VORN::eEventType::FLOATING_CHARACTER_INFO)
+                 .Subscribe([&asked](const std::shared_ptr<VORN::cFloatingCharacterInfoEvent>& e) {
+                   asked.push_back(e->_pawn ? e->_pawn->PawnId() : -1);
+                 });
+  PlayerPawn* a = OtherHero(312, {5, 0, 5}, 2.0f);
+  PlayerPawn* b = OtherHero(313, {6, 0, 5}, 2.5f);
+  PlayerPawn* c = OtherHero(314, {7, 0, 5}, 3.5f);
+  ASSERT_TRUE(a && b && c);
+  struct Round {
+    const char* what;
+    int32_t shown;  // the plate that appears before the round (0: none)
+    std::vector<int32_t> asked;
+  } rounds[] = {
+      {"none shown", 0, {312, 313, 314}},
+      {"the second shown", 313, {312, 314}},
+      {"the first shown", 312, {314}},
+      {"all shown", 314, {}},
+  };
+  Tick(30);  // to the next retry frame
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.what);
+    if (r.shown) floating.plates.insert(r.shown);
+    asked.clear();
+    Tick(30);
+    EXPECT_EQ(asked, r.asked);
+    for (PlayerPawn* p : {a, b, c})
+      EXPECT_EQ(p->HasNamePlateRetry(), !floating.plates.count(p->PawnId())) << p->PawnId();
+  }
+  for (auto [pawn, speed] : {std::pair{a, 4.0f}, std::pair{b, 1.5f}, std::pair{c, 5.0f}})
+    pawn->PawnData()->SetTotalSpeedsForTests(speed, 1.0f, 1000.0f);
+  Tick();
+  EXPECT_FLOAT_EQ(a->CurSpeedValue(), 4.0f);
+  EXPECT_FLOAT_EQ(b->CurSpeedValue(), 1.5f);
+  EXPECT_FLOAT_EQ(c->CurSpeedValue(), 5.0f);
   sub.Dispose();
 }
 
