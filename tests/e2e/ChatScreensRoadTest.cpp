@@ -233,7 +233,7 @@ struct WhisperRoad : vorn::e2e::RoadPhases {
       case 7:
         waited = "the own line shown";
         if (!WindowLinesOf(w, kAgain)) return false;
-        // The send answered, and time for the family's answer that follows it.
+        // The send answered, which the hub does after the family's answer; then time for the window to redraw.
         if (NetworkManager::inst()._chatClient().PendingInvocations() != 0) return false;
         if (now < phaseAt + 4) return false;
         againShown = WindowLinesOf(w, kAgain);

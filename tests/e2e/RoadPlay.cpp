@@ -115,7 +115,12 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     Player player(options);
     vorn::client::Boot(&player, print);
     vorn::test::RunnerOptions ro;
-    ro.repliesAwaited = [] { return VORN::NetworkManager::inst().AwaitedReplyCount(); };
+    // The hub's open calls too: its answers come on a stream of its own, which
+    // the client's clock must not outrun.
+    ro.repliesAwaited = [] {
+      auto& nm = VORN::NetworkManager::inst();
+      return nm.AwaitedReplyCount() + static_cast<int>(nm._chatClient().PendingInvocations());
+    };
     ro.virtualLimit = virtualLimit;
     ro.beforeTick = script.beforeTick;
     ro.afterTick = script.afterTick;

@@ -107,10 +107,10 @@ TEST(HubModelTest, WhispersByNameReachKnownFamiliesAndTheBlockListIsTheHubs) {
                                          {"blockLimit", 1}}));
   (void)HubCalls(hub, "AuthWithBlockList", R"(["dG9r",1,"Harrow"])");
   const std::string me = std::to_string(kFamily);
-  // The sender hears its own line back, then the family's answer.
+  // The family's answer, then the sender's own line back, which answers the send.
   EXPECT_EQ(HubCalls(hub, "ChatWhisperByName", R"(["Brannoc","hi"])"),
-            (std::vector<std::string>{"ChatWhisperByName [0," + me + R"(,"Harrow","hi"])",
-                                      R"(ChatWhisperByName [0,62,"Brannoc","yes"])"}));
+            (std::vector<std::string>{R"(ChatWhisperByName [0,62,"Brannoc","yes"])",
+                                      "ChatWhisperByName [0," + me + R"(,"Harrow","hi"])"}));
   EXPECT_EQ(HubCalls(hub, "ChatWhisperByName", R"(["Nobody","hi"])"),
             std::vector<std::string>{R"(ChatWhisperByName [758,0,"",""])"});
 
