@@ -36,6 +36,7 @@ struct TreeInstance {
   int count = 0;
   size_t bytes = 0;  // the whole block: header, arrays and tasks
   size_t hotBytes = 0;  // up to the end of the composites and conditionals
+  int lastAction = -1;  // the last action updated (-1: none yet)
   int stack[ExternalBehavior::kMaxDepth] = {};
   int depth = 0;
   size_t align = 0;
@@ -134,8 +135,8 @@ struct TreeRunner {
     __builtin_prefetch(bt->variables_.data());
     const auto* block = reinterpret_cast<const char*>(bt->instance_);
     if (!block) return;
-    // A tree that resumes a running action reads the front and that action
-    // only; one that starts from the root may read any action.
+    // A tick reads the front and mostly the one action the last tick ended
+    // on (still running, or where the root's run led the last time).
     const size_t leafAt = bt->fetchLeafAt_;
     const size_t bytes = std::min(leafAt ? bt->instanceHotBytes_ : bt->instanceBytes_, kFetchBytes);
     for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(block + at);
@@ -144,13 +145,12 @@ struct TreeRunner {
     __builtin_prefetch(block + leafAt + bt->fetchLeafBytes_ - 1);
   }
 
-  // Where the next tick's prefetch finds the running action (none: it
-  // starts from the root or stands on a composite).
+  // Where the next tick's prefetch finds the last action updated.
   static void RememberLeaf(BehaviorTree& bt) {
     bt.fetchLeafAt_ = 0;
     const TreeInstance* in = bt.instance_;
-    if (!in || in->depth == 0) return;
-    const int node = in->stack[in->depth - 1];
+    if (!in || in->lastAction < 0 || in->lastAction >= in->count) return;
+    const int node = in->lastAction;
     const ExternalBehavior::Node& n = in->nodes[node];
     if (n.type->kind != TaskKind::Action) return;
     const auto at =
@@ -443,6 +443,7 @@ struct TreeRunner {
         if (!Finish(bt, in, gen, node, last == TaskStatus::Inactive ? TaskStatus::Failure : last)) return false;
       } else {
         TaskStatus s = TaskStatus::Running;
+        if (n.type->kind == TaskKind::Action) in.lastAction = node;
         if (!Call(bt, in, gen, node, "OnUpdate", [&] { s = task->OnUpdate(); })) return false;
         if (s == TaskStatus::Running) return true;
         if (!Finish(bt, in, gen, node, s == TaskStatus::Inactive ? TaskStatus::Failure : s)) return false;
