@@ -35,6 +35,8 @@ struct TreeInstance {
   TaskStatus* lastChild = nullptr;
   int count = 0;
   size_t bytes = 0;  // the whole block: header, arrays and tasks
+  size_t hotBytes = 0;  // up to the end of the composites and conditionals
+  int lastAction = -1;  // the last action updated (-1: none yet)
   int stack[ExternalBehavior::kMaxDepth] = {};
   int depth = 0;
   size_t align = 0;
@@ -133,8 +135,29 @@ struct TreeRunner {
     __builtin_prefetch(bt->variables_.data());
     const auto* block = reinterpret_cast<const char*>(bt->instance_);
     if (!block) return;
-    const size_t bytes = std::min(bt->instanceBytes_, kFetchBytes);
+    // A tick reads the front and mostly the one action the last tick ended
+    // on (still running, or where the root's run led the last time).
+    const size_t leafAt = bt->fetchLeafAt_;
+    const size_t bytes = std::min(leafAt ? bt->instanceHotBytes_ : bt->instanceBytes_, kFetchBytes);
     for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(block + at);
+    if (!leafAt) return;
+    for (size_t at = 0; at < bt->fetchLeafBytes_; at += 64) __builtin_prefetch(block + leafAt + at);
+    __builtin_prefetch(block + leafAt + bt->fetchLeafBytes_ - 1);
+  }
+
+  // Where the next tick's prefetch finds the last action updated.
+  static void RememberLeaf(BehaviorTree& bt) {
+    bt.fetchLeafAt_ = 0;
+    const TreeInstance* in = bt.instance_;
+    if (!in || in->lastAction < 0 || in->lastAction >= in->count) return;
+    const int node = in->lastAction;
+    const ExternalBehavior::Node& n = in->nodes[node];
+    if (n.type->kind != TaskKind::Action) return;
+    const auto at =
+        static_cast<size_t>(reinterpret_cast<const char*>(in->tasks[node]) - reinterpret_cast<const char*>(in));
+    if (n.type->size == 0 || at + n.type->size > in->bytes) return;
+    bt.fetchLeafAt_ = at;
+    bt.fetchLeafBytes_ = n.type->size;
   }
 
   // Closer: the variables' objects, then what they lead to.
@@ -194,6 +217,7 @@ struct TreeRunner {
     in->children = t.children().data();
     in->count = static_cast<int>(t.nodes().size());
     in->bytes = l.total;
+    in->hotBytes = l.tasks + t.hotTasksSize();
     in->align = align;
     in->tasks = reinterpret_cast<Task**>(base + l.tasksArray);
     in->answered = reinterpret_cast<TaskStatus*>(base + l.answered);
@@ -390,6 +414,7 @@ struct TreeRunner {
     int budget = BehaviorTree::kMaxUpdatesPerTick;
     const bool ok = in.depth == 0 ? StartRoot(bt, in, gen) : ConditionalAborts(bt, in, gen, budget);
     if (!ok || !Run(bt, in, gen, budget)) Unwind(bt, in);
+    RememberLeaf(bt);
   }
 
   // Runs until a task answers Running, the root ends or the budget is spent;
@@ -418,6 +443,7 @@ struct TreeRunner {
         if (!Finish(bt, in, gen, node, last == TaskStatus::Inactive ? TaskStatus::Failure : last)) return false;
       } else {
         TaskStatus s = TaskStatus::Running;
+        if (n.type->kind == TaskKind::Action) in.lastAction = node;
         if (!Call(bt, in, gen, node, "OnUpdate", [&] { s = task->OnUpdate(); })) return false;
         if (s == TaskStatus::Running) return true;
         if (!Finish(bt, in, gen, node, s == TaskStatus::Inactive ? TaskStatus::Failure : s)) return false;
@@ -437,6 +463,8 @@ struct TreeRunner {
     if (!inp) return;
     bt.instance_ = inp;
     bt.instanceBytes_ = inp->bytes;
+    bt.instanceHotBytes_ = inp->hotBytes;
+    bt.fetchLeafAt_ = 0;
     const uint32_t gen = ++bt.generation_;
     Register(bt);
     TreeInstance& in = *inp;

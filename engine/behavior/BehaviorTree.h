@@ -99,6 +99,9 @@ class BehaviorTree final : public Behaviour {
   std::vector<std::pair<std::string, SharedVariablePtr>> variables_;
   TreeInstance* instance_ = nullptr;
   size_t instanceBytes_ = 0;  // the instance's one block, fetched ahead of its tick
+  size_t instanceHotBytes_ = 0;
+  size_t fetchLeafAt_ = 0;  // into the block; 0: no action known, the whole block is fetched
+  size_t fetchLeafBytes_ = 0;
   uint32_t generation_ = 0;  // changes whenever the instance is ended, swapped or restarted
   size_t tickIndex_ = static_cast<size_t>(-1);
   bool enabling_ = false;  // inside the wake and start of a new instance

@@ -233,16 +233,24 @@ class TreeParser {
     return out;
   }
 
+  // Composites and conditionals first, actions after: every tick walks the
+  // one part (aborts, the running path) and of the other mostly one leaf.
   void Layout() {
     size_t offset = 0;
     size_t align = alignof(std::max_align_t);
-    for (ExternalBehavior::Node& n : out_.nodes_) {
-      const size_t a = n.type->align;
-      if (a > align) align = a;
-      offset = (offset + a - 1) / a * a;
-      n.offset = offset;
-      offset += n.type->size;
-    }
+    const auto place = [&](bool actions) {
+      for (ExternalBehavior::Node& n : out_.nodes_) {
+        if ((n.type->kind == TaskKind::Action) != actions) continue;
+        const size_t a = n.type->align;
+        if (a > align) align = a;
+        offset = (offset + a - 1) / a * a;
+        n.offset = offset;
+        offset += n.type->size;
+      }
+    };
+    place(false);
+    out_.hotTasksSize_ = offset;
+    place(true);
     out_.tasksSize_ = offset;
     out_.tasksAlign_ = align;
   }

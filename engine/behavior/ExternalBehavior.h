@@ -69,6 +69,8 @@ class ExternalBehavior {
   // Bytes and alignment of the tasks area.
   size_t tasksSize() const { return tasksSize_; }
   size_t tasksAlign() const { return tasksAlign_; }
+  // The front of the tasks area that holds the composites and conditionals.
+  size_t hotTasksSize() const { return hotTasksSize_; }
   // The index of a declared variable, or -1.
   int FindVariable(std::string_view variableName) const;
 
@@ -81,6 +83,7 @@ class ExternalBehavior {
   std::vector<Variable> variables_;
   int maxDepth_ = 0;
   size_t tasksSize_ = 0;
+  size_t hotTasksSize_ = 0;
   size_t tasksAlign_ = alignof(std::max_align_t);
 };
 

@@ -1,5 +1,9 @@
 // Tree assets: typed fields, variables bound by name, the bounds and refusals
 // of downloaded data, and loading through the asset catalogue.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/AssetCatalogue.h"
 #include "tests/engine/behavior/TreeTestSupport.h"
 
@@ -169,6 +173,41 @@ TEST_F(TreeAssets, TreesAtTheBoundsLoadAndRun) {
     bt->EnableBehavior();
     Frame();
     EXPECT_TRUE(bt->IsRunning());
+  }
+}
+
+// Each task gets its own aligned room in the instance, the composites and
+// conditionals ahead of every action, whatever order the asset lists them in.
+TEST_F(TreeAssets, TasksGetDisjointAlignedRoomCompositesAndConditionalsFirst) {
+  const std::string probe = R"({"type":"FieldProbe","fields":{"_text":"t"}})";
+  for (const std::string& json :
+       {Root(A("only")), Root(Seq({C("c"), A("a")})),
+        Root(Sel({A("a1"), probe, L("l", {C("c1"), probe, A("a2")}), Seq({C("c2"), C("c3")}, "Self"), A("a3")})),
+        Wide(40)}) {
+    const auto tree = ParseTree(json);
+    ASSERT_NE(tree, nullptr);
+    const auto& nodes = tree->nodes();
+    std::vector<std::pair<size_t, size_t>> rooms;
+    for (const ExternalBehavior::Node& n : nodes) {
+      EXPECT_EQ(n.offset % n.type->align, 0u) << json;
+      EXPECT_LE(n.offset + n.type->size, tree->tasksSize()) << json;
+      if (n.type->kind == engine::behavior::TaskKind::Action) {
+        EXPECT_GE(n.offset, tree->hotTasksSize()) << json;
+      } else {
+        EXPECT_LE(n.offset + n.type->size, tree->hotTasksSize()) << json;
+      }
+      EXPECT_EQ(tree->tasksAlign() % n.type->align, 0u) << json;
+      rooms.emplace_back(n.offset, n.offset + n.type->size);
+    }
+    std::sort(rooms.begin(), rooms.end());
+    for (size_t i = 1; i < rooms.size(); ++i) EXPECT_LE(rooms[i - 1].second, rooms[i].first) << json;
+    // And they run from there.
+    auto* bt = engine::GameObject::Create("Laid")->AddComponent<BehaviorTree>();
+    bt->SetExternalBehavior(tree);
+    bt->EnableBehavior();
+    Frame();
+    Frame();
+    EXPECT_TRUE(bt->IsRunning()) << json;
   }
 }
 
