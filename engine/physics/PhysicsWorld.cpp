@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -52,6 +54,19 @@ Pose WorldPoseOf(const Transform* t) {
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 float AxisOf(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+
+// Bit for bit: a zero that changed sign counts as a change.
+bool SameBits(const Vector3* a, const Vector3* b, size_t n) {
+  static_assert(sizeof(Vector3) == 3 * sizeof(float));
+  return n == 0 || std::memcmp(a, b, n * sizeof(Vector3)) == 0;
+}
+
+bool SameShape(const Shape& a, const Shape& b) {
+  const Vector3 va[] = {a.center, a.axis[0], a.axis[1], a.axis[2], a.half, a.p0, a.p1, a.box.min, a.box.max};
+  const Vector3 vb[] = {b.center, b.axis[0], b.axis[1], b.axis[2], b.half, b.p0, b.p1, b.box.min, b.box.max};
+  return a.kind == b.kind && a.triStart == b.triStart && a.triCount == b.triCount &&
+         std::memcmp(&a.radius, &b.radius, sizeof(float)) == 0 && SameBits(va, vb, std::size(va));
+}
 
 bool InMask(int32_t mask, int layer) { return ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0; }
 
@@ -202,23 +217,42 @@ void World::Refresh() {
 
 void World::RebuildStatic() {
   staticDirty_ = false;
-  statics_.clear();
-  staticTris_.clear();
+  // A pass asks again each time pawns move (SyncTransforms), mostly with the
+  // scenery where it was: the tree is a function of the shapes in collider
+  // order, so the same shapes keep the tree they made.
+  freshStatics_.clear();
+  freshTris_.clear();
   for (Collider* c : all_) {
     if (ColliderAccess::Moving(c)) continue;
     Entry e;
     e.collider = c;
     e.id = c->GetInstanceID();
-    if (MakeShape(*c, e.shape, staticTris_)) statics_.push_back(e);
+    if (MakeShape(*c, e.shape, freshTris_)) freshStatics_.push_back(e);
   }
-  for (Entry& e : statics_) {
-    if (e.shape.kind == ShapeKind::Mesh) e.shape.tris = staticTris_.data() + e.shape.triStart;
+  if (!SameStatics()) {
+    builtStatics_.swap(freshStatics_);
+    staticTris_.swap(freshTris_);
+    for (Entry& e : builtStatics_) {
+      if (e.shape.kind == ShapeKind::Mesh) e.shape.tris = staticTris_.data() + e.shape.triStart;
+    }
+    statics_.assign(builtStatics_.begin(), builtStatics_.end());
+    BuildTree();
   }
-  BuildTree();
+  // Trigger flags are not part of the shapes.
   staticTriggers_.clear();
   for (size_t i = 0; i < statics_.size(); ++i) {
     if (statics_[i].collider->isTrigger()) staticTriggers_.push_back(static_cast<int32_t>(i));
   }
+}
+
+bool World::SameStatics() const {
+  if (freshStatics_.size() != builtStatics_.size() || freshTris_.size() != staticTris_.size()) return false;
+  for (size_t i = 0; i < freshStatics_.size(); ++i) {
+    const Entry& a = freshStatics_[i];
+    const Entry& b = builtStatics_[i];
+    if (a.collider != b.collider || a.id != b.id || !SameShape(a.shape, b.shape)) return false;
+  }
+  return SameBits(freshTris_.data(), staticTris_.data(), freshTris_.size());
 }
 
 void World::BuildTree() {
@@ -227,11 +261,12 @@ void World::BuildTree() {
   struct Range {
     int32_t node, first, count;
   };
+  Range todo[kMaxChain];
+  int top = 0;
   nodes_.push_back({});
-  std::vector<Range> todo{{0, 0, static_cast<int32_t>(statics_.size())}};
-  while (!todo.empty()) {
-    const Range r = todo.back();
-    todo.pop_back();
+  todo[top++] = {0, 0, static_cast<int32_t>(statics_.size())};
+  while (top > 0) {
+    const Range r = todo[--top];
     Aabb box = statics_[static_cast<size_t>(r.first)].shape.box;
     Aabb centres{box.min + box.max, box.min + box.max};
     for (int32_t i = r.first; i < r.first + r.count; ++i) {
@@ -242,7 +277,8 @@ void World::BuildTree() {
       centres.max = Vector3::Max(centres.max, b.min + b.max);
     }
     nodes_[static_cast<size_t>(r.node)].box = box;
-    if (r.count <= kLeafSize) {
+    // Halving keeps the depth at log2 of the count, far inside the stack.
+    if (r.count <= kLeafSize || top + 2 > kMaxChain) {
       nodes_[static_cast<size_t>(r.node)].first = r.first;
       nodes_[static_cast<size_t>(r.node)].count = r.count;
       continue;
@@ -261,8 +297,8 @@ void World::BuildTree() {
     nodes_.push_back({});
     nodes_[static_cast<size_t>(r.node)].left = left;
     nodes_[static_cast<size_t>(r.node)].right = left + 1;
-    todo.push_back({left, r.first, half});
-    todo.push_back({left + 1, r.first + half, r.count - half});
+    todo[top++] = {left, r.first, half};
+    todo[top++] = {left + 1, r.first + half, r.count - half};
   }
   // Mesh shapes point into the corner list, which did not move.
 }
@@ -630,7 +666,10 @@ void World::Reset() {
   for (Collider* c : all_) ColliderAccess::Index(c) = -1;
   all_.clear();
   statics_.clear();
+  builtStatics_.clear();
   staticTris_.clear();
+  freshStatics_.clear();
+  freshTris_.clear();
   nodes_.clear();
   moving_.clear();
   movingTris_.clear();

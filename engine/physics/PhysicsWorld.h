@@ -77,6 +77,7 @@ class World {
   World();
   void Refresh();
   void RebuildStatic();
+  bool SameStatics() const;
   void RefreshMoving();
   void BuildTree();
   void BuildMovingTree();
@@ -103,8 +104,11 @@ class World {
   std::vector<Collider*> all_;  // enabled colliders
   bool staticDirty_ = true;
   bool movingDirty_ = true;
-  std::vector<Entry> statics_;  // in tree order
+  std::vector<Entry> statics_;       // in tree order
+  std::vector<Entry> builtStatics_;  // what the tree was built from, in collider order
   std::vector<Vector3> staticTris_;
+  std::vector<Entry> freshStatics_;  // scratch of the next rebuild
+  std::vector<Vector3> freshTris_;
   std::vector<Node> nodes_;
   std::vector<Entry> moving_;
   std::vector<Vector3> movingTris_;

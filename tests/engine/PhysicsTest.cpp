@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -162,6 +163,54 @@ TEST_F(PhysicsTest, MovingCollidersAreSeenWhereThePassFoundThem) {
   Physics::SyncTransforms();
   EXPECT_EQ(HitName({0, 0, 0}, {1, 0, 0}, INFINITY, Physics::AllLayers, nullptr), "");
   EXPECT_EQ(HitName({0, 0, 0}, {-1, 0, 0}, INFINITY, Physics::AllLayers, nullptr), "Rock");
+}
+
+// The fixed set taken again where nothing moved keeps its tree; changes that
+// leave every box where it was still count.
+TEST_F(PhysicsTest, TheFixedSetTakenAgainSeesChangesThatKeepItsBoxes) {
+  struct Case {
+    const char* change;
+    std::function<void(engine::MeshCollider* ground, engine::BoxCollider* rock)> apply;
+    Vector3 origin, dir;
+    const char* before;
+    const char* after;
+  };
+  auto quad = GroundQuad();
+  // The same corners, so the same box, but only the half where x < z.
+  engine::Mesh half("Half");
+  half.SetVertices({{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}});
+  half.SetTriangles({0, 1, 2, 0, 1, 2});
+  const Case cases[] = {
+      {"mesh triangles changed inside the same box",
+       [&](engine::MeshCollider* ground, engine::BoxCollider*) { ground->SetSharedMesh(&half); },
+       {5, 1, -5},
+       {0, -1, 0},
+       "Ground",
+       ""},
+      {"collider swapped for a twin in its place",
+       [](engine::MeshCollider*, engine::BoxCollider* rock) {
+         rock->SetEnabled(false);
+         MakeBox("Twin", {5, 0, 0}, Vector3::one());
+       },
+       {0, 0, 0},
+       {1, 0, 0},
+       "Rock",
+       "Twin"},
+      {"nothing changed", [](engine::MeshCollider*, engine::BoxCollider*) {}, {0, 0, 0}, {1, 0, 0}, "Rock", "Rock"},
+  };
+  for (const Case& c : cases) {
+    Engine::Reset();
+    auto* ground = MakeCollider<engine::MeshCollider>("Ground", {0, 0, 0});
+    ground->SetSharedMesh(quad.get());
+    auto* rock = MakeBox("Rock", {5, 0, 0}, Vector3::one());
+    EXPECT_EQ(HitName(c.origin, c.dir, INFINITY, Physics::AllLayers, nullptr), c.before) << c.change;
+    for (int round = 0; round < 2; ++round) {
+      if (round == 0) c.apply(ground, rock);
+      Physics::SyncTransforms();
+      EXPECT_EQ(HitName(c.origin, c.dir, INFINITY, Physics::AllLayers, nullptr), c.after) << c.change;
+      Tick();
+    }
+  }
 }
 
 // Moving colliders are searched by a tree of their own: over a crowd, every
@@ -471,6 +520,22 @@ TEST_F(TriggerTest, AContactEndedBySwitchingOffOrDestroyingExitsAtTheNextPass) {
     Tick();
     EXPECT_TRUE(TakeTriggerLog().empty()) << c.how;
   }
+}
+
+// A fixed collider made a trigger in place: its box did not move, yet the
+// pass sees the new flag.
+TEST_F(TriggerTest, AFixedColliderMadeATriggerInPlaceStartsContacts) {
+  auto* gate = MakeBox("Gate", {0, 0, 0}, {4, 4, 4});
+  gate->gameObject()->AddComponent<ContactRecorder>();
+  Pawn("Leader", {0, 1, 0});
+  Tick();
+  EXPECT_EQ(TakeTriggerLog(), Strings{});
+  gate->SetIsTrigger(true);
+  Tick();
+  EXPECT_EQ(TakeTriggerLog(), (Strings{"Gate enter Leader@(0,1,0)", "Leader enter Gate@(0,0,0)"}));
+  gate->SetIsTrigger(false);
+  Tick();
+  EXPECT_EQ(TakeTriggerLog(), (Strings{"Gate exit Leader@(0,1,0)", "Leader exit Gate@(0,0,0)"}));
 }
 
 TEST_F(TriggerTest, CallbacksActOnTheSnapshotOfThePass) {
