@@ -77,10 +77,9 @@ ObservableEventTrigger* EventManager::GetEventTrigger(eEventType eventType) {
 rx::Observable<EventManager::Record> EventManager::OnEventAsObservable(eEventType eventType) {
   ObservableEventTrigger* trigger = GetEventTrigger(eventType);
   if (!trigger) return {};
-  // The record is shared by a kind's raises: a raise nested in a delivery
-  // may have changed its type before a later subscriber's turn.
-  return trigger->OnEventAsObservable(static_cast<int32_t>(eventType))
-      .Where([eventType](const Record& r) { return r && r->_eventType == eventType; });
+  return trigger->OnEventAsObservable(static_cast<int32_t>(eventType)).Where([eventType](const Record& r) {
+    return IsOfType(r, eventType);
+  });
 }
 
 // ---- generic raises

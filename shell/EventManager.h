@@ -67,7 +67,22 @@ class EventManager : public BaseEventManager {
     return OnEventAsObservable(eventType).Select(
         [](const Record& r) { return std::dynamic_pointer_cast<T>(r); });
   }
+  // What OnEventAsObservable<T>(eventType).Subscribe(fn) delivers, subscribed
+  // straight on the type's subject: without the stream's filter and cast
+  // stages, which cost a chain of their own each subscription.
+  template <class T, class F>
+  static rx::Disposable SubscribeEvent(eEventType eventType, F fn) {
+    ObservableEventTrigger* trigger = GetEventTrigger(eventType);
+    if (!trigger) return {};
+    return trigger->OnEventAsObservable(static_cast<int32_t>(eventType))
+        .Subscribe([eventType, fn = std::move(fn)](const Record& r) {
+          if (IsOfType(r, eventType)) fn(std::dynamic_pointer_cast<T>(r));
+        });
+  }
   static ObservableEventTrigger* GetEventTrigger(eEventType eventType);
+  // The record is shared by a kind's raises: a raise nested in a delivery
+  // may have changed its type before a later subscriber's turn.
+  static bool IsOfType(const Record& r, eEventType eventType) { return r && r->_eventType == eventType; }
 
   // Generic raises with their shared records.
   void OnCallEvent(eEventType eventType);

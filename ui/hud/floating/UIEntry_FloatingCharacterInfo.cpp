@@ -47,21 +47,6 @@ VORN_REGISTER_TYPE(UIEntry_FloatingCharacterInfo)
 
 namespace {
 
-// What OnEventAsObservable<T>(type).Subscribe(fn) delivers, subscribed
-// straight on the bus's subject for the type: an attach makes twenty of
-// these, and the filter and cast stages each cost a chain of their own.
-template <class T, class F>
-rx::Disposable OnPlateEvent(eEventType type, F fn) {
-  ObservableEventTrigger* trigger = EventManager::GetEventTrigger(type);
-  if (!trigger) return {};
-  return trigger->OnEventAsObservable(static_cast<int32_t>(type))
-      .Subscribe([type, fn = std::move(fn)](const EventManager::Record& r) {
-        // The record is shared by its kind's raises: a nested raise may have
-        // changed its type before this subscriber's turn.
-        if (r && r->_eventType == type) fn(std::dynamic_pointer_cast<T>(r));
-      });
-}
-
 constexpr engine::Color kPlateWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr std::string_view kAnonymousName = "ZONE_LIMIT_UNKNOWN_NAME";
 
@@ -493,11 +478,11 @@ void UIEntry_FloatingCharacterInfo::OnSubscribe() {
   StopSubscribe();
   // Status events come through the floating layer, keyed by pawn id.
   _isStatusListening = true;
-  _subscribers.Add(OnPlateEvent<cPartyJoinEvent>(
+  _subscribers.Add(EventManager::SubscribeEvent<cPartyJoinEvent>(
       eEventType::PARTY_JOIN, [this](const std::shared_ptr<cPartyJoinEvent>&) { RefreshNameColor(); }));
-  _subscribers.Add(OnPlateEvent<cPartyLeaveEvent>(
+  _subscribers.Add(EventManager::SubscribeEvent<cPartyLeaveEvent>(
       eEventType::PARTY_LEAVE, [this](const std::shared_ptr<cPartyLeaveEvent>&) { RefreshNameColor(); }));
-  _subscribers.Add(OnPlateEvent<cBaronUpdateState>(
+  _subscribers.Add(EventManager::SubscribeEvent<cBaronUpdateState>(
       eEventType::BARON_UPDATE_STATE, [this](const std::shared_ptr<cBaronUpdateState>& e) {
         if (!e || (_pawnType != ePawnType::PLAYER && _pawnType != ePawnType::MATE)) return;
         DataManager* dm = DataManager::inst();
@@ -522,42 +507,43 @@ void UIEntry_FloatingCharacterInfo::OnSubscribe() {
   using Gadget = std::shared_ptr<cGadgetInteractionEvent>;
   for (eEventType type : {eEventType::GADGET_INTERACTION_START, eEventType::GADGET_INTERACTION_END,
                           eEventType::GADGET_INTERACTION_CANCEL})
-    _subscribers.Add(OnPlateEvent<cGadgetInteractionEvent>(type, [this](const Gadget& e) {
+    _subscribers.Add(EventManager::SubscribeEvent<cGadgetInteractionEvent>(type, [this](const Gadget& e) {
       if (e) SetGadgetInteractionEvent(*e);
     }));
   using Timer = std::shared_ptr<cGadgetInterationTimerEvent>;
-  _subscribers.Add(
-      OnPlateEvent<cGadgetInterationTimerEvent>(eEventType::GADGET_INTERACTION_TIMER, [this](const Timer& e) {
-        if (e) SetGadgetInteractionTimerEvent(*e);
-      }));
+  _subscribers.Add(EventManager::SubscribeEvent<cGadgetInterationTimerEvent>(eEventType::GADGET_INTERACTION_TIMER,
+                                                                             [this](const Timer& e) {
+                                                                               if (e)
+                                                                                 SetGadgetInteractionTimerEvent(*e);
+                                                                             }));
   SubscribeGuild();
   if (PlateOwnPawn(GetTargetpawnId()))
-    _subscribers.Add(OnPlateEvent<cUserChangeLeaderEvent>(
+    _subscribers.Add(EventManager::SubscribeEvent<cUserChangeLeaderEvent>(
         eEventType::USER_CHANGE_LEADER,
         [this](const std::shared_ptr<cUserChangeLeaderEvent>&) { SetPlayerName(false); }));
-  _subscribers.Add(OnPlateEvent<cFamilyChangeNameEvent>(eEventType::USER_FAMILY_CHANGE_NAME,
-                                                        [this](const std::shared_ptr<cFamilyChangeNameEvent>& e) {
-                                                          if (!e || e->_familyUid != _uid) return;
-                                                          SetPlayerName(PlateFreePkAll());
-                                                          RefreshName();
-                                                        }));
-  _subscribers.Add(OnPlateEvent<cFloatingBuffInfoEvent>(
+  _subscribers.Add(EventManager::SubscribeEvent<cFamilyChangeNameEvent>(
+      eEventType::USER_FAMILY_CHANGE_NAME, [this](const std::shared_ptr<cFamilyChangeNameEvent>& e) {
+        if (!e || e->_familyUid != _uid) return;
+        SetPlayerName(PlateFreePkAll());
+        RefreshName();
+      }));
+  _subscribers.Add(EventManager::SubscribeEvent<cFloatingBuffInfoEvent>(
       eEventType::FLOATING_BUFF_INFO, [this](const std::shared_ptr<cFloatingBuffInfoEvent>& e) {
         if (!e || !e->_data || !e->_data->isShowFloating || e->_pawnId != GetTargetpawnId()) return;
         const auto& hidden = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
         if (std::find(hidden.begin(), hidden.end(), e->_targetTableIndex) != hidden.end()) return;
         if (auto data = PlatePawnData(GetTargetpawnId())) SetBaronRankFX(*data);
       }));
-  _subscribers.Add(
-      OnPlateEvent<cBuffDeleteEvent>(eEventType::BUFF_DELETE, [this](const std::shared_ptr<cBuffDeleteEvent>& e) {
+  _subscribers.Add(EventManager::SubscribeEvent<cBuffDeleteEvent>(
+      eEventType::BUFF_DELETE, [this](const std::shared_ptr<cBuffDeleteEvent>& e) {
         if (!e || e->_pawnId != GetTargetpawnId() || !_fxObject) return;
         const PlateRankSkills ranks = LoadRankSkills();
         if (std::find(ranks.skills.begin(), ranks.skills.end(), e->_skillTableIdx) == ranks.skills.end()) return;
         if (auto data = PlatePawnData(GetTargetpawnId())) SetBaronRankFX(*data);
       }));
   using Picking = std::shared_ptr<cInputPickingUpdateTargetEvent>;
-  _subscribers.Add(
-      OnPlateEvent<cInputPickingUpdateTargetEvent>(eEventType::INPUT_PICKING_UPDATE_TARGET, [this](const Picking& e) {
+  _subscribers.Add(EventManager::SubscribeEvent<cInputPickingUpdateTargetEvent>(
+      eEventType::INPUT_PICKING_UPDATE_TARGET, [this](const Picking& e) {
         if (e) OnPickingTarget(e->_targetPawn.Get());
       }));
 }
@@ -746,40 +732,41 @@ void UIEntry_FloatingCharacterInfo::SubscribeGuild() {
     if (auto data = PlatePawnData(GetTargetpawnId())) return data->GuildUid();
     return std::nullopt;
   };
-  _subscribers.Add(OnPlateEvent<cGuildCreateEvent>(eEventType::USER_GUILD_CREATE,
-                                                   [this, guildUid](const std::shared_ptr<cGuildCreateEvent>& e) {
-                                                     if (!e || guildUid() != e->guildUid) return;
-                                                     SetSubName(e->guildName, false);
-                                                     SetOwnGuildMark();
-                                                   }));
-  _subscribers.Add(OnPlateEvent<cGuildChangeMarkEvent>(
+  _subscribers.Add(EventManager::SubscribeEvent<cGuildCreateEvent>(
+      eEventType::USER_GUILD_CREATE, [this, guildUid](const std::shared_ptr<cGuildCreateEvent>& e) {
+        if (!e || guildUid() != e->guildUid) return;
+        SetSubName(e->guildName, false);
+        SetOwnGuildMark();
+      }));
+  _subscribers.Add(EventManager::SubscribeEvent<cGuildChangeMarkEvent>(
       eEventType::USER_GUILD_MARK_CHANGE, [this, guildUid](const std::shared_ptr<cGuildChangeMarkEvent>& e) {
         if (!e || guildUid() != e->_guildUid) return;
         SetGuildMark(e->_markIconIdx, e->_markBGIdx, e->_markIconColorIdx, e->_markBGColorIdx);
       }));
-  _subscribers.Add(OnPlateEvent<cGuildChangeNameEvent>(
+  _subscribers.Add(EventManager::SubscribeEvent<cGuildChangeNameEvent>(
       eEventType::USER_GUILD_NAME_CHANGE, [this, guildUid](const std::shared_ptr<cGuildChangeNameEvent>& e) {
         if (e && guildUid() == e->_guildUid) SetSubName(e->_changeName, false);
       }));
-  _subscribers.Add(OnPlateEvent<cGuildJoinResEvent>(eEventType::USER_GUILD_JOIN_RES,
-                                                    [this](const std::shared_ptr<cGuildJoinResEvent>& e) {
-                                                      const DataManager* dm = DataManager::inst();
-                                                      auto own = dm ? dm->GetUserPawnData(GetTargetpawnId()) : nullptr;
-                                                      if (!e || !own) return;
-                                                      own->GuildData(e->_guildUid, e->_guildName, e->_guildMarkIdx);
-                                                      SetSubName(e->_guildName, false);
-                                                      SetOwnGuildMark();
-                                                    }));
-  _subscribers.Add(OnPlateEvent<cGuildDeportEvent>(eEventType::USER_GUILD_DEPORT,
-                                                   [this](const std::shared_ptr<cGuildDeportEvent>& e) {
-                                                     if (e && e->_familyUid == _uid) ClearGuild(true);
-                                                   }));
-  _subscribers.Add(
-      OnPlateEvent<cGuildLeaveEvent>(eEventType::USER_GUILD_LEAVE, [this](const std::shared_ptr<cGuildLeaveEvent>&) {
-        if (PlateOwnPawn(GetTargetpawnId())) ClearGuild(true);
+  _subscribers.Add(EventManager::SubscribeEvent<cGuildJoinResEvent>(
+      eEventType::USER_GUILD_JOIN_RES, [this](const std::shared_ptr<cGuildJoinResEvent>& e) {
+        const DataManager* dm = DataManager::inst();
+        auto own = dm ? dm->GetUserPawnData(GetTargetpawnId()) : nullptr;
+        if (!e || !own) return;
+        own->GuildData(e->_guildUid, e->_guildName, e->_guildMarkIdx);
+        SetSubName(e->_guildName, false);
+        SetOwnGuildMark();
       }));
+  _subscribers.Add(EventManager::SubscribeEvent<cGuildDeportEvent>(eEventType::USER_GUILD_DEPORT,
+                                                                   [this](const std::shared_ptr<cGuildDeportEvent>& e) {
+                                                                     if (e && e->_familyUid == _uid) ClearGuild(true);
+                                                                   }));
+  _subscribers.Add(EventManager::SubscribeEvent<cGuildLeaveEvent>(eEventType::USER_GUILD_LEAVE,
+                                                                  [this](const std::shared_ptr<cGuildLeaveEvent>&) {
+                                                                    if (PlateOwnPawn(GetTargetpawnId()))
+                                                                      ClearGuild(true);
+                                                                  }));
   // Members are matched by the name shown, which is the escaped family name.
-  _subscribers.Add(OnPlateEvent<cGuildMemeberJoinEvent>(
+  _subscribers.Add(EventManager::SubscribeEvent<cGuildMemeberJoinEvent>(
       eEventType::USER_GUILD_MEMBER_JOIN, [this](const std::shared_ptr<cGuildMemeberJoinEvent>& e) {
         if (!e || _mainName.empty() || _mainName != EscapeRichText(e->_familyName)) return;
         DataManager* dm = DataManager::inst();
@@ -790,7 +777,7 @@ void UIEntry_FloatingCharacterInfo::SubscribeGuild() {
         SetSubName(e->_guildName, false);
         SetGuildMark(e->_markIconIdx, e->_markBGIdx, e->_markIconColorIdx, e->_markBGColorIdx);
       }));
-  _subscribers.Add(OnPlateEvent<cGuildMemberLeaveEvent>(
+  _subscribers.Add(EventManager::SubscribeEvent<cGuildMemberLeaveEvent>(
       eEventType::USER_GUILD_MEMBER_LEAVE, [this](const std::shared_ptr<cGuildMemberLeaveEvent>& e) {
         if (e && !_mainName.empty() && _mainName == EscapeRichText(e->_familyName)) ClearGuild(true);
       }));
@@ -799,12 +786,12 @@ void UIEntry_FloatingCharacterInfo::SubscribeGuild() {
     if (_subName.empty() || !_targetPawn) return;
     if (auto data = PlatePawnData(GetTargetpawnId())) SetSubName(data->GuildName(), data->GuildUid() == 0);
   };
-  _subscribers.Add(OnPlateEvent<cEventBase>(eEventType::GUILD_DIPLOMACY_REFRESH_STATE,
-                                            [recolor](const std::shared_ptr<cEventBase>&) { recolor(); }));
-  _subscribers.Add(OnPlateEvent<cGvGUpdatePawnEvent>(eEventType::GUILD_BATTLE_UPDATE_ADD_PAWN,
-                                                     [this, recolor](const std::shared_ptr<cGvGUpdatePawnEvent>& e) {
-                                                       if (e && e->_PawnId == GetTargetpawnId()) recolor();
-                                                     }));
+  _subscribers.Add(EventManager::SubscribeEvent<cEventBase>(
+      eEventType::GUILD_DIPLOMACY_REFRESH_STATE, [recolor](const std::shared_ptr<cEventBase>&) { recolor(); }));
+  _subscribers.Add(EventManager::SubscribeEvent<cGvGUpdatePawnEvent>(
+      eEventType::GUILD_BATTLE_UPDATE_ADD_PAWN, [this, recolor](const std::shared_ptr<cGvGUpdatePawnEvent>& e) {
+        if (e && e->_PawnId == GetTargetpawnId()) recolor();
+      }));
 }
 
 void UIEntry_FloatingCharacterInfo::SetOwnGuildMark() {
