@@ -133,8 +133,16 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-  SetPosition(position);
-  SetRotation(rotation);
+  // The two setters' values in one pass and one drop of what is kept: the
+  // parent's placement does not depend on this transform's.
+  if (parent_) {
+    localPosition_ = parent_->InverseTransformPoint(position);
+    localRotation_ = Quaternion::Inverse(parent_->rotation()) * rotation;
+  } else {
+    localPosition_ = position;
+    localRotation_ = rotation;
+  }
+  Moved();
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {

@@ -284,6 +284,16 @@ rx::Observable<rx::Unit> UpdateManager::LateUpdateAsObservable(const engine::Gam
 rx::Observable<rx::Unit> UpdateManager::LateUpdateAsObservable(const engine::Component* subscriber_) {
   return LateUpdateAsObservable(ObjectOf(subscriber_));
 }
+rx::Observable<rx::Unit> UpdateManager::EveryUpdate() {
+  UpdateState& s = Updates();
+  if (s.isDestroy) return {};
+  return rx::UpdateAsObservable(s.own.Get());
+}
+rx::Observable<rx::Unit> UpdateManager::EveryLateUpdate() {
+  UpdateState& s = Updates();
+  if (s.isDestroy) return {};
+  return rx::LateUpdateAsObservable(s.own.Get());
+}
 rx::Observable<rx::Unit> UpdateManager::FixedUpdateAsObservable(const engine::GameObject* subscriber_) {
   UpdateState& s = Updates();
   if (s.isDestroy) return {};

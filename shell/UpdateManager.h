@@ -47,6 +47,11 @@ class UpdateManager final : public BaseUpdateManager {
   static rx::Observable<rx::Unit> LateUpdateAsObservable(const engine::Component* subscriber_);
   static rx::Observable<rx::Unit> LateUpdateAsObservable(const engine::GameObject* subscriber_);
   static rx::Observable<rx::Unit> FixedUpdateAsObservable(const engine::Component* subscriber_);
+  // The same frames with no filter: for a subscriber that tests its own
+  // object's activity in its callback, as a crowd's pawns do every frame
+  // (a filtering stage less to walk through). Empty once destroyed.
+  static rx::Observable<rx::Unit> EveryUpdate();
+  static rx::Observable<rx::Unit> EveryLateUpdate();
   static rx::Observable<rx::Unit> FixedUpdateAsObservable(const engine::GameObject* subscriber_);
 
   // A linear tween from from_ to to_ over sec_ seconds of game time,

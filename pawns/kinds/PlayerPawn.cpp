@@ -57,6 +57,26 @@ bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
          std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
 
+// Calls step(pawn) on each frame of `frames` while the pawn lives and its
+// object is alive and active by itself: what UpdateManager's filtered
+// streams pass, tested here so that a frame reaches the pawn straight from
+// the stream's node (a step with nothing captured fits in it) with no
+// filtering stage between. Tied to the pawn's object like the others.
+template <class Step>
+rx::Disposable EachFrame(PlayerPawn* pawn, const rx::Observable<rx::Unit>& frames, Step step) {
+  struct Call {
+    engine::Ref<PlayerPawn> self;
+    [[no_unique_address]] Step step;
+    void operator()(const rx::Unit&) const {
+      PlayerPawn* p = self.Get();
+      if (!p) return;
+      const engine::GameObject* go = p->gameObject();
+      if (go && !go->IsDestroyed() && go->activeSelf()) step(*p);
+    }
+  };
+  return rx::AddTo(frames.Subscribe(Call{engine::Ref<PlayerPawn>(pawn), std::move(step)}), pawn->gameObject());
+}
+
 }  // namespace
 
 // 20 % of the way from the current facing to the facing along `direction`.
@@ -219,18 +239,13 @@ void PlayerPawn::StopNamePlateRetry() {
 void PlayerPawn::MovementInitialize() {
   if (!_pawnData) return;
   _curSpeedValue = _minMoveSpeed;
-  engine::Ref<PlayerPawn> self(this);
   // An other player's name-plate retry rides on this step (see
   // StartNamePlateRetry): one stream a frame instead of two, in the same order.
   const uint32_t step = ++_speedSteps;
-  _subscribers.push_back(
-      rx::AddTo(UpdateManager::UpdateAsObservable(gameObject()).Subscribe([self, step](const rx::Unit&) {
-        PlayerPawn* p = self.Get();
-        if (!p) return;
-        p->SpeedStep();
-        if (p->_namePlateRetryStep == step) p->NamePlateRetryStep();
-      }),
-                gameObject()));
+  _subscribers.push_back(EachFrame(this, UpdateManager::EveryUpdate(), [step](PlayerPawn& p) {
+    p.SpeedStep();
+    if (p._namePlateRetryStep == step) p.NamePlateRetryStep();
+  }));
 }
 
 void PlayerPawn::SpeedStep() {
@@ -453,29 +468,25 @@ void PlayerPawn::SetFollowControlMark() {
 engine::Routine PlayerPawn::Start() {
   co_await CharacterPawn::Start();
   engine::Ref<PlayerPawn> self(this);
-  rx::AddTo(UpdateManager::UpdateAsObservable(gameObject()).Subscribe([self](const rx::Unit&) {
-    PlayerPawn* p = self.Get();
-    if (!p || p->_pawnId == 0) return;
-    if (p->_isNotStanceController) {
-      p->SetState(ePawnState::STATE_IDLE);
-      p->SetIsFightMode(false);
+  EachFrame(this, UpdateManager::EveryUpdate(), [](PlayerPawn& p) {
+    if (p._pawnId == 0) return;
+    if (p._isNotStanceController) {
+      p.SetState(ePawnState::STATE_IDLE);
+      p.SetIsFightMode(false);
       return;
     }
-    if (p->IsFightMode() && !p->IsPlayingAttackAnimation()) {
-      p->_fightTime += engine::Time::deltaTime();
-      if (p->_fightTime >= 5.0f) p->SetIsFightMode(false);
+    if (p.IsFightMode() && !p.IsPlayingAttackAnimation()) {
+      p._fightTime += engine::Time::deltaTime();
+      if (p._fightTime >= 5.0f) p.SetIsFightMode(false);
     }
-  }),
-            gameObject());
-  rx::AddTo(UpdateManager::LateUpdateAsObservable(gameObject()).Subscribe([self](const rx::Unit&) {
-    PlayerPawn* p = self.Get();
-    if (!p || p->_pawnId == 0 || p->IsDead()) return;
-    PawnModel* model = p->Model();
+  });
+  EachFrame(this, UpdateManager::EveryLateUpdate(), [](PlayerPawn& p) {
+    if (p._pawnId == 0 || p.IsDead()) return;
+    PawnModel* model = p.Model();
     if (!model) return;
-    if (IsZeroVec(model->transform()->localPosition()) && IsZeroVec(p->_knockBackPos)) return;
-    p->RootMotionStep();
-  }),
-            gameObject());
+    if (IsZeroVec(model->transform()->localPosition()) && IsZeroVec(p._knockBackPos)) return;
+    p.RootMotionStep();
+  });
   // A boss cut scene hides the heroes while it plays.
   rx::AddTo(EventManager::OnEventAsObservable<cCommonCharacterCutsceneHide>(eEventType::COMMON_CHARACTER_CUTSCENE_HIDE)
                 .Subscribe([self](const std::shared_ptr<cCommonCharacterCutsceneHide>& e) {

@@ -384,27 +384,18 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void RootMotionStep();
   void SetFollowControlMark();
 
-  engine::Ref<PlayerPawnExpansion> _playerPawnExpansion;
-  rx::Disposable _createFloating;
-  // Speed steps subscribed so far, and the one an other player's name-plate
-  // retry rides on (0: none, or its own stream).
-  uint32_t _speedSteps = 0;
+  // What an other player's every frame reads of its own (its frame streams
+  // and the move step), side by side: two cache lines, not five.
+  // _namePlateRetryStep: the speed step an other player's name-plate retry
+  // rides on (0: none, or its own stream).
   uint32_t _namePlateRetryStep = 0;
-  rx::Disposable _farAwayCheck;
-  rx::Disposable _nextAttackSubscriber;
-  bool _isNotStanceController = false;
-  int64_t _stanceIndex = 0;
-  bool _isNoWeapon = true;
-  bool _isNextAttackPossible = true;
-  float _padMagnitude = 0.0f;
-  float _curSpeed = 0.0f;
-  float _defaultSprintSpeed = 0.0f;
-  bool _isFollowing = false;
   float _curSpeedValue = 0.0f;
-  float _accelValue = 12.0f;
-  float _decelValue = 8.0f;
-  float _minMoveSpeed = 1.4f;
   float _totalMoveSpeed = 0.0f;
+  float _minMoveSpeed = 1.4f;
+  float _defaultSprintSpeed = 0.0f;
+  bool _isNotStanceController = false;
+  bool _isInputMoving = false;
+  engine::Vector3 _knockBackPos;
   // The facing along the last move's unit direction.
   struct MoveLook {
     engine::Vector3 unit;
@@ -412,9 +403,24 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
     bool valid = false;
   };
   MoveLook _moveLook;
+  rx::ReactiveProperty<bool> _isMoving{false};
+
+  engine::Ref<PlayerPawnExpansion> _playerPawnExpansion;
+  rx::Disposable _createFloating;
+  // Speed steps subscribed so far.
+  uint32_t _speedSteps = 0;
+  rx::Disposable _farAwayCheck;
+  rx::Disposable _nextAttackSubscriber;
+  int64_t _stanceIndex = 0;
+  bool _isNoWeapon = true;
+  bool _isNextAttackPossible = true;
+  float _padMagnitude = 0.0f;
+  float _curSpeed = 0.0f;
+  bool _isFollowing = false;
+  float _accelValue = 12.0f;
+  float _decelValue = 8.0f;
   engine::Quaternion TurnTowards(const engine::Quaternion& current, const engine::Vector3& direction);
   engine::Vector3 _holdingHuntStartPos;
-  rx::ReactiveProperty<bool> _isMoving{false};
   bool _isWaitForStanceChange = false;
   engine::Vector3 _currPawnWorldPos;
   float _currPawnDirection = 0.0f;
@@ -424,10 +430,8 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   engine::Vector3 _dir;
   float _formationRefreshValue = 0.0f;
   bool _isCancelBattleState = false;
-  bool _isInputMoving = false;
   bool _isForceGathering = false;
   bool _isUseFlashMotion = false;
-  engine::Vector3 _knockBackPos;
   engine::Vector3 _animEndReservationPos;
   float _animEndReservationDir = 0.0f;
   StanceRecord _stanceBasicTableRecord;

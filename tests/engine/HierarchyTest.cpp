@@ -198,6 +198,10 @@ TEST_F(EngineTest, KeptWorldPlacementFollowsEveryChangeAboveIt) {
       {"the old root moved", [](Transform* r, Transform*, Transform*, Transform*, Transform*) { r->SetLocalPosition({-8, 0, 1}); },
        false},
       {"the leaf moved", [](Transform*, Transform*, Transform*, Transform* l, Transform*) { l->SetLocalPosition({2, 0, 0}); }},
+      {"the leaf placed and turned in world space at once",
+       [](Transform*, Transform*, Transform*, Transform* l, Transform*) {
+         l->SetPositionAndRotation({1, -2, 6}, Quaternion::Euler(15, 50, -30));
+       }},
       {"the middle made a root, keeping its local placement",
        [](Transform*, Transform*, Transform* m, Transform*, Transform*) { m->SetParent(nullptr, false); }},
       {"the leaf moved under the old root",
@@ -228,6 +232,32 @@ TEST_F(EngineTest, KeptWorldPlacementFollowsEveryChangeAboveIt) {
   }
   EXPECT_EQ(tip->parent(), leaf);
   EXPECT_EQ(leaf->parent(), root);
+}
+
+// Placing and turning at once leaves the very local values of the two
+// setters in turn, under a chain that turns and scales unevenly and as a root.
+TEST_F(EngineTest, PlacingAndTurningAtOnceEqualsTheTwoSetters) {
+  Transform* root = GameObject::Create("R")->transform();
+  root->SetLocalPosition({3, -1, 7});
+  root->SetLocalRotation(Quaternion::Euler(10, 40, -5));
+  root->SetLocalScale({2, 0.5f, 1.5f});
+  Transform* mid = Child(root->gameObject(), "M")->transform();
+  mid->SetLocalPosition({1, 2, 3});
+  mid->SetLocalRotation(Quaternion::Euler(0, -70, 20));
+  const Vector3 position(-4.25f, 1.5f, 9.75f);
+  const Quaternion rotation = Quaternion::Euler(33, -12, 71);
+  for (Transform* parent : {mid, root, static_cast<Transform*>(nullptr)}) {
+    Transform* once = GameObject::Create("Once")->transform();
+    Transform* twice = GameObject::Create("Twice")->transform();
+    once->SetParent(parent, false);
+    twice->SetParent(parent, false);
+    once->SetPositionAndRotation(position, rotation);
+    twice->SetPosition(position);
+    twice->SetRotation(rotation);
+    const char* under = parent ? parent->name().c_str() : "none";
+    EXPECT_TRUE(engine::ExactlyEqual(once->localPosition(), twice->localPosition())) << under;
+    EXPECT_TRUE(engine::ExactlyEqual(once->localRotation(), twice->localRotation())) << under;
+  }
 }
 
 // A parent's move reaches every child that keeps something, however often

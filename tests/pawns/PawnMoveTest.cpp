@@ -759,4 +759,46 @@ TEST_F(pawn_move, OtherPlayersAskForTheirPlatesInTurnAndKeepTheirSpeedsAfter) {
   sub.Dispose();
 }
 
+// An other player's frame steps (the speed copy with its plate retry, the
+// fight-mode clock) pass over a pawn whose object is inactive and take it up
+// again once it is active; the others' go on meanwhile, in their order.
+TEST_F(pawn_move, AnInactiveOtherPlayerMissesItsFrameStepsUntilActiveAgain) {
+  std::vector<int32_t> asked;
+  auto sub = VORN::EventManager::OnEventAsObservable<VORN::cFloatingCharacterInfoEvent>(
+                 VORN::eEventType::FLOATING_CHARACTER_INFO)
+                 .Subscribe([&asked](const std::shared_ptr<VORN::cFloatingCharacterInfoEvent>& e) {
+                   asked.push_back(e->_pawn ? e->_pawn->PawnId() : -1);
+                 });
+  PlayerPawn* a = OtherHero(315, {5, 0, 5}, 2.0f);
+  PlayerPawn* b = OtherHero(316, {6, 0, 5}, 2.5f);
+  PlayerPawn* c = OtherHero(317, {7, 0, 5}, 3.5f);
+  ASSERT_TRUE(a && b && c);
+  Tick(30);  // started, and at the next retry frame
+  for (PlayerPawn* p : {a, b, c}) {
+    p->SetIsFightMode(true);
+    p->SetFightTime(0.0f);
+  }
+  for (auto [pawn, speed] : {std::pair{a, 4.0f}, std::pair{b, 1.5f}, std::pair{c, 5.0f}})
+    pawn->PawnData()->SetTotalSpeedsForTests(speed, 1.0f, 1000.0f);
+  b->gameObject()->SetActive(false);
+  asked.clear();
+  Tick(30);
+  EXPECT_EQ(asked, (std::vector<int32_t>{315, 317}));
+  EXPECT_FLOAT_EQ(a->CurSpeedValue(), 4.0f);
+  EXPECT_FLOAT_EQ(b->CurSpeedValue(), 2.5f);
+  EXPECT_FLOAT_EQ(c->CurSpeedValue(), 5.0f);
+  EXPECT_GT(a->FightTime(), 0.0f);
+  EXPECT_EQ(b->FightTime(), 0.0f);
+  EXPECT_FLOAT_EQ(c->FightTime(), a->FightTime());
+
+  b->gameObject()->SetActive(true);
+  asked.clear();
+  Tick(30);
+  EXPECT_EQ(asked, (std::vector<int32_t>{315, 316, 317}));
+  EXPECT_FLOAT_EQ(b->CurSpeedValue(), 1.5f);
+  EXPECT_GT(b->FightTime(), 0.0f);
+  EXPECT_TRUE(b->IsFightMode());
+  sub.Dispose();
+}
+
 }  // namespace
