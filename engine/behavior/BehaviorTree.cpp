@@ -34,6 +34,7 @@ struct TreeInstance {
   // Of each composite: the answer of its last finished child in its current run.
   TaskStatus* lastChild = nullptr;
   int count = 0;
+  bool watches = false;  // the tree has aborts: `answered` is kept
   size_t bytes = 0;  // the whole block: header, arrays and tasks
   size_t hotBytes = 0;  // up to the end of the composites and conditionals
   int lastAction = -1;  // the last action updated (-1: none yet)
@@ -216,6 +217,7 @@ struct TreeRunner {
     in->nodes = t.nodes().data();
     in->children = t.children().data();
     in->count = static_cast<int>(t.nodes().size());
+    in->watches = t.watches();
     in->bytes = l.total;
     in->hotBytes = l.tasks + t.hotTasksSize();
     in->align = align;
@@ -268,7 +270,8 @@ struct TreeRunner {
 
   // Runs one hook; false once the tree changed under it or it threw.
   template <class F>
-  static bool Call(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int node, const char* hook, F&& f) {
+  [[gnu::always_inline]] static bool Call(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int node, const char* hook,
+                                          F&& f) {
     try {
       f();
     } catch (const std::exception& e) {
@@ -302,17 +305,31 @@ struct TreeRunner {
 
   static void Push(TreeInstance& in, int node) {
     in.stack[in.depth++] = node;
-    if (in.nodes[node].type->kind == TaskKind::Composite) {
+    const ExternalBehavior::Node& n = in.nodes[node];
+    if (n.kind == TaskKind::Composite) {
       in.lastChild[node] = TaskStatus::Inactive;
-      for (int i = node + 1; i < in.nodes[node].subtreeEnd; ++i) in.answered[i] = TaskStatus::Inactive;
+      if (in.watches) {
+        for (int i = node + 1; i < n.subtreeEnd; ++i) in.answered[i] = TaskStatus::Inactive;
+      }
     }
   }
 
-  static bool CapReached(BehaviorTree& bt, TreeInstance& in, int& budget) {
+  // Pushes `node` and starts it; false once the tree changed under it.
+  [[gnu::always_inline]] static bool Start(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int node) {
+    Push(in, node);
+    if (in.nodes[node].type->startsNothing) return true;
+    return Call(bt, in, gen, node, "OnStart", [&] { in.tasks[node]->OnStart(); });
+  }
+
+  [[gnu::always_inline]] static bool CapReached(BehaviorTree& bt, TreeInstance& in, int& budget) {
     if (budget > 0) {
       --budget;
       return false;
     }
+    return LogCap(bt, in);
+  }
+
+  [[gnu::noinline]] static bool LogCap(BehaviorTree& bt, TreeInstance& in) {
     if (!in.capLogged) {
       in.capLogged = true;
       Log::Warning("behaviour tree " + bt.Label() + ": " + std::to_string(BehaviorTree::kMaxUpdatesPerTick) +
@@ -386,23 +403,91 @@ struct TreeRunner {
     return true;
   }
 
+  // The engine's Sequence and Selector: their hooks run in line (they
+  // neither throw nor reach the tree).
+  static bool Plain(const TaskType& type) { return type.plainSequence || type.plainSelector; }
+
   // Ends the task on top with `status` and tells its parent.
-  static bool Finish(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int node, TaskStatus status) {
+  [[gnu::always_inline]] static bool Finish(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int node,
+                                            TaskStatus status) {
     --in.depth;
-    in.answered[node] = status;
-    if (!Call(bt, in, gen, node, "OnEnd", [&] { in.tasks[node]->OnEnd(); })) return false;
+    if (in.watches) in.answered[node] = status;
+    const TaskType& type = *in.nodes[node].type;
+    if (Plain(type)) {
+      static_cast<Composite*>(in.tasks[node])->Composite::OnEnd();
+    } else if (!type.endsNothing && !Call(bt, in, gen, node, "OnEnd", [&] { in.tasks[node]->OnEnd(); })) {
+      return false;
+    }
     if (in.depth == 0) return true;
     const int parent = in.stack[in.depth - 1];
     in.lastChild[parent] = status;
     auto* composite = static_cast<Composite*>(in.tasks[parent]);
+    if (Plain(*in.nodes[parent].type)) {
+      composite->Composite::OnChildExecuted(status);
+      return true;
+    }
     return Call(bt, in, gen, parent, "OnChildExecuted", [&] { composite->OnChildExecuted(status); });
+  }
+
+  // A branch that opens with a guard: the engine's Sequence whose first
+  // child is a conditional with no start or end hook of its own. Its only
+  // hook until the guard has answered is the guard's update, so a guard
+  // that fails settles the branch here, without the loop's three steps.
+  // Only with room for those steps in the budget, so that the cap falls
+  // where it would.
+  static bool Guarded(const TreeInstance& in, int child, int budget) {
+    const ExternalBehavior::Node& c = in.nodes[child];
+    if (!c.type->plainSequence || budget < 3) return false;
+    const ExternalBehavior::Node& g = in.nodes[in.children[c.firstChild]];
+    if (g.kind != TaskKind::Conditional || !g.type->startsNothing || !g.type->endsNothing) return false;
+    const auto* sequence = static_cast<const Sequence*>(in.tasks[child]);
+    return sequence->Sequence::CanExecute() && sequence->Composite::CurrentChildIndex() == 0;
+  }
+
+  enum class Step : uint8_t { Go, Running, Changed };
+
+  // Starts the guarded branch `child` and updates its guard: Go when the
+  // loop goes on (the branch failed, or the guard succeeded and the
+  // sequence is on top), Running when the guard runs, Changed once the tree
+  // changed under a hook.
+  static Step RunGuard(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int child, int& budget) {
+    const int guard = in.children[in.nodes[child].firstChild];
+    Push(in, child);
+    Push(in, guard);
+    budget -= 2;  // the sequence's step and the guard's
+    TaskStatus s = TaskStatus::Running;
+    if (!Call(bt, in, gen, guard, "OnUpdate", [&] { s = in.tasks[guard]->OnUpdate(); })) return Step::Changed;
+    if (s == TaskStatus::Running) return Step::Running;
+    if (s == TaskStatus::Inactive) s = TaskStatus::Failure;
+    if (s != TaskStatus::Failure) return Finish(bt, in, gen, guard, s) ? Step::Go : Step::Changed;
+    // Both end as the loop would end them: the guard has no end of its own,
+    // the sequence's leaves it as it started.
+    in.depth -= 2;
+    --budget;  // the sequence's last step
+    in.lastChild[child] = TaskStatus::Failure;
+    static_cast<Composite*>(in.tasks[child])->Composite::OnEnd();
+    if (in.watches) {
+      in.answered[guard] = TaskStatus::Failure;
+      in.answered[child] = TaskStatus::Failure;
+    }
+    const int parent = in.stack[in.depth - 1];
+    in.lastChild[parent] = TaskStatus::Failure;
+    auto* composite = static_cast<Composite*>(in.tasks[parent]);
+    if (Plain(*in.nodes[parent].type)) {
+      composite->Composite::OnChildExecuted(TaskStatus::Failure);
+      return Step::Go;
+    }
+    return Call(bt, in, gen, parent, "OnChildExecuted", [&] { composite->OnChildExecuted(TaskStatus::Failure); })
+               ? Step::Go
+               : Step::Changed;
   }
 
   static bool StartRoot(BehaviorTree& bt, TreeInstance& in, uint32_t gen) {
     in.endPending = false;
-    for (int i = 0; i < in.count; ++i) in.answered[i] = TaskStatus::Inactive;
-    Push(in, 0);
-    return Call(bt, in, gen, 0, "OnStart", [&] { in.tasks[0]->OnStart(); });
+    if (in.watches) {
+      for (int i = 0; i < in.count; ++i) in.answered[i] = TaskStatus::Inactive;
+    }
+    return Start(bt, in, gen, 0);
   }
 
   static void Tick(BehaviorTree& bt) {
@@ -412,7 +497,7 @@ struct TreeRunner {
     Use use(inp);
     const uint32_t gen = bt.generation_;
     int budget = BehaviorTree::kMaxUpdatesPerTick;
-    const bool ok = in.depth == 0 ? StartRoot(bt, in, gen) : ConditionalAborts(bt, in, gen, budget);
+    const bool ok = in.depth == 0 ? StartRoot(bt, in, gen) : !in.watches || ConditionalAborts(bt, in, gen, budget);
     if (!ok || !Run(bt, in, gen, budget)) Unwind(bt, in);
     RememberLeaf(bt);
   }
@@ -425,25 +510,39 @@ struct TreeRunner {
       const int node = in.stack[in.depth - 1];
       const ExternalBehavior::Node& n = in.nodes[node];
       Task* task = in.tasks[node];
-      if (n.type->kind == TaskKind::Composite) {
+      if (n.kind == TaskKind::Composite) {
         auto* composite = static_cast<Composite*>(task);
         bool can = false;
-        if (!Call(bt, in, gen, node, "CanExecute", [&] { can = composite->CanExecute(); })) return false;
         int index = -1;
-        if (can && !Call(bt, in, gen, node, "CurrentChildIndex", [&] { index = composite->CurrentChildIndex(); })) {
-          return false;
+        if (n.type->plainSequence) {
+          auto* sequence = static_cast<Sequence*>(task);
+          can = sequence->Sequence::CanExecute();
+          if (can) index = sequence->Composite::CurrentChildIndex();
+        } else if (n.type->plainSelector) {
+          auto* selector = static_cast<Selector*>(task);
+          can = selector->Selector::CanExecute();
+          if (can) index = selector->Composite::CurrentChildIndex();
+        } else {
+          if (!Call(bt, in, gen, node, "CanExecute", [&] { can = composite->CanExecute(); })) return false;
+          if (can && !Call(bt, in, gen, node, "CurrentChildIndex", [&] { index = composite->CurrentChildIndex(); })) {
+            return false;
+          }
         }
         if (can && index >= 0 && index < n.childCount) {
           const int child = in.children[n.firstChild + index];
-          Push(in, child);
-          if (!Call(bt, in, gen, child, "OnStart", [&] { in.tasks[child]->OnStart(); })) return false;
+          if (Guarded(in, child, budget)) {
+            const Step step = RunGuard(bt, in, gen, child, budget);
+            if (step != Step::Go) return step == Step::Running;
+            continue;
+          }
+          if (!Start(bt, in, gen, child)) return false;
           continue;
         }
         const TaskStatus last = in.lastChild[node];
         if (!Finish(bt, in, gen, node, last == TaskStatus::Inactive ? TaskStatus::Failure : last)) return false;
       } else {
         TaskStatus s = TaskStatus::Running;
-        if (n.type->kind == TaskKind::Action) in.lastAction = node;
+        if (n.kind == TaskKind::Action) in.lastAction = node;
         if (!Call(bt, in, gen, node, "OnUpdate", [&] { s = task->OnUpdate(); })) return false;
         if (s == TaskStatus::Running) return true;
         if (!Finish(bt, in, gen, node, s == TaskStatus::Inactive ? TaskStatus::Failure : s)) return false;

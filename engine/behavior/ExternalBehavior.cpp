@@ -112,6 +112,7 @@ class TreeParser {
     {
       ExternalBehavior::Node& n = out_.nodes_.back();
       n.type = type;
+      n.kind = type->kind;
       n.parent = parent;
       n.childIndex = childIndex;
       n.depth = depth;
@@ -127,6 +128,7 @@ class TreeParser {
       abort = *parsed;
     }
     out_.nodes_[index].abort = abort;
+    if (abort != AbortType::None) out_.watches_ = true;
 
     if (auto f = j.find("fields"); f != j.end()) Fields(*f, *type, index, where);
 

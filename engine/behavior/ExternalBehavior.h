@@ -32,6 +32,7 @@ class ExternalBehavior {
   struct Node {
     const TaskType* type = nullptr;
     AbortType abort = AbortType::None;
+    TaskKind kind = TaskKind::Action;  // the type's, kept beside the node for the runner
     int parent = -1;       // -1: the root
     int childIndex = 0;    // among the parent's children
     int firstChild = 0;    // into children()
@@ -66,6 +67,9 @@ class ExternalBehavior {
   const std::vector<Assignment>& assignments() const { return assignments_; }
   const std::vector<Variable>& variables() const { return variables_; }
   int maxDepth() const { return maxDepth_; }
+  // Whether any composite has an abort type: without one no conditional is
+  // ever looked at again, and the runner keeps no answers for them.
+  bool watches() const { return watches_; }
   // Bytes and alignment of the tasks area.
   size_t tasksSize() const { return tasksSize_; }
   size_t tasksAlign() const { return tasksAlign_; }
@@ -82,6 +86,7 @@ class ExternalBehavior {
   std::vector<Assignment> assignments_;
   std::vector<Variable> variables_;
   int maxDepth_ = 0;
+  bool watches_ = false;
   size_t tasksSize_ = 0;
   size_t hotTasksSize_ = 0;
   size_t tasksAlign_ = alignof(std::max_align_t);

@@ -120,6 +120,11 @@ bool TaskRegistry::Register(std::string name) {
   type.size = sizeof(T);
   type.align = alignof(T);
   type.construct = +[](void* where) -> Task* { return new (where) T(); };
+  // &T::OnStart names the class that declares the hook T runs.
+  type.startsNothing = std::is_same_v<decltype(&T::OnStart), void (Task::*)()>;
+  type.endsNothing = std::is_same_v<decltype(&T::OnEnd), void (Task::*)()>;
+  type.plainSequence = std::is_same_v<T, Sequence>;
+  type.plainSelector = std::is_same_v<T, Selector>;
   detail::CollectFields<T, T>(type.fields);
   return Add(std::move(type));
 }

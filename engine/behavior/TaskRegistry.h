@@ -50,6 +50,13 @@ struct TaskType {
   size_t align = 0;
   Task* (*construct)(void* where) = nullptr;
   std::vector<FieldInfo> fields;
+  // What the runner may leave out or make in line: an OnStart or OnEnd that
+  // is still Task's empty one, and the choices of the engine's own Sequence
+  // and Selector (final, so no task can change them).
+  bool startsNothing = false;
+  bool endsNothing = false;
+  bool plainSequence = false;
+  bool plainSelector = false;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
 };

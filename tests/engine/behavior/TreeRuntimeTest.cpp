@@ -103,6 +103,56 @@ const HookCase kHookCases[] = {
        {"g1.OnUpdate=S", "low.OnEnd", "top.OnConditionalAbort(0)", "hi.OnStart", "g1.OnStart", "g1.OnUpdate=S",
         "g1.OnEnd", "hi.OnChildExecuted(S)", "h.OnStart", "h.OnUpdate=R"}}}},
 
+    {"the engine's own composites watch their conditionals as a composite of its own does",
+     Sel({Seq({C("g1"), A("h", "R")}, "Both"), A("low", "R")}),
+     {"g1.OnAwake", "h.OnAwake", "low.OnAwake"},
+     {{nullptr, {"g1.OnStart", "g1.OnUpdate=S", "g1.OnEnd", "h.OnStart", "h.OnUpdate=R"}},
+      {[](BehaviorTree&) { Answer("g1", 'F'); },
+       {"g1.OnUpdate=F", "h.OnEnd", "g1.OnStart", "g1.OnUpdate=F", "g1.OnEnd", "low.OnStart", "low.OnUpdate=R"}},
+      {[](BehaviorTree&) { Answer("g1", 'S'); },
+       {"g1.OnUpdate=S", "low.OnEnd", "g1.OnStart", "g1.OnUpdate=S", "g1.OnEnd", "h.OnStart", "h.OnUpdate=R"}},
+      {nullptr, {"g1.OnUpdate=S", "h.OnUpdate=R"}}}},
+
+    {"without an abort type no conditional is looked at again",
+     Sel({Seq({C("g1"), A("h", "R")}), A("low", "R")}),
+     {"g1.OnAwake", "h.OnAwake", "low.OnAwake"},
+     {{nullptr, {"g1.OnStart", "g1.OnUpdate=S", "g1.OnEnd", "h.OnStart", "h.OnUpdate=R"}},
+      {[](BehaviorTree&) { Answer("g1", 'F'); }, {"h.OnUpdate=R"}}}},
+
+    {"a branch whose guard fails is passed over; the first whose guard holds runs",
+     Sel({Seq({G("g1"), A("a")}), Seq({G("g2"), A("b")})}),
+     {"a.OnAwake", "b.OnAwake"},
+     {{[](BehaviorTree&) { Answer("g1", 'F'); },
+       {"g1.OnUpdate=F", "g2.OnUpdate=S", "b.OnStart", "b.OnUpdate=S", "b.OnEnd"}},
+      {[](BehaviorTree&) { Answer("g2", 'F'); }, {"g1.OnUpdate=F", "g2.OnUpdate=F"}}}},
+
+    {"a running guard holds its branch until it answers",
+     Sel({Seq({G("g"), A("a")}), A("b")}),
+     {"a.OnAwake", "b.OnAwake"},
+     {{[](BehaviorTree&) { Answer("g", 'R'); }, {"g.OnUpdate=R"}},
+      {nullptr, {"g.OnUpdate=R"}},
+      {[](BehaviorTree&) { Answer("g", 'S'); }, {"g.OnUpdate=S", "a.OnStart", "a.OnUpdate=S", "a.OnEnd"}}}},
+
+    {"a failed guard is watched by its lower-priority branch and takes over when it holds",
+     Sel({Seq({G("g1"), A("h", "R")}, "LowerPriority"), A("low", "R")}),
+     {"h.OnAwake", "low.OnAwake"},
+     {{[](BehaviorTree&) { Answer("g1", 'F'); }, {"g1.OnUpdate=F", "low.OnStart", "low.OnUpdate=R"}},
+      {nullptr, {"g1.OnUpdate=F", "low.OnUpdate=R"}},
+      {[](BehaviorTree&) { Answer("g1", 'S'); },
+       {"g1.OnUpdate=S", "low.OnEnd", "g1.OnUpdate=S", "h.OnStart", "h.OnUpdate=R"}},
+      {nullptr, {"h.OnUpdate=R"}}}},
+
+    {"a guard that stops its tree ends the branch above it",
+     L("root", {Seq({G("g"), A("a")})}),
+     {"root.OnAwake", "a.OnAwake", "root.OnStart"},
+     {{[](BehaviorTree& bt) { World().onUpdate["g"] = [&bt] { bt.DisableBehavior(); }; },
+       {"g.OnUpdate=S", "root.OnEnd", "a.~"}}}},
+
+    {"a task whose hooks all come from its base class gets every one",
+     Seq({R"({"type":"InheritingAction","fields":{"_label":"d","_script":"SR"}})"}),
+     {"d.OnAwake"},
+     {{nullptr, {"d.OnStart", "d.OnUpdate=S", "d.OnEnd"}}, {nullptr, {"d.OnStart", "d.OnUpdate=R"}}}},
+
     {"a composite of its own runs its children only while its flag holds",
      L("gather", {A("walk", "RS"), A("work")}),
      {"gather.OnAwake", "walk.OnAwake", "work.OnAwake", "gather.OnStart"},
@@ -346,6 +396,30 @@ TEST_F(TreeTest, ARunawayCompositeIsCutAtTheUpdateCapWithOneLogLine) {
   EXPECT_EQ(logs.Count(engine::LogType::Warning, "task updates in one tick"), 1u);
   EXPECT_TRUE(bt->IsRunning());
 }
+
+// A branch passed over by its failing guard uses up the update cap as the
+// loop's own steps would: each pass of the endless selector is six steps (a
+// failing leaf, then the branch), which the cap does not divide.
+class GuardCap : public TreeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GuardCap, FallsWhereTheLoopWouldPutIt) {
+  engine::LogCapture logs;
+  const std::string guard = GetParam() ? G("g") : C("g");
+  BehaviorTree* bt = MakeTree(
+      Node("LoggingComposite", "", {A("a", "F"), Seq({guard, A("b")})}, "top", R"(,"_selector":true,"_loop":true)"));
+  Answer("g", 'F');
+  bt->EnableBehavior();
+  TakeLog();
+  Frame();
+  const Lines log = TakeLog();
+  // The last pass is cut after a and the start of the guarded branch.
+  constexpr int kPasses = BehaviorTree::kMaxUpdatesPerTick / 6;
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a.OnUpdate=F"), kPasses + 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "g.OnUpdate=F"), kPasses);
+  EXPECT_EQ(logs.Count(engine::LogType::Warning, "task updates in one tick"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, GuardCap, ::testing::Bool());
 
 TEST_F(TreeTest, NoTreeMeansNothingRuns) {
   auto* go = engine::GameObject::Create("Idle");

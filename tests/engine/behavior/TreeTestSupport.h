@@ -101,6 +101,32 @@ class ScriptedLeaf : public Base {
 using TestAction = ScriptedLeaf<engine::behavior::Action>;
 using TestConditional = ScriptedLeaf<engine::behavior::Conditional>;
 
+// A conditional with an update only (no start or end of its own): the
+// world's answer for `_label`, else success.
+class TestGuard final : public engine::behavior::Conditional {
+ public:
+  TaskStatus OnUpdate() override {
+    auto& w = World();
+    if (auto it = w.onUpdate.find(_label); it != w.onUpdate.end()) {
+      auto effect = it->second;
+      effect();
+    }
+    auto a = w.answers.find(_label);
+    const TaskStatus s = a != w.answers.end() ? a->second : TaskStatus::Success;
+    treetest::Log(_label + ".OnUpdate=" + Letter(s));
+    return s;
+  }
+  std::string _label = "?";
+
+ private:
+  BOOST_DESCRIBE_CLASS(TestGuard, (engine::behavior::Conditional), (_label), (), ())
+};
+
+// Declares no hook of its own: every one comes from its base class.
+class InheritingAction final : public TestAction {
+  BOOST_DESCRIBE_CLASS(InheritingAction, (TestAction), (), (), ())
+};
+
 // An action with one field of every kind, and two variable bindings.
 class FieldProbe : public engine::behavior::Action {
  public:
@@ -168,6 +194,8 @@ inline void RegisterTestTasks() {
   using engine::behavior::TaskRegistry;
   TaskRegistry::Register<TestAction>("TestAction");
   TaskRegistry::Register<TestConditional>("TestConditional");
+  TaskRegistry::Register<InheritingAction>("InheritingAction");
+  TaskRegistry::Register<TestGuard>("TestGuard");
   TaskRegistry::Register<FieldProbe>("FieldProbe");
   TaskRegistry::Register<LoggingComposite>("LoggingComposite");
   TaskRegistry::RegisterVariable<SharedCounter>("SharedCounter");
@@ -188,6 +216,9 @@ inline std::string A(const std::string& label, const std::string& script = {}) {
 }
 inline std::string C(const std::string& label, const std::string& script = {}) {
   return R"({"type":"TestConditional","fields":{"_label":")" + label + R"(","_script":")" + script + R"("}})";
+}
+inline std::string G(const std::string& label) {
+  return R"({"type":"TestGuard","fields":{"_label":")" + label + R"("}})";
 }
 // A composite node's JSON.
 inline std::string Node(const std::string& type, const std::string& abort, const std::vector<std::string>& kids,
