@@ -1,6 +1,8 @@
 #include "engine/Navigation.h"
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 #include "engine/Engine.h"
@@ -40,7 +42,98 @@ Hooks& TheHooks() {
 
 namespace navigation {
 
+namespace {
+
+// Points the meshes answered with themselves, by their exact bits: a
+// walker's step lands where it asked, and its next look under its feet
+// asks there again. Any slot may be overwritten; a miss only samples.
+class Landings {
+ public:
+  const TiledMesh* Find(const Vector3& p, float radius, int32_t areaMask, MeshPoint& out) {
+    const Slot* slot = slots_ ? &slots_[Index(p)] : nullptr;
+    if (!slot || !Current() || slot->epoch != epoch_ || !Same(*slot, p, radius, areaMask)) return nullptr;
+    out.position = p;
+    out.distance = 0.0f;
+    out.polyRef = slot->polyRef;
+    out.area = slot->area;
+    return MeshSet::Enabled()[slot->mesh];
+  }
+
+  void Keep(const Vector3& p, float radius, int32_t areaMask, const MeshPoint& answer, const TiledMesh* owner) {
+    if (!SameBits(answer.position, p) || answer.area < 0 || answer.area > 255) return;
+    const auto& enabled = MeshSet::Enabled();
+    size_t mesh = 0;
+    while (mesh < enabled.size() && enabled[mesh] != owner) ++mesh;
+    if (mesh >= enabled.size() || mesh > 255) return;
+    if (!slots_) slots_ = std::make_unique<Slot[]>(kSlots);
+    Current();
+    Slot& slot = slots_[Index(p)];
+    slot.x = p.x;
+    slot.y = p.y;
+    slot.z = p.z;
+    slot.radius = radius;
+    slot.mask = areaMask;
+    slot.polyRef = answer.polyRef;
+    slot.epoch = epoch_;
+    slot.area = static_cast<uint8_t>(answer.area);
+    slot.mesh = static_cast<uint8_t>(mesh);
+  }
+
+ private:
+  static constexpr size_t kSlotBits = 13;
+  static constexpr size_t kSlots = size_t{1} << kSlotBits;
+  struct Slot {
+    float x, y, z, radius;
+    int32_t mask;
+    uint32_t polyRef;
+    uint32_t epoch;
+    uint8_t area, mesh;
+  };
+
+  static uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  }
+  static size_t Index(const Vector3& p) {
+    const uint64_t h = (uint64_t{Bits(p.x)} * 0x9E3779B97F4A7C15ull) ^ (uint64_t{Bits(p.y)} * 0xC2B2AE3D27D4EB4Full) ^
+                       (uint64_t{Bits(p.z)} * 0x165667B19E3779F9ull);
+    return static_cast<size_t>(h >> (64 - kSlotBits));
+  }
+  static bool SameBits(const Vector3& a, const Vector3& b) {
+    return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
+  }
+  static bool Same(const Slot& s, const Vector3& p, float radius, int32_t areaMask) {
+    return Bits(s.x) == Bits(p.x) && Bits(s.y) == Bits(p.y) && Bits(s.z) == Bits(p.z) &&
+           Bits(s.radius) == Bits(radius) && s.mask == areaMask;
+  }
+  // Slots of an older mesh set answer nothing.
+  bool Current() {
+    const uint64_t generation = MeshSet::Generation();
+    if (generation == generation_) return true;
+    generation_ = generation;
+    if (++epoch_ == 0) {
+      for (size_t i = 0; i < kSlots && slots_; ++i) slots_[i].epoch = 0;
+      epoch_ = 1;
+    }
+    return false;
+  }
+
+  std::unique_ptr<Slot[]> slots_;
+  uint64_t generation_ = ~uint64_t{0};
+  uint32_t epoch_ = 0;
+};
+
+Landings& TheLandings() {
+  thread_local Landings landings;
+  return landings;
+}
+
+}  // namespace
+
 const TiledMesh* Nearest(const Vector3& p, float radius, int32_t areaMask, MeshPoint& best) {
+  Landings& landings = TheLandings();
+  if (const TiledMesh* kept = landings.Find(p, radius, areaMask, best)) return kept;
   const TiledMesh* owner = nullptr;
   for (const TiledMesh* mesh : MeshSet::Enabled()) {
     MeshPoint point;
@@ -49,6 +142,7 @@ const TiledMesh* Nearest(const Vector3& p, float radius, int32_t areaMask, MeshP
       best = point;
     }
   }
+  if (owner) landings.Keep(p, radius, areaMask, best, owner);
   return owner;
 }
 
