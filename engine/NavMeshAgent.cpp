@@ -156,6 +156,14 @@ bool NavMeshAgent::Raycast(const Vector3& targetPosition, NavMeshHit& hit) const
               : NavMesh::Raycast(at, targetPosition, hit, areaMask_);
 }
 
+bool NavMeshAgent::Raycast(const Vector3& targetPosition) const {
+  if (!isOnNavMesh()) return false;
+  const Vector3 at = Position();
+  if (const navigation::TiledMesh* mesh = NearestTo(at)) return mesh->Raycast(nearest_, targetPosition, areaMask_);
+  NavMeshHit hit;
+  return NavMesh::Raycast(at, targetPosition, hit, areaMask_);
+}
+
 bool NavMeshAgent::SetDestination(const Vector3& target) {
   if (!isOnNavMesh() || !PlanFrom(Position(), target, path_)) {
     ResetPath();

@@ -1,5 +1,6 @@
 // Sampling by sphere on the baked flat square: what is a hit, where, and
 // what is refused before the mesh is asked.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,10 +10,10 @@
 
 #include "engine/Navigation.h"
 #include "engine/math/Vector3.h"
+#include "engine/navbake/NavBake.h"
 #include "engine/navigation/MeshPoint.h"
 #include "engine/navigation/MeshSet.h"
 #include "engine/navigation/TiledMesh.h"
-#include "engine/navbake/NavBake.h"
 #include "tests/navmesh/NavTestSupport.h"
 
 namespace {
@@ -123,11 +124,12 @@ TEST_F(navmesh_sample, AHookWinsOverTheMeshes) {
 
 namespace {
 
-// A sample whose answer is its own input is kept, and asking there again
-// answers from it: every answer must stay the mesh's own, where polygons
-// and tiles share edges and corners too.
+// Every point of the surface is found, on whichever tile it lies, and a
+// sample whose answer is its own input is kept: asking there again must
+// answer as the mesh does, where polygons and tiles share edges and corners
+// too.
 TEST_F(navmesh_sample, AskingAgainWhereASampleLandedAnswersAsTheMeshDoes) {
-  for (const std::string scene : {"flat", "levels", "terrain"}) {
+  for (const std::string scene : {"flat", "levels", "islands", "terrain"}) {
     SCOPED_TRACE(scene);
     engine::Engine::Reset();
     navtest::PlaceMesh(scene);
@@ -137,7 +139,8 @@ TEST_F(navmesh_sample, AskingAgainWhereASampleLandedAnswersAsTheMeshDoes) {
     // Every corner of the surface (shared by polygons, on tile borders),
     // every edge's middle, and the point just inside a triangle.
     std::vector<Vector3> points;
-    for (size_t t = 0; t + 2 < tri.indices.size() && points.size() < 6000; t += 3) {
+    const size_t triangles = tri.indices.size() / 3, stride = std::max<size_t>(1, triangles / 1500);
+    for (size_t t = 0; t + 2 < tri.indices.size(); t += 3 * stride) {
       const Vector3 a = tri.vertices[tri.indices[t]], b = tri.vertices[tri.indices[t + 1]],
                     c = tri.vertices[tri.indices[t + 2]];
       points.insert(points.end(), {a, (a + b) * 0.5f, (b + c) * 0.5f, (a + b + c) * (1.0f / 3.0f)});
@@ -147,6 +150,7 @@ TEST_F(navmesh_sample, AskingAgainWhereASampleLandedAnswersAsTheMeshDoes) {
       for (const float radius : {1.0f, 0.0f}) {
         MeshPoint fresh;
         const bool onMesh = mesh.Sample(p, radius, NavMesh::AllAreas, fresh);
+        if (radius > 0) EXPECT_TRUE(onMesh) << "every tile's surface is found: " << p.x << ", " << p.y << ", " << p.z;
         MeshPoint first, again;
         ASSERT_EQ(engine::navigation::Nearest(p, radius, NavMesh::AllAreas, first) != nullptr, onMesh);
         ASSERT_EQ(engine::navigation::Nearest(p, radius, NavMesh::AllAreas, again) != nullptr, onMesh);
