@@ -69,7 +69,7 @@ void NavMeshAgent::Place(const Vector3& position) {
 const navigation::TiledMesh* NavMeshAgent::NearestTo(const Vector3& at) const {
   const uint64_t generation = navigation::MeshSet::Generation();
   if (!nearestMesh_ || nearestGeneration_ != generation || nearestMask_ != areaMask_ || !ExactlyEqual(nearestAt_, at)) {
-    nearestMesh_ = navigation::Nearest(at, kAttachRadius, areaMask_, nearest_);
+    nearestMesh_ = navigation::NearestAgain(at, kAttachRadius, areaMask_, nearest_);
     nearestAt_ = at;
     nearestMask_ = areaMask_;
     nearestGeneration_ = generation;

@@ -46,17 +46,21 @@ namespace {
 
 // Points the meshes answered with themselves, by their exact bits: a
 // walker's step lands where it asked, and its next look under its feet
-// asks there again. Any slot may be overwritten; a miss only samples.
+// (NearestAgain) asks there again. Two slots share a cache line and the older gives way;
+// a miss only samples.
 class Landings {
  public:
   const TiledMesh* Find(const Vector3& p, float radius, int32_t areaMask, MeshPoint& out) {
-    const Slot* slot = slots_ ? &slots_[Index(p)] : nullptr;
-    if (!slot || !Current() || slot->epoch != epoch_ || !Same(*slot, p, radius, areaMask)) return nullptr;
-    out.position = p;
-    out.distance = 0.0f;
-    out.polyRef = slot->polyRef;
-    out.area = slot->area;
-    return MeshSet::Enabled()[slot->mesh];
+    if (!sets_ || !Current()) return nullptr;
+    for (const Slot& slot : sets_[Index(p)].slots) {
+      if (slot.epoch != epoch_ || !Same(slot, p, radius, areaMask)) continue;
+      out.position = p;
+      out.distance = 0.0f;
+      out.polyRef = slot.polyRef;
+      out.area = slot.area;
+      return MeshSet::Enabled()[slot.mesh];
+    }
+    return nullptr;
   }
 
   void Keep(const Vector3& p, float radius, int32_t areaMask, const MeshPoint& answer, const TiledMesh* owner) {
@@ -65,9 +69,15 @@ class Landings {
     size_t mesh = 0;
     while (mesh < enabled.size() && enabled[mesh] != owner) ++mesh;
     if (mesh >= enabled.size() || mesh > 255) return;
-    if (!slots_) slots_ = std::make_unique<Slot[]>(kSlots);
+    if (!sets_) sets_ = std::make_unique<Set[]>(kSets);
     Current();
-    Slot& slot = slots_[Index(p)];
+    Set& set = sets_[Index(p)];
+    uint8_t& older = set.slots[0].older;
+    size_t way = older;
+    for (size_t i = 0; i < 2; ++i)
+      if (set.slots[i].epoch == epoch_ && Same(set.slots[i], p, radius, areaMask)) way = i;
+    if (way == older) older ^= 1;
+    Slot& slot = set.slots[way];
     slot.x = p.x;
     slot.y = p.y;
     slot.z = p.z;
@@ -80,15 +90,20 @@ class Landings {
   }
 
  private:
-  static constexpr size_t kSlotBits = 13;
-  static constexpr size_t kSlots = size_t{1} << kSlotBits;
+  static constexpr size_t kSetBits = 12;
+  static constexpr size_t kSets = size_t{1} << kSetBits;
   struct Slot {
     float x, y, z, radius;
     int32_t mask;
     uint32_t polyRef;
     uint32_t epoch;
     uint8_t area, mesh;
+    uint8_t older;  // the first slot's: the way the next new point takes
   };
+  struct alignas(64) Set {
+    Slot slots[2];
+  };
+  static_assert(sizeof(Set) == 64);
 
   static uint32_t Bits(float f) {
     uint32_t u;
@@ -98,7 +113,7 @@ class Landings {
   static size_t Index(const Vector3& p) {
     const uint64_t h = (uint64_t{Bits(p.x)} * 0x9E3779B97F4A7C15ull) ^ (uint64_t{Bits(p.y)} * 0xC2B2AE3D27D4EB4Full) ^
                        (uint64_t{Bits(p.z)} * 0x165667B19E3779F9ull);
-    return static_cast<size_t>(h >> (64 - kSlotBits));
+    return static_cast<size_t>(h >> (64 - kSetBits));
   }
   static bool SameBits(const Vector3& a, const Vector3& b) {
     return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
@@ -113,13 +128,13 @@ class Landings {
     if (generation == generation_) return true;
     generation_ = generation;
     if (++epoch_ == 0) {
-      for (size_t i = 0; i < kSlots && slots_; ++i) slots_[i].epoch = 0;
+      for (size_t i = 0; i < kSets && sets_; ++i) sets_[i] = Set{};
       epoch_ = 1;
     }
     return false;
   }
 
-  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<Set[]> sets_;
   uint64_t generation_ = ~uint64_t{0};
   uint32_t epoch_ = 0;
 };
@@ -132,8 +147,6 @@ Landings& TheLandings() {
 }  // namespace
 
 const TiledMesh* Nearest(const Vector3& p, float radius, int32_t areaMask, MeshPoint& best) {
-  Landings& landings = TheLandings();
-  if (const TiledMesh* kept = landings.Find(p, radius, areaMask, best)) return kept;
   const TiledMesh* owner = nullptr;
   for (const TiledMesh* mesh : MeshSet::Enabled()) {
     MeshPoint point;
@@ -142,8 +155,13 @@ const TiledMesh* Nearest(const Vector3& p, float radius, int32_t areaMask, MeshP
       best = point;
     }
   }
-  if (owner) landings.Keep(p, radius, areaMask, best, owner);
+  if (owner) TheLandings().Keep(p, radius, areaMask, best, owner);
   return owner;
+}
+
+const TiledMesh* NearestAgain(const Vector3& p, float radius, int32_t areaMask, MeshPoint& best) {
+  if (const TiledMesh* kept = TheLandings().Find(p, radius, areaMask, best)) return kept;
+  return Nearest(p, radius, areaMask, best);
 }
 
 bool SampleHookSet() { return static_cast<bool>(TheHooks().sample); }

@@ -153,14 +153,14 @@ TEST_F(navmesh_sample, AskingAgainWhereASampleLandedAnswersAsTheMeshDoes) {
         if (radius > 0) EXPECT_TRUE(onMesh) << "every tile's surface is found: " << p.x << ", " << p.y << ", " << p.z;
         MeshPoint first, again;
         ASSERT_EQ(engine::navigation::Nearest(p, radius, NavMesh::AllAreas, first) != nullptr, onMesh);
-        ASSERT_EQ(engine::navigation::Nearest(p, radius, NavMesh::AllAreas, again) != nullptr, onMesh);
+        ASSERT_EQ(engine::navigation::NearestAgain(p, radius, NavMesh::AllAreas, again) != nullptr, onMesh);
         if (!onMesh) continue;
         ExpectSamePoint(first, fresh);
         ExpectSamePoint(again, fresh);
         // The landing itself, asked about again.
         MeshPoint there, thereFresh;
         ASSERT_TRUE(mesh.Sample(fresh.position, radius, NavMesh::AllAreas, thereFresh));
-        ASSERT_TRUE(engine::navigation::Nearest(fresh.position, radius, NavMesh::AllAreas, there));
+        ASSERT_TRUE(engine::navigation::NearestAgain(fresh.position, radius, NavMesh::AllAreas, there));
         ExpectSamePoint(there, thereFresh);
         landed += Bits(fresh.position.x) == Bits(p.x) && Bits(fresh.position.y) == Bits(p.y) &&
                   Bits(fresh.position.z) == Bits(p.z);
@@ -194,7 +194,7 @@ TEST_F(navmesh_sample, AKeptLandingAnswersOnlyTheSameQueryOnTheSameMeshes) {
   };
   const MeshPoint kept = land();
   MeshPoint again;
-  EXPECT_FALSE(engine::navigation::Nearest(on, 1.0f, 1 << 3, again)) << "another mask: no polygon of area 3";
+  EXPECT_FALSE(engine::navigation::NearestAgain(on, 1.0f, 1 << 3, again)) << "another mask: no polygon of area 3";
 
   // A zero's sign is part of the point: from -0 the surface answers +0, and
   // asking again does too.
@@ -203,7 +203,7 @@ TEST_F(navmesh_sample, AKeptLandingAnswersOnlyTheSameQueryOnTheSameMeshes) {
   ASSERT_TRUE(engine::navigation::MeshSet::Enabled()[0]->Sample(negativeZero, 1.0f, NavMesh::AllAreas, fresh));
   ASSERT_FALSE(std::signbit(fresh.position.y));
   for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(engine::navigation::Nearest(negativeZero, 1.0f, NavMesh::AllAreas, again));
+    ASSERT_TRUE(engine::navigation::NearestAgain(negativeZero, 1.0f, NavMesh::AllAreas, again));
     ExpectSamePoint(again, fresh);
   }
 
@@ -212,11 +212,11 @@ TEST_F(navmesh_sample, AKeptLandingAnswersOnlyTheSameQueryOnTheSameMeshes) {
   land();
   navtest::PlaceBytes("nav/raised", square("2"));
   flat->SetEnabled(false);
-  EXPECT_FALSE(engine::navigation::Nearest(on, 1.0f, NavMesh::AllAreas, again));
+  EXPECT_FALSE(engine::navigation::NearestAgain(on, 1.0f, NavMesh::AllAreas, again));
   NavMeshHit hit;
   EXPECT_FALSE(NavMesh::SamplePosition(on, hit, 1.0f, NavMesh::AllAreas));
   flat->SetEnabled(true);
-  ASSERT_TRUE(engine::navigation::Nearest(on, 1.0f, NavMesh::AllAreas, again));
+  ASSERT_TRUE(engine::navigation::NearestAgain(on, 1.0f, NavMesh::AllAreas, again));
   ExpectSamePoint(again, kept);
 }
 
