@@ -69,7 +69,7 @@ void NavMeshAgent::Place(const Vector3& position) {
 const navigation::TiledMesh* NavMeshAgent::NearestTo(const Vector3& at) const {
   const uint64_t generation = navigation::MeshSet::Generation();
   if (!nearestMesh_ || nearestGeneration_ != generation || nearestMask_ != areaMask_ || !ExactlyEqual(nearestAt_, at)) {
-    nearestMesh_ = navigation::Nearest(at, kAttachRadius, areaMask_, nearest_);
+    nearestMesh_ = navigation::NearestAgain(at, kAttachRadius, areaMask_, nearest_);
     nearestAt_ = at;
     nearestMask_ = areaMask_;
     nearestGeneration_ = generation;
@@ -154,6 +154,14 @@ bool NavMeshAgent::Raycast(const Vector3& targetPosition, NavMeshHit& hit) const
   const navigation::TiledMesh* mesh = NearestTo(at);
   return mesh ? mesh->Raycast(nearest_, targetPosition, areaMask_, hit)
               : NavMesh::Raycast(at, targetPosition, hit, areaMask_);
+}
+
+bool NavMeshAgent::Raycast(const Vector3& targetPosition) const {
+  if (!isOnNavMesh()) return false;
+  const Vector3 at = Position();
+  if (const navigation::TiledMesh* mesh = NearestTo(at)) return mesh->Raycast(nearest_, targetPosition, areaMask_);
+  NavMeshHit hit;
+  return NavMesh::Raycast(at, targetPosition, hit, areaMask_);
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {

@@ -39,6 +39,8 @@ class NavMeshAgent : public Behaviour {
   // True when an edge of the mesh lies between the agent and the target;
   // false when the agent is disabled or off the mesh.
   bool Raycast(const Vector3& targetPosition, NavMeshHit& hit) const;
+  // The same answer without the hit: the stop's point is not sought.
+  bool Raycast(const Vector3& targetPosition) const;
   // Plans a path to the target and follows it (partial paths too).
   bool SetDestination(const Vector3& target);
   // Moves the agent to the mesh point within radius 1 of `position`, dropping

@@ -144,7 +144,36 @@ std::unique_ptr<TiledMesh> TiledMesh::Load(std::span<const uint8_t> bytes, std::
   mesh->tilesByCell_ = mesh->tiles_;
   std::stable_sort(mesh->tilesByCell_.begin(), mesh->tilesByCell_.end(),
                    [](const TileEntry& a, const TileEntry& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  mesh->IndexCells();
   return mesh;
+}
+
+void TiledMesh::IndexCells() {
+  if (tilesByCell_.empty()) return;
+  const int x0 = tilesByCell_.front().x, x1 = tilesByCell_.back().x;
+  int y0 = tilesByCell_.front().y, y1 = y0;
+  for (const TileEntry& t : tilesByCell_) {
+    y0 = std::min(y0, t.y);
+    y1 = std::max(y1, t.y);
+  }
+  // Tile places lie within ±2^20: the spans cannot overflow.
+  const int64_t columns = int64_t{x1} - x0 + 1, rows = int64_t{y1} - y0 + 1;
+  if (columns * rows > int64_t{4} * static_cast<int64_t>(tilesByCell_.size()) + 64) return;
+  cellX0_ = x0;
+  cellY0_ = y0;
+  cellColumns_ = static_cast<int>(columns);
+  cellRows_ = static_cast<int>(rows);
+  const size_t cells = static_cast<size_t>(columns * rows);
+  cellStart_.assign(cells + 1, 0);
+  size_t tile = 0;
+  for (size_t cell = 0; cell <= cells; ++cell) {
+    while (tile < tilesByCell_.size() && CellOf(tilesByCell_[tile]) < cell) ++tile;
+    cellStart_[cell] = static_cast<uint32_t>(tile);
+  }
+}
+
+size_t TiledMesh::CellOf(const TileEntry& t) const {
+  return static_cast<size_t>(t.x - cellX0_) * static_cast<size_t>(cellRows_) + static_cast<size_t>(t.y - cellY0_);
 }
 
 TiledMesh::~TiledMesh() {
@@ -171,6 +200,22 @@ bool TiledMesh::BoxMeetsTiles(const Vector3& bmin, const Vector3& bmax) const {
   const double y1 = std::floor((bmax.z - params_.orig[2]) / params_.tileHeight);
   if ((x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<double>(tiles_.size()))
     return std::any_of(tiles_.begin(), tiles_.end(), meets);
+  if (!cellStart_.empty()) {
+    // Cells beyond the grid hold no tiles.
+    const int xa = static_cast<int>(std::max(x0, static_cast<double>(cellX0_))) - cellX0_;
+    const int xb = static_cast<int>(std::min(x1, static_cast<double>(cellX0_ + cellColumns_ - 1))) - cellX0_;
+    const int ya = static_cast<int>(std::max(y0, static_cast<double>(cellY0_))) - cellY0_;
+    const int yb = static_cast<int>(std::min(y1, static_cast<double>(cellY0_ + cellRows_ - 1))) - cellY0_;
+    for (int x = xa; x <= xb; ++x) {
+      const size_t column = static_cast<size_t>(x) * static_cast<size_t>(cellRows_);
+      for (int y = ya; y <= yb; ++y) {
+        const size_t cell = column + static_cast<size_t>(y);
+        for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i)
+          if (meets(tilesByCell_[i])) return true;
+      }
+    }
+    return false;
+  }
   for (int x = static_cast<int>(x0); x <= static_cast<int>(x1); ++x) {
     for (int y = static_cast<int>(y0); y <= static_cast<int>(y1); ++y) {
       auto it = std::lower_bound(tilesByCell_.begin(), tilesByCell_.end(), std::pair{x, y},
@@ -242,6 +287,16 @@ NavMeshPathStatus TiledMesh::Path(const MeshPoint& from, const MeshPoint& to, in
 }
 
 bool TiledMesh::Raycast(const MeshPoint& from, const Vector3& target, int32_t areaMask, NavMeshHit& hit) const {
+  return Walk(from, target, areaMask, &hit);
+}
+
+bool TiledMesh::Raycast(const MeshPoint& from, const Vector3& target, int32_t areaMask) const {
+  return Walk(from, target, areaMask, nullptr);
+}
+
+bool TiledMesh::Walk(const MeshPoint& from, const Vector3& target, int32_t areaMask, NavMeshHit* out) const {
+  NavMeshHit scratch;
+  NavMeshHit& hit = out ? *out : scratch;
   hit = NavMeshHit{};
   hit.position = from.position;
   dtNavMeshQuery* query = BoundQuery(nav_, id_);
@@ -263,6 +318,8 @@ bool TiledMesh::Raycast(const MeshPoint& from, const Vector3& target, int32_t ar
     return true;
   }
   const bool blocked = t <= 1.0f;
+  // The surface under the stop is sought only for a caller that takes it.
+  if (!out) return blocked;
   const float f = blocked ? t : 1.0f;
   float at[3] = {start[0] + (end[0] - start[0]) * f, start[1] + (end[1] - start[1]) * f,
                  start[2] + (end[2] - start[2]) * f};

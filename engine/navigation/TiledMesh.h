@@ -50,8 +50,9 @@ class TiledMesh {
   NavMeshPathStatus Path(const MeshPoint& from, const MeshPoint& to, int32_t areaMask,
                          std::vector<Vector3>& corners) const;
   // The walk from a point sampled on this mesh towards `target`; true when
-  // an edge stops it.
+  // an edge stops it. Without `hit` the answer only: no point is placed.
   bool Raycast(const MeshPoint& from, const Vector3& target, int32_t areaMask, NavMeshHit& hit) const;
+  bool Raycast(const MeshPoint& from, const Vector3& target, int32_t areaMask) const;
   void AppendTriangulation(NavMeshTriangulation& out) const;
   // Whether the box meets the bounds of any tile.
   bool BoxMeetsTiles(const Vector3& bmin, const Vector3& bmax) const;
@@ -63,6 +64,9 @@ class TiledMesh {
     uint32_t ref;
   };
   TiledMesh() = default;
+  bool Walk(const MeshPoint& from, const Vector3& target, int32_t areaMask, NavMeshHit* hit) const;
+  void IndexCells();
+  size_t CellOf(const TileEntry& t) const;
 
   uint64_t id_ = 0;
   TileSetParams params_;
@@ -70,6 +74,11 @@ class TiledMesh {
   std::vector<TileBytes> storage_;
   std::vector<TileEntry> tiles_;       // load order
   std::vector<TileEntry> tilesByCell_;  // sorted by (x, y)
+  // Where each grid cell's tiles start in tilesByCell_, for the cells from
+  // (cellX0_, cellY0_) on, cellRows_ to a column: a box finds its cells'
+  // tiles without a search. Empty for a grid too sparse to lay out.
+  std::vector<uint32_t> cellStart_;
+  int cellX0_ = 0, cellY0_ = 0, cellColumns_ = 0, cellRows_ = 0;
   Vector3 bmin_, bmax_;
 };
 

@@ -695,9 +695,8 @@ void PlayerPawn::SetMove(bool isOnlyPositionMove) {
   if (!std::isfinite(_totalMoveSpeed)) _totalMoveSpeed = 0.0f;
 
   const engine::Vector3 probe = position + direction * 0.1f;
-  engine::NavMeshHit hit;
   engine::NavMeshAgent* agent = _agent.Get();
-  if (agent && agent->Raycast(probe, hit)) {
+  if (agent && agent->Raycast(probe)) {
     const engine::Quaternion rotation =
         isOnlyPositionMove || IsZeroVec(direction) ? tm->rotation() : TurnTowards(tm->rotation(), direction);
     SetIsMoving(true);

@@ -141,6 +141,11 @@ TEST_F(navmesh_agent, ItsRayAndPathStartWhereItStands) {
   ASSERT_TRUE(agent->CalculatePath({15, y, 5}, path));
   EXPECT_EQ(path.corners().size(), 2u);
   EXPECT_NEAR(path.corners().front().x, 15.0f, 1e-4f);
+  ASSERT_TRUE(agent->Warp({0, y, -5}));
+  ASSERT_TRUE(agent->Raycast({0, y, 5}));
+  agent->SetEnabled(false);
+  EXPECT_FALSE(agent->Raycast({0, y, 5})) << "a disabled agent sees no edge";
+  EXPECT_FALSE(agent->Raycast({0, y, 5}, hit));
 }
 
 }  // namespace
@@ -198,6 +203,7 @@ TEST_F(navmesh_agent, ItsRayAndPathAreTheMeshesFromWhereItStandsNow) {
     engine::NavMeshHit mine, meshes;
     const bool blocked = agent->Raycast(s.target, mine);
     EXPECT_EQ(blocked, s.blocked);
+    EXPECT_EQ(agent->Raycast(s.target), blocked) << "without the hit";
     EXPECT_EQ(engine::NavMesh::Raycast(agent->transform()->position(), s.target, meshes, agent->areaMask()), blocked);
     EXPECT_TRUE(engine::ExactlyEqual(mine.position, meshes.position));
     EXPECT_TRUE(engine::ExactlyEqual(mine.normal, meshes.normal));
