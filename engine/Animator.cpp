@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <new>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Animation.h"
@@ -19,15 +22,13 @@
 
 namespace engine {
 
-namespace {
-
-struct ParameterValue {
+struct Animator::ParameterValue {
   float f = 0.0f;
   int i = 0;
   bool b = false;
 };
 
-struct LayerRun {
+struct Animator::LayerRun {
   int current = -1;
   double time = 0.0;  // clip seconds played in the current state
   float length = 0.0f;  // stateInfo.length taken at entry
@@ -41,16 +42,36 @@ struct LayerRun {
   float pendingTime = 0.0f;
 };
 
+namespace {
+
+using LayerRun = Animator::LayerRun;
+using ParameterValue = Animator::ParameterValue;
+static_assert(std::is_trivially_destructible_v<LayerRun> && std::is_trivially_destructible_v<ParameterValue>);
+static_assert(sizeof(LayerRun) % alignof(ParameterValue) == 0);
+
 constexpr int kMaxLoopsPerStep = 16;
 
 }  // namespace
 
 struct Animator::Binding {
   std::shared_ptr<const AnimatorControllerData> data;
-  std::vector<ParameterValue> values;
   std::vector<std::unique_ptr<StateMachineBehaviour>> owned;
   std::vector<StateMachineBehaviour*> behaviours;
-  std::vector<LayerRun> layers;
+  // The layers' runs, then the parameters' values, in one block: a step
+  // fetches one place for both.
+  std::unique_ptr<std::byte[]> block;
+  std::span<LayerRun> layers;
+  std::span<ParameterValue> values;
+
+  void MakeBlock(size_t layerCount, size_t valueCount) {
+    block = std::make_unique<std::byte[]>(layerCount * sizeof(LayerRun) + valueCount * sizeof(ParameterValue));
+    auto* runs = std::launder(reinterpret_cast<LayerRun*>(block.get()));
+    for (size_t i = 0; i < layerCount; ++i) new (&runs[i]) LayerRun();
+    auto* v = std::launder(reinterpret_cast<ParameterValue*>(block.get() + layerCount * sizeof(LayerRun)));
+    for (size_t i = 0; i < valueCount; ++i) new (&v[i]) ParameterValue();
+    layers = {runs, layerCount};
+    values = {v, valueCount};
+  }
 };
 
 struct Animator::Notice {
@@ -124,20 +145,26 @@ void Animator::OnDisable() {
 }
 
 void Animator::OnDestroy() {
-  binding_.reset();
+  Bind(nullptr);
   timelineClip_.reset();
   controller_.Reset();
+}
+
+void Animator::Bind(std::shared_ptr<Binding> binding) {
+  binding_ = std::move(binding);
+  data_ = binding_ ? binding_->data.get() : nullptr;
+  runs_ = binding_ ? binding_->layers.data() : nullptr;
 }
 
 void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controller) {
   if (controller == controller_.Get() && (controller != nullptr) == (binding_ != nullptr)) return;
   controller_ = controller;
-  binding_.reset();
+  Bind(nullptr);
   if (!controller) return;
   auto b = std::make_shared<Binding>();
   b->data = controller->data();
   const AnimatorControllerData& data = *b->data;
-  b->values.resize(data.parameters.size());
+  b->MakeBlock(data.layers.size(), data.parameters.size());
   for (size_t i = 0; i < data.parameters.size(); ++i) {
     const AnimatorControllerParameter& p = data.parameters[i];
     b->values[i] = ParameterValue{p.defaultFloat, p.defaultInt, p.defaultBool};
@@ -155,8 +182,7 @@ void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controlle
     b->owned.emplace_back(behaviour);
     b->behaviours.push_back(behaviour);
   }
-  b->layers.resize(data.layers.size());
-  binding_ = std::move(b);
+  Bind(std::move(b));
 }
 
 void Animator::SetSpeed(float speed) {
@@ -304,13 +330,14 @@ namespace {
 // What one layer's evaluation raises, appended to the step's notices.
 class LayerStep {
  public:
-  LayerStep(Animator* animator, const std::shared_ptr<Animator::Binding>& binding, int layer, float animatorSpeed,
-            std::vector<Animator::Notice>& out)
+  LayerStep(Animator* animator, const std::shared_ptr<Animator::Binding>& binding, const AnimatorControllerData& data,
+            LayerRun& run, ParameterValue* values, int layer, float animatorSpeed, std::vector<Animator::Notice>& out)
       : animator_(animator),
         binding_(binding),
-        data_(*binding->data),
+        data_(data),
         layerData_(data_.layers[static_cast<size_t>(layer)]),
-        run_(binding->layers[static_cast<size_t>(layer)]),
+        run_(run),
+        values_(values),
         layer_(layer),
         speed_(animatorSpeed),
         out_(out) {}
@@ -334,6 +361,7 @@ class LayerStep {
   const AnimatorControllerData& data_;
   const AnimatorLayerData& layerData_;
   LayerRun& run_;
+  ParameterValue* values_;
   int layer_;
   float speed_;
   std::vector<Animator::Notice>& out_;
@@ -441,7 +469,7 @@ bool LayerStep::Holds(const AnimatorTransitionData& t, double prevN, double nowN
     }
   }
   for (const AnimatorCondition& c : t.conditions) {
-    const ParameterValue& v = binding_->values[static_cast<size_t>(c.parameter)];
+    const ParameterValue& v = values_[static_cast<size_t>(c.parameter)];
     const AnimatorControllerParameterType type = data_.parameters[static_cast<size_t>(c.parameter)].type;
     const double x = type == AnimatorControllerParameterType::Int ? static_cast<double>(v.i) : static_cast<double>(v.f);
     bool ok = false;
@@ -478,7 +506,7 @@ bool LayerStep::TryTransitions(double prevN, double nowN, bool entered) {
 void LayerStep::Start(const AnimatorTransitionData& t) {
   for (const AnimatorCondition& c : t.conditions) {
     if (data_.parameters[static_cast<size_t>(c.parameter)].type == AnimatorControllerParameterType::Trigger) {
-      binding_->values[static_cast<size_t>(c.parameter)].b = false;
+      values_[static_cast<size_t>(c.parameter)].b = false;
     }
   }
   const int dest = t.destination;
@@ -560,11 +588,14 @@ void LayerStep::Run(double dt) {
 }  // namespace
 
 void Animator::Evaluate(double dt) {
-  if (!binding_) return;
-  // The layer steps hold the binding: a handler cannot free it under them.
-  const std::shared_ptr<Binding> keep = binding_;
-  for (size_t li = 0; li < keep->layers.size(); ++li) {
-    LayerStep(this, keep, static_cast<int>(li), speed_, Animators().notices).Run(dt);
+  if (!data_) return;
+  // No game code runs inside an evaluation (what it raises is delivered
+  // after the walk), so the binding stays as it is throughout.
+  const size_t layers = data_->layers.size();
+  auto* values = std::launder(reinterpret_cast<ParameterValue*>(runs_ + layers));
+  std::vector<Notice>& notices = Animators().notices;
+  for (size_t li = 0; li < layers; ++li) {
+    LayerStep(this, binding_, *data_, runs_[li], values, static_cast<int>(li), speed_, notices).Run(dt);
   }
 }
 
@@ -596,19 +627,23 @@ void Animator::Deliver(Notice& n) {
   }
 }
 
-// A crowd's animators and their bindings live far apart: a step waits on
-// memory more than it computes. Each is fetched a few places ahead, its
-// binding and the binding's runs closer, so that they have arrived when
-// their turn comes (a fetch of a sleeping or dropped one costs nothing).
+// A crowd's animators, their objects and their runs live far apart: a step
+// waits on memory more than it computes. Each animator is fetched a few
+// places ahead (both lines its step reads), then its object and its block of
+// runs, so that they have arrived when their turn comes (a fetch of a
+// sleeping or dropped one costs nothing).
 void Animator::FetchAhead(const std::vector<Animator*>& animators, size_t i, size_t count) {
-  constexpr size_t kAhead = 2;
-  if (i + 4 * kAhead < count) __builtin_prefetch(animators[i + 4 * kAhead]);
+  constexpr size_t kAhead = 4;
   if (i + 2 * kAhead < count)
-    if (const Animator* a = animators[i + 2 * kAhead]) __builtin_prefetch(a->binding_.get());
+    if (const Animator* a = animators[i + 2 * kAhead]) {
+      __builtin_prefetch(a);
+      __builtin_prefetch(&a->runs_);
+    }
   if (i + kAhead < count)
-    if (const Animator* a = animators[i + kAhead]; a && a->binding_) {
-      __builtin_prefetch(a->binding_->layers.data());
-      __builtin_prefetch(a->binding_->values.data());
+    if (const Animator* a = animators[i + kAhead]; a && a->runs_) {
+      __builtin_prefetch(a->gameObject());
+      __builtin_prefetch(a->runs_);
+      __builtin_prefetch(reinterpret_cast<const std::byte*>(a->runs_) + 64);
     }
 }
 
@@ -628,7 +663,7 @@ void Animator::StepAll() {
   const double dt = std::isfinite(Time::deltaTime()) && Time::deltaTime() > 0.0f ? Time::deltaTime() : 0.0;
   r.animators.Walk(
       [dt](Animator* a) {
-        if (!a->IsDestroyed() && a->binding_ && a->isActiveAndEnabled()) a->Evaluate(dt);
+        if (!a->IsDestroyed() && a->data_ && a->isActiveAndEnabled()) a->Evaluate(dt);
       },
       [](const std::vector<Animator*>& animators, size_t i, size_t count) { FetchAhead(animators, i, count); });
   for (size_t i = 0; i < r.notices.size(); ++i) {

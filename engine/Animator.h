@@ -189,6 +189,8 @@ class Animator final : public Behaviour {
 
   struct Binding;
   struct Notice;
+  struct LayerRun;
+  struct ParameterValue;
 
  protected:
   void OnEnable() override;
@@ -200,11 +202,18 @@ class Animator final : public Behaviour {
   void EvaluateLayer(int layerIndex, double dt);
   static void Deliver(Notice& notice);
   static void FetchAhead(const std::vector<Animator*>& animators, size_t i, size_t count);
+  void Bind(std::shared_ptr<Binding> binding);
 
-  std::shared_ptr<Binding> binding_;
-  Ref<RuntimeAnimatorController> controller_;
+  // What a step reads, first and together, beside the base's flags: in a
+  // crowd every further line or pointer followed was a wait a frame. data_
+  // and runs_ belong to binding_ (the runs, then the parameters' values, in
+  // one block).
   float speed_ = 1.0f;
   bool applyRootMotion_ = false;
+  const AnimatorControllerData* data_ = nullptr;
+  LayerRun* runs_ = nullptr;
+  std::shared_ptr<Binding> binding_;
+  Ref<RuntimeAnimatorController> controller_;
   std::map<int, Played> layers_;
   int playCount_ = 0;
   size_t registryIndex_ = 0;

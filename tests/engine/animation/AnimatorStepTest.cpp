@@ -314,6 +314,54 @@ TEST_F(AnimatorTest, LayersStepInOrderEachWithItsOwnState) {
   EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(1).IsName("Base.X"));
 }
 
+// Each layer's run and each parameter keep their own place: stepping three
+// layers writes no parameter, a parameter written moves only the layer that
+// tests it, and a controller of another shape starts from its own defaults.
+TEST_F(AnimatorTest, LayerRunsAndParametersKeepApartAndASwapStartsAfresh) {
+  Use(R"({"parameters": [{"name": "F", "type": "float", "default": 0.5}, {"name": "I", "type": "int", "default": 2},
+                        {"name": "B", "type": "bool", "default": true}, {"name": "T", "type": "trigger"}],
+    "clips": [{"name": "c", "length": 1}],
+    "layers": [
+      {"name": "L0", "states": [{"name": "A", "clip": "c", "loop": true}, {"name": "X"}],
+       "transitions": [{"from": "A", "to": "X", "conditions": [{"parameter": "F", "mode": "greater", "threshold": 1}]}]},
+      {"name": "L1", "states": [{"name": "A", "clip": "c", "loop": true}, {"name": "X"}],
+       "transitions": [{"from": "A", "to": "X", "conditions": [{"parameter": "I", "mode": "greater", "threshold": 2}]}]},
+      {"name": "L2", "states": [{"name": "A", "clip": "c", "loop": true}, {"name": "X"}],
+       "transitions": [{"from": "A", "to": "X", "conditions": [{"parameter": "T", "mode": "if"}]}]}]})");
+  const auto expect = [&](const char* when, const std::vector<std::string>& states, float f, int i, bool t) {
+    for (int layer = 0; layer < 3; ++layer)
+      EXPECT_EQ(Current(layer), states[size_t(layer)]) << when << " layer " << layer;
+    EXPECT_EQ(animator->GetFloat(engine::Animator::StringToHash("F")), f) << when;
+    EXPECT_EQ(animator->GetInteger(engine::Animator::StringToHash("I")), i) << when;
+    EXPECT_TRUE(animator->GetBool(engine::Animator::StringToHash("B"))) << when;
+    EXPECT_EQ(animator->GetBool(engine::Animator::StringToHash("T")), t) << when;
+  };
+  Frames(4);
+  expect("stepped", {"A", "A", "A"}, 0.5f, 2, false);
+  for (int layer = 0; layer < 3; ++layer)
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(layer).normalizedTime, 0.75f) << layer;
+  animator->SetInteger("I", 3);
+  Frames(1);
+  expect("int written", {"A", "X", "A"}, 0.5f, 3, false);
+  animator->SetTrigger("T");
+  expect("trigger set", {"A", "X", "A"}, 0.5f, 3, true);
+  Frames(1);
+  expect("trigger taken", {"A", "X", "X"}, 0.5f, 3, false);
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.25f);
+
+  Use(R"({"parameters": [{"name": "I", "type": "int", "default": 7}],
+    "layers": [{"name": "Base", "states": [{"name": "A"}, {"name": "X"}],
+                "transitions": [{"from": "A", "to": "X", "conditions": [{"parameter": "I", "mode": "less", "threshold": 5}]}]}]})");
+  EXPECT_EQ(animator->layerCount(), 1);
+  EXPECT_EQ(animator->GetInteger(engine::Animator::StringToHash("I")), 7);
+  EXPECT_EQ(animator->GetFloat(engine::Animator::StringToHash("F")), 0.0f);
+  Frames(1);
+  EXPECT_EQ(Current(), "A");
+  animator->SetInteger("I", 4);
+  Frames(1);
+  EXPECT_EQ(Current(), "X");
+}
+
 TEST_F(AnimatorTest, RootMotionMovesTheModelByTheClipShareOfEachFrame) {
   struct Case {
     const char* what;
