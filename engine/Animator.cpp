@@ -643,7 +643,8 @@ void Animator::FetchAhead(const std::vector<Animator*>& animators, size_t i, siz
     if (const Animator* a = animators[i + kAhead]; a && a->runs_) {
       __builtin_prefetch(a->gameObject());
       __builtin_prefetch(a->runs_);
-      __builtin_prefetch(reinterpret_cast<const std::byte*>(a->runs_) + 64);
+      // as an integer: the block may be shorter than a line
+      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(a->runs_) + 64));
     }
 }
 
