@@ -28,6 +28,7 @@ class Subject {
       auto s = state.lock();
       if (!s || removed) return;
       removed = true;
+      if (!s->completed) s->entries[index].removed = true;
       s->dirty = true;
       s->Compact();  // deferred while a delivery is running
     }
@@ -42,14 +43,21 @@ class Subject {
 
     Observer<T> observer;
     std::weak_ptr<State> state;
+    size_t index = 0;       // its entry, while the subject holds it
     bool removed = false;   // gets nothing more
     bool released = false;  // no longer held by the subject
     bool disposed = false;  // disposed through its handle
   };
   using NodePtr = std::shared_ptr<Node>;
 
+  // The removed flag beside the pointer: a delivery reads a node only to call it.
+  struct Entry {
+    NodePtr node;
+    bool removed = false;
+  };
+
   struct State {
-    std::vector<NodePtr> entries;
+    std::vector<Entry> entries;
     int depth = 0;
     bool dirty = false;
     bool completed = false;
@@ -58,20 +66,28 @@ class Subject {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() {
-      for (auto& e : entries) e->Release();
+      for (auto& e : entries) e.node->Release();
     }
 
     void Compact() {
       // Letting go of an observer may dispose another one through what it
-      // captured: that one is only marked here and goes in the next pass.
+      // captured: that one is only marked here and goes in the next pass. The
+      // letting go comes before any entry moves, so a mark lands on its own entry.
       while (depth == 0 && dirty) {
         dirty = false;
         ++depth;
-        std::erase_if(entries, [](const NodePtr& e) {
-          if (!e->removed) return false;
-          e->Release();
-          return true;
-        });
+        for (size_t i = 0; i < entries.size(); ++i) {
+          Node& node = *entries[i].node;
+          if (entries[i].removed && !node.released) node.Release();
+        }
+        size_t kept = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+          if (entries[i].node->released) continue;
+          if (kept != i) entries[kept] = std::move(entries[i]);
+          entries[kept].node->index = kept;
+          ++kept;
+        }
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
         --depth;
       }
     }
@@ -79,7 +95,8 @@ class Subject {
     Disposable Add(Observer<T> observer, const std::shared_ptr<State>& self) {
       // Subscribed and disposed at a screen's pace: the thread's node lists.
       auto node = std::allocate_shared<Node>(runtime::NodeAllocator<Node>(), std::move(observer), self);
-      entries.push_back(node);
+      node->index = entries.size();
+      entries.push_back(Entry{node});
       return Disposable(std::move(node));
     }
   };
@@ -95,9 +112,9 @@ class Subject {
 
   // Completed observers are let go of at the end, also when one throws.
   struct ReleaseAll {
-    std::vector<NodePtr>& nodes;
+    std::vector<Entry>& entries;
     ~ReleaseAll() {
-      for (auto& e : nodes) e->Release();
+      for (auto& e : entries) e.node->Release();
     }
   };
 
@@ -113,8 +130,12 @@ class Subject {
     DepthGuard guard(s);
     const size_t n = s.entries.size();
     for (size_t i = 0; i < n; ++i) {
-      Node* e = s.entries[i].get();
-      if (!e->removed) e->observer.Next(value);
+      // The nodes sit apart on the heap: ask for a few ahead while this one runs.
+      if (i + kAhead < n) __builtin_prefetch(s.entries[i + kAhead].node.get());
+      const Entry& e = s.entries[i];  // may move if the call subscribes: read it first
+      if (e.removed) continue;
+      Node* node = e.node.get();
+      node->observer.Next(value);
       if (s.completed) break;
     }
   }
@@ -128,9 +149,10 @@ class Subject {
     s.entries.clear();
     ReleaseAll release{entries};
     for (auto& e : entries) {
-      if (e->removed) continue;
-      e->removed = true;
-      e->observer.Completed();
+      Node& node = *e.node;
+      if (node.removed) continue;
+      node.removed = true;
+      node.observer.Completed();
     }
   }
 
@@ -161,13 +183,14 @@ class Subject {
 
   bool HasObservers() const {
     for (const auto& e : state_->entries) {
-      if (!e->removed) return true;
+      if (!e.removed) return true;
     }
     return false;
   }
   bool IsCompleted() const { return state_->completed; }
 
  private:
+  static constexpr size_t kAhead = 4;
   std::shared_ptr<State> state_;
 };
 

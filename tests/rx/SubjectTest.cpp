@@ -146,6 +146,42 @@ TEST(Subject, AnObserverWhoseCapturesDisposeAnotherOnReleaseLeavesBothGone) {
   EXPECT_EQ(seen, 10);
 }
 
+// Removals close gaps in the subject's list; a later disposal, outside or
+// inside a delivery, must still stop exactly its own observer.
+TEST(Subject, DisposalsAfterEarlierRemovalsStopTheirOwnObserver) {
+  struct Case {
+    const char* name;
+    std::vector<int> disposeFirst;    // before any value
+    int disposeDuring;                // by observer 0 during the first value, -1 for none
+    std::vector<int> disposeBetween;  // between the two values
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"front then back", {0}, -1, {4}, "1,2,3,4,1,2,3,"},
+      {"every other", {1, 3}, -1, {2}, "0,2,4,0,4,"},
+      {"during, after a gap", {1}, 3, {}, "0,2,4,0,2,4,"},
+      {"during, then its neighbour", {2}, 3, {4}, "0,1,4,0,1,"},
+  };
+  for (const Case& c : cases) {
+    rx::Subject<int> s;
+    std::string log;
+    rx::Disposable handles[5];
+    for (int i = 0; i < 5; ++i) {
+      handles[i] = s.Subscribe([&, i](int v) {
+        log += std::to_string(i) + ",";
+        if (i == 0 && v == 1 && c.disposeDuring >= 0) handles[c.disposeDuring].Dispose();
+      });
+    }
+    for (int i : c.disposeFirst) handles[i].Dispose();
+    s.OnNext(1);
+    for (int i : c.disposeBetween) handles[i].Dispose();
+    s.OnNext(2);
+    EXPECT_EQ(log, c.expected) << c.name;
+    for (int i = 0; i < 5; ++i) handles[i].Dispose();
+    EXPECT_FALSE(s.HasObservers()) << c.name;
+  }
+}
+
 TEST(Operators, WhereSelectTakeSkipAndCasts) {
   struct Base {
     virtual ~Base() = default;
