@@ -484,9 +484,7 @@ struct TreeRunner {
 
   static bool StartRoot(BehaviorTree& bt, TreeInstance& in, uint32_t gen) {
     in.endPending = false;
-    if (in.watches) {
-      for (int i = 0; i < in.count; ++i) in.answered[i] = TaskStatus::Inactive;
-    }
+    // The root's start clears the answers below it; its own is never read.
     return Start(bt, in, gen, 0);
   }
 

@@ -69,14 +69,21 @@ VORN_KIND_TASK_WAKE(Npc_Action, Character_Action, _nonPlayerPawn, _nonPlayerPawn
 VORN_KIND_TASK_WAKE(Npc_Conditional, Character_Conditional, _nonPlayerPawn, _nonPlayerPawnData, cNonPlayerPawnData)
 #undef VORN_KIND_TASK_WAKE
 
-// A mate is a monster pawn too; its script is read from the pawn.
-#define VORN_MONSTER_TASK_WAKE(Name, Base)                                              \
-  void Name::OnAwake() {                                                                \
-    Base::OnAwake();                                                                    \
-    CachePawn(_monsterPawn, _pawn);                                                     \
-    MonsterPawn* monster = _monsterPawn.Get();                                          \
-    _monsterPawnExpansion = monster ? monster->GetMonsterPawnExpansion() : nullptr;     \
-    _monsterPawnData = DataAs<cMonsterPawnData>(_data);                                 \
+// A mate is a monster pawn too; its script is read from the pawn. The
+// object's kind never changes, so the character cache stands for the
+// monster once the kind matched here.
+#define VORN_MONSTER_TASK_WAKE(Name, Base)                                          \
+  void Name::OnAwake() {                                                            \
+    Base::OnAwake();                                                                \
+    MonsterPawn* monster = dynamic_cast<MonsterPawn*>(_characterPawn.Get());        \
+    _isMonster = monster != nullptr;                                                \
+    _monsterPawnExpansion = monster ? monster->GetMonsterPawnExpansion() : nullptr; \
+  }                                                                                 \
+  MonsterPawn* Name::CachedMonster() const {                                        \
+    return _isMonster ? static_cast<MonsterPawn*>(_characterPawn.Get()) : nullptr;  \
+  }                                                                                 \
+  std::shared_ptr<cMonsterPawnData> Name::MonsterPawnData() const {                 \
+    return std::dynamic_pointer_cast<cMonsterPawnData>(_pawnData);                  \
   }
 VORN_MONSTER_TASK_WAKE(Monster_Action, Character_Action)
 VORN_MONSTER_TASK_WAKE(Monster_Conditional, Character_Conditional)

@@ -181,7 +181,7 @@ TaskStatus Pvp_Behavior_Dead::OnUpdate() {
 }
 
 TaskStatus Monster_Behaivor_Dead::OnUpdate() {
-  MonsterPawn* pawn = _monsterPawn.Get();
+  MonsterPawn* pawn = CachedMonster();
   if (!pawn) return TaskStatus::Success;
   const int32_t pawnId = pawn->PawnId();
   const int64_t tableIndex = pawn->TableIndex();
@@ -210,12 +210,12 @@ TaskStatus User_Behavior_IsTreeLock::OnUpdate() {
 }
 
 TaskStatus Monster_Behavior_Idle::OnUpdate() {
-  if (MonsterPawn* pawn = _monsterPawn.Get()) pawn->PlayAnimation(eCharacterAnimation::IDLE, 0, 0);
+  if (MonsterPawn* pawn = CachedMonster()) pawn->PlayAnimation(eCharacterAnimation::IDLE, 0, 0);
   return TaskStatus::Success;
 }
 
 TaskStatus Monster_Behavior_Attack::OnUpdate() {
-  if (MonsterPawn* pawn = _monsterPawn.Get()) {
+  if (MonsterPawn* pawn = CachedMonster()) {
     const bool basic = TableManager::Skill::IsBasicAttack(pawn->CastSkillIndex());
     pawn->PlayAnimation(basic ? eCharacterAnimation::ATTACK : eCharacterAnimation::SKILL, 0, 0);
   }
@@ -223,7 +223,7 @@ TaskStatus Monster_Behavior_Attack::OnUpdate() {
 }
 
 TaskStatus Monster_Behavior_PlayAnimation::OnUpdate() {
-  if (MonsterPawn* pawn = _monsterPawn.Get()) pawn->PlayAnimation(_animationType, 0, 0);
+  if (MonsterPawn* pawn = CachedMonster()) pawn->PlayAnimation(_animationType, 0, 0);
   return TaskStatus::Success;
 }
 
@@ -239,7 +239,7 @@ TaskStatus Monster_Behavior_IsNotOverrideDead::OnUpdate() {
 
 TaskStatus Monster_Behavior_OverrideDead::OnUpdate() {
   MonsterPawnExpansion* script = _monsterPawnExpansion.Get();
-  MonsterPawn* pawn = _monsterPawn.Get();
+  MonsterPawn* pawn = CachedMonster();
   if (script && pawn) {
     StopOwnTree(pawn);
     script->Die();
@@ -248,7 +248,7 @@ TaskStatus Monster_Behavior_OverrideDead::OnUpdate() {
 }
 
 TaskStatus Monster_Behavior_PlayDeadAnimation::OnUpdate() {
-  MonsterPawn* pawn = _monsterPawn.Get();
+  MonsterPawn* pawn = CachedMonster();
   if (!pawn || pawn->GetCurrAnimationName() == "Die_01_01") return TaskStatus::Success;
   if (EventManager* bus = EventManager::inst()) bus->OnPawnStartDeadAnimEvent(engine::Ref<CharacterPawn>(pawn));
   pawn->PlayAnimation(eCharacterAnimation::DEAD, 0, 0);
@@ -257,7 +257,7 @@ TaskStatus Monster_Behavior_PlayDeadAnimation::OnUpdate() {
 }
 
 TaskStatus Monster_Behavior_Move::OnUpdate() {
-  MonsterPawn* pawn = _monsterPawn.Get();
+  MonsterPawn* pawn = CachedMonster();
   if (!pawn) return TaskStatus::Success;
   pawn->ClearInteractionTargets();
   pawn->PlayAnimation(eCharacterAnimation::MOVE, 0, 0);

@@ -33,8 +33,8 @@ class Probe_MonsterCache final : public VORN::Monster_Action {
     Monster_Action::OnAwake();
     auto& log = ProbeLog();
     ++log.woke;
-    log.monster = static_cast<bool>(_monsterPawn);
-    log.monsterData = _monsterPawnData != nullptr;
+    log.monster = CachedMonster() != nullptr;
+    log.monsterData = MonsterPawnData() != nullptr;
     log.character = static_cast<bool>(_characterPawn);
   }
   engine::behavior::TaskStatus OnUpdate() override { return engine::behavior::TaskStatus::Running; }

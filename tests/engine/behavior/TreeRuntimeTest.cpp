@@ -103,6 +103,19 @@ const HookCase kHookCases[] = {
        {"g1.OnUpdate=S", "low.OnEnd", "top.OnConditionalAbort(0)", "hi.OnStart", "g1.OnStart", "g1.OnUpdate=S",
         "g1.OnEnd", "hi.OnChildExecuted(S)", "h.OnStart", "h.OnUpdate=R"}}}},
 
+    {"LowerPriority: a branch that stopped early looks again only at what it ran, also after the root restarts",
+     L("root", {LSel("hi", {C("g1"), C("g2")}, "LowerPriority"), A("low", "SR")}),
+     {"root.OnAwake", "hi.OnAwake", "g1.OnAwake", "g2.OnAwake", "low.OnAwake", "root.OnStart"},
+     {{[](BehaviorTree&) { Answer("g1", 'F'); },
+       {"hi.OnStart", "g1.OnStart", "g1.OnUpdate=F", "g1.OnEnd", "hi.OnChildExecuted(F)", "g2.OnStart", "g2.OnUpdate=S",
+        "g2.OnEnd", "hi.OnChildExecuted(S)", "hi.OnEnd", "root.OnChildExecuted(S)", "low.OnStart", "low.OnUpdate=S",
+        "low.OnEnd", "root.OnChildExecuted(S)", "root.OnEnd"}},
+      {[](BehaviorTree&) { Answer("g1", 'S'); },
+       {"root.OnStart", "hi.OnStart", "g1.OnStart", "g1.OnUpdate=S", "g1.OnEnd", "hi.OnChildExecuted(S)", "hi.OnEnd",
+        "root.OnChildExecuted(S)", "low.OnStart", "low.OnUpdate=R"}},
+      // g2 answered in the last run only: not looked at again.
+      {nullptr, {"g1.OnUpdate=S", "low.OnUpdate=R"}}}},
+
     {"the engine's own composites watch their conditionals as a composite of its own does",
      Sel({Seq({C("g1"), A("h", "R")}, "Both"), A("low", "R")}),
      {"g1.OnAwake", "h.OnAwake", "low.OnAwake"},
