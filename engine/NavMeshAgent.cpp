@@ -1,6 +1,8 @@
 #include "engine/NavMeshAgent.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "engine/Physics.h"
 #include "engine/Time.h"
@@ -29,12 +31,7 @@ std::vector<AgentEntry>& Agents() {
   return *agents;
 }
 
-bool SnapWithin(const Vector3& at, int32_t areaMask, Vector3& snapped) {
-  NavMeshHit hit;
-  if (!NavMesh::SamplePosition(at, hit, kAttachRadius, areaMask)) return false;
-  snapped = hit.position;
-  return true;
-}
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 
 }  // namespace
 
@@ -68,13 +65,36 @@ void NavMeshAgent::Place(const Vector3& position) {
 
 const navigation::TiledMesh* NavMeshAgent::NearestTo(const Vector3& at) const {
   const uint64_t generation = navigation::MeshSet::Generation();
-  if (!nearestMesh_ || nearestGeneration_ != generation || nearestMask_ != areaMask_ || !ExactlyEqual(nearestAt_, at)) {
-    nearestMesh_ = navigation::NearestAgain(at, kAttachRadius, areaMask_, nearest_);
-    nearestAt_ = at;
-    nearestMask_ = areaMask_;
-    nearestGeneration_ = generation;
-  }
+  if (!nearestMesh_ || nearestGeneration_ != generation || nearestMask_ != areaMask_ || !SameBits(nearestAt_, at))
+    KeepNearest(at, areaMask_, navigation::Nearest(at, kAttachRadius, areaMask_, nearest_), nearest_);
   return nearestMesh_;
+}
+
+void NavMeshAgent::KeepNearest(const Vector3& at, int32_t areaMask, const navigation::TiledMesh* mesh,
+                               const navigation::MeshPoint& point) const {
+  nearestMesh_ = mesh;
+  nearest_ = point;
+  nearestAt_ = at;
+  nearestMask_ = areaMask;
+  nearestGeneration_ = navigation::MeshSet::Generation();
+}
+
+bool NavMeshAgent::SamplePosition(const Vector3& at, NavMeshHit& hit, float maxDistance, int32_t areaMask) const {
+  navigation::MeshPoint point;
+  const std::optional<const navigation::TiledMesh*> found = navigation::Sample(at, maxDistance, areaMask, hit, point);
+  if (!found) return false;
+  // A step that lands where it asked is where the next look under the feet
+  // asks: the answer is kept for it. A point moved onto the surface (sloped
+  // ground) is asked about elsewhere, and the kept one stays.
+  if (*found && maxDistance == kAttachRadius && SameBits(point.position, at)) KeepNearest(at, areaMask, *found, point);
+  return true;
+}
+
+bool NavMeshAgent::SnapWithin(const Vector3& at, Vector3& snapped) const {
+  NavMeshHit hit;
+  if (!SamplePosition(at, hit, kAttachRadius, areaMask_)) return false;
+  snapped = hit.position;
+  return true;
 }
 
 bool NavMeshAgent::PlanFrom(const Vector3& at, const Vector3& target, NavMeshPath& path) const {
@@ -104,7 +124,7 @@ void NavMeshAgent::SyncActive() const {
   if (at == knownPosition_ && !meshChanged) return;
   // Without a hook SamplePosition answers from the meshes' nearest point.
   Vector3 snapped;
-  onMesh_ = navigation::SampleHookSet() ? SnapWithin(at, areaMask_, snapped) : NearestTo(at) != nullptr;
+  onMesh_ = navigation::SampleHookSet() ? SnapWithin(at, snapped) : NearestTo(at) != nullptr;
   knownPosition_ = at;
   meshGeneration_ = generation;
   if (!meshChanged || path_.corners().empty()) return;
@@ -128,7 +148,7 @@ void NavMeshAgent::DropPath() const {
 void NavMeshAgent::OnEnable() {
   Vector3 snapped;
   meshGeneration_ = navigation::MeshSet::Generation();
-  onMesh_ = SnapWithin(Position(), areaMask_, snapped);
+  onMesh_ = SnapWithin(Position(), snapped);
   if (onMesh_) Place(snapped);
   else knownPosition_ = Position();
 }
@@ -177,7 +197,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
 
 bool NavMeshAgent::Warp(const Vector3& position) {
   Vector3 snapped;
-  if (!isActiveAndEnabled() || !SnapWithin(position, areaMask_, snapped)) return false;
+  if (!isActiveAndEnabled() || !SnapWithin(position, snapped)) return false;
   ResetPath();
   Place(snapped);
   onMesh_ = true;
@@ -219,7 +239,7 @@ void NavMeshAgent::Step(float dt) {
   }
   // Between corners the surface may rise or fall.
   Vector3 surface;
-  if (SnapWithin(at, areaMask_, surface)) at.y = surface.y;
+  if (SnapWithin(at, surface)) at.y = surface.y;
   Place(at);
 }
 

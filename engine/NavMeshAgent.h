@@ -41,6 +41,10 @@ class NavMeshAgent : public Behaviour {
   bool Raycast(const Vector3& targetPosition, NavMeshHit& hit) const;
   // The same answer without the hit: the stop's point is not sought.
   bool Raycast(const Vector3& targetPosition) const;
+  // NavMesh::SamplePosition's answer. Where the mesh answers with `at` itself
+  // (within radius 1), the agent keeps that point as its nearest there: its
+  // step sampled through it lands there, and looks there next.
+  bool SamplePosition(const Vector3& at, NavMeshHit& hit, float maxDistance, int32_t areaMask) const;
   // Plans a path to the target and follows it (partial paths too).
   bool SetDestination(const Vector3& target);
   // Moves the agent to the mesh point within radius 1 of `position`, dropping
@@ -84,6 +88,8 @@ class NavMeshAgent : public Behaviour {
   void OnDisable() override;
 
  private:
+  friend struct NavMeshAgentAccess;
+
   Vector3 Position() const;
   void Place(const Vector3& position);
   void Step(float dt);
@@ -99,6 +105,10 @@ class NavMeshAgent : public Behaviour {
   // The meshes' nearest point to `at`, sampled only when the one kept is of
   // another spot, mask or mesh set.
   const navigation::TiledMesh* NearestTo(const Vector3& at) const;
+  void KeepNearest(const Vector3& at, int32_t areaMask, const navigation::TiledMesh* mesh,
+                   const navigation::MeshPoint& point) const;
+  // The mesh point within radius 1 of `at` (the agent's mask).
+  bool SnapWithin(const Vector3& at, Vector3& snapped) const;
   // NavMesh::CalculatePath from `at`; with one mesh, from the nearest point
   // kept there.
   bool PlanFrom(const Vector3& at, const Vector3& target, NavMeshPath& path) const;

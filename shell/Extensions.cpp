@@ -6,6 +6,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "engine/NavMeshAgent.h"
 #include "engine/Navigation.h"
 #include "runtime/Brotli.h"
 #include "runtime/Convert.h"
@@ -163,20 +164,22 @@ eNetItemSubType Extensions::ToItemSubType(std::string_view equipType_) {
   return v ? *v : eNetItemSubType::NONE;
 }
 
-engine::Vector3 Extensions::ToSamplePosition(const engine::Vector3& pos_) {
+engine::Vector3 Extensions::ToSamplePosition(const engine::Vector3& pos_, const engine::NavMeshAgent* agent) {
   engine::Vector3 onMesh = pos_;
-  TryToSamplePosition(pos_, onMesh);
+  TryToSamplePosition(pos_, onMesh, agent);
   return onMesh;
 }
 
-bool Extensions::TryToSamplePosition(const engine::Vector3& pos_, engine::Vector3& onMesh) {
+bool Extensions::TryToSamplePosition(const engine::Vector3& pos_, engine::Vector3& onMesh,
+                                     const engine::NavMeshAgent* agent) {
   if (pos_.sqrMagnitude() < 1e-10f) {
     onMesh = pos_;
     return true;
   }
   engine::NavMeshHit hit;
-  auto sample = [&hit](const engine::Vector3& at, float distance) {
-    return engine::NavMesh::SamplePosition(at, hit, distance, engine::NavMesh::AllAreas);
+  auto sample = [&hit, agent](const engine::Vector3& at, float distance) {
+    return agent ? agent->SamplePosition(at, hit, distance, engine::NavMesh::AllAreas)
+                 : engine::NavMesh::SamplePosition(at, hit, distance, engine::NavMesh::AllAreas);
   };
   for (int i = 0; i < 100; ++i) {
     const engine::Vector3 step(0, static_cast<float>(i), 0);

@@ -16,6 +16,9 @@
 #include "messages/common/Enums_generated.h"
 #include "tables/gen/Enums.h"
 
+namespace engine {
+class NavMeshAgent;
+}
 namespace VORN::tbl {
 struct cNPCBasicTable_Record;
 struct cItemBasicTable_Record;
@@ -68,10 +71,12 @@ class Extensions {
 
   // Snaps onto the navigation mesh (all areas): up to 100 raised and lowered
   // samples within 1, then 50 widening ones; the zero vector and a position
-  // nothing reaches come back unchanged.
-  static engine::Vector3 ToSamplePosition(const engine::Vector3& pos_);
+  // nothing reaches come back unchanged. Sampled through `agent` when given,
+  // which keeps where its step landed (the answer is the same).
+  static engine::Vector3 ToSamplePosition(const engine::Vector3& pos_, const engine::NavMeshAgent* agent = nullptr);
   // The same search; false (and `onMesh` untouched) when no point is found.
-  static bool TryToSamplePosition(const engine::Vector3& pos_, engine::Vector3& onMesh);
+  static bool TryToSamplePosition(const engine::Vector3& pos_, engine::Vector3& onMesh,
+                                  const engine::NavMeshAgent* agent = nullptr);
   static engine::Vector3 ToSamplePosition(const NetPacket::sNetPositionT& pos_);
   // One sample within 100 around (X, Y + 50, Z).
   static engine::Vector3 ToSamplePosition(const NetPacket::sNetPosition& pos_);

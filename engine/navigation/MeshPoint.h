@@ -8,6 +8,7 @@
 
 namespace engine {
 class NavMeshPath;
+struct NavMeshHit;
 }
 
 namespace engine::navigation {
@@ -25,10 +26,10 @@ struct MeshPoint {
 // first loaded mesh; nullptr when none is that near. The meshes only: the
 // sampling hook does not answer here.
 const TiledMesh* Nearest(const Vector3& p, float radius, int32_t areaMask, MeshPoint& best);
-// The same answer, taken from the last points Nearest answered with
-// themselves when `p` is one of them (bit for bit, with the same radius and
-// mask, on the same mesh set): where a walker's sampled step put it.
-const TiledMesh* NearestAgain(const Vector3& p, float radius, int32_t areaMask, MeshPoint& best);
+// NavMesh::SamplePosition's answer in `hit`, with the mesh and point it came
+// from (nullptr when a test's sampling hook answered); nullopt when none.
+std::optional<const TiledMesh*> Sample(const Vector3& p, float radius, int32_t areaMask, NavMeshHit& hit,
+                                       MeshPoint& best);
 // Whether a test's sampling hook answers NavMesh::SamplePosition now.
 bool SampleHookSet();
 // The path on `mesh` from a point sampled on it, as NavMesh::CalculatePath

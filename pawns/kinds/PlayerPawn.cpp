@@ -700,10 +700,12 @@ void PlayerPawn::SetMove(bool isOnlyPositionMove) {
     const engine::Quaternion rotation =
         isOnlyPositionMove || IsZeroVec(direction) ? tm->rotation() : TurnTowards(tm->rotation(), direction);
     SetIsMoving(true);
-    tm->SetPositionAndRotation(Extensions::ToSamplePosition(probe), rotation);
+    tm->SetPositionAndRotation(Extensions::ToSamplePosition(probe, agent), rotation);
     return;
   }
-  engine::Vector3 next = Extensions::ToSamplePosition(position + direction * (_totalMoveSpeed * engine::Time::deltaTime()));
+  // Through the agent: where the step lands is where it looks next.
+  engine::Vector3 next =
+      Extensions::ToSamplePosition(position + direction * (_totalMoveSpeed * engine::Time::deltaTime()), agent);
   const engine::Vector3 destination = DestinationPosition();
   const engine::Vector3& goal = SampledDestination(destination);
   const float step = engine::Vector3::Distance(position, next);

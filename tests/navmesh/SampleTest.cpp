@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/GameObject.h"
+#include "engine/NavMeshAgent.h"
 #include "engine/Navigation.h"
+#include "engine/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/navbake/NavBake.h"
 #include "engine/navigation/MeshPoint.h"
@@ -122,12 +125,44 @@ TEST_F(navmesh_sample, AHookWinsOverTheMeshes) {
 
 }  // namespace
 
+namespace engine {
+
+// The agent's look under its feet (the mesh point it keeps or samples anew).
+struct NavMeshAgentAccess {
+  static bool Nearest(const NavMeshAgent& agent, const Vector3& at, navigation::MeshPoint& point) {
+    const bool found = agent.NearestTo(at) != nullptr;
+    if (found) point = agent.nearest_;
+    return found;
+  }
+};
+
+}  // namespace engine
+
 namespace {
 
+using engine::NavMeshAgent;
+using engine::NavMeshAgentAccess;
+
+NavMeshAgent* Walker(const Vector3& at) {
+  auto* go = engine::GameObject::Create("Walker");
+  go->transform()->SetPosition(at);
+  return go->AddComponent<NavMeshAgent>();
+}
+
+// An agent's sample answers as NavMesh::SamplePosition does, to the bit.
+void ExpectSameHit(const NavMeshHit& got, const NavMeshHit& want) {
+  EXPECT_EQ(Bits(got.position.x), Bits(want.position.x));
+  EXPECT_EQ(Bits(got.position.y), Bits(want.position.y));
+  EXPECT_EQ(Bits(got.position.z), Bits(want.position.z));
+  EXPECT_EQ(Bits(got.distance), Bits(want.distance));
+  EXPECT_EQ(got.mask, want.mask);
+  EXPECT_EQ(got.hit, want.hit);
+}
+
 // Every point of the surface is found, on whichever tile it lies, and a
-// sample whose answer is its own input is kept: asking there again must
-// answer as the mesh does, where polygons and tiles share edges and corners
-// too.
+// sample through an agent whose answer is its own input is kept: its look
+// there must answer as the mesh does, where polygons and tiles share edges
+// and corners too.
 TEST_F(navmesh_sample, AskingAgainWhereASampleLandedAnswersAsTheMeshDoes) {
   for (const std::string scene : {"flat", "levels", "islands", "terrain"}) {
     SCOPED_TRACE(scene);
@@ -145,23 +180,28 @@ TEST_F(navmesh_sample, AskingAgainWhereASampleLandedAnswersAsTheMeshDoes) {
                     c = tri.vertices[tri.indices[t + 2]];
       points.insert(points.end(), {a, (a + b) * 0.5f, (b + c) * 0.5f, (a + b + c) * (1.0f / 3.0f)});
     }
+    const NavMeshAgent* agent = Walker(points.front());
     int landed = 0;
     for (const Vector3& p : points) {
       for (const float radius : {1.0f, 0.0f}) {
         MeshPoint fresh;
         const bool onMesh = mesh.Sample(p, radius, NavMesh::AllAreas, fresh);
         if (radius > 0) EXPECT_TRUE(onMesh) << "every tile's surface is found: " << p.x << ", " << p.y << ", " << p.z;
-        MeshPoint first, again;
+        MeshPoint first;
         ASSERT_EQ(engine::navigation::Nearest(p, radius, NavMesh::AllAreas, first) != nullptr, onMesh);
-        ASSERT_EQ(engine::navigation::NearestAgain(p, radius, NavMesh::AllAreas, again) != nullptr, onMesh);
+        NavMeshHit mine, meshes;
+        ASSERT_EQ(agent->SamplePosition(p, mine, radius, NavMesh::AllAreas), onMesh);
+        ASSERT_EQ(NavMesh::SamplePosition(p, meshes, radius, NavMesh::AllAreas), onMesh);
+        ExpectSameHit(mine, meshes);
         if (!onMesh) continue;
         ExpectSamePoint(first, fresh);
-        ExpectSamePoint(again, fresh);
-        // The landing itself, asked about again.
-        MeshPoint there, thereFresh;
-        ASSERT_TRUE(mesh.Sample(fresh.position, radius, NavMesh::AllAreas, thereFresh));
-        ASSERT_TRUE(engine::navigation::NearestAgain(fresh.position, radius, NavMesh::AllAreas, there));
-        ExpectSamePoint(there, thereFresh);
+        // The agent's look where it asked, and at the landing itself.
+        for (const Vector3& at : {p, fresh.position}) {
+          MeshPoint look, lookFresh;
+          ASSERT_TRUE(mesh.Sample(at, 1.0f, NavMesh::AllAreas, lookFresh));
+          ASSERT_TRUE(NavMeshAgentAccess::Nearest(*agent, at, look));
+          ExpectSamePoint(look, lookFresh);
+        }
         landed += Bits(fresh.position.x) == Bits(p.x) && Bits(fresh.position.y) == Bits(p.y) &&
                   Bits(fresh.position.z) == Bits(p.z);
       }
@@ -186,24 +226,30 @@ TEST_F(navmesh_sample, AKeptLandingAnswersOnlyTheSameQueryOnTheSameMeshes) {
   const float y = navtest::SurfaceY(3, 4);
   ASSERT_EQ(y, 0.0f);
   const Vector3 on{3, y, 4};
-  auto land = [&on] {
+  NavMeshAgent* agent = Walker({-20, y, -20});
+  auto land = [&on, agent] {
+    NavMeshHit hit;
+    EXPECT_TRUE(agent->SamplePosition(on, hit, 1.0f, NavMesh::AllAreas));
+    EXPECT_EQ(hit.position, on) << "a point on the surface lands on itself";
     MeshPoint kept;
-    EXPECT_TRUE(engine::navigation::Nearest(on, 1.0f, NavMesh::AllAreas, kept));
-    EXPECT_EQ(kept.position, on) << "a point on the surface lands on itself";
+    EXPECT_TRUE(NavMeshAgentAccess::Nearest(*agent, on, kept));
     return kept;
   };
   const MeshPoint kept = land();
   MeshPoint again;
-  EXPECT_FALSE(engine::navigation::NearestAgain(on, 1.0f, 1 << 3, again)) << "another mask: no polygon of area 3";
+  agent->SetAreaMask(1 << 3);
+  EXPECT_FALSE(NavMeshAgentAccess::Nearest(*agent, on, again)) << "another mask: no polygon of area 3";
+  agent->SetAreaMask(NavMesh::AllAreas);
 
   // A zero's sign is part of the point: from -0 the surface answers +0, and
   // asking again does too.
+  land();
   const Vector3 negativeZero{3, -0.0f, 4};
   MeshPoint fresh;
   ASSERT_TRUE(engine::navigation::MeshSet::Enabled()[0]->Sample(negativeZero, 1.0f, NavMesh::AllAreas, fresh));
   ASSERT_FALSE(std::signbit(fresh.position.y));
   for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(engine::navigation::NearestAgain(negativeZero, 1.0f, NavMesh::AllAreas, again));
+    ASSERT_TRUE(NavMeshAgentAccess::Nearest(*agent, negativeZero, again));
     ExpectSamePoint(again, fresh);
   }
 
@@ -212,12 +258,89 @@ TEST_F(navmesh_sample, AKeptLandingAnswersOnlyTheSameQueryOnTheSameMeshes) {
   land();
   navtest::PlaceBytes("nav/raised", square("2"));
   flat->SetEnabled(false);
-  EXPECT_FALSE(engine::navigation::NearestAgain(on, 1.0f, NavMesh::AllAreas, again));
+  EXPECT_FALSE(NavMeshAgentAccess::Nearest(*agent, on, again));
   NavMeshHit hit;
+  EXPECT_FALSE(agent->SamplePosition(on, hit, 1.0f, NavMesh::AllAreas));
   EXPECT_FALSE(NavMesh::SamplePosition(on, hit, 1.0f, NavMesh::AllAreas));
   flat->SetEnabled(true);
-  ASSERT_TRUE(engine::navigation::NearestAgain(on, 1.0f, NavMesh::AllAreas, again));
+  ASSERT_TRUE(NavMeshAgentAccess::Nearest(*agent, on, again));
   ExpectSamePoint(again, kept);
+}
+
+// What the agent kept where a step landed goes stale as the agent, its mesh
+// set or its mask change; each look after must be the mesh's own, its ray
+// too.
+TEST_F(navmesh_sample, AnAgentsKeptLandingGoesStaleWithWhatChangesUnderIt) {
+  engine::NavMeshData* levels = navtest::PlaceMesh("levels");
+  const float y = navtest::SurfaceY(-5, 5);
+  NavMeshAgent* agent = Walker({-5, y, 5});
+  enum class Change { Step, SampleOnly, MoveTo, Warp, Disable, Enable, Mask, SwapMeshForFlat };
+  const struct {
+    const char* what;
+    Change change;
+    Vector3 at;  // where it steps, samples, moves or warps to
+    int32_t mask;
+    bool landsWhereAsked;  // for Step and SampleOnly
+  } steps[] = {
+      {"a step lands where it asked", Change::Step, {-5, y, 3}, 0, true},
+      {"stepped on", Change::Step, {-5, y, 2}, 0, true},
+      {"a step over the ramp lands on its slope", Change::Step, {4, 1.9f, 0}, 0, false},
+      {"back on the floor", Change::Step, {-5, y, 2}, 0, true},
+      {"sampled ahead, not moved there", Change::SampleOnly, {-5, y, 0}, 0, true},
+      {"moved by someone else onto the sampled point", Change::MoveTo, {-5, y, 0}, 0, false},
+      {"warped elsewhere", Change::Warp, {-3, y + 0.5f, 4}, 0, false},
+      {"a step", Change::Step, {-3, y, 3}, 0, true},
+      {"disabled", Change::Disable, {}, 0, false},
+      {"a step while disabled", Change::Step, {-3, y, 1}, 0, true},
+      {"enabled there", Change::Enable, {}, 0, false},
+      {"no area allowed after a step", Change::Mask, {}, 0, false},
+      {"every area again", Change::Mask, {}, NavMesh::AllAreas, false},
+      {"a step", Change::Step, {-2, y, 1}, 0, true},
+      {"the meshes changed after it", Change::SwapMeshForFlat, {}, 0, false},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    NavMeshHit hit;
+    switch (s.change) {
+      case Change::Step:
+      case Change::SampleOnly:
+        ASSERT_TRUE(agent->SamplePosition(s.at, hit, 1.0f, NavMesh::AllAreas));
+        EXPECT_EQ(engine::ExactlyEqual(hit.position, s.at), s.landsWhereAsked);
+        if (s.change == Change::Step) agent->transform()->SetPosition(hit.position);
+        break;
+      case Change::MoveTo:
+        agent->transform()->SetPosition(s.at);
+        break;
+      case Change::Warp:
+        ASSERT_TRUE(agent->Warp(s.at));
+        break;
+      case Change::Disable:
+        agent->SetEnabled(false);
+        break;
+      case Change::Enable:
+        agent->SetEnabled(true);
+        break;
+      case Change::Mask:
+        agent->SetAreaMask(s.mask);
+        break;
+      case Change::SwapMeshForFlat:
+        engine::Object::DestroyImmediate(levels->gameObject());
+        navtest::PlaceMesh("flat");
+        break;
+    }
+    if (!agent->isActiveAndEnabled()) continue;
+    const Vector3 at = agent->transform()->position();
+    MeshPoint look, fresh;
+    const bool found = engine::navigation::Nearest(at, 1.0f, agent->areaMask(), fresh) != nullptr;
+    ASSERT_EQ(NavMeshAgentAccess::Nearest(*agent, at, look), found);
+    if (!found) continue;
+    ExpectSamePoint(look, fresh);
+    const Vector3 target{at.x + 6, at.y, at.z - 4};
+    NavMeshHit mine, meshes;
+    EXPECT_EQ(agent->Raycast(target, mine), NavMesh::Raycast(at, target, meshes, agent->areaMask()));
+    EXPECT_TRUE(engine::ExactlyEqual(mine.position, meshes.position));
+    EXPECT_EQ(mine.distance, meshes.distance);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The shell's snapping asks the mesh in a fixed order; with a mesh loaded it
 // gets the mesh's answers.
+#include <cstring>
 #include <utility>
 #include <vector>
 
+#include "engine/GameObject.h"
+#include "engine/NavMeshAgent.h"
 #include "engine/Navigation.h"
 #include "shell/Extensions.h"
 #include "tests/navmesh/NavTestSupport.h"
@@ -13,7 +16,12 @@ using engine::NavMesh;
 using engine::Vector3;
 using VORN::Extensions;
 
-class navmesh_to_sample_position : public navtest::NavTest {};
+class navmesh_to_sample_position : public navtest::NavTest {
+ protected:
+  static engine::NavMeshAgent* Walker() {
+    return engine::GameObject::Create("Walker")->AddComponent<engine::NavMeshAgent>();
+  }
+};
 
 TEST_F(navmesh_to_sample_position, AMissAsksRaisedThenLoweredPerStepThenWideningRadii) {
   std::vector<std::pair<Vector3, float>> asked;
@@ -22,14 +30,18 @@ TEST_F(navmesh_to_sample_position, AMissAsksRaisedThenLoweredPerStepThenWidening
     return std::optional<engine::NavMeshHit>();
   });
   const Vector3 p(3, 4, 5);
-  EXPECT_EQ(Extensions::ToSamplePosition(p), p);
   std::vector<std::pair<Vector3, float>> expected;
   for (int k = 0; k < 100; ++k) {
     expected.emplace_back(p + Vector3(0, static_cast<float>(k), 0), 1.0f);
     expected.emplace_back(p - Vector3(0, static_cast<float>(k), 0), 1.0f);
   }
   for (int r = 0; r < 50; ++r) expected.emplace_back(p, static_cast<float>(r));
-  EXPECT_EQ(asked, expected);
+  // Through an agent too: its samples are the same questions.
+  for (const engine::NavMeshAgent* agent : {static_cast<engine::NavMeshAgent*>(nullptr), Walker()}) {
+    asked.clear();
+    EXPECT_EQ(Extensions::ToSamplePosition(p, agent), p);
+    EXPECT_EQ(asked, expected);
+  }
 }
 
 TEST_F(navmesh_to_sample_position, TheMeshAnswersTheSnaps) {
@@ -46,11 +58,17 @@ TEST_F(navmesh_to_sample_position, TheMeshAnswersTheSnaps) {
       {{14, ground, 5}, {9.7f, ground, 5}},  // beside the mesh: the widening radii
       {{200, 0, 0}, {200, 0, 0}},            // far off: unchanged
   };
+  const engine::NavMeshAgent* agent = Walker();
   for (const auto& c : cases) {
     const Vector3 snapped = Extensions::ToSamplePosition(c.from);
     EXPECT_NEAR(snapped.x, c.to.x, 0.11f) << c.from.x << "," << c.from.y;
     EXPECT_NEAR(snapped.y, c.to.y, 1e-3f) << c.from.x << "," << c.from.y;
     EXPECT_NEAR(snapped.z, c.to.z, 1e-3f) << c.from.x << "," << c.from.y;
+    // Through an agent, to the bit, and again once it has kept the landing.
+    for (int i = 0; i < 2; ++i) {
+      const Vector3 mine = Extensions::ToSamplePosition(c.from, agent);
+      EXPECT_EQ(std::memcmp(&mine, &snapped, sizeof mine), 0) << c.from.x << "," << c.from.y;
+    }
   }
 }
 
