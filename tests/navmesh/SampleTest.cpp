@@ -32,12 +32,17 @@ uint32_t Bits(float f) {
   return u;
 }
 
+// A place and its distance equal to the bit (+0 and -0 apart).
+void ExpectSamePlace(const Vector3& got, float gotDistance, const Vector3& want, float wantDistance) {
+  EXPECT_EQ(Bits(got.x), Bits(want.x));
+  EXPECT_EQ(Bits(got.y), Bits(want.y));
+  EXPECT_EQ(Bits(got.z), Bits(want.z));
+  EXPECT_EQ(Bits(gotDistance), Bits(wantDistance));
+}
+
 // Equal to the bit, the polygon included.
 void ExpectSamePoint(const MeshPoint& got, const MeshPoint& want) {
-  EXPECT_EQ(Bits(got.position.x), Bits(want.position.x));
-  EXPECT_EQ(Bits(got.position.y), Bits(want.position.y));
-  EXPECT_EQ(Bits(got.position.z), Bits(want.position.z));
-  EXPECT_EQ(Bits(got.distance), Bits(want.distance));
+  ExpectSamePlace(got.position, got.distance, want.position, want.distance);
   EXPECT_EQ(got.polyRef, want.polyRef);
   EXPECT_EQ(got.area, want.area);
 }
@@ -151,10 +156,7 @@ NavMeshAgent* Walker(const Vector3& at) {
 
 // An agent's sample answers as NavMesh::SamplePosition does, to the bit.
 void ExpectSameHit(const NavMeshHit& got, const NavMeshHit& want) {
-  EXPECT_EQ(Bits(got.position.x), Bits(want.position.x));
-  EXPECT_EQ(Bits(got.position.y), Bits(want.position.y));
-  EXPECT_EQ(Bits(got.position.z), Bits(want.position.z));
-  EXPECT_EQ(Bits(got.distance), Bits(want.distance));
+  ExpectSamePlace(got.position, got.distance, want.position, want.distance);
   EXPECT_EQ(got.mask, want.mask);
   EXPECT_EQ(got.hit, want.hit);
 }
