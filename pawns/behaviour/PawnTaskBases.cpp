@@ -81,9 +81,6 @@ VORN_KIND_TASK_WAKE(Npc_Conditional, Character_Conditional, _nonPlayerPawn, _non
   }                                                                                 \
   MonsterPawn* Name::CachedMonster() const {                                        \
     return _isMonster ? static_cast<MonsterPawn*>(_characterPawn.Get()) : nullptr;  \
-  }                                                                                 \
-  std::shared_ptr<cMonsterPawnData> Name::MonsterPawnData() const {                 \
-    return std::dynamic_pointer_cast<cMonsterPawnData>(_pawnData);                  \
   }
 VORN_MONSTER_TASK_WAKE(Monster_Action, Character_Action)
 VORN_MONSTER_TASK_WAKE(Monster_Conditional, Character_Conditional)

@@ -121,15 +121,14 @@ VORN_OTHER_TASK_BASE(Other_Conditional, Character_Conditional)
 // The monster is the cached character pawn seen as its kind, and the
 // record is the one the character base keeps: a monster's tree touches
 // every task each frame, so neither is held twice.
-#define VORN_MONSTER_TASK_BASE(Name, Base)                     \
-  class Name : public Base {                                   \
-   public:                                                     \
-    void OnAwake() override;                                   \
-    MonsterPawn* CachedMonster() const;                        \
-    std::shared_ptr<cMonsterPawnData> MonsterPawnData() const; \
-    engine::Ref<MonsterPawnExpansion> _monsterPawnExpansion;   \
-    bool _isMonster = false;                                   \
-    BOOST_DESCRIBE_CLASS(Name, (Base), (), (), ())             \
+#define VORN_MONSTER_TASK_BASE(Name, Base)                   \
+  class Name : public Base {                                 \
+   public:                                                   \
+    void OnAwake() override;                                 \
+    MonsterPawn* CachedMonster() const;                      \
+    engine::Ref<MonsterPawnExpansion> _monsterPawnExpansion; \
+    bool _isMonster = false;                                 \
+    BOOST_DESCRIBE_CLASS(Name, (Base), (), (), ())           \
   };
 VORN_MONSTER_TASK_BASE(Monster_Action, Character_Action)
 VORN_MONSTER_TASK_BASE(Monster_Conditional, Character_Conditional)

@@ -10,6 +10,7 @@
 #include "engine/behavior/ExternalBehavior.h"
 #include "engine/behavior/TaskRegistration.h"
 #include "pawns/behaviour/PawnTasks.h"
+#include "state/cMonsterPawnData.h"
 #include "tests/pawns/support/PawnTestSupport.h"
 
 namespace {
@@ -34,7 +35,7 @@ class Probe_MonsterCache final : public VORN::Monster_Action {
     auto& log = ProbeLog();
     ++log.woke;
     log.monster = CachedMonster() != nullptr;
-    log.monsterData = MonsterPawnData() != nullptr;
+    log.monsterData = std::dynamic_pointer_cast<VORN::cMonsterPawnData>(_pawnData) != nullptr;
     log.character = static_cast<bool>(_characterPawn);
   }
   engine::behavior::TaskStatus OnUpdate() override { return engine::behavior::TaskStatus::Running; }
