@@ -1,6 +1,9 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -21,6 +24,28 @@ Vector3 InverseScale(const Vector3& v, const Vector3& scale) {
 constexpr uint8_t kKeptPosition = 1;
 constexpr uint8_t kKeptRotation = 2;
 constexpr uint8_t kKeptWatch = 4;
+constexpr uint8_t kKeptOrigin = 8;  // whether PlacesAtOrigin is known
+constexpr uint8_t kAtOrigin = 16;   // its answer
+
+// +0 exactly, not -0: a parent's -0 could keep a child's -0.
+bool PositiveZero(float v) { return std::bit_cast<uint32_t>(v) == 0u; }
+
+// The identity's very bits: turning a point by it or by its inverse keeps
+// the point's nonzero coordinates and adds only zeros of known signs.
+bool Unturned(const Quaternion& q) {
+  return PositiveZero(q.x) && PositiveZero(q.y) && PositiveZero(q.z) && q.w == 1.0f;
+}
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A finite point taken into a chain at the origin (InverseTransformPoint's
+// arithmetic, level by level, comes to this): nonzero coordinates stay, a
+// zero one is -0 only when all three carry the sign.
+Vector3 IntoChainAtOrigin(const Vector3& v) {
+  const bool allNegative = std::signbit(v.x) && std::signbit(v.y) && std::signbit(v.z);
+  auto zero = [allNegative](float c) { return c != 0.0f ? c : (allNegative ? -0.0f : 0.0f); };
+  return {zero(v.x), zero(v.y), zero(v.z)};
+}
 
 // Transforms live on the main thread, as their kept values do.
 uint64_t watchesEnded = 0;
@@ -98,10 +123,28 @@ Vector3 Transform::TransformVector(const Vector3& vector) const {
   return parent_ ? parent_->TransformVector(v) : v;
 }
 
+bool Transform::PlacesAtOrigin() const {
+  if (kept_ & kKeptOrigin) return kept_ & kAtOrigin;
+  const Vector3& p = localPosition_;
+  const bool at = PositiveZero(p.x) && PositiveZero(p.y) && PositiveZero(p.z) && Unturned(localRotation_) &&
+                  localScale_.x == 1.0f && localScale_.y == 1.0f && localScale_.z == 1.0f &&
+                  (!parent_ || parent_->PlacesAtOrigin());
+  if (!neverKeep_) {
+    kept_ |= kKeptOrigin | (at ? kAtOrigin : 0);
+    MarkKept();
+  }
+  return at;
+}
+
 Vector3 Transform::position() const {
   if (!parent_) return localPosition_;
   if (kept_ & kKeptPosition) return worldPosition_;
-  worldPosition_ = parent_->TransformPoint(localPosition_);
+  const Vector3& p = localPosition_;
+  // A non-finite coordinate turns the chain's zero terms into NaN: derived.
+  if (Finite(p) && parent_->PlacesAtOrigin())
+    worldPosition_ = {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
+  else
+    worldPosition_ = parent_->TransformPoint(p);
   if (!neverKeep_) {
     kept_ |= kKeptPosition;
     MarkKept();
@@ -109,9 +152,13 @@ Vector3 Transform::position() const {
   return worldPosition_;
 }
 
-void Transform::SetPosition(const Vector3& position) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+Vector3 Transform::LocalPositionOf(const Vector3& position) const {
+  if (!parent_) return position;
+  if (Finite(position) && parent_->PlacesAtOrigin()) return IntoChainAtOrigin(position);
+  return parent_->InverseTransformPoint(position);
 }
+
+void Transform::SetPosition(const Vector3& position) { SetLocalPosition(LocalPositionOf(position)); }
 
 Quaternion Transform::rotation() const {
   if (!parent_) return localRotation_;
@@ -135,13 +182,8 @@ Vector3 Transform::lossyScale() const {
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
   // The two setters' values in one pass and one drop of what is kept: the
   // parent's placement does not depend on this transform's.
-  if (parent_) {
-    localPosition_ = parent_->InverseTransformPoint(position);
-    localRotation_ = Quaternion::Inverse(parent_->rotation()) * rotation;
-  } else {
-    localPosition_ = position;
-    localRotation_ = rotation;
-  }
+  localPosition_ = LocalPositionOf(position);
+  localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation;
   Moved();
 }
 

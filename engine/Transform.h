@@ -92,6 +92,14 @@ class Transform final : public Component {
   }
   void DropKept();
   void MarkKept() const;
+  // This transform and every one above it at the origin, unturned and
+  // unscaled (the pawn roots): a child's world and local positions then
+  // differ at most in the signs of zeros, and are had without the chain's
+  // arithmetic, to the bit. Kept like the world values, so every change
+  // above drops it.
+  bool PlacesAtOrigin() const;
+  // The local position that places this transform at `position`.
+  Vector3 LocalPositionOf(const Vector3& position) const;
   // Off the parent's list of children that may keep something: called
   // before the parent link changes.
   void Unlist();

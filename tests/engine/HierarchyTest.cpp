@@ -1,6 +1,8 @@
 #include "EngineTestSupport.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/Layers.h"
@@ -346,6 +348,112 @@ TEST_F(EngineTest, KeptPlacementOfSiblingsFollowsTheirParentOnly) {
       EXPECT_TRUE(engine::ExactlyEqual(t[i]->position(), fresh.position)) << step.what << ": " << i;
       EXPECT_TRUE(engine::ExactlyEqual(t[i]->rotation(), fresh.rotation)) << step.what << ": " << i;
     }
+  }
+}
+
+// Under parents at the origin (unturned, unscaled) a child's world
+// position, and the local one a world position sets, take a short way; they
+// must give the very bits of the chain's arithmetic for any coordinates, and
+// leave that way as soon as anything above moves, turns, scales or the child
+// changes parent.
+TEST_F(EngineTest, PositionsUnderParentsAtTheOriginHaveTheChainsBits) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  auto sameBits = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  Transform* root = GameObject::Create("R")->transform();
+  Transform* mid = Child(root->gameObject(), "M")->transform();
+  Transform* leaf = Child(mid->gameObject(), "L")->transform();
+  Transform* away = GameObject::Create("A")->transform();
+  away->SetLocalPosition({2, 0, -1});
+  const Vector3 locals[] = {
+      {1.5f, -2.25f, 3.0f},    {-0.0f, 0.0f, -0.0f}, {-0.0f, -0.0f, -0.0f}, {-0.0f, -7.0f, -0.0f}, {0.0f, -7.0f, -0.0f},
+      {1e-45f, -1e38f, -0.0f}, {kInf, 0.0f, 1.0f},   {-0.0f, -kInf, 5.0f},  {kNaN, 1.0f, 2.0f},    {-1.0f, -0.0f, kNaN},
+  };
+  struct Step {
+    const char* what;
+    void (*change)(Transform* root, Transform* mid, Transform* leaf, Transform* away);
+  };
+  const Step steps[] = {
+      {"every parent at the origin", [](Transform*, Transform*, Transform*, Transform*) {}},
+      {"the middle at -0",
+       [](Transform*, Transform* m, Transform*, Transform*) {
+         m->SetLocalPosition({-0.0f, 0, 0});
+       }},
+      {"the middle back at +0", [](Transform*, Transform* m, Transform*, Transform*) { m->SetLocalPosition({}); }},
+      {"the middle unturned with zeros of both signs",
+       [](Transform*, Transform* m, Transform*, Transform*) {
+         m->SetLocalRotation({-0.0f, 0.0f, -0.0f, 1.0f});
+       }},
+      {"the middle turned half a turn by w -1",
+       [](Transform*, Transform* m, Transform*, Transform*) {
+         m->SetLocalRotation({0, 0, 0, -1});
+       }},
+      {"the middle unturned again",
+       [](Transform*, Transform* m, Transform*, Transform*) { m->SetLocalRotation(Quaternion::identity()); }},
+      {"the root moved",
+       [](Transform* r, Transform*, Transform*, Transform*) {
+         r->SetLocalPosition({0, 0.5f, 0});
+       }},
+      {"the root at -0",
+       [](Transform* r, Transform*, Transform*, Transform*) {
+         r->SetLocalPosition({0, 0, -0.0f});
+       }},
+      {"the root back", [](Transform* r, Transform*, Transform*, Transform*) { r->SetLocalPosition({}); }},
+      {"the root turned a little",
+       [](Transform* r, Transform*, Transform*, Transform*) { r->SetLocalRotation(Quaternion::Euler(0, 1e-3f, 0)); }},
+      {"the root unturned",
+       [](Transform* r, Transform*, Transform*, Transform*) { r->SetLocalRotation(Quaternion::identity()); }},
+      {"the root scaled",
+       [](Transform* r, Transform*, Transform*, Transform*) {
+         r->SetLocalScale({1, 2, 1});
+       }},
+      {"the root unscaled",
+       [](Transform* r, Transform*, Transform*, Transform*) {
+         r->SetLocalScale({1, 1, 1});
+       }},
+      {"the middle scaled by a hair",
+       [](Transform*, Transform* m, Transform*, Transform*) {
+         m->SetLocalScale({1, 1, 1.0000001f});
+       }},
+      {"the middle unscaled",
+       [](Transform*, Transform* m, Transform*, Transform*) {
+         m->SetLocalScale({1, 1, 1});
+       }},
+      {"the leaf moved under a parent away from the origin",
+       [](Transform*, Transform*, Transform* l, Transform* a) { l->SetParent(a, false); }},
+      {"the leaf back under the middle",
+       [](Transform*, Transform* m, Transform* l, Transform*) { l->SetParent(m, false); }},
+      {"the middle moved under the parent away, keeping its local placement",
+       [](Transform*, Transform* m, Transform*, Transform* a) { m->SetParent(a, false); }},
+      {"the parent away moved to the origin",
+       [](Transform*, Transform*, Transform*, Transform* a) { a->SetLocalPosition({}); }},
+      {"the parent away moved off it again",
+       [](Transform*, Transform*, Transform*, Transform* a) {
+         a->SetLocalPosition({0, 0, 3});
+       }},
+  };
+  const Vector3 kept(-0.0f, 4.0f, 1.25f);
+  leaf->SetLocalPosition(kept);
+  for (const Step& step : steps) {
+    // What the leaf kept under the step before follows the change.
+    (void)leaf->position();
+    step.change(root, mid, leaf, away);
+    EXPECT_TRUE(sameBits(leaf->position(), leaf->parent()->TransformPoint(kept))) << step.what;
+    for (const Vector3& local : locals) {
+      leaf->SetLocalPosition(local);
+      const Vector3 derived = leaf->parent()->TransformPoint(local);
+      for (int pass = 0; pass < 2; ++pass)
+        EXPECT_TRUE(sameBits(leaf->position(), derived))
+            << step.what << ": (" << local.x << ", " << local.y << ", " << local.z << ") pass " << pass;
+      // The same coordinates as a world position to take the leaf to.
+      const Vector3 into = leaf->parent()->InverseTransformPoint(local);
+      leaf->SetPosition(local);
+      EXPECT_TRUE(sameBits(leaf->localPosition(), into)) << step.what << ": set at " << local.x;
+      leaf->SetLocalPosition({9, 9, 9});
+      leaf->SetPositionAndRotation(local, Quaternion::Euler(0, 30, 0));
+      EXPECT_TRUE(sameBits(leaf->localPosition(), into)) << step.what << ": placed at " << local.x;
+    }
+    leaf->SetLocalPosition(kept);
   }
 }
 
