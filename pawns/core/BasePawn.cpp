@@ -51,7 +51,6 @@ const engine::Vector3& BasePawn::SampledDestination(const engine::Vector3& desti
 
 engine::Vector3 BasePawn::GetMoveDirection(engine::NavMeshAgent* agent, const engine::Vector3& destinationPos,
                                            bool isDelayCalcul) {
-  if (!_path) _path.emplace();
   // A pawn on the map's origin stands on the mesh like anywhere else; one
   // not yet placed is off the mesh, which the agent answers below.
   const engine::Vector3 position = CachedTransform()->position();
@@ -74,6 +73,7 @@ engine::Vector3 BasePawn::GetMoveDirection(engine::NavMeshAgent* agent, const en
   const float now = engine::Time::realtimeSinceStartup();
   if (now > _preCalculateSec) {
     _preCalculateSec = now + _calculateDelay;
+    if (!_path) _path.emplace();
     agent->CalculatePath(SampledDestination(destinationPos), *_path);
     KeepPathStep();
     _preCalculatePos = position;

@@ -74,8 +74,10 @@ class BasePawn : public Arvelin::PawnControl {
 
   // Inside the pawn: a crowd's trees read the state and the path of every
   // pawn each frame, and a side allocation apiece was a cache miss apiece.
+  // What a frame reads comes first, side by side (the kinds' own follow
+  // right after the base); the path itself, written only when it is
+  // recalculated, last.
   std::optional<rx::ReactiveProperty<ePawnState>> _curState;
-  std::optional<engine::NavMeshPath> _path;  // made on first use
   // The path's first segment, taken each time the path is written: reading
   // it from the corners every frame was a cache miss a pawn.
   void KeepPathStep();
@@ -89,9 +91,12 @@ class BasePawn : public Arvelin::PawnControl {
  private:
   engine::Vector3 _pathStep;
   bool _hasPathStep = false;
+  bool _hasSampled = false;
   engine::Vector3 _sampledFor;
   engine::Vector3 _sampled;
-  bool _hasSampled = false;
+
+ protected:
+  std::optional<engine::NavMeshPath> _path;  // made on first use
 };
 
 }  // namespace VORN

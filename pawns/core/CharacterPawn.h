@@ -436,14 +436,29 @@ class CharacterPawn : public BasePawn {
   void OptionHeroHpDanger(int32_t hp, int64_t threshold, int32_t pawnId);
   void DisposeSubscriptions();
 
+  // What a crowd's every frame reads of the controller (the trees' checks,
+  // the move step, the frame streams) comes first, right after the base's:
+  // a few cache lines a pawn instead of one for each field.
   std::shared_ptr<cBasePawnData> _pawnData;
-  uint64_t _familyUid = 0;
   int32_t _pawnId = 0;
+  bool _isUserPawn = false;
+  bool _isReturningToHuntStartPos = false;
+  engine::Ref<engine::NavMeshAgent> _agent;
+  engine::Vector3 _destinationPosition;
+  engine::Vector3 _moveDirection;
+  engine::Ref<engine::Transform> _destinationTarget;
+  engine::Ref<PawnModel> _model;
+  rx::ReactiveProperty<bool> _isFightMode{false};
+
+ private:
+  engine::Ref<CharacterPawn> _interactionTarget;
+
+ protected:
+  uint64_t _familyUid = 0;
   int64_t _tableIndex = 0;
   std::string _pawnCode;
   eAttackType _attackType{};
   eJobType _jobType{};
-  bool _isUserPawn = false;
   ePawnState _preState = ePawnState::NONE;
   engine::Ref<engine::behavior::BehaviorTree> _behaviorTree;
   bool _isTreeLock = false;
@@ -458,7 +473,6 @@ class CharacterPawn : public BasePawn {
   float _castSkillStartDir = 0.0f;
   engine::Vector3 _castSkillEndPos;
   float _castSkillEndDir = 0.0f;
-  rx::ReactiveProperty<bool> _isFightMode{false};
   float _fightTime = 0.0f;
   bool _isDying = false;
   int32_t _killedMePawnId = 0;
@@ -476,11 +490,6 @@ class CharacterPawn : public BasePawn {
   float _curAttackDependanceFxPenetratingDistance = 0.0f;
   std::vector<FxHandle> _barrackReturnFxList;
   // Movement targets (the movement of the kinds).
-  engine::Ref<engine::NavMeshAgent> _agent;
-  engine::Vector3 _destinationPosition;
-  engine::Ref<engine::Transform> _destinationTarget;
-  engine::Vector3 _moveDirection;
-  bool _isReturningToHuntStartPos = false;
   engine::Vector3 _fixSkillUsePosForward;
   engine::Vector3 _fixSkillUsePosRight;
   engine::Vector3 _fixSkillUseStartPos;
@@ -496,7 +505,6 @@ class CharacterPawn : public BasePawn {
 
   // Model and level of detail.
   engine::Ref<engine::Transform> _modelParent;
-  engine::Ref<PawnModel> _model;
   engine::Ref<engine::GameObject> _goControlMark;
   engine::Ref<engine::GameObject> _goShadowMark;
   engine::Ref<engine::Transform> _barTarget;
@@ -527,7 +535,6 @@ class CharacterPawn : public BasePawn {
   std::vector<rx::Disposable> _bindingSubscriptions;
   std::shared_ptr<SharePawnControl> _sharePawn;
   std::shared_ptr<ShareBaseData> _shareData;
-  engine::Ref<CharacterPawn> _interactionTarget;
   engine::Ref<GadgetPawn> _interactionGadget;
   int32_t _preSendTargetForSummonPawnId = 0;
   bool isPartyLeaderTargetMarkCreate = false;

@@ -385,7 +385,7 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   void SetFollowControlMark();
 
   // What an other player's every frame reads of its own (its frame streams
-  // and the move step), side by side: two cache lines, not five.
+  // and the move step), side by side: two cache lines, not six.
   // _namePlateRetryStep: the speed step an other player's name-plate retry
   // rides on (0: none, or its own stream).
   uint32_t _namePlateRetryStep = 0;
@@ -395,6 +395,8 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   float _defaultSprintSpeed = 0.0f;
   bool _isNotStanceController = false;
   bool _isInputMoving = false;
+  // The tree asks for the playing animation each frame.
+  eCharacterAnimation _curAnimationType = eCharacterAnimation::NONE;
   engine::Vector3 _knockBackPos;
   // The facing along the last move's unit direction.
   struct MoveLook {
@@ -437,7 +439,6 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   StanceRecord _stanceBasicTableRecord;
   int64_t _basicAttackSkillIndex = 0;
   float _attackSpeed = 0.0f;
-  eCharacterAnimation _curAnimationType = eCharacterAnimation::NONE;
   int64_t _curAnimationSkillIndex = 0;
   int32_t _curAnimationAttackCount = 0;
   // Counts the controller loads: an older load's completion is dropped.
