@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <new>
+#include <typeinfo>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -21,31 +23,44 @@ struct TaskAccess {
   }
 };
 
-// The head of an instance's block; the per-node arrays and the tasks follow
-// it in the same block.
+// The head of an instance's block; the run stack, the per-node arrays, the
+// variables and the tasks follow it in the same block. What every tick reads
+// comes first, so that a tick starts on as few lines as it can.
 struct TreeInstance {
-  std::shared_ptr<const ExternalBehavior> tree;
   const ExternalBehavior::Node* nodes = nullptr;
   const int* children = nullptr;
-  Task** tasks = nullptr;
+  // Where each node's task is, from the block's start (0: not made); half
+  // the lines of pointers.
+  uint32_t* taskAt = nullptr;
+  int* stack = nullptr;  // the running path, root first: maxDepth entries
   // The last answer of each node in the current run of its parent
   // (Inactive: not run since); what conditional aborts compare against.
   TaskStatus* answered = nullptr;
   // Of each composite: the answer of its last finished child in its current run.
   TaskStatus* lastChild = nullptr;
+  // The tree's variables, one reference each: the tasks' plain pointers to
+  // them hold while the instance does.
+  SharedVariablePtr* variables = nullptr;
   int count = 0;
-  bool watches = false;  // the tree has aborts: `answered` is kept
-  size_t bytes = 0;  // the whole block: header, arrays and tasks
-  size_t hotBytes = 0;  // up to the end of the composites and conditionals
-  int lastAction = -1;  // the last action updated (-1: none yet)
-  int stack[ExternalBehavior::kMaxDepth] = {};
   int depth = 0;
-  size_t align = 0;
-  int uses = 0;             // runtime calls into this instance under way
+  int lastAction = -1;  // the last action updated (-1: none yet)
+  int uses = 0;         // runtime calls into this instance under way
+  int variableCount = 0;
+  int leadingVariables = 0;  // the first ones, whose kinds fetch what they lead to
+  bool watches = false;      // the tree has aborts: `answered` is kept
   bool endPending = false;  // the running tasks end once the current hook returns
   bool retired = false;     // detached from its component; freed when unused
   bool faulted = false;     // a task threw (logged once)
   bool capLogged = false;
+  std::shared_ptr<const ExternalBehavior> tree;
+  uint32_t bytes = 0;     // the whole block: header, arrays and tasks
+  uint32_t hotBytes = 0;  // up to the end of the composites and conditionals
+  uint32_t align = 0;
+
+  Task* task(int node) const {
+    return std::launder(
+        reinterpret_cast<Task*>(reinterpret_cast<char*>(const_cast<TreeInstance*>(this)) + taskAt[node]));
+  }
 };
 
 namespace {
@@ -56,16 +71,18 @@ bool HasLowerPriority(AbortType t) { return t == AbortType::LowerPriority || t =
 size_t AlignUp(size_t v, size_t a) { return (v + a - 1) / a * a; }
 
 struct Layout {
-  size_t tasksArray, answered, lastChild, tasks, total;
+  size_t stack, answered, lastChild, taskAt, variables, tasks, total;
 };
 
 Layout LayoutFor(const ExternalBehavior& tree) {
   const size_t n = tree.nodes().size();
   Layout l{};
-  l.tasksArray = AlignUp(sizeof(TreeInstance), alignof(Task*));
-  l.answered = l.tasksArray + n * sizeof(Task*);
+  l.stack = AlignUp(sizeof(TreeInstance), alignof(int));
+  l.answered = l.stack + static_cast<size_t>(tree.maxDepth()) * sizeof(int);
   l.lastChild = l.answered + n * sizeof(TaskStatus);
-  l.tasks = AlignUp(l.lastChild + n * sizeof(TaskStatus), tree.tasksAlign());
+  l.taskAt = AlignUp(l.lastChild + n * sizeof(TaskStatus), alignof(uint32_t));
+  l.variables = AlignUp(l.taskAt + n * sizeof(uint32_t), alignof(SharedVariablePtr));
+  l.tasks = AlignUp(l.variables + tree.variables().size() * sizeof(SharedVariablePtr), tree.tasksAlign());
   l.total = l.tasks + tree.tasksSize();
   return l;
 }
@@ -73,8 +90,10 @@ Layout LayoutFor(const ExternalBehavior& tree) {
 void FreeInstance(TreeInstance* in) {
   const size_t align = in->align;
   for (int i = in->count - 1; i >= 0; --i) {
-    if (in->tasks[i]) in->tasks[i]->~Task();
+    if (in->taskAt[i]) in->task(i)->~Task();
   }
+  // After the tasks: a task's destructor may still read its variables.
+  for (int i = in->variableCount - 1; i >= 0; --i) in->variables[i].~SharedVariablePtr();
   in->~TreeInstance();
   ::operator delete(static_cast<void*>(in), std::align_val_t(align));
 }
@@ -133,13 +152,12 @@ struct TreeRunner {
   static void FetchAhead(const BehaviorTree* bt) {
     if (!bt) return;
     if (const GameObject* go = bt->gameObject()) __builtin_prefetch(go);
-    __builtin_prefetch(bt->variables_.data());
     const auto* block = reinterpret_cast<const char*>(bt->instance_);
     if (!block) return;
     // A tick reads the front and mostly the one action the last tick ended
     // on (still running, or where the root's run led the last time).
     const size_t leafAt = bt->fetchLeafAt_;
-    const size_t bytes = std::min(leafAt ? bt->instanceHotBytes_ : bt->instanceBytes_, kFetchBytes);
+    const size_t bytes = std::min<size_t>(leafAt ? bt->instanceHotBytes_ : bt->instanceBytes_, kFetchBytes);
     for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(block + at);
     if (!leafAt) return;
     for (size_t at = 0; at < bt->fetchLeafBytes_; at += 64) __builtin_prefetch(block + leafAt + at);
@@ -154,22 +172,22 @@ struct TreeRunner {
     const int node = in->lastAction;
     const ExternalBehavior::Node& n = in->nodes[node];
     if (n.type->kind != TaskKind::Action) return;
-    const auto at =
-        static_cast<size_t>(reinterpret_cast<const char*>(in->tasks[node]) - reinterpret_cast<const char*>(in));
+    const size_t at = in->taskAt[node];
     if (n.type->size == 0 || at + n.type->size > in->bytes) return;
-    bt.fetchLeafAt_ = at;
-    bt.fetchLeafBytes_ = n.type->size;
+    bt.fetchLeafAt_ = static_cast<uint32_t>(at);
+    bt.fetchLeafBytes_ = static_cast<uint32_t>(n.type->size);
   }
 
   // Closer: the variables' objects, then what they lead to.
   static void FetchVariables(const BehaviorTree* bt) {
-    if (!bt) return;
-    for (const auto& variable : bt->variables_) __builtin_prefetch(variable.second.get());
+    const TreeInstance* in = bt ? bt->instance_ : nullptr;
+    if (!in) return;
+    for (int i = 0; i < in->variableCount; ++i) __builtin_prefetch(in->variables[i].get());
   }
   static void FetchReferents(const BehaviorTree* bt) {
-    if (!bt) return;
-    for (const auto& variable : bt->variables_)
-      if (variable.second) variable.second->FetchAhead();
+    const TreeInstance* in = bt ? bt->instance_ : nullptr;
+    if (!in) return;
+    for (int i = 0; i < in->leadingVariables; ++i) in->variables[i]->FetchAhead();
   }
 
   static void Pump() {
@@ -209,6 +227,11 @@ struct TreeRunner {
   static TreeInstance* Instantiate(BehaviorTree& bt, const std::shared_ptr<const ExternalBehavior>& tree) {
     const ExternalBehavior& t = *tree;
     const Layout l = LayoutFor(t);
+    if (l.total > std::numeric_limits<uint32_t>::max()) {
+      Log::Error("behaviour tree " + bt.Label() + " not instantiated: its tasks take " + std::to_string(l.total) +
+                 " bytes");
+      return nullptr;
+    }
     const size_t align = std::max(alignof(TreeInstance), t.tasksAlign());
     void* block = ::operator new(l.total, std::align_val_t(align));
     auto* base = static_cast<unsigned char*>(block);
@@ -218,29 +241,32 @@ struct TreeRunner {
     in->children = t.children().data();
     in->count = static_cast<int>(t.nodes().size());
     in->watches = t.watches();
-    in->bytes = l.total;
-    in->hotBytes = l.tasks + t.hotTasksSize();
-    in->align = align;
-    in->tasks = reinterpret_cast<Task**>(base + l.tasksArray);
+    in->bytes = static_cast<uint32_t>(l.total);
+    in->hotBytes = static_cast<uint32_t>(l.tasks + t.hotTasksSize());
+    in->align = static_cast<uint32_t>(align);
+    in->stack = reinterpret_cast<int*>(base + l.stack);
+    in->taskAt = reinterpret_cast<uint32_t*>(base + l.taskAt);
     in->answered = reinterpret_cast<TaskStatus*>(base + l.answered);
     in->lastChild = reinterpret_cast<TaskStatus*>(base + l.lastChild);
+    in->variables = reinterpret_cast<SharedVariablePtr*>(base + l.variables);
+    for (int i = 0; i < t.maxDepth(); ++i) in->stack[i] = 0;
     for (int i = 0; i < in->count; ++i) {
-      in->tasks[i] = nullptr;
+      in->taskAt[i] = 0;
       in->answered[i] = TaskStatus::Inactive;
       in->lastChild[i] = TaskStatus::Inactive;
     }
+    for (size_t i = 0; i < t.variables().size(); ++i) new (&in->variables[in->variableCount++]) SharedVariablePtr();
     try {
-      std::vector<SharedVariablePtr> vars;
-      vars.reserve(t.variables().size());
-      for (const auto& v : t.variables()) {
+      for (size_t i = 0; i < t.variables().size(); ++i) {
+        const auto& v = t.variables()[i];
         SharedVariablePtr value = bt.GetVariable(v.name);
-        vars.push_back(value ? std::move(value) : v.type->make());
+        in->variables[i] = value ? std::move(value) : v.type->make();
       }
       static const SharedVariablePtr kNone;
       for (int i = 0; i < in->count; ++i) {
         const ExternalBehavior::Node& node = in->nodes[i];
         Task* task = node.type->construct(base + l.tasks + node.offset);
-        in->tasks[i] = task;
+        in->taskAt[i] = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(task) - base);
         TaskAccess::Bind(*task, &bt, i);
         if (node.type->kind == TaskKind::Composite) {
           TaskAccess::Shape(static_cast<Composite&>(*task), node.childCount, node.abort);
@@ -248,7 +274,16 @@ struct TreeRunner {
         for (int f = 0; f < node.fieldCount; ++f) {
           const auto& a = t.assignments()[static_cast<size_t>(node.firstField + f)];
           const int var = a.value.variable;
-          a.field->set(*task, a.value, var >= 0 ? vars[static_cast<size_t>(var)] : kNone);
+          a.field->set(*task, a.value, var >= 0 ? in->variables[var] : kNone);
+        }
+      }
+      // Those whose kinds fetch what they lead to first: asking any other
+      // would cost the tick its line for nothing.
+      for (int i = 0; i < in->variableCount; ++i) {
+        const SharedVariable<>* value = in->variables[i].get();
+        const VariableType& kind = *t.variables()[static_cast<size_t>(i)].type;
+        if (value && (typeid(*value) != *kind.id || kind.fetchesAhead)) {
+          std::swap(in->variables[i], in->variables[in->leadingVariables++]);
         }
       }
     } catch (const std::exception& e) {
@@ -289,7 +324,7 @@ struct TreeRunner {
     while (in.depth > 0) {
       const int node = in.stack[--in.depth];
       try {
-        in.tasks[node]->OnEnd();
+        in.task(node)->OnEnd();
       } catch (const std::exception& e) {
         Fault(bt, in, node, "OnEnd", e.what());
       } catch (...) {
@@ -318,7 +353,7 @@ struct TreeRunner {
   [[gnu::always_inline]] static bool Start(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int node) {
     Push(in, node);
     if (in.nodes[node].type->startsNothing) return true;
-    return Call(bt, in, gen, node, "OnStart", [&] { in.tasks[node]->OnStart(); });
+    return Call(bt, in, gen, node, "OnStart", [&] { in.task(node)->OnStart(); });
   }
 
   [[gnu::always_inline]] static bool CapReached(BehaviorTree& bt, TreeInstance& in, int& budget) {
@@ -342,7 +377,7 @@ struct TreeRunner {
   static bool Reevaluate(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int node, int& budget, bool& changed) {
     if (CapReached(bt, in, budget)) return false;
     TaskStatus s = TaskStatus::Running;
-    if (!Call(bt, in, gen, node, "OnUpdate", [&] { s = in.tasks[node]->OnUpdate(); })) return false;
+    if (!Call(bt, in, gen, node, "OnUpdate", [&] { s = in.task(node)->OnUpdate(); })) return false;
     if (s == TaskStatus::Inactive) s = TaskStatus::Failure;
     changed = s != TaskStatus::Running && s != in.answered[node];
     return true;
@@ -370,13 +405,13 @@ struct TreeRunner {
   static bool AbortTo(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int level, int childIndex) {
     while (in.depth > level + 1) {
       const int node = in.stack[--in.depth];
-      if (!Call(bt, in, gen, node, "OnEnd", [&] { in.tasks[node]->OnEnd(); })) return false;
+      if (!Call(bt, in, gen, node, "OnEnd", [&] { in.task(node)->OnEnd(); })) return false;
     }
     const int a = in.stack[level];
     const ExternalBehavior::Node& an = in.nodes[a];
     in.lastChild[a] = TaskStatus::Inactive;
     for (int i = in.children[an.firstChild + childIndex]; i < an.subtreeEnd; ++i) in.answered[i] = TaskStatus::Inactive;
-    auto* composite = static_cast<Composite*>(in.tasks[a]);
+    auto* composite = static_cast<Composite*>(in.task(a));
     return Call(bt, in, gen, a, "OnConditionalAbort", [&] { composite->OnConditionalAbort(childIndex); });
   }
 
@@ -414,14 +449,14 @@ struct TreeRunner {
     if (in.watches) in.answered[node] = status;
     const TaskType& type = *in.nodes[node].type;
     if (Plain(type)) {
-      static_cast<Composite*>(in.tasks[node])->Composite::OnEnd();
-    } else if (!type.endsNothing && !Call(bt, in, gen, node, "OnEnd", [&] { in.tasks[node]->OnEnd(); })) {
+      static_cast<Composite*>(in.task(node))->Composite::OnEnd();
+    } else if (!type.endsNothing && !Call(bt, in, gen, node, "OnEnd", [&] { in.task(node)->OnEnd(); })) {
       return false;
     }
     if (in.depth == 0) return true;
     const int parent = in.stack[in.depth - 1];
     in.lastChild[parent] = status;
-    auto* composite = static_cast<Composite*>(in.tasks[parent]);
+    auto* composite = static_cast<Composite*>(in.task(parent));
     if (Plain(*in.nodes[parent].type)) {
       composite->Composite::OnChildExecuted(status);
       return true;
@@ -440,7 +475,7 @@ struct TreeRunner {
     if (!c.type->plainSequence || budget < 3) return false;
     const ExternalBehavior::Node& g = in.nodes[in.children[c.firstChild]];
     if (g.kind != TaskKind::Conditional || !g.type->startsNothing || !g.type->endsNothing) return false;
-    const auto* sequence = static_cast<const Sequence*>(in.tasks[child]);
+    const auto* sequence = static_cast<const Sequence*>(in.task(child));
     return sequence->Sequence::CanExecute() && sequence->Composite::CurrentChildIndex() == 0;
   }
 
@@ -456,7 +491,7 @@ struct TreeRunner {
     Push(in, guard);
     budget -= 2;  // the sequence's step and the guard's
     TaskStatus s = TaskStatus::Running;
-    if (!Call(bt, in, gen, guard, "OnUpdate", [&] { s = in.tasks[guard]->OnUpdate(); })) return Step::Changed;
+    if (!Call(bt, in, gen, guard, "OnUpdate", [&] { s = in.task(guard)->OnUpdate(); })) return Step::Changed;
     if (s == TaskStatus::Running) return Step::Running;
     if (s == TaskStatus::Inactive) s = TaskStatus::Failure;
     if (s != TaskStatus::Failure) return Finish(bt, in, gen, guard, s) ? Step::Go : Step::Changed;
@@ -465,14 +500,14 @@ struct TreeRunner {
     in.depth -= 2;
     --budget;  // the sequence's last step
     in.lastChild[child] = TaskStatus::Failure;
-    static_cast<Composite*>(in.tasks[child])->Composite::OnEnd();
+    static_cast<Composite*>(in.task(child))->Composite::OnEnd();
     if (in.watches) {
       in.answered[guard] = TaskStatus::Failure;
       in.answered[child] = TaskStatus::Failure;
     }
     const int parent = in.stack[in.depth - 1];
     in.lastChild[parent] = TaskStatus::Failure;
-    auto* composite = static_cast<Composite*>(in.tasks[parent]);
+    auto* composite = static_cast<Composite*>(in.task(parent));
     if (Plain(*in.nodes[parent].type)) {
       composite->Composite::OnChildExecuted(TaskStatus::Failure);
       return Step::Go;
@@ -507,7 +542,7 @@ struct TreeRunner {
       if (CapReached(bt, in, budget)) return true;
       const int node = in.stack[in.depth - 1];
       const ExternalBehavior::Node& n = in.nodes[node];
-      Task* task = in.tasks[node];
+      Task* task = in.task(node);
       if (n.kind == TaskKind::Composite) {
         auto* composite = static_cast<Composite*>(task);
         bool can = false;
@@ -572,7 +607,7 @@ struct TreeRunner {
       ~ClearOnExit() { flag = false; }
     } clearOnExit{bt.enabling_};
     for (int i = 0; i < in.count; ++i) {
-      if (!Call(bt, in, gen, i, "OnAwake", [&] { in.tasks[i]->OnAwake(); })) {
+      if (!Call(bt, in, gen, i, "OnAwake", [&] { in.task(i)->OnAwake(); })) {
         Unwind(bt, in);
         return;
       }

@@ -93,18 +93,21 @@ class BehaviorTree final : public Behaviour {
 
   std::string Label() const;
 
+  // What a tick and the prefetch ahead of it read, first, next to the base's
+  // enabled flag: on two lines, not four. The sizes are bytes into the
+  // instance block, which never takes more than 32 bits.
+  uint32_t generation_ = 0;  // changes whenever the instance is ended, swapped or restarted
+  TreeInstance* instance_ = nullptr;
+  uint32_t instanceBytes_ = 0;  // the instance's one block, fetched ahead of its tick
+  uint32_t instanceHotBytes_ = 0;
+  uint32_t fetchLeafAt_ = 0;  // 0: no action known, the whole block is fetched
+  uint32_t fetchLeafBytes_ = 0;
   std::string behaviorName_;
   bool startWhenEnabled_ = true;
+  bool enabling_ = false;  // inside the wake and start of a new instance
   std::shared_ptr<const ExternalBehavior> external_;
   std::vector<std::pair<std::string, SharedVariablePtr>> variables_;
-  TreeInstance* instance_ = nullptr;
-  size_t instanceBytes_ = 0;  // the instance's one block, fetched ahead of its tick
-  size_t instanceHotBytes_ = 0;
-  size_t fetchLeafAt_ = 0;  // into the block; 0: no action known, the whole block is fetched
-  size_t fetchLeafBytes_ = 0;
-  uint32_t generation_ = 0;  // changes whenever the instance is ended, swapped or restarted
   size_t tickIndex_ = static_cast<size_t>(-1);
-  bool enabling_ = false;  // inside the wake and start of a new instance
 };
 
 }  // namespace engine::behavior

@@ -6,7 +6,8 @@
 //
 // Field types: bool, integers, float, double, std::string, enumerations (by
 // enumerator name when described with BOOST_DESCRIBE_ENUM, else by value) and
-// std::shared_ptr<V> of a shared-variable kind V (bound by variable name).
+// std::shared_ptr<V> or V* of a shared-variable kind V (bound by variable
+// name). A V* is as good as the instance: the instance holds the variable.
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -27,6 +28,8 @@ template <class M>
 struct IsVariableField : std::false_type {};
 template <class V>
 struct IsVariableField<std::shared_ptr<V>> : std::is_base_of<SharedVariable<>, V> {};
+template <class V>
+struct IsVariableField<V*> : std::is_base_of<SharedVariable<>, V> {};
 
 template <class>
 inline constexpr bool kUnsupportedField = false;
@@ -79,9 +82,15 @@ FieldInfo MakeField() {
     f.set = +[](Task& t, const FieldValue& v, const SharedVariablePtr&) { static_cast<T&>(t).*D::pointer = v.s; };
   } else if constexpr (IsVariableField<M>::value) {
     f.kind = FieldKind::Variable;
-    f.set = +[](Task& t, const FieldValue&, const SharedVariablePtr& var) {
-      static_cast<T&>(t).*D::pointer = std::dynamic_pointer_cast<typename M::element_type>(var);
-    };
+    if constexpr (std::is_pointer_v<M>) {
+      f.set = +[](Task& t, const FieldValue&, const SharedVariablePtr& var) {
+        static_cast<T&>(t).*D::pointer = dynamic_cast<M>(var.get());
+      };
+    } else {
+      f.set = +[](Task& t, const FieldValue&, const SharedVariablePtr& var) {
+        static_cast<T&>(t).*D::pointer = std::dynamic_pointer_cast<typename M::element_type>(var);
+      };
+    }
   } else {
     static_assert(kUnsupportedField<M>, "a described task field has a type a tree asset cannot set");
   }
@@ -137,6 +146,7 @@ bool TaskRegistry::RegisterVariable(std::string name) {
   type.name = std::move(name);
   type.id = &typeid(V);
   type.make = +[]() -> SharedVariablePtr { return std::make_shared<V>(); };
+  type.fetchesAhead = !std::is_same_v<decltype(&V::FetchAhead), void (SharedVariable<>::*)() const>;
   return AddVariable(std::move(type));
 }
 

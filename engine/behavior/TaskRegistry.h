@@ -65,6 +65,8 @@ struct VariableType {
   std::string name;
   const std::type_info* id = nullptr;
   SharedVariablePtr (*make)() = nullptr;
+  // Whether the kind has a FetchAhead of its own (the runner asks only those).
+  bool fetchesAhead = true;
 };
 
 class TaskRegistry {

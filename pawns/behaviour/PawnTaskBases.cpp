@@ -16,7 +16,7 @@ T* CachedPawn<T>::Get() const {
 }
 
 template <class T>
-T* PawnAs(const std::shared_ptr<SharePawnControl>& share) {
+T* PawnAs(const SharePawnControl* share) {
   return share ? dynamic_cast<T*>(share->Get()) : nullptr;
 }
 
@@ -25,19 +25,19 @@ template class CachedPawn<PlayerPawn>;
 template class CachedPawn<MonsterPawn>;
 template class CachedPawn<NonPlayerPawn>;
 template class CachedPawn<PetPawn>;
-template BasePawn* PawnAs<BasePawn>(const std::shared_ptr<SharePawnControl>&);
-template CharacterPawn* PawnAs<CharacterPawn>(const std::shared_ptr<SharePawnControl>&);
+template BasePawn* PawnAs<BasePawn>(const SharePawnControl*);
+template CharacterPawn* PawnAs<CharacterPawn>(const SharePawnControl*);
 
 namespace {
 
 template <class T>
-void CachePawn(CachedPawn<T>& cache, const std::shared_ptr<SharePawnControl>& share) {
+void CachePawn(CachedPawn<T>& cache, const SharePawnControl* share) {
   T* p = PawnAs<T>(share);
   cache.Set(p, p ? share->PawnId : 0);
 }
 
 template <class T>
-std::shared_ptr<T> DataAs(const std::shared_ptr<ShareBaseData>& share) {
+std::shared_ptr<T> DataAs(const ShareBaseData* share) {
   return share ? std::dynamic_pointer_cast<T>(share->Value) : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Bases of every pawn behaviour task. The tree asset binds each task's
-// "_pawn" and "_data" fields to the tree's two variables; on waking, the
+// "_pawn" and "_data" fields to the tree's two variables, which the tree's
+// instance holds for as long as its tasks live; on waking, the
 // bases of each pawn kind cache that pawn and record as their own kinds
 // (empty when the tree holds another kind). A cached pawn is kept with its
 // id and reads as none once the object serves another pawn.
@@ -54,12 +55,12 @@ class CachedPawn {
 
 // The variable's pawn as a T (none when it is another kind).
 template <class T>
-T* PawnAs(const std::shared_ptr<SharePawnControl>& share);
+T* PawnAs(const SharePawnControl* share);
 
 class Common_Action : public engine::behavior::Action {
  public:
-  std::shared_ptr<SharePawnControl> _pawn;
-  std::shared_ptr<ShareBaseData> _data;
+  SharePawnControl* _pawn = nullptr;
+  ShareBaseData* _data = nullptr;
   // Drops what a task holds; nothing calls it here.
   virtual void Release() {}
   BOOST_DESCRIBE_CLASS(Common_Action, (), (_pawn, _data), (), ())
@@ -67,15 +68,15 @@ class Common_Action : public engine::behavior::Action {
 
 class Common_Conditional : public engine::behavior::Conditional {
  public:
-  std::shared_ptr<SharePawnControl> _pawn;
-  std::shared_ptr<ShareBaseData> _data;
+  SharePawnControl* _pawn = nullptr;
+  ShareBaseData* _data = nullptr;
   BOOST_DESCRIBE_CLASS(Common_Conditional, (), (_pawn, _data), (), ())
 };
 
 class Common_Composite : public engine::behavior::Composite {
  public:
-  std::shared_ptr<SharePawnControl> _pawn;
-  std::shared_ptr<ShareBaseData> _data;
+  SharePawnControl* _pawn = nullptr;
+  ShareBaseData* _data = nullptr;
   BOOST_DESCRIBE_CLASS(Common_Composite, (), (_pawn, _data), (), ())
 };
 

@@ -125,6 +125,31 @@ TEST_F(pawn_tasks, APooledPawnReadsAsNoneNotAsTheNextPawnOnItsObject) {
   EXPECT_EQ(share.Get(), next);
 }
 
+// The tasks point at the tree's variables without holding them: the running
+// tree keeps reading the pawn it was started with after the component lets
+// go of it, and stopping the tree lets the variables go.
+TEST_F(pawn_tasks, ARunningTreeHoldsTheVariablesItsTasksReadUntilItStops) {
+  VORN::CharacterPawn* pawn = AppearedMonster(70, 500);
+  ASSERT_NE(pawn, nullptr);
+  pawn->SetState(ePawnState::STATE_IDLE);
+  BehaviorTree* tree =
+      Attach(pawn, TreeText(R"({"type": "Sequence", "children": [)" +
+                            Task("Common_Behavior_IsMatchState", R"("_pawnState": "STATE_IDLE")") + "," +
+                            Task("Common_Behavior_SetState", R"("_state": "STATE_MOVE")") + "]}"));
+  ASSERT_TRUE(tree->IsRunning());
+  const std::weak_ptr<engine::behavior::SharedVariable<>> share = tree->GetVariable("_pawn");
+  const std::weak_ptr<engine::behavior::SharedVariable<>> data = tree->GetVariable("_data");
+  tree->SetVariable("_pawn", std::make_shared<VORN::SharePawnControl>());
+  tree->SetVariable("_data", nullptr);
+  ASSERT_FALSE(share.expired());
+  ASSERT_FALSE(data.expired());
+  Tick();
+  EXPECT_EQ(pawn->CurState(), ePawnState::STATE_MOVE) << "the state test read the pawn it was started with";
+  tree->DisableBehavior();
+  EXPECT_TRUE(share.expired());
+  EXPECT_TRUE(data.expired());
+}
+
 TEST_F(pawn_tasks, StateTasksSwitchAndFailWhileTimersCountFrameTime) {
   VORN::CharacterPawn* pawn = AppearedMonster(60, 500);
   ASSERT_NE(pawn, nullptr);

@@ -56,9 +56,11 @@ TEST_F(TreeAssets, VariablesAreBoundByNameAndSharedWithTheCaller) {
   auto counter = std::make_shared<SharedCounter>();
   counter->Value = 7;
   variables_ = {{"_counter", counter}};
-  FieldProbe* p = Instantiate(ProbeTree(R"("_counter":{"var":"_counter"},"_name":{"var":"_name"})"));
+  FieldProbe* p = Instantiate(
+      ProbeTree(R"("_counter":{"var":"_counter"},"_name":{"var":"_name"},"_counterAt":{"var":"_counter"})"));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->_counter, counter) << "the very variable that was set";
+  EXPECT_EQ(p->_counterAt, counter.get()) << "a plain pointer binding too";
   ASSERT_NE(p->_name, nullptr) << "a variable not set is made empty of its kind";
   EXPECT_EQ(p->_name->Value, "");
   counter->Value = 9;
@@ -68,9 +70,10 @@ TEST_F(TreeAssets, VariablesAreBoundByNameAndSharedWithTheCaller) {
 TEST_F(TreeAssets, AKindMismatchLeavesTheBindingEmpty) {
   // Set with the wrong kind: the field of the declared kind stays empty.
   variables_ = {{"_counter", std::make_shared<SharedName>()}};
-  FieldProbe* p = Instantiate(ProbeTree(R"("_counter":{"var":"_counter"})"));
+  FieldProbe* p = Instantiate(ProbeTree(R"("_counter":{"var":"_counter"},"_counterAt":{"var":"_counter"})"));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->_counter, nullptr);
+  EXPECT_EQ(p->_counterAt, nullptr);
   // A field bound to a variable declared of another kind stays empty too.
   variables_.clear();
   p = Instantiate(ProbeTree(R"("_name":{"var":"_counter"})"));
@@ -89,6 +92,28 @@ TEST_F(TreeAssets, VariablesSetLaterReachOnlyTheNextInstantiation) {
   bt_->EnableBehavior();
   ASSERT_NE(FieldProbe::Last(), nullptr);
   EXPECT_EQ(FieldProbe::Last()->_counter, later);
+}
+
+// A task's plain pointer stays good however the component's own reference
+// changes, up to the instance's end, which lets the variable go.
+TEST_F(TreeAssets, AnInstanceHoldsItsVariablesUntilItEnds) {
+  auto counter = std::make_shared<SharedCounter>();
+  counter->Value = 7;
+  const std::weak_ptr<SharedCounter> held = counter;
+  variables_ = {{"_counter", std::move(counter)}};
+  FieldProbe* p = Instantiate(ProbeTree(R"("_counterAt":{"var":"_counter"},"_name":{"var":"_name"})"));
+  ASSERT_NE(p, nullptr);
+  variables_.clear();
+  bt_->SetVariable("_counter", std::make_shared<SharedCounter>());
+  Frame();
+  ASSERT_FALSE(held.expired());
+  EXPECT_EQ(p->_counterAt, held.lock().get());
+  EXPECT_EQ(p->_counterAt->Value, 7);
+  bt_->Restart();
+  Frame();
+  EXPECT_FALSE(held.expired()) << "a restart keeps the instance";
+  bt_->DisableBehavior();
+  EXPECT_TRUE(held.expired());
 }
 
 std::string Chain(int levels) {

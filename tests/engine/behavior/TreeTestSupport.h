@@ -127,7 +127,7 @@ class InheritingAction final : public TestAction {
   BOOST_DESCRIBE_CLASS(InheritingAction, (TestAction), (), (), ())
 };
 
-// An action with one field of every kind, and two variable bindings.
+// An action with one field of every kind, and three variable bindings.
 class FieldProbe : public engine::behavior::Action {
  public:
   bool _flag = false;
@@ -139,6 +139,7 @@ class FieldProbe : public engine::behavior::Action {
   Mood _mood = Mood::Calm;
   std::shared_ptr<SharedCounter> _counter;
   std::shared_ptr<SharedName> _name;
+  SharedCounter* _counterAt = nullptr;  // held by the instance, not the task
 
   static FieldProbe*& Last() {
     static FieldProbe* last = nullptr;
@@ -148,7 +149,7 @@ class FieldProbe : public engine::behavior::Action {
 
  private:
   BOOST_DESCRIBE_CLASS(FieldProbe, (engine::behavior::Action),
-                       (_flag, _count, _small, _length, _precise, _text, _mood, _counter, _name), (), ())
+                       (_flag, _count, _small, _length, _precise, _text, _mood, _counter, _name, _counterAt), (), ())
 };
 
 // A composite overriding every hook: a sequence (a selector with `_selector`)
