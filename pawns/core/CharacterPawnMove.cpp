@@ -154,10 +154,15 @@ void CharacterPawn::LookAtTarget(float destDir, TurnDone callback) {
   _turn.done = std::move(callback);
   _turn.active = true;
   if (_turnStream) return;
+  // The frame stream unfiltered, tested here turn first: a pawn not turning
+  // reads only its own turn state, not its object's, once a frame. It stands
+  // where the filtered one would, so turns step in the same order.
   engine::Ref<CharacterPawn> self(this);
-  _turnStream = rx::AddTo(UpdateManager::UpdateAsObservable(gameObject()).Subscribe([self](const rx::Unit&) {
-                            if (CharacterPawn* p = self.Get()) p->StepTurn();
-                          }),
+  _turnStream = rx::AddTo(UpdateManager::EveryUpdate().Subscribe([self](const rx::Unit&) {
+    CharacterPawn* p = self.Get();
+    if (!p || !p->_turn.active || !p->gameObject()->activeSelf()) return;
+    p->StepTurn();
+  }),
                           gameObject());
 }
 

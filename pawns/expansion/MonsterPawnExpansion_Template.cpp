@@ -221,6 +221,7 @@ const BasePawnExpansion::FxData& MonsterPawnExpansion_Template::GetFxData(eState
 void MonsterPawnExpansion_Template::SetupAnimatorStateMachineTrigger(Triggers triggers) {
   if (!_compiled) _compiled = &Compile(*_spec);
   ClearAnimatorSubscribers();
+  StateHandlerBatch batch(*this);
   for (rx::ObservableStateMachineTrigger* trigger : triggers) {
     BasicAttack01_Observable(trigger);
     BasicAttack02_Observable(trigger);

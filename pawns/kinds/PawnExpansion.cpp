@@ -80,23 +80,103 @@ IExpansionPawn* BasePawnExpansion::BoundPawn() const {
   return _pawnPort->ExpansionPawnId() == _pawnId ? _pawnPort : nullptr;
 }
 
+// One stream's handlers: keys (hash, order) sorted, so a notice finds its
+// handlers in one short search instead of asking every handler; the order is
+// the subscription order, which the handlers keep.
+struct BasePawnExpansion::StateDispatch {
+  using Info = rx::ObservableStateMachineTrigger::OnStateInfo;
+
+  rx::ObservableStateMachineTrigger* trigger = nullptr;
+  bool exit = false;
+  // Takes handlers until its batch ends or it first delivers.
+  bool open = true;
+  std::vector<uint64_t> keys;
+  std::vector<std::function<void(float)>> handlers;
+  rx::Disposable subscription;
+
+  static uint64_t Key(int32_t hash, uint32_t order) { return uint64_t{static_cast<uint32_t>(hash)} << 32 | order; }
+  static uint32_t Order(uint64_t key) { return static_cast<uint32_t>(key); }
+
+  void Add(int32_t stateHash, std::function<void(float)> handler) {
+    const uint64_t key = Key(stateHash, static_cast<uint32_t>(handlers.size()));
+    keys.insert(std::upper_bound(keys.begin(), keys.end(), key), key);
+    handlers.push_back(std::move(handler));
+  }
+
+  // [first, last) of the keys with this hash.
+  std::pair<size_t, size_t> Range(int32_t hash) const {
+    const uint64_t low = Key(hash, 0);
+    const auto first = std::lower_bound(keys.begin(), keys.end(), low);
+    auto last = first;
+    while (last != keys.end() && (*last >> 32) == (low >> 32)) ++last;
+    return {static_cast<size_t>(first - keys.begin()), static_cast<size_t>(last - keys.begin())};
+  }
+
+  void Deliver(const Info& info) {
+    // Nothing joins once a notice went out: the keys stay as they are while
+    // handlers run, also when one of them brings a notice in.
+    open = false;
+    const int32_t shortHash = info.StateInfo.shortNameHash;
+    const int32_t fullHash = info.StateInfo.fullPathHash;
+    const float length = info.StateInfo.length;
+    auto [a, aEnd] = Range(shortHash);
+    auto [b, bEnd] = fullHash == shortHash ? std::pair<size_t, size_t>{0, 0} : Range(fullHash);
+    // The two runs merged by subscription order.
+    while (a < aEnd || b < bEnd) {
+      const bool takeA = b >= bEnd || (a < aEnd && Order(keys[a]) < Order(keys[b]));
+      const uint32_t order = Order(keys[takeA ? a++ : b++]);
+      // A handler may have cleared the subscriptions or destroyed the object:
+      // the rest of this notice is then skipped, as for separate ones.
+      if (subscription.IsDisposed()) return;
+      handlers[order](length);
+    }
+  }
+};
+
 void BasePawnExpansion::Subscribe(rx::ObservableStateMachineTrigger* trigger, bool exit, int32_t stateHash,
                                   std::function<void(float)> handler) {
   if (!trigger) return;
-  using Info = rx::ObservableStateMachineTrigger::OnStateInfo;
+  ++_animatorHandlerCount;
+  if (_batchDepth > 0) {
+    for (const auto& d : _openDispatches) {
+      if (d->trigger != trigger || d->exit != exit || !d->open) continue;
+      d->Add(stateHash, std::move(handler));
+      return;
+    }
+  }
+  using Info = StateDispatch::Info;
+  auto dispatch = std::make_shared<StateDispatch>();
+  dispatch->trigger = trigger;
+  dispatch->exit = exit;
+  dispatch->Add(stateHash, std::move(handler));
   auto stream = exit ? trigger->OnStateExitAsObservable() : trigger->OnStateEnterAsObservable();
-  _animatorSubscribers.push_back(
-      rx::AddTo(stream.Subscribe([stateHash, handler = std::move(handler)](const Info& i) {
-        if (i.StateInfo.shortNameHash != stateHash && i.StateInfo.fullPathHash != stateHash) return;
-        handler(i.StateInfo.length);
-      }),
-                this));
+  dispatch->subscription = rx::AddTo(stream.Subscribe([dispatch](const Info& i) {
+    // Held here: a handler may let go of this subscription and its closure.
+    std::shared_ptr<StateDispatch> keep = dispatch;
+    keep->Deliver(i);
+  }),
+                                     this);
+  _animatorSubscribers.push_back(dispatch->subscription);
+  if (_batchDepth > 0) _openDispatches.push_back(std::move(dispatch));
+}
+
+BasePawnExpansion::StateHandlerBatch::StateHandlerBatch(BasePawnExpansion& owner) : _owner(owner) {
+  ++_owner._batchDepth;
+}
+
+BasePawnExpansion::StateHandlerBatch::~StateHandlerBatch() {
+  if (--_owner._batchDepth > 0) return;
+  for (const auto& d : _owner._openDispatches) d->open = false;
+  _owner._openDispatches.clear();
 }
 
 void BasePawnExpansion::ClearAnimatorSubscribers() {
   // Moved out first: a handler disposed here may be the one running.
   auto subscribers = std::move(_animatorSubscribers);
   _animatorSubscribers.clear();
+  _animatorHandlerCount = 0;
+  for (const auto& d : _openDispatches) d->open = false;
+  _openDispatches.clear();
   for (auto& d : subscribers) d.Dispose();
 }
 
@@ -421,6 +501,8 @@ void PlayerPawnExpansion::SetupAnimatorStateMachineTrigger(Triggers triggers) {
       pawn->ExpansionGatherObservable(trigger);
       pawn->ExpansionDeadObservable(trigger);
     }
+    // After the pawn's own: those stand before the script's on each stream.
+    StateHandlerBatch batch(*this);
     SkillAttack01_Observable(trigger);
     SkillAttack02_Observable(trigger);
     SkillAttack03_Observable(trigger);

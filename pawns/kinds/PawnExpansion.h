@@ -10,6 +10,7 @@
 // the script's address, and does nothing once the pawn is gone or re-used.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,8 +24,8 @@
 #include "pawns/fx/FxEntry.h"
 #include "pawns/kinds/ExpansionPawnPorts.h"
 #include "pawns/kinds/StateEvents.h"
-#include "rx/Disposable.h"
 #include "runtime/InlineAction.h"
+#include "rx/Disposable.h"
 
 namespace rx {
 class ObservableStateMachineTrigger;
@@ -110,7 +111,8 @@ class BasePawnExpansion : public engine::Behaviour {
   const std::vector<std::string>& DelayCallKeys() const { return _delayCallKeys; }
   size_t CastingFxCount() const { return _castingFxs.size(); }
   bool IsEndCastingAnimation() const { return _isEndCastingAnimation; }
-  size_t AnimatorSubscriberCount() const { return _animatorSubscribers.size(); }
+  // The state handlers subscribed since the last clear.
+  size_t AnimatorSubscriberCount() const { return _animatorHandlerCount; }
 
  protected:
   // Base part of a Setup: the id, the port and its Ref.
@@ -118,13 +120,30 @@ class BasePawnExpansion : public engine::Behaviour {
   // The pawn while it is the one the script was set up with.
   IExpansionPawn* BoundPawn() const;
   // Subscribes on the trigger's enter (or exit) stream, filtered by the
-  // precomputed state-name hash; tied to this component's object.
+  // precomputed state-name hash; tied to this component's object. A notice
+  // reaches its handlers in subscription order.
   void Subscribe(rx::ObservableStateMachineTrigger* trigger, bool exit, int32_t stateHash,
                  std::function<void(float length)> handler);
+  // While one is alive, the handlers subscribed on one stream share one
+  // subscription that looks the state up by hash, standing where the first
+  // of them would. Only for a run of Subscribe calls with no other
+  // subscription on those streams in between (a set-up); outside one every
+  // handler is its own subscription.
+  class StateHandlerBatch {
+   public:
+    explicit StateHandlerBatch(BasePawnExpansion& owner);
+    ~StateHandlerBatch();
+    StateHandlerBatch(const StateHandlerBatch&) = delete;
+    StateHandlerBatch& operator=(const StateHandlerBatch&) = delete;
+
+   private:
+    BasePawnExpansion& _owner;
+  };
   void OnDestroy() override;
 
   int32_t _pawnId = 0;
   std::vector<rx::Disposable> _animatorSubscribers;
+  size_t _animatorHandlerCount = 0;
   std::vector<engine::Ref<FxEntry>> _castingFxs;
   std::vector<engine::Ref<FxEntry>> _castingFxsSpare;
   bool _isEndCastingAnimation = false;
@@ -136,6 +155,7 @@ class BasePawnExpansion : public engine::Behaviour {
   IExpansionPawn* _pawnPort = nullptr;
 
  private:
+  struct StateDispatch;
   static void RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, const Action& act);
   void ListKey(const std::string& fullKey);
   void UnlistKeyAt(size_t i);
@@ -145,6 +165,9 @@ class BasePawnExpansion : public engine::Behaviour {
   std::string _keyScratch;
   std::string _fxKeyScratch;
   std::vector<std::string> _spareKeys;
+  // The streams the open batch has subscribed, still taking handlers.
+  std::vector<std::shared_ptr<StateDispatch>> _openDispatches;
+  int _batchDepth = 0;
 };
 
 class MonsterPawnExpansion : public BasePawnExpansion {

@@ -266,6 +266,42 @@ TEST_F(pawn_move, TimedTurnsSlerpAboutTheVerticalAxisAndCallBackOnce) {
   EXPECT_NEAR(pawn->transform()->position().z, halfway, 1e-4f);
 }
 
+// The turn steps only while its object is active, a turn started from a
+// callback steps from the next frame, and a pawn destroyed mid-turn calls
+// nothing back.
+TEST_F(pawn_move, TurnsPauseWithTheirObjectChainFromTheirCallbackAndEndWithThePawn) {
+  PlayerPawn* pawn = OtherHero(306, {1, 0, 1});
+  ASSERT_NE(pawn, nullptr);
+  pawn->transform()->SetRotation(engine::Quaternion::identity());
+  int done = 0;
+  pawn->LookAtTarget(90.0f, [&done] { ++done; });
+  Tick(3);
+  pawn->gameObject()->SetActive(false);
+  Tick(20);
+  EXPECT_NEAR(pawn->transform()->eulerAngles().y, 22.5f, 0.5f) << "no step while inactive";
+  pawn->gameObject()->SetActive(true);
+  pawn->transform()->SetRotation(engine::Quaternion::identity());
+  pawn->LookAtTarget(90.0f, [pawn, &done] {
+    ++done;
+    pawn->LookAtTarget(0.0f, [&done] { done += 10; });
+  });
+  EXPECT_EQ(done, 1) << "the turn cut short calls back at once";
+  Tick(12);
+  EXPECT_NEAR(pawn->transform()->eulerAngles().y, 90.0f, 0.01f);
+  EXPECT_EQ(done, 2);
+  Tick(6);
+  EXPECT_NEAR(pawn->transform()->eulerAngles().y, 45.0f, 0.5f) << "the chained turn from the next frame";
+  Tick(6);
+  EXPECT_NEAR(pawn->transform()->eulerAngles().y, 0.0f, 0.01f);
+  EXPECT_EQ(done, 12);
+
+  pawn->LookAtTarget(90.0f, [&done] { done += 100; });
+  Tick(3);
+  engine::Object::DestroyImmediate(pawn->gameObject());
+  Tick(20);
+  EXPECT_EQ(done, 12);
+}
+
 TEST_F(pawn_move, TheAnimationQueriesWithoutAModelAnswerNeutrally) {
   PlayerPawn* pawn = OtherHero(305, {1, 0, 1});
   ASSERT_NE(pawn, nullptr);

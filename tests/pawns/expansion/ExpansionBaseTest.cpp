@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <optional>
 
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
 #include "tables/detail/Rows.h"
@@ -621,6 +623,128 @@ TEST_F(expansion_base, TheScriptSurvivesItsModelItsPoolAndItsUpdateManager) {
   t->Clear();
   engine::Object::DestroyImmediate(pawn->gameObject());
   RunFor(0.1f);
+}
+
+// A script whose state handlers a test lays out: each writes its name and
+// may act (clear, subscribe again, destroy its object) while a notice runs.
+class HandlerScript : public VORN::MonsterPawnExpansion {
+  VORN_ENGINE_TYPE(HandlerScript, VORN::MonsterPawnExpansion)
+
+ public:
+  struct Handler {
+    std::string name;
+    bool exit;
+    int32_t hash;
+    std::function<void(HandlerScript&)> act;
+  };
+  bool batched = true;
+  std::vector<Handler> handlers;
+  std::vector<std::string>* log = nullptr;
+
+  void SetupAnimatorStateMachineTrigger(Triggers triggers) override {
+    ClearAnimatorSubscribers();
+    std::optional<StateHandlerBatch> batch;
+    if (batched) batch.emplace(*this);
+    for (rx::ObservableStateMachineTrigger* trigger : triggers)
+      for (const Handler& h : handlers) Add(trigger, h);
+  }
+  // One more handler, outside any set-up.
+  void Add(rx::ObservableStateMachineTrigger* trigger, const Handler& h) {
+    engine::Ref<HandlerScript> self(this);
+    Subscribe(trigger, h.exit, h.hash, [self, h, log = log](float length) {
+      log->push_back(h.name + " " + std::to_string(int(length * 10)));
+      if (HandlerScript* s = self.Get(); s && h.act) h.act(*s);
+    });
+  }
+};
+
+// One notice on the fake pawn's trigger: short and full path hashes apart.
+void Notify(FakeMonster* pawn, bool exit, int32_t shortHash, int32_t fullHash, float length) {
+  engine::AnimatorStateInfo info;
+  info.shortNameHash = shortHash;
+  info.fullPathHash = fullHash;
+  info.length = length;
+  auto* animator = pawn->gameObject()->GetComponent<engine::Animator>();
+  if (!animator) animator = pawn->gameObject()->AddComponent<engine::Animator>();
+  if (exit) {
+    pawn->trigger->OnStateExit(*animator, info, 0);
+  } else {
+    pawn->trigger->OnStateEnter(*animator, info, 0);
+  }
+}
+
+TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOrNot) {
+  using H = HandlerScript::Handler;
+  auto clearAndResubscribe = [](HandlerScript& s) {
+    s.SetupAnimatorStateMachineTrigger(
+        std::vector<rx::ObservableStateMachineTrigger*>{static_cast<FakeMonster*>(s.MonsterPawnPort())->trigger.get()});
+  };
+  struct Notice {
+    bool exit;
+    int32_t shortHash, fullHash;
+  };
+  struct Row {
+    const char* what;
+    std::vector<H> handlers;
+    std::vector<Notice> notices;
+    std::vector<std::string> heard;
+  };
+  const std::vector<Row> rows = {
+      {"by either hash, each once, in order",
+       {{"a", false, 1, {}},
+        {"b", false, 2, {}},
+        {"c", false, 1, {}},
+        {"d", false, 9, {}},
+        {"e", true, 1, {}},
+        {"f", false, 2, {}},
+        {"g", false, -5, {}}},
+       {{false, 1, 9}, {false, 2, 2}, {true, 1, 0}, {false, 3, 4}, {false, -5, 1}},
+       {"a 5", "c 5", "d 5", "b 5", "f 5", "e 5", "a 5", "c 5", "g 5"}},
+      {"a clear skips the rest and every later notice",
+       {{"a", false, 1, {}},
+        {"b", false, 1, [](HandlerScript& s) { s.ClearAnimatorSubscribers(); }},
+        {"c", false, 1, {}}},
+       {{false, 1, 0}, {false, 1, 0}},
+       {"a 5", "b 5"}},
+      {"set up again inside a notice: the old rest is skipped, the new ones start next",
+       {{"a", false, 1, {}}, {"b", false, 1, clearAndResubscribe}, {"c", false, 1, {}}},
+       {{false, 1, 0}, {false, 1, 0}},
+       {"a 5", "b 5", "a 5", "b 5"}},
+      {"one added inside a notice hears the next one, after the rest",
+       {{"a", false, 1,
+         [](HandlerScript& s) {
+           s.Add(static_cast<FakeMonster*>(s.MonsterPawnPort())->trigger.get(), {"late", false, 1, {}});
+         }},
+        {"b", false, 1, {}}},
+       {{false, 1, 0}, {false, 1, 0}},
+       {"a 5", "b 5", "a 5", "b 5", "late 5"}},
+      {"the object destroyed inside a notice skips the rest",
+       {{"a", false, 1, [](HandlerScript& s) { engine::Object::DestroyImmediate(s.gameObject()); }},
+        {"b", false, 1, {}}},
+       {{false, 1, 0}},
+       {"a 5"}},
+  };
+  for (const Row& r : rows) {
+    for (const bool batched : {true, false}) {
+      SCOPED_TRACE(testing::Message() << r.what << (batched ? " (batched)" : " (one by one)"));
+      std::vector<std::string> heard;
+      FakeMonster* pawn = MakePawn<FakeMonster>("Handlers");
+      auto* s = pawn->gameObject()->AddComponent<HandlerScript>();
+      s->batched = batched;
+      s->handlers = r.handlers;
+      s->log = &heard;
+      s->Setup(pawn);
+      s->SetupAnimatorStateMachineTrigger(pawn->Triggers());
+      EXPECT_EQ(s->AnimatorSubscriberCount(), r.handlers.size());
+      engine::Ref<FakeMonster> alive(pawn);
+      for (const Notice& n : r.notices) {
+        if (!alive.Get()) break;
+        Notify(pawn, n.exit, n.shortHash, n.fullHash, 0.5f);
+      }
+      EXPECT_EQ(heard, r.heard);
+      if (FakeMonster* p = alive.Get()) engine::Object::DestroyImmediate(p->gameObject());
+    }
+  }
 }
 
 }  // namespace exptest
