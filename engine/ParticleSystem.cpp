@@ -4,17 +4,39 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Time.h"
 #include "engine/animation/AnimationPump.h"
 #include "engine/internal/StepList.h"
 
 namespace engine {
 
+// What the frame's step reads, in one place a system: the step touches no
+// system object and, of its scene object, the active flag only.
+struct ParticleSystem::State {
+  Ref<ParticleSystem> self;      // never set once the system is gone
+  GameObject* object = nullptr;  // taken when played: a component keeps its object
+  double elapsed = 0.0;          // seconds into the current cycle
+  double remaining = 0.0;        // after Stop: how long the last particles live
+  float duration = 5.0f;
+  float startLifetime = 5.0f;
+  float simulationSpeed = 1.0f;
+  bool alive = false;  // played and not yet over
+  bool paused = false;
+  bool stopping = false;  // Stop called: no emission, particles living out
+  bool fresh = false;     // played since the last advance
+  bool loop = true;
+};
+
 namespace {
 
-// A bit for each system played and not yet over.
+using ParticleState = ParticleSystem::State;
+
+// A bit for each system played and not yet over; each system's state at its
+// place.
 struct ParticleRegistry {
   detail::StepList<ParticleSystem> systems;
+  std::vector<ParticleState> states;
 };
 
 ParticleRegistry& Particles() {
@@ -24,38 +46,77 @@ ParticleRegistry& Particles() {
 
 bool Usable(float v) { return std::isfinite(v) && v >= 0.0f; }
 
+// Advances a live, unpaused system's state; false when that ends it.
+bool AdvanceState(ParticleState& s, double seconds) {
+  s.fresh = false;
+  if (!(seconds > 0.0)) seconds = 0.0;
+  if (s.stopping) {
+    s.remaining -= seconds;
+    return s.remaining > 0.0;
+  }
+  s.elapsed += seconds;
+  const double cycle = s.duration;
+  if (s.loop) {
+    // Round the cycle; a cycle of 0 loops in place.
+    if (cycle > 0.0 && s.elapsed >= cycle) s.elapsed = std::fmod(s.elapsed, cycle);
+    return true;
+  }
+  return s.elapsed < cycle + static_cast<double>(s.startLifetime);
+}
+
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
-  registryIndex_ = Particles().systems.Add(this);
+  ParticleRegistry& r = Particles();
+  registryIndex_ = r.systems.Add(this);
+  r.states.emplace_back().self = this;
   detail::EnsureAnimationPump();
 }
 
 ParticleSystem::~ParticleSystem() {
-  auto& list = Particles().systems;
-  if (list.Holds(this, registryIndex_)) list.Remove(registryIndex_);
+  ParticleRegistry& r = Particles();
+  if (!r.systems.Holds(this, registryIndex_)) return;
+  r.systems.Remove(registryIndex_);
+  r.states[registryIndex_].self.Reset();
 }
+
+ParticleSystem::State& ParticleSystem::state() const { return Particles().states[registryIndex_]; }
 
 void ParticleSystem::SetAlive(bool alive) {
-  alive_ = alive;
-  auto& list = Particles().systems;
-  if (list.Holds(this, registryIndex_)) list.Set(registryIndex_, alive);
+  ParticleRegistry& r = Particles();
+  State& s = r.states[registryIndex_];
+  s.alive = alive;
+  if (alive) s.object = gameObject();
+  r.systems.Set(registryIndex_, alive);
 }
+
+bool ParticleSystem::isPaused() const { return state().paused; }
+bool ParticleSystem::isStopped() const { return !state().alive; }
+float ParticleSystem::time() const { return static_cast<float>(state().elapsed); }
+bool ParticleSystem::loop() const { return state().loop; }
+void ParticleSystem::SetLoop(bool loop) { state().loop = loop; }
+float ParticleSystem::duration() const { return state().duration; }
+float ParticleSystem::startLifetime() const { return state().startLifetime; }
+float ParticleSystem::simulationSpeed() const { return state().simulationSpeed; }
 
 void ParticleSystem::SetDuration(float seconds) {
-  if (Usable(seconds)) duration_ = seconds;
+  if (Usable(seconds)) state().duration = seconds;
 }
 void ParticleSystem::SetStartLifetime(float seconds) {
-  if (Usable(seconds)) startLifetime_ = seconds;
+  if (Usable(seconds)) state().startLifetime = seconds;
 }
 void ParticleSystem::SetSimulationSpeed(float speed) {
-  if (Usable(speed)) simulationSpeed_ = speed;
+  if (Usable(speed)) state().simulationSpeed = speed;
 }
 
-bool ParticleSystem::isPlaying() const { return alive_ && !paused_; }
+bool ParticleSystem::isPlaying() const {
+  const State& s = state();
+  return s.alive && !s.paused;
+}
 
 bool ParticleSystem::isEmitting() const {
-  return alive_ && !paused_ && !stopping_ && (loop_ || fresh_ || elapsed_ < duration_);
+  const State& s = state();
+  return s.alive && !s.paused && !s.stopping && (s.loop || s.fresh || s.elapsed < s.duration);
 }
 
 template <class F>
@@ -69,96 +130,99 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
 
 void ParticleSystem::Play(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& p) {
-    if (p.alive_ && p.paused_) {
-      p.paused_ = false;
+    State& s = p.state();
+    if (s.alive && s.paused) {
+      s.paused = false;
       return;
     }
-    if (p.alive_ && !p.stopping_) return;
+    if (s.alive && !s.stopping) return;
     p.SetAlive(true);
-    p.paused_ = false;
-    p.stopping_ = false;
-    p.fresh_ = true;
-    p.elapsed_ = 0.0;
+    s.paused = false;
+    s.stopping = false;
+    s.fresh = true;
+    s.elapsed = 0.0;
   });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& p) {
-    if (p.alive_) p.paused_ = true;
+    State& s = p.state();
+    if (s.alive) s.paused = true;
   });
 }
 
 void ParticleSystem::Stop(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& p) {
-    if (!p.alive_ || p.stopping_) return;
-    p.stopping_ = true;
-    p.paused_ = false;
+    State& s = p.state();
+    if (!s.alive || s.stopping) return;
+    s.stopping = true;
+    s.paused = false;
     // The particles out live at most a lifetime, and no longer than the
     // cycle would have let them.
-    double left = p.startLifetime_;
-    if (!p.loop_) {
-      const double natural = static_cast<double>(p.duration_) + p.startLifetime_ - p.elapsed_;
+    double left = s.startLifetime;
+    if (!s.loop) {
+      const double natural = static_cast<double>(s.duration) + s.startLifetime - s.elapsed;
       if (natural < left) left = natural;
     }
-    p.remaining_ = left > 0.0 ? left : 0.0;
-    if (p.remaining_ <= 0.0 && !p.fresh_) p.SetAlive(false);
+    s.remaining = left > 0.0 ? left : 0.0;
+    if (s.remaining <= 0.0 && !s.fresh) p.SetAlive(false);
   });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& p) {
-    if (p.stopping_) p.SetAlive(false);
+    if (p.state().stopping) p.SetAlive(false);
   });
 }
 
 void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
   ForEach(withChildren, [&](ParticleSystem& p) {
-    if (restart || !p.alive_) {
+    State& s = p.state();
+    if (restart || !s.alive) {
       p.SetAlive(true);
-      p.stopping_ = false;
-      p.elapsed_ = 0.0;
+      s.stopping = false;
+      s.elapsed = 0.0;
     }
-    p.paused_ = false;
-    p.fresh_ = false;
+    s.paused = false;
+    s.fresh = false;
     if (std::isfinite(t) && t > 0.0f) p.Advance(t);
-    if (p.alive_) p.paused_ = true;
+    if (s.alive) s.paused = true;
   });
 }
 
 void ParticleSystem::Advance(double seconds) {
-  if (!alive_ || paused_) return;
-  fresh_ = false;
-  if (!(seconds > 0.0)) seconds = 0.0;
-  if (stopping_) {
-    remaining_ -= seconds;
-    if (remaining_ <= 0.0) SetAlive(false);
-    return;
-  }
-  elapsed_ += seconds;
-  const double cycle = duration_;
-  if (loop_) {
-    // Round the cycle; a cycle of 0 loops in place.
-    if (cycle > 0.0 && elapsed_ >= cycle) elapsed_ = std::fmod(elapsed_, cycle);
-    return;
-  }
-  if (elapsed_ >= cycle + static_cast<double>(startLifetime_)) SetAlive(false);
+  State& s = state();
+  if (!s.alive || s.paused) return;
+  if (!AdvanceState(s, seconds)) SetAlive(false);
 }
 
 void ParticleSystem::StepAll() {
   ParticleRegistry& r = Particles();
-  r.systems.Compact([](ParticleSystem* p, size_t place) { p->registryIndex_ = place; });
+  size_t from = 0;
+  r.systems.Compact([&r, &from](ParticleSystem* p, size_t place) {
+    while (r.states[from].self.IsNullReference()) ++from;
+    if (from != place) r.states[place] = r.states[from];
+    ++from;
+    p->registryIndex_ = place;
+  });
+  r.states.resize(r.systems.Size());
   const float dt = Time::deltaTime();
   if (!std::isfinite(dt) || dt < 0.0f) return;
-  r.systems.Walk([dt](ParticleSystem* p) {
-    if (!p->alive_ || p->IsDestroyed()) return;
-    GameObject* go = p->gameObject();
-    if (go && !go->activeInHierarchy()) {
+  r.systems.WalkPlaces([&r, dt](size_t place, size_t count) {
+    // The scene objects a few places on, whose active flag is read next.
+    if (place + 4 < count) __builtin_prefetch(r.states[place + 4].object);
+    State& s = r.states[place];
+    if (!s.alive || !s.self.IsAlive()) return;
+    if (s.object && !s.object->activeInHierarchy()) {
       // A deactivated effect is over, as its particles are gone.
-      p->SetAlive(false);
-      p->paused_ = p->stopping_ = false;
+      s.alive = s.paused = s.stopping = false;
+      r.systems.Set(place, false);
       return;
     }
-    p->Advance(static_cast<double>(dt) * p->simulationSpeed_);
+    if (!s.paused && !AdvanceState(s, static_cast<double>(dt) * s.simulationSpeed)) {
+      s.alive = false;
+      r.systems.Set(place, false);
+    }
   });
 }
 

@@ -40,23 +40,23 @@ class ParticleSystem final : public Component {
   static void StepAll();
 
   bool isPlaying() const;
-  bool isPaused() const { return paused_; }
-  bool isStopped() const { return !alive_; }
+  bool isPaused() const;
+  bool isStopped() const;
   // Emitting: played, not paused, not stopped and within its cycles.
   bool isEmitting() const;
   // Seconds into the current cycle.
-  float time() const { return static_cast<float>(elapsed_); }
+  float time() const;
 
-  bool loop() const { return loop_; }
+  bool loop() const;
   // Turning looping off lets the cycle in progress run out.
-  void SetLoop(bool loop) { loop_ = loop; }
-  float duration() const { return duration_; }
+  void SetLoop(bool loop);
+  float duration() const;
   // Non-finite and negative values are refused (the value stays).
   void SetDuration(float seconds);
   // The longest life of a particle.
-  float startLifetime() const { return startLifetime_; }
+  float startLifetime() const;
   void SetStartLifetime(float seconds);
-  float simulationSpeed() const { return simulationSpeed_; }
+  float simulationSpeed() const;
   void SetSimulationSpeed(float speed);
   int maxParticles() const { return maxParticles_; }
   void SetMaxParticles(int count) { maxParticles_ = count < 0 ? 0 : count; }
@@ -79,22 +79,16 @@ class ParticleSystem final : public Component {
   // Advances this system alone by `seconds` of its own time.
   void Advance(double seconds);
 
+  // The timing, kept beside the frame's list of systems (engine-internal).
+  struct State;
+
  private:
   template <class F>
   void ForEach(bool withChildren, F&& f);
-  // Every change of alive_ goes through here: the frame steps the live ones only.
+  State& state() const;
+  // Every change of alive goes through here: the frame steps the live ones only.
   void SetAlive(bool alive);
 
-  bool alive_ = false;     // played and not yet over
-  bool paused_ = false;
-  bool stopping_ = false;  // Stop called: no emission, particles living out
-  bool fresh_ = false;     // played since the last advance
-  double elapsed_ = 0.0;   // seconds into the current cycle
-  double remaining_ = 0.0;  // after Stop: how long the last particles live
-  bool loop_ = true;
-  float duration_ = 5.0f;
-  float startLifetime_ = 5.0f;
-  float simulationSpeed_ = 1.0f;
   int maxParticles_ = 1000;
   EmissionModule emission_;
   Color startColor_{1.0f, 1.0f, 1.0f, 1.0f};

@@ -112,6 +112,7 @@ Scheduler& Scheduler::Instance() {
 
 Scheduler::Scheduler() {
   tasks_.emplace_back();  // index 0: the null handle
+  gens_.push_back(0);
   order_.reserve(256);
 }
 
@@ -126,16 +127,17 @@ RoutineHandle Scheduler::Start(Behaviour* owner, Routine routine) {
   } else {
     index = static_cast<uint32_t>(tasks_.size());
     tasks_.emplace_back();
+    gens_.push_back(0);
   }
   RoutineTask& t = tasks_[index];
-  ++t.gen;
+  gens_[index] = ++t.gen;
   t.inUse = true;
   t.running = false;
   t.stopRequested = false;
   t.owner = owner;
   t.root = routine.Release();
   t.leaf = t.root;
-  t.wait = {};
+  SetWait(t, {});
   ++owner->routineCount_;
   LinkToOwner(index);
   ++live_;
@@ -224,7 +226,14 @@ void Scheduler::Suspend(std::coroutine_handle<> h, WaitRecord wait) {
   wait.frame = static_cast<uint64_t>(Time::frameCount());
   wait.beganAtEndOfFrame = endOfFramePass_;
   t->leaf = h;
-  t->wait = std::move(wait);
+  SetWait(*t, std::move(wait));
+}
+
+void Scheduler::SetWait(RoutineTask& t, WaitRecord wait) {
+  using Kind = WaitRecord::Kind;
+  endOfFrameWaits_ -= t.wait.kind == Kind::EndOfFrame;
+  endOfFrameWaits_ += wait.kind == Kind::EndOfFrame;
+  t.wait = std::move(wait);
 }
 
 bool Scheduler::Ready(RoutineTask& t) {
@@ -274,7 +283,7 @@ void Scheduler::Resume(uint32_t index) {
     Finish(index);
     return;
   }
-  t.wait = {};
+  SetWait(t, {});
   t.running = true;
   const uint32_t previous = current_;
   current_ = index;
@@ -298,9 +307,10 @@ void Scheduler::Finish(uint32_t index) {
   t.root = {};
   t.leaf = {};
   t.owner = nullptr;
-  ++t.gen;
+  gens_[index] = ++t.gen;
   t.nextFree = freeHead_;
   freeHead_ = index;
+  endOfFrameWaits_ -= t.wait.kind == WaitRecord::Kind::EndOfFrame;
   WaitRecord wait = std::move(t.wait);
   t.wait = {};
   --owner->routineCount_;
@@ -315,15 +325,20 @@ void Scheduler::ResumeReady() {
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
     const Entry e = order_[i];
+    if (gens_[e.index] != e.gen) continue;
     RoutineTask& t = tasks_[e.index];
-    if (!t.inUse || t.gen != e.gen || t.running) continue;
-    if (!Ready(t)) continue;
+    if (t.running || !Ready(t)) continue;
     Resume(e.index);
   }
   Compact();
 }
 
 void Scheduler::ResumeEndOfFrame() {
+  // Most frames none waits for the end: the pass reads no task.
+  if (endOfFrameWaits_ == 0) {
+    Compact();
+    return;
+  }
   endOfFramePass_ = true;
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -340,10 +355,8 @@ void Scheduler::ResumeEndOfFrame() {
 void Scheduler::Compact() {
   if (dead_ == 0) return;
   size_t out = 0;
-  for (const Entry& e : order_) {
-    const RoutineTask& t = tasks_[e.index];
-    if (t.inUse && t.gen == e.gen) order_[out++] = e;
-  }
+  for (const Entry& e : order_)
+    if (gens_[e.index] == e.gen) order_[out++] = e;
   order_.resize(out);
   dead_ = 0;
 }

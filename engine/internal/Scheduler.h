@@ -72,8 +72,13 @@ class Scheduler {
   void Compact();
   void LinkToOwner(uint32_t index);
   void UnlinkFromOwner(uint32_t index);
+  void SetWait(RoutineTask& t, WaitRecord wait);
 
   std::deque<RoutineTask> tasks_;  // index 0 unused: the null handle
+  // Each task's generation, beside the tasks: odd while in use, so the passes
+  // drop an ended task's entry without reading the task.
+  std::vector<uint32_t> gens_;
+  size_t endOfFrameWaits_ = 0;  // tasks waiting for the end of the frame
   uint32_t freeHead_ = 0;
   struct Entry {
     uint32_t index;

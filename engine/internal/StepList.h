@@ -32,6 +32,7 @@ class StepList {
     bits_[place / 64] = stepped ? (bits_[place / 64] | bit) : (bits_[place / 64] & ~bit);
   }
   bool IsSet(size_t place) const { return place / 64 < bits_.size() && ((bits_[place / 64] >> (place % 64)) & 1u); }
+  size_t Size() const { return items_.size(); }
   size_t Stepped() const {
     size_t n = 0;
     for (uint64_t word : bits_) n += static_cast<size_t>(std::popcount(word));
@@ -44,6 +45,15 @@ class StepList {
   // each place just before its step, to fetch what the next ones need.
   template <class F, class A = void (*)(const std::vector<T*>&, size_t, size_t)>
   void Walk(F&& step, A&& fetchAhead = [](const std::vector<T*>&, size_t, size_t) {}) {
+    WalkPlaces([&](size_t place, size_t count) {
+      fetchAhead(items_, place, count);
+      if (T* item = items_[place]) step(item);
+    });
+  }
+  // The same walk by place, `visit` (place, count): for a step whose state
+  // is kept beside the list, place for place, so that it reads no object.
+  template <class F>
+  void WalkPlaces(F&& visit) {
     const size_t count = items_.size();
     for (size_t i = 0; i < count;) {
       const size_t word = i / 64;
@@ -55,8 +65,7 @@ class StepList {
       }
       i += static_cast<size_t>(std::countr_zero(ahead));
       if (i >= count) break;
-      fetchAhead(items_, i, count);
-      if (T* item = items_[i++]) step(item);
+      visit(i++, count);
     }
   }
 

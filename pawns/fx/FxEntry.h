@@ -174,6 +174,7 @@ class FxEntry : public FxControl {
 
  private:
   engine::Ref<FxFactory> _ownerFactory;
+  size_t _activePlace = 0;  // in the owner's rented list
   uint32_t _rentGeneration = 0;
   bool _returned = true;
 };

@@ -182,6 +182,7 @@ const std::string& FxFactory::GetHitFxName(std::span<const int64_t> abilityValue
 void FxFactory::Initialized() {
   _fxEntryStackDic.clear();
   _active.clear();
+  _activeHoles = 0;
   _walk.reserve(64);
   _active.reserve(64);
   // A new map may bring other catalogues: names are looked up again.
@@ -296,14 +297,32 @@ void FxFactory::Hand(FxEntry* entry, const std::string& fxName, FxAssign& actAss
     entry->_ownerFactory = this;
     entry->_returned = false;
     ++entry->_rentGeneration;
+    if (!HoldsAt(entry, entry->_activePlace)) entry->_activePlace = _active.size();
     _active.emplace_back(entry);
   }
   if (actAssign) actAssign(entry);
 }
 
 void FxFactory::Forget(FxEntry* entry) {
-  auto it = std::find_if(_active.begin(), _active.end(), [entry](const auto& r) { return r.Get() == entry; });
-  if (it != _active.end()) _active.erase(it);
+  size_t place = entry->_activePlace;
+  if (!HoldsAt(entry, place)) {
+    auto it = std::find_if(_active.begin(), _active.end(), [entry](const auto& r) { return r.Get() == entry; });
+    if (it == _active.end()) return;
+    place = static_cast<size_t>(it - _active.begin());
+  }
+  _active[place].Reset();
+  if (++_activeHoles >= 32 && 2 * _activeHoles >= _active.size()) CloseHoles();
+}
+
+void FxFactory::CloseHoles() {
+  size_t out = 0;
+  for (size_t i = 0; i < _active.size(); ++i) {
+    if (_active[i].IsNullReference()) continue;
+    if (FxEntry* e = _active[i].Get(); e && e->_activePlace == i) e->_activePlace = out;
+    _active[out++] = _active[i];
+  }
+  _active.resize(out);
+  _activeHoles = 0;
 }
 
 void FxFactory::RentFx(const std::string& fxName, FxAssign actAssign) {

@@ -57,7 +57,7 @@ class FxFactory : public BaseFactory {
   void ReturnObjectFx(engine::GameObject* fxObject);
   size_t PooledObjectFxCount(const std::string& fxName) const;
   // The rented entries, in rent order.
-  size_t ActiveCount() const { return _active.size(); }
+  size_t ActiveCount() const { return _active.size() - _activeHoles; }
 
   // A name of the pattern built from its parts, when the catalogue has it
   // (the empty string otherwise); cached per (kind, code, stance, number).
@@ -91,6 +91,10 @@ class FxFactory : public BaseFactory {
   friend class FxEntry;
   void Hand(FxEntry* entry, const std::string& fxName, FxAssign& actAssign);
   void Forget(FxEntry* entry);
+  bool HoldsAt(const FxEntry* entry, size_t place) const {
+    return place < _active.size() && _active[place].Get() == entry;
+  }
+  void CloseHoles();
   void OnClearFx();
   void OnRemoveFx(int32_t pawnId, bool isOwnerDisappear);
   void OnInteractionFx(int64_t interactionIndex);
@@ -101,7 +105,10 @@ class FxFactory : public BaseFactory {
 
   FactoryPool<std::string, FxEntry> _fxEntryStackDic;
   FactoryPool<std::string, engine::GameObject> _fxObjectStackDic;
+  // A returned entry leaves a hole (a never-set Ref) where it was, so a
+  // return costs no search or shift of the others; holes close in a batch.
   std::vector<engine::Ref<FxEntry>> _active;
+  size_t _activeHoles = 0;
   std::vector<engine::Ref<FxEntry>> _walk;
   std::vector<rx::Disposable> _subscriptions;
   std::string _foundName;

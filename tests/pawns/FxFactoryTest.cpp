@@ -147,6 +147,42 @@ TEST_F(pawn_fx, ClearAndRemoveEventsReturnTheRentedEntriesOnly) {
   EXPECT_FALSE(d->IsRented());
 }
 
+// Returns out of rent order, enough of them to close the gaps they leave: the count follows, and a clear reaches
+// the entries still rented in the order they were rented, the ones rented again from the pool last.
+TEST_F(pawn_fx, ManyReturnsOutOfOrderKeepTheRentOrderOfTheRest) {
+  std::vector<VORN::FxEntry*> rented;
+  for (int i = 0; i < 48; ++i) {
+    rented.push_back(RentNowFx(i % 2 ? "FX_Skill_Slash" : "FX_Hit_Common_01"));
+    ASSERT_NE(rented.back(), nullptr);
+  }
+  std::vector<std::string> ended;
+  const auto mark = [&ended](VORN::FxEntry* e, std::string tag) {
+    e->SetRegisterEndCallback([&ended, tag] { ended.push_back(tag); });
+  };
+  for (size_t i = 0; i < rented.size(); ++i) mark(rented[i], std::to_string(i));
+  // Back to front, all but every fifth: 38 returns.
+  std::vector<std::string> kept;
+  for (size_t i = rented.size(); i-- > 0;)
+    if (i % 5 != 0) rented[i]->Return();
+  for (size_t i = 0; i < rented.size(); i += 5) kept.push_back(std::to_string(i));
+  ended.clear();
+  EXPECT_EQ(zone.fx->ActiveCount(), kept.size());
+  for (const char* tag : {"again1", "again2"}) {
+    VORN::FxEntry* again = RentNowFx("FX_Skill_Slash");
+    ASSERT_NE(again, nullptr);
+    mark(again, tag);
+    kept.push_back(tag);
+  }
+  rented[10]->Return();
+  kept.erase(kept.begin() + 2);
+  ASSERT_EQ(ended, std::vector<std::string>{"10"});
+  ended.clear();
+  EXPECT_EQ(zone.fx->ActiveCount(), kept.size());
+  bus->OnCallEvent(VORN::eEventType::CLEAR_FX);
+  EXPECT_EQ(ended, kept);
+  EXPECT_EQ(zone.fx->ActiveCount(), 0u);
+}
+
 TEST_F(pawn_fx, NamesAreLookedUpOnceAndOnlyAsBuilt) {
   const std::string& first = zone.fx->FindName(VORN::FxFactory::eNameKind::COSTUME_HIT, "Sword");
   EXPECT_EQ(first, "FX_Hit_Sword_01");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/FrameWalk.h"
@@ -171,6 +172,57 @@ TEST_F(ParticleTest, OnlyLiveEffectsAreWalkedAndAHiddenOrDestroyedOneLeavesTheWa
   engine::Object::DestroyImmediate(spare->gameObject());
   engine::Engine::Tick(kStep);
   EXPECT_EQ(engine::FrameWalkNow().particles, walked) << "destroyed";
+}
+
+// Systems destroyed between others close their gaps in the frame's list: each one that stays keeps its own
+// settings and timing, and one made afterwards starts from the defaults.
+TEST_F(ParticleTest, ASystemKeepsItsOwnTimingWhenOthersAroundItAreDestroyed) {
+  struct Case {
+    const char* name;
+    float duration;
+    float speed;
+    bool loop;
+    bool destroyed;
+    double time;  // seconds into the cycle after three frames
+  };
+  const Case cases[] = {
+      {"Gone1", 1.0f, 1.0f, true, true, 0.0},  {"A", 1.0f, 1.0f, false, false, 0.375},
+      {"Gone2", 2.0f, 1.0f, false, true, 0.0}, {"B", 0.5f, 2.0f, true, false, 0.25},
+      {"Gone3", 3.0f, 3.0f, true, true, 0.0},  {"C", 2.0f, 0.5f, false, false, 0.1875},
+  };
+  const size_t walked = engine::FrameWalkNow().particles;
+  std::vector<engine::ParticleSystem*> made;
+  for (const Case& c : cases) {
+    engine::ParticleSystem* ps = Make(c.name, c.duration, 1.0f, c.loop);
+    ps->SetSimulationSpeed(c.speed);
+    ps->Play();
+    made.push_back(ps);
+  }
+  engine::Engine::RunFrames(2, kStep);
+  for (size_t i = 0; i < made.size(); ++i)
+    if (cases[i].destroyed) engine::Object::DestroyImmediate(made[i]->gameObject());
+  engine::Engine::Tick(kStep);
+  EXPECT_EQ(engine::FrameWalkNow().particles, walked + 3);
+  engine::ParticleSystem* fresh = engine::GameObject::Create("Fresh")->AddComponent<engine::ParticleSystem>();
+  EXPECT_TRUE(fresh->isStopped());
+  EXPECT_TRUE(fresh->loop());
+  EXPECT_FLOAT_EQ(fresh->duration(), 5.0f);
+  EXPECT_FLOAT_EQ(fresh->startLifetime(), 5.0f);
+  EXPECT_FLOAT_EQ(fresh->simulationSpeed(), 1.0f);
+  for (size_t i = 0; i < made.size(); ++i) {
+    const Case& c = cases[i];
+    if (c.destroyed) continue;
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(made[i]->isPlaying());
+    EXPECT_FLOAT_EQ(made[i]->duration(), c.duration);
+    EXPECT_FLOAT_EQ(made[i]->simulationSpeed(), c.speed);
+    EXPECT_EQ(made[i]->loop(), c.loop);
+    EXPECT_DOUBLE_EQ(made[i]->time(), c.time);
+  }
+  // Each ends at its own duration and lifetime at its own speed; the looping one plays on.
+  EXPECT_DOUBLE_EQ(EndsAt(*made[1]), 2.0);
+  EXPECT_DOUBLE_EQ(EndsAt(*made[5]), 6.0);
+  EXPECT_TRUE(made[3]->isPlaying());
 }
 
 }  // namespace
