@@ -52,7 +52,8 @@ bool AdvanceState(ParticleState& s, double seconds) {
   if (!(seconds > 0.0)) seconds = 0.0;
   if (s.stopping) {
     s.remaining -= seconds;
-    return s.remaining > 0.0;
+    // Written as the negated end test so a NaN keeps the system alive, as it always has.
+    return !(s.remaining <= 0.0);
   }
   s.elapsed += seconds;
   const double cycle = s.duration;
@@ -61,7 +62,7 @@ bool AdvanceState(ParticleState& s, double seconds) {
     if (cycle > 0.0 && s.elapsed >= cycle) s.elapsed = std::fmod(s.elapsed, cycle);
     return true;
   }
-  return s.elapsed < cycle + static_cast<double>(s.startLifetime);
+  return !(s.elapsed >= cycle + static_cast<double>(s.startLifetime));
 }
 
 }  // namespace

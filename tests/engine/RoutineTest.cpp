@@ -207,6 +207,27 @@ TEST_F(RoutineTest, AnEndOfFrameWaitResumesAfterTheLateUpdatesOfTheSameFrame) {
   EXPECT_EQ(TakeEvents(), (Strings{"routine@1", "late@1", "end@1", "late@2", "end again@2", "late@3"}));
 }
 
+// The end-of-frame pass is left out when nobody waits: a waiter stopped while it waits must not leave the one
+// waiting beside it, nor a later one in its slot, unresumed.
+TEST_F(RoutineTest, EndOfFrameWaitersResumeAfterAnotherWaiterWasStopped) {
+  auto waiter = [](std::string name) -> Routine {
+    co_await NextFrame{};
+    co_await engine::WaitForEndOfFrame{};
+    Record(At(name));
+  };
+  RoutineHandle a = host->StartRoutine(waiter("a"));
+  host->StartRoutine(waiter("b"));
+  auto* late = go->AddComponent<LateRecorder>();
+  late->onLate = [&] {
+    if (a.IsRunning()) host->StopRoutine(a);
+  };
+  Tick();
+  EXPECT_EQ(TakeEvents(), (Strings{"b@1"}));
+  host->StartRoutine(waiter("c"));
+  Tick(2);
+  EXPECT_EQ(TakeEvents(), (Strings{"c@2"}));
+}
+
 struct Guard {
   std::string name;
   ~Guard() { Record(name + " destroyed"); }
