@@ -44,6 +44,10 @@ struct TreeInstance {
   int count = 0;
   int depth = 0;
   int lastAction = -1;  // the last action updated (-1: none yet)
+  // The first and last actions, in tree order, that the latest tick updated
+  // (-1: none in that tick).
+  int lowAction = -1;
+  int highAction = -1;
   int uses = 0;         // runtime calls into this instance under way
   int variableCount = 0;
   int leadingVariables = 0;  // the first ones, whose kinds fetch what they lead to
@@ -164,7 +168,12 @@ struct TreeRunner {
     __builtin_prefetch(block + leafAt + bt->fetchLeafBytes_ - 1);
   }
 
-  // Where the next tick's prefetch finds the last action updated.
+  // A branch's actions lie side by side in the block: a tick that updates
+  // several (a move's steps) has them all fetched while they span no more
+  // than this; past it, only the last one.
+  static constexpr size_t kLeafSpanBytes = 512;
+
+  // Where the next tick's prefetch finds the actions the last one updated.
   static void RememberLeaf(BehaviorTree& bt) {
     bt.fetchLeafAt_ = 0;
     const TreeInstance* in = bt.instance_;
@@ -172,10 +181,19 @@ struct TreeRunner {
     const int node = in->lastAction;
     const ExternalBehavior::Node& n = in->nodes[node];
     if (n.type->kind != TaskKind::Action) return;
-    const size_t at = in->taskAt[node];
-    if (n.type->size == 0 || at + n.type->size > in->bytes) return;
+    size_t at = in->taskAt[node];
+    size_t end = at + n.type->size;
+    if (n.type->size == 0 || end > in->bytes) return;
+    if (in->lowAction >= 0 && in->lowAction <= in->highAction && in->highAction < in->count) {
+      const size_t low = in->taskAt[in->lowAction];
+      const size_t high = in->taskAt[in->highAction] + in->nodes[in->highAction].type->size;
+      if (low < high && high <= in->bytes && high - low <= kLeafSpanBytes) {
+        at = low;
+        end = high;
+      }
+    }
     bt.fetchLeafAt_ = static_cast<uint32_t>(at);
-    bt.fetchLeafBytes_ = static_cast<uint32_t>(n.type->size);
+    bt.fetchLeafBytes_ = static_cast<uint32_t>(end - at);
   }
 
   // Closer: the variables' objects, then what they lead to.
@@ -530,6 +548,7 @@ struct TreeRunner {
     Use use(inp);
     const uint32_t gen = bt.generation_;
     int budget = BehaviorTree::kMaxUpdatesPerTick;
+    in.lowAction = in.highAction = -1;
     const bool ok = in.depth == 0 ? StartRoot(bt, in, gen) : !in.watches || ConditionalAborts(bt, in, gen, budget);
     if (!ok || !Run(bt, in, gen, budget)) Unwind(bt, in);
     RememberLeaf(bt);
@@ -575,7 +594,11 @@ struct TreeRunner {
         if (!Finish(bt, in, gen, node, last == TaskStatus::Inactive ? TaskStatus::Failure : last)) return false;
       } else {
         TaskStatus s = TaskStatus::Running;
-        if (n.kind == TaskKind::Action) in.lastAction = node;
+        if (n.kind == TaskKind::Action) {
+          in.lastAction = node;
+          if (in.lowAction < 0 || node < in.lowAction) in.lowAction = node;
+          if (node > in.highAction) in.highAction = node;
+        }
         if (!Call(bt, in, gen, node, "OnUpdate", [&] { s = task->OnUpdate(); })) return false;
         if (s == TaskStatus::Running) return true;
         if (!Finish(bt, in, gen, node, s == TaskStatus::Inactive ? TaskStatus::Failure : s)) return false;

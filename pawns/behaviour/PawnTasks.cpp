@@ -228,8 +228,10 @@ TaskStatus Monster_Behavior_PlayAnimation::OnUpdate() {
 }
 
 TaskStatus Monster_Behavior_IsNotOverrideAttack::OnUpdate() {
+  if (_overrideSeen) return _monsterPawnExpansion.IsAlive() ? TaskStatus::Failure : TaskStatus::Success;
   MonsterPawnExpansion* script = _monsterPawnExpansion.Get();
-  return script && script->IsOverrideOnAttack() ? TaskStatus::Failure : TaskStatus::Success;
+  _overrideSeen = script && script->IsOverrideOnAttack();
+  return _overrideSeen ? TaskStatus::Failure : TaskStatus::Success;
 }
 
 TaskStatus Monster_Behavior_IsNotOverrideDead::OnUpdate() {

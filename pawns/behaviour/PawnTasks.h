@@ -224,6 +224,11 @@ class Monster_Behavior_IsNotOverrideAttack final : public Monster_Conditional {
  public:
   TaskStatus OnUpdate() override;
   BOOST_DESCRIBE_CLASS(Monster_Behavior_IsNotOverrideAttack, (Monster_Conditional), (), (), ())
+
+ private:
+  // The script's flag once seen set: it is never cleared, so later ticks
+  // only ask whether the script still lives, not the script's own line.
+  bool _overrideSeen = false;
 };
 class Monster_Behavior_IsNotOverrideDead final : public Monster_Conditional {
  public:

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "pawns/core/BasePawn.h"
+#include "state/cBasePawnData.h"
 
 namespace VORN {
 
@@ -22,6 +23,11 @@ void SharePawnControl::FetchAhead() const {
   const auto* p = reinterpret_cast<const char*>(Value.Get());
   if (!p) return;
   for (size_t at = 0; at < 384; at += 64) __builtin_prefetch(p + at);
+}
+
+// The reported position, which an idle hero's step compares with its own.
+void ShareBaseData::FetchAhead() const {
+  if (const cBasePawnData* data = Value.get()) __builtin_prefetch(&data->Position());
 }
 
 }  // namespace VORN

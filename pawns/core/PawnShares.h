@@ -28,6 +28,7 @@ class SharePawnControl final : public engine::behavior::SharedVariable<engine::R
 class ShareBaseData final : public engine::behavior::SharedVariable<std::shared_ptr<cBasePawnData>> {
  public:
   using SharedVariable::SharedVariable;
+  void FetchAhead() const override;
 };
 
 }  // namespace VORN

@@ -249,7 +249,7 @@ class MonsterPawnExpansion : public BasePawnExpansion {
   LevelRecord _skillLevelTableRecord;
   float _castingEndStartupSec = 0.0f;
   bool _IsNotUseLOD = true;
-  bool _isOverrideOnAttack = false;
+  bool _isOverrideOnAttack = false;  // set, never cleared: the tree's attack check keeps a true it saw
   bool _isOverrideDisappear = false;
   bool _isOverrideDie = false;
   bool _isLockRotation = false;

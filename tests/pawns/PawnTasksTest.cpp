@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/ExternalBehavior.h"
 #include "engine/behavior/TaskRegistration.h"
 #include "pawns/behaviour/PawnTasks.h"
+#include "pawns/kinds/PawnExpansion.h"
 #include "state/cMonsterPawnData.h"
 #include "tests/pawns/support/PawnTestSupport.h"
 
@@ -40,6 +42,14 @@ class Probe_MonsterCache final : public VORN::Monster_Action {
   }
   engine::behavior::TaskStatus OnUpdate() override { return engine::behavior::TaskStatus::Running; }
   BOOST_DESCRIBE_CLASS(Probe_MonsterCache, (VORN::Monster_Action), (), (), ())
+};
+
+// A monster script that starts staging the attack when a test says so.
+class Probe_AttackScript final : public VORN::MonsterPawnExpansion {
+  VORN_ENGINE_TYPE(Probe_AttackScript, VORN::MonsterPawnExpansion)
+
+ public:
+  void StageAttacks() { _isOverrideOnAttack = true; }
 };
 
 const char* kTreeVariables =
@@ -148,6 +158,47 @@ TEST_F(pawn_tasks, ARunningTreeHoldsTheVariablesItsTasksReadUntilItStops) {
   tree->DisableBehavior();
   EXPECT_TRUE(share.expired());
   EXPECT_TRUE(data.expired());
+}
+
+// The attack check keeps the script's flag once it saw it set, so every
+// answer must still be the script's: a set-up after the first look, and a
+// script destroyed after the flag was kept, are both seen.
+TEST_F(pawn_tasks, TheAttackCheckFollowsItsScriptsSetUpAndDestruction) {
+  using engine::behavior::TaskStatus;
+  enum class Do { Nothing, Stage, Destroy };
+  struct Step {
+    Do before;
+    TaskStatus answer;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"never staged", {{Do::Nothing, TaskStatus::Success}, {Do::Nothing, TaskStatus::Success}}},
+      {"staged after the first look",
+       {{Do::Nothing, TaskStatus::Success}, {Do::Stage, TaskStatus::Failure}, {Do::Nothing, TaskStatus::Failure}}},
+      {"destroyed once staged",
+       {{Do::Stage, TaskStatus::Failure},
+        {Do::Nothing, TaskStatus::Failure},
+        {Do::Destroy, TaskStatus::Success},
+        {Do::Nothing, TaskStatus::Success}}},
+      {"destroyed unstaged", {{Do::Destroy, TaskStatus::Success}, {Do::Nothing, TaskStatus::Success}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* script = engine::GameObject::Create("script")->AddComponent<Probe_AttackScript>();
+    VORN::Monster_Behavior_IsNotOverrideAttack check;
+    check._monsterPawnExpansion = script;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      if (c.steps[i].before == Do::Stage) script->StageAttacks();
+      if (c.steps[i].before == Do::Destroy) engine::Object::DestroyImmediate(script->gameObject());
+      EXPECT_EQ(check.OnUpdate(), c.steps[i].answer) << "step " << i;
+    }
+    if (check._monsterPawnExpansion) engine::Object::DestroyImmediate(script->gameObject());
+  }
+  // No script at all: nothing takes the attack over.
+  VORN::Monster_Behavior_IsNotOverrideAttack none;
+  EXPECT_EQ(none.OnUpdate(), TaskStatus::Success);
 }
 
 TEST_F(pawn_tasks, StateTasksSwitchAndFailWhileTimersCountFrameTime) {
