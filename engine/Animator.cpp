@@ -22,24 +22,27 @@
 
 namespace engine {
 
-struct Animator::ParameterValue {
-  float f = 0.0f;
-  int i = 0;
-  bool b = false;
+// A parameter's value, of its own type only: the others are never set, so
+// a condition reading one reads the parameter's default instead.
+union Animator::ParameterValue {
+  float f;
+  int i;
+  bool b;
 };
 
+// Packed to one line: a crowd's step fetches its whole block ahead.
 struct Animator::LayerRun {
-  int current = -1;
   double time = 0.0;  // clip seconds played in the current state
-  float length = 0.0f;  // stateInfo.length taken at entry
-  int next = -1;      // destination of the transition in progress
   double nextTime = 0.0;
-  float nextLength = 0.0f;
   double elapsed = 0.0;
   double duration = 0.0;
-  bool pending = false;  // a Play waits for the next step
+  int current = -1;
+  int next = -1;        // destination of the transition in progress
+  float length = 0.0f;  // stateInfo.length taken at entry
+  float nextLength = 0.0f;
   int pendingState = -1;
   float pendingTime = 0.0f;
+  bool pending = false;  // a Play waits for the next step
 };
 
 namespace {
@@ -48,8 +51,14 @@ using LayerRun = Animator::LayerRun;
 using ParameterValue = Animator::ParameterValue;
 static_assert(std::is_trivially_destructible_v<LayerRun> && std::is_trivially_destructible_v<ParameterValue>);
 static_assert(sizeof(LayerRun) % alignof(ParameterValue) == 0);
+static_assert(sizeof(LayerRun) <= 64 && sizeof(ParameterValue) == 4);
 
 constexpr int kMaxLoopsPerStep = 16;
+constexpr size_t kLine = 64;
+
+struct BlockFree {
+  void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t{kLine}); }
+};
 
 }  // namespace
 
@@ -57,18 +66,19 @@ struct Animator::Binding {
   std::shared_ptr<const AnimatorControllerData> data;
   std::vector<std::unique_ptr<StateMachineBehaviour>> owned;
   std::vector<StateMachineBehaviour*> behaviours;
-  // The layers' runs, then the parameters' values, in one block: a step
-  // fetches one place for both.
-  std::unique_ptr<std::byte[]> block;
+  // The layers' runs, then the parameters' values, in one block on line
+  // bounds: a step fetches its few lines for both.
+  std::unique_ptr<std::byte[], BlockFree> block;
   std::span<LayerRun> layers;
   std::span<ParameterValue> values;
 
   void MakeBlock(size_t layerCount, size_t valueCount) {
-    block = std::make_unique<std::byte[]>(layerCount * sizeof(LayerRun) + valueCount * sizeof(ParameterValue));
+    const size_t bytes = layerCount * sizeof(LayerRun) + valueCount * sizeof(ParameterValue);
+    block.reset(new (std::align_val_t{kLine}) std::byte[bytes == 0 ? 1 : bytes]);
     auto* runs = std::launder(reinterpret_cast<LayerRun*>(block.get()));
     for (size_t i = 0; i < layerCount; ++i) new (&runs[i]) LayerRun();
     auto* v = std::launder(reinterpret_cast<ParameterValue*>(block.get() + layerCount * sizeof(LayerRun)));
-    for (size_t i = 0; i < valueCount; ++i) new (&v[i]) ParameterValue();
+    for (size_t i = 0; i < valueCount; ++i) new (&v[i]) ParameterValue{};
     layers = {runs, layerCount};
     values = {v, valueCount};
   }
@@ -145,8 +155,8 @@ void Animator::OnDisable() {
 }
 
 void Animator::OnDestroy() {
-  Bind(nullptr);
   timelineClip_.reset();
+  Bind(nullptr);
   controller_.Reset();
 }
 
@@ -154,7 +164,18 @@ void Animator::Bind(std::shared_ptr<Binding> binding) {
   binding_ = std::move(binding);
   data_ = binding_ ? binding_->data.get() : nullptr;
   runs_ = binding_ ? binding_->layers.data() : nullptr;
+  RefreshCurrentClip();
 }
+
+const AnimationClip* Animator::StateClip(int layer) const {
+  if (!data_ || layer < 0 || static_cast<size_t>(layer) >= data_->layers.size()) return nullptr;
+  const int current = runs_[layer].current;
+  if (current < 0) return nullptr;
+  const AnimatorStateData& s = data_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(current)];
+  return s.clip < 0 ? nullptr : data_->clips[static_cast<size_t>(s.clip)].get();
+}
+
+void Animator::RefreshCurrentClip() { currentClip_ = timelineClip_ ? timelineClip_.get() : StateClip(0); }
 
 void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controller) {
   if (controller == controller_.Get() && (controller != nullptr) == (binding_ != nullptr)) return;
@@ -167,7 +188,19 @@ void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controlle
   b->MakeBlock(data.layers.size(), data.parameters.size());
   for (size_t i = 0; i < data.parameters.size(); ++i) {
     const AnimatorControllerParameter& p = data.parameters[i];
-    b->values[i] = ParameterValue{p.defaultFloat, p.defaultInt, p.defaultBool};
+    ParameterValue& v = b->values[i];
+    switch (p.type) {
+      case AnimatorControllerParameterType::Float:
+        v.f = p.defaultFloat;
+        break;
+      case AnimatorControllerParameterType::Int:
+        v.i = p.defaultInt;
+        break;
+      case AnimatorControllerParameterType::Bool:
+      case AnimatorControllerParameterType::Trigger:
+        v.b = p.defaultBool;
+        break;
+    }
   }
   for (const std::string& type : data.behaviourTypes) {
     TypeRegistry::Factory factory = TypeRegistry::FindFactory(type);
@@ -194,46 +227,49 @@ const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
   return binding_ ? binding_->data->parameters : NoParameters();
 }
 
+std::shared_ptr<const AnimatorControllerData> Animator::controllerData() const {
+  return binding_ ? binding_->data : nullptr;
+}
+
 const std::vector<StateMachineBehaviour*>& Animator::behaviours() const {
   return binding_ ? binding_->behaviours : NoBehaviours();
 }
 
-namespace {
-
-ParameterValue* TypedValue(Animator::Binding* b, int id, AnimatorControllerParameterType type) {
-  if (!b) return nullptr;
-  const int i = b->data->FindParameter(id);
-  if (i < 0 || b->data->parameters[static_cast<size_t>(i)].type != type) return nullptr;
-  return &b->values[static_cast<size_t>(i)];
+// Through data_ and runs_, which the animator's own line holds, not the
+// binding: a pawn sets a few parameters a frame.
+Animator::ParameterValue* Animator::TypedValue(int id, AnimatorControllerParameterType type) const {
+  if (!data_) return nullptr;
+  const int i = data_->FindParameter(id);
+  if (i < 0 || data_->parameters[static_cast<size_t>(i)].type != type) return nullptr;
+  return std::launder(reinterpret_cast<ParameterValue*>(runs_ + data_->layers.size())) + i;
 }
-}  // namespace
 
 void Animator::SetFloat(int id, float value) {
-  if (ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Float)) v->f = value;
+  if (ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Float)) v->f = value;
 }
 void Animator::SetInteger(int id, int value) {
-  if (ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Int)) v->i = value;
+  if (ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Int)) v->i = value;
 }
 void Animator::SetBool(int id, bool value) {
-  if (ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Bool)) v->b = value;
+  if (ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Bool)) v->b = value;
 }
 void Animator::SetTrigger(int id) {
-  if (ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Trigger)) v->b = true;
+  if (ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Trigger)) v->b = true;
 }
 void Animator::ResetTrigger(int id) {
-  if (ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Trigger)) v->b = false;
+  if (ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Trigger)) v->b = false;
 }
 float Animator::GetFloat(int id) const {
-  const ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Float);
+  const ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Float);
   return v ? v->f : 0.0f;
 }
 int Animator::GetInteger(int id) const {
-  const ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Int);
+  const ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Int);
   return v ? v->i : 0;
 }
 bool Animator::GetBool(int id) const {
-  const ParameterValue* v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Bool);
-  if (!v) v = TypedValue(binding_.get(), id, AnimatorControllerParameterType::Trigger);
+  const ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Bool);
+  if (!v) v = TypedValue(id, AnimatorControllerParameterType::Trigger);
   return v && v->b;
 }
 
@@ -276,7 +312,10 @@ bool Animator::IsInTransition(int layer) const {
 }
 
 void Animator::SetTimelineClip(std::shared_ptr<const AnimationClip> clip, double time) {
-  if (clip != timelineClip_) timelineClip_ = std::move(clip);
+  if (clip != timelineClip_) {
+    timelineClip_ = std::move(clip);
+    RefreshCurrentClip();
+  }
   timelineTime_ = timelineClip_ && std::isfinite(time) ? time : 0.0;
 }
 
@@ -288,15 +327,6 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) co
   const AnimatorStateData& s = binding_->data->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(r.current)];
   if (s.clip < 0) return {};
   return {AnimatorClipInfo{binding_->data->clips[static_cast<size_t>(s.clip)].get(), 1.0f}};
-}
-
-const AnimationClip* Animator::GetCurrentAnimatorClip(int layer) const {
-  if (layer == 0 && timelineClip_) return timelineClip_.get();
-  if (layer < 0 || layer >= layerCount()) return nullptr;
-  const LayerRun& r = binding_->layers[static_cast<size_t>(layer)];
-  if (r.current < 0) return nullptr;
-  const AnimatorStateData& s = binding_->data->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(r.current)];
-  return s.clip < 0 ? nullptr : binding_->data->clips[static_cast<size_t>(s.clip)].get();
 }
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
@@ -468,14 +498,22 @@ bool LayerStep::Holds(const AnimatorTransitionData& t, double prevN, double nowN
       return false;
     }
   }
+  using T = AnimatorControllerParameterType;
   for (const AnimatorCondition& c : t.conditions) {
     const ParameterValue& v = values_[static_cast<size_t>(c.parameter)];
-    const AnimatorControllerParameterType type = data_.parameters[static_cast<size_t>(c.parameter)].type;
-    const double x = type == AnimatorControllerParameterType::Int ? static_cast<double>(v.i) : static_cast<double>(v.f);
+    const AnimatorControllerParameter& p = data_.parameters[static_cast<size_t>(c.parameter)];
+    const bool b = p.type == T::Bool || p.type == T::Trigger ? v.b : p.defaultBool;
+    const double x = p.type == T::Int     ? static_cast<double>(v.i)
+                     : p.type == T::Float ? static_cast<double>(v.f)
+                                          : static_cast<double>(p.defaultFloat);
     bool ok = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: ok = v.b; break;
-      case AnimatorConditionMode::IfNot: ok = !v.b; break;
+      case AnimatorConditionMode::If:
+        ok = b;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = !b;
+        break;
       case AnimatorConditionMode::Greater: ok = x > c.threshold; break;
       case AnimatorConditionMode::Less: ok = x < c.threshold; break;
       case AnimatorConditionMode::Equals: ok = x == c.threshold; break;
@@ -594,9 +632,11 @@ void Animator::Evaluate(double dt) {
   const size_t layers = data_->layers.size();
   auto* values = std::launder(reinterpret_cast<ParameterValue*>(runs_ + layers));
   std::vector<Notice>& notices = Animators().notices;
+  const int current0 = layers ? runs_[0].current : -1;
   for (size_t li = 0; li < layers; ++li) {
     LayerStep(this, binding_, *data_, runs_[li], values, static_cast<int>(li), speed_, notices).Run(dt);
   }
+  if (layers && runs_[0].current != current0) RefreshCurrentClip();
 }
 
 void Animator::Deliver(Notice& n) {
@@ -642,9 +682,11 @@ void Animator::FetchAhead(const std::vector<Animator*>& animators, size_t i, siz
   if (i + kAhead < count)
     if (const Animator* a = animators[i + kAhead]; a && a->runs_) {
       __builtin_prefetch(a->gameObject());
+      // The run and the first sixteen values: what a step of one layer
+      // reads most; fetching the whole block was slower in a crowd.
       __builtin_prefetch(a->runs_);
       // as an integer: the block may be shorter than a line
-      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(a->runs_) + 64));
+      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(a->runs_) + kLine));
     }
 }
 

@@ -122,6 +122,8 @@ class Animator final : public Behaviour {
 
   // The controller's parameters (none without a controller).
   const std::vector<AnimatorControllerParameter>& parameters() const;
+  // What they are read from, shared by every animator of the controller.
+  std::shared_ptr<const AnimatorControllerData> controllerData() const;
   int parameterCount() const { return static_cast<int>(parameters().size()); }
   // Setters by name hash or name: nothing happens for a parameter the
   // controller lacks or one of another type.
@@ -152,7 +154,7 @@ class Animator final : public Behaviour {
   // clip while a timeline plays one.
   std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
   // The same clip without building the list (none without one).
-  const AnimationClip* GetCurrentAnimatorClip(int layer) const;
+  const AnimationClip* GetCurrentAnimatorClip(int layer) const { return layer == 0 ? currentClip_ : StateClip(layer); }
 
   // The clip a timeline plays on this animator and the time into it; none
   // releases it. The state machine goes on beneath.
@@ -190,7 +192,7 @@ class Animator final : public Behaviour {
   struct Binding;
   struct Notice;
   struct LayerRun;
-  struct ParameterValue;
+  union ParameterValue;
 
  protected:
   void OnEnable() override;
@@ -203,6 +205,10 @@ class Animator final : public Behaviour {
   static void Deliver(Notice& notice);
   static void FetchAhead(const std::vector<Animator*>& animators, size_t i, size_t count);
   void Bind(std::shared_ptr<Binding> binding);
+  ParameterValue* TypedValue(int id, AnimatorControllerParameterType type) const;
+  // The layer's current state's clip, the timeline's aside.
+  const AnimationClip* StateClip(int layer) const;
+  void RefreshCurrentClip();
 
   // What a step reads, first and together, beside the base's flags: in a
   // crowd every further line or pointer followed was a wait a frame. data_
@@ -212,8 +218,12 @@ class Animator final : public Behaviour {
   bool applyRootMotion_ = false;
   const AnimatorControllerData* data_ = nullptr;
   LayerRun* runs_ = nullptr;
-  std::shared_ptr<Binding> binding_;
+  // What the pawns ask every tick, in the line after: layer 0's clip (the
+  // timeline's or the current state's), kept at every change of either, and
+  // the controller.
+  const AnimationClip* currentClip_ = nullptr;
   Ref<RuntimeAnimatorController> controller_;
+  std::shared_ptr<Binding> binding_;
   std::map<int, Played> layers_;
   int playCount_ = 0;
   size_t registryIndex_ = 0;

@@ -1,11 +1,45 @@
 #include "pawns/model/BaseModel.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include "engine/AnimatorController.h"
 #include "engine/GameObject.h"
+#include "engine/animation/AnimatorData.h"
 #include "framework/MyDebug.h"
 #include "pawns/model/sPawnAnimationParameterNameHash.h"
 
 namespace VORN {
+
+namespace {
+
+// The table of the controller's parameters, made once for every model of
+// it. Kept by the controller data's address while that data lives: the
+// list never outgrows the controllers alive.
+std::shared_ptr<const AnimatorParameterTable> ParameterTableOf(
+    const std::shared_ptr<const engine::AnimatorControllerData>& data) {
+  static const auto* none =
+      new std::shared_ptr<const AnimatorParameterTable>(std::make_shared<const AnimatorParameterTable>());
+  if (!data) return *none;
+  struct Kept {
+    std::weak_ptr<const engine::AnimatorControllerData> data;
+    std::shared_ptr<const AnimatorParameterTable> table;
+  };
+  static auto* kept = new std::unordered_map<const engine::AnimatorControllerData*, Kept>();
+  if (auto it = kept->find(data.get()); it != kept->end() && it->second.data.lock() == data) return it->second.table;
+  std::erase_if(*kept, [](const auto& entry) { return entry.second.data.expired(); });
+  auto table = std::make_shared<AnimatorParameterTable>();
+  for (const BaseModel::Parameter& p : data->parameters) {
+    int32_t hash = 0;
+    if (sPawnAnimationParameterNameHash::TryGetParameterNameHash(p.name, hash)) table->Add(hash, p);
+  }
+  (*kept)[data.get()] = Kept{data, table};
+  return table;
+}
+
+}  // namespace
+
+BaseModel::BaseModel() : _animatorParameters(ParameterTableOf(nullptr)) {}
 
 void BaseModel::Awake() {
   Control::Awake();
@@ -26,12 +60,8 @@ void BaseModel::SetupAnimatorController(engine::RuntimeAnimatorController* contr
 void BaseModel::SetAnimatorData() {
   engine::Animator* a = _animator.Get();
   if (!a) return;
-  _animatorParameters.clear();
+  _animatorParameters = ParameterTableOf(a->controllerData());
   _animationClips.clear();
-  for (const Parameter& p : a->parameters()) {
-    int32_t hash = 0;
-    if (sPawnAnimationParameterNameHash::TryGetParameterNameHash(p.name, hash)) _animatorParameters.Add(hash, p);
-  }
   if (const engine::RuntimeAnimatorController* c = a->runtimeAnimatorController()) {
     for (const auto& clip : c->animationClips()) {
       if (clip) _animationClips.emplace(engine::Animator::StringToHash(clip->name), clip);  // first one stays
@@ -59,7 +89,7 @@ bool BaseModel::TryGetAnimatorParameterNameHash(std::string_view name, int32_t& 
 }
 
 const BaseModel::Parameter* BaseModel::GetAnimatorParameter(int32_t hash) const {
-  return _animatorParameters.Find(hash);
+  return _animatorParameters->Find(hash);
 }
 
 bool BaseModel::TryGetAnimatorParameter(int32_t hash, const Parameter*& parameter) const {

@@ -21,9 +21,9 @@
 namespace VORN {
 
 // The controller's parameters in the animator's order, the first of a hash
-// kept. Found by a scan of a row of hashes: a model has a few dozen and a
-// crowd has a model a pawn, and the row stays in cache where a hash map's
-// nodes, one per parameter and model, did not.
+// kept. Found by a scan of a row of hashes: a controller has a few dozen,
+// and the models of one controller share its table, so a crowd's setters
+// scan one row that stays in cache.
 class AnimatorParameterTable {
  public:
   using Parameter = engine::AnimatorControllerParameter;
@@ -61,7 +61,7 @@ class BaseModel : public Arvelin::Control {
   using ParameterType = engine::AnimatorControllerParameterType;
 
   engine::Animator* animator() const { return _animator.Get(); }
-  const AnimatorParameterTable& AnimatorParameters() const { return _animatorParameters; }
+  const AnimatorParameterTable& AnimatorParameters() const { return *_animatorParameters; }
   bool IsFixMoveMotionSpeed() const { return _isFixMoveMotionSpeed; }
   float FixMoveMotionSpeed() const { return _fixMoveMotionSpeed; }
   engine::Transform* TmHitTarget() const { return _tmHitTarget.Get(); }
@@ -113,11 +113,11 @@ class BaseModel : public Arvelin::Control {
   void SetMeshScale(float scale);
 
  protected:
-  BaseModel() = default;
+  BaseModel();
   void Awake() override;
 
   engine::Ref<engine::Animator> _animator;
-  AnimatorParameterTable _animatorParameters;
+  std::shared_ptr<const AnimatorParameterTable> _animatorParameters;  // never null
   std::unordered_map<int32_t, std::shared_ptr<const engine::AnimationClip>> _animationClips;
   bool _isFixMoveMotionSpeed = false;
   float _fixMoveMotionSpeed = 1.0f;

@@ -101,6 +101,37 @@ TEST_F(pawn_model, ParametersAndClipsAreCachedFromTheController) {
   EXPECT_NEAR(pawn->BarTarget()->position().y, model->TmHead()->position().y + 0.35f, 1e-4f);
 }
 
+// The parameter table is one for all models of a controller: a model that
+// takes another controller must answer that one's parameters, and again the
+// first one's when it takes that back.
+TEST_F(pawn_model, AnotherControllerBringsItsOwnParameters) {
+  VORN::PlayerPawn* pawn = Hero();
+  ASSERT_NE(pawn, nullptr);
+  VORN::PawnModel* model = pawn->Model();
+  using C = VORN::Consts;
+  using T = engine::AnimatorControllerParameterType;
+  struct Case {
+    const char* controller;
+    size_t count;
+    bool moveSpeedFloat;
+    bool runBool;
+  };
+  const Case cases[] = {
+      {"PET_FollowController", 2, false, true},
+      {"PC_CommonController", 38, true, true},
+      {"PET_FollowController", 2, false, true},
+  };
+  for (const Case& c : cases) {
+    model->SetupAnimatorController(controllers[c.controller]);
+    EXPECT_EQ(model->AnimatorParameters().size(), c.count) << c.controller;
+    EXPECT_EQ(model->MatchAnimatorParameter(C::ANIM_PARAM_HASH_MOVESPEED, T::Float), c.moveSpeedFloat) << c.controller;
+    EXPECT_EQ(model->MatchAnimatorParameter(C::ANIM_PARAM_HASH_RUN, T::Bool), c.runBool) << c.controller;
+    model->SetAnimatorParameterFloat(C::ANIM_PARAM_HASH_MOVESPEED, 3.0f);
+    EXPECT_EQ(model->animator()->GetFloat(C::ANIM_PARAM_HASH_MOVESPEED), c.moveSpeedFloat ? 3.0f : 0.0f)
+        << c.controller;
+  }
+}
+
 TEST_F(pawn_model, TypedSettersIgnoreParametersOfAnotherType) {
   VORN::PlayerPawn* pawn = Hero();
   ASSERT_NE(pawn, nullptr);

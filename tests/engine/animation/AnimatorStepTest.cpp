@@ -2,13 +2,15 @@
 // their enter/exit order, clip events on entry, at the end and on loops, long
 // frames, speed, stateInfo.length, Play and root motion.
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/engine/animation/AnimatorTestSupport.h"
 #include "engine/FrameWalk.h"
 #include "engine/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "tests/engine/animation/AnimatorTestSupport.h"
 
 namespace animtest {
 namespace {
@@ -297,6 +299,96 @@ TEST_F(AnimatorTest, PlayDuringATransitionLeavesBothItsStates) {
   // The trigger was set before the first step: A is left at once.
   EXPECT_EQ(TakeAnimLog(), (Lines{"enter A@1", "enter X@1", "enter C@3", "exit A@3", "exit X@3"}));
   EXPECT_FALSE(animator->IsInTransition(0));
+}
+
+// Layer 0's clip is kept beside the controller for the pawns' per-tick
+// questions: after every kind of change it must answer what the run and the
+// timeline say, which the clip list works out afresh.
+TEST_F(AnimatorTest, TheCurrentClipFollowsEveryStateTimelineAndControllerChange) {
+  const std::string json = R"({"parameters": [{"name": "Go", "type": "trigger"}, {"name": "Now", "type": "trigger"}],
+    "clips": [{"name": "clipA", "length": 1}, {"name": "clipX", "length": 1}],
+    "layers": [{"name": "Base", "states": [{"name": "A", "clip": "clipA", "loop": true},
+                                           {"name": "X", "clip": "clipX", "loop": true}, {"name": "C"}],
+      "anyStateTransitions": [{"to": "X", "conditions": [{"parameter": "Now", "mode": "if"}]}],
+      "transitions": [{"from": "A", "to": "X", "duration": 0.5, "conditions": [{"parameter": "Go", "mode": "if"}]}]},
+      {"name": "Upper", "states": [{"name": "U", "clip": "clipX"}]}]})";
+  auto timeline = std::make_shared<engine::AnimationClip>();
+  timeline->name = "timeline";
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* clip;  // "" for none
+  };
+  const Step steps[] = {
+      {"no controller", [] {}, ""},
+      {"a controller, not yet stepped", [&] { Use(json); }, ""},
+      {"default state entered", [] { Frames(1); }, "clipA"},
+      {"a transition started: the source stays",
+       [&] {
+         animator->SetTrigger("Go");
+         Frames(1);
+       },
+       "clipA"},
+      {"the transition ended", [] { Frames(2); }, "clipX"},
+      {"played into a state without a clip",
+       [&] {
+         animator->Play("C");
+         Frames(1);
+       },
+       ""},
+      {"played back",
+       [&] {
+         animator->Play("A");
+         Frames(1);
+       },
+       "clipA"},
+      {"a transition of no duration",
+       [&] {
+         animator->SetTrigger("Now");
+         Frames(1);
+       },
+       "clipX"},
+      {"played during a transition into its destination",
+       [&] {
+         animator->Play("A");
+         Frames(1);
+         animator->SetTrigger("Go");
+         Frames(1);
+         animator->Play("X");
+         Frames(1);
+       },
+       "clipX"},
+      {"a timeline clip, at once", [&] { animator->SetTimelineClip(timeline, 0.5); }, "timeline"},
+      {"a state change under the timeline",
+       [&] {
+         animator->Play("A");
+         Frames(1);
+       },
+       "timeline"},
+      {"the timeline let go", [&] { animator->SetTimelineClip(nullptr, 0.0); }, "clipA"},
+      {"another controller, not yet stepped", [&] { Use(json); }, ""},
+      {"its default state", [] { Frames(1); }, "clipA"},
+      {"a timeline clip without a controller",
+       [&] {
+         animator->SetRuntimeAnimatorController(nullptr);
+         animator->SetTimelineClip(timeline, 0.0);
+       },
+       "timeline"},
+      {"no controller, no timeline", [&] { animator->SetTimelineClip(nullptr, 0.0); }, ""},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    const engine::AnimationClip* kept = animator->GetCurrentAnimatorClip(0);
+    const auto listed = animator->GetCurrentAnimatorClipInfo(0);
+    EXPECT_EQ(kept ? kept->name : "", step.clip) << step.what;
+    EXPECT_EQ(kept, listed.empty() ? nullptr : listed[0].clip) << step.what;
+  }
+  Use(json);
+  Frames(1);
+  ASSERT_NE(animator->GetCurrentAnimatorClip(1), nullptr);
+  EXPECT_EQ(animator->GetCurrentAnimatorClip(1)->name, "clipX");
+  EXPECT_EQ(animator->GetCurrentAnimatorClip(2), nullptr);
+  EXPECT_EQ(animator->GetCurrentAnimatorClip(-1), nullptr);
 }
 
 TEST_F(AnimatorTest, LayersStepInOrderEachWithItsOwnState) {
