@@ -113,12 +113,8 @@ class NavMeshAgent : public Behaviour {
   // kept there.
   bool PlanFrom(const Vector3& at, const Vector3& target, NavMeshPath& path) const;
 
-  // This agent's entry in the list StepAgents walks.
-  size_t entry_ = 0;
-  // Changed by Sync from the const queries.
-  mutable NavMeshPath path_;
-  mutable size_t nextCorner_ = 0;
-  mutable Vector3 destination_;
+  // What a walker's every frame reads (the sync, its rays and samples) comes
+  // first, right after the base's enabled flags: two cache lines, not four.
   // Where the agent last knew itself, and whether the mesh was there.
   mutable Vector3 knownPosition_;
   mutable bool onMesh_ = false;
@@ -131,10 +127,16 @@ class NavMeshAgent : public Behaviour {
   mutable Vector3 nearestAt_;
   mutable int32_t nearestMask_ = 0;
   mutable uint64_t nearestGeneration_ = 0;
+  int32_t areaMask_ = NavMesh::AllAreas;
+  // This agent's entry in the list StepAgents walks.
+  size_t entry_ = 0;
+  // Changed by Sync from the const queries.
+  mutable NavMeshPath path_;
+  mutable size_t nextCorner_ = 0;
+  mutable Vector3 destination_;
   float speed_ = 3.5f;
   float stoppingDistance_ = 0.0f;
   bool isStopped_ = false;
-  int32_t areaMask_ = NavMesh::AllAreas;
   float radius_ = 0.5f;
   float height_ = 2.0f;
   int avoidancePriority_ = 50;

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlacementWatch.h"
+#include "engine/Ref.h"
 #include "engine/internal/ObjectAccess.h"
 #include "engine/internal/World.h"
 
@@ -50,7 +51,43 @@ Vector3 IntoChainAtOrigin(const Vector3& v) {
 // Transforms live on the main thread, as their kept values do.
 uint64_t watchesEnded = 0;
 
+// Both indexed by object slot: the marks, and the slot a transform that
+// wakes on a move raises (kept while its bit is set).
+std::vector<uint8_t> wakeMarks;
+std::vector<uint32_t> wakeTargets;
+
 }  // namespace
+
+namespace wake {
+
+uint32_t SlotOf(const Object* object) { return static_cast<uint32_t>(Ref<const Object>(object).Key() >> 32); }
+
+void Raise(uint32_t slot) {
+  if (slot < wakeMarks.size()) wakeMarks[slot] = 0xFF;
+}
+
+bool Raised(uint32_t slot, uint8_t bit) { return slot >= wakeMarks.size() || (wakeMarks[slot] & bit); }
+
+void Settle(uint32_t slot, uint8_t bit) {
+  // Object slots are dense and reused: the table grows to the highest one.
+  if (slot >= wakeMarks.size()) wakeMarks.resize(static_cast<size_t>(slot) + 1, 0xFF);
+  wakeMarks[slot] &= static_cast<uint8_t>(~bit);
+}
+
+}  // namespace wake
+
+void Transform::WakeOnMove(uint32_t slot) {
+  const uint32_t own = wake::SlotOf(this);
+  if (own >= wakeTargets.size()) wakeTargets.resize(static_cast<size_t>(own) + 1, 0);
+  wakeTargets[own] = slot;
+  kept_ |= kWakesOnMove;
+  wake::Raise(slot);
+}
+
+void Transform::RaiseWatcher() const {
+  const uint32_t own = wake::SlotOf(this);
+  if (own < wakeTargets.size()) wake::Raise(wakeTargets[own]);
+}
 
 bool TransformAccess::Watch(const Transform* t) {
   if (!t || t->neverKeep_) return false;
@@ -69,7 +106,7 @@ uint64_t PlacementWatchesEnded() { return watchesEnded; }
 
 void Transform::DropKept() {
   if (kept_ & kKeptWatch) ++watchesEnded;
-  kept_ = 0;
+  kept_ &= kWakesOnMove;
   keptBelow_ = false;
   for (Transform* child = firstListed_; child;) {
     Transform* next = child->nextListed_;
@@ -185,6 +222,7 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
   localPosition_ = LocalPositionOf(position);
   localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation;
   Moved();
+  if (kept_ & kWakesOnMove) RaiseWatcher();
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {

@@ -4,6 +4,7 @@
 // the parent chain. Children are ordered (sibling index). A child's world
 // position and rotation are kept once read, until its own or an ancestor's
 // placement or parent changes: pawns read them many times a frame.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,20 @@ namespace engine {
 
 enum class Space { World, Self };
 
+// Wake marks, one byte an object slot: a step that runs for many objects
+// each frame and mostly finds nothing to do keeps a bit here, so that it
+// settles from a line it shares with its neighbours instead of from the
+// object's own lines. Raise sets every bit of the slot; a step clears its
+// own bit once it has looked and found nothing to do, and runs again once
+// anything it reads is raised. A slot never settled counts as raised.
+namespace wake {
+// The object slot of a live object (as its references name it).
+uint32_t SlotOf(const Object* object);
+void Raise(uint32_t slot);
+bool Raised(uint32_t slot, uint8_t bit);
+void Settle(uint32_t slot, uint8_t bit);
+}  // namespace wake
+
 class Transform final : public Component {
   VORN_ENGINE_TYPE(Transform, Component)
 
@@ -25,6 +40,7 @@ class Transform final : public Component {
   void SetLocalPosition(const Vector3& position) {
     localPosition_ = position;
     Moved();
+    if (kept_ & kWakesOnMove) RaiseWatcher();
   }
   Quaternion rotation() const;
   void SetRotation(const Quaternion& rotation);
@@ -81,10 +97,21 @@ class Transform final : public Component {
   // transform itself for an empty path; nullptr when missing.
   Transform* Find(std::string_view path) const;
 
+  // Every later write of the local position raises `slot` (see wake), until
+  // StopWaking or another WakeOnMove: what a watcher's settled step reads of
+  // this placement then never goes stale unseen.
+  void WakeOnMove(uint32_t slot);
+  void StopWaking() { kept_ &= static_cast<uint8_t>(~kWakesOnMove); }
+
  private:
   friend class GameObject;
   friend struct TransformAccess;
   Transform() = default;
+
+  // Not something kept but beside it, in the byte a move already reads: a
+  // drop of what is kept leaves it.
+  static constexpr uint8_t kWakesOnMove = 128;
+  void RaiseWatcher() const;
 
   // What this subtree has kept is stale; nothing kept below, nothing to walk.
   void Moved() {

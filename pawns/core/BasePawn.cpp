@@ -8,7 +8,8 @@
 
 namespace VORN {
 
-BasePawn::BasePawn() : _curState(std::in_place, ePawnState::NONE) {}
+// An object slot is reused: what an earlier owner settled is not this pawn's.
+BasePawn::BasePawn() : _curState(std::in_place, ePawnState::NONE) { engine::wake::Raise(engine::wake::SlotOf(this)); }
 
 BasePawn::~BasePawn() = default;
 

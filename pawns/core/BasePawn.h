@@ -9,6 +9,7 @@
 #include <span>
 
 #include "engine/Navigation.h"
+#include "engine/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 #include "framework/PawnControl.h"
@@ -70,6 +71,7 @@ class BasePawn : public Arvelin::PawnControl {
   void OnDestroy() override;
   void SetCurStateValue(ePawnState state) {
     if (_curState) _curState->SetValue(state);
+    engine::wake::Raise(engine::wake::SlotOf(this));
   }
 
   // Inside the pawn: a crowd's trees read the state and the path of every

@@ -60,7 +60,19 @@ EventManager* Bus() { return EventManager::inst(); }
 
 }  // namespace
 
-CharacterPawn::CharacterPawn() = default;
+CharacterPawn::CharacterPawn() { _model.SetWakes(engine::wake::SlotOf(this)); }
+
+CharacterPawn::ModelRef& CharacterPawn::ModelRef::operator=(PawnModel* model) {
+  return *this = engine::Ref<PawnModel>(model);
+}
+
+CharacterPawn::ModelRef& CharacterPawn::ModelRef::operator=(const engine::Ref<PawnModel>& model) {
+  engine::Ref<PawnModel>::operator=(model);
+  if (PawnModel* m = model.Get())
+    if (engine::Transform* tm = m->transform()) tm->WakeOnMove(wakes_);
+  engine::wake::Raise(wakes_);
+  return *this;
+}
 CharacterPawn::~CharacterPawn() = default;
 
 eNetInfluenceType CharacterPawn::InfluenceType() const {
@@ -146,6 +158,7 @@ void CharacterPawn::RefreshPawnData() {
   if (!_pawnData) return;
   DataManager* dm = DataManager::inst();
   _pawnId = _pawnData->PawnId();
+  engine::wake::Raise(engine::wake::SlotOf(this));
   _isUserPawn = dm && dm->IsUserPawn(_pawnId);
   _familyUid = _isUserPawn ? dm->FamilyUid() : _pawnData->FamilyUid();
 }
@@ -473,6 +486,7 @@ void CharacterPawn::ResetPawn() {
   _isUserPawn = false;
   _pawnData.reset();
   _pawnId = 0;
+  engine::wake::Raise(engine::wake::SlotOf(this));
   _pawnCode.clear();
   _isFightMode.SetValue(false);
   _isHitEffectLock = false;

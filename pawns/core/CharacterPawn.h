@@ -436,6 +436,11 @@ class CharacterPawn : public BasePawn {
   void OptionHeroHpDanger(int32_t hp, int64_t threshold, int32_t pawnId);
   void DisposeSubscriptions();
 
+  // The bits of the pawn's wake mark (engine::wake) its settled frame steps
+  // keep: the timed turn, an other hero's root-motion step.
+  static constexpr uint8_t kWakeTurn = 1;
+  static constexpr uint8_t kWakeRootMotion = 2;
+
   // What a crowd's every frame reads of the controller (the trees' checks,
   // the move step, the frame streams) comes first, right after the base's:
   // a few cache lines a pawn instead of one for each field.
@@ -447,7 +452,20 @@ class CharacterPawn : public BasePawn {
   engine::Vector3 _destinationPosition;
   engine::Vector3 _moveDirection;
   engine::Ref<engine::Transform> _destinationTarget;
-  engine::Ref<PawnModel> _model;
+  // Binding a model wakes the pawn's settled frame steps (engine::wake), and
+  // so does every later write of the model's local position.
+  class ModelRef : public engine::Ref<PawnModel> {
+   public:
+    void SetWakes(uint32_t slot) { wakes_ = slot; }
+    ModelRef& operator=(PawnModel* model);
+    ModelRef& operator=(const engine::Ref<PawnModel>& model);
+    // A pawn's model is its own: another's slot is never taken with it.
+    ModelRef& operator=(const ModelRef& other) { return *this = static_cast<const engine::Ref<PawnModel>&>(other); }
+
+   private:
+    uint32_t wakes_ = 0;
+  };
+  ModelRef _model;
   rx::ReactiveProperty<bool> _isFightMode{false};
 
  private:

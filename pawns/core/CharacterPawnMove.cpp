@@ -153,15 +153,23 @@ void CharacterPawn::LookAtTarget(float destDir, TurnDone callback) {
   _turn.pawnId = _pawnId;
   _turn.done = std::move(callback);
   _turn.active = true;
+  engine::wake::Raise(engine::wake::SlotOf(this));
   if (_turnStream) return;
   // The frame stream unfiltered, tested here turn first: a pawn not turning
-  // reads only its own turn state, not its object's, once a frame. It stands
-  // where the filtered one would, so turns step in the same order.
+  // settles its wake bit and reads nothing of its own until a turn starts
+  // (only here). It stands where the filtered one would, so turns step in
+  // the same order.
   engine::Ref<CharacterPawn> self(this);
   _turnStream = rx::AddTo(UpdateManager::EveryUpdate().Subscribe([self](const rx::Unit&) {
+    const auto slot = static_cast<uint32_t>(self.Key() >> 32);
+    if (!engine::wake::Raised(slot, kWakeTurn)) return;
     CharacterPawn* p = self.Get();
-    if (!p || !p->_turn.active || !p->gameObject()->activeSelf()) return;
-    p->StepTurn();
+    if (!p) return;
+    if (!p->_turn.active) {
+      engine::wake::Settle(slot, kWakeTurn);
+      return;
+    }
+    if (p->gameObject()->activeSelf()) p->StepTurn();
   }),
                           gameObject());
 }

@@ -62,16 +62,30 @@ bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
 // streams pass, tested here so that a frame reaches the pawn straight from
 // the stream's node (a step with nothing captured fits in it) with no
 // filtering stage between. Tied to the pawn's object like the others.
-template <class Step>
+//
+// With a wake bit the step says whether it may act again (false: it found
+// nothing to do) and, once it found nothing, is not called until something
+// it reads raises the pawn's slot (engine::wake): a crowd's frame then
+// settles such a step from the table, not from the pawn's own lines.
+template <uint8_t kWakeBit = 0, class Step>
 rx::Disposable EachFrame(PlayerPawn* pawn, const rx::Observable<rx::Unit>& frames, Step step) {
   struct Call {
     engine::Ref<PlayerPawn> self;
     [[no_unique_address]] Step step;
     void operator()(const rx::Unit&) const {
-      PlayerPawn* p = self.Get();
-      if (!p) return;
-      const engine::GameObject* go = p->gameObject();
-      if (go && !go->IsDestroyed() && go->activeSelf()) step(*p);
+      if constexpr (kWakeBit != 0) {
+        const auto slot = static_cast<uint32_t>(self.Key() >> 32);
+        if (!engine::wake::Raised(slot, kWakeBit)) return;
+        PlayerPawn* p = self.Get();
+        if (!p) return;
+        const engine::GameObject* go = p->gameObject();
+        if (go && !go->IsDestroyed() && go->activeSelf() && !step(*p)) engine::wake::Settle(slot, kWakeBit);
+      } else {
+        PlayerPawn* p = self.Get();
+        if (!p) return;
+        const engine::GameObject* go = p->gameObject();
+        if (go && !go->IsDestroyed() && go->activeSelf()) step(*p);
+      }
     }
   };
   return rx::AddTo(frames.Subscribe(Call{engine::Ref<PlayerPawn>(pawn), std::move(step)}), pawn->gameObject());
@@ -480,12 +494,15 @@ engine::Routine PlayerPawn::Start() {
       if (p._fightTime >= 5.0f) p.SetIsFightMode(false);
     }
   });
-  EachFrame(this, UpdateManager::EveryLateUpdate(), [](PlayerPawn& p) {
-    if (p._pawnId == 0 || p.IsDead()) return;
+  // What it reads raises the slot when it changes: the id and the state
+  // (CharacterPawn, BasePawn), the model's binding and local position.
+  EachFrame<CharacterPawn::kWakeRootMotion>(this, UpdateManager::EveryLateUpdate(), [](PlayerPawn& p) {
+    if (p._pawnId == 0 || p.IsDead()) return false;
     PawnModel* model = p.Model();
-    if (!model) return;
-    if (IsZeroVec(model->transform()->localPosition()) && IsZeroVec(p._knockBackPos)) return;
+    if (!model) return false;
+    if (IsZeroVec(model->transform()->localPosition()) && IsZeroVec(p._knockBackPos)) return false;
     p.RootMotionStep();
+    return true;
   });
   // A boss cut scene hides the heroes while it plays.
   rx::AddTo(EventManager::OnEventAsObservable<cCommonCharacterCutsceneHide>(eEventType::COMMON_CHARACTER_CUTSCENE_HIDE)

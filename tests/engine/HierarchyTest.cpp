@@ -262,6 +262,79 @@ TEST_F(EngineTest, PlacingAndTurningAtOnceEqualsTheTwoSetters) {
   }
 }
 
+// A step settled on a placement wakes on every write of its local position
+// (whichever setter makes it, whatever was kept and dropped in between) and
+// on nothing else; a mark never settled counts as raised.
+TEST_F(EngineTest, WakeMarksFollowEveryWriteOfTheLocalPosition) {
+  namespace wake = engine::wake;
+  Transform* parent = GameObject::Create("P")->transform();
+  Transform* watched = Child(parent->gameObject(), "W")->transform();
+  const uint32_t slot = wake::SlotOf(GameObject::Create("Watcher"));
+  EXPECT_TRUE(wake::Raised(slot, 1)) << "never settled";
+  wake::Settle(slot, 1);
+  EXPECT_FALSE(wake::Raised(slot, 1));
+  EXPECT_TRUE(wake::Raised(slot, 2)) << "a step's bit is its own";
+  watched->WakeOnMove(slot);
+  EXPECT_TRUE(wake::Raised(slot, 1)) << "a new watch wakes";
+  struct Case {
+    const char* what;
+    void (*write)(Transform*);
+    bool wakes;
+  } cases[] = {
+      {"local position",
+       [](Transform* t) {
+         t->SetLocalPosition({1, 0, 0});
+       },
+       true},
+      {"world position",
+       [](Transform* t) {
+         t->SetPosition({2, 0, 0});
+       },
+       true},
+      {"placed and turned at once",
+       [](Transform* t) {
+         t->SetPositionAndRotation({3, 0, 0}, Quaternion::identity());
+       },
+       true},
+      {"moved relative to itself",
+       [](Transform* t) {
+         t->Translate({0, 1, 0});
+       },
+       true},
+      {"re-parented in place", [](Transform* t) { t->SetParent(nullptr, true); }, true},
+      {"turned", [](Transform* t) { t->SetLocalRotation(Quaternion::Euler(0, 30, 0)); }, false},
+      {"scaled",
+       [](Transform* t) {
+         t->SetLocalScale({2, 2, 2});
+       },
+       false},
+      {"the parent moved",
+       [](Transform* t) {
+         t->parent()->SetLocalPosition({0, 0, 5});
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!watched->parent()) watched->SetParent(parent, true);
+    (void)watched->position();  // something kept, so that a move above drops it
+    wake::Settle(slot, 1);
+    c.write(watched);
+    EXPECT_EQ(wake::Raised(slot, 1), c.wakes);
+    EXPECT_EQ(wake::Raised(slot, 2), true);
+  }
+  // The parent's move dropped what the child kept, not its watch.
+  wake::Settle(slot, 1);
+  watched->SetLocalPosition({0, 0, 1});
+  EXPECT_TRUE(wake::Raised(slot, 1));
+  watched->StopWaking();
+  wake::Settle(slot, 1);
+  watched->SetLocalPosition({0, 0, 2});
+  EXPECT_FALSE(wake::Raised(slot, 1)) << "stopped";
+  wake::Raise(slot);
+  EXPECT_TRUE(wake::Raised(slot, 1) && wake::Raised(slot, 128));
+}
+
 // A parent's move reaches every child that keeps something, however often
 // the children dropped and kept again on their own, and none that left it.
 TEST_F(EngineTest, KeptPlacementOfSiblingsFollowsTheirParentOnly) {

@@ -23,9 +23,11 @@
 
 namespace {
 
+using engine::Transform;
 using engine::Vector3;
 using VORN::ePawnState;
 using VORN::eTeamSelectMode;
+using VORN::PawnModel;
 using VORN::PlayerPawn;
 
 // Records each move batch that took a hero (the batch clears its flag).
@@ -668,6 +670,51 @@ TEST_F(pawn_move, RootMotionIsFollowedByOwnHeroesAndFarTargetsOnly) {
     EXPECT_NEAR(c.pawn->transform()->position().x, at.x + (c.follows ? 0.3f : 0.0f), 1e-4f);
     EXPECT_EQ(c.pawn->Model()->transform()->localPosition(), Vector3::zero());
     c.pawn->transform()->SetPosition(at);
+  }
+}
+
+// The root-motion step settles while the model stays in place and wakes on
+// whatever brings a displacement back to it: a move of the model (by any
+// setter), the model bound again.
+TEST_F(pawn_move, SettledRootMotionWakesOnEveryChangeItReads) {
+  PlayerPawn* other = OtherHero(310, {1, 0, 1});
+  ASSERT_TRUE(other && other->Model());
+  Tick(5);
+  Transform* model = other->Model()->transform();
+  PawnModel* bound = other->Model();
+  struct Case {
+    const char* what;
+    // Displaces the model while the step cannot follow it (or at once),
+    // ticking so that the step looks and settles; then lets it follow.
+    void (*hide)(PlayerPawn*, Transform*, PawnModel*);
+    void (*reveal)(PlayerPawn*, Transform*, PawnModel*);
+  } cases[] = {
+      {"model moved", [](PlayerPawn*, Transform*, PawnModel*) {},
+       [](PlayerPawn*, Transform* m, PawnModel*) {
+         m->SetLocalPosition({0.3f, 0, 0});
+       }},
+      {"model placed and turned", [](PlayerPawn*, Transform*, PawnModel*) {},
+       [](PlayerPawn*, Transform* m, PawnModel*) {
+         m->SetPositionAndRotation(m->parent()->TransformPoint({0.3f, 0, 0}), m->rotation());
+       }},
+      {"bound again",
+       [](PlayerPawn* p, Transform* m, PawnModel*) {
+         p->SetupModel(nullptr);
+         m->SetLocalPosition({0.3f, 0, 0});
+       },
+       [](PlayerPawn* p, Transform*, PawnModel* b) { p->SetupModel(b); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Vector3 at = other->transform()->position();
+    c.hide(other, model, bound);
+    Tick(3);
+    EXPECT_EQ(other->transform()->position(), at) << "not followed yet";
+    c.reveal(other, model, bound);
+    Tick();
+    EXPECT_NEAR(other->transform()->position().x, at.x + 0.3f, 1e-4f);
+    EXPECT_EQ(model->localPosition(), Vector3::zero());
+    Tick(3);
   }
 }
 
