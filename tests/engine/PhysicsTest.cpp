@@ -514,7 +514,9 @@ class StaticField {
     change();
     Changed();
   }
-  void Sync() { Set([] { Physics::SyncTransforms(); }); }
+  void Sync() {
+    Set([] { Physics::SyncTransforms(); });
+  }
   void GiveBody(Collider* c) {
     Set([c] {
       c->gameObject()->SetLayer(kMoverLayer);
@@ -627,7 +629,9 @@ class StaticField {
     std::snprintf(buf, sizeof buf, "@%.9g [%08x %08x %08x %08x]", distance, bits[0], bits[1], bits[2], bits[3]);
     return name + buf;
   }
-  static bool InRays(const Collider* c) { return ((static_cast<uint32_t>(kRayMask) >> c->gameObject()->layer()) & 1u) != 0; }
+  static bool InRays(const Collider* c) {
+    return ((static_cast<uint32_t>(kRayMask) >> c->gameObject()->layer()) & 1u) != 0;
+  }
 
   // The nearest entry along the cast's own unit direction; ties to the earlier made.
   std::string BruteRay(const Vector3& origin, const Vector3& dir, float reach) const {
@@ -829,7 +833,8 @@ TEST_F(PhysicsTest, TheStaticSetAnswersAsABruteForceOverItsShapes) {
          for (int i = 0; i < 240; ++i) {
            const float a = static_cast<float>(i) * 2.39996f;
            const float r = 1.0f + 0.03f * static_cast<float>(i);
-           crowd.push_back(f.Add(i % 5 ? Kind::Capsule : Kind::Box, {std::cos(a) * r, 0, std::sin(a) * r})->transform());
+           crowd.push_back(
+               f.Add(i % 5 ? Kind::Capsule : Kind::Box, {std::cos(a) * r, 0, std::sin(a) * r})->transform());
            for (size_t k = static_cast<size_t>(i) % 12; k < crowd.size(); k += 12) {
              crowd[k]->SetPosition(crowd[k]->position() + Vector3(0.05f, 0, -0.04f));
            }
