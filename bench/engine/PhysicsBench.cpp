@@ -155,15 +155,17 @@ void BM_StaticBodiesAppearOneAFrame(benchmark::State& state) {
   auto fold = [&digest](uint32_t v) {
     for (int b = 0; b < 4; ++b) digest = (digest ^ ((v >> (8 * b)) & 0xffu)) * 1099511628211ull;
   };
-  // A ray across the field from a random point: what it meets, and where.
-  auto castAcross = [&fold](Lcg& rng) {
+  // A ray across the field from a random point: what it meets (counted from
+  // the field's root, as ids run on across benchmarks), and where.
+  int32_t firstId = 0;
+  auto castAcross = [&fold, &firstId](Lcg& rng) {
     const float a = rng.Range(0, 6.2831853f);
     engine::RaycastHit hit;
     const bool met = engine::Physics::Raycast({rng.Range(-150, 150), 1.0f, rng.Range(-150, 150)},
                                               {std::cos(a), 0.0f, std::sin(a)}, hit, 400.0f);
     uint32_t bits = 0;
     std::memcpy(&bits, &hit.distance, sizeof bits);
-    fold(met ? static_cast<uint32_t>(hit.collider->GetInstanceID()) : 0u);
+    fold(met ? static_cast<uint32_t>(hit.collider->GetInstanceID() - firstId) : 0u);
     fold(bits);
   };
   double seconds = 0.0;
@@ -172,6 +174,7 @@ void BM_StaticBodiesAppearOneAFrame(benchmark::State& state) {
     Lcg rng;
     engine::physics::World& world = engine::physics::World::Get();
     GameObject* field = GameObject::Create("Field");
+    firstId = field->GetInstanceID();
     std::vector<engine::Transform*> pawns;
     pawns.reserve(static_cast<size_t>(count));
     const auto t0 = std::chrono::steady_clock::now();

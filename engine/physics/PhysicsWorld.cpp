@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -198,7 +199,7 @@ void World::Remove(Collider* c) {
   all_[static_cast<size_t>(i)] = all_.back();
   ColliderAccess::Index(all_[static_cast<size_t>(i)]) = i;
   all_.pop_back();
-  slots_[static_cast<size_t>(i)] = std::move(slots_.back());
+  if (static_cast<size_t>(i) + 1 < slots_.size()) slots_[static_cast<size_t>(i)] = std::move(slots_.back());
   slots_.pop_back();
   ColliderAccess::Index(c) = -1;
   (ColliderAccess::Moving(c) ? movingDirty_ : staticDirty_) = true;
@@ -291,7 +292,8 @@ void World::BuildTree() {
   keys_.clear();
   for (size_t i = 0; i < slots_.size(); ++i) {
     const Slot& s = slots_[i];
-    if (!s.moving && s.valid) keys_.push_back({s.entry.shape.box, s.entry.id, static_cast<int32_t>(i)});
+    const Aabb& b = s.entry.shape.box;
+    if (!s.moving && s.valid) keys_.push_back({b, b.min + b.max, s.entry.id, static_cast<int32_t>(i)});
   }
   if (keys_.empty()) return;
   struct Range {
@@ -304,13 +306,13 @@ void World::BuildTree() {
   while (top > 0) {
     const Range r = todo[--top];
     Aabb box = keys_[static_cast<size_t>(r.first)].box;
-    Aabb centres{box.min + box.max, box.min + box.max};
+    Aabb centres{keys_[static_cast<size_t>(r.first)].centre, keys_[static_cast<size_t>(r.first)].centre};
     for (int32_t i = r.first; i < r.first + r.count; ++i) {
-      const Aabb& b = keys_[static_cast<size_t>(i)].box;
-      box.min = Vector3::Min(box.min, b.min);
-      box.max = Vector3::Max(box.max, b.max);
-      centres.min = Vector3::Min(centres.min, b.min + b.max);
-      centres.max = Vector3::Max(centres.max, b.min + b.max);
+      const Key& k = keys_[static_cast<size_t>(i)];
+      box.min = Vector3::Min(box.min, k.box.min);
+      box.max = Vector3::Max(box.max, k.box.max);
+      centres.min = Vector3::Min(centres.min, k.centre);
+      centres.max = Vector3::Max(centres.max, k.centre);
     }
     nodes_[static_cast<size_t>(r.node)].box = box;
     // Halving keeps the depth at log2 of the count, far inside the stack.
@@ -323,11 +325,20 @@ void World::BuildTree() {
     const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
     const int32_t half = r.count / 2;
     auto begin = keys_.begin() + r.first;
-    std::nth_element(begin, begin + half, begin + r.count, [axis](const Key& a, const Key& b) {
-      const float ca = AxisOf(a.box.min + a.box.max, axis);
-      const float cb = AxisOf(b.box.min + b.box.max, axis);
-      return ca != cb ? ca < cb : a.id < b.id;
-    });
+    // One comparison per axis: the axis fixed where nth_element compares.
+    auto split = [&](auto along) {
+      std::nth_element(begin, begin + half, begin + r.count, [](const Key& a, const Key& b) {
+        const float ca = AxisOf(a.centre, decltype(along)::value), cb = AxisOf(b.centre, decltype(along)::value);
+        return ca != cb ? ca < cb : a.id < b.id;
+      });
+    };
+    if (axis == 0) {
+      split(std::integral_constant<int, 0>());
+    } else if (axis == 1) {
+      split(std::integral_constant<int, 1>());
+    } else {
+      split(std::integral_constant<int, 2>());
+    }
     const auto left = static_cast<int32_t>(nodes_.size());
     nodes_.push_back({});
     nodes_.push_back({});

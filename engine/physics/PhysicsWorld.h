@@ -127,6 +127,7 @@ class World {
   // What the static tree is built from, in collider order.
   struct Key {
     Aabb box;
+    Vector3 centre;  // box.min + box.max
     int32_t id;
     int32_t slot;
   };
