@@ -1,10 +1,14 @@
 // Physics queries and the trigger pass: a ray cast among 2,000 static boxes,
-// and the pass with 200 moving pawns and 50 portal triggers. Allocations are
-// counted per iteration; the steady state should make none.
+// the pass with 200 moving pawns and 50 portal triggers, and a field's crowd
+// of static bodies appearing one a frame (300, 1,000, 3,000; with a ray cast
+// every frame or none; standing or walking at 5 Hz). Allocations are counted
+// per iteration; the steady state should make none.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -136,6 +140,74 @@ void BM_TriggerPass(benchmark::State& state) {
   Engine::Reset();
 }
 BENCHMARK(BM_TriggerPass)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Pawn bodies (capsules under one field root, no rigid body) appear one a
+// frame, each frame ending in the physics pass, as a field fills. With
+// `cast`, a ray crosses the field every frame (a camera's line of sight);
+// with `walk`, every pawn already there steps at 5 Hz. The label's digest
+// folds what the rays hit, so that a faster world can be checked to answer
+// the same.
+void BM_StaticBodiesAppearOneAFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const bool cast = state.range(1) != 0;
+  const bool walk = state.range(2) != 0;
+  uint64_t digest = 1469598103934665603ull;
+  auto fold = [&digest](uint32_t v) {
+    for (int b = 0; b < 4; ++b) digest = (digest ^ ((v >> (8 * b)) & 0xffu)) * 1099511628211ull;
+  };
+  // A ray across the field from a random point: what it meets (counted from
+  // the field's root, as ids run on across benchmarks), and where.
+  int32_t firstId = 0;
+  auto castAcross = [&fold, &firstId](Lcg& rng) {
+    const float a = rng.Range(0, 6.2831853f);
+    engine::RaycastHit hit;
+    const bool met = engine::Physics::Raycast({rng.Range(-150, 150), 1.0f, rng.Range(-150, 150)},
+                                              {std::cos(a), 0.0f, std::sin(a)}, hit, 400.0f);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &hit.distance, sizeof bits);
+    fold(met ? static_cast<uint32_t>(hit.collider->GetInstanceID() - firstId) : 0u);
+    fold(bits);
+  };
+  double seconds = 0.0;
+  for (auto _ : state) {
+    Engine::Reset();
+    Lcg rng;
+    engine::physics::World& world = engine::physics::World::Get();
+    GameObject* field = GameObject::Create("Field");
+    firstId = field->GetInstanceID();
+    std::vector<engine::Transform*> pawns;
+    pawns.reserve(static_cast<size_t>(count));
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < count; ++frame) {
+      GameObject* go = GameObject::Create("Pawn");
+      go->transform()->SetParent(field->transform(), false);
+      go->transform()->SetPosition({rng.Range(-150, 150), 0, rng.Range(-150, 150)});
+      auto* body = go->AddComponent<engine::CapsuleCollider>();
+      body->SetCenter({0.0f, 1.0f, 0.0f});
+      body->SetRadius(0.4f);
+      pawns.push_back(go->transform());
+      if (walk) {
+        for (size_t i = static_cast<size_t>(frame) % 12; i < pawns.size(); i += 12) {
+          pawns[i]->SetPosition(pawns[i]->position() + Vector3(0.3f, 0.0f, 0.1f));
+        }
+      }
+      if (cast) castAcross(rng);
+      world.Step();
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    for (int r = 0; r < 256; ++r) castAcross(rng);  // the full field, out of the timing
+    Engine::Reset();
+  }
+  state.counters["ms"] = 1e3 * seconds;
+  state.counters["us/appearance"] = 1e6 * seconds / count;
+  char label[32];
+  std::snprintf(label, sizeof label, "digest %016llx", static_cast<unsigned long long>(digest));
+  state.SetLabel(label);
+}
+BENCHMARK(BM_StaticBodiesAppearOneAFrame)
+    ->ArgsProduct({{300, 1000, 3000}, {0, 1}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -27,12 +28,6 @@ namespace {
 
 constexpr int kMaxChain = 64;
 constexpr int kLeafSize = 4;
-
-struct Pose {
-  Vector3 pos;
-  Quaternion rot = Quaternion::identity();
-  Vector3 scale = Vector3::one();
-};
 
 // One walk up the chain for position, rotation and (lossy) scale together.
 Pose WorldPoseOf(const Transform* t) {
@@ -68,6 +63,11 @@ bool SameShape(const Shape& a, const Shape& b) {
          std::memcmp(&a.radius, &b.radius, sizeof(float)) == 0 && SameBits(va, vb, std::size(va));
 }
 
+bool SamePose(const Pose& a, const Pose& b) {
+  static_assert(sizeof(Pose) == 10 * sizeof(float));
+  return std::memcmp(&a, &b, sizeof(Pose)) == 0;
+}
+
 bool InMask(int32_t mask, int layer) { return ((static_cast<uint32_t>(mask) >> layer) & 1u) != 0; }
 
 void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool enter) {
@@ -89,10 +89,7 @@ void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool enter) 
   }
 }
 
-}  // namespace
-
-bool MakeShape(const Collider& c, Shape& shape, std::vector<Vector3>& tris) {
-  const Pose pose = WorldPoseOf(c.transform());
+bool MakeShapeAt(const Collider& c, const Pose& pose, Shape& shape, std::vector<Vector3>& tris) {
   const Vector3 s = pose.scale;
   // The rotation as a matrix once: its columns are the rotated unit axes.
   const Quaternion& q = pose.rot;
@@ -164,6 +161,12 @@ bool MakeShape(const Collider& c, Shape& shape, std::vector<Vector3>& tris) {
   return true;
 }
 
+}  // namespace
+
+bool MakeShape(const Collider& c, Shape& shape, std::vector<Vector3>& tris) {
+  return MakeShapeAt(c, WorldPoseOf(c.transform()), shape, tris);
+}
+
 World& World::Get() {
   static World* world = new World();
   return *world;
@@ -181,7 +184,13 @@ void World::Add(Collider* c) {
   ColliderAccess::BodyId(c) = body ? body->GetInstanceID() : 0;
   ColliderAccess::Index(c) = static_cast<int32_t>(all_.size());
   all_.push_back(c);
+  Slot& s = slots_.emplace_back();
+  s.transform = c->transform();
+  s.moving = body != nullptr;
+  s.entry.collider = c;
+  s.entry.id = c->GetInstanceID();
   (body ? movingDirty_ : staticDirty_) = true;
+  staticSetChanged_ = staticSetChanged_ || !body;
 }
 
 void World::Remove(Collider* c) {
@@ -190,20 +199,30 @@ void World::Remove(Collider* c) {
   all_[static_cast<size_t>(i)] = all_.back();
   ColliderAccess::Index(all_[static_cast<size_t>(i)]) = i;
   all_.pop_back();
+  if (static_cast<size_t>(i) + 1 < slots_.size()) slots_[static_cast<size_t>(i)] = std::move(slots_.back());
+  slots_.pop_back();
   ColliderAccess::Index(c) = -1;
   (ColliderAccess::Moving(c) ? movingDirty_ : staticDirty_) = true;
+  staticSetChanged_ = staticSetChanged_ || !ColliderAccess::Moving(c);
 }
 
 void World::ShapeChanged(Collider* c) {
-  if (ColliderAccess::Index(c) < 0) return;
+  const int32_t i = ColliderAccess::Index(c);
+  if (i < 0) return;
+  slots_[static_cast<size_t>(i)].remake = true;
   (ColliderAccess::Moving(c) ? movingDirty_ : staticDirty_) = true;
 }
 
 void World::BodiesChanged() {
-  for (Collider* c : all_) {
+  for (size_t i = 0; i < all_.size(); ++i) {
+    Collider* c = all_[i];
     Rigidbody* body = c->attachedRigidbody();
     ColliderAccess::Moving(c) = body != nullptr;
     ColliderAccess::BodyId(c) = body ? body->GetInstanceID() : 0;
+    Slot& s = slots_[i];
+    if (s.moving == (body != nullptr)) continue;
+    s.moving = body != nullptr;
+    staticSetChanged_ = true;
   }
   staticDirty_ = movingDirty_ = true;
 }
@@ -212,69 +231,88 @@ void World::SyncTransforms() { staticDirty_ = movingDirty_ = true; }
 
 void World::Refresh() {
   if (staticDirty_) RebuildStatic();
+  if (treeDirty_) BuildTree();
   if (movingDirty_ || autoSyncTransforms) RefreshMoving();
 }
 
 void World::RebuildStatic() {
   staticDirty_ = false;
-  // A pass asks again each time pawns move (SyncTransforms), mostly with the
-  // scenery where it was: the tree is a function of the shapes in collider
-  // order, so the same shapes keep the tree they made.
-  freshStatics_.clear();
-  freshTris_.clear();
-  for (Collider* c : all_) {
-    if (ColliderAccess::Moving(c)) continue;
-    Entry e;
-    e.collider = c;
-    e.id = c->GetInstanceID();
-    if (MakeShape(*c, e.shape, freshTris_)) freshStatics_.push_back(e);
-  }
-  if (!SameStatics()) {
-    builtStatics_.swap(freshStatics_);
-    staticTris_.swap(freshTris_);
-    for (Entry& e : builtStatics_) {
-      if (e.shape.kind == ShapeKind::Mesh) e.shape.tris = staticTris_.data() + e.shape.triStart;
+  // Asked again each time a body appears or pawns move (SyncTransforms),
+  // mostly with the rest where it was: a shape is made again only where its
+  // placement or its setters changed, and the tree, a function of the
+  // shapes in collider order, waits for the first query that needs it.
+  bool changed = staticSetChanged_;
+  staticSetChanged_ = false;
+  size_t triggers = 0;
+  constexpr size_t kAhead = 8;  // transforms are scattered: each is a miss
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (i + kAhead < slots_.size()) {
+      const Transform* ahead = slots_[i + kAhead].transform;
+      __builtin_prefetch(&ahead->localPosition());
+      __builtin_prefetch(&ahead->localScale());
     }
-    statics_.assign(builtStatics_.begin(), builtStatics_.end());
-    BuildTree();
+    Slot& s = slots_[i];
+    if (s.moving) continue;
+    const Pose pose = WorldPoseOf(s.transform);
+    if (s.remake || !SamePose(pose, s.pose)) changed = Remake(s, pose) || changed;
+    triggers += s.valid && s.trigger ? 1 : 0;
   }
-  // Trigger flags are not part of the shapes.
-  staticTriggers_.clear();
-  for (size_t i = 0; i < statics_.size(); ++i) {
-    if (statics_[i].collider->isTrigger()) staticTriggers_.push_back(static_cast<int32_t>(i));
-  }
+  staticTriggerCount_ = triggers;
+  treeDirty_ = treeDirty_ || changed;
 }
 
-bool World::SameStatics() const {
-  if (freshStatics_.size() != builtStatics_.size() || freshTris_.size() != staticTris_.size()) return false;
-  for (size_t i = 0; i < freshStatics_.size(); ++i) {
-    const Entry& a = freshStatics_[i];
-    const Entry& b = builtStatics_[i];
-    if (a.collider != b.collider || a.id != b.id || !SameShape(a.shape, b.shape)) return false;
+bool World::Remake(Slot& s, const Pose& pose) {
+  s.remake = false;
+  s.pose = pose;
+  const Collider& c = *s.entry.collider;
+  Shape shape;
+  freshCorners_.clear();
+  const bool valid = MakeShapeAt(c, pose, shape, freshCorners_);
+  const bool trigger = c.isTrigger();
+  if (valid == s.valid && trigger == s.trigger &&
+      (!valid || (SameShape(shape, s.entry.shape) && freshCorners_.size() == s.corners.size() &&
+                  SameBits(freshCorners_.data(), s.corners.data(), s.corners.size())))) {
+    return false;
   }
-  return SameBits(freshTris_.data(), staticTris_.data(), freshTris_.size());
+  s.valid = valid;
+  s.trigger = trigger;
+  s.corners.swap(freshCorners_);
+  s.entry.shape = shape;
+  if (shape.kind == ShapeKind::Mesh) s.entry.shape.tris = s.corners.data();
+  return true;
 }
 
 void World::BuildTree() {
+  treeDirty_ = false;
   nodes_.clear();
-  if (statics_.empty()) return;
+  statics_.clear();
+  staticTriggers_.clear();
+  // Split on keys rather than whole entries: the same comparisons, so the
+  // same order, at a fraction of the bytes moved.
+  keys_.clear();
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    const Slot& s = slots_[i];
+    const Aabb& b = s.entry.shape.box;
+    if (!s.moving && s.valid) keys_.push_back({b, b.min + b.max, s.entry.id, static_cast<int32_t>(i)});
+  }
+  if (keys_.empty()) return;
   struct Range {
     int32_t node, first, count;
   };
   Range todo[kMaxChain];
   int top = 0;
   nodes_.push_back({});
-  todo[top++] = {0, 0, static_cast<int32_t>(statics_.size())};
+  todo[top++] = {0, 0, static_cast<int32_t>(keys_.size())};
   while (top > 0) {
     const Range r = todo[--top];
-    Aabb box = statics_[static_cast<size_t>(r.first)].shape.box;
-    Aabb centres{box.min + box.max, box.min + box.max};
+    Aabb box = keys_[static_cast<size_t>(r.first)].box;
+    Aabb centres{keys_[static_cast<size_t>(r.first)].centre, keys_[static_cast<size_t>(r.first)].centre};
     for (int32_t i = r.first; i < r.first + r.count; ++i) {
-      const Aabb& b = statics_[static_cast<size_t>(i)].shape.box;
-      box.min = Vector3::Min(box.min, b.min);
-      box.max = Vector3::Max(box.max, b.max);
-      centres.min = Vector3::Min(centres.min, b.min + b.max);
-      centres.max = Vector3::Max(centres.max, b.min + b.max);
+      const Key& k = keys_[static_cast<size_t>(i)];
+      box.min = Vector3::Min(box.min, k.box.min);
+      box.max = Vector3::Max(box.max, k.box.max);
+      centres.min = Vector3::Min(centres.min, k.centre);
+      centres.max = Vector3::Max(centres.max, k.centre);
     }
     nodes_[static_cast<size_t>(r.node)].box = box;
     // Halving keeps the depth at log2 of the count, far inside the stack.
@@ -286,12 +324,21 @@ void World::BuildTree() {
     const Vector3 spread = centres.max - centres.min;
     const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
     const int32_t half = r.count / 2;
-    auto begin = statics_.begin() + r.first;
-    std::nth_element(begin, begin + half, begin + r.count, [axis](const Entry& a, const Entry& b) {
-      const float ca = AxisOf(a.shape.box.min + a.shape.box.max, axis);
-      const float cb = AxisOf(b.shape.box.min + b.shape.box.max, axis);
-      return ca != cb ? ca < cb : a.id < b.id;
-    });
+    auto begin = keys_.begin() + r.first;
+    // One comparison per axis: the axis fixed where nth_element compares.
+    auto split = [&](auto along) {
+      std::nth_element(begin, begin + half, begin + r.count, [](const Key& a, const Key& b) {
+        const float ca = AxisOf(a.centre, decltype(along)::value), cb = AxisOf(b.centre, decltype(along)::value);
+        return ca != cb ? ca < cb : a.id < b.id;
+      });
+    };
+    if (axis == 0) {
+      split(std::integral_constant<int, 0>());
+    } else if (axis == 1) {
+      split(std::integral_constant<int, 1>());
+    } else {
+      split(std::integral_constant<int, 2>());
+    }
     const auto left = static_cast<int32_t>(nodes_.size());
     nodes_.push_back({});
     nodes_.push_back({});
@@ -300,7 +347,12 @@ void World::BuildTree() {
     todo[top++] = {left, r.first, half};
     todo[top++] = {left + 1, r.first + half, r.count - half};
   }
-  // Mesh shapes point into the corner list, which did not move.
+  statics_.reserve(keys_.size());
+  for (const Key& k : keys_) {
+    const Slot& s = slots_[static_cast<size_t>(k.slot)];
+    if (s.trigger) staticTriggers_.push_back(static_cast<int32_t>(statics_.size()));
+    statics_.push_back(s.entry);  // mesh shapes point into the slot's corners
+  }
 }
 
 void World::RefreshMoving() {
@@ -586,7 +638,8 @@ void World::Step() {
   staticDirty_ = staticDirty_ || autoSyncTransforms;
   if (staticDirty_) RebuildStatic();
   RefreshMoving();
-  if (staticTriggers_.empty() && movingTriggers_.empty() && pairs_.empty()) return;
+  if (staticTriggerCount_ == 0 && movingTriggers_.empty() && pairs_.empty()) return;
+  if (treeDirty_) BuildTree();
   if (found_.capacity() == 0) {
     // Room for a field's crowd at once: contacts that come and go later do
     // not grow the lists one by one, each in a frame of its own.
@@ -665,11 +718,13 @@ bool World::GetIgnoreLayerCollision(int a, int b) const {
 void World::Reset() {
   for (Collider* c : all_) ColliderAccess::Index(c) = -1;
   all_.clear();
+  slots_.clear();
+  staticSetChanged_ = true;
+  treeDirty_ = false;
+  staticTriggerCount_ = 0;
+  freshCorners_.clear();
+  keys_.clear();
   statics_.clear();
-  builtStatics_.clear();
-  staticTris_.clear();
-  freshStatics_.clear();
-  freshTris_.clear();
   nodes_.clear();
   moving_.clear();
   movingTris_.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Shapes.h"
 
@@ -13,6 +14,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 namespace physics {
 
@@ -22,6 +24,13 @@ struct Entry {
   int32_t bodyId = 0;   // instance id of the attached rigid body, 0 for none
   bool valid = true;    // placed at finite coordinates
   Shape shape;
+};
+
+// A transform's world placement: position, rotation and (lossy) scale.
+struct Pose {
+  Vector3 pos;
+  Quaternion rot = Quaternion::identity();
+  Vector3 scale = Vector3::one();
 };
 
 struct TriggerPair {
@@ -77,7 +86,8 @@ class World {
   World();
   void Refresh();
   void RebuildStatic();
-  bool SameStatics() const;
+  struct Slot;
+  bool Remake(Slot& s, const Pose& pose);
   void RefreshMoving();
   void BuildTree();
   void BuildMovingTree();
@@ -101,14 +111,37 @@ class World {
     int32_t count = 0;
   };
 
+  // One for each enabled collider, at its place in all_. Taking the static
+  // set again reads the head of each (where it stands); the shape made
+  // there follows.
+  struct Slot {
+    const Transform* transform = nullptr;
+    Pose pose;            // where entry.shape was made
+    bool moving = false;  // as the collider's own flag
+    bool remake = true;   // new, or a shape setter ran since
+    bool valid = false;   // static: placed at finite coordinates
+    bool trigger = false;
+    Entry entry;                   // static: the collider, its id and its shape
+    std::vector<Vector3> corners;  // static mesh: entry.shape.tris
+  };
+  // What the static tree is built from, in collider order.
+  struct Key {
+    Aabb box;
+    Vector3 centre;  // box.min + box.max
+    int32_t id;
+    int32_t slot;
+  };
+
   std::vector<Collider*> all_;  // enabled colliders
+  std::vector<Slot> slots_;     // parallel to all_
   bool staticDirty_ = true;
   bool movingDirty_ = true;
-  std::vector<Entry> statics_;       // in tree order
-  std::vector<Entry> builtStatics_;  // what the tree was built from, in collider order
-  std::vector<Vector3> staticTris_;
-  std::vector<Entry> freshStatics_;  // scratch of the next rebuild
-  std::vector<Vector3> freshTris_;
+  bool staticSetChanged_ = true;  // a static collider came, went, or got or lost a body
+  bool treeDirty_ = false;        // the static shapes changed since the tree was built
+  size_t staticTriggerCount_ = 0;
+  std::vector<Vector3> freshCorners_;  // scratch of a remade mesh
+  std::vector<Key> keys_;              // scratch of the tree's build, then in tree order
+  std::vector<Entry> statics_;         // in tree order
   std::vector<Node> nodes_;
   std::vector<Entry> moving_;
   std::vector<Vector3> movingTris_;

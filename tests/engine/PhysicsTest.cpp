@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,8 @@
 #include "engine/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Shapes.h"
 #include "engine/ui/Screen.h"
 #include "tests/engine/EngineTestSupport.h"
 
@@ -415,6 +420,441 @@ TEST_F(PhysicsTest, ScreenPointToRayLooksForwardAtTheCentreAndSpansTheFieldOfVie
 
   go->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
   EXPECT_LT((cam->ScreenPointToRay({w / 2, h / 2, 0}).direction - Vector3::right()).magnitude(), 1e-5f);
+}
+
+// ---- the static set ---------------------------------------------------------
+
+// The static colliders as a brute force sees them: all their shapes taken
+// again at the first pass or query after the set changed (a collider came or
+// went, a setter ran, a body came or went, a sync), every ray tested against
+// every shape. Moving bodies, the portal and a pawn standing by it are on
+// layers the rays leave out; the contacts are the static shapes the portal
+// touches and the static triggers the pawn stands in.
+class StaticField {
+ public:
+  StaticField() {
+    Physics::IgnoreLayerCollision(kMoverLayer, 0);
+    Physics::IgnoreLayerCollision(kMoverLayer, kPortalLayer);
+    portal_ = MakeCollider<engine::SphereCollider>("Portal", {0, 1, 0}, true);
+    portal_->SetRadius(4.0f);
+    portal_->SetIsTrigger(true);
+    portal_->gameObject()->SetLayer(kPortalLayer);
+    pawn_ = MakeCollider<engine::CapsuleCollider>("Pawn", {-3, 0.5f, 3}, true);
+    pawn_->gameObject()->SetLayer(kPortalLayer);
+    quad_ = GroundQuad();
+    half_ = std::make_unique<engine::Mesh>("Half");
+    half_->SetVertices({{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}});
+    half_->SetTriangles({0, 1, 2, 0, 1, 2});
+    rack_ = GameObject::Create("Rack")->transform();
+    rack_->SetPosition({-4, 0.5f, 3});
+    rack_->SetRotation(engine::Quaternion::Euler(0, 30, 0));
+    rack_->SetLocalScale({1.5f, 1.0f, 1.5f});
+    Changed();
+  }
+
+  // Each kind in a few placements; under `parent` the place is local.
+  Collider* Add(engine::ColliderKind kind, const Vector3& at, engine::Transform* parent = nullptr) {
+    const std::string name = "S" + std::to_string(made_.size());
+    const float turn = static_cast<float>(made_.size() * 37 % 360);
+    Collider* c = nullptr;
+    switch (kind) {
+      case engine::ColliderKind::Box: {
+        auto* box = MakeCollider<engine::BoxCollider>(name, at);
+        box->SetSize({1.0f + static_cast<float>(made_.size() % 3), 1.5f, 0.5f});
+        c = box;
+        break;
+      }
+      case engine::ColliderKind::Sphere:
+        c = MakeCollider<engine::SphereCollider>(name, at);
+        static_cast<engine::SphereCollider*>(c)->SetRadius(0.3f + 0.1f * static_cast<float>(made_.size() % 5));
+        break;
+      case engine::ColliderKind::Capsule:
+        c = MakeCollider<engine::CapsuleCollider>(name, at);
+        static_cast<engine::CapsuleCollider*>(c)->SetDirection(static_cast<int>(made_.size() % 3));
+        break;
+      case engine::ColliderKind::Mesh:
+        c = MakeCollider<engine::MeshCollider>(name, at);
+        static_cast<engine::MeshCollider*>(c)->SetSharedMesh(quad_.get());
+        break;
+    }
+    c->transform()->SetRotation(engine::Quaternion::Euler(kind == engine::ColliderKind::Mesh ? 5.0f : 0.0f, turn, 0));
+    if (parent) {
+      c->transform()->SetParent(parent, false);
+      c->transform()->SetLocalPosition(at);
+    }
+    made_.emplace_back(c);
+    Changed();
+    return c;
+  }
+  // A field of every kind, two boxes in one place, one out of the default
+  // ray layers and two on the turned, scaled rack.
+  void Populate() {
+    const engine::ColliderKind kinds[] = {engine::ColliderKind::Box, engine::ColliderKind::Sphere,
+                                          engine::ColliderKind::Capsule};
+    for (int i = 0; i < 12; ++i) {
+      Add(kinds[i % 3], {static_cast<float>((i * 7) % 13) - 6.0f, static_cast<float>(i % 2),
+                         static_cast<float>((i * 5) % 11) - 5.0f});
+    }
+    Add(engine::ColliderKind::Mesh, {0, -0.5f, 0});
+    Add(engine::ColliderKind::Box, {5, 1, 5})->transform()->SetRotation(engine::Quaternion::identity());
+    Add(engine::ColliderKind::Box, {5, 1, 5})->transform()->SetRotation(engine::Quaternion::identity());
+    Add(engine::ColliderKind::Sphere, {-6, 1, -6})->gameObject()->SetLayer(2);
+    Add(engine::ColliderKind::Box, {0, 0, 0}, rack_);
+    Add(engine::ColliderKind::Capsule, {1, 1, 1}, rack_);
+  }
+
+  Collider* at(size_t i) const { return made_[i].Get(); }
+  engine::Transform* rack() const { return rack_; }
+  const engine::Mesh* half() const { return half_.get(); }
+  size_t count() const { return made_.size(); }
+
+  // What changes the static set; a move alone does not.
+  template <class F>
+  void Set(F&& change) {
+    change();
+    Changed();
+  }
+  void Sync() {
+    Set([] { Physics::SyncTransforms(); });
+  }
+  void GiveBody(Collider* c) {
+    Set([c] {
+      c->gameObject()->SetLayer(kMoverLayer);
+      auto* body = c->gameObject()->AddComponent<engine::Rigidbody>();
+      body->SetIsKinematic(true);
+      body->SetUseGravity(false);
+    });
+  }
+  void TakeBody(Collider* c) {
+    Set([c] {
+      c->gameObject()->GetComponent<engine::Rigidbody>()->SetEnabled(false);
+      c->gameObject()->SetLayer(0);
+    });
+  }
+
+  // A physics pass; its contacts are those the set taken now gives.
+  void Frame(const std::string& where) {
+    if (Physics::autoSyncTransforms()) Changed();
+    Engine::RunFrames(1, 0.25f);
+    Take();
+    engine::physics::Shape portal, pawn;
+    std::vector<Vector3> none;
+    ASSERT_TRUE(engine::physics::MakeShape(*portal_, portal, none));
+    ASSERT_TRUE(engine::physics::MakeShape(*pawn_, pawn, none));
+    size_t touching = engine::physics::Overlap(portal, pawn) ? 1 : 0;
+    for (const Taken& t : taken_) {
+      touching += engine::physics::Overlap(portal, t.shape) ? 1 : 0;
+      touching += t.collider->isTrigger() && engine::physics::Overlap(t.shape, pawn) ? 1 : 0;
+    }
+    EXPECT_EQ(engine::physics::World::Get().pairCount(), touching) << where;
+  }
+
+  // Rays (one by one and as a fan) and sphere overlaps against the brute force.
+  void Check(const std::string& where) {
+    Take();
+    uint32_t seed = 7;
+    auto next = [&seed](float lo, float hi) {
+      seed = seed * 1664525u + 1013904223u;
+      return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    std::vector<std::string> seen, expected;
+    std::vector<Vector3> fan;
+    const Vector3 fanOrigin{0.5f, 1.2f, -0.3f};
+    for (int r = 0; r < 64; ++r) {
+      const float a = next(0, 6.2831853f);
+      const Vector3 origin = r % 4 == 3 ? Vector3(next(-8, 8), next(0, 2), next(-8, 8))
+                                        : Vector3(std::cos(a) * 14.0f, next(0.2f, 2.5f), std::sin(a) * 14.0f);
+      const Vector3 dir = Vector3(next(-7, 7), next(-1.5f, 2), next(-7, 7)) - origin;
+      const float reach = r % 5 == 0 ? 9.0f : std::numeric_limits<float>::infinity();
+      engine::RaycastHit hit;
+      seen.push_back(Physics::Raycast(origin, dir, hit, reach, kRayMask)
+                         ? Describe(hit.collider->name(), hit.distance, hit.normal)
+                         : "-");
+      expected.push_back(BruteRay(origin, dir, reach));
+      fan.push_back(dir);
+    }
+    EXPECT_EQ(seen, expected) << where;
+    std::vector<GameObject*> fanHits(fan.size());
+    Physics::RaycastFan(fanOrigin, fan, fanHits, std::numeric_limits<float>::infinity(), kRayMask);
+    std::vector<std::string> fanSeen, fanExpected;
+    for (size_t i = 0; i < fan.size(); ++i) {
+      fanSeen.push_back(fanHits[i] ? fanHits[i]->name() : "-");
+      const std::string brute = BruteRay(fanOrigin, fan[i], std::numeric_limits<float>::infinity());
+      fanExpected.push_back(brute.substr(0, brute.find('@')));
+    }
+    EXPECT_EQ(fanSeen, fanExpected) << where << " (fan)";
+    for (int s = 0; s < 12; ++s) {
+      const Vector3 centre{next(-8, 8), next(-1, 2), next(-8, 8)};
+      const float radius = next(0.2f, 4.0f);
+      std::string got, want;
+      for (Collider* c : Physics::OverlapSphere(centre, radius, kRayMask)) got += c->name() + " ";
+      for (const Taken* t : BruteSphere(centre, radius)) want += t->collider->name() + " ";
+      EXPECT_EQ(got, want) << where << " (sphere " << s << ")";
+    }
+  }
+
+ private:
+  static constexpr int kMoverLayer = 8;
+  static constexpr int kPortalLayer = 9;
+  static constexpr int32_t kRayMask = Physics::DefaultRaycastLayers & ~(1 << kMoverLayer) & ~(1 << kPortalLayer);
+
+  struct Taken {
+    Collider* collider = nullptr;
+    engine::physics::Shape shape;
+    std::vector<Vector3> tris;
+  };
+
+  void Changed() { dirty_ = true; }
+  void Take() {
+    if (!dirty_) return;
+    dirty_ = false;
+    taken_.clear();
+    for (const Ref<Collider>& c : made_) {
+      if (!c || !c->isActiveAndEnabled() || c->attachedRigidbody()) continue;
+      Taken t;
+      t.collider = c.Get();
+      if (!engine::physics::MakeShape(*c, t.shape, t.tris)) continue;
+      taken_.push_back(std::move(t));
+    }
+    for (Taken& t : taken_) t.shape.tris = t.tris.data();
+  }
+
+  static std::string Describe(const std::string& name, float distance, const Vector3& normal) {
+    uint32_t bits[4];
+    std::memcpy(&bits[0], &distance, 4);
+    std::memcpy(&bits[1], &normal.x, 4);
+    std::memcpy(&bits[2], &normal.y, 4);
+    std::memcpy(&bits[3], &normal.z, 4);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "@%.9g [%08x %08x %08x %08x]", distance, bits[0], bits[1], bits[2], bits[3]);
+    return name + buf;
+  }
+  static bool InRays(const Collider* c) {
+    return ((static_cast<uint32_t>(kRayMask) >> c->gameObject()->layer()) & 1u) != 0;
+  }
+
+  // The nearest entry along the cast's own unit direction; ties to the earlier made.
+  std::string BruteRay(const Vector3& origin, const Vector3& dir, float reach) const {
+    const Vector3 unit = dir / dir.magnitude();
+    const Taken* best = nullptr;
+    engine::physics::RayHit bestHit;
+    for (const Taken& t : taken_) {
+      engine::physics::RayHit h;
+      if (!InRays(t.collider) || !engine::physics::RayShape(origin, unit, t.shape, h) || h.distance > reach) continue;
+      if (best && (h.distance > bestHit.distance ||
+                   (h.distance == bestHit.distance && t.collider->GetInstanceID() > best->collider->GetInstanceID()))) {
+        continue;
+      }
+      best = &t;
+      bestHit = h;
+    }
+    return best ? Describe(best->collider->name(), bestHit.distance, bestHit.normal) : "-";
+  }
+  std::vector<const Taken*> BruteSphere(const Vector3& centre, float radius) const {
+    engine::physics::Shape probe;
+    probe.kind = engine::physics::ShapeKind::Sphere;
+    probe.center = centre;
+    probe.radius = radius;
+    probe.box = engine::physics::BoundsOf(probe);
+    std::vector<const Taken*> out;
+    for (const Taken& t : taken_) {
+      if (InRays(t.collider) && engine::physics::Overlap(probe, t.shape)) out.push_back(&t);
+    }
+    std::sort(out.begin(), out.end(), [](const Taken* a, const Taken* b) {
+      return a->collider->GetInstanceID() < b->collider->GetInstanceID();
+    });
+    return out;
+  }
+
+  engine::SphereCollider* portal_ = nullptr;
+  engine::CapsuleCollider* pawn_ = nullptr;
+  std::unique_ptr<engine::Mesh> quad_;
+  std::unique_ptr<engine::Mesh> half_;
+  engine::Transform* rack_ = nullptr;
+  std::vector<Ref<Collider>> made_;
+  std::vector<Taken> taken_;
+  bool dirty_ = true;
+};
+
+// However static colliders come, go, move and change within a frame and
+// across frames, every query answers as the brute force over the same shapes:
+// hits, their order, distances and normals to the bit, and the contacts.
+TEST_F(PhysicsTest, TheStaticSetAnswersAsABruteForceOverItsShapes) {
+  using Kind = engine::ColliderKind;
+  const Vector3 nowhere{std::numeric_limits<float>::quiet_NaN(), 0, 0};
+  struct Case {
+    const char* what;
+    std::function<void(StaticField&)> run;
+  };
+  const Case cases[] = {
+      {"appearing one a frame, queried between frames",
+       [](StaticField& f) {
+         for (int i = 0; i < 9; ++i) {
+           f.Add(static_cast<Kind>(i % 4), {static_cast<float>(i) - 4.0f, 0.5f, 3.5f - static_cast<float>(i % 3)});
+           f.Frame("frame " + std::to_string(i));
+           f.Check("after " + std::to_string(i));
+         }
+       }},
+      {"appearing several to a frame, queried within it",
+       [](StaticField& f) {
+         f.Add(Kind::Box, {2, 0, -2});
+         f.Add(Kind::Sphere, {-2, 1, 2});
+         f.Check("two added");
+         f.Add(Kind::Capsule, {1, 0, 1});
+         f.Add(Kind::Box, {1, 0, 1});
+         f.Add(Kind::Capsule, {3, 0, 3}, f.rack());
+         f.Check("five added");
+         f.Frame("the pass");
+         f.Check("after the pass");
+       }},
+      {"switched off, deactivated and destroyed, then back, within a frame and across",
+       [](StaticField& f) {
+         f.Set([&] { f.at(0)->SetEnabled(false); });
+         f.Check("one disabled");
+         f.Set([&] { f.at(3)->gameObject()->SetActive(false); });
+         f.Set([&] { engine::Object::DestroyImmediate(f.at(5)->gameObject()); });
+         f.Set([&] { engine::Object::DestroyImmediate(f.at(13)); });  // a twin: the other wins the tie
+         f.Frame("the pass");
+         f.Check("three gone");
+         f.Set([&] { f.at(0)->SetEnabled(true); });
+         f.Check("back");
+         f.Set([&] { f.at(3)->gameObject()->SetActive(true); });
+         f.Set([&] { f.at(0)->SetEnabled(false); });
+         f.Set([&] { f.at(0)->SetEnabled(true); });
+         f.Frame("the pass");
+         f.Check("all back, in another order");
+       }},
+      {"moved without a sync: where taken until the set changes",
+       [](StaticField& f) {
+         f.at(1)->transform()->SetPosition({0, 1, -3});
+         f.at(2)->transform()->SetPosition({-1, 0, 2});
+         f.Check("moved, not taken");
+         f.Frame("a pass");
+         f.Check("still not taken");
+         f.Add(Kind::Sphere, {7, 1, 7});
+         f.Check("taken with the new one");
+         f.at(4)->transform()->SetPosition({2, 1, 2});
+         f.Sync();
+         f.Frame("a synced pass");
+         f.Check("synced");
+         f.Sync();
+         f.Check("synced with nothing moved");
+       }},
+      {"under a parent moved, turned and scaled",
+       [](StaticField& f) {
+         f.rack()->SetPosition({3, 0, -3});
+         f.Check("moved, not taken");
+         f.Sync();
+         f.Check("taken");
+         f.rack()->SetRotation(engine::Quaternion::Euler(0, 110, 20));
+         f.rack()->SetLocalScale({0.5f, 2.0f, -1.0f});
+         f.Frame("a pass");
+         f.Sync();
+         f.Frame("a synced pass");
+         f.Check("taken turned and scaled");
+       }},
+      {"reshaped by setters, and setters that change nothing",
+       [](StaticField& f) {
+         f.Set([&] { static_cast<engine::BoxCollider*>(f.at(0))->SetSize({3, 0.5f, 3}); });
+         f.Check("a box resized");
+         f.Set([&] {
+           auto* sphere = static_cast<engine::SphereCollider*>(f.at(1));
+           sphere->SetRadius(sphere->radius());
+         });
+         f.Check("a sphere given its own radius");
+         f.Set([&] { static_cast<engine::CapsuleCollider*>(f.at(2))->SetDirection(0); });
+         f.Set([&] { static_cast<engine::CapsuleCollider*>(f.at(2))->SetHeight(5.0f); });
+         f.Frame("a pass");
+         f.Check("a capsule turned and lengthened");
+         f.Set([&] { static_cast<engine::MeshCollider*>(f.at(12))->SetSharedMesh(f.half()); });
+         f.Check("a mesh's triangles halved inside the same box");
+         f.Set([&] { static_cast<engine::MeshCollider*>(f.at(12))->SetSharedMesh(nullptr); });
+         f.Frame("a pass");
+         f.Check("a mesh emptied");
+       }},
+      {"made triggers and back, the portal's contacts following",
+       [](StaticField& f) {
+         f.Set([&] { f.at(6)->SetIsTrigger(true); });
+         f.Set([&] { f.at(9)->SetIsTrigger(true); });
+         f.Frame("two triggers");
+         f.Check("two triggers");
+         f.Add(Kind::Sphere, {1, 1, 0})->SetIsTrigger(true);
+         f.Frame("one more, by the portal");
+         f.Set([&] { f.at(6)->SetIsTrigger(false); });
+         f.Frame("one less");
+         f.Check("one less");
+       }},
+      {"given a body and back",
+       [](StaticField& f) {
+         f.GiveBody(f.at(7));
+         f.Frame("a body");
+         f.Check("out of the static set");
+         f.at(7)->transform()->SetPosition({1, 0, 1});
+         f.TakeBody(f.at(7));
+         f.Check("back where it went as a body");
+         f.Frame("a pass");
+         f.Check("after the pass");
+       }},
+      {"placed where nothing is finite and back",
+       [nowhere](StaticField& f) {
+         f.at(8)->transform()->SetPosition(nowhere);
+         f.Sync();
+         f.Check("out of reach");
+         f.Frame("a pass");
+         f.at(8)->transform()->SetPosition({-2, 0, -2});
+         f.Sync();
+         f.Check("back");
+       }},
+      {"swapped for a twin in one frame",
+       [](StaticField& f) {
+         const Vector3 at = f.at(10)->transform()->position();
+         f.Set([&] { f.at(10)->SetEnabled(false); });
+         f.Add(Kind::Box, at);
+         f.Check("the twin");
+         f.Frame("a pass");
+         f.Set([&] { f.at(10)->SetEnabled(true); });
+         f.Check("both, the earlier first");
+       }},
+      {"taken every pass with autoSyncTransforms",
+       [](StaticField& f) {
+         Physics::SetAutoSyncTransforms(true);
+         f.at(1)->transform()->SetPosition({0, 1, 3});
+         f.Frame("a pass");
+         f.Check("taken by the pass");
+         f.at(2)->transform()->SetPosition({3, 0, 0});
+         f.Check("not by a query");
+         f.Frame("a pass");
+         f.Check("taken by the next pass");
+         Physics::SetAutoSyncTransforms(false);
+       }},
+      {"a crowd appearing one a frame while the first walk",
+       [](StaticField& f) {
+         std::vector<engine::Transform*> crowd;
+         for (int i = 0; i < 240; ++i) {
+           const float a = static_cast<float>(i) * 2.39996f;
+           const float r = 1.0f + 0.03f * static_cast<float>(i);
+           crowd.push_back(
+               f.Add(i % 5 ? Kind::Capsule : Kind::Box, {std::cos(a) * r, 0, std::sin(a) * r})->transform());
+           for (size_t k = static_cast<size_t>(i) % 12; k < crowd.size(); k += 12) {
+             crowd[k]->SetPosition(crowd[k]->position() + Vector3(0.05f, 0, -0.04f));
+           }
+           if (i % 60 == 59) f.Set([&] { f.at(f.count() - 30)->SetEnabled(false); });
+           f.Frame("frame " + std::to_string(i));
+           if (i % 40 == 39) f.Check("after " + std::to_string(i + 1));
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    Engine::Reset();
+    StaticField field;
+    field.Populate();
+    field.Check(std::string(c.what) + ": the field");
+    c.run(field);
+    if (HasFailure()) {
+      ADD_FAILURE() << c.what;
+      break;
+    }
+  }
 }
 
 // ---- triggers -------------------------------------------------------------
