@@ -98,10 +98,9 @@ class Transform final : public Component {
   Transform* Find(std::string_view path) const;
 
   // Every later write of the local position raises `slot` (see wake), until
-  // StopWaking or another WakeOnMove: what a watcher's settled step reads of
-  // this placement then never goes stale unseen.
+  // another WakeOnMove: what a watcher's settled step reads of this
+  // placement then never goes stale unseen.
   void WakeOnMove(uint32_t slot);
-  void StopWaking() { kept_ &= static_cast<uint8_t>(~kWakesOnMove); }
 
  private:
   friend class GameObject;

@@ -196,6 +196,9 @@ void World::Add(Collider* c) {
 void World::Remove(Collider* c) {
   const int32_t i = ColliderAccess::Index(c);
   if (i < 0 || static_cast<size_t>(i) >= all_.size() || all_[static_cast<size_t>(i)] != c) return;
+  // The last collider takes the place: a static one moved reorders the
+  // static set, whose order the tree's leaves and the ray's ties follow.
+  const bool reordered = static_cast<size_t>(i) + 1 < all_.size() && !ColliderAccess::Moving(all_.back());
   all_[static_cast<size_t>(i)] = all_.back();
   ColliderAccess::Index(all_[static_cast<size_t>(i)]) = i;
   all_.pop_back();
@@ -203,7 +206,7 @@ void World::Remove(Collider* c) {
   slots_.pop_back();
   ColliderAccess::Index(c) = -1;
   (ColliderAccess::Moving(c) ? movingDirty_ : staticDirty_) = true;
-  staticSetChanged_ = staticSetChanged_ || !ColliderAccess::Moving(c);
+  staticSetChanged_ = staticSetChanged_ || reordered || !ColliderAccess::Moving(c);
 }
 
 void World::ShapeChanged(Collider* c) {

@@ -397,7 +397,8 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   bool _isInputMoving = false;
   // The tree asks for the playing animation each frame.
   eCharacterAnimation _curAnimationType = eCharacterAnimation::NONE;
-  // A nonzero write raises the wake slot: the late step settles on it.
+  // The late root-motion step settles while it is zero: a writer of a
+  // nonzero value must raise the pawn's wake slot (engine::wake).
   engine::Vector3 _knockBackPos;
   // The facing along the last move's unit direction.
   struct MoveLook {

@@ -327,10 +327,6 @@ TEST_F(EngineTest, WakeMarksFollowEveryWriteOfTheLocalPosition) {
   wake::Settle(slot, 1);
   watched->SetLocalPosition({0, 0, 1});
   EXPECT_TRUE(wake::Raised(slot, 1));
-  watched->StopWaking();
-  wake::Settle(slot, 1);
-  watched->SetLocalPosition({0, 0, 2});
-  EXPECT_FALSE(wake::Raised(slot, 1)) << "stopped";
   wake::Raise(slot);
   EXPECT_TRUE(wake::Raised(slot, 1) && wake::Raised(slot, 128));
 }

@@ -789,6 +789,9 @@ TEST_F(PhysicsTest, TheStaticSetAnswersAsABruteForceOverItsShapes) {
          f.GiveBody(f.at(7));
          f.Frame("a body");
          f.Check("out of the static set");
+         f.Set([&] { f.at(7)->SetEnabled(false); });  // a static one takes its place in the list
+         f.Check("a body switched off ahead of the static ones");
+         f.Set([&] { f.at(7)->SetEnabled(true); });
          f.at(7)->transform()->SetPosition({1, 0, 1});
          f.TakeBody(f.at(7));
          f.Check("back where it went as a body");
