@@ -178,6 +178,9 @@ World::World() {
 }
 
 void World::Add(Collider* c) {
+  // A static mesh's shape points into its slot's corners: the list must move
+  // its slots when it grows, never copy them.
+  static_assert(std::is_nothrow_move_constructible_v<Slot>);
   if (ColliderAccess::Index(c) >= 0) return;
   Rigidbody* body = c->attachedRigidbody();
   ColliderAccess::Moving(c) = body != nullptr;
