@@ -100,6 +100,9 @@ namespace {
 // A bit for each enabled animator on an active object.
 struct AnimatorRegistry {
   detail::StepList<Animator> animators;
+  // Each place's block of runs beside the list: the step fetches it without
+  // waiting for the animator's line.
+  std::vector<const void*> runs;
   std::vector<Animator::Notice> notices;
   bool stepping = false;
 };
@@ -135,7 +138,9 @@ float EntryLength(const AnimatorControllerData& data, const AnimatorStateData& s
 }  // namespace
 
 Animator::Animator() {
-  registryIndex_ = Animators().animators.Add(this);
+  AnimatorRegistry& r = Animators();
+  registryIndex_ = r.animators.Add(this);
+  r.runs.resize(r.animators.Size(), nullptr);
   detail::EnsureAnimationPump();
 }
 
@@ -164,6 +169,8 @@ void Animator::Bind(std::shared_ptr<Binding> binding) {
   binding_ = std::move(binding);
   data_ = binding_ ? binding_->data.get() : nullptr;
   runs_ = binding_ ? binding_->layers.data() : nullptr;
+  AnimatorRegistry& r = Animators();
+  if (r.animators.Holds(this, registryIndex_)) r.runs[registryIndex_] = runs_;
   RefreshCurrentClip();
 }
 
@@ -667,27 +674,56 @@ void Animator::Deliver(Notice& n) {
   }
 }
 
+// A notice's way to its handlers is a chain of objects far apart (binding,
+// behaviour list, behaviour, what it publishes to): each stage reads only
+// what the stage before fetched, one notice earlier.
+void Animator::FetchNoticeAhead(const std::vector<Notice>& notices, size_t i) {
+  constexpr size_t kBehaviourStages = 2;  // the behaviour's own, down to 0
+  constexpr size_t kBinding = kBehaviourStages + 3, kList = kBinding - 1, kBehaviour = kList - 1;
+  const auto at = [&](size_t ahead) -> const Notice* {
+    if (i + ahead >= notices.size()) return nullptr;
+    const Notice& n = notices[i + ahead];
+    return n.kind == Notice::Event || !n.binding ? nullptr : &n;
+  };
+  // Whatever the behaviours of the notice's layer and state, in order.
+  const auto each = [](const Notice& n, auto&& f) {
+    const AnimatorLayerData& layer = n.binding->data->layers[static_cast<size_t>(n.layer)];
+    const AnimatorStateData& state = layer.states[static_cast<size_t>(n.state)];
+    for (const std::vector<int>* list : {&layer.behaviours, &state.behaviours})
+      for (int bi : *list) f(static_cast<size_t>(bi));
+  };
+  if (const Notice* n = at(kBinding)) __builtin_prefetch(n->binding.get());
+  if (const Notice* n = at(kList)) __builtin_prefetch(n->binding->behaviours.data());
+  if (const Notice* n = at(kBehaviour)) each(*n, [&](size_t bi) { __builtin_prefetch(n->binding->behaviours[bi]); });
+  for (size_t stage = 0; stage < kBehaviourStages; ++stage)
+    if (const Notice* n = at(stage + 1))
+      each(*n, [&](size_t bi) {
+        n->binding->behaviours[bi]->FetchAhead(n->kind == Notice::Exit, static_cast<int>(stage));
+      });
+}
+
 // A crowd's animators, their objects and their runs live far apart: a step
 // waits on memory more than it computes. Each animator is fetched a few
-// places ahead (both lines its step reads), then its object and its block of
-// runs, so that they have arrived when their turn comes (a fetch of a
-// sleeping or dropped one costs nothing).
+// places ahead (both lines its step reads) with its block of runs, whose
+// address the registry keeps beside the list, then its object, read from
+// the animator's line fetched before; so they have arrived when their turn
+// comes (a fetch of a sleeping or dropped one costs nothing).
 void Animator::FetchAhead(const std::vector<Animator*>& animators, size_t i, size_t count) {
   constexpr size_t kAhead = 4;
   if (i + 2 * kAhead < count)
     if (const Animator* a = animators[i + 2 * kAhead]) {
       __builtin_prefetch(a);
       __builtin_prefetch(&a->runs_);
+      if (const void* runs = Animators().runs[i + 2 * kAhead]) {
+        // The run and the first sixteen values: what a step of one layer
+        // reads most; fetching the whole block was slower in a crowd.
+        __builtin_prefetch(runs);
+        // as an integer: the block may be shorter than a line
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(runs) + kLine));
+      }
     }
   if (i + kAhead < count)
-    if (const Animator* a = animators[i + kAhead]; a && a->runs_) {
-      __builtin_prefetch(a->gameObject());
-      // The run and the first sixteen values: what a step of one layer
-      // reads most; fetching the whole block was slower in a crowd.
-      __builtin_prefetch(a->runs_);
-      // as an integer: the block may be shorter than a line
-      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(a->runs_) + kLine));
-    }
+    if (const Animator* a = animators[i + kAhead]; a && a->runs_) __builtin_prefetch(a->gameObject());
 }
 
 void Animator::StepAll() {
@@ -699,7 +735,12 @@ void Animator::StepAll() {
     ~Done() {
       for (Notice& n : r.notices) n.binding.reset();
       r.notices.clear();
-      r.animators.Compact([](Animator* a, size_t place) { a->registryIndex_ = place; });
+      std::vector<const void*>& runs = r.runs;
+      r.animators.Compact([&runs](Animator* a, size_t place) {
+        a->registryIndex_ = place;
+        runs[place] = a->runs_;
+      });
+      r.runs.resize(r.animators.Size());
       r.stepping = false;
     }
   } done{r};
@@ -710,6 +751,7 @@ void Animator::StepAll() {
       },
       [](const std::vector<Animator*>& animators, size_t i, size_t count) { FetchAhead(animators, i, count); });
   for (size_t i = 0; i < r.notices.size(); ++i) {
+    FetchNoticeAhead(r.notices, i);
     try {
       Deliver(r.notices[i]);
     } catch (const std::exception& e) {

@@ -87,6 +87,11 @@ class StateMachineBehaviour : public Object {
  public:
   virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layerIndex*/) {}
   virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layerIndex*/) {}
+  // Asked a few notices ahead of one for this behaviour, with the stage
+  // counting down to 0 just before it: each stage may fetch what the one
+  // before brought in, so a chain of hops has arrived when the notice runs.
+  // Only a hint: it reads, changes nothing.
+  virtual void FetchAhead(bool /*exit*/, int /*stage*/) const {}
 };
 
 class Animator final : public Behaviour {
@@ -203,6 +208,7 @@ class Animator final : public Behaviour {
   void Evaluate(double dt);
   void EvaluateLayer(int layerIndex, double dt);
   static void Deliver(Notice& notice);
+  static void FetchNoticeAhead(const std::vector<Notice>& notices, size_t i);
   static void FetchAhead(const std::vector<Animator*>& animators, size_t i, size_t count);
   void Bind(std::shared_ptr<Binding> binding);
   ParameterValue* TypedValue(int id, AnimatorControllerParameterType type) const;

@@ -58,6 +58,9 @@ class Subject {
 
   struct State {
     std::vector<Entry> entries;
+    // The node while it is the only entry: a delivery to a lone observer
+    // reads no entry list.
+    Node* only = nullptr;
     int depth = 0;
     bool dirty = false;
     bool completed = false;
@@ -88,6 +91,7 @@ class Subject {
           ++kept;
         }
         entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
+        KeepOnly();
         --depth;
       }
     }
@@ -97,8 +101,11 @@ class Subject {
       auto node = std::allocate_shared<Node>(runtime::NodeAllocator<Node>(), std::move(observer), self);
       node->index = entries.size();
       entries.push_back(Entry{node});
+      KeepOnly();
       return Disposable(std::move(node));
     }
+
+    void KeepOnly() { only = entries.size() == 1 ? entries.front().node.get() : nullptr; }
   };
 
   struct DepthGuard {
@@ -128,6 +135,11 @@ class Subject {
     State& s = *keep;
     if (s.completed) return;
     DepthGuard guard(s);
+    if (Node* node = s.only) {
+      // Its removed flag mirrors its entry's.
+      if (!node->removed) node->observer.Next(value);
+      return;
+    }
     const size_t n = s.entries.size();
     for (size_t i = 0; i < n; ++i) {
       // The nodes sit apart on the heap: ask for a few ahead while this one runs.
@@ -147,6 +159,7 @@ class Subject {
     s.completed = true;
     auto entries = std::move(s.entries);
     s.entries.clear();
+    s.only = nullptr;
     ReleaseAll release{entries};
     for (auto& e : entries) {
       Node& node = *e.node;
@@ -188,6 +201,22 @@ class Subject {
     return false;
   }
   bool IsCompleted() const { return state_->completed; }
+
+  // A hint some time before a delivery, by stage: 1 fetches the state, 0
+  // (reading the state) the lone observer's node or the entries.
+  void FetchAhead(int stage) const {
+    if (stage > 0) {
+      __builtin_prefetch(state_.get());
+      return;
+    }
+    const State& s = *state_;
+    if (s.only) {
+      __builtin_prefetch(s.only);
+      __builtin_prefetch(&s.only->removed);  // a line further on
+    } else {
+      __builtin_prefetch(s.entries.data());
+    }
+  }
 
  private:
   static constexpr size_t kAhead = 4;
