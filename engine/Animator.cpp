@@ -243,11 +243,15 @@ void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controlle
 
 void Animator::SetSpeed(float speed) {
   if (!std::isfinite(speed) || speed < 0.0f) return;
+  // Pawns set it every frame: the step's table is written on a change (of
+  // the bits: a zero keeps its sign) only.
+  if (std::bit_cast<uint32_t>(speed) == std::bit_cast<uint32_t>(speed_)) return;
   speed_ = speed;
   PublishSlot();
 }
 
 void Animator::SetApplyRootMotion(bool apply) {
+  if (apply == applyRootMotion_) return;
   applyRootMotion_ = apply;
   PublishSlot();
 }
@@ -703,10 +707,12 @@ void Animator::Deliver(Notice& n) {
 
 // A notice's way to its handlers is a chain of objects far apart (binding,
 // behaviour list, behaviour, what it publishes to): each stage reads only
-// what the stage before fetched, one notice earlier.
+// what the stage before fetched, kGap notices earlier (a notice nobody
+// listens to is delivered quicker than a fetch).
 void Animator::FetchNoticeAhead(const std::vector<Notice>& notices, size_t i) {
-  constexpr size_t kBehaviourStages = 2;  // the behaviour's own, down to 0
-  constexpr size_t kBinding = kBehaviourStages + 3, kList = kBinding - 1, kBehaviour = kList - 1;
+  constexpr size_t kBehaviourStages = 3;  // the behaviour's own, down to 0
+  constexpr size_t kGap = 2;
+  constexpr size_t kBehaviour = (kBehaviourStages + 1) * kGap, kList = kBehaviour + kGap, kBinding = kList + kGap;
   const auto at = [&](size_t ahead) -> const Notice* {
     if (i + ahead >= notices.size()) return nullptr;
     const Notice& n = notices[i + ahead];
@@ -723,7 +729,7 @@ void Animator::FetchNoticeAhead(const std::vector<Notice>& notices, size_t i) {
   if (const Notice* n = at(kList)) __builtin_prefetch(n->binding->behaviours.data());
   if (const Notice* n = at(kBehaviour)) each(*n, [&](size_t bi) { __builtin_prefetch(n->binding->behaviours[bi]); });
   for (size_t stage = 0; stage < kBehaviourStages; ++stage)
-    if (const Notice* n = at(stage + 1))
+    if (const Notice* n = at((stage + 1) * kGap))
       each(*n, [&](size_t bi) {
         n->binding->behaviours[bi]->FetchAhead(n->kind == Notice::Exit, static_cast<int>(stage));
       });

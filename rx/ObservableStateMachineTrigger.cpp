@@ -17,6 +17,11 @@ Observable<ObservableStateMachineTrigger::OnStateInfo> ObservableStateMachineTri
   return exit_.AsObservable();
 }
 
+Disposable ObservableStateMachineTrigger::SubscribeState(bool exit, Observer<OnStateInfo> observer,
+                                                         const void* fetchHint) {
+  return (exit ? exit_ : enter_).Subscribe(std::move(observer), fetchHint);
+}
+
 void ObservableStateMachineTrigger::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
                                                  int layerIndex) {
   enter_.OnNext(OnStateInfo{&animator, stateInfo, layerIndex});

@@ -29,6 +29,9 @@ class ObservableStateMachineTrigger : public engine::StateMachineBehaviour {
 
   Observable<OnStateInfo> OnStateEnterAsObservable();
   Observable<OnStateInfo> OnStateExitAsObservable();
+  // The same subscription as on the stream, with an address its observer
+  // reads first, fetched ahead of a notice while it is the stream's only one.
+  Disposable SubscribeState(bool exit, Observer<OnStateInfo> observer, const void* fetchHint);
 
   void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
   void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;

@@ -6,6 +6,7 @@
 // that delivery, so a subscriber may safely dispose others it owns; observers
 // added during a delivery start with the next value.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,8 +44,9 @@ class Subject {
 
     Observer<T> observer;
     std::weak_ptr<State> state;
-    size_t index = 0;       // its entry, while the subject holds it
-    bool removed = false;   // gets nothing more
+    size_t index = 0;                 // its entry, while the subject holds it
+    const void* fetchHint = nullptr;  // what its observer reads first, fetched ahead of a delivery
+    bool removed = false;             // gets nothing more
     bool released = false;  // no longer held by the subject
     bool disposed = false;  // disposed through its handle
   };
@@ -96,9 +98,10 @@ class Subject {
       }
     }
 
-    Disposable Add(Observer<T> observer, const std::shared_ptr<State>& self) {
+    Disposable Add(Observer<T> observer, const std::shared_ptr<State>& self, const void* fetchHint = nullptr) {
       // Subscribed and disposed at a screen's pace: the thread's node lists.
       auto node = std::allocate_shared<Node>(runtime::NodeAllocator<Node>(), std::move(observer), self);
+      node->fetchHint = fetchHint;
       node->index = entries.size();
       entries.push_back(Entry{node});
       KeepOnly();
@@ -169,12 +172,14 @@ class Subject {
     }
   }
 
-  Disposable Subscribe(Observer<T> observer) {
+  // `fetchHint`: an address the observer reads first, which FetchAhead
+  // fetches while the observer is the only one.
+  Disposable Subscribe(Observer<T> observer, const void* fetchHint = nullptr) {
     if (state_->completed) {
       observer.Completed();
       return {};
     }
-    return state_->Add(std::move(observer), state_);
+    return state_->Add(std::move(observer), state_, fetchHint);
   }
   Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {}) {
     return Subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
@@ -202,19 +207,28 @@ class Subject {
   }
   bool IsCompleted() const { return state_->completed; }
 
-  // A hint some time before a delivery, by stage: 1 fetches the state, 0
-  // (reading the state) the lone observer's node or the entries.
+  // A hint some time before a delivery, by stage, each reading what the one
+  // before fetched: 2 fetches the state; 1 the lone observer's node or the
+  // entries; 0 what the lone observer reads first (its two lines).
   void FetchAhead(int stage) const {
-    if (stage > 0) {
+    if (stage >= 2) {
       __builtin_prefetch(state_.get());
       return;
     }
     const State& s = *state_;
-    if (s.only) {
-      __builtin_prefetch(s.only);
-      __builtin_prefetch(&s.only->removed);  // a line further on
-    } else {
-      __builtin_prefetch(s.entries.data());
+    if (stage == 1) {
+      if (s.only) {
+        __builtin_prefetch(s.only);
+        __builtin_prefetch(&s.only->removed);  // a line further on
+      } else {
+        __builtin_prefetch(s.entries.data());
+      }
+      return;
+    }
+    if (s.only && s.only->fetchHint) {
+      const auto at = reinterpret_cast<std::uintptr_t>(s.only->fetchHint);
+      __builtin_prefetch(s.only->fetchHint);
+      __builtin_prefetch(reinterpret_cast<const void*>(at + 64));  // as an integer: it may end before
     }
   }
 

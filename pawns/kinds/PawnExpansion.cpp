@@ -151,19 +151,18 @@ void BasePawnExpansion::Subscribe(rx::ObservableStateMachineTrigger* trigger, bo
   dispatch->trigger = trigger;
   dispatch->exit = exit;
   dispatch->Add(stateHash, std::move(handler));
-  auto stream = exit ? trigger->OnStateExitAsObservable() : trigger->OnStateEnterAsObservable();
   // The delivering closure holds a plain pointer, kept in the observer's own
   // bytes (one hop less a notice); the completion closure owns the dispatch
-  // for as long as the subject holds the observer.
+  // for as long as the subject holds the observer. The trigger fetches the
+  // dispatch ahead of a notice.
   StateDispatch* raw = dispatch.get();
-  dispatch->subscription = rx::AddTo(stream.Subscribe(
-                                         [raw](const Info& i) {
-                                           // Held here: a handler may let go of this subscription and its closure.
-                                           std::shared_ptr<StateDispatch> keep = raw->shared_from_this();
-                                           keep->Deliver(i);
-                                         },
-                                         [dispatch] {}),
-                                     this);
+  rx::Observer<Info> observer{[raw](const Info& i) {
+                                // Held here: a handler may let go of this subscription and its closure.
+                                std::shared_ptr<StateDispatch> keep = raw->shared_from_this();
+                                keep->Deliver(i);
+                              },
+                              [dispatch] {}};
+  dispatch->subscription = rx::AddTo(trigger->SubscribeState(exit, std::move(observer), raw), this);
   _animatorSubscribers.push_back(dispatch->subscription);
   if (_batchDepth > 0) _openDispatches.push_back(std::move(dispatch));
 }
