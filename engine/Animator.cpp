@@ -95,11 +95,23 @@ struct Animator::Notice {
   AnimatorStateInfo info;
 };
 
+// A place's animator and what its step reads of it, kept beside the step
+// list: the step reads the animator's first lines only (its flags) and
+// fetches its runs without waiting for them.
+struct Animator::StepSlot {
+  Animator* animator = nullptr;
+  LayerRun* runs = nullptr;
+  const AnimatorControllerData* data = nullptr;
+  float speed = 1.0f;
+  bool applyRootMotion = false;
+};
+
 namespace {
 
-// A bit for each enabled animator on an active object.
+// A bit for each enabled animator on an active object, and its slot.
 struct AnimatorRegistry {
   detail::StepList<Animator> animators;
+  std::vector<Animator::StepSlot> slots;  // by place
   std::vector<Animator::Notice> notices;
   bool stepping = false;
 };
@@ -135,13 +147,23 @@ float EntryLength(const AnimatorControllerData& data, const AnimatorStateData& s
 }  // namespace
 
 Animator::Animator() {
-  registryIndex_ = Animators().animators.Add(this);
+  AnimatorRegistry& r = Animators();
+  registryIndex_ = r.animators.Add(this);
+  r.slots.resize(r.animators.Size());
+  PublishSlot();
   detail::EnsureAnimationPump();
 }
 
 Animator::~Animator() {
-  auto& list = Animators().animators;
-  if (list.Holds(this, registryIndex_)) list.Remove(registryIndex_);
+  AnimatorRegistry& r = Animators();
+  if (!r.animators.Holds(this, registryIndex_)) return;
+  r.animators.Remove(registryIndex_);
+  r.slots[registryIndex_] = {};
+}
+
+void Animator::PublishSlot() {
+  AnimatorRegistry& r = Animators();
+  if (r.animators.Holds(this, registryIndex_)) r.slots[registryIndex_] = {this, runs_, data_, speed_, applyRootMotion_};
 }
 
 void Animator::OnEnable() {
@@ -164,6 +186,7 @@ void Animator::Bind(std::shared_ptr<Binding> binding) {
   binding_ = std::move(binding);
   data_ = binding_ ? binding_->data.get() : nullptr;
   runs_ = binding_ ? binding_->layers.data() : nullptr;
+  PublishSlot();
   RefreshCurrentClip();
 }
 
@@ -220,7 +243,17 @@ void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controlle
 
 void Animator::SetSpeed(float speed) {
   if (!std::isfinite(speed) || speed < 0.0f) return;
+  // Pawns set it every frame: the step's table is written on a change (of
+  // the bits: a zero keeps its sign) only.
+  if (std::bit_cast<uint32_t>(speed) == std::bit_cast<uint32_t>(speed_)) return;
   speed_ = speed;
+  PublishSlot();
+}
+
+void Animator::SetApplyRootMotion(bool apply) {
+  if (apply == applyRootMotion_) return;
+  applyRootMotion_ = apply;
+  PublishSlot();
 }
 
 const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
@@ -361,7 +394,8 @@ namespace {
 class LayerStep {
  public:
   LayerStep(Animator* animator, const std::shared_ptr<Animator::Binding>& binding, const AnimatorControllerData& data,
-            LayerRun& run, ParameterValue* values, int layer, float animatorSpeed, std::vector<Animator::Notice>& out)
+            LayerRun& run, ParameterValue* values, int layer, float animatorSpeed, bool rootMotion,
+            std::vector<Animator::Notice>& out)
       : animator_(animator),
         binding_(binding),
         data_(data),
@@ -370,6 +404,7 @@ class LayerStep {
         values_(values),
         layer_(layer),
         speed_(animatorSpeed),
+        rootMotion_(rootMotion),
         out_(out) {}
 
   void Run(double dt);
@@ -394,6 +429,7 @@ class LayerStep {
   ParameterValue* values_;
   int layer_;
   float speed_;
+  bool rootMotion_;
   std::vector<Animator::Notice>& out_;
 };
 
@@ -607,7 +643,7 @@ void LayerStep::Run(double dt) {
       run_.nextTime += dt * State(run_.next).speed * speed_;
       Crossed(run_.next, nextPrev, run_.nextTime);
     }
-    if (animator_->applyRootMotion()) RootMotion(prev, run_.time);
+    if (rootMotion_) RootMotion(prev, run_.time);
   }
   if (run_.next >= 0) {
     if (!entered) run_.elapsed += dt * speed_;
@@ -625,18 +661,20 @@ void LayerStep::Run(double dt) {
 
 }  // namespace
 
-void Animator::Evaluate(double dt) {
-  if (!data_) return;
+void Animator::Evaluate(double dt, const StepSlot& slot) {
   // No game code runs inside an evaluation (what it raises is delivered
-  // after the walk), so the binding stays as it is throughout.
-  const size_t layers = data_->layers.size();
-  auto* values = std::launder(reinterpret_cast<ParameterValue*>(runs_ + layers));
+  // after the walk), so the binding and the slot stay as they are throughout.
+  const size_t layers = slot.data->layers.size();
+  LayerRun* runs = slot.runs;
+  auto* values = std::launder(reinterpret_cast<ParameterValue*>(runs + layers));
   std::vector<Notice>& notices = Animators().notices;
-  const int current0 = layers ? runs_[0].current : -1;
+  const int current0 = layers ? runs[0].current : -1;
   for (size_t li = 0; li < layers; ++li) {
-    LayerStep(this, binding_, *data_, runs_[li], values, static_cast<int>(li), speed_, notices).Run(dt);
+    LayerStep(this, binding_, *slot.data, runs[li], values, static_cast<int>(li), slot.speed, slot.applyRootMotion,
+              notices)
+        .Run(dt);
   }
-  if (layers && runs_[0].current != current0) RefreshCurrentClip();
+  if (layers && runs[0].current != current0) RefreshCurrentClip();
 }
 
 void Animator::Deliver(Notice& n) {
@@ -667,27 +705,58 @@ void Animator::Deliver(Notice& n) {
   }
 }
 
+// A notice's way to its handlers is a chain of objects far apart (binding,
+// behaviour list, behaviour, what it publishes to): each stage reads only
+// what the stage before fetched, kGap notices earlier (a notice nobody
+// listens to is delivered quicker than a fetch).
+void Animator::FetchNoticeAhead(const std::vector<Notice>& notices, size_t i) {
+  constexpr size_t kBehaviourStages = 3;  // the behaviour's own, down to 0
+  constexpr size_t kGap = 2;
+  constexpr size_t kBehaviour = (kBehaviourStages + 1) * kGap, kList = kBehaviour + kGap, kBinding = kList + kGap;
+  const auto at = [&](size_t ahead) -> const Notice* {
+    if (i + ahead >= notices.size()) return nullptr;
+    const Notice& n = notices[i + ahead];
+    return n.kind == Notice::Event || !n.binding ? nullptr : &n;
+  };
+  // Whatever the behaviours of the notice's layer and state, in order.
+  const auto each = [](const Notice& n, auto&& f) {
+    const AnimatorLayerData& layer = n.binding->data->layers[static_cast<size_t>(n.layer)];
+    const AnimatorStateData& state = layer.states[static_cast<size_t>(n.state)];
+    for (const std::vector<int>* list : {&layer.behaviours, &state.behaviours})
+      for (int bi : *list) f(static_cast<size_t>(bi));
+  };
+  if (const Notice* n = at(kBinding)) __builtin_prefetch(n->binding.get());
+  if (const Notice* n = at(kList)) __builtin_prefetch(n->binding->behaviours.data());
+  if (const Notice* n = at(kBehaviour)) each(*n, [&](size_t bi) { __builtin_prefetch(n->binding->behaviours[bi]); });
+  for (size_t stage = 0; stage < kBehaviourStages; ++stage)
+    if (const Notice* n = at((stage + 1) * kGap))
+      each(*n, [&](size_t bi) {
+        n->binding->behaviours[bi]->FetchAhead(n->kind == Notice::Exit, static_cast<int>(stage));
+      });
+}
+
 // A crowd's animators, their objects and their runs live far apart: a step
 // waits on memory more than it computes. Each animator is fetched a few
-// places ahead (both lines its step reads), then its object and its block of
-// runs, so that they have arrived when their turn comes (a fetch of a
-// sleeping or dropped one costs nothing).
-void Animator::FetchAhead(const std::vector<Animator*>& animators, size_t i, size_t count) {
+// places ahead (both lines its step reads) with its block of runs, whose
+// address the registry keeps beside the list, then its object, read from
+// the animator's line fetched before; so they have arrived when their turn
+// comes (a fetch of a sleeping or dropped one costs nothing).
+void Animator::FetchAhead(const std::vector<StepSlot>& slots, size_t i, size_t count) {
   constexpr size_t kAhead = 4;
   if (i + 2 * kAhead < count)
-    if (const Animator* a = animators[i + 2 * kAhead]) {
-      __builtin_prefetch(a);
-      __builtin_prefetch(&a->runs_);
-    }
-  if (i + kAhead < count)
-    if (const Animator* a = animators[i + kAhead]; a && a->runs_) {
-      __builtin_prefetch(a->gameObject());
+    if (const StepSlot& s = slots[i + 2 * kAhead]; s.animator && s.runs) {
+      // The base's flags, within the object's first two lines (as integers:
+      // the object may not reach into the second).
+      const auto at = reinterpret_cast<std::uintptr_t>(s.animator);
+      __builtin_prefetch(reinterpret_cast<const void*>(at));
+      __builtin_prefetch(reinterpret_cast<const void*>(at + kLine));
       // The run and the first sixteen values: what a step of one layer
       // reads most; fetching the whole block was slower in a crowd.
-      __builtin_prefetch(a->runs_);
-      // as an integer: the block may be shorter than a line
-      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(a->runs_) + kLine));
+      __builtin_prefetch(s.runs);
+      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(s.runs) + kLine));
     }
+  if (i + kAhead < count)
+    if (const StepSlot& s = slots[i + kAhead]; s.animator && s.runs) __builtin_prefetch(s.animator->gameObject());
 }
 
 void Animator::StepAll() {
@@ -699,17 +768,24 @@ void Animator::StepAll() {
     ~Done() {
       for (Notice& n : r.notices) n.binding.reset();
       r.notices.clear();
-      r.animators.Compact([](Animator* a, size_t place) { a->registryIndex_ = place; });
+      std::vector<StepSlot>& slots = r.slots;
+      r.animators.Compact([&slots](Animator* a, size_t place) {
+        a->registryIndex_ = place;
+        slots[place] = {a, a->runs_, a->data_, a->speed_, a->applyRootMotion_};
+      });
+      r.slots.resize(r.animators.Size());
       r.stepping = false;
     }
   } done{r};
   const double dt = std::isfinite(Time::deltaTime()) && Time::deltaTime() > 0.0f ? Time::deltaTime() : 0.0;
-  r.animators.Walk(
-      [dt](Animator* a) {
-        if (!a->IsDestroyed() && a->data_ && a->isActiveAndEnabled()) a->Evaluate(dt);
-      },
-      [](const std::vector<Animator*>& animators, size_t i, size_t count) { FetchAhead(animators, i, count); });
+  r.animators.WalkPlaces([&r, dt](size_t place, size_t count) {
+    FetchAhead(r.slots, place, count);
+    const StepSlot slot = r.slots[place];  // a copy: the table grows when an animator is made
+    Animator* a = slot.animator;
+    if (a && !a->IsDestroyed() && slot.data && a->isActiveAndEnabled()) a->Evaluate(dt, slot);
+  });
   for (size_t i = 0; i < r.notices.size(); ++i) {
+    FetchNoticeAhead(r.notices, i);
     try {
       Deliver(r.notices[i]);
     } catch (const std::exception& e) {

@@ -87,6 +87,11 @@ class StateMachineBehaviour : public Object {
  public:
   virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layerIndex*/) {}
   virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layerIndex*/) {}
+  // Asked a few notices ahead of one for this behaviour, with the stage
+  // counting down to 0 just before it: each stage may fetch what the one
+  // before brought in, so a chain of hops has arrived when the notice runs.
+  // Only a hint: it reads, changes nothing.
+  virtual void FetchAhead(bool /*exit*/, int /*stage*/) const {}
 };
 
 class Animator final : public Behaviour {
@@ -118,7 +123,7 @@ class Animator final : public Behaviour {
   // Negative and non-finite speeds are refused (the speed stays).
   void SetSpeed(float speed);
   bool applyRootMotion() const { return applyRootMotion_; }
-  void SetApplyRootMotion(bool apply) { applyRootMotion_ = apply; }
+  void SetApplyRootMotion(bool apply);
 
   // The controller's parameters (none without a controller).
   const std::vector<AnimatorControllerParameter>& parameters() const;
@@ -193,6 +198,7 @@ class Animator final : public Behaviour {
   struct Notice;
   struct LayerRun;
   union ParameterValue;
+  struct StepSlot;
 
  protected:
   void OnEnable() override;
@@ -200,20 +206,22 @@ class Animator final : public Behaviour {
   void OnDestroy() override;
 
  private:
-  void Evaluate(double dt);
-  void EvaluateLayer(int layerIndex, double dt);
+  void Evaluate(double dt, const StepSlot& slot);
+  // Copies what a step reads into the animator's slot in the step's table.
+  void PublishSlot();
   static void Deliver(Notice& notice);
-  static void FetchAhead(const std::vector<Animator*>& animators, size_t i, size_t count);
+  static void FetchNoticeAhead(const std::vector<Notice>& notices, size_t i);
+  static void FetchAhead(const std::vector<StepSlot>& slots, size_t i, size_t count);
   void Bind(std::shared_ptr<Binding> binding);
   ParameterValue* TypedValue(int id, AnimatorControllerParameterType type) const;
   // The layer's current state's clip, the timeline's aside.
   const AnimationClip* StateClip(int layer) const;
   void RefreshCurrentClip();
 
-  // What a step reads, first and together, beside the base's flags: in a
-  // crowd every further line or pointer followed was a wait a frame. data_
-  // and runs_ belong to binding_ (the runs, then the parameters' values, in
-  // one block).
+  // What a step reads beyond the base's flags, copied into the step's own
+  // table (StepSlot) at every change: in a crowd every further line or
+  // pointer followed was a wait a frame. data_ and runs_ belong to binding_
+  // (the runs, then the parameters' values, in one block).
   float speed_ = 1.0f;
   bool applyRootMotion_ = false;
   const AnimatorControllerData* data_ = nullptr;

@@ -2,30 +2,34 @@
 
 namespace rx {
 
-ObservableStateMachineTrigger::ObservableStateMachineTrigger()
-    : enter_(std::make_unique<Subject<OnStateInfo>>()), exit_(std::make_unique<Subject<OnStateInfo>>()) {}
+ObservableStateMachineTrigger::ObservableStateMachineTrigger() = default;
 
 ObservableStateMachineTrigger::~ObservableStateMachineTrigger() {
-  enter_->OnCompleted();
-  exit_->OnCompleted();
+  enter_.OnCompleted();
+  exit_.OnCompleted();
 }
 
 Observable<ObservableStateMachineTrigger::OnStateInfo> ObservableStateMachineTrigger::OnStateEnterAsObservable() {
-  return enter_->AsObservable();
+  return enter_.AsObservable();
 }
 
 Observable<ObservableStateMachineTrigger::OnStateInfo> ObservableStateMachineTrigger::OnStateExitAsObservable() {
-  return exit_->AsObservable();
+  return exit_.AsObservable();
+}
+
+Disposable ObservableStateMachineTrigger::SubscribeState(bool exit, Observer<OnStateInfo> observer,
+                                                         const void* fetchHint) {
+  return (exit ? exit_ : enter_).Subscribe(std::move(observer), fetchHint);
 }
 
 void ObservableStateMachineTrigger::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
                                                  int layerIndex) {
-  enter_->OnNext(OnStateInfo{&animator, stateInfo, layerIndex});
+  enter_.OnNext(OnStateInfo{&animator, stateInfo, layerIndex});
 }
 
 void ObservableStateMachineTrigger::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
                                                 int layerIndex) {
-  exit_->OnNext(OnStateInfo{&animator, stateInfo, layerIndex});
+  exit_.OnNext(OnStateInfo{&animator, stateInfo, layerIndex});
 }
 
 }  // namespace rx

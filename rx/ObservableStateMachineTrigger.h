@@ -29,13 +29,18 @@ class ObservableStateMachineTrigger : public engine::StateMachineBehaviour {
 
   Observable<OnStateInfo> OnStateEnterAsObservable();
   Observable<OnStateInfo> OnStateExitAsObservable();
+  // The same subscription as on the stream, with an address its observer
+  // reads first, fetched ahead of a notice while it is the stream's only one.
+  Disposable SubscribeState(bool exit, Observer<OnStateInfo> observer, const void* fetchHint);
 
   void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
   void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
+  void FetchAhead(bool exit, int stage) const override { (exit ? exit_ : enter_).FetchAhead(stage); }
 
  private:
-  std::unique_ptr<Subject<OnStateInfo>> enter_;
-  std::unique_ptr<Subject<OnStateInfo>> exit_;
+  // In the behaviour itself: a notice reaches the subject's state in one hop.
+  Subject<OnStateInfo> enter_;
+  Subject<OnStateInfo> exit_;
 };
 
 }  // namespace rx

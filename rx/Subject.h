@@ -6,6 +6,7 @@
 // that delivery, so a subscriber may safely dispose others it owns; observers
 // added during a delivery start with the next value.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,8 +44,9 @@ class Subject {
 
     Observer<T> observer;
     std::weak_ptr<State> state;
-    size_t index = 0;       // its entry, while the subject holds it
-    bool removed = false;   // gets nothing more
+    size_t index = 0;                 // its entry, while the subject holds it
+    const void* fetchHint = nullptr;  // what its observer reads first, fetched ahead of a delivery
+    bool removed = false;             // gets nothing more
     bool released = false;  // no longer held by the subject
     bool disposed = false;  // disposed through its handle
   };
@@ -58,6 +60,9 @@ class Subject {
 
   struct State {
     std::vector<Entry> entries;
+    // The node while it is the only entry: a delivery to a lone observer
+    // reads no entry list.
+    Node* only = nullptr;
     int depth = 0;
     bool dirty = false;
     bool completed = false;
@@ -88,17 +93,22 @@ class Subject {
           ++kept;
         }
         entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
+        KeepOnly();
         --depth;
       }
     }
 
-    Disposable Add(Observer<T> observer, const std::shared_ptr<State>& self) {
+    Disposable Add(Observer<T> observer, const std::shared_ptr<State>& self, const void* fetchHint = nullptr) {
       // Subscribed and disposed at a screen's pace: the thread's node lists.
       auto node = std::allocate_shared<Node>(runtime::NodeAllocator<Node>(), std::move(observer), self);
+      node->fetchHint = fetchHint;
       node->index = entries.size();
       entries.push_back(Entry{node});
+      KeepOnly();
       return Disposable(std::move(node));
     }
+
+    void KeepOnly() { only = entries.size() == 1 ? entries.front().node.get() : nullptr; }
   };
 
   struct DepthGuard {
@@ -128,6 +138,11 @@ class Subject {
     State& s = *keep;
     if (s.completed) return;
     DepthGuard guard(s);
+    if (Node* node = s.only) {
+      // Its removed flag mirrors its entry's.
+      if (!node->removed) node->observer.Next(value);
+      return;
+    }
     const size_t n = s.entries.size();
     for (size_t i = 0; i < n; ++i) {
       // The nodes sit apart on the heap: ask for a few ahead while this one runs.
@@ -147,6 +162,7 @@ class Subject {
     s.completed = true;
     auto entries = std::move(s.entries);
     s.entries.clear();
+    s.only = nullptr;
     ReleaseAll release{entries};
     for (auto& e : entries) {
       Node& node = *e.node;
@@ -156,12 +172,14 @@ class Subject {
     }
   }
 
-  Disposable Subscribe(Observer<T> observer) {
+  // `fetchHint`: an address the observer reads first, which FetchAhead
+  // fetches while the observer is the only one.
+  Disposable Subscribe(Observer<T> observer, const void* fetchHint = nullptr) {
     if (state_->completed) {
       observer.Completed();
       return {};
     }
-    return state_->Add(std::move(observer), state_);
+    return state_->Add(std::move(observer), state_, fetchHint);
   }
   Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {}) {
     return Subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
@@ -188,6 +206,31 @@ class Subject {
     return false;
   }
   bool IsCompleted() const { return state_->completed; }
+
+  // A hint some time before a delivery, by stage, each reading what the one
+  // before fetched: 2 fetches the state; 1 the lone observer's node or the
+  // entries; 0 what the lone observer reads first (its two lines).
+  void FetchAhead(int stage) const {
+    if (stage >= 2) {
+      __builtin_prefetch(state_.get());
+      return;
+    }
+    const State& s = *state_;
+    if (stage == 1) {
+      if (s.only) {
+        __builtin_prefetch(s.only);
+        __builtin_prefetch(&s.only->removed);  // a line further on
+      } else {
+        __builtin_prefetch(s.entries.data());
+      }
+      return;
+    }
+    if (s.only && s.only->fetchHint) {
+      const auto at = reinterpret_cast<std::uintptr_t>(s.only->fetchHint);
+      __builtin_prefetch(s.only->fetchHint);
+      __builtin_prefetch(reinterpret_cast<const void*>(at + 64));  // as an integer: it may end before
+    }
+  }
 
  private:
   static constexpr size_t kAhead = 4;

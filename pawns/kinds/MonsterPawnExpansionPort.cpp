@@ -57,7 +57,9 @@ void MonsterPawn::ExpansionReturnPawn() {
 
 void MonsterPawn::ExpansionPlaySkillSound(int32_t skillMainNumber, int32_t skillSubNumber, float /*playSpeed*/) {
   // Every stage of a staged skill plays one: the name is made in a buffer
-  // kept between calls.
+  // kept between calls. The audio source's handle lies apart from the code:
+  // on its way while the name is made.
+  __builtin_prefetch(&_tmAudioSource);
   thread_local std::string name;
   name.clear();
   const runtime::FormatArg args[] = {PawnCode(), skillMainNumber, skillSubNumber};

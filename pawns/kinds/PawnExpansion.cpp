@@ -83,7 +83,7 @@ IExpansionPawn* BasePawnExpansion::BoundPawn() const {
 // One stream's handlers: keys (hash, order) sorted, so a notice finds its
 // handlers in one short search instead of asking every handler; the order is
 // the subscription order, which the handlers keep.
-struct BasePawnExpansion::StateDispatch {
+struct BasePawnExpansion::StateDispatch : std::enable_shared_from_this<StateDispatch> {
   using Info = rx::ObservableStateMachineTrigger::OnStateInfo;
 
   rx::ObservableStateMachineTrigger* trigger = nullptr;
@@ -91,13 +91,13 @@ struct BasePawnExpansion::StateDispatch {
   // Takes handlers until its batch ends or it first delivers.
   bool open = true;
   std::vector<uint64_t> keys;
-  std::vector<std::function<void(float)>> handlers;
+  std::vector<StateHandler> handlers;
   rx::Disposable subscription;
 
   static uint64_t Key(int32_t hash, uint32_t order) { return uint64_t{static_cast<uint32_t>(hash)} << 32 | order; }
   static uint32_t Order(uint64_t key) { return static_cast<uint32_t>(key); }
 
-  void Add(int32_t stateHash, std::function<void(float)> handler) {
+  void Add(int32_t stateHash, StateHandler handler) {
     const uint64_t key = Key(stateHash, static_cast<uint32_t>(handlers.size()));
     keys.insert(std::upper_bound(keys.begin(), keys.end(), key), key);
     handlers.push_back(std::move(handler));
@@ -116,6 +116,8 @@ struct BasePawnExpansion::StateDispatch {
     // Nothing joins once a notice went out: the keys stay as they are while
     // handlers run, also when one of them brings a notice in.
     open = false;
+    // The handler list lies apart from the keys: on its way while they are searched.
+    __builtin_prefetch(handlers.data());
     const int32_t shortHash = info.StateInfo.shortNameHash;
     const int32_t fullHash = info.StateInfo.fullPathHash;
     const float length = info.StateInfo.length;
@@ -134,7 +136,7 @@ struct BasePawnExpansion::StateDispatch {
 };
 
 void BasePawnExpansion::Subscribe(rx::ObservableStateMachineTrigger* trigger, bool exit, int32_t stateHash,
-                                  std::function<void(float)> handler) {
+                                  StateHandler handler) {
   if (!trigger) return;
   ++_animatorHandlerCount;
   if (_batchDepth > 0) {
@@ -149,13 +151,18 @@ void BasePawnExpansion::Subscribe(rx::ObservableStateMachineTrigger* trigger, bo
   dispatch->trigger = trigger;
   dispatch->exit = exit;
   dispatch->Add(stateHash, std::move(handler));
-  auto stream = exit ? trigger->OnStateExitAsObservable() : trigger->OnStateEnterAsObservable();
-  dispatch->subscription = rx::AddTo(stream.Subscribe([dispatch](const Info& i) {
-    // Held here: a handler may let go of this subscription and its closure.
-    std::shared_ptr<StateDispatch> keep = dispatch;
-    keep->Deliver(i);
-  }),
-                                     this);
+  // The delivering closure holds a plain pointer, kept in the observer's own
+  // bytes (one hop less a notice); the completion closure owns the dispatch
+  // for as long as the subject holds the observer. The trigger fetches the
+  // dispatch ahead of a notice.
+  StateDispatch* raw = dispatch.get();
+  rx::Observer<Info> observer{[raw](const Info& i) {
+                                // Held here: a handler may let go of this subscription and its closure.
+                                std::shared_ptr<StateDispatch> keep = raw->shared_from_this();
+                                keep->Deliver(i);
+                              },
+                              [dispatch] {}};
+  dispatch->subscription = rx::AddTo(trigger->SubscribeState(exit, std::move(observer), raw), this);
   _animatorSubscribers.push_back(dispatch->subscription);
   if (_batchDepth > 0) _openDispatches.push_back(std::move(dispatch));
 }

@@ -73,6 +73,9 @@ class BasePawnExpansion : public engine::Behaviour {
   // A step's closure is kept in place (a Ref, an id and a few values or an
   // effect name fit), so staging a skill takes nothing from the heap.
   using Action = runtime::InlineAction<64>;
+  // A state handler's closure (a Ref, an id and a pointer fit) is kept in
+  // the handler list itself: a notice follows no pointer to reach it.
+  using StateHandler = runtime::InlineFunction<void(float length), 32>;
 
   // The script subscribes its own animator-state handlers instead of the pawn's.
   bool IsOverrideAnimatorStateMachineTrigger() const { return _isOverrideAnimatorStateMachineTrigger; }
@@ -122,8 +125,7 @@ class BasePawnExpansion : public engine::Behaviour {
   // Subscribes on the trigger's enter (or exit) stream, filtered by the
   // precomputed state-name hash; tied to this component's object. A notice
   // reaches its handlers in subscription order.
-  void Subscribe(rx::ObservableStateMachineTrigger* trigger, bool exit, int32_t stateHash,
-                 std::function<void(float length)> handler);
+  void Subscribe(rx::ObservableStateMachineTrigger* trigger, bool exit, int32_t stateHash, StateHandler handler);
   // While one is alive, the handlers subscribed on one stream share one
   // subscription that looks the state up by hash, standing where the first
   // of them would. Only for a run of Subscribe calls with no other

@@ -182,6 +182,89 @@ TEST(Subject, DisposalsAfterEarlierRemovalsStopTheirOwnObserver) {
   }
 }
 
+// A subject with one observer delivers without its list; the rules must be
+// the same on that path, also when the count moves to or from one.
+TEST(Subject, ALoneObserverKeepsTheRulesAsTheCountMoves) {
+  struct World {
+    std::unique_ptr<rx::Subject<int>> s = std::make_unique<rx::Subject<int>>();
+    std::string log;
+    rx::Disposable a, b;
+  };
+  struct Case {
+    const char* name;
+    void (*setup)(World&);
+    std::string expected;  // after values 1 and 2
+  };
+  const Case cases[] = {
+      {"disposes itself, then publishes",
+       [](World& w) {
+         w.a = w.s->Subscribe([&w](int v) {
+           w.log += "a" + std::to_string(v) + ",";
+           w.a.Dispose();
+           if (v == 1) w.s->OnNext(10);
+         });
+       },
+       "a1,"},
+      {"brings one in for the next value",
+       [](World& w) {
+         w.a = w.s->Subscribe([&w](int v) {
+           w.log += "a" + std::to_string(v) + ",";
+           if (v == 1) w.b = w.s->Subscribe([&w](int u) { w.log += "b" + std::to_string(u) + ","; });
+         });
+       },
+       "a1,a2,b2,"},
+      {"publishes inside its own delivery",
+       [](World& w) {
+         w.a = w.s->Subscribe([&w](int v) {
+           w.log += "a" + std::to_string(v) + ",";
+           if (v == 1) w.s->OnNext(10);
+         });
+       },
+       "a1,a10,a2,"},
+      {"completes the subject",
+       [](World& w) {
+         w.a = w.s->Subscribe(
+             [&w](int v) {
+               w.log += "a" + std::to_string(v) + ",";
+               w.s->OnCompleted();
+             },
+             [&w] { w.log += "done,"; });
+       },
+       "a1,done,"},
+      {"destroys the subject",
+       [](World& w) {
+         w.a = w.s->Subscribe([&w](int v) {
+           w.log += "a" + std::to_string(v) + ",";
+           w.s.reset();
+         });
+       },
+       "a1,"},
+      {"is left alone by a disposal",
+       [](World& w) {
+         w.a = w.s->Subscribe([&w](int v) {
+           w.log += "a" + std::to_string(v) + ",";
+           w.b.Dispose();
+         });
+         w.b = w.s->Subscribe([&w](int v) { w.log += "b" + std::to_string(v) + ","; });
+       },
+       "a1,a2,"},
+      {"is left alone by a disposal before any value",
+       [](World& w) {
+         w.a = w.s->Subscribe([&w](int v) { w.log += "a" + std::to_string(v) + ","; });
+         w.b = w.s->Subscribe([&w](int v) { w.log += "b" + std::to_string(v) + ","; });
+         w.a.Dispose();
+       },
+       "b1,b2,"},
+  };
+  for (const Case& c : cases) {
+    World w;
+    c.setup(w);
+    if (w.s) w.s->OnNext(1);
+    if (w.s) w.s->OnNext(2);
+    EXPECT_EQ(w.log, c.expected) << c.name;
+  }
+}
+
 TEST(Operators, WhereSelectTakeSkipAndCasts) {
   struct Base {
     virtual ~Base() = default;

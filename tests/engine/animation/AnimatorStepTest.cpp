@@ -497,6 +497,45 @@ TEST_F(AnimatorTest, AnimatorsThatAreDisabledOrWithoutControllerStandStill) {
   EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).shortNameHash, 0);
 }
 
+// The step reads each animator's speed, root motion and runs from a table by
+// place: places move up when an animator goes, and what is set afterwards
+// must reach the moved ones.
+TEST_F(AnimatorTest, AnimatorsMovedUpByARemovalStepWithTheirOwnSettings) {
+  auto* controller = Use(R"({"clips": [{"name": "c", "length": 1, "rootMotion": [0, 0, 2]}],
+    "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c", "loop": true}]}]})");
+  struct Made {
+    float speed;
+    bool rootMotion;
+    engine::GameObject* go = nullptr;
+    engine::Animator* animator = nullptr;
+  };
+  std::vector<Made> made = {{1.0f, false}, {2.0f, true}, {0.5f, true}};
+  for (Made& m : made) {
+    m.go = engine::GameObject::Create("moved");
+    m.go->transform()->SetLocalRotation(engine::Quaternion::identity());
+    m.animator = m.go->AddComponent<engine::Animator>();
+    m.animator->SetRuntimeAnimatorController(controller);
+    m.animator->SetSpeed(m.speed);
+    m.animator->SetApplyRootMotion(m.rootMotion);
+  }
+  Frames(1);  // entered
+  engine::Object::DestroyImmediate(made[0].go);
+  Frames(1);  // the places close up after this step
+  made[1].animator->SetSpeed(4.0f);
+  made[2].animator->SetApplyRootMotion(false);
+  engine::GameObject* late = engine::GameObject::Create("late");
+  auto* lateAnimator = late->AddComponent<engine::Animator>();
+  lateAnimator->SetRuntimeAnimatorController(controller);
+  Frames(1);
+  EXPECT_FLOAT_EQ(made[1].animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f + 1.0f);
+  EXPECT_FLOAT_EQ(made[1].go->transform()->localPosition().z, 3.0f);
+  EXPECT_FLOAT_EQ(made[2].animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
+  EXPECT_FLOAT_EQ(made[2].go->transform()->localPosition().z, 0.25f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(lateAnimator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75f);
+}
+
 // A hidden window's or a pooled object's animators are not walked by the frame, and those shown again step
 // in the order they were made, as their events show.
 TEST_F(AnimatorTest, HiddenAnimatorsCostTheFrameNothingAndShownAgainStepInMakingOrder) {

@@ -723,6 +723,11 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
         {"b", false, 1, {}}},
        {{false, 1, 0}},
        {"a 5"}},
+      {"the trigger gone inside a notice skips the rest",
+       {{"a", false, 1, [](HandlerScript& s) { static_cast<FakeMonster*>(s.MonsterPawnPort())->trigger.reset(); }},
+        {"b", false, 1, {}}},
+       {{false, 1, 0}, {false, 1, 0}},
+       {"a 5"}},
   };
   for (const Row& r : rows) {
     for (const bool batched : {true, false}) {
@@ -738,7 +743,7 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
       EXPECT_EQ(s->AnimatorSubscriberCount(), r.handlers.size());
       engine::Ref<FakeMonster> alive(pawn);
       for (const Notice& n : r.notices) {
-        if (!alive.Get()) break;
+        if (!alive.Get() || !pawn->trigger) break;
         Notify(pawn, n.exit, n.shortHash, n.fullHash, 0.5f);
       }
       EXPECT_EQ(heard, r.heard);
