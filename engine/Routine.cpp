@@ -112,7 +112,7 @@ Scheduler& Scheduler::Instance() {
 
 Scheduler::Scheduler() {
   tasks_.emplace_back();  // index 0: the null handle
-  gens_.push_back(0);
+  slots_.emplace_back();
   order_.reserve(256);
 }
 
@@ -127,17 +127,17 @@ RoutineHandle Scheduler::Start(Behaviour* owner, Routine routine) {
   } else {
     index = static_cast<uint32_t>(tasks_.size());
     tasks_.emplace_back();
-    gens_.push_back(0);
+    slots_.emplace_back();
   }
   RoutineTask& t = tasks_[index];
-  gens_[index] = ++t.gen;
+  slots_[index].gen = ++t.gen;
   t.inUse = true;
   t.running = false;
   t.stopRequested = false;
   t.owner = owner;
   t.root = routine.Release();
   t.leaf = t.root;
-  SetWait(t, {});
+  SetWait(index, {});
   ++owner->routineCount_;
   LinkToOwner(index);
   ++live_;
@@ -226,14 +226,28 @@ void Scheduler::Suspend(std::coroutine_handle<> h, WaitRecord wait) {
   wait.frame = static_cast<uint64_t>(Time::frameCount());
   wait.beganAtEndOfFrame = endOfFramePass_;
   t->leaf = h;
-  SetWait(*t, std::move(wait));
+  SetWait(current_, std::move(wait));
 }
 
-void Scheduler::SetWait(RoutineTask& t, WaitRecord wait) {
+void Scheduler::SetWait(uint32_t index, WaitRecord wait) {
   using Kind = WaitRecord::Kind;
+  RoutineTask& t = tasks_[index];
   endOfFrameWaits_ -= t.wait.kind == Kind::EndOfFrame;
   endOfFrameWaits_ += wait.kind == Kind::EndOfFrame;
+  Slot& s = slots_[index];
+  s.kind = wait.kind;
+  s.frame = wait.frame;
+  s.deadline = wait.deadline;
   t.wait = std::move(wait);
+}
+
+// Whether Ready would answer false for a wait on the next frame or on the
+// scaled clock (`frame` and `now` its readings), told from the slot.
+bool Scheduler::SurelyWaiting(uint32_t index, uint64_t frame, double now) const {
+  using Kind = WaitRecord::Kind;
+  const Slot& s = slots_[index];
+  if (s.kind != Kind::NextFrame && s.kind != Kind::Scaled) return false;
+  return frame <= s.frame || (s.kind == Kind::Scaled && !(now >= s.deadline));
 }
 
 bool Scheduler::Ready(RoutineTask& t) {
@@ -283,7 +297,7 @@ void Scheduler::Resume(uint32_t index) {
     Finish(index);
     return;
   }
-  SetWait(t, {});
+  SetWait(index, {});
   t.running = true;
   const uint32_t previous = current_;
   current_ = index;
@@ -307,7 +321,7 @@ void Scheduler::Finish(uint32_t index) {
   t.root = {};
   t.leaf = {};
   t.owner = nullptr;
-  gens_[index] = ++t.gen;
+  slots_[index] = Slot{++t.gen};
   t.nextFree = freeHead_;
   freeHead_ = index;
   endOfFrameWaits_ -= t.wait.kind == WaitRecord::Kind::EndOfFrame;
@@ -322,10 +336,30 @@ void Scheduler::Finish(uint32_t index) {
 }
 
 void Scheduler::ResumeReady() {
+  // A crowd's routines wait in tasks and frames far apart: those whose wait
+  // may be over are fetched ahead, the task first, its frame once the task
+  // has come.
+  constexpr size_t kTaskAhead = 8;
+  constexpr size_t kFrameAhead = 4;
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
+    const auto frame = static_cast<uint64_t>(Time::frameCount());
+    const double now = Time::timeAsDouble();
+    if (i + kTaskAhead < n) {
+      const Entry a = order_[i + kTaskAhead];
+      if (slots_[a.index].gen == a.gen && !SurelyWaiting(a.index, frame, now)) {
+        const auto* at = reinterpret_cast<const char*>(TaskAt(a.index));
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + sizeof(RoutineTask) - 1);
+      }
+    }
+    if (i + kFrameAhead < n) {
+      const Entry a = order_[i + kFrameAhead];
+      if (slots_[a.index].gen == a.gen && !SurelyWaiting(a.index, frame, now))
+        __builtin_prefetch(TaskAt(a.index)->leaf.address());
+    }
     const Entry e = order_[i];
-    if (gens_[e.index] != e.gen) continue;
+    if (slots_[e.index].gen != e.gen || SurelyWaiting(e.index, frame, now)) continue;
     RoutineTask& t = tasks_[e.index];
     if (t.running || !Ready(t)) continue;
     Resume(e.index);
@@ -356,7 +390,7 @@ void Scheduler::Compact() {
   if (dead_ == 0) return;
   size_t out = 0;
   for (const Entry& e : order_)
-    if (gens_[e.index] == e.gen) order_[out++] = e;
+    if (slots_[e.index].gen == e.gen) order_[out++] = e;
   order_.resize(out);
   dead_ = 0;
 }

@@ -72,12 +72,21 @@ class Scheduler {
   void Compact();
   void LinkToOwner(uint32_t index);
   void UnlinkFromOwner(uint32_t index);
-  void SetWait(RoutineTask& t, WaitRecord wait);
+  void SetWait(uint32_t index, WaitRecord wait);
+  bool SurelyWaiting(uint32_t index, uint64_t frame, double now) const;
+  RoutineTask* TaskAt(uint32_t index) { return &tasks_[index]; }
 
   std::deque<RoutineTask> tasks_;  // index 0 unused: the null handle
-  // Each task's generation, beside the tasks: odd while in use, so the passes
-  // drop an ended task's entry without reading the task.
-  std::vector<uint32_t> gens_;
+  // Beside the tasks, by index: each one's generation (odd while in use) and
+  // the frame and clock reading its wait ends on, so that the passes drop an
+  // ended task's entry and pass over a waiting one without reading the task.
+  struct Slot {
+    uint32_t gen = 0;
+    WaitRecord::Kind kind = WaitRecord::Kind::None;
+    uint64_t frame = 0;
+    double deadline = 0.0;
+  };
+  std::vector<Slot> slots_;
   size_t endOfFrameWaits_ = 0;  // tasks waiting for the end of the frame
   uint32_t freeHead_ = 0;
   struct Entry {

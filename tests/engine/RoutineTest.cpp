@@ -337,6 +337,26 @@ TEST_F(RoutineTest, StopRoutineByHandleLeavesTheOthers) {
   host->StopRoutine(a);  // again: nothing
 }
 
+// A task's slot is reused by the next routine started, and a routine's
+// waits follow one another in it: each wait is judged on its own.
+TEST_F(RoutineTest, EachWaitIsItsOwnWhetherTheSlotOrTheRoutineIsTheSame) {
+  RoutineHandle stopped = host->StartRoutine(WaitSeconds(100.0f));
+  host->StopRoutine(stopped);
+  Tick();  // frame 1
+  host->StartRoutine(WaitNext());
+  int asked = 0;
+  auto secondsThenUntil = [&asked]() -> Routine {
+    co_await WaitForSeconds{0.25f};
+    Record(At("seconds"));
+    co_await WaitUntil{[&asked] { return ++asked == 2; }};
+    Record(At("until"));
+  };
+  host->StartRoutine(secondsThenUntil());
+  Tick(4);
+  EXPECT_EQ(TakeEvents(), (Strings{"resumed@2", "seconds@2", "until@4"}));
+  EXPECT_EQ(asked, 2);
+}
+
 Routine Inner() {
   Record(At("inner start"));
   co_await NextFrame{};
