@@ -112,9 +112,7 @@ void RefreshActive(GameObject* go) {
   const size_t begin = scratch.size();
   for (Transform* child : go->transform()->children()) {
     scratch.emplace_back(child);
-    // What the child's own pass reads first: its children's list and both
-    // lines of its object.
-    __builtin_prefetch(&child->children());
+    // Both lines of the child's object that its own pass reads first.
     if (GameObject* object = child->gameObject()) {
       __builtin_prefetch(object);
       __builtin_prefetch(&object->activeInHierarchy_);
