@@ -62,10 +62,7 @@ void Component::OnDestroyRequested() {
       ++w.deadBehaviours;
     }
   }
-  if (go) {
-    auto& list = GameObjectAccess::Components(go);
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
+  if (go) go->Detach(this);
 }
 
 }  // namespace engine

@@ -101,6 +101,7 @@ void GameObject::Attach(Component* component) {
   w.components.push_back(component);
   auto* b = detail::MemoCast<Behaviour>(component);
   if (!b) return;
+  behaviourBits_ |= 1u << std::min(components_.size() - 1, kExactBehaviourBits);
   BehaviourAccess::UpdateIndex(b) = w.behaviours.size();
   w.behaviours.push_back(b);
   detail::SetHooksLeft(w, w.behaviours.size() - 1, detail::kAsleep);
@@ -111,6 +112,19 @@ void GameObject::Attach(Component* component) {
   BehaviourAccess::SetEnabledState(b, true);
   detail::SafeCall("OnEnable", b, [&] { BehaviourAccess::OnEnable(b); });
   if (!b->IsDestroyed()) detail::QueueStart(b);
+}
+
+void GameObject::Detach(Component* component) {
+  auto it = std::find(components_.begin(), components_.end(), component);
+  if (it == components_.end()) return;
+  const auto index = static_cast<size_t>(it - components_.begin());
+  components_.erase(it);
+  if (index >= kExactBehaviourBits) return;  // past the exact bits: "may be" stays true
+  // The bits above move down one; the one for "31 or later" stays and also
+  // marks the component now at 30, which may be a behaviour.
+  const uint32_t below = behaviourBits_ & ((1u << index) - 1);
+  const uint32_t above = (behaviourBits_ >> (index + 1)) << index;
+  behaviourBits_ = below | above | (behaviourBits_ & (1u << kExactBehaviourBits));
 }
 
 const GameObject* GameObject::ParentObject() const {

@@ -2,6 +2,8 @@
 // A scene object: name, own and effective active flags, layer, tag, an
 // ordered list of components (the Transform first) and the scene it lives
 // in. The engine owns it; code keeps a Ref<GameObject>.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +17,11 @@
 namespace engine {
 
 class Transform;
+class GameObject;
+
+namespace detail {
+void RefreshActive(GameObject* go);
+}  // namespace detail
 
 class GameObject final : public Object {
   VORN_ENGINE_TYPE(GameObject, Object)
@@ -125,8 +132,18 @@ class GameObject final : public Object {
  private:
   friend struct GameObjectAccess;
   friend class Transform;
+  friend class Component;
+  friend void detail::RefreshActive(GameObject* go);
   explicit GameObject(std::string name);
   void Attach(Component* component);
+  // Takes the component out of the list (its destruction).
+  void Detach(Component* component);
+  // Whether the component at `index` may be a behaviour: activation reads
+  // no other component (neither its line nor its cast).
+  bool MayBeBehaviourAt(size_t index) const {
+    return (behaviourBits_ >> (index < kExactBehaviourBits ? index : kExactBehaviourBits)) & 1u;
+  }
+  static constexpr size_t kExactBehaviourBits = 31;
   const GameObject* ParentObject() const;
   template <class F>
   void Walk(bool includeInactive, F&& visit) const {
@@ -142,6 +159,9 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool staged_ = false;  // being built, or a template: no hooks, not in any scene
   int layer_ = 0;
+  // Bit i: the component at i is a behaviour, for i below 31; bit 31: one
+  // at 31 or later may be.
+  uint32_t behaviourBits_ = 0;
   std::string tag_ = "Untagged";
   const void* templateBuilder_ = nullptr;  // set on template roots
 };

@@ -7,6 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/Time.h"
 #include "engine/animation/AnimationPump.h"
+#include "engine/internal/ObjectAccess.h"
 #include "engine/internal/StepList.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ ParticleRegistry& Particles() {
   static ParticleRegistry* r = new ParticleRegistry();
   return *r;
 }
+
+constexpr size_t kFetchAhead = 12;
 
 bool Usable(float v) { return std::isfinite(v) && v >= 0.0f; }
 
@@ -210,8 +213,16 @@ void ParticleSystem::StepAll() {
   const float dt = Time::deltaTime();
   if (!std::isfinite(dt) || dt < 0.0f) return;
   r.systems.WalkPlaces([&r, dt](size_t place, size_t count) {
-    // The scene objects a few places on, whose active flag is read next.
-    if (place + 4 < count) __builtin_prefetch(r.states[place + 4].object);
+    // What a system's test reads lies apart from the states (its life's
+    // generation, its scene object's active flag): asked for well ahead, as
+    // a step is too short to cover a miss.
+    if (place + kFetchAhead < count) {
+      const State& next = r.states[place + kFetchAhead];
+      if (next.alive) {
+        __builtin_prefetch(&detail::g_objectGenerations[next.self.Key() >> 32]);
+        if (next.object) __builtin_prefetch(&GameObjectAccess::ActiveInHierarchy(next.object));
+      }
+    }
     State& s = r.states[place];
     if (!s.alive || !s.self.IsAlive()) return;
     if (s.object && !s.object->activeInHierarchy()) {

@@ -46,7 +46,9 @@ bool SameKey(const DelaySlot& slot, const DelayKeyView& k) {
   return slot.isText == k.isText && slot.hash == k.hash && (k.isText ? slot.text == k.text : slot.id == k.id);
 }
 
-// Cells hold slot numbers; linear probing, tombstones swept on a rebuild.
+// Cells hold slot numbers and the high half of their keys' hashes, so a
+// probe past another key (and a miss) reads no slot; linear probing,
+// tombstones swept on a rebuild.
 class DelayIndex {
  public:
   static constexpr int32_t kEmpty = -1;
@@ -55,10 +57,11 @@ class DelayIndex {
   int32_t Find(const std::vector<DelaySlot>& slots, const DelayKeyView& k) const {
     if (cells_.empty()) return kEmpty;
     const size_t mask = cells_.size() - 1;
+    const uint32_t tag = Tag(k.hash);
     for (size_t i = k.hash & mask;; i = (i + 1) & mask) {
-      const int32_t c = cells_[i];
-      if (c == kEmpty) return kEmpty;
-      if (c >= 0 && SameKey(slots[static_cast<size_t>(c)], k)) return c;
+      const Cell c = cells_[i];
+      if (c.slot == kEmpty) return kEmpty;
+      if (c.slot >= 0 && c.tag == tag && SameKey(slots[static_cast<size_t>(c.slot)], k)) return c.slot;
     }
   }
   // `slot` is live already; a rebuild places it with the others.
@@ -73,38 +76,43 @@ class DelayIndex {
   void Erase(const std::vector<DelaySlot>& slots, int32_t slot) {
     const size_t mask = cells_.size() - 1;
     for (size_t i = slots[static_cast<size_t>(slot)].hash & mask;; i = (i + 1) & mask) {
-      if (cells_[i] == kEmpty) return;
-      if (cells_[i] == slot) {
-        cells_[i] = kGone;
+      if (cells_[i].slot == kEmpty) return;
+      if (cells_[i].slot == slot) {
+        cells_[i].slot = kGone;
         --live_;
         return;
       }
     }
   }
   void Clear() {
-    std::fill(cells_.begin(), cells_.end(), kEmpty);
+    std::fill(cells_.begin(), cells_.end(), Cell{});
     used_ = live_ = 0;
   }
 
  private:
+  struct Cell {
+    int32_t slot = kEmpty;
+    uint32_t tag = 0;
+  };
+  static uint32_t Tag(size_t hash) { return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32); }
   void Place(size_t hash, int32_t slot) {
     const size_t mask = cells_.size() - 1;
     size_t i = hash & mask;
-    while (cells_[i] >= 0) i = (i + 1) & mask;
-    if (cells_[i] == kEmpty) ++used_;
-    cells_[i] = slot;
+    while (cells_[i].slot >= 0) i = (i + 1) & mask;
+    if (cells_[i].slot == kEmpty) ++used_;
+    cells_[i] = {slot, Tag(hash)};
   }
   // Grows to keep the load under a half; at the same size it only sweeps
   // the tombstones, reusing the cells.
   void Rebuild(const std::vector<DelaySlot>& slots, size_t need) {
     size_t size = cells_.empty() ? 64 : cells_.size();
     while (need * 2 > size) size *= 2;
-    cells_.assign(size, kEmpty);
+    cells_.assign(size, Cell{});
     used_ = 0;
     for (size_t i = 0; i < slots.size(); ++i)
       if (slots[i].live) Place(slots[i].hash, static_cast<int32_t>(i));
   }
-  std::vector<int32_t> cells_;
+  std::vector<Cell> cells_;
   size_t used_ = 0;  // live cells and tombstones
   size_t live_ = 0;
 };

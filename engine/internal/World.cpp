@@ -82,6 +82,7 @@ void RefreshActive(GameObject* go) {
   // The first component is the Transform, never a behaviour.
   for (size_t i = 1; i < components.size(); ++i) {
     if (flag != now || go->IsDestroyed()) break;  // a hook flipped it back
+    if (!go->MayBeBehaviourAt(i)) continue;
     auto* b = detail::MemoCast<Behaviour>(components[i]);
     if (!b || b->IsDestroyed()) continue;
     if (now) {
@@ -109,7 +110,14 @@ void RefreshActive(GameObject* go) {
   // allocates nothing once the stack has grown to the deepest tree.
   static std::vector<Ref<Transform>> scratch;
   const size_t begin = scratch.size();
-  for (Transform* child : go->transform()->children()) scratch.emplace_back(child);
+  for (Transform* child : go->transform()->children()) {
+    scratch.emplace_back(child);
+    // Both lines of the child's object that its own pass reads first.
+    if (GameObject* object = child->gameObject()) {
+      __builtin_prefetch(object);
+      __builtin_prefetch(&object->activeInHierarchy_);
+    }
+  }
   const size_t end = scratch.size();
   for (size_t i = begin; i < end; ++i) {
     if (go->IsDestroyed() || GameObjectAccess::ActiveInHierarchy(go) != now) break;

@@ -55,7 +55,10 @@ class FxEntry : public FxControl {
   ~FxEntry() override;
 
   const std::string& FxName() const { return _fxName; }
-  void SetFxName(std::string name) { _fxName = std::move(name); }
+  void SetFxName(std::string name) {
+    _fxName = std::move(name);
+    _poolStack = nullptr;  // the stack kept is the old name's
+  }
   eFxType FxType() const { return _fxType; }
   void SetFxType(eFxType type) { _fxType = type; }
   bool IsFixScale() const { return _isFixScale; }
@@ -174,6 +177,10 @@ class FxEntry : public FxControl {
 
  private:
   engine::Ref<FxFactory> _ownerFactory;
+  // The owner's pool stack of the name, while the owner's pool epoch is
+  // still the one it was taken in (none: looked up by name).
+  std::vector<engine::Ref<FxEntry>>* _poolStack = nullptr;
+  uint32_t _poolEpoch = 0;
   size_t _activePlace = 0;  // in the owner's rented list
   uint32_t _rentGeneration = 0;
   bool _returned = true;

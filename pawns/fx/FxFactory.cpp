@@ -290,9 +290,11 @@ void FxFactory::OnDestroy() {
   StopAllRoutines();
 }
 
-void FxFactory::Hand(FxEntry* entry, const std::string& fxName, FxAssign& actAssign) {
+void FxFactory::Hand(FxEntry* entry, const std::string& fxName, FxAssign& actAssign, PoolStack<FxEntry>* from) {
   if (entry) {
     entry->_fxName = fxName;
+    entry->_poolStack = from;
+    entry->_poolEpoch = _poolEpoch;
     entry->gameObject()->SetActive(false);
     entry->_ownerFactory = this;
     entry->_returned = false;
@@ -327,8 +329,9 @@ void FxFactory::CloseHoles() {
 
 void FxFactory::RentFx(const std::string& fxName, FxAssign actAssign) {
   FxEntry* entry = nullptr;
-  if (TryRent(_fxEntryStackDic, fxName, entry)) {
-    Hand(entry, fxName, actAssign);
+  PoolStack<FxEntry>* from = nullptr;
+  if (TryRent(_fxEntryStackDic, fxName, entry, &from)) {
+    Hand(entry, fxName, actAssign, from);
     return;
   }
   CreateFxEntry(fxName, std::move(actAssign));
@@ -336,9 +339,10 @@ void FxFactory::RentFx(const std::string& fxName, FxAssign actAssign) {
 
 FxEntry* FxFactory::RentPooledFx(const std::string& fxName) {
   FxEntry* entry = nullptr;
-  if (!TryRent(_fxEntryStackDic, fxName, entry) || !entry) return nullptr;
+  PoolStack<FxEntry>* from = nullptr;
+  if (!TryRent(_fxEntryStackDic, fxName, entry, &from) || !entry) return nullptr;
   FxAssign none;
-  Hand(entry, fxName, none);
+  Hand(entry, fxName, none, from);
   return entry;
 }
 
@@ -381,7 +385,8 @@ void FxFactory::CreateFxEntry(const std::string& fxName, FxAssign actAssign) {
 void FxFactory::ReturnFx(FxEntry* fxEntry, eFactoryPoolingCountType poolingCountType) {
   if (engine::IsNull(fxEntry)) return;
   Forget(fxEntry);
-  Return(_fxEntryStackDic, fxEntry->_fxName, fxEntry, false, poolingCountType);
+  PoolStack<FxEntry>* known = fxEntry->_poolEpoch == _poolEpoch ? fxEntry->_poolStack : nullptr;
+  Return(_fxEntryStackDic, fxEntry->_fxName, fxEntry, false, poolingCountType, known);
 }
 
 void FxFactory::RentObjFx(const std::string& fxName, std::function<void(engine::GameObject*)> actAssign) {
@@ -458,6 +463,7 @@ void FxFactory::UnloadFx(const std::string& fxName, bool isDependanceLoad) {
   if (it == _fxEntryStackDic.end()) return;
   std::vector<engine::Ref<FxEntry>> held = std::move(it->second);
   _fxEntryStackDic.erase(it);
+  ++_poolEpoch;
   for (auto& ref : held) {
     FxEntry* entry = nullptr;
     // Take it out of the pool's bookkeeping before it goes.

@@ -89,7 +89,8 @@ class FxFactory : public BaseFactory {
 
  private:
   friend class FxEntry;
-  void Hand(FxEntry* entry, const std::string& fxName, FxAssign& actAssign);
+  // `from`: the pool stack of the name a hit came from.
+  void Hand(FxEntry* entry, const std::string& fxName, FxAssign& actAssign, PoolStack<FxEntry>* from = nullptr);
   void Forget(FxEntry* entry);
   bool HoldsAt(const FxEntry* entry, size_t place) const {
     return place < _active.size() && _active[place].Get() == entry;
@@ -104,6 +105,9 @@ class FxFactory : public BaseFactory {
                      int64_t skillLv, bool isLocal);
 
   FactoryPool<std::string, FxEntry> _fxEntryStackDic;
+  // Moves on when a key leaves the entry pools: the stacks kept by rented
+  // entries may be gone.
+  uint32_t _poolEpoch = 1;
   FactoryPool<std::string, engine::GameObject> _fxObjectStackDic;
   // A returned entry leaves a hole (a never-set Ref) where it was, so a
   // return costs no search or shift of the others; holes close in a batch.

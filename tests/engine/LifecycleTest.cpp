@@ -32,6 +32,25 @@ struct Scenario {
 
 void Frame(World&) { Engine::Tick(0.25f); }
 
+// A component that is no behaviour, to stand between behaviours.
+class Inert : public engine::Component {
+  VORN_ENGINE_TYPE(Inert, engine::Component)
+};
+
+void AddInert(GameObject* go, int count) {
+  for (int i = 0; i < count; ++i) go->AddComponent<Inert>();
+}
+
+void SetBoth(World& w, bool active) {
+  w.a->SetActive(active);
+  w.b->SetActive(active);
+}
+
+// Destroys the first `count` inert components of the object.
+void DestroyInert(GameObject* go, int count) {
+  for (int i = 0; i < count; ++i) Object::DestroyImmediate(go->GetComponent<Inert>());
+}
+
 GameObject* Make(const char* name, bool active) {
   GameObject* go = GameObject::Create(name);
   go->SetActive(active);
@@ -133,6 +152,38 @@ const std::vector<Scenario>& Scenarios() {
            EXPECT_EQ(w.a->GetComponent<Probe>(), nullptr);
          }, {"A.OnDisable", "A.OnDestroy"}},
         {"frame", Frame, {}}}},
+      {"a behaviour moved down by a component going before it",
+       {{"build",
+         [](World& w) {
+           w.a = Make("A", false);
+           AddInert(w.a.Get(), 2);
+           w.pa = w.a->AddComponent<Probe>();
+           DestroyInert(w.a.Get(), 2);
+         },
+         {}},
+        {"activate", [](World& w) { w.a->SetActive(true); }, {"A.Awake", "A.OnEnable"}},
+        {"deactivate", [](World& w) { w.a->SetActive(false); }, {"A.OnDisable"}}}},
+      {"a behaviour behind many components, before and after some go",
+       {{"build",
+         [](World& w) {
+           w.a = Make("A", false);
+           AddInert(w.a.Get(), 40);
+           w.pa = w.a->AddComponent<Probe>();
+           w.b = Make("B", false);
+           AddInert(w.b.Get(), 31);
+           w.pb = w.b->AddComponent<Probe>();
+           DestroyInert(w.b.Get(), 2);
+         },
+         {}},
+        {"activate", [](World& w) { SetBoth(w, true); }, {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}},
+        {"a few go while active",
+         [](World& w) {
+           DestroyInert(w.a.Get(), 12);
+           DestroyInert(w.b.Get(), 25);
+         },
+         {}},
+        {"deactivate", [](World& w) { SetBoth(w, false); }, {"A.OnDisable", "B.OnDisable"}},
+        {"activate again", [](World& w) { SetBoth(w, true); }, {"A.OnEnable", "B.OnEnable"}}}},
       {"application notifications",
        {{"add", [](World& w) {
            w.a = Make("A", true); w.pa = w.a->AddComponent<Probe>();

@@ -83,6 +83,26 @@ TEST_F(pawn_fx, AReturnTwiceEndsAndPoolsOnceAndAnOldHandleReadsAsGone) {
   EXPECT_FALSE(next->gameObject()->activeSelf());
 }
 
+TEST_F(pawn_fx, AnEntryOutWhileItsNameIsUnloadedGoesBackToANewPoolOfTheName) {
+  VORN::FxEntry* fx = RentNowFx("FX_Skill_Slash");
+  VORN::FxEntry* other = RentNowFx("FX_Buff_Heal");
+  ASSERT_NE(fx, nullptr);
+  ASSERT_NE(other, nullptr);
+  fx->Return();
+  other->Return();
+  ASSERT_EQ(RentNowFx("FX_Skill_Slash"), fx);
+  ASSERT_EQ(RentNowFx("FX_Buff_Heal"), other);
+  zone.fx->UnloadFx("FX_Skill_Slash", false);
+  EXPECT_EQ(zone.fx->PooledFxCount("FX_Skill_Slash"), 0u);
+  fx->Return();
+  other->Return();
+  EXPECT_EQ(zone.fx->PooledFxCount("FX_Skill_Slash"), 1u);
+  EXPECT_EQ(zone.fx->PooledFxCount("FX_Buff_Heal"), 1u);
+  EXPECT_TRUE(zone.fx->CheckContainsFx(fx));
+  EXPECT_EQ(RentNowFx("FX_Skill_Slash"), fx);
+  EXPECT_EQ(RentNowFx("FX_Buff_Heal"), other);
+}
+
 TEST_F(pawn_fx, QualityScalesTheAuthoredCountsRoundingHalvesToEvenAndSpeedNeverCompounds) {
   VORN::FxEntry* fx = RentNowFx("FX_Hit_Common_01");
   ASSERT_NE(fx, nullptr);

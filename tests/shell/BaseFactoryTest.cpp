@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -209,6 +210,27 @@ TEST_F(BaseFactoryTest, ObjectsThatDiedWhileWaitingAreForgotten) {
   }
   Return(NewElement("After"));  // released: there is no pool root
   EXPECT_EQ(factory->PooledCount(), 0u);
+}
+
+TEST_F(BaseFactoryTest, ManyWaitingInTurnsAreEachCountedOnceAndNeverPooledTwice) {
+  Tick();
+  std::vector<Element*> all;
+  for (int i = 0; i < 200; ++i) all.push_back(NewElement("M" + std::to_string(i)));
+  for (int round = 0; round < 6; ++round) {
+    for (size_t i = 0; i < all.size(); ++i) Return(all[i], static_cast<int64_t>(i % 7), true);
+    for (size_t i = 0; i < all.size(); i += 5) Return(all[i], static_cast<int64_t>(i % 7), true);  // waiting already
+    EXPECT_EQ(factory->PooledCount(), all.size()) << round;
+    for (Element* e : all) EXPECT_TRUE(factory->IsPooled(e->gameObject())) << round;
+    size_t rented = 0;
+    for (int64_t key = 0; key < 7; ++key) {
+      while (Element* e = Rent(key)) {
+        EXPECT_FALSE(factory->IsPooled(e->gameObject())) << round;
+        ++rented;
+      }
+    }
+    EXPECT_EQ(rented, all.size()) << round;
+    EXPECT_EQ(factory->PooledCount(), 0u) << round;
+  }
 }
 
 TEST_F(BaseFactoryTest, ReturnBeforeTheFirstFrameOrAfterTheWorldIsGoneReleases) {

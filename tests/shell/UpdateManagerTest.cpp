@@ -292,6 +292,22 @@ TEST_F(UpdateManagerTest, FiredDelayCallsDoNotPileUp) {
   EXPECT_EQ(fired, 20 * 101);
 }
 
+TEST_F(UpdateManagerTest, ManyPendingKeysAnswerEachForItselfAsTheIndexGrows) {
+  std::vector<int> fired(300, 0);
+  auto key = [](int i) { return std::to_string(i) + "_DelayCall_FX_Skill_Slash"; };
+  for (int i = 0; i < 300; ++i) UpdateManager::OnDelayCall(key(i), 0.5f, [&fired, i] { ++fired[i]; });
+  for (int i = 0; i < 300; i += 3) UpdateManager::CancelDelayCall(key(i));
+  // Replaced calls reuse their keys' places among the others.
+  for (int i = 1; i < 300; i += 3) UpdateManager::OnDelayCall(key(i), 0.5f, [&fired, i] { fired[i] += 10; });
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(UpdateManager::HasDelayCall(key(i)), i % 3 != 0) << key(i);
+  EXPECT_FALSE(UpdateManager::HasDelayCall("300_DelayCall_FX_Skill_Slash"));
+  EXPECT_EQ(UpdateManager::PendingDelayCallCount(), 200u);
+  Tick(60);
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(fired[i], i % 3 == 0 ? 0 : i % 3 == 1 ? 10 : 1) << key(i);
+  for (int i = 0; i < 300; ++i) EXPECT_FALSE(UpdateManager::HasDelayCall(key(i))) << key(i);
+  EXPECT_EQ(UpdateManager::PendingDelayCallCount(), 0u);
+}
+
 TEST_F(UpdateManagerTest, FiredDelayCallsLeaveTheHandleListsOfTheirObjects) {
   // Handles tied to an object's life are held until it goes; a call that has
   // fired must not stay among them, or a long-lived object grows for ever.
