@@ -181,6 +181,7 @@ const std::string& FxFactory::GetHitFxName(std::span<const int64_t> abilityValue
 
 void FxFactory::Initialized() {
   _fxEntryStackDic.clear();
+  ++_poolEpoch;
   _active.clear();
   _activeHoles = 0;
   _walk.reserve(64);
@@ -327,10 +328,18 @@ void FxFactory::CloseHoles() {
   _activeHoles = 0;
 }
 
+bool FxFactory::RentPooled(const std::string& fxName, FxEntry*& entry, PoolStack<FxEntry>*& from) {
+  const uint32_t epoch = _poolEpoch;
+  if (!TryRent(_fxEntryStackDic, fxName, entry, &from)) return false;
+  // The rent wakes the entry, whose hooks may unload the name: its stack is then gone.
+  if (_poolEpoch != epoch) from = nullptr;
+  return true;
+}
+
 void FxFactory::RentFx(const std::string& fxName, FxAssign actAssign) {
   FxEntry* entry = nullptr;
   PoolStack<FxEntry>* from = nullptr;
-  if (TryRent(_fxEntryStackDic, fxName, entry, &from)) {
+  if (RentPooled(fxName, entry, from)) {
     Hand(entry, fxName, actAssign, from);
     return;
   }
@@ -340,7 +349,7 @@ void FxFactory::RentFx(const std::string& fxName, FxAssign actAssign) {
 FxEntry* FxFactory::RentPooledFx(const std::string& fxName) {
   FxEntry* entry = nullptr;
   PoolStack<FxEntry>* from = nullptr;
-  if (!TryRent(_fxEntryStackDic, fxName, entry, &from) || !entry) return nullptr;
+  if (!RentPooled(fxName, entry, from) || !entry) return nullptr;
   FxAssign none;
   Hand(entry, fxName, none, from);
   return entry;
@@ -385,7 +394,9 @@ void FxFactory::CreateFxEntry(const std::string& fxName, FxAssign actAssign) {
 void FxFactory::ReturnFx(FxEntry* fxEntry, eFactoryPoolingCountType poolingCountType) {
   if (engine::IsNull(fxEntry)) return;
   Forget(fxEntry);
-  PoolStack<FxEntry>* known = fxEntry->_poolEpoch == _poolEpoch ? fxEntry->_poolStack : nullptr;
+  // A stack kept by another factory's rent is not one of this factory's.
+  PoolStack<FxEntry>* known =
+      fxEntry->_poolEpoch == _poolEpoch && fxEntry->_ownerFactory.Get() == this ? fxEntry->_poolStack : nullptr;
   Return(_fxEntryStackDic, fxEntry->_fxName, fxEntry, false, poolingCountType, known);
 }
 

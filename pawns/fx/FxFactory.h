@@ -91,6 +91,8 @@ class FxFactory : public BaseFactory {
   friend class FxEntry;
   // `from`: the pool stack of the name a hit came from.
   void Hand(FxEntry* entry, const std::string& fxName, FxAssign& actAssign, PoolStack<FxEntry>* from = nullptr);
+  // A pooled entry of the name, with its stack while that still stands.
+  bool RentPooled(const std::string& fxName, FxEntry*& entry, PoolStack<FxEntry>*& from);
   void Forget(FxEntry* entry);
   bool HoldsAt(const FxEntry* entry, size_t place) const {
     return place < _active.size() && _active[place].Get() == entry;

@@ -3,10 +3,12 @@
 // and the hit effect of a hit taken.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Behaviour.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/ParticleSystem.h"
 #include "pawns/fx/FxEntry.h"
@@ -101,6 +103,37 @@ TEST_F(pawn_fx, AnEntryOutWhileItsNameIsUnloadedGoesBackToANewPoolOfTheName) {
   EXPECT_TRUE(zone.fx->CheckContainsFx(fx));
   EXPECT_EQ(RentNowFx("FX_Skill_Slash"), fx);
   EXPECT_EQ(RentNowFx("FX_Buff_Heal"), other);
+}
+
+// Wakes with its object: an effect's own script may act on its factory then.
+class OnWake : public engine::Behaviour {
+ public:
+  std::function<void()> hook;
+
+ protected:
+  void OnEnable() override {
+    if (hook) hook();
+  }
+};
+
+TEST_F(pawn_fx, AnEntryWhoseWakingUnloadsItsNameGoesBackToANewPoolOfTheName) {
+  VORN::FxEntry* fx = RentNowFx("FX_Skill_Slash");
+  ASSERT_NE(fx, nullptr);
+  auto* wake = fx->gameObject()->AddComponent<OnWake>();
+  fx->Return();
+  ASSERT_EQ(zone.fx->PooledFxCount("FX_Skill_Slash"), 1u);
+  int unloads = 0;
+  wake->hook = [&] {
+    ++unloads;
+    zone.fx->UnloadFx("FX_Skill_Slash", false);
+  };
+  ASSERT_EQ(RentNowFx("FX_Skill_Slash"), fx);
+  wake->hook = nullptr;
+  EXPECT_GE(unloads, 1);
+  // Its old stack went with the unload: the return makes a new one.
+  fx->Return();
+  EXPECT_EQ(zone.fx->PooledFxCount("FX_Skill_Slash"), 1u);
+  EXPECT_EQ(RentNowFx("FX_Skill_Slash"), fx);
 }
 
 TEST_F(pawn_fx, QualityScalesTheAuthoredCountsRoundingHalvesToEvenAndSpeedNeverCompounds) {

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "rx/Disposable.h"
 #include "rx/ObservableStateMachineTrigger.h"
 #include "rx/ObservableTriggers.h"
 #include "tests/support/Fixtures.h"
@@ -213,6 +214,51 @@ TEST_F(AnimatorStreamsTest, AControllerSwapHandsOutTheNewControllersTriggersAndE
   EXPECT_EQ(log, (std::vector<std::string>{"old", "new Attack_01_01"}));
   ASSERT_EQ(animator->GetCurrentAnimatorClipInfo(0).size(), 1u);
   EXPECT_EQ(animator->GetCurrentAnimatorClipInfo(0)[0].clip->name, "Attack_01_01_Sword");
+}
+
+// A crowd's notices of one step are delivered one after another while later
+// ones are read ahead: what an early handler does to the later animators and
+// their streams is what those see.
+TEST_F(AnimatorStreamsTest, AHandlerActingOnLaterAnimatorsOfTheSameStepIsSeenByTheirNotices) {
+  constexpr int kCrowd = 12;
+  std::vector<engine::GameObject*> models;
+  std::vector<rx::Disposable> subscriptions;
+  bool acted = false;
+  for (int i = 0; i < kCrowd; ++i) {
+    engine::GameObject* go = engine::GameObject::Create("CROWD_" + std::to_string(i));
+    auto* a = go->AddComponent<Animator>();
+    a->SetRuntimeAnimatorController(dynamic_cast<engine::RuntimeAnimatorController*>(controller));
+    models.push_back(go);
+  }
+  auto triggerOf = [&](int i) {
+    auto triggers =
+        models[static_cast<size_t>(i)]->GetComponent<Animator>()->GetBehaviours<ObservableStateMachineTrigger>();
+    return triggers.size() == 1 ? triggers[0] : nullptr;
+  };
+  for (int i = 0; i < kCrowd; ++i) {
+    ObservableStateMachineTrigger* t = triggerOf(i);
+    ASSERT_NE(t, nullptr);
+    subscriptions.push_back(
+        t->OnStateEnterAsObservable().Subscribe([&, i](const ObservableStateMachineTrigger::OnStateInfo&) {
+          log.push_back(std::to_string(i));
+          if (i != 0 || acted) return;
+          acted = true;
+          subscriptions[2].Dispose();
+          triggerOf(4)->OnStateEnterAsObservable().Subscribe(
+              [&](const ObservableStateMachineTrigger::OnStateInfo&) { log.push_back("4+"); });
+          for (int gone = 6; gone < kCrowd; ++gone) engine::Object::DestroyImmediate(models[static_cast<size_t>(gone)]);
+        }));
+  }
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"0", "1", "3", "4", "4+", "5"}));
+  log.clear();
+  animator->Play("Idle");
+  for (int i = 0; i < 6; ++i) models[static_cast<size_t>(i)]->GetComponent<Animator>()->Play("Attack_01_01");
+  Frames(1);
+  // The destroyed ones are gone, the disposed one stays silent.
+  EXPECT_EQ(log, (std::vector<std::string>{"0", "1", "3", "4", "4+", "5"}));
+  for (int i = 0; i < 6; ++i) engine::Object::DestroyImmediate(models[static_cast<size_t>(i)]);
 }
 
 }  // namespace
