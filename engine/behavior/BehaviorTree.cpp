@@ -29,6 +29,7 @@ struct TaskAccess {
 struct TreeInstance {
   const ExternalBehavior::Node* nodes = nullptr;
   const int* children = nullptr;
+  const uint8_t* guarded = nullptr;
   // Where each node's task is, from the block's start (0: not made); half
   // the lines of pointers.
   uint32_t* taskAt = nullptr;
@@ -180,13 +181,13 @@ struct TreeRunner {
     if (!in || in->lastAction < 0 || in->lastAction >= in->count) return;
     const int node = in->lastAction;
     const ExternalBehavior::Node& n = in->nodes[node];
-    if (n.type->kind != TaskKind::Action) return;
+    if (n.kind != TaskKind::Action) return;
     size_t at = in->taskAt[node];
-    size_t end = at + n.type->size;
-    if (n.type->size == 0 || end > in->bytes) return;
+    size_t end = at + n.size;
+    if (n.size == 0 || end > in->bytes) return;
     if (in->lowAction >= 0 && in->lowAction <= in->highAction && in->highAction < in->count) {
       const size_t low = in->taskAt[in->lowAction];
-      const size_t high = in->taskAt[in->highAction] + in->nodes[in->highAction].type->size;
+      const size_t high = in->taskAt[in->highAction] + in->nodes[in->highAction].size;
       if (low < high && high <= in->bytes && high - low <= kLeafSpanBytes) {
         at = low;
         end = high;
@@ -257,6 +258,7 @@ struct TreeRunner {
     in->tree = tree;
     in->nodes = t.nodes().data();
     in->children = t.children().data();
+    in->guarded = t.guarded().data();
     in->count = static_cast<int>(t.nodes().size());
     in->watches = t.watches();
     in->bytes = static_cast<uint32_t>(l.total);
@@ -370,7 +372,7 @@ struct TreeRunner {
   // Pushes `node` and starts it; false once the tree changed under it.
   [[gnu::always_inline]] static bool Start(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int node) {
     Push(in, node);
-    if (in.nodes[node].type->startsNothing) return true;
+    if (in.nodes[node].startsNothing) return true;
     return Call(bt, in, gen, node, "OnStart", [&] { in.task(node)->OnStart(); });
   }
 
@@ -410,9 +412,9 @@ struct TreeRunner {
       const int c = in.children[b.firstChild + k];
       if (in.answered[c] == TaskStatus::Inactive) continue;
       const ExternalBehavior::Node& cn = in.nodes[c];
-      if (cn.type->kind == TaskKind::Conditional) {
+      if (cn.kind == TaskKind::Conditional) {
         if (!Reevaluate(bt, in, gen, c, budget, changed)) return false;
-      } else if (cn.type->kind == TaskKind::Composite && HasLowerPriority(cn.abort)) {
+      } else if (cn.kind == TaskKind::Composite && HasLowerPriority(cn.abort)) {
         if (!ReevaluateBranch(bt, in, gen, c, budget, changed)) return false;
       }
     }
@@ -444,10 +446,10 @@ struct TreeRunner {
         if (in.answered[c] == TaskStatus::Inactive) continue;
         const ExternalBehavior::Node& cn = in.nodes[c];
         bool changed = false;
-        if (cn.type->kind == TaskKind::Conditional) {
+        if (cn.kind == TaskKind::Conditional) {
           if (!self) continue;
           if (!Reevaluate(bt, in, gen, c, budget, changed)) return false;
-        } else if (cn.type->kind == TaskKind::Composite && HasLowerPriority(cn.abort)) {
+        } else if (cn.kind == TaskKind::Composite && HasLowerPriority(cn.abort)) {
           if (!ReevaluateBranch(bt, in, gen, c, budget, changed)) return false;
         }
         if (changed) return AbortTo(bt, in, gen, level, j);
@@ -458,24 +460,24 @@ struct TreeRunner {
 
   // The engine's Sequence and Selector: their hooks run in line (they
   // neither throw nor reach the tree).
-  static bool Plain(const TaskType& type) { return type.plainSequence || type.plainSelector; }
+  static bool Plain(const ExternalBehavior::Node& n) { return n.plainSequence || n.plainSelector; }
 
   // Ends the task on top with `status` and tells its parent.
   [[gnu::always_inline]] static bool Finish(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int node,
                                             TaskStatus status) {
     --in.depth;
     if (in.watches) in.answered[node] = status;
-    const TaskType& type = *in.nodes[node].type;
-    if (Plain(type)) {
+    const ExternalBehavior::Node& n = in.nodes[node];
+    if (Plain(n)) {
       static_cast<Composite*>(in.task(node))->Composite::OnEnd();
-    } else if (!type.endsNothing && !Call(bt, in, gen, node, "OnEnd", [&] { in.task(node)->OnEnd(); })) {
+    } else if (!n.endsNothing && !Call(bt, in, gen, node, "OnEnd", [&] { in.task(node)->OnEnd(); })) {
       return false;
     }
     if (in.depth == 0) return true;
     const int parent = in.stack[in.depth - 1];
     in.lastChild[parent] = status;
     auto* composite = static_cast<Composite*>(in.task(parent));
-    if (Plain(*in.nodes[parent].type)) {
+    if (Plain(in.nodes[parent])) {
       composite->Composite::OnChildExecuted(status);
       return true;
     }
@@ -489,10 +491,7 @@ struct TreeRunner {
   // Only with room for those steps in the budget, so that the cap falls
   // where it would.
   static bool Guarded(const TreeInstance& in, int child, int budget) {
-    const ExternalBehavior::Node& c = in.nodes[child];
-    if (!c.type->plainSequence || budget < 3) return false;
-    const ExternalBehavior::Node& g = in.nodes[in.children[c.firstChild]];
-    if (g.kind != TaskKind::Conditional || !g.type->startsNothing || !g.type->endsNothing) return false;
+    if (!in.guarded[child] || budget < 3) return false;
     const auto* sequence = static_cast<const Sequence*>(in.task(child));
     return sequence->Sequence::CanExecute() && sequence->Composite::CurrentChildIndex() == 0;
   }
@@ -506,7 +505,7 @@ struct TreeRunner {
   static Step RunGuard(BehaviorTree& bt, TreeInstance& in, uint32_t gen, int child, int& budget) {
     const int guard = in.children[in.nodes[child].firstChild];
     Push(in, child);
-    Push(in, guard);
+    in.stack[in.depth++] = guard;  // a conditional: nothing of its own to clear
     budget -= 2;  // the sequence's step and the guard's
     TaskStatus s = TaskStatus::Running;
     if (!Call(bt, in, gen, guard, "OnUpdate", [&] { s = in.task(guard)->OnUpdate(); })) return Step::Changed;
@@ -526,7 +525,7 @@ struct TreeRunner {
     const int parent = in.stack[in.depth - 1];
     in.lastChild[parent] = TaskStatus::Failure;
     auto* composite = static_cast<Composite*>(in.task(parent));
-    if (Plain(*in.nodes[parent].type)) {
+    if (Plain(in.nodes[parent])) {
       composite->Composite::OnChildExecuted(TaskStatus::Failure);
       return Step::Go;
     }
@@ -566,11 +565,11 @@ struct TreeRunner {
         auto* composite = static_cast<Composite*>(task);
         bool can = false;
         int index = -1;
-        if (n.type->plainSequence) {
+        if (n.plainSequence) {
           auto* sequence = static_cast<Sequence*>(task);
           can = sequence->Sequence::CanExecute();
           if (can) index = sequence->Composite::CurrentChildIndex();
-        } else if (n.type->plainSelector) {
+        } else if (n.plainSelector) {
           auto* selector = static_cast<Selector*>(task);
           can = selector->Selector::CanExecute();
           if (can) index = selector->Composite::CurrentChildIndex();

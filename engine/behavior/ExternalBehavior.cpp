@@ -109,10 +109,16 @@ class TreeParser {
     const std::string where = "node " + std::to_string(index) + " (" + typeName + ")";
 
     out_.nodes_.emplace_back();
+    out_.guarded_.push_back(0);
     {
       ExternalBehavior::Node& n = out_.nodes_.back();
       n.type = type;
       n.kind = type->kind;
+      n.startsNothing = type->startsNothing;
+      n.endsNothing = type->endsNothing;
+      n.plainSequence = type->plainSequence;
+      n.plainSelector = type->plainSelector;
+      n.size = type->size;
       n.parent = parent;
       n.childIndex = childIndex;
       n.depth = depth;
@@ -151,6 +157,11 @@ class TreeParser {
     n.childCount = static_cast<int>(count);
     out_.children_.insert(out_.children_.end(), childNodes.begin(), childNodes.end());
     n.subtreeEnd = static_cast<int>(out_.nodes_.size());
+    if (count > 0) {
+      const ExternalBehavior::Node& g = out_.nodes_[static_cast<size_t>(childNodes[0])];
+      out_.guarded_[index] =
+          n.plainSequence && g.kind == TaskKind::Conditional && g.startsNothing && g.endsNothing ? 1 : 0;
+    }
     return index;
   }
 

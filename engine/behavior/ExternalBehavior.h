@@ -10,6 +10,7 @@
 // be registered (TaskRegistry), values must fit their fields, and the sizes
 // are bounded (kMax* below); anything else fails the load with an error.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,10 +30,17 @@ class ExternalBehavior {
   static constexpr int kMaxVariables = 64;
   static constexpr size_t kMaxStringBytes = 256;
 
-  struct Node {
+  // One line a node. What a tick asks of the type is copied in beside the
+  // node: the types lie apart, and a tick in a crowd would wait on them.
+  struct alignas(64) Node {
     const TaskType* type = nullptr;
     AbortType abort = AbortType::None;
-    TaskKind kind = TaskKind::Action;  // the type's, kept beside the node for the runner
+    TaskKind kind = TaskKind::Action;
+    bool startsNothing = false;
+    bool endsNothing = false;
+    bool plainSequence = false;
+    bool plainSelector = false;
+    size_t size = 0;       // of the task
     int parent = -1;       // -1: the root
     int childIndex = 0;    // among the parent's children
     int firstChild = 0;    // into children()
@@ -64,6 +72,10 @@ class ExternalBehavior {
   // Depth first, the root at 0.
   const std::vector<Node>& nodes() const { return nodes_; }
   const std::vector<int>& children() const { return children_; }
+  // Of each node, 1 when it opens with a guard: the engine's Sequence whose
+  // first child is a conditional with no start or end hook of its own. Bytes
+  // side by side, so that choosing a child reads no node but the child's.
+  const std::vector<uint8_t>& guarded() const { return guarded_; }
   const std::vector<Assignment>& assignments() const { return assignments_; }
   const std::vector<Variable>& variables() const { return variables_; }
   int maxDepth() const { return maxDepth_; }
@@ -83,6 +95,7 @@ class ExternalBehavior {
   std::string name_;
   std::vector<Node> nodes_;
   std::vector<int> children_;
+  std::vector<uint8_t> guarded_;
   std::vector<Assignment> assignments_;
   std::vector<Variable> variables_;
   int maxDepth_ = 0;

@@ -146,6 +146,12 @@ const HookCase kHookCases[] = {
       {nullptr, {"g.OnUpdate=R"}},
       {[](BehaviorTree&) { Answer("g", 'S'); }, {"g.OnUpdate=S", "a.OnStart", "a.OnUpdate=S", "a.OnEnd"}}}},
 
+    {"only a sequence is settled by its failed guard: a selector tries its next child",
+     Seq({Sel({G("g"), A("a")}), A("b")}),
+     {"a.OnAwake", "b.OnAwake"},
+     {{[](BehaviorTree&) { Answer("g", 'F'); },
+       {"g.OnUpdate=F", "a.OnStart", "a.OnUpdate=S", "a.OnEnd", "b.OnStart", "b.OnUpdate=S", "b.OnEnd"}}}},
+
     {"a failed guard is watched by its lower-priority branch and takes over when it holds",
      Sel({Seq({G("g1"), A("h", "R")}, "LowerPriority"), A("low", "R")}),
      {"h.OnAwake", "low.OnAwake"},
