@@ -87,7 +87,9 @@ struct Animator::Binding {
 struct Animator::Notice {
   enum Kind : uint8_t { Enter, Exit, Event };
   Ref<Animator> animator;
-  std::shared_ptr<Binding> binding;
+  // Kept alive until the frame's notices are delivered (see Retire): a
+  // shared reference a notice made a crowd's step write one more line each.
+  Binding* binding = nullptr;
   Kind kind = Enter;
   int layer = 0;
   int state = 0;
@@ -113,12 +115,22 @@ struct AnimatorRegistry {
   detail::StepList<Animator> animators;
   std::vector<Animator::StepSlot> slots;  // by place
   std::vector<Animator::Notice> notices;
+  // Bindings let go while notices may name them: freed only after delivery,
+  // so no later binding takes the address of one a notice holds.
+  std::vector<std::shared_ptr<Animator::Binding>> retired;
   bool stepping = false;
 };
 
 AnimatorRegistry& Animators() {
   static AnimatorRegistry* r = new AnimatorRegistry();
   return *r;
+}
+
+// Lets go of the binding, later when the step's notices may still name it.
+void Retire(std::shared_ptr<Animator::Binding>& binding) {
+  AnimatorRegistry& r = Animators();
+  if (binding && r.stepping) r.retired.push_back(std::move(binding));
+  binding.reset();
 }
 
 const std::vector<AnimatorControllerParameter>& NoParameters() {
@@ -156,6 +168,7 @@ Animator::Animator() {
 
 Animator::~Animator() {
   AnimatorRegistry& r = Animators();
+  Retire(binding_);
   if (!r.animators.Holds(this, registryIndex_)) return;
   r.animators.Remove(registryIndex_);
   r.slots[registryIndex_] = {};
@@ -183,6 +196,7 @@ void Animator::OnDestroy() {
 }
 
 void Animator::Bind(std::shared_ptr<Binding> binding) {
+  Retire(binding_);
   binding_ = std::move(binding);
   data_ = binding_ ? binding_->data.get() : nullptr;
   runs_ = binding_ ? binding_->layers.data() : nullptr;
@@ -393,9 +407,8 @@ namespace {
 // What one layer's evaluation raises, appended to the step's notices.
 class LayerStep {
  public:
-  LayerStep(Animator* animator, const std::shared_ptr<Animator::Binding>& binding, const AnimatorControllerData& data,
-            LayerRun& run, ParameterValue* values, int layer, float animatorSpeed, bool rootMotion,
-            std::vector<Animator::Notice>& out)
+  LayerStep(Animator* animator, Animator::Binding* binding, const AnimatorControllerData& data, LayerRun& run,
+            ParameterValue* values, int layer, float animatorSpeed, bool rootMotion, std::vector<Animator::Notice>& out)
       : animator_(animator),
         binding_(binding),
         data_(data),
@@ -422,7 +435,7 @@ class LayerStep {
   void RootMotion(double prev, double now);
 
   Animator* animator_;
-  const std::shared_ptr<Animator::Binding>& binding_;
+  Animator::Binding* binding_;
   const AnimatorControllerData& data_;
   const AnimatorLayerData& layerData_;
   LayerRun& run_;
@@ -670,8 +683,8 @@ void Animator::Evaluate(double dt, const StepSlot& slot) {
   std::vector<Notice>& notices = Animators().notices;
   const int current0 = layers ? runs[0].current : -1;
   for (size_t li = 0; li < layers; ++li) {
-    LayerStep(this, binding_, *slot.data, runs[li], values, static_cast<int>(li), slot.speed, slot.applyRootMotion,
-              notices)
+    LayerStep(this, binding_.get(), *slot.data, runs[li], values, static_cast<int>(li), slot.speed,
+              slot.applyRootMotion, notices)
         .Run(dt);
   }
   if (layers && runs[0].current != current0) RefreshCurrentClip();
@@ -679,14 +692,14 @@ void Animator::Evaluate(double dt, const StepSlot& slot) {
 
 void Animator::Deliver(Notice& n) {
   Animator* a = n.animator.Get();
-  if (!a || a->binding_ != n.binding) return;
+  if (!a || a->binding_.get() != n.binding) return;
   if (n.kind == Notice::Event) {
     GameObject* go = a->gameObject();
     for (size_t i = 0; go && i < go->componentCount(); ++i) {
       Component* c = go->componentAt(i);
       if (!c || c->IsDestroyed()) continue;
       if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(c)) receiver->OnAnimatorEvent(*n.event);
-      if (a->IsDestroyed() || a->binding_ != n.binding) return;
+      if (a->IsDestroyed() || a->binding_.get() != n.binding) return;
     }
     return;
   }
@@ -700,7 +713,7 @@ void Animator::Deliver(Notice& n) {
       } else {
         b->OnStateExit(*a, n.info, n.layer);
       }
-      if (a->IsDestroyed() || a->binding_ != n.binding) return;
+      if (a->IsDestroyed() || a->binding_.get() != n.binding) return;
     }
   }
 }
@@ -725,7 +738,7 @@ void Animator::FetchNoticeAhead(const std::vector<Notice>& notices, size_t i) {
     for (const std::vector<int>* list : {&layer.behaviours, &state.behaviours})
       for (int bi : *list) f(static_cast<size_t>(bi));
   };
-  if (const Notice* n = at(kBinding)) __builtin_prefetch(n->binding.get());
+  if (const Notice* n = at(kBinding)) __builtin_prefetch(n->binding);
   if (const Notice* n = at(kList)) __builtin_prefetch(n->binding->behaviours.data());
   if (const Notice* n = at(kBehaviour)) each(*n, [&](size_t bi) { __builtin_prefetch(n->binding->behaviours[bi]); });
   for (size_t stage = 0; stage < kBehaviourStages; ++stage)
@@ -738,9 +751,9 @@ void Animator::FetchNoticeAhead(const std::vector<Notice>& notices, size_t i) {
 // A crowd's animators, their objects and their runs live far apart: a step
 // waits on memory more than it computes. Each animator is fetched a few
 // places ahead (both lines its step reads) with its block of runs, whose
-// address the registry keeps beside the list, then its object, read from
-// the animator's line fetched before; so they have arrived when their turn
-// comes (a fetch of a sleeping or dropped one costs nothing).
+// address the registry keeps beside the list, then, for root motion, its
+// object, read from the animator's line fetched before; so they have arrived
+// when their turn comes (a fetch of a sleeping or dropped one costs nothing).
 void Animator::FetchAhead(const std::vector<StepSlot>& slots, size_t i, size_t count) {
   constexpr size_t kAhead = 4;
   if (i + 2 * kAhead < count)
@@ -755,8 +768,10 @@ void Animator::FetchAhead(const std::vector<StepSlot>& slots, size_t i, size_t c
       __builtin_prefetch(s.runs);
       __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(s.runs) + kLine));
     }
+  // Only root motion reaches the object (for its transform).
   if (i + kAhead < count)
-    if (const StepSlot& s = slots[i + kAhead]; s.animator && s.runs) __builtin_prefetch(s.animator->gameObject());
+    if (const StepSlot& s = slots[i + kAhead]; s.animator && s.runs && s.applyRootMotion)
+      __builtin_prefetch(s.animator->gameObject());
 }
 
 void Animator::StepAll() {
@@ -766,8 +781,11 @@ void Animator::StepAll() {
   struct Done {
     AnimatorRegistry& r;
     ~Done() {
-      for (Notice& n : r.notices) n.binding.reset();
       r.notices.clear();
+      // Swapped out first: a behaviour freed here may let go of more.
+      std::vector<std::shared_ptr<Binding>> retired;
+      retired.swap(r.retired);
+      retired.clear();
       std::vector<StepSlot>& slots = r.slots;
       r.animators.Compact([&slots](Animator* a, size_t place) {
         a->registryIndex_ = place;
@@ -782,7 +800,9 @@ void Animator::StepAll() {
     FetchAhead(r.slots, place, count);
     const StepSlot slot = r.slots[place];  // a copy: the table grows when an animator is made
     Animator* a = slot.animator;
-    if (a && !a->IsDestroyed() && slot.data && a->isActiveAndEnabled()) a->Evaluate(dt, slot);
+    // The place's bit is set from OnEnable to OnDisable, the edges of
+    // active-and-enabled, so the object's line is not read for it.
+    if (a && !a->IsDestroyed() && slot.data) a->Evaluate(dt, slot);
   });
   for (size_t i = 0; i < r.notices.size(); ++i) {
     FetchNoticeAhead(r.notices, i);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/FrameWalk.h"
@@ -573,6 +574,132 @@ TEST_F(AnimatorTest, HiddenAnimatorsCostTheFrameNothingAndShownAgainStepInMaking
   engine::Object::DestroyImmediate(pooled[0]);
   Frames(1);
   EXPECT_EQ(engine::FrameWalkNow().animators, walked + 2);
+}
+
+// Logs like the logging behaviour and, at the first layer's enter, runs what
+// the case does to the animators while the rest of the frame's notices wait.
+class ActingStateBehaviour : public LoggingStateBehaviour {
+  VORN_ENGINE_TYPE(ActingStateBehaviour, LoggingStateBehaviour)
+
+ public:
+  static std::function<void(engine::Animator&)>& Act() {
+    static std::function<void(engine::Animator&)> act;
+    return act;
+  }
+  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) override {
+    LoggingStateBehaviour::OnStateEnter(animator, info, layer);
+    if (layer == 0 && Act()) std::exchange(Act(), nullptr)(animator);
+  }
+};
+
+// A handler that swaps, drops or destroys an animator leaves notices queued
+// that name what it let go: they are dropped, never delivered to what took
+// its place, and the frame goes on with the other animators.
+TEST_F(AnimatorTest, WhatAHandlerDoesToAnAnimatorDropsOnlyItsOwnQueuedNotices) {
+  engine::TypeRegistry::Register<ActingStateBehaviour>();
+  // Enough layers that the notices fetched ahead of the first reach past it.
+  constexpr int kLayers = 16;
+  std::string layers;
+  for (int i = 0; i < kLayers; ++i) {
+    layers += std::string(i ? "," : "") + R"({"name": "L)" + std::to_string(i) +
+              R"(", "behaviours": ["ActingStateBehaviour"], "states": [{"name": "A", "clip": "c", "loop": true}]})";
+  }
+  const std::string many = R"({"clips": [{"name": "c", "length": 1}], "layers": [)" + layers + "]}";
+  const std::string single = R"({"clips": [{"name": "c", "length": 1}],
+    "layers": [{"name": "Base", "behaviours": ["LoggingStateBehaviour"], "states": [{"name": "B", "clip": "c"}]}]})";
+  Lines allLayers;
+  for (int i = 0; i < kLayers; ++i) allLayers.push_back("enter A" + (i ? "/" + std::to_string(i) : "") + "@1");
+
+  struct Case {
+    const char* what;
+    std::function<void(engine::Animator& acting, engine::GameObject* other)> act;
+    bool actingDropped;  // the rest of the acting animator's notices
+    bool otherHeard;     // the next animator's notice
+    Lines next;          // what the frame after brings
+    bool actingStands;   // its time stays where it was
+  };
+  const std::vector<Case> cases = {
+      {"another controller",
+       [&](engine::Animator&, engine::GameObject*) { Use(single); },
+       true,
+       true,
+       {"enter B@2"},
+       false},
+      {"no controller",
+       [](engine::Animator& a, engine::GameObject*) { a.SetRuntimeAnimatorController(nullptr); },
+       true,
+       true,
+       {},
+       false},
+      {"the same controller",
+       [](engine::Animator& a, engine::GameObject*) { a.SetRuntimeAnimatorController(a.runtimeAnimatorController()); },
+       false,
+       true,
+       {},
+       false},
+      {"the animator destroyed",
+       [](engine::Animator& a, engine::GameObject*) { engine::Object::DestroyImmediate(&a); },
+       true,
+       true,
+       {},
+       false},
+      {"its object destroyed",
+       [this](engine::Animator&, engine::GameObject*) { engine::Object::DestroyImmediate(model); },
+       true,
+       true,
+       {},
+       false},
+      {"the next animator destroyed",
+       [](engine::Animator&, engine::GameObject* other) { engine::Object::DestroyImmediate(other); },
+       false,
+       false,
+       {},
+       false},
+      {"the animator disabled",
+       [](engine::Animator& a, engine::GameObject*) { a.SetEnabled(false); },
+       false,
+       true,
+       {},
+       true},
+      {"its object deactivated",
+       [this](engine::Animator&, engine::GameObject*) { model->SetActive(false); },
+       false,
+       true,
+       {},
+       true},
+      {"its parent deactivated",
+       [this](engine::Animator&, engine::GameObject*) { model->transform()->parent()->gameObject()->SetActive(false); },
+       false,
+       true,
+       {},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    engine::TypeRegistry::Register<ActingStateBehaviour>();
+    engine::GameObject* parent = engine::GameObject::Create("PARENT");
+    model->transform()->SetParent(parent->transform());
+    Use(many);
+    engine::GameObject* other = engine::GameObject::Create("OTHER");
+    controllers.push_back(
+        std::make_unique<engine::AnimatorController>("Test", engine::AnimatorContent::ParseController(single)));
+    other->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(controllers.back().get());
+    engine::Animator* acting = animator;
+    ActingStateBehaviour::Act() = [&, other](engine::Animator& a) {
+      EXPECT_EQ(&a, acting);
+      c.act(a, other);
+    };
+    Frames(1);
+    Lines heard = c.actingDropped ? Lines{allLayers[0]} : allLayers;
+    if (c.otherHeard) heard.push_back("enter B@1");
+    EXPECT_EQ(TakeAnimLog(), heard);
+    Frames(1);
+    EXPECT_EQ(TakeAnimLog(), c.next);
+    if (c.actingStands) EXPECT_FLOAT_EQ(acting->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+  }
+  ActingStateBehaviour::Act() = nullptr;
 }
 
 }  // namespace
