@@ -115,22 +115,16 @@ struct AnimatorRegistry {
   detail::StepList<Animator> animators;
   std::vector<Animator::StepSlot> slots;  // by place
   std::vector<Animator::Notice> notices;
-  // Bindings let go while notices may name them: freed only after delivery,
-  // so no later binding takes the address of one a notice holds.
+  // Bindings let go while this step's notices name them: freed only after
+  // delivery, so no later binding takes the address of one a notice holds.
   std::vector<std::shared_ptr<Animator::Binding>> retired;
+  uint64_t step = 1;  // this step's, while notices are out
   bool stepping = false;
 };
 
 AnimatorRegistry& Animators() {
   static AnimatorRegistry* r = new AnimatorRegistry();
   return *r;
-}
-
-// Lets go of the binding, later when the step's notices may still name it.
-void Retire(std::shared_ptr<Animator::Binding>& binding) {
-  AnimatorRegistry& r = Animators();
-  if (binding && r.stepping) r.retired.push_back(std::move(binding));
-  binding.reset();
 }
 
 const std::vector<AnimatorControllerParameter>& NoParameters() {
@@ -166,9 +160,18 @@ Animator::Animator() {
   detail::EnsureAnimationPump();
 }
 
+// Any other binding goes at once, as its behaviours' ends (streams
+// completing) come where they did when each notice held its binding.
+void Animator::Retire() {
+  AnimatorRegistry& r = Animators();
+  if (binding_ && r.stepping && noticedStep_ == r.step && noticedBinding_ == binding_.get())
+    r.retired.push_back(std::move(binding_));
+  binding_.reset();
+}
+
 Animator::~Animator() {
   AnimatorRegistry& r = Animators();
-  Retire(binding_);
+  Retire();
   if (!r.animators.Holds(this, registryIndex_)) return;
   r.animators.Remove(registryIndex_);
   r.slots[registryIndex_] = {};
@@ -196,7 +199,7 @@ void Animator::OnDestroy() {
 }
 
 void Animator::Bind(std::shared_ptr<Binding> binding) {
-  Retire(binding_);
+  Retire();
   binding_ = std::move(binding);
   data_ = binding_ ? binding_->data.get() : nullptr;
   runs_ = binding_ ? binding_->layers.data() : nullptr;
@@ -680,7 +683,9 @@ void Animator::Evaluate(double dt, const StepSlot& slot) {
   const size_t layers = slot.data->layers.size();
   LayerRun* runs = slot.runs;
   auto* values = std::launder(reinterpret_cast<ParameterValue*>(runs + layers));
-  std::vector<Notice>& notices = Animators().notices;
+  AnimatorRegistry& r = Animators();
+  std::vector<Notice>& notices = r.notices;
+  const size_t queued = notices.size();
   const int current0 = layers ? runs[0].current : -1;
   for (size_t li = 0; li < layers; ++li) {
     LayerStep(this, binding_.get(), *slot.data, runs[li], values, static_cast<int>(li), slot.speed,
@@ -688,6 +693,10 @@ void Animator::Evaluate(double dt, const StepSlot& slot) {
         .Run(dt);
   }
   if (layers && runs[0].current != current0) RefreshCurrentClip();
+  if (notices.size() != queued) {
+    noticedBinding_ = binding_.get();
+    noticedStep_ = r.step;
+  }
 }
 
 void Animator::Deliver(Notice& n) {
@@ -781,11 +790,21 @@ void Animator::StepAll() {
   struct Done {
     AnimatorRegistry& r;
     ~Done() {
+      // The notices are over: a binding let go from here on goes at once.
+      ++r.step;
+      if (!r.retired.empty()) {
+        // Swapped out first: a behaviour freed here may let go of more.
+        std::vector<std::shared_ptr<Binding>> retired;
+        retired.swap(r.retired);
+        // In the order the notices name them, as when each notice held its own.
+        for (const Notice& n : r.notices)
+          for (auto& b : retired)
+            if (b && b.get() == n.binding) {
+              b.reset();
+              break;
+            }
+      }
       r.notices.clear();
-      // Swapped out first: a behaviour freed here may let go of more.
-      std::vector<std::shared_ptr<Binding>> retired;
-      retired.swap(r.retired);
-      retired.clear();
       std::vector<StepSlot>& slots = r.slots;
       r.animators.Compact([&slots](Animator* a, size_t place) {
         a->registryIndex_ = place;

@@ -213,6 +213,8 @@ class Animator final : public Behaviour {
   static void FetchNoticeAhead(const std::vector<Notice>& notices, size_t i);
   static void FetchAhead(const std::vector<StepSlot>& slots, size_t i, size_t count);
   void Bind(std::shared_ptr<Binding> binding);
+  // Lets go of binding_, after the step's notices when one of them names it.
+  void Retire();
   ParameterValue* TypedValue(int id, AnimatorControllerParameterType type) const;
   // The layer's current state's clip, the timeline's aside.
   const AnimationClip* StateClip(int layer) const;
@@ -235,6 +237,9 @@ class Animator final : public Behaviour {
   std::map<int, Played> layers_;
   int playCount_ = 0;
   size_t registryIndex_ = 0;
+  // The binding a step's notices last named, and that step (see Retire).
+  const Binding* noticedBinding_ = nullptr;
+  uint64_t noticedStep_ = 0;
   std::shared_ptr<const AnimationClip> timelineClip_;
   double timelineTime_ = 0.0;
 };

@@ -261,4 +261,51 @@ TEST_F(AnimatorStreamsTest, AHandlerActingOnLaterAnimatorsOfTheSameStepIsSeenByT
   for (int i = 0; i < 6; ++i) engine::Object::DestroyImmediate(models[static_cast<size_t>(i)]);
 }
 
+// A stream's end comes when its binding goes: at once for an animator none
+// of whose notices are out, after the step's notices for one whose are.
+TEST_F(AnimatorStreamsTest, AStreamLetGoInsideAStepEndsWhenItsAnimatorHasNoNoticeOutElseAfterTheStep) {
+  for (const bool bHasNotice : {false, true}) {
+    SCOPED_TRACE(bHasNotice ? "B has a notice out" : "B has none");
+    std::vector<engine::GameObject*> models;
+    std::vector<ObservableStateMachineTrigger*> triggers;
+    for (const char* name : {"A", "B", "C"}) {
+      engine::GameObject* go = engine::GameObject::Create(name);
+      auto* a = go->AddComponent<Animator>();
+      a->SetRuntimeAnimatorController(dynamic_cast<engine::RuntimeAnimatorController*>(controller));
+      auto found = a->GetBehaviours<ObservableStateMachineTrigger>();
+      ASSERT_EQ(found.size(), 1u);
+      models.push_back(go);
+      triggers.push_back(found[0]);
+    }
+    Frames(1);  // all three in Idle
+    bool acted = false;
+    triggers[0]->OnStateEnterAsObservable().Subscribe([&](const ObservableStateMachineTrigger::OnStateInfo& i) {
+      log.push_back("A enter " + StateNameOf(i.StateInfo));
+      if (acted) return;
+      acted = true;
+      models[1]->GetComponent<Animator>()->SetRuntimeAnimatorController(nullptr);
+    });
+    triggers[1]->OnStateEnterAsObservable().Subscribe(
+        [&](const ObservableStateMachineTrigger::OnStateInfo& i) {
+          log.push_back("B enter " + StateNameOf(i.StateInfo));
+        },
+        [&] { log.push_back("B done"); });
+    triggers[2]->OnStateEnterAsObservable().Subscribe([&](const ObservableStateMachineTrigger::OnStateInfo& i) {
+      log.push_back("C enter " + StateNameOf(i.StateInfo));
+    });
+    log.clear();
+    models[0]->GetComponent<Animator>()->Play("Attack_01_01");
+    if (bHasNotice) models[1]->GetComponent<Animator>()->Play("Attack_01_01");
+    models[2]->GetComponent<Animator>()->Play("Attack_01_01");
+    Frames(1);
+    if (bHasNotice) {
+      EXPECT_EQ(log, (std::vector<std::string>{"A enter Attack_01_01", "C enter Attack_01_01", "B done"}));
+    } else {
+      EXPECT_EQ(log, (std::vector<std::string>{"A enter Attack_01_01", "B done", "C enter Attack_01_01"}));
+    }
+    for (engine::GameObject* go : models) engine::Object::DestroyImmediate(go);
+    log.clear();
+  }
+}
+
 }  // namespace
