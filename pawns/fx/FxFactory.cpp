@@ -293,6 +293,10 @@ void FxFactory::OnDestroy() {
 
 void FxFactory::Hand(FxEntry* entry, const std::string& fxName, FxAssign& actAssign, PoolStack<FxEntry>* from) {
   if (entry) {
+    // The lists its play walks, cold since its return, load while the
+    // object's activation runs.
+    __builtin_prefetch(entry->_fxs.data());
+    __builtin_prefetch(entry->_fxDefaultDatas.data());
     entry->_fxName = fxName;
     entry->_poolStack = from;
     entry->_poolEpoch = _poolEpoch;
