@@ -177,8 +177,13 @@ void MainThreadScheduler::Pass(float scaledTime, float unscaledTime, int frame) 
   } finish{*this, due, i, resets, pass_};
   pass_ = &due;
   for (; i < due.size() && resets_ == resets; ++i) {
-    // The next timer's action loads while this one runs.
-    if (i + 1 < due.size()) __builtin_prefetch(&due[i + 1]->action);
+    // The next timer's action loads while this one runs: both its ends, the
+    // captures and the call's table, which lie on two lines.
+    if (i + 1 < due.size()) {
+      const Action* next = &due[i + 1]->action;
+      __builtin_prefetch(next);
+      __builtin_prefetch(reinterpret_cast<const char*>(next + 1) - 1);
+    }
     Item& item = *due[i];
     if (item.cancelled) continue;
     if (item.periodic) {
