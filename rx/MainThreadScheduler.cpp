@@ -133,6 +133,8 @@ void MainThreadScheduler::Pass(float scaledTime, float unscaledTime, int frame) 
       continue;
     }
     while (!q.Empty() && q.Top().due <= now) {
+      // The timer's node, cold since it was armed, loads while the heap sifts.
+      __builtin_prefetch(q.Top().value.get());
       auto e = q.Pop();
       (e.value->cancelled ? dropped : due).push_back(std::move(e.value));
     }
@@ -175,6 +177,13 @@ void MainThreadScheduler::Pass(float scaledTime, float unscaledTime, int frame) 
   } finish{*this, due, i, resets, pass_};
   pass_ = &due;
   for (; i < due.size() && resets_ == resets; ++i) {
+    // The next timer's action loads while this one runs: both its ends, the
+    // captures and the call's table, which lie on two lines.
+    if (i + 1 < due.size()) {
+      const Action* next = &due[i + 1]->action;
+      __builtin_prefetch(next);
+      __builtin_prefetch(reinterpret_cast<const char*>(next + 1) - 1);
+    }
     Item& item = *due[i];
     if (item.cancelled) continue;
     if (item.periodic) {

@@ -293,6 +293,11 @@ void FxFactory::OnDestroy() {
 
 void FxFactory::Hand(FxEntry* entry, const std::string& fxName, FxAssign& actAssign, PoolStack<FxEntry>* from) {
   if (entry) {
+    // Its old place in the rented list and the lists its play walks, cold
+    // since its return, load while the object's activation runs.
+    if (entry->_activePlace < _active.size()) __builtin_prefetch(&_active[entry->_activePlace]);
+    __builtin_prefetch(entry->_fxs.data());
+    __builtin_prefetch(entry->_fxDefaultDatas.data());
     entry->_fxName = fxName;
     entry->_poolStack = from;
     entry->_poolEpoch = _poolEpoch;
