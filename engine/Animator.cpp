@@ -109,10 +109,13 @@ struct Animator::Notice {
 };
 
 // A place's animator and what its step reads of it, kept beside the step
-// list and rewritten at every change: a settled step reads nothing of the
-// animator itself and fetches its runs ahead.
+// list and rewritten at every change: a step reads nothing of the animator
+// itself (but its object for root motion) and fetches its runs ahead.
 struct Animator::StepSlot {
   Animator* animator = nullptr;
+  // What a notice names, so that raising one reads nothing of the animator.
+  Ref<Animator> self;
+  Binding* binding = nullptr;
   LayerRun* runs = nullptr;
   const AnimatorControllerData* data = nullptr;
   float speed = 1.0f;
@@ -193,7 +196,7 @@ Animator::~Animator() {
 Animator::StepSlot Animator::Slot() {
   const size_t n = data_ ? data_->layers.size() : 0;
   const auto layers = static_cast<uint16_t>(n < kManyLayers ? n : kManyLayers);
-  return {this, runs_, data_, speed_, layers, applyRootMotion_, timelineClip_ != nullptr};
+  return {this, this, binding_.get(), runs_, data_, speed_, layers, applyRootMotion_, timelineClip_ != nullptr};
 }
 
 void Animator::PublishSlot() {
@@ -446,17 +449,17 @@ namespace {
 // What one layer's evaluation raises, appended to the step's notices.
 class LayerStep {
  public:
-  LayerStep(Animator* animator, const AnimatorControllerData& data, std::span<LayerRun> runs, ParameterValue* values,
-            int layer, float animatorSpeed, bool rootMotion, std::vector<Animator::Notice>& out)
-      : animator_(animator),
-        data_(data),
+  LayerStep(const Animator::StepSlot& slot, std::span<LayerRun> runs, ParameterValue* values, int layer,
+            std::vector<Animator::Notice>& out)
+      : slot_(slot),
+        data_(*slot.data),
         layerData_(data_.layers[static_cast<size_t>(layer)]),
         runs_(runs),
         run_(runs[static_cast<size_t>(layer)]),
         values_(values),
         layer_(layer),
-        speed_(animatorSpeed),
-        rootMotion_(rootMotion),
+        speed_(slot.speed),
+        rootMotion_(slot.applyRootMotion),
         out_(out) {}
 
   void Run(double dt);
@@ -478,7 +481,7 @@ class LayerStep {
     return std::launder(reinterpret_cast<const float*>(values_ + data_.parameters.size()))[layer_];
   }
 
-  Animator* animator_;
+  const Animator::StepSlot& slot_;
   const AnimatorControllerData& data_;
   const AnimatorLayerData& layerData_;
   std::span<LayerRun> runs_;
@@ -492,7 +495,8 @@ class LayerStep {
 
 void LayerStep::Raise(Animator::Notice::Kind kind, int state, double time, float length) {
   Animator::Notice& n = out_.emplace_back();
-  n.animator = animator_;
+  n.animator = slot_.self;
+  n.binding = slot_.binding;
   n.kind = kind;
   n.layer = layer_;
   n.state = state;
@@ -501,7 +505,8 @@ void LayerStep::Raise(Animator::Notice::Kind kind, int state, double time, float
 
 void LayerStep::RaiseEvent(int state, const AnimationEvent& e) {
   Animator::Notice& n = out_.emplace_back();
-  n.animator = animator_;
+  n.animator = slot_.self;
+  n.binding = slot_.binding;
   n.kind = Animator::Notice::Event;
   n.layer = layer_;
   n.state = state;
@@ -681,7 +686,7 @@ void LayerStep::RootMotion(double prev, double now) {
   }
   const double share = (now - prev) / len;
   if (!(share > 0.0)) return;
-  Transform* tm = animator_->transform();
+  Transform* tm = slot_.animator->transform();
   if (!tm) return;
   const Vector3 delta = clip.rootMotion * static_cast<float>(share);
   tm->SetLocalPosition(tm->localPosition() + tm->localRotation() * delta);
@@ -749,13 +754,11 @@ void Animator::Evaluate(double dt, const StepSlot& slot) {
       run.time += dt * run.speed * slot.speed;
       continue;
     }
-    LayerStep(this, *slot.data, {runs, layers}, values, static_cast<int>(li), slot.speed, slot.applyRootMotion, notices)
-        .Run(dt);
+    LayerStep(slot, {runs, layers}, values, static_cast<int>(li), notices).Run(dt);
   }
   if (layers && runs[0].current != current0 && !slot.timeline) currentClip_ = StateClipOf(*slot.data, 0, runs[0]);
   if (notices.size() != queued) {
-    for (size_t i = queued; i < notices.size(); ++i) notices[i].binding = binding_.get();
-    noticedBinding_ = binding_.get();
+    noticedBinding_ = slot.binding;
     noticedStep_ = r.step;
   }
 }
