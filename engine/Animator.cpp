@@ -70,9 +70,12 @@ struct BlockFree {
 }  // namespace
 
 struct Animator::Binding {
+  // Whether the animator still holds it: its notices ask this, in the line
+  // they fetch anyway, rather than the animator.
+  bool bound = true;
   std::shared_ptr<const AnimatorControllerData> data;
-  std::vector<std::unique_ptr<StateMachineBehaviour>> owned;
   std::vector<StateMachineBehaviour*> behaviours;
+  std::vector<std::unique_ptr<StateMachineBehaviour>> owned;
   // The layers' runs, the parameters' values, then the layers' pending
   // play times, in one block on line bounds: a step fetches its few lines.
   std::unique_ptr<std::byte[], BlockFree> block;
@@ -180,7 +183,9 @@ Animator::Animator() {
 // completing) come where they did when each notice held its binding.
 void Animator::Retire() {
   AnimatorRegistry& r = Animators();
-  if (binding_ && r.stepping && noticedStep_ == r.step && noticedBinding_ == binding_.get())
+  if (!binding_) return;
+  binding_->bound = false;
+  if (r.stepping && noticedStep_ == r.step && noticedBinding_ == binding_.get())
     r.retired.push_back(std::move(binding_));
   binding_.reset();
 }
@@ -763,16 +768,18 @@ void Animator::Evaluate(double dt, const StepSlot& slot) {
   }
 }
 
+// A notice's binding lives until the notices are over (see Retire), so
+// it can tell whether the animator has let it go.
 void Animator::Deliver(Notice& n) {
   Animator* a = n.animator.Get();
-  if (!a || a->binding_.get() != n.binding) return;
+  if (!a || !n.binding->bound) return;
   if (n.kind == Notice::Event) {
     GameObject* go = a->gameObject();
     for (size_t i = 0; go && i < go->componentCount(); ++i) {
       Component* c = go->componentAt(i);
       if (!c || c->IsDestroyed()) continue;
       if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(c)) receiver->OnAnimatorEvent(*n.event);
-      if (a->IsDestroyed() || a->binding_.get() != n.binding) return;
+      if (!n.animator || !n.binding->bound) return;
     }
     return;
   }
@@ -786,7 +793,7 @@ void Animator::Deliver(Notice& n) {
       } else {
         b->OnStateExit(*a, n.info, n.layer);
       }
-      if (a->IsDestroyed() || a->binding_.get() != n.binding) return;
+      if (!n.animator || !n.binding->bound) return;
     }
   }
 }
