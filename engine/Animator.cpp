@@ -36,13 +36,17 @@ struct Animator::LayerRun {
   double nextTime = 0.0;
   double elapsed = 0.0;
   double duration = 0.0;
+  double speed = 0.0;  // the settled state's
   int current = -1;
   int next = -1;        // destination of the transition in progress
   float length = 0.0f;  // stateInfo.length taken at entry
   float nextLength = 0.0f;
-  int pendingState = -1;
-  float pendingTime = 0.0f;
-  bool pending = false;  // a Play waits for the next step
+  int pendingState = -1;  // a Play waits for the next step (its time after the values)
+  // While this names the current state, none of its transitions can start
+  // with the values as they are and none waits for an exit time: a step
+  // then only advances the time (most of a crowd stands so each frame).
+  int16_t settled = -2;
+  bool eventful = false;  // the settled state's clip has events
 };
 
 namespace {
@@ -52,6 +56,9 @@ using ParameterValue = Animator::ParameterValue;
 static_assert(std::is_trivially_destructible_v<LayerRun> && std::is_trivially_destructible_v<ParameterValue>);
 static_assert(sizeof(LayerRun) % alignof(ParameterValue) == 0);
 static_assert(sizeof(LayerRun) <= 64 && sizeof(ParameterValue) == 4);
+constexpr int16_t kUnsettled = -2;
+constexpr uint16_t kManyLayers = UINT16_MAX;
+static_assert(AnimatorContentLimits::kMaxStates <= INT16_MAX);
 
 constexpr int kMaxLoopsPerStep = 16;
 constexpr size_t kLine = 64;
@@ -63,24 +70,31 @@ struct BlockFree {
 }  // namespace
 
 struct Animator::Binding {
+  // Whether the animator still holds it: its notices ask this, in the line
+  // they fetch anyway, rather than the animator.
+  bool bound = true;
   std::shared_ptr<const AnimatorControllerData> data;
-  std::vector<std::unique_ptr<StateMachineBehaviour>> owned;
   std::vector<StateMachineBehaviour*> behaviours;
-  // The layers' runs, then the parameters' values, in one block on line
-  // bounds: a step fetches its few lines for both.
+  std::vector<std::unique_ptr<StateMachineBehaviour>> owned;
+  // The layers' runs, the parameters' values, then the layers' pending
+  // play times, in one block on line bounds: a step fetches its few lines.
   std::unique_ptr<std::byte[], BlockFree> block;
   std::span<LayerRun> layers;
   std::span<ParameterValue> values;
+  std::span<float> pendingTimes;
 
   void MakeBlock(size_t layerCount, size_t valueCount) {
-    const size_t bytes = layerCount * sizeof(LayerRun) + valueCount * sizeof(ParameterValue);
+    const size_t bytes = layerCount * (sizeof(LayerRun) + sizeof(float)) + valueCount * sizeof(ParameterValue);
     block.reset(new (std::align_val_t{kLine}) std::byte[bytes == 0 ? 1 : bytes]);
     auto* runs = std::launder(reinterpret_cast<LayerRun*>(block.get()));
     for (size_t i = 0; i < layerCount; ++i) new (&runs[i]) LayerRun();
     auto* v = std::launder(reinterpret_cast<ParameterValue*>(block.get() + layerCount * sizeof(LayerRun)));
     for (size_t i = 0; i < valueCount; ++i) new (&v[i]) ParameterValue{};
+    auto* t = std::launder(reinterpret_cast<float*>(v + valueCount));
+    for (size_t i = 0; i < layerCount; ++i) new (&t[i]) float(0.0f);
     layers = {runs, layerCount};
     values = {v, valueCount};
+    pendingTimes = {t, layerCount};
   }
 };
 
@@ -98,14 +112,19 @@ struct Animator::Notice {
 };
 
 // A place's animator and what its step reads of it, kept beside the step
-// list: the step reads the animator's first lines only (its flags) and
-// fetches its runs without waiting for them.
+// list and rewritten at every change: a step reads nothing of the animator
+// itself (but its object for root motion) and fetches its runs ahead.
 struct Animator::StepSlot {
   Animator* animator = nullptr;
+  // What a notice names, so that raising one reads nothing of the animator.
+  Ref<Animator> self;
+  Binding* binding = nullptr;
   LayerRun* runs = nullptr;
   const AnimatorControllerData* data = nullptr;
   float speed = 1.0f;
+  uint16_t layers = 0;  // kManyLayers: more, read from data
   bool applyRootMotion = false;
+  bool timeline = false;  // a timeline's clip stands for layer 0's
 };
 
 namespace {
@@ -164,7 +183,9 @@ Animator::Animator() {
 // completing) come where they did when each notice held its binding.
 void Animator::Retire() {
   AnimatorRegistry& r = Animators();
-  if (binding_ && r.stepping && noticedStep_ == r.step && noticedBinding_ == binding_.get())
+  if (!binding_) return;
+  binding_->bound = false;
+  if (r.stepping && noticedStep_ == r.step && noticedBinding_ == binding_.get())
     r.retired.push_back(std::move(binding_));
   binding_.reset();
 }
@@ -177,9 +198,15 @@ Animator::~Animator() {
   r.slots[registryIndex_] = {};
 }
 
+Animator::StepSlot Animator::Slot() {
+  const size_t n = data_ ? data_->layers.size() : 0;
+  const auto layers = static_cast<uint16_t>(n < kManyLayers ? n : kManyLayers);
+  return {this, this, binding_.get(), runs_, data_, speed_, layers, applyRootMotion_, timelineClip_ != nullptr};
+}
+
 void Animator::PublishSlot() {
   AnimatorRegistry& r = Animators();
-  if (r.animators.Holds(this, registryIndex_)) r.slots[registryIndex_] = {this, runs_, data_, speed_, applyRootMotion_};
+  if (r.animators.Holds(this, registryIndex_)) r.slots[registryIndex_] = Slot();
 }
 
 void Animator::OnEnable() {
@@ -207,12 +234,19 @@ void Animator::Bind(std::shared_ptr<Binding> binding) {
   RefreshCurrentClip();
 }
 
+namespace {
+
+const AnimationClip* StateClipOf(const AnimatorControllerData& data, size_t layer, const LayerRun& run) {
+  if (run.current < 0) return nullptr;
+  const AnimatorStateData& s = data.layers[layer].states[static_cast<size_t>(run.current)];
+  return s.clip < 0 ? nullptr : data.clips[static_cast<size_t>(s.clip)].get();
+}
+
+}  // namespace
+
 const AnimationClip* Animator::StateClip(int layer) const {
   if (!data_ || layer < 0 || static_cast<size_t>(layer) >= data_->layers.size()) return nullptr;
-  const int current = runs_[layer].current;
-  if (current < 0) return nullptr;
-  const AnimatorStateData& s = data_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(current)];
-  return s.clip < 0 ? nullptr : data_->clips[static_cast<size_t>(s.clip)].get();
+  return StateClipOf(*data_, static_cast<size_t>(layer), runs_[layer]);
 }
 
 void Animator::RefreshCurrentClip() { currentClip_ = timelineClip_ ? timelineClip_.get() : StateClip(0); }
@@ -294,20 +328,31 @@ Animator::ParameterValue* Animator::TypedValue(int id, AnimatorControllerParamet
   return std::launder(reinterpret_cast<ParameterValue*>(runs_ + data_->layers.size())) + i;
 }
 
+// Pawns write the same values frame after frame: only a change can open a
+// transition that a settled layer no longer tests.
+void Animator::Unsettle() {
+  for (size_t li = 0; li < data_->layers.size(); ++li) runs_[li].settled = kUnsettled;
+}
+
 void Animator::SetFloat(int id, float value) {
-  if (ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Float)) v->f = value;
+  ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Float);
+  if (!v || std::bit_cast<uint32_t>(v->f) == std::bit_cast<uint32_t>(value)) return;
+  v->f = value;
+  Unsettle();
 }
 void Animator::SetInteger(int id, int value) {
-  if (ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Int)) v->i = value;
+  ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Int);
+  if (!v || v->i == value) return;
+  v->i = value;
+  Unsettle();
 }
-void Animator::SetBool(int id, bool value) {
-  if (ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Bool)) v->b = value;
-}
-void Animator::SetTrigger(int id) {
-  if (ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Trigger)) v->b = true;
-}
-void Animator::ResetTrigger(int id) {
-  if (ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Trigger)) v->b = false;
+void Animator::SetBool(int id, bool value) { SetFlag(TypedValue(id, AnimatorControllerParameterType::Bool), value); }
+void Animator::SetTrigger(int id) { SetFlag(TypedValue(id, AnimatorControllerParameterType::Trigger), true); }
+void Animator::ResetTrigger(int id) { SetFlag(TypedValue(id, AnimatorControllerParameterType::Trigger), false); }
+void Animator::SetFlag(ParameterValue* v, bool value) {
+  if (!v || v->b == value) return;
+  v->b = value;
+  Unsettle();
 }
 float Animator::GetFloat(int id) const {
   const ParameterValue* v = TypedValue(id, AnimatorControllerParameterType::Float);
@@ -365,6 +410,7 @@ void Animator::SetTimelineClip(std::shared_ptr<const AnimationClip> clip, double
   if (clip != timelineClip_) {
     timelineClip_ = std::move(clip);
     RefreshCurrentClip();
+    PublishSlot();
   }
   timelineTime_ = timelineClip_ && std::isfinite(time) ? time : 0.0;
 }
@@ -393,10 +439,8 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
     const auto& states = data.layers[li].states;
     for (size_t si = 0; si < states.size(); ++si) {
       if (states[si].shortNameHash != hash && states[si].fullPathHash != hash) continue;
-      LayerRun& r = binding_->layers[li];
-      r.pending = true;
-      r.pendingState = static_cast<int>(si);
-      r.pendingTime = normalizedTime;
+      binding_->layers[li].pendingState = static_cast<int>(si);
+      binding_->pendingTimes[li] = normalizedTime;
       return;
     }
     if (layer >= 0) return;
@@ -410,17 +454,17 @@ namespace {
 // What one layer's evaluation raises, appended to the step's notices.
 class LayerStep {
  public:
-  LayerStep(Animator* animator, Animator::Binding* binding, const AnimatorControllerData& data, LayerRun& run,
-            ParameterValue* values, int layer, float animatorSpeed, bool rootMotion, std::vector<Animator::Notice>& out)
-      : animator_(animator),
-        binding_(binding),
-        data_(data),
+  LayerStep(const Animator::StepSlot& slot, std::span<LayerRun> runs, ParameterValue* values, int layer,
+            std::vector<Animator::Notice>& out)
+      : slot_(slot),
+        data_(*slot.data),
         layerData_(data_.layers[static_cast<size_t>(layer)]),
-        run_(run),
+        runs_(runs),
+        run_(runs[static_cast<size_t>(layer)]),
         values_(values),
         layer_(layer),
-        speed_(animatorSpeed),
-        rootMotion_(rootMotion),
+        speed_(slot.speed),
+        rootMotion_(slot.applyRootMotion),
         out_(out) {}
 
   void Run(double dt);
@@ -433,14 +477,19 @@ class LayerStep {
   void Crossed(int state, double prev, double now);
   bool ApplyPlay();
   bool Holds(const AnimatorTransitionData& t, double prevN, double nowN, bool entered) const;
-  bool TryTransitions(double prevN, double nowN, bool entered);
+  // `timed`: whether a transition tested waits for an exit time.
+  bool TryTransitions(double prevN, double nowN, bool entered, bool& timed);
   void Start(const AnimatorTransitionData& t);
+  void Settle();
   void RootMotion(double prev, double now);
+  float PendingTime() const {
+    return std::launder(reinterpret_cast<const float*>(values_ + data_.parameters.size()))[layer_];
+  }
 
-  Animator* animator_;
-  Animator::Binding* binding_;
+  const Animator::StepSlot& slot_;
   const AnimatorControllerData& data_;
   const AnimatorLayerData& layerData_;
+  std::span<LayerRun> runs_;
   LayerRun& run_;
   ParameterValue* values_;
   int layer_;
@@ -451,8 +500,8 @@ class LayerStep {
 
 void LayerStep::Raise(Animator::Notice::Kind kind, int state, double time, float length) {
   Animator::Notice& n = out_.emplace_back();
-  n.animator = animator_;
-  n.binding = binding_;
+  n.animator = slot_.self;
+  n.binding = slot_.binding;
   n.kind = kind;
   n.layer = layer_;
   n.state = state;
@@ -461,8 +510,8 @@ void LayerStep::Raise(Animator::Notice::Kind kind, int state, double time, float
 
 void LayerStep::RaiseEvent(int state, const AnimationEvent& e) {
   Animator::Notice& n = out_.emplace_back();
-  n.animator = animator_;
-  n.binding = binding_;
+  n.animator = slot_.self;
+  n.binding = slot_.binding;
   n.kind = Animator::Notice::Event;
   n.layer = layer_;
   n.state = state;
@@ -508,9 +557,9 @@ void LayerStep::Crossed(int state, double prev, double now) {
 
 // Whether the layer's state or time was set (it then does not advance).
 bool LayerStep::ApplyPlay() {
-  run_.pending = false;
   const int target = run_.pendingState;
-  const float n = run_.pendingTime;
+  const float n = PendingTime();
+  run_.pendingState = -1;
   const bool fromWhereItIs = n == -std::numeric_limits<float>::infinity();
   const double len = StateSeconds(data_, State(target));
   const double start = fromWhereItIs ? 0.0 : (std::isfinite(n) && n > 0.0f ? n * len : 0.0);
@@ -576,9 +625,10 @@ bool LayerStep::Holds(const AnimatorTransitionData& t, double prevN, double nowN
   return true;
 }
 
-bool LayerStep::TryTransitions(double prevN, double nowN, bool entered) {
+bool LayerStep::TryTransitions(double prevN, double nowN, bool entered, bool& timed) {
   for (const AnimatorTransitionData& t : layerData_.anyStateTransitions) {
     if (t.destination == run_.current && !t.canTransitionToSelf) continue;
+    timed = timed || t.hasExitTime;
     if (!Holds(t, prevN, nowN, entered)) continue;
     Start(t);
     return true;
@@ -586,6 +636,7 @@ bool LayerStep::TryTransitions(double prevN, double nowN, bool entered) {
   const AnimatorStateData& s = State(run_.current);
   for (int i = s.transitionsBegin; i < s.transitionsEnd; ++i) {
     const AnimatorTransitionData& t = layerData_.transitions[static_cast<size_t>(i)];
+    timed = timed || t.hasExitTime;
     if (!Holds(t, prevN, nowN, entered)) continue;
     Start(t);
     return true;
@@ -595,8 +646,10 @@ bool LayerStep::TryTransitions(double prevN, double nowN, bool entered) {
 
 void LayerStep::Start(const AnimatorTransitionData& t) {
   for (const AnimatorCondition& c : t.conditions) {
-    if (data_.parameters[static_cast<size_t>(c.parameter)].type == AnimatorControllerParameterType::Trigger) {
-      values_[static_cast<size_t>(c.parameter)].b = false;
+    ParameterValue& v = values_[static_cast<size_t>(c.parameter)];
+    if (data_.parameters[static_cast<size_t>(c.parameter)].type == AnimatorControllerParameterType::Trigger && v.b) {
+      v.b = false;
+      for (LayerRun& r : runs_) r.settled = kUnsettled;
     }
   }
   const int dest = t.destination;
@@ -617,6 +670,15 @@ void LayerStep::Start(const AnimatorTransitionData& t) {
   RaiseEntryEvents(dest);
 }
 
+void LayerStep::Settle() {
+  if (run_.current > INT16_MAX) return;
+  const AnimatorStateData& s = State(run_.current);
+  run_.settled = static_cast<int16_t>(run_.current);
+  run_.speed = s.speed;
+  const AnimationClip* clip = s.clip < 0 ? nullptr : data_.clips[static_cast<size_t>(s.clip)].get();
+  run_.eventful = clip && !clip->events.empty() && clip->length > 0.0f;
+}
+
 void LayerStep::RootMotion(double prev, double now) {
   const AnimatorStateData& s = State(run_.current);
   if (s.clip < 0) return;
@@ -629,7 +691,7 @@ void LayerStep::RootMotion(double prev, double now) {
   }
   const double share = (now - prev) / len;
   if (!(share > 0.0)) return;
-  Transform* tm = animator_->transform();
+  Transform* tm = slot_.animator->transform();
   if (!tm) return;
   const Vector3 delta = clip.rootMotion * static_cast<float>(share);
   tm->SetLocalPosition(tm->localPosition() + tm->localRotation() * delta);
@@ -638,7 +700,7 @@ void LayerStep::RootMotion(double prev, double now) {
 void LayerStep::Run(double dt) {
   if (layerData_.states.empty()) return;
   bool entered = false;
-  if (run_.pending) {
+  if (run_.pendingState >= 0) {
     entered = ApplyPlay();
   } else if (run_.current < 0) {
     const int s = layerData_.defaultState;
@@ -672,7 +734,9 @@ void LayerStep::Run(double dt) {
     }
     return;
   }
-  TryTransitions(prev / seconds, run_.time / seconds, entered);
+  if (run_.settled == run_.current) return;
+  bool timed = false;
+  if (!TryTransitions(prev / seconds, run_.time / seconds, entered, timed) && !timed) Settle();
 }
 
 }  // namespace
@@ -680,7 +744,9 @@ void LayerStep::Run(double dt) {
 void Animator::Evaluate(double dt, const StepSlot& slot) {
   // No game code runs inside an evaluation (what it raises is delivered
   // after the walk), so the binding and the slot stay as they are throughout.
-  const size_t layers = slot.data->layers.size();
+  // A settled layer's step reads its run and nothing else: not the
+  // animator, its values or the controller.
+  const size_t layers = slot.layers == kManyLayers ? slot.data->layers.size() : slot.layers;
   LayerRun* runs = slot.runs;
   auto* values = std::launder(reinterpret_cast<ParameterValue*>(runs + layers));
   AnimatorRegistry& r = Animators();
@@ -688,27 +754,32 @@ void Animator::Evaluate(double dt, const StepSlot& slot) {
   const size_t queued = notices.size();
   const int current0 = layers ? runs[0].current : -1;
   for (size_t li = 0; li < layers; ++li) {
-    LayerStep(this, binding_.get(), *slot.data, runs[li], values, static_cast<int>(li), slot.speed,
-              slot.applyRootMotion, notices)
-        .Run(dt);
+    LayerRun& run = runs[li];
+    if (run.settled == run.current && run.pendingState < 0 && run.next < 0 && !run.eventful && !slot.applyRootMotion) {
+      run.time += dt * run.speed * slot.speed;
+      continue;
+    }
+    LayerStep(slot, {runs, layers}, values, static_cast<int>(li), notices).Run(dt);
   }
-  if (layers && runs[0].current != current0) RefreshCurrentClip();
+  if (layers && runs[0].current != current0 && !slot.timeline) currentClip_ = StateClipOf(*slot.data, 0, runs[0]);
   if (notices.size() != queued) {
-    noticedBinding_ = binding_.get();
+    noticedBinding_ = slot.binding;
     noticedStep_ = r.step;
   }
 }
 
+// A notice's binding lives until the notices are over (see Retire), so
+// it can tell whether the animator has let it go.
 void Animator::Deliver(Notice& n) {
   Animator* a = n.animator.Get();
-  if (!a || a->binding_.get() != n.binding) return;
+  if (!a || !n.binding->bound) return;
   if (n.kind == Notice::Event) {
     GameObject* go = a->gameObject();
     for (size_t i = 0; go && i < go->componentCount(); ++i) {
       Component* c = go->componentAt(i);
       if (!c || c->IsDestroyed()) continue;
       if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(c)) receiver->OnAnimatorEvent(*n.event);
-      if (a->IsDestroyed() || a->binding_.get() != n.binding) return;
+      if (!n.animator || !n.binding->bound) return;
     }
     return;
   }
@@ -722,7 +793,7 @@ void Animator::Deliver(Notice& n) {
       } else {
         b->OnStateExit(*a, n.info, n.layer);
       }
-      if (a->IsDestroyed() || a->binding_.get() != n.binding) return;
+      if (!n.animator || !n.binding->bound) return;
     }
   }
 }
@@ -758,29 +829,25 @@ void Animator::FetchNoticeAhead(const std::vector<Notice>& notices, size_t i) {
 }
 
 // A crowd's animators, their objects and their runs live far apart: a step
-// waits on memory more than it computes. Each animator is fetched a few
-// places ahead (both lines its step reads) with its block of runs, whose
-// address the registry keeps beside the list, then, for root motion, its
-// object, read from the animator's line fetched before; so they have arrived
-// when their turn comes (a fetch of a sleeping or dropped one costs nothing).
+// waits on memory more than it computes. Each animator's first run is
+// fetched a few places ahead, from its address kept beside the list; then,
+// once it has arrived, what a step beyond a settled run reads (the values or
+// further runs after it) and, for root motion, the object. A settled crowd
+// so asks one line an animator of the memory system.
 void Animator::FetchAhead(const std::vector<StepSlot>& slots, size_t i, size_t count) {
   constexpr size_t kAhead = 4;
   if (i + 2 * kAhead < count)
-    if (const StepSlot& s = slots[i + 2 * kAhead]; s.animator && s.runs) {
-      // The base's flags, within the object's first two lines (as integers:
-      // the object may not reach into the second).
-      const auto at = reinterpret_cast<std::uintptr_t>(s.animator);
-      __builtin_prefetch(reinterpret_cast<const void*>(at));
-      __builtin_prefetch(reinterpret_cast<const void*>(at + kLine));
-      // The run and the first sixteen values: what a step of one layer
-      // reads most; fetching the whole block was slower in a crowd.
+    if (const StepSlot& s = slots[i + 2 * kAhead]; s.runs) {
       __builtin_prefetch(s.runs);
-      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(s.runs) + kLine));
+      if (s.applyRootMotion) __builtin_prefetch(s.animator);
     }
-  // Only root motion reaches the object (for its transform).
   if (i + kAhead < count)
-    if (const StepSlot& s = slots[i + kAhead]; s.animator && s.runs && s.applyRootMotion)
-      __builtin_prefetch(s.animator->gameObject());
+    if (const StepSlot& s = slots[i + kAhead]; s.runs) {
+      const LayerRun& run = *s.runs;
+      if (s.layers != 1 || run.settled != run.current || run.pendingState >= 0 || run.next >= 0 || run.eventful)
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(s.runs) + kLine));
+      if (s.applyRootMotion) __builtin_prefetch(s.animator->gameObject());
+    }
 }
 
 void Animator::StepAll() {
@@ -808,7 +875,7 @@ void Animator::StepAll() {
       std::vector<StepSlot>& slots = r.slots;
       r.animators.Compact([&slots](Animator* a, size_t place) {
         a->registryIndex_ = place;
-        slots[place] = {a, a->runs_, a->data_, a->speed_, a->applyRootMotion_};
+        slots[place] = a->Slot();
       });
       r.slots.resize(r.animators.Size());
       r.stepping = false;
@@ -818,10 +885,10 @@ void Animator::StepAll() {
   r.animators.WalkPlaces([&r, dt](size_t place, size_t count) {
     FetchAhead(r.slots, place, count);
     const StepSlot slot = r.slots[place];  // a copy: the table grows when an animator is made
-    Animator* a = slot.animator;
     // The place's bit is set from OnEnable to OnDisable, the edges of
-    // active-and-enabled, so the object's line is not read for it.
-    if (a && !a->IsDestroyed() && slot.data) a->Evaluate(dt, slot);
+    // active-and-enabled, and a destruction disables first (and OnDestroy
+    // clears the slot's data), so the object is not read for it.
+    if (slot.animator && slot.data) slot.animator->Evaluate(dt, slot);
   });
   for (size_t i = 0; i < r.notices.size(); ++i) {
     FetchNoticeAhead(r.notices, i);

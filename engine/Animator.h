@@ -216,13 +216,17 @@ class Animator final : public Behaviour {
   // Lets go of binding_, after the step's notices when one of them names it.
   void Retire();
   ParameterValue* TypedValue(int id, AnimatorControllerParameterType type) const;
+  void SetFlag(ParameterValue* value, bool to);
+  // After a value changed: every layer tests its transitions again.
+  void Unsettle();
+  StepSlot Slot();
   // The layer's current state's clip, the timeline's aside.
   const AnimationClip* StateClip(int layer) const;
   void RefreshCurrentClip();
 
-  // What a step reads beyond the base's flags, copied into the step's own
-  // table (StepSlot) at every change: in a crowd every further line or
-  // pointer followed was a wait a frame. data_ and runs_ belong to binding_
+  // What a step reads, copied into the step's own table (StepSlot) at every
+  // change: in a crowd every further line or pointer followed was a wait a
+  // frame. data_ and runs_ belong to binding_
   // (the runs, then the parameters' values, in one block).
   float speed_ = 1.0f;
   bool applyRootMotion_ = false;

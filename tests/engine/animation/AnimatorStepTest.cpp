@@ -455,6 +455,104 @@ TEST_F(AnimatorTest, LayerRunsAndParametersKeepApartAndASwapStartsAfresh) {
   EXPECT_EQ(Current(), "X");
 }
 
+// A layer that has stood in a state stops testing its transitions until
+// something can open one: each case stands for a few frames first, then
+// makes the change that must be seen (or must not move it).
+TEST_F(AnimatorTest, AStandingLayerTakesATransitionOnceAnythingCanOpenIt) {
+  // L0: A -> X on B, A -> C when I equals 3 or F is over 1, and, when
+  // `late`, any state -> C at A's second loop. L1: Loop -> Once when I equals 5.
+  const auto controller = [](bool late) {
+    return std::string(R"({"parameters": [{"name": "B", "type": "bool"}, {"name": "T", "type": "trigger"},
+                                           {"name": "I", "type": "int"}, {"name": "F", "type": "float"}],
+      "clips": [{"name": "c", "length": 1}],
+      "layers": [
+        {"name": "L0", "states": [{"name": "A", "clip": "c", "loop": true}, {"name": "X"}, {"name": "C"}],
+         "anyStateTransitions": [)") +
+           (late ? R"({"to": "C", "hasExitTime": true, "exitTime": 2, "conditions": []})" : "") + R"(],
+         "transitions": [
+           {"from": "A", "to": "X", "conditions": [{"parameter": "B", "mode": "if"}]},
+           {"from": "A", "to": "C", "conditions": [{"parameter": "I", "mode": "equals", "threshold": 3}]},
+           {"from": "A", "to": "C", "conditions": [{"parameter": "F", "mode": "greater", "threshold": 1}]}]},
+        {"name": "L1", "states": [{"name": "Loop", "clip": "c", "loop": true}, {"name": "Once"}],
+         "transitions": [{"from": "Loop", "to": "Once", "conditions": [{"parameter": "I", "mode": "equals", "threshold": 5}]}]}]})";
+  };
+  struct Case {
+    const char* what;
+    bool late;
+    std::function<void(engine::Animator&)> act;  // after three frames standing
+    int frames;                                  // then stepped
+    const char* states;                          // layer 0's and 1's
+  };
+  const Case cases[] = {
+      {"nothing changes", false, [](engine::Animator&) {}, 8, "A Loop"},
+      {"the same values written every frame", false,
+       [](engine::Animator& a) {
+         for (int i = 0; i < 4; ++i) {
+           a.SetBool("B", false);
+           a.SetInteger("I", 0);
+           a.SetFloat("F", 0.0f);
+           a.ResetTrigger("T");
+           Frames(1);
+         }
+       },
+       1, "A Loop"},
+      {"a trigger no transition tests", false, [](engine::Animator& a) { a.SetTrigger("T"); }, 2, "A Loop"},
+      {"a bool", false, [](engine::Animator& a) { a.SetBool("B", true); }, 1, "X Loop"},
+      {"an int", false, [](engine::Animator& a) { a.SetInteger("I", 3); }, 1, "C Loop"},
+      {"an int the other layer tests", false, [](engine::Animator& a) { a.SetInteger("I", 5); }, 1, "A Once"},
+      {"a float", false, [](engine::Animator& a) { a.SetFloat("F", 1.5f); }, 1, "C Loop"},
+      {"a value set and set back before the step", false,
+       [](engine::Animator& a) {
+         a.SetBool("B", true);
+         a.SetBool("B", false);
+       },
+       1, "A Loop"},
+      {"played away and back", false,
+       [](engine::Animator& a) {
+         a.Play("X", 0);
+         Frames(1);
+         a.Play("A", 0);
+         Frames(1);
+         a.SetBool("B", true);
+       },
+       1, "X Loop"},
+      {"an exit time among its transitions", true, [](engine::Animator&) {}, 6, "C Loop"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Use(controller(c.late));
+    Frames(3);
+    ASSERT_EQ(Current(0) + " " + Current(1), "A Loop") << c.what;
+    c.act(*animator);
+    Frames(c.frames);
+    EXPECT_EQ(Current(0) + " " + Current(1), c.states) << c.what;
+  }
+}
+
+// Requests on two layers in one frame each start their own layer at their
+// own time and leave the parameters as they were.
+TEST_F(AnimatorTest, PlayTimesOnSeveralLayersKeepApart) {
+  Use(R"({"parameters": [{"name": "F", "type": "float", "default": 0.5}, {"name": "I", "type": "int", "default": 2}],
+    "clips": [{"name": "c", "length": 2}],
+    "layers": [{"name": "L0", "states": [{"name": "A", "clip": "c", "loop": true}, {"name": "X", "clip": "c"}]},
+               {"name": "L1", "states": [{"name": "A", "clip": "c", "loop": true}, {"name": "Y", "clip": "c"}]},
+               {"name": "L2", "states": [{"name": "A", "clip": "c", "loop": true}]}]})");
+  Frames(2);
+  animator->Play("X", 0, 0.25f);
+  animator->Play("Y", 1, 0.75f);
+  animator->Play("A", 2, 0.5f);
+  Frames(1);
+  EXPECT_EQ(Current(0), "X");
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(1).IsName("L1.Y"));
+  const float expected[] = {0.25f, 0.75f, 0.5f};
+  for (int layer = 0; layer < 3; ++layer)
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(layer).normalizedTime, expected[layer]) << layer;
+  EXPECT_EQ(animator->GetFloat(engine::Animator::StringToHash("F")), 0.5f);
+  EXPECT_EQ(animator->GetInteger(engine::Animator::StringToHash("I")), 2);
+  Frames(1);
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.375f);
+}
+
 TEST_F(AnimatorTest, RootMotionMovesTheModelByTheClipShareOfEachFrame) {
   struct Case {
     const char* what;
