@@ -8,10 +8,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
-#include "rx/MainThreadScheduler.h"
-#include "rx/ObservableTriggers.h"
+#include "engine/Transform.h"
 #include "runtime/Dictionary.h"
 #include "runtime/NodePool.h"
+#include "rx/MainThreadScheduler.h"
+#include "rx/ObservableTriggers.h"
 
 namespace VORN {
 
@@ -178,6 +179,17 @@ rx::Observable<T> WhileActive(const rx::Observable<T>& source, const engine::Gam
   });
 }
 
+template <class Trigger>
+rx::Disposable WhileRaised(rx::Subject<rx::Unit>* (Trigger::*subject)(), uint32_t slot, uint8_t bit,
+                           std::function<void(const rx::Unit&)> onNext) {
+  UpdateState& s = Updates();
+  if (s.isDestroy) return {};
+  Trigger* trigger = rx::GetOrAddTrigger<Trigger>(s.own.Get());
+  rx::Subject<rx::Unit>* frames = trigger ? (trigger->*subject)() : nullptr;
+  if (!frames) return {};
+  return frames->Subscribe(rx::Observer<rx::Unit>{std::move(onNext), {}}, rx::Gate{&engine::wake::Marks(), slot, bit});
+}
+
 rx::Observable<float> CompletedAtOnce() {
   return rx::Observable<float>([](rx::Observer<float> o) {
     o.Completed();
@@ -301,6 +313,14 @@ rx::Observable<rx::Unit> UpdateManager::EveryLateUpdate() {
   UpdateState& s = Updates();
   if (s.isDestroy) return {};
   return rx::LateUpdateAsObservable(s.own.Get());
+}
+rx::Disposable UpdateManager::EveryUpdateWhileRaised(uint32_t wakeSlot, uint8_t wakeBit,
+                                                     std::function<void(const rx::Unit&)> onNext) {
+  return WhileRaised(&rx::ObservableUpdateTrigger::UpdateSubject, wakeSlot, wakeBit, std::move(onNext));
+}
+rx::Disposable UpdateManager::EveryLateUpdateWhileRaised(uint32_t wakeSlot, uint8_t wakeBit,
+                                                         std::function<void(const rx::Unit&)> onNext) {
+  return WhileRaised(&rx::ObservableLateUpdateTrigger::LateUpdateSubject, wakeSlot, wakeBit, std::move(onNext));
 }
 rx::Observable<rx::Unit> UpdateManager::FixedUpdateAsObservable(const engine::GameObject* subscriber_) {
   UpdateState& s = Updates();

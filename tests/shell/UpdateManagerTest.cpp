@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "rx/Disposable.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/UpdateManager.h"
@@ -199,6 +200,31 @@ TEST_F(UpdateManagerTest, FrameStreamsPassOnlyWhileTheSubscriberIsActiveItself) 
   subs.Dispose();
 }
 
+// A gated subscriber stands among the others in subscription order and is
+// passed by while its bit of the slot is settled, until the slot is raised.
+TEST_F(UpdateManagerTest, GatedFrameStreamsKeepTheirPlaceAndSleepWhileSettled) {
+  const uint32_t slot = engine::wake::SlotOf(sub);
+  std::string log;
+  rx::CompositeDisposable subs;
+  subs.Add(UpdateManager::EveryUpdate().Subscribe([&](const rx::Unit&) { log += "a"; }));
+  subs.Add(UpdateManager::EveryUpdateWhileRaised(slot, 1, [&](const rx::Unit&) {
+    log += "g";
+    engine::wake::Settle(slot, 1);
+  }));
+  subs.Add(UpdateManager::UpdateAsObservable(sub).Subscribe([&](const rx::Unit&) { log += "b"; }));
+  subs.Add(UpdateManager::EveryLateUpdateWhileRaised(slot, 2, [&](const rx::Unit&) { log += "l"; }));
+  subs.Add(UpdateManager::EveryLateUpdate().Subscribe([&](const rx::Unit&) { log += "z|"; }));
+  Tick(2);
+  EXPECT_EQ(log, "agblz|ablz|");
+  log.clear();
+  engine::wake::Settle(slot, 2);
+  Tick();
+  engine::wake::Raise(slot);
+  Tick();
+  EXPECT_EQ(log, "abz|agblz|");
+  subs.Dispose();
+}
+
 TEST_F(UpdateManagerTest, HandleFormRunsAtOnceForNoDelayAndLaterOtherwise) {
   int ran = 0;
   rx::Disposable now = UpdateManager::OnDelayCall(0.0f, [&] { ++ran; });
@@ -363,6 +389,7 @@ TEST_F(UpdateManagerTest, AfterDestructionEveryOperationDoesNothing) {
   after.Listen(UpdateManager::OnValueUpdate(sub, 0.0f, 1.0f, 0.5f));
   int updates = 0;
   auto d = UpdateManager::UpdateAsObservable(sub).Subscribe([&](const rx::Unit&) { ++updates; });
+  EXPECT_TRUE(UpdateManager::EveryUpdateWhileRaised(0, 1, [&](const rx::Unit&) { ++updates; }).IsDisposed());
   UpdateManager::CancelDelayCall(std::string("k"));
   UpdateManager::CancelValueUpdate(sub);
   Tick(120);
