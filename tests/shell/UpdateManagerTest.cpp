@@ -320,7 +320,11 @@ TEST_F(UpdateManagerTest, FiredDelayCallsDoNotPileUp) {
 
 TEST_F(UpdateManagerTest, ManyPendingKeysAnswerEachForItselfAsTheIndexGrows) {
   std::vector<int> fired(300, 0);
-  auto key = [](int i) { return std::to_string(i) + "_DelayCall_FX_Skill_Slash"; };
+  // Lengths on both sides of what a slot keeps in place (44 and 45 among them).
+  auto key = [](int i) {
+    static constexpr size_t kPad[] = {0, 16, 17, 40};
+    return std::to_string(i) + "_DelayCall_FX_Skill_Slash" + std::string(kPad[i % 4], 'x');
+  };
   for (int i = 0; i < 300; ++i) UpdateManager::OnDelayCall(key(i), 0.5f, [&fired, i] { ++fired[i]; });
   for (int i = 0; i < 300; i += 3) UpdateManager::CancelDelayCall(key(i));
   // Replaced calls reuse their keys' places among the others.
@@ -332,6 +336,14 @@ TEST_F(UpdateManagerTest, ManyPendingKeysAnswerEachForItselfAsTheIndexGrows) {
   for (int i = 0; i < 300; ++i) EXPECT_EQ(fired[i], i % 3 == 0 ? 0 : i % 3 == 1 ? 10 : 1) << key(i);
   for (int i = 0; i < 300; ++i) EXPECT_FALSE(UpdateManager::HasDelayCall(key(i))) << key(i);
   EXPECT_EQ(UpdateManager::PendingDelayCallCount(), 0u);
+
+  // The freed slots taken again by keys of other lengths.
+  for (int i = 299; i >= 0; --i) UpdateManager::OnDelayCall(key(i), 0.5f, [&fired, i] { fired[i] += 100; });
+  for (int i = 0; i < 300; ++i) EXPECT_TRUE(UpdateManager::HasDelayCall(key(i))) << key(i);
+  EXPECT_FALSE(UpdateManager::HasDelayCall(key(101) + "x"));
+  EXPECT_FALSE(UpdateManager::HasDelayCall(key(103).substr(0, 44)));
+  Tick(60);
+  for (int i = 0; i < 300; ++i) EXPECT_GE(fired[i], 100) << key(i);
 }
 
 TEST_F(UpdateManagerTest, FiredDelayCallsLeaveTheHandleListsOfTheirObjects) {
