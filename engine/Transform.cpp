@@ -68,6 +68,8 @@ void Raise(uint32_t slot) {
 
 bool Raised(uint32_t slot, uint8_t bit) { return slot >= wakeMarks.size() || (wakeMarks[slot] & bit); }
 
+const std::vector<uint8_t>& Marks() { return wakeMarks; }
+
 void Settle(uint32_t slot, uint8_t bit) {
   // Object slots are dense and reused: the table grows to the highest one.
   if (slot >= wakeMarks.size()) wakeMarks.resize(static_cast<size_t>(slot) + 1, 0xFF);

@@ -28,6 +28,9 @@ uint32_t SlotOf(const Object* object);
 void Raise(uint32_t slot);
 bool Raised(uint32_t slot, uint8_t bit);
 void Settle(uint32_t slot, uint8_t bit);
+// The marks by slot, for a walk that tests them in place (rx::Gate); the
+// table's address stays, its contents and size do not.
+const std::vector<uint8_t>& Marks();
 }  // namespace wake
 
 class Transform final : public Component {

@@ -83,6 +83,7 @@ class ObservableUpdateTrigger final : public ObservableTriggerBase {
  public:
   ~ObservableUpdateTrigger() override { HandleDestroy(); }
   Observable<Unit> UpdateAsObservable();
+  Subject<Unit>* UpdateSubject() { return IsDestroyCalled() ? nullptr : (UpdateAsObservable(), update_.get()); }
 
  protected:
   void Update() override;
@@ -98,6 +99,9 @@ class ObservableLateUpdateTrigger final : public ObservableTriggerBase {
  public:
   ~ObservableLateUpdateTrigger() override { HandleDestroy(); }
   Observable<Unit> LateUpdateAsObservable();
+  Subject<Unit>* LateUpdateSubject() {
+    return IsDestroyCalled() ? nullptr : (LateUpdateAsObservable(), lateUpdate_.get());
+  }
 
  protected:
   void LateUpdate() override;

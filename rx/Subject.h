@@ -5,6 +5,11 @@
 // observer disposed during a delivery gets nothing more, not even the rest of
 // that delivery, so a subscriber may safely dispose others it owns; observers
 // added during a delivery start with the next value.
+//
+// An observer may come with a gate: a bit of a byte in a table of marks
+// shared with others (engine::wake). While that bit is clear the delivery
+// passes the observer by from its entry alone, without reading its node;
+// such an observer must be one that does nothing while the bit is clear.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +19,16 @@
 #include "rx/Observable.h"
 
 namespace rx {
+
+// A gate as an observer's entry keeps it: no bit, no gate. A slot past the
+// table's end counts as open.
+struct Gate {
+  const std::vector<uint8_t>* marks = nullptr;
+  uint32_t slot = 0;
+  uint8_t bit = 0;
+
+  bool Closed() const { return bit != 0 && slot < marks->size() && !((*marks)[slot] & bit); }
+};
 
 template <class T>
 class Subject {
@@ -52,17 +67,22 @@ class Subject {
   };
   using NodePtr = std::shared_ptr<Node>;
 
-  // The removed flag beside the pointer: a delivery reads a node only to call it.
+  // The removed flag and the gate beside the pointer: a delivery reads a
+  // node only to call it. The table is the subject's, one for all its gates.
   struct Entry {
     NodePtr node;
+    uint32_t gateSlot = 0;
+    uint8_t gateBit = 0;
     bool removed = false;
   };
+  static_assert(sizeof(Entry) == sizeof(NodePtr) + 8);
 
   struct State {
     std::vector<Entry> entries;
-    // The node while it is the only entry: a delivery to a lone observer
-    // reads no entry list.
+    // The node while it is the only entry and has no gate: a delivery to a
+    // lone observer reads no entry list.
     Node* only = nullptr;
+    const std::vector<uint8_t>* gateMarks = nullptr;
     int depth = 0;
     bool dirty = false;
     bool completed = false;
@@ -98,17 +118,23 @@ class Subject {
       }
     }
 
-    Disposable Add(Observer<T> observer, const std::shared_ptr<State>& self, const void* fetchHint = nullptr) {
+    Disposable Add(Observer<T> observer, const std::shared_ptr<State>& self, const void* fetchHint = nullptr,
+                   Gate gate = {}) {
       // Subscribed and disposed at a screen's pace: the thread's node lists.
       auto node = std::allocate_shared<Node>(runtime::NodeAllocator<Node>(), std::move(observer), self);
       node->fetchHint = fetchHint;
       node->index = entries.size();
-      entries.push_back(Entry{node});
+      // A gate on another table than the subject's stays open: its observer still tests its own bit.
+      if (gate.bit && gate.marks && !gateMarks) gateMarks = gate.marks;
+      if (!gate.marks || gate.marks != gateMarks) gate.bit = 0;
+      entries.push_back(Entry{node, gate.slot, gate.bit});
       KeepOnly();
       return Disposable(std::move(node));
     }
 
-    void KeepOnly() { only = entries.size() == 1 ? entries.front().node.get() : nullptr; }
+    bool Closed(const Entry& e) const { return Gate{gateMarks, e.gateSlot, e.gateBit}.Closed(); }
+
+    void KeepOnly() { only = entries.size() == 1 && !entries.front().gateBit ? entries.front().node.get() : nullptr; }
   };
 
   struct DepthGuard {
@@ -145,10 +171,16 @@ class Subject {
     }
     const size_t n = s.entries.size();
     for (size_t i = 0; i < n; ++i) {
-      // The nodes sit apart on the heap: ask for a few ahead while this one runs.
-      if (i + kAhead < n) __builtin_prefetch(s.entries[i + kAhead].node.get());
+      // The nodes sit apart on the heap, the marks in their table: ask for a
+      // gate's mark well ahead, and a few places ahead for the node of an
+      // entry whose gate is open (its mark is in by then).
+      if (i + kGateAhead < n) {
+        const Entry& g = s.entries[i + kGateAhead];
+        if (g.gateBit && g.gateSlot < s.gateMarks->size()) __builtin_prefetch(s.gateMarks->data() + g.gateSlot);
+      }
+      if (i + kAhead < n && !s.Closed(s.entries[i + kAhead])) __builtin_prefetch(s.entries[i + kAhead].node.get());
       const Entry& e = s.entries[i];  // may move if the call subscribes: read it first
-      if (e.removed) continue;
+      if (e.removed || s.Closed(e)) continue;
       Node* node = e.node.get();
       node->observer.Next(value);
       if (s.completed) break;
@@ -180,6 +212,14 @@ class Subject {
       return {};
     }
     return state_->Add(std::move(observer), state_, fetchHint);
+  }
+  // With a gate (see above).
+  Disposable Subscribe(Observer<T> observer, Gate gate) {
+    if (state_->completed) {
+      observer.Completed();
+      return {};
+    }
+    return state_->Add(std::move(observer), state_, nullptr, gate);
   }
   Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {}) {
     return Subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
@@ -234,6 +274,7 @@ class Subject {
 
  private:
   static constexpr size_t kAhead = 4;
+  static constexpr size_t kGateAhead = 64;
   std::shared_ptr<State> state_;
 };
 

@@ -8,10 +8,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
-#include "rx/MainThreadScheduler.h"
-#include "rx/ObservableTriggers.h"
+#include "engine/Transform.h"
 #include "runtime/Dictionary.h"
 #include "runtime/NodePool.h"
+#include "rx/MainThreadScheduler.h"
+#include "rx/ObservableTriggers.h"
 
 namespace VORN {
 
@@ -21,15 +22,37 @@ namespace {
 // are reused (a text key keeps its buffer), found through an open-addressed
 // index, and armed straight on the scheduler with a closure of the slot's
 // number and generation, so the steady state allocates nothing.
-struct DelaySlot {
-  std::string text;
+//
+// What a lookup, a start and a firing read sits in the slot's first line:
+// the key's hash, id, flags and generation, and its text up to
+// kInlineText bytes (a longer one keeps it on the heap).
+struct alignas(64) DelaySlot {
+  static constexpr size_t kInlineText = 44;  // the line's rest after the fields before it
+
+  size_t hash = 0;
+  uint32_t gen = 0;
   int id = 0;
+  uint8_t inlineSize = 0;
   bool isText = false;
   bool live = false;
-  uint32_t gen = 0;
-  size_t hash = 0;
+  bool longKey = false;
+  char inlineText[kInlineText] = {};
+  std::string longText;
   UpdateManager::DelayAction act;
   rx::Disposable timer;
+
+  std::string_view Text() const {
+    return longKey ? std::string_view(longText) : std::string_view(inlineText, inlineSize);
+  }
+  void SetText(std::string_view text) {
+    longKey = text.size() > kInlineText;
+    if (longKey) {
+      longText.assign(text);
+    } else {
+      inlineSize = static_cast<uint8_t>(text.size());
+      std::copy(text.begin(), text.end(), inlineText);
+    }
+  }
 };
 
 struct DelayKeyView {
@@ -43,7 +66,7 @@ DelayKeyView IdKey(int id) { return {false, id, {}, std::hash<int>{}(id) * 0x9E3
 DelayKeyView TextKey(std::string_view text) { return {true, 0, text, std::hash<std::string_view>{}(text)}; }
 
 bool SameKey(const DelaySlot& slot, const DelayKeyView& k) {
-  return slot.isText == k.isText && slot.hash == k.hash && (k.isText ? slot.text == k.text : slot.id == k.id);
+  return slot.isText == k.isText && slot.hash == k.hash && (k.isText ? slot.Text() == k.text : slot.id == k.id);
 }
 
 // Cells hold slot numbers and the high half of their keys' hashes, so a
@@ -178,6 +201,17 @@ rx::Observable<T> WhileActive(const rx::Observable<T>& source, const engine::Gam
   });
 }
 
+template <class Trigger>
+rx::Disposable WhileRaised(rx::Subject<rx::Unit>* (Trigger::*subject)(), uint32_t slot, uint8_t bit,
+                           std::function<void(const rx::Unit&)> onNext) {
+  UpdateState& s = Updates();
+  if (s.isDestroy) return {};
+  Trigger* trigger = rx::GetOrAddTrigger<Trigger>(s.own.Get());
+  rx::Subject<rx::Unit>* frames = trigger ? (trigger->*subject)() : nullptr;
+  if (!frames) return {};
+  return frames->Subscribe(rx::Observer<rx::Unit>{std::move(onNext), {}}, rx::Gate{&engine::wake::Marks(), slot, bit});
+}
+
 rx::Observable<float> CompletedAtOnce() {
   return rx::Observable<float>([](rx::Observer<float> o) {
     o.Completed();
@@ -190,7 +224,7 @@ void CancelDelay(const DelayKeyView& key) {
   if (s.isDestroy) return;
   const int32_t slot = s.delayIndex.Find(s.delaySlots, key);
   if (slot < 0) return;
-  rx::Disposable timer = s.delaySlots[static_cast<size_t>(slot)].timer;
+  rx::Disposable timer = std::move(s.delaySlots[static_cast<size_t>(slot)].timer);
   UpdateManager::DelayAction act = s.Release(static_cast<uint32_t>(slot));
   timer.Dispose();
 }
@@ -211,7 +245,7 @@ class DelaySlotHandle final : public rx::IDisposable {
   void Dispose() override {
     if (IsDisposed()) return;
     UpdateState& s = Updates();
-    rx::Disposable timer = s.delaySlots[slot_].timer;
+    rx::Disposable timer = std::move(s.delaySlots[slot_].timer);
     UpdateManager::DelayAction act = s.Release(slot_);
     timer.Dispose();
   }
@@ -244,7 +278,7 @@ void StartKeyed(const DelayKeyView& key, float sec, UpdateManager::DelayAction a
   DelaySlot& d = s.delaySlots[slot];
   d.isText = key.isText;
   d.id = key.id;
-  if (key.isText) d.text.assign(key.text);
+  if (key.isText) d.SetText(key.text);
   d.hash = key.hash;
   d.live = true;
   d.act = std::move(act);
@@ -301,6 +335,14 @@ rx::Observable<rx::Unit> UpdateManager::EveryLateUpdate() {
   UpdateState& s = Updates();
   if (s.isDestroy) return {};
   return rx::LateUpdateAsObservable(s.own.Get());
+}
+rx::Disposable UpdateManager::EveryUpdateWhileRaised(uint32_t wakeSlot, uint8_t wakeBit,
+                                                     std::function<void(const rx::Unit&)> onNext) {
+  return WhileRaised(&rx::ObservableUpdateTrigger::UpdateSubject, wakeSlot, wakeBit, std::move(onNext));
+}
+rx::Disposable UpdateManager::EveryLateUpdateWhileRaised(uint32_t wakeSlot, uint8_t wakeBit,
+                                                         std::function<void(const rx::Unit&)> onNext) {
+  return WhileRaised(&rx::ObservableLateUpdateTrigger::LateUpdateSubject, wakeSlot, wakeBit, std::move(onNext));
 }
 rx::Observable<rx::Unit> UpdateManager::FixedUpdateAsObservable(const engine::GameObject* subscriber_) {
   UpdateState& s = Updates();
@@ -450,7 +492,7 @@ void UpdateManager::OnDestroy() {
   std::vector<DelayAction> acts;
   for (uint32_t i = 0; i < s.delaySlots.size(); ++i) {
     if (!s.delaySlots[i].live) continue;
-    rx::Disposable timer = s.delaySlots[i].timer;
+    rx::Disposable timer = std::move(s.delaySlots[i].timer);
     acts.push_back(s.Release(i));
     timer.Dispose();
   }

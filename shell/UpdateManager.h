@@ -52,6 +52,14 @@ class UpdateManager final : public BaseUpdateManager {
   // (a filtering stage less to walk through). Empty once destroyed.
   static rx::Observable<rx::Unit> EveryUpdate();
   static rx::Observable<rx::Unit> EveryLateUpdate();
+  // The same again, passing the subscriber by while `wakeBit` of its object
+  // slot `wakeSlot` is settled (engine::wake), without reaching its closure:
+  // for a step that returns at once then. In the order of all the frame's
+  // subscribers; nothing once destroyed.
+  static rx::Disposable EveryUpdateWhileRaised(uint32_t wakeSlot, uint8_t wakeBit,
+                                               std::function<void(const rx::Unit&)> onNext);
+  static rx::Disposable EveryLateUpdateWhileRaised(uint32_t wakeSlot, uint8_t wakeBit,
+                                                   std::function<void(const rx::Unit&)> onNext);
   static rx::Observable<rx::Unit> FixedUpdateAsObservable(const engine::GameObject* subscriber_);
 
   // A linear tween from from_ to to_ over sec_ seconds of game time,

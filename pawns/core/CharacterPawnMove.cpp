@@ -156,11 +156,11 @@ void CharacterPawn::LookAtTarget(float destDir, TurnDone callback) {
   engine::wake::Raise(engine::wake::SlotOf(this));
   if (_turnStream) return;
   // The frame stream unfiltered, tested here turn first: a pawn not turning
-  // settles its wake bit and reads nothing of its own until a turn starts
-  // (only here). It stands where the filtered one would, so turns step in
-  // the same order.
+  // settles its wake bit, and the stream passes it by from its entry until a
+  // turn starts (only here). It stands where the filtered one would, so
+  // turns step in the same order.
   engine::Ref<CharacterPawn> self(this);
-  _turnStream = rx::AddTo(UpdateManager::EveryUpdate().Subscribe([self](const rx::Unit&) {
+  auto step = [self](const rx::Unit&) {
     const auto slot = static_cast<uint32_t>(self.Key() >> 32);
     if (!engine::wake::Raised(slot, kWakeTurn)) return;
     CharacterPawn* p = self.Get();
@@ -170,8 +170,9 @@ void CharacterPawn::LookAtTarget(float destDir, TurnDone callback) {
       return;
     }
     if (p->gameObject()->activeSelf()) p->StepTurn();
-  }),
-                          gameObject());
+  };
+  const auto slot = static_cast<uint32_t>(self.Key() >> 32);
+  _turnStream = rx::AddTo(UpdateManager::EveryUpdateWhileRaised(slot, kWakeTurn, std::move(step)), gameObject());
 }
 
 void CharacterPawn::StepTurn() {

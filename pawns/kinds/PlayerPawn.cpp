@@ -66,9 +66,10 @@ bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
 // With a wake bit the step says whether it may act again (false: it found
 // nothing to do) and, once it found nothing, is not called until something
 // it reads raises the pawn's slot (engine::wake): a crowd's frame then
-// settles such a step from the table, not from the pawn's own lines.
-template <uint8_t kWakeBit = 0, class Step>
-rx::Disposable EachFrame(PlayerPawn* pawn, const rx::Observable<rx::Unit>& frames, Step step) {
+// passes such a step by from the table, not from the pawn's own lines.
+// `frames` is then UpdateManager's gated subscribe.
+template <uint8_t kWakeBit = 0, class Frames, class Step>
+rx::Disposable EachFrame(PlayerPawn* pawn, const Frames& frames, Step step) {
   struct Call {
     engine::Ref<PlayerPawn> self;
     [[no_unique_address]] Step step;
@@ -88,7 +89,13 @@ rx::Disposable EachFrame(PlayerPawn* pawn, const rx::Observable<rx::Unit>& frame
       }
     }
   };
-  return rx::AddTo(frames.Subscribe(Call{engine::Ref<PlayerPawn>(pawn), std::move(step)}), pawn->gameObject());
+  Call call{engine::Ref<PlayerPawn>(pawn), std::move(step)};
+  if constexpr (kWakeBit != 0) {
+    const auto slot = static_cast<uint32_t>(call.self.Key() >> 32);
+    return rx::AddTo(frames(slot, kWakeBit, std::move(call)), pawn->gameObject());
+  } else {
+    return rx::AddTo(frames.Subscribe(std::move(call)), pawn->gameObject());
+  }
 }
 
 }  // namespace
@@ -496,7 +503,7 @@ engine::Routine PlayerPawn::Start() {
   });
   // What it reads raises the slot when it changes: the id and the state
   // (CharacterPawn, BasePawn), the model's binding and local position.
-  EachFrame<CharacterPawn::kWakeRootMotion>(this, UpdateManager::EveryLateUpdate(), [](PlayerPawn& p) {
+  EachFrame<CharacterPawn::kWakeRootMotion>(this, &UpdateManager::EveryLateUpdateWhileRaised, [](PlayerPawn& p) {
     if (p._pawnId == 0 || p.IsDead()) return false;
     PawnModel* model = p.Model();
     if (!model) return false;

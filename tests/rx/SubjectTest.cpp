@@ -265,6 +265,81 @@ TEST(Subject, ALoneObserverKeepsTheRulesAsTheCountMoves) {
   }
 }
 
+// A gate passes its observer by while its bit is clear, read at its turn:
+// an earlier observer's raise reaches it in the same delivery, a settle
+// from its own call holds from the next; slots past the table's end, other
+// bits and other tables stay open; completion and disposal ignore gates.
+TEST(Subject, AGateSkipsItsObserverOnlyWhileItsBitIsClearAtItsTurn) {
+  std::vector<uint8_t> marks(4, 0xFF);
+  std::vector<uint8_t> otherTable(4, 0);
+  rx::Subject<int> s;
+  std::string log;
+  auto gated = [&](const char* name, uint32_t slot, uint8_t bit, const std::vector<uint8_t>* table = nullptr) {
+    return s.Subscribe(rx::Observer<int>{[&log, name](int v) { log += std::string(name) + std::to_string(v) + ","; },
+                                         [&log, name] { log += std::string(name) + "done,"; }},
+                       rx::Gate{table ? table : &marks, slot, bit});
+  };
+  rx::Disposable raiser = s.Subscribe([&](int v) {
+    log += "r" + std::to_string(v) + ",";
+    if (v == 2) marks[1] = 0xFF;      // raised before g's turn
+    if (v == 4) marks.assign(64, 0);  // the table moves under the walk
+  });
+  rx::Disposable g = gated("g", 1, 1);
+  rx::Disposable far = gated("f", 40, 1);
+  rx::Disposable other = gated("o", 2, 2);
+  rx::Disposable foreign = gated("x", 0, 1, &otherTable);
+  rx::Disposable settler = s.Subscribe(rx::Observer<int>{[&](int v) {
+                                         log += "s" + std::to_string(v) + ",";
+                                         marks[3] = 0;
+                                       }},
+                                       rx::Gate{&marks, 3, 4});
+  marks[1] = 0xFE;  // g's bit clear, another bit set
+  marks[2] = 0x02;
+  s.OnNext(1);
+  EXPECT_EQ(log, "r1,f1,o1,x1,s1,");
+  log.clear();
+  s.OnNext(2);
+  EXPECT_EQ(log, "r2,g2,f2,o2,x2,") << "raised in the delivery; the settle holds";
+  log.clear();
+  s.OnNext(3);
+  EXPECT_EQ(log, "r3,g3,f3,o3,x3,");
+  log.clear();
+  s.OnNext(4);
+  EXPECT_EQ(log, "r4,x4,") << "read from the table as it is now, slot 40 included";
+  log.clear();
+  g.Dispose();
+  marks.assign(64, 0xFF);
+  s.OnNext(5);
+  EXPECT_EQ(log, "r5,f5,o5,x5,s5,");
+  log.clear();
+  marks.assign(64, 0);
+  s.OnCompleted();
+  EXPECT_EQ(log, "fdone,odone,xdone,") << "closed gates still complete";
+  raiser.Dispose();
+  settler.Dispose();
+}
+
+// A lone observer with a gate keeps to it, and one let in after a gated
+// lone one is reached too.
+TEST(Subject, ALoneGatedObserverKeepsToItsGate) {
+  std::vector<uint8_t> marks(2, 0);
+  rx::Subject<int> s;
+  std::string log;
+  rx::Disposable g =
+      s.Subscribe(rx::Observer<int>{[&](int v) { log += "g" + std::to_string(v) + ","; }}, rx::Gate{&marks, 1, 1});
+  s.OnNext(1);
+  marks[1] = 1;
+  s.OnNext(2);
+  rx::Disposable b = s.Subscribe([&](int v) { log += "b" + std::to_string(v) + ","; });
+  marks[1] = 0;
+  s.OnNext(3);
+  b.Dispose();
+  s.OnNext(4);
+  marks[1] = 1;
+  s.OnNext(5);
+  EXPECT_EQ(log, "g2,b3,g5,");
+}
+
 TEST(Operators, WhereSelectTakeSkipAndCasts) {
   struct Base {
     virtual ~Base() = default;

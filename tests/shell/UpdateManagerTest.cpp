@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "rx/Disposable.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/UpdateManager.h"
@@ -199,6 +200,31 @@ TEST_F(UpdateManagerTest, FrameStreamsPassOnlyWhileTheSubscriberIsActiveItself) 
   subs.Dispose();
 }
 
+// A gated subscriber stands among the others in subscription order and is
+// passed by while its bit of the slot is settled, until the slot is raised.
+TEST_F(UpdateManagerTest, GatedFrameStreamsKeepTheirPlaceAndSleepWhileSettled) {
+  const uint32_t slot = engine::wake::SlotOf(sub);
+  std::string log;
+  rx::CompositeDisposable subs;
+  subs.Add(UpdateManager::EveryUpdate().Subscribe([&](const rx::Unit&) { log += "a"; }));
+  subs.Add(UpdateManager::EveryUpdateWhileRaised(slot, 1, [&](const rx::Unit&) {
+    log += "g";
+    engine::wake::Settle(slot, 1);
+  }));
+  subs.Add(UpdateManager::UpdateAsObservable(sub).Subscribe([&](const rx::Unit&) { log += "b"; }));
+  subs.Add(UpdateManager::EveryLateUpdateWhileRaised(slot, 2, [&](const rx::Unit&) { log += "l"; }));
+  subs.Add(UpdateManager::EveryLateUpdate().Subscribe([&](const rx::Unit&) { log += "z|"; }));
+  Tick(2);
+  EXPECT_EQ(log, "agblz|ablz|");
+  log.clear();
+  engine::wake::Settle(slot, 2);
+  Tick();
+  engine::wake::Raise(slot);
+  Tick();
+  EXPECT_EQ(log, "abz|agblz|");
+  subs.Dispose();
+}
+
 TEST_F(UpdateManagerTest, HandleFormRunsAtOnceForNoDelayAndLaterOtherwise) {
   int ran = 0;
   rx::Disposable now = UpdateManager::OnDelayCall(0.0f, [&] { ++ran; });
@@ -294,7 +320,11 @@ TEST_F(UpdateManagerTest, FiredDelayCallsDoNotPileUp) {
 
 TEST_F(UpdateManagerTest, ManyPendingKeysAnswerEachForItselfAsTheIndexGrows) {
   std::vector<int> fired(300, 0);
-  auto key = [](int i) { return std::to_string(i) + "_DelayCall_FX_Skill_Slash"; };
+  // Lengths on both sides of what a slot keeps in place (44 and 45 among them).
+  auto key = [](int i) {
+    static constexpr size_t kPad[] = {0, 16, 17, 40};
+    return std::to_string(i) + "_DelayCall_FX_Skill_Slash" + std::string(kPad[i % 4], 'x');
+  };
   for (int i = 0; i < 300; ++i) UpdateManager::OnDelayCall(key(i), 0.5f, [&fired, i] { ++fired[i]; });
   for (int i = 0; i < 300; i += 3) UpdateManager::CancelDelayCall(key(i));
   // Replaced calls reuse their keys' places among the others.
@@ -306,6 +336,14 @@ TEST_F(UpdateManagerTest, ManyPendingKeysAnswerEachForItselfAsTheIndexGrows) {
   for (int i = 0; i < 300; ++i) EXPECT_EQ(fired[i], i % 3 == 0 ? 0 : i % 3 == 1 ? 10 : 1) << key(i);
   for (int i = 0; i < 300; ++i) EXPECT_FALSE(UpdateManager::HasDelayCall(key(i))) << key(i);
   EXPECT_EQ(UpdateManager::PendingDelayCallCount(), 0u);
+
+  // The freed slots taken again by keys of other lengths.
+  for (int i = 299; i >= 0; --i) UpdateManager::OnDelayCall(key(i), 0.5f, [&fired, i] { fired[i] += 100; });
+  for (int i = 0; i < 300; ++i) EXPECT_TRUE(UpdateManager::HasDelayCall(key(i))) << key(i);
+  EXPECT_FALSE(UpdateManager::HasDelayCall(key(101) + "x"));
+  EXPECT_FALSE(UpdateManager::HasDelayCall(key(103).substr(0, 44)));
+  Tick(60);
+  for (int i = 0; i < 300; ++i) EXPECT_GE(fired[i], 100) << key(i);
 }
 
 TEST_F(UpdateManagerTest, FiredDelayCallsLeaveTheHandleListsOfTheirObjects) {
@@ -363,6 +401,7 @@ TEST_F(UpdateManagerTest, AfterDestructionEveryOperationDoesNothing) {
   after.Listen(UpdateManager::OnValueUpdate(sub, 0.0f, 1.0f, 0.5f));
   int updates = 0;
   auto d = UpdateManager::UpdateAsObservable(sub).Subscribe([&](const rx::Unit&) { ++updates; });
+  EXPECT_TRUE(UpdateManager::EveryUpdateWhileRaised(0, 1, [&](const rx::Unit&) { ++updates; }).IsDisposed());
   UpdateManager::CancelDelayCall(std::string("k"));
   UpdateManager::CancelValueUpdate(sub);
   Tick(120);
