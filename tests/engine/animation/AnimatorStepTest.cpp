@@ -263,6 +263,30 @@ TEST_F(AnimatorTest, StateLengthIsTheClipLengthOverTheSpeedAtEntry) {
   }
 }
 
+// A state nothing can leave still plays at its own speed times the
+// animator's, and a change of the animator's speed reaches it at once.
+TEST_F(AnimatorTest, AStateWithNoWayOutPlaysAtBothSpeeds) {
+  struct Case {
+    double stateSpeed;
+    float animatorSpeed;
+  };
+  const Case cases[] = {{2.0, 1.0f}, {0.5, 2.0f}, {3.0, 0.0f}, {0.0, 2.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stateSpeed << " x " << c.animatorSpeed);
+    SetUp();
+    Use(R"({"clips": [{"name": "c", "length": 1}],
+      "layers": [{"name": "Base", "states": [{"name": "A", "clip": "c", "loop": true, "speed": )" +
+        std::to_string(c.stateSpeed) + "}]}]}");
+    animator->SetSpeed(c.animatorSpeed);
+    Frames(5);  // entered, then four frames standing
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, c.stateSpeed * c.animatorSpeed);
+    animator->SetSpeed(c.animatorSpeed + 1.0f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime,
+                    c.stateSpeed * c.animatorSpeed + 0.5 * c.stateSpeed * (c.animatorSpeed + 1.0f));
+  }
+}
+
 TEST_F(AnimatorTest, PlayEntersAtTheNextStepAndKeepsTheRequestForTheScreens) {
   Use(R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 0, "functionName": "Start"}]}],
     "layers": [{"name": "Base", "behaviours": ["LoggingStateBehaviour"],
@@ -798,6 +822,60 @@ TEST_F(AnimatorTest, WhatAHandlerDoesToAnAnimatorDropsOnlyItsOwnQueuedNotices) {
     if (c.actingStands) EXPECT_FLOAT_EQ(acting->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
   }
   ActingStateBehaviour::Act() = nullptr;
+}
+
+// Runs its act at the first clip event it hears.
+class ActingEventReceiver : public engine::Behaviour, public engine::IAnimationEventReceiver {
+  VORN_ENGINE_TYPE(ActingEventReceiver, engine::Behaviour)
+
+ public:
+  void OnAnimationEvent(std::string_view) override {}
+  void OnAnimatorEvent(const engine::AnimationEvent&) override {
+    if (act) std::exchange(act, nullptr)();
+  }
+  std::function<void()> act;
+};
+
+// A handler that lets the controller go, among several that hear one state
+// notice or one clip event, is the last of them to hear it.
+TEST_F(AnimatorTest, AHandlerThatLetsTheControllerGoIsTheLastToHearItsNotice) {
+  const std::string controller =
+      R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 0, "functionName": "Start"}]}],
+    "layers": [{"name": "Base", "behaviours": ["ActingStateBehaviour"],
+      "states": [{"name": "A", "clip": "c", "loop": true, "behaviours": ["LoggingStateBehaviour"]}]}]})";
+  const std::string other = R"({"layers": [{"name": "Base", "states": [{"name": "B"}]}]})";
+  for (const bool atEvent : {false, true}) {
+    for (const bool swapped : {false, true}) {
+      SCOPED_TRACE(std::string(atEvent ? "at the clip event" : "at the state notice") +
+                   (swapped ? ", another controller" : ", none"));
+      TearDown();
+      SetUp();
+      engine::TypeRegistry::Register<ActingStateBehaviour>();
+      // The acting receiver comes before the logging one on the object.
+      engine::GameObject* go = engine::GameObject::Create("EVENTS");
+      auto* receiver = go->AddComponent<ActingEventReceiver>();
+      go->AddComponent<LoggingEventReceiver>();
+      animator = go->AddComponent<engine::Animator>();
+      Use(controller);
+      const auto letGo = [&, swapped] {
+        if (swapped) {
+          Use(other);
+        } else {
+          animator->SetRuntimeAnimatorController(nullptr);
+        }
+      };
+      if (atEvent) {
+        receiver->act = letGo;
+      } else {
+        ActingStateBehaviour::Act() = [letGo](engine::Animator&) { letGo(); };
+      }
+      Frames(1);
+      // The layer's behaviour hears the entry first, then the state's; the
+      // clip event comes after both.
+      EXPECT_EQ(TakeAnimLog(), atEvent ? (Lines{"enter A@1", "enter A@1"}) : Lines{"enter A@1"});
+      ActingStateBehaviour::Act() = nullptr;
+    }
+  }
 }
 
 }  // namespace
