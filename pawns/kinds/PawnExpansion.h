@@ -158,6 +158,18 @@ class BasePawnExpansion : public engine::Behaviour {
 
  private:
   struct StateDispatch;
+  // A counted hold on a dispatch (its count lives in its own lines).
+  class DispatchHold {
+   public:
+    explicit DispatchHold(StateDispatch* d);
+    DispatchHold(const DispatchHold& o);
+    DispatchHold& operator=(const DispatchHold&) = delete;
+    ~DispatchHold();
+    StateDispatch* operator->() const { return _d; }
+
+   private:
+    StateDispatch* _d;
+  };
   static void RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, const Action& act);
   void ListKey(const std::string& fullKey);
   void UnlistKeyAt(size_t i);
@@ -168,7 +180,7 @@ class BasePawnExpansion : public engine::Behaviour {
   std::string _fxKeyScratch;
   std::vector<std::string> _spareKeys;
   // The streams the open batch has subscribed, still taking handlers.
-  std::vector<std::shared_ptr<StateDispatch>> _openDispatches;
+  std::vector<DispatchHold> _openDispatches;
   int _batchDepth = 0;
 };
 
