@@ -324,42 +324,53 @@ void BasePawnExpansion::DelayCall(int32_t pawnId, std::string_view key, float ti
   } else {
     fullKey = runtime::Format("{0}_DelayCall_{1}", {pawnId, key});
   }
-  ListKey(fullKey);
-  UpdateManager::CancelDelayCall(fullKey);
+  const uint32_t serial = ListKey(fullKey);
   engine::Ref<BasePawnExpansion> self(this);
-  UpdateManager::OnDelayCall(fullKey, time, [self, pawnId = _pawnId, act = std::move(act)] {
-    RunDelayed(self, pawnId, act);
-  });
+  // The manager replaces a call pending under the key itself.
+  auto fire = [self, pawnId = _pawnId, serial, act = std::move(act)] { RunDelayed(self, pawnId, serial, act); };
+  static_assert(sizeof(fire) <= 96, "kept in the call's slot");
+  UpdateManager::OnDelayCall(fullKey, time, std::move(fire));
 }
 
-void BasePawnExpansion::RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, const Action& act) {
+void BasePawnExpansion::RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, uint32_t serial,
+                                   const Action& act) {
   BasePawnExpansion* s = self.Get();
   if (!s || s->_pawnId != pawnId) return;
-  s->UnlistFinishedKeys();
+  s->UnlistFinishedKeys(serial);
   if (act) act();
 }
 
-void BasePawnExpansion::ListKey(const std::string& fullKey) {
-  if (std::find(_delayCallKeys.begin(), _delayCallKeys.end(), fullKey) != _delayCallKeys.end()) return;
+uint32_t BasePawnExpansion::ListKey(const std::string& fullKey) {
+  // Wraps only after 2^32 calls of one script, far beyond any pending wait.
+  const uint32_t serial = ++_lastDelayCallSerial;
+  const auto at = std::find(_delayCallKeys.begin(), _delayCallKeys.end(), fullKey);
+  if (at != _delayCallKeys.end()) {
+    _delayCallSerials[static_cast<size_t>(at - _delayCallKeys.begin())] = serial;
+    return serial;
+  }
+  _delayCallSerials.push_back(serial);
   if (_spareKeys.empty()) {
     _delayCallKeys.push_back(fullKey);
-    return;
+    return serial;
   }
   _delayCallKeys.push_back(std::move(_spareKeys.back()));
   _spareKeys.pop_back();
   _delayCallKeys.back().assign(fullKey);
+  return serial;
 }
 
 void BasePawnExpansion::UnlistKeyAt(size_t i) {
-  std::rotate(_delayCallKeys.begin() + static_cast<std::ptrdiff_t>(i),
-              _delayCallKeys.begin() + static_cast<std::ptrdiff_t>(i) + 1, _delayCallKeys.end());
+  const auto at = static_cast<std::ptrdiff_t>(i);
+  std::rotate(_delayCallKeys.begin() + at, _delayCallKeys.begin() + at + 1, _delayCallKeys.end());
   _spareKeys.push_back(std::move(_delayCallKeys.back()));
   _delayCallKeys.pop_back();
+  _delayCallSerials.erase(_delayCallSerials.begin() + at);
 }
 
-void BasePawnExpansion::UnlistFinishedKeys() {
+void BasePawnExpansion::UnlistFinishedKeys(uint32_t ran) {
+  // The call that runs has left the manager already: its key needs no look-up.
   for (size_t i = _delayCallKeys.size(); i-- > 0;)
-    if (!UpdateManager::HasDelayCall(_delayCallKeys[i])) UnlistKeyAt(i);
+    if (_delayCallSerials[i] == ran || !UpdateManager::HasDelayCall(_delayCallKeys[i])) UnlistKeyAt(i);
 }
 
 void BasePawnExpansion::CancelDelayCallAll() {

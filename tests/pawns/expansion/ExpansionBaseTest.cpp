@@ -227,6 +227,20 @@ TEST_F(expansion_base, KeyedStepsRunOnceUnderTheirKey) {
   RunFor(0.1f);
   EXPECT_EQ(runs, 102);
   EXPECT_TRUE(probe->DelayCallKeys().empty()) << "a fired key leaves the list";
+  // A run lists off its own key and any cancelled elsewhere, in place; one
+  // re-armed from its own run stays.
+  using Keys = std::vector<std::string>;
+  probe->DelayCall("A", 0.2f, [] {});
+  probe->DelayCall("B", 0.4f, [] {});
+  probe->DelayCall("C", 0.1f, [this] { probe->DelayCall("C", 0.5f, [] {}); });
+  VORN::UpdateManager::CancelDelayCall(std::string("7_DelayCall_B"));
+  EXPECT_EQ(probe->DelayCallKeys(), (Keys{"7_DelayCall_A", "7_DelayCall_B", "7_DelayCall_C"}));
+  RunFor(0.15f);
+  EXPECT_EQ(probe->DelayCallKeys(), (Keys{"7_DelayCall_A", "7_DelayCall_C"}));
+  RunFor(0.1f);
+  EXPECT_EQ(probe->DelayCallKeys(), Keys{"7_DelayCall_C"});
+  RunFor(0.5f);
+  EXPECT_TRUE(probe->DelayCallKeys().empty());
   // Another pawn's key never collides; cancel-all stops a pending effect.
   probe->DelayCall(-8, "X", 0.2f, [&runs] { runs += 1000; });
   EXPECT_EQ(probe->DelayCallKeys(), std::vector<std::string>{"-8_DelayCall_X"});
