@@ -1,6 +1,7 @@
 #include "pawns/kinds/PawnExpansion.h"
 
 #include <algorithm>
+#include <bit>
 #include <set>
 #include <utility>
 
@@ -10,9 +11,9 @@
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/core/PawnServices.h"
+#include "runtime/Format.h"
 #include "rx/ObservableStateMachineTrigger.h"
 #include "rx/ObservableTriggers.h"
-#include "runtime/Format.h"
 #include "shell/UpdateManager.h"
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
@@ -80,60 +81,85 @@ IExpansionPawn* BasePawnExpansion::BoundPawn() const {
   return _pawnPort->ExpansionPawnId() == _pawnId ? _pawnPort : nullptr;
 }
 
-// One stream's handlers: keys (hash, order) sorted, so a notice finds its
-// handlers in one short search instead of asking every handler; the order is
-// the subscription order, which the handlers keep.
-struct BasePawnExpansion::StateDispatch : std::enable_shared_from_this<StateDispatch> {
+// One stream's handlers in subscription order. A notice reads only the two
+// lines the trigger fetches ahead: a 16-bit print of each handler's hash sits
+// inline (a long list spills them to the heap); a match is then checked
+// against the full hash kept beside its handler, whose line it needs anyway.
+struct alignas(64) BasePawnExpansion::StateDispatch {
   using Info = rx::ObservableStateMachineTrigger::OnStateInfo;
+  // A line each: the hash check and the handler's call read one line.
+  struct alignas(64) Entry {
+    StateHandler handler;
+    int32_t hash = 0;
+  };
+  static constexpr size_t kInlinePrints = 24;
 
-  rx::ObservableStateMachineTrigger* trigger = nullptr;
+  // Holds: the observer, a notice running, an open batch.
+  uint32_t holds = 0;
   bool exit = false;
   // Takes handlers until its batch ends or it first delivers.
   bool open = true;
-  std::vector<uint64_t> keys;
-  std::vector<StateHandler> handlers;
   rx::Disposable subscription;
+  std::vector<Entry> handlers;
+  rx::ObservableStateMachineTrigger* trigger = nullptr;
+  std::vector<uint16_t> spilledPrints;
+  std::array<uint16_t, kInlinePrints> inlinePrints{};
 
-  static uint64_t Key(int32_t hash, uint32_t order) { return uint64_t{static_cast<uint32_t>(hash)} << 32 | order; }
-  static uint32_t Order(uint64_t key) { return static_cast<uint32_t>(key); }
-
-  void Add(int32_t stateHash, StateHandler handler) {
-    const uint64_t key = Key(stateHash, static_cast<uint32_t>(handlers.size()));
-    keys.insert(std::upper_bound(keys.begin(), keys.end(), key), key);
-    handlers.push_back(std::move(handler));
+  static uint16_t Print(int32_t hash) {
+    const auto u = static_cast<uint32_t>(hash);
+    return static_cast<uint16_t>(u ^ (u >> 16));
   }
 
-  // [first, last) of the keys with this hash.
-  std::pair<size_t, size_t> Range(int32_t hash) const {
-    const uint64_t low = Key(hash, 0);
-    const auto first = std::lower_bound(keys.begin(), keys.end(), low);
-    auto last = first;
-    while (last != keys.end() && (*last >> 32) == (low >> 32)) ++last;
-    return {static_cast<size_t>(first - keys.begin()), static_cast<size_t>(last - keys.begin())};
+  void Add(int32_t stateHash, StateHandler handler) {
+    const size_t n = handlers.size();
+    if (n < kInlinePrints) {
+      inlinePrints[n] = Print(stateHash);
+    } else {
+      if (n == kInlinePrints) spilledPrints.assign(inlinePrints.begin(), inlinePrints.end());
+      spilledPrints.push_back(Print(stateHash));
+    }
+    handlers.push_back(Entry{std::move(handler), stateHash});
   }
 
   void Deliver(const Info& info) {
-    // Nothing joins once a notice went out: the keys stay as they are while
-    // handlers run, also when one of them brings a notice in.
+    // Nothing joins once a notice went out: the handlers stay as they are
+    // while they run, also when one of them brings a notice in.
     open = false;
-    // The handler list lies apart from the keys: on its way while they are searched.
-    __builtin_prefetch(handlers.data());
     const int32_t shortHash = info.StateInfo.shortNameHash;
     const int32_t fullHash = info.StateInfo.fullPathHash;
     const float length = info.StateInfo.length;
-    auto [a, aEnd] = Range(shortHash);
-    auto [b, bEnd] = fullHash == shortHash ? std::pair<size_t, size_t>{0, 0} : Range(fullHash);
-    // The two runs merged by subscription order.
-    while (a < aEnd || b < bEnd) {
-      const bool takeA = b >= bEnd || (a < aEnd && Order(keys[a]) < Order(keys[b]));
-      const uint32_t order = Order(keys[takeA ? a++ : b++]);
-      // A handler may have cleared the subscriptions or destroyed the object:
-      // the rest of this notice is then skipped, as for separate ones.
-      if (subscription.IsDisposed()) return;
-      handlers[order](length);
+    const uint16_t a = Print(shortHash);
+    const uint16_t b = Print(fullHash);
+    const size_t n = handlers.size();
+    const uint16_t* prints = n <= kInlinePrints ? inlinePrints.data() : spilledPrints.data();
+    for (size_t base = 0; base < n; base += 64) {
+      const size_t end = std::min(n, base + 64);
+      uint64_t matches = 0;
+      for (size_t i = base; i < end; ++i)
+        matches |= static_cast<uint64_t>((prints[i] == a) | (prints[i] == b)) << (i - base);
+      // Every matched handler on its way before the first one runs.
+      for (uint64_t m = matches; m; m &= m - 1)
+        __builtin_prefetch(&handlers[base + static_cast<size_t>(std::countr_zero(m))]);
+      for (uint64_t m = matches; m; m &= m - 1) {
+        Entry& e = handlers[base + static_cast<size_t>(std::countr_zero(m))];
+        if (e.hash != shortHash && e.hash != fullHash) continue;
+        // A handler may have cleared the subscriptions or destroyed the object:
+        // the rest of this notice is then skipped, as for separate ones.
+        if (subscription.IsDisposed()) return;
+        e.handler(length);
+      }
     }
   }
 };
+
+BasePawnExpansion::DispatchHold::DispatchHold(StateDispatch* d) : _d(d) {
+  static_assert(sizeof(StateDispatch) == 128, "a dispatch is the two lines fetched ahead");
+  ++_d->holds;
+}
+BasePawnExpansion::DispatchHold::DispatchHold(const DispatchHold& o) : _d(o._d) { ++_d->holds; }
+BasePawnExpansion::DispatchHold::~DispatchHold() {
+  if (--_d->holds == 0) delete _d;
+}
 
 void BasePawnExpansion::Subscribe(rx::ObservableStateMachineTrigger* trigger, bool exit, int32_t stateHash,
                                   StateHandler handler) {
@@ -147,24 +173,24 @@ void BasePawnExpansion::Subscribe(rx::ObservableStateMachineTrigger* trigger, bo
     }
   }
   using Info = StateDispatch::Info;
-  auto dispatch = std::make_shared<StateDispatch>();
-  dispatch->trigger = trigger;
-  dispatch->exit = exit;
-  dispatch->Add(stateHash, std::move(handler));
+  auto* raw = new StateDispatch;
+  DispatchHold dispatch(raw);
+  raw->trigger = trigger;
+  raw->exit = exit;
+  raw->Add(stateHash, std::move(handler));
   // The delivering closure holds a plain pointer, kept in the observer's own
-  // bytes (one hop less a notice); the completion closure owns the dispatch
+  // bytes (one hop less a notice); the completion closure holds the dispatch
   // for as long as the subject holds the observer. The trigger fetches the
   // dispatch ahead of a notice.
-  StateDispatch* raw = dispatch.get();
   rx::Observer<Info> observer{[raw](const Info& i) {
                                 // Held here: a handler may let go of this subscription and its closure.
-                                std::shared_ptr<StateDispatch> keep = raw->shared_from_this();
-                                keep->Deliver(i);
+                                const DispatchHold keep(raw);
+                                raw->Deliver(i);
                               },
                               [dispatch] {}};
-  dispatch->subscription = rx::AddTo(trigger->SubscribeState(exit, std::move(observer), raw), this);
-  _animatorSubscribers.push_back(dispatch->subscription);
-  if (_batchDepth > 0) _openDispatches.push_back(std::move(dispatch));
+  raw->subscription = rx::AddTo(trigger->SubscribeState(exit, std::move(observer), raw), this);
+  _animatorSubscribers.push_back(raw->subscription);
+  if (_batchDepth > 0) _openDispatches.push_back(dispatch);
 }
 
 BasePawnExpansion::StateHandlerBatch::StateHandlerBatch(BasePawnExpansion& owner) : _owner(owner) {
@@ -298,42 +324,53 @@ void BasePawnExpansion::DelayCall(int32_t pawnId, std::string_view key, float ti
   } else {
     fullKey = runtime::Format("{0}_DelayCall_{1}", {pawnId, key});
   }
-  ListKey(fullKey);
-  UpdateManager::CancelDelayCall(fullKey);
+  const uint32_t serial = ListKey(fullKey);
   engine::Ref<BasePawnExpansion> self(this);
-  UpdateManager::OnDelayCall(fullKey, time, [self, pawnId = _pawnId, act = std::move(act)] {
-    RunDelayed(self, pawnId, act);
-  });
+  // The manager replaces a call pending under the key itself.
+  auto fire = [self, pawnId = _pawnId, serial, act = std::move(act)] { RunDelayed(self, pawnId, serial, act); };
+  static_assert(sizeof(fire) <= 96, "kept in the call's slot");
+  UpdateManager::OnDelayCall(fullKey, time, std::move(fire));
 }
 
-void BasePawnExpansion::RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, const Action& act) {
+void BasePawnExpansion::RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, uint32_t serial,
+                                   const Action& act) {
   BasePawnExpansion* s = self.Get();
   if (!s || s->_pawnId != pawnId) return;
-  s->UnlistFinishedKeys();
+  s->UnlistFinishedKeys(serial);
   if (act) act();
 }
 
-void BasePawnExpansion::ListKey(const std::string& fullKey) {
-  if (std::find(_delayCallKeys.begin(), _delayCallKeys.end(), fullKey) != _delayCallKeys.end()) return;
+uint32_t BasePawnExpansion::ListKey(const std::string& fullKey) {
+  // Wraps only after 2^32 calls of one script, far beyond any pending wait.
+  const uint32_t serial = ++_lastDelayCallSerial;
+  const auto at = std::find(_delayCallKeys.begin(), _delayCallKeys.end(), fullKey);
+  if (at != _delayCallKeys.end()) {
+    _delayCallSerials[static_cast<size_t>(at - _delayCallKeys.begin())] = serial;
+    return serial;
+  }
+  _delayCallSerials.push_back(serial);
   if (_spareKeys.empty()) {
     _delayCallKeys.push_back(fullKey);
-    return;
+    return serial;
   }
   _delayCallKeys.push_back(std::move(_spareKeys.back()));
   _spareKeys.pop_back();
   _delayCallKeys.back().assign(fullKey);
+  return serial;
 }
 
 void BasePawnExpansion::UnlistKeyAt(size_t i) {
-  std::rotate(_delayCallKeys.begin() + static_cast<std::ptrdiff_t>(i),
-              _delayCallKeys.begin() + static_cast<std::ptrdiff_t>(i) + 1, _delayCallKeys.end());
+  const auto at = static_cast<std::ptrdiff_t>(i);
+  std::rotate(_delayCallKeys.begin() + at, _delayCallKeys.begin() + at + 1, _delayCallKeys.end());
   _spareKeys.push_back(std::move(_delayCallKeys.back()));
   _delayCallKeys.pop_back();
+  _delayCallSerials.erase(_delayCallSerials.begin() + at);
 }
 
-void BasePawnExpansion::UnlistFinishedKeys() {
+void BasePawnExpansion::UnlistFinishedKeys(uint32_t ran) {
+  // The call that runs has left the manager already: its key needs no look-up.
   for (size_t i = _delayCallKeys.size(); i-- > 0;)
-    if (!UpdateManager::HasDelayCall(_delayCallKeys[i])) UnlistKeyAt(i);
+    if (_delayCallSerials[i] == ran || !UpdateManager::HasDelayCall(_delayCallKeys[i])) UnlistKeyAt(i);
 }
 
 void BasePawnExpansion::CancelDelayCallAll() {

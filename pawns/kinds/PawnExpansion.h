@@ -150,6 +150,9 @@ class BasePawnExpansion : public engine::Behaviour {
   std::vector<engine::Ref<FxEntry>> _castingFxsSpare;
   bool _isEndCastingAnimation = false;
   std::vector<std::string> _delayCallKeys;
+  // Beside each listed key: the serial of its latest call.
+  std::vector<uint32_t> _delayCallSerials;
+  uint32_t _lastDelayCallSerial = 0;
   bool _isOverrideAnimatorStateMachineTrigger = false;
   // Cached at set-up: "{pawnId}_DelayCall_".
   std::string _delayCallPrefix;
@@ -158,17 +161,31 @@ class BasePawnExpansion : public engine::Behaviour {
 
  private:
   struct StateDispatch;
-  static void RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, const Action& act);
-  void ListKey(const std::string& fullKey);
+  // A counted hold on a dispatch (its count lives in its own lines).
+  class DispatchHold {
+   public:
+    explicit DispatchHold(StateDispatch* d);
+    DispatchHold(const DispatchHold& o);
+    DispatchHold& operator=(const DispatchHold&) = delete;
+    ~DispatchHold();
+    StateDispatch* operator->() const { return _d; }
+
+   private:
+    StateDispatch* _d;
+  };
+  static void RunDelayed(engine::Ref<BasePawnExpansion> self, int32_t pawnId, uint32_t serial, const Action& act);
+  // Returns the serial the key's call now carries.
+  uint32_t ListKey(const std::string& fullKey);
   void UnlistKeyAt(size_t i);
-  // Listed keys whose call has run (or was cancelled elsewhere) leave the list.
-  void UnlistFinishedKeys();
+  // Listed keys whose call has run (or was cancelled elsewhere) leave the
+  // list; the one that runs now (`ran`) is known gone without asking.
+  void UnlistFinishedKeys(uint32_t ran);
   // The full key being built, and unlisted keys' strings, kept for their buffers.
   std::string _keyScratch;
   std::string _fxKeyScratch;
   std::vector<std::string> _spareKeys;
   // The streams the open batch has subscribed, still taking handlers.
-  std::vector<std::shared_ptr<StateDispatch>> _openDispatches;
+  std::vector<DispatchHold> _openDispatches;
   int _batchDepth = 0;
 };
 

@@ -227,6 +227,20 @@ TEST_F(expansion_base, KeyedStepsRunOnceUnderTheirKey) {
   RunFor(0.1f);
   EXPECT_EQ(runs, 102);
   EXPECT_TRUE(probe->DelayCallKeys().empty()) << "a fired key leaves the list";
+  // A run lists off its own key and any cancelled elsewhere, in place; one
+  // re-armed from its own run stays.
+  using Keys = std::vector<std::string>;
+  probe->DelayCall("A", 0.2f, [] {});
+  probe->DelayCall("B", 0.4f, [] {});
+  probe->DelayCall("C", 0.1f, [this] { probe->DelayCall("C", 0.5f, [] {}); });
+  VORN::UpdateManager::CancelDelayCall(std::string("7_DelayCall_B"));
+  EXPECT_EQ(probe->DelayCallKeys(), (Keys{"7_DelayCall_A", "7_DelayCall_B", "7_DelayCall_C"}));
+  RunFor(0.15f);
+  EXPECT_EQ(probe->DelayCallKeys(), (Keys{"7_DelayCall_A", "7_DelayCall_C"}));
+  RunFor(0.1f);
+  EXPECT_EQ(probe->DelayCallKeys(), Keys{"7_DelayCall_C"});
+  RunFor(0.5f);
+  EXPECT_TRUE(probe->DelayCallKeys().empty());
   // Another pawn's key never collides; cancel-all stops a pending effect.
   probe->DelayCall(-8, "X", 0.2f, [&runs] { runs += 1000; });
   EXPECT_EQ(probe->DelayCallKeys(), std::vector<std::string>{"-8_DelayCall_X"});
@@ -689,6 +703,17 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
     std::vector<Notice> notices;
     std::vector<std::string> heard;
   };
+  // More handlers than a dispatch keeps inline, and than one 64-wide pass
+  // takes: the later ones must still hear in order.
+  auto longList = [] {
+    Row r{"a long list, in order", {}, {{false, 7, 8}}, {}};
+    for (int i = 0; i < 70; ++i) {
+      const std::string name = "h" + std::to_string(i);
+      r.handlers.push_back({name, false, i % 3 == 0 ? 7 : (i % 3 == 1 ? 8 : 9), {}});
+      if (i % 3 != 2) r.heard.push_back(name + " 5");
+    }
+    return r;
+  };
   const std::vector<Row> rows = {
       {"by either hash, each once, in order",
        {{"a", false, 1, {}},
@@ -700,6 +725,13 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
         {"g", false, -5, {}}},
        {{false, 1, 9}, {false, 2, 2}, {true, 1, 0}, {false, 3, 4}, {false, -5, 1}},
        {"a 5", "c 5", "d 5", "b 5", "f 5", "e 5", "a 5", "c 5", "g 5"}},
+      // 0x10000 and 1 fold alike (high half over low), as do 0x10001, -1
+      // and 0: only the hash itself is heard.
+      {"hashes that fold alike stay apart",
+       {{"a", false, 0x10000, {}}, {"b", false, 1, {}}, {"c", false, 0x10001, {}}, {"d", false, -1, {}}},
+       {{false, 1, 1}, {false, -1, 0x10000}, {false, 0x10001, 0}, {false, 0, 0}},
+       {"b 5", "a 5", "d 5", "c 5"}},
+      longList(),
       {"a clear skips the rest and every later notice",
        {{"a", false, 1, {}},
         {"b", false, 1, [](HandlerScript& s) { s.ClearAnimatorSubscribers(); }},
