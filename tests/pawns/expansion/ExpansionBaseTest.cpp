@@ -693,6 +693,8 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
     s.SetupAnimatorStateMachineTrigger(
         std::vector<rx::ObservableStateMachineTrigger*>{static_cast<FakeMonster*>(s.MonsterPawnPort())->trigger.get()});
   };
+  // Another notice on the same stream, from inside a handler.
+  auto bringIn = [](HandlerScript& s) { Notify(static_cast<FakeMonster*>(s.MonsterPawnPort()), false, 2, 2, 0.3f); };
   struct Notice {
     bool exit;
     int32_t shortHash, fullHash;
@@ -755,6 +757,22 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
         {"b", false, 1, {}}},
        {{false, 1, 0}},
        {"a 5"}},
+      {"a notice a handler brings in is heard whole before the rest",
+       {{"a", false, 1, bringIn}, {"b", false, 2, {}}, {"c", false, 1, {}}},
+       {{false, 1, 0}},
+       {"a 5", "b 3", "c 5"}},
+      {"the trigger gone inside a notice a handler brought in skips both rests",
+       {{"a", false, 1, bringIn},
+        {"b", false, 2, [](HandlerScript& s) { static_cast<FakeMonster*>(s.MonsterPawnPort())->trigger.reset(); }},
+        {"c", false, 1, {}}},
+       {{false, 1, 0}, {false, 1, 0}},
+       {"a 5", "b 3"}},
+      {"the object destroyed inside a notice a handler brought in skips both rests",
+       {{"a", false, 1, bringIn},
+        {"b", false, 2, [](HandlerScript& s) { engine::Object::DestroyImmediate(s.gameObject()); }},
+        {"c", false, 1, {}}},
+       {{false, 1, 0}, {false, 1, 0}},
+       {"a 5", "b 3"}},
       {"the trigger gone inside a notice skips the rest",
        {{"a", false, 1, [](HandlerScript& s) { static_cast<FakeMonster*>(s.MonsterPawnPort())->trigger.reset(); }},
         {"b", false, 1, {}}},
