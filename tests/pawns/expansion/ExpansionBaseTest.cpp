@@ -705,11 +705,11 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
     std::vector<Notice> notices;
     std::vector<std::string> heard;
   };
-  // More handlers than a dispatch keeps inline, and than one 64-wide pass
-  // takes: the later ones must still hear in order.
-  auto longList = [] {
-    Row r{"a long list, in order", {}, {{false, 7, 8}}, {}};
-    for (int i = 0; i < 70; ++i) {
+  // Just as many handlers as a dispatch keeps inline, or more than it keeps
+  // and than one 64-wide pass takes: the later ones must still hear in order.
+  auto longList = [](const char* what, int count) {
+    Row r{what, {}, {{false, 7, 8}}, {}};
+    for (int i = 0; i < count; ++i) {
       const std::string name = "h" + std::to_string(i);
       r.handlers.push_back({name, false, i % 3 == 0 ? 7 : (i % 3 == 1 ? 8 : 9), {}});
       if (i % 3 != 2) r.heard.push_back(name + " 5");
@@ -733,7 +733,8 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
        {{"a", false, 0x10000, {}}, {"b", false, 1, {}}, {"c", false, 0x10001, {}}, {"d", false, -1, {}}},
        {{false, 1, 1}, {false, -1, 0x10000}, {false, 0x10001, 0}, {false, 0, 0}},
        {"b 5", "a 5", "d 5", "c 5"}},
-      longList(),
+      longList("a full inline list, in order", 24),
+      longList("a long list, in order", 70),
       {"a clear skips the rest and every later notice",
        {{"a", false, 1, {}},
         {"b", false, 1, [](HandlerScript& s) { s.ClearAnimatorSubscribers(); }},
