@@ -693,6 +693,8 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
     s.SetupAnimatorStateMachineTrigger(
         std::vector<rx::ObservableStateMachineTrigger*>{static_cast<FakeMonster*>(s.MonsterPawnPort())->trigger.get()});
   };
+  // Another notice on the same stream, from inside a handler.
+  auto bringIn = [](HandlerScript& s) { Notify(static_cast<FakeMonster*>(s.MonsterPawnPort()), false, 2, 2, 0.3f); };
   struct Notice {
     bool exit;
     int32_t shortHash, fullHash;
@@ -703,11 +705,11 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
     std::vector<Notice> notices;
     std::vector<std::string> heard;
   };
-  // More handlers than a dispatch keeps inline, and than one 64-wide pass
-  // takes: the later ones must still hear in order.
-  auto longList = [] {
-    Row r{"a long list, in order", {}, {{false, 7, 8}}, {}};
-    for (int i = 0; i < 70; ++i) {
+  // Just as many handlers as a dispatch keeps inline, or more than it keeps
+  // and than one 64-wide pass takes: the later ones must still hear in order.
+  auto longList = [](const char* what, int count) {
+    Row r{what, {}, {{false, 7, 8}}, {}};
+    for (int i = 0; i < count; ++i) {
       const std::string name = "h" + std::to_string(i);
       r.handlers.push_back({name, false, i % 3 == 0 ? 7 : (i % 3 == 1 ? 8 : 9), {}});
       if (i % 3 != 2) r.heard.push_back(name + " 5");
@@ -731,7 +733,8 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
        {{"a", false, 0x10000, {}}, {"b", false, 1, {}}, {"c", false, 0x10001, {}}, {"d", false, -1, {}}},
        {{false, 1, 1}, {false, -1, 0x10000}, {false, 0x10001, 0}, {false, 0, 0}},
        {"b 5", "a 5", "d 5", "c 5"}},
-      longList(),
+      longList("a full inline list, in order", 24),
+      longList("a long list, in order", 70),
       {"a clear skips the rest and every later notice",
        {{"a", false, 1, {}},
         {"b", false, 1, [](HandlerScript& s) { s.ClearAnimatorSubscribers(); }},
@@ -755,6 +758,22 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
         {"b", false, 1, {}}},
        {{false, 1, 0}},
        {"a 5"}},
+      {"a notice a handler brings in is heard whole before the rest",
+       {{"a", false, 1, bringIn}, {"b", false, 2, {}}, {"c", false, 1, {}}},
+       {{false, 1, 0}},
+       {"a 5", "b 3", "c 5"}},
+      {"the trigger gone inside a notice a handler brought in skips both rests",
+       {{"a", false, 1, bringIn},
+        {"b", false, 2, [](HandlerScript& s) { static_cast<FakeMonster*>(s.MonsterPawnPort())->trigger.reset(); }},
+        {"c", false, 1, {}}},
+       {{false, 1, 0}, {false, 1, 0}},
+       {"a 5", "b 3"}},
+      {"the object destroyed inside a notice a handler brought in skips both rests",
+       {{"a", false, 1, bringIn},
+        {"b", false, 2, [](HandlerScript& s) { engine::Object::DestroyImmediate(s.gameObject()); }},
+        {"c", false, 1, {}}},
+       {{false, 1, 0}, {false, 1, 0}},
+       {"a 5", "b 3"}},
       {"the trigger gone inside a notice skips the rest",
        {{"a", false, 1, [](HandlerScript& s) { static_cast<FakeMonster*>(s.MonsterPawnPort())->trigger.reset(); }},
         {"b", false, 1, {}}},
