@@ -445,7 +445,6 @@ class CharacterPawn : public BasePawn {
   // the move step, the frame streams) comes first, right after the base's:
   // a few cache lines a pawn instead of one for each field.
   std::shared_ptr<cBasePawnData> _pawnData;
-  int32_t _pawnId = 0;
   bool _isUserPawn = false;
   bool _isReturningToHuntStartPos = false;
   engine::Ref<engine::NavMeshAgent> _agent;
