@@ -140,7 +140,9 @@ class CharacterPawn : public BasePawn {
   const engine::Vector3& CastSkillEndPos() const { return _castSkillEndPos; }
   float CastSkillEndDir() const { return _castSkillEndDir; }
   int64_t GetTableIndex() const override { return _tableIndex; }
-  int32_t GetPawnID() const override { return _pawnId; }
+  // Final: a caller that knows it holds a character reads the id in place,
+  // not through the pawn's head.
+  int32_t GetPawnID() const final { return _pawnId; }
 
   // Binding and life.
   void InitPawn(const std::shared_ptr<cBasePawnData>& pawnData, const CastingInfo& skillCastingData);
