@@ -80,6 +80,10 @@ class BasePawn : public Arvelin::PawnControl {
   // right after the base); the path itself, written only when it is
   // recalculated, last.
   std::optional<rx::ReactiveProperty<ePawnState>> _curState;
+  // A character's id (GetPawnID), beside the state: a tree's guard checks
+  // both of every pawn each frame, and the id in a line of its own was one
+  // more cache miss a pawn.
+  int32_t _pawnId = 0;
   // The path's first segment, taken each time the path is written: reading
   // it from the corners every frame was a cache miss a pawn.
   void KeepPathStep();

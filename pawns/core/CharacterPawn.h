@@ -140,7 +140,9 @@ class CharacterPawn : public BasePawn {
   const engine::Vector3& CastSkillEndPos() const { return _castSkillEndPos; }
   float CastSkillEndDir() const { return _castSkillEndDir; }
   int64_t GetTableIndex() const override { return _tableIndex; }
-  int32_t GetPawnID() const override { return _pawnId; }
+  // Final: a caller that knows it holds a character reads the id in place,
+  // not through the pawn's head.
+  int32_t GetPawnID() const final { return _pawnId; }
 
   // Binding and life.
   void InitPawn(const std::shared_ptr<cBasePawnData>& pawnData, const CastingInfo& skillCastingData);
@@ -445,7 +447,6 @@ class CharacterPawn : public BasePawn {
   // the move step, the frame streams) comes first, right after the base's:
   // a few cache lines a pawn instead of one for each field.
   std::shared_ptr<cBasePawnData> _pawnData;
-  int32_t _pawnId = 0;
   bool _isUserPawn = false;
   bool _isReturningToHuntStartPos = false;
   engine::Ref<engine::NavMeshAgent> _agent;

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "pawns/core/BasePawn.h"
+#include "pawns/core/CharacterPawn.h"
 #include "state/cBasePawnData.h"
 
 namespace VORN {
@@ -10,11 +11,14 @@ namespace VORN {
 void SharePawnControl::Bind(BasePawn* pawn) {
   Value = engine::Ref<BasePawn>(pawn);
   PawnId = pawn ? pawn->GetPawnID() : 0;
+  character_ = dynamic_cast<CharacterPawn*>(pawn);
 }
 
 BasePawn* SharePawnControl::Get() const {
   BasePawn* p = Value.Get();
-  return p && p->GetPawnID() == PawnId ? p : nullptr;
+  if (!p) return nullptr;
+  const int32_t id = p == character_ ? static_cast<const CharacterPawn*>(p)->GetPawnID() : p->GetPawnID();
+  return id == PawnId ? p : nullptr;
 }
 
 // The tasks' first reads of a tick: the pawn's head, where its kind and

@@ -23,6 +23,11 @@ class SharePawnControl final : public engine::behavior::SharedVariable<engine::R
   BasePawn* Get() const;
   void FetchAhead() const override;
   int32_t PawnId = 0;
+
+ private:
+  // The character bound, whose id is read in place, not through the pawn's
+  // head (an object keeps its kind while its handle lives).
+  const BasePawn* character_ = nullptr;
 };
 
 class ShareBaseData final : public engine::behavior::SharedVariable<std::shared_ptr<cBasePawnData>> {

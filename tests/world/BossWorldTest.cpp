@@ -40,7 +40,6 @@ class BossProbePawn : public VORN::CharacterPawn {
 
  public:
   VORN::ePawnType PawnType() const override { return VORN::ePawnType::MONSTER; }
-  int32_t GetPawnID() const override { return id; }
   void ResetObservableStateMachine() override {}
   // A model under the pawn's "MODEL" anchor, for the cut scene to borrow.
   void BindModel() {
@@ -54,7 +53,7 @@ class BossProbePawn : public VORN::CharacterPawn {
     _modelParent = anchor->transform();
     SetupModel(model);
   }
-  int32_t id = 0;
+  int32_t& id = _pawnId;
 };
 
 // A boss map whose cut scenes the catalogue does not hold.

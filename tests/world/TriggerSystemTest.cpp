@@ -57,14 +57,13 @@ class TriggerProbePawn : public VORN::CharacterPawn {
  public:
   ePawnType PawnType() const override { return type; }
   int64_t GetTableIndex() const override { return tableIndex; }
-  int32_t GetPawnID() const override { return id; }
   void ResetObservableStateMachine() override {}
   void SetIsInteraction(bool value) override { interaction = value; }
   void Live() { SetCurStateValue(VORN::ePawnState::STATE_IDLE); }
 
   ePawnType type = ePawnType::MONSTER;
   int64_t tableIndex = 0;
-  int32_t id = 0;
+  int32_t& id = _pawnId;
   bool interaction = true;
 };
 
