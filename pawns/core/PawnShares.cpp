@@ -11,13 +11,14 @@ namespace VORN {
 void SharePawnControl::Bind(BasePawn* pawn) {
   Value = engine::Ref<BasePawn>(pawn);
   PawnId = pawn ? pawn->GetPawnID() : 0;
-  character_ = dynamic_cast<CharacterPawn*>(pawn);
+  characterKey_ = dynamic_cast<CharacterPawn*>(pawn) ? Value.Key() : 0;
 }
 
 BasePawn* SharePawnControl::Get() const {
   BasePawn* p = Value.Get();
   if (!p) return nullptr;
-  const int32_t id = p == character_ ? static_cast<const CharacterPawn*>(p)->GetPawnID() : p->GetPawnID();
+  const bool character = characterKey_ != 0 && Value.Key() == characterKey_;
+  const int32_t id = character ? static_cast<const CharacterPawn*>(p)->GetPawnID() : p->GetPawnID();
   return id == PawnId ? p : nullptr;
 }
 

@@ -25,9 +25,10 @@ class SharePawnControl final : public engine::behavior::SharedVariable<engine::R
   int32_t PawnId = 0;
 
  private:
-  // The character bound, whose id is read in place, not through the pawn's
-  // head (an object keeps its kind while its handle lives).
-  const BasePawn* character_ = nullptr;
+  // The handle of the character bound, whose id is read in place, not
+  // through the pawn's head: the same handle is the same object, so the same
+  // kind, also if the value is later set without a bind.
+  uint64_t characterKey_ = 0;
 };
 
 class ShareBaseData final : public engine::behavior::SharedVariable<std::shared_ptr<cBasePawnData>> {
