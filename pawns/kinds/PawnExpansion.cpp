@@ -187,7 +187,9 @@ void BasePawnExpansion::Subscribe(rx::ObservableStateMachineTrigger* trigger, bo
                                 const DispatchHold keep(raw);
                                 raw->Deliver(i);
                               },
-                              [dispatch] {}};
+                              // A trigger gone closes its dispatch: a later handler of the same
+                              // set-up, on a new trigger at the same address, starts its own.
+                              [dispatch] { dispatch->open = false; }};
   raw->subscription = rx::AddTo(trigger->SubscribeState(exit, std::move(observer), raw), this);
   _animatorSubscribers.push_back(raw->subscription);
   if (_batchDepth > 0) _openDispatches.push_back(dispatch);

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <new>
 #include <optional>
 
 #include "pawns/expansion/MonsterPawnExpansion_Template.h"
@@ -662,6 +663,16 @@ class HandlerScript : public VORN::MonsterPawnExpansion {
     for (rx::ObservableStateMachineTrigger* trigger : triggers)
       for (const Handler& h : handlers) Add(trigger, h);
   }
+  // A set-up whose first handler goes on `first` and the rest on what
+  // `between` gives, which runs inside the batch.
+  void SetupAround(rx::ObservableStateMachineTrigger* first,
+                   const std::function<rx::ObservableStateMachineTrigger*()>& between) {
+    ClearAnimatorSubscribers();
+    StateHandlerBatch batch(*this);
+    Add(first, handlers.front());
+    rx::ObservableStateMachineTrigger* next = between();
+    for (size_t i = 1; i < handlers.size(); ++i) Add(next, handlers[i]);
+  }
   // One more handler, outside any set-up.
   void Add(rx::ObservableStateMachineTrigger* trigger, const Handler& h) {
     engine::Ref<HandlerScript> self(this);
@@ -801,6 +812,37 @@ TEST_F(expansion_base, StateHandlersHearTheirNoticesInSubscriptionOrderBatchedOr
       if (FakeMonster* p = alive.Get()) engine::Object::DestroyImmediate(p->gameObject());
     }
   }
+}
+
+// A trigger dropped inside a set-up takes no later handler with it, also
+// when the next trigger is made where it was (an allocator may well hand the
+// same memory out again).
+TEST_F(expansion_base, ATriggerDroppedInsideASetUpTakesNoLaterHandlerWithIt) {
+  std::vector<std::string> heard;
+  FakeMonster* pawn = MakePawn<FakeMonster>("Handlers");
+  auto* s = pawn->gameObject()->AddComponent<HandlerScript>();
+  s->handlers = {{"a", false, 1, {}}, {"b", false, 1, {}}, {"c", false, 2, {}}};
+  s->log = &heard;
+  s->Setup(pawn);
+  alignas(rx::ObservableStateMachineTrigger) unsigned char place[sizeof(rx::ObservableStateMachineTrigger)];
+  auto* old = new (place) rx::ObservableStateMachineTrigger();
+  rx::ObservableStateMachineTrigger* now = nullptr;
+  s->SetupAround(old, [&] {
+    old->~ObservableStateMachineTrigger();
+    now = new (place) rx::ObservableStateMachineTrigger();
+    return now;
+  });
+  ASSERT_EQ(static_cast<void*>(now), static_cast<void*>(place));
+  auto* animator = pawn->gameObject()->AddComponent<engine::Animator>();
+  for (const int32_t hash : {1, 2}) {
+    engine::AnimatorStateInfo info;
+    info.shortNameHash = info.fullPathHash = hash;
+    info.length = 0.5f;
+    now->OnStateEnter(*animator, info, 0);
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"b 5", "c 5"}));
+  now->~ObservableStateMachineTrigger();
+  engine::Object::DestroyImmediate(pawn->gameObject());
 }
 
 }  // namespace exptest
