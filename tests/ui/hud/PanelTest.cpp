@@ -781,7 +781,9 @@ class hud_panel_mail_held : public hud_panel_mail_set {
     }));
     bus->OnMailDataUpdate(VORN::eNetMailCategory::LETTER);
     ASSERT_TRUE(dm->MailData().CorGetMailList());
-    ASSERT_TRUE(Creep([&] { return set->web().http().InService() > 0; }));
+    // Held, not only taken: a release before the set reads its clock for the
+    // hold would put the page's time past the release.
+    ASSERT_TRUE(Creep([&] { return set->clock().Waiting(vorn::test::VirtualClock::Holder::Http) > 0; }));
     ASSERT_TRUE(dm->MailData().CorGetMailList()) << set->log().Text() << ::testing::PrintToString(errors);
   }
   void Release() { set->clock().Set(90000.0); }
@@ -805,7 +807,7 @@ TEST_F(hud_panel_mail_held, PushesDuringAFetchAskForNothingMore) {
   nettest::PumpFor(std::chrono::milliseconds(100));
   EXPECT_EQ(Pages(), 4u) << set->log().Text();
   Release();
-  ASSERT_TRUE(PagesReach(5));
+  ASSERT_TRUE(PagesReach(5)) << set->log().Text() << ::testing::PrintToString(errors);
   EXPECT_TRUE(Holds(21));
   EXPECT_EQ(Pages(), 5u) << "the ignored pushes left nothing behind";
 }
@@ -814,7 +816,7 @@ TEST_F(hud_panel_mail_held, AFetchOutlivesItsPanelBeingSwitchedOff) {
   HoldAPushedPage();
   Panel()->gameObject()->SetActive(false);
   Release();
-  ASSERT_TRUE(PagesReach(5)) << set->log().Text();
+  ASSERT_TRUE(PagesReach(5)) << set->log().Text() << ::testing::PrintToString(errors);
   EXPECT_TRUE(Holds(21));
   // Ended, so the next push is heard.
   bus->OnMailDataUpdate(VORN::eNetMailCategory::ACCOUNT);
@@ -876,6 +878,7 @@ TEST_F(hud_panel_mail_overflow, EachOverflowingMailGetsOneClaimOrOneDelete) {
   nettest::PumpFor(std::chrono::milliseconds(200));
   EXPECT_THAT(KeptNormal(), ElementsAre(13u, 12u));
   // The set answers what it holds, in the order it came: one claim, one delete.
+  ASSERT_TRUE(Creep([&] { return set->clock().Waiting(vorn::test::VirtualClock::Holder::Frame) > 0; }));
   set->clock().Set(90000.0);
   ASSERT_TRUE(Creep([&] { return !GameHeard("MailAttach").empty() && !GameHeard("MailDelete").empty(); }))
       << set->log().Text() << ::testing::PrintToString(errors);
