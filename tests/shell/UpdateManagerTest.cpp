@@ -346,6 +346,35 @@ TEST_F(UpdateManagerTest, ManyPendingKeysAnswerEachForItselfAsTheIndexGrows) {
   for (int i = 0; i < 300; ++i) EXPECT_GE(fired[i], 100) << key(i);
 }
 
+TEST_F(UpdateManagerTest, ACallDueWithOthersMayReArmItsKeyAndEndTheirs) {
+  // Due in one frame, the calls run in arming order; the first one re-arms
+  // its own (long, heap-kept) key, cancels a text key and destroys the object
+  // a third call is tied to: neither of those runs, and the slot it let go
+  // serves its own new call.
+  const std::string longKey = "77_DelayCall_SKILL_01_03_ENTER_CREATE_FX_and_more";
+  ASSERT_GT(longKey.size(), 44u);
+  engine::GameObject* other = engine::GameObject::Create("Other");
+  std::vector<std::string> ran;
+  UpdateManager::OnDelayCall(longKey, 0.5f, [&] {
+    ran.push_back("first");
+    UpdateManager::OnDelayCall(longKey, 0.5f, [&] { ran.push_back("again"); });
+    UpdateManager::CancelDelayCall(std::string("short"));
+    engine::Object::DestroyImmediate(other);
+  });
+  UpdateManager::OnDelayCall("short", 0.5f, [&] { ran.push_back("short"); });
+  UpdateManager::OnDelayCall(other, 0.5f, [&] { ran.push_back("tied"); });
+  EXPECT_EQ(UpdateManager::PendingDelayCallCount(), 3u);
+  Tick(40);
+  EXPECT_EQ(ran, std::vector<std::string>{"first"});
+  EXPECT_TRUE(UpdateManager::HasDelayCall(longKey));
+  EXPECT_FALSE(UpdateManager::HasDelayCall("short"));
+  EXPECT_EQ(UpdateManager::PendingDelayCallCount(), 1u);
+  Tick(40);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "again"}));
+  EXPECT_FALSE(UpdateManager::HasDelayCall(longKey));
+  EXPECT_EQ(UpdateManager::PendingDelayCallCount(), 0u);
+}
+
 TEST_F(UpdateManagerTest, FiredDelayCallsLeaveTheHandleListsOfTheirObjects) {
   // Handles tied to an object's life are held until it goes; a call that has
   // fired must not stay among them, or a long-lived object grows for ever.
