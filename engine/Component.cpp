@@ -20,8 +20,6 @@ const std::string kEmpty;
 Component::Component() { ObjectAccess::SetEngineOwned(this); }
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : kEmpty; }
 
 void Component::SetName(std::string name) {

@@ -20,7 +20,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  Transform* transform() const { return transform_; }
 
   const std::string& name() const override;
   void SetName(std::string name) override;
@@ -45,6 +45,9 @@ class Component : public Object {
   friend class GameObject;
   friend struct ComponentAccess;
   GameObject* gameObject_ = nullptr;
+  // The object's, kept beside the link: callers reach a placement without
+  // a read of the object's line.
+  Transform* transform_ = nullptr;
   size_t registryIndex_ = static_cast<size_t>(-1);  // in the engine's creation-ordered list
 };
 

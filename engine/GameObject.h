@@ -21,6 +21,7 @@ class GameObject;
 
 namespace detail {
 void RefreshActive(GameObject* go);
+void RefreshActiveUnder(GameObject* go, bool parentActive);
 }  // namespace detail
 
 class GameObject final : public Object {
@@ -134,6 +135,7 @@ class GameObject final : public Object {
   friend class Transform;
   friend class Component;
   friend void detail::RefreshActive(GameObject* go);
+  friend void detail::RefreshActiveUnder(GameObject* go, bool parentActive);
   explicit GameObject(std::string name);
   void Attach(Component* component);
   // Takes the component out of the list (its destruction).

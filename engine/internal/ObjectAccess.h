@@ -49,6 +49,8 @@ struct TransformAccess {
     t->children_.clear();
   }
   static std::vector<Transform*>& Children(Transform* t) { return t->children_; }
+  // For a prefetch of the line a parent check reads.
+  static const void* ParentLink(const Transform* t) { return &t->parent_; }
   static bool Watch(const Transform* t);
   static bool Watched(const Transform* t);
 };
@@ -59,7 +61,10 @@ struct SceneAccess {
 
 struct ComponentAccess {
   static size_t& RegistryIndex(Component* c) { return c->registryIndex_; }
-  static void SetGameObject(Component* c, GameObject* go) { c->gameObject_ = go; }
+  static void SetGameObject(Component* c, GameObject* go) {
+    c->gameObject_ = go;
+    c->transform_ = go ? go->transform() : nullptr;
+  }
 };
 
 struct BehaviourAccess {

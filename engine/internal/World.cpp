@@ -72,7 +72,11 @@ void QueueStart(Behaviour* b) {
 void RefreshActive(GameObject* go) {
   if (!go || go->IsDestroyed()) return;
   Transform* parent = go->transform()->parent();
-  const bool parentActive = parent ? parent->gameObject()->activeInHierarchy() : true;
+  RefreshActiveUnder(go, parent ? parent->gameObject()->activeInHierarchy() : true);
+}
+
+void RefreshActiveUnder(GameObject* go, bool parentActive) {
+  if (go->IsDestroyed()) return;
   const bool now = go->activeSelf() && !GameObjectAccess::IsStaged(go) && parentActive;
   bool& flag = GameObjectAccess::ActiveInHierarchy(go);
   if (flag == now) return;
@@ -112,17 +116,21 @@ void RefreshActive(GameObject* go) {
   const size_t begin = scratch.size();
   for (Transform* child : go->transform()->children()) {
     scratch.emplace_back(child);
-    // Both lines of the child's object that its own pass reads first.
+    // Both lines of the child's object that its own pass reads first, and
+    // the child's parent link, read before that pass.
     if (GameObject* object = child->gameObject()) {
       __builtin_prefetch(object);
       __builtin_prefetch(&object->activeInHierarchy_);
     }
+    __builtin_prefetch(TransformAccess::ParentLink(child));
   }
   const size_t end = scratch.size();
   for (size_t i = begin; i < end; ++i) {
     if (go->IsDestroyed() || GameObjectAccess::ActiveInHierarchy(go) != now) break;
     Transform* child = scratch[i].Get();
-    if (child && !child->IsDestroyed() && child->parent() == go->transform()) RefreshActive(child->gameObject());
+    // Its parent's state is `now` (checked above): not read again through the child.
+    if (child && !child->IsDestroyed() && child->parent() == go->transform())
+      RefreshActiveUnder(child->gameObject(), now);
   }
   scratch.resize(begin);
 }

@@ -79,6 +79,8 @@ SceneData* ActiveSceneData();
 int DefaultSceneForNewObjects();
 
 void RefreshActive(GameObject* go);
+// The same, for an object whose parent's state the caller has at hand.
+void RefreshActiveUnder(GameObject* go, bool parentActive);
 void QueueStart(Behaviour* b);
 void FlushGraveyard();
 void DestroyAllObjects();

@@ -1,4 +1,5 @@
 #include <functional>
+#include <utility>
 
 #include "EngineTestSupport.h"
 #include "engine/FrameWalk.h"
@@ -8,6 +9,7 @@
 namespace enginetest {
 namespace {
 
+using engine::Component;
 using engine::Engine;
 using engine::GameObject;
 using engine::Object;
@@ -36,6 +38,7 @@ void Frame(World&) { Engine::Tick(0.25f); }
 class Inert : public engine::Component {
   VORN_ENGINE_TYPE(Inert, engine::Component)
 };
+VORN_REGISTER_TYPE(Inert)
 
 void AddInert(GameObject* go, int count) {
   for (int i = 0; i < count; ++i) go->AddComponent<Inert>();
@@ -215,6 +218,122 @@ INSTANTIATE_TEST_SUITE_P(Table, LifecycleScenario, ::testing::Range<size_t>(0, S
                            }
                            return name;
                          });
+
+// A probe whose enable or disable hook changes the tree it is being
+// activated in.
+class Meddler : public Probe {
+  VORN_ENGINE_TYPE(Meddler, Probe)
+
+ public:
+  std::function<void()> onEnable, onDisable;
+
+ protected:
+  void OnEnable() override {
+    Probe::OnEnable();
+    if (auto act = std::exchange(onEnable, nullptr)) act();
+  }
+  void OnDisable() override {
+    Probe::OnDisable();
+    if (auto act = std::exchange(onDisable, nullptr)) act();
+  }
+};
+
+// A > {B > {B1}, C}, each with a meddler; A alone starts inactive.
+struct Tree {
+  Ref<GameObject> a, b, b1, c;
+  Ref<Meddler> ma, mb, mb1, mc;
+  Tree() {
+    a = GameObject::Create("A");
+    a->SetActive(false);
+    auto under = [](const char* name, GameObject* parent, Ref<GameObject>& go, Ref<Meddler>& m) {
+      go = GameObject::Create(name);
+      go->transform()->SetParent(parent->transform(), false);
+      m = go->AddComponent<Meddler>();
+    };
+    ma = a->AddComponent<Meddler>();
+    under("B", a.Get(), b, mb);
+    under("B1", b.Get(), b1, mb1);
+    under("C", a.Get(), c, mc);
+  }
+};
+
+// Hooks that deactivate, re-parent or destroy part of the tree while it
+// is being walked: the walk goes on from the tree as the hook left it.
+TEST_F(EngineTest, ActivationWalksTheTreeAsItsHooksLeaveIt) {
+  struct Case {
+    const char* name;
+    std::function<void(Tree&)> meddle;
+    bool activeAfter;
+    Strings expected;
+  };
+  const std::vector<Case> cases = {
+      {"untouched",
+       [](Tree&) {},
+       true,
+       {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "B1.Awake", "B1.OnEnable", "C.Awake", "C.OnEnable"}},
+      {"B deactivates A: nothing below or after B wakes",
+       [](Tree& t) { t.mb->onEnable = [&t] { t.a->SetActive(false); }; },
+       false,
+       {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.OnDisable", "B.OnDisable"}},
+      {"B moves C under B1: C wakes under B1, not again under A",
+       [](Tree& t) { t.mb->onEnable = [&t] { t.c->transform()->SetParent(t.b1->transform(), false); }; },
+       true,
+       {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "B1.Awake", "B1.OnEnable", "C.Awake", "C.OnEnable"}},
+      {"B1 moves C out of the tree: C stays asleep",
+       [](Tree& t) {
+         t.mb1->onEnable = [&t] {
+           GameObject* hidden = GameObject::Create("H");
+           hidden->SetActive(false);
+           t.c->transform()->SetParent(hidden->transform(), false);
+         };
+       },
+       true,
+       {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "B1.Awake", "B1.OnEnable"}},
+      {"B1 destroys C before its turn",
+       [](Tree& t) { t.mb1->onEnable = [&t] { Object::DestroyImmediate(t.c.Get()); }; },
+       true,
+       {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "B1.Awake", "B1.OnEnable"}},
+  };
+  for (const Case& c : cases) {
+    engine::Engine::Reset();
+    Tree t;
+    c.meddle(t);
+    TakeEvents();
+    t.a->SetActive(true);
+    EXPECT_EQ(TakeEvents(), c.expected) << c.name;
+    EXPECT_EQ(t.a->activeInHierarchy(), c.activeAfter) << c.name;
+    // Every object left in the tree agrees with its parent.
+    for (GameObject* go : {t.b.Get(), t.b1.Get(), t.c.Get()}) {
+      if (!go) continue;
+      const GameObject* parent = go->transform()->parent()->gameObject();
+      EXPECT_EQ(go->activeInHierarchy(), go->activeSelf() && parent->activeInHierarchy())
+          << c.name << " " << go->name();
+    }
+  }
+}
+
+// Deactivation that a disable hook undoes: the tree ends active; what the
+// walk had not reached yet was never disabled.
+TEST_F(EngineTest, ADisableHookThatReactivatesLeavesTheTreeConsistent) {
+  Tree t;
+  t.a->SetActive(true);
+  t.mb->onDisable = [&t] { t.a->SetActive(true); };
+  TakeEvents();
+  t.a->SetActive(false);
+  EXPECT_EQ(TakeEvents(), (Strings{"A.OnDisable", "B.OnDisable", "A.OnEnable", "B.OnEnable"}));
+  for (GameObject* go : {t.a.Get(), t.b.Get(), t.b1.Get(), t.c.Get()})
+    EXPECT_TRUE(go->activeInHierarchy()) << go->name();
+}
+
+// Every component reaches its object's placement, however it was added.
+TEST_F(EngineTest, ComponentsReachTheirObjectsTransform) {
+  GameObject* go = GameObject::Create("T");
+  Component* byType = go->AddComponent(Inert::StaticType());
+  ASSERT_NE(byType, nullptr);
+  for (const Component* c :
+       {static_cast<Component*>(go->transform()), static_cast<Component*>(go->AddComponent<Probe>()), byType})
+    EXPECT_EQ(c->transform(), go->transform());
+}
 
 // A hook that destroys its own object must be able to return safely.
 class SelfDestroyer : public engine::Behaviour {
