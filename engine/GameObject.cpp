@@ -153,13 +153,22 @@ void GameObject::WalkImpl(bool includeInactive, void* ctx,
   }
 }
 
+void GameObject::CollectToDestroy(std::vector<GameObject*>& out) {
+  std::vector<Transform*> stack{transform_};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject* go = t->gameObject();
+    if (!go || go->IsDestroyed() || (go != this && ObjectAccess::IsDestroying(go))) continue;
+    out.push_back(go);
+    const auto& children = t->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+}
+
 void GameObject::OnDestroyRequested() {
-  // Snapshot of the subtree in pre-order.
   std::vector<GameObject*> subtree;
-  WalkImpl(true, &subtree, [](const GameObject& go, void* out) {
-    static_cast<std::vector<GameObject*>*>(out)->push_back(const_cast<GameObject*>(&go));
-    return true;
-  });
+  CollectToDestroy(subtree);
   auto& scheduler = detail::Scheduler::Instance();
   // Disable everything first, then destroy hooks, then unlink.
   for (GameObject* go : subtree) {
@@ -195,10 +204,7 @@ void GameObject::OnDestroyRequested() {
   // Mark the whole (possibly grown) subtree destroyed; children go with
   // their parents' memory only through the graveyard.
   subtree.clear();
-  WalkImpl(true, &subtree, [](const GameObject& go, void* out) {
-    static_cast<std::vector<GameObject*>*>(out)->push_back(const_cast<GameObject*>(&go));
-    return true;
-  });
+  CollectToDestroy(subtree);
   for (auto* scope : w.scopes) {
     auto& created = scope->created;
     created.erase(std::remove_if(created.begin(), created.end(),

@@ -153,6 +153,9 @@ class GameObject final : public Object {
   }
   void WalkImpl(bool includeInactive, void* ctx, bool (*visit)(const GameObject&, void*)) const;
   void OnDestroyRequested() override;
+  // This object's subtree in pre-order, less the subtrees whose own
+  // destruction is under way (they finish it themselves).
+  void CollectToDestroy(std::vector<GameObject*>& out);
 
   std::vector<Component*> components_;
   Transform* transform_ = nullptr;

@@ -58,8 +58,10 @@ void Object::Destroy(Object* obj, float delaySeconds) {
 }
 
 void Object::DestroyImmediate(Object* obj) {
-  if (!obj || obj->destroyed_) return;
+  // A hook of the destruction asking it again: the one under way finishes it.
+  if (!obj || obj->destroyed_ || obj->destroying_) return;
   obj->destroyQueued_ = true;
+  obj->destroying_ = true;
   obj->OnDestroyRequested();
   ObjectAccess::MarkDestroyed(obj);
   if (obj->engineOwned_) detail::TheWorld().graveyard.push_back(obj);

@@ -59,6 +59,7 @@ class Object {
   int instanceId_ = 0;
   bool destroyed_ = false;
   bool destroyQueued_ = false;
+  bool destroying_ = false;   // inside its own DestroyImmediate, hooks running
   bool engineOwned_ = false;  // the engine deletes it after destruction
   std::string name_;
 };

@@ -17,6 +17,7 @@ struct ObjectAccess {
   static void SetEngineOwned(Object* obj) { obj->engineOwned_ = true; }
   static bool IsEngineOwned(const Object* obj) { return obj->engineOwned_; }
   static bool IsDestroyQueued(const Object* obj) { return obj->destroyQueued_; }
+  static bool IsDestroying(const Object* obj) { return obj->destroying_; }
 };
 
 struct GameObjectAccess {

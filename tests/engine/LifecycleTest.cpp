@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -350,6 +351,66 @@ TEST_F(EngineTest, HookDestroyingItsOwnObjectReturnsSafely) {
   Tick();
   EXPECT_EQ(TakeEvents(), Strings{"after destroy, still readable: destroyed"});
   EXPECT_FALSE(s);
+}
+
+// A destruction's hook that asks for a destruction again: of its own object
+// or of an object whose own destruction is under way.
+class DestroyAgain : public Probe {
+ public:
+  enum class Hook { OnDisable, OnDestroy };
+  Hook hook = Hook::OnDestroy;
+  Ref<GameObject> target;
+
+ protected:
+  void OnDisable() override {
+    Probe::OnDisable();
+    if (hook == Hook::OnDisable) Object::DestroyImmediate(target.Get());
+  }
+  void OnDestroy() override {
+    Probe::OnDestroy();
+    if (hook == Hook::OnDestroy) Object::DestroyImmediate(target.Get());
+  }
+};
+
+TEST_F(EngineTest, ADestructionAskedAgainFromItsHooksRunsEachHookOnce) {
+  struct Case {
+    const char* name;
+    bool destroyParent;  // first destroyed: P, else its child C
+    DestroyAgain::Hook hook;
+    bool hookDestroysParent;  // the hook in C destroys P, else C
+  };
+  using H = DestroyAgain::Hook;
+  const Case cases[] = {
+      {"C's OnDestroy destroys C", false, H::OnDestroy, false},
+      {"C's OnDisable destroys C", false, H::OnDisable, false},
+      {"C's OnDestroy destroys its parent", false, H::OnDestroy, true},
+      {"C's OnDisable destroys its parent", false, H::OnDisable, true},
+      {"P destroyed, C's OnDestroy destroys P", true, H::OnDestroy, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* p = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C");
+    child->transform()->SetParent(p->transform());
+    p->AddComponent<Probe>();
+    DestroyAgain* again = child->AddComponent<DestroyAgain>();
+    again->hook = c.hook;
+    again->target = Ref<GameObject>(c.hookDestroysParent ? p : child);
+    Ref<GameObject> pr(p), cr(child);
+    Tick();
+    TakeEvents();
+    Object::DestroyImmediate(c.destroyParent ? p : child);
+    const Strings events = TakeEvents();
+    for (const char* hook : {"P.OnDisable", "P.OnDestroy", "C.OnDisable", "C.OnDestroy"}) {
+      const bool gone = c.destroyParent || c.hookDestroysParent || hook[0] == 'C';
+      EXPECT_EQ(std::count(events.begin(), events.end(), hook), gone ? 1 : 0) << hook;
+    }
+    EXPECT_FALSE(cr);
+    EXPECT_EQ(!pr, c.destroyParent || c.hookDestroysParent);
+    Tick();  // the graveyard frees each object once
+    if (GameObject* left = pr.Get()) Object::DestroyImmediate(left);
+    Tick();
+  }
 }
 
 class Thrower : public engine::Behaviour {
