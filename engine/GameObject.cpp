@@ -166,9 +166,17 @@ void GameObject::CollectToDestroy(std::vector<GameObject*>& out) {
   }
 }
 
+bool GameObject::UnderDestruction() const {
+  for (const Transform* p = transform_->parent(); p; p = p->parent())
+    if (const GameObject* go = p->gameObject(); go && ObjectAccess::IsDestroying(go)) return true;
+  return false;
+}
+
 void GameObject::OnDestroyRequested() {
   std::vector<GameObject*> subtree;
   CollectToDestroy(subtree);
+  for (GameObject* go : subtree)
+    if (go != this) ObjectAccess::SetDoomed(go, true);
   auto& scheduler = detail::Scheduler::Instance();
   // Disable everything first, then destroy hooks, then unlink.
   for (GameObject* go : subtree) {
@@ -192,6 +200,8 @@ void GameObject::OnDestroyRequested() {
       scheduler.StopAll(b);  // routines started from OnDestroy
     }
   }
+  // No hook runs from here on: one moved out of the subtree keeps its object.
+  for (GameObject* go : subtree) ObjectAccess::SetDoomed(go, false);
   // Detach this subtree from its parent or scene.
   if (Transform* p = transform_->parent()) {
     auto& siblings = const_cast<std::vector<Transform*>&>(p->children());

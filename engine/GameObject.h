@@ -134,6 +134,7 @@ class GameObject final : public Object {
   friend struct GameObjectAccess;
   friend class Transform;
   friend class Component;
+  friend class Object;
   friend void detail::RefreshActive(GameObject* go);
   friend void detail::RefreshActiveUnder(GameObject* go, bool parentActive);
   explicit GameObject(std::string name);
@@ -156,6 +157,8 @@ class GameObject final : public Object {
   // This object's subtree in pre-order, less the subtrees whose own
   // destruction is under way (they finish it themselves).
   void CollectToDestroy(std::vector<GameObject*>& out);
+  // Still below an object whose destruction's hooks are running.
+  bool UnderDestruction() const;
 
   std::vector<Component*> components_;
   Transform* transform_ = nullptr;

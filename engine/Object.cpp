@@ -58,8 +58,10 @@ void Object::Destroy(Object* obj, float delaySeconds) {
 }
 
 void Object::DestroyImmediate(Object* obj) {
-  // A hook of the destruction asking it again: the one under way finishes it.
+  // A hook of the destruction asking it again, or asking for an object the
+  // destruction of an ancestor takes: the one under way finishes it.
   if (!obj || obj->destroyed_ || obj->destroying_) return;
+  if (obj->doomed_ && static_cast<GameObject*>(obj)->UnderDestruction()) return;
   obj->destroyQueued_ = true;
   obj->destroying_ = true;
   obj->OnDestroyRequested();

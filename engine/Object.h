@@ -60,6 +60,7 @@ class Object {
   bool destroyed_ = false;
   bool destroyQueued_ = false;
   bool destroying_ = false;   // inside its own DestroyImmediate, hooks running
+  bool doomed_ = false;       // in an ancestor's destruction whose hooks are running
   bool engineOwned_ = false;  // the engine deletes it after destruction
   std::string name_;
 };

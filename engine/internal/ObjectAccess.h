@@ -18,6 +18,8 @@ struct ObjectAccess {
   static bool IsEngineOwned(const Object* obj) { return obj->engineOwned_; }
   static bool IsDestroyQueued(const Object* obj) { return obj->destroyQueued_; }
   static bool IsDestroying(const Object* obj) { return obj->destroying_; }
+  // Set on a GameObject only.
+  static void SetDoomed(Object* obj, bool doomed) { obj->doomed_ = doomed; }
 };
 
 struct GameObjectAccess {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "EngineTestSupport.h"
@@ -360,15 +361,20 @@ class DestroyAgain : public Probe {
   enum class Hook { OnDisable, OnDestroy };
   Hook hook = Hook::OnDestroy;
   Ref<GameObject> target;
+  bool detachFirst = false;  // moved out of the tree being destroyed first
 
  protected:
   void OnDisable() override {
     Probe::OnDisable();
-    if (hook == Hook::OnDisable) Object::DestroyImmediate(target.Get());
+    if (hook == Hook::OnDisable) Again();
   }
   void OnDestroy() override {
     Probe::OnDestroy();
-    if (hook == Hook::OnDestroy) Object::DestroyImmediate(target.Get());
+    if (hook == Hook::OnDestroy) Again();
+  }
+  void Again() {
+    if (detachFirst) gameObject()->transform()->SetParent(nullptr);
+    Object::DestroyImmediate(target.Get());
   }
 };
 
@@ -378,6 +384,7 @@ TEST_F(EngineTest, ADestructionAskedAgainFromItsHooksRunsEachHookOnce) {
     bool destroyParent;  // first destroyed: P, else its child C
     DestroyAgain::Hook hook;
     bool hookDestroysParent;  // the hook in C destroys P, else C
+    bool detachFirst = false;
   };
   using H = DestroyAgain::Hook;
   const Case cases[] = {
@@ -386,6 +393,9 @@ TEST_F(EngineTest, ADestructionAskedAgainFromItsHooksRunsEachHookOnce) {
       {"C's OnDestroy destroys its parent", false, H::OnDestroy, true},
       {"C's OnDisable destroys its parent", false, H::OnDisable, true},
       {"P destroyed, C's OnDestroy destroys P", true, H::OnDestroy, true},
+      {"P destroyed, C's OnDestroy destroys C", true, H::OnDestroy, false},
+      {"P destroyed, C's OnDisable destroys C", true, H::OnDisable, false},
+      {"P destroyed, C's OnDisable moves C out and destroys it", true, H::OnDisable, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -395,6 +405,7 @@ TEST_F(EngineTest, ADestructionAskedAgainFromItsHooksRunsEachHookOnce) {
     p->AddComponent<Probe>();
     DestroyAgain* again = child->AddComponent<DestroyAgain>();
     again->hook = c.hook;
+    again->detachFirst = c.detachFirst;
     again->target = Ref<GameObject>(c.hookDestroysParent ? p : child);
     Ref<GameObject> pr(p), cr(child);
     Tick();
@@ -402,6 +413,8 @@ TEST_F(EngineTest, ADestructionAskedAgainFromItsHooksRunsEachHookOnce) {
     Object::DestroyImmediate(c.destroyParent ? p : child);
     const Strings events = TakeEvents();
     for (const char* hook : {"P.OnDisable", "P.OnDestroy", "C.OnDisable", "C.OnDestroy"}) {
+      // Moved out, C is enabled again before its own destruction disables it.
+      if (c.detachFirst && std::string_view(hook) == "C.OnDisable") continue;
       const bool gone = c.destroyParent || c.hookDestroysParent || hook[0] == 'C';
       EXPECT_EQ(std::count(events.begin(), events.end(), hook), gone ? 1 : 0) << hook;
     }
