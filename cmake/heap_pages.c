@@ -7,8 +7,10 @@
 #include <stdbool.h>
 #include <stdlib.h>
 
-// Early, so that the segments the program's own start-up allocates are
-// already made with large pages.
+// Early, but the shared libraries' start-up has already made the first
+// segment, on small pages, and it is left so: a client's whole heap fits in
+// it, and large pages there would cost its field road 6 MB of peak memory.
+// A crowd's heap goes on into later segments, which get large pages.
 __attribute__((constructor(101))) static void vorn_heap_pages(void) {
   if (getenv("MIMALLOC_LARGE_OS_PAGES") == NULL) mi_option_set_enabled(mi_option_large_os_pages, true);
 }
