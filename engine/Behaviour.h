@@ -69,6 +69,7 @@ class Behaviour : public Component {
   bool enabledState_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
   bool startQueued_ = false;
+  bool destroyHookRan_ = false;  // OnDestroy runs once, however often its destruction is reached
   size_t updateIndex_ = static_cast<size_t>(-1);
   int routineCount_ = 0;
   // This behaviour's live routines in start order, linked through their

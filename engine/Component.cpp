@@ -43,7 +43,7 @@ void Component::OnDestroyRequested() {
       BehaviourAccess::SetEnabledState(b, false);
       detail::SafeCall("OnDisable", b, [&] { BehaviourAccess::OnDisable(b); });
     }
-    if (BehaviourAccess::Awoken(b)) {
+    if (BehaviourAccess::Awoken(b) && BehaviourAccess::FirstDestroyHook(b)) {
       detail::SafeCall("OnDestroy", b, [&] { BehaviourAccess::OnDestroy(b); });
     }
     detail::Scheduler::Instance().StopAll(b);

@@ -195,7 +195,7 @@ void GameObject::OnDestroyRequested() {
   for (GameObject* go : subtree) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
       auto* b = detail::MemoCast<Behaviour>(go->components_[i]);
-      if (!b || b->IsDestroyed() || !BehaviourAccess::Awoken(b)) continue;
+      if (!b || b->IsDestroyed() || !BehaviourAccess::Awoken(b) || !BehaviourAccess::FirstDestroyHook(b)) continue;
       detail::SafeCall("OnDestroy", b, [&] { BehaviourAccess::OnDestroy(b); });
       scheduler.StopAll(b);  // routines started from OnDestroy
     }

@@ -61,7 +61,10 @@ void Object::DestroyImmediate(Object* obj) {
   // A hook of the destruction asking it again, or asking for an object the
   // destruction of an ancestor takes: the one under way finishes it.
   if (!obj || obj->destroyed_ || obj->destroying_) return;
-  if (obj->doomed_ && static_cast<GameObject*>(obj)->UnderDestruction()) return;
+  if (obj->doomed_ && static_cast<GameObject*>(obj)->UnderDestruction()) {
+    obj->destroyAsked_ = true;  // a hook that then moves it out still has it destroyed
+    return;
+  }
   obj->destroyQueued_ = true;
   obj->destroying_ = true;
   obj->OnDestroyRequested();

@@ -61,6 +61,7 @@ class Object {
   bool destroyQueued_ = false;
   bool destroying_ = false;   // inside its own DestroyImmediate, hooks running
   bool doomed_ = false;       // in an ancestor's destruction whose hooks are running
+  bool destroyAsked_ = false;  // asked while doomed: done if it leaves that destruction's reach
   bool engineOwned_ = false;  // the engine deletes it after destruction
   std::string name_;
 };

@@ -306,6 +306,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetRotation(worldRot);
     SetLocalScale(parent ? InverseScale(worldScale, parent->lossyScale()) : worldScale);
   }
+  // Asked for while an ancestor's destruction took it, and now out of its reach.
+  if (ObjectAccess::IsDestroyAsked(go) && !go->UnderDestruction()) {
+    Object::DestroyImmediate(go);
+    return;
+  }
   detail::RefreshActive(go);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Engine-internal access to object state.
+#include <utility>
+
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -19,7 +21,11 @@ struct ObjectAccess {
   static bool IsDestroyQueued(const Object* obj) { return obj->destroyQueued_; }
   static bool IsDestroying(const Object* obj) { return obj->destroying_; }
   // Set on a GameObject only.
-  static void SetDoomed(Object* obj, bool doomed) { obj->doomed_ = doomed; }
+  static void SetDoomed(Object* obj, bool doomed) {
+    obj->doomed_ = doomed;
+    obj->destroyAsked_ = false;
+  }
+  static bool IsDestroyAsked(const Object* obj) { return obj->destroyAsked_; }
 };
 
 struct GameObjectAccess {
@@ -80,6 +86,8 @@ struct BehaviourAccess {
   }
   static bool& Started(Behaviour* b) { return b->started_; }
   static bool& StartQueued(Behaviour* b) { return b->startQueued_; }
+  // True the first time only: OnDestroy is then due.
+  static bool FirstDestroyHook(Behaviour* b) { return !std::exchange(b->destroyHookRan_, true); }
   static size_t& UpdateIndex(Behaviour* b) { return b->updateIndex_; }
   static int RoutineCount(const Behaviour* b) { return b->routineCount_; }
   static void Awake(Behaviour* b) { b->Awake(); }

@@ -362,6 +362,7 @@ class DestroyAgain : public Probe {
   Hook hook = Hook::OnDestroy;
   Ref<GameObject> target;
   bool detachFirst = false;  // moved out of the tree being destroyed first
+  bool detachAfter = false;  // moved out once the destruction was asked
 
  protected:
   void OnDisable() override {
@@ -375,6 +376,7 @@ class DestroyAgain : public Probe {
   void Again() {
     if (detachFirst) gameObject()->transform()->SetParent(nullptr);
     Object::DestroyImmediate(target.Get());
+    if (detachAfter && gameObject()) gameObject()->transform()->SetParent(nullptr);
   }
 };
 
@@ -385,6 +387,7 @@ TEST_F(EngineTest, ADestructionAskedAgainFromItsHooksRunsEachHookOnce) {
     DestroyAgain::Hook hook;
     bool hookDestroysParent;  // the hook in C destroys P, else C
     bool detachFirst = false;
+    bool detachAfter = false;
   };
   using H = DestroyAgain::Hook;
   const Case cases[] = {
@@ -396,6 +399,9 @@ TEST_F(EngineTest, ADestructionAskedAgainFromItsHooksRunsEachHookOnce) {
       {"P destroyed, C's OnDestroy destroys C", true, H::OnDestroy, false},
       {"P destroyed, C's OnDisable destroys C", true, H::OnDisable, false},
       {"P destroyed, C's OnDisable moves C out and destroys it", true, H::OnDisable, false, true},
+      {"P destroyed, C's OnDestroy moves C out and destroys it", true, H::OnDestroy, false, true},
+      {"P destroyed, C's OnDisable destroys C and moves it out", true, H::OnDisable, false, false, true},
+      {"P destroyed, C's OnDestroy destroys C and moves it out", true, H::OnDestroy, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -406,6 +412,7 @@ TEST_F(EngineTest, ADestructionAskedAgainFromItsHooksRunsEachHookOnce) {
     DestroyAgain* again = child->AddComponent<DestroyAgain>();
     again->hook = c.hook;
     again->detachFirst = c.detachFirst;
+    again->detachAfter = c.detachAfter;
     again->target = Ref<GameObject>(c.hookDestroysParent ? p : child);
     Ref<GameObject> pr(p), cr(child);
     Tick();
