@@ -141,7 +141,7 @@ void DataManager::SetupNtfyPkt_Appear(const AiArenaLib::AEAppear& e) {
         if (mate->Hp() > 0) {
           mate->SetPosition(V(e.Position));
           mate->SetDirection(0.0f);
-          if (zone) zone->ResetPositionMonsterPawn(e.ActorId);
+          if (zone) zone->ResetPositionMonsterPawn(e.ActorId, V(e.Position), 0.0f);
           return;
         }
         if (zone) zone->DisappearMonsterPawn(e.ActorId, nullptr);

@@ -264,8 +264,8 @@ void DataManager::RecvPkt_ItemUseRandomBox(const std::shared_ptr<cItemData>& ite
       ResetRandomBoxGuard();
       const auto items = ItemDatasOf(reply->List.Items());
       for (const auto& e : reply->List.Items())
-        if (e && (e->ItemIdx == 102 || e->ItemIdx == 103) && _services.ui)
-          _services.ui->SystemChatCurrency(e->ItemIdx, e->ItemCnt);
+        if (e && (e->ItemIdx == 102 || e->ItemIdx == 103))
+          NetworkManager::inst().SystemChatCurrency(e->ItemIdx, e->ItemCnt);
       if (_services.ui) _services.ui->OpenRewardToast(TableManager::GetLocalizeString("UI_GET_REWARD"), items);
       MyDebug::Log(runtime::Format("!!! RandomboxTable({0}) : SCENE_TYPE = NONE", {boxIndex}));
     }
@@ -321,8 +321,7 @@ void DataManager::SendPkt_ItemDestroy(const std::shared_ptr<cItemData>& item, On
       [&](NetworkManager& nm, auto cb) { nm.SendItemDestroy(item->Uid(), item->StackCount(), std::move(cb)); },
       [index, onResult = std::move(onResult)](std::shared_ptr<C2S::sNetRecv_ItemDestroyT> reply) {
         if (reply->Result == eNetResultType::SUCCESS) {
-          auto* self = DataManager::inst();
-          if (self && self->_services.ui) self->_services.ui->SystemChatItem("MSG_ITEM_DELETE", index, 0, 0);
+          NetworkManager::inst().SystemChatItem(eSystemChatType::MSG_ITEM_DELETE, index, 0, 0);
           MyDebug::LogNet("RecvPkt_ItemDestroy >> SUCCESS.");
         } else {
           Utils::OpenErrorMsg(reply->Result);

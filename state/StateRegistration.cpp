@@ -4,6 +4,7 @@
 
 #include "messages/c2s/Guild_records.h"
 #include "messages/common/GuildRecords_records.h"
+#include "shell/BuildSettingDocument.h"
 #include "shell/ClientStateServices.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
@@ -51,6 +52,11 @@ class StateEventServices final : public EventServices {
   }
   void SetGuildName(const std::string& name) override {
     if (auto* g = Guild()) g->SetName(name);
+  }
+  void SetHeroGuildData(uint64_t guildUid, const std::string& guildName, int64_t markIdx) override {
+    if (auto* dm = DataManager::inst())
+      for (const auto& hero : dm->UserPawnDatas())
+        if (hero) hero->GuildData(guildUid, guildName, markIdx);
   }
   // Whether a monster of the region (its COLLECTION_INDEX) can still take a level.
   bool HasRegistMonsterItem(int64_t basicCollectionIndex) override {
@@ -161,6 +167,8 @@ class StateEventServices final : public EventServices {
 
 class StateTableServices final : public TableServices {
  public:
+  // The review build's server, as the patch verification named it.
+  bool IsTestReviewServer() override { return BuildSettingDocument::isTestReviewServer(); }
   bool IsTutorialState(Types::eTutorialSaveType type) override {
     auto* dm = DataManager::inst();
     return dm && dm->IsTutorialState(type);

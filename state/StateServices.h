@@ -103,8 +103,9 @@ class IStateZoneWorld {
   virtual std::shared_ptr<cBasePawnData> ArenaPawnData(int32_t /*pawnId*/) { return nullptr; }
   virtual void DisappearOtherPawn(int32_t /*pawnId*/, const CastingInfo& /*casting*/) {}
   virtual void DisappearMonsterPawn(int32_t /*pawnId*/, const CastingInfo& /*casting*/) {}
-  // Puts a monster pawn where its data now says.
-  virtual void ResetPositionMonsterPawn(int32_t /*pawnId*/) {}
+  // Places the monster, else the mate, of the id at once.
+  virtual void ResetPositionMonsterPawn(int32_t /*pawnId*/, const engine::Vector3& /*position*/,
+                                        float /*directionDeg*/) {}
   // Back to the pool the pawn came from.
   virtual void ReturnPawn(int32_t /*pawnId*/) {}
   virtual void ForceDisappearAllPawn(bool /*includeUser*/) {}
@@ -217,8 +218,6 @@ class IStateUI {
   // UIPopup_NpcShop_Trade to choose how many of the item to use.
   virtual void OpenNpcShopTradeUse(std::shared_ptr<cItemData> /*item*/, std::function<void()> /*action*/,
                                    int64_t /*limitMapIndex*/) {}
-  virtual void SystemChatItem(std::string_view /*key*/, int64_t /*itemIndex*/, int64_t /*count*/, int64_t /*extract*/) {}
-  virtual void SystemChatCurrency(int64_t /*itemIndex*/, int64_t /*count*/) {}
   // Guild-battle, family and outlaw windows.
   virtual void OpenGuildBattleReady(int32_t /*openType*/) {}
   virtual void OpenFamilyBattlePowerReward(std::span<const int64_t> /*steps*/) {}

@@ -32,6 +32,7 @@
 #include "startup/StartupServices.h"
 #include "state/DataManager.h"
 #include "state/StateRegistration.h"
+#include "state/models/cGuildData.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UIServices.h"
@@ -127,6 +128,13 @@ class AppNetwork final : public VORN::IGameNetwork {
   }
   // The craft screens count against these limits; the data manager asks for
   // its own family and keeps what comes back.
+  // The field entry's guild view: its reply goes to the guild model.
+  void SendHttp_GuildData(uint64_t guildUid) override {
+    VORN::NetworkManager::inst().SendHttp_GuildData(
+        guildUid, [](const std::shared_ptr<VORN::NetPacket::sNetApiGuildViewInfoT>& info) {
+          if (auto* dm = VORN::DataManager::inst()) dm->GuildData().Apply(info.get());
+        });
+  }
   void SendCraftLimitInfo(uint64_t /*familyUid*/, std::function<void()> onApplied) override {
     auto* dm = VORN::DataManager::inst();
     if (!dm) return;

@@ -62,6 +62,7 @@
 #include "ui/framework/UIClientSeams.h"
 #include "ui/tutorial/TutorialProgress.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIManagerSprites.h"
 #include "world/zone/ZonePawnOps.h"
 #include "ui/framework/UIEntry_SkillInfoBase.h"
 #include "ui/framework/UIItemTypes.h"
@@ -185,6 +186,10 @@ class UIPawnWindows final : public VORN::IPawnWindows {
   bool IsEnableWindowType(std::string_view windowClass) override {
     const engine::TypeInfo* type = engine::TypeRegistry::Find(windowClass);
     return type && VORN::UIManager::IsEnableWindowType(type);
+  }
+  // The quest marks the window manager loaded at start.
+  bool TryGetQuestMark(VORN::eQuestType questType, int32_t markType, engine::Sprite*& sprite) override {
+    return VORN::UIManagerSprites::TryGetQuestMark(questType, static_cast<VORN::eQuestMarkType>(markType), sprite);
   }
 };
 

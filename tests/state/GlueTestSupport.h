@@ -42,12 +42,6 @@ struct GlueUI final : VORN::IStateUI {
   void OpenDecompositionReward(std::span<const std::shared_ptr<VORN::NetPacket::sNetItemInfo_BaseT>> list) override {
     calls.push_back("decomposition reward " + std::to_string(list.size()));
   }
-  void SystemChatItem(std::string_view key, int64_t index, int64_t, int64_t) override {
-    calls.push_back("chat " + std::string(key) + " " + std::to_string(index));
-  }
-  void SystemChatCurrency(int64_t index, int64_t count) override {
-    calls.push_back("chat currency " + std::to_string(index) + " " + std::to_string(count));
-  }
   void SetIsWaitChannelMove(bool v) override { calls.push_back(std::string("wait channel move ") + (v ? "on" : "off")); }
   void OpenGuildBattleReady(int32_t type) override { calls.push_back("guild battle ready " + std::to_string(type)); }
   void OpenFamilyBattlePowerReward(std::span<const int64_t> steps) override {

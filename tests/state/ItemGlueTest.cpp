@@ -30,8 +30,9 @@ class ItemUse : public Loopback<GlueFixture<HeroTest>> {
   void SetUp() override {
     Loopback<GlueFixture<HeroTest>>::SetUp();
     Rows(TM::itemBasicTable(), R"([
+      {"ITEM_INDEX":103,"ITEM_NAME_STRKEY":"ITEM_GOLD","ITEM_TYPE_01":"ETC"},
       {"ITEM_INDEX":1001,"ITEM_TYPE_01":"EQUIP","ITEM_TYPE_02":"WEAPON"},
-      {"ITEM_INDEX":2001,"ITEM_TYPE_01":"CONSUME","ITEM_TYPE_02":"HP_POTION"},
+      {"ITEM_INDEX":2001,"ITEM_NAME_STRKEY":"ITEM_POTION","ITEM_TYPE_01":"CONSUME","ITEM_TYPE_02":"HP_POTION"},
       {"ITEM_INDEX":3001,"ITEM_TYPE_01":"CONSUME","ITEM_TYPE_02":"RANDOM_BOX"},
       {"ITEM_INDEX":3002,"ITEM_TYPE_01":"CONSUME","ITEM_TYPE_02":"RANDOM_BOX"},
       {"ITEM_INDEX":3003,"ITEM_TYPE_01":"CONSUME","ITEM_TYPE_02":"PACKAGE_BOX"},
@@ -49,7 +50,9 @@ class ItemUse : public Loopback<GlueFixture<HeroTest>> {
     Strings(R"([{"STRKEY":"UI_GET_REWARD","ID_ID":"reward"},{"STRKEY":"ERRMSG_INVEN_FULL_BAG","ID_ID":"bag full"},
       {"STRKEY":"ERRMSG_SHORTAGE_POTION","ID_ID":"potions low"},{"STRKEY":"SOULCRYSTAL_NONDIE_USE","ID_ID":"nobody fell"},
       {"STRKEY":"ERRMSG_MAIL_NOT_USE_PLACE","ID_ID":"not here"},{"STRKEY":"ERRMSG_LIMIT_MAP_MAX_CHARGE","ID_ID":"{0} full"},
-      {"STRKEY":"FIELD_8","ID_ID":"Dunes"}])");
+      {"STRKEY":"FIELD_8","ID_ID":"Dunes"},{"STRKEY":"ITEM_GOLD","ID_ID":"Gold"},
+      {"STRKEY":"ITEM_POTION","ID_ID":"Potion"},{"STRKEY":"MSG_ITEM_GET_SEVERAL","ID_ID":"got{0} {1} {2}"},
+      {"STRKEY":"MSG_ITEM_DELETE","ID_ID":"{0} destroyed"}])");
     dm->inventoryData().UpdateInvenMaxCapacity(50);
     Record({eEventType::ITEM_REFRESH, eEventType::QUICK_SLOT_REFRESH, eEventType::INVENTORY_UPDATE,
             eEventType::INVENTORY_DECOMPOSITION, eEventType::USER_CHARACTER_EQUIP_DATA_UPDATE});
@@ -75,6 +78,16 @@ class ItemUse : public Loopback<GlueFixture<HeroTest>> {
   VORN::DataManager::OnItemResult Answer() {
     return [this](eNetResultType r) { answers.push_back(r); };
   }
+  // The system chat's lines, colour tags left out.
+  std::vector<std::string> SystemChat() {
+    std::vector<std::string> lines;
+    for (const auto& l : dm->ChatTypeLog()[eChatType::SYSTEM]) {
+      std::string text = l._message.value_or("");
+      for (size_t at; (at = text.find('<')) != std::string::npos;) text.erase(at, text.find('>', at) - at + 1);
+      lines.push_back(text);
+    }
+    return lines;
+  }
   void WaitAnswers(size_t n) { LoopbackGame::PumpUntil([&] { return answers.size() >= n; }); }
 };
 
@@ -94,7 +107,8 @@ TEST_F(ItemUse, TwoQuickBoxUsesSendOneRequestAndTheReplyRestoresTheGuard) {
   EXPECT_TRUE(dm->AbleUseRandomBox);
   EXPECT_FALSE(dm->IsPauseingToast().Value());
   EXPECT_EQ(dm->PacketFunctionType(), eNetItemFunctionType{});
-  EXPECT_EQ(glueUi.calls, (std::vector<std::string>{"chat currency 103 50", "toast reward 103x50"}));
+  EXPECT_EQ(glueUi.calls, (std::vector<std::string>{"toast reward 103x50"}));
+  EXPECT_EQ(SystemChat(), std::vector<std::string>{"got Gold x50"});
 }
 
 TEST_F(ItemUse, ALostBoxReplyIsRecoveredByTheResetAndTheUseIsAnswered) {
@@ -246,7 +260,7 @@ TEST_F(ItemUse, DestroyAndCraftLimits) {
   Reply(C2S::eNetSendPID::ItemDestroy, C2S::sNetRecv_ItemDestroyT{});
   dm->SendPkt_ItemDestroy(Bag(1, 2001, 3), Answer());
   WaitAnswers(1);
-  EXPECT_EQ(glueUi.calls, std::vector<std::string>{"chat MSG_ITEM_DELETE 2001"});
+  EXPECT_EQ(SystemChat(), std::vector<std::string>{"Potion destroyed"});
   // the bag waits for the server's delete notice
   EXPECT_NE(dm->inventoryData().GetInvenItem(1), nullptr);
 

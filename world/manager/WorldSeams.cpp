@@ -1,5 +1,6 @@
 #include "world/manager/WorldSeams.h"
 
+#include "engine/RenderSettings.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/factory/PawnFactory.h"
@@ -135,6 +136,19 @@ ModelPawnRef WorldModelWorld::GetLeaderPawn() {
 }
 void WorldModelWorld::MoveWaypoint(int64_t waypointIndex, std::function<void()> onArrival) {
   if (WorldManager* wm = WorldManager::inst()) wm->MoveWaypoint(waypointIndex, std::move(onArrival));
+}
+void WorldModelWorld::SetupAutoMoveLastDestination(int64_t mapIndex, const engine::Vector3& pos, float stopDistance) {
+  if (WorldManager* wm = WorldManager::inst())
+    wm->SetupAutoMoveLastDestination(mapIndex, pos, WorldManager::AUTO_MOVE_TYPE::NoneTarget, stopDistance);
+}
+void WorldModelWorld::SetupAutoMoveDestination(int64_t fromMapIndex, const engine::Vector3& from, int64_t toMapIndex,
+                                               const engine::Vector3& to, float stopDistance) {
+  if (WorldManager* wm = WorldManager::inst())
+    wm->SetupAutoMoveDestination(fromMapIndex, from, toMapIndex, to, WorldManager::AUTO_MOVE_TYPE::NoneTarget,
+                                 stopDistance, false);
+}
+void WorldModelWorld::TargetingMonsterMove(int64_t mapIndex) {
+  if (WorldManager* wm = WorldManager::inst()) wm->TargetingMove(WorldManager::AUTO_MOVE_TYPE::MonsterTargeting, mapIndex);
 }
 ModelPawnRef WorldModelWorld::GetOtherPawn(int32_t pawnId) {
   ZoneWorld* zone = WorldManager::curZoneWorld();
@@ -298,6 +312,7 @@ void WorldCutSceneWorld::SetFieldPostProcessing(bool on) {
   if (on) zone->EnablePostProcessing();
   else zone->DisablePostProcessing();
 }
+void WorldCutSceneWorld::SetSceneFog(bool on) { engine::RenderSettings::fog = on; }
 void WorldCutSceneWorld::OpenScoutWorld(int64_t characterIndex) {
   if (WorldManager* wm = WorldManager::inst()) wm->OpenScoutWorld(characterIndex, nullptr);
 }

@@ -69,6 +69,12 @@ class WorldModelWorld final : public IModelWorld {
   bool IsAnyMyPawnMezState() override;
   ModelPawnRef GetLeaderPawn() override;
   void MoveWaypoint(int64_t waypointIndex, std::function<void()> onArrival) override;
+  // A party summon's walk and jump: a spot with no target, stopped 0.1 short.
+  void SetupAutoMoveLastDestination(int64_t mapIndex, const engine::Vector3& pos, float stopDistance) override;
+  void SetupAutoMoveDestination(int64_t fromMapIndex, const engine::Vector3& from, int64_t toMapIndex,
+                                const engine::Vector3& to, float stopDistance) override;
+  // The outlaw chase: a monster-targeting move.
+  void TargetingMonsterMove(int64_t mapIndex) override;
   ModelPawnRef GetOtherPawn(int32_t pawnId) override;
   eNetInstanceState ZoneInstanceState() override;
   // The zone's finders: the nearest hostile pawn from the leader's side of a
@@ -132,6 +138,7 @@ class WorldPhotoZones final : public AssetServices {
 class WorldCutSceneWorld final : public ICutSceneWorld {
  public:
   void SetFieldPostProcessing(bool on) override;
+  void SetSceneFog(bool on) override;
   void SetFieldSceneActive() override;
   void OpenScoutWorld(int64_t characterIndex) override;
   void CloseScoutRoom() override;

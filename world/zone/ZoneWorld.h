@@ -189,8 +189,7 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void DisappearMonsterPawn(int32_t pawnId, const CastingInfo& casting) override;
   void DisappearNpcPawn(int32_t pawnId);
   void DisappearPetPawn(uint64_t familyUid) override;
-  using IStateZoneWorld::ResetPositionMonsterPawn;
-  void ResetPositionMonsterPawn(int32_t pawnId, const engine::Vector3& position, float directionDeg);
+  void ResetPositionMonsterPawn(int32_t pawnId, const engine::Vector3& position, float directionDeg) override;
   void ReturnPawn(int32_t pawnId) override;
   void DisappearPawn(int32_t pawnId) override;
   void ForceDisappearAllPawn(bool changeWorld) override;
@@ -539,6 +538,9 @@ class ZoneWorld : public BaseWorld, public IPawnZoneWorld, public IStateZoneWorl
   void DisappearMyPawn(BasePawn* pawn) override;
   void RefreshGroupCameraTarget() override;
   bool IsUserFollowerGether() const override;
+  // The own party holds still on the guild-battle map while its instance
+  // waits or while the leader is an observer's hero.
+  bool IsNotMovePawns() override;
   bool IsMyFollowPawnDistanceLimitOver(const engine::Vector3& position) override;
   // The same limits measured from the party leader's pawn.
   bool IsPartyLeaderDistanceLimitOver(const engine::Vector3& position) override;

@@ -1,4 +1,5 @@
 // The own party of three slots.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Time.h"
@@ -13,6 +14,7 @@
 #include "shell/CameraManager.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
+#include "shell/SystemSettingDocument.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"
@@ -432,6 +434,15 @@ void ZoneWorld::SetIsMyLeaderPawnMoving(bool moving) {
 
 void ZoneWorld::SetIsMyLeaderMezState(bool mezzed) {
   if (_isMyLeaderMezState) _isMyLeaderMezState->SetValue(mezzed);
+}
+
+bool ZoneWorld::IsNotMovePawns() {
+  DataManager* dm = DataManager::inst();
+  if (!dm || dm->curMapAreaType() != eNetAreaType::INSTANCE_GVG) return false;
+  if (State() == eNetInstanceState::WAIT) return true;
+  const auto leader = dm->GetUserPawnData(dm->LeaderUid());
+  const auto& hidden = SystemSettingDocument::INVISIBLE_CHARACTER_INDEX();
+  return leader && std::find(hidden.begin(), hidden.end(), leader->TableIndex()) != hidden.end();
 }
 
 }  // namespace VORN
