@@ -1,6 +1,6 @@
 #pragma once
 // The battle's registry of link-buff groups. Group ids come from one counter
-// shared by every registry of the process.
+// shared by every registry of the process, reset where a round starts.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -42,8 +42,10 @@ class AiLinkBuffGroupManager {
   void deleteActor(int32_t groupId, AiActor* actor);
   void deleteLink(int32_t groupId);
   stLinkBuffGroupInfo* getLinkBuffGroupInfo(int32_t groupId);
-  // The shared counter back to 0 (tests only).
-  static void ResetIdsForTests() { m_staticId = 0; }
+  // The shared counter back to 0: every round starts it afresh (ArenaRound),
+  // so a round's group ids do not depend on what the process played before.
+  static void ResetIds() { m_staticId = 0; }
+  static void ResetIdsForTests() { ResetIds(); }
 
  private:
   // Records of unregistered groups, emptied, for the next group.

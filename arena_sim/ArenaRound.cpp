@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "arena_sim/AiArena.h"
+#include "arena_sim/AiLinkBuffGroupManager.h"
 #include "arena_sim/ArenaTables.h"
 
 namespace AiArenaLib {
@@ -10,6 +11,7 @@ namespace AiArenaLib {
 ArenaRound::ArenaRound(int32_t arenaRandomSeed, int64_t totalPlayTick, ParamFamily home, ParamFamily away,
                        AiEventCallback onAiEvent)
     : random_(arenaRandomSeed), home_(std::move(home)), away_(std::move(away)) {
+  AiLinkBuffGroupManager::ResetIds();
   arena_ = std::make_unique<AiArena>(random_, kPlayTick, totalPlayTick, home_, away_, std::move(onAiEvent));
 }
 

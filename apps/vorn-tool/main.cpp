@@ -130,7 +130,7 @@ struct Result {
 };
 
 Result Run(const BattleSetup& s, int32_t seed, bool print) {
-  AiLinkBuffGroupManager::ResetIdsForTests();  // group ids start afresh for every battle
+  AiLinkBuffGroupManager::ResetIds();  // group ids start afresh for every battle
   EventRecorder rec(false);
   runtime::Random random(seed);
   AiArena arena(random, s.msPerTick, s.totalPlayTick, s.home, s.away, [&](eAiEventState st, const IAE* r) {
@@ -179,7 +179,6 @@ int PlayRounds(const ArenaBattleInputs& in, bool quiet) {
               static_cast<long long>(in.SeasonUid), in.RoundCount(),
               static_cast<long long>(ArenaClock::NowUnixSeconds()));
   for (size_t r = 0; r < in.RoundCount(); ++r) {
-    AiLinkBuffGroupManager::ResetIdsForTests();
     EventRecorder rec(false);
     auto round = in.StartRound(r, [&](eAiEventState st, const IAE* e) {
       if (!quiet) std::printf("%s\n", FormatEvent(st, e).c_str());

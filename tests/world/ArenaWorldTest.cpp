@@ -267,10 +267,14 @@ TEST_F(ArenaWorld, TheDuelReplaysToTheToolsLinesAndAReplayGivesTheSameHashAndWin
   EXPECT_EQ(hud.roundResults.size(), 1u);
   const uint64_t hash = world->EventLog()->Hash();
 
-  AiArenaLib::AiLinkBuffGroupManager::ResetIdsForTests();
+  // The second match in the process starts its link-buff groups afresh: the
+  // same lines as the tool's again.
   world->PlayArena();
   ASSERT_TRUE(FramesUntil([this] { return hud.results.size() == 2; }));
   EXPECT_EQ(world->EventLog()->Hash(), hash);
+  lines.clear();
+  for (const std::string& line : world->EventLog()->Lines()) lines.push_back(ToolIds(line));
+  EXPECT_EQ(lines, golden);
   EXPECT_EQ(hud.results[1].winners, first.winners);
   EXPECT_EQ(hud.results[1].playTime, first.playTime);
 }

@@ -256,7 +256,7 @@ void UISlot_CraftMaterialItem::Setup(const engine::AnyArgs& args_) {
     return;
   }
   if (_slotItem)
-    _slotItem->Setup(engine::AnyList{engine::Any(std::make_shared<cItemData>(_itemIdx, data.count))});
+    _slotItem->Setup(engine::AnyList{engine::Any(cItemData::WithRefine(_itemIdx, data.count, data.refineVal))});
   UpdateMaterialCnt(row, data.index_1, data.index_2, data.refineVal, data.count, *selected);
   const std::string colour = engine::ColorUtility::ToHtmlStringRGBA(UISettings::COLOR_UPGRADE_GAUGEGRADE());
   std::string refine;

@@ -52,9 +52,11 @@ bool InSalePeriod(const GachaInfo& product, runtime::DateTime utcNow) {
   if (product.Table.empty() || !product.Table.front()) return false;
   const auto& r = *product.Table.front();
   try {
-    const runtime::DateTime start = Arvelin::Extensions::ToDateTimeUtc(r.DATE_SALE_START.str());
-    const runtime::DateTime end = Arvelin::Extensions::ToDateTimeUtc(r.DATE_SALE_END.str());
-    return start <= utcNow && utcNow < end;
+    // An empty start or end leaves the period open on that side.
+    const std::string start = r.DATE_SALE_START.str();
+    const std::string end = r.DATE_SALE_END.str();
+    if (!start.empty() && utcNow < Arvelin::Extensions::ToDateTimeUtc(start)) return false;
+    return end.empty() || utcNow < Arvelin::Extensions::ToDateTimeUtc(end);
   } catch (const std::exception&) {
     MyDebug::LogError("UIPanel_GachaShop: unreadable sale period of product " + std::to_string(r.PRODUCT_INDEX));
     return false;

@@ -22,6 +22,7 @@
 #include "state/models/cGuildData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
+#include "tables/gen/cGuildResourceTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
@@ -106,6 +107,11 @@ void UISlot_GuildBattleMemberResultItem::StopMarkLoads() {
 
 void UISlot_GuildBattleMemberResultItem::SetMark(int32_t packedMark) {
   StopMarkLoads();
+  // A crest without its record is told; its image keeps what it showed.
+  const Utils::GuildMarkParts parts = packedMark >= 1 ? Utils::UnpackGuildMark(packedMark) : Utils::GuildMarkParts{};
+  for (const int32_t crest : {parts.iconIdx, parts.bgIdx})
+    if (packedMark >= 1 && !detail::Row(TM::guildResourceTable(), static_cast<int64_t>(crest)))
+      MyDebug::LogError("Not Found guildResourceTable Icon Index : " + std::to_string(crest));
   if (_imgMarkIcon) _iconLoad = UIManagerSprites::LoadGuildMarkIcon(packedMark, PaintMark(this, &MemberRow::_imgMarkIcon));
   if (_imgMarkBg) _bgLoad = UIManagerSprites::LoadGuildMarkBG(packedMark, PaintMark(this, &MemberRow::_imgMarkBg));
 }

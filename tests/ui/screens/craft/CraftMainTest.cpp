@@ -55,7 +55,7 @@ class screens_craft_main : public ScreenBed {
     ScreenBed::SetUp();
     dm->inventoryData().UpdateInvenMaxCapacity(300);
     // Three swords the armour takes, and the stones it takes two of each.
-    raise::PushBag(net(), {raise::Item(21, 7002), raise::Item(22, 7002), raise::Item(23, 7002),
+    raise::PushBag(net(), {raise::Item(21, 7002, 1, 2), raise::Item(22, 7002, 1, 2), raise::Item(23, 7002, 1, 2),
                            raise::Item(30, 5004, 10)});
     raise::PushVis(net(), 10000);
     MainThreadManager::ActionTimerReactive().SetValue(true);
@@ -107,6 +107,10 @@ TEST_F(screens_craft_main, OpensOnAnArmourRecipeInItsSubTabAndShowsItsDetail) {
   EXPECT_EQ(Text(info->_material1->_txtCount.Get()), "<color=white>10 / 2</color>");
   EXPECT_EQ(info->CraftGauge()->maxValue(), 3.0f);
   EXPECT_TRUE(Shown(info->_material0->_btnItemCraft.Get())) << "the sword has a recipe of its own";
+  // The swords it takes are of refine step 2: the icon shows a sword of that step.
+  ASSERT_TRUE(info->_material0->_slotItem && info->_material0->_slotItem->ItemData());
+  EXPECT_EQ(info->_material0->_slotItem->ItemData()->RefineCount(), 2);
+  EXPECT_NE(Text(info->_material0->_txtSlotItemRefine.Get()).find(">+2</color>"), std::string::npos);
 }
 
 // The whole craft: the chosen equipment goes out, the timed actions wait for
@@ -566,8 +570,8 @@ class screens_craft_set : public ScreenBed {
     ASSERT_TRUE(GameScript::PumpUntil([&] { return connected; }));
     dm->inventoryData().UpdateInvenMaxCapacity(300);
     // The bag and purse as the field start's pushes leave them.
-    for (const auto& item : {raise::Item(21, 7002), raise::Item(22, 7002), raise::Item(23, 7002),
-                             raise::Item(24, 7002), raise::Item(30, 5004, 10)})
+    for (const auto& item : {raise::Item(21, 7002, 1, 2), raise::Item(22, 7002, 1, 2), raise::Item(23, 7002, 1, 2),
+                             raise::Item(24, 7002, 1, 2), raise::Item(30, 5004, 10)})
       dm->inventoryData().SetItem(*item, true);
     sNetRecv_NtfyUpdateCurrencyT vis;
     vis.PaidType = eNetCurrencyType::VIS_CHARGED;

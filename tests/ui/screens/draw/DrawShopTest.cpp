@@ -141,6 +141,9 @@ TEST_F(screens_draw, TheTabsAreTheTablesDrawProductsHighestFirstWithTheirGuarant
   EXPECT_EQ(shop->Products()[kTabEnding].maxRecruitPoint, 50);
   EXPECT_FALSE(Shown(shop->_toggleArr[kTabOver].Get())) << "a product out of its sale period has no tab";
   EXPECT_TRUE(Shown(shop->_toggleArr[kTabEnding].Get()));
+  // An empty start or end leaves the period open on that side.
+  EXPECT_TRUE(Shown(shop->_toggleArr[kTabNoMulti].Get())) << "no start";
+  EXPECT_TRUE(Shown(shop->_toggleArr[kTab20].Get())) << "no end";
 }
 
 struct SaleCase {

@@ -333,6 +333,40 @@ TEST_F(screens_dungeon_list, BossRowTapsRefuseOrSwitchToTheLobby) {
   EXPECT_EQ(Face(*p), "list");
 }
 
+// A family exactly at a dungeon's required level may enter it; one level
+// below sees the row locked with the level it needs, and a tap says so.
+TEST_F(screens_dungeon_list, TheRequiredFamilyLevelOpensTheRowAtItsLevel) {
+  UIPanel_Dungeon* p = OpenPanel();
+  ASSERT_TRUE(p);
+  UIEntry_DungeonList& list = *p->_list.Get();
+  const struct {
+    int32_t level;
+    bool open;
+  } cases[] = {{0, false}, {1, true}, {2, true}};  // the dungeon asks for level 1
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    VORN::NetPacket::C2S::sNetRecv_NtfyFamilyLevelUpT level;
+    level.Level = c.level;
+    net().Push(uint16_t(VORN::NetPacket::C2S::eNetRecvPID::NtfyFamilyLevelUp), level);
+    ASSERT_EQ(dm->FamilyLevel(), c.level);
+    list.FilteringByBoss();
+    VORN::UISlot_DungeonListItem* cell = BossCell(list, 1001);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(Shown(cell->_Disabled.Get()), !c.open);
+    if (!c.open) EXPECT_EQ(Text(cell->_DisabledDesc.Get()), "ERRMSG_DUNGEON_NOT_OPEN_LEVEL_TEXT|1");
+    ASSERT_TRUE(Click(cell->_btn.Get()));
+    Tick(2);
+    if (c.open) {
+      EXPECT_EQ(Face(*p), "party");
+      p->SelectedDungeonIndex(Mode::NONE, 0, eNetMapDifficulty::NONE);
+      Tick(2);
+    } else {
+      EXPECT_EQ(Strip(), "ERRMSG_DUNGEON_NOT_OPEN_LEVEL|1");
+      EXPECT_EQ(Face(*p), "list");
+    }
+  }
+}
+
 TEST_F(screens_dungeon_list, TabsFillTheirRowsAndSetTheSelection) {
   UIPanel_Dungeon* p = OpenPanel();
   ASSERT_TRUE(p);

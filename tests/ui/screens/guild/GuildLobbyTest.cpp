@@ -374,6 +374,53 @@ TEST_F(screens_guild_list, AJoinTappedTwiceBeforeItsReplyIsSentOnce) {
   net().Expect<C2S::sNetSend_GuildJoinReqT>(uint16_t(Send::GuildJoinReq));
 }
 
+// A full guild refuses a join from its row before anything is sent, whether it
+// approves its members or takes anyone: one below the most goes through, at
+// and above it the player is told the guild is full.
+TEST_F(screens_guild_list, AFullGuildIsRefusedFromItsRowForEitherJoinType) {
+  struct Case {
+    uint64_t uid;
+    eNetGuildJoinType join;
+    int32_t members;
+    bool sent;
+  };
+  const Case cases[] = {
+      {1, eNetGuildJoinType::APPROVAL, 19, true}, {2, eNetGuildJoinType::APPROVAL, 20, false},
+      {3, eNetGuildJoinType::APPROVAL, 21, false}, {4, eNetGuildJoinType::NONE, 19, true},
+      {5, eNetGuildJoinType::NONE, 20, false},    {6, eNetGuildJoinType::NONE, 21, false},
+  };
+  std::vector<std::shared_ptr<NP::sNetApiGuildListT>> rows;
+  for (const Case& c : cases) rows.push_back(ListRow(c.uid, static_cast<int32_t>(c.uid), c.join, c.members, 20));
+  auto* w = OpenMatching(rows);
+  Tick(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uid);
+    UISlot_GuildScrollItem* row = RowOf(w, c.uid);
+    ASSERT_NE(row, nullptr);
+    UISystem_MessagePanel::ShownHistory().clear();
+    Advance(kClickGap);
+    engine::UITestDriver::Press(row->_btnJoin->gameObject());
+    Tick(2);
+    const auto& said = UISystem_MessagePanel::ShownHistory();
+    if (!c.sent) {
+      EXPECT_EQ(std::vector<std::string>(said.begin(), said.end()), std::vector<std::string>{"ERRMSG_GUILD_CANT_JOIN_FULL"});
+      net().ExpectNothingMore();
+    } else if (c.join == eNetGuildJoinType::APPROVAL) {
+      EXPECT_TRUE(said.empty());
+      EXPECT_EQ(net().Expect<C2S::sNetSend_GuildJoinReqT>(uint16_t(Send::GuildJoinReq))->GuildUid, c.uid);
+      C2S::sNetRecv_GuildJoinReqT refused;
+      refused.Result = eNetResultType::FAIL;
+      net().Reply(uint16_t(Recv::GuildJoinReq), refused);
+    } else {
+      EXPECT_TRUE(said.empty());
+      EXPECT_EQ(net().Expect<C2S::sNetSend_GuildJoinT>(uint16_t(Send::GuildJoin))->GuildUid, c.uid);
+      C2S::sNetRecv_GuildJoinT refused;
+      refused.Result = eNetResultType::FAIL;
+      net().Reply(uint16_t(Recv::GuildJoin), refused);
+    }
+  }
+}
+
 TEST_F(screens_guild_list, AnEmptySearchSaysSoAndAutoSignUpAsksForAGuild) {
   auto* w = OpenMatching({ListRow(1, 1, eNetGuildJoinType::NONE)});
   Tick(2);

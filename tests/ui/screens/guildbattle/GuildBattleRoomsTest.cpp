@@ -606,6 +606,26 @@ TEST_F(screens_guild_battle_rooms, TheLobbysResultEntryShowsTheSeasonAndThePrevi
   EXPECT_EQ(Text(rows[0]->_txtResponsibility.Get()), "UI_GUILD_LEADER");
 }
 
+// A member row whose guild mark names crests without a record says which.
+TEST_F(screens_guild_battle_rooms, AMemberRowTellsOfACrestWithoutItsRecord) {
+  C2S::sNetRecv_CharacterInitT entry;
+  entry.UserUid = kGbOwnFamily;
+  entry.GuildUid = kGbOwnGuild;
+  entry.GuildName = "Blue";
+  entry.GuildMark = (1203 << 15) | 501;  // crest 1200 in colour 3 on ground 500 in colour 1
+  dm->SetupRecvPkt_CharacterInit(entry);
+  auto reply = Info(0);
+  auto m = std::make_shared<NP::sNetApiGuildBattleMemberStateT>();
+  m->UserUid = 1;
+  m->FamilyName = "Ann";
+  reply.Info->SeasonMemberList.Items().push_back(m);
+  auto* lobby = OpenLobby(reply);
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_EQ(ShownRows<UISlot_GuildBattleMemberResultItem>(lobby->_result->_scroll.Get()).size(), 1u);
+  EXPECT_GE(CountErrors("Not Found guildResourceTable Icon Index : 1200"), 1u);
+  EXPECT_GE(CountErrors("Not Found guildResourceTable Icon Index : 500"), 1u);
+}
+
 TEST_F(screens_guild_battle_rooms, TheRewardPopupOpensOnTaxAndListsEachTabFromItsTable) {
   EchoStrings({"UI_GUILDBATTLE_MAIN_RANKING_ANSWER"}, 1);
   auto* lobby = OpenLobby(Info(0));

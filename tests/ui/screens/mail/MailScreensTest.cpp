@@ -315,6 +315,44 @@ TEST_F(screens_mail, CollectingAndDeletingGoThroughTheModelAndRedraw) {
   ASSERT_TRUE(PumpUntil([&] { return Text(w->_txtTotalLetterCount.Get()) == "1"; }));
 }
 
+// "Claim all" asks first: cancel sends nothing, OK claims the category shown.
+// The account tab shows the account mail, and claims it.
+TEST_F(screens_mail, ClaimAllAsksFirstAndClaimsTheTabShown) {
+  net();
+  Deliver(eNetMailCategory::NORMAL, {Mail(8, "{}", "{}", true, {R"({"idx":7001,"stack":2})"}), Mail(6, "{}", "{}", true)});
+  Deliver(eNetMailCategory::ACCOUNT, {Mail(21, "{}", "{}", true, {R"({"idx":7001})"})});
+  UIPanel_MailMain* w = OpenMailbox();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(Lines(w).size(), 2u);
+
+  ASSERT_TRUE(Click(w->_btnWriteLetter.Get()));
+  ASSERT_NE(Dialog(), nullptr) << "the claim-all question";
+  EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "UI_MSG_MAIL_ALLATTACH");
+  net().ExpectNothingMore();
+  ASSERT_TRUE(PressDialog(0));
+  EXPECT_EQ(Dialog(), nullptr);
+  net().ExpectNothingMore();
+  ASSERT_TRUE(Click(w->_btnWriteLetter.Get()));
+  ASSERT_TRUE(ConfirmDialog());
+  auto all = net().Expect<C2S::sNetSend_MailAttachAllT>(1502);
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->MailCategory, eNetMailCategory::NORMAL);
+
+  ASSERT_TRUE(Click(w->_tglAccountMail.Get()));
+  EXPECT_EQ(w->CurrentCategory(), eNetMailCategory::ACCOUNT);
+  EXPECT_EQ(Text(w->_txtTotalLetterCount.Get()), "1");
+  auto lines = Lines(w);
+  ASSERT_EQ(lines.size(), 1u) << "the account mail, not the normal";
+  EXPECT_EQ(lines[0]->MailInfo()->Uid, 21u);
+  EXPECT_EQ(Text(w->_txtWriteLetter.Get()), "UI_STRING_MAIL_ALL_GET");
+  ASSERT_TRUE(Click(w->_btnWriteLetter.Get()));
+  ASSERT_NE(Dialog(), nullptr);
+  ASSERT_TRUE(ConfirmDialog());
+  all = net().Expect<C2S::sNetSend_MailAttachAllT>(1502);
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->MailCategory, eNetMailCategory::ACCOUNT);
+}
+
 TEST_F(screens_mail, LocksAreBoundedAndALockedLetterIsNotDeleted) {
   net();
   Deliver(eNetMailCategory::LETTER, {Mail(12, "Kim", "{}", true), Mail(11, "Lee", "{}", true), Mail(10, "Park", "{}", true)});

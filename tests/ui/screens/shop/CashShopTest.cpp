@@ -391,6 +391,114 @@ TEST_F(ui_screens_shop_main, StepUpPurchasesWalkTheStepsAndTheLastClosesThePopup
   EXPECT_EQ(Detail(), nullptr) << "the last step closes the popup";
 }
 
+// The limit's last purchase: with one left the card buys, with none it shows
+// its sold-out cover and its buy button answers "ERRMSG_CASH_SHOP_SOLD_OUT"
+// without opening the detail or sending anything.
+TEST_F(ui_screens_shop_main, AProductAtItsLimitIsSoldOutAndItsButtonSendsNothing) {
+  ShopDataArrives();
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 100000);
+  UIPanel_CashShopMain* shop = OpenFromHud();
+  ASSERT_NE(shop, nullptr);
+  struct Case {
+    int64_t buy;   // bought before the press
+    int64_t left;  // the limit's remainder then
+  };
+  for (const Case& c : {Case{3, 2}, Case{1, 1}, Case{1, 0}}) {
+    SCOPED_TRACE(c.left);
+    Tap(CellOf(shop, 10)->_commonItem->_btnBuy.Get());
+    ASSERT_NE(Detail(), nullptr);
+    Tap(Detail()->_btnBuy.Get());
+    ASSERT_NE(Cost(), nullptr);
+    for (int64_t i = 1; i < c.buy; ++i) Cost()->_CountSlider->OnClick_Plus();
+    Tap(Cost()->BtnEnter());
+    auto sent = net().Expect<sNetSend_ShopBuyT>(kShopBuySend);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->Count, c.buy);
+    ReplyBuy(10, 1, c.buy);
+    Tick(2);
+    ASSERT_EQ(Detail(), nullptr);
+    UISlot_CashBigItem* card = CellOf(shop, 10)->_commonItem.Get();
+    EXPECT_EQ(card->buyLimitCount(), c.left);
+    EXPECT_EQ(Shown(card->_goSoldOut.Get()), c.left == 0);
+    UISystem_MessagePanel::ShownHistory().clear();
+    Tap(card->_btnBuy.Get());
+    Tick(2);
+    const auto& said = UISystem_MessagePanel::ShownHistory();
+    if (c.left > 0) {
+      EXPECT_NE(Detail(), nullptr) << "purchases left: the detail opens";
+      EXPECT_TRUE(said.empty());
+      UIManager::CloseWindow<UIPopup_CashShop_DetailInfo>(false);
+      Tick(2);
+    } else {
+      EXPECT_EQ(Detail(), nullptr);
+      EXPECT_EQ(std::vector<std::string>(said.begin(), said.end()), std::vector<std::string>{"ERRMSG_CASH_SHOP_SOLD_OUT"});
+    }
+  }
+  net().ExpectNothingMore();
+}
+
+// A step-up product's step already bought, looked at again in the detail,
+// shows the disabled look and answers "ERRMSG_CASH_SHOP_SOLD_OUT".
+TEST_F(ui_screens_shop_main, AStepAlreadyBoughtIsSoldOutInTheDetail) {
+  ShopDataArrives();
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 1000);
+  UIPanel_CashShopMain* shop = OpenFromHud();
+  ASSERT_NE(shop, nullptr);
+  engine::UITestDriver::Toggle(shop->_tglSubTab[1]->gameObject());
+  Tick(2);
+  Tap(CellOf(shop, 20)->_commonItem->_btnBuy.Get());
+  ASSERT_NE(Detail(), nullptr);
+  EXPECT_FALSE(Detail()->_btnBuy->IsDisabledState()) << "the current step";
+  Tap(Detail()->_btnBuy.Get());
+  ASSERT_NE(Cost(), nullptr);
+  Tap(Cost()->BtnEnter());
+  ASSERT_NE(net().Expect<sNetSend_ShopBuyT>(kShopBuySend), nullptr);
+  ReplyBuy(20, 1, 1);
+  Tick(2);
+  UIPopup_CashShop_DetailInfo* detail = Detail();
+  ASSERT_NE(detail, nullptr);
+  ASSERT_EQ(detail->table()->PRODUCT_SUB_KEY, 2);
+  detail->_stepInfo->OnClick_Select(TableManager::shopBasicTable()->GetRecord(20, 1));
+  EXPECT_TRUE(detail->_btnBuy->IsDisabledState());
+  UISystem_MessagePanel::ShownHistory().clear();
+  Tap(detail->_btnBuy.Get());
+  Tick(2);
+  const auto& said = UISystem_MessagePanel::ShownHistory();
+  EXPECT_EQ(std::vector<std::string>(said.begin(), said.end()), std::vector<std::string>{"ERRMSG_CASH_SHOP_SOLD_OUT"});
+  EXPECT_EQ(Cost(), nullptr);
+  net().ExpectNothingMore();
+}
+
+// A discounted product's confirmation asks for the discounted price (70 of
+// 100), times the count; how many the player can afford still reads the
+// full price.
+TEST_F(ui_screens_shop_main, TheConfirmationOfADiscountedProductAsksForTheDiscountedPrice) {
+  ShopDataArrives();
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 350);
+  UIPanel_CashShopMain* shop = OpenFromHud();
+  ASSERT_NE(shop, nullptr);
+  engine::UITestDriver::Toggle(shop->_tglSubTab[1]->gameObject());
+  Tick(2);
+  Tap(CellOf(shop, 23)->_commonItem->_btnBuy.Get());
+  ASSERT_NE(Detail(), nullptr);
+  Tap(Detail()->_btnBuy.Get());
+  UIPopup_Common_Cost* cost = Cost();
+  ASSERT_NE(cost, nullptr);
+  const auto shown = cost->_uiTotalCurrency->ActvieCurrencylst();
+  ASSERT_TRUE(shown.has_value() && shown->size() == 1u);
+  EXPECT_EQ((*shown)[0]->GetText(), "70");
+  cost->_CountSlider->OnClick_Max();
+  EXPECT_EQ(cost->_CountSlider->CurrentCount(), 3) << "350 VIS at the full 100";
+  const auto three = cost->_uiTotalCurrency->ActvieCurrencylst();
+  ASSERT_TRUE(three.has_value() && three->size() == 1u);
+  EXPECT_EQ((*three)[0]->GetText(), "210");
+  Tap(cost->BtnEnter());
+  auto sent = net().Expect<sNetSend_ShopBuyT>(kShopBuySend);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->ProductIdx, 23);
+  EXPECT_EQ(sent->Count, 3);
+}
+
 // A FESO price the player cannot pay opens the shortage popup with the
 // missing amount; it lists only the FESO products (a FESO currency, or a box
 // holding one), one row per product.

@@ -317,7 +317,6 @@ void UIEntry_CharacterPromotion::SetRequireUI() {
     } else {
       ShowPicture(_imgRequireItem.Get(), nullptr);
       ShowPicture(_imgRequireItemBg.Get(), nullptr);
-      PlayGradeAnimation(0);
       if (_requireItemBgAnim) _requireItemBgAnim->SetEnabled(false);
     }
     if (_txtRequireCount) _txtRequireCount->SetText(growth::RequireCountText(_cost.held, _cost.required));
@@ -330,7 +329,8 @@ void UIEntry_CharacterPromotion::SetRequireUI() {
 }
 
 void UIEntry_CharacterPromotion::PlayGradeAnimation(int32_t grade) {
-  if (!_requireItemBgAnim || grade == 0) return;
+  // A grade outside the effect's six plays "Empty", so no earlier effect stays on.
+  if (!_requireItemBgAnim) return;
   _requireItemBgAnim->SetEnabled(true);
   _requireItemBgAnim->Play(growth::GradeStateName(grade), 0, 0.0f);
 }

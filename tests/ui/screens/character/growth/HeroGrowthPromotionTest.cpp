@@ -170,6 +170,30 @@ TEST_F(HeroGrowthPromotion, TooFewItemsIsNamedFirstAndTheHeroPanelOpensThePopup)
   EXPECT_FALSE(OpenUI_CharacterPromotion(hero));
 }
 
+// The requirement item's grade effect follows each hero the popup opens for:
+// one whose item has no grade plays "Empty", so the grade effect of the hero
+// shown before does not stay on.
+TEST_F(HeroGrowthPromotion, AnItemWithoutAGradeStopsThePreviousHerosEffect) {
+  constexpr uint64_t kOther = 9002;
+  state.Hero(kOther, 102, 30, 30000);
+  Arrange({Stack(21, 6001, 3), Stack(22, 6002, 2)}, 0);
+  auto* e = OpenPopup();
+  ASSERT_TRUE(e && e->_requireItemBgAnim);
+  EXPECT_EQ(e->_requireItemBgAnim->LastPlayed(0).state, "Fx_Grade_03_Epic");
+  ASSERT_TRUE(Click(e->_btnClose.Get()));
+  Tick(2);
+  ASSERT_FALSE(IsOpen<UIPopup_CharacterPromotion>());
+
+  ASSERT_TRUE(OpenUI_CharacterPromotion(dm->GetHaveCharacterData(kOther)));
+  Tick(4);
+  auto* w = VORN::UIManager::GetWindow<UIPopup_CharacterPromotion>();
+  ASSERT_TRUE(w && w->_info);
+  e = w->_info.Get();
+  EXPECT_EQ(e->cost().shownItem, 6004);
+  EXPECT_TRUE(e->_requireItemBgAnim->enabled());
+  EXPECT_EQ(e->_requireItemBgAnim->LastPlayed(0).state, "Empty") << "an item of grade 0";
+}
+
 class HeroPromotionTutorial : public growth_bed::GrowthBed {
  protected:
   // The quest of "TUTORIAL_PROMOTION" has no row: it counts as cleared.
