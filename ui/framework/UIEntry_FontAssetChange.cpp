@@ -5,6 +5,7 @@
 #include "engine/ui/Toggle.h"
 #include "shell/ConfigManager.h"
 #include "ui/framework/UITextTMPEx.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -51,7 +52,7 @@ void UIEntry_FontAssetChange::Awake() {
   _configIndex = ConfigManager::GetInt_Common(ConfigManager::Category::TEMP,
                                               ConfigManager::Key::TEMP_LOCAL_LAST_SELECT_FONT, 0);
   if (_fontList && !_fontList->gameObject()->GetComponent<engine::ToggleGroup>())
-    _fontList->gameObject()->AddComponent<engine::ToggleGroup>();
+    BuildTabSet(*_fontList->gameObject(), {}, std::nullopt);
   for (size_t i = 0; i < _fontAssetList.size(); ++i) MakeRow(_fontAssetList[i], static_cast<int>(i));
   for (auto& row : _entryList)
     if (row && row->_fontIndex == _configIndex && row->_tgl_ChangeFont) row->_tgl_ChangeFont->SetIsOn(true);

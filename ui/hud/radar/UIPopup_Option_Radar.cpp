@@ -11,6 +11,7 @@
 #include "state/DataManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -197,11 +198,10 @@ void UIPopup_Option_Radar::RegisterTemplate() {
     static constexpr const char* kMonsterNames[] = {"_tglNormalMonster", "_tglEliteMonster", "_tglBossMonster",
                                                     "_tglQuestMonster"};
     p._btnClose = t.Widget<Arvelin::UIButton>("_btnClose");
-    p._autoScanToggleGroup = t.Child("_autoScanToggleGroup")->AddComponent<engine::ToggleGroup>();
     p._tglAutoScan_On = t.Widget<Arvelin::UIToggle>("_autoScanToggleGroup/_tglAutoScan_On");
     p._tglAutoScan_Off = t.Widget<Arvelin::UIToggle>("_autoScanToggleGroup/_tglAutoScan_Off");
-    p._tglAutoScan_On->SetGroup(p._autoScanToggleGroup.Get());
-    p._tglAutoScan_Off->SetGroup(p._autoScanToggleGroup.Get());
+    p._autoScanToggleGroup = BuildTabSet(*t.Child("_autoScanToggleGroup"),
+                                         {p._tglAutoScan_On.Get(), p._tglAutoScan_Off.Get()}, std::nullopt);
     for (size_t i = 0; i < p._tglAutoCycle.size(); ++i) p._tglAutoCycle[i] = t.Widget<Arvelin::UIToggle>(kCycleNames[i]);
     p._tglPlayerPriority_On = t.Widget<Arvelin::UIToggle>("_tglPlayerPriority_On");
     p._tglPlayerPriority_Off = t.Widget<Arvelin::UIToggle>("_tglPlayerPriority_Off");
@@ -211,9 +211,7 @@ void UIPopup_Option_Radar::RegisterTemplate() {
     // Each filter's On and Off are one choice, as the automatic search's are.
     for (auto [group, on, off] : {std::tuple{"_playerPriorityGroup", p._tglPlayerPriority_On.Get(), p._tglPlayerPriority_Off.Get()},
                                   std::tuple{"_monsterPriorityGroup", p._tglMonsterPriority_On.Get(), p._tglMonsterPriority_Off.Get()}}) {
-      auto* g = t.Child(group)->AddComponent<engine::ToggleGroup>();
-      on->SetGroup(g);
-      off->SetGroup(g);
+      BuildTabSet(*t.Child(group), {on, off}, std::nullopt);
     }
     for (size_t i = 0; i < kMonsterFilters; ++i) p._tglMonster[i] = t.Widget<Arvelin::UIToggle>(kMonsterNames[i]);
   });

@@ -32,6 +32,7 @@
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -604,12 +605,13 @@ void RegisterAchievementTemplates() {
   RegisterWindowTemplate<UIPanel_AchievementMain>([](engine::TemplateContext& t, UIPanel_AchievementMain& w) {
     const int tabs = t.Value("tabs", static_cast<int>(UIPanel_AchievementMain::kTabs));
     // The category tabs are one choice.
-    auto* group = w.gameObject()->AddComponent<engine::ToggleGroup>();
+    std::vector<engine::Toggle*> toggles;
     for (int i = 0; i < tabs; ++i) {
       auto* tab = WidgetWithFieldsAt<UIEntry_AchievementTap>(t, "_tglTaps/" + std::to_string(i));
-      if (tab->_tglTap) tab->_tglTap->SetGroup(group);
+      toggles.push_back(tab->_tglTap.Get());
       w._tglTaps.emplace_back(tab);
     }
+    BuildTabSet(*w.gameObject(), toggles, std::nullopt);
     ui::Show(w._imgReceveAllBtnBlind, false);
     LayOutPartsOnGrid(w.transform());
   });

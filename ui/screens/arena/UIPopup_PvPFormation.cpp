@@ -26,6 +26,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/arena/ArenaUi.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -323,7 +324,7 @@ void RegisterArenaFormationTemplates() {
     BuildCurrencyParts(w._costui.Get());
     // The rows' toggles take turns.
     if (w._verticalScrollRect && w._verticalScrollRect->content())
-      w._verticalScrollRect->content()->gameObject()->AddComponent<engine::ToggleGroup>();
+      BuildTabSet(*w._verticalScrollRect->content()->gameObject(), {}, std::nullopt);
     LayOutPartsOnGrid(w.transform());
   });
 }

@@ -34,6 +34,7 @@
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -570,10 +571,7 @@ void RegisterArenaTeamTemplates() {
   engine::Templates::RegisterDefault<UISlot_PvpCharacterSkillSlot>();
   RegisterWindowTemplate<UIPopup_PvpTeamSetting>([](engine::TemplateContext&, UIPopup_PvpTeamSetting& w) {
     // The hero and pet tabs: one list at a time; the window starts with neither.
-    auto* tabs = w.gameObject()->AddComponent<engine::ToggleGroup>();
-    tabs->SetAllowSwitchOff(true);
-    for (Arvelin::UIToggle* tab : {w._heroTab.Get(), w._petTab.Get()})
-      if (tab) tab->SetGroup(tabs);
+    BuildTabSet(*w.gameObject(), {w._heroTab.Get(), w._petTab.Get()}, std::nullopt, true);
     for (auto& slot : w._deckSlots)
       if (slot) BindOwnFields(*slot.Get());
     LayOutPartsOnGrid(w.transform());

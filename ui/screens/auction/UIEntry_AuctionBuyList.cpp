@@ -37,6 +37,7 @@
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/shop/ShopWidgets.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -208,7 +209,8 @@ void UIEntry_AuctionBuyList::DeclareFields(engine::WidgetFields<UIEntry_AuctionB
           std::function<ZiredToggle*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
                 engine::GameObject* group = t.Child(path);
-                group->AddComponent<engine::ToggleGroup>();
+                // Its tabs join the set as they are made.
+                BuildTabSet(*group, {}, std::nullopt);
                 auto* z = group->AddComponent<ZiredToggle>();
                 if (auto* model = auction_buy::NewTab(group->transform())) z->_ToggleControl.emplace_back(model->_tglTapType.Get());
                 return z;
@@ -322,7 +324,7 @@ void UIEntry_AuctionBuyList::BuildTaps() {
   if (!table || !table->Records() || !_tglMainTapSample) return;
   engine::Transform* mainRow = _tglMainTapSample->transform()->parent();
   auto* mainGroup = mainRow ? mainRow->gameObject()->GetComponent<engine::ToggleGroup>() : nullptr;
-  if (mainRow && !mainGroup) mainGroup = mainRow->gameObject()->AddComponent<engine::ToggleGroup>();
+  if (mainRow && !mainGroup) mainGroup = BuildTabSet(*mainRow->gameObject(), {}, std::nullopt);
   engine::Ref<UIEntry_AuctionBuyList> self(this);
   UIEntry_AuctionTapToggle::MainChanged onMain = [self](int64_t key, bool on) {
     if (self) self->OnMainTap(key, on);
@@ -352,7 +354,7 @@ void UIEntry_AuctionBuyList::BuildTaps() {
         // A group of its own beside the first, starting from one model tab.
         engine::GameObject* go = engine::GameObject::Create("_tglGroupSubTap" + std::to_string(key));
         go->transform()->SetParent(_tglGroupSubTapSample->transform()->parent(), false);
-        go->AddComponent<engine::ToggleGroup>();
+        BuildTabSet(*go, {}, std::nullopt);
         group = go->AddComponent<ZiredToggle>();
         if (auto* model = auction_buy::NewTab(go->transform())) group->_ToggleControl.emplace_back(model->_tglTapType.Get());
       }

@@ -40,6 +40,7 @@
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
 #include "ui/screens/shop/ShopWidgets.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -946,12 +947,9 @@ void RegisterAuctionTemplates() {
   RegisterAuctionRegistTemplates();
   RegisterAuctionHistoryTemplates();
   RegisterWindowTemplate<UIPanel_AuctionMain>([](engine::TemplateContext& t, UIPanel_AuctionMain& p) {
-    auto* tabs = t.Child("_tabs")->AddComponent<engine::ToggleGroup>();
     // The buy tab starts on, as the window was made, so that the group has
     // nothing to switch on (and report) when the window first shows.
-    if (p._tglBuy) p._tglBuy->SetIsOnWithoutNotify(true);
-    for (auto* toggle : {p._tglBuy.Get(), p._tglSell.Get(), p._tglSellHistory.Get()})
-      if (toggle) toggle->SetGroup(tabs);
+    BuildTabSet(*t.Child("_tabs"), {p._tglBuy.Get(), p._tglSell.Get(), p._tglSellHistory.Get()}, 0);
     if (p._imgAlarmNotice) p._imgAlarmNotice->gameObject()->SetActive(false);
     if (p._buyList) p._buyList->gameObject()->SetActive(false);
     if (p._sellList) p._sellList->gameObject()->SetActive(false);

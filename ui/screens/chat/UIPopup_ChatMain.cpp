@@ -21,6 +21,7 @@
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/chat/UIEntry_AreaChat.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -541,12 +542,11 @@ void RegisterChatTemplates() {
     if (w._rtfInputTglGroup) w._rtfInputTglGroup->gameObject()->SetActive(false);
     if (w._inputNameField) w._inputNameField->gameObject()->SetActive(false);
     // The tabs and the input channels are each one choice.
-    auto* tabs = w.gameObject()->AddComponent<engine::ToggleGroup>();
-    for (const PrintTab& tab : kPrintTabs)
-      if (Arvelin::UIToggle* toggle = (w.*tab.toggle).Get()) toggle->SetGroup(tabs);
-    auto* inputs = w._rtfInputTglGroup ? w._rtfInputTglGroup->gameObject()->AddComponent<engine::ToggleGroup>() : nullptr;
-    for (const InputTab& tab : kInputTabs)
-      if (Arvelin::UIToggle* toggle = (w.*tab.toggle).Get(); toggle && inputs) toggle->SetGroup(inputs);
+    std::vector<engine::Toggle*> tabs, inputs;
+    for (const PrintTab& tab : kPrintTabs) tabs.push_back((w.*tab.toggle).Get());
+    for (const InputTab& tab : kInputTabs) inputs.push_back((w.*tab.toggle).Get());
+    BuildTabSet(*w.gameObject(), tabs, std::nullopt);
+    if (w._rtfInputTglGroup) BuildTabSet(*w._rtfInputTglGroup->gameObject(), inputs, std::nullopt);
   });
 }
 

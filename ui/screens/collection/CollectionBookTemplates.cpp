@@ -13,6 +13,7 @@
 #include "ui/screens/collection/UIPopup_HeroDetailInfo.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -100,9 +101,7 @@ void Page(std::function<void(engine::TemplateContext&, W&)> finish = {}) {
 // The tabs of a page are one choice.
 template <class P, size_t N>
 void GroupTabs(P& page, std::array<engine::Ref<Arvelin::UIToggle>, N>& tabs) {
-  auto* group = page.gameObject()->template AddComponent<engine::ToggleGroup>();
-  for (auto& tab : tabs)
-    if (tab) tab->SetGroup(group);
+  BuildTabSet(*page.gameObject(), tabs, std::nullopt);
 }
 
 // An item collection row: its texts in a column on the left, its slots

@@ -41,6 +41,7 @@
 #include "world/manager/WorldManager.h"
 #include "world/zone/PLACE_GachaShop_01.h"
 #include "world/zone/ZoneWorld.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -553,11 +554,9 @@ void UIPanel_GachaShop::RegisterTemplate() {
       p._iconSpriteArr.emplace_back(sprite ? sprite : currencies.Add(currency));
     }
     const size_t products = draw::GachaProducts(TM::shopBasicTable()).size();
-    auto* group = t.Child(safe + "_tabs")->AddComponent<engine::ToggleGroup>();
     for (size_t i = 0; i < products; ++i) {
       const std::string n = std::to_string(i);
       auto* toggle = t.Widget<engine::Toggle>(safe + "_toggleArr/" + n);
-      toggle->SetGroup(group);
       toggle->SetIsOnWithoutNotify(false);
       p._toggleArr.emplace_back(toggle);
       p._toggleImgArr.emplace_back(t.Widget<engine::Image>(safe + "_toggleImgArr/" + n));
@@ -566,6 +565,7 @@ void UIPanel_GachaShop::RegisterTemplate() {
       p._imgBannerLanguages.emplace_back(
           t.Child(stretch + "_imgBanners/" + n + "/Language")->AddComponent<engine::Image>());
     }
+    BuildTabSet(*t.Child(safe + "_tabs"), p._toggleArr, std::nullopt);
     // Made hidden: the lobby shows them once the place is ready.
     p._background->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
     for (auto* groups : {&p._safeAreaUI, &p._stretchAreaUI})

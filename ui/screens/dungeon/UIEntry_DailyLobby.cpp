@@ -31,6 +31,7 @@
 #include "ui/screens/dungeon/DungeonWidgets.h"
 #include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -287,10 +288,9 @@ void UIPopup_DungeonDaily::OnClickTap(bool isClick_, int32_t tapIdx_) {
 void RegisterDailyLobbyTemplates() {
   RegisterWindowTemplate<UIPopup_DungeonDaily>([](engine::TemplateContext&, UIPopup_DungeonDaily& p) {
     // One weekday at a time.
-    auto* days = p.gameObject()->AddComponent<engine::ToggleGroup>();
+    BuildTabSet(*p.gameObject(), p._tglDays, std::nullopt);
     float x = -300.0f;
     for (auto& toggle : p._tglDays) {
-      if (toggle) toggle->SetGroup(days);
       Place(toggle.Get(), x, 220.0f, 80.0f, 40.0f);
       x += 90.0f;
     }

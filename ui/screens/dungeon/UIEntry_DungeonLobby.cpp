@@ -45,6 +45,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/dungeon/DungeonLobbyRules.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -857,20 +858,18 @@ void BuildDungeonLobbyParts(engine::TemplateContext& /*t*/, UIEntry_DungeonLobby
     for (auto* icons : {&info->_rewardItems, &info->_rareRewardItems})
       for (auto& icon : *icons)
         if (icon) BuildItemIconParts(*icon);
-    auto* tabs = info->gameObject()->AddComponent<engine::ToggleGroup>();
+    BuildTabSet(*info->gameObject(), info->_DifficultyTgl, std::nullopt);
     for (size_t i = 0; i < UIDungeonInfo::kTabs; ++i) {
-      if (info->_DifficultyTgl[i]) info->_DifficultyTgl[i]->SetGroup(tabs);
       // Each tab's name sits on its tab.
       if (info->_DifficultyTgl[i] && info->_DifficultyTglText[i])
         info->_DifficultyTglText[i]->transform()->SetParent(info->_DifficultyTgl[i]->transform(), false);
     }
   }
   // The list tab shows the parties, the boss tab the boss's skills.
-  auto* group = lobby.gameObject()->AddComponent<engine::ToggleGroup>();
+  BuildTabSet(*lobby.gameObject(), {lobby._partyListTgl.Get(), lobby._bossInfoTgl.Get()}, std::nullopt);
   engine::Ref<UIEntry_DungeonLobby> self(&lobby);
   const auto wire = [&](Arvelin::UIToggle* toggle, bool parties) {
     if (!toggle) return;
-    toggle->SetGroup(group);
     toggle->onValueChanged().AddListener([self, parties](bool on) {
       if (!self || !on) return;
       dungeon_ui::Show(self->_partyList.Get(), parties);

@@ -35,6 +35,7 @@
 #include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
 #include "ui/screens/dungeon/UIEntry_VevirureLobby.h"
 #include "ui/screens/dungeon/UIPanel_DungeonReward.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -450,9 +451,7 @@ void RegisterDungeonScreenTemplates() {
       place(c, {-560.0f + 100.0f * static_cast<float>(i++), 320.0f}, {90, 40});
     if (UIEntry_DungeonList* list = p._list.Get()) {
       // The three tabs form a group: one is on at a time.
-      auto* tabs = list->gameObject()->AddComponent<engine::ToggleGroup>();
-      for (auto& toggle : list->_tglFilters)
-        if (toggle) toggle->SetGroup(tabs);
+      BuildTabSet(*list->gameObject(), list->_tglFilters, std::nullopt);
       i = 0;
       for (auto& toggle : list->_tglFilters) place(toggle.Get(), {-560.0f + 100.0f * static_cast<float>(i++), 260.0f}, {90, 40});
       place(list->_btnDailyChars.Get(), {560.0f, 260.0f}, {90, 40});

@@ -36,6 +36,7 @@
 #include "ui/screens/dungeon/DungeonResult.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "tables/gen/cSystemValueTable.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -957,9 +958,7 @@ void RegisterDungeonRewardTemplates() {
         }
     }
     if (UIEntry_DungeonRewardContribution* contribution = clear->_popupContribution.Get()) {
-      auto* group = contribution->gameObject()->AddComponent<engine::ToggleGroup>();
-      for (auto& tab : contribution->_tabs)
-        if (tab) tab->SetGroup(group);
+      BuildTabSet(*contribution->gameObject(), contribution->_tabs, std::nullopt);
       for (auto& slot : contribution->slotMembers) {
         if (!slot) continue;
         BindOwnFields(*slot);

@@ -32,6 +32,7 @@
 #include "ui/screens/shop/ShopWidgets.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -290,16 +291,15 @@ void UIEntry_EventMission::OnDestroy() {
 UIEntry_EventMission* eventui::BuildMissionPage(engine::TemplateContext& t, const std::string& path) {
   auto* page = t.Child(path)->AddComponent<UIEntry_EventMission>();
   const auto at = [&path](const std::string& name) { return path + "/" + name; };
-  auto* days = t.Child(at("_tglDayGroup"))->AddComponent<engine::ToggleGroup>();
   for (int i = 0; i < UIEntry_EventMission::kDayTabs; ++i) {
     const std::string n = std::to_string(i);
     auto* toggle = t.Widget<Arvelin::UIToggle>(at("_tglDayGroup/" + n));
-    toggle->SetGroup(days);
     toggle->SetIsOnWithoutNotify(false);
     page->_tglDayGroup.emplace_back(toggle);
     page->_imgLockDay.emplace_back(t.Widget<Arvelin::UIImage>(at("_tglDayGroup/" + n + "/_imgLockDay")));
     page->_imgRedDotGroup.emplace_back(t.Widget<Arvelin::UIImage>(at("_tglDayGroup/" + n + "/_imgRedDotGroup")));
   }
+  BuildTabSet(*t.Child(at("_tglDayGroup")), page->_tglDayGroup, std::nullopt);
   page->_imgBackGround = t.Widget<Arvelin::UIImage>(at("_imgBackGround"));
   page->_itemIcon = t.Widget<UIItemIcon>(at("_itemIcon"));
   BuildItemIconParts(*page->_itemIcon);

@@ -22,6 +22,7 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/screens/event/EventRules.h"
 #include "ui/screens/shop/ShopWidgets.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -155,15 +156,14 @@ UIEntry_EventFirstBuy* eventui::BuildFirstBuyPage(engine::TemplateContext& t, co
   page->_txtTitle = t.Widget<Arvelin::UITextTMP>(at("_txtTitle"));
   page->_TxtDesc = t.Widget<Arvelin::UITextTMP>(at("_TxtDesc"));
   page->_imgBackGround = t.Widget<Arvelin::UIImage>(at("_imgBackGround"));
-  auto* days = t.Child(at("_tglRewards"))->AddComponent<engine::ToggleGroup>();
   for (int i = 0; i < UIEntry_EventFirstBuy::kDays; ++i) {
     const std::string n = std::to_string(i);
     auto* toggle = t.Widget<Arvelin::UIToggle>(at("_tglRewards/" + n));
-    toggle->SetGroup(days);
     toggle->SetIsOnWithoutNotify(false);
     page->_tglRewards.emplace_back(toggle);
     page->_txtTglDay.emplace_back(t.Widget<Arvelin::UITextTMP>(at("_tglRewards/" + n + "/_txtTglDay")));
   }
+  BuildTabSet(*t.Child(at("_tglRewards")), page->_tglRewards, std::nullopt);
   for (int i = 0; i < UIEntry_EventFirstBuy::kRewards; ++i)
     page->_itemIcons.emplace_back(eventui::BuildEventItemSlot(t, at("_itemIcons/" + std::to_string(i))));
   return page;

@@ -32,6 +32,7 @@
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/screens/shop/ShopWidgets.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -631,11 +632,9 @@ void UIPopup_BattlePass::DeclareFields(engine::WidgetFields<UIPopup_BattlePass>&
               [](engine::TemplateContext& t, const std::string& path) {
                 auto* page = t.Child(path)->AddComponent<UIEntry_BattlePass>();
                 const auto at = [&path](const std::string& n) { return path + "/" + n; };
-                auto* tabs = t.Child(at("_tabs"))->AddComponent<engine::ToggleGroup>();
                 page->_tglBattlePass = t.Widget<Arvelin::UIToggle>(at("_tabs/_tglBattlePass"));
                 page->_tglMisssion = t.Widget<Arvelin::UIToggle>(at("_tabs/_tglMisssion"));
-                page->_tglBattlePass->SetGroup(tabs);
-                page->_tglMisssion->SetGroup(tabs);
+                BuildTabSet(*t.Child(at("_tabs")), {page->_tglBattlePass.Get(), page->_tglMisssion.Get()}, std::nullopt);
                 page->_txtSeaseon = t.Widget<Arvelin::UITextTMP>(at("_txtSeaseon"));
                 page->_txtDesc = t.Widget<Arvelin::UITextTMP>(at("_txtDesc"));
                 page->_txtEventPeriod = t.Widget<Arvelin::UITextTMP>(at("_txtEventPeriod"));

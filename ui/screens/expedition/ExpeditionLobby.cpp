@@ -50,6 +50,7 @@
 #include "ui/screens/expedition/ExpeditionRules.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -1673,11 +1674,7 @@ void RegisterExpeditionTemplates() {
     }
     LayOutPartsOnGrid(w.transform());
     // The tabs are one choice.
-    if (w._lobbyView) {
-      auto* tabs = w._lobbyView->gameObject()->AddComponent<engine::ToggleGroup>();
-      for (auto& t : w._lobbyView->_tglTaps)
-        if (t) t->SetGroup(tabs);
-    }
+    if (w._lobbyView) BuildTabSet(*w._lobbyView->gameObject(), w._lobbyView->_tglTaps, std::nullopt);
   });
   RegisterWindowTemplate<UIPopup_ExpeditionSelect>([](engine::TemplateContext& t, UIPopup_ExpeditionSelect& w) {
     UIPopup_ExpeditionSelect::BuildParts(t, w);

@@ -26,6 +26,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/expedition/ExpeditionRules.h"
 #include "ui/screens/expedition/ExpeditionWindows.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -310,14 +311,15 @@ void RegisterExpeditionResultTemplates() {
       [](engine::TemplateContext&, UIPopup_ExpeditionReward& w) { LayOutPartsOnGrid(w.transform()); });
   RegisterWindowTemplate<UIPopup_ExpeditionRewards>([](engine::TemplateContext&, UIPopup_ExpeditionRewards& w) {
     // The total tab and the ship tab the others are copied from, one choice.
-    auto* tabs = w._tapGroup->gameObject()->AddComponent<engine::ToggleGroup>();
+    std::vector<engine::Toggle*> tabs;
     for (const char* name : {"0", "1"}) {
       engine::GameObject* go = ResultTapCopy(w._tapGroup->transform());
       auto* tap = go ? go->GetComponent<UIEntry_ExpeditionRewardTap>() : nullptr;
       if (!tap) continue;
       go->SetName(name);
-      if (tap->_tglTap) tap->_tglTap->SetGroup(tabs);
+      tabs.push_back(tap->_tglTap.Get());
     }
+    BuildTabSet(*w._tapGroup->gameObject(), tabs, std::nullopt);
     LayOutPartsOnGrid(w.transform());
   });
 }

@@ -46,6 +46,7 @@
 #include "ui/screens/craft/CraftWindows.h"
 #include "ui/screens/guild/GuildRules.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -1016,9 +1017,7 @@ void RegisterGuildCraftTemplates() {
   engine::Templates::RegisterDefault<UISlot_GuildCraftHistoryScrollItem>(
       {}, [](engine::TemplateContext&, UISlot_GuildCraftHistoryScrollItem& s) { LayOutPartsOnGrid(s.transform()); });
   RegisterWindowTemplate<UIPopup_GuildCraftList>([](engine::TemplateContext& t, UIPopup_GuildCraftList& w) {
-    auto* group = t.Child("_objToggleParent")->AddComponent<engine::ToggleGroup>();
-    for (auto* tgl : {w._tglGuildItem.Get(), w._tglGuildShip.Get()})
-      if (tgl) tgl->SetGroup(group);
+    BuildTabSet(*t.Child("_objToggleParent"), {w._tglGuildItem.Get(), w._tglGuildShip.Get()}, std::nullopt);
     LayOutPartsOnGrid(w.transform());
   });
   RegisterWindowTemplate<UIPopup_GuildCraftRegisterMaterial>([](engine::TemplateContext& t, UIPopup_GuildCraftRegisterMaterial& w) {

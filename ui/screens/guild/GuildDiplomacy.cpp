@@ -29,6 +29,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/guild/GuildLevelTexts.h"
 #include "ui/screens/guild/GuildRules.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -664,9 +665,7 @@ void FinishGuildDiplomacyPage(engine::TemplateContext& t, UIEntry_GuildDiplomacy
                     info->_btnAntagonicsticCancel.Get(), info->_btnFriendlyCancel.Get()})
       DipShown(b, false);
   if (auto* m = page._manage.Get()) {
-    auto* group = t.Child(path + "/_manage/_tabs")->AddComponent<engine::ToggleGroup>();
-    for (auto* tgl : {m->_tglSerch.Get(), m->_tglWaiting.Get()})
-      if (tgl) tgl->SetGroup(group);
+    BuildTabSet(*t.Child(path + "/_manage/_tabs"), {m->_tglSerch.Get(), m->_tglWaiting.Get()}, std::nullopt);
     DipShown(m->_waiting.Get(), false);
     DipShown(m->_waitingRedDot.Get(), false);
   }

@@ -31,6 +31,7 @@
 #include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
 #include "ui/screens/guild/UIPopup_GuildReward.h"
 #include "ui/screens/guild/UIPopup_PasswardPad.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -83,9 +84,7 @@ void Page(engine::TemplateContext& t, const std::string& path, engine::Ref<P>& f
 // Toggles that are one choice.
 template <class Toggles>
 void OneChoice(engine::TemplateContext& t, const std::string& groupPath, const Toggles& toggles) {
-  auto* group = t.Child(groupPath)->AddComponent<engine::ToggleGroup>();
-  for (const auto& toggle : toggles)
-    if (toggle) toggle->SetGroup(group);
+  BuildTabSet(*t.Child(groupPath), toggles, std::nullopt);
 }
 
 // A list cell of declared parts laid out on a grid.
@@ -102,9 +101,7 @@ void RegisterGuildTemplates() {
   RegisterGuildTradeTemplates();
   RegisterWindowTemplate<UIPanel_GuildLobby>([](engine::TemplateContext& t, UIPanel_GuildLobby& w) {
     // The nine tab buttons are one choice.
-    auto* group = t.Child("_tglTaps")->AddComponent<engine::ToggleGroup>();
-    for (auto& tab : w._tglTaps)
-      if (tab) tab->SetGroup(group);
+    OneChoice(t, "_tglTaps", w._tglTaps);
     Page(t, "_guildInfo", w._guildInfo);
     if (w._guildInfo && w._guildInfo->_expSlider) {
       w._guildInfo->_expSlider->SetMinValue(0.0f);
@@ -147,12 +144,11 @@ void RegisterGuildTemplates() {
       {}, [](engine::TemplateContext&, UISlot_GuildScrollItem& s) { LayOutPartsOnGrid(s.transform()); });
   RegisterWindowTemplate<UIPanel_GuildMatching>([](engine::TemplateContext& t, UIPanel_GuildMatching& w) {
     // Children 1 to 3 of the tab group carry the list, create and request tabs.
-    auto* group = t.Child("_tapGroupTF")->AddComponent<engine::ToggleGroup>();
     t.Child("_tapGroupTF/0");
-    for (int tab = 1; tab <= 3; ++tab) {
-      auto* toggle = tab == 1 ? w._tglGuildListTap.Get() : t.Widget<Arvelin::UIToggle>("_tapGroupTF/" + std::to_string(tab));
-      if (toggle) toggle->SetGroup(group);
-    }
+    std::vector<engine::Toggle*> tabs;
+    for (int tab = 1; tab <= 3; ++tab)
+      tabs.push_back(tab == 1 ? w._tglGuildListTap.Get() : t.Widget<Arvelin::UIToggle>("_tapGroupTF/" + std::to_string(tab)));
+    BuildTabSet(*t.Child("_tapGroupTF"), tabs, std::nullopt);
     if (w._createGuild) OneChoice(t, "_createGuild/_tglJoinStatus", w._createGuild->_tglJoinStatus);
     for (auto* page : {static_cast<engine::Component*>(w._guildList.Get()), static_cast<engine::Component*>(w._createGuild.Get()),
                        static_cast<engine::Component*>(w._joinRequestList.Get())})
@@ -182,7 +178,7 @@ void RegisterGuildTemplates() {
     // The colour cells are one choice; a page whose colour no shown cell has
     // shows none on.
     if (w._markColorScrollRect && w._markColorScrollRect->content())
-      w._markColorScrollRect->content()->gameObject()->AddComponent<engine::ToggleGroup>()->SetAllowSwitchOff(true);
+      BuildTabSet(*w._markColorScrollRect->content()->gameObject(), {}, std::nullopt, true);
     LayOutPartsOnGrid(w.transform());
   });
   GridCell<UISlot_GuildMemberScrollItem>();

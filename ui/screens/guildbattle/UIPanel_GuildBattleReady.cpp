@@ -338,6 +338,7 @@ void UIEntry_GuildBattleSetting::DeclareFields(engine::WidgetFields<UIEntry_Guil
   using E = UIEntry_GuildBattleSetting;
   f.Field("_tglTeamManage", &E::_tglTeamManage);
   f.Field("_tglParticipantManage", &E::_tglParticipantManage);
+  TabSetField(f, "_tabSet", &E::_tabSet, {"_tglTeamManage", "_tglParticipantManage"}, 0);
   f.Field("_txtRemainTime", &E::_txtRemainTime);
   f.Field("_EntryParticiPantManage", &E::_EntryParticiPantManage,
           std::function<UIEntry_ParticipantManange*(engine::TemplateContext&, const std::string&)>(
@@ -370,7 +371,7 @@ void UIEntry_GuildBattleSetting::Setup(const engine::AnyArgs&) {
   gameObject()->SetActive(true);
   _CurSettingType = GuildBattleSettingType::NONE;
   SetEntry(true, GuildBattleSettingType::TEAM_MANAGE);
-  if (_tglTeamManage) _tglTeamManage->SetIsOnWithoutNotify(true);
+  if (_tabSet) _tabSet->Choose(0);
   SetTimer();
 }
 

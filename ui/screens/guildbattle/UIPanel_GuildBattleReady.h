@@ -13,6 +13,7 @@
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "framework/UIToggle.h"
+#include "ui/framework/UITabSet.h"
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
 #include "rx/Disposable.h"
@@ -104,6 +105,8 @@ class UIEntry_GuildBattleSetting : public Arvelin::UIEntry {
   engine::Ref<UIEntry_ParticipantManange> _EntryParticiPantManage;
   engine::Ref<Arvelin::UIToggle> _tglTeamManage;
   engine::Ref<Arvelin::UIToggle> _tglParticipantManage;
+  // The two tabs' group: one lit at a time.
+  engine::Ref<UITabSet> _tabSet;
   engine::Ref<Arvelin::UITextTMP> _txtRemainTime;
 
  protected:

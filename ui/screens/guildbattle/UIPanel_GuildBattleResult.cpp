@@ -449,6 +449,7 @@ void UIPreGameResult::SetPreGameResultTitle(bool win, const std::string& enemyNa
 void UIEntry_GuildBattleResultInfo::DeclareFields(engine::WidgetFields<UIEntry_GuildBattleResultInfo>& f) {
   using E = UIEntry_GuildBattleResultInfo;
   f.Field("_tglFilters", &E::_tglFilters);
+  TabSetField(f, "_tglFilters", &E::_tabSet, 2, 0);
   f.Field("_goNotSeason", &E::_goNotSeason);
   f.Field("_txtTitleParticipation", &E::_txtTitleParticipation);
   f.Field("_preGameResult", &E::_preGameResult,
@@ -483,8 +484,7 @@ void UIEntry_GuildBattleResultInfo::Awake() {
 
 void UIEntry_GuildBattleResultInfo::Setup(const engine::AnyArgs&) {
   if (_preGameResult) _preGameResult->Init();
-  if (_tglFilters[0]) _tglFilters[0]->SetIsOnWithoutNotify(true);
-  if (_tglFilters[1]) _tglFilters[1]->SetIsOnWithoutNotify(false);
+  if (_tabSet) _tabSet->Choose(0);
   SetSeasonMemberResult();
 }
 

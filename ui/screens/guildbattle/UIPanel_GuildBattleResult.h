@@ -18,6 +18,7 @@
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "framework/UIToggle.h"
+#include "ui/framework/UITabSet.h"
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
 #include "rx/Disposable.h"
@@ -174,6 +175,8 @@ class UIEntry_GuildBattleResultInfo : public Arvelin::UIEntry {
   TYPE Type() const { return _type; }
 
   std::array<engine::Ref<Arvelin::UIToggle>, 2> _tglFilters;
+  // The two filters' group: one lit at a time.
+  engine::Ref<UITabSet> _tabSet;
   engine::Ref<UILoopVerticalScrollRect> _scroll;
   engine::Ref<engine::RectTransform> _goNotSeason;
   engine::Ref<UIPreGameResult> _preGameResult;

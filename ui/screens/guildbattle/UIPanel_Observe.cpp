@@ -25,6 +25,7 @@
 #include "ui/screens/guildbattle/GuildBattleUi.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -302,12 +303,13 @@ void RegisterGuildBattleObserveTemplates() {
   // The group lets a slot go off, so that a new member's first slot comes
   // on again and moves the camera; the slot on takes no taps meanwhile.
   RegisterWindowTemplate<UIPanel_Observe>([](engine::TemplateContext& t, UIPanel_Observe& w) {
-    if (w._CharSlotTglGroup) w._CharSlotTglGroup->SetAllowSwitchOff(true);
+    std::vector<engine::Toggle*> icons;
     for (size_t i = 0; i < w._ObserveCharSlots.size(); ++i) {
       auto* slot = WidgetWithFieldsAt<UISlot_ObserveCharSlot>(t, "_ObserveCharSlots/" + std::to_string(i));
-      if (slot->_tglIcon && w._CharSlotTglGroup) slot->_tglIcon->SetGroup(w._CharSlotTglGroup.Get());
+      icons.push_back(slot->_tglIcon.Get());
       w._ObserveCharSlots[i] = slot;
     }
+    if (w._CharSlotTglGroup) w._CharSlotTglGroup->Adopt(icons, std::nullopt, true);
   });
 }
 

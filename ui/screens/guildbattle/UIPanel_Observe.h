@@ -16,6 +16,7 @@
 #include "framework/UIToggle.h"
 #include "framework/UIWindow.h"
 #include "state/models/cGuildBattleData.h"
+#include "ui/framework/UITabSet.h"
 
 namespace engine {
 template <class T>
@@ -78,7 +79,7 @@ class UIPanel_Observe : public Arvelin::UIPanel {
   engine::Ref<Arvelin::UIButton> _btnNext;
   engine::Ref<Arvelin::UIButton> _btnBack;
   std::array<engine::Ref<UISlot_ObserveCharSlot>, 3> _ObserveCharSlots;
-  engine::Ref<engine::ToggleGroup> _CharSlotTglGroup;
+  engine::Ref<UITabSet> _CharSlotTglGroup;
 
  protected:
   void Awake() override;

@@ -29,6 +29,7 @@
 #include "ui/framework/UIShow.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -808,15 +809,11 @@ void RegisterMailTemplates() {
   RegisterMailRow<UISlot_Mail_ReplyTarget>(400.0f, 40.0f);
   // The three tabs are one choice.
   RegisterMailWindow<UIPanel_MailMain>([](UIPanel_MailMain& w) {
-    auto* tabs = w.gameObject()->AddComponent<engine::ToggleGroup>();
-    for (auto* t : {w._tglNormalMail.Get(), w._tglAccountMail.Get(), w._tglLetterMail.Get()})
-      if (t) t->SetGroup(tabs);
+    BuildTabSet(*w.gameObject(), {w._tglNormalMail.Get(), w._tglAccountMail.Get(), w._tglLetterMail.Get()}, std::nullopt);
   });
   RegisterMailWindow<UIPopup_Mail_Message>();
   RegisterMailWindow<UIPopup_Mail_Reply>([](UIPopup_Mail_Reply& w) {
-    auto* source = w.gameObject()->AddComponent<engine::ToggleGroup>();
-    for (auto* t : {w._tglFriend.Get(), w._tglGuild.Get()})
-      if (t) t->SetGroup(source);
+    BuildTabSet(*w.gameObject(), {w._tglFriend.Get(), w._tglGuild.Get()}, std::nullopt);
   });
   RegisterMailWindow<UIPopup_Mail_Reward>();
 }

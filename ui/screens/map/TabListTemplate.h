@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Toggle.h"
 #include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -17,7 +18,8 @@ void TabListField(engine::WidgetFields<T>& f, std::string name, engine::Ref<L> B
           std::function<L*(engine::TemplateContext&, const std::string&)>(
               [list](engine::TemplateContext& t, const std::string& path) {
                 L* built = BuildLoopList<L>(t, path, list);
-                if (built && built->content()) built->content()->gameObject()->template AddComponent<engine::ToggleGroup>();
+                // The cells join the set as the list makes them.
+                if (built && built->content()) BuildTabSet(*built->content()->gameObject(), {}, std::nullopt);
                 return built;
               }));
 }

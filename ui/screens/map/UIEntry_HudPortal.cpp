@@ -15,6 +15,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
 #include "ui/screens/map/ZoneMapRules.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -158,7 +159,7 @@ void UIEntry_HudPortal::DeclareFields(engine::WidgetFields<UIEntry_HudPortal>& f
               [](engine::TemplateContext& t, const std::string& path) {
                 // One row at a time is on: the rows join their parent's group.
                 auto* contents = t.Widget<engine::RectTransform>(path);
-                contents->gameObject()->AddComponent<engine::ToggleGroup>()->SetAllowSwitchOff(true);
+                BuildTabSet(*contents->gameObject(), {}, std::nullopt, true);
                 return contents;
               }));
   f.Field("_scrollRect/_contents/_itemPortal", &UIEntry_HudPortal::_itemPortal,

@@ -48,6 +48,7 @@
 #include "ui/screens/map/UIPanel_WorldMap.h"
 #include "ui/screens/map/UIPopup_HotTime.h"
 #include "world/zone/ZoneWorld.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -169,10 +170,7 @@ void UIPanel_ZoneMap::DeclareFields(engine::WidgetFields<UIPanel_ZoneMap>& f) {
               [](engine::TemplateContext& t, const std::string& path) {
                 auto* popup = WidgetWithFieldsAt<Add_Popup_Zone_Mob>(t, path);
                 // The grid shows first; the two tabs switch each other off.
-                auto* tabs = popup->gameObject()->AddComponent<engine::ToggleGroup>();
-                popup->_tglBlockList->SetGroup(tabs);
-                popup->_tglScrollList->SetGroup(tabs);
-                popup->_tglBlockList->SetIsOnWithoutNotify(true);
+                BuildTabSet(*popup->gameObject(), {popup->_tglBlockList.Get(), popup->_tglScrollList.Get()}, 0);
                 popup->_tglBlockList->SetInteractable(false);
                 popup->_scrollLoopList->gameObject()->SetActive(false);
                 return popup;

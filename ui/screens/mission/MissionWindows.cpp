@@ -44,6 +44,7 @@
 #include "ui/screens/dungeon/DungeonWidgets.h"
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
 #include "world/manager/WorldManager.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -728,19 +729,18 @@ void RegisterMissionScreenTemplates() {
     if (p._openAni) p._openAni->AddClip(engine::AnimationClip{"Ani_MissionComplete", t.Value("openClipLength", 0.5f), {}});
   });
   RegisterWindowTemplate<UIPanel_MissionMain>([](engine::TemplateContext& t, UIPanel_MissionMain& p) {
-    auto* periods = p.gameObject()->AddComponent<engine::ToggleGroup>();
-    for (auto& tab : p._tglMain)
-      if (tab) tab->SetGroup(periods);
+    BuildTabSet(*p.gameObject(), p._tglMain, std::nullopt);
     // One toggle per city of the map table, in its order.
     const int cities = t.Value("cities", static_cast<int>(TableManager::mainMapIndexList().size()));
-    auto* cityGroup = t.Child("_tglCityTabs")->AddComponent<engine::ToggleGroup>();
+    std::vector<engine::Toggle*> cityTabs;
     for (int i = 0; i < cities; ++i) {
       auto* city = t.Widget<UIToggle_MissionCity>("_tglCityTabs/" + std::to_string(i));
       BindOwnFields(*city);
-      city->SetGroup(cityGroup);
       ShowMissionPart(city->_redDots.Get(), false);
       p._tglCityTabs.emplace_back(city);
+      cityTabs.push_back(city);
     }
+    BuildTabSet(*t.Child("_tglCityTabs"), cityTabs, std::nullopt);
     LayOutPartsOnGrid(p.transform());
   });
 }

@@ -8,6 +8,7 @@
 #include "ui/framework/ZiredToggle.h"
 #include "ui/screens/options/OptionParts.h"
 #include "ui/screens/options/OptionWindows.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -15,9 +16,8 @@ void options::GroupRow(engine::GameObject& owner, const std::string& name,
                        std::initializer_list<Arvelin::UIToggle*> row) {
   engine::GameObject* holder = engine::GameObject::Create(name);
   holder->transform()->SetParent(owner.transform(), false);
-  auto* group = holder->AddComponent<engine::ToggleGroup>();
-  for (Arvelin::UIToggle* t : row)
-    if (t) t->SetGroup(group);
+  std::vector<engine::Toggle*> tabs(row.begin(), row.end());
+  BuildTabSet(*holder, tabs, std::nullopt);
 }
 
 namespace {
@@ -37,14 +37,16 @@ std::vector<engine::Ref<ZiredToggle>> OptionGroupRows(engine::GameObject& owner,
   for (const auto& row : rows) {
     engine::GameObject* holder = engine::GameObject::Create(name + "_row" + std::to_string(n++));
     holder->transform()->SetParent(owner.transform(), false);
-    auto* group = holder->AddComponent<engine::ToggleGroup>();
+    std::vector<engine::Toggle*> members;
+    for (size_t i : row)
+      if (i < N && toggles[i]) members.push_back(toggles[i].Get());
+    BuildTabSet(*holder, members, std::nullopt);
     auto* zired = holder->AddComponent<ZiredToggle>();
     zired->_enabledColor = kChosenColor;
     zired->_disabledColor = kOtherColor;
     for (size_t i : row) {
       if (i >= N || !toggles[i]) continue;
       Arvelin::UIToggle* toggle = toggles[i].Get();
-      toggle->SetGroup(group);
       auto* part = toggle->gameObject()->AddComponent<ToggleComponent>();
       if (engine::Graphic* background = toggle->targetGraphic()) part->_childUI.emplace_back(background);
       zired->SetZiredComponent(toggle, part);

@@ -19,6 +19,7 @@
 #include "ui/screens/outlaw/OutlawNotices.h"
 #include "ui/screens/outlaw/UIPanel_BaronMain.h"
 #include "ui/screens/outlaw/UIPopup_BaronTraceInfo.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -40,9 +41,7 @@ void RegisterOutlawRow(float width, float height) {
 // One tab on at a time.
 template <size_t N>
 void GroupOutlawTabs(engine::GameObject& root, std::array<engine::Ref<Arvelin::UIToggle>, N>& toggles) {
-  auto* tabs = root.AddComponent<engine::ToggleGroup>();
-  for (auto& toggle : toggles)
-    if (toggle) toggle->SetGroup(tabs);
+  BuildTabSet(root, toggles, std::nullopt);
 }
 
 int16_t NoticeLevel(int32_t level) {

@@ -34,6 +34,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/party/PartyRules.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -849,10 +850,7 @@ void BuildPartySettingParts(engine::TemplateContext& t, const std::string& path,
   // One join rule and one invitation rule at a time; the first of each is on.
   for (auto pair : {std::pair{e._tglAutoJoin.Get(), e._tglApprovalJoin.Get()},
                     std::pair{e._tglAllInvitation.Get(), e._tglLeaderOnlyInvitation.Get()}}) {
-    auto* group = pair.first->transform()->parent()->gameObject()->AddComponent<engine::ToggleGroup>();
-    pair.first->SetGroup(group);
-    pair.second->SetGroup(group);
-    pair.first->SetIsOnWithoutNotify(true);
+    BuildTabSet(*pair.first->transform()->parent()->gameObject(), {pair.first, pair.second}, 0);
   }
   e._tglLevelLimitApply->SetIsOnWithoutNotify(true);
   // The range picker's two handles and its fill, over the whole level range.

@@ -44,6 +44,7 @@
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
 #include "world/zone/ZoneWorld.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -648,12 +649,7 @@ UIEntry_PetManage* BuildPetManageAt(engine::TemplateContext& t, const std::strin
   place(e->_tgl2DSwap.Get(), -500.0f, 250.0f, 80.0f, 50.0f);
   place(e->_tgl3DSwap.Get(), -410.0f, 250.0f, 80.0f, 50.0f);
   // The 2D and 3D views form one group.
-  auto* views = go.AddComponent<engine::ToggleGroup>();
-  if (e->_tgl2DSwap) e->_tgl2DSwap->SetGroup(views);
-  if (e->_tgl3DSwap) {
-    e->_tgl3DSwap->SetIsOnWithoutNotify(true);
-    e->_tgl3DSwap->SetGroup(views);
-  }
+  BuildTabSet(go, {e->_tgl2DSwap.Get(), e->_tgl3DSwap.Get()}, 1);
   for (size_t i = 0; i < e->_slotSkillIcons.size(); ++i) {
     auto* cell = WidgetWithFieldsAt<UISlot_SkillIcon>(t, path + "/_slotSkillIcons/" + std::to_string(i));
     place(cell, 150.0f + 90.0f * static_cast<float>(i), 0.0f, 80.0f, 80.0f);

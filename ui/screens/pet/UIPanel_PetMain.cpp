@@ -26,6 +26,7 @@
 #include "ui/framework/UITemplates.h"
 #include "pawns/core/CharacterPawn.h"
 #include "world/zone/PhotoZone.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -333,11 +334,10 @@ void UIPanel_PetMain::SendPkt_PetFixed(int64_t petIdx_, int32_t petSequence_,
 void RegisterPetMainTemplates() {
   RegisterWindowTemplate<UIPanel_PetMain>([](engine::TemplateContext&, UIPanel_PetMain& p) {
     // One tab at a time.
-    auto* tabs = p.gameObject()->AddComponent<engine::ToggleGroup>();
+    BuildTabSet(*p.gameObject(), p._tglTaps, std::nullopt);
     float x = -450.0f;
     for (auto& toggle : p._tglTaps) {
       if (!toggle) continue;
-      toggle->SetGroup(tabs);
       if (auto* rt = engine::EnsureRectTransform(toggle->gameObject())) {
         rt->SetSizeDelta({160.0f, 50.0f});
         rt->SetAnchoredPosition({x, 300.0f});

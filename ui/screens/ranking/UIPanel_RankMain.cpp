@@ -46,6 +46,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -123,9 +124,7 @@ void RankGuildPart(Arvelin::UIImage* image, int32_t resource, int32_t colour) {
 // A window's tabs are one choice: turning one on turns the others off, so
 // the one left behind can be chosen again.
 void RankTabs(engine::GameObject& root, std::initializer_list<Arvelin::UIToggle*> tabs) {
-  auto* group = root.AddComponent<engine::ToggleGroup>();
-  for (Arvelin::UIToggle* tab : tabs)
-    if (tab) tab->SetGroup(group);
+  BuildTabSet(root, std::vector<engine::Toggle*>(tabs.begin(), tabs.end()), std::nullopt);
 }
 
 void RankGuildMark(Arvelin::UIImage* icon, Arvelin::UIImage* background, int32_t iconIdx, int32_t iconColor,

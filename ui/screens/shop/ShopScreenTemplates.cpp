@@ -12,6 +12,7 @@
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 #include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
 #include "ui/screens/shop/UIPopup_CashShop_Probability.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -43,22 +44,20 @@ void RegisterShopScreenTemplates() {
   RegisterWindowTemplate<UIPanel_CashShopMain>([](engine::TemplateContext& t, UIPanel_CashShopMain& p) {
     // Main tabs and sub-tabs are groups of their own, one on at a time; every
     // main tab carries the locker's red dot, found under the locker's tab.
-    auto* mains = t.Child("_mainTabs")->AddComponent<engine::ToggleGroup>();
+    BuildTabSet(*t.Child("_mainTabs"), p._tglTab, std::nullopt);
     for (size_t i = 0; i < p._tglTab.size(); ++i) {
       auto* toggle = p._tglTab[i].Get();
       if (!toggle) continue;
-      toggle->SetGroup(mains);
       if (auto* label = p._txtTab[i].Get()) label->transform()->SetParent(toggle->transform(), false);
       engine::GameObject* dot = t.Child(std::string("_tglTab/") + std::to_string(i) + "/Icon_RedDot");
       dot->AddComponent<engine::Image>();
       dot->SetActive(false);
       Place(toggle, {-560.0f, 260.0f - 70.0f * static_cast<float>(i)}, {120, 60});
     }
-    auto* subs = t.Child("_subTabs")->AddComponent<engine::ToggleGroup>();
+    BuildTabSet(*t.Child("_subTabs"), p._tglSubTab, std::nullopt);
     for (size_t i = 0; i < p._tglSubTab.size(); ++i) {
       auto* toggle = p._tglSubTab[i].Get();
       if (!toggle) continue;
-      toggle->SetGroup(subs);
       if (p._parentSubTab) toggle->transform()->SetParent(p._parentSubTab->transform(), false);
       if (auto* label = p._txtSubTab[i].Get()) label->transform()->SetParent(toggle->transform(), false);
       Place(toggle, {-400.0f + 110.0f * static_cast<float>(i), 300.0f}, {100, 40});

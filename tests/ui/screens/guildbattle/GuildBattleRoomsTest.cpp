@@ -626,6 +626,97 @@ TEST_F(screens_guild_battle_rooms, AMemberRowTellsOfACrestWithoutItsRecord) {
   EXPECT_GE(CountErrors("Not Found guildResourceTable Icon Index : 500"), 1u);
 }
 
+// The lobby's two filters and the ready room's two tabs are one choice each,
+// pressed as a player taps them: a tap lights its own alone and what shows
+// follows it, the one left behind lights again on its tap, and the lobby's
+// refresh shows the lit filter's list.
+TEST_F(screens_guild_battle_rooms, TheLobbysFiltersAndTheReadyRoomsTabsLightOneAtATime) {
+  auto reply = Info(0);
+  auto m = std::make_shared<NP::sNetApiGuildBattleMemberStateT>();
+  m->UserUid = 1;
+  m->FamilyName = "Ann";
+  reply.Info->SeasonMemberList.Items().push_back(m);
+  reply.Info->Past = R"({"win": false, "name": "Red", "list": [{"FamilyName": "Cy", "position": 99, "join": true, "kill": 1, "point": 4}, {"FamilyName": "Di", "position": 99, "join": false, "kill": 0, "point": 0}]})";
+  auto* lobby = OpenLobby(reply);
+  ASSERT_NE(lobby, nullptr);
+  UIEntry_GuildBattleResultInfo* result = lobby->_result.Get();
+  ASSERT_NE(result, nullptr);
+  using Type = UIEntry_GuildBattleResultInfo::TYPE;
+  const auto filters = [&] { return std::vector<bool>{result->_tglFilters[0]->isOn(), result->_tglFilters[1]->isOn()}; };
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (auto* row : ShownRows<UISlot_GuildBattleMemberResultItem>(result->_scroll.Get()))
+      out.push_back(Text(row->_txtMemberName.Get()));
+    return out;
+  };
+  EXPECT_EQ(filters(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ann"}));
+  const struct {
+    size_t filter;
+    std::vector<bool> lit;
+    Type type;
+    std::vector<std::string> names;
+  } taps[] = {
+      {1, {false, true}, Type::PreviousGame, {"Cy", "Di"}},
+      {0, {true, false}, Type::Season, {"Ann"}},
+      {0, {true, false}, Type::Season, {"Ann"}},
+      {1, {false, true}, Type::PreviousGame, {"Cy", "Di"}},
+      {0, {true, false}, Type::Season, {"Ann"}},
+  };
+  for (const auto& tap : taps) {
+    ASSERT_TRUE(PressDirect(result->_tglFilters[tap.filter].Get()));
+    EXPECT_EQ(filters(), tap.lit) << "after filter " << tap.filter;
+    EXPECT_EQ(result->Type(), tap.type) << "after filter " << tap.filter;
+    EXPECT_EQ(names(), tap.names) << "after filter " << tap.filter;
+  }
+  // The lobby's refresh keeps the season that is lit.
+  web().Answer("GuildBattleInfo", reply);
+  Frames(5.1f, 0.5f);
+  dm->SendHttp_GuildBattleInfo(false, nullptr);
+  ASSERT_TRUE(web().WaitRequests("GuildBattleInfo", 2));
+  web().Settle();
+  Tick(2);
+  EXPECT_EQ(filters(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(result->Type(), Type::Season);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ann"}));
+  UIManager::CloseWindow<UIPanel_GuildBattleLobby>(false);
+  Tick(2);
+
+  EnterWithDecks({Deck(110, {9001, 0, 0}), Deck(111, {0, 0, 0})});
+  clocks.SetUtc(runtime::DateTime(2026, 3, 4, 11, 57, 55));
+  Matched(runtime::DateTime(2026, 3, 4, 12, 0, 0));
+  dm->OpenGuildBattleReadyPopup();
+  Tick();
+  ASSERT_TRUE(PressDialog(2));
+  Tick(3);
+  auto* ready = UIManager::GetWindow<UIPanel_GuildBattleReady>();
+  ASSERT_NE(ready, nullptr);
+  UIEntry_GuildBattleSetting* setting = ready->_EntryGuildBattleSetting.Get();
+  ASSERT_NE(setting, nullptr);
+  UIEntry_GuildBattleReady_TeamManage* team = setting->_EntryGuildBattleReadyTeamManage.Get();
+  using Setting = UIEntry_GuildBattleSetting::GuildBattleSettingType;
+  const auto tabs = [&] { return std::vector<bool>{setting->_tglTeamManage->isOn(), setting->_tglParticipantManage->isOn()}; };
+  EXPECT_EQ(tabs(), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(Shown(team));
+  const struct {
+    Arvelin::UIToggle* tab;
+    std::vector<bool> lit;
+    Setting type;
+    bool decks;
+  } presses[] = {
+      {setting->_tglParticipantManage.Get(), {false, true}, Setting::PARTICIPANT_MANAGE, false},
+      {setting->_tglTeamManage.Get(), {true, false}, Setting::TEAM_MANAGE, true},
+      {setting->_tglTeamManage.Get(), {true, false}, Setting::TEAM_MANAGE, true},
+      {setting->_tglParticipantManage.Get(), {false, true}, Setting::PARTICIPANT_MANAGE, false},
+  };
+  for (size_t i = 0; i < std::size(presses); ++i) {
+    ASSERT_TRUE(PressDirect(presses[i].tab));
+    EXPECT_EQ(tabs(), presses[i].lit) << "press " << i;
+    EXPECT_EQ(setting->CurSettingType(), presses[i].type) << "press " << i;
+    EXPECT_EQ(Shown(team), presses[i].decks) << "press " << i;
+  }
+}
+
 TEST_F(screens_guild_battle_rooms, TheRewardPopupOpensOnTaxAndListsEachTabFromItsTable) {
   EchoStrings({"UI_GUILDBATTLE_MAIN_RANKING_ANSWER"}, 1);
   auto* lobby = OpenLobby(Info(0));

@@ -34,6 +34,7 @@
 #include "ui/screens/character/costume/UIEntry_CostumeInfo.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/SideMaps.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -511,11 +512,10 @@ void RegisterDressRoomTemplates() {
     // One tab and one stance on at a time, each group recoloured by its keeper.
     const auto group = [&](const std::string& path, std::initializer_list<Arvelin::UIToggle*> toggles) {
       engine::GameObject* holder = t.Child(path);
-      auto* toggleGroup = holder->AddComponent<engine::ToggleGroup>();
+      BuildTabSet(*holder, std::vector<engine::Toggle*>(toggles.begin(), toggles.end()), std::nullopt);
       auto* zired = holder->AddComponent<ZiredToggle>();
       for (Arvelin::UIToggle* toggle : toggles) {
         if (!toggle) continue;
-        toggle->SetGroup(toggleGroup);
         auto* part = toggle->gameObject()->AddComponent<ToggleComponent>();
         if (engine::Graphic* background = toggle->targetGraphic()) part->_childUI.emplace_back(background);
         zired->SetZiredComponent(toggle, part);

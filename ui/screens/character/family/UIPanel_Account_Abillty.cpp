@@ -35,6 +35,7 @@
 #include "ui/screens/character/team/UIPopup_NameSetting.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/tutorial/TutorialRegistry.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -644,11 +645,10 @@ UIEntry_AbilityInfo* BuildAbilityInfoAt(engine::TemplateContext& t, const std::s
     info->_typeList[row] = list;
   }
   // The tabs are one group: one on at a time.
-  auto* group = t.Child(path + "/_decks")->AddComponent<engine::ToggleGroup>();
+  BuildTabSet(*t.Child(path + "/_decks"), info->_decks, std::nullopt);
   for (size_t i = 0; i < info->_decks.size(); ++i) {
     Arvelin::UIToggle* tab = info->_decks[i].Get();
     Place(tab, {-420.0f + 110.0f * static_cast<float>(i), 300}, {100, 40});
-    tab->SetGroup(group);
     info->_deckNames[i] = t.Widget<Arvelin::UITextTMP>(path + "/_decks/" + std::to_string(i) + "/_deckName");
     info->_deckNames[i]->SetRaycastTarget(false);
     info->_deckLocks[i] = t.Child(path + "/_decks/" + std::to_string(i) + "/_deckLock");

@@ -49,6 +49,7 @@
 #include "world/zone/PhotoZone.h"
 #include "world/zone/ZoneWorld.h"
 #include "ui/tutorial/TutorialRegistry.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -543,16 +544,8 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
   if (engine::RectTransform* rt = engine::RectOf(info->_charSkillInfo.Get()))
     rt->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Left, 0.0f, 300.0f);
   // The two views form a group: one is on, the 2D portrait at first.
-  auto* views = go.AddComponent<engine::ToggleGroup>();
   const bool view3D = t.Value("view3D", false);
-  if (info->_tgl2DCharacter) {
-    info->_tgl2DCharacter->SetIsOnWithoutNotify(!view3D);
-    info->_tgl2DCharacter->SetGroup(views);
-  }
-  if (info->_tgl3DCharacter) {
-    info->_tgl3DCharacter->SetIsOnWithoutNotify(view3D);
-    info->_tgl3DCharacter->SetGroup(views);
-  }
+  BuildTabSet(go, {info->_tgl2DCharacter.Get(), info->_tgl3DCharacter.Get()}, view3D ? 1 : 0);
   go.SetActive(wasActive);
   return info;
 }

@@ -34,6 +34,7 @@
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -334,9 +335,7 @@ void RegisterCharacterManageTemplates() {
     p._characterList = BuildHeroListAt<UICharaterList>(t, "_characterList");
     p._charInfo = BuildCharacterInfoAt(t, "_charInfo");
     // The three tabs form a group: one is on at a time.
-    auto* tabs = t.root().AddComponent<engine::ToggleGroup>();
-    for (Arvelin::UIToggle* toggle : {p._tglCharacterTab.Get(), p._tglSkillTab.Get(), p._tglEquipTab.Get()})
-      if (toggle) toggle->SetGroup(tabs);
+    BuildTabSet(t.root(), {p._tglCharacterTab.Get(), p._tglSkillTab.Get(), p._tglEquipTab.Get()}, std::nullopt);
     // Apart, so that each part takes its own taps.
     const auto place = [](engine::Component* c, engine::Vector2 at) {
       if (auto* rt = c ? c->gameObject()->GetComponent<engine::RectTransform>() : nullptr) rt->SetAnchoredPosition(at);

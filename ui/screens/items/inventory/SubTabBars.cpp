@@ -16,6 +16,7 @@
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cItemFilterTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -38,7 +39,8 @@ engine::GameObject* CloneSubTap(engine::Transform* parent) {
 // A bar: a toggle group with its template sub tab.
 ZiredToggle* MakeBar(engine::GameObject* go) {
   auto* bar = go->AddComponent<ZiredToggle>();
-  go->AddComponent<engine::ToggleGroup>();
+  // Its sub tabs join the set as they are cloned in.
+  BuildTabSet(*go, {}, std::nullopt);
   CloneSubTap(go->transform());
   return bar;
 }
@@ -85,13 +87,13 @@ void AddSubTab(cTapToggle& tab, const tbl::cItemFilterTable_Record& record) {
 void BuildTabRow(engine::TemplateContext& t, std::vector<cTapToggle>& tabs, int count, int barTab,
                  const std::function<eInventoryFilterType(int32_t)>& filterOf) {
   engine::GameObject* row = t.Child("_tglFilters");
-  auto* group = row->AddComponent<engine::ToggleGroup>();
   tabs.clear();
+  std::vector<engine::Toggle*> mains;
   for (int j = 0; j < count; ++j) {
     cTapToggle tab;
     const std::string path = "_tglFilters/" + std::to_string(j);
     tab._mainTglTap = t.Widget<Arvelin::UIToggle>(path + "/_mainTglTap");
-    tab._mainTglTap->SetGroup(group);
+    mains.push_back(tab._mainTglTap.Get());
     tab._filterType = filterOf(j);
     if (j == barTab) {
       engine::GameObject* bar = t.Child(path + "/_tglZired");
@@ -100,6 +102,7 @@ void BuildTabRow(engine::TemplateContext& t, std::vector<cTapToggle>& tabs, int 
     }
     tabs.push_back(std::move(tab));
   }
+  BuildTabSet(*row, mains, std::nullopt);
 }
 
 float BuildSubTabBars(std::vector<cTapToggle>& tabs, const SubTabRules& rules) {

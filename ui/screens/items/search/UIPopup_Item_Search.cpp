@@ -25,6 +25,7 @@
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/map/UIPanel_ZoneMap.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -375,9 +376,7 @@ void RegisterWhereToObtainTemplates() {
   engine::Templates::RegisterDefault<UISlot_Item_Search>(
       [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 80.0f}); });
   RegisterWindowTemplate<UIPopup_Item_Search>([](engine::TemplateContext& t, UIPopup_Item_Search& w) {
-    auto* group = t.root().AddComponent<engine::ToggleGroup>();
-    for (auto& tab : w._tglItemSearchs)
-      if (tab) tab->SetGroup(group);
+    BuildTabSet(t.root(), w._tglItemSearchs, std::nullopt);
   });
 }
 
