@@ -12,6 +12,7 @@
 #include "engine/FrameWalk.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/Route.h"
 #include "engine/Time.h"
 #include "engine/animation/AnimationPump.h"
 #include "engine/internal/EngineInternal.h"
@@ -163,6 +164,7 @@ void Engine::Tick(float dt) {
   }
   l.inFrame = true;
   MainThread::MarkMainThread();
+  const route::Scope frame(route::kFrame);
 
   Time::BeginFrame(dt);
   MainThread::DrainQueue();

@@ -9,6 +9,7 @@
 #include "engine/AsyncOperation.h"
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
+#include "engine/Route.h"
 #include "engine/Time.h"
 #include "engine/internal/Scheduler.h"
 #include "engine/internal/World.h"
@@ -135,6 +136,7 @@ RoutineHandle Scheduler::Start(Behaviour* owner, Routine routine) {
   t.running = false;
   t.stopRequested = false;
   t.owner = owner;
+  t.route = route::Current();
   t.root = routine.Release();
   t.leaf = t.root;
   SetWait(index, {});
@@ -302,7 +304,10 @@ void Scheduler::Resume(uint32_t index) {
   const uint32_t previous = current_;
   current_ = index;
   std::coroutine_handle<> leaf = t.leaf;
-  leaf.resume();
+  {
+    const route::Scope under(t.route);
+    leaf.resume();
+  }
   current_ = previous;
   RoutineTask& after = tasks_[index];  // deque: reference stays valid
   after.running = false;

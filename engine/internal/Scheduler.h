@@ -40,6 +40,8 @@ struct RoutineTask {
   // The owner's routines before and after this one (0: none).
   uint32_t ownerPrev = 0;
   uint32_t ownerNext = 0;
+  // The route it was started under (engine/Route.h); each step runs under it.
+  uint32_t route = 0;
 };
 
 class Scheduler {

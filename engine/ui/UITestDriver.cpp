@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Route.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/EventSystem.h"
@@ -51,6 +52,7 @@ bool UITestDriver::Click(GameObject* go) {
   const RaycastResult hit = EventSystem::Raycast(p);
   bool reaches = false;
   if (Transform* t = hit.gameObject.IsAlive() ? hit.gameObject->transform() : nullptr) reaches = t->IsChildOf(go->transform());
+  const route::Scope press(route::PressRoute(hit.gameObject.IsAlive() ? hit.gameObject.Get() : nullptr));
   EventSystem::PointerDown(p);
   EventSystem::PointerUp(p);
   return reaches;
@@ -58,6 +60,7 @@ bool UITestDriver::Click(GameObject* go) {
 
 void UITestDriver::Press(GameObject* go) {
   if (!go) return;
+  const route::Scope press(route::PressRoute(go));
   PointerEventData data = PressAt(go);
   ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   ExecuteEvents::ExecuteHierarchy<IPointerUpHandler>(go, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
@@ -66,6 +69,8 @@ void UITestDriver::Press(GameObject* go) {
 
 void UITestDriver::Drag(const Vector2& from, const Vector2& to, int steps) {
   if (steps < 1) steps = 1;
+  const RaycastResult hit = EventSystem::Raycast(from);
+  const route::Scope press(route::PressRoute(hit.gameObject.IsAlive() ? hit.gameObject.Get() : nullptr));
   EventSystem::PointerDown(from);
   for (int i = 1; i <= steps; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(steps);
@@ -81,6 +86,7 @@ void UITestDriver::Drag(GameObject* go, const Vector2& delta, int steps) {
 
 void UITestDriver::Type(InputField* field, std::string_view text) {
   if (!field) return;
+  const route::Scope press(route::PressRoute(field->gameObject()));
   field->ActivateInputField();
   field->MoveTextEnd(false);
   field->ProcessText(text);
@@ -100,6 +106,7 @@ GameObject* UITestDriver::Field(const Component* owner, std::string_view field) 
 void UITestDriver::PressAndHold(GameObject* go, float seconds, float frameSeconds) {
   if (!go) return;
   Ref<GameObject> live(go);
+  const route::Scope press(route::PressRoute(go));
   PointerEventData data = PressAt(go);
   ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   const int frames = frameSeconds > 0.0f ? static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f)) : 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
@@ -71,7 +72,8 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
     if (VORN::DataManager* dm = VORN::DataManager::inst())
       if (const auto knight = dm->GetHaveCharacterData(7000001)) knightLevel = knight->Level();
     auto* hud = VORN::UIManager::GetWindow<VORN::UISystem_CharacterLevelUpHud>();
-    if (!hud || !notice.empty()) return;
+    // What is drawn: the window's canvas on, not only a slot alive under it.
+    if (!hud || !notice.empty() || !hud->Canvas() || !hud->Canvas()->enabled()) return;
     for (const auto& slot : hud->_slots)
       if (slot && slot->gameObject()->activeInHierarchy() && !Text(slot->_txtChangePower.Get()).empty())
         notice = Text(slot->_txtChangePower.Get()) + " " + Text(slot->_txtCombatPower.Get());

@@ -9,6 +9,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Route.h"
 #include "engine/content/BundleCache.h"
 #include "engine/content/ContentSystem.h"
 #include "engine/storage/ApplicationData.h"
@@ -28,6 +29,7 @@
 #include "shell/EventManager.h"
 #include "state/cCharacterData.h"
 #include "state/DataManager.h"
+#include "tests/e2e/WindowRoutes.h"
 #include "tests/fixtures/peers/set/ScenarioRunner.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -82,6 +84,7 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
                  const std::string& content, double virtualLimit, double after, Script script) {
     RoadRun run;
     double clock = 0;
+    RecordWindowRoutes();
     engine::Engine::Reset();
     engine::ApplicationData::SetPersistentDataPath(dir / "data");
     engine::PlayerPrefs::ResetForTests();
@@ -113,7 +116,11 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     };
     options.print = print;
     Player player(options);
-    vorn::client::Boot(&player, print);
+    {
+      // What the boot opens is the client's own doing.
+      const engine::route::Scope boot(engine::route::kFrame);
+      vorn::client::Boot(&player, print);
+    }
     vorn::test::RunnerOptions ro;
     // The hub's open calls too: its answers come on a stream of its own, which
     // the client's clock must not outrun.

@@ -15,6 +15,7 @@
 #include "shell/AssetManager.h"
 #include "shell/CameraManager.h"
 #include "ui/framework/ILoadingSurvivor.h"
+#include "ui/framework/WindowOpenRoutes.h"
 
 namespace VORN {
 
@@ -92,7 +93,10 @@ void UIManager::OpenWindow(WindowType type_, engine::AnyArgs args_) {
     StartCor(OpenWindowAsync(type_, std::move(args_)));
     return;
   }
-  S()._waitWindow.push_back(WaitData{type_, args_, true, [type_, args_] { StartCor(OpenWindowAsync(type_, args_)); }});
+  S()._waitWindow.push_back(WaitData{type_, args_, true, [type_, args_, route = engine::route::Current()] {
+                                        const engine::route::Scope asked(route);
+                                        StartCor(OpenWindowAsync(type_, args_));
+                                      }});
 }
 
 engine::Routine UIManager::CreateFromTemplate(WindowType type_, engine::AnyArgs args_, bool logDuplicate_,
@@ -184,7 +188,10 @@ engine::Routine UIManager::OpenWindowAsync(WindowType type_, engine::AnyArgs arg
     }
   }
 
-  if (live) live->Open(args_);
+  if (live) {
+    const engine::route::Scope opening(window_routes::NoteOpen(type_));
+    live->Open(args_);
+  }
   if (live && live->IsHide()) live->Show();
 
   // System windows, tutorials and the quit dialog stay out of the history.
@@ -252,6 +259,7 @@ void UIManager::OpenPrevWindow(WindowType type_, engine::AnyArgs args_) {
   }
   engine::Ref<UIWindow> live(window);
   if (type_ == s._curWindowType) {
+    const engine::route::Scope opening(window_routes::NoteOpen(type_));
     live->Open(args_);
     if (live && live->IsHide()) live->Show();
     return;
@@ -288,7 +296,10 @@ void UIManager::OpenPrevWindow(WindowType type_, engine::AnyArgs args_) {
     }
   }
   if (!live) return;
-  live->Open(args_);
+  {
+    const engine::route::Scope opening(window_routes::NoteOpen(type_));
+    live->Open(args_);
+  }
   if (live && live->IsHide()) live->Show();
   if (!live) return;
   s._openedWindowTypes.push_back(type_);

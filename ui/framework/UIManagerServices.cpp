@@ -5,6 +5,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Input.h"
+#include "engine/Route.h"
 #include "engine/Transform.h"
 #include "framework/MyDebug.h"
 #include "shell/Consts.h"
@@ -92,7 +93,12 @@ void UIManager::SetIsUsedUIEffectEvent(bool value_) {
 
 void UIManager::SetUIEffectEvent(WindowType type_, engine::AnyArgs args_) {
   if (!type_) return;
-  U()._queue.push_back(EventData{type_, args_, [type_, args_] { OpenUIEffectWindow(type_, args_); },
+  // Served later from the frame loop: under the route the effect was queued by.
+  U()._queue.push_back(EventData{type_, args_,
+                                 [type_, args_, route = engine::route::Current()] {
+                                   const engine::route::Scope queued(route);
+                                   OpenUIEffectWindow(type_, args_);
+                                 },
                                  [type_, args_] { CloseUIEffectWindow(type_, false, args_); }});
   MyDebug::Log([&] { return std::string("*********** SetUIPopupEffectEvent : ") + type_->name + " ************"; });
 }

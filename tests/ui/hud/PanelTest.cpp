@@ -21,6 +21,7 @@
 #include "state/StateServices.h"
 #include "support/HudFixture.h"
 #include "engine/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/web/WebRequest.h"
 #include "support/RunMainFixture.h"
 #include "tables/gen/cContentsOpenTable.h"
@@ -160,6 +161,10 @@ TEST_F(hud_panel, BattlePowerNoticesAreForThePlayersOwnHeroesOnly) {
   bus->OnUserChangeBattlePower(555, 100, 11, 1200, 1250);
   Tick(10);
   EXPECT_THAT(UISystem_CharacterLevelUpHud::pushes, ElementsAre("555 1000->1200", "555 1200->1250"));
+  // Drawn where the player sees them: the window opened, its canvas on.
+  auto* notice = VORN::UIManager::GetWindow<UISystem_CharacterLevelUpHud>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->Canvas() && notice->Canvas()->enabled());
 }
 
 TEST_F(hud_panel, HeroDangerWarnsAtMostOnceInTenSecondsEvenWhenAPanelHidesTheHud) {

@@ -584,7 +584,7 @@ void UIPanel_RunMain::OnHeroHpDanger() {
                                this);
 }
 
-// ---- Windows loaded on demand.
+// ---- Notice windows opened on demand.
 
 void UIPanel_RunMain::DeliverToWindow(const char* className, std::function<void(engine::Object*)> deliver) {
   PendingNotices* pending = _pendingNotices.Find(className);
@@ -610,7 +610,8 @@ void UIPanel_RunMain::DeliverToWindow(const char* className, std::function<void(
 
 engine::Routine UIPanel_RunMain::LoadNoticeWindow(std::string className) {
   const UIManager::WindowType type = UIManager::ResolveWindowType(className, UISystem::StaticType());
-  if (type) co_await UIManager::LoadWindowAsync(type, std::nullopt);
+  // Opened, not only loaded: a notice drawn on a hidden canvas is never seen.
+  if (type) co_await UIManager::OpenWindowAsync(type, std::nullopt);
   PendingNotices* pending = _pendingNotices.Find(className);
   if (!pending) co_return;
   std::deque<std::function<void(engine::Object*)>> queue = std::move(pending->queue);

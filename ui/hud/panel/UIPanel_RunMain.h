@@ -229,8 +229,8 @@ class UIPanel_RunMain : public Arvelin::UIPanel, public IRunMainMenu, public IRu
   void OnHotKeyLabels(bool isOn);
   void OnMailDataUpdate(eNetMailCategory category);
   void OnMailExcessAttach(uint64_t mailUid, eNetMailCategory category);
-  // Hands the window `className` to `deliver` once it is loaded, in order
-  // of arrival; the window is loaded once for all callers.
+  // Hands the window `className` to `deliver` once it is open, in order
+  // of arrival; the window is opened once for all callers.
   void DeliverToWindow(const char* className, std::function<void(engine::Object*)> deliver);
   engine::Routine LoadNoticeWindow(std::string className);
 
