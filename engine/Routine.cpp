@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "engine/AsyncOperation.h"
 #include "engine/Behaviour.h"
@@ -26,6 +27,13 @@
 #endif
 
 namespace engine {
+
+// GCC 12 destroys an aggregate temporary of a co_await expression twice;
+// these four have nothing to destroy and stay braced at their awaits
+// (tests/census/await_temporaries.py has every other temporary there named).
+static_assert(std::is_trivially_destructible_v<NextFrame> && std::is_trivially_destructible_v<WaitForEndOfFrame> &&
+              std::is_trivially_destructible_v<WaitForSeconds> &&
+              std::is_trivially_destructible_v<WaitForSecondsRealtime>);
 
 // ---- frame pool ------------------------------------------------------------
 // Coroutine frames come from per-thread free lists in 64-byte classes, so a

@@ -42,13 +42,13 @@ Routine RunSteps(std::shared_ptr<IStepRoutine> steps) {
         co_await WaitForSecondsRealtime{current.seconds()};
         break;
       case StepValue::Kind::Until: {
-        auto predicate = current.predicate();
-        co_await WaitUntil{std::move(predicate)};
+        WaitUntil until{current.predicate()};
+        co_await until;
         break;
       }
       case StepValue::Kind::While: {
-        auto predicate = current.predicate();
-        co_await WaitWhile{std::move(predicate)};
+        WaitWhile whilst{current.predicate()};
+        co_await whilst;
         break;
       }
       case StepValue::Kind::Steps: {
@@ -58,7 +58,9 @@ Routine RunSteps(std::shared_ptr<IStepRoutine> steps) {
       }
       case StepValue::Kind::Routine: {
         auto routine = current.routine();
-        if (routine) co_await AwaitRoutine{routine.get()};
+        if (!routine) break;
+        AwaitRoutine awaited{routine.get()};
+        co_await awaited;
         break;
       }
       case StepValue::Kind::Handle: {
@@ -67,8 +69,8 @@ Routine RunSteps(std::shared_ptr<IStepRoutine> steps) {
         break;
       }
       case StepValue::Kind::Operation: {
-        auto operation = current.operation();
-        co_await AsyncOperationAwaiter{std::move(operation)};
+        AsyncOperationAwaiter awaiter{current.operation()};
+        co_await awaiter;
         break;
       }
     }

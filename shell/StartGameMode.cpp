@@ -116,12 +116,13 @@ engine::Routine StartGameMode::ProcessPatchStep() {
   _totalSize = 0;
   _totalCount = 0;
   engine::Ref<StartGameMode> self(this);
-  co_await startup.CheckDownloadPatch([self](int64_t size, int32_t count) {
+  auto takeSize = [self](int64_t size, int32_t count) {
     if (!self) return;
     self->_totalSize = size;
     self->_totalCount = count;
     self->_isNeedPatch = count > 0 && size > 0;
-  });
+  };
+  co_await startup.CheckDownloadPatch(std::move(takeSize));
   if (!_isNeedPatch) co_return;
 
   IClientState& state = GameServices::ClientState();

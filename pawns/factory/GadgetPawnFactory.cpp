@@ -122,13 +122,12 @@ engine::Routine GadgetPawnFactory::ModelRoutine(int64_t gadgetIndex, std::functi
   auto resource = detail::Row(TableManager::gadgetResourceTable(), tbl::cGadgetResourceTable_Key(gadgetIndex));
   if (!resource) co_return;
   const float scale = resource->MESH_SCALE;
+  auto scaled = [callback, scale](engine::GameObject* made) {
+    if (made) made->transform()->SetLocalScale(made->transform()->localScale() * scale);
+    if (callback) callback(made);
+  };
   co_await Arvelin::BaseAssetManager::CreateAssetAsync<engine::GameObject>(
-      AssetNameOf(resource->MESH_ASSETKEY),
-      [callback, scale](engine::GameObject* made) {
-        if (made) made->transform()->SetLocalScale(made->transform()->localScale() * scale);
-        if (callback) callback(made);
-      },
-      parent.Get(), false, false);
+      AssetNameOf(resource->MESH_ASSETKEY), std::move(scaled), parent.Get(), false, false);
 }
 
 void GadgetPawnFactory::ReturnModel(int64_t index, engine::GameObject* model) {

@@ -133,14 +133,14 @@ engine::Routine PawnFactory::InitPawnFactory() {
   });
 
   engine::Ref<PawnFactory> self(this);
-  co_await Arvelin::BaseAssetManager::LoadAssetAsync<engine::Material>(
-      "MAT_OUTLINE_MASK", [self](engine::Material* m) {
-        if (PawnFactory* f = self.Get()) f->_silhouetteMaskMaterial = m;
-      });
-  co_await Arvelin::BaseAssetManager::LoadAssetAsync<engine::Material>(
-      "MAT_OUTLINE_FILL", [self](engine::Material* m) {
-        if (PawnFactory* f = self.Get()) f->_silhouetteFillMaterial = m;
-      });
+  auto keepMask = [self](engine::Material* m) {
+    if (PawnFactory* f = self.Get()) f->_silhouetteMaskMaterial = m;
+  };
+  co_await Arvelin::BaseAssetManager::LoadAssetAsync<engine::Material>("MAT_OUTLINE_MASK", std::move(keepMask));
+  auto keepFill = [self](engine::Material* m) {
+    if (PawnFactory* f = self.Get()) f->_silhouetteFillMaterial = m;
+  };
+  co_await Arvelin::BaseAssetManager::LoadAssetAsync<engine::Material>("MAT_OUTLINE_FILL", std::move(keepFill));
   if (engine::Material* fill = _silhouetteFillMaterial.Get()) {
     fill->SetColor("_OutlineColor", _silhouetteColor);
     fill->SetFloat("_ZTest", 5.0f);

@@ -101,7 +101,8 @@ engine::Routine IndicatorFactory::LoadMaterials() {
   };
   for (const auto& step : steps) {
     engine::Ref<engine::Material>* field = step.second;
-    co_await AM::LoadAssetAsync<engine::Material>(step.first, [field](engine::Material* m) { *field = m; });
+    auto store = [field](engine::Material* m) { *field = m; };
+    co_await AM::LoadAssetAsync<engine::Material>(step.first, std::move(store));
   }
 }
 
@@ -176,12 +177,12 @@ engine::Routine IndicatorFactory::RentSkillIndicator(eNetSkillTargetPatternType 
     co_return;
   }
   engine::Ref<IndicatorFactory> self(this);
-  co_await CreateSkillIndicator(skillTargetPatternType_,
-                                [self, useTeam_, isNormalAttack_, callback_](ISkillIndicator* made) {
-                                  IndicatorFactory* f = self.Get();
-                                  auto* indicator = dynamic_cast<SkillIndicator*>(made);
-                                  if (f && indicator) f->HandOut(indicator, useTeam_, isNormalAttack_, callback_);
-                                });
+  auto handOut = [self, useTeam_, isNormalAttack_, callback_](ISkillIndicator* made) {
+    IndicatorFactory* f = self.Get();
+    auto* indicator = dynamic_cast<SkillIndicator*>(made);
+    if (f && indicator) f->HandOut(indicator, useTeam_, isNormalAttack_, callback_);
+  };
+  co_await CreateSkillIndicator(skillTargetPatternType_, std::move(handOut));
 }
 
 engine::Routine IndicatorFactory::CreateSkillIndicator(eNetSkillTargetPatternType skillTargetPatternType_,

@@ -269,7 +269,8 @@ engine::Routine CharGachaCutScene::CreateCutScenePawnNew(int64_t charIndex_) {
         s->OnPawnRented(pawn);
       },
       -1);
-  co_await waitFor([answered] { return *answered; });
+  auto heroAnswered = [answered] { return *answered; };
+  co_await waitFor(std::move(heroAnswered));
   if (_run != run || timedOut(*answered, "the hero pawn")) co_return;
   co_await waitFor([this] { return _cutSceneLoadComplete; });
   if (_run != run || timedOut(_cutSceneLoadComplete, "the hero's weapon")) co_return;

@@ -164,10 +164,11 @@ TEST_F(RoutineTest, WaitUntilIsTestedOncePerFrameFromTheNextFrame) {
   int tests = 0;
   bool ready = false;
   auto routine = [&]() -> Routine {
-    co_await WaitUntil{[&] {
+    WaitUntil until{[&] {
       ++tests;
       return ready;
     }};
+    co_await until;
     Record(At("until"));
   };
   host->StartRoutine(routine());
@@ -348,7 +349,8 @@ TEST_F(RoutineTest, EachWaitIsItsOwnWhetherTheSlotOrTheRoutineIsTheSame) {
   auto secondsThenUntil = [&asked]() -> Routine {
     co_await WaitForSeconds{0.25f};
     Record(At("seconds"));
-    co_await WaitUntil{[&asked] { return ++asked == 2; }};
+    WaitUntil until{[&asked] { return ++asked == 2; }};
+    co_await until;
     Record(At("until"));
   };
   host->StartRoutine(secondsThenUntil());

@@ -691,7 +691,7 @@ TEST_F(patch_system, StartScreenAsksThenDownloadsWithProgressKeptInRange) {
     co_await VORN::GameMain::DownloadVerifyInfo();
     co_await p.DownloadVerifyInfo();
     co_await p.InitAssetManifest();
-    co_await p.CheckDownloadPatch({});
+    co_await p.CheckDownloadPatch(nullptr);
     done = true;
   };
   host->StartRoutine(prepare(patch, ready));

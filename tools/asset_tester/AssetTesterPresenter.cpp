@@ -91,7 +91,8 @@ engine::Routine AssetTesterPresenter::Initialized() {
   if (!_pawnController) _pawnController = gameObject()->AddComponent<AssetTesterPawnController>();
   co_await WorldManager::OpenWorldAsync(kTestWorld, kTestMap);
   if (!self) co_return;
-  if (CMPawnCamera* cam = CameraManager::camWorldMain<CMPawnCamera>()) co_await cam->Init(std::optional<cVirtualCamData>{});
+  const std::optional<cVirtualCamData> defaultClips;
+  if (CMPawnCamera* cam = CameraManager::camWorldMain<CMPawnCamera>()) co_await cam->Init(defaultClips);
   if (!self) co_return;
   co_await SystemSettingDocument::LoadAsync();
   if (!self) co_return;
@@ -108,7 +109,8 @@ engine::Routine AssetTesterPresenter::Initialized() {
   // The tool start panel gives way to the tester's screen. Closing by class:
   // a queued close of "the open window" would meet the screen opened next.
   Arvelin::BaseUIManager::CloseWindow<UIPanel_ToolInitMain>(true);
-  co_await UIManager::OpenWindowAsync<UIPanel_AssetTesterMain>(engine::AnyList{});
+  engine::AnyList noArgs;
+  co_await UIManager::OpenWindowAsync<UIPanel_AssetTesterMain>(std::move(noArgs));
 }
 
 engine::Routine AssetTesterPresenter::Start() {
@@ -211,7 +213,8 @@ engine::Routine AssetTesterPresenter::OpenWorld(std::string worldName) {
   if (!self) co_return;
   co_await CreateWorldAsset(worldName);
   if (!self) co_return;
-  if (CMPawnCamera* cam = CameraManager::camWorldMain<CMPawnCamera>()) co_await cam->Init(std::optional<cVirtualCamData>{});
+  const std::optional<cVirtualCamData> defaultClips;
+  if (CMPawnCamera* cam = CameraManager::camWorldMain<CMPawnCamera>()) co_await cam->Init(defaultClips);
   if (!self) co_return;
   co_await CameraSetting();
   if (!self) co_return;

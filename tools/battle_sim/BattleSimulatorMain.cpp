@@ -216,11 +216,11 @@ engine::Routine BattleSimulatorMain::CreateCharacter(int32_t slot, uint64_t uid,
                                                      int64_t costumeIndex) {
   engine::Ref<BattleSimulatorMain> self(this);
   auto ready = std::make_shared<bool>(false);
-  co_await CreatePlayerPawn(slot, uid, charTableIndex, costumeIndex, {0, 0, 0},
-                            [self, ready, slot, uid, charTableIndex, costumeIndex](PlayerPawn*) {
-                              *ready = true;
-                              if (self) self->OnCharacterReady(slot, uid, charTableIndex, costumeIndex);
-                            });
+  auto onReady = [self, ready, slot, uid, charTableIndex, costumeIndex](PlayerPawn*) {
+    *ready = true;
+    if (self) self->OnCharacterReady(slot, uid, charTableIndex, costumeIndex);
+  };
+  co_await CreatePlayerPawn(slot, uid, charTableIndex, costumeIndex, engine::Vector3::zero(), std::move(onReady));
   if (!self) co_return;
   // The model may land on a later frame, or never (a costume without a model).
   const float deadline = engine::Time::time() + kCreateSeconds;

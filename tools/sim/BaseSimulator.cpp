@@ -214,21 +214,21 @@ engine::Routine BaseSimulator::CreatePlayerPawnOf(int32_t slot, uint64_t uid, in
     co_return;
   }
   const std::string baseName(root->PAWN_NAME_01.view());
-  co_await AssetManager::CreateBaseCharacterPawnAsync<PlayerPawn>(
-      eCommonBaseAssetType::PC, baseName,
-      [self, slot, uid, charTableIndex, initPos, model, callback](PlayerPawn* pawn) {
-        if (!pawn || !self) return;
-        engine::Ref<PlayerPawn> made(pawn);
-        pawn->SetLOD(
-            model,
-            [self, slot, uid, charTableIndex, initPos, made, callback](CharacterPawn*) {
-              if (self && made) self->OnPlayerPawnReady(slot, uid, charTableIndex, initPos, made.Get(), callback);
-            },
-            0, true);
-      },
-      zone->TmCharRoot_TeamPC(), false, true);
+  auto onPawn = [self, slot, uid, charTableIndex, initPos, model, callback](PlayerPawn* pawn) {
+    if (!pawn || !self) return;
+    engine::Ref<PlayerPawn> made(pawn);
+    pawn->SetLOD(
+        model,
+        [self, slot, uid, charTableIndex, initPos, made, callback](CharacterPawn*) {
+          if (self && made) self->OnPlayerPawnReady(slot, uid, charTableIndex, initPos, made.Get(), callback);
+        },
+        0, true);
+  };
+  co_await AssetManager::CreateBaseCharacterPawnAsync<PlayerPawn>(eCommonBaseAssetType::PC, baseName, std::move(onPawn),
+                                                                  zone->TmCharRoot_TeamPC(), false, true);
   if (!self) co_return;
-  if (CMPawnCamera* camera = WorldCamera()) co_await camera->Init(std::optional<cVirtualCamData>{});
+  const std::optional<cVirtualCamData> defaultClips;
+  if (CMPawnCamera* camera = WorldCamera()) co_await camera->Init(defaultClips);
 }
 
 void BaseSimulator::OnPlayerPawnReady(int32_t slot, uint64_t uid, int64_t charTableIndex, engine::Vector3 initPos,

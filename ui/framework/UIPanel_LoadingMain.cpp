@@ -140,12 +140,13 @@ engine::Routine UIPanel_LoadingMain::LoadLoadingPageImage(int64_t mapIndex) {
   _chosenImageName = ChooseImageName(mapIndex);
   if (_chosenImageName.empty()) co_return;
   engine::Ref<UIPanel_LoadingMain> self(this);
-  co_await Arvelin::BaseAssetManager::LoadSingleSpriteAsync(_chosenImageName, [self](engine::Sprite* sprite) {
+  auto showPicture = [self](engine::Sprite* sprite) {
     UIPanel_LoadingMain* panel = self.Get();
     // A picture that does not load leaves the image as it was.
     if (!panel || !sprite) return;
     if (auto* image = panel->_imgLoading.Get()) image->SetSprite(sprite);
-  });
+  };
+  co_await Arvelin::BaseAssetManager::LoadSingleSpriteAsync(_chosenImageName, std::move(showPicture));
 }
 
 void UIPanel_LoadingMain::SetupLoadingPageImageText(int64_t mapIndex) {

@@ -139,7 +139,8 @@ engine::Routine WorldManager::SendPkt_MovePortalAsync(eNetPortalType type, int64
   auto opened = std::make_shared<bool>(false);
   StartRoutine(RunAndMark(GameServices::Windows().OpenWindowAsync(kLoadingWindow, std::move(args)), opened));
   bool reached = false;
-  co_await WaitFor([opened] { return *opened; }, reached);
+  auto windowOpened = [opened] { return *opened; };
+  co_await WaitFor(std::move(windowOpened), reached);
   if (!self) co_return;
   SetAppearEvents(false);
   if (!reached) {
@@ -167,7 +168,8 @@ engine::Routine WorldManager::SendPkt_MovePortalAsync(eNetPortalType type, int64
     *answered = true;
     *reply = std::move(pkt);
   });
-  co_await WaitFor([answered] { return *answered; }, reached);
+  auto portalAnswered = [answered] { return *answered; };
+  co_await WaitFor(std::move(portalAnswered), reached);
   if (!self) co_return;
   if (!reached) {
     *answered = true;  // a late reply is ignored
@@ -321,7 +323,8 @@ engine::Routine WorldManager::SendPkt_ReturnCityAsync(int64_t cityMapIndex) {
   auto opened = std::make_shared<bool>(false);
   StartRoutine(RunAndMark(GameServices::Windows().OpenWindowAsync(kLoadingWindow, std::move(args)), opened));
   bool reached = false;
-  co_await WaitFor([opened] { return *opened; }, reached);
+  auto windowOpened = [opened] { return *opened; };
+  co_await WaitFor(std::move(windowOpened), reached);
   if (!self) co_return;
   SetAppearEvents(false);
   if (!reached) {
@@ -336,7 +339,8 @@ engine::Routine WorldManager::SendPkt_ReturnCityAsync(int64_t cityMapIndex) {
     *reply = std::move(pkt);
   });
   MyDebug::LogNet("SendPkt_ReturnCity");
-  co_await WaitFor([answered] { return *answered; }, reached);
+  auto cityAnswered = [answered] { return *answered; };
+  co_await WaitFor(std::move(cityAnswered), reached);
   if (!self) co_return;
   if (!reached) *answered = true;
   const std::shared_ptr<sNetRecv_ReturnCityT> pkt = *reply;
@@ -414,7 +418,8 @@ engine::Routine WorldManager::MoveMapAsync(eMoveMapType type, int64_t destMapInd
   if (!LoadingWindowExists()) {
     auto opened = std::make_shared<bool>(false);
     StartRoutine(RunAndMark(windows.OpenWindowAsync(kLoadingWindow), opened));
-    co_await WaitFor([opened] { return *opened; }, reached);
+    auto windowOpened = [opened] { return *opened; };
+    co_await WaitFor(std::move(windowOpened), reached);
     if (!self) co_return;
     if (!reached) {
       AbandonMove("the loading window did not open");
@@ -482,7 +487,8 @@ engine::Routine WorldManager::MoveMapAsync(eMoveMapType type, int64_t destMapInd
   auto connected = std::make_shared<std::optional<bool>>();
   StartRoutine(Network().Reconnect(*server->Ip, static_cast<int32_t>(server->Port),
                                    [connected](bool up) { *connected = up; }));
-  co_await WaitFor([connected] { return connected->has_value(); }, reached);
+  auto serverAnswered = [connected] { return connected->has_value(); };
+  co_await WaitFor(std::move(serverAnswered), reached);
   if (!self) co_return;
   if (!reached || !connected->value_or(false)) {
     FailReconnect("the game server named for the move did not answer");
@@ -530,12 +536,11 @@ engine::Routine WorldManager::ReconnectAsync(int64_t destMapIndex, engine::Vecto
                         });
   MyDebug::LogNet("SendPkt_Connect");
   bool reached = false;
-  co_await WaitFor(
-      [self, connectAnswered] {
-        DataManager* d = DataManager::inst();
-        return !self || self->_reconnectFailed || (self->_isCompleteConnect && d && d->IsRecvBarrackInfo());
-      },
-      reached);
+  auto barrackReady = [self, connectAnswered] {
+    DataManager* d = DataManager::inst();
+    return !self || self->_reconnectFailed || (self->_isCompleteConnect && d && d->IsRecvBarrackInfo());
+  };
+  co_await WaitFor(std::move(barrackReady), reached);
   if (!self || _reconnectFailed) co_return;
   if (!reached) {
     *connectAnswered = true;
@@ -557,12 +562,11 @@ engine::Routine WorldManager::ReconnectAsync(int64_t destMapIndex, engine::Vecto
       self->FailReconnect("the character initialisation was refused");
     }
   });
-  co_await WaitFor(
-      [self] {
-        DataManager* d = DataManager::inst();
-        return !self || self->_reconnectFailed || (d && d->IsCharacterInitComplete());
-      },
-      reached);
+  auto characterReady = [self] {
+    DataManager* d = DataManager::inst();
+    return !self || self->_reconnectFailed || (d && d->IsCharacterInitComplete());
+  };
+  co_await WaitFor(std::move(characterReady), reached);
   if (!self || _reconnectFailed) co_return;
   if (!reached) {
     *initAnswered = true;

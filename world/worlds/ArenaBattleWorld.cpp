@@ -300,7 +300,8 @@ engine::Routine WORLD_ArenaBattle_01::SetupArenaCharacter() {
   CMPawnCamera* camera = CameraManager::IsCamera(CameraManager::kWorldMain) ? CameraManager::camWorldMain() : nullptr;
   if (!camera || home.empty()) co_return;
   camera->AttachTarget(home.front(), std::span<PlayerPawn* const>(home.data(), home.size()));
-  co_await camera->Init(cVirtualCamData{});
+  const cVirtualCamData defaultClips{};
+  co_await camera->Init(defaultClips);
   if (!self) co_return;
   if (CMPawnCamera* still = CameraManager::camWorldMain()) still->RefreshAngle(eCameraAngle::LeftMiddle);
 }

@@ -174,9 +174,10 @@ engine::Routine BossZoneWorld::LoadBossVoiceSound(BossCutScene* cutScene) {
   if (name.empty()) co_return;
   if (DataManager* dm = DataManager::inst()) dm->OptionData().AttachVoiceLocaleSuffix(name);
   MyDebug::Log("Load VoiceSoundName = " + name, kBossLogColour);
-  co_await Arvelin::BaseAssetManager::LoadAudioClipAsync(name, [scene](engine::AudioClip* clip) {
+  auto bindVoice = [scene](engine::AudioClip* clip) {
     if (clip && scene) scene->BindingVoiceAudioClip(clip);
-  });
+  };
+  co_await Arvelin::BaseAssetManager::LoadAudioClipAsync(name, std::move(bindVoice));
   MyDebug::Log(" !!!!! Complete LoadBossVoiceSound", kBossLogColour);
 }
 

@@ -40,28 +40,28 @@ engine::Routine WORLD_BaseVevirureChallenge::PlayOuttroCutScene_Async() {
   co_await CreateMyPawn();
   if (!self) co_return;
   if (PawnFormation* formation = PawnFormationOf()) formation->SetLeader(nullptr);
-  co_await Arvelin::BaseAssetManager::CreateAssetAsync<BaseCutScene>(
-      kPortalCutScene, [self](BaseCutScene* cutScene) {
-        if (!self || !cutScene) return;
-        self->_outtroCutScene = cutScene;
-        engine::Vector3 position;
-        if (DataManager* dm = DataManager::inst()) {
-          if (const auto& resource = dm->InstanceDungeonData().DungeonResourceTable())
-            position = {resource->CUT_SCENE_POS_X, resource->CUT_SCENE_POS_Y, resource->CUT_SCENE_POS_Z};
-        }
-        std::vector<engine::Ref<PlayerPawn>> heroes;
-        for (BasePawn* pawn : {self->GetLeaderPawn(), self->GetLeftPawn(), self->GetRightPawn()})
-          heroes.emplace_back(dynamic_cast<PlayerPawn*>(pawn));
-        std::vector<engine::Any> args;
-        args.emplace_back(position);
-        args.emplace_back(std::move(heroes));
-        cutScene->Setup(std::move(args));
-        CutsceneManager::Services().ShowCanvas();
-        if (CameraManager::IsCamera(CameraManager::kWorldMain)) FadeWorldCamera(eUICanvasFadeType::IN);
-        cutScene->Play([] {
-          if (DataManager* dm = DataManager::inst()) dm->InstanceDungeonData().SendPK_InstanceSkipCutscene();
-        });
-      });
+  auto placeCutScene = [self](BaseCutScene* cutScene) {
+    if (!self || !cutScene) return;
+    self->_outtroCutScene = cutScene;
+    engine::Vector3 position;
+    if (DataManager* dm = DataManager::inst()) {
+      if (const auto& resource = dm->InstanceDungeonData().DungeonResourceTable())
+        position = {resource->CUT_SCENE_POS_X, resource->CUT_SCENE_POS_Y, resource->CUT_SCENE_POS_Z};
+    }
+    std::vector<engine::Ref<PlayerPawn>> heroes;
+    for (BasePawn* pawn : {self->GetLeaderPawn(), self->GetLeftPawn(), self->GetRightPawn()})
+      heroes.emplace_back(dynamic_cast<PlayerPawn*>(pawn));
+    std::vector<engine::Any> args;
+    args.emplace_back(position);
+    args.emplace_back(std::move(heroes));
+    cutScene->Setup(std::move(args));
+    CutsceneManager::Services().ShowCanvas();
+    if (CameraManager::IsCamera(CameraManager::kWorldMain)) FadeWorldCamera(eUICanvasFadeType::IN);
+    cutScene->Play([] {
+      if (DataManager* dm = DataManager::inst()) dm->InstanceDungeonData().SendPK_InstanceSkipCutscene();
+    });
+  };
+  co_await Arvelin::BaseAssetManager::CreateAssetAsync<BaseCutScene>(kPortalCutScene, std::move(placeCutScene));
 }
 
 void WORLD_BaseVevirureChallenge::StopInstanceOuttroCutScene() {

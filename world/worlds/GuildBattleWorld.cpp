@@ -647,7 +647,8 @@ engine::Routine WORLD_GuildBattle_01::SetupInstanceWorld(eInstanceIntroType intr
     co_await engine::NextFrame{};
     co_return;
   }
-  co_await WaitGuildBattle([self] { return !self || self->State() > eNetInstanceState::WAIT; }, "instance start", ok);
+  auto started = [self] { return !self || self->State() > eNetInstanceState::WAIT; };
+  co_await WaitGuildBattle(std::move(started), "instance start", ok);
   if (!self) co_return;
   if (DataManager* dm = DataManager::inst()) dm->InstanceDungeonData().SendPK_InstanceSkipCutscene();
   co_await engine::NextFrame{};
@@ -755,14 +756,13 @@ engine::Routine WORLD_GuildBattle_01::PlayGvgOutroCutScene() {
     }
     // A mover that never arrives (a speed of 0) must not keep the result from the player.
     bool arrived = true;
-    co_await WaitGuildBattle(
-        [self] {
-          if (!self) return true;
-          const bool moving = (self->_OuttroCameraTranslate && self->_OuttroCameraTranslate->isActiveAndEnabled()) ||
-                              (self->_OuttroCameraRotater && self->_OuttroCameraRotater->isActiveAndEnabled());
-          return !moving;
-        },
-        "camera arrival", arrived);
+    auto cameraArrived = [self] {
+      if (!self) return true;
+      const bool moving = (self->_OuttroCameraTranslate && self->_OuttroCameraTranslate->isActiveAndEnabled()) ||
+                          (self->_OuttroCameraRotater && self->_OuttroCameraRotater->isActiveAndEnabled());
+      return !moving;
+    };
+    co_await WaitGuildBattle(std::move(cameraArrived), "camera arrival", arrived);
     if (!self) co_return;
     MyDebug::Log("GuildBattle Outtro End CameraMoving_2", kLogColour);
     if (_NexusDirector) co_await _NexusDirector->PlayDeadAnim(result);

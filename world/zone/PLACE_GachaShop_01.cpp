@@ -41,7 +41,7 @@ engine::Routine PLACE_GachaShop_01::InitAsync(Arvelin::WorldControl* world, engi
 engine::Routine PLACE_GachaShop_01::LoadCutscene(engine::Camera* camera) {
   engine::Ref<PLACE_GachaShop_01> self(this);
   engine::Ref<engine::Camera> cam(camera);
-  co_await CutsceneManager::LoadCutsceneAsync(kCutscene, [self, cam](Arvelin::CutsceneControl* loaded) {
+  auto initCutscene = [self, cam](Arvelin::CutsceneControl* loaded) {
     PLACE_GachaShop_01* place = self.Get();
     if (!place) return;
     auto* cutscene = dynamic_cast<GachaPlayCutscene*>(loaded);
@@ -53,7 +53,8 @@ engine::Routine PLACE_GachaShop_01::LoadCutscene(engine::Camera* camera) {
     }
     engine::Component* camComponent = cam.Get();
     cutscene->Init(engine::AnyList{engine::Any(static_cast<engine::Component*>(place)), engine::Any(camComponent)});
-  });
+  };
+  co_await CutsceneManager::LoadCutsceneAsync(kCutscene, std::move(initCutscene));
 }
 
 void PLACE_GachaShop_01::ResetObjectsPos() {

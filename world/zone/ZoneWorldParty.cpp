@@ -119,7 +119,8 @@ engine::Routine ZoneWorld::CreateMyPawn() {
   InitMyPawn();
   // The field camera sets its rig up over the party (the far clips are the
   // world's, none of them set yet).
-  if (CMPawnCamera* cam = _pawnCam.Get()) co_await cam->Init(cVirtualCamData{});
+  const cVirtualCamData defaultClips{};
+  if (CMPawnCamera* cam = _pawnCam.Get()) co_await cam->Init(defaultClips);
 }
 
 void ZoneWorld::InitPawnFormation() {

@@ -482,8 +482,9 @@ engine::Routine UIEntry_RunMainSubMenuRadar::CreateNumberUI() {
   for (size_t i = 0; i < n; ++i) bind(i, _usingNumUIList[i].Get());
   for (size_t i = n; i < m; ++i) {
     auto made = std::make_shared<engine::Ref<UIEntry_RadarNumber>>();
-    co_await Arvelin::BaseAssetManager::CreateAssetAsync<UIEntry_RadarNumber>(
-        kNumberTemplate, [made](UIEntry_RadarNumber* number) { *made = number; }, parantTf.Get());
+    auto keep = [made](UIEntry_RadarNumber* number) { *made = number; };
+    co_await Arvelin::BaseAssetManager::CreateAssetAsync<UIEntry_RadarNumber>(kNumberTemplate, std::move(keep),
+                                                                              parantTf.Get());
     if (!self) co_return;
     // A creation that failed is not pooled; the rest would fail alike.
     if (!*made) {

@@ -153,10 +153,11 @@ engine::Routine UIPanel_GachaShop::LoadBanners() {
   const eLanguageType language = TM::languageType();
   for (size_t i = _productIdxArr.size(); i-- > 0;) {
     engine::Ref<engine::Image> tab(i < _toggleImgArr.size() ? _toggleImgArr[i].Get() : nullptr);
+    auto showTab = [tab](engine::Sprite* s) {
+      if (tab && s) tab->SetSprite(s);
+    };
     co_await Arvelin::BaseAssetManager::LoadAsset<engine::Sprite>(
-        draw::TabImageKey(i, language), std::function<void(engine::Sprite*)>([tab](engine::Sprite* s) {
-          if (tab && s) tab->SetSprite(s);
-        }));
+        draw::TabImageKey(i, language), std::function<void(engine::Sprite*)>(std::move(showTab)));
     if (!self) co_return;
     engine::Ref<engine::Image> overlay(i < _imgBannerLanguages.size() ? _imgBannerLanguages[i].Get() : nullptr);
     UIManager::LoadAsset<engine::Sprite>(draw::BannerLanguageKey(i, language),

@@ -131,9 +131,10 @@ void UIPanel_PetMain::StorePetZone(PhotoZone* zone) {
 engine::Routine UIPanel_PetMain::Load(engine::AnyArgs args_) {
   co_await UIPanel_Active::Load(std::move(args_));
   engine::Ref<UIPanel_PetMain> self(this);
-  co_await AssetManager::CreatePhotoZone<PhotoZone>([self](PhotoZone* zone) {
+  auto storeZone = [self](PhotoZone* zone) {
     if (self) self->StorePetZone(zone);
-  });
+  };
+  co_await AssetManager::CreatePhotoZone<PhotoZone>(std::move(storeZone));
 }
 
 void UIPanel_PetMain::Open(engine::AnyArgs args_) {

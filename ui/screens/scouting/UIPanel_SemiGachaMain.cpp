@@ -396,16 +396,15 @@ void UISlot_SemiGachaSelectHero::Setup(const engine::AnyArgs& args_) {
 
 engine::Routine UISlot_SemiGachaSelectHero::LoadHeroImages(int64_t characterIndex) {
   engine::Ref<UISlot_SemiGachaSelectHero> self(this);
-  co_await AssetManager::LoadPCPortrait(characterIndex, [self](engine::Sprite* s) {
+  auto showPortrait = [self](engine::Sprite* s) {
     if (self && s && self->_imgPortrait) self->_imgPortrait->SetSprite(s);
-  });
+  };
+  co_await AssetManager::LoadPCPortrait(characterIndex, std::move(showPortrait));
   if (!self) co_return;
-  co_await AssetManager::LoadJobIcon(
-      characterIndex,
-      [self](engine::Sprite* s) {
-        if (self && s && self->_imgJob) self->_imgJob->SetSprite(s);
-      },
-      false);
+  auto showJob = [self](engine::Sprite* s) {
+    if (self && s && self->_imgJob) self->_imgJob->SetSprite(s);
+  };
+  co_await AssetManager::LoadJobIcon(characterIndex, std::move(showJob), false);
   if (!self) co_return;
   if (_imgJob) UISettings::inst().ChangeColorFromJob(_imgJob.Get(), characterIndex);
   if (const auto character = detail::Row(TableManager::characterBasicTable(), characterIndex); character && _txtName)
@@ -414,14 +413,16 @@ engine::Routine UISlot_SemiGachaSelectHero::LoadHeroImages(int64_t characterInde
 
 engine::Routine UISlot_SemiGachaSelectHero::LoadOfferImages(std::shared_ptr<tbl::cShopBasicTable_Record> row) {
   engine::Ref<UISlot_SemiGachaSelectHero> self(this);
-  co_await Arvelin::BaseAssetManager::LoadSingleSpriteAsync(row->ICON_01.str(), [self](engine::Sprite* s) {
+  auto showPortrait = [self](engine::Sprite* s) {
     if (self && s && self->_imgPortrait) self->_imgPortrait->SetSprite(s);
-  });
+  };
+  co_await Arvelin::BaseAssetManager::LoadSingleSpriteAsync(row->ICON_01.str(), std::move(showPortrait));
   if (!self) co_return;
   // An offer that is no hero carries its job in the count column.
-  co_await AssetManager::LoadJobIcon(static_cast<eJobType>(row->ITEM_COUNT), [self](engine::Sprite* s) {
+  auto showJob = [self](engine::Sprite* s) {
     if (self && s && self->_imgJob) self->_imgJob->SetSprite(s);
-  });
+  };
+  co_await AssetManager::LoadJobIcon(static_cast<eJobType>(row->ITEM_COUNT), std::move(showJob));
   if (!self) co_return;
   if (_txtName) _txtName->SetText(TableManager::GetLocalizeString(row->PRODUCT_NAME_STRKEY.view()));
 }

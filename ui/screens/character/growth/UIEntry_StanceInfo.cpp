@@ -261,9 +261,10 @@ engine::Routine UIPopup_CharacterStanceUnlock::Fill() {
   const auto stance = _stanceBasicTableRecord;
   if (!stance) co_return;
   engine::Ref<UIPopup_CharacterStanceUnlock> self(this);
-  co_await AssetManager::LoadStanceIcon(stance->STANCE_INDEX, [self](engine::Sprite* s) {
+  auto showStance = [self](engine::Sprite* s) {
     if (self && self->_imgStance) self->_imgStance->SetSprite(s);
-  });
+  };
+  co_await AssetManager::LoadStanceIcon(stance->STANCE_INDEX, std::move(showStance));
   if (!self) co_return;
   if (_txtStanceName) _txtStanceName->SetText(StanceText(stance->STANCE_NAME_STRKEY));
   if (_txtStanceDesc) _txtStanceDesc->SetText(StanceText(stance->STANCE_DESC_STRKEY));

@@ -270,20 +270,22 @@ void UIEntry_CharacterPromotion::SetStatusUI() {
 
 engine::Routine UIEntry_CharacterPromotion::SetCharacterUI() {
   engine::Ref<UIEntry_CharacterPromotion> self(this);
-  co_await AssetManager::LoadPCFaceIcon(_characterTableIndx, [self](engine::Sprite* s) {
+  auto showFace = [self](engine::Sprite* s) {
     if (self) ShowPicture(self->_imgChar.Get(), s);
-  });
-  co_await AssetManager::LoadJobIcon(
-      _characterTableIndx, [self](engine::Sprite* s) {
-        if (self) ShowPicture(self->_imgJob.Get(), s);
-      },
-      false);
-  co_await AssetManager::LoadTierBg(_curTierType, [self](engine::Sprite* s) {
+  };
+  co_await AssetManager::LoadPCFaceIcon(_characterTableIndx, std::move(showFace));
+  auto showJob = [self](engine::Sprite* s) {
+    if (self) ShowPicture(self->_imgJob.Get(), s);
+  };
+  co_await AssetManager::LoadJobIcon(_characterTableIndx, std::move(showJob), false);
+  auto showCurTier = [self](engine::Sprite* s) {
     if (self) ShowPicture(self->_imgCurGrade.Get(), s);
-  });
-  co_await AssetManager::LoadTierBg(_nextTierType, [self](engine::Sprite* s) {
+  };
+  co_await AssetManager::LoadTierBg(_curTierType, std::move(showCurTier));
+  auto showNextTier = [self](engine::Sprite* s) {
     if (self) ShowPicture(self->_imgNextGrade.Get(), s);
-  });
+  };
+  co_await AssetManager::LoadTierBg(_nextTierType, std::move(showNextTier));
   if (_txtCurGrade) _txtCurGrade->SetText(TableManager::GetLocalizeString(growth::TierName(_curTierType)));
   if (_txtNextGrade) _txtNextGrade->SetText(TableManager::GetLocalizeString(growth::TierName(_nextTierType)));
   _isCharacterUIComplete = true;

@@ -245,9 +245,10 @@ engine::Routine UIEntry_CharacterSkillLevelUp::BuildStanceRow(size_t index) {
   engine::Ref<UIEntry_CharacterSkillLevelUp> self(this);
   {
     engine::Ref<Arvelin::UIImage> target = _stanceUIs[index]._imgStance;
-    co_await UIManagerSprites::LoadStanceIcon(_stanceUIs[index]._stanceIndex, [target](engine::Sprite* s) {
+    auto showStance = [target](engine::Sprite* s) {
       if (target) target->SetSprite(s);
-    });
+    };
+    co_await UIManagerSprites::LoadStanceIcon(_stanceUIs[index]._stanceIndex, std::move(showStance));
   }
   if (!self || !_characterData || index >= _stanceUIs.size()) co_return;
   sStanceUI& row = _stanceUIs[index];

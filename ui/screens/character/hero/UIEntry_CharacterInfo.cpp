@@ -280,9 +280,10 @@ void UIEntry_CharacterInfo::OnClick_Skill(std::shared_ptr<cSkillData> skill, boo
 
 engine::Routine UIEntry_CharacterInfo::LoadCharImg(int64_t index) {
   engine::Ref<Arvelin::UIImage> image = _imgCharacter;
-  co_await AssetManager::LoadPCPortrait(index, [image](engine::Sprite* s) {
+  auto showPortrait = [image](engine::Sprite* s) {
     if (image) image->SetSprite(s);
-  });
+  };
+  co_await AssetManager::LoadPCPortrait(index, std::move(showPortrait));
 }
 
 void UIEntry_CharacterInfo::SetView(bool view3D) {

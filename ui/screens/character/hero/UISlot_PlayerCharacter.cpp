@@ -118,33 +118,36 @@ engine::Routine UISlot_CharacterBase::LoadCharacterImageAsync() {
   const std::string name = playercharacterslot::AssetNameOf(std::string(resource->ICON_ASSETKEY));
   if (name.empty()) co_return;
   engine::Ref<UISlot_CharacterBase> self(this);
-  co_await AssetManager::LoadAssetIcon(Consts::Temp::UIATLAS_ICON_CHARACTER, name, [self](engine::Sprite* sprite) {
+  auto showIcon = [self](engine::Sprite* sprite) {
     if (auto* image = self ? self->_imgCharacter.Get() : nullptr; image && sprite) image->SetSprite(sprite);
-  });
+  };
+  co_await AssetManager::LoadAssetIcon(Consts::Temp::UIATLAS_ICON_CHARACTER, name, std::move(showIcon));
 }
 
 engine::Routine UISlot_CharacterBase::LoadCharacterPortraitAsync() {
   if (!_data) co_return;
   SetSlotShown(_imgCharacter, false);
   engine::Ref<UISlot_CharacterBase> self(this);
-  co_await AssetManager::LoadPCPortrait(_data->characterIndex, [self](engine::Sprite* sprite) {
+  auto showPortrait = [self](engine::Sprite* sprite) {
     auto* image = self ? self->_imgCharacter.Get() : nullptr;
     if (!image || !sprite) return;
     image->SetSprite(sprite);
     image->gameObject()->SetActive(true);
-  });
+  };
+  co_await AssetManager::LoadPCPortrait(_data->characterIndex, std::move(showPortrait));
 }
 
 engine::Routine UISlot_CharacterBase::LoadJobIconAsync() {
   if (!_data) co_return;
   SetSlotShown(_imgJobIcon, false);
   engine::Ref<UISlot_CharacterBase> self(this);
-  co_await AssetManager::LoadJobIcon(_data->characterIndex, [self](engine::Sprite* sprite) {
+  auto showJob = [self](engine::Sprite* sprite) {
     auto* image = self ? self->_imgJobIcon.Get() : nullptr;
     if (!image || !sprite) return;
     image->SetSprite(sprite);
     image->gameObject()->SetActive(true);
-  }, false);
+  };
+  co_await AssetManager::LoadJobIcon(_data->characterIndex, std::move(showJob), false);
 }
 
 engine::Routine UISlot_CharacterBase::LoadBackgroundImageAsync() {
@@ -361,10 +364,11 @@ engine::Routine UISlot_PlayerCharacter::LoadBackgroundImageAsync() {
   if (hero && !playercharacterslot::TryTier(hero->BestLevel(), tier)) co_return;
   engine::Ref<UISlot_PlayerCharacter> self(this);
   const uint64_t generation = _generation;
-  co_await AssetManager::LoadTierBg(tier, [self, generation](engine::Sprite* sprite) {
+  auto showTier = [self, generation](engine::Sprite* sprite) {
     if (!self || self->_generation != generation) return;
     if (auto* image = self->_imgBackground.Get(); image && sprite) image->SetSprite(sprite);
-  });
+  };
+  co_await AssetManager::LoadTierBg(tier, std::move(showTier));
 }
 
 bool UISlot_PlayerCharacter::ShowLevel() const {
