@@ -15,6 +15,8 @@ void AudioPlayableAsset::SetPlaceholder(std::string name, float lengthSeconds) {
   clip_ = placeholder_.get();
 }
 
+void ControlPlayableAsset::SetSourceGameObject(GameObject* source) { source_ = source; }
+
 void ControlPlayableAsset::SetPrefabGameObject(GameObject* prefab) {
   if (prefab == prefab_.Get()) return;
   prefab_ = prefab;

@@ -82,7 +82,7 @@ class ControlPlayableAsset final : public PlayableAsset {
   const std::string& sourceName() const { return sourceName_; }
   void SetSourceName(std::string name) { sourceName_ = std::move(name); }
   GameObject* sourceGameObject() const { return source_.Get(); }
-  void SetSourceGameObject(GameObject* source) { source_ = source; }
+  void SetSourceGameObject(GameObject* source);
   // The template the clip makes its object from, when it has one: an
   // instance made once under the source, which the clip then drives.
   GameObject* prefabGameObject() const { return prefab_.Get(); }

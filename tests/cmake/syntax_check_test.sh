@@ -3,7 +3,9 @@
 # its own: clean units pass, a unit the compiler refuses fails the check
 # with its name, and so does one added after the tree was configured. Unity
 # units checked in one run whose names clash only there pass, named; a real
-# error among them still fails naming its file.
+# error among them still fails naming its file. A source that lacks an
+# include a unity batch-mate before it brings passes in the batch and fails
+# in a tree configured with the batches off, where each source is alone.
 set -u
 src="$1"
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
@@ -41,4 +43,24 @@ grep -qF "2 units pass alone but not in one run" "$work/out" || fail "the clash 
 echo 'static int helper() { return 2; } int unity_two() { return helper() + undeclared_two; }' >"$work/src/unity/u2.cpp"
 check_one && fail "a unity unit the compiler refuses passed"
 grep -qF "u2.cpp" "$work/out" || fail "the failing unity unit is not named"
+echo 'static int helper() { return 2; } int unity_two() { return helper(); }' >"$work/src/unity/u2.cpp"
+mkdir -p "$work/src/batch"
+echo 'struct Shown { int n = 3; };' >"$work/src/batch/shown.h"
+printf '#include "batch/shown.h"\nint batch_one() { return Shown{}.n; }\n' >"$work/src/batch/b1.cpp"
+echo 'int batch_two() { return Shown{}.n + 1; }' >"$work/src/batch/b2.cpp"
+cat >>"$work/src/CMakeLists.txt" <<'CMAKE'
+option(PROBE_UNITY "the batch in one unit" ON)
+add_library(probe_batch STATIC batch/b1.cpp batch/b2.cpp)
+set_target_properties(probe_batch PROPERTIES UNITY_BUILD ${PROBE_UNITY} UNITY_BUILD_BATCH_SIZE 2)
+target_include_directories(probe_batch PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+CMAKE
+cmake -S "$work/src" -B "$work/build" >"$work/out" 2>&1 || fail "configure with the batch"
+check || fail "the batch that hides the missing include failed"
+# The batches off: b2.cpp alone lacks the include b1.cpp brings it.
+cmake -S "$work/src" -B "$work/build" -DPROBE_UNITY=OFF >"$work/out" 2>&1 || fail "configure without the batches"
+check && fail "a source that lacks an include passed with the batches off"
+grep -qF "b2.cpp" "$work/out" || fail "the source that lacks an include is not named"
+grep -qF "Shown" "$work/out" || fail "the missing name is not shown"
+printf '#include "batch/shown.h"\nint batch_two() { return Shown{}.n + 1; }\n' >"$work/src/batch/b2.cpp"
+check || fail "the source with its include still fails alone"
 exit 0

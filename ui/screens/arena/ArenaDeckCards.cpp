@@ -15,6 +15,7 @@
 #include "tables/gen/cArenaFormationTable.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/arena/ArenaLobbyPages.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/ArenaUi.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
