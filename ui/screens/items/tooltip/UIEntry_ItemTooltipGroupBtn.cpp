@@ -24,6 +24,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "tables/gen/cUpgradeTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 
 namespace VORN {
@@ -458,7 +459,7 @@ void UIEntry_ItemTooltipGroupBtn::OnClick_AuctionBuy() {
     Utils::OpenMsg("ERRMSG_AUCTION_NOT_SELECT_ITEM");
     return;
   }
-  UIManager::OpenWindow(ItemPopupType(kAuctionTransaction), engine::AnyList{engine::Any(int32_t{0}), engine::Any(_itemData)});
+  UIManager::OpenWindow(ItemPopupType(kAuctionTransaction), engine::AnyList{engine::Any(eAuctionType::BUY), engine::Any(_itemData)});
 }
 
 void UIEntry_ItemTooltipGroupBtn::OnClick_AuctionCompare() {
