@@ -22,17 +22,16 @@ struct ShapedRecord {
 
 namespace {
 
-using namespace engine::args;
 using engine::Any;
 using engine::AnyArgs;
 using engine::AnyList;
 using engine::ArgShape;
 
-using Record = ShapedRecord;
-struct Derived : Record {};
+struct ShapedDerived : ShapedRecord {};
 
 TEST(engine_OpenShape, EachFormTakesItsListsAndRefusesTheOthers) {
-  const auto record = std::make_shared<Record>();
+  using namespace engine::args;
+  const auto record = std::make_shared<ShapedRecord>();
   const struct {
     const char* what;
     ArgShape shape;
@@ -48,8 +47,8 @@ TEST(engine_OpenShape, EachFormTakesItsListsAndRefusesTheOthers) {
        {AnyList{Any("a")}, AnyList{Any("a"), Any(int32_t{1})}, AnyList{Any("a"), Any(int32_t{1}), Any(true)}},
        {AnyList{}, AnyList{Any("a"), Any(true)}}},
       {"a group given whole",
-       ArgShape::Of<std::shared_ptr<Record>, Opt<std::string, std::string>>(),
-       {AnyList{Any(record)}, AnyList{Any(record), Any("no"), Any("yes")}, AnyList{Any(std::shared_ptr<Record>())}},
+       ArgShape::Of<std::shared_ptr<ShapedRecord>, Opt<std::string, std::string>>(),
+       {AnyList{Any(record)}, AnyList{Any(record), Any("no"), Any("yes")}, AnyList{Any(std::shared_ptr<ShapedRecord>())}},
        {AnyList{Any(record), Any("no")}, AnyList{Any("title"), Any("body")}}},
       {"alternatives",
        ArgShape::Of<OneOf<Args<>, Args<int64_t, std::vector<int64_t>>>>(),
@@ -60,9 +59,9 @@ TEST(engine_OpenShape, EachFormTakesItsListsAndRefusesTheOthers) {
        {AnyList{Any(int32_t{1}), Any(), Any("x")}, AnyList{Any(int64_t{1}), Any(false), Any()}},
        {AnyList{Any(1.0f), Any(true), Any()}}},
       {"any number of a kind",
-       ArgShape::Of<std::function<void()>, Rest<std::shared_ptr<Record>>>(),
+       ArgShape::Of<std::function<void()>, Rest<std::shared_ptr<ShapedRecord>>>(),
        {AnyList{Any(std::function<void()>())},
-        AnyList{Any(std::function<void()>()), Any(record), Any(std::make_shared<Derived>())}},
+        AnyList{Any(std::function<void()>()), Any(record), Any(std::make_shared<ShapedDerived>())}},
        {AnyList{}, AnyList{Any(std::function<void()>()), Any(int64_t{1})}}},
   };
   for (const auto& c : cases) {
@@ -84,8 +83,9 @@ TEST_F(EngineTest, OpenShapeEngineObjectsMatchByKindAndAGoneOneStillCountsAsTheO
 }
 
 TEST(engine_OpenShape, ARefusalNamesTheClassAndBothShapesAndIsCounted) {
+  using engine::args::Opt;
   static const engine::TypeInfo window{"UIPopup_Shaped", nullptr};
-  engine::OpenShapes::Declare(window, ArgShape::Of<std::shared_ptr<Record>, Opt<std::string, std::string>>());
+  engine::OpenShapes::Declare(window, ArgShape::Of<std::shared_ptr<ShapedRecord>, Opt<std::string, std::string>>());
   EXPECT_EQ(engine::OpenShapes::Find(&window)->Describe(),
             "[std::shared_ptr<enginetest::ShapedRecord>] or [std::shared_ptr<enginetest::ShapedRecord>, std::string, "
             "std::string]");
@@ -93,7 +93,7 @@ TEST(engine_OpenShape, ARefusalNamesTheClassAndBothShapesAndIsCounted) {
   engine::OpenShapes::SetRefusalHook([&heard](const std::string& line) { heard.push_back(line); });
   engine::LogCapture capture;
   const size_t before = engine::OpenShapes::RefusalCount();
-  EXPECT_FALSE(engine::OpenShapes::Refuses(&window, AnyList{Any(std::make_shared<Record>())}));
+  EXPECT_FALSE(engine::OpenShapes::Refuses(&window, AnyList{Any(std::make_shared<ShapedRecord>())}));
   EXPECT_TRUE(engine::OpenShapes::Refuses(
       &window, AnyList{Any("title"), Any(int64_t{300}), Any(std::function<void(bool)>()), Any()}));
   engine::OpenShapes::SetRefusalHook({});
