@@ -34,53 +34,37 @@ class ConfigManager final : public Arvelin::BaseConfigManager {
   // "VORN." + service + "." + category + "." + key; service -1 is "common".
   static std::string GetKey_Internal(const std::string& key, int32_t serviceType, Category category);
 
-  // Per service.
-  static void SetInt(Category c, const std::string& key, int32_t value);
-  static void SetInt(Category c, Key key, int32_t value);
-  static void SetFloat(Category c, const std::string& key, float value);
-  static void SetFloat(Category c, Key key, float value);
-  static void SetString(Category c, const std::string& key, const std::string& value);
-  static void SetString(Category c, Key key, const std::string& value);
-  static void SetLong(Category c, const std::string& key, int64_t value);
-  static void SetLong(Category c, Key key, int64_t value);
-  static int32_t GetInt(Category c, const std::string& key, int32_t defaultValue = 0);
-  static int32_t GetInt(Category c, Key key, int32_t defaultValue = 0);
-  static float GetFloat(Category c, const std::string& key, float defaultValue = 0.0f);
-  static float GetFloat(Category c, Key key, float defaultValue = 0.0f);
-  static std::string GetString(Category c, const std::string& key, const std::string& defaultValue = "");
-  static std::string GetString(Category c, Key key, const std::string& defaultValue = "");
-  static int64_t GetLong(Category c, const std::string& key, int64_t defaultValue = 0);
+  // Each form by its name and by a named key, per service (no suffix) and
+  // common to every service (_Common); GetLong's named-key forms follow.
+#define VORN_CONFIG_FORMS(NAME)                                                                                    \
+  static void SetInt##NAME(Category c, const std::string& key, int32_t value);                                     \
+  static void SetInt##NAME(Category c, Key key, int32_t value);                                                    \
+  static void SetFloat##NAME(Category c, const std::string& key, float value);                                     \
+  static void SetFloat##NAME(Category c, Key key, float value);                                                    \
+  static void SetString##NAME(Category c, const std::string& key, const std::string& value);                       \
+  static void SetString##NAME(Category c, Key key, const std::string& value);                                      \
+  static void SetLong##NAME(Category c, const std::string& key, int64_t value);                                    \
+  static void SetLong##NAME(Category c, Key key, int64_t value);                                                   \
+  static int32_t GetInt##NAME(Category c, const std::string& key, int32_t defaultValue = 0);                       \
+  static int32_t GetInt##NAME(Category c, Key key, int32_t defaultValue = 0);                                      \
+  static float GetFloat##NAME(Category c, const std::string& key, float defaultValue = 0.0f);                      \
+  static float GetFloat##NAME(Category c, Key key, float defaultValue = 0.0f);                                     \
+  static std::string GetString##NAME(Category c, const std::string& key, const std::string& defaultValue = "");    \
+  static std::string GetString##NAME(Category c, Key key, const std::string& defaultValue = "");                   \
+  static int64_t GetLong##NAME(Category c, const std::string& key, int64_t defaultValue = 0);                      \
+  static void DeleteKey##NAME(Category c, const std::string& key);                                                 \
+  static void DeleteKey##NAME(Category c, Key key);                                                                \
+  static bool HasKey##NAME(Category c, const std::string& key);                                                    \
+  static bool HasKey##NAME(Category c, Key key);
+  VORN_CONFIG_FORMS()
+  VORN_CONFIG_FORMS(_Common)
+#undef VORN_CONFIG_FORMS
   static int64_t GetLong(Category c, Key key, int64_t defaultValue = 0);
-  static void DeleteKey(Category c, const std::string& key);
-  static void DeleteKey(Category c, Key key);
-  static bool HasKey(Category c, const std::string& key);
-  static bool HasKey(Category c, Key key);
+  // The common named-key form takes a 32-bit default, widened on return.
+  static int64_t GetLong_Common(Category c, Key key, int32_t defaultValue = 0);
   // Erases every setting of this installation ("VORN." keys, every service
   // and category); other entries of the device store stay.
   static size_t DeleteAllSettings();
-
-  // Common to every service.
-  static void SetInt_Common(Category c, const std::string& key, int32_t value);
-  static void SetInt_Common(Category c, Key key, int32_t value);
-  static void SetFloat_Common(Category c, const std::string& key, float value);
-  static void SetFloat_Common(Category c, Key key, float value);
-  static void SetString_Common(Category c, const std::string& key, const std::string& value);
-  static void SetString_Common(Category c, Key key, const std::string& value);
-  static void SetLong_Common(Category c, const std::string& key, int64_t value);
-  static void SetLong_Common(Category c, Key key, int64_t value);
-  static int32_t GetInt_Common(Category c, const std::string& key, int32_t defaultValue = 0);
-  static int32_t GetInt_Common(Category c, Key key, int32_t defaultValue = 0);
-  static float GetFloat_Common(Category c, const std::string& key, float defaultValue = 0.0f);
-  static float GetFloat_Common(Category c, Key key, float defaultValue = 0.0f);
-  static std::string GetString_Common(Category c, const std::string& key, const std::string& defaultValue = "");
-  static std::string GetString_Common(Category c, Key key, const std::string& defaultValue = "");
-  static int64_t GetLong_Common(Category c, const std::string& key, int64_t defaultValue = 0);
-  // The named-key form takes a 32-bit default, widened on return.
-  static int64_t GetLong_Common(Category c, Key key, int32_t defaultValue = 0);
-  static void DeleteKey_Common(Category c, const std::string& key);
-  static void DeleteKey_Common(Category c, Key key);
-  static bool HasKey_Common(Category c, const std::string& key);
-  static bool HasKey_Common(Category c, Key key);
 
   // Parses stored 64-bit text; anything but an optional sign and decimal
   // digits in range reads as the default, so a damaged entry cannot stop

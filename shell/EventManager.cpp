@@ -172,135 +172,10 @@ void EventManager::WaitBuffItemLoadComplete(std::function<void()> callback) {
   Hold(_buffQueue, HoldKind::None, std::nullopt, std::move(callback), "buff");
 }
 
-void EventManager::OnOtherCharacterAppearEvent(const std::shared_ptr<cOtherPawnData>& otherPawnData,
-                                               const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& skillCastingData,
-                                               bool isPreferredAppear) {
-  if (_isAppearEventObservable) {
-    OtherCharacterAppearEvent(otherPawnData, skillCastingData, isPreferredAppear);
-    return;
-  }
-  Hold(_appearQueue, HoldKind::OtherCharacter, Services().OtherPawnId(otherPawnData),
-       [this, otherPawnData, skillCastingData, isPreferredAppear] {
-         OtherCharacterAppearEvent(otherPawnData, skillCastingData, isPreferredAppear);
-       },
-       "appear");
-}
-
-void EventManager::OtherCharacterAppearEvent(const std::shared_ptr<cOtherPawnData>& otherPawnData,
-                                             const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& skillCastingData,
-                                             bool isPreferredAppear) {
-  auto& r = *_otherCharacterAppearEvent;
-  r._eventType = eEventType::OTHER_CHARACTER_APPEAR;
-  r._otherPawnData = otherPawnData;
-  r._skillCastingData = skillCastingData;
-  r._isPreferredAppear = isPreferredAppear;
-  Publish(eEventType::OTHER_CHARACTER_APPEAR, _otherCharacterAppearEvent);
-}
-
-void EventManager::OnOtherCharacterDisappearEvent(int32_t pawnId,
-                                                  const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& skillCastingData) {
-  CancelHeld(_appearQueue, HoldKind::OtherCharacter, pawnId);
-  auto& r = *_otherCharacterDisappearEvent;
-  r._eventType = eEventType::OTHER_CHARACTER_DISAPPEAR;
-  r._pawnId = pawnId;
-  r._skillCastingData = skillCastingData;
-  Publish(eEventType::OTHER_CHARACTER_DISAPPEAR, _otherCharacterDisappearEvent);
-}
-
-void EventManager::OnOtherPawnDeleteEvent(int32_t pawnId) {
-  CancelHeld(_appearQueue, HoldKind::OtherCharacter, pawnId);
-  auto& r = *_otherPawnDeleteEvent;
-  r._eventType = eEventType::OTHER_PAWN_DELETE;
-  r.pawnId = pawnId;
-  Publish(eEventType::OTHER_PAWN_DELETE, _otherPawnDeleteEvent);
-}
-
-void EventManager::OnOtherPetAppearEvent(uint64_t userUid, int64_t petIdx) {
-  if (_isAppearEventObservable) {
-    OnOtherPetUpdateEvent(userUid, petIdx);
-    return;
-  }
-  Hold(_appearQueue, HoldKind::OtherPet, static_cast<int64_t>(userUid),
-       [this, userUid, petIdx] { OnOtherPetUpdateEvent(userUid, petIdx); }, "appear");
-}
-
-void EventManager::OnOtherPetUpdateEvent(uint64_t userUid, int64_t petIdx) {
-  auto& r = *_otherPetUpdateEvent;
-  r._eventType = eEventType::OTHER_PET_UPDATE;
-  r._userUid = userUid;
-  r._petIdx = petIdx;
-  Publish(eEventType::OTHER_PET_UPDATE, _otherPetUpdateEvent);
-}
-
-void EventManager::OnMonsterAppearEvent(const std::shared_ptr<cMonsterPawnData>& monsterPawnData,
-                                        const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& skillCastingData,
-                                        bool isPreferredAppear) {
-  if (_isAppearEventObservable) {
-    MonsterAppearEvent(monsterPawnData, skillCastingData, isPreferredAppear);
-    return;
-  }
-  Hold(_appearQueue, HoldKind::Monster, Services().MonsterPawnId(monsterPawnData),
-       [this, monsterPawnData, skillCastingData, isPreferredAppear] {
-         MonsterAppearEvent(monsterPawnData, skillCastingData, isPreferredAppear);
-       },
-       "appear");
-}
-
-void EventManager::MonsterAppearEvent(const std::shared_ptr<cMonsterPawnData>& monsterPawnData,
-                                      const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& skillCastingData,
-                                      bool isPreferredAppear) {
-  auto& r = *_monsterAppearEvent;
-  r._eventType = eEventType::MONSTER_APPEAR;
-  r._monsterPawnData = monsterPawnData;
-  r._skillCastingData = skillCastingData;
-  r._isPreferredAppear = isPreferredAppear;
-  Publish(eEventType::MONSTER_APPEAR, _monsterAppearEvent);
-}
-
-void EventManager::OnMonsterDisappearEvent(int32_t pawnId,
-                                           const std::shared_ptr<NetPacket::sNetCastingSkillInfoT>& skillCastingData) {
-  CancelHeld(_appearQueue, HoldKind::Monster, pawnId);
-  auto& r = *_monsterDisappearEvent;
-  r._eventType = eEventType::MONSTER_DISAPPEAR;
-  r._pawnId = pawnId;
-  r._skillCastingData = skillCastingData;
-  Publish(eEventType::MONSTER_DISAPPEAR, _monsterDisappearEvent);
-}
-
-void EventManager::OnGadgetAppearEvent(int64_t index) {
-  if (_isAppearEventObservable) {
-    GadgetAppearEvent(index);
-    return;
-  }
-  Hold(_appearQueue, HoldKind::Gadget, index, [this, index] { GadgetAppearEvent(index); }, "appear");
-}
-
-void EventManager::GadgetAppearEvent(int64_t index) {
-  _gadgetAppearEvent->_eventType = eEventType::GADGET_APPEAR;
-  _gadgetAppearEvent->_index = index;
-  Publish(eEventType::GADGET_APPEAR, _gadgetAppearEvent);
-}
-
-void EventManager::OnGadgetDisappearEvent(int64_t index) {
-  CancelHeld(_appearQueue, HoldKind::Gadget, index);
-  _gadgetDisappearEvent->_eventType = eEventType::GADGET_DISAPPEAR;
-  _gadgetDisappearEvent->_index = index;
-  Publish(eEventType::GADGET_DISAPPEAR, _gadgetDisappearEvent);
-}
-
-void EventManager::OnGadgetListEvent(const std::shared_ptr<std::vector<int64_t>>& list) {
-  if (_isAppearEventObservable) {
-    GadgetListEvent(list);
-    return;
-  }
-  Hold(_appearQueue, HoldKind::None, std::nullopt, [this, list] { GadgetListEvent(list); }, "appear");
-}
-
-void EventManager::GadgetListEvent(const std::shared_ptr<std::vector<int64_t>>& list) {
-  _gadgetListEvent->_eventType = eEventType::GADGET_LIST;
-  _gadgetListEvent->_list = list;
-  Publish(eEventType::GADGET_LIST, _gadgetListEvent);
-}
+// The appearances of pawns, pets and gadgets and the buff updates are held
+// back by their generated raises (events.json, "hold"): a pawn's newer
+// appearance or its disappearance drops the one held, and a pawn's buff
+// updates are keyed apart from the adds, one pending update being enough.
 
 // ---- buffs
 
@@ -328,21 +203,6 @@ void EventManager::BuffAddEvent(int32_t pawnId, sBuffData buffData, bool isShowF
   r.castPawnId = castPawnId;
   Publish(eEventType::BUFF_ADD, _buffAddEvent);
   BuffUpdateEvent(pawnId);
-}
-
-void EventManager::OnBuffUpdateEvent(int32_t pawnId) {
-  if (_isBuffItemEventObservable) {
-    BuffUpdateEvent(pawnId);
-    return;
-  }
-  // Keyed apart from the adds: one pending update per pawn is enough.
-  Hold(_buffQueue, HoldKind::BuffUpdate, pawnId, [this, pawnId] { BuffUpdateEvent(pawnId); }, "buff");
-}
-
-void EventManager::BuffUpdateEvent(int32_t pawnId) {
-  _buffUpdateEvent->_eventType = eEventType::BUFF_UPDATE;
-  _buffUpdateEvent->_pawnId = pawnId;
-  Publish(eEventType::BUFF_UPDATE, _buffUpdateEvent);
 }
 
 void EventManager::OnBuffDeleteEvent(int32_t pawnId, int32_t buffId, eNetAbilityType abilityType, float value,
@@ -402,9 +262,10 @@ engine::Routine EventManager::CountDown(std::string timerKey) {
 
 // ---- kinds with their own steps
 
-void EventManager::OnPawnUpdateStatusEvent(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t sp, int32_t spMax,
-                                           int32_t preHp, int32_t preSp) {
-  auto& r = *_pawnUpdateStatusEvent;
+namespace {
+// What both status raises write: a previous HP of 0 is the HP itself.
+void SetStatus(cPawnUpdateStatusEvent& r, int32_t pawnId, int32_t hp, int32_t hpMax, int32_t sp, int32_t spMax,
+               int32_t preHp, int32_t preSp) {
   r._eventType = eEventType::PAWN_UPDATE_STATUS;
   r._pawnId = pawnId;
   r._hp = hp;
@@ -413,6 +274,12 @@ void EventManager::OnPawnUpdateStatusEvent(int32_t pawnId, int32_t hp, int32_t h
   r._spMax = spMax;
   r._preHp = preHp == 0 ? hp : preHp;
   r._preSp = preSp;
+}
+}  // namespace
+
+void EventManager::OnPawnUpdateStatusEvent(int32_t pawnId, int32_t hp, int32_t hpMax, int32_t sp, int32_t spMax,
+                                           int32_t preHp, int32_t preSp) {
+  SetStatus(*_pawnUpdateStatusEvent, pawnId, hp, hpMax, sp, spMax, preHp, preSp);
   Publish(eEventType::PAWN_UPDATE_STATUS, _pawnUpdateStatusEvent);
 }
 
@@ -420,16 +287,9 @@ void EventManager::OnPawnUpdateStatusEvent(int32_t pawnId, int32_t hp, int32_t h
                                            int32_t reinforce, int32_t reinfroceMax, int32_t preHp, int32_t preSp,
                                            int32_t preReinforce) {
   auto& r = *_pawnUpdateStatusEvent;
-  r._eventType = eEventType::PAWN_UPDATE_STATUS;
-  r._pawnId = pawnId;
-  r._hp = hp;
-  r._hpMax = hpMax;
-  r._sp = sp;
-  r._spMax = spMax;
+  SetStatus(r, pawnId, hp, hpMax, sp, spMax, preHp, preSp);
   r._reinforce = reinforce;
   r._reinforceMax = reinfroceMax;
-  r._preHp = preHp == 0 ? hp : preHp;
-  r._preSp = preSp;
   r._preReinforce = preReinforce == 0 ? reinforce : preReinforce;
   Publish(eEventType::PAWN_UPDATE_STATUS, _pawnUpdateStatusEvent);
 }

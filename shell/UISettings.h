@@ -29,130 +29,78 @@ struct sUICurve {
 };
 
 struct sBossHpStepColor {
-  engine::Color Step0{1, 1, 1, 1};
-  engine::Color Step1{1, 1, 1, 1};
-  engine::Color Step2{1, 1, 1, 1};
-  engine::Color Step3{1, 1, 1, 1};
-  engine::Color Step4{1, 1, 1, 1};
-  engine::Color Step5{1, 1, 1, 1};
+  engine::Color Step0{1, 1, 1, 1}, Step1{1, 1, 1, 1}, Step2{1, 1, 1, 1}, Step3{1, 1, 1, 1}, Step4{1, 1, 1, 1},
+      Step5{1, 1, 1, 1};
 };
 struct sCharacterBarometerStepColor {
-  engine::Color Step1{1, 1, 1, 1};
-  engine::Color Step2{1, 1, 1, 1};
-  engine::Color Step3{1, 1, 1, 1};
-  engine::Color Step4{1, 1, 1, 1};
-  engine::Color Step5{1, 1, 1, 1};
+  engine::Color Step1{1, 1, 1, 1}, Step2{1, 1, 1, 1}, Step3{1, 1, 1, 1}, Step4{1, 1, 1, 1}, Step5{1, 1, 1, 1};
 };
 struct sCharacterJobColor {
-  engine::Color FIGHTER{1, 1, 1, 1};
-  engine::Color WIZARD{1, 1, 1, 1};
-  engine::Color SCOUT{1, 1, 1, 1};
-  engine::Color MUSKETEER{1, 1, 1, 1};
-  engine::Color WARLOCK{1, 1, 1, 1};
+  engine::Color FIGHTER{1, 1, 1, 1}, WIZARD{1, 1, 1, 1}, SCOUT{1, 1, 1, 1}, MUSKETEER{1, 1, 1, 1}, WARLOCK{1, 1, 1, 1};
 };
 struct sCharacterTierColor {
-  engine::Color Novice{1, 1, 1, 1};
-  engine::Color Page{1, 1, 1, 1};
-  engine::Color Squire{1, 1, 1, 1};
-  engine::Color Veteran{1, 1, 1, 1};
-  engine::Color Expert{1, 1, 1, 1};
-  engine::Color Master{1, 1, 1, 1};
-  engine::Color HighMaster{1, 1, 1, 1};
-  engine::Color GrandMaster{1, 1, 1, 1};
+  engine::Color Novice{1, 1, 1, 1}, Page{1, 1, 1, 1}, Squire{1, 1, 1, 1}, Veteran{1, 1, 1, 1}, Expert{1, 1, 1, 1},
+      Master{1, 1, 1, 1}, HighMaster{1, 1, 1, 1}, GrandMaster{1, 1, 1, 1};
 };
 struct sGvGMyPawnNameColor {
   engine::Color UserPawnColor{1, 1, 1, 1};
 };
 struct sGvGGuildNameColor {
-  engine::Color BlueTeamColor{0, 0, 1, 1};
-  engine::Color RedTeamColor{1, 0, 0, 1};
+  engine::Color BlueTeamColor{0, 0, 1, 1}, RedTeamColor{1, 0, 0, 1};
 };
 struct sGvGGuildTowerResultColor {
-  engine::Color Alive{1, 1, 1, 1};
-  engine::Color Dead{1, 0, 0, 1};
+  engine::Color Alive{1, 1, 1, 1}, Dead{1, 0, 0, 1};
 };
 struct sGvgPingColor {
-  engine::Color Ping_1_Color{1, 1, 1, 1};
-  engine::Color Ping_2_Color{1, 1, 1, 1};
-  engine::Color Ping_3_Color{1, 1, 1, 1};
+  engine::Color Ping_1_Color{1, 1, 1, 1}, Ping_2_Color{1, 1, 1, 1}, Ping_3_Color{1, 1, 1, 1};
 };
 struct sGvgTournamentLineColor {
-  engine::Color DefaultColor{1, 1, 1, 1};
-  engine::Color WinColor{1, 1, 1, 1};
+  engine::Color DefaultColor{1, 1, 1, 1}, WinColor{1, 1, 1, 1};
 };
 struct sIndicatorColor {
-  engine::Color UserBasicAttackMain{1, 1, 1, 1};
-  engine::Color UserBasicAttackSub{1, 1, 1, 1};
-  engine::Color UserSkillAttackMain{1, 1, 1, 1};
-  engine::Color UserSkillAttackSub{1, 1, 1, 1};
-  engine::Color OtherBasicAttackMain{1, 1, 1, 1};
-  engine::Color OtherBasicAttackSub{1, 1, 1, 1};
-  engine::Color OtherSkillAttackMain{1, 1, 1, 1};
-  engine::Color OtherSkillAttackSub{1, 1, 1, 1};
-  engine::Color EnemyBasicAttackMain{1, 1, 1, 1};
-  engine::Color EnemyBasicAttackSub{1, 1, 1, 1};
-  engine::Color EnemyBasicSkillMain{1, 1, 1, 1};
-  engine::Color EnemyBasicSkillSub{1, 1, 1, 1};
+  engine::Color UserBasicAttackMain{1, 1, 1, 1}, UserBasicAttackSub{1, 1, 1, 1}, UserSkillAttackMain{1, 1, 1, 1},
+      UserSkillAttackSub{1, 1, 1, 1}, OtherBasicAttackMain{1, 1, 1, 1}, OtherBasicAttackSub{1, 1, 1, 1},
+      OtherSkillAttackMain{1, 1, 1, 1}, OtherSkillAttackSub{1, 1, 1, 1}, EnemyBasicAttackMain{1, 1, 1, 1},
+      EnemyBasicAttackSub{1, 1, 1, 1}, EnemyBasicSkillMain{1, 1, 1, 1}, EnemyBasicSkillSub{1, 1, 1, 1};
 };
 struct sEnchantColor {
-  engine::Color Gauge_Grade1{1, 1, 1, 1};
-  engine::Color Gauge_Grade2{1, 1, 1, 1};
-  engine::Color Gauge_Grade3{1, 1, 1, 1};
+  engine::Color Gauge_Grade1{1, 1, 1, 1}, Gauge_Grade2{1, 1, 1, 1}, Gauge_Grade3{1, 1, 1, 1};
 };
 struct sArtifactColor {
-  engine::Color Text_ArtifactSameChar{1, 1, 1, 1};
-  engine::Color Text_ArtifactNonSameChar{1, 1, 1, 1};
-  engine::Color Text_ArtifactSameCharSkillTitle{1, 1, 1, 1};
-  engine::Color Text_ArtifactNonSameCharSkillTitle{1, 1, 1, 1};
-  engine::Color Text_ArtifactSameCharSkillOption{1, 1, 1, 1};
-  engine::Color Text_ArtifactNonSameCharSkillOption{1, 1, 1, 1};
+  engine::Color Text_ArtifactSameChar{1, 1, 1, 1}, Text_ArtifactNonSameChar{1, 1, 1, 1},
+      Text_ArtifactSameCharSkillTitle{1, 1, 1, 1}, Text_ArtifactNonSameCharSkillTitle{1, 1, 1, 1},
+      Text_ArtifactSameCharSkillOption{1, 1, 1, 1}, Text_ArtifactNonSameCharSkillOption{1, 1, 1, 1};
 };
 struct sUpgradeColor {
   engine::Color Gauge_Grade{1, 1, 1, 1};
 };
 struct cRemainTimeColor {
-  engine::Color Normal_BG{1, 1, 1, 0};
-  engine::Color Normal_Text{0.627451f, 0.8431373f, 1, 1};
-  engine::Color RunOutOfTime_BG{0.3137255f, 0.172549f, 0.1686275f, 1};
-  engine::Color RunOutOfTime_Text{1, 0.6862745f, 0.1960784f, 1};
+  engine::Color Normal_BG{1, 1, 1, 0}, Normal_Text{0.627451f, 0.8431373f, 1, 1},
+      RunOutOfTime_BG{0.3137255f, 0.172549f, 0.1686275f, 1}, RunOutOfTime_Text{1, 0.6862745f, 0.1960784f, 1};
 };
 struct sExpeditionTradeItemColor {
-  engine::Color Price_Pro1{1, 1, 1, 1};
-  engine::Color Price_Pro2{1, 1, 1, 1};
-  engine::Color Price_Pro3{1, 1, 1, 1};
+  engine::Color Price_Pro1{1, 1, 1, 1}, Price_Pro2{1, 1, 1, 1}, Price_Pro3{1, 1, 1, 1};
 };
 struct cUIColor {
-  engine::Color Enable{1, 1, 1, 1};
-  engine::Color Disable{1, 1, 1, 1};
+  engine::Color Enable{1, 1, 1, 1}, Disable{1, 1, 1, 1};
 };
 struct SetItemToolTipColor {
-  engine::Color Upgrade{0.4901961f, 0.7843137f, 0.09803922f, 1};
-  engine::Color Equiped{0.332687f, 0.5566038f, 0.3413138f, 1};
-  engine::Color NoEquip{0.4901961f, 0.7843137f, 0.09803922f, 1};
-  engine::Color EquipedAbility{0.1473389f, 0.3955144f, 0.7264151f, 1};
-  engine::Color NoEquipAbility{0.3529412f, 0.5882353f, 0.9019608f, 1};
+  engine::Color Upgrade{0.4901961f, 0.7843137f, 0.09803922f, 1}, Equiped{0.332687f, 0.5566038f, 0.3413138f, 1},
+      NoEquip{0.4901961f, 0.7843137f, 0.09803922f, 1}, EquipedAbility{0.1473389f, 0.3955144f, 0.7264151f, 1},
+      NoEquipAbility{0.3529412f, 0.5882353f, 0.9019608f, 1};
 };
 struct sUIRomanNumeralColor {
-  engine::Color Numeral_One{1, 1, 1, 1};
-  engine::Color Numeral_Ten{1, 1, 1, 1};
-  engine::Color Numeral_Twenty{1, 1, 1, 1};
-  engine::Color Numeral_Thirty{1, 1, 1, 1};
-  engine::Color Numeral_Forty{1, 1, 1, 1};
-  engine::Color Numeral_Fifty{1, 1, 1, 1};
+  engine::Color Numeral_One{1, 1, 1, 1}, Numeral_Ten{1, 1, 1, 1}, Numeral_Twenty{1, 1, 1, 1},
+      Numeral_Thirty{1, 1, 1, 1}, Numeral_Forty{1, 1, 1, 1}, Numeral_Fifty{1, 1, 1, 1};
 };
 struct cCollectionItemGroupAbilityColor {
-  engine::Color Color{1, 1, 1, 1};
-  engine::Color Complete_Color{1, 1, 1, 1};
+  engine::Color Color{1, 1, 1, 1}, Complete_Color{1, 1, 1, 1};
 };
 struct JobDamageResistanceColor {
-  engine::Color Up{0.3529412f, 0.5882353f, 0.9019608f, 1};
-  engine::Color Down{0.9019608f, 0.3529412f, 0.3792645f, 1};
+  engine::Color Up{0.3529412f, 0.5882353f, 0.9019608f, 1}, Down{0.9019608f, 0.3529412f, 0.3792645f, 1};
 };
 struct ChannelCrowdStateColor {
-  engine::Color Smooth{1, 1, 1, 1};
-  engine::Color Normal{1, 1, 1, 1};
-  engine::Color Congested{1, 1, 1, 1};
-  engine::Color Saturated{1, 1, 1, 1};
+  engine::Color Smooth{1, 1, 1, 1}, Normal{1, 1, 1, 1}, Congested{1, 1, 1, 1}, Saturated{1, 1, 1, 1};
 };
 struct cTransparentAlpha {
   int32_t DivideAlphaParts = 3;

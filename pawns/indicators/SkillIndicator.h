@@ -149,33 +149,34 @@ struct sIndicatorPart {
   engine::Ref<engine::Renderer> _mainRenderer;
 };
 
-class SkillIndicator_Circle final : public SkillIndicator {
-  VORN_ENGINE_TYPE(SkillIndicator_Circle, SkillIndicator)
-
- public:
-  static void BuildTemplate(engine::GameObject& root);
-  eNetSkillTargetPatternType GetPatternType() const override { return eNetSkillTargetPatternType::CIRCLE; }
-  void Initialize(std::span<engine::Material* const> mat_) override;
-  void SetMaterial(std::span<engine::Material* const> mat_) override;
-  void SetIndicator(int32_t bindingIndex_, const engine::Vector3& pos_, const engine::Quaternion& rotation_,
-                    float length_, float width_, float posDistance_, float posAngle_) override;
-  void ShowIndicator(int32_t bindingIndex_, engine::Transform* user_, const engine::Vector3& targetPos_,
+// What every shape declares for itself: its template, its pattern, the set-up
+// and colouring of its surfaces and their placement from a skill level's
+// geometry. A shape that places itself otherwise than the base adds
+// VORN_SKILL_INDICATOR_PLACES.
+#define VORN_SKILL_INDICATOR_SHAPE(Class, Pattern)                                                             \
+  VORN_ENGINE_TYPE(Class, SkillIndicator)                                                                     \
+                                                                                                               \
+ public:                                                                                                       \
+  static void BuildTemplate(engine::GameObject& root);                                                        \
+  eNetSkillTargetPatternType GetPatternType() const override { return eNetSkillTargetPatternType::Pattern; }  \
+  void Initialize(std::span<engine::Material* const> mat_) override;                                          \
+  void SetMaterial(std::span<engine::Material* const> mat_) override;                                         \
+  void ShowIndicator(int32_t bindingIndex_, engine::Transform* user_, const engine::Vector3& targetPos_,      \
                      const tbl::cSkillLevelTable_Record& skillLevelTableRecord_, float time_) override;
+
+#define VORN_SKILL_INDICATOR_PLACES                                                                            \
+  void SetIndicator(int32_t bindingIndex_, const engine::Vector3& pos_, const engine::Quaternion& rotation_, \
+                    float length_, float width_, float posDistance_, float posAngle_) override;
+
+class SkillIndicator_Circle final : public SkillIndicator {
+  VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Circle, CIRCLE)
+  VORN_SKILL_INDICATOR_PLACES
 };
 
 class SkillIndicator_Circle_4 final : public SkillIndicator {
-  VORN_ENGINE_TYPE(SkillIndicator_Circle_4, SkillIndicator)
-
- public:
+  VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Circle_4, CIRCLE_4)
+  VORN_SKILL_INDICATOR_PLACES
   using sCircleIndicatorData = sIndicatorPart;
-  static void BuildTemplate(engine::GameObject& root);
-  eNetSkillTargetPatternType GetPatternType() const override { return eNetSkillTargetPatternType::CIRCLE_4; }
-  void Initialize(std::span<engine::Material* const> mat_) override;
-  void SetMaterial(std::span<engine::Material* const> mat_) override;
-  void SetIndicator(int32_t bindingIndex_, const engine::Vector3& pos_, const engine::Quaternion& rotation_,
-                    float length_, float width_, float posDistance_, float posAngle_) override;
-  void ShowIndicator(int32_t bindingIndex_, engine::Transform* user_, const engine::Vector3& targetPos_,
-                     const tbl::cSkillLevelTable_Record& skillLevelTableRecord_, float time_) override;
   std::span<const sCircleIndicatorData> parts() const { return _circleIndicators; }
 
  protected:
@@ -187,17 +188,8 @@ class SkillIndicator_Circle_4 final : public SkillIndicator {
 };
 
 class SkillIndicator_Dounut final : public SkillIndicator {
-  VORN_ENGINE_TYPE(SkillIndicator_Dounut, SkillIndicator)
-
- public:
-  static void BuildTemplate(engine::GameObject& root);
-  eNetSkillTargetPatternType GetPatternType() const override { return eNetSkillTargetPatternType::DOUNUT; }
-  void Initialize(std::span<engine::Material* const> mat_) override;
-  void SetMaterial(std::span<engine::Material* const> mat_) override;
-  void SetIndicator(int32_t bindingIndex_, const engine::Vector3& pos_, const engine::Quaternion& rotation_,
-                    float length_, float width_, float posDistance_, float posAngle_) override;
-  void ShowIndicator(int32_t bindingIndex_, engine::Transform* user_, const engine::Vector3& targetPos_,
-                     const tbl::cSkillLevelTable_Record& skillLevelTableRecord_, float time_) override;
+  VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Dounut, DOUNUT)
+  VORN_SKILL_INDICATOR_PLACES
   engine::Renderer* internalRenderer() const { return _internal.Get(); }
 
  protected:
@@ -208,17 +200,8 @@ class SkillIndicator_Dounut final : public SkillIndicator {
 };
 
 class SkillIndicator_Fanwise final : public SkillIndicator {
-  VORN_ENGINE_TYPE(SkillIndicator_Fanwise, SkillIndicator)
-
- public:
-  static void BuildTemplate(engine::GameObject& root);
-  eNetSkillTargetPatternType GetPatternType() const override { return eNetSkillTargetPatternType::FANWISE; }
-  void Initialize(std::span<engine::Material* const> mat_) override;
-  void SetMaterial(std::span<engine::Material* const> mat_) override;
-  void SetIndicator(int32_t bindingIndex_, const engine::Vector3& pos_, const engine::Quaternion& rotation_,
-                    float length_, float width_, float posDistance_, float posAngle_) override;
-  void ShowIndicator(int32_t bindingIndex_, engine::Transform* user_, const engine::Vector3& targetPos_,
-                     const tbl::cSkillLevelTable_Record& skillLevelTableRecord_, float time_) override;
+  VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Fanwise, FANWISE)
+  VORN_SKILL_INDICATOR_PLACES
   void DisableLine();
   void EnableLine(float length_, float angle_, const engine::Vector3& euler_);
   engine::Transform* line(int index) const { return _lines[static_cast<size_t>(index)].Get(); }
@@ -233,23 +216,14 @@ class SkillIndicator_Fanwise final : public SkillIndicator {
 
 // Four fans at right angles; no pattern maps to it.
 class SkillIndicator_Fanwise_4 final : public SkillIndicator {
-  VORN_ENGINE_TYPE(SkillIndicator_Fanwise_4, SkillIndicator)
-
- public:
+  VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Fanwise_4, FANWISE)
+  VORN_SKILL_INDICATOR_PLACES
   struct sFanwiseIndicatorData {
     engine::Ref<engine::Transform> _main;
     engine::Ref<engine::Renderer> _mainRenderer;
     std::array<engine::Ref<engine::Transform>, 2> _lines;
     std::array<engine::Ref<engine::Renderer>, 2> _lineRenderers;
   };
-  static void BuildTemplate(engine::GameObject& root);
-  eNetSkillTargetPatternType GetPatternType() const override { return eNetSkillTargetPatternType::FANWISE; }
-  void Initialize(std::span<engine::Material* const> mat_) override;
-  void SetMaterial(std::span<engine::Material* const> mat_) override;
-  void SetIndicator(int32_t bindingIndex_, const engine::Vector3& pos_, const engine::Quaternion& rotation_,
-                    float length_, float width_, float posDistance_, float posAngle_) override;
-  void ShowIndicator(int32_t bindingIndex_, engine::Transform* user_, const engine::Vector3& targetPos_,
-                     const tbl::cSkillLevelTable_Record& skillLevelTableRecord_, float time_) override;
   void DisableLine();
   void EnableLine(float length_, float angle_, const engine::Quaternion& rotation_);
   std::span<const sFanwiseIndicatorData> parts() const { return _fanwiseIndicators; }
@@ -263,42 +237,17 @@ class SkillIndicator_Fanwise_4 final : public SkillIndicator {
 };
 
 class SkillIndicator_Rect final : public SkillIndicator {
-  VORN_ENGINE_TYPE(SkillIndicator_Rect, SkillIndicator)
-
- public:
-  static void BuildTemplate(engine::GameObject& root);
-  eNetSkillTargetPatternType GetPatternType() const override { return eNetSkillTargetPatternType::RECT; }
-  void Initialize(std::span<engine::Material* const> mat_) override;
-  void SetMaterial(std::span<engine::Material* const> mat_) override;
-  void ShowIndicator(int32_t bindingIndex_, engine::Transform* user_, const engine::Vector3& targetPos_,
-                     const tbl::cSkillLevelTable_Record& skillLevelTableRecord_, float time_) override;
+  VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Rect, RECT)
 };
 
 class SkillIndicator_Rect_Center final : public SkillIndicator {
-  VORN_ENGINE_TYPE(SkillIndicator_Rect_Center, SkillIndicator)
-
- public:
-  static void BuildTemplate(engine::GameObject& root);
-  eNetSkillTargetPatternType GetPatternType() const override { return eNetSkillTargetPatternType::RECT_CENTER; }
-  void Initialize(std::span<engine::Material* const> mat_) override;
-  void SetMaterial(std::span<engine::Material* const> mat_) override;
-  void ShowIndicator(int32_t bindingIndex_, engine::Transform* user_, const engine::Vector3& targetPos_,
-                     const tbl::cSkillLevelTable_Record& skillLevelTableRecord_, float time_) override;
+  VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Rect_Center, RECT_CENTER)
 };
 
 class SkillIndicator_Rect_BothSide final : public SkillIndicator {
-  VORN_ENGINE_TYPE(SkillIndicator_Rect_BothSide, SkillIndicator)
-
- public:
+  VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Rect_BothSide, RECT_BOTHSIDE)
+  VORN_SKILL_INDICATOR_PLACES
   using sRectIndicatorData = sIndicatorPart;
-  static void BuildTemplate(engine::GameObject& root);
-  eNetSkillTargetPatternType GetPatternType() const override { return eNetSkillTargetPatternType::RECT_BOTHSIDE; }
-  void Initialize(std::span<engine::Material* const> mat_) override;
-  void SetMaterial(std::span<engine::Material* const> mat_) override;
-  void SetIndicator(int32_t bindingIndex_, const engine::Vector3& pos_, const engine::Quaternion& rotation_,
-                    float length_, float width_, float posDistance_, float posAngle_) override;
-  void ShowIndicator(int32_t bindingIndex_, engine::Transform* user_, const engine::Vector3& targetPos_,
-                     const tbl::cSkillLevelTable_Record& skillLevelTableRecord_, float time_) override;
   std::span<const sRectIndicatorData> parts() const { return _rectIndicators; }
 
  protected:
@@ -310,16 +259,8 @@ class SkillIndicator_Rect_BothSide final : public SkillIndicator {
 };
 
 class SkillIndicator_Rect_Cross final : public SkillIndicator {
-  VORN_ENGINE_TYPE(SkillIndicator_Rect_Cross, SkillIndicator)
-
- public:
+  VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Rect_Cross, RECT_CROSS)
   using sFanwiseIndicatorData = sIndicatorPart;
-  static void BuildTemplate(engine::GameObject& root);
-  eNetSkillTargetPatternType GetPatternType() const override { return eNetSkillTargetPatternType::RECT_CROSS; }
-  void Initialize(std::span<engine::Material* const> mat_) override;
-  void SetMaterial(std::span<engine::Material* const> mat_) override;
-  void ShowIndicator(int32_t bindingIndex_, engine::Transform* user_, const engine::Vector3& targetPos_,
-                     const tbl::cSkillLevelTable_Record& skillLevelTableRecord_, float time_) override;
   std::span<const sFanwiseIndicatorData> parts() const { return _rectIndicators; }
 
  protected:

@@ -7,6 +7,13 @@ Writes shell/events/eEventType.h, EventForeignTypes.h, EventRecords.h,
 EventManagerMembers.inc and EventManagerGenerated.cpp below the output dir.
 Every event value belongs to exactly one group; the generator refuses data
 where that does not hold, or where a raise writes a field its record lacks.
+
+A raise sets its record's fields ("set") and publishes it; "hand" leaves its
+body to EventManager.cpp. "cancel" [queue, kind, key] first drops what that
+queue holds back of the key; "hold" [queue, flag, kind, key, what] makes it
+the held-back half of the raise named by "publish": that raise at once while
+the flag is on, else held back in the queue (a key of null: none). A raise
+with "declared": false is declared by EventManager.h itself.
 """
 import json
 import os
@@ -219,8 +226,17 @@ class Gen:
                 seen.add(sig)
                 yield e, op
 
+    @staticmethod
+    def used_params(op):
+        if "hold" in op:
+            return {n for _, n in op["params"]}
+        used = {p for _, p in op.get("set", [])}
+        if "cancel" in op:
+            used.add(op["cancel"][2])
+        return used
+
     def signature(self, op, qualified=False):
-        used = {p for _, p in op.get("set", [])} if qualified else None
+        used = self.used_params(op) if qualified else None
         params = ", ".join(("%s %s" if used is None or n in used else "%s /*%s*/") % (self.param(t), n)
                            for t, n in op["params"])
         return "void %s%s(%s)" % ("EventManager::" if qualified else "", op["op"], params)
@@ -236,7 +252,8 @@ class Gen:
             o.append("  std::shared_ptr<::VORN::%s> %s;" % (cls, h))
         o.append("  // Raise operations.")
         for _, op in self.ops():
-            o.append("  %s;" % self.signature(op))
+            if op.get("declared", True):
+                o.append("  %s;" % self.signature(op))
         o += [" private:", "  void CreateRecords();", "  static void CreateTriggers(engine::GameObject* observer);",
               "  static void ForgetTriggers();", "  // The group of each value, as an index into GroupTriggers().",
               "  static int GroupIndexOf(int32_t value);",
@@ -286,6 +303,16 @@ class Gen:
                 continue
             fresh, holder, cls = self.record_parts(e["record"])
             o.append(self.signature(op, True) + " {")
+            if "hold" in op:
+                queue, flag, kind, key, what = op["hold"]
+                names = [n for _, n in op["params"]]
+                call = "%s(%s);" % (op["publish"], ", ".join(names))
+                o += ["  if (%s) {" % flag, "    " + call, "    return;", "  }",
+                      "  Hold(%s, HoldKind::%s, %s, [%s] { %s }, \"%s\");"
+                      % (queue, kind, key or "std::nullopt", ", ".join(["this"] + names), call, what), "}", ""]
+                continue
+            if "cancel" in op:
+                o.append("  CancelHeld(%s, HoldKind::%s, %s);" % tuple(op["cancel"]))
             if fresh:
                 o.append("  auto record = std::make_shared<::VORN::%s>();" % cls)
                 if holder:

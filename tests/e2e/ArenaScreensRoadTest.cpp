@@ -4,46 +4,36 @@
 // rankers and the standing's report button opens the stored battles. From the
 // ready view the battle start matches over HTTPS and the match view shows the
 // opponent and its three decks as the arena server sent them.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "framework/WorldControl.h"
 #include "messages/c2ars/Arena_records.h"
 #include "messages/c2s/Arena_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/common/Codec.h"
 #include "apps/vorn-client/ArenaPresses.h"
-#include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "state/DataManager.h"
 #include "state/cFamilyData.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
-#include "ui/hud/panel/RunMainMenuRules.h"
-#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/arena/ArenaBattleReports.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/ArenaLobbyPages.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/UIPopup_PvPFormation.h"
-#include "world/manager/WorldManager.h"
-#include "world/zone/ZoneWorld.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace C2ARS = VORN::NetPacket::C2ARS;
-using Menu = VORN::runmain::eMenuButton;
-using vorn::e2e::Tap;
 
 // The web token of the base scenario's Token reply: every arena request carries it.
 const std::vector<uint8_t> kWebToken = {'W', 'B', '-', '9', '0', '2', '1', '0'};
@@ -63,28 +53,49 @@ std::vector<uint8_t> TokenOf(const vorn::e2e::RoadRun::Body& b) {
   return {};
 }
 
+// The arena server's requests, in order: every one carries the web token,
+// and the lobby entry and the matching name the world's server.
+std::vector<std::string> ArenaRequests(const vorn::e2e::RoadRun& run) {
+  std::vector<std::string> sent;
+  for (const auto& b : run.bodies) {
+    if (b.server != "arena") continue;
+    sent.push_back(b.request);
+    EXPECT_EQ(TokenOf(b), kWebToken) << b.request;
+    uint32_t server = 11;
+    if (b.request == "ArenaLobbyEnter") {
+      const auto enter = VORN::NetPacket::Decode<C2ARS::sNetSend_ArenaLobbyEnter>(b.bytes);
+      server = enter ? enter->ServerId : 0;
+    } else if (b.request == "ArenaMatching") {
+      const auto matching = VORN::NetPacket::Decode<C2ARS::sNetSend_ArenaMatching>(b.bytes);
+      server = matching ? matching->ServerId : 0;
+    }
+    EXPECT_EQ(server, 11u) << b.request;
+  }
+  return sent;
+}
+
 bool ArenaPartShown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 
+// The lobby from the field menu, then its battle button once the standing is
+// in: true once the ready view shows.
+bool ReadyViewFromTheField(vorn::e2e::RoadPhases& road, double now) {
+  if (road.phase == 0) {
+    if (OpenArenaLobbyFromTheField([&](engine::Component* w) { return road.Tapped(w, now); })) road.Next(now);
+    return false;
+  }
+  auto* lobby = ShownLobby();
+  road.waited = "the ready view";
+  if (!lobby || !lobby->_info || !lobby->_info->_recordText || !lobby->PvpReady()) return false;
+  if (ArenaPartShown(lobby->PvpReady())) return true;
+  if (lobby->_info->_recordText->text().find("battles") != std::string::npos) road.Tapped(lobby->BattleBtn(), now);
+  return false;
+}
+
 TEST(e2e_arena, TheFieldMenuOpensTheLobbyWhoseRankingAndReportsComeFromTheArenaServer) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-arena-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
   vorn::client::ArenaLobbyPresses road;
-  std::string failure;
-  vorn::e2e::Script script;
-  script.then = [&](double now) {
-    if (road.phase > 0 && road.Stalled(now, 20)) {
-      failure = "phase " + std::to_string(road.phase) + " timed out";
-      return true;
-    }
-    return road.Step(now);
-  };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("arena"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && road.phase == vorn::client::ArenaLobbyPresses::kDone)
-      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
-      << run.log;
+  vorn::e2e::ScreenRoad arena{.scenario = "arena", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = arena.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(arena.Done(run, road, vorn::client::ArenaLobbyPresses::kDone)) << arena.Story(run, road);
   const auto& record = road.record;
   const auto& rankers = road.rankers;
   const auto& opponents = road.opponents;
@@ -99,65 +110,29 @@ TEST(e2e_arena, TheFieldMenuOpensTheLobbyWhoseRankingAndReportsComeFromTheArenaS
   EXPECT_EQ(opponents, (std::vector<std::string>{"Second", "Rival"}));
 
   // One request of each, every one carrying the web token; the lobby entry names the world's server.
-  std::vector<std::string> sent;
-  for (const auto& b : run.bodies) {
-    if (b.server != "arena") continue;
-    sent.push_back(b.request);
-    EXPECT_EQ(TokenOf(b), kWebToken) << b.request;
-    if (b.request == "ArenaLobbyEnter") {
-      const auto enter = VORN::NetPacket::Decode<C2ARS::sNetSend_ArenaLobbyEnter>(b.bytes);
-      ASSERT_NE(enter, nullptr);
-      EXPECT_EQ(enter->ServerId, 11u);
-    }
-  }
-  EXPECT_EQ(sent, (std::vector<std::string>{"ArenaLobbyEnter", "ArenaRankingTop50", "ArenaHistory"})) << run.peers;
+  EXPECT_EQ(ArenaRequests(run), (std::vector<std::string>{"ArenaLobbyEnter", "ArenaRankingTop50", "ArenaHistory"}))
+      << run.peers;
 }
 
 TEST(e2e_arena, TheReadyViewsBattleStartMatchesOverTheArenaServerAndTheMatchViewShowsTheOpponentsDecks) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-arena-match-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0, pressedAt = 0;
-  std::string failure, waited = "the arena lobby", opponent;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the arena lobby";
+  std::string opponent;
   std::vector<std::string> powers;
   std::vector<size_t> places;
-  vorn::e2e::Script script;
-  auto tap = [&](engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Tap(widget)) return false;
-    pressedAt = now;
-    return true;
-  };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
-  script.then = [&](double now) {
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
+  const auto step = [&](double now) {
     auto* lobby = ShownLobby();
-    switch (phase) {
-      case 0:  // the lobby from the field menu
-        if (OpenArenaLobbyFromTheField([&](engine::Component* w) { return tap(w, now); })) next(now);
+    switch (road.phase) {
+      case 0:  // the lobby from the field menu, the standing in: the ready view
+      case 1:
+        if (ReadyViewFromTheField(road, now)) road.Next(now);
         return false;
-      case 1: {  // the standing in: the battle button into the ready view
-        waited = "the ready view";
-        if (!lobby || !lobby->_info || !lobby->_info->_recordText || !lobby->PvpReady()) return false;
-        if (ArenaPartShown(lobby->PvpReady())) {
-          next(now);
-        } else if (lobby->_info->_recordText->text().find("battles") != std::string::npos) {
-          tap(lobby->BattleBtn(), now);
-        }
-        return false;
-      }
       case 2: {  // the ready view's battle start: the matching and its match view
-        waited = "the match view";
+        road.waited = "the match view";
         auto* match = lobby && lobby->PvpReady() ? lobby->PvpReady()->MatchInfo() : nullptr;
         if (!match) return false;
         if (!ArenaPartShown(match)) {
-          tap(lobby->PvpReady()->BattleStartBtn(), now);
+          road.Tapped(lobby->PvpReady()->BattleStartBtn(), now);
           return false;
         }
         const auto& theirs = match->BattleGroups()[1];
@@ -169,17 +144,15 @@ TEST(e2e_arena, TheReadyViewsBattleStartMatchesOverTheArenaServerAndTheMatchView
             for (const auto& place : card->_pvpCharacterSlot) shown += ArenaPartShown(place.Get()) ? 1 : 0;
           places.push_back(shown);
         }
-        next(now);
+        road.Next(now);
         return true;
       }
       default: return true;
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("arena"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 3)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  vorn::e2e::ScreenRoad arena{.scenario = "arena", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = arena.Play(road, step);
+  ASSERT_TRUE(arena.Done(run, road, 3)) << arena.Story(run, road);
   // A player's name as written, its markup shown as text.
   EXPECT_NE(opponent.find("Rival"), std::string::npos) << opponent;
   EXPECT_NE(opponent, "<b>Rival</b>");
@@ -194,17 +167,7 @@ TEST(e2e_arena, TheReadyViewsBattleStartMatchesOverTheArenaServerAndTheMatchView
   EXPECT_EQ(places, (std::vector<size_t>{3, 2, 1}));
 
   // One lobby entry and one matching, each with the web token and the world's server.
-  std::vector<std::string> sent;
-  for (const auto& b : run.bodies) {
-    if (b.server != "arena") continue;
-    sent.push_back(b.request);
-    EXPECT_EQ(TokenOf(b), kWebToken) << b.request;
-    if (b.request == "ArenaMatching") {
-      const auto matching = VORN::NetPacket::Decode<C2ARS::sNetSend_ArenaMatching>(b.bytes);
-      ASSERT_NE(matching, nullptr);
-      EXPECT_EQ(matching->ServerId, 11u);
-    }
-  }
+  const std::vector<std::string> sent = ArenaRequests(run);
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "ArenaLobbyEnter"), 1) << run.peers;
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "ArenaMatching"), 1) << run.peers;
 }
@@ -215,25 +178,11 @@ TEST(e2e_arena, TheReadyViewsBattleStartMatchesOverTheArenaServerAndTheMatchView
 // popup on it with the next level's price, the level button asks the game
 // server once, and its grant leaves the top level, which has no price.
 TEST(e2e_arena, TheDeckCardsFormationLevelsUpAtTheGameServerAndThePopupShowsTheNewLevel) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-arena-formation-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
   constexpr int64_t kFormation = 41;
-  int phase = 0;
-  double phaseAt = 0, pressedAt = 0;
-  std::string failure, waited = "the arena lobby";
+  vorn::e2e::RoadPhases road;
+  road.waited = "the arena lobby";
   std::string rowBefore, priceBefore, priceAfter;
   bool buttonShown = false;
-  vorn::e2e::Script script;
-  auto tap = [&](engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Tap(widget)) return false;
-    pressedAt = now;
-    return true;
-  };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
   auto popup = []() -> VORN::UIPopup_PvPFormation* {
     auto* w = VORN::UIManager::GetWindow<VORN::UIPopup_PvPFormation>();
     return w && w->gameObject()->activeInHierarchy() ? w : nullptr;
@@ -245,32 +194,20 @@ TEST(e2e_arena, TheDeckCardsFormationLevelsUpAtTheGameServerAndThePopupShowsTheN
         return row->_levelText ? row->_levelText->text() : "";
     return "";
   };
-  script.then = [&](double now) {
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
+  const auto step = [&](double now) {
     auto* lobby = ShownLobby();
     auto* dm = VORN::DataManager::inst();
-    switch (phase) {
-      case 0:
-        if (OpenArenaLobbyFromTheField([&](engine::Component* w) { return tap(w, now); })) next(now);
-        return false;
+    switch (road.phase) {
+      case 0:  // the lobby from the field menu, the standing in: the ready view
       case 1:
-        waited = "the ready view";
-        if (!lobby || !lobby->_info || !lobby->_info->_recordText || !lobby->PvpReady()) return false;
-        if (ArenaPartShown(lobby->PvpReady())) {
-          next(now);
-        } else if (lobby->_info->_recordText->text().find("battles") != std::string::npos) {
-          tap(lobby->BattleBtn(), now);
-        }
+        if (ReadyViewFromTheField(road, now)) road.Next(now);
         return false;
       case 2: {  // the first deck card's formation button, the popup on its formation
-        waited = "the formation popup on formation 41";
+        road.waited = "the formation popup on formation 41";
         auto* w = popup();
         if (!w) {
           auto* card = lobby && lobby->PvpReady() ? lobby->PvpReady()->UISlotFirst() : nullptr;
-          if (card) tap(card->FormationBtn(), now);
+          if (card) road.Tapped(card->FormationBtn(), now);
           return false;
         }
         // Chosen once the list has scrolled to its row; the price follows.
@@ -278,29 +215,27 @@ TEST(e2e_arena, TheDeckCardsFormationLevelsUpAtTheGameServerAndThePopupShowsTheN
         rowBefore = rowText(w);
         priceBefore = w->_costui ? w->_costui->GetText() : "";
         buttonShown = w->_levelBtn && w->_levelBtn->gameObject()->activeInHierarchy() && w->_levelBtn->interactable();
-        next(now);
+        road.Next(now);
         return false;
       }
       case 3: {  // the level button, then the grant on the popup
-        waited = "the granted level on the popup";
+        road.waited = "the granted level on the popup";
         auto* w = popup();
         if (!w || !dm) return false;
         if (dm->FormationData().CurFormationLevel(kFormation) < 2) {
-          if (!w->IsLevelUpInFlight()) tap(w->_levelBtn.Get(), now);
+          if (!w->IsLevelUpInFlight()) road.Tapped(w->_levelBtn.Get(), now);
           return false;
         }
         priceAfter = w->_costui ? w->_costui->GetText() : "";
-        next(now);
+        road.Next(now);
         return true;
       }
       default: return true;
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("arena-formation"), {true, nullptr},
-                                                     dir, VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 4)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  vorn::e2e::ScreenRoad arena{.scenario = "arena-formation", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = arena.Play(road, step);
+  ASSERT_TRUE(arena.Done(run, road, 4)) << arena.Story(run, road);
   EXPECT_TRUE(buttonShown) << "the level-up is open on the road";
   EXPECT_FALSE(rowBefore.empty()) << "the formation's row is listed";
   EXPECT_NE(priceBefore.find("500"), std::string::npos) << priceBefore;
@@ -313,8 +248,7 @@ TEST(e2e_arena, TheDeckCardsFormationLevelsUpAtTheGameServerAndThePopupShowsTheN
     if (f.pid == static_cast<uint16_t>(C2S::eNetSendPID::ArenaFormationLevelUp))
       if (auto r = VORN::NetPacket::Decode<C2S::sNetSend_ArenaFormationLevelUp>(f.payload)) asked.push_back(r->FormationIndex);
   EXPECT_EQ(asked, std::vector<int64_t>{kFormation}) << run.peers;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
+  EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
 }
 
 }  // namespace
@@ -326,16 +260,12 @@ TEST(e2e_arena, TheDeckCardsFormationLevelsUpAtTheGameServerAndThePopupShowsTheN
 // and the result's lobby button brings the field back with the lobby open,
 // whose back button closes it.
 TEST(e2e_arena, AStoredBattleReplaysFromATownToItsResultAndTheLobbyOpensAgainOnTheField) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-arena-replay-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
   vorn::client::ArenaLobbyPresses lobbyRoad;
   vorn::client::ArenaReplayPresses replay;
   vorn::client::PressPhases back;
   int arenaMap = 0;
   std::string failure;
-  vorn::e2e::Script script;
-  script.then = [&](double now) {
+  const auto step = [&](double now) {
     if (auto* dm = VORN::DataManager::inst(); dm && dm->CurMapIndex() == 960) arenaMap = 960;
     if (lobbyRoad.phase < vorn::client::ArenaLobbyPresses::kDone) {
       if (lobbyRoad.phase > 0 && lobbyRoad.Stalled(now, 20)) failure = "lobby: " + lobbyRoad.waited;
@@ -355,12 +285,10 @@ TEST(e2e_arena, AStoredBattleReplaysFromATownToItsResultAndTheLobbyOpensAgainOnT
     back.Tapped(lobby->_backBtn.Get(), now);
     return !failure.empty();
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("arena-replay"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 300, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && replay.phase == vorn::client::ArenaReplayPresses::kDone)
-      << run.failure << failure << "\nreplay phase " << replay.phase << " waiting for " << replay.waited << "\n"
-      << run.peers << run.log;
+  vorn::e2e::ScreenRoad road{.scenario = "arena-replay", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = road.Play(step);
+  ASSERT_TRUE(road.Done(run, replay, vorn::client::ArenaReplayPresses::kDone) && failure.empty())
+      << failure << "\nreplay " << road.Story(run, replay);
   EXPECT_EQ(arenaMap, 960) << "the arena mode's map";
   // The last battle first: the won duel against Rival, one deck a side.
   EXPECT_EQ(lobbyRoad.opponents, (std::vector<std::string>{"Rival", "Second"}));

@@ -7,18 +7,14 @@
 // closed, which saves the marks once. Then the monster book's register-all
 // and one monster's next level against the trophies held, and an ended
 // complete collection listed on opening and deleted as its popup closes.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/UITestDriver.h"
-#include "framework/WorldControl.h"
 #include "runtime/DateTime.h"
 #include "state/DataManager.h"
 #include "state/cCollectionData.h"
@@ -26,22 +22,18 @@
 #include "state/cItemData.h"
 #include "tables/gen/cItemCollectionTable.h"
 #include "tables/gen/cMonsterCollectionTable.h"
-#include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIAbilityRevealList.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
-#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
-#include "world/manager/WorldManager.h"
-#include "world/zone/ZoneWorld.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace VORN;
 
 constexpr int64_t kCollection = 601, kRing = 1103, kDust = 2301;
@@ -66,160 +58,127 @@ std::string RowName(UISlot_CollectionItemGroup* row) { return row && row->_txtNa
 
 std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->text() : ""; }
 
-// A press at most once a second, on a shown part only.
-struct BookPresser {
-  double pressedAt = -10;
-  bool operator()(engine::Component* c, double now) {
-    if (!c || !c->gameObject()->activeInHierarchy() || now < pressedAt + 1) return false;
-    engine::UITestDriver::Press(c->gameObject());
-    pressedAt = now;
-    return true;
-  }
-};
-
-// The field menu's book button, the drop menu opened first when it is shut;
-// true once the book shows.
-bool OpenTheBook(BookPresser& press, double now) {
-  ZoneWorld* zone = WorldManager::curZoneWorld();
-  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-  if (!zone || !hud || Arvelin::WorldControl::isLoadingWorld || !zone->GetLeaderPawn()) return false;
+// The field menu's book button, through the drop menu; true once the book shows.
+bool OpenTheBook(vorn::e2e::RoadPhases& road, double now, const char* waited = "the book") {
+  road.waited = waited;
+  if (!vorn::client::FieldSettled()) return false;
   if (ShownBookWindow<UIPanel_CollectionBookMain>()) return true;
-  if (!press(hud->MenuButton(runmain::eMenuButton::BookMain), now) && !hud->IsOpenDropMenu())
-    press(hud->MenuButton(runmain::eMenuButton::DropMenuOpen), now);
+  vorn::e2e::PressMenu(road, runmain::eMenuButton::BookMain, now);
   return false;
 }
 
 // The game server's collection requests as it logged them, in order.
 std::vector<vorn::test::PeerLogEntry> CollectionRequests(const vorn::e2e::RoadRun& run) {
-  std::vector<vorn::test::PeerLogEntry> out;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request.rfind("Collection", 0) == 0) out.push_back(e);
-  return out;
+  return vorn::e2e::Heard(run, "game", [](const std::string& r) { return r.rfind("Collection", 0) == 0; });
 }
 
 TEST(e2e_field, ItemsRegisteredInTheCollectionBookCompleteItAndItsBookmarkIsSavedOnClosing) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-collection-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0;
-  std::string failure, waited = "the field", nameBefore, nameAfter, nameComplete, grownTitle;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string nameBefore, nameAfter, nameComplete, grownTitle;
   bool ringHeldAfter = true, slotShownDone = false, closed = false;
   int64_t dustLeft = -1;
-  BookPresser press;
-  const auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
-  vorn::e2e::Script script;
-  script.then = [&](double now) {
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
+  const auto step = [&](double now) {
     auto* book = ShownBookWindow<UIPanel_CollectionBookMain>();
     UIEntry_ItemCollectionPage* page = book ? book->_itemCollectionPage.Get() : nullptr;
     UISlot_CollectionItemGroup* row = CollectionRow(page);
-    switch (phase) {
+    switch (road.phase) {
       case 0:
-        waited = "the book button";
-        if (OpenTheBook(press, now)) next(now);
+        if (OpenTheBook(road, now, "the book button")) road.Next(now);
         return false;
       case 1:
-        waited = "the item book's row";
+        road.waited = "the item book's row";
         if (row) {
           nameBefore = RowName(row);
-          next(now);
+          road.Next(now);
         } else if (book && book->Books().size() > 1 && book->Books()[1]) {
-          press(book->Books()[1]->_btnCover.Get(), now);
+          road.Tapped(book->Books()[1]->_btnCover.Get(), now);
         }
         return false;
       case 2:
       case 5: {
         // The ring's slot first, then the dust's, which completes the collection.
-        const size_t which = phase == 2 ? 0 : 1;
-        waited = which == 0 ? "the ring's pane and its register button" : "the dust's pane and its register button";
+        const size_t which = road.phase == 2 ? 0 : 1;
+        road.waited = which == 0 ? "the ring's pane and its register button" : "the dust's pane and its register button";
         auto* slot = row ? row->_itemIcons[which].Get() : nullptr;
         auto* pane = page ? page->_itemTooltip.Get() : nullptr;
         auto* buttons = pane ? pane->_groupBtn.Get() : nullptr;
         const bool shown = pane && pane->gameObject()->activeInHierarchy() && slot && pane->ItemData() &&
                            slot->Record() && pane->ItemData()->Index() == slot->Record()->ITEM_INDEX_01;
         if (ShownBookWindow<UIPopup_Common_Consent>()) {
-          next(now);
+          road.Next(now);
         } else if (shown && buttons && buttons->_btnApply && !buttons->_btnApply->IsDisabledState()) {
-          press(buttons->_btnApply.Get(), now);
+          road.Tapped(buttons->_btnApply.Get(), now);
         } else if (slot) {
-          press(slot->_btnSlot.Get(), now);
+          road.Tapped(slot->_btnSlot.Get(), now);
         }
         return false;
       }
       case 3:
       case 6:
-        waited = "the consent";
+        road.waited = "the consent";
         if (auto* consent = ShownBookWindow<UIPopup_Common_Consent>()) {
-          press(consent->_btnAnswers[2].Get(), now);
+          road.Tapped(consent->_btnAnswers[2].Get(), now);
         } else {
-          next(now);
+          road.Next(now);
         }
         return false;
       case 4: {
-        waited = "the row counting the ring";
+        road.waited = "the row counting the ring";
         auto* dm = DataManager::inst();
         if (!row || RowName(row) == nameBefore) return false;
         nameAfter = RowName(row);
         ringHeldAfter = dm && dm->inventoryData().GetInvenItemCnt(kRing) > 0;
         slotShownDone = row->_itemIcons[0] && row->_itemIcons[0]->_imgCompleteMark &&
                         row->_itemIcons[0]->_imgCompleteMark->enabled();
-        next(now);
+        road.Next(now);
         return false;
       }
       case 7:
-        waited = "the completion popup";
+        road.waited = "the completion popup";
         if (auto* grown = ShownBookWindow<UIPopup_CollectionGrowAchieve>()) {
           grownTitle = grown->_txtCollectionType ? grown->_txtCollectionType->text() : "";
           nameComplete = RowName(row);
-          next(now);
+          road.Next(now);
         }
         return false;
       case 8:
         // The first press ends the lines' reveal, the second closes.
-        waited = "the completion popup closed";
+        road.waited = "the completion popup closed";
         if (auto* grown = ShownBookWindow<UIPopup_CollectionGrowAchieve>()) {
-          press(grown->_btnClose.Get(), now);
+          road.Tapped(grown->_btnClose.Get(), now);
         } else {
-          next(now);
+          road.Next(now);
         }
         return false;
       case 9:
-        waited = "the row's bookmark";
+        road.waited = "the row's bookmark";
         if (row && row->_tglBookmark && row->_tglBookmark->isOn()) {
-          next(now);
+          road.Next(now);
         } else if (row) {
-          press(row->_tglBookmark.Get(), now);
+          road.Tapped(row->_tglBookmark.Get(), now);
         }
         return false;
       case 10:
-        waited = "the book closed";
+        road.waited = "the book closed";
         if (!book) {
           closed = true;
-          next(now);
+          road.Next(now);
         } else {
-          press(book->_btnBack.Get(), now);
+          road.Tapped(book->_btnBack.Get(), now);
         }
         return false;
       default: {
         // The save goes out as the book closes; a little time for its answer.
         auto* dm = DataManager::inst();
         dustLeft = dm ? dm->inventoryData().GetInvenItemCnt(kDust) : -1;
-        return now > phaseAt + 3;
+        return now > road.phaseAt + 3;
       }
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("collection"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 11)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  vorn::e2e::ScreenRoad collection{.scenario = "collection", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = collection.Play(road, step);
+  ASSERT_TRUE(collection.Done(run, road, 11)) << collection.Story(run, road);
   EXPECT_TRUE(closed);
   EXPECT_EQ(nameBefore, "Ring Keeper (0/2)");
   EXPECT_EQ(nameAfter, "Ring Keeper (1/2)");
@@ -311,71 +270,53 @@ std::pair<std::string, std::vector<std::string>> GrowthShown(UIPopup_CollectionG
 }
 
 TEST(e2e_field, AnEndedCompleteCollectionIsListedAsTheBookOpensAndDeletedOnceAsItsPopupCloses) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-collection-ended-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0;
-  std::string failure, waited = "the field";
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
   std::vector<std::string> listed;
   bool listedAgain = false;
-  BookPresser press;
-  const auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
-  vorn::e2e::Script script;
-  script.then = [&](double now) {
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
+  const auto step = [&](double now) {
     auto* book = ShownBookWindow<UIPanel_CollectionBookMain>();
     auto* limit = ShownBookWindow<UIPopup_CollectionBookItemLimit>();
-    switch (phase) {
+    switch (road.phase) {
       case 0:
-        waited = "the book";
-        if (OpenTheBook(press, now)) next(now);
+        if (OpenTheBook(road, now)) road.Next(now);
         return false;
       case 1:
-        waited = "the ended collection's popup";
+        road.waited = "the ended collection's popup";
         if (!limit || !limit->_itemGroups) return false;
         for (const auto& s : limit->_itemGroups->ViewItemList())
           if (auto* g = dynamic_cast<UISlot_CollectionItemGroup*>(s.Get()); g && g->gameObject()->activeInHierarchy())
             listed.push_back(RowName(g));
-        if (!listed.empty()) next(now);
+        if (!listed.empty()) road.Next(now);
         return false;
       case 2:
-        waited = "the popup confirmed";
+        road.waited = "the popup confirmed";
         if (limit) {
-          press(limit->_btnConfirm.Get(), now);
+          road.Tapped(limit->_btnConfirm.Get(), now);
         } else {
-          next(now);
+          road.Next(now);
         }
         return false;
       case 3:
         // A little time for the deletion's answer before the book goes.
-        waited = "the book closed";
+        road.waited = "the book closed";
         if (!book) {
-          next(now);
-        } else if (now > phaseAt + 2) {
-          press(book->_btnBack.Get(), now);
+          road.Next(now);
+        } else if (now > road.phaseAt + 2) {
+          road.Tapped(book->_btnBack.Get(), now);
         }
         return false;
       case 4:
-        waited = "the book opened again";
-        if (OpenTheBook(press, now)) next(now);
+        if (OpenTheBook(road, now, "the book opened again")) road.Next(now);
         return false;
       default:
         if (limit) listedAgain = true;
-        return now > phaseAt + 3;
+        return now > road.phaseAt + 3;
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("collection-monster"),
-                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 5)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  vorn::e2e::ScreenRoad collection{.scenario = "collection-monster", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = collection.Play(road, step);
+  ASSERT_TRUE(collection.Done(run, road, 5)) << collection.Story(run, road);
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].rfind("Old Blades", 0), 0u) << listed[0];
   EXPECT_FALSE(listedAgain) << "a deleted collection is not listed on the next opening";
@@ -387,137 +328,120 @@ TEST(e2e_field, AnEndedCompleteCollectionIsListedAsTheBookOpensAndDeletedOnceAsI
 }
 
 TEST(e2e_field, TheMonsterBookRegistersAllAgainstTheTrophiesHeldThenOneMonstersNextLevelCompletesTheRegion) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-collection-monster-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0;
-  std::string failure, waited = "the field", skipStored, skipWanted;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string skipStored, skipWanted;
   MonsterPageView before, afterAll, afterOne;
   std::pair<std::string, std::vector<std::string>> grownAll, grownOne;
   bool slimeButtonAfter = true;
   int32_t coverHave = -1, coverTotal = -1;
-  BookPresser press;
-  const auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
-  vorn::e2e::Script script;
-  script.then = [&](double now) {
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
+  const auto step = [&](double now) {
     auto* book = ShownBookWindow<UIPanel_CollectionBookMain>();
     UIEntry_MonsterCollectionPage* page = book ? book->_monsterCollectionPage.Get() : nullptr;
     auto* grown = ShownBookWindow<UIPopup_CollectionGrowAchieve>();
-    switch (phase) {
+    switch (road.phase) {
       case 0:
-        waited = "the book";
-        if (OpenTheBook(press, now)) next(now);
+        if (OpenTheBook(road, now)) road.Next(now);
         return false;
       case 1:
-        waited = "the ended collection's popup closed";
+        road.waited = "the ended collection's popup closed";
         if (auto* limit = ShownBookWindow<UIPopup_CollectionBookItemLimit>()) {
-          press(limit->_btnClose.Get(), now);
-        } else if (now > phaseAt + 1) {
-          next(now);
+          road.Tapped(limit->_btnClose.Get(), now);
+        } else if (now > road.phaseAt + 1) {
+          road.Next(now);
         }
         return false;
       case 2:
-        waited = "the monster book's region and trophies";
+        road.waited = "the monster book's region and trophies";
         if (ViewOf(page).slime != "?" && ViewOf(page).pollux != "?" && RegionTab(page)) {
           before = ViewOf(page);
-          next(now);
+          road.Next(now);
         } else if (book && book->Books().size() > 3 && book->Books()[3]) {
-          press(book->Books()[3]->_btnCover.Get(), now);
+          road.Tapped(book->Books()[3]->_btnCover.Get(), now);
         }
         return false;
       case 3:
-        waited = "the register-all consent";
+        road.waited = "the register-all consent";
         if (ShownBookWindow<UIPopup_Common_Consent>()) {
-          next(now);
+          road.Next(now);
         } else if (page) {
-          press(page->_btnAllLevelUP.Get(), now);
+          road.Tapped(page->_btnAllLevelUP.Get(), now);
         }
         return false;
       case 4:
-        waited = "the consent ticked and agreed";
+        road.waited = "the consent ticked and agreed";
         if (auto* consent = ShownBookWindow<UIPopup_Common_Consent>()) {
           if (consent->_tglCheckBox && !consent->_tglCheckBox->isOn()) {
-            press(consent->_tglCheckBox.Get(), now);
+            road.Tapped(consent->_tglCheckBox.Get(), now);
           } else {
-            press(consent->_btnAnswers[2].Get(), now);
+            road.Tapped(consent->_btnAnswers[2].Get(), now);
           }
         } else {
           skipStored = engine::PlayerPrefs::GetString("CollectionItemRegisterMonsterItemSkipDay");
           skipWanted = runtime::DateTime::UtcNow().AddDays(1).ToString("yyyy-MM-dd ") + "05:00:00";
-          next(now);
+          road.Next(now);
         }
         return false;
       case 5:
       case 8:
-        waited = phase == 5 ? "the register-all's growth popup" : "the next level's growth popup";
+        road.waited = road.phase == 5 ? "the register-all's growth popup" : "the next level's growth popup";
         if (grown) {
-          (phase == 5 ? grownAll : grownOne) = GrowthShown(grown);
-          next(now);
+          (road.phase == 5 ? grownAll : grownOne) = GrowthShown(grown);
+          road.Next(now);
         }
         return false;
       case 6:
       case 9:
         // The first press ends the lines' reveal, the second closes.
-        waited = "the growth popup closed";
+        road.waited = "the growth popup closed";
         if (grown) {
-          press(grown->_btnClose.Get(), now);
+          road.Tapped(grown->_btnClose.Get(), now);
         } else {
-          next(now);
+          road.Next(now);
         }
         return false;
       case 7: {
-        waited = "the page after the register-all, and the slime's next level";
+        road.waited = "the page after the register-all, and the slime's next level";
         if (ViewOf(page) == before) return false;
         afterAll = ViewOf(page);
         auto* slime = MonsterSlot(page, kSlimeTrophy);
-        if (slime && press(slime->_btnRegist.Get(), now)) next(now);
+        if (slime && road.Tapped(slime->_btnRegist.Get(), now)) road.Next(now);
         return false;
       }
       case 10: {
-        waited = "the page after the slime's level";
+        road.waited = "the page after the slime's level";
         if (ViewOf(page) == afterAll) return false;
         afterOne = ViewOf(page);
         auto* slime = MonsterSlot(page, kSlimeTrophy);
         slimeButtonAfter = slime && slime->_btnRegist && slime->_btnRegist->gameObject()->activeSelf();
-        next(now);
+        road.Next(now);
         return false;
       }
       case 11:
       case 13:
         // Back steps one level: the page to the lobby, then the book shut.
-        waited = "the book closed";
+        road.waited = "the book closed";
         if (!book) {
-          next(now);
+          road.Next(now);
         } else {
-          press(book->_btnBack.Get(), now);
+          road.Tapped(book->_btnBack.Get(), now);
         }
         return false;
       case 12:
         // The covers count the books as the book opens.
-        waited = "the book opened again";
-        if (OpenTheBook(press, now) && book && book->Books().size() > 3 && book->Books()[3]) {
+        if (OpenTheBook(road, now, "the book opened again") && book && book->Books().size() > 3 && book->Books()[3]) {
           coverHave = book->Books()[3]->HaveCnt();
           coverTotal = book->Books()[3]->TotalCnt();
-          next(now);
+          road.Next(now);
         }
         return false;
       default:
         return true;
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("collection-monster"),
-                                                     {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 14)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  vorn::e2e::ScreenRoad collection{.scenario = "collection-monster", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = collection.Play(road, step);
+  ASSERT_TRUE(collection.Done(run, road, 14)) << collection.Story(run, road);
   // Five slime trophies cover its first level's two, the one pollux trophy its only level.
   EXPECT_EQ(before, (MonsterPageView{"0/3", "0/3", "5/2", "1/1", true}));
   EXPECT_EQ(skipStored, skipWanted) << "the ticked box skips the consent until the next reset";

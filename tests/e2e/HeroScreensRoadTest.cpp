@@ -3,22 +3,18 @@
 // from its list and turns the 3D view on; a level-up the server pushes for
 // a fielded hero reaches the field screen's battle-power notice. None of it
 // asks the game server for anything.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UITestDriver.h"
-#include "framework/WorldControl.h"
 #include "pawns/core/CharacterPawn.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
-#include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -29,15 +25,11 @@
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
-#include "world/zone/ZoneWorld.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using VORN::UIPanel_CharacterManage_New;
 using Menu = VORN::runmain::eMenuButton;
-
-using vorn::e2e::Tap;
 
 std::string Text(const engine::Component* label) {
   if (const auto* text = dynamic_cast<const engine::Text*>(label)) return text->text();
@@ -55,18 +47,16 @@ uint64_t SelectedUid(UIPanel_CharacterManage_New& panel) {
 }
 
 TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevelUpNoticeArrives) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-heroes-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  int phase = 0;
-  double openedAt = -1, phaseAt = 0, pressedAt = 0;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  double openedAt = -1;
   int rows = 0;
   uint64_t other = 0, fielded = 0;
   std::vector<uint64_t> picked;
   int knightLevel = 0;
   int64_t staged = 0, restaged = 0;
-  std::string notice, failure, waited = "the field";
-  vorn::e2e::Script script;
+  std::string notice;
+  vorn::e2e::ScreenRoad heroes{.scenario = "heroes", .content = VORN_CLIENT_CONTENT};
   // The notice lives for a few seconds whatever the panel does: look every frame.
   auto look = [&] {
     if (VORN::DataManager* dm = VORN::DataManager::inst())
@@ -78,55 +68,25 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
       if (slot && slot->gameObject()->activeInHierarchy() && !Text(slot->_txtChangePower.Get()).empty())
         notice = Text(slot->_txtChangePower.Get()) + " " + Text(slot->_txtCombatPower.Get());
   };
-  script.each = [&](double) { look(); };
-  // Buttons take a press only some time after the last one: a second apart.
-  auto tap = [&](engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Tap(widget)) return false;
-    pressedAt = now;
-    return true;
-  };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
-  script.then = [&](double now) {
+  heroes.script.each = [&](double) { look(); };
+  const auto step = [&](double now) {
     look();
-    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
     VORN::WorldManager* wm = VORN::WorldManager::inst();
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
-    switch (phase) {
+    UIPanel_CharacterManage_New* panel = ShownPanel();
+    switch (road.phase) {
       case 0: {
+        if (!vorn::client::FieldSettled()) return false;
         auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn())
-          return false;
-        waited = "the drop menu";
-        // The hero button sits in the drop menu: a press a second until it opens.
-        if (hud->IsOpenDropMenu()) {
-          next(now);
-        } else {
-          tap(hud->MenuButton(Menu::DropMenuOpen), now);
-        }
+        Arvelin::UIButton* hero = hud ? hud->MenuButton(Menu::HeroMain) : nullptr;
+        road.waited = std::string("the hero button: ") + (hero ? "made" : "missing") +
+                      (hero && hero->gameObject()->activeSelf() ? ", active" : ", inactive") +
+                      (hero && hero->gameObject()->activeInHierarchy() ? " in the hierarchy" : "") +
+                      (hud && hud->IsOpenDropMenu() ? ", menu open" : ", menu closed");
+        if (panel) road.Next(now);
+        else vorn::e2e::PressMenu(road, Menu::HeroMain, now);
         return false;
       }
       case 1: {
-        auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-        Arvelin::UIButton* hero = hud ? hud->MenuButton(Menu::HeroMain) : nullptr;
-        waited = std::string("the hero button: ") + (hero ? "made" : "missing") +
-                 (hero && hero->gameObject()->activeSelf() ? ", active" : ", inactive") +
-                 (hero && hero->gameObject()->activeInHierarchy() ? " in the hierarchy" : "") +
-                 (hud && hud->IsOpenDropMenu() ? ", menu open" : ", menu closed");
-        if (ShownPanel()) {
-          next(now);
-        } else {
-          tap(hero, now);
-        }
-        return false;
-      }
-      case 2: {
-        UIPanel_CharacterManage_New* panel = ShownPanel();
         if (!panel || !panel->CharacterList()) return false;
         if (openedAt < 0) openedAt = now;
         VORN::UICharaterList& list = *panel->CharacterList();
@@ -134,61 +94,54 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
         const uint64_t leader = SelectedUid(*panel);
         if (picked.empty()) picked.push_back(leader);
         // Another hero the carousel shows, one without a model on the field.
-        waited = "a second hero in view";
+        road.waited = "a second hero in view";
         for (uint64_t uid = 7000004; uid <= 7000012 && !other; ++uid)
           if (list.CellOf(uid)) other = uid;
-        if (!other || !tap(list.CellOf(other)->BtnSelected(), now)) return false;
-        next(now);
+        if (!other || !road.Tapped(list.CellOf(other)->BtnSelected(), now)) return false;
+        road.Next(now);
         return false;
       }
-      case 3: {
-        UIPanel_CharacterManage_New* panel = ShownPanel();
+      case 2: {
         if (!panel || SelectedUid(*panel) != other) return false;
         if (picked.size() == 1) picked.push_back(other);
         // Then a fielded hero other than the leader, whose model the field has.
-        waited = "a fielded hero in view";
+        road.waited = "a fielded hero in view";
         for (uint64_t uid : {uint64_t{7000002}, uint64_t{7000003}})
           if (!fielded && panel->CharacterList()->CellOf(uid)) fielded = uid;
-        if (!fielded || !tap(panel->CharacterList()->CellOf(fielded)->BtnSelected(), now)) return false;
-        next(now);
+        if (!fielded || !road.Tapped(panel->CharacterList()->CellOf(fielded)->BtnSelected(), now)) return false;
+        road.Next(now);
+        return false;
+      }
+      case 3: {
+        if (!panel || SelectedUid(*panel) != fielded || !panel->_charInfo) return false;
+        if (picked.size() == 2) picked.push_back(fielded);
+        road.waited = "the 3D toggle";
+        if (!road.Tapped(panel->_charInfo->_tgl3DCharacter.Get(), now)) return false;
+        road.Next(now);
         return false;
       }
       case 4: {
-        UIPanel_CharacterManage_New* panel = ShownPanel();
-        if (!panel || SelectedUid(*panel) != fielded || !panel->_charInfo) return false;
-        if (picked.size() == 2) picked.push_back(fielded);
-        waited = "the 3D toggle";
-        if (!tap(panel->_charInfo->_tgl3DCharacter.Get(), now)) return false;
-        next(now);
-        return false;
-      }
-      case 5: {
-        UIPanel_CharacterManage_New* panel = ShownPanel();
         auto* stage = wm ? dynamic_cast<VORN::PhotoZone*>(wm->PhotoZone()) : nullptr;
         if (!panel || !panel->_charInfo->isView3D() || !stage || !stage->Pawn()) return false;
         staged = stage->Pawn()->TableIndex();
-        if (!tap(panel->_tglSkillTab.Get(), now)) return false;
-        next(now);
+        if (!road.Tapped(panel->_tglSkillTab.Get(), now)) return false;
+        road.Next(now);
         return false;
       }
-      case 6: {
+      case 5: {
         // The tab's set-up gave the pawn back; the stage holds the hero again.
-        UIPanel_CharacterManage_New* panel = ShownPanel();
         auto* stage = wm ? dynamic_cast<VORN::PhotoZone*>(wm->PhotoZone()) : nullptr;
         if (!panel || panel->currentTab() != UIPanel_CharacterManage_New::TYPE::Skill || !stage || !stage->Pawn())
           return false;
         restaged = stage->Pawn()->TableIndex();
-        next(now);
+        road.Next(now);
         return false;
       }
-      default: return !notice.empty() || now > phaseAt + 15;
+      default: return !notice.empty() || now > road.phaseAt + 15;
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("heroes"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 7)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  const vorn::e2e::RoadRun run = heroes.Play(road, step);
+  ASSERT_TRUE(heroes.Done(run, road, 6)) << heroes.Story(run, road);
   EXPECT_EQ(rows, 12) << "the carousel lists every hero of the family";
   EXPECT_EQ(picked, (std::vector<uint64_t>{7000001, other, fielded})) << "opened on the leader, then the picks";
   const int64_t model = static_cast<int64_t>(fielded - 7000000 + 1000);
@@ -196,7 +149,7 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
   EXPECT_EQ(restaged, model) << "and again after the switch to the skill tab";
   EXPECT_EQ(knightLevel, 11) << "the push reached the knight";
   EXPECT_EQ(notice.substr(0, 1), "+") << "the knight's level-up reached the field screen's notice: " << notice
-                                      << " (last phase from " << phaseAt << " s to " << run.seconds << " s)\n"
+                                      << " (last phase from " << road.phaseAt << " s to " << run.seconds << " s)\n"
                                       << run.log;
   // What the game server heard once the panel was open, it had heard before.
   std::set<std::string> before, after;

@@ -4,72 +4,38 @@
 // popup shows its title and body. A letter written from the letters tab to a
 // family the game server does not know is refused and stays written; sent to
 // one it knows, the server charges its price and the player is told.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "framework/WorldControl.h"
-#include "state/DataManager.h"
 #include "apps/vorn-client/MailPresses.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Mail_records.h"
 #include "messages/common/Codec.h"
+#include "state/DataManager.h"
 #include "tables/TableManager.h"
-#include "tests/e2e/RoadPlay.h"
-#include "ui/framework/UISystem_MessagePanel.h"
-#include "ui/framework/UIManager.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
-#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/mail/MailWindows.h"
-#include "world/manager/WorldManager.h"
-#include "world/zone/ZoneWorld.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(e2e_field, TheMailboxFromTheFieldMenuReadsTheSystemLetterOverHttps) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-mail-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
   vorn::client::MailReadPresses road;
-  std::string failure;
-  vorn::e2e::Script script;
-  script.then = [&](double now) {
-    if (road.phase > 0 && road.Stalled(now, 20)) {
-      failure = "phase " + std::to_string(road.phase) + " timed out";
-      return true;
-    }
-    return road.Step(now);
-  };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("mail-read"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && road.phase == vorn::client::MailReadPresses::kDone)
-      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
-      << run.log;
+  vorn::e2e::ScreenRoad mail{.scenario = "mail-read", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(mail.Done(run, road, vorn::client::MailReadPresses::kDone)) << mail.Story(run, road);
   // The documents' keys, composed (the road's string table has no text for them).
   EXPECT_EQ(road.title, "MAIL_TITLE_WELCOME");
   EXPECT_EQ(road.body, "MAIL_BODY_WELCOME");
-  std::vector<std::string> views;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "web" && e.request == "MailView") views.push_back(e.fields);
+  const auto views = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "MailView"; });
   ASSERT_EQ(views.size(), 1u) << run.peers;
-  EXPECT_NE(views[0].find("31"), std::string::npos) << views[0];
+  EXPECT_NE(views[0].fields.find("31"), std::string::npos) << views[0].fields;
 }
 
-template <class T>
-T* OpenMailWindowOf() {
-  return VORN::UIManager::HasOpenWindow<T>() ? VORN::UIManager::GetWindow<T>() : nullptr;
-}
-
-std::string MessagePanelText() {
-  auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
-  return strip ? strip->LastText() : std::string();
-}
+using vorn::e2e::OpenWindow;
+using vorn::e2e::StripText;
 
 constexpr const char* kLetterTitle = "Supplies";
 constexpr const char* kLetterBody = "Bring ten potions to the bridge.";
@@ -89,18 +55,15 @@ struct MailWriteRoad : vorn::e2e::RoadPhases {
   }
 
   bool Step(double now) {
-    using Menu = VORN::runmain::eMenuButton;
-    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-    auto* box = OpenMailWindowOf<VORN::UIPanel_MailMain>();
-    auto* write = OpenMailWindowOf<VORN::UIPopup_Mail_Reply>();
+    auto* box = OpenWindow<VORN::UIPanel_MailMain>();
+    auto* write = OpenWindow<VORN::UIPopup_Mail_Reply>();
     VORN::DataManager* dm = VORN::DataManager::inst();
     switch (phase) {
       case 0:
         waited = "the mailbox";
-        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (!vorn::client::FieldSettled()) return false;
         if (box) Next(now);
-        else if (!hud->IsOpenDropMenu()) Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
-        else Tapped(hud->MenuButton(Menu::MailMain), now);
+        else vorn::e2e::PressMenu(*this, VORN::runmain::eMenuButton::MailMain, now);
         return false;
       case 1:
         waited = "the letters tab";
@@ -124,9 +87,9 @@ struct MailWriteRoad : vorn::e2e::RoadPhases {
         return false;
       case 4: {
         const std::string refusal = VORN::TableManager::GetLocalizeString("ERRMSG_MAIL_USER_NOT_FIND");
-        waited = "the server's refusal (the strip says \"" + MessagePanelText() + "\")";
-        if (MessagePanelText() != refusal) return false;
-        refusalSaid = MessagePanelText();
+        waited = "the server's refusal (the strip says \"" + StripText() + "\")";
+        if (StripText() != refusal) return false;
+        refusalSaid = StripText();
         stayedOpen = write != nullptr;
         if (write) {
           keptTitle = write->_inputField_Title->text();
@@ -141,9 +104,9 @@ struct MailWriteRoad : vorn::e2e::RoadPhases {
         return false;
       default: {
         const std::string success = VORN::TableManager::GetLocalizeString("MSG_MAIL_SEND_SUCCESS");
-        waited = "the sent letter's notice (the strip says \"" + MessagePanelText() + "\")";
-        if (write || MessagePanelText() != success || !dm) return false;
-        successSaid = MessagePanelText();
+        waited = "the sent letter's notice (the strip says \"" + StripText() + "\")";
+        if (write || StripText() != success || !dm) return false;
+        successSaid = StripText();
         closed = true;
         countAfter = dm->PossibleMailSendCount;
         visAfter = dm->GetCurrencyCount(VORN::eNetCurrencyType::VIS);
@@ -156,12 +119,9 @@ struct MailWriteRoad : vorn::e2e::RoadPhases {
 TEST(e2e_field, ALetterToAnUnknownFamilyIsRefusedAndKeptThenSentToAKnownOneItsPriceIsCharged) {
   MailWriteRoad road;
   road.waited = "the field";
-  std::string failure;
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
-      "mail-send", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 240);
-  ASSERT_TRUE(run.failure.empty() && failure.empty())
-      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n"
-      << run.peers << run.log;
+  vorn::e2e::ScreenRoad mail{.scenario = "mail-send", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
+  const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(mail.Done(run, road, 6)) << mail.Story(run, road);
   // Five a day, one sent before the arrival.
   EXPECT_EQ(road.countShown, "4 / 5");
   EXPECT_TRUE(road.stayedOpen) << "a refused letter keeps its popup";
@@ -182,8 +142,8 @@ TEST(e2e_field, ALetterToAnUnknownFamilyIsRefusedAndKeptThenSentToAKnownOneItsPr
   const std::string written = std::string("|") + kLetterTitle + "|" + kLetterBody;
   EXPECT_EQ(letters, (std::vector<std::string>{"Nobody" + written, "Brannoc" + written})) << run.peers;
   std::vector<std::string> outcomes;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request == "MailSend") outcomes.push_back(e.outcome);
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "MailSend"; }))
+    outcomes.push_back(e.outcome);
   ASSERT_EQ(outcomes.size(), 2u) << run.peers;
   EXPECT_EQ(outcomes[0].rfind("mail refused: no such family", 0), 0u) << outcomes[0];
   EXPECT_EQ(outcomes[1].rfind("mail; push", 0), 0u) << outcomes[1];

@@ -6,143 +6,108 @@
 // that window the player invites by name: a family the server does not know
 // is refused, one it knows takes the invitation and shows on the next card;
 // the player then leaves the party.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "framework/WorldControl.h"
 #include "messages/common/ErrorMessage.h"
 #include "state/DataManager.h"
 #include "state/models/cPartyData.h"
 #include "tables/TableManager.h"
-#include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
-#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/screens/party/PartyWindows.h"
 #include "ui/screens/party/UIPopup_PartyList.h"
-#include "world/manager/WorldManager.h"
-#include "world/zone/ZoneWorld.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using vorn::e2e::Tap;
+using vorn::e2e::OpenWindow;
 
-template <class T>
-T* OpenWindowOf() {
-  return VORN::UIManager::HasOpenWindow<T>() ? VORN::UIManager::GetWindow<T>() : nullptr;
+// The team strip's party button: the plain one without a party, the settings one with.
+engine::Component* TeamPartyButton() {
+  auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  if (!hud || !hud->_charGroupUI) return nullptr;
+  auto* plain = hud->_charGroupUI->_btnParty.Get();
+  if (plain && plain->gameObject()->activeInHierarchy()) return plain;
+  return hud->_charGroupUI->_btnPartySetting.Get();
+}
+
+// The party list's create and its settings' confirm: true once the party is made and the list closed.
+bool CreateFromTheList(vorn::e2e::RoadPhases& road, double now) {
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  auto* list = OpenWindow<VORN::UIPopup_PartyList>();
+  if (dm && dm->PartyData().HasParty() && !list) return true;
+  if (list && list->_partySetting && list->_partySetting->gameObject()->activeInHierarchy() &&
+      list->_partySetting->_btnConfirm->interactable())
+    road.Tapped(list->_partySetting->_btnConfirm.Get(), now);
+  return false;
 }
 
 TEST(e2e_field, ThePartyListShowsTheFieldsPartyAndCreatesTheOwnThenThePartyWindowShowsIt) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-party-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0, pressedAt = 0;
-  std::string failure, waited = "the field";
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
   std::vector<uint64_t> listed;
   std::string cardName;
-  vorn::e2e::Script script;
-  auto tap = [&](engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Tap(widget)) return false;
-    pressedAt = now;
-    return true;
-  };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
-  // Without a party the team strip shows its party button, with one its party settings button.
-  auto partyButton = []() -> engine::Component* {
-    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-    if (!hud || !hud->_charGroupUI) return nullptr;
-    auto* plain = hud->_charGroupUI->_btnParty.Get();
-    if (plain && plain->gameObject()->activeInHierarchy()) return plain;
-    return hud->_charGroupUI->_btnPartySetting.Get();
-  };
-  script.then = [&](double now) {
-    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-    VORN::WorldManager* wm = VORN::WorldManager::inst();
+  const auto step = [&](double now) {
     VORN::DataManager* dm = VORN::DataManager::inst();
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
-    switch (phase) {
-      case 0: {  // the field standing: the party button of the hero team
-        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !zone->GetLeaderPawn() || !dm)
-          return false;
-        waited = "the party list";
-        if (OpenWindowOf<VORN::UIPopup_PartyList>()) {
-          next(now);
-        } else {
-          tap(partyButton(), now);
-        }
+    auto* list = OpenWindow<VORN::UIPopup_PartyList>();
+    switch (road.phase) {
+      case 0:  // the field standing: the party button of the hero team
+        if (!vorn::client::FieldSettled() || !dm) return false;
+        road.waited = "the party list";
+        if (list) road.Next(now);
+        else road.Tapped(TeamPartyButton(), now);
         return false;
-      }
-      case 1: {  // the server's party listed, then create
-        auto* list = OpenWindowOf<VORN::UIPopup_PartyList>();
-        waited = "the listed party";
+      case 1:  // the server's party listed, then create
+        road.waited = "the listed party";
         if (!list || !list->_partyList) return false;
         listed.clear();
         for (const auto& p : list->_partyList->Parties()) listed.push_back(p->PartyId);
         if (listed.empty()) return false;
-        if (tap(list->_btnCreate.Get(), now)) next(now);
+        if (road.Tapped(list->_btnCreate.Get(), now)) road.Next(now);
         return false;
-      }
-      case 2: {  // the settings entry's confirm makes the party
-        auto* list = OpenWindowOf<VORN::UIPopup_PartyList>();
-        waited = "the party made and the list closed";
-        if (dm && dm->PartyData().HasParty() && !list) {
-          next(now);
-          return false;
-        }
-        if (list && list->_partySetting && list->_partySetting->gameObject()->activeInHierarchy() &&
-            list->_partySetting->_btnConfirm->interactable())
-          tap(list->_partySetting->_btnConfirm.Get(), now);
+      case 2:  // the settings entry's confirm makes the party
+        road.waited = "the party made and the list closed";
+        if (CreateFromTheList(road, now)) road.Next(now);
         return false;
-      }
       case 3: {  // the same button now opens the party window
-        auto* party = OpenWindowOf<VORN::UIPopup_PartyMain>();
-        waited = "the party window's member card";
+        auto* party = OpenWindow<VORN::UIPopup_PartyMain>();
+        road.waited = "the party window's member card";
         if (!party) {
-          tap(partyButton(), now);
+          road.Tapped(TeamPartyButton(), now);
           return false;
         }
         auto* info = party->_partyInfo.Get();
         if (!info || info->_userSlots.empty() || !info->_userSlots[0]->gameObject()->activeInHierarchy()) return false;
         cardName = info->_userSlots[0]->_txtFamilyName->text();
-        next(now);
+        road.Next(now);
         return true;
       }
       default: return true;
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("party"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 4)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  vorn::e2e::ScreenRoad party{.scenario = "party", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = party.Play(road, step);
+  ASSERT_TRUE(party.Done(run, road, 4)) << party.Story(run, road);
   EXPECT_EQ(listed, std::vector<uint64_t>{61});
   EXPECT_EQ(cardName, "Harrow");
 
   // What the game server heard: the list entered and read for the field, then one normal party for it.
   // The list and the new party are the party model's, not scripted.
   std::vector<std::string> heard;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && (e.request == "PartyListEnterOut" || e.request == "PartyList" || e.request == "PartyCreate")) {
-      heard.push_back(e.request + " " + e.fields);
-      if (e.request != "PartyListEnterOut") {
-        EXPECT_EQ(e.outcome.rfind("party;", 0), 0u) << e.outcome;
-      }
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) {
+         return r == "PartyListEnterOut" || r == "PartyList" || r == "PartyCreate";
+       })) {
+    heard.push_back(e.request + " " + e.fields);
+    if (e.request != "PartyListEnterOut") {
+      EXPECT_EQ(e.outcome.rfind("party;", 0), 0u) << e.outcome;
     }
+  }
   ASSERT_GE(heard.size(), 3u) << run.peers;
   EXPECT_EQ(heard[0].rfind("PartyListEnterOut", 0), 0u) << heard[0];
   EXPECT_NE(heard[0].find("100"), std::string::npos) << heard[0];
@@ -157,20 +122,6 @@ TEST(e2e_field, ThePartyListShowsTheFieldsPartyAndCreatesTheOwnThenThePartyWindo
                           [](const auto& e) { return e.server == "chat" && e.request == "EnterParty"; }))
       << run.peers;
   EXPECT_EQ(run.log.find("chat hub call refused"), std::string::npos) << run.log;
-}
-
-// The team strip's party button: the plain one without a party, the settings one with.
-engine::Component* TeamPartyButton() {
-  auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
-  if (!hud || !hud->_charGroupUI) return nullptr;
-  auto* plain = hud->_charGroupUI->_btnParty.Get();
-  if (plain && plain->gameObject()->activeInHierarchy()) return plain;
-  return hud->_charGroupUI->_btnPartySetting.Get();
-}
-
-std::string PartyStripText() {
-  auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
-  return strip ? strip->LastText() : std::string();
 }
 
 struct InviteRoad : vorn::e2e::RoadPhases {
@@ -197,8 +148,8 @@ struct InviteRoad : vorn::e2e::RoadPhases {
 
   bool Step(double now) {
     VORN::DataManager* dm = VORN::DataManager::inst();
-    auto* list = OpenWindowOf<VORN::UIPopup_PartyList>();
-    auto* party = OpenWindowOf<VORN::UIPopup_PartyMain>();
+    auto* list = OpenWindow<VORN::UIPopup_PartyList>();
+    auto* party = OpenWindow<VORN::UIPopup_PartyMain>();
     VORN::UIEntry_PartyInfo* info = party ? party->_partyInfo.Get() : nullptr;
     switch (phase) {
       case 0:
@@ -213,12 +164,7 @@ struct InviteRoad : vorn::e2e::RoadPhases {
         return false;
       case 2:
         waited = "the party made and the list closed";
-        if (dm && dm->PartyData().HasParty() && !list) {
-          Next(now);
-        } else if (list && list->_partySetting && list->_partySetting->gameObject()->activeInHierarchy() &&
-                   list->_partySetting->_btnConfirm->interactable()) {
-          Tapped(list->_partySetting->_btnConfirm.Get(), now);
-        }
+        if (CreateFromTheList(*this, now)) Next(now);
         return false;
       case 3:
         waited = "the party window's own card";
@@ -240,9 +186,9 @@ struct InviteRoad : vorn::e2e::RoadPhases {
       case 5: {
         const std::string refusal = VORN::TableManager::GetLocalizeString(
             VORN::NetPacket::ErrorMessageKey(VORN::eNetResultType::NOT_FOUND_USER_UID));
-        waited = "the server's refusal (the strip says \"" + PartyStripText() + "\")";
-        if (PartyStripText() != refusal) return false;
-        refusalSaid = PartyStripText();
+        waited = "the server's refusal (the strip says \"" + vorn::e2e::StripText() + "\")";
+        if (vorn::e2e::StripText() != refusal) return false;
+        refusalSaid = vorn::e2e::StripText();
         Next(now);
         return false;
       }
@@ -263,7 +209,7 @@ struct InviteRoad : vorn::e2e::RoadPhases {
         return false;
       case 8:
         waited = "the leave's warning";
-        if (auto* warning = OpenWindowOf<VORN::UIPopup_Common>()) {
+        if (auto* warning = OpenWindow<VORN::UIPopup_Common>()) {
           if (Tapped(warning->BtnConfirm(), now)) Next(now);
         } else if (info) {
           Tapped(info->_btnLeave.Get(), now);
@@ -271,9 +217,9 @@ struct InviteRoad : vorn::e2e::RoadPhases {
         return false;
       default: {
         const std::string left = VORN::TableManager::GetLocalizeString("ERRMSG_PARTY_EXIT");
-        waited = "the party left (the strip says \"" + PartyStripText() + "\")";
-        if (!dm || dm->PartyData().HasParty() || PartyStripText() != left) return false;
-        leftSaid = PartyStripText();
+        waited = "the party left (the strip says \"" + vorn::e2e::StripText() + "\")";
+        if (!dm || dm->PartyData().HasParty() || vorn::e2e::StripText() != left) return false;
+        leftSaid = vorn::e2e::StripText();
         partyGone = !party;
         auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
         plainButtonBack = hud && hud->_charGroupUI && vorn::client::Live(hud->_charGroupUI->_btnParty.Get());
@@ -286,17 +232,14 @@ struct InviteRoad : vorn::e2e::RoadPhases {
 TEST(e2e_field, FromThePartyWindowAnUnknownNameIsRefusedAKnownFamilyJoinsAndThePlayerLeaves) {
   InviteRoad road;
   road.waited = "the field";
-  std::string failure;
-  const auto hubLeft = [](const vorn::test::PeerLog& log) {
+  vorn::e2e::ScreenRoad invite{.scenario = "party-invite", .content = VORN_CLIENT_CONTENT, .virtualLimit = 240};
+  invite.script.heard = [](const vorn::test::PeerLog& log) {
     for (const auto& e : log.Entries("chat"))
       if (e.request == "ExitParty") return true;
     return false;
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
-      "party-invite", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 240, 20, hubLeft);
-  ASSERT_TRUE(run.failure.empty() && failure.empty())
-      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n"
-      << run.peers << run.log;
+  const vorn::e2e::RoadRun run = invite.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(invite.Done(run, road, 9)) << invite.Story(run, road);
   EXPECT_EQ(road.cardsBefore, 1u);
   EXPECT_TRUE(road.searchHidden) << "the invite panel closes on sending";
   EXPECT_FALSE(road.refusalSaid.empty());
@@ -308,9 +251,10 @@ TEST(e2e_field, FromThePartyWindowAnUnknownNameIsRefusedAKnownFamilyJoinsAndTheP
   // The game server heard two invitations by name and the leave; it answered
   // the first with its refusal and the second with the new member.
   std::vector<std::string> heard;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && (e.request == "NtfyPartyInvite" || e.request == "PartyLeave"))
-      heard.push_back(e.request + " | " + e.outcome);
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) {
+         return r == "NtfyPartyInvite" || r == "PartyLeave";
+       }))
+    heard.push_back(e.request + " | " + e.outcome);
   ASSERT_EQ(heard.size(), 3u) << run.peers;
   EXPECT_EQ(heard[0].rfind("NtfyPartyInvite | party refused: no such family; push", 0), 0u) << heard[0];
   EXPECT_NE(heard[0].find("NtfyErrorMsg"), std::string::npos) << heard[0];
@@ -318,8 +262,8 @@ TEST(e2e_field, FromThePartyWindowAnUnknownNameIsRefusedAKnownFamilyJoinsAndTheP
   EXPECT_NE(heard[1].find("NtfyPartyMemberJoin"), std::string::npos) << heard[1];
   EXPECT_EQ(heard[2].rfind("PartyLeave | party", 0), 0u) << heard[2];
   std::vector<std::string> names;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request == "NtfyPartyInvite") names.push_back(e.fields);
+  for (const auto& e : vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "NtfyPartyInvite"; }))
+    names.push_back(e.fields);
   ASSERT_EQ(names.size(), 2u);
   EXPECT_NE(names[0].find("Nobody"), std::string::npos) << names[0];
   EXPECT_NE(names[1].find("Brannoc"), std::string::npos) << names[1];

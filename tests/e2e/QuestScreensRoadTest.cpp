@@ -7,189 +7,144 @@
 // in there and turns its reward card over. A second family walks from the
 // quest tracker to the warden its quest asks it to talk to, answers the
 // warden's question and claims the reward the talk earns.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "framework/WorldControl.h"
+#include "apps/vorn-client/QuestPresses.h"
+#include "engine/GameObject.h"
+#include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Quest_records.h"
 #include "messages/common/Codec.h"
-#include "pawns/core/BasePawn.h"
 #include "state/DataManager.h"
 #include "state/models/cQuestDatas.h"
-#include "apps/vorn-client/QuestPresses.h"
-#include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
-#include "ui/hud/panel/UIPanel_RunMain.h"
-#include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 #include "ui/screens/mission/MissionWindows.h"
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
-#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
-#include "world/manager/WorldManager.h"
-#include "world/zone/ZoneWorld.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using QuestMenu = VORN::runmain::eMenuButton;
 using RoadQuestState = VORN::cQuestData::E_QUEST_STATE;
-using vorn::e2e::Tap;
+using vorn::e2e::OpenWindow;
 
 constexpr int64_t kNextQuest = 7101;
 constexpr int64_t kDailyMission = 7201;
 
-template <class T>
-T* ShownQuestWindow() {
-  return VORN::UIManager::HasOpenWindow<T>() ? VORN::UIManager::GetWindow<T>() : nullptr;
-}
-
 TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-quest-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  int phase = 0;
-  double phaseAt = 0, pressedAt = 0;
-  std::string failure, waited = "the field";
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
   std::vector<RoadQuestState> seen, seenMission;
   bool logClosedAtAccept = false;
   std::string goalAtHandIn;
-  vorn::e2e::Script script;
-  auto tap = [&](engine::Component* widget, double now) {
-    if (now < pressedAt + 1 || !Tap(widget)) return false;
-    pressedAt = now;
-    return true;
-  };
-  auto next = [&](double now) {
-    ++phase;
-    phaseAt = now;
-  };
-  // The field menu's quest button, through the drop menu.
-  auto openFromMenu = [&](VORN::UIPanel_RunMain* hud, QuestMenu button, double now) {
-    if (!hud->IsOpenDropMenu()) tap(hud->MenuButton(QuestMenu::DropMenuOpen), now);
-    else tap(hud->MenuButton(button), now);
-  };
-  auto openLog = [&](VORN::UIPanel_RunMain* hud, double now) { openFromMenu(hud, QuestMenu::QuestMain, now); };
   auto shown = [](engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
-  script.then = [&](double now) {
-    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-    VORN::WorldManager* wm = VORN::WorldManager::inst();
-    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  const auto step = [&](double now) {
     VORN::DataManager* dm = VORN::DataManager::inst();
     const auto quest = dm ? dm->QuestDatas().GetQuestData(kNextQuest) : nullptr;
     if (quest && (seen.empty() || seen.back() != quest->State())) seen.push_back(quest->State());
     const auto mission = dm ? dm->QuestDatas().GetQuestData(kDailyMission) : nullptr;
     if (mission && (seenMission.empty() || seenMission.back() != mission->State()))
       seenMission.push_back(mission->State());
-    if (phase > 0 && now > phaseAt + 20) {
-      failure = "phase " + std::to_string(phase) + " timed out";
-      return true;
-    }
-    switch (phase) {
+    switch (road.phase) {
       case 0: {  // the field standing, the quest offered: the log from the menu
-        if (!zone || !wm || wm->IsMoving() || Arvelin::WorldControl::isLoadingWorld || !hud || !zone->GetLeaderPawn() ||
-            !quest || quest->State() != RoadQuestState::QUEST_CAN_ACCEPT)
-          return false;
-        waited = "the quest log";
-        if (ShownQuestWindow<VORN::UIPanel_QuestMain>()) next(now);
-        else openLog(hud, now);
+        if (!vorn::client::FieldSettled() || !quest || quest->State() != RoadQuestState::QUEST_CAN_ACCEPT) return false;
+        road.waited = "the quest log";
+        if (OpenWindow<VORN::UIPanel_QuestMain>()) road.Next(now);
+        else vorn::e2e::PressMenu(road, QuestMenu::QuestMain, now);
         return false;
       }
       case 1: {  // the quest selected: accept
-        auto* log = ShownQuestWindow<VORN::UIPanel_QuestMain>();
-        waited = "the accept button";
+        auto* log = OpenWindow<VORN::UIPanel_QuestMain>();
+        road.waited = "the accept button";
         if (!log || VORN::UIPanel_QuestMain::SelectedQuestData != quest || !log->_btnQuestAccept ||
             !log->_btnQuestAccept->gameObject()->activeInHierarchy())
           return false;
-        if (tap(log->_btnQuestAccept.Get(), now)) {
+        if (road.Tapped(log->_btnQuestAccept.Get(), now)) {
           logClosedAtAccept = !VORN::UIManager::HasOpenWindow<VORN::UIPanel_QuestMain>();
-          next(now);
+          road.Next(now);
         }
         return false;
       }
       case 2: {  // the server counts the hunt: ready to hand in; the log again
-        waited = "the quest ready to hand in";
-        if (quest->State() != RoadQuestState::QUEST_CAN_COMPLETE || !hud) return false;
-        if (ShownQuestWindow<VORN::UIPanel_QuestMain>()) next(now);
-        else openLog(hud, now);
+        road.waited = "the quest ready to hand in";
+        if (quest->State() != RoadQuestState::QUEST_CAN_COMPLETE) return false;
+        if (OpenWindow<VORN::UIPanel_QuestMain>()) road.Next(now);
+        else vorn::e2e::PressMenu(road, QuestMenu::QuestMain, now);
         return false;
       }
       case 3: {  // hand in from the log
-        auto* log = ShownQuestWindow<VORN::UIPanel_QuestMain>();
-        waited = "the hand-in button";
+        auto* log = OpenWindow<VORN::UIPanel_QuestMain>();
+        road.waited = "the hand-in button";
         if (!log || VORN::UIPanel_QuestMain::SelectedQuestData != quest || !log->_btnQuestReward ||
             !log->_btnQuestReward->gameObject()->activeInHierarchy())
           return false;
         if (log->_Area_Info && log->_Area_Info->_Info_strMissionTarget[0])
           goalAtHandIn = log->_Area_Info->_Info_strMissionTarget[0]->text();
-        if (tap(log->_btnQuestReward.Get(), now)) next(now);
+        if (road.Tapped(log->_btnQuestReward.Get(), now)) road.Next(now);
         return false;
       }
       case 4: {  // the completion board: claim
-        auto* board = ShownQuestWindow<VORN::UIPanel_QuestComplete>();
-        waited = "the completion board";
+        auto* board = OpenWindow<VORN::UIPanel_QuestComplete>();
+        road.waited = "the completion board";
         if (!board || !board->_Btn_QuestReward) return false;
-        if (tap(board->_Btn_QuestReward.Get(), now)) next(now);
+        if (road.Tapped(board->_Btn_QuestReward.Get(), now)) road.Next(now);
         return false;
       }
       case 5: {  // the reward taken: the quest is cleared; the mission board from the menu
-        waited = "the quest cleared and the mission board";
-        if (quest->State() != RoadQuestState::QUEST_COMPLETE || !hud) return false;
-        if (ShownQuestWindow<VORN::UIPanel_MissionMain>()) next(now);
-        else if (!ShownQuestWindow<VORN::UIPanel_QuestComplete>()) openFromMenu(hud, QuestMenu::MissionMain, now);
+        road.waited = "the quest cleared and the mission board";
+        if (quest->State() != RoadQuestState::QUEST_COMPLETE) return false;
+        if (OpenWindow<VORN::UIPanel_MissionMain>()) road.Next(now);
+        else if (!OpenWindow<VORN::UIPanel_QuestComplete>()) vorn::e2e::PressMenu(road, QuestMenu::MissionMain, now);
         return false;
       }
       case 6: {  // the day's offer: select it, then accept
-        auto* board = ShownQuestWindow<VORN::UIPanel_MissionMain>();
-        waited = "the mission's row and accept button";
+        auto* board = OpenWindow<VORN::UIPanel_MissionMain>();
+        road.waited = "the mission's row and accept button";
         if (!board || !mission || !board->_LoopScroll) return false;
         if (board->SelectedData() != mission) {
           for (const auto& cell : board->_LoopScroll->ViewItemList())
             if (auto* row = dynamic_cast<VORN::UISlot_MissionListItem*>(cell.Get()); row && row->Data() == mission)
-              tap(row->_btn.Get(), now);
+              road.Tapped(row->_btn.Get(), now);
           return false;
         }
         if (mission->State() == RoadQuestState::QUEST_CAN_ACCEPT && shown(board->_btnQuestAccept.Get()) &&
-            tap(board->_btnQuestAccept.Get(), now))
-          next(now);
+            road.Tapped(board->_btnQuestAccept.Get(), now))
+          road.Next(now);
         return false;
       }
       case 7: {  // counted done: hand it in on the board
-        auto* board = ShownQuestWindow<VORN::UIPanel_MissionMain>();
-        waited = "the mission's hand-in button";
+        auto* board = OpenWindow<VORN::UIPanel_MissionMain>();
+        road.waited = "the mission's hand-in button";
         if (!board || mission->State() != RoadQuestState::QUEST_CAN_COMPLETE || !shown(board->_btnQuestReward.Get()))
           return false;
-        if (tap(board->_btnQuestReward.Get(), now)) next(now);
+        if (road.Tapped(board->_btnQuestReward.Get(), now)) road.Next(now);
         return false;
       }
       case 8: {  // the completion popup: a card, once the opening lets it be tapped
-        auto* popup = ShownQuestWindow<VORN::UIPopup_MissionComplete>();
-        waited = "the mission's reward cards";
+        auto* popup = OpenWindow<VORN::UIPopup_MissionComplete>();
+        road.waited = "the mission's reward cards";
         if (!popup || !popup->_btnRewardItems[0] || !popup->_btnRewardItems[0]->interactable()) return false;
-        if (tap(popup->_btnRewardItems[0].Get(), now)) next(now);
+        if (road.Tapped(popup->_btnRewardItems[0].Get(), now)) road.Next(now);
         return false;
       }
       case 9: {  // the mission cleared
-        waited = "the mission cleared";
+        road.waited = "the mission cleared";
         if (mission->State() != RoadQuestState::QUEST_COMPLETE) return false;
-        next(now);
+        road.Next(now);
         return true;
       }
       default: return true;
     }
   };
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("quest"), {true, nullptr}, dir,
-                                                     VORN_CLIENT_CONTENT, 200, 0, script);
-  fs::remove_all(dir);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 10)
-      << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
+  vorn::e2e::ScreenRoad play{.scenario = "quest", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = play.Play(road, step);
+  ASSERT_TRUE(play.Done(run, road, 10)) << play.Story(run, road);
   EXPECT_TRUE(logClosedAtAccept) << "the log closes before the quest board takes over";
   // The count arrives with the accept's answer: in play for no whole frame.
   EXPECT_EQ(seen, (std::vector<RoadQuestState>{RoadQuestState::QUEST_CAN_ACCEPT, RoadQuestState::QUEST_CAN_COMPLETE,
@@ -221,10 +176,9 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
     EXPECT_EQ(quests[i].rfind(heard[i].first, 0), 0u) << quests[i];
     EXPECT_NE(quests[i].find(heard[i].second), std::string::npos) << quests[i];
   }
-  for (const auto& e : run.peerEntries)
-    if (e.request == "QuestAccept" || e.request == "QuestReward") {
-      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.request << ": " << e.outcome;
-    }
+  EXPECT_EQ(vorn::e2e::Refusals(run, "game",
+                                 [](const std::string& r) { return r == "QuestAccept" || r == "QuestReward"; }),
+            std::vector<std::string>{});
 }
 
 using QuestTalkRoad = vorn::client::QuestTalkPresses;
@@ -232,12 +186,9 @@ using QuestTalkRoad = vorn::client::QuestTalkPresses;
 TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) {
   namespace C2S = VORN::NetPacket::C2S;
   QuestTalkRoad road;
-  std::string failure;
-  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
-      "quest-talk", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && road.phase == 7)
-      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n"
-      << run.peers << run.log;
+  vorn::e2e::ScreenRoad talk{.scenario = "quest-talk", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = talk.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(talk.Done(run, road, 7)) << talk.Story(run, road);
   EXPECT_EQ(road.walkKind, QuestTalkRoad::Kind::QUEST_TALK) << "the tracker walks to a talk";
   EXPECT_GE(road.wardenDistanceAtTalk, 0.0f);
   EXPECT_LE(road.wardenDistanceAtTalk, 2.0f) << "the talk opens beside the warden";
@@ -281,11 +232,12 @@ TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) 
   ASSERT_NE(reward, nullptr);
   EXPECT_EQ(reward->QuestIdx, QuestTalkRoad::kTalkQuest);
   // The server's quest model took each of them.
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && (e.request == "NtfyQuestTalkHistoryUpdate" || e.request == "NtfyQuestTalkComplete" ||
-                               e.request == "QuestReward")) {
-      EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.request << ": " << e.outcome;
-    }
+  EXPECT_EQ(vorn::e2e::Refusals(run, "game",
+                                 [](const std::string& r) {
+                                   return r == "NtfyQuestTalkHistoryUpdate" || r == "NtfyQuestTalkComplete" ||
+                                          r == "QuestReward";
+                                 }),
+            std::vector<std::string>{});
 }
 
 }  // namespace

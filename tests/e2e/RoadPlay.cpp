@@ -1,7 +1,5 @@
 #include "tests/e2e/RoadPlay.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 
@@ -29,10 +27,10 @@
 #include "shell/EventManager.h"
 #include "state/cCharacterData.h"
 #include "state/DataManager.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "tests/e2e/WindowRoutes.h"
 #include "tests/fixtures/peers/set/ScenarioRunner.h"
 #include "ui/framework/UIManager.h"
-#include "ui/framework/UISystem_MessagePanel.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -224,24 +222,10 @@ VORN::ZoneWorld* SettledField(int64_t mapIndex) {
 RoadRun PlayPhases(const std::string& scenario, const std::string& content, RoadPhases& phases,
                    const std::function<bool(double now)>& step, std::string& failure, double virtualLimit,
                    double phaseLimit, std::function<bool(const vorn::test::PeerLog&)> heard) {
-  Script script;
-  script.heard = std::move(heard);
-  script.then = [&](double now) {
-    if (phases.phase > 0 && now > phases.phaseAt + phaseLimit) {
-      auto* strip = VORN::UIManager::GetWindow<VORN::UISystem_MessagePanel>();
-      failure = "phase " + std::to_string(phases.phase) + " timed out waiting for " + phases.waited +
-                "; the strip says \"" + (strip ? strip->LastText() : std::string()) + "\"";
-      return true;
-    }
-    return step(now);
-  };
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("vorn-e2e-" + scenario + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "data");
-  RoadRun run = PlayRoad(vorn::test::Scenario::Named(scenario), {true, nullptr}, dir, content,
-                         virtualLimit, 0, std::move(script));
-  std::filesystem::remove_all(dir);
+  ScreenRoad road{.scenario = scenario, .content = content, .virtualLimit = virtualLimit, .phaseLimit = phaseLimit};
+  road.script.heard = std::move(heard);
+  RoadRun run = road.Play(phases, step);
+  failure = road.failure;
   return run;
 }
 

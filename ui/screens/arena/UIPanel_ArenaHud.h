@@ -12,6 +12,7 @@
 
 #include "arena_sim/AiDefine.h"
 #include "engine/Ref.h"
+#include "engine/ui/WidgetFwd.h"
 #include "engine/Routine.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
@@ -21,12 +22,6 @@
 #include "rx/Disposable.h"
 #include "shell/Cameras.h"
 #include "world/worlds/ArenaBattleWorld.h"
-
-namespace engine {
-template <class T>
-class WidgetFields;
-class Slider;
-}  // namespace engine
 
 namespace VORN {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/ui/WidgetFwd.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "framework/UIToggle.h"
@@ -19,12 +20,6 @@
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/screens/event/EventPages.h"
-
-namespace engine {
-template <class T>
-class WidgetFields;
-class Slider;
-}  // namespace engine
 
 namespace VORN {
 
