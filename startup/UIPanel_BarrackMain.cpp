@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "engine/OpenShape.h"
 #include "engine/SystemInfo.h"
 #include "engine/VideoPlayer.h"
 #include "engine/ui/Templates.h"
@@ -32,7 +31,6 @@
 namespace VORN {
 
 VORN_REGISTER_TYPE(UIPanel_BarrackMain)
-VORN_OPEN_SHAPE(UIPanel_BarrackMain, Args<>)
 
 namespace barrackmain {
 

@@ -3,8 +3,5 @@
 namespace VORN {
 
 VORN_REGISTER_TYPE(UIPanel_InstanceMain)
-VORN_OPEN_SHAPE(UIPanel_InstanceMain, Args<>)
 
 }  // namespace VORN
-
-#include "engine/OpenShape.h"

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/GameObject.h"
-#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
@@ -142,7 +141,6 @@ void UIPopup_PlayerData::Awake() {
             this);
 }
 
-VORN_OPEN_SHAPE(UIPopup_PlayerData, Opt<Anything>)
 void UIPopup_PlayerData::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   SetTopAreaActive(false);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "engine/OpenShape.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
@@ -190,7 +189,6 @@ std::string UIPopup_ServerMerge::MarkerKey() {
   return "ServerMerge_" + (dm && dm->AccountId() ? *dm->AccountId() : std::string());
 }
 
-VORN_OPEN_SHAPE(UIPopup_ServerMerge, Rest<Anything>)
 void UIPopup_ServerMerge::Open(engine::AnyArgs args_) {
   if (UIEntry_ServerMerge* merge = _serverMerge.Get()) merge->gameObject()->SetActive(true);
   if (UIEntry_ServerCheck* check = _serverCheck.Get()) check->gameObject()->SetActive(false);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
@@ -67,7 +66,6 @@ void UIPopup_PvPDeckPreview::Awake() {
   arena_ui::OnClick(_closeBtn.Get(), [] { UIManager::CloseWindow<UIPopup_PvPDeckPreview>(true); });
 }
 
-VORN_OPEN_SHAPE(UIPopup_PvPDeckPreview, Opt<std::shared_ptr<cArenaData::RankInfo>>)
 void UIPopup_PvPDeckPreview::Open(engine::AnyArgs args_) {
   std::shared_ptr<cArenaData::RankInfo> info;
   const bool given = args_ && !args_->empty() && (*args_)[0].TryGet(info) && info;

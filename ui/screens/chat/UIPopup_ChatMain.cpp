@@ -2,7 +2,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/OpenShape.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
@@ -203,7 +202,6 @@ void UIPopup_ChatMain::Subscribe() {
       });
 }
 
-VORN_OPEN_SHAPE(UIPopup_ChatMain, Opt<bool>, Opt<std::string>)
 void UIPopup_ChatMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (EventManager* bus = EventManager::inst()) bus->OnInputActive(false);

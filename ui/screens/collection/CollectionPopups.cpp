@@ -1,5 +1,4 @@
 #include "engine/GameObject.h"
-#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "state/DataManager.h"
 #include "state/cCollectionData.h"
@@ -137,7 +136,6 @@ void UIPopup_CollectionBuffInfo::Awake() {
   ck::Click<UIPopup_CollectionBuffInfo>(_btnBG, this, [](UIPopup_CollectionBuffInfo& w) { w.Back(std::nullopt); });
 }
 
-VORN_OPEN_SHAPE(UIPopup_CollectionBuffInfo, OneOf<Args<>, Args<collection::AbilitySums, std::string>>)
 void UIPopup_CollectionBuffInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   collection::AbilitySums sums;
@@ -180,8 +178,6 @@ std::string UIPopup_CollectionGrowAchieve::CollectionTypeToString(eCollectionTyp
   }
 }
 
-VORN_OPEN_SHAPE(UIPopup_CollectionGrowAchieve,
-                OneOf<Args<>, Args<int64_t, std::shared_ptr<Utils::StatMap>, Opt<int32_t>>>)
 void UIPopup_CollectionGrowAchieve::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int64_t index = 0;
@@ -248,7 +244,6 @@ void UIPopup_CollectionBookComplete::Awake() {
   });
 }
 
-VORN_OPEN_SHAPE(UIPopup_CollectionBookComplete, OneOf<Args<>, Args<int64_t, std::vector<HeroGrowAbility>>>)
 void UIPopup_CollectionBookComplete::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int64_t heroCollection = 0;

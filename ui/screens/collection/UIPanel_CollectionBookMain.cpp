@@ -1,5 +1,4 @@
 #include "engine/GameObject.h"
-#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
@@ -140,7 +139,6 @@ void UIPanel_CollectionBookMain::HidePages() {
   if (PageShown(_monsterCollectionPage)) _monsterCollectionPage->Hide();
 }
 
-VORN_OPEN_SHAPE(UIPanel_CollectionBookMain, Opt<UIEntry_ItemCollectionPage::SearchList>)
 void UIPanel_CollectionBookMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   ShowLobby(true);

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
-#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "framework/MyDebug.h"
@@ -1135,7 +1134,6 @@ void UIPanel_ExpeditionMain::OnDestroy() {
 
 void UIPanel_ExpeditionMain::Show() { UIPanel_Active::Show(); }
 
-VORN_OPEN_SHAPE(UIPanel_ExpeditionMain, Args<>)
 void UIPanel_ExpeditionMain::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   cExpeditionData* model = ExpModel();
@@ -1401,7 +1399,6 @@ void UIPopup_ExpeditionSelect::Awake() {
   if (_defRateSlider) _defRateSlider->SetWholeNumbers(true);
 }
 
-VORN_OPEN_SHAPE(UIPopup_ExpeditionSelect, Opt<cExpeditionData::sShipData>, Opt<std::function<void()>>)
 void UIPopup_ExpeditionSelect::Open(engine::AnyArgs args_) {
   _shipData = {};
   _onDispatchFunc = nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "framework/Extensions.h"
@@ -675,7 +674,6 @@ void UIPopup_GuildCraftList::Awake() {
     });
 }
 
-VORN_OPEN_SHAPE(UIPopup_GuildCraftList, Opt<int64_t>)
 void UIPopup_GuildCraftList::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (args_ && !args_->empty()) (*args_)[0].TryGet(_craftSlotIndex);
@@ -771,7 +769,6 @@ void UIPopup_GuildCraftRegisterMaterial::RedrawCounts() {
       icon->SetCount(runtime::Format("{0}/{1}", {put[i], GcEntryNeed(*recipe, static_cast<int64_t>(i)).count}));
 }
 
-VORN_OPEN_SHAPE(UIPopup_GuildCraftRegisterMaterial, OneOf<Args<>, Args<int64_t, int64_t>>)
 void UIPopup_GuildCraftRegisterMaterial::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (args_ && args_->size() >= 2) {
@@ -983,7 +980,6 @@ void UIPopup_GuildCraftHistory::Awake() {
   if (_btnClose) _btnClose->onClick().AddListener([] { UIManager::CloseWindow<UIPopup_GuildCraftHistory>(false); });
 }
 
-VORN_OPEN_SHAPE(UIPopup_GuildCraftHistory, Opt<std::vector<std::string>>)
 void UIPopup_GuildCraftHistory::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   std::vector<std::string> lines;

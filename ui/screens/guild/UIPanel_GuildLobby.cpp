@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/GuildActivity_records.h"
@@ -141,7 +140,6 @@ void UIPanel_GuildLobby::OnDestroy() {
   Arvelin::UIPanel::OnDestroy();
 }
 
-VORN_OPEN_SHAPE(UIPanel_GuildLobby, Args<>)
 void UIPanel_GuildLobby::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   _prevUIEntry = {};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -81,7 +80,6 @@ void UIPanel_GuildMatching::Awake() {
 
 // ---- Opening and tabs ------------------------------------------------------------
 
-VORN_OPEN_SHAPE(UIPanel_GuildMatching, Args<>)
 void UIPanel_GuildMatching::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   _isSendRequest = false;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
@@ -55,7 +54,6 @@ void UIPopup_GuildBattleSelect::Awake() {
     });
 }
 
-VORN_OPEN_SHAPE(UIPopup_GuildBattleSelect, Args<>)
 void UIPopup_GuildBattleSelect::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   _heroes.clear();

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/GameObject.h"
-#include "engine/OpenShape.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Templates.h"
@@ -328,7 +327,6 @@ void UIPanel_BaronMain::Awake() {
             this);
 }
 
-VORN_OPEN_SHAPE(UIPanel_BaronMain, Args<>)
 void UIPanel_BaronMain::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   _recvbaronListTime = 0;

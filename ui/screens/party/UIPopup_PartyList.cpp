@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "engine/GameObject.h"
-#include "engine/OpenShape.h"
 #include "engine/math/Color.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -432,7 +431,6 @@ void UIPopup_PartyList::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
-VORN_OPEN_SHAPE(UIPopup_PartyList, Args<>)
 void UIPopup_PartyList::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   ++_openSerial;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
-#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -952,7 +951,6 @@ void UIPanel_PioneerMain::Awake() {
   Tap(_btnHome, [] { UIManager::CloseWindowToHome(false); });
 }
 
-VORN_OPEN_SHAPE(UIPanel_PioneerMain, Args<>)
 void UIPanel_PioneerMain::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   UpdateScrollUI();
@@ -1056,7 +1054,6 @@ void UIPopup_Pioneer_Upgrade::Awake() {
   });
 }
 
-VORN_OPEN_SHAPE(UIPopup_Pioneer_Upgrade, Opt<int32_t>, Opt<Completion>)
 void UIPopup_Pioneer_Upgrade::Open(engine::AnyArgs args_) {
   _lowest = 1;
   _completion = {};

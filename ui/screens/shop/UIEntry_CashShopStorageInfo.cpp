@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "messages/common/Records_records.h"
@@ -179,7 +178,6 @@ void UIPopup_CashShopGetItemsInfo::Awake() {
   });
 }
 
-VORN_OPEN_SHAPE(UIPopup_CashShopGetItemsInfo, Opt<LockerMap>, Opt<OnLockerResults>)
 void UIPopup_CashShopGetItemsInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int at = 0;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
@@ -340,7 +339,6 @@ void UIPopup_CashShop_TimeSale::Awake() {
             this);
 }
 
-VORN_OPEN_SHAPE(UIPopup_CashShop_TimeSale, Opt<int64_t>)
 void UIPopup_CashShop_TimeSale::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   UIManager::SetIsUsedUIEffectEvent(false);

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/GameObject.h"
-#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -417,7 +416,6 @@ void UIEntry_CharacterLevelUp::SendPkt_ItemUseCharacterExp() {
 // The entry is built by the template with its cells and result page.
 void UIPopup_CharacterLevelUP::DeclareFields(engine::WidgetFields<UIPopup_CharacterLevelUP>&) {}
 
-VORN_OPEN_SHAPE(UIPopup_CharacterLevelUP, Opt<std::shared_ptr<cCharacterData>>)
 void UIPopup_CharacterLevelUP::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int index = 0;
