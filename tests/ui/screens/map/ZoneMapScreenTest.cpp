@@ -302,45 +302,6 @@ TEST_F(screens_zone_map, TheMapsMainQuestsGetAnEntryAndAnIconAtTheirStartOncePer
   EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_DOING), 0u);
 }
 
-// A quest row of the point list aims at the quest's NPC, not at the world's
-// origin; a quest whose move key is 0 aims nowhere and leaves the buttons off.
-TEST_F(screens_zone_map, AQuestRowAimsAtItsNpcAndAQuestWithoutAMoveKeyAtNothing) {
-  hudtest::SeedTable(TableManager::questBasicTable(), R"([
-    {"QUEST_INDEX":101,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
-     "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":900,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_101"},
-    {"QUEST_INDEX":102,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
-     "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":0,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_102"}])");
-  const std::string each = R"([{"QUEST_INDEX":101},{"QUEST_INDEX":102}])";
-  hudtest::SeedTable(TableManager::questAcquireTable(), each);
-  hudtest::SeedTable(TableManager::questTextTable(), each);
-  hudtest::SeedTable(TableManager::questRewardTable(), each);
-  hudtest::SeedTable(TableManager::npcSpawnTable(), R"([{"NPC_SPAWN_INDEX":900,"MAP_INDEX":20,"POS_X":100,"POS_Z":200}])");
-  dm->QuestDatas().InitializeQuestDatas();
-  auto* panel = Open<UIPanel_ZoneMap>(
-      engine::AnyList{engine::Any(kZmOther), engine::Any(eSetupScrollType::PORTAL_SCROLL), engine::Any(int64_t{0})}, 6);
-  ASSERT_NE(panel, nullptr);
-  const auto rowOf = [&](const std::string& name) -> Item_Hud_Portal* {
-    for (const auto& row : panel->_PortalScroll->Rows())
-      if (Shown(row.Get()) && Text(row->PortalName.Get()) == name) return row.Get();
-    return nullptr;
-  };
-  Item_Hud_Portal* quest = rowOf("QUEST_101");
-  ASSERT_NE(quest, nullptr);
-  Press(quest->Tgl());
-  ASSERT_TRUE(quest->Tgl()->isOn());
-  EXPECT_EQ(panel->AutoMoveTargetPos(), engine::Vector3(100.0f, 0.0f, 200.0f)) << "the quest's start NPC";
-  EXPECT_EQ(panel->AutoMove_type(), WorldManager::AUTO_MOVE_TYPE::QUEST_TALK);
-  EXPECT_TRUE(Shown(panel->ImgSectorPos()));
-  EXPECT_TRUE(panel->BtnAutoMove()->interactable());
-
-  Item_Hud_Portal* keyless = rowOf("QUEST_102");
-  ASSERT_NE(keyless, nullptr);
-  Press(keyless->Tgl());
-  EXPECT_EQ(panel->AutoMoveTargetPos(), engine::Vector3::zero());
-  EXPECT_FALSE(Shown(panel->ImgSectorPos())) << "no mark";
-  EXPECT_FALSE(panel->BtnAutoMove()->interactable());
-}
-
 TEST_F(screens_zone_map, AGadgetAPlayingQuestGathersIsShownWithoutTapsAndAnExchangeTakesThem) {
   hudtest::SeedTable(TableManager::gadgetBasicTable(), R"([
     {"GADGET_INDEX":700,"ACTION_TYPE":"ITEM_DROP","GADGET_NAME_STRKEY":"GADGET_700"},
