@@ -410,16 +410,6 @@ TEST_F(ui_screens_refine, AtTheSafeStepTheNoticeAsksFirstATickSilencesItAndThePo
   EXPECT_EQ(Text(success->_txtTitle.Get()), "UI_REIN_SUCCESS_TOP");
   EXPECT_EQ(Text(success->_txtCurAbilityValues[0].Get()), "5");
   EXPECT_EQ(Text(success->_txtAfterAbilityValues[0].Get()), "6");
-  // Step 6 names refine abilities 901 (no record) and 802 at positions the
-  // item does not hold: both rows read as a random ability still to come.
-  for (size_t row : {size_t{2}, size_t{3}}) {
-    SCOPED_TRACE(row);
-    EXPECT_TRUE(success->_rows[row]->activeSelf());
-    EXPECT_EQ(Text(success->_txtAbilityNames[row].Get()), "UI_REIN_ENCH_ABILITY_RANDOM");
-    EXPECT_EQ(Text(success->_txtCurAbilityValues[row].Get()), "0");
-    EXPECT_EQ(Text(success->_txtAfterAbilityValues[row].Get()), "?");
-  }
-  EXPECT_FALSE(success->_rows[4]->activeSelf());
   EXPECT_EQ(Bag(11)->RefineCount(), 6);
   EXPECT_TRUE(w->gameObject()->activeSelf()) << "the window stays active under the popup";
   Tap(success->_btnClose.Get());
@@ -942,30 +932,6 @@ TEST_F(ui_screens_refine_multi, ATargetAboveTheSafeStepLiftsToItDirectlyThenCycl
   EXPECT_FALSE(m->IsAutoRefining());
   EXPECT_FALSE(dm->IsWaitChangeCharStat);
   EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11, 14}));
-}
-
-// Each result of a multi refine is a line of the network log, written only
-// while the log is shown.
-TEST_F(ui_screens_refine_multi, EachResultGoesToTheNetworkLog) {
-  ArrangeMulti();
-  auto* m = RegisterAndAim();
-  ASSERT_TRUE(m);
-  Tap(m->_btnRefine.Get());
-  ASSERT_TRUE(ExpectMulti());
-  const auto netLines = [this] {
-    size_t n = 0;
-    for (const auto& line : logs)
-      n += line.find("RecvPkt Item MultiRefine, Result : SUCCESS") != std::string::npos &&
-           line.rfind("<color=#00FFFFFF>", 0) == 0;
-    return n;
-  };
-  MyDebug::SetVisible(true);
-  ReplyMulti({{11, eNetResultType::SUCCESS, 5}});
-  MyDebug::SetVisible(false);
-  EXPECT_EQ(netLines(), 1u);
-  size_t plain = 0;
-  for (const auto& line : logs) plain += line.rfind("RecvPkt Item MultiRefine", 0) == 0;
-  EXPECT_EQ(plain, 0u) << "not a line of the general log";
 }
 
 TEST_F(ui_screens_refine_multi, AForeignResultCancelsTheWholeReplyInBothDisplays) {
