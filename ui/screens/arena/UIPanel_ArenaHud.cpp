@@ -721,7 +721,11 @@ void RegisterArenaHudTemplates() {
           if (!slot) continue;
           BindOwnFields(*slot.Get());
           // Each hero's buffs, from the window's one pool of icons.
-          auto* row = UIEntry_BuffItem::Build(*HudChild(slot->gameObject(), "_buffItem"));
+          engine::GameObject* buffs = HudChild(slot->gameObject(), "_buffItem");
+          auto* row = buffs->AddComponent<UIEntry_BuffItem>();
+          row->_buffSlotTM = HudChild(buffs, "_buffSlotTM")->transform();
+          row->_debuffSlotTM = HudChild(buffs, "_debuffSlotTM")->transform();
+          row->_btnBuffDetailView = HudChild(buffs, "_btnBuffDetailView")->AddComponent<Arvelin::UIButton>();
           row->_buffItemFactory = w._buffItemFactory;
           slot->_buffItem = row;
         }
