@@ -23,6 +23,8 @@ import os
 import re
 import sys
 
+from census_common import body_end, list_lines
+
 # The number of lines the list may hold: lower it as lines come off.
 CEILING = 137
 
@@ -83,15 +85,7 @@ def classes_of(text):
     """(start, end, name, is_seam_interface) of each class body in the text."""
     found = []
     for m in CLASS.finditer(text):
-        depth, end = 0, len(text)
-        for i in range(m.end() - 1, len(text)):
-            if text[i] == "{":
-                depth += 1
-            elif text[i] == "}":
-                depth -= 1
-                if depth == 0:
-                    end = i
-                    break
+        end = body_end(text, m.end() - 1)
         # A seam interface declares the seam: it derives from nothing. A class
         # that answers a seam derives from it and is read like any other.
         interface = bool(SEAM.match(m.group(1))) and not m.group(3)
@@ -162,18 +156,7 @@ def shapes(source):
 
 
 def read_list(path):
-    listed = {}
-    with open(path, encoding="utf-8") as fh:
-        for n, raw in enumerate(fh, 1):
-            text = raw.strip()
-            if not text or text.startswith("#"):
-                continue
-            where, _, why = text.partition("|")
-            parts = where.split()
-            if len(parts) != 2 or not why.strip():
-                raise ValueError(f"{os.path.basename(path)}:{n}: want '<file> <name> | <why>': {text}")
-            listed[(parts[0], parts[1])] = why.strip()
-    return listed
+    return {(parts[0], parts[1]): why for parts, why in list_lines(path, "<file> <name> | <why>")}
 
 
 def main():

@@ -17,6 +17,8 @@ import os
 import re
 import sys
 
+from census_common import body_end, list_lines
+
 LOWER = ["framework", "shell", "net", "state", "arena_sim", "pawns", "presentation", "world", "ui", "startup",
          "tables"]
 CLIENT = LOWER + ["tools", "apps"]
@@ -66,15 +68,7 @@ def classes(source):
     found = {}
     for rel, text in files(source, CLIENT):
         for m in CLASS.finditer(text):
-            depth, end = 0, len(text)
-            for i in range(m.end() - 1, len(text)):
-                if text[i] == "{":
-                    depth += 1
-                elif text[i] == "}":
-                    depth -= 1
-                    if depth == 0:
-                        end = i
-                        break
+            end = body_end(text, m.end() - 1)
             bases = []
             if m.group(3):
                 for base in re.split(r",(?![^<]*>)", m.group(3)[1:]):
@@ -135,17 +129,9 @@ def census(source):
 
 def read_list(path):
     listed = {}
-    with open(path, encoding="utf-8") as fh:
-        for n, raw in enumerate(fh, 1):
-            text = raw.strip()
-            if not text or text.startswith("#"):
-                continue
-            where, _, why = text.partition("|")
-            parts = where.split()
-            if len(parts) != 2 or "::" not in parts[0] or not why.strip():
-                raise ValueError(f"{os.path.basename(path)}:{n}: want '<Interface>::<Method> <Owner> | <why>': {text}")
-            interface, method = parts[0].split("::", 1)
-            listed[(interface, method, parts[1])] = why.strip()
+    for parts, why in list_lines(path, "<Interface>::<Method> <Owner> | <why>", lambda parts: "::" in parts[0]):
+        interface, method = parts[0].split("::", 1)
+        listed[(interface, method, parts[1])] = why
     return listed
 
 
