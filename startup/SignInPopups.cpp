@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/OpenShape.h"
 #include "engine/platform/PlatformServices.h"
 #include "shell/BuildSettingDocument.h"
 #include "shell/StartGameMode.h"
@@ -98,6 +99,8 @@ void UIPopup_AuthProviderSelect::OnDestroy() {
   UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_AuthProviderSelect,
+                Opt<VORN::Types::OnAuthComplete>, Opt<VORN::Types::OnLogoutComplete>, Rest<std::shared_ptr<VORN::Types::IAuthProvider>>)
 void UIPopup_AuthProviderSelect::Open(engine::AnyArgs args_) {
   UIPopup::Open(args_);
   ReportCancelIfUnanswered();
@@ -272,6 +275,7 @@ void UIPopup_VistoraLogin::Awake() {
   Bind(_btnClose, [this] { OnClickBtnClose(); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_VistoraLogin, Opt<VORN::Types::OnAuthComplete>, Opt<Anything>, Opt<std::string>)
 void UIPopup_VistoraLogin::Open(engine::AnyArgs args_) {
   UIPopup::Open(args_);
   _onAuthComplete = nullptr;
@@ -337,6 +341,7 @@ void UIPopup_VistoraRegistry::OnDestroy() {
   UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_VistoraRegistry, Opt<Types::OnAuthComplete>)
 void UIPopup_VistoraRegistry::Open(engine::AnyArgs args_) {
   UIPopup::Open(args_);
   _onAuthComplete = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/SystemInfo.h"
 #include "engine/VideoPlayer.h"
 #include "engine/ui/Templates.h"
@@ -31,6 +32,7 @@
 namespace VORN {
 
 VORN_REGISTER_TYPE(UIPanel_BarrackMain)
+VORN_OPEN_SHAPE(UIPanel_BarrackMain, Args<>)
 
 namespace barrackmain {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
@@ -185,6 +186,7 @@ bool UIPanel_BarrackMakeTeam_New::Owns(const std::shared_ptr<cCharacterData>& he
   return std::find(owned.begin(), owned.end(), hero->TableIndex()) != owned.end();
 }
 
+VORN_OPEN_SHAPE(UIPanel_BarrackMakeTeam_New, Args<>)
 void UIPanel_BarrackMakeTeam_New::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   if (auto* b = _btnBack.Get()) b->SetInteractable(true);

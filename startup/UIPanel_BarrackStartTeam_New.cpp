@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/StepRoutine.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -377,6 +378,7 @@ void UIPanel_BarrackStartTeam_New::Awake() {
             this);
 }
 
+VORN_OPEN_SHAPE(UIPanel_BarrackStartTeam_New, Args<>)
 void UIPanel_BarrackStartTeam_New::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   if (auto* b = _btnStart.Get()) b->SetInteractable(true);

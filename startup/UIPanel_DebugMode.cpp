@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
 #include "runtime/Format.h"
@@ -21,8 +22,10 @@
 namespace VORN {
 
 VORN_REGISTER_TYPE(UIPanel_DebugMode)
+VORN_OPEN_SHAPE(UIPanel_DebugMode, Args<>)
 VORN_REGISTER_TYPE(UIPopup_CustomDebugUI)
 VORN_REGISTER_TYPE(UISystem_Debug)
+VORN_OPEN_SHAPE(UISystem_Debug, Args<>)
 
 UIPanel_DebugMode::sConnectServerInfo UIPanel_DebugMode::ConnectServerInfo;
 
@@ -361,6 +364,7 @@ std::string RedactDebugLine(const std::string& line) {
 
 }  // namespace
 
+VORN_OPEN_SHAPE(UIPopup_CustomDebugUI, Args<>)
 void UIPopup_CustomDebugUI::Open(engine::AnyArgs args_) {
   UIPopup::Open(std::move(args_));
   std::string text;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "shell/ConfigManager.h"
@@ -12,6 +13,7 @@
 namespace VORN {
 
 VORN_REGISTER_TYPE(UIPanel_InitMain)
+VORN_OPEN_SHAPE(UIPanel_InitMain, Args<>)
 
 void UIPanel_InitMain::DeclareFields(engine::WidgetFields<UIPanel_InitMain>& f) {
   f.Field("_imgBackground", &UIPanel_InitMain::_imgBackground);

@@ -3,5 +3,8 @@
 namespace VORN {
 
 VORN_REGISTER_TYPE(UIPanel_InstanceMain)
+VORN_OPEN_SHAPE(UIPanel_InstanceMain, Args<>)
 
 }  // namespace VORN
+
+#include "engine/OpenShape.h"

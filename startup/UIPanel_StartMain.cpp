@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/SystemInfo.h"
 #include "engine/VideoPlayer.h"
 #include "engine/ui/Screen.h"
@@ -364,6 +365,7 @@ engine::Routine UIPanel_StartMain::OpenCommunityWebView() {
                                 static_cast<int>(static_cast<float>(height) * scale), true);
 }
 
+VORN_OPEN_SHAPE(UIPanel_StartMain, Args<>)
 void UIPanel_StartMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   // Clears the block flags with the rest of the connection state.

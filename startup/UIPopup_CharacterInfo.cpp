@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseAssetManager.h"
@@ -87,6 +88,7 @@ void UIPopup_CharacterInfo::Hide() {
   SetCharacterInfoHallTouch(true);
 }
 
+VORN_OPEN_SHAPE(UIPopup_CharacterInfo, Opt<int64_t>)
 void UIPopup_CharacterInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int index = 0;

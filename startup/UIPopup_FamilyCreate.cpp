@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Templates.h"
@@ -55,6 +56,7 @@ void UIPopup_FamilyCreate::Awake() {
   if (auto* b = _btnCancelFamily.Get()) b->onClick().AddListener([this] { StopFamilyCreation(); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_FamilyCreate, Args<>)
 void UIPopup_FamilyCreate::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   _isDoneCreate = false;

@@ -1,5 +1,6 @@
 #include "startup/UIPopup_Queue.h"
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "shell/Extensions.h"
 #include "startup/UIPanel_StartMain.h"
@@ -31,6 +32,7 @@ void UIPopup_Queue::Awake() {
   }
 }
 
+VORN_OPEN_SHAPE(UIPopup_Queue, Opt<int32_t>)
 void UIPopup_Queue::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (!args_ || args_->empty()) return;

@@ -4,6 +4,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Templates.h"
 #include "shell/Consts.h"
@@ -150,6 +151,7 @@ void UIPopup_ServerSelect::Init(engine::AnyArgs args_) {
   _worldServerList.insert(_worldServerList.end(), worlds.begin(), worlds.end());
 }
 
+VORN_OPEN_SHAPE(UIPopup_ServerSelect, Opt<std::vector<Types::sGameServerInfo>>)
 void UIPopup_ServerSelect::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   // The recommended tab first, filled even when it was already on.

@@ -1,6 +1,7 @@
 #include "startup/UIPopup_TermsOfService.h"
 
 #include "engine/Application.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/Utils.h"
 #include "shell/ConfigManager.h"
@@ -12,6 +13,7 @@
 namespace VORN {
 
 VORN_REGISTER_TYPE(UIPopup_TermsOfService)
+VORN_OPEN_SHAPE(UIPopup_TermsOfService, Args<>)
 
 void UIPopup_TermsOfService::DeclareFields(engine::WidgetFields<UIPopup_TermsOfService>& f) {
   f.Field("_applicationUsingAgreeToggle", &UIPopup_TermsOfService::_applicationUsingAgreeToggle);

@@ -1,6 +1,7 @@
 #include "tools/UIPanel_ToolInitMain.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseAssetManager.h"
@@ -29,6 +30,7 @@
 namespace VORN::Tool {
 
 VORN_REGISTER_TYPE(UIPanel_ToolInitMain)
+VORN_OPEN_SHAPE(UIPanel_ToolInitMain, Args<>)
 
 void UIPanel_ToolInitMain::DeclareFields(engine::WidgetFields<UIPanel_ToolInitMain>& f) {
   f.Field("_btnAssetTester", &UIPanel_ToolInitMain::_btnAssetTester);

@@ -58,7 +58,6 @@ constexpr int32_t kDefaultRankingRefreshMs = 600000;
 constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr const char* kLobbyWindow = "UIPanel_PvPLobby";
 constexpr const char* kSkipWindow = "UIPopup_PvPSkip";
-constexpr const char* kCostWindow = "UIPopup_Common_Cost";
 
 int32_t ArenaSystemInt(std::string_view key, int32_t fallback) {
   const auto* values = TM::systemValueTable();
@@ -660,16 +659,15 @@ void cArenaData::OpenContribution(const std::vector<std::shared_ptr<NP::sNetAren
                                                       engine::Any(winners)});
 }
 
-// UIPopup_Common_Cost's arguments: title, contents, currency, amount, and
-// the answer, which closes the popup first.
+// The cost prompt closes itself before it answers.
 void cArenaData::OpenCostPopup(std::string contents, int64_t amount, std::function<void(bool)> result) {
-  std::function<void(bool)> onAnswer = [result = std::move(result)](bool answer) {
-    ModelServices::Windows().CloseWindow(kCostWindow, false);
-    if (result) result(answer);
-  };
-  ModelServices::Windows().OpenWindow(
-      kCostWindow, engine::AnyList{engine::Any(TM::GetLocalizeString(kPopupTitle)), engine::Any(std::move(contents)),
-                                   engine::Any(kFesoCurrency), engine::Any(amount), engine::Any(std::move(onAnswer))});
+  CostPopupSetup setup;
+  setup.title = TM::GetLocalizeString(kPopupTitle);
+  setup.contents = std::move(contents);
+  setup.currencyType = kFesoCurrency;
+  setup.amount = amount;
+  setup.onClickAction = std::move(result);
+  Utils::Popups().OpenCostPopup(std::move(setup));
 }
 
 namespace {

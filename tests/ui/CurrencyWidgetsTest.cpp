@@ -7,6 +7,8 @@
 
 #include "UITestSupport.h"
 #include "engine/FrameWalk.h"
+#include "engine/Log.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/UITestDriver.h"
 #include "state/DataManager.h"
 #include "tables/gen/cAssetTable.h"
@@ -17,6 +19,7 @@
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/framework/UIClientSeams.h"
 #include "ui/framework/UIServices.h"
 #include "ui/framework/UITextTMPEx.h"
 
@@ -527,6 +530,59 @@ TEST_F(ui_items_Dialogs, TheShellsCostPopupShowsItsOneCurrencyAndAnswersTheEnter
   cost = UIManager::GetWindow<Cost>();
   ASSERT_NE(cost, nullptr);
   EXPECT_FALSE(cost->_uiTotalCurrency->gameObject()->activeSelf()) << "a free jump shows no cost line";
+}
+
+// A list the cost popup cannot read (the positional list the arena's prompt
+// once passed: title, contents, currency, amount, answer) is refused on every
+// road in: the error names the window and both shapes, nothing opens, nothing
+// is made, and the manager goes on to the next opening.
+TEST_F(ui_items_Dialogs, AListTheCostPopupCannotReadIsRefusedAndOpensNothing) {
+  using Cost = VORN::UIPopup_Common_Cost;
+  bool answered = false;
+  const engine::AnyList positional{engine::Any(std::string("Notice")), engine::Any(std::string("Rematch?")),
+                                   engine::Any(int32_t{13}), engine::Any(int64_t{300}),
+                                   engine::Any(std::function<void(bool)>([&answered](bool) { answered = true; }))};
+  const std::string expected =
+      "UIPopup_Common_Cost opens on [std::shared_ptr<VORN::UIPopup_Common_Cost::SetupArgs>] or "
+      "[std::shared_ptr<VORN::UIPopup_Common_Cost::SetupArgs>, std::string, std::string], not on [std::string, "
+      "std::string, int, long, std::function<void (bool)>]: it stays shut";
+  const engine::TypeInfo* byName =
+      UIManager::ResolveWindowType("UIPopup_Common_Cost", Arvelin::UIPopup::StaticType());
+  const struct {
+    const char* road;
+    std::function<void()> open;
+  } roads[] = {
+      {"by name, as the content models open",
+       [&] { VORN::UIModelWindows().OpenWindow("UIPopup_Common_Cost", positional); }},
+      {"by class", [&] { UIManager::OpenWindow<Cost>(positional); }},
+      {"awaited", [&] { UIManager::StartCor(UIManager::OpenWindowAsync(byName, positional)); }},
+      {"brought back", [&] { UIManager::OpenPrevWindow<Cost>(positional); }},
+      {"through the effect queue", [&] { UIManager::SetUIEffectEvent<Cost>(positional); }},
+  };
+  for (const auto& road : roads) {
+    engine::LogCapture capture;
+    const size_t refusals = engine::OpenShapes::RefusalCount();
+    road.open();
+    Tick(5);
+    EXPECT_EQ(engine::OpenShapes::RefusalCount(), refusals + 1) << road.road;
+    EXPECT_EQ(capture.Count(engine::LogType::Error, expected), 1u) << road.road;
+    EXPECT_EQ(UIManager::GetWindow<Cost>(), nullptr) << road.road << ": not even made";
+    EXPECT_FALSE(UIManager::HasOpenWindow<Cost>()) << road.road;
+    EXPECT_FALSE(UIManager::IsUIEffectEvent(&Cost::StaticType())) << road.road << ": nothing queued";
+  }
+  EXPECT_FALSE(answered);
+
+  // The record it reads opens it at once after.
+  auto setup = std::make_shared<Cost::SetupArgs>();
+  setup->title = "Notice";
+  Cost* cost = Open<Cost>(engine::AnyList{engine::Any(setup)});
+  ASSERT_NE(cost, nullptr);
+  EXPECT_EQ(cost->_txtTitle->text(), "Notice");
+  // Labels come in pairs: one alone is another shape.
+  engine::LogCapture capture;
+  UIManager::OpenWindow<Cost>(engine::AnyList{engine::Any(setup), engine::Any(std::string("Leave"))});
+  Tick(3);
+  EXPECT_EQ(capture.Count(engine::LogType::Error, "UIPopup_Common_Cost opens on"), 1u);
 }
 
 }  // namespace

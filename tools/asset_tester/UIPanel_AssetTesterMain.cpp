@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
 #include "runtime/Format.h"
@@ -227,6 +228,7 @@ void UIPanel_AssetTesterMain::DeclareFields(engine::WidgetFields<UIPanel_AssetTe
   f.Field("_btnDestroyBack", &P::_btnDestroyBack);
 }
 
+VORN_OPEN_SHAPE(UIPanel_AssetTesterMain, Args<>)
 void UIPanel_AssetTesterMain::Open(engine::AnyArgs args_) { Arvelin::UIPanel::Open(std::move(args_)); }
 
 void UIPanel_AssetTesterMain::Init(engine::AnyArgs args_) {

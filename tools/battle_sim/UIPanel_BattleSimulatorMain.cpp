@@ -7,6 +7,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
@@ -47,6 +48,7 @@ VORN_REGISTER_TYPE(UISlot_BattleSimulatorControlSkillSlot)
 VORN_REGISTER_TYPE(UIEntry_BattleSimulatorControlSkill)
 VORN_REGISTER_TYPE(UISlot_BattleSimulatorPawn)
 VORN_REGISTER_TYPE(UIPanel_BattleSimulatorMain)
+VORN_OPEN_SHAPE(UIPanel_BattleSimulatorMain, Args<>)
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "tools/sim/ArenaSimulatorMain.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -22,6 +23,7 @@ namespace VORN::Tool {
 VORN_REGISTER_TYPE(ArenaSimulatorDataSetter)
 VORN_REGISTER_TYPE(ArenaSimulatorMain)
 VORN_REGISTER_TYPE(UIPanel_PvPSimulator)
+VORN_OPEN_SHAPE(UIPanel_PvPSimulator, Args<>)
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
 #include "tables/TableManager.h"
@@ -22,6 +23,7 @@ namespace VORN::Tool {
 VORN_REGISTER_TYPE(UIEntry_AiSimulator_CharacterInfo)
 VORN_REGISTER_TYPE(UISlot_AiSimulator_CharacterName)
 VORN_REGISTER_TYPE(UIPanel_AiSimulator)
+VORN_OPEN_SHAPE(UIPanel_AiSimulator, Args<>)
 
 using AiArenaLib::eTeamSideType;
 

@@ -2,6 +2,7 @@
 
 #include "engine/FrameWalk.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "framework/BaseUIManager.h"
 #include "framework/Extensions.h"
@@ -339,6 +340,7 @@ void UIPopup_CashShop_RodoZO::Awake() {
   if (closeBTN) closeBTN->onClick().AddListener([] { Arvelin::BaseUIManager::CloseWindow<UIPopup_CashShop_RodoZO>(false); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_CashShop_RodoZO, Args<>)
 void UIPopup_CashShop_RodoZO::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   const DataManager* data = DataManager::inst();

@@ -1,6 +1,7 @@
 #include "ui/framework/UIListPopups.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Templates.h"
@@ -71,6 +72,7 @@ engine::Routine UIPopup_Common_Scroll::Start() {
   co_return;
 }
 
+VORN_OPEN_SHAPE(UIPopup_Common_Scroll, Opt<std::vector<std::shared_ptr<cItemData>>>)
 void UIPopup_Common_Scroll::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   std::vector<std::shared_ptr<cItemData>> items;
@@ -107,6 +109,8 @@ std::vector<engine::AnyList> UIPopup_Common_UISlot::ShipRows(const std::vector<s
   return rows;
 }
 
+VORN_OPEN_SHAPE(UIPopup_Common_UISlot,
+                Opt<eSlotType>, Opt<std::string>, Opt<Either<std::vector<std::shared_ptr<cItemData>>, std::vector<engine::AnyList>>>, Opt<Anything>, Opt<Anything>)
 void UIPopup_Common_UISlot::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (const engine::Any* a = ArgAt<void>(args_, 0)) a->TryGet(_slotType);
@@ -168,6 +172,7 @@ std::optional<engine::Vector2> UIPopup_CurrencyTooltip::Place(engine::Vector2 ic
   return engine::Vector2{icon.x < 0 ? icon.x + dx : icon.x - dx, icon.y < 0 ? icon.y + dy : icon.y - dy};
 }
 
+VORN_OPEN_SHAPE(UIPopup_CurrencyTooltip, Opt<int64_t>, Opt<engine::Ref<engine::RectTransform>>)
 void UIPopup_CurrencyTooltip::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int64_t index = 0;
@@ -212,6 +217,7 @@ void UIPopup_CurrencyTooltip::OnDestroy() {
 
 // ---- UIPopup_Toast_GuideText.
 
+VORN_OPEN_SHAPE(UIPopup_Toast_GuideText, Opt<std::string>)
 void UIPopup_Toast_GuideText::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   std::string text;

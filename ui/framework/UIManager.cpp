@@ -5,6 +5,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/Mode.h"
@@ -86,7 +87,7 @@ bool UIManager::IsRunMain(WindowType type_) { return IsNamed(type_, _runMainType
 // ---- Opening.
 
 void UIManager::OpenWindow(WindowType type_, engine::AnyArgs args_) {
-  if (!type_) return;
+  if (!type_ || engine::OpenShapes::Refuses(type_, args_)) return;
   MyDebug::Log([&] { return std::string(type_->name) + " : " + ArgCount(args_); });
   if (IsPanelType(type_) && !IsRunMain(type_)) RemoveUIEffectEvent();
   if (S()._isComplete) {
@@ -123,7 +124,7 @@ engine::Routine UIManager::CreateFromTemplate(WindowType type_, engine::AnyArgs 
 }
 
 engine::Routine UIManager::OpenWindowAsync(WindowType type_, engine::AnyArgs args_) {
-  if (!type_) co_return;
+  if (!type_ || engine::OpenShapes::Refuses(type_, args_)) co_return;
   State& s = S();
   OpenGate gate;
   struct Release {
@@ -251,6 +252,7 @@ engine::Routine UIManager::LoadWindowAsync(WindowType type_, engine::AnyArgs arg
 }
 
 void UIManager::OpenPrevWindow(WindowType type_, engine::AnyArgs args_) {
+  if (engine::OpenShapes::Refuses(type_, args_)) return;
   State& s = S();
   UIWindow* window = GetLoadedWindow(type_);
   if (!window || !HasOpenWindow(type_)) {

@@ -5,6 +5,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Input.h"
+#include "engine/OpenShape.h"
 #include "engine/Route.h"
 #include "engine/Transform.h"
 #include "framework/MyDebug.h"
@@ -92,7 +93,8 @@ void UIManager::SetIsUsedUIEffectEvent(bool value_) {
 }
 
 void UIManager::SetUIEffectEvent(WindowType type_, engine::AnyArgs args_) {
-  if (!type_) return;
+  // Refused when queued, where its opener is.
+  if (!type_ || engine::OpenShapes::Refuses(type_, args_)) return;
   // Served later from the frame loop: under the route the effect was queued by.
   U()._queue.push_back(EventData{type_, args_,
                                  [type_, args_, route = engine::route::Current()] {
@@ -107,6 +109,8 @@ void UIManager::OpenUIEffectWindow(WindowType type_, engine::AnyArgs args_) {
   MyDebug::Log([&] {
     return std::string(NameOf(type_)) + (args_ ? " : args Length = " + std::to_string(args_->size()) : " : null");
   });
+  // A refused window holds no place: the queue goes on with the next.
+  if (engine::OpenShapes::Refuses(type_, args_)) return;
   U()._isUsedUIEffectEvent = true;
   StartCor(OpenWindowAsync(type_, std::move(args_)));
 }

@@ -1,6 +1,7 @@
 #include "ui/framework/UIPanel_LoadingMain.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Templates.h"
@@ -200,6 +201,7 @@ std::shared_ptr<tbl::cLoadingTooltipTable_Record> UIPanel_LoadingMain::Randomize
   return choice;
 }
 
+VORN_OPEN_SHAPE(UIPanel_LoadingMain, Opt<eLoadingPageZoneMoveType>, Rest<Either<int64_t, int32_t>>)
 void UIPanel_LoadingMain::Open(engine::AnyArgs args_) {
   UISystem::Open(std::move(args_));
   _isFinished = false;

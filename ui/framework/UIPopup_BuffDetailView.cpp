@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "shell/EventManager.h"
@@ -79,6 +80,7 @@ void UIPopup_BuffDetailView::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_BuffDetailView, Opt<int32_t>)
 void UIPopup_BuffDetailView::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int32_t pawnId = 0;

@@ -1,6 +1,7 @@
 #include "ui/framework/UIPopup_Common.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
@@ -23,6 +24,7 @@ void DeclareDialogFields(engine::WidgetFields<T>& f, bool resizable) {
 }  // namespace
 
 VORN_REGISTER_TYPE(UIPopup_Common)
+VORN_OPEN_SHAPE(UIPopup_Common, std::shared_ptr<cDialogSetupParams>)
 VORN_REGISTER_TYPE(UIPopup_TopCommon)
 VORN_REGISTER_TYPE(UIPopup_EndGame)
 

@@ -1,6 +1,7 @@
 #include "ui/framework/UIPopup_CommonDialogs.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -53,6 +54,8 @@ void UIPopup_Common_Consent::ReportCheckBox() {
   report(_tglCheckBox && _tglCheckBox->isOn());
 }
 
+VORN_OPEN_SHAPE(UIPopup_Common_Consent,
+                Either<std::shared_ptr<DialogSetup>, std::shared_ptr<cConsentDialogSetupParams>>)
 void UIPopup_Common_Consent::Open(engine::AnyArgs args_) {
   std::shared_ptr<DialogSetup> shell;
   if (args_ && !args_->empty() && (*args_)[0].TryGet(shell) && shell) {
@@ -113,6 +116,7 @@ void UIPopup_Common_Cost::Answer(bool enter) {
   }
 }
 
+VORN_OPEN_SHAPE(UIPopup_Common_Cost, std::shared_ptr<SetupArgs>, Opt<std::string, std::string>)
 void UIPopup_Common_Cost::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _args.reset();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
@@ -141,6 +142,7 @@ void UIPopup_PlayerData::Awake() {
             this);
 }
 
+VORN_OPEN_SHAPE(UIPopup_PlayerData, Opt<Anything>)
 void UIPopup_PlayerData::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   SetTopAreaActive(false);

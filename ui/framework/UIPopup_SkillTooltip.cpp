@@ -1,6 +1,7 @@
 #include "ui/framework/UIPopup_SkillTooltip.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -30,6 +31,8 @@ void UIPopup_SkillTooltip::Awake() {
             this);
 }
 
+VORN_OPEN_SHAPE(UIPopup_SkillTooltip,
+                OneOf<Args<int64_t, Opt<int16_t>>, Args<int64_t, int16_t, Either<engine::Vector3, engine::Vector2>>, Args<int64_t, int16_t, Either<eAlignmentType, int32_t>, Either<engine::Vector3, engine::Vector2>>>)
 void UIPopup_SkillTooltip::Open(engine::AnyArgs args_) {
   if (!args_ || args_->empty()) return;
   Arvelin::UIPopup::Open(args_);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -75,6 +76,8 @@ void UIPopup_StanceTooltip::Init() {
 
 void UIPopup_StanceTooltip::SetAlignment(eAlignmentType alignment) { SetAlignmentPivot(_tooltipRect.Get(), alignment); }
 
+VORN_OPEN_SHAPE(UIPopup_StanceTooltip,
+                OneOf<Args<Opt<int64_t>>, Args<int64_t, Either<engine::Vector2, engine::Vector3>>, Args<int64_t, Either<eAlignmentType, int32_t>, engine::Vector3>>)
 void UIPopup_StanceTooltip::Open(engine::AnyArgs args_) {
   Init();
   int index = 0;

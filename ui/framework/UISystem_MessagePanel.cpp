@@ -1,6 +1,7 @@
 #include "ui/framework/UISystem_MessagePanel.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/internal/ResetHooks.h"
 
@@ -39,6 +40,7 @@ void UISystem_MessagePanel::Awake() {
   }
 }
 
+VORN_OPEN_SHAPE(UISystem_MessagePanel, Opt<std::string>, Opt<bool>)
 void UISystem_MessagePanel::Open(engine::AnyArgs args_) {
   UISystem::Open(args_);
   engine::RectTransform* strip = _tfMessagePanel.Get();

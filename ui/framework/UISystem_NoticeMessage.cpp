@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Screen.h"
@@ -17,7 +18,9 @@ namespace VORN {
 
 namespace notice_types {
 VORN_REGISTER_TYPE(UISystem_NoticeMessage)
+VORN_OPEN_SHAPE(UISystem_NoticeMessage, Opt<std::string>, Opt<eNetIngameMsgType>)
 VORN_REGISTER_TYPE(UISystem_GetEpicMessage)
+VORN_OPEN_SHAPE(UISystem_GetEpicMessage, Opt<std::string>, Opt<eNetIngameMsgType>)
 }  // namespace notice_types
 
 namespace {

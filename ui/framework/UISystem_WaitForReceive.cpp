@@ -1,5 +1,6 @@
 #include "ui/framework/UISystem_WaitForReceive.h"
 
+#include "engine/OpenShape.h"
 #include "engine/TypeInfo.h"
 #include "engine/web/WebRequest.h"
 #include "framework/BaseUIManager.h"
@@ -39,6 +40,7 @@ bool IsReachable() { return engine::InternetReachability() != engine::NetworkRea
 
 // The waiting window.
 
+VORN_OPEN_SHAPE(UISystem_WaitForReceive, Opt<bool>, Opt<bool>, Opt<float>)
 void UISystem_WaitForReceive::Open(engine::AnyArgs args_) {
   UISystem::Open(args_);
   int index = 0;
@@ -121,6 +123,7 @@ void UISystem_Reconnect::OnDestroy() {
   UISystem::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UISystem_Reconnect, Opt<eNetServerType>, Opt<std::string>, Opt<int32_t>)
 void UISystem_Reconnect::Open(engine::AnyArgs args_) {
   UISystem::Open(args_);
   CancelObservable();

@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_001_2ndStart.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/tutorial/TutorialSteps.h"
@@ -15,6 +17,7 @@ engine::Routine UITutorial_001_2ndStartItem01::SetUI(engine::RectTransform*) {
   co_await UITutorial_BaseItem::SetUI(engine::RectOf(_uiButton.Get()));
 }
 
+VORN_OPEN_SHAPE(UITutorial_001_2ndStart, tutorial::OpenArgs)
 void UITutorial_001_2ndStart::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_001_2ndStart, UITutorial_001_2ndStartItem01>();
 }

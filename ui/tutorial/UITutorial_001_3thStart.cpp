@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_001_3thStart.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "engine/Time.h"
 #include "shell/Consts.h"
@@ -83,6 +85,7 @@ engine::Routine UITutorial_001_3thStartItem06::SetUI(engine::RectTransform*) {
   co_await UITutorial_BaseItem::SetUI(RectOf(_uiButton.Get()));
 }
 
+VORN_OPEN_SHAPE(UITutorial_001_3thStart, tutorial::OpenArgs)
 void UITutorial_001_3thStart::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_001_3thStart, UITutorial_001_3thStartItem01,
                                      UITutorial_001_3thStartItem02, UITutorial_001_3thStartItem03,

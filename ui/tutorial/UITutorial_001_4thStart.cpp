@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_001_4thStart.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "shell/Consts.h"
 #include "state/DataManager.h"
@@ -31,6 +33,7 @@ engine::Routine UITutorial_001_4thStartItem01::SetUI(engine::RectTransform*) {
   co_await UITutorial_BaseItem::SetUI(RectOf(_uiButton.Get()));
 }
 
+VORN_OPEN_SHAPE(UITutorial_001_4thStart, tutorial::OpenArgs)
 void UITutorial_001_4thStart::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_001_4thStart, UITutorial_001_4thStartItem01>();
 }

@@ -1,5 +1,6 @@
 #include "ui/tutorial/UITutorial_001_5thStart.h"
 
+#include "engine/OpenShape.h"
 #include "shell/Consts.h"
 #include "state/DataManager.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -12,6 +13,7 @@ namespace VORN {
 using engine::RectOf;
 using tutorial::eWait;
 
+VORN_OPEN_SHAPE(UITutorial_001_5thStart, Types::eTutorialSaveType, Rest<Anything>)
 void UITutorial_001_5thStart::Open(engine::AnyArgs args_) {
   DataManager* dm = DataManager::inst();
   _autoHunting = dm && dm->UserAutoHunting().Value();

@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_001_6thStart.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -100,6 +102,7 @@ void UITutorial_001_6thStartItem02::BuildParts(engine::TemplateContext& t, const
   };
 }
 
+VORN_OPEN_SHAPE(UITutorial_001_6thStart, tutorial::OpenArgs)
 void UITutorial_001_6thStart::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_001_6thStart, UITutorial_001_6thStartItem01,
                                      UITutorial_001_6thStartItem02>();

@@ -1,5 +1,6 @@
 #include "ui/tutorial/UITutorial_001_7thStart.h"
 
+#include "engine/OpenShape.h"
 #include "framework/MyDebug.h"
 #include "shell/Consts.h"
 #include "state/DataManager.h"
@@ -33,6 +34,7 @@ int64_t StanceHero() { return TableManager::tutorialRequiredStanceHeroIndex(); }
 
 }  // namespace
 
+VORN_OPEN_SHAPE(UITutorial_001_7thStart, Types::eTutorialSaveType, Rest<Anything>)
 void UITutorial_001_7thStart::Open(engine::AnyArgs args_) {
   UITutorial_Base::Open(args_);
   _charBasicRecord = nullptr;

@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_001_8thStart.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "shell/Consts.h"
 #include "state/DataManager.h"
@@ -39,6 +41,7 @@ engine::Routine UITutorial_001_8thStartItem02::SetUI(engine::RectTransform*) {
   co_await UITutorial_BaseItem::SetUI(RectOf(_uiButton.Get()));
 }
 
+VORN_OPEN_SHAPE(UITutorial_001_8thStart, tutorial::OpenArgs)
 void UITutorial_001_8thStart::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_001_8thStart, UITutorial_001_8thStartItem01,
                                      UITutorial_001_8thStartItem02>();

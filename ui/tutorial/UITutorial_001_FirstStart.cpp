@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Animator.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "framework/BaseSoundManager.h"
 #include "framework/MyDebug.h"
@@ -73,6 +74,7 @@ void UITutorial_001_FirstStart::Awake() {
   }
 }
 
+VORN_OPEN_SHAPE(UITutorial_001_FirstStart, Types::eTutorialSaveType, Rest<Anything>)
 void UITutorial_001_FirstStart::Open(engine::AnyArgs args_) {
   const bool queued = args_ && args_->size() > 2 && (*args_)[2].Is<bool>();
   if (const DataManager* dm = DataManager::inst(); dm && !dm->IsInitTutorialData()) {

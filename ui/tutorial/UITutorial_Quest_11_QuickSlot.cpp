@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_Quest_11_QuickSlot.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "framework/UIWidgets.h"
 #include "shell/Consts.h"
@@ -91,6 +93,7 @@ engine::Routine UITutorial_Quest_11_QuickSlotItem08::SetUI(engine::RectTransform
   co_await PointAt(bar, &UIPanel_RunMain::StaticType());
 }
 
+VORN_OPEN_SHAPE(UITutorial_Quest_11_QuickSlot, tutorial::OpenArgs)
 void UITutorial_Quest_11_QuickSlot::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_11_QuickSlot, UITutorial_Quest_11_QuickSlotItem01,
                                      UITutorial_Quest_11_QuickSlotItem02, UITutorial_Quest_11_QuickSlotItem03,

@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_Quest_12_Refine.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "shell/Consts.h"
 #include "ui/framework/UISmallComponents.h"
@@ -99,6 +101,7 @@ engine::Routine UITutorial_Quest_12_RefineItem07::SetUI(engine::RectTransform*) 
   co_await UITutorial_BaseItem::SetUI(RectOf(_uiButton.Get()));
 }
 
+VORN_OPEN_SHAPE(UITutorial_Quest_12_Refine, tutorial::OpenArgs)
 void UITutorial_Quest_12_Refine::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_12_Refine, UITutorial_Quest_12_RefineItem01,
                                      UITutorial_Quest_12_RefineItem02, UITutorial_Quest_12_RefineItem03,

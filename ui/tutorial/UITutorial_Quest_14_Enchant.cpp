@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_Quest_14_Enchant.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "shell/Consts.h"
 #include "ui/framework/UIManager.h"
@@ -38,6 +40,7 @@ engine::Routine UITutorial_Quest_14_EnchantItem04::SetUI(engine::RectTransform*)
   co_await PointAt(screen ? engine::RectOf(screen->BtnEnchant()) : nullptr, enchant_tutorial::kScreen);
 }
 
+VORN_OPEN_SHAPE(UITutorial_Quest_14_Enchant, tutorial::OpenArgs)
 void UITutorial_Quest_14_Enchant::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_14_Enchant, UITutorial_Quest_14_EnchantItem01,
                                      UITutorial_Quest_14_EnchantItem02, UITutorial_Quest_14_EnchantItem03,

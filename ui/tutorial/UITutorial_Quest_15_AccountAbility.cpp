@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_Quest_15_AccountAbility.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "shell/Consts.h"
 #include "ui/framework/UIManager.h"
@@ -45,6 +47,7 @@ engine::Routine UITutorial_Quest_15_AccountAbilityItem05::SetUI(engine::RectTran
   co_await PointAt(screen ? engine::RectOf(screen->BtnSelect()) : nullptr, family_tutorial::kScreen);
 }
 
+VORN_OPEN_SHAPE(UITutorial_Quest_15_AccountAbility, tutorial::OpenArgs)
 void UITutorial_Quest_15_AccountAbility::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_15_AccountAbility, UITutorial_Quest_15_AccountAbilityItem01,
                                      UITutorial_Quest_15_AccountAbilityItem02,

@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_Quest_17_EquipChange.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "engine/ui/Button.h"
 #include "shell/Consts.h"
@@ -41,6 +43,7 @@ engine::Routine UITutorial_Quest_17_EquipChangeItem04::SetUI(engine::RectTransfo
   co_await PointAtArea(screen ? engine::RectOf(screen->BtnSave()) : nullptr, equip_change_tutorial::kScreen);
 }
 
+VORN_OPEN_SHAPE(UITutorial_Quest_17_EquipChange, tutorial::OpenArgs)
 void UITutorial_Quest_17_EquipChange::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_17_EquipChange, UITutorial_Quest_17_EquipChangeItem01,
                                      UITutorial_Quest_17_EquipChangeItem02, UITutorial_Quest_17_EquipChangeItem03,

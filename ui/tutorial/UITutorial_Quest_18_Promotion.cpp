@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_Quest_18_Promotion.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "ui/framework/UIManager.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
@@ -15,6 +17,7 @@ engine::Routine UITutorial_Quest_18_PromotionItem01::SetUI(engine::RectTransform
                        &UIPanel_CharacterManage_New::StaticType());
 }
 
+VORN_OPEN_SHAPE(UITutorial_Quest_18_Promotion, tutorial::OpenArgs)
 void UITutorial_Quest_18_Promotion::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_18_Promotion, UITutorial_Quest_18_PromotionItem01>();
 }

@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_Quest_20_SummonBack.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
@@ -68,6 +70,7 @@ engine::Routine UITutorial_Quest_20_SummonBackItem06::SetUI(engine::RectTransfor
   co_await Press(tutorial::TooltipApplyButton(), &UIPopup_ItemTooltip_New::StaticType());
 }
 
+VORN_OPEN_SHAPE(UITutorial_Quest_20_SummonBack, tutorial::OpenArgs)
 void UITutorial_Quest_20_SummonBack::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_20_SummonBack, UITutorial_Quest_20_SummonBackItem01,
                                      UITutorial_Quest_20_SummonBackItem02, UITutorial_Quest_20_SummonBackItem03,

@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_Quest_21_Pet.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
@@ -114,6 +116,7 @@ engine::Routine UITutorial_Quest_21_PetItem09::SetUI(engine::RectTransform*) {
   co_await Press(screen ? screen->BtnHome() : nullptr, &UIPanel_PetMain::StaticType());
 }
 
+VORN_OPEN_SHAPE(UITutorial_Quest_21_Pet, tutorial::OpenArgs)
 void UITutorial_Quest_21_Pet::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_21_Pet, UITutorial_Quest_21_PetItem01,
                                      UITutorial_Quest_21_PetItem02, UITutorial_Quest_21_PetItem03,

@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_Quest_23_Achievement.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "engine/GameObject.h"
 #include "engine/math/Color.h"
@@ -118,6 +120,7 @@ engine::Routine UITutorial_Quest_23_AchievementItem08::SetUI(engine::RectTransfo
   co_await Press(screen ? screen->BtnHome() : nullptr, &UIPanel_AchievementMain::StaticType());
 }
 
+VORN_OPEN_SHAPE(UITutorial_Quest_23_Achievement, tutorial::OpenArgs)
 void UITutorial_Quest_23_Achievement::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_23_Achievement, UITutorial_Quest_23_AchievementItem01,
                                      UITutorial_Quest_23_AchievementItem02, UITutorial_Quest_23_AchievementItem03,

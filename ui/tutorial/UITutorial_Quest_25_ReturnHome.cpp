@@ -1,6 +1,7 @@
 #include "ui/tutorial/UITutorial_Quest_25_ReturnHome.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
@@ -21,6 +22,7 @@ namespace VORN {
 
 using tutorial::eWait;
 
+VORN_OPEN_SHAPE(UITutorial_Quest_25_ReturnHome, Types::eTutorialSaveType, Rest<Anything>)
 void UITutorial_Quest_25_ReturnHome::Open(engine::AnyArgs args_) {
   UITutorial_Base::Open(std::move(args_));
   // Already home: nothing to show, and the bit is set.

@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_Quest_26_Pioneer.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "engine/GameObject.h"
 #include "engine/ui/Templates.h"
@@ -86,6 +88,7 @@ engine::Routine UITutorial_Quest_26_PioneerItem06::SetUI(engine::RectTransform*)
   co_await Press(screen ? screen->BtnHome() : nullptr, &UIPanel_PioneerMain::StaticType());
 }
 
+VORN_OPEN_SHAPE(UITutorial_Quest_26_Pioneer, tutorial::OpenArgs)
 void UITutorial_Quest_26_Pioneer::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_26_Pioneer, UITutorial_Quest_26_PioneerItem01,
                                      UITutorial_Quest_26_PioneerItem02, UITutorial_Quest_26_PioneerItem03,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
 #include "shell/Consts.h"
@@ -47,6 +48,7 @@ using stance_tutorial::StanceHudOpen;
 using stance_tutorial::StanceSkillEntry;
 using tutorial::eWait;
 
+VORN_OPEN_SHAPE(UITutorial_StanceSetting, Types::eTutorialSaveType, Rest<Anything>)
 void UITutorial_StanceSetting::Open(engine::AnyArgs args_) {
   stance_tutorial::ReadSlot(args_, 2, _slotIndex, stance_tutorial::kNoCharacterSlot);
   UITutorial_Base::Open(std::move(args_));

@@ -1,4 +1,6 @@
 #include "ui/tutorial/UITutorial_TeamSetting.h"
+#include "engine/OpenShape.h"
+#include "ui/tutorial/TutorialOpenShape.h"
 
 #include "engine/GameObject.h"
 #include "framework/UIButton.h"
@@ -129,6 +131,7 @@ engine::Routine UITutorial_TeamSettingItem07::SetUI(engine::RectTransform*) {
   co_await Press(team ? team->BtnBack() : nullptr, &UIPanel_TeamManage::StaticType());
 }
 
+VORN_OPEN_SHAPE(UITutorial_TeamSetting, tutorial::OpenArgs)
 void UITutorial_TeamSetting::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_TeamSetting, UITutorial_TeamSettingItem01, UITutorial_TeamSettingItem02,
                                      UITutorial_TeamSettingItem03, UITutorial_TeamSettingItem04,

@@ -182,17 +182,21 @@ TEST_F(ArenaStanding, RematchConfirmationShowsTheRemainingCountOrOnlyANotice) {
   std::vector<bool> answers;
   Arena().SetRematchingCnt(3);
   Arena().ShowPopupTargetChange([&](bool a) { answers.push_back(a); }, "UI_PVP_REMATCH");
-  const auto& cost = windows.Last("UIPopup_Common_Cost");
-  EXPECT_EQ(cost.Arg<std::string>(1), "UI_PVP_REMATCH(2)");
-  EXPECT_EQ(cost.Arg<int32_t>(2), 13) << "FESO";
-  EXPECT_EQ(cost.Arg<int64_t>(3), 300);
-  cost.Arg<std::function<void(bool)>>(4)(true);
+  // The prompt goes through the popups' cost record, which the cost window reads.
+  EXPECT_EQ(windows.Count("UIPopup_Common_Cost"), 0u) << "opened by name, the window could not read the list";
+  ASSERT_EQ(popups->costs.size(), 1u);
+  const VORN::CostPopupSetup& cost = popups->costs.back();
+  EXPECT_EQ(cost.contents, "UI_PVP_REMATCH(2)");
+  EXPECT_EQ(cost.currencyType, 13) << "FESO";
+  EXPECT_EQ(cost.amount, 300);
+  EXPECT_FALSE(cost.isFreeText);
+  ASSERT_TRUE(cost.onClickAction);
+  cost.onClickAction(true);
   EXPECT_EQ(answers, (std::vector<bool>{true}));
-  EXPECT_EQ(windows.calls.back(), "close UIPopup_Common_Cost");
 
   Arena().SetRematchingCnt(5);
   Arena().ShowPopupTargetChange([&](bool a) { answers.push_back(a); }, "UI_PVP_REMATCH");
-  EXPECT_EQ(windows.Count("UIPopup_Common_Cost"), 1u);
+  EXPECT_EQ(popups->costs.size(), 1u);
   ASSERT_EQ(popups->dialogs.size(), 1u);
   EXPECT_EQ(popups->dialogs[0].second.buttonTexts.size(), 2u);
   popups->Press(VORN::eDialogButtonType::RightButton);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/AssetCatalogue.h"
+#include "engine/OpenShape.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -41,6 +42,7 @@ void Enable(Arvelin::UIButton* button, bool on) {
 
 void UIPanel_GachaCutScene::SetShopLobby(std::function<void(int32_t)> lobby) { ShopLobby() = std::move(lobby); }
 
+VORN_OPEN_SHAPE(UIPanel_GachaCutScene, Opt<int32_t>, Opt<engine::Component*>)
 void UIPanel_GachaCutScene::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   // Only its own buttons leave: closing by the back key would skip the way

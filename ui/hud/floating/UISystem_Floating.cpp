@@ -6,6 +6,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/TypeInfo.h"
@@ -29,6 +30,7 @@
 namespace VORN {
 
 VORN_REGISTER_TYPE(UISystem_Floating)
+VORN_OPEN_SHAPE(UISystem_Floating, Args<>)
 
 namespace {
 

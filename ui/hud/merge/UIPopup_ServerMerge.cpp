@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
@@ -189,6 +190,7 @@ std::string UIPopup_ServerMerge::MarkerKey() {
   return "ServerMerge_" + (dm && dm->AccountId() ? *dm->AccountId() : std::string());
 }
 
+VORN_OPEN_SHAPE(UIPopup_ServerMerge, Rest<Anything>)
 void UIPopup_ServerMerge::Open(engine::AnyArgs args_) {
   if (UIEntry_ServerMerge* merge = _serverMerge.Get()) merge->gameObject()->SetActive(true);
   if (UIEntry_ServerCheck* check = _serverCheck.Get()) check->gameObject()->SetActive(false);

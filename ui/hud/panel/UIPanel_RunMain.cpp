@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
@@ -96,6 +97,7 @@ bool ToggleOn(const engine::Ref<Arvelin::UIToggle>& toggle) { return toggle && t
 
 // ---- Opening, showing, hiding.
 
+VORN_OPEN_SHAPE(UIPanel_RunMain, Args<>)
 void UIPanel_RunMain::Open(engine::AnyArgs args_) { Arvelin::UIPanel::Open(std::move(args_)); }
 
 void UIPanel_RunMain::Show() {

@@ -1,6 +1,7 @@
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
@@ -71,6 +72,7 @@ void QueueUnlockPopups(int32_t conditionType, int64_t value) {
 
 void UIPopup_UnLock_Contents::Awake() { Arvelin::UIPopup::Awake(); }
 
+VORN_OPEN_SHAPE(UIPopup_UnLock_Contents, Opt<std::shared_ptr<tbl::cContentsOpenTable_Record>>)
 void UIPopup_UnLock_Contents::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (_goMain) _goMain->SetActive(true);
@@ -148,6 +150,7 @@ void UIEntry_FamilyLevelUp::OnAnimationEvent(std::string_view functionName) {
   if (functionName == "OnFinishEvent") OnFinishEvent();
 }
 
+VORN_OPEN_SHAPE(UIPopup_FamilyLevelUp, Opt<int32_t>)
 void UIPopup_FamilyLevelUp::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (UIEntry_FamilyLevelUp* entry = _goMain.Get()) {

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "shell/ConfigManager.h"
@@ -53,6 +54,7 @@ void UIPopup_Option_Radar::UpdateConfingValue() {
   ConfigManager::SetInt_Common(eConfigCategoryType::OPTION, eConfigKeyType::RADAR_SETTING, RadarFlags());
 }
 
+VORN_OPEN_SHAPE(UIPopup_Option_Radar, Args<>)
 void UIPopup_Option_Radar::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _isToggleReady = true;

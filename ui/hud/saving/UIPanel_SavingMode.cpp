@@ -8,6 +8,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -97,6 +98,7 @@ bool UIPanel_SavingMode::IsLive() const {
   return isActiveAndEnabled() && canvas && canvas->isActiveAndEnabled();
 }
 
+VORN_OPEN_SHAPE(UIPanel_SavingMode, Args<>)
 void UIPanel_SavingMode::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   InitUI();

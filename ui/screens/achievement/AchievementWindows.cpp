@@ -2,6 +2,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -328,6 +329,7 @@ void UIPanel_AchievementMain::Awake() {
   }
 }
 
+VORN_OPEN_SHAPE(UIPanel_AchievementMain, Args<>)
 void UIPanel_AchievementMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   // Only turns dots on, so the walk's order does not matter.
@@ -526,6 +528,7 @@ void UIPopup_AchievementDetail::Awake() {
   Click<UIPopup_AchievementDetail>(_btnClose, this, [](UIPopup_AchievementDetail& w) { w.Back(std::nullopt); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_AchievementDetail, int64_t)
 void UIPopup_AchievementDetail::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int64_t group = 0;
@@ -546,6 +549,7 @@ void UIPopup_AchievementReward::Awake() {
   Click<UIPopup_AchievementReward>(_btnClose, this, [](UIPopup_AchievementReward& w) { w.Back(std::nullopt); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_AchievementReward, RewardList)
 void UIPopup_AchievementReward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   RewardList list;

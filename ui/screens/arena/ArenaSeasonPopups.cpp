@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "runtime/Format.h"
@@ -32,9 +33,11 @@ namespace arena_season_types {
 VORN_REGISTER_TYPE(UIPopup_PvPSeason)
 VORN_REGISTER_TYPE(UIPopup_PvPRankUP)
 VORN_REGISTER_TYPE(UIPopup_PVPReward)
+VORN_OPEN_SHAPE(UIPopup_PVPReward, Opt<eBattleTYPE>)
 VORN_REGISTER_TYPE(UISlot_PvPRankRewardListItem)
 VORN_REGISTER_TYPE(UIPvPRankRewardList)
 VORN_REGISTER_TYPE(UIPopup_PvPRankReward)
+VORN_OPEN_SHAPE(UIPopup_PvPRankReward, Args<>)
 }  // namespace arena_season_types
 
 namespace {
@@ -74,6 +77,7 @@ void UIPopup_PvPSeason::Awake() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPopup_PvPSeason, Args<>)
 void UIPopup_PvPSeason::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   const cArenaData* arena = arena_ui::Model();
@@ -105,6 +109,7 @@ void UIPopup_PvPRankUP::Awake() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPopup_PvPRankUP, OneOf<Args<>, Args<eNetArenaRankStep, bool, std::function<void()>>>)
 void UIPopup_PvPRankUP::Open(engine::AnyArgs args_) {
   eNetArenaRankStep step{};
   bool isUp = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Templates.h"
@@ -629,6 +630,7 @@ void UIPanel_ArenaHud::DeclareFields(engine::WidgetFields<UIPanel_ArenaHud>& f) 
   f.Field("_buffItemFactory", &UIPanel_ArenaHud::_buffItemFactory);
 }
 
+VORN_OPEN_SHAPE(UIPanel_ArenaHud, Args<>)
 void UIPanel_ArenaHud::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   gameObject()->SetActive(true);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Templates.h"
 #include "rx/MainThreadScheduler.h"
@@ -259,6 +260,7 @@ void UIPanel_PvPLobby::TicketTick(bool writeAtZero) {
   if (_topBarRect) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(_topBarRect.Get());
 }
 
+VORN_OPEN_SHAPE(UIPanel_PvPLobby, Opt<bool>)
 void UIPanel_PvPLobby::Open(engine::AnyArgs args_) {
   const bool isForce = Rules::IsForceArgument(args_);
   UIPanel_Active::Open(std::move(args_));

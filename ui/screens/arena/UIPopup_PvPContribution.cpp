@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Templates.h"
 #include "runtime/Format.h"
@@ -124,6 +125,8 @@ void UIPopup_PvPContribution::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_PvPContribution,
+                OneOf<Args<>, Args<ArenaContributionSide, ArenaContributionSide, ArenaRoundWinners>>)
 void UIPopup_PvPContribution::Open(engine::AnyArgs args_) {
   if (args_ && args_->size() >= 3) {
     ArenaContributionSide home, away;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
@@ -66,6 +67,7 @@ void UIPopup_PvPDeckPreview::Awake() {
   arena_ui::OnClick(_closeBtn.Get(), [] { UIManager::CloseWindow<UIPopup_PvPDeckPreview>(true); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_PvPDeckPreview, Opt<std::shared_ptr<cArenaData::RankInfo>>)
 void UIPopup_PvPDeckPreview::Open(engine::AnyArgs args_) {
   std::shared_ptr<cArenaData::RankInfo> info;
   const bool given = args_ && !args_->empty() && (*args_)[0].TryGet(info) && info;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "framework/MyDebug.h"
@@ -153,6 +154,7 @@ void UIPopup_PvPFormation::Awake() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPopup_PvPFormation, Opt<int>, Opt<int64_t>)
 void UIPopup_PvPFormation::Open(engine::AnyArgs args_) {
   if (args_ && args_->size() > 2) {
     UIManager::CloseWindow<UIPopup_PvPFormation>(true);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -99,6 +100,7 @@ void UIPopup_PvPSkip::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_PvPSkip, Opt<bool>)
 void UIPopup_PvPSkip::Open(engine::AnyArgs args_) {
   // Reopened for a late result: straight to its page.
   bool late = false;

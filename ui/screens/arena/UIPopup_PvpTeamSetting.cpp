@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "runtime/IntroSort.h"
@@ -184,6 +185,7 @@ void UIPopup_PvpTeamSetting::Update() {
   }
 }
 
+VORN_OPEN_SHAPE(UIPopup_PvpTeamSetting, Opt<int>)
 void UIPopup_PvpTeamSetting::Open(engine::AnyArgs args_) {
   int index = 0;
   const bool one = args_ && args_->size() == 1 && (*args_)[0].TryGet(index);

@@ -7,6 +7,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -1563,6 +1564,7 @@ void UIPopup_AuctionFilterOption::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_AuctionFilterOption, Opt<int32_t>, Opt<int32_t>, Opt<eGradeFilterType>, Opt<ApplyFunc>)
 void UIPopup_AuctionFilterOption::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int32_t lo = 0;

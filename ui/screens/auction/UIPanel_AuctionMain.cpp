@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
@@ -319,6 +320,7 @@ void UIPanel_AuctionMain::OnDestroy() {
   Arvelin::UIPanel::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPanel_AuctionMain, Opt<int64_t>)
 void UIPanel_AuctionMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   engine::Ref<UIPanel_AuctionMain> self(this);

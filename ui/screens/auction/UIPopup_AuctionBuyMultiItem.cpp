@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/Auction_records.h"
@@ -105,6 +106,7 @@ void UIPopup_AuctionBuyMultiItem::Notify(bool isCancel) {
   if (_onBuyItemsFunc) _onBuyItemsFunc(isCancel, _itemIdx);
 }
 
+VORN_OPEN_SHAPE(UIPopup_AuctionBuyMultiItem, Opt<std::shared_ptr<Selection>>, Opt<BuyItemsFunc>)
 void UIPopup_AuctionBuyMultiItem::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _selectedBuyItemDatas = std::make_shared<Selection>();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "messages/c2au/Auction_records.h"
 #include "runtime/Format.h"
@@ -157,6 +158,7 @@ void UIPopup_AuctionRegistItem::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_AuctionRegistItem, Opt<std::shared_ptr<cItemData>>, Opt<uint64_t>, Opt<int64_t>)
 void UIPopup_AuctionRegistItem::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _itemData = {};

@@ -5,6 +5,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "messages/c2s/Auction_records.h"
 #include "messages/common/AuctionRecords_records.h"
@@ -103,6 +104,8 @@ bool UIPopup_AuctionTransactionItemInfo::FeeLacking() const {
   return _txtRegistFee && _txtRegistFee->color() == kRed;
 }
 
+VORN_OPEN_SHAPE(UIPopup_AuctionTransactionItemInfo,
+                Opt<eAuctionType>, Opt<std::shared_ptr<cItemData>>, Opt<uint64_t>, Opt<Either<std::string, int64_t>>, Opt<int64_t>)
 void UIPopup_AuctionTransactionItemInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _auctionType = eAuctionType::BUY;
@@ -289,6 +292,7 @@ void UIPopup_AuctionTaxInfo::Awake() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPopup_AuctionTaxInfo, Args<>)
 void UIPopup_AuctionTaxInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   shopui::Label(_txtTaxNotice.Get(), L("UI_AUCTION_POPUP_FEE_INFO_TEXT_0") + "\n" + L("UI_AUCTION_POPUP_FEE_INFO_TEXT_1"));

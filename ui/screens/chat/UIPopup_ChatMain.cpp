@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
@@ -202,6 +203,7 @@ void UIPopup_ChatMain::Subscribe() {
       });
 }
 
+VORN_OPEN_SHAPE(UIPopup_ChatMain, Opt<bool>, Opt<std::string>)
 void UIPopup_ChatMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (EventManager* bus = EventManager::inst()) bus->OnInputActive(false);

@@ -1,4 +1,5 @@
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "state/DataManager.h"
 #include "state/cCollectionData.h"
@@ -136,6 +137,7 @@ void UIPopup_CollectionBuffInfo::Awake() {
   ck::Click<UIPopup_CollectionBuffInfo>(_btnBG, this, [](UIPopup_CollectionBuffInfo& w) { w.Back(std::nullopt); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_CollectionBuffInfo, OneOf<Args<>, Args<collection::AbilitySums, std::string>>)
 void UIPopup_CollectionBuffInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   collection::AbilitySums sums;
@@ -178,6 +180,8 @@ std::string UIPopup_CollectionGrowAchieve::CollectionTypeToString(eCollectionTyp
   }
 }
 
+VORN_OPEN_SHAPE(UIPopup_CollectionGrowAchieve,
+                OneOf<Args<>, Args<int64_t, std::shared_ptr<Utils::StatMap>, Opt<int32_t>>>)
 void UIPopup_CollectionGrowAchieve::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int64_t index = 0;
@@ -244,6 +248,7 @@ void UIPopup_CollectionBookComplete::Awake() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPopup_CollectionBookComplete, OneOf<Args<>, Args<int64_t, std::vector<HeroGrowAbility>>>)
 void UIPopup_CollectionBookComplete::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int64_t heroCollection = 0;

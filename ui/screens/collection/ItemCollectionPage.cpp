@@ -2,6 +2,7 @@
 #include <span>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/math/Color.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -798,6 +799,7 @@ void UIPopup_CollectionBookItemLimit::Awake() {
   ck::Click<W>(_btnConfirm, this, back);
 }
 
+VORN_OPEN_SHAPE(UIPopup_CollectionBookItemLimit, Opt<std::vector<collection::BasicPtr>>)
 void UIPopup_CollectionBookItemLimit::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _removeRecords.clear();

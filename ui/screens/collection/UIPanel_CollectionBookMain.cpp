@@ -1,4 +1,5 @@
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
@@ -139,6 +140,7 @@ void UIPanel_CollectionBookMain::HidePages() {
   if (PageShown(_monsterCollectionPage)) _monsterCollectionPage->Hide();
 }
 
+VORN_OPEN_SHAPE(UIPanel_CollectionBookMain, Opt<UIEntry_ItemCollectionPage::SearchList>)
 void UIPanel_CollectionBookMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   ShowLobby(true);

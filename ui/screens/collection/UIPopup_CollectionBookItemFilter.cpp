@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
 #include "runtime/Numbers.h"
@@ -81,6 +82,8 @@ void UIPopup_CollectionBookItemFilter::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_CollectionBookItemFilter,
+                Opt<decltype(itemfilter::kStateAll)>, Opt<int32_t>, Opt<int32_t>, Opt<decltype(itemfilter::kGradeAll)>, Opt<Abilities>, Opt<RefreshFilter>)
 void UIPopup_CollectionBookItemFilter::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _curStateType = items::ArgOr(args_, 0, itemfilter::kStateAll);

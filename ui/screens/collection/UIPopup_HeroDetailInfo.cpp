@@ -2,6 +2,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
@@ -72,6 +73,7 @@ void UIPopup_HeroDetailInfo::OnClickCostume() {
   if (auto* wm = WorldManager::inst()) wm->OpenDressRoomWorld(_charData->TableIndex(), _charData->ClothesCostumeIndex(), nullptr);
 }
 
+VORN_OPEN_SHAPE(UIPopup_HeroDetailInfo, Opt<int64_t>)
 void UIPopup_HeroDetailInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _characterIndex = items::ArgOr(args_, 0, int64_t{0});

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/OpenShape.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Templates.h"
 #include "runtime/DateTime.h"
@@ -55,6 +56,7 @@ void UIPopup_ItemSearch::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_ItemSearch, Opt<Either<eSearchPopupType, int32_t>>, Opt<std::function<void(int64_t)>>)
 void UIPopup_ItemSearch::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (auto* tooltip = UIManager::GetWindow(std::string_view("UIPopup_ItemTooltip_New")); tooltip && tooltip->IsShow())

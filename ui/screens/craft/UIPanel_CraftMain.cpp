@@ -3,6 +3,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/ItemCraft_records.h"
@@ -362,6 +363,7 @@ void UIPanel_CraftMain::BuildTaps() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPanel_CraftMain, Opt<int64_t>)
 void UIPanel_CraftMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   _findCraftItemIdx = 0;

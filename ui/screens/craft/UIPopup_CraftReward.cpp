@@ -4,6 +4,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -366,6 +367,8 @@ void UIPopup_CraftReward::ReturnFailItem(UIEntry_CraftRewardFailedItem* item) {
   _failedItems.emplace_back(item);
 }
 
+VORN_OPEN_SHAPE(UIPopup_CraftReward,
+                OneOf<Args<>, Args<int64_t, int64_t, std::shared_ptr<NetPacket::C2S::sNetRecv_ItemCraftT>, std::function<void()>, Opt<std::shared_ptr<CraftActionPause>>>>)
 void UIPopup_CraftReward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int64_t asked = 0;

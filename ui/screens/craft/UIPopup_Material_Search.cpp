@@ -1,5 +1,6 @@
 #include "ui/screens/craft/UIPopup_Material_Search.h"
 
+#include "engine/OpenShape.h"
 #include "ui/framework/UIShow.h"
 #include "ui/screens/craft/CraftScreenParts.h"
 #include "ui/screens/craft/CraftWindows.h"
@@ -133,6 +134,7 @@ void UIPopup_Material_Search::Awake() {
     _btnClose->onClick().AddListener([] { UIManager::CloseWindow<UIPopup_Material_Search>(false); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_Material_Search, Opt<int64_t>)
 void UIPopup_Material_Search::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int64_t itemIdx = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -143,6 +144,7 @@ void UIPanel_Emergency::OnDestroy() {
   Arvelin::UIPanel::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPanel_Emergency, Opt<EmergencyTypeData>)
 void UIPanel_Emergency::Open(engine::AnyArgs args_) {
   const bool wasShowing = IsShow();
   Arvelin::UIPanel::Open(args_);
@@ -475,6 +477,7 @@ void UISystem_Emergency::DeclareFields(engine::WidgetFields<UISystem_Emergency>&
   f.Field("_effect", &UISystem_Emergency::_effect);
 }
 
+VORN_OPEN_SHAPE(UISystem_Emergency, Args<>)
 void UISystem_Emergency::Open(engine::AnyArgs args_) {
   UISystem::Open(std::move(args_));
   _check.Dispose();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -239,6 +240,7 @@ engine::Routine UIPopup_DiePenaltyRestore::Start() {
   co_return;
 }
 
+VORN_OPEN_SHAPE(UIPopup_DiePenaltyRestore, Args<>)
 void UIPopup_DiePenaltyRestore::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   if (_scrollRect) _scrollRect->ClearCells();

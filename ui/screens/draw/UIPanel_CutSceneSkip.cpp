@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Templates.h"
@@ -92,6 +93,8 @@ void UIPanel_CutSceneSkip::ShowButtons(bool on) {
   ShowIf(_btnCanvasSkip.Get(), on);
 }
 
+VORN_OPEN_SHAPE(UIPanel_CutSceneSkip,
+                Opt<eCutSceneType>, Opt<Either<int64_t, std::function<bool()>>>, Opt<std::function<bool()>>)
 void UIPanel_CutSceneSkip::Open(engine::AnyArgs args_) {
   Wire();
   Arvelin::UIPanel::Open(args_);

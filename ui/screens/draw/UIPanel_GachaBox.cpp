@@ -4,6 +4,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
@@ -193,6 +194,7 @@ void UIPanel_GachaBox::Wire() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPanel_GachaBox, Opt<std::vector<int64_t>>, Opt<draw::ShopRecordPtr>, Opt<bool>)
 void UIPanel_GachaBox::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   if (!args_ || args_->empty()) return;

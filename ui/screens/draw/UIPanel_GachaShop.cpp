@@ -5,6 +5,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -167,6 +168,7 @@ engine::Routine UIPanel_GachaShop::LoadBanners() {
   }
 }
 
+VORN_OPEN_SHAPE(UIPanel_GachaShop, Opt<Anything>)
 void UIPanel_GachaShop::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   const bool withArgs = args_ && !args_->empty();

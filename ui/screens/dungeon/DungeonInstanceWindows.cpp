@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "ui/screens/dungeon/DungeonWidgets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -67,6 +68,7 @@ void UIPopup_DungeonExit::Awake() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPopup_DungeonExit, Args<>)
 void UIPopup_DungeonExit::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   DataManager* dm = DataManager::inst();
@@ -136,6 +138,7 @@ void UIPanel_DungeonCutScene::DeclareFields(engine::WidgetFields<UIPanel_Dungeon
   f.Field("_txtBossName", &P::_txtBossName);
 }
 
+VORN_OPEN_SHAPE(UIPanel_DungeonCutScene, Args<>)
 void UIPanel_DungeonCutScene::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   dungeon_ui::Show(_goBossInfo.Get(), false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -244,6 +245,7 @@ void UIPopup_DungeonDaily::Awake() {
       });
 }
 
+VORN_OPEN_SHAPE(UIPopup_DungeonDaily, Opt<int64_t>)
 void UIPopup_DungeonDaily::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int64_t index = 0;

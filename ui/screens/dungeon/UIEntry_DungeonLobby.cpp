@@ -10,6 +10,7 @@
 #include <unicode/locid.h>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "ui/screens/dungeon/DungeonWidgets.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
@@ -796,6 +797,7 @@ engine::Routine UIPopup_DungeonDrop::Start() {
   co_return;
 }
 
+VORN_OPEN_SHAPE(UIPopup_DungeonDrop, Opt<REWARD_DROP_TYPE>, Opt<std::vector<int64_t>>)
 void UIPopup_DungeonDrop::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int at = 0;

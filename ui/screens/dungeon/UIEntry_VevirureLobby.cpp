@@ -4,6 +4,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -442,6 +443,7 @@ void UIPopup_DungeonReward_Vevirure::Awake() {
   dungeon_ui::Click(_btnClose.Get(), [] { UIManager::CloseWindow<UIPopup_DungeonReward_Vevirure>(false); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_DungeonReward_Vevirure, Opt<std::shared_ptr<tbl::cVevirureChallengeTable_Record>>)
 void UIPopup_DungeonReward_Vevirure::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (args_ && !args_->empty()) {

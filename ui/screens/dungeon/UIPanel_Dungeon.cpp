@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -151,6 +152,7 @@ void UIPanel_Dungeon::SelectPartyInstance() {
   SelectedDungeonIndex(dm ? dm->InstanceDungeonData().InstanceTable() : nullptr);
 }
 
+VORN_OPEN_SHAPE(UIPanel_Dungeon, Opt<int64_t>)
 void UIPanel_Dungeon::Open(engine::AnyArgs args_) {
   // The base open is not run, but the opening is counted: the window
   // manager's clean-up keeps the windows opened most, and a count left at 0

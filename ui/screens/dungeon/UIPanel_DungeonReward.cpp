@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "ui/screens/dungeon/DungeonWidgets.h"
 #include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
@@ -840,6 +841,7 @@ bool IsMuted(DataManager& dm, eOptionSoundMute mute) {
 }  // namespace dungeon_local_UIPanel_DungeonReward
 using namespace dungeon_local_UIPanel_DungeonReward;
 
+VORN_OPEN_SHAPE(UIPanel_DungeonReward, Args<>)
 void UIPanel_DungeonReward::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   IGameWindows& windows = GameServices::Windows();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Templates.h"
@@ -666,6 +667,7 @@ engine::Routine UIPopup_BattlePass::Start() {
   Bind(_btnClose.Get(), [] { UIManager::CloseWindow<UIPopup_BattlePass>(false); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_BattlePass, Args<>)
 void UIPopup_BattlePass::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   const cBattlePass* passes = Passes();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "rx/ObservableTriggers.h"
@@ -171,6 +172,7 @@ engine::Routine UIPopup_EventMain::Start() {
             this);
 }
 
+VORN_OPEN_SHAPE(UIPopup_EventMain, Args<>)
 void UIPopup_EventMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (UIManager::HasOpenWindow<UIPopup_ItemTooltip_New>()) UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);

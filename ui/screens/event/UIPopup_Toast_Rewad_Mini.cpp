@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Animation.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
 #include "state/cItemData.h"
@@ -22,6 +23,7 @@ void UIPopup_Toast_Rewad_Mini::DeclareFields(engine::WidgetFields<UIPopup_Toast_
                 {"UISlot_ItemIcon", {600.0f, 100.0f}, LoopScrollRectDirection::Horizontal});
 }
 
+VORN_OPEN_SHAPE(UIPopup_Toast_Rewad_Mini, Opt<std::string>, Opt<std::vector<std::shared_ptr<cItemData>>>)
 void UIPopup_Toast_Rewad_Mini::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (_corLife) StopRoutine(_corLife);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "framework/MyDebug.h"
@@ -1134,6 +1135,7 @@ void UIPanel_ExpeditionMain::OnDestroy() {
 
 void UIPanel_ExpeditionMain::Show() { UIPanel_Active::Show(); }
 
+VORN_OPEN_SHAPE(UIPanel_ExpeditionMain, Args<>)
 void UIPanel_ExpeditionMain::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   cExpeditionData* model = ExpModel();
@@ -1399,6 +1401,7 @@ void UIPopup_ExpeditionSelect::Awake() {
   if (_defRateSlider) _defRateSlider->SetWholeNumbers(true);
 }
 
+VORN_OPEN_SHAPE(UIPopup_ExpeditionSelect, Opt<cExpeditionData::sShipData>, Opt<std::function<void()>>)
 void UIPopup_ExpeditionSelect::Open(engine::AnyArgs args_) {
   _shipData = {};
   _onDispatchFunc = nullptr;

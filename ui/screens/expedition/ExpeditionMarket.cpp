@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
@@ -293,6 +294,7 @@ void UIPanel_ExpeditionTradeMain::OnDestroy() {
   Arvelin::UIPanel::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPanel_ExpeditionTradeMain, Args<>)
 void UIPanel_ExpeditionTradeMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   const runtime::DateTime now = runtime::DateTime::UtcNow();

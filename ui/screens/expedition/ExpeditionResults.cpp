@@ -6,6 +6,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
@@ -178,6 +179,7 @@ void UIPopup_ExpeditionReward::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_ExpeditionReward, Opt<ExpeditionResults>, Opt<ShipRow>, Opt<std::vector<uint64_t>>)
 void UIPopup_ExpeditionReward::Open(engine::AnyArgs args_) {
   ExpeditionResults results;
   ShipRow row;
@@ -229,6 +231,8 @@ void UIPopup_ExpeditionRewards::Awake() {
       });
 }
 
+VORN_OPEN_SHAPE(UIPopup_ExpeditionRewards,
+                OneOf<Args<>, Args<ExpeditionResults, std::vector<int64_t>, std::vector<int64_t>, std::vector<std::vector<uint64_t>>>>)
 void UIPopup_ExpeditionRewards::Open(engine::AnyArgs args_) {
   _datas.clear();
   std::vector<int64_t> idxs, keys;

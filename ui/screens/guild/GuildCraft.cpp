@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "framework/Extensions.h"
@@ -674,6 +675,7 @@ void UIPopup_GuildCraftList::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildCraftList, Opt<int64_t>)
 void UIPopup_GuildCraftList::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (args_ && !args_->empty()) (*args_)[0].TryGet(_craftSlotIndex);
@@ -769,6 +771,7 @@ void UIPopup_GuildCraftRegisterMaterial::RedrawCounts() {
       icon->SetCount(runtime::Format("{0}/{1}", {put[i], GcEntryNeed(*recipe, static_cast<int64_t>(i)).count}));
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildCraftRegisterMaterial, OneOf<Args<>, Args<int64_t, int64_t>>)
 void UIPopup_GuildCraftRegisterMaterial::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (args_ && args_->size() >= 2) {
@@ -980,6 +983,7 @@ void UIPopup_GuildCraftHistory::Awake() {
   if (_btnClose) _btnClose->onClick().AddListener([] { UIManager::CloseWindow<UIPopup_GuildCraftHistory>(false); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildCraftHistory, Opt<std::vector<std::string>>)
 void UIPopup_GuildCraftHistory::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   std::vector<std::string> lines;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "messages/common/TaxRewardRecords_records.h"
@@ -302,6 +303,7 @@ void UIPopup_GuildRewardRate::Awake() {
   }
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildRewardRate, Args<>)
 void UIPopup_GuildRewardRate::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   ShowTaxPart(_calculator.Get(), false);

@@ -1,6 +1,7 @@
 // The trade tab's popups: a ship's information (and docking it at a pier)
 // and the heroes a member puts aboard.
 #include <algorithm>
+#include "engine/OpenShape.h"
 
 #include "engine/ui/Templates.h"
 #include "messages/common/TradeShipRecords_records.h"
@@ -59,6 +60,7 @@ void UIPopup_GuildShip::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildShip, Opt<std::shared_ptr<cItemData>>, Opt<TradeSlotPtr>, Opt<std::function<void()>>)
 void UIPopup_GuildShip::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _itemData = nullptr;
@@ -235,6 +237,7 @@ void UIPopup_GuildTradeSelect::ClearSlot(size_t i) {
   if (i < _charSlots.size() && _charSlots[i]) _charSlots[i]->Setup(std::nullopt);
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildTradeSelect, Opt<TradeShipPtr>)
 void UIPopup_GuildTradeSelect::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _registChars.clear();

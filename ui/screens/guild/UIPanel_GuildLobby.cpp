@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/GuildActivity_records.h"
@@ -140,6 +141,7 @@ void UIPanel_GuildLobby::OnDestroy() {
   Arvelin::UIPanel::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPanel_GuildLobby, Args<>)
 void UIPanel_GuildLobby::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   _prevUIEntry = {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -80,6 +81,7 @@ void UIPanel_GuildMatching::Awake() {
 
 // ---- Opening and tabs ------------------------------------------------------------
 
+VORN_OPEN_SHAPE(UIPanel_GuildMatching, Args<>)
 void UIPanel_GuildMatching::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   _isSendRequest = false;

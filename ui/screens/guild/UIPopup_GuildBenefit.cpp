@@ -1,5 +1,6 @@
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
@@ -46,6 +47,7 @@ void UIPopup_GuildBenefit::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildBenefit, Args<>)
 void UIPopup_GuildBenefit::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   cGuildData* guild = guild::OwnGuild();

@@ -1,6 +1,7 @@
 #include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Templates.h"
@@ -138,6 +139,7 @@ void UIPopup_GuildMarkSetting::Awake() {
       });
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildMarkSetting, Opt<int32_t>, Opt<OnMark>)
 void UIPopup_GuildMarkSetting::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int32_t mark = 0;

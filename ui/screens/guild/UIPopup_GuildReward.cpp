@@ -2,6 +2,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/ui/Templates.h"
 #include "messages/c2s/GuildActivity_records.h"
@@ -132,6 +133,8 @@ void UIPopup_GuildReward::ShowItems(const std::vector<std::pair<int64_t, int64_t
   HideFrom(i);
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildReward,
+                Opt<Either<std::shared_ptr<C2S::sNetRecv_GuildAttendanceT>, std::shared_ptr<C2S::sNetRecv_GuildDonationT>, std::shared_ptr<C2S::sNetRecv_GuildAchievementRewardT>, std::shared_ptr<C2S::sNetRecv_GuildAllAchievementRewardT>, std::shared_ptr<C2S::sNetRecv_GuildCompleteAchievementRewardT>>>)
 void UIPopup_GuildReward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (!args_ || args_->empty()) return;

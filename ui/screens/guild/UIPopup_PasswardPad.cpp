@@ -1,6 +1,7 @@
 #include "ui/screens/guild/UIPopup_PasswardPad.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/ui/Templates.h"
 
@@ -42,6 +43,7 @@ void UIPopup_PasswardPad::Awake() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPopup_PasswardPad, Opt<OnSend>)
 void UIPopup_PasswardPad::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _onSendPassward = {};

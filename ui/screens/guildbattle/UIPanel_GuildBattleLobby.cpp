@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "rx/MainThreadScheduler.h"
@@ -218,6 +219,7 @@ void UIPanel_GuildBattleLobby::OnDestroy() {
   Arvelin::UIPanel::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPanel_GuildBattleLobby, Args<>)
 void UIPanel_GuildBattleLobby::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   const bool throttled = IsThrottled();

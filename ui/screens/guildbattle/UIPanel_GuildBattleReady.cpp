@@ -5,6 +5,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -438,6 +439,7 @@ void UIPanel_GuildBattleReady::Init(engine::AnyArgs args_) {
   if (_EntryGuildBattlePlayTeamManage) _EntryGuildBattlePlayTeamManage->InitPlayTeamManager();
 }
 
+VORN_OPEN_SHAPE(UIPanel_GuildBattleReady, Opt<Either<eOpenType, int32_t>>)
 void UIPanel_GuildBattleReady::Open(engine::AnyArgs args_) {
   if (args_ && !args_->empty()) {
     eOpenType type{};

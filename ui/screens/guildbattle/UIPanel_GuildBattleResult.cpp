@@ -6,6 +6,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
@@ -329,6 +330,7 @@ void UIPanel_GuildBattleResult::OnLeft(eNetResultType result) {
   _disposable.Dispose();
 }
 
+VORN_OPEN_SHAPE(UIPanel_GuildBattleResult, Args<>)
 void UIPanel_GuildBattleResult::Open(engine::AnyArgs args_) {
   MyDebug::Log("GuildBattle Open Start GuildBattleResult", kLogColour);
   Arvelin::UIPanel::Open(std::move(args_));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/OpenShape.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -154,6 +155,7 @@ void UIPanel_Observe::Awake() {
   rx::AddTo(watch(eEventType::GUILD_BATTLE_UPDATE_REMOVE_PAWN, &UIPanel_Observe::HideCharIcon), this);
 }
 
+VORN_OPEN_SHAPE(UIPanel_Observe, Opt<Either<ObserveType, int32_t>>)
 void UIPanel_Observe::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   ObserveType type{};

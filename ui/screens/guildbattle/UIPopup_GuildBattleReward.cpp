@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
@@ -179,6 +180,7 @@ void UIPopup_GuildBattleReward::Awake() {
   }
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildBattleReward, Opt<eBattleTYPE>)
 void UIPopup_GuildBattleReward::Open(engine::AnyArgs args_) {
   eBattleTYPE type{};
   if (args_ && !args_->empty() && (*args_)[0].TryGet(type)) _battleType = type;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
@@ -54,6 +55,7 @@ void UIPopup_GuildBattleSelect::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildBattleSelect, Args<>)
 void UIPopup_GuildBattleSelect::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   _heroes.clear();

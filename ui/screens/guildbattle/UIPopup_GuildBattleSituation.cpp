@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/EventManager.h"
@@ -57,6 +58,7 @@ void UIPopup_GuildBattleSituation::Init(engine::AnyArgs args_) {
   SetTeamScrollLayOut();
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildBattleSituation, Args<>)
 void UIPopup_GuildBattleSituation::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   SetTeamScrollLayOut();

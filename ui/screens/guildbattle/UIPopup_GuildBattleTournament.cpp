@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "messages/c2wb/GuildActivity_records.h"
@@ -146,6 +147,7 @@ void UIPopup_GuildBattleTournament::Awake() {
     _CloseBtn->onClick().AddListener([] { UIManager::CloseWindow<UIPopup_GuildBattleTournament>(false); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildBattleTournament, Args<>)
 void UIPopup_GuildBattleTournament::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   DataManager* dm = DataManager::inst();

@@ -1,6 +1,7 @@
 #include "ui/screens/guildbattle/UIPopup_GvGHUD.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -283,6 +284,7 @@ void UIPopup_GvGHUD::Init(engine::AnyArgs args_) {
   if (_TeamB_Hud) _TeamB_Hud->InItHudData();
 }
 
+VORN_OPEN_SHAPE(UIPopup_GvGHUD, Args<>)
 void UIPopup_GvGHUD::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   IsOpenedUI = true;

@@ -1,6 +1,7 @@
 #include "ui/screens/jukebox/UIPopup_JukeBox.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseSoundManager.h"
 #include "presentation/sound/JukeBoxSoundManager.h"
@@ -121,6 +122,7 @@ void UIPopup_JukeBox::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_JukeBox, Args<>)
 void UIPopup_JukeBox::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _curListType = BGMListType::MAP_LIST;

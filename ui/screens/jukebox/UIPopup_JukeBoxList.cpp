@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "presentation/sound/JukeBoxSoundManager.h"
 #include "presentation/sound/SoundManager.h"
@@ -111,6 +112,7 @@ void UIPopup_JukeBoxList::Update() {
   if (_allClearBtn) _allClearBtn->SetIsDisabledState(noCustom);
 }
 
+VORN_OPEN_SHAPE(UIPopup_JukeBoxList, Args<>)
 void UIPopup_JukeBoxList::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _ToggleInit = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/math/Color.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Templates.h"
@@ -325,6 +326,7 @@ void UIPopup_Mail_Reward::Awake() {
                                [](UIPopup_Mail_Reward& s) { s.Back(std::nullopt); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_Mail_Reward, Opt<std::vector<std::pair<int64_t, int64_t>>>)
 void UIPopup_Mail_Reward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   ui::Show(_rectFxEffect, true);
@@ -419,6 +421,7 @@ void UIPanel_MailMain::OnDestroy() {
   Arvelin::UIPanel::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPanel_MailMain, Opt<std::function<void()>>)
 void UIPanel_MailMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   ++_viewSerial;
@@ -615,6 +618,7 @@ void UIPopup_Mail_Message::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_Mail_Message, OneOf<Args<>, Args<MailViewPtr, eNetMailCategory>>)
 void UIPopup_Mail_Message::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   MailViewPtr mail;
@@ -728,6 +732,7 @@ void UIPopup_Mail_Reply::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_Mail_Reply, Opt<std::string>)
 void UIPopup_Mail_Reply::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   std::string receiver;

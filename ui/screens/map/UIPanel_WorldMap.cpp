@@ -4,6 +4,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/input/InputActions.h"
@@ -246,6 +247,7 @@ void UIPanel_WorldMap::CreateWorldData() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPanel_WorldMap, Args<>)
 void UIPanel_WorldMap::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   SetDefaultMap();

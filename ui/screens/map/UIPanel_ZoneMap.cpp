@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Navigation.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -275,6 +276,7 @@ void UIPanel_ZoneMap::FirstRun() {
             this);
 }
 
+VORN_OPEN_SHAPE(UIPanel_ZoneMap, int64_t, Opt<eSetupScrollType>, Opt<int64_t>)
 void UIPanel_ZoneMap::Open(engine::AnyArgs args_) {
   FirstRun();
   Arvelin::UIPanel::Open(args_);

@@ -4,6 +4,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Templates.h"
@@ -338,6 +339,7 @@ void UIPopup_HotTime::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_HotTime, Opt<int64_t>)
 void UIPopup_HotTime::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (!_hotTimeList) return;
@@ -364,6 +366,7 @@ void UIPopup_HotTimeDetail::Awake() {
   if (_btnClose) _btnClose->onClick().AddListener([] { UIManager::CloseWindow<UIPopup_HotTimeDetail>(false); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_HotTimeDetail, Anything, HotTimeBonusList)
 void UIPopup_HotTimeDetail::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   HotTimeBonusList bonuses;

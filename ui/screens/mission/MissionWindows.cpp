@@ -6,6 +6,7 @@
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -144,6 +145,7 @@ void UIPopup_MissionComplete::SetCardsInteractable(bool on) {
     if (card) card->SetInteractable(on);
 }
 
+VORN_OPEN_SHAPE(UIPopup_MissionComplete, Opt<std::shared_ptr<cQuestData>>, Opt<int32_t>)
 void UIPopup_MissionComplete::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _data.reset();
@@ -417,6 +419,7 @@ void UIPanel_MissionMain::OnDestroy() {
   UIPanel_Active::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPanel_MissionMain, Args<>)
 void UIPanel_MissionMain::Open(engine::AnyArgs args_) { UIPanel_Active::Open(std::move(args_)); }
 
 void UIPanel_MissionMain::Show() {

@@ -1,6 +1,7 @@
 // The auto-extract popup: extraction on or off and the thirteen kinds it
 // applies to, sent to the game server every time the popup closes.
 #include "messages/common/ContentRecords_records.h"
+#include "engine/OpenShape.h"
 #include "messages/common/ItemFlags.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
@@ -69,6 +70,7 @@ void UIPopup_OptionExtract::Awake() {
   }
 }
 
+VORN_OPEN_SHAPE(UIPopup_OptionExtract, Args<>)
 void UIPopup_OptionExtract::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   _extractOptions.clear();

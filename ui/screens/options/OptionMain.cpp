@@ -1,5 +1,6 @@
 // The options panel, its account page and the coupon popup.
 #include <memory>
+#include "engine/OpenShape.h"
 #include <string>
 
 #include "engine/ui/Screen.h"
@@ -142,6 +143,7 @@ void UIPanel_OptionMain::ShowPage(int32_t page) {
   }
 }
 
+VORN_OPEN_SHAPE(UIPanel_OptionMain, Args<>)
 void UIPanel_OptionMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(std::move(args_));
   if (_tglTitleGame) _tglTitleGame->SetIsOnWithoutNotify(true);
@@ -364,6 +366,7 @@ void UIPopup_OptionCoupon::Awake() {
   options::BindClick(_btnCancel, [] { UIManager::CloseWindow<UIPopup_OptionCoupon>(false); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_OptionCoupon, Args<>)
 void UIPopup_OptionCoupon::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   if (_CouponData) _CouponData->SetText("");

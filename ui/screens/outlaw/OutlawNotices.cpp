@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
@@ -102,6 +103,7 @@ void UIPopup_BaronReward::Awake() {
   if (_btnClose) _btnClose->onClick().AddListener([] { Arvelin::BaseUIManager::CloseWindow<UIPopup_BaronReward>(false); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_BaronReward, Args<>)
 void UIPopup_BaronReward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   std::vector<std::shared_ptr<tbl::cBaronRankTable_Record>> bands;

@@ -1,5 +1,6 @@
 // The outlaw windows' templates and the notice's sink, registered at boot.
 #include <algorithm>
+#include "engine/OpenShape.h"
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -51,6 +52,7 @@ int16_t NoticeLevel(int32_t level) {
 
 }  // namespace
 
+VORN_OPEN_SHAPE(UISystem_Baron_LevelUp, Args<>)
 void RegisterOutlawScreenTemplates() {
   RegisterOutlawRow<UISlot_BaronHistoryItem>(1000.0f, 100.0f);
   RegisterOutlawRow<UISlot_BaronTraceItem>(1000.0f, 100.0f);

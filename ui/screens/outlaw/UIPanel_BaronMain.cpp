@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Templates.h"
@@ -327,6 +328,7 @@ void UIPanel_BaronMain::Awake() {
             this);
 }
 
+VORN_OPEN_SHAPE(UIPanel_BaronMain, Args<>)
 void UIPanel_BaronMain::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   _recvbaronListTime = 0;

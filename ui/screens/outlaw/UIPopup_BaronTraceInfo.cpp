@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
@@ -66,6 +67,8 @@ void UIPopup_BaronTraceInfo::Awake() {
   }
 }
 
+VORN_OPEN_SHAPE(UIPopup_BaronTraceInfo,
+                OneOf<Args<std::shared_ptr<SetupArgs>, Opt<std::string, std::string>>, Args<std::shared_ptr<SetupArgs>, std::string, std::string, eNetAreaPkType>>)
 void UIPopup_BaronTraceInfo::Open(engine::AnyArgs args_) {
   UIPopup_Common_Cost::Open(args_);
   std::optional<eNetAreaPkType> zone;

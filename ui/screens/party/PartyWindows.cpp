@@ -4,6 +4,7 @@
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -45,6 +46,7 @@ VORN_REGISTER_TYPE(UISlot_PartyInfo_UserSlot)
 VORN_REGISTER_TYPE(UIEntry_PartyFriend)
 VORN_REGISTER_TYPE(UIEntry_PartySetting)
 VORN_REGISTER_TYPE(UISystem_NtfyPartyInvite)
+VORN_OPEN_SHAPE(UISystem_NtfyPartyInvite, Args<>)
 VORN_REGISTER_TYPE(UISystem_LeaderExpulsion)
 }  // namespace party_window_types
 
@@ -151,6 +153,7 @@ void UIPopup_PartyMain::Awake() {
             this);
 }
 
+VORN_OPEN_SHAPE(UIPopup_PartyMain, Opt<ePartyEntryType>)
 void UIPopup_PartyMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   ePartyEntryType type = ePartyEntryType::PARTY_INFO;
@@ -811,6 +814,7 @@ void UISystem_LeaderExpulsion::DeclareFields(engine::WidgetFields<UISystem_Leade
   f.Field("_sldProgress", &W::_sldProgress);
 }
 
+VORN_OPEN_SHAPE(UISystem_LeaderExpulsion, Args<>)
 void UISystem_LeaderExpulsion::Open(engine::AnyArgs args_) {
   UISystem::Open(std::move(args_));
   if (_canvasGroup) _canvasGroup->SetAlpha(0.0f);

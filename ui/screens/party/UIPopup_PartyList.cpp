@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/math/Color.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -431,6 +432,7 @@ void UIPopup_PartyList::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_PartyList, Args<>)
 void UIPopup_PartyList::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   ++_openSerial;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -137,6 +138,7 @@ engine::Routine UIPanel_PetMain::Load(engine::AnyArgs args_) {
   co_await AssetManager::CreatePhotoZone<PhotoZone>(std::move(storeZone));
 }
 
+VORN_OPEN_SHAPE(UIPanel_PetMain, Args<>)
 void UIPanel_PetMain::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   if (_objPetZone) {

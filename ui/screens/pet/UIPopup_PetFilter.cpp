@@ -1,6 +1,7 @@
 #include "ui/screens/pet/UIPopup_PetFilter.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "shell/Extensions.h"
@@ -58,6 +59,7 @@ bool UIPopup_PetFilter::HaveTogglesShown() const {
   return parent && parent->gameObject()->activeSelf();
 }
 
+VORN_OPEN_SHAPE(UIPopup_PetFilter, Opt<bool>, Opt<cPetData::sFilterOption>, Opt<OnApply>, Opt<bool>)
 void UIPopup_PetFilter::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   const size_t count = args_ ? args_->size() : 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -227,6 +228,7 @@ void UIPopup_PetIncubationInfo::RefreshRegistrationLook() {
   SetRegistrationLook(_isHaveMaterial && _curEggHaveCnt >= 1 && afford);
 }
 
+VORN_OPEN_SHAPE(UIPopup_PetIncubationInfo, Opt<int64_t>, Opt<OnHatch>)
 void UIPopup_PetIncubationInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int at = 0;

@@ -1,6 +1,7 @@
 #include "ui/screens/pet/UIPopup_PetInfo.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseAssetManager.h"
@@ -35,6 +36,7 @@ void UIPopup_PetInfo::Awake() {
   if (_btnClose) _btnClose->onClick().AddListener([] { UIManager::CloseWindow<UIPopup_PetInfo>(false); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_PetInfo, Opt<int64_t>)
 void UIPopup_PetInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int at = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -115,6 +116,7 @@ void UIPopup_PetReward::Awake() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPopup_PetReward, Opt<std::vector<int64_t>>)
 void UIPopup_PetReward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int at = 0;

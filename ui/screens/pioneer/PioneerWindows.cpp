@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -951,6 +952,7 @@ void UIPanel_PioneerMain::Awake() {
   Tap(_btnHome, [] { UIManager::CloseWindowToHome(false); });
 }
 
+VORN_OPEN_SHAPE(UIPanel_PioneerMain, Args<>)
 void UIPanel_PioneerMain::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   UpdateScrollUI();
@@ -1054,6 +1056,7 @@ void UIPopup_Pioneer_Upgrade::Awake() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPopup_Pioneer_Upgrade, Opt<int32_t>, Opt<Completion>)
 void UIPopup_Pioneer_Upgrade::Open(engine::AnyArgs args_) {
   _lowest = 1;
   _completion = {};

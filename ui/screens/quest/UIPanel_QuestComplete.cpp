@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -283,6 +284,8 @@ void UIPanel_QuestComplete::OnDestroy() {
   Arvelin::UIPanel::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPanel_QuestComplete,
+                OneOf<Args<>, Args<eCompletePanel, Opt<Either<std::shared_ptr<cQuestData>, std::vector<std::shared_ptr<cItemData>>>>, Opt<Either<int32_t, int64_t>>>>)
 void UIPanel_QuestComplete::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   if (!args_ || args_->empty()) return;
@@ -447,6 +450,7 @@ void UIPanel_QuestRegistTalk::OnDestroy() {
   Arvelin::UIPanel::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPanel_QuestRegistTalk, std::shared_ptr<cQuestData>)
 void UIPanel_QuestRegistTalk::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   Data.reset();

@@ -6,6 +6,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -335,6 +336,7 @@ void UIPanel_QuestMain::OnDestroy() {
   UIPanel_Active::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPanel_QuestMain, Args<>)
 void UIPanel_QuestMain::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   DataManager* dm = DataManager::inst();

@@ -3,6 +3,7 @@
 #include <span>
 #include <utility>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
@@ -247,6 +248,7 @@ void UIPanel_QuestRecurt::OnEnable() {
   dungeon_ui::Click(_btnHome.Get(), [] { UIManager::CloseWindowToHome(false); });
 }
 
+VORN_OPEN_SHAPE(UIPanel_QuestRecurt, Args<>)
 void UIPanel_QuestRecurt::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   DataManager* dm = DataManager::inst();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -117,6 +118,8 @@ bool UIPanel_QuestTalkBox::ReadHead(const engine::AnyList& args, Head& head) {
   return true;
 }
 
+VORN_OPEN_SHAPE(UIPanel_QuestTalkBox,
+                OneOf<Args<cQuestDatas::QuestTalkBoxArgs, Opt<InteractionFunctionList>>, Args<eTalkType, Opt<std::shared_ptr<tbl::cQuestPlayTalkTable_Record>>, Opt<engine::Ref<CharacterPawn>>, Opt<Either<STATE, std::function<void()>, InteractionFunctionList>>, Opt<Either<std::shared_ptr<cQuestData>, std::function<void()>>>, Opt<cQuestDatas::TalkEndAction>>>)
 void UIPanel_QuestTalkBox::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   if (!args_ || args_->empty()) return;

@@ -8,6 +8,7 @@
 #include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -116,6 +117,7 @@ void UIPopup_QuestMessage::Hide() {
   if (UIPanel_RunMain* field = FieldScreen()) field->SetSubMenuActive(true);
 }
 
+VORN_OPEN_SHAPE(UIPopup_QuestMessage, std::shared_ptr<tbl::cQuestPlayTalkTable_Record>, Opt<QuestArgs>, Opt<int64_t>)
 void UIPopup_QuestMessage::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _npcIndex = 0;
@@ -249,6 +251,7 @@ void UIPopup_QuestAccess::DeclareFields(engine::WidgetFields<UIPopup_QuestAccess
 }
 
 
+VORN_OPEN_SHAPE(UIPopup_QuestAccess, std::shared_ptr<cQuestData>)
 void UIPopup_QuestAccess::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (!args_ || args_->empty()) return;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -160,6 +161,7 @@ engine::RectTransform* UIPopup_QuestRecrutInfo::QuestListViewRT() const {
   return list ? list->viewRect() : nullptr;
 }
 
+VORN_OPEN_SHAPE(UIPopup_QuestRecrutInfo, Opt<UISlot_QuestRecrut::SetupArgs>)
 void UIPopup_QuestRecrutInfo::Open(engine::AnyArgs args_) {
   UISlot_QuestRecrut::SetupArgs args;
   const bool given = args_ && !args_->empty() && (*args_)[0].TryGet(args);

@@ -5,6 +5,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Templates.h"
@@ -128,6 +129,7 @@ void UIPopup_QuestTalkHistory::Awake() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPopup_QuestTalkHistory, Opt<int64_t>)
 void UIPopup_QuestTalkHistory::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (_scrollRect) _scrollRect->SetVerticalNormalizedPosition(1.0f);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/OpenShape.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/LayoutGroup.h"
@@ -350,6 +351,7 @@ engine::AnyList UIPanel_RankMain::RewardArgs() {
   return engine::AnyList{engine::Any(dm->PeerageData().SeasonRewardIndex())};
 }
 
+VORN_OPEN_SHAPE(UIPanel_RankMain, Args<>)
 void UIPanel_RankMain::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   SetCategory(eRankCategory::FAMILY_BATTLE_POWER);
@@ -588,6 +590,7 @@ void UIPopup_PeerageReward::Awake() {
   }
 }
 
+VORN_OPEN_SHAPE(UIPopup_PeerageReward, Opt<int64_t>)
 void UIPopup_PeerageReward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (_peerageList.empty())

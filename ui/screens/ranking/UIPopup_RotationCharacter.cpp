@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -95,6 +96,7 @@ engine::Routine UIPopup_RotationCharacter::Start() {
   co_return;
 }
 
+VORN_OPEN_SHAPE(UIPopup_RotationCharacter, Args<>)
 void UIPopup_RotationCharacter::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   DataManager* dm = DataManager::inst();

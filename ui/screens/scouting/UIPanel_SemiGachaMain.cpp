@@ -1,4 +1,5 @@
 #include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
+#include "engine/OpenShape.h"
 #include "ui/screens/scouting/UIPanel_SemiGachaHero.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 
@@ -165,6 +166,7 @@ void UIPanel_SemiGachaMain::OnDestroy() {
   UIPanel_Active::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPanel_SemiGachaMain, Args<>)
 void UIPanel_SemiGachaMain::Open(engine::AnyArgs args_) {
   if (DataManager* dm = DataManager::inst()) dm->IsScouting = false;
   _isLoadingWorld = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/Shop_records.h"
@@ -112,6 +113,7 @@ engine::Routine UIPopup_SemiGachaBuyConfirm::Start() {
   co_return;
 }
 
+VORN_OPEN_SHAPE(UIPopup_SemiGachaBuyConfirm, Opt<sBuyConfirmPopupData>)
 void UIPopup_SemiGachaBuyConfirm::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int at = 0;
@@ -163,6 +165,8 @@ void UIPopup_SemiGachaFriend::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_SemiGachaFriend,
+                Opt<eNetPriceFixBuyType>, Opt<ShopRow>, Opt<Anything>, Opt<int32_t>, Opt<std::function<void(bool, int64_t)>>, Opt<std::function<void(int64_t)>>, Opt<std::function<void(bool)>>)
 void UIPopup_SemiGachaFriend::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   using E = Extensions;

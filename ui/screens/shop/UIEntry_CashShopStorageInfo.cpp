@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "messages/common/Records_records.h"
@@ -178,6 +179,7 @@ void UIPopup_CashShopGetItemsInfo::Awake() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPopup_CashShopGetItemsInfo, Opt<LockerMap>, Opt<OnLockerResults>)
 void UIPopup_CashShopGetItemsInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int at = 0;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
@@ -124,6 +125,7 @@ void UIPanel_CashShopMain::Awake() {
             this);
 }
 
+VORN_OPEN_SHAPE(UIPanel_CashShopMain, Opt<int>, Opt<int>)
 void UIPanel_CashShopMain::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   ShowAllBuyButton();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
@@ -513,6 +514,7 @@ int64_t UIPanel_NpcShop::CurrentShopIndex() {
   return npc ? Extensions::GetShopIndex(*npc) : 0;
 }
 
+VORN_OPEN_SHAPE(UIPanel_NpcShop, Opt<engine::Ref<BasePawn>>)
 void UIPanel_NpcShop::Open(engine::AnyArgs args_) {
   const bool withNpc = args_ && !args_->empty();
   if (withNpc) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
@@ -238,6 +239,7 @@ void UIPopup_CashShop_AllBuy::OnDestroy() {
 
 void UIPopup_CashShop_AllBuy::SetTotalText() { Label(_TxtTotalPrice.Get(), runtime::Format("{0:###,##0}", {_TotalPrice})); }
 
+VORN_OPEN_SHAPE(UIPopup_CashShop_AllBuy, Opt<std::function<void()>>, Opt<std::function<void()>>)
 void UIPopup_CashShop_AllBuy::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _IsSendPkt = false;

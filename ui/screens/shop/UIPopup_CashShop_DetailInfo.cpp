@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "framework/MyDebug.h"
@@ -215,6 +216,7 @@ void UIPopup_CashShop_DetailInfo::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_CashShop_DetailInfo, Opt<ShopRecordPtr>, Opt<std::function<void()>>)
 void UIPopup_CashShop_DetailInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _BuyCount = 1;
@@ -363,6 +365,7 @@ void UIPopup_CashShop_Feso::Awake() {
   });
 }
 
+VORN_OPEN_SHAPE(UIPopup_CashShop_Feso, Opt<int64_t>)
 void UIPopup_CashShop_Feso::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int at = 0;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "shell/Extensions.h"
 #include "shell/Utils.h"
@@ -45,6 +46,8 @@ void UIPopup_CashShop_Probability::Awake() {
   shopui::Bind(_btnClose.Get(), [] { UIManager::CloseWindow<UIPopup_CashShop_Probability>(false); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_CashShop_Probability,
+                Opt<std::shared_ptr<tbl::cItemBasicTable_Record>>, Opt<shop::eProbabilityType>, Opt<std::vector<int64_t>>)
 void UIPopup_CashShop_Probability::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int at = 0;
@@ -109,6 +112,7 @@ void UIPopup_CashShop_Magnified::Awake() {
   shopui::Bind(_btnClose.Get(), [] { UIManager::CloseWindow<UIPopup_CashShop_Magnified>(false); });
 }
 
+VORN_OPEN_SHAPE(UIPopup_CashShop_Magnified, Opt<ShopRecordPtr>)
 void UIPopup_CashShop_Magnified::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int at = 0;

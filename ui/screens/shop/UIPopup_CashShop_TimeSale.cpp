@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
@@ -339,6 +340,7 @@ void UIPopup_CashShop_TimeSale::Awake() {
             this);
 }
 
+VORN_OPEN_SHAPE(UIPopup_CashShop_TimeSale, Opt<int64_t>)
 void UIPopup_CashShop_TimeSale::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   UIManager::SetIsUsedUIEffectEvent(false);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/Extensions.h"
@@ -231,6 +232,7 @@ std::string UIPopup_NpcShop_Trade::GetSellMessage(eNetCurrencyType type, int64_t
   return TableManager::GetLocalizeString("MSG_SHOP_SELL_SUCCESS", {name, Arvelin::Extensions::ToStringMoney(value)});
 }
 
+VORN_OPEN_SHAPE(UIPopup_NpcShop_Trade, Opt<std::shared_ptr<SetupArgs>>, Opt<std::function<void()>>)
 void UIPopup_NpcShop_Trade::Open(engine::AnyArgs args_) {
   _totalCurrencies.Clear();
   _args.reset();

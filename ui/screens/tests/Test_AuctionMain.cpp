@@ -8,6 +8,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -121,6 +122,7 @@ void Test_AuctionMain::Awake() {
     if (btnClickList[i]) btnClickList[i]->gameObject()->SetActive(i < kRequestLabels.size());
 }
 
+VORN_OPEN_SHAPE(Test_AuctionMain, Args<>)
 void Test_AuctionMain::Open(engine::AnyArgs args_) {
   UIPanel::Open(args_);
   _isOpen = true;

@@ -5,6 +5,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "framework/MyDebug.h"
@@ -149,6 +150,7 @@ engine::Routine UIPanel_DressRoom::Start() {
                                }));
 }
 
+VORN_OPEN_SHAPE(UIPanel_DressRoom, Opt<int64_t>, Opt<std::function<void()>>)
 void UIPanel_DressRoom::Open(engine::AnyArgs args_) {
   int64_t hero = 0;
   std::function<void()> action;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Animator.h"
+#include "engine/OpenShape.h"
 #include "engine/TypeInfo.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -403,6 +404,7 @@ void UIPanel_EquipChange::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPanel_EquipChange, Opt<eCharacterSortType>)
 void UIPanel_EquipChange::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(args_);
   _sortType = eCharacterSortType::NONE;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -231,6 +232,7 @@ void UIPopup_FamilyBattlePowerReward::DeclareParts(engine::TemplateParts<UIPopup
   p.Part("_info", &UIPopup_FamilyBattlePowerReward::_info);
 }
 
+VORN_OPEN_SHAPE(UIPopup_FamilyBattlePowerReward, Opt<std::vector<int64_t>>)
 void UIPopup_FamilyBattlePowerReward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   const auto steps = Extensions::ParameterAt<std::vector<int64_t>>(args_, 0);

@@ -4,6 +4,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -159,6 +160,7 @@ int64_t UIPopup_ProfileFace::_newCharacterIndex() const {
 
 void UIPopup_ProfileFace::OnClick_Selected(std::shared_ptr<cCharacterData> hero) { _selectedCharData->SetValue(std::move(hero)); }
 
+VORN_OPEN_SHAPE(UIPopup_ProfileFace, Opt<int64_t>, Opt<OnChanged>)
 void UIPopup_ProfileFace::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   const int64_t current = Extensions::ParameterAt<int64_t>(args_, 0);
@@ -264,6 +266,7 @@ void UIPopup_Representative::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_Representative, std::shared_ptr<cRepresentativePopupSetupArgs>)
 void UIPopup_Representative::Open(engine::AnyArgs args_) {
   if (!args_ || args_->empty()) return;
   Arvelin::UIPopup::Open(args_);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -592,6 +593,7 @@ void UIPanel_Account_Abillty::Awake() {
             this);
 }
 
+VORN_OPEN_SHAPE(UIPanel_Account_Abillty, Args<>)
 void UIPanel_Account_Abillty::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(args_);
   tutorial::OpenAtOnce(family_ability_panel_types::kTutorialWindow, Types::eTutorialSaveType::FamilyAbility);

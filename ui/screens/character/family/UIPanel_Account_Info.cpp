@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -254,6 +255,7 @@ void UIPanel_Account_Info::Awake() {
   if (_btnQuit) _btnQuit->onClick().AddListener([] { UIManager::CloseWindowToHome(false); });
 }
 
+VORN_OPEN_SHAPE(UIPanel_Account_Info, Args<>)
 void UIPanel_Account_Info::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   SetLabel(_txtPanelTitle.Get(), TableManager::GetLocalizeString("UI_FAMILY_INFO"));
@@ -286,6 +288,7 @@ void UIPopup_FamilyNotice::Awake() {
   if (_inputNewName) _inputNewName->SetCharacterLimit(kIntroduceLength);
 }
 
+VORN_OPEN_SHAPE(UIPopup_FamilyNotice, Opt<std::shared_ptr<cFamilyNoticePopupArgs>>)
 void UIPopup_FamilyNotice::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   const auto args = Extensions::ParameterAt<std::shared_ptr<cFamilyNoticePopupArgs>>(args_, 0);

@@ -6,6 +6,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "messages/common/ContentRecords_records.h"
@@ -82,6 +83,8 @@ engine::Routine UIPopup_AccountAbility::Start() {
   co_return;
 }
 
+VORN_OPEN_SHAPE(UIPopup_AccountAbility,
+                Opt<std::shared_ptr<tbl::cFamilyAbilityTable_Record>>, Opt<std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT>>)
 void UIPopup_AccountAbility::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _table = nullptr;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -100,6 +101,8 @@ void UIPopup_ChangeGroupName::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_ChangeGroupName,
+                Opt<Either<eChangeGroupNameType, int32_t>>, Opt<std::string>, Opt<std::function<void(std::string)>>)
 void UIPopup_ChangeGroupName::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   SetIsValidBackWindow(true);

@@ -5,6 +5,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -237,6 +238,7 @@ engine::Routine UIPopup_CharacterStanceUnlock::Start() {
   co_return;
 }
 
+VORN_OPEN_SHAPE(UIPopup_CharacterStanceUnlock, Opt<uint64_t>, Opt<int64_t>)
 void UIPopup_CharacterStanceUnlock::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _stanceBasicTableRecord = nullptr;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -416,6 +417,7 @@ void UIEntry_CharacterLevelUp::SendPkt_ItemUseCharacterExp() {
 // The entry is built by the template with its cells and result page.
 void UIPopup_CharacterLevelUP::DeclareFields(engine::WidgetFields<UIPopup_CharacterLevelUP>&) {}
 
+VORN_OPEN_SHAPE(UIPopup_CharacterLevelUP, Opt<std::shared_ptr<cCharacterData>>)
 void UIPopup_CharacterLevelUP::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int index = 0;

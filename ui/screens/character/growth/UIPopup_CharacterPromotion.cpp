@@ -6,6 +6,7 @@
 #include "engine/Animation.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -406,6 +407,7 @@ void UIEntry_CharacterPromotion::OnClose() {
 // The entry is built by the template with its lines and result page.
 void UIPopup_CharacterPromotion::DeclareFields(engine::WidgetFields<UIPopup_CharacterPromotion>&) {}
 
+VORN_OPEN_SHAPE(UIPopup_CharacterPromotion, Opt<std::shared_ptr<cCharacterData>>)
 void UIPopup_CharacterPromotion::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int index = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -511,6 +512,7 @@ void UIEntry_CharacterSkillLevelUp::OnSkillUpdate() {
 
 void UIPopup_CharacterSkillLevelUP::DeclareFields(engine::WidgetFields<UIPopup_CharacterSkillLevelUP>&) {}
 
+VORN_OPEN_SHAPE(UIPopup_CharacterSkillLevelUP, Opt<std::shared_ptr<cCharacterData>>, Opt<int64_t>)
 void UIPopup_CharacterSkillLevelUP::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int index = 0;

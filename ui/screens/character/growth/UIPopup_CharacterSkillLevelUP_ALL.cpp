@@ -1,4 +1,5 @@
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP_ALL.h"
+#include "engine/OpenShape.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
 
 #include <limits>
@@ -81,6 +82,7 @@ void UIPopup_CharacterSkillLevelUP_ALL::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_CharacterSkillLevelUP_ALL, Opt<std::shared_ptr<cCharacterData>>)
 void UIPopup_CharacterSkillLevelUP_ALL::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int index = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/UIButton.h"
 #include "messages/common/Enums_generated.h"
@@ -148,6 +149,7 @@ engine::Routine UIPopup_TotalAbilityDetailInfo::Start() {
   co_return;
 }
 
+VORN_OPEN_SHAPE(UIPopup_TotalAbilityDetailInfo, Opt<eType>, Opt<std::shared_ptr<Groups>>)
 void UIPopup_TotalAbilityDetailInfo::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int index = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -27,6 +28,7 @@ namespace VORN {
 namespace growth_hud_types {
 VORN_REGISTER_TYPE(UISlot_CharacterLevelUp)
 VORN_REGISTER_TYPE(UISystem_CharacterLevelUpHud)
+VORN_OPEN_SHAPE(UISystem_CharacterLevelUpHud, Args<>)
 }  // namespace growth_hud_types
 
 // --- NoticeScheduler ---------------------------------------------------------------

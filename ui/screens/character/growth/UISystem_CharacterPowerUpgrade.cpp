@@ -6,6 +6,7 @@
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/LayoutGroup.h"
@@ -62,6 +63,7 @@ void UISystem_CharacterPowerUpgrade::ResetView() {
   for (const auto& line : _detailStatus) ShowLine(line, false);
 }
 
+VORN_OPEN_SHAPE(UISystem_CharacterPowerUpgrade, Opt<int32_t>, Opt<int32_t>, Opt<std::shared_ptr<StatChanges>>)
 void UISystem_CharacterPowerUpgrade::Open(engine::AnyArgs args_) {
   UISystem::Open(args_);
   gameObject()->SetActive(true);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
@@ -269,6 +270,7 @@ void UIPanel_CharacterListBase::Awake() {
   RebuildOwnCharacterInfos();
 }
 
+VORN_OPEN_SHAPE(UIPanel_CharacterListBase, Args<>)
 void UIPanel_CharacterListBase::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(std::move(args_));
   if (auto* slot = dynamic_cast<UISlot_PlayerCharacter*>(curSelectCharacterSlot.Get())) slot->SetButtonSelect();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
@@ -117,6 +118,7 @@ engine::Routine UIPanel_CharacterManage_New::Load(engine::AnyArgs args_) {
   co_await Arvelin::UIPanel::Load(std::move(args_));
 }
 
+VORN_OPEN_SHAPE(UIPanel_CharacterManage_New, Opt<std::shared_ptr<cCharacterData>>, Opt<TYPE>, Opt<eSubOpenType>)
 void UIPanel_CharacterManage_New::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   _isPanelOpen = true;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "shell/Extensions.h"
@@ -76,6 +77,7 @@ void UIPopup_CharacterListFilter::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_CharacterListFilter, Opt<std::shared_ptr<cCharacterListFilterPopupSetupArgs>>)
 void UIPopup_CharacterListFilter::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   int index = 0;

@@ -1,4 +1,5 @@
 #include "ui/screens/character/team/UIPanel_TeamManage.h"
+#include "engine/OpenShape.h"
 #include "ui/framework/UIShow.h"
 #include "ui/screens/character/team/UIPanel_TeamSettingBase.h"
 
@@ -109,6 +110,7 @@ void UIPanel_TeamManage::OnDestroy() {
   Arvelin::UIPanel::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPanel_TeamManage, Opt<eOpenDeckType>, Opt<int64_t>)
 void UIPanel_TeamManage::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   const size_t count = args_ ? args_->size() : 0;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -126,6 +127,7 @@ engine::Routine UIPanel_TeamSettingBase::Start() {
   HideDragImage();
 }
 
+VORN_OPEN_SHAPE(UIPanel_TeamSettingBase, Args<>)
 void UIPanel_TeamSettingBase::Open(engine::AnyArgs args_) {
   UIPanel_CharacterListBase::Open(std::move(args_));
   InitEntrySlots();

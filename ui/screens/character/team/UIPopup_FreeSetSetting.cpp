@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
@@ -110,6 +111,7 @@ eNetDeckContentType UIPopup_FreeSetSetting::CurrentSlot() const {
   return _deckInfo ? static_cast<eNetDeckContentType>(_deckInfo->Slot) : eNetDeckContentType{};
 }
 
+VORN_OPEN_SHAPE(UIPopup_FreeSetSetting, Opt<Deck>, Opt<std::function<void(Deck)>>, Opt<UISlot_CharacterItem::TYPE>)
 void UIPopup_FreeSetSetting::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _isTglReady = false;

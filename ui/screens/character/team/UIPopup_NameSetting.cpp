@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
@@ -78,6 +79,7 @@ void UIPopup_NameSetting::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_NameSetting, Opt<eType>, Opt<Apply>)
 void UIPopup_NameSetting::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _type = Extensions::ParameterAt<eType>(args_, 0);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
@@ -74,6 +75,8 @@ void UIPopup_TeamSelect::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_TeamSelect,
+                OneOf<Args<Opt<ePawnType>>, Args<ePawnType, Hero, Opt<std::function<void(Hero)>>, Opt<Either<eOpenDeckType, int64_t>>>, Args<ePawnType, Pet, Opt<std::function<void(Pet)>>>>)
 void UIPopup_TeamSelect::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _pawnType = Extensions::ParameterAt<ePawnType>(args_, 0);

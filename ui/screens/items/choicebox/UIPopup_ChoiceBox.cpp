@@ -4,6 +4,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "framework/ExtensionsUI.h"
@@ -92,6 +93,7 @@ void UIPopup_ChoiceBox::Awake() {
   if (_PressUpdatehandler) _PressUpdatehandler->EndUpdater();
 }
 
+VORN_OPEN_SHAPE(UIPopup_ChoiceBox, Opt<std::shared_ptr<cItemData>>)
 void UIPopup_ChoiceBox::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (auto item = items::ArgOr(args_, 0, std::shared_ptr<cItemData>{})) _choiceboxItemData = std::move(item);

@@ -6,6 +6,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Templates.h"
@@ -615,6 +616,7 @@ void UIPanel_EnchantMain_New::OnSelectUnMaterialItem() {
   UpdateAbilityButton();
 }
 
+VORN_OPEN_SHAPE(UIPanel_EnchantMain_New, Opt<std::shared_ptr<cItemData>>)
 void UIPanel_EnchantMain_New::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   _isCompleteSet = false;

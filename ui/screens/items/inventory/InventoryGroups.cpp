@@ -77,7 +77,7 @@ void UIEntry_InventoryGroupWeapon::Awake() {
     if (UIManager::HasOpenWindow(tooltip)) UIManager::CloseWindow(false, tooltip, std::nullopt);
     UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_CharacterManage_New", Arvelin::UIPanel::StaticType()),
                           engine::AnyList{engine::Any(self->_charInfo), engine::Any(UIEntry_CharacterInfo::TYPE::Equip),
-                                          engine::Any(int32_t{3})});
+                                          engine::Any(UIEntry_CharacterInfo::eSubOpenType::SkillLevelUp)});
   });
   BindButton(_btnActiveBackCostume, [self] {
     if (self) self->SetBackCostume(false);

@@ -1,6 +1,7 @@
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/ExtensionsUI.h"
@@ -81,6 +82,7 @@ void UIPopup_Decomposition::Awake() {
                                   }));
 }
 
+VORN_OPEN_SHAPE(UIPopup_Decomposition, Rest<std::shared_ptr<cItemData>>)
 void UIPopup_Decomposition::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (!args_ || args_->empty()) return;
@@ -137,6 +139,7 @@ void UIPopup_DecompositionReward::Awake() {
                                   }));
 }
 
+VORN_OPEN_SHAPE(UIPopup_DecompositionReward, Opt<std::vector<std::shared_ptr<NetPacket::sNetItemInfo_BaseT>>>)
 void UIPopup_DecompositionReward::Open(engine::AnyArgs args_) {
   // The opening sound instead of the base opening.
   OpenUISound();

@@ -1,5 +1,6 @@
 #include "ui/screens/items/inventory/UIPopup_ExtensionInventorySlot.h"
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
 #include "runtime/Numbers.h"
@@ -64,6 +65,7 @@ void UIPopup_ExtensionInventorySlot::Awake() {
     });
 }
 
+VORN_OPEN_SHAPE(UIPopup_ExtensionInventorySlot, Args<>)
 void UIPopup_ExtensionInventorySlot::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(std::move(args_));
   const int64_t full = ExtensionValue("INVENTORY_FULL_SPACE");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
@@ -110,6 +111,7 @@ void UIPopup_InventoryMain_New::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_InventoryMain_New, Opt<eInventoryMode>)
 void UIPopup_InventoryMain_New::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _mode = eInventoryMode::Inventory;

@@ -492,7 +492,7 @@ void UIEntry_RefineMulti::OnClickProbability() {
   const auto material = _materialSlot ? _materialSlot->ItemData() : nullptr;
   if (!equip || !material) return Utils::OpenMsg("ERRMSG_REIN_MULTI_RATE_EMPTY");
   UIManager::OpenWindow<UIPopup_RefineProbability>(
-      engine::AnyList{engine::Any(equip), engine::Any(material), engine::Any(_applyRefineCount)});
+      engine::AnyList{engine::Any(equip), engine::Any(material)});
 }
 
 void UIEntry_RefineMulti::SendPkt_MultiRefine(std::vector<uint64_t> resources, int32_t apply) {
@@ -619,12 +619,10 @@ void UIEntry_RefineMulti::RecvThroughPopup(const Reply& reply, std::vector<std::
     self->_isRefine = false;
     if (self->_inventory) self->_inventory->RefreshMaterialList();
   };
-  MultiAction cancel = [self] {
-    if (self) self->AutoRefineCancel();
-  };
+  // The popup's multiple form has no stop of its own: the refine panel's stop cancels the run.
   UIManager::OpenWindow<UIPopup_RefineReward>(engine::AnyList{
       engine::Any(sRefineInfo{_refineType, _applyRefineCount}), engine::Any(std::move(before)), engine::Any(reply),
-      engine::Any(std::move(result)), engine::Any(std::move(end)), engine::Any(std::move(cancel))});
+      engine::Any(std::move(result)), engine::Any(std::move(end))});
 }
 
 engine::Routine UIEntry_RefineMulti::AutoMultiRefine() {

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
@@ -171,6 +172,7 @@ int32_t UIPanel_RefineMain::Safety(const cItemData& item) const {
   return SystemInt(key);
 }
 
+VORN_OPEN_SHAPE(UIPanel_RefineMain, Opt<std::shared_ptr<cItemData>>, Opt<std::shared_ptr<cItemData>>)
 void UIPanel_RefineMain::Open(engine::AnyArgs args_) {
   UIPanel_Active::Open(args_);
   if (!UIManager::GetWindow<UIPopup_RefineReward>()) StartRoutine(UIManager::LoadWindowAsync<UIPopup_RefineReward>());

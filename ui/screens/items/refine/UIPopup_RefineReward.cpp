@@ -4,6 +4,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/ExtensionsUI.h"
@@ -538,6 +539,8 @@ engine::Routine UIEntry_RefineMultiInfo::ShowResult(int32_t target, bool success
 
 // ---- Result popup.
 
+VORN_OPEN_SHAPE(UIPopup_RefineReward,
+                OneOf<Args<Opt<sRefineInfo>, Opt<std::vector<std::shared_ptr<cItemData>>>, Opt<std::shared_ptr<NetPacket::C2S::sNetRecv_ItemMultiRefineT>>, Opt<RewardAction>, Opt<RewardAction>>, Args<sRefineInfo, std::shared_ptr<cItemData>, Opt<std::shared_ptr<cItemData>>, Opt<std::shared_ptr<NetPacket::C2S::sNetRecv_ItemRefineT>>, Opt<RewardAction>, Opt<RewardAction>, Opt<RewardAction>>>)
 void UIPopup_RefineReward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   for (auto* view : {static_cast<Arvelin::UIControl*>(_successInfo.Get()),
@@ -650,6 +653,7 @@ void UIPopup_RefineProbability::Awake() {
                                   }));
 }
 
+VORN_OPEN_SHAPE(UIPopup_RefineProbability, Opt<std::shared_ptr<cItemData>>, Opt<std::shared_ptr<cItemData>>)
 void UIPopup_RefineProbability::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   const auto equip = ArgOr(args_, 0, std::shared_ptr<cItemData>());

@@ -1,5 +1,6 @@
 #include "ui/screens/items/search/UIPopup_Item_Search.h"
 
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
 #include "framework/ExtensionsUI.h"
@@ -114,6 +115,7 @@ void UIPopup_Item_Search::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_Item_Search, Opt<Anything>, Opt<int64_t>)
 void UIPopup_Item_Search::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _itemIndex = items::ArgOr(args_, 1, int64_t{0});

@@ -1,6 +1,7 @@
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "ui/screens/items/ItemScreenArgs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
@@ -61,6 +62,8 @@ void UIPopup_ItemTooltip_New::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
+VORN_OPEN_SHAPE(UIPopup_ItemTooltip_New,
+                OneOf<Args<>, Args<std::shared_ptr<cItemData>>, Args<Either<std::shared_ptr<cItemData>, std::shared_ptr<tbl::cShopBasicTable_Record>>, eInventoryMode, Opt<std::shared_ptr<cCharacterData>>, Opt<Either<std::shared_ptr<cItemData>, int64_t>>, Opt<std::shared_ptr<cCharacterData>>, Opt<std::function<void()>>>>)
 void UIPopup_ItemTooltip_New::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (auto* dm = DataManager::inst(); dm && dm->IsCurZoneGvg()) {

@@ -3,6 +3,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/Extensions.h"
@@ -253,6 +254,7 @@ void UIPopup_Upgrade::DeclareParts(engine::TemplateParts<UIPopup_Upgrade>& p) {
   p.Part("_upgradeReward", &UIPopup_Upgrade::_upgradeReward);
 }
 
+VORN_OPEN_SHAPE(UIPopup_Upgrade, Opt<std::shared_ptr<cItemData>>)
 void UIPopup_Upgrade::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   SetShown(_upgradeInfo, true);
