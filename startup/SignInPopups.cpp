@@ -100,7 +100,7 @@ void UIPopup_AuthProviderSelect::OnDestroy() {
 }
 
 VORN_OPEN_SHAPE(UIPopup_AuthProviderSelect,
-                Opt<VORN::Types::OnAuthComplete>, Opt<VORN::Types::OnLogoutComplete>, Rest<std::shared_ptr<VORN::Types::IAuthProvider>>)
+                engine::args::Opt<VORN::Types::OnAuthComplete>, engine::args::Opt<VORN::Types::OnLogoutComplete>, engine::args::Rest<std::shared_ptr<VORN::Types::IAuthProvider>>)
 void UIPopup_AuthProviderSelect::Open(engine::AnyArgs args_) {
   UIPopup::Open(args_);
   ReportCancelIfUnanswered();
@@ -275,7 +275,7 @@ void UIPopup_VistoraLogin::Awake() {
   Bind(_btnClose, [this] { OnClickBtnClose(); });
 }
 
-VORN_OPEN_SHAPE(UIPopup_VistoraLogin, Opt<VORN::Types::OnAuthComplete>, Opt<Anything>, Opt<std::string>)
+VORN_OPEN_SHAPE(UIPopup_VistoraLogin, engine::args::Opt<VORN::Types::OnAuthComplete>, engine::args::Opt<engine::args::Anything>, engine::args::Opt<std::string>)
 void UIPopup_VistoraLogin::Open(engine::AnyArgs args_) {
   UIPopup::Open(args_);
   _onAuthComplete = nullptr;
@@ -341,7 +341,7 @@ void UIPopup_VistoraRegistry::OnDestroy() {
   UIPopup::OnDestroy();
 }
 
-VORN_OPEN_SHAPE(UIPopup_VistoraRegistry, Opt<Types::OnAuthComplete>)
+VORN_OPEN_SHAPE(UIPopup_VistoraRegistry, engine::args::Opt<Types::OnAuthComplete>)
 void UIPopup_VistoraRegistry::Open(engine::AnyArgs args_) {
   UIPopup::Open(args_);
   _onAuthComplete = nullptr;

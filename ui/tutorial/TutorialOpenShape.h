@@ -6,6 +6,6 @@
 
 namespace VORN::tutorial {
 
-using OpenArgs = engine::args::Args<Types::eTutorialSaveType, engine::args::Rest<engine::args::Anything>>;
+using OpenShapeArgs = engine::args::Args<Types::eTutorialSaveType, engine::args::Rest<engine::args::Anything>>;
 
 }  // namespace VORN::tutorial

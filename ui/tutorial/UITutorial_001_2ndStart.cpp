@@ -17,7 +17,7 @@ engine::Routine UITutorial_001_2ndStartItem01::SetUI(engine::RectTransform*) {
   co_await UITutorial_BaseItem::SetUI(engine::RectOf(_uiButton.Get()));
 }
 
-VORN_OPEN_SHAPE(UITutorial_001_2ndStart, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_001_2ndStart, tutorial::OpenShapeArgs)
 void UITutorial_001_2ndStart::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_001_2ndStart, UITutorial_001_2ndStartItem01>();
 }

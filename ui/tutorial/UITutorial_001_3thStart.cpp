@@ -85,7 +85,7 @@ engine::Routine UITutorial_001_3thStartItem06::SetUI(engine::RectTransform*) {
   co_await UITutorial_BaseItem::SetUI(RectOf(_uiButton.Get()));
 }
 
-VORN_OPEN_SHAPE(UITutorial_001_3thStart, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_001_3thStart, tutorial::OpenShapeArgs)
 void UITutorial_001_3thStart::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_001_3thStart, UITutorial_001_3thStartItem01,
                                      UITutorial_001_3thStartItem02, UITutorial_001_3thStartItem03,

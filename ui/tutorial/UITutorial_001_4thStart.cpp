@@ -33,7 +33,7 @@ engine::Routine UITutorial_001_4thStartItem01::SetUI(engine::RectTransform*) {
   co_await UITutorial_BaseItem::SetUI(RectOf(_uiButton.Get()));
 }
 
-VORN_OPEN_SHAPE(UITutorial_001_4thStart, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_001_4thStart, tutorial::OpenShapeArgs)
 void UITutorial_001_4thStart::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_001_4thStart, UITutorial_001_4thStartItem01>();
 }

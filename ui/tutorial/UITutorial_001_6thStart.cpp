@@ -102,7 +102,7 @@ void UITutorial_001_6thStartItem02::BuildParts(engine::TemplateContext& t, const
   };
 }
 
-VORN_OPEN_SHAPE(UITutorial_001_6thStart, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_001_6thStart, tutorial::OpenShapeArgs)
 void UITutorial_001_6thStart::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_001_6thStart, UITutorial_001_6thStartItem01,
                                      UITutorial_001_6thStartItem02>();

@@ -41,7 +41,7 @@ engine::Routine UITutorial_001_8thStartItem02::SetUI(engine::RectTransform*) {
   co_await UITutorial_BaseItem::SetUI(RectOf(_uiButton.Get()));
 }
 
-VORN_OPEN_SHAPE(UITutorial_001_8thStart, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_001_8thStart, tutorial::OpenShapeArgs)
 void UITutorial_001_8thStart::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_001_8thStart, UITutorial_001_8thStartItem01,
                                      UITutorial_001_8thStartItem02>();

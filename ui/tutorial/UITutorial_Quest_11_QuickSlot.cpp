@@ -93,7 +93,7 @@ engine::Routine UITutorial_Quest_11_QuickSlotItem08::SetUI(engine::RectTransform
   co_await PointAt(bar, &UIPanel_RunMain::StaticType());
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_11_QuickSlot, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_11_QuickSlot, tutorial::OpenShapeArgs)
 void UITutorial_Quest_11_QuickSlot::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_11_QuickSlot, UITutorial_Quest_11_QuickSlotItem01,
                                      UITutorial_Quest_11_QuickSlotItem02, UITutorial_Quest_11_QuickSlotItem03,

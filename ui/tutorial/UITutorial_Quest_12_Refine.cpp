@@ -101,7 +101,7 @@ engine::Routine UITutorial_Quest_12_RefineItem07::SetUI(engine::RectTransform*) 
   co_await UITutorial_BaseItem::SetUI(RectOf(_uiButton.Get()));
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_12_Refine, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_12_Refine, tutorial::OpenShapeArgs)
 void UITutorial_Quest_12_Refine::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_12_Refine, UITutorial_Quest_12_RefineItem01,
                                      UITutorial_Quest_12_RefineItem02, UITutorial_Quest_12_RefineItem03,

@@ -52,7 +52,7 @@ engine::Routine UITutorial_Quest_13_CraftItem04::SetUI(engine::RectTransform*) {
   co_await UITutorial_BaseItem::SetUI(RectOf(_uiButton.Get()));
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_13_Craft, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_13_Craft, tutorial::OpenShapeArgs)
 void UITutorial_Quest_13_Craft::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_13_Craft, UITutorial_Quest_13_CraftItem01,
                                      UITutorial_Quest_13_CraftItem02, UITutorial_Quest_13_CraftItem03,

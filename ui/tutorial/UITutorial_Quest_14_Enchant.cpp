@@ -40,7 +40,7 @@ engine::Routine UITutorial_Quest_14_EnchantItem04::SetUI(engine::RectTransform*)
   co_await PointAt(screen ? engine::RectOf(screen->BtnEnchant()) : nullptr, enchant_tutorial::kScreen);
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_14_Enchant, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_14_Enchant, tutorial::OpenShapeArgs)
 void UITutorial_Quest_14_Enchant::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_14_Enchant, UITutorial_Quest_14_EnchantItem01,
                                      UITutorial_Quest_14_EnchantItem02, UITutorial_Quest_14_EnchantItem03,

@@ -47,7 +47,7 @@ engine::Routine UITutorial_Quest_15_AccountAbilityItem05::SetUI(engine::RectTran
   co_await PointAt(screen ? engine::RectOf(screen->BtnSelect()) : nullptr, family_tutorial::kScreen);
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_15_AccountAbility, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_15_AccountAbility, tutorial::OpenShapeArgs)
 void UITutorial_Quest_15_AccountAbility::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_15_AccountAbility, UITutorial_Quest_15_AccountAbilityItem01,
                                      UITutorial_Quest_15_AccountAbilityItem02,

@@ -71,7 +71,7 @@ engine::Routine UITutorial_Quest_16_SkillLevelUPItem08::SetUI(engine::RectTransf
   co_await Press(hero ? hero->BtnBack() : nullptr, &UIPanel_CharacterManage_New::StaticType());
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_16_SkillLevelUP, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_16_SkillLevelUP, tutorial::OpenShapeArgs)
 void UITutorial_Quest_16_SkillLevelUP::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_16_SkillLevelUP, UITutorial_Quest_16_SkillLevelUPItem01,
                                      UITutorial_Quest_16_SkillLevelUPItem02, UITutorial_Quest_16_SkillLevelUPItem03,

@@ -43,7 +43,7 @@ engine::Routine UITutorial_Quest_17_EquipChangeItem04::SetUI(engine::RectTransfo
   co_await PointAtArea(screen ? engine::RectOf(screen->BtnSave()) : nullptr, equip_change_tutorial::kScreen);
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_17_EquipChange, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_17_EquipChange, tutorial::OpenShapeArgs)
 void UITutorial_Quest_17_EquipChange::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_17_EquipChange, UITutorial_Quest_17_EquipChangeItem01,
                                      UITutorial_Quest_17_EquipChangeItem02, UITutorial_Quest_17_EquipChangeItem03,

@@ -17,7 +17,7 @@ engine::Routine UITutorial_Quest_18_PromotionItem01::SetUI(engine::RectTransform
                        &UIPanel_CharacterManage_New::StaticType());
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_18_Promotion, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_18_Promotion, tutorial::OpenShapeArgs)
 void UITutorial_Quest_18_Promotion::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_18_Promotion, UITutorial_Quest_18_PromotionItem01>();
 }

@@ -125,7 +125,7 @@ engine::Routine UITutorial_Quest_19_PvpItem15::SetUI(engine::RectTransform*) {
   co_await PointAt(match ? engine::RectOf(match->SkipStartBattleBtn()) : nullptr, kLobby);
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_19_Pvp, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_19_Pvp, tutorial::OpenShapeArgs)
 void UITutorial_Quest_19_Pvp::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<
       UITutorial_Quest_19_Pvp, UITutorial_Quest_19_PvpItem01, UITutorial_Quest_19_PvpItem02,

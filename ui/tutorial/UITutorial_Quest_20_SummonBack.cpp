@@ -70,7 +70,7 @@ engine::Routine UITutorial_Quest_20_SummonBackItem06::SetUI(engine::RectTransfor
   co_await Press(tutorial::TooltipApplyButton(), &UIPopup_ItemTooltip_New::StaticType());
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_20_SummonBack, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_20_SummonBack, tutorial::OpenShapeArgs)
 void UITutorial_Quest_20_SummonBack::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_20_SummonBack, UITutorial_Quest_20_SummonBackItem01,
                                      UITutorial_Quest_20_SummonBackItem02, UITutorial_Quest_20_SummonBackItem03,

@@ -116,7 +116,7 @@ engine::Routine UITutorial_Quest_21_PetItem09::SetUI(engine::RectTransform*) {
   co_await Press(screen ? screen->BtnHome() : nullptr, &UIPanel_PetMain::StaticType());
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_21_Pet, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_21_Pet, tutorial::OpenShapeArgs)
 void UITutorial_Quest_21_Pet::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_21_Pet, UITutorial_Quest_21_PetItem01,
                                      UITutorial_Quest_21_PetItem02, UITutorial_Quest_21_PetItem03,

@@ -80,7 +80,7 @@ engine::Routine UITutorial_Quest_22_ScoutItem08::SetUI(engine::RectTransform*) {
   co_await Press(friends ? friends->BtnConfirm() : nullptr, &UIPopup_SemiGachaFriend::StaticType());
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_22_Scout, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_22_Scout, tutorial::OpenShapeArgs)
 void UITutorial_Quest_22_Scout::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_22_Scout, UITutorial_Quest_22_ScoutItem01,
                                      UITutorial_Quest_22_ScoutItem02, UITutorial_Quest_22_ScoutItem03,

@@ -120,7 +120,7 @@ engine::Routine UITutorial_Quest_23_AchievementItem08::SetUI(engine::RectTransfo
   co_await Press(screen ? screen->BtnHome() : nullptr, &UIPanel_AchievementMain::StaticType());
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_23_Achievement, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_23_Achievement, tutorial::OpenShapeArgs)
 void UITutorial_Quest_23_Achievement::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_23_Achievement, UITutorial_Quest_23_AchievementItem01,
                                      UITutorial_Quest_23_AchievementItem02, UITutorial_Quest_23_AchievementItem03,

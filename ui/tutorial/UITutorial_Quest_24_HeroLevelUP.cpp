@@ -113,7 +113,7 @@ engine::Routine UITutorial_Quest_24_HeroLevelUPItem07::SetUI(engine::RectTransfo
   co_await Press(hero ? hero->_btnHome.Get() : nullptr, &UIPanel_CharacterManage_New::StaticType());
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_24_HeroLevelUP, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_24_HeroLevelUP, tutorial::OpenShapeArgs)
 void UITutorial_Quest_24_HeroLevelUP::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_24_HeroLevelUP, UITutorial_Quest_24_HeroLevelUPItem01,
                                      UITutorial_Quest_24_HeroLevelUPItem02, UITutorial_Quest_24_HeroLevelUPItem03,

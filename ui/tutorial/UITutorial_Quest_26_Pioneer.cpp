@@ -88,7 +88,7 @@ engine::Routine UITutorial_Quest_26_PioneerItem06::SetUI(engine::RectTransform*)
   co_await Press(screen ? screen->BtnHome() : nullptr, &UIPanel_PioneerMain::StaticType());
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_26_Pioneer, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_26_Pioneer, tutorial::OpenShapeArgs)
 void UITutorial_Quest_26_Pioneer::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Quest_26_Pioneer, UITutorial_Quest_26_PioneerItem01,
                                      UITutorial_Quest_26_PioneerItem02, UITutorial_Quest_26_PioneerItem03,

@@ -108,7 +108,7 @@ engine::Routine UITutorial_Quest_27_ExpeditionItem11::SetUI(engine::RectTransfor
   co_await Press(screen ? screen->BtnHome().Get() : nullptr, &UIPanel_ExpeditionMain::StaticType());
 }
 
-VORN_OPEN_SHAPE(UITutorial_Quest_27_Expedition, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Quest_27_Expedition, tutorial::OpenShapeArgs)
 void UITutorial_Quest_27_Expedition::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<
       UITutorial_Quest_27_Expedition, UITutorial_Quest_27_ExpeditionItem01, UITutorial_Quest_27_ExpeditionItem02,

@@ -65,7 +65,7 @@ engine::Routine UITutorial_RecurtItem06::SetUI(engine::RectTransform*) {
   co_await Press(info ? info->_BtnAutoMove.Get() : nullptr, nullptr);
 }
 
-VORN_OPEN_SHAPE(UITutorial_Recurt, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_Recurt, tutorial::OpenShapeArgs)
 void UITutorial_Recurt::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_Recurt, UITutorial_RecurtItem01, UITutorial_RecurtItem02,
                                      UITutorial_RecurtItem03, UITutorial_RecurtItem04, UITutorial_RecurtItem05,

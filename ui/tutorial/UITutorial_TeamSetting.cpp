@@ -131,7 +131,7 @@ engine::Routine UITutorial_TeamSettingItem07::SetUI(engine::RectTransform*) {
   co_await Press(team ? team->BtnBack() : nullptr, &UIPanel_TeamManage::StaticType());
 }
 
-VORN_OPEN_SHAPE(UITutorial_TeamSetting, tutorial::OpenArgs)
+VORN_OPEN_SHAPE(UITutorial_TeamSetting, tutorial::OpenShapeArgs)
 void UITutorial_TeamSetting::RegisterTemplate() {
   tutorial::RegisterTutorialTemplate<UITutorial_TeamSetting, UITutorial_TeamSettingItem01, UITutorial_TeamSettingItem02,
                                      UITutorial_TeamSettingItem03, UITutorial_TeamSettingItem04,

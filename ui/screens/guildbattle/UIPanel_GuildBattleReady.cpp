@@ -439,7 +439,7 @@ void UIPanel_GuildBattleReady::Init(engine::AnyArgs args_) {
   if (_EntryGuildBattlePlayTeamManage) _EntryGuildBattlePlayTeamManage->InitPlayTeamManager();
 }
 
-VORN_OPEN_SHAPE(UIPanel_GuildBattleReady, Opt<Either<eOpenType, int32_t>>)
+VORN_OPEN_SHAPE(UIPanel_GuildBattleReady, Opt<Either<UIPanel_GuildBattleReady::eOpenType, int32_t>>)
 void UIPanel_GuildBattleReady::Open(engine::AnyArgs args_) {
   if (args_ && !args_->empty()) {
     eOpenType type{};
