@@ -26,7 +26,9 @@ void DeclareDialogFields(engine::WidgetFields<T>& f, bool resizable) {
 VORN_REGISTER_TYPE(UIPopup_Common)
 VORN_OPEN_SHAPE(UIPopup_Common, std::shared_ptr<cDialogSetupParams>)
 VORN_REGISTER_TYPE(UIPopup_TopCommon)
+VORN_OPEN_SHAPE(UIPopup_TopCommon, std::shared_ptr<cDialogSetupParams>)
 VORN_REGISTER_TYPE(UIPopup_EndGame)
+VORN_OPEN_SHAPE(UIPopup_EndGame, std::shared_ptr<cDialogSetupParams>)
 
 void UIPopup_Common::DeclareFields(engine::WidgetFields<UIPopup_Common>& f) { DeclareDialogFields(f, true); }
 void UIPopup_TopCommon::DeclareFields(engine::WidgetFields<UIPopup_TopCommon>& f) { DeclareDialogFields(f, true); }

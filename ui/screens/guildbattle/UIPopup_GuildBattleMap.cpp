@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Navigation.h"
+#include "engine/OpenShape.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -211,6 +212,7 @@ void UIPopup_GuildBattleMap::Init() {
   _hidePing = {};
 }
 
+VORN_OPEN_SHAPE(UIPopup_GuildBattleMap, Args<>)
 void UIPopup_GuildBattleMap::Open(engine::AnyArgs args_) {
   UIPopup_Active::Open(std::move(args_));
   Init();
