@@ -201,7 +201,9 @@ std::shared_ptr<tbl::cLoadingTooltipTable_Record> UIPanel_LoadingMain::Randomize
   return choice;
 }
 
-VORN_OPEN_SHAPE(UIPanel_LoadingMain, Opt<eLoadingPageZoneMoveType>, Rest<Either<int64_t, int32_t>>)
+// A portal move's list carries its portal kind second, unread: its link or waypoint follows.
+VORN_OPEN_SHAPE(UIPanel_LoadingMain, OneOf<Args<Opt<eLoadingPageZoneMoveType>, Rest<Either<int64_t, int32_t>>>,
+                                           Args<eLoadingPageZoneMoveType, eNetPortalType, int64_t, int64_t>>)
 void UIPanel_LoadingMain::Open(engine::AnyArgs args_) {
   UISystem::Open(std::move(args_));
   _isFinished = false;

@@ -260,7 +260,7 @@ void UIPanel_PvPLobby::TicketTick(bool writeAtZero) {
   if (_topBarRect) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(_topBarRect.Get());
 }
 
-VORN_OPEN_SHAPE(UIPanel_PvPLobby, Opt<bool>)
+VORN_OPEN_SHAPE(UIPanel_PvPLobby, Opt<Either<bool, int64_t>>)
 void UIPanel_PvPLobby::Open(engine::AnyArgs args_) {
   const bool isForce = Rules::IsForceArgument(args_);
   UIPanel_Active::Open(std::move(args_));

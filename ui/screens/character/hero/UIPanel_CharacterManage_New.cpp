@@ -118,7 +118,9 @@ engine::Routine UIPanel_CharacterManage_New::Load(engine::AnyArgs args_) {
   co_await Arvelin::UIPanel::Load(std::move(args_));
 }
 
-VORN_OPEN_SHAPE(UIPanel_CharacterManage_New, Opt<std::shared_ptr<cCharacterData>>, Opt<TYPE>, Opt<eSubOpenType>)
+// The field's menu and hot key name the tab by its number: they cannot see this screen's types.
+VORN_OPEN_SHAPE(UIPanel_CharacterManage_New, Opt<std::shared_ptr<cCharacterData>>, Opt<Either<TYPE, int32_t>>,
+                Opt<eSubOpenType>)
 void UIPanel_CharacterManage_New::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   _isPanelOpen = true;
@@ -128,7 +130,15 @@ void UIPanel_CharacterManage_New::Open(engine::AnyArgs args_) {
   const auto hero = Extensions::ParseParameter<std::shared_ptr<cCharacterData>>(args_, index, nullptr);
   if (count >= 1 && _characterList) _characterList->SetSelectedChar(hero);
   if (count >= 2) {
-    _currentTab = Extensions::ParseParameter<TYPE>(args_, index, TYPE::Character);
+    int32_t number = 0;
+    if (static_cast<size_t>(index) < count && (*args_)[static_cast<size_t>(index)].TryGet(number)) {
+      ++index;
+      _currentTab = number >= static_cast<int32_t>(TYPE::Character) && number <= static_cast<int32_t>(TYPE::Equip)
+                        ? static_cast<TYPE>(number)
+                        : TYPE::Character;
+    } else {
+      _currentTab = Extensions::ParseParameter<TYPE>(args_, index, TYPE::Character);
+    }
     _currentOpenType = Extensions::ParseParameter<eSubOpenType>(args_, index, eSubOpenType::None);
   } else {
     _currentTab = TYPE::Character;
