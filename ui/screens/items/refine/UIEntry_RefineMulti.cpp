@@ -492,7 +492,7 @@ void UIEntry_RefineMulti::OnClickProbability() {
   const auto material = _materialSlot ? _materialSlot->ItemData() : nullptr;
   if (!equip || !material) return Utils::OpenMsg("ERRMSG_REIN_MULTI_RATE_EMPTY");
   UIManager::OpenWindow<UIPopup_RefineProbability>(
-      engine::AnyList{engine::Any(equip), engine::Any(material)});
+      engine::AnyList{engine::Any(equip), engine::Any(material), engine::Any(_applyRefineCount)});
 }
 
 void UIEntry_RefineMulti::SendPkt_MultiRefine(std::vector<uint64_t> resources, int32_t apply) {

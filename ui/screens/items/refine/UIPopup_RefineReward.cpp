@@ -653,7 +653,8 @@ void UIPopup_RefineProbability::Awake() {
                                   }));
 }
 
-VORN_OPEN_SHAPE(UIPopup_RefineProbability, Opt<std::shared_ptr<cItemData>>, Opt<std::shared_ptr<cItemData>>)
+// The third element, the chosen target count, is its opener's and unread.
+VORN_OPEN_SHAPE(UIPopup_RefineProbability, Opt<std::shared_ptr<cItemData>>, Opt<std::shared_ptr<cItemData>>, Opt<int32_t>)
 void UIPopup_RefineProbability::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   const auto equip = ArgOr(args_, 0, std::shared_ptr<cItemData>());
