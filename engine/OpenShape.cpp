@@ -15,28 +15,28 @@ namespace engine {
 
 namespace {
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+void ReplaceAllOf(std::string& text, std::string_view from, std::string_view to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
 }
 
-struct Declared {
+struct DeclaredShapes {
   std::mutex lock;
   std::map<const TypeInfo*, ArgShape> shapes;
   std::set<std::string> twice;
 };
 
-std::function<void(const std::string&)>& RefusalHook() {
+std::function<void(const std::string&)>& ShapeRefusalHook() {
   static std::function<void(const std::string&)> hook;
   return hook;
 }
 
-Declared& Registry() {
-  static Declared declared;
+DeclaredShapes& ShapeRegistry() {
+  static DeclaredShapes declared;
   return declared;
 }
 
-std::string DescribeList(const ArgShape::List& list, size_t length) {
+std::string DescribeShapeList(const ArgShape::List& list, size_t length) {
   std::string out = "[";
   for (size_t i = 0; i < length; ++i) out += (i ? ", " : "") + list.elements[i].name();
   return out + "]";
@@ -50,8 +50,8 @@ std::string ReadableTypeName(const std::type_info& type) {
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string out = status == 0 && demangled ? demangled : type.name();
   std::free(demangled);
-  ReplaceAll(out, "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string");
-  ReplaceAll(out, "std::__cxx11::", "std::");
+  ReplaceAllOf(out, "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string");
+  ReplaceAllOf(out, "std::__cxx11::", "std::");
   return out;
 }
 
@@ -72,7 +72,7 @@ std::string ArgShape::Describe() const {
   std::string out;
   for (const List& list : lists_) {
     for (size_t length : list.lengths) {
-      std::string one = DescribeList(list, length);
+      std::string one = DescribeShapeList(list, length);
       if (!list.rest.empty() && length == list.elements.size())
         one.insert(one.size() - 1, std::string(length ? ", " : "") + list.rest.front().name() + "...");
       out += (out.empty() ? "" : " or ") + one;
@@ -103,21 +103,21 @@ std::string ArgShape::Describe(const AnyArgs& args) {
 }
 
 void OpenShapes::Declare(const TypeInfo& type, ArgShape shape) {
-  Declared& d = Registry();
+  DeclaredShapes& d = ShapeRegistry();
   std::lock_guard<std::mutex> hold(d.lock);
   if (!d.shapes.emplace(&type, std::move(shape)).second) d.twice.insert(type.name);
 }
 
 const ArgShape* OpenShapes::Find(const TypeInfo* type) {
   if (!type) return nullptr;
-  Declared& d = Registry();
+  DeclaredShapes& d = ShapeRegistry();
   std::lock_guard<std::mutex> hold(d.lock);
   const auto found = d.shapes.find(type);
   return found == d.shapes.end() ? nullptr : &found->second;
 }
 
 std::vector<std::string> OpenShapes::DeclaredTwice() {
-  Declared& d = Registry();
+  DeclaredShapes& d = ShapeRegistry();
   std::lock_guard<std::mutex> hold(d.lock);
   return {d.twice.begin(), d.twice.end()};
 }
@@ -129,11 +129,11 @@ bool OpenShapes::Refuses(const TypeInfo* type, const AnyArgs& args) {
   const std::string line = std::string(type->name) + " opens on " + shape->Describe() + ", not on " +
                            ArgShape::Describe(args) + ": it stays shut";
   Log::Error(line);
-  if (RefusalHook()) RefusalHook()(line);
+  if (ShapeRefusalHook()) ShapeRefusalHook()(line);
   return true;
 }
 
-void OpenShapes::SetRefusalHook(std::function<void(const std::string&)> hook) { RefusalHook() = std::move(hook); }
+void OpenShapes::SetRefusalHook(std::function<void(const std::string&)> hook) { ShapeRefusalHook() = std::move(hook); }
 
 size_t& OpenShapes::Refusals() {
   static size_t refusals = 0;
