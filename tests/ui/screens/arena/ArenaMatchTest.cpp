@@ -35,6 +35,7 @@
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
+#include "tests/support/OpenShapeGuard.h"
 
 namespace screentest {
 namespace {
@@ -1044,11 +1045,13 @@ TEST_F(ui_screens_arena_formation, ReplyAfterCloseKeepsTheLevel) {
   EXPECT_EQ(FormationPanel(w->_currentInfo), "02 HUD_ATK[-]\nHUD_DEF[15]");
 }
 
-// An opening with more than the deck and its formation closes at once.
-TEST_F(ui_screens_arena_formation, MoreThanTwoArgumentsClose) {
+// An opening with more than the deck and its formation is refused: nothing opens.
+TEST_F(ui_screens_arena_formation, MoreThanTwoArgumentsAreRefused) {
+  vorn::test::ExpectedRefusals refused;
   Open<UIPopup_PvPFormation>(engine::AnyList{engine::Any(0), engine::Any(int64_t{9}), engine::Any(true)});
   EXPECT_FALSE(IsOpen<UIPopup_PvPFormation>());
   EXPECT_EQ(UIManager::GetWindow<UIPopup_PvPFormation>(), nullptr);
+  EXPECT_EQ(refused.lines().size(), 1u);
 }
 
 // The set button writes the chosen row's formation into the deck and the

@@ -30,6 +30,7 @@
 #include "ui/screens/arena/UIPopup_PvPContribution.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/tutorial/TutorialRegistry.h"
+#include "tests/support/OpenShapeGuard.h"
 
 namespace screentest {
 namespace {
@@ -100,8 +101,8 @@ TEST_F(ui_screens_arena_popups, SeasonGreetingLeadsIntoTheTutorialOffer) {
 }
 
 // The tier change takes exactly (step, promoted, action); the action runs
-// once on dismissal, and an opening with anything else leaves the view and
-// runs nothing.
+// once on dismissal; no list leaves the old view and no old action, and
+// any other list is refused.
 TEST_F(ui_screens_arena_popups, TierChangeTakesExactlyItsThreeArguments) {
   EchoStrings({"GOLD_3", "SILVER_1", "UI_PVP_RESULT_RANK_UP", "UI_PVP_RESULT_RANK_DOWN", "UI_PVP_RESULT_RANK_UP_STR",
                "UI_PVP_RESULT_RANK_DOWN_STR"},
@@ -119,10 +120,6 @@ TEST_F(ui_screens_arena_popups, TierChangeTakesExactlyItsThreeArguments) {
       {"promotion", {engine::Any(eNetArenaRankStep::GOLD_3), engine::Any(true), engine::Any(action)},
        "UI_PVP_RESULT_RANK_UP", "GOLD_3UI_PVP_RESULT_RANK_UP_STR", 1},
       {"no arguments: the old view, no old action", {}, "UI_PVP_RESULT_RANK_UP", "GOLD_3UI_PVP_RESULT_RANK_UP_STR", 1},
-      {"a number for the Boolean", {engine::Any(eNetArenaRankStep::SILVER_1), engine::Any(int64_t{0}), engine::Any(action)},
-       "UI_PVP_RESULT_RANK_UP", "GOLD_3UI_PVP_RESULT_RANK_UP_STR", 1},
-      {"two of three", {engine::Any(eNetArenaRankStep::SILVER_1), engine::Any(false)}, "UI_PVP_RESULT_RANK_UP",
-       "GOLD_3UI_PVP_RESULT_RANK_UP_STR", 1},
       {"demotion", {engine::Any(eNetArenaRankStep::SILVER_1), engine::Any(false), engine::Any(action)},
        "UI_PVP_RESULT_RANK_DOWN", "SILVER_1UI_PVP_RESULT_RANK_DOWN_STR", 2},
   };
@@ -137,6 +134,20 @@ TEST_F(ui_screens_arena_popups, TierChangeTakesExactlyItsThreeArguments) {
     ASSERT_TRUE(Click(w->_closeBtn.Get()));
     EXPECT_FALSE(IsOpen<UIPopup_PvPRankUP>());
     EXPECT_EQ(ran, c.ranAfter);
+  }
+  // Any other list is refused: nothing opens and nothing runs.
+  const std::vector<std::pair<const char*, engine::AnyList>> refusedLists = {
+      {"a number for the Boolean", {engine::Any(eNetArenaRankStep::SILVER_1), engine::Any(int64_t{0}), engine::Any(action)}},
+      {"two of three", {engine::Any(eNetArenaRankStep::SILVER_1), engine::Any(false)}},
+  };
+  for (const auto& [what, args] : refusedLists) {
+    SCOPED_TRACE(what);
+    vorn::test::ExpectedRefusals refused;
+    const int before = ran;
+    Open<UIPopup_PvPRankUP>(args);
+    EXPECT_FALSE(IsOpen<UIPopup_PvPRankUP>());
+    EXPECT_EQ(refused.lines().size(), 1u);
+    EXPECT_EQ(ran, before);
   }
   // An opening closed by the window manager, not dismissed, leaves its
   // action behind: the next opening without the three must not run it.

@@ -319,7 +319,7 @@ TEST_F(screens_guild_battle_rooms, ACountdownAlreadyOutReadsZeroAndStartsNoTimer
   // An opening without an open type keeps the one it had.
   UIManager::CloseWindow<UIPanel_GuildBattleReady>(false);
   Tick();
-  ready = Open<UIPanel_GuildBattleReady>(engine::AnyList{engine::Any(std::string("x"))});
+  ready = Open<UIPanel_GuildBattleReady>(engine::AnyList{});
   EXPECT_EQ(ready->OpenType(), ReadyType::READY_GUILDBATTLE);
 }
 

@@ -50,9 +50,11 @@ class screens_quest_message : public ScreenBed {
       heard.emplace_back(group, step);
     };
   }
+  // As the quest book opens it, [row, context]; with a target as the trigger's talk does, [row, none, target].
   UIPopup_QuestMessage* OpenTalk(int64_t group, int32_t step, engine::Any context, engine::Any target = {}) {
-    return Open<UIPopup_QuestMessage>(
-        engine::AnyList{engine::Any(VORN::quest_talk::FindTalkRow(group, step)), std::move(context), std::move(target)});
+    engine::AnyList args{engine::Any(VORN::quest_talk::FindTalkRow(group, step)), std::move(context)};
+    if (!target.IsNull()) args.push_back(std::move(target));
+    return Open<UIPopup_QuestMessage>(std::move(args));
   }
 };
 

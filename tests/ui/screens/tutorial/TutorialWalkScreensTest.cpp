@@ -585,7 +585,7 @@ TEST_F(tutorial_walk_draw, TheSummonBackEndsWithoutTheItemOrWithAFullBagBeforeTh
 // opening and no step.
 TEST_F(tutorial_walk_draw, TheSummonBookHasNoStepsOfItsOwn) {
   UIManager::OpenUIEffectWindow(&UITutorial_Quest_20_SummonBook::StaticType(),
-                                engine::AnyList{engine::Any(std::string("UITutorial_Quest_20_SummonBook"))});
+                                tutorial::OpenArgs(eTutorialSaveType::None, "UITutorial_Quest_20_SummonBook"));
   Tick(3);
   auto* book = UIManager::GetWindow<UITutorial_Quest_20_SummonBook>();
   ASSERT_NE(book, nullptr);
