@@ -47,11 +47,15 @@
 #include "ui/framework/UIAlignment.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
+#include "ui/screens/achievement/AchievementWindows.h"
+#include "ui/screens/character/family/FamilyProfile.h"
 #include "ui/screens/guild/GuildRules.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
+#include "ui/screens/map/UIPopup_HotTime.h"
 #include "ui/screens/ranking/UIPanel_RankMain.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "ui/screens/shop/ShopRules.h"
@@ -297,6 +301,54 @@ engine::AnyArgs CensusArguments(const std::string& name) {
   if (name == "UIPopup_GuildMarkSetting")
     return engine::AnyList{engine::Any(int32_t{VORN::cGuildData::kDefaultMark}),
                            engine::Any(VORN::UIPopup_GuildMarkSetting::OnMark([](int32_t) {}))};
+  // The trigger talk of the necessities shop's keeper, as the trigger's talk action passes its row and pawn.
+  if (name == "UIPanel_QuestTalkBox") {
+    std::shared_ptr<VORN::tbl::cQuestPlayTalkTable_Record> row;
+    if (const auto* talks = VORN::TableManager::questPlayTalkTable()) talks->TryGetRecord(int64_t{9301}, int32_t{1}, row);
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::ModelPawnRef keeper(dynamic_cast<VORN::CharacterPawn*>(zone ? zone->GetNPCPawn(kCensusShopkeeper) : nullptr));
+    return engine::AnyList{engine::Any(VORN::cQuestDatas::QuestTalkBoxArgs{VORN::eTalkType::NORMALTALK, row, keeper})};
+  }
+  // The hunting achievement's steps, as its row's detail button passes its group.
+  if (name == "UIPopup_AchievementDetail") return engine::AnyList{engine::Any(int64_t{101})};
+  // One choice box, as a claimed achievement's reply passes its rewards.
+  if (name == "UIPopup_AchievementReward") {
+    auto reward = std::make_shared<VORN::NetPacket::sNetItemIdxCntT>();
+    reward->ItemIdx = kChoiceBoxItem;
+    reward->ItemCnt = 1;
+    return engine::AnyList{engine::Any(VORN::UIPopup_AchievementReward::RewardList{reward})};
+  }
+  // One hot time on the census's map, as its slot's detail button passes the map and the bonus.
+  if (name == "UIPopup_HotTimeDetail") {
+    const VORN::DataManager* dm = VORN::DataManager::inst();
+    const int64_t map = dm ? dm->curMapIndex() : 0;
+    VORN::HotTimeBuffMapList bonus;
+    bonus.TerrainList.Add(map);
+    bonus.StrKey = "UI_POPUP_DUNGEON_NOTIFICATION_TOP";
+    bonus.AbilityList.push_back({"", "", "UI_POPUP_DUNGEON_NOTIFICATION_TOP", 10});
+    return engine::AnyList{engine::Any(map), engine::Any(VORN::HotTimeBonusList{bonus})};
+  }
+  // The family's representatives as they stand: the leading knight first.
+  if (name == "UIPopup_Representative") {
+    auto setup = std::make_shared<VORN::UIPopup_Representative::cRepresentativePopupSetupArgs>();
+    setup->initCharIndices = {kKnight};
+    return engine::AnyList{engine::Any(setup)};
+  }
+  // A skill the road's tables describe whole, its ability values too (the heroes' own have none), held on its
+  // skill icon: its level, the tooltip's corner and the icon's place.
+  if (name == "UIPopup_SkillTooltip")
+    return engine::AnyList{engine::Any(int64_t{3001}), engine::Any(int16_t{1}), engine::Any(VORN::eAlignmentType::LowerRight),
+                           engine::Any(engine::Vector3(0, 0, 0))};
+  // A price to confirm, as the popups' cost prompt passes it; the outlaw's chase adds its two labels.
+  if (name == "UIPopup_Common_Cost" || name == "UIPopup_BaronTraceInfo") {
+    auto setup = std::make_shared<VORN::UIPopup_Common_Cost::SetupArgs>();
+    setup->title = "Price";
+    setup->contents = "The census's price";
+    setup->currencies.Add(101, 1);
+    setup->onClickAction = [](bool) {};
+    if (name == "UIPopup_Common_Cost") return engine::AnyList{engine::Any(setup)};
+    return engine::AnyList{engine::Any(setup), engine::Any(std::string("Cancel")), engine::Any(std::string("Move"))};
+  }
   // The dress room's choice of payment for costume 30: its tickets or its price.
   if (name == "UIPopup_SemiGachaBuyConfirm") {
     VORN::UIPopup_SemiGachaBuyConfirm::sBuyConfirmPopupData data;
