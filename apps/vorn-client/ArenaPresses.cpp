@@ -8,6 +8,7 @@
 #include "ui/framework/UIManager.h"
 #include "state/DataManager.h"
 #include "state/models/cPartyData.h"
+#include "tables/TableManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
@@ -124,7 +125,7 @@ bool PartyLeavePresses::Step(double now) {
     case 1:  // the leave button, the warning confirmed
       waited = "the party left";
       // The leave is told by its own notice; any other is the server's refusal.
-      if (!refusal.empty() && refusal != "ERRMSG_PARTY_EXIT") {
+      if (!refusal.empty() && refusal != VORN::TableManager::GetLocalizeString("ERRMSG_PARTY_EXIT")) {
         waited = "the party left, not refused (" + refusal + ")";
         return false;
       }

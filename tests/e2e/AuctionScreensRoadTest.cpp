@@ -95,8 +95,7 @@ TEST(e2e_auction, TheMarketListsABagStackThroughTheGameServerAndShowsTheTradeHis
   EXPECT_EQ(road.listedPrice, 500);
   EXPECT_EQ(road.listedCount, 10);
   EXPECT_FALSE(road.listedName.empty());
-  EXPECT_EQ(road.history, (std::vector<std::string>{"UI_AUCTION_TRANS_HISTORY_BUY 1,200 1,140",
-                                                    "UI_AUCTION_TRANS_HISTORY_SALE 300"}))
+  EXPECT_EQ(road.history, (std::vector<std::string>{"Sold 1,200 1,140", "Bought 300"}))
       << "the sale with its proceeds, then the purchase";
 
   // The game server heard one registration, of the stack shown at its price.

@@ -236,14 +236,13 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
 
   // The stages name what their screens showed.
   auto lineOf = [&](const char* stage) { return StageLine(run, stage); };
-  // The listing's fee, then the history with the purchase and the listing sold (the tables name the
-  // kinds the other way round).
+  // The listing's fee, then the history: the listing sold, with its proceeds, and the purchase.
   EXPECT_NE(lineOf("dungeon").find("box taken by Harrow, 2 rewards, back on map 300"), std::string::npos)
       << lineOf("dungeon");
   const std::string auctionLine = lineOf("auction");
   EXPECT_NE(auctionLine.find("listed 5 at 250 (VIS 99500 -> 99495)"), std::string::npos) << auctionLine;
-  EXPECT_NE(auctionLine.find("UI_AUCTION_TRANS_HISTORY_BUY 250 245"), std::string::npos) << auctionLine;
-  EXPECT_NE(auctionLine.find("UI_AUCTION_TRANS_HISTORY_SALE 1,500"), std::string::npos) << auctionLine;
+  EXPECT_NE(auctionLine.find("Sold 250 245"), std::string::npos) << auctionLine;
+  EXPECT_NE(auctionLine.find("Bought 1,500"), std::string::npos) << auctionLine;
   EXPECT_NE(lineOf("mail").find("its 1 item claimed"), std::string::npos) << lineOf("mail");
   const std::string guildLine = lineOf("guild");
   EXPECT_NE(guildLine.find("donated (1/"), std::string::npos) << guildLine;

@@ -5,8 +5,8 @@
 // from the product's random box. The real draw cut scene reveals the hero,
 // the result follows, and the shop's lobby comes back with the hero in the
 // family and the balance the server gave. A box draw is bought in the cash
-// shop: the box's cut scene plays, and its cards turn over to the items the
-// server drew and put in the bag.
+// shop: the box's cut scene plays without the field's fog, and its cards
+// turn over to the items the server drew and put in the bag.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <map>
 
 #include "engine/GameObject.h"
+#include "engine/RenderSettings.h"
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
@@ -171,6 +172,8 @@ engine::Component* CardBuyButton(UIPanel_CashShopMain* shop, int64_t product) {
 struct BoxDrawRoad : vorn::e2e::RoadPhases {
   int64_t visBefore = -1, visAfter = -1;
   bool skipShown = false, cardsFaceDown = false, againShown = false, toastsHeld = false, toastsAfter = true;
+  // The scene fog on the field, while the cut scene plays, and under the cards.
+  bool fogOnField = false, fogInScene = true, fogAtCards = false;
   size_t cardsAtOpen = 0;
   int32_t openedCount = -1;
   std::vector<int64_t> cards, drawn;        // the cards' items; the window's result list
@@ -187,7 +190,10 @@ struct BoxDrawRoad : vorn::e2e::RoadPhases {
   // Once per frame, so that a window shown only between two phases is seen.
   void Watch() {
     if (auto* skip = ShownDrawWindow<UIPanel_CutSceneSkip>())
-      if (skip->CutSceneType() == eCutSceneType::BOXGACHA) skipShown = true;
+      if (skip->CutSceneType() == eCutSceneType::BOXGACHA) {
+        skipShown = true;
+        fogInScene = fogInScene && engine::RenderSettings::fog;
+      }
   }
 
   bool Step(double now) {
@@ -205,6 +211,7 @@ struct BoxDrawRoad : vorn::e2e::RoadPhases {
         if (shop) {
           visBefore = dm->GetCurrencyCount(eNetCurrencyType::VIS);
           bagBefore = Bag();
+          fogOnField = engine::RenderSettings::fog;
           Next(now);
         } else if (!Tapped(hud->MenuButton(runmain::eMenuButton::CashShopMain), now) && !hud->IsOpenDropMenu()) {
           Tapped(hud->MenuButton(runmain::eMenuButton::DropMenuOpen), now);
@@ -230,6 +237,7 @@ struct BoxDrawRoad : vorn::e2e::RoadPhases {
         waited = "the box's cards after its cut scene";
         if (!box || !box->_parent || !box->_parent->activeInHierarchy() || box->UsingCards().empty()) return false;
         toastsHeld = dm && dm->IsPauseingToast().Value();
+        fogAtCards = engine::RenderSettings::fog;
         cardsAtOpen = box->UsingCards().size();
         drawn = box->ResultItemIdxs();
         cardsFaceDown = true;
@@ -278,6 +286,9 @@ TEST(e2e_field, ABoxDrawFromTheCashShopTurnsItsCardsToTheItemsTheGameServerDrew)
       << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
       << run.log;
   EXPECT_TRUE(road.skipShown) << "the box's cut scene offers its skip";
+  EXPECT_TRUE(road.fogOnField);
+  EXPECT_FALSE(road.fogInScene) << "the cut scene plays without the field's fog";
+  EXPECT_TRUE(road.fogAtCards) << "the fog is back once the cut scene gives way to the cards";
   EXPECT_TRUE(road.toastsHeld) << "the item toasts wait for the cards";
   EXPECT_FALSE(road.toastsAfter);
   ASSERT_EQ(road.cardsAtOpen, 3u) << "the product's three items, one card each";

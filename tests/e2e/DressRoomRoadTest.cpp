@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RenderSettings.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIButton.h"
 #include "framework/WorldControl.h"
@@ -63,6 +64,7 @@ TEST(e2e_field, ACostumeIsBoughtInTheDressRoomAndWornOnceTheGameServerAgrees) {
   std::string failure, waited = "the field";
   int64_t visBefore = -1, visAfter = -1, wornBefore = -1, ticketsBefore = -1, ticketsAfter = -1, visAtEnd = -1;
   bool ownedBefore = true;
+  bool fogOnField = false, fogInRoom = true;  // the scene fog
   vorn::e2e::Script script;
   // Buttons take a press only some time after the last one: a second apart.
   auto tap = [&](engine::Component* widget, double now) {
@@ -95,6 +97,7 @@ TEST(e2e_field, ACostumeIsBoughtInTheDressRoomAndWornOnceTheGameServerAgrees) {
         ticketsBefore = dm->inventoryData().GetInvenItemCnt(kTicket);
         wornBefore = knight->ClothesCostumeIndex();
         ownedBefore = dm->CostumeData().CheckHaveCostume(kBoughtCostume);
+        fogOnField = engine::RenderSettings::fog;
         wm->OpenDressRoomWorld(kKnight, wornBefore, nullptr);
         next(now);
         return false;
@@ -104,8 +107,10 @@ TEST(e2e_field, ACostumeIsBoughtInTheDressRoomAndWornOnceTheGameServerAgrees) {
         waited = "the dress room with the costume's card";
         if (const int64_t costume = phase == 1 ? kBoughtCostume : kTicketCostume;
             room && now > phaseAt + 1 && wm->DressRoom() && wm->DressRoom()->CreateChar() && CardOf(room, costume) &&
-            tap(CardOf(room, costume)->TglCostumeSelect(), now))
+            tap(CardOf(room, costume)->TglCostumeSelect(), now)) {
+          fogInRoom = fogInRoom && engine::RenderSettings::fog;
           next(now);
+        }
         return false;
       case 2:
       case 6:
@@ -149,6 +154,8 @@ TEST(e2e_field, ACostumeIsBoughtInTheDressRoomAndWornOnceTheGameServerAgrees) {
   ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 8)
       << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
   EXPECT_FALSE(ownedBefore);
+  EXPECT_TRUE(fogOnField);
+  EXPECT_FALSE(fogInRoom) << "the dress room shows the hero without the field's fog";
   EXPECT_EQ(wornBefore, 11001) << "the knight's own clothes";
   EXPECT_EQ(visBefore, 1234);
   EXPECT_EQ(visAfter, 1034) << "the price, as the server took it";

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/WorldControl.h"
@@ -227,6 +228,7 @@ TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
   VORN::eNetGuildMemberPosition position = VORN::eNetGuildMemberPosition::NORMAL;
   uint64_t guildUid = 0;
   std::vector<std::string> systemLines;
+  std::vector<std::pair<uint64_t, std::string>> heroGuilds;
   const std::string kPlanted = "482913";
   size_t keys = 0;
   double keyAt = 0;
@@ -287,6 +289,9 @@ TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
             if (line._message) systemLines.push_back(*line._message);
         position = VORN::DataManager::inst()->GuildData().PositionType();
         guildUid = VORN::DataManager::inst()->GuildData().Uid();
+        // The heroes' own data, which their name plates read.
+        for (const auto& hero : VORN::DataManager::inst()->UserPawnDatas())
+          if (hero) heroGuilds.emplace_back(hero->GuildUid(), hero->GuildName());
         return true;
       },
   };
@@ -294,6 +299,8 @@ TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
   ASSERT_TRUE(run.failure.empty() && road.Done(phases.size())) << GuildRoadShown(run, road);
   EXPECT_EQ(guildUid, kEmber);
   EXPECT_EQ(position, VORN::eNetGuildMemberPosition::LEADER) << "the creator leads the guild";
+  EXPECT_EQ(heroGuilds, (std::vector<std::pair<uint64_t, std::string>>(3, {kEmber, "Ember"})))
+      << "every hero of the team carries the new guild";
   EXPECT_EQ(said, VORN::TableManager::GetLocalizeString("MSG_GUILD_CREAT", {std::string("Ember")}));
   const std::string created = VORN::TableManager::GetLocalizeString("MSG_GUILD_CREAT", {std::string("Ember")});
   EXPECT_EQ(std::count(systemLines.begin(), systemLines.end(), created), 1)

@@ -26,9 +26,9 @@ TEST(e2e_field, TheMailboxFromTheFieldMenuReadsTheSystemLetterOverHttps) {
   vorn::e2e::ScreenRoad mail{.scenario = "mail-read", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = mail.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(mail.Done(run, road, vorn::client::MailReadPresses::kDone)) << mail.Story(run, road);
-  // The documents' keys, composed (the road's string table has no text for them).
-  EXPECT_EQ(road.title, "MAIL_TITLE_WELCOME");
-  EXPECT_EQ(road.body, "MAIL_BODY_WELCOME");
+  // The documents name their texts by key; the letter shows the texts.
+  EXPECT_EQ(road.title, "Welcome, traveller");
+  EXPECT_EQ(road.body, "A small gift for your first days on the road");
   const auto views = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "MailView"; });
   ASSERT_EQ(views.size(), 1u) << run.peers;
   EXPECT_NE(views[0].fields.find("31"), std::string::npos) << views[0].fields;

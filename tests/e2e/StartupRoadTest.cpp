@@ -550,7 +550,7 @@ TEST_F(StartupRoad, TheUpdateRequiredScenarioEndsInTheUpdateDialogAndTheQuit) {
   const RoadRun run = Play(Scenario::Named("update-required"), {false, nullptr}, 30);
   EXPECT_TRUE(run.quit) << run.failure;
   EXPECT_EQ(run.failure, "stage patch check (after logos): the game quit by itself");
-  EXPECT_GE(FirstLine(run, "dialog: POPUP_TITLE_NOTICE: UI_UPDATE_TEXT"), 0) << ::testing::PrintToString(run.lines);
+  EXPECT_GE(FirstLine(run, "dialog: Notice: UI_UPDATE_TEXT"), 0) << ::testing::PrintToString(run.lines);
   EXPECT_TRUE(run.requests.empty()) << run.peers;
   ASSERT_EQ(run.cdnGets.size(), 1u) << ::testing::PrintToString(run.cdnGets);
   EXPECT_EQ(run.cdnGets[0].rfind("/verify/Android/verify.json", 0), 0u);

@@ -428,7 +428,7 @@ TEST(e2e_field, TheEquipmentChangePanelFromTheFieldMenuTradesTwoFightersSwordsWi
   EXPECT_EQ(shownKnight, 1102) << "the rows show the real state";
   EXPECT_EQ(shownFighter, 1101);
   EXPECT_FALSE(saveAfter) << "nothing left to save";
-  EXPECT_EQ(strip, "MSG_EQUIP_CHANGE");
+  EXPECT_EQ(strip, "Equipment changed");
   // One swap with the plan, then each hero's equipment read back.
   std::vector<std::string> asked;
   for (const auto& e : Heard(run, "game", [](const std::string& r) { return r == "EquipSwap" || r == "EquipList"; }))

@@ -234,4 +234,23 @@ TEST(FramePeerTest, PushesTimedFromTheMapLoadGoOutOnTheirOwn) {
   EXPECT_EQ(change->State, VORN::eNetInstanceState::CLEAR);
 }
 
+// A push the server could never send fails the set at its start, as the
+// scenario's other faults do, rather than being dropped at its time unseen.
+TEST(FramePeerTest, AnInjectionTheServerCannotSendStopsTheSetAtItsStart) {
+  const struct {
+    const char* name;
+    const char* injection;
+  } cases[] = {
+      {"an unknown push", R"({"on": "load", "push": "NtfyNoSuchThing", "message": {}})"},
+      {"a field its table lacks", R"({"on": "load", "push": "NtfyInstanceChangeState", "message": {"Nothing": 1}})"},
+  };
+  for (const auto& c : cases) {
+    auto scenario = Scenario::Parse(std::string(R"({"servers": {"game": {"Connect": [{"reply": {"Result": "SUCCESS", "Id": "10001"}}]}},
+        "field": {"game": {"map": 100,
+        "heroes": [{"id": 1, "at": [0, 0, 0]}], "inject": [)") + c.injection + "]}}}",
+                                    "bad-injection");
+    EXPECT_THROW({ PeerSet set(scenario, RunFolder()); }, std::exception) << c.name;
+  }
+}
+
 }  // namespace
