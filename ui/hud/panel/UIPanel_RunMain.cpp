@@ -791,7 +791,7 @@ void UIPanel_RunMain::RegisterTemplate() {
       p._entryRadar = own(static_cast<UIEntry_RunMainSubMenuRadar*>(nullptr), "UIEntry_RunMainSubMenuRadar", "_entryRadar");
     }
     p._entryGVG = entry(static_cast<UIEntry_RunMainSubMenuGVG*>(nullptr), "_subMenuParent/_entryGVG");
-    p._entryAreaNotice = WidgetWithFieldsAt<UIEntry_AreaNotice>(t, "_entryAreaNotice");
+    p._entryAreaNotice = t.Widget<UIEntry_AreaNotice>("_entryAreaNotice");
     p._communityUI = entry(static_cast<UIEntry_Community*>(nullptr), "_communityUI");
     for (engine::GameObject* go : {p._entryQuest->gameObject(), p._entryClearCondition->gameObject(),
                                    p._entryMinimap->gameObject(), p._entryRadar->gameObject(),

@@ -653,7 +653,7 @@ void RegisterEquipChangeTemplates() {
     row._charSelect->SetActive(false);
     for (size_t i = 0; i < row._itemIcons.size(); ++i) {
       const std::string path = "_itemIcons/" + std::to_string(i);
-      auto* icon = WidgetWithFieldsAt<UISlot_SwapItemIcon>(t, path);
+      auto* icon = t.Widget<UISlot_SwapItemIcon>(path);
       icon->_select = t.Child(path + "/_select");
       icon->_select->SetActive(false);
       if (auto* rt = engine::EnsureRectTransform(icon->gameObject())) {

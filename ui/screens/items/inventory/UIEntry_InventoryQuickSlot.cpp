@@ -138,7 +138,7 @@ void UIEntry_InventoryQuickSlot::OnScrollEndDrag(float pointerX) {
 }
 
 UIEntry_InventoryQuickSlot* BuildInventoryQuickSlotAt(engine::TemplateContext& t, const std::string& path) {
-  auto* editor = WidgetWithFieldsAt<UIEntry_InventoryQuickSlot>(t, path);
+  auto* editor = t.Widget<UIEntry_InventoryQuickSlot>(path);
   constexpr float kPageWidth = 320.0f, kPageGap = 20.0f;
   engine::GameObject* content = t.Child(path + "/_scrollRect/_scrollRectTransform");
   auto* grid = content->AddComponent<engine::GridLayoutGroup>();
