@@ -43,6 +43,7 @@
 #include "ui/framework/UIEntry_DeviceStatus.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
+#include "ui/framework/UITabSet.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
@@ -852,6 +853,9 @@ void UIPanel_RunMain::RegisterTemplate() {
       p._tglSubMenuQuest = t.Widget<Arvelin::UIToggle>("_tglParent/_tglSubMenuQuest");
       p._tglSubMenuMinimap = t.Widget<Arvelin::UIToggle>("_tglParent/_tglSubMenuMinimap");
       p._tglSubMenuRadar = t.Widget<Arvelin::UIToggle>("_tglParent/_tglSubMenuRadar");
+      // One sub-menu shows at a time; leaving a channel puts the radar away and leaves none.
+      BuildTabSet(*t.Child("_tglParent"), {p._tglSubMenuQuest.Get(), p._tglSubMenuMinimap.Get(), p._tglSubMenuRadar.Get()},
+                  std::nullopt, true);
       // The tabs stand one above the other at the left edge.
       PlaceAt(p._tglSubMenuQuest.Get(), {-560.0f, 120.0f});
       PlaceAt(p._tglSubMenuMinimap.Get(), {-560.0f, 0.0f});

@@ -492,6 +492,8 @@ void UIEntry_ArenaHud_Battle::DeclareFields(engine::WidgetFields<UIEntry_ArenaHu
   f.Field("_btnCameraMode", &E::_btnCameraMode);
   f.Field("_btnCameraMode/_txtCameraMode", &E::_txtCameraMode);
   f.Field("_tglCameraModes", &E::_tglCameraModes);
+  // They show the one camera mode in use.
+  TabSetField(f, "_tglCameraModes", &E::_tabSet, arena_hud::kCameraToggles, 0);
   f.Field("_victory", &E::_victory);
   f.Field("_defeat", &E::_defeat);
 }

@@ -126,6 +126,7 @@ void UIPopup_PvpTeamSetting::DeclareFields(engine::WidgetFields<UIPopup_PvpTeamS
   f.Field("_info/_jobIcon", &UIPopup_PvpTeamSetting::_jobIcon);
   f.Field("_info/_tierText", &UIPopup_PvpTeamSetting::_tierText);
   f.Field("_info/_stanceToggles", &UIPopup_PvpTeamSetting::_stanceToggles);
+  TabSetField(f, "_info/_stanceToggles", &UIPopup_PvpTeamSetting::_stanceTabs, 2, 0);
   f.Field("_info/_skills/_skillSlot", &UIPopup_PvpTeamSetting::_skillSlot);
 }
 

@@ -139,6 +139,8 @@ void UIPanel_ZoneMap::DeclareFields(engine::WidgetFields<UIPanel_ZoneMap>& f) {
   f.Field("_btnWorldMap", &UIPanel_ZoneMap::_btnWorldMap);
   f.Field("_tglZone", &UIPanel_ZoneMap::_tglZone);
   f.Field("_tglPortal", &UIPanel_ZoneMap::_tglPortal);
+  // The side list shows sectors or portals.
+  TabSetField(f, "_sideLists", &UIPanel_ZoneMap::_tabSet, {"_tglZone", "_tglPortal"}, 0);
   f.Field("_gridZoneMap", &UIPanel_ZoneMap::_gridZoneMap);
   f.Field("_gridZoneMapNavMesh", &UIPanel_ZoneMap::_gridZoneMapNavMesh);
   f.Field("_horizonLayout", &UIPanel_ZoneMap::_horizonLayout);

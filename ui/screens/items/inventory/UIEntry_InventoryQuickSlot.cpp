@@ -27,6 +27,8 @@ void UIEntry_InventoryQuickSlot::DeclareFields(engine::WidgetFields<UIEntry_Inve
   f.Field("_btnClose", &E::_btnClose);
   f.Field("_scrollRect", &E::_scrollRect);
   f.Field("_tglSlotLight", &E::_tglSlotLight);
+  // The light of the page on show.
+  TabSetField(f, "_tglSlotLight", &E::_tabSet, kPageCount, 0);
 }
 
 engine::Routine UIEntry_InventoryQuickSlot::Start() {

@@ -75,6 +75,7 @@ void UIPanel_RefineMain::DeclareFields(engine::WidgetFields<UIPanel_RefineMain>&
   f.Field("_downSectionParent/_imgDownSectionsActive", &UIPanel_RefineMain::_imgDownSectionsActive);
   f.Field("_tglNomalRefine", &UIPanel_RefineMain::_tglNomalRefine);
   f.Field("_tglMultiRefine", &UIPanel_RefineMain::_tglMultiRefine);
+  TabSetField(f, "_refineTypes", &UIPanel_RefineMain::_tabSet, {"_tglNomalRefine", "_tglMultiRefine"}, 0);
 }
 
 void UIPanel_RefineMain::DeclareParts(engine::TemplateParts<UIPanel_RefineMain>& p) {
