@@ -155,9 +155,9 @@ void UIPanel_BarrackMakeTeam_New::DeclareFields(engine::WidgetFields<UIPanel_Bar
 void RegisterMakeTeamTemplates() {
   RegisterWindowTemplate<UIPanel_BarrackMakeTeam_New>([](engine::TemplateContext& t, UIPanel_BarrackMakeTeam_New& panel) {
     panel._characterList = BuildHeroListAt<UICharaterList>(t, "_characterList");
-    panel._slotDragChar = WidgetWithFieldsAt<UISlot_CharacterItem>(t, "_slotDragChar");
+    panel._slotDragChar = t.Widget<UISlot_CharacterItem>("_slotDragChar");
     for (size_t i = 0; i < panel._slotTeamEntrys.size(); ++i) {
-      panel._slotTeamEntrys[i] = WidgetWithFieldsAt<UISlot_MakeTeamEntry_New>(t, "_slotTeamEntrys/" + std::to_string(i));
+      panel._slotTeamEntrys[i] = t.Widget<UISlot_MakeTeamEntry_New>("_slotTeamEntrys/" + std::to_string(i));
     }
   });
 }

@@ -46,7 +46,7 @@ VORN_REGISTER_TYPE(UIPanel_BarrackStartTeam_New)
 namespace startteam {
 
 void BuildStartTeamSlot(engine::TemplateContext& t, UISlot_StartTeamEntry_New& slot) {
-  slot._icon = WidgetWithFieldsAt<UISlot_CharacterItem>(t, "_icon");
+  slot._icon = t.Widget<UISlot_CharacterItem>("_icon");
 }
 
 std::shared_ptr<cCharacterData> OwnedHeroOfIndex(int64_t characterIndex) {
@@ -333,12 +333,12 @@ void UIPanel_BarrackStartTeam_New::DeclareFields(engine::WidgetFields<UIPanel_Ba
 void RegisterStartTeamTemplates() {
   RegisterWindowTemplate<UIPanel_BarrackStartTeam_New>([](engine::TemplateContext& t, UIPanel_BarrackStartTeam_New& panel) {
     for (size_t i = 0; i < panel._teamSlot.size(); ++i) {
-      auto* slot = WidgetWithFieldsAt<UISlot_StartTeamEntry_New>(t, "_teamSlot/" + std::to_string(i));
+      auto* slot = t.Widget<UISlot_StartTeamEntry_New>("_teamSlot/" + std::to_string(i));
       engine::TemplateContext sub("UISlot_StartTeamEntry_New", *slot->gameObject());
       startteam::BuildStartTeamSlot(sub, *slot);
       panel._teamSlot[i] = slot;
     }
-    auto* entry = WidgetWithFieldsAt<UIEntry_BarrackStartTeamInfo>(t, "_charGroupInfoObject");
+    auto* entry = t.Widget<UIEntry_BarrackStartTeamInfo>("_charGroupInfoObject");
     engine::TemplateContext sub("UIEntry_BarrackStartTeamInfo", *entry->gameObject());
     // Ratings run in steps from 1 to 5.
     for (engine::Slider* bar : entry->Bars())
@@ -348,10 +348,10 @@ void RegisterStartTeamTemplates() {
       if (toggle) toggle->SetGroup(group);
     for (size_t i = 0; i < entry->_areaSkillList.size(); ++i) {
       const std::string area = "_areaSkillList/" + std::to_string(i);
-      entry->_areaSkillList[i]._areaStance = WidgetWithFieldsAt<UISlot_StanceInfoTooltip>(sub, area + "/_areaStance");
+      entry->_areaSkillList[i]._areaStance = sub.Widget<UISlot_StanceInfoTooltip>(area + "/_areaStance");
       for (size_t k = 0; k < cAreaSkillList::kSkillCount; ++k) {
         entry->_areaSkillList[i]._areaSkills[k] =
-            WidgetWithFieldsAt<UISlot_CharacterInfoSkill>(sub, area + "/_areaSkills/" + std::to_string(k));
+            sub.Widget<UISlot_CharacterInfoSkill>(area + "/_areaSkills/" + std::to_string(k));
       }
     }
     panel._charGroupInfoObject = entry;

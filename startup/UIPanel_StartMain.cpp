@@ -130,7 +130,7 @@ engine::Routine UIEntry_LoginUid::Start() {
 void UIPanel_StartMain::RegisterTemplate() {
   RegisterWindowTemplate<UIPanel_StartMain>([](engine::TemplateContext& t, UIPanel_StartMain& panel) {
 #if VORN_DEVELOPER_BUILD
-    WidgetWithFieldsAt<UIEntry_LoginUid>(t, "_devUid");
+    t.Widget<UIEntry_LoginUid>("_devUid");
 #endif
     if (t.Value("videoPlayer", false)) {
       auto* player = t.root().AddComponent<engine::VideoPlayer>();

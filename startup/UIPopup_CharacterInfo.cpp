@@ -54,9 +54,9 @@ void UIPopup_CharacterInfo::DeclareFields(engine::WidgetFields<UIPopup_Character
 
 void RegisterCharacterInfoTemplates() {
   RegisterWindowTemplate<UIPopup_CharacterInfo>([](engine::TemplateContext& t, UIPopup_CharacterInfo& popup) {
-    popup._entryCharacterStatus = WidgetWithFieldsAt<UIEntry_CharacterStatusInfo>(t, "_entryCharacterStatus");
+    popup._entryCharacterStatus = t.Widget<UIEntry_CharacterStatusInfo>("_entryCharacterStatus");
     for (size_t i = 0; i < popup._slotStance.size(); ++i) {
-      auto* slot = WidgetWithFieldsAt<UISlot_CharacterInfoStance>(t, "_slotStance/" + std::to_string(i));
+      auto* slot = t.Widget<UISlot_CharacterInfoStance>("_slotStance/" + std::to_string(i));
       popup._slotStance[i] = slot;
     }
     // The two stance toggles exclude each other.
@@ -64,7 +64,7 @@ void RegisterCharacterInfoTemplates() {
     for (const auto& slot : popup._slotStance)
       if (slot && slot->_toggle) slot->_toggle->SetGroup(group);
     for (size_t i = 0; i < popup._slotSkill.size(); ++i) {
-      popup._slotSkill[i] = WidgetWithFieldsAt<UISlot_CharacterInfoSkill>(t, "_slotSkill/" + std::to_string(i));
+      popup._slotSkill[i] = t.Widget<UISlot_CharacterInfoSkill>("_slotSkill/" + std::to_string(i));
     }
     popup._entrySkillToolTip = BuildSkillInfoPanel(*t.Child("_entrySkillToolTip"));
   });

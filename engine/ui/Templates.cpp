@@ -1,6 +1,8 @@
 #include "engine/ui/Templates.h"
 
 #include <map>
+#include <set>
+#include <unordered_map>
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Engine.h"
@@ -58,7 +60,13 @@ GameObject* TemplateContext::Child(std::string_view path) {
   return at;
 }
 
+namespace {
+std::map<std::string, TemplateCensus::Check, std::less<>>& CensusChecks();
+}  // namespace
+
 void Templates::Register(std::string key, Builder builder) {
+  // A default template has put its own check first.
+  CensusChecks().try_emplace(key, [](GameObject& copy) { return TemplateCensus::MissingParts(copy); });
   std::string templateKey = key;
   AssetCatalogue::RegisterTemplate(std::move(key), [templateKey, builder = std::move(builder)](GameObject& root) {
     TemplateContext context(templateKey, root);
@@ -77,6 +85,48 @@ void TemplateCensus::Register(std::string key, Check check) { CensusChecks()[std
 
 std::vector<std::pair<std::string, TemplateCensus::Check>> TemplateCensus::All() {
   return {CensusChecks().begin(), CensusChecks().end()};
+}
+
+namespace {
+struct PartsDeclaration {
+  TemplateCensus::PartsCheck missing;
+  TemplateCensus::OptionalParts optional;
+};
+std::unordered_map<const TypeInfo*, PartsDeclaration>& PartsChecks() {
+  static auto* checks = new std::unordered_map<const TypeInfo*, PartsDeclaration>();
+  return *checks;
+}
+
+// The path of `go` from `root`: "" for the root itself.
+std::string PathFrom(const GameObject& root, const GameObject& go) {
+  std::string path;
+  for (const Transform* at = go.transform(); at && at != root.transform(); at = at->parent())
+    path = path.empty() ? at->gameObject()->name() : at->gameObject()->name() + "/" + path;
+  return path;
+}
+}  // namespace
+
+void TemplateCensus::RegisterParts(const TypeInfo& type, PartsCheck check, OptionalParts optional) {
+  PartsChecks()[&type] = {check, optional};
+}
+
+std::vector<std::string> TemplateCensus::MissingParts(const GameObject& copy) {
+  std::vector<std::string> out;
+  const auto& checks = PartsChecks();
+  for (const Component* widget : copy.GetComponentsInChildren<Component>(true)) {
+    const std::string path = PathFrom(copy, *widget->gameObject());
+    // A subclass that declares its base's parts again names them once, and
+    // one it declares optional is not asked of it by its base.
+    std::set<std::string> seen;
+    for (const TypeInfo* type = &widget->GetType(); type; type = type->parent) {
+      auto it = checks.find(type);
+      if (it == checks.end()) continue;
+      for (const std::string& part : it->second.missing(*widget))
+        if (seen.insert(part).second) out.push_back(path.empty() ? part : path + "." + part);
+      for (std::string& part : it->second.optional()) seen.insert(std::move(part));
+    }
+  }
+  return out;
 }
 
 void Templates::Override(std::string_view key, std::string field, Any value) {

@@ -65,34 +65,27 @@ class TemplateContext {
   GameObject* Child(std::string_view path);
   // A child at `path` carrying a widget W, with the parts the widget needs: a
   // target image for selectables, a label for input fields and drop-downs, a
-  // check mark for toggles.
+  // check mark for toggles, and the parts a composite widget declares
+  // (W::DeclareFields), built under the child wherever W is placed. A child
+  // that already carries a W gives that one: building a part twice would
+  // leave two of it on one object.
   template <class W>
-  W* Widget(std::string_view path) {
-    GameObject* go = Child(path);
-    if constexpr (std::is_same_v<RectTransform, W>) {
-      return go->GetComponent<RectTransform>();
-    } else if constexpr (std::is_base_of_v<Selectable, W>) {
-      Image* image = go->AddComponent<Image>();
-      W* w = go->AddComponent<W>();
-      w->SetTargetGraphic(image);
-      if constexpr (std::is_base_of_v<InputField, W>) {
-        w->SetTextComponent(Child(std::string(path) + "/Text")->AddComponent<Text>());
-      } else if constexpr (std::is_base_of_v<Dropdown, W>) {
-        w->SetCaptionText(Child(std::string(path) + "/Label")->AddComponent<Text>());
-      } else if constexpr (std::is_base_of_v<Toggle, W>) {
-        w->SetGraphic(Child(std::string(path) + "/Checkmark")->AddComponent<Image>());
-      }
-      return w;
-    } else {
-      return go->AddComponent<W>();
-    }
-  }
+  W* Widget(std::string_view path);
 
  private:
   const Any* FindOverride(std::string_view field) const;
   std::string key_;
   GameObject* root_;
 };
+
+template <class T>
+class WidgetFields;
+
+// A widget type with parts of its own, declared once by the type:
+//   static void DeclareFields(engine::WidgetFields<UISlot_Example>& f);
+// (a template over the owner when subclasses share the parts).
+template <class W>
+concept DeclaresParts = requires(WidgetFields<W>& f) { W::DeclareFields(f); };
 
 namespace detail {
 
@@ -137,6 +130,15 @@ struct RefFieldOps {
   }
   static void Bind(TemplateContext& t, void* owner, const FieldSlot& slot) {
     static_cast<T*>(owner)->*LoadMember<Member>(slot) = t.Widget<W>(slot.name);
+  }
+  static void BindHidden(TemplateContext& t, void* owner, const FieldSlot& slot) {
+    W* w = t.Widget<W>(slot.name);
+    if constexpr (std::is_same_v<GameObject, W>) {
+      w->SetActive(false);
+    } else {
+      w->gameObject()->SetActive(false);
+    }
+    static_cast<T*>(owner)->*LoadMember<Member>(slot) = w;
   }
   static void BindBuilt(TemplateContext& t, void* owner, const FieldSlot& slot) {
     static_cast<T*>(owner)->*LoadMember<Member>(slot) = (*static_cast<const Build*>(slot.build.get()))(t, slot.name);
@@ -193,6 +195,22 @@ class WidgetFields {
     slots_.push_back({std::move(name), detail::StoreMember<typename Ops::Member>(member), 0, &Ops::Present,
                       &Ops::BindBuilt, std::move(held)});
   }
+  // A part built hidden: a mark or an effect its widget shows when it applies.
+  template <class W, class B>
+  void Hidden(std::string name, Ref<W> B::*member) {
+    static_assert(std::is_base_of_v<B, T>);
+    using Ops = detail::RefFieldOps<T, W>;
+    names_.push_back(name);
+    slots_.push_back({std::move(name), detail::StoreMember<typename Ops::Member>(member), 0, &Ops::Present,
+                      &Ops::BindHidden, {}});
+  }
+  // A part only some placements carry: not built, and the census asks
+  // nothing of it (the widget checks it before use).
+  template <class W, class B>
+  void Optional(std::string name, Ref<W> B::*) {
+    static_assert(std::is_base_of_v<B, T>);
+    optional_.push_back(std::move(name));
+  }
   template <class W, size_t N, class B>
   void Field(std::string name, std::array<Ref<W>, N> B::*member) {
     static_assert(std::is_base_of_v<B, T>);
@@ -204,6 +222,8 @@ class WidgetFields {
   const std::vector<std::string>& names() const { return names_; }
   // The fields declared without the parts their widget needs.
   const std::vector<std::string>& unbuilt() const { return unbuilt_; }
+  // The parts declared optional.
+  const std::vector<std::string>& optional() const { return optional_; }
   // The declared fields the owner does not hold.
   std::vector<std::string> Missing(const T& owner) const { return detail::MissingFields(slots_, &owner); }
   void Bind(TemplateContext& t, T& owner) const { detail::BindFields(slots_, t, &owner); }
@@ -211,6 +231,7 @@ class WidgetFields {
  private:
   std::vector<std::string> names_;
   std::vector<std::string> unbuilt_;
+  std::vector<std::string> optional_;
   std::vector<detail::FieldSlot> slots_;
 };
 
@@ -238,8 +259,10 @@ class TemplateParts {
   std::vector<detail::FieldSlot> parts_;
 };
 
-// Every default template with the parts its copies must carry: the census of
-// the boot's templates instantiates each and asks what is missing.
+// Every template with the parts its copies must carry: the census of the
+// boot's templates instantiates each and asks what is missing. A template
+// registered by hand is checked for the parts of the widgets inside it; a
+// default template also for the parts its class declares by hand.
 class TemplateCensus {
  public:
   // The parts missing on `copy`, the template's fresh copy (none when whole).
@@ -247,7 +270,84 @@ class TemplateCensus {
   static void Register(std::string key, Check check);
   // Key and check, in key order.
   static std::vector<std::pair<std::string, Check>> All();
+
+  // The declared parts a widget of one type lacks, and the parts the type
+  // declares optional: a subclass may leave out a part its base requires.
+  using PartsCheck = std::vector<std::string> (*)(const Component& widget);
+  using OptionalParts = std::vector<std::string> (*)();
+  static void RegisterParts(const TypeInfo& type, PartsCheck check, OptionalParts optional);
+  // Every widget in the tree of `copy`, at any depth and active or not, whose
+  // type or a base of it declares parts, checked for each: "path.part", the
+  // path from `copy` ("" for `copy` itself).
+  static std::vector<std::string> MissingParts(const GameObject& copy);
 };
+
+namespace detail {
+
+// Registers W's declared parts with the census before main, for every W the
+// program builds through the template helpers: a widget made bare elsewhere
+// is then still known by its type.
+template <class W>
+struct DeclaredPartsCensus {
+  static std::vector<std::string> Check(const Component& widget) {
+    const W* w = dynamic_cast<const W*>(&widget);
+    if (!w) return {};
+    WidgetFields<W> fields;
+    W::DeclareFields(fields);
+    return fields.Missing(*w);
+  }
+  static std::vector<std::string> Optional() {
+    WidgetFields<W> fields;
+    W::DeclareFields(fields);
+    return fields.optional();
+  }
+  static inline const bool registered =
+      (TemplateCensus::RegisterParts(W::StaticType(), &Check, &Optional), true);
+};
+
+}  // namespace detail
+
+// Builds the parts W declares under the widget's object; for a maker of a
+// widget of its own kind (a list), the same step TemplateContext::Widget
+// takes. Bound after the component is added, as the default template binds
+// its class's fields: inside a build, Awake runs when the build ends.
+template <DeclaresParts W>
+void BuildDeclaredParts(W& w) {
+  (void)detail::DeclaredPartsCensus<W>::registered;
+  TemplateContext parts(std::string(W::StaticType().name), *w.gameObject());
+  WidgetFields<W> fields;
+  W::DeclareFields(fields);
+  fields.Bind(parts, w);
+}
+
+template <class W>
+W* TemplateContext::Widget(std::string_view path) {
+  GameObject* go = Child(path);
+  if constexpr (std::is_same_v<GameObject, W>) {
+    return go;
+  } else if constexpr (std::is_same_v<RectTransform, W>) {
+    return go->GetComponent<RectTransform>();
+  } else {
+    if (W* existing = go->GetComponent<W>()) return existing;
+    W* w = nullptr;
+    if constexpr (std::is_base_of_v<Selectable, W>) {
+      Image* image = go->AddComponent<Image>();
+      w = go->AddComponent<W>();
+      w->SetTargetGraphic(image);
+      if constexpr (std::is_base_of_v<InputField, W>) {
+        w->SetTextComponent(Child(std::string(path) + "/Text")->AddComponent<Text>());
+      } else if constexpr (std::is_base_of_v<Dropdown, W>) {
+        w->SetCaptionText(Child(std::string(path) + "/Label")->AddComponent<Text>());
+      } else if constexpr (std::is_base_of_v<Toggle, W>) {
+        w->SetGraphic(Child(std::string(path) + "/Checkmark")->AddComponent<Image>());
+      }
+    } else {
+      w = go->AddComponent<W>();
+    }
+    if constexpr (DeclaresParts<W>) BuildDeclaredParts(*w);
+    return w;
+  }
+}
 
 class Templates {
  public:
@@ -317,14 +417,11 @@ class Templates {
     }
     static void DeleteFinish(void* finish) { delete static_cast<Finish*>(finish); }
     static std::vector<std::string> Census(GameObject& copy) {
-      std::vector<std::string> missing;
       const T* owner = copy.GetComponent<T>();
       if (!owner) return std::vector<std::string>{"(no " + std::string(T::StaticType().name) + ")"};
-      if constexpr (kHasFields) {
-        WidgetFields<T> fields;
-        T::DeclareFields(fields);
-        missing = fields.Missing(*owner);
-      }
+      // The class's own fields are those of its component at the root.
+      if constexpr (kHasFields) (void)detail::DeclaredPartsCensus<T>::registered;
+      std::vector<std::string> missing = TemplateCensus::MissingParts(copy);
       if constexpr (requires(TemplateParts<T>& p) { T::DeclareParts(p); }) {
         TemplateParts<T> parts;
         T::DeclareParts(parts);

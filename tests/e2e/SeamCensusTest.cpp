@@ -792,7 +792,9 @@ TEST(TemplateCensus, EveryTemplateTheBootRegistersBuildsItsPartsAndEveryWindowOp
   ASSERT_TRUE(run.finished) << run.failure;
   EXPECT_GT(checked.size(), 50u);
   EXPECT_TRUE(std::find(checked.begin(), checked.end(), "UIPanel_SavingMode") != checked.end());
-  EXPECT_EQ(missing, std::vector<std::string>{}) << "parts declared and left unbuilt";
+  std::string unbuilt;
+  for (const std::string& part : missing) unbuilt += "\n  " + part;
+  EXPECT_TRUE(missing.empty()) << "parts declared and left unbuilt:" << unbuilt;
   EXPECT_EQ(unopened, std::vector<std::string>{}) << "windows that cannot open by name";
 }
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -26,8 +27,52 @@ namespace {
 namespace fs = std::filesystem;
 
 // Sibling toggles that are chosen each on its own (template key and the
-// parent's path in it, "" for the root), and why. The list only shrinks.
-const std::map<std::pair<std::string, std::string>, std::string> kChosenApart = {};
+// parent's path in it, "" for the root), why, and which of them when the
+// parent also holds a set that is one choice (none: all of them). The list
+// only shrinks.
+struct ChosenApart {
+  const char* why;
+  std::vector<std::string> toggles;
+};
+using Where = std::pair<std::string, std::string>;
+const std::map<Where, ChosenApart> kChosenApart = {
+    {{"UIPopup_TermsOfService", ""}, {"each agreement is given on its own", {}}},
+    {{"UIPanel_DebugMode", ""}, {"each developer switch is set on its own", {}}},
+    {{"UIPopup_Option_Radar", ""},
+     {"each kind of player and of monster is listed on its own",
+      {"_tglAttacking", "_tglRevenge", "_tglBaronWait", "_tglEnemyGuild", "_tglBaron", "_tglNormalPlayer", "_tglGuild",
+       "_tglFriend", "_tglNormalMonster", "_tglEliteMonster", "_tglBossMonster", "_tglQuestMonster"}}},
+    {{"UIPopup_JukeBox", ""}, {"shuffle and repeat are switched each on its own", {}}},
+    {{"UIPopup_JukeBoxList", ""}, {"each list selects all its rows on its own", {}}},
+    {{"UIPopup_CharacterListFilter", "_tfAreaOwnCharacter"},
+     {"owned and not owned heroes are listed each on its own", {}}},
+    {{"UIPopup_CharacterListFilter", ""},
+     {"each kind and each job of hero is a filter of its own",
+      {"_tglClassificationNormal", "_tglClassificationRecurit", "_tglClassificationCollect", "_tglClassificationNone",
+       "_tglJobFighter", "_tglJobWizard", "_tglJobScout", "_tglJobMusketeer", "_tglJobWarlock"}}},
+    {{"UIPanel_CharacterManage_New", "_charInfo/_charInven/_groupList/_decompositionGradeFilter/_tglGrades"},
+     {"each grade is a filter of its own", {}}},
+    {{"UIPopup_InventoryMain_New", "_groupList/_decompositionGradeFilter/_tglGrades"},
+     {"each grade is a filter of its own", {}}},
+    {{"UIPanel_NpcShop", "_entryInventory/_groupList/_decompositionGradeFilter/_tglGrades"},
+     {"each grade is a filter of its own", {}}},
+    {{"UIPanel_AuctionMain", "_sellList/_invenGroupList/_decompositionGradeFilter/_tglGrades"},
+     {"each grade is a filter of its own", {}}},
+    {{"UIPopup_AuctionFilterOption", "_tglGrades"},
+     {"each grade is a filter of its own; the first stands for every grade", {}}},
+    {{"UIPopup_CollectionBookItemFilter", "_tglGrades"},
+     {"each grade is a filter of its own; the first stands for every grade", {}}},
+    {{"UIPopup_CollectionBookItemFilter", ""},
+     {"complete and uncomplete may be chosen together; all stands for both", {}}},
+    {{"UIPopup_PetFilter", "_tfHaveArea/_tglHaveStates"}, {"owned and not owned pets are listed each on its own", {}}},
+    {{"UIPopup_PetFilter", "_tfGradeArea/_tglPetGrades"}, {"each grade is a filter of its own", {}}},
+    {{"UISlot_DemonicItem", "_group_days"}, {"a stage opens on several weekdays, each lit on its own", {}}},
+    {{"UIPopup_ChatMain", "_uiChatSetting"}, {"each channel is shown in the log on its own", {}}},
+    {{"UIPanel_OptionMain", "_entryOptionBackGround/_tfSound/_tglProperty"}, {"each sound is muted on its own", {}}},
+    {{"UIPanel_OptionMain", "_entryOptionNotify/_optionParentControl/0/_tglNotifyGroup"},
+     {"each warning's sound is muted on its own", {}}},
+    {{"UIPopup_OptionExtract", "_options"}, {"each kind and grade of item is extracted on its own", {}}},
+};
 
 std::string PathOf(const engine::GameObject& go, const engine::GameObject& root) {
   std::string path;
@@ -54,39 +99,94 @@ bool IsUiTemplate(const std::string& key, const std::set<std::string>& declared)
   return declared.count(key) != 0 || key.rfind("UI", 0) == 0;
 }
 
-// Off until its first run has listed the check boxes that stand side by side
-// and are chosen apart (kChosenApart); it has not run yet.
-TEST(TabSetCensus, DISABLED_SideBySideTogglesOfEveryTemplateTheBootRegistersAreOneGroup) {
+// What the census found of kChosenApart: the parents, and their toggles.
+struct Seen {
+  std::set<Where> parents;
+  std::set<std::pair<Where, std::string>> toggles;
+};
+
+// One line per parent of template `key` whose side-by-side toggles in no
+// group are not all listed as chosen apart: the ones that are not.
+std::vector<std::string> LooseSets(const std::string& key, const engine::GameObject& root, Seen& seen) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> loose;
+  Ungrouped(root, root, loose);
+  std::vector<std::string> lines;
+  for (auto& [parent, toggles] : loose) {
+    const Where where{key, parent};
+    const auto apart = kChosenApart.find(where);
+    std::vector<std::string> left;
+    if (apart != kChosenApart.end()) {
+      seen.parents.insert(where);
+      const std::vector<std::string>& listed = apart->second.toggles;
+      for (const std::string& name : toggles) {
+        seen.toggles.emplace(where, name);
+        if (!listed.empty() && std::find(listed.begin(), listed.end(), name) == listed.end()) left.push_back(name);
+      }
+    } else {
+      left = toggles;
+    }
+    if (left.size() < (apart == kChosenApart.end() ? 2u : 1u)) continue;
+    std::string line = key + ":" + (parent.empty() ? "(root)" : parent) + " [";
+    for (size_t i = 0; i < left.size(); ++i) line += (i ? ", " : "") + left[i];
+    lines.push_back(line + "]");
+  }
+  return lines;
+}
+
+// A copy of template `key`, kept asleep, with the set that holds its toggle
+// at `tabPath` put back loose; the census's lines for it.
+std::vector<std::string> WithSetPutBackLoose(const std::string& key, const std::string& tabPath) {
+  const auto* asset = dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset(key));
+  if (!asset) return {"(no template " + key + ")"};
+  engine::GameObject* asleep = engine::GameObject::Create("asleep");
+  asleep->SetActive(false);
+  engine::GameObject* copy = engine::GameObject::Instantiate(asset, asleep->transform());
+  std::vector<std::string> lines;
+  const engine::Transform* at = copy->transform()->Find(tabPath);
+  const engine::Toggle* tab = at ? at->gameObject()->GetComponent<engine::Toggle>() : nullptr;
+  if (engine::ToggleGroup* set = tab ? tab->group() : nullptr) {
+    for (engine::Toggle* t : copy->GetComponentsInChildren<engine::Toggle>(true))
+      if (t->group() == set) t->SetGroup(nullptr);
+    Seen ignored;
+    lines = LooseSets(key, *copy, ignored);
+  } else {
+    lines = {"(no set at " + tabPath + ")"};
+  }
+  engine::Object::DestroyImmediate(asleep);
+  engine::AssetCatalogue::ReleaseAsset(key);
+  return lines;
+}
+
+TEST(TabSetCensus, SideBySideTogglesOfEveryTemplateTheBootRegistersAreOneGroup) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-tab-census-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
-  std::vector<std::string> faults, staleExceptions;
+  std::vector<std::string> faults, staleExceptions, zoneMapLoose, sortOrdersLoose;
   size_t walked = 0;
   vorn::e2e::Script script;
   script.then = [&](double) {
     std::set<std::string> declared;
     for (const auto& [key, check] : engine::TemplateCensus::All()) declared.insert(key);
-    std::set<std::pair<std::string, std::string>> seen;
+    Seen seen;
     for (const std::string& key : engine::AssetCatalogue::Keys()) {
       if (!IsUiTemplate(key, declared)) continue;
       engine::Object* asset = engine::AssetCatalogue::LoadAsset(key);
-      const auto* root = dynamic_cast<const engine::GameObject*>(asset);
-      if (root) {
+      if (const auto* root = dynamic_cast<const engine::GameObject*>(asset)) {
         ++walked;
-        std::vector<std::pair<std::string, std::vector<std::string>>> loose;
-        Ungrouped(*root, *root, loose);
-        for (auto& [parent, toggles] : loose) {
-          seen.emplace(key, parent);
-          if (kChosenApart.count({key, parent})) continue;
-          std::string line = key + ":" + (parent.empty() ? "(root)" : parent) + " [";
-          for (size_t i = 0; i < toggles.size(); ++i) line += (i ? ", " : "") + toggles[i];
-          faults.push_back(line + "]");
-        }
+        for (std::string& line : LooseSets(key, *root, seen)) faults.push_back(std::move(line));
       }
       if (asset) engine::AssetCatalogue::ReleaseAsset(key);
     }
-    for (const auto& [where, why] : kChosenApart)
-      if (!seen.count(where)) staleExceptions.push_back(where.first + ":" + where.second);
+    for (const auto& [where, apart] : kChosenApart) {
+      const std::string at = where.first + ":" + where.second;
+      if (!seen.parents.count(where)) staleExceptions.push_back(at);
+      for (const std::string& name : apart.toggles)
+        if (!seen.toggles.count({where, name})) staleExceptions.push_back(at + " " + name);
+    }
+    // The census sees a set put back loose, alone under its parent or beside
+    // toggles chosen apart.
+    zoneMapLoose = WithSetPutBackLoose("UIPanel_ZoneMap", "_tglPortal");
+    sortOrdersLoose = WithSetPutBackLoose("UIPopup_CharacterListFilter", "_tglLevelAscending");
     return true;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("existing-family"), {true, nullptr},
@@ -94,8 +194,14 @@ TEST(TabSetCensus, DISABLED_SideBySideTogglesOfEveryTemplateTheBootRegistersAreO
   fs::remove_all(dir);
   ASSERT_TRUE(run.finished) << run.failure;
   EXPECT_GT(walked, 200u);
-  EXPECT_EQ(faults, std::vector<std::string>{}) << "side-by-side toggles in no group";
+  std::string loose;
+  for (const std::string& f : faults) loose += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << "side-by-side toggles in no group:" << loose;
   EXPECT_EQ(staleExceptions, std::vector<std::string>{}) << "listed as chosen apart, and no longer found";
+  EXPECT_EQ(zoneMapLoose, std::vector<std::string>{"UIPanel_ZoneMap:(root) [_tglZone, _tglPortal]"});
+  EXPECT_EQ(sortOrdersLoose,
+            std::vector<std::string>{"UIPopup_CharacterListFilter:(root) [_tglLevelAscending, _tglLevelDescending, "
+                                     "_tglBattlePowerAscending, _tglBattlePowerDescending]"});
 }
 
 }  // namespace

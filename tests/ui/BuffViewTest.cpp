@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "UITestSupport.h"
+#include "engine/ui/UITestDriver.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/cUserPawnData.h"
@@ -73,12 +74,16 @@ TEST_F(ui_misc_BuffView, RowsPerSkillFilteredByTab) {
   auto* view = Open<UIPopup_BuffDetailView>(engine::AnyList{engine::Any(int32_t{7})});
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(pawn->BuffDataDic().Count(), 5);
+  EXPECT_TRUE(view->_tglShowBuff->isOn()) << "the buffs from the start";
   EXPECT_THAT(Rows(), ::testing::ElementsAre("600x1", "500x2")) << "earliest first, one row per skill";
-  view->_tglShowDebuff->SetIsOn(true);
+  engine::UITestDriver::Press(view->_tglShowDebuff->gameObject());
+  EXPECT_FALSE(view->_tglShowBuff->isOn()) << "one tab lit at a time";
+  EXPECT_TRUE(view->_tglShowDebuff->isOn());
   EXPECT_THAT(Rows(), ::testing::ElementsAre("700x1"));
 
   // Another pawn's update leaves the rows; this pawn's rebuilds them.
-  view->_tglShowBuff->SetIsOn(true);
+  engine::UITestDriver::Press(view->_tglShowBuff->gameObject());
+  EXPECT_FALSE(view->_tglShowDebuff->isOn());
   pawn->RemoveBuff(2, false);  // skill 600, without an event
   bus->OnBuffUpdateEvent(8);
   EXPECT_THAT(Rows(), ::testing::ElementsAre("600x1", "500x2"));

@@ -10,6 +10,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "engine/ui/Templates.h"
 #include "framework/UIButton.h"
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
@@ -39,6 +40,14 @@ class UICurrency : public engine::Behaviour {
   VORN_ENGINE_TYPE(UICurrency, engine::Behaviour)
 
  public:
+  // Its amount and icon, built wherever a currency widget (or a
+  // subclass's) is placed.
+  template <class T>
+  static void DeclareFields(engine::WidgetFields<T>& f) {
+    f.Field("_text", &UICurrency::_text);
+    f.Field("_icon", &UICurrency::_icon);
+    f.Field("_icon", &UICurrency::_IconRTF);
+  }
   virtual void OnPressStart();
   virtual void OnPressEnd();
   virtual void InitUI();
@@ -172,6 +181,10 @@ class UIMaterialCount : public engine::Behaviour {
   VORN_ENGINE_TYPE(UIMaterialCount, engine::Behaviour)
 
  public:
+  static void DeclareFields(engine::WidgetFields<UIMaterialCount>& f) {
+    f.Field("_text", &UIMaterialCount::_text);
+    f.Field("_icon", &UIMaterialCount::_icon);
+  }
   void Init();
   void Set(int64_t itemIndex, int64_t value, int64_t max);
   void UpdateIcon();

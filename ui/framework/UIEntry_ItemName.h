@@ -10,6 +10,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Templates.h"
 #include "framework/UIControl.h"
 #include "framework/UIWidgets.h"
 #include "tables/gen/TableForward.h"
@@ -23,6 +24,13 @@ class UIEntry_ItemName : public Arvelin::UIEntry {
 
  public:
   static constexpr int64_t kCountCap = 99999999;
+  // The view, the content that scrolls inside it and the label on the content.
+  static void DeclareFields(engine::WidgetFields<UIEntry_ItemName>& f) {
+    using S = UIEntry_ItemName;
+    f.Field("_view", &S::_rtmViewRect);
+    f.Field("_view/_content", &S::_rtmContentRect);
+    f.Field("_view/_content/_txtItemName", &S::_txtItemName);
+  }
 
   // [item record or none, count (1), name key or none].
   void Setup(const engine::AnyArgs& args_) override;

@@ -43,19 +43,6 @@ struct SkillOptionLine {
 
 VORN_REGISTER_TYPE(UIEntry_SkillInfoBase)
 
-void UIEntry_SkillInfoBase::DeclareFields(engine::WidgetFields<UIEntry_SkillInfoBase>& f) {
-  using P = UIEntry_SkillInfoBase;
-  f.Field("_imgSkillIcon", &P::_imgSkillIcon);
-  f.Field("_txtSkillName", &P::_txtSkillName);
-  f.Field("_txtSkillLevel", &P::_txtSkillLevel);
-  f.Field("_txtSpValue", &P::_txtSpValue);
-  f.Field("_txtCoolDown", &P::_txtCoolDown);
-  f.Field("_txtSkillDesc", &P::_txtSkillDesc);
-  f.Field("_txtRequireCharLv", &P::_txtRequireCharLv);
-  f.Field("_txtSkillFacters", &P::_txtSkillFacters);
-  f.Field("_txtSkillOptions", &P::_txtSkillOptions);
-}
-
 UIEntry_SkillInfoBase* BuildSkillInfoPanel(engine::GameObject& root) {
   engine::EnsureRectTransform(&root);
   auto* group = root.AddComponent<engine::CanvasGroup>();

@@ -12,6 +12,7 @@
 
 #include "engine/Ref.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Templates.h"
 #include "framework/UIControl.h"
 #include "framework/UIWidgets.h"
 #include "tables/gen/TableForward.h"
@@ -44,7 +45,20 @@ class UIEntry_SkillInfoBase : public Arvelin::UIEntry {
   using SkillRecord = tbl::cSkillBasicTable_Record;
   using LevelRecord = tbl::cSkillLevelTable_Record;
 
-  static void DeclareFields(engine::WidgetFields<UIEntry_SkillInfoBase>& f);
+  // Its parts; a subclass declares them with its own.
+  template <class T>
+  static void DeclareFields(engine::WidgetFields<T>& f) {
+    using P = UIEntry_SkillInfoBase;
+    f.Field("_imgSkillIcon", &P::_imgSkillIcon);
+    f.Field("_txtSkillName", &P::_txtSkillName);
+    f.Field("_txtSkillLevel", &P::_txtSkillLevel);
+    f.Field("_txtSpValue", &P::_txtSpValue);
+    f.Field("_txtCoolDown", &P::_txtCoolDown);
+    f.Field("_txtSkillDesc", &P::_txtSkillDesc);
+    f.Field("_txtRequireCharLv", &P::_txtRequireCharLv);
+    f.Field("_txtSkillFacters", &P::_txtSkillFacters);
+    f.Field("_txtSkillOptions", &P::_txtSkillOptions);
+  }
 
   // [skill index (64-bit), level (16-bit)].
   void Setup(const engine::AnyArgs& args_) override;

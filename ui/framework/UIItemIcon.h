@@ -11,6 +11,7 @@
 #include "engine/Animator.h"
 #include "engine/Ref.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Templates.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "framework/UIWidgets.h"
@@ -31,6 +32,29 @@ class UIItemIcon : public Arvelin::UISlot, public engine::IPointerDownHandler, p
   using Record = std::shared_ptr<const tbl::cItemBasicTable_Record>;
   // Event types whose rewards an icon can claim.
   static constexpr int32_t PAYMENT_FIRST = 3, PAYMENT_REWARD = 5, MISSION = 6, PAYMENT_REWARD_LIMIT = 8;
+
+  // Its parts, built wherever an icon (or a subclass's) is placed. The name
+  // is only on the rows that show one; the hero badge sits in its frame.
+  // A placement whose tap does something else than the tooltip passes
+  // tooltip false and builds its own button.
+  template <class T>
+  static void DeclareFields(engine::WidgetFields<T>& f, bool tooltip = true) {
+    using S = UIItemIcon;
+    f.Field("_imgBackground", &S::_imgBackground);
+    f.Optional("_backgroundAnimator", &S::_backgroundAnimator);
+    f.Field("_imgItem", &S::_imgItem);
+    f.Field("_txtValue", &S::_txtValue);
+    f.Optional("_itemName", &S::_itemName);
+    if (tooltip) {
+      f.Field("_toolipBtn", &S::_toolipBtn);
+    } else {
+      f.Optional("_toolipBtn", &S::_toolipBtn);
+    }
+    f.Field("_heroBadge/_imgExclusiveCharIcon", &S::_imgExclusiveCharIcon);
+    f.Field("_heroBadge/_imgCharIconBlind", &S::_imgCharIconBlind);
+    f.Hidden("_tfAreaComplete", &S::_tfAreaComplete);
+    f.Hidden("_fxReward", &S::_fxReward);
+  }
 
   // [], [index], [index, count], [index, count, name flag | sprite | load callback],
   // [index, count, third, event index, reward sub key].

@@ -39,9 +39,9 @@ using LoopListMaker = UILoopScrollRect* (*)(engine::GameObject&);
 UILoopScrollRect* BuildLoopListAt(engine::TemplateContext& t, const std::string& path, const LoopListTemplate& list,
                                   LoopListMaker add = nullptr);
 
-template <class L = UILoopScrollRect>
-L* BuildLoopList(engine::TemplateContext& t, const std::string& path, LoopListTemplate list) {
-  static_assert(std::is_base_of_v<UILoopScrollRect, L>);
+namespace detail {
+template <class L>
+L* MakeLoopList(engine::TemplateContext& t, const std::string& path, LoopListTemplate list) {
   if constexpr (std::is_base_of_v<UILoopVerticalScrollRect, L>) list.direction = LoopScrollRectDirection::Vertical;
   if constexpr (std::is_base_of_v<UILoopHorizontalScrollRect, L>) list.direction = LoopScrollRectDirection::Horizontal;
   if constexpr (std::is_abstract_v<L> || std::is_same_v<L, UILoopVerticalScrollRect> ||
@@ -52,6 +52,17 @@ L* BuildLoopList(engine::TemplateContext& t, const std::string& path, LoopListTe
     return static_cast<L*>(BuildLoopListAt(
         t, path, list, [](engine::GameObject& go) -> UILoopScrollRect* { return go.AddComponent<L>(); }));
   }
+}
+}  // namespace detail
+
+template <class L = UILoopScrollRect>
+L* BuildLoopList(engine::TemplateContext& t, const std::string& path, LoopListTemplate list) {
+  static_assert(std::is_base_of_v<UILoopScrollRect, L>);
+  L* built = detail::MakeLoopList<L>(t, path, std::move(list));
+  // A list class of its own may declare parts beside its rows.
+  if constexpr (engine::DeclaresParts<L>)
+    if (built) engine::BuildDeclaredParts(*built);
+  return built;
 }
 
 // Declares a loop list field with its cell; checked when the window's

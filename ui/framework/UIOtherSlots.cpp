@@ -250,6 +250,17 @@ void RegisterOtherSlotTemplates() { engine::Templates::RegisterDefault<UISlot_Le
 
 // ---- Item with its name.
 
+void UISlot_NpcShopIcon::DeclareFields(engine::WidgetFields<UISlot_NpcShopIcon>& f) {
+  using S = UISlot_NpcShopIcon;
+  f.Field("_imgBackground", &S::_imgBackground);
+  f.Optional("_backgroundAnimator", &S::_backgroundAnimator);
+  f.Field("_imgItem", &S::_imgItem);
+  f.Field("_txtValue", &S::_txtValue);
+  f.Field("_toolipBtn", &S::_toolipBtn);
+  f.Field("_exclusiveFrame/_imgExclusiveCharIcon", &S::_imgExclusiveCharIcon);
+  f.Field("_exclusiveFrame/_imgCharIconBlind", &S::_imgCharIconBlind);
+}
+
 void UISlot_ItemInfo::DeclareFields(engine::WidgetFields<UISlot_ItemInfo>& f) {
   f.Field("_txtItemName", &UISlot_ItemInfo::_txtItemName);
   f.Field("_btnSelect", &UISlot_ItemInfo::_btnSelect);

@@ -41,6 +41,8 @@ class UISlot_NpcShopIcon : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_NpcShopIcon, Arvelin::UISlot)
 
  public:
+  // The hero mark and its blind sit in the mark's frame.
+  static void DeclareFields(engine::WidgetFields<UISlot_NpcShopIcon>& f);
   void Setup(const engine::AnyArgs&) override {}
   void Setup(int64_t itemIndex, bool isTooltip);
   void Setup(std::shared_ptr<const tbl::cShopBasicTable_Record> product, bool isShowCount);

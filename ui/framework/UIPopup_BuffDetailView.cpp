@@ -36,6 +36,7 @@ void UIPopup_BuffDetailView::DeclareFields(engine::WidgetFields<UIPopup_BuffDeta
   f.Field("_btnCloseBuffDetailView", &UIPopup_BuffDetailView::_btnCloseBuffDetailView);
   f.Field("_tglShowBuff", &UIPopup_BuffDetailView::_tglShowBuff);
   f.Field("_tglShowDebuff", &UIPopup_BuffDetailView::_tglShowDebuff);
+  TabSetField(f, "_tabSet", &UIPopup_BuffDetailView::_tabSet, {"_tglShowBuff", "_tglShowDebuff"}, 0);
 }
 
 void UIPopup_BuffDetailView::SetBaronPenaltySource(std::function<std::vector<sBuffData>()> source) {

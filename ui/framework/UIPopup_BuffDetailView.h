@@ -14,6 +14,7 @@
 #include "shell/BuffData.h"
 #include "tables/gen/Enums.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
+#include "ui/framework/UITabSet.h"
 
 namespace engine {
 template <class T>
@@ -23,6 +24,7 @@ class WidgetFields;
 namespace VORN {
 
 class cBasePawnData;
+
 
 class UIPopup_BuffDetailView : public Arvelin::UIPopup {
   VORN_ENGINE_TYPE(UIPopup_BuffDetailView, Arvelin::UIPopup)
@@ -54,6 +56,7 @@ class UIPopup_BuffDetailView : public Arvelin::UIPopup {
   engine::Ref<Arvelin::UIButton> _btnCloseBuffDetailView;
   engine::Ref<Arvelin::UIToggle> _tglShowBuff;
   engine::Ref<Arvelin::UIToggle> _tglShowDebuff;
+  engine::Ref<UITabSet> _tabSet;
 
  protected:
   void Awake() override;

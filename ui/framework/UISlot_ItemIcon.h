@@ -12,6 +12,7 @@
 #include "engine/Animator.h"
 #include "engine/Ref.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Templates.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "framework/UIWidgets.h"
@@ -35,6 +36,32 @@ class UISlot_ItemIcon : public Arvelin::UISlot, public engine::IPointerDownHandl
  public:
   using SelectCallback = std::function<void(bool, std::shared_ptr<cItemData>)>;
   static constexpr int64_t kItemCountCap = 99999999;
+
+  // Its parts, built wherever a slot (or a subclass's) is placed. The
+  // exclusive-hero mark sits in its frame, which the slot shows and hides.
+  template <class T>
+  static void DeclareFields(engine::WidgetFields<T>& f) {
+    using S = UISlot_ItemIcon;
+    f.Field("_imgGradeBG", &S::_imgGradeBG);
+    f.Field("_imgIcon", &S::_imgIcon);
+    f.Hidden("_imgRedDot", &S::_imgRedDot);
+    f.Optional("_aniGradeBG", &S::_aniGradeBG);
+    f.Field("_txtCount", &S::_txtCount);
+    f.Field("_imgLock", &S::_imgLock);
+    f.Field("_imgEquipped", &S::_imgEquipped);
+    f.Field("_imgUpArrow", &S::_imgUpArrow);
+    f.Field("_imgCooltimeShadow", &S::_imgCooltimeShadow);
+    f.Field("_imgCommonShadow", &S::_imgCommonShadow);
+    f.Field("_imgEnchantIcon", &S::_imgEnchantIcon);
+    f.Field("_exclusiveFrame/_imgExclusiveCharIcon", &S::_imgExclusiveCharIcon);
+    f.Hidden("_imgRewardCheck", &S::_imgRewardCheck);
+    f.Optional("_charArtifactEfcAnim", &S::_charArtifactEfcAnim);
+    f.Field("_select", &S::_select);
+    f.Field("_btnSelect", &S::_btnSelect);
+    f.Field("_btnNotSell", &S::_btnNotSell);
+    f.Field("_imgPeriodCooltime", &S::_imgPeriodCooltime);
+    f.Hidden("_fxReward", &S::_fxReward);
+  }
 
   // [item, mode, selected, hero, callback, shop product].
   void Setup(const engine::AnyArgs& args_) override;
@@ -134,6 +161,10 @@ class UISlot_RewardIcon : public UISlot_ItemIcon {
   VORN_ENGINE_TYPE(UISlot_RewardIcon, UISlot_ItemIcon)
 
  public:
+  static void DeclareFields(engine::WidgetFields<UISlot_RewardIcon>& f) {
+    UISlot_ItemIcon::DeclareFields(f);
+    f.Hidden("_complete", &UISlot_RewardIcon::_complete);
+  }
   // [item, completed].
   void Setup(const engine::AnyArgs& args_) override;
 

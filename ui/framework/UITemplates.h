@@ -17,19 +17,6 @@ void RegisterWindowTemplate(std::function<void(engine::TemplateContext&, T&)> fi
   engine::Templates::RegisterDefault<T>(&PrepareWindowRoot, std::move(finish));
 }
 
-// A widget at `path` under the template's root, its declared fields built
-// and bound as its own default template would (a widget nested in a window).
-template <class W>
-W* WidgetWithFieldsAt(engine::TemplateContext& t, const std::string& path) {
-  engine::GameObject* go = t.Child(path);
-  W* w = go->AddComponent<W>();
-  engine::TemplateContext sub(std::string(W::StaticType().name), *go);
-  engine::WidgetFields<W> fields;
-  W::DeclareFields(fields);
-  fields.Bind(sub, *w);
-  return w;
-}
-
 // The message strip's clip: shown in full at 0.3 s, gone at 2 s.
 constexpr float kMessagePanelClipLength = 2.0f;
 constexpr float kMessagePanelShownAt = 0.3f;

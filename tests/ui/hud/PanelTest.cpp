@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "support/HudFixture.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UITestDriver.h"
 #include "engine/web/WebRequest.h"
 #include "support/RunMainFixture.h"
 #include "tables/gen/cContentsOpenTable.h"
@@ -111,6 +113,37 @@ TEST_F(hud_panel, TheQuestToggleShowsTheTrackerInTheFieldAndTheConditionsInInsta
   EnterMap(2004, VORN::eNetAreaType::INSTANCE_PVE);
   ASSERT_NE(panel->_entryClearCondition->Item()->Table(), nullptr);
   EXPECT_EQ(panel->_entryClearCondition->Item()->Table()->INSTANCE_INDEX, 77);
+}
+
+// One sub-menu shows at a time; a tap on the lit one puts it away.
+TEST_F(hud_panel, TheSubMenuTabsShowOneEntryAtATime) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  UIPanel_RunMain* panel = Panel();
+  const std::array<Arvelin::UIToggle*, 3> tabs{panel->_tglSubMenuQuest.Get(), panel->_tglSubMenuMinimap.Get(),
+                                               panel->_tglSubMenuRadar.Get()};
+  const auto shown = [&] {
+    return std::vector<bool>{Active(panel->_entryQuest.Get()), Active(panel->_entryMinimap.Get()),
+                             Active(panel->_entryRadar.Get())};
+  };
+  const auto lit = [&] {
+    std::vector<bool> out;
+    for (auto* t : tabs) out.push_back(t->isOn());
+    return out;
+  };
+  EXPECT_EQ(lit(), (std::vector<bool>{true, false, false})) << "the quests first";
+  struct Case {
+    size_t tap;
+    std::vector<bool> after;
+  };
+  for (const Case& c : {Case{1, {false, true, false}}, Case{2, {false, false, true}}, Case{0, {true, false, false}},
+                        Case{0, {false, false, false}}}) {
+    SCOPED_TRACE(c.tap);
+    Advance(0.5f);  // past the least interval between two taps
+    engine::UITestDriver::Press(tabs[c.tap]->gameObject());
+    Tick();
+    EXPECT_EQ(lit(), c.after);
+    EXPECT_EQ(shown(), c.after);
+  }
 }
 
 TEST_F(hud_panel, AChannelMoveSwitchesTheRadarOffAndResetsIt) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/ConfigManager.h"
+#include "engine/ui/UITestDriver.h"
 #include "support/HudFixture.h"
 #include "ui/hud/radar/RadarRules.h"
 #include "ui/hud/radar/UIPopup_Option_Radar.h"
@@ -91,7 +92,8 @@ TEST_F(hud_radar_options, AutomaticSearchAnnouncesItsCycleAndKeepsItWhileOff) {
   EXPECT_EQ(*announced, std::vector<float>{15.0f});
   EXPECT_TRUE(p->_tglAutoCycle[0]->isOn());
 
-  p->_tglAutoCycle[2]->SetIsOn(true);
+  engine::UITestDriver::Press(p->_tglAutoCycle[2]->gameObject());
+  EXPECT_EQ(*announced, (std::vector<float>{15.0f, 60.0f})) << "the cycle going dark announces nothing";
   EXPECT_EQ(dm->RadarSetFlag, Bit(eRadarSetType::USING_AUTO) | Bit(eRadarSetType::AUTO_CYCLE_1MIN));
   EXPECT_EQ(Saved(), dm->RadarSetFlag);
   EXPECT_EQ(Interactable(p->_tglAutoCycle), (std::vector<bool>{true, true, false, true}));

@@ -20,6 +20,7 @@
 #include "tables/detail/Rows.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UITabSet.h"
 #include "world/manager/WorldManager.h"
 
 namespace VORN {
@@ -280,6 +281,8 @@ void UIEntry_Community::BuildTemplate(engine::TemplateContext& t, UIEntry_Commun
   e._txtCameraMode = t.Widget<engine::Text>("_btnCamera/_txtCameraMode");
   for (const char* name : {"_tglFree", "_tglGroup", "_tglQuarter"})
     e._tglCameraModes.emplace_back(t.Widget<Arvelin::UIToggle>(std::string("_cameraModes/") + name));
+  // They show the one mode in use; a stored mode they have no toggle for lights none.
+  BuildTabSet(*t.Child("_cameraModes"), e._tglCameraModes, std::nullopt, true);
   e._entryAreaChat = UIEntry_AreaChat::BuildAt(t, "_entryAreaChat");
   e._entryAreaChat->gameObject()->SetActive(false);
   e._tfNoticeText = t.Child("_tfNoticeText");

@@ -44,6 +44,7 @@
 #include "ui/framework/UIEntry_DeviceStatus.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
+#include "ui/framework/UITabSet.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
@@ -793,7 +794,7 @@ void UIPanel_RunMain::RegisterTemplate() {
       p._entryRadar = own(static_cast<UIEntry_RunMainSubMenuRadar*>(nullptr), "UIEntry_RunMainSubMenuRadar", "_entryRadar");
     }
     p._entryGVG = entry(static_cast<UIEntry_RunMainSubMenuGVG*>(nullptr), "_subMenuParent/_entryGVG");
-    p._entryAreaNotice = WidgetWithFieldsAt<UIEntry_AreaNotice>(t, "_entryAreaNotice");
+    p._entryAreaNotice = t.Widget<UIEntry_AreaNotice>("_entryAreaNotice");
     p._communityUI = entry(static_cast<UIEntry_Community*>(nullptr), "_communityUI");
     for (engine::GameObject* go : {p._entryQuest->gameObject(), p._entryClearCondition->gameObject(),
                                    p._entryMinimap->gameObject(), p._entryRadar->gameObject(),
@@ -854,6 +855,9 @@ void UIPanel_RunMain::RegisterTemplate() {
       p._tglSubMenuQuest = t.Widget<Arvelin::UIToggle>("_tglParent/_tglSubMenuQuest");
       p._tglSubMenuMinimap = t.Widget<Arvelin::UIToggle>("_tglParent/_tglSubMenuMinimap");
       p._tglSubMenuRadar = t.Widget<Arvelin::UIToggle>("_tglParent/_tglSubMenuRadar");
+      // One sub-menu shows at a time; leaving a channel puts the radar away and leaves none.
+      BuildTabSet(*t.Child("_tglParent"), {p._tglSubMenuQuest.Get(), p._tglSubMenuMinimap.Get(), p._tglSubMenuRadar.Get()},
+                  std::nullopt, true);
       // The tabs stand one above the other at the left edge.
       PlaceAt(p._tglSubMenuQuest.Get(), {-560.0f, 120.0f});
       PlaceAt(p._tglSubMenuMinimap.Get(), {-560.0f, 0.0f});

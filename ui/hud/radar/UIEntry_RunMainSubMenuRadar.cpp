@@ -30,6 +30,7 @@
 #include "state/models/cQuestDatas.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
+#include "ui/framework/UITabSet.h"
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
@@ -271,6 +272,8 @@ void UIEntry_RunMainSubMenuRadar::RegisterTemplates() {
         e._btnSetting = t.Widget<Arvelin::UIButton>("_btnSetting");
         e._tglMonsterType = t.Widget<Arvelin::UIToggle>("_tglMonsterType");
         e._tglPlayerType = t.Widget<Arvelin::UIToggle>("_tglPlayerType");
+        // The search looks for monsters or for players; monsters until chosen.
+        BuildTabSet(*t.Child("_searchTypes"), {e._tglMonsterType.Get(), e._tglPlayerType.Get()}, 0);
         e._RootCanvas = t.Child("_RootCanvas")->GetComponent<engine::RectTransform>();
         if (e._RootCanvas) e._RootCanvas->SetSizeDelta({1280.0f, 720.0f});
         e.parantTf = t.Child("_RootCanvas/_numbers")->transform();

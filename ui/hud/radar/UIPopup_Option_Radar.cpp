@@ -161,8 +161,8 @@ engine::Routine UIPopup_Option_Radar::Start() {
     if (value) me.OnAutoScanOff();
   });
   for (size_t i = 0; i < _tglAutoCycle.size(); ++i)
-    on(_tglAutoCycle[i], [i](UIPopup_Option_Radar& me, bool) {
-      me.SetAutoRadarType(radar::kCycles[i].flag, radar::kCycles[i].seconds);
+    on(_tglAutoCycle[i], [i](UIPopup_Option_Radar& me, bool value) {
+      if (value) me.SetAutoRadarType(radar::kCycles[i].flag, radar::kCycles[i].seconds);
     });
   on(_tglPlayerPriority_On, [](UIPopup_Option_Radar& me, bool value) {
     if (value) me.OnPlayerPriority(true);
@@ -205,6 +205,8 @@ void UIPopup_Option_Radar::RegisterTemplate() {
     p._autoScanToggleGroup = BuildTabSet(*t.Child("_autoScanToggleGroup"),
                                          {p._tglAutoScan_On.Get(), p._tglAutoScan_Off.Get()}, std::nullopt);
     for (size_t i = 0; i < p._tglAutoCycle.size(); ++i) p._tglAutoCycle[i] = t.Widget<Arvelin::UIToggle>(kCycleNames[i]);
+    // One cycle of four; with the automatic search off none is lit.
+    BuildTabSet(*t.Child("_autoCycleGroup"), p._tglAutoCycle, std::nullopt, true);
     p._tglPlayerPriority_On = t.Widget<Arvelin::UIToggle>("_tglPlayerPriority_On");
     p._tglPlayerPriority_Off = t.Widget<Arvelin::UIToggle>("_tglPlayerPriority_Off");
     for (size_t i = 0; i < kPlayerFilters; ++i) p._tglPlayer[i] = t.Widget<Arvelin::UIToggle>(kPlayerNames[i]);

@@ -577,7 +577,10 @@ void UIEntry_ControlSkill::RegisterTemplate() {
       // icon, which tells a tap (switch) from a hold (tooltip); a child
       // button would take the press alone.
       icon->_btnSelect = go->AddComponent<Arvelin::UIButton>();
-      icon->_imgStance = t.Widget<Arvelin::UIImage>("_stanceGroup/_stanceIcon" + std::to_string(i) + "/_imgStance");
+      const std::string at = "_stanceGroup/_stanceIcon" + std::to_string(i);
+      icon->_imgStance = t.Widget<Arvelin::UIImage>(at + "/_imgStance");
+      // Where the hold's tooltip points.
+      icon->_pivot = t.Widget<engine::RectTransform>(at + "/_pivot");
       bar._stanceIcons[i] = icon;
     }
     engine::GameObject* scrollGo = t.Child("_scroll");

@@ -194,7 +194,8 @@ void UISlot_AchievementItem::DeclareFields(engine::WidgetFields<UISlot_Achieveme
   f.Field("_imgAchievement", &S::_imgAchievement);
   f.Field("_txtTitle", &S::_txtTitle);
   f.Field("_txtContent", &S::_txtContent);
-  f.Field("_sliderGauge", &S::_sliderGauge);
+  // The steps popup's cells carry no gauge: their state is a text.
+  f.Optional("_sliderGauge", &S::_sliderGauge);
   f.Field("_txtGauge", &S::_txtGauge);
   f.Field("_objProgress", &S::_objProgress);
   f.Field("_txtProgress", &S::_txtProgress);
@@ -296,7 +297,7 @@ void UIPanel_AchievementMain::DeclareFields(engine::WidgetFields<UIPanel_Achieve
   f.Field("_txtProgress", &W::_txtProgress);
   f.Field("_btnProgress", &W::_btnProgress);
   f.Field("_btnComplet", &W::_btnComplet);
-  f.Field("_rewardItem", &W::_rewardItem, std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&IconAt));
+  f.Field("_rewardItem", &W::_rewardItem);
   f.Field("_btnReceveAllReward", &W::_btnReceveAllReward);
   f.Field("_imgReceveAllBtnBlind", &W::_imgReceveAllBtnBlind);
   LoopListField(f, "_scrollItems", &W::_scrollItems, {"UISlot_AchievementItem", {720.0f, 400.0f}});
@@ -586,11 +587,7 @@ void BuildCell(engine::TemplateContext& t, UISlot_AchievementItem& s, bool gauge
   le->preferredHeight = 100.0f;
   for (size_t i = 0; i < UISlot_AchievementItem::kRewards; ++i)
     s._rewardItems.emplace_back(IconAt(t, "_rewardItems/" + std::to_string(i)));
-  // The steps popup's cells carry no gauge: their state is a text.
-  if (!gauge && s._sliderGauge) {
-    engine::GameObject::Destroy(s._sliderGauge->gameObject());
-    s._sliderGauge = {};
-  }
+  if (gauge) s._sliderGauge = t.Widget<engine::Slider>("_sliderGauge");
   LayOutPartsOnGrid(s.transform());
 }
 
@@ -611,7 +608,7 @@ void RegisterAchievementTemplates() {
     // The category tabs are one choice.
     std::vector<engine::Toggle*> toggles;
     for (int i = 0; i < tabs; ++i) {
-      auto* tab = WidgetWithFieldsAt<UIEntry_AchievementTap>(t, "_tglTaps/" + std::to_string(i));
+      auto* tab = t.Widget<UIEntry_AchievementTap>("_tglTaps/" + std::to_string(i));
       toggles.push_back(tab->_tglTap.Get());
       w._tglTaps.emplace_back(tab);
     }

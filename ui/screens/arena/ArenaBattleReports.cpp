@@ -165,7 +165,6 @@ void UIEntry_PvpBattleReport::Setup(const engine::AnyArgs&) {
 UIEntry_PvpBattleReport* BuildBattleReportList(engine::TemplateContext& t, const std::string& path) {
   auto* list = BuildLoopList<UIEntry_PvpBattleReport>(
       t, path, {"UISlot_PvPBattleReportListItem", {kReportRowWidth, 600.0f}});
-  BindOwnFields(*list);
   // The list's own parts sit above its rows, clear of the viewport.
   const float top = engine::EnsureRectTransform(list->gameObject())->sizeDelta().y * 0.5f + 40.0f;
   float x = 0.0f;
@@ -183,8 +182,6 @@ UIEntry_PvpBattleReport* BuildBattleReportList(engine::TemplateContext& t, const
 void RegisterArenaReportTemplates() {
   arena_ui::RegisterRow<UISlot_PvPBattleReportListItem>(kReportRowWidth, kReportRowHeight,
                                                         [](UISlot_PvPBattleReportListItem& row) {
-                                                          for (auto& slot : row._slots)
-                                                            if (slot) BindOwnFields(*slot.Get());
                                                           LayOutPartsOnGrid(row.transform());
                                                         });
 }

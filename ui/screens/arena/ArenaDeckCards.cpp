@@ -169,18 +169,9 @@ void UIPvPPartySlot::Init(engine::AnyArgs) {
 
 // ---- Templates ------------------------------------------------------------------------------
 
-namespace {
-template <class TCard, size_t N>
-void BindHeroCards(std::array<engine::Ref<UIPvPPartySlot>, N>& cards) {
-  for (auto& c : cards)
-    if (c) BindOwnFields(*c.Get());
-}
-}  // namespace
-
 void BuildDeckCardParts(UISlot_PVPItemDeckSlot* card) {
   if (!card) return;
-  BindOwnFields(*card);
-  BindHeroCards<UISlot_PVPItemDeckSlot>(card->_uiPVPPartySlot);
+  engine::BuildDeclaredParts(*card);
 }
 
 void BuildDeckCardLayouts(UISlot_PVPItemDeckSlot* card) {
@@ -213,7 +204,6 @@ void BuildDeckCardLayouts(UISlot_PVPItemDeckSlot* card) {
 
 void BuildTeamCardParts(UISlot_PvpTeamInfo* card, UIEntry_MatchInfo* match) {
   if (!card) return;
-  BindHeroCards<UISlot_PvpTeamInfo>(card->_pvpCharacterSlot);
   card->matchInfo = match;
 }
 
@@ -221,17 +211,9 @@ void RegisterArenaDeckTemplates() {
   const auto sized = [](float w, float h) {
     return [w, h](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({w, h}); };
   };
-  engine::Templates::RegisterDefault<UISlot_PvpRankTeamSlot>(sized(300.0f, 100.0f),
-                                                            [](engine::TemplateContext&, UISlot_PvpRankTeamSlot& c) {
-                                                              BindHeroCards<UISlot_PvpRankTeamSlot>(c.uIPvPPartySlots);
-                                                            });
-  engine::Templates::RegisterDefault<UISlot_PvpTeamInfo>(sized(300.0f, 100.0f),
-                                                        [](engine::TemplateContext&, UISlot_PvpTeamInfo& c) {
-                                                          BindHeroCards<UISlot_PvpTeamInfo>(c._pvpCharacterSlot);
-                                                        });
-  RegisterWindowTemplate<UIPopup_PvPDeckPreview>([](engine::TemplateContext&, UIPopup_PvPDeckPreview& w) {
-    if (w._uISlot_PvpRankTeamSlot) BindHeroCards<UISlot_PvpRankTeamSlot>(w._uISlot_PvpRankTeamSlot->uIPvPPartySlots);
-  });
+  engine::Templates::RegisterDefault<UISlot_PvpRankTeamSlot>(sized(300.0f, 100.0f));
+  engine::Templates::RegisterDefault<UISlot_PvpTeamInfo>(sized(300.0f, 100.0f));
+  RegisterWindowTemplate<UIPopup_PvPDeckPreview>();
 }
 
 }  // namespace VORN

@@ -200,7 +200,7 @@ void BuildMatchInfoParts(UIEntry_MatchInfo* match) {
     const std::string group = "_battleGroup/" + std::to_string(i);
     match->_battleGroup[i]._userNameText = t.Widget<Arvelin::UITextTMP>(group + "/_userNameText");
     for (size_t j = 0; j < match->_battleGroup[i]._teamSlot.size(); ++j) {
-      auto* card = WidgetWithFieldsAt<UISlot_PvpTeamInfo>(t, group + "/_teamSlot/" + std::to_string(j));
+      auto* card = t.Widget<UISlot_PvpTeamInfo>(group + "/_teamSlot/" + std::to_string(j));
       // The drop finds its target by the cards' screen rectangles: one row each.
       auto* rect = engine::EnsureRectTransform(card->gameObject());
       rect->SetSizeDelta({300.0f, 100.0f});
@@ -209,8 +209,6 @@ void BuildMatchInfoParts(UIEntry_MatchInfo* match) {
       match->_battleGroup[i]._teamSlot[j] = card;
     }
   }
-  BuildCurrencyParts(match->_skipStartBattleCost.Get());
-  BuildCurrencyParts(match->_changeCostUI.Get());
 }
 
 void UIEntry_MatchInfo::Awake() {

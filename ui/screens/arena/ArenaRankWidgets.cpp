@@ -173,6 +173,8 @@ void UISlot_PvPRankingListItem::Setup(std::shared_ptr<cArenaData::RankInfo> info
 
 void UIPvPRankingList::DeclareFields(engine::WidgetFields<UIPvPRankingList>& f) {
   f.Field("_tglFilters", &UIPvPRankingList::_tglFilters);
+  // The total, tier and friends rankings are one choice; the total first.
+  TabSetField(f, "_tglFilters", &UIPvPRankingList::_tabSet, kFilters, 0);
   f.Field("_txtDesc", &UIPvPRankingList::_txtDesc);
   f.Field("_emptyText", &UIPvPRankingList::_emptyText);
 }

@@ -19,6 +19,7 @@
 #include "tables/gen/Enums.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UITextTMPEx.h"
+#include "ui/framework/UITabSet.h"
 
 namespace engine {
 template <class T>
@@ -110,6 +111,7 @@ class UIPvPRankingList : public UILoopVerticalScrollRect {
   cArenaData::RANK_TYPE TabType() const { return _tabType; }
 
   std::array<engine::Ref<Arvelin::UIToggle>, kFilters> _tglFilters;
+  engine::Ref<UITabSet> _tabSet;
   engine::Ref<Arvelin::UITextTMP> _txtDesc;
   engine::Ref<UITextTMPEx> _emptyText;
 

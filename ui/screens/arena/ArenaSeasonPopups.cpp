@@ -255,9 +255,7 @@ void RegisterArenaSeasonTemplates() {
   });
   RegisterWindowTemplate<UIPopup_PVPReward>(
       [](engine::TemplateContext&, UIPopup_PVPReward& w) { BuildGuildBattleRewardParts(w); });
-  arena_ui::RegisterRow<UISlot_PvPRankRewardListItem>(220.0f, 400.0f, [](UISlot_PvPRankRewardListItem& row) {
-    if (row._rewardIcon) BuildItemIconParts(*row._rewardIcon.Get());
-  });
+  arena_ui::RegisterRow<UISlot_PvPRankRewardListItem>(220.0f, 400.0f);
   RegisterWindowTemplate<UIPopup_PvPRankReward>([](engine::TemplateContext&, UIPopup_PvPRankReward& w) {
     LayOutPartsOnGrid(w.transform());
   });

@@ -41,12 +41,6 @@ inline void TierSprite(const engine::Ref<Arvelin::UIImage>& image, const std::st
     if (target && s) target->SetSprite(s);
   }, true);
 }
-// A field whose widget carries declared fields of its own.
-template <class T>
-std::function<T*(engine::TemplateContext&, const std::string&)> Nested() {
-  return [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<T>(t, path); };
-}
-
 // A list cell's template of a fixed size; `finish` builds the cell's own parts.
 template <class TRow>
 void RegisterRow(float width, float height, std::function<void(TRow&)> finish = {}) {

@@ -480,8 +480,8 @@ void UIEntry_ArenaHud_Battle_Stance::SelectHero() {
 
 void UIEntry_ArenaHud_Battle::DeclareFields(engine::WidgetFields<UIEntry_ArenaHud_Battle>& f) {
   using E = UIEntry_ArenaHud_Battle;
-  f.Field("_myTeam", &E::_myTeam, arena_ui::Nested<UIEntry_ArenaHud_Battle_Team>());
-  f.Field("_otherTeam", &E::_otherTeam, arena_ui::Nested<UIEntry_ArenaHud_Battle_Team>());
+  f.Field("_myTeam", &E::_myTeam);
+  f.Field("_otherTeam", &E::_otherTeam);
   f.Field("_stanceSkillInfos", &E::_stanceSkillInfos);
   f.Field("_txtTimer", &E::_txtTimer);
   f.Field("_txtAutoMatchingCount", &E::_txtAutoMatchingCount);
@@ -493,6 +493,8 @@ void UIEntry_ArenaHud_Battle::DeclareFields(engine::WidgetFields<UIEntry_ArenaHu
   f.Field("_btnCameraMode", &E::_btnCameraMode);
   f.Field("_btnCameraMode/_txtCameraMode", &E::_txtCameraMode);
   f.Field("_tglCameraModes", &E::_tglCameraModes);
+  // They show the one camera mode in use.
+  TabSetField(f, "_tglCameraModes", &E::_tabSet, arena_hud::kCameraToggles, 0);
   f.Field("_victory", &E::_victory);
   f.Field("_defeat", &E::_defeat);
 }
@@ -625,8 +627,8 @@ uint64_t UIEntry_ArenaHud_Battle::OtherTeamFamilyUid() const { return _otherTeam
 // ---- Window ----------------------------------------------------------------------------------
 
 void UIPanel_ArenaHud::DeclareFields(engine::WidgetFields<UIPanel_ArenaHud>& f) {
-  f.Field("_battleHud", &UIPanel_ArenaHud::_battleHud, arena_ui::Nested<UIEntry_ArenaHud_Battle>());
-  f.Field("_resultHud", &UIPanel_ArenaHud::_resultHud, arena_ui::Nested<UIEntry_ArenaHud_Result>());
+  f.Field("_battleHud", &UIPanel_ArenaHud::_battleHud);
+  f.Field("_resultHud", &UIPanel_ArenaHud::_resultHud);
   f.Field("_buffItemFactory", &UIPanel_ArenaHud::_buffItemFactory);
 }
 
@@ -721,7 +723,6 @@ void RegisterArenaHudTemplates() {
         if (!team) continue;
         for (auto& slot : team->_charSlots) {
           if (!slot) continue;
-          BindOwnFields(*slot.Get());
           // Each hero's buffs, from the window's one pool of icons.
           engine::GameObject* buffs = HudChild(slot->gameObject(), "_buffItem");
           auto* row = buffs->AddComponent<UIEntry_BuffItem>();
@@ -737,17 +738,12 @@ void RegisterArenaHudTemplates() {
       }
       for (auto& stance : battle->_stanceSkillInfos) {
         if (!stance) continue;
-        BindOwnFields(*stance.Get());
         for (auto& skill : stance->_skillSlots) {
           if (!skill) continue;
-          BindOwnFields(*skill.Get());
           if (skill->_sldCooltime) skill->_sldCooltime->SetMaxValue(100.0f);
         }
       }
     }
-    if (UIEntry_ArenaHud_Result* result = w._resultHud.Get())
-      for (auto& icon : result->_uiItemList)
-        if (icon) BuildItemIconParts(*icon.Get());
     LayOutPartsOnGrid(w.transform());
   });
 }

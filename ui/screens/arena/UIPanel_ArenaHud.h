@@ -22,6 +22,7 @@
 #include "rx/Disposable.h"
 #include "shell/Cameras.h"
 #include "world/worlds/ArenaBattleWorld.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -221,6 +222,7 @@ class UIEntry_ArenaHud_Battle : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UIButton> _btnCameraMode;
   engine::Ref<Arvelin::UITextTMP> _txtCameraMode;
   std::array<engine::Ref<Arvelin::UIToggle>, arena_hud::kCameraToggles> _tglCameraModes;
+  engine::Ref<UITabSet> _tabSet;
   engine::Ref<engine::RectTransform> _victory;
   engine::Ref<engine::RectTransform> _defeat;
 

@@ -81,7 +81,7 @@ void UIEntry_PvPLobbyInfo::DeclareFields(engine::WidgetFields<UIEntry_PvPLobbyIn
   f.Field("_rankClassText", &UIEntry_PvPLobbyInfo::_rankClassText);
   f.Field("_rankClassPointText", &UIEntry_PvPLobbyInfo::_rankClassPointText);
   f.Field("_recordText", &UIEntry_PvPLobbyInfo::_recordText);
-  f.Field("_rankMark", &UIEntry_PvPLobbyInfo::_rankMark, arena_ui::Nested<UIRankMark>());
+  f.Field("_rankMark", &UIEntry_PvPLobbyInfo::_rankMark);
   f.Field("_seasonText", &UIEntry_PvPLobbyInfo::_seasonText);
   f.Field("_seasonSlider", &UIEntry_PvPLobbyInfo::_seasonSlider);
   f.Field("_arenaDailyPointText", &UIEntry_PvPLobbyInfo::_arenaDailyPointText);
@@ -205,18 +205,16 @@ void UIPanel_PvPLobby::DeclareFields(engine::WidgetFields<UIPanel_PvPLobby>& f) 
   f.Field("_topBarRect", &UIPanel_PvPLobby::_topBarRect);
   f.Field("_pvpBattleReport", &UIPanel_PvPLobby::_pvpBattleReport,
           std::function<UIEntry_PvpBattleReport*(engine::TemplateContext&, const std::string&)>(&BuildBattleReportList));
-  f.Field("_entryMatchInfo", &UIPanel_PvPLobby::_entryMatchInfo, arena_ui::Nested<UIEntry_MatchInfo>());
+  f.Field("_entryMatchInfo", &UIPanel_PvPLobby::_entryMatchInfo);
   f.Field("_lobby", &UIPanel_PvPLobby::_lobby);
-  f.Field("_lobby/_info", &UIPanel_PvPLobby::_info, arena_ui::Nested<UIEntry_PvPLobbyInfo>());
+  f.Field("_lobby/_info", &UIPanel_PvPLobby::_info);
   f.Field("_lobby/_rankingList", &UIPanel_PvPLobby::_rankingList,
           std::function<UIPvPRankingList*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                auto* list = BuildLoopList<UIPvPRankingList>(t, path, {"UISlot_PvPRankingListItem", {600.0f, 400.0f}});
-                BindOwnFields(*list);
-                return list;
+                return BuildLoopList<UIPvPRankingList>(t, path, {"UISlot_PvPRankingListItem", {600.0f, 400.0f}});
               }));
   f.Field("_lobby/_battleBtn", &UIPanel_PvPLobby::_battleBtn);
-  f.Field("_pvpReady", &UIPanel_PvPLobby::_pvpReady, arena_ui::Nested<UIEntry_PvpReady>());
+  f.Field("_pvpReady", &UIPanel_PvPLobby::_pvpReady);
 }
 
 void UIPanel_PvPLobby::Awake() {
@@ -362,17 +360,11 @@ void RegisterArenaScreenTemplates() {
   RegisterArenaDeckTemplates();
   RegisterArenaTeamTemplates();
   arena_ui::RegisterRow<UISlot_PvPNotUseCharacter>(80.0f, 80.0f);
-  arena_ui::RegisterRow<UISlot_PvPRankingListItem>(600.0f, 80.0f, [](UISlot_PvPRankingListItem& row) {
-    for (auto& slot : row._slots)
-      if (slot) BindOwnFields(*slot.Get());
-  });
+  arena_ui::RegisterRow<UISlot_PvPRankingListItem>(600.0f, 80.0f);
   RegisterWindowTemplate<UIPopup_PvPSkip>([](engine::TemplateContext&, UIPopup_PvPSkip& w) {
     LayOutPartsOnGrid(w.transform());
-    for (auto& icon : w._uiItemList)
-      if (icon) BuildItemIconParts(*icon.Get());
   });
   RegisterWindowTemplate<UIPanel_PvPLobby>([](engine::TemplateContext&, UIPanel_PvPLobby& w) {
-    BuildCurrencyParts(w._ticketCout.Get());
     // The standing's report button opens the panel's one report list.
     if (w._info) w._info->_pvpBattleReport = w._pvpBattleReport;
     if (w._pvpReady) w._pvpReady->_matchInfo = w._entryMatchInfo;

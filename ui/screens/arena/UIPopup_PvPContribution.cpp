@@ -218,7 +218,7 @@ void RegisterArenaContributionTemplates() {
       side->_txtFamilyName = t.Widget<Arvelin::UITextTMP>(root + "/_txtFamilyName");
       side->_imgResult = t.Widget<Arvelin::UIImage>(root + "/_imgResult");
       for (size_t i = 0; i < side->_charSlots.size(); ++i)
-        side->_charSlots[i] = WidgetWithFieldsAt<UISlot_PvPContribution_CharSlot>(t, root + "/_charSlots/" + std::to_string(i));
+        side->_charSlots[i] = t.Widget<UISlot_PvPContribution_CharSlot>(root + "/_charSlots/" + std::to_string(i));
     }
     static engine::SpriteAtlas results("UIPopup_PvPContribution");
     w._sprResult[0] = results.Add("SPR_PvP_Contribution_Win");

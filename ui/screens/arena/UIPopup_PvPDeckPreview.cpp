@@ -56,8 +56,7 @@ void UISlot_PvpRankTeamSlot::Setup(const cArenaData::RankInfoDeckData& deck) {
 }
 
 void UIPopup_PvPDeckPreview::DeclareFields(engine::WidgetFields<UIPopup_PvPDeckPreview>& f) {
-  f.Field("_uISlot_PvpRankTeamSlot", &UIPopup_PvPDeckPreview::_uISlot_PvpRankTeamSlot,
-          arena_ui::Nested<UISlot_PvpRankTeamSlot>());
+  f.Field("_uISlot_PvpRankTeamSlot", &UIPopup_PvPDeckPreview::_uISlot_PvpRankTeamSlot);
   f.Field("_userNameText", &UIPopup_PvPDeckPreview::_userNameText);
   f.Field("_closeBtn", &UIPopup_PvPDeckPreview::_closeBtn);
 }

@@ -323,7 +323,6 @@ void RegisterArenaFormationTemplates() {
       for (size_t i = 0; i < UIPopup_PvPFormation::kAbilityTexts; ++i)
         info->abilityText.emplace_back(t.Widget<Arvelin::UITextTMP>(root + "/abilityText/" + std::to_string(i)));
     }
-    BuildCurrencyParts(w._costui.Get());
     // The rows' toggles take turns.
     if (w._verticalScrollRect && w._verticalScrollRect->content())
       BuildTabSet(*w._verticalScrollRect->content()->gameObject(), {}, std::nullopt);

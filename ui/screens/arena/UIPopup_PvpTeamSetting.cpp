@@ -122,13 +122,13 @@ void UIPopup_PvpTeamSetting::DeclareFields(engine::WidgetFields<UIPopup_PvpTeamS
               }));
   f.Field("_petIcon", &UIPopup_PvpTeamSetting::_petIconEntry, PetIconField());
   f.Field("_deckSlots", &UIPopup_PvpTeamSetting::_deckSlots);
-  f.Field("_info/_infoSlot", &UIPopup_PvpTeamSetting::_infoSlot, arena_ui::Nested<UIPvPPartySlot>());
+  f.Field("_info/_infoSlot", &UIPopup_PvpTeamSetting::_infoSlot);
   f.Field("_info/_nameText", &UIPopup_PvpTeamSetting::_nameText);
   f.Field("_info/_jobIcon", &UIPopup_PvpTeamSetting::_jobIcon);
   f.Field("_info/_tierText", &UIPopup_PvpTeamSetting::_tierText);
   f.Field("_info/_stanceToggles", &UIPopup_PvpTeamSetting::_stanceToggles);
-  f.Field("_info/_skills/_skillSlot", &UIPopup_PvpTeamSetting::_skillSlot,
-          arena_ui::Nested<UISlot_PvpCharacterSkillSlot>());
+  TabSetField(f, "_info/_stanceToggles", &UIPopup_PvpTeamSetting::_stanceTabs, 2, 0);
+  f.Field("_info/_skills/_skillSlot", &UIPopup_PvpTeamSetting::_skillSlot);
 }
 
 void UIPopup_PvpTeamSetting::Awake() {
@@ -574,8 +574,6 @@ void RegisterArenaTeamTemplates() {
   RegisterWindowTemplate<UIPopup_PvpTeamSetting>([](engine::TemplateContext&, UIPopup_PvpTeamSetting& w) {
     // The hero and pet tabs: one list at a time; the window starts with neither.
     BuildTabSet(*w.gameObject(), {w._heroTab.Get(), w._petTab.Get()}, std::nullopt, true);
-    for (auto& slot : w._deckSlots)
-      if (slot) BindOwnFields(*slot.Get());
     LayOutPartsOnGrid(w.transform());
   });
 }

@@ -18,6 +18,7 @@
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/character/hero/HeroListFilter.h"
+#include "ui/framework/UITabSet.h"
 
 namespace engine {
 template <class T>
@@ -108,6 +109,7 @@ class UIPopup_PvpTeamSetting : public Arvelin::UIPopup {
   engine::Ref<Arvelin::UIImage> _jobIcon;
   engine::Ref<Arvelin::UITextTMP> _tierText;
   std::array<engine::Ref<Arvelin::UIToggle>, 2> _stanceToggles;
+  engine::Ref<UITabSet> _stanceTabs;
   engine::Ref<UISlot_PvpCharacterSkillSlot> _skillSlot;
 
  protected:

@@ -121,7 +121,6 @@ void OpenTooltip(const cAuctionData::sBuySlotDetailData& listing, std::shared_pt
       engine::AnyList{engine::Any(std::move(item)), engine::Any(eInventoryMode::Auction), engine::Any(Leader())});
 }
 
-std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)> IconField() { return &auction_parts::ItemIconAt; }
 
 void RowTemplate(engine::TemplateContext& t) {
   engine::EnsureRectTransform(&t.root())->SetSizeDelta({700.0f, 100.0f});
@@ -149,7 +148,7 @@ std::string AuctionUnitPriceText(int64_t price, int32_t stack) {
 void UISlot_AuctionTypeItem::DeclareFields(engine::WidgetFields<UISlot_AuctionTypeItem>& f) {
   using S = UISlot_AuctionTypeItem;
   f.Field("_tglBookmark", &S::_tglBookmark);
-  f.Field("_itemIcon", &S::_itemIcon, IconField());
+  f.Field("_itemIcon", &S::_itemIcon);
   f.Field("_txtItemName", &S::_txtItemName);
   f.Field("_txtItemAbility", &S::_txtItemAbility);
   f.Field("_txtSellPrice", &S::_txtSellPrice);
@@ -221,7 +220,7 @@ void UISlot_AuctionBuyItem::DeclareFields(engine::WidgetFields<UISlot_AuctionBuy
   using S = UISlot_AuctionBuyItem;
   f.Field("_btnSelect", &S::_btnSelect);
   f.Field("_tglBuyMark", &S::_tglBuyMark);
-  f.Field("_itemIcon", &S::_itemIcon, IconField());
+  f.Field("_itemIcon", &S::_itemIcon);
   f.Field("_txtItemName", &S::_txtItemName);
   f.Field("_txtItemAbility", &S::_txtItemAbility);
   f.Field("_txtBuyUnitPrice", &S::_txtBuyUnitPrice);
@@ -397,7 +396,7 @@ void UISlot_AuctionBookmarkItem::OnBookmark(bool on) {
 void UISlot_AuctionRecommendItem::DeclareFields(engine::WidgetFields<UISlot_AuctionRecommendItem>& f) {
   using S = UISlot_AuctionRecommendItem;
   f.Field("_tglBookmark", &S::_tglBookmark);
-  f.Field("_itemIcon", &S::_itemIcon, IconField());
+  f.Field("_itemIcon", &S::_itemIcon);
   f.Field("_txtItemName", &S::_txtItemName);
   f.Field("_txtItemMainAbilityType", &S::_txtItemMainAbilityType);
   f.Field("_txtItemMainAbilityVal", &S::_txtItemMainAbilityVal);

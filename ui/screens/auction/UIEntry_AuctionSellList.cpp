@@ -294,8 +294,7 @@ void UIEntry_AuctionSellList::OnReCallAll() {
 void UISlot_AuctionSellItem::DeclareFields(engine::WidgetFields<UISlot_AuctionSellItem>& f) {
   using S = UISlot_AuctionSellItem;
   using ButtonAt = std::function<Arvelin::UIButton*(engine::TemplateContext&, const std::string&)>;
-  f.Field("_itemIcon", &S::_itemIcon,
-          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&auction_parts::ItemIconAt));
+  f.Field("_itemIcon", &S::_itemIcon);
   f.Field("_txtItemName", &S::_txtItemName);
   f.Field("_txtItemAbility", &S::_txtItemAbility);
   f.Field("_txtSellPrice", &S::_txtSellPrice);

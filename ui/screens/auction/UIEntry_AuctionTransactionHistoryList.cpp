@@ -183,8 +183,7 @@ void UISlot_AuctionTransactionHistoryItem::DeclareFields(engine::WidgetFields<UI
   using S = UISlot_AuctionTransactionHistoryItem;
   f.Field("_imgTransactionStateBG", &S::_imgTransactionStateBG);
   f.Field("_txtTransactionType", &S::_txtTransactionType);
-  f.Field("_itemIcon", &S::_itemIcon,
-          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&auction_parts::ItemIconAt));
+  f.Field("_itemIcon", &S::_itemIcon);
   f.Field("_txtItemName", &S::_txtItemName);
   f.Field("_txtItemAbility", &S::_txtItemAbility);
   f.Field("_txtTransactionPrice", &S::_txtTransactionPrice);

@@ -236,17 +236,17 @@ void UIPanel_AuctionMain::DeclareFields(engine::WidgetFields<UIPanel_AuctionMain
   f.Field("_buyList", &P::_buyList,
           std::function<UIEntry_AuctionBuyList*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_AuctionBuyList>(t, path);
+                return t.Widget<UIEntry_AuctionBuyList>(path);
               }));
   f.Field("_sellList", &P::_sellList,
           std::function<UIEntry_AuctionSellList*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_AuctionSellList>(t, path);
+                return t.Widget<UIEntry_AuctionSellList>(path);
               }));
   f.Field("_transactionHistoryList", &P::_transactionHistoryList,
           std::function<UIEntry_AuctionTransactionHistoryList*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_AuctionTransactionHistoryList>(t, path);
+                return t.Widget<UIEntry_AuctionTransactionHistoryList>(path);
               }));
 }
 

@@ -292,8 +292,7 @@ void UIPopup_AuctionBuyMultiItem::OnPurchased(const UIPanel_AuctionMain::Purchas
 
 void UISlot_AuctionBuyMultiItem::DeclareFields(engine::WidgetFields<UISlot_AuctionBuyMultiItem>& f) {
   using S = UISlot_AuctionBuyMultiItem;
-  f.Field("_itemIcon", &S::_itemIcon,
-          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&auction_parts::ItemIconAt));
+  f.Field("_itemIcon", &S::_itemIcon);
   f.Field("_txtItemName", &S::_txtItemName);
   f.Field("_txtItemAbility", &S::_txtItemAbility);
   f.Field("_txtBuyTotalPrice", &S::_txtBuyTotalPrice);

@@ -72,8 +72,7 @@ void UIEntry_AuctionPriceInfo::Setup(const engine::AnyArgs&) {}
 void UIPopup_AuctionRegistItem::DeclareFields(engine::WidgetFields<UIPopup_AuctionRegistItem>& f) {
   using P = UIPopup_AuctionRegistItem;
   f.Field("_btnClose", &P::_btnClose);
-  f.Field("_itemIcon", &P::_itemIcon,
-          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&auction_parts::ItemIconAt));
+  f.Field("_itemIcon", &P::_itemIcon);
   f.Field("_txtItemName", &P::_txtItemName);
   f.Field("_txtItemAbility", &P::_txtItemAbility);
   f.Field("_txtCurLowestPrice", &P::_txtCurLowestPrice);
@@ -105,7 +104,7 @@ void UIPopup_AuctionRegistItem::DeclareFields(engine::WidgetFields<UIPopup_Aucti
   f.Field("_btnRegist", &P::_btnRegist);
   f.Field("_priceInfo", &P::_priceInfo,
           std::function<UIEntry_AuctionPriceInfo*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<UIEntry_AuctionPriceInfo>(t, path); }));
+              [](engine::TemplateContext& t, const std::string& path) { return t.Widget<UIEntry_AuctionPriceInfo>(path); }));
 }
 
 void UIPopup_AuctionRegistItem::Awake() {

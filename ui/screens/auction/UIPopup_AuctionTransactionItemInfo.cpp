@@ -70,7 +70,7 @@ void UIPopup_AuctionTransactionItemInfo::DeclareFields(engine::WidgetFields<UIPo
   using RowBuild = std::function<engine::Text*(engine::TemplateContext&, const std::string&)>;
   f.Field("_btnClose", &P::_btnClose);
   f.Field("_txtTitle", &P::_txtTitle);
-  f.Field("_itemIcon", &P::_itemIcon, std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&auction_parts::ItemIconAt));
+  f.Field("_itemIcon", &P::_itemIcon);
   f.Field("_txtItemName", &P::_txtItemName);
   f.Field("_txtUnitPrice", &P::_txtUnitPrice, RowBuild(&RowTextAt));
   f.Field("_txtTotalPrice", &P::_txtTotalPrice, RowBuild(&RowTextAt));

@@ -16,7 +16,7 @@ UIEntry_AreaChat* UIEntry_AreaChat::BuildAt(engine::TemplateContext& t, const st
   engine::GameObject* go = t.Child(path);
   auto* strip = go->AddComponent<UIEntry_AreaChat>();
   for (size_t i = 0; i < kCells; ++i)
-    strip->_slotChatList[i] = WidgetWithFieldsAt<UISlot_ChatLog>(t, path + "/_slotChatList/" + std::to_string(i));
+    strip->_slotChatList[i] = t.Widget<UISlot_ChatLog>(path + "/_slotChatList/" + std::to_string(i));
   return strip;
 }
 

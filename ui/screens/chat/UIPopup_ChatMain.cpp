@@ -71,13 +71,6 @@ void RaiseChatLog(bool isUpdate, eChatType type) {
   if (EventManager* bus = EventManager::inst()) bus->OnChatUpdateLogEvent(isUpdate, type, false);
 }
 
-template <class W>
-void EntryField(engine::WidgetFields<UIPopup_ChatMain>& f, std::string name, engine::Ref<W> UIPopup_ChatMain::*member) {
-  f.Field(std::move(name), member,
-          std::function<W*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<W>(t, path); }));
-}
-
 }  // namespace
 
 void UIPopup_ChatMain::DeclareFields(engine::WidgetFields<UIPopup_ChatMain>& f) {
@@ -108,10 +101,10 @@ void UIPopup_ChatMain::DeclareFields(engine::WidgetFields<UIPopup_ChatMain>& f) 
   f.Field("_inputNameField", &UIPopup_ChatMain::_inputNameField);
   f.Field("_mask", &UIPopup_ChatMain::_mask);
   f.Field("_sizeFitter", &UIPopup_ChatMain::_sizeFitter);
-  EntryField(f, "_entryChat", &UIPopup_ChatMain::_entryChat);
-  EntryField(f, "_uiChatSetting", &UIPopup_ChatMain::_uiChatSetting);
-  EntryField(f, "_uiCutOff", &UIPopup_ChatMain::_uiCutOff);
-  EntryField(f, "_uiChatInfo", &UIPopup_ChatMain::_uiChatInfo);
+  f.Field("_entryChat", &UIPopup_ChatMain::_entryChat);
+  f.Field("_uiChatSetting", &UIPopup_ChatMain::_uiChatSetting);
+  f.Field("_uiCutOff", &UIPopup_ChatMain::_uiCutOff);
+  f.Field("_uiChatInfo", &UIPopup_ChatMain::_uiChatInfo);
 }
 
 void UIPopup_ChatMain::Awake() {

@@ -113,7 +113,7 @@ void RegisterItemGroupRow() {
       [kRow](engine::TemplateContext& t, UISlot_CollectionItemGroup& row) {
         engine::GameObject* strip = t.Child("_itemIcons");
         for (size_t i = 0; i < row._itemIcons.size(); ++i) {
-          auto* slot = WidgetWithFieldsAt<UISlot_CollectionItemGroupItem>(t, "_itemIcons/" + std::to_string(i));
+          auto* slot = t.Widget<UISlot_CollectionItemGroupItem>("_itemIcons/" + std::to_string(i));
           slot->_btnSlot = slot->gameObject()->AddComponent<Arvelin::UIButton>();
           slot->gameObject()->AddComponent<engine::Image>();
           row._itemIcons[i] = slot;
@@ -173,7 +173,7 @@ void RegisterCollectionBookTemplates() {
   RegisterWindowTemplate<UIPanel_CollectionBookMain>([](engine::TemplateContext& t, UIPanel_CollectionBookMain& w) {
     // The covers in book order: hero, item, pet, monster.
     for (size_t i = 0; i < UIPanel_CollectionBookMain::kBooks; ++i) {
-      auto* cover = WidgetWithFieldsAt<UIEntry_BookCoverInfo>(t, "_bookBtnParent/" + std::to_string(i));
+      auto* cover = t.Widget<UIEntry_BookCoverInfo>("_bookBtnParent/" + std::to_string(i));
       cover->SetType(static_cast<eCollectionType>(i + 1));
       w._books.emplace_back(cover);
     }

@@ -468,8 +468,7 @@ void UISlot_CollectionCharCardInfo::DeclareFields(engine::WidgetFields<UISlot_Co
   f.Field("_imgNew", &S::_imgNew);
   f.Field("_txtName", &S::_txtName);
   f.Field("_imgBlind", &S::_imgBlind);
-  f.Field("_artifactItemIcon", &S::_artifactItemIcon,
-          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&CollectionItemIconAt));
+  f.Field("_artifactItemIcon", &S::_artifactItemIcon);
   f.Field("_textLv", &S::_textLv);
   f.Field("_btnCard", &S::_btnCard);
 }

@@ -91,7 +91,7 @@ void UIPanel_CollectionBookMain::DeclareFields(engine::WidgetFields<UIPanel_Coll
   f.Field("_txtCollectionValue", &W::_txtCollectionValue);
   f.Field("_lobbyPage", &W::_lobbyPage);
   const auto page = [&f]<class P>(const char* name, engine::Ref<P> W::*member) {
-    f.Field(name, member, std::function<P*(engine::TemplateContext&, const std::string&)>(&WidgetWithFieldsAt<P>));
+    f.Field(name, member);
   };
   page("_heroCollectionPage", &W::_heroCollectionPage);
   page("_heroGroupDetailPage", &W::_heroGroupDetailPage);

@@ -151,7 +151,7 @@ void RegisterItemSearchTemplates() {
   engine::Templates::RegisterDefault<UISlot_ItemInfo>(
       [](engine::TemplateContext& t) { SizeCell(t, 600.0f, 110.0f); },
       [](engine::TemplateContext& t, UISlot_ItemInfo& cell) {
-        cell._itemIcon = ItemIconAt(t, "_itemIcon");
+        cell._itemIcon = t.Widget<UIItemIcon>("_itemIcon");
         Place(cell._itemIcon.Get(), -240.0f, 0.0f, 100.0f, 100.0f);
         Place(cell._txtItemName.Get(), 60.0f, 0.0f, 440.0f, 60.0f);
         if (cell._btnSelect) {

@@ -39,7 +39,4 @@ void SetCraftText(UITextTMPEx* label, const std::string& text);
 
 }  // namespace craftparts
 
-// An item slot with its picture, grade and count.
-std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)> ItemSlotField();
-
 }  // namespace VORN

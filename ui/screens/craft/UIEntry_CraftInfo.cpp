@@ -110,14 +110,6 @@ void SetCraftText(UITextTMPEx* label, const std::string& text) {
 
 }  // namespace craftparts
 
-std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)> ItemSlotField() {
-  return [](engine::TemplateContext& t, const std::string& path) {
-    auto* slot = t.Widget<UISlot_ItemIcon>(path);
-    BuildItemSlotParts(*slot);
-    return slot;
-  };
-}
-
 using namespace craftparts;
 
 // --- Result item box -------------------------------------------------------------
@@ -163,9 +155,10 @@ void UIEntry_CraftInfoItem::Setup(const engine::AnyArgs& args_) {
   if (_imgItemIcon) _imgItemIcon->SetInteractable(true);
   _itemData = std::make_shared<cItemData>(index);
   if (_imgItemIcon) {
-    auto* image = _imgItemIcon->gameObject()->GetComponent<Arvelin::UIImage>();
+    // The picture is the image the button carries on its object.
+    auto* image = _imgItemIcon->gameObject()->GetComponent<engine::Image>();
     UIManagerSprites::StopLoadAtlasSprite(_iconLoad);
-    engine::Ref<Arvelin::UIImage> target(image);
+    engine::Ref<engine::Image> target(image);
     _iconLoad = UIManagerSprites::LoadItemIcon(index, [target](engine::Sprite* sprite) {
       if (target) target->SetSprite(sprite);
     });
@@ -220,7 +213,7 @@ void UIEntry_CraftLimitInfo::Setup(const engine::AnyArgs& args_) {
 
 void UISlot_CraftMaterialItem::DeclareFields(engine::WidgetFields<UISlot_CraftMaterialItem>& f) {
   using S = UISlot_CraftMaterialItem;
-  f.Field("_slotItem", &S::_slotItem, ItemSlotField());
+  f.Field("_slotItem", &S::_slotItem);
   f.Field("_txtSlotItemRefine", &S::_txtSlotItemRefine);
   f.Field("_btnItemCraft", &S::_btnItemCraft);
   f.Field("_txtCount", &S::_txtCount);
@@ -309,17 +302,17 @@ void UISlot_CraftMaterialItem::UpdateMaterialCnt(int64_t first, int64_t second, 
 void UIEntry_CraftInfo::DeclareFields(engine::WidgetFields<UIEntry_CraftInfo>& f) {
   using E = UIEntry_CraftInfo;
   LoopListField(f, "_historySlots", &E::_historySlots, {"UISlot_ItemIcon", {500.0f, 110.0f}});
-  f.Field("_singleGoods", &E::_singleGoods, NestedField<UIEntry_CraftInfoItem>());
-  f.Field("_doubleGoods/0", &E::_doubleGoods0, NestedField<UIEntry_CraftInfoItem>());
-  f.Field("_doubleGoods/1", &E::_doubleGoods1, NestedField<UIEntry_CraftInfoItem>());
+  f.Field("_singleGoods", &E::_singleGoods);
+  f.Field("_doubleGoods/0", &E::_doubleGoods0);
+  f.Field("_doubleGoods/1", &E::_doubleGoods1);
   f.Field("_txtDescription", &E::_txtDescription);
   f.Field("_txtCraftCost", &E::_txtCraftCost);
   f.Field("_itemListParent", &E::_itemListParent);
   for (size_t i = 0; i < kMaterialRows; ++i)
-    f.Field("_itemListParent/" + std::to_string(i), MaterialMember(i), NestedField<UISlot_CraftMaterialItem>());
+    f.Field("_itemListParent/" + std::to_string(i), MaterialMember(i));
   f.Field("_craftGauge", &E::_craftGauge);
   f.Field("_txtCraftCnt", &E::_txtCraftCnt);
-  f.Field("_limitInfo", &E::_limitInfo, NestedField<UIEntry_CraftLimitInfo>());
+  f.Field("_limitInfo", &E::_limitInfo);
   f.Field("_btnCraftAdd", &E::_btnCraftAdd);
   f.Field("_btnCraftMin", &E::_btnCraftMin);
 }

@@ -154,7 +154,7 @@ void UIEntry_CraftTapToggle::SetToggleNotify(bool on) {
 void UISlot_CraftItem::DeclareFields(engine::WidgetFields<UISlot_CraftItem>& f) {
   using S = UISlot_CraftItem;
   f.Field("_btnCraftItem", &S::_btnCraftItem);
-  f.Field("_slotItem", &S::_slotItem, ItemSlotField());
+  f.Field("_slotItem", &S::_slotItem);
   f.Field("_txtItemName", &S::_txtItemName);
   f.Field("_txtItemLimit", &S::_txtItemLimit);
   f.Field("_imgSelect", &S::_imgSelect);
@@ -236,7 +236,7 @@ void UIPanel_CraftMain::DeclareFields(engine::WidgetFields<UIPanel_CraftMain>& f
   f.Field("_rtTapScrollMask", &P::_rtTapScrollMask);
   LoopListField(f, "_itemScrollRect", &P::_itemScrollRect, {"UISlot_CraftItem", {700.0f, 720.0f}});
   f.Field("_noticeEmptyStr", &P::_noticeEmptyStr);
-  f.Field("_craftInfo", &P::_craftInfo, NestedField<UIEntry_CraftInfo>());
+  f.Field("_craftInfo", &P::_craftInfo);
 }
 
 UIEntry_CraftTapToggle* UIPanel_CraftMain::MainTap(eCraftMainType t) const {
@@ -922,8 +922,8 @@ void RegisterCraftWindowTemplates() {
     // main tab, then the sub-tab the window copies for each sub type.
     for (size_t i = 0; i < UIPanel_CraftMain::kTabGroups; ++i) {
       const std::string group = "_tapGroupParent/" + std::to_string(i);
-      p._tglMainTaps[i] = WidgetWithFieldsAt<UIEntry_CraftTapToggle>(t, group + "/Main");
-      p._tglSubTemplates[i] = WidgetWithFieldsAt<UIEntry_CraftTapToggle>(t, group + "/Sub");
+      p._tglMainTaps[i] = t.Widget<UIEntry_CraftTapToggle>(group + "/Main");
+      p._tglSubTemplates[i] = t.Widget<UIEntry_CraftTapToggle>(group + "/Sub");
       Place(p._tglMainTaps[i].Get(), -600.0f, 300.0f - 90.0f * static_cast<float>(i), 200.0f, 80.0f);
       Place(p._tglSubTemplates[i].Get(), -400.0f, 300.0f - 90.0f * static_cast<float>(i), 200.0f, 80.0f);
     }

@@ -62,7 +62,7 @@ using craft_reward_types::RewardRow;
 
 void UIEntry_CraftRewardFailedItem::DeclareFields(engine::WidgetFields<UIEntry_CraftRewardFailedItem>& f) {
   using E = UIEntry_CraftRewardFailedItem;
-  f.Field("_slotItem", &E::_slotItem, ItemSlotField());
+  f.Field("_slotItem", &E::_slotItem);
   f.Field("_txtItemName", &E::_txtItemName);
 }
 
@@ -79,7 +79,7 @@ void UISlot_CraftRewardItem::DeclareFields(engine::WidgetFields<UISlot_CraftRewa
   using S = UISlot_CraftRewardItem;
   f.Field("_contents", &S::_contents);
   f.Field("_contents/_craftResults", &S::_craftResults);
-  f.Field("_contents/_slotItem", &S::_slotItem, ItemSlotField());
+  f.Field("_contents/_slotItem", &S::_slotItem);
   f.Field("_contents/_craftItemName", &S::_craftItemName);
 }
 

@@ -173,7 +173,7 @@ void UIPanel_CutSceneSkip::OnDestroy() {
 void UIPanel_CutSceneSkip::RegisterTemplate() {
   engine::Templates::RegisterDefault<UIEntry_CutSceneCharInfo>();
   RegisterWindowTemplate<UIPanel_CutSceneSkip>([](engine::TemplateContext& t, UIPanel_CutSceneSkip& p) {
-    p._entryCharInfo = WidgetWithFieldsAt<UIEntry_CutSceneCharInfo>(t, "_entryCharInfo");
+    p._entryCharInfo = t.Widget<UIEntry_CutSceneCharInfo>("_entryCharInfo");
     p._entryCharInfo->gameObject()->SetActive(false);
     p.Wire();
   });

@@ -379,9 +379,9 @@ void UIPanel_GachaBox::RegisterTemplate() {
     p._parent = t.Child("_parent");
     p._tfGridList11 = t.Child("_parent/_tfGridList11");
     p._tfGridList1 = t.Child("_parent/_tfGridList1");
-    p._singleGachaCard = WidgetWithFieldsAt<UIGachaCard>(t, "_parent/_tfGridList1/_singleGachaCard");
+    p._singleGachaCard = t.Widget<UIGachaCard>("_parent/_tfGridList1/_singleGachaCard");
     for (size_t i = 0; i < kGridCards; ++i)
-      p._gachaCards.emplace_back(WidgetWithFieldsAt<UIGachaCard>(t, "_parent/_tfGridList11/" + std::to_string(i)));
+      p._gachaCards.emplace_back(t.Widget<UIGachaCard>("_parent/_tfGridList11/" + std::to_string(i)));
     p.Wire();
   });
 }

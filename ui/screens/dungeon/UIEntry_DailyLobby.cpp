@@ -303,8 +303,6 @@ void RegisterDailyLobbyTemplates() {
 
 void BuildDailyLobbyParts(UIEntry_DailyLobby& lobby) {
   Place(lobby._items.Get(), -300.0f, -20.0f, 500.0f, 520.0f);
-  for (auto& hero : lobby._curTeamChars)
-    if (hero) BindOwnFields(*hero);
   Place(lobby._curTeamPet.Get(), 420.0f, -160.0f, 100.0f, 100.0f);
   int i = 0;
   for (engine::Component* b : std::initializer_list<engine::Component*>{

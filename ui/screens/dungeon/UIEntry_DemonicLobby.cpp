@@ -322,7 +322,7 @@ void UIDemonicLobbyInfo::OnClickEnter() {
 void UIEntry_DemonicLobby::DeclareFields(engine::WidgetFields<UIEntry_DemonicLobby>& f) {
   using E = UIEntry_DemonicLobby;
   f.Field("_BG", &E::_BG);
-  f.Field("_info", &E::_info, NestedField<UIDemonicLobbyInfo>());
+  f.Field("_info", &E::_info);
   LoopListField(f, "_scrollRect", &E::_scrollRect, {"UISlot_DemonicItem", {500.0f, 520.0f}});
 }
 
@@ -380,9 +380,6 @@ void BuildDemonicLobbyParts(UIEntry_DemonicLobby& lobby) {
   Place(lobby._scrollRect.Get(), -300.0f, -20.0f, 500.0f, 520.0f);
   if (UIDemonicLobbyInfo* info = lobby._info.Get()) {
     Place(info, 300.0f, 0.0f, 600.0f, 560.0f);
-    for (auto* icons : {&info->_rewardItems, &info->_rareRewardItems})
-      for (auto& icon : *icons)
-        if (icon) BuildItemIconParts(*icon);
     Place(info->_rewardDetailBtn.Get(), 200.0f, -120.0f, 80.0f, 40.0f);
     Place(info->_rareRewardDetailBtn.Get(), 200.0f, -200.0f, 80.0f, 40.0f);
     Place(info->_enterBtn.Get(), 0.0f, -250.0f, 200.0f, 60.0f);

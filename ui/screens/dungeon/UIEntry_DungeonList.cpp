@@ -610,12 +610,12 @@ void UISlot_BountyHuterListItem::DeclareFields(engine::WidgetFields<UISlot_Bount
   f.Field("_vevirure", &S::_vevirure,
           std::function<UISlot_VevirureListItem*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UISlot_VevirureListItem>(t, path);
+                return t.Widget<UISlot_VevirureListItem>(path);
               }));
   f.Field("_demonic", &S::_demonic,
           std::function<UISlot_DemonicListItem*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UISlot_DemonicListItem>(t, path);
+                return t.Widget<UISlot_DemonicListItem>(path);
               }));
 }
 

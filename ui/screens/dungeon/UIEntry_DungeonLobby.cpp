@@ -460,7 +460,7 @@ void UIDungeonInfo::OnClickDifficulty() {
 
 void UIEntry_DungeonLobby::DeclareFields(engine::WidgetFields<UIEntry_DungeonLobby>& f) {
   using E = UIEntry_DungeonLobby;
-  f.Field("_info", &E::_info, NestedField<UIDungeonInfo>());
+  f.Field("_info", &E::_info);
   LoopListField(f, "_partyList", &E::_partyList, {"UISlot_DungeonPartyListItem", {700.0f, 420.0f}});
   LoopListField(f, "_bossSkillList", &E::_bossSkillList, {"UIDungeonBossSkillItem", {700.0f, 420.0f}});
   f.Field("_bossBG", &E::_bossBG);
@@ -823,7 +823,6 @@ void RegisterDungeonLobbyTemplates() {
         float x = -250.0f;
         for (auto& slot : row._slots)
           if (slot) {
-            BindOwnFields(*slot);
             Place(slot.Get(), x, 0.0f, 90.0f, 90.0f);
             x += 100.0f;
           }
@@ -857,9 +856,6 @@ void BuildDungeonLobbyParts(engine::TemplateContext& /*t*/, UIEntry_DungeonLobby
     Place(info->_DifficultyBtn.Get(), 0.0f, 160.0f, 160.0f, 40.0f);
     Place(info->_rewardDetailBtn.Get(), 200.0f, -120.0f, 80.0f, 40.0f);
     Place(info->_rareRewardDetailBtn.Get(), 200.0f, -200.0f, 80.0f, 40.0f);
-    for (auto* icons : {&info->_rewardItems, &info->_rareRewardItems})
-      for (auto& icon : *icons)
-        if (icon) BuildItemIconParts(*icon);
     BuildTabSet(*info->gameObject(), info->_DifficultyTgl, std::nullopt);
     for (size_t i = 0; i < UIDungeonInfo::kTabs; ++i) {
       // Each tab's name sits on its tab.

@@ -309,7 +309,7 @@ void UIEntry_VevirureLobby::DeclareFields(engine::WidgetFields<UIEntry_VevirureL
   using E = UIEntry_VevirureLobby;
   f.Field("_btnAutoReward", &E::_btnAutoReward);
   LoopListField(f, "_scroll", &E::_scroll, {"UISlot_VevirureItem", {500.0f, 560.0f}});
-  f.Field("_info", &E::_info, NestedField<UIEntry_VevirureInfo>());
+  f.Field("_info", &E::_info);
 }
 
 void UIEntry_VevirureLobby::Awake() {
@@ -508,7 +508,6 @@ void RegisterVevirureTemplates() {
     Place(p._btnClose.Get(), 280.0f, 200.0f, 60.0f, 60.0f);
     float x = -240.0f;
     for (auto& slot : p._rewards) {
-      if (slot) BuildItemSlotParts(*slot);
       Place(slot.Get(), x, 0.0f, 100.0f, 100.0f);
       x += 120.0f;
     }
@@ -523,10 +522,6 @@ void BuildVevirureLobbyParts(UIEntry_VevirureLobby& lobby) {
   // The pane lies over the lobby on a canvas of its own.
   info->gameObject()->AddComponent<engine::Canvas>();
   Place(info, 0.0f, 0.0f, 1000.0f, 640.0f);
-  for (auto& slot : info->_rewardItems)
-    if (slot) BuildRewardIconParts(*slot);
-  for (auto& hero : info->_charItems)
-    if (hero) BindOwnFields(*hero);
   int i = 0;
   for (engine::Component* b : std::initializer_list<engine::Component*>{
            info->_btnClose.Get(), info->_btnTeamManage.Get(), info->_btnPetManage.Get(), info->_btnFamilyManage.Get(),

@@ -83,13 +83,13 @@ void UIPanel_Dungeon::DeclareFields(engine::WidgetFields<UIPanel_Dungeon>& f) {
   f.Field("_noticeBtn", &P::_noticeBtn);
   f.Field("_list", &P::_list, std::function<UIEntry_DungeonList*(engine::TemplateContext&, const std::string&)>(
                                   [](engine::TemplateContext& t, const std::string& path) {
-                                    return WidgetWithFieldsAt<UIEntry_DungeonList>(t, path);
+                                    return t.Widget<UIEntry_DungeonList>(path);
                                   }));
-  f.Field("_dungeonLobby", &P::_dungeonLobby, NestedField<UIEntry_DungeonLobby>());
-  f.Field("_vevirureLobby", &P::_vevirureLobby, NestedField<UIEntry_VevirureLobby>());
-  f.Field("_demonicLobby", &P::_demonicLobby, NestedField<UIEntry_DemonicLobby>());
-  f.Field("_deadmanLobby", &P::_deadmanLobby, NestedField<UIEntry_DemonicLobby>());
-  f.Field("_dailyLobby", &P::_dailyLobby, NestedField<UIEntry_DailyLobby>());
+  f.Field("_dungeonLobby", &P::_dungeonLobby);
+  f.Field("_vevirureLobby", &P::_vevirureLobby);
+  f.Field("_demonicLobby", &P::_demonicLobby);
+  f.Field("_deadmanLobby", &P::_deadmanLobby);
+  f.Field("_dailyLobby", &P::_dailyLobby);
   f.Field("_currencyCounts", &P::_currencyCounts);
   f.Field("_tglCurrencyDrop", &P::_tglCurrencyDrop);
   f.Field("_goCurrencyDropList", &P::_goCurrencyDropList);
@@ -422,7 +422,6 @@ void RegisterDungeonScreenTemplates() {
     // Each strip slot and drop row sits in a row object of its own, which the
     // strip hides and shows.
     for (size_t i = 0; i < 3; ++i) {
-      BuildCurrencyParts(p._currencyCounts[i].Get());
       for (engine::Component* c : std::initializer_list<engine::Component*>{p._currencyCounts[i].Get()}) {
         if (!c) continue;
         engine::GameObject* row = t.Child("_currencySlot/" + std::to_string(i));

@@ -90,7 +90,7 @@ void UIDungeonRewardChoiceBox::DeclareFields(engine::WidgetFields<UIDungeonRewar
   f.Field("_goNamePlate", &B::_goNamePlate);
   f.Field("_goBoxRward", &B::_goBoxRward);
   f.Field("_selectBtn", &B::_selectBtn);
-  f.Field("_icon", &B::_icon, ItemIconField());
+  f.Field("_icon", &B::_icon);
   f.Field("_userName", &B::_userName);
   f.Field("_number", &B::_number);
   f.Field("_ani", &B::_ani);
@@ -410,7 +410,7 @@ void UIDungeonRewardActReward::DeclareFields(engine::WidgetFields<UIDungeonRewar
   using A = UIDungeonRewardActReward;
   f.Field("_title", &A::_title);
   f.Field("_currencies", &A::_currencies);
-  f.Field("_choiceItem", &A::_choiceItem, ItemIconField());
+  f.Field("_choiceItem", &A::_choiceItem);
   LoopListField(f, "_scroll", &A::_scroll, {std::string(kDungeonRewardItemCell), {900.0f, 140.0f}});
   f.Field("_timer", &A::_timer);
   f.Field("_exitBtn", &A::_exitBtn);
@@ -618,11 +618,11 @@ void UIEntry_DungeonRewardContribution::SetTab(TAB_TYPE tab) {
 
 void UIEntry_DungeonClear::DeclareFields(engine::WidgetFields<UIEntry_DungeonClear>& f) {
   using E = UIEntry_DungeonClear;
-  f.Field("_actClear", &E::_actClear, NestedField<UIDungeonRewardActClear>());
-  f.Field("_actFail", &E::_actFail, NestedField<UIDungeonRewardActFail>());
-  f.Field("_actRewardGacha", &E::_actRewardGacha, NestedField<UIDungeonRewardActRewardGacha>());
-  f.Field("_actReward", &E::_actReward, NestedField<UIDungeonRewardActReward>());
-  f.Field("_popupContribution", &E::_popupContribution, NestedField<UIEntry_DungeonRewardContribution>());
+  f.Field("_actClear", &E::_actClear);
+  f.Field("_actFail", &E::_actFail);
+  f.Field("_actRewardGacha", &E::_actRewardGacha);
+  f.Field("_actReward", &E::_actReward);
+  f.Field("_popupContribution", &E::_popupContribution);
 }
 
 engine::Routine UIEntry_DungeonClear::Start() {
@@ -817,8 +817,8 @@ void UIEntry_DungeonHiddenClear::OnDisable() { _countdown.Stop(); }
 
 void UIPanel_DungeonReward::DeclareFields(engine::WidgetFields<UIPanel_DungeonReward>& f) {
   using P = UIPanel_DungeonReward;
-  f.Field("_Clear", &P::_Clear, NestedField<UIEntry_DungeonClear>());
-  f.Field("_hiddenClear", &P::_hiddenClear, NestedField<UIEntry_DungeonHiddenClear>());
+  f.Field("_Clear", &P::_Clear);
+  f.Field("_hiddenClear", &P::_hiddenClear);
 }
 
 namespace dungeon_local_UIPanel_DungeonReward {
@@ -948,7 +948,6 @@ void RegisterDungeonRewardTemplates() {
       float x = -450.0f;
       for (auto& box : gacha->_boxes)
         if (box) {
-          BindOwnFields(*box);
           Place(box.Get(), x, 0.0f, 260.0f, 360.0f);
           x += 300.0f;
           Place(box->_selectBtn.Get(), 0.0f, 0.0f, 240.0f, 300.0f);
@@ -963,10 +962,8 @@ void RegisterDungeonRewardTemplates() {
       BuildTabSet(*contribution->gameObject(), contribution->_tabs, std::nullopt);
       for (auto& slot : contribution->slotMembers) {
         if (!slot) continue;
-        BindOwnFields(*slot);
         for (auto& row : slot->Chars)
           if (row) {
-            BindOwnFields(*row);
             for (auto& a : row->_anims)
               if (a) clip(a.Get(), "contributionAniTime", 0.5f);
           }
@@ -974,7 +971,6 @@ void RegisterDungeonRewardTemplates() {
     }
     if (UIDungeonRewardActReward* reward = clear->_actReward.Get()) {
       reward->_countdown.retrySeconds = t.Value<float>("leaveRetrySeconds", 5.0f);
-      for (auto& currency : reward->_currencies) BuildCurrencyParts(currency.Get());
       Place(reward->_exitBtn.Get(), 300.0f, -300.0f, 200.0f, 60.0f);
       Place(reward->_performanceBtn.Get(), -300.0f, -300.0f, 200.0f, 60.0f);
       Place(reward->_scroll.Get(), 0.0f, 0.0f, 900.0f, 140.0f);

@@ -78,13 +78,7 @@ void UISlot_EventMission::DeclareFields(engine::WidgetFields<UISlot_EventMission
   f.Field("_txtContent", &S::_txtContent);
   f.Field("_txtProgress", &S::_txtProgress);
   f.Field("_sldProgress", &S::_sldProgress);
-  f.Field("_itemIcon", &S::_itemIcon,
-          std::function<UIItemIcon*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) {
-                auto* icon = t.Widget<UIItemIcon>(path);
-                BuildItemIconParts(*icon);
-                return icon;
-              }));
+  f.Field("_itemIcon", &S::_itemIcon);
   f.Field("_imgHide", &S::_imgHide);
 }
 
@@ -302,7 +296,6 @@ UIEntry_EventMission* eventui::BuildMissionPage(engine::TemplateContext& t, cons
   BuildTabSet(*t.Child(at("_tglDayGroup")), page->_tglDayGroup, std::nullopt);
   page->_imgBackGround = t.Widget<Arvelin::UIImage>(at("_imgBackGround"));
   page->_itemIcon = t.Widget<UIItemIcon>(at("_itemIcon"));
-  BuildItemIconParts(*page->_itemIcon);
   page->_txtTitle = t.Widget<Arvelin::UITextTMP>(at("_txtTitle"));
   page->_TxtDesc = t.Widget<Arvelin::UITextTMP>(at("_TxtDesc"));
   page->_txtPeriod = t.Widget<Arvelin::UITextTMP>(at("_txtPeriod"));

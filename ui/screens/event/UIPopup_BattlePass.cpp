@@ -640,7 +640,7 @@ void UIPopup_BattlePass::DeclareFields(engine::WidgetFields<UIPopup_BattlePass>&
                 page->_txtDesc = t.Widget<Arvelin::UITextTMP>(at("_txtDesc"));
                 page->_txtEventPeriod = t.Widget<Arvelin::UITextTMP>(at("_txtEventPeriod"));
                 page->_imgBg = t.Widget<Arvelin::UIImage>(at("_imgBg"));
-                page->_entryPassMission = WidgetWithFieldsAt<UIEntry_BattlePassMission>(t, at("_entryPassMission"));
+                page->_entryPassMission = t.Widget<UIEntry_BattlePassMission>(at("_entryPassMission"));
                 auto* reward = t.Child(at("_entryPassReward"))->AddComponent<UIEntry_BattlePassReward>();
                 const auto r = [&at](const std::string& n) { return at("_entryPassReward/" + n); };
                 reward->_btnRewardAll = t.Widget<Arvelin::UIButton>(r("_btnRewardAll"));

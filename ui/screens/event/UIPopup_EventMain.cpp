@@ -128,7 +128,7 @@ void UIPopup_EventMain::DeclareFields(engine::WidgetFields<UIPopup_EventMain>& f
   f.Field("_entryBoard", &P::_entryBoard,
           std::function<UIEntry_EventBoard*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_EventBoard>(t, path);
+                return t.Widget<UIEntry_EventBoard>(path);
               }));
   const auto login = [](int days) {
     return std::function<UIEntry_EventLoginReward*(engine::TemplateContext&, const std::string&)>(
@@ -142,19 +142,19 @@ void UIPopup_EventMain::DeclareFields(engine::WidgetFields<UIPopup_EventMain>& f
   f.Field("_entryBuy14", &P::_entryBuy14,
           std::function<UIEntry_EventBuyTwoWeek*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_EventBuyTwoWeek>(t, path);
+                return t.Widget<UIEntry_EventBuyTwoWeek>(path);
               }));
   f.Field("_entryMission", &P::_entryMission,
           std::function<UIEntry_EventMission*(engine::TemplateContext&, const std::string&)>(&eventui::BuildMissionPage));
   f.Field("_entryExChange", &P::_entryExChange,
           std::function<UIEntry_EventExChange*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_EventExChange>(t, path);
+                return t.Widget<UIEntry_EventExChange>(path);
               }));
   f.Field("_entryRefill", &P::_entryRefill,
           std::function<UIEntry_EventRefill*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_EventRefill>(t, path);
+                return t.Widget<UIEntry_EventRefill>(path);
               }));
 }
 

@@ -707,7 +707,7 @@ void UIEntry_ExpeditionShipInfo::BuildCrewIcons(engine::TemplateContext& t, cons
                                                 UIEntry_ExpeditionShipInfo& view) {
   for (size_t i = 0; i < kCrew; ++i)
     view._dispatchChars[i] =
-        WidgetWithFieldsAt<UISlot_ExpeditionCharacterIcon>(t, path + "/_objDispatchInfo/_dispatchChars/" + std::to_string(i));
+        t.Widget<UISlot_ExpeditionCharacterIcon>(path + "/_objDispatchInfo/_dispatchChars/" + std::to_string(i));
 }
 
 void UIEntry_ExpeditionShipInfo::Setup(const engine::AnyArgs& args_) {
@@ -1085,21 +1085,14 @@ void UIEntry_ExpeditionShipInfo::Hide() {
 // ---- Panel ---------------------------------------------------------------------------------
 
 namespace {
-// An entry nested in the panel, built with its own declared parts.
-template <class O, class W>
-void ExpEntryField(engine::WidgetFields<O>& f, std::string name, engine::Ref<W> O::*member) {
-  f.Field(std::move(name), member,
-          std::function<W*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<W>(t, path); }));
-}
 }  // namespace
 
 void UIPanel_ExpeditionMain::DeclareFields(engine::WidgetFields<UIPanel_ExpeditionMain>& f) {
   f.Field("_btnBack", &UIPanel_ExpeditionMain::_btnBack);
   f.Field("_btnNotice", &UIPanel_ExpeditionMain::_btnNotice);
   f.Field("_btnHome", &UIPanel_ExpeditionMain::_btnHome);
-  ExpEntryField(f, "_lobbyView", &UIPanel_ExpeditionMain::_lobbyView);
-  ExpEntryField(f, "_shipInfoView", &UIPanel_ExpeditionMain::_shipInfoView);
+  f.Field("_lobbyView", &UIPanel_ExpeditionMain::_lobbyView);
+  f.Field("_shipInfoView", &UIPanel_ExpeditionMain::_shipInfoView);
 }
 
 const engine::Ref<UILoopHorizontalScrollRect>& UIPanel_ExpeditionMain::ShipCardScrollRect() const {
@@ -1371,7 +1364,7 @@ void UIPopup_ExpeditionSelect::DeclareFields(engine::WidgetFields<UIPopup_Expedi
 void UIPopup_ExpeditionSelect::BuildParts(engine::TemplateContext& t, UIPopup_ExpeditionSelect& w) {
   ExpGroupConditionSlots(t, "_conditionGroup", w);
   for (size_t i = 0; i < kMembers; ++i)
-    w._dispatchMemberChars[i] = WidgetWithFieldsAt<UISlot_ExpeditionCharacterIcon>(t, "_groupHeroSlotTF/" + std::to_string(i));
+    w._dispatchMemberChars[i] = t.Widget<UISlot_ExpeditionCharacterIcon>("_groupHeroSlotTF/" + std::to_string(i));
 }
 
 void UIPopup_ExpeditionSelect::Awake() {

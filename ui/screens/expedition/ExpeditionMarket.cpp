@@ -117,19 +117,13 @@ UIPanel_ExpeditionTradeMain* MarketOpenPanel() {
   return panel && panel->IsShow() ? panel : nullptr;
 }
 
-UIItemIcon* MarketIconAt(engine::TemplateContext& t, const std::string& path) {
-  auto* icon = t.Widget<UIItemIcon>(path);
-  BuildItemIconParts(*icon);
-  return icon;
-}
-
 }  // namespace
 
 // ---- Cell -------------------------------------------------------------------------
 
 void UISlot_ExpeditionTradeItem::DeclareFields(engine::WidgetFields<UISlot_ExpeditionTradeItem>& f) {
   using S = UISlot_ExpeditionTradeItem;
-  f.Field("_itemIcon", &S::_itemIcon, std::function<UIItemIcon*(engine::TemplateContext&, const std::string&)>(&MarketIconAt));
+  f.Field("_itemIcon", &S::_itemIcon);
   f.Field("_txtItemName", &S::_txtItemName);
   f.Field("_txtCostVal", &S::_txtCostVal);
   f.Field("_imgCostRateBg", &S::_imgCostRateBg);
@@ -187,7 +181,7 @@ void UISlot_ExpeditionTradeItem::OnClick() {
 void UIEntry_ExpeditionTradeItemInfo::DeclareFields(engine::WidgetFields<UIEntry_ExpeditionTradeItemInfo>& f) {
   using E = UIEntry_ExpeditionTradeItemInfo;
   f.Field("_btnClose", &E::_btnClose);
-  f.Field("_itemIcon", &E::_itemIcon, std::function<UIItemIcon*(engine::TemplateContext&, const std::string&)>(&MarketIconAt));
+  f.Field("_itemIcon", &E::_itemIcon);
   f.Field("_txtItemName", &E::_txtItemName);
   f.Field("_countSlider", &E::_countSlider,
           std::function<UICountSlider*(engine::TemplateContext&, const std::string&)>(
@@ -274,7 +268,7 @@ void UIPanel_ExpeditionTradeMain::DeclareFields(engine::WidgetFields<UIPanel_Exp
   f.Field("_tradeInfo", &P::_tradeInfo,
           std::function<UIEntry_ExpeditionTradeItemInfo*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_ExpeditionTradeItemInfo>(t, path);
+                return t.Widget<UIEntry_ExpeditionTradeItemInfo>(path);
               }));
 }
 

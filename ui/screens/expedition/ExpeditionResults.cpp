@@ -63,7 +63,7 @@ std::vector<UILoopScrollRect::Row> ResultItemRows(const std::vector<std::pair<in
 
 template <class W>
 std::function<W*(engine::TemplateContext&, const std::string&)> ResultEntryAt() {
-  return [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<W>(t, path); };
+  return [](engine::TemplateContext& t, const std::string& path) { return t.Widget<W>(path); };
 }
 
 // A ship tab made from the tab's own template, under `parent`.

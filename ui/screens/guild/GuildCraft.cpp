@@ -195,7 +195,7 @@ void UISlot_GuildCraftRegisterScrollItem::DeclareFields(engine::WidgetFields<UIS
   f.Field("_btnCancel", &S::_btnCancel);
   f.Field("_btnAddItemMark", &S::_btnAddItemMark);
   f.Field("_txtNotice", &S::_txtNotice);
-  f.Field<UIEntry_CraftInfoItem>("_craftGoods", &S::_craftGoods, &WidgetWithFieldsAt<UIEntry_CraftInfoItem>);
+  f.Field<UIEntry_CraftInfoItem>("_craftGoods", &S::_craftGoods);
   f.Field("_materials", &S::_materials);
   f.Field("_btnClickAction", &S::_btnClickAction);
   f.Field("_btnClickAction/_txtButtonName", &S::_txtButtonName);
@@ -561,7 +561,7 @@ void UISlot_GuildCraftScrollItem::DeclareFields(engine::WidgetFields<UISlot_Guil
   using S = UISlot_GuildCraftScrollItem;
   f.Field("_txtCraftName", &S::_txtCraftName);
   f.Field("_txtCraftLimitCnt", &S::_txtCraftLimitCnt);
-  f.Field("_craftItemIcon", &S::_craftItemIcon, ItemSlotField());
+  f.Field("_craftItemIcon", &S::_craftItemIcon);
   f.Field("_materialItems", &S::_materialItems);
   f.Field("_btnCraft", &S::_btnCraft);
   f.Field("_imgBlind", &S::_imgBlind);

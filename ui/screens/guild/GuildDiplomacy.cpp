@@ -572,8 +572,8 @@ void UIEntry_GuildDiplomacy::DeclareFields(engine::WidgetFields<UIEntry_GuildDip
   f.Field("_btnDiplomacyManage/_manageRedDot", &E::_manageRedDot);
   f.Field("_loading", &E::_loading);
   f.Field("_empty", &E::_empty);
-  f.Field<UIPopup_GuildDiplomacyManage>("_manage", &E::_manage, &WidgetWithFieldsAt<UIPopup_GuildDiplomacyManage>);
-  f.Field<UIPopup_GuildDiplomacyInfo>("_info", &E::_info, &WidgetWithFieldsAt<UIPopup_GuildDiplomacyInfo>);
+  f.Field<UIPopup_GuildDiplomacyManage>("_manage", &E::_manage);
+  f.Field<UIPopup_GuildDiplomacyInfo>("_info", &E::_info);
 }
 
 void UIEntry_GuildDiplomacy::Awake() {

@@ -24,9 +24,8 @@ namespace VORN {
 void UIEntry_GuildSetting::DeclareFields(engine::WidgetFields<UIEntry_GuildSetting>& f) {
   using S = UIEntry_GuildSetting;
   f.Field("_contentsToggle", &S::_contentsToggle);
-  f.Field<UIEntry_GuildManageMentInfo>("_contentsEntry/0", &S::_manageInfo,
-                                       &WidgetWithFieldsAt<UIEntry_GuildManageMentInfo>);
-  f.Field<UIEntry_GuildTaxMemberInfo>("_contentsEntry/1", &S::_taxInfo, &WidgetWithFieldsAt<UIEntry_GuildTaxMemberInfo>);
+  f.Field<UIEntry_GuildManageMentInfo>("_contentsEntry/0", &S::_manageInfo);
+  f.Field<UIEntry_GuildTaxMemberInfo>("_contentsEntry/1", &S::_taxInfo);
 }
 
 void UIEntry_GuildSetting::Awake() {

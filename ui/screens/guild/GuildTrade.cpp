@@ -160,9 +160,9 @@ void OpenGuildTradeRepair(const TradeShipPtr& ship, const TradeSlotPtr& slot, st
 
 void UIEntry_GuildTrade::DeclareFields(engine::WidgetFields<UIEntry_GuildTrade>& f) {
   using T = UIEntry_GuildTrade;
-  f.Field<UIEntry_GuildTradePier>("_uiEntryPier", &T::_uiEntryPier, &WidgetWithFieldsAt<UIEntry_GuildTradePier>);
-  f.Field<UIEntry_GuildTradeField>("_uiEntryField", &T::_uiEntryField, &WidgetWithFieldsAt<UIEntry_GuildTradeField>);
-  f.Field<UIEntry_GuildTradeShip>("_uiEntryShip", &T::_uiEntryShip, &WidgetWithFieldsAt<UIEntry_GuildTradeShip>);
+  f.Field<UIEntry_GuildTradePier>("_uiEntryPier", &T::_uiEntryPier);
+  f.Field<UIEntry_GuildTradeField>("_uiEntryField", &T::_uiEntryField);
+  f.Field<UIEntry_GuildTradeShip>("_uiEntryShip", &T::_uiEntryShip);
 }
 
 void UIEntry_GuildTrade::Setup(const engine::AnyArgs&) { OnChangeCategory(eCategoryChange::PIER, nullptr); }

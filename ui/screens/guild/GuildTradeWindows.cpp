@@ -38,7 +38,7 @@ void BuildTradeConditions(engine::TemplateContext& t, UISlot_GuildTradeField& ce
 }  // namespace
 
 UISlot_GuildTradeField* BuildGuildTradeFieldAt(engine::TemplateContext& t, const std::string& path) {
-  UISlot_GuildTradeField* cell = WidgetWithFieldsAt<UISlot_GuildTradeField>(t, path);
+  UISlot_GuildTradeField* cell = t.Widget<UISlot_GuildTradeField>(path);
   engine::TemplateContext sub(std::string(UISlot_GuildTradeField::StaticType().name), *cell->gameObject());
   BuildTradeConditions(sub, *cell);
   return cell;
@@ -56,7 +56,7 @@ void RegisterGuildTradeTemplates() {
   RegisterWindowTemplate<UIPopup_GuildShip>(grid);
   RegisterWindowTemplate<UIPopup_GuildTradeSelect>([](engine::TemplateContext& t, UIPopup_GuildTradeSelect& w) {
     for (size_t i = 0; i < w._charSlots.size(); ++i)
-      w._charSlots[i] = WidgetWithFieldsAt<UISlot_GuildTradeCharacterSlot>(t, "_charSlots/" + std::to_string(i));
+      w._charSlots[i] = t.Widget<UISlot_GuildTradeCharacterSlot>("_charSlots/" + std::to_string(i));
     LayOutPartsOnGrid(w.transform());
   });
 }

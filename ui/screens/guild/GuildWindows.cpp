@@ -76,7 +76,7 @@ template <class P>
 void Page(engine::TemplateContext& t, const std::string& path, engine::Ref<P>& field) {
   if constexpr (requires(engine::WidgetFields<P>& f) { P::DeclareFields(f); }) {
     if (field) engine::Object::DestroyImmediate(field.Get());
-    field = WidgetWithFieldsAt<P>(t, path);
+    field = t.Widget<P>(path);
   }
   if (field) field->gameObject()->SetActive(false);
 }
@@ -119,7 +119,7 @@ void RegisterGuildTemplates() {
     if (auto* dungeon = w._guildDungeonInfo.Get()) {
       OneChoice(t, "_guildDungeonInfo/_tglChallengeModes", dungeon->_tglChallengeModes);
       for (size_t i = 0; i < UIEntry_GuildDungeon::kRewardPositions; ++i)
-        dungeon->_rewardItems[i] = ItemIconAt(t, "_guildDungeonInfo/_rewardItems/" + std::to_string(i));
+        dungeon->_rewardItems[i] = t.Widget<UIItemIcon>("_guildDungeonInfo/_rewardItems/" + std::to_string(i));
     }
     Page(t, "_guildCraftInfo", w._guildCraftInfo);
     Page(t, "_guildRequestListInfo", w._guildRequestListInfo);

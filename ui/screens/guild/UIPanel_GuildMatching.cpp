@@ -46,9 +46,9 @@ void UIPanel_GuildMatching::DeclareFields(engine::WidgetFields<UIPanel_GuildMatc
   f.Field("_txtField", &M::_txtField);
   f.Field("_tapGroupTF", &M::_tapGroupTF);
   f.Field("_tapGroupTF/1", &M::_tglGuildListTap);
-  f.Field<UIEntry_GuildList>("_guildList", &M::_guildList, &WidgetWithFieldsAt<UIEntry_GuildList>);
-  f.Field<UIEntry_GuildManageMentInfo>("_createGuild", &M::_createGuild, &WidgetWithFieldsAt<UIEntry_GuildManageMentInfo>);
-  f.Field<UIEntry_JoinRequestList>("_joinRequestList", &M::_joinRequestList, &WidgetWithFieldsAt<UIEntry_JoinRequestList>);
+  f.Field<UIEntry_GuildList>("_guildList", &M::_guildList);
+  f.Field<UIEntry_GuildManageMentInfo>("_createGuild", &M::_createGuild);
+  f.Field<UIEntry_JoinRequestList>("_joinRequestList", &M::_joinRequestList);
 }
 
 Arvelin::UIToggle* UIPanel_GuildMatching::TabToggle(int32_t tab) const {

@@ -84,7 +84,7 @@ void RegisterGvGHUDMemberListTemplates() {
       [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({300.0f, 60.0f}); },
       [](engine::TemplateContext& t, UISlot_GvGHUDMemberListItem& row) {
         for (size_t i = 0; i < row._icons.size(); ++i)
-          row._icons[i] = WidgetWithFieldsAt<UIEntry_CharHPIcon>(t, "_icons/" + std::to_string(i));
+          row._icons[i] = t.Widget<UIEntry_CharHPIcon>("_icons/" + std::to_string(i));
       });
   engine::Templates::RegisterDefault<UIEntry_GvGHUDMemberList>();
 }

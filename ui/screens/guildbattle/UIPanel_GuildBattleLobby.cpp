@@ -189,12 +189,12 @@ void UIPanel_GuildBattleLobby::DeclareFields(engine::WidgetFields<UIPanel_GuildB
   f.Field("_info", &P::_info,
           std::function<UIEntry_GuildBattleLobbyInfo*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_GuildBattleLobbyInfo>(t, path);
+                return t.Widget<UIEntry_GuildBattleLobbyInfo>(path);
               }));
   f.Field("_result", &P::_result,
           std::function<UIEntry_GuildBattleResultInfo*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_GuildBattleResultInfo>(t, path);
+                return t.Widget<UIEntry_GuildBattleResultInfo>(path);
               }));
 }
 

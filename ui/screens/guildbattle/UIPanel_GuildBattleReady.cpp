@@ -57,7 +57,7 @@ eNetInstanceState ZoneState() {
 // three deck widgets are copied from.
 template <class E>
 E* BuildDeckEntryAt(engine::TemplateContext& t, const std::string& path) {
-  auto* entry = WidgetWithFieldsAt<E>(t, path);
+  auto* entry = t.Widget<E>(path);
   engine::GameObject* view = t.Child(path + "/_ScrollRect");
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   engine::RectTransform* content = engine::EnsureRectTransform(t.Child(path + "/_ScrollRect/Content"));
@@ -344,7 +344,7 @@ void UIEntry_GuildBattleSetting::DeclareFields(engine::WidgetFields<UIEntry_Guil
   f.Field("_EntryParticiPantManage", &E::_EntryParticiPantManage,
           std::function<UIEntry_ParticipantManange*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_ParticipantManange>(t, path);
+                return t.Widget<UIEntry_ParticipantManange>(path);
               }));
   f.Field("_EntryGuildBattleReadyTeamManage", &E::_EntryGuildBattleReadyTeamManage,
           DeckEntryBuilder<UIEntry_GuildBattleReady_TeamManage>());
@@ -413,7 +413,7 @@ void UIPanel_GuildBattleReady::DeclareFields(engine::WidgetFields<UIPanel_GuildB
   f.Field("_EntryGuildBattleSetting", &P::_EntryGuildBattleSetting,
           std::function<UIEntry_GuildBattleSetting*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_GuildBattleSetting>(t, path);
+                return t.Widget<UIEntry_GuildBattleSetting>(path);
               }));
   f.Field("_EntryGuildBattlePlayTeamManage", &P::_EntryGuildBattlePlayTeamManage,
           DeckEntryBuilder<UIEntry_GuildBattlePlay_TeamManage>());

@@ -275,7 +275,7 @@ void UIPanel_GuildBattleResult::DeclareFields(engine::WidgetFields<UIPanel_Guild
   const auto side = [](eNetInfluenceType type) {
     return std::function<UIGuildBattleGameResultTeamState*(engine::TemplateContext&, const std::string&)>(
         [type](engine::TemplateContext& t, const std::string& path) {
-          auto* s = WidgetWithFieldsAt<UIGuildBattleGameResultTeamState>(t, path);
+          auto* s = t.Widget<UIGuildBattleGameResultTeamState>(path);
           s->_InfluenceType = type;
           return s;
         });
@@ -457,7 +457,7 @@ void UIEntry_GuildBattleResultInfo::DeclareFields(engine::WidgetFields<UIEntry_G
   f.Field("_preGameResult", &E::_preGameResult,
           std::function<UIPreGameResult*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                auto* title = WidgetWithFieldsAt<UIPreGameResult>(t, path);
+                auto* title = t.Widget<UIPreGameResult>(path);
                 for (size_t i = 0; i < title->_GuildTitleData.size(); ++i) {
                   const std::string at = path + "/_GuildTitleData/" + std::to_string(i);
                   auto& data = title->_GuildTitleData[i];

@@ -307,7 +307,7 @@ void RegisterGuildBattleObserveTemplates() {
   RegisterWindowTemplate<UIPanel_Observe>([](engine::TemplateContext& t, UIPanel_Observe& w) {
     std::vector<engine::Toggle*> icons;
     for (size_t i = 0; i < w._ObserveCharSlots.size(); ++i) {
-      auto* slot = WidgetWithFieldsAt<UISlot_ObserveCharSlot>(t, "_ObserveCharSlots/" + std::to_string(i));
+      auto* slot = t.Widget<UISlot_ObserveCharSlot>("_ObserveCharSlots/" + std::to_string(i));
       icons.push_back(slot->_tglIcon.Get());
       w._ObserveCharSlots[i] = slot;
     }

@@ -259,10 +259,7 @@ void BuildGuildBattleRewardParts(UIPopup_GuildBattleReward& w) {
 }
 
 void RegisterGuildBattleRewardTemplates() {
-  arena_ui::RegisterRow<UISlot_GuildBattleRewardItem>(700.0f, 120.0f, [](UISlot_GuildBattleRewardItem& row) {
-    for (auto& icon : row._rewardIcons)
-      if (icon) BuildItemIconParts(*icon.Get());
-  });
+  arena_ui::RegisterRow<UISlot_GuildBattleRewardItem>(700.0f, 120.0f);
   RegisterWindowTemplate<UIPopup_GuildBattleReward>(
       [](engine::TemplateContext&, UIPopup_GuildBattleReward& w) { BuildGuildBattleRewardParts(w); });
 }

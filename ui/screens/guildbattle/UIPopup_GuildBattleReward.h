@@ -19,6 +19,7 @@
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/ZiredToggle.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -63,6 +64,8 @@ class UIPopup_GuildBattleReward : public Arvelin::UIPopup {
     using P = UIPopup_GuildBattleReward;
     f.Field("_btnClose", &P::_btnClose);
     f.Field("_Tgls", &P::_Tgls);
+    // The guild battle opens on its tax rewards.
+    TabSetField(f, "_Tgls", &P::_tabSet, kTabs, static_cast<size_t>(GuildBattleTglType::TAX));
     f.Field("_ToggleGroup", &P::_ToggleGroup);
     LoopListField(f, "_scroll", &P::_scroll, {"UISlot_GuildBattleRewardItem", {700.0f, 600.0f}});
   }
@@ -79,6 +82,7 @@ class UIPopup_GuildBattleReward : public Arvelin::UIPopup {
 
   engine::Ref<Arvelin::UIButton> _btnClose;
   std::array<engine::Ref<Arvelin::UIToggle>, kTabs> _Tgls;
+  engine::Ref<UITabSet> _tabSet;
   engine::Ref<ZiredToggle> _ToggleGroup;
   engine::Ref<UILoopVerticalScrollRect> _scroll;
 

@@ -199,9 +199,9 @@ void RegisterGuildBattleTournamentTemplates() {
       for (int32_t j = 0; j < (1 << stage); ++j) {
         UIPopup_GuildBattleTournament::TournametForm form;
         const std::string at = "TournamentTree_/" + std::to_string(stage) + "/" + std::to_string(j);
-        if (stage > 0) form._BoxForm = WidgetWithFieldsAt<UISlot_GuildBattleTournamentInfoBoxForm>(t, at + "/_BoxForm");
+        if (stage > 0) form._BoxForm = t.Widget<UISlot_GuildBattleTournamentInfoBoxForm>(at + "/_BoxForm");
         if (stage > 0 && stage < 4)
-          form._LineForm = WidgetWithFieldsAt<UISlot_GuildBattleTournamentInfoLineForm>(t, at + "/_LineForm");
+          form._LineForm = t.Widget<UISlot_GuildBattleTournamentInfoLineForm>(at + "/_LineForm");
         tree._Forms.push_back(form);
       }
       w.TournamentTree_.push_back(std::move(tree));

@@ -214,7 +214,7 @@ void UIPopup_GvGHUD::DeclareFields(engine::WidgetFields<UIPopup_GvGHUD>& f) {
   const auto team = [](eNetInfluenceType side) {
     return std::function<UIEntry_GvGHUDTeamInfo*(engine::TemplateContext&, const std::string&)>(
         [side](engine::TemplateContext& t, const std::string& path) {
-          auto* panel = WidgetWithFieldsAt<UIEntry_GvGHUDTeamInfo>(t, path);
+          auto* panel = t.Widget<UIEntry_GvGHUDTeamInfo>(path);
           panel->BuildTowerBars(side);
           return panel;
         });
@@ -227,7 +227,7 @@ void UIPopup_GvGHUD::DeclareFields(engine::WidgetFields<UIPopup_GvGHUD>& f) {
   f.Field("_entryNoticeMessage", &P::_entryNoticeMessage,
           std::function<UIEntry_GuildBattleNoticeMessage*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_GuildBattleNoticeMessage>(t, path);
+                return t.Widget<UIEntry_GuildBattleNoticeMessage>(path);
               }));
 }
 

@@ -49,11 +49,11 @@ void LayOutButtons(UIEntry_ItemTooltipGroupBtn& group) {
 }
 
 UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string& path, bool isCompare) {
-  auto* pane = WidgetWithFieldsAt<UIEntry_ItemTooltip_New>(t, path);
+  auto* pane = t.Widget<UIEntry_ItemTooltip_New>(path);
   pane->_isComparePopup = isCompare;
   if (auto* rt = pane->gameObject()->GetComponent<engine::RectTransform>())
     rt->SetSizeDelta({t.Value("paneWidth", 400.0f), t.Value("paneHeight", 700.0f)});
-  pane->_groupBasic = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBasic>(t, path + "/_groupBasic");
+  pane->_groupBasic = t.Widget<UIEntry_ItemTooltipGroupBasic>(path + "/_groupBasic");
   // The grade area takes the width of its text.
   t.Child(path + "/_groupBasic/_rtmAreaGrade")->AddComponent<engine::ContentSizeFitter>()->horizontalFit =
       engine::ContentSizeFitter::FitMode::PreferredSize;
@@ -81,11 +81,11 @@ UIEntry_ItemTooltip_New* BuildPane(engine::TemplateContext& t, const std::string
     info->_slotArtifactOptions.emplace_back(line);
   }
   pane->_groupInfo = info;
-  pane->_groupRestriction = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupRestriction>(t, path + "/_groupRestriction");
-  pane->_groupBtn = WidgetWithFieldsAt<UIEntry_ItemTooltipGroupBtn>(t, path + "/_groupBtn");
+  pane->_groupRestriction = t.Widget<UIEntry_ItemTooltipGroupRestriction>(path + "/_groupRestriction");
+  pane->_groupBtn = t.Widget<UIEntry_ItemTooltipGroupBtn>(path + "/_groupBtn");
   LayOutButtons(*pane->_groupBtn);
-  pane->_periodEndTime = WidgetWithFieldsAt<UIItemPeriodEndTime>(t, path + "/_periodEndTime");
-  pane->_itemDescription = WidgetWithFieldsAt<UIEntry_ItemTooltipDescription>(t, path + "/_itemDescription");
+  pane->_periodEndTime = t.Widget<UIItemPeriodEndTime>(path + "/_periodEndTime");
+  pane->_itemDescription = t.Widget<UIEntry_ItemTooltipDescription>(path + "/_itemDescription");
   pane->_groupAuctionPriceInfo = t.Child(path + "/_groupAuctionPriceInfo");
   return pane;
 }
@@ -135,7 +135,7 @@ void RegisterItemScreenTemplates() {
     UIEntry_InventoryGroupList::BuildTemplate(sub, *list);
     w._groupList = list;
     w._decompositionRect = listGo->GetComponent<engine::RectTransform>();
-    auto* weapon = WidgetWithFieldsAt<UIEntry_InventoryGroupWeapon>(t, "_groupWeapon");
+    auto* weapon = t.Widget<UIEntry_InventoryGroupWeapon>("_groupWeapon");
     for (size_t i = 0; i < weapon->_slotEquipItems.size(); ++i) {
       auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
       engine::GameObject* slot =
@@ -146,8 +146,8 @@ void RegisterItemScreenTemplates() {
     weapon->_arcaneSlot = t.Child("_groupWeapon/_arcaneSlot");
     w._groupWeapon = weapon;
     w._quickSlot = BuildInventoryQuickSlotAt(t, "_quickSlot");
-    w._groupInven = WidgetWithFieldsAt<UIEntry_InventoryGroupInven>(t, "_groupInven");
-    w._groupDecomposition = WidgetWithFieldsAt<UIEntry_InventoryGroupDecomposition>(t, "_groupDecomposition");
+    w._groupInven = t.Widget<UIEntry_InventoryGroupInven>("_groupInven");
+    w._groupDecomposition = t.Widget<UIEntry_InventoryGroupDecomposition>("_groupDecomposition");
     // The window's own buttons in the top corner, above the list and panes.
     const auto corner = [](const engine::Ref<Arvelin::UIButton>& b, float x) {
       if (auto* rt = b ? b->gameObject()->GetComponent<engine::RectTransform>() : nullptr) {

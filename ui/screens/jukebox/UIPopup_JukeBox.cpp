@@ -41,6 +41,7 @@ void Activate(const engine::Ref<Arvelin::UIButton>& button, bool active) {
 void UIPopup_JukeBox::DeclareFields(engine::WidgetFields<UIPopup_JukeBox>& f) {
   f.Field("_close", &UIPopup_JukeBox::_close);
   f.Field("_uiToggleTab", &UIPopup_JukeBox::_uiToggleTab);
+  TabSetField(f, "_uiToggleTab", &UIPopup_JukeBox::_tabSet, 2, 0);
   LoopListField(f, "_playBGMScorll", &UIPopup_JukeBox::_playBGMScorll, {"UISlot_JukeBoxItem"});
   f.Field("_mixTgl", &UIPopup_JukeBox::_mixTgl);
   f.Field("_repeatTgl", &UIPopup_JukeBox::_repeatTgl);

@@ -14,6 +14,7 @@
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/screens/jukebox/UISlot_JukeBoxItem.h"
+#include "ui/framework/UITabSet.h"
 
 namespace engine {
 template <class T>
@@ -45,6 +46,7 @@ class UIPopup_JukeBox : public Arvelin::UIPopup {
 
   engine::Ref<Arvelin::UIButton> _close;
   std::array<engine::Ref<Arvelin::UIToggle>, 2> _uiToggleTab;
+  engine::Ref<UITabSet> _tabSet;
   engine::Ref<UILoopVerticalScrollRect> _playBGMScorll;
   engine::Ref<Arvelin::UIToggle> _mixTgl;
   engine::Ref<Arvelin::UIToggle> _repeatTgl;

@@ -48,14 +48,6 @@ VORN_REGISTER_TYPE(UIPopup_Mail_Reply)
 
 namespace {
 
-// An entry nested in a window, built with its own declared parts.
-template <class O, class W>
-void EntryField(engine::WidgetFields<O>& f, std::string name, engine::Ref<W> O::*member) {
-  f.Field(std::move(name), member,
-          std::function<W*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<W>(t, path); }));
-}
-
 // Everything under a row's part fills that part, never its neighbours.
 void FitInside(engine::Transform* part) {
   for (int i = 0; i < part->childCount(); ++i) {
@@ -363,7 +355,7 @@ void UIPanel_MailMain::DeclareFields(engine::WidgetFields<UIPanel_MailMain>& f) 
   f.Field("_btnWriteLetter", &UIPanel_MailMain::_btnWriteLetter);
   f.Field("_btnWriteLetter/_txtWriteLetter", &UIPanel_MailMain::_txtWriteLetter);
   f.Field("_txtTotalLetterCount", &UIPanel_MailMain::_txtTotalLetterCount);
-  EntryField(f, "_entry_ScrollLetters", &UIPanel_MailMain::_entry_ScrollLetters);
+  f.Field("_entry_ScrollLetters", &UIPanel_MailMain::_entry_ScrollLetters);
 }
 
 void UIPanel_MailMain::Awake() {
@@ -595,7 +587,7 @@ void UIPopup_Mail_Message::DeclareFields(engine::WidgetFields<UIPopup_Mail_Messa
   f.Field("_scrollText", &UIPopup_Mail_Message::_scrollText);
   f.Field("_scrollText/_txt_Content", &UIPopup_Mail_Message::_txt_Content);
   f.Field("_btn_Enter/_txt_Enter", &UIPopup_Mail_Message::_txt_Enter);
-  EntryField(f, "_entry_scrollItems", &UIPopup_Mail_Message::_entry_scrollItems);
+  f.Field("_entry_scrollItems", &UIPopup_Mail_Message::_entry_scrollItems);
   f.Field("_btn_Close", &UIPopup_Mail_Message::_btn_Close);
   f.Field("_btn_Enter", &UIPopup_Mail_Message::_btn_Enter);
   f.Field("_btn_Reply", &UIPopup_Mail_Message::_btn_Reply);

@@ -145,7 +145,7 @@ void UIEntry_JobDamageResistance::DeclareFields(engine::WidgetFields<UIEntry_Job
   f.Field("_mapEntryAbility", &UIEntry_JobDamageResistance::_mapEntryAbility,
           std::function<UISlot_MapEntryAbilityItem*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UISlot_MapEntryAbilityItem>(t, path);
+                return t.Widget<UISlot_MapEntryAbilityItem>(path);
               }));
 }
 

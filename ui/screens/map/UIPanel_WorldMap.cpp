@@ -170,7 +170,7 @@ void UIPanel_WorldMap::DeclareFields(engine::WidgetFields<UIPanel_WorldMap>& f) 
   f.Field("_cityWarp", &UIPanel_WorldMap::_cityWarp,
           std::function<UIEntry_CityWarp*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_CityWarp>(t, path);
+                return t.Widget<UIEntry_CityWarp>(path);
               }));
 }
 

@@ -140,6 +140,8 @@ void UIPanel_ZoneMap::DeclareFields(engine::WidgetFields<UIPanel_ZoneMap>& f) {
   f.Field("_btnWorldMap", &UIPanel_ZoneMap::_btnWorldMap);
   f.Field("_tglZone", &UIPanel_ZoneMap::_tglZone);
   f.Field("_tglPortal", &UIPanel_ZoneMap::_tglPortal);
+  // The side list shows sectors or portals.
+  TabSetField(f, "_sideLists", &UIPanel_ZoneMap::_tabSet, {"_tglZone", "_tglPortal"}, 0);
   f.Field("_gridZoneMap", &UIPanel_ZoneMap::_gridZoneMap);
   f.Field("_gridZoneMapNavMesh", &UIPanel_ZoneMap::_gridZoneMapNavMesh);
   f.Field("_horizonLayout", &UIPanel_ZoneMap::_horizonLayout);
@@ -150,24 +152,24 @@ void UIPanel_ZoneMap::DeclareFields(engine::WidgetFields<UIPanel_ZoneMap>& f) {
   f.Field("_popupBuffTime", &UIPanel_ZoneMap::_popupBuffTime,
           std::function<UIEntry_HotTimeList*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                auto* box = WidgetWithFieldsAt<UIEntry_HotTimeList>(t, path);
+                auto* box = t.Widget<UIEntry_HotTimeList>(path);
                 box->gameObject()->SetActive(false);
                 return box;
               }));
   f.Field("_PortalScroll", &UIPanel_ZoneMap::_PortalScroll,
           std::function<UIEntry_HudPortal*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_HudPortal>(t, path);
+                return t.Widget<UIEntry_HudPortal>(path);
               }));
   f.Field("_ZoneScroll", &UIPanel_ZoneMap::_ZoneScroll,
           std::function<UIEntry_HudLocal*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_HudLocal>(t, path);
+                return t.Widget<UIEntry_HudLocal>(path);
               }));
   f.Field("_add_Popup_ZoneMob", &UIPanel_ZoneMap::_add_Popup_ZoneMob,
           std::function<Add_Popup_Zone_Mob*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                auto* popup = WidgetWithFieldsAt<Add_Popup_Zone_Mob>(t, path);
+                auto* popup = t.Widget<Add_Popup_Zone_Mob>(path);
                 // The grid shows first; the two tabs switch each other off.
                 BuildTabSet(*popup->gameObject(), {popup->_tglBlockList.Get(), popup->_tglScrollList.Get()}, 0);
                 popup->_tglBlockList->SetInteractable(false);
@@ -177,16 +179,16 @@ void UIPanel_ZoneMap::DeclareFields(engine::WidgetFields<UIPanel_ZoneMap>& f) {
   f.Field("_fieldBoss", &UIPanel_ZoneMap::_fieldBoss,
           std::function<UIEntry_FieldBoss*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_FieldBoss>(t, path);
+                return t.Widget<UIEntry_FieldBoss>(path);
               }));
   f.Field("_jobDamageResistance", &UIPanel_ZoneMap::_jobDamageResistance,
           std::function<UIEntry_JobDamageResistance*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                auto* box = WidgetWithFieldsAt<UIEntry_JobDamageResistance>(t, path);
+                auto* box = t.Widget<UIEntry_JobDamageResistance>(path);
                 // One cell per job, in job order.
                 for (size_t i = 0; i < box->_list.size(); ++i)
                   box->_list[i] =
-                      WidgetWithFieldsAt<UISlot_JobDamageResistanceItem>(t, path + "/_list/" + std::to_string(i));
+                      t.Widget<UISlot_JobDamageResistanceItem>(path + "/_list/" + std::to_string(i));
                 return box;
               }));
 }

@@ -36,6 +36,7 @@
 #include "ui/screens/map/ZoneBGclickEvents.h"
 #include "ui/screens/map/ZoneMapRules.h"
 #include "world/manager/WorldManager.h"
+#include "ui/framework/UITabSet.h"
 
 namespace engine {
 template <class T>
@@ -123,6 +124,7 @@ class UIPanel_ZoneMap : public Arvelin::UIPanel {
   engine::Ref<Arvelin::UIButton> _btnWorldMap;
   engine::Ref<Arvelin::UIToggle> _tglZone;
   engine::Ref<Arvelin::UIToggle> _tglPortal;
+  engine::Ref<UITabSet> _tabSet;
   engine::Ref<engine::GridLayoutGroup> _gridZoneMap;
   engine::Ref<engine::GridLayoutGroup> _gridZoneMapNavMesh;
   engine::Ref<engine::HorizontalLayoutGroup> _horizonLayout;

@@ -93,7 +93,7 @@ void UISlot_HotTime::DeclareFields(engine::WidgetFields<UISlot_HotTime>& f) {
   f.Field("_buffAbilityScroll/_buffItem", &UISlot_HotTime::_buffItem,
           std::function<UISlot_BuffAbility*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UISlot_BuffAbility>(t, path);
+                return t.Widget<UISlot_BuffAbility>(path);
               }));
 }
 
@@ -326,7 +326,7 @@ void UIPopup_HotTime::DeclareFields(engine::WidgetFields<UIPopup_HotTime>& f) {
   f.Field("_hotTimeList", &UIPopup_HotTime::_hotTimeList,
           std::function<UIEntry_HotTimeList*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_HotTimeList>(t, path);
+                return t.Widget<UIEntry_HotTimeList>(path);
               }));
 }
 

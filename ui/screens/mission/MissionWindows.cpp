@@ -356,12 +356,7 @@ void UIPanel_MissionMain::DeclareFields(engine::WidgetFields<UIPanel_MissionMain
   f.Field("_txtCompleteCount", &P::_txtCompleteCount);
   f.Field("_btnReflash", &P::_btnReflash);
   f.Field("_txtReflash", &P::_txtReflash);
-  f.Field("_ReflashCost", &P::_ReflashCost, std::function<UICurrency*(engine::TemplateContext&, const std::string&)>(
-                                                 [](engine::TemplateContext& t, const std::string& path) {
-                                                   auto* currency = t.Widget<UICurrency>(path);
-                                                   BuildCurrencyParts(currency);
-                                                   return currency;
-                                                 }));
+  f.Field("_ReflashCost", &P::_ReflashCost);
   f.Field("_txtReflashNotice", &P::_txtReflashNotice);
 }
 
@@ -716,7 +711,6 @@ void RegisterMissionScreenTemplates() {
     for (size_t i = 0; i < UIPopup_MissionComplete::kCards; ++i, x += 160.0f) {
       // The card's back lies over its icon until the drawn reward turns it.
       if (UIItemIcon* icon = p._RewardItems[i].Get()) {
-        BuildItemIconParts(*icon);
         icon->transform()->SetParent(p._board->transform(), false);
         Place(icon, x, 0.0f, 140.0f, 180.0f);
       }
@@ -738,7 +732,6 @@ void RegisterMissionScreenTemplates() {
     std::vector<engine::Toggle*> cityTabs;
     for (int i = 0; i < cities; ++i) {
       auto* city = t.Widget<UIToggle_MissionCity>("_tglCityTabs/" + std::to_string(i));
-      BindOwnFields(*city);
       ShowMissionPart(city->_redDots.Get(), false);
       p._tglCityTabs.emplace_back(city);
       cityTabs.push_back(city);

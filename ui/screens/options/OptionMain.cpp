@@ -102,11 +102,11 @@ void UIPanel_OptionMain::DeclareFields(engine::WidgetFields<UIPanel_OptionMain>&
   f.Field("_tabs/_tglTitleBackGround", &UIPanel_OptionMain::_tglTitleBackGround);
   f.Field("_tabs/_tglTitleNotify", &UIPanel_OptionMain::_tglTitleNotify);
   f.Field("_tabs/_tglTitleAccount", &UIPanel_OptionMain::_tglTitleAccount);
-  options::EntryField(f, "_entryOptionGame", &UIPanel_OptionMain::_entryOptionGame);
-  options::EntryField(f, "_entryOptionBattle", &UIPanel_OptionMain::_entryOptionBattle);
-  options::EntryField(f, "_entryOptionBackGround", &UIPanel_OptionMain::_entryOptionBackGround);
-  options::EntryField(f, "_entryOptionNotify", &UIPanel_OptionMain::_entryOptionNotify);
-  options::EntryField(f, "_entryOptionAccount", &UIPanel_OptionMain::_entryOptionAccount);
+  f.Field("_entryOptionGame", &UIPanel_OptionMain::_entryOptionGame);
+  f.Field("_entryOptionBattle", &UIPanel_OptionMain::_entryOptionBattle);
+  f.Field("_entryOptionBackGround", &UIPanel_OptionMain::_entryOptionBackGround);
+  f.Field("_entryOptionNotify", &UIPanel_OptionMain::_entryOptionNotify);
+  f.Field("_entryOptionAccount", &UIPanel_OptionMain::_entryOptionAccount);
 }
 
 std::array<Arvelin::UIEntry*, 5> UIPanel_OptionMain::Pages() const {

@@ -19,14 +19,6 @@
 
 namespace VORN::options {
 
-// An entry nested in a window, built with its own declared parts.
-template <class O, class W>
-void EntryField(engine::WidgetFields<O>& f, std::string name, engine::Ref<W> O::*member) {
-  f.Field(std::move(name), member,
-          std::function<W*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<W>(t, path); }));
-}
-
 inline cOptionData* Model() {
   DataManager* dm = DataManager::inst();
   return dm ? &dm->OptionData() : nullptr;

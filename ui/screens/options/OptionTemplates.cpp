@@ -64,10 +64,14 @@ void OptionSliderRange(Arvelin::UISlider* slider, float max) {
 }
 
 void BuildOptionGame(UIEntry_OptionGame& e) {
-  // The shortcut key pair (19, 20) is hidden and no row: a group would put
-  // its first member back on behind the page's back.
   e._ziredTgls = OptionGroupRows(*e.gameObject(), "_game", e._tglProperties,
             {{0, 1, 2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13, 14, 15}, {16, 17, 18}, {21, 22}, {23, 24}});
+  // The shortcut key pair (19, 20) is hidden and still one choice. Its group
+  // may stand with neither lit, or it would put its first member back on
+  // behind the page's back.
+  engine::GameObject* holder = engine::GameObject::Create("_game_shortcutKeys");
+  holder->transform()->SetParent(e.gameObject()->transform(), false);
+  BuildTabSet(*holder, {e._tglProperties[19].Get(), e._tglProperties[20].Get()}, std::nullopt, true);
 }
 
 void BuildOptionBattle(UIEntry_OptionBattle& e) {

@@ -52,13 +52,6 @@ VORN_REGISTER_TYPE(UISystem_LeaderExpulsion)
 
 namespace {
 
-template <class O, class W>
-void PartyEntryField(engine::WidgetFields<O>& f, std::string name, engine::Ref<W> O::*member) {
-  f.Field(std::move(name), member,
-          std::function<W*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<W>(t, path); }));
-}
-
 template <class C>
 void PartyShow(const engine::Ref<C>& part, bool shown) {
   if (part) part->gameObject()->SetActive(shown);
@@ -128,9 +121,9 @@ bool IsPartyInstanceArea(eNetAreaType area) {
 // ---- The window ------------------------------------------------------------------
 
 void UIPopup_PartyMain::DeclareFields(engine::WidgetFields<UIPopup_PartyMain>& f) {
-  PartyEntryField(f, "_partyInfo", &UIPopup_PartyMain::_partyInfo);
-  PartyEntryField(f, "_partySetting", &UIPopup_PartyMain::_partySetting);
-  PartyEntryField(f, "_partyFriend", &UIPopup_PartyMain::_partyFriend);
+  f.Field("_partyInfo", &UIPopup_PartyMain::_partyInfo);
+  f.Field("_partySetting", &UIPopup_PartyMain::_partySetting);
+  f.Field("_partyFriend", &UIPopup_PartyMain::_partyFriend);
 }
 
 void UIPopup_PartyMain::Awake() {
@@ -876,7 +869,7 @@ void RegisterPartyTemplates() {
     UIEntry_PartyInfo* info = w._partyInfo.Get();
     const int cards = t.Value("cards", static_cast<int>(UIEntry_PartyInfo::kMemberCards));
     for (int i = 0; i < cards; ++i) {
-      auto* card = WidgetWithFieldsAt<UISlot_PartyInfo_UserSlot>(t, "_partyInfo/_userSlots/" + std::to_string(i));
+      auto* card = t.Widget<UISlot_PartyInfo_UserSlot>("_partyInfo/_userSlots/" + std::to_string(i));
       card->_partyInfo = engine::Ref<UIEntry_PartyInfo>(info);
       info->_userSlots.emplace_back(card);
     }

@@ -394,10 +394,10 @@ void UIPopup_PartyList::DeclareFields(engine::WidgetFields<UIPopup_PartyList>& f
   LoopListField(f, "_scrollArea", &W::_scrollArea, {"UISlot_PartyListArea", {200.0f, 240.0f}});
   f.Field("_partyList", &W::_partyList,
           std::function<UIEntry_PartyList*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<UIEntry_PartyList>(t, path); }));
+              [](engine::TemplateContext& t, const std::string& path) { return t.Widget<UIEntry_PartyList>(path); }));
   f.Field("_partySetting", &W::_partySetting,
           std::function<UIEntry_PartySetting*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<UIEntry_PartySetting>(t, path); }));
+              [](engine::TemplateContext& t, const std::string& path) { return t.Widget<UIEntry_PartySetting>(path); }));
 }
 
 void UIPopup_PartyList::Awake() {

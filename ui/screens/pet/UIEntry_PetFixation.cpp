@@ -386,7 +386,7 @@ UIEntry_PetFixation* BuildPetFixationAt(engine::TemplateContext& t, const std::s
   engine::GameObject& go = *t.Child(path);
   const bool wasActive = go.activeSelf();
   go.SetActive(false);
-  auto* e = WidgetWithFieldsAt<UIEntry_PetFixation>(t, path);
+  auto* e = t.Widget<UIEntry_PetFixation>(path);
   if (auto* rt = e->_scrollRect ? engine::EnsureRectTransform(e->_scrollRect->gameObject()) : nullptr) {
     rt->SetSizeDelta({1100.0f, 460.0f});
     rt->SetAnchoredPosition({0.0f, -40.0f});

@@ -274,7 +274,7 @@ void UISlot_PetIconMix::Hide() {
 // --- Templates -------------------------------------------------------------------------------------------
 
 UIEntry_PetIcon* PetIconAt(engine::TemplateContext& t, const std::string& path) {
-  auto* icon = WidgetWithFieldsAt<UIEntry_PetIcon>(t, path);
+  auto* icon = t.Widget<UIEntry_PetIcon>(path);
   PlacePart(icon, 0.0f, 0.0f, kIconSize, kIconSize);
   for (engine::Component* part : std::initializer_list<engine::Component*>{
            icon->_imgBG.Get(), icon->_imgIcon.Get(), icon->_imgBlind.Get(), icon->_objSelect.Get(), icon->_btnSelect.Get()})

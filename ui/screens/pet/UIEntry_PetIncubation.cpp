@@ -383,7 +383,7 @@ UIEntry_PetIncubation* BuildPetIncubationAt(engine::TemplateContext& t, const st
   engine::GameObject& go = *t.Child(path);
   const bool wasActive = go.activeSelf();
   go.SetActive(false);
-  auto* e = WidgetWithFieldsAt<UIEntry_PetIncubation>(t, path);
+  auto* e = t.Widget<UIEntry_PetIncubation>(path);
   if (auto* rt = e->_scrollRect ? engine::EnsureRectTransform(e->_scrollRect->gameObject()) : nullptr) {
     rt->SetSizeDelta({1100.0f, 420.0f});
     rt->SetAnchoredPosition({0.0f, -40.0f});

@@ -633,7 +633,7 @@ UIEntry_PetManage* BuildPetManageAt(engine::TemplateContext& t, const std::strin
   engine::GameObject& go = *t.Child(path);
   const bool wasActive = go.activeSelf();
   go.SetActive(false);
-  auto* e = WidgetWithFieldsAt<UIEntry_PetManage>(t, path);
+  auto* e = t.Widget<UIEntry_PetManage>(path);
   const auto place = [](engine::Component* c, float x, float y, float w, float h) {
     if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
       rt->SetSizeDelta({w, h});
@@ -651,7 +651,7 @@ UIEntry_PetManage* BuildPetManageAt(engine::TemplateContext& t, const std::strin
   // The 2D and 3D views form one group.
   BuildTabSet(go, {e->_tgl2DSwap.Get(), e->_tgl3DSwap.Get()}, 1);
   for (size_t i = 0; i < e->_slotSkillIcons.size(); ++i) {
-    auto* cell = WidgetWithFieldsAt<UISlot_SkillIcon>(t, path + "/_slotSkillIcons/" + std::to_string(i));
+    auto* cell = t.Widget<UISlot_SkillIcon>(path + "/_slotSkillIcons/" + std::to_string(i));
     place(cell, 150.0f + 90.0f * static_cast<float>(i), 0.0f, 80.0f, 80.0f);
     e->_slotSkillIcons[i] = cell;
   }

@@ -684,7 +684,7 @@ UIEntry_PetMix* BuildPetMixAt(engine::TemplateContext& t, const std::string& pat
   engine::GameObject& go = *t.Child(path);
   const bool wasActive = go.activeSelf();
   go.SetActive(false);
-  auto* e = WidgetWithFieldsAt<UIEntry_PetMix>(t, path);
+  auto* e = t.Widget<UIEntry_PetMix>(path);
   const auto place = [](engine::Component* c, float x, float y, float w, float h) {
     if (auto* rt = c ? engine::EnsureRectTransform(c->gameObject()) : nullptr) {
       rt->SetSizeDelta({w, h});

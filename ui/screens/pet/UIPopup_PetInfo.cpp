@@ -85,7 +85,7 @@ void RegisterPetInfoTemplates() {
     place(p._txtPetName.Get(), 120.0f, 160.0f, 300.0f, 50.0f);
     place(p._txtPetOption.Get(), 120.0f, 0.0f, 300.0f, 240.0f);
     for (size_t i = 0; i < p._slotSkillIcons.size(); ++i) {
-      auto* cell = WidgetWithFieldsAt<UISlot_SkillIcon>(t, "_skillRow/" + std::to_string(i));
+      auto* cell = t.Widget<UISlot_SkillIcon>("_skillRow/" + std::to_string(i));
       place(cell, -120.0f + 90.0f * static_cast<float>(i), -180.0f, 80.0f, 80.0f);
       p._slotSkillIcons[i] = cell;
     }

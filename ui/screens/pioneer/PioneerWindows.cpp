@@ -281,6 +281,7 @@ void UIPioneerStatusItem::Set(int32_t type, int32_t level) {
 // ---- Material slot -----------------------------------------------------------------
 
 void UISlot_MaterialItem::DeclareFields(engine::WidgetFields<UISlot_MaterialItem>& f) {
+  UISlot_ItemIcon::DeclareFields(f);
   f.Field("_txtActive", &UISlot_MaterialItem::_txtActive);
 }
 
@@ -304,10 +305,9 @@ void UISlot_MaterialItem::Setup(int64_t index1, int64_t index2, int64_t need, bo
   _isUseSelect = isUseSelect;
   _index1 = index1;
   _index2 = index2;
-  if (!_itemData || _itemData->Index() != index1) {
-    _itemData = std::make_shared<cItemData>(index1);
-    if (_imgIcon) _imgIcon->gameObject()->SetActive(true);
-  }
+  // The icon cell's own set-up draws the new item's picture and frame.
+  if (!_itemData || _itemData->Index() != index1)
+    UISlot_ItemIcon::Setup(engine::AnyList{engine::Any(std::make_shared<cItemData>(index1)), engine::Any(_mode)});
   _count = Held(index1, index2);
   const std::string held = runtime::ToString(_count, "###,##0");
   if (need < 1) {
@@ -939,8 +939,7 @@ void UIPanel_PioneerMain::DeclareFields(engine::WidgetFields<UIPanel_PioneerMain
   f.Field("_btnBack", &P::_btnBack);
   f.Field("_btnHome", &P::_btnHome);
   LoopListField(f, "_scroll", &P::_scroll, {"UISlot_PioneerListItem", {1000.0f, 420.0f}});
-  f.Field("_entry", &P::_entry, std::function<UIEntry_PioneerMain*(engine::TemplateContext&, const std::string&)>(
-                                    &WidgetWithFieldsAt<UIEntry_PioneerMain>));
+  f.Field("_entry", &P::_entry);
 }
 
 void UIPanel_PioneerMain::Awake() {
@@ -1082,7 +1081,6 @@ void RegisterPioneerTemplates() {
   engine::Templates::RegisterDefault<UISlot_PioneerListItem>({}, [](engine::TemplateContext& t, UISlot_PioneerListItem& s) {
     SizeCell(t, 240.0f, 400.0f);
     Place(s._btn.Get(), 0.0f, 0.0f, 240.0f, 400.0f);
-    BuildCurrencyParts(s._price.Get());
   });
   RegisterWindowTemplate<UIPanel_PioneerMain>([](engine::TemplateContext&, UIPanel_PioneerMain& p) {
     Place(p._btnHome.Get(), 600.0f, 330.0f, 60.0f, 60.0f);
@@ -1090,21 +1088,13 @@ void RegisterPioneerTemplates() {
     UIEntry_PioneerMain& e = *p._entry;
     engine::TemplateContext sub("UIEntry_PioneerMain", *e.gameObject());
     for (size_t i = 0; i < e._stemps.size(); ++i)
-      e._stemps[i] = WidgetWithFieldsAt<UIEntry_PioneerStemp>(sub, "_stemps/" + std::to_string(i));
+      e._stemps[i] = sub.Widget<UIEntry_PioneerStemp>("_stemps/" + std::to_string(i));
     for (size_t i = 0; i < e._Status.size(); ++i)
-      e._Status[i] = WidgetWithFieldsAt<UIPioneerStatusItem>(sub, "_Status/" + std::to_string(i));
-    const auto slot = [&sub](const std::string& path) {
-      auto* m = WidgetWithFieldsAt<UISlot_MaterialItem>(sub, path);
-      BuildItemSlotParts(*m);
-      engine::TemplateContext parts(path, *m->gameObject());
-      m->_imgCooltimeShadow = parts.Widget<Arvelin::UIImage>("_imgCooltimeShadow");
-      m->_select = parts.Child("_select");
-      return m;
-    };
+      e._Status[i] = sub.Widget<UIPioneerStatusItem>("_Status/" + std::to_string(i));
+    const auto slot = [&sub](const std::string& path) { return sub.Widget<UISlot_MaterialItem>(path); };
     for (size_t i = 0; i < e._materials.size(); ++i) e._materials[i] = slot("_materials/" + std::to_string(i));
     e._antiDropMaterial = slot("_antiDropMaterial");
     e._riseMaterial = slot("_riseMaterial");
-    BuildCurrencyParts(e._cost.Get());
     Place(e._btnUp.Get(), 300.0f, -300.0f, 120.0f, 60.0f);
     Place(e._btnAutoUp.Get(), 450.0f, -300.0f, 120.0f, 60.0f);
     Place(e._btnAutoUpStop.Get(), 450.0f, -220.0f, 120.0f, 60.0f);

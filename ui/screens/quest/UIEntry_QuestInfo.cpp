@@ -83,7 +83,6 @@ void UIEntry_QuestInfo::BuildParts(UIEntry_QuestInfo& info) {
     float x = 0.0f;
     for (auto& icon : icons) {
       if (!icon) continue;
-      BuildItemIconParts(*icon);
       if (group) icon->transform()->SetParent(group->transform(), false);
       Place(icon.Get(), x, 0.0f, 100.0f, 100.0f);
       x += 110.0f;
@@ -98,7 +97,7 @@ void UIEntry_QuestInfo::BuildParts(UIEntry_QuestInfo& info) {
 }
 
 UIEntry_QuestInfo* QuestInfoAt(engine::TemplateContext& t, const std::string& path) {
-  UIEntry_QuestInfo* info = WidgetWithFieldsAt<UIEntry_QuestInfo>(t, path);
+  UIEntry_QuestInfo* info = t.Widget<UIEntry_QuestInfo>(path);
   if (info) UIEntry_QuestInfo::BuildParts(*info);
   return info;
 }

@@ -84,6 +84,9 @@ using namespace quest_local_Complete;
 // ---- item slot
 
 void UISlot_Popup_QuestBoard_Item::DeclareFields(engine::WidgetFields<UISlot_Popup_QuestBoard_Item>& f) {
+  // A tap on a board slot picks the choice; the board shows no tooltip.
+  UIItemIcon::DeclareFields(f, false);
+  f.Field("_btn", &UISlot_Popup_QuestBoard_Item::_btn);
   f.Field("_Icon_Select", &UISlot_Popup_QuestBoard_Item::_Icon_Select);
 }
 
@@ -263,7 +266,7 @@ void UIEntry_Popup_QuestBoard::OnSelectedRandomRewardItem(int64_t itemIdx, int64
 
 void UIPanel_QuestComplete::DeclareFields(engine::WidgetFields<UIPanel_QuestComplete>& f) {
   using P = UIPanel_QuestComplete;
-  f.Field("_board", &P::_board, NestedField<UIEntry_Popup_QuestBoard>());
+  f.Field("_board", &P::_board);
   f.Field("_itemGroup", &P::_itemGroup);
   f.Field("_itemGroupLoopScroll", &P::_itemGroupLoopScroll);
   f.Field("_Btn_QuestReward", &P::_Btn_QuestReward);
@@ -441,7 +444,7 @@ void UIPanel_QuestComplete::NextStep() {
 // ---- registration banner
 
 void UIPanel_QuestRegistTalk::DeclareFields(engine::WidgetFields<UIPanel_QuestRegistTalk>& f) {
-  f.Field("_board", &UIPanel_QuestRegistTalk::_board, NestedField<UIEntry_Popup_QuestBoard>());
+  f.Field("_board", &UIPanel_QuestRegistTalk::_board);
 }
 
 void UIPanel_QuestRegistTalk::OnDestroy() {
@@ -493,11 +496,6 @@ void BuildBoard(UIEntry_Popup_QuestBoard& b) {
     float x = 0.0f;
     for (auto& slot : slots) {
       if (!slot) continue;
-      BuildItemIconParts(*slot);
-      BindOwnFields(*slot);
-      // A tap on a board slot picks the choice; the board shows no tooltip.
-      slot->_btn = slot->_toolipBtn;
-      slot->_toolipBtn = nullptr;
       if (group) slot->transform()->SetParent(group->transform(), false);
       Place(slot.Get(), x, 0.0f, 100.0f, 100.0f);
       if (slot->_Icon_Select) slot->_Icon_Select->transform()->SetParent(slot->transform(), false);
@@ -534,9 +532,7 @@ void RegisterQuestCompleteTemplates() {
     auto* le = t.root().AddComponent<engine::LayoutElement>();
     le->preferredWidth = 120.0f;
     le->preferredHeight = 120.0f;
-    auto* slot = t.root().AddComponent<UISlot_Popup_QuestBoard_Item>();
-    BuildItemIconParts(*slot);
-    BindOwnFields(*slot);
+    auto* slot = t.Widget<UISlot_Popup_QuestBoard_Item>("");
     dungeon_ui::Show(slot->_Icon_Select.Get(), false);
   });
   RegisterWindowTemplate<UIPanel_QuestComplete>([](engine::TemplateContext&, UIPanel_QuestComplete& p) {

@@ -287,6 +287,7 @@ void UIPanel_QuestMain::DeclareFields(engine::WidgetFields<UIPanel_QuestMain>& f
   f.Field("_sliderRate", &P::_sliderRate);
   f.Field("_tgl", &P::_tgl);
   f.Field("_tglFilters", &P::_tglFilters);
+  TabSetField(f, "_tglFilters", &P::_tabSet, 2, 0);
   LoopListField(f, "_LoopScroll", &P::_LoopScroll, {kGroupCell, {420.0f, 520.0f}});
   f.Field("_Area_Info", &P::_Area_Info,
           std::function<UIEntry_QuestInfo*(engine::TemplateContext&, const std::string&)>(&QuestInfoAt));

@@ -19,6 +19,7 @@
 #include "ui/framework/UIActiveWindows.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/screens/quest/QuestLogRules.h"
+#include "ui/framework/UITabSet.h"
 
 namespace engine {
 template <class T>
@@ -132,6 +133,7 @@ class UIPanel_QuestMain : public UIPanel_Active {
   engine::Ref<engine::Slider> _sliderRate;
   engine::Ref<ZiredToggle> _tgl;
   std::array<engine::Ref<Arvelin::UIToggle>, 2> _tglFilters;
+  engine::Ref<UITabSet> _tabSet;
   engine::Ref<UIScrollQuestMainList> _LoopScroll;
   engine::Ref<UIEntry_QuestInfo> _Area_Info;
   engine::Ref<Arvelin::UIButton> _btnQuestAccept;

@@ -269,7 +269,6 @@ void RegisterQuestRecruitBoardTemplates() {
     dungeon_ui::Show(s._goGet.Get(), false);
   });
   RegisterWindowTemplate<UIPanel_QuestRecurt>([](engine::TemplateContext& t, UIPanel_QuestRecurt& p) {
-    if (p._recruitList) BindOwnFields(*p._recruitList);
     Place(p._btnBack.Get(), -600.0f, 330.0f, 60.0f, 60.0f);
     Place(p._btnHome.Get(), 600.0f, 330.0f, 60.0f, 60.0f);
     Place(p._recruitList.Get(), 0.0f, -40.0f, 900.0f, 420.0f);

@@ -300,22 +300,14 @@ void UIPanel_RankMain::DeclareFields(engine::WidgetFields<UIPanel_RankMain>& f) 
   f.Field("_tfScrollInfo", &P::_tfScrollInfo);
   LoopListField(f, "_tfScrollInfo/_loopScroll", &P::_loopScroll, {"UISlot_PeerageRank", {kRankRowWidth, 500.0f}});
   f.Field("_tfMyBpInfo", &P::_tfMyBpInfo);
-  f.Field("_tfMyBpInfo/_myBpItem", &P::_myBpItem,
-          std::function<UISlot_PeerageRank*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) {
-                auto* row = t.Child(path)->AddComponent<UISlot_PeerageRank>();
-                BindOwnFields(*row);
-                return row;
-              }));
+  f.Field("_tfMyBpInfo/_myBpItem", &P::_myBpItem);
   f.Field("_tfBpScrollInfo", &P::_tfBpScrollInfo);
   LoopListField(f, "_tfBpScrollInfo/_familyBpLoopScroll", &P::_familyBpLoopScroll,
                 {"UISlot_PeerageRank", {kRankRowWidth, 500.0f}});
   f.Field("_pvpRankList", &P::_pvpRankList,
           std::function<UIPvPRankingList*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                auto* list = BuildLoopList<UIPvPRankingList>(t, path, {"UISlot_PvPRankingListItem", {600.0f, 400.0f}});
-                BindOwnFields(*list);
-                return list;
+                return BuildLoopList<UIPvPRankingList>(t, path, {"UISlot_PvPRankingListItem", {600.0f, 400.0f}});
               }));
 }
 

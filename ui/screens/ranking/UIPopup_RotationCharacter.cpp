@@ -123,10 +123,7 @@ void RegisterRankingScreenTemplates() {
         le->preferredWidth = kRotationRowWidth;
         le->preferredHeight = kRotationRowHeight;
       },
-      [](engine::TemplateContext&, UISlot_RotationCharacter& row) {
-        for (auto& slot : row._charSlots)
-          if (slot) BindOwnFields(*slot.Get());
-      });
+      {});
   RegisterWindowTemplate<UIPopup_RotationCharacter>([](engine::TemplateContext&, UIPopup_RotationCharacter& w) {
     LayOutPartsOnGrid(w.transform());
   });

@@ -726,7 +726,6 @@ void RegisterScoutingHeroTemplates() {
         t.root().AddComponent<engine::Image>()->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
       },
       [](engine::TemplateContext& t, UIPanel_SemiGachaHero& p) {
-        for (auto& currency : p._ticketCurrency) BuildCurrencyParts(currency.Get());
         const auto stanceBlock = [&t](UIPanel_SemiGachaHero::sStanceInfoUI& block, const std::string& at) {
           block._stance = t.Widget<engine::RectTransform>(at + "/_stance");
           // The button sits on the icon's own object: a press that starts on
@@ -739,8 +738,7 @@ void RegisterScoutingHeroTemplates() {
           block._stanceIcon->_pivot = t.Widget<engine::RectTransform>(icon + "/_pivot");
           block._stanceSelect = t.Widget<engine::RectTransform>(at + "/_stance/_stanceSelect");
           for (size_t i = 0; i < block._skillSlots.size(); ++i)
-            block._skillSlots[i] = WidgetWithFieldsAt<UISlot_SemiGachaHeroSkill>(
-                t, at + "/_stance/_skillSlots/" + std::to_string(i));
+            block._skillSlots[i] = t.Widget<UISlot_SemiGachaHeroSkill>(at + "/_stance/_skillSlots/" + std::to_string(i));
         };
         stanceBlock(p._aStanceInfo, "_aStanceInfo");
         stanceBlock(p._bStanceInfo, "_bStanceInfo");

@@ -40,8 +40,7 @@ using shopui::ShowIf;
 // --- The price widget -------------------------------------------------------------
 
 void UIShopCost::DeclareFields(engine::WidgetFields<UIShopCost>& f) {
-  f.Field("_text", &UIShopCost::_text);
-  f.Field("_icon", &UIShopCost::_icon);
+  UICurrency::DeclareFields(f);
   f.Field("_txtSale", &UIShopCost::_txtSale);
 }
 
@@ -92,7 +91,7 @@ void DeclareCardFields(engine::WidgetFields<C>& f) {
   f.Field("_txtTime", &C::_txtTime);
   f.Field("_currency", &C::_currency, std::function<UIShopCost*(engine::TemplateContext&, const std::string&)>(
                                           [](engine::TemplateContext& t, const std::string& path) {
-                                            return WidgetWithFieldsAt<UIShopCost>(t, path);
+                                            return t.Widget<UIShopCost>(path);
                                           }));
   f.Field("_mileage", &C::_mileage);
   f.Field("_goBonus", &C::_goBonus);
@@ -346,17 +345,17 @@ void UISlot_CashItem::DeclareFields(engine::WidgetFields<UISlot_CashItem>& f) {
   f.Field("_gachaItem", &UISlot_CashItem::_gachaItem,
           std::function<UISlot_CashBigItem*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UISlot_CashBigItem>(t, path);
+                return t.Widget<UISlot_CashBigItem>(path);
               }));
   f.Field("_commonItem", &UISlot_CashItem::_commonItem,
           std::function<UISlot_CashBigItem*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UISlot_CashBigItem>(t, path);
+                return t.Widget<UISlot_CashBigItem>(path);
               }));
   f.Field("_smallItems", &UISlot_CashItem::_smallItems,
           std::function<UISlot_CashSmallItems*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UISlot_CashSmallItems>(t, path);
+                return t.Widget<UISlot_CashSmallItems>(path);
               }));
 }
 

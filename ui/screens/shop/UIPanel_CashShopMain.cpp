@@ -65,7 +65,7 @@ void UIPanel_CashShopMain::DeclareFields(engine::WidgetFields<UIPanel_CashShopMa
   f.Field("_storageInfo", &P::_storageInfo,
           std::function<UIEntry_CashShopStorageInfo*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_CashShopStorageInfo>(t, path);
+                return t.Widget<UIEntry_CashShopStorageInfo>(path);
               }));
   f.Field("_btnJPLaw_01", &P::_btnJPLaw_01);
   f.Field("_btnJPLaw_02", &P::_btnJPLaw_02);

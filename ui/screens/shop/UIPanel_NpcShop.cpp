@@ -483,11 +483,11 @@ void UIPanel_NpcShop::DeclareFields(engine::WidgetFields<UIPanel_NpcShop>& f) {
   f.Field("_title", &P::_title);
   f.Field("_shopList", &P::_shopList,
           std::function<UIEntry_NpcShopList*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<UIEntry_NpcShopList>(t, path); }));
+              [](engine::TemplateContext& t, const std::string& path) { return t.Widget<UIEntry_NpcShopList>(path); }));
   f.Field("_entryInventory", &P::_entryInventory,
           std::function<UIEntry_NpcShop_MyInventory*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                auto* bag = WidgetWithFieldsAt<UIEntry_NpcShop_MyInventory>(t, path);
+                auto* bag = t.Widget<UIEntry_NpcShop_MyInventory>(path);
                 engine::GameObject* listGo = t.Child(path + "/_groupList");
                 auto* list = listGo->AddComponent<UIEntry_InventoryGroupList>();
                 engine::TemplateContext sub(std::string(UIEntry_InventoryGroupList::StaticType().name), *listGo);
@@ -597,14 +597,10 @@ void RegisterNpcShopTemplates() {
         engine::EnsureRectTransform(&t.root())->SetSizeDelta({600.0f, 90.0f});
         auto* le = t.root().AddComponent<engine::LayoutElement>();
         le->preferredHeight = 90.0f;
-      },
-      // The row's price shows its amount beside its currency's icon.
-      [](engine::TemplateContext&, UISlot_NpcShopListItem& row) { BuildCurrencyParts(row._currency.Get()); });
+      });
   RegisterWindowTemplate<UIPanel_NpcShop>([](engine::TemplateContext&, UIPanel_NpcShop& p) {
     for (size_t i = 0; i < UIPanel_NpcShop::kCurrencyPoints.size(); ++i)
       if (UIUpdateCurrency* display = p._currencyPoints[i].Get()) {
-        // Each display shows its amount beside its currency's icon too.
-        BuildCurrencyParts(display);
         display->Type = UIPanel_NpcShop::kCurrencyPoints[i];
       }
     if (p._entryInventory) p._entryInventory->gameObject()->SetActive(false);

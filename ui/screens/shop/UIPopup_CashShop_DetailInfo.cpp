@@ -166,12 +166,12 @@ void UIPopup_CashShop_DetailInfo::DeclareFields(engine::WidgetFields<UIPopup_Cas
   f.Field("_btnBuy", &P::_btnBuy);
   f.Field("_currency", &P::_currency, std::function<UIShopCost*(engine::TemplateContext&, const std::string&)>(
                                           [](engine::TemplateContext& t, const std::string& path) {
-                                            return WidgetWithFieldsAt<UIShopCost>(t, path);
+                                            return t.Widget<UIShopCost>(path);
                                           }));
   f.Field("_stepInfo", &P::_stepInfo,
           std::function<UIEntry_CashShopStepInfo*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_CashShopStepInfo>(t, path);
+                return t.Widget<UIEntry_CashShopStepInfo>(path);
               }));
   f.Field("_caution02Root", &P::_caution02Root);
   f.Field("_txtCaution02", &P::_txtCaution02);

@@ -103,7 +103,7 @@ void UIPopup_CashShop_Magnified::DeclareFields(engine::WidgetFields<UIPopup_Cash
   f.Field("_stepInfo", &P::_stepInfo,
           std::function<UIEntry_CashShopStepInfo*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_CashShopStepInfo>(t, path);
+                return t.Widget<UIEntry_CashShopStepInfo>(path);
               }));
 }
 

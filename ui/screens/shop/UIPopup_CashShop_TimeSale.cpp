@@ -222,11 +222,11 @@ void UICashShoptimeSaleMain::DeclareFields(engine::WidgetFields<UICashShoptimeSa
   f.Field("_limit", &M::_limit);
   f.Field("_remainTime", &M::_remainTime,
           std::function<UITimeSaleRemainTime*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<UITimeSaleRemainTime>(t, path); }));
+              [](engine::TemplateContext& t, const std::string& path) { return t.Widget<UITimeSaleRemainTime>(path); }));
   f.Field("_itemIcon", &M::_itemIcon);
   f.Field("_cost", &M::_cost, std::function<UIShopCost*(engine::TemplateContext&, const std::string&)>(
                                   [](engine::TemplateContext& t, const std::string& path) {
-                                    return WidgetWithFieldsAt<UIShopCost>(t, path);
+                                    return t.Widget<UIShopCost>(path);
                                   }));
   f.Field("_btnBuy", &M::_btnBuy);
 }
@@ -324,7 +324,7 @@ void UIPopup_CashShop_TimeSale::DeclareFields(engine::WidgetFields<UIPopup_CashS
                 {"UISlot_CashShop_TimeSaleListItem", {300.0f, 500.0f}, LoopScrollRectDirection::Vertical});
   f.Field("_main", &UIPopup_CashShop_TimeSale::_main,
           std::function<UICashShoptimeSaleMain*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) { return WidgetWithFieldsAt<UICashShoptimeSaleMain>(t, path); }));
+              [](engine::TemplateContext& t, const std::string& path) { return t.Widget<UICashShoptimeSaleMain>(path); }));
 }
 
 void UIPopup_CashShop_TimeSale::Awake() {

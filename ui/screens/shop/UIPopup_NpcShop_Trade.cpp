@@ -190,7 +190,7 @@ void UIPopup_NpcShop_Trade::DeclareFields(engine::WidgetFields<UIPopup_NpcShop_T
   f.Field("_itemInfo", &P::_itemInfo,
           std::function<UINpcShopTradeItemInfo*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UINpcShopTradeItemInfo>(t, path);
+                return t.Widget<UINpcShopTradeItemInfo>(path);
               }));
   f.Field("_textDescBG", &P::_textDescBG);
   f.Field("_textDesc", &P::_textDesc);

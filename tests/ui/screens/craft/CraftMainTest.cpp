@@ -81,6 +81,7 @@ class screens_craft_main : public ScreenBed {
 };
 
 TEST_F(screens_craft_main, OpensOnAnArmourRecipeInItsSubTabAndShowsItsDetail) {
+  Atlas("UIAtlas_Icon_Item", {"SPR_Item_7001", "SPR_Item_7002", "SPR_Item_5004"});
   auto* w = OpenOn(kArmorRecipe);
   ASSERT_TRUE(w);
   ASSERT_TRUE(w->MainTap(eCraftMainType::DEFENSE));
@@ -101,6 +102,10 @@ TEST_F(screens_craft_main, OpensOnAnArmourRecipeInItsSubTabAndShowsItsDetail) {
             "UI_CRAFT_RESULT_GREAT : 12.5%\nUI_CRAFT_RESULT_SUCCESS : 77.5%\nUI_CRAFT_RESULT_FAIL : 10%\n");
   EXPECT_FALSE(Shown(info->_singleGoods.Get())) << "a GREAT result fills the double boxes";
   EXPECT_EQ(info->_doubleGoods[0]->ItemIndex(), 7001);
+  // The result's picture is drawn on the image its button carries.
+  const auto* picture = info->_doubleGoods[0]->_imgItemIcon->gameObject()->GetComponent<engine::Image>();
+  ASSERT_TRUE(picture && picture->sprite()) << "the result box shows no picture";
+  EXPECT_EQ(picture->sprite()->name(), "SPR_Item_7001");
   EXPECT_TRUE(Shown(info->_limitInfo.Get()));
   EXPECT_TRUE(Shown(info->_material1.Get()));
   EXPECT_FALSE(Shown(info->_material2.Get())) << "rows stop at the first empty slot";

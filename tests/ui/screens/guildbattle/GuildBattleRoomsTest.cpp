@@ -738,8 +738,8 @@ TEST_F(screens_guild_battle_rooms, TheRewardPopupOpensOnTaxAndListsEachTabFromIt
     for (const auto& icon : row->_rewardIcons) n += Shown(icon.Get()) ? 1 : 0;
     return n;
   };
-  popup->_Tgls[0]->SetIsOn(true);
-  Tick();
+  ASSERT_TRUE(PressDirect(popup->_Tgls[0].Get()));
+  EXPECT_FALSE(popup->_Tgls[2]->isOn()) << "one tab lit at a time";
   rows = ShownRows<UISlot_GuildBattleRewardItem>(popup->_scroll.Get());
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(Text(rows[0]->_ranking.Get()), "UI_GUILDBATTLE_MAIN_RANKING_ANSWER[1]");
@@ -748,12 +748,20 @@ TEST_F(screens_guild_battle_rooms, TheRewardPopupOpensOnTaxAndListsEachTabFromIt
   EXPECT_EQ(icons(rows[1]), 0u) << "no package box: no items";
   for (auto* row : rows) EXPECT_FALSE(Shown(row->_taxRewardTMP.Get())) << "the tax tab's amount left on a ranking row";
 
-  popup->_Tgls[1]->SetIsOn(true);
-  Tick();
+  ASSERT_TRUE(PressDirect(popup->_Tgls[1].Get()));
+  EXPECT_FALSE(popup->_Tgls[0]->isOn());
   rows = ShownRows<UISlot_GuildBattleRewardItem>(popup->_scroll.Get());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(Text(rows[0]->_ranking.Get()), "TIER_GOLD");
   EXPECT_EQ(Text(rows[0]->_point.Get()), "TIER_GOLD_CONDITION");
+  // Back to the tax tab by its own tap.
+  ASSERT_TRUE(PressDirect(popup->_Tgls[2].Get()));
+  EXPECT_TRUE(popup->_Tgls[2]->isOn());
+  EXPECT_FALSE(popup->_Tgls[1]->isOn());
+  rows = ShownRows<UISlot_GuildBattleRewardItem>(popup->_scroll.Get());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(Text(rows[0]->_taxRewardTMP.Get()), Arvelin::Extensions::ToStringMoney(int64_t{1500000}));
+  ASSERT_TRUE(PressDirect(popup->_Tgls[1].Get()));
 
   // Closed and opened again, it starts on the tax tab.
   UIManager::CloseWindow<UIPopup_GuildBattleReward>(false);

@@ -10,6 +10,7 @@
 #include "tests/ui/UITestSupport.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/storage/ApplicationData.h"
+#include "engine/ui/UITestDriver.h"
 #include "presentation/sound/JukeBoxSoundManager.h"
 #include "presentation/sound/SoundManager.h"
 #include "presentation/sound/SoundServices.h"
@@ -112,9 +113,17 @@ TEST_F(ui_screens_JukeBox, OpeningShowsTheMapListWithTheCurrentTrackAndTabZeroOn
   // The player's own tab; entries the table lacks or that are no jukebox
   // tracks are left out.
   Box().JukeBoxSoundList() = {4, 404, 9, 1};
-  box->_uiToggleTab[1]->SetIsOn(true);
+  engine::UITestDriver::Press(box->_uiToggleTab[1]->gameObject());
   EXPECT_EQ(box->curListType(), UIPopup_JukeBox::BGMListType::PLAY_LIST);
   EXPECT_EQ(RowIndexes(box->Rows()), (std::vector<int64_t>{4, 1}));
+  EXPECT_FALSE(box->_uiToggleTab[0]->isOn()) << "one list's tab lit at a time";
+  // Back to the map's list by its tab.
+  engine::UITestDriver::Press(box->_uiToggleTab[0]->gameObject());
+  EXPECT_TRUE(box->_uiToggleTab[0]->isOn());
+  EXPECT_FALSE(box->_uiToggleTab[1]->isOn());
+  EXPECT_EQ(box->curListType(), UIPopup_JukeBox::BGMListType::MAP_LIST);
+  EXPECT_EQ(RowIndexes(box->Rows()), (std::vector<int64_t>{1, 2, 3}));
+  engine::UITestDriver::Press(box->_uiToggleTab[1]->gameObject());
 
   // Closed by the back key it stays loaded; opened again it shows the map
   // list, and the tabs agree.

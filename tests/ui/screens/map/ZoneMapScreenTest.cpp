@@ -399,6 +399,8 @@ TEST_F(screens_zone_map, ThePointListChoosesTheKeyedWaypointAndARowTapRetargets)
       engine::AnyList{engine::Any(kZmOther), engine::Any(eSetupScrollType::PORTAL_SCROLL), engine::Any(int64_t{502})}, 6);
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(Shown(panel->_PortalScroll.Get()));
+  EXPECT_TRUE(panel->TglPortal()->isOn());
+  EXPECT_FALSE(panel->TglZone()->isOn()) << "the list's own tab lit alone";
   std::vector<Item_Hud_Portal*> rows;
   for (const auto& row : panel->_PortalScroll->Rows())
     if (Shown(row.Get())) rows.push_back(row.Get());
@@ -418,6 +420,13 @@ TEST_F(screens_zone_map, ThePointListChoosesTheKeyedWaypointAndARowTapRetargets)
   Press(panel->TglZone());
   EXPECT_EQ(panel->SetupScrollType(), eSetupScrollType::SECTOR_SCROLL);
   EXPECT_FALSE(Shown(panel->_PortalScroll.Get()));
+  EXPECT_TRUE(panel->TglZone()->isOn());
+  EXPECT_FALSE(panel->TglPortal()->isOn());
+  // And the waypoint tab brings it back.
+  Press(panel->TglPortal());
+  EXPECT_EQ(panel->SetupScrollType(), eSetupScrollType::PORTAL_SCROLL);
+  EXPECT_TRUE(Shown(panel->_PortalScroll.Get()));
+  EXPECT_FALSE(panel->TglZone()->isOn());
 }
 
 TEST_F(screens_zone_map, TheAreaListPutsTheBossFirstCountsDownAndChoosesAnArea) {

@@ -357,11 +357,19 @@ TEST_F(screens_pioneer, MaterialsCountBothIndexesAndAMissingOneStopsTheStepUp) {
     bag.List.push_back(std::move(d));
   }
   net().Push(600, bag);
+  Atlas("UIAtlas_Icon_Item", {"SPR_Item_5001", "SPR_Item_5002", "SPR_Frame_GradeBG_00", "SPR_Frame_GradeBG_01",
+                              "SPR_Frame_GradeBG_02", "SPR_Frame_GradeBG_03"});
   auto* w = OpenPanel();
   ASSERT_TRUE(Click(Card(w, 2)->SlotBtn()));
   UIEntry_PioneerMain* e = w->Entry();
   UISlot_MaterialItem* m = e->_materials[0].Get();
   ASSERT_TRUE(Shown(m));
+  // The slot is an item icon: its picture and its grade frame show.
+  ASSERT_TRUE(m->_imgIcon && m->_imgIcon->sprite()) << "the material slot shows no picture";
+  EXPECT_TRUE(Shown(m->_imgIcon.Get()));
+  EXPECT_EQ(m->_imgIcon->sprite()->name().rfind("SPR_Item_500", 0), 0u) << m->_imgIcon->sprite()->name();
+  ASSERT_TRUE(m->_imgGradeBG && m->_imgGradeBG->sprite()) << "the material slot shows no frame";
+  EXPECT_TRUE(Shown(m->_imgGradeBG.Get()));
   EXPECT_EQ(Text(m->_txtCount.Get()), "<color=#FF1919>1,234</color>/2000");
   EXPECT_FLOAT_EQ(m->_imgCooltimeShadow->fillAmount(), 1.0f);
   EXPECT_FALSE(Shown(e->_materials[1].Get()));

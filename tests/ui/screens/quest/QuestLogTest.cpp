@@ -149,6 +149,14 @@ TEST_F(screens_quest_log, WithoutAPlayingMainQuestAndAMapOfNoRowTheLogShowsTheFi
   EXPECT_EQ(Rows(log), (std::vector<std::string>{"G_S: 2001"}));
   EXPECT_EQ(Selected(), "2001");
   EXPECT_EQ(Text(log->_Area_Info->_Info_strQuestName.Get()), "Q2001");
+  EXPECT_FALSE(log->_tglFilters[0]->isOn()) << "one kind lit at a time";
+
+  // Back to the main quests; a second tap on the lit kind leaves it lit.
+  for (int tap = 0; tap < 2; ++tap) ASSERT_TRUE(Click(log->_tglFilters[0].Get()));
+  EXPECT_TRUE(log->_tglFilters[0]->isOn());
+  EXPECT_FALSE(log->_tglFilters[1]->isOn());
+  EXPECT_EQ(log->LastSelectedFilter(), UIPanel_QuestMain::FilterType::Main);
+  EXPECT_EQ(Rows(log), (std::vector<std::string>{"G_A: 1001 1002", "G_B: 1003"}));
 }
 
 TEST_F(screens_quest_log, TheFieldMenuOpensTheLogByItsClassName) {

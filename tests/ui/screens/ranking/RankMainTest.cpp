@@ -12,6 +12,8 @@
 #include "messages/common/RankingRecords_records.h"
 #include "net/http/BaseHttpClient.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cItemResourceTable.h"
 #include "tables/gen/cPeerageSeasonRewardTable.h"
 #include "tables/gen/cPeerageSeasonTable.h"
 #include "tables/gen/cPeerageTable.h"
@@ -20,6 +22,7 @@
 #include "tables/gen/cSkillLevelTable.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/framework/UILoopScrollRect.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
@@ -60,6 +63,10 @@ class ui_screens_ranking : public ScreenBed {
       auto reward = std::make_shared<tbl::cPeerageSeasonRewardTable_Record>();
       reward->SEASON_REWARD_INDEX = 5;
       reward->PEERAGE_TYPE = static_cast<eNetPeerage>(v);
+      // A ticket count beside its picture, and a box as an item icon.
+      reward->REWARD_ITEM_INDEX_01 = 5001;
+      reward->REWARD_VALUE_01 = 3 * v;
+      reward->REWARD_ITEM_INDEX_02 = 5002;
       TableManager::peerageSeasonRewardTable()->AddRecord(reward);
       auto level = std::make_shared<tbl::cSkillLevelTable_Record>();
       level->SKILL_INDEX = 8800 + v;
@@ -80,6 +87,23 @@ class ui_screens_ranking : public ScreenBed {
       a->HUD_NAME_STRKEY = std::string(key);
       TableManager::skillAbilityTable()->AddRecord(a);
     }
+  }
+  // The reward items' pictures: resource row, asset row, atlas.
+  static void RewardPictures() {
+    for (int64_t item : {5001, 5002}) {
+      auto resource = std::make_shared<tbl::cItemResourceTable_Record>();
+      resource->ITEM_INDEX = item;
+      resource->ITEM_ICON_ASSETKEY = "ICON_" + std::to_string(item);
+      TableManager::itemResourceTable()->AddRecord(resource);
+      auto asset = std::make_shared<tbl::cAssetTable_Record>();
+      asset->ASSETKEY = "ICON_" + std::to_string(item);
+      asset->ASSET_NAME = "SPR_Item_" + std::to_string(item);
+      TableManager::assetTable()->AddRecord(asset);
+    }
+    Atlas("UIAtlas_Icon_Item", {"SPR_Item_5001", "SPR_Item_5002"});
+  }
+  static std::string SpriteOf(const engine::Image* image) {
+    return image && image->sprite() ? image->sprite()->name() : std::string("(none)");
   }
   static void Season(const char* start, const char* end) {
     auto season = std::make_shared<tbl::cPeerageSeasonTable_Record>();
@@ -334,6 +358,38 @@ TEST_F(ui_screens_ranking, TheRewardButtonPressedOnTheOpeningTabShowsTheLastSeas
   EXPECT_EQ(Text(rows[0]->_txtGrade.Get()), "PEERAGE_NAME");
   EXPECT_EQ(Text(rows[0]->_txtBuff.Get()), "ABIL_ATK[7]\nABIL_DEF[3]\n");
   EXPECT_EQ(log.Count(engine::LogType::Error, "no rows of rank"), 0u);
+}
+
+// The season page: each rank's row shows its ticket's picture with the
+// count beside it, and its box in the item icon nested in the row, built
+// with its picture.
+TEST_F(ui_screens_ranking, ASeasonRewardRowShowsItsRewardsPicturesAndCount) {
+  Season("2026-03-01", "2026-03-31");
+  RewardPictures();
+  ScriptBattlePower();
+  auto* w = OpenFromTheMenu();
+  ASSERT_NE(w, nullptr);
+  Settle();
+  ASSERT_TRUE(PressDirect(w->_btnShowReward.Get()));
+  Tick(3);
+  auto* p = UIManager::GetWindow<UIPopup_PeerageReward>();
+  ASSERT_TRUE(p && IsOpen<UIPopup_PeerageReward>());
+  ASSERT_TRUE(PressDirect(p->_tglSeasonReward.Get()));
+  Tick(4);
+  ASSERT_TRUE(Shown(p->_tfSeason.Get()));
+  std::vector<UISlot_SeasonReward*> rows = Rows<UISlot_SeasonReward>(p->_seasonLoopScroll.Get());
+  ASSERT_FALSE(rows.empty());
+  for (UISlot_SeasonReward* row : rows) {
+    EXPECT_TRUE(Shown(row->_tfReward01.Get()));
+    EXPECT_EQ(SpriteOf(row->_imgReward01.Get()), "SPR_Item_5001");
+    EXPECT_FALSE(Text(row->_txtReward01.Get()).empty());
+    UISlot_ItemIcon* icon = row->_itemIcon.Get();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->_imgIcon.Get(), nullptr) << "the row's item icon is built with its picture";
+    EXPECT_TRUE(Shown(icon->_imgIcon.Get()));
+    EXPECT_EQ(SpriteOf(icon->_imgIcon.Get()), "SPR_Item_5002");
+  }
+  EXPECT_EQ(Text(rows[0]->_txtReward01.Get()), "3");
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ void UIEntry_CostumeInfoPopup::Setup(const engine::AnyArgs& args_) {
   if (!_stanceArr.empty() && _stanceArr[0]) {
     // Off first, so that a card set up again on its first stance still
     // notifies and shows this hero's details.
-    _stanceArr[0]->SetIsOnWithoutNotify(false);
+    if (_stanceTabs) _stanceTabs->Choose(std::nullopt);
     _stanceArr[0]->SetIsOn(true);
   }
 }
@@ -362,6 +362,8 @@ void RegisterCostumeInfoTemplates() {
       t.Child("_stanceArr/" + std::to_string(i) + "/Name")->AddComponent<Arvelin::UITextTMP>();
       e._stanceArr.emplace_back(toggle);
     }
+    // One stance's details show at a time.
+    e._stanceTabs = BuildTabSet(*t.Child("_stanceArr"), e._stanceArr, 0);
     for (int j = 0; j < UIEntry_CostumeInfoPopup::kSkillIcons; ++j)
       e._skillIconArr.emplace_back(t.Child("_skillIconArr/" + std::to_string(j))->AddComponent<Arvelin::UIImage>());
     growth_ui::Place(e._closeBtn.Get(), {300.0f, 200.0f}, {60.0f, 60.0f});

@@ -15,6 +15,7 @@
 #include "framework/UIToggle.h"
 #include "framework/UIWidgets.h"
 #include "tables/gen/TableForward.h"
+#include "ui/framework/UITabSet.h"
 
 namespace engine {
 template <class T>
@@ -106,6 +107,7 @@ class UIEntry_CostumeInfoPopup : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UITextTMP> _maxHPValue;
   engine::Ref<Arvelin::UITextTMP> _maxSPValue;
   std::vector<engine::Ref<Arvelin::UIToggle>> _stanceArr;
+  engine::Ref<UITabSet> _stanceTabs;
   engine::Ref<Arvelin::UITextTMP> _stanceInfo;
   std::vector<engine::Ref<Arvelin::UIImage>> _skillIconArr;
 

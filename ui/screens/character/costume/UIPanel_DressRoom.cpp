@@ -490,10 +490,10 @@ void RegisterDressRoomTemplates() {
       rt->SetAnchoredPosition(at);
     };
     // The hero cards run along the bottom; the costume cards stand on the right.
-    auto* list = WidgetWithFieldsAt<UIEntry_CharacterList>(t, "entryCharacterList");
+    auto* list = t.Widget<UIEntry_CharacterList>("entryCharacterList");
     place(list, {0, -290}, {1300, 140});
     p.entryCharacterList = list;
-    auto* costumes = WidgetWithFieldsAt<UIEntry_CostumeInfo>(t, "_costumeInfo");
+    auto* costumes = t.Widget<UIEntry_CostumeInfo>("_costumeInfo");
     place(costumes, {420, 20}, {420, 600});
     place(costumes->_costumeStateBtn.Get(), {0, -270}, {200, 50});
     p._costumeInfo = costumes;

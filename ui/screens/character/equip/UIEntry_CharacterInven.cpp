@@ -302,8 +302,8 @@ UIEntry_CharacterInven* BuildCharacterInvenAt(engine::TemplateContext& t, const 
   engine::TemplateContext sub(std::string(UIEntry_InventoryGroupList::StaticType().name), *listGo);
   UIEntry_InventoryGroupList::BuildTemplate(sub, *list);
   inven->_groupList = list;
-  inven->_groupInven = WidgetWithFieldsAt<UIEntry_InventoryGroupInven>(t, path + "/_groupInven");
-  inven->_groupDecomposition = WidgetWithFieldsAt<UIEntry_InventoryGroupDecomposition>(t, path + "/_groupDecomposition");
+  inven->_groupInven = t.Widget<UIEntry_InventoryGroupInven>(path + "/_groupInven");
+  inven->_groupDecomposition = t.Widget<UIEntry_InventoryGroupDecomposition>(path + "/_groupDecomposition");
   inven->_quickSlot = BuildInventoryQuickSlotAt(t, path + "/_quickSlot");
   go.SetActive(wasActive);
   return inven;

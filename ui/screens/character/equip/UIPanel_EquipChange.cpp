@@ -38,6 +38,7 @@
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/tutorial/TutorialRegistry.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -655,7 +656,7 @@ void RegisterEquipChangeTemplates() {
     row._charSelect->SetActive(false);
     for (size_t i = 0; i < row._itemIcons.size(); ++i) {
       const std::string path = "_itemIcons/" + std::to_string(i);
-      auto* icon = WidgetWithFieldsAt<UISlot_SwapItemIcon>(t, path);
+      auto* icon = t.Widget<UISlot_SwapItemIcon>(path);
       icon->_select = t.Child(path + "/_select");
       icon->_select->SetActive(false);
       if (auto* rt = engine::EnsureRectTransform(icon->gameObject())) {
@@ -678,7 +679,10 @@ void RegisterEquipChangeTemplates() {
       rt->SetAnchoredPosition({0.0f, 210.0f});
     }
   });
-  RegisterWindowTemplate<UIPanel_EquipChange>([](engine::TemplateContext&, UIPanel_EquipChange& p) {
+  RegisterWindowTemplate<UIPanel_EquipChange>([](engine::TemplateContext& t, UIPanel_EquipChange& p) {
+    // One category is listed; one edit mode at most, the tooltip with neither.
+    BuildTabSet(*t.Child("_categoryTabs"), {p._tglWeapon.Get(), p._tglAccesary.Get(), p._tglArcane.Get()}, 0);
+    BuildTabSet(*t.Child("_editModes"), {p._tglQuickEdit.Get(), p._tglDetailEdit.Get()}, std::nullopt, true);
     int i = 0;
     for (engine::Component* c : std::initializer_list<engine::Component*>{
              p._btnClose.Get(), p._btnGotoHome.Get(), p._btnSave.Get(), p._btnFilter.Get(), p._tglWeapon.Get(),

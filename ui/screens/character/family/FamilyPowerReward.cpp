@@ -55,7 +55,7 @@ void UISlot_FamilyPowerReward::DeclareFields(engine::WidgetFields<UISlot_FamilyP
   using S = UISlot_FamilyPowerReward;
   f.Field("_txtStep", &S::_txtStep);
   f.Field("_txtDesc", &S::_txtDesc);
-  f.Field("_slotRewardItem", &S::_slotRewardItem, ItemIconField());
+  f.Field("_slotRewardItem", &S::_slotRewardItem);
   f.Field("_txtRewardItemName", &S::_txtRewardItemName);
   f.Field("_btnReceipt", &S::_btnReceipt);
   f.Field("_btnClick", &S::_btnClick);
@@ -298,7 +298,7 @@ void RegisterFamilyPowerRewardTemplates() {
   RegisterWindowTemplate<UIPopup_FamilyBattlePowerReward>([](engine::TemplateContext& t, UIPopup_FamilyBattlePowerReward& p) {
     engine::GameObject* go = t.Child("_info");
     go->SetActive(false);
-    p._info = WidgetWithFieldsAt<UIEntry_ReciepFamilyBattlePowerReward>(t, "_info");
+    p._info = t.Widget<UIEntry_ReciepFamilyBattlePowerReward>("_info");
     if (auto* rt = p._info->_btnClose ? engine::EnsureRectTransform(p._info->_btnClose->gameObject()) : nullptr) {
       rt->SetSizeDelta({120, 40});
       rt->SetAnchoredPosition({0, -250});

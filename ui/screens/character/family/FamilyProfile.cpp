@@ -334,7 +334,7 @@ void BuildRepresentativeParts(engine::TemplateContext& t, UISlot_RepresentativeC
 using family_profile_template::BuildRepresentativeParts;
 
 UIEntry_UserProfile* BuildUserProfileAt(engine::TemplateContext& t, const std::string& path) {
-  auto* profile = WidgetWithFieldsAt<UIEntry_UserProfile>(t, path);
+  auto* profile = t.Widget<UIEntry_UserProfile>(path);
   for (Arvelin::UIImage* image : {profile->_imgFrame.Get(), profile->_imgCharacterIcon.Get(), profile->_imgBackground.Get()})
     if (image) image->SetRaycastTarget(false);
   if (profile->_btnSelect) engine::EnsureRectTransform(profile->_btnSelect->gameObject())->SetSizeDelta({120, 120});
@@ -368,7 +368,7 @@ void RegisterFamilyProfileTemplates() {
       const std::string path = "_slotRepresentativeChars/" + std::to_string(i);
       engine::GameObject* go = t.Child(path);
       go->SetActive(false);
-      auto* slot = WidgetWithFieldsAt<UISlot_RepresentativeCharacter>(t, path);
+      auto* slot = t.Widget<UISlot_RepresentativeCharacter>(path);
       BuildRepresentativeParts(t, *slot, path + "/");
       engine::EnsureRectTransform(go)->SetAnchoredPosition({-240.0f + 160.0f * static_cast<float>(i), 200});
       go->SetActive(true);

@@ -622,7 +622,7 @@ using growth_ui::Place;
 UIEntry_AbilityStep* BuildStepAt(engine::TemplateContext& t, const std::string& path) {
   auto* step = t.Child(path)->AddComponent<UIEntry_AbilityStep>();
   for (size_t k = 0; k < step->_icon.size(); ++k) {
-    auto* icon = WidgetWithFieldsAt<UISlot_AbilityIcon>(t, path + "/_icon/" + std::to_string(k));
+    auto* icon = t.Widget<UISlot_AbilityIcon>(path + "/_icon/" + std::to_string(k));
     Place(icon, {-60.0f + 60.0f * static_cast<float>(k), 0}, {50, 50});
     // The icon's button takes the tap.
     if (icon->_btn) Place(icon->_btn.Get(), {0, 0}, {50, 50});
@@ -634,10 +634,10 @@ UIEntry_AbilityStep* BuildStepAt(engine::TemplateContext& t, const std::string& 
 UIEntry_AbilityInfo* BuildAbilityInfoAt(engine::TemplateContext& t, const std::string& path) {
   engine::GameObject* go = t.Child(path);
   go->SetActive(false);
-  auto* info = WidgetWithFieldsAt<UIEntry_AbilityInfo>(t, path);
+  auto* info = t.Widget<UIEntry_AbilityInfo>(path);
   for (size_t row = 0; row < info->_typeList.size(); ++row) {
     const std::string at = path + "/_typeList/" + std::to_string(row);
-    auto* list = WidgetWithFieldsAt<UIEntry_AbilityInfoTypeList>(t, at);
+    auto* list = t.Widget<UIEntry_AbilityInfoTypeList>(at);
     Place(list, {-400.0f + 300.0f * static_cast<float>(row), 0}, {280, 560});
     for (size_t s = 0; s < list->_stepList.size(); ++s) {
       auto* step = BuildStepAt(t, at + "/_stepList/" + std::to_string(s));

@@ -330,7 +330,7 @@ void RegisterAccountInfoTemplates() {
   RegisterWindowTemplate<UIPanel_Account_Info>([](engine::TemplateContext& t, UIPanel_Account_Info& p) {
     engine::GameObject* go = t.Child("_info");
     go->SetActive(false);
-    auto* info = WidgetWithFieldsAt<UIEntry_AccountInfo>(t, "_info");
+    auto* info = t.Widget<UIEntry_AccountInfo>("_info");
     info->_slotUserProfile = BuildUserProfileAt(t, "_info/_slotUserProfile");
     growth_ui::Place(info->_slotUserProfile.Get(), {-450, 200}, {120, 120});
     info->_baronPanel = t.Child("_info/_baronPanel");

@@ -250,7 +250,7 @@ void UIPopup_AccountAbility::OnClick_Apply() {
 
 void RegisterAccountAbilityTemplates() {
   RegisterWindowTemplate<UIPopup_AccountAbility>([](engine::TemplateContext& t, UIPopup_AccountAbility& p) {
-    p._icon = WidgetWithFieldsAt<UISlot_AbilityIcon>(t, "_icon");
+    p._icon = t.Widget<UISlot_AbilityIcon>("_icon");
     growth_ui::Place(p._btnMinus.Get(), {-200.0f, -100.0f}, {80.0f, 60.0f});
     growth_ui::Place(p._btnPlus.Get(), {200.0f, -100.0f}, {80.0f, 60.0f});
     growth_ui::Place(p._btnLevelUp.Get(), {0.0f, -250.0f}, {160.0f, 60.0f});

@@ -111,7 +111,7 @@ void UIEntry_CharacterLevelUpReward::Setup(const engine::AnyArgs& args_) {
 }
 
 void BuildCharacterLevelUpRewardAt(engine::TemplateContext& t, const std::string& path) {
-  auto* page = WidgetWithFieldsAt<UIEntry_CharacterLevelUpReward>(t, path);
+  auto* page = t.Widget<UIEntry_CharacterLevelUpReward>(path);
   const eNetAbilityType types[] = {eNetAbilityType::MHP_IN, eNetAbilityType::MSP_IN, eNetAbilityType::ATK_IN,
                                    eNetAbilityType::DEF_IN};
   for (size_t i = 0; i < std::size(types); ++i) {

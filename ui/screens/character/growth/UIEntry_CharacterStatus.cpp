@@ -259,19 +259,19 @@ void UIEntry_CharacterStatus::OnClickBtn_Detail() {
 }
 
 UIEntry_CharacterStatus* BuildCharacterStatusAt(engine::TemplateContext& t, const std::string& path) {
-  auto* status = WidgetWithFieldsAt<UIEntry_CharacterStatus>(t, path);
-  status->_entryCharacterStatus = WidgetWithFieldsAt<UIEntry_CharacterStatusInfo>(t, path + "/_entryCharacterStatus");
+  auto* status = t.Widget<UIEntry_CharacterStatus>(path);
+  status->_entryCharacterStatus = t.Widget<UIEntry_CharacterStatusInfo>(path + "/_entryCharacterStatus");
   for (size_t i = 0; i < status->_slotStancies.size(); ++i) {
-    auto* slot = WidgetWithFieldsAt<UISlot_CharacterInfoStance>(t, path + "/_slotStancies/" + std::to_string(i));
+    auto* slot = t.Widget<UISlot_CharacterInfoStance>(path + "/_slotStancies/" + std::to_string(i));
     growth_ui::Place(slot, {-300.0f + 160.0f * static_cast<float>(i), 100.0f}, {140.0f, 60.0f});
     status->_slotStancies[i] = slot;
   }
   for (size_t i = 0; i < status->_slotSkills.size(); ++i)
-    status->_slotSkills[i] = WidgetWithFieldsAt<UISlot_SkillIcon>(t, path + "/_slotSkills/" + std::to_string(i));
+    status->_slotSkills[i] = t.Widget<UISlot_SkillIcon>(path + "/_slotSkills/" + std::to_string(i));
   using Typ = UISlot_Status::StatusTyp;
   constexpr Typ kLines[UIEntry_CharacterStatus::kStatusLines] = {Typ::Attack, Typ::Defence, Typ::MaxHP, Typ::MaxSP};
   for (size_t i = 0; i < status->_slotStatus.size(); ++i) {
-    auto* line = WidgetWithFieldsAt<UISlot_Status>(t, path + "/_slotStatus/" + std::to_string(i));
+    auto* line = t.Widget<UISlot_Status>(path + "/_slotStatus/" + std::to_string(i));
     line->_statusTyp = kLines[i];
     status->_slotStatus[i] = line;
   }

@@ -329,9 +329,9 @@ void UIPopup_CharacterStanceUnlock::OnClickUnlock() {
 }
 
 UIEntry_StanceInfoGroup* BuildStanceInfoGroupAt(engine::TemplateContext& t, const std::string& path) {
-  auto* group = WidgetWithFieldsAt<UIEntry_StanceInfoGroup>(t, path);
+  auto* group = t.Widget<UIEntry_StanceInfoGroup>(path);
   for (size_t i = 0; i < group->_entryStanceInfos.size(); ++i) {
-    auto* entry = WidgetWithFieldsAt<UIEntry_StanceInfo>(t, path + "/_entryStanceInfos/" + std::to_string(i));
+    auto* entry = t.Widget<UIEntry_StanceInfo>(path + "/_entryStanceInfos/" + std::to_string(i));
     growth_ui::Place(entry->_btnStanceUnlock.Get(), {200.0f, -150.0f}, {140.0f, 60.0f});
     group->_entryStanceInfos[i] = entry;
   }

@@ -463,7 +463,7 @@ void RegisterCharacterLevelUpTemplates() {
     const bool wasActive = infoGo->activeSelf();
     infoGo->SetActive(false);
     // The card list shows `visible` cells at once.
-    auto* info = WidgetWithFieldsAt<UIEntry_CharacterLevelUp>(t, "_info");
+    auto* info = t.Widget<UIEntry_CharacterLevelUp>("_info");
     if (info->_expItems)
       if (auto* rt = engine::EnsureRectTransform(info->_expItems->gameObject()))
         rt->SetSizeDelta({180.0f * static_cast<float>(visible), 200.0f});

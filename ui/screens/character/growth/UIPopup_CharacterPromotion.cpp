@@ -464,14 +464,14 @@ void RegisterCharacterPromotionTemplates() {
     engine::GameObject* infoGo = t.Child("_info");
     const bool wasActive = infoGo->activeSelf();
     infoGo->SetActive(false);
-    auto* info = WidgetWithFieldsAt<UIEntry_CharacterPromotion>(t, "_info");
+    auto* info = t.Widget<UIEntry_CharacterPromotion>("_info");
     info->_status = BuildLines(t, "_info/_scrollRect", true);
     growth_ui::Place(info->_btnBackground.Get(), {0.0f, -500.0f}, {100.0f, 40.0f});
     growth_ui::Place(info->_btnClose.Get(), {400.0f, 350.0f}, {60.0f, 60.0f});
     growth_ui::Place(info->_btnPromotion.Get(), {200.0f, -250.0f}, {160.0f, 60.0f});
     growth_ui::Place(info->_btnRequireItem.Get(), {-200.0f, -250.0f}, {100.0f, 100.0f});
     engine::GameObject* pageGo = t.Child("_result");
-    auto* page = WidgetWithFieldsAt<UIEntry_CharacterPromotionReward>(t, "_result");
+    auto* page = t.Widget<UIEntry_CharacterPromotionReward>("_result");
     page->_status = BuildLines(t, "_result/_content/_scrollRect", false);
     growth_ui::Place(page->_btnConfirm.Get(), {0.0f, -250.0f}, {160.0f, 60.0f});
     growth_ui::Place(page->_btnBackground.Get(), {0.0f, -500.0f}, {100.0f, 40.0f});

@@ -535,6 +535,7 @@ void UIPopup_CharacterSkillLevelUP::OnClick_Close() {
 
 void UIEntry_CharacterManageSkillInfo::DeclareFields(engine::WidgetFields<UIEntry_CharacterManageSkillInfo>& f) {
   using E = UIEntry_CharacterManageSkillInfo;
+  UIEntry_SkillInfoBase::DeclareFields(f);
   f.Field("_btnSkillLevelUp", &E::_btnSkillLevelUp);
   f.Field("_btnSkillLevelUp/_imgSkillLevelup", &E::_imgSkillLevelup);
   f.Field("_btnSkillLevelUp/_txtSkillLevelup", &E::_txtSkillLevelup);
@@ -616,7 +617,7 @@ void UIEntry_CharacterManageSkillInfo::OpenUI_SkillLevelUp() {
 }
 
 UIEntry_CharacterManageSkillInfo* BuildCharacterManageSkillInfoAt(engine::TemplateContext& t, const std::string& path) {
-  auto* info = WidgetWithFieldsAt<UIEntry_CharacterManageSkillInfo>(t, path);
+  auto* info = t.Widget<UIEntry_CharacterManageSkillInfo>(path);
   growth_ui::Place(info->_btnSkillLevelUp.Get(), {200.0f, -200.0f}, {140.0f, 60.0f});
   return info;
 }
@@ -626,7 +627,7 @@ void RegisterSkillLevelUpTemplates() {
     engine::GameObject* infoGo = t.Child("_info");
     const bool wasActive = infoGo->activeSelf();
     infoGo->SetActive(false);
-    auto* info = WidgetWithFieldsAt<UIEntry_CharacterSkillLevelUp>(t, "_info");
+    auto* info = t.Widget<UIEntry_CharacterSkillLevelUp>("_info");
     const int icons = t.Value("materials", UIEntry_CharacterSkillLevelUp::kMaterialIcons);
     auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
     for (int i = 0; original && i < icons; ++i) {

@@ -324,10 +324,10 @@ void RegisterSkillLevelUpAllTemplates() {
         }
         for (int i = 0; i < cells; ++i) {
           const std::string n = std::to_string(i);
-          auto* a = WidgetWithFieldsAt<UISlot_SkillLevelUpAll>(t, "_slotSkills01/" + n);
+          auto* a = t.Widget<UISlot_SkillLevelUpAll>("_slotSkills01/" + n);
           growth_ui::Place(a->_btnClick.Get(), {-400.0f + 110.0f * static_cast<float>(i), 150.0f}, {100.0f, 100.0f});
           p._slotSkills01.push_back(a);
-          auto* b = WidgetWithFieldsAt<UISlot_SkillLevelUpAll>(t, "_slotSkills02/" + n);
+          auto* b = t.Widget<UISlot_SkillLevelUpAll>("_slotSkills02/" + n);
           growth_ui::Place(b->_btnClick.Get(), {-400.0f + 110.0f * static_cast<float>(i), 0.0f}, {100.0f, 100.0f});
           p._slotSkills02.push_back(b);
         }

@@ -179,7 +179,7 @@ void RegisterTotalAbilityDetailTemplates() {
     for (int32_t i = 0; i < UIPopup_TotalAbilityDetailInfo::kGroups; ++i) {
       const std::string at = "_groups/" + std::to_string(i);
       p._txtTitles.push_back(t.Widget<Arvelin::UITextTMP>(at + "/_txtTitle"));
-      auto* item = WidgetWithFieldsAt<UISlot_SkillAbilityDetailGroupItem>(t, at + "/_item");
+      auto* item = t.Widget<UISlot_SkillAbilityDetailGroupItem>(at + "/_item");
       auto* pattern = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset(kRowTemplate));
       engine::GameObject* first =
           pattern ? engine::GameObject::Instantiate(pattern, t.Child(at + "/_item/_rows")->transform()) : nullptr;

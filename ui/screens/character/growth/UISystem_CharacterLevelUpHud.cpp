@@ -210,7 +210,7 @@ void RegisterCharacterLevelUpHudTemplates() {
   RegisterWindowTemplate<UISystem_CharacterLevelUpHud>([](engine::TemplateContext& t, UISystem_CharacterLevelUpHud& hud) {
     const int slots = t.Value("slots", 3);
     for (int i = 0; i < slots; ++i) {
-      auto* slot = WidgetWithFieldsAt<UISlot_CharacterLevelUp>(t, "_slots/" + std::to_string(i));
+      auto* slot = t.Widget<UISlot_CharacterLevelUp>("_slots/" + std::to_string(i));
       if (auto* ani = slot->_animation.Get()) ani->AddClip({"Hud_CharacterLevelUp", t.Value("clipLength", kNoticeClipLength), {}, false, {}});
       slot->gameObject()->SetActive(false);
       hud._slots.emplace_back(slot);

@@ -23,6 +23,7 @@
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/hero/UIEntry_CharacterList_New.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -518,6 +519,11 @@ void RegisterHeroListTemplates() {
   RegisterPlayerCharacterSlotTemplates();
   engine::Templates::RegisterDefault<UIEntry_CharacterList_New>();
   RegisterWindowTemplate<UIPopup_CharacterListFilter>([](engine::TemplateContext& t, UIPopup_CharacterListFilter& p) {
+    // The list sorts by one order, or by none when every one is off.
+    BuildTabSet(*t.Child("_sortOrders"),
+                {p._tglLevelAscending.Get(), p._tglLevelDescending.Get(), p._tglBattlePowerAscending.Get(),
+                 p._tglBattlePowerDescending.Get()},
+                std::nullopt, true);
     StackChildren(t.root().transform(), false);
     if (p._tfAreaOwnCharacter) StackChildren(p._tfAreaOwnCharacter->transform(), true);
   });

@@ -94,7 +94,7 @@ Arvelin::UIButton* UIEntry_CharacterCenterSkill::GetSkillSlotBtn(size_t position
 UIEntry_CharacterCenterSkill* BuildCharacterCenterSkillAt(engine::TemplateContext& t, const std::string& path) {
   auto* centre = t.Widget<UIEntry_CharacterCenterSkill>(path);
   for (size_t i = 0; i < centre->_stanceIcon.size(); ++i) {
-    centre->_stanceIcon[i] = WidgetWithFieldsAt<UISlot_StanceIcon>(t, path + "/_stanceIcon/" + std::to_string(i));
+    centre->_stanceIcon[i] = t.Widget<UISlot_StanceIcon>(path + "/_stanceIcon/" + std::to_string(i));
     // A row of their own above the skills, so that a press reaches each icon
     // and not the stance panel or a skill laid over it.
     if (auto* rt = engine::RectOf(centre->_stanceIcon[i].Get()))
@@ -105,8 +105,8 @@ UIEntry_CharacterCenterSkill* BuildCharacterCenterSkillAt(engine::TemplateContex
   constexpr float kSlot = 80.0f, kGap = 90.0f, kRow = 50.0f;
   const float left = -kGap * (static_cast<float>(UIEntry_CharacterCenterSkill::MAX_SKILL_COUNT) - 1) / 2;
   for (size_t j = 0; j < UIEntry_CharacterCenterSkill::MAX_SKILL_COUNT; ++j) {
-    centre->_skillSlots01[j] = WidgetWithFieldsAt<UISlot_SkillIcon>(t, path + "/_skillSlots01/" + std::to_string(j));
-    centre->_skillSlots02[j] = WidgetWithFieldsAt<UISlot_SkillIcon>(t, path + "/_skillSlots02/" + std::to_string(j));
+    centre->_skillSlots01[j] = t.Widget<UISlot_SkillIcon>(path + "/_skillSlots01/" + std::to_string(j));
+    centre->_skillSlots02[j] = t.Widget<UISlot_SkillIcon>(path + "/_skillSlots02/" + std::to_string(j));
     const float x = left + kGap * static_cast<float>(j);
     for (auto [slot, y] : {std::pair{centre->_skillSlots01[j].Get(), kRow}, std::pair{centre->_skillSlots02[j].Get(), -kRow}})
       if (engine::RectTransform* rt = slot ? slot->gameObject()->GetComponent<engine::RectTransform>() : nullptr) {

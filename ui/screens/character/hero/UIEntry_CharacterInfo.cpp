@@ -530,8 +530,8 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
   engine::GameObject& go = *t.Child(path);
   const bool wasActive = go.activeSelf();
   go.SetActive(false);
-  auto* info = WidgetWithFieldsAt<UIEntry_CharacterInfo>(t, path);
-  info->_charPower = WidgetWithFieldsAt<UIEntry_CharacterPower>(t, path + "/_charPower");
+  auto* info = t.Widget<UIEntry_CharacterInfo>(path);
+  info->_charPower = t.Widget<UIEntry_CharacterPower>(path + "/_charPower");
   info->_charCenterSkill = BuildCharacterCenterSkillAt(t, path + "/_charCenterSkill");
   info->_charStatus = BuildCharacterStatusAt(t, path + "/_charStatus");
   info->_charStanceInfo = BuildStanceInfoGroupAt(t, path + "/_charStanceInfo");

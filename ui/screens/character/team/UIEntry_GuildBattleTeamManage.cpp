@@ -213,7 +213,7 @@ void RegisterGuildBattleDeckTemplate() {
 }
 
 UIEntry_GuildBattleTeamManage* BuildGuildBattleTeamManageAt(engine::TemplateContext& t, const std::string& path) {
-  auto* entry = WidgetWithFieldsAt<UIEntry_GuildBattleTeamManage>(t, path);
+  auto* entry = t.Widget<UIEntry_GuildBattleTeamManage>(path);
   engine::GameObject* view = t.Child(path + "/_ScrollRect");
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   engine::RectTransform* content = engine::EnsureRectTransform(t.Child(path + "/_ScrollRect/Content"));

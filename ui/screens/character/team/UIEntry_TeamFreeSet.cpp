@@ -343,7 +343,7 @@ UIEntry_TeamFreeSet* BuildTeamFreeSetAt(engine::TemplateContext& t, const std::s
   engine::GameObject* go = t.Child(path);
   const bool wasActive = go->activeSelf();
   go->SetActive(false);
-  auto* entry = WidgetWithFieldsAt<UIEntry_TeamFreeSet>(t, path);
+  auto* entry = t.Widget<UIEntry_TeamFreeSet>(path);
   int b = 0;
   for (engine::Component* c : std::initializer_list<engine::Component*>{entry->_btnClose.Get(), entry->_btnEdit.Get(),
                                                                         entry->_btnCopy.Get(), entry->_btnApply.Get()})
@@ -355,7 +355,7 @@ UIEntry_TeamFreeSet* BuildTeamFreeSetAt(engine::TemplateContext& t, const std::s
     const std::string at = path + "/_slotFreeSet/" + std::to_string(i);
     engine::GameObject* slotGo = t.Child(at);
     slotGo->SetActive(false);
-    auto* slot = WidgetWithFieldsAt<UISlot_FreeSet>(t, at);
+    auto* slot = t.Widget<UISlot_FreeSet>(at);
     engine::EnsureRectTransform(slotGo)->SetSizeDelta({500, 80});
     engine::EnsureRectTransform(slotGo)->SetAnchoredPosition({0, 200.0f - 90.0f * static_cast<float>(i)});
     if (slot->_txtFreeSetName) slot->_txtFreeSetName->SetRaycastTarget(false);

@@ -451,7 +451,7 @@ UISlot_TeamEntryBase* BuildTeamEntryBaseAt(engine::TemplateContext& t, const std
   const bool wasActive = go->activeSelf();
   // Built inactive so that the slot wakes with its buttons bound.
   go->SetActive(false);
-  auto* slot = WidgetWithFieldsAt<UISlot_TeamEntryBase>(t, path);
+  auto* slot = t.Widget<UISlot_TeamEntryBase>(path);
   auto* rt = engine::EnsureRectTransform(go);
   rt->SetSizeDelta({200, 300});
   if (auto* area = slot->btnEmpty ? slot->btnEmpty->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
@@ -478,13 +478,13 @@ void BuildTeamSettingBaseAt(engine::TemplateContext& t, UIPanel_TeamSettingBase&
     engine::EnsureRectTransform(slot->gameObject())->SetAnchoredPosition({-300.0f + 300.0f * static_cast<float>(i), 100});
     p.slotTeamEntrys[static_cast<size_t>(i)] = slot;
   }
-  auto* list = WidgetWithFieldsAt<UIEntry_CharacterList>(t, "entryCharacterList");
+  auto* list = t.Widget<UIEntry_CharacterList>("entryCharacterList");
   auto* listRect = engine::EnsureRectTransform(list->gameObject());
   listRect->SetSizeDelta({1300, 160});
   listRect->SetAnchoredPosition({0, -280});
   p.entryCharacterList = list;
   // Last, so that it draws over the rest; it takes no taps.
-  auto* image = WidgetWithFieldsAt<UISlot_PlayerCharacter>(t, "_slotCharacterOnDrag");
+  auto* image = t.Widget<UISlot_PlayerCharacter>("_slotCharacterOnDrag");
   image->gameObject()->SetActive(false);
   p._slotCharacterOnDrag = image;
 }

@@ -21,6 +21,7 @@
 #include "ui/screens/pet/PetRules.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -391,6 +392,7 @@ void UIPopup_FreeSetSetting::SaveDeck() {
 
 void RegisterFreeSetSettingTemplate() {
   RegisterWindowTemplate<UIPopup_FreeSetSetting>([](engine::TemplateContext& t, UIPopup_FreeSetSetting& p) {
+    BuildTabSet(*t.Child("_tabs"), {p._tglCharacters.Get(), p._tglPets.Get()}, 0);
     p._characterList = BuildHeroListAt<UICharaterList_Vertical>(t, "_tfCharacterGroup/_characterList");
     for (size_t i = 0; i < p._SlotDatas.size(); ++i) {
       const std::string at = "_SlotDatas/" + std::to_string(i);

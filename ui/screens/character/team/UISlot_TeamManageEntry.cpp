@@ -547,7 +547,7 @@ UISlot_TeamCharacter* BuildTeamCharacterAt(engine::TemplateContext& t, const std
   go->SetActive(false);
   // The icon takes the pointer over its area, for the drag.
   go->AddComponent<engine::Image>();
-  auto* icon = WidgetWithFieldsAt<UISlot_TeamCharacter>(t, path);
+  auto* icon = t.Widget<UISlot_TeamCharacter>(path);
   icon->_groupDeadIcon = t.Child(path + "/_groupDeadIcon");
   icon->_groupDeadIcon->SetActive(false);
   Place(icon, {180, 260}, {0, 0});
@@ -564,7 +564,7 @@ UISlot_TeamCharacter* BuildTeamCharacterAt(engine::TemplateContext& t, const std
 }
 
 UISlot_TeamPet* BuildTeamPetAt(engine::TemplateContext& t, const std::string& path) {
-  auto* pet = WidgetWithFieldsAt<UISlot_TeamPet>(t, path);
+  auto* pet = t.Widget<UISlot_TeamPet>(path);
   Place(pet, {180, 260}, {0, 0});
   for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{
            pet->_imgCharacter.Get(), pet->_txtLevel.Get(), pet->_txtName.Get(), pet->_txtPassiveSkill.Get(),
@@ -581,7 +581,7 @@ UISlot_TeamManageEntry* BuildTeamEntryAt(engine::TemplateContext& t, const std::
   const bool wasActive = go->activeSelf();
   // Built inactive so that the entry wakes with its parts bound.
   go->SetActive(false);
-  auto* entry = WidgetWithFieldsAt<UISlot_TeamManageEntry>(t, path);
+  auto* entry = t.Widget<UISlot_TeamManageEntry>(path);
   Place(entry, {200, 300}, {0, 0});
   entry->_lock = t.Child(path + "/_lock");
   entry->_unlock = t.Child(path + "/_unlock");

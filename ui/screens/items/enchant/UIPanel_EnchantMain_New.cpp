@@ -75,12 +75,6 @@ void OpenEnchantTooltip(const std::shared_ptr<cItemData>& item) {
                         engine::AnyList{engine::Any(item), engine::Any(eInventoryMode::Enchant),
                                         engine::Any(dm ? dm->LeaderCharData() : nullptr)});
 }
-UISlot_ItemIcon* EnchantIconAt(engine::TemplateContext& t, const std::string& path) {
-  auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
-  engine::GameObject* icon = engine::GameObject::Instantiate(original, t.Child(path + "Parent")->transform());
-  icon->SetName(path);
-  return icon->GetComponent<UISlot_ItemIcon>();
-}
 
 }  // namespace
 
@@ -114,8 +108,7 @@ std::vector<std::shared_ptr<tbl::cItemAbilityTable_Record>> AbilityRecords(int64
 void UIEntry_EnchantItemSlot_New::DeclareFields(engine::WidgetFields<UIEntry_EnchantItemSlot_New>& f) {
   f.Field("_txtItemName", &UIEntry_EnchantItemSlot_New::_txtItemName);
   f.Field("_btnDetail", &UIEntry_EnchantItemSlot_New::_btnDetail);
-  f.Field("_itemIcon", &UIEntry_EnchantItemSlot_New::_itemIcon,
-          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&EnchantIconAt));
+  f.Field("_itemIcon", &UIEntry_EnchantItemSlot_New::_itemIcon);
 }
 
 void UIEntry_EnchantItemSlot_New::Awake() {
@@ -779,9 +772,9 @@ void RegisterEnchantTemplates() {
     efc->SetActive(false);
     w._enchantEfc = efc;
     w._backGroundEfc = t.Child("_backGroundEfc");
-    w._slotEquipItem = WidgetWithFieldsAt<UIEntry_EnchantItemSlot_New>(t, "_slotEquipItem");
-    w._slotMaterialItem = WidgetWithFieldsAt<UIEntry_EnchantItemSlot_New>(t, "_slotMaterialItem");
-    auto* info = WidgetWithFieldsAt<UIEntry_EnchantInfo>(t, "_enchantInfo");
+    w._slotEquipItem = t.Widget<UIEntry_EnchantItemSlot_New>("_slotEquipItem");
+    w._slotMaterialItem = t.Widget<UIEntry_EnchantItemSlot_New>("_slotMaterialItem");
+    auto* info = t.Widget<UIEntry_EnchantInfo>("_enchantInfo");
     info->_objAbilityGroup = t.Child("_enchantInfo/_objAbilityGroup");
     info->_enchantNotice = t.Child("_enchantInfo/_enchantNotice");
     for (size_t i = 0; i < UIEntry_EnchantInfo::kGauges; ++i) {
@@ -791,10 +784,10 @@ void RegisterEnchantTemplates() {
       info->_gaugeAnims[i] = anim;
     }
     w._enchantInfo = info;
-    w._inventory = WidgetWithFieldsAt<UIEntry_EnchantInventory_New>(t, "_inventory");
+    w._inventory = t.Widget<UIEntry_EnchantInventory_New>("_inventory");
     engine::TemplateContext list(std::string(UIEntry_EnchantInventory_New::StaticType().name), *t.Child("_inventory"));
     UIEntry_EnchantInventory_New::BuildTemplate(list, *w._inventory);
-    w._enchantInfoPopup = WidgetWithFieldsAt<UIEntry_EnchantOptionInfo>(t, "_enchantInfoPopup");
+    w._enchantInfoPopup = t.Widget<UIEntry_EnchantOptionInfo>("_enchantInfoPopup");
     w._enchantInfoPopup->gameObject()->SetActive(false);
   });
 }

@@ -49,6 +49,8 @@ void UIEntry_InventoryGroupWeapon::DeclareFields(engine::WidgetFields<UIEntry_In
   f.Field("_btnInActiveBackCostume", &UIEntry_InventoryGroupWeapon::_btnInActiveBackCostume);
   f.Field("_btnGoCharactermanager", &UIEntry_InventoryGroupWeapon::_btnGoCharactermanager);
   f.Field("_tglCharacters", &UIEntry_InventoryGroupWeapon::_tglCharacters);
+  // One hero of the team is shown at a time.
+  TabSetField(f, "_tglCharacters", &UIEntry_InventoryGroupWeapon::_tabSet, 3, 0);
   f.Field("_imgTglCharacters", &UIEntry_InventoryGroupWeapon::_imgTglCharacters);
   f.Field("_imgCurWeaponCharacter", &UIEntry_InventoryGroupWeapon::_imgCurWeaponCharacter);
 }

@@ -20,6 +20,7 @@
 #include "state/cInventoryData.h"
 #include "ui/framework/UIItemTypes.h"
 #include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/framework/UITabSet.h"
 
 namespace engine {
 template <class T>
@@ -59,6 +60,7 @@ class UIEntry_InventoryGroupWeapon : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UIButton> _btnInActiveBackCostume;
   engine::Ref<Arvelin::UIButton> _btnGoCharactermanager;
   std::array<engine::Ref<Arvelin::UIToggle>, 3> _tglCharacters;
+  engine::Ref<UITabSet> _tabSet;
   std::array<engine::Ref<Arvelin::UIImage>, 3> _imgTglCharacters;
   engine::Ref<Arvelin::UIImage> _imgCurWeaponCharacter;
   engine::Ref<engine::GameObject> _arcaneSlot;

@@ -27,6 +27,8 @@ void UIEntry_InventoryQuickSlot::DeclareFields(engine::WidgetFields<UIEntry_Inve
   f.Field("_btnClose", &E::_btnClose);
   f.Field("_scrollRect", &E::_scrollRect);
   f.Field("_tglSlotLight", &E::_tglSlotLight);
+  // The light of the page on show.
+  TabSetField(f, "_tglSlotLight", &E::_tabSet, kPageCount, 0);
 }
 
 engine::Routine UIEntry_InventoryQuickSlot::Start() {
@@ -138,7 +140,7 @@ void UIEntry_InventoryQuickSlot::OnScrollEndDrag(float pointerX) {
 }
 
 UIEntry_InventoryQuickSlot* BuildInventoryQuickSlotAt(engine::TemplateContext& t, const std::string& path) {
-  auto* editor = WidgetWithFieldsAt<UIEntry_InventoryQuickSlot>(t, path);
+  auto* editor = t.Widget<UIEntry_InventoryQuickSlot>(path);
   constexpr float kPageWidth = 320.0f, kPageGap = 20.0f;
   engine::GameObject* content = t.Child(path + "/_scrollRect/_scrollRectTransform");
   auto* grid = content->AddComponent<engine::GridLayoutGroup>();

@@ -18,6 +18,7 @@
 #include "rx/Disposable.h"
 #include "rx/ReactiveProperty.h"
 #include "ui/framework/UIInventoryQuickSlot.h"
+#include "ui/framework/UITabSet.h"
 
 namespace engine {
 template <class T>
@@ -73,6 +74,7 @@ class UIEntry_InventoryQuickSlot : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UIScrollRect> _scrollRect;
   std::array<engine::Ref<UISlot_InventoryQuickSlot>, kPageCount> _slotParents;
   std::array<engine::Ref<Arvelin::UIToggle>, kPageCount> _tglSlotLight;
+  engine::Ref<UITabSet> _tabSet;
 
  protected:
   engine::Routine Start() override;

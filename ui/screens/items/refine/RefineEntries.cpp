@@ -96,8 +96,7 @@ void UIEntry_RefineItemSlot::DeclareFields(engine::WidgetFields<UIEntry_RefineIt
   f.Field("_txtItemName", &UIEntry_RefineItemSlot::_txtItemName);
   f.Field("_btnDetail", &UIEntry_RefineItemSlot::_btnDetail);
   f.Field("_resultEfc", &UIEntry_RefineItemSlot::_resultEfc);
-  f.Field("_itemIcon", &UIEntry_RefineItemSlot::_itemIcon,
-          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&refine::SlotIconAt));
+  f.Field("_itemIcon", &UIEntry_RefineItemSlot::_itemIcon);
 }
 
 void UIEntry_RefineItemSlot::Awake() {

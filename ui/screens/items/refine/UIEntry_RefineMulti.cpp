@@ -63,15 +63,14 @@ void MultiCloseReward() { Arvelin::BaseUIManager::CloseWindow(false, &UIPopup_Re
 // ---- Registration slot.
 
 void UISlot_RefineMultiItemInfo::DeclareFields(engine::WidgetFields<UISlot_RefineMultiItemInfo>& f) {
-  f.Field("_itemIcon", &UISlot_RefineMultiItemInfo::_itemIcon,
-          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(&refine::SlotIconAt));
+  f.Field("_itemIcon", &UISlot_RefineMultiItemInfo::_itemIcon);
 }
 
 void UISlot_RefineMultiItemInfo::BuildRow(engine::TemplateContext& t, const std::string& path,
                                           std::array<engine::Ref<Slot>, kSlots>& row) {
   for (size_t i = 0; i < kSlots; ++i) {
     const std::string at = path + "/" + std::to_string(i);
-    auto* slot = WidgetWithFieldsAt<Slot>(t, at);
+    auto* slot = t.Widget<Slot>(at);
     for (auto [name, fx] : {std::pair{"_fxSuccess", &slot->_fxSuccess}, std::pair{"_fxSafe", &slot->_fxSafe},
                             std::pair{"_fxFail", &slot->_fxFail}})
       *fx = UITimedEffect::At(t, at + "/" + name, "fxDuration");

@@ -76,6 +76,7 @@ void UIPanel_RefineMain::DeclareFields(engine::WidgetFields<UIPanel_RefineMain>&
   f.Field("_downSectionParent/_imgDownSectionsActive", &UIPanel_RefineMain::_imgDownSectionsActive);
   f.Field("_tglNomalRefine", &UIPanel_RefineMain::_tglNomalRefine);
   f.Field("_tglMultiRefine", &UIPanel_RefineMain::_tglMultiRefine);
+  TabSetField(f, "_refineTypes", &UIPanel_RefineMain::_tabSet, {"_tglNomalRefine", "_tglMultiRefine"}, 0);
 }
 
 void UIPanel_RefineMain::DeclareParts(engine::TemplateParts<UIPanel_RefineMain>& p) {
@@ -815,20 +816,20 @@ void RegisterRefineTemplates() {
     w._sectionParent = t.Child("_sectionParent");
     w._downSectionParent = t.Child("_downSectionParent");
     const auto slotAt = [&t](const std::string& path) {
-      auto* s = WidgetWithFieldsAt<UIEntry_RefineItemSlot>(t, path);
+      auto* s = t.Widget<UIEntry_RefineItemSlot>(path);
       for (size_t i = 0; i < s->_resultEfc.size(); ++i)
         s->_resultEfc[i] = UITimedEffect::At(t, path + "/_resultEfc/" + std::to_string(i), "resultEfcDuration");
       return s;
     };
     w._slotEquipItem = slotAt("_refineNormal/_slotEquipItem");
     w._slotMaterialItem = slotAt("_refineNormal/_slotMaterialItem");
-    auto* info = WidgetWithFieldsAt<UIEntry_RefineInfo>(t, "_refineNormal/_refineInfo");
+    auto* info = t.Widget<UIEntry_RefineInfo>("_refineNormal/_refineInfo");
     UIEntry_RefineInfo::BuildRows(t, "_refineNormal/_refineInfo", *info);
     w._refineInfo = info;
-    w._inventory = WidgetWithFieldsAt<UIEntry_RefineInventory>(t, "_inventory");
+    w._inventory = t.Widget<UIEntry_RefineInventory>("_inventory");
     engine::TemplateContext list(std::string(UIEntry_RefineInventory::StaticType().name), *t.Child("_inventory"));
     UIEntry_RefineInventory::BuildTemplate(list, *w._inventory);
-    auto* multi = WidgetWithFieldsAt<UIEntry_RefineMulti>(t, "_refineMulti");
+    auto* multi = t.Widget<UIEntry_RefineMulti>("_refineMulti");
     multi->_sectionParent = t.Child("_refineMulti/_sectionParent");
     multi->_downSectionParent = t.Child("_refineMulti/_downSectionParent");
     multi->_inventory = w._inventory;

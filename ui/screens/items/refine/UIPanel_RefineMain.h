@@ -18,6 +18,7 @@
 #include "ui/framework/UIActiveWindows.h"
 #include "ui/screens/items/refine/RefineEntries.h"
 #include "ui/screens/items/refine/UIEntry_RefineMulti.h"
+#include "ui/framework/UITabSet.h"
 
 namespace VORN {
 
@@ -77,6 +78,7 @@ class UIPanel_RefineMain : public UIPanel_Active {
   std::array<engine::Ref<Arvelin::UIImage>, kSteps> _imgDownSectionsActive;
   engine::Ref<Arvelin::UIToggle> _tglNomalRefine;
   engine::Ref<Arvelin::UIToggle> _tglMultiRefine;
+  engine::Ref<UITabSet> _tabSet;
   engine::Ref<UIEntry_RefineItemSlot> _slotEquipItem;
   engine::Ref<UIEntry_RefineItemSlot> _slotMaterialItem;
   engine::Ref<UIEntry_RefineInfo> _refineInfo;

@@ -689,10 +689,10 @@ void RegisterRefineRewardTemplates() {
   RegisterWindowTemplate<UIPopup_RefineReward>([](engine::TemplateContext& t, UIPopup_RefineReward& w) {
     w._stopParent = t.Child("_stopParent");
     w._backGroundEfc = t.Child("_backGroundEfc");
-    auto* wait = WidgetWithFieldsAt<UIEntry_RefineWaitInfo>(t, "_waitInfo");
+    auto* wait = t.Widget<UIEntry_RefineWaitInfo>("_waitInfo");
     wait->_refineEfc = t.Child("_waitInfo/_refineEfc");
     w._waitInfo = wait;
-    auto* success = WidgetWithFieldsAt<UIEntry_RefineSuccessInfo>(t, "_successInfo");
+    auto* success = t.Widget<UIEntry_RefineSuccessInfo>("_successInfo");
     success->_objSafeEfc = t.Child("_successInfo/_objSafeEfc");
     success->_backgroundEfc = t.Child("_successInfo/_backgroundEfc");
     success->_abilityInfoGroup = t.Child("_successInfo/_abilityInfoGroup");
@@ -710,13 +710,13 @@ void RegisterRefineRewardTemplates() {
     };
     success->_animBtnText = btnText("_successInfo");
     w._successInfo = success;
-    auto* failure = WidgetWithFieldsAt<UIEntry_RefineFailureInfo>(t, "_failureInfo");
+    auto* failure = t.Widget<UIEntry_RefineFailureInfo>("_failureInfo");
     failure->_backgroundEfc = t.Child("_failureInfo/_backgroundEfc");
     failure->_listParent = t.Child("_failureInfo/_listParent");
     failure->_items.push_back(UIEntry_RefineFailureInfo::MakeFailRow(failure->_listParent->transform()));
     failure->_animBtnText = btnText("_failureInfo");
     w._failureInfo = failure;
-    auto* multi = WidgetWithFieldsAt<UIEntry_RefineMultiInfo>(t, "_multiInfo");
+    auto* multi = t.Widget<UIEntry_RefineMultiInfo>("_multiInfo");
     multi->_refineWait = t.Child("_multiInfo/_refineWait");
     multi->_refineSuccess = t.Child("_multiInfo/_refineSuccess");
     multi->_refineFail = t.Child("_multiInfo/_refineFail");

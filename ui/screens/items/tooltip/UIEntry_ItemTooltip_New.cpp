@@ -967,7 +967,7 @@ void UIEntry_ItemTooltip_New::DeclareFields(engine::WidgetFields<UIEntry_ItemToo
   f.Field("_groupAuction", &UIEntry_ItemTooltip_New::_groupAuction,
           std::function<UIEntry_ItemTooltipGroupAuction*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) {
-                return WidgetWithFieldsAt<UIEntry_ItemTooltipGroupAuction>(t, path);
+                return t.Widget<UIEntry_ItemTooltipGroupAuction>(path);
               }));
   f.Field("_setItemTooltip", &UIEntry_ItemTooltip_New::_setItemTooltip,
           std::function<UIEntry_SetItemTooltip*(engine::TemplateContext&, const std::string&)>(&BuildSetItemTooltipAt));

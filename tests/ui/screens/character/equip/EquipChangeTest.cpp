@@ -322,6 +322,40 @@ TEST_F(EquipChangeTest, AHeroExchangeTakesEveryWearableSlotAndNeedsRoomForEleven
   EXPECT_FALSE(p->_tglQuickEdit->isOn());
 }
 
+// One category is lit and listed, and one edit mode at most; the panel
+// opened again starts on the weapons with neither mode.
+TEST_F(EquipChangeTest, OneCategoryAndAtMostOneEditModeAreLit) {
+  using Mode = UIPanel_EquipChange::eEquipChangeType;
+  UIPanel_EquipChange* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->_tglWeapon->isOn());
+  Tap(p->_tglAccesary.Get());
+  EXPECT_EQ(p->Category(), UIPanel_EquipChange::eEquipCategory::ACCESARY);
+  EXPECT_FALSE(p->_tglWeapon->isOn());
+  EXPECT_EQ(ShownIndex(*p, 9001, E::RING), 1201);
+  Tap(p->_tglWeapon.Get());
+  EXPECT_EQ(p->Category(), UIPanel_EquipChange::eEquipCategory::WEAPONS);
+  EXPECT_FALSE(p->_tglAccesary->isOn());
+  EXPECT_EQ(ShownIndex(*p, 9001, E::WEAPON), 1001);
+
+  Tap(p->_tglQuickEdit.Get());
+  Tap(p->_tglDetailEdit.Get());
+  EXPECT_EQ(p->EquipChangeType(), Mode::DETAIL);
+  EXPECT_FALSE(p->_tglQuickEdit->isOn());
+  Tap(p->_tglDetailEdit.Get());
+  EXPECT_EQ(p->EquipChangeType(), Mode::TOOLTIP) << "the lit mode switched off leaves the tooltip";
+  EXPECT_FALSE(p->_tglDetailEdit->isOn());
+
+  Tap(p->_tglAccesary.Get());
+  PressBackKey();
+  ASSERT_FALSE(IsOpen<UIPanel_EquipChange>());
+  p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->_tglWeapon->isOn());
+  EXPECT_FALSE(p->_tglAccesary->isOn()) << "the weapons tab lit alone";
+  EXPECT_EQ(p->Category(), UIPanel_EquipChange::eEquipCategory::WEAPONS);
+}
+
 TEST_F(EquipChangeTest, ADetailExchangeConfirmsThroughTheComparisonTooltip) {
   UIPanel_EquipChange* p = OpenPanel();
   ASSERT_NE(p, nullptr);

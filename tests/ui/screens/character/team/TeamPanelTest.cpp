@@ -816,8 +816,16 @@ TEST_F(TeamPanelTest, ThePresetEditorsPetsTabPicksAndTakesOutTheDecksPet) {
   EXPECT_EQ(editor->DeckInfo()->PetIndex, 0) << "pet 777 is not owned";
   EXPECT_FALSE(Shown(editor->_slotPet.Get()));
 
-  ASSERT_TRUE(PressDirect(editor->_tglPets.Get()));
-  Tick(2);
+  EXPECT_TRUE(editor->_tglCharacters->isOn());
+  // The heroes' tab and back to the pets', each lit alone with its body.
+  for (auto* tab : {editor->_tglPets.Get(), editor->_tglCharacters.Get(), editor->_tglPets.Get()}) {
+    ASSERT_TRUE(PressDirect(tab));
+    Tick(2);
+    const bool pets = tab == editor->_tglPets.Get();
+    EXPECT_EQ(editor->_tglPets->isOn(), pets);
+    EXPECT_EQ(editor->_tglCharacters->isOn(), !pets);
+    EXPECT_EQ(Shown(editor->_tfCharacterGroup.Get()), !pets);
+  }
   EXPECT_TRUE(Shown(editor->_tfPetGroup.Get()));
   EXPECT_FALSE(Shown(editor->_tfCharacterGroup.Get()));
   std::vector<std::tuple<int32_t, int64_t, bool>> cells;
