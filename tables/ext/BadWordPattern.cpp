@@ -22,10 +22,6 @@ bool IsWhiteSpace(char32_t c) {
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// The pattern characters that can make a word fail to compile ("." "^" "$"
-// and "|" cannot).
-constexpr std::string_view kRiskyCharacters = R"(\+*?()[]{})";
-
 std::string ValidUtf8(std::string_view text) {
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   for (size_t i = 0; i < bytes.size();) {
@@ -48,6 +44,8 @@ std::vector<std::string_view> Characters(std::string_view text) {
   }
   return out;
 }
+// The views point into the text: a temporary would leave them dangling.
+std::vector<std::string_view> Characters(std::string&& text) = delete;
 
 RE2::Options PatternOptions() {
   RE2::Options o;
@@ -63,71 +61,19 @@ RE2::Options PatternOptions() {
   return o;
 }
 
-// The word's pattern as the original runtime read it ("\s*" between the
-// characters, the characters as they stand), rewritten for RE2: only the
-// white-space escapes differ. None when a class would need "\S" inside.
-bool Translate(std::string_view p, std::string& out) {
-  bool inClass = false;
-  for (size_t i = 0; i < p.size(); ++i) {
-    const char c = p[i];
-    if (c == '\\') {
-      if (i + 1 >= p.size()) return false;
-      const char d = p[++i];
-      if (d == 's') {
-        out += ' ';
-      } else if (d == 'S') {
-        if (inClass) return false;
-        out += "[^ ]";
-      } else {
-        out += '\\';
-        out += d;
-      }
-      continue;
-    }
-    out += c;
-    if (!inClass && c == '[') {
-      inClass = true;
-      // A leading "^" negates and a "]" right after the opening is a member.
-      if (i + 1 < p.size() && p[i + 1] == '^') out += p[++i];
-      if (i + 1 < p.size() && p[i + 1] == ']') out += p[++i];
-    } else if (inClass && c == ']') {
-      inClass = false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 BadWordPattern::~BadWordPattern() = default;
 
 std::string BadWordPattern::WordPattern(std::string_view word) {
-  const std::string valid = Lower(word);
-  std::string dotnet;
-  bool first = true;
-  for (std::string_view ch : Characters(valid)) {
-    if (!first) dotnet += R"(\s*)";
-    dotnet += ch;
-    first = false;
-  }
+  // Named: the characters are views into it, and a temporary in the loop's
+  // range would end before the loop body runs.
+  const std::string lowered = Lower(word);
   std::string out;
-  if (!Translate(dotnet, out)) return {};
-  // Only a word with pattern characters can fail to compile.
-  if (valid.find_first_of(kRiskyCharacters) != std::string::npos) {
-    const RE2 alone(out, PatternOptions());
-    if (!alone.ok()) return {};
-  }
-  return out;
-}
-
-std::string BadWordPattern::LiteralPattern(std::string_view word) {
-  const std::string valid = Lower(word);
-  std::string out;
-  bool first = true;
-  for (std::string_view ch : Characters(valid)) {
-    if (!first) out += " *";
+  for (std::string_view ch : Characters(lowered)) {
+    if (ch == " ") continue;  // Lower made every white space this one
+    if (!out.empty()) out += " *";
     out += RE2::QuoteMeta(ch);
-    first = false;
   }
   return out;
 }
@@ -137,11 +83,8 @@ std::shared_ptr<const BadWordPattern> BadWordPattern::Compile(std::span<const st
   std::string joined;
   for (const std::string& word : words) {
     if (word.empty()) continue;
-    std::string part = WordPattern(word);
-    if (part.empty()) {
-      engine::Log::Warning("bad word \"" + word + "\" is not a valid pattern; matched as written");
-      part = LiteralPattern(word);
-    }
+    const std::string part = WordPattern(word);
+    if (part.empty()) continue;
     if (!joined.empty()) joined += '|';
     joined += part;
   }
@@ -149,7 +92,7 @@ std::shared_ptr<const BadWordPattern> BadWordPattern::Compile(std::span<const st
   p->pattern_ = "(" + joined + ")";
   auto regex = std::make_unique<RE2>(p->pattern_, PatternOptions());
   if (!regex->ok()) {
-    // Every part compiled alone, so only the size can fail here.
+    // Every part is quoted, so only the size can fail here.
     engine::Log::Error("bad word pattern does not compile: " + regex->error());
     return p;
   }

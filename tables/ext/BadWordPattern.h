@@ -1,10 +1,11 @@
 #pragma once
 // The forbidden-word pattern of the two bad-word tables, compiled once per
-// word list. A word's characters are joined by a run of white space (none
-// included) and keep their pattern meaning ("a.c" matches "abc"); the words
-// are alternatives tried in list order, the first one that matches at a
-// position wins. Empty words are left out, so an empty list matches nothing.
-// A word that is not a valid pattern on its own enters as its literal text.
+// word list. A word is plain text, as the chat censor reads it: its pattern
+// characters stand for themselves ("a.c" matches "a.c", not "abc"), its own
+// white space is ignored, and a run of white space (none included) may stand
+// between its letters. The words are alternatives tried in list order, the
+// first one that matches at a position wins. Empty words are left out, so an
+// empty list matches nothing.
 #include <memory>
 #include <span>
 #include <string>
@@ -18,7 +19,7 @@ namespace VORN {
 
 class BadWordPattern {
  public:
-  // Never throws; a word that does not compile is logged and taken literally.
+  // Never throws.
   static std::shared_ptr<const BadWordPattern> Compile(std::span<const std::string> words);
   ~BadWordPattern();
   BadWordPattern(const BadWordPattern&) = delete;
@@ -37,10 +38,8 @@ class BadWordPattern {
   // The pattern text the expression was compiled from.
   const std::string& pattern() const { return pattern_; }
 
-  // One word's part of the pattern, or the empty text when the word as a
-  // pattern does not compile (then Literal serves).
+  // One word's part of the pattern; empty for a word of white space alone.
   static std::string WordPattern(std::string_view word);
-  static std::string LiteralPattern(std::string_view word);
 
  private:
   BadWordPattern() = default;

@@ -4,6 +4,7 @@
 
 #include <re2/re2.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,27 @@ std::unique_ptr<cBadWordNameTable> NameTable(const std::vector<std::string>& wor
   return table;
 }
 
+bool HasPatternCharacter(const std::vector<std::string>& words) {
+  for (const auto& w : words)
+    if (w.find_first_of(R"(.^$|\+*?()[]{})") != std::string::npos) return true;
+  return false;
+}
+
+// ASCII only: the name, white space taken out and lower-cased, holds a word
+// so treated.
+bool ContainsAsWritten(const std::string& name, const std::vector<std::string>& words) {
+  const auto squeeze = [](const std::string& text) {
+    std::string out;
+    for (char c : text)
+      if (!std::isspace(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const std::string text = squeeze(name);
+  for (const auto& w : words)
+    if (const std::string word = squeeze(w); !word.empty() && text.find(word) != std::string::npos) return true;
+  return false;
+}
+
 TEST(BadWordName, AnswersAsTheOriginalRuntime) {
   const auto lines = vorn::test::FixtureLines("reference/badwords/vectors.txt");
   ASSERT_GT(lines.size(), 40u);
@@ -96,11 +118,9 @@ TEST(BadWordName, AnswersAsTheOriginalRuntime) {
     for (size_t i = 1; i < fields.size(); ++i) words.push_back(Unescape(fields[i]));
     auto table = NameTable(words);
     bool want = answer == "true";
-    if (answer[0] == '!') {
-      // The original threw; here the word is taken as written.
-      ASSERT_EQ(words.size(), 1u) << line;
-      want = name.find(words[0]) != std::string::npos;
-    }
+    // A word holding pattern characters is plain text here, where the
+    // original read it as a pattern (or threw): it matches as written.
+    if (HasPatternCharacter(words)) want = ContainsAsWritten(name, words);
     EXPECT_EQ(table->DetectBadWordFromName(name), want) << line;
   }
 }
@@ -136,8 +156,30 @@ TEST(BadWordName, AWordThatIsNoPatternIsLoggedNotThrown) {
   engine::LogCapture log;
   auto table = NameTable({"ok", "bad[", "(also"});
   EXPECT_NO_THROW(table->InitBadWords());
-  EXPECT_EQ(log.Count(engine::LogType::Warning, "bad word"), 2u);
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "bad word"), 0u) << "every word is plain text";
   EXPECT_TRUE(table->DetectBadWordFromName("a bad[ name"));
+}
+
+// The pattern characters of a word stand for themselves, as in the chat
+// censor: each word matches its own text and nothing a pattern would.
+TEST(BadWordName, PatternCharactersInAWordMatchThemselves) {
+  struct Case {
+    const char* word;
+    const char* name;
+    bool bad;
+  };
+  const Case cases[] = {
+      {"a.c", "abc", false},       {"a.c", "xa.cx", true},      {"a.c", "A . C", true},
+      {"a[bx]c", "abc", false},    {"a[bx]c", "a[bx]c", true},  {"^ab$", "xabx", false},
+      {"^ab$", "^ab$", true},      {"a|b", "b", false},         {"a|b", "a|b", true},
+      {"ab?c", "ac", false},       {"ab?c", "ab?c", true},      {"a*", "aaa", false},
+      {"a\\d", "a1", false},       {"a\\d", "a\\d", true},      {"x+", "xx", false},
+      {"(a)", "a", false},         {"(a)", "(A)", true},        {"{2}", "{ 2 }", true},
+  };
+  for (const auto& c : cases) {
+    auto table = NameTable({c.word});
+    EXPECT_EQ(table->DetectBadWordFromName(c.name), c.bad) << c.word << " in " << c.name;
+  }
 }
 
 TEST(BadWordName, ListFollowsTheFirstRowOfAKeyAndIsRebuiltOnDemand) {
@@ -184,14 +226,15 @@ TEST(BadWordMessage, ListAndPatternForTheFilter) {
   const auto& pattern = table.badWordsPattern();
   ASSERT_NE(pattern, nullptr);
   ASSERT_NE(pattern->regex(), nullptr);
-  // At one position the first word in list order wins, not the longest.
-  std::string text = BadWordPattern::Lower("ABC and x-Z");
+  // At one position the first word in list order wins, not the longest; the
+  // dot of "x.z" is a dot.
+  std::string text = BadWordPattern::Lower("ABC and x-Z, X.z");
   re2::StringPiece match;
   ASSERT_TRUE(pattern->regex()->Match(text, 0, text.size(), RE2::UNANCHORED, &match, 1));
   EXPECT_EQ(match, "ab");
   std::string masked = text;
   RE2::GlobalReplace(&masked, *pattern->regex(), "*");
-  EXPECT_EQ(masked, "*c and *");
+  EXPECT_EQ(masked, "*c and x-z, *");
 }
 
 }  // namespace

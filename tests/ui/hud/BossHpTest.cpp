@@ -17,12 +17,22 @@
 #include "state/cMonsterPawnData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "support/HudFixture.h"
+#include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "ui/hud/control/BossHpRules.h"
 #include "ui/hud/control/UIEntry_MonsterHp.h"
 #include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
+#include "engine/ui/UITestDriver.h"
+#include "messages/c2s/Movement_records.h"
+#include "messages/c2s/PacketIds.h"
+#include "messages/common/Codec.h"
+#include "support/RunMainFixture.h"
+#include "tests/state/LoopbackFixture.h"
+#include "ui/framework/UIPopup_BuffDetailView.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/team/UIEntry_BuffItem.h"
 
 namespace hudtest {
 namespace {
@@ -304,6 +314,104 @@ TEST_F(hud_top_area, ANestedDropIsDeliveredFirstAndLaterSubscribersReadIt) {
   EXPECT_TRUE(Currencies());
   EXPECT_FALSE(HpBar());
   EXPECT_EQ(*later, (std::vector<bool>{false, false}));
+}
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// The boss bar of the field screen as the boot registers it, fed by the game
+// peer's appear push: the boss's buffs show under the bar, and a tap on them
+// opens their detail for the boss.
+class hud_boss_buffs : public statetest::Loopback<hud_panel> {
+ protected:
+  static constexpr int32_t kBoss = 900;
+  void SeedTables() override {
+    hud_panel::SeedTables();
+    SeedTable(VORN::TableManager::monsterBasicTable(), R"([
+      {"MONSTER_INDEX":2,"GRADE_TYPE":"BOSS_FIELD","MONSTER_LV":30,"MONSTER_NAME_STRKEY":"BOSS"}])");
+    SeedTable(VORN::TableManager::skillAbilityTable(), R"([
+      {"SKILL_ABILITY_INDEX":11,"ABILITY_BUFF_TYPE":"BUFF","ABILITY_ICON_GROUP":1},
+      {"SKILL_ABILITY_INDEX":12,"ABILITY_BUFF_TYPE":"DEBUFF","ABILITY_ICON_GROUP":2}])");
+    SeedTable(VORN::TableManager::skillBasicTable(), R"([
+      {"SKILL_INDEX":7001,"SKILL_NAME_STRKEY":"SKILL_7001"},{"SKILL_INDEX":7002,"SKILL_NAME_STRKEY":"SKILL_7002"}])");
+  }
+  static std::shared_ptr<VORN::NetPacket::sNetBuffInfoT> Buff(int32_t id, int64_t ability, int64_t skill) {
+    auto b = std::make_shared<VORN::NetPacket::sNetBuffInfoT>();
+    b->BuffId = id;
+    b->AbliltyIdx = ability;
+    b->SkillBaseInfo = std::make_shared<VORN::NetPacket::sNetSkillBaseT>();
+    b->SkillBaseInfo->Idx = skill;
+    b->SkillBaseInfo->Level = 1;
+    b->RemainTime = 60000;
+    return b;
+  }
+};
+
+TEST_F(hud_boss_buffs, TheBossBarShowsTheBossesBuffsAndTheirDetail) {
+  ASSERT_TRUE(ConnectGame());
+  EnterMap(1001, VORN::eNetAreaType::INSTANCE_PVE);
+  VORN::NetPacket::C2S::sNetRecv_NtfyAppearT appear;
+  appear.ActorInfo = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
+  auto& base = appear.ActorInfo->ActorBaseInfo;
+  base = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+  base->Type = VORN::eNetActorType::MONSTER;
+  base->ActorId = kBoss;
+  base->TableIdx = 2;
+  base->Hp = 5000;
+  base->MaxHp = 10000;
+  base->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+  appear.ActorInfo->BuffList = {Buff(1, 11, 7001), Buff(2, 11, 7001), Buff(3, 12, 7002)};
+  ASSERT_TRUE(server.Send(static_cast<uint16_t>(VORN::NetPacket::C2S::eNetRecvPID::NtfyAppear),
+                          VORN::NetPacket::EncodeToVector(appear)));
+  std::shared_ptr<VORN::cBasePawnData> pawn;
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return dm->TryGetPawnData(kBoss, pawn) && pawn; }));
+  // What the boss map raises once its boss has registered.
+  bus->OnShowBossHud(kBoss);
+  Tick(3);
+
+  VORN::UIEntry_MonsterHp* bar = Panel()->_topArea->_MonsterHpHud.Get();
+  ASSERT_TRUE(bar && bar->gameObject()->activeInHierarchy());
+  VORN::UIEntry_BuffItem* row = bar->_buffItem.Get();
+  ASSERT_TRUE(row && row->gameObject()->activeInHierarchy()) << "the bar's buff row";
+  EXPECT_EQ(row->PawnId(), kBoss);
+  ASSERT_EQ(row->BuffItems().size(), 2u) << "one icon per ability";
+  const VORN::UISlot_Buff* buff = row->BuffItems()[0].Get();
+  const VORN::UISlot_Buff* debuff = row->BuffItems()[1].Get();
+  ASSERT_TRUE(buff && debuff);
+  EXPECT_TRUE(buff->gameObject()->activeSelf());
+  EXPECT_EQ(buff->AbilityIndex(), 11);
+  EXPECT_EQ(buff->transform()->parent(), row->_buffSlotTM.Get());
+  EXPECT_EQ(buff->_txtStack->text(), "2");
+  EXPECT_EQ(debuff->AbilityIndex(), 12);
+  EXPECT_EQ(debuff->transform()->parent(), row->_debuffSlotTM.Get());
+
+  ASSERT_TRUE(row->_btnBuffDetailView);
+  engine::UITestDriver::Press(row->_btnBuffDetailView->gameObject());
+  Tick(4);
+  auto* view = VORN::UIManager::GetWindow<VORN::UIPopup_BuffDetailView>();
+  ASSERT_TRUE(view && view->isActiveAndEnabled());
+  EXPECT_EQ(view->CurBuffDetailPawnId(), kBoss);
+  // One row per skill of the chosen tab: the buffs first, the debuffs on
+  // their own tab.
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (engine::Transform* child : view->_buffDetailScroll->content()->transform()->children()) {
+      auto* info = child->gameObject()->GetComponent<VORN::UISlot_BuffDetailInfo>();
+      if (child->gameObject()->activeSelf() && info && info->_txtSkillName) out.push_back(info->_txtSkillName->text());
+    }
+    return out;
+  };
+  const auto named = [](const std::vector<std::string>& rows, const std::string& skill) {
+    return rows.size() == 1 && rows[0].find(skill) != std::string::npos;
+  };
+  EXPECT_TRUE(named(names(), "SKILL_7001")) << ::testing::PrintToString(names());
+  ASSERT_TRUE(view->_tglShowDebuff);
+  engine::UITestDriver::Press(view->_tglShowDebuff->gameObject());
+  Tick(2);
+  EXPECT_TRUE(named(names(), "SKILL_7002")) << ::testing::PrintToString(names());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/hud/control/BossHpRules.h"
+#include "ui/hud/team/UIEntry_BuffItem.h"
 
 namespace VORN {
 
@@ -109,6 +110,7 @@ void UIEntry_MonsterHp::Setup(const engine::AnyArgs& args_) {
     DropPickedTarget();
     return;
   }
+  if (UIEntry_BuffItem* buffs = _buffItem.Get()) buffs->Setup(engine::AnyList{engine::Any(int32_t{data->PawnId()})});
   if (Arvelin::UIButton* cancel = _btnCancel.Get())
     cancel->gameObject()->SetActive(_monsterBasicTableRecord->GRADE_TYPE != eNetMonsterGradeType::BOSS_INSTANCE);
   PaintStep(_imgSliderHpFill[0], 0);
@@ -202,6 +204,7 @@ UIEntry_MonsterHp* UIEntry_MonsterHp::Build(engine::GameObject& root) {
     entry->_imgSliderHpFill[i] = child(*bar, "Fill")->AddComponent<engine::Image>();
   }
   entry->_txtInfo = child(root, "_txtInfo")->AddComponent<engine::Text>();
+  entry->_buffItem = UIEntry_BuffItem::Build(*child(root, "_buffItem"));
   entry->_txtHpLineCount = child(root, "_txtHpLineCount")->AddComponent<engine::Text>();
   entry->_btnCancel = child(root, "_btnCancel")->AddComponent<Arvelin::UIButton>();
   return entry;

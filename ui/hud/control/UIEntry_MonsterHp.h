@@ -22,6 +22,7 @@ class Text;
 namespace VORN {
 
 class cMonsterPawnData;
+class UIEntry_BuffItem;
 enum class eNetMapDifficulty : int8_t;
 namespace tbl {
 struct cMonsterBasicTable_Record;
@@ -47,6 +48,8 @@ class UIEntry_MonsterHp : public Arvelin::UIEntry {
   std::array<engine::Ref<engine::Slider>, 2> _sldHpProgress;
   std::array<engine::Ref<engine::Image>, 2> _imgSliderHpFill;
   engine::Ref<engine::Text> _txtInfo;
+  // The monster's buffs; its holder gives it the screen's icon pool.
+  engine::Ref<UIEntry_BuffItem> _buffItem;
   engine::Ref<engine::Text> _txtHpLineCount;
   engine::Ref<Arvelin::UIButton> _btnCancel;
 

@@ -55,6 +55,7 @@
 #include "ui/hud/panel/RunMainInputHud.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
+#include "ui/hud/control/UIEntry_MonsterHp.h"
 #include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
 #include "ui/hud/feed/UIEntry_ItemAcquisitionHud.h"
 #include "ui/hud/control/UIEntry_PadController.h"
@@ -758,6 +759,8 @@ void UIPanel_RunMain::RegisterTemplate() {
     p._entryItemAcquistionHud = UIEntry_ItemAcquisitionHud::Build(*t.Child("_entryItemAcquistionHud"));
     p._entryDevice = entry(static_cast<UIEntry_DeviceStatus*>(nullptr), "_entryDevice");
     p._topArea = UIEntry_RunMain_TopArea::Build(*t.Child("_topArea"));
+    if (UIEntry_MonsterHp* boss = p._topArea->_MonsterHpHud.Get(); boss && boss->_buffItem)
+      boss->_buffItem->_buffItemFactory = p._buffItemFactory;
     {
       // The quest tracker is made from its own template (its list and slots).
       const auto* asset =

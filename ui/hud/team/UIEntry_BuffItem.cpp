@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseAssetManager.h"
@@ -128,6 +129,26 @@ void UIEntry_BuffItemFactory::Return(UISlot_Buff* item) {
 }
 
 // ---- One pawn's row.
+
+UIEntry_BuffItem* UIEntry_BuffItem::Build(engine::GameObject& go) {
+  auto child = [&go](const char* name) {
+    if (engine::Transform* found = go.transform()->Find(name)) return found->gameObject();
+    engine::GameObject* made = engine::GameObject::Create(name);
+    engine::EnsureRectTransform(made);
+    made->transform()->SetParent(go.transform(), false);
+    return made;
+  };
+  engine::EnsureRectTransform(&go);
+  auto* row = go.AddComponent<UIEntry_BuffItem>();
+  row->_buffSlotTM = child("_buffSlotTM")->transform();
+  row->_debuffSlotTM = child("_debuffSlotTM")->transform();
+  engine::GameObject* button = child("_btnBuffDetailView");
+  auto* image = button->AddComponent<engine::Image>();
+  auto* detail = button->AddComponent<Arvelin::UIButton>();
+  detail->SetTargetGraphic(image);
+  row->_btnBuffDetailView = detail;
+  return row;
+}
 
 engine::Routine UIEntry_BuffItem::Start() {
   engine::Ref<UIEntry_BuffItem> self(this);

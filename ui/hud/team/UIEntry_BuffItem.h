@@ -60,6 +60,10 @@ class UIEntry_BuffItem : public Arvelin::UIEntry {
   void SetupBuffItem();
   void Init(engine::AnyArgs args_) override;
   const std::vector<engine::Ref<UISlot_Buff>>& BuffItems() const { return _buffItems; }
+  int32_t PawnId() const { return _pawnId; }
+  // The row on `go`, with its two containers and the detail button over it
+  // (children found by name, made where missing).
+  static UIEntry_BuffItem* Build(engine::GameObject& go);
 
   engine::Ref<UIEntry_BuffItemFactory> _buffItemFactory;
   engine::Ref<Arvelin::UIButton> _btnBuffDetailView;

@@ -446,13 +446,8 @@ void UIEntry_MyTeamCharacterGroup::BuildTemplate(engine::TemplateContext& t, UIE
       expGo->SetActive(false);
       slot->_slotExp = expGo->GetComponent<UISlot_ExpLook>();
     }
-    engine::GameObject* buffGo = t.Child(at + "/_buffItem");
-    auto* row = buffGo->AddComponent<UIEntry_BuffItem>();
-    row->_buffSlotTM = t.Child(at + "/_buffItem/_buffSlotTM")->transform();
-    row->_debuffSlotTM = t.Child(at + "/_buffItem/_debuffSlotTM")->transform();
     // A tap on the row opens the buff detail view.
-    row->_btnBuffDetailView = t.Widget<Arvelin::UIButton>(at + "/_buffItem/_btnBuffDetailView");
-    slot->_buffItem = row;
+    slot->_buffItem = UIEntry_BuffItem::Build(*t.Child(at + "/_buffItem"));
     g._myTeamItem.emplace_back(slot);
   }
 }

@@ -724,11 +724,7 @@ void RegisterArenaHudTemplates() {
         for (auto& slot : team->_charSlots) {
           if (!slot) continue;
           // Each hero's buffs, from the window's one pool of icons.
-          engine::GameObject* buffs = HudChild(slot->gameObject(), "_buffItem");
-          auto* row = buffs->AddComponent<UIEntry_BuffItem>();
-          row->_buffSlotTM = HudChild(buffs, "_buffSlotTM")->transform();
-          row->_debuffSlotTM = HudChild(buffs, "_debuffSlotTM")->transform();
-          row->_btnBuffDetailView = HudChild(buffs, "_btnBuffDetailView")->AddComponent<Arvelin::UIButton>();
+          auto* row = UIEntry_BuffItem::Build(*HudChild(slot->gameObject(), "_buffItem"));
           row->_buffItemFactory = w._buffItemFactory;
           slot->_buffItem = row;
         }

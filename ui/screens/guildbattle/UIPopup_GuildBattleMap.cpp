@@ -135,7 +135,10 @@ void UIPopup_GuildBattleMap::Awake() {
     });
   }
   rx::AddTo(rx::Interval(static_cast<float>(Consts::TIME_SPAN_1_SEC.TotalSeconds())).Subscribe([self](int64_t) {
-    if (self && self->isActiveAndEnabled() && self->_ATeamInfo && self->_BTeamInfo) self->IconPass();
+    // The team records always exist; a team's data is there once it names its guild.
+    if (self && self->isActiveAndEnabled() && self->_ATeamInfo && self->_BTeamInfo && self->_ATeamInfo->GuildUid() != 0 &&
+        self->_BTeamInfo->GuildUid() != 0)
+      self->IconPass();
   }),
             this);
   rx::AddTo(rx::Interval(static_cast<float>(Consts::TIME_SPAN_100_MSEC.TotalSeconds())).Subscribe([self](int64_t) {

@@ -397,6 +397,7 @@ void RegisterGvGHUDTemplates() {
   RegisterWindowTemplate<UIPopup_GvGHUD>([](engine::TemplateContext& t, UIPopup_GvGHUD& w) {
     w._entryMonsterHp = UIEntry_MonsterHp::Build(*t.Child("_entryMonsterHp"));
     w._buffItem_Factory = t.Child("_buffItem_Factory")->AddComponent<UIEntry_BuffItemFactory>();
+    if (w._entryMonsterHp && w._entryMonsterHp->_buffItem) w._entryMonsterHp->_buffItem->_buffItemFactory = w._buffItem_Factory;
   });
 }
 

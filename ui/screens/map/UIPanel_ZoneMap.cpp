@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -37,6 +38,7 @@
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cBuffDebuffIconResourceTable.h"
 #include "tables/gen/cGadgetBasicTable.h"
+#include "tables/gen/cNPCSpawnTable.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cQuestPlayGatherTable.h"
 #include "tables/gen/cMapBasicTable.h"
@@ -781,10 +783,44 @@ void UIPanel_ZoneMap::SelectPortal(const PortalInfo& portalInfo, bool isActive) 
   const zonemap::MoveKind kind = zonemap::MoveKindOf(portalInfo.OrderValue);
   _autoMoveType = kind.type;
   _autoMoveTargetDistance = kind.distance;
-  _autoMoveTargetPos = portalInfo.Pos;
-  ShowPositionMark(portalInfo.Pos);
-  if (portalInfo.OrderValue == WorldEntry_PLACE::ICON_WAYPOINT) _wayPointIndex = portalInfo.ObjectIndex;
+  if (portalInfo.OrderValue == WorldEntry_PLACE::ICON_QUEST) {
+    // A quest entry carries no place of its own: its NPC's or its goal's.
+    const auto target = QuestTargetOf(portalInfo.ObjectIndex, _autoMoveTargetPos);
+    if (!target) return;
+    _autoMoveTargetPos = *target;
+    ShowPositionMark(*target);
+  } else {
+    _autoMoveTargetPos = portalInfo.Pos;
+    ShowPositionMark(portalInfo.Pos);
+    if (portalInfo.OrderValue == WorldEntry_PLACE::ICON_WAYPOINT) _wayPointIndex = portalInfo.ObjectIndex;
+  }
   SetTravelButtons(true);
+}
+
+std::optional<engine::Vector3> UIPanel_ZoneMap::QuestTargetOf(int64_t questIndex, const engine::Vector3& previous) {
+  DataManager* dm = DataManager::inst();
+  const auto quest = dm ? dm->QuestDatas().GetQuestData(questIndex) : nullptr;
+  if (!quest || !quest->BasicTable()) return previous;
+  switch (quest->State()) {
+    case cQuestData::E_QUEST_STATE::QUEST_CAN_ACCEPT:
+    case cQuestData::E_QUEST_STATE::QUEST_CAN_COMPLETE: {
+      const int64_t key = quest->State() == cQuestData::E_QUEST_STATE::QUEST_CAN_ACCEPT
+                              ? quest->BasicTable()->START_MOVE_INDEX
+                              : quest->BasicTable()->COMPLETE_MOVE_INDEX;
+      if (key == 0) return std::nullopt;
+      const auto spawn = detail::Row(TableManager::npcSpawnTable(), tbl::cNPCSpawnTable_Key(key));
+      if (!spawn) return previous;
+      return engine::Vector3(spawn->POS_X, spawn->POS_Y, spawn->POS_Z);
+    }
+    case cQuestData::E_QUEST_STATE::QUEST_DOING: {
+      engine::Vector3 target = previous;
+      for (const auto& doing : quest->DoingQuests)
+        if (doing) target = doing->GetTargetPos();
+      return target;
+    }
+    default:
+      return previous;
+  }
 }
 
 void UIPanel_ZoneMap::ShowPositionMark(const engine::Vector3& targetPos) {

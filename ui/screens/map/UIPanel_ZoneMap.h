@@ -159,6 +159,9 @@ class UIPanel_ZoneMap : public Arvelin::UIPanel {
   void UpdatePointerMark(const engine::Vector2& p);
   void UpdateSectorMark(const engine::Vector3& sectorPosition);
   void ShowPositionMark(const engine::Vector3& targetPos);
+  // The target of a quest entry by the quest's state; none when its move key
+  // is 0, `previous` when the state names no place.
+  static std::optional<engine::Vector3> QuestTargetOf(int64_t questIndex, const engine::Vector3& previous);
   void ResetTap();
   void SetTravelButtons(bool interactable);
   void IconPosition(WorldIconEntry* entry, const engine::Vector3& worldPosition);

@@ -216,6 +216,7 @@ void UIEntry_NpcShopList::DeclareFields(engine::WidgetFields<UIEntry_NpcShopList
   using L = UIEntry_NpcShopList;
   f.Field("_tglFilters", &L::_tglFilters);
   f.Field("_tglImages", &L::_tglImages);
+  TabSetField(f, "_tglFilters", &L::_tabSet, kTabCount, 0);
   LoopListField(f, "_scroll", &L::_scroll, {"UISlot_NpcShopListItem", {600.0f, 480.0f}, LoopScrollRectDirection::Vertical});
 }
 
@@ -259,8 +260,7 @@ void UIEntry_NpcShopList::Setup(FilterType initial, std::shared_ptr<tbl::cNPCBas
   if (const auto* shops = TableManager::shopBasicTable(); shops && shops->Records())
     for (const auto& [key, record] : *shops->Records())
       if (record && record->SHOP_INDEX == _shopListIndex && record->CheckShowItem()) _shopList.push_back(record);
-  for (size_t i = 0; i < kTabCount; ++i)
-    if (_tglFilters[i]) _tglFilters[i]->SetIsOnWithoutNotify(static_cast<size_t>(initial) == i);
+  if (_tabSet) _tabSet->Choose(static_cast<size_t>(initial));
   Filtering(initial, isFirstOpen);
 }
 
@@ -371,12 +371,27 @@ void UIEntry_NpcShop_MyInventory::Awake() {
       if (self) self->ClearSelection();
     });
   _subscriptions.push_back(EventManager::OnEventAsObservable(eEventType::INVENTORY_UPDATE).Subscribe([self](const auto&) {
-    if (!self || !self->gameObject()->activeInHierarchy()) return;
-    const double now = engine::Time::realtimeSinceStartupAsDouble();
-    if (self->_lastRefresh >= 0.0 && now - self->_lastRefresh < npc_shop::kInventoryRefreshSeconds) return;
-    self->_lastRefresh = now;
-    self->Refresh();
+    if (self && self->gameObject()->activeInHierarchy()) self->OnInventoryUpdate();
   }));
+}
+
+// At most one refresh per window, and the window's last change is not lost:
+// an update inside the window is drawn at its end.
+void UIEntry_NpcShop_MyInventory::OnInventoryUpdate() {
+  const double now = engine::Time::realtimeSinceStartupAsDouble();
+  const double since = now - _lastRefresh;
+  if (_lastRefresh < 0.0 || since >= npc_shop::kInventoryRefreshSeconds) {
+    _lastRefresh = now;
+    Refresh();
+    return;
+  }
+  if (!_trailingRefresh.IsRunning()) _trailingRefresh = StartRoutine(TrailingRefresh(npc_shop::kInventoryRefreshSeconds - since));
+}
+
+engine::Routine UIEntry_NpcShop_MyInventory::TrailingRefresh(double after) {
+  co_await engine::WaitForSecondsRealtime{static_cast<float>(after)};
+  _lastRefresh = engine::Time::realtimeSinceStartupAsDouble();
+  Refresh();
 }
 
 void UIEntry_NpcShop_MyInventory::OnDestroy() {
@@ -404,8 +419,12 @@ void UIEntry_NpcShop_MyInventory::Setup(const engine::AnyArgs& args_) {
 }
 
 void UIEntry_NpcShop_MyInventory::ClearSelection() {
-  if (_groupList && !_selectedItems.empty()) _groupList->ClearSelectItem(_selectedItems);
   _selectedItems.clear();
+  MarkSelection();
+}
+
+void UIEntry_NpcShop_MyInventory::MarkSelection() {
+  if (_groupList) _groupList->ClearSelectItem(_selectedItems);
 }
 
 void UIEntry_NpcShop_MyInventory::OnSelectItem(bool selected, std::shared_ptr<cItemData> item) {
@@ -414,8 +433,9 @@ void UIEntry_NpcShop_MyInventory::OnSelectItem(bool selected, std::shared_ptr<cI
     return;
   }
   if (!IsMultipleSelectionMode()) {
-    ClearSelection();
+    _selectedItems.clear();
     _selectedItems.push_back(item);
+    MarkSelection();
     DataManager* dm = DataManager::inst();
     UIManager::OpenWindow(UIManager::ResolveWindowType("UIPopup_ItemTooltip_New", Arvelin::UIPopup::StaticType()),
                           engine::AnyList{engine::Any(item), engine::Any(_mode),
@@ -425,6 +445,7 @@ void UIEntry_NpcShop_MyInventory::OnSelectItem(bool selected, std::shared_ptr<cI
   const auto found = std::find(_selectedItems.begin(), _selectedItems.end(), item);
   if (selected && found == _selectedItems.end()) _selectedItems.push_back(std::move(item));
   if (!selected && found != _selectedItems.end()) _selectedItems.erase(found);
+  MarkSelection();
 }
 
 void UIEntry_NpcShop_MyInventory::Refresh() {

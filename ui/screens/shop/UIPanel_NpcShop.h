@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
 #include "framework/UIToggle.h"
@@ -23,6 +24,7 @@
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/framework/UIEntry_ItemName.h"
 #include "ui/framework/UIItemTypes.h"
+#include "ui/framework/UITabSet.h"
 #include "ui/screens/shop/CashShopCards.h"
 
 namespace VORN {
@@ -86,6 +88,8 @@ class UIEntry_NpcShopList : public Arvelin::UIEntry {
 
   std::array<engine::Ref<Arvelin::UIToggle>, kTabCount> _tglFilters;
   std::array<engine::Ref<Arvelin::UIImage>, kTabCount> _tglImages;
+  // The tabs' group: one lit at a time.
+  engine::Ref<UITabSet> _tabSet;
   engine::Ref<UILoopVerticalScrollRect> _scroll;
 
  protected:
@@ -130,6 +134,10 @@ class UIEntry_NpcShop_MyInventory : public Arvelin::UIEntry {
 
  private:
   void ClearSelection();
+  // The list marks exactly the selection.
+  void MarkSelection();
+  void OnInventoryUpdate();
+  engine::Routine TrailingRefresh(double after);
   int64_t ShopIndex() const;
 
   eInventoryMode _mode = eInventoryMode::ShopInven;
@@ -137,6 +145,7 @@ class UIEntry_NpcShop_MyInventory : public Arvelin::UIEntry {
   std::shared_ptr<tbl::cNPCBasicTable_Record> _npcTable;
   std::vector<rx::Disposable> _subscriptions;
   double _lastRefresh = -1.0;
+  engine::RoutineHandle _trailingRefresh;
 };
 
 class UIPanel_NpcShop : public Arvelin::UIPanel {

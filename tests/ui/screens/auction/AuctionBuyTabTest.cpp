@@ -25,6 +25,10 @@
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
+#include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "ui/framework/UIOtherSlots.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -706,6 +710,91 @@ TEST_F(ui_screens_auction_listings, BuyingTheLastListingLeavesTheKindWithoutAPri
   const auto* entry = tap->list.Find(3001);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->itemPrice, 0.0) << "no listing left";
+}
+
+// The tooltip a listing's icon opens buys that listing: at its price or more
+// FESO the confirmation shows it and the server is asked for its uid; short
+// of it the FESO shop opens with what is missing and nothing is sent. A
+// tooltip of an item kind, with no listing shown, buys nothing.
+TEST_F(ui_screens_auction_listings, TheTooltipsBuyButtonConfirmsTheListingItShows) {
+  using Confirm = UIPopup_AuctionTransactionItemInfo;
+  // The FESO shop names the shortfall in its text.
+  EchoStrings({"UI_CASH_SHOP_POPUP_BUY_INDUCEMENT"}, 1);
+  dm->inventoryData().UpdateInvenMaxCapacity(300);
+  BuyList* buy = ShowListingsOf3001(Listings({Goods(11, 3001, 1, 300), Goods(12, 3001, 7, 500)}));
+  ASSERT_NE(buy, nullptr);
+  C2AU::sNetRecv_AuctionItemDetailT detail;
+  detail.ResultType = eNetResultType::SUCCESS;
+  detail.ItemIdx = 3001;
+  Answer("/AuctionItemDetail", detail);
+  UISlot_AuctionBuyItem* cell = ListingCell(buy, 12);
+  ASSERT_TRUE(cell && cell->_itemIcon);
+  Press(cell->_itemIcon->BtnSelect());
+  auto* tooltip = UIManager::GetWindow<UIPopup_ItemTooltip_New>();
+  ASSERT_TRUE(tooltip && tooltip->IsShow() && tooltip->Info());
+  UIEntry_ItemTooltipGroupBtn* group = tooltip->Info()->_groupBtn.Get();
+  ASSERT_TRUE(group && group->BtnApply());
+  EXPECT_FALSE(group->BtnApply()->IsDisabledState());
+
+  struct Case {
+    int64_t feso;
+    bool confirms;
+  };
+  for (const Case& c : {Case{499, false}, Case{501, true}, Case{500, true}}) {
+    SCOPED_TRACE(c.feso);
+    dm->SetCurrencyCount(eNetCurrencyType::FESO, c.feso);
+    Press(group->BtnApply());
+    auto* shop = UIManager::GetWindow<UIPopup_CashShop_Feso>();
+    auto* popup = UIManager::GetWindow<Confirm>();
+    EXPECT_EQ(shop && shop->IsShow(), !c.confirms);
+    ASSERT_EQ(popup && popup->IsShow(), c.confirms);
+    if (!c.confirms) {
+      EXPECT_EQ(Text(shop->_desc.Get()), "UI_CASH_SHOP_POPUP_BUY_INDUCEMENT[1]");
+      UIManager::CloseWindow<UIPopup_CashShop_Feso>(false);
+      Tick(2);
+      continue;
+    }
+    EXPECT_EQ(popup->AuctionType(), eAuctionType::BUY);
+    EXPECT_EQ(Text(popup->_txtTitle.Get()), "UI_AUCTION_POPUP_BUY_CHECK_TITLE");
+    EXPECT_EQ(Text(popup->_txtBuyPrice.Get()), "500");
+    EXPECT_EQ(popup->TotalPrice(), 500);
+    if (c.feso == 500) break;
+    Press(popup->_btnCancel.Get());
+  }
+  net().ExpectNothingMore();
+  auto* popup = UIManager::GetWindow<Confirm>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  Press(popup->_btnConfirm.Get());
+  auto sent = net().Expect<C2S::sNetSend_AuctionPurchaseT>(4002);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->AuctionUid, 12u) << "the listing the tooltip was opened from";
+
+  // Back on the kinds, a kind's tooltip has no listing to buy.
+  C2S::sNetRecv_AuctionPurchaseT refused;
+  refused.ResultType = eNetResultType::FAIL;
+  net().Reply(4002, refused);
+  Tick(3);
+  UIManager::CloseWindow<Confirm>(false);
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  Tick(3);
+  UISystem_MessagePanel::ShownHistory().clear();
+  Press(buy->_btnPrevList.Get());
+  ASSERT_FALSE(buy->IsShowDetailList());
+  UISlot_AuctionTypeItem* kind = nullptr;
+  for (const auto& k : buy->_typeItems->ViewItemList())
+    if (auto* t = dynamic_cast<UISlot_AuctionTypeItem*>(k.Get()); t && t->Data().itemIdx == 3001) kind = t;
+  ASSERT_TRUE(kind && kind->_itemIcon);
+  dm->SetCurrencyCount(eNetCurrencyType::FESO, 1000000);
+  Press(kind->_itemIcon->BtnSelect());
+  tooltip = UIManager::GetWindow<UIPopup_ItemTooltip_New>();
+  ASSERT_TRUE(tooltip && tooltip->IsShow() && tooltip->Info());
+  group = tooltip->Info()->_groupBtn.Get();
+  ASSERT_TRUE(group && group->BtnApply());
+  EXPECT_TRUE(group->BtnApply()->IsDisabledState());
+  Press(group->BtnApply());
+  EXPECT_FALSE(IsOpen<Confirm>());
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"ERRMSG_AUCTION_NOT_SELECT_ITEM"}));
+  net().ExpectNothingMore();
 }
 
 TEST_F(ui_screens_auction_listings, ReorderedBookmarksAreSavedWhenTheWindowCloses) {

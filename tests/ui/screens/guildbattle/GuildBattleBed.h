@@ -80,6 +80,11 @@ class GuildBattleBed : public screentest::ScreenBed {
   };
   void EnterBattle(bool ownIsB = false, const std::vector<MateOnMap>& mates = {}) {
     EnterField(kGbMap, eNetAreaType::INSTANCE_GVG);
+    BattleInfoArrives(ownIsB, mates);
+  }
+  // The battle's data on the battle map already entered: both teams, the
+  // player's heroes and the pawns in sight.
+  void BattleInfoArrives(bool ownIsB = false, const std::vector<MateOnMap>& mates = {}) {
     // The names come from the own guild and the web API's rival.
     dm->GuildData().SetName("Blue<b>");
     auto target = std::make_shared<C2WB::sNetRecv_GuildBattleTargetT>();

@@ -525,6 +525,26 @@ TEST_F(screens_guild_battle, TheIconPassShowsMatesAlwaysEnemiesInSightAndTheLead
   EXPECT_FALSE(map->IsJobInFlight());
 }
 
+// The icon pass waits for both teams: a map opened before the battle's team
+// data shows no icon, the first pass after it does.
+TEST_F(screens_guild_battle, TheIconPassWaitsForBothTeams) {
+  EnterField(kGbMap, eNetAreaType::INSTANCE_GVG);
+  dm->SetUserPawnData(0, std::make_shared<cUserPawnData>(7000001, 1, 1, 800));
+  dm->SetUserPawnData(1, std::make_shared<cUserPawnData>(7000002, 2, 1, 800));
+  dm->SetLeaderUid(7000001);
+  auto* map = Open<UIPopup_GuildBattleMap>();
+  ASSERT_NE(map, nullptr);
+  Frames(2.5f, 0.1f);
+  EXPECT_EQ(map->ShowPawnList().Count(), 0) << "no team data yet";
+  EXPECT_TRUE(map->PawnIconList().empty());
+  BattleInfoArrives();
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return Model().BTeamInfo().GuildUid() == kGbRivalGuild; }));
+  ASSERT_TRUE(map->isActiveAndEnabled());
+  Frames(1.1f, 0.1f);
+  EXPECT_TRUE(map->ShowPawnList().Contains(2));
+  EXPECT_TRUE(map->ShowPawnList().Contains(21));
+}
+
 TEST_F(screens_guild_battle, EachSidesDestroyedTowersAreMarkedOnceAtTheirSpawnPoints) {
   EnterBattle();
   ASSERT_TRUE(screentest::GameScript::PumpUntil([&] { return Model().ATeamInfo().GuildUid() == kGbOwnGuild; }));

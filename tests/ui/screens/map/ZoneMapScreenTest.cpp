@@ -302,6 +302,57 @@ TEST_F(screens_zone_map, TheMapsMainQuestsGetAnEntryAndAnIconAtTheirStartOncePer
   EXPECT_EQ(InUse(panel, WorldEntry_PLACE::ICON_QUEST_DOING), 0u);
 }
 
+// A quest entry of the map's points aims at the quest's NPC, not at the
+// world's origin; a quest whose move key is 0 aims nowhere and leaves the
+// buttons off. The point list shows no quest entry (it has no place of its
+// own), so the selection is made as a list row makes it, with the entry the
+// map put in the model.
+TEST_F(screens_zone_map, AQuestEntryAimsAtItsNpcAndAQuestWithoutAMoveKeyAtNothing) {
+  hudtest::SeedTable(TableManager::questBasicTable(), R"([
+    {"QUEST_INDEX":101,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+     "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":900,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_101"},
+    {"QUEST_INDEX":102,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+     "PLAY_TYPE_01":"TALK","START_MOVE_INDEX":0,"START_MAP_INDEX":20,"QUEST_TITLE":"QUEST_102"}])");
+  const std::string each = R"([{"QUEST_INDEX":101},{"QUEST_INDEX":102}])";
+  hudtest::SeedTable(TableManager::questAcquireTable(), each);
+  hudtest::SeedTable(TableManager::questTextTable(), each);
+  hudtest::SeedTable(TableManager::questRewardTable(), each);
+  hudtest::SeedTable(TableManager::npcSpawnTable(), R"([{"NPC_SPAWN_INDEX":900,"MAP_INDEX":20,"POS_X":100,"POS_Z":200}])");
+  dm->QuestDatas().InitializeQuestDatas();
+  // The server's list of quests in play (none) makes both acceptable.
+  net().Push(uint16_t(NetPacket::C2S::eNetRecvPID::NtfyQuestPlayList), NetPacket::C2S::sNetRecv_NtfyQuestPlayListT{});
+  ASSERT_TRUE(screentest::GameScript::PumpUntil([&] {
+    return dm->QuestDatas().CurAcceptQuestList().ContainsKey(101) && dm->QuestDatas().CurAcceptQuestList().ContainsKey(102);
+  }));
+  auto* panel = Open<UIPanel_ZoneMap>(
+      engine::AnyList{engine::Any(kZmOther), engine::Any(eSetupScrollType::PORTAL_SCROLL), engine::Any(int64_t{0})}, 6);
+  ASSERT_NE(panel, nullptr);
+  const auto entryOf = [&](int64_t quest) -> std::shared_ptr<PortalInfo> {
+    if (const auto* places = dm->ZoneMapData().PortalGroupData().Find(kZmOther))
+      for (const auto& p : *places)
+        if (p && p->OrderValue == WorldEntry_PLACE::ICON_QUEST && p->ObjectIndex == quest) return p;
+    return nullptr;
+  };
+  const auto quest = entryOf(101);
+  const auto keyless = entryOf(102);
+  ASSERT_TRUE(quest && keyless);
+  for (const auto& row : panel->_PortalScroll->Rows())
+    EXPECT_FALSE(Shown(row.Get()) && Text(row->PortalName.Get()).starts_with("QUEST_")) << "no quest row";
+
+  panel->SelectPortal(*quest, true);
+  EXPECT_EQ(panel->AutoMoveTargetPos(), engine::Vector3(100.0f, 0.0f, 200.0f)) << "the quest's start NPC";
+  EXPECT_EQ(panel->AutoMove_type(), WorldManager::AUTO_MOVE_TYPE::QUEST_TALK);
+  EXPECT_TRUE(Shown(panel->ImgSectorPos()));
+  EXPECT_TRUE(panel->BtnAutoMove()->interactable());
+
+  // Another choice first unselects the one before, as the list's rows do.
+  panel->SelectPortal(*quest, false);
+  panel->SelectPortal(*keyless, true);
+  EXPECT_EQ(panel->AutoMoveTargetPos(), engine::Vector3::zero());
+  EXPECT_FALSE(Shown(panel->ImgSectorPos())) << "no mark";
+  EXPECT_FALSE(panel->BtnAutoMove()->interactable());
+}
+
 TEST_F(screens_zone_map, AGadgetAPlayingQuestGathersIsShownWithoutTapsAndAnExchangeTakesThem) {
   hudtest::SeedTable(TableManager::gadgetBasicTable(), R"([
     {"GADGET_INDEX":700,"ACTION_TYPE":"ITEM_DROP","GADGET_NAME_STRKEY":"GADGET_700"},

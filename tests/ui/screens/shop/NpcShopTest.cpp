@@ -13,6 +13,13 @@
 #include "state/cMonsterPawnData.h"
 #include "ui/screens/shop/UIPanel_NpcShop.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+#include "messages/common/ShopRecords_records.h"
+
+#include <algorithm>
 
 namespace screentest {
 namespace {
@@ -60,6 +67,29 @@ class ui_screens_shop_more_npc : public ShopBed {
     }
     return nullptr;
   }
+  // The bag's cells that show their selection mark, by item uid.
+  static std::vector<uint64_t> Marked(UIEntry_NpcShop_MyInventory* bag) {
+    std::vector<uint64_t> out;
+    for (const auto& cell : bag->_groupList->loopVerticalScroll()->ViewItemList()) {
+      auto* slot = dynamic_cast<UISlot_ItemIcon*>(cell.Get());
+      if (slot && slot->ItemData() && slot->gameObject()->activeSelf() && Shown(slot->_select.Get()))
+        out.push_back(slot->ItemData()->Uid());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static std::vector<uint64_t> Selected(UIEntry_NpcShop_MyInventory* bag) {
+    std::vector<uint64_t> out;
+    for (const auto& item : bag->selectedItems()) out.push_back(item->Uid());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static void TapCell(UIEntry_NpcShop_MyInventory* bag, int64_t itemIndex) {
+    Tick(10);  // the cell's tap interval
+    UISlot_ItemIcon* cell = bag->_groupList->GetViewItem(itemIndex, false);
+    ASSERT_NE(cell, nullptr) << "no live cell for item " << itemIndex;
+    Tap(cell->BtnSelect());
+  }
   static int64_t SliderMax(UIPopup_NpcShop_Trade* trade) {
     trade->_countBG->OnClick_Max();
     return trade->_countBG->CurrentCount();
@@ -99,6 +129,46 @@ TEST_F(ui_screens_shop_more_npc, TabsComeFromTheCategoryRecordOrTheShopKind) {
   EXPECT_EQ(Products(shop), (std::vector<int64_t>{50}));
   shop->_shopList->_tglFilters[2]->SetIsOn(true);
   EXPECT_EQ(Products(shop), (std::vector<int64_t>{51}));
+}
+
+// The tabs are one choice, pressed as a player taps them: a tap lights its
+// tab alone and the list follows it; the tab left behind lights again on
+// its own tap, and a second tap on a lit tab keeps it lit. Every opening
+// with an NPC starts again on the first tab.
+TEST_F(ui_screens_shop_more_npc, ATapLightsOneTabAndTheListFollowsIt) {
+  UIPanel_NpcShop* shop = OpenFor(900);
+  ASSERT_NE(shop, nullptr);
+  const auto lit = [&] {
+    std::vector<bool> out;
+    for (const auto& tab : shop->_shopList->_tglFilters) out.push_back(tab->isOn());
+    return out;
+  };
+  auto& tabs = shop->_shopList->_tglFilters;
+  EXPECT_EQ(lit(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(Products(shop), (std::vector<int64_t>{40, 41, 42, 43}));
+  const struct {
+    size_t tab;
+    std::vector<bool> lit;
+    std::vector<int64_t> products;
+  } taps[] = {
+      {1, {false, true, false}, {40, 42}},
+      {0, {true, false, false}, {40, 41, 42, 43}},
+      {0, {true, false, false}, {40, 41, 42, 43}},
+      {1, {false, true, false}, {40, 42}},
+      {1, {false, true, false}, {40, 42}},
+  };
+  for (const auto& tap : taps) {
+    ASSERT_TRUE(Tap(tabs[tap.tab].Get()));
+    EXPECT_EQ(lit(), tap.lit) << "after tab " << tap.tab;
+    EXPECT_EQ(Products(shop), tap.products) << "after tab " << tap.tab;
+    EXPECT_EQ(shop->_shopList->lastSelectedFilter(), static_cast<Filter>(tap.tab));
+  }
+  UIManager::CloseWindow<UIPanel_NpcShop>(false);
+  Tick(2);
+  shop = OpenFor(900);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(lit(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(Products(shop), (std::vector<int64_t>{40, 41, 42, 43}));
 }
 
 // A point shop shows its two currencies, each its balance beside its icon,
@@ -217,6 +287,195 @@ TEST_F(ui_screens_shop_more_npc, BagRoomFreeGoodsAndShortage) {
   ASSERT_NE(trade, nullptr);
   ASSERT_TRUE(trade->IsShow());
   EXPECT_EQ(SliderMax(trade), 79);
+}
+
+// A pick in the bag marks that item alone: a second pick moves the mark, it
+// does not leave it on the first. In multi-select each pick adds its mark and
+// a second pick takes it off; switching multi-select on or off clears every
+// mark with the selection.
+TEST_F(ui_screens_shop_more_npc, APickInTheBagMarksOnlyWhatIsSelected) {
+  Bag({{801, 5001, 3}, {802, 6101, 4}});
+  UIPanel_NpcShop* shop = OpenFor(900);
+  ASSERT_NE(shop, nullptr);
+  UIEntry_NpcShop_MyInventory* bag = shop->_entryInventory.Get();
+  ASSERT_NE(bag, nullptr);
+  const auto closeTooltip = [] {
+    UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+    Tick(2);
+  };
+  const std::vector<uint64_t> none;
+  TapCell(bag, 5001);
+  EXPECT_TRUE(IsOpen<UIPopup_ItemTooltip_New>());
+  closeTooltip();
+  EXPECT_EQ(Selected(bag), (std::vector<uint64_t>{801}));
+  EXPECT_EQ(Marked(bag), (std::vector<uint64_t>{801}));
+  TapCell(bag, 6101);
+  closeTooltip();
+  EXPECT_EQ(Selected(bag), (std::vector<uint64_t>{802}));
+  EXPECT_EQ(Marked(bag), (std::vector<uint64_t>{802})) << "the first pick keeps no mark";
+
+  ASSERT_TRUE(Tap(bag->_tglMultipleSelection.Get()));
+  ASSERT_TRUE(bag->IsMultipleSelectionMode());
+  EXPECT_EQ(Selected(bag), none);
+  EXPECT_EQ(Marked(bag), none) << "switching to multi-select marks nothing";
+  TapCell(bag, 5001);
+  TapCell(bag, 6101);
+  EXPECT_EQ(Selected(bag), (std::vector<uint64_t>{801, 802}));
+  EXPECT_EQ(Marked(bag), (std::vector<uint64_t>{801, 802}));
+  TapCell(bag, 5001);
+  EXPECT_EQ(Selected(bag), (std::vector<uint64_t>{802}));
+  EXPECT_EQ(Marked(bag), (std::vector<uint64_t>{802}));
+  ASSERT_TRUE(Tap(bag->_tglMultipleSelection.Get()));
+  EXPECT_EQ(Selected(bag), none);
+  EXPECT_EQ(Marked(bag), none);
+}
+
+// The bag redraws at most once per 100 ms, and the last change of a window
+// is drawn at its end, not dropped.
+TEST_F(ui_screens_shop_more_npc, TheBagsLastChangeWithinItsRefreshWindowIsShown) {
+  Bag({});
+  UIPanel_NpcShop* shop = OpenFor(900);
+  ASSERT_NE(shop, nullptr);
+  UIEntry_NpcShop_MyInventory* bag = shop->_entryInventory.Get();
+  ASSERT_NE(bag, nullptr);
+  // The items the bag's list shows.
+  const auto listed = [&] {
+    std::vector<uint64_t> out;
+    for (const auto& item : bag->_groupList->EntryItems()) out.push_back(item->Uid());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // Items the server makes while the shop is open, as a reward or a buy.
+  const auto created = [&](uint64_t uid, int64_t index, int64_t stack) {
+    sNetRecv_NtfyItemCreateT push;
+    auto d = std::make_shared<sNetItemDetailInfoT>();
+    d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
+    d->ItemBaseInfo->Uid = uid;
+    d->ItemBaseInfo->Idx = index;
+    d->ItemBaseInfo->Stack = stack;
+    push.List.push_back(std::move(d));
+    net().Push(static_cast<uint16_t>(eNetRecvPID::NtfyItemCreate), push);
+  };
+  EXPECT_EQ(listed(), (std::vector<uint64_t>{}));
+  Advance(0.5f);
+  created(801, 5001, 3);
+  EXPECT_EQ(listed(), (std::vector<uint64_t>{801}));
+  created(802, 6101, 4);
+  EXPECT_EQ(listed(), (std::vector<uint64_t>{801})) << "inside the window: not yet";
+  Advance(0.15f);
+  EXPECT_EQ(listed(), (std::vector<uint64_t>{801, 802})) << "the window's last change, at its end";
+  Advance(0.5f);
+  created(803, 6102, 1);
+  EXPECT_EQ(listed(), (std::vector<uint64_t>{801, 802, 803})) << "after a quiet window: at once";
+}
+
+// A row with no room left says so and opens no count popup; one unit of
+// room opens it at 1. Each bound at its threshold and one either side: the
+// family's potion limit (30), the product's purchase limit (3) and the free
+// bag slots of an item that does not stack.
+TEST_F(ui_screens_shop_more_npc, ARowWithNoRoomLeftSaysSoAndOneWithRoomOpensTheCountPopup) {
+  ShopDataArrives();
+  dm->SetCurrencyCount(eNetCurrencyType::SILVER, 100000);
+  const struct Case {
+    const char* what;
+    int64_t product;
+    std::vector<std::tuple<uint64_t, int64_t, int64_t>> bag;
+    int32_t capacity;
+    int64_t bought;  // of the product, as the server counts it; -1 for none
+    int64_t room;    // the popup's maximum; 0 for the refusal
+  } cases[] = {
+      {"29 potions held of 30", 40, {{801, 5001, 29}}, 300, -1, 1},
+      {"30 potions held of 30", 40, {{801, 5001, 30}}, 300, -1, 0},
+      {"31 potions held of 30", 40, {{801, 5001, 31}}, 300, -1, 0},
+      {"2 bought of 3", 43, {}, 300, 2, 1},
+      {"3 bought of 3", 43, {}, 300, 3, 0},
+      {"4 bought of 3", 43, {}, 300, 4, 0},
+      {"one bag slot free", 42, {{801, 7001, 1}, {802, 7001, 1}}, 3, -1, 1},
+      {"no bag slot free", 42, {{801, 7001, 1}, {802, 7001, 1}}, 2, -1, 0},
+      {"more held than slots", 42, {{801, 7001, 1}, {802, 7001, 1}, {803, 7001, 1}}, 2, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dm->inventoryData().UpdateInvenMaxCapacity(c.capacity);
+    net().Push(600, [&] {
+      sNetRecv_NtfyInventoryListT list;
+      list.Sequence = 1;
+      for (auto [uid, index, stack] : c.bag) {
+        auto d = std::make_shared<sNetItemDetailInfoT>();
+        d->ItemBaseInfo = std::make_shared<sNetItemBaseInfoT>();
+        d->ItemBaseInfo->Uid = uid;
+        d->ItemBaseInfo->Idx = index;
+        d->ItemBaseInfo->Stack = stack;
+        list.List.push_back(std::move(d));
+      }
+      return list;
+    }());
+    sNetRecv_NtfyShopUserBuyLimitInfoT limits;
+    auto bought = std::make_shared<sNetShopBuyLimitInfoT>();
+    bought->ProductIdx = 43;
+    bought->BuyCount = std::max<int64_t>(c.bought, 0);
+    limits.List.push_back(bought);
+    net().Push(static_cast<uint16_t>(eNetRecvPID::NtfyShopUserBuyLimitInfo), limits);
+    ASSERT_TRUE(GameScript::PumpUntil([&] {
+      const auto* info = dm->ShopData().shopBuyLimitInfoDatas.Find(43);
+      return info && *info && (*info)->BuyCount() == std::max<int64_t>(c.bought, 0);
+    }));
+    UIPanel_NpcShop* shop = OpenFor(900);
+    ASSERT_NE(shop, nullptr);
+    UISlot_NpcShopListItem* row = Row(shop, c.product);
+    ASSERT_NE(row, nullptr);
+    const size_t messages = UISystem_MessagePanel::ShownHistory().size();
+    ASSERT_TRUE(Tap(row->_btnSelect.Get()));
+    Tick(2);
+    auto* trade = UIManager::GetWindow<UIPopup_NpcShop_Trade>();
+    const bool opened = trade && trade->IsShow();
+    if (c.room == 0) {
+      EXPECT_FALSE(opened) << "no room: no count popup";
+      ASSERT_EQ(UISystem_MessagePanel::ShownHistory().size(), messages + 1);
+      EXPECT_EQ(Strip(), TableManager::GetLocalizeString("ERRMSG_SHOP_BUY_MAXIMUM"));
+    } else {
+      ASSERT_TRUE(opened);
+      EXPECT_EQ(SliderMax(trade), c.room);
+      EXPECT_EQ(UISystem_MessagePanel::ShownHistory().size(), messages);
+      UIManager::CloseWindow<UIPopup_NpcShop_Trade>(false);
+    }
+    UIManager::CloseWindow<UIPanel_NpcShop>(false);
+    Tick(2);
+  }
+}
+
+// A sale from the bag's sell button that the server refuses shows the
+// refusal and keeps the bag and the purse as they were.
+TEST_F(ui_screens_shop_more_npc, ARefusedSaleFromTheBagShowsItsErrorAndKeepsTheBag) {
+  Bag({{801, 5001, 3}});
+  dm->SetCurrencyCount(eNetCurrencyType::SILVER, 50);
+  UIPanel_NpcShop* shop = OpenFor(900);
+  ASSERT_NE(shop, nullptr);
+  UIEntry_NpcShop_MyInventory* bag = shop->_entryInventory.Get();
+  TapCell(bag, 5001);
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  Tick(2);
+  ASSERT_TRUE(Tap(bag->_btnSell.Get()));
+  auto* trade = UIManager::GetWindow<UIPopup_NpcShop_Trade>();
+  ASSERT_TRUE(trade && trade->IsShow());
+  ASSERT_TRUE(Tap(trade->_btnConfirm.Get()));
+  auto sent = net().Expect<sNetSend_ShopSellT>(static_cast<uint16_t>(eNetSendPID::ShopSell));
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->ShopIdx, 3);
+  const size_t messages = UISystem_MessagePanel::ShownHistory().size();
+  sNetRecv_ShopSellT refused;
+  refused.Result = eNetResultType::FAIL;
+  auto silver = std::make_shared<sNetCurrencyInfoT>();
+  silver->CurrencyType = eNetCurrencyType::SILVER;
+  silver->CurrencyValue = 65;
+  refused.CurrencyInfo.push_back(silver);
+  refused.RemoveItemUidList.push_back(801);
+  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopSell), refused);
+  Tick(2);
+  ASSERT_EQ(UISystem_MessagePanel::ShownHistory().size(), messages + 1) << "the refusal is shown";
+  EXPECT_EQ(Strip(), TableManager::GetLocalizeString("ERRMSG_FAIL"));
+  EXPECT_EQ(dm->GetCurrencyCount(eNetCurrencyType::SILVER), 50);
+  EXPECT_EQ(dm->inventoryData().GetInvenItemCnt(5001), 3);
 }
 
 // Selling with nothing chosen and organising with no sellable odds and ends

@@ -8,6 +8,7 @@
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/ExtensionsUI.h"
+#include "framework/MyDebug.h"
 #include "messages/c2s/ItemRefine_records.h"
 #include "messages/common/Records_records.h"
 #include "net/tcp/NetworkManager.h"
@@ -557,7 +558,7 @@ void UIEntry_RefineMulti::AfterResult() {
 void UIEntry_RefineMulti::RecvDirect(const Reply& reply) {
   for (const auto& entry : reply->ResultList) {
     if (!entry) continue;
-    engine::Log::Info(runtime::Format("RecvPkt Item MultiRefine, Result : {0}", {EnumText(entry->Result)}));
+    MyDebug::LogNet([&] { return runtime::Format("RecvPkt Item MultiRefine, Result : {0}", {EnumText(entry->Result)}); });
     if (!MultiHandled(entry->Result)) return AutoRefineCancel();
     if (!entry->ItemInfo || !entry->ItemInfo->ItemBaseInfo) {
       engine::Log::Error("UIEntry_RefineMulti: a result without its item");

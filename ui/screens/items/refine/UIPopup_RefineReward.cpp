@@ -299,11 +299,14 @@ void UIEntry_RefineSuccessInfo::Setup(eRefineType type, const std::shared_ptr<cI
                                              ? runtime::Format("{0}", {prev->ABILITY_VALUE})
                                              : std::string("0"));
       SetText(_txtAfterAbilityValues[row], runtime::Format("{0}", {held->value}));
-    } else if (held) {
+    } else {
+      // No record for the new index: the previous step's value, and the
+      // random form where the item holds nothing at this position yet.
       const auto prev = abilityOf(prevIndex);
-      SetText(_txtAbilityNames[row], Loc("UI_REIN_ENCH_ABILITY_" + EnumText(held->abilityType)));
+      SetText(_txtAbilityNames[row], held ? Loc("UI_REIN_ENCH_ABILITY_" + EnumText(held->abilityType))
+                                          : Loc("UI_REIN_ENCH_ABILITY_RANDOM"));
       SetText(_txtCurAbilityValues[row], prev ? runtime::Format("{0}", {prev->ABILITY_VALUE}) : std::string("0"));
-      SetText(_txtAfterAbilityValues[row], runtime::Format("{0}", {held->value}));
+      SetText(_txtAfterAbilityValues[row], held ? runtime::Format("{0}", {held->value}) : std::string("?"));
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "framework/ExtensionsUI.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
+#include "runtime/Numbers.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
 #include "shell/PopupServices.h"
@@ -24,6 +25,9 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "tables/gen/cUpgradeTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 
 namespace VORN {
@@ -80,7 +84,6 @@ constexpr std::string_view kRefineMain = "UIPanel_RefineMain";
 constexpr std::string_view kUpgrade = "UIPopup_Upgrade";
 constexpr std::string_view kChangeGroupName = "UIPopup_ChangeGroupName";
 constexpr std::string_view kDecomposition = "UIPopup_Decomposition";
-constexpr std::string_view kAuctionTransaction = "UIPopup_AuctionTransactionItemInfo";
 
 bool IsPanelClass(std::string_view name) { return name.starts_with("UIPanel_"); }
 
@@ -182,7 +185,8 @@ void UIEntry_ItemTooltipGroupBtn::Setup(const engine::AnyArgs& args_) {
   _inputs.upgradeSubTypeName = values ? values->TryGetString("ITEM_UPGRADE_TYPE2_01", "") : std::string();
   _inputs.hasUpgradeRecord = UpgradeRecordFor(_itemData->Index());
   if (auto* dm = DataManager::inst()) _inputs.inFieldZone = dm->IsCurZoneField();
-  _inputs.auctionBuyListShown = UIManager::HasOpenWindow(std::string_view(UIManager::kAuctionMain));
+  const auto* auction = UIManager::GetWindow<UIPanel_AuctionMain>();
+  _inputs.auctionBuyListShown = auction && auction->IsShowBuyItemList();
   _isShowAuctionInfo = _mode == eInventoryMode::Auction;
 
   _itemLockSubscribe.Dispose();
@@ -450,15 +454,22 @@ void UIEntry_ItemTooltipGroupBtn::OnClick_AuctionInfo() {
         _isShowAuctionInfo ? "UI_AUCTION_POPUP_ITEM_INFO_BUTTON" : "UI_AUCTION_AUCTION_INFO_BUTTON");
 }
 
-// The auction screen's listing is not here yet: the buy opens its popup by
-// class name with what the tooltip knows.
+// Buys the listing whose icon opened this tooltip: the auction window holds it.
 void UIEntry_ItemTooltipGroupBtn::OnClick_AuctionBuy() {
   if (!_itemData) return;
+  const auto* panel = UIManager::GetWindow<UIPanel_AuctionMain>();
+  const cAuctionData::sBuySlotDetailData listing = panel ? panel->CurSelectSlotData : cAuctionData::sBuySlotDetailData{};
+  const int64_t feso = DataManager::inst() ? DataManager::inst()->GetCurrencyCount(eNetCurrencyType::FESO) : 0;
+  if (feso < listing.itemPrice) {
+    UIManager::OpenWindow<UIPopup_CashShop_Feso>(engine::AnyList{engine::Any(runtime::WrapSub(listing.itemPrice, feso))});
+    return;
+  }
   if (_btnApply && _btnApply->IsDisabledState()) {
     Utils::OpenMsg("ERRMSG_AUCTION_NOT_SELECT_ITEM");
     return;
   }
-  UIManager::OpenWindow(ItemPopupType(kAuctionTransaction), engine::AnyList{engine::Any(int32_t{0}), engine::Any(_itemData)});
+  UIManager::OpenWindow<UIPopup_AuctionTransactionItemInfo>(engine::AnyList{
+      engine::Any(eAuctionType::BUY), engine::Any(_itemData), engine::Any(listing.slotUid), engine::Any(listing.itemPrice)});
 }
 
 void UIEntry_ItemTooltipGroupBtn::OnClick_AuctionCompare() {

@@ -410,6 +410,23 @@ TEST_F(ui_screens_refine, AtTheSafeStepTheNoticeAsksFirstATickSilencesItAndThePo
   EXPECT_EQ(Text(success->_txtTitle.Get()), "UI_REIN_SUCCESS_TOP");
   EXPECT_EQ(Text(success->_txtCurAbilityValues[0].Get()), "5");
   EXPECT_EQ(Text(success->_txtAfterAbilityValues[0].Get()), "6");
+  // Step 6 names refine abilities 901 (no record, so the item holds nothing
+  // there) and 802 (held, none the step below): the first reads as a random
+  // ability still to come, the second as the ability it is.
+  const struct {
+    size_t row;
+    const char* name;
+    const char* before;
+    const char* after;
+  } rows[] = {{2, "UI_REIN_ENCH_ABILITY_RANDOM", "0", "?"}, {3, "UI_REIN_ENCH_ABILITY_MHP_IN", "0", "20"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    EXPECT_TRUE(success->_rows[r.row]->activeSelf());
+    EXPECT_EQ(Text(success->_txtAbilityNames[r.row].Get()), r.name);
+    EXPECT_EQ(Text(success->_txtCurAbilityValues[r.row].Get()), r.before);
+    EXPECT_EQ(Text(success->_txtAfterAbilityValues[r.row].Get()), r.after);
+  }
+  EXPECT_FALSE(success->_rows[4]->activeSelf());
   EXPECT_EQ(Bag(11)->RefineCount(), 6);
   EXPECT_TRUE(w->gameObject()->activeSelf()) << "the window stays active under the popup";
   Tap(success->_btnClose.Get());
@@ -932,6 +949,30 @@ TEST_F(ui_screens_refine_multi, ATargetAboveTheSafeStepLiftsToItDirectlyThenCycl
   EXPECT_FALSE(m->IsAutoRefining());
   EXPECT_FALSE(dm->IsWaitChangeCharStat);
   EXPECT_EQ(Registered(m), (std::vector<uint64_t>{11, 14}));
+}
+
+// Each result of a multi refine is a line of the network log, written only
+// while the log is shown.
+TEST_F(ui_screens_refine_multi, EachResultGoesToTheNetworkLog) {
+  ArrangeMulti();
+  auto* m = RegisterAndAim();
+  ASSERT_TRUE(m);
+  Tap(m->_btnRefine.Get());
+  ASSERT_TRUE(ExpectMulti());
+  const auto netLines = [this] {
+    size_t n = 0;
+    for (const auto& line : logs)
+      n += line.find("RecvPkt Item MultiRefine, Result : SUCCESS") != std::string::npos &&
+           line.rfind("<color=#00FFFFFF>", 0) == 0;
+    return n;
+  };
+  MyDebug::SetVisible(true);
+  ReplyMulti({{11, eNetResultType::SUCCESS, 5}});
+  MyDebug::SetVisible(false);
+  EXPECT_EQ(netLines(), 1u);
+  size_t plain = 0;
+  for (const auto& line : logs) plain += line.rfind("RecvPkt Item MultiRefine", 0) == 0;
+  EXPECT_EQ(plain, 0u) << "not a line of the general log";
 }
 
 TEST_F(ui_screens_refine_multi, AForeignResultCancelsTheWholeReplyInBothDisplays) {
