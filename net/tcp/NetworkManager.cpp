@@ -539,6 +539,13 @@ void NetworkManager::EndOverdueReplies() {
   _overdue.clear();
 }
 
+void EndUndecodedReply(bool callerTold) {
+  if (callerTold) return;
+  NetDebug::LogError("A reply without a result field did not decode: its request ends as FAIL");
+  const NetPushServices& services = NetworkManager::inst().PushServices();
+  if (services.ui) services.ui->OpenErrorMsg(eNetResultType::FAIL);
+}
+
 void NetworkManager::EndWaitingOnOldConnection(NetTcpClient& client) {
   std::vector<NetTcpClient::Overdue> waiting;
   client.TakeWaiting(waiting);
