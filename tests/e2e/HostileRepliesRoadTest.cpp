@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/vorn-client/DungeonPresses.h"
 #include "apps/vorn-client/GuildPresses.h"
 #include "apps/vorn-client/PressPhases.h"
 #include "net/tcp/NetworkManager.h"
@@ -170,6 +171,35 @@ TEST(e2e_field, AWebListThatDoesNotDecodeSaysSoOnceOnItsScreen) {
     ASSERT_FALSE(asked.empty()) << run.peers;
     EXPECT_EQ(asked[0].outcome.rfind("200 corrupted", 0), 0u) << asked[0].outcome;
   }
+}
+
+// A list request lost across a reconnect: its reply has no result field to
+// tell the lobby, so the manager says it once.
+TEST(e2e_dungeon, APartyListLostAcrossAReconnectSaysSoOnceInTheLobby) {
+  vorn::client::DungeonPresses road;
+  std::string said;
+  long told = 0;
+  double saidAt = 0;
+  vorn::e2e::ScreenRoad dungeon{.scenario = "hostile-dungeon-list-lost", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = dungeon.Play(road, [&](double now) {
+    if (road.phase < 2) {
+      road.Step(now);
+      return false;
+    }
+    road.waited = "the lost list on the strip";
+    if (said.empty() && IsMessageKey(StripText(), "ERRMSG_NOT_CONNECTED")) {
+      said = StripText();
+      saidAt = now;
+    }
+    if (!said.empty()) told = TimesShown(said);
+    return !said.empty() && now > saidAt + 2 && VORN::NetworkManager::inst().isConnectToGameServer();
+  });
+  ASSERT_TRUE(dungeon.Done(run, road, 2)) << dungeon.Story(run, road);
+  EXPECT_EQ(told, 1) << said;
+  const auto lists = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InstancePartyList"; });
+  ASSERT_FALSE(lists.empty()) << run.peers;
+  EXPECT_EQ(lists[0].outcome, "reset");
+  EXPECT_EQ(TimesIn(run.log, "InstancePartyList was sent on a connection now replaced"), 1u) << run.log;
 }
 
 }  // namespace
