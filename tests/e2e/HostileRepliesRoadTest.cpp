@@ -3,9 +3,12 @@
 // three broken frames in a row (the stream is out of step: the connection is
 // taken for lost and made again), and web lists whose bodies do not decode
 // (the player is told once).
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "apps/vorn-client/PressPhases.h"
 #include "net/tcp/NetworkManager.h"
 #include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
 #include "state/models/cGuildData.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -200,6 +204,46 @@ TEST(e2e_dungeon, APartyListLostAcrossAReconnectSaysSoOnceInTheLobby) {
   ASSERT_FALSE(lists.empty()) << run.peers;
   EXPECT_EQ(lists[0].outcome, "reset");
   EXPECT_EQ(TimesIn(run.log, "InstancePartyList was sent on a connection now replaced"), 1u) << run.log;
+}
+
+// A monster the server moves to no place at all: the move is refused, the
+// slime stays where it stood and the hunt goes on to the field's end.
+TEST(e2e_field, AMonsterMovedToAPlaceThatIsNotANumberKeepsItsPlaceAndTheHuntGoesOn) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-nan-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playField = true;
+  // Every frame: slime 301's record holds a place.
+  bool seen = false, placeless = false;
+  vorn::e2e::Script script;
+  script.each = [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    const auto* slime = dm ? dm->MonsterPawnDatas().Find(301) : nullptr;
+    if (!slime || !*slime) return;
+    seen = true;
+    const engine::Vector3& at = (*slime)->Position();
+    placeless = placeless || !std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z);
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("hostile-field-nan"), options, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.finished) << run.failure << "\n" << run.peers;
+  const bool done = std::any_of(run.lines.begin(), run.lines.end(),
+                                [](const std::string& l) { return l.find("  field done ") != std::string::npos; });
+  EXPECT_TRUE(done) << run.peers;
+  EXPECT_EQ(TimesIn(run.log, "SetupNtfyPkt_Move : pawn 301 moved to (NaN"), 1u) << run.log;
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(placeless) << "the slime's record took the place that is not a number";
+  // Refused before the pawn: it never counts as a pawn whose place the server keeps from the hunt.
+  EXPECT_EQ(TimesIn(run.log, "for pawn 301 (NaN"), 0u) << run.log;
+  // Hit again after the move it refused: the first hit carried the move.
+  size_t castsAt301 = 0;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "CastSkill" && e.fields.find("TargetActorIdList: [301]") != std::string::npos)
+      ++castsAt301;
+  EXPECT_GT(castsAt301, 1u) << run.peers;
 }
 
 }  // namespace
