@@ -1,6 +1,7 @@
 #include "state/DataManager.h"
 #include "state/NetPushState.h"
 
+#include <limits>
 #include <algorithm>
 #include <climits>
 
@@ -104,6 +105,26 @@ DataManager::~DataManager() {
   for (auto& d : _lifetime) d.Dispose();
 }
 
+namespace {
+
+// The shown total of two balances, saturated at the ends of 64 bits.
+int64_t BalanceTotal(int64_t a, int64_t b) {
+  int64_t total = 0;
+  if (!__builtin_add_overflow(a, b, &total)) return total;
+  return a > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+// The server's balance; a negative one is logged and taken as 0.
+int64_t ServerBalance(eNetCurrencyType type, int64_t amount) {
+  if (amount >= 0) return amount;
+  MyDebug::LogErrorFormat("Currency {0}: the server gives a balance of {1}; shown as 0",
+                          {std::string(EnumNameeNetCurrencyType(type)), amount});
+  return 0;
+}
+
+}  // namespace
+
+
 void DataManager::Initialize(engine::GameObject* gameObject) {
   _gameObject = gameObject;
   NetworkManager::SetCharacterListSink([](const NetPacket::C2S::sNetRecv_NtfyCharacterListT& pkt) {
@@ -128,12 +149,11 @@ void DataManager::Initialize(engine::GameObject* gameObject) {
       _lifetime.push_back(value->Subscribe([this, t](const int64_t& x) {
         if (auto* l = onUpdateCurrencyList.Find(t)) l->Invoke(x);
         if (IsFesoPart(t)) {
-          SetCurrencyCount(eNetCurrencyType::FESO,
-                           runtime::WrapAdd(GetCurrencyCount(eNetCurrencyType::FESO_FREE),
-                                            GetCurrencyCount(eNetCurrencyType::FESO_CHARGED)));
+          SetCurrencyCount(eNetCurrencyType::FESO, BalanceTotal(GetCurrencyCount(eNetCurrencyType::FESO_FREE),
+                                                                GetCurrencyCount(eNetCurrencyType::FESO_CHARGED)));
         } else if (IsVisPart(t)) {
-          SetCurrencyCount(eNetCurrencyType::VIS, runtime::WrapAdd(GetCurrencyCount(eNetCurrencyType::VIS_FREE),
-                                                                   GetCurrencyCount(eNetCurrencyType::VIS_CHARGED)));
+          SetCurrencyCount(eNetCurrencyType::VIS, BalanceTotal(GetCurrencyCount(eNetCurrencyType::VIS_FREE),
+                                                               GetCurrencyCount(eNetCurrencyType::VIS_CHARGED)));
         }
       }));
     }
@@ -446,6 +466,7 @@ void DataManager::RaiseGain(eNetCurrencyType type, int64_t gain) {
 }
 
 void DataManager::UpdateCurrency(eNetCurrencyType type, int64_t amount) {
+  amount = ServerBalance(type, amount);
   const int64_t old = GetCurrencyCount(type);
   SetCurrencyCount(type, amount);
   InvokeListeners(type);
@@ -453,6 +474,8 @@ void DataManager::UpdateCurrency(eNetCurrencyType type, int64_t amount) {
 }
 
 void DataManager::UpdateCurrency(eNetCurrencyType type1, int64_t amount1, eNetCurrencyType type2, int64_t amount2) {
+  amount1 = ServerBalance(type1, amount1);
+  amount2 = ServerBalance(type2, amount2);
   const int64_t old1 = GetCurrencyCount(type1);
   const int64_t old2 = GetCurrencyCount(type2);
   SetCurrencyCount(type1, amount1);

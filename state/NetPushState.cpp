@@ -3,6 +3,7 @@
 #include "state/NetPushState.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 #include "framework/MyDebug.h"
@@ -271,7 +272,20 @@ void NetPushState::OnNtfyInventoryList(const sNetRecv_NtfyInventoryListT& pkt) {
   if (auto* dm = Dm()) dm->inventoryData().SetupNtfyPkt_InventoryList(pkt);
 }
 void NetPushState::OnNtfyItemCreate(const sNetRecv_NtfyItemCreateT& pkt) {
-  if (auto* dm = Dm()) dm->inventoryData().SetupNtfyPkt_ItemModify(pkt.List.Items());
+  auto* dm = Dm();
+  if (!dm) return;
+  // A create never turns a held item into another one.
+  std::vector<std::shared_ptr<NetPacket::sNetItemDetailInfoT>> created;
+  for (const auto& entry : pkt.List.Items()) {
+    const auto held = entry && entry->ItemBaseInfo ? dm->inventoryData().GetInvenItem(entry->ItemBaseInfo->Uid) : nullptr;
+    if (held && entry->ItemBaseInfo->Uid != 0 && held->Index() != entry->ItemBaseInfo->Idx) {
+      MyDebug::LogErrorFormat("Item create {0} as item {1}: the bag holds item {2} under that uid; refused",
+                              {entry->ItemBaseInfo->Uid, entry->ItemBaseInfo->Idx, held->Index()});
+      continue;
+    }
+    created.push_back(entry);
+  }
+  dm->inventoryData().SetupNtfyPkt_ItemModify(created);
 }
 void NetPushState::OnNtfyItemModify(const sNetRecv_NtfyItemModifyT& pkt) {
   if (auto* dm = Dm()) dm->inventoryData().SetupNtfyPkt_ItemModify(pkt.List.Items());

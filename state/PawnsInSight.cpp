@@ -542,6 +542,13 @@ void DataManager::PromoteWaiting(int32_t pawnId, const std::shared_ptr<cOtherPaw
 
 void DataManager::SetupNtfyPkt_Move(int32_t pawnId, uint64_t charUid, int64_t tableIdx, eNetMoveType moveType,
                                     const engine::Vector3& pos, float dir, float speed, const Casting& casting) {
+  if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z)) {
+    // No place at all: the pawn and its record keep the last one, and what
+    // hunts it goes on from there.
+    MyDebug::LogErrorFormat("SetupNtfyPkt_Move : pawn {0} moved to ({1}, {2}, {3}), not a place; refused",
+                            {pawnId, pos.x, pos.y, pos.z});
+    return;
+  }
   if (const int32_t slot = OwnSlotOfPawnId(pawnId); slot >= 0 && IsAnotherHerosRecord(slot, charUid, tableIdx)) {
     RefuseForeignOwnId(slot, pawnId, eForeignOwnIdKind::MOVE,
                        runtime::Format("SetupNtfyPkt_Move : the move of hero {0}, table {1}", {charUid, tableIdx}));

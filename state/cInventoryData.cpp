@@ -58,18 +58,43 @@ void UpdateBackCostume(uint64_t heroUid) {
 cInventoryData::cInventoryData() = default;
 cInventoryData::~cInventoryData() = default;
 
+namespace {
+
+// A stack outside 0 to the item's own limit is the server's fault: the bag
+// keeps what it holds, and the line says why.
+bool IsStackRefused(const NetPacket::sNetItemDetailInfoT& detail, const std::shared_ptr<cItemData>& held) {
+  if (!detail.ItemBaseInfo) return false;
+  const auto& base = *detail.ItemBaseInfo;
+  if (base.Uid == 0) return false;
+  std::shared_ptr<cItemData> probe = held && held->Index() == base.Idx ? held : nullptr;
+  if (!probe) {
+    probe = cItemData::New();
+    probe->Apply(base.Idx);
+  }
+  // A record without a limit bounds the stack by nothing but its sign.
+  const int64_t limit = probe->MaxStackCount() > 0 ? probe->MaxStackCount() : std::numeric_limits<int64_t>::max();
+  if (base.Stack >= 0 && base.Stack <= limit) return false;
+  MyDebug::LogErrorFormat("Item {0} ({1}): a stack of {2} is outside 0 to {3}; refused",
+                          {base.Uid, base.Idx, base.Stack, limit});
+  return true;
+}
+
+}  // namespace
+
 void cInventoryData::SetupNtfyPkt_InventoryList(const NetPacket::C2S::sNetRecv_NtfyInventoryListT& pkt) {
   if (pkt.Sequence <= 1) {
     _invenItems.Clear();
     _equipItemCnt = 0;
   }
   for (const auto& entry : pkt.List)
-    if (entry) SetItem(*entry, true);
+    if (entry && !IsStackRefused(*entry, entry->ItemBaseInfo ? GetInvenItem(entry->ItemBaseInfo->Uid) : nullptr))
+      SetItem(*entry, true);
 }
 
 void cInventoryData::SetupNtfyPkt_ItemModify(std::span<const std::shared_ptr<NetPacket::sNetItemDetailInfoT>> list) {
   for (const auto& entry : list)
-    if (entry && entry->ItemBaseInfo) PutInItem(*entry);
+    if (entry && entry->ItemBaseInfo && !IsStackRefused(*entry, GetInvenItem(entry->ItemBaseInfo->Uid)))
+      PutInItem(*entry);
   RaiseInventoryUpdate();
 }
 

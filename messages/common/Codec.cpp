@@ -1,5 +1,7 @@
 #include "messages/common/Codec.h"
+#include "messages/common/DecodeCount.h"
 
+#include <atomic>
 #include <cstring>
 #include <iostream>
 #include <mutex>
@@ -77,7 +79,14 @@ void WriteLine(const std::string& line) {
 }
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> gDecodeFailures{0};
+}
+
+uint64_t DecodeFailureCount() { return gDecodeFailures.load(std::memory_order_relaxed); }
+
 void LogDecodeFailure(std::string_view table, size_t size) {
+  gDecodeFailures.fetch_add(1, std::memory_order_relaxed);
   std::string line = "[Decode] ";
   line += table;
   line += ": ";

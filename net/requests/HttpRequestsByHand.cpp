@@ -1,13 +1,21 @@
 // The two side-server wrappers that do not send their parameters as they
-// come (net/requests/HttpRequests.rows has the others).
+// come (net/requests/HttpRequests.rows has the others), and the ending the
+// wrappers share for a reply that does not decode.
 #include "messages/c2au/Auction_records.h"
 #include "messages/c2wb/GuildActivity_records.h"
 #include "net/http/NetHttpAuctionClient.h"
 #include "net/http/NetHttpClient.h"
 #include "net/requests/HttpCompletion.h"
 #include "net/tcp/NetworkManager.h"
+#include "framework/MyDebug.h"
+#include "shell/Utils.h"
 
 namespace VORN {
+
+void EndUndecodedHttp(const char* label) {
+  MyDebug::LogError(std::string("Request ") + label + ": the reply does not decode; the request ends as failed");
+  Utils::OpenHttpErrorCode({200, false, eWebServerType::WEB});
+}
 
 void NetworkManager::SendHttp_GuildBattleInfo(
     uint64_t guildUid_, uint64_t UserUid_,

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Ids_records.h"
+#include "messages/common/DecodeCount.h"
 #include "net/handlers/PushDispatch.h"
 #include "net/tcp/NetLog.h"
 #include "runtime/Format.h"
@@ -120,13 +122,30 @@ void NetTcpClient::ClearPending() {
   _nextDue = NO_DEADLINE;
 }
 
+namespace {
+
+// Frames in a row that fail to decode before the connection is taken for
+// lost (frames that nothing reads neither count nor break the row).
+constexpr int kUndecodedFramesLimit = 3;
+
+// The row of each connection so far (main thread only); a connection starts
+// its own at Connect.
+std::unordered_map<const NetTcpClient*, int>& UndecodedRows() {
+  static std::unordered_map<const NetTcpClient*, int> rows;
+  return rows;
+}
+
+}  // namespace
+
 void NetTcpClient::Connect(int32_t serverType, const std::string& host, int32_t port, ConnectHook onConnect,
                            CloseHook onClose, SendHook onSend) {
   ClearPending();
+  UndecodedRows()[this] = 0;
   Arvelin::NetTcpClientEx::Connect(serverType, host, port, std::move(onConnect), std::move(onClose), std::move(onSend));
 }
 
 void NetTcpClient::OnStub(const Arvelin::NetFrame& frame) {
+  const uint64_t failedBefore = NetPacket::DecodeFailureCount();
   const int32_t pid = frame.pid();
   if (onRecvPacket()) {
     // One-shot: answered true, it is gone (unless it installed a new one).
@@ -136,20 +155,36 @@ void NetTcpClient::OnStub(const Arvelin::NetFrame& frame) {
     if (!done && !onRecvPacket()) onRecvPacket() = std::move(hook);
   }
   const auto bytes = frame.bytes();
-  if (OnNotify(pid, bytes, Arvelin::NET_PACKET_HEADER_SIZE)) return;
-  Entry* found = FindEntry(static_cast<uint16_t>(pid));
-  if (!found) return;
-  Entry& entry = *found;
-  RecvCompletion completion;
-  if (!entry.pending.empty()) {
-    // A marker's late reply ends with it: its request was told already.
-    completion = std::move(entry.pending.front().completion);
-    entry.pending.pop_front();
-  } else {
-    completion = entry.standing;  // a copy: the call may replace it
+  bool read = OnNotify(pid, bytes, Arvelin::NET_PACKET_HEADER_SIZE);
+  if (!read) {
+    if (Entry* found = FindEntry(static_cast<uint16_t>(pid))) {
+      Entry& entry = *found;
+      RecvCompletion completion;
+      if (!entry.pending.empty()) {
+        // A marker's late reply ends with it: its request was told already.
+        completion = std::move(entry.pending.front().completion);
+        entry.pending.pop_front();
+      } else {
+        completion = entry.standing;  // a copy: the call may replace it
+      }
+      // A failure inside a completion is not caught here: it ends this pump.
+      if (completion) completion.Frame(bytes, Arvelin::NET_PACKET_HEADER_SIZE);
+      read = static_cast<bool>(completion);
+    }
   }
-  // A failure inside a completion is not caught here: it ends this pump.
-  if (completion) completion.Frame(bytes, Arvelin::NET_PACKET_HEADER_SIZE);
+  int& row = UndecodedRows()[this];
+  if (NetPacket::DecodeFailureCount() == failedBefore) {
+    if (read) row = 0;
+    return;
+  }
+  if (++row < kUndecodedFramesLimit) return;
+  row = 0;
+  // Each frame's length was read from the one before: past a few frames that
+  // read as nothing, the rest of the stream cannot be trusted either.
+  Arvelin::NetLog::Error(runtime::Format(
+      "{0} frames in a row did not decode: the stream is out of step; the connection is closed as a lost one",
+      {kUndecodedFramesLimit}));
+  Disconnect(true);
 }
 
 bool NetTcpClient::OnNotify(int32_t pid, std::span<const uint8_t> frame, int offset) {

@@ -539,15 +539,27 @@ void NetworkManager::EndOverdueReplies() {
   _overdue.clear();
 }
 
+void EndUndecodedReply(bool callerTold) {
+  if (callerTold) return;
+  NetDebug::LogError("A reply without a result field did not decode: its request ends as FAIL");
+  const NetPushServices& services = NetworkManager::inst().PushServices();
+  if (services.ui) services.ui->OpenErrorMsg(eNetResultType::FAIL);
+}
+
 void NetworkManager::EndWaitingOnOldConnection(NetTcpClient& client) {
   std::vector<NetTcpClient::Overdue> waiting;
   client.TakeWaiting(waiting);
-  // Told after the take: a caller may send again from its completion.
+  // Told after the take: a caller may send again from its completion. A
+  // reply without a result field cannot tell its caller: the player is told
+  // here instead, once for the whole loss.
+  bool told = false;
   for (NetTcpClient::Overdue& o : waiting) {
     NetDebug::Log(runtime::Format("{0} was sent on a connection now replaced: the request ends as NOT_CONNECTED",
                                   {EnumText(static_cast<eNetSendPID>(o.sendId))}));
     if (!IsIgnorePairPacket(o.sendId)) EndGameWait();
-    o.completion.Refused(eNetResultType::NOT_CONNECTED);
+    if (o.completion.Refused(eNetResultType::NOT_CONNECTED) || IsIgnorePairPacket(o.sendId) || told) continue;
+    told = true;
+    if (_pushServices.ui) _pushServices.ui->OpenErrorMsg(eNetResultType::NOT_CONNECTED);
   }
 }
 

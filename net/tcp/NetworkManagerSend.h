@@ -34,16 +34,21 @@ std::shared_ptr<Record> RefusedReply(eNetResultType code) {
   }
 }
 
+// A reply that did not decode ends its request as a refusal: told to the
+// caller as FAIL, or shown here when the reply has no result field to say it.
+void EndUndecodedReply(bool callerTold);
+
 // What a paired request registers: the reply's record reaches onResponse
 // (unpacked and dropped without one), or the refused reply when the server
-// refuses the request.
+// refuses the request or its reply does not decode.
 template <class ReplyTable>
 struct PairedReply {
   using Record = typename NetPacket::RecordTraits<ReplyTable>::Record;
   using Handler = std::function<void(std::shared_ptr<Record>)>;
   static void OnFrame(const Handler& onResponse, std::span<const uint8_t> frame, int offset) {
     auto reply = DecodePayload<ReplyTable>(frame, offset);
-    if (reply && onResponse) onResponse(std::move(reply));
+    if (!reply) return EndUndecodedReply(OnRefused(onResponse, eNetResultType::FAIL));
+    if (onResponse) onResponse(std::move(reply));
   }
   static bool OnRefused(const Handler& onResponse, eNetResultType code) {
     auto reply = RefusedReply<Record>(code);

@@ -612,7 +612,11 @@ void cArenaData::SendPK_Ranking(RANK_TYPE type_, std::function<void(RANK_TYPE)> 
   NetworkManager::inst().HttpArena().SendArenaRankingTop50(
       [this, type_, action_ = std::move(action_)](const NP::BaseHttpClient::PPResult& result) {
         const auto reply = result.Get<C2ARS::sNetRecv_ArenaRankingTop50T>();
-        if (result.ErrorCode == 200 && reply && !Utils::OpenErrorMsg(reply->ResultType)) ApplyRanking(*reply);
+        // A reply that does not decode says so as an empty one does; the
+        // rankings shown stay.
+        if (result.ErrorCode == 200 && !Utils::OpenHttpErrorCode({result.ErrorCode, reply != nullptr, eWebServerType::ARENA}) &&
+            !Utils::OpenErrorMsg(reply->ResultType))
+          ApplyRanking(*reply);
         if (action_) action_(type_);
       });
 }

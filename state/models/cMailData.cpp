@@ -250,6 +250,9 @@ void cMailData::OnPage(eNetMailCategory category, uint32_t serial, int status,
   paging.serial = 0;
   if (status != 200 || !reply) {
     MyDebug::LogError(runtime::Format("GetMailListOfPaging : no page ({0})", {status}));
+    // A failed exchange was told by its transport; a page that does not
+    // decode is told here.
+    if (status == 200) Utils::OpenHttpErrorCode({status, false, eWebServerType::WEB});
     FailPaging(category);
     return;
   }

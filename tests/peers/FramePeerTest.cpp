@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "messages/c2s/Barrack_records.h"
 #include "messages/c2s/Collection_records.h"
@@ -250,6 +253,20 @@ TEST(FramePeerTest, AnInjectionTheServerCannotSendStopsTheSetAtItsStart) {
         "heroes": [{"id": 1, "at": [0, 0, 0]}], "inject": [)") + c.injection + "]}}}",
                                     "bad-injection");
     EXPECT_THROW({ PeerSet set(scenario, RunFolder()); }, std::exception) << c.name;
+  }
+}
+
+// A frame's length is 16 bits: a payload that would wrap it is refused,
+// saying why, rather than sent as a stream out of step.
+TEST(FramePeerTest, AFrameWriterRefusesAPayloadPastSixtyFourKiBSayingSo) {
+  const std::vector<uint8_t> fits(65530, 0x11), over(65531, 0x11);
+  EXPECT_EQ(FrameServer::MakeFrame(1802, fits, 7).size(), 65535u);
+  try {
+    FrameServer::MakeFrame(1802, over, 7);
+    ADD_FAILURE() << "a 65,536-byte frame was made";
+  } catch (const std::length_error& e) {
+    EXPECT_NE(std::string(e.what()).find("65531 bytes does not fit a frame's 16-bit length"), std::string::npos)
+        << e.what();
   }
 }
 

@@ -2,6 +2,7 @@
 // listeners and gain events, the identity token, the developer switches and
 // the tutorial progress with its save.
 #include <algorithm>
+#include <limits>
 
 #include "StateTestSupport.h"
 #include "framework/MyDebug.h"
@@ -103,6 +104,27 @@ TEST_F(Root, ASplitCurrencyUpdatesItsTotalThenRaisesItsGains) {
   dm->UpdateCurrency(C::VIS_FREE, 120);  // lower: no event
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& s) { return s.rfind("143", 0) == 0; }), 0);
   EXPECT_EQ(dm->GetCurrencyCount(C::VIS), 150);
+}
+
+TEST_F(Root, ABalanceTotalSaturatesAndANegativeBalanceIsShownAsZero) {
+  struct Case {
+    const char* what;
+    int64_t charged, free, charged2, free2, total;
+  };
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  const Case cases[] = {
+      {"INT64_MAX charged beside 1 free", kMax, 1, kMax, 1, kMax},
+      {"a negative charged balance", -5, 10, 0, 10, 10},
+      {"both negative", -5, -9, 0, 0, 0},
+      {"an ordinary purse", 30, 100, 30, 100, 130},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dm->UpdateCurrency(C::VIS_CHARGED, c.charged, C::VIS_FREE, c.free);
+    EXPECT_EQ(dm->GetCurrencyCount(C::VIS_CHARGED), c.charged2);
+    EXPECT_EQ(dm->GetCurrencyCount(C::VIS_FREE), c.free2);
+    EXPECT_EQ(dm->GetCurrencyCount(C::VIS), c.total);
+  }
 }
 
 TEST_F(Root, CurrencyQuestionsFollowTheirRules) {

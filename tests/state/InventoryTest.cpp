@@ -2,12 +2,14 @@
 // gain events, taking items out and back, the capacity, the equip, unequip
 // and swap replies, and one equip road over a loopback game server.
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "HeroFixture.h"
 #include "LoopbackGame.h"
 #include "engine/Behaviour.h"
 #include "flatbuffers/flatbuffers.h"
+#include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/ItemEquip_records.h"
 #include "messages/common/Codec.h"
@@ -263,6 +265,61 @@ TEST_F(BagOverTheWire, ListCreateAndEquipRaiseTheirEventsInOrder) {
   ASSERT_NE(request, nullptr);
   EXPECT_EQ(request->CharUid, 7u);
   EXPECT_EQ(request->ItemUid.Items(), std::vector<uint64_t>{12});
+}
+
+// Pushes a hostile game server sends into a bag of 40 potions: each is
+// refused with the bag as it was, and the limit itself and an empty stack
+// are still taken.
+TEST_F(BagOverTheWire, AStackOutsideTheItemsLimitAndACreateOverAnotherItemsUidAreRefused) {
+  ASSERT_TRUE(game.Connect());
+  C2S::sNetRecv_NtfyInventoryListT list;
+  list.Sequence = 1;
+  list.List.push_back(Item(1, 2002, 0, 40));
+  server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyInventoryList), Bytes(list));
+  ASSERT_TRUE(PumpUntil([&] { return inv().GetInvenItem(1) != nullptr; }));
+  struct Case {
+    const char* what;
+    std::shared_ptr<NP::sNetItemDetailInfoT> item;
+    bool isCreate;
+  };
+  const Case cases[] = {
+      {"a stack of -7", Item(1, 2002, 0, -7), false},
+      {"a stack of INT64_MAX", Item(1, 2002, 0, std::numeric_limits<int64_t>::max()), false},
+      {"a stack past the item's limit", Item(1, 2002, 0, 100), false},
+      {"a new item's stack of -7", Item(2, 2002, 0, -7), true},
+      {"a create of another item under the held uid", Item(1, 2003, 0, 3), true},
+  };
+  int pushed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.isCreate) {
+      C2S::sNetRecv_NtfyItemCreateT create;
+      create.List.push_back(c.item);
+      server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyItemCreate), Bytes(create));
+    } else {
+      C2S::sNetRecv_NtfyItemModifyT modify;
+      modify.List.push_back(c.item);
+      server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyItemModify), Bytes(modify));
+    }
+    // A marker push after each: once it is in, the hostile one was handled.
+    C2S::sNetRecv_NtfyItemModifyT marker;
+    marker.List.push_back(Item(100 + pushed, 2002, 0, 1));
+    server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyItemModify), Bytes(marker));
+    const uint64_t markerUid = static_cast<uint64_t>(100 + pushed++);
+    ASSERT_TRUE(PumpUntil([&] { return inv().GetInvenItem(markerUid) != nullptr; }));
+    ASSERT_NE(inv().GetInvenItem(1), nullptr);
+    EXPECT_EQ(inv().GetInvenItem(1)->Index(), 2002);
+    EXPECT_EQ(inv().GetInvenItem(1)->StackCount(), 40);
+    EXPECT_EQ(inv().GetInvenItem(2), nullptr);
+  }
+  C2S::sNetRecv_NtfyItemModifyT full;
+  full.List.push_back(Item(1, 2002, 0, 99));
+  server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyItemModify), Bytes(full));
+  EXPECT_TRUE(PumpUntil([&] { return inv().GetInvenItem(1)->StackCount() == 99; }));
+  C2S::sNetRecv_NtfyItemModifyT empty;
+  empty.List.push_back(Item(1, 2002, 0, 0));
+  server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyItemModify), Bytes(empty));
+  EXPECT_TRUE(PumpUntil([&] { return inv().GetInvenItem(1)->StackCount() == 0; }));
 }
 
 }  // namespace

@@ -276,7 +276,8 @@ TEST_F(InSight, AnActorKeptAtAPlaceThatIsNotANumberJumpsToItsNextPlace) {
   } cases[] = {
       {"another hero appearing there", Hero(51, 9), false, "far 51"},
       {"a monster appearing there", Actor(AT::MONSTER, 52, 7001, 100), false, nullptr},
-      {"another hero teleported there", Hero(53, 9), true, "far 53"},
+      // The move is refused: the hero never left its place, and walks on from it.
+      {"another hero teleported there", Hero(53, 9), true, "move 53"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -286,12 +287,15 @@ TEST_F(InSight, AnActorKeptAtAPlaceThatIsNotANumberJumpsToItsNextPlace) {
     if (c.teleport)
       dm->SetupNtfyPkt_Move(id, 0, 0, eNetMoveType::TELEPORT, engine::Vector3(nan, 0, 0), 0.0f, 3.0f, nullptr);
     ASSERT_NE(dm->GetPawnData(id), nullptr);
-    EXPECT_TRUE(std::isnan(dm->GetPawnData(id)->Position().x)) << "the record keeps what it was told";
+    if (c.teleport)
+      EXPECT_EQ(dm->GetPawnData(id)->Position().x, 0.0f) << "a move to no place leaves the record where it was";
+    else
+      EXPECT_TRUE(std::isnan(dm->GetPawnData(id)->Position().x)) << "the record keeps what it was told";
     seen.clear();
     // The server's next place, a few steps from anywhere the pawn could stand.
     Move(id, 5.0f);
     EXPECT_EQ(dm->GetPawnData(id)->Position().x, 5.0f);
-    if (c.far) EXPECT_EQ(seen, std::vector<std::string>{c.far}) << "the pawn jumps there";
+    if (c.far) EXPECT_EQ(seen, std::vector<std::string>{c.far}) << "the pawn jumps or walks there";
     Move(id, 5.5f);
     EXPECT_EQ(dm->GetPawnData(id)->Position().x, 5.5f) << "and walks on from there";
   }

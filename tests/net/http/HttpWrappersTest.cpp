@@ -1,5 +1,5 @@
 // The network manager's side-server wrappers against nginx: what each hands
-// its caller for a decoded, empty or broken reply, the failure action in
+// its caller for a decoded reply, that an empty or broken one ends as failed, the failure action in
 // both ways of running, the labels, and the two that rearrange their
 // parameters.
 #include <gtest/gtest.h>
@@ -116,7 +116,7 @@ class HttpWrappersTest : public HttpPeerTest {
   }
 };
 
-TEST_F(HttpWrappersTest, WholeRecordsComeEmptyAndPartsNotAtAllForABodyThatDoesNotDecode) {
+TEST_F(HttpWrappersTest, ABodyThatDoesNotDecodeEndsEveryWrapperAsFailedOnceAndNeverReachesItsCallback) {
   VORN::MyDebug::SetVisible(true);
   engine::LogCapture logs;
   auto& nm = Manager(true);
@@ -132,10 +132,11 @@ TEST_F(HttpWrappersTest, WholeRecordsComeEmptyAndPartsNotAtAllForABodyThatDoesNo
     const auto seen = SendAll(nm, reply, rows, BuildersBack);
     for (size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE(rows[i].name);
-      EXPECT_EQ(seen[i].typed, rows[i].whole ? 1 : 0) << "whole records: an empty optional; parts: no call";
-      EXPECT_FALSE(seen[i].hadRecord);
-      EXPECT_TRUE(seen[i].failures.empty());
+      EXPECT_EQ(seen[i].typed, 0) << "neither an empty record nor parts reach the caller";
+      EXPECT_EQ(seen[i].failures, std::vector<int32_t>{200}) << "the failure action, once";
       EXPECT_EQ(logs.Count(engine::LogType::Log, std::string("Request ") + rows[i].label + " Code : OK"), 1u);
+      EXPECT_EQ(logs.Count(engine::LogType::Error, std::string("Request ") + rows[i].label + ": the reply does not decode"),
+                1u);
     }
     EXPECT_EQ(logs.Count(engine::LogType::Error, "ErrorCode"), 0u);
     EXPECT_TRUE(ui_.popups.empty());
@@ -213,13 +214,16 @@ TEST_F(HttpWrappersTest, PartsAreTheNamedFieldsAndTheOddTwoSendTheirFieldsInTheR
   std::optional<std::pair<uint64_t, int32_t>> uid;
   std::optional<std::optional<std::string>> data;
   std::optional<bool> battleRecord;
-  int buyItem = 0;
+  int buyItem = 0, buyFailed = 0;
   nm.SendHttp_GuildJoinableUid([&](uint64_t u, int32_t password) { uid.emplace(u, password); });
   nm.SendHttp_BookmarkList(VORN::eNetBookMarkType::AUCTION, [&](const std::optional<std::string>& d) { data = d; });
   nm.SendHttp_GuildBattleInfo(0x1111, 0x2222, [&](const auto& r) { battleRecord = r.has_value() && r->Info; });
-  nm.SendHttp_AuctionRepresentListBuyItem(0x123456789, static_cast<VORN::eNetAuctionCategoryType>(0x0102),
-                                          static_cast<VORN::eNetItemType>(5), [&](const auto&) { ++buyItem; });
-  ASSERT_TRUE(Pump([&] { return uid && data && battleRecord && buyItem == 1; }));
+  // Its empty reply ends it as failed: only the request's fields are read here.
+  nm.SendHttp_AuctionRepresentListBuyItem(
+      0x123456789, static_cast<VORN::eNetAuctionCategoryType>(0x0102), static_cast<VORN::eNetItemType>(5),
+      [&](const auto&) { ++buyItem; }, [&](const PPResult&) { ++buyFailed; });
+  ASSERT_TRUE(Pump([&] { return uid && data && battleRecord && buyFailed == 1; }));
+  EXPECT_EQ(buyItem, 0);
 
   EXPECT_EQ(uid->first, 0xFEDCBA9876543210ull);
   EXPECT_EQ(uid->second, -1) << "the join password the caller passes on";

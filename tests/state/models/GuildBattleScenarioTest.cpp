@@ -222,7 +222,7 @@ TEST_F(GuildBattleScenario, AFailedInfoAfterTheStartPushMakesNothingReady) {
   } cases[] = {
       {500, "", VORN::NetPacket::BaseHttpClient::MAX_TRY_COUNT, "Request SendHttp_GuildBattleInfo ErrorCode"},
       {404, "", 1, "Request SendHttp_GuildBattleInfo ErrorCode"},
-      {200, "not a reply", 1, "SendHttp_GuildBattleInfo : the reply could not be read"},
+      {200, "not a reply", 1, "Request SendHttp_GuildBattleInfo: the reply does not decode"},
   };
   size_t asked = 0;
   for (const auto& c : cases) {

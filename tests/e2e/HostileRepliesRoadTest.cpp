@@ -1,0 +1,249 @@
+// Screens against servers whose replies no reader takes: the game server's
+// join reply broken once (the player is told, the join pressed again joins),
+// three broken frames in a row (the stream is out of step: the connection is
+// taken for lost and made again), and web lists whose bodies do not decode
+// (the player is told once).
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apps/vorn-client/DungeonPresses.h"
+#include "apps/vorn-client/GuildPresses.h"
+#include "apps/vorn-client/PressPhases.h"
+#include "net/tcp/NetworkManager.h"
+#include "state/DataManager.h"
+#include "state/cMonsterPawnData.h"
+#include "state/models/cGuildData.h"
+#include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/screens/guild/UIPanel_GuildLobby.h"
+#include "ui/screens/guild/UIPanel_GuildMatching.h"
+
+namespace {
+
+using Menu = VORN::runmain::eMenuButton;
+using vorn::e2e::OpenWindow;
+using vorn::e2e::StripText;
+
+constexpr uint64_t kLantern = 880100;
+
+// How often the strip showed `text` so far (the history goes with the run).
+long TimesShown(const std::string& text) {
+  const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
+  return std::count(shown.begin(), shown.end(), text);
+}
+
+bool IsMessageKey(const std::string& text, const std::string& key) { return text.rfind(key, 0) == 0; }
+
+size_t TimesIn(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// Opens the matching window, presses the guild's join and waits for what the
+// press brought: the strip's message, then (`again`) a second press and the lobby.
+struct JoinRoad : vorn::e2e::RoadPhases {
+  bool again = true;
+  std::string said;
+  long told = 0;  // times the strip showed it, up to the road's end
+
+  bool Step(double now) {
+    auto* matching = OpenWindow<VORN::UIPanel_GuildMatching>();
+    if (!said.empty()) told = TimesShown(said);
+    switch (phase) {
+      case 0:
+        waited = "the matching window";
+        if (!vorn::client::FieldSettled()) return false;
+        if (matching) Next(now);
+        else vorn::e2e::PressMenu(*this, Menu::GuildMain, now);
+        return false;
+      case 1:
+        waited = "the guild list's join";
+        if (!TooSoon(now, nullptr) && vorn::e2e::Tap(vorn::client::GuildRowJoin(kLantern))) {
+          pressedAt = now;
+          Next(now);
+        }
+        return false;
+      case 2:
+        waited = "the join's failure on the strip";
+        said = StripText();
+        if (!IsMessageKey(said, "ERRMSG_FAIL")) return false;
+        Next(now);
+        return !again;
+      case 3:
+        waited = "the join pressed again";
+        if (!TooSoon(now, nullptr) && vorn::e2e::Tap(vorn::client::GuildRowJoin(kLantern))) Next(now);
+        return false;
+      default: {
+        waited = "the lobby";
+        auto* lobby = OpenWindow<VORN::UIPanel_GuildLobby>();
+        return lobby && VORN::DataManager::inst()->GuildData().Uid() == kLantern;
+      }
+    }
+  }
+};
+
+TEST(e2e_guild, AJoinReplyThatDoesNotDecodeSaysTheJoinFailedAndTheJoinCanBePressedAgain) {
+  JoinRoad road;
+  vorn::e2e::ScreenRoad guild{.scenario = "hostile-guild-join", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, 4)) << guild.Story(run, road);
+  EXPECT_EQ(road.told, 1) << "told once";
+  const auto joins = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "GuildJoin"; });
+  ASSERT_EQ(joins.size(), 2u) << run.peers;
+  EXPECT_EQ(joins[0].outcome.rfind("corrupted", 0), 0u) << joins[0].outcome;
+}
+
+TEST(e2e_guild, ThreeFramesInARowThatDoNotDecodeCloseTheGameConnectionAsALostOne) {
+  JoinRoad road;
+  road.again = false;
+  bool lost = false, back = false;
+  double backAt = 0;
+  vorn::e2e::ScreenRoad guild{.scenario = "hostile-stream", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) {
+    if (road.phase < 3) road.Step(now);
+    if (road.phase < 2) return false;
+    road.told = TimesShown(road.said);
+    const bool up = VORN::NetworkManager::inst().isConnectToGameServer();
+    lost = lost || !up;
+    if (!back && lost && up) backAt = now;
+    back = lost && up;
+    if (road.phase < 3) return false;
+    road.waited = "the game connection lost and made again";
+    return back && now > backAt + 2;  // its reconnect request on its way
+  });
+  ASSERT_TRUE(guild.Done(run, road, 3) && back) << guild.Story(run, road);
+  EXPECT_EQ(TimesIn(run.log, "frames in a row did not decode: the stream is out of step"), 1u) << run.log;
+  EXPECT_EQ(road.told, 1) << "the join's own reply is told first, once";
+  // Made again as a lost connection is: the game server hears the reconnect.
+  const auto reconnects = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "Reconnect"; });
+  EXPECT_EQ(reconnects.size(), 1u) << run.peers;
+}
+
+// A web list whose body does not decode, on the screen that asks for it.
+struct WebListCase {
+  const char* scenario;
+  Menu opens;
+  const char* request;
+};
+
+TEST(e2e_field, AWebListThatDoesNotDecodeSaysSoOnceOnItsScreen) {
+  const WebListCase cases[] = {
+      {"hostile-guild-list", Menu::GuildMain, "GuildList"},
+      {"hostile-mail-list", Menu::MailMain, "MailList"},
+  };
+  for (const WebListCase& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    std::string said;
+    long told = 0;
+    vorn::e2e::ScreenRoad screen{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = screen.Play(road, [&](double now) {
+      auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+      switch (road.phase) {
+        case 0:
+          road.waited = "the screen's menu button";
+          if (!vorn::client::FieldSettled() || !hud) return false;
+          if (!hud->IsOpenDropMenu()) road.Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
+          else if (road.Tapped(hud->MenuButton(c.opens), now)) road.Next(now);
+          return false;
+        case 1:
+          road.waited = "the web error on the strip";
+          said = StripText();
+          if (!IsMessageKey(said, "ERRMSG_WEB_ERROR")) return false;
+          road.Next(now);
+          return false;
+        default:
+          road.waited = "a second on the screen";
+          told = TimesShown(said);
+          return now > road.phaseAt + 1;
+      }
+    });
+    ASSERT_TRUE(screen.Done(run, road, 2)) << screen.Story(run, road);
+    EXPECT_EQ(told, 1) << said;
+    EXPECT_EQ(TimesIn(run.log, "the reply does not decode") + TimesIn(run.log, "no page (200)"), 1u) << run.log;
+    const auto asked = vorn::e2e::Heard(run, "web", [&](const std::string& r) { return r == c.request; });
+    ASSERT_FALSE(asked.empty()) << run.peers;
+    EXPECT_EQ(asked[0].outcome.rfind("200 corrupted", 0), 0u) << asked[0].outcome;
+  }
+}
+
+// A list request lost across a reconnect: its reply has no result field to
+// tell the lobby, so the manager says it once.
+TEST(e2e_dungeon, APartyListLostAcrossAReconnectSaysSoOnceInTheLobby) {
+  vorn::client::DungeonPresses road;
+  std::string said;
+  long told = 0;
+  double saidAt = 0;
+  vorn::e2e::ScreenRoad dungeon{.scenario = "hostile-dungeon-list-lost", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = dungeon.Play(road, [&](double now) {
+    if (road.phase < 2) {
+      road.Step(now);
+      return false;
+    }
+    road.waited = "the lost list on the strip";
+    if (said.empty() && IsMessageKey(StripText(), "ERRMSG_NOT_CONNECTED")) {
+      said = StripText();
+      saidAt = now;
+    }
+    if (!said.empty()) told = TimesShown(said);
+    return !said.empty() && now > saidAt + 2 && VORN::NetworkManager::inst().isConnectToGameServer();
+  });
+  ASSERT_TRUE(dungeon.Done(run, road, 2)) << dungeon.Story(run, road);
+  EXPECT_EQ(told, 1) << said;
+  const auto lists = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "InstancePartyList"; });
+  ASSERT_FALSE(lists.empty()) << run.peers;
+  EXPECT_EQ(lists[0].outcome, "reset");
+  EXPECT_EQ(TimesIn(run.log, "InstancePartyList was sent on a connection now replaced"), 1u) << run.log;
+}
+
+// A monster the server moves to no place at all: the move is refused, the
+// slime stays where it stood and the hunt goes on to the field's end.
+TEST(e2e_field, AMonsterMovedToAPlaceThatIsNotANumberKeepsItsPlaceAndTheHuntGoesOn) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-nan-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  vorn::client::Player::Options options{true, nullptr};
+  options.playField = true;
+  // Every frame: slime 301's record holds a place.
+  bool seen = false, placeless = false;
+  vorn::e2e::Script script;
+  script.each = [&](double) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    const auto* slime = dm ? dm->MonsterPawnDatas().Find(301) : nullptr;
+    if (!slime || !*slime) return;
+    seen = true;
+    const engine::Vector3& at = (*slime)->Position();
+    placeless = placeless || !std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z);
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("hostile-field-nan"), options, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.finished) << run.failure << "\n" << run.peers;
+  const bool done = std::any_of(run.lines.begin(), run.lines.end(),
+                                [](const std::string& l) { return l.find("  field done ") != std::string::npos; });
+  EXPECT_TRUE(done) << run.peers;
+  EXPECT_EQ(TimesIn(run.log, "SetupNtfyPkt_Move : pawn 301 moved to (NaN"), 1u) << run.log;
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(placeless) << "the slime's record took the place that is not a number";
+  // Refused before the pawn: it never counts as a pawn whose place the server keeps from the hunt.
+  EXPECT_EQ(TimesIn(run.log, "for pawn 301 (NaN"), 0u) << run.log;
+  // Hit again after the move it refused: the first hit carried the move.
+  size_t castsAt301 = 0;
+  for (const auto& e : run.peerEntries)
+    if (e.server == "game" && e.request == "CastSkill" && e.fields.find("TargetActorIdList: [301]") != std::string::npos)
+      ++castsAt301;
+  EXPECT_GT(castsAt301, 1u) << run.peers;
+}
+
+}  // namespace
