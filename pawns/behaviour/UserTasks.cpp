@@ -421,7 +421,7 @@ TaskStatus User_Behavior_Move::OnUpdate() {
     hero->SetState(ePawnState::STATE_BATTLE);
     return S::Failure;
   }
-  if (zone && zone->IsNotMovePawns()) {
+  if (!zone || zone->IsNotMovePawns()) {
     hero->SetState(ePawnState::STATE_IDLE);
     return S::Failure;
   }

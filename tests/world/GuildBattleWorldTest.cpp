@@ -376,6 +376,34 @@ TEST_F(GuildBattleWorld, TheObserverPicksATargetByItsValueAndOnlyAnObserverLeade
   EXPECT_EQ(main->transform()->position(), world->transform()->Find("TM_CamTarget_1")->position());
 }
 
+// Own pawns hold on the guild-battle map while it waits or while the leader is
+// an invisible observer; the same wait on a field holds nothing.
+TEST_F(GuildBattleWorld, OwnPawnsHoldOnTheBattleMapWhileItWaitsOrTheLeaderIsInvisible) {
+  VORN::SystemSettingDocument::SetInst(
+      VORN::SystemSettingDocument::Parse(R"({"_invisibleCharacterIndex": [1000100101]})"));
+  struct Row {
+    const char* name;
+    VORN::eNetAreaType area;
+    VORN::eNetInstanceState state;
+    int64_t leaderIndex;
+    bool hold;
+  };
+  for (const Row& row : {Row{"battle map, waiting", VORN::eNetAreaType::INSTANCE_GVG, VORN::eNetInstanceState::WAIT,
+                             1000100201, true},
+                         Row{"battle map, invisible leader", VORN::eNetAreaType::INSTANCE_GVG,
+                             VORN::eNetInstanceState::START, 1000100101, true},
+                         Row{"battle running", VORN::eNetAreaType::INSTANCE_GVG, VORN::eNetInstanceState::START,
+                             1000100201, false},
+                         Row{"field, waiting", VORN::eNetAreaType::ZONE_FIELD, VORN::eNetInstanceState::WAIT,
+                             1000100101, false}}) {
+    SCOPED_TRACE(row.name);
+    SetParty({{91, row.leaderIndex, 100}});
+    dm->SetCurMapAreaType(row.area);
+    world->SetInstanceState(row.state);
+    EXPECT_EQ(world->IsNotMovePawns(), row.hold);
+  }
+}
+
 // A mate pawn with a model: one renderer whose material glows, and a death
 // clip of `dieSeconds` (none for 0).
 VORN::MatePawn* GvgMate(int32_t pawnId, int64_t tableIndex, float glow, float dieSeconds = 0.0f) {
