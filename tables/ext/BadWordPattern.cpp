@@ -71,7 +71,6 @@ std::string BadWordPattern::WordPattern(std::string_view word) {
   const std::string lowered = Lower(word);
   std::string out;
   for (std::string_view ch : Characters(lowered)) {
-    if (ch == " ") continue;  // Lower made every white space this one
     if (!out.empty()) out += " *";
     out += RE2::QuoteMeta(ch);
   }
@@ -83,10 +82,8 @@ std::shared_ptr<const BadWordPattern> BadWordPattern::Compile(std::span<const st
   std::string joined;
   for (const std::string& word : words) {
     if (word.empty()) continue;
-    const std::string part = WordPattern(word);
-    if (part.empty()) continue;
     if (!joined.empty()) joined += '|';
-    joined += part;
+    joined += WordPattern(word);
   }
   if (joined.empty()) return p;
   p->pattern_ = "(" + joined + ")";

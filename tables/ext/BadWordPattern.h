@@ -1,11 +1,12 @@
 #pragma once
 // The forbidden-word pattern of the two bad-word tables, compiled once per
-// word list. A word is plain text, as the chat censor reads it: its pattern
-// characters stand for themselves ("a.c" matches "a.c", not "abc"), its own
-// white space is ignored, and a run of white space (none included) may stand
-// between its letters. The words are alternatives tried in list order, the
-// first one that matches at a position wins. Empty words are left out, so an
-// empty list matches nothing.
+// word list. A word is plain text: its pattern characters stand for
+// themselves ("a.c" matches "a.c", not "abc"), since one word's stray bracket
+// would otherwise break the whole filter. Its own white space is a character
+// like the others ("a b" needs a blank), and a run of white space (none
+// included) may stand between its characters. The words are alternatives
+// tried in list order, the first one that matches at a position wins. Empty
+// words are left out, so an empty list matches nothing.
 #include <memory>
 #include <span>
 #include <string>
@@ -38,7 +39,7 @@ class BadWordPattern {
   // The pattern text the expression was compiled from.
   const std::string& pattern() const { return pattern_; }
 
-  // One word's part of the pattern; empty for a word of white space alone.
+  // One word's part of the pattern.
   static std::string WordPattern(std::string_view word);
 
  private:

@@ -90,18 +90,33 @@ bool HasPatternCharacter(const std::vector<std::string>& words) {
   return false;
 }
 
-// ASCII only: the name, white space taken out and lower-cased, holds a word
-// so treated.
+// ASCII only, letter case ignored: the name holds a word as written, any run
+// of white space allowed between its characters. A blank of the word is one
+// of its characters, so it needs a blank of the name.
 bool ContainsAsWritten(const std::string& name, const std::vector<std::string>& words) {
-  const auto squeeze = [](const std::string& text) {
+  const auto norm = [](const std::string& text) {
     std::string out;
-    for (char c : text)
-      if (!std::isspace(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : text) {
+      const auto u = static_cast<unsigned char>(c);
+      out += std::isspace(u) ? ' ' : static_cast<char>(std::tolower(u));
+    }
     return out;
   };
-  const std::string text = squeeze(name);
-  for (const auto& w : words)
-    if (const std::string word = squeeze(w); !word.empty() && text.find(word) != std::string::npos) return true;
+  const std::string text = norm(name);
+  const auto at = [&text](const std::string& word, size_t i, size_t j, const auto& self) -> bool {
+    if (j == word.size()) return true;
+    if (i >= text.size() || text[i] != word[j]) return false;
+    for (size_t k = i + 1;; ++k) {
+      if (self(word, k, j + 1, self)) return true;
+      if (j + 1 == word.size() || k >= text.size() || text[k] != ' ') return false;
+    }
+  };
+  for (const auto& w : words) {
+    const std::string word = norm(w);
+    if (word.empty()) continue;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (at(word, i, 0, at)) return true;
+  }
   return false;
 }
 
@@ -160,9 +175,9 @@ TEST(BadWordName, AWordThatIsNoPatternIsLoggedNotThrown) {
   EXPECT_TRUE(table->DetectBadWordFromName("a bad[ name"));
 }
 
-// The pattern characters of a word stand for themselves, as in the chat
-// censor: each word matches its own text and nothing a pattern would.
-TEST(BadWordName, PatternCharactersInAWordMatchThemselves) {
+// A word's characters stand for themselves, its pattern characters and its
+// blanks too: each word matches its own text and nothing a pattern would.
+TEST(BadWordName, AWordsCharactersMatchThemselves) {
   struct Case {
     const char* word;
     const char* name;
@@ -175,6 +190,8 @@ TEST(BadWordName, PatternCharactersInAWordMatchThemselves) {
       {"ab?c", "ac", false},       {"ab?c", "ab?c", true},      {"a*", "aaa", false},
       {"a\\d", "a1", false},       {"a\\d", "a\\d", true},      {"x+", "xx", false},
       {"(a)", "a", false},         {"(a)", "(A)", true},        {"{2}", "{ 2 }", true},
+      {"a b", "ab", false},        {"a b", "a  b", true},       {"a b", "a\tb", true},
+      {"a (b", "a(b", false},      {"a (b", "a ( b", true},
   };
   for (const auto& c : cases) {
     auto table = NameTable({c.word});
