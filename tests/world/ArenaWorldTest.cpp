@@ -1,11 +1,14 @@
 // The arena map's world on the test clock (60 frames a second): the duel's
-// decks and seed replayed to the simulator tool's lines, the best of three,
+// and the team match's decks and seeds replayed to the simulator tool's
+// lines (the team match twice, for its link skills), the best of three,
 // skip and fast-forward, the play speed, and the replay side's rules fed
 // with scripted events (a match without its season record runs no
 // simulator): hit delays by the play speed, each delayed result with its own
 // record, dead targets dropped, and the summoner chain's side.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -144,7 +147,6 @@ class ArenaWorld : public WorldTest {
     const std::string err = AiArenaLib::LoadTablesFromJsonDir(std::string(VORN_FIXTURES_DIR) + "/arena/tables");
     ASSERT_TRUE(err.empty()) << err;
     AiArenaLib::ArenaClock::Set([] { return int64_t{1700000000}; });
-    AiArenaLib::AiLinkBuffGroupManager::ResetIdsForTests();
     AiArenaLib::PlayTick::ResetForTests();
     VORN::ArenaBattleHud::Set(&hud);
     VORN::StateServices state = dm->Services();
@@ -175,19 +177,21 @@ class ArenaWorld : public WorldTest {
     WorldTest::TearDown();
   }
 
-  static std::shared_ptr<VORN::NetPacket::sNetWebArenaDeckInfoT> Deck(const char* side) {
-    return AiArenaLib::ReadWebArenaDeckInfo(ArenaFixtureBytes(std::string("decks/duel_") + side + ".deck.bin"));
+  static std::shared_ptr<VORN::NetPacket::sNetWebArenaDeckInfoT> Deck(const char* side,
+                                                                     const std::string& battle = "duel") {
+    return AiArenaLib::ReadWebArenaDeckInfo(ArenaFixtureBytes("decks/" + battle + "_" + side + ".deck.bin"));
   }
   // The model as a battle report leaves it: decks by side, the seed, the season.
-  void Match(const std::vector<const char*>& home, const std::vector<const char*>& away, int64_t season = 1) {
+  void Match(const std::vector<const char*>& home, const std::vector<const char*>& away, int64_t season = 1,
+             const std::string& battle = "duel", int32_t seed = 42) {
     VORN::cArenaData& arena = dm->ArenaData();
     VORN::cArenaData::DeckList mine;
-    for (const char* d : home) mine.push_back(Deck(d));
+    for (const char* d : home) mine.push_back(Deck(d, battle));
     arena.SetMyFamilyDeckInfo(mine);
     VORN::NetPacket::C2ARS::sNetRecv_ArenaMatchingT vs;
-    for (const char* d : away) vs.VsUserDeckInfo.push_back(Deck(d));
+    for (const char* d : away) vs.VsUserDeckInfo.push_back(Deck(d, battle));
     arena.SetVSFamilyDeckInfo(vs);
-    arena.SetArenaRandomSeed(42);
+    arena.SetArenaRandomSeed(seed);
     arena.SeasonUid = season;
     dm->SetCurMapAreaType(VORN::eNetAreaType::INSTANCE_PVP);
   }
@@ -217,8 +221,9 @@ class ArenaWorld : public WorldTest {
   bool UntilLive() {
     return FramesUntil([this] { return world && world->IsAiRunning(); }, 600);
   }
-  std::vector<std::string> GoldenDuel() {
-    std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/arena/golden/duel.txt");
+  std::vector<std::string> GoldenDuel() { return Golden("duel"); }
+  static std::vector<std::string> Golden(const std::string& battle) {
+    std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/arena/golden/" + battle + ".txt");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
       if (!line.empty()) lines.push_back(line);
@@ -226,11 +231,31 @@ class ArenaWorld : public WorldTest {
   }
 };
 
-// The tool numbers the duel's two heroes 1 and 4; the world numbers them
-// by deck and side.
+// The tool numbers a first deck's heroes 1 to 3 at home and 4 to 6 away; the
+// world numbers them by deck and side. A summon is numbered after its
+// summoner, id x 1000 + n wrapped to 32 bits, in both.
 std::string ToolIds(const std::string& line) {
-  static const std::regex home("\\b10000001\\b"), away("\\b100000001\\b");
-  return std::regex_replace(std::regex_replace(line, away, "4"), home, "1");
+  static const std::map<std::string, std::string> ids = [] {
+    std::map<std::string, std::string> m;
+    for (const auto& [first, toolFirst] : {std::pair{10000001u, 1u}, std::pair{100000001u, 4u}})
+      for (uint32_t k = 0; k < 3; ++k) {
+        const uint32_t world = first + k, tool = toolFirst + k;
+        m[std::to_string(world)] = std::to_string(tool);
+        for (uint32_t n = 0; n < 10; ++n)
+          m[std::to_string(static_cast<int32_t>(world * 1000u + n))] = std::to_string(tool * 1000u + n);
+      }
+    return m;
+  }();
+  static const std::regex number("-?[0-9.]+");
+  std::string out;
+  auto at = line.cbegin();
+  for (std::sregex_iterator it(line.begin(), line.end(), number), end; it != end; ++it) {
+    out.append(at, (*it)[0].first);
+    const auto found = ids.find(it->str());
+    out += found == ids.end() ? it->str() : found->second;
+    at = (*it)[0].second;
+  }
+  return out.append(at, line.cend());
 }
 
 TEST_F(ArenaWorld, TheDuelReplaysToTheToolsLinesAndAReplayGivesTheSameHashAndWinner) {
@@ -267,8 +292,7 @@ TEST_F(ArenaWorld, TheDuelReplaysToTheToolsLinesAndAReplayGivesTheSameHashAndWin
   EXPECT_EQ(hud.roundResults.size(), 1u);
   const uint64_t hash = world->EventLog()->Hash();
 
-  // The second match in the process starts its link-buff groups afresh: the
-  // same lines as the tool's again.
+  // A second match in the process: the same lines as the tool's again.
   world->PlayArena();
   ASSERT_TRUE(FramesUntil([this] { return hud.results.size() == 2; }));
   EXPECT_EQ(world->EventLog()->Hash(), hash);
@@ -277,6 +301,36 @@ TEST_F(ArenaWorld, TheDuelReplaysToTheToolsLinesAndAReplayGivesTheSameHashAndWin
   EXPECT_EQ(lines, golden);
   EXPECT_EQ(hud.results[1].winners, first.winners);
   EXPECT_EQ(hud.results[1].playTime, first.playTime);
+}
+
+// Link skills number their buff groups from a counter the whole process
+// shares; each match starts it afresh, so two team matches in a row (and
+// after whatever this process played before) both give the tool's lines.
+TEST_F(ArenaWorld, TwoLinkSkillMatchesInOneProcessEachGiveTheToolsLines) {
+  std::vector<std::string> golden = Golden("team3");
+  ASSERT_FALSE(golden.empty());
+  const std::string summary = golden.back();
+  golden.pop_back();
+  ASSERT_NE(std::find_if(golden.begin(), golden.end(),
+                         [](const std::string& l) { return l.find("link=1") != std::string::npos; }),
+            golden.end())
+      << "the battle plays link skills";
+  Match({"home"}, {"away"}, 1, "team3", 1700705290);
+  Start();
+  ASSERT_NE(world, nullptr);
+  for (size_t match = 1; match <= 2; ++match) {
+    SCOPED_TRACE(match);
+    if (match == 2) world->PlayArena();
+    ASSERT_TRUE(FramesUntil([&] { return hud.results.size() == match; }));
+    std::vector<std::string> lines;
+    for (const std::string& line : world->EventLog()->Lines()) lines.push_back(ToolIds(line));
+    EXPECT_NE(summary.find("events=" + std::to_string(lines.size())), std::string::npos) << summary;
+    for (size_t i = 0; i < std::min(lines.size(), golden.size()); ++i)
+      if (lines[i] != golden[i]) {
+        ADD_FAILURE() << "line " << i << ":\n  " << lines[i] << "\n  " << golden[i];
+        break;
+      }
+  }
 }
 
 TEST_F(ArenaWorld, SplitRoundsPlayAThirdAndSkipInRoundOneOpensTheResultAtOnce) {
