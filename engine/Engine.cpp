@@ -12,6 +12,7 @@
 #include "engine/FrameWalk.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/RenderSettings.h"
 #include "engine/Route.h"
 #include "engine/Time.h"
 #include "engine/animation/AnimationPump.h"
@@ -331,6 +332,7 @@ void Engine::Reset() {
   detail::ResetScenesAndAssets();
   MainThread::ClearQueue();
   CameraAfterUpdate::Clear();
+  RenderSettings::Reset();
   for (auto& [id, hook] : l.resetHooks) {
     try {
       hook();

@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Input.h"
+#include "engine/RenderSettings.h"
 #include "engine/SystemInfo.h"
 #include "engine/Time.h"
 #include "engine/VideoPlayer.h"
@@ -131,7 +132,7 @@ TEST_F(EngineTest, TheVideoPlayerPreparesPlaysAndReportsItsEnd) {
   EXPECT_FALSE(player->isPrepared());
 }
 
-TEST_F(EngineTest, DeviceValuesAreSetForTestsAndGoBackOnReset) {
+TEST_F(EngineTest, DeviceValuesAndTheSceneFogGoBackOnReset) {
   EXPECT_EQ(engine::SystemInfo::batteryLevel(), -1.0f) << "no battery";
   EXPECT_FALSE(engine::SystemInfo::operatingSystem().empty());
   engine::SystemInfo::Set({"device-1", "Mali-G72", "Android OS 8.1.0 / API-27", 0.5f});
@@ -139,9 +140,11 @@ TEST_F(EngineTest, DeviceValuesAreSetForTestsAndGoBackOnReset) {
   EXPECT_EQ(engine::SystemInfo::graphicsDeviceName(), "Mali-G72");
   EXPECT_EQ(engine::SystemInfo::operatingSystem(), "Android OS 8.1.0 / API-27");
   EXPECT_EQ(engine::SystemInfo::batteryLevel(), 0.5f);
+  engine::RenderSettings::fog = false;  // a stage scene left open
   engine::Engine::Reset();
   EXPECT_EQ(engine::SystemInfo::batteryLevel(), -1.0f);
   EXPECT_EQ(engine::SystemInfo::deviceUniqueIdentifier(), "");
+  EXPECT_TRUE(engine::RenderSettings::fog);
 }
 
 TEST_F(EngineTest, OpenedAddressesAreRecordedAndBounded) {
