@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_records.h"
@@ -17,6 +18,9 @@
 #include "state/cMonsterPawnData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "support/HudFixture.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cBuffDebuffIconResourceTable.h"
+#include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
@@ -335,8 +339,17 @@ class hud_boss_buffs : public statetest::Loopback<hud_panel> {
     SeedTable(VORN::TableManager::skillAbilityTable(), R"([
       {"SKILL_ABILITY_INDEX":11,"ABILITY_BUFF_TYPE":"BUFF","ABILITY_ICON_GROUP":1},
       {"SKILL_ABILITY_INDEX":12,"ABILITY_BUFF_TYPE":"DEBUFF","ABILITY_ICON_GROUP":2}])");
+    SeedTable(VORN::TableManager::buffDebuffIconResourceTable(), R"([
+      {"ABILITY_ICON_GROUP_INDEX":1,"BUFFDEBUFF_ICON_ASSETKEY":"ICON_ATK"},
+      {"ABILITY_ICON_GROUP_INDEX":2,"BUFFDEBUFF_ICON_ASSETKEY":"ICON_SLOW"}])");
+    SeedTable(VORN::TableManager::assetTable(), R"([
+      {"ASSETKEY":"ICON_ATK","ASSET_NAME":"SPR_Buff_Atk"},{"ASSETKEY":"ICON_SLOW","ASSET_NAME":"SPR_Debuff_Slow"}])");
     SeedTable(VORN::TableManager::skillBasicTable(), R"([
       {"SKILL_INDEX":7001,"SKILL_NAME_STRKEY":"SKILL_7001"},{"SKILL_INDEX":7002,"SKILL_NAME_STRKEY":"SKILL_7002"}])");
+  }
+  void RegisterTemplates() override {
+    hud_panel::RegisterTemplates();
+    engine::SpriteAtlas::Register("UIAtlas_Icon_Buff", {"SPR_Buff_Atk", "SPR_Debuff_Slow"});
   }
   static std::shared_ptr<VORN::NetPacket::sNetBuffInfoT> Buff(int32_t id, int64_t ability, int64_t skill) {
     auto b = std::make_shared<VORN::NetPacket::sNetBuffInfoT>();
@@ -383,6 +396,10 @@ TEST_F(hud_boss_buffs, TheBossBarShowsTheBossesBuffsAndTheirDetail) {
   ASSERT_TRUE(buff && debuff);
   EXPECT_TRUE(buff->gameObject()->activeSelf());
   EXPECT_EQ(buff->AbilityIndex(), 11);
+  ASSERT_TRUE(buff->_imgBuff);
+  EXPECT_TRUE(buff->_imgBuff->gameObject()->activeSelf()) << "the icon shows once its sprite came";
+  ASSERT_NE(buff->_imgBuff->sprite(), nullptr);
+  EXPECT_EQ(buff->_imgBuff->sprite()->name(), "SPR_Buff_Atk") << "ability 11's icon group";
   EXPECT_EQ(buff->transform()->parent(), row->_buffSlotTM.Get());
   EXPECT_EQ(buff->_txtStack->text(), "2");
   EXPECT_EQ(debuff->AbilityIndex(), 12);
