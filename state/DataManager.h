@@ -664,8 +664,7 @@ class DataManager final : public INetDataManager {
   cBattlePass& BattlePass() { return *_battlePassData; }
   cBattlePass& BattlePassData() { return *_battlePassData; }
   // One shop purchase at a time: a later call is ignored until the earlier
-  // one's reply, a lost game connection or a new one (a slow reply must not
-  // let a second identical purchase through).
+  // one's reply, 5 s after it was sent, a lost game connection or a new one.
   bool IsShopBuyBusy() const;
   void SendPkt_ShopBuy(const tbl::cShopBasicTable_Record& record, int32_t count, OnShopBuy onResult,
                        bool isShowErrorMsg);
@@ -1109,6 +1108,8 @@ class DataManager final : public INetDataManager {
   // Alive while a purchase waits: held by its reply handler, so a handler the
   // network layer drops (a new connection) releases it as its reply does.
   std::weak_ptr<bool> _shopBuyInFlight;
+  // Unscaled time: a paused game must not hold the shop.
+  double _shopBuyBusyUntil = 0.0;
   std::unique_ptr<cAuctionData> _auctionData;
   std::unique_ptr<cQuickSlotData> _quickSlotData;
   std::unique_ptr<cOptionData> _optionData;

@@ -2,6 +2,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/Time.h"
 #include "framework/MyDebug.h"
 #include "messages/c2s/CashLocker_records.h"
 #include "messages/c2s/Shop_records.h"
@@ -10,6 +11,7 @@
 #include "net/tcp/NetworkManager.h"
 #include "runtime/Format.h"
 #include "runtime/IntroSort.h"
+#include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
 #include "shell/Utils.h"
@@ -55,6 +57,7 @@ void DataManager::SendPkt_ShopBuy(const tbl::cShopBasicTable_Record& record, int
   }
   auto waiting = std::make_shared<bool>(true);
   _shopBuyInFlight = waiting;
+  _shopBuyBusyUntil = engine::Time::unscaledTimeAsDouble() + Consts::TIME_SPAN_5_SEC.TotalSeconds();
   auto onReply = [waiting, onResult = std::move(onResult)](std::shared_ptr<sNetRecv_ShopBuyT> reply) {
     *waiting = false;
     if (onResult) onResult(std::move(reply));
@@ -65,7 +68,8 @@ void DataManager::SendPkt_ShopBuy(const tbl::cShopBasicTable_Record& record, int
 bool DataManager::IsShopBuyBusy() const {
   const auto waiting = _shopBuyInFlight.lock();
   // A lost connection answers nothing more; the next one drops the handler.
-  return waiting && *waiting && NetworkManager::inst().isConnectToGameServer();
+  return waiting && *waiting && NetworkManager::inst().isConnectToGameServer() &&
+         engine::Time::unscaledTimeAsDouble() < _shopBuyBusyUntil;
 }
 
 void DataManager::ApplyShopBuyLimit(const tbl::cShopBasicTable_Record& record, int64_t stepIdx, int64_t count) {

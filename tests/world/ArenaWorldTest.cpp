@@ -1,10 +1,10 @@
 // The arena map's world on the test clock (60 frames a second): the duel's
 // and the team match's decks and seeds replayed to the simulator tool's
 // lines (the team match twice, for its link skills), the best of three,
-// skip and fast-forward, the play speed, and the replay side's rules fed
-// with scripted events (a match without its season record runs no
-// simulator): hit delays by the play speed, each delayed result with its own
-// record, dead targets dropped, and the summoner chain's side.
+// skip and fast-forward, the play speed, a match under a season the tables
+// do not know, and the replay side's rules fed with scripted events (the
+// simulator held): hit delays by the play speed, each delayed result with its
+// own record, dead targets dropped, and the summoner chain's side.
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -560,16 +560,40 @@ TEST_F(ArenaWorld, AFormationSlotsBuffCarriesTheMagnitudeTheSimulatorGivesTheSam
   EXPECT_EQ(empty.remainTime, 0);
 }
 
-// ---- The replay side with scripted events (no season: no simulator).
+// A season the tables do not know gives the round no simulator: the player is
+// told, the battle screen closes before the round goes live and no result
+// comes, however long the world runs; the rented heroes go back to the pool.
+TEST_F(ArenaWorld, ASeasonTheTablesDoNotKnowEndsTheBattleBeforeItStartsWithAMessageAndNoResult) {
+  Match({"home"}, {"away"}, 999);
+  auto done = Start();
+  ASSERT_NE(world, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return *done; }, 600)) << "the set-up ends";
+  Frames(60 * 30);
+  const bool told = std::any_of(popups->panels.begin(), popups->panels.end(),
+                                [](const auto& p) { return p.text == "ERRMSG_NOT_FOUND_TABLE"; });
+  EXPECT_TRUE(told) << "the player hears why";
+  EXPECT_FALSE(windows->IsShow(VORN::WORLD_ArenaBattle_01::kHudWindow)) << "the battle screen closed";
+  EXPECT_FALSE(world->IsAiRunning());
+  EXPECT_EQ(hud.battleHuds, 0);
+  EXPECT_EQ(hud.timerStarts, 0);
+  EXPECT_TRUE(hud.roundResults.empty());
+  EXPECT_TRUE(hud.results.empty()) << "no result for a battle that never started";
+  EXPECT_TRUE(world->WinnerTeamTypes().empty());
+  EXPECT_TRUE(world->HomeTeamDatas().empty());
+  EXPECT_TRUE(world->AwayTeamDatas().empty());
+}
+
+// ---- The replay side with scripted events (the simulator held).
 
 class ArenaReplay : public ArenaWorld {
  protected:
   void SetUp() override {
     ArenaWorld::SetUp();
-    Match({"home"}, {"away"}, 999);
+    Match({"home"}, {"away"});
     Start();
     ASSERT_NE(world, nullptr);
-    ASSERT_TRUE(UntilLive()) << "the round goes live without a simulator";
+    world->HoldStepsForTests(true);
+    ASSERT_TRUE(UntilLive());
     ASSERT_TRUE(world->HomeTeamDatas().count(kHome1));
     ASSERT_TRUE(world->AwayTeamDatas().count(kAway1));
     world->HomeTeamDatas().at(kHome1)->SetTotalSpeedsForTests(1.0f, 1.0f, 1.0f);
@@ -657,14 +681,16 @@ TEST_F(ArenaReplay, TheGameOverWaitsForTheLongestQueuedDelayAndASecondOneIsIgnor
 }
 
 TEST_F(ArenaReplay, ASkipDropsTheWaitingHits) {
-  const int32_t before = AwayHp();
+  // The skip ends the match at once, and its end takes the pawns' data away.
+  const auto away = world->AwayTeamDatas().at(kAway1);
+  const int32_t before = away->Hp();
   auto pending = Cast(2, 10);
   world->OnAiEvent(eAiEventState::SkillCast, &pending);
   ASSERT_EQ(world->PendingHitCount(), 1u);
   world->ArenaSkip();
   EXPECT_EQ(world->PendingHitCount(), 0u);
   Frames(40);
-  EXPECT_EQ(AwayHp(), before) << "a skipped match applies no waiting hit";
+  EXPECT_EQ(away->Hp(), before) << "a skipped match applies no waiting hit";
 }
 
 TEST_F(ArenaReplay, SummonedCreaturesTakeTheirSummonersSideAndACycleEndsAway) {

@@ -29,7 +29,9 @@
 #include "shell/Extensions.h"
 #include "shell/GameServices.h"
 #include "shell/MapScenes.h"
+#include "shell/SceneManager.h"
 #include "shell/UpdateManager.h"
+#include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
@@ -140,6 +142,12 @@ std::shared_ptr<NP::sNetCastSkillInfoT> NetCast(const AiArenaLib::sNetCastSkillI
   return out;
 }
 
+// The record of the arena model's season, none when the tables lack it.
+std::shared_ptr<tbl::cArenaSeasonTable_Record> SeasonRecord() {
+  DataManager* dm = DataManager::inst();
+  return dm ? detail::Row(TableManager::arenaSeasonTable(), dm->ArenaData().SeasonUid) : nullptr;
+}
+
 template <class M>
 auto FindIn(const M& map, int32_t id) -> typename M::mapped_type {
   const auto it = map.find(id);
@@ -221,7 +229,7 @@ void WORLD_ArenaBattle_01::CreateParamFamilyData() {
 engine::Routine WORLD_ArenaBattle_01::Play() {
   engine::Ref<WORLD_ArenaBattle_01> self(this);
   co_await SetupArena();
-  if (!self) co_return;
+  if (!self || !_main) co_return;
   co_await PlayIntroCutscene();
   if (!self) co_return;
   IGameWindows& windows = GameServices::Windows();
@@ -237,7 +245,32 @@ engine::Routine WORLD_ArenaBattle_01::SetupArena() {
   co_await OpenArenaHudWindow();
   if (!self) co_return;
   RegistAiCallback();
+  if (!_main || !SeasonRecord()) {
+    EndUnstartedBattle();
+    co_return;
+  }
   ArenaEventSubscirbe();
+}
+
+void WORLD_ArenaBattle_01::EndUnstartedBattle() {
+  MyDebug::LogError("WORLD_ArenaBattle_01 : the round cannot be played; the battle ends before it starts");
+  _main.reset();
+  DisappearAll();
+  IGameWindows& windows = GameServices::Windows();
+  windows.CloseWindow(kHudWindow);
+  if (windows.Exists(WorldManager::kLoadingWindow)) windows.DestroyWindow(WorldManager::kLoadingWindow);
+  Utils::OpenErrorMsg(SeasonRecord() ? eNetResultType::FAIL : eNetResultType::NOT_FOUND_TABLE);
+  DataManager* dm = DataManager::inst();
+  // Back where the result's exit button leads; nothing is left to watch here.
+  SceneManager* scenes = SceneManager::inst();
+  if (!dm || !scenes) {
+    MyDebug::LogError("WORLD_ArenaBattle_01 : no scene manager; the field does not open");
+    return;
+  }
+  scenes->OpenScene(eSceneType::GAME_03_RUN, true,
+                    engine::AnyList{engine::Any(dm->preMapIndex()), engine::Any(std::function<void()>([] {
+                      if (DataManager* d = DataManager::inst()) d->SendPkt_GetAround();
+                    }))});
 }
 
 void WORLD_ArenaBattle_01::AppearOther(const std::shared_ptr<cOtherPawnData>& data, bool leaderMarks,
@@ -311,9 +344,10 @@ engine::Routine WORLD_ArenaBattle_01::OpenArenaHudWindow() {
   co_await GameServices::Windows().OpenWindowAsync(kHudWindow);
   if (!self) co_return;
   DataManager* dm = DataManager::inst();
-  const auto season = dm ? detail::Row(TableManager::arenaSeasonTable(), dm->ArenaData().SeasonUid) : nullptr;
+  const auto season = SeasonRecord();
   if (!season) {
-    MyDebug::LogError("WORLD_ArenaBattle_01 : no arena season record; the battle does not start");
+    MyDebug::LogError(runtime::Format("WORLD_ArenaBattle_01 : no arena season record {0}; the battle does not start",
+                                      {dm ? dm->ArenaData().SeasonUid : 0}));
     co_return;
   }
   std::vector<std::shared_ptr<cOtherPawnData>> home, away;
@@ -384,7 +418,7 @@ void WORLD_ArenaBattle_01::ArenaEventSubscirbe() {
 void WORLD_ArenaBattle_01::StepClock() {
   if (!_isAiRunning || !_main) return;
   _stepAccumulator += engine::Time::deltaTime() * _playSpeed;
-  if (_stepAccumulator >= kStepSeconds) {
+  if (_stepAccumulator >= kStepSeconds && !_stepsHeldForTests) {
     _stepAccumulator -= kStepSeconds;
     _main->Arena().CalculateFrame();
   }

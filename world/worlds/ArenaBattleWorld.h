@@ -169,6 +169,9 @@ class WORLD_ArenaBattle_01 : public ZoneWorld, public IArenaBattleHost {
   static std::vector<float> GetCharacterStatsForArena(const std::map<eCharacterStatType, float>& stats);
   static AiArenaLib::sNetDBBuffInfoT GetBuffInfo(int32_t slot, const tbl::cArenaFormationTable_Record& formation);
 
+  // The simulator takes no step while held: the replay side's tests feed
+  // their own events to a live round.
+  void HoldStepsForTests(bool held) { _stepsHeldForTests = held; }
   int32_t Round() const { return _round; }
   size_t RoundCount() const;
   const std::vector<eTeamSideType>& WinnerTeamTypes() const { return _winnerTeamTypes; }
@@ -205,6 +208,10 @@ class WORLD_ArenaBattle_01 : public ZoneWorld, public IArenaBattleHost {
   engine::Routine NextRountPlay(bool isHomeWin);
   void CreateParamFamilyData();
   void RegistAiCallback();
+  // A round without its season record or its simulator (no readable decks,
+  // no deck left) cannot be shown: the player is told, the battle screen closes
+  // and the field opens again; no result is reported.
+  void EndUnstartedBattle();
   void ArenaEventSubscirbe();
   void Stopped_IntroCutScene();
   // Every pawn of a side plays its idle at normal speed.
@@ -256,6 +263,7 @@ class WORLD_ArenaBattle_01 : public ZoneWorld, public IArenaBattleHost {
   bool _isAiRunning = false;
   bool _isGameOver = false;
   bool _isSkip = false;
+  bool _stepsHeldForTests = false;
   eTeamSideType _winnerTeam = eTeamSideType::Home;
   float _playTime = 0.0f;
   float _lastCastRemainTime = 0.0f;

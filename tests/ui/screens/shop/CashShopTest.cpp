@@ -3,6 +3,7 @@
 // game server's replies through the real network manager on loopback.
 #include "tests/ui/screens/support/ScreenBed.h"
 
+#include "engine/Time.h"
 #include "messages/c2s/CashLocker_records.h"
 #include "messages/c2s/Shop_records.h"
 #include "messages/common/ContentRecords_records.h"
@@ -307,10 +308,10 @@ TEST_F(ui_screens_shop_main, AVisProductIsBoughtThroughTheSliderAndTheReplyCount
   net().ExpectNothingMore();
 }
 
-// The purchase waits for its reply: a second confirm while it is
-// unanswered sends nothing, also after 5 s; the reply releases it, and so
-// does a lost connection.
-TEST_F(ui_screens_shop_main, AnUnansweredPurchaseHoldsTheNextUntilItsReplyOrTheConnectionGoes) {
+// The purchase waits for its reply, 5 s at most: a second confirm before
+// then sends nothing, one after it sends a new purchase; a refusal releases
+// it at once, and so does a lost connection.
+TEST_F(ui_screens_shop_main, AnUnansweredPurchaseHoldsTheNextForFiveSecondsAndARefusalReleasesItAtOnce) {
   ShopDataArrives();
   dm->SetCurrencyCount(eNetCurrencyType::VIS, 1234);
   UIPanel_CashShopMain* shop = OpenFromHud();
@@ -322,22 +323,39 @@ TEST_F(ui_screens_shop_main, AnUnansweredPurchaseHoldsTheNextUntilItsReplyOrTheC
     ASSERT_NE(Cost(), nullptr);
     Tap(Cost()->BtnEnter());
   };
+  // The detail's buy, then its confirmation pressed `after` s past `since`.
+  const auto confirmAt = [&](double since, double after) {
+    ASSERT_NE(Detail(), nullptr);
+    Tap(Detail()->_btnBuy.Get());
+    ASSERT_NE(Cost(), nullptr);
+    const double wait = since + after - engine::Time::unscaledTimeAsDouble() - kClickGap;
+    if (wait > 0) Advance(static_cast<float>(wait));
+    Tap(Cost()->BtnEnter());
+  };
   buyOnce();
+  const double sentAt = engine::Time::unscaledTimeAsDouble();
   ASSERT_NE(net().Expect<sNetSend_ShopBuyT>(kShopBuySend), nullptr);
   GameScript::Withhold();
-  Tap(Detail()->_btnBuy.Get());
-  Tap(Cost()->BtnEnter());
-  Advance(6.0f);
-  Clocks::AdvanceRealtime(6.0);
-  Tap(Detail()->_btnBuy.Get());
-  Tap(Cost()->BtnEnter());
+  confirmAt(sentAt, 0.0);
+  confirmAt(sentAt, 4.6);
   net().ExpectNothingMore();
-  EXPECT_TRUE(dm->IsShopBuyBusy());
+  EXPECT_TRUE(dm->IsShopBuyBusy()) << "still within its 5 s";
 
+  confirmAt(sentAt, 5.4);
+  ASSERT_NE(net().Expect<sNetSend_ShopBuyT>(kShopBuySend), nullptr) << "past 5 s a press buys again";
+  EXPECT_TRUE(dm->IsShopBuyBusy()) << "the new purchase waits in its turn";
+  confirmAt(engine::Time::unscaledTimeAsDouble(), 0.0);
+  net().ExpectNothingMore();
+
+  // The late reply of the first, then the second refused: free at once.
   ReplyBuy(10, 1, 1);
+  EXPECT_TRUE(dm->IsShopBuyBusy()) << "the first's reply does not answer the second";
+  ReplyBuy(10, 1, 0, eNetResultType::FAIL);
+  Tick();
+  EXPECT_EQ(Strip(), "ERRMSG_FAIL");
   EXPECT_FALSE(dm->IsShopBuyBusy());
   buyOnce();
-  ASSERT_NE(net().Expect<sNetSend_ShopBuyT>(kShopBuySend), nullptr);
+  ASSERT_NE(net().Expect<sNetSend_ShopBuyT>(kShopBuySend), nullptr) << "a refusal frees the button at once";
   EXPECT_TRUE(dm->IsShopBuyBusy());
   NetworkManager::inst().Disconnect(eNetServerType::GAME, false);
   Tick(2);
