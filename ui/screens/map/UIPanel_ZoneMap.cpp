@@ -280,7 +280,7 @@ void UIPanel_ZoneMap::FirstRun() {
             this);
 }
 
-VORN_OPEN_SHAPE(UIPanel_ZoneMap, Opt<int64_t>, Opt<eSetupScrollType>, Opt<int64_t>)
+VORN_OPEN_SHAPE(UIPanel_ZoneMap, int64_t, Opt<eSetupScrollType>, Opt<int64_t>)
 void UIPanel_ZoneMap::Open(engine::AnyArgs args_) {
   FirstRun();
   Arvelin::UIPanel::Open(args_);
