@@ -11,10 +11,13 @@
 
 #include "apps/vorn-client/ArenaPresses.h"
 #include "engine/GameObject.h"
+#include "framework/Extensions.h"
 #include "messages/c2s/Arena_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "state/DataManager.h"
 #include "state/models/cArenaData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIManager.h"
@@ -41,7 +44,7 @@ TEST(e2e_arena, TheMatchViewsChangeTargetAsksItsPriceAndItsEnterSendsTheRematchT
   fs::create_directories(dir / "data");
   int phase = 0;
   double phaseAt = 0, pressedAt = 0;
-  std::string failure, waited = "the arena lobby", contents, price;
+  std::string failure, waited = "the arena lobby", contents, price, tableContents, tablePrice;
   vorn::e2e::Script script;
   auto tap = [&](engine::Component* widget, double now) {
     if (now < pressedAt + 1 || !Tap(widget)) return false;
@@ -90,6 +93,12 @@ TEST(e2e_arena, TheMatchViewsChangeTargetAsksItsPriceAndItsEnterSendsTheRematchT
           return false;
         }
         contents = cost->_txtContents ? cost->_txtContents->text() : "";
+        // What the tables say the first rematch asks: the rematches left and their price.
+        if (const auto* values = VORN::TableManager::systemValueTable(); values && dm) {
+          const int32_t left = values->TryGetInt32("ARENA_BATTLE_REMATCH_MAX", 5) - dm->ArenaData().RematchingCnt();
+          tableContents = VORN::TableManager::GetLocalizeString("ARENA_MATCH_CHANGE_DESC", {left});
+          tablePrice = Arvelin::Extensions::ToStringMoney(values->TryGetInt64("ARENA_BATTLE_REMATCH_REQUIRE_VALUE", -1));
+        }
         if (cost->_uiTotalCurrency)
           for (VORN::UICurrency* shown : cost->_uiTotalCurrency->ActvieCurrencylst().value_or(std::vector<VORN::UICurrency*>{}))
             price += shown->GetText();
@@ -115,7 +124,8 @@ TEST(e2e_arena, TheMatchViewsChangeTargetAsksItsPriceAndItsEnterSendsTheRematchT
   ASSERT_TRUE(run.failure.empty() && failure.empty() && phase == 5)
       << run.failure << failure << "\nphase " << phase << " waiting for " << waited << "\n" << run.peers << run.log;
   EXPECT_FALSE(contents.empty()) << "the popup shows the rematch's question";
-  EXPECT_FALSE(price.empty()) << "the popup shows the rematch's price";
+  EXPECT_EQ(contents, tableContents);
+  EXPECT_EQ(price, tablePrice) << "the popup shows the rematch's price";
   // One rematch at the game server, granted.
   size_t rematches = 0;
   for (const auto& f : run.gameFrames)

@@ -236,6 +236,27 @@ engine::AnyArgs CensusArguments(const std::string& name) {
     return engine::AnyList{engine::Any(int64_t{81}),
                            engine::Any(std::vector<VORN::HeroGrowAbility>{
                                {static_cast<int32_t>(VORN::eNetAbilityType::MHP_IN), 20}})};
+  // The map the census stands on, as the field's map button passes it.
+  if (name == "UIPanel_ZoneMap") {
+    const VORN::DataManager* dm = VORN::DataManager::inst();
+    return engine::AnyList{engine::Any(int64_t{dm ? dm->curMapIndex() : 0})};
+  }
+  // The first scouting offer and its hero, as the scout map passes them once the hero stands in it.
+  if (name == "UIPanel_SemiGachaHero") {
+    std::shared_ptr<VORN::tbl::cShopBasicTable_Record> offer;
+    if (const auto* shops = VORN::TableManager::shopBasicTable())
+      offer = shops->Find([](const auto& r) { return r->SHOP_TYPE == VORN::eShopType::SEMI_GACHA; });
+    return engine::AnyList{engine::Any(offer), engine::Any(int64_t{offer ? offer->ITEM_INDEX : 0}),
+                           engine::Any(std::function<void()>([] {}))};
+  }
+  // A quest the family plays, as its accepting shows its notice.
+  if (name == "UIPopup_QuestAccess") {
+    std::shared_ptr<VORN::cQuestData> playing;
+    if (VORN::DataManager* dm = VORN::DataManager::inst())
+      for (const auto& [index, quest] : dm->QuestDatas().CurPlayingQuestList())
+        if (quest && !playing) playing = quest;
+    return engine::AnyList{engine::Any(playing)};
+  }
   // The warden's first line, as a remote quest's talk passes its row.
   if (name == "UIPopup_QuestMessage") {
     std::shared_ptr<VORN::tbl::cQuestPlayTalkTable_Record> row;
@@ -376,6 +397,8 @@ const std::map<std::string, std::string>& WindowsLeftShut() {
       {"UIPanel_BarrackMakeTeam_New", "the barrack's first team, over the barrack hall"},
       {"UIPanel_BarrackStartTeam_New", "the barrack's start team, over the barrack hall"},
       {"UIPopup_FamilyCreate", "the sign-in's family creation, in the start scene: its back leaves the game server"},
+      {"UIPanel_SemiGachaHero", "the scout map's offer screen: the road's tables hold no scouting offer to pass it"},
+      {"UIPopup_QuestAccess", "an accepted quest's notice: it shows only a quest being played, the road's family plays none"},
   };
   return shut;
 }

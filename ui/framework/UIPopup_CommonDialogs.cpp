@@ -206,34 +206,12 @@ void BuildCostParts(engine::TemplateContext& t, UIPopup_Common_Cost& popup) {
 // The item icon with every part its class reads: the list popups, the
 // inventory's list and equipment slots and every reward icon clone it.
 void RegisterItemIconTemplate() {
-  engine::Templates::RegisterDefault<UISlot_ItemIcon>({}, [](engine::TemplateContext& t, UISlot_ItemIcon& s) {
-    BuildItemIconSlotParts(t, s);
+  engine::Templates::RegisterDefault<UISlot_ItemIcon>({}, [](engine::TemplateContext&, UISlot_ItemIcon& s) {
+    if (auto* rt = s.gameObject()->GetComponent<engine::RectTransform>()) rt->SetSizeDelta({100.0f, 100.0f});
   });
 }
 
 }  // namespace
-
-void BuildItemIconSlotParts(engine::TemplateContext& t, UISlot_ItemIcon& s) {
-  if (auto* rt = s.gameObject()->GetComponent<engine::RectTransform>()) rt->SetSizeDelta({100.0f, 100.0f});
-  s._imgIcon = t.Widget<Arvelin::UIImage>("_imgIcon");
-  s._imgGradeBG = t.Widget<Arvelin::UIImage>("_imgGradeBG");
-  s._imgRedDot = t.Widget<Arvelin::UIImage>("_imgRedDot");
-  s._txtCount = t.Widget<Arvelin::UITextTMP>("_txtCount");
-  s._imgLock = t.Widget<Arvelin::UIImage>("_imgLock");
-  s._imgEquipped = t.Widget<Arvelin::UIImage>("_imgEquipped");
-  s._imgUpArrow = t.Widget<Arvelin::UIImage>("_imgUpArrow");
-  s._imgCooltimeShadow = t.Widget<Arvelin::UIImage>("_imgCooltimeShadow");
-  s._imgCommonShadow = t.Widget<Arvelin::UIImage>("_imgCommonShadow");
-  s._imgEnchantIcon = t.Widget<Arvelin::UIImage>("_imgEnchantIcon");
-  // The exclusive-hero mark is shown and hidden by its frame.
-  s._imgExclusiveCharIcon = t.Widget<Arvelin::UIImage>("_exclusiveFrame/_imgExclusiveCharIcon");
-  s._imgRewardCheck = t.Widget<Arvelin::UIImage>("_imgRewardCheck");
-  s._select = t.Child("_select");
-  s._btnSelect = t.Widget<Arvelin::UIButton>("_btnSelect");
-  s._btnNotSell = t.Widget<Arvelin::UIButton>("_btnNotSell");
-  s._imgPeriodCooltime = t.Widget<Arvelin::UIImage>("_imgPeriodCooltime");
-  s._fxReward = t.Child("_fxReward");
-}
 
 void BuildCostWidgetParts(engine::TemplateContext& t, UICurrencyListContainer* totals, const std::string& sliderPath,
                           UICountSlider* slider) {

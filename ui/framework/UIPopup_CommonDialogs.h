@@ -87,10 +87,6 @@ class UIPopup_Common_Cost : public Arvelin::UIPopup {
 void BuildCostWidgetParts(engine::TemplateContext& t, UICurrencyListContainer* totals, const std::string& sliderPath,
                           UICountSlider* slider);
 
-// Every part an item icon reads, under the context's root (the icon's own
-// object): the item icon template and the icons other cells derive from it.
-void BuildItemIconSlotParts(engine::TemplateContext& t, UISlot_ItemIcon& s);
-
 void RegisterWidgetWindowTemplates();
 
 }  // namespace VORN

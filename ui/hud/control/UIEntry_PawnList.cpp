@@ -1,6 +1,7 @@
 #include "ui/hud/control/UIEntry_PawnList.h"
 
 #include "engine/GameObject.h"
+#include "engine/OpenShape.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
@@ -183,8 +184,10 @@ void UIEntry_PawnList::GetActionInfo(InteractionFunctionList& functions) {
             auto row = TalkRow(value);
             if (!row || !pawn) return;
             ModelPawnRef npc(dynamic_cast<CharacterPawn*>(pawn.Get()));
-            if (Arvelin::UIWindow* box = UIManager::GetWindow(std::string_view(kQuestTalkBox)))
-              box->Open(engine::AnyList{cQuestDatas::QuestTalkBoxArgs{eTalkType::NORMALTALK, row, npc}});
+            if (Arvelin::UIWindow* box = UIManager::GetWindow(std::string_view(kQuestTalkBox))) {
+              engine::AnyArgs args = engine::AnyList{cQuestDatas::QuestTalkBoxArgs{eTalkType::NORMALTALK, row, npc}};
+              if (!engine::OpenShapes::Refuses(&box->GetType(), args)) box->Open(std::move(args));
+            }
           };
         } else if (info->npcFunctionType == npcfunction::EXIT) {
           info->action = [] { CloseTalkBox(); };

@@ -313,15 +313,7 @@ void UISlot_EventExChange::DeclareFields(engine::WidgetFields<UISlot_EventExChan
   f.Field("_txtLimit", &S::_txtLimit);
   f.Field("_txtCost", &S::_txtCost);
   f.Field("_imgCurrency", &S::_imgCurrency);
-  f.Field("_itemIcon", &S::_itemIcon,
-          std::function<UISlot_ItemIcon*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) {
-                engine::GameObject* go = t.Child(path);
-                auto* icon = go->AddComponent<UISlot_ItemIcon>();
-                engine::TemplateContext sub("UISlot_ItemIcon", *go);
-                BuildItemIconSlotParts(sub, *icon);
-                return icon;
-              }));
+  f.Field("_itemIcon", &S::_itemIcon);
 }
 
 void UISlot_EventExChange::Awake() {

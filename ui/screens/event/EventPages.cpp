@@ -278,12 +278,10 @@ UISlot_EventItemSlot* BuildEventItemSlot(engine::TemplateContext& t, const std::
 }
 
 void BuildEventItemSlotParts(engine::TemplateContext& t, UISlot_EventItemSlot& slot) {
-  BuildItemIconSlotParts(t, slot);
+  engine::BuildDeclaredParts(slot);
   slot._txtDay = t.Widget<Arvelin::UITextTMP>("_txtDay");
   slot._imgLockItem = t.Widget<Arvelin::UIImage>("_imgLockItem");
   ShowIf(slot._imgLockItem.Get(), false);
-  ShowIf(slot._fxReward.Get(), false);
-  ShowIf(slot._imgRewardCheck.Get(), false);
 }
 
 UIEntry_EventLoginReward* BuildLoginPage(engine::TemplateContext& t, const std::string& path, int days) {

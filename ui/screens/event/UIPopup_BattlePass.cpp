@@ -709,15 +709,11 @@ UISlot_BattlePassReward* passui::BuildStepCell(engine::TemplateContext& t, const
 
 void passui::BuildStepCellParts(engine::TemplateContext& t, UISlot_BattlePassReward& cell) {
   const auto icon = [&t](const std::string& name) {
-    engine::GameObject* go = t.Child(name);
-    auto* slot = go->AddComponent<UISlot_BattlePassItemIcon>();
-    engine::TemplateContext sub("UISlot_BattlePassItemIcon", *go);
-    BuildItemIconSlotParts(sub, *slot);
-    slot->_objLock = sub.Child("_objLock");
-    slot->_objComplete = sub.Child("_objComplete");
+    auto* slot = t.Widget<UISlot_BattlePassItemIcon>(name);
+    slot->_objLock = t.Child(name + "/_objLock");
+    slot->_objComplete = t.Child(name + "/_objComplete");
     ShowIf(slot->_objLock.Get(), false);
     ShowIf(slot->_objComplete.Get(), false);
-    ShowIf(slot->_fxReward.Get(), false);
     return slot;
   };
   cell._itemIconNormal = icon("_itemIconNormal");

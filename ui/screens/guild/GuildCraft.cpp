@@ -118,10 +118,7 @@ int32_t GcInt32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(s
 template <size_t N>
 void GcBuildIcons(std::array<engine::Ref<UISlot_ItemIcon>, N>& icons) {
   for (auto& icon : icons)
-    if (icon) {
-      engine::TemplateContext sub(std::string(UISlot_ItemIcon::StaticType().name), *icon->gameObject());
-      BuildItemIconSlotParts(sub, *icon);
-    }
+    if (icon) engine::BuildDeclaredParts(*icon.Get());
 }
 
 std::shared_ptr<tbl::cCraftTable_Record> GcRecipe(int64_t craftIdx) {

@@ -269,8 +269,9 @@ void UIPanel_ZoneMap::FirstRun() {
   rx::AddTo(EventManager::OnEventAsObservable<cZoneMapChangeDataEvent>(eEventType::ZONEMAP_CHANGE_MAPDATA)
                 .Subscribe([self](const std::shared_ptr<cZoneMapChangeDataEvent>& e) {
                   if (!self || !e) return;
-                  self->Open(engine::AnyList{engine::Any(e->_mapIndex), engine::Any(e->_scrollType),
-                                             engine::Any(e->_keyIndex)});
+                  engine::AnyArgs args = engine::AnyList{engine::Any(e->_mapIndex), engine::Any(e->_scrollType),
+                                                         engine::Any(e->_keyIndex)};
+                  if (!engine::OpenShapes::Refuses(&self->GetType(), args)) self->Open(std::move(args));
                 }),
             this);
   rx::AddTo(EventManager::OnEventAsObservable(eEventType::MINIMAP_USERICON_UPDATE).Subscribe([self](const auto&) {
@@ -280,7 +281,7 @@ void UIPanel_ZoneMap::FirstRun() {
             this);
 }
 
-VORN_OPEN_SHAPE(UIPanel_ZoneMap, Opt<int64_t>, Opt<eSetupScrollType>, Opt<int64_t>)
+VORN_OPEN_SHAPE(UIPanel_ZoneMap, int64_t, Opt<eSetupScrollType>, Opt<int64_t>)
 void UIPanel_ZoneMap::Open(engine::AnyArgs args_) {
   FirstRun();
   Arvelin::UIPanel::Open(args_);

@@ -117,9 +117,7 @@ void UIPopup_QuestMessage::Hide() {
   if (UIPanel_RunMain* field = FieldScreen()) field->SetSubMenuActive(true);
 }
 
-// With no first page it logs and closes.
-VORN_OPEN_SHAPE(UIPopup_QuestMessage,
-                OneOf<Args<>, Args<std::shared_ptr<tbl::cQuestPlayTalkTable_Record>, Opt<Nullable<QuestArgs>>, Opt<int64_t>>>)
+VORN_OPEN_SHAPE(UIPopup_QuestMessage, std::shared_ptr<tbl::cQuestPlayTalkTable_Record>, Opt<Nullable<QuestArgs>>, Opt<int64_t>)
 void UIPopup_QuestMessage::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   _npcIndex = 0;
@@ -253,7 +251,7 @@ void UIPopup_QuestAccess::DeclareFields(engine::WidgetFields<UIPopup_QuestAccess
 }
 
 
-VORN_OPEN_SHAPE(UIPopup_QuestAccess, Opt<std::shared_ptr<cQuestData>>)
+VORN_OPEN_SHAPE(UIPopup_QuestAccess, std::shared_ptr<cQuestData>)
 void UIPopup_QuestAccess::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   if (!args_ || args_->empty()) return;

@@ -299,7 +299,7 @@ int64_t UIPanel_SemiGachaHero::StepPrice(int32_t step) const {
   return _semiGachaTableRecords[at] ? _semiGachaTableRecords[at]->PRICE_VALUE : 0;
 }
 
-VORN_OPEN_SHAPE(UIPanel_SemiGachaHero, Opt<OfferRow>, Opt<int64_t>, Opt<std::function<void()>>)
+VORN_OPEN_SHAPE(UIPanel_SemiGachaHero, OfferRow, Opt<int64_t>, Opt<std::function<void()>>)
 void UIPanel_SemiGachaHero::Open(engine::AnyArgs args_) {
   Arvelin::UIPanel::Open(args_);
   if (!args_ || args_->empty()) return;

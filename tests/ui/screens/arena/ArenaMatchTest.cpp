@@ -10,6 +10,7 @@
 
 #include "messages/c2s/Arena_records.h"
 #include "messages/c2s/Deck_records.h"
+#include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/ItemUse_records.h"
 #include "messages/c2s/Pet_records.h"
@@ -19,9 +20,13 @@
 #include "state/cOptionData.h"
 #include "state/cSkillData.h"
 #include "state/cFamilyData.h"
+#include "framework/Extensions.h"
+#include "tables/gen/cContentsOpenTable.h"
+#include "tables/gen/cSystemValueTable.h"
 #include "tests/ui/screens/arena/ArenaScreenBed.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIItemIcon.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/ArenaLobbyPages.h"
 #include "ui/screens/arena/ArenaMatchRules.h"
@@ -264,6 +269,45 @@ TEST_F(ui_screens_arena_match, SkippedBattleFromMatchingToTheReadyView) {
   ASSERT_TRUE(GameScript::PumpUntil([&] { return IsOpen<UIPanel_PvPLobby>() && Shown(lobby->_pvpReady.Get()); }))
       << "back in the lobby's ready view";
   EXPECT_FALSE(Shown(lobby->_lobby.Get()));
+}
+
+// Without a ticket, with the FESO entry open and FESO enough, the start asks
+// the first FESO entry's price; its enter sends a paid start once the skip
+// popup is up.
+TEST_F(ui_screens_arena_match, WithoutATicketTheStartAsksItsFesoPriceAndSendsAPaidStart) {
+  EchoStrings({"UI_PVP_ENTRY_BUY_NOT_COUNT"}, 0);
+  Tickets(0);
+  C2S::sNetRecv_NtfyUpdateCurrencyT feso;
+  feso.PaidType = eNetCurrencyType::FESO_CHARGED;
+  feso.PaidValue = 50000;
+  feso.FreeType = eNetCurrencyType::FESO_FREE;
+  feso.FreeValue = 50000;
+  net().Push(uint16_t(Recv::NtfyUpdateCurrency), feso);
+  const int32_t price = TableManager::systemValueTable()->TryGetInt32("ARENA_BATTLE_TICKET_FESO_ENTER_1", -1);
+  ASSERT_GT(price, 0);
+  ASSERT_GE(dm->GetCurrencyCount(eNetCurrencyType::FESO), price);
+  ASSERT_EQ(TableManager::contentsOpenTable()->IsOpenContents(eContentsType::PVP_FESOBATTLE), 1);
+  auto* lobby = ToMatch(Opponent("Rival"));
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_EQ(Model().FesoCount, 0);
+
+  ASSERT_TRUE(Click(lobby->_entryMatchInfo->_skipStartBattleBtn.Get()));
+  Tick(2);
+  auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+  ASSERT_TRUE(cost && IsOpen<UIPopup_Common_Cost>()) << "a paid start asks first";
+  EXPECT_FALSE(IsOpen<UIPopup_PvPSkip>());
+  EXPECT_EQ(Text(cost->_txtContents.Get()), "UI_PVP_ENTRY_BUY_NOT_COUNT");
+  std::string shown;
+  for (UICurrency* c : cost->_uiTotalCurrency->ActvieCurrencylst().value_or(std::vector<UICurrency*>{}))
+    shown += c->GetText();
+  EXPECT_EQ(shown, Arvelin::Extensions::ToStringMoney(price)) << "the first FESO entry's price";
+
+  ASSERT_TRUE(Click(cost->BtnEnter()));
+  EXPECT_TRUE(IsOpen<UIPopup_PvPSkip>());
+  Tick(2);
+  const auto start = net().Expect<C2S::sNetSend_ArenaBattleStartT>(uint16_t(Send::ArenaBattleStart));
+  ASSERT_NE(start, nullptr);
+  EXPECT_TRUE(start->IsFeso);
 }
 
 // Leaving the match view puts back the decks as they were when matching began.

@@ -106,6 +106,10 @@ TEST_F(screens_battlepass, TheGaugeTheStepsAndTheTracksFollowThePass) {
     EXPECT_TRUE(Shown(step->_itemIconPremium->_objLock.Get())) << s;
     EXPECT_FALSE(Shown(step->_itemIconPremiumPlus.Get())) << "no premium-plus item on step " << s;
     EXPECT_EQ(Shown(step->_itemIconNormal->_fxReward.Get()), s <= 2) << s;
+    for (UISlot_BattlePassItemIcon* icon : {step->_itemIconNormal.Get(), step->_itemIconPremium.Get()}) {
+      EXPECT_FALSE(Shown(icon->_imgRedDot.Get())) << "a step icon carries no red dot, step " << s;
+      EXPECT_FALSE(Shown(icon->_imgRewardCheck.Get())) << "nothing claimed yet on step " << s;
+    }
   }
   EXPECT_EQ(Text(steps[2]->_btnNextStepCost.Get()), "30");
 

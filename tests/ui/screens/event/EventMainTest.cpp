@@ -240,6 +240,12 @@ TEST_F(screens_event, ALoginDayClaimsOnceAndAClaimedDayShowsItsItem) {
   auto* w = OpenEvents();
   ASSERT_NE(w, nullptr);
   UISlot_EventItemSlot* day2 = w->_entryLogin14->_slotLoginItem[1].Get();
+  UISlot_EventItemSlot* day3 = w->_entryLogin14->_slotLoginItem[2].Get();
+  EXPECT_TRUE(Shown(day2->_imgRedDot.Get())) << "day 2 is open to claim";
+  EXPECT_FALSE(Shown(day2->_imgRewardCheck.Get()));
+  EXPECT_FALSE(Shown(day3->_imgRedDot.Get())) << "day 3 is not reached";
+  EXPECT_FALSE(Shown(day3->_imgRewardCheck.Get()));
+  EXPECT_FALSE(Shown(day3->_fxReward.Get()));
   Advance(kClickGap);
   engine::UITestDriver::Press(day2->_btnSelect->gameObject());
   Tick(2);
@@ -460,6 +466,10 @@ TEST_F(screens_event_pages, TheExchangeBuysWithinItsLimitsThroughTheCountPopup) 
   EXPECT_EQ(Text(cells[0]->_txtLimit.Get()), "UI_EVENT_EXCHANGE_DAY_LIMIT_COUNT[4|5]");
   EXPECT_EQ(Text(cells[1]->_txtLimit.Get()), "0 / 3");
   EXPECT_EQ(Text(cells[0]->_txtCost.Get()), "30");
+  for (UISlot_EventExChange* cell : cells) {
+    EXPECT_FALSE(Shown(cell->_itemIcon->_imgRedDot.Get())) << "a product's icon carries no red dot";
+    EXPECT_FALSE(Shown(cell->_itemIcon->_imgRewardCheck.Get()));
+  }
 
   Advance(kClickGap);
   engine::UITestDriver::Press(cells[1]->_btnSelect->gameObject());

@@ -367,7 +367,7 @@ TEST_F(screens_pioneer, MaterialsCountBothIndexesAndAMissingOneStopsTheStepUp) {
   // The slot is an item icon: its picture and its grade frame show.
   ASSERT_TRUE(m->_imgIcon && m->_imgIcon->sprite()) << "the material slot shows no picture";
   EXPECT_TRUE(Shown(m->_imgIcon.Get()));
-  EXPECT_EQ(m->_imgIcon->sprite()->name().rfind("SPR_Item_500", 0), 0u) << m->_imgIcon->sprite()->name();
+  EXPECT_EQ(m->_imgIcon->sprite()->name(), "SPR_Item_5001") << "the first material's own item";
   ASSERT_TRUE(m->_imgGradeBG && m->_imgGradeBG->sprite()) << "the material slot shows no frame";
   EXPECT_TRUE(Shown(m->_imgGradeBG.Get()));
   EXPECT_EQ(Text(m->_txtCount.Get()), "<color=#FF1919>1,234</color>/2000");

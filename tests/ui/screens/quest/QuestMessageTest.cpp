@@ -15,6 +15,7 @@
 #include "shell/events/EventRecords.h"
 #include "state/DataManager.h"
 #include "state/models/cQuestDatas.h"
+#include "tests/support/OpenShapeGuard.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/quest/QuestTalkRules.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
@@ -147,10 +148,13 @@ TEST_F(screens_quest_message, ATriggersTalkReportsItsCharactersTalkEnd) {
   EXPECT_FALSE(IsOpen<UIPopup_QuestMessage>());
   ASSERT_EQ(talkEnds.seen.size(), 1u);
   EXPECT_EQ(talkEnds.seen[0].tableIndex, 30);
-  // Without a first page nothing opens.
-  Open<UIPopup_QuestMessage>(engine::AnyList{});
-  EXPECT_FALSE(IsOpen<UIPopup_QuestMessage>());
-  EXPECT_EQ(CountErrors("Not has args : UIPopup_QuestMessage"), 1u);
+  // Without a first page its shape refuses the opening: nothing opens.
+  {
+    vorn::test::ExpectedRefusals refused;
+    Open<UIPopup_QuestMessage>(engine::AnyList{});
+    EXPECT_FALSE(IsOpen<UIPopup_QuestMessage>());
+    EXPECT_EQ(refused.lines().size(), 1u);
+  }
 }
 
 TEST_F(screens_quest_message, TheQuestNoticeShowsAPlayingQuestAFrameLaterAndGoesWithItsAnimation) {

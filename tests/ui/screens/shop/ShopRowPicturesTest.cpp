@@ -10,6 +10,7 @@
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPanel_NpcShop.h"
+#include "tables/gen/cShopBasicTable.h"
 #include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
 
 namespace screentest {
@@ -53,6 +54,9 @@ TEST_F(ui_screens_shop_row_pictures, EachBuyAllRowShowsItsProductsPictureAndCoun
     EXPECT_TRUE(Shown(icon->_imgIcon.Get()));
     ASSERT_NE(icon->_txtCount.Get(), nullptr);
     EXPECT_TRUE(Shown(icon->_txtCount.Get()));
+    const auto product = allbuy::TableOf(*row->curData());
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(Text(icon->_txtCount.Get()), std::to_string(product->ITEM_COUNT)) << "the product's count";
   }
   EXPECT_EQ(rows, popup->productData().size());
   EXPECT_GT(rows, 0u);
