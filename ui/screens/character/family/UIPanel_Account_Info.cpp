@@ -308,12 +308,6 @@ void UIPopup_FamilyNotice::SendPkt_NtfyFamilyIntroduceUPdate(const std::string& 
 
 void UIPopup_FamilyNotice::OnClickOk() {
   std::string text = _inputNewName ? _inputNewName->text() : std::string();
-  // The characters names may not hold are kept out of the introduction too;
-  // the popup stays so that the player can mend the text.
-  if (Utils::IsIncludeSpecialCharacter(text)) {
-    Utils::OpenMsg("ERRMSG_NOT_USE_TEXT");
-    return;
-  }
   if (static_cast<int64_t>(runtime::Utf16Length(text)) > kIntroduceLength)
     text = UIPopup_NameSetting::TrimToLimit(text, kIntroduceLength);
   SendPkt_NtfyFamilyIntroduceUPdate(text);

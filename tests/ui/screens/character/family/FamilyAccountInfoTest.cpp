@@ -2,7 +2,6 @@
 // the detail reply and the pushes of the game server: the detail fields, the
 // experience ratio, the battle-power reward cells and their claim with its
 // popup, the introduction, and the profile picture kept per family.
-#include <optional>
 #include <string>
 
 #include "engine/ui/EventSystem.h"
@@ -275,9 +274,9 @@ TEST_F(FamilyAccountInfo, TheIntroductionIsSentOneWayAndShownAtOnce) {
   net().ExpectNothingMore();
 }
 
-// The introduction keeps to the name rules' characters and to 100 UTF-16
-// units, cut whole at a surrogate pair; markup shows as typed.
-TEST_F(FamilyAccountInfo, TheIntroductionKeepsToTheNameCharactersAndItsLength) {
+// The introduction is sent as typed, punctuation and line breaks included,
+// within 100 UTF-16 units cut whole at a surrogate pair; markup shows as typed.
+TEST_F(FamilyAccountInfo, TheIntroductionIsSentAsTypedWithinItsLength) {
   SignIn();
   auto* panel = OpenPanel();
   ASSERT_NE(panel, nullptr);
@@ -286,36 +285,29 @@ TEST_F(FamilyAccountInfo, TheIntroductionKeepsToTheNameCharactersAndItsLength) {
   const std::string pair = "\xF0\x9F\x98\x80";  // two UTF-16 units
   const struct {
     std::string typed;
-    std::optional<std::string> sent;  // none: refused, the popup stays
+    std::string sent;
     std::string shown;
   } cases[] = {
-      {"Meet me at 9!", std::nullopt, ""},
-      {"one\ntwo", std::nullopt, ""},
-      {"\xE3\x85\x8E", std::nullopt, ""},  // a lone letter of an unfinished syllable
+      {"Hello! See you at 9.", "Hello! See you at 9.", "Hello! See you at 9."},
+      {"one\ntwo (guild-run) @home #1 a/b?", "one\ntwo (guild-run) @home #1 a/b?",
+       "one\ntwo (guild-run) @home #1 a/b?"},
+      {"\xE3\x85\x8E", "\xE3\x85\x8E", "\xE3\x85\x8E"},  // a lone letter of an unfinished syllable
       {std::string(99, 'a') + pair, std::string(99, 'a'), std::string(99, 'a')},
       {std::string(98, 'b') + pair, std::string(98, 'b') + pair, std::string(98, 'b') + pair},
       {"Hi <b>all", "Hi <b>all", "Hi <noparse><</noparse>b>all"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    const std::string before = Text(info._txtFamiliyDesc.Get());
     ASSERT_TRUE(Click(info._btnModFamilyDesc.Get()));
     auto* popup = UIManager::GetWindow<UIPopup_FamilyNotice>();
     ASSERT_TRUE(popup && IsOpen<UIPopup_FamilyNotice>());
     popup->_inputNewName->SetText(c.typed);
     ASSERT_TRUE(Click(popup->_btnOk.Get()));
-    if (!c.sent) {
-      EXPECT_EQ(Strip(), "ERRMSG_NOT_USE_TEXT");
-      EXPECT_TRUE(IsOpen<UIPopup_FamilyNotice>());
-      EXPECT_EQ(Text(info._txtFamiliyDesc.Get()), before);
-      net().ExpectNothingMore();
-      ASSERT_TRUE(Click(popup->_btnCancel.Get()));
-      continue;
-    }
     EXPECT_FALSE(IsOpen<UIPopup_FamilyNotice>());
+    EXPECT_EQ(Strip(), "");
     const auto sent = net().Expect<C2S::sNetSend_NtfyFamilyIntroduceUpdateT>(kIntroduce);
     ASSERT_NE(sent, nullptr);
-    EXPECT_EQ(sent->Introduce.value_or(""), *c.sent);
+    EXPECT_EQ(sent->Introduce.value_or(""), c.sent);
     EXPECT_EQ(Text(info._txtFamiliyDesc.Get()), c.shown);
   }
 }
