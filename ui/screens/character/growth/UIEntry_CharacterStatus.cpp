@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
+#include "engine/ui/Toggle.h"
 #include "framework/MyDebug.h"
 #include "runtime/Format.h"
 #include "shell/EventManager.h"
@@ -266,6 +267,10 @@ UIEntry_CharacterStatus* BuildCharacterStatusAt(engine::TemplateContext& t, cons
     growth_ui::Place(slot, {-300.0f + 160.0f * static_cast<float>(i), 100.0f}, {140.0f, 60.0f});
     status->_slotStancies[i] = slot;
   }
+  // The stances are one choice: lighting one puts the other out.
+  auto* stances = t.Child(path + "/_slotStancies")->AddComponent<engine::ToggleGroup>();
+  for (const auto& slot : status->_slotStancies)
+    if (slot && slot->_toggle) slot->_toggle->SetGroup(stances);
   for (size_t i = 0; i < status->_slotSkills.size(); ++i)
     status->_slotSkills[i] = t.Widget<UISlot_SkillIcon>(path + "/_slotSkills/" + std::to_string(i));
   using Typ = UISlot_Status::StatusTyp;

@@ -4,6 +4,7 @@
 // breakdown's groups and the whole-number stats.
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/ui/UITestDriver.h"
 #include "tests/ui/screens/character/growth/GrowthBed.h"
@@ -15,6 +16,8 @@
 #include "ui/screens/character/growth/UIPopup_TotalAbilityDetailInfo.h"
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 
 namespace screentest {
 namespace growth_status {
@@ -237,18 +240,57 @@ TEST_F(HeroGrowthTotals, AGroupGrowsRowsFromItsFirstAndHidesTheSurplusWhenReopen
   EXPECT_EQ(w->_DetailGroupItems[0]->_DetailItems.size(), 3u) << "the copies are kept for later openings";
 }
 
+// The field menu's hero button opens the leader's status tab; the two stance
+// marks are one choice, whichever the player taps.
+TEST_F(HeroGrowthStatus, TheTwoStancesAreOneChoiceOnTheTabTheFieldMenuOpens) {
+  state.Hero(9001, 102, 28, 27500).Apply();
+  dm->SetLeaderUid(9001);
+  EnterField();
+  auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+  ASSERT_NE(hud, nullptr);
+  hud->DisplayMainMenu(true, true);
+  Tick();
+  ASSERT_TRUE(PressDirect(hud->MenuButton(runmain::eMenuButton::HeroMain)));
+  Tick(3);
+  auto* panel = IsOpen<UIPanel_CharacterManage_New>() ? UIManager::GetWindow<UIPanel_CharacterManage_New>() : nullptr;
+  ASSERT_NE(panel, nullptr);
+  auto* status = dynamic_cast<UIEntry_CharacterStatus*>(panel->_charInfo->_charStatus.Get());
+  ASSERT_TRUE(status && Shown(status));
+  auto& slots = status->_slotStancies;
+  ASSERT_TRUE(Shown(slots[0].Get()) && Shown(slots[1].Get()));
+  const auto lit = [&] { return std::make_pair(slots[0]->_toggle->isOn(), slots[1]->_toggle->isOn()); };
+  EXPECT_EQ(lit(), std::make_pair(true, false));
+  EXPECT_EQ(status->currentStanceIndex(), 10);
+  const struct {
+    size_t tapped;
+    std::pair<bool, bool> lit;
+    int64_t stance;
+  } taps[] = {{1, {false, true}, 11}, {0, {true, false}, 10}, {0, {true, false}, 10}, {1, {false, true}, 11}};
+  for (const auto& tap : taps) {
+    SCOPED_TRACE(tap.tapped);
+    ASSERT_TRUE(PressDirect(slots[tap.tapped]->_toggle.Get()));
+    EXPECT_EQ(lit(), tap.lit);
+    EXPECT_EQ(status->currentStanceIndex(), tap.stance);
+  }
+}
+
 TEST_F(HeroGrowthStatus, AStanceToggleCallsItsOwnerOnlyWhenTurnedOn) {
-  state.Hero(9001, 101, 28, 27500).Apply();
+  state.Hero(9001, 102, 28, 27500).Apply();
   auto* status = OpenOn(dm->GetHaveCharacterData(9001));
   ASSERT_NE(status, nullptr);
   auto* slot = status->_slotStancies[0].Get();
+  auto* other = status->_slotStancies[1].Get();
   std::vector<int64_t> picked;
   slot->Setup(engine::AnyList{engine::Any(int64_t{10}),
                               engine::Any(UISlot_CharacterInfoStance::OnSelect([&](int64_t s) { picked.push_back(s); }))});
-  slot->SetIsOnWithoutNotify(false);
+  // The slots share one choice: lighting the other one puts this one out.
+  other->SetIsOnWithoutNotify(true);
+  ASSERT_FALSE(slot->_toggle->isOn());
   slot->SetIsOn(true);
   EXPECT_EQ(picked, (std::vector<int64_t>{10})) << "on from code calls the owner";
-  slot->SetIsOn(false);
+  other->SetIsOn(true);
+  EXPECT_FALSE(slot->_toggle->isOn());
+  other->SetIsOnWithoutNotify(false);
   slot->SetIsOnWithoutNotify(true);
   EXPECT_EQ(picked.size(), 1u) << "off, and on without notice, call nothing";
   EXPECT_EQ(Text(slot->_txtStanceName.Get()), "STANCE_10");
