@@ -1,6 +1,5 @@
 // The templates of the item tooltip, the inventory window and the cells and
 // tabs they clone, registered at the client's boot.
-#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 
 #include "engine/TypeInfo.h"
@@ -135,16 +134,7 @@ void RegisterItemScreenTemplates() {
     UIEntry_InventoryGroupList::BuildTemplate(sub, *list);
     w._groupList = list;
     w._decompositionRect = listGo->GetComponent<engine::RectTransform>();
-    auto* weapon = t.Widget<UIEntry_InventoryGroupWeapon>("_groupWeapon");
-    for (size_t i = 0; i < weapon->_slotEquipItems.size(); ++i) {
-      auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
-      engine::GameObject* slot =
-          engine::GameObject::Instantiate(original, t.Child("_groupWeapon/_slotEquipItems")->transform());
-      slot->SetName("_slotEquipItems/" + std::to_string(i));
-      weapon->_slotEquipItems[i] = slot->GetComponent<UISlot_ItemIcon>();
-    }
-    weapon->_arcaneSlot = t.Child("_groupWeapon/_arcaneSlot");
-    w._groupWeapon = weapon;
+    w._groupWeapon = BuildInventoryGroupWeaponAt(t, "_groupWeapon");
     w._quickSlot = BuildInventoryQuickSlotAt(t, "_quickSlot");
     w._groupInven = t.Widget<UIEntry_InventoryGroupInven>("_groupInven");
     w._groupDecomposition = t.Widget<UIEntry_InventoryGroupDecomposition>("_groupDecomposition");

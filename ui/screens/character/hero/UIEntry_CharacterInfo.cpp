@@ -27,6 +27,7 @@
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
+#include "state/cItemData.h"
 #include "state/cSkillData.h"
 #include "state/cUserPawnData.h"
 #include "tables/TableManager.h"
@@ -45,6 +46,8 @@
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
+#include "ui/screens/items/inventory/InventoryGroups.h"
+#include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
 #include "world/zone/ZoneWorld.h"
@@ -158,6 +161,7 @@ void UIEntry_CharacterInfo::Setup(const engine::AnyArgs& args_) {
   const int64_t hero = Extensions::ParseParameter<int64_t>(args_, index, 0);
   const bool hasSubOpen = args_ && args_->size() > 2;
   const eSubOpenType subOpen = Extensions::ParseParameter<eSubOpenType>(args_, index, eSubOpenType::None);
+  _selectedItems.clear();
   SetCharIndex(hero);
   SetType(tab);
   ReturnPhotoZonePawn();
@@ -194,6 +198,13 @@ void UIEntry_CharacterInfo::SetCharIndex(int64_t index) {
   _charInfo = nullptr;
   if (DataManager* dm = DataManager::inst()) dm->TryGetCharacterData(index, _charInfo);
   if (_charPower) _charPower->Setup(engine::AnyList{engine::Any(_charInfo)});
+  if (_charWeapon) {
+    engine::Ref<UIEntry_CharacterInfo> self(this);
+    const UISlot_ItemIcon::SelectCallback onSelect = [self](bool selected, std::shared_ptr<cItemData> item) {
+      if (self) self->OnSelectItem(selected, std::move(item));
+    };
+    _charWeapon->Setup(engine::AnyList{engine::Any(eInventoryMode::Character), engine::Any(_charInfo), engine::Any(onSelect)});
+  }
   _tempCharInfo = _charInfo ? nullptr : cCharacterData::Make(0, 1, index);
   if (_charStatus) _charStatus->Setup(engine::AnyList{engine::Any(_charInfo ? _charInfo : _tempCharInfo)});
   if (_charStanceInfo) _charStanceInfo->Setup(engine::AnyList{engine::Any(_charInfo ? _charInfo : _tempCharInfo)});
@@ -242,6 +253,21 @@ void UIEntry_CharacterInfo::OnClick_Stance(std::shared_ptr<const tbl::cStanceBas
   if (auto* group = dynamic_cast<UIEntry_StanceInfoGroup*>(_charStanceInfo.Get()); group && stance)
     group->RefreshStanceUI(stance->STANCE_INDEX);
   SetShown(_charSkillInfo.Get(), false);
+}
+
+void UIEntry_CharacterInfo::OnSelectItem(bool, std::shared_ptr<cItemData> item) {
+  if (item) {
+    OpenItemTooltip(std::move(item));
+    return;
+  }
+  if (_charWeapon) _charWeapon->Refresh(nullptr);
+}
+
+void UIEntry_CharacterInfo::OpenItemTooltip(std::shared_ptr<cItemData> item) {
+  _selectedItems = {item};
+  if (_charWeapon) _charWeapon->Refresh(&_selectedItems);
+  UIManager::OpenWindow<UIPopup_ItemTooltip_New>(
+      engine::AnyList{engine::Any(std::move(item)), engine::Any(eInventoryMode::Character), engine::Any(_charInfo)});
 }
 
 Arvelin::UIButton* UIEntry_CharacterInfo::BtnSkillSlot() const {
@@ -532,6 +558,7 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
   go.SetActive(false);
   auto* info = t.Widget<UIEntry_CharacterInfo>(path);
   info->_charPower = t.Widget<UIEntry_CharacterPower>(path + "/_charPower");
+  info->_charWeapon = BuildInventoryGroupWeaponAt(t, path + "/_charWeapon");
   info->_charCenterSkill = BuildCharacterCenterSkillAt(t, path + "/_charCenterSkill");
   info->_charStatus = BuildCharacterStatusAt(t, path + "/_charStatus");
   info->_charStanceInfo = BuildStanceInfoGroupAt(t, path + "/_charStanceInfo");
@@ -544,6 +571,20 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
     rt->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Right, 0.0f, 300.0f);
   if (engine::RectTransform* rt = engine::RectOf(info->_charSkillInfo.Get()))
     rt->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Left, 0.0f, 300.0f);
+  // The equipped items in two columns at the left, clear of the status in
+  // the middle, each place where a finger finds it.
+  if (engine::RectTransform* rt = engine::RectOf(info->_charWeapon.Get())) {
+    rt->SetAnchoredPosition({-500.0f, 0.0f});
+    rt->SetSizeDelta({190.0f, 540.0f});
+  }
+  if (engine::GameObject* places = t.Child(path + "/_charWeapon/_slotEquipItems")) {
+    if (auto* rt = places->GetComponent<engine::RectTransform>()) rt->StretchToParent();
+    auto* grid = places->AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = {80.0f, 80.0f};
+    grid->spacing = {10.0f, 10.0f};
+    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 2;
+  }
   // The two views form a group: one is on, the 2D portrait at first.
   const bool view3D = t.Value("view3D", false);
   BuildTabSet(go, {info->_tgl2DCharacter.Get(), info->_tgl3DCharacter.Get()}, view3D ? 1 : 0);

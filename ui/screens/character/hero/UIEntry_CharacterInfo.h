@@ -1,8 +1,8 @@
 #pragma once
 // The body of the hero panel for one hero: the sub-entries of the chosen tab,
 // the hero as a portrait or as a model on the world's preview stage that a
-// finger turns, the voice actor's name and a random voice line. The hosted
-// entries of other screens stay empty places until those screens exist.
+// finger turns, the voice actor's name and a random voice line; a tap on an
+// equipped item opens its tooltip.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -32,11 +32,13 @@ namespace VORN {
 
 class BarrackInputManager;
 class cCharacterData;
+class cItemData;
 class PhotoZone;
 class PlayerPawn;
 class cSkillData;
 class UIEntry_CharacterCenterSkill;
 class UIEntry_CharacterPower;
+class UIEntry_InventoryGroupWeapon;
 namespace tbl {
 struct cCharacterResourceTable_Record;
 struct cStanceBasicTable_Record;
@@ -82,6 +84,11 @@ class UIEntry_CharacterInfo : public Arvelin::UIEntry {
   void OnClick_Skill(std::shared_ptr<cSkillData> skill, bool isSkillLock);
   // The first skill of the owned hero that is not its normal attack.
   void SetupFirstSkillInfo();
+  // The equipped-item slots' callback: an item opens its tooltip, none
+  // clears the mark.
+  void OnSelectItem(bool selected, std::shared_ptr<cItemData> item);
+  void OpenItemTooltip(std::shared_ptr<cItemData> item);
+  const std::vector<std::shared_ptr<cItemData>>& selectedItems() const { return _selectedItems; }
 
   TYPE type() const { return _type; }
   int64_t currentIndex() const { return _currentSelectedCharacterIndex; }
@@ -102,8 +109,8 @@ class UIEntry_CharacterInfo : public Arvelin::UIEntry {
   engine::Ref<Arvelin::UIToggle> _tgl3DCharacter;
   engine::Ref<UIEntry_CharacterPower> _charPower;
   engine::Ref<UIEntry_CharacterCenterSkill> _charCenterSkill;
-  // Hosted entries of the item, skill, stance, status and inventory screens.
-  engine::Ref<Arvelin::UIEntry> _charWeapon;
+  engine::Ref<UIEntry_InventoryGroupWeapon> _charWeapon;
+  // Hosted entries of the skill, stance, status and inventory screens.
   engine::Ref<Arvelin::UIEntry> _charStatus;
   engine::Ref<Arvelin::UIEntry> _charInven;
   engine::Ref<Arvelin::UIEntry> _charStanceInfo;
@@ -139,6 +146,7 @@ class UIEntry_CharacterInfo : public Arvelin::UIEntry {
   TYPE _type = TYPE::None;
   std::shared_ptr<cCharacterData> _charInfo;
   std::shared_ptr<cCharacterData> _tempCharInfo;
+  std::vector<std::shared_ptr<cItemData>> _selectedItems;
   engine::Ref<PhotoZone> _photoZone;
   engine::RoutineHandle touchRoutine_;
   std::shared_ptr<tbl::cCharacterResourceTable_Record> _charResourceRecord;

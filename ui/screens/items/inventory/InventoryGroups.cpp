@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "ui/screens/items/ItemScreenArgs.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/ExtensionsUI.h"
 #include "runtime/Format.h"
@@ -173,6 +176,10 @@ void UIEntry_InventoryGroupWeapon::Refresh(const std::vector<std::shared_ptr<cIt
     slot->Setup(engine::AnyList{engine::Any(item), engine::Any(_mode), engine::Any(isSelected), engine::Any(_charInfo),
                                 engine::Any(onSelectItem)});
   }
+  // A layout over the places closes the gaps of the empty ones.
+  if (const auto& first = _slotEquipItems[0])
+    if (auto* places = first->transform()->parent())
+      if (auto* rt = places->gameObject()->GetComponent<engine::RectTransform>()) engine::LayoutRebuilder::MarkLayoutForRebuild(rt);
 }
 
 // The shown hero's large picture, by its resource row's image key.
@@ -190,6 +197,18 @@ void UIEntry_InventoryGroupWeapon::LoadInventoryCharacterImg(int64_t charIndex) 
       asset->ASSET_NAME.str(), [picture](engine::Sprite* sprite) {
         if (picture && sprite) picture->SetSprite(sprite);
       }));
+}
+
+UIEntry_InventoryGroupWeapon* BuildInventoryGroupWeaponAt(engine::TemplateContext& t, const std::string& path) {
+  auto* weapon = t.Widget<UIEntry_InventoryGroupWeapon>(path);
+  for (size_t i = 0; i < weapon->_slotEquipItems.size(); ++i) {
+    auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
+    engine::GameObject* slot = engine::GameObject::Instantiate(original, t.Child(path + "/_slotEquipItems")->transform());
+    slot->SetName("_slotEquipItems/" + std::to_string(i));
+    weapon->_slotEquipItems[i] = slot->GetComponent<UISlot_ItemIcon>();
+  }
+  weapon->_arcaneSlot = t.Child(path + "/_arcaneSlot");
+  return weapon;
 }
 
 void UIEntry_InventoryGroupWeapon::HideAllEquipItems() {

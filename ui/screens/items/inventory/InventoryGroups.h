@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Animation.h"
@@ -25,6 +26,7 @@
 namespace engine {
 template <class T>
 class WidgetFields;
+class TemplateContext;
 }
 
 namespace VORN {
@@ -81,6 +83,9 @@ class UIEntry_InventoryGroupWeapon : public Arvelin::UIEntry {
   std::vector<rx::Disposable> _subscriptions;
   engine::RoutineHandle _corCharacterImg;
 };
+
+// The equipment pane at `path` with one item icon per equipment place.
+UIEntry_InventoryGroupWeapon* BuildInventoryGroupWeaponAt(engine::TemplateContext& t, const std::string& path);
 
 class UIEntry_InventoryGroupInven : public Arvelin::UIEntry {
   VORN_ENGINE_TYPE(UIEntry_InventoryGroupInven, Arvelin::UIEntry)

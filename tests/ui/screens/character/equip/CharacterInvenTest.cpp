@@ -8,10 +8,15 @@
 #include "shell/EventManager.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cAssetTable.h"
+#include "tables/gen/cItemResourceTable.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/character/equip/UIEntry_CharacterInven.h"
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/items/inventory/InventoryGroups.h"
 #include "ui/screens/items/inventory/UIEntry_InventoryGroupList.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
@@ -203,6 +208,88 @@ TEST_F(CharacterInvenTest, TheAutoExtractReplyAndLeftShiftReachTheTab) {
   net().Reply(4300, reply);
   Tick(2);
   EXPECT_FALSE(field->_invenAutoExtract->activeSelf());
+}
+
+// The hero screen the field menu opens shows the hero's equipped items beside
+// the status and the equipment tab; a tap on one marks it and opens its
+// tooltip for that hero.
+class HeroEquippedSlotsTest : public ScreenBed {
+ protected:
+  std::string Pack() const override { return "items"; }
+  void SetUp() override {
+    ScreenBed::SetUp();
+    state.Hero(9001, 101, 10);
+    state.Last().Equip.push_back(BagItem(41, 1001));
+    state.Apply();
+    dm->SetLeaderUid(9001);
+    auto resource = std::make_shared<VORN::tbl::cItemResourceTable_Record>();
+    resource->ITEM_INDEX = 1001;
+    resource->ITEM_ICON_ASSETKEY = "ICON_1001";
+    VORN::TableManager::itemResourceTable()->AddRecord(resource);
+    auto asset = std::make_shared<VORN::tbl::cAssetTable_Record>();
+    asset->ASSETKEY = "ICON_1001";
+    asset->ASSET_NAME = "SPR_Item_1001";
+    VORN::TableManager::assetTable()->AddRecord(asset);
+    Atlas("UIAtlas_Icon_Item", {"SPR_Item_1001"});
+  }
+  static std::string SpriteOf(const engine::Image* image) {
+    return image && image->sprite() ? image->sprite()->name() : std::string("(none)");
+  }
+};
+
+TEST_F(HeroEquippedSlotsTest, TheFieldMenusHeroScreenShowsTheWornItemsAndATapOpensItsTooltip) {
+  using Place = VORN::UIEntry_InventoryGroupWeapon::eEquipType;
+  EnterField();
+  auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  ASSERT_NE(hud, nullptr);
+  hud->DisplayMainMenu(true, true);
+  Tick();
+  ASSERT_TRUE(PressDirect(hud->MenuButton(VORN::runmain::eMenuButton::HeroMain)));
+  Tick(3);
+  auto* panel = VORN::UIManager::GetWindow<VORN::UIPanel_CharacterManage_New>();
+  ASSERT_TRUE(panel && IsOpen<VORN::UIPanel_CharacterManage_New>());
+  VORN::UIEntry_CharacterInfo& info = *panel->_charInfo;
+  ASSERT_NE(info._charWeapon, nullptr) << "the hero screen's template builds the equipment places";
+  const auto& slots = info._charWeapon->_slotEquipItems;
+  const auto* weapon = slots[static_cast<size_t>(Place::WEAPON)].Get();
+  const auto shownPlaces = [&] {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (slots[i] && slots[i]->gameObject()->activeInHierarchy()) out.push_back(i);
+    return out;
+  };
+  // The character tab: the worn weapon alone, with its icon.
+  EXPECT_EQ(info.type(), InvenInfoTab::Character);
+  EXPECT_TRUE(Shown(info._charWeapon.Get()));
+  EXPECT_EQ(shownPlaces(), (std::vector<size_t>{static_cast<size_t>(Place::WEAPON)}));
+  ASSERT_NE(weapon, nullptr);
+  EXPECT_EQ(SpriteOf(weapon->_imgIcon.Get()), "SPR_Item_1001");
+  EXPECT_FALSE(weapon->_select->activeSelf());
+
+  ASSERT_TRUE(Click(weapon->BtnSelect()));
+  Tick(3);
+  auto* tooltip = VORN::UIManager::GetWindow<VORN::UIPopup_ItemTooltip_New>();
+  ASSERT_TRUE(tooltip && VORN::UIManager::HasOpenWindow<VORN::UIPopup_ItemTooltip_New>());
+  EXPECT_EQ(tooltip->Mode(), InvenMode::Character);
+  ASSERT_NE(tooltip->Info()->ItemData(), nullptr);
+  EXPECT_EQ(tooltip->Info()->ItemData()->Uid(), 41u);
+  EXPECT_TRUE(weapon->_select->activeSelf()) << "the tapped item is marked";
+  ASSERT_EQ(info.selectedItems().size(), 1u);
+  EXPECT_EQ(info.selectedItems()[0]->Uid(), 41u);
+  tooltip->OnClick_Close();
+  Tick(3);
+
+  // The skill tab hides the places, the equipment tab shows them again.
+  const struct {
+    engine::Component* tab;
+    bool shown;
+  } tabs[] = {{panel->_tglSkillTab.Get(), false}, {panel->_tglEquipTab.Get(), true}};
+  for (const auto& t : tabs) {
+    ASSERT_TRUE(Click(t.tab));
+    Tick(2);
+    EXPECT_EQ(Shown(info._charWeapon.Get()), t.shown) << static_cast<int>(info.type());
+  }
+  EXPECT_EQ(shownPlaces(), (std::vector<size_t>{static_cast<size_t>(Place::WEAPON)}));
 }
 
 }  // namespace
