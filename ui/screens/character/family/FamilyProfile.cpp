@@ -172,8 +172,8 @@ void UIPopup_ProfileFace::Open(engine::AnyArgs args_) {
     for (const auto& e : dm->HaveCharacterDatas())
       if (e.value) heroes.push_back(e.value);
   }
+  // The team first, then by kind (COLLECT, RECRUIT, NORMAL), then by level.
   HeroSortInputs order;
-  order.isCharNoneType = true;
   order.orderType = 1;  // by level
   order.ascending = true;
   order.useCharacterSort = true;

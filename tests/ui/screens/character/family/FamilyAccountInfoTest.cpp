@@ -2,6 +2,7 @@
 // the detail reply and the pushes of the game server: the detail fields, the
 // experience ratio, the battle-power reward cells and their claim with its
 // popup, the introduction, and the profile picture kept per family.
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/EventSystem.h"
@@ -348,6 +349,32 @@ TEST_F(FamilyAccountInfo, TheProfilePictureDefaultsToTheLeaderAndKeepsTheChoiceP
   ASSERT_NE(face, nullptr);
   EXPECT_EQ(face->_newCharacterIndex(), 0);
   net().ExpectNothingMore();
+}
+
+// The faces are grouped by hero kind before the level: the level-30 RECRUIT
+// hero comes before the level-1 NORMAL one.
+TEST_F(FamilyAccountInfo, TheProfileFacesComeByKindThenLevel) {
+  SignIn();
+  state.Hero(9001, 101, 1).Hero(9002, 102, 30).Apply();
+  dm->SetLeaderUid(9001);
+  auto* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  UIEntry_AccountInfo& info = *panel->_info;
+  ReplyDetail(0, "");
+  ASSERT_TRUE(Click(info._slotUserProfile->_btnSelect.Get()));
+  auto* face = UIManager::GetWindow<UIPopup_ProfileFace>();
+  ASSERT_TRUE(face && IsOpen<UIPopup_ProfileFace>());
+  std::vector<UISlot_ProfileFace*> rows;
+  for (auto* c : face->_characterList->gameObject()->GetComponentsInChildren<UISlot_ProfileFace>()) rows.push_back(c);
+  ASSERT_EQ(rows.size(), 2u);
+  // The first face the player reads: the top one, the left one of a row.
+  const auto at = [](UISlot_ProfileFace* r) { return engine::UITestDriver::ScreenCenter(r->gameObject()); };
+  std::stable_sort(rows.begin(), rows.end(), [&](UISlot_ProfileFace* a, UISlot_ProfileFace* b) {
+    return at(a).y != at(b).y ? at(a).y > at(b).y : at(a).x < at(b).x;
+  });
+  ASSERT_TRUE(Click(rows[0]->_btnSelect.Get()));
+  ASSERT_TRUE(Click(face->_btnOk.Get()));
+  EXPECT_EQ(info._slotUserProfile->characterIndex(), 102) << "the RECRUIT hero's face comes first";
 }
 
 TEST_F(FamilyAccountInfo, RepresentativePlacesSwapEmptyAndAreSentOneWayInPlaceOrder) {
