@@ -123,7 +123,11 @@ void UIEntry_CharacterList::Filtering(std::shared_ptr<cFilterOption> option, boo
     }
   }
   data->RefreshHaveAllCharBattlePower();
-  SortHeroes(owned, HeroSortInputs::From(opt, true));
+  // The owned heroes keep their grouping by kind whatever the kind filter
+  // holds; the no-kind entry only widens what is listed.
+  HeroSortInputs order = HeroSortInputs::From(opt, true);
+  order.isCharNoneType = false;
+  SortHeroes(owned, order);
   std::stable_sort(others.begin(), others.end(),
                    [](const auto& x, const auto& y) { return SortOutOfOnesCharacters(*x.first, *y.first) < 0; });
   _filterResult.clear();

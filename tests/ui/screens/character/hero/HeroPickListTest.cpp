@@ -6,6 +6,7 @@
 #include "engine/AssetCatalogue.h"
 #include "state/cFamilyData.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/hero/UIEntry_CharacterList.h"
 
@@ -114,6 +115,26 @@ TEST_F(HeroPickListTest, OwnedHeroesFirstThenTheOthersByKindAndIndex) {
                    }()),
                    false, false, 0);
   EXPECT_EQ(Order().size(), 10u) << "the no-kind entry lists the not owned despite the toggle";
+}
+
+// The filter button's popup with the no-kind entry on: the owned heroes stay
+// grouped by kind (COLLECT 105 and 107 before RECRUIT 103), by level within.
+TEST_F(HeroPickListTest, TheNoKindFilterKeepsTheOwnedHeroesGroupedByKind) {
+  SetupList(Records());
+  // The test host has no layout: a press straight to the button.
+  ASSERT_TRUE(PressDirect(entry->_btnFilter.Get()));
+  Tick(3);
+  auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_CharacterListFilter>();
+  ASSERT_TRUE(popup && IsOpen<VORN::UIPopup_CharacterListFilter>());
+  ASSERT_TRUE(popup->_tglLevelDescending->isOn());
+  ASSERT_TRUE(Click(popup->_tglClassificationNone.Get()));
+  ASSERT_TRUE(popup->_tglClassificationNone->isOn());
+  ASSERT_TRUE(Click(popup->_btnApply.Get()));
+  Tick(3);
+  EXPECT_FALSE(IsOpen<VORN::UIPopup_CharacterListFilter>());
+  const PickIndexes order = Order();
+  ASSERT_GE(order.size(), 4u);
+  EXPECT_EQ(PickIndexes(order.begin(), order.begin() + 4), (PickIndexes{101, 105, 107, 103}));
 }
 
 TEST_F(HeroPickListTest, AHeroOfferedTwiceKeepsTheFirstRecord) {
