@@ -18,6 +18,7 @@
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
 #include "state/cItemData.h"
+#include "runtime/Format.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/TutorialSaveType.h"
@@ -414,7 +415,13 @@ void UIPanel_EquipChange::Open(engine::AnyArgs args_) {
   ModesOff();
   if (_tglWeapon) _tglWeapon->SetIsOnWithoutNotify(true);
   _curEquipCategory = eEquipCategory::WEAPONS;
-  if (auto* dm = DataManager::inst(); dm && _txtFilterCount) _txtFilterCount->SetText(CharacterListCountLabel(*dm));
+  // Owned heroes against the whole roster the panel can list.
+  if (auto* dm = DataManager::inst(); dm && _txtFilterCount) {
+    auto* heroes = TableManager::characterBasicTable();
+    const size_t roster = heroes ? heroes->DefaultCharacterIndecies().size() : 0;
+    _txtFilterCount->SetText(
+        runtime::Format("{0} / {1}", {static_cast<int32_t>(dm->HaveCharacterDatas().Count()), static_cast<int64_t>(roster)}));
+  }
   Init();
   SetEquipScrollData();
   Filtering(true);

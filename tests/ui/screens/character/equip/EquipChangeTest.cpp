@@ -15,6 +15,8 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "tests/ui/screens/support/ScreenBed.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/screens/character/equip/EquipChangeRules.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
@@ -195,6 +197,27 @@ class EquipChangeTest : public ScreenBed {
     Tick(2);
   }
 };
+
+// The field menu's button opens the panel; its count reads the owned heroes
+// against every hero of the roster, one the hero lists keep out included.
+class EquipChangeRosterTest : public EquipChangeTest {
+ protected:
+  std::string Settings() const override { return R"({"_invisibleCharacterIndex":[103]})"; }
+};
+
+TEST_F(EquipChangeRosterTest, TheCountReadsTheOwnedHeroesAgainstTheWholeRoster) {
+  EnterField();
+  auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  ASSERT_NE(hud, nullptr);
+  hud->DisplayMainMenu(true, true);
+  Tick();
+  ASSERT_TRUE(PressDirect(hud->MenuButton(VORN::runmain::eMenuButton::EquipChange)));
+  Tick(3);
+  auto* p = VORN::UIManager::GetWindow<UIPanel_EquipChange>();
+  ASSERT_TRUE(p && IsOpen<UIPanel_EquipChange>());
+  EXPECT_EQ(p->Rows().size(), 3u) << "the panel lists all three heroes";
+  EXPECT_EQ(Text(p->_txtFilterCount.Get()), "3 / 3");
+}
 
 TEST_F(EquipChangeTest, AQuickExchangeIsSentWithItsEndStateAndTheHeroesChangeOnlyWithTheReply) {
   UIPanel_EquipChange* p = OpenPanel();
