@@ -42,6 +42,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Log.h"
+#include "framework/MyDebug.h"
 #include "engine/storage/ApplicationData.h"
 #include "arena_sim/ArenaFixture.h"
 #include "engine/AssetCatalogue.h"
@@ -583,6 +585,20 @@ class StateBuilder {
  private:
   VORN::DataManager*& dm_;
   VORN::NetPacket::C2S::sNetRecv_NtfyCharacterListT list_;
+};
+
+// --- The log ---------------------------------------------------------------------
+// What the client logs while its log is shown, the network lines included
+// (they are written only then); the shown flag is put back at the end.
+class ShownLog : public engine::LogCapture {
+ public:
+  ShownLog() : was_(VORN::MyDebug::IsVisible()) { VORN::MyDebug::SetVisible(true); }
+  ~ShownLog() { VORN::MyDebug::SetVisible(was_); }
+  ShownLog(const ShownLog&) = delete;
+  ShownLog& operator=(const ShownLog&) = delete;
+
+ private:
+  bool was_;
 };
 
 // --- Sound -------------------------------------------------------------------------

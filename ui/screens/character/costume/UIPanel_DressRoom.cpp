@@ -461,7 +461,7 @@ void UIPanel_DressRoom::SendPkt_CostumeBuy(const std::shared_ptr<tbl::cShopBasic
         }
         if (result != eNetResultType::SUCCESS) {
           Utils::OpenErrorMsg(result);
-          MyDebug::LogErrorFormat("RecvPkt_ShopBuy ({0}) : COSTUME : productIdx: {1}",
+          MyDebug::LogErrorFormat("RecvPkt_ShopBuy ({0}) : SEMI_GACHA : productIdx: {1}",
                                   {EnumNameeNetResultType(result), product});
           return;
         }
@@ -474,7 +474,7 @@ void UIPanel_DressRoom::SendPkt_CostumeBuy(const std::shared_ptr<tbl::cShopBasic
         if (EventManager* bus = EventManager::inst()) bus->OnDressRoomBuyCostumeEvent(granted);
         UIManager::OpenWindow<UISystem_MessagePanel>(
             engine::AnyList{engine::Any(TM::GetLocalizeString("MSG_DRESSROOM_COSTUME_PURCHASE"))});
-        MyDebug::LogNet(runtime::Format("RecvPkt_ShopBuy (SUCCESS) : COSTUME : productIdx: {0}", {product}));
+        MyDebug::LogNet(runtime::Format("RecvPkt_ShopBuy (SUCCESS) : SEMI_GACHA : productIdx: {0}", {product}));
       });
   MyDebug::LogNet("SendPkt_ShopBuy : COSTUME");
 }

@@ -409,7 +409,7 @@ void UIEntry_CharacterLevelUp::SendPkt_ItemUseCharacterExp() {
                                                                engine::Any(self->_packetSendBeforeCharacterLv),
                                                                engine::Any(static_cast<int32_t>(reply->Level))});
       });
-  MyDebug::LogNet("SendPkt_ItemUseCharacterExp (sent)");
+  MyDebug::LogNet("SendPkt_ItemUseCharacterExp (SUCCESS)");
 }
 
 // --- Popup ---------------------------------------------------------------------------------

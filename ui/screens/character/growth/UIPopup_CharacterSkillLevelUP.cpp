@@ -491,7 +491,7 @@ void UIEntry_CharacterSkillLevelUp::OnClickLevelUp() {
         MyDebug::LogNet("RecvPkt_SkillLevelUp (SUCCESS)");
       });
   GameServices::Sound().PlaySE(_SKILL_LEVELUP_SOUNDKEY);
-  MyDebug::LogNet(runtime::Format("SendPkt_SkillLevelUp (sent) / _characterData.Uid: {0} | _curSkillIndex: {1} | "
+  MyDebug::LogNet(runtime::Format("SendPkt_SkillLevelUp (SUCCESS) / _characterData.Uid: {0} | _curSkillIndex: {1} | "
                                   "_targetSkillLv: {2}",
                                   {uid, _curSkillIndex, _targetSkillLv}));
 }

@@ -378,7 +378,7 @@ TEST_F(DressRoom, ThePaymentOffersLeadToTheirPurchase) {
       AnswerDialog();
     } else {
       EXPECT_EQ(Strip(), "ERRMSG_ALREADY_HAVE_COSTUME");
-      EXPECT_TRUE(log.Contains("RecvPkt_ShopBuy (ALREADY_HAVE_COSTUME) : COSTUME : productIdx: " +
+      EXPECT_TRUE(log.Contains("RecvPkt_ShopBuy (ALREADY_HAVE_COSTUME) : SEMI_GACHA : productIdx: " +
                                std::to_string(o.product)));
     }
   }
@@ -397,7 +397,9 @@ TEST_F(DressRoom, APurchaseOwnsOnTheReplyAndTheHeroChangesOnlyWhenTheServerAgree
   ASSERT_NE(buy, nullptr);
   EXPECT_FALSE(Card(5102)->IsOwnedLook()) << "nothing is owned before the answer";
   TapCard(5104);
+  ShownLog log;
   AnswerBuy(eNetResultType::SUCCESS, 902);
+  EXPECT_TRUE(log.Contains("RecvPkt_ShopBuy (SUCCESS) : SEMI_GACHA : productIdx: 902"));
   EXPECT_TRUE(dm->CostumeData().CheckHaveCostume(5102));
   EXPECT_TRUE(Card(5102)->IsOwnedLook());
   EXPECT_FALSE(dm->CostumeData().CheckHaveCostume(5104)) << "the card tapped while pending";

@@ -79,9 +79,11 @@ TEST_F(HeroGrowthLevelUp, AutoSelectWarnsAboutWasteSendsTheChoiceAndShowsTheResu
   EXPECT_EQ(Text(Dialog()->_txtTitle.Get()), "UI_POPUP_INVEN_NOTIFICATION_TOP");
   EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "UI_POPUP_INVEN_EXPITEM_TEXT|100");
   EventSpy<cUserCharacterLevelUpEvent> levelUps(eEventType::USER_CHARACTER_LEVEL_UP);
+  ShownLog log;
   Answer(2);
   const auto sent = net().Expect<sNetSend_ItemUseCharacterExpT>(kItemUseExpSend);
   ASSERT_NE(sent, nullptr);
+  EXPECT_TRUE(log.Contains("SendPkt_ItemUseCharacterExp (SUCCESS)"));
   EXPECT_EQ(sent->CharUid, kHero);
   std::vector<std::pair<int64_t, int64_t>> list;
   for (const auto& i : sent->UseItemList) list.emplace_back(i->ItemIdx, i->ItemCnt);

@@ -122,9 +122,12 @@ TEST_F(HeroSkillLevelUp, TargetLevelsCostsNoticesAndTheRequest) {
   ASSERT_TRUE(Click(e->_btnPreLv.Get()));
   EXPECT_EQ(e->targetSkillLv(), 2);
   EventSpy<cSkillDataEvent> updates(eEventType::SKILL_UPDATE);
+  ShownLog log;
   ASSERT_TRUE(Click(e->BtnSkillLevelUp()));
   const auto sent = net().Expect<sNetSend_SkillLevelUpT>(kSkillSend);
   ASSERT_NE(sent, nullptr);
+  EXPECT_TRUE(log.Contains("SendPkt_SkillLevelUp (SUCCESS) / _characterData.Uid: " + std::to_string(kHero) +
+                           " | _curSkillIndex: " + std::to_string(kSkill) + " | _targetSkillLv: 2"));
   EXPECT_EQ(sent->CharUid, kHero);
   EXPECT_EQ(sent->SkillIdx, kSkill);
   EXPECT_EQ(sent->TargetSkillLevel, 2);
