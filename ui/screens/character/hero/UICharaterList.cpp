@@ -354,10 +354,11 @@ void UICharaterList_Vertical::SetupFreeSetCharacterList(const engine::AnyArgs& a
 void UICharaterList_Vertical::Filtering(int64_t mapCharLimitidx) {
   DataManager* dm = DataManager::inst();
   if (!dm) return;
-  // The team panel's own list once it exists (filling it here fills its).
-  if (auto& source = TeamLimitList()) {
-    if (auto shared = source()) limits_ = std::move(shared);
-  }
+  // The team panel's own list once it exists (filling it here fills its);
+  // without the panel every filling starts from a new empty list.
+  std::shared_ptr<std::vector<int64_t>> shared;
+  if (auto& source = TeamLimitList()) shared = source();
+  limits_ = shared ? std::move(shared) : std::make_shared<std::vector<int64_t>>();
   if (mapCharLimitidx > 0 && limits_->empty()) *limits_ = CharacterLimitIndexes(mapCharLimitidx);
   SetRows(VerticalHeroRows(model_.Type->Value(), *model_._filterOption, *dm, *limits_), engine::Any(*limits_));
 }

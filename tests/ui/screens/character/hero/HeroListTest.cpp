@@ -150,9 +150,13 @@ TEST_F(HeroListTest, VerticalDailyPutsTheLimitHeroesFirstAndPassesTheLimits) {
   Indexes passed;
   ASSERT_TRUE(row[4].TryGet(passed));
   EXPECT_EQ(passed, (Indexes{103, 106}));
-  // A later filtering without a limit index keeps the list's limits.
+  // Without the team panel a later filtering without a limit index starts
+  // from a new empty list: no hero is put first or dimmed for a limit.
   V().Filtering(int64_t{0});
-  EXPECT_EQ(RowIndexes(V()).front(), 103);
+  EXPECT_TRUE(V().limitList()->empty());
+  EXPECT_EQ(RowIndexes(V()), (Indexes{101, 105, 112, 107, 103}));
+  ASSERT_TRUE(V().ItemSetupArgList().front()[4].TryGet(passed));
+  EXPECT_TRUE(passed.empty());
   // Daily refuses a hero not owned.
   EXPECT_FALSE(V().SetSelectedChar(VORN::cCharacterData::Make(0, 1, 106)));
   EXPECT_EQ(V().SelectedCharData(), nullptr);
