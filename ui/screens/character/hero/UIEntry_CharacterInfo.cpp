@@ -559,6 +559,11 @@ UIEntry_CharacterInfo* BuildCharacterInfoAt(engine::TemplateContext& t, const st
   auto* info = t.Widget<UIEntry_CharacterInfo>(path);
   info->_charPower = t.Widget<UIEntry_CharacterPower>(path + "/_charPower");
   info->_charWeapon = BuildInventoryGroupWeaponAt(t, path + "/_charWeapon");
+  // On the hero screen itself the pane shows one hero: no team switches and
+  // no way back to this screen.
+  for (auto& toggle : info->_charWeapon->_tglCharacters)
+    if (toggle) toggle->gameObject()->SetActive(false);
+  if (auto& back = info->_charWeapon->_btnGoCharactermanager) back->gameObject()->SetActive(false);
   info->_charCenterSkill = BuildCharacterCenterSkillAt(t, path + "/_charCenterSkill");
   info->_charStatus = BuildCharacterStatusAt(t, path + "/_charStatus");
   info->_charStanceInfo = BuildStanceInfoGroupAt(t, path + "/_charStanceInfo");

@@ -265,6 +265,8 @@ TEST_F(HeroEquippedSlotsTest, TheFieldMenusHeroScreenShowsTheWornItemsAndATapOpe
   ASSERT_NE(weapon, nullptr);
   EXPECT_EQ(SpriteOf(weapon->_imgIcon.Get()), "SPR_Item_1001");
   EXPECT_FALSE(weapon->_select->activeSelf());
+  for (const auto& toggle : info._charWeapon->_tglCharacters) EXPECT_FALSE(Shown(toggle.Get())) << "one hero here";
+  EXPECT_FALSE(Shown(info._charWeapon->_btnGoCharactermanager.Get())) << "no way to the screen shown";
 
   ASSERT_TRUE(Click(weapon->BtnSelect()));
   Tick(3);
