@@ -376,6 +376,32 @@ TEST_F(ui_screens_collection_items, RegisteringEverySlotFromThePaneCompletesTheR
   ASSERT_TRUE(popup && IsOpen<UIPopup_CollectionGrowAchieve>());
 }
 
+TEST_F(ui_screens_collection_items, EachSlotShowsTheGradeFrameOfItsItem) {
+  Atlas("UIAtlas_Icon_Item", {"SPR_Frame_GradeBG_01", "SPR_Frame_GradeBG_02", "SPR_Frame_GradeBG_03"});
+  // The ring slot takes a ring (NORMAL) or a shield (MAGIC); the shield is
+  // held, and the bows' slot asks for a RARE bow.
+  Bag({{13, 5002}});
+  auto* page = OpenItemPage();
+  ASSERT_TRUE(page);
+  Tick(3);
+  auto* blades = RowOf(page, 601);
+  auto* bows = RowOf(page, 602);
+  ASSERT_TRUE(blades && bows);
+  const struct {
+    UISlot_CollectionItemGroupItem* slot;
+    const char* frame;
+    const char* effect;
+  } cases[] = {{blades->_itemIcons[0].Get(), "SPR_Frame_GradeBG_01", "Fx_Grade_01_Normal"},
+               {blades->_itemIcons[1].Get(), "SPR_Frame_GradeBG_01", "Fx_Grade_01_Normal"},
+               {bows->_itemIcons[0].Get(), "SPR_Frame_GradeBG_03", "Fx_Grade_03_Epic"}};
+  for (const auto& c : cases) {
+    const engine::Sprite* s = c.slot->_imgGradeBG->sprite();
+    EXPECT_EQ(s ? s->name() : std::string(), c.frame) << c.frame;
+    ASSERT_TRUE(c.slot->_aniGradeBG);
+    EXPECT_EQ(c.slot->_aniGradeBG->LastPlayed(0).state, c.effect);
+  }
+}
+
 TEST_F(ui_screens_collection_items, ThePanesRefineButtonRefinesTheHeldCopyClosestToTheAskedStep) {
   // Copies at +3 and +6 for a +5 slot, the +6 one locked: the +3 copy is
   // the one to bring up.
