@@ -581,7 +581,10 @@ void UIEntry_PetCollectionPage::Setup(const engine::AnyArgs&) {
     if (steps.empty()) {
       if (static_cast<size_t>(g) < _tglTaps.size() && _tglTaps[static_cast<size_t>(g)])
         _tglTaps[static_cast<size_t>(g)]->gameObject()->SetActive(false);
-      if (at < n) ck::SetShown(_sliderGauges[at], false);
+      if (at < n) {
+        ck::SetShown(_sliderGauges[at], false);
+        ck::SetShown(_txtHaveCnts[at], false);
+      }
       continue;
     }
     const int32_t count = HeldOfGrade(grade);
