@@ -1,6 +1,7 @@
 // The item book as the player meets it: the book opened from its template,
 // the bag and the registrations coming through the game server's pushes.
 #include "tests/ui/screens/support/ScreenBed.h"
+#include <gmock/gmock.h>
 #include "engine/storage/PlayerPrefs.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
