@@ -79,6 +79,14 @@ std::shared_ptr<cItemData> cItemData::WithRefine(int64_t itemIndex, int64_t stac
   return item;
 }
 
+std::shared_ptr<cItemData> cItemData::FromEquipRecord(const tbl::cItemEquipTable_Record& record) {
+  auto item = std::make_shared<cItemData>();
+  // Before Apply, so the power counts them.
+  item->SetSubAbilities(record);
+  item->Apply(record.ITEM_INDEX);
+  return item;
+}
+
 std::shared_ptr<cItemData> cItemData::CopyOf(const cItemData& o) {
   auto item = std::make_shared<cItemData>();
   item->_periodEndTime = o._periodEndTime;

@@ -42,6 +42,9 @@ class cItemData {
   cItemData(uint64_t uid, int64_t itemIndex, int64_t count);
   // A display item at a refine count.
   static std::shared_ptr<cItemData> WithRefine(int64_t itemIndex, int64_t stackCount, int32_t refineCount);
+  // A display item of an equipment record, its static sub abilities at their
+  // highest values.
+  static std::shared_ptr<cItemData> FromEquipRecord(const tbl::cItemEquipTable_Record& record);
   // A copy: shares the ability arrays, takes new observables holding the
   // source's values; screen marks, IsEquipped and the cool-down stay behind.
   static std::shared_ptr<cItemData> CopyOf(const cItemData& other);

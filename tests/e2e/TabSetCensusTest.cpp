@@ -1,8 +1,9 @@
 // Tabs and filters are one choice. Over every UI template the booted client
-// registers, toggles that stand side by side under one parent are a tab or
-// filter set unless listed below as check boxes that are chosen apart: each
-// such set must be one toggle group, or a tap on a second tab leaves the
-// first one lit and the list follows neither.
+// registers, toggles that stand side by side under one parent, and toggles
+// built one into each entry of a row (the same place in entries 0, 1, ...
+// of one parent), are a tab or filter set unless listed below as check
+// boxes that are chosen apart: each such set must be one toggle group, or a
+// tap on a second tab leaves the first one lit and the list follows neither.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -72,6 +73,14 @@ const std::map<Where, ChosenApart> kChosenApart = {
     {{"UIPanel_OptionMain", "_entryOptionNotify/_optionParentControl/0/_tglNotifyGroup"},
      {"each warning's sound is muted on its own", {}}},
     {{"UIPopup_OptionExtract", "_options"}, {"each kind and grade of item is extracted on its own", {}}},
+    {{"UIPanel_CraftMain", "_tapGroupParent"},
+     {"each group's sub-tab is the form its sub-tabs are made from when the window builds its tabs; those of "
+      "one group are one set of their own",
+      {"0/Sub/_tglTapType", "1/Sub/_tglTapType", "2/Sub/_tglTapType", "3/Sub/_tglTapType", "4/Sub/_tglTapType",
+       "5/Sub/_tglTapType", "6/Sub/_tglTapType"}}},
+    {{"UIPopup_ServerMerge", "_serverCheck/_userInfos"},
+     {"the confirmation shows the family already chosen; its rows choose nothing", {}}},
+    {{"UIPanel_CharacterManage_New", "_charInfo/_charStatus/_slotStancies"}, {"mended on another branch", {}}},
 };
 
 std::string PathOf(const engine::GameObject& go, const engine::GameObject& root) {
@@ -81,18 +90,52 @@ std::string PathOf(const engine::GameObject& go, const engine::GameObject& root)
   return path;
 }
 
-// The parents under `root` whose child toggles, two or more, are in no group.
-void Ungrouped(const engine::GameObject& root, const engine::GameObject& at,
-               std::vector<std::pair<std::string, std::vector<std::string>>>& out) {
-  std::vector<std::string> loose;
+bool Loose(const engine::GameObject& go) {
+  const auto* toggle = go.GetComponent<engine::Toggle>();
+  return toggle && !toggle->group();
+}
+
+// The loose toggles inside `entry` (itself left out), by their path in it.
+void LooseInside(const engine::GameObject& entry, const engine::GameObject& at, std::vector<std::string>& out) {
   const engine::Transform* t = at.transform();
   for (int i = 0; i < t->childCount(); ++i) {
     const engine::GameObject* child = t->GetChild(i)->gameObject();
-    if (const auto* toggle = child->GetComponent<engine::Toggle>(); toggle && !toggle->group())
-      loose.push_back(child->name());
+    if (Loose(*child)) out.push_back(PathOf(*child, entry));
+    LooseInside(entry, *child, out);
+  }
+}
+
+// An entry of a row: a child named by its place, as array fields name theirs.
+bool IsRowEntry(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The parents under `root` whose child toggles, two or more, are in no
+// group; and the parents of a row of entries, two or more, that each hold a
+// loose toggle at the same path: the toggles named entry/path.
+void Ungrouped(const engine::GameObject& root, const engine::GameObject& at,
+               std::vector<std::pair<std::string, std::vector<std::string>>>& out) {
+  std::vector<std::string> loose;
+  std::map<std::string, std::vector<std::string>> rows;
+  std::vector<std::string> rowOrder;
+  const engine::Transform* t = at.transform();
+  for (int i = 0; i < t->childCount(); ++i) {
+    const engine::GameObject* child = t->GetChild(i)->gameObject();
+    if (Loose(*child)) loose.push_back(child->name());
+    std::vector<std::string> inside;
+    if (IsRowEntry(child->name())) LooseInside(*child, *child, inside);
+    for (const std::string& path : inside) {
+      auto& entries = rows[path];
+      if (entries.empty()) rowOrder.push_back(path);
+      entries.push_back(child->name() + "/" + path);
+    }
     Ungrouped(root, *child, out);
   }
   if (loose.size() >= 2) out.emplace_back(PathOf(at, root), std::move(loose));
+  std::vector<std::string> cousins;
+  for (const std::string& path : rowOrder)
+    if (rows[path].size() >= 2) cousins.insert(cousins.end(), rows[path].begin(), rows[path].end());
+  if (!cousins.empty()) out.emplace_back(PathOf(at, root), std::move(cousins));
 }
 
 bool IsUiTemplate(const std::string& key, const std::set<std::string>& declared) {

@@ -17,6 +17,7 @@
 #include "engine/web/WebRequest.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITestDriver.h"
 #include "messages/c2ls/Service_records.h"
 #include "messages/common/Enums_generated.h"
 #include "messages/common/Records_records.h"
@@ -176,6 +177,33 @@ TEST_F(hud_merge, OneRowPerMergedWorldWithAFamilyAndConfirmNeedsAChoice) {
   p->_serverCheck->_btnBack->onClick().Invoke();
   EXPECT_TRUE(p->_serverMerge->gameObject()->activeSelf());
   EXPECT_EQ(view.SelectWorldID(), 3u) << "back keeps the choice";
+}
+
+// The rows are one choice: a tap on a second family lets go of the first,
+// and a tap on the chosen one leaves none chosen.
+TEST_F(hud_merge, TappingAFamilyLetsGoOfTheOneChosenBefore) {
+  auto* p = Open(Reply({{1, 10, "Ann"}, {3, 30, "Cy"}}, 1));
+  ASSERT_NE(p, nullptr);
+  VORN::UIEntry_ServerMerge& view = *p->_serverMerge;
+  const auto press = [](const VORN::cUserData& row) {
+    Advance(0.5f);
+    engine::UITestDriver::Press(row.toggle->gameObject());
+    Tick();
+  };
+  const auto lit = [&view] {
+    std::vector<bool> out;
+    for (size_t i = 0; i < 2; ++i) out.push_back(view._userInfos[i].toggle->isOn());
+    return out;
+  };
+  EXPECT_EQ(lit(), (std::vector<bool>{true, false})) << "the stored choice";
+  press(view._userInfos[1]);
+  EXPECT_EQ(lit(), (std::vector<bool>{false, true}));
+  EXPECT_EQ(view.SelectWorldID(), 3u);
+  EXPECT_TRUE(view._btnConfirm->interactable());
+  press(view._userInfos[1]);
+  EXPECT_EQ(lit(), (std::vector<bool>{false, false}));
+  EXPECT_EQ(view.SelectWorldID(), 0u);
+  EXPECT_FALSE(view._btnConfirm->interactable());
 }
 
 TEST_F(hud_merge, TheMarkerIsStoredOnlyWhenTheServerStoredTheChoice) {

@@ -20,6 +20,7 @@
 #include "tables/gen/cServerNameTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UITabSet.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/hud/merge/ServerMergeRules.h"
 
@@ -268,6 +269,11 @@ void UIPopup_ServerMerge::RegisterTemplate() {
     };
     UIEntry_ServerMerge* merge = t.Child("_serverMerge")->AddComponent<UIEntry_ServerMerge>();
     makeRows("_serverMerge", merge->_userInfos);
+    // One family is chosen: a tap on another row lets go of the first; the
+    // lit row tapped again chooses none.
+    std::vector<engine::Toggle*> picks;
+    for (const auto& row : merge->_userInfos) picks.push_back(row.toggle.Get());
+    BuildTabSet(*t.Child("_serverMerge/_userInfos"), picks, std::nullopt, true);
     merge->_txtEmpty = t.Widget<engine::Text>("_serverMerge/_txtEmpty");
     merge->_btnConfirm = t.Widget<Arvelin::UIButton>("_serverMerge/_btnConfirm");
     engine::Ref<UIEntry_ServerMerge> mergeRef(merge);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -25,6 +26,7 @@
 #include "ui/framework/UIAbilityRevealList.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
+#include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UINetPushUI.h"
 #include "ui/screens/collection/CollectionRules.h"
 #include "ui/screens/collection/ItemCollectionRules.h"
@@ -476,6 +478,7 @@ class UISlot_CollectionItemGroupItem : public Arvelin::UISlot {
 
   engine::Ref<engine::Image> _imgIcon;
   engine::Ref<engine::Image> _imgGradeBG;
+  engine::Ref<engine::Animator> _aniGradeBG;
   engine::Ref<engine::Text> _txtRefine;
   engine::Ref<engine::Image> _imgAlarmMark;
   engine::Ref<engine::RectTransform> _objSubstitutionFx;
@@ -491,6 +494,8 @@ class UISlot_CollectionItemGroupItem : public Arvelin::UISlot {
   std::shared_ptr<tbl::cItemCollectionTable_Record> _record;
   bool _isRegistSubItem = false;
   CollectionSlotAction _openItemTooltipFunc;
+  // A recycled slot's earlier pictures must not land after its new ones.
+  UIManagerSprites::Request _iconLoad, _gradeLoad;
   std::vector<rx::Disposable> _subs;
 };
 

@@ -220,6 +220,15 @@ void UIEntry_ItemTooltipGroupBtn::SetupCollectionItemMode() {
                                   }));
 }
 
+std::shared_ptr<cItemData> UIEntry_ItemTooltipGroupBtn::CollectionRefineItem() const {
+  auto* book = RegistBook();
+  const auto record = book ? book->GetItemCollectionRecord() : nullptr;
+  if (!record) return nullptr;
+  auto copies = Copies(record->ITEM_INDEX_01, true);
+  if (copies.empty()) copies = Copies(record->ITEM_INDEX_02, true);
+  return collection::BestCopy(copies, record->ITEM_REIN_VALUE);
+}
+
 void UIEntry_ItemTooltipGroupBtn::OnClick_SubstituteCollectionItem() {
   auto* book = RegistBook();
   const auto record = book ? book->GetItemCollectionRecord() : nullptr;

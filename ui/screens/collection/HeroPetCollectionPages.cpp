@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -77,14 +76,6 @@ std::vector<std::string> AbilityLines(const collection::AbilitySums& sums) {
   std::vector<std::string> lines;
   for (const auto& [type, value] : sums) lines.push_back(ck::StatLine("UI_COLLECTION_ABILITY_", type, value));
   return lines;
-}
-
-// An item icon from the icon's own template, under the part at `path`.
-UISlot_ItemIcon* CollectionItemIconAt(engine::TemplateContext& t, const std::string& path) {
-  auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_ItemIcon"));
-  engine::GameObject* part = t.Child(path);
-  if (!original || !part) return nullptr;
-  return engine::GameObject::Instantiate(original, part->transform())->GetComponent<UISlot_ItemIcon>();
 }
 
 // Opens a tab: set on without a change notice and run its action when it
@@ -581,7 +572,10 @@ void UIEntry_PetCollectionPage::Setup(const engine::AnyArgs&) {
     if (steps.empty()) {
       if (static_cast<size_t>(g) < _tglTaps.size() && _tglTaps[static_cast<size_t>(g)])
         _tglTaps[static_cast<size_t>(g)]->gameObject()->SetActive(false);
-      if (at < n) ck::SetShown(_sliderGauges[at], false);
+      if (at < n) {
+        ck::SetShown(_sliderGauges[at], false);
+        ck::SetShown(_txtHaveCnts[at], false);
+      }
       continue;
     }
     const int32_t count = HeldOfGrade(grade);

@@ -103,7 +103,14 @@ using namespace item_page_detail;
 void UISlot_CollectionItemGroupItem::DeclareFields(engine::WidgetFields<UISlot_CollectionItemGroupItem>& f) {
   using S = UISlot_CollectionItemGroupItem;
   f.Field("_imgIcon", &S::_imgIcon);
-  f.Field("_imgGradeBG", &S::_imgGradeBG);
+  f.Field("_imgGradeBG", &S::_imgGradeBG,
+          std::function<engine::Image*(engine::TemplateContext&, const std::string&)>(
+              [](engine::TemplateContext& t, const std::string& path) {
+                auto* image = t.Widget<engine::Image>(path);
+                // The grade effect plays on the frame's own object.
+                image->gameObject()->AddComponent<engine::Animator>();
+                return image;
+              }));
   f.Field("_txtRefine", &S::_txtRefine);
   f.Field("_imgAlarmMark", &S::_imgAlarmMark);
   f.Field("_objSubstitutionFx", &S::_objSubstitutionFx);
@@ -114,6 +121,7 @@ void UISlot_CollectionItemGroupItem::DeclareFields(engine::WidgetFields<UISlot_C
 void UISlot_CollectionItemGroupItem::Awake() {
   Arvelin::UISlot::Awake();
   if (!_btnSlot) _btnSlot = gameObject()->GetComponent<Arvelin::UIButton>();
+  if (!_aniGradeBG && _imgGradeBG) _aniGradeBG = _imgGradeBG->GetComponent<engine::Animator>();
   ck::Click<UISlot_CollectionItemGroupItem>(_btnSlot, this, [](UISlot_CollectionItemGroupItem& s) { s.OnClick(); });
   engine::Ref<UISlot_CollectionItemGroupItem> self(this);
   const auto live = [self] { return self && self->gameObject()->activeInHierarchy() && self->_record; };
@@ -170,6 +178,8 @@ void UISlot_CollectionItemGroupItem::Awake() {
 }
 
 void UISlot_CollectionItemGroupItem::OnDestroy() {
+  UIManagerSprites::StopLoadAtlasSprite(_iconLoad);
+  UIManagerSprites::StopLoadAtlasSprite(_gradeLoad);
   for (auto& s : _subs) s.Dispose();
   _subs.clear();
   _openItemTooltipFunc = nullptr;
@@ -267,10 +277,16 @@ void UISlot_CollectionItemGroupItem::Setup(const engine::AnyArgs& args_) {
 void UISlot_CollectionItemGroupItem::SetupItemIcon(int64_t itemIndex) {
   const auto row = detail::Row(TM::itemBasicTable(), itemIndex);
   if (!row) return;
-  engine::Ref<engine::Image> icon = _imgIcon;
-  UIManagerSprites::LoadItemIcon(row, [icon](engine::Sprite* s) {
+  engine::Ref<engine::Image> icon = _imgIcon, frame = _imgGradeBG;
+  UIManagerSprites::StopLoadAtlasSprite(_iconLoad);
+  UIManagerSprites::StopLoadAtlasSprite(_gradeLoad);
+  _iconLoad = UIManagerSprites::LoadItemIcon(row, [icon](engine::Sprite* s) {
     if (icon) icon->SetSprite(s);
   });
+  _gradeLoad = UIManagerSprites::LoadItemGradeBG(row, [frame](engine::Sprite* s) {
+    if (frame) frame->SetSprite(s);
+  });
+  if (_aniGradeBG) _aniGradeBG->Play(row->GetGradeAniKey(), 0, 0.0f);
 }
 
 void UISlot_CollectionItemGroupItem::ResetItemImg(const collection::BasicPtr& basic) {

@@ -303,6 +303,7 @@ class UIPanel_CraftMain : public Arvelin::UIPanel {
 
  private:
   void BuildTaps();
+  static UIEntry_CraftTapToggle* CopySubTab(const UIEntry_CraftTapToggle& first, size_t k);
   void FillList(const Records& sorted, int32_t from, int64_t selected);
   void RebuildAfterRefusal();
   void OnCraftReply(std::shared_ptr<NetPacket::C2S::sNetRecv_ItemCraftT> reply, int64_t craftIdx, int64_t count);

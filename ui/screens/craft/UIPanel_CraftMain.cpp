@@ -30,6 +30,7 @@
 #include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UITabSet.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/craft/CraftScreenParts.h"
@@ -313,6 +314,25 @@ UIPanel_CraftMain::Records UIPanel_CraftMain::RecordsOfSub(eNetItemSubType sub, 
   return out;
 }
 
+// Sub-tab k of a group: only templates are copied, so a fresh tab from the
+// tab's own template, beside the group's first.
+UIEntry_CraftTapToggle* UIPanel_CraftMain::CopySubTab(const UIEntry_CraftTapToggle& first, size_t k) {
+  auto* original = static_cast<engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UIEntry_CraftTapToggle"));
+  engine::GameObject* copy = original ? engine::GameObject::Instantiate(original, first.transform()->parent()) : nullptr;
+  auto* tab = copy ? copy->GetComponent<UIEntry_CraftTapToggle>() : nullptr;
+  const auto* from = first.gameObject()->GetComponent<engine::RectTransform>();
+  auto* to = copy ? engine::EnsureRectTransform(copy) : nullptr;
+  if (from && to) {
+    to->SetAnchorMin(from->anchorMin());
+    to->SetAnchorMax(from->anchorMax());
+    to->SetPivot(from->pivot());
+    to->SetSizeDelta(from->sizeDelta());
+    to->SetAnchoredPosition(from->anchoredPosition() +
+                            engine::Vector2{from->sizeDelta().x * static_cast<float>(k), 0.0f});
+  }
+  return tab;
+}
+
 void UIPanel_CraftMain::BuildTaps() {
   engine::Ref<UIPanel_CraftMain> self(this);
   auto onList = [self](Records records, bool on) {
@@ -343,16 +363,19 @@ void UIPanel_CraftMain::BuildTaps() {
     auto& tabs = _tglSubTaps[m];
     for (size_t k = 0; k < subs.size() && subTemplate; ++k) {
       UIEntry_CraftTapToggle* tab = subTemplate;
-      if (k > 0) {
-        auto* copy = engine::GameObject::Instantiate(subTemplate->gameObject(), subTemplate->transform()->parent());
-        tab = copy ? copy->GetComponent<UIEntry_CraftTapToggle>() : nullptr;
-      }
+      if (k > 0) tab = CopySubTab(*subTemplate, k);
       if (!tab) continue;
       tab->InitSub(m, subs[k], onList);
       ui::Show(tab, false);
       tabs.emplace_back(tab);
     }
     if (subs.empty()) ui::Show(subTemplate, false);
+    // A group's sub-tabs are one choice, none lit until its main tab lights one.
+    if (!tabs.empty() && subTemplate) {
+      std::vector<engine::Toggle*> toggles;
+      for (const auto& tab : tabs) toggles.push_back(tab ? tab->_tglTapType.Get() : nullptr);
+      BuildTabSet(*subTemplate->transform()->parent()->gameObject(), toggles, std::nullopt);
+    }
   }
   auto* marks = _tglMainTaps[kTabGroups - 1].Get();
   ui::Show(_tglSubTemplates[kTabGroups - 1].Get(), false);
@@ -877,6 +900,9 @@ void UIPanel_CraftMain::RefreshAfterCraft() {
 // --- Templates -----------------------------------------------------------------------
 
 void RegisterCraftWindowTemplates() {
+  // A sub-tab beyond a group's first is made from this.
+  engine::Templates::RegisterDefault<UIEntry_CraftTapToggle>(
+      [](engine::TemplateContext& t) { engine::EnsureRectTransform(&t.root())->SetSizeDelta({200.0f, 80.0f}); });
   engine::Templates::RegisterDefault<UISlot_CraftItem>(
       [](engine::TemplateContext& t) { SizeCell(t, 700.0f, 120.0f); },
       [](engine::TemplateContext&, UISlot_CraftItem& row) {
@@ -927,6 +953,12 @@ void RegisterCraftWindowTemplates() {
       Place(p._tglMainTaps[i].Get(), -600.0f, 300.0f - 90.0f * static_cast<float>(i), 200.0f, 80.0f);
       Place(p._tglSubTemplates[i].Get(), -400.0f, 300.0f - 90.0f * static_cast<float>(i), 200.0f, 80.0f);
     }
+    // The main tabs are one choice: lighting one darkens the one before,
+    // whose sub-tabs then hide.
+    std::vector<engine::Toggle*> mains;
+    for (size_t i = 0; i < UIPanel_CraftMain::kTabGroups; ++i)
+      mains.push_back(t.Child("_tapGroupParent/" + std::to_string(i) + "/Main/_tglTapType")->GetComponent<engine::Toggle>());
+    BuildTabSet(*t.Child("_tapGroupParent"), mains, 0);
     Place(p._btnBack.Get(), -600.0f, 400.0f, 80.0f, 80.0f);
     Place(p._btnHome.Get(), 600.0f, 400.0f, 80.0f, 80.0f);
     Place(p._btnNotice.Get(), 500.0f, 400.0f, 80.0f, 80.0f);

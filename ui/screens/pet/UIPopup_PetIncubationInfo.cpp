@@ -220,8 +220,9 @@ void UIPopup_PetIncubationInfo::SetRegistrationLook(bool normal) {
 }
 
 void UIPopup_PetIncubationInfo::RefreshRegistrationLook() {
-  // An egg that asks for no materials has them all.
-  _isHaveMaterial = std::all_of(_materialsMet.begin(), _materialsMet.end(), [](bool met) { return met; });
+  // An egg that asks for no materials is never counted complete.
+  _isHaveMaterial = !_materialsMet.empty() &&
+                    std::all_of(_materialsMet.begin(), _materialsMet.end(), [](bool met) { return met; });
   auto row = detail::Row(TableManager::petIncubationTable(), _incubationIdx, EggVariable(_curEggIdx));
   DataManager* dm = DataManager::inst();
   const bool afford = row && dm && dm->GetCurrencyCount(row->REQUIRE_CURRENCY_TYPE_01) >= row->REQUIRE_CURRENCY_VALUE_01;

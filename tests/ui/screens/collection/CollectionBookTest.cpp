@@ -577,6 +577,7 @@ TEST_F(ui_screens_collection, ThePetPageShowsEachGradeAgainstItsTopStep) {
   // Grades without steps have no tab and no gauge.
   EXPECT_FALSE(Shown(page->_tglTaps[3].Get()));
   EXPECT_FALSE(Shown(page->_sliderGauges[N - 3].Get()));
+  EXPECT_FALSE(Shown(page->_txtHaveCnts[N - 3].Get())) << "nor a count";
   EXPECT_TRUE(page->_tglTaps[0]->isOn());
   EXPECT_TRUE(Shown(page->_objAllStat.Get()));
   PressOn(page->_tglTaps[2].Get());

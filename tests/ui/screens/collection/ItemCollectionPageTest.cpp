@@ -1,6 +1,7 @@
 // The item book as the player meets it: the book opened from its template,
 // the bag and the registrations coming through the game server's pushes.
 #include "tests/ui/screens/support/ScreenBed.h"
+#include <gmock/gmock.h>
 #include "engine/storage/PlayerPrefs.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
@@ -19,6 +20,8 @@
 #include "ui/framework/UIOtherSlots.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
+#include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/screens/items/refine/UIPanel_RefineMain.h"
 
 namespace {
 
@@ -372,6 +375,70 @@ TEST_F(ui_screens_collection_items, RegisteringEverySlotFromThePaneCompletesTheR
   Advance(0.3f);
   auto* popup = UIManager::GetWindow<UIPopup_CollectionGrowAchieve>();
   ASSERT_TRUE(popup && IsOpen<UIPopup_CollectionGrowAchieve>());
+}
+
+TEST_F(ui_screens_collection_items, EachSlotShowsTheGradeFrameOfItsItem) {
+  Atlas("UIAtlas_Icon_Item", {"SPR_Frame_GradeBG_01", "SPR_Frame_GradeBG_02", "SPR_Frame_GradeBG_03"});
+  // The ring slot takes a ring (NORMAL) or a shield (MAGIC); the shield is
+  // held, and the bows' slot asks for a RARE bow.
+  Bag({{13, 5002}});
+  auto* page = OpenItemPage();
+  ASSERT_TRUE(page);
+  Tick(3);
+  auto* blades = RowOf(page, 601);
+  auto* bows = RowOf(page, 602);
+  ASSERT_TRUE(blades && bows);
+  const struct {
+    UISlot_CollectionItemGroupItem* slot;
+    const char* frame;
+    const char* effect;
+  } cases[] = {{blades->_itemIcons[0].Get(), "SPR_Frame_GradeBG_01", "Fx_Grade_01_Normal"},
+               {blades->_itemIcons[1].Get(), "SPR_Frame_GradeBG_01", "Fx_Grade_01_Normal"},
+               {bows->_itemIcons[0].Get(), "SPR_Frame_GradeBG_03", "Fx_Grade_03_Epic"}};
+  for (const auto& c : cases) {
+    const engine::Sprite* s = c.slot->_imgGradeBG->sprite();
+    EXPECT_EQ(s ? s->name() : std::string(), c.frame) << c.frame;
+    ASSERT_TRUE(c.slot->_aniGradeBG);
+    EXPECT_EQ(c.slot->_aniGradeBG->LastPlayed(0).state, c.effect);
+  }
+}
+
+TEST_F(ui_screens_collection_items, ThePanesRefineButtonRefinesTheHeldCopyClosestToTheAskedStep) {
+  // Copies at +3 and +6 for a +5 slot, the +6 one locked: the +3 copy is
+  // the one to bring up.
+  Bag({{11, 5001, 1, 3}, {12, 5001, 1, 6, true}});
+  auto* page = OpenItemPage();
+  ASSERT_TRUE(page);
+  auto* blades = RowOf(page, 601);
+  ASSERT_TRUE(blades);
+  ASSERT_TRUE(Click(blades->_itemIcons[0]->_btnSlot.Get()));
+  auto* buttons = page->_itemTooltip->_groupBtn.Get();
+  ASSERT_TRUE(Shown(buttons->_btnRefine.Get()));
+  EXPECT_FALSE(buttons->_btnRefine->IsDisabledState());
+  ASSERT_TRUE(Click(buttons->_btnRefine.Get()));
+  Tick(2);
+  auto* refine = UIManager::GetWindow<UIPanel_RefineMain>();
+  ASSERT_TRUE(refine && IsOpen<UIPanel_RefineMain>());
+  ASSERT_TRUE(refine->_slotEquipItem->ItemData());
+  EXPECT_EQ(refine->_slotEquipItem->ItemData()->Uid(), 11u);
+  EXPECT_FALSE(Shown(page->_itemTooltip.Get()));
+}
+
+TEST_F(ui_screens_collection_items, ThePanesRefineButtonWithoutAHeldCopySaysSoAndOpensNothing) {
+  auto* page = OpenItemPage();
+  ASSERT_TRUE(page);
+  auto* bows = RowOf(page, 602);
+  ASSERT_TRUE(bows);
+  ASSERT_TRUE(Click(bows->_itemIcons[0]->_btnSlot.Get()));
+  auto* buttons = page->_itemTooltip->_groupBtn.Get();
+  ASSERT_TRUE(Shown(buttons->_btnRefine.Get()));
+  EXPECT_TRUE(buttons->_btnRefine->IsDisabledState());
+  UISystem_MessagePanel::ShownHistory().clear();
+  ASSERT_TRUE(Click(buttons->_btnRefine.Get()));
+  Tick(2);
+  EXPECT_THAT(UISystem_MessagePanel::ShownHistory(), ::testing::ElementsAre("ERRMSG_REIN_CANNOT_HAVE_ITEM"));
+  EXPECT_FALSE(UIManager::GetWindow<UIPanel_RefineMain>() && IsOpen<UIPanel_RefineMain>());
+  EXPECT_TRUE(Shown(page->_itemTooltip.Get()));
 }
 
 TEST(ui_screens_collection_item_rules, PagesSliceTheRowsAndASizeOfZeroOrLessIsOnePage) {

@@ -118,6 +118,67 @@ TEST_F(screens_craft_main, OpensOnAnArmourRecipeInItsSubTabAndShowsItsDetail) {
   EXPECT_NE(Text(info->_material0->_txtSlotItemRefine.Get()).find(">+2</color>"), std::string::npos);
 }
 
+// The main tabs are one choice, and so are each group's sub-tabs: a tap
+// lights one tab and darkens the one before, whose sub-tabs hide, and the
+// list follows the lit tab.
+TEST_F(screens_craft_main, TheMainTabsAndEachGroupsSubTabsAreOneChoiceEach) {
+  auto* w = OpenOn(kWeaponRecipe);
+  ASSERT_TRUE(w);
+  auto* weapon = w->MainTap(eCraftMainType::WEAPON);
+  auto* defense = w->MainTap(eCraftMainType::DEFENSE);
+  auto* accessory = w->MainTap(eCraftMainType::ACCESSARY);
+  ASSERT_TRUE(weapon && defense && accessory);
+  // The template lays the tabs over one another: each is pressed on.
+  const auto press = [](UIEntry_CraftTapToggle* tab) {
+    Advance(kClickGap);
+    engine::UITestDriver::Press(tab->_tglTapType->gameObject());
+    Tick();
+  };
+  const auto lit = [&] {
+    std::vector<eCraftMainType> out;
+    for (auto m : {eCraftMainType::WEAPON, eCraftMainType::DEFENSE, eCraftMainType::ACCESSARY, eCraftMainType::BACK,
+                   eCraftMainType::ETC, eCraftMainType::EVENT, eCraftMainType::BOOKMARK})
+      if (auto* tab = w->MainTap(m); tab && tab->ToggleClick()) out.push_back(m);
+    return out;
+  };
+  const auto shownSubs = [&](eCraftMainType m) {
+    size_t n = 0;
+    for (const auto& tab : w->SubTaps(m)) n += Shown(tab.Get());
+    return n;
+  };
+  EXPECT_EQ(lit(), (std::vector<eCraftMainType>{eCraftMainType::WEAPON}));
+  EXPECT_EQ(w->ListRows(), (std::vector<int64_t>{kWeaponRecipe}));
+
+  press(defense);
+  EXPECT_EQ(lit(), (std::vector<eCraftMainType>{eCraftMainType::DEFENSE}));
+  EXPECT_EQ(shownSubs(eCraftMainType::DEFENSE), 1u);
+  EXPECT_EQ(w->ListRows(), (std::vector<int64_t>{kArmorRecipe}));
+
+  press(accessory);
+  EXPECT_EQ(lit(), (std::vector<eCraftMainType>{eCraftMainType::ACCESSARY}));
+  EXPECT_EQ(shownSubs(eCraftMainType::DEFENSE), 0u) << "the darkened group's sub-tabs hide";
+  const auto& rings = w->SubTaps(eCraftMainType::ACCESSARY);
+  ASSERT_EQ(rings.size(), 2u);
+  EXPECT_EQ(shownSubs(eCraftMainType::ACCESSARY), 2u);
+  EXPECT_TRUE(rings[0]->ToggleClick());
+  EXPECT_FALSE(rings[1]->ToggleClick());
+  EXPECT_EQ(w->ListRows(), (std::vector<int64_t>{15}));
+  // A lit tab tapped again stays lit and keeps its list.
+  for (int tap = 0; tap < 2; ++tap) {
+    press(rings[1].Get());
+    EXPECT_FALSE(rings[0]->ToggleClick()) << tap;
+    EXPECT_TRUE(rings[1]->ToggleClick()) << tap;
+    EXPECT_EQ(w->ListRows(), (std::vector<int64_t>{16})) << tap;
+  }
+
+  for (int tap = 0; tap < 2; ++tap) {
+    press(weapon);
+    EXPECT_EQ(lit(), (std::vector<eCraftMainType>{eCraftMainType::WEAPON})) << tap;
+    EXPECT_EQ(shownSubs(eCraftMainType::ACCESSARY), 0u) << tap;
+    EXPECT_EQ(w->ListRows(), (std::vector<int64_t>{kWeaponRecipe})) << tap;
+  }
+}
+
 // The whole craft: the chosen equipment goes out, the timed actions wait for
 // the result scene, the popup shows one row per craft and the reply's totals,
 // and the recipe's limit counter takes the crafts.

@@ -22,6 +22,7 @@
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
+#include "ui/framework/UIEntry_ItemName.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 
 namespace screentest {
@@ -1075,6 +1076,37 @@ TEST_F(ui_screens_items, TheLockToggleLocksThroughTheServerAndAnUnlockableItemHa
 // The head of the pane shows the item in the shared icon and name widgets;
 // an artefact made for one hero names that hero in its own colour instead
 // of the limits, and a pane reused for other equipment keeps none of it.
+// A name wider than the head scrolls after the start delay; a short one
+// stands still.
+TEST_F(ui_screens_items, ANameWiderThanTheHeadScrollsAndAShortOneStandsStill) {
+  Arrange({Item(17, 2013), Item(15, 2001, 5)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  const auto open = [&](int64_t index) -> UIEntry_ItemName* {
+    UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+    TapCell(w, index);
+    auto* t = Tooltip();
+    EXPECT_TRUE(t);
+    Tick(3);
+    return t ? t->Info()->_groupBasic->_entryItemName.Get() : nullptr;
+  };
+  const auto contentX = [](UIEntry_ItemName* name) { return name->_rtmContentRect->transform()->position().x; };
+
+  auto* name = open(2013);
+  ASSERT_TRUE(name);
+  EXPECT_GT(name->_rtmContentRect->rect().width, name->_rtmViewRect->rect().width) << "the content takes the name";
+  const float start = contentX(name);
+  Advance(3.0f);
+  EXPECT_LT(contentX(name), start) << "moved left after the start delay";
+
+  name = open(2001);
+  ASSERT_TRUE(name);
+  EXPECT_LE(name->_rtmContentRect->rect().width, name->_rtmViewRect->rect().width);
+  const float still = contentX(name);
+  Advance(3.0f);
+  EXPECT_FLOAT_EQ(contentX(name), still);
+}
+
 TEST_F(ui_screens_items, TheHeadShowsTheIconAndNameAndAnArtefactNamesItsHero) {
   Arrange({Item(43, 3002), Item(44, 3003), Item(61, 1008)});
   auto* w = OpenInventory();

@@ -42,7 +42,7 @@ class screens_pet_incubation : public ScreenBed {
     net().Push(uint16_t(IncRecv::NtfyPetInfo), pets);
     dm->inventoryData().UpdateInvenMaxCapacity(100);
     raise::PushBag(net(), {raise::Item(1, 7201, 2), raise::Item(2, 7202, 1), raise::Item(3, 7301, 3),
-                           raise::Item(4, 7302, 1), raise::Item(5, 7203, 1)});
+                           raise::Item(4, 7302, 1), raise::Item(5, 7203, 1), raise::Item(6, 7204, 1)});
     raise::PushVis(net(), 2000);
     C2S::sNetRecv_NtfyUpdateCurrencyT feso;
     feso.PaidType = VORN::eNetCurrencyType::FESO_CHARGED;
@@ -101,7 +101,7 @@ TEST_F(screens_pet_incubation, AnEggIsRegisteredCountsDownIsHatchedFastAndHatche
   ASSERT_TRUE(Click(slot->_btnSlot.Get()));
   auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_PetIncubationInfo>();
   ASSERT_TRUE(popup && IsOpen<VORN::UIPopup_PetIncubationInfo>());
-  EXPECT_EQ(popup->EggItemIdxs(), (std::vector<int64_t>{7202, 7201}));
+  EXPECT_EQ(popup->EggItemIdxs(), (std::vector<int64_t>{7202, 7204, 7201}));
 
   // Materials short: 3 + 1 of 5.
   ASSERT_TRUE(Egg(*popup, 7202));
@@ -111,7 +111,15 @@ TEST_F(screens_pet_incubation, AnEggIsRegisteredCountsDownIsHatchedFastAndHatche
   EXPECT_EQ(Strip(), "ERRMSG_INCUBATION_NOT_ENOUGH_MATERIAL");
   net().ExpectNothingMore();
 
-  // An egg that asks for no materials registers.
+  // An egg that asks for no materials never counts as having them.
+  ASSERT_TRUE(Egg(*popup, 7204));
+  ASSERT_TRUE(Tap(Egg(*popup, 7204)->_btnEggIcon.Get()));
+  EXPECT_FALSE(popup->RegistrationLookNormal());
+  ASSERT_TRUE(Click(popup->_btnRegistration.Get()));
+  EXPECT_EQ(Strip(), "ERRMSG_INCUBATION_NOT_ENOUGH_MATERIAL");
+  net().ExpectNothingMore();
+
+  // An egg whose material is held registers.
   ASSERT_TRUE(Egg(*popup, 7201));
   ASSERT_TRUE(Tap(Egg(*popup, 7201)->_btnEggIcon.Get()));
   EXPECT_TRUE(popup->RegistrationLookNormal());

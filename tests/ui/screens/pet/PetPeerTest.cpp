@@ -99,6 +99,8 @@ class screens_pet_peer : public ScreenBed {
     dm->PetData().Apply(pets);
     dm->inventoryData().UpdateInvenMaxCapacity(100);
     dm->inventoryData().SetItem(*raise::Item(1, 7201, 2), true);
+    // The material the egg asks for.
+    dm->inventoryData().SetItem(*raise::Item(5, 7203, 1), true);
     C2S::sNetRecv_NtfyUpdateCurrencyT purse;
     purse.PaidType = VORN::eNetCurrencyType::VIS_CHARGED;
     purse.PaidValue = 5000;

@@ -131,8 +131,11 @@ void UIPanel_RefineMain::Awake() {
                                     self->_refineType = eRefineType::NORMAL;
                                     SetActive(self->_refineNormal, true);
                                     SetActive(self->_refineMulti, false);
-                                    self->SetupUI(self->_slotEquipItem->ItemData(), self->_slotMaterialItem->ItemData(),
-                                                  false);
+                                    // What the player put in the multi slots comes back, not the
+                                    // single slots' items from before the switch.
+                                    const auto* multi = self->_multiRefine.Get();
+                                    self->SetupUI(multi ? multi->GetEquipData() : nullptr,
+                                                  multi ? multi->GetMaterialData() : nullptr, false);
                                   }));
   if (_tglMultiRefine)
     Arvelin::Extensions::SetEvent(_tglMultiRefine.Get(), std::function<void(bool)>([self](bool on) {

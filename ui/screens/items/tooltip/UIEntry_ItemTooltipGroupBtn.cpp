@@ -404,6 +404,9 @@ void UIEntry_ItemTooltipGroupBtn::OnClick_Sell() {
 
 void UIEntry_ItemTooltipGroupBtn::OnClick_Refine() {
   if (!_itemData) return;
+  const bool collection = _mode == eInventoryMode::CollectionItem;
+  if (collection && _btnRefine && _btnRefine->IsDisabledState())
+    return PanelMessage("ERRMSG_REIN_CANNOT_HAVE_ITEM");
   const bool locked = _itemData->IsLocked();
   if (_itemData->RefineCount() >= _inputs.reinMax) {
     if (_inputs.upgradeSubTypeName != EnumText(_itemData->ItemSubType()))
@@ -418,7 +421,10 @@ void UIEntry_ItemTooltipGroupBtn::OnClick_Refine() {
     return PanelMessage("ERRMSG_INVEN_REFINE_IMPOSSIBILITY_MAX");
   }
   if (locked) return PanelMessage("ERRMSG_INVEN_LOCK_REIN_FAIL");
-  CloseThenOpen(kRefineMain, {engine::Any(_itemData)});
+  // The book's slot shows a table item: the player's own copy is refined.
+  const auto item = collection ? CollectionRefineItem() : _itemData;
+  if (!item) return PanelMessage("ERRMSG_INVEN_LOCK_UPGRADE_FAIL");
+  CloseThenOpen(kRefineMain, {engine::Any(item)});
 }
 
 void UIEntry_ItemTooltipGroupBtn::OnClick_Enchant() {

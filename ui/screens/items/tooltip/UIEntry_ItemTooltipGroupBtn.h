@@ -52,6 +52,9 @@ class UIEntry_ItemTooltipGroupBtn : public Arvelin::UIEntry {
   void SetupCollectionItemMode();
   void OnClick_RegistCollectionItem();
   void OnClick_SubstituteCollectionItem();
+  // The unlocked copy of the slot's first main item the player holds (else
+  // of the second) closest to the asked refine count; null without one.
+  std::shared_ptr<cItemData> CollectionRefineItem() const;
 
   UIButtonColor* BtnApply() const { return _btnApply.Get(); }
   UIButtonColor* BtnRefine() const { return _btnRefine.Get(); }

@@ -92,8 +92,16 @@ void UIEntry_ItemTooltipGroupBasic::DeclareFields(engine::WidgetFields<UIEntry_I
               [](engine::TemplateContext& t, const std::string& at) {
                 auto* name = t.Child(at)->AddComponent<UIEntry_ItemName>();
                 name->_rtmViewRect = engine::EnsureRectTransform(t.Child(at + "/_rtmViewRect"));
-                name->_rtmContentRect = engine::EnsureRectTransform(t.Child(at + "/_rtmViewRect/_rtmContentRect"));
+                name->_rtmViewRect->SetSizeDelta({t.Value("nameWidth", 240.0f), t.Value("nameHeight", 30.0f)});
+                engine::GameObject* content = t.Child(at + "/_rtmViewRect/_rtmContentRect");
+                name->_rtmContentRect = engine::EnsureRectTransform(content);
                 name->_txtItemName = t.Widget<Arvelin::UITextTMP>(at + "/_rtmViewRect/_rtmContentRect/_txtItemName");
+                // The content takes the name's width, so a name wider than the
+                // head scrolls instead of being cut.
+                auto* row = content->AddComponent<engine::HorizontalLayoutGroup>();
+                row->childForceExpandWidth = false;
+                content->AddComponent<engine::ContentSizeFitter>()->horizontalFit =
+                    engine::ContentSizeFitter::FitMode::PreferredSize;
                 return name;
               }));
   f.Field("_itemIcon", &UIEntry_ItemTooltipGroupBasic::_itemIcon,

@@ -21,7 +21,9 @@
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
 #include "tables/ext/EnumText.h"
+#include "tables/detail/Rows.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "tables/gen/cItemEquipTable.h"
 #include "tables/gen/cUpgradeTable.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
@@ -188,7 +190,9 @@ void UIEntry_UpgradeInfo::SetupItem(const std::shared_ptr<cItemData>& item) {
   auto* dm = DataManager::inst();
   _record = item ? RecordOf(*item) : nullptr;
   if (!item || !_record || !dm) return;
-  const auto result = std::make_shared<cItemData>(_record->RESULT_INDEX);
+  const auto equip = detail::Row(TableManager::itemEquipTable(), _record->RESULT_INDEX);
+  const auto result =
+      equip ? cItemData::FromEquipRecord(*equip) : std::make_shared<cItemData>(_record->RESULT_INDEX);
   _haveIngredient = true;
   _rows.Fill("UI_REFINE_STAGE", *item, *result, "0");
   SetText(_txtCost, Arvelin::Extensions::ToStringMoney(_record->UPGRADE_PRICE_VALUE));

@@ -1101,6 +1101,27 @@ TEST_F(ui_screens_refine_multi, TheListsSelectOrOpenTheTooltipAndTutorialsFindTh
   EXPECT_TRUE(IsOpen<UIPopup_ItemTooltip_New>());
 }
 
+// Back in single refine the window shows what the player put in the multi
+// slots: the first item there and its stone.
+TEST_F(ui_screens_refine_multi, SwitchingBackToSingleRefineBringsTheFirstMultiItemAndItsStone) {
+  ArrangeMulti();
+  auto* w = OpenRefine(11, 0);
+  ASSERT_TRUE(w);
+  Tap(w->_tglMultiRefine.Get());
+  auto* m = w->_multiRefine.Get();
+  ASSERT_TRUE(m && Shown(m));
+  Tap(EquipCell(m, 14)->BtnSelect());
+  Tap(EquipCell(m, 11)->BtnSelect());
+  ASSERT_EQ(Registered(m), (std::vector<uint64_t>{14})) << "the window's item taken out again";
+  Tap(EquipCell(m, 51, true)->BtnSelect());
+  Tap(w->_tglNomalRefine.Get());
+  ASSERT_EQ(w->RefineType(), eRefineType::NORMAL);
+  ASSERT_TRUE(w->_slotEquipItem->ItemData());
+  EXPECT_EQ(w->_slotEquipItem->ItemData()->Uid(), 14u);
+  ASSERT_TRUE(w->_slotMaterialItem->ItemData());
+  EXPECT_EQ(w->_slotMaterialItem->ItemData()->Uid(), 51u);
+}
+
 TEST_F(ui_screens_refine_multi, AWithheldReplyEndsTheCyclesAtTheTimeOut) {
   ArrangeMulti();
   UIEntry_RefineMulti::ReplyTimeout = 1.0f;

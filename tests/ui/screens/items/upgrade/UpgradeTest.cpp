@@ -30,14 +30,23 @@ class ui_screens_upgrade : public ScreenBed {
 
   // The artifact 31 at +15, another at +14 (33) and one at +15 (32), and the
   // two artifact stones of the record's second ingredient, 20 each.
-  void Arrange(int64_t vis = 5000, bool lockIngredient = false) {
+  // The artifact 31 carries the sub abilities given.
+  void Arrange(int64_t vis = 5000, bool lockIngredient = false,
+               std::vector<std::pair<eNetAbilityType, int32_t>> minors = {}) {
     state.Hero(9001, 101, 10);
     state.Apply();
     dm->SetLeaderUid(9001);
     dm->inventoryData().UpdateInvenMaxCapacity(300);
     auto ingredient = Item(32, 3001, 1, 15);
     ingredient->ItemBaseInfo->IsLock = lockIngredient;
-    raise::PushBag(net(), {Item(31, 3001, 1, 15), Item(33, 3001, 1, 14), ingredient, Item(61, 5201, 20), Item(64, 5204, 20)});
+    auto item = Item(31, 3001, 1, 15);
+    for (const auto& [type, value] : minors) {
+      auto a = std::make_shared<sNetItemAbilityT>();
+      a->Type = type;
+      a->Value = value;
+      item->MinorAbility.push_back(a);
+    }
+    raise::PushBag(net(), {item, Item(33, 3001, 1, 14), ingredient, Item(61, 5201, 20), Item(64, 5204, 20)});
     raise::PushVis(net(), vis);
   }
   static void Tap(engine::Component* widget) {
@@ -129,6 +138,32 @@ TEST_F(ui_screens_upgrade, TheIngredientsComeFromTheBagAndTheRequestListsTheItem
   EXPECT_EQ(reward->_rewardItem->ItemData()->Index(), 3002);
   Tap(reward->_btnClose.Get());
   EXPECT_FALSE(IsOpen<UIPopup_Upgrade>());
+}
+
+TEST_F(ui_screens_upgrade, TheResultsSubAbilitiesShowBesideTheItemsOwnAndMarkTheNewOnes) {
+  Arrange(5000, false, {{eNetAbilityType::MSP_IN, 40}});
+  auto* w = OpenFromTooltip();
+  ASSERT_TRUE(w);
+  const auto& rows = w->_upgradeInfo->_rows;
+  ASSERT_GE(rows.rows.size(), 5u);
+  struct Row {
+    const char* label;
+    const char* now;
+    const char* after;
+    bool isNew;
+  };
+  // The result's highest static values; the item's own where it has the type.
+  const Row shown[] = {{"UI_REIN_ENCH_ABILITY_MSP_IN", "40", "80", false},
+                       {"UI_REIN_ENCH_ABILITY_HP_REGEN_IN", "0", "120", true}};
+  for (size_t i = 0; i < std::size(shown); ++i) {
+    const size_t r = i + 2;
+    ASSERT_TRUE(Shown(rows.rows[r].Get())) << r;
+    EXPECT_EQ(Text(rows._txtOptions[r].Get()), shown[i].label) << r;
+    EXPECT_EQ(Text(rows._txtCurVals[r].Get()), shown[i].now) << r;
+    EXPECT_EQ(Text(rows._txtAfterVals[r].Get()), shown[i].after) << r;
+    EXPECT_EQ(Shown(rows._imgNewIcons[i].Get()), shown[i].isNew) << r;
+  }
+  for (size_t r = 2 + std::size(shown); r < rows.rows.size(); ++r) EXPECT_FALSE(Shown(rows.rows[r].Get())) << r;
 }
 
 TEST_F(ui_screens_upgrade, AMissingIngredientOrPriceRefusesWithItsNoticeAndSendsNothing) {
