@@ -1005,6 +1005,49 @@ TEST_F(ui_screens_items, ThePeriodOfABagItemCountsDownAndRunsOutBelowADay) {
   }
 }
 
+// The description link opens the box over the pane with the item's name and
+// the pane's description; its own close, the pane's close and the next
+// opening each put it away.
+TEST_F(ui_screens_items, TheDescriptionBoxShowsTheItemsNameAndDescriptionUntilClosed) {
+  Arrange({Item(21, 2004), Item(22, 2005)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 2004);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* pane = t->Info();
+  auto* box = pane->_itemDescription.Get();
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->IsShow());
+  auto* group = pane->_groupRestriction.Get();
+  const std::string body = Text(group->_txtDescription.Get());
+  ASSERT_FALSE(body.empty());
+  auto openBox = [&] {
+    Tick(10);
+    Tap(group->_btnDescription.Get());
+    Tick(2);
+  };
+  openBox();
+  ASSERT_TRUE(box->IsShow());
+  EXPECT_EQ(box->_txtTitle->text(), TableManager::GetLocalizeString("NAME_2004"));
+  EXPECT_EQ(box->_txtDescription->text(), body);
+  Tick(10);
+  Tap(box->_btnClose.Get());
+  EXPECT_FALSE(box->IsShow()) << "its own close";
+  EXPECT_TRUE(Tooltip()) << "the tooltip stays";
+  openBox();
+  ASSERT_TRUE(box->IsShow());
+  // The next opening of the tooltip starts without it.
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  Tick(2);
+  TapCell(w, 2005);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_FALSE(Tooltip()->Info()->_itemDescription->IsShow()) << "a new opening";
+  openBox();
+  ASSERT_TRUE(box->IsShow());
+  EXPECT_EQ(box->_txtTitle->text(), TableManager::GetLocalizeString("NAME_2005"));
+}
+
 // The auction link shows for an item the auction trades: its kind is an
 // auction category and it, or the item it stands for, is offered there.
 TEST_F(ui_screens_items, TheAuctionLinkShowsForItemsTheAuctionTrades) {
