@@ -33,7 +33,6 @@ BadWordFilter::BadWordFilter(std::span<const std::string> words) {
     bool any = false;
     int32_t node = 0;
     for (const char16_t unit : LowerUnits(ValidUtf8(word))) {
-      if (IsWhiteSpace(unit)) continue;
       auto [it, added] = goTo.try_emplace(key(node, unit), static_cast<int32_t>(wordAt.size()));
       if (added) wordAt.push_back(-1);
       node = it->second;
@@ -53,6 +52,7 @@ BadWordFilter::BadWordFilter(std::span<const std::string> words) {
     Node& from = nodes_[static_cast<size_t>(k >> 16)];
     if (from.edgeCount == 0) from.firstEdge = static_cast<uint32_t>(edges_.size());
     ++from.edgeCount;
+    from.white = from.white || IsWhiteSpace(static_cast<char16_t>(k & 0xFFFF));
     edges_.push_back({static_cast<char16_t>(k & 0xFFFF), to});
   }
 }
@@ -72,33 +72,58 @@ std::string BadWordFilter::Censor(std::string_view input) const {
   const std::u16string lower = LowerUnits(valid);
   if (lower.size() != typed.size()) return valid;  // never: lower-casing is unit for unit
 
-  // Positions of the letters (non-white units): a word matches a run of
-  // consecutive letters, whatever white space stands between them.
-  std::vector<uint32_t> letters;
-  letters.reserve(typed.size());
-  for (size_t i = 0; i < lower.size(); ++i)
-    if (!IsWhiteSpace(lower[i])) letters.push_back(static_cast<uint32_t>(i));
+  // Where the run of white space starting at each unit ends.
+  const size_t size = lower.size();
+  std::vector<uint32_t> runEnd(size + 1, static_cast<uint32_t>(size));
+  for (size_t i = size; i-- > 0;) runEnd[i] = IsWhiteSpace(lower[i]) ? runEnd[i + 1] : static_cast<uint32_t>(i);
+
+  // The trie nodes matched from one place, each with the unit after its
+  // last one. A node is one prefix, so it is reached at one place at most.
+  struct At {
+    int32_t node;
+    size_t next;
+  };
+  std::vector<At> open;
   size_t from = 0;
-  while (from < letters.size()) {
-    // Every word that matches here lies on one path of the trie: the first
-    // listed of them wins.
+  while (from < size) {
     int32_t best = -1;
     size_t bestEnd = 0;
-    int32_t node = 0;
-    for (size_t k = from; k < letters.size(); ++k) {
-      node = Child(node, lower[letters[k]]);
-      if (node < 0) break;
+    open.clear();
+    auto reach = [&](int32_t node, size_t at) {
+      if (node < 0) return;
       const int32_t word = nodes_[static_cast<size_t>(node)].word;
+      // Every word that matches here is one path of the trie: the first
+      // listed of them wins.
       if (word >= 0 && (best < 0 || word < best)) {
         best = word;
-        bestEnd = k;
+        bestEnd = at;
       }
+      open.push_back({node, at + 1});
+    };
+    reach(Child(0, lower[from]), from);
+    while (!open.empty()) {
+      const At at = open.back();
+      open.pop_back();
+      // White space may stand before the next character; a white character
+      // of the word is the first of its kind in that run.
+      const size_t gapEnd = runEnd[std::min(at.next, size)];
+      const Node& n = nodes_[static_cast<size_t>(at.node)];
+      for (uint32_t e = n.firstEdge; n.white && e < n.firstEdge + n.edgeCount; ++e) {
+        const char16_t unit = edges_[e].unit;
+        if (!IsWhiteSpace(unit)) continue;
+        for (size_t k = at.next; k < gapEnd; ++k)
+          if (lower[k] == unit) {
+            reach(edges_[e].to, k);
+            break;
+          }
+      }
+      if (gapEnd < size) reach(Child(at.node, lower[gapEnd]), gapEnd);
     }
     if (best < 0) {
       ++from;
       continue;
     }
-    for (size_t j = letters[from]; j <= letters[bestEnd]; ++j) typed[j] = u'*';
+    for (size_t j = from; j <= bestEnd; ++j) typed[j] = u'*';
     from = bestEnd + 1;
   }
   return runtime::Utf16ToUtf8(typed);

@@ -323,11 +323,12 @@ size_t& CastLiveBuffSchedules() {
   return n;
 }
 
-// One buff's timed work on the real-time clock its end time is read from:
-// the ticks due at start + k x period, then the end effect, then the
-// removal. One reading of the clock decides them all, so a removal never
-// overtakes the effects due before it, whatever the frame length or the
-// time scale.
+// One buff's timed work on the game clock, as the reactive timers run: the
+// ticks due at start + k x period, then the end effect, then the removal.
+// The buff's end is on the real-time clock; it is read once, when the
+// schedule is armed, and turned into a game-clock deadline, so a time scale
+// of 0 holds the whole buff and a removal never overtakes the effects due
+// before it, whatever the frame length.
 class CastBuffSchedule {
  public:
   // The schedule of this buff record on this pawn data; one armed for an
@@ -342,13 +343,17 @@ class CastBuffSchedule {
     auto s = std::make_shared<CastBuffSchedule>(data, buff, key);
     Registry()[key] = s;
     s->step_ = rx::MainThreadScheduler::Instance().SchedulePeriodic(
-        0.0f, rx::TimeKind::Unscaled, [s] { s->Step(engine::Time::realtimeSinceStartup()); });
+        0.0f, rx::TimeKind::Scaled, [s] { s->Step(engine::Time::timeAsDouble()); });
     return s;
   }
 
   CastBuffSchedule(const std::shared_ptr<cBasePawnData>& data, const sBuffData& buff, uint64_t key)
       : data_(data), pawnId_(data->PawnId()), buff_(buff), key_(key) {
     ++CastLiveBuffSchedules();
+    const double now = engine::Time::timeAsDouble();
+    const double left = static_cast<double>(buff._endSinceStartupSec) - engine::Time::realtimeSinceStartupAsDouble();
+    // NaN or a time already past ends it at once.
+    end_ = left > 0.0 ? now + left : now;
   }
   ~CastBuffSchedule() {
     if (!done_) --CastLiveBuffSchedules();
@@ -364,20 +369,20 @@ class CastBuffSchedule {
     indexes_ = std::move(indexes);
     ability_ = std::move(ability);
     if (ability_->ABILITY_SUB_TYPE == eNetAbilitySubType::TICK && buff_._remainTickCount > 0) {
-      // Fewer milliseconds than ticks gives a period of 0: no ticks rather
-      // than one a frame.
-      periodMs_ = buff_._remainTime / buff_._remainTickCount;
-      ticks_ = periodMs_ > 0 ? buff_._remainTickCount : 0;
+      // Fewer milliseconds than ticks gives a period of 0: every tick at once.
+      periodMs_ = std::max<int64_t>(buff_._remainTime / buff_._remainTickCount, 0);
+      ticks_ = buff_._remainTickCount;
+      tickStart_ = engine::Time::timeAsDouble();
     }
     endEffect_ = ability_->ABILITY_SUB_TYPE == eNetAbilitySubType::DURATION_END;
   }
   void SetRemoval() { removal_ = true; }
 
-  void Step(float now) {
+  void Step(double now) {
     if (done_) return;
     auto data = Held();
     if (!data) return Finish();
-    const bool ended = !(now < buff_._endSinceStartupSec);
+    const bool ended = !(now < end_);
     // A frame longer than many periods catches up in order, a bounded number
     // a frame; the end waits for the ticks before it.
     constexpr int kTicksPerStep = 64;
@@ -429,7 +434,7 @@ class CastBuffSchedule {
     return held && SameTimes(*held, buff_) ? data : nullptr;
   }
   double DueAt(int32_t k) const {
-    return static_cast<double>(buff_._buffApplyStartupSec) + static_cast<double>(k) * static_cast<double>(periodMs_) * 0.001;
+    return tickStart_ + static_cast<double>(k) * static_cast<double>(periodMs_) * 0.001;
   }
   void CastBuffValue(const std::shared_ptr<cBasePawnData>& data) const {
     LocalSkillCaster::CastBuffValue(attacker_, data, buff_, indexes_, *ability_);
@@ -447,6 +452,8 @@ class CastBuffSchedule {
   int32_t attacker_ = 0;
   std::vector<int64_t> indexes_;
   CastAbilityRow ability_;
+  double end_ = 0.0;        // on the game clock
+  double tickStart_ = 0.0;  // likewise
   int64_t periodMs_ = 0;
   int32_t ticks_ = 0;
   int32_t next_ = 0;
@@ -563,7 +570,7 @@ void LocalSkillCaster::SendPkt_CastSkill(int32_t castPawnId, int64_t skillIndex,
 void LocalSkillCaster::ApplyBuff(int32_t attackerPawnId, const std::shared_ptr<cBasePawnData>& target,
                                  std::span<const sBuffData> buffs, std::span<const int64_t> abilityValueIndexs) {
   if (!target) return;
-  const float now = engine::Time::realtimeSinceStartup();
+  const double now = engine::Time::timeAsDouble();
   for (const sBuffData& buff : buffs) {
     auto ability = detail::Row(TableManager::skillAbilityTable(), buff._abilityIdx);
     if (!ability) continue;
@@ -576,7 +583,7 @@ void LocalSkillCaster::ApplyBuff(int32_t attackerPawnId, const std::shared_ptr<c
 
 void LocalSkillCaster::ReservationBuffRemove(const std::shared_ptr<cBasePawnData>& data, std::span<const sBuffData> buffs) {
   if (!data) return;
-  const float now = engine::Time::realtimeSinceStartup();
+  const double now = engine::Time::timeAsDouble();
   for (const sBuffData& buff : buffs) {
     const auto schedule = CastBuffSchedule::For(data, buff);
     schedule->SetRemoval();

@@ -63,6 +63,66 @@ TEST_F(ArenaTest, DamageFormulaAndItsDraws) {
   }
 }
 
+TEST_F(ArenaTest, ABlockOrACriticalNeedsItsChanceAboveTheDrawNotEqualToIt) {
+  // Chances are kept to five decimals: a seed whose block (first) or
+  // critical (second) draw such a chance meets exactly, and the chances a
+  // step below and a step above it, as the actor holds them.
+  struct Boundary {
+    int32_t seed = 0;
+    float below = 0, at = 0, above = 0;
+  };
+  auto held = [](int stat, bool onAttacker, float chance) {
+    const std::vector<std::pair<int, float>> given = {{stat, chance}};
+    Duel d = onAttacker ? Make(given, {}) : Make({}, given);
+    return (*(onAttacker ? d.home : d.away)->Stats_->Stats)[static_cast<size_t>(stat)];
+  };
+  auto find = [&](int stat, bool onAttacker, int drawNo) {
+    for (int32_t seed = 1; seed < 20000; ++seed) {
+      runtime::Random twin(seed);
+      const int32_t first = twin.Next(1, 1000000);
+      const int32_t second = twin.Next(0, 1000000);
+      const int32_t r = drawNo == 1 ? first : second;
+      if (r % 10 != 0 || r < 100 || r > 999900) continue;
+      const float drawn = static_cast<float>(r);
+      Boundary b{seed, held(stat, onAttacker, static_cast<float>(r - 10) / 1000000.0f),
+                 held(stat, onAttacker, static_cast<float>(r) / 1000000.0f),
+                 held(stat, onAttacker, static_cast<float>(r + 10) / 1000000.0f)};
+      if (b.at * 1000000.0f == drawn && b.below * 1000000.0f < drawn && b.above * 1000000.0f > drawn) return b;
+    }
+    ADD_FAILURE() << "no seed puts a held chance on the draw";
+    return Boundary{};
+  };
+  constexpr int32_t kCrit = AttackResult::CRITICAL_DAM, kBlock = AttackResult::BLK_SUCCESS;
+  const Boundary crit = find(eNetStatType::CRI_PROB, true, 2);
+  const Boundary block = find(eNetStatType::BLK_PROB, false, 1);
+  const struct {
+    const char* name;
+    int stat;
+    bool onAttacker;
+    int32_t seed;
+    float chance;
+    int32_t flags;
+  } rows[] = {
+      {"critical chance a step below the draw", eNetStatType::CRI_PROB, true, crit.seed, crit.below, 0},
+      {"critical chance exactly the draw", eNetStatType::CRI_PROB, true, crit.seed, crit.at, 0},
+      {"critical chance a step above the draw", eNetStatType::CRI_PROB, true, crit.seed, crit.above, kCrit},
+      {"block chance a step below the draw", eNetStatType::BLK_PROB, false, block.seed, block.below, 0},
+      {"block chance exactly the draw", eNetStatType::BLK_PROB, false, block.seed, block.at, 0},
+      {"block chance a step above the draw", eNetStatType::BLK_PROB, false, block.seed, block.above, kBlock},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<std::pair<int, float>> given = {{row.stat, row.chance}};
+    Duel d = row.onAttacker ? Make(given, {}) : Make({}, given);
+    const AbilityValueRecord* av = FindAbilityValue(4001);
+    runtime::Random random(row.seed);
+    d.away->_random = &random;
+    int32_t damage = 0, counter = 0, flags = 0;
+    ASSERT_TRUE(d.away->calcDamage(damage, counter, flags, d.home, d.away, av, 200.0f, true));
+    EXPECT_EQ(flags & (kCrit | kBlock), row.flags);
+  }
+}
+
 TEST_F(ArenaTest, CertainThornsReplaceAReflectedAmount) {
   Duel d = Make({}, {{eNetStatType::REFLECT_DMG_PROB, 1}, {eNetStatType::REFLECT_DMG_RATE, 0.5f},
                      {eNetStatType::THORNS_DMG_PROB, 1}, {eNetStatType::THORNS_DMG_RATE, 0.1f}});

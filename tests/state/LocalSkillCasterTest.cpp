@@ -77,7 +77,7 @@ constexpr int64_t kHealRate10 = 504;
 constexpr int64_t kHpHealRate1 = 505;
 constexpr int64_t kEndDebuff = 506;           // 7 damage when its 500 ms end
 constexpr int64_t kImmunity = 507;
-constexpr int64_t kTicksFasterThanMs = 508;   // 2000 ticks over 1000 ms
+constexpr int64_t kTicksFasterThanMs = 508;   // 4 ticks of 3 over 3 ms
 constexpr int32_t kCaster = 50;
 
 class LocalSkillHits : public statetest::InSightTest {
@@ -110,7 +110,7 @@ class LocalSkillHits : public statetest::InSightTest {
       {"SKILL_ABILITYVALUE_INDEX":110,"SKILL_ABILITY_INDEX":2,"ABILITY_TYPE_VALUE_01":10,"ABILITY_TYPE_VALUE_02":10,
        "ABILITY_TYPE_VALUE_04":2,"ABILITY_TYPE_VALUE_05":1000},
       {"SKILL_ABILITYVALUE_INDEX":111,"SKILL_ABILITY_INDEX":1,"ABILITY_TYPE_VALUE_01":0,"ABILITY_TYPE_VALUE_02":3,
-       "ABILITY_TYPE_VALUE_04":2000,"ABILITY_TYPE_VALUE_05":1000}])");
+       "ABILITY_TYPE_VALUE_04":4,"ABILITY_TYPE_VALUE_05":3}])");
     Rows(TMc::skillBasicTable(), R"([
       {"SKILL_INDEX":501,"SKILL_ATTACK_TYPE":"SKILL","SKILL_USE_TARGET_TYPE":"ENEMY"},
       {"SKILL_INDEX":502,"SKILL_ATTACK_TYPE":"SKILL","SKILL_USE_TARGET_TYPE":"ENEMY"},
@@ -358,27 +358,57 @@ TEST_F(LocalSkillHits, AFrameLongerThanTheWholeBuffFiresEveryTickAndTheEndEffect
   EXPECT_EQ(LocalSkillCaster::PendingBuffTimers(), 0u);
 }
 
-TEST_F(LocalSkillHits, BuffsKeepRealTimeSoATimeScaleOfZeroStopsNeitherTicksNorEndsNorExpiry) {
-  engine::Time::SetTimeScale(0.0f);
-  Monster(60, 100);
-  Monster(61, 100);
-  Cast(kDebuffAndKnockback, 1, {60});
-  Cast(kEndDebuff, 1, {61});
-  const std::vector<float> at = HpChangesOver(60, 1.5f);
-  ASSERT_EQ(at.size(), 4u);
-  for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], 0.2f * static_cast<float>(i + 1), 0.021f) << i;
-  EXPECT_EQ(HpOf(60), 84);
-  EXPECT_EQ(HpOf(61), 92);
-  EXPECT_EQ(deleted.size(), 2u);
+TEST_F(LocalSkillHits, ABuffRunsOnTheGameClockFromOneReadingOfItsRealTimeEnd) {
+  // Each case plays 1.5 s of frames at its time scale, then 1.5 s at 1.
+  const struct Case {
+    const char* why;
+    int64_t skill;
+    float scale;
+    double creepPerRead;  // how far the real-time clock moves on between two reads
+    std::vector<std::string> held, after;
+  } cases[] = {
+      {"a time scale of 0 holds the ticks after the first, the end effect and the expiry", kDebuffAndKnockback, 0.0f,
+       0.0, {"-1", "-3"}, {"-3", "-3", "-3", "-3", "gone"}},
+      {"an end effect waits with the expiry", kEndDebuff, 0.0f, 0.0, {"-1"}, {"-7", "gone"}},
+      {"at half the time scale the buff lasts twice as long on the real clock", kDebuffAndKnockback, 0.5f, 0.0,
+       {"-1", "-3", "-3", "-3", "-3"}, {"-3", "gone"}},
+      {"a period of 0 fires every tick at once", kTicksFasterThanMs, 1.0f, 0.0,
+       {"-1", "-3", "-3", "-3", "-3", "gone"}, {}},
+      // The end read later than the buff was made comes before the last
+      // tick is due: the tick still lands, before the buff goes.
+      {"a last tick due past the end lands before the buff goes", kDebuffAndKnockback, 1.0f, 0.3,
+       {"-1", "-3", "-3", "-3", "-3", "-3", "gone"}, {}},
+  };
+  struct Restore {
+    ~Restore() {
+      engine::Time::SetTimeScale(1.0f);
+      engine::Time::SetRealtimeSource(nullptr);
+    }
+  } restore;
+  int32_t id = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    double creep = 0.0;
+    if (c.creepPerRead > 0.0)
+      engine::Time::SetRealtimeSource([&creep, step = c.creepPerRead] {
+        creep += step;
+        return engine::Time::unscaledTimeAsDouble() + creep;
+      });
+    engine::Time::SetTimeScale(c.scale);
+    Monster(id, 100);
+    trail.clear();
+    Cast(c.skill, 1, {id});
+    for (int frame = 0; frame < 150; ++frame) engine::Engine::Tick(0.01f);
+    EXPECT_EQ(trail, c.held);
+    engine::Time::SetRealtimeSource(nullptr);
+    engine::Time::SetTimeScale(1.0f);
+    trail.clear();
+    for (int frame = 0; frame < 150; ++frame) engine::Engine::Tick(0.01f);
+    EXPECT_EQ(trail, c.after);
+    EXPECT_EQ(dm->GetPawnData(id)->BuffDataDic().Count(), 0);
+    ++id;
+  }
   EXPECT_EQ(LocalSkillCaster::PendingBuffTimers(), 0u);
-}
-
-TEST_F(LocalSkillHits, MoreTicksThanMillisecondsMeansNoTicksRatherThanOneAFrame) {
-  Monster(60, 100);
-  Cast(kTicksFasterThanMs, 1, {60});
-  EXPECT_EQ(HpOf(60), 99) << "the hit alone";
-  EXPECT_TRUE(HpChangesOver(60, 1.5f).empty());
-  EXPECT_EQ(deleted.size(), 1u) << "the buff still leaves at its end";
 }
 
 TEST_F(LocalSkillHits, AnEndEffectStillComesBeforeTheRemovalWhenTheClockMovesBetweenReads) {

@@ -334,6 +334,27 @@ TEST_F(ui_screens_auction_buy, TheSearchBarFindsAuctionedItemsByNameAndTheChoice
   engine::PlayerPrefs::DeleteKey("ItemSearchHistoryAUCTION");
 }
 
+// An item with a sale period is found, and kept in the history view, only
+// from its start to its end, both included.
+TEST_F(ui_screens_auction_buy, TheSearchFindsAnItemOnlyWithinItsSalePeriod) {
+  clocks.SetUtc(runtime::DateTime(2026, 6, 1, 12, 0, 0, runtime::DateTimeKind::Utc));
+  engine::PlayerPrefs::SetString("ItemSearchHistoryAUCTION", "7101,7102,7103,7104,7105");
+  EchoStrings({"NAME_7101", "NAME_7102", "NAME_7103", "NAME_7104", "NAME_7105"}, 0);
+  BuyList* buy = OpenBuyTab();
+  ASSERT_NE(buy, nullptr);
+  SettleHttps();
+  Press(panel->_btnSearchArea.Get());
+  auto* popup = UIManager::GetWindow<UIPopup_ItemSearch>();
+  ASSERT_TRUE(popup && popup->IsShow());
+  // 7101 starts a second from now, 7102 now; 7103 ends now, 7104 ended a
+  // second ago; 7105 has no start and ended a month ago.
+  const std::vector<int64_t> inPeriod{7102, 7103};
+  EXPECT_EQ(popup->ShownItems(), inPeriod) << "the history view";
+  popup->_itemSearchField->SetText("NAME_71");
+  EXPECT_EQ(popup->ShownItems(), inPeriod) << "the search";
+  engine::PlayerPrefs::DeleteKey("ItemSearchHistoryAUCTION");
+}
+
 TEST_F(ui_screens_auction_buy, AListFailureOffersARetry) {
   BuyList* buy = OpenBuyTab();
   ASSERT_NE(buy, nullptr);

@@ -611,6 +611,39 @@ TEST_F(ui_screens_collection, TheShownBookAnswersTheStateForItsItemRow) {
 
 // "Go to zone" opens the region's zone map scrolled to the sector the
 // monster spawns in.
+// With nothing to register, the monster book opens on the region of the map
+// the player stands on, unless that map is a city; a registrable monster
+// puts its region first instead.
+TEST_F(ui_screens_collection, TheMonsterBookOpensOnTheRegionOfTheFieldThePlayerStandsOn) {
+  state.Hero(1, 1001).Apply();
+  const struct {
+    const char* where;
+    int64_t map;
+    eNetAreaType area;
+    int64_t trophies;  // of the forest's monster, which registers at 2
+    int64_t region;
+  } cases[] = {
+      {"on the cave's field: the cave", 30, eNetAreaType::ZONE_FIELD, 0, 402},
+      {"in the cave's town: the first region", 20, eNetAreaType::ZONE_CITY, 0, 401},
+      {"on the cave's field with the forest's monster registrable: the forest", 30, eNetAreaType::ZONE_FIELD, 5, 401},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    Trophies({{9001, c.trophies}, {9002, 0}});
+    EnterField(c.map, c.area);
+    auto* w = OpenBook();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(Click(Cover(w, eCollectionType::MONSTER)->_btnCover.Get()));
+    Tick(5);
+    auto* page = w->_monsterCollectionPage.Get();
+    ASSERT_TRUE(Shown(page));
+    ASSERT_TRUE(page->CurBasicCollectionRecord());
+    EXPECT_EQ(page->CurBasicCollectionRecord()->COLLECTION_INDEX, c.region);
+    UIManager::CloseWindow<UIPanel_CollectionBookMain>(false);
+    Tick(3);
+  }
+}
+
 TEST_F(ui_screens_collection, GoToZoneOpensTheZoneMapAtTheMonstersSector) {
   state.Hero(1, 1001).Apply();
   Trophies({{9001, 5}, {9002, 0}});

@@ -566,6 +566,56 @@ TEST_F(screens_craft_main, ARecipePricedInSilverIsCountedBySilver) {
   EXPECT_EQ(w->_craftInfo->CraftGauge()->maxValue(), 2.0f);
 }
 
+// The cost line sets the purse against the price of the chosen count, red
+// only below it; the count line counts down what the limit leaves; the
+// limit line names the daily reset.
+TEST_F(screens_craft_main, TheCostCountAndLimitLinesFollowThePurseTheGaugeAndTheCraftsMade) {
+  const struct {
+    int64_t vis;
+    int presses;  // on the gauge's plus
+    const char* cost;
+    bool red;
+    const char* count;
+  } cases[] = {
+      {99, 0, "99 / 100", true, "UI_CRAFT_COUNT1/5"},
+      {100, 0, "100 / 100", false, "UI_CRAFT_COUNT1/5"},
+      {101, 0, "101 / 100", false, "UI_CRAFT_COUNT1/5"},
+      {199, 1, "199 / 100", false, "UI_CRAFT_COUNT1/5"},  // a second craft is beyond the purse
+      {200, 1, "200 / 200", false, "UI_CRAFT_COUNT2/5"},
+      {10000, 5, "10,000 / 300", false, "UI_CRAFT_COUNT3/5"},  // three swords make three at most
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vis);
+    raise::PushVis(net(), c.vis);
+    Tick(2);
+    auto* w = OpenOn(kArmorRecipe);
+    ASSERT_TRUE(w);
+    auto* info = w->_craftInfo.Get();
+    for (int i = 0; i < c.presses; ++i) Click(info->_btnCraftAdd.Get());
+    Tick();
+    EXPECT_EQ(Text(info->_txtCraftCost.Get()), c.cost);
+    EXPECT_EQ(info->_txtCraftCost->color(), c.red ? engine::Color(1, 0, 0, 1) : engine::Color::white());
+    EXPECT_EQ(Text(info->_txtCraftCnt.Get()), c.count);
+    ASSERT_TRUE(Shown(info->_limitInfo.Get()));
+    EXPECT_EQ(Text(info->_limitInfo->_txtResetInfo.Get()), "UI_CRAFT_LIMIT_RESET_DAY_01");
+    EXPECT_FALSE(Shown(info->_limitInfo->_txtLimitTime.Get())) << "no close date";
+    Advance(kClickGap);
+    UIManager::CloseWindow<UIPanel_CraftMain>(false);
+    Tick(3);
+  }
+  // One craft made: the count line leaves four.
+  auto* w = OpenOn(kArmorRecipe);
+  ASSERT_TRUE(w && CraftTimes(*w, 1));
+  sNetRecv_ItemCraftT reply;
+  reply.Result = eNetResultType::SUCCESS;
+  reply.CraftResult.push_back(Outcome(eNetItemCraftResultType::SUCCESS, 1, 1));
+  net().Reply(kCraftReply, reply);
+  Tick(3);
+  UIManager::CloseWindow<UIPopup_CraftReward>(false);
+  Tick(2);
+  EXPECT_EQ(Text(w->_craftInfo->_txtCraftCnt.Get()), "UI_CRAFT_COUNT1/4");
+}
+
 // The event tab follows the event recipes' dates at every opening.
 TEST_F(screens_craft_main, TheEventTabShowsOnceItsRecipesOpen) {
   clocks.SetUtc(runtime::DateTime(2025, 6, 1, 12, 0, 0));

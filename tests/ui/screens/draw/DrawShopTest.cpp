@@ -414,6 +414,48 @@ TEST_F(screens_draw, TheCutSceneRevealsItemsCountsDuplicatesAndCountsDown) {
 
 // Opening and closing the shop again and again reuses its place, camera and
 // hostess wait: the scene objects stay as many as after the first round.
+// The shop opens on the tab chosen last; an opening with an argument on the
+// first. The draw buttons buy the product of the tab that is on.
+TEST_F(screens_draw, ReopeningReturnsToTheLastTabAndAnArgumentToTheFirst) {
+  Vis(1000);
+  auto* shop = OpenShop();
+  ASSERT_TRUE(shop && shop->Ready());
+  EXPECT_TRUE(shop->_toggleArr[kTabNoMulti]->isOn()) << "a first opening starts on the first tab";
+  Choose(shop, kTab20);
+  const struct {
+    const char* how;
+    bool withArgument;
+    size_t tab;
+    int64_t product;
+  } cases[] = {
+      {"no argument: the last tab", false, kTab20, 20},
+      {"again, still the last tab", false, kTab20, 20},
+      {"an argument: the first tab", true, kTabNoMulti, 50002001},
+      {"no argument after it: the first tab, chosen last", false, kTabNoMulti, 50002001},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    UIManager::CloseWindow<UIPanel_GachaShop>(false);
+    Tick(3);
+    shop = c.withArgument ? OpenShop(engine::AnyList{engine::Any(1)}) : OpenShop();
+    ASSERT_TRUE(shop && shop->Ready());
+    for (size_t i = 0; i < shop->_toggleArr.size(); ++i)
+      EXPECT_EQ(shop->_toggleArr[i]->isOn(), i == c.tab) << "tab " << i;
+    ASSERT_NE(shop->CurGachaInfo(), nullptr);
+    EXPECT_EQ(shop->CurGachaInfo()->productIdx(), c.product);
+  }
+  // What the draw button buys on a reopening to the last tab.
+  Choose(shop, kTab20);
+  UIManager::CloseWindow<UIPanel_GachaShop>(false);
+  Tick(3);
+  shop = OpenShop();
+  ASSERT_TRUE(shop && shop->Ready());
+  ASSERT_TRUE(Press(shop->_btnSingleGacha.Get()));
+  const auto sent = ExpectBuy();
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->ProductIdx, 20);
+}
+
 TEST_F(screens_draw, ReopeningTheShopLeavesTheSceneObjectsFlat) {
   auto* shop = OpenShop();
   ASSERT_TRUE(shop && shop->Ready());

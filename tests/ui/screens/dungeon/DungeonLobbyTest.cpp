@@ -2,6 +2,7 @@
 // scripted game server: the party list with its order, cool-down and join
 // answers; create, quick matching and privacy; the info panel's rewards and
 // the drop popup. The decisions themselves in tables.
+#include <map>
 #include <unicode/locid.h>
 
 #include "messages/c2s/Instance_records.h"
@@ -430,6 +431,63 @@ TEST_F(screens_dungeon_lobby, ALeaderRegistersTheFieldPartyAndCancelsIt) {
   EXPECT_EQ(cancelled->PartyType, VORN::eNetPartyType::NORMAL);
   EXPECT_EQ(cancelled->InstanceIdx, 0);
   EXPECT_EQ(cancelled->Difficulty, eNetMapDifficulty::NONE);
+}
+
+// A dungeon party's leader sees the move button on a difficulty other than
+// the party's, is asked with the power the party lacks, and the answer moves
+// the party there. The boss tab shows a revealed skill's name and text and
+// covers a hidden one.
+TEST_F(screens_dungeon_lobby, ALeaderMovesThePartysDifficultyAndTheBossTabShowsItsSkills) {
+  EchoStrings({"UI_POPUP_DUNGEON_LEVEL_CHANGE_POWER_LACK_TEXT"}, 1);
+  EchoStrings({"UI_POPUP_DUNGEON_LEVEL_CHANGE_TEXT", "SKILL_555", "SKILL_555_DESC"}, 0);
+  Tickets(1);
+  C2S::sNetRecv_NtfyPartyCreateT push;
+  push.Result = eNetResultType::SUCCESS;
+  push.PartyInfo = std::make_shared<VORN::NetPacket::sNetPartyInfoT>();
+  push.PartyInfo->PartyId = 78;
+  push.PartyInfo->LeaderUid = kFamilyUid;
+  push.PartyInfo->MaxMemberCount = 4;
+  push.PartyInfo->Option = std::make_shared<VORN::NetPacket::sNetPartyOptionT>();
+  push.PartyInfo->Option->Type = VORN::eNetPartyType::NORMAL;
+  net().Push(uint16_t(Recv::NtfyPartyCreate), push);
+  C2S::sNetRecv_NtfyPartyChangeInstanceT changed;
+  changed.PartyType = VORN::eNetPartyType::INSTANCE;
+  changed.InstanceIdx = 1001;
+  changed.Difficulty = eNetMapDifficulty::NORMAL;
+  net().Push(uint16_t(Recv::NtfyPartyChangeInstance), changed);
+  ASSERT_TRUE(dm->PartyData().IsLeader() && dm->PartyData().IsDungeonParty());
+  VORN::UIPanel_Dungeon* p = OpenLobby();
+  ASSERT_TRUE(p);
+  VORN::UIEntry_DungeonLobby& lobby = *p->_dungeonLobby;
+  VORN::UIDungeonInfo& info = *lobby._info;
+  AnswerPartyList({});
+  EXPECT_FALSE(Shown(info._DifficultyBtn.Get())) << "the party's own difficulty";
+  ASSERT_TRUE(Click(info._DifficultyTgl[0].Get()));
+  ASSERT_TRUE(Shown(info._DifficultyBtn.Get())) << "EASY is not the party's";
+  ASSERT_TRUE(Click(info._DifficultyBtn.Get()));
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "UI_POPUP_DUNGEON_LEVEL_CHANGE_POWER_LACK_TEXT[10,000]")
+      << "10,000 recommended, no power of the player's own";
+  ASSERT_TRUE(Confirm());
+  const auto moved = net().Expect<C2S::sNetSend_PartyChangeInstanceT>(uint16_t(Send::PartyChangeInstance));
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->PartyType, VORN::eNetPartyType::INSTANCE);
+  EXPECT_EQ(moved->InstanceIdx, 1001);
+  EXPECT_EQ(moved->Difficulty, eNetMapDifficulty::EASY);
+  ASSERT_TRUE(Click(info._DifficultyTgl[1].Get()));
+  EXPECT_FALSE(Shown(info._DifficultyBtn.Get())) << "back on the party's difficulty";
+
+  ASSERT_TRUE(Click(lobby._bossInfoTgl.Get()));
+  Tick(2);
+  std::map<int64_t, VORN::UIDungeonBossSkillItem*> rows;
+  for (auto* cell : lobby._bossSkillList->gameObject()->GetComponentsInChildren<VORN::UIDungeonBossSkillItem>())
+    if (Shown(cell) && cell->_arg) rows[cell->_arg->SKILL_INDEX] = cell;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_FALSE(Shown(rows[555]->_hiden.Get()));
+  EXPECT_EQ(Text(rows[555]->_title.Get()), "SKILL_555");
+  EXPECT_EQ(Text(rows[555]->_desc.Get()), "SKILL_555_DESC");
+  EXPECT_FALSE(Shown(rows[555]->_screenshot.Get())) << "no picture named";
+  EXPECT_TRUE(Shown(rows[556]->_hiden.Get())) << "a hidden skill is covered";
 }
 
 }  // namespace

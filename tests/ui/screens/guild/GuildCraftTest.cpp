@@ -299,6 +299,71 @@ TEST_F(screens_guild_craft, CancellingAnswersTheServersRefusalAndFreesTheSlotOnS
   EXPECT_FALSE(Guild().CraftLimitItemDatas().TryGetValue(7001, left)) << "its registration no longer counts";
 }
 
+TEST_F(screens_guild_craft, PuttingInAtTheDaysPointMaximumAsksFirstAndStillSends) {
+  Admit(eNetGuildMemberPosition::LEADER, 3);
+  CraftBag({{1, 601, 25}, {2, 602, 40}, {3, 607, 5}});
+  auto* tab = OpenCraft({CraftSlotRow(11, 7001, {{601, 0}, {607, 0}})});
+  auto* slot = Slots(tab)[0];
+  // The day's points as the server pushes them; the maximum is 100.
+  auto points = [&](int32_t today) {
+    C2S::sNetRecv_NtfyGuildMyInfoT mine;
+    mine.Position = eNetGuildMemberPosition::LEADER;
+    mine.JoinTime = kNow - 7200;
+    mine.AttendanceResetTime = kNow + 3600;
+    mine.GuildCraftPoint = today;
+    mine.GuildCraftPointResetTime = kNow + 3600;
+    net().Push(uint16_t(Recv::NtfyGuildMyInfo), mine);
+    Tick(2);
+  };
+  auto pressRegist = [&]() -> UIPopup_GuildCraftRegisterMaterial* {
+    EXPECT_TRUE(PressDirect(slot->_btnClickAction.Get()));
+    auto* put = UIManager::GetWindow<UIPopup_GuildCraftRegisterMaterial>();
+    if (!put || !put->IsShow()) return nullptr;
+    Advance(kClickGap);
+    put->_materials[0]->BtnSelect()->onClick().Invoke();
+    Tick();
+    EXPECT_TRUE(Click(put->_btnRegist.Get()));
+    return put;
+  };
+  auto sent = [&](int32_t today) {
+    auto add = net().Expect<C2S::sNetSend_GuildCraftResourceAddT>(uint16_t(Send::GuildCraftResourceAdd));
+    C2S::sNetRecv_GuildCraftResourceAddT took;
+    took.NowItemCnt = 1;
+    took.Point = today;
+    if (add) net().Reply(uint16_t(Recv::GuildCraftResourceAdd), took);
+    Tick(2);
+    return add != nullptr;
+  };
+  const struct {
+    int32_t today;
+    bool asks;
+  } cases[] = {{99, false}, {100, true}, {101, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.today);
+    points(c.today);
+    auto* put = pressRegist();
+    ASSERT_TRUE(put);
+    if (!c.asks) {
+      EXPECT_EQ(Dialog(), nullptr);
+      EXPECT_TRUE(sent(c.today));
+    } else {
+      auto* dialog = Dialog();
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(Text(dialog->_txtContents.Get()), "ERRMSG_GUILD_CRAFT_GAIN_POINT_MAX");
+      EXPECT_TRUE(PressDialog(0));
+      EXPECT_EQ(Dialog(), nullptr);
+      net().ExpectNothingMore();
+      EXPECT_TRUE(Click(put->_btnRegist.Get()));
+      ASSERT_NE(Dialog(), nullptr);
+      EXPECT_TRUE(PressDialog(2));
+      EXPECT_EQ(Dialog(), nullptr);
+      EXPECT_TRUE(sent(c.today)) << "the input still goes";
+    }
+    UIManager::CloseWindow<UIPopup_GuildCraftRegisterMaterial>(false);
+    Tick(2);
+  }
+}
+
 TEST_F(screens_guild_craft, TheContentsWaitAfterJoiningRefusesEveryCraftAction) {
   Admit(eNetGuildMemberPosition::LEADER, 3, /*joinedAgo=*/60);
   CraftBag({{1, 601, 5}});

@@ -5,11 +5,18 @@
 // rename cost read from the guild storage.
 #include "tests/ui/screens/guild/GuildSupport.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/Log.h"
+#include "engine/TextAsset.h"
 #include "shell/RichTextEscape.h"
 #include "shell/Utils.h"
 #include "ui/screens/character/family/UIPopup_ChangeGroupName.h"
 #include "tables/TableManager.h"
+#include "tables/gen/cGuildBasicTable.h"
 #include "ui/screens/guild/GuildRename.h"
 #include "ui/screens/guild/UIPopup_GuildBenefit.h"
 #include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
@@ -253,6 +260,41 @@ TEST_F(screens_guild_forms, CreatingAGuildChecksItsConditionsAndLeadsTheNewGuild
   EXPECT_EQ(Guild().PositionType(), eNetGuildMemberPosition::LEADER);
   EXPECT_EQ(UIManager::GetWindow<UIPanel_GuildMatching>(), nullptr) << "the matching window is destroyed";
   EXPECT_TRUE(IsOpen<UIPanel_GuildLobby>());
+}
+
+TEST_F(screens_guild_forms, CreatingNeedsTheFamilyLevelTheGuildTableAsks) {
+  // The guild table asking level 5 in place of the pack's 1.
+  std::ifstream in(std::string(VORN_FIXTURES_DIR) + "/tables/screens/guild/GuildBasicTable.json");
+  std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string one = R"("CREATE_GUILD_REQUIRE_FAMILY_LEVEL", "TYPE": "INT32", "VALUE": 1)";
+  const size_t at = table.find(one);
+  ASSERT_NE(at, std::string::npos);
+  table.replace(at, one.size(), R"("CREATE_GUILD_REQUIRE_FAMILY_LEVEL", "TYPE": "INT32", "VALUE": 5)");
+  engine::TextAsset asset("guild", std::vector<uint8_t>(table.begin(), table.end()));
+  TableManager::guildBasicTable()->Clear();
+  ASSERT_TRUE(TableManager::guildBasicTable()->Parse(&asset));
+  hub();
+  SetVis(0);
+  auto* form = OpenCreateForm();
+  TypeName(form, "Dawn");
+  CheckName(form);
+  // Each case's message differs from the one before, so a press that shows
+  // nothing new is seen.
+  const struct {
+    int16_t level;
+    const char* said;
+  } cases[] = {
+      {5, "ERRMSG_GUILD_NOT_ENOUGH_VIS"},  // past the level, stopped by the purse
+      {4, "[FAMILY_LEVEL]5"},
+      {6, "ERRMSG_GUILD_NOT_ENOUGH_VIS"},
+  };
+  for (const auto& c : cases) {
+    SetFamilyLevel(c.level);
+    ASSERT_EQ(dm->FamilyLevel(), c.level);
+    Press(form->_btnSetup.Get());
+    EXPECT_EQ(Said(), c.said) << "family level " << c.level;
+  }
+  net().ExpectNothingMore();
 }
 
 TEST_F(screens_guild_forms, ThePasswordLabelIsSentOnlyAsASixDigitNumberThatFits) {

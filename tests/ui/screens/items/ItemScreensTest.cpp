@@ -954,6 +954,101 @@ TEST_F(ui_screens_items, TheDescriptionMakesRoomForTheSafeRefineLineOfEquipment)
   }
 }
 
+// A bag item held for a time counts down on its tooltip; below a day it
+// takes the running-out colours.
+TEST_F(ui_screens_items, ThePeriodOfABagItemCountsDownAndRunsOutBelowADay) {
+  constexpr int64_t kNow = 1'767'182'400;
+  clocks.SetUtc(runtime::DateTime::FromUnixSeconds(kNow));
+  EchoStrings({"UI_CASH_SHOP_TEMPORARY_LIMIT_TIME"}, 1);
+  EchoStrings({"UI_CASH_SHOP_TEMPORARY_LIMIT_HOUR", "UI_CASH_SHOP_TEMPORARY_LIMIT_DAY"}, 2);
+  const engine::Color runOut = UISettings::COLOR_REMAIN_TIME_RUN_OUT_OF_TIME_TEXT();
+  const engine::Color normal = UISettings::COLOR_REMAIN_TIME_NORMAL_TEXT();
+  ASSERT_NE(runOut, normal);
+  const struct Case {
+    int64_t item, left;
+    const char* text;
+    bool runningOut;
+  } cases[] = {
+      {2020, 86399, "UI_CASH_SHOP_TEMPORARY_LIMIT_TIME[UI_CASH_SHOP_TEMPORARY_LIMIT_HOUR[23|59]]", true},
+      {2021, 86400, "UI_CASH_SHOP_TEMPORARY_LIMIT_TIME[UI_CASH_SHOP_TEMPORARY_LIMIT_DAY[01|00]]", false},
+      {2022, 86401, "UI_CASH_SHOP_TEMPORARY_LIMIT_TIME[UI_CASH_SHOP_TEMPORARY_LIMIT_DAY[01|00]]", false},
+  };
+  std::vector<std::shared_ptr<sNetItemDetailInfoT>> bag;
+  for (const Case& c : cases) {
+    bag.push_back(Item(static_cast<uint64_t>(c.item), c.item));
+    bag.back()->PeriodEndTime = kNow + c.left;
+  }
+  Arrange(std::move(bag));
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  ClickTab(w, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    TapCell(w, c.item);
+    auto* t = Tooltip();
+    ASSERT_TRUE(t);
+    auto* period = t->Info()->_periodEndTime.Get();
+    ASSERT_TRUE(Shown(period));
+    EXPECT_EQ(period->_txt->text(), c.text);
+    EXPECT_EQ(period->_txt->color(), c.runningOut ? runOut : normal);
+    EXPECT_EQ(period->_bg->color(), c.runningOut ? UISettings::COLOR_REMAIN_TIME_RUN_OUT_OF_TIME_BG()
+                                                 : UISettings::COLOR_REMAIN_TIME_NORMAL_BG());
+    if (c.left == 86400) {
+      // A second on, the open tooltip shows the day gone.
+      clocks.AdvanceUtc(runtime::TimeSpan::FromSeconds(1));
+      Advance(1.1f);
+      EXPECT_EQ(period->_txt->text(), "UI_CASH_SHOP_TEMPORARY_LIMIT_TIME[UI_CASH_SHOP_TEMPORARY_LIMIT_HOUR[23|59]]");
+      EXPECT_EQ(period->_txt->color(), runOut);
+      clocks.AdvanceUtc(runtime::TimeSpan::FromSeconds(-1));
+    }
+    UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+    Tick(2);
+  }
+}
+
+// The description link opens the box over the pane with the item's name and
+// the pane's description; its own close, the pane's close and the next
+// opening each put it away.
+TEST_F(ui_screens_items, TheDescriptionBoxShowsTheItemsNameAndDescriptionUntilClosed) {
+  Arrange({Item(21, 2004), Item(22, 2005)});
+  auto* w = OpenInventory();
+  ASSERT_TRUE(w);
+  TapCell(w, 2004);
+  auto* t = Tooltip();
+  ASSERT_TRUE(t);
+  auto* pane = t->Info();
+  auto* box = pane->_itemDescription.Get();
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->IsShow());
+  auto* group = pane->_groupRestriction.Get();
+  const std::string body = Text(group->_txtDescription.Get());
+  ASSERT_FALSE(body.empty());
+  auto openBox = [&] {
+    Tick(10);
+    Tap(group->_btnDescription.Get());
+    Tick(2);
+  };
+  openBox();
+  ASSERT_TRUE(box->IsShow());
+  EXPECT_EQ(box->_txtTitle->text(), TableManager::GetLocalizeString("NAME_2004"));
+  EXPECT_EQ(box->_txtDescription->text(), body);
+  Tick(10);
+  Tap(box->_btnClose.Get());
+  EXPECT_FALSE(box->IsShow()) << "its own close";
+  EXPECT_TRUE(Tooltip()) << "the tooltip stays";
+  openBox();
+  ASSERT_TRUE(box->IsShow());
+  // The next opening of the tooltip starts without it.
+  UIManager::CloseWindow<UIPopup_ItemTooltip_New>(false);
+  Tick(2);
+  TapCell(w, 2005);
+  ASSERT_TRUE(Tooltip());
+  EXPECT_FALSE(Tooltip()->Info()->_itemDescription->IsShow()) << "a new opening";
+  openBox();
+  ASSERT_TRUE(box->IsShow());
+  EXPECT_EQ(box->_txtTitle->text(), TableManager::GetLocalizeString("NAME_2005"));
+}
+
 // The auction link shows for an item the auction trades: its kind is an
 // auction category and it, or the item it stands for, is offered there.
 TEST_F(ui_screens_items, TheAuctionLinkShowsForItemsTheAuctionTrades) {

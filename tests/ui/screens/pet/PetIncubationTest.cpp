@@ -183,6 +183,55 @@ TEST_F(screens_pet_incubation, TheDailyLimitAndAShortPurseSendNothing) {
   EXPECT_TRUE(dm->PetData().ResetUnixTime() > 0);
 }
 
+// The egg 7201 stands for its connected egg 7205 while none of its own is
+// held: the cell counts and registers 7205. The price of 1,500 VIS must be
+// in the purse.
+TEST_F(screens_pet_incubation, ThePurseMustHoldThePriceAndAConnectedEggStandsInForOneNotHeld) {
+  raise::PushBag(net(), {raise::Item(2, 7202, 1), raise::Item(6, 7205, 1)});
+  Tick(2);
+  VORN::UIEntry_PetIncubation* tab = OpenTab();
+  ASSERT_TRUE(tab);
+  VORN::UISlot_PetIncubation* slot = Incubator(*tab, 1);
+  ASSERT_TRUE(slot);
+  const struct {
+    int64_t vis;
+    bool sends;
+  } cases[] = {{1499, false}, {1500, true}, {1501, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vis);
+    raise::PushVis(net(), c.vis);
+    Tick(2);
+    ASSERT_TRUE(Click(slot->_btnSlot.Get()));
+    auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_PetIncubationInfo>();
+    ASSERT_TRUE(popup && IsOpen<VORN::UIPopup_PetIncubationInfo>());
+    auto* egg = Egg(*popup, 7205);
+    ASSERT_TRUE(egg) << "the cell of 7201 reports the connected egg";
+    EXPECT_EQ(Text(egg->_txtHaveCnt.Get()), "x1");
+    ASSERT_TRUE(Tap(egg->_btnEggIcon.Get()));
+    EXPECT_EQ(Text(popup->_txtCost.Get()), "1,500");
+    EXPECT_EQ(popup->RegistrationLookNormal(), c.sends);
+    ASSERT_TRUE(Click(popup->_btnRegistration.Get()));
+    if (!c.sends) {
+      EXPECT_EQ(Strip(), "ERRMSG_HAVE_NOT_VIS");
+      net().ExpectNothingMore();
+      EXPECT_TRUE(IsOpen<VORN::UIPopup_PetIncubationInfo>());
+      VORN::UIManager::CloseWindow<VORN::UIPopup_PetIncubationInfo>(false);
+      Tick(2);
+      continue;
+    }
+    EXPECT_FALSE(IsOpen<VORN::UIPopup_PetIncubationInfo>());
+    const auto regist = net().Expect<C2S::sNetSend_PetIncubationRegistT>(uint16_t(IncSend::PetIncubationRegist));
+    ASSERT_TRUE(regist);
+    EXPECT_EQ(regist->ItemIdx, 7205);
+    // Refused, so the incubator stays empty for the next case.
+    C2S::sNetRecv_PetIncubationRegistT no;
+    no.Result = VORN::eNetResultType::FAIL;
+    net().Reply(uint16_t(IncRecv::PetIncubationRegist), no);
+    Tick(2);
+    EXPECT_EQ(Text(slot->_txtSlotBntName.Get()), "UI_PET_INCUBATION_REGISTRATION_BUTTON");
+  }
+}
+
 TEST_F(screens_pet_incubation, TheCellsPlayTheirGradeAndACellSetUpAgainDoesNotCountTwice) {
   VORN::UIEntry_PetIncubation* tab = OpenTab();
   ASSERT_TRUE(tab);

@@ -7,6 +7,7 @@
 #include "messages/common/ShopRecords_records.h"
 #include "shell/ConfigManager.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/screens/shop/CashShopCards.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
 
@@ -159,6 +160,43 @@ TEST_F(ui_screens_shop_more_allbuy, BuyingSendsOneRequestAndARefusalAllowsAnothe
   Tick(2);
   EXPECT_FALSE(popup->IsShow());
   EXPECT_EQ(Strip(), TableManager::GetLocalizeString("MSG_AUCTION_BUY_SUCCESS"));
+}
+
+// The shop behind the popup redraws its cards after a buy-all: a product
+// bought out shows sold out at once.
+TEST_F(ui_screens_shop_more_allbuy, ASuccessfulBuyAllRedrawsTheShopsCards) {
+  net();
+  dm->SetCurrencyCount(eNetCurrencyType::VIS, 5000);
+  AllBuy* popup = OpenFromShop();
+  ASSERT_NE(popup, nullptr);
+  auto* shop = UIManager::GetWindow<UIPanel_CashShopMain>();
+  auto card = [&]() -> UISlot_CashBigItem* {
+    for (const auto& slot : shop->_itemScrollRect->ViewItemList()) {
+      auto* cell = dynamic_cast<UISlot_CashItem*>(slot.Get());
+      if (cell && cell->_data && cell->_data->tables[0].front()->PRODUCT_INDEX == 10) return cell->_commonItem.Get();
+    }
+    return nullptr;
+  };
+  ASSERT_NE(card(), nullptr);
+  EXPECT_EQ(card()->buyLimitCount(), 5);
+  EXPECT_FALSE(Shown(card()->_goSoldOut.Get()));
+  RowOf(popup, 11)->_TglCheck->SetIsOn(false);
+  Tap(popup->_BtnBuy.Get());
+  auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
+  ASSERT_TRUE(cost && cost->IsShow());
+  Tap(cost->BtnEnter());
+  auto sent = net().Expect<sNetSend_ShopBuyVisAllT>(static_cast<uint16_t>(eNetSendPID::ShopBuyVisAll));
+  ASSERT_NE(sent, nullptr);
+  ASSERT_EQ(sent->List.size(), 1u);
+  EXPECT_EQ(sent->List[0]->BuyCnt, 5);
+  sNetRecv_ShopBuyVisAllT ok;
+  ok.Result = eNetResultType::SUCCESS;
+  net().Reply(static_cast<uint16_t>(eNetRecvPID::ShopBuyVisAll), ok);
+  Tick(2);
+  EXPECT_FALSE(popup->IsShow());
+  ASSERT_NE(card(), nullptr);
+  EXPECT_EQ(card()->buyLimitCount(), 0);
+  EXPECT_TRUE(Shown(card()->_goSoldOut.Get()));
 }
 
 }  // namespace

@@ -88,6 +88,13 @@ void AutoArrange(TeamCopy& copy, ArrangeInput in) {
   };
   auto& c = in.candidates;
   c.erase(std::remove_if(c.begin(), c.end(), [](const auto& e) { return !e.first; }), c.end());
+  // A hero a locked slot keeps is not seated a second time beside it.
+  for (int32_t s = 0; s < kSlotCount; ++s) {
+    const HeroPtr& kept = copy.slots[static_cast<size_t>(s)].hero;
+    if (!kept || !in.open || in.open(s)) continue;
+    c.erase(std::remove_if(c.begin(), c.end(), [&](const auto& e) { return e.first->TableIndex() == kept->TableIndex(); }),
+            c.end());
+  }
   std::stable_sort(c.begin(), c.end(), [&](const auto& x, const auto& y) {
     if (!in.allowed.empty()) {
       const bool ax = allowed(x.first), ay = allowed(y.first);

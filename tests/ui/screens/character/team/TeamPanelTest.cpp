@@ -3,6 +3,9 @@
 // applied preset, else the hero change with its three slots), the client
 // state changing only with the success reply, the cool-down, map limits,
 // and the picker a slot opens.
+#include <set>
+
+#include "engine/TextAsset.h"
 #include "messages/c2s/Deck_records.h"
 #include "messages/c2s/Pet_records.h"
 #include "messages/common/PetRecords_records.h"
@@ -15,6 +18,8 @@
 #include "state/cCharacterData.h"
 #include "state/cPetData.h"
 #include "state/cUserPawnData.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cContentsOpenTable.h"
 #include "tests/ui/screens/support/ScreenBed.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/TeamRules.h"
@@ -1059,6 +1064,76 @@ TEST_F(TeamPanelTest, TheGuildBattleTeamEntryShowsItsThreeDecksAndSelectsOne) {
   EXPECT_EQ((*entry->FreeSetSlot())[0]._SlotFreeSet.Get(), widgets[0]);
   EXPECT_EQ(static_cast<int>(entry->CurSelectDeckType()), 0);
   engine::Object::DestroyImmediate(host);
+}
+
+// The arrange button fills every slot whose content is open with an owned
+// hero, each hero once; a closed slot keeps what it holds, and a dead team
+// hero stops the whole arrangement with its dialog. (The heroes here are of
+// one battle power, so which open slot gets which is not compared.)
+TEST_F(TeamPanelTest, TheArrangeButtonFillsTheOpenSlotsAndADeadHeroStopsIt) {
+  // Slot 0 leads with 102 beside 104; 101 and 103 are owned too.
+  state.FieldTeam({{9002, 102}, {9004, 104}, {0, 0}});
+  // Contents opened by the server integration flag: 0 closes one.
+  auto contents = [](int64_t closed) {
+    std::string rows = "[";
+    for (const int64_t index : {7, 17, 20})
+      rows += std::string(rows.size() > 1 ? "," : "") + R"({"CONTENTS_INDEX": )" + std::to_string(index) +
+              R"(, "VIEW_TYPE": 0, "CONDITION_TYPE_01": 3, "CONDITION_VALUE_01": )" + (index == closed ? "0" : "1") + "}";
+    rows += "]";
+    engine::TextAsset asset("contents", std::vector<uint8_t>(rows.begin(), rows.end()));
+    VORN::TableManager::contentsOpenTable()->Clear();
+    return VORN::TableManager::contentsOpenTable()->Parse(&asset);
+  };
+  constexpr int64_t kAny = -1;  // some owned hero
+  const struct {
+    const char* name;
+    int64_t closed;  // TEAM_SETTING 17, OPEN_CHAR_SLOT_3 20
+    Indexes after;
+  } cases[] = {
+      {"every slot open", 0, {kAny, kAny, kAny}},
+      {"slot 0 closed keeps its hero", 17, {102, kAny, kAny}},
+      {"slot 2 closed stays empty", 20, {kAny, kAny, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(contents(c.closed));
+    UIPanel_TeamManage* p = OpenPanel();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(Shown(p->_btnAutoTeamSet.Get()));
+    EXPECT_EQ(Slots(*p), (Indexes{102, 104, 0}));
+    ASSERT_TRUE(Click(p->_btnAutoTeamSet.Get()));
+    const Indexes shown = Slots(*p);
+    std::set<int64_t> heroes;
+    for (size_t i = 0; i < 3; ++i) {
+      if (c.after[i] != kAny) {
+        EXPECT_EQ(shown[i], c.after[i]) << "slot " << i;
+        if (shown[i] != 0) heroes.insert(shown[i]);
+        continue;
+      }
+      EXPECT_TRUE(shown[i] >= 101 && shown[i] <= 104) << "slot " << i << " holds " << shown[i];
+      EXPECT_TRUE(heroes.insert(shown[i]).second) << "hero " << shown[i] << " twice";
+    }
+    EXPECT_EQ(Saved(*dm), (Indexes{102, 104, 0})) << "nothing is saved before accept";
+    VORN::UIManager::CloseWindow<UIPanel_TeamManage>(false);
+    Tick(3);
+  }
+  ASSERT_TRUE(contents(0));
+  // The fielded 104 (actor 101) falls.
+  C2S::sNetRecv_NtfyUpdateHpT hp;
+  hp.Info = std::make_shared<NP::sNetUpdateHpInfoT>();
+  hp.Info->ActorId = 101;
+  hp.Info->Hp = 0;
+  hp.Info->MaxHp = 1000;
+  net().Push(kUpdateHpPush, hp);
+  UIPanel_TeamManage* p = OpenPanel();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(Click(p->_btnAutoTeamSet.Get()));
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Text(Dialog()->_txtContents.Get()), "ERRMSG_NOT_HERO_PRESET_CHANGE");
+  EXPECT_EQ(Slots(*p), (Indexes{102, 104, 0})) << "nothing moved";
+  ASSERT_TRUE(PressDialog(1));
+  EXPECT_EQ(Dialog(), nullptr);
+  net().ExpectNothingMore();
 }
 
 TEST_F(TeamPanelTest, TheMenuOpensThePanelOfTheBoot) {

@@ -442,6 +442,39 @@ TEST_F(ui_screens_refine, AtTheSafeStepTheNoticeAsksFirstATickSilencesItAndThePo
   EXPECT_EQ(sent->ApplyRefine, 7);
 }
 
+// The step row of the result reads the new step, and "MAX" once it is the
+// highest step there is (15 here).
+TEST_F(ui_screens_refine, TheResultsStepRowReadsMaxAtTheHighestStep) {
+  Arrange(13);
+  auto* w = OpenRefine(11, 51);
+  ASSERT_TRUE(w);
+  const struct {
+    int8_t from, to;
+    const char* shown;
+  } cases[] = {{13, 14, "14"}, {14, 15, "MAX"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    Tap(w->BtnRefine());
+    if (auto* notice = Consent()) {
+      notice->_tglCheckBox->SetIsOn(true);
+      Tap(notice->_btnAnswers[2].Get());
+    }
+    auto sent = ExpectRefine();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->ApplyRefine, c.to);
+    ReplyRefine(eNetResultType::SUCCESS, 11, 1001, c.to);
+    auto* popup = Reward();
+    ASSERT_TRUE(popup);
+    Tap(popup->_waitInfo->_btnClose.Get());
+    auto* success = popup->_successInfo.Get();
+    ASSERT_TRUE(Shown(success));
+    EXPECT_EQ(Text(success->_txtCurAbilityValues[0].Get()), std::to_string(c.from));
+    EXPECT_EQ(Text(success->_txtAfterAbilityValues[0].Get()), c.shown);
+    Tap(success->_btnClose.Get());
+    ASSERT_FALSE(Reward());
+  }
+}
+
 TEST_F(ui_screens_refine, ASafeFailureKeepsTheItemAndADestructionListsWhatCameBack) {
   Arrange(5);
   auto* w = OpenRefine(11, 53);
