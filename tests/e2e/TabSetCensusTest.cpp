@@ -80,7 +80,6 @@ const std::map<Where, ChosenApart> kChosenApart = {
        "5/Sub/_tglTapType", "6/Sub/_tglTapType"}}},
     {{"UIPopup_ServerMerge", "_serverCheck/_userInfos"},
      {"the confirmation shows the family already chosen; its rows choose nothing", {}}},
-    {{"UIPanel_CharacterManage_New", "_charInfo/_charStatus/_slotStancies"}, {"mended on another branch", {}}},
 };
 
 std::string PathOf(const engine::GameObject& go, const engine::GameObject& root) {
