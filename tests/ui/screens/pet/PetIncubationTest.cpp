@@ -187,7 +187,7 @@ TEST_F(screens_pet_incubation, TheDailyLimitAndAShortPurseSendNothing) {
 // held: the cell counts and registers 7205. The price of 1,500 VIS must be
 // in the purse.
 TEST_F(screens_pet_incubation, ThePurseMustHoldThePriceAndAConnectedEggStandsInForOneNotHeld) {
-  raise::PushBag(net(), {raise::Item(2, 7202, 1), raise::Item(6, 7205, 1)});
+  raise::PushBag(net(), {raise::Item(2, 7202, 1), raise::Item(5, 7203, 1), raise::Item(6, 7205, 1)});
   Tick(2);
   VORN::UIEntry_PetIncubation* tab = OpenTab();
   ASSERT_TRUE(tab);
