@@ -19,6 +19,7 @@
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/models/cGuildData.h"
+#include "state/models/cMailData.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -174,6 +175,57 @@ TEST(e2e_field, AWebListThatDoesNotDecodeSaysSoOnceOnItsScreen) {
     const auto asked = vorn::e2e::Heard(run, "web", [&](const std::string& r) { return r == c.request; });
     ASSERT_FALSE(asked.empty()) << run.peers;
     EXPECT_EQ(asked[0].outcome.rfind("200 corrupted", 0), 0u) << asked[0].outcome;
+  }
+}
+
+// A mail page the web server answers only after the client gave it up: its
+// reply, broken or whole, is dropped, and the web requests after it go and
+// are answered (the guild list's row shows).
+TEST(e2e_field, AMailPageAnsweredAfterItsTimeOutLeavesTheLaterWebRequestsFree) {
+  const struct {
+    const char* scenario;
+    const char* outcome;  // the held page's, as the web server answered it
+  } cases[] = {
+      {"hostile-mail-late", "200 corrupted"},
+      {"hostile-mail-late-whole", "200 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    vorn::e2e::ScreenRoad screen{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT, .phaseLimit = 40};
+    const vorn::e2e::RoadRun run = screen.Play(road, [&](double now) {
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      switch (road.phase) {
+        case 0:
+          if (vorn::client::FieldSettled()) road.Next(now);
+          return false;
+        case 1:
+          // Held for 20 s from about a second into the field; given up at 15.
+          road.waited = "the held mail page answered";
+          if (now > road.phaseAt + 30 && dm && !dm->MailData().IsRefreshing(VORN::eNetMailCategory::NORMAL))
+            road.Next(now);
+          return false;
+        case 2:
+          road.waited = "the matching window";
+          if (OpenWindow<VORN::UIPanel_GuildMatching>()) road.Next(now);
+          else vorn::e2e::PressMenu(road, Menu::GuildMain, now);
+          return false;
+        default:
+          road.waited = "the guild list's row";
+          return vorn::client::GuildRowJoin(kLantern) != nullptr;
+      }
+    });
+    ASSERT_TRUE(screen.Done(run, road, 3)) << screen.Story(run, road);
+    EXPECT_EQ(TimesIn(run.log, "page timed out (NORMAL)"), 1u) << run.log;
+    // Dropped as a page of no refresh: nothing said of it after the time-out.
+    EXPECT_EQ(TimesIn(run.log, "no page ("), 0u) << run.log;
+    const auto pages = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "MailList"; });
+    ASSERT_FALSE(pages.empty()) << run.peers;
+    EXPECT_EQ(pages[0].outcome.rfind(c.outcome, 0), 0u) << pages[0].outcome;
+    const auto lists = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "GuildList"; });
+    ASSERT_FALSE(lists.empty()) << run.peers;
+    EXPECT_GT(lists[0].time, pages[0].time + 20) << "asked after the held page was answered\n" << run.peers;
   }
 }
 
