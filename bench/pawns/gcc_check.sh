@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the pawn benchmark programs optimised with gcc, the compiler a
-# Debian packager builds the client with, and runs each once with a tiny
-# time: gcc lowers coroutines apart from clang (a temporary of a co_await
-# expression it destroyed twice ended PawnKindsBench with SIGSEGV), and the
-# programs run the pawns' routines through the factories, pools and trees.
-# The code with the routines (engine, framework, shell, pawns) is optimised,
-# the generated tables and messages are not: they only load the fixtures.
+# Builds the pawn and field benchmark programs optimised with gcc, the
+# compiler a Debian packager builds the client with, and runs each once with
+# a tiny time: gcc lowers coroutines apart from clang (a temporary of a
+# co_await expression it destroyed twice ended PawnKindsBench with SIGSEGV),
+# and the programs run the pawns' and the zone worlds' routines through the
+# factories, pools, trees and worlds. The code with the routines (engine,
+# framework, shell, pawns, presentation, world) is optimised, the generated
+# tables and messages are not: they only load the fixtures.
 # Its build takes VORN_JOBS jobs (all cores when unset).
 # usage: gcc_check.sh <source dir> <build dir>
 set -euo pipefail
@@ -17,10 +18,10 @@ fi
 if [ ! -f "$work/build.ninja" ]; then
   cmake -S "$src" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
     -DVORN_TESTS=OFF -DVORN_BENCH=ON -DVORN_TEST_KEYS=ON -DVORN_GENERATED_O0=ON \
-    "-DVORN_OPTIMISED_LIBS=runtime;engine;rx;framework;shell;pawns" >/dev/null
+    "-DVORN_OPTIMISED_LIBS=runtime;engine;rx;framework;shell;pawns;presentation;world" >/dev/null
 fi
-benches="$(ninja -C "$work" -t targets all | sed -n 's/^\(bench_pawns_[A-Za-z0-9_]*\): .*/\1/p' | sort -u)"
-[ -n "$benches" ] || { echo "no pawn benchmark program in $work"; exit 1; }
+benches="$(ninja -C "$work" -t targets all | sed -n 's/^\(bench_\(pawns\|world\)_[A-Za-z0-9_]*\): .*/\1/p' | sort -u)"
+[ -n "$benches" ] || { echo "no pawn or field benchmark program in $work"; exit 1; }
 if ! cmake --build "$work" -j "${VORN_JOBS:-$(nproc 2>/dev/null || echo 4)}" --target $benches >"$work/build.log" 2>&1; then
   grep -E -A 3 'error|FAILED' "$work/build.log" | head -n 40
   echo "the gcc build failed; the whole log: $work/build.log"
@@ -29,7 +30,9 @@ fi
 status=0
 for b in $benches; do
   start=$SECONDS
-  if "$work/bench/pawns/$b" --benchmark_min_time=0.01 >"$work/$b.log" 2>&1; then
+  folder="${b#bench_}"
+  folder="${folder%%_*}"
+  if "$work/bench/$folder/$b" --benchmark_min_time=0.01 >"$work/$b.log" 2>&1; then
     echo "$b ran to the end ($((SECONDS - start)) s)"
   else
     code=$?

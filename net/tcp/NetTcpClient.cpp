@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_map>
 
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Ids_records.h"
@@ -128,19 +127,12 @@ namespace {
 // lost (frames that nothing reads neither count nor break the row).
 constexpr int kUndecodedFramesLimit = 3;
 
-// The row of each connection so far (main thread only); a connection starts
-// its own at Connect.
-std::unordered_map<const NetTcpClient*, int>& UndecodedRows() {
-  static std::unordered_map<const NetTcpClient*, int> rows;
-  return rows;
-}
-
 }  // namespace
 
 void NetTcpClient::Connect(int32_t serverType, const std::string& host, int32_t port, ConnectHook onConnect,
                            CloseHook onClose, SendHook onSend) {
   ClearPending();
-  UndecodedRows()[this] = 0;
+  _undecodedRow = 0;
   Arvelin::NetTcpClientEx::Connect(serverType, host, port, std::move(onConnect), std::move(onClose), std::move(onSend));
 }
 
@@ -172,7 +164,7 @@ void NetTcpClient::OnStub(const Arvelin::NetFrame& frame) {
       read = static_cast<bool>(completion);
     }
   }
-  int& row = UndecodedRows()[this];
+  int& row = _undecodedRow;
   if (NetPacket::DecodeFailureCount() == failedBefore) {
     if (read) row = 0;
     return;

@@ -302,6 +302,9 @@ class NetTcpClient : public Arvelin::NetTcpClientEx {
   // No slot is due before this (it may be early, never late).
   double _nextDue = NO_DEADLINE;
   TcpClientNtfyManager* _nm = nullptr;
+  // Frames in a row of this connection that failed to decode; a new
+  // connection starts its own row.
+  int _undecodedRow = 0;
 };
 
 }  // namespace VORN

@@ -610,13 +610,19 @@ void cArenaData::SendPK_Ranking(RANK_TYPE type_, std::function<void(RANK_TYPE)> 
   }
   RefreshTotalRankTime = now + static_cast<float>(ARENA_RANKING_INFO_REFRESH_TIME()) * 0.001f;
   NetworkManager::inst().HttpArena().SendArenaRankingTop50(
-      [this, type_, action_ = std::move(action_)](const NP::BaseHttpClient::PPResult& result) {
+      [this, type_, action_](const NP::BaseHttpClient::PPResult& result) {
         const auto reply = result.Get<C2ARS::sNetRecv_ArenaRankingTop50T>();
         // A reply that does not decode says so as an empty one does; the
-        // rankings shown stay.
+        // rankings shown stay, and the next look asks again.
+        if (!reply) RefreshTotalRankTime = 0.0f;
         if (result.ErrorCode == 200 && !Utils::OpenHttpErrorCode({result.ErrorCode, reply != nullptr, eWebServerType::ARENA}) &&
             !Utils::OpenErrorMsg(reply->ResultType))
           ApplyRanking(*reply);
+        if (action_) action_(type_);
+      },
+      // Not answered: told by its transport; the next look asks again.
+      [this, type_, action_](const NP::BaseHttpClient::PPResult&) {
+        RefreshTotalRankTime = 0.0f;
         if (action_) action_(type_);
       });
 }

@@ -9,20 +9,27 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "apps/vorn-client/ArenaPresses.h"
 #include "apps/vorn-client/DungeonPresses.h"
 #include "apps/vorn-client/GuildPresses.h"
+#include "apps/vorn-client/MarketPresses.h"
 #include "apps/vorn-client/PressPhases.h"
 #include "net/tcp/NetworkManager.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/models/cGuildData.h"
+#include "state/models/cMailData.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/screens/arena/UIPanel_PvPLobby.h"
+#include "ui/screens/auction/UIEntry_AuctionBuyList.h"
+#include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
 
@@ -174,6 +181,157 @@ TEST(e2e_field, AWebListThatDoesNotDecodeSaysSoOnceOnItsScreen) {
     const auto asked = vorn::e2e::Heard(run, "web", [&](const std::string& r) { return r == c.request; });
     ASSERT_FALSE(asked.empty()) << run.peers;
     EXPECT_EQ(asked[0].outcome.rfind("200 corrupted", 0), 0u) << asked[0].outcome;
+  }
+}
+
+// A market or arena list whose first body does not decode: the player reads
+// the message once, and the screen asked again shows the list. The market's
+// row is pressed again from the item's rows; the arena lobby is opened again.
+struct AskedAgainCase {
+  const char* scenario;
+  const char* message;  // the strip's message key
+  const char* server;
+  const char* request;
+  // Presses until the list is asked; true once it is.
+  std::function<bool(double now)> ask;
+  // Presses back to where the list is asked again.
+  std::function<bool(double now)> back;
+  // The list shown.
+  std::function<bool()> shown;
+  // The screen still marks the list as loading (none when it has no mark).
+  std::function<bool()> loading;
+};
+
+TEST(e2e_field, AMarketOrArenaListThatDoesNotDecodeSaysSoOnceAndIsShownWhenAskedAgain) {
+  vorn::client::MarketPresses market;
+  vorn::client::ArenaLobbyPresses arena;
+  const AskedAgainCase cases[] = {
+      {"hostile-auction-list", "ERRMSG_WEB_ERROR", "auction", "AuctionList",
+       [&](double now) {
+         market.Step(now);
+         return market.phase >= 3;
+       },
+       [&](double now) {
+         auto* panel = OpenWindow<VORN::UIPanel_AuctionMain>();
+         auto* buy = panel ? panel->_buyList.Get() : nullptr;
+         if (!buy || !buy->IsShowDetailList()) {
+           market.phase = 2;  // the material's row again
+           return true;
+         }
+         market.Tapped(buy->_btnPrevList.Get(), now);
+         return false;
+       },
+       [&] { return market.phase >= 4; },
+       [&] {
+         auto* panel = OpenWindow<VORN::UIPanel_AuctionMain>();
+         auto* buy = panel ? panel->_buyList.Get() : nullptr;
+         auto* mark = buy ? buy->_imgDetailItemLoadAnim.Get() : nullptr;
+         return mark && mark->gameObject()->activeSelf();
+       }},
+      {"hostile-arena-ranking", "ERRMSG_ARENA_NOT_EXISTS_GAMESERVER", "arena", "ArenaRankingTop50",
+       [&](double now) {
+         arena.Step(now);
+         return arena.phase >= 1;
+       },
+       [&](double now) {
+         auto* lobby = vorn::client::ShownArenaLobby();
+         if (!lobby) {
+           arena.phase = 0;  // the field menu's arena button again
+           return true;
+         }
+         arena.Tapped(lobby->_backBtn.Get(), now);
+         return false;
+       },
+       [&] { return arena.phase >= 2 && !arena.rankers.empty(); },
+       [] { return false; }},
+  };
+  for (const AskedAgainCase& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    vorn::e2e::RoadPhases road;
+    std::string said;
+    long told = 0;
+    vorn::e2e::ScreenRoad screen{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = screen.Play(road, [&](double now) {
+      if (!said.empty()) told = TimesShown(said);
+      switch (road.phase) {
+        case 0:
+          road.waited = std::string("the ") + c.request + " asked";
+          if (c.ask(now)) road.Next(now);
+          return false;
+        case 1:
+          road.waited = std::string("the message ") + c.message + " on the strip";
+          said = StripText();
+          if (IsMessageKey(said, c.message)) road.Next(now);
+          return false;
+        case 2:
+          // Its loading ends with the message: the next page or press can ask.
+          road.waited = "the list's loading mark gone";
+          if (c.loading()) return false;
+          road.waited = "the way back to the list's press";
+          if (!road.TooSoon(now, nullptr) && c.back(now)) road.Next(now);
+          return false;
+        default:
+          road.waited = "the list asked again and shown";
+          c.ask(now);
+          return c.shown();
+      }
+    });
+    ASSERT_TRUE(screen.Done(run, road, 3)) << screen.Story(run, road);
+    EXPECT_EQ(told, 1) << said;
+    const auto asked = vorn::e2e::Heard(run, c.server, [&](const std::string& r) { return r == c.request; });
+    ASSERT_EQ(asked.size(), 2u) << run.peers;
+    EXPECT_EQ(asked[0].outcome.rfind("200 corrupted", 0), 0u) << asked[0].outcome;
+  }
+}
+
+// A mail page the web server answers only after the client gave it up: its
+// reply, broken or whole, is dropped, and the web requests after it go and
+// are answered (the guild list's row shows).
+TEST(e2e_field, AMailPageAnsweredAfterItsTimeOutLeavesTheLaterWebRequestsFree) {
+  const struct {
+    const char* scenario;
+    const char* outcome;  // the held page's, as the web server answered it
+  } cases[] = {
+      {"hostile-mail-late", "200 corrupted"},
+      {"hostile-mail-late-whole", "200 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    vorn::e2e::ScreenRoad screen{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT, .phaseLimit = 40};
+    const vorn::e2e::RoadRun run = screen.Play(road, [&](double now) {
+      VORN::DataManager* dm = VORN::DataManager::inst();
+      switch (road.phase) {
+        case 0:
+          if (vorn::client::FieldSettled()) road.Next(now);
+          return false;
+        case 1:
+          // Held for 20 s from about a second into the field; given up at 15.
+          road.waited = "the held mail page answered";
+          if (now > road.phaseAt + 30 && dm && !dm->MailData().IsRefreshing(VORN::eNetMailCategory::NORMAL))
+            road.Next(now);
+          return false;
+        case 2:
+          road.waited = "the matching window";
+          if (OpenWindow<VORN::UIPanel_GuildMatching>()) road.Next(now);
+          else vorn::e2e::PressMenu(road, Menu::GuildMain, now);
+          return false;
+        default:
+          road.waited = "the guild list's row";
+          return vorn::client::GuildRowJoin(kLantern) != nullptr;
+      }
+    });
+    ASSERT_TRUE(screen.Done(run, road, 3)) << screen.Story(run, road);
+    EXPECT_EQ(TimesIn(run.log, "page timed out (NORMAL)"), 1u) << run.log;
+    // Dropped as a page of no refresh: nothing said of it after the time-out.
+    EXPECT_EQ(TimesIn(run.log, "no page ("), 0u) << run.log;
+    const auto pages = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "MailList"; });
+    ASSERT_FALSE(pages.empty()) << run.peers;
+    EXPECT_EQ(pages[0].outcome.rfind(c.outcome, 0), 0u) << pages[0].outcome;
+    const auto lists = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "GuildList"; });
+    ASSERT_FALSE(lists.empty()) << run.peers;
+    EXPECT_GT(lists[0].time, pages[0].time + 20) << "asked after the held page was answered\n" << run.peers;
   }
 }
 

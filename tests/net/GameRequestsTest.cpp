@@ -225,6 +225,65 @@ TEST_F(GameRequestsTest, EveryGeneratedRequestSendsItsFieldsInOrderAndItsCallerG
   }
 }
 
+// A census of the paired requests lost with their connection: every one
+// waiting when the game or world connection is made again ends as
+// NOT_CONNECTED where the player hears of it. A reply with a result field
+// brings the code to its caller, which shows it as it shows a refusal; one
+// without is said by the manager, once for the whole loss. Only the requests
+// the player does not wait on (ignored pairs) may end unheard.
+TEST_F(GameRequestsTest, EveryPairedRequestLostWithItsConnectionEndsInItsCallersResultOrTheMessage) {
+  struct Shown : VORN::INetPushUI {
+    std::vector<VORN::eNetResultType> errors;
+    void OpenErrorMsg(VORN::eNetResultType r) override { errors.push_back(r); }
+  } shown;
+  nm->SetPushServices({nullptr, &shown, {}});
+  custom = [](FrameServer&, const ServerFrame&) { return true; };  // nothing is answered
+  engine::LogCapture log;
+  engine::Log::SetEnabled(false);
+  for (const eNetServerType kind : {eNetServerType::GAME, eNetServerType::WORLD}) {
+    SCOPED_TRACE(VORN::EnumText(kind));
+    struct Lost {
+      const SweepRow* row;
+      ReplyProbe probe;
+    };
+    std::vector<Lost> lost;
+    for (const auto& row : SweepRows()) {
+      // Login's frame is for the login connection, which is never opened.
+      if (!*row.reply || row.sendId == static_cast<uint32_t>(eNetSendPID::Login) ||
+          NetworkManager::GetServerType(row.sendId) != kind)
+        continue;
+      lost.push_back({&row, {}});
+    }
+    ASSERT_FALSE(lost.empty());
+    FrameServer& server = kind == eNetServerType::GAME ? game : world;
+    const size_t framesBefore = server.FrameCount();
+    for (Lost& l : lost) {
+      ArgCtx c{l.row->sendId, 0, &l.probe, 0};
+      l.row->call(*nm, c);
+    }
+    ASSERT_TRUE(server.WaitForFrames(framesBefore + lost.size()));
+    const size_t shownBefore = shown.errors.size();
+    ASSERT_TRUE(Connect(kind, server));
+    bool untold = false;  // a player-waited request whose caller the reply cannot tell
+    for (const Lost& l : lost) {
+      SCOPED_TRACE(std::string("Send") + l.row->name);
+      const bool background = IsIgnorePairPacket(static_cast<eNetSendPID>(l.row->sendId));
+      if (l.probe.calls == 0) {
+        untold = untold || !background;
+        continue;
+      }
+      EXPECT_EQ(l.probe.calls, 1);
+      EXPECT_EQ(l.probe.result, static_cast<int>(VORN::eNetResultType::NOT_CONNECTED)) << "told without its code";
+    }
+    EXPECT_EQ(TotalPending(), 0u) << "every request ended";
+    EXPECT_EQ(std::vector<VORN::eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore),
+                                                shown.errors.end()),
+              std::vector<VORN::eNetResultType>(untold ? 1 : 0, VORN::eNetResultType::NOT_CONNECTED));
+  }
+  engine::Log::SetEnabled(true);
+  nm->SetPushServices({});
+}
+
 std::vector<uint8_t> MoveReply(std::initializer_list<std::pair<int32_t, float>> heroes) {
   sNetRecv_MoveT r;
   r.List.AssignEmpty();

@@ -50,6 +50,8 @@ Fill NullableFill(int variant, int nullableIndex);
 struct ReplyProbe {
   int calls = 0;
   bool matched = false;
+  // The last reply's result code (Result or ResultType); none without one.
+  std::optional<int> result;
 };
 
 struct ArgCtx {
@@ -140,6 +142,11 @@ struct Maker<std::function<void(std::shared_ptr<R>)>> {
     return [probe = c.probe, expected](std::shared_ptr<R> reply) {
       ++probe->calls;
       probe->matched = reply && expected && *reply == *expected;
+      if constexpr (requires(R r, VORN::eNetResultType code) { r.Result = code; }) {
+        if (reply) probe->result = static_cast<int>(reply->Result);
+      } else if constexpr (requires(R r, VORN::eNetResultType code) { r.ResultType = code; }) {
+        if (reply) probe->result = static_cast<int>(reply->ResultType);
+      }
     };
   }
 };

@@ -761,6 +761,9 @@ void UIEntry_AuctionBuyList::RequestTypePage(int32_t page, bool firstPage) {
           self->RecvFirstTypePage(key, order, r);
         else
           self->RecvTypePage(category, r);
+      },
+      [self] {
+        if (self) self->CompleteAddTypeItems();
       });
 }
 
@@ -1053,6 +1056,9 @@ void UIEntry_AuctionBuyList::UpdateDetailItemList(int64_t itemIdx) {
                                                    static_cast<int32_t>(_curGradeFilterType),
                                                    [self, itemIdx](const UIPanel_AuctionMain::DetailListReply& r) {
                                                      if (self) self->RecvFirstDetailPage(itemIdx, r);
+                                                   },
+                                                   [self] {
+                                                     if (self) self->CompleteAddBuyItems();
                                                    });
 }
 
@@ -1118,6 +1124,9 @@ void UIEntry_AuctionBuyList::AddScrollDetailItemDatas(int64_t itemIdx) {
                                                    static_cast<int32_t>(_curGradeFilterType),
                                                    [self, itemIdx](const UIPanel_AuctionMain::DetailListReply& r) {
                                                      if (self) self->RecvDetailPage(itemIdx, r);
+                                                   },
+                                                   [self] {
+                                                     if (self) self->CompleteAddBuyItems();
                                                    });
 }
 

@@ -136,9 +136,14 @@ void UIEntry_AuctionTransactionHistoryList::AddScrollHistoryItemDatas() {
   auction_history::SetActive(_imgItemLoadAnim.Get(), true);
   const uint32_t generation = _generation;
   engine::Ref<UIEntry_AuctionTransactionHistoryList> self(this);
-  UIPanel_AuctionMain::SendPkt_TransactionItemList(_curPage, [self, generation](const UIPanel_AuctionMain::HistoryReply& reply) {
-    if (self && self->_generation == generation) self->OnNextPage(reply);
-  });
+  UIPanel_AuctionMain::SendPkt_TransactionItemList(
+      _curPage,
+      [self, generation](const UIPanel_AuctionMain::HistoryReply& reply) {
+        if (self && self->_generation == generation) self->OnNextPage(reply);
+      },
+      [self, generation] {
+        if (self && self->_generation == generation) self->CompleteAddBuyItems();
+      });
 }
 
 void UIEntry_AuctionTransactionHistoryList::OnNextPage(const NetPacket::C2AU::sNetRecv_AuctionHistoryT& reply) {

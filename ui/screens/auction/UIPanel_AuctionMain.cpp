@@ -152,6 +152,10 @@ int64_t PeriodEnd(int64_t itemIdx) {
 
 using auction_parts::Money;
 
+void NoPage(const std::function<void()>& onNoPage) {
+  if (onNoPage) onNoPage();
+}
+
 }  // namespace auction_main
 
 
@@ -437,7 +441,8 @@ int64_t UIPanel_AuctionMain::GetMainTapIndex(int64_t itemIdx) {
 
 void UIPanel_AuctionMain::SendPkt_RegistedTypeItems(int32_t requestPage, int64_t tapIdx, int64_t itemIdx,
                                                     int8_t optionRefine, int32_t optionGradeType,
-                                                    std::function<void(const TypeListReply&)> callBackFunc) {
+                                                    std::function<void(const TypeListReply&)> callBackFunc,
+                                                    std::function<void()> onNoPage) {
   const auto item = auction_main::ItemOf(itemIdx);
   if (!item) return;
   const auto itemType = static_cast<eNetItemType>(item->ITEM_TYPE_01);
@@ -448,20 +453,22 @@ void UIPanel_AuctionMain::SendPkt_RegistedTypeItems(int32_t requestPage, int64_t
        GradeFilterToString(optionGradeType), requestPage}));
   NetworkManager::inst().SendHttp_AuctionRepresentList(
       itemType, category, optionRefine, GradeFilterToString(optionGradeType), static_cast<uint16_t>(requestPage),
-      [callBackFunc = std::move(callBackFunc)](const std::optional<TypeListReply>& reply) {
-        if (!reply) return;
+      [callBackFunc = std::move(callBackFunc), onNoPage](const std::optional<TypeListReply>& reply) {
+        if (!reply) return auction_main::NoPage(onNoPage);
         MyDebug::LogNet(runtime::Format("SendPkt_RegistedTypeItems // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
         if (reply->ResultType != eNetResultType::SUCCESS && reply->ResultType != eNetResultType::FAIL_DB) {
           Utils::OpenErrorMsg(reply->ResultType);
-          return;
+          return auction_main::NoPage(onNoPage);
         }
         if (callBackFunc) callBackFunc(*reply);
-      });
+      },
+      [onNoPage](const NetPacket::BaseHttpClient::PPResult&) { auction_main::NoPage(onNoPage); });
 }
 
 void UIPanel_AuctionMain::SendPkt_RegistedDetailItems(int32_t requestPage, int64_t itemIdx, eNetAuctionListType detailType,
                                                       int64_t subTapIdx, int8_t optionRefine, int32_t optionGradeType,
-                                                      std::function<void(const DetailListReply&)> callBackFunc) {
+                                                      std::function<void(const DetailListReply&)> callBackFunc,
+                                                      std::function<void()> onNoPage) {
   const auto item = auction_main::ItemOf(itemIdx);
   if (!item) return;
   const auto itemType = static_cast<eNetItemType>(item->ITEM_TYPE_01);
@@ -473,15 +480,17 @@ void UIPanel_AuctionMain::SendPkt_RegistedDetailItems(int32_t requestPage, int64
        itemIdx, int32_t{optionRefine}, GradeFilterToString(optionGradeType), requestPage}));
   NetworkManager::inst().SendHttp_AuctionList(
       detailType, itemType, category, itemIdx, optionRefine, GradeFilterToString(optionGradeType),
-      static_cast<uint16_t>(requestPage), [callBackFunc = std::move(callBackFunc)](const std::optional<DetailListReply>& reply) {
-        if (!reply) return;
+      static_cast<uint16_t>(requestPage),
+      [callBackFunc = std::move(callBackFunc), onNoPage](const std::optional<DetailListReply>& reply) {
+        if (!reply) return auction_main::NoPage(onNoPage);
         MyDebug::LogNet(runtime::Format("SendPkt_RegistedDetailItems // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
         if (reply->ResultType != eNetResultType::SUCCESS) {
           Utils::OpenErrorMsg(reply->ResultType);
-          return;
+          return auction_main::NoPage(onNoPage);
         }
         if (callBackFunc) callBackFunc(*reply);
-      });
+      },
+      [onNoPage](const NetPacket::BaseHttpClient::PPResult&) { auction_main::NoPage(onNoPage); });
 }
 
 void UIPanel_AuctionMain::SendPkt_RecommendItems(std::function<void(const RecommendReply&)> callBackFunc) {
@@ -552,10 +561,12 @@ void UIPanel_AuctionMain::RefreshSellList() {
   if (_tglSell && _tglSell->isOn() && _sellList) _sellList->Setup(engine::AnyList{engine::Any(true)});
 }
 
-void UIPanel_AuctionMain::SendPkt_TransactionItemList(int32_t requestPage, std::function<void(const HistoryReply&)> callBackFunc) {
+void UIPanel_AuctionMain::SendPkt_TransactionItemList(int32_t requestPage, std::function<void(const HistoryReply&)> callBackFunc,
+                                                      std::function<void()> onNoPage) {
   NetworkManager::inst().SendHttp_AuctionHistory(
-      static_cast<uint16_t>(requestPage), [callBackFunc = std::move(callBackFunc)](const std::optional<HistoryReply>& reply) {
-        if (!reply) return;
+      static_cast<uint16_t>(requestPage),
+      [callBackFunc = std::move(callBackFunc), onNoPage](const std::optional<HistoryReply>& reply) {
+        if (!reply) return auction_main::NoPage(onNoPage);
         MyDebug::LogNet(runtime::Format("SendPkt_TransactionItemList // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
         if (reply->ResultType != eNetResultType::SUCCESS) {
           Utils::OpenErrorMsg(reply->ResultType);
@@ -564,10 +575,11 @@ void UIPanel_AuctionMain::SendPkt_TransactionItemList(int32_t requestPage, std::
               auto* panel = UIManager::GetWindow<UIPanel_AuctionMain>();
               if (panel && panel->_transactionHistoryList) panel->_transactionHistoryList->Setup(std::nullopt);
             });
-          return;
+          return auction_main::NoPage(onNoPage);
         }
         if (callBackFunc) callBackFunc(*reply);
-      });
+      },
+      [onNoPage](const NetPacket::BaseHttpClient::PPResult&) { auction_main::NoPage(onNoPage); });
 }
 
 void UIPanel_AuctionMain::SendPkt_ItemTransactionInfo(int64_t itemIdx, std::function<void(const ItemDetailReply&)> callBackFunc) {

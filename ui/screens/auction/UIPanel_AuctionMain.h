@@ -81,9 +81,13 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   // item's; an item missing from the table sends nothing.
   using TypeListReply = NetPacket::C2AU::sNetRecv_AuctionRepresentListT;
   using FindTypeReply = NetPacket::C2AU::sNetRecv_AuctionRepresentListByItemIdxT;
+  // A page that hands nothing on (refused, not decoded or not answered)
+  // calls `onNoPage` instead, so the list's loading ends and its next page
+  // can be asked.
   // Hands on SUCCESS and FAIL_DB; other codes show their error.
   static void SendPkt_RegistedTypeItems(int32_t requestPage, int64_t tapIdx, int64_t itemIdx, int8_t optionRefine,
-                                        int32_t optionGradeType, std::function<void(const TypeListReply&)> callBackFunc);
+                                        int32_t optionGradeType, std::function<void(const TypeListReply&)> callBackFunc,
+                                        std::function<void()> onNoPage = {});
   // Hands on every result.
   static void SendPkt_FindTypeItem(int64_t itemIdx, int64_t tapIdx, std::function<void(const FindTypeReply&)> callBackFunc);
   using DetailListReply = NetPacket::C2AU::sNetRecv_AuctionListT;
@@ -91,7 +95,8 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   // Hands on SUCCESS only.
   static void SendPkt_RegistedDetailItems(int32_t requestPage, int64_t itemIdx, eNetAuctionListType detailType,
                                           int64_t subTapIdx, int8_t optionRefine, int32_t optionGradeType,
-                                          std::function<void(const DetailListReply&)> callBackFunc);
+                                          std::function<void(const DetailListReply&)> callBackFunc,
+                                          std::function<void()> onNoPage = {});
   // Hands on SUCCESS and FAIL_DB.
   static void SendPkt_RecommendItems(std::function<void(const RecommendReply&)> callBackFunc);
   // Marks the bookmarks whose item has listings, then calls back; nothing
@@ -101,8 +106,10 @@ class UIPanel_AuctionMain : public Arvelin::UIPanel, public IAuctionScreens {
   // An item's market prices; hands on SUCCESS only.
   static void SendPkt_ItemTransactionInfo(int64_t itemIdx, std::function<void(const ItemDetailReply&)> callBackFunc);
   using HistoryReply = NetPacket::C2AU::sNetRecv_AuctionHistoryT;
-  // A page of the own trade history; hands on SUCCESS only.
-  static void SendPkt_TransactionItemList(int32_t requestPage, std::function<void(const HistoryReply&)> callBackFunc);
+  // A page of the own trade history; hands on SUCCESS only, and calls
+  // `onNoPage` as the browse pages do.
+  static void SendPkt_TransactionItemList(int32_t requestPage, std::function<void(const HistoryReply&)> callBackFunc,
+                                          std::function<void()> onNoPage = {});
   bool IsTimeOverProduct(uint64_t slotUid);
   bool IsShowBuyItemList() const;
 
