@@ -344,8 +344,8 @@ void UIPopup_CashShop_AllBuy::ClickBuyButton() {
   for (const auto& [index, d] : _DicSelectData)
     if (d) list.push_back(CreatePktData(*d));
   auto args = std::make_shared<UIPopup_Common_Cost::SetupArgs>();
-  args->title = "UI_POPUP_PIONEER_NOTIFICATION_TOP";
-  args->contents = "UI_POPUP_PIONEER_SLOT_CHECK_TEXT";
+  args->title = TableManager::GetLocalizeString("UI_POPUP_PIONEER_NOTIFICATION_TOP");
+  args->contents = TableManager::GetLocalizeString("UI_POPUP_PIONEER_SLOT_CHECK_TEXT");
   args->currencies.Add(static_cast<int64_t>(eNetCurrencyType::VIS), _TotalPrice);
   engine::Ref<UIPopup_CashShop_AllBuy> self(this);
   args->onClickAction = [self, list = std::move(list)](bool ok) {

@@ -10,6 +10,7 @@
 #include "ui/screens/shop/CashShopCards.h"
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
+#include "tables/gen/cStringTable.h"
 
 namespace screentest {
 namespace {
@@ -126,11 +127,22 @@ TEST_F(ui_screens_shop_more_allbuy, BuyingSendsOneRequestAndARefusalAllowsAnothe
   RowOf(popup, 11)->_TglCheck->SetIsOn(false);
   RowOf(popup, 11)->_TglCheck->SetIsOn(true);
   RowOf(popup, 10)->_TglCheck->SetIsOn(true);
+  // The confirmation reads as text, not as its keys.
+  for (const auto& [key, text] : {std::pair<std::string, std::string>{"UI_POPUP_PIONEER_NOTIFICATION_TOP", "Notice"},
+                                  {"UI_POPUP_PIONEER_SLOT_CHECK_TEXT", "Buy it for this price?"}}) {
+    auto row = std::make_shared<VORN::tbl::cStringTable_Record>();
+    row->STRKEY = key;
+    row->KO_KR = row->EN_US = row->ID_ID = row->ZH_TW = row->JA_JP = text;
+    ASSERT_NE(TableManager::stringTable(), nullptr);
+    TableManager::stringTable()->AddRecord(row);
+  }
   const auto buy = [&] {
     Tap(popup->_BtnBuy.Get());
     auto* cost = UIManager::GetWindow<UIPopup_Common_Cost>();
     ASSERT_NE(cost, nullptr);
     ASSERT_TRUE(cost->IsShow());
+    EXPECT_EQ(cost->_txtTitle->text(), "Notice");
+    EXPECT_EQ(cost->_txtContents->text(), "Buy it for this price?");
     Tap(cost->BtnEnter());
   };
   buy();
