@@ -27,16 +27,23 @@ if ! cmake --build "$work" -j "${VORN_JOBS:-$(nproc 2>/dev/null || echo 4)}" --t
   echo "the gcc build failed; the whole log: $work/build.log"
   exit 1
 fi
+# A program runs well under a minute at this time; one that hangs fails the
+# check by name instead of holding the run.
+limit=300
 status=0
 for b in $benches; do
   start=$SECONDS
   folder="${b#bench_}"
   folder="${folder%%_*}"
-  if "$work/bench/$folder/$b" --benchmark_min_time=0.01 >"$work/$b.log" 2>&1; then
+  if timeout --kill-after=10 "$limit" "$work/bench/$folder/$b" --benchmark_min_time=0.01 >"$work/$b.log" 2>&1; then
     echo "$b ran to the end ($((SECONDS - start)) s)"
   else
     code=$?
-    echo "$b FAILED (exit $code); the end of $work/$b.log:"
+    if [ $code -eq 124 ] || [ $code -eq 137 ]; then
+      echo "$b FAILED: still running after $limit s; the end of $work/$b.log:"
+    else
+      echo "$b FAILED (exit $code); the end of $work/$b.log:"
+    fi
     tail -n 20 "$work/$b.log"
     status=1
   fi
