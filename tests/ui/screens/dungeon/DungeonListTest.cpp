@@ -418,10 +418,18 @@ TEST_F(screens_dungeon_list, CurrencyStripFollowsTheSelectedDungeon) {
   EXPECT_TRUE(slotShown(2));
   EXPECT_EQ(dropIcon(1), "SPR_Feso");
   EXPECT_EQ(dropIcon(2), "SPR_Vis");
-  // 1001 EASY: a second ticket, no fourth.
-  p->SelectedDungeonIndex(Mode::NONE, 1001, eNetMapDifficulty::EASY);
+  // A tap on 1001's row (its EASY face): a second ticket, no fourth.
+  ASSERT_TRUE(Click(BossCell(*p->_list.Get(), 1001)->_btn.Get()));
+  ASSERT_EQ(p->Difficulty(), eNetMapDifficulty::EASY);
   EXPECT_TRUE(slotShown(0));
   EXPECT_EQ(Text(p->_currencyDropCounts[0].Get()), "UI_DUNGEON_PARTYDUNGEON_FREE_ADMISSION_02|3|3");
+  // The list hid the free ticket's row of the expanded strip; the dungeon
+  // brings it back with the ticket.
+  ASSERT_TRUE(Click(p->_tglCurrencyDrop.Get()));
+  ASSERT_TRUE(Shown(p->_goCurrencyDropList.Get()));
+  EXPECT_TRUE(p->_currencyDropCounts[0]->gameObject()->activeInHierarchy()) << "the free ticket's row";
+  EXPECT_TRUE(p->_currencyDropCounts[1]->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(p->_currencyDropCounts[2]->gameObject()->activeInHierarchy()) << "no fourth ticket";
   EXPECT_TRUE(slotShown(1));
   EXPECT_FALSE(slotShown(2));
   // The expanded strip's rows carry each ticket's picture.
