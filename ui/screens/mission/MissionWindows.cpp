@@ -484,8 +484,7 @@ void UIPanel_MissionMain::SetMainTab(ePeriodType mainTab) {
 void UIPanel_MissionMain::SetCityTab(int64_t index) {
   if (index == _curMapIndex) return;
   _curMapIndex = index;
-  // The old city's mission is no longer on screen: its buttons must not act on it.
-  _selectedData.reset();
+  // A city without missions keeps the earlier choice; its details show what the buttons act on.
   UpdateUI();
 }
 

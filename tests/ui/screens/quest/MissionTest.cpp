@@ -183,12 +183,15 @@ TEST_F(screens_mission, TheBoardOpensOnThePlayersUnlockedCityWithThePeriodsCount
   EXPECT_EQ(Text(board->_txtAcceptCount.Get()), "UI_MISSION_ACCEPT_MAX[2]");
   EXPECT_EQ(Rows(*board), (std::vector<std::string>{"Q311 MAP_10 *"}));
   EXPECT_EQ(Text(board->_tglCityTabs[0]->_title.Get()), "UI_MISSION_TAP_CITY_NAME[Ardin|00]") << "no weekly mission taken";
-  // A city without weekly missions: nothing stays selected, no button acts on the hidden mission.
+  // A city without weekly missions keeps the first city's mission chosen,
+  // with its details and its button.
   ASSERT_TRUE(Click(board->_tglCityTabs[1].Get()));
+  EXPECT_EQ(board->CurMapIndex(), 2);
   EXPECT_TRUE(Rows(*board).empty());
-  EXPECT_EQ(Buttons(*board), "");
-  EXPECT_FALSE(Shown(board->_Area_Info.Get()));
-  EXPECT_EQ(UIPanel_MissionMain::SelectedQuestData, nullptr);
+  EXPECT_EQ(Buttons(*board), "A");
+  EXPECT_TRUE(Shown(board->_Area_Info.Get()));
+  ASSERT_NE(UIPanel_MissionMain::SelectedQuestData, nullptr);
+  EXPECT_EQ(UIPanel_MissionMain::SelectedQuestData->Index(), 311);
   net().ExpectNothingMore();
 }
 
