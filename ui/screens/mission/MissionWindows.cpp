@@ -584,8 +584,9 @@ void UIPanel_MissionMain::OnAccept() {
 }
 
 void UIPanel_MissionMain::OnAcceptReply(const C2S::sNetRecv_QuestAcceptT& reply) {
-  // The effect queue is left alone: this screen never stopped it.
   if (reply.Result != eNetResultType::SUCCESS) {
+    // A refused accept frees the held effect popups, as the quest board's refusal does.
+    UIManager::SetIsStopedUIEffectEvent(false);
     Utils::OpenErrorMsg(reply.Result);
     return;
   }

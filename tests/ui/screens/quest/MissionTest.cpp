@@ -213,8 +213,8 @@ TEST_F(screens_mission, AcceptAndGiveUpFollowTheServersAnswers) {
   ASSERT_TRUE(Click(CellOf(*board, 301)));
   ASSERT_EQ(Buttons(*board), "A");
 
-  // Refused: the message shows and the offer stays; the effect queue another
-  // window stopped stays stopped.
+  // Refused: the message shows, the offer stays and the held effect popups
+  // go on.
   VORN::UIManager::SetIsStopedUIEffectEvent(true);
   ASSERT_TRUE(Click(board->_btnQuestAccept.Get()));
   auto accept = net().Expect<C2S::sNetSend_QuestAcceptT>(uint16_t(Send::QuestAccept));
@@ -224,8 +224,7 @@ TEST_F(screens_mission, AcceptAndGiveUpFollowTheServersAnswers) {
   AnswerAccept(301, Result::FAIL);
   EXPECT_EQ(Strip(), "ERRMSG_FAIL");
   EXPECT_EQ(Book().GetQuestData(301)->State(), QuestState::QUEST_CAN_ACCEPT);
-  EXPECT_TRUE(VORN::UIManager::IsStopedUIEffectEvent());
-  VORN::UIManager::SetIsStopedUIEffectEvent(false);
+  EXPECT_FALSE(VORN::UIManager::IsStopedUIEffectEvent());
 
   ASSERT_TRUE(Click(board->_btnQuestAccept.Get()));
   ASSERT_NE(net().Expect<C2S::sNetSend_QuestAcceptT>(uint16_t(Send::QuestAccept)), nullptr);
