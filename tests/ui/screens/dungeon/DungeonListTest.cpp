@@ -533,11 +533,15 @@ TEST_F(screens_dungeon_list, MapLimitRowsWriteTheirResetRuleAndRemainingTime) {
   EXPECT_EQ(Text(limited->_txtTitle.Get()), "MAP_LIMIT_70");
   EXPECT_EQ(Text(limited->_txtResetDesc.Get()), "WEEK|Monday|00");
   EXPECT_TRUE(Shown(limited->_botTryCount[0].Get()));
-  // Without the server's time: the full provision, and nothing enters the
-  // client state.
+  // Without the server's time: the full provision without charge, which the
+  // client keeps for the group until the server says otherwise.
   EXPECT_TRUE(Shown(limited->_txtRemainTime.Get()));
   EXPECT_EQ(Text(limited->_txtRemainTime.Get()), VORN::cMapLimitTimeInfo::New(70, 3600000, 0)->ToSting());
-  EXPECT_EQ(dm->MapLimitTimeInfoList().Count(), 0);
+  ASSERT_EQ(dm->MapLimitTimeInfoList().Count(), 1);
+  const auto* provision = dm->MapLimitTimeInfoList().Find(70);
+  ASSERT_TRUE(provision && *provision);
+  EXPECT_EQ((*provision)->BaseLimitTime, 3600000);
+  EXPECT_EQ((*provision)->ChargeLimitTime, 0);
   // Its picture and the zone mark of the map its first waypoint leads to.
   Tick(10);
   ASSERT_TRUE(limited->_icon->sprite());
@@ -582,10 +586,14 @@ TEST_F(screens_dungeon_list, ChargeClickRefusesOrUsesAChargeItem) {
   row->Setup(engine::AnyList{int64_t{70}, &list});
   EXPECT_FALSE(row->_btnUseChargeItem->IsDisabledState());
   EXPECT_EQ(Text(row->_textChargeItem.Get()), "x2");
-  // Without the server's time the group counts as charged to its maximum.
+  // Without the server's time the group has no charge yet: the item is used.
   row->OnClickCharge();
   Tick(2);
-  EXPECT_EQ(Strip(), "ERRMSG_LIMIT_MAP_MAX_CHARGE|MAP_LIMIT_70");
+  const auto first = net().Expect<VORN::NetPacket::C2S::sNetSend_ItemUseT>(
+      uint16_t(VORN::NetPacket::C2S::eNetSendPID::ItemUse));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->ItemIdx, 6001);
+  EXPECT_NE(Strip(), "ERRMSG_LIMIT_MAP_MAX_CHARGE|MAP_LIMIT_70");
 
   VORN::NetPacket::C2S::sNetRecv_NtfyMapLimitTimeInfoT time;
   time.List = std::make_shared<VORN::NetPacket::sNetMapLimitTimeInfoT>();
