@@ -777,6 +777,10 @@ class DataManager final : public INetDataManager {
   const runtime::Dictionary<int64_t, std::shared_ptr<cMapLimitTimeInfo>>& MapLimitTimeInfoList() const {
     return _mapLimitTimeInfoList;
   }
+  // The group's time as the server last said it; a group it has not said
+  // yet gets its full provision without charge, which the server's word
+  // later overwrites in place.
+  std::shared_ptr<cMapLimitTimeInfo> MapLimitTimeInfoOrProvision(int64_t group, int64_t provision);
   bool IsMapLimitRefreshArmed() const { return static_cast<bool>(_refreshMapLimitTimeInfo); }
   cInstanceDungeonData& InstanceDungeonData() { return *_instanceDungeonData; }
 

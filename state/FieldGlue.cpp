@@ -250,6 +250,14 @@ void DataManager::ApplyMapLimitTimeInfo(const NetPacket::sNetMapLimitTimeInfoT& 
   }
 }
 
+std::shared_ptr<cMapLimitTimeInfo> DataManager::MapLimitTimeInfoOrProvision(int64_t group, int64_t provision) {
+  std::shared_ptr<cMapLimitTimeInfo> held;
+  if (_mapLimitTimeInfoList.TryGetValue(group, held) && held) return held;
+  held = cMapLimitTimeInfo::New(group, provision, 0);
+  _mapLimitTimeInfoList.Set(group, held);
+  return held;
+}
+
 void DataManager::RecvPkt_NtfyMapLimitTimeInfo(const C2S::sNetRecv_NtfyMapLimitTimeInfoT& pkt) {
   if (!pkt.List) {
     MyDebug::LogError("RecvPkt_NtfyMapLimitTimeInfo : no entry");

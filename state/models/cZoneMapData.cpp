@@ -190,6 +190,29 @@ struct Drop {
 
 namespace VORN {
 
+automove::AUTO_MOVE_TYPE PortalInfo::AutoMoveType() const {
+  using T = automove::AUTO_MOVE_TYPE;
+  switch (OrderValue) {
+    case WorldEntry_PLACE::ICON_CONSUME:
+    case WorldEntry_PLACE::ICON_EQUIP: return T::Shop;
+    case WorldEntry_PLACE::ICON_GADGET_GATHER: return T::QUEST_GATHER;
+    case WorldEntry_PLACE::ICON_PORTAL:
+    case WorldEntry_PLACE::ICON_GADGET_STATUE:
+    case WorldEntry_PLACE::ICON_WAYPOINT: return T::NoneTarget;
+    default: return T::QUEST_TALK;  // ICON_SPECIAL, ICON_QUEST and the rest talk
+  }
+}
+
+float PortalInfo::AutoMoveTargetDistance() const {
+  switch (OrderValue) {
+    case WorldEntry_PLACE::ICON_PORTAL:
+    case WorldEntry_PLACE::ICON_GADGET_STATUE:
+    case WorldEntry_PLACE::ICON_WAYPOINT: return 0.1f;
+    case WorldEntry_PLACE::ICON_GADGET_GATHER: return 0.5f;
+    default: return 1.0f;
+  }
+}
+
 struct cZoneMapData::Indexes {
   // The rows of one map (spawn, marker and waypoint tables).
   zonemap::Groups<cMonsterSpawnTable> spawns{[](const tbl::cMonsterSpawnTable_Record& r) { return r.MAP_INDEX; }};

@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 #include "framework/cData.h"
 #include "runtime/Dictionary.h"
+#include "state/models/AutoMoveType.h"
 #include "state/models/cBossData.h"
 
 namespace VORN {
@@ -77,6 +78,11 @@ class PortalInfo {
   int32_t SlotListNumber = 0;  // the screens' own
   WorldEntry_PLACE OrderValue = WorldEntry_PLACE::NONE;
   engine::Vector3 Pos{};
+
+  // How the zone map's move goes to the point, and how near it stops
+  // (world units), by the point's kind.
+  automove::AUTO_MOVE_TYPE AutoMoveType() const;
+  float AutoMoveTargetDistance() const;
 };
 
 class cZoneMapData : public Arvelin::cBaseData {

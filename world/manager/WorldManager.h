@@ -23,6 +23,7 @@
 #include "engine/math/Vector3.h"
 #include "framework/BaseWorldManager.h"
 #include "rx/ReactiveProperty.h"
+#include "state/models/AutoMoveType.h"
 #include "world/manager/RouteSearch.h"
 #include "messages/common/Enums_generated.h"
 #include "tables/gen/Enums.h"
@@ -56,16 +57,7 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   VORN_ENGINE_TYPE(WorldManager, Arvelin::BaseWorldManager)
 
  public:
-  enum class AUTO_MOVE_TYPE : int32_t {
-    None = 0,
-    QUEST_TALK = 1,
-    QUEST_HUNT = 2,
-    QUEST_GATHER = 3,
-    Shop = 4,
-    NoneTarget = 5,
-    NormalPvP = 6,
-    MonsterTargeting = 7,
-  };
+  using AUTO_MOVE_TYPE = automove::AUTO_MOVE_TYPE;
   static constexpr float kMinWaitSeconds = 5.0f;
   static constexpr const char* kLoadingWindow = "UIPanel_LoadingMain";
 

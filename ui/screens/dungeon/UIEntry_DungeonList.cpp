@@ -437,14 +437,11 @@ void UISlot_DemonicListItem::SetRemainTime() {
     return;
   }
   if (group.MAP_LIMIT_TYPE == eNetMapLimitType::WEEKLY_LIMIT || group.MAP_LIMIT_TYPE == eNetMapLimitType::USER_LIMIT_TIME) {
+    // Without the server's time the group has its full provision and no
+    // charge, so a charge item may still be used on it.
     DataManager* dm = DataManager::inst();
-    std::shared_ptr<cMapLimitTimeInfo> info;
-    if (dm) dm->MapLimitTimeInfoList().TryGetValue(_tableIndex, info);
-    // Without the server's time the row shows the full provision; the info
-    // stays the row's own, so nothing the server did not say enters the
-    // client state.
-    _limitTimeInfo = info ? info : cMapLimitTimeInfo::New(group.MAP_LIMIT_INDEX, group.RESOURCE_RESET_PROVISION_VALUE, 0);
-    if (!info) _limitTimeInfo->CancelUpdateNextTime();
+    _limitTimeInfo = dm ? dm->MapLimitTimeInfoOrProvision(_tableIndex, group.RESOURCE_RESET_PROVISION_VALUE)
+                        : cMapLimitTimeInfo::New(group.MAP_LIMIT_INDEX, group.RESOURCE_RESET_PROVISION_VALUE, 0);
     SetLabel(_txtRemainTime.Get(), _limitTimeInfo->ToSting());
   } else {
     _limitTimeInfo.reset();

@@ -58,6 +58,13 @@ bool IsCurrencyIndex(int64_t item) { return (item >= 11 && item <= 13) || (item 
 constexpr int64_t kFeso = 13;
 constexpr int64_t kVis = 103;
 
+// A strip slot or drop row is shown and hidden by the row object it sits in.
+void ShowStripRow(engine::Component* c, bool on) {
+  if (!c) return;
+  engine::Transform* parent = c->gameObject()->transform()->parent();
+  (parent ? parent->gameObject() : c->gameObject())->SetActive(on);
+}
+
 }  // namespace dungeon_panel
 
 using namespace dungeon_panel;
@@ -333,10 +340,10 @@ void UIPanel_Dungeon::UpdateUICurrency() {
       max = item->GetMaxCount();
     }
   }
-  if (_currencyCounts[0]) {
-    _currencyCounts[0]->gameObject()->transform()->parent()->gameObject()->SetActive(true);
-    _currencyCounts[0]->Set(free, count, max, "UI_DUNGEON_PARTYDUNGEON_FREE_ADMISSION_02");
-  }
+  // Both come back: the list's strip hid the slot and its drop row.
+  ShowStripRow(_currencyCounts[0].Get(), true);
+  ShowStripRow(_currencyDropCounts[0].Get(), true);
+  if (_currencyCounts[0]) _currencyCounts[0]->Set(free, count, max, "UI_DUNGEON_PARTYDUNGEON_FREE_ADMISSION_02");
   SetDropIcon(0, free);
   if (_currencyDropCounts[0])
     _currencyDropCounts[0]->SetText(TableManager::GetLocalizeString(
@@ -359,18 +366,13 @@ void UIPanel_Dungeon::UpdateUICurrency() {
 void UIPanel_Dungeon::SetCurrency(int slot, int64_t item1, int64_t item2) {
   UICurrency* currency = _currencyCounts[static_cast<size_t>(slot)].Get();
   engine::Component* dropRow = _currencyDropCounts[static_cast<size_t>(slot)].Get();
-  const auto setShown = [](engine::Component* c, bool on) {
-    if (!c) return;
-    engine::Transform* parent = c->gameObject()->transform()->parent();
-    (parent ? parent->gameObject() : c->gameObject())->SetActive(on);
-  };
   if (item1 < 1) {
-    setShown(currency, false);
-    setShown(dropRow, false);
+    ShowStripRow(currency, false);
+    ShowStripRow(dropRow, false);
     return;
   }
-  setShown(currency, true);
-  setShown(dropRow, true);
+  ShowStripRow(currency, true);
+  ShowStripRow(dropRow, true);
   SetDropIcon(static_cast<size_t>(slot), item1);
   DataManager* dm = DataManager::inst();
   int64_t amount = 0;

@@ -15,6 +15,7 @@
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/map/TabListTemplate.h"
 #include "ui/screens/map/ZoneMapRules.h"
 
 namespace VORN {
@@ -103,6 +104,7 @@ void Item_Hud_Sector::StopCountdown() {
 
 void Item_Hud_Sector::Setup(const engine::AnyArgs& args_) {
   BindToggle();
+  if (tgl && !tgl->group()) JoinParentToggleGroup(tgl.Get(), transform());
   if (tgl) tgl->SetIsOnWithoutNotify(false);
   _sectorInfo = nullptr;
   int64_t key = 0;
@@ -223,7 +225,9 @@ void Item_Hud_Sector::ShowSpawnTimerUI(int32_t remainSec_) {
 // ---- The list.
 
 void UIEntry_HudLocal::DeclareFields(engine::WidgetFields<UIEntry_HudLocal>& f) {
-  LoopListField(f, "_loopSroll", &UIEntry_HudLocal::_loopSroll, {"Item_Hud_Sector"});
+  // One area is the move's target, so one row is lit; the lit one may be
+  // tapped off.
+  ChoiceListField(f, "_loopSroll", &UIEntry_HudLocal::_loopSroll, {"Item_Hud_Sector"}, true);
 }
 
 bool UIEntry_HudLocal::CompareSort(const std::shared_ptr<SectorInfo>& a, const std::shared_ptr<SectorInfo>& b) {

@@ -781,9 +781,8 @@ void UIPanel_ZoneMap::SelectPortal(const PortalInfo& portalInfo, bool isActive) 
   if (ZoneBGclickEvents* picker = _zoneMapBG.Get()) picker->SetUsingNavmesh(true);
   ZoneMapShow(_imgPointerPos.Get(), false);
   _wayPointIndex = 0;
-  const zonemap::MoveKind kind = zonemap::MoveKindOf(portalInfo.OrderValue);
-  _autoMoveType = kind.type;
-  _autoMoveTargetDistance = kind.distance;
+  _autoMoveType = portalInfo.AutoMoveType();
+  _autoMoveTargetDistance = portalInfo.AutoMoveTargetDistance();
   if (portalInfo.OrderValue == WorldEntry_PLACE::ICON_QUEST) {
     // A quest entry carries no place of its own: its NPC's or its goal's.
     const auto target = QuestTargetOf(portalInfo.ObjectIndex, _autoMoveTargetPos);

@@ -100,23 +100,6 @@ engine::Vector2 TexelToLocal(Texel t, const engine::Vector2& rectSize) {
   return {c * static_cast<float>(t.x) - rectSize.x / 2.0f, c * static_cast<float>(t.y) - rectSize.y / 2.0f};
 }
 
-MoveKind MoveKindOf(WorldEntry_PLACE kind) {
-  using T = WorldManager::AUTO_MOVE_TYPE;
-  switch (kind) {
-    case WorldEntry_PLACE::ICON_CONSUME:
-    case WorldEntry_PLACE::ICON_EQUIP:
-      return {T::Shop, 1.0f};
-    case WorldEntry_PLACE::ICON_GADGET_GATHER:
-      return {T::QUEST_GATHER, 0.5f};
-    case WorldEntry_PLACE::ICON_PORTAL:
-    case WorldEntry_PLACE::ICON_GADGET_STATUE:
-    case WorldEntry_PLACE::ICON_WAYPOINT:
-      return {T::NoneTarget, 0.1f};
-    default:  // ICON_SPECIAL, ICON_QUEST and the rest talk
-      return {T::QUEST_TALK, 1.0f};
-  }
-}
-
 int64_t NearestWayPoint(const std::vector<std::pair<engine::Vector2, int64_t>>& waypoints,
                         const engine::Vector2& from) {
   int64_t best = 0;

@@ -92,12 +92,6 @@ std::optional<Texel> FindWalkableOnRings(const engine::Texture2D& texture, Texel
 engine::Vector2 TexelToLocal(Texel t, const engine::Vector2& rectSize);
 
 // ---- Travel.
-struct MoveKind {
-  WorldManager::AUTO_MOVE_TYPE type = WorldManager::AUTO_MOVE_TYPE::QUEST_TALK;
-  float distance = 1.0f;
-};
-// The movement kind and stop distance of a chosen list entry by its icon kind.
-MoveKind MoveKindOf(WorldEntry_PLACE kind);
 // The object index of the waypoint nearest to `from` (squared distance; the
 // first among equals), 0 with none.
 int64_t NearestWayPoint(const std::vector<std::pair<engine::Vector2, int64_t>>& waypoints,

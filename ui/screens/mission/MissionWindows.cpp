@@ -484,8 +484,7 @@ void UIPanel_MissionMain::SetMainTab(ePeriodType mainTab) {
 void UIPanel_MissionMain::SetCityTab(int64_t index) {
   if (index == _curMapIndex) return;
   _curMapIndex = index;
-  // The old city's mission is no longer on screen: its buttons must not act on it.
-  _selectedData.reset();
+  // A city without missions keeps the earlier choice; its details show what the buttons act on.
   UpdateUI();
 }
 
@@ -585,8 +584,9 @@ void UIPanel_MissionMain::OnAccept() {
 }
 
 void UIPanel_MissionMain::OnAcceptReply(const C2S::sNetRecv_QuestAcceptT& reply) {
-  // The effect queue is left alone: this screen never stopped it.
   if (reply.Result != eNetResultType::SUCCESS) {
+    // A refused accept frees the held effect popups, as the quest board's refusal does.
+    UIManager::SetIsStopedUIEffectEvent(false);
     Utils::OpenErrorMsg(reply.Result);
     return;
   }

@@ -418,10 +418,18 @@ TEST_F(screens_dungeon_list, CurrencyStripFollowsTheSelectedDungeon) {
   EXPECT_TRUE(slotShown(2));
   EXPECT_EQ(dropIcon(1), "SPR_Feso");
   EXPECT_EQ(dropIcon(2), "SPR_Vis");
-  // 1001 EASY: a second ticket, no fourth.
-  p->SelectedDungeonIndex(Mode::NONE, 1001, eNetMapDifficulty::EASY);
+  // A tap on 1001's row (its EASY face): a second ticket, no fourth.
+  ASSERT_TRUE(Click(BossCell(*p->_list.Get(), 1001)->_btn.Get()));
+  ASSERT_EQ(p->Difficulty(), eNetMapDifficulty::EASY);
   EXPECT_TRUE(slotShown(0));
   EXPECT_EQ(Text(p->_currencyDropCounts[0].Get()), "UI_DUNGEON_PARTYDUNGEON_FREE_ADMISSION_02|3|3");
+  // The list hid the free ticket's row of the expanded strip; the dungeon
+  // brings it back with the ticket.
+  ASSERT_TRUE(Click(p->_tglCurrencyDrop.Get()));
+  ASSERT_TRUE(Shown(p->_goCurrencyDropList.Get()));
+  EXPECT_TRUE(p->_currencyDropCounts[0]->gameObject()->activeInHierarchy()) << "the free ticket's row";
+  EXPECT_TRUE(p->_currencyDropCounts[1]->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(p->_currencyDropCounts[2]->gameObject()->activeInHierarchy()) << "no fourth ticket";
   EXPECT_TRUE(slotShown(1));
   EXPECT_FALSE(slotShown(2));
   // The expanded strip's rows carry each ticket's picture.
@@ -525,11 +533,15 @@ TEST_F(screens_dungeon_list, MapLimitRowsWriteTheirResetRuleAndRemainingTime) {
   EXPECT_EQ(Text(limited->_txtTitle.Get()), "MAP_LIMIT_70");
   EXPECT_EQ(Text(limited->_txtResetDesc.Get()), "WEEK|Monday|00");
   EXPECT_TRUE(Shown(limited->_botTryCount[0].Get()));
-  // Without the server's time: the full provision, and nothing enters the
-  // client state.
+  // Without the server's time: the full provision without charge, which the
+  // client keeps for the group until the server says otherwise.
   EXPECT_TRUE(Shown(limited->_txtRemainTime.Get()));
   EXPECT_EQ(Text(limited->_txtRemainTime.Get()), VORN::cMapLimitTimeInfo::New(70, 3600000, 0)->ToSting());
-  EXPECT_EQ(dm->MapLimitTimeInfoList().Count(), 0);
+  ASSERT_EQ(dm->MapLimitTimeInfoList().Count(), 1);
+  const auto* provision = dm->MapLimitTimeInfoList().Find(70);
+  ASSERT_TRUE(provision && *provision);
+  EXPECT_EQ((*provision)->BaseLimitTime, 3600000);
+  EXPECT_EQ((*provision)->ChargeLimitTime, 0);
   // Its picture and the zone mark of the map its first waypoint leads to.
   Tick(10);
   ASSERT_TRUE(limited->_icon->sprite());
@@ -574,10 +586,14 @@ TEST_F(screens_dungeon_list, ChargeClickRefusesOrUsesAChargeItem) {
   row->Setup(engine::AnyList{int64_t{70}, &list});
   EXPECT_FALSE(row->_btnUseChargeItem->IsDisabledState());
   EXPECT_EQ(Text(row->_textChargeItem.Get()), "x2");
-  // Without the server's time the group counts as charged to its maximum.
+  // Without the server's time the group has no charge yet: the item is used.
   row->OnClickCharge();
   Tick(2);
-  EXPECT_EQ(Strip(), "ERRMSG_LIMIT_MAP_MAX_CHARGE|MAP_LIMIT_70");
+  const auto first = net().Expect<VORN::NetPacket::C2S::sNetSend_ItemUseT>(
+      uint16_t(VORN::NetPacket::C2S::eNetSendPID::ItemUse));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->ItemIdx, 6001);
+  EXPECT_NE(Strip(), "ERRMSG_LIMIT_MAP_MAX_CHARGE|MAP_LIMIT_70");
 
   VORN::NetPacket::C2S::sNetRecv_NtfyMapLimitTimeInfoT time;
   time.List = std::make_shared<VORN::NetPacket::sNetMapLimitTimeInfoT>();

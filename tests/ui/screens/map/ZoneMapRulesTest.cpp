@@ -168,9 +168,10 @@ TEST(zone_map_rules, ChosenEntriesMoveByTheirKindAndTheNearestWaypointWins) {
                         Case{WorldEntry_PLACE::ICON_WAYPOINT, T::NoneTarget, 0.1f},
                         Case{WorldEntry_PLACE::ICON_QUEST, T::QUEST_TALK, 1.0f},
                         Case{WorldEntry_PLACE::ICON_MATE, T::QUEST_TALK, 1.0f}}) {
-    const zonemap::MoveKind k = zonemap::MoveKindOf(c.kind);
-    EXPECT_EQ(k.type, c.type) << static_cast<int>(c.kind);
-    EXPECT_FLOAT_EQ(k.distance, c.distance) << static_cast<int>(c.kind);
+    PortalInfo point;
+    point.OrderValue = c.kind;
+    EXPECT_EQ(point.AutoMoveType(), c.type) << static_cast<int>(c.kind);
+    EXPECT_FLOAT_EQ(point.AutoMoveTargetDistance(), c.distance) << static_cast<int>(c.kind);
   }
   EXPECT_EQ(zonemap::NearestWayPoint({}, {0, 0}), 0);
   // 7 and 9 are equally near: the first listed wins.

@@ -510,8 +510,17 @@ TEST_F(screens_zone_map, TheAreaListPutsTheBossFirstCountsDownAndChoosesAnArea) 
   EXPECT_TRUE(at == engine::Vector3(10.0f, 0.0f, 20.0f) || at == engine::Vector3(30.0f, 0.0f, 40.0f));
   EXPECT_FLOAT_EQ(panel->AutoMoveTargetDistance(), 0.1f);
   EXPECT_TRUE(panel->BtnAutoMove()->interactable());
+  EXPECT_TRUE(rows[1]->tgl->isOn());
+  EXPECT_FALSE(rows[0]->tgl->isOn()) << "one area is chosen at a time";
+  // Back to the boss: the ground goes dark and the boss is the move's target.
+  Press(rows[0]->tgl.Get());
+  EXPECT_TRUE(rows[0]->tgl->isOn());
+  EXPECT_FALSE(rows[1]->tgl->isOn());
+  EXPECT_EQ(panel->AutoMoveTargetPos(), engine::Vector3(-50.0f, 0.0f, 60.0f));
+  EXPECT_TRUE(panel->BtnAutoMove()->interactable());
   // A tap on the picture turns the chosen row off.
   TapPicture(panel, {200.0f * 2.0f - 256.0f, 30.0f});
+  EXPECT_FALSE(rows[0]->tgl->isOn());
   EXPECT_FALSE(rows[1]->tgl->isOn());
 }
 

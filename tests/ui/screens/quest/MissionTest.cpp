@@ -183,12 +183,15 @@ TEST_F(screens_mission, TheBoardOpensOnThePlayersUnlockedCityWithThePeriodsCount
   EXPECT_EQ(Text(board->_txtAcceptCount.Get()), "UI_MISSION_ACCEPT_MAX[2]");
   EXPECT_EQ(Rows(*board), (std::vector<std::string>{"Q311 MAP_10 *"}));
   EXPECT_EQ(Text(board->_tglCityTabs[0]->_title.Get()), "UI_MISSION_TAP_CITY_NAME[Ardin|00]") << "no weekly mission taken";
-  // A city without weekly missions: nothing stays selected, no button acts on the hidden mission.
+  // A city without weekly missions keeps the first city's mission chosen,
+  // with its details and its button.
   ASSERT_TRUE(Click(board->_tglCityTabs[1].Get()));
+  EXPECT_EQ(board->CurMapIndex(), 2);
   EXPECT_TRUE(Rows(*board).empty());
-  EXPECT_EQ(Buttons(*board), "");
-  EXPECT_FALSE(Shown(board->_Area_Info.Get()));
-  EXPECT_EQ(UIPanel_MissionMain::SelectedQuestData, nullptr);
+  EXPECT_EQ(Buttons(*board), "A");
+  EXPECT_TRUE(Shown(board->_Area_Info.Get()));
+  ASSERT_NE(UIPanel_MissionMain::SelectedQuestData, nullptr);
+  EXPECT_EQ(UIPanel_MissionMain::SelectedQuestData->Index(), 311);
   net().ExpectNothingMore();
 }
 
@@ -210,8 +213,8 @@ TEST_F(screens_mission, AcceptAndGiveUpFollowTheServersAnswers) {
   ASSERT_TRUE(Click(CellOf(*board, 301)));
   ASSERT_EQ(Buttons(*board), "A");
 
-  // Refused: the message shows and the offer stays; the effect queue another
-  // window stopped stays stopped.
+  // Refused: the message shows, the offer stays and the held effect popups
+  // go on.
   VORN::UIManager::SetIsStopedUIEffectEvent(true);
   ASSERT_TRUE(Click(board->_btnQuestAccept.Get()));
   auto accept = net().Expect<C2S::sNetSend_QuestAcceptT>(uint16_t(Send::QuestAccept));
@@ -221,8 +224,7 @@ TEST_F(screens_mission, AcceptAndGiveUpFollowTheServersAnswers) {
   AnswerAccept(301, Result::FAIL);
   EXPECT_EQ(Strip(), "ERRMSG_FAIL");
   EXPECT_EQ(Book().GetQuestData(301)->State(), QuestState::QUEST_CAN_ACCEPT);
-  EXPECT_TRUE(VORN::UIManager::IsStopedUIEffectEvent());
-  VORN::UIManager::SetIsStopedUIEffectEvent(false);
+  EXPECT_FALSE(VORN::UIManager::IsStopedUIEffectEvent());
 
   ASSERT_TRUE(Click(board->_btnQuestAccept.Get()));
   ASSERT_NE(net().Expect<C2S::sNetSend_QuestAcceptT>(uint16_t(Send::QuestAccept)), nullptr);
