@@ -171,9 +171,10 @@ void UIPanel_GachaCutScene::ActiveConfirmBtn(bool active, bool last) {
   if (active && !last && !_countdown) _countdown = StartRoutine(Countdown(_timerSec));
 }
 
-void UIPanel_GachaCutScene::ShowCharCutScene(int64_t /*orgIdx*/) {
+void UIPanel_GachaCutScene::ShowCharCutScene(int64_t orgIdx) {
   ActiveGachaCutSceneBG(true);
   _isPlayCharCutscene = true;
+  if (GachaPlayCutscene* cut = _timeLineCtrl.Get()) cut->CharCutScenePlay(orgIdx);
 }
 
 void UIPanel_GachaCutScene::ActiveGachaCutSceneBG(bool active) {

@@ -412,6 +412,23 @@ TEST_F(screens_draw, TheCutSceneRevealsItemsCountsDuplicatesAndCountsDown) {
   }
 }
 
+// A drawn hero with a scene of its own: the window goes black and hands the
+// item to the draw's timeline, which plays that hero's scene; the reveal
+// waits for the scene, not for its time-out.
+TEST_F(screens_draw, AHeroWithItsOwnSceneHasItPlayedByTheDrawsTimeline) {
+  engine::GameObject* holder = engine::GameObject::Create("GachaTimeline");
+  auto* timeline = holder->AddComponent<GachaPlayCutscene>();
+  auto* cut = Open<UIPanel_GachaCutScene>(
+      engine::AnyList{engine::Any(int32_t{1}), engine::Any(static_cast<engine::Component*>(timeline))});
+  ASSERT_NE(cut, nullptr);
+  cut->ShowCharCutScene(910);
+  EXPECT_TRUE(cut->IsPlayCharCutScene());
+  EXPECT_TRUE(timeline->IsShowCharCutScene()) << "the timeline was never told which hero's scene to play";
+  UIManager::CloseWindow<UIPanel_GachaCutScene>(true);
+  Tick(2);
+  engine::GameObject::Destroy(holder);
+}
+
 // Opening and closing the shop again and again reuses its place, camera and
 // hostess wait: the scene objects stay as many as after the first round.
 // The shop opens on the tab chosen last; an opening with an argument on the
