@@ -90,9 +90,9 @@ void SplitTax(std::span<const std::shared_ptr<cTaxMemBerData>> members, eDistrib
   };
 
   if (mode != eDistributionType::POSITION && n == 1) {
-    // The one counted member takes the whole stack, leader or not.
+    // With one counted member the leader hands the whole stack on.
     for (const auto& m : members)
-      if (m) m->taxStack = counted(*m) ? stack : 0;
+      if (m) m->taxStack = m.get() == recipient ? stack : 0;
     return;
   }
   if (mode == eDistributionType::POSITION) {

@@ -57,7 +57,9 @@ TEST(screens_guild_rules, TaxSplitTable) {
   const std::vector<TaxCase> cases{
       {"all: three entitled with the leader", eDistributionType::ALL, 100, {}, {{P::NORMAL, true, true}, {P::ELITE, true, true}, {P::LEADER, true, true}}, {33, 33, 34}},
       {"all: the leader not entitled gets the remainder", eDistributionType::ALL, 101, {}, {{P::NORMAL, true, true}, {P::NORMAL, true, true}, {P::LEADER, false, false}}, {50, 50, 1}},
-      {"all: one entitled member who is not the leader gets it all", eDistributionType::ALL, 100, {}, {{P::NORMAL, true, true}, {P::NORMAL, false, false}, {P::LEADER, false, false}}, {100, 0, 0}},
+      {"all: one entitled member who is not the leader: the leader takes it all", eDistributionType::ALL, 100, {}, {{P::NORMAL, true, true}, {P::NORMAL, false, false}, {P::LEADER, false, false}}, {0, 0, 100}},
+      {"designation: one ticked member who is not the leader: the leader takes it all", eDistributionType::DESIGNATION, 60, {}, {{P::NORMAL, true, true}, {P::LEADER, true, false}}, {0, 60}},
+      {"all: one entitled member and no leader: that member takes it", eDistributionType::ALL, 40, {}, {{P::NORMAL, false, false}, {P::ELITE, true, true}}, {0, 40}},
       {"designation: only the leader ticked", eDistributionType::DESIGNATION, 90, {}, {{P::NORMAL, true, false}, {P::LEADER, true, true}}, {0, 90}},
       {"designation: two ticked of three", eDistributionType::DESIGNATION, 10, {}, {{P::NORMAL, true, true}, {P::ELITE, true, false}, {P::LEADER, true, true}}, {5, 0, 5}},
       {"position: 29 % of 100 in double precision", eDistributionType::POSITION, 100, {29, 0, 0, 71}, {{P::NORMAL, true, true}, {P::LEADER, true, true}}, {28, 72}},
