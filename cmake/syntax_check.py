@@ -76,6 +76,21 @@ def shares_runs(member):
     return (is_unity(member[1]) or member[0].startswith("bench/")) and not member[0].startswith("alone/")
 
 
+def absolute_deps(path, base):
+    """A depfile's paths made absolute: ccache writes them relative to the
+    compiler's directory (its base_dir), which ninja does not run in."""
+    try:
+        with open(path) as f:
+            target, _, rest = f.read().partition(": ")
+    except OSError:
+        return
+    paths = [p for p in re.split(r"(?<!\\)\s+", rest.replace("\\\n", " ")) if p]
+    paths = [p if p.startswith("/") else
+             os.path.normpath(os.path.join(base, p.replace("\\ ", " "))).replace(" ", "\\ ") for p in paths]
+    with open(path, "w") as f:
+        f.write(target + ": " + " ".join(paths) + "\n")
+
+
 def run_unit(job_path):
     """One compiler run over the units of a job; each alone where it fails."""
     with open(job_path) as f:
@@ -84,8 +99,11 @@ def run_unit(job_path):
     depfile = stamp + ".d"
 
     def compile_one(source, dep, extra=()):
-        return subprocess.run([*argv, source, "-fsyntax-only", "-MD", "-MT", stamp, "-MF", dep, *extra],
+        done = subprocess.run([*argv, source, "-fsyntax-only", "-MD", "-MT", stamp, "-MF", dep, *extra],
                               cwd=job["dir"], capture_output=True, text=True)
+        if done.returncode == 0:
+            absolute_deps(dep, job["dir"])
+        return done
 
     # A run of several stops at its first error: the units alone tell.
     compiler = next((a for a in argv if not os.path.basename(a).startswith("ccache")), argv[0])

@@ -6,7 +6,7 @@
 # error among them still fails naming its file. A source that lacks an
 # include a unity batch-mate before it brings passes in the batch, and fails
 # with --alone and in a tree configured with the batches off, where each
-# source is alone.
+# source is alone, through the tree's ccache as much as without it.
 set -u
 src="$1"
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
@@ -74,4 +74,19 @@ grep -qF "b2.cpp" "$work/out" || fail "the source that lacks an include is not n
 grep -qF "Shown" "$work/out" || fail "the missing name is not shown"
 printf '#include "batch/shown.h"\nint batch_two() { return Shown{}.n + 1; }\n' >"$work/src/batch/b2.cpp"
 check || fail "the source with its include still fails alone"
+# Through the tree's ccache: a fresh check tree takes the passing units from
+# the cache, and ninja finds the next run up to date (the cache writes the
+# units' dependencies relative to the tree); a failure is never kept.
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_DIR="$work/ccache" CCACHE_BASEDIR="$work"
+  cmake -S "$work/src" -B "$work/build" -DVORN_CCACHE="$(command -v ccache)" >"$work/out" 2>&1 || fail "configure with ccache"
+  rm -rf "$work/build/syntax-check"
+  check || fail "a clean tree failed through ccache"
+  check || fail "a second run through ccache failed"
+  grep -qF "no work to do" "$work/out" || fail "a second run through ccache checked again"
+  echo 'int batch_two() { return Shown{}.n + 1; }' >"$work/src/batch/b2.cpp"
+  check && fail "a source that lacks an include passed through ccache"
+  check && fail "a failure was kept by ccache"
+  grep -qF "b2.cpp" "$work/out" || fail "through ccache: the source that lacks an include is not named"
+fi
 exit 0
