@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/ui/UITestDriver.h"
+#include "shell/UISettings.h"
 #include "tests/ui/screens/character/growth/GrowthBed.h"
 #include "ui/screens/character/growth/CharacterInfoWidgets.h"
 #include "ui/screens/character/growth/GrowthRules.h"
