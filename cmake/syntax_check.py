@@ -12,14 +12,22 @@ folder, are checked several to a compiler run (up to --merge sources), each
 source's main renamed, which halves their cost or better. Where such a
 run fails, each of its units is checked alone, so names that clash only
 between the units of a run cost time, never a false failure, and a real
-error names its unit. A
-declaration that one unit lacks and a unit before it in the run brings does
-not show here; the sanitizer tree compiles the same units as they stand.
+error names its unit. A declaration that one unit lacks and a unit before
+it in the run brings does not show there; nor does an include that a source
+lacks and a source before it in its unity unit brings, in the build as much
+as here. --alone checks those sources one to a compiler run, as a tree with
+the batches off compiles them. The compiler runs go through the tree's
+ccache (VORN_CCACHE) unless the tree has a launcher of its own: a fresh tree
+checks again only what changed since the cache last saw it.
 
-usage: syntax_check.py <build dir> [--jobs N] [--load L] [--only PREFIX]... [--merge N] [--prepare]
+usage: syntax_check.py <build dir> [--jobs N] [--load L] [--only PREFIX]... [--merge N] [--alone] [--prepare]
   --only     units whose object file lies below PREFIX (relative to the build
              dir, e.g. bench/); every unit without it
   --merge    sources to a compiler run at most (1: every unit alone)
+  --alone    besides the units --only picks, every source of the tree's own
+             that a unity unit joins after its first, alone (the first has
+             nothing before it there; generated sources are left to their
+             units)
   --prepare  make the generated code and write the ninja file, run nothing:
              prints the file and its phony target "<out dir>/all", for a
              caller that runs it beside other work in one job pool
@@ -48,20 +56,39 @@ def is_unity(path):
     return "/Unity/unity_" in path
 
 
-def sources_of(path):
-    """How many sources a unit compiles: a unity unit's includes, else one."""
-    if not is_unity(path):
-        return 1
+def unity_sources(path):
+    """The sources a unity unit includes, in its order."""
     try:
         with open(path) as f:
-            return max(1, len(UNITY_INCLUDE.findall(f.read())))
+            return UNITY_INCLUDE.findall(f.read())
     except OSError:
-        return 1
+        return []
+
+
+def sources_of(path):
+    """How many sources a unit compiles: a unity unit's includes, else one."""
+    return max(1, len(unity_sources(path))) if is_unity(path) else 1
 
 
 def shares_runs(member):
-    """Whether a unit goes into merged runs: (object path, source, sources)."""
-    return is_unity(member[1]) or member[0].startswith("bench/")
+    """Whether a unit goes into merged runs: (object path, source, sources);
+    a source checked alone never does."""
+    return (is_unity(member[1]) or member[0].startswith("bench/")) and not member[0].startswith("alone/")
+
+
+def absolute_deps(path, base):
+    """A depfile's paths made absolute: ccache writes them relative to the
+    compiler's directory (its base_dir), which ninja does not run in."""
+    try:
+        with open(path) as f:
+            target, _, rest = f.read().partition(": ")
+    except OSError:
+        return
+    paths = [p for p in re.split(r"(?<!\\)\s+", rest.replace("\\\n", " ")) if p]
+    paths = [p if p.startswith("/") else
+             os.path.normpath(os.path.join(base, p.replace("\\ ", " "))).replace(" ", "\\ ") for p in paths]
+    with open(path, "w") as f:
+        f.write(target + ": " + " ".join(paths) + "\n")
 
 
 def run_unit(job_path):
@@ -72,12 +99,16 @@ def run_unit(job_path):
     depfile = stamp + ".d"
 
     def compile_one(source, dep, extra=()):
-        return subprocess.run([*argv, source, "-fsyntax-only", "-MD", "-MT", stamp, "-MF", dep, *extra],
+        done = subprocess.run([*argv, source, "-fsyntax-only", "-MD", "-MT", stamp, "-MF", dep, *extra],
                               cwd=job["dir"], capture_output=True, text=True)
+        if done.returncode == 0:
+            absolute_deps(dep, job["dir"])
+        return done
 
     # A run of several stops at its first error: the units alone tell.
+    compiler = next((a for a in argv if not os.path.basename(a).startswith("ccache")), argv[0])
     limit = () if len(units) == 1 else (
-        ("-ferror-limit=1",) if "clang" in os.path.basename(argv[0]) else ("-fmax-errors=1",))
+        ("-ferror-limit=1",) if "clang" in os.path.basename(compiler) else ("-fmax-errors=1",))
     first = compile_one(job["source"], depfile, limit)
     if first.returncode == 0:
         sys.stderr.write(first.stderr)
@@ -119,6 +150,7 @@ def main():
     parser.add_argument("--load", type=float, default=0)
     parser.add_argument("--only", action="append", default=[])
     parser.add_argument("--merge", type=int, default=32)
+    parser.add_argument("--alone", action="store_true")
     parser.add_argument("--prepare", action="store_true")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -151,6 +183,22 @@ def main():
     out_dir = os.path.join(build, "syntax-check")
     os.makedirs(out_dir, exist_ok=True)
 
+    # The sources' own tree: a unity unit's sources below it, and not below
+    # the build dir, are the tree's own. And the tree's ccache, unless it was
+    # given a launcher of its own: ccache keeps a unit's passing result by its
+    # input, so a fresh tree checks again only what changed since.
+    cache = {}
+    with open(os.path.join(build, "CMakeCache.txt")) as f:
+        for line in f:
+            name, _, value = line.partition("=")
+            cache[name.split(":", 1)[0]] = value.strip()
+    top = cache.get("CMAKE_HOME_DIRECTORY", "")
+    ccache = cache.get("VORN_CCACHE", "")
+    launcher = [ccache] if os.path.isabs(ccache) and not cache.get("CMAKE_CXX_COMPILER_LAUNCHER") else []
+
+    def own(path):
+        return bool(top) and path.startswith(top + "/") and not path.startswith(build + "/")
+
     # Units in the order of their targets, grouped by directory and flags.
     groups = {}
     for unit in units:
@@ -161,12 +209,17 @@ def main():
         obj = argv[i + 1]
         del argv[i:i + 2]
         rel = os.path.relpath(os.path.join(unit["directory"], obj), build)
-        if args.only and not any(rel.startswith(p) for p in args.only):
-            continue
         source = unit["file"]
         argv = [a for a in argv if a != source and a != "-c"] + ["-c"]
         key = (unit["directory"], tuple(argv))
-        groups.setdefault(key, []).append((rel, source, sources_of(source)))
+        if not args.only or any(rel.startswith(p) for p in args.only):
+            groups.setdefault((key, False), []).append((rel, source, sources_of(source)))
+        if args.alone and is_unity(source):
+            # a group apart: between the unity units it would part their runs
+            for joined in unity_sources(source)[1:]:
+                if own(joined):
+                    groups.setdefault((key, True), []).append(
+                        ("alone/" + os.path.relpath(joined, top) + ".o", joined, 1))
     count = sum(len(g) for g in groups.values())
     if count == 0:
         sys.exit("syntax_check: no unit matched")
@@ -186,7 +239,7 @@ def main():
         "",
     ]
     stamps = []
-    for (directory, argv), members in groups.items():
+    for ((directory, argv), _), members in groups.items():
         runs, run, size = [], [], 0
         for member in members:
             # A target's unity units and the benchmarks keep their names
@@ -213,7 +266,7 @@ def main():
                     with open(source, "w") as f:
                         f.write(text)
             job = stamp + ".json"
-            body = json.dumps({"stamp": stamp, "dir": directory, "argv": list(argv), "source": source,
+            body = json.dumps({"stamp": stamp, "dir": directory, "argv": launcher + list(argv), "source": source,
                                "units": [m[1] for m in run]}, indent=0)
             if not os.path.exists(job) or open(job).read() != body:
                 with open(job, "w") as f:

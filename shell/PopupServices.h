@@ -57,6 +57,12 @@ class PopupServices {
   virtual ~PopupServices() = default;
   // UISystem_MessagePanel: opened with the text, and with isAutoClose when given.
   virtual void OpenMessagePanel(const std::string& /*text*/, std::optional<bool> /*isAutoClose*/) {}
+  // The same for the text of a string-table key: whoever tells messages
+  // apart (a refusal from a notice) reads the key, which no language changes.
+  virtual void OpenKeyedMessagePanel(std::string_view /*key*/, const std::string& text,
+                                     std::optional<bool> isAutoClose) {
+    OpenMessagePanel(text, isAutoClose);
+  }
   // Hides the panel when it exists and is shown.
   virtual void CloseMessagePanel() {}
   virtual void OpenDialog(eDialogWindow /*window*/, DialogSetup /*setup*/) {}

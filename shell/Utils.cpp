@@ -98,7 +98,7 @@ bool Utils::OpenErrorMsg(eNetResultType result_) {
   if (!m.handled) return false;
   MyDebug::LogError(m.logName);
   const std::string text = m.formatArgument ? Game(m.key, {*m.formatArgument}) : Game(m.key);
-  if (m.show) p.OpenMessagePanel(text, std::nullopt);
+  if (m.show) p.OpenKeyedMessagePanel(m.key, text, std::nullopt);
   return true;
 }
 
@@ -115,17 +115,17 @@ bool Utils::OpenHttpErrorCode(const HttpResult& r) {
 void Utils::OpenMsg(std::string_view strKey_, std::span<const runtime::FormatArg> args) {
   if (strKey_.empty()) return;
   MyDebug::Log("OpenMsg : " + std::string(strKey_), "#FF00FFFF");
-  Popups().OpenMessagePanel(Game(strKey_, args), std::nullopt);
+  Popups().OpenKeyedMessagePanel(strKey_, Game(strKey_, args), std::nullopt);
 }
 
 void Utils::OpenMsg(bool isAutoClose, std::string_view strKey_, std::span<const runtime::FormatArg> args) {
   if (strKey_.empty()) return;
-  Popups().OpenMessagePanel(Game(strKey_, args), isAutoClose);
+  Popups().OpenKeyedMessagePanel(strKey_, Game(strKey_, args), isAutoClose);
 }
 
 void Utils::OpenClientMsg(bool isAutoClose, std::string_view strKey_, std::span<const runtime::FormatArg> args) {
   if (strKey_.empty()) return;
-  Popups().OpenMessagePanel(Client(strKey_, args), isAutoClose);
+  Popups().OpenKeyedMessagePanel(strKey_, Client(strKey_, args), isAutoClose);
 }
 
 void Utils::CloseMsg() { Popups().CloseMessagePanel(); }

@@ -35,7 +35,7 @@ int32_t SystemInt(std::string_view key) {
 }
 
 void OpenLocalizedPanel(std::string_view key) {
-  Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString(key), std::nullopt);
+  Utils::Popups().OpenKeyedMessagePanel(key, TableManager::GetLocalizeString(key), std::nullopt);
 }
 
 }  // namespace familycreate

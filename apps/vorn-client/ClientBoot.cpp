@@ -74,8 +74,11 @@ class ConsolePopups final : public VORN::UIPopupServices {
  public:
   using UIPopupServices::UIPopupServices;
   void OpenMessagePanel(const std::string& text, std::optional<bool> isAutoClose) override {
+    OpenKeyedMessagePanel({}, text, isAutoClose);
+  }
+  void OpenKeyedMessagePanel(std::string_view key, const std::string& text, std::optional<bool> isAutoClose) override {
     Print("vorn: message: " + text);
-    if (g_player) g_player->OnMessage(text);
+    if (g_player) g_player->OnMessage(text, key);
     UIPopupServices::OpenMessagePanel(text, isAutoClose);
   }
   void OpenDialog(VORN::eDialogWindow window, VORN::DialogSetup setup) override {

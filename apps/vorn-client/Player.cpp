@@ -209,14 +209,14 @@ void Player::OnScene(const std::string& scene) {
   if (scene == "GAME_00_Init") Reach("logos", 0);
 }
 
-void Player::OnMessage(const std::string& text) {
+void Player::OnMessage(const std::string& text, std::string_view key) {
   lastShown_ = text;
   if (options_.expected && options_.expected(text)) return;
   // The bag's slot warning is a notice a drop may raise, not a refusal.
-  if (text == "ERRMSG_SHORTAGE_BAGSLOT") return;
-  // Every other message on this road reports a refusal or a fault, unless
-  // the day's presses wait for an answer the server may refuse.
-  if (text.find("ERR") == std::string::npos && text.find("Error") == std::string::npos) return;
+  if (key == "ERRMSG_SHORTAGE_BAGSLOT") return;
+  // Every other error message on this road reports a refusal or a fault,
+  // unless the day's presses wait for an answer the server may refuse.
+  if (key.find("ERR") == std::string_view::npos) return;
   if (day_ && day_->TakeRefusal(text)) return;
   Fail(text);
 }

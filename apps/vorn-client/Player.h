@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/HostStall.h"
@@ -65,7 +66,9 @@ class Player {
   // One look at the screens per frame; `now` in seconds since the start.
   void Step(double now);
   void OnScene(const std::string& scene);
-  void OnMessage(const std::string& text);
+  // A message shown, with the string-table key of its text when it has one:
+  // a key that names an error is a refusal or a fault, whatever its text.
+  void OnMessage(const std::string& text, std::string_view key);
   // A question on screen and the press of its OK (or only) button.
   void OnDialog(const std::string& contents, std::function<void()> pressOk);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "pawns/core/PawnServices.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cSystemValueTable.h"
 

@@ -92,7 +92,7 @@ constexpr KeyCode kBlockedOnGvg[] = {KeyCode::Semicolon, KeyCode::Comma, KeyCode
 
 // The system message panel with the localised text.
 void SystemMessage(std::string_view key) {
-  Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString(key, {}), std::nullopt);
+  Utils::Popups().OpenKeyedMessagePanel(key, TableManager::GetLocalizeString(key, {}), std::nullopt);
 }
 
 // The common dialog asking to use a soul crystal; OK uses one.

@@ -4,8 +4,9 @@
 # with its name, and so does one added after the tree was configured. Unity
 # units checked in one run whose names clash only there pass, named; a real
 # error among them still fails naming its file. A source that lacks an
-# include a unity batch-mate before it brings passes in the batch and fails
-# in a tree configured with the batches off, where each source is alone.
+# include a unity batch-mate before it brings passes in the batch, and fails
+# with --alone and in a tree configured with the batches off, where each
+# source is alone, through the tree's ccache as much as without it.
 set -u
 src="$1"
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
@@ -45,7 +46,7 @@ check_one && fail "a unity unit the compiler refuses passed"
 grep -qF "u2.cpp" "$work/out" || fail "the failing unity unit is not named"
 echo 'static int helper() { return 2; } int unity_two() { return helper(); }' >"$work/src/unity/u2.cpp"
 mkdir -p "$work/src/batch"
-echo 'struct Shown { int n = 3; };' >"$work/src/batch/shown.h"
+printf '#pragma once\nstruct Shown { int n = 3; };\n' >"$work/src/batch/shown.h"
 printf '#include "batch/shown.h"\nint batch_one() { return Shown{}.n; }\n' >"$work/src/batch/b1.cpp"
 echo 'int batch_two() { return Shown{}.n + 1; }' >"$work/src/batch/b2.cpp"
 cat >>"$work/src/CMakeLists.txt" <<'CMAKE'
@@ -56,6 +57,16 @@ target_include_directories(probe_batch PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 CMAKE
 cmake -S "$work/src" -B "$work/build" >"$work/out" 2>&1 || fail "configure with the batch"
 check || fail "the batch that hides the missing include failed"
+# --alone, as CI checks one tree: b2.cpp alone, within the same batches.
+check_alone() { python3 "$src/cmake/syntax_check.py" "$work/build" --jobs 2 --alone >"$work/out" 2>&1; }
+check_alone && fail "a source that lacks an include its batch brings passed --alone"
+grep -qF "b2.cpp" "$work/out" || fail "--alone: the source that lacks an include is not named"
+grep -qF "Shown" "$work/out" || fail "--alone: the missing name is not shown"
+grep -qF "b1.cpp" "$work/out" && fail "--alone: the first source of its batch is checked again alone"
+printf '#include "batch/shown.h"\nint batch_two() { return Shown{}.n + 1; }\n' >"$work/src/batch/b2.cpp"
+check_alone || fail "--alone: the source with its include still fails"
+grep -qF "syntax_check: 6 units" "$work/out" || fail "--alone: not the five units and the batch's second source"
+echo 'int batch_two() { return Shown{}.n + 1; }' >"$work/src/batch/b2.cpp"
 # The batches off: b2.cpp alone lacks the include b1.cpp brings it.
 cmake -S "$work/src" -B "$work/build" -DPROBE_UNITY=OFF >"$work/out" 2>&1 || fail "configure without the batches"
 check && fail "a source that lacks an include passed with the batches off"
@@ -63,4 +74,19 @@ grep -qF "b2.cpp" "$work/out" || fail "the source that lacks an include is not n
 grep -qF "Shown" "$work/out" || fail "the missing name is not shown"
 printf '#include "batch/shown.h"\nint batch_two() { return Shown{}.n + 1; }\n' >"$work/src/batch/b2.cpp"
 check || fail "the source with its include still fails alone"
+# Through the tree's ccache: a fresh check tree takes the passing units from
+# the cache, and ninja finds the next run up to date (the cache writes the
+# units' dependencies relative to the tree); a failure is never kept.
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_DIR="$work/ccache" CCACHE_BASEDIR="$work"
+  cmake -S "$work/src" -B "$work/build" -DVORN_CCACHE="$(command -v ccache)" >"$work/out" 2>&1 || fail "configure with ccache"
+  rm -rf "$work/build/syntax-check"
+  check || fail "a clean tree failed through ccache"
+  check || fail "a second run through ccache failed"
+  grep -qF "no work to do" "$work/out" || fail "a second run through ccache checked again"
+  echo 'int batch_two() { return Shown{}.n + 1; }' >"$work/src/batch/b2.cpp"
+  check && fail "a source that lacks an include passed through ccache"
+  check && fail "a failure was kept by ccache"
+  grep -qF "b2.cpp" "$work/out" || fail "through ccache: the source that lacks an include is not named"
+fi
 exit 0

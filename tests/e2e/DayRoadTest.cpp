@@ -282,7 +282,8 @@ TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
 }
 
 // A failed refine kept by a safe stone and a refusal on the shop's, the market's and the guild's stages: each message shown on its stage, each request
-// sent once, nothing that follows from a refused one sent, and the day through to its end.
+// sent once, nothing that follows from a refused one sent, and the day through to its end. The market's and the guild's refusals have texts of the
+// road's own, with nothing of their keys in them: a refusal is told by its key, whatever its language.
 TEST(e2e_play, TheDaysRefusalsShowTheirMessagesAndTheDayGoesOnToItsEnd) {
   const PlayedDay day = PlayDay("day-refusals");
   const vorn::e2e::RoadRun& run = day.run;
@@ -299,8 +300,8 @@ TEST(e2e_play, TheDaysRefusalsShowTheirMessagesAndTheDayGoesOnToItsEnd) {
   const Refused refused[] = {
       {"bag", "the sword's refine failed (UI_REIN_FAIL_STOP_TOP), kept at step 2 and worn", "ItemRefine"},
       {"cash shop", "the purchase refused (ERRMSG_NOT_ENOUGH_CURRENCY)", "ShopBuy"},
-      {"auction", "the purchase refused (ERRMSG_AUCTION_ALREADY_SOLD)", "AuctionPurchase"},
-      {"guild", "the join refused (ERRMSG_GUILD_CANT_JOIN_FULL)", "GuildJoin"},
+      {"auction", "the purchase refused (Someone bought it first)", "AuctionPurchase"},
+      {"guild", "the join refused (The guild has no room)", "GuildJoin"},
   };
   for (const Refused& r : refused) {
     const std::string line = StageLine(run, r.stage);

@@ -7,6 +7,7 @@
 #include "engine/NavMeshAgent.h"
 #include "engine/Navigation.h"
 #include "engine/SceneManager.h"
+#include "engine/Transform.h"
 #include "engine/content/SceneContent.h"
 #include "engine/Object.h"
 #include "engine/math/Ray.h"

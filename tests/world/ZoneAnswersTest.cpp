@@ -16,6 +16,7 @@
 #include "presentation/camera/CameraServices.h"
 #include "state/cMonsterPawnData.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillBasicTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "presentation/input/InputServices.h"

@@ -1,6 +1,7 @@
 #include "ui/tutorial/UITutorial_Quest_20_SummonBook.h"
 
 #include "engine/OpenShape.h"
+#include "tables/TutorialSaveType.h"
 #include "ui/tutorial/TutorialTemplates.h"
 
 namespace VORN {

@@ -246,7 +246,8 @@ void WorldManager::MoveWaypoint(int64_t waypointIndex, std::function<void()> cal
     if (!confirmed || !self) return;
     DataManager* dm = DataManager::inst();
     if (price > 0 && (!dm || dm->GetCurrencyCount(eNetCurrencyType::VIS) < price)) {
-      Utils::Popups().OpenMessagePanel(Localized("UI_POPUP_ENCHANT_VIS_LACK"), std::nullopt);
+      constexpr const char* kKey = "UI_POPUP_ENCHANT_VIS_LACK";
+      Utils::Popups().OpenKeyedMessagePanel(kKey, Localized(kKey), std::nullopt);
       return;
     }
     self->SendPkt_MovePortal(eNetPortalType::WAYPOINT, index, 0, eQuestState::QUEST_NONE, nullptr);

@@ -106,6 +106,8 @@ void PhotoZone::ChangeCameraOtherContents() {
   SetPriorities(0, 0);
 }
 
+void PhotoZone::SetPawn(CharacterPawn* pawn) { _pawn = pawn; }
+
 void PhotoZone::ReturnPawn() {
   CharacterPawn* pawn = _pawn.Get();
   if (!pawn) return;

@@ -38,7 +38,7 @@ class PhotoZone : public engine::Behaviour {
   void InActivePhotoZone();
   void ChangeCameraOtherContents();
   void SetStandingInitValue();
-  void SetPawn(CharacterPawn* pawn) { _pawn = pawn; }
+  void SetPawn(CharacterPawn* pawn);
   // Back to the current field's pawn pool, once.
   void ReturnPawn();
   void Show() { gameObject()->SetActive(true); }

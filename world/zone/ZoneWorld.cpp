@@ -38,7 +38,6 @@ namespace VORN {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 constexpr float kTeleportFxSeconds = 2.0f;
 constexpr const char* kRunMain = "UIPanel_RunMain";
 

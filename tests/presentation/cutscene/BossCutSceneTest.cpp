@@ -36,6 +36,7 @@
 #include "shell/CutsceneManager.h"
 #include "engine/SceneManager.h"
 #include "engine/TextAsset.h"
+#include "engine/Time.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cCharacterResourceTable.h"
 #include "tables/gen/cItemBasicTable.h"

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace VORN;
+using modeltest::ModelTest;
 using P = eNetGuildMemberPosition;
 
 class GuildConstants : public ModelTest {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "framework/UIButton.h"
 #include "messages/common/Records_generated.h"
 #include "state/NonItems.h"
 #include "state/cInventoryData.h"

@@ -33,6 +33,7 @@
 #include "ui/screens/party/UIPopup_PartyMain.h"
 #include "messages/c2s/Team_records.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cSkillAbilityTable.h"
 
 namespace hudtest {
 namespace {

@@ -114,8 +114,8 @@ engine::Routine UIEntry_Community::Start() {
     cBaronData& baron = dm->BaronData();
     const bool chase = baron.HasTarget() || baron.CurBaronState() != eNetBaronStateType::NONE;
     if (chase && dm->IsMyPawnsAnyFightMode().Value()) {
-      Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString("CHARACTER_DIE_EXP_IMPOSSIBILITY", {}),
-                                       std::nullopt);
+      constexpr const char* kKey = "CHARACTER_DIE_EXP_IMPOSSIBILITY";
+      Utils::Popups().OpenKeyedMessagePanel(kKey, TableManager::GetLocalizeString(kKey, {}), std::nullopt);
       return;
     }
     OpenNamed("UIPopup_DiePenaltyRestore");

@@ -68,7 +68,7 @@ bool IsSavingModeOpen() {
 }
 
 void ShowSystemMessage(const char* key) {
-  Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString(key, {}), std::nullopt);
+  Utils::Popups().OpenKeyedMessagePanel(key, TableManager::GetLocalizeString(key, {}), std::nullopt);
 }
 
 }  // namespace

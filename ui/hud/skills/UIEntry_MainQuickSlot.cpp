@@ -535,7 +535,8 @@ void UISlot_MainQuickSlotItem::OnPointerUp(float y) {
   const quickslot::SwipeOutcome out = quickslot::DecideSwipe(dy, _isAutoUse, sameBuff);
   if (out.cancelScrollDrag && _quickSlotEntry) _quickSlotEntry->CancelScrollDrag();
   if (out.sameBuffRefused) {
-    Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString("ERRMSG_QUICKSLOT_SAME_BUFF", {}), std::nullopt);
+    constexpr const char* kKey = "ERRMSG_QUICKSLOT_SAME_BUFF";
+    Utils::Popups().OpenKeyedMessagePanel(kKey, TableManager::GetLocalizeString(kKey, {}), std::nullopt);
     return;
   }
   _isAutoUse = out.isAutoUse;

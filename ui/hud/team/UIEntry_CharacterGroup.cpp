@@ -310,7 +310,8 @@ void UISlot_MyTeamCharacterSlot::OnClickSelect() {
   if (!dm || !_myPawnData) return;
   if (_myPawnData->Hp() < 1) {
     auto refuse = [] {
-      Utils::Popups().OpenMessagePanel(LocalText("ERRMSG_NOT_HERO_CHANGE"), std::nullopt);
+      constexpr const char* kKey = "ERRMSG_NOT_HERO_CHANGE";
+      Utils::Popups().OpenKeyedMessagePanel(kKey, LocalText(kKey), std::nullopt);
     };
     if (dm->curMapAreaType() == eNetAreaType::INSTANCE_GVG) {
       refuse();

@@ -66,7 +66,8 @@ void UIPopup_HeroDetailInfo::Awake() {
 void UIPopup_HeroDetailInfo::OnClickCostume() {
   auto* dm = DataManager::inst();
   if (dm && dm->IsCurPvEWorld()) {
-    Utils::Popups().OpenMessagePanel(ck::Loc("ERRMSG_DUNGEON_PLAY_NOT_FUNCTION"), std::nullopt);
+    constexpr const char* kKey = "ERRMSG_DUNGEON_PLAY_NOT_FUNCTION";
+    Utils::Popups().OpenKeyedMessagePanel(kKey, ck::Loc(kKey), std::nullopt);
     return;
   }
   if (!_charData) return;

@@ -22,7 +22,7 @@
 namespace VORN {
 
 void items::PanelMessage(std::string_view key) {
-  Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString(key, {}), std::nullopt);
+  Utils::Popups().OpenKeyedMessagePanel(key, TableManager::GetLocalizeString(key, {}), std::nullopt);
 }
 
 namespace {

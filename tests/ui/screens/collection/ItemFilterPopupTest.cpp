@@ -6,6 +6,7 @@
 #include "engine/ui/UITestDriver.h"
 #include "messages/c2s/Collection_records.h"
 #include "messages/common/ItemRecords_records.h"
+#include "tables/gen/cCollectionBasicTable.h"
 #include "ui/framework/UISmallWidgets.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
 #include "ui/screens/collection/UIPopup_CollectionBookItemFilter.h"

@@ -9,6 +9,7 @@
 #include "messages/c2s/BattlePass_records.h"
 #include "messages/common/EventRecords_records.h"
 #include "state/models/cBattlePass.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/screens/event/UIPopup_BattlePass.h"
 #include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
 

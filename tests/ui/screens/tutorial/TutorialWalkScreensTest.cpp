@@ -24,6 +24,7 @@
 #include "tests/ui/screens/character/growth/GrowthBed.h"
 #include "tests/ui/screens/items/refine/RaiseBed.h"
 #include "tests/ui/screens/tutorial/TutorialDriver.h"
+#include "ui/tutorial/TutorialSteps.h"
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/ArenaLobbyPages.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"

@@ -10,6 +10,7 @@
 #include "messages/c2s/ItemRefine_records.h"
 #include "messages/c2wb/Player_records.h"
 #include "state/cInventoryData.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tests/ui/screens/items/refine/RaiseBed.h"
 #include "tests/ui/screens/support/TutorialRecord.h"
 #include "tests/ui/screens/tutorial/TutorialDriver.h"

@@ -131,7 +131,8 @@ void UIEntry_AccountInfo::Awake() {
     });
   if (_btnModFamilyName)
     _btnModFamilyName->onClick().AddListener([] {
-      Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString("ERRMSG_DUNGEON_NOT_OPEN_MENU"), std::nullopt);
+      constexpr const char* kKey = "ERRMSG_DUNGEON_NOT_OPEN_MENU";
+      Utils::Popups().OpenKeyedMessagePanel(kKey, TableManager::GetLocalizeString(kKey), std::nullopt);
     });
   if (_btnModFamilyDesc)
     _btnModFamilyDesc->onClick().AddListener([self] {

@@ -43,7 +43,7 @@ int16_t AddPoints(int16_t using_, int32_t delta) {
 }
 
 void OpenPanelMessage(const char* key) {
-  Utils::Popups().OpenMessagePanel(TableManager::GetLocalizeString(key), std::nullopt);
+  Utils::Popups().OpenKeyedMessagePanel(key, TableManager::GetLocalizeString(key), std::nullopt);
 }
 
 }  // namespace
