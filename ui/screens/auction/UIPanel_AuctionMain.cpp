@@ -40,6 +40,7 @@
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
 #include "ui/screens/shop/ShopWidgets.h"
+#include "world/manager/WorldManager.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "ui/framework/UITabSet.h"
 
@@ -328,6 +329,7 @@ void UIPanel_AuctionMain::Open(engine::AnyArgs args_) {
     model->SendPkt_SellItemList(true, [self](bool waiting) {
       if (self && self->_imgAlarmNotice) self->_imgAlarmNotice->gameObject()->SetActive(waiting);
     });
+  if (WorldManager* world = WorldManager::inst()) world->LeaderMoveStop();
   shopui::Label(_txtTaxInfo.Get(), TableManager::GetLocalizeString("UI_AUCTION_FEE_INFO", {auction_main::SystemInt("AUCTION_FEE")}));
   if (_imgAlarmNotice) _imgAlarmNotice->gameObject()->SetActive(false);
   int at = 0;
