@@ -376,6 +376,8 @@ void UIPanel_AuctionMain::UpdateUI(bool isClick, eAuctionType clickTapType, int6
     bar->gameObject()->SetActive(clickTapType == eAuctionType::BUY);
   switch (clickTapType) {
     case eAuctionType::SELLHISTORY:
+      // A press on the tab already shown keeps the pages loaded.
+      if (history && history->gameObject()->activeSelf()) break;
       if (buy) buy->Hide();
       if (sell) sell->Hide();
       if (history) {
