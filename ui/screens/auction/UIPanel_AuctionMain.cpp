@@ -558,16 +558,15 @@ void UIPanel_AuctionMain::RefreshSellList() {
 
 void UIPanel_AuctionMain::SendPkt_TransactionItemList(int32_t requestPage, std::function<void(const HistoryReply&)> callBackFunc) {
   NetworkManager::inst().SendHttp_AuctionHistory(
-      static_cast<uint16_t>(requestPage), [callBackFunc = std::move(callBackFunc)](const std::optional<HistoryReply>& reply) {
+      static_cast<uint16_t>(requestPage),
+      [requestPage, callBackFunc = std::move(callBackFunc)](const std::optional<HistoryReply>& reply) {
         if (!reply) return;
         MyDebug::LogNet(runtime::Format("SendPkt_TransactionItemList // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
         if (reply->ResultType != eNetResultType::SUCCESS) {
           Utils::OpenErrorMsg(reply->ResultType);
+          // The retry asks the failed page again, so the pages shown stay.
           if (reply->ResultType == eNetResultType::FAIL_DB)
-            OpenAuctionListErrorDialog([] {
-              auto* panel = UIManager::GetWindow<UIPanel_AuctionMain>();
-              if (panel && panel->_transactionHistoryList) panel->_transactionHistoryList->Setup(std::nullopt);
-            });
+            OpenAuctionListErrorDialog([requestPage, callBackFunc] { SendPkt_TransactionItemList(requestPage, callBackFunc); });
           return;
         }
         if (callBackFunc) callBackFunc(*reply);
