@@ -24,7 +24,6 @@
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cItemData.h"
-#include "state/models/RankRequestStatus.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cPeerageData.h"
 #include "tables/TableManager.h"
@@ -133,9 +132,6 @@ void RankGuildMark(Arvelin::UIImage* icon, Arvelin::UIImage* background, int32_t
   RankGuildPart(icon, iconIdx, iconColor);
   RankGuildPart(background, bgIdx, bgColor);
 }
-
-// The status of the battle-power ranking's last failed request (0: no answer).
-int32_t RankFailureStatus(bool own) { return rank_requests::LastFailure(own); }
 
 }  // namespace
 
@@ -349,14 +345,7 @@ void UIPanel_RankMain::Open(engine::AnyArgs args_) {
   SetCategory(eRankCategory::FAMILY_BATTLE_POWER);
 }
 
-void UIPanel_RankMain::NoticeFailure(int32_t status) {
-  if (_noticed == _switch) return;
-  _noticed = _switch;
-  Utils::OpenHttpErrorCode({status, false, eWebServerType::WEB});
-}
-
 void UIPanel_RankMain::SetCategory(eRankCategory category) {
-  ++_switch;
   switch (category) {
     case eRankCategory::FAMILY_BATTLE_POWER: SetFamilyBattlePower(); return;
     case eRankCategory::PVP: SetPvp(); return;
@@ -379,7 +368,6 @@ void UIPanel_RankMain::SetFamilyBattlePower() {
         if (!self) return;
         if (!item) {
           RankShow(self->_tfMyBpInfo.Get(), false);
-          self->NoticeFailure(RankFailureStatus(true));
           return;
         }
         if (self->_myBpItem)
@@ -390,7 +378,6 @@ void UIPanel_RankMain::SetFamilyBattlePower() {
         if (!self) return;
         if (!list) {
           RankShow(self->_tfBpScrollInfo.Get(), false);
-          self->NoticeFailure(RankFailureStatus(false));
           return;
         }
         std::vector<UILoopScrollRect::Row> rows;
@@ -438,7 +425,6 @@ void UIPanel_RankMain::SetPeerage() {
     DataManager* data = DataManager::inst();
     if (!data || result.Protocol.IsNull()) {
       RankShow(self->_tfScrollInfo.Get(), false);
-      self->NoticeFailure(result.ErrorCode);
       return;
     }
     RankShow(self->_tfScrollInfo.Get(), true);
@@ -451,7 +437,6 @@ void UIPanel_RankMain::SetPeerage() {
     if (!self) return;
     if (result.Protocol.IsNull()) {
       RankShow(self->_tfMyInfo.Get(), false);
-      self->NoticeFailure(result.ErrorCode);
       return;
     }
     RankShow(self->_tfMyInfo.Get(), true);

@@ -125,11 +125,6 @@ class UIPanel_RankMain : public UIPanel_Active {
   void SetPeerage();
   void SetFamilyBattlePower();
   void SetPvp();
-  // A failed request hides its section and says so once per switch.
-  void NoticeFailure(int32_t status);
-
-  int32_t _switch = 0;
-  int32_t _noticed = -1;
 };
 
 class UISlot_SeasonReward : public Arvelin::UISlot {

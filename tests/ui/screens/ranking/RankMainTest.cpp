@@ -25,8 +25,8 @@
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
-#include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/ranking/UIPanel_RankMain.h"
+#include "ui/screens/arena/ArenaRankWidgets.h"
 
 namespace screentest {
 namespace {
@@ -225,7 +225,7 @@ TEST_F(ui_screens_ranking, TheChangeMarkFollowsTheSignAndTheNewcomer) {
   EXPECT_EQ(ranking_ui::MedalOf(0), nullptr);
 }
 
-TEST_F(ui_screens_ranking, AFailedListHidesItsSectionAndSaysSo) {
+TEST_F(ui_screens_ranking, AFailedListHidesItsSectionAndSaysNothing) {
   C2WB::sNetRecv_RankingMyBattlePowerT mine;
   mine.Rank = 2;
   // The first opening asks twice (the open and the toggle's first start), each tried three times.
@@ -238,10 +238,10 @@ TEST_F(ui_screens_ranking, AFailedListHidesItsSectionAndSaysSo) {
   SettleThroughTries();
   EXPECT_TRUE(Shown(w->_tfMyBpInfo.Get()));
   EXPECT_FALSE(Shown(w->_tfBpScrollInfo.Get()));
-  EXPECT_EQ(Strip(), "ERRMSG_WEB_ERROR[500]") << "not an empty ranking";
+  EXPECT_EQ(Strip(), "") << "the hidden section is all the player sees";
 }
 
-TEST_F(ui_screens_ranking, AFailedPeerageListHidesItsSectionAndSaysSo) {
+TEST_F(ui_screens_ranking, AFailedPeerageListHidesItsSectionAndSaysNothing) {
   Season("2026-03-01", "2026-03-31");
   ScriptBattlePower();
   C2WB::sNetRecv_RankingMyPeerageT mine;
@@ -256,7 +256,7 @@ TEST_F(ui_screens_ranking, AFailedPeerageListHidesItsSectionAndSaysSo) {
   EXPECT_TRUE(Shown(w->_tfMyInfo.Get()));
   EXPECT_EQ(Text(w->_txtMyRank.Get()), "7");
   EXPECT_FALSE(Shown(w->_tfScrollInfo.Get()));
-  EXPECT_EQ(Strip(), "ERRMSG_WEB_ERROR[503]");
+  EXPECT_EQ(Strip(), "");
 }
 
 TEST_F(ui_screens_ranking, OutsideThePeerageSeasonTheTextShowsTwiceAndNothingIsSent) {
