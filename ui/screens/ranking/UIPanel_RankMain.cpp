@@ -44,7 +44,6 @@
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UITemplates.h"
-#include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/framework/UITabSet.h"
 
@@ -53,6 +52,7 @@ namespace VORN {
 namespace rank_main_types {
 VORN_REGISTER_TYPE(UIPanel_RankMain)
 VORN_REGISTER_TYPE(UISlot_PeerageRank)
+VORN_REGISTER_TYPE(UIEntry_PvpRankList)
 VORN_REGISTER_TYPE(UIPopup_PeerageReward)
 VORN_REGISTER_TYPE(UISlot_SeasonReward)
 }  // namespace rank_main_types
@@ -300,12 +300,16 @@ void UIPanel_RankMain::DeclareFields(engine::WidgetFields<UIPanel_RankMain>& f) 
   f.Field("_tfBpScrollInfo", &P::_tfBpScrollInfo);
   LoopListField(f, "_tfBpScrollInfo/_familyBpLoopScroll", &P::_familyBpLoopScroll,
                 {"UISlot_PeerageRank", {kRankRowWidth, 500.0f}});
-  f.Field("_pvpRankList", &P::_pvpRankList,
-          std::function<UIPvPRankingList*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) {
-                return BuildLoopList<UIPvPRankingList>(t, path, {"UISlot_PvPRankingListItem", {600.0f, 400.0f}});
-              }));
+  f.Field("_pvpRankList", &P::_pvpRankList);
 }
+
+void UIEntry_PvpRankList::DeclareFields(engine::WidgetFields<UIEntry_PvpRankList>& f) {
+  using E = UIEntry_PvpRankList;
+  LoopListField(f, "_loopScroll", &E::_loopScroll, {"UISlot_PeerageRank", {kRankRowWidth, 500.0f}});
+  f.Field("_myRank", &E::_myRank);
+}
+
+void UIEntry_PvpRankList::Setup(const engine::AnyArgs&) {}
 
 engine::Routine UIPanel_RankMain::Start() {
   co_await UIPanel_Active::Start();
@@ -395,7 +399,7 @@ void UIPanel_RankMain::SetPvp() {
   RankShow(_tfMyBpInfo.Get(), false);
   RankShow(_tfBpScrollInfo.Get(), false);
   RankShow(_pvpRankList.Get(), true);
-  if (_pvpRankList) _pvpRankList->Setup();
+  if (_pvpRankList) _pvpRankList->Setup(std::nullopt);
 }
 
 void UIPanel_RankMain::SetPeerage() {

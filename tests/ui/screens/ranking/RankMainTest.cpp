@@ -3,6 +3,8 @@
 // change marks, medals, guilds and escaped names, the peerage category in
 // and out of its season, a failed request's notice, and the peerage rewards
 // popup with its pages.
+#include <chrono>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +28,6 @@
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/ranking/UIPanel_RankMain.h"
-#include "ui/screens/arena/ArenaRankWidgets.h"
 
 namespace screentest {
 namespace {
@@ -200,6 +201,26 @@ TEST_F(ui_screens_ranking, OpeningShowsTheBattlePowerRankingWithItsMarks) {
   Settle();
   EXPECT_EQ(web().Requests("RankingMyBattlePower"), mine + 1);
   EXPECT_EQ(web().Requests("RankingBattlePowerList"), list + 1);
+}
+
+// The arena tab shows its entry alone and asks the arena server nothing.
+TEST_F(ui_screens_ranking, TheArenaTabShowsItsEntryAndAsksNothing) {
+  Advance(1.0f);  // past the arena ranking's refresh throttle, which starts at 0
+  ScriptBattlePower();
+  auto* w = OpenFromTheMenu();
+  ASSERT_NE(w, nullptr);
+  Settle();
+  ASSERT_TRUE(PressDirect(w->_tglPvpRank.Get()));
+  Settle();
+  GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_TRUE(w->_tglPvpRank->isOn());
+  EXPECT_TRUE(Shown(w->_pvpRankList.Get()));
+  const engine::Component* others[] = {w->_tfMyInfo.Get(), w->_tfScrollInfo.Get(), w->_tfMyBpInfo.Get(),
+                                       w->_tfBpScrollInfo.Get()};
+  for (size_t i = 0; i < std::size(others); ++i) EXPECT_FALSE(Shown(others[i])) << i;
+  EXPECT_TRUE(Rows<UISlot_PeerageRank>(w->_pvpRankList->_loopScroll.Get()).empty());
+  // An arena ranking request would have started the model's refresh wait.
+  EXPECT_EQ(dm->ArenaData().RefreshTotalRankTime, 0.0f) << "the arena ranking is not asked";
 }
 
 TEST_F(ui_screens_ranking, TheChangeMarkFollowsTheSignAndTheNewcomer) {
