@@ -72,13 +72,18 @@ VORN_OPEN_SHAPE(UIPopup_BaronTraceInfo,
 void UIPopup_BaronTraceInfo::Open(engine::AnyArgs args_) {
   UIPopup_Common_Cost::Open(args_);
   eNetAreaPkType kind = eNetAreaPkType::NONE;
-  if (args_ && args_->size() > 3) (*args_)[3].TryGet(kind);
+  const bool zoned = args_ && args_->size() > 3 && (*args_)[3].TryGet(kind);
+  const uint64_t opening = ++_openCount;
+  // The cost popup's own arguments alone name no zone: none is shown.
+  if (!zoned) {
+    if (_txtZoneType) _txtZoneType->SetText("");
+    if (_imgIcon) _imgIcon->SetEnabled(false);
+    return;
+  }
   const outlaw::ZoneLook look = outlaw::ZoneOf(kind);
   if (_txtZoneType) _txtZoneType->SetText(TM::GetLocalizeString(look.key));
-  const uint64_t opening = ++_openCount;
   if (!_imgIcon) return;
-  _imgIcon->SetEnabled(!look.sprite.empty());
-  if (look.sprite.empty()) return;
+  _imgIcon->SetEnabled(true);
   engine::Ref<UIPopup_BaronTraceInfo> self(this);
   UIManagerSprites::LoadSprite("UIAtlas_Common_HUD", std::string(look.sprite), [self, opening](engine::Sprite* sprite) {
     if (self && sprite && self->_openCount == opening && self->_imgIcon) self->_imgIcon->SetSprite(sprite);
