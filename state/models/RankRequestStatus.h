@@ -1,6 +1,5 @@
 #pragma once
-// What the battle-power ranking's last request that came back without data
-// answered, for the screen's notice: its HTTP status, 0 when no answer came.
+// How the ranking models answer their web requests.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -9,11 +8,8 @@
 
 namespace VORN::rank_requests {
 
-int32_t LastFailure(bool own);
-void SetLastFailure(bool own, int32_t status);
-
 // The ranking models answer a failed exchange too, with no record: the
-// screen then hides the section and says so rather than waiting on it.
+// screen then hides the section rather than waiting on it.
 // (onAction, onFail), both the one handler.
 inline std::pair<NetPacket::BaseHttpClient::OnResult, NetPacket::BaseHttpClient::OnResult> AnswerBothWays(
     NetPacket::BaseHttpClient::OnResult handler) {

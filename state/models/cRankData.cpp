@@ -1,6 +1,5 @@
 #include "state/models/cRankData.h"
 
-#include <array>
 
 #include "engine/Time.h"
 #include "messages/c2wb/Ranking_records.h"
@@ -24,17 +23,7 @@ cFamilyBattlePowerRank* RankingBattlePower() {
   return dm ? &dm->RankData().FAMILY_BATTLE_POWER_RANK : nullptr;
 }
 
-std::array<int32_t, 2>& RankFailures() {
-  static std::array<int32_t, 2> failures{};
-  return failures;
-}
-
 }  // namespace
-
-namespace rank_requests {
-int32_t LastFailure(bool own) { return RankFailures()[own ? 0 : 1]; }
-void SetLastFailure(bool own, int32_t status) { RankFailures()[own ? 0 : 1] = status; }
-}  // namespace rank_requests
 
 bool cBaseRank::IsPastMyRequestDelay() const { return engine::Time::realtimeSinceStartup() > _preMyRequestStartupTime; }
 
@@ -62,7 +51,6 @@ void cFamilyBattlePowerRank::RequestMyItem(std::function<void(const ItemPtr&)> d
         auto* rank = RankingBattlePower();
         const auto reply = result.Get<C2WB::sNetRecv_RankingMyBattlePowerT>();
         // An unreadable reply keeps the entry held.
-        if (!reply) rank_requests::SetLastFailure(true, result.ErrorCode);
         if (!rank || !reply) {
           if (done) done(nullptr);
           return;
@@ -90,7 +78,6 @@ void cFamilyBattlePowerRank::RequestItemList(std::function<void(const ItemList*)
       [done = std::move(done)](const NetPacket::BaseHttpClient::PPResult& result) {
         auto* rank = RankingBattlePower();
         const auto reply = result.Get<C2WB::sNetRecv_RankingBattlePowerListT>();
-        if (!reply) rank_requests::SetLastFailure(false, result.ErrorCode);
         if (!rank || !reply) {
           if (done) done(nullptr);
           return;

@@ -17,6 +17,9 @@
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
 #include "apps/vorn-client/MarketPresses.h"
+#include "apps/vorn-client/PressPhases.h"
+#include "pawns/core/BasePawn.h"
+#include "rx/Disposable.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
@@ -120,6 +123,69 @@ TEST(e2e_auction, TheMarketListsABagStackThroughTheGameServerAndShowsTheTradeHis
   EXPECT_EQ(historyPage, 0);
   for (const auto& e : run.peerEntries)
     if (e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.server << " " << e.request << ": " << e.outcome;
+}
+
+// Opening the market stops the leader walking on the field: the player's
+// press on the field menu's market button while the team is on its way.
+// The world's idle rule walks an interrupted leg on afterwards, so the stop
+// is watched as it happens: the automatic move ends with the leader idle.
+struct MarketOverAWalk : vorn::e2e::RoadPhases {
+  bool walking = false, stopped = false, endedBeforePress = false;
+  rx::Disposable watch;
+  bool Step(double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    ZoneWorld* zone = WorldManager::curZoneWorld();
+    BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+    WorldManager* world = WorldManager::inst();
+    switch (phase) {
+      case 0:
+        waited = "the field";
+        if (!vorn::client::FieldSettled() || !hud || !hud->IsShow() || !leader || !world) return false;
+        if (!hud->IsOpenDropMenu()) {
+          Tapped(hud->MenuButton(Menu::DropMenuOpen), now);
+          return false;
+        }
+        if (TooSoon(now, nullptr)) return false;
+        world->SetupAutoMoveDestination(DataManager::inst()->curMapIndex(), leader->transform()->position(),
+                                        DataManager::inst()->curMapIndex(),
+                                        leader->transform()->position() + engine::Vector3{30, 0, 30},
+                                        WorldManager::AUTO_MOVE_TYPE::QUEST_HUNT, 1.0f, false);
+        Next(now);
+        return false;
+      case 1:
+        waited = "the walk";
+        if (!leader || !world || !leader->IsMoveState()) return Stalled(now, 10);
+        walking = world->IsAutoMoveTrigger() == WorldManager::AUTO_MOVE_TYPE::QUEST_HUNT;
+        if (!watch)
+          watch = world->AutoMoveTrigger().Subscribe([this](const WorldManager::AUTO_MOVE_TYPE& kind) {
+            if (kind != WorldManager::AUTO_MOVE_TYPE::None) return;
+            ZoneWorld* z = WorldManager::curZoneWorld();
+            BasePawn* l = z ? z->GetLeaderPawn() : nullptr;
+            if (phase < 2) endedBeforePress = true;
+            stopped = stopped || (l && !l->IsMoveState());
+          });
+        if (Tapped(hud ? hud->MenuButton(Menu::AuctionMain) : nullptr, now)) Next(now);
+        return false;
+      case 2:
+        waited = "the market";
+        if (!UIManager::HasOpenWindow<UIPanel_AuctionMain>()) return Stalled(now, 10);
+        watch.Dispose();
+        return true;
+      default: return true;
+    }
+  }
+};
+
+TEST(e2e_auction, OpeningTheMarketStopsTheLeadersWalk) {
+  MarketOverAWalk road;
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "auction", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 120);
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && road.phase == 2)
+      << run.failure << failure << "\nphase " << road.phase << " waited " << road.waited << "\n" << run.log;
+  EXPECT_TRUE(road.walking) << "the team set off before the press";
+  EXPECT_FALSE(road.endedBeforePress) << "the walk was still under way at the press";
+  EXPECT_TRUE(road.stopped) << "the market's opening ends the walk with the leader idle";
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST(e2e_field, TheOutlawScreensChasesJumpToTheTargetsWaypointAndWalkOnToIt) {
   EXPECT_EQ(road.historyPopup, "UIPOPUP_BARON_CHASE") << "the text the road's strings leave as its key";
   EXPECT_EQ(road.historyZone, "UIPOPUP_ZONE_FREE_PK") << "the zone the server named";
   EXPECT_EQ(road.levelPopup, "UIPOPUP_BARON_CHASE");
-  EXPECT_EQ(road.levelZone, "UIPOPUP_ZONE_UNKNOWN") << "the level trace names no zone";
+  EXPECT_EQ(road.levelZone, "UIPOPUP_ZONE_SAFE") << "the zone the player stands in, a town";
   EXPECT_EQ(road.traceCount, 1) << "the history chase is booked once it moved";
 
   // What the game server heard of the chases, in order, and what each asked.

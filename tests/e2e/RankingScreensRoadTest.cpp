@@ -54,6 +54,7 @@ struct RankingRoad : vorn::e2e::RoadPhases {
   std::vector<std::string> names, changes;
   std::string myRank, myPower, strip;
   bool listHidden = false;
+  double hiddenAt = -1;
 
   bool OpenFromTheMenu(double now) {
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
@@ -80,11 +81,14 @@ struct RankingRoad : vorn::e2e::RoadPhases {
         return false;
       case 1:
         if (refused) {
-          waited = "the failed list's notice";
+          waited = "the failed list's section hidden beside the own rank";
+          if (!w || Live(w->_tfBpScrollInfo.Get()) || LabelText(w->_myBpItem->_txtRank.Get()) != "2") return false;
+          // A message would come with the hiding: a second lets it show.
+          if (hiddenAt < 0) hiddenAt = now;
+          if (now < hiddenAt + 1) return false;
           auto* panel = UIManager::GetWindow<UISystem_MessagePanel>();
-          if (!w || !panel || panel->LastText().empty()) return false;
-          strip = panel->LastText();
-          listHidden = !Live(w->_tfBpScrollInfo.Get());
+          strip = panel ? panel->LastText() : std::string();
+          listHidden = true;
           myRank = LabelText(w->_myBpItem->_txtRank.Get());
           return true;
         }
@@ -161,7 +165,7 @@ TEST(e2e_field, TheRankingComesFromTheWebServerOverHttpsAndIsHeldForThirtySecond
   EXPECT_EQ(lists, RankRequests(run, "RankingBattlePowerList", 0, inf));
 }
 
-TEST(e2e_field, AFailedRankingListHidesItsSectionSaysSoAndLogsNoToken) {
+TEST(e2e_field, AFailedRankingListHidesItsSectionAloneAndLogsNoToken) {
   RankingRoad road;
   road.refused = true;
   road.waited = "the field";
@@ -170,7 +174,7 @@ TEST(e2e_field, AFailedRankingListHidesItsSectionSaysSoAndLogsNoToken) {
       "ranking-refused", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
   ASSERT_TRUE(run.failure.empty() && failure.empty())
       << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
-  EXPECT_NE(road.strip.find("ERRMSG_WEB_ERROR"), std::string::npos) << road.strip;
+  EXPECT_EQ(road.strip, "") << "no message beside the hidden section";
   EXPECT_TRUE(road.listHidden) << "not an empty ranking";
   EXPECT_EQ(road.myRank, "2") << "the own rank still shows";
   EXPECT_NE(run.log.find("RankingBattlePowerList"), std::string::npos) << "the failure is logged";

@@ -74,20 +74,9 @@ void UIPopup_PvPSkip::Awake() {
   arena_ui::OnClick(_closeBtn.Get(), [self] {
     if (self) self->Back(std::nullopt);
   });
+  // A result after the wait gave up stays with the model, unshown.
   _result = EventManager::OnEventAsObservable(eEventType::ARENA_RECV_RESULT).Subscribe([self](const auto&) {
-    if (!self) return;
-    if (self->IsShow()) {
-      self->ShowPvPBattleResult();
-      return;
-    }
-    // The result came after the wait gave up: shown once, over the lobby.
-    if (!self->_resultLate) return;
-    self->_resultLate = false;
-    if (UIManager::HasOpenWindow<UIPanel_PvPLobby>()) {
-      UIManager::OpenWindow<UIPopup_PvPSkip>(engine::AnyList{engine::Any(true)});
-    } else {
-      Utils::OpenMsg("ERRMSG_ARENA_NOT_GET_RESULT");
-    }
+    if (self && self->IsShow()) self->ShowPvPBattleResult();
   });
   CallBackAction = [self] {
     if (self) self->PvpRankUpCallBack();
@@ -100,11 +89,8 @@ void UIPopup_PvPSkip::OnDestroy() {
   Arvelin::UIPopup::OnDestroy();
 }
 
-VORN_OPEN_SHAPE(UIPopup_PvPSkip, Opt<bool>)
+VORN_OPEN_SHAPE(UIPopup_PvPSkip, Args<>)
 void UIPopup_PvPSkip::Open(engine::AnyArgs args_) {
-  // Reopened for a late result: straight to its page.
-  bool late = false;
-  const bool reopened = args_ && !args_->empty() && (*args_)[0].TryGet(late) && late;
   Arvelin::UIPopup::Open(std::move(args_));
   if (_damageContributionBtn) _damageContributionBtn->SetInteractable(false);
   arena_ui::ShowPart(_waitMsgUI.Get(), true);
@@ -116,11 +102,6 @@ void UIPopup_PvPSkip::Open(engine::AnyArgs args_) {
   for (auto& mark : _roundResultisWin) arena_ui::ShowPart(mark.Get(), false);
   for (auto& icon : _uiItemList) arena_ui::ShowPart(icon.Get(), false);
   _disposable.Dispose();
-  if (reopened) {
-    ShowPvPBattleResult();
-    return;
-  }
-  _resultLate = false;
   engine::Ref<UIPopup_PvPSkip> self(this);
   _disposable = rx::AddTo(rx::Timer(kResultTimeoutSeconds).Subscribe([self](int64_t) {
     if (self) self->OnResultTimeout();
@@ -132,7 +113,6 @@ void UIPopup_PvPSkip::OnResultTimeout() {
   const cArenaData* arena = arena_ui::Model();
   if (arena && arena->IsRecvResult) return;
   Utils::OpenMsg("ERRMSG_ARENA_NOT_GET_RESULT");
-  _resultLate = true;
   UIManager::CloseWindow<UIPopup_PvPSkip>(false);
 }
 

@@ -72,8 +72,6 @@ class UIPopup_PvPSkip : public Arvelin::UIPopup {
 
   rx::Disposable _disposable;
   rx::Disposable _result;
-  // A result pushed after the time-out is still shown, once.
-  bool _resultLate = false;
 };
 
 }  // namespace VORN

@@ -40,6 +40,7 @@
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
 #include "ui/screens/collection/UIPopup_ItemSearch.h"
 #include "ui/screens/shop/ShopWidgets.h"
+#include "world/manager/WorldManager.h"
 #include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "ui/framework/UITabSet.h"
 
@@ -332,6 +333,7 @@ void UIPanel_AuctionMain::Open(engine::AnyArgs args_) {
     model->SendPkt_SellItemList(true, [self](bool waiting) {
       if (self && self->_imgAlarmNotice) self->_imgAlarmNotice->gameObject()->SetActive(waiting);
     });
+  if (WorldManager* world = WorldManager::inst()) world->LeaderMoveStop();
   shopui::Label(_txtTaxInfo.Get(), TableManager::GetLocalizeString("UI_AUCTION_FEE_INFO", {auction_main::SystemInt("AUCTION_FEE")}));
   if (_imgAlarmNotice) _imgAlarmNotice->gameObject()->SetActive(false);
   int at = 0;
@@ -378,6 +380,8 @@ void UIPanel_AuctionMain::UpdateUI(bool isClick, eAuctionType clickTapType, int6
     bar->gameObject()->SetActive(clickTapType == eAuctionType::BUY);
   switch (clickTapType) {
     case eAuctionType::SELLHISTORY:
+      // A press on the tab already shown keeps the pages loaded.
+      if (history && history->gameObject()->activeSelf()) break;
       if (buy) buy->Hide();
       if (sell) sell->Hide();
       if (history) {
@@ -565,16 +569,15 @@ void UIPanel_AuctionMain::SendPkt_TransactionItemList(int32_t requestPage, std::
                                                       std::function<void()> onNoPage) {
   NetworkManager::inst().SendHttp_AuctionHistory(
       static_cast<uint16_t>(requestPage),
-      [callBackFunc = std::move(callBackFunc), onNoPage](const std::optional<HistoryReply>& reply) {
+      [requestPage, callBackFunc = std::move(callBackFunc), onNoPage](const std::optional<HistoryReply>& reply) {
         if (!reply) return auction_main::NoPage(onNoPage);
         MyDebug::LogNet(runtime::Format("SendPkt_TransactionItemList // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
         if (reply->ResultType != eNetResultType::SUCCESS) {
           Utils::OpenErrorMsg(reply->ResultType);
+          // The retry asks the failed page again, so the pages shown stay.
           if (reply->ResultType == eNetResultType::FAIL_DB)
-            OpenAuctionListErrorDialog([] {
-              auto* panel = UIManager::GetWindow<UIPanel_AuctionMain>();
-              if (panel && panel->_transactionHistoryList) panel->_transactionHistoryList->Setup(std::nullopt);
-            });
+            OpenAuctionListErrorDialog(
+                [requestPage, callBackFunc, onNoPage] { SendPkt_TransactionItemList(requestPage, callBackFunc, onNoPage); });
           return auction_main::NoPage(onNoPage);
         }
         if (callBackFunc) callBackFunc(*reply);

@@ -10,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/Extensions.h"
-#include "framework/MyDebug.h"
 #include "runtime/DateTime.h"
 #include "runtime/Format.h"
 #include "shell/EventManager.h"
@@ -88,16 +87,6 @@ int64_t DeathSecondsLeft(const NetPacket::sNetDiePenaltyInfoT& entry) {
                       runtime::DateTime::UnixEpochTicks / runtime::TimeSpan::TicksPerSecond;
   // Both are seconds since 1970 well inside 64 bits.
   return entry.ExperioedTime - now;
-}
-
-// The popup's summary key runs two keys together; the description alone is
-// used where the strings have it.
-std::string DeathSummaryKey() {
-  static constexpr const char* kDescription = "CHARACTER_DIE_EXP_RECOVER_DESCRIPT";
-  static constexpr const char* kJoined = "CHARACTER_DIE_EXP_RECOVER_DESCRIPTCHARACTER_DIE_EXP_RECOVER_TIME_0";
-  if (detail::Row(TM::stringTable(), std::string(kDescription))) return kDescription;
-  MyDebug::Log(std::string("UIPopup_DiePenaltyRestore : no string ") + kDescription + "; " + kJoined + " is used");
-  return kJoined;
 }
 
 }  // namespace
@@ -266,7 +255,7 @@ void UIPopup_DiePenaltyRestore::Setup() {
   if (!dm) return;
   cPenaltyData& penalties = dm->PenaltyData();
   const std::vector<Entry> entries = penalties.PenaltyInfos();
-  DeathLabel(_txtInfo.Get(), TM::GetLocalizeString(DeathSummaryKey(), {static_cast<int64_t>(entries.size())}));
+  DeathLabel(_txtInfo.Get(), TM::GetLocalizeString("CHARACTER_DIE_EXP_RECOVER_DESCRIPTCHARACTER_DIE_EXP_RECOVER_TIME_0", {static_cast<int64_t>(entries.size())}));
   DeathLabel(_txtFreeCount.Get(), TM::GetLocalizeString("CHARACTER_DIE_EXP_RECOVER_BTN_FREE",
                                                       {penalties.GetFreeTicketCount(), penalties.FreeTicketResetCnt()}));
   engine::Ref<UIPopup_DiePenaltyRestore> self(this);

@@ -71,9 +71,8 @@ ChaseCost ChaseCostOf(int32_t freeChases, uint8_t usedToday, int64_t currency, i
   return cost;
 }
 
-ZoneLook ZoneOf(std::optional<eNetAreaPkType> kind) {
-  if (!kind) return {"UIPOPUP_ZONE_UNKNOWN", ""};
-  switch (*kind) {
+ZoneLook ZoneOf(eNetAreaPkType kind) {
+  switch (kind) {
     case eNetAreaPkType::FREE_PK: return {"UIPOPUP_ZONE_FREE_PK", "SPR_Icon_Zone_Battle"};
     case eNetAreaPkType::PK: return {"UIPOPUP_ZONE_PK", "SPR_Icon_Zone_Neutrality"};
     case eNetAreaPkType::FREE_PK_ALL: return {"UIPOPUP_ZONE_FREE_PK_ALL", "SPR_Icon_Zone_Baron"};

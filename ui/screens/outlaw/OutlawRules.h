@@ -63,13 +63,12 @@ struct ChaseCost {
 };
 ChaseCost ChaseCostOf(int32_t freeChases, uint8_t usedToday, int64_t currency, int32_t paidValue);
 
-// The zone kind a chase leads into: its text key and its icon's sprite.
-// None (the destination's kind is not known) has no icon.
+// The zone kind a chase popup shows: its text key and its icon's sprite.
 struct ZoneLook {
   std::string_view key;
   std::string_view sprite;
 };
-ZoneLook ZoneOf(std::optional<eNetAreaPkType> kind);
+ZoneLook ZoneOf(eNetAreaPkType kind);
 
 // The four parts of a guild mark value, split in unsigned arithmetic.
 struct GuildMarkParts {

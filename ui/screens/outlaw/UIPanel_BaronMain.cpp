@@ -424,21 +424,11 @@ void UIPanel_BaronMain::ShowRankTab() {
     SendPkt_BaronMyRanking([self, current](const C2WB::sNetRecv_MyBaronRankingT& reply) {
       if (current()) self->MyRankDataSetup(reply.Rank);
     });
-  // A failed request tells the player so instead of looking like an empty ranking.
-  auto showNotice = [self, current] {
-    if (current()) BaronShow(self->_txtRankListNotice.Get(), true);
-  };
-  SendPkt_BaronRankList(
-      [self, current, showNotice](const RankList& list) {
-        if (!current()) return;
-        if (list.empty()) {
-          showNotice();
-          return;
-        }
-        BaronShow(self->_txtRankListNotice.Get(), false);
-        self->_rankList->InitItemSetupArguments(list);
-      },
-      showNotice);
+  SendPkt_BaronRankList([self, current](const RankList& list) {
+    if (!current()) return;
+    BaronShow(self->_txtRankListNotice.Get(), list.empty());
+    if (!list.empty()) self->_rankList->InitItemSetupArguments(list);
+  });
 }
 
 void UIPanel_BaronMain::MyRankDataSetup(uint32_t rank) {
@@ -534,38 +524,29 @@ void UIPanel_BaronMain::SendPkt_BaronLevelTrace(
       });
 }
 
-void UIPanel_BaronMain::SendPkt_BaronRankList(std::function<void(const RankList&)> callBackFunc,
-                                              std::function<void()> onFail) {
+void UIPanel_BaronMain::SendPkt_BaronRankList(std::function<void(const RankList&)> callBackFunc) {
   MyDebug::LogNet("SendPkt_BaronRankList");
   NetworkManager::inst().SendHttp_BaronRankList(
-      [callBackFunc = std::move(callBackFunc), onFail](const std::optional<C2WB::sNetRecv_BaronRankingListT>& reply) {
+      [callBackFunc = std::move(callBackFunc)](const std::optional<C2WB::sNetRecv_BaronRankingListT>& reply) {
         if (!reply) {
           MyDebug::LogError("SendPkt_BaronRankList : the reply does not read");
-          if (onFail) onFail();
           return;
         }
         const auto& items = reply->List.Items();
         if (callBackFunc) callBackFunc(RankList(items.begin(), items.end()));
-      },
-      [onFail](const auto&) {
-        if (onFail) onFail();
       });
 }
 
 void UIPanel_BaronMain::SendPkt_BaronMyRanking(
-    std::function<void(const C2WB::sNetRecv_MyBaronRankingT&)> callBackFunc, std::function<void()> onFail) {
+    std::function<void(const C2WB::sNetRecv_MyBaronRankingT&)> callBackFunc) {
   MyDebug::LogNet("SendPkt_BaronMyRanking");
   NetworkManager::inst().SendHttp_BaronMyRanking(
-      [callBackFunc = std::move(callBackFunc), onFail](const std::optional<C2WB::sNetRecv_MyBaronRankingT>& reply) {
+      [callBackFunc = std::move(callBackFunc)](const std::optional<C2WB::sNetRecv_MyBaronRankingT>& reply) {
         if (!reply) {
           MyDebug::LogError("SendPkt_BaronMyRanking : the reply does not read");
-          if (onFail) onFail();
           return;
         }
         if (callBackFunc) callBackFunc(*reply);
-      },
-      [onFail](const auto&) {
-        if (onFail) onFail();
       });
 }
 

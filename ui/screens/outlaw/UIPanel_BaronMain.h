@@ -151,11 +151,9 @@ class UIPanel_BaronMain : public UIPanel_Active {
   void SendPkt_BaronLevelList(std::function<void(const LevelList&)> callBackFunc);
   void SendPkt_BaronLevelTrace(const NetPacket::sNetBaronLevelInfoT& userData,
                                std::function<void(std::shared_ptr<NetPacket::sNetBaronLevelTargetTraceInfoT>)> callBackFunc);
-  // The web lists: `onFail` runs when the exchange failed (status, transport
-  // or a body that does not read).
-  void SendPkt_BaronRankList(std::function<void(const RankList&)> callBackFunc, std::function<void()> onFail = {});
-  void SendPkt_BaronMyRanking(std::function<void(const NetPacket::C2WB::sNetRecv_MyBaronRankingT&)> callBackFunc,
-                              std::function<void()> onFail = {});
+  // The web lists: a failed exchange calls nothing back.
+  void SendPkt_BaronRankList(std::function<void(const RankList&)> callBackFunc);
+  void SendPkt_BaronMyRanking(std::function<void(const NetPacket::C2WB::sNetRecv_MyBaronRankingT&)> callBackFunc);
 
   int64_t RecvBaronListTime() const { return _recvbaronListTime; }
   const LevelList& LevelDatas() const { return _levelDatas; }

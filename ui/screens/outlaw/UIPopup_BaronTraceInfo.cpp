@@ -71,15 +71,19 @@ VORN_OPEN_SHAPE(UIPopup_BaronTraceInfo,
                 OneOf<Args<std::shared_ptr<SetupArgs>, Opt<std::string, std::string>>, Args<std::shared_ptr<SetupArgs>, std::string, std::string, eNetAreaPkType>>)
 void UIPopup_BaronTraceInfo::Open(engine::AnyArgs args_) {
   UIPopup_Common_Cost::Open(args_);
-  std::optional<eNetAreaPkType> zone;
   eNetAreaPkType kind = eNetAreaPkType::NONE;
-  if (args_ && args_->size() > 3 && (*args_)[3].TryGet(kind)) zone = kind;
-  const outlaw::ZoneLook look = outlaw::ZoneOf(zone);
-  if (_txtZoneType) _txtZoneType->SetText(TM::GetLocalizeString(look.key));
+  const bool zoned = args_ && args_->size() > 3 && (*args_)[3].TryGet(kind);
   const uint64_t opening = ++_openCount;
+  // The cost popup's own arguments alone name no zone: none is shown.
+  if (!zoned) {
+    if (_txtZoneType) _txtZoneType->SetText("");
+    if (_imgIcon) _imgIcon->SetEnabled(false);
+    return;
+  }
+  const outlaw::ZoneLook look = outlaw::ZoneOf(kind);
+  if (_txtZoneType) _txtZoneType->SetText(TM::GetLocalizeString(look.key));
   if (!_imgIcon) return;
-  _imgIcon->SetEnabled(!look.sprite.empty());
-  if (look.sprite.empty()) return;
+  _imgIcon->SetEnabled(true);
   engine::Ref<UIPopup_BaronTraceInfo> self(this);
   UIManagerSprites::LoadSprite("UIAtlas_Common_HUD", std::string(look.sprite), [self, opening](engine::Sprite* sprite) {
     if (self && sprite && self->_openCount == opening && self->_imgIcon) self->_imgIcon->SetSprite(sprite);
@@ -104,10 +108,9 @@ std::shared_ptr<UIPopup_Common_Cost::SetupArgs> ChaseCostArgs(const std::string&
   return args;
 }
 
-void OpenTraceInfo(std::shared_ptr<UIPopup_Common_Cost::SetupArgs> args, std::optional<eNetAreaPkType> zone) {
+void OpenTraceInfo(std::shared_ptr<UIPopup_Common_Cost::SetupArgs> args, eNetAreaPkType zone) {
   engine::AnyList list{engine::Any(std::move(args)), engine::Any(TM::GetLocalizeString("UIPOPUP_BARON_CANCEL")),
-                       engine::Any(TM::GetLocalizeString("UIPOPUP_BARON_MOVE"))};
-  if (zone) list.emplace_back(*zone);
+                       engine::Any(TM::GetLocalizeString("UIPOPUP_BARON_MOVE")), engine::Any(zone)};
   UIManager::OpenWindow<UIPopup_BaronTraceInfo>(std::move(list));
 }
 
@@ -203,9 +206,8 @@ void UISlot_BaronTraceItem::OnClickChase() {
                               data->TargetUserUid, data->TargetUserUid);
       });
     });
-    // The level trace's reply names no zone: the player's own zone would
-    // be a guess, so the destination's kind reads as not known.
-    outlaw::OpenTraceInfo(std::move(args), std::nullopt);
+    DataManager* dm = DataManager::inst();
+    outlaw::OpenTraceInfo(std::move(args), dm ? dm->curPKType() : eNetAreaPkType::NONE);
   });
 }
 

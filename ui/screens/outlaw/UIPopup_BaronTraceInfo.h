@@ -49,8 +49,8 @@ namespace outlaw {
 // left and the price once none is left.
 std::shared_ptr<UIPopup_Common_Cost::SetupArgs> ChaseCostArgs(const std::string& familyName,
                                                               std::function<void(bool)> onAnswer);
-// Opens the confirmation with the zone kind, when known.
-void OpenTraceInfo(std::shared_ptr<UIPopup_Common_Cost::SetupArgs> args, std::optional<eNetAreaPkType> zone);
+// Opens the confirmation showing the zone kind `zone`.
+void OpenTraceInfo(std::shared_ptr<UIPopup_Common_Cost::SetupArgs> args, eNetAreaPkType zone);
 
 // Carries the team to the waypoint of `mapIndex` nearest the target and, once
 // the portal move succeeded, books the chase and walks on to the target.

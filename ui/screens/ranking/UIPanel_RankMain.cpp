@@ -24,7 +24,6 @@
 #include "shell/Utils.h"
 #include "state/DataManager.h"
 #include "state/cItemData.h"
-#include "state/models/RankRequestStatus.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cPeerageData.h"
 #include "tables/TableManager.h"
@@ -45,7 +44,6 @@
 #include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UITemplates.h"
-#include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/dungeon/DungeonTemplates.h"
 #include "ui/framework/UITabSet.h"
 
@@ -54,6 +52,7 @@ namespace VORN {
 namespace rank_main_types {
 VORN_REGISTER_TYPE(UIPanel_RankMain)
 VORN_REGISTER_TYPE(UISlot_PeerageRank)
+VORN_REGISTER_TYPE(UIEntry_PvpRankList)
 VORN_REGISTER_TYPE(UIPopup_PeerageReward)
 VORN_REGISTER_TYPE(UISlot_SeasonReward)
 }  // namespace rank_main_types
@@ -133,9 +132,6 @@ void RankGuildMark(Arvelin::UIImage* icon, Arvelin::UIImage* background, int32_t
   RankGuildPart(icon, iconIdx, iconColor);
   RankGuildPart(background, bgIdx, bgColor);
 }
-
-// The status of the battle-power ranking's last failed request (0: no answer).
-int32_t RankFailureStatus(bool own) { return rank_requests::LastFailure(own); }
 
 }  // namespace
 
@@ -304,12 +300,16 @@ void UIPanel_RankMain::DeclareFields(engine::WidgetFields<UIPanel_RankMain>& f) 
   f.Field("_tfBpScrollInfo", &P::_tfBpScrollInfo);
   LoopListField(f, "_tfBpScrollInfo/_familyBpLoopScroll", &P::_familyBpLoopScroll,
                 {"UISlot_PeerageRank", {kRankRowWidth, 500.0f}});
-  f.Field("_pvpRankList", &P::_pvpRankList,
-          std::function<UIPvPRankingList*(engine::TemplateContext&, const std::string&)>(
-              [](engine::TemplateContext& t, const std::string& path) {
-                return BuildLoopList<UIPvPRankingList>(t, path, {"UISlot_PvPRankingListItem", {600.0f, 400.0f}});
-              }));
+  f.Field("_pvpRankList", &P::_pvpRankList);
 }
+
+void UIEntry_PvpRankList::DeclareFields(engine::WidgetFields<UIEntry_PvpRankList>& f) {
+  using E = UIEntry_PvpRankList;
+  LoopListField(f, "_loopScroll", &E::_loopScroll, {"UISlot_PeerageRank", {kRankRowWidth, 500.0f}});
+  f.Field("_myRank", &E::_myRank);
+}
+
+void UIEntry_PvpRankList::Setup(const engine::AnyArgs&) {}
 
 engine::Routine UIPanel_RankMain::Start() {
   co_await UIPanel_Active::Start();
@@ -349,14 +349,7 @@ void UIPanel_RankMain::Open(engine::AnyArgs args_) {
   SetCategory(eRankCategory::FAMILY_BATTLE_POWER);
 }
 
-void UIPanel_RankMain::NoticeFailure(int32_t status) {
-  if (_noticed == _switch) return;
-  _noticed = _switch;
-  Utils::OpenHttpErrorCode({status, false, eWebServerType::WEB});
-}
-
 void UIPanel_RankMain::SetCategory(eRankCategory category) {
-  ++_switch;
   switch (category) {
     case eRankCategory::FAMILY_BATTLE_POWER: SetFamilyBattlePower(); return;
     case eRankCategory::PVP: SetPvp(); return;
@@ -379,7 +372,6 @@ void UIPanel_RankMain::SetFamilyBattlePower() {
         if (!self) return;
         if (!item) {
           RankShow(self->_tfMyBpInfo.Get(), false);
-          self->NoticeFailure(RankFailureStatus(true));
           return;
         }
         if (self->_myBpItem)
@@ -390,7 +382,6 @@ void UIPanel_RankMain::SetFamilyBattlePower() {
         if (!self) return;
         if (!list) {
           RankShow(self->_tfBpScrollInfo.Get(), false);
-          self->NoticeFailure(RankFailureStatus(false));
           return;
         }
         std::vector<UILoopScrollRect::Row> rows;
@@ -408,7 +399,7 @@ void UIPanel_RankMain::SetPvp() {
   RankShow(_tfMyBpInfo.Get(), false);
   RankShow(_tfBpScrollInfo.Get(), false);
   RankShow(_pvpRankList.Get(), true);
-  if (_pvpRankList) _pvpRankList->Setup();
+  if (_pvpRankList) _pvpRankList->Setup(std::nullopt);
 }
 
 void UIPanel_RankMain::SetPeerage() {
@@ -438,7 +429,6 @@ void UIPanel_RankMain::SetPeerage() {
     DataManager* data = DataManager::inst();
     if (!data || result.Protocol.IsNull()) {
       RankShow(self->_tfScrollInfo.Get(), false);
-      self->NoticeFailure(result.ErrorCode);
       return;
     }
     RankShow(self->_tfScrollInfo.Get(), true);
@@ -451,7 +441,6 @@ void UIPanel_RankMain::SetPeerage() {
     if (!self) return;
     if (result.Protocol.IsNull()) {
       RankShow(self->_tfMyInfo.Get(), false);
-      self->NoticeFailure(result.ErrorCode);
       return;
     }
     RankShow(self->_tfMyInfo.Get(), true);

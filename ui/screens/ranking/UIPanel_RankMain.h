@@ -28,7 +28,6 @@ class WidgetFields;
 namespace VORN {
 
 class UILoopScrollRect;
-class UIPvPRankingList;
 class UISlot_ItemIcon;
 
 using eRankCategory = cRankData::eRankCategory;
@@ -79,6 +78,18 @@ class UISlot_PeerageRank : public Arvelin::UISlot {
   void ShowGuild(int32_t mark, const std::string& escapedName);
 };
 
+// The arena category's entry: a list and an own row that nothing fills.
+class UIEntry_PvpRankList : public Arvelin::UIEntry {
+  VORN_ENGINE_TYPE(UIEntry_PvpRankList, Arvelin::UIEntry)
+
+ public:
+  static void DeclareFields(engine::WidgetFields<UIEntry_PvpRankList>& f);
+  void Setup(const engine::AnyArgs& args_) override;
+
+  engine::Ref<UILoopScrollRect> _loopScroll;
+  engine::Ref<UISlot_PeerageRank> _myRank;
+};
+
 class UIPanel_RankMain : public UIPanel_Active {
   VORN_ENGINE_TYPE(UIPanel_RankMain, UIPanel_Active)
 
@@ -116,7 +127,7 @@ class UIPanel_RankMain : public UIPanel_Active {
   engine::Ref<UILoopScrollRect> _loopScroll;
   engine::Ref<UILoopScrollRect> _familyBpLoopScroll;
   engine::Ref<UISlot_PeerageRank> _myBpItem;
-  engine::Ref<UIPvPRankingList> _pvpRankList;
+  engine::Ref<UIEntry_PvpRankList> _pvpRankList;
 
  protected:
   engine::Routine Start() override;
@@ -125,11 +136,6 @@ class UIPanel_RankMain : public UIPanel_Active {
   void SetPeerage();
   void SetFamilyBattlePower();
   void SetPvp();
-  // A failed request hides its section and says so once per switch.
-  void NoticeFailure(int32_t status);
-
-  int32_t _switch = 0;
-  int32_t _noticed = -1;
 };
 
 class UISlot_SeasonReward : public Arvelin::UISlot {

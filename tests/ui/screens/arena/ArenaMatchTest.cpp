@@ -343,23 +343,15 @@ TEST_F(ui_screens_arena_match, ResultTimeOutAndTheLateResult) {
   EXPECT_EQ(Strip(), "ERRMSG_ARENA_NOT_GET_RESULT");
   EXPECT_FALSE(IsOpen<UIPopup_PvPSkip>());
 
+  const size_t said = UISystem_MessagePanel::ShownHistory().size();
   auto lost = Result({false, false});
   lost.IsWin = false;
   net().Push(uint16_t(Recv::NtfyArenaBattleResult), lost);
   Tick(3);
-  ASSERT_TRUE(IsOpen<UIPopup_PvPSkip>()) << "the late result is shown";
-  auto* skip = UIManager::GetWindow<UIPopup_PvPSkip>();
-  EXPECT_TRUE(Shown(skip->_resultUI.Get()));
-  EXPECT_TRUE(Shown(skip->_loseText.Get()));
-  EXPECT_TRUE(Shown(skip->_roundResultisWin[1].Get()));
-  EXPECT_FALSE(Shown(skip->_roundResultisWin[2].Get()));
-  Advance(11.0f);
-  EXPECT_TRUE(IsOpen<UIPopup_PvPSkip>()) << "a shown result has no time-out";
-  UIManager::CloseWindow<UIPopup_PvPSkip>(false);
-  Tick(2);
-  net().Push(uint16_t(Recv::NtfyArenaBattleResult), lost);
-  Tick(3);
-  EXPECT_FALSE(IsOpen<UIPopup_PvPSkip>()) << "only once";
+  EXPECT_FALSE(IsOpen<UIPopup_PvPSkip>()) << "the late result is not shown";
+  EXPECT_EQ(UISystem_MessagePanel::ShownHistory().size(), said) << "nor told again";
+  EXPECT_TRUE(Model().IsRecvResult) << "the model keeps it";
+  EXPECT_FALSE(Model().BattleResult.IsWin);
 }
 
 // A matching answer without a readable message is shown as the lobby entry

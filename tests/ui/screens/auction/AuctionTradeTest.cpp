@@ -1252,6 +1252,52 @@ TEST_F(ui_screens_auction_history, PagesComeAsTheListIsPulledUntilTheServersTota
   for (size_t i = 1; i < records.size(); ++i) EXPECT_GE(records[i - 1].tradeUnixTime, records[i].tradeUnixTime);
 }
 
+// A press on the history tab already shown reloads nothing.
+TEST_F(ui_screens_auction_history, TheTabPressedAgainKeepsThePagesShown) {
+  Answer("/AuctionHistory", HistoryPage(45, 0, 20));
+  auto* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(WaitRequests("/AuctionHistory", 1));
+  Tick(3);
+  auto& records = dm->AuctionData().TransactionDatas();
+  ASSERT_EQ(records.size(), 20u);
+  ASSERT_TRUE(PressDirect(panel->_tglSellHistory.Get()));
+  Tick(3);
+  SettleHttps();
+  EXPECT_TRUE(panel->_tglSellHistory->isOn());
+  EXPECT_EQ(Requests("/AuctionHistory"), 1u) << "the tab shown is not loaded again";
+  EXPECT_EQ(records.size(), 20u);
+  EXPECT_EQ(history->CurPage(), 1);
+}
+
+// A later page that fails is asked again by the dialog's retry, and the
+// pages already shown stay.
+TEST_F(ui_screens_auction_history, TheRetryAsksTheFailedPageAgain) {
+  Answer("/AuctionHistory", HistoryPage(45, 0, 20));
+  auto* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(WaitRequests("/AuctionHistory", 1));
+  Tick(3);
+  C2AU::sNetRecv_AuctionHistoryT failed;
+  failed.ResultType = eNetResultType::FAIL_DB;
+  Answer("/AuctionHistory", failed);
+  ScrollToEnd(history->_transactionItems.Get());
+  ASSERT_TRUE(WaitRequests("/AuctionHistory", 2));
+  Tick(3);
+  ASSERT_NE(Dialog(), nullptr);
+  Answer("/AuctionHistory", HistoryPage(45, 20, 20));
+  ASSERT_TRUE(PressDialog(2)) << "retry";
+  ASSERT_TRUE(WaitRequests("/AuctionHistory", 3));
+  Advance(0.5f);
+  Tick(3);
+  const auto sent = Sent<C2AU::sNetSend_AuctionHistoryT>("/AuctionHistory");
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1]->PageNo, 1);
+  EXPECT_EQ(sent[2]->PageNo, 1) << "the failed page again";
+  EXPECT_EQ(dm->AuctionData().TransactionDatas().size(), 40u) << "the first page kept, the second added";
+  EXPECT_EQ(history->CurPage(), 2);
+}
+
 TEST_F(ui_screens_auction_history, ARowShowsTheKindTheProceedsTheUnitPriceAndTheAge) {
   EchoStrings({"UI_AUCTION_TRANS_HISTORY_DAY", "UI_AUCTION_TRANS_HISTORY_HOUR", "UI_AUCTION_TRANS_HISTORY_MINUTE"}, 1);
   EchoStrings({"UI_AUCTION_TRANS_STACK", "UI_AUCTION_TRANS_HISTORY_SALE", "UI_AUCTION_TRANS_HISTORY_BUY"}, 0);

@@ -53,7 +53,9 @@ class ui_screens_death_penalty : public ScreenBed {
     EchoStrings({"CHARACTER_DIE_EXP_RECOVER_LESS", "CHARACTER_DIE_EXP_STATE_BARON", "CHARACTER_DIE_EXP_STATE_NORMAL",
                  "NAME_H101", "NAME_H102", "UI_CHARACTER_DIE_POPUP_EXP_DESC_0"},
                 0);
-    EchoStrings({"CHARACTER_DIE_EXP_RECOVER", "CHARACTER_DIE_EXP_RECOVER_DESCRIPT", "UI_CHARACTER_DIE_POPUP_EXP_DESC_1"}, 1);
+    EchoStrings({"CHARACTER_DIE_EXP_RECOVER", "CHARACTER_DIE_EXP_RECOVER_DESCRIPT", "UI_CHARACTER_DIE_POPUP_EXP_DESC_1",
+                 "CHARACTER_DIE_EXP_RECOVER_DESCRIPTCHARACTER_DIE_EXP_RECOVER_TIME_0"},
+                1);
     EchoStrings({"CHARACTER_DIE_EXP_RECOVER_TIME_0", "CHARACTER_DIE_EXP_RECOVER_TIME_1", "CHARACTER_DIE_EXP_RECOVER_BTN_FREE"}, 2);
     state.Hero(kKnight, 101, 10, 500).Hero(kMage, 102, 10, 500).Apply();
   }
@@ -117,7 +119,8 @@ TEST_F(ui_screens_death_penalty, TheListShowsEachPenaltyAndItsTimeLeft) {
   PushPenalties();
   auto* w = OpenFromTheStrip();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(Text(w->_txtInfo.Get()), "CHARACTER_DIE_EXP_RECOVER_DESCRIPT[2]");
+  EXPECT_EQ(Text(w->_txtInfo.Get()), "CHARACTER_DIE_EXP_RECOVER_DESCRIPTCHARACTER_DIE_EXP_RECOVER_TIME_0[2]")
+      << "the summary's own key, not the description beside it";
   EXPECT_EQ(Text(w->_txtFreeCount.Get()), "CHARACTER_DIE_EXP_RECOVER_BTN_FREE[2|2]");
   EXPECT_FALSE(Shown(w->_btnBuy.Get()));
   EXPECT_FALSE(Shown(w->_btnFree.Get()));
@@ -209,7 +212,7 @@ TEST_F(ui_screens_death_penalty, RecoveryAsksWhenTheExperienceWouldNotFit) {
   ASSERT_TRUE(PressDirect(w->_btnBuy.Get()));
   Recover(reply, eNetResultType::SUCCESS, 1, 600, false);
   EXPECT_EQ(dm->GetHaveCharacterData(kKnight)->Exp(), 1100);
-  EXPECT_EQ(Text(w->_txtInfo.Get()), "CHARACTER_DIE_EXP_RECOVER_DESCRIPT[1]");
+  EXPECT_EQ(Text(w->_txtInfo.Get()), "CHARACTER_DIE_EXP_RECOVER_DESCRIPTCHARACTER_DIE_EXP_RECOVER_TIME_0[1]");
   EXPECT_FALSE(Shown(w->_btnBuy.Get())) << "hidden until the next selection";
   slots = Slots(w);
   ASSERT_EQ(slots.size(), 1u);

@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include "messages/c2s/FieldEntry_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/Outlaw_records.h"
@@ -102,15 +103,14 @@ TEST(screens_outlaw_rules, AChaseIsFreeWhileFreeChasesAreLeft) {
 
 TEST(screens_outlaw_rules, ZoneKindsNameTheirTextAndIcon) {
   const struct {
-    std::optional<eNetAreaPkType> kind;
+    eNetAreaPkType kind;
     const char* key;
     const char* sprite;
   } cases[] = {{eNetAreaPkType::FREE_PK, "UIPOPUP_ZONE_FREE_PK", "SPR_Icon_Zone_Battle"},
                {eNetAreaPkType::PK, "UIPOPUP_ZONE_PK", "SPR_Icon_Zone_Neutrality"},
                {eNetAreaPkType::FREE_PK_ALL, "UIPOPUP_ZONE_FREE_PK_ALL", "SPR_Icon_Zone_Baron"},
                {eNetAreaPkType::SAFE, "UIPOPUP_ZONE_SAFE", "SPR_Icon_Zone_Peace"},
-               {eNetAreaPkType::NONE, "UIPOPUP_ZONE_SAFE", "SPR_Icon_Zone_Peace"},
-               {std::nullopt, "UIPOPUP_ZONE_UNKNOWN", ""}};
+               {eNetAreaPkType::NONE, "UIPOPUP_ZONE_SAFE", "SPR_Icon_Zone_Peace"}};
   for (const auto& c : cases) {
     const auto look = outlaw::ZoneOf(c.kind);
     EXPECT_EQ(look.key, c.key);
@@ -358,7 +358,7 @@ TEST_F(screens_outlaw, TheRankingShowsTheServersOrderAndTheOwnRowOnlyInASeason) 
   EXPECT_FALSE(Shown(w->_txtRankListNotice.Get()));
 
   // Out of season the own row hides and only the list is asked; a failed
-  // list shows its notice rather than an empty ranking.
+  // list leaves the ranking empty, without its notice.
   clocks.SetUtc(runtime::DateTime(2026, 2, 15, 12, 0, 0));
   // Each try of the three fails, two seconds apart.
   for (int i = 0; i < NetPacket::BaseHttpClient::MAX_TRY_COUNT; ++i) web().Fail("BaronRankingList", 500);
@@ -374,7 +374,7 @@ TEST_F(screens_outlaw, TheRankingShowsTheServersOrderAndTheOwnRowOnlyInASeason) 
   EXPECT_EQ(web().Requests("BaronRankingList"), 1u + NetPacket::BaseHttpClient::MAX_TRY_COUNT);
   EXPECT_FALSE(Shown(w->_objMyRankInfo.Get()));
   EXPECT_TRUE(Rows<UISlot_BaronRankItem>(w->_rankList.Get()).empty());
-  EXPECT_TRUE(Shown(w->_txtRankListNotice.Get()));
+  EXPECT_FALSE(Shown(w->_txtRankListNotice.Get()));
 }
 
 // The history chase: info, confirmation with price and zone, trace, move,
@@ -557,6 +557,11 @@ TEST_F(screens_outlaw, AChaseToAMapWithoutWaypointsOrANonPlaceGoesNowhere) {
 }
 
 TEST_F(screens_outlaw, AChaseListChaseAsksTwiceThenMovesOnTheCurrentMapWithoutTouchingTheHistory) {
+  Atlas("UIAtlas_Common_HUD", {"SPR_Icon_Zone_Battle"});
+  // The entry snapshot stands the player on map 10, a free-fight field.
+  C2S::sNetRecv_CharacterInitT entry;
+  entry.TerrainIdx = 10;
+  dm->SetupRecvPkt_CharacterInit(entry);
   FreeChases(3, Now() + 3600);
   History(kRival, "Rival", 100, eNetBaronBattleResultType::DEAD);
   auto* w = OpenFromTheMenu();
@@ -591,8 +596,10 @@ TEST_F(screens_outlaw, AChaseListChaseAsksTwiceThenMovesOnTheCurrentMapWithoutTo
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(Text(popup->_txtContents.Get()), "UIPOPUP_BARON_CHASE[Outlaw|0]");
   EXPECT_EQ(CostOf(popup, 4), 500) << "no free chase left";
-  EXPECT_EQ(Text(popup->_txtZoneType.Get()), "UIPOPUP_ZONE_UNKNOWN") << "the reply names no zone";
-  EXPECT_FALSE(popup->_imgIcon->enabled());
+  EXPECT_EQ(Text(popup->_txtZoneType.Get()), "UIPOPUP_ZONE_FREE_PK") << "the zone the player stands in";
+  EXPECT_TRUE(popup->_imgIcon->enabled());
+  ASSERT_TRUE(popup->_imgIcon->sprite());
+  EXPECT_EQ(popup->_imgIcon->sprite()->name(), "SPR_Icon_Zone_Battle");
   PressDirect(popup->_btnEnter.Get());
   Tick(2);
   answerTrace(eNetResultType::SUCCESS);

@@ -3,6 +3,8 @@
 // change marks, medals, guilds and escaped names, the peerage category in
 // and out of its season, a failed request's notice, and the peerage rewards
 // popup with its pages.
+#include <chrono>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +27,6 @@
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
-#include "ui/screens/arena/ArenaRankWidgets.h"
 #include "ui/screens/ranking/UIPanel_RankMain.h"
 
 namespace screentest {
@@ -202,6 +203,26 @@ TEST_F(ui_screens_ranking, OpeningShowsTheBattlePowerRankingWithItsMarks) {
   EXPECT_EQ(web().Requests("RankingBattlePowerList"), list + 1);
 }
 
+// The arena tab shows its entry alone and asks the arena server nothing.
+TEST_F(ui_screens_ranking, TheArenaTabShowsItsEntryAndAsksNothing) {
+  Advance(1.0f);  // past the arena ranking's refresh throttle, which starts at 0
+  ScriptBattlePower();
+  auto* w = OpenFromTheMenu();
+  ASSERT_NE(w, nullptr);
+  Settle();
+  ASSERT_TRUE(PressDirect(w->_tglPvpRank.Get()));
+  Settle();
+  GameScript::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_TRUE(w->_tglPvpRank->isOn());
+  EXPECT_TRUE(Shown(w->_pvpRankList.Get()));
+  const engine::Component* others[] = {w->_tfMyInfo.Get(), w->_tfScrollInfo.Get(), w->_tfMyBpInfo.Get(),
+                                       w->_tfBpScrollInfo.Get()};
+  for (size_t i = 0; i < std::size(others); ++i) EXPECT_FALSE(Shown(others[i])) << i;
+  EXPECT_TRUE(Rows<UISlot_PeerageRank>(w->_pvpRankList->_loopScroll.Get()).empty());
+  // An arena ranking request would have started the model's refresh wait.
+  EXPECT_EQ(dm->ArenaData().RefreshTotalRankTime, 0.0f) << "the arena ranking is not asked";
+}
+
 TEST_F(ui_screens_ranking, TheChangeMarkFollowsTheSignAndTheNewcomer) {
   struct Case {
     int32_t change;
@@ -225,7 +246,7 @@ TEST_F(ui_screens_ranking, TheChangeMarkFollowsTheSignAndTheNewcomer) {
   EXPECT_EQ(ranking_ui::MedalOf(0), nullptr);
 }
 
-TEST_F(ui_screens_ranking, AFailedListHidesItsSectionAndSaysSo) {
+TEST_F(ui_screens_ranking, AFailedListHidesItsSectionAndSaysNothing) {
   C2WB::sNetRecv_RankingMyBattlePowerT mine;
   mine.Rank = 2;
   // The first opening asks twice (the open and the toggle's first start), each tried three times.
@@ -238,10 +259,10 @@ TEST_F(ui_screens_ranking, AFailedListHidesItsSectionAndSaysSo) {
   SettleThroughTries();
   EXPECT_TRUE(Shown(w->_tfMyBpInfo.Get()));
   EXPECT_FALSE(Shown(w->_tfBpScrollInfo.Get()));
-  EXPECT_EQ(Strip(), "ERRMSG_WEB_ERROR[500]") << "not an empty ranking";
+  EXPECT_EQ(Strip(), "") << "the hidden section is all the player sees";
 }
 
-TEST_F(ui_screens_ranking, AFailedPeerageListHidesItsSectionAndSaysSo) {
+TEST_F(ui_screens_ranking, AFailedPeerageListHidesItsSectionAndSaysNothing) {
   Season("2026-03-01", "2026-03-31");
   ScriptBattlePower();
   C2WB::sNetRecv_RankingMyPeerageT mine;
@@ -256,7 +277,7 @@ TEST_F(ui_screens_ranking, AFailedPeerageListHidesItsSectionAndSaysSo) {
   EXPECT_TRUE(Shown(w->_tfMyInfo.Get()));
   EXPECT_EQ(Text(w->_txtMyRank.Get()), "7");
   EXPECT_FALSE(Shown(w->_tfScrollInfo.Get()));
-  EXPECT_EQ(Strip(), "ERRMSG_WEB_ERROR[503]");
+  EXPECT_EQ(Strip(), "");
 }
 
 TEST_F(ui_screens_ranking, OutsideThePeerageSeasonTheTextShowsTwiceAndNothingIsSent) {
