@@ -2,8 +2,8 @@
 // menu: the day's ships over HTTPS, the crew popup's auto organise, the
 // dispatch and, once the voyage is over, the collection over the game
 // connection with its result popup. The market against the game and web
-// peers' market model: the market NPC's service on the field's pawn list
-// opens it, the day's prices come over HTTPS, a held stack sells over the
+// peers' market model: a talk with the shopkeeper, one of whose services
+// it is, opens it, the day's prices come over HTTPS, a held stack sells over the
 // game connection at the listed price, the bag loses what was sold and the
 // list is asked again.
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UICountSlider.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
@@ -67,25 +68,14 @@ struct ExpeditionMarketRoad : vorn::e2e::RoadPhases {
   bool Step(double now) {
     auto* market = ShownMarket();
     switch (phase) {
-      case 0: {
-        waited = "the market NPC's service on the pawn list";
-        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-        UIEntry_PawnList* list = hud && hud->_controlGroupUI ? hud->_controlGroupUI->_pawnList.Get() : nullptr;
-        if (!vorn::client::FieldSettled() || !list) return false;
+      case 0:
+        waited = "the market by the shopkeeper's talk";
         if (market) {
           Next(now);
           return false;
         }
-        if (pressedAt >= 0 && now < pressedAt + 1.0) return false;
-        auto service = std::make_shared<cInteractionFunctionInfo>();
-        service->npcFunctionType = eNpcFunctionType::MARKET;
-        InteractionFunctionList services{service};
-        list->GetActionInfo(services);
-        if (!service->action) return false;
-        service->action();
-        pressedAt = now;
+        vorn::e2e::TalkForFunction(*this, 30001, eNpcFunctionType::MARKET, now);
         return false;
-      }
       case 1: {
         waited = "the day's prices in the market";
         const auto cells = MarketCells(market);
