@@ -14,7 +14,18 @@
 #include <vector>
 
 #include "apps/vorn-client/DungeonPresses.h"
+#include "apps/vorn-client/PressPhases.h"
+#include "tables/TableManager.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UITextTMPEx.h"
+#include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/dungeon/DungeonInstanceWindows.h"
+#include "ui/screens/dungeon/UIEntry_DailyLobby.h"
+#include "ui/screens/dungeon/UIEntry_DungeonList.h"
+#include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
+#include "ui/screens/dungeon/UIPanel_Dungeon.h"
 
 namespace {
 
@@ -118,6 +129,79 @@ TEST(e2e_dungeon, TheDungeonPartyEntersSeesTheClearPicksARewardBoxAndIsTakenBack
   const auto connect = std::find(game.rbegin(), game.rend(), "Connect");
   EXPECT_TRUE(connect != game.rend() && std::find(game.begin(), game.end(), "InstanceEnter") < connect.base())
       << "the field's server takes the party back: " << ::testing::PrintToString(game);
+}
+
+// The dungeon screen's side windows: the weekly dungeons' heroes by day from
+// the list, a boss dungeon's drops from its lobby's reward button; then, in
+// the dungeon, the community strip's exit asks whether to leave.
+TEST(e2e_dungeon, TheDailyHeroesTheDropsAndTheInstancesExitQuestionOpenFromTheirButtons) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto screen = [] { return OpenWindow<VORN::UIPanel_Dungeon>(); };
+  std::string dropTitle;
+  int dayTabs = 0;
+  road.FromMenu<VORN::UIPanel_Dungeon>(VORN::runmain::eMenuButton::DungeonMain, "the dungeon screen");
+  road.Press<VORN::UIPopup_DungeonDaily>(
+      "the weekly dungeons' heroes",
+      [&]() -> engine::Component* {
+        VORN::UIEntry_DungeonList* list = screen() ? screen()->_list.Get() : nullptr;
+        if (!list) return nullptr;
+        return Live(list->_btnDailyChars.Get()) ? static_cast<engine::Component*>(list->_btnDailyChars.Get())
+                                                : list->_tglFilters[2].Get();
+      },
+      [&](VORN::UIPopup_DungeonDaily& w) {
+        dayTabs = 0;
+        for (const auto& t : w._tglDays) dayTabs += Live(t.Get());
+        return dayTabs > 0;
+      });
+  road.Shut<VORN::UIPopup_DungeonDaily>("the heroes by day shut");
+  road.Press<VORN::UIPopup_DungeonDrop>(
+      "the boss dungeon's drops",
+      [&]() -> engine::Component* {
+        auto* s = screen();
+        if (!s) return nullptr;
+        if (s->_dungeonLobby && Live(s->_dungeonLobby.Get()))
+          return s->_dungeonLobby->_info ? s->_dungeonLobby->_info->_rewardDetailBtn.Get() : nullptr;
+        for (auto* cell : s->_list->_bossScorll->gameObject()->GetComponentsInChildren<VORN::UISlot_DungeonListItem>())
+          if (Live(cell) && cell->_instanceTable && cell->_instanceTable->INSTANCE_INDEX == 1001) return cell->_btn.Get();
+        return s->_list->_tglFilters[0].Get();  // the boss tab
+      },
+      [&](VORN::UIPopup_DungeonDrop& w) { return !(dropTitle = LabelText(w._title.Get())).empty(); });
+  vorn::e2e::ScreenRoad dungeon{.scenario = "dungeon", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = dungeon.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(dungeon.Done(run, road, road.Last())) << dungeon.Story(run, road);
+  EXPECT_EQ(dayTabs, 7) << "a tab a weekday";
+  EXPECT_EQ(dropTitle, VORN::TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_BASIC_REWARD"));
+
+  // In the dungeon: the exit on the community strip.
+  LobbyRoad enter;
+  std::string question;
+  vorn::e2e::Script script;
+  std::string failure;
+  script.then = [&](double now) {
+    if (enter.phase > 0 && enter.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(enter.phase) + " timed out waiting for " + enter.waited;
+      return true;
+    }
+    if (enter.phase < LobbyRoad::kInDungeon) {
+      enter.Step(now);
+      return false;
+    }
+    enter.waited = "the exit question";
+    if (auto* exit = OpenWindow<VORN::UIPopup_DungeonExit>()) {
+      question = LabelText(exit->_txtContents2.Get());  // the way back: the map the dungeon was entered from
+      return !question.empty();
+    }
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (hud && hud->_communityUI) enter.Tapped(hud->_communityUI->_btnInstanceExit.Get(), now);
+    return false;
+  };
+  const vorn::e2e::RoadRun inside = PlayDungeon("vorn-e2e-dungeon-exit-", 200, script);
+  ASSERT_TRUE(inside.failure.empty() && failure.empty())
+      << inside.failure << failure << "\nphase " << enter.phase << "\n" << inside.peers << inside.log;
+  EXPECT_EQ(question, VORN::TableManager::GetLocalizeString("MAP_TITLE_100"));
 }
 
 }  // namespace
