@@ -71,6 +71,18 @@ struct PopupSteps : RoadPhases {
                      }});
   }
 
+  // `Window`'s own close button until it is gone (for a window the back key
+  // does not close).
+  template <class Window>
+  void Close(std::string what, std::function<engine::Component*(Window&)> button) {
+    steps.push_back({std::move(what), [this, button = std::move(button)](double now) {
+                       auto* w = OpenWindow<Window>();
+                       if (!w) return true;
+                       Tapped(button(*w), now);
+                       return false;
+                     }});
+  }
+
   // Any other look, as a step.
   void Then(std::string what, std::function<bool(double now)> holds) {
     steps.push_back({std::move(what), std::move(holds)});
