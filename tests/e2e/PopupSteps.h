@@ -10,10 +10,20 @@
 #include <vector>
 
 #include "apps/vorn-client/PressPhases.h"
+#include "engine/GameObject.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 
 namespace vorn::e2e {
+
+// A window on show: listed in the window history, or a system window (which
+// stays out of it) shown.
+template <class T>
+T* ShownWindow() {
+  if (T* listed = OpenWindow<T>()) return listed;
+  T* w = VORN::UIManager::GetWindow<T>();
+  return w && w->IsShow() && w->gameObject()->activeInHierarchy() ? w : nullptr;
+}
 
 struct RoadStep {
   std::string waited;
@@ -37,7 +47,7 @@ struct PopupSteps : RoadPhases {
   template <class Screen>
   void FromMenu(VORN::runmain::eMenuButton button, std::string what) {
     steps.push_back({std::move(what), [this, button](double now) {
-                       if (OpenWindow<Screen>()) return true;
+                       if (ShownWindow<Screen>()) return true;
                        if (!vorn::client::FieldSettled()) {
                          standingSince = -1;
                          return false;
@@ -54,7 +64,7 @@ struct PopupSteps : RoadPhases {
   void Press(std::string what, std::function<engine::Component*()> widget,
              std::function<bool(Window&)> read = nullptr) {
     steps.push_back({std::move(what), [this, widget = std::move(widget), read = std::move(read)](double now) {
-                       if (auto* w = OpenWindow<Window>()) return !read || read(*w);
+                       if (auto* w = ShownWindow<Window>()) return !read || read(*w);
                        if (engine::Component* c = widget()) Tapped(c, now);
                        return false;
                      }});
@@ -64,7 +74,7 @@ struct PopupSteps : RoadPhases {
   template <class Window>
   void Shut(std::string what) {
     steps.push_back({std::move(what), [this](double now) {
-                       auto* w = OpenWindow<Window>();
+                       auto* w = ShownWindow<Window>();
                        if (!w) return true;
                        BackKey(now, w);
                        return false;
@@ -76,7 +86,7 @@ struct PopupSteps : RoadPhases {
   template <class Window>
   void Close(std::string what, std::function<engine::Component*(Window&)> button) {
     steps.push_back({std::move(what), [this, button = std::move(button)](double now) {
-                       auto* w = OpenWindow<Window>();
+                       auto* w = ShownWindow<Window>();
                        if (!w) return true;
                        Tapped(button(*w), now);
                        return false;
