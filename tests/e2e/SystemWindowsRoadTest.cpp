@@ -1,7 +1,8 @@
 // The system windows of the booted client on the field, against the local
 // server set: the field menu's quit asks first and its cancel keeps the game
 // running; a leader standing below the low-HP share at the field's first
-// showing has the warning drawn over the field.
+// showing has the warning drawn over the field; a service notice from the
+// chat hub runs along the top of the field.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIPopup_Common.h"
+#include "ui/framework/UISystem_NoticeMessage.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/death/UIPanel_Emergency.h"
 
@@ -54,6 +56,19 @@ TEST(e2e_system, ALeaderBelowTheLowHpShareHasTheWarningDrawnOverTheField) {
   const vorn::e2e::RoadRun run = low.Play(road, [&](double now) { return road.Step(now); });
   ASSERT_TRUE(low.Done(run, road, road.Last())) << low.Story(run, road);
   EXPECT_TRUE(effectShown);
+}
+
+TEST(e2e_system, AServiceNoticeFromTheChatHubRunsOverTheField) {
+  vorn::e2e::PopupSteps road;
+  std::string said;
+  road.Then("the notice over the field", [&](double) {
+    auto* notice = ShownWindow<VORN::UISystem_NoticeMessage>();
+    return notice && !(said = LabelText(notice->msgText.Get())).empty();
+  });
+  vorn::e2e::ScreenRoad hub{.scenario = "notice", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = hub.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(hub.Done(run, road, road.Last())) << hub.Story(run, road);
+  EXPECT_EQ(said, "The bridge opens at noon");
 }
 
 }  // namespace
