@@ -18,6 +18,7 @@
 #include "state/cInventoryData.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
+#include "ui/framework/UISmallComponents.h"
 #include "apps/vorn-client/MarketPresses.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"

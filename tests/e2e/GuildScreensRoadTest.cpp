@@ -938,11 +938,11 @@ TEST(e2e_guild, TheLobbysBenefitMarkTaxRatesCraftHistoryAndTheBattleLobbysWindow
   road.Press<VORN::UIPopup_GuildRewardRate>(
       "the tax rates by position",
       [&]() -> engine::Component* {
-    auto* s = settings();
-    if (!s) return nullptr;
-    if (s->CurUIType() != VORN::UIEntry_GuildSetting::eGuildContentsType::TAX) return s->_contentsToggle[1].Get();
-    return s->_taxInfo ? s->_taxInfo->_distributionTgl[static_cast<size_t>(VORN::guildtab::eDistributionType::POSITION)].Get()
-                       : nullptr;
+        auto* s = settings();
+        if (!s) return nullptr;
+        if (s->CurUIType() != VORN::UIEntry_GuildSetting::eGuildContentsType::TAX) return s->_contentsToggle[1].Get();
+        constexpr auto kByPosition = static_cast<size_t>(VORN::guildtab::eDistributionType::POSITION);
+        return s->_taxInfo ? s->_taxInfo->_distributionTgl[kByPosition].Get() : nullptr;
       },
       [&](VORN::UIPopup_GuildRewardRate& w) { return !(leaderRate = LabelText(w._leaderTMP.Get())).empty(); });
   vorn::e2e::ScreenRoad guild{.scenario = "guild-sides", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};

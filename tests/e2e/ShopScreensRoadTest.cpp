@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/vorn-client/ShopPresses.h"
+#include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
