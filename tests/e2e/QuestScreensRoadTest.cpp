@@ -1,7 +1,8 @@
 // The quest road in the booted client, against the local server set: a
 // family whose first main quest is cleared opens the quest log from the
 // field menu, accepts the next quest (it needs no character), sees the
-// server count its hunt done, hands it in from the log and claims its
+// server count its hunt done, hands it in from the log, hears its closing
+// talk in the message popup (it is handed in to no one) and claims its
 // reward on the completion board; then opens the mission board, which
 // renews the day's offer it finds due, takes the offered mission, hands it
 // in there and turns its reward card over. A second family walks from the
@@ -28,6 +29,7 @@
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
+#include "ui/screens/quest/UIPopup_QuestMessage.h"
 #include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 
 namespace {
@@ -44,7 +46,7 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
   road.waited = "the field";
   std::vector<RoadQuestState> seen, seenMission;
   bool logClosedAtAccept = false;
-  std::string goalAtHandIn;
+  std::string goalAtHandIn, closingTalk;
   auto shown = [](engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
   const auto step = [&](double now) {
     VORN::DataManager* dm = VORN::DataManager::inst();
@@ -91,9 +93,15 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
         if (road.Tapped(log->_btnQuestReward.Get(), now)) road.Next(now);
         return false;
       }
-      case 4: {  // the completion board: claim
+      case 4: {  // the quest has no one to hand in to: its closing talk in the message popup, then the board
+        road.waited = "the closing talk, then the completion board";
+        if (auto* message = OpenWindow<VORN::UIPopup_QuestMessage>()) {
+          if (message->_txtText && message->_txtNPCName)
+            closingTalk = message->_txtNPCName->text() + ": " + message->_txtText->text();
+          road.Tapped(message->_btnNext.Get(), now);
+          return false;
+        }
         auto* board = OpenWindow<VORN::UIPanel_QuestComplete>();
-        road.waited = "the completion board";
         if (!board || !board->_Btn_QuestReward) return false;
         if (road.Tapped(board->_Btn_QuestReward.Get(), now)) road.Next(now);
         return false;
@@ -152,6 +160,7 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
   EXPECT_EQ(seen, (std::vector<RoadQuestState>{RoadQuestState::QUEST_CAN_ACCEPT, RoadQuestState::QUEST_CAN_COMPLETE,
                                                RoadQuestState::QUEST_COMPLETE}));
   EXPECT_NE(goalAtHandIn.find("1 / 1"), std::string::npos) << "the log shows the server's count: " << goalAtHandIn;
+  EXPECT_EQ(closingTalk, "Warden Osk: The wolves are thinner; the road is yours.");
 
   EXPECT_EQ(seenMission, (std::vector<RoadQuestState>{RoadQuestState::QUEST_CAN_ACCEPT, RoadQuestState::QUEST_CAN_COMPLETE,
                                                       RoadQuestState::QUEST_COMPLETE}));
