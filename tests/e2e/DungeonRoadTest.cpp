@@ -2,9 +2,11 @@
 // peer: the player opens it from the field menu, picks a boss dungeon, sees
 // its lobby list the server's open party (the free admission arrives with
 // it), goes back and in again, and makes a dungeon party, which closes the
-// screen. Then the leader enters the dungeon on the second game server, sees
-// the clear, picks a reward box, sees the summary and is taken back to the
-// field when its countdown runs out.
+// screen; a party that fills and is all ready warns its leader, counting
+// down, of the expulsion due for not starting. Then the leader enters the
+// dungeon on the second game server, sees the clear, picks a reward box,
+// sees the summary and is taken back to the field when its countdown runs
+// out.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -15,9 +17,12 @@
 
 #include "apps/vorn-client/DungeonPresses.h"
 #include "apps/vorn-client/PressPhases.h"
+#include "state/DataManager.h"
+#include "state/models/cPartyData.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UITextTMPEx.h"
 #include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -26,6 +31,7 @@
 #include "ui/screens/dungeon/UIEntry_DungeonList.h"
 #include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
 #include "ui/screens/dungeon/UIPanel_Dungeon.h"
+#include "ui/screens/party/PartyWindows.h"
 
 namespace {
 
@@ -33,14 +39,15 @@ namespace fs = std::filesystem;
 
 using LobbyRoad = vorn::client::DungeonPresses;
 
-// The dungeon scenario played in a fresh folder of the run's stores, named
+// A dungeon scenario played in a fresh folder of the run's stores, named
 // for the case and the process, which goes with the run.
-vorn::e2e::RoadRun PlayDungeon(const std::string& folder, double virtualLimit, vorn::e2e::Script script) {
+vorn::e2e::RoadRun PlayDungeon(const std::string& folder, double virtualLimit, vorn::e2e::Script script,
+                               const std::string& scenario = "dungeon") {
   const fs::path dir = fs::temp_directory_path() / (folder + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   vorn::client::Player::Options options{true, nullptr};
-  vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("dungeon"), options, dir,
+  vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named(scenario), options, dir,
                                                VORN_CLIENT_CONTENT, virtualLimit, 2, std::move(script));
   fs::remove_all(dir);
   return run;
@@ -87,6 +94,38 @@ TEST(e2e_dungeon, TheScreenFromTheFieldMenuListsTheServersPartyAndMakesADungeonP
   EXPECT_NE(listFields.find("NORMAL"), std::string::npos) << listFields;
   EXPECT_NE(createFields.find("INSTANCE"), std::string::npos) << createFields;
   EXPECT_NE(createFields.find("1001"), std::string::npos) << createFields;
+}
+
+TEST(e2e_dungeon, ALeaderWhosePartyFillsAndIsAllReadyIsWarnedOfTheExpulsionForNotStarting) {
+  LobbyRoad road;
+  std::string failure, warning, later;  // the countdown at its opening and a second on
+  size_t members = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (road.phase > 0 && road.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
+      return true;
+    }
+    if (road.phase < LobbyRoad::kPartyMade) {
+      road.Step(now);
+      return false;
+    }
+    road.waited = "the leader's expulsion warning over the field";
+    auto* shown = vorn::e2e::ShownWindow<VORN::UISystem_LeaderExpulsion>();
+    if (!shown) return false;
+    const std::string text = vorn::client::LabelText(shown->_txtInfo.Get());
+    if (warning.empty()) warning = text;
+    later = text;
+    if (auto* dm = VORN::DataManager::inst()) members = dm->PartyData().PartyMemberInfos().size();
+    return !warning.empty() && later != warning;
+  };
+  const vorn::e2e::RoadRun run = PlayDungeon("vorn-e2e-dungeon-ready-", 200, script, "dungeon-party-ready");
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_TRUE(road.dungeonParty);
+  EXPECT_EQ(members, 3u) << "the dungeon's three families";
+  EXPECT_EQ(warning, "Start within 10 s or hand over the lead");
+  EXPECT_EQ(later, "Start within 9 s or hand over the lead") << "the warning counts down";
 }
 
 TEST(e2e_dungeon, TheDungeonPartyEntersSeesTheClearPicksARewardBoxAndIsTakenBackToTheField) {
