@@ -1,11 +1,12 @@
 // The expeditions in the booted client on the field. A ship from the field
 // menu: the day's ships over HTTPS, the crew popup's auto organise, the
 // dispatch and, once the voyage is over, the collection over the game
-// connection with its result popup. The market against the game and web
-// peers' market model: a talk with the shopkeeper, one of whose services
-// it is, opens it, the day's prices come over HTTPS, a held stack sells over the
-// game connection at the listed price, the bag loses what was sold and the
-// list is asked again.
+// connection with its result popup; two ships home, collected together
+// from the lobby, with the several ships' result. The market against the
+// game and web peers' market model: a talk with the shopkeeper, one of whose
+// services it is, opens it, the day's prices come over HTTPS, a held stack
+// sells over the game connection at the listed price, the bag loses what
+// was sold and the list is asked again.
 #include <gtest/gtest.h>
 
 #include <algorithm>

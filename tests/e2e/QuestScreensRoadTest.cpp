@@ -211,7 +211,7 @@ TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) 
     auto* log = OpenWindow<VORN::UIPanel_QuestMain>();
     switch (road.phase) {
       case QuestTalkRoad::kDone + 1: {
-        road.waited = "the quest log after the talk";
+        road.waited = "the cleared quest's row in the log, on the warden's city";
         if (!log) {
           vorn::e2e::PressMenu(road, QuestMenu::QuestMain, now);
           return false;
@@ -225,8 +225,6 @@ TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) 
                 if (road.Tapped(row->_btn.Get(), now)) road.Next(now);
                 return false;
               }
-        // The log opens on the first city; the quest is in the next.
-        road.Tapped(log->_btnNextCity.Get(), now);
         return false;
       }
       case QuestTalkRoad::kDone + 2:
