@@ -26,7 +26,7 @@ import sys
 from census_common import body_end, list_lines
 
 # The number of lines the list may hold: lower it as lines come off.
-CEILING = 138
+CEILING = 137
 
 FOLDERS = ["framework", "shell", "net", "state", "arena_sim", "pawns", "presentation", "world", "ui", "startup",
            "tools", "apps"]

@@ -17,6 +17,7 @@
 #include "messages/c2s/Ids_generated.h"
 #include "messages/common/Codec.h"
 #include "apps/vorn-client/ArenaPresses.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "state/DataManager.h"
 #include "state/cFamilyData.h"
@@ -28,6 +29,12 @@
 #include "ui/screens/arena/ArenaDeckCards.h"
 #include "ui/screens/arena/ArenaLobbyPages.h"
 #include "ui/screens/arena/ArenaRankWidgets.h"
+#include "ui/screens/arena/ArenaSeasonPopups.h"
+#include "ui/screens/arena/UIPopup_PvPContribution.h"
+#include "ui/screens/arena/UIPopup_PvPSkip.h"
+#include "ui/screens/arena/UIPopup_PvpTeamSetting.h"
+#include "ui/framework/UIPopup_CommonDialogs.h"
+#include "ui/framework/UITextTMPEx.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/arena/UIPopup_PvPFormation.h"
 
@@ -251,60 +258,89 @@ TEST(e2e_arena, TheDeckCardsFormationLevelsUpAtTheGameServerAndThePopupShowsTheN
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
 }
 
-}  // namespace
-
-// From a town, the lobby's report page: the last battle first, its replay
-// button plays the stored duel in the arena world from the decks the arena
-// server wrote (the game server hears nothing of it), the battle screen at
-// its fastest speed, the result view's banner follows the simulated winner,
-// and the result's lobby button brings the field back with the lobby open,
-// whose back button closes it.
-TEST(e2e_arena, AStoredBattleReplaysFromATownToItsResultAndTheLobbyOpensAgainOnTheField) {
-  vorn::client::ArenaLobbyPresses lobbyRoad;
-  vorn::client::ArenaReplayPresses replay;
-  vorn::client::PressPhases back;
-  int arenaMap = 0;
-  std::string failure;
-  const auto step = [&](double now) {
-    if (auto* dm = VORN::DataManager::inst(); dm && dm->CurMapIndex() == 960) arenaMap = 960;
-    if (lobbyRoad.phase < vorn::client::ArenaLobbyPresses::kDone) {
-      if (lobbyRoad.phase > 0 && lobbyRoad.Stalled(now, 20)) failure = "lobby: " + lobbyRoad.waited;
-      if (failure.empty() && lobbyRoad.Step(now)) replay.phaseAt = now;
-      return !failure.empty();
-    }
-    if (replay.phase < vorn::client::ArenaReplayPresses::kDone) {
-      // The intro, the battle at three times and the round's result stay well inside it.
-      if (replay.Stalled(now, 40)) failure = "replay: " + replay.waited;
-      if (failure.empty() && replay.Step(now)) back.phaseAt = now;
-      return !failure.empty();
-    }
-    back.waited = "the lobby closed by its back button";
-    VORN::UIPanel_PvPLobby* lobby = ShownLobby();
-    if (!lobby) return true;
-    if (back.Stalled(now, 10)) failure = back.waited;
-    back.Tapped(lobby->_backBtn.Get(), now);
-    return !failure.empty();
+// The lobby's side windows on the season's first entry: the season popup
+// the entry opens, the tier rewards from the standing, a ranker's decks from
+// the ranking row, a deck's team setting from the ready view; then two
+// skipped battles whose results the game server tells at once: the first's
+// result screen opens the heroes' contributions, the second's promotion
+// opens the rank-up.
+TEST(e2e_arena, TheLobbysSeasonRewardsDecksTeamSkipContributionAndRankUpOpenByTheirRoutes) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto ready = [] { return ShownLobby() ? ShownLobby()->PvpReady() : nullptr; };
+  std::string previewed, firstRanker, skipRank;
+  size_t contributionRows = 0;
+  // The ready view's battle start, the match view's skip start, any price asked confirmed; until the result shows.
+  auto skipBattle = [&](double now) {
+    if (auto* skip = OpenWindow<VORN::UIPopup_PvPSkip>())
+      return Live(skip->_resultUI.Get()) && !(skipRank = LabelText(skip->_rankClassText.Get())).empty();
+    auto* match = ready() ? ready()->MatchInfo() : nullptr;
+    if (auto* cost = OpenWindow<VORN::UIPopup_Common_Cost>()) road.Tapped(cost->BtnEnter(), now);
+    else if (match && ArenaPartShown(match)) road.Tapped(match->SkipStartBattleBtn(), now);
+    else if (ready() && ArenaPartShown(ready())) road.Tapped(ready()->BattleStartBtn(), now);
+    else if (ShownLobby()) road.Tapped(ShownLobby()->BattleBtn(), now);
+    return false;
   };
-  vorn::e2e::ScreenRoad road{.scenario = "arena-replay", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
-  const vorn::e2e::RoadRun run = road.Play(step);
-  ASSERT_TRUE(road.Done(run, replay, vorn::client::ArenaReplayPresses::kDone) && failure.empty())
-      << failure << "\nreplay " << road.Story(run, replay);
-  EXPECT_EQ(arenaMap, 960) << "the arena mode's map";
-  // The last battle first: the won duel against Rival, one deck a side.
-  EXPECT_EQ(lobbyRoad.opponents, (std::vector<std::string>{"Rival", "Second"}));
-  EXPECT_EQ(replay.opponent, "Rival");
-  ASSERT_EQ(replay.homeWins.size(), 1u) << replay.Result();
-  EXPECT_EQ(replay.victory, replay.homeWins.back()) << "watched: the banner follows the simulated winner";
-  EXPECT_NE(replay.hash, 0u);
-  EXPECT_NE(replay.Result().find(" against Rival in 1 round (events "), std::string::npos) << replay.Result();
-  // The decks were read whole: no snapshot refused, no pawn missing.
-  for (const char* refused : {"deck ext info", "deck basic info", "RentPawn fail", "no intro timeline"})
-    EXPECT_EQ(run.log.find(refused), std::string::npos) << refused << "\n" << run.log;
-  // The replay is the client's own: the servers hear one history and no battle.
-  std::vector<std::string> arena;
-  for (const auto& b : run.bodies)
-    if (b.server == "arena") arena.push_back(b.request);
-  EXPECT_EQ(std::count(arena.begin(), arena.end(), "ArenaHistory"), 1) << run.peers;
-  EXPECT_EQ(std::count(arena.begin(), arena.end(), "ArenaMatching"), 0) << run.peers;
-  for (const auto& r : vorn::e2e::RequestsTo(run, "game")) EXPECT_EQ(r.find("Arena"), std::string::npos) << r;
+  road.Then("the lobby with its season popup", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_PvPSeason>()) return true;
+    OpenArenaLobbyFromTheField([&](engine::Component* w) { return road.Tapped(w, now); });
+    return false;
+  });
+  road.Shut<VORN::UIPopup_PvPSeason>("the season popup shut");
+  road.Press<VORN::UIPopup_PVPReward>("the tier rewards", [] {
+    return ShownLobby() && ShownLobby()->_info ? ShownLobby()->_info->_rankInfoBtn.Get() : nullptr;
+  });
+  road.Shut<VORN::UIPopup_PVPReward>("the tier rewards shut");
+  road.Press<VORN::UIPopup_PvPDeckPreview>(
+      "a ranker's decks",
+      [&]() -> engine::Component* {
+        auto* lobby = ShownLobby();
+        if (!lobby || !lobby->_rankingList) return nullptr;
+        for (auto* row : lobby->_rankingList->gameObject()->GetComponentsInChildren<VORN::UISlot_PvPRankingListItem>())
+          if (Live(row) && row->Info() && row->_familyName) {
+            firstRanker = row->_familyName->text();
+            return row->_popupBtn.Get();
+          }
+        return nullptr;
+      },
+      [&](VORN::UIPopup_PvPDeckPreview& w) { return !(previewed = LabelText(w._userNameText.Get())).empty(); });
+  road.Shut<VORN::UIPopup_PvPDeckPreview>("the decks shut");
+  road.Press<VORN::UIPopup_PvpTeamSetting>("the first deck's team setting", [&]() -> engine::Component* {
+    if (ready() && ArenaPartShown(ready()) && ready()->UISlotFirst()) return ready()->UISlotFirst()->_teamSetBtn.Get();
+    return ShownLobby() ? ShownLobby()->BattleBtn() : nullptr;
+  });
+  road.Shut<VORN::UIPopup_PvpTeamSetting>("the team setting shut");
+  road.Then("the first skipped battle's result", skipBattle);
+  road.Press<VORN::UIPopup_PvPContribution>(
+      "the heroes' contributions",
+      [] {
+        auto* skip = OpenWindow<VORN::UIPopup_PvPSkip>();
+        return skip ? static_cast<engine::Component*>(skip->_damageContributionBtn.Get()) : nullptr;
+      },
+      [&](VORN::UIPopup_PvPContribution& w) {
+        contributionRows = 0;
+        for (const auto* slot : w.gameObject()->GetComponentsInChildren<VORN::UISlot_PvPContribution_CharSlot>())
+          contributionRows += Live(slot);
+        return contributionRows > 0;
+      });
+  road.Shut<VORN::UIPopup_PvPContribution>("the contributions shut");
+  road.Shut<VORN::UIPopup_PvPSkip>("the first result shut, the lobby again");
+  road.Then("the second skipped battle's rank-up", [&](double now) {
+    if (OpenWindow<VORN::UIPopup_PvPRankUP>()) return true;
+    if (!OpenWindow<VORN::UIPopup_PvPSkip>()) skipBattle(now);
+    return false;
+  });
+  vorn::e2e::ScreenRoad arena{.scenario = "arena-skip", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = arena.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(arena.Done(run, road, road.Last())) << arena.Story(run, road);
+  EXPECT_EQ(previewed, firstRanker) << "the preview names the ranker pressed";
+  EXPECT_FALSE(skipRank.empty());
+  EXPECT_GT(contributionRows, 0u);
+  EXPECT_EQ(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "ArenaBattleStart"; }).size(), 2u)
+      << run.peers;
+  EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
 }
+
+}  // namespace

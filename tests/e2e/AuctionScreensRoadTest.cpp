@@ -16,18 +16,26 @@
 #include "messages/common/Codec.h"
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
+#include "tables/TableManager.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
+#include "ui/framework/UISmallComponents.h"
 #include "apps/vorn-client/MarketPresses.h"
 #include "apps/vorn-client/PressPhases.h"
 #include "pawns/core/BasePawn.h"
 #include "rx/Disposable.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UITextTMPEx.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/auction/AuctionCells.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
+#include "ui/screens/auction/UIPopup_AuctionBuyMultiItem.h"
 #include "ui/screens/auction/UIPopup_AuctionTransactionItemInfo.h"
+#include "ui/screens/collection/UIPopup_ItemSearch.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -186,6 +194,94 @@ TEST(e2e_auction, OpeningTheMarketStopsTheLeadersWalk) {
   EXPECT_TRUE(road.walking) << "the team set off before the press";
   EXPECT_FALSE(road.endedBeforePress) << "the walk was still under way at the press";
   EXPECT_TRUE(road.stopped) << "the market's opening ends the walk with the leader idle";
+}
+
+// The market's side windows: the fee table from the title bar, the item
+// search, the listings' filter, and two listings marked and bought at once,
+// which together cost more than the FESO held: the shortfall's shop offer
+// names the missing 500, and nothing goes to the game server.
+TEST(e2e_auction, TheMarketsFeeTableSearchFilterAndMultiBuyOpenFromItsButtons) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto panel = [] { return OpenWindow<UIPanel_AuctionMain>(); };
+  auto buy = [&]() -> UIEntry_AuctionBuyList* { return panel() ? panel()->_buyList.Get() : nullptr; };
+  auto listings = [&] {
+    std::vector<UISlot_AuctionBuyItem*> cells;
+    if (buy() && buy()->_detailItems)
+      for (const auto& c : buy()->_detailItems->ViewItemList())
+        if (auto* cell = dynamic_cast<UISlot_AuctionBuyItem*>(c.Get()); cell && Live(cell)) cells.push_back(cell);
+    return cells;
+  };
+  std::string feeRow, searchNotice, estimate, shortfall;
+  int gradeToggles = 0;
+  road.FromMenu<UIPanel_AuctionMain>(Menu::AuctionMain, "the market");
+  road.Press<UIPopup_AuctionTaxInfo>(
+      "the fee table", [&] { return panel() ? panel()->_btnTaxInfo.Get() : nullptr; },
+      [&](UIPopup_AuctionTaxInfo& w) { return !(feeRow = LabelText(w._txtGuildNames[0].Get())).empty(); });
+  road.Shut<UIPopup_AuctionTaxInfo>("the fee table shut");
+  road.Press<UIPopup_ItemSearch>(
+      "the item search", [&] { return panel() ? panel()->_btnSearchArea.Get() : nullptr; },
+      [&](UIPopup_ItemSearch& w) { return !(searchNotice = LabelText(w._txtNotice.Get())).empty(); });
+  road.Shut<UIPopup_ItemSearch>("the item search shut");
+  road.Then("the material's two listings", [&](double now) {
+    if (listings().size() == 2) return true;
+    if (!buy()) return false;
+    if (UILoopVerticalScrollRect* rows = buy()->_typeItems.Get())
+      for (const auto& c : rows->ViewItemList())
+        if (auto* row = dynamic_cast<UISlot_AuctionTypeItem*>(c.Get()); row && Live(row) && row->Data().itemIdx == kMaterial) {
+          road.Tapped(row->_btnSellList.Get(), now);
+          return false;
+        }
+    if (auto tab = buy()->MainTaps().find(600); tab != buy()->MainTaps().end() && tab->second)
+      road.Tapped(tab->second->_tglTapType.Get(), now);
+    return false;
+  });
+  road.Press<UIPopup_AuctionFilterOption>(
+      "the listings' filter",
+      [&]() -> engine::Component* {
+        if (!buy()) return nullptr;
+        return Live(buy()->_btnBuyFilterOption.Get()) ? buy()->_btnBuyFilterOption.Get() : buy()->_btnFilterOption.Get();
+      },
+      [&](UIPopup_AuctionFilterOption& w) {
+        gradeToggles = 0;
+        for (const auto& t : w._tglGrades) gradeToggles += Live(t.Get());
+        return gradeToggles > 0;
+      });
+  road.Shut<UIPopup_AuctionFilterOption>("the filter shut");
+  road.Then("both listings marked", [&](double now) {
+    size_t marked = 0;
+    road.waited = "both listings marked, of " + std::to_string(listings().size()) + " listed";
+    for (auto* cell : listings())
+      if (cell->_tglBuyMark && cell->_tglBuyMark->isOn()) {
+        ++marked;
+      } else if (cell->_tglBuyMark) {
+        road.Tapped(cell->_tglBuyMark.Get(), now);
+        return false;
+      }
+    return marked == 2 && buy() && Live(buy()->_btnAllBuy.Get());
+  });
+  road.Press<UIPopup_AuctionBuyMultiItem>(
+      "the multi-buy", [&] { return buy() ? static_cast<engine::Component*>(buy()->_btnAllBuy.Get()) : nullptr; },
+      [&](UIPopup_AuctionBuyMultiItem& w) { return !(estimate = LabelText(w._txtEstimatePrice.Get())).empty(); });
+  road.Press<UIPopup_CashShop_Feso>(
+      "the shortfall's offer",
+      [&]() -> engine::Component* {
+        auto* multi = OpenWindow<UIPopup_AuctionBuyMultiItem>();
+        return multi ? multi->_btnBuy.Get() : nullptr;
+      },
+      [&](UIPopup_CashShop_Feso& w) { return !(shortfall = LabelText(w._desc.Get())).empty(); });
+  vorn::e2e::ScreenRoad market{.scenario = "auction-browse", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = market.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(market.Done(run, road, road.Last())) << market.Story(run, road);
+  EXPECT_EQ(feeRow, TableManager::GetLocalizeString("UI_AUCTION_POPUP_FEE_INFO_TEMP_0"));
+  EXPECT_EQ(searchNotice, TableManager::GetLocalizeString("UI_POPUP_ITEM_COLLECTION_NONE_SEARCH_TEXT"))
+      << "nothing searched yet";
+  EXPECT_GT(gradeToggles, 0);
+  EXPECT_EQ(estimate, "5,500") << "1500 and 4000";
+  EXPECT_EQ(shortfall, "500 FESO short") << "5500 asked of 5000 held";
+  EXPECT_EQ(vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "AuctionPurchase"; }).size(), 0u);
 }
 
 }  // namespace

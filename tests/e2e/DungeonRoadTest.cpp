@@ -2,9 +2,11 @@
 // peer: the player opens it from the field menu, picks a boss dungeon, sees
 // its lobby list the server's open party (the free admission arrives with
 // it), goes back and in again, and makes a dungeon party, which closes the
-// screen. Then the leader enters the dungeon on the second game server, sees
-// the clear, picks a reward box, sees the summary and is taken back to the
-// field when its countdown runs out.
+// screen; a party that fills and is all ready warns its leader, counting
+// down, of the expulsion due for not starting. Then the leader enters the
+// dungeon on the second game server, sees the clear, picks a reward box,
+// sees the summary and is taken back to the field when its countdown runs
+// out.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +16,22 @@
 #include <vector>
 
 #include "apps/vorn-client/DungeonPresses.h"
+#include "apps/vorn-client/PressPhases.h"
+#include "state/DataManager.h"
+#include "state/models/cPartyData.h"
+#include "tables/TableManager.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UITextTMPEx.h"
+#include "ui/hud/community/UIEntry_Community.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/dungeon/DungeonInstanceWindows.h"
+#include "ui/screens/dungeon/UIEntry_DailyLobby.h"
+#include "ui/screens/dungeon/UIEntry_DungeonList.h"
+#include "ui/screens/dungeon/UIEntry_DungeonLobby.h"
+#include "ui/screens/dungeon/UIPanel_Dungeon.h"
+#include "ui/screens/party/PartyWindows.h"
 
 namespace {
 
@@ -22,14 +39,15 @@ namespace fs = std::filesystem;
 
 using LobbyRoad = vorn::client::DungeonPresses;
 
-// The dungeon scenario played in a fresh folder of the run's stores, named
+// A dungeon scenario played in a fresh folder of the run's stores, named
 // for the case and the process, which goes with the run.
-vorn::e2e::RoadRun PlayDungeon(const std::string& folder, double virtualLimit, vorn::e2e::Script script) {
+vorn::e2e::RoadRun PlayDungeon(const std::string& folder, double virtualLimit, vorn::e2e::Script script,
+                               const std::string& scenario = "dungeon") {
   const fs::path dir = fs::temp_directory_path() / (folder + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   vorn::client::Player::Options options{true, nullptr};
-  vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("dungeon"), options, dir,
+  vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named(scenario), options, dir,
                                                VORN_CLIENT_CONTENT, virtualLimit, 2, std::move(script));
   fs::remove_all(dir);
   return run;
@@ -78,6 +96,38 @@ TEST(e2e_dungeon, TheScreenFromTheFieldMenuListsTheServersPartyAndMakesADungeonP
   EXPECT_NE(createFields.find("1001"), std::string::npos) << createFields;
 }
 
+TEST(e2e_dungeon, ALeaderWhosePartyFillsAndIsAllReadyIsWarnedOfTheExpulsionForNotStarting) {
+  LobbyRoad road;
+  std::string failure, warning, later;  // the countdown at its opening and a second on
+  size_t members = 0;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (road.phase > 0 && road.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(road.phase) + " timed out waiting for " + road.waited;
+      return true;
+    }
+    if (road.phase < LobbyRoad::kPartyMade) {
+      road.Step(now);
+      return false;
+    }
+    road.waited = "the leader's expulsion warning over the field";
+    auto* shown = vorn::e2e::ShownWindow<VORN::UISystem_LeaderExpulsion>();
+    if (!shown) return false;
+    const std::string text = vorn::client::LabelText(shown->_txtInfo.Get());
+    if (warning.empty()) warning = text;
+    later = text;
+    if (auto* dm = VORN::DataManager::inst()) members = dm->PartyData().PartyMemberInfos().size();
+    return !warning.empty() && later != warning;
+  };
+  const vorn::e2e::RoadRun run = PlayDungeon("vorn-e2e-dungeon-ready-", 200, script, "dungeon-party-ready");
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << "\n" << run.peers << run.log;
+  EXPECT_TRUE(road.dungeonParty);
+  EXPECT_EQ(members, 3u) << "the dungeon's three families";
+  EXPECT_EQ(warning, "Start within 10 s or hand over the lead");
+  EXPECT_EQ(later, "Start within 9 s or hand over the lead") << "the warning counts down";
+}
+
 TEST(e2e_dungeon, TheDungeonPartyEntersSeesTheClearPicksARewardBoxAndIsTakenBackToTheField) {
   LobbyRoad road;
   std::string failure;
@@ -118,6 +168,79 @@ TEST(e2e_dungeon, TheDungeonPartyEntersSeesTheClearPicksARewardBoxAndIsTakenBack
   const auto connect = std::find(game.rbegin(), game.rend(), "Connect");
   EXPECT_TRUE(connect != game.rend() && std::find(game.begin(), game.end(), "InstanceEnter") < connect.base())
       << "the field's server takes the party back: " << ::testing::PrintToString(game);
+}
+
+// The dungeon screen's side windows: the weekly dungeons' heroes by day from
+// the list, a boss dungeon's drops from its lobby's reward button; then, in
+// the dungeon, the community strip's exit asks whether to leave.
+TEST(e2e_dungeon, TheDailyHeroesTheDropsAndTheInstancesExitQuestionOpenFromTheirButtons) {
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto screen = [] { return OpenWindow<VORN::UIPanel_Dungeon>(); };
+  std::string dropTitle;
+  int dayTabs = 0;
+  road.FromMenu<VORN::UIPanel_Dungeon>(VORN::runmain::eMenuButton::DungeonMain, "the dungeon screen");
+  road.Press<VORN::UIPopup_DungeonDaily>(
+      "the weekly dungeons' heroes",
+      [&]() -> engine::Component* {
+        VORN::UIEntry_DungeonList* list = screen() ? screen()->_list.Get() : nullptr;
+        if (!list) return nullptr;
+        return Live(list->_btnDailyChars.Get()) ? static_cast<engine::Component*>(list->_btnDailyChars.Get())
+                                                : list->_tglFilters[2].Get();
+      },
+      [&](VORN::UIPopup_DungeonDaily& w) {
+        dayTabs = 0;
+        for (const auto& t : w._tglDays) dayTabs += Live(t.Get());
+        return dayTabs > 0;
+      });
+  road.Shut<VORN::UIPopup_DungeonDaily>("the heroes by day shut");
+  road.Press<VORN::UIPopup_DungeonDrop>(
+      "the boss dungeon's drops",
+      [&]() -> engine::Component* {
+        auto* s = screen();
+        if (!s) return nullptr;
+        if (s->_dungeonLobby && Live(s->_dungeonLobby.Get()))
+          return s->_dungeonLobby->_info ? s->_dungeonLobby->_info->_rewardDetailBtn.Get() : nullptr;
+        for (auto* cell : s->_list->_bossScorll->gameObject()->GetComponentsInChildren<VORN::UISlot_DungeonListItem>())
+          if (Live(cell) && cell->_instanceTable && cell->_instanceTable->INSTANCE_INDEX == 1001) return cell->_btn.Get();
+        return s->_list->_tglFilters[0].Get();  // the boss tab
+      },
+      [&](VORN::UIPopup_DungeonDrop& w) { return !(dropTitle = LabelText(w._title.Get())).empty(); });
+  vorn::e2e::ScreenRoad dungeon{.scenario = "dungeon", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = dungeon.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(dungeon.Done(run, road, road.Last())) << dungeon.Story(run, road);
+  EXPECT_EQ(dayTabs, 7) << "a tab a weekday";
+  EXPECT_EQ(dropTitle, VORN::TableManager::GetLocalizeString("UI_DUNGEON_PARTYDUNGEON_BASIC_REWARD"));
+
+  // In the dungeon: the exit on the community strip.
+  LobbyRoad enter;
+  std::string question;
+  vorn::e2e::Script script;
+  std::string failure;
+  script.then = [&](double now) {
+    if (enter.phase > 0 && enter.Stalled(now, 20)) {
+      failure = "phase " + std::to_string(enter.phase) + " timed out waiting for " + enter.waited;
+      return true;
+    }
+    if (enter.phase < LobbyRoad::kInDungeon) {
+      enter.Step(now);
+      return false;
+    }
+    enter.waited = "the exit question";
+    if (auto* exit = OpenWindow<VORN::UIPopup_DungeonExit>()) {
+      question = LabelText(exit->_txtContents2.Get());  // the way back: the map the dungeon was entered from
+      return !question.empty();
+    }
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (hud && hud->_communityUI) enter.Tapped(hud->_communityUI->_btnInstanceExit.Get(), now);
+    return false;
+  };
+  const vorn::e2e::RoadRun inside = PlayDungeon("vorn-e2e-dungeon-exit-", 200, script);
+  ASSERT_TRUE(inside.failure.empty() && failure.empty())
+      << inside.failure << failure << "\nphase " << enter.phase << "\n" << inside.peers << inside.log;
+  EXPECT_EQ(question, VORN::TableManager::GetLocalizeString("MAP_TITLE_100"));
 }
 
 }  // namespace

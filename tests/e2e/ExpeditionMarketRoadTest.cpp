@@ -1,13 +1,15 @@
 // The expeditions in the booted client on the field. A ship from the field
 // menu: the day's ships over HTTPS, the crew popup's auto organise, the
 // dispatch and, once the voyage is over, the collection over the game
-// connection with its result popup. The market against the game and web
-// peers' market model: the market NPC's service on the field's pawn list
-// opens it, the day's prices come over HTTPS, a held stack sells over the
-// game connection at the listed price, the bag loses what was sold and the
-// list is asked again.
+// connection with its result popup; two ships home, collected together
+// from the lobby, with the several ships' result. The market against the
+// game and web peers' market model: a talk with the shopkeeper, one of whose
+// services it is, opens it, the day's prices come over HTTPS, a held stack
+// sells over the game connection at the listed price, the bag loses what
+// was sold and the list is asked again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UICountSlider.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
@@ -67,25 +70,14 @@ struct ExpeditionMarketRoad : vorn::e2e::RoadPhases {
   bool Step(double now) {
     auto* market = ShownMarket();
     switch (phase) {
-      case 0: {
-        waited = "the market NPC's service on the pawn list";
-        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
-        UIEntry_PawnList* list = hud && hud->_controlGroupUI ? hud->_controlGroupUI->_pawnList.Get() : nullptr;
-        if (!vorn::client::FieldSettled() || !list) return false;
+      case 0:
+        waited = "the market by the shopkeeper's talk";
         if (market) {
           Next(now);
           return false;
         }
-        if (pressedAt >= 0 && now < pressedAt + 1.0) return false;
-        auto service = std::make_shared<cInteractionFunctionInfo>();
-        service->npcFunctionType = eNpcFunctionType::MARKET;
-        InteractionFunctionList services{service};
-        list->GetActionInfo(services);
-        if (!service->action) return false;
-        service->action();
-        pressedAt = now;
+        vorn::e2e::TalkForFunction(*this, 30001, eNpcFunctionType::MARKET, now);
         return false;
-      }
       case 1: {
         waited = "the day's prices in the market";
         const auto cells = MarketCells(market);
@@ -237,6 +229,143 @@ TEST(e2e_field, AShipSailsWithTheCrewAutoOrganisedAndIsCollectedWhenItsVoyageEnd
         for (int8_t slot : r->Slots) heard.push_back("collect " + std::to_string(slot));
   }
   EXPECT_EQ(heard, (std::vector<std::string>{"dispatch 60 crew chosen", "collect 1"}));
+}
+
+// Two ships sent one after the other from the lobby, both home, then the
+// lobby's collect-all: one request for both slots and the several ships'
+// result popup, its total tab summing what each brought.
+struct ExpeditionFleetRoad : vorn::e2e::RoadPhases {
+  std::vector<std::string> sent;  // the ships' names, in the order sent
+  std::vector<std::string> totals, tabs;
+  bool collected = false;
+
+  // The lobby's card of a ship not sent yet, or null.
+  UISlot_ExpeditionShipCard* UnsentCard(UIPanel_ExpeditionMain* panel) const {
+    if (!panel || !panel->ShipCardScrollRect()) return nullptr;
+    for (const auto& s : panel->ShipCardScrollRect()->ViewItemList())
+      if (auto* card = dynamic_cast<UISlot_ExpeditionShipCard*>(s.Get()); card && Live(card)) {
+        const std::string name = LabelText(card->_txtCardName.Get());
+        if (std::find(sent.begin(), sent.end(), name) == sent.end()) return card;
+      }
+    return nullptr;
+  }
+
+  bool Step(double now) {
+    using Menu = runmain::eMenuButton;
+    auto* panel = ShownExpeditionWindow<UIPanel_ExpeditionMain>();
+    UIEntry_ExpeditionShipInfo* info = panel ? panel->_shipInfoView.Get() : nullptr;
+    UIEntry_ExpeditionLobby* lobby = panel ? panel->_lobbyView.Get() : nullptr;
+    const bool inLobby = lobby && Live(lobby) && !(info && Live(info));
+    switch (phase) {
+      case 0: {
+        waited = "the expedition panel from the field menu";
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (panel) {
+          Next(now);
+          return false;
+        }
+        Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::Expedition : Menu::DropMenuOpen), now);
+        return false;
+      }
+      case 1:
+      case 5: {
+        waited = "a ship not sent yet on its card in the lobby";
+        if (!inLobby) return false;
+        auto* card = UnsentCard(panel);
+        if (!card) return false;
+        const std::string name = LabelText(card->_txtCardName.Get());
+        if (Tapped(card->BtnSelect().Get(), now)) {
+          sent.push_back(name);
+          Next(now);
+        }
+        return false;
+      }
+      case 2:
+      case 6:
+        waited = "the ship details' dispatch button";
+        if (!info || !Live(info->_btnDispatch.Get())) return false;
+        if (Tapped(info->_btnDispatch.Get(), now)) Next(now);
+        return false;
+      case 3:
+      case 7: {
+        waited = "a crew chosen and sent";
+        auto* select = ShownExpeditionWindow<UIPopup_ExpeditionSelect>();
+        if (!select) return false;
+        if (select->SelectCharUids().empty()) {
+          Tapped(select->_btnAutoOrganize.Get(), now);
+          return false;
+        }
+        if (Tapped(select->_btnDispatch.Get(), now)) Next(now);
+        return false;
+      }
+      case 4:
+      case 8: {
+        waited = "the ship under way, then back to the lobby";
+        DataManager* dm = DataManager::inst();
+        const int8_t slot = phase == 4 ? 1 : 2;
+        if (!dm || !dm->ExpeditionData().DispatchShipDatas().ContainsKey(slot) || ShownExpeditionWindow<UIPopup_ExpeditionSelect>())
+          return false;
+        if (inLobby) {
+          Next(now);
+          return false;
+        }
+        Tapped(panel->_btnBack.Get(), now);
+        return false;
+      }
+      case 9: {
+        waited = "both ships' cards reading their voyage complete";
+        if (!inLobby || !panel->ShipCardScrollRect() || !lobby->_imgReceiveBtnBlind || lobby->_imgReceiveBtnBlind->enabled())
+          return false;
+        size_t home = 0;
+        for (const auto& s : panel->ShipCardScrollRect()->ViewItemList())
+          if (auto* card = dynamic_cast<UISlot_ExpeditionShipCard*>(s.Get()); card && Live(card))
+            if (LabelText(card->_txtDispatchNotice.Get()) == "UI_EXPEDITION_COMPLETION") ++home;
+        if (home < 2) return false;
+        if (Tapped(lobby->_btnAllReceive.Get(), now)) Next(now);
+        return false;
+      }
+      default: {
+        waited = "the several ships' result popup with its total";
+        auto* result = ShownExpeditionWindow<UIPopup_ExpeditionRewards>();
+        if (!result || !result->_rewardItems) return false;
+        totals.clear();
+        for (const auto& s : result->_rewardItems->ViewItemList())
+          if (auto* cell = dynamic_cast<UISlot_ItemIcon*>(s.Get()); cell && Live(cell) && cell->ItemData())
+            totals.push_back(std::to_string(cell->ItemData()->Index()) + "x" + std::to_string(cell->ItemData()->StackCount()));
+        tabs.clear();
+        for (const auto& tap : result->_tglTaps)
+          if (tap && Live(tap.Get())) tabs.push_back(LabelText(tap->_txtTapName.Get()));
+        DataManager* dm = DataManager::inst();
+        collected = dm && !dm->ExpeditionData().DispatchShipDatas().ContainsKey(1) &&
+                    !dm->ExpeditionData().DispatchShipDatas().ContainsKey(2);
+        return !totals.empty();
+      }
+    }
+  }
+};
+
+TEST(e2e_field, TwoShipsHomeAreCollectedTogetherAndTheResultTotalsWhatBothBrought) {
+  ExpeditionFleetRoad road;
+  road.waited = "the field";
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "expedition-fleet", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers
+      << run.log;
+  EXPECT_EQ(road.sent, (std::vector<std::string>{"SHIP_60", "SHIP_61"}));
+  EXPECT_EQ(road.totals, (std::vector<std::string>{"2201x5", "2202x1"}));
+  EXPECT_EQ(road.tabs.size(), 3u) << "the total tab and one per ship";
+  EXPECT_TRUE(road.collected) << "both slots left the model";
+
+  // The game server heard one collection naming both slots.
+  std::vector<std::vector<int>> collections;
+  for (const auto& f : run.gameFrames)
+    if (f.pid == static_cast<uint16_t>(NetPacket::C2S::eNetSendPID::ExpeditionComplete))
+      if (auto r = NetPacket::Decode<NetPacket::C2S::sNetSend_ExpeditionComplete>(f.payload))
+        collections.emplace_back(r->Slots.begin(), r->Slots.end());
+  EXPECT_EQ(collections, (std::vector<std::vector<int>>{{1, 2}}));
 }
 
 TEST(e2e_field, TheExpeditionMarketSellsAHeldStackAtTheDaysPriceAndAsksForTheListAgain) {

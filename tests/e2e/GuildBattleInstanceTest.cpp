@@ -25,7 +25,14 @@
 #include "state/cUserPawnData.h"
 #include "state/models/cGuildBattleData.h"
 #include "state/models/cInstanceDungeonData.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
+#include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleMap.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleSituation.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/guildbattle/GuildBattleWindows.h"
 #include "ui/screens/guildbattle/UIPopup_GuildBattleSelect.h"
@@ -213,6 +220,49 @@ TEST(e2e_guild_battle, TheHeroChoiceOpenedByNamePutsTheChosenHeroAloneInTheTeam)
   EXPECT_EQ(std::count(game.begin(), game.end(), "CharacterChange"), 1) << ::testing::PrintToString(game);
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
+}
+
+// In the battle, before its end: the minimap's map button opens the battle's
+// map, and the battle screen's dashboard the two sides' standing.
+TEST(e2e_guild_battle, InTheBattleTheMinimapOpensTheBattleMapAndTheDashboardTheSituation) {
+  vorn::e2e::PopupSteps road;
+  road.Then("through the portal of link 5001", [](double) {
+    VORN::ZoneWorld* zone = vorn::e2e::SettledField(100);
+    if (!zone) return false;
+    for (const auto& info : zone->MapPortalInfos()) {
+      if (info.PortalLinkIndex != 5001) continue;
+      zone->SetCurTriggerPortalPos(info.Position);
+      Arvelin::WorldControl::isTriggerLeader = true;
+      return true;
+    }
+    return false;
+  });
+  size_t ownRows = 0;
+  road.Press<VORN::UIPopup_GuildBattleMap>(
+      "the battle's map",
+      []() -> engine::Component* {
+    auto* dm = VORN::DataManager::inst();
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (!dm || !dm->IsCurZoneGvg() || !hud || !vorn::client::Live(hud)) return nullptr;
+    VORN::UIEntry_RunMainSubMenuMinimap* minimap = hud->UIMainMinimap();
+    return vorn::client::Live(minimap) ? static_cast<engine::Component*>(minimap->_ZoneMapButton.Get())
+                                       : hud->_tglSubMenuMinimap.Get();
+      });
+  road.Shut<VORN::UIPopup_GuildBattleMap>("the battle's map shut");
+  road.Press<VORN::UIPopup_GuildBattleSituation>(
+      "the situation",
+      []() -> engine::Component* {
+        auto* gvg = vorn::e2e::ShownWindow<VORN::UIPopup_GvGHUD>();
+        return gvg ? gvg->_btnDashboard.Get() : nullptr;
+      },
+      [&](VORN::UIPopup_GuildBattleSituation& w) {
+        ownRows = w._MyTeamScroll ? w._MyTeamScroll->ItemSetupArgList().size() : 0;
+        return true;
+      });
+  vorn::e2e::ScreenRoad battle{.scenario = "guild-battle", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = battle.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(battle.Done(run, road, road.Last())) << battle.Story(run, road);
+  EXPECT_GT(ownRows, 0u) << "the own side's members";
 }
 
 }  // namespace

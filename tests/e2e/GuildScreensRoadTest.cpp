@@ -34,7 +34,14 @@
 #include "state/DataManager.h"
 #include "state/models/cGuildData.h"
 #include "apps/vorn-client/GuildPresses.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
+#include "ui/screens/guild/GuildTaxPage.h"
+#include "ui/screens/guild/UIPopup_GuildBenefit.h"
+#include "ui/screens/guild/UIPopup_GuildMarkSetting.h"
+#include "ui/screens/guildbattle/UIPanel_GuildBattleLobby.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleReward.h"
+#include "ui/screens/guildbattle/UIPopup_GuildBattleTournament.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIPopup_Common.h"
@@ -859,6 +866,94 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
     if (e->request == "TradeShipInfo") lastInfo = e;
   ASSERT_NE(lastInfo, nullptr);
   EXPECT_NE(lastInfo->outcome.find("COMPLETE"), std::string::npos) << lastInfo->outcome;
+}
+
+// ---- The lobby's side windows and the guild battle's lobby --------------------------------
+
+// The leader's side windows: the level benefits from the info tab, the mark
+// choice from the settings' management page, the tax hand-out by position's
+// rates from its tax page, the craft history the web server keeps; then the
+// field menu's guild battle lobby with its rewards and its tournament.
+TEST(e2e_guild, TheLobbysBenefitMarkTaxRatesCraftHistoryAndTheBattleLobbysWindowsOpenFromTheirButtons) {
+  using VORN::UIPanel_GuildLobby;
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  auto lobby = [] { return OpenWindow<UIPanel_GuildLobby>(); };
+  // The lobby's tab `idx` on show, once the lobby has its view.
+  auto tab = [&](int32_t idx) {
+    return [&road, lobby, idx](double now) {
+      auto* l = lobby();
+      if (!l || !l->_guildInfo->HasData()) return false;
+      if (l->PrevTapIdx() == idx && l->ShownPage() && Live(l->ShownPage())) return true;
+      if (!road.TooSoon(now, l->_tglTaps[idx].Get())) {
+        road.pressedAt = now;
+        road.pressedOn = l->_tglTaps[idx].Get();
+        l->_tglTaps[idx]->SetIsOn(true);
+      }
+      return false;
+    };
+  };
+  auto settings = [&]() -> VORN::UIEntry_GuildSetting* { return lobby() ? lobby()->GuildSettingInfo() : nullptr; };
+  std::string benefitLevel, leaderRate;
+  size_t historyRows = 0;
+  road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby");
+  road.Then("the info tab", tab(UIPanel_GuildLobby::INFO));
+  road.Press<VORN::UIPopup_GuildBenefit>(
+      "the level benefits", [&] { return lobby() ? lobby()->_guildInfo->_btnBenefitInfo.Get() : nullptr; },
+      [&](VORN::UIPopup_GuildBenefit& w) { return !(benefitLevel = LabelText(w._txtGuildLv.Get())).empty(); });
+  road.Shut<VORN::UIPopup_GuildBenefit>("the benefits shut");
+  road.Then("the settings tab", tab(UIPanel_GuildLobby::SETTING));
+  road.Press<VORN::UIPopup_GuildMarkSetting>("the mark choice", [&]() -> engine::Component* {
+    return settings() && settings()->_manageInfo ? settings()->_manageInfo->_btnMarkChange.Get() : nullptr;
+  });
+  road.Shut<VORN::UIPopup_GuildMarkSetting>("the mark choice shut");
+  road.Then("the craft tab", tab(UIPanel_GuildLobby::CRAFT));
+  road.Press<VORN::UIPopup_GuildCraftHistory>(
+      "the craft history", [&] { return lobby() ? lobby()->_guildCraftInfo->_btnCraftHistory.Get() : nullptr; },
+      [&](VORN::UIPopup_GuildCraftHistory& w) {
+        historyRows = w._items ? w._items->ItemSetupArgList().size() : 0;
+        return historyRows > 0;
+      });
+  road.Shut<VORN::UIPopup_GuildCraftHistory>("the craft history shut");
+  road.Shut<UIPanel_GuildLobby>("the lobby shut");
+  road.FromMenu<VORN::UIPanel_GuildBattleLobby>(Menu::GuildBattleMain, "the guild battle lobby");
+  auto battle = [] {
+    auto* l = OpenWindow<VORN::UIPanel_GuildBattleLobby>();
+    return l ? l->_info.Get() : nullptr;
+  };
+  road.Press<VORN::UIPopup_GuildBattleReward>("the battle's rewards", [&] {
+    return battle() ? battle()->_btnRewardInfo.Get() : nullptr;
+  });
+  road.Shut<VORN::UIPopup_GuildBattleReward>("the rewards shut");
+  road.Press<VORN::UIPopup_GuildBattleTournament>("the tournament", [&] {
+    return battle() ? battle()->_btnTournamnent.Get() : nullptr;
+  });
+  road.Shut<VORN::UIPopup_GuildBattleTournament>("the tournament shut");
+  road.Shut<VORN::UIPanel_GuildBattleLobby>("the battle lobby shut");
+  road.FromMenu<UIPanel_GuildLobby>(Menu::GuildMain, "the guild lobby again");
+  road.Then("the settings tab again", tab(UIPanel_GuildLobby::SETTING));
+  // Last: the rates' popup is left only with rates handed over (the leader's at least 1).
+  road.Press<VORN::UIPopup_GuildRewardRate>(
+      "the tax rates by position",
+      [&]() -> engine::Component* {
+        auto* s = settings();
+        if (!s) return nullptr;
+        if (s->CurUIType() != VORN::UIEntry_GuildSetting::eGuildContentsType::TAX) return s->_contentsToggle[1].Get();
+        constexpr auto kByPosition = static_cast<size_t>(VORN::guildtab::eDistributionType::POSITION);
+        return s->_taxInfo ? s->_taxInfo->_distributionTgl[kByPosition].Get() : nullptr;
+      },
+      [&](VORN::UIPopup_GuildRewardRate& w) { return !(leaderRate = LabelText(w._leaderTMP.Get())).empty(); });
+  vorn::e2e::ScreenRoad guild{.scenario = "guild-sides", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(guild.Done(run, road, road.Last())) << guild.Story(run, road);
+  EXPECT_NE(benefitLevel.find('3'), std::string::npos) << "Lantern stands at level 3: " << benefitLevel;
+  EXPECT_EQ(historyRows, 1u) << "the one crafted item the web server keeps";
+  EXPECT_EQ(leaderRate, "0%") << "no rates handed over yet";
+  const auto web = vorn::e2e::RequestsTo(run, "web");
+  EXPECT_NE(std::find(web.begin(), web.end(), "GuildHistoryList"), web.end()) << ::testing::PrintToString(web);
+  EXPECT_NE(std::find(web.begin(), web.end(), "GuildBattleTournamentList"), web.end()) << ::testing::PrintToString(web);
 }
 
 }  // namespace

@@ -18,11 +18,14 @@
 #include "messages/common/Codec.h"
 #include "state/DataManager.h"
 #include "state/models/cBaronData.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/outlaw/OutlawNotices.h"
 #include "ui/screens/outlaw/UIPanel_BaronMain.h"
 #include "ui/screens/outlaw/UIPopup_BaronTraceInfo.h"
 #include "world/manager/WorldManager.h"
@@ -211,6 +214,21 @@ TEST(e2e_field, TheOutlawScreensChasesJumpToTheTargetsWaypointAndWalkOnToIt) {
                                                               {eNetPortalType::WAYPOINT, kChaseWaypoint}}));
   for (const auto& e : run.peerEntries)
     if (e.server == "game" && e.outcome.find("refused") != std::string::npos) ADD_FAILURE() << e.request << ": " << e.outcome;
+}
+
+// An outlaw come into the zone, as the game server tells it: the notice over
+// the field names it and its level.
+TEST(e2e_field, AnOutlawComeIntoTheZoneIsAnnouncedOverTheField) {
+  vorn::e2e::PopupSteps road;
+  std::string said;
+  road.Then("the outlaw's notice", [&](double) {
+    auto* notice = vorn::e2e::ShownWindow<VORN::UISystem_Baron_LevelUp>();
+    return notice && !(said = vorn::client::LabelText(notice->_txtMessage.Get())).empty();
+  });
+  vorn::e2e::ScreenRoad outlaw{.scenario = "outlaw-enter", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = outlaw.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(outlaw.Done(run, road, road.Last())) << outlaw.Story(run, road);
+  EXPECT_EQ(said, "The outlaw Vex (level 3) is here");
 }
 
 }  // namespace

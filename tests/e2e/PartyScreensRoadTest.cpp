@@ -16,6 +16,7 @@
 #include "state/DataManager.h"
 #include "state/models/cPartyData.h"
 #include "tables/TableManager.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
@@ -271,6 +272,21 @@ TEST(e2e_field, FromThePartyWindowAnUnknownNameIsRefusedAKnownFamilyJoinsAndTheP
   EXPECT_TRUE(std::any_of(run.peerEntries.begin(), run.peerEntries.end(),
                           [](const auto& e) { return e.server == "chat" && e.request == "ExitParty"; }))
       << run.peers;
+}
+
+// Another family's invitation pushed at the arrival: its card shows over the
+// field with the inviter's name.
+TEST(e2e_field, AnInvitationPushedByTheGameServerShowsItsCardWithTheInvitersName) {
+  vorn::e2e::PopupSteps road;
+  std::string card;
+  road.Then("the invitation's card", [&](double) {
+    auto* ntfy = vorn::e2e::ShownWindow<VORN::UISystem_NtfyPartyInvite>();
+    return ntfy && !(card = vorn::client::LabelText(ntfy->_txtInfo.Get())).empty();
+  });
+  vorn::e2e::ScreenRoad invited{.scenario = "party-invited", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = invited.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(invited.Done(run, road, road.Last())) << invited.Story(run, road);
+  EXPECT_EQ(card, "Osk asks you into a party");
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The quest road in the booted client, against the local server set: a
 // family whose first main quest is cleared opens the quest log from the
 // field menu, accepts the next quest (it needs no character), sees the
-// server count its hunt done, hands it in from the log and claims its
+// server count its hunt done, hands it in from the log, hears its closing
+// talk in the message popup (it is handed in to no one) and claims its
 // reward on the completion board; then opens the mission board, which
 // renews the day's offer it finds due, takes the offered mission, hands it
 // in there and turns its reward card over. A second family walks from the
 // quest tracker to the warden its quest asks it to talk to, answers the
-// warden's question and claims the reward the talk earns.
+// warden's question, claims the reward the talk earns and reads the talk
+// back from the cleared quest's row in the log.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +29,8 @@
 #include "ui/screens/quest/UIEntry_QuestInfo.h"
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
+#include "ui/screens/quest/UIPopup_QuestMessage.h"
+#include "ui/screens/quest/UIPopup_QuestTalkHistory.h"
 
 namespace {
 
@@ -42,7 +46,7 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
   road.waited = "the field";
   std::vector<RoadQuestState> seen, seenMission;
   bool logClosedAtAccept = false;
-  std::string goalAtHandIn;
+  std::string goalAtHandIn, closingTalk;
   auto shown = [](engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
   const auto step = [&](double now) {
     VORN::DataManager* dm = VORN::DataManager::inst();
@@ -89,9 +93,15 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
         if (road.Tapped(log->_btnQuestReward.Get(), now)) road.Next(now);
         return false;
       }
-      case 4: {  // the completion board: claim
+      case 4: {  // the quest has no one to hand in to: its closing talk in the message popup, then the board
+        road.waited = "the closing talk, then the completion board";
+        if (auto* message = OpenWindow<VORN::UIPopup_QuestMessage>()) {
+          if (message->_txtText && message->_txtNPCName)
+            closingTalk = message->_txtNPCName->text() + ": " + message->_txtText->text();
+          road.Tapped(message->_btnNext.Get(), now);
+          return false;
+        }
         auto* board = OpenWindow<VORN::UIPanel_QuestComplete>();
-        road.waited = "the completion board";
         if (!board || !board->_Btn_QuestReward) return false;
         if (road.Tapped(board->_Btn_QuestReward.Get(), now)) road.Next(now);
         return false;
@@ -150,6 +160,7 @@ TEST(e2e_quest, AcceptProgressAndClaimAQuestFromTheLogAndAMissionFromTheBoard) {
   EXPECT_EQ(seen, (std::vector<RoadQuestState>{RoadQuestState::QUEST_CAN_ACCEPT, RoadQuestState::QUEST_CAN_COMPLETE,
                                                RoadQuestState::QUEST_COMPLETE}));
   EXPECT_NE(goalAtHandIn.find("1 / 1"), std::string::npos) << "the log shows the server's count: " << goalAtHandIn;
+  EXPECT_EQ(closingTalk, "Warden Osk: The wolves are thinner; the road is yours.");
 
   EXPECT_EQ(seenMission, (std::vector<RoadQuestState>{RoadQuestState::QUEST_CAN_ACCEPT, RoadQuestState::QUEST_CAN_COMPLETE,
                                                       RoadQuestState::QUEST_COMPLETE}));
@@ -186,9 +197,65 @@ using QuestTalkRoad = vorn::client::QuestTalkPresses;
 TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) {
   namespace C2S = VORN::NetPacket::C2S;
   QuestTalkRoad road;
+  // Once cleared, the quest's row in the log offers the talk again, read
+  // back with the answer chosen.
+  std::string historyTitle;
+  std::vector<std::string> history, chosen;  // the warden's column, the options chosen
+  bool talked = false;
+  const auto step = [&](double now) {
+    if (!talked) {
+      talked = road.Step(now);
+      if (talked) road.Next(now);
+      return false;
+    }
+    auto* log = OpenWindow<VORN::UIPanel_QuestMain>();
+    switch (road.phase) {
+      case QuestTalkRoad::kDone + 1: {
+        road.waited = "the cleared quest's row in the log, on the warden's city";
+        if (!log) {
+          vorn::e2e::PressMenu(road, QuestMenu::QuestMain, now);
+          return false;
+        }
+        if (!log->_LoopScroll) return false;
+        for (const auto& cell : log->_LoopScroll->ViewItemList())
+          if (auto* group = dynamic_cast<VORN::Item_QuestList_Main*>(cell.Get()); group && group->gameObject()->activeInHierarchy())
+            for (const auto& row : group->list)
+              if (row && row->gameObject()->activeInHierarchy() && row->Data() &&
+                  row->Data()->Index() == QuestTalkRoad::kTalkQuest) {
+                if (road.Tapped(row->_btn.Get(), now)) road.Next(now);
+                return false;
+              }
+        return false;
+      }
+      case QuestTalkRoad::kDone + 2:
+        road.waited = "the cleared quest's talk history button";
+        if (!log || !log->_btnTalkHistory || !log->_btnTalkHistory->gameObject()->activeInHierarchy()) return false;
+        if (road.Tapped(log->_btnTalkHistory.Get(), now)) road.Next(now);
+        return false;
+      case QuestTalkRoad::kDone + 3: {
+        road.waited = "the talk history's pages";
+        auto* popup = OpenWindow<VORN::UIPopup_QuestTalkHistory>();
+        if (!popup) return false;
+        const auto shownTexts = [](const std::vector<engine::Ref<VORN::UISlot_QuestTalkItem>>& column) {
+          std::vector<std::string> texts;
+          for (const auto& item : column)
+            if (item && item->gameObject()->activeInHierarchy() && item->_txtContents)
+              texts.push_back(item->_txtContents->text());
+          return texts;
+        };
+        history = shownTexts(popup->_leftTalkSlot);
+        chosen = shownTexts(popup->_midTalkSlot);
+        if (history.empty()) return false;
+        historyTitle = popup->_txtTitle ? popup->_txtTitle->text() : "";
+        road.Next(now);
+        return true;
+      }
+      default: return true;
+    }
+  };
   vorn::e2e::ScreenRoad talk{.scenario = "quest-talk", .content = VORN_CLIENT_CONTENT, .virtualLimit = 300};
-  const vorn::e2e::RoadRun run = talk.Play(road, [&](double now) { return road.Step(now); });
-  ASSERT_TRUE(talk.Done(run, road, 7)) << talk.Story(run, road);
+  const vorn::e2e::RoadRun run = talk.Play(road, step);
+  ASSERT_TRUE(talk.Done(run, road, QuestTalkRoad::kDone + 4)) << talk.Story(run, road);
   EXPECT_EQ(road.walkKind, QuestTalkRoad::Kind::QUEST_TALK) << "the tracker walks to a talk";
   EXPECT_GE(road.wardenDistanceAtTalk, 0.0f);
   EXPECT_LE(road.wardenDistanceAtTalk, 2.0f) << "the talk opens beside the warden";
@@ -198,6 +265,12 @@ TEST(e2e_quest, TheTrackerWalksToTheWardenWhoseTalkIsAnsweredAndEarnsTheReward) 
                                                    "Then keep the road.", "Go well."}));
   EXPECT_EQ(road.states, (std::vector<RoadQuestState>{RoadQuestState::QUEST_DOING, RoadQuestState::QUEST_CAN_COMPLETE,
                                                       RoadQuestState::QUEST_COMPLETE}));
+  EXPECT_EQ(historyTitle, "The Warden's Riddle");
+  // The question page gives its place to the page after it, which offers no
+  // option of its own and so shows its own text; the option chosen stands
+  // in the middle.
+  EXPECT_EQ(history, (std::vector<std::string>{"You came at last.", "Which gate do you keep?", "Go well."}));
+  EXPECT_EQ(chosen, (std::vector<std::string>{"No gate at all"}));
 
   // What the game server heard, decoded: the answer record, the talk's end
   // at its last page, then the reward, in that order.

@@ -12,7 +12,9 @@
 
 #include "messages/c2wb/Ranking_records.h"
 #include "messages/common/Codec.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -179,6 +181,31 @@ TEST(e2e_field, AFailedRankingListHidesItsSectionAloneAndLogsNoToken) {
   EXPECT_EQ(road.myRank, "2") << "the own rank still shows";
   EXPECT_NE(run.log.find("RankingBattlePowerList"), std::string::npos) << "the failure is logged";
   EXPECT_EQ(run.log.find(kRankToken), std::string::npos) << "the token never reaches the log";
+}
+
+// The ranking screen's reward button opens the peerage's rewards on the
+// buffs' page, a row a peerage.
+TEST(e2e_field, TheRankingsRewardButtonOpensThePeeragesRewardsOnTheBuffs) {
+  vorn::e2e::PopupSteps road;
+  size_t buffRows = 0;
+  bool buffsShown = false;
+  road.FromMenu<UIPanel_RankMain>(RankMenu::RankMain, "the ranking screen");
+  road.Press<UIPopup_PeerageReward>(
+      "the peerage's rewards",
+      [] {
+        auto* rank = vorn::e2e::OpenWindow<UIPanel_RankMain>();
+        return rank ? rank->_btnShowReward.Get() : nullptr;
+      },
+      [&](UIPopup_PeerageReward& w) {
+        buffsShown = Live(w._tfBuff.Get());
+        buffRows = w._buffLoopScroll ? w._buffLoopScroll->ItemSetupArgList().size() : 0;
+        return buffsShown;
+      });
+  vorn::e2e::ScreenRoad ranking{.scenario = "ranking", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = ranking.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(ranking.Done(run, road, road.Last())) << ranking.Story(run, road);
+  EXPECT_TRUE(buffsShown) << "the buffs' page first";
+  EXPECT_GT(buffRows, 0u);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "tests/fixtures/peers/set/ScenarioRunner.h"
 #include "ui/framework/UIManager.h"
 #include "world/manager/WorldManager.h"
+#include "world/triggers/TriggerSystem.h"
 #include "world/zone/ZoneWorld.h"
 
 namespace vorn::e2e {
@@ -92,6 +93,7 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
     // A new process each run: nothing of an earlier run's client is left.
     VORN::DataManager::ResetForTests();
     VORN::BarrackRoad::ResetForTests();
+    VORN::TriggerSystemManager::ResetForTests();
     engine::ContentSystem::ResetForTests();
     engine::BundleCache::ResetForTests();
     // What an earlier run that quit leaves behind.

@@ -4,7 +4,13 @@
 
 #include <filesystem>
 
+#include "engine/GameObject.h"
 #include "ui/framework/UISystem_MessagePanel.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/control/UIEntry_PawnList.h"
+#include "ui/screens/quest/UIPanel_QuestTalkBox.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 
 namespace vorn::e2e {
@@ -13,6 +19,26 @@ bool PressMenu(RoadPhases& phases, VORN::runmain::eMenuButton button, double now
   auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
   if (!hud) return false;
   return phases.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? button : VORN::runmain::eMenuButton::DropMenuOpen), now);
+}
+
+bool TalkForFunction(RoadPhases& phases, int64_t npcSpawn, VORN::eNpcFunctionType function, double now) {
+  if (auto* box = OpenWindow<VORN::UIPanel_QuestTalkBox>()) {
+    if (box->_talkList)
+      for (const auto& option : box->_talkList->_talkListOptions)
+        if (option && vorn::client::Live(option.Get()) && option->_pawnFunctionInfo &&
+            option->_pawnFunctionInfo->npcFunctionType == function)
+          return phases.Tapped(option->_btnTalkActive.Get(), now);
+    return phases.Tapped(box->_btnNext.Get(), now);
+  }
+  VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+  VORN::BasePawn* npc = zone && vorn::client::FieldSettled() ? zone->GetNPCPawn(npcSpawn) : nullptr;
+  auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+  VORN::UIEntry_PawnList* list = hud && hud->_controlGroupUI ? hud->_controlGroupUI->_pawnList.Get() : nullptr;
+  if (!npc || !list) return false;
+  for (const auto& option : list->_pawnListOptions)
+    if (option && vorn::client::Live(option.Get()) && option->Pawn() == npc)
+      return phases.Tapped(option->BtnTalkActive(), now);
+  return false;
 }
 
 std::string StripText() {

@@ -3,11 +3,13 @@
 // in a fresh folder of its own, the case's presses in phases a second apart,
 // a phase that waits too long ending the run with what it waited for, and
 // the field menu, the windows and the servers' log as a case reads them.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/RoadPlay.h"
+#include "tables/gen/Enums.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 
@@ -22,6 +24,12 @@ T* OpenWindow() {
 // A press on the field menu's `button`, the drop menu opened first while it
 // is shut; false while the field screen is not up.
 bool PressMenu(RoadPhases& phases, VORN::runmain::eMenuButton button, double now);
+
+// A talk with the NPC of spawn `npcSpawn` for its function `function`, a
+// press a call: the NPC's talk button on the field screen's pawn list, the
+// talk box's next line until its options show, then the option of the
+// function. False while the NPC is not listed.
+bool TalkForFunction(RoadPhases& phases, int64_t npcSpawn, VORN::eNpcFunctionType function, double now);
 
 // The message strip's last text, empty without the strip.
 std::string StripText();

@@ -10,7 +10,21 @@
 #include <vector>
 
 #include "apps/vorn-client/ShopPresses.h"
+#include "state/DataManager.h"
+#include "tables/TableManager.h"
+#include "tests/e2e/PopupSteps.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UILoopScrollRect.h"
+#include "ui/framework/UITextTMPEx.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/shop/CashShopCards.h"
+#include "ui/screens/shop/UIPanel_CashShopMain.h"
+#include "ui/screens/shop/UIPanel_NpcShop.h"
+#include "ui/screens/shop/UIPopup_NpcShop_Trade.h"
+#include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
+#include "ui/screens/shop/UIPopup_CashShop_DetailInfo.h"
+#include "ui/screens/shop/UIPopup_CashShop_Probability.h"
+#include "ui/screens/shop/UIPopup_CashShop_TimeSale.h"
 
 namespace {
 
@@ -42,6 +56,119 @@ TEST(e2e_field, TheCashShopBuysThroughTheSliderAndClaimsTheLockerAgainstTheGameS
   };
   EXPECT_EQ(heard, expected) << run.peers;
   EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
+}
+
+// The shop's side windows: the buy-all list of the products marked for it,
+// a card's contents (a plain product's goods, a draw's odds) from its
+// detail's magnifier, and the time sale the game server told with the shop
+// user info, from its button beside the field menu.
+TEST(e2e_field, TheCashShopsBuyAllContentsAndTimeSaleOpenFromTheirButtons) {
+  using namespace VORN;
+  using vorn::client::LabelText;
+  using vorn::e2e::OpenWindow;
+  using vorn::client::Live;
+  vorn::e2e::PopupSteps road;
+  auto shop = [] { return OpenWindow<UIPanel_CashShopMain>(); };
+  auto card = [&](int64_t product) -> engine::Component* {
+    if (!shop() || !shop()->_itemScrollRect) return nullptr;
+    for (const auto& slot : shop()->_itemScrollRect->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_CashItem*>(slot.Get());
+          cell && cell->_data && cell->_data->tables[0].front()->PRODUCT_INDEX == product) {
+        if (cell->_gachaItem && Live(cell->_gachaItem.Get())) return cell->_gachaItem->_btnBuys[0].Get();
+        if (cell->_commonItem) return cell->_commonItem->_btnBuy.Get();
+      }
+    return nullptr;
+  };
+  auto magnifier = [] () -> engine::Component* {
+    auto* detail = OpenWindow<UIPopup_CashShop_DetailInfo>();
+    return detail ? detail->_btnMagnifiler.Get() : nullptr;
+  };
+  size_t allBuyRows = 0, goods = 0, odds = 0;
+  std::string allBuyTotal, saleTitle;
+  road.Then("the shop user info answered", [](double) {
+    auto* dm = DataManager::inst();
+    return dm && dm->IsRecvShopUserInfoData();
+  });
+  road.FromMenu<UIPanel_CashShopMain>(runmain::eMenuButton::CashShopMain, "the cash shop");
+  road.Press<UIPopup_CashShop_AllBuy>(
+      "the buy-all list", [&] { return shop() ? shop()->_btnAllBuy.Get() : nullptr; },
+      [&](UIPopup_CashShop_AllBuy& w) {
+        allBuyRows = w._ItemListLoopScroll ? w._ItemListLoopScroll->ItemSetupArgList().size() : 0;
+        allBuyTotal = LabelText(w._TxtTotalPrice.Get());
+        return allBuyRows > 0;
+      });
+  road.Shut<UIPopup_CashShop_AllBuy>("the buy-all list shut");
+  road.Press<UIPopup_CashShop_DetailInfo>("the potions' detail", [&] { return card(10); });
+  road.Press<UIPopup_CashShop_Magnified>("the potions' goods", magnifier, [&](UIPopup_CashShop_Magnified& w) {
+    goods = w._scroll ? w._scroll->ItemSetupArgList().size() : 0;
+    return goods > 0;
+  });
+  road.Shut<UIPopup_CashShop_Magnified>("the goods shut");
+  road.Shut<UIPopup_CashShop_DetailInfo>("the potions' detail shut");
+  road.Press<UIPopup_CashShop_DetailInfo>("the draw's detail", [&] { return card(20); });
+  road.Press<UIPopup_CashShop_Probability>("the draw's odds", magnifier, [&](UIPopup_CashShop_Probability& w) {
+    odds = w._scroll ? w._scroll->ItemSetupArgList().size() : 0;
+    return odds > 0;
+  });
+  road.Shut<UIPopup_CashShop_Probability>("the odds shut");
+  road.Shut<UIPopup_CashShop_DetailInfo>("the draw's detail shut");
+  road.Shut<UIPanel_CashShopMain>("the shop shut");
+  road.Press<UIPopup_CashShop_TimeSale>(
+      "the time sale",
+      []() -> engine::Component* {
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        return hud && hud->IsShow() ? hud->MenuButton(runmain::eMenuButton::TimeSaleMain) : nullptr;
+      },
+      [&](UIPopup_CashShop_TimeSale& w) { return w._main && !(saleTitle = LabelText(w._main->_title1.Get())).empty(); });
+  vorn::e2e::ScreenRoad sale{.scenario = "shop-sale", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = sale.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(sale.Done(run, road, road.Last())) << sale.Story(run, road);
+  EXPECT_EQ(allBuyRows, 1u) << "product 11 alone is marked for buying all";
+  EXPECT_EQ(allBuyTotal, "2,000") << "no buy limit: the shop's cap of fifty at 40";
+  EXPECT_GT(goods, 0u);
+  EXPECT_GT(odds, 0u);
+  EXPECT_EQ(saleTitle, TableManager::GetLocalizeString("SHOP_NAME_50")) << "the sale the server told";
+  EXPECT_EQ(vorn::e2e::Refusals(run, "game"), std::vector<std::string>{});
+}
+
+// The shopkeeper's shop by its talk: the field screen's pawn list talks to
+// it, the talk's shop option opens its shop with the potions listed, and the
+// potions' row opens the purchase with their name.
+TEST(e2e_field, TheShopkeepersTalkOpensItsShopAndAProductsRowItsPurchase) {
+  using namespace VORN;
+  using vorn::client::LabelText;
+  using vorn::client::Live;
+  using vorn::e2e::OpenWindow;
+  vorn::e2e::PopupSteps road;
+  std::string shopTitle, tradeTitle;
+  size_t rows = 0;
+  road.Then("the shop by the shopkeeper's talk", [&](double now) {
+    if (auto* shop = OpenWindow<UIPanel_NpcShop>()) {
+      shopTitle = LabelText(shop->_title.Get());
+      return true;
+    }
+    vorn::e2e::TalkForFunction(road, 30001, eNpcFunctionType::CONSUME_SHOP, now);
+    return false;
+  });
+  road.Press<UIPopup_NpcShop_Trade>(
+      "the potions' purchase",
+      [&]() -> engine::Component* {
+        auto* shop = OpenWindow<UIPanel_NpcShop>();
+        if (!shop || !shop->_shopList || !shop->_shopList->_scroll) return nullptr;
+        rows = shop->_shopList->rows().size();
+        for (const auto& slot : shop->_shopList->_scroll->ViewItemList())
+          if (auto* row = dynamic_cast<UISlot_NpcShopListItem*>(slot.Get());
+              row && Live(row) && row->currentTable() && row->currentTable()->PRODUCT_INDEX == 70)
+            return row->_btnSelect.Get();
+        return nullptr;
+      },
+      [&](UIPopup_NpcShop_Trade& w) { return !(tradeTitle = LabelText(w._title.Get())).empty(); });
+  vorn::e2e::ScreenRoad npc{.scenario = "npc-shop", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = npc.Play(road, [&](double now) { return road.Step(now); });
+  ASSERT_TRUE(npc.Done(run, road, road.Last())) << npc.Story(run, road);
+  EXPECT_EQ(rows, 1u) << "shop 70 sells the potions alone";
+  EXPECT_EQ(shopTitle, TableManager::GetLocalizeString("UI_SHOP_NPCSHOP_NECESSITIES")) << "the consumables' shop";
+  EXPECT_FALSE(tradeTitle.empty());
 }
 
 }  // namespace

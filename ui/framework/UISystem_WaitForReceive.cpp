@@ -19,6 +19,7 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/WindowOpenRoutes.h"
 #include "ui/framework/UIShow.h"
 #include "ui/framework/UITemplates.h"
 
@@ -134,6 +135,11 @@ void UISystem_Reconnect::Open(engine::AnyArgs args_) {
   const auto port = Extensions::ParseParameter(args_, index, int32_t{0});
   Set(type, ip, port);
   UIManager::CloseAllWindowType<UITutorial>(true);
+}
+
+void UISystem_Reconnect::Show() {
+  const engine::route::Scope shown(window_routes::NoteOpen(&StaticType()));
+  UISystem::Show();
 }
 
 void UISystem_Reconnect::Set(eNetServerType serverType, const std::string& ip, int32_t port) {

@@ -63,7 +63,9 @@ class UISystem_Reconnect : public UISystem, public INetWindow {
   using UISystem::IsShow;
   bool IsShow() override { return UISystem::IsShow(); }
   bool IsShowImediate() override { return false; }
-  void Show() override { UISystem::Show(); }
+  // Shown again by the network layer over a lost connection: an opening as
+  // the window manager's own are.
+  void Show() override;
   void Set(eNetServerType serverType, const std::string& ip, int32_t port) override;
 
   // Arguments: server kind, address, port.
