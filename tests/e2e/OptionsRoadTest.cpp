@@ -2,7 +2,9 @@
 // the field menu mutes the master volume on the real sound manager (its
 // mixer at silence, its sources muted); the choice is stored, and the next
 // start in the same folder comes up silent before the player touches
-// anything.
+// anything. The account page's coupon popup sends the code typed to the
+// game server and closes on its yes; a test account's page opens the
+// developers' debug log.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -13,8 +15,11 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/UITestDriver.h"
+#include "framework/UIInputField.h"
 #include "presentation/sound/SoundManager.h"
-#include "tests/e2e/RoadPlay.h"
+#include "startup/UIPanel_DebugMode.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -117,6 +122,68 @@ TEST(e2e_field, AMutedMasterVolumeIsHeardAtOnceAndAgainAfterARestart) {
   ASSERT_TRUE(again.failure.empty()) << again.failure << "\n" << again.log;
   EXPECT_FLOAT_EQ(restarted, -80.0f);
   EXPECT_TRUE(restartedMuted);
+}
+
+TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugLogForATestAccount) {
+  using Menu = runmain::eMenuButton;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string placeholder;
+  bool debugShown = false;
+  vorn::e2e::ScreenRoad account{.scenario = "options-test-account", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
+    auto* coupon = vorn::e2e::OpenWindow<UIPopup_OptionCoupon>();
+    auto* debug = vorn::e2e::OpenWindow<UIPopup_CustomDebugUI>();
+    UIEntry_OptionAccount* page = options ? options->_entryOptionAccount.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the options panel from the field menu";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (options) road.Next(now);
+        else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
+        return false;
+      case 1:
+        road.waited = "the account page's coupon button";
+        if (coupon) {
+          road.Next(now);
+        } else if (page && vorn::client::Live(page->_btnCoupon.Get())) {
+          road.Tapped(page->_btnCoupon.Get(), now);
+        } else if (options) {
+          road.Tapped(options->_tglTitleAccount.Get(), now);
+        }
+        return false;
+      case 2:
+        road.waited = "the code typed and sent";
+        if (!coupon || !coupon->_CouponData || !coupon->_btnOk) return false;
+        if (coupon->_PlaceHolder) placeholder = coupon->_PlaceHolder->text();
+        engine::UITestDriver::Type(coupon->_CouponData.Get(), "SPRING-2027");
+        if (road.Tapped(coupon->_btnOk.Get(), now)) road.Next(now);
+        return false;
+      case 3:
+        road.waited = "the coupon popup closed on the server's yes, then the debug log";
+        if (coupon) return false;
+        if (debug) {
+          debugShown = vorn::client::Live(debug->_close.Get());
+          if (road.Tapped(debug->_close.Get(), now)) road.Next(now);
+        } else if (page) {
+          road.Tapped(page->_btnCustomDebugUI.Get(), now);
+        }
+        return false;
+      case 4:
+        road.waited = "the debug log closed";
+        return !debug;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = account.Play(road, step);
+  ASSERT_TRUE(account.Done(run, road, 4)) << account.Story(run, road);
+  EXPECT_FALSE(placeholder.empty()) << "the field asks for the code";
+  EXPECT_TRUE(debugShown) << "a test account's page opens the debug log";
+  const auto heard = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "CouponRegister"; });
+  ASSERT_EQ(heard.size(), 1u) << run.peers;
+  EXPECT_EQ(heard[0].outcome.find("refused"), std::string::npos) << heard[0].outcome;
 }
 
 }  // namespace
