@@ -4,7 +4,7 @@
 // start in the same folder comes up silent before the player touches
 // anything. The account page's coupon popup sends the code typed to the
 // game server and closes on its yes; a test account's page opens the
-// developers' debug log.
+// developers' debug log. The radar's setting button opens its options.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
+#include "ui/hud/radar/UIPopup_Option_Radar.h"
 #include "ui/screens/options/OptionWindows.h"
 
 namespace {
@@ -184,6 +186,45 @@ TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugLogForATestAccount) {
   const auto heard = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "CouponRegister"; });
   ASSERT_EQ(heard.size(), 1u) << run.peers;
   EXPECT_EQ(heard[0].outcome.find("refused"), std::string::npos) << heard[0].outcome;
+}
+
+// The field screen's radar: its sub-menu toggle shows it, its setting button
+// opens the radar's options with one choice of the auto scan's pair lit.
+TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool scanChosen = false, cycleChosen = false;
+  vorn::e2e::ScreenRoad radar{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    UIEntry_RunMainSubMenuRadar* entry = hud ? hud->EntryRadar() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the radar from the sub-menu's toggle";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (entry && vorn::client::Live(entry->_btnSetting.Get())) road.Next(now);
+        else road.Tapped(hud->TglSubMenuRadar(), now);
+        return false;
+      case 1:
+        road.waited = "the radar's options";
+        if (auto* options = vorn::e2e::OpenWindow<UIPopup_Option_Radar>()) {
+          scanChosen = (options->_tglAutoScan_On && options->_tglAutoScan_On->isOn()) !=
+                       (options->_tglAutoScan_Off && options->_tglAutoScan_Off->isOn());
+          int cycles = 0;
+          for (const auto& t : options->_tglAutoCycle) cycles += t && t->isOn();
+          cycleChosen = cycles <= 1;
+          road.Next(now);
+        } else if (entry) {
+          road.Tapped(entry->_btnSetting.Get(), now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = radar.Play(road, step);
+  ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
+  EXPECT_TRUE(scanChosen) << "the auto scan is either on or off";
+  EXPECT_TRUE(cycleChosen) << "the auto cycle's periods are one choice";
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
       {"UITutorial_Quest_20_SummonBack", eTutorialSaveType::SummonBack, Route::HandIn, 7420},
       {"UITutorial_Quest_24_HeroLevelUP", eTutorialSaveType::HeroLevelUp, Route::HandIn, 7424},
       {"UITutorial_Quest_25_ReturnHome", eTutorialSaveType::ReturnCity, Route::HandIn, 7425},
+      // The knight's second stance is still locked.
+      {"UITutorial_001_7thStart", eTutorialSaveType::UnlockStance, Route::HandIn, 7407},
       {"UITutorial_TeamSetting", eTutorialSaveType::TeamSetting, Route::FamilyLevel, 0},
   };
   for (const Row& row : rows) {
