@@ -1,7 +1,8 @@
 // The field road's other ways against the game peers' field models: the
 // leader walks into a portal and the map moves; a move-server push takes the
 // client to the second game server; the game server going away ends the run
-// at the start scene, naming the stage it was in.
+// at the start scene, naming the stage it was in; a kick the game server
+// sends shows the top notice with its reason.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -24,8 +25,10 @@
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "tests/fixtures/peers/set/FieldModel.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -776,6 +779,36 @@ TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
   EXPECT_TRUE(autoMoveOff);
   const auto game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_NE(std::find(game.begin(), game.end(), "MoveChannel"), game.end());
+}
+
+// A second sign-in elsewhere: the game server kicks this one a little after
+// the map has loaded. The top notice names why.
+TEST(e2e_field, AKickTheGameServerSendsShowsTheTopNoticeWithItsReason) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string title, contents, ok;
+  vorn::e2e::ScreenRoad kicked{
+      .scenario = "field-kick",
+      .json = R"({"base": "field-team", "servers": {"game": {"NtfyMapLoadComPlete": [{"delay": 3,
+          "pushes": [{"push": "NtfyUserKick", "message": {"Reason": "DUPLICATE_LOGIN"}}]}]}}})",
+      .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    // The top notice stands outside the window list: drawn means open.
+    auto* notice = VORN::UIManager::GetWindow<VORN::UIPopup_TopCommon>();
+    road.waited = "the top notice";
+    if (!notice || !notice->gameObject()->activeInHierarchy()) return false;
+    title = notice->_txtTitle ? notice->_txtTitle->text() : "";
+    contents = notice->_txtContents ? notice->_txtContents->text() : "";
+    for (const auto& answer : notice->_txtAnswers)
+      if (answer && answer->gameObject()->activeInHierarchy()) ok += answer->text();
+    road.Next(now);
+    return true;
+  };
+  const vorn::e2e::RoadRun run = kicked.Play(road, step);
+  ASSERT_TRUE(kicked.Done(run, road, 1)) << kicked.Story(run, road);
+  EXPECT_FALSE(title.empty());
+  EXPECT_NE(contents.find("DUPLICATE_LOGIN"), std::string::npos) << "the notice says why: " << contents;
+  EXPECT_FALSE(ok.empty()) << "one button, its OK";
 }
 
 }  // namespace
