@@ -4,7 +4,8 @@
 // start in the same folder comes up silent before the player touches
 // anything. The account page's coupon popup sends the code typed to the
 // game server and closes on its yes; a test account's page opens the
-// developers' debug log. The radar's setting button opens its options.
+// developers' debug log. The radar's setting button opens its options, and
+// its player row shows who that player is.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "presentation/sound/SoundManager.h"
 #include "startup/UIPanel_DebugMode.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -225,6 +227,51 @@ TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
   ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
   EXPECT_TRUE(scanChosen) << "the auto scan is either on or off";
   EXPECT_TRUE(cycleChosen) << "the auto cycle's periods are one choice";
+}
+
+// The radar searching players lists the others on the field; a row picks
+// that player and shows who it is.
+TEST(e2e_field, TheRadarsPlayerRowShowsWhoThatPlayerIs) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string family;
+  vorn::e2e::ScreenRoad radar{.scenario = "field-others", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    UIEntry_RunMainSubMenuRadar* entry = hud ? hud->EntryRadar() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the radar from the sub-menu's toggle";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (entry && vorn::client::Live(entry->_tglPlayerType.Get())) road.Next(now);
+        else road.Tapped(hud->TglSubMenuRadar(), now);
+        return false;
+      case 1: {
+        road.waited = "a player's row";
+        if (auto* data = vorn::e2e::OpenWindow<UIPopup_PlayerData>()) {
+          if (data->_txtFamilyInfo) family = data->_txtFamilyInfo->text();
+          road.Next(now);
+          return false;
+        }
+        if (!entry) return false;
+        if (!entry->_tglPlayerType->isOn()) {
+          road.Tapped(entry->_tglPlayerType.Get(), now);
+          return false;
+        }
+        if (entry->_loopScroll)
+          for (const auto& cell : entry->_loopScroll->ViewItemList())
+            if (auto* row = dynamic_cast<Item_Hud_Search*>(cell.Get()); row && vorn::client::Live(row->_btnSelect.Get())) {
+              road.Tapped(row->_btnSelect.Get(), now);
+              break;
+            }
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = radar.Play(road, step);
+  ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
+  EXPECT_FALSE(family.empty()) << "the picked player's family";
 }
 
 }  // namespace
