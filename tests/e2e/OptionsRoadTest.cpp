@@ -5,7 +5,8 @@
 // anything. The account page's coupon popup sends the code typed to the
 // game server and closes on its yes; a test account's page opens the
 // developers' debug log. The radar's setting button opens its options, and
-// its player row shows who that player is.
+// its player row shows who that player is. The saving mode's key opens the
+// power-saving screen.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/UIInputField.h"
 #include "presentation/sound/SoundManager.h"
@@ -27,6 +29,7 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
 #include "ui/hud/radar/UIPopup_Option_Radar.h"
+#include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/screens/options/OptionWindows.h"
 
 namespace {
@@ -272,6 +275,33 @@ TEST(e2e_field, TheRadarsPlayerRowShowsWhoThatPlayerIs) {
   const vorn::e2e::RoadRun run = radar.Play(road, step);
   ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
   EXPECT_FALSE(family.empty()) << "the picked player's family";
+}
+
+// The saving mode's key on the field: the power-saving screen comes up and
+// names the map the team stands on.
+TEST(e2e_field, TheSavingModeKeyOpensThePowerSavingScreenOnTheField) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string area;
+  vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    road.waited = "the power-saving screen from the Z key";
+    if (!vorn::client::FieldSettled()) return false;
+    if (auto* saving = vorn::e2e::OpenWindow<UIPanel_SavingMode>()) {
+      if (!saving->_txtAreaName) return false;
+      area = saving->_txtAreaName->text();
+      road.Next(now);
+      return true;
+    }
+    if (now > road.pressedAt + 1.0) {
+      road.pressedAt = now;
+      engine::input::InputScript().Key(engine::KeyCode::Z, 0.05);
+    }
+    return false;
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
+  EXPECT_EQ(area, "MAP_TITLE_100") << "the map the team stands on";
 }
 
 }  // namespace
