@@ -24,6 +24,7 @@
 #include "ui/screens/character/growth/UIPopup_TotalAbilityDetailInfo.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
 #include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
+#include "ui/screens/ranking/UIPopup_RotationCharacter.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
@@ -215,6 +216,40 @@ TEST(e2e_field, TheHeroPanelsListFilterAndStatusDetailOpenFromTheirButtons) {
   EXPECT_TRUE(ownedOn) << "the filter opens on the owned heroes";
   EXPECT_GT(detailGroups, 0) << "the detail lists the hero's stat groups";
   EXPECT_FALSE(detailTitle.empty());
+}
+
+// The drop menu's hero rotation: the rotation running on the family's world
+// lists its heroes and names its bonus.
+TEST(e2e_field, TheDropMenusRotationListsTheHeroesOfTheRunningRotation) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::vector<int64_t> heroes;
+  std::string ability;
+  vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    road.waited = "the rotation from the drop menu";
+    if (!vorn::client::FieldSettled()) return false;
+    auto* rotation = vorn::e2e::OpenWindow<VORN::UIPopup_RotationCharacter>();
+    if (!rotation) {
+      vorn::e2e::PressMenu(road, Menu::RotationCharacter, now);
+      return false;
+    }
+    road.waited = "the rotation's row";
+    if (!rotation->_scroll) return false;
+    for (const auto& cell : rotation->_scroll->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_RotationCharacter*>(cell.Get()); row && Live(row)) {
+        for (const auto& slot : row->_charSlots)
+          if (slot && Live(slot.Get()) && slot->Index() > 0) heroes.push_back(slot->Index());
+        ability = Text(row->_txtAbility.Get());
+      }
+    if (heroes.empty()) return false;
+    road.Next(now);
+    return true;
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
+  EXPECT_EQ(heroes, (std::vector<int64_t>{1001, 1002}));
+  EXPECT_FALSE(ability.empty()) << "the rotation's bonus";
 }
 
 }  // namespace
