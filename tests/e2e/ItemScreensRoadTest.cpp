@@ -271,9 +271,11 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
       "sNetItemInfo_Base { ItemUid: 8000007, ItemIdx: 2202, SellCount: 3 }] }",
   };
   EXPECT_EQ(heard, expected) << run.peers;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request.rfind("Item", 0) == 0)
+  for (const auto& e : run.peerEntries) {
+    if (e.server == "game" && e.request.rfind("Item", 0) == 0) {
       EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.request << ": " << e.outcome;
+    }
+  }
 }
 
 // The bag's own buttons: the slot purchase shows the bag's size and the most
