@@ -34,8 +34,12 @@ struct Row {
   const char* window;
   eTutorialSaveType kind;
   Route route;
-  int64_t quest;  // the quest the route moves; 0 for none
+  int64_t quest;  // the quest the route moves, or the family level announced
   int64_t precede = 7400;  // cleared: the quest the tables have it wait for
+  // The rows the tables open its content by (a quest, a level) where the
+  // road's own open it from the start; the unlock popup's title then.
+  const char* patch = nullptr;
+  const char* unlocks = nullptr;
 };
 
 // The quest book of a row: the quest it may take with its precedent cleared,
@@ -56,10 +60,11 @@ nlohmann::json Scenario(const Row& row) {
   nlohmann::json doc = {{"base", "items"},
                         {"servers", nlohmann::json::object()},
                         {"quest", {{"game", {{"quests", quests}, {"cleared", cleared}, {"playing", playing}}}}}};
+  if (row.patch) doc["patch"] = row.patch;
   if (row.route == Route::FamilyLevel) {
     // The game server tells of the family's new level a little after the map has loaded.
     const nlohmann::json levelUp = {{"push", "NtfyFamilyLevelUp"},
-                                    {"message", {{"Level", 10}, {"Exp", 0}, {"FamilyAbilityPoint", 1}}}};
+                                    {"message", {{"Level", row.quest}, {"Exp", 0}, {"FamilyAbilityPoint", 1}}}};
     doc["servers"]["game"]["NtfyMapLoadComPlete"] = {{{"delay", 3}, {"pushes", {levelUp}}}};
   }
   return doc;
@@ -96,7 +101,16 @@ TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
       {"UITutorial_Quest_25_ReturnHome", eTutorialSaveType::ReturnCity, Route::HandIn, 7425},
       // The knight's second stance is still locked.
       {"UITutorial_001_7thStart", eTutorialSaveType::UnlockStance, Route::HandIn, 7407},
-      {"UITutorial_TeamSetting", eTutorialSaveType::TeamSetting, Route::FamilyLevel, 0},
+      {"UITutorial_TeamSetting", eTutorialSaveType::TeamSetting, Route::FamilyLevel, 10, 0, nullptr, "Team Setting"},
+      // Closing the unlock popup of crafting or recruiting starts its tutorial.
+      {"UITutorial_Quest_13_Craft", eTutorialSaveType::Craft, Route::FamilyLevel, 11, 0, "tutorials", "Crafting"},
+      {"UITutorial_Recurt", eTutorialSaveType::Recruit, Route::FamilyLevel, 12, 0, "tutorials", "Recruit"},
+      // The quest that opens a content starts its tutorial, behind its unlock popup.
+      {"UITutorial_Quest_21_Pet", eTutorialSaveType::Pet, Route::HandIn, 7421, 0, "tutorials"},
+      {"UITutorial_Quest_22_Scout", eTutorialSaveType::Scout, Route::HandIn, 7422, 0, "tutorials"},
+      {"UITutorial_Quest_23_Achievement", eTutorialSaveType::Achievement, Route::HandIn, 7423, 0, "tutorials"},
+      {"UITutorial_Quest_26_Pioneer", eTutorialSaveType::Pioneer, Route::HandIn, 7426, 0, "tutorials"},
+      {"UITutorial_Quest_27_Expedition", eTutorialSaveType::Expedition, Route::HandIn, 7427, 0, "tutorials"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.window);
@@ -163,10 +177,12 @@ TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
           }
           road.Next(now);
           return false;
-        case 3:  // back on the field: the tutorial comes up
+        case 3:  // back on the field: the tutorial comes up, behind an unlock popup the quest brings
           road.waited = std::string("the tutorial ") + row.window;
           if (!step.empty()) road.Next(now);
           else if (log) road.Tapped(log->_btnBack.Get(), now);
+          else if (auto* popup = OpenWindow<VORN::UIPopup_UnLock_Contents>(); popup && Shown(popup->_close.Get()))
+            road.Tapped(popup->_close.Get(), now);
           return false;
         default: return true;
       }
@@ -179,7 +195,7 @@ TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
     EXPECT_TRUE(Saved(saves.back(), row.kind)) << "the web API keeps it begun\n" << run.peers;
     if (row.route == Route::FamilyLevel) {
       EXPECT_TRUE(levelShown) << "the family's level-up showed first";
-      EXPECT_EQ(unlocked, "Team Setting") << "the popup names what the level unlocks";
+      EXPECT_EQ(unlocked, row.unlocks) << "the popup names what the level unlocks";
     }
   }
 }
