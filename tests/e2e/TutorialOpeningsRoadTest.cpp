@@ -1,8 +1,9 @@
 // The guided tutorials a family's progress starts, on the booted client
 // against the local server set: a quest the player accepts or hands in from
 // the quest log, or a family level the game server announces, queues the
-// tutorial its tables tie to it; the field screen shows it, and its first
-// step is saved to the web API as begun.
+// tutorial its tables tie to it, as does a trigger area the leader walks
+// into; the field screen shows it, and its first step is saved to the web
+// API as begun.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "messages/c2wb/Player_records.h"
+#include "pawns/kinds/PlayerPawn.h"
 #include "messages/common/Codec.h"
 #include "tables/TutorialSaveType.h"
 #include "tests/e2e/ScreenRoad.h"
@@ -20,6 +22,8 @@
 #include "ui/screens/quest/UIPanel_QuestComplete.h"
 #include "ui/screens/quest/UIPanel_QuestMain.h"
 #include "ui/tutorial/UITutorial_Base.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
 
 namespace {
 
@@ -201,3 +205,68 @@ TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
 }
 
 }  // namespace
+
+// A trigger area whose action is a tutorial, spawned on the family's map:
+// the leader walks into it and the tutorial it names comes up.
+TEST(e2e_tutorial, WalkingIntoATutorialTriggerOpensItsTutorial) {
+  struct Trigger {
+    const char* window;
+    eTutorialSaveType kind;
+    int64_t spawn;
+    int64_t quest;  // the quest it waits to be playing; 0 for none
+  };
+  const Trigger rows[] = {
+      {"UITutorial_001_4thStart", eTutorialSaveType::Start_4th, 4, 0},
+      {"UITutorial_001_5thStart", eTutorialSaveType::Start_5th, 5, 7405},
+      {"UITutorial_001_6thStart", eTutorialSaveType::Start_6th, 6, 0},
+  };
+  for (const Trigger& row : rows) {
+    SCOPED_TRACE(row.window);
+    nlohmann::json quests = nlohmann::json::object();
+    nlohmann::json playing = nlohmann::json::array();
+    if (row.quest) {
+      quests[std::to_string(row.quest)] = {{"QuestType", 0}, {"Goals", {1}}};
+      playing.push_back({{"QuestIdx", row.quest}, {"PlayData", {0}}});
+    }
+    const nlohmann::json gadgets = {{"push", "NtfyGadgetList"}, {"message", {{"SpawnIdxList", {row.spawn}}}}};
+    nlohmann::json doc = {{"base", "items"},
+                          {"patch", "tutorials"},
+                          {"servers", {{"game", {{"NtfyMapLoadComPlete", {{{"pushes", {gadgets}}}}}}}}},
+                          {"quest", {{"game", {{"quests", quests}, {"cleared", nlohmann::json::array()},
+                                               {"playing", playing}}}}}};
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    std::string step;
+    vorn::e2e::ScreenRoad tour{.scenario = std::string("trigger-") + row.window,
+                               .json = doc.dump(),
+                               .content = VORN_CLIENT_CONTENT};
+    const auto play = [&](double now) {
+      if (auto* tutorial = dynamic_cast<VORN::UITutorial_Base*>(UIManager::GetWindow(row.window));
+          step.empty() && tutorial && tutorial->IsShow() && tutorial->gameObject()->activeInHierarchy())
+        if (VORN::UITutorial_BaseItem* first = tutorial->CurrentStep(); first && first->gameObject()->activeInHierarchy())
+          step = first->GetType().name;
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      switch (road.phase) {
+        case 0:  // the field standing with the trigger area on it: the leader walks through
+          road.waited = "the trigger area on the field";
+          if (!vorn::client::FieldSettled() || !zone || !zone->GetSpawnGadgetPawn(row.spawn)) return false;
+          if (auto* leader = dynamic_cast<VORN::PlayerPawn*>(zone->GetLeaderPawn())) {
+            leader->GotoPosition({0, 0, 9});
+            road.Next(now);
+          }
+          return false;
+        case 1:
+          road.waited = std::string("the tutorial ") + row.window;
+          if (!step.empty()) road.Next(now);
+          return false;
+        default: return true;
+      }
+    };
+    const vorn::e2e::RoadRun run = tour.Play(road, play);
+    ASSERT_TRUE(tour.Done(run, road, 2)) << tour.Story(run, road);
+    EXPECT_EQ(step, std::string(row.window) + "Item01") << "the tutorial shows its first step";
+    const auto saves = Saves(run);
+    ASSERT_FALSE(saves.empty()) << run.peers;
+    EXPECT_TRUE(Saved(saves.back(), row.kind)) << "the web API keeps it begun\n" << run.peers;
+  }
+}
