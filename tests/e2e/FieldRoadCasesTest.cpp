@@ -782,33 +782,58 @@ TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
 }
 
 // A second sign-in elsewhere: the game server kicks this one a little after
-// the map has loaded. The top notice names why.
-TEST(e2e_field, AKickTheGameServerSendsShowsTheTopNoticeWithItsReason) {
-  vorn::e2e::RoadPhases road;
-  road.waited = "the field";
-  std::string title, contents, ok;
-  vorn::e2e::ScreenRoad kicked{
-      .scenario = "field-kick",
-      .json = R"({"base": "field-team", "servers": {"game": {"NtfyMapLoadComPlete": [{"delay": 3,
-          "pushes": [{"push": "NtfyUserKick", "message": {"Reason": "DUPLICATE_LOGIN"}}]}]}}})",
-      .content = VORN_CLIENT_CONTENT};
-  const auto step = [&](double now) {
-    // The top notice stands outside the window list: drawn means open.
-    auto* notice = VORN::UIManager::GetWindow<VORN::UIPopup_TopCommon>();
-    road.waited = "the top notice";
-    if (!notice || !notice->gameObject()->activeInHierarchy()) return false;
-    title = notice->_txtTitle ? notice->_txtTitle->text() : "";
-    contents = notice->_txtContents ? notice->_txtContents->text() : "";
-    for (const auto& answer : notice->_txtAnswers)
-      if (answer && answer->gameObject()->activeInHierarchy()) ok += answer->text();
-    road.Next(now);
-    return true;
+// the map has loaded. The top notice names why, and the client quits: at its
+// OK, or by itself once the notice's wait is over.
+TEST(e2e_field, AKickTheGameServerSendsShowsTheTopNoticeWithItsReasonAndQuits) {
+  struct Case {
+    const char* name;
+    bool pressOk;
   };
-  const vorn::e2e::RoadRun run = kicked.Play(road, step);
-  ASSERT_TRUE(kicked.Done(run, road, 1)) << kicked.Story(run, road);
-  EXPECT_FALSE(title.empty());
-  EXPECT_NE(contents.find("DUPLICATE_LOGIN"), std::string::npos) << "the notice says why: " << contents;
-  EXPECT_FALSE(ok.empty()) << "one button, its OK";
+  for (const Case& c : {Case{"the OK pressed", true}, Case{"left standing", false}}) {
+    SCOPED_TRACE(c.name);
+    vorn::e2e::RoadPhases road;
+    road.waited = "the top notice";
+    std::string title, contents, ok;
+    double shownAt = 0;
+    vorn::e2e::ScreenRoad kicked{
+        .scenario = "field-kick",
+        .json = R"({"base": "field-team", "servers": {"game": {"NtfyMapLoadComPlete": [{"delay": 3,
+            "pushes": [{"push": "NtfyUserKick", "message": {"Reason": "DUPLICATE_LOGIN"}}]}]}}})",
+        .content = VORN_CLIENT_CONTENT,
+        .phaseLimit = 30};
+    const auto step = [&](double now) {
+      // The top notice stands outside the window list: drawn means open.
+      auto* notice = VORN::UIManager::GetWindow<VORN::UIPopup_TopCommon>();
+      switch (road.phase) {
+        case 0:
+          if (!notice || !notice->gameObject()->activeInHierarchy()) return false;
+          title = notice->_txtTitle ? notice->_txtTitle->text() : "";
+          contents = notice->_txtContents ? notice->_txtContents->text() : "";
+          for (const auto& answer : notice->_txtAnswers)
+            if (answer && answer->gameObject()->activeInHierarchy()) ok += answer->text();
+          shownAt = now;
+          road.Next(now);
+          return false;
+        case 1:  // the client quits; only its OK is pressed, or nothing
+          road.waited = "the client's quit";
+          if (c.pressOk && notice)
+            for (const auto& answer : notice->_btnAnswers)
+              if (answer && answer->gameObject()->activeInHierarchy()) road.Tapped(answer.Get(), now);
+          return false;
+        default: return true;
+      }
+    };
+    const vorn::e2e::RoadRun run = kicked.Play(road, step);
+    ASSERT_TRUE(run.failure.empty() && kicked.failure.empty() && road.phase == 1) << kicked.Story(run, road);
+    EXPECT_TRUE(run.quitAfter) << "the client quit\n" << kicked.Story(run, road);
+    EXPECT_FALSE(title.empty());
+    EXPECT_NE(contents.find("DUPLICATE_LOGIN"), std::string::npos) << "the notice says why: " << contents;
+    EXPECT_FALSE(ok.empty()) << "one button, its OK";
+    if (c.pressOk)
+      EXPECT_LT(run.seconds - shownAt, 3.0) << "the OK quits at once";
+    else
+      EXPECT_NEAR(run.seconds - shownAt, 10.0, 1.0) << "the notice's own wait quits";
+  }
 }
 
 }  // namespace
