@@ -817,8 +817,9 @@ TEST(e2e_field, AKickTheGameServerSendsShowsTheTopNoticeWithItsReasonAndQuits) {
         case 1:  // the client quits; only its OK is pressed, or nothing
           road.waited = "the client's quit";
           if (c.pressOk && notice)
-            for (const auto& answer : notice->_btnAnswers)
+            for (const auto& answer : notice->_btnAnswers) {
               if (answer && answer->gameObject()->activeInHierarchy()) road.Tapped(answer.Get(), now);
+            }
           return false;
         default: return true;
       }
@@ -829,10 +830,11 @@ TEST(e2e_field, AKickTheGameServerSendsShowsTheTopNoticeWithItsReasonAndQuits) {
     EXPECT_FALSE(title.empty());
     EXPECT_NE(contents.find("DUPLICATE_LOGIN"), std::string::npos) << "the notice says why: " << contents;
     EXPECT_FALSE(ok.empty()) << "one button, its OK";
-    if (c.pressOk)
+    if (c.pressOk) {
       EXPECT_LT(run.seconds - shownAt, 3.0) << "the OK quits at once";
-    else
+    } else {
       EXPECT_NEAR(run.seconds - shownAt, 10.0, 1.0) << "the notice's own wait quits";
+    }
   }
 }
 
