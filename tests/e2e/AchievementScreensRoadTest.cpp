@@ -4,7 +4,8 @@
 // renewed, the finished hunt first with its claim button; the claim brings
 // its reward to the bag and the reward popup and moves the hunt to the end,
 // claimed; the book opened again with the U key asks the server again and
-// still shows it claimed.
+// still shows it claimed, and an unfinished one's progress button lists its
+// steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +109,7 @@ struct AchievementRoad : vorn::e2e::RoadPhases {
   std::vector<AchievementLine> opened, claimed, reopened;
   AchievementHeader before, after;
   std::vector<std::string> rewards;
+  std::vector<std::string> steps;  // the detail popup's steps: "step goal"
   int64_t heldBefore = -1, heldAfter = -1;
 
   bool Step(double now) {
@@ -171,13 +173,27 @@ struct AchievementRoad : vorn::e2e::RoadPhases {
           engine::input::InputScript().Key(engine::KeyCode::U, 0.05);
         }
         return false;
-      default: {
+      case 5: {
         waited = "the list renewed again";
         // The list keeps its rows until the renewal's reply: give it time to come.
         if (!book || !Stalled(now, 2.0)) return false;
         reopened = AchievementLines(book);
-        return true;
+        Next(now);
+        return false;
       }
+      case 6: {
+        waited = "the wanderer's steps from its progress button";
+        if (auto* detail = ShownAchievementWindow<UIPopup_AchievementDetail>(); detail && detail->_scrollItems) {
+          for (const auto& s : detail->_scrollItems->ViewItemList())
+            if (auto* c = dynamic_cast<UISlot_AchievementItem*>(s.Get()); c && Live(c) && c->Record())
+              steps.push_back(std::to_string(c->Record()->ACHIEVEMENT_STEP) + " " + LabelText(c->_txtContent.Get()));
+          return !steps.empty();
+        }
+        UISlot_AchievementItem* wanderer = AchievementCell(book, 103);
+        if (wanderer) Tapped(wanderer->_btnProgress.Get(), now);
+        return false;
+      }
+      default: return true;
     }
   }
 };
@@ -216,6 +232,10 @@ TEST(e2e_field, AnAchievementClaimedFromTheBookBringsItsRewardAndStaysClaimedOnT
   EXPECT_EQ(road.rewards, (std::vector<std::string>{"2301x2"}));
   EXPECT_EQ(road.heldAfter, road.heldBefore + 2);
   EXPECT_EQ(road.reopened, claimed);
+  // The progress button lists the wanderer's two steps, each with its goal.
+  std::vector<std::string> steps = road.steps;
+  std::sort(steps.begin(), steps.end());
+  EXPECT_EQ(steps, (std::vector<std::string>{"1 Visit 2 maps", "2 Visit 4 maps"}));
 
   // What the game server heard: a renewal at each opening and one claim, of the hunt's step.
   int renewals = 0;

@@ -4,7 +4,8 @@
 // typed and entered; the hub relays it back as a world line, which the
 // window's list shows under the family's name. Whispers by name to a family
 // the hub knows and to one it does not, that family blocked from its line's
-// card, and its next answer kept out of the window.
+// card, and its next answer kept out of the window. Another player's refine
+// the hub announces shows on the rare success strip.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,8 +19,10 @@
 #include "state/DataManager.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISystem_NoticeMessage.h"
 #include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/chat/ChatPanels.h"
@@ -298,6 +301,32 @@ TEST(e2e_field, AWhisperByNameIsAnsweredThenItsSenderIsBlockedAndTheirNextAnswer
   EXPECT_NE(answered[3].find(relayed), std::string::npos) << answered[3];
   EXPECT_EQ(answered[0], "ChatWhisperByName [758,0,\"\",\"\"]");
   EXPECT_EQ(run.log.find("Method does not exist"), std::string::npos);
+}
+
+// The hub's announcement of another player's refine on the field: the rare
+// success strip names the player and the item.
+TEST(e2e_field, AnotherPlayersRefineTheHubAnnouncesShowsOnTheRareSuccessStrip) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string strip;
+  vorn::e2e::ScreenRoad field{.scenario = "hub-refine-notice",
+                              .json = R"({"base": "field-team", "servers": {}, "chat": {"chat": {"notices": [
+                                  {"Channel": 4, "Text": "[{\"i\":\"1101\",\"n\":\"Bold\",\"r\":\"7\"}]"}]}}})",
+                              .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    road.waited = "the rare success strip";
+    auto* epic = VORN::UIManager::GetWindow<VORN::UISystem_GetEpicMessage>();
+    if (!epic || !epic->gameObject()->activeInHierarchy() || !epic->msgText || epic->msgText->text().empty()) return false;
+    // The strip keeps its line whole with no-break spaces; read as words.
+    strip = epic->msgText->text();
+    for (size_t at = strip.find("\xC2\xA0"); at != std::string::npos; at = strip.find("\xC2\xA0", at))
+      strip.replace(at, 2, " ");
+    road.Next(now);
+    return true;
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
+  EXPECT_EQ(strip, "Bold refined ITEM_NAME_1101 to +7!") << "the player, the item and its step";
 }
 
 }  // namespace

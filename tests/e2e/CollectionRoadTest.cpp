@@ -3,8 +3,9 @@
 // bookmarks: the book from the field menu, the item book's cover, the ring's
 // slot and its pane's register button, the consent; the server takes the
 // ring and the row counts it; the dust's slot the same way completes the
-// collection, whose popup names it; then the row's bookmark and the book
-// closed, which saves the marks once. Then the monster book's register-all
+// collection, whose popup names it; then the row's bookmark, the page's
+// total of effects and its filter, and the book closed, which saves the
+// marks once. Then the monster book's register-all
 // and one monster's next level against the trophies held, and an ended
 // complete collection listed on opening and deleted as its popup closes.
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
+#include "ui/screens/collection/UIPopup_CollectionBookItemFilter.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
 
@@ -75,8 +77,9 @@ std::vector<vorn::test::PeerLogEntry> CollectionRequests(const vorn::e2e::RoadRu
 TEST(e2e_field, ItemsRegisteredInTheCollectionBookCompleteItAndItsBookmarkIsSavedOnClosing) {
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
-  std::string nameBefore, nameAfter, nameComplete, grownTitle;
-  bool ringHeldAfter = true, slotShownDone = false, closed = false;
+  std::string nameBefore, nameAfter, nameComplete, grownTitle, buffTitle, filterTitle;
+  int buffRows = 0;
+  bool ringHeldAfter = true, slotShownDone = false, closed = false, filterAllOn = false;
   int64_t dustLeft = -1;
   const auto step = [&](double now) {
     auto* book = ShownBookWindow<UIPanel_CollectionBookMain>();
@@ -160,7 +163,32 @@ TEST(e2e_field, ItemsRegisteredInTheCollectionBookCompleteItAndItsBookmarkIsSave
         }
         return false;
       case 10:
+        // The page's total: what the completed collection grants.
+        road.waited = "the item book's total buffs";
+        if (auto* buffs = ShownBookWindow<UIPopup_CollectionBuffInfo>()) {
+          buffTitle = TextOf(buffs->_txtTitle);
+          if (buffs->_buffItems)
+            for (const auto& s : buffs->_buffItems->ViewItemList())
+              if (s && s->gameObject()->activeInHierarchy()) ++buffRows;
+          if (road.Tapped(buffs->_btnBG.Get(), now)) road.Next(now);
+        } else if (page) {
+          road.Tapped(page->_btnTotalBuff.Get(), now);
+        }
+        return false;
+      case 11:
+        road.waited = "the item book's filter";
+        if (ShownBookWindow<UIPopup_CollectionBuffInfo>()) return false;
+        if (auto* filter = ShownBookWindow<UIPopup_CollectionBookItemFilter>()) {
+          filterTitle = filter->_txtTitle ? filter->_txtTitle->text() : "";
+          filterAllOn = filter->_tglStateAll && filter->_tglStateAll->isOn();
+          if (road.Tapped(filter->_btnClose.Get(), now)) road.Next(now);
+        } else if (page) {
+          road.Tapped(page->_btnFillter.Get(), now);
+        }
+        return false;
+      case 12:
         road.waited = "the book closed";
+        if (ShownBookWindow<UIPopup_CollectionBookItemFilter>()) return false;
         if (!book) {
           closed = true;
           road.Next(now);
@@ -178,8 +206,12 @@ TEST(e2e_field, ItemsRegisteredInTheCollectionBookCompleteItAndItsBookmarkIsSave
   };
   vorn::e2e::ScreenRoad collection{.scenario = "collection", .content = VORN_CLIENT_CONTENT};
   const vorn::e2e::RoadRun run = collection.Play(road, step);
-  ASSERT_TRUE(collection.Done(run, road, 11)) << collection.Story(run, road);
+  ASSERT_TRUE(collection.Done(run, road, 13)) << collection.Story(run, road);
   EXPECT_TRUE(closed);
+  EXPECT_FALSE(buffTitle.empty()) << "the total names the item book's effects";
+  EXPECT_GT(buffRows, 0) << "the completed collection's abilities are listed";
+  EXPECT_FALSE(filterTitle.empty());
+  EXPECT_TRUE(filterAllOn) << "the filter opens on every state";
   EXPECT_EQ(nameBefore, "Ring Keeper (0/2)");
   EXPECT_EQ(nameAfter, "Ring Keeper (1/2)");
   EXPECT_TRUE(slotShownDone) << "the ring's slot shows it registered";

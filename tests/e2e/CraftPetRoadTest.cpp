@@ -1,7 +1,7 @@
 // The craft and pet screens in the booted client on the field, against the
 // game peer: the player opens the craft screen from the field menu, picks the
 // weapon recipe and crafts it once; then opens the pet screen from the same
-// menu, picks the cat, summons and releases it, and on the synthesis tab
+// menu, picks the cat, summons and releases it, looks at the list's filter, and on the synthesis tab
 // registers the spare foxes and synthesises them, ending on the drawn pets'
 // cards. What the game server heard is compared frame by frame.
 #include <gtest/gtest.h>
@@ -27,6 +27,7 @@
 #include "ui/screens/pet/UIEntry_PetManage.h"
 #include "ui/screens/pet/UIEntry_PetMix.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
+#include "ui/screens/pet/UIPopup_PetFilter.h"
 #include "ui/screens/pet/UIPopup_PetReward.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
@@ -39,6 +40,8 @@ using Menu = VORN::runmain::eMenuButton;
 constexpr int64_t kRecipe = 9101;
 constexpr int64_t kCat = 5003;
 constexpr int64_t kFox = 5001;
+
+bool Live(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 
 template <class W>
 W* ShownCraftPetWindow() {
@@ -63,6 +66,7 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
   size_t craftRows = 0;
   std::string craftSuccesses, catName, summonLabel, releaseLabel, possibleMixes;
   int64_t summoned = 0, staged = 0, fieldPet = -1;
+  int filterGrades = 0;  // the grade choices the pet list's filter offers
   bool stagedOnStand = false;
   engine::Vector3 standScale;
   std::vector<std::string> drawnNames;
@@ -195,12 +199,22 @@ struct CraftPetRoad : vorn::e2e::RoadPhases {
         if (!manage || !dm) return false;
         waited = "the release";
         VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
-        if (dm->PetData().EquipPetIdx() == 0 && zone && !zone->GetPetPawn(dm->FamilyUid())) {
+        if (releaseLabel.empty() && dm->PetData().EquipPetIdx() == 0 && zone && !zone->GetPetPawn(dm->FamilyUid()))
           releaseLabel = LabelText(manage->_txtActionBtn.Get());
-          Next(now);
+        if (releaseLabel.empty()) {
+          if (pressedAt < phaseAt) Tapped(manage->BtnPetSummon(), now);
           return false;
         }
-        if (pressedAt < phaseAt) Tapped(manage->BtnPetSummon(), now);
+        // Released: the list's filter, read and closed.
+        waited = "the pet list's filter";
+        if (auto* filter = ShownCraftPetWindow<VORN::UIPopup_PetFilter>()) {
+          for (const auto& grade : filter->_tglPetGrades) filterGrades += grade && Live(grade.Get());
+          Tapped(filter->_btnClose.Get(), now);
+        } else if (filterGrades > 0) {
+          Next(now);
+        } else {
+          Tapped(manage->_btnFilter.Get(), now);
+        }
         return false;
       }
       case 10: {  // the synthesis tab
@@ -269,6 +283,7 @@ TEST(e2e_craft_pet, TheFieldMenuCraftsAWeaponThenSummonsReleasesAndSynthesisesPe
   EXPECT_EQ(road.fieldPet, kCat) << "the summoned cat on the field; released, it left (the release phase waits for it)";
   EXPECT_EQ(road.summonLabel, "UI_PET_CALL_RESCISSION_BUTTON") << "a summoned pet is released by the same button";
   EXPECT_EQ(road.releaseLabel, "UI_PET_CALL_BUTTON");
+  EXPECT_GT(road.filterGrades, 0) << "the pet list's filter offers the grades";
   EXPECT_EQ(road.possibleMixes, "2") << "eight spare foxes, four a synthesis";
   EXPECT_EQ(road.drawnNames, (std::vector<std::string>{"PET_NAME_5002", "PET_NAME_5001"})) << "the drawn pets, in the reply's order";
 

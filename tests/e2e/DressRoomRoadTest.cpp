@@ -1,6 +1,6 @@
 // The dress room in the booted client on the field, against the game peer's
-// shop and growth models: the leader's hero goes to the dress room as the
-// hero panel sends it, the player previews a clothes costume, buys it in VIS
+// shop and growth models: the leader's hero goes to the dress room from the
+// hero panel's costume button, the player previews a clothes costume, buys it in VIS
 // through the two-price popup, and the hero puts it on; then a second one,
 // paid in the two replacement tickets the bag holds. The server keeps the
 // balance, the bag and the family's costumes, so the hero changes only once
@@ -22,8 +22,12 @@
 #include "state/cInventoryData.h"
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UISmallComponents.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/character/costume/UIEntry_CostumeInfo.h"
 #include "ui/screens/character/costume/UIPanel_DressRoom.h"
+#include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/SideMaps.h"
@@ -98,8 +102,14 @@ TEST(e2e_field, ACostumeIsBoughtInTheDressRoomAndWornOnceTheGameServerAgrees) {
         wornBefore = knight->ClothesCostumeIndex();
         ownedBefore = dm->CostumeData().CheckHaveCostume(kBoughtCostume);
         fogOnField = engine::RenderSettings::fog;
-        wm->OpenDressRoomWorld(kKnight, wornBefore, nullptr);
-        next(now);
+        // The hero panel from the field menu, opened on the leader: its costume button.
+        waited = "the hero panel's costume button";
+        if (auto* heroes = ShownWindow<UIPanel_CharacterManage_New>()) {
+          if (heroes->CurrentSelectedCharacterIndex() == kKnight && tap(heroes->_btnCostume.Get(), now)) next(now);
+        } else if (auto* hud = UIManager::GetWindow<UIPanel_RunMain>()) {
+          tap(hud->MenuButton(hud->IsOpenDropMenu() ? runmain::eMenuButton::HeroMain : runmain::eMenuButton::DropMenuOpen),
+              now);
+        }
         return false;
       case 1:
       case 5:

@@ -29,6 +29,7 @@
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/character/family/FamilyPowerReward.h"
+#include "ui/screens/character/family/FamilyProfile.h"
 #include "ui/screens/character/family/UIPanel_Account_Abillty.h"
 #include "ui/screens/character/family/UIPanel_Account_Info.h"
 #include "ui/screens/character/family/UIPopup_AccountAbility.h"
@@ -279,6 +280,60 @@ struct FamilyPresetRoad : vorn::e2e::RoadPhases {
     }
   }
 };
+
+// The family account's editors: the introduction's pen opens the notice
+// editor with its field, the portrait opens the face choice with the
+// family's heroes; each is left with its cancel.
+TEST(e2e_field, TheFamilyAccountsIntroductionAndPortraitOpenTheirEditors) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool noticeField = false;
+  size_t faces = 0;
+  std::string failure;
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
+      "family", VORN_CLIENT_CONTENT, road,
+      [&](double now) {
+        auto* panel = ShownFamilyWindow<UIPanel_Account_Info>();
+        UIEntry_AccountInfo* info = panel ? panel->_info.Get() : nullptr;
+        switch (road.phase) {
+          case 0: {
+            road.waited = "the family button of the field menu";
+            auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+            if (!vorn::client::FieldSettled() || !hud) return false;
+            if (info) road.Next(now);
+            else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? FamilyMenu::FamilyAccount : FamilyMenu::DropMenuOpen), now);
+            return false;
+          }
+          case 1:
+            road.waited = "the introduction's editor";
+            if (auto* notice = ShownFamilyWindow<UIPopup_FamilyNotice>()) {
+              noticeField = notice->_inputNewName && notice->_inputNewName->gameObject()->activeInHierarchy();
+              if (road.Tapped(notice->_btnCancel.Get(), now)) road.Next(now);
+            } else if (info) {
+              road.Tapped(info->_btnModFamilyDesc.Get(), now);
+            }
+            return false;
+          case 2:
+            road.waited = "the portrait's face choice";
+            if (ShownFamilyWindow<UIPopup_FamilyNotice>()) return false;
+            if (auto* face = ShownFamilyWindow<UIPopup_ProfileFace>()) {
+              if (face->_characterList) faces = face->_characterList->ItemSetupArgList().size();
+              if (faces && road.Tapped(face->_btnCancel.Get(), now)) road.Next(now);
+            } else if (info && info->_slotUserProfile) {
+              road.Tapped(info->_slotUserProfile->_btnSelect.Get(), now);
+            }
+            return false;
+          default:
+            road.waited = "the face choice left";
+            return !ShownFamilyWindow<UIPopup_ProfileFace>();
+        }
+      },
+      failure, 200);
+  ASSERT_TRUE(run.failure.empty() && failure.empty())
+      << run.failure << failure << "\nphase " << road.phase << " waiting for " << road.waited << "\n" << run.peers << run.log;
+  EXPECT_TRUE(noticeField) << "the editor offers its text field";
+  EXPECT_GT(faces, 0u) << "the face choice lists the family's heroes";
+}
 
 TEST(e2e_field, AFamilyPresetIsSavedBeforeItIsAppliedAndTheFamilyIsRenamedWithItsItem) {
   FamilyPresetRoad road;

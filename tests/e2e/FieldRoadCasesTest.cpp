@@ -1,7 +1,8 @@
 // The field road's other ways against the game peers' field models: the
 // leader walks into a portal and the map moves; a move-server push takes the
 // client to the second game server; the game server going away ends the run
-// at the start scene, naming the stage it was in.
+// at the start scene, naming the stage it was in; a kick the game server
+// sends shows the top notice with its reason.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -24,8 +25,10 @@
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "tests/fixtures/peers/set/FieldModel.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -776,6 +779,63 @@ TEST(e2e_field, AChannelMoveStopsTheWalkingLeaderBeforeItsRequest) {
   EXPECT_TRUE(autoMoveOff);
   const auto game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_NE(std::find(game.begin(), game.end(), "MoveChannel"), game.end());
+}
+
+// A second sign-in elsewhere: the game server kicks this one a little after
+// the map has loaded. The top notice names why, and the client quits: at its
+// OK, or by itself once the notice's wait is over.
+TEST(e2e_field, AKickTheGameServerSendsShowsTheTopNoticeWithItsReasonAndQuits) {
+  struct Case {
+    const char* name;
+    bool pressOk;
+  };
+  for (const Case& c : {Case{"the OK pressed", true}, Case{"left standing", false}}) {
+    SCOPED_TRACE(c.name);
+    vorn::e2e::RoadPhases road;
+    road.waited = "the top notice";
+    std::string title, contents, ok;
+    double shownAt = 0;
+    vorn::e2e::ScreenRoad kicked{
+        .scenario = "field-kick",
+        .json = R"({"base": "field-team", "servers": {"game": {"NtfyMapLoadComPlete": [{"delay": 3,
+            "pushes": [{"push": "NtfyUserKick", "message": {"Reason": "DUPLICATE_LOGIN"}}]}]}}})",
+        .content = VORN_CLIENT_CONTENT,
+        .phaseLimit = 30};
+    const auto step = [&](double now) {
+      // The top notice stands outside the window list: drawn means open.
+      auto* notice = VORN::UIManager::GetWindow<VORN::UIPopup_TopCommon>();
+      switch (road.phase) {
+        case 0:
+          if (!notice || !notice->gameObject()->activeInHierarchy()) return false;
+          title = notice->_txtTitle ? notice->_txtTitle->text() : "";
+          contents = notice->_txtContents ? notice->_txtContents->text() : "";
+          for (const auto& answer : notice->_txtAnswers)
+            if (answer && answer->gameObject()->activeInHierarchy()) ok += answer->text();
+          shownAt = now;
+          road.Next(now);
+          return false;
+        case 1:  // the client quits; only its OK is pressed, or nothing
+          road.waited = "the client's quit";
+          if (c.pressOk && notice)
+            for (const auto& answer : notice->_btnAnswers) {
+              if (answer && answer->gameObject()->activeInHierarchy()) road.Tapped(answer.Get(), now);
+            }
+          return false;
+        default: return true;
+      }
+    };
+    const vorn::e2e::RoadRun run = kicked.Play(road, step);
+    ASSERT_TRUE(run.failure.empty() && kicked.failure.empty() && road.phase == 1) << kicked.Story(run, road);
+    EXPECT_TRUE(run.quitAfter) << "the client quit\n" << kicked.Story(run, road);
+    EXPECT_FALSE(title.empty());
+    EXPECT_NE(contents.find("DUPLICATE_LOGIN"), std::string::npos) << "the notice says why: " << contents;
+    EXPECT_FALSE(ok.empty()) << "one button, its OK";
+    if (c.pressOk) {
+      EXPECT_LT(run.seconds - shownAt, 3.0) << "the OK quits at once";
+    } else {
+      EXPECT_NEAR(run.seconds - shownAt, 10.0, 1.0) << "the notice's own wait quits";
+    }
+  }
 }
 
 }  // namespace

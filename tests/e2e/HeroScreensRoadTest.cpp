@@ -2,7 +2,9 @@
 // the player opens the hero panel from the field menu, picks other heroes
 // from its list and turns the 3D view on; a level-up the server pushes for
 // a fielded hero reaches the field screen's battle-power notice. None of it
-// asks the game server for anything.
+// asks the game server for anything. The panel's list filter and the status
+// entry's detail open from their buttons and show the list's choices and the
+// hero's numbers.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -18,7 +20,11 @@
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/character/growth/UIEntry_CharacterStatus.h"
+#include "ui/screens/character/growth/UIPopup_TotalAbilityDetailInfo.h"
 #include "ui/screens/character/growth/UISystem_CharacterLevelUpHud.h"
+#include "ui/screens/character/hero/UIPopup_CharacterListFilter.h"
+#include "ui/screens/ranking/UIPopup_RotationCharacter.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
@@ -158,6 +164,92 @@ TEST(e2e_field, TheHeroPanelFromTheFieldMenuChangesHeroesShowsOneIn3DAndTheLevel
     (e.time < openedAt ? before : after).insert(e.request);
   }
   for (const auto& name : after) EXPECT_TRUE(before.count(name)) << "the hero screens asked the game server: " << name;
+}
+
+bool Live(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+TEST(e2e_field, TheHeroPanelsListFilterAndStatusDetailOpenFromTheirButtons) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool ownedOn = false;
+  int detailGroups = 0;
+  std::string detailTitle;
+  vorn::e2e::ScreenRoad heroes{.scenario = "hero-growth", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    UIPanel_CharacterManage_New* panel = ShownPanel();
+    VORN::UIEntry_CharacterInfo* info = panel ? panel->_charInfo.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the hero panel from the field menu";
+        if (!vorn::client::FieldSettled()) return false;
+        if (panel && panel->CharacterList()) road.Next(now);
+        else vorn::e2e::PressMenu(road, Menu::HeroMain, now);
+        return false;
+      case 1:
+        road.waited = "the list's filter";
+        if (auto* filter = vorn::e2e::OpenWindow<VORN::UIPopup_CharacterListFilter>()) {
+          ownedOn = filter->_tglOwnCharacter && filter->_tglOwnCharacter->isOn();
+          if (road.Tapped(filter->_btnClose.Get(), now)) road.Next(now);
+        } else if (panel && panel->CharacterList()) {
+          road.Tapped(panel->CharacterList()->_btnFilter.Get(), now);
+        }
+        return false;
+      case 2: {
+        road.waited = "the status entry's detail";
+        if (vorn::e2e::OpenWindow<VORN::UIPopup_CharacterListFilter>()) return false;
+        if (auto* detail = vorn::e2e::OpenWindow<VORN::UIPopup_TotalAbilityDetailInfo>()) {
+          for (const auto& group : detail->_DetailGroupItems) detailGroups += Live(group.Get());
+          for (const auto& title : detail->_txtTitles)
+            if (Live(title.Get()) && detailTitle.empty()) detailTitle = Text(title.Get());
+          if (road.Tapped(detail->_btnClose.Get(), now)) road.Next(now);
+          return false;
+        }
+        auto* status = info ? dynamic_cast<VORN::UIEntry_CharacterStatus*>(info->_charStatus.Get()) : nullptr;
+        if (status && Live(status)) road.Tapped(status->_btnDetail.Get(), now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = heroes.Play(road, step);
+  ASSERT_TRUE(heroes.Done(run, road, 3)) << heroes.Story(run, road);
+  EXPECT_TRUE(ownedOn) << "the filter opens on the owned heroes";
+  EXPECT_GT(detailGroups, 0) << "the detail lists the hero's stat groups";
+  EXPECT_FALSE(detailTitle.empty());
+}
+
+// The drop menu's hero rotation: the rotation running on the family's world
+// lists its heroes and names its bonus.
+TEST(e2e_field, TheDropMenusRotationListsTheHeroesOfTheRunningRotation) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::vector<int64_t> heroes;
+  std::string ability;
+  vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    road.waited = "the rotation from the drop menu";
+    if (!vorn::client::FieldSettled()) return false;
+    auto* rotation = vorn::e2e::OpenWindow<VORN::UIPopup_RotationCharacter>();
+    if (!rotation) {
+      vorn::e2e::PressMenu(road, Menu::RotationCharacter, now);
+      return false;
+    }
+    road.waited = "the rotation's row";
+    if (!rotation->_scroll) return false;
+    for (const auto& cell : rotation->_scroll->ViewItemList())
+      if (auto* row = dynamic_cast<VORN::UISlot_RotationCharacter*>(cell.Get()); row && Live(row)) {
+        for (const auto& slot : row->_charSlots)
+          if (slot && Live(slot.Get()) && slot->Index() > 0) heroes.push_back(slot->Index());
+        ability = Text(row->_txtAbility.Get());
+      }
+    if (heroes.empty()) return false;
+    road.Next(now);
+    return true;
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
+  EXPECT_EQ(heroes, (std::vector<int64_t>{1001, 1002}));
+  EXPECT_FALSE(ability.empty()) << "the rotation's bonus";
 }
 
 }  // namespace

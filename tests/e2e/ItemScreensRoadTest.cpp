@@ -22,7 +22,7 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "apps/vorn-client/ItemPresses.h"
-#include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UIManager.h"
@@ -30,6 +30,7 @@
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
 #include "ui/screens/items/inventory/UIPopup_Decomposition.h"
+#include "ui/screens/items/inventory/UIPopup_ExtensionInventorySlot.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/refine/UIEntry_RefineMulti.h"
 #include "ui/screens/items/refine/UIPanel_RefineMain.h"
@@ -37,6 +38,7 @@
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIPopup_ItemTooltip_New.h"
 #include "ui/screens/items/upgrade/UIPopup_Upgrade.h"
+#include "ui/screens/options/OptionWindows.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -269,9 +271,61 @@ TEST(e2e_field, TheBagEquipsAutoEquipsTakesOffAndDecomposesAgainstTheGameServer)
       "sNetItemInfo_Base { ItemUid: 8000007, ItemIdx: 2202, SellCount: 3 }] }",
   };
   EXPECT_EQ(heard, expected) << run.peers;
-  for (const auto& e : run.peerEntries)
-    if (e.server == "game" && e.request.rfind("Item", 0) == 0)
+  for (const auto& e : run.peerEntries) {
+    if (e.server == "game" && e.request.rfind("Item", 0) == 0) {
       EXPECT_EQ(e.outcome.find("refused"), std::string::npos) << e.request << ": " << e.outcome;
+    }
+  }
+}
+
+// The bag's own buttons: the slot purchase shows the bag's size and the most
+// it may grow to; the auto-extract options show whether extracting is on.
+TEST(e2e_field, TheBagsSlotPurchaseAndAutoExtractOptionsOpenFromItsButtons) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string slots, most;
+  bool extractChoice = false;
+  vorn::e2e::ScreenRoad bagRoad{.scenario = "items", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* bag = Shown<UIPopup_InventoryMain_New>();
+    UIEntry_InventoryGroupInven* group = bag ? bag->_groupInven.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the bag from the field menu";
+        if (!vorn::client::FieldSettled()) return false;
+        if (group) road.Next(now);
+        else vorn::e2e::PressMenu(road, runmain::eMenuButton::InventoryMain, now);
+        return false;
+      case 1:
+        road.waited = "the slot purchase read and closed";
+        if (auto* purchase = Shown<UIPopup_ExtensionInventorySlot>()) {
+          slots = Text(purchase->_txtCurInvenCnt.Get());
+          most = Text(purchase->_txtMaxExtensionCnt.Get());
+          road.Tapped(purchase->_btnClose.Get(), now);
+        } else if (!slots.empty()) {
+          road.Next(now);
+        } else if (group) {
+          road.Tapped(group->_btnExtensionInventory.Get(), now);
+        }
+        return false;
+      case 2:
+        road.waited = "the auto-extract options";
+        if (auto* extract = Shown<UIPopup_OptionExtract>()) {
+          extractChoice = (extract->_tglAutoExtractUse && extract->_tglAutoExtractUse->isOn()) !=
+                          (extract->_tglAutoExtractNotUse && extract->_tglAutoExtractNotUse->isOn());
+          road.Next(now);
+        } else if (group) {
+          road.Tapped(group->_btnAutoExtractOption.Get(), now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = bagRoad.Play(road, step);
+  ASSERT_TRUE(bagRoad.Done(run, road, 3)) << bagRoad.Story(run, road);
+  EXPECT_EQ(slots, "Slots now: 300") << "the bag's size as the server told it";
+  EXPECT_EQ(most, "Up to 400 slots") << "the most the bag may grow to";
+  EXPECT_TRUE(extractChoice) << "extracting is either on or off";
 }
 
 // The refine road: the sword's tooltip opens the refine window, the player
@@ -381,13 +435,15 @@ TEST(e2e_field, TheSwordIsRefinedFromItsTooltipWithAStoneAgainstTheGameServer) {
 
 // The multi refine road: from the first sword's refine window the player
 // picks the stone, turns to the multi refine, registers the second sword
-// beside the first and aims both at step 2, below the safe step; the game
+// beside the first and aims both at step 2, below the safe step, and reads
+// the odds from the odds button; the game
 // server takes each to step 2 in one request, a stone and the price a step,
 // and the bag and the purse show it.
 TEST(e2e_field, TwoSwordsAreRefinedTogetherToOneStepAgainstTheGameServer) {
   constexpr uint64_t kSecondSword = 8000004, kStones = 8000008;
   Steps s;
   int64_t visBefore = 0, visAfter = 0;
+  std::string oddsMaterial, oddsOneStep;
   vorn::e2e::Script script;
   auto registered = [](UIEntry_RefineMulti* m) {
     std::vector<uint64_t> uids;
@@ -436,11 +492,24 @@ TEST(e2e_field, TwoSwordsAreRefinedTogetherToOneStepAgainstTheGameServer) {
         }
         return false;
       case 7:
+        // The odds of the step aimed at, from the odds button; read, then closed.
+        s.waited = "the odds popup read and closed";
+        if (auto* odds = Shown<UIPopup_RefineProbability>()) {
+          if (odds->_txtMaterialName) oddsMaterial = odds->_txtMaterialName->text();
+          if (odds->_txtOneStepRate[0]) oddsOneStep = odds->_txtOneStepRate[0]->text();
+          s.Tap(odds->_btnClose.Get(), now);
+        } else if (!oddsOneStep.empty()) {
+          s.Next(now);
+        } else if (multi) {
+          s.Tap(multi->_btnProbability.Get(), now);
+        }
+        return false;
+      case 8:
         s.waited = "the multi refine press";
         visBefore = Vis();
         if (multi && s.Tap(multi->_btnRefine.Get(), now)) s.Next(now);
         return false;
-      case 8: {
+      case 9: {
         s.waited = "both swords at step 2 and three stones used";
         const auto first = BagItem(kSword), second = BagItem(kSecondSword), stones = BagItem(kStones);
         if (!first || first->RefineCount() != 2 || !second || second->RefineCount() != 2 || !stones ||
@@ -455,8 +524,10 @@ TEST(e2e_field, TwoSwordsAreRefinedTogetherToOneStepAgainstTheGameServer) {
     }
   };
   const vorn::e2e::RoadRun run = Play("refine-multi", "multi", script);
-  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 9)
+  ASSERT_TRUE(run.failure.empty() && s.failure.empty() && s.phase == 10)
       << run.failure << s.failure << "\nphase " << s.phase << " waiting for " << s.waited << "\n" << run.peers << run.log;
+  EXPECT_FALSE(oddsMaterial.empty()) << "the odds name the stone";
+  EXPECT_FALSE(oddsOneStep.empty()) << "and the chance of one step";
   EXPECT_EQ(visBefore - visAfter, 500) << "100 + 200 for the first sword, 200 for the second";
   EXPECT_EQ(Heard(run, "ItemMultiRefine"),
             (std::vector<std::string>{

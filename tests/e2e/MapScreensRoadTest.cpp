@@ -3,7 +3,8 @@
 // world map by its button and from there to another map's zone map, taps its
 // picture (the tap picker finds the nearest walkable texel), comes back to
 // the own map, picks a district of the area list, taps open ground instead
-// and walks there by auto-move; then the hot-time popup lists what the web server gave.
+// and walks there by auto-move; then the hot-time popup lists what the web server gave,
+// and a bonus's detail button lists what it grants.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +101,8 @@ struct MapRoad : vorn::e2e::RoadPhases {
   bool closedOnMove = false;
   float leaderFromGoal = -1;
   std::vector<std::string> hotAreas, hotBonuses;
+  std::string hotDetailTitle;
+  size_t hotDetailRows = 0;
 };
 
 bool MapRoad::Step(double now) {
@@ -270,9 +273,28 @@ bool MapRoad::Step(double now) {
       if (bonuses.size() >= 2) {
         hotBonuses = bonuses;
         Next(now);
-        return true;
+        return false;
       }
       Tapped(own->_mainBtn.Get(), now);
+      return false;
+    }
+    case 10: {  // the first bonus's detail
+      waited = "the first bonus's detail";
+      if (auto* detail = MapRoadShown<UIPopup_HotTimeDetail>()) {
+        if (!detail->_loopScroll) return false;
+        hotDetailTitle = LabelText(detail->_popupTitle.Get());
+        hotDetailRows = detail->_loopScroll->ItemSetupArgList().size();
+        Next(now);
+        return true;
+      }
+      auto* popup = MapRoadShown<UIPopup_HotTime>();
+      UIEntry_HotTimeList* list = popup ? popup->HotTimeList() : nullptr;
+      if (list && list->BuffItemScroll())
+        for (const auto& c : list->BuffItemScroll()->ViewItemList())
+          if (auto* b = dynamic_cast<UISlot_HotTime*>(c.Get()); b && Live(b) && Live(b->_detailBtn.Get())) {
+            Tapped(b->_detailBtn.Get(), now);
+            break;
+          }
       return false;
     }
     default: return true;
@@ -311,6 +333,8 @@ TEST(e2e_map, TheZoneMapFromTheMinimapWalksToATappedPointAndListsTheWebServersBo
   EXPECT_NE(std::find(road.hotAreas.begin(), road.hotAreas.end(), "MAP_TITLE_200"), road.hotAreas.end())
       << ::testing::PrintToString(road.hotAreas);
   EXPECT_EQ(road.hotBonuses, (std::vector<std::string>{"HOT_EXP", "DROP_EVENT"}));
+  EXPECT_FALSE(road.hotDetailTitle.empty()) << "the detail names its bonus";
+  EXPECT_GT(road.hotDetailRows, 0u) << "and lists what it grants";
 
   // The web server heard the drop list, then the bonus list, each pair with
   // the web token; an opening within the client's wait between asks asks nothing.

@@ -2,7 +2,11 @@
 // the field menu mutes the master volume on the real sound manager (its
 // mixer at silence, its sources muted); the choice is stored, and the next
 // start in the same folder comes up silent before the player touches
-// anything.
+// anything. The account page's coupon popup sends the code typed to the
+// game server and closes on its yes; a test account's page opens the
+// developers' debug log. The radar's setting button opens its options, and
+// its player row shows who that player is. The saving mode's key opens the
+// power-saving screen.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -13,11 +17,19 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/UITestDriver.h"
+#include "framework/UIInputField.h"
 #include "presentation/sound/SoundManager.h"
-#include "tests/e2e/RoadPlay.h"
+#include "startup/UIPanel_DebugMode.h"
+#include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UIPopup_PlayerData.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
+#include "ui/hud/radar/UIPopup_Option_Radar.h"
+#include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/screens/options/OptionWindows.h"
 
 namespace {
@@ -117,6 +129,179 @@ TEST(e2e_field, AMutedMasterVolumeIsHeardAtOnceAndAgainAfterARestart) {
   ASSERT_TRUE(again.failure.empty()) << again.failure << "\n" << again.log;
   EXPECT_FLOAT_EQ(restarted, -80.0f);
   EXPECT_TRUE(restartedMuted);
+}
+
+TEST(e2e_field, TheAccountPageSendsACouponAndOpensTheDebugLogForATestAccount) {
+  using Menu = runmain::eMenuButton;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string placeholder;
+  bool debugShown = false;
+  vorn::e2e::ScreenRoad account{.scenario = "options-test-account", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    auto* options = vorn::e2e::OpenWindow<UIPanel_OptionMain>();
+    auto* coupon = vorn::e2e::OpenWindow<UIPopup_OptionCoupon>();
+    auto* debug = vorn::e2e::OpenWindow<UIPopup_CustomDebugUI>();
+    UIEntry_OptionAccount* page = options ? options->_entryOptionAccount.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the options panel from the field menu";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (options) road.Next(now);
+        else road.Tapped(hud->MenuButton(hud->IsOpenDropMenu() ? Menu::OptionMain : Menu::DropMenuOpen), now);
+        return false;
+      case 1:
+        road.waited = "the account page's coupon button";
+        if (coupon) {
+          road.Next(now);
+        } else if (page && vorn::client::Live(page->_btnCoupon.Get())) {
+          road.Tapped(page->_btnCoupon.Get(), now);
+        } else if (options) {
+          road.Tapped(options->_tglTitleAccount.Get(), now);
+        }
+        return false;
+      case 2:
+        road.waited = "the code typed and sent";
+        if (!coupon || !coupon->_CouponData || !coupon->_btnOk) return false;
+        if (coupon->_PlaceHolder) placeholder = coupon->_PlaceHolder->text();
+        engine::UITestDriver::Type(coupon->_CouponData.Get(), "SPRING-2027");
+        if (road.Tapped(coupon->_btnOk.Get(), now)) road.Next(now);
+        return false;
+      case 3:
+        road.waited = "the coupon popup closed on the server's yes, then the debug log";
+        if (coupon) return false;
+        if (debug) {
+          debugShown = vorn::client::Live(debug->_close.Get());
+          if (road.Tapped(debug->_close.Get(), now)) road.Next(now);
+        } else if (page) {
+          road.Tapped(page->_btnCustomDebugUI.Get(), now);
+        }
+        return false;
+      case 4:
+        road.waited = "the debug log closed";
+        return !debug;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = account.Play(road, step);
+  ASSERT_TRUE(account.Done(run, road, 4)) << account.Story(run, road);
+  EXPECT_FALSE(placeholder.empty()) << "the field asks for the code";
+  EXPECT_TRUE(debugShown) << "a test account's page opens the debug log";
+  const auto heard = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "CouponRegister"; });
+  ASSERT_EQ(heard.size(), 1u) << run.peers;
+  EXPECT_EQ(heard[0].outcome.find("refused"), std::string::npos) << heard[0].outcome;
+}
+
+// The field screen's radar: its sub-menu toggle shows it, its setting button
+// opens the radar's options with one choice of the auto scan's pair lit.
+TEST(e2e_field, TheRadarsSettingButtonOpensItsOptions) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool scanChosen = false, cycleChosen = false;
+  vorn::e2e::ScreenRoad radar{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    UIEntry_RunMainSubMenuRadar* entry = hud ? hud->EntryRadar() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the radar from the sub-menu's toggle";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (entry && vorn::client::Live(entry->_btnSetting.Get())) road.Next(now);
+        else road.Tapped(hud->TglSubMenuRadar(), now);
+        return false;
+      case 1:
+        road.waited = "the radar's options";
+        if (auto* options = vorn::e2e::OpenWindow<UIPopup_Option_Radar>()) {
+          scanChosen = (options->_tglAutoScan_On && options->_tglAutoScan_On->isOn()) !=
+                       (options->_tglAutoScan_Off && options->_tglAutoScan_Off->isOn());
+          int cycles = 0;
+          for (const auto& t : options->_tglAutoCycle) cycles += t && t->isOn();
+          cycleChosen = cycles <= 1;
+          road.Next(now);
+        } else if (entry) {
+          road.Tapped(entry->_btnSetting.Get(), now);
+        }
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = radar.Play(road, step);
+  ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
+  EXPECT_TRUE(scanChosen) << "the auto scan is either on or off";
+  EXPECT_TRUE(cycleChosen) << "the auto cycle's periods are one choice";
+}
+
+// The radar searching players lists the others on the field; a row picks
+// that player and shows who it is.
+TEST(e2e_field, TheRadarsPlayerRowShowsWhoThatPlayerIs) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string family;
+  vorn::e2e::ScreenRoad radar{.scenario = "field-others", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+    UIEntry_RunMainSubMenuRadar* entry = hud ? hud->EntryRadar() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the radar from the sub-menu's toggle";
+        if (!vorn::client::FieldSettled() || !hud) return false;
+        if (entry && vorn::client::Live(entry->_tglPlayerType.Get())) road.Next(now);
+        else road.Tapped(hud->TglSubMenuRadar(), now);
+        return false;
+      case 1: {
+        road.waited = "a player's row";
+        if (auto* data = vorn::e2e::OpenWindow<UIPopup_PlayerData>()) {
+          if (data->_txtFamilyInfo) family = data->_txtFamilyInfo->text();
+          road.Next(now);
+          return false;
+        }
+        if (!entry) return false;
+        if (!entry->_tglPlayerType->isOn()) {
+          road.Tapped(entry->_tglPlayerType.Get(), now);
+          return false;
+        }
+        if (entry->_loopScroll)
+          for (const auto& cell : entry->_loopScroll->ViewItemList())
+            if (auto* row = dynamic_cast<Item_Hud_Search*>(cell.Get()); row && vorn::client::Live(row->_btnSelect.Get())) {
+              road.Tapped(row->_btnSelect.Get(), now);
+              break;
+            }
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = radar.Play(road, step);
+  ASSERT_TRUE(radar.Done(run, road, 2)) << radar.Story(run, road);
+  EXPECT_FALSE(family.empty()) << "the picked player's family";
+}
+
+// The saving mode's key on the field: the power-saving screen comes up and
+// names the map the team stands on.
+TEST(e2e_field, TheSavingModeKeyOpensThePowerSavingScreenOnTheField) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string area;
+  vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    road.waited = "the power-saving screen from the Z key";
+    if (!vorn::client::FieldSettled()) return false;
+    if (auto* saving = vorn::e2e::OpenWindow<UIPanel_SavingMode>()) {
+      if (!saving->_txtAreaName) return false;
+      area = saving->_txtAreaName->text();
+      road.Next(now);
+      return true;
+    }
+    if (now > road.pressedAt + 1.0) {
+      road.pressedAt = now;
+      engine::input::InputScript().Key(engine::KeyCode::Z, 0.05);
+    }
+    return false;
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
+  EXPECT_EQ(area, "MAP_TITLE_100") << "the map the team stands on";
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // menu lists the ash frontier at level 2 and the tide frontier ready to open
 // for free; a tap opens the tide frontier; the ash frontier's detail steps
 // up to 3, paid in FESO and a material; the next step, which can drop, asks
-// first, and the server's drop takes the frontier back to 2.
+// first, and the server's drop takes the frontier back to 2; the auto step-up
+// asks how far before it starts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,7 +60,7 @@ PioneerMoney PioneerPurse() {
 }
 
 struct PioneerRoad : vorn::e2e::RoadPhases {
-  std::string ashCard, tideCard, tideLock, tideOpened, levelBefore, levelUp, levelDown;
+  std::string ashCard, tideCard, tideLock, tideOpened, levelBefore, levelUp, levelDown, autoTarget;
   bool tideLocked = false, tideOpen = false, successShown = false, warned = false, gradeDownShown = false;
   PioneerMoney start, afterUp, afterDown;
 
@@ -124,13 +125,27 @@ struct PioneerRoad : vorn::e2e::RoadPhases {
         if (Tapped(consent->BtnConfirm(), now)) Next(now);
         return false;
       }
-      default:
+      case 6:
         waited = "the dropped level";
         if (!detailShown || detail->IsSendStepup() || detail->Level() != 2) return false;
         levelDown = LabelText(detail->_level.Get());
         gradeDownShown = Live(detail->_efGradeDown.Get());
         afterDown = PioneerPurse();
-        return true;
+        Next(now);
+        return false;
+      case 7:
+        // The auto step-up asks how far first; left with its cancel.
+        waited = "the auto step-up's target";
+        if (auto* target = ShownPioneerWindow<UIPopup_Pioneer_Upgrade>()) {
+          autoTarget = LabelText(target->_txtLevel.Get());
+          if (Tapped(target->_btnCancel.Get(), now)) Next(now);
+        } else if (detailShown) {
+          Tapped(detail->_btnAutoUp.Get(), now);
+        }
+        return false;
+      default:
+        waited = "the auto step-up's target left";
+        return !ShownPioneerWindow<UIPopup_Pioneer_Upgrade>();
     }
   }
 };
@@ -156,6 +171,7 @@ TEST(e2e_field, APioneerOpensFromItsCardAndItsStepsRiseAndDropAsTheServerDrawsTh
   EXPECT_TRUE(road.warned) << "the step to 4 can drop: the player is asked first";
   EXPECT_EQ(road.levelDown, "Lv.2");
   EXPECT_TRUE(road.gradeDownShown);
+  EXPECT_FALSE(road.autoTarget.empty()) << "the auto step-up names the level it aims at";
   // Each step paid 100 FESO and one material; the free opening nothing.
   EXPECT_EQ(road.start, (PioneerMoney{1000, 3}));
   EXPECT_EQ(road.afterUp, (PioneerMoney{900, 2}));

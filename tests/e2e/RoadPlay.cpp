@@ -151,7 +151,10 @@ RoadRun PlayRoad(Scenario scenario, Player::Options options, const std::filesyst
       const auto more = runner.RunUntil(
           [&] {
             clock = runner.now();
-            return script.then(clock);
+            if (script.then(clock)) return true;
+            // A client that quits ends its frames there, as the application's loop does.
+            run.quitAfter = engine::Engine::IsQuitRequested();
+            return run.quitAfter;
           },
           "the case's own end");
       if (!more) run.failure = more.failure;

@@ -27,6 +27,7 @@ namespace vorn::e2e {
 struct RoadRun {
   bool finished = false;
   bool quit = false;  // the game quit by itself before the player's end
+  bool quitAfter = false;  // ... or after it, ending the case's own steps
   std::string failure;
   double seconds = 0;  // virtual
   std::vector<std::string> requests;  // server/request, pings left out

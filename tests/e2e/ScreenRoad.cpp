@@ -80,8 +80,8 @@ RoadRun ScreenRoad::Play(const std::function<bool(double now)>& step) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-" + scenario + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
-  RoadRun run = PlayRoad(vorn::test::Scenario::Named(scenario), {true, nullptr}, dir, content, virtualLimit, after,
-                         std::move(played));
+  RoadRun run = PlayRoad(json.empty() ? vorn::test::Scenario::Named(scenario) : vorn::test::Scenario::Parse(json, scenario),
+                         {true, nullptr}, dir, content, virtualLimit, after, std::move(played));
   fs::remove_all(dir);
   return run;
 }

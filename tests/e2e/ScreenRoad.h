@@ -44,6 +44,7 @@ std::vector<std::string> Refusals(const RoadRun& run, const std::string& server,
 
 struct ScreenRoad {
   std::string scenario;
+  std::string json;  // the scenario's own text, when it is no file
   std::string content;  // the client's content folder
   double virtualLimit = 200;
   double phaseLimit = 20;  // virtual seconds a phase may wait

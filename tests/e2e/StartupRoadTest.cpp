@@ -37,6 +37,7 @@
 #include "startup/BarrackRoad.h"
 #include "startup/StartMainConnect.h"
 #include "startup/UIPanel_BarrackMain.h"
+#include "startup/UIPanel_BarrackMakeTeam_New.h"
 #include "startup/UIPanel_StartMain.h"
 #include "startup/UIPopup_Queue.h"
 #include "startup/UIPopup_ServerSelect.h"
@@ -44,6 +45,7 @@
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
+#include "ui/screens/character/hero/UICharaterList.h"
 
 namespace {
 
@@ -406,6 +408,31 @@ TEST_F(StartupRoad, ANewAccountCreatesItsFamilyPicksItsFirstTeamAndReachesTheBar
     EXPECT_TRUE(Reached(run, stage)) << stage << ::testing::PrintToString(Stages(run));
   }
   ExpectNoSecrets(run);
+}
+
+// The barrack's team button opens the team maker, which lists the family's
+// heroes.
+TEST_F(StartupRoad, TheBarracksTeamButtonOpensTheTeamMakerWithTheFamilysHeroes) {
+  size_t heroes = 0;
+  PressSequence sequence({[] {
+                            auto* barrack = VORN::UIManager::GetWindow<VORN::UIPanel_BarrackMain>();
+                            return VORN::BarrackRoad::Stage() == VORN::BarrackRoad::eStage::BarrackMain && barrack &&
+                                   PressLive(barrack->_btnMakeTeam);
+                          },
+                          [&] {
+                            auto* maker = VORN::UIManager::GetWindow<VORN::UIPanel_BarrackMakeTeam_New>();
+                            if (!maker || !VORN::UIManager::HasOpenWindow<VORN::UIPanel_BarrackMakeTeam_New>() ||
+                                !maker->_characterList)
+                              return false;
+                            heroes = static_cast<size_t>(maker->_characterList->totalCount);
+                            return heroes > 0;
+                          }});
+  Script script;
+  script.then = [&sequence](double now) { return sequence.Step(now); };
+  const RoadRun run = Play(Scenario::Named("existing-family"), {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
+                                                 << run.peers;
+  EXPECT_GT(heroes, 0u) << "the team maker lists the family's heroes";
 }
 
 TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {

@@ -16,7 +16,11 @@
 #include "state/cUserPawnData.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
+#include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/team/UIEntry_BuffItem.h"
+#include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/screens/character/equip/UIPanel_EquipChange.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 #include "ui/screens/character/team/UIEntry_TeamFreeSet.h"
@@ -441,6 +445,34 @@ TEST(e2e_field, TheEquipmentChangePanelFromTheFieldMenuTradesTwoFightersSwordsWi
   const std::string reads = asked[1] + " | " + asked[2];
   EXPECT_EQ(asked[1].rfind("EquipList", 0) + asked[2].rfind("EquipList", 0), 0u) << reads;
   for (const char* hero : {"7000001", "7000005"}) EXPECT_NE(reads.find(hero), std::string::npos) << hero << ": " << reads;
+}
+
+// The field screen's team slots: the leader's buff row opens the buff detail
+// on the buff tab.
+TEST(e2e_field, TheLeadersBuffRowOpensTheBuffDetailOnTheBuffTab) {
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  bool buffTab = false;
+  vorn::e2e::ScreenRoad field{.scenario = "field-team", .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    VORN::UIEntry_CharacterGroup* hudGroup = hud ? hud->_charGroupUI.Get() : nullptr;
+    VORN::UIEntry_MyTeamCharacterGroup* group = hudGroup ? hudGroup->_myTeamCharacterGroup.Get() : nullptr;
+    road.waited = "the leader's buff row";
+    if (!vorn::client::FieldSettled() || !group || group->_myTeamItem.empty() || !group->_myTeamItem[0]) return false;
+    if (auto* detail = vorn::e2e::OpenWindow<VORN::UIPopup_BuffDetailView>()) {
+      buffTab = detail->_tglShowBuff && detail->_tglShowBuff->isOn() &&
+                !(detail->_tglShowDebuff && detail->_tglShowDebuff->isOn());
+      road.Next(now);
+      return true;
+    }
+    VORN::UIEntry_BuffItem* buffs = group->_myTeamItem[0]->_buffItem.Get();
+    if (buffs) road.Tapped(buffs->_btnBuffDetailView.Get(), now);
+    return false;
+  };
+  const vorn::e2e::RoadRun run = field.Play(road, step);
+  ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
+  EXPECT_TRUE(buffTab) << "the detail opens on the buffs, not the debuffs";
 }
 
 }  // namespace

@@ -1,0 +1,272 @@
+// The guided tutorials a family's progress starts, on the booted client
+// against the local server set: a quest the player accepts or hands in from
+// the quest log, or a family level the game server announces, queues the
+// tutorial its tables tie to it, as does a trigger area the leader walks
+// into; the field screen shows it, and its first step is saved to the web
+// API as begun.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "messages/c2wb/Player_records.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "messages/common/Codec.h"
+#include "tables/TutorialSaveType.h"
+#include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/panel/UIPopup_ContentsOpen.h"
+#include "ui/screens/quest/UIPanel_QuestComplete.h"
+#include "ui/screens/quest/UIPanel_QuestMain.h"
+#include "ui/tutorial/UITutorial_Base.h"
+#include "world/manager/WorldManager.h"
+#include "world/zone/ZoneWorld.h"
+
+namespace {
+
+using VORN::UIManager;
+using VORN::Types::eTutorialSaveType;
+using vorn::e2e::OpenWindow;
+using Menu = VORN::runmain::eMenuButton;
+
+enum class Route { Accept, HandIn, FamilyLevel };
+
+struct Row {
+  const char* window;
+  eTutorialSaveType kind;
+  Route route;
+  int64_t quest;  // the quest the route moves, or the family level announced
+  int64_t precede = 7400;  // cleared: the quest the tables have it wait for
+  // The rows the tables open its content by (a quest, a level) where the
+  // road's own open it from the start; the unlock popup's title then.
+  const char* patch = nullptr;
+  const char* unlocks = nullptr;
+};
+
+// The quest book of a row: the quest it may take with its precedent cleared,
+// or the one it plays with its goal reached.
+nlohmann::json Scenario(const Row& row) {
+  nlohmann::json quests = nlohmann::json::object();
+  nlohmann::json playing = nlohmann::json::array();
+  nlohmann::json cleared = nlohmann::json::array();
+  if (row.route == Route::Accept) {
+    // The precedents are event quests: each its own chain, so one cleared clears no other.
+    quests[std::to_string(row.precede)] = {{"QuestType", 4}, {"ValueKey", row.precede}};
+    quests[std::to_string(row.quest)] = {{"QuestType", 0}, {"Precede", row.precede}, {"Goals", {1}}};
+    cleared.push_back(row.precede);
+  } else if (row.route == Route::HandIn) {
+    quests[std::to_string(row.quest)] = {{"QuestType", 0}, {"Goals", {1}}};
+    playing.push_back({{"QuestIdx", row.quest}, {"PlayData", {1}}});
+  }
+  nlohmann::json doc = {{"base", "items"},
+                        {"servers", nlohmann::json::object()},
+                        {"quest", {{"game", {{"quests", quests}, {"cleared", cleared}, {"playing", playing}}}}}};
+  if (row.patch) doc["patch"] = row.patch;
+  if (row.route == Route::FamilyLevel) {
+    // The game server tells of the family's new level a little after the map has loaded.
+    const nlohmann::json levelUp = {{"push", "NtfyFamilyLevelUp"},
+                                    {"message", {{"Level", row.quest}, {"Exp", 0}, {"FamilyAbilityPoint", 1}}}};
+    doc["servers"]["game"]["NtfyMapLoadComPlete"] = {{{"delay", 3}, {"pushes", {levelUp}}}};
+  }
+  return doc;
+}
+
+// The save words the web API was asked to keep, in order.
+std::vector<std::vector<int32_t>> Saves(const vorn::e2e::RoadRun& run) {
+  std::vector<std::vector<int32_t>> out;
+  for (const auto& b : run.bodies) {
+    if (b.server != "web" || b.request != "TutorialSave") continue;
+    auto save = VORN::NetPacket::Decode<VORN::NetPacket::C2WB::sNetSend_TutorialSave>(b.bytes);
+    if (save) out.emplace_back(save->Value.begin(), save->Value.end());
+  }
+  return out;
+}
+
+bool Saved(const std::vector<int32_t>& words, eTutorialSaveType kind) {
+  const auto bit = static_cast<int32_t>(kind);
+  const size_t word = static_cast<size_t>(bit / 32);
+  return word < words.size() && (static_cast<uint32_t>(words[word]) >> (bit % 32) & 1u) != 0;
+}
+
+bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+TEST(e2e_tutorial, AQuestOrAFamilyLevelOpensTheTutorialItStartsAndSavesIt) {
+  const std::vector<Row> rows{
+      {"UITutorial_001_3thStart", eTutorialSaveType::Start_3th, Route::Accept, 7403},
+      {"UITutorial_001_8thStart", eTutorialSaveType::Start_8th, Route::Accept, 7408, 7401},
+      {"UITutorial_Quest_11_QuickSlot", eTutorialSaveType::QuickSlot, Route::Accept, 7411, 7402},
+      {"UITutorial_Quest_12_Refine", eTutorialSaveType::Refine, Route::HandIn, 7412},
+      {"UITutorial_Quest_16_SkillLevelUP", eTutorialSaveType::SkillLevelUP, Route::HandIn, 7416},
+      {"UITutorial_Quest_20_SummonBack", eTutorialSaveType::SummonBack, Route::HandIn, 7420},
+      {"UITutorial_Quest_24_HeroLevelUP", eTutorialSaveType::HeroLevelUp, Route::HandIn, 7424},
+      {"UITutorial_Quest_25_ReturnHome", eTutorialSaveType::ReturnCity, Route::HandIn, 7425},
+      // The knight's second stance is still locked.
+      {"UITutorial_001_7thStart", eTutorialSaveType::UnlockStance, Route::HandIn, 7407},
+      {"UITutorial_TeamSetting", eTutorialSaveType::TeamSetting, Route::FamilyLevel, 10, 0, nullptr, "Team Setting"},
+      // Closing the unlock popup of crafting or recruiting starts its tutorial.
+      {"UITutorial_Quest_13_Craft", eTutorialSaveType::Craft, Route::FamilyLevel, 11, 0, "tutorials", "Crafting"},
+      {"UITutorial_Recurt", eTutorialSaveType::Recruit, Route::FamilyLevel, 12, 0, "tutorials", "Recruit"},
+      // The quest that opens a content starts its tutorial, behind its unlock popup.
+      {"UITutorial_Quest_21_Pet", eTutorialSaveType::Pet, Route::HandIn, 7421, 0, "tutorials"},
+      {"UITutorial_Quest_22_Scout", eTutorialSaveType::Scout, Route::HandIn, 7422, 0, "tutorials"},
+      {"UITutorial_Quest_23_Achievement", eTutorialSaveType::Achievement, Route::HandIn, 7423, 0, "tutorials"},
+      {"UITutorial_Quest_26_Pioneer", eTutorialSaveType::Pioneer, Route::HandIn, 7426, 0, "tutorials"},
+      {"UITutorial_Quest_27_Expedition", eTutorialSaveType::Expedition, Route::HandIn, 7427, 0, "tutorials"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.window);
+    // Each row boots a client afresh; the log's choice is the process's and
+    // would outlive the last one.
+    VORN::UIPanel_QuestMain::SelectedQuestData = nullptr;
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    std::string step;       // the tutorial's first step on show
+    std::string unlocked;   // the unlock popup's title
+    bool levelShown = false;
+    vorn::e2e::ScreenRoad tour{.scenario = std::string("tutorial-") + row.window,
+                               .json = Scenario(row).dump(),
+                               .content = VORN_CLIENT_CONTENT};
+    // A step that finds nothing to point at ends its tutorial: look every frame.
+    const auto look = [&] {
+      if (OpenWindow<VORN::UIPopup_FamilyLevelUp>()) levelShown = true;
+      auto* tutorial = dynamic_cast<VORN::UITutorial_Base*>(UIManager::GetWindow(row.window));
+      // A tutorial stands outside the window list: shown means open.
+      if (!step.empty() || !tutorial || !tutorial->IsShow() || !tutorial->gameObject()->activeInHierarchy()) return;
+      if (VORN::UITutorial_BaseItem* first = tutorial->CurrentStep(); first && first->gameObject()->activeInHierarchy())
+        step = first->GetType().name;
+    };
+    const auto play = [&](double now) {
+      look();
+      const auto quest = VORN::UIPanel_QuestMain::SelectedQuestData;
+      auto* log = OpenWindow<VORN::UIPanel_QuestMain>();
+      switch (road.phase) {
+        case 0:  // the field standing: the quest log from the menu, or the family's news awaited
+          if (!vorn::client::FieldSettled()) return false;
+          if (row.route == Route::FamilyLevel) {
+            road.Next(now);
+            return false;
+          }
+          road.waited = "the quest log";
+          if (log) road.Next(now);
+          else vorn::e2e::PressMenu(road, Menu::QuestMain, now);
+          return false;
+        case 1:
+          if (row.route == Route::FamilyLevel) {  // the unlock popup: read, then closed
+            auto* popup = OpenWindow<VORN::UIPopup_UnLock_Contents>();
+            road.waited = "the unlock popup";
+            if (!popup || !Shown(popup->_close.Get())) return false;
+            if (popup->_title) unlocked = popup->_title->text();
+            if (road.Tapped(popup->_close.Get(), now)) road.Next(now);
+            return false;
+          }
+          road.waited = "the quest's button in the log (selected " + std::to_string(quest ? quest->Index() : 0) +
+                        ", state " + std::to_string(quest ? static_cast<int>(quest->State()) : -1) + ")";
+          if (!log || !quest || quest->Index() != row.quest) return false;
+          if (row.route == Route::Accept) {
+            if (Shown(log->_btnQuestAccept.Get()) && road.Tapped(log->_btnQuestAccept.Get(), now)) road.Next(now);
+          } else if (Shown(log->_btnQuestReward.Get()) && road.Tapped(log->_btnQuestReward.Get(), now)) {
+            road.Next(now);
+          }
+          return false;
+        case 2:
+          if (row.route == Route::HandIn) {  // the completion board: claim
+            auto* board = OpenWindow<VORN::UIPanel_QuestComplete>();
+            road.waited = "the completion board";
+            if (board && Shown(board->_Btn_QuestReward.Get()) && road.Tapped(board->_Btn_QuestReward.Get(), now))
+              road.Next(now);
+            return false;
+          }
+          road.Next(now);
+          return false;
+        case 3:  // back on the field: the tutorial comes up, behind an unlock popup the quest brings
+          road.waited = std::string("the tutorial ") + row.window;
+          if (!step.empty()) road.Next(now);
+          else if (log) road.Tapped(log->_btnBack.Get(), now);
+          else if (auto* popup = OpenWindow<VORN::UIPopup_UnLock_Contents>(); popup && Shown(popup->_close.Get()))
+            road.Tapped(popup->_close.Get(), now);
+          return false;
+        default: return true;
+      }
+    };
+    const vorn::e2e::RoadRun run = tour.Play(road, play);
+    ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+    EXPECT_EQ(step, std::string(row.window) + "Item01") << "the tutorial shows its first step";
+    const auto saves = Saves(run);
+    ASSERT_FALSE(saves.empty()) << run.peers;
+    EXPECT_TRUE(Saved(saves.back(), row.kind)) << "the web API keeps it begun\n" << run.peers;
+    if (row.route == Route::FamilyLevel) {
+      EXPECT_TRUE(levelShown) << "the family's level-up showed first";
+      EXPECT_EQ(unlocked, row.unlocks) << "the popup names what the level unlocks";
+    }
+  }
+}
+
+}  // namespace
+
+// A trigger area whose action is a tutorial, spawned on the family's map:
+// the leader walks into it and the tutorial it names comes up.
+TEST(e2e_tutorial, WalkingIntoATutorialTriggerOpensItsTutorial) {
+  struct Trigger {
+    const char* window;
+    eTutorialSaveType kind;
+    int64_t spawn;
+    int64_t quest;  // the quest it waits to be playing; 0 for none
+  };
+  const Trigger rows[] = {
+      {"UITutorial_001_4thStart", eTutorialSaveType::Start_4th, 4, 0},
+      {"UITutorial_001_5thStart", eTutorialSaveType::Start_5th, 5, 7405},
+      {"UITutorial_001_6thStart", eTutorialSaveType::Start_6th, 6, 0},
+  };
+  for (const Trigger& row : rows) {
+    SCOPED_TRACE(row.window);
+    nlohmann::json quests = nlohmann::json::object();
+    nlohmann::json playing = nlohmann::json::array();
+    if (row.quest) {
+      quests[std::to_string(row.quest)] = {{"QuestType", 0}, {"Goals", {1}}};
+      playing.push_back({{"QuestIdx", row.quest}, {"PlayData", {0}}});
+    }
+    const nlohmann::json gadgets = {{"push", "NtfyGadgetList"}, {"message", {{"SpawnIdxList", {row.spawn}}}}};
+    nlohmann::json doc = {{"base", "items"},
+                          {"patch", "tutorials"},
+                          {"servers", {{"game", {{"NtfyMapLoadComPlete", {{{"pushes", {gadgets}}}}}}}}},
+                          {"quest", {{"game", {{"quests", quests}, {"cleared", nlohmann::json::array()},
+                                               {"playing", playing}}}}}};
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    std::string step;
+    vorn::e2e::ScreenRoad tour{.scenario = std::string("trigger-") + row.window,
+                               .json = doc.dump(),
+                               .content = VORN_CLIENT_CONTENT};
+    const auto play = [&](double now) {
+      if (auto* tutorial = dynamic_cast<VORN::UITutorial_Base*>(UIManager::GetWindow(row.window));
+          step.empty() && tutorial && tutorial->IsShow() && tutorial->gameObject()->activeInHierarchy())
+        if (VORN::UITutorial_BaseItem* first = tutorial->CurrentStep(); first && first->gameObject()->activeInHierarchy())
+          step = first->GetType().name;
+      VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+      switch (road.phase) {
+        case 0:  // the field standing with the trigger area on it: the leader walks through
+          road.waited = "the trigger area on the field";
+          if (!vorn::client::FieldSettled() || !zone || !zone->GetSpawnGadgetPawn(row.spawn)) return false;
+          if (auto* leader = dynamic_cast<VORN::PlayerPawn*>(zone->GetLeaderPawn())) {
+            leader->GotoPosition({0, 0, 9});
+            road.Next(now);
+          }
+          return false;
+        case 1:
+          road.waited = std::string("the tutorial ") + row.window;
+          if (!step.empty()) road.Next(now);
+          return false;
+        default: return true;
+      }
+    };
+    const vorn::e2e::RoadRun run = tour.Play(road, play);
+    ASSERT_TRUE(tour.Done(run, road, 2)) << tour.Story(run, road);
+    EXPECT_EQ(step, std::string(row.window) + "Item01") << "the tutorial shows its first step";
+    const auto saves = Saves(run);
+    ASSERT_FALSE(saves.empty()) << run.peers;
+    EXPECT_TRUE(Saved(saves.back(), row.kind)) << "the web API keeps it begun\n" << run.peers;
+  }
+}
