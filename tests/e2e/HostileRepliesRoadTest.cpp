@@ -1,8 +1,9 @@
 // Screens against servers whose replies no reader takes: the game server's
 // join reply broken once (the player is told, the join pressed again joins),
 // three broken frames in a row (the stream is out of step: the connection is
-// taken for lost and made again), and web lists whose bodies do not decode
-// (the player is told once).
+// taken for lost and made again), web lists whose bodies do not decode
+// (the player is told once), a party list refused or lost (the popup says
+// why) and a world entry with balances no server holds.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -430,6 +433,33 @@ TEST(e2e_field, APartyListRefusedOrLostSaysWhyInThePopupAndIsShownWhenAskedAgain
     ASSERT_GE(lists.size(), 2u) << run.peers;
     EXPECT_EQ(lists[0].outcome.rfind(c.outcome, 0), 0u) << lists[0].outcome;
   }
+}
+
+// A world entry whose balances no server holds: the negative one is logged
+// and shown as 0, and a total over the largest balance stays at it.
+TEST(e2e_field, AWorldEntryWithANegativeBalanceLogsItAndShowsItAsZero) {
+  using C = VORN::eNetCurrencyType;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  struct Shown {
+    C type;
+    int64_t amount = -1;
+  };
+  Shown shown[] = {{C::FESO_FREE}, {C::FESO_CHARGED}, {C::FESO}, {C::VIS_CHARGED}, {C::VIS_FREE}, {C::VIS}};
+  vorn::e2e::ScreenRoad screen{.scenario = "hostile-world-balance", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = screen.Play(road, [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!vorn::client::FieldSettled() || !dm) return false;
+    for (Shown& s : shown) s.amount = dm->GetCurrencyCount(s.type);
+    road.Next(now);
+    return true;
+  });
+  ASSERT_TRUE(screen.Done(run, road, 1)) << screen.Story(run, road);
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  const int64_t wanted[] = {0, 70, 70, kMax, 1, kMax};
+  for (size_t i = 0; i < std::size(shown); ++i)
+    EXPECT_EQ(shown[i].amount, wanted[i]) << VORN::EnumNameeNetCurrencyType(shown[i].type);
+  EXPECT_EQ(TimesIn(run.log, "Currency FESO_FREE: the server gives a balance of -500; shown as 0"), 1u) << run.log;
 }
 
 // A monster the server moves to no place at all: the move is refused, the
