@@ -436,13 +436,21 @@ void DataManager::SetCurrencyCount(eNetCurrencyType type, int64_t amount) {
   }
 }
 
+void DataManager::SetServerCurrencyCount(eNetCurrencyType type, int64_t amount) {
+  SetCurrencyCount(type, ServerBalance(type, amount));
+}
+
 void DataManager::AddCurrencyCount(eNetCurrencyType type, int64_t amount) {
   if (type == eNetCurrencyType::NONE) return;
-  if (auto* v = _curCurrencyDic.Find(type)) {
-    (*v)->SetValue(runtime::WrapAdd((*v)->Value(), amount));
-  } else {
-    _curCurrencyDic.Add(type, std::make_unique<rx::ReactiveProperty<int64_t>>(amount));
+  const int64_t old = GetCurrencyCount(type);
+  int64_t sum = 0;
+  if (__builtin_add_overflow(old, amount, &sum)) sum = amount > 0 ? std::numeric_limits<int64_t>::max() : 0;
+  if (sum < 0) {
+    MyDebug::LogErrorFormat("Currency {0}: {1} taken from a balance of {2}; shown as 0",
+                            {std::string(EnumNameeNetCurrencyType(type)), amount, old});
+    sum = 0;
   }
+  SetCurrencyCount(type, sum);
 }
 
 void DataManager::UpdateCurrency(const OnUpdateCurrency& listener, int64_t amount) {

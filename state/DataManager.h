@@ -274,6 +274,9 @@ class DataManager final : public INetDataManager {
   int64_t GetCurrencyCount(eNetCurrencyType type) const;
   int64_t GetCurrencyCount(int64_t itemIndex) const;
   void SetCurrencyCount(eNetCurrencyType type, int64_t amount);
+  // A balance as the server gives it: a negative one is logged and set as 0.
+  void SetServerCurrencyCount(eNetCurrencyType type, int64_t amount);
+  // Held between 0 and the largest balance.
   void AddCurrencyCount(eNetCurrencyType type, int64_t amount);
   void UpdateCurrency(eNetCurrencyType type, int64_t amount);
   void UpdateCurrency(eNetCurrencyType type1, int64_t amount1, eNetCurrencyType type2, int64_t amount2);

@@ -71,7 +71,7 @@ void DataManager::RecvPkt_BarrackInfo(const sNetRecv_BarrackInfoT& r) {
     _familyData->name = r.FamilyName.value_or("");
     _familyData->level = r.FamilyLevel;
     _familyData->exp = r.FamilyExp;
-    SetCurrencyCount(eNetCurrencyType::VIS_CHARGED, r.Vis);
+    SetServerCurrencyCount(eNetCurrencyType::VIS_CHARGED, r.Vis);
     _lastCityMapIndex = r.LastVillageIdx;
     _leaderUid = r.LeaderCharUid;
     leaderSlotIndex = r.LeaderCharUid == 0 || r.LeaderCharUid == r.Slot2CharUid ? 1
@@ -226,7 +226,7 @@ void DataManager::SetupRecvPkt_CharacterInit(const sNetRecv_CharacterInitT& p) {
   if (const auto map = detail::Row(TableManager::mapBasicTable(), p.TerrainIdx)) UpdateMapInfos(*map);
 
   for (const auto& currency : p.CurrencyInfoList)
-    if (currency) SetCurrencyCount(currency->CurrencyType, currency->CurrencyValue);
+    if (currency) SetServerCurrencyCount(currency->CurrencyType, currency->CurrencyValue);
 
   _familyData->abilityPoint = p.FamilyAbilityPoint;
   _familyData->abilityPresetNum = p.FamilyAbilityPresetNum;

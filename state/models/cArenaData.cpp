@@ -383,7 +383,7 @@ void cArenaData::RecvPkt_ArenaBattleResult(const C2S::sNetRecv_NtfyArenaBattleRe
   Lose = recvPkt.Lose;
   Streak = recvPkt.Streak;
   EarnArenaPointDaily = recvPkt.DailyPoint;
-  if (auto* dm = DataManager::inst()) dm->SetCurrencyCount(eNetCurrencyType::ARENA_POINT, recvPkt.ArenaPoint);
+  if (auto* dm = DataManager::inst()) dm->SetServerCurrencyCount(eNetCurrencyType::ARENA_POINT, recvPkt.ArenaPoint);
   if (auto* bus = ArenaBus()) bus->OnCallEvent(eEventType::ARENA_RECV_RESULT);
 }
 

@@ -1,8 +1,9 @@
 // Screens against servers whose replies no reader takes: the game server's
 // join reply broken once (the player is told, the join pressed again joins),
 // three broken frames in a row (the stream is out of step: the connection is
-// taken for lost and made again), and web lists whose bodies do not decode
-// (the player is told once).
+// taken for lost and made again), web lists whose bodies do not decode
+// (the player is told once), a party list refused or lost (the popup says
+// why) and a world entry with balances no server holds.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,14 +27,17 @@
 #include "state/models/cGuildData.h"
 #include "state/models/cMailData.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
+#include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
+#include "ui/screens/party/UIPopup_PartyList.h"
 
 namespace {
 
@@ -362,6 +368,98 @@ TEST(e2e_dungeon, APartyListLostAcrossAReconnectSaysSoOnceInTheLobby) {
   ASSERT_FALSE(lists.empty()) << run.peers;
   EXPECT_EQ(lists[0].outcome, "reset");
   EXPECT_EQ(TimesIn(run.log, "InstancePartyList was sent on a connection now replaced"), 1u) << run.log;
+}
+
+// The field's party list refused, and lost across a reconnect: the popup
+// says why, and the list asked again with its refresh shows the field's party.
+TEST(e2e_field, APartyListRefusedOrLostSaysWhyInThePopupAndIsShownWhenAskedAgain) {
+  const struct {
+    const char* scenario;
+    const char* said;
+    const char* outcome;  // of the first list at the game peer
+  } cases[] = {
+      {"hostile-party-list-refused", "ERRMSG_FAIL", "#1330 sNetRecv_PartyList { Result: FAIL"},
+      {"hostile-party-list-lost", "ERRMSG_NOT_CONNECTED", "reset"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    vorn::e2e::RoadPhases road;
+    road.waited = "the field";
+    std::string said;
+    long told = 0;
+    size_t emptyWhenTold = 0;
+    std::vector<uint64_t> listed;
+    vorn::e2e::ScreenRoad screen{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT};
+    const vorn::e2e::RoadRun run = screen.Play(road, [&](double now) {
+      auto* list = OpenWindow<VORN::UIPopup_PartyList>();
+      if (!said.empty()) told = TimesShown(said);
+      switch (road.phase) {
+        case 0: {
+          if (!vorn::client::FieldSettled()) return false;
+          road.waited = "the party list";
+          if (list) {
+            road.Next(now);
+            return false;
+          }
+          auto* hud = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+          if (hud && hud->_charGroupUI) road.Tapped(hud->_charGroupUI->_btnParty.Get(), now);
+          return false;
+        }
+        case 1:
+          road.waited = std::string("the popup's ") + c.said;
+          if (!IsMessageKey(StripText(), c.said)) return false;
+          said = StripText();
+          emptyWhenTold = list && list->_partyList ? list->_partyList->Parties().size() : 99;
+          road.Next(now);
+          return false;
+        case 2:
+          road.waited = "the list's refresh";
+          if (list && VORN::NetworkManager::inst().isConnectToGameServer() && road.Tapped(list->_btnRefresh.Get(), now))
+            road.Next(now);
+          return false;
+        default:
+          road.waited = "the field's party listed";
+          if (!list || !list->_partyList) return false;
+          listed.clear();
+          for (const auto& p : list->_partyList->Parties()) listed.push_back(p->PartyId);
+          return !listed.empty();
+      }
+    });
+    ASSERT_TRUE(screen.Done(run, road, 3)) << screen.Story(run, road);
+    EXPECT_EQ(told, 1) << said;
+    EXPECT_EQ(emptyWhenTold, 0u);
+    EXPECT_EQ(listed, std::vector<uint64_t>{61});
+    const auto lists = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "PartyList"; });
+    ASSERT_GE(lists.size(), 2u) << run.peers;
+    EXPECT_EQ(lists[0].outcome.rfind(c.outcome, 0), 0u) << lists[0].outcome;
+  }
+}
+
+// A world entry whose balances no server holds: the negative one is logged
+// and shown as 0, and a total over the largest balance stays at it.
+TEST(e2e_field, AWorldEntryWithANegativeBalanceLogsItAndShowsItAsZero) {
+  using C = VORN::eNetCurrencyType;
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  struct Shown {
+    C type;
+    int64_t amount = -1;
+  };
+  Shown shown[] = {{C::FESO_FREE}, {C::FESO_CHARGED}, {C::FESO}, {C::VIS_CHARGED}, {C::VIS_FREE}, {C::VIS}};
+  vorn::e2e::ScreenRoad screen{.scenario = "hostile-world-balance", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = screen.Play(road, [&](double now) {
+    VORN::DataManager* dm = VORN::DataManager::inst();
+    if (!vorn::client::FieldSettled() || !dm) return false;
+    for (Shown& s : shown) s.amount = dm->GetCurrencyCount(s.type);
+    road.Next(now);
+    return true;
+  });
+  ASSERT_TRUE(screen.Done(run, road, 1)) << screen.Story(run, road);
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  const int64_t wanted[] = {0, 70, 70, kMax, 1, kMax};
+  for (size_t i = 0; i < std::size(shown); ++i)
+    EXPECT_EQ(shown[i].amount, wanted[i]) << VORN::EnumNameeNetCurrencyType(shown[i].type);
+  EXPECT_EQ(TimesIn(run.log, "Currency FESO_FREE: the server gives a balance of -500; shown as 0"), 1u) << run.log;
 }
 
 // A monster the server moves to no place at all: the move is refused, the

@@ -127,6 +127,27 @@ TEST_F(Root, ABalanceTotalSaturatesAndANegativeBalanceIsShownAsZero) {
   }
 }
 
+TEST_F(Root, AnAddedAmountKeepsTheBalanceBetweenZeroAndTheLargest) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  const struct {
+    const char* what;
+    int64_t held, added, shown;
+  } cases[] = {
+      {"a spend within the balance", 100, -30, 70},
+      {"a spend over the balance", 10, -30, 0},
+      {"the lowest spend", 10, kMin, 0},
+      {"a gain over the largest", kMax - 1, 5, kMax},
+      {"a gain to the largest", kMax - 5, 5, kMax},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dm->SetCurrencyCount(C::VIS_FREE, c.held);
+    dm->AddCurrencyCount(C::VIS_FREE, c.added);
+    EXPECT_EQ(dm->GetCurrencyCount(C::VIS_FREE), c.shown);
+  }
+}
+
 TEST_F(Root, CurrencyQuestionsFollowTheirRules) {
   int64_t shortfall = -1;
   EXPECT_FALSE(dm->IsLackCurrency(C::CASH, 1000, shortfall));

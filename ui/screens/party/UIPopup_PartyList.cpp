@@ -526,7 +526,13 @@ void UIPopup_PartyList::SendPkt_PartyList(int64_t mapIndex, std::function<void()
         if (!r) return;
         MyDebug::LogNet(runtime::Format("RecvPkt_PartyList : Result : {0} : MapIndex : {1}, Recv ListCount : {2}",
                                         {static_cast<int32_t>(r->Result), mapIndex, static_cast<int32_t>(r->List.size())}));
-        if (!self || self->_openSerial != serial || r->Result != eNetResultType::SUCCESS) return;
+        if (!self || self->_openSerial != serial) return;
+        // A refusal, a list lost with its connection or a reply that did not
+        // decode leaves the list as it was: the player is told why.
+        if (r->Result != eNetResultType::SUCCESS) {
+          Utils::OpenErrorMsg(r->Result);
+          return;
+        }
         std::vector<PartyListPtr> parties(r->List.begin(), r->List.end());
         if (self->_partyList) self->_partyList->Setup(parties, mapIndex);
         if (action) action();
@@ -543,7 +549,11 @@ void UIPopup_PartyList::SendPkt_PartySearch(const std::string& text) {
   NetworkManager::inst().SendPartySearch(city, text, [self, serial, area](std::shared_ptr<NetPacket::C2S::sNetRecv_PartySearchT> r) {
     if (!r) return;
     MyDebug::LogNet(runtime::Format("RecvPkt_PartySeacrh, SearchCount : {0}", {static_cast<int32_t>(r->List.size())}));
-    if (!self || self->_openSerial != serial || r->Result != eNetResultType::SUCCESS) return;
+    if (!self || self->_openSerial != serial) return;
+    if (r->Result != eNetResultType::SUCCESS) {
+      Utils::OpenErrorMsg(r->Result);
+      return;
+    }
     std::vector<PartyListPtr> parties(r->List.begin(), r->List.end());
     if (self->_partyList) self->_partyList->Setup(parties, area);
   });

@@ -539,9 +539,9 @@ void UIPopup_NpcShop_Trade::Sell() {
         for (const auto& c : reply->CurrencyInfo) {
           if (!c) continue;
           const int64_t old = dm->GetCurrencyCount(c->CurrencyType);
-          dm->SetCurrencyCount(c->CurrencyType, c->CurrencyValue);
+          dm->SetServerCurrencyCount(c->CurrencyType, c->CurrencyValue);
           int64_t gained = 0;
-          if (__builtin_sub_overflow(c->CurrencyValue, old, &gained)) gained = 0;
+          if (__builtin_sub_overflow(dm->GetCurrencyCount(c->CurrencyType), old, &gained)) gained = 0;
           Utils::OpenMsg(GetSellMessage(c->CurrencyType, gained));
         }
         const std::vector<uint64_t> removed(reply->RemoveItemUidList.begin(), reply->RemoveItemUidList.end());
