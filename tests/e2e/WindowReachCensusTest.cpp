@@ -24,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kUnreachedList = fs::path(VORN_SOURCE_DIR) / "tests/e2e/windows_unreached.txt";
+// The list only shrinks: lower this as windows come off it.
+constexpr size_t kUnreachedCeiling = 34;
 
 std::vector<std::string> RegisteredWindows() {
   engine::Engine::Reset();
@@ -59,6 +61,7 @@ TEST(window_reach, EveryRegisteredWindowIsOpenedByAPlayersRouteOrListedWithItsRe
   for (const auto& [name, why] : unreached) std::printf("  unreached %s: %s\n", name.c_str(), why.c_str());
   const std::vector<std::string> faults = vorn::e2e::ReachFaults(registered, reached, unreached);
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  EXPECT_LE(unreached.size(), kUnreachedCeiling) << "a window went onto the list of unreached ones: give it a route";
 }
 
 // Taking away one route (a field menu row, a push's opener) leaves its window
