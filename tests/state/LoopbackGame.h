@@ -40,7 +40,9 @@ class LoopbackGame {
     bool connected = false;
     VORN::NetworkManager::inst().Connect(VORN::eNetServerType::GAME, "127.0.0.1", server.port(),
                                          [&](bool ok) { connected = ok; });
-    return PumpUntil([&] { return connected; });
+    // The client's connect can finish before the server's thread takes the
+    // connection, and a push sent before that would go nowhere.
+    return PumpUntil([&] { return connected; }) && server.WaitForClient();
   }
   void Stop() {
     VORN::NetworkManager::ResetInstance();
