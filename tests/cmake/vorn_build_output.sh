@@ -46,6 +46,8 @@ lines="$(grep -c "^vorn: [0-9]*/[0-9]* steps" "$work/out")"
 printf 'int broken() { return 0; }\n' > "$work/project/broken.cpp"
 build "$work/out" "$work/err" || fail "the mended build failed: $(cat "$work/out" "$work/err")"
 grep -q "^vorn: built .*tree/ in " "$work/out" || fail "no line for the built tree: $(cat "$work/out")"
+lines="$(grep -c "^vorn: [0-9]*/[0-9]* steps" "$work/out")"
+[ "$lines" -ge 1 ] && [ "$lines" -le 10 ] || fail "$lines progress lines in a log, one a tenth at most and some: $(cat "$work/out")"
 
 # On a terminal: the progress line rewrites itself, and names the steps and a unit.
 echo "int unit_1() { return 100; }" > "$work/project/unit_1.cpp"
