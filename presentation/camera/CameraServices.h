@@ -10,6 +10,7 @@
 
 #include "engine/math/Vector3.h"
 #include "shell/Cameras.h"
+#include "state/models/AutoMoveType.h"
 
 namespace engine {
 class Transform;
@@ -23,16 +24,7 @@ class CharacterPawn;
 class ICameraZoneWorld {
  public:
   // WorldManager::AUTO_MOVE_TYPE.
-  enum class AUTO_MOVE_TYPE : int32_t {
-    None = 0,
-    QUEST_TALK = 1,
-    QUEST_HUNT = 2,
-    QUEST_GATHER = 3,
-    Shop = 4,
-    NoneTarget = 5,
-    NormalPvP = 6,
-    MonsterTargeting = 7,
-  };
+  using AUTO_MOVE_TYPE = automove::AUTO_MOVE_TYPE;
   virtual ~ICameraZoneWorld() = default;
   // A world manager exists.
   virtual bool HasWorldManager() { return false; }

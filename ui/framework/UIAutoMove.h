@@ -12,6 +12,7 @@
 #include "framework/UIWidgets.h"
 #include "rx/Disposable.h"
 #include "rx/Observable.h"
+#include "state/models/AutoMoveType.h"
 
 namespace engine {
 class GameObject;
@@ -20,16 +21,7 @@ class GameObject;
 namespace VORN {
 
 // WorldManager::AUTO_MOVE_TYPE.
-enum class AUTO_MOVE_TYPE : int32_t {
-  None = 0,
-  QUEST_TALK = 1,
-  QUEST_HUNT = 2,
-  QUEST_GATHER = 3,
-  Shop = 4,
-  NoneTarget = 5,
-  NormalPvP = 6,
-  MonsterTargeting = 7,
-};
+using AUTO_MOVE_TYPE = automove::AUTO_MOVE_TYPE;
 
 // What the label reads of the world manager, which sits beside this layer;
 // the field registers it. Without one no move is ever shown.
