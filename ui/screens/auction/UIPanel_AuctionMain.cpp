@@ -574,9 +574,11 @@ void UIPanel_AuctionMain::SendPkt_TransactionItemList(int32_t requestPage, std::
         MyDebug::LogNet(runtime::Format("SendPkt_TransactionItemList // Result : {0}", {EnumNameeNetResultType(reply->ResultType)}));
         if (reply->ResultType != eNetResultType::SUCCESS) {
           Utils::OpenErrorMsg(reply->ResultType);
-          // The retry asks the failed page again, so the pages shown stay.
+          // The retry asks the failed page again, so the pages shown stay. Until the
+          // dialog is answered the list keeps waiting: a list still bouncing at its
+          // end would otherwise ask the page again behind the dialog.
           if (reply->ResultType == eNetResultType::FAIL_DB)
-            OpenAuctionListErrorDialog(
+            return OpenAuctionListErrorDialog(
                 [requestPage, callBackFunc, onNoPage] { SendPkt_TransactionItemList(requestPage, callBackFunc, onNoPage); });
           return auction_main::NoPage(onNoPage);
         }
