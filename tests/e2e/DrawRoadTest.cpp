@@ -21,6 +21,7 @@
 #include "state/DataManager.h"
 #include "state/cInventoryData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
 #include "ui/hud/draw/UIEntry_GachaReward.h"
@@ -68,8 +69,8 @@ struct RecruitDrawRoad : vorn::e2e::RoadPhases {
         waited = "the field";
         if (!vorn::e2e::SettledField(100) || !dm) return false;
         heroesBefore = FamilyHeroes();
-        GameServices::Windows().OpenWindow("UIPanel_GachaShop");
-        Next(now);
+        if (shopOpen) Next(now);
+        else vorn::e2e::PressMenu(*this, runmain::eMenuButton::GachaShop, now);
         return false;
       case 1: {  // the lobby on the recruit product: its single draw
         waited = "the draw shop's lobby on product 40";

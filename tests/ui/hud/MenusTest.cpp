@@ -135,6 +135,7 @@ TEST_F(hud_menus, EveryButtonOpensItsWindowWhenItsContentIsOpen) {
       {eMenuButton::JukeBox, "UIPopup_JukeBox", false},
       {eMenuButton::FamilyAccount, "UIPanel_Account_Info", false},
       {eMenuButton::ExitGame, "UIPopup_EndGame", true},
+      {eMenuButton::GachaShop, "UIPanel_GachaShop", false},
   };
   size_t wired = 1;  // the menu button itself, below
   for (const ButtonCase& c : cases) {
@@ -149,7 +150,7 @@ TEST_F(hud_menus, EveryButtonOpensItsWindowWhenItsContentIsOpen) {
     EXPECT_EQ(Panel()->IsOpenDropMenu(), c.menuStays);
     ++wired;
   }
-  EXPECT_EQ(wired, 34u);
+  EXPECT_EQ(wired, 35u);
   // The four without a handler are not interactable and open nothing.
   size_t inert = 0;
   for (const auto& row : VORN::runmain::MenuButtons()) {

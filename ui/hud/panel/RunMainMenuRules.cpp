@@ -82,6 +82,8 @@ constexpr MenuButtonRow kMenuRows[] = {
     {B::ExitGame, "_btnExitGame", C::NONE, kOwnClick, nullptr},
     {B::JukeBox, "_btnJukeBox", C::JUKEBOX, kMenuOptional, "UIPopup_JukeBox"},
     {B::FamilyAccount, "_btnFamilyAccount", C::NONE, kOwnClick, "UIPanel_Account_Info"},
+    // The recruit draw shop: its draws are bought as the cash shop's are.
+    {B::GachaShop, "_btnGachaShop", C::CASH_SHOP, kMenuOptional | kRefuseInDungeonFirst, "UIPanel_GachaShop"},
 };
 static_assert(std::size(kMenuRows) == kMenuButtonCount);
 
@@ -114,6 +116,7 @@ constexpr ContentLookRow kLookRows[] = {
     {B::MailMain, C::MAIL, L::Open},
     {B::EventMain, C::EVENT, L::Open},
     {B::AuctionMain, C::AUCTION, L::OpenOutsideInstance},
+    {B::GachaShop, C::CASH_SHOP, L::OpenOutsideInstance},
 };
 
 }  // namespace

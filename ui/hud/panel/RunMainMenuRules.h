@@ -35,7 +35,7 @@ enum class eMenuButton : uint8_t {
   CraftMain, PioneerMain, ScoutMain, AuctionMain, QuestMain, MissionMain, AchievementMain, RankMain, GuildMain,
   WorldMapMain, PetMain, BookMain, Recruit, DungeonMain, ColonyMain, SiegeMain, BaronMain, PvpMain, GuildBattleMain,
   Expedition, GuideMain, FriendMain, BattlePass, RotationCharacter, EquipChange, OptionMain, ExitGame, JukeBox,
-  FamilyAccount, Count
+  FamilyAccount, GachaShop, Count
 };
 inline constexpr size_t kMenuButtonCount = static_cast<size_t>(eMenuButton::Count);
 
