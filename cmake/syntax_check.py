@@ -20,7 +20,8 @@ the batches off compiles them. The compiler runs go through the tree's
 ccache (VORN_CCACHE) unless the tree has a launcher of its own: a fresh tree
 checks again only what changed since the cache last saw it.
 
-usage: syntax_check.py <build dir> [--jobs N] [--load L] [--only PREFIX]... [--merge N] [--alone] [--prepare]
+usage: syntax_check.py <build dir> [--jobs N] [--load L] [--only PREFIX]... [--merge N] [--alone]
+                       [--alone-recent HOURS] [--prepare]
   --only     units whose object file lies below PREFIX (relative to the build
              dir, e.g. bench/); every unit without it
   --merge    sources to a compiler run at most (1: every unit alone)
@@ -28,6 +29,11 @@ usage: syntax_check.py <build dir> [--jobs N] [--load L] [--only PREFIX]... [--m
              that a unity unit joins after its first, alone (the first has
              nothing before it there; generated sources are left to their
              units)
+  --alone-recent  with --alone, only the sources the commits of the last
+             HOURS before the checked-out one changed, and those including a
+             header they took an include out of: the whole tree alone costs
+             minutes of every core, and a change is where an include goes
+             missing (the whole tree without it, or without a git history)
   --prepare  make the generated code and write the ninja file, run nothing:
              prints the file and its phony target "<out dir>/all", for a
              caller that runs it beside other work in one job pool
@@ -141,6 +147,44 @@ def run_unit(job_path):
     return 0
 
 
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def recent_sources(top, hours):
+    """The paths below top that the commits of the last hours (by commit time,
+    counted back from HEAD's) changed, with the sources that include a header
+    those commits took an include out of (the one change of a header that can
+    leave a source short); None without a history to ask."""
+    def git(*argv):
+        run = subprocess.run(["git", "-C", top, *argv], capture_output=True, text=True)
+        return run.stdout if run.returncode == 0 else None
+    head = git("log", "-1", "--format=%ct")
+    if not head or not head.strip():
+        return None
+    since = f"--since=@{int(head.strip()) - int(hours * 3600)}"
+    log = git("log", since, "--name-only", "--format=")
+    patch = git("log", since, "--format=", "-p", "-U0", "--", "*.h", "*.hpp")
+    if log is None or patch is None:
+        return None
+    picked = {os.path.join(top, line) for line in log.splitlines() if line.strip()}
+    thinner, current = set(), None
+    for line in patch.splitlines():
+        if line.startswith("+++ "):
+            current = line[6:] if line.startswith("+++ b/") else None
+        elif current and line.startswith("-") and INCLUDE.match(line[1:]):
+            thinner.add(current)
+    if thinner:
+        for rel in (git("ls-files", "*.cpp", "*.cc") or "").splitlines():
+            path = os.path.join(top, rel)
+            try:
+                with open(path, errors="replace") as f:
+                    if thinner.intersection(INCLUDE.findall(f.read())):
+                        picked.add(path)
+            except OSError:
+                continue
+    return picked
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--run-unit":
         sys.exit(run_unit(sys.argv[2]))
@@ -151,6 +195,7 @@ def main():
     parser.add_argument("--only", action="append", default=[])
     parser.add_argument("--merge", type=int, default=32)
     parser.add_argument("--alone", action="store_true")
+    parser.add_argument("--alone-recent", type=float, default=0)
     parser.add_argument("--prepare", action="store_true")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -199,6 +244,8 @@ def main():
     def own(path):
         return bool(top) and path.startswith(top + "/") and not path.startswith(build + "/")
 
+    recent = recent_sources(top, args.alone_recent) if args.alone and args.alone_recent > 0 and top else None
+
     # Units in the order of their targets, grouped by directory and flags.
     groups = {}
     for unit in units:
@@ -217,7 +264,7 @@ def main():
         if args.alone and is_unity(source):
             # a group apart: between the unity units it would part their runs
             for joined in unity_sources(source)[1:]:
-                if own(joined):
+                if own(joined) and (recent is None or joined in recent):
                     groups.setdefault((key, True), []).append(
                         ("alone/" + os.path.relpath(joined, top) + ".o", joined, 1))
     count = sum(len(g) for g in groups.values())

@@ -6,7 +6,9 @@
 # error among them still fails naming its file. A source that lacks an
 # include a unity batch-mate before it brings passes in the batch, and fails
 # with --alone and in a tree configured with the batches off, where each
-# source is alone, through the tree's ccache as much as without it.
+# source is alone, through the tree's ccache as much as without it. With
+# --alone-recent only the sources of the latest commits go alone, and those
+# including a header that took an include out.
 set -u
 src="$1"
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
@@ -88,5 +90,41 @@ if command -v ccache >/dev/null 2>&1; then
   check && fail "a source that lacks an include passed through ccache"
   check && fail "a failure was kept by ccache"
   grep -qF "b2.cpp" "$work/out" || fail "through ccache: the source that lacks an include is not named"
+fi
+# --alone-recent: a history whose last commit takes an include out of a
+# header. A source that lacked its include long ago is left to the whole
+# check; the source that needed the include taken out fails, unchanged.
+if command -v git >/dev/null 2>&1; then
+  unset CCACHE_DIR CCACHE_BASEDIR
+  g="$work/git"
+  mkdir -p "$g/batch"
+  printf '#pragma once\nstruct Shown { int n = 3; };\n' >"$g/batch/shown.h"
+  printf '#pragma once\n#include "batch/shown.h"\n' >"$g/batch/wrap.h"
+  printf '#include "batch/shown.h"\nint r_one() { return Shown{}.n; }\n' >"$g/batch/r1.cpp"
+  printf '#include "batch/wrap.h"\nint r_two() { return Shown{}.n; }\n' >"$g/batch/r2.cpp"
+  echo 'int r_three() { return Shown{}.n; }' >"$g/batch/r3.cpp"
+  cat >"$g/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(recent CXX)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+add_library(recent STATIC batch/r1.cpp batch/r2.cpp batch/r3.cpp)
+set_target_properties(recent PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 3)
+target_include_directories(recent PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+CMAKE
+  commit() { GIT_AUTHOR_DATE="$1" GIT_COMMITTER_DATE="$1" git -C "$g" -c user.name=t -c user.email=t@t commit -qam "$2"; }
+  git -C "$g" init -q && git -C "$g" add -A && commit "2020-01-01T00:00:00Z" "old" || fail "the history"
+  printf '#pragma once\n' >"$g/batch/wrap.h"
+  commit "2020-01-02T00:00:00Z" "thinner" || fail "the thinner header's commit"
+  cmake -S "$g" -B "$g/build" -G Ninja >"$work/out" 2>&1 || fail "configure the history's tree"
+  recent() { python3 "$src/cmake/syntax_check.py" "$g/build" --jobs 2 --alone --alone-recent 4 >"$work/out" 2>&1; }
+  recent && fail "--alone-recent: a source short of the include its header took out passed"
+  grep -qF "r2.cpp" "$work/out" || fail "--alone-recent: the source short of an include is not named"
+  grep -qF "r3.cpp" "$work/out" && fail "--alone-recent: a source no recent commit touched was checked alone"
+  printf '#pragma once\n#include "batch/shown.h"\n' >"$g/batch/wrap.h"
+  commit "2020-01-02T01:00:00Z" "the include back" || fail "the mended header's commit"
+  recent || fail "--alone-recent: the recent sources with their includes failed"
+  python3 "$src/cmake/syntax_check.py" "$g/build" --jobs 2 --alone >"$work/out" 2>&1 &&
+    fail "--alone: the old source without its include passed the whole check"
+  grep -qF "r3.cpp" "$work/out" || fail "--alone: the old source without its include is not named"
 fi
 exit 0
