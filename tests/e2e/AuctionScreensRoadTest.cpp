@@ -135,10 +135,12 @@ TEST(e2e_auction, TheMarketListsABagStackThroughTheGameServerAndShowsTheTradeHis
 
 // Opening the market stops the leader walking on the field: the player's
 // press on the field menu's market button while the team is on its way.
-// The world's idle rule walks an interrupted leg on afterwards, so the stop
-// is watched as it happens: the automatic move ends with the leader idle.
+// The automatic move ends with the leader idle, and stays ended: the
+// leader's idle rule finds no leg to walk on behind the market.
 struct MarketOverAWalk : vorn::e2e::RoadPhases {
-  bool walking = false, stopped = false, endedBeforePress = false;
+  bool walking = false, stopped = false, endedBeforePress = false, stillBehind = false;
+  double openedAt = 0;
+  engine::Vector3 openedPos;
   rx::Disposable watch;
   bool Step(double now) {
     auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
@@ -176,8 +178,19 @@ struct MarketOverAWalk : vorn::e2e::RoadPhases {
         return false;
       case 2:
         waited = "the market";
-        if (!UIManager::HasOpenWindow<UIPanel_AuctionMain>()) return Stalled(now, 10);
+        if (!UIManager::HasOpenWindow<UIPanel_AuctionMain>() || !leader) return Stalled(now, 10);
         watch.Dispose();
+        openedAt = now;
+        openedPos = leader->transform()->position();
+        Next(now);
+        return false;
+      case 3:
+        waited = "two seconds behind the market";
+        if (now < openedAt + 2.0) return false;
+        stillBehind = world && leader && world->IsAutoMoveTrigger() == WorldManager::AUTO_MOVE_TYPE::None &&
+                      !leader->IsMoveState() &&
+                      engine::Vector3::Distance(leader->transform()->position(), openedPos) < 0.5f &&
+                      !DataManager::inst()->UserAutoHunting().Value();
         return true;
       default: return true;
     }
@@ -189,11 +202,12 @@ TEST(e2e_auction, OpeningTheMarketStopsTheLeadersWalk) {
   std::string failure;
   const vorn::e2e::RoadRun run = vorn::e2e::PlayPhases(
       "auction", VORN_CLIENT_CONTENT, road, [&](double now) { return road.Step(now); }, failure, 120);
-  ASSERT_TRUE(run.failure.empty() && failure.empty() && road.phase == 2)
+  ASSERT_TRUE(run.failure.empty() && failure.empty() && road.phase == 3)
       << run.failure << failure << "\nphase " << road.phase << " waited " << road.waited << "\n" << run.log;
   EXPECT_TRUE(road.walking) << "the team set off before the press";
   EXPECT_FALSE(road.endedBeforePress) << "the walk was still under way at the press";
   EXPECT_TRUE(road.stopped) << "the market's opening ends the walk with the leader idle";
+  EXPECT_TRUE(road.stillBehind) << "the leader stands behind the market: no leg walked again, no hunt";
 }
 
 // The market's side windows: the fee table from the title bar, the item

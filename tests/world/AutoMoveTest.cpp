@@ -1,6 +1,7 @@
 // Automatic movement in a fixture field: the plan over the portal graph, the
 // leader's walk leg by leg, the arrival actions and the ends of a movement.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -228,11 +229,32 @@ TEST_F(AutoMove, TheLastLegIsWalkedAgainWithThePlannedKind) {
   EXPECT_TRUE(leader->gotos.empty());
   wm->SetupAutoMoveDestination(100, {0, 0, 0}, 100, {12, 0, 0}, Kind::Shop, 1.0f, false);
   ASSERT_EQ(leader->gotos.size(), 1u);
-  wm->AutoMoveTrigger().SetValue(Kind::None);
   EXPECT_TRUE(wm->SetLastAutoMove());
   ASSERT_EQ(leader->gotos.size(), 2u);
   EXPECT_EQ(leader->gotos[1], engine::Vector3(12, 0, 0));
   EXPECT_EQ(wm->IsAutoMoveTrigger(), Kind::Shop);
+}
+
+// A stopped walk stays stopped: the leader's idle rule asks for the last leg
+// every frame, and a stop that kept it would walk the leader on behind the
+// window or the tap that stopped it.
+TEST_F(AutoMove, AStoppedWalkLeavesNoLegForTheIdleLeaderToWalkAgain) {
+  const std::pair<const char*, std::function<void()>> stops[] = {
+      {"leader stop", [this] { wm->LeaderMoveStop(); }},
+      {"all stop", [this] { wm->AllMoveStop(); }},
+      {"kind none", [this] { wm->AutoMoveTrigger().SetValue(Kind::None); }},
+  };
+  for (const auto& [name, stop] : stops) {
+    SCOPED_TRACE(name);
+    Graph({});
+    leader->gotos.clear();
+    wm->SetupAutoMoveDestination(100, {0, 0, 0}, 100, {12, 0, 0}, Kind::QUEST_HUNT, 1.0f, false);
+    ASSERT_EQ(leader->gotos.size(), 1u);
+    stop();
+    EXPECT_FALSE(wm->SetLastAutoMove());
+    EXPECT_EQ(leader->gotos.size(), 1u);
+    EXPECT_EQ(wm->IsAutoMoveTrigger(), Kind::None);
+  }
 }
 
 TEST_F(AutoMove, OneFinalLegWaitsForTheNextResume) {
