@@ -5,7 +5,8 @@
 
 namespace VORN {
 
-// Retry runs `retry`; any other button closes the market window.
-void OpenAuctionListErrorDialog(std::function<void()> retry);
+// Retry runs `retry`; any other button closes the market window. A dialog
+// closed by neither (its close button, the back key) runs `dismissed`.
+void OpenAuctionListErrorDialog(std::function<void()> retry, std::function<void()> dismissed = {});
 
 }  // namespace VORN

@@ -206,20 +206,25 @@ void cAuctionData::SendPkt_SellItemList(bool isShowAuctionWindow, std::function<
       });
 }
 
-void OpenAuctionListErrorDialog(std::function<void()> retry) {
+void OpenAuctionListErrorDialog(std::function<void()> retry, std::function<void()> dismissed) {
   DialogSetup setup;
   setup.title = TableManager::GetLocalizeString("UI_OPTION_NOTIFICATION_NOTIFICATION_TITLE");
   setup.contents = TableManager::GetLocalizeString("UI_POPUP_AUCTION_LIST_ERR");
   setup.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
   setup.buttonTexts = {TableManager::GetLocalizeString("UI_POPUP_AUCTION_EXIT_BUTTON"),
                        TableManager::GetLocalizeString("UI_POPUP_AUCTION_RETRY_BUTTON")};
-  setup.onClickAction = [retry = std::move(retry)](eDialogButtonType button) {
+  auto answered = std::make_shared<bool>(false);
+  setup.onClickAction = [retry = std::move(retry), answered](eDialogButtonType button) {
+    *answered = true;
     Utils::Popups().CloseDialog(eDialogWindow::Common);
     if (button == eDialogButtonType::RightButton) {
       if (retry) retry();
     } else {
       ModelServices::Windows().CloseWindow(kAuctionMainWindow, false);
     }
+  };
+  setup.onClosed = [answered, dismissed = std::move(dismissed)] {
+    if (!*answered && dismissed) dismissed();
   };
   Utils::Popups().OpenDialog(eDialogWindow::Common, std::move(setup));
 }

@@ -576,10 +576,12 @@ void UIPanel_AuctionMain::SendPkt_TransactionItemList(int32_t requestPage, std::
           Utils::OpenErrorMsg(reply->ResultType);
           // The retry asks the failed page again, so the pages shown stay. Until the
           // dialog is answered the list keeps waiting: a list still bouncing at its
-          // end would otherwise ask the page again behind the dialog.
+          // end would otherwise ask the page again behind the dialog. Closed
+          // without an answer, it frees the list, which asks when pulled again.
           if (reply->ResultType == eNetResultType::FAIL_DB)
             return OpenAuctionListErrorDialog(
-                [requestPage, callBackFunc, onNoPage] { SendPkt_TransactionItemList(requestPage, callBackFunc, onNoPage); });
+                [requestPage, callBackFunc, onNoPage] { SendPkt_TransactionItemList(requestPage, callBackFunc, onNoPage); },
+                [onNoPage] { auction_main::NoPage(onNoPage); });
           return auction_main::NoPage(onNoPage);
         }
         if (callBackFunc) callBackFunc(*reply);

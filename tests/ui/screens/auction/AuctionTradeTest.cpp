@@ -1298,6 +1298,37 @@ TEST_F(ui_screens_auction_history, TheRetryAsksTheFailedPageAgain) {
   EXPECT_EQ(history->CurPage(), 2);
 }
 
+// The failure dialog closed by its close button answers neither exit nor
+// retry: the list stops waiting, and pulled to its end again asks the page.
+TEST_F(ui_screens_auction_history, AFailedPagesDialogClosedUnansweredFreesTheList) {
+  Answer("/AuctionHistory", HistoryPage(45, 0, 20));
+  auto* history = OpenHistory();
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(WaitRequests("/AuctionHistory", 1));
+  Tick(3);
+  C2AU::sNetRecv_AuctionHistoryT failed;
+  failed.ResultType = eNetResultType::FAIL_DB;
+  Answer("/AuctionHistory", failed);
+  ScrollToEnd(history->_transactionItems.Get());
+  ASSERT_TRUE(WaitRequests("/AuctionHistory", 2));
+  Tick(3);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_TRUE(Shown(history->_imgItemLoadAnim.Get())) << "waiting while the dialog stands";
+  Advance(kClickGap);
+  engine::UITestDriver::Press(Dialog()->_btnClose->gameObject());
+  Tick(3);
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_TRUE(UIManager::HasOpenWindow<UIPanel_AuctionMain>()) << "not the exit";
+  EXPECT_FALSE(Shown(history->_imgItemLoadAnim.Get()));
+  Answer("/AuctionHistory", HistoryPage(45, 20, 20));
+  ScrollToEnd(history->_transactionItems.Get());
+  ASSERT_TRUE(WaitRequests("/AuctionHistory", 3));
+  Advance(0.5f);
+  Tick(3);
+  EXPECT_EQ(Sent<C2AU::sNetSend_AuctionHistoryT>("/AuctionHistory")[2]->PageNo, 1);
+  EXPECT_EQ(dm->AuctionData().TransactionDatas().size(), 40u);
+}
+
 TEST_F(ui_screens_auction_history, ARowShowsTheKindTheProceedsTheUnitPriceAndTheAge) {
   EchoStrings({"UI_AUCTION_TRANS_HISTORY_DAY", "UI_AUCTION_TRANS_HISTORY_HOUR", "UI_AUCTION_TRANS_HISTORY_MINUTE"}, 1);
   EchoStrings({"UI_AUCTION_TRANS_STACK", "UI_AUCTION_TRANS_HISTORY_SALE", "UI_AUCTION_TRANS_HISTORY_BUY"}, 0);
