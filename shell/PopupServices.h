@@ -34,6 +34,9 @@ enum class eDialogWindow { Common, Consent, EndGame };
 struct DialogSetup {
   std::string title;
   std::string contents;
+  // The table key the contents are made of, where one is: an error dialog
+  // is told by its key, whatever language its text is in.
+  std::string contentsKey;
   eDialogButtonType buttonType = eDialogButtonType::MiddleButton;
   std::vector<std::string> buttonTexts;  // one per shown button, left to right
   std::function<void(eDialogButtonType)> onClickAction;

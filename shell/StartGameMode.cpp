@@ -35,6 +35,7 @@ engine::Routine AskRetryPatchTables(bool& retry) {
   DialogSetup s;
   s.title = TableManager::GetClientLocalizeString("POPUP_TITLE_NOTICE");
   s.contents = TableManager::GetClientLocalizeString("ERRMSG_PATCH_TABLE_LOAD_FAIL");
+  s.contentsKey = "ERRMSG_PATCH_TABLE_LOAD_FAIL";
   s.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
   s.buttonTexts = {TableManager::GetClientLocalizeString("UI_BTN_STRING_QUIT"),
                    TableManager::GetClientLocalizeString("UI_BTN_STRING_RETRY")};

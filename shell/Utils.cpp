@@ -135,6 +135,7 @@ void Utils::OpenUIPopup_YesNo(std::function<void(bool)> result_, std::string_vie
   DialogSetup s;
   s.title = Game(kNotificationTitle);
   s.contents = Game(contents_, args);
+  s.contentsKey = contents_;
   s.buttonType = eDialogButtonType::LeftButton | eDialogButtonType::RightButton;
   s.buttonTexts = {Game("UI_POPUP_DUNGEON_CANCEL_BUTTON"), Game("UI_POPUP_DUNGEON_CHECK_BUTTON")};
   s.onClickAction = [result_ = std::move(result_)](eDialogButtonType b) {
@@ -165,6 +166,7 @@ void Utils::OpenUIPopUp_WebServerDisconnect(std::string_view /*address_ is not s
   const std::string server = "(" + std::string(EnumName(serverType_)) + ")";
   s.contents = Client("ERRMSG_SERVER_DISCONNECT", {server}) + "\n" +
                runtime::Format("({0}:{1}) {2}", {uwrResult_, httpResponseCode_, error_}) + "\n";
+  s.contentsKey = "ERRMSG_SERVER_DISCONNECT";
   s.buttonType = eDialogButtonType::MiddleButton;
   s.buttonTexts = {Client("UI_BTN_STRING_OK")};
   s.onClickAction = [](eDialogButtonType) { Popups().CloseDialog(eDialogWindow::Common); };
@@ -195,6 +197,7 @@ void Utils::OpenUIPopUp_MaintenanceNotice(std::string_view contents_) {
   DialogSetup s;
   s.title = Game(kNotificationTitle);
   s.contents = Game(contents_);
+  s.contentsKey = contents_;
   s.buttonType = eDialogButtonType::MiddleButton;
   s.buttonTexts = {Game("UI_OK_BUTTON")};
   s.onClickAction = [](eDialogButtonType) { Popups().CloseDialog(eDialogWindow::Common); };
@@ -224,6 +227,7 @@ void Utils::OpenUIPopup_Check(std::string_view contents_, std::span<const runtim
   DialogSetup s;
   s.title = Game(kNotificationTitle);
   s.contents = Game(contents_, args);
+  s.contentsKey = contents_;
   s.buttonType = eDialogButtonType::MiddleButton;
   s.buttonTexts = {Game("UI_OK_BUTTON")};
   s.onClickAction = [](eDialogButtonType) { Popups().CloseDialog(eDialogWindow::Common); };

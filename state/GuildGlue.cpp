@@ -47,6 +47,7 @@ void ShowDeckSaveError(eNetResultType result) {
     DialogSetup setup;
     setup.title = TableManager::GetLocalizeString("UI_POPUP_NOTIFICATION_TOP");
     setup.contents = TableManager::GetLocalizeString("ERRMSG_NOT_EMPTY_LEADER_SLOT");
+    setup.contentsKey = "ERRMSG_NOT_EMPTY_LEADER_SLOT";
     setup.buttonType = eDialogButtonType::MiddleButton;
     setup.buttonTexts = {TableManager::GetLocalizeString("UI_OK_BUTTON")};
     setup.onClickAction = [](eDialogButtonType) { Utils::Popups().CloseDialog(eDialogWindow::Common); };

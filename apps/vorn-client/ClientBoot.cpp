@@ -91,7 +91,7 @@ class ConsolePopups final : public VORN::UIPopupServices {
       const VORN::eDialogButtonType pressed = (static_cast<int>(buttons) & right) != 0
                                                   ? VORN::eDialogButtonType::RightButton
                                                   : VORN::eDialogButtonType::MiddleButton;
-      g_player->OnDialog(setup.contents, [click, pressed] {
+      g_player->OnDialog(setup.contents, setup.contentsKey, [click, pressed] {
         if (click) click(pressed);
       });
     }

@@ -221,10 +221,12 @@ void Player::OnMessage(const std::string& text, std::string_view key) {
   Fail(text);
 }
 
-void Player::OnDialog(const std::string& contents, std::function<void()> pressOk) {
+void Player::OnDialog(const std::string& contents, std::string_view key, std::function<void()> pressOk) {
   lastShown_ = contents;
   if (options_.expected && options_.expected(contents)) return;
-  if (contents.find("ERRMSG") != std::string::npos) {
+  // Told by its key; a dialog made without one still shows an error's key
+  // where its table has no text for it.
+  if (key.find("ERR") != std::string_view::npos || contents.find("ERRMSG") != std::string::npos) {
     // The day's presses close a refusal's dialog as they go on.
     if (day_ && day_->TakeRefusal(contents)) return;
     return Fail(contents);

@@ -69,8 +69,9 @@ class Player {
   // A message shown, with the string-table key of its text when it has one:
   // a key that names an error is a refusal or a fault, whatever its text.
   void OnMessage(const std::string& text, std::string_view key);
-  // A question on screen and the press of its OK (or only) button.
-  void OnDialog(const std::string& contents, std::function<void()> pressOk);
+  // A question on screen, with the key of its contents when it has one,
+  // and the press of its OK (or only) button.
+  void OnDialog(const std::string& contents, std::string_view key, std::function<void()> pressOk);
 
   bool finished() const { return finished_; }
   bool failed() const { return !failure_.empty(); }

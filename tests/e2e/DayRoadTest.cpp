@@ -150,6 +150,27 @@ void ExpectNoCredentialShown(const vorn::e2e::RoadRun& run, const std::string& p
   }
 }
 
+// The player tells an error dialog by its contents' key, as the road's
+// tables give the errors texts of their own; a dialog made without a key
+// still counts when it shows an error's key for want of its text.
+TEST(e2e_play, ThePlayerTellsAnErrorDialogByItsKeyWhateverItsText) {
+  struct Case {
+    const char* contents;
+    const char* key;
+    bool fails;
+  };
+  for (const Case& c : {Case{"Your bag is full.", "ERRMSG_INVEN_FULL_BAG", true},
+                        Case{"Disconnected from the server (WEB)", "ERRMSG_SERVER_DISCONNECT", true},
+                        Case{"ERRMSG_INVEN_FULL_BAG", "", true}, Case{"Return to the city?", "UI_RETURN_CITY_TEXT", false},
+                        Case{"Buy it for this price?", "", false}}) {
+    vorn::client::Player player({});
+    bool pressed = false;
+    player.OnDialog(c.contents, c.key, [&] { pressed = true; });
+    EXPECT_EQ(player.failed(), c.fails) << c.contents;
+    if (c.fails) EXPECT_NE(player.failure().find(c.contents), std::string::npos) << player.failure();
+  }
+}
+
 TEST(e2e_play, TheDayIsPlayedThroughItsStagesInOrderToDayDoneWithOneSummary) {
   const PlayedDay day = PlayDay("day");
   const vorn::e2e::RoadRun& run = day.run;

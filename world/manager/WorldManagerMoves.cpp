@@ -360,8 +360,9 @@ engine::Routine WorldManager::SendPkt_ReturnCityAsync(int64_t cityMapIndex) {
   SetAppearEvents(true);
   DialogSetup setup;
   setup.title = Localized("UI_RETURN_CITY_TITLE");
-  setup.contents = Localized(result == eNetResultType::CANT_BECAUSE_MEZ_STATE ? "ERRMSG_CANT_BECAUSE_MEZ_STATE"
-                                                                              : "UI_RETURN_CITY_NOT_TEXT");
+  setup.contentsKey =
+      result == eNetResultType::CANT_BECAUSE_MEZ_STATE ? "ERRMSG_CANT_BECAUSE_MEZ_STATE" : "UI_RETURN_CITY_NOT_TEXT";
+  setup.contents = Localized(setup.contentsKey);
   setup.buttonType = eDialogButtonType::MiddleButton;
   setup.buttonTexts = {Localized("UI_OK_BUTTON")};
   setup.onClickAction = [](eDialogButtonType) { Utils::Popups().CloseDialog(eDialogWindow::Common); };

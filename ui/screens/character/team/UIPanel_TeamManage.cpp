@@ -334,6 +334,7 @@ void UIPanel_TeamManage::OnClickBtn_AutoTeamSettingButton() {
     DialogSetup d;
     d.title = TableManager::GetLocalizeString("UI_POPUP_NOTIFICATION_TOP", {});
     d.contents = TableManager::GetLocalizeString("ERRMSG_NOT_HERO_PRESET_CHANGE", {});
+    d.contentsKey = "ERRMSG_NOT_HERO_PRESET_CHANGE";
     d.buttonType = eDialogButtonType::MiddleButton;
     d.buttonTexts = {TableManager::GetLocalizeString("UI_OK_BUTTON", {})};
     d.onClickAction = [](eDialogButtonType) { Utils::Popups().CloseDialog(eDialogWindow::Common); };

@@ -346,6 +346,7 @@ void UIEntry_InventoryGroupInven::AutoEquipControl() {
     DialogSetup d;
     d.title = TableManager::GetLocalizeString("UI_POPUP_NOTIFICATION_TOP", {});
     d.contents = TableManager::GetLocalizeString("ERRMSG_INVEN_FULL_BAG", {});
+    d.contentsKey = "ERRMSG_INVEN_FULL_BAG";
     d.buttonType = eDialogButtonType::MiddleButton;
     d.buttonTexts = {TableManager::GetLocalizeString("UI_OK_BUTTON", {})};
     d.onClickAction = [](eDialogButtonType) { Utils::Popups().CloseDialog(eDialogWindow::Common); };

@@ -442,6 +442,7 @@ void UIEntry_ItemTooltipGroupBtn::OnClick_Enchant() {
       DialogSetup d;
       d.title = BtnText("UI_POPUP_NOTIFICATION_TOP");
       d.contents = BtnText("ERRMSG_INVEN_ENCHANT_IMPOSSIBILITY");
+      d.contentsKey = "ERRMSG_INVEN_ENCHANT_IMPOSSIBILITY";
       d.buttonType = eDialogButtonType::MiddleButton;
       d.buttonTexts = {BtnText("UI_CANCEL_BUTTON"), BtnText("UI_OK_BUTTON")};
       d.onClickAction = [](eDialogButtonType) { Utils::Popups().CloseDialog(eDialogWindow::Common); };
