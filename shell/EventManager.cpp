@@ -1,6 +1,7 @@
 #include "shell/EventManager.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -195,26 +196,24 @@ void EventManager::OnBuffAddEvent(int32_t pawnId, sBuffData buffData, bool isSho
 
 void EventManager::BuffAddEvent(int32_t pawnId, sBuffData buffData, bool isShowFloating,
                                 int32_t castPawnId) {
-  auto& r = *_buffAddEvent;
-  r._eventType = eEventType::BUFF_ADD;
-  r.pawnId = pawnId;
-  r.buffData = std::move(buffData);
-  r.isShowFloating = isShowFloating;
-  r.castPawnId = castPawnId;
-  Publish(eEventType::BUFF_ADD, _buffAddEvent);
+  Raise(_buffAddEvent, eEventType::BUFF_ADD, [&](auto& r) {
+    r.pawnId = pawnId;
+    r.buffData = std::move(buffData);
+    r.isShowFloating = isShowFloating;
+    r.castPawnId = castPawnId;
+  });
   BuffUpdateEvent(pawnId);
 }
 
 void EventManager::OnBuffDeleteEvent(int32_t pawnId, int32_t buffId, eNetAbilityType abilityType, float value,
                                      int64_t skillIdx) {
-  auto& r = *_buffDeletehEvent;
-  r._eventType = eEventType::BUFF_DELETE;
-  r._pawnId = pawnId;
-  r._buffId = buffId;
-  r._abilityType = abilityType;
-  r._value = value;
-  r._skillTableIdx = skillIdx;
-  Publish(eEventType::BUFF_DELETE, _buffDeletehEvent);
+  Raise(_buffDeletehEvent, eEventType::BUFF_DELETE, [&](auto& r) {
+    r._pawnId = pawnId;
+    r._buffId = buffId;
+    r._abilityType = abilityType;
+    r._value = value;
+    r._skillTableIdx = skillIdx;
+  });
   OnBuffUpdateEvent(pawnId);
 }
 
@@ -296,217 +295,195 @@ void EventManager::OnPawnUpdateStatusEvent(int32_t pawnId, int32_t hp, int32_t h
 
 void EventManager::OnItemRefine(const std::shared_ptr<cItemData>& itemData, bool isLastCall) {
   if (itemData) Services().ModifyRegistItemCollection(itemData);
-  auto& r = *_itemRefineEvent;
-  r._eventType = eEventType::ITEM_REFINE;
-  r.isLastCall = isLastCall;
-  r.itemData = itemData;
-  Publish(eEventType::ITEM_REFINE, _itemRefineEvent);
+  Raise(_itemRefineEvent, eEventType::ITEM_REFINE, [&](auto& r) {
+    r.isLastCall = isLastCall;
+    r.itemData = itemData;
+  });
 }
 
 void EventManager::OnNonInvenItemRefresh(const std::shared_ptr<INonItem>& /*nonItem*/, INonItem_eItemType /*type*/) {
   // Only the kind changes: subscribers see the item of the last ITEM_REFRESH.
-  _itemRefreshEvent->_eventType = eEventType::NONINVEN_ARENATICKET;
-  _itemRefreshEvent->_type = cItemRefresh::eType::Modify;
-  Publish(eEventType::NONINVEN_ARENATICKET, _itemRefreshEvent);
-}
-
-void EventManager::OnFloatingHealInfo(int32_t targetPawnid, const engine::Ref<engine::Transform>& target,
-                                      int64_t targetTableIndex, int32_t value, eFloatingType floatingType,
-                                      eTeamTags teamTag) {
-  auto& r = *_floatingDamageInfoEvent;
-  r._eventType = eEventType::FLOATING_HEAL_INFO;
-  r._targetPawnId = targetPawnid;
-  r._target = target;
-  r._targetTableIndex = targetTableIndex;
-  r._value = value;
-  r._floatingType = floatingType;
-  r._teamTag = teamTag;
-  r._isBlocking = false;
-  Publish(eEventType::FLOATING_HEAL_INFO, _floatingDamageInfoEvent);
+  Raise(_itemRefreshEvent, eEventType::NONINVEN_ARENATICKET, [&](auto& r) {
+    r._type = cItemRefresh::eType::Modify;
+  });
 }
 
 void EventManager::OnFloatingCharacterInfo(const engine::Ref<CharacterPawn>& pawn, bool isPrintModify) {
   if (!pawn.IsAlive()) return;
-  auto& r = *_floatingCharacterInfo;
-  r._eventType = eEventType::FLOATING_CHARACTER_INFO;
-  r._pawn = pawn;
-  r._tableIndex = PawnServices().PawnTableIndex(pawn);
-  r._isPrintModify = isPrintModify;
-  Publish(eEventType::FLOATING_CHARACTER_INFO, _floatingCharacterInfo);
+  Raise(_floatingCharacterInfo, eEventType::FLOATING_CHARACTER_INFO, [&](auto& r) {
+    r._pawn = pawn;
+    r._tableIndex = PawnServices().PawnTableIndex(pawn);
+    r._isPrintModify = isPrintModify;
+  });
 }
 
 void EventManager::OnChangeFamilyNameEvent(uint64_t familyUid, const std::string& prevName,
                                            const std::string& changeName) {
-  auto& r = *_familyChangeNameEvent;
-  r._eventType = eEventType::USER_FAMILY_CHANGE_NAME;
-  r._familyUid = familyUid;
-  r._prevName = std::string(Arvelin::detail::Trim(prevName));
-  r._changeName = std::string(Arvelin::detail::Trim(changeName));
-  Publish(eEventType::USER_FAMILY_CHANGE_NAME, _familyChangeNameEvent);
+  Raise(_familyChangeNameEvent, eEventType::USER_FAMILY_CHANGE_NAME, [&](auto& r) {
+    r._familyUid = familyUid;
+    r._prevName = std::string(Arvelin::detail::Trim(prevName));
+    r._changeName = std::string(Arvelin::detail::Trim(changeName));
+  });
 }
 
 // ---- guild
 
+namespace {
+template <class R>
+void SetMark(R& r, const EventServices::GuildMark& mark) {
+  r._markIconIdx = mark.iconIdx;
+  r._markBGIdx = mark.bgIdx;
+  r._markIconColorIdx = mark.iconColorIdx;
+  r._markBGColorIdx = mark.bgColorIdx;
+}
+}  // namespace
+
 void EventManager::OnCreateGuildEvent(uint64_t guildUid, const std::string& guildName, int64_t guildMarkIdx) {
-  auto& r = *_guildCreateEvent;
-  r._eventType = eEventType::USER_GUILD_CREATE;
-  r.guildUid = guildUid;
-  r.guildName = guildName;
-  r.markIdx = guildMarkIdx;
-  Services().SetHeroGuildData(guildUid, guildName, guildMarkIdx);
-  Publish(eEventType::USER_GUILD_CREATE, _guildCreateEvent);
+  Raise(_guildCreateEvent, eEventType::USER_GUILD_CREATE, [&](auto& r) {
+    r.guildUid = guildUid;
+    r.guildName = guildName;
+    r.markIdx = guildMarkIdx;
+    Services().SetHeroGuildData(guildUid, guildName, guildMarkIdx);
+  });
 }
 
 void EventManager::OnChangeGuildMarkEvent(int32_t guildMarkIdx) {
   EventServices& s = Services();
   s.SetupGuildMarkIdx(guildMarkIdx);
   const EventServices::GuildMark mark = s.GuildMarkData();
-  auto& r = *_guildChangeMarkEvent;
-  r._eventType = eEventType::USER_GUILD_MARK_CHANGE;
-  r._guildUid = s.GuildUid();
-  r._markIconIdx = mark.iconIdx;
-  r._markBGIdx = mark.bgIdx;
-  r._markIconColorIdx = mark.iconColorIdx;
-  r._markBGColorIdx = mark.bgColorIdx;
-  Publish(eEventType::USER_GUILD_MARK_CHANGE, _guildChangeMarkEvent);
+  Raise(_guildChangeMarkEvent, eEventType::USER_GUILD_MARK_CHANGE, [&](auto& r) {
+    r._guildUid = s.GuildUid();
+    SetMark(r, mark);
+  });
 }
 
+// The model takes the change before the subscribers hear it.
 void EventManager::OnChangeGuildNameEvent(const std::string& guildName) {
   EventServices& s = Services();
-  auto& r = *_guildChangeNameEvent;
-  r._eventType = eEventType::USER_GUILD_NAME_CHANGE;
-  r._guildUid = s.GuildUid();
-  r._changeName = guildName;
+  const uint64_t guildUid = s.GuildUid();
   s.SetGuildName(guildName);
-  Publish(eEventType::USER_GUILD_NAME_CHANGE, _guildChangeNameEvent);
+  Raise(_guildChangeNameEvent, eEventType::USER_GUILD_NAME_CHANGE, [&](auto& r) {
+    r._guildUid = guildUid;
+    r._changeName = guildName;
+  });
 }
 
 void EventManager::OnChangeGuildPositionEvent(eNetGuildMemberPosition positionType) {
-  EventServices& s = Services();
-  auto& r = *_guildChangePositionEvent;
-  r._eventType = eEventType::USER_GUILD_POSITION_CHANGE;
-  r._familyUid = s.FamilyUid();
-  r._changePosition = positionType;
-  s.SetGuildPosition(positionType);
-  Publish(eEventType::USER_GUILD_POSITION_CHANGE, _guildChangePositionEvent);
+  Services().SetGuildPosition(positionType);
+  Raise(_guildChangePositionEvent, eEventType::USER_GUILD_POSITION_CHANGE, [&](auto& r) {
+    r._familyUid = Services().FamilyUid();
+    r._changePosition = positionType;
+  });
 }
 
 void EventManager::OnChangeGuildJoinTypeEvent(eNetGuildJoinType joinType) {
-  auto& r = *_guildChangeJoinTypeEvent;
-  r._eventType = eEventType::USER_GUILD_JOINTYPE_CHANGE;
-  r._changeJoinType = joinType;
-  Services().SetGuildJoinType(joinType);
-  Publish(eEventType::USER_GUILD_JOINTYPE_CHANGE, _guildChangeJoinTypeEvent);
+  Raise(_guildChangeJoinTypeEvent, eEventType::USER_GUILD_JOINTYPE_CHANGE, [&](auto& r) {
+    r._changeJoinType = joinType;
+    Services().SetGuildJoinType(joinType);
+  });
 }
 
 void EventManager::OnGuildJoinResEvent(const std::shared_ptr<NetPacket::sNetGuildJoinRecvInfoT>& guildData) {
   EventServices& s = Services();
   const EventServices::GuildJoin join = s.ReadGuildJoin(guildData);
-  auto& r = *_guildJoinResEvent;
-  r._eventType = eEventType::USER_GUILD_JOIN_RES;
-  r._guildUid = join.uid;
-  r._guildName = join.name;
-  r._guildMarkIdx = join.mark;
-  s.SetGuildUid(join.uid);
-  s.SetGuildName(join.name);
-  s.SetupGuildMarkIdx(join.mark);
-  Publish(eEventType::USER_GUILD_JOIN_RES, _guildJoinResEvent);
+  Raise(_guildJoinResEvent, eEventType::USER_GUILD_JOIN_RES, [&](auto& r) {
+    r._guildUid = join.uid;
+    r._guildName = join.name;
+    r._guildMarkIdx = join.mark;
+    s.SetGuildUid(join.uid);
+    s.SetGuildName(join.name);
+    s.SetupGuildMarkIdx(join.mark);
+  });
 }
 
 void EventManager::OnGuildLeave() {
-  _guildLeaveEvent->_eventType = eEventType::USER_GUILD_LEAVE;
-  Publish(eEventType::USER_GUILD_LEAVE, _guildLeaveEvent);
+  Raise(_guildLeaveEvent, eEventType::USER_GUILD_LEAVE);
   Services().ClearGuildData();
 }
 
 void EventManager::OnGuildDeport() {
   EventServices& s = Services();
-  _guildDeportEvent->_eventType = eEventType::USER_GUILD_DEPORT;
-  _guildDeportEvent->_familyUid = s.FamilyUid();
-  Publish(eEventType::USER_GUILD_DEPORT, _guildDeportEvent);
+  Raise(_guildDeportEvent, eEventType::USER_GUILD_DEPORT, [&](auto& r) {
+    r._familyUid = s.FamilyUid();
+  });
   s.ClearGuildData();
 }
 
 void EventManager::OnGuildLevelUpEvent(const std::shared_ptr<NetPacket::C2S::sNetRecv_NtfyGuildLevelT>& levelData) {
   EventServices& s = Services();
-  const auto [level, exp] = s.ReadGuildLevel(levelData);
-  auto& r = *_guildLevelUpEvent;
-  r._eventType = eEventType::USER_GUILD_LEVELUP;
-  r._level = level;
-  r._exp = exp;
-  s.GuildLevelUp(level, exp);
-  Publish(eEventType::USER_GUILD_LEVELUP, _guildLevelUpEvent);
+  const auto read = s.ReadGuildLevel(levelData);
+  const auto level = std::get<0>(read);
+  const auto exp = std::get<1>(read);
+  Raise(_guildLevelUpEvent, eEventType::USER_GUILD_LEVELUP, [&](auto& r) {
+    r._level = level;
+    r._exp = exp;
+    s.GuildLevelUp(level, exp);
+  });
 }
 
 void EventManager::OnGuildMemberJoinEvent(const std::string& familyName) {
   EventServices& s = Services();
   const EventServices::GuildMark mark = s.GuildMarkData();
-  auto& r = *_guildMemberJoinEvent;
-  r._eventType = eEventType::USER_GUILD_MEMBER_JOIN;
-  r._familyName = familyName;
-  r._guildName = s.GuildName();
-  r._markIconIdx = mark.iconIdx;
-  r._markBGIdx = mark.bgIdx;
-  r._markIconColorIdx = mark.iconColorIdx;
-  r._markBGColorIdx = mark.bgColorIdx;
-  Publish(eEventType::USER_GUILD_MEMBER_JOIN, _guildMemberJoinEvent);
+  Raise(_guildMemberJoinEvent, eEventType::USER_GUILD_MEMBER_JOIN, [&](auto& r) {
+    r._familyName = familyName;
+    r._guildName = s.GuildName();
+    SetMark(r, mark);
+  });
 }
 
 void EventManager::OnGuildDungeonOpenEvent(int64_t dungeonIdx, int64_t closeUnixTime, eNetMapDifficulty dungeonMode) {
-  _guildDungeonOpenEvent->_eventType = eEventType::USER_GUILD_DUNGEON_OPEN;
-  _guildDungeonOpenEvent->_instanceDungeonIdx = dungeonIdx;
-  Services().SetupGuildDungeon(dungeonIdx, dungeonMode, closeUnixTime);
-  Publish(eEventType::USER_GUILD_DUNGEON_OPEN, _guildDungeonOpenEvent);
+  Raise(_guildDungeonOpenEvent, eEventType::USER_GUILD_DUNGEON_OPEN, [&](auto& r) {
+    r._instanceDungeonIdx = dungeonIdx;
+    Services().SetupGuildDungeon(dungeonIdx, dungeonMode, closeUnixTime);
+  });
 }
 
 void EventManager::OnGuildCraftItemRegisterEvent(
     int64_t craftSlotIdx, int64_t craftIdx,
     const std::shared_ptr<std::vector<std::shared_ptr<NetPacket::sNetItemIdxCntT>>>& resources) {
-  auto& r = *_guildCraftItemRegisterEvent;
-  r._eventType = eEventType::USER_GUILD_CRAFTITEM_REGISTER;
-  r.craftSlotIdx = craftSlotIdx;
-  r.craftIdx = craftIdx;
-  Services().SetupGuildCraft(craftSlotIdx, craftIdx, resources);
-  Publish(eEventType::USER_GUILD_CRAFTITEM_REGISTER, _guildCraftItemRegisterEvent);
+  Raise(_guildCraftItemRegisterEvent, eEventType::USER_GUILD_CRAFTITEM_REGISTER, [&](auto& r) {
+    r.craftSlotIdx = craftSlotIdx;
+    r.craftIdx = craftIdx;
+    Services().SetupGuildCraft(craftSlotIdx, craftIdx, resources);
+  });
 }
 
 void EventManager::OnGuildCraftMaterialRegisterEvent(int64_t craftSlotIdx, int32_t guildPoint, int32_t materialSlotIdx,
                                                      int32_t registerCnt) {
   EventServices& s = Services();
-  _guildCraftMaterialRegisterEvent->_eventType = eEventType::USER_GUILD_CRAFTMATERIAL_REGISTER;
-  _guildCraftMaterialRegisterEvent->craftSlotIdx = craftSlotIdx;
-  s.OpenMsg("MSG_GUILD_CRAFT_GAIN_POINT_COMPLETE");
-  s.SetGuildTodayCraftPoint(guildPoint);
-  s.SetGuildCraftMaterialCount(craftSlotIdx, materialSlotIdx, registerCnt);
-  Publish(eEventType::USER_GUILD_CRAFTMATERIAL_REGISTER, _guildCraftMaterialRegisterEvent);
+  Raise(_guildCraftMaterialRegisterEvent, eEventType::USER_GUILD_CRAFTMATERIAL_REGISTER, [&](auto& r) {
+    r.craftSlotIdx = craftSlotIdx;
+    s.OpenMsg("MSG_GUILD_CRAFT_GAIN_POINT_COMPLETE");
+    s.SetGuildTodayCraftPoint(guildPoint);
+    s.SetGuildCraftMaterialCount(craftSlotIdx, materialSlotIdx, registerCnt);
+  });
 }
 
 void EventManager::OnGuildCraftMaterialsAllRegisterEvent(int32_t craftSlotIdx) {
   EventServices& s = Services();
-  _guildCraftAllMaterialsRegisterEvent->_eventType = eEventType::USER_GUILD_CRAFTALLITEM_FINISH_REGISTER;
-  _guildCraftAllMaterialsRegisterEvent->craftSlotIdx = craftSlotIdx;
-  s.SetGuildCompleteRegisterCraft();
-  s.ShowGuildMenuAlarm();
-  Publish(eEventType::USER_GUILD_CRAFTALLITEM_FINISH_REGISTER, _guildCraftAllMaterialsRegisterEvent);
+  Raise(_guildCraftAllMaterialsRegisterEvent, eEventType::USER_GUILD_CRAFTALLITEM_FINISH_REGISTER, [&](auto& r) {
+    r.craftSlotIdx = craftSlotIdx;
+    s.SetGuildCompleteRegisterCraft();
+    s.ShowGuildMenuAlarm();
+  });
 }
 
 void EventManager::OnGuildCraftItemGainEvent(int64_t craftSlotIdx) {
-  _guildCraftItemGainEvent->_eventType = eEventType::USER_GUILD_CRAFTITEM_GAIN;
-  _guildCraftItemGainEvent->craftSlotIdx = craftSlotIdx;
-  Services().ResetGuildCraft(craftSlotIdx);
-  Publish(eEventType::USER_GUILD_CRAFTITEM_GAIN, _guildCraftItemGainEvent);
+  Raise(_guildCraftItemGainEvent, eEventType::USER_GUILD_CRAFTITEM_GAIN, [&](auto& r) {
+    r.craftSlotIdx = craftSlotIdx;
+    Services().ResetGuildCraft(craftSlotIdx);
+  });
 }
 
 // ---- quests, gadgets, input, collections, trigger system
 
 void EventManager::OnSetQuestStateEvent(int64_t questIndex, cQuestData_E_QUEST_STATE state, eQuestType questType) {
-  auto& r = *_questStateEvent;
-  r._eventType = eEventType::QUEST_SET_STATE;
-  r.questIndex = questIndex;
-  r.state = state;
-  r.questType = questType;
-  r.isCurSelectedQuestIndex = questIndex == Services().CurSelectedQuestIndex();
-  Publish(eEventType::QUEST_SET_STATE, _questStateEvent);
+  Raise(_questStateEvent, eEventType::QUEST_SET_STATE, [&](auto& r) {
+    r.questIndex = questIndex;
+    r.state = state;
+    r.questType = questType;
+    r.isCurSelectedQuestIndex = questIndex == Services().CurSelectedQuestIndex();
+  });
 }
 
 void EventManager::OnGadgetInteractionStartEvent(int32_t pawnId, eGadgetGatherType gatherType, int32_t controlTime) {
@@ -514,60 +491,59 @@ void EventManager::OnGadgetInteractionStartEvent(int32_t pawnId, eGadgetGatherTy
     return runtime::Format("OnGadgetInteractionStartEvent : {0}, {1}",
                            {pawnId, static_cast<int32_t>(gatherType)});
   }, "#FF00FFFF");
-  auto& r = *_gadgetInteractionEvent;
-  r._eventType = eEventType::GADGET_INTERACTION_START;
-  r._pawnId = pawnId;
-  r._gatherType = gatherType;
-  r.controlTime = controlTime;
-  Publish(eEventType::GADGET_INTERACTION_START, _gadgetInteractionEvent);
+  Raise(_gadgetInteractionEvent, eEventType::GADGET_INTERACTION_START, [&](auto& r) {
+    r._pawnId = pawnId;
+    r._gatherType = gatherType;
+    r.controlTime = controlTime;
+  });
 }
 
 void EventManager::OnInputCameraMoveEvent(engine::Vector2 dir) {
-  _inputDirectionMove->_eventType = eEventType::INPUT_CAMERA_MOVE;
-  _inputDirectionMove->_dir = dir;
-  MyDebug::Log([&] { return runtime::Format("!!! OnInputCameraMoveEvent : ({0:F2}, {1:F2})", {dir.x, dir.y}); },
-               "#FF00FFFF");
-  Publish(eEventType::INPUT_CAMERA_MOVE, _inputDirectionMove);
+  Raise(_inputDirectionMove, eEventType::INPUT_CAMERA_MOVE, [&](auto& r) {
+    r._dir = dir;
+    MyDebug::Log([&] { return runtime::Format("!!! OnInputCameraMoveEvent : ({0:F2}, {1:F2})", {dir.x, dir.y}); },
+                 "#FF00FFFF");
+  });
 }
 
 void EventManager::OnRegisterCollectionItem(int64_t basicCollectionIdx,
                                             const std::shared_ptr<tbl::cItemCollectionTable_Record>& record,
                                             int64_t registItemIdx) {
-  const auto [collectionIdx, subKey] = Services().ItemCollectionKeys(record);
-  auto& r = *_collectionRegisterItemEvent;
-  r._eventType = eEventType::COLLECTION_REGISTER_ITEM;
-  r.basicCollectionIdx = basicCollectionIdx;
-  r.registItemIdx = registItemIdx;
-  r.itemCollectionIdx = collectionIdx;
-  r.itemSubKey = subKey;
-  Publish(eEventType::COLLECTION_REGISTER_ITEM, _collectionRegisterItemEvent);
+  const auto keys = Services().ItemCollectionKeys(record);
+  const auto collectionIdx = std::get<0>(keys);
+  const auto subKey = std::get<1>(keys);
+  Raise(_collectionRegisterItemEvent, eEventType::COLLECTION_REGISTER_ITEM, [&](auto& r) {
+    r.basicCollectionIdx = basicCollectionIdx;
+    r.registItemIdx = registItemIdx;
+    r.itemCollectionIdx = collectionIdx;
+    r.itemSubKey = subKey;
+  });
 }
 
 void EventManager::OnRegisterCollectionMonsterItem(int64_t basicRecordIdx) {
   EventServices& s = Services();
-  auto& r = *_collectionRegisterMonsterItem;
-  r._eventType = eEventType::COLLECTION_REGISTER_MONSTER_ITEM;
-  r.basicCollectionIdx = basicRecordIdx;
-  s.OpenRewardToast(s.GetLocalizeString("MSG_MONSTER_COLLECTION_REGISTER_SUCCESS"));
-  r.IsExistRegistMonster = s.HasRegistMonsterItem(basicRecordIdx);
-  Publish(eEventType::COLLECTION_REGISTER_MONSTER_ITEM, _collectionRegisterMonsterItem);
+  Raise(_collectionRegisterMonsterItem, eEventType::COLLECTION_REGISTER_MONSTER_ITEM, [&](auto& r) {
+    r.basicCollectionIdx = basicRecordIdx;
+    s.OpenRewardToast(s.GetLocalizeString("MSG_MONSTER_COLLECTION_REGISTER_SUCCESS"));
+    r.IsExistRegistMonster = s.HasRegistMonsterItem(basicRecordIdx);
+  });
 }
 
 void EventManager::OnAllRegisterCollectionMonsterItem(const std::shared_ptr<std::vector<int64_t>>& monsterCollectionIdxs) {
   EventServices& s = Services();
-  _collectionAllRegisterMonsterItem->_eventType = eEventType::COLLECTION_ALL_REGISTER_MONSTER_ITEM;
-  _collectionAllRegisterMonsterItem->monsterCollectionIdxs = monsterCollectionIdxs;
-  _collectionRegisterMonsterItem->IsExistRegistMonster = false;
-  s.OpenRewardToast(s.GetLocalizeString("MSG_MONSTER_COLLECTION_REGISTER_SUCCESS"));
-  Publish(eEventType::COLLECTION_ALL_REGISTER_MONSTER_ITEM, _collectionAllRegisterMonsterItem);
+  Raise(_collectionAllRegisterMonsterItem, eEventType::COLLECTION_ALL_REGISTER_MONSTER_ITEM, [&](auto& r) {
+    r.monsterCollectionIdxs = monsterCollectionIdxs;
+    _collectionRegisterMonsterItem->IsExistRegistMonster = false;
+    s.OpenRewardToast(s.GetLocalizeString("MSG_MONSTER_COLLECTION_REGISTER_SUCCESS"));
+  });
 }
 
 void EventManager::OnTSEventNPCTalkEndEvent(int64_t npcIndex) {
   MyDebug::Log([&] { return runtime::Format("OnTSEventNPCTalkEndEvent : npcIndex = {0}", {npcIndex}); },
                "#FF00FFFF");
-  _tsEventNPCEvent->_eventType = eEventType::TS_EVENT_NPC_TALK_END;
-  _tsEventNPCEvent->tableIndex = npcIndex;
-  Publish(eEventType::TS_EVENT_NPC_TALK_END, _tsEventNPCEvent);
+  Raise(_tsEventNPCEvent, eEventType::TS_EVENT_NPC_TALK_END, [&](auto& r) {
+    r.tableIndex = npcIndex;
+  });
 }
 
 void EventManager::OnTSEventPawnInterationEvent(const engine::Ref<CharacterPawn>& pawn) {
@@ -575,9 +551,9 @@ void EventManager::OnTSEventPawnInterationEvent(const engine::Ref<CharacterPawn>
   const int32_t type = s.PawnTypeValue(pawn);
   if (type == kPawnTypeMonster || type == kPawnTypeMate) {
     s.SetPawnInteraction(pawn, false);
-    _tsEventMonsterEvent->_eventType = eEventType::TS_EVENT_MONSTER_INTERATION;
-    _tsEventMonsterEvent->tableIndex = s.PawnTableIndex(pawn);
-    Publish(eEventType::TS_EVENT_MONSTER_INTERATION, _tsEventMonsterEvent);
+    Raise(_tsEventMonsterEvent, eEventType::TS_EVENT_MONSTER_INTERATION, [&](auto& r) {
+      r.tableIndex = s.PawnTableIndex(pawn);
+    });
   } else if (type == kPawnTypeNpc) {
     OnTSEventNpcInterationEvent(s.PawnTableIndex(pawn));
   }
@@ -587,9 +563,9 @@ void EventManager::OnTSEventPawnTalkEndEvent(const engine::Ref<CharacterPawn>& p
   EventPawnServices& s = PawnServices();
   const int32_t type = s.PawnTypeValue(pawn);
   if (type == kPawnTypeMonster || type == kPawnTypeMate) {
-    _tsEventMonsterEvent->_eventType = eEventType::TS_EVENT_MONSTER_TALK_END;
-    _tsEventMonsterEvent->tableIndex = s.PawnTableIndex(pawn);
-    Publish(eEventType::TS_EVENT_MONSTER_TALK_END, _tsEventMonsterEvent);
+    Raise(_tsEventMonsterEvent, eEventType::TS_EVENT_MONSTER_TALK_END, [&](auto& r) {
+      r.tableIndex = s.PawnTableIndex(pawn);
+    });
   } else if (type == kPawnTypeNpc) {
     OnTSEventNPCTalkEndEvent(s.PawnTableIndex(pawn));
   }

@@ -158,6 +158,18 @@ class EventManager : public BaseEventManager {
   void Publish(eEventType type, const Record& record) {
     if (ObservableEventTrigger* t = GetEventTrigger(type)) t->OnEvent(record);
   }
+  // A raise of its own steps: the record takes the kind, `fill` writes it
+  // (and runs what must come before its subscribers hear it), then it goes out.
+  template <class E, class Fill>
+  void Raise(const std::shared_ptr<E>& record, eEventType type, Fill&& fill) {
+    record->_eventType = type;
+    fill(*record);
+    Publish(type, record);
+  }
+  template <class E>
+  void Raise(const std::shared_ptr<E>& record, eEventType type) {
+    Raise(record, type, [](E&) {});
+  }
   void Hold(HoldQueue& queue, HoldKind kind, std::optional<int64_t> key, std::function<void()> release,
             const char* what);
   void CancelHeld(HoldQueue& queue, HoldKind kind, int64_t key);

@@ -83,6 +83,15 @@ void SkillIndicator::ApplyChangeValue(float value) {
   ApplyIndicatorBlock(_renderer, _matPropertyBlock);
 }
 
+void SkillIndicator::ApplyBlockTo(std::span<const sIndicatorPart> parts) {
+  for (const auto& p : parts) ApplyIndicatorBlock(p._mainRenderer, _matPropertyBlock);
+}
+
+void SkillIndicator::ApplyChangeValueTo(std::span<const sIndicatorPart> parts, float value) {
+  _matPropertyBlock.SetFloat(IndicatorIds().changeValue, value);
+  ApplyBlockTo(parts);
+}
+
 void SkillIndicator::SetIndicator(int32_t bindingIndex_, const engine::Vector3& pos_,
                                   const engine::Quaternion& rotation_, float length_, float width_,
                                   float /*posDistance_*/, float posAngle_) {
@@ -178,30 +187,21 @@ void SkillIndicator_Circle::ShowIndicator(int32_t bindingIndex_, engine::Transfo
 
 void SkillIndicator_Circle_4::BuildTemplate(engine::GameObject& root) {
   auto* self = root.AddComponent<SkillIndicator_Circle_4>();
-  for (size_t i = 0; i < self->_circleIndicators.size(); ++i) {
+  for (size_t i = 0; i < self->_parts.size(); ++i) {
     static const char* const kCircles[4] = {"Circle_0", "Circle_1", "Circle_2", "Circle_3"};
     engine::GameObject* part = IndicatorSurface(root.transform(), kCircles[i]);
     // Flat on the ground by its own rotation: the parent keeps the caster's pitch.
     part->transform()->SetLocalRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
-    self->_circleIndicators[i] = {part->transform(), part->GetComponent<engine::Renderer>()};
+    self->_parts[i] = {part->transform(), part->GetComponent<engine::Renderer>()};
   }
 }
 
 void SkillIndicator_Circle_4::Initialize(std::span<engine::Material* const> mat_) { SetMaterial(mat_); }
 
 void SkillIndicator_Circle_4::SetMaterial(std::span<engine::Material* const> mat_) {
-  for (auto& p : _circleIndicators) SetIndicatorMaterialSlot(p._mainRenderer, mat_, 0);
+  for (auto& p : _parts) SetIndicatorMaterialSlot(p._mainRenderer, mat_, 0);
   _matPropertyBlock.SetFloat(IndicatorIds().changeValue, 0.0f);
   _matPropertyBlock.SetFloat(IndicatorIds().angle, 360.0f);
-  ApplyBlock();
-}
-
-void SkillIndicator_Circle_4::ApplyBlock() {
-  for (auto& p : _circleIndicators) ApplyIndicatorBlock(p._mainRenderer, _matPropertyBlock);
-}
-
-void SkillIndicator_Circle_4::ApplyChangeValue(float value) {
-  _matPropertyBlock.SetFloat(IndicatorIds().changeValue, value);
   ApplyBlock();
 }
 
@@ -214,8 +214,8 @@ void SkillIndicator_Circle_4::SetIndicator(int32_t bindingIndex_, const engine::
   _recycleVector3 = engine::Vector3(width_ * 2.0f, width_ * 2.0f, 5.0f);
   const float d = posDistance_;
   const engine::Vector3 at[4] = {{0.0f, 0.0f, d}, {0.0f, 0.0f, -d}, {-d, 0.0f, 0.0f}, {d, 0.0f, 0.0f}};
-  for (size_t i = 0; i < _circleIndicators.size(); ++i) {
-    engine::Transform* part = _circleIndicators[i]._main.Get();
+  for (size_t i = 0; i < _parts.size(); ++i) {
+    engine::Transform* part = _parts[i]._main.Get();
     if (!part) continue;
     part->SetLocalScale(_recycleVector3);
     part->SetLocalPosition(at[i]);
@@ -497,26 +497,17 @@ void SkillIndicator_Rect_Center::ShowIndicator(int32_t bindingIndex_, engine::Tr
 
 void SkillIndicator_Rect_BothSide::BuildTemplate(engine::GameObject& root) {
   auto* self = root.AddComponent<SkillIndicator_Rect_BothSide>();
-  for (size_t i = 0; i < self->_rectIndicators.size(); ++i) {
+  for (size_t i = 0; i < self->_parts.size(); ++i) {
     engine::GameObject* part = IndicatorSurface(root.transform(), i == 0 ? "Rect_0" : "Rect_1");
-    self->_rectIndicators[i] = {part->transform(), part->GetComponent<engine::Renderer>()};
+    self->_parts[i] = {part->transform(), part->GetComponent<engine::Renderer>()};
   }
 }
 
 void SkillIndicator_Rect_BothSide::Initialize(std::span<engine::Material* const> mat_) { SetMaterial(mat_); }
 
 void SkillIndicator_Rect_BothSide::SetMaterial(std::span<engine::Material* const> mat_) {
-  for (auto& p : _rectIndicators) SetIndicatorMaterialSlot(p._mainRenderer, mat_, 0);
+  for (auto& p : _parts) SetIndicatorMaterialSlot(p._mainRenderer, mat_, 0);
   _matPropertyBlock.SetFloat(IndicatorIds().changeValue, 0.0f);
-  ApplyBlock();
-}
-
-void SkillIndicator_Rect_BothSide::ApplyBlock() {
-  for (auto& p : _rectIndicators) ApplyIndicatorBlock(p._mainRenderer, _matPropertyBlock);
-}
-
-void SkillIndicator_Rect_BothSide::ApplyChangeValue(float value) {
-  _matPropertyBlock.SetFloat(IndicatorIds().changeValue, value);
   ApplyBlock();
 }
 
@@ -525,8 +516,8 @@ void SkillIndicator_Rect_BothSide::SetIndicator(int32_t bindingIndex_, const eng
                                                 float posDistance_, float posAngle_) {
   _bindingIndex = bindingIndex_;
   CachedTransform()->SetPositionAndRotation(pos_, BaseRotation(rotation_, posAngle_));
-  for (size_t j = 0; j < _rectIndicators.size(); ++j) {
-    engine::Transform* part = _rectIndicators[j]._main.Get();
+  for (size_t j = 0; j < _parts.size(); ++j) {
+    engine::Transform* part = _parts[j]._main.Get();
     if (!part) continue;
     part->SetLocalScale(engine::Vector3(width_, length_, 5.0f));
     _recycleVector3 = engine::Vector3(j == 0 ? posDistance_ : -posDistance_, 0.0f, 0.0f);
@@ -548,26 +539,17 @@ void SkillIndicator_Rect_BothSide::ShowIndicator(int32_t bindingIndex_, engine::
 void SkillIndicator_Rect_Cross::BuildTemplate(engine::GameObject& root) {
   auto* self = root.AddComponent<SkillIndicator_Rect_Cross>();
   static const char* const kArms[4] = {"Arm_0", "Arm_1", "Arm_2", "Arm_3"};
-  for (size_t i = 0; i < self->_rectIndicators.size(); ++i) {
+  for (size_t i = 0; i < self->_parts.size(); ++i) {
     engine::GameObject* part = IndicatorSurface(root.transform(), kArms[i]);
-    self->_rectIndicators[i] = {part->transform(), part->GetComponent<engine::Renderer>()};
+    self->_parts[i] = {part->transform(), part->GetComponent<engine::Renderer>()};
   }
 }
 
 void SkillIndicator_Rect_Cross::Initialize(std::span<engine::Material* const> mat_) { SetMaterial(mat_); }
 
 void SkillIndicator_Rect_Cross::SetMaterial(std::span<engine::Material* const> mat_) {
-  for (auto& p : _rectIndicators) SetIndicatorMaterialSlot(p._mainRenderer, mat_, 0);
+  for (auto& p : _parts) SetIndicatorMaterialSlot(p._mainRenderer, mat_, 0);
   _matPropertyBlock.SetFloat(IndicatorIds().changeValue, 0.0f);
-  ApplyBlock();
-}
-
-void SkillIndicator_Rect_Cross::ApplyBlock() {
-  for (auto& p : _rectIndicators) ApplyIndicatorBlock(p._mainRenderer, _matPropertyBlock);
-}
-
-void SkillIndicator_Rect_Cross::ApplyChangeValue(float value) {
-  _matPropertyBlock.SetFloat(IndicatorIds().changeValue, value);
   ApplyBlock();
 }
 
@@ -585,8 +567,8 @@ void SkillIndicator_Rect_Cross::ShowIndicator(int32_t bindingIndex_, engine::Tra
   const engine::Vector3 right = rotation * engine::Vector3::right();
   const engine::Vector3 at[4] = {targetPos_ + f * (l * 0.5f), targetPos_ + right * (l * 0.5f),
                                  targetPos_ - f * (l * 0.5f), targetPos_ - right * (l * 0.5f)};
-  for (size_t j = 0; j < _rectIndicators.size(); ++j) {
-    engine::Transform* arm = _rectIndicators[j]._main.Get();
+  for (size_t j = 0; j < _parts.size(); ++j) {
+    engine::Transform* arm = _parts[j]._main.Get();
     if (!arm) continue;
     arm->SetLocalScale(_recycleVector3);
     arm->SetLocalPosition(engine::Vector3::zero());

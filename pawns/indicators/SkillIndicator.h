@@ -54,6 +54,12 @@ class ISkillIndicator {
                              const tbl::cSkillLevelTable_Record& skillLevelTableRecord_, float time_) = 0;
 };
 
+// One surface of a multi-part shape.
+struct sIndicatorPart {
+  engine::Ref<engine::Transform> _main;
+  engine::Ref<engine::Renderer> _mainRenderer;
+};
+
 class SkillIndicator : public IndicatorControl, public ISkillIndicator {
   VORN_ENGINE_TYPE(SkillIndicator, IndicatorControl)
 
@@ -107,6 +113,9 @@ class SkillIndicator : public IndicatorControl, public ISkillIndicator {
   virtual void ApplyBlock();
   // The fill value on the surfaces that fill, then the block applied there.
   virtual void ApplyChangeValue(float value);
+  // The same for a shape of like surfaces.
+  void ApplyBlockTo(std::span<const sIndicatorPart> parts);
+  void ApplyChangeValueTo(std::span<const sIndicatorPart> parts, float value);
   // The caster's Euler angles, each in [0, 360).
   static engine::Vector3 NormalizedEuler(const engine::Quaternion& rotation);
   // The base orientation (-90, ey + posAngle, ez + 180).
@@ -143,12 +152,6 @@ struct SkillIndicatorHandle {
   }
 };
 
-// One surface of a multi-part shape.
-struct sIndicatorPart {
-  engine::Ref<engine::Transform> _main;
-  engine::Ref<engine::Renderer> _mainRenderer;
-};
-
 // What every shape declares for itself: its template, its pattern, the set-up
 // and colouring of its surfaces and their placement from a skill level's
 // geometry. A shape that places itself otherwise than the base adds
@@ -164,6 +167,19 @@ struct sIndicatorPart {
   void ShowIndicator(int32_t bindingIndex_, engine::Transform* user_, const engine::Vector3& targetPos_,      \
                      const tbl::cSkillLevelTable_Record& skillLevelTableRecord_, float time_) override;
 
+// A shape of N like surfaces, coloured and filled as one.
+template <size_t N>
+class SkillIndicatorParts : public SkillIndicator {
+ public:
+  std::span<const sIndicatorPart> parts() const { return _parts; }
+
+ protected:
+  void ApplyBlock() override { ApplyBlockTo(_parts); }
+  void ApplyChangeValue(float value) override { ApplyChangeValueTo(_parts, value); }
+
+  std::array<sIndicatorPart, N> _parts;
+};
+
 #define VORN_SKILL_INDICATOR_PLACES                                                                            \
   void SetIndicator(int32_t bindingIndex_, const engine::Vector3& pos_, const engine::Quaternion& rotation_, \
                     float length_, float width_, float posDistance_, float posAngle_) override;
@@ -173,18 +189,9 @@ class SkillIndicator_Circle final : public SkillIndicator {
   VORN_SKILL_INDICATOR_PLACES
 };
 
-class SkillIndicator_Circle_4 final : public SkillIndicator {
+class SkillIndicator_Circle_4 final : public SkillIndicatorParts<4> {
   VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Circle_4, CIRCLE_4)
   VORN_SKILL_INDICATOR_PLACES
-  using sCircleIndicatorData = sIndicatorPart;
-  std::span<const sCircleIndicatorData> parts() const { return _circleIndicators; }
-
- protected:
-  void ApplyBlock() override;
-  void ApplyChangeValue(float value) override;
-
- private:
-  std::array<sCircleIndicatorData, 4> _circleIndicators;
 };
 
 class SkillIndicator_Dounut final : public SkillIndicator {
@@ -244,31 +251,13 @@ class SkillIndicator_Rect_Center final : public SkillIndicator {
   VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Rect_Center, RECT_CENTER)
 };
 
-class SkillIndicator_Rect_BothSide final : public SkillIndicator {
+class SkillIndicator_Rect_BothSide final : public SkillIndicatorParts<2> {
   VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Rect_BothSide, RECT_BOTHSIDE)
   VORN_SKILL_INDICATOR_PLACES
-  using sRectIndicatorData = sIndicatorPart;
-  std::span<const sRectIndicatorData> parts() const { return _rectIndicators; }
-
- protected:
-  void ApplyBlock() override;
-  void ApplyChangeValue(float value) override;
-
- private:
-  std::array<sRectIndicatorData, 2> _rectIndicators;
 };
 
-class SkillIndicator_Rect_Cross final : public SkillIndicator {
+class SkillIndicator_Rect_Cross final : public SkillIndicatorParts<4> {
   VORN_SKILL_INDICATOR_SHAPE(SkillIndicator_Rect_Cross, RECT_CROSS)
-  using sFanwiseIndicatorData = sIndicatorPart;
-  std::span<const sFanwiseIndicatorData> parts() const { return _rectIndicators; }
-
- protected:
-  void ApplyBlock() override;
-  void ApplyChangeValue(float value) override;
-
- private:
-  std::array<sFanwiseIndicatorData, 4> _rectIndicators;
 };
 
 }  // namespace VORN

@@ -8,7 +8,8 @@ EventManagerMembers.inc and EventManagerGenerated.cpp below the output dir.
 Every event value belongs to exactly one group; the generator refuses data
 where that does not hold, or where a raise writes a field its record lacks.
 
-A raise sets its record's fields ("set") and publishes it; "hand" leaves its
+A raise sets its record's fields ("set": a parameter, or a value after
+"=") and publishes it; "hand" leaves its
 body to EventManager.cpp. "cancel" [queue, kind, key] first drops what that
 queue holds back of the key; "hold" [queue, flag, kind, key, what] makes it
 the held-back half of the raise named by "publish": that raise at once while
@@ -121,7 +122,7 @@ class Gen:
                 for f, p in op.get("set", []):
                     if f not in fields:
                         raise Fail("event %d: %s has no field %s" % (e["v"], cls, f))
-                    if p not in [n for _, n in op["params"]]:
+                    if not p.startswith("=") and p not in [n for _, n in op["params"]]:
                         raise Fail("event %d: %s has no parameter %s" % (e["v"], op["op"], p))
         self.holders = holders
 
@@ -230,7 +231,7 @@ class Gen:
     def used_params(op):
         if "hold" in op:
             return {n for _, n in op["params"]}
-        used = {p for _, p in op.get("set", [])}
+        used = {p for _, p in op.get("set", []) if not p.startswith("=")}
         if "cancel" in op:
             used.add(op["cancel"][2])
         return used
@@ -321,7 +322,7 @@ class Gen:
                 o.append("  const auto& record = %s;" % holder)
             o.append("  record->_eventType = eEventType::%s;" % e["name"])
             for f, p in op["set"]:
-                o.append("  record->%s = %s;" % (f, p))
+                o.append("  record->%s = %s;" % (f, p[1:] if p.startswith("=") else p))
             o.append("  Publish(eEventType::%s, record);" % e["name"])
             for f in e.get("clear", []):
                 o.append("  record->%s = {};" % f)
