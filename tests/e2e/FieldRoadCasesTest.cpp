@@ -193,7 +193,7 @@ TEST(e2e_field, ACastRefusedForAGoneTargetSendsTheHeroToTheNextAndTheRoadEndsAtF
       continue;
     }
     // No hero aims at the gone slime once its disappearance could arrive.
-    if (e->time > gone->time + 1.0) EXPECT_NE(m[2].str(), goneTarget) << e->time << " " << e->fields;
+    if (e->time > gone->time + 1.0) { EXPECT_NE(m[2].str(), goneTarget) << e->time << " " << e->fields; }
     if (m[1].str() == goneHero && m[2].str() != goneTarget && e->outcome.rfind("model;", 0) == 0) nextTaken = true;
   }
   ASSERT_NE(gone, nullptr) << run.peers;
@@ -353,8 +353,9 @@ TEST(e2e_field, TheLeaderWalksIntoAPortalAndTheTeamStandsOnTheOtherMapWithItsMon
   // from the portal request on until the map moved: the model stands the
   // team at the arrival by then.
   for (const auto* e : EntriesOf(run, "game", "Move"))
-    if (e->time < portals[0]->time || e->time > loads[1]->time)
+    if (e->time < portals[0]->time || e->time > loads[1]->time) {
       EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->time << " " << e->outcome;
+    }
 }
 
 // The leader's first move is answered with the move-server push naming the
@@ -663,7 +664,9 @@ TEST(e2e_field, AnAutomaticMoveToTheOtherMapWalksBothLegsThroughThePortal) {
   // those few moves, and only those.
   for (const auto* e : EntriesOf(run, "game", "Move")) {
     const bool inPassage = e->time >= portals[0]->time && e->time < loads[1]->time;
-    if (!inPassage) EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->time << " " << e->fields << " " << e->outcome;
+    if (!inPassage) {
+      EXPECT_EQ(e->outcome.rfind("model;", 0), 0u) << e->time << " " << e->fields << " " << e->outcome;
+    }
     if (e->time > loads[1]->time) ++secondLeg;
   }
   EXPECT_GE(secondLeg, 3) << run.peers;

@@ -320,7 +320,7 @@ TEST(e2e_guild, CreatingAPasswordGuildChecksTheNameCreatesItAndLeadsIt) {
   const auto game = vorn::e2e::RequestsTo(run, "game");
   EXPECT_EQ(std::count(game.begin(), game.end(), "GuildCreate"), 1);
   for (const auto& e : run.peerEntries)
-    if (e.request == "GuildCreate") EXPECT_NE(e.fields.find("Ember"), std::string::npos) << e.fields;
+    if (e.request == "GuildCreate") { EXPECT_NE(e.fields.find("Ember"), std::string::npos) << e.fields; }
   EXPECT_NE(run.peers.find("EnterGuild"), std::string::npos) << "the guild chat channel is entered\n" << run.peers;
   // The password went out (the create was answered) and reached no log.
   EXPECT_EQ(run.log.find(kPlanted), std::string::npos);
@@ -511,8 +511,9 @@ TEST(e2e_guild, TheLeaderAnswersARequestEndsAFriendshipAndAsksItAgain) {
     EXPECT_EQ(std::count(game.begin(), game.end(), name), 1) << name;
   // Each was the server's to decide, and it agreed.
   for (const auto& e : run.peerEntries)
-    if (e.request == "GuildDiplomacyResponse" || e.request == "GuildDiplomacyCancel" || e.request == "GuildDiplomacyRequest")
+    if (e.request == "GuildDiplomacyResponse" || e.request == "GuildDiplomacyCancel" || e.request == "GuildDiplomacyRequest") {
       EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
+    }
 }
 
 TEST(e2e_guild, AGuildDungeonOpenedWithTheStoragesTicketIsEnteredAndItsClearCounted) {
@@ -665,8 +666,9 @@ TEST(e2e_guild, AGuildCraftFromAnEmptySlotToTheStorageWithTheRecipesSeventhMater
   EXPECT_LT(GuildRequestIndex(game, "GuildCraftRegist"), GuildRequestIndex(game, "GuildCraftResourceAdd"));
   EXPECT_LT(GuildRequestIndex(game, "GuildCraftResourceAdd"), GuildRequestIndex(game, "GuildCraftResult"));
   for (const auto& e : run.peerEntries)
-    if (e.request.rfind("GuildCraft", 0) == 0 && e.server == "game")
+    if (e.request.rfind("GuildCraft", 0) == 0 && e.server == "game") {
       EXPECT_NE(e.outcome.find("SUCCESS"), std::string::npos) << e.request << ": " << e.outcome;
+    }
   // The item taken sends the storage's request at once, whatever the gate.
   const long result = GuildRequestIndex(run.requests, "game/GuildCraftResult");
   const long storage = GuildRequestIndex(run.requests, "web/GuildInventoryList");
@@ -837,8 +839,9 @@ TEST(e2e_guild, ATradeShipIsDockedSentBoardedSailedAndItsRewardClaimedAfterItArr
   std::vector<std::string> order;
   for (const auto* e : trade) {
     order.push_back(e->server + "/" + e->request);
-    if (e->server == "game")
+    if (e->server == "game") {
       EXPECT_NE(e->outcome.find("SUCCESS"), std::string::npos) << e->request << ": " << e->outcome;
+    }
   }
   // The tickets are asked whenever the pier is drawn: left out of the order.
   std::erase(order, "game/GuildTradeTicketInfo");
