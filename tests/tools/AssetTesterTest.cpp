@@ -8,8 +8,10 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
@@ -22,8 +24,10 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/BaseAssetManager.h"
+#include "pawns/core/CharacterPawn.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxEntry_Attack.h"
+#include "pawns/fx/FxTypes.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
@@ -170,6 +174,10 @@ class AssetTester : public ::testing::Test {
     engine::AssetCatalogue::RegisterTemplate("BACK_Cape_01_L1_Skin", [](engine::GameObject&) {});
     engine::AssetCatalogue::RegisterTemplate("FX_Attack_Mon_Goblin_01",
                                              [](engine::GameObject& root) { root.AddComponent<VORN::FxEntry_Attack>(); });
+    // Effects the model's own events ask for; they last two seconds once played.
+    engine::AssetCatalogue::RegisterTemplate("FX_Timed_Goblin_01", [](engine::GameObject& root) {
+      root.AddComponent<VORN::FxEntry_Attack>()->SetPlayTime(2.0f);
+    });
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   }
 
@@ -223,6 +231,22 @@ class AssetTester : public ::testing::Test {
   static std::string LastMessage() {
     const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
     return shown.empty() ? "" : shown.back();
+  }
+  // The model's animation event as its clip would raise it.
+  void ModelEvent(const char* function, const std::string& parameter = "") const {
+    auto* model = dynamic_cast<VORN::PawnModel*>(presenter->CurPawnModel());
+    ASSERT_NE(model, nullptr);
+    engine::AnimationEvent e;
+    e.functionName = function;
+    e.stringParameter = parameter;
+    model->OnAnimatorEvent(e);
+  }
+  // The rented effects of a name, wherever their pool keeps them.
+  static std::vector<VORN::FxEntry*> Rented(const std::string& name) {
+    std::vector<VORN::FxEntry*> out;
+    for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>(true))
+      if (fx->FxName() == name && fx->IsRented()) out.push_back(fx);
+    return out;
   }
   int Parameter(const char* name) const {
     return presenter->CurPawnModel()->animator()->GetInteger(engine::Animator::StringToHash(name));
@@ -550,6 +574,40 @@ TEST_F(AssetTester, AnEnteredAttackMakesItsEffectOnce) {
   ASSERT_TRUE(TickUntil([this] { return !controller->IsPlayingSelectAnimation(); }, 120));
   EXPECT_TRUE(controller->PlayingFxs().empty());
   EXPECT_TRUE(!fx || !fx->gameObject()->activeSelf());
+}
+
+// The effects the model's own events ask its pawn for are made in the test
+// world like the tester's own: the attack's timed dependant when the clip's
+// timing event fires, and a named effect of a "PlayFx" event.
+TEST_F(AssetTester, TheModelsOwnEventsPlayTheirEffectsAtThePawn) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Attack_Mon_Goblin_01", [](engine::GameObject& root) {
+    VORN::sFxDependanceData timed;
+    timed._dependanceType = VORN::eFxDependanceType::TIMING_ANIM_EVENT;
+    timed._fxName = "FX_Timed_Goblin_01";
+    root.AddComponent<VORN::FxEntry_Attack_Dependance>()->SetDependences({timed});
+  });
+  ShowPawn(screen->_btnMonster.Get(), "MON_Goblin_01");
+  auto* pawn = presenter->CurPawn()->GetComponent<VORN::CharacterPawn>();
+  ASSERT_NE(pawn, nullptr);
+  VORN::EventManager::inst()->OnAssetTester_PlayAnimation("Attack_01_01");
+  ASSERT_TRUE(TickUntil([this] { return !controller->PlayingFxs().empty(); }, 60));
+  // The dependant waits for the clip's event.
+  EXPECT_EQ(pawn->CurAttackDependanceFxType(), VORN::eFxDependanceType::TIMING_ANIM_EVENT);
+  EXPECT_TRUE(Rented("FX_Timed_Goblin_01").empty());
+
+  const engine::Vector3 at = presenter->CurPawnModel()->transform()->position();
+  size_t made = 0;
+  for (const auto& [event, parameter] : {std::pair<const char*, const char*>{"PlayTimingEventFx", ""},
+                                         std::pair<const char*, const char*>{"PlayFx", "FX_Timed_Goblin_01"}}) {
+    SCOPED_TRACE(event);
+    ModelEvent(event, parameter);
+    ++made;
+    ASSERT_TRUE(TickUntil([made] { return Rented("FX_Timed_Goblin_01").size() == made; }, 60));
+    for (VORN::FxEntry* fx : Rented("FX_Timed_Goblin_01")) {
+      EXPECT_FLOAT_EQ(fx->transform()->position().x, at.x);
+      EXPECT_FLOAT_EQ(fx->transform()->position().z, at.z);
+    }
+  }
 }
 
 // A newer pick while the older pawn still loads: only the newer one stays.
