@@ -178,6 +178,12 @@ class AssetTester : public ::testing::Test {
     engine::AssetCatalogue::RegisterTemplate("FX_Timed_Goblin_01", [](engine::GameObject& root) {
       root.AddComponent<VORN::FxEntry_Attack>()->SetPlayTime(2.0f);
     });
+    // Placed at the first weapon's effect point.
+    engine::AssetCatalogue::RegisterTemplate("FX_Blade_Knight_01", [](engine::GameObject& root) {
+      auto* fx = root.AddComponent<VORN::FxEntry_Attack>();
+      fx->SetPlayTime(2.0f);
+      fx->SetFxType(VORN::eFxType::ACTIVE_EFFECT_POINT_0);
+    });
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   }
 
@@ -608,6 +614,46 @@ TEST_F(AssetTester, TheModelsOwnEventsPlayTheirEffectsAtThePawn) {
       EXPECT_FLOAT_EQ(fx->transform()->position().z, at.z);
     }
   }
+}
+
+// The hero's model knows the weapons the tester gave it, so the model's own
+// effects find the weapons' points.
+TEST_F(AssetTester, TheHerosModelHoldsTheTestersWeaponsAndTheirEffectPoints) {
+  engine::AssetCatalogue::RegisterTemplate("WPN_Sword_01_L1_Mesh", [](engine::GameObject& root) {
+    auto* unit = root.AddComponent<VORN::UnitModel>();
+    engine::GameObject* point = engine::GameObject::Create("FX_Point");
+    point->transform()->SetParent(root.transform(), false);
+    point->transform()->SetLocalPosition({0.0f, 1.5f, 0.8f});
+    unit->SetEffectPoint(point->transform());
+  });
+  ShowPawn(screen->_btnPc.Get(), "PC_Knight_01");
+  auto* model = dynamic_cast<VORN::PawnModel*>(presenter->CurPawnModel());
+  ASSERT_NE(model, nullptr);
+  OpenCategory(screen->_btnWeapon.Get());
+  Pick("WPN_Sword_01");
+  ASSERT_TRUE(TickUntil([this] { return Shown(screen->_btnWeapons[0].Get()); }));
+  Press(screen->_btnWeaponSettingClose1.Get());
+  VORN::WeaponEquipUnit* sword = presenter->CurWeapons()[0].Get();
+  ASSERT_NE(sword, nullptr);
+  ASSERT_NE(sword->TmEffectPoint(), nullptr);
+  EXPECT_EQ(model->Weapons(), (std::vector<VORN::WeaponEquipUnit*>{sword}));
+  ASSERT_EQ(model->TmWpnEffectPoints().size(), 1u);
+  EXPECT_EQ(model->TmWpnEffectPoints()[0].Get(), sword->TmEffectPoint());
+
+  // A second weapon joins in slot order; the model's effect of the first
+  // point stands at the sword's.
+  Press(screen->_btnAsset.Get());
+  Pick("WPN_Bow_01");
+  ASSERT_TRUE(TickUntil([this] { return Shown(screen->_btnWeapons[1].Get()); }));
+  Tick(2);
+  ASSERT_NE(presenter->CurWeapons()[1].Get(), nullptr);
+  EXPECT_EQ(model->Weapons(), (std::vector<VORN::WeaponEquipUnit*>{sword, presenter->CurWeapons()[1].Get()}));
+  ModelEvent("PlayFx", "FX_Blade_Knight_01");
+  ASSERT_TRUE(TickUntil([] { return !Rented("FX_Blade_Knight_01").empty(); }, 60));
+  const engine::Vector3 blade = Rented("FX_Blade_Knight_01")[0]->transform()->position();
+  const engine::Vector3 point = sword->TmEffectPoint()->position();
+  EXPECT_FLOAT_EQ(blade.y, point.y);
+  EXPECT_FLOAT_EQ(blade.z, point.z);
 }
 
 // A newer pick while the older pawn still loads: only the newer one stays.
