@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -238,6 +239,13 @@ class AssetTester : public ::testing::Test {
     const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
     return shown.empty() ? "" : shown.back();
   }
+  // Which markers of a set are lit, in entry order.
+  template <size_t N>
+  static std::vector<bool> Lit(const std::array<engine::Ref<Arvelin::UIToggle>, N>& toggles) {
+    std::vector<bool> out;
+    for (const auto& t : toggles) out.push_back(t && t->isOn());
+    return out;
+  }
   // The model's animation event as its clip would raise it.
   void ModelEvent(const char* function, const std::string& parameter = "") const {
     auto* model = dynamic_cast<VORN::PawnModel*>(presenter->CurPawnModel());
@@ -391,10 +399,19 @@ TEST_F(AssetTester, GaitsFollowThePawnKindAndTheCameraMode) {
     ShowPawn((screen->*c.category).Get(), c.name);
     EXPECT_EQ(Shown(screen->_tglPawnMoveType[0].Get()), c.walkToggle);
     EXPECT_EQ(Shown(screen->_tglPawnMoveType[2].Get()), c.sprintToggle);
+    // The gait shown is the one marker lit, however the screen got there.
+    const auto expectMarked = [this] {
+      const std::string shown = screen->_txtPawnMoveType->text();
+      EXPECT_EQ(Lit(screen->_tglPawnMoveType),
+                (std::vector<bool>{shown == "WALK", shown == "RUN", shown == "SPRINT"}))
+          << shown;
+    };
+    expectMarked();
     std::vector<std::string> labels{screen->_txtPawnMoveType->text()};
     for (int i = 0; i < 3; ++i) {
       Press(screen->_btnPawnMoveType.Get());
       labels.push_back(screen->_txtPawnMoveType->text());
+      expectMarked();
       if (i == 0) {
         EXPECT_FLOAT_EQ(controller->MoveSpeed(), c.speedAfterFirst);
       }
@@ -403,14 +420,23 @@ TEST_F(AssetTester, GaitsFollowThePawnKindAndTheCameraMode) {
   }
   // The viewer hides the gait and shows the camera target, and turns direction input away.
   EXPECT_TRUE(Shown(screen->_pawnController.Get()));
+  EXPECT_EQ(Lit(screen->_tglCameraMode), (std::vector<bool>{true, false}));
+  EXPECT_EQ(Lit(screen->_tglCameraTarget), (std::vector<bool>{true, false}));
   Press(screen->_btnCameraMode.Get());
   EXPECT_EQ(screen->_txtCameraMode->text(), "VIEWER");
+  EXPECT_EQ(Lit(screen->_tglCameraMode), (std::vector<bool>{false, true}));
   EXPECT_FALSE(Shown(screen->_pawnController.Get()));
   EXPECT_TRUE(Shown(screen->_btnCameraTarget.Get()));
   EXPECT_EQ(presenter->CurCameraMode(), VORN::eAssetTesterCameraMode::VIEWER);
   Press(screen->_btnCameraTarget.Get());
   EXPECT_EQ(screen->_txtCameraTarget->text(), "BODY");
+  EXPECT_EQ(Lit(screen->_tglCameraTarget), (std::vector<bool>{false, true}));
+  Press(screen->_btnCameraTarget.Get());
+  EXPECT_EQ(screen->_txtCameraTarget->text(), "HEAD");
+  EXPECT_EQ(Lit(screen->_tglCameraTarget), (std::vector<bool>{true, false}));
   Press(screen->_btnCameraMode.Get());
+  EXPECT_EQ(screen->_txtCameraMode->text(), "FREE");
+  EXPECT_EQ(Lit(screen->_tglCameraMode), (std::vector<bool>{true, false}));
   EXPECT_TRUE(Shown(screen->_pawnController.Get()));
   EXPECT_FALSE(Shown(screen->_btnCameraTarget.Get()));
 }
