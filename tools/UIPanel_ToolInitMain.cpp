@@ -60,7 +60,10 @@ void RegisterToolBuild() {
   engine::SceneManager::RegisterScene(Consts::SCENE_PATH_TOOL_INIT, [](engine::Scene) {
     engine::GameObject::Create("InitToolMode")->AddComponent<InitToolMode>();
   });
+  // The shown model's own animation events ask its pawn for effects, which
+  // the pawn makes in the open zone world.
   engine::SceneManager::RegisterScene(Consts::SCENE_PATH_TOOL_ASSETTESTER, [](engine::Scene) {
+    InstallToolPawnSeams();
     engine::GameObject::Create("AssetTesterMode")->AddComponent<AssetTesterMode>();
   });
   RegisterAssetTesterTemplates();

@@ -169,6 +169,10 @@ class PawnModel : public BaseModel, public engine::IAnimationEventReceiver {
   void SetWeaponAttachDescription(std::string_view text);
   sPawnBackCostumeAttachInfo& BackCostumeAttachInfos() { return _backCostumeAttachInfos; }
   std::vector<WeaponEquipUnit*> Weapons() const;
+  // Weapons the model did not load itself (a viewer's): the units by slot,
+  // an empty slot kept empty, and the effect points of those present.
+  void SetWeaponUnits(std::vector<engine::Ref<WeaponEquipUnit>> units,
+                      std::vector<engine::Ref<engine::Transform>> effectPoints);
   const std::vector<engine::Ref<engine::Transform>>& TmWpnEffectPoints() const { return _tmWpnEffectPoints; }
   // Effect attach points: the bindings and the barrack motions' bindings
   // (a barrack effect fills an empty slot with the weapon point).

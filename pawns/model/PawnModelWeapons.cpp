@@ -303,6 +303,12 @@ void PawnModel::ClearWeapons() {
   ++_weaponGeneration;
 }
 
+void PawnModel::SetWeaponUnits(std::vector<engine::Ref<WeaponEquipUnit>> units,
+                               std::vector<engine::Ref<engine::Transform>> effectPoints) {
+  _weaponUnits = std::move(units);
+  _tmWpnEffectPoints = std::move(effectPoints);
+}
+
 void PawnModel::ShowWeapons() {
   for (const auto& ref : _weaponUnits) {
     if (WeaponEquipUnit* w = ref.Get()) w->Show();

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/AssetCatalogue.h"
@@ -22,8 +25,10 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/BaseAssetManager.h"
+#include "pawns/core/CharacterPawn.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxEntry_Attack.h"
+#include "pawns/fx/FxTypes.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnModel.h"
@@ -170,6 +175,16 @@ class AssetTester : public ::testing::Test {
     engine::AssetCatalogue::RegisterTemplate("BACK_Cape_01_L1_Skin", [](engine::GameObject&) {});
     engine::AssetCatalogue::RegisterTemplate("FX_Attack_Mon_Goblin_01",
                                              [](engine::GameObject& root) { root.AddComponent<VORN::FxEntry_Attack>(); });
+    // Effects the model's own events ask for; they last two seconds once played.
+    engine::AssetCatalogue::RegisterTemplate("FX_Timed_Goblin_01", [](engine::GameObject& root) {
+      root.AddComponent<VORN::FxEntry_Attack>()->SetPlayTime(2.0f);
+    });
+    // Placed at the first weapon's effect point.
+    engine::AssetCatalogue::RegisterTemplate("FX_Blade_Knight_01", [](engine::GameObject& root) {
+      auto* fx = root.AddComponent<VORN::FxEntry_Attack>();
+      fx->SetPlayTime(2.0f);
+      fx->SetFxType(VORN::eFxType::ACTIVE_EFFECT_POINT_0);
+    });
     Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   }
 
@@ -223,6 +238,29 @@ class AssetTester : public ::testing::Test {
   static std::string LastMessage() {
     const auto& shown = VORN::UISystem_MessagePanel::ShownHistory();
     return shown.empty() ? "" : shown.back();
+  }
+  // Which markers of a set are lit, in entry order.
+  template <size_t N>
+  static std::vector<bool> Lit(const std::array<engine::Ref<Arvelin::UIToggle>, N>& toggles) {
+    std::vector<bool> out;
+    for (const auto& t : toggles) out.push_back(t && t->isOn());
+    return out;
+  }
+  // The model's animation event as its clip would raise it.
+  void ModelEvent(const char* function, const std::string& parameter = "") const {
+    auto* model = dynamic_cast<VORN::PawnModel*>(presenter->CurPawnModel());
+    ASSERT_NE(model, nullptr);
+    engine::AnimationEvent e;
+    e.functionName = function;
+    e.stringParameter = parameter;
+    model->OnAnimatorEvent(e);
+  }
+  // The rented effects of a name, wherever their pool keeps them.
+  static std::vector<VORN::FxEntry*> Rented(const std::string& name) {
+    std::vector<VORN::FxEntry*> out;
+    for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry>(true))
+      if (fx->FxName() == name && fx->IsRented()) out.push_back(fx);
+    return out;
   }
   int Parameter(const char* name) const {
     return presenter->CurPawnModel()->animator()->GetInteger(engine::Animator::StringToHash(name));
@@ -361,10 +399,19 @@ TEST_F(AssetTester, GaitsFollowThePawnKindAndTheCameraMode) {
     ShowPawn((screen->*c.category).Get(), c.name);
     EXPECT_EQ(Shown(screen->_tglPawnMoveType[0].Get()), c.walkToggle);
     EXPECT_EQ(Shown(screen->_tglPawnMoveType[2].Get()), c.sprintToggle);
+    // The gait shown is the one marker lit, however the screen got there.
+    const auto expectMarked = [this] {
+      const std::string shown = screen->_txtPawnMoveType->text();
+      EXPECT_EQ(Lit(screen->_tglPawnMoveType),
+                (std::vector<bool>{shown == "WALK", shown == "RUN", shown == "SPRINT"}))
+          << shown;
+    };
+    expectMarked();
     std::vector<std::string> labels{screen->_txtPawnMoveType->text()};
     for (int i = 0; i < 3; ++i) {
       Press(screen->_btnPawnMoveType.Get());
       labels.push_back(screen->_txtPawnMoveType->text());
+      expectMarked();
       if (i == 0) {
         EXPECT_FLOAT_EQ(controller->MoveSpeed(), c.speedAfterFirst);
       }
@@ -373,14 +420,23 @@ TEST_F(AssetTester, GaitsFollowThePawnKindAndTheCameraMode) {
   }
   // The viewer hides the gait and shows the camera target, and turns direction input away.
   EXPECT_TRUE(Shown(screen->_pawnController.Get()));
+  EXPECT_EQ(Lit(screen->_tglCameraMode), (std::vector<bool>{true, false}));
+  EXPECT_EQ(Lit(screen->_tglCameraTarget), (std::vector<bool>{true, false}));
   Press(screen->_btnCameraMode.Get());
   EXPECT_EQ(screen->_txtCameraMode->text(), "VIEWER");
+  EXPECT_EQ(Lit(screen->_tglCameraMode), (std::vector<bool>{false, true}));
   EXPECT_FALSE(Shown(screen->_pawnController.Get()));
   EXPECT_TRUE(Shown(screen->_btnCameraTarget.Get()));
   EXPECT_EQ(presenter->CurCameraMode(), VORN::eAssetTesterCameraMode::VIEWER);
   Press(screen->_btnCameraTarget.Get());
   EXPECT_EQ(screen->_txtCameraTarget->text(), "BODY");
+  EXPECT_EQ(Lit(screen->_tglCameraTarget), (std::vector<bool>{false, true}));
+  Press(screen->_btnCameraTarget.Get());
+  EXPECT_EQ(screen->_txtCameraTarget->text(), "HEAD");
+  EXPECT_EQ(Lit(screen->_tglCameraTarget), (std::vector<bool>{true, false}));
   Press(screen->_btnCameraMode.Get());
+  EXPECT_EQ(screen->_txtCameraMode->text(), "FREE");
+  EXPECT_EQ(Lit(screen->_tglCameraMode), (std::vector<bool>{true, false}));
   EXPECT_TRUE(Shown(screen->_pawnController.Get()));
   EXPECT_FALSE(Shown(screen->_btnCameraTarget.Get()));
 }
@@ -550,6 +606,80 @@ TEST_F(AssetTester, AnEnteredAttackMakesItsEffectOnce) {
   ASSERT_TRUE(TickUntil([this] { return !controller->IsPlayingSelectAnimation(); }, 120));
   EXPECT_TRUE(controller->PlayingFxs().empty());
   EXPECT_TRUE(!fx || !fx->gameObject()->activeSelf());
+}
+
+// The effects the model's own events ask its pawn for are made in the test
+// world like the tester's own: the attack's timed dependant when the clip's
+// timing event fires, and a named effect of a "PlayFx" event.
+TEST_F(AssetTester, TheModelsOwnEventsPlayTheirEffectsAtThePawn) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Attack_Mon_Goblin_01", [](engine::GameObject& root) {
+    VORN::sFxDependanceData timed;
+    timed._dependanceType = VORN::eFxDependanceType::TIMING_ANIM_EVENT;
+    timed._fxName = "FX_Timed_Goblin_01";
+    root.AddComponent<VORN::FxEntry_Attack_Dependance>()->SetDependences({timed});
+  });
+  ShowPawn(screen->_btnMonster.Get(), "MON_Goblin_01");
+  auto* pawn = presenter->CurPawn()->GetComponent<VORN::CharacterPawn>();
+  ASSERT_NE(pawn, nullptr);
+  VORN::EventManager::inst()->OnAssetTester_PlayAnimation("Attack_01_01");
+  ASSERT_TRUE(TickUntil([this] { return !controller->PlayingFxs().empty(); }, 60));
+  // The dependant waits for the clip's event.
+  EXPECT_EQ(pawn->CurAttackDependanceFxType(), VORN::eFxDependanceType::TIMING_ANIM_EVENT);
+  EXPECT_TRUE(Rented("FX_Timed_Goblin_01").empty());
+
+  const engine::Vector3 at = presenter->CurPawnModel()->transform()->position();
+  size_t made = 0;
+  for (const auto& [event, parameter] : {std::pair<const char*, const char*>{"PlayTimingEventFx", ""},
+                                         std::pair<const char*, const char*>{"PlayFx", "FX_Timed_Goblin_01"}}) {
+    SCOPED_TRACE(event);
+    ModelEvent(event, parameter);
+    ++made;
+    ASSERT_TRUE(TickUntil([made] { return Rented("FX_Timed_Goblin_01").size() == made; }, 60));
+    for (VORN::FxEntry* fx : Rented("FX_Timed_Goblin_01")) {
+      EXPECT_FLOAT_EQ(fx->transform()->position().x, at.x);
+      EXPECT_FLOAT_EQ(fx->transform()->position().z, at.z);
+    }
+  }
+}
+
+// The hero's model knows the weapons the tester gave it, so the model's own
+// effects find the weapons' points.
+TEST_F(AssetTester, TheHerosModelHoldsTheTestersWeaponsAndTheirEffectPoints) {
+  engine::AssetCatalogue::RegisterTemplate("WPN_Sword_01_L1_Mesh", [](engine::GameObject& root) {
+    auto* unit = root.AddComponent<VORN::UnitModel>();
+    engine::GameObject* point = engine::GameObject::Create("FX_Point");
+    point->transform()->SetParent(root.transform(), false);
+    point->transform()->SetLocalPosition({0.0f, 1.5f, 0.8f});
+    unit->SetEffectPoint(point->transform());
+  });
+  ShowPawn(screen->_btnPc.Get(), "PC_Knight_01");
+  auto* model = dynamic_cast<VORN::PawnModel*>(presenter->CurPawnModel());
+  ASSERT_NE(model, nullptr);
+  OpenCategory(screen->_btnWeapon.Get());
+  Pick("WPN_Sword_01");
+  ASSERT_TRUE(TickUntil([this] { return Shown(screen->_btnWeapons[0].Get()); }));
+  Press(screen->_btnWeaponSettingClose1.Get());
+  VORN::WeaponEquipUnit* sword = presenter->CurWeapons()[0].Get();
+  ASSERT_NE(sword, nullptr);
+  ASSERT_NE(sword->TmEffectPoint(), nullptr);
+  EXPECT_EQ(model->Weapons(), (std::vector<VORN::WeaponEquipUnit*>{sword}));
+  ASSERT_EQ(model->TmWpnEffectPoints().size(), 1u);
+  EXPECT_EQ(model->TmWpnEffectPoints()[0].Get(), sword->TmEffectPoint());
+
+  // A second weapon joins in slot order; the model's effect of the first
+  // point stands at the sword's.
+  Press(screen->_btnAsset.Get());
+  Pick("WPN_Bow_01");
+  ASSERT_TRUE(TickUntil([this] { return Shown(screen->_btnWeapons[1].Get()); }));
+  Tick(2);
+  ASSERT_NE(presenter->CurWeapons()[1].Get(), nullptr);
+  EXPECT_EQ(model->Weapons(), (std::vector<VORN::WeaponEquipUnit*>{sword, presenter->CurWeapons()[1].Get()}));
+  ModelEvent("PlayFx", "FX_Blade_Knight_01");
+  ASSERT_TRUE(TickUntil([] { return !Rented("FX_Blade_Knight_01").empty(); }, 60));
+  const engine::Vector3 blade = Rented("FX_Blade_Knight_01")[0]->transform()->position();
+  const engine::Vector3 point = sword->TmEffectPoint()->position();
+  EXPECT_FLOAT_EQ(blade.y, point.y);
+  EXPECT_FLOAT_EQ(blade.z, point.z);
 }
 
 // A newer pick while the older pawn still loads: only the newer one stays.

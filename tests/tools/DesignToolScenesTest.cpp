@@ -421,10 +421,23 @@ TEST_F(GuildMarkViewerScene, RowsConvertTheirMarksAndSaveAsTheGuildMarkFile) {
   EXPECT_EQ(ReadFile(data / "GuildMarkInfo.csv"), vorn::test::ReadFixture("tools/guild_mark/GuildMarkInfo.expected.csv"));
   Click(ButtonAt(viewer, "SavePopup/CloseBtn"));
   EXPECT_FALSE(Shown(viewer->SavePopup.Get()));
-  // A second save keeps the first file.
+  // A second save after an edit replaces the file: it holds the new rows only.
+  viewer->MarkCells()[2]->_GuildName->SetText("Fixed");
+  viewer->MarkCells()[2]->_InputText->SetText("0");
+  Click(convert);
   Click(ButtonAt(viewer, "ViewScreen/ResultScreen/SaveBtn"));
-  EXPECT_EQ(viewer->SavePath->text(), (data / "GuildMarkInfo_2.csv").string());
-  EXPECT_EQ(ReadFile(data / "GuildMarkInfo.csv"), ReadFile(data / "GuildMarkInfo_2.csv"));
+  EXPECT_EQ(viewer->SavePath->text(), (data / "GuildMarkInfo.csv").string());
+  std::string second = vorn::test::ReadFixture("tools/guild_mark/GuildMarkInfo.expected.csv");
+  const std::string bad = "Bad,x1,,,,\n";
+  ASSERT_NE(second.find(bad), std::string::npos);
+  second.replace(second.find(bad), bad.size(), "Fixed,0,Crest_Plain,White,Crest_Plain,White\n");
+  EXPECT_EQ(ReadFile(data / "GuildMarkInfo.csv"), second);
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(data))
+    if (entry.path().filename().string().find("GuildMarkInfo") != std::string::npos)
+      files.push_back(entry.path().filename().string());
+  // No second file beside it, and nothing half-written left behind.
+  EXPECT_EQ(files, (std::vector<std::string>{"GuildMarkInfo.csv"}));
 
   // Reset empties the rows and asks for a count again.
   Click(ButtonAt(viewer, "ViewScreen/ResultScreen/ResetBtn"));

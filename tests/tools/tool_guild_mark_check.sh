@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `vorn-tool guild-mark`: decoding against the fixture's tables, packing, the
-# byte-exact report (BOM, "\n", quoting, formula prefix), reports never
-# replaced, the row cap and the exit statuses.
+# byte-exact report (BOM, "\n", quoting, formula prefix), the report
+# replaced on each save, the row cap and the exit statuses.
 # usage: tool_guild_mark_check.sh <vorn-tool> <source dir>
 set -uo pipefail
 tool="$1"; src="$2"; fx="$src/tests/fixtures/tools/guild_mark"
@@ -44,11 +44,16 @@ expect 2 '--row abc is not NAME=N' --data-dir "$d" --row abc
 expect 0 'guild-mark (--content DIR | --data-dir DIR)' --help
 
 rows=(--row "Alpha=6652009" --row "=cmd=0" --row "Bad=x1" --row "Comma, Inc=6782976" --row "-5=-5")
-# The same rows three times: three reports, none replaced, each byte-exact.
-for n in "" _2 _3; do
-  expect 0 "saved $d/GuildMarkInfo$n.csv rows 5" --data-dir "$d" "${rows[@]}"
-  cmp "$fx/GuildMarkInfo.expected.csv" "$d/GuildMarkInfo$n.csv" || { echo "FAIL: GuildMarkInfo$n.csv differs"; fail=1; }
-done
+# Each save replaces the one file whole: other rows, then the first ones again.
+expect 0 "saved $d/GuildMarkInfo.csv rows 5" --data-dir "$d" "${rows[@]}"
+cmp "$fx/GuildMarkInfo.expected.csv" "$d/GuildMarkInfo.csv" || { echo "FAIL: GuildMarkInfo.csv differs"; fail=1; }
+expect 0 "saved $d/GuildMarkInfo.csv rows 1" --data-dir "$d" --row "Fixed=0"
+want="$(printf '\xEF\xBB\xBFGuildName,MarkIdx,IconName,IconColor,BgName,BgColor\nFixed,0,Crest_Plain,White,Crest_Plain,White')"
+[ "$(cat "$d/GuildMarkInfo.csv")" == "$want" ] || { echo "FAIL: a second save left other rows"; fail=1; }
+expect 0 "saved $d/GuildMarkInfo.csv rows 5" --data-dir "$d" "${rows[@]}"
+cmp "$fx/GuildMarkInfo.expected.csv" "$d/GuildMarkInfo.csv" || { echo "FAIL: the third GuildMarkInfo.csv differs"; fail=1; }
+left="$(cd "$d" && ls -A)"
+[ "$left" == "GuildMarkInfo.csv" ] || { echo "FAIL: the data folder holds $left"; fail=1; }
 # A folder it cannot write into is reported, not taken for success.
 expect 2 "cannot create $work/app/missing/GuildMarkInfo.csv" --content "$work/content" --data-dir "$work/app/missing" --row a=1
 # At most 10,000 rows.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
@@ -201,6 +202,13 @@ void AssetTesterPawnController::SetPawn(const std::string& pawnAssetName, engine
 
 void AssetTesterPawnController::SetWeapon(const std::array<engine::Ref<WeaponEquipUnit>, 2>& weapons) {
   _weapons = weapons;
+  // The model's own effects and weapon switches look for its weapons there.
+  auto* model = dynamic_cast<PawnModel*>(_pawnModel.Get());
+  if (!model) return;
+  std::vector<engine::Ref<engine::Transform>> points;
+  for (const auto& w : weapons)
+    if (w) points.emplace_back(w->TmEffectPoint());
+  model->SetWeaponUnits({weapons.begin(), weapons.end()}, std::move(points));
 }
 
 void AssetTesterPawnController::SetAnimatorController(engine::RuntimeAnimatorController* controller) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -187,9 +188,12 @@ void UIPanel_AssetTesterMain::DeclareFields(engine::WidgetFields<UIPanel_AssetTe
   f.Field("_btnCameraMode", &P::_btnCameraMode);
   f.Field("_txtCameraMode", &P::_txtCameraMode);
   f.Field("_tglCameraMode", &P::_tglCameraMode);
+  // Each marker set is one choice: lighting one darkens the others.
+  TabSetField(f, "_tglCameraMode", &P::_cameraModeTabs, 2, 0);
   f.Field("_btnCameraTarget", &P::_btnCameraTarget);
   f.Field("_txtCameraTarget", &P::_txtCameraTarget);
   f.Field("_tglCameraTarget", &P::_tglCameraTarget);
+  TabSetField(f, "_tglCameraTarget", &P::_cameraTargetTabs, 2, 0);
   f.Field("_assetControl", &P::_assetControl);
   f.Field("_assetControl/_btnAssetClose", &P::_btnAssetClose);
   f.Field("_assetControl/_txtCurSelectAssetType", &P::_txtCurSelectAssetType);
@@ -208,6 +212,7 @@ void UIPanel_AssetTesterMain::DeclareFields(engine::WidgetFields<UIPanel_AssetTe
   f.Field("_pawnController/_btnPawnMoveType", &P::_btnPawnMoveType);
   f.Field("_pawnController/_txtPawnMoveType", &P::_txtPawnMoveType);
   f.Field("_pawnController/_tglPawnMoveType", &P::_tglPawnMoveType);
+  TabSetField(f, "_pawnController/_tglPawnMoveType", &P::_pawnMoveTypeTabs, 3, 0);
   f.Field("_btnStanceList", &P::_btnStanceList);
   LoopListField(f, "_stanceScroll", &P::_stanceScroll, {"UISlot_AssetTesterStance"});
   f.Field("_btnAnimationList", &P::_btnAnimationList);
@@ -415,11 +420,8 @@ void UIPanel_AssetTesterMain::SetWeaponFilter(const std::vector<std::string>& na
 
 void UIPanel_AssetTesterMain::OnAssetSelected(eAssetTesterAssetType kind) {
   ShowObject(_assetControl.Get(), false);
-  for (auto& t : _tglPawnMoveType)
-    if (t) {
-      t->SetIsOnWithoutNotify(false);
-      ShowObject(t.Get(), true);
-    }
+  if (_pawnMoveTypeTabs) _pawnMoveTypeTabs->Choose(std::nullopt);
+  for (auto& t : _tglPawnMoveType) ShowObject(t.Get(), true);
   const auto hide = [this](Gait gait) { ShowObject(_tglPawnMoveType[static_cast<size_t>(gait)].Get(), false); };
   switch (kind) {
     case T::PET:
@@ -449,7 +451,7 @@ void UIPanel_AssetTesterMain::SetupPawnMoveType(eAssetTesterPawnMoveType gait) {
   const auto at = static_cast<size_t>(gait);
   if (at < std::size(kLabels)) {
     SetText(_txtPawnMoveType.Get(), kLabels[at]);
-    if (_tglPawnMoveType[at]) _tglPawnMoveType[at]->SetIsOnWithoutNotify(true);
+    if (_pawnMoveTypeTabs) _pawnMoveTypeTabs->Choose(at);
     _pawnMoveType = gait;
   }
   RaiseTester([&](EventManager& bus) { bus.OnAssetTester_ChangePawnMoveType(_pawnMoveType); });
@@ -469,12 +471,12 @@ void UIPanel_AssetTesterMain::CyclePawnMoveType() {
 void UIPanel_AssetTesterMain::SwitchCameraMode() {
   if (_cameraMode == eAssetTesterCameraMode::VIEWER) {
     SetText(_txtCameraMode.Get(), "FREE");
-    if (_tglCameraMode[0]) _tglCameraMode[0]->SetIsOnWithoutNotify(true);
+    if (_cameraModeTabs) _cameraModeTabs->Choose(0);
     ShowObject(_btnCameraTarget.Get(), false);
     _cameraMode = eAssetTesterCameraMode::FREE;
   } else {
     SetText(_txtCameraMode.Get(), "VIEWER");
-    if (_tglCameraMode[1]) _tglCameraMode[1]->SetIsOnWithoutNotify(true);
+    if (_cameraModeTabs) _cameraModeTabs->Choose(1);
     ShowObject(_btnCameraTarget.Get(), true);
     _cameraMode = eAssetTesterCameraMode::VIEWER;
   }
@@ -485,11 +487,11 @@ void UIPanel_AssetTesterMain::SwitchCameraMode() {
 void UIPanel_AssetTesterMain::SwitchCameraTarget() {
   if (_cameraTarget == eAssetTesterCameraTarget::BODY) {
     SetText(_txtCameraTarget.Get(), "HEAD");
-    if (_tglCameraTarget[0]) _tglCameraTarget[0]->SetIsOnWithoutNotify(true);
+    if (_cameraTargetTabs) _cameraTargetTabs->Choose(0);
     _cameraTarget = eAssetTesterCameraTarget::HEAD;
   } else {
     SetText(_txtCameraTarget.Get(), "BODY");
-    if (_tglCameraTarget[1]) _tglCameraTarget[1]->SetIsOnWithoutNotify(true);
+    if (_cameraTargetTabs) _cameraTargetTabs->Choose(1);
     _cameraTarget = eAssetTesterCameraTarget::BODY;
   }
   RaiseTester([&](EventManager& bus) { bus.OnAssetTester_ChangeCameraTarget(_cameraTarget); });

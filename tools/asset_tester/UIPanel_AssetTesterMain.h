@@ -19,6 +19,7 @@
 #include "framework/UIWidgets.h"
 #include "framework/UIWindow.h"
 #include "tools/asset_tester/AssetTesterTypes.h"
+#include "ui/framework/UITabSet.h"
 
 namespace engine {
 template <class T>
@@ -136,10 +137,12 @@ class UIPanel_AssetTesterMain final : public Arvelin::UIPanel {
   engine::Ref<Arvelin::UIButton> _btnCameraMode;
   engine::Ref<Arvelin::UITextTMP> _txtCameraMode;
   std::array<engine::Ref<Arvelin::UIToggle>, 2> _tglCameraMode;
+  engine::Ref<UITabSet> _cameraModeTabs;
   eAssetTesterCameraMode _cameraMode = eAssetTesterCameraMode::FREE;
   engine::Ref<Arvelin::UIButton> _btnCameraTarget;
   engine::Ref<Arvelin::UITextTMP> _txtCameraTarget;
   std::array<engine::Ref<Arvelin::UIToggle>, 2> _tglCameraTarget;
+  engine::Ref<UITabSet> _cameraTargetTabs;
   eAssetTesterCameraTarget _cameraTarget = eAssetTesterCameraTarget::HEAD;
   engine::Ref<engine::RectTransform> _assetControl;
   engine::Ref<Arvelin::UIButton> _btnAssetClose;
@@ -160,6 +163,7 @@ class UIPanel_AssetTesterMain final : public Arvelin::UIPanel {
   engine::Ref<Arvelin::UIButton> _btnPawnMoveType;
   engine::Ref<Arvelin::UITextTMP> _txtPawnMoveType;
   std::array<engine::Ref<Arvelin::UIToggle>, 3> _tglPawnMoveType;
+  engine::Ref<UITabSet> _pawnMoveTypeTabs;
   bool _isExistPawn = false;
   eAssetTesterPawnMoveType _pawnMoveType = eAssetTesterPawnMoveType::WALK;
   bool _isWalkPossible = true;

@@ -16,7 +16,7 @@ const char* const kGuildMarkToolUsage =
     "      reads the patch tables from DIR/PatchTable.bytes (with --content) or from\n"
     "      Resource/PatchTable.bytes beside the data folder; prints the crest and colour names of each\n"
     "      packed mark index, packs the four keys of --encode, and writes the --row rows (at most\n"
-    "      10000) as GuildMarkInfo.csv into the data folder (GuildMarkInfo_2.csv, ... when taken).\n";
+    "      10000) as GuildMarkInfo.csv into the data folder, replacing an earlier one.\n";
 
 namespace {
 
@@ -113,7 +113,7 @@ int RunGuildMarkTool(const std::vector<std::string>& args) {
     const std::string text =
         CsvText({"GuildName", "MarkIdx", "IconName", "IconColor", "BgName", "BgColor"}, lines);
     std::string path;
-    if (std::string e = WriteReportExclusive(common.dataDir, "GuildMarkInfo", ".csv", text, path); !e.empty())
+    if (std::string e = WriteReportReplacing(common.dataDir, "GuildMarkInfo.csv", text, path); !e.empty())
       return GuildMarkFail({eToolExit::BadInput, e});
     std::printf("saved %s rows %zu\n", path.c_str(), lines.size());
   }

@@ -121,7 +121,7 @@ void GuildMarkViewToolCs::SaveBtn() {
     if (c) rows.push_back({c->GuildName(), c->MarkIdx(), c->IconName(), c->IconColor(), c->BgName(), c->BgColor()});
   const std::string text = CsvText({"GuildName", "MarkIdx", "IconName", "IconColor", "BgName", "BgColor"}, rows);
   std::string path;
-  const std::string error = WriteReportExclusive(MarkDataFolder(), "GuildMarkInfo", ".csv", text, path);
+  const std::string error = WriteReportReplacing(MarkDataFolder(), "GuildMarkInfo.csv", text, path);
   // A file that could not be written is said so in the popup, never a path.
   if (!error.empty()) MyDebug::LogError("GuildMarkViewToolCs: " + error);
   if (SavePath) SavePath->SetText(error.empty() ? path : error);

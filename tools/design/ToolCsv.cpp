@@ -35,31 +35,68 @@ std::string CsvText(const std::vector<std::string>& header, const std::vector<st
   return out;
 }
 
+namespace {
+
+// Creates `path`, never an existing file, holding `text`; errors name `shown`.
+// `taken` tells that the name exists.
+std::string CreateWhole(const std::string& path, const std::string& text, const std::string& shown, bool& taken) {
+  taken = false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    taken = true;
+    return "cannot create " + shown + ": " + std::strerror(errno);
+  }
+  if (fd < 0) return "cannot create " + shown + ": " + std::strerror(errno);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      const std::string why = std::strerror(errno);
+      ::close(fd);
+      ::unlink(path.c_str());
+      return "cannot write " + shown + ": " + why;
+    }
+    done += static_cast<size_t>(w);
+  }
+  if (::close(fd) != 0) return "cannot write " + shown + ": " + std::strerror(errno);
+  return {};
+}
+
+// Enough for a folder a tool writes into all day; beyond it something is wrong.
+constexpr int kMaxSuffix = 10000;
+
+}  // namespace
+
 std::string WriteReportExclusive(const std::string& folder, const std::string& stem, const std::string& ext,
                                  const std::string& text, std::string& path) {
-  // Enough for a folder a tool writes into all day; beyond it something is wrong.
-  constexpr int kMaxSuffix = 10000;
   for (int n = 1; n <= kMaxSuffix; ++n) {
     path = folder + "/" + stem + (n == 1 ? "" : "_" + std::to_string(n)) + ext;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return "cannot create " + path + ": " + std::strerror(errno);
-    size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        const std::string why = std::strerror(errno);
-        ::close(fd);
-        ::unlink(path.c_str());
-        return "cannot write " + path + ": " + why;
-      }
-      done += static_cast<size_t>(w);
-    }
-    if (::close(fd) != 0) return "cannot write " + path + ": " + std::strerror(errno);
-    return {};
+    bool taken = false;
+    std::string error = CreateWhole(path, text, path, taken);
+    if (!taken) return error;
   }
   return "no free name for " + folder + "/" + stem + ext + " up to _" + std::to_string(kMaxSuffix);
+}
+
+std::string WriteReportReplacing(const std::string& folder, const std::string& name, const std::string& text,
+                                 std::string& path) {
+  path = folder + "/" + name;
+  // A partial file left by a run that stopped midway is passed over.
+  for (int n = 1; n <= kMaxSuffix; ++n) {
+    const std::string partial = folder + "/." + name + "." + std::to_string(n) + ".partial";
+    bool taken = false;
+    const std::string error = CreateWhole(partial, text, path, taken);
+    if (taken) continue;
+    if (!error.empty()) return error;
+    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+      const std::string why = std::strerror(errno);
+      ::unlink(partial.c_str());
+      return "cannot replace " + path + ": " + why;
+    }
+    return {};
+  }
+  return "no free partial name for " + path + " up to " + std::to_string(kMaxSuffix);
 }
 
 std::string EnsureReportFolder(const std::string& folder) {

@@ -98,6 +98,13 @@ void RegisterSimulatorManagers() {
   InputManager::Register();
 }
 
+void InstallToolPawnSeams() {
+  PawnServices pawns = PawnServices::Registered();
+  pawns.world = &PawnWorld();
+  pawns.camera = &CMPawnCamera::PawnSeam();
+  PawnServices::Set(pawns);
+}
+
 void InstallSimulatorPawns() {
   InstallZonePawnOps();
   // The pawns' trees (their walking and fighting), marks and skill areas.
@@ -105,10 +112,7 @@ void InstallSimulatorPawns() {
   RegisterPawnBehaviourTrees();
   RegisterPawnMarkAssets();
   RegisterIndicatorAssets();
-  PawnServices pawns = PawnServices::Registered();
-  pawns.world = &PawnWorld();
-  pawns.camera = &CMPawnCamera::PawnSeam();
-  PawnServices::Set(pawns);
+  InstallToolPawnSeams();
 }
 
 int32_t SimulatorLevel30Value(int32_t base, int32_t levelUp) {

@@ -39,6 +39,9 @@ class SimulatorCharacterGenerator {
 // the makers of the managers that live above the shell (windows, worlds,
 // sound, input). The tool's boot registers them.
 void RegisterSimulatorManagers();
+// The pawns' view of the open world and the world camera, so a pawn shown
+// in a tool scene makes its own effects in that scene's zone world.
+void InstallToolPawnSeams();
 // What a simulator that stands hero pawns needs as the client's boot gives
 // it: the zone worlds' pools, the pawns' trees, marks and skill areas, and
 // the pawns' view of the world and camera. Its scene installs them before
