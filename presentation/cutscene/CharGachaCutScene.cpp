@@ -455,6 +455,33 @@ void CharGachaCutScene::Init(IRecruitDrawOwner* owner_, engine::Component* owner
   _characterIndex = characterIndex_;
 }
 
+engine::Routine CharGachaCutScene::PrepareDirector() {
+  if (director()) co_return;
+  engine::Ref<CharGachaCutScene> self(this);
+  const auto answered = std::make_shared<bool>(false);
+  engine::Transform* parent = _playablePf.Get() ? _playablePf.Get() : CachedTransform();
+  engine::AssetCatalogue::InstantiateAsync(kDirectorAsset, parent).OnCompleted([self, answered](const engine::AssetHandle& h) {
+    *answered = true;
+    CharGachaCutScene* s = self.Get();
+    auto* made = h.ResultAs<engine::PlayableDirector>();
+    if (!made) {
+      MyDebug::LogError(runtime::Format("CharGachaCutScene : no director asset {0}", {kDirectorAsset}));
+      return;
+    }
+    // A scouting run made one meanwhile.
+    if (!s || s->director()) {
+      engine::AssetCatalogue::ReleaseInstance(made->gameObject());
+      return;
+    }
+    s->SetDirector(made);
+    s->SetupDirector(made);
+  });
+  const double until = engine::Time::realtimeSinceStartupAsDouble() + kWaitTimeoutSeconds;
+  while (!*answered && engine::Time::realtimeSinceStartupAsDouble() < until) co_await engine::NextFrame{};
+  if (!*answered)
+    MyDebug::LogError(runtime::Format("CharGachaCutScene : the director did not come within {0} s", {kWaitTimeoutSeconds}));
+}
+
 IRecruitDrawOwner* CharGachaCutScene::Owner() const {
   return dynamic_cast<IRecruitDrawOwner*>(_gachaPlayCutscene.Get());
 }

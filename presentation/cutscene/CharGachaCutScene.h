@@ -92,6 +92,10 @@ class CharGachaCutScene final : public Arvelin::CutsceneControl, public IHeroApp
   void ReturnPawn();
   using CutsceneControl::Init;
   void Init(IRecruitDrawOwner* owner_, engine::Component* ownerComponent_, int64_t characterIndex_);
+  // Makes the director a scouting run makes, when none has been made yet:
+  // the recruit draw plays the scene without such a run. Ends when the
+  // director is set up or after kWaitTimeoutSeconds.
+  engine::Routine PrepareDirector();
 
  protected:
   void OnEnable() override;

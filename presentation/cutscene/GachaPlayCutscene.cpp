@@ -298,6 +298,8 @@ engine::Routine GachaPlayCutscene::CreateCharCutScene(std::vector<ItemInfo> list
     _gachaResultCutscenes[item.orgIdx] = s;
     s->Init(this, this, HeroOf(item.orgIdx));
     s->SetActive(false);
+    co_await s->PrepareDirector();
+    if (!self) co_return;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/MyDebug.h"
+#include "runtime/Format.h"
 #include "shell/RichTextEscape.h"
 #include "tables/TableManager.h"
 
@@ -89,7 +91,12 @@ std::vector<TutorialHero> TutorialCandidates(std::vector<TutorialHero> owned, co
                    [](const TutorialHero& a, const TutorialHero& b) { return a.battlePower > b.battlePower; });
   for (int64_t index : excluded) {
     const auto it = std::find_if(owned.begin(), owned.end(), [index](const TutorialHero& h) { return h.tableIndex == index; });
-    if (it != owned.end()) owned.erase(it);
+    if (it == owned.end()) continue;
+    MyDebug::Log([&it] {
+      return runtime::Format("SetTuTorialTeamSetting : remove ArenaNotUse character : uid = {0}, index = {1}",
+                             {it->uid, it->tableIndex});
+    });
+    owned.erase(it);
   }
   return owned;
 }

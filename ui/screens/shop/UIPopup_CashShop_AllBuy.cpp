@@ -43,7 +43,8 @@ int32_t Narrow(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// The most of one product a purchase may ask for.
+// How many of a product without a purchase limit one request may ask for;
+// its remaining count is unbounded.
 int64_t CountCap() {
   const auto* values = TableManager::systemValueTable();
   const int64_t cap = values ? values->TryGetInt32("ITEM_MAX_COUNT_CASHSHOP", 0) : 0;
@@ -52,7 +53,7 @@ int64_t CountCap() {
 
 void FromTable(cAllBuyProductData& d, const tbl::cShopBasicTable_Record& r) {
   const bool discounted = r.IsDiscount();
-  d._CanBuyCount = Narrow(std::min(r.CanBuyCount(), CountCap()));
+  d._CanBuyCount = Narrow(r.BUY_LIMIT_COUNT > 0 ? r.CanBuyCount() : CountCap());
   d._Price = Narrow(discounted ? r.DISCOUNT_PRICE_VALUE : r.PRICE_VALUE);
   d._IsFree = discounted && r.DISCOUNT_PRICE_VALUE < 1;
 }

@@ -445,7 +445,8 @@ TEST_F(ui_screens_arena_match, ContributionOfTheBattleJustFought) {
 }
 
 // The tutorial fills the three decks with the heroes the arena allows, in
-// the owned order at equal power; it needs nine of them.
+// the owned order at equal power; it needs nine of them. Each banned hero
+// it leaves out is logged once.
 TEST_F(ui_screens_arena_match, TutorialDecksNeedNineHeroes) {
   EchoStrings({"ERRMSG_ARENA_NOT_EXISTS_MY_DECK_INFO"}, 0);
   // 11 and 12 (heroes 101 and 102) are banned from the arena; 21.. are not.
@@ -455,9 +456,19 @@ TEST_F(ui_screens_arena_match, TutorialDecksNeedNineHeroes) {
   NoRanking();
   auto* lobby = OpenLobby();
   ASSERT_NE(lobby, nullptr);
+  MyDebug::SetVisible(true);
+  logs.clear();
   lobby->SetTutorialSequeens();
   Tick(2);
   EXPECT_EQ(Strip(), "ERRMSG_ARENA_NOT_EXISTS_MY_DECK_INFO") << "eight allowed heroes are too few";
+  std::vector<std::string> removed;
+  for (const std::string& line : logs)
+    if (const size_t at = line.find("SetTuTorialTeamSetting"); at != std::string::npos)
+      removed.push_back(line.substr(at, line.find("</color>") - at));
+  EXPECT_EQ(removed, (std::vector<std::string>{
+                         "SetTuTorialTeamSetting : remove ArenaNotUse character : uid = 11, index = 101",
+                         "SetTuTorialTeamSetting : remove ArenaNotUse character : uid = 12, index = 102"}))
+      << "one line per banned hero left out; 999, owned by no one, none";
   EXPECT_EQ(dm->TeamFreeSetList()[100]->CharInfo.Items()[0]->CharUid, 11u) << "nothing changed";
 
   state.Hero(29, 111).Apply();

@@ -5,13 +5,18 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/PlayableDirector.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "framework/BaseWorldManager.h"
 #include "messages/c2s/Shop_records.h"
 #include "messages/common/ShopRecords_records.h"
+#include "presentation/cutscene/BossCutSceneScripts.h"
+#include "presentation/cutscene/CharGachaCutScene.h"
 #include "presentation/cutscene/CutSceneServices.h"
 #include "presentation/cutscene/GachaPlayCutscene.h"
 #include "tables/TableManager.h"
@@ -42,6 +47,8 @@ constexpr size_t kTabNoMulti = 0;
 constexpr size_t kTabOver = 1;
 constexpr size_t kTabEnding = 2;
 constexpr size_t kTab20 = 3;
+// An epic complete hero whose hero has an appearance scene of its own.
+constexpr int64_t kEpicHero = 913;
 
 class screens_draw : public ScreenBed {
  protected:
@@ -49,7 +56,12 @@ class screens_draw : public ScreenBed {
   void SetUp() override {
     ScreenBed::SetUp();
     InstallDrawScreenSeams();
-    RegisterGachaPlayScene();
+    // The cut scenes and their timelines, as the boot lists the content.
+    engine::AssetCatalogue::SetContentFolder(std::string(VORN_FIXTURES_DIR) + "/client/content");
+    for (const char* timeline : {"CUT_GachaPlay_01", "CUT_GachaResult_01"})
+      ASSERT_TRUE(engine::AssetCatalogue::RegisterFile(std::string("Cutscene/") + timeline,
+                                                       std::string("Cutscene/") + timeline + ".json"));
+    RegisterCutSceneTemplates();
     engine::GameObject::Create("WORLD_MAIN")->AddComponent<WorldManager>();
     clocks.SetUtc(runtime::DateTime(2026, 6, 1, 12, 0, 0));
     // The shop's set: a place without its art.
@@ -86,7 +98,8 @@ class screens_draw : public ScreenBed {
   static void AdvanceRealtime(double s) { Clocks::AdvanceRealtime(s); }
   void Vis(int64_t amount) { dm->SetCurrencyCount(eNetCurrencyType::VIS, amount); }
   std::shared_ptr<sNetSend_ShopBuyT> ExpectBuy() { return net().Expect<sNetSend_ShopBuyT>(kDrawShopBuySend); }
-  void ReplyBuy(eNetResultType result, int64_t product, int64_t step, int items = 1, int64_t used = 100) {
+  void ReplyBuy(eNetResultType result, int64_t product, int64_t step, int items = 1, int64_t used = 100,
+                int64_t drawn = 910) {
     sNetRecv_ShopBuyT reply;
     reply.Result = result;
     reply.ProductIdx = product;
@@ -96,7 +109,7 @@ class screens_draw : public ScreenBed {
     reply.UsedItemCnt = used;
     for (int i = 0; i < items; ++i) {
       auto item = std::make_shared<sNetShopBuyItemInfoT>();
-      item->ItemIdx = item->OriginalItemIdx = 910;
+      item->ItemIdx = item->OriginalItemIdx = drawn;
       item->ItemCnt = 1;
       reply.ItemList.push_back(item);
     }
@@ -412,21 +425,48 @@ TEST_F(screens_draw, TheCutSceneRevealsItemsCountsDuplicatesAndCountsDown) {
   }
 }
 
-// A drawn hero with a scene of its own: the window goes black and hands the
-// item to the draw's timeline, which plays that hero's scene; the reveal
-// waits for the scene, not for its time-out.
+// A drawn epic hero with a scene of its own, bought at the shop: at the
+// summon the window goes black and the draw's timeline plays the scene it
+// prepared for that hero; the scene's first signal clears the black, its
+// second ends the reveal's wait, so the hero's card shows at once and not
+// after the wait's time-out.
 TEST_F(screens_draw, AHeroWithItsOwnSceneHasItPlayedByTheDrawsTimeline) {
-  engine::GameObject* holder = engine::GameObject::Create("GachaTimeline");
-  auto* timeline = holder->AddComponent<GachaPlayCutscene>();
-  auto* cut = Open<UIPanel_GachaCutScene>(
-      engine::AnyList{engine::Any(int32_t{1}), engine::Any(static_cast<engine::Component*>(timeline))});
+  Vis(1000);
+  auto* shop = OpenShop();
+  ASSERT_TRUE(shop && shop->Ready());
+  Choose(shop, kTab20);
+  ASSERT_TRUE(Press(shop->_btnSingleGacha.Get()));
+  ASSERT_NE(ExpectBuy(), nullptr);
+  ReplyBuy(eNetResultType::SUCCESS, 20, 1, 1, 100, kEpicHero);
+  UIPanel_GachaCutScene* cut = CutScene();
   ASSERT_NE(cut, nullptr);
-  cut->ShowCharCutScene(910);
-  EXPECT_TRUE(cut->IsPlayCharCutScene());
-  EXPECT_TRUE(timeline->IsShowCharCutScene()) << "the timeline was never told which hero's scene to play";
-  UIManager::CloseWindow<UIPanel_GachaCutScene>(true);
-  Tick(2);
-  engine::GameObject::Destroy(holder);
+  GachaPlayCutscene* timeline = cut->_timeLineCtrl.Get();
+  ASSERT_NE(timeline, nullptr);
+  const auto black = [cut] { return cut->_background && cut->_background->color().a > 0.5f; };
+  for (int i = 0; i < 60 * 12 && !cut->IsPlayCharCutScene(); ++i) Tick();
+  ASSERT_TRUE(cut->IsPlayCharCutScene()) << "the summon reached the hero's scene";
+  const float started = engine::Time::time();
+  EXPECT_TRUE(black());
+  const auto prepared = timeline->_gachaResultCutscenes.find(kEpicHero);
+  ASSERT_NE(prepared, timeline->_gachaResultCutscenes.end()) << "the first signal prepared the hero's scene";
+  CharGachaCutScene* scene = prepared->second.Get();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(scene->gameObject()->activeInHierarchy());
+  ASSERT_NE(scene->Director(), nullptr) << "the scene has a timeline to play";
+  EXPECT_EQ(scene->Director()->state(), engine::PlayState::Playing);
+
+  for (int i = 0; i < 60 * 3 && black(); ++i) Tick();
+  EXPECT_FALSE(black()) << "the scene's first signal clears the window's black";
+  EXPECT_TRUE(cut->IsPlayCharCutScene()) << "and the scene plays on";
+  UIEntry_GachaReward* reward = cut->GachaReward();
+  ASSERT_NE(reward, nullptr);
+  const auto cardShown = [reward] { return Shown(reward->_rewardCharInfo.Get()); };
+  for (int i = 0; i < 60 * 12 && !cardShown(); ++i) Tick();
+  ASSERT_TRUE(cardShown());
+  EXPECT_FALSE(cut->IsPlayCharCutScene());
+  EXPECT_LT(engine::Time::time() - started, drawresult::kWaitTimeoutSeconds / 2)
+      << "the card came with the scene's end, not with the wait's time-out";
+  EXPECT_EQ(Text(reward->_rewardCharInfo->_rewardCharName.Get()), TableManager::GetLocalizeString("NAME_913"));
 }
 
 // Opening and closing the shop again and again reuses its place, camera and

@@ -11,6 +11,7 @@
 #include "ui/screens/shop/UIPanel_CashShopMain.h"
 #include "ui/screens/shop/UIPopup_CashShop_AllBuy.h"
 #include "tables/gen/cStringTable.h"
+#include "tables/gen/cSystemValueTable.h"
 
 namespace screentest {
 namespace {
@@ -74,6 +75,39 @@ TEST_F(ui_screens_shop_more_allbuy, FirstOpeningChecksEverythingAndTheTotalFollo
   popup->_tglAllSelect->SetIsOn(false);
   EXPECT_EQ(popup->totalPrice(), 0);
   EXPECT_FALSE(popup->_BtnBuy->IsInteractable());
+}
+
+// The cash-shop count cap bounds only a product without a purchase limit of
+// its own; a product's own limit stands even above the cap.
+TEST_F(ui_screens_shop_more_allbuy, TheCountCapBoundsOnlyTheProductsWithoutALimit) {
+  hudtest::SeedTable(TableManager::systemValueTable(),
+                     R"([{"SYSTEMVALUEKEY": "ITEM_MAX_COUNT_CASHSHOP", "TYPE": "INT32", "VALUE": 3},
+                         {"SYSTEMVALUEKEY": "HP_POTION_QUANTITY", "TYPE": "INT32", "VALUE": 30},
+                         {"SYSTEMVALUEKEY": "ITEM_MAX_COUNT", "TYPE": "INT32", "VALUE": 999}])");
+  AllBuy* popup = OpenFromShop();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->totalPrice(), 5 * 100 + 3 * 10);
+  const struct {
+    int64_t product;
+    const char* full;
+    const char* less;
+  } cases[] = {
+      {10, "5/5", "4/5"},  // its own limit of 5 above the cap of 3
+      {11, "3", "2"},      // no limit: the cap
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.product);
+    Row* row = RowOf(popup, c.product);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Text(row->_TxtBuyCount.Get()), c.full);
+    EXPECT_FALSE(row->_BtnPlus->IsInteractable()) << "all it may buy";
+    Tap(row->_BtnMinus.Get());
+    EXPECT_EQ(Text(row->_TxtBuyCount.Get()), c.less);
+    ASSERT_TRUE(row->_BtnPlus->IsInteractable());
+    Tap(row->_BtnPlus.Get());
+    EXPECT_EQ(Text(row->_TxtBuyCount.Get()), c.full);
+    EXPECT_FALSE(row->_BtnPlus->IsInteractable());
+  }
 }
 
 // The choice survives closing: the stored text reads back, and the next
