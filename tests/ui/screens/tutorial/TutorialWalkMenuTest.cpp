@@ -160,6 +160,9 @@ TEST_F(tutorial_walk_achievement, TheUnlockingQuestOpensItAndItClaimsAReadyRewar
           EXPECT_EQ(rewardSlot->_imgBlind->GetComponent<Arvelin::UIButton>(), nullptr);
           EXPECT_FALSE(rewardSlot->_imgBlind->raycastTarget());
           EXPECT_FLOAT_EQ(rewardSlot->_imgBlind->color().a, 250.0f / 255.0f);
+          // The ready slot shows no blind again, and one it draws finished later still can.
+          EXPECT_FALSE(Shown(rewardSlot->_imgBlind.Get()));
+          EXPECT_TRUE(rewardSlot->_imgBlind->enabled());
         }
         if (step == "UITutorial_Quest_23_AchievementItem06") AnswerReward();
         if (step == "UITutorial_Quest_23_AchievementItem07") {
@@ -171,10 +174,7 @@ TEST_F(tutorial_walk_achievement, TheUnlockingQuestOpensItAndItClaimsAReadyRewar
         if (book && step >= "UITutorial_Quest_23_AchievementItem05")
           tutorialButtonsHidden = tutorialButtonsHidden && !Shown(book->BtnTutorial03()) && !Shown(book->BtnTutorial04());
       },
-      {"UITutorial_Quest_23_AchievementItem07"},
-      // The headless slot template gives its blind no size: the button laid
-      // on it is pressed straight.
-      {"UITutorial_Quest_23_AchievementItem05"});
+      {"UITutorial_Quest_23_AchievementItem07"});
   EXPECT_EQ(walked, CommittedTrace("UITutorial_Quest_23_Achievement")) << ::testing::PrintToString(walked);
   EXPECT_TRUE(tutorialButtonsHidden) << "the screen's tutorial buttons show only with their steps";
   ExpectGone(UITutorial_Quest_23_Achievement::StaticType());
