@@ -104,10 +104,6 @@ class tutorial_walk_quickslot : public ScreenBed {
     return inven ? inven->QuickScrollRect() : nullptr;
   }
   static constexpr uint64_t kHero = 9001;
-  // The hero screen's command bar and quick-slot page stack their widgets on
-  // one spot (the capacity text and the page lights on top): pressed straight.
-  static constexpr const char* kStackedBarStep = "UITutorial_Quest_11_QuickSlotItem04";
-  static constexpr const char* kStackedPageStep = "UITutorial_Quest_11_QuickSlotItem06";
   SaveLog log_;
 };
 
@@ -115,7 +111,7 @@ TEST_F(tutorial_walk_quickslot, TheQuestsStartOpensItAndItPutsThePotionOnTheFirs
   ASSERT_NE(StartQuest(), nullptr) << "queued by the quest's start";
   EXPECT_EQ(log_.saves, (Saves{{1 << 11, 0}}));
   TutorialDriver driver(UITutorial_Quest_11_QuickSlot::StaticType());
-  const auto walked = WalkWith(driver, {}, {}, {kStackedBarStep, kStackedPageStep});
+  const auto walked = WalkWith(driver, {});
   EXPECT_EQ(walked, CommittedTrace("UITutorial_Quest_11_QuickSlot")) << ::testing::PrintToString(walked);
   ExpectGone(UITutorial_Quest_11_QuickSlot::StaticType());
   EXPECT_EQ(StoredIndex(0, 0), 2001) << "the sixth step's press did the slot's own work";
@@ -137,10 +133,7 @@ TEST_F(tutorial_walk_quickslot, LeavingTheHeroScreenAtTheQuickSlotStepEndsItAndT
     s = driver.UntilArmed();
     ASSERT_NE(s, nullptr) << i;
     if (i < 5) {
-      if (std::string(s->GetType().name) == kStackedBarStep)
-        engine::UITestDriver::Press(s->_uiButton->gameObject());
-      else
-        ASSERT_TRUE(driver.TouchPointer(*s)) << s->GetType().name << " hit " << driver.LastHit();
+      ASSERT_TRUE(driver.TouchPointer(*s)) << s->GetType().name << " hit " << driver.LastHit();
       driver.Frame();
     }
   }
