@@ -355,12 +355,11 @@ TEST_F(tutorial_walk_stance, TheControlGroupOpensItForTheSlotWhoseHeroUnlockedIt
   for (int i = 0; i < 30; ++i) driver.Frame();
   ASSERT_TRUE(watchRef && watchRef->gameObject()->activeSelf());
   EXPECT_EQ(driver.Window()->Overlay()->Hole(), engine::RectOf(Bar(1)));
-  // The player taps the other stance's icon on that bar (pressed straight:
-  // the headless HUD stacks its widgets on one spot): the change is reserved
-  // for the hero, and the step still waits for the stance itself.
+  // The player taps the other stance's icon on that bar: the change is
+  // reserved for the hero, and the step still waits for the stance itself.
   UISlot_NewStanceIcon* other = Bar(1)->_stanceIcons[1].Get();
   ASSERT_TRUE(other && other->_btnSelect);
-  engine::UITestDriver::Press(other->_btnSelect->gameObject());
+  ASSERT_TRUE(engine::UITestDriver::Click(other->_btnSelect->gameObject())) << "the tap reaches the icon";
   for (int i = 0; i < 100 && Bar(1)->IsClickSkillSlotMove(); ++i) driver.Frame();
   const auto pawn = dm->GetUserPawnData(uint64_t{9002});
   ASSERT_NE(pawn, nullptr);
