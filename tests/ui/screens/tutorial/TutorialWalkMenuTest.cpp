@@ -329,9 +329,11 @@ class tutorial_walk_return_home : public ScreenBed {
     UITutorial_BaseItem* s = driver.UntilArmed();
     if (!s) return false;
     walked.push_back(tutorialdrive::Line(driver.Read(*s)));
-    // The headless community strip and the dialog stack their widgets on one
-    // spot: the return-home button and the confirm are pressed straight.
-    if (!PressDirect(s->_uiButton.Get())) return false;
+    if (!driver.TouchPointer(*s)) {
+      ADD_FAILURE() << "the return-home button's touch hit " << driver.LastHit();
+      return false;
+    }
+    driver.Frame();
     s = driver.UntilArmed();
     if (!s) return false;
     walked.push_back(tutorialdrive::Line(driver.Read(*s)));
@@ -341,7 +343,11 @@ class tutorial_walk_return_home : public ScreenBed {
     };
     const auto before = asks();
     const auto asked = [&] { return asks() > before; };
-    if (!PressDialog(2)) return false;
+    if (!driver.TouchPointer(*s)) {
+      ADD_FAILURE() << "the confirm's touch hit " << driver.LastHit();
+      return false;
+    }
+    driver.Frame();
     // The confirm's own work: the move's loading opens, then the request goes.
     if (untimed) {
       EXPECT_TRUE(GameScript::PumpUntil(asked));
