@@ -74,4 +74,16 @@ void LayOutPartsInRow(engine::Transform* holder, engine::Vector2 cell, float gap
   }
 }
 
+void KeepLeftEdgeOnScreen(engine::Transform* part, const engine::Transform* root) {
+  constexpr float kHalfScreenWidth = 640.0f;
+  auto* rect = part ? part->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return;
+  float x = 0.0f;
+  for (const engine::Transform* t = part; t && t != root; t = t->parent())
+    if (auto* r = t->gameObject()->GetComponent<engine::RectTransform>()) x += r->anchoredPosition().x;
+  const float left = x - 0.5f * rect->rect().width;
+  if (left < -kHalfScreenWidth)
+    rect->SetAnchoredPosition({rect->anchoredPosition().x - kHalfScreenWidth - left, rect->anchoredPosition().y});
+}
+
 }  // namespace VORN

@@ -19,4 +19,9 @@ void LayOutPartsOnGrid(engine::Transform* root);
 enum class eRowStart { First, Centred };
 void LayOutPartsInRow(engine::Transform* holder, engine::Vector2 cell, float gap, eRowStart start = eRowStart::First);
 
+// A part laid out under `root` wider than its place on the grid: moved right
+// until its left edge is on the screen's, where a player can reach its
+// first cells.
+void KeepLeftEdgeOnScreen(engine::Transform* part, const engine::Transform* root);
+
 }  // namespace VORN

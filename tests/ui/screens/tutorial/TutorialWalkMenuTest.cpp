@@ -604,11 +604,6 @@ class tutorial_walk_expedition : public ScreenBed {
   SaveLog log_;
 };
 
-// The headless ship card lays its name over its button, and the crew popup
-// its gauge over its close: those two are pressed straight.
-const std::set<std::string> kStackedExpeditionControls = {"UITutorial_Quest_27_ExpeditionItem03",
-                                                          "UITutorial_Quest_27_ExpeditionItem10"};
-
 // The eleven steps on the real lobby and crew popup: the areas explained go on
 // only at the tutorial's own button, and the crew popup closes with no
 // dispatch sent.
@@ -625,7 +620,7 @@ TEST_F(tutorial_walk_expedition, TheUnlockingQuestOpensItAndItWalksTheShipAndIts
     }
     if (step == "UITutorial_Quest_27_ExpeditionItem06")
       EXPECT_TRUE(UIManager::HasOpenWindow<UIPopup_ExpeditionSelect>()) << "the dispatch button's own work";
-  }, {}, kStackedExpeditionControls);
+  });
   EXPECT_EQ(walked, CommittedTrace("UITutorial_Quest_27_Expedition")) << ::testing::PrintToString(walked);
   ExpectGone(UITutorial_Quest_27_Expedition::StaticType());
   EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_ExpeditionSelect>());
@@ -644,12 +639,8 @@ TEST_F(tutorial_walk_expedition, TheMarkedDispatchButtonPressedDoesNotMoveTheSte
     s = driver.UntilArmed();
     ASSERT_NE(s, nullptr);
     if (i == 8) break;
-    if (kStackedExpeditionControls.count(s->GetType().name)) {
-      ASSERT_TRUE(PressDirect(s->_uiButton.Get()));
-    } else {
-      ASSERT_TRUE(driver.TouchPointer(*s)) << driver.LastHit();
-      driver.Frame();
-    }
+    ASSERT_TRUE(driver.TouchPointer(*s)) << s->GetType().name << " hit " << driver.LastHit();
+    driver.Frame();
     if (i == 1) AnswerTickets();
   }
   ASSERT_STREQ(s->GetType().name, "UITutorial_Quest_27_ExpeditionItem09");
