@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "framework/BaseUIManager.h"
 #include "framework/MyDebug.h"
@@ -127,5 +128,36 @@ void UIDialogWindow<TKind, kResizable>::Hide() {
 template class UIDialogWindow<Arvelin::UIPopup, true>;
 template class UIDialogWindow<UISystemPopup, true>;
 template class UIDialogWindow<UISystem, false>;
+
+namespace {
+
+void PlaceDialogPart(engine::Component* part, engine::Vector2 at, engine::Vector2 size) {
+  if (engine::RectTransform* rt = part ? engine::RectOf(part) : nullptr) {
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+  }
+}
+
+}  // namespace
+
+template <class TKind, bool kResizable>
+void LayOutDialog(UIDialogWindow<TKind, kResizable>& w) {
+  using W = UIDialogWindow<TKind, kResizable>;
+  PlaceDialogPart(w._txtTitle.Get(), {0.0f, 120.0f}, {400.0f, 40.0f});
+  PlaceDialogPart(w._btnClose.Get(), {240.0f, 120.0f}, {40.0f, 40.0f});
+  PlaceDialogPart(w._txtContents.Get(), {0.0f, 30.0f}, {400.0f, 120.0f});
+  for (int i = 0; i < W::DIALOG_BUTTON_COUNT; ++i) {
+    const engine::Vector2 at{-140.0f + 140.0f * static_cast<float>(i), -90.0f};
+    PlaceDialogPart(w._btnAnswers[static_cast<size_t>(i)].Get(), at, {120.0f, 40.0f});
+    Arvelin::UITextTMP* label = w._txtAnswers[static_cast<size_t>(i)].Get();
+    PlaceDialogPart(label, at, {120.0f, 40.0f});
+    if (label) label->SetRaycastTarget(false);
+  }
+}
+
+template void LayOutDialog(UIDialogWindow<Arvelin::UIPopup, true>&);
+template void LayOutDialog(UIDialogWindow<UISystemPopup, true>&);
+template void LayOutDialog(UIDialogWindow<UISystem, false>&);
 
 }  // namespace VORN

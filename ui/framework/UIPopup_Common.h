@@ -97,4 +97,9 @@ class UIPopup_EndGame : public UIDialogWindow<UISystem, false> {
   void OnClickClose() override;
 };
 
+// The dialog's parts apart: the answers in a row under the text, each label
+// over its button and taking no tap of its own.
+template <class TKind, bool kResizable>
+void LayOutDialog(UIDialogWindow<TKind, kResizable>& w);
+
 }  // namespace VORN

@@ -30,6 +30,15 @@ void UITabSet::Choose(std::optional<size_t> index) {
   SetAllowSwitchOff(allowed);
 }
 
+void ShowChosen(engine::Toggle* toggle, bool chosen) {
+  if (!toggle || toggle->isOn() == chosen) return;
+  engine::ToggleGroup* group = toggle->group();
+  const bool allowed = !group || group->allowSwitchOff();
+  if (group) group->SetAllowSwitchOff(true);
+  toggle->SetIsOnWithoutNotify(chosen);
+  if (group) group->SetAllowSwitchOff(allowed);
+}
+
 std::optional<size_t> UITabSet::Chosen() const {
   for (size_t i = 0; i < _tabs.size(); ++i)
     if (_tabs[i] && _tabs[i]->isOn()) return i;

@@ -41,6 +41,11 @@ class UITabSet : public engine::ToggleGroup {
   std::vector<engine::Ref<engine::Toggle>> _tabs;
 };
 
+// A list cell's toggle lit when its row is the chosen one and dark
+// otherwise, raising no event (a group without switch-off lets it go dark
+// here all the same).
+void ShowChosen(engine::Toggle* toggle, bool chosen);
+
 // A new set on `holder` over `tabs`, lit at `defaultTab`.
 UITabSet* BuildTabSet(engine::GameObject& holder, const std::vector<engine::Toggle*>& tabs,
                       std::optional<size_t> defaultTab = 0, bool allowSwitchOff = false);

@@ -38,9 +38,9 @@ void RegisterUITemplates() {
   engine::Templates::Register("GAME_UI", &BuildUIRoot);
   engine::Templates::Register("TOOL_UI", &BuildUIRoot);
   RegisterWindowTemplate<Arvelin::UIPanel_BaseMain>();
-  RegisterWindowTemplate<UIPopup_Common>();
-  RegisterWindowTemplate<UIPopup_TopCommon>();
-  RegisterWindowTemplate<UIPopup_EndGame>();
+  RegisterWindowTemplate<UIPopup_Common>([](engine::TemplateContext&, UIPopup_Common& w) { LayOutDialog(w); });
+  RegisterWindowTemplate<UIPopup_TopCommon>([](engine::TemplateContext&, UIPopup_TopCommon& w) { LayOutDialog(w); });
+  RegisterWindowTemplate<UIPopup_EndGame>([](engine::TemplateContext&, UIPopup_EndGame& w) { LayOutDialog(w); });
   RegisterWaitWindowTemplates();
   RegisterWidgetWindowTemplates();
   RegisterSkillStanceTemplates();

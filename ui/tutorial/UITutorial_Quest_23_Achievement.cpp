@@ -9,6 +9,7 @@
 #include "shell/Consts.h"
 #include "state/StateServices.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/framework/UIShow.h"
 #include "ui/screens/achievement/AchievementWindows.h"
 #include "ui/tutorial/TutorialSteps.h"
 #include "ui/tutorial/TutorialTemplates.h"
@@ -82,7 +83,11 @@ engine::Routine UITutorial_Quest_23_AchievementItem05::SetUI(engine::RectTransfo
   _slot = achievement_tutorial::RewardSlot();
   engine::Image* blind = _slot ? _slot->_imgBlind.Get() : nullptr;
   if (!blind) co_return;
+  _blindWasShown = ui::IsShown(blind);
+  _blindWasEnabled = blind->enabled();
   blind->SetColor(engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+  // The slot shows its blind by its object: a ready slot's is hidden.
+  ui::Show(blind, true);
   blind->SetEnabled(true);
   blind->SetRaycastTarget(true);
   _addedButton = blind->gameObject()->AddComponent<Arvelin::UIButton>();
@@ -92,8 +97,10 @@ engine::Routine UITutorial_Quest_23_AchievementItem05::SetUI(engine::RectTransfo
 void UITutorial_Quest_23_AchievementItem05::OnDisable() {
   if (engine::Image* blind = _slot ? _slot->_imgBlind.Get() : nullptr) {
     blind->SetColor(achievement_tutorial::kBlind);
-    blind->SetEnabled(false);
     blind->SetRaycastTarget(false);
+    // Back as the slot had it, so a finished group drawn in it later shows its blind.
+    blind->SetEnabled(_blindWasEnabled);
+    ui::Show(blind, _blindWasShown);
   }
   if (engine::Button* added = _addedButton.Get()) engine::Object::Destroy(added);
   _addedButton = nullptr;

@@ -55,6 +55,9 @@ class UITutorial_Quest_23_AchievementItem05 : public UITutorial_ScreenStep {
 
  private:
   engine::Ref<engine::Button> _addedButton;
+  // How the slot showed its blind before the step took it.
+  bool _blindWasShown = false;
+  bool _blindWasEnabled = true;
 };
 
 VORN_TUTORIAL_SCREEN_STEP(UITutorial_Quest_23_AchievementItem06)

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -30,6 +31,7 @@
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cContentsOpenTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIShow.h"
 #include "ui/framework/UISmallComponents.h"
@@ -118,6 +120,36 @@ BasePawn* LeaderPawn() {
 UIEntry_ControlGroup::UIEntry_ControlGroup() : _teamSelectMode(eTeamSelectMode::SINGLE_SELECT) {}
 UIEntry_ControlGroup::~UIEntry_ControlGroup() = default;
 
+namespace {
+
+// One bar a row under the field's middle, apart from the rest of the HUD: the
+// face, the leader mark, the stances with their two icons side by side and the
+// skill strip, so that each takes its own taps.
+void PlaceBarPart(engine::Transform* part, float x) {
+  if (auto* rt = part ? part->gameObject()->GetComponent<engine::RectTransform>() : nullptr) {
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetSizeDelta({95.0f, 70.0f});
+    rt->SetAnchoredPosition({x, 0.0f});
+  }
+}
+
+void LayOutSkillBar(engine::GameObject& bar, int row) {
+  if (auto* rt = bar.GetComponent<engine::RectTransform>()) {
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetSizeDelta({400.0f, 70.0f});
+    rt->SetAnchoredPosition({0.0f, -120.0f - 80.0f * static_cast<float>(row)});
+  }
+  engine::Transform* t = bar.transform();
+  PlaceBarPart(t->Find("_imgFace"), -150.0f);
+  PlaceBarPart(t->Find("_leaderIcon"), -50.0f);
+  PlaceBarPart(t->Find("_stanceGroup"), 50.0f);
+  PlaceBarPart(t->Find("_scroll"), 150.0f);
+  if (engine::Transform* stances = t->Find("_stanceGroup"))
+    LayOutPartsInRow(stances, {20.0f, 60.0f}, 4.0f, eRowStart::Centred);
+}
+
+}  // namespace
+
 void UIEntry_ControlGroup::BuildTemplate(engine::TemplateContext& t, UIEntry_ControlGroup& g) {
   g._btnAttack = t.Widget<Arvelin::UIButton>("_btnAttack");
   g._imgAttack = t.Widget<engine::Image>("_btnAttack/_imgAttack");
@@ -163,6 +195,7 @@ void UIEntry_ControlGroup::BuildTemplate(engine::TemplateContext& t, UIEntry_Con
     if (engine::GameObject* go = copyOf("UIEntry_ControlSkill")) {
       go->SetName("_skill" + std::to_string(i));
       g._skill.emplace_back(go->GetComponent<UIEntry_ControlSkill>());
+      LayOutSkillBar(*go, i);
     }
 }
 

@@ -813,6 +813,8 @@ void UIPanel_RunMain::RegisterTemplate() {
     {
       engine::TemplateContext strip("_communityUI", *p._communityUI->gameObject());
       UIEntry_Community::BuildTemplate(strip, *p._communityUI);
+      // The return-home button at the bottom left, clear of the strip.
+      PlaceAt(p._communityUI->BtnReturnHome(), {-440.0f, -270.0f});
       engine::GameObject* potions = t.Child("_rightHud/_controlPotion");
       p._controlPotion = potions->AddComponent<UIEntry_ControlPotion>();
       engine::TemplateContext row("_rightHud/_controlPotion", *potions);

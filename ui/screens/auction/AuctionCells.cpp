@@ -343,8 +343,7 @@ void UISlot_AuctionBookmarkItem::Awake() {
 }
 
 void UISlot_AuctionBookmarkItem::OnDestroy() {
-  UIManagerSprites::StopLoadAtlasSprite(_iconLoad);
-  UIManagerSprites::StopLoadAtlasSprite(_bgLoad);
+  _picture.Stop();
   _updateBookmarkFunc = {};
   _selectSlotFunc = {};
   Arvelin::UISlot::OnDestroy();
@@ -373,16 +372,7 @@ void UISlot_AuctionBookmarkItem::Setup(const engine::AnyArgs& args_) {
   SetActive(_imgItemIconBlind.Get(), !found.isRegisted);
   if (_tglBookmark) _tglBookmark->SetIsOnWithoutNotify(found.itemIdx != 0);
   AbilityLine(_txtItemAbility.Get(), *item, nullptr);
-  UIManagerSprites::StopLoadAtlasSprite(_iconLoad);
-  UIManagerSprites::StopLoadAtlasSprite(_bgLoad);
-  engine::Ref<engine::Image> icon(_imgItemIcon.Get());
-  _iconLoad = UIManagerSprites::LoadItemIcon(item, [icon](engine::Sprite* s) {
-    if (icon) icon->SetSprite(s);
-  });
-  engine::Ref<engine::Image> bg(_imgItemBG.Get());
-  _bgLoad = UIManagerSprites::LoadItemGradeBG(item, [bg](engine::Sprite* s) {
-    if (bg) bg->SetSprite(s);
-  });
+  _picture.Load(item, _imgItemIcon, _imgItemBG);
   if (_animItemBG) _animItemBG->Play(item->GetGradeAniKey(), 0, 0.0f);
 }
 

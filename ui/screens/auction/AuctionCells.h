@@ -15,6 +15,7 @@
 #include "framework/UIControl.h"
 #include "framework/UIToggle.h"
 #include "state/models/cAuctionData.h"
+#include "ui/framework/ItemPicture.h"
 
 namespace engine {
 template <class T>
@@ -129,8 +130,7 @@ class UISlot_AuctionBookmarkItem : public Arvelin::UISlot {
   cAuctionData::sBookmarkData _data;
   std::function<void()> _updateBookmarkFunc;
   std::function<void(int64_t)> _selectSlotFunc;
-  std::shared_ptr<LoadSpriteData> _iconLoad;
-  std::shared_ptr<LoadSpriteData> _bgLoad;
+  ItemPictureLoad _picture;
 };
 
 // A recommended listing of an equipment item.

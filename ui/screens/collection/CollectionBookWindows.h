@@ -24,6 +24,7 @@
 #include "shell/Utils.h"
 #include "tables/gen/Enums.h"
 #include "ui/framework/UIAbilityRevealList.h"
+#include "ui/framework/ItemPicture.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManagerSprites.h"
@@ -495,7 +496,7 @@ class UISlot_CollectionItemGroupItem : public Arvelin::UISlot {
   bool _isRegistSubItem = false;
   CollectionSlotAction _openItemTooltipFunc;
   // A recycled slot's earlier pictures must not land after its new ones.
-  UIManagerSprites::Request _iconLoad, _gradeLoad;
+  ItemPictureLoad _picture;
   std::vector<rx::Disposable> _subs;
 };
 

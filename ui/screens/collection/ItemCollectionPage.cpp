@@ -178,8 +178,7 @@ void UISlot_CollectionItemGroupItem::Awake() {
 }
 
 void UISlot_CollectionItemGroupItem::OnDestroy() {
-  UIManagerSprites::StopLoadAtlasSprite(_iconLoad);
-  UIManagerSprites::StopLoadAtlasSprite(_gradeLoad);
+  _picture.Stop();
   for (auto& s : _subs) s.Dispose();
   _subs.clear();
   _openItemTooltipFunc = nullptr;
@@ -277,15 +276,7 @@ void UISlot_CollectionItemGroupItem::Setup(const engine::AnyArgs& args_) {
 void UISlot_CollectionItemGroupItem::SetupItemIcon(int64_t itemIndex) {
   const auto row = detail::Row(TM::itemBasicTable(), itemIndex);
   if (!row) return;
-  engine::Ref<engine::Image> icon = _imgIcon, frame = _imgGradeBG;
-  UIManagerSprites::StopLoadAtlasSprite(_iconLoad);
-  UIManagerSprites::StopLoadAtlasSprite(_gradeLoad);
-  _iconLoad = UIManagerSprites::LoadItemIcon(row, [icon](engine::Sprite* s) {
-    if (icon) icon->SetSprite(s);
-  });
-  _gradeLoad = UIManagerSprites::LoadItemGradeBG(row, [frame](engine::Sprite* s) {
-    if (frame) frame->SetSprite(s);
-  });
+  _picture.Load(row, _imgIcon, _imgGradeBG);
   if (_aniGradeBG) _aniGradeBG->Play(row->GetGradeAniKey(), 0, 0.0f);
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
 #include "framework/MyDebug.h"
@@ -1661,7 +1663,22 @@ void UIPopup_ExpeditionSelect::Dispatch() {
 // ---- Templates ----------------------------------------------------------------------------------------
 
 void RegisterExpeditionTemplates() {
-  engine::Templates::RegisterDefault<UISlot_ExpeditionShipCard>();
+  engine::Templates::RegisterDefault<UISlot_ExpeditionShipCard>(
+      [](engine::TemplateContext& t) {
+        // A card of its own width in the horizontal list.
+        constexpr float kCardW = 160.0f, kCardH = 360.0f;
+        engine::EnsureRectTransform(&t.root())->SetSizeDelta({kCardW, kCardH});
+        auto* le = t.root().AddComponent<engine::LayoutElement>();
+        le->preferredWidth = kCardW;
+        le->preferredHeight = kCardH;
+      },
+      [](engine::TemplateContext&, UISlot_ExpeditionShipCard& card) {
+        // The card's face is drawn under its button, which takes a tap anywhere on the card.
+        if (Arvelin::UIButton* select = card._btnSelect.Get()) {
+          if (auto* rt = engine::RectOf(select)) rt->StretchToParent();
+          select->transform()->SetAsLastSibling();
+        }
+      });
   engine::Templates::RegisterDefault<UISlot_ExpeditionCharacterIcon>();
   RegisterWindowTemplate<UIPanel_ExpeditionMain>([](engine::TemplateContext& t, UIPanel_ExpeditionMain& w) {
     if (w._shipInfoView) {
@@ -1669,6 +1686,8 @@ void RegisterExpeditionTemplates() {
       UIEntry_ExpeditionShipInfo::BuildCrewIcons(t, "_shipInfoView", *w._shipInfoView);
     }
     LayOutPartsOnGrid(w.transform());
+    if (w._lobbyView && w._lobbyView->ShipCardScrollRect())
+      KeepLeftEdgeOnScreen(w._lobbyView->ShipCardScrollRect()->transform(), w.transform());
     // The tabs are one choice.
     if (w._lobbyView) BuildTabSet(*w._lobbyView->gameObject(), w._lobbyView->_tglTaps, std::nullopt);
   });

@@ -21,7 +21,9 @@
 #include "state/models/cGuildData.h"
 #include "state/models/cMailData.h"
 #include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
 #include "tables/ext/EnumText.h"
+#include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UIManager.h"
@@ -277,6 +279,7 @@ void UISlot_MailItem::DeclareFields(engine::WidgetFields<UISlot_MailItem>& f) {
   f.Field("_img_BackGround", &UISlot_MailItem::_img_BackGround);
   f.Field("_img_ItemIcon", &UISlot_MailItem::_img_ItemIcon);
   f.Field("_txt_countValue", &UISlot_MailItem::_txt_countValue);
+  f.Field("_animBG", &UISlot_MailItem::_animBG);
 }
 
 void UISlot_MailItem::Setup(const engine::AnyArgs& args_) {
@@ -287,7 +290,23 @@ void UISlot_MailItem::Setup(const engine::AnyArgs& args_) {
   if (item.stack >= 2) SetLabel(_txt_countValue, std::to_string(item.stack));
 }
 
-void UISlot_MailItem::LoadItemData(int64_t itemIndex) { _itemIndex = itemIndex; }
+void UISlot_MailItem::LoadItemData(int64_t itemIndex) {
+  _itemIndex = itemIndex;
+  std::shared_ptr<const tbl::cItemBasicTable_Record> record = detail::Row(TableManager::itemBasicTable(), itemIndex);
+  engine::Ref<UISlot_MailItem> self(this);
+  _picture.Load(record, _img_ItemIcon, _img_BackGround, [self, record, itemIndex] {
+    if (self) self->PlayGradeAnimation(record, itemIndex);
+  });
+}
+
+void UISlot_MailItem::PlayGradeAnimation(const std::shared_ptr<const tbl::cItemBasicTable_Record>& record, int64_t) {
+  if (_animBG && record) _animBG->Play(record->GetGradeAniKey(), 0, 0.0f);
+}
+
+void UISlot_MailItem::OnDestroy() {
+  _picture.Stop();
+  Arvelin::UISlot::OnDestroy();
+}
 
 void UIEntry_ScrollItems::DeclareFields(engine::WidgetFields<UIEntry_ScrollItems>& f) {
   LoopListField(f, "_loopScroll", &UIEntry_ScrollItems::_loopScroll, {"UISlot_MailItem", {400.0f, 60.0f}, LoopScrollRectDirection::Horizontal});

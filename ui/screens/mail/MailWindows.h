@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -21,6 +22,7 @@
 #include "framework/UIWindow.h"
 #include "messages/c2wb/Mail_records.h"
 #include "messages/common/MailRecords_records.h"
+#include "ui/framework/ItemPicture.h"
 #include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UISlot_ItemIcon.h"
@@ -87,14 +89,20 @@ class UISlot_MailItem : public Arvelin::UISlot {
   // [cJsonMailItemInfo].
   void Setup(const engine::AnyArgs& args_) override;
   void LoadItemData(int64_t itemIndex);
+  void PlayGradeAnimation(const std::shared_ptr<const tbl::cItemBasicTable_Record>& record, int64_t itemIndex);
   int64_t ItemIndex() const { return _itemIndex; }
 
   engine::Ref<engine::Image> _img_BackGround;
   engine::Ref<engine::Image> _img_ItemIcon;
   engine::Ref<engine::Text> _txt_countValue;
+  engine::Ref<engine::Animator> _animBG;
+
+ protected:
+  void OnDestroy() override;
 
  private:
   int64_t _itemIndex = 0;
+  ItemPictureLoad _picture;
 };
 
 class UIEntry_ScrollItems : public Arvelin::UIEntry {

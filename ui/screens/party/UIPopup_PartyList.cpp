@@ -31,7 +31,9 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIPartsGrid.h"
+#include "ui/framework/UITabSet.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/screens/map/TabListTemplate.h"
 #include "ui/screens/party/PartyWindows.h"
 
 namespace VORN {
@@ -145,7 +147,22 @@ void UISlot_PartyListCity::Setup(const engine::AnyArgs& args_) {
     });
   }
   ListLabel(_txtCityName, ListText(map->AREA_NAME));
-  if (_tglCity && selected && selected->Value() == _mapIndex) _tglCity->SetIsOnWithoutNotify(true);
+  // The cities are one choice, and the lit one follows the region shown.
+  JoinParentToggleGroup(_tglCity.Get(), transform());
+  ShowChosen(_tglCity.Get(), selected && selected->Value() == _mapIndex);
+  _selectDispose.Dispose();
+  if (selected) {
+    engine::Ref<UISlot_PartyListCity> self(this);
+    _selectDispose = selected->Subscribe([self](const int64_t& index) {
+      if (self && self->gameObject()->activeInHierarchy()) ShowChosen(self->_tglCity.Get(), index == self->_mapIndex);
+    });
+  }
+}
+
+void UISlot_PartyListCity::OnDestroy() {
+  _selectDispose.Dispose();
+  _selectAct = nullptr;
+  Arvelin::UISlot::OnDestroy();
 }
 
 void UISlot_PartyListArea::DeclareFields(engine::WidgetFields<UISlot_PartyListArea>& f) {
@@ -173,13 +190,17 @@ void UISlot_PartyListArea::Setup(const engine::AnyArgs& args_) {
   _mapIndex = map->MAP_INDEX;
   ListLabel(_txtAreaName, ListText(map->MAP_TITLE_STRKEY));
   const bool selected = _reactiveMapIndex && _reactiveMapIndex->Value() == _mapIndex;
-  if (selected && _tglArea) _tglArea->SetIsOnWithoutNotify(true);
+  // The areas are one choice: the lit one and its mark follow the area listed.
+  JoinParentToggleGroup(_tglArea.Get(), transform());
+  ShowChosen(_tglArea.Get(), selected);
   ListShow(_imgSelect, selected);
   _selectDispose.Dispose();
   if (_reactiveMapIndex) {
     engine::Ref<UISlot_PartyListArea> self(this);
     _selectDispose = _reactiveMapIndex->Subscribe([self](const int64_t& index) {
-      if (self && self->gameObject()->activeInHierarchy()) ListShow(self->_imgSelect, index == self->_mapIndex);
+      if (!self || !self->gameObject()->activeInHierarchy()) return;
+      ShowChosen(self->_tglArea.Get(), index == self->_mapIndex);
+      ListShow(self->_imgSelect, index == self->_mapIndex);
     });
   }
 }
@@ -390,8 +411,8 @@ void UIPopup_PartyList::DeclareFields(engine::WidgetFields<UIPopup_PartyList>& f
   f.Field("_btnPartySetting", &W::_btnPartySetting);
   f.Field("_infPartyNameKey", &W::_infPartyNameKey);
   f.Field("_txtRefreshSec", &W::_txtRefreshSec);
-  LoopListField(f, "_scrollCity", &W::_scrollCity, {"UISlot_PartyListCity", {600.0f, 60.0f}});
-  LoopListField(f, "_scrollArea", &W::_scrollArea, {"UISlot_PartyListArea", {200.0f, 240.0f}});
+  TabListField(f, "_scrollCity", &W::_scrollCity, {"UISlot_PartyListCity", {600.0f, 60.0f}});
+  ChoiceListField(f, "_scrollArea", &W::_scrollArea, {"UISlot_PartyListArea", {200.0f, 240.0f}}, false);
   f.Field("_partyList", &W::_partyList,
           std::function<UIEntry_PartyList*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& path) { return t.Widget<UIEntry_PartyList>(path); }));

@@ -49,10 +49,12 @@ class UISlot_PartyListCity : public Arvelin::UISlot {
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   std::function<void(int64_t)> _selectAct;
   int64_t _mapIndex = 0;
+  rx::Disposable _selectDispose;
 };
 
 class UISlot_PartyListArea : public Arvelin::UISlot {

@@ -266,6 +266,42 @@ TEST_F(screens_mail, ReadingOpensOnlyASuccessfulViewAndClearsTheLastDot) {
   EXPECT_EQ(redDotRuns, 1);
 }
 
+TEST_F(screens_mail, TheReadingStripShowsEachAttachmentsIconGradeAndCount) {
+  Atlas("UIAtlas_Icon_Item", {"SPR_Item_7001", "SPR_Item_7002", "SPR_Frame_GradeBG_01", "SPR_Frame_GradeBG_03"});
+  StartWeb();
+  Deliver(eNetMailCategory::NORMAL, {Mail(5, "{}", "{}", false)});
+  UIPanel_MailMain* w = OpenMailbox();
+  ASSERT_NE(w, nullptr);
+  ScriptView(200, eNetResultType::SUCCESS, R"({"strkey":"SYS_SENDER"})", R"({"strkey":"SYS_TITLE"})", "{}",
+             {R"({"idx":7001,"stack":1})", R"({"idx":7002,"stack":12})"});
+  ASSERT_TRUE(Click(Lines(w)[0]->_btnMessage.Get()));
+  ASSERT_TRUE(PumpUntil([] { return IsOpen<UIPopup_Mail_Message>(); }));
+  Tick(3);
+  auto* popup = VORN::UIManager::GetWindow<UIPopup_Mail_Message>();
+  const auto& cells = popup->_entry_scrollItems->_loopScroll->ViewItemList();
+  const auto name = [](const engine::Ref<engine::Image>& image) {
+    return image && image->sprite() ? image->sprite()->name() : std::string("(none)");
+  };
+  const struct {
+    const char* icon;
+    const char* frame;
+    const char* effect;
+    const char* count;
+  } expected[] = {{"SPR_Item_7001", "SPR_Frame_GradeBG_01", "Fx_Grade_01_Normal", nullptr},
+                  {"SPR_Item_7002", "SPR_Frame_GradeBG_03", "Fx_Grade_03_Epic", "12"}};
+  ASSERT_GE(cells.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    auto* cell = dynamic_cast<UISlot_MailItem*>(cells[i].Get());
+    ASSERT_TRUE(cell && Shown(cell)) << i;
+    EXPECT_EQ(name(cell->_img_ItemIcon), expected[i].icon) << i;
+    EXPECT_EQ(name(cell->_img_BackGround), expected[i].frame) << i;
+    ASSERT_TRUE(cell->_animBG) << i;
+    EXPECT_EQ(cell->_animBG->LastPlayed(0).state, expected[i].effect) << i;
+    EXPECT_EQ(Shown(cell->_txt_countValue.Get()), expected[i].count != nullptr) << i;
+    if (expected[i].count) EXPECT_EQ(Text(cell->_txt_countValue.Get()), expected[i].count) << i;
+  }
+}
+
 TEST_F(screens_mail, CollectingAndDeletingGoThroughTheModelAndRedraw) {
   net();
   Deliver(eNetMailCategory::NORMAL, {Mail(8, "{}", "{}", true, {R"({"idx":7001,"stack":2})"}), Mail(6, "{}", "{}", true),

@@ -583,6 +583,73 @@ TEST_F(screens_party_list, OpensOnTheFieldOfItsRegionAndShowsEachParty) {
   EXPECT_TRUE(Shown(w->_partyList->_txtNoList.Get()));
 }
 
+TEST_F(screens_party_list, TheCitiesAndTheAreasAreEachOneChoiceThatFollowsTheRegionShown) {
+  EnterField(10);
+  UIPopup_PartyList* w = OpenList(10, {});
+  ASSERT_NE(w, nullptr);
+  const auto city = [&](int64_t map) -> UISlot_PartyListCity* {
+    for (const auto& c : w->_scrollCity->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_PartyListCity*>(c.Get()); cell && Shown(cell) && cell->MapIndex() == map)
+        return cell;
+    return nullptr;
+  };
+  const auto area = [&](int64_t map) -> UISlot_PartyListArea* {
+    for (const auto& c : w->_scrollArea->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_PartyListArea*>(c.Get()); cell && Shown(cell) && cell->MapIndex() == map)
+        return cell;
+    return nullptr;
+  };
+  // The lit cities and areas, in list order.
+  const auto litCities = [&] {
+    std::vector<int64_t> lit;
+    for (int64_t m : {5, 30, 51, 100})
+      if (UISlot_PartyListCity* c = city(m); c && c->_tglCity->isOn()) lit.push_back(m);
+    return lit;
+  };
+  const auto litAreas = [&] {
+    std::vector<int64_t> lit;
+    for (const auto& c : w->_scrollArea->ViewItemList())
+      if (auto* cell = dynamic_cast<UISlot_PartyListArea*>(c.Get()); cell && Shown(cell) && cell->_tglArea->isOn())
+        lit.push_back(cell->MapIndex());
+    return lit;
+  };
+  EXPECT_EQ(litCities(), (std::vector<int64_t>{5}));
+  EXPECT_EQ(litAreas(), (std::vector<int64_t>{10}));
+
+  // Another region's city: it alone is lit, and so is that region's first area.
+  ASSERT_TRUE(city(51));
+  ASSERT_TRUE(Click(city(51)->_tglCity.Get()));
+  ReplyList(50, {});
+  EXPECT_EQ(litCities(), (std::vector<int64_t>{51}));
+  EXPECT_EQ(litAreas(), (std::vector<int64_t>{50}));
+  // A second tap on the lit city leaves it lit and shows the region again.
+  ASSERT_TRUE(Click(city(51)->_tglCity.Get()));
+  ReplyList(50, {});
+  EXPECT_EQ(litCities(), (std::vector<int64_t>{51}));
+
+  // Another area: it alone is lit and marked; a second tap keeps it lit.
+  ASSERT_TRUE(area(51));
+  ASSERT_TRUE(Click(area(51)->_tglArea.Get()));
+  ReplyList(51, {});
+  EXPECT_EQ(litAreas(), (std::vector<int64_t>{51}));
+  EXPECT_FALSE(Shown(area(50)->_imgSelect.Get()));
+  EXPECT_TRUE(Shown(area(51)->_imgSelect.Get()));
+  ASSERT_TRUE(Click(area(51)->_tglArea.Get()));
+  ReplyList(51, {});
+  EXPECT_EQ(litAreas(), (std::vector<int64_t>{51}));
+  EXPECT_EQ(w->SelectedArea(), 51);
+
+  // Opened again, the list lights the player's own region and field.
+  ASSERT_TRUE(Click(w->_btnClose.Get()));
+  const auto left = net().Expect<C2S::sNetSend_PartyListEnterOutT>(uint16_t(Send::PartyListEnterOut));
+  ASSERT_TRUE(left);
+  EXPECT_FALSE(left->IsEnter);
+  w = OpenList(10, {});
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(litCities(), (std::vector<int64_t>{5}));
+  EXPECT_EQ(litAreas(), (std::vector<int64_t>{10}));
+}
+
 TEST_F(screens_party_list, PushesKeepTheListCurrent) {
   EnterField(10);
   UIPopup_PartyList* w = OpenList(10, {Listed(1, 30, 1, 60), Listed(2, 30, 1, 60, 10, 2)});

@@ -104,10 +104,6 @@ class tutorial_walk_quickslot : public ScreenBed {
     return inven ? inven->QuickScrollRect() : nullptr;
   }
   static constexpr uint64_t kHero = 9001;
-  // The hero screen's command bar and quick-slot page stack their widgets on
-  // one spot (the capacity text and the page lights on top): pressed straight.
-  static constexpr const char* kStackedBarStep = "UITutorial_Quest_11_QuickSlotItem04";
-  static constexpr const char* kStackedPageStep = "UITutorial_Quest_11_QuickSlotItem06";
   SaveLog log_;
 };
 
@@ -115,7 +111,7 @@ TEST_F(tutorial_walk_quickslot, TheQuestsStartOpensItAndItPutsThePotionOnTheFirs
   ASSERT_NE(StartQuest(), nullptr) << "queued by the quest's start";
   EXPECT_EQ(log_.saves, (Saves{{1 << 11, 0}}));
   TutorialDriver driver(UITutorial_Quest_11_QuickSlot::StaticType());
-  const auto walked = WalkWith(driver, {}, {}, {kStackedBarStep, kStackedPageStep});
+  const auto walked = WalkWith(driver, {});
   EXPECT_EQ(walked, CommittedTrace("UITutorial_Quest_11_QuickSlot")) << ::testing::PrintToString(walked);
   ExpectGone(UITutorial_Quest_11_QuickSlot::StaticType());
   EXPECT_EQ(StoredIndex(0, 0), 2001) << "the sixth step's press did the slot's own work";
@@ -137,10 +133,7 @@ TEST_F(tutorial_walk_quickslot, LeavingTheHeroScreenAtTheQuickSlotStepEndsItAndT
     s = driver.UntilArmed();
     ASSERT_NE(s, nullptr) << i;
     if (i < 5) {
-      if (std::string(s->GetType().name) == kStackedBarStep)
-        engine::UITestDriver::Press(s->_uiButton->gameObject());
-      else
-        ASSERT_TRUE(driver.TouchPointer(*s)) << s->GetType().name << " hit " << driver.LastHit();
+      ASSERT_TRUE(driver.TouchPointer(*s)) << s->GetType().name << " hit " << driver.LastHit();
       driver.Frame();
     }
   }
@@ -362,12 +355,11 @@ TEST_F(tutorial_walk_stance, TheControlGroupOpensItForTheSlotWhoseHeroUnlockedIt
   for (int i = 0; i < 30; ++i) driver.Frame();
   ASSERT_TRUE(watchRef && watchRef->gameObject()->activeSelf());
   EXPECT_EQ(driver.Window()->Overlay()->Hole(), engine::RectOf(Bar(1)));
-  // The player taps the other stance's icon on that bar (pressed straight:
-  // the headless HUD stacks its widgets on one spot): the change is reserved
-  // for the hero, and the step still waits for the stance itself.
+  // The player taps the other stance's icon on that bar: the change is
+  // reserved for the hero, and the step still waits for the stance itself.
   UISlot_NewStanceIcon* other = Bar(1)->_stanceIcons[1].Get();
   ASSERT_TRUE(other && other->_btnSelect);
-  engine::UITestDriver::Press(other->_btnSelect->gameObject());
+  ASSERT_TRUE(engine::UITestDriver::Click(other->_btnSelect->gameObject())) << "the tap reaches the icon";
   for (int i = 0; i < 100 && Bar(1)->IsClickSkillSlotMove(); ++i) driver.Frame();
   const auto pawn = dm->GetUserPawnData(uint64_t{9002});
   ASSERT_NE(pawn, nullptr);

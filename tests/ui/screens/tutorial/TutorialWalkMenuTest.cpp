@@ -160,6 +160,9 @@ TEST_F(tutorial_walk_achievement, TheUnlockingQuestOpensItAndItClaimsAReadyRewar
           EXPECT_EQ(rewardSlot->_imgBlind->GetComponent<Arvelin::UIButton>(), nullptr);
           EXPECT_FALSE(rewardSlot->_imgBlind->raycastTarget());
           EXPECT_FLOAT_EQ(rewardSlot->_imgBlind->color().a, 250.0f / 255.0f);
+          // The ready slot shows no blind again, and one it draws finished later still can.
+          EXPECT_FALSE(Shown(rewardSlot->_imgBlind.Get()));
+          EXPECT_TRUE(rewardSlot->_imgBlind->enabled());
         }
         if (step == "UITutorial_Quest_23_AchievementItem06") AnswerReward();
         if (step == "UITutorial_Quest_23_AchievementItem07") {
@@ -171,10 +174,7 @@ TEST_F(tutorial_walk_achievement, TheUnlockingQuestOpensItAndItClaimsAReadyRewar
         if (book && step >= "UITutorial_Quest_23_AchievementItem05")
           tutorialButtonsHidden = tutorialButtonsHidden && !Shown(book->BtnTutorial03()) && !Shown(book->BtnTutorial04());
       },
-      {"UITutorial_Quest_23_AchievementItem07"},
-      // The headless slot template gives its blind no size: the button laid
-      // on it is pressed straight.
-      {"UITutorial_Quest_23_AchievementItem05"});
+      {"UITutorial_Quest_23_AchievementItem07"});
   EXPECT_EQ(walked, CommittedTrace("UITutorial_Quest_23_Achievement")) << ::testing::PrintToString(walked);
   EXPECT_TRUE(tutorialButtonsHidden) << "the screen's tutorial buttons show only with their steps";
   ExpectGone(UITutorial_Quest_23_Achievement::StaticType());
@@ -329,9 +329,11 @@ class tutorial_walk_return_home : public ScreenBed {
     UITutorial_BaseItem* s = driver.UntilArmed();
     if (!s) return false;
     walked.push_back(tutorialdrive::Line(driver.Read(*s)));
-    // The headless community strip and the dialog stack their widgets on one
-    // spot: the return-home button and the confirm are pressed straight.
-    if (!PressDirect(s->_uiButton.Get())) return false;
+    if (!driver.TouchPointer(*s)) {
+      ADD_FAILURE() << "the return-home button's touch hit " << driver.LastHit();
+      return false;
+    }
+    driver.Frame();
     s = driver.UntilArmed();
     if (!s) return false;
     walked.push_back(tutorialdrive::Line(driver.Read(*s)));
@@ -341,7 +343,11 @@ class tutorial_walk_return_home : public ScreenBed {
     };
     const auto before = asks();
     const auto asked = [&] { return asks() > before; };
-    if (!PressDialog(2)) return false;
+    if (!driver.TouchPointer(*s)) {
+      ADD_FAILURE() << "the confirm's touch hit " << driver.LastHit();
+      return false;
+    }
+    driver.Frame();
     // The confirm's own work: the move's loading opens, then the request goes.
     if (untimed) {
       EXPECT_TRUE(GameScript::PumpUntil(asked));
@@ -598,11 +604,6 @@ class tutorial_walk_expedition : public ScreenBed {
   SaveLog log_;
 };
 
-// The headless ship card lays its name over its button, and the crew popup
-// its gauge over its close: those two are pressed straight.
-const std::set<std::string> kStackedExpeditionControls = {"UITutorial_Quest_27_ExpeditionItem03",
-                                                          "UITutorial_Quest_27_ExpeditionItem10"};
-
 // The eleven steps on the real lobby and crew popup: the areas explained go on
 // only at the tutorial's own button, and the crew popup closes with no
 // dispatch sent.
@@ -619,7 +620,7 @@ TEST_F(tutorial_walk_expedition, TheUnlockingQuestOpensItAndItWalksTheShipAndIts
     }
     if (step == "UITutorial_Quest_27_ExpeditionItem06")
       EXPECT_TRUE(UIManager::HasOpenWindow<UIPopup_ExpeditionSelect>()) << "the dispatch button's own work";
-  }, {}, kStackedExpeditionControls);
+  });
   EXPECT_EQ(walked, CommittedTrace("UITutorial_Quest_27_Expedition")) << ::testing::PrintToString(walked);
   ExpectGone(UITutorial_Quest_27_Expedition::StaticType());
   EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_ExpeditionSelect>());
@@ -638,12 +639,8 @@ TEST_F(tutorial_walk_expedition, TheMarkedDispatchButtonPressedDoesNotMoveTheSte
     s = driver.UntilArmed();
     ASSERT_NE(s, nullptr);
     if (i == 8) break;
-    if (kStackedExpeditionControls.count(s->GetType().name)) {
-      ASSERT_TRUE(PressDirect(s->_uiButton.Get()));
-    } else {
-      ASSERT_TRUE(driver.TouchPointer(*s)) << driver.LastHit();
-      driver.Frame();
-    }
+    ASSERT_TRUE(driver.TouchPointer(*s)) << s->GetType().name << " hit " << driver.LastHit();
+    driver.Frame();
     if (i == 1) AnswerTickets();
   }
   ASSERT_STREQ(s->GetType().name, "UITutorial_Quest_27_ExpeditionItem09");

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "shell/EventManager.h"
 #include "shell/Extensions.h"
@@ -15,6 +17,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/items/ItemScreenArgs.h"
@@ -292,6 +295,48 @@ Arvelin::UIScrollRect* UIEntry_CharacterInven::QuickScrollRect() const {
   return _quickSlot ? _quickSlot->ScrollRect() : nullptr;
 }
 
+namespace {
+
+void PlaceRect(engine::Component* c, engine::Vector2 at, engine::Vector2 size) {
+  if (auto* rt = c ? engine::RectOf(c) : nullptr) {
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+  }
+}
+
+// Apart from the rest of the screen and from each other, so that each takes
+// its own taps: the command bar in a row on the right, under it the
+// quick-slot strip's buttons and its pages side by side, the page lights
+// above the pages.
+void LayOutBarAndStrip(UIEntry_CharacterInven& inven) {
+  if (UIEntry_InventoryGroupInven* bar = inven._groupInven.Get()) {
+    PlaceRect(bar, {310.0f, -150.0f}, {52.0f, 30.0f});
+    LayOutPartsInRow(bar->transform(), {52.0f, 30.0f}, 4.0f);
+  }
+  UIEntry_InventoryQuickSlot* strip = inven._quickSlot.Get();
+  if (!strip) return;
+  PlaceRect(strip, {160.0f, -90.0f}, {60.0f, 30.0f});
+  LayOutPartsInRow(strip->transform(), {60.0f, 30.0f}, 10.0f);
+  Arvelin::UIScrollRect* scroll = strip->ScrollRect();
+  engine::RectTransform* pages = strip->_scrollRectTransform.Get();
+  if (engine::Transform* lights = strip->transform()->Find("_tglSlotLight")) {
+    PlaceRect(lights->gameObject()->GetComponent<engine::RectTransform>(), {240.0f, 55.0f}, {30.0f, 20.0f});
+    LayOutPartsInRow(lights, {30.0f, 20.0f}, 6.0f);
+  }
+  if (!scroll || !pages) return;
+  PlaceRect(scroll, {300.0f, 0.0f}, {UIEntry_InventoryQuickSlot::kPageWidth, UIEntry_InventoryQuickSlot::kPageHeight});
+  LayOutPartsInRow(pages->transform(), {UIEntry_InventoryQuickSlot::kPageWidth, UIEntry_InventoryQuickSlot::kPageHeight},
+                   UIEntry_InventoryQuickSlot::kPageGap);
+  // Each page's slots in a row across the page.
+  for (int i = 0; i < pages->transform()->childCount(); ++i) {
+    if (engine::Transform* slots = pages->transform()->GetChild(i)->Find("_itemSlots"))
+      LayOutPartsInRow(slots, {70.0f, 70.0f}, 10.0f, eRowStart::Centred);
+  }
+}
+
+}  // namespace
+
 UIEntry_CharacterInven* BuildCharacterInvenAt(engine::TemplateContext& t, const std::string& path) {
   engine::GameObject& go = *t.Child(path);
   const bool wasActive = go.activeSelf();
@@ -305,6 +350,7 @@ UIEntry_CharacterInven* BuildCharacterInvenAt(engine::TemplateContext& t, const 
   inven->_groupInven = t.Widget<UIEntry_InventoryGroupInven>(path + "/_groupInven");
   inven->_groupDecomposition = t.Widget<UIEntry_InventoryGroupDecomposition>(path + "/_groupDecomposition");
   inven->_quickSlot = BuildInventoryQuickSlotAt(t, path + "/_quickSlot");
+  LayOutBarAndStrip(*inven);
   go.SetActive(wasActive);
   return inven;
 }

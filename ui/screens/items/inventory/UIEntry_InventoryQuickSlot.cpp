@@ -141,10 +141,10 @@ void UIEntry_InventoryQuickSlot::OnScrollEndDrag(float pointerX) {
 
 UIEntry_InventoryQuickSlot* BuildInventoryQuickSlotAt(engine::TemplateContext& t, const std::string& path) {
   auto* editor = t.Widget<UIEntry_InventoryQuickSlot>(path);
-  constexpr float kPageWidth = 320.0f, kPageGap = 20.0f;
+  constexpr float kPageWidth = UIEntry_InventoryQuickSlot::kPageWidth, kPageGap = UIEntry_InventoryQuickSlot::kPageGap;
   engine::GameObject* content = t.Child(path + "/_scrollRect/_scrollRectTransform");
   auto* grid = content->AddComponent<engine::GridLayoutGroup>();
-  grid->cellSize = {kPageWidth, 80.0f};
+  grid->cellSize = {kPageWidth, UIEntry_InventoryQuickSlot::kPageHeight};
   grid->spacing = {kPageGap, 0.0f};
   grid->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
   grid->constraintCount = 1;

@@ -49,6 +49,8 @@ class UIEntry_InventoryQuickSlot : public Arvelin::UIEntry {
  public:
   static constexpr int32_t kPageCount = 4;
   static constexpr float kPageTweenSeconds = 0.15f;
+  // A page of the strip, and the gap to the next.
+  static constexpr float kPageWidth = 320.0f, kPageHeight = 80.0f, kPageGap = 20.0f;
   static void DeclareFields(engine::WidgetFields<UIEntry_InventoryQuickSlot>& f);
 
   // [close action].
