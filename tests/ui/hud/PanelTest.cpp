@@ -9,8 +9,10 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
+#include "messages/c2s/Instance_records.h"
 #include "messages/c2s/Mail_records.h"
 #include "messages/common/Codec.h"
 #include "messages/common/MailRecords_records.h"
@@ -34,6 +36,7 @@
 #include "tables/gen/cStringTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIClientSeams.h"
+#include "ui/framework/UIEntry_DeviceStatus.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "framework/UIButton.h"
@@ -83,6 +86,24 @@ TEST_F(hud_panel, TwoMapEntriesSetUpTwiceAndSubscribeOnce) {
   EnterMap(1003, VORN::eNetAreaType::ZONE_FIELD);
   EXPECT_TRUE(panel->HasAlarmMark(VORN::ePanelBtnType::MENU));
   EXPECT_TRUE(ui.IsRunMainShown());
+}
+
+TEST_F(hud_panel, TheStatusStripShowsTheClockTheBatteryAndTheWifiSignal) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  VORN::UIEntry_DeviceStatus* device = Panel()->_entryDevice.Get();
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(device->_txtCurrentTime);
+  EXPECT_TRUE(std::regex_match(device->_txtCurrentTime->text(), std::regex("[0-2][0-9]:[0-5][0-9]")))
+      << device->_txtCurrentTime->text();
+  EXPECT_TRUE(Active(device->_txtCurrentTime.Get()));
+  EXPECT_TRUE(device->HasClockTimer());
+  ASSERT_TRUE(device->BatterySlider && device->BatteryFill && device->_obj_wifiGroup);
+  EXPECT_TRUE(device->BatteryFill->transform()->IsChildOf(device->BatterySlider->transform()));
+  ASSERT_TRUE(device->_img_Wifi_1 && device->_img_Wifi_2 && device->_img_Wifi_3);
+  EXPECT_EQ(static_cast<int>(device->_img_Wifi_1->gameObject()->activeSelf()) +
+                device->_img_Wifi_2->gameObject()->activeSelf() + device->_img_Wifi_3->gameObject()->activeSelf(),
+            1)
+      << "one signal picture at a time";
 }
 
 TEST_F(hud_panel, TheQuestToggleShowsTheTrackerInTheFieldAndTheConditionsInInstances) {

@@ -757,7 +757,7 @@ void UIPanel_RunMain::RegisterTemplate() {
       for (const auto& slot : p._charGroupUI->_myTeamCharacterGroup->_myTeamItem)
         if (slot && slot->_buffItem) slot->_buffItem->_buffItemFactory = p._buffItemFactory;
     p._entryItemAcquistionHud = UIEntry_ItemAcquisitionHud::Build(*t.Child("_entryItemAcquistionHud"));
-    p._entryDevice = entry(static_cast<UIEntry_DeviceStatus*>(nullptr), "_entryDevice");
+    p._entryDevice = t.Widget<UIEntry_DeviceStatus>("_entryDevice");
     p._topArea = UIEntry_RunMain_TopArea::Build(*t.Child("_topArea"));
     if (UIEntry_MonsterHp* boss = p._topArea->_MonsterHpHud.Get(); boss && boss->_buffItem)
       boss->_buffItem->_buffItemFactory = p._buffItemFactory;
