@@ -809,7 +809,7 @@ void UIPanel_RunMain::RegisterTemplate() {
       // The attack button under the right thumb.
       PlaceAt(p._controlGroupUI->BtnAttack(), {540.0f, -270.0f});
     }
-    p._controlGroupUI->_minimap = p._entryMinimap;
+    p._controlGroupUI->_entryMinimap = p._entryMinimap;
     {
       engine::TemplateContext strip("_communityUI", *p._communityUI->gameObject());
       UIEntry_Community::BuildTemplate(strip, *p._communityUI);
