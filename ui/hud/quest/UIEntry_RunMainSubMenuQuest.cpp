@@ -501,31 +501,14 @@ void UIEntry_RunMainSubMenuQuest::RegisterTemplates() {
         s._goCompleteBG = t.Child("_goCompleteBG");
         s._imgIndicator = t.Widget<engine::Image>("_imgIndicator");
         s._imgCompleteIndicator = t.Widget<engine::Image>("_imgCompleteIndicator");
-        // Scrolling labels in frames the column sizes: a longer text runs
-        // to its end and back.
-        const auto marquee = [&t](const std::string& path) {
-          auto* label = t.Widget<UITextTMPMove>(path);
-          label->_textType = UITextTMPMove::eTextType::SCROLL;
-          label->_scrollSpeed = t.Value("labelScrollSpeed", 30.0f);
-          label->_scrollStartDelay = t.Value("labelScrollDelay", 1.0f);
-          label->_resetInterval = t.Value("labelScrollReset", 1.0f);
-          if (engine::RectTransform* rt = label->rectTransform()) {
-            rt->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-            rt->SetPivot({0.0f, 0.5f});
-          }
-          return label;
+        // Scrolling labels in frames the column sizes to the slot's width,
+        // each as high as its part.
+        const float labelSpeed = t.Value("labelScrollSpeed", 30.0f);
+        const auto marquee = [&t, labelSpeed](const std::string& frame, const char* label, float height) {
+          t.Child(frame)->AddComponent<engine::LayoutElement>()->preferredHeight = height;
+          return BuildScrollingLabel(t, frame, label, {0.0f, height}, labelSpeed);
         };
-        const auto frame = [&t](const std::string& path, float height) {
-          engine::GameObject* go = t.Child(path);
-          if (auto* rt = go->GetComponent<engine::RectTransform>()) {
-            rt->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-            rt->SetSizeDelta({0.0f, height});
-          }
-          go->AddComponent<engine::LayoutElement>()->preferredHeight = height;
-          return go;
-        };
-        frame("_titleView", t.Value("_titleSize", 30.0f));
-        s._txtTitle = marquee("_titleView/_txtTitle");
+        s._txtTitle = marquee("_titleView", "_txtTitle", t.Value("_titleSize", 30.0f));
         if (t.Value("hasWarp", true)) {
           s._btnWarp = t.Widget<Arvelin::UIButton>("_btnWarp");
           // At the slot's right end.
@@ -541,8 +524,8 @@ void UIEntry_RunMainSubMenuQuest::RegisterTemplates() {
         const int rows = t.Value("conditionRows", 3);
         for (int i = 0; i < rows; ++i) {
           const std::string path = "_goConditions" + std::to_string(i);
-          s._goConditions.emplace_back(frame(path, t.Value("_conditionSize", 40.0f)));
-          s._txtConditionValues.emplace_back(marquee(path + "/_txtConditionValue"));
+          s._txtConditionValues.emplace_back(marquee(path, "_txtConditionValue", t.Value("_conditionSize", 40.0f)));
+          s._goConditions.emplace_back(t.Child(path));
         }
         s._btnSlot = t.Widget<Arvelin::UIButton>("_btnSlot");
         s._layoutGroup = t.root().AddComponent<engine::VerticalLayoutGroup>();
