@@ -84,6 +84,42 @@ void UITestDriver::Drag(GameObject* go, const Vector2& delta, int steps) {
   Drag(from, from + delta, steps);
 }
 
+void UITestDriver::PressDrag(GameObject* go, const Vector2& delta, int steps) {
+  if (!go) return;
+  if (steps < 1) steps = 1;
+  Ref<GameObject> live(go);
+  const route::Scope press(route::PressRoute(go));
+  PointerEventData data = PressAt(go);
+  const Vector2 from = data.position;
+  Ref<GameObject> pressed(
+      ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(data); }));
+  Ref<GameObject> dragged(ExecuteEvents::GetEventHandler<IDragHandler>(go));
+  const float threshold = static_cast<float>(EventSystem::pixelDragThreshold());
+  for (int i = 1; i <= steps && live; ++i) {
+    const Vector2 at = Vector2::LerpUnclamped(from, from + delta, static_cast<float>(i) / static_cast<float>(steps));
+    data.delta = at - data.position;
+    data.position = at;
+    if (!dragged) continue;
+    if (!data.dragging) {
+      if ((at - from).sqrMagnitude() < threshold * threshold) continue;
+      ExecuteEvents::Execute<IBeginDragHandler>(dragged.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+      data.dragging = true;
+      // A drag taken by another object than the pressed one ends the press.
+      if (pressed && pressed.Get() != dragged.Get()) {
+        ExecuteEvents::Execute<IPointerUpHandler>(pressed.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        pressed.Reset();
+        data.eligibleForClick = false;
+      }
+    }
+    if (dragged) ExecuteEvents::Execute<IDragHandler>(dragged.Get(), [&](IDragHandler& h) { h.OnDrag(data); });
+  }
+  if (pressed) ExecuteEvents::Execute<IPointerUpHandler>(pressed.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  if (!data.dragging && live)
+    ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(go, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+  if (data.dragging && dragged)
+    ExecuteEvents::Execute<IEndDragHandler>(dragged.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+}
+
 void UITestDriver::Type(InputField* field, std::string_view text) {
   if (!field) return;
   const route::Scope press(route::PressRoute(field->gameObject()));

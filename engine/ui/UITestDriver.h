@@ -31,6 +31,10 @@ struct UITestDriver {
   static void Drag(const Vector2& from, const Vector2& to, int steps = 4);
   // Drags from the object's centre by `delta` screen pixels.
   static void Drag(GameObject* go, const Vector2& delta, int steps = 4);
+  // The same drag sent straight to the handlers at and above the object,
+  // whatever lies over it (a programmatic drag): down, `steps` moves with the
+  // drag begun past the threshold, up; a click only when no drag began.
+  static void PressDrag(GameObject* go, const Vector2& delta, int steps = 4);
   // Focuses the field (as a press does), puts the caret at the end and types
   // each UTF-16 code unit of `text`.
   static void Type(InputField* field, std::string_view text);

@@ -377,6 +377,12 @@ void CameraRigController::InitCameraPriority() {
   // Any NPC view in flight ends here: its extra NPCs go back.
   ++_npcViewGeneration;
   ClearNpcPawns();
+  // The NPC the view took is given back to the field as it was before.
+  if (CharacterPawn* target = _npcTarget.Get()) {
+    target->SetLODType(0);
+    target->ShowRenderer();
+  }
+  _npcTarget = nullptr;
   _viewCamTable = nullptr;
   _curFreeLockCamera = nullptr;
   if (_curCameraMode == eCameraMode::QUARTER) {

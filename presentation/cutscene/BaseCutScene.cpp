@@ -12,6 +12,9 @@
 #include "framework/BaseSoundManager.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/kinds/PawnExpansion.h"
+#include "pawns/kinds/PawnKinds.h"
+#include "rx/ObservableStateMachineTrigger.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
@@ -279,13 +282,12 @@ void BossCutScene::Destroy() {
     _restored = true;
     if (engine::Animator* animator = pawn->Animator()) {
       animator->SetRuntimeAnimatorController(dynamic_cast<engine::RuntimeAnimatorController*>(_bossAnimator.Get()));
-      std::vector<engine::Component*> components;
-      pawn->gameObject()->GetComponents(components);
-      for (engine::Component* c : components) {
-        if (auto* hook = dynamic_cast<IAnimatorStateMachineTriggerHook*>(c)) {
-          hook->SetupAnimatorStateMachineTrigger(animator->behaviours());
-        }
-      }
+      // The boss's script hooks the restored controller's states again: the
+      // controller makes new state behaviours, and the old ones are gone.
+      MonsterPawnExpansion* script = nullptr;
+      if (auto* monster = dynamic_cast<MonsterPawn*>(pawn)) script = monster->GetMonsterPawnExpansion();
+      if (!script) script = pawn->gameObject()->GetComponent<MonsterPawnExpansion>();
+      if (script) script->SetupAnimatorStateMachineTrigger(animator->GetBehaviours<rx::ObservableStateMachineTrigger>());
     }
     if (PawnModel* model = pawn->Model()) {
       RestoreLayer(model->transform());

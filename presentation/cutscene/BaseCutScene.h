@@ -44,14 +44,6 @@ struct sCutSceneCameraLoockAt {
   std::string _modelName;
 };
 
-// What a boss pawn's presentation script answers: it hooks itself to the
-// states of the animator's restored controller.
-class IAnimatorStateMachineTriggerHook {
- public:
-  virtual ~IAnimatorStateMachineTriggerHook() = default;
-  virtual void SetupAnimatorStateMachineTrigger(std::span<engine::StateMachineBehaviour* const> behaviours) = 0;
-};
-
 class BaseCutScene : public Arvelin::Control {
   VORN_ENGINE_TYPE(BaseCutScene, Arvelin::Control)
 

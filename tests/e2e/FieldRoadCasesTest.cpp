@@ -17,6 +17,7 @@
 #include "engine/Input.h"
 #include "engine/Transform.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/WorldControl.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/factory/PawnFactory.h"
@@ -24,6 +25,7 @@
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "state/cMonsterPawnData.h"
+#include "tables/TableManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "tests/fixtures/peers/set/FieldModel.h"
@@ -31,7 +33,11 @@
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
+#include "ui/hud/HudClock.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/hud/skills/UIEntry_ControlSkill.h"
+#include "ui/hud/skills/UISlot_ControlSkillSlot.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
 
@@ -157,6 +163,58 @@ TEST(e2e_field, EachHeroWalksIntoItsAttacksReachAndTheModelTakesItsHits) {
   for (int hero : {1, 2, 3}) {
     EXPECT_GE(notices[hero], 1) << "hero " << hero << " never cast\n" << run.peers;
     EXPECT_GE(taken[hero], 1) << "no hit of hero " << hero << " was taken\n" << run.peers;
+  }
+}
+
+// Standing on the field long after start-up, the player taps the leader's
+// first skill on the HUD: the press reaches the slot through the event
+// system and the tap is taken as one: the skill is reserved for the leader,
+// or, with too little SP, the SP message shows.
+TEST(e2e_field, ATapOnALeadersSkillLongAfterStartUpIsTakenAsATap) {
+  const fs::path dir = RoadCaseFolder("vorn-e2e-field-skill-tap");
+  const vorn::test::Scenario scenario = vorn::test::Scenario::Named("field-portal");
+  int64_t tapped = 0;
+  double tappedAt = 0;
+  bool short_ = false, marked = false, reserved = false;
+  std::string spText;
+  vorn::e2e::Script script;
+  script.then = [&](double) {
+    VORN::ZoneWorld* zone = FieldStandingOn(100);
+    VORN::UIPanel_RunMain* panel = VORN::UIManager::GetWindow<VORN::UIPanel_RunMain>();
+    if (!zone || !TeamStands(*zone) || !panel || !panel->_controlGroupUI || panel->_controlGroupUI->_skill.empty())
+      return false;
+    VORN::UIEntry_ControlSkill* bar = panel->_controlGroupUI->_skill[0].Get();
+    if (!bar) return false;
+    const auto shown = [](const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); };
+    for (auto& set : bar->skillSets())
+      for (const auto& ref : set.SkillSlot) {
+        VORN::UISlot_ControlSkillSlot* slot = ref.Get();
+        if (!slot || slot->SkillIndex() == 0 || !slot->gameObject()->activeInHierarchy() || shown(slot->_lock) ||
+            shown(slot->_coolTime) || !slot->_btnSelect || !slot->_btnSelect->interactable())
+          continue;
+        short_ = shown(slot->_notEnoughSp);
+        tappedAt = VORN::HudClock::Realtime();
+        engine::UITestDriver::Press(slot->_btnSelect->gameObject());
+        tapped = slot->SkillIndex();
+        spText = VORN::TableManager::GetLocalizeString("ERRMSG_NOT_ENOUGH_SKILL_SP");
+        marked = shown(slot->_reservation);
+        VORN::DataManager* dm = VORN::DataManager::inst();
+        reserved = dm && dm->UserPawnDatas()[0] && dm->UserPawnDatas()[0]->HasReservationUseSkill();
+        return true;
+      }
+    return false;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0.5, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.log;
+  ASSERT_NE(tapped, 0) << "no skill on the leader's bar";
+  EXPECT_GT(tappedAt, 1.0) << "the tap comes long after start-up";
+  if (short_) {
+    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "vorn: message: " + spText), run.lines.end())
+        << "skill " << tapped << ": " << spText;
+    EXPECT_FALSE(marked || reserved);
+  } else {
+    EXPECT_TRUE(marked && reserved) << "skill " << tapped;
   }
 }
 

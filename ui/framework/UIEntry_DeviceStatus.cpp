@@ -4,6 +4,7 @@
 #include "engine/SystemInfo.h"
 #include "engine/WifiSignal.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Templates.h"
 #include "engine/web/WebRequest.h"
 #include "runtime/DateTime.h"
 #include "rx/MainThreadScheduler.h"
@@ -77,6 +78,18 @@ void UIEntry_DeviceStatus::Setup(const engine::AnyArgs&) {
   _curTime = rx::Interval(10.0f).Subscribe([self](const int64_t&) {
     if (self) self->ShowTime();
   });
+}
+
+void UIEntry_DeviceStatus::DeclareFields(engine::WidgetFields<UIEntry_DeviceStatus>& f) {
+  using S = UIEntry_DeviceStatus;
+  f.Field("_obj_wifiGroup", &S::_obj_wifiGroup);
+  // At most one signal picture shows; the full one stands until a level is read.
+  f.Hidden("_obj_wifiGroup/_img_Wifi_1", &S::_img_Wifi_1);
+  f.Hidden("_obj_wifiGroup/_img_Wifi_2", &S::_img_Wifi_2);
+  f.Field("_obj_wifiGroup/_img_Wifi_3", &S::_img_Wifi_3);
+  f.Field("BatterySlider", &S::BatterySlider);
+  f.Field("BatterySlider/BatteryFill", &S::BatteryFill);
+  f.Field("_txtCurrentTime", &S::_txtCurrentTime);
 }
 
 void UIEntry_DeviceStatus::DisposeCurTime() {

@@ -7,6 +7,11 @@
 #include "framework/UIWidgets.h"
 #include "rx/Disposable.h"
 
+namespace engine {
+template <class T>
+class WidgetFields;
+}
+
 namespace VORN {
 
 class UIEntry_DeviceStatus : public Arvelin::UIEntry {
@@ -24,6 +29,7 @@ class UIEntry_DeviceStatus : public Arvelin::UIEntry {
   void UpdateWifiLevel();
   eWifiState WifiState() const { return _wifiState; }
   bool HasClockTimer() const { return static_cast<bool>(_curTime) && !_curTime.IsDisposed(); }
+  static void DeclareFields(engine::WidgetFields<UIEntry_DeviceStatus>& f);
 
   engine::Ref<engine::GameObject> _obj_wifiGroup;
   engine::Ref<Arvelin::UIImage> _img_Wifi_1;

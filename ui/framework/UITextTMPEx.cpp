@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Templates.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cClientStringTable.h"
 #include "tables/gen/cStringTable.h"
@@ -58,6 +59,29 @@ void UITextTMPEx::OnEnable() {
 }
 
 // The marquee.
+
+UITextTMPMove* BuildScrollingLabel(engine::TemplateContext& t, const std::string& framePath, const std::string& path,
+                                   engine::Vector2 frameSize, float speed, float startDelay, float resetInterval) {
+  engine::GameObject* frame = t.Child(framePath);
+  if (auto* rt = frame->GetComponent<engine::RectTransform>()) {
+    if (frameSize.x <= 0.0f) {
+      rt->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+      rt->SetSizeDelta({0.0f, frameSize.y});
+    } else {
+      rt->SetSizeDelta(frameSize);
+    }
+  }
+  auto* label = t.Widget<UITextTMPMove>(framePath + "/" + path);
+  label->_textType = UITextTMPMove::eTextType::SCROLL;
+  label->_scrollSpeed = speed;
+  label->_scrollStartDelay = startDelay;
+  label->_resetInterval = resetInterval;
+  if (engine::RectTransform* rt = label->rectTransform()) {
+    rt->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+    rt->SetPivot({0.0f, 0.5f});
+  }
+  return label;
+}
 
 void UITextTMPMove::Awake() {
   UITextTMPEx::Awake();

@@ -10,6 +10,10 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/UIWidgets.h"
 
+namespace engine {
+class TemplateContext;
+}
+
 namespace VORN {
 
 enum class eStringTableType : int { ClientStringTable = 0, PatchStringTable = 1 };
@@ -97,5 +101,13 @@ class UITextTMPMove : public UITextTMPEx, public engine::IRectTransformDimension
   engine::RoutineHandle _cache;
   engine::Ref<UITextTMPMove> _otherMoveText;
 };
+
+// A scrolling label at `path` in a template, built in a frame of the given
+// size at `framePath` (width 0: the frame stretches across its parent) and
+// pinned to the frame's left edge: a text wider than the frame runs to its
+// end and back; a shorter one stands still.
+UITextTMPMove* BuildScrollingLabel(engine::TemplateContext& t, const std::string& framePath, const std::string& path,
+                                   engine::Vector2 frameSize, float speed = 30.0f, float startDelay = 1.0f,
+                                   float resetInterval = 1.0f);
 
 }  // namespace VORN

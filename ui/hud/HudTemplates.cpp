@@ -8,6 +8,7 @@
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/floating/UISystem_Floating.h"
+#include "ui/hud/minimap/MapIconPools.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/quest/UIEntry_RunMainSubMenuClearCondition.h"
 #include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
@@ -44,6 +45,7 @@ void RegisterHudTemplates() {
   UIEntry_TargetRange::RegisterTemplates();
   UIEntry_MainQuickSlot::RegisterTemplates();
   UIEntry_RunMainSubMenuMinimap::RegisterTemplates();
+  RegisterMapIconTemplates();
   UIEntry_RunMainSubMenuRadar::RegisterTemplates();
   // The draw window opens these.
   UIEntry_GachaReward::RegisterTemplates();

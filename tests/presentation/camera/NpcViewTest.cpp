@@ -156,6 +156,30 @@ TEST_F(NpcView, AQuestTalkStepsThroughItsFadesRentsItsNpcsAndShowsTheSpeaker) {
   EXPECT_TRUE(WorldLayersShown());
 }
 
+// Leaving the view gives the talked-to NPC back to the field: its level of
+// detail 0 and its renderer shown, after a quest talk that hid it and after
+// a shop close-up.
+TEST_F(NpcView, LeavingTheViewShowsTheNpcItTookAgain) {
+  rig->SetNpcViewMode(npc, Step(1, 1));
+  Frames(8);
+  rig->SetNpcViewMode(npc, Step(1, 3));  // CAM_FOCUS 1 hides every NPC
+  Frames(8);
+  ASSERT_FALSE(npc->Model()->IsShowRenderer());
+  ASSERT_EQ(npc->LODType(), -1);
+  bus->OnCallEvent(VORN::eEventType::COMMON_CAMERA_INIT);
+  Frames(4);
+  EXPECT_EQ(rig->npcTarget(), nullptr);
+  EXPECT_EQ(npc->LODType(), 0);
+  EXPECT_TRUE(npc->Model()->IsShowRenderer());
+
+  Table(VORN::TableManager::npcBasicTable(), R"([{"NPC_INDEX":500,"VIEW_CAM_INDEX":7}])");
+  rig->SetNpcViewMode(npc, nullptr);
+  ASSERT_EQ(rig->npcTarget(), npc);
+  bus->OnCallEvent(VORN::eEventType::COMMON_CAMERA_INIT);
+  EXPECT_EQ(rig->npcTarget(), nullptr);
+  EXPECT_EQ(npc->LODType(), 0);
+}
+
 TEST_F(NpcView, TheTeamStandsAroundTheNpcWithNegativeZMirrored) {
   rig->SetNpcViewMode(npc, Step(1, 1));
   Frames(4);

@@ -23,6 +23,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "framework/BaseAssetManager.h"
 #include "framework/BaseSoundManager.h"
+#include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/cutscene/BossCutSceneScripts.h"
@@ -65,14 +66,12 @@ class CutPawn : public VORN::PlayerPawn {
   }
 };
 
-// Records which behaviours the restored controller handed the script.
-class HookRecorder : public engine::Behaviour, public VORN::IAnimatorStateMachineTriggerHook {
-  VORN_ENGINE_TYPE(HookRecorder, engine::Behaviour)
+// A boss script: records the state triggers the restored controller handed it.
+class HookRecorder : public VORN::MonsterPawnExpansion {
+  VORN_ENGINE_TYPE(HookRecorder, VORN::MonsterPawnExpansion)
 
  public:
-  void SetupAnimatorStateMachineTrigger(std::span<engine::StateMachineBehaviour* const> behaviours) override {
-    calls.push_back(behaviours.size());
-  }
+  void SetupAnimatorStateMachineTrigger(Triggers triggers) override { calls.push_back(triggers.size()); }
   std::vector<size_t> calls;
 };
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <limits>
 #include <vector>
 
@@ -29,11 +31,13 @@
 #include "ui/hud/panel/UIEntry_RunMain_TopArea.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 #include "engine/ui/UITestDriver.h"
+#include "messages/c2s/Growth_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/c2s/PacketIds.h"
 #include "messages/common/Codec.h"
 #include "support/RunMainFixture.h"
 #include "tests/state/LoopbackFixture.h"
+#include "ui/framework/UICurrency.h"
 #include "ui/framework/UIPopup_BuffDetailView.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
@@ -362,6 +366,35 @@ class hud_boss_buffs : public statetest::Loopback<hud_panel> {
     return b;
   }
 };
+
+// The field screen's currency group, as its template builds it, follows the
+// balances the game server pushes.
+using hud_top_area_currencies = statetest::Loopback<hud_panel>;
+
+TEST_F(hud_top_area_currencies, TheGroupShowsEachBalanceAndFollowsItsPush) {
+  ASSERT_TRUE(ConnectGame());
+  dm->SetCurrencyCount(VORN::eNetCurrencyType::SILVER, 12345);
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  VORN::UIEntry_RunMain_TopArea* area = Panel()->_topArea.Get();
+  ASSERT_TRUE(area && area->_currencyHud);
+  ASSERT_TRUE(area->_currencyHud->activeInHierarchy());
+  std::map<VORN::eNetCurrencyType, VORN::UIUpdateCurrency*> shown;
+  for (engine::Transform* child : area->_currencyHud->transform()->children())
+    if (auto* c = child->gameObject()->GetComponent<VORN::UIUpdateCurrency>(); c && child->gameObject()->activeSelf())
+      shown[c->Type] = c;
+  ASSERT_EQ(shown.size(), std::size(VORN::UIEntry_RunMain_TopArea::kHudCurrencies));
+  VORN::UIUpdateCurrency* silver = shown[VORN::eNetCurrencyType::SILVER];
+  ASSERT_TRUE(silver && silver->_text && silver->_icon);
+  EXPECT_EQ(silver->_text->text(), "12,345");
+
+  VORN::NetPacket::C2S::sNetRecv_NtfyUpdateCurrencyT push;
+  push.PaidType = VORN::eNetCurrencyType::SILVER;
+  push.PaidValue = 20000;
+  ASSERT_TRUE(server.Send(static_cast<uint16_t>(VORN::NetPacket::C2S::eNetRecvPID::NtfyUpdateCurrency),
+                          VORN::NetPacket::EncodeToVector(push)));
+  EXPECT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return silver->_text->text() == "20,000"; }))
+      << silver->_text->text();
+}
 
 TEST_F(hud_boss_buffs, TheBossBarShowsTheBossesBuffsAndTheirDetail) {
   ASSERT_TRUE(ConnectGame());

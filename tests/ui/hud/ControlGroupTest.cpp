@@ -8,6 +8,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/UIButton.h"
 #include "shell/ConfigManager.h"
 #include "shell/Extensions.h"
@@ -210,19 +211,30 @@ TEST_F(hud_control, ATownShowsTheShortcutsOfItsNpcsFirstFunctionsAndItsWellAndMe
   EXPECT_TRUE(group->UseHealLifeWell());
   EXPECT_TRUE(Shown(group->_btnHealLifeWell.Get()));
   EXPECT_TRUE(Shown(group->_btnChangeTownFunction.Get()));
-  // The town's group shows in place of the minimap until the switch flips it.
+  // The town's group shows in place of the field screen's minimap until the
+  // switch flips it; a second press flips it back.
+  VORN::UIEntry_RunMainSubMenuMinimap* minimap = Panel()->UIMainMinimap();
+  ASSERT_NE(minimap, nullptr);
+  ASSERT_EQ(group->_entryMinimap.Get(), minimap);
   EXPECT_FALSE(group->IsMinimapFunction());
   EXPECT_TRUE(Shown(group->_groupTown));
-  EXPECT_FALSE(Shown(group->_entryMinimap));
-  group->_btnChangeTownFunction->onClick().Invoke();
+  EXPECT_FALSE(Shown(minimap));
+  EXPECT_FALSE(Shown(group->_imgChannel));
+  engine::UITestDriver::Press(group->_btnChangeTownFunction->gameObject());
   EXPECT_TRUE(group->IsMinimapFunction());
   EXPECT_FALSE(Shown(group->_groupTown));
-  EXPECT_TRUE(Shown(group->_entryMinimap));
+  EXPECT_TRUE(Shown(minimap));
+  EXPECT_TRUE(Shown(group->_imgChannel));
+  Advance(0.5f);  // past the least interval between two taps
+  engine::UITestDriver::Press(group->_btnChangeTownFunction->gameObject());
+  EXPECT_FALSE(Shown(minimap));
+  EXPECT_TRUE(Shown(group->_groupTown));
   // Recruit is open, PvP (no record) is not: only PvP looks disabled.
   EXPECT_FALSE(group->_btnRecurt->IsDisabledState());
   EXPECT_TRUE(group->_btnPvp->IsDisabledState());
   // In the field: no switch, and the well of another BOX gadget is none of the shortcut's.
   EnterMap(kField, VORN::eNetAreaType::ZONE_FIELD);
+  EXPECT_TRUE(Shown(minimap)) << "outside towns the minimap stands";
   EXPECT_FALSE(Shown(group->_btnChangeTownFunction.Get()));
   EXPECT_FALSE(group->UseHealLifeWell());
   group->_btnChangeTownFunction->onClick().Invoke();  // outside towns the switch does nothing

@@ -31,6 +31,8 @@ class hud_icons : public HudFixture {
       t.root().AddComponent<WorldIconEntry>();
     });
     engine::Templates::Register("PAWNICON_PARTY", [](engine::TemplateContext& t) { t.root().AddComponent<MovingIconEntry>(); });
+    // A broken template: its object carries no icon.
+    engine::Templates::Register("PAWNICON_GUILD", [](engine::TemplateContext&) {});
     engine::SpriteAtlas::Register("UIAtlas_Content_MapMark", {"SPR_Icon_MiniMap_Quest01", "SPR_Icon_MiniMap_Quest02",
                                                               "SPR_Icon_MiniMap_Party", "SPR_Icon_MiniMap_Murder"});
   }

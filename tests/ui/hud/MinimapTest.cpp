@@ -268,19 +268,11 @@ class hud_minimap : public HudFixture {
   void RegisterTemplates() override {
     engine::TypeRegistry::Register<UIPanel_SavingMode>();
     VORN::RegisterWindowTemplate<UIPanel_SavingMode>();
-    engine::Templates::Register("PAWNICON_PERSON", [](engine::TemplateContext& t) {
-      auto* icon = t.root().AddComponent<VORN::MovingIconEntry>();
-      icon->_iconImg = t.Widget<engine::Image>("_iconImg");
-    });
-    for (const char* kind : {"MOBICON_NORMAL", "MOBICON_ELITE", "MOBICON_BOSS_FIELD"})
-      engine::Templates::Register(kind, [](engine::TemplateContext& t) { t.root().AddComponent<VORN::MovingIconEntry>(); });
+    // The icon kinds' templates are the boot's own.
     engine::SpriteAtlas::Register("UIAtlas_Content_MapMark",
                                   {"SPR_Icon_MiniMap_Person", "SPR_Icon_MiniMap_Squrd", "SPR_Icon_MiniMap_Murder",
                                    "SPR_Icon_MiniMap_Enemy", "SPR_Icon_MiniMap_Party", "SPR_Icon_MiniMap_Guild",
                                    "SPR_Mark_Statue"});
-    for (const char* kind : {"ICON_QUEST", "ICON_QUEST_CAN_ACCEPT", "ICON_QUEST_DOING", "ICON_QUEST_CAN_COMPLETE",
-                             "ICON_PORTAL", "ICON_MATE"})
-      engine::Templates::Register(kind, [](engine::TemplateContext& t) { t.root().AddComponent<VORN::WorldIconEntry>(); });
   }
   void SeedTables() override {
     using TM = VORN::TableManager;
@@ -535,6 +527,27 @@ TEST_F(hud_minimap, OneSweepShowsEachPawnAsItsKind) {
   const size_t count = minimap->PawnIcons().size();
   Sweep();
   EXPECT_EQ(minimap->PawnIcons().size(), count);
+}
+
+// Every icon kind the three map screens rent has its template at boot, with
+// the image its sprite goes on.
+TEST_F(hud_minimap, EveryIconKindRentsAnIconWithItsImage) {
+  std::vector<std::string> missing;
+  for (int32_t k = 0; k < static_cast<int32_t>(MovingEntry_PAWN::DEFUALT); ++k) {
+    const auto kind = static_cast<MovingEntry_PAWN>(k);
+    VORN::MovingIconEntry* got = nullptr;
+    minimap->_MovingIconFactory->RentIcon(kind, [&](VORN::MovingIconEntry* icon) { got = icon; });
+    Tick(2);
+    if (!got || !got->_iconImg) missing.emplace_back(VORN::EnumName(kind));
+  }
+  for (int32_t k = 1; k <= static_cast<int32_t>(WorldEntry_PLACE::ICON_GVG_TOWER_DESTROY); ++k) {
+    const auto kind = static_cast<WorldEntry_PLACE>(k);
+    VORN::WorldIconEntry* got = nullptr;
+    minimap->_WorldIconFactory->RentIcon(kind, [&](VORN::WorldIconEntry* icon) { got = icon; });
+    Tick(2);
+    if (!got || !got->_imgIcon) missing.emplace_back(VORN::EnumName(kind));
+  }
+  EXPECT_THAT(missing, ::testing::IsEmpty());
 }
 
 TEST_F(hud_minimap, TheLeadershipMovingSwapsTheIcons) {

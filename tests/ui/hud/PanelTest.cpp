@@ -9,8 +9,10 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
+#include "messages/c2s/Instance_records.h"
 #include "messages/c2s/Mail_records.h"
 #include "messages/common/Codec.h"
 #include "messages/common/MailRecords_records.h"
@@ -25,7 +27,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UITestDriver.h"
 #include "engine/web/WebRequest.h"
+#include "runtime/DateTime.h"
 #include "support/RunMainFixture.h"
+#include "ui/hud/saving/UIRunMainCounters.h"
 #include "tables/gen/cAssetTable.h"
 #include "tables/gen/cContentsOpenTable.h"
 #include "tables/gen/cFamilyExpTable.h"
@@ -34,6 +38,7 @@
 #include "tables/gen/cStringTable.h"
 #include "tables/gen/cSystemValueTable.h"
 #include "ui/framework/UIClientSeams.h"
+#include "ui/framework/UIEntry_DeviceStatus.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "framework/UIButton.h"
@@ -83,6 +88,24 @@ TEST_F(hud_panel, TwoMapEntriesSetUpTwiceAndSubscribeOnce) {
   EnterMap(1003, VORN::eNetAreaType::ZONE_FIELD);
   EXPECT_TRUE(panel->HasAlarmMark(VORN::ePanelBtnType::MENU));
   EXPECT_TRUE(ui.IsRunMainShown());
+}
+
+TEST_F(hud_panel, TheStatusStripShowsTheClockTheBatteryAndTheWifiSignal) {
+  EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+  VORN::UIEntry_DeviceStatus* device = Panel()->_entryDevice.Get();
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(device->_txtCurrentTime);
+  EXPECT_TRUE(std::regex_match(device->_txtCurrentTime->text(), std::regex("[0-2][0-9]:[0-5][0-9]")))
+      << device->_txtCurrentTime->text();
+  EXPECT_TRUE(Active(device->_txtCurrentTime.Get()));
+  EXPECT_TRUE(device->HasClockTimer());
+  ASSERT_TRUE(device->BatterySlider && device->BatteryFill && device->_obj_wifiGroup);
+  EXPECT_TRUE(device->BatteryFill->transform()->IsChildOf(device->BatterySlider->transform()));
+  ASSERT_TRUE(device->_img_Wifi_1 && device->_img_Wifi_2 && device->_img_Wifi_3);
+  EXPECT_EQ(static_cast<int>(device->_img_Wifi_1->gameObject()->activeSelf()) +
+                device->_img_Wifi_2->gameObject()->activeSelf() + device->_img_Wifi_3->gameObject()->activeSelf(),
+            1)
+      << "one signal picture at a time";
 }
 
 TEST_F(hud_panel, TheQuestToggleShowsTheTrackerInTheFieldAndTheConditionsInInstances) {
@@ -416,6 +439,80 @@ TEST(hud_menus_figures, TheGaugeTheExperienceShareAndTheCountdownLabel) {
   } clocks[] = {{3900.0, "01:05"}, {0.0, "00:00"}, {-3900.0, "00:00"}, {59.9, "00:00"},
                 {std::numeric_limits<double>::quiet_NaN(), "00:00"}, {36.0 * 3600 + 60, "36:01"}};
   for (const auto& c : clocks) EXPECT_EQ(VORN::runmain::GuildBattleTimeLabel(c.seconds), c.label) << c.seconds;
+}
+
+// An instance's time limit on the field screen's minimap, as the game
+// server announces the instance.
+class hud_panel_instance_clock : public statetest::Loopback<hud_panel> {
+ protected:
+  static constexpr int64_t kQuestFails = 81, kQuestClears = 82, kQuestUntimed = 83, kGuildDungeon = 84;
+  void SeedTables() override {
+    hud_panel::SeedTables();
+    SeedTable(VORN::TableManager::instanceBasicTable(), R"([
+      {"INSTANCE_INDEX":77,"DIFFICULTY_TYPE":"HARD"},
+      {"INSTANCE_INDEX":81,"DIFFICULTY_TYPE":"NORMAL","INSTANCE_TYPE":"QUEST","LIFE_TIME":600000,
+       "FAIL_CONDITION_01":"MONSTER_KILL","FAIL_VALUE_01_01":5,"FAIL_CONDITION_02":"TIME","FAIL_VALUE_02_01":90000,
+       "CLEAR_CONDITION_01":"TIME","CLEAR_VALUE_01_01":60000},
+      {"INSTANCE_INDEX":82,"DIFFICULTY_TYPE":"NORMAL","INSTANCE_TYPE":"QUEST","LIFE_TIME":600000,
+       "CLEAR_CONDITION_01":"MONSTER_KILL","CLEAR_VALUE_01_01":3,"CLEAR_CONDITION_02":"TIME","CLEAR_VALUE_02_01":60000},
+      {"INSTANCE_INDEX":83,"DIFFICULTY_TYPE":"NORMAL","INSTANCE_TYPE":"QUEST","LIFE_TIME":600000},
+      {"INSTANCE_INDEX":84,"DIFFICULTY_TYPE":"NORMAL","INSTANCE_TYPE":"GUILD_DUNGEON","LIFE_TIME":600000}])");
+  }
+  void SetUp() override {
+    Loopback::SetUp();
+    // The countdowns read the wall clock: held still, so the labels are exact.
+    runtime::SetUtcClock([this] { return utc; });
+    ASSERT_TRUE(ConnectGame());
+    EnterMap(1001, VORN::eNetAreaType::INSTANCE_PVE);
+    Panel()->_tglSubMenuMinimap->SetIsOn(true);
+    Tick();
+  }
+  void TearDown() override {
+    runtime::ResetUtcClock();
+    Loopback::TearDown();
+  }
+  void Announce(int64_t instance, VORN::eNetInstanceState state) {
+    VORN::NetPacket::C2S::sNetRecv_NtfyInstanceInfoT info;
+    info.Idx = instance;
+    info.Difficulty = VORN::eNetMapDifficulty::NORMAL;
+    info.State = state;
+    ASSERT_TRUE(server.Send(static_cast<uint16_t>(VORN::NetPacket::C2S::eNetRecvPID::NtfyInstanceInfo),
+                            VORN::NetPacket::EncodeToVector(info)));
+    ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] {
+      const auto& record = dm->InstanceDungeonData().InstanceTable();
+      return record && record->INSTANCE_INDEX == instance;
+    }));
+    Tick();
+  }
+  VORN::UIRunMainTimeLimitCount* Clock() { return Panel()->UIMainMinimap()->TimeLimitCount(); }
+  int64_t utc = runtime::DateTime(2026, 3, 1, 12, 0, 0, runtime::DateTimeKind::Utc).Ticks();
+};
+
+TEST_F(hud_panel_instance_clock, AQuestInstanceCountsDownItsFailTimeThenItsClearTimeThenItsLife) {
+  const struct {
+    int64_t instance;
+    const char* shown;
+  } cases[] = {{kQuestFails, "01:30"}, {kQuestClears, "01:00"}, {kQuestUntimed, "10:00"}};
+  for (const auto& c : cases) {
+    Announce(c.instance, VORN::eNetInstanceState::START);
+    ASSERT_NE(Clock(), nullptr);
+    EXPECT_TRUE(Clock()->gameObject()->activeSelf()) << c.instance;
+    EXPECT_EQ(Clock()->CurText(), c.shown) << c.instance;
+  }
+}
+
+TEST_F(hud_panel_instance_clock, AGuildDungeonCountsDownToItsCloseTimeFromAnyState) {
+  const int64_t now = runtime::DateTime::UtcNow().ToUnixSeconds();
+  bus->OnGuildDungeonOpenEvent(kGuildDungeon, now + 300, VORN::eNetMapDifficulty::NORMAL);
+  Announce(kGuildDungeon, VORN::eNetInstanceState::WAIT);
+  VORN::UIEntry_RunMainSubMenuMinimap* minimap = Panel()->UIMainMinimap();
+  ASSERT_NE(Clock(), nullptr);
+  EXPECT_TRUE(Clock()->gameObject()->activeSelf());
+  EXPECT_EQ(Clock()->CurText(), "05:00");
+  EXPECT_TRUE(minimap->IsPlayTimeLimitCount(VORN::eTimeLimitUIType::TIMELIMIT));
+  utc += runtime::TimeSpan::TicksPerSecond;
+  Advance(1.1f);
+  EXPECT_EQ(Clock()->CurText(), "04:59");
 }
 
 TEST_F(hud_panel, TheExperienceBarAndTheGaugeFollowTheirEvents) {

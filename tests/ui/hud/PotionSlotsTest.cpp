@@ -7,6 +7,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITestDriver.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/ItemUse_records.h"
 #include "messages/common/Records_generated.h"
@@ -99,18 +100,17 @@ TEST_F(hud_potion, ADownwardSwipeOfMoreThanFiveUnitsSwitchesAutomaticUseAndIsSto
   slot->_tableIndex = 700;
   slot->Setup(std::nullopt);
   const engine::Vector2 rest = slot->Rect()->anchoredPosition();
-  slot->OnPointerDown(100.0f);
-  slot->OnPointerUp(95.0f);
+  // Swipes on the slot's button as the engine delivers them.
+  const auto swipe = [this](float dy) { engine::UITestDriver::PressDrag(slot->_btnSelect->gameObject(), {0.0f, dy}); };
+  swipe(-5.0f);
   EXPECT_FALSE(slot->IsAutoUsing()) << "five units is a tap";
-  slot->OnPointerDown(100.0f);
-  slot->OnPointerUp(94.9f);
+  swipe(-5.1f);
   EXPECT_TRUE(slot->IsAutoUsing());
   EXPECT_EQ(VORN::ConfigManager::GetInt(VORN::eConfigCategoryType::USER, slot->GetAutoUsingConfigKey(), -1), 1);
   EXPECT_EQ(slot->GetAutoUsingConfigKey(), "POSTION_AUTO_USING_" + std::to_string(kFamilyUid) + "_0");
   EXPECT_FLOAT_EQ(slot->Rect()->anchoredPosition().y, rest.y - 5.0f);
   EXPECT_TRUE(slot->_autoUsing->activeSelf());
-  slot->OnPointerDown(100.0f);
-  slot->OnPointerUp(105.1f);
+  swipe(5.1f);
   EXPECT_FALSE(slot->IsAutoUsing());
   EXPECT_FLOAT_EQ(slot->Rect()->anchoredPosition().y, rest.y);
 }

@@ -13,7 +13,9 @@
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cQuestRewardTable.h"
 #include "tables/gen/cQuestTextTable.h"
+#include "tables/gen/cStringTable.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
+#include "ui/framework/UITextTMPEx.h"
 #include "ui/hud/quest/QuestTrackerRules.h"
 #include "ui/hud/quest/UIEntry_RunMainSubMenuQuest.h"
 #include "world/manager/WorldManager.h"
@@ -104,13 +106,19 @@ class hud_quest : public HudFixture {
       {"QUEST_INDEX":201,"QUEST_TYPE":"SUB","START_TYPE":"NPC","COMPLETE_INDEX":500},
       {"QUEST_INDEX":301,"QUEST_TYPE":"MISSION","PERIOD_TYPE":"DAILY","COMPLETE_INDEX":500},
       {"QUEST_INDEX":302,"QUEST_TYPE":"MISSION","PERIOD_TYPE":"DAILY","COMPLETE_INDEX":500},
-      {"QUEST_INDEX":303,"QUEST_TYPE":"MISSION","PERIOD_TYPE":"WEEKLY","COMPLETE_INDEX":500}])");
+      {"QUEST_INDEX":303,"QUEST_TYPE":"MISSION","PERIOD_TYPE":"WEEKLY","COMPLETE_INDEX":500},
+      {"QUEST_INDEX":401,"QUEST_TYPE":"MAIN","START_TYPE":"NPC","START_INDEX":500,"COMPLETE_INDEX":500,
+       "QUEST_TITLE":"QUEST_401_TITLE"}])");
     SeedTable(TM::questAcquireTable(), R"([{"QUEST_INDEX":101},{"QUEST_INDEX":201},{"QUEST_INDEX":301},
-      {"QUEST_INDEX":302},{"QUEST_INDEX":303}])");
+      {"QUEST_INDEX":302},{"QUEST_INDEX":303},{"QUEST_INDEX":401}])");
     SeedTable(TM::questTextTable(), R"([{"QUEST_INDEX":101},{"QUEST_INDEX":201},{"QUEST_INDEX":301},
-      {"QUEST_INDEX":302},{"QUEST_INDEX":303}])");
+      {"QUEST_INDEX":302},{"QUEST_INDEX":303},{"QUEST_INDEX":401}])");
     SeedTable(TM::questRewardTable(), R"([{"QUEST_INDEX":101},{"QUEST_INDEX":201},{"QUEST_INDEX":301},
-      {"QUEST_INDEX":302},{"QUEST_INDEX":303}])");
+      {"QUEST_INDEX":302},{"QUEST_INDEX":303},{"QUEST_INDEX":401}])");
+    SeedTable(TM::stringTable(), R"([{"STRKEY":"QUEST_401_TITLE",
+      "KO_KR":"The Long Road Past The Lake Of Seven Bridges And Back Again Before Nightfall",
+      "EN_US":"The Long Road Past The Lake Of Seven Bridges And Back Again Before Nightfall",
+      "ID_ID":"The Long Road Past The Lake Of Seven Bridges And Back Again Before Nightfall"}])");
   }
   void SetUp() override {
     HudFixture::SetUp();
@@ -234,6 +242,31 @@ TEST_F(hud_quest, TappingTheTrackedOpenQuestUntracksItStopsTheLeaderAndTheAutoHu
   EXPECT_FALSE(dm->UserAutoHunting().Value());
   EXPECT_FALSE(tracked->_goDoingFxGroup->activeSelf());
   EXPECT_FALSE(tracked->_txtDistance->gameObject()->activeSelf());
+}
+
+// A title wider than the tracker's slot runs across its frame; a short one stands.
+TEST_F(hud_quest, ALongTitleScrollsInTheSlotsWidthAndAShortOneStandsStill) {
+  Play({401, 101});
+  auto* slot = MakeSlot(401);
+  Tick(3);
+  VORN::UITextTMPMove* title = slot->_txtTitle.Get();
+  ASSERT_NE(title, nullptr);
+  engine::RectTransform* frame = title->rectTransform()->parentRect();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FLOAT_EQ(frame->rect().width, slot->Rect()->rect().width) << "the frame is the slot's width";
+  EXPECT_GT(title->rectTransform()->rect().width, frame->rect().width);
+  const float start = title->rectTransform()->anchoredPosition().x;
+  Advance(2.0f);
+  EXPECT_TRUE(title->IsMoving());
+  EXPECT_LT(title->rectTransform()->anchoredPosition().x, start) << "runs towards its end";
+
+  auto* plain = MakeSlot(101);
+  Advance(0.5f);
+  const float at = plain->_txtTitle->rectTransform()->anchoredPosition().x;
+  Advance(2.0f);
+  EXPECT_FLOAT_EQ(plain->_txtTitle->rectTransform()->anchoredPosition().x, at);
+  ASSERT_FALSE(plain->_txtConditionValues.empty());
+  EXPECT_NE(dynamic_cast<VORN::UITextTMPMove*>(plain->_txtConditionValues[0].Get()), nullptr);
 }
 
 TEST_F(hud_quest, ACompletableQuestShowsTheRewardLineAndTheCompleteBackground) {

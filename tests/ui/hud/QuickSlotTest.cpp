@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/AssetCatalogue.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/UIButton.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/common/Records_records.h"
@@ -11,9 +13,11 @@
 #include "state/cInventoryData.h"
 #include "state/cQuickSlotData.h"
 #include "support/HudFixture.h"
+#include "support/RunMainFixture.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tests/state/LoopbackFixture.h"
 #include "ui/hud/skills/QuickSlotRules.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 
 namespace hudtest {
@@ -122,10 +126,7 @@ TEST_F(hud_quickslot, TheBarShowsTheModelsItemsAndTheStripStaysOnItsLastPage) {
   EXPECT_EQ(Slot(0, 1)->_txtCount->text(), "3");
   EXPECT_EQ(Slot(0, 0)->ItemIndex(), 0);
   EXPECT_FALSE(Slot(0, 0)->_imgItem->gameObject()->activeSelf());
-  for (int i = 0; i < 5; ++i) {
-    bar->OnScrollBeginDrag(100.0f);
-    bar->OnScrollEndDrag(40.0f);
-  }
+  for (int i = 0; i < 5; ++i) engine::UITestDriver::PressDrag(bar->_scrollRect.Get(), {-60.0f, 0.0f});
   EXPECT_EQ(bar->CurSlot(), 3);
   EXPECT_TRUE(bar->_tglSlotLight[3]->activeSelf());
   EXPECT_FALSE(bar->_tglSlotLight[0]->activeSelf());
@@ -135,8 +136,7 @@ TEST_F(hud_quickslot, TheBarShowsTheModelsItemsAndTheStripStaysOnItsLastPage) {
 
 TEST_F(hud_quickslot, ASwipeDownSwitchesAFoodItemToAutomaticAndTheModelKeepsIt) {
   auto* food = Slot(0, 2);
-  food->OnPointerDown(100.0f);
-  food->OnPointerUp(90.0f);
+  engine::UITestDriver::PressDrag(food->_btnSelect->gameObject(), {0.0f, -10.0f});
   const auto* page = dm->QuickSlotData().SlotDatas().Find(0);
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->Find(2), nullptr);
@@ -145,6 +145,64 @@ TEST_F(hud_quickslot, ASwipeDownSwitchesAFoodItemToAutomaticAndTheModelKeepsIt) 
   bus->OnCallEvent(VORN::eEventType::QUICK_SLOT_REFRESH);
   EXPECT_TRUE(Slot(0, 2)->IsAutoUse());
   EXPECT_TRUE(Slot(0, 2)->_autoUsing->activeSelf());
+}
+
+// The bar as the field screen builds it, under the player's finger.
+class hud_quickslot_field : public hud_panel {
+ protected:
+  void SeedTables() override {
+    hud_panel::SeedTables();
+    SeedTable(VORN::TableManager::itemBasicTable(), R"([
+      {"ITEM_INDEX":5001,"ITEM_TYPE_02":"BUFF","STACK_MAX":9999},
+      {"ITEM_INDEX":5002,"ITEM_TYPE_02":"FOOD","STACK_MAX":9999}])");
+  }
+  void SetUp() override {
+    hud_panel::SetUp();
+    dm->inventoryData().UpdateInvenMaxCapacity(50);
+    VORN::NetPacket::sNetItemDetailInfoT item;
+    item.ItemBaseInfo = std::make_shared<VORN::NetPacket::sNetItemBaseInfoT>();
+    item.ItemBaseInfo->Uid = 2;
+    item.ItemBaseInfo->Idx = 5002;
+    item.ItemBaseInfo->Stack = 2;
+    dm->inventoryData().PutInItem(item);
+    dm->QuickSlotData().Initialize();
+    dm->QuickSlotData().RegistItem(0, 2, 5002, false);
+    EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
+    bar = Panel()->_controlGroupUI->_quickSlot.Get();
+    ASSERT_NE(bar, nullptr);
+    Tick(2);
+  }
+  VORN::UIEntry_MainQuickSlot* bar = nullptr;
+};
+
+TEST_F(hud_quickslot_field, ADragAcrossTheStripTurnsOnePageAndBackAgain) {
+  ASSERT_TRUE(bar->_scrollRect);
+  engine::GameObject* strip = bar->_scrollRect.Get();
+  engine::UITestDriver::PressDrag(strip, {-200.0f, 0.0f});
+  EXPECT_EQ(bar->CurSlot(), 1);
+  EXPECT_TRUE(bar->_tglSlotLight[1]->activeSelf());
+  EXPECT_FALSE(bar->_tglSlotLight[0]->activeSelf());
+  Advance(0.3f);
+  EXPECT_FLOAT_EQ(bar->_scrollRectTransform->anchoredPosition().x, -bar->_scrollTotalSpacing);
+  engine::UITestDriver::PressDrag(strip, {200.0f, 0.0f});
+  EXPECT_EQ(bar->CurSlot(), 0);
+}
+
+TEST_F(hud_quickslot_field, ASwipeDownOnAFoodSlotMakesItAutomaticAndASwipeUpEndsIt) {
+  VORN::UISlot_MainQuickSlotItem* food = bar->_quickSlots[0]->_itemSlots[2].Get();
+  ASSERT_EQ(food->ItemIndex(), 5002);
+  const auto automatic = [&] {
+    const auto* page = dm->QuickSlotData().SlotDatas().Find(0);
+    const auto* slot = page ? page->Find(2) : nullptr;
+    return slot && slot->_isAutoUse;
+  };
+  engine::UITestDriver::PressDrag(food->_btnSelect->gameObject(), {0.0f, -20.0f});
+  EXPECT_TRUE(automatic());
+  bus->OnCallEvent(VORN::eEventType::QUICK_SLOT_REFRESH);
+  EXPECT_TRUE(food->_autoUsing->activeSelf());
+  EXPECT_EQ(bar->CurSlot(), 0) << "no page change";
+  engine::UITestDriver::PressDrag(food->_btnSelect->gameObject(), {0.0f, 20.0f});
+  EXPECT_FALSE(automatic());
 }
 
 class hud_quickslot_net : public statetest::Loopback<hud_quickslot_base> {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "engine/AssetCatalogue.h"
@@ -23,6 +24,7 @@
 #include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cFamilyExpTable.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "ui/framework/UIEntry_DeviceStatus.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/hud/saving/SavingModeRules.h"
@@ -390,6 +392,20 @@ TEST_F(hud_saving_built, ItListsThePickedUpItemsBesideItsQuestTrackerAndPotionSl
     rows.emplace_back(row[0].GetOr(int64_t{0}), row[1].GetOr(int32_t{0}));
   EXPECT_EQ(rows, (std::vector<std::pair<int64_t, int32_t>>{{7, 5}, {9, 1}}));
   EXPECT_EQ(panel->_itemListScroll->ViewItemList().size(), 2u) << "two rows shown";
+}
+
+TEST_F(hud_saving_built, ItsStatusStripShowsTheClockWhileUpAndStopsItOnTheWayOut) {
+  Saving* panel = OpenSaving();
+  ASSERT_NE(panel, nullptr);
+  VORN::UIEntry_DeviceStatus* device = panel->_deviceStatus.Get();
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(device->_txtCurrentTime && device->BatterySlider && device->_obj_wifiGroup);
+  EXPECT_TRUE(std::regex_match(device->_txtCurrentTime->text(), std::regex("[0-2][0-9]:[0-5][0-9]")))
+      << device->_txtCurrentTime->text();
+  EXPECT_TRUE(device->HasClockTimer());
+  VORN::UIManager::CloseWindow<Saving>(false);
+  Tick(3);
+  EXPECT_FALSE(device->HasClockTimer());
 }
 
 }  // namespace

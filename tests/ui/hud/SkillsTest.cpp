@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "engine/AssetCatalogue.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UITestDriver.h"
 #include "shell/ConfigManager.h"
 #include "shell/CooltimeManager.h"
 #include "state/cSkillData.h"
@@ -69,15 +71,33 @@ class hud_skills : public HudFixture {
     bar->skillSets()[0].SkillSlot[at] = slot;
     return slot;
   }
-  // A press held for `seconds` of real time, released `dy` pixels away, then
-  // the button's click as the pointer comes up over it.
+  // A press on the slot's button as the event system delivers it, held for
+  // `seconds` of real time and released `dy` pixels away: down, the frames
+  // between, up, and the click as the pointer comes up over the button.
   void Press(UISlot_ControlSkillSlot* slot, double seconds, float dy = 0.0f) {
-    slot->OnPointerDown(engine::Vector2(100, 100));
+    PressDown(slot);
     now += seconds;
-    Tick();
-    slot->OnPointerUp(engine::Vector2(100, 100 + dy));
-    if (slot->_btnSelect->interactable()) slot->_btnSelect->onClick().Invoke();
     Tick(3);
+    Release(slot, dy);
+    Tick(3);
+  }
+  void PressDown(UISlot_ControlSkillSlot* slot) {
+    engine::GameObject* button = slot->_btnSelect->gameObject();
+    pointer = {};
+    pointer.pointerId = 0;
+    pointer.position = pointer.pressPosition = engine::UITestDriver::ScreenCenter(button);
+    pointer.pointerPress = button;
+    pointer.eligibleForClick = true;
+    engine::ExecuteEvents::ExecuteHierarchy<engine::IPointerDownHandler>(
+        button, [this](engine::IPointerDownHandler& h) { h.OnPointerDown(pointer); });
+  }
+  void Release(UISlot_ControlSkillSlot* slot, float dy) {
+    engine::GameObject* button = slot->_btnSelect->gameObject();
+    pointer.position.y += dy;
+    engine::ExecuteEvents::ExecuteHierarchy<engine::IPointerUpHandler>(
+        button, [this](engine::IPointerUpHandler& h) { h.OnPointerUp(pointer); });
+    engine::ExecuteEvents::ExecuteHierarchy<engine::IPointerClickHandler>(
+        button, [this](engine::IPointerClickHandler& h) { h.OnPointerClick(pointer); });
   }
   static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
 
@@ -87,6 +107,7 @@ class hud_skills : public HudFixture {
   UISlot_ControlSkillSlot* slotB = nullptr;
   std::vector<std::string> events;
   rx::CompositeDisposable subs;
+  engine::PointerEventData pointer;
 };
 
 TEST_F(hud_skills, ReservationResultsAndTheCasesThatReserveNothing) {
@@ -120,6 +141,30 @@ TEST_F(hud_skills, ReservationResultsAndTheCasesThatReserveNothing) {
   EXPECT_THAT(events, ::testing::ElementsAre("unregist 501"));
 }
 
+// On the engine's own clock, long after start-up: the press the engine
+// sends the button is timed from its own pointer down.
+TEST_F(hud_skills, ATapLongAfterStartUpReservesAndAHeldPressOnlyShowsTheTooltip) {
+  VORN::HudClock::SetRealtimeSource(nullptr);
+  Advance(3.0f);
+  const auto hero = dm->UserPawnDatas()[0];
+  engine::GameObject* button = slotA->_btnSelect->gameObject();
+  engine::UITestDriver::Press(button);
+  Tick(3);
+  EXPECT_TRUE(Shown(slotA->_reservation));
+  EXPECT_TRUE(hero->HasReservationUseSkill());
+  // Held past a second: the tooltip opens while held, closes on release,
+  // and the release is no tap.
+  engine::UITestDriver::PressAndHold(button, 1.1f);
+  Tick(3);
+  EXPECT_NE(VORN::UIManager::GetWindow<VORN::UIPopup_SkillTooltip>(), nullptr) << "the tooltip was loaded";
+  EXPECT_FALSE(VORN::UIManager::HasOpenWindow<VORN::UIPopup_SkillTooltip>());
+  EXPECT_TRUE(Shown(slotA->_reservation)) << "still reserved";
+  engine::UITestDriver::Press(button);
+  Tick(3);
+  EXPECT_FALSE(Shown(slotA->_reservation)) << "a second tap drops it";
+  EXPECT_THAT(events, ::testing::ElementsAre("unregist 501"));
+}
+
 TEST_F(hud_skills, ReservingAnotherSkillDropsThePreviousOneFirst) {
   Press(slotA, 0.1);
   EXPECT_TRUE(Shown(slotA->_reservation));
@@ -141,13 +186,11 @@ TEST_F(hud_skills, APressUnderASecondReservesExactlyOneSecondDoesNothingLongerOp
   } cases[] = {{0.99, true, false}, {1.0, false, false}, {1.01, false, true}};
   for (const auto& c : cases) {
     slotA->ReservationCancel();
-    bool opened = false;
-    slotA->OnPointerDown(engine::Vector2(100, 100));
+    PressDown(slotA);
     now += c.held;
     Tick(3);
-    opened = VORN::UIManager::HasOpenWindow<VORN::UIPopup_SkillTooltip>();
-    slotA->OnPointerUp(engine::Vector2(100, 100));
-    slotA->_btnSelect->onClick().Invoke();
+    const bool opened = VORN::UIManager::HasOpenWindow<VORN::UIPopup_SkillTooltip>();
+    Release(slotA, 0.0f);
     Tick(3);
     EXPECT_EQ(Shown(slotA->_reservation), c.reserved) << c.held;
     EXPECT_EQ(opened, c.tooltip) << c.held;

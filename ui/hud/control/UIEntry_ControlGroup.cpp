@@ -170,8 +170,7 @@ void UIEntry_ControlGroup::BuildTemplate(engine::TemplateContext& t, UIEntry_Con
   g._btnChangeTownFunction = t.Widget<Arvelin::UIButton>("_btnChangeTownFunction");
   g._imgTownFunction = t.Child("_btnChangeTownFunction/_imgTownFunction");
   g._imgMap = t.Child("_btnChangeTownFunction/_imgMap");
-  g._entryMinimap = t.Child("_entryMinimap");
-  g._imgChannel = t.Child("_entryMinimap/_imgChannel");
+  g._imgChannel = t.Widget<engine::Image>("_imgChannel")->gameObject();
   g._groupTown = t.Child("_groupTown");
   g._btnPotionShop = t.Widget<Arvelin::UIButton>("_groupTown/_btnPotionShop");
   g._btnEquipShop = t.Widget<Arvelin::UIButton>("_groupTown/_btnEquipShop");
@@ -340,7 +339,7 @@ void UIEntry_ControlGroup::Setup(const engine::AnyArgs&) {
   ZoneWorld* zone = WorldManager::curZoneWorld();
   if (zone && zone->TeamSelectMode()) _teamSelectMode = zone->TeamSelectMode()->Value();
   ShowSelectModeIcon();
-  if (UIEntry_RunMainSubMenuMinimap* minimap = _minimap.Get()) minimap->UpdateMinimapData();
+  if (UIEntry_RunMainSubMenuMinimap* minimap = _entryMinimap.Get()) minimap->UpdateMinimapData();
   UpdateOpenContentsBtn();
   SetUIDefault();
   DataManager* dm = DataManager::inst();
@@ -407,14 +406,14 @@ void UIEntry_ControlGroup::SetUIDefault() {
     _isMinimapFunction = false;
     ui::Show(_groupTown, true);
     ui::Show(_imgMap, true);
-    ui::Show(_entryMinimap, false);
+    ShowMinimap(false);
     ui::Show(_imgChannel, false);
     ui::Show(_imgTownFunction, false);
   } else {
     _isMinimapFunction = true;
     ui::Show(_groupTown, false);
     ui::Show(_imgMap, false);
-    ui::Show(_entryMinimap, true);
+    ShowMinimap(true);
     ui::Show(_imgTownFunction, true);
     ui::Show(_imgChannel, !(dm && dm->IsCurZoneGvg()));
   }
@@ -590,8 +589,17 @@ void UIEntry_ControlGroup::OnClickTownFunction() {
   ui::Show(_imgMap, !_isMinimapFunction);
   ui::Show(_groupTown, !_isMinimapFunction);
   ui::Show(_imgTownFunction, _isMinimapFunction);
-  ui::Show(_entryMinimap, _isMinimapFunction);
+  ShowMinimap(_isMinimapFunction);
   ui::Show(_imgChannel, _isMinimapFunction);
+}
+
+void UIEntry_ControlGroup::ShowMinimap(bool on) {
+  UIEntry_RunMainSubMenuMinimap* minimap = _entryMinimap.Get();
+  if (!minimap) return;
+  if (on)
+    minimap->Show();
+  else
+    minimap->Hide();
 }
 
 // ---- Shortcuts.

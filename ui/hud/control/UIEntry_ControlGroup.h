@@ -90,10 +90,9 @@ class UIEntry_ControlGroup : public Arvelin::UIEntry {
   engine::Ref<UIEntry_MainQuickSlot> _quickSlot;
   std::vector<engine::Ref<UIEntry_ControlSkill>> _skill;
   engine::Ref<UIEntry_PawnList> _pawnList;
-  // The minimap face of the switch.
-  engine::Ref<engine::GameObject> _entryMinimap;
-  // The field panel's minimap, which every set-up loads with the current map.
-  engine::Ref<UIEntry_RunMainSubMenuMinimap> _minimap;
+  // The field panel's minimap: the switch's other face, loaded with the
+  // current map at every set-up.
+  engine::Ref<UIEntry_RunMainSubMenuMinimap> _entryMinimap;
   engine::Ref<Arvelin::UIButton> _btnAttack;
   engine::Ref<engine::Image> _imgAttack;
   engine::Ref<Arvelin::UIButton> _btnAuto;
@@ -132,6 +131,7 @@ class UIEntry_ControlGroup : public Arvelin::UIEntry {
   void OnClickFollow(eNetPartyHuntType kind);
   void OnClickSelectMode();
   void OnClickTownFunction();
+  void ShowMinimap(bool on);
   void OnClickNpcShortcut(eNpcFunctionType function, int32_t moveKind);
   void OnClickGadget(eGadgetType type);
   void ShowSelectModeIcon();

@@ -10,6 +10,7 @@
 #include "shell/AssetManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Templates.h"
 #include "messages/common/PartyRecords_records.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
@@ -72,6 +73,20 @@ Entry* CopyOfKind(std::string_view key, engine::Transform* parent) {
 
 std::string_view EnumName(MovingEntry_PAWN kind) { return NameAt(kMovingNames, static_cast<int32_t>(kind)); }
 std::string_view EnumName(WorldEntry_PLACE kind) { return NameAt(kWorldNames, static_cast<int32_t>(kind)); }
+
+void RegisterMapIconTemplates() {
+  // NONE and DEFUALT name no icon.
+  for (size_t i = 0; i + 1 < kMovingNames.size(); ++i)
+    engine::Templates::Register(std::string(kMovingNames[i]), [](engine::TemplateContext& t) {
+      auto* icon = t.root().AddComponent<MovingIconEntry>();
+      icon->_iconImg = t.Widget<engine::Image>("_iconImg");
+    });
+  for (size_t i = 1; i < kWorldNames.size(); ++i)
+    engine::Templates::Register(std::string(kWorldNames[i]), [](engine::TemplateContext& t) {
+      auto* icon = t.root().AddComponent<WorldIconEntry>();
+      icon->_imgIcon = t.Widget<engine::Image>("_imgIcon");
+    });
+}
 
 template <class Entry, class Kind>
 bool MapIconPool<Entry, Kind>::TakeIdle(Kind kind, const Callback& callback) {

@@ -40,6 +40,9 @@ enum class MovingEntry_PAWN : int32_t {
 // The member name: the asset key of the kind's template.
 std::string_view EnumName(MovingEntry_PAWN kind);
 std::string_view EnumName(WorldEntry_PLACE kind);
+// One template per icon kind of both sorts, under the kind's member name,
+// shared by the minimap, the zone map and the guild-battle map.
+void RegisterMapIconTemplates();
 
 class MovingIconEntry : public FxControl {
   VORN_ENGINE_TYPE(MovingIconEntry, FxControl)

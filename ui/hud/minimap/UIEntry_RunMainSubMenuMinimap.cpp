@@ -15,6 +15,7 @@
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "runtime/DateTime.h"
 #include "shell/CameraManager.h"
 #include "shell/EventManager.h"
 #include "shell/SystemSettingDocument.h"
@@ -24,6 +25,7 @@
 #include "state/models/cMapLimitTimeInfo.h"
 #include "state/cOptionData.h"
 #include "state/models/cGuildBattleData.h"
+#include "state/models/cGuildData.h"
 #include "state/models/cInstanceDungeonData.h"
 #include "state/models/cQuestData.h"
 #include "state/models/cQuestDatas.h"
@@ -584,15 +586,22 @@ void UIEntry_RunMainSubMenuMinimap::OnInstanceState(int32_t state) {
     HideTimeLimitCount(eTimeLimitUIType::TIMELIMIT);
     return;
   }
-  if (instance->INSTANCE_TYPE == eInstanceType::GUILD_DUNGEON) return;  // the guild's close time is not kept here
+  if (instance->INSTANCE_TYPE == eInstanceType::GUILD_DUNGEON) {
+    const double left = dm->GuildData().DungeonData().closeUnixTime -
+                        static_cast<double>(runtime::DateTime::UtcNow().ToUnixSeconds());
+    // A close time already past (or not a number) counts from zero.
+    ShowTimeLimitCount(eTimeLimitCountType::Minus, left > 0.0 ? static_cast<float>(left) : 0.0f, "", "",
+                       eTimeLimitUIType::TIMELIMIT);
+    PlayTimeLimitCount(nullptr, eTimeLimitUIType::TIMELIMIT);
+    return;
+  }
   if (state == static_cast<int32_t>(eNetInstanceState::START_BOSS)) {
     PlayTimeLimitCount(nullptr, eTimeLimitUIType::TIMELIMIT);
     return;
   }
   if (state != static_cast<int32_t>(eNetInstanceState::START)) return;
-  // The quest instance's fail and clear times are not in its record: 0.
-  const std::optional<int64_t> ms =
-      minimap::InstanceStartMilliseconds(instance->INSTANCE_TYPE == eInstanceType::QUEST, 0, 0, instance->LIFE_TIME);
+  const std::optional<int64_t> ms = minimap::InstanceStartMilliseconds(
+      instance->INSTANCE_TYPE == eInstanceType::QUEST, instance->FailTime(), instance->ClearTime(), instance->LIFE_TIME);
   if (!ms) {
     HideTimeLimitCount(eTimeLimitUIType::TIMELIMIT);
     return;

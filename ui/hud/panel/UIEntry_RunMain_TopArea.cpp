@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
 #include "pawns/core/CharacterPawn.h"
 #include "shell/EventManager.h"
@@ -11,6 +12,7 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "ui/framework/UICurrency.h"
 #include "ui/hud/control/UIEntry_MonsterHp.h"
 #include "ui/hud/saving/UIRunMainCounters.h"
 
@@ -127,7 +129,17 @@ UIEntry_RunMain_TopArea* UIEntry_RunMain_TopArea::Build(engine::GameObject& root
     return go;
   };
   UIEntry_RunMain_TopArea* area = root.AddComponent<UIEntry_RunMain_TopArea>();
-  area->_currencyHud = child(root, "_currencyHud");
+  engine::GameObject* currencies = child(root, "_currencyHud");
+  area->_currencyHud = currencies;
+  for (const eNetCurrencyType type : kHudCurrencies) {
+    engine::GameObject* go = child(*currencies, EnumNameeNetCurrencyType(type));
+    // Woken once its kind is set, so it follows that balance from the start.
+    go->SetActive(false);
+    auto* balance = go->AddComponent<UIUpdateCurrency>();
+    engine::BuildDeclaredParts(*balance);
+    balance->Type = type;
+    go->SetActive(true);
+  }
   engine::GameObject* hp = child(root, "_MonsterHpHud");
   area->_MonsterHpHud = UIEntry_MonsterHp::Build(*hp);
   hp->SetActive(false);

@@ -7,6 +7,7 @@
 
 #include "engine/Ref.h"
 #include "framework/UIControl.h"
+#include "messages/common/Enums_generated.h"
 #include "rx/Disposable.h"
 
 namespace engine {
@@ -30,6 +31,9 @@ class UIEntry_RunMain_TopArea : public Arvelin::UIEntry {
   const std::shared_ptr<cMonsterPawnData>& InstanceBoss() const { return _instanceBossPawnData; }
 
   engine::Ref<engine::GameObject> _currencyHud;
+  // The balances the currency group shows, left to right.
+  static constexpr eNetCurrencyType kHudCurrencies[] = {eNetCurrencyType::SILVER, eNetCurrencyType::VIS,
+                                                        eNetCurrencyType::FESO};
   engine::Ref<UIEntry_MonsterHp> _MonsterHpHud;
   engine::Ref<UIRunMainItemCount> _ExchangeItemCount;
 

@@ -757,7 +757,7 @@ void UIPanel_RunMain::RegisterTemplate() {
       for (const auto& slot : p._charGroupUI->_myTeamCharacterGroup->_myTeamItem)
         if (slot && slot->_buffItem) slot->_buffItem->_buffItemFactory = p._buffItemFactory;
     p._entryItemAcquistionHud = UIEntry_ItemAcquisitionHud::Build(*t.Child("_entryItemAcquistionHud"));
-    p._entryDevice = entry(static_cast<UIEntry_DeviceStatus*>(nullptr), "_entryDevice");
+    p._entryDevice = t.Widget<UIEntry_DeviceStatus>("_entryDevice");
     p._topArea = UIEntry_RunMain_TopArea::Build(*t.Child("_topArea"));
     if (UIEntry_MonsterHp* boss = p._topArea->_MonsterHpHud.Get(); boss && boss->_buffItem)
       boss->_buffItem->_buffItemFactory = p._buffItemFactory;
@@ -809,7 +809,7 @@ void UIPanel_RunMain::RegisterTemplate() {
       // The attack button under the right thumb.
       PlaceAt(p._controlGroupUI->BtnAttack(), {540.0f, -270.0f});
     }
-    p._controlGroupUI->_minimap = p._entryMinimap;
+    p._controlGroupUI->_entryMinimap = p._entryMinimap;
     {
       engine::TemplateContext strip("_communityUI", *p._communityUI->gameObject());
       UIEntry_Community::BuildTemplate(strip, *p._communityUI);

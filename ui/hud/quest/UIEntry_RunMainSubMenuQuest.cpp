@@ -28,6 +28,7 @@
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UITextTMPEx.h"
 #include "ui/hud/quest/QuestTrackerRules.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -500,7 +501,14 @@ void UIEntry_RunMainSubMenuQuest::RegisterTemplates() {
         s._goCompleteBG = t.Child("_goCompleteBG");
         s._imgIndicator = t.Widget<engine::Image>("_imgIndicator");
         s._imgCompleteIndicator = t.Widget<engine::Image>("_imgCompleteIndicator");
-        s._txtTitle = t.Widget<engine::Text>("_txtTitle");
+        // Scrolling labels in frames the column sizes to the slot's width,
+        // each as high as its part.
+        const float labelSpeed = t.Value("labelScrollSpeed", 30.0f);
+        const auto marquee = [&t, labelSpeed](const std::string& frame, const char* label, float height) {
+          t.Child(frame)->AddComponent<engine::LayoutElement>()->preferredHeight = height;
+          return BuildScrollingLabel(t, frame, label, {0.0f, height}, labelSpeed);
+        };
+        s._txtTitle = marquee("_titleView", "_txtTitle", t.Value("_titleSize", 30.0f));
         if (t.Value("hasWarp", true)) {
           s._btnWarp = t.Widget<Arvelin::UIButton>("_btnWarp");
           // At the slot's right end.
@@ -516,8 +524,8 @@ void UIEntry_RunMainSubMenuQuest::RegisterTemplates() {
         const int rows = t.Value("conditionRows", 3);
         for (int i = 0; i < rows; ++i) {
           const std::string path = "_goConditions" + std::to_string(i);
+          s._txtConditionValues.emplace_back(marquee(path, "_txtConditionValue", t.Value("_conditionSize", 40.0f)));
           s._goConditions.emplace_back(t.Child(path));
-          s._txtConditionValues.emplace_back(t.Widget<engine::Text>(path + "/_txtConditionValue"));
         }
         s._btnSlot = t.Widget<Arvelin::UIButton>("_btnSlot");
         s._layoutGroup = t.root().AddComponent<engine::VerticalLayoutGroup>();

@@ -29,6 +29,7 @@ namespace VORN {
 
 class cQuestData;
 class UILoopVerticalScrollRect;
+class UITextTMPMove;
 namespace tbl {
 struct cWaypointTable_Record;
 }
@@ -61,12 +62,12 @@ class UISlot_RunMainSubMainQuestDoing : public Arvelin::UISlot {
   engine::Ref<engine::GameObject> _goCompleteBG;
   engine::Ref<engine::Image> _imgIndicator;
   engine::Ref<engine::Image> _imgCompleteIndicator;
-  engine::Ref<engine::Text> _txtTitle;
+  engine::Ref<UITextTMPMove> _txtTitle;
   engine::Ref<Arvelin::UIButton> _btnWarp;
   engine::Ref<engine::Text> _txtDistance;
   engine::Ref<engine::GameObject> _goDoingFxGroup;
   std::vector<engine::Ref<engine::GameObject>> _goConditions;
-  std::vector<engine::Ref<engine::Text>> _txtConditionValues;
+  std::vector<engine::Ref<UITextTMPMove>> _txtConditionValues;
   engine::Ref<engine::Animator> _ani;
   engine::Ref<engine::VerticalLayoutGroup> _layoutGroup;
   engine::Ref<engine::LayoutElement> _layout;

@@ -463,7 +463,7 @@ void UIPanel_SavingMode::RegisterTemplate() {
     p._txtHotTimeLimit = t.Widget<engine::Text>("_hotTimeLimit/_txtHotTimeLimit");
     p._ImgeHotTimeLimit = t.Widget<engine::Image>("_hotTimeLimit/_ImgeHotTimeLimit");
     p._debugDamageInfo = t.Child("_debugDamageInfo");
-    p._deviceStatus = t.Child("_deviceStatus")->AddComponent<UIEntry_DeviceStatus>();
+    p._deviceStatus = t.Widget<UIEntry_DeviceStatus>("_deviceStatus");
     // The picked-up items, one acquisition row each.
     p._itemListScroll = BuildLoopList(t, "_itemListScroll", {"UISlot_ItemAcquisition", {360, 240}});
     // The quest tracker and the potion slot are the HUD's own entries.

@@ -24,6 +24,7 @@
 #include "tables/ext/EnumText.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPointerRelay.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 
 namespace VORN {
@@ -90,6 +91,15 @@ bool AtAutoPlace(const engine::Vector2& at, const engine::Vector2& init) {
 
 void UISlot_ControlPotionChangeSlot::Setup(const engine::AnyArgs& args_) {
   if (args_ && !args_->empty()) (*args_)[0].TryGet(_potionSlot);
+  // The held pointer slides over the offered items: entering one picks it.
+  engine::Ref<UISlot_ControlPotionChangeSlot> self(this);
+  UIPressRelay* relay = UIPressRelay::On(gameObject());
+  relay->onEnter = [self](const engine::Vector2&) {
+    if (self) self->OnPointerEnter();
+  };
+  relay->onExit = [self](const engine::Vector2&) {
+    if (self) self->OnPointerExit();
+  };
   RefreshItemUI();
 }
 
@@ -132,6 +142,13 @@ engine::Routine UISlot_ControlPotionSlot::Start() {
     _btnSelect->onClick().AddListener([self] {
       if (self && self->_stackCount > 0) self->SendPkt_ItemUse();
     });
+    UIPressRelay* relay = UIPressRelay::On(_btnSelect->gameObject());
+    relay->onDown = [self](const engine::Vector2& at) {
+      if (self) self->OnPointerDown(at.y);
+    };
+    relay->onUp = [self](const engine::Vector2& at) {
+      if (self) self->OnPointerUp(at.y);
+    };
     add(rx::UpdateAsObservable(gameObject()).Subscribe([self](const rx::Unit&) {
       if (self && self->_pointEnterTime >= 0.0f) self->TickHold(engine::Time::deltaTime());
     }));

@@ -34,6 +34,7 @@
 #include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPointerRelay.h"
 #include "ui/hud/skills/QuickSlotRules.h"
 
 namespace VORN {
@@ -118,6 +119,14 @@ engine::Routine UIEntry_MainQuickSlot::Start() {
             if (!self || !e) return;
             if (UISlot_MainQuickSlot* page = self->CurQuickSlot()) page->UseHotKey(e->_slot);
           }));
+  if (UIDragRelay* swipe = UIDragRelay::On(_scrollRect.Get())) {
+    swipe->onBegin = [self](const engine::Vector2& at) {
+      if (self) self->OnScrollBeginDrag(at.x);
+    };
+    swipe->onEnd = [self](const engine::Vector2& at) {
+      if (self) self->OnScrollEndDrag(at.x);
+    };
+  }
   if (_quickPotionSlot) _quickPotionSlot->SetActive(false);
   if (_txtTotalHpPotionCount) _txtTotalHpPotionCount->gameObject()->SetActive(false);
   co_return;
@@ -383,10 +392,18 @@ void UISlot_MainQuickSlotItem::Awake() {
 
 engine::Routine UISlot_MainQuickSlotItem::Start() {
   engine::Ref<UISlot_MainQuickSlotItem> self(this);
-  if (_btnSelect)
+  if (_btnSelect) {
     _btnSelect->onClick().AddListener([self] {
       if (self) self->SendPkt_ItemUse(false);
     });
+    UIPressRelay* relay = UIPressRelay::On(_btnSelect->gameObject());
+    relay->onDown = [self](const engine::Vector2& at) {
+      if (self) self->OnPointerDown(at.y);
+    };
+    relay->onUp = [self](const engine::Vector2& at) {
+      if (self) self->OnPointerUp(at.y);
+    };
+  }
   auto add = [this](rx::Disposable d) { rx::AddTo(std::move(d), this); };
   // The first frame of each five-second window passes.
   add(rx::ThrottleFirst(rx::UpdateAsObservable(gameObject()), quickslot::kAutoUseWindowSeconds)
@@ -550,6 +567,9 @@ void UIEntry_MainQuickSlot::RegisterTemplates() {
     s._btnSelect = t.Widget<Arvelin::UIButton>(path + "/_btnSelect");
     s._imgItem = t.Widget<engine::Image>(path + "/_imgItem");
     s._txtCount = t.Widget<engine::Text>(path + "/_txtCount");
+    // The icon and the count let a press through to the button beneath.
+    s._imgItem->SetRaycastTarget(false);
+    s._txtCount->SetRaycastTarget(false);
     s._coolTime = t.Child(path + "/_coolTime");
     s._sldCoolTime = t.Widget<engine::Slider>(path + "/_coolTime/_sldCoolTime");
     s._autoUsing = t.Child(path + "/_autoUsing");
@@ -570,6 +590,7 @@ void UIEntry_MainQuickSlot::RegisterTemplates() {
       bar._imgHpPotions.emplace_back(t.Widget<engine::Image>(path + "/_imgHpPotion"));
       bar._txtHpPotionCounts.emplace_back(t.Widget<engine::Text>(path + "/_txtHpPotionCount"));
     }
+    bar._scrollRect = t.Child("_scrollRect");
     bar._scrollRectTransform = t.Widget<engine::RectTransform>("_scrollRect/_scrollRectTransform");
     bar._scrollTotalSpacing = t.Value("cellWidth", 300.0f) + t.Value("cellSpacing", 10.0f);
     const int pages = t.Value("pages", quickslot::kPages);

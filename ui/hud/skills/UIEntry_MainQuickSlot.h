@@ -69,6 +69,7 @@ class UIEntry_MainQuickSlot : public Arvelin::UIEntry {
   std::vector<engine::Ref<engine::Text>> _txtHpPotionCounts;
   std::vector<engine::Ref<UISlot_MainQuickSlot>> _quickSlots;
   std::vector<engine::Ref<engine::GameObject>> _tglSlotLight;
+  engine::Ref<engine::GameObject> _scrollRect;
   engine::Ref<engine::RectTransform> _scrollRectTransform;
   float _scrollTotalSpacing = 0.0f;
 

@@ -21,6 +21,7 @@
 #include "tables/gen/cSkillLevelTable.h"
 #include "ui/framework/UIAlignment.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPointerRelay.h"
 #include "ui/framework/UIPopup_SkillTooltip.h"
 #include "ui/framework/UIShow.h"
 #include "ui/framework/UISystem_MessagePanel.h"
@@ -101,6 +102,15 @@ void UISlot_ControlSkillSlot::OnEnable() {
   watch(_reservation, [this](bool shown) { _isReservation = shown; });
   watch(_autoSelect, [this](bool shown) { ui::Show(_autoSelectGuide, !shown); });
   if (engine::Button* b = _btnSelect.Get()) {
+    // The press reaches the button's object: the relay there times it before the click.
+    engine::Ref<UISlot_ControlSkillSlot> self(this);
+    UIPressRelay* relay = UIPressRelay::On(b->gameObject());
+    relay->onDown = [self](const engine::Vector2& at) {
+      if (self) self->OnPointerDown(at);
+    };
+    relay->onUp = [self](const engine::Vector2& at) {
+      if (self) self->OnPointerUp(at);
+    };
     b->onClick().AddListener([this] {
       if (HudClock::Realtime() - _pointerDownSec < SKILL_INFO_VIEW_SEC) Select();
     });

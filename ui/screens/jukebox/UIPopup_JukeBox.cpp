@@ -50,7 +50,6 @@ void UIPopup_JukeBox::DeclareFields(engine::WidgetFields<UIPopup_JukeBox>& f) {
   f.Field("_pauseBtn", &UIPopup_JukeBox::_pauseBtn);
   f.Field("_stopBtn", &UIPopup_JukeBox::_stopBtn);
   f.Field("_nextBtn", &UIPopup_JukeBox::_nextBtn);
-  f.Field("_curPlayBGMTMPMove", &UIPopup_JukeBox::_curPlayBGMTMPMove);
   f.Field("_editBtn", &UIPopup_JukeBox::_editBtn);
 }
 

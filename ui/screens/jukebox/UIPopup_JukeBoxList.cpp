@@ -9,6 +9,7 @@
 #include "presentation/sound/SoundManager.h"
 #include "tables/TableManager.h"
 #include "ui/framework/UILoopListTemplate.h"
+#include "ui/framework/UITextTMPEx.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITemplates.h"
 #include "ui/screens/jukebox/UIPopup_JukeBox.h"
@@ -188,7 +189,11 @@ void UIPopup_JukeBoxList::BtnFxClear() {
 }
 
 void RegisterJukeBoxTemplates() {
-  RegisterWindowTemplate<UIPopup_JukeBox>();
+  RegisterWindowTemplate<UIPopup_JukeBox>([](engine::TemplateContext& t, UIPopup_JukeBox& p) {
+    // The now-playing line runs across its frame when "title - artist" is longer.
+    p._curPlayBGMTMPMove = BuildScrollingLabel(t, "_curPlayBGMFrame", "_curPlayBGMTMPMove",
+                                               {t.Value("nowPlayingWidth", 360.0f), 40.0f});
+  });
   RegisterWindowTemplate<UIPopup_JukeBoxList>();
   engine::Templates::RegisterDefault<UISlot_JukeBoxItem>();
 }

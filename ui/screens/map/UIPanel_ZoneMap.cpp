@@ -1064,20 +1064,7 @@ void RegisterMapScreenTemplates() {
     p._add_Popup_ZoneMob->gameObject()->SetActive(false);
     p._fieldBoss->gameObject()->SetActive(false);
   });
-  // The pools' icon templates, one per kind the zone map places.
-  for (WorldEntry_PLACE kind :
-       {WorldEntry_PLACE::ICON_QUEST, WorldEntry_PLACE::ICON_QUEST_CAN_ACCEPT, WorldEntry_PLACE::ICON_QUEST_DOING,
-        WorldEntry_PLACE::ICON_QUEST_CAN_COMPLETE, WorldEntry_PLACE::ICON_CONSUME, WorldEntry_PLACE::ICON_EQUIP,
-        WorldEntry_PLACE::ICON_PORTAL, WorldEntry_PLACE::ICON_GADGET_STATUE, WorldEntry_PLACE::ICON_GADGET_GATHER,
-        WorldEntry_PLACE::ICON_WAYPOINT})
-    engine::Templates::Register(std::string(EnumName(kind)), [](engine::TemplateContext& t) {
-      auto* icon = t.root().AddComponent<WorldIconEntry>();
-      icon->_imgIcon = t.Widget<engine::Image>("_imgIcon");
-    });
-  engine::Templates::Register(std::string(EnumName(MovingEntry_PAWN::PAWNICON_PERSON)), [](engine::TemplateContext& t) {
-    auto* icon = t.root().AddComponent<MovingIconEntry>();
-    icon->_iconImg = t.Widget<engine::Image>("_iconImg");
-  });
+  RegisterMapIconTemplates();
 }
 
 }  // namespace VORN

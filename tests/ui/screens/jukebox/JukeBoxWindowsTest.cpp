@@ -10,6 +10,7 @@
 #include "tests/ui/UITestSupport.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/storage/ApplicationData.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UITestDriver.h"
 #include "presentation/sound/JukeBoxSoundManager.h"
 #include "presentation/sound/SoundManager.h"
@@ -18,6 +19,7 @@
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cPlayListTable.h"
 #include "tables/gen/cSoundTable.h"
+#include "ui/framework/UITextTMPEx.h"
 #include "ui/screens/jukebox/UIPopup_JukeBox.h"
 #include "ui/screens/jukebox/UIPopup_JukeBoxList.h"
 
@@ -217,6 +219,37 @@ TEST_F(ui_screens_JukeBox, PlayNextPreviousAndStop) {
   EXPECT_EQ(box->_curPlayBGMTMPMove->text(), "");
   Tick(90);
   EXPECT_FALSE(Arvelin::BaseSoundManager::audioSourceBGM()->isPlaying());
+}
+
+// A now-playing line longer than its frame runs across it; a short one stands.
+TEST_F(ui_screens_JukeBox, ALongNowPlayingLineScrollsInItsFrame) {
+  shelltest::Rows(VORN::TableManager::soundTable(), R"([
+      {"SOUND_INDEX":1,"SOUND_ASSETKEY":"A1","SOUND_NAME_STRKEY":"T1","SOUND_ARTIST_STRKEY":"R1","CHECK_JUKEBOX":true},
+      {"SOUND_INDEX":2,"SOUND_ASSETKEY":"A2","SOUND_NAME_STRKEY":"T2","SOUND_ARTIST_STRKEY":"R2","CHECK_JUKEBOX":true},
+      {"SOUND_INDEX":3,"SOUND_ASSETKEY":"A3","CHECK_JUKEBOX":true,
+       "SOUND_NAME_STRKEY":"THE_SONG_OF_THE_LONG_ROAD_PAST_THE_LAKE_OF_SEVEN_BRIDGES_AND_BACK_AGAIN",
+       "SOUND_ARTIST_STRKEY":"THE_ORCHESTRA_OF_THE_NORTHERN_HILLS"}])");
+  auto* box = Open<UIPopup_JukeBox>();
+  ASSERT_NE(box, nullptr);
+  VORN::UITextTMPMove* line = box->_curPlayBGMTMPMove.Get();
+  ASSERT_NE(line, nullptr);
+  engine::RectTransform* frame = line->rectTransform()->parentRect();
+  ASSERT_NE(frame, nullptr);
+  box->Rows()[2]->_isSelect->SetValue(true);
+  engine::UITestDriver::Press(box->_playBtn->gameObject());
+  Tick(10);
+  EXPECT_GT(line->rectTransform()->rect().width, frame->rect().width) << line->text();
+  const float start = line->rectTransform()->anchoredPosition().x;
+  Tick(120);
+  EXPECT_TRUE(line->IsMoving());
+  EXPECT_LT(line->rectTransform()->anchoredPosition().x, start);
+
+  engine::UITestDriver::Press(box->_nextBtn->gameObject());  // after the last, the first
+  Tick(120);
+  ASSERT_EQ(line->text(), "T1 - R1");
+  const float at = line->rectTransform()->anchoredPosition().x;
+  Tick(120);
+  EXPECT_FLOAT_EQ(line->rectTransform()->anchoredPosition().x, at);
 }
 
 TEST_F(ui_screens_JukeBox, TheEditorAddsSavesAndPreviews) {
