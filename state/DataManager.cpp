@@ -783,8 +783,10 @@ void DataManager::HideRunMainPanelMenuAlarm(ePanelBtnType button) {
 
 std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT> DataManager::CurrentFamilyAbilityPresetInfo() const {
   std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT> preset;
-  _familyData->abilityPresetInfos.TryGetValue(_familyData->abilityPresetNum, preset);
-  return preset;
+  if (_familyData->abilityPresetInfos.TryGetValue(_familyData->abilityPresetNum, preset)) return preset;
+  // A preset number the list lacks reads as its first entry.
+  for (const auto& [number, first] : _familyData->abilityPresetInfos) return first;
+  return nullptr;
 }
 
 // --- Battle power refreshes ---------------------------------------------------

@@ -379,6 +379,28 @@ TEST_F(EnterWorld, TheResetForgetsTheLastLoginsLockerDecksCraftsBookmarksAndAchi
   EXPECT_EQ(dm->GetAchievementData(2), nullptr);
 }
 
+// The family-ability red dot counts the points of the current preset; a
+// preset number the list lacks reads as the list's first preset.
+TEST_F(EnterWorld, ACurrentPresetNumberTheListLacksReadsAsItsFirstPreset) {
+  sNetRecv_CharacterInitT p;
+  p.FamilyAbilityPresetNum = 3;
+  for (int16_t number : {int16_t{1}, int16_t{2}}) {
+    auto preset = std::make_shared<NP::sNetFamilyAbilityPresetInfoT>();
+    preset->PresetNum = number;
+    preset->UsingPoint = 10 * number;
+    p.FamilyAbilityInfoList.push_back(preset);
+  }
+  dm->SetupRecvPkt_CharacterInit(p);
+  ASSERT_NE(dm->CurrentFamilyAbilityPresetInfo(), nullptr);
+  EXPECT_EQ(dm->CurrentFamilyAbilityPresetInfo()->UsingPoint, 10);
+  p.FamilyAbilityPresetNum = 2;
+  dm->SetupRecvPkt_CharacterInit(p);
+  EXPECT_EQ(dm->CurrentFamilyAbilityPresetInfo()->UsingPoint, 20);
+  p.FamilyAbilityInfoList.clear();
+  dm->SetupRecvPkt_CharacterInit(p);
+  EXPECT_EQ(dm->CurrentFamilyAbilityPresetInfo(), nullptr);
+}
+
 TEST_F(EnterWorld, BookmarkRepliesReplaceTheirListUnlessEmptyAndSkipBadPieces) {
   NP::C2WB::sNetRecv_BookMarkListT reply;
   reply.Data = "5,7";
