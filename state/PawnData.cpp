@@ -10,6 +10,7 @@
 #include "runtime/Format.h"
 #include "runtime/Numbers.h"
 #include "shell/EventManager.h"
+#include "shell/Extensions.h"
 #include "state/DataManager.h"
 #include "state/StateServices.h"
 #include "state/cMonsterPawnData.h"
@@ -275,6 +276,11 @@ void cBasePawnData::Hit(const NetPacket::sNetTargetInfoT& t, int32_t castPawnId)
   if (auto* bus = Bus())
     bus->OnPawnUpdateStatusEvent(_pawnId, _hp, _hpMax, _sp, _spMax, _reinforce, _reinforceMax, pre(t.Hp, t.ChangeHp),
                                  pre(t.Sp, t.ChangeSp), 0);
+}
+
+void cBasePawnData::SetPositionAndDirection(const engine::Vector3& pos, float dir) {
+  _position = Extensions::ToSamplePosition(pos);
+  _direction = dir;
 }
 
 void cBasePawnData::RefreshCurStatus(int32_t curHp, int32_t curReinHp, int32_t curSp, int32_t preHp, int32_t preSp) {

@@ -151,6 +151,8 @@ class cBasePawnData {
   void SetPosition(const engine::Vector3& v) { _position = v; }
   float Direction() const { return _direction; }
   void SetDirection(float v) { _direction = v; }
+  // Where the pawn is placed: the point snapped onto the walkable ground.
+  void SetPositionAndDirection(const engine::Vector3& pos, float dir);
   eNetInfluenceType InfluenceType() const { return _influenceType; }
   void SetInfluenceType(eNetInfluenceType v) { _influenceType = v; }
   eNetPeerage Peerage() const { return _peerage; }

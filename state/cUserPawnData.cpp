@@ -91,4 +91,14 @@ void cUserPawnData::AppearMyPawn(bool isRevive) {
   if (auto* zone = world ? world->curZoneWorld() : nullptr) zone->AppearMyPawn(_slot, isRevive);
 }
 
+void cUserPawnData::Resurrect(const NetPacket::sNetResurrectInfoT& r) {
+  _hp = r.Hp;
+  _sp = r.Sp;
+  if (r.Pos) SetPositionAndDirection({r.Pos->X, r.Pos->Y, r.Pos->Z}, r.Pos->Direction);
+  auto* dm = DataManager::inst();
+  if (!dm || dm->IsCurZoneGvg()) return;
+  auto* world = dm->Services().world;
+  if (auto* zone = world ? world->curZoneWorld() : nullptr) zone->AppearMyPawn(_slot, true);
+}
+
 }  // namespace VORN
