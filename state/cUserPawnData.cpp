@@ -4,6 +4,7 @@
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "runtime/Format.h"
+#include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/StateServices.h"
 
@@ -86,9 +87,17 @@ void cUserPawnData::Apply(const NetPacket::sNetActorBaseInfoT& b) {
 }
 
 void cUserPawnData::AppearMyPawn(bool isRevive) {
+  if (_hp < 1) return;  // a fallen hero is not placed
   auto* dm = DataManager::inst();
   auto* world = dm ? dm->Services().world : nullptr;
-  if (auto* zone = world ? world->curZoneWorld() : nullptr) zone->AppearMyPawn(_slot, isRevive);
+  auto* zone = world ? world->curZoneWorld() : nullptr;
+  if (!zone) return;
+  zone->AppearMyPawn(_slot, isRevive);
+  if (auto* bus = EventManager::inst())
+    bus->OnPawnUpdateStatusEvent(_pawnId, _hp, _hpMax, _sp, _spMax, _reinforce, _reinforceMax, 0, 0, 0);
+  // Standing again, whoever raised it: the death screen has nothing left to offer.
+  constexpr std::string_view kDeathScreen = "UIPanel_Emergency";
+  if (IStateUI* ui = dm->Services().ui; ui && ui->IsWindowOpen(kDeathScreen)) ui->CloseWindow(kDeathScreen);
 }
 
 void cUserPawnData::Resurrect(const NetPacket::sNetResurrectInfoT& r) {
