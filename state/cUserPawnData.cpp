@@ -7,6 +7,7 @@
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/StateServices.h"
+#include "state/models/cGuildData.h"
 
 namespace VORN {
 
@@ -30,6 +31,12 @@ void cUserPawnData::Apply(int32_t slot, const NetPacket::sNetCharacterDetailInfo
   _reinforce = d.CurrReinHp;
   _reinforceMax = d.MaxReinHp;
   auto* dm = DataManager::inst();
+  if (dm) {
+    const cGuildData& guild = dm->GuildData();
+    _guildUid = guild.Uid();
+    _guildName = guild.Name();
+    _guildMarkIdx = guild._GuildMarkIdx();
+  }
   _familyUid = dm ? dm->FamilyUid() : 0;
   if (_characterData) {
     _clothesCostumeIndex = _characterData->ClothesCostumeIndex();

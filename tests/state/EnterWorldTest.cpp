@@ -301,6 +301,12 @@ TEST_F(EnterWorld, TheSnapshotFillsFamilyGuildGoodsSlotsAndModels) {
   EXPECT_EQ(slots[2]->Direction(), 90.0f);
   EXPECT_EQ(slots[2]->InfluenceType(), eNetInfluenceType::USER);
   EXPECT_EQ(slots[1]->PawnId(), 0);
+  // the name plates of the own heroes carry the family's guild
+  for (int32_t slot : {0, 2}) {
+    EXPECT_EQ(slots[slot]->GuildUid(), 9u) << slot;
+    EXPECT_EQ(slots[slot]->GuildName(), "Lanterns") << slot;
+    EXPECT_EQ(slots[slot]->GuildMarkIdx(), 0x8005) << slot;
+  }
   EXPECT_EQ(dm->ArenaData().EarnArenaPointDaily, 30);
   EXPECT_EQ(dm->ArenaData().FesoCount, 2);
   EXPECT_EQ(dm->ArenaData().RematchingCnt(), 1);
