@@ -265,6 +265,7 @@ void DataManager::RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfo
       const float coolTime = static_cast<float>(skill->COOL_TIME) * (1.0f - rate) * 0.001f;
       CooltimeManager::StartCooltime(eCooltimeType::USE_SKILL, CooltimeKey(own->CharUid(), info.SkillIdx), coolTime);
       if (bus) bus->OnSkillUseEvent(caster, info.SkillIdx, info.SkillLevel);
+      own->RemoveReservationSkill(info.SkillIdx);
       own->SetSp(info.Sp);
       own->SetSpMax(info.MaxSp);
       if (bus)
@@ -298,6 +299,8 @@ void DataManager::RecvPkt_NtfyCastingSkillStop(eNetResultType result, uint64_t c
     bus->OnSkillUseEvent(pawnId, skillIdx, 1);
     bus->OnBattleCastingSkillStopEvent(pawnId, skillIdx);
   }
+  // A refused skill held in reserve would be asked again on every pass.
+  if (const auto own = GetUserPawnData(pawnId)) own->RemoveReservationSkill(skillIdx);
 }
 
 // --- Casts landing and hits -----------------------------------------------------------
