@@ -224,7 +224,7 @@ void DataManager::RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfo
     if (const auto* shownTarget = _otherPawnDatas.Find(target); shownTarget && IsInvisibleIndex((*shownTarget)->GetTableIndex()))
       return;
     // A waiting hero that attacks the own party must be seen.
-    if (GetUserPawnData(target)) {
+    if (IsPartyTarget(target)) {
       _waitAppearOtherPawnDatas.Remove(caster);
       if (_otherPawnDatas.ContainsKey(caster)) {
         if (zone) zone->DisappearOtherPawn(caster, nullptr);
@@ -256,15 +256,12 @@ void DataManager::RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfo
   auto* bus = Bus();
   if (const auto own = GetUserPawnData(caster)) {
     if (const auto skill = detail::Row(TableManager::skillBasicTable(), info.SkillIdx)) {
-      float rate = 0.0f;
-      if (const auto hero = GetHaveCharacterData(own->CharUid())) {
-        const eCharacterStatType request[] = {eCharacterStatType::COOL_TIME_RATE};
-        if (const auto stats = hero->GetStat(own->StanceIndex(), request))
-          stats->TryGetValue(eCharacterStatType::COOL_TIME_RATE, rate);
-      }
+      // The hero's rate with its buffs, as the pawn takes it when the skill plays.
+      const float rate = own->CalculCurrentStat(eCharacterStatType::COOL_TIME_RATE);
       const float coolTime = static_cast<float>(skill->COOL_TIME) * (1.0f - rate) * 0.001f;
       CooltimeManager::StartCooltime(eCooltimeType::USE_SKILL, CooltimeKey(own->CharUid(), info.SkillIdx), coolTime);
       if (bus) bus->OnSkillUseEvent(caster, info.SkillIdx, info.SkillLevel);
+      own->RemoveReservationSkill(info.SkillIdx);
       own->SetSp(info.Sp);
       own->SetSpMax(info.MaxSp);
       if (bus)
@@ -275,6 +272,13 @@ void DataManager::RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfo
   if (bus)
     bus->OnBattleCastingSkillEvent(caster, info.SkillIdx, info.SkillLevel, startPos, startDir, endPos, endDir,
                                    info.MotionNo, info.ComboNo, info.ComboUseCnt, target);
+}
+
+bool DataManager::IsPartyTarget(int32_t pawnId) const {
+  if (GetUserPawnData(pawnId)) return true;
+  if (const auto* shown = _otherPawnDatas.Find(pawnId)) return _partyData->IsPartyMember((*shown)->FamilyUid());
+  if (const auto* mate = _matePawnDatas.Find(pawnId)) return _partyData->IsPartyMember((*mate)->FamilyUid());
+  return false;
 }
 
 void DataManager::RecvPkt_NtfyCastingSkillStop(eNetResultType result, uint64_t charUid, int32_t pawnId,
@@ -298,6 +302,8 @@ void DataManager::RecvPkt_NtfyCastingSkillStop(eNetResultType result, uint64_t c
     bus->OnSkillUseEvent(pawnId, skillIdx, 1);
     bus->OnBattleCastingSkillStopEvent(pawnId, skillIdx);
   }
+  // A refused skill held in reserve would be asked again on every pass.
+  if (const auto own = GetUserPawnData(pawnId)) own->RemoveReservationSkill(skillIdx);
 }
 
 // --- Casts landing and hits -----------------------------------------------------------

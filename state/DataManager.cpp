@@ -247,6 +247,8 @@ void DataManager::InitializeData() {
   _appearReqPawnId.clear();
   _disappearOtherPawnDatas.Clear();
   _disappearMonsterPawnDatas.Clear();
+  _disposableAppearPacketDelay.Dispose();
+  _disposableAppearPacketDelay = rx::Disposable();
   _collectionData->Clear();
   _inventoryData->Clear();
   _costumeData->Clear();
@@ -263,6 +265,11 @@ void DataManager::InitializeData() {
   _zoneMapData->Clear();
   _expeditionData->Clear();
   _runMainMenuAlarmList.Clear();
+  // The next snapshot only adds lockers it does not hold and sets decks slot
+  // by slot: what the last login held must be gone before it.
+  _craftLimitItemDatas.Clear();
+  _craftBookMarkIdxs.clear();
+  _cashItems.Clear();
   _shopData->Init();
   _auctionData->Init();
   _mailData->Init();
@@ -289,7 +296,9 @@ void DataManager::InitializeData() {
   _curMapEntryAbility = {};
   _userAutoHunting->SetValue(false);
   if (_services.world) _services.world->ClearAutoMoveDestination();
+  _achievementDatas.Clear();
   _attackMeUserUidList.clear();
+  _teamFreeSetList.Clear();
   _guildBattleData->Clear();
   _rotationData->Clear();
   // A save still waiting belongs to the account signing out: it must never go
@@ -774,8 +783,10 @@ void DataManager::HideRunMainPanelMenuAlarm(ePanelBtnType button) {
 
 std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT> DataManager::CurrentFamilyAbilityPresetInfo() const {
   std::shared_ptr<NetPacket::sNetFamilyAbilityPresetInfoT> preset;
-  _familyData->abilityPresetInfos.TryGetValue(_familyData->abilityPresetNum, preset);
-  return preset;
+  if (_familyData->abilityPresetInfos.TryGetValue(_familyData->abilityPresetNum, preset)) return preset;
+  // A preset number the list lacks reads as its first entry.
+  for (const auto& [number, first] : _familyData->abilityPresetInfos) return first;
+  return nullptr;
 }
 
 // --- Battle power refreshes ---------------------------------------------------

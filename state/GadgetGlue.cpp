@@ -136,10 +136,7 @@ void DataManager::SendPkt_Resurrect(eNetResurrectType type, int64_t spawnIdx, st
             const float dx = own->Position().x - at.x;
             const float dz = own->Position().z - at.z;
             if (self->IsCurZoneGvg() || dx * dx + dz * dz < kResurrectNearSqr) anyNear = true;
-            own->SetPosition(at);
-            own->SetHp(e->Hp);
-            own->SetSp(e->Sp);
-            own->AppearMyPawn(true);
+            own->Resurrect(*e);
           }
           auto* zone = self->CurZoneWorld();
           if (!anyNear) {

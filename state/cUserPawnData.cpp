@@ -4,8 +4,10 @@
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "runtime/Format.h"
+#include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/StateServices.h"
+#include "state/models/cGuildData.h"
 
 namespace VORN {
 
@@ -29,6 +31,12 @@ void cUserPawnData::Apply(int32_t slot, const NetPacket::sNetCharacterDetailInfo
   _reinforce = d.CurrReinHp;
   _reinforceMax = d.MaxReinHp;
   auto* dm = DataManager::inst();
+  if (dm) {
+    const cGuildData& guild = dm->GuildData();
+    _guildUid = guild.Uid();
+    _guildName = guild.Name();
+    _guildMarkIdx = guild._GuildMarkIdx();
+  }
   _familyUid = dm ? dm->FamilyUid() : 0;
   if (_characterData) {
     _clothesCostumeIndex = _characterData->ClothesCostumeIndex();
@@ -86,9 +94,27 @@ void cUserPawnData::Apply(const NetPacket::sNetActorBaseInfoT& b) {
 }
 
 void cUserPawnData::AppearMyPawn(bool isRevive) {
+  if (_hp < 1) return;  // a fallen hero is not placed
   auto* dm = DataManager::inst();
   auto* world = dm ? dm->Services().world : nullptr;
-  if (auto* zone = world ? world->curZoneWorld() : nullptr) zone->AppearMyPawn(_slot, isRevive);
+  auto* zone = world ? world->curZoneWorld() : nullptr;
+  if (!zone) return;
+  zone->AppearMyPawn(_slot, isRevive);
+  if (auto* bus = EventManager::inst())
+    bus->OnPawnUpdateStatusEvent(_pawnId, _hp, _hpMax, _sp, _spMax, _reinforce, _reinforceMax, 0, 0, 0);
+  // Standing again, whoever raised it: the death screen has nothing left to offer.
+  constexpr std::string_view kDeathScreen = "UIPanel_Emergency";
+  if (IStateUI* ui = dm->Services().ui; ui && ui->IsWindowOpen(kDeathScreen)) ui->CloseWindow(kDeathScreen);
+}
+
+void cUserPawnData::Resurrect(const NetPacket::sNetResurrectInfoT& r) {
+  _hp = r.Hp;
+  _sp = r.Sp;
+  if (r.Pos) SetPositionAndDirection({r.Pos->X, r.Pos->Y, r.Pos->Z}, r.Pos->Direction);
+  auto* dm = DataManager::inst();
+  if (!dm || dm->IsCurZoneGvg()) return;
+  auto* world = dm->Services().world;
+  if (auto* zone = world ? world->curZoneWorld() : nullptr) zone->AppearMyPawn(_slot, true);
 }
 
 }  // namespace VORN

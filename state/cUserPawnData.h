@@ -14,6 +14,7 @@ class cCharacterData;
 class cSkillData;
 namespace NetPacket {
 struct sNetCharacterDetailInfoT;
+struct sNetResurrectInfoT;
 }
 
 class cUserPawnData final : public cBasePawnData {
@@ -42,6 +43,9 @@ class cUserPawnData final : public cBasePawnData {
              bool isPreferredAppear) override;
   void Apply(const NetPacket::sNetActorBaseInfoT& b);
   void AppearMyPawn(bool isRevive);
+  // An accepted revival: status and place from the server, back on the map
+  // unless a guild battle's deck exchange brings the team in.
+  void Resurrect(const NetPacket::sNetResurrectInfoT& r);
 
   // The bound hero, looked up again when the cache was dropped.
   std::shared_ptr<cCharacterData> CharacterData();

@@ -4,9 +4,13 @@
 // updates, the stance request, the party condition tests and the low-HP
 // warning.
 #include "InSightFixture.h"
+#include "LoopbackFixture.h"
 #include "engine/Time.h"
+#include "messages/c2s/FieldUpdate_records.h"
+#include "messages/c2s/Movement_records.h"
 #include "messages/c2s/Team_records.h"
 #include "shell/CooltimeManager.h"
+#include "state/cCharacterData.h"
 #include "state/cTargetData.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
@@ -40,6 +44,13 @@ struct CombatUi final : IStateUI {
   void OpenEmergencyPanel(const std::optional<EmergencyTypeData>& type) override {
     ++panels;
     panelTypes.push_back(type);
+  }
+  std::string openWindow;
+  std::vector<std::string> closed;
+  bool IsWindowOpen(std::string_view name) override { return openWindow == name; }
+  void CloseWindow(std::string_view name) override {
+    closed.emplace_back(name);
+    if (openWindow == name) openWindow.clear();
   }
 };
 
@@ -149,7 +160,7 @@ TEST_F(Combat, CastingStartsAndStopsWithCooldownsKeyedByHeroAndSkill) {
   EXPECT_EQ(Count(E::SKILL_USE), 2);
 }
 
-TEST_F(Combat, AWaitingCasterIsShownWhenItTargetsAnOwnHeroOnly) {
+TEST_F(Combat, AWaitingCasterIsShownWhenItTargetsAnOwnHeroNotAStranger) {
   Own(0, kOwnHero, kOwnPawn, 800);
   for (int32_t id : {11, 12, 13, 14, 15}) Appear(Hero(id, static_cast<uint64_t>(id)));
   seen.clear();
@@ -172,6 +183,39 @@ TEST_F(Combat, AWaitingCasterIsShownWhenItTargetsAnOwnHeroOnly) {
   dm->RecvPkt_NtfyCastingSkill(cast);
   EXPECT_EQ(dm->AppearReqPawnIds(), std::vector<int32_t>{40});
   EXPECT_EQ(Count(E::BATTLE_CASTING_SKILL), 2);
+}
+
+TEST_F(Combat, AWaitingCasterAttackingThePartyIsShown) {
+  Own(0, kOwnHero, kOwnPawn, 800);
+  for (int32_t id : {11, 12, 13, 14, 15, 16, 17}) Appear(Hero(id, static_cast<uint64_t>(id)));  // 14 to 17 wait
+  auto mate = Actor(AT::MONSTER, 37, 7002, 100);
+  mate->SummonInfo = std::make_shared<NP::sNetSummonInfoT>();
+  mate->SummonInfo->SummonerId = 11;
+  Appear(mate);
+  auto stranger = Actor(AT::MONSTER, 38, 7002, 100);
+  stranger->SummonInfo = std::make_shared<NP::sNetSummonInfoT>();
+  stranger->SummonInfo->SummonerId = 12;
+  Appear(stranger);
+  SetParty(dm, {{kOwnFamily, "own", {}}, {11, "friend", {}}});
+  const struct {
+    const char* name;
+    int32_t caster, target;
+    bool shown;
+  } cases[] = {
+      {"a player outside the party", 14, 12, false},
+      {"the mate of a player outside the party", 15, 38, false},
+      {"a party member's hero", 16, 11, true},
+      {"a party member's mate", 17, 37, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NP::sNetCastingSkillInfoT cast;
+    cast.CastActorId = c.caster;
+    cast.TargetActorId = c.target;
+    dm->RecvPkt_NtfyCastingSkill(cast);
+    EXPECT_EQ(dm->OtherPawnDatas().ContainsKey(c.caster), c.shown);
+    EXPECT_EQ(dm->WaitAppearOtherPawnDatas().ContainsKey(c.caster), !c.shown);
+  }
 }
 
 TEST_F(Combat, ALandingCastHitsCountsAndReflectsCounterDamage) {
@@ -447,6 +491,63 @@ TEST_F(Combat, TheDangerWarningFollowsTheOptionIn64Bits) {
   combatUi.overlayShown = true;
   dm->HpDangerousEmergency(true);
   EXPECT_FALSE(combatUi.overlayShown);
+}
+
+class CombatLoopback : public Loopback<Combat> {
+ public:
+  template <class R>
+  void Push(NP::C2S::eNetRecvPID pid, const R& record) {
+    server.Send(static_cast<uint16_t>(pid), NP::EncodeToVector(record));
+  }
+};
+
+TEST_F(CombatLoopback, AnOwnHeroIsPlacedOnlyAliveAndStandingAgainClosesTheDeathScreen) {
+  ASSERT_TRUE(ConnectGame());
+  NP::sNetCharacterBaseInfoT owned;
+  owned.Uid = kOwnHero;
+  owned.Idx = 100;
+  owned.Level = 1;
+  owned.BestLevel = 1;
+  cCharacterData::Create(dm->HaveCharacterDatas(), dm->HaveCharacterIndexs(), owned);
+  Own(0, kOwnHero, kOwnPawn, 0);
+  std::vector<std::string> statuses;
+  subs.push_back(EventManager::OnEventAsObservable(E::PAWN_UPDATE_STATUS)
+                     .Subscribe([&statuses](const std::shared_ptr<cEventBase>& e) {
+                       const auto& r = static_cast<const cPawnUpdateStatusEvent&>(*e);
+                       statuses.push_back(std::to_string(r._pawnId) + " hp " + std::to_string(r._hp) + " from " +
+                                          std::to_string(r._preHp) + " sp from " + std::to_string(r._preSp));
+                     }));
+  combatUi.openWindow = "UIPanel_Emergency";
+  // The hero's own appear while it lies dead places nothing and leaves the
+  // death screen up.
+  NP::C2S::sNetRecv_NtfyAppearT appear;
+  appear.ActorInfo = Hero(kOwnPawn, kOwnFamily, 100, 0);
+  appear.ActorInfo->ActorBaseInfo->Pos->X = 7.0f;
+  Push(NP::C2S::eNetRecvPID::NtfyAppear, appear);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return dm->UserPawnDatas()[0]->Position().x == 7.0f; }));
+  EXPECT_EQ(zone.Count("appearMine"), 0u);
+  EXPECT_EQ(combatUi.openWindow, "UIPanel_Emergency");
+  EXPECT_TRUE(statuses.empty());
+
+  // Raised by someone else's hand (an HP update from 0): back on the map,
+  // its bar told from nothing, the death screen closed.
+  NP::C2S::sNetRecv_NtfyUpdateHpT raised;
+  raised.Info = std::make_shared<NP::sNetUpdateHpInfoT>();
+  raised.Info->ActorId = kOwnPawn;
+  raised.Info->Hp = 300;
+  raised.Info->MaxHp = 1000;
+  Push(NP::C2S::eNetRecvPID::NtfyUpdateHp, raised);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return zone.Count("appearMine") == 1; }));
+  EXPECT_EQ(combatUi.closed, std::vector<std::string>{"UIPanel_Emergency"});
+  // one from the update, one from the placement
+  EXPECT_EQ(statuses, (std::vector<std::string>(2, "900 hp 300 from 300 sp from 0")));
+
+  // Its appear notice while alive places it too, with the same status event.
+  statuses.clear();
+  appear.ActorInfo = Hero(kOwnPawn, kOwnFamily, 100, 800);
+  Push(NP::C2S::eNetRecvPID::NtfyAppear, appear);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return zone.Count("appearMine") == 2; }));
+  EXPECT_EQ(statuses, std::vector<std::string>{"900 hp 800 from 800 sp from 0"});
 }
 
 }  // namespace

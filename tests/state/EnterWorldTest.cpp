@@ -20,12 +20,15 @@
 #include "messages/common/Codec.h"
 #include "messages/common/ContentRecords_records.h"
 #include "messages/common/FamilyRecords_records.h"
+#include "messages/common/MissionRecords_records.h"
 #include "messages/common/QuestRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "net/tcp/EncryptKeyTable.h"
 #include "net/tcp/NetLog.h"
 #include "net/tcp/NetworkManager.h"
 #include "state/cInventoryData.h"
+#include "tables/gen/cAchievementBasicTable.h"
+#include "tables/gen/cAchievementDetailTable.h"
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cPioneerReinTable.h"
 #include "tests/state/LoopbackFixture.h"
@@ -298,6 +301,12 @@ TEST_F(EnterWorld, TheSnapshotFillsFamilyGuildGoodsSlotsAndModels) {
   EXPECT_EQ(slots[2]->Direction(), 90.0f);
   EXPECT_EQ(slots[2]->InfluenceType(), eNetInfluenceType::USER);
   EXPECT_EQ(slots[1]->PawnId(), 0);
+  // the name plates of the own heroes carry the family's guild
+  for (int32_t slot : {0, 2}) {
+    EXPECT_EQ(slots[slot]->GuildUid(), 9u) << slot;
+    EXPECT_EQ(slots[slot]->GuildName(), "Lanterns") << slot;
+    EXPECT_EQ(slots[slot]->GuildMarkIdx(), 0x8005) << slot;
+  }
   EXPECT_EQ(dm->ArenaData().EarnArenaPointDaily, 30);
   EXPECT_EQ(dm->ArenaData().FesoCount, 2);
   EXPECT_EQ(dm->ArenaData().RematchingCnt(), 1);
@@ -324,6 +333,78 @@ TEST_F(EnterWorld, TheTutorialFlagsLoadFromTheWebOrStartEmptyWithoutAFamily) {
   EXPECT_TRUE(dm->TutorialState().Is(1));
   EXPECT_TRUE(dm->TutorialState().Is(3));
   EXPECT_FALSE(dm->TutorialState().Is(0));
+}
+
+// Signing out and in again, as the barrack's return to the title does: what
+// the last login's replies filled is gone before the next snapshot, which
+// only adds lockers it does not hold and sets decks slot by slot.
+TEST_F(EnterWorld, TheResetForgetsTheLastLoginsLockerDecksCraftsBookmarksAndAchievements) {
+  Rows(TableManager::achievementBasicTable(), R"([{"ACHIEVEMENT_GROUP_INDEX":2,"ACHIEVEMENT_SHOW":true}])");
+  Rows(TableManager::achievementDetailTable(),
+       R"([{"ACHIEVEMENT_GROUP_INDEX":2,"ACHIEVEMENT_INDEX":21,"ACHIEVEMENT_STEP":1,"TARGET_COUNT":10}])");
+  sNetRecv_CharacterInitT first;
+  auto locker = std::make_shared<NP::sNetCashLockerInfoT>();
+  locker->LockerUid = 7;
+  first.CashLockerInfos = {locker};
+  for (uint8_t slot : {uint8_t{101}, uint8_t{111}}) {
+    auto deck = std::make_shared<NP::sNetDeckInfoT>();
+    deck->Slot = slot;
+    deck->Name = "old";
+    first.DeckInfos.push_back(deck);
+  }
+  dm->SetupRecvPkt_CharacterInit(first);
+  sNetRecv_CraftLimitInfoT limits;
+  auto limit = std::make_shared<NP::sNetCraftlimitInfoT>();
+  limit->CraftIdx = 5;
+  limit->CraftCount = 2;
+  limits.CraftLimitInfo = {limit};
+  dm->SetupRecvPkt_CraftLimitInfo(limits);
+  NP::C2WB::sNetRecv_BookMarkListT marks;
+  marks.Data = "9";
+  dm->RecvHttp_BookMarkList(eNetBookMarkType::CRAFT, marks);
+  auto group = std::make_shared<NP::sNetAchievementGroupInfoT>();
+  group->GroupIdx = 2;
+  group->LastRewardIdx = 21;
+  dm->AchievementDataUpdate(std::vector{group});
+  ASSERT_EQ(dm->CashItems().Count(), 1u);
+  ASSERT_NE(dm->TeamFreeSetList().Find(101), nullptr);
+  ASSERT_NE(dm->CraftLimitItemDatas().Find(5), nullptr);
+  ASSERT_NE(dm->GetAchievementData(2), nullptr);
+
+  dm->InitializeData();
+  EXPECT_FALSE(dm->IsAppearRequestArmed());
+  dm->SetupRecvPkt_CharacterInit(sNetRecv_CharacterInitT{});
+
+  EXPECT_EQ(dm->CashItems().Count(), 0u) << "the storage tab lists only this login's lockers";
+  EXPECT_EQ(dm->TeamFreeSetList().Find(101), nullptr);
+  EXPECT_EQ(dm->TeamFreeSetList().Find(111), nullptr);
+  EXPECT_TRUE(dm->ArenaDeckInfo().empty());
+  EXPECT_TRUE(dm->GuildBattleDeckInfo().empty()) << "the ready question asks for a deck set-up again";
+  EXPECT_EQ(dm->CraftLimitItemDatas().Find(5), nullptr);
+  EXPECT_TRUE(dm->CraftBookMarkIdxs().empty());
+  EXPECT_EQ(dm->GetAchievementData(2), nullptr);
+}
+
+// The family-ability red dot counts the points of the current preset; a
+// preset number the list lacks reads as the list's first preset.
+TEST_F(EnterWorld, ACurrentPresetNumberTheListLacksReadsAsItsFirstPreset) {
+  sNetRecv_CharacterInitT p;
+  p.FamilyAbilityPresetNum = 3;
+  for (int16_t number : {int16_t{1}, int16_t{2}}) {
+    auto preset = std::make_shared<NP::sNetFamilyAbilityPresetInfoT>();
+    preset->PresetNum = number;
+    preset->UsingPoint = 10 * number;
+    p.FamilyAbilityInfoList.push_back(preset);
+  }
+  dm->SetupRecvPkt_CharacterInit(p);
+  ASSERT_NE(dm->CurrentFamilyAbilityPresetInfo(), nullptr);
+  EXPECT_EQ(dm->CurrentFamilyAbilityPresetInfo()->UsingPoint, 10);
+  p.FamilyAbilityPresetNum = 2;
+  dm->SetupRecvPkt_CharacterInit(p);
+  EXPECT_EQ(dm->CurrentFamilyAbilityPresetInfo()->UsingPoint, 20);
+  p.FamilyAbilityInfoList.clear();
+  dm->SetupRecvPkt_CharacterInit(p);
+  EXPECT_EQ(dm->CurrentFamilyAbilityPresetInfo(), nullptr);
 }
 
 TEST_F(EnterWorld, BookmarkRepliesReplaceTheirListUnlessEmptyAndSkipBadPieces) {

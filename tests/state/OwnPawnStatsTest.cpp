@@ -1,6 +1,10 @@
 // An own party slot's current stats with its buffs, its maxima after a stat
 // change, and the pet, guild and peerage passives it carries.
 #include "HeroFixture.h"
+#include "LoopbackFixture.h"
+#include "messages/c2s/FieldUpdate_records.h"
+#include "messages/c2s/Skill_records.h"
+#include "messages/common/Records_records.h"
 #include "shell/CooltimeManager.h"
 #include "state/cSkillData.h"
 #include "tables/gen/cGuildBenefitTable.h"
@@ -204,6 +208,101 @@ TEST_F(OwnPawnSkills, AReservationNeedsNoCooldownAndEnoughSpWhileUseNeedsMore) {
   CooltimeManager::StartCooltime(eCooltimeType::USE_SKILL, "7_513", 30.0f);
   EXPECT_EQ(slot->SetReservationSkill(513, 1), R::HasCooltime);
   CooltimeManager::RemoveCooltime(eCooltimeType::USE_SKILL, "7_513");
+}
+
+class OwnPawnSkillsLoopback : public Loopback<OwnPawnSkills> {
+ public:
+  template <class R>
+  void Push(NP::C2S::eNetRecvPID pid, const R& record) {
+    server.Send(static_cast<uint16_t>(pid), NP::EncodeToVector(record));
+  }
+};
+
+TEST_F(OwnPawnSkillsLoopback, AStoppedOrRefusedCastLetsTheHeroGoOnToItsOtherSkills) {
+  ASSERT_TRUE(ConnectGame());
+  slot->SetSp(50);
+  dm->UserAutoHunting().SetValue(true);
+  Skill(512)->SetSkillAutoUse(true);
+  using R = cUserPawnData::eSkillReservationResult;
+  const struct {
+    const char* name;
+    eNetResultType result;
+    int64_t value;
+  } cases[] = {
+      {"refused for its cool-down", eNetResultType::SKILL_COOLTIME, 3000},
+      {"refused", eNetResultType::FAIL, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CooltimeManager::RemoveAllCooltime(eCooltimeType::USE_SKILL);
+    ASSERT_EQ(slot->SetReservationSkill(511, 1), R::Success);  // the player's tap
+    NP::C2S::sNetRecv_NtfyCastingSkillStopT stop;
+    stop.CastActorId = 1000;
+    stop.SkillIdx = 511;
+    stop.Result = c.result;
+    stop.ResultValue = c.value;
+    Push(NP::C2S::eNetRecvPID::NtfyCastingSkillStop, stop);
+    ASSERT_TRUE(nettest::PumpUntil([&] { return !slot->HasReservationUseSkill(); }));
+    std::shared_ptr<cSkillData> next;
+    ASSERT_TRUE(slot->TryGetAvailableSkill(next));
+    EXPECT_EQ(next->TableIndex(), 512);
+  }
+
+  // The cast that starts takes the reservation too.
+  CooltimeManager::RemoveAllCooltime(eCooltimeType::USE_SKILL);
+  ASSERT_EQ(slot->SetReservationSkill(511, 1), R::Success);
+  NP::C2S::sNetRecv_NtfyCastingSkillT cast;
+  cast.CastingSkillInfo = std::make_shared<NP::sNetCastingSkillInfoT>();
+  cast.CastingSkillInfo->CastActorId = 1000;
+  cast.CastingSkillInfo->CharUid = 7;
+  cast.CastingSkillInfo->TableIdx = 100;
+  cast.CastingSkillInfo->SkillIdx = 511;
+  cast.CastingSkillInfo->SkillLevel = 1;
+  cast.CastingSkillInfo->Sp = 40;
+  cast.CastingSkillInfo->MaxSp = 50;
+  Push(NP::C2S::eNetRecvPID::NtfyCastingSkill, cast);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return slot->Sp() == 40; }));
+  EXPECT_FALSE(slot->HasReservationUseSkill());
+}
+
+TEST_F(OwnPawnSkillsLoopback, TheCastNoticesCooldownCountsTheHerosBuffsAsItsPawnDoes) {
+  Rows(TM::skillBasicTable(), R"([{"SKILL_INDEX":511,"COOL_TIME":10000},{"SKILL_INDEX":512},{"SKILL_INDEX":513}])");
+  Rows(TM::skillAbilityTable(), R"([
+      {"SKILL_ABILITY_INDEX":1,"ABILITY_TYPE":"CRI_IN"},
+      {"SKILL_ABILITY_INDEX":2,"ABILITY_TYPE":"ATK_IN"},
+      {"SKILL_ABILITY_INDEX":3,"ABILITY_TYPE":"DEF_IN"},
+      {"SKILL_ABILITY_INDEX":4,"ABILITY_TYPE":"COOL_TIME_IN"}])");
+  ASSERT_TRUE(ConnectGame());
+  CooltimeManager::RemoveAllCooltime(eCooltimeType::USE_SKILL);
+  // A buff that shortens the hero's cool-downs.
+  NP::C2S::sNetRecv_NtfyUpdateBuffT buffed;
+  buffed.Info = std::make_shared<NP::sNetUpdateBuffInfoT>();
+  buffed.Info->ActorId = 1000;
+  auto buff = std::make_shared<NP::sNetBuffInfoT>();
+  buff->BuffId = 31;
+  buff->AbliltyIdx = 4;
+  buff->Value = 100.0f;
+  buff->RemainTime = 600000;
+  buffed.Info->BuffInfoList.push_back(buff);
+  Push(NP::C2S::eNetRecvPID::NtfyUpdateBuff, buffed);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return slot->BuffDataDic().Count() == 1; }));
+  // The rate the pawn starts its own cool-down with when its skill plays.
+  const float rate = slot->CalculCurrentStat(eCharacterStatType::COOL_TIME_RATE);
+  ASSERT_GT(rate, 0.0f);
+  const float shortened = 10.0f * (1.0f - rate);
+
+  NP::C2S::sNetRecv_NtfyCastingSkillT cast;
+  cast.CastingSkillInfo = std::make_shared<NP::sNetCastingSkillInfoT>();
+  cast.CastingSkillInfo->CastActorId = 1000;
+  cast.CastingSkillInfo->CharUid = 7;
+  cast.CastingSkillInfo->TableIdx = 100;
+  cast.CastingSkillInfo->SkillIdx = 511;
+  cast.CastingSkillInfo->SkillLevel = 1;
+  cast.CastingSkillInfo->Sp = 40;
+  cast.CastingSkillInfo->MaxSp = 50;
+  Push(NP::C2S::eNetRecvPID::NtfyCastingSkill, cast);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return slot->Sp() == 40; }));
+  EXPECT_NEAR(CooltimeManager::GetRemainTime(eCooltimeType::USE_SKILL, std::string("7_511")), shortened, 0.01f);
 }
 
 TEST_F(OwnPawnSkills, AutoHuntingPicksTheFirstOrderThenTheLeastUsed) {

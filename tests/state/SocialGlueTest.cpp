@@ -17,9 +17,11 @@
 #include "messages/common/GuildRecords_records.h"
 #include "messages/common/PartyRecords_records.h"
 #include "messages/common/OutlawRecords_records.h"
+#include "engine/Navigation.h"
 #include "state/cOtherPawnData.h"
 #include "state/models/cGuildData.h"
 #include "state/models/cPartyData.h"
+#include "tables/gen/cMapBasicTable.h"
 #include "tests/state/GlueTestSupport.h"
 #include "tests/state/HeroFixture.h"
 #include "tests/state/LoopbackFixture.h"
@@ -409,6 +411,83 @@ TEST_F(Social, GatheringAndResurrectionSurviveAPawnGoneBeforeTheReply) {
   ASSERT_TRUE(server.WaitForFrames(before + 1));
   nettest::PumpFor(std::chrono::milliseconds(50));
   EXPECT_EQ(server.FrameCount(), before + 1);
+}
+
+// The own slots the zone is asked to put back on the map.
+struct RevivalZone final : IStateZoneWorld {
+  std::vector<IStatePlayerPawn*> none;
+  std::vector<std::pair<int32_t, bool>> appeared;
+  std::span<IStatePlayerPawn* const> UserPawns() override { return none; }
+  void SetEquipBackCostume(uint64_t) override {}
+  void AppearMyPawn(int32_t slot, bool isRevive) override { appeared.emplace_back(slot, isRevive); }
+};
+
+TEST_F(Social, ARevivedHeroStandsOnTheGroundFacingTheServersWayAndAGuildBattleLeavesItToTheDeckExchange) {
+  ASSERT_TRUE(ConnectGame());
+  RevivalZone zone;
+  world.zone = &zone;
+  struct GroundBack {
+    ~GroundBack() { engine::NavMesh::ResetHooks(); }
+  } groundBack;
+  // The walkable ground lies at height 0 under every point.
+  engine::NavMesh::SetSamplePositionHook([](const engine::Vector3& at, float, int32_t) {
+    engine::NavMeshHit hit;
+    hit.position = {at.x, 0.0f, at.z};
+    hit.hit = true;
+    return std::optional<engine::NavMeshHit>(hit);
+  });
+  Hero(7, 1);
+  Hero(8, 1);
+  struct Case {
+    const char* name;
+    eNetAreaType area;
+    eNetResurrectType kind;
+    std::vector<std::pair<int32_t, bool>> appeared;
+  };
+  const Case cases[] = {
+      {"in place on a field", eNetAreaType::ZONE_FIELD, eNetResurrectType::INSTANT, {{0, true}, {1, true}}},
+      {"a guild battle's revival", eNetAreaType::INSTANCE_GVG, eNetResurrectType::GUILD_BATTLE, {}},
+  };
+  int64_t map = 500;
+  for (const Case& c : cases) {
+    tbl::cMapBasicTable_Record row;
+    row.MAP_INDEX = ++map;
+    row.AREA_TYPE = c.area;
+    dm->UpdateMapInfos(row);
+    PutInSlot(0, 7);
+    PutInSlot(1, 8);
+    C2S::sNetRecv_ResurrectT revived;
+    for (int32_t slot : {0, 1}) {
+      dm->UserPawnDatas()[slot]->SetSlot(slot);
+      dm->UserPawnDatas()[slot]->SetPosition({10.0f + slot, 0.0f, 10.0f});
+      dm->UserPawnDatas()[slot]->SetDirection(270.0f);
+      auto info = std::make_shared<NP::sNetResurrectInfoT>();
+      info->ActorId = 1000 + slot;
+      info->Hp = 50;
+      info->Sp = 20;
+      info->Pos = std::make_shared<NP::sNetPositionT>();
+      info->Pos->X = 10.0f + slot;
+      info->Pos->Y = 3.0f;
+      info->Pos->Z = 12.0f;
+      info->Pos->Direction = 90.0f;
+      revived.ResurrectInfoList.push_back(info);
+    }
+    zone.appeared.clear();
+    Reply(C2S::eNetSendPID::Resurrect, revived);
+    bool answered = false;
+    dm->SendPkt_Resurrect(c.kind, 0, [&](bool ok) { answered = ok; });
+    LoopbackGame::PumpUntil([&] { return answered; });
+    ASSERT_TRUE(answered) << c.name;
+    for (int32_t slot : {0, 1}) {
+      const auto& hero = *dm->UserPawnDatas()[slot];
+      EXPECT_EQ(hero.Position(), engine::Vector3(10.0f + slot, 0.0f, 12.0f)) << c.name << " " << slot;
+      EXPECT_EQ(hero.Direction(), 90.0f) << c.name << " " << slot;
+      EXPECT_EQ(hero.Hp(), 50) << c.name;
+      EXPECT_EQ(hero.Sp(), 20) << c.name;
+    }
+    EXPECT_EQ(zone.appeared, c.appeared) << c.name;
+  }
+  world.zone = nullptr;
 }
 
 }  // namespace

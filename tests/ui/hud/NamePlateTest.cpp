@@ -10,6 +10,8 @@
 #include "pawns/kinds/NonPlayerPawn.h"
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/GuildRecords_records.h"
+#include "messages/c2s/FieldEntry_records.h"
+#include "messages/common/Records_records.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "shell/UISettings.h"
 #include "state/models/cGuildData.h"
@@ -148,6 +150,27 @@ class hud_plates : public HudFixture {
     pawn->SetupBarTarget();
     return pawn;
   }
+  // The family enters the world in this guild: the enter-world snapshot
+  // binds the three own heroes (pawns 7, 8 and 9).
+  void EnterInGuild(uint64_t guildUid, const std::string& name, int64_t mark) {
+    VORN::NetPacket::C2S::sNetRecv_CharacterInitT p;
+    p.UserUid = kFamilyUid;
+    p.GuildUid = guildUid;
+    p.GuildName = name;
+    p.GuildMark = static_cast<int32_t>(mark);
+    p.LeaderCharUid = p.Slot1CharUid = 100;
+    p.Slot2CharUid = 101;
+    p.Slot3CharUid = 102;
+    for (int32_t slot = 0; slot < 3; ++slot) {
+      auto d = std::make_shared<VORN::NetPacket::sNetCharacterDetailInfoT>();
+      d->CharUid = static_cast<uint64_t>(100 + slot);
+      d->ActorId = kLeaderPawnId + slot;
+      d->CurrHp = d->MaxHp = 1000;
+      d->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+      p.Char.push_back(d);
+    }
+    dm->SetupRecvPkt_CharacterInit(p);
+  }
   std::shared_ptr<VORN::cOtherPawnData> Other(int32_t pawnId, const std::string& family, uint64_t guildUid) {
     auto data = VORN::cOtherPawnData::New();
     data->SetPawnId(pawnId);
@@ -195,7 +218,7 @@ TEST_F(hud_plates, AnNpcShowsItsTitleAboveItsNameAndTheAnonymousAreaHidesTheTitl
 }
 
 TEST_F(hud_plates, AGuildNameIsShownLiterallyAndTheAnonymousAreaShowsOnlyTheUnknownNameInWhite) {
-  dm->GetUserPawnData(kLeaderPawnId)->GuildData(9, "<color=red>x</color>", 0);
+  EnterInGuild(9, "<color=red>x</color>", 0);
   Plate* plate = PlateOf(world.leader.Get());
   ASSERT_NE(plate, nullptr);
   const std::string& shown = plate->_txtMainName->text();
@@ -327,6 +350,7 @@ TEST_F(hud_plates, AGuildMarkFromTheServerShowsOnlyWhenEveryPartIsKnown) {
     bool shown;
   } cases[] = {
       {"known mark", pack(100, 3, 200, 5), VORN::eNetAreaPkType::NONE, true},
+      // none (below 1) is the guild's default mark, whose parts these tables lack
       {"no mark", 0, VORN::eNetAreaPkType::NONE, false},
       {"below zero", -5, VORN::eNetAreaPkType::NONE, false},
       {"icon not in the guild table", pack(300, 3, 200, 5), VORN::eNetAreaPkType::NONE, false},
@@ -336,7 +360,7 @@ TEST_F(hud_plates, AGuildMarkFromTheServerShowsOnlyWhenEveryPartIsKnown) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetPk(c.pk);
-    dm->GetUserPawnData(kLeaderPawnId)->GuildData(9, "Owls", c.packed);
+    EnterInGuild(9, "Owls", c.packed);
     Plate* plate = PlateOf(world.leader.Get());
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->_imgGuildMarkIcon->gameObject()->activeSelf(), c.shown);
@@ -414,12 +438,11 @@ TEST_F(hud_plates, AMateShowsItsSummonersFamilyAndASurvivalBarThatRunsOutInRealT
 }
 
 TEST_F(hud_plates, InAGuildBattleTheSidesAreToldByColourAndOnlyOwnHeroesShowSp) {
-  dm->GuildData().SetUid(55);
+  EnterInGuild(55, "Owls", 0);
   dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::GAMESETTING,
                                          static_cast<int32_t>(VORN::eOptionGameSetting::HERO_HPBAR_ON));
   SetArea(VORN::eNetAreaType::INSTANCE_GVG);
   auto leader = dm->GetUserPawnData(kLeaderPawnId);
-  leader->GuildData(55, "Owls", 0);
   leader->SetSp(10);
   leader->SetSpMax(20);
   Other(71, "Ally", 55);

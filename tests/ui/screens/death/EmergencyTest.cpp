@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/TextAsset.h"
+#include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/Ids_generated.h"
 #include "messages/c2s/Party_records.h"
 #include "messages/c2s/Team_records.h"
@@ -24,6 +25,9 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/screens/death/UIPanel_Emergency.h"
 #include "ui/screens/guildbattle/UIPanel_GuildBattleReady.h"
+#include "world/manager/WorldManager.h"
+#include "world/manager/WorldSeams.h"
+#include "world/zone/ZoneWorld.h"
 
 namespace screentest {
 namespace {
@@ -276,6 +280,47 @@ TEST_F(ui_screens_death, TheStatueButtonRaisesAtTheStatueOrSaysThereIsNone) {
   EXPECT_EQ(sent->ResurrectType, eNetResurrectType::CITY);
   EXPECT_FALSE(IsOpen<UIPanel_Emergency>());
   EXPECT_FALSE(dm->UserAutoHunting().Value());
+}
+
+TEST_F(ui_screens_death, AHeroRaisedByAnotherHandClosesTheScreen) {
+  // The field the team fell on, as the world manager holds it, reached by
+  // the client state through the world seam the boot installs.
+  auto* zone = engine::GameObject::Create("WORLD_Field")->AddComponent<ZoneWorld>();
+  Arvelin::BaseWorldManager::AddWorld(&ZoneWorld::StaticType(), zone);
+  Arvelin::BaseWorldManager::SetCurWorld(&ZoneWorld::StaticType());
+  const StateServices before = dm->Services();
+  StateServices services = before;
+  services.world = &StateWorld();
+  dm->SetServices(services);
+  struct Leave {
+    DataManager* dm;
+    StateServices before;
+    ~Leave() {
+      dm->SetServices(before);
+      Arvelin::BaseWorldManager::ClearCurWorld();
+      Arvelin::BaseWorldManager::RemoveWorld(&ZoneWorld::StaticType());
+    }
+  } leave{dm, before};
+  auto* w = Fall(kFieldMap);
+  ASSERT_NE(w, nullptr);
+  const auto hp = [this](int32_t value) {
+    C2S::sNetRecv_NtfyUpdateHpT update;
+    update.Info = std::make_shared<sNetUpdateHpInfoT>();
+    update.Info->ActorId = 100;  // the leader's pawn
+    update.Info->Hp = value;
+    update.Info->MaxHp = 1000;
+    net().Push(uint16_t(C2S::eNetRecvPID::NtfyUpdateHp), update);
+  };
+  hp(0);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->UserPawnDatas()[0]->Hp() == 0; }));
+  Tick(3);
+  EXPECT_TRUE(IsOpen<UIPanel_Emergency>()) << "still fallen";
+  // A party member's healing, or the server's own update: standing again.
+  hp(400);
+  ASSERT_TRUE(GameScript::PumpUntil([&] { return dm->UserPawnDatas()[0]->Hp() == 400; }));
+  Tick(3);
+  EXPECT_FALSE(IsOpen<UIPanel_Emergency>());
+  net().ExpectNothingMore();
 }
 
 TEST_F(ui_screens_death, TheMainButtonAfterTheMapChangedOnlyCloses) {
