@@ -504,24 +504,41 @@ TEST(e2e_field, TheMonsterBookRegistersAllAgainstTheTrophiesHeldThenOneMonstersN
 }
 
 // The hero book, with a group of the family's knight and ranger in the
-// tables: its group's detail lists the two heroes' cards, and a card opens
-// that hero's details.
-TEST(e2e_field, TheHeroBooksGroupListsItsHeroesAndACardOpensTheHerosDetails) {
-  const nlohmann::json doc = {{"base", "collection"}, {"patch", "hero-book"}, {"servers", nlohmann::json::object()}};
+// tables: the game server tells that the group grew with the heroes' levels,
+// which the field shows as the group's completion; then the book's group
+// detail lists the two heroes' cards, and a card opens that hero's details.
+TEST(e2e_field, TheHeroBooksGroupGrowsListsItsHeroesAndACardOpensTheHerosDetails) {
+  const nlohmann::json grown = {
+      {"push", "NtfyCollectionHeroGrowList"},
+      {"message", {{"List", {{{"CollectionIdx", 801}, {"GrowType", 1}, {"GrowPoint", 10}}}}}}};
+  const nlohmann::json doc = {{"base", "collection"},
+                              {"patch", "hero-book"},
+                              {"servers", {{"game", {{"NtfyMapLoadComPlete", {{{"delay", 3}, {"pushes", {grown}}}}}}}}}};
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::string group, hero;
-  std::vector<int64_t> cards;
+  std::vector<int64_t> cards, completed;
   vorn::e2e::ScreenRoad book{.scenario = "hero-book", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* main = ShownBookWindow<UIPanel_CollectionBookMain>();
     UIEntry_HeroCollectionPage* page = main ? main->_heroCollectionPage.Get() : nullptr;
     UIEntry_HeroGroupDetailPage* detail = main ? main->_heroGroupDetailPage.Get() : nullptr;
     switch (road.phase) {
-      case 0:
+      case 0: {  // the group's completion, read and closed
+        road.waited = "the hero group's completion";
+        auto* done = ShownBookWindow<UIPopup_CollectionBookComplete>();
+        if (done && done->_heros && completed.empty())
+          for (const auto& s : done->_heros->ViewItemList())
+            if (auto* c = dynamic_cast<UISlot_CollectionCharCardInfo*>(s.Get()); c && c->gameObject()->activeInHierarchy())
+              completed.push_back(c->CharIdx());
+        if (done) road.Tapped(done->_btnClose.Get(), now);
+        else if (!completed.empty()) road.Next(now);
+        return false;
+      }
+      case 1:
         if (OpenTheBook(road, now)) road.Next(now);
         return false;
-      case 1: {  // the hero book's group
+      case 2: {  // the hero book's group
         road.waited = "the hero book's group";
         UISlot_CollectionHeroGroup* row = nullptr;
         if (page && page->gameObject()->activeInHierarchy() && page->_groupItems)
@@ -536,7 +553,7 @@ TEST(e2e_field, TheHeroBooksGroupListsItsHeroesAndACardOpensTheHerosDetails) {
         }
         return false;
       }
-      case 2: {  // the group's heroes: the ranger's card
+      case 3: {  // the group's heroes: the ranger's card
         road.waited = "the group's hero cards";
         if (!detail || !detail->gameObject()->activeInHierarchy() || !detail->_heros) return false;
         cards.clear();
@@ -549,7 +566,7 @@ TEST(e2e_field, TheHeroBooksGroupListsItsHeroesAndACardOpensTheHerosDetails) {
         if (ranger && road.Tapped(ranger->_btnCard.Get(), now)) road.Next(now);
         return false;
       }
-      case 3: {
+      case 4: {
         road.waited = "the ranger's details";
         auto* info = ShownBookWindow<UIPopup_HeroDetailInfo>();
         if (!info || !info->_txtName || info->_txtName->text().empty()) return false;
@@ -561,7 +578,8 @@ TEST(e2e_field, TheHeroBooksGroupListsItsHeroesAndACardOpensTheHerosDetails) {
     }
   };
   const vorn::e2e::RoadRun run = book.Play(road, step);
-  ASSERT_TRUE(book.Done(run, road, 4)) << book.Story(run, road);
+  ASSERT_TRUE(book.Done(run, road, 5)) << book.Story(run, road);
+  EXPECT_EQ(completed, (std::vector<int64_t>{1001, 1002})) << "the completion shows the group's heroes";
   EXPECT_EQ(group, "The Road Wardens");
   EXPECT_EQ(cards, (std::vector<int64_t>{1001, 1002}));
   EXPECT_EQ(hero, "Rhen");
