@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Log.h"
+#include "engine/Route.h"
 #include "engine/content/SceneContent.h"
 #include "engine/ui/Sprite.h"
 #include "engine/AnimatorController.h"
@@ -70,6 +71,15 @@ class ConsoleProgress final : public VORN::IGameProgress {
 };
 
 // Messages and dialogs go to the window layer and to the console.
+// The open dialog window of a kind, none when it is not open.
+const engine::GameObject* DialogObject(VORN::eDialogWindow window) {
+  const char* name = window == VORN::eDialogWindow::EndGame   ? "UIPopup_EndGame"
+                     : window == VORN::eDialogWindow::Consent ? "UIPopup_Common_Consent"
+                                                              : "UIPopup_Common";
+  const auto* open = VORN::UIManager::GetWindow(name);
+  return open ? open->gameObject() : nullptr;
+}
+
 class ConsolePopups final : public VORN::UIPopupServices {
  public:
   using UIPopupServices::UIPopupServices;
@@ -91,7 +101,9 @@ class ConsolePopups final : public VORN::UIPopupServices {
       const VORN::eDialogButtonType pressed = (static_cast<int>(buttons) & right) != 0
                                                   ? VORN::eDialogButtonType::RightButton
                                                   : VORN::eDialogButtonType::MiddleButton;
-      g_player->OnDialog(setup.contents, setup.contentsKey, [click, pressed] {
+      g_player->OnDialog(setup.contents, setup.contentsKey, [click, pressed, window] {
+        // As a press on the dialog's button: what it sets going is the dialog's.
+        const engine::route::Scope press(engine::route::PressRoute(DialogObject(window)));
         if (click) click(pressed);
       });
     }

@@ -20,6 +20,7 @@
 #include "ui/screens/character/growth/UIPopup_CharacterLevelUP.h"
 #include "ui/screens/character/growth/UIPopup_CharacterPromotion.h"
 #include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP.h"
+#include "ui/screens/character/growth/UIPopup_CharacterSkillLevelUP_ALL.h"
 #include "ui/screens/character/hero/UIEntry_CharacterCenterSkill.h"
 #include "ui/screens/character/hero/UIEntry_CharacterInfo.h"
 #include "ui/screens/character/hero/UICharaterList.h"
@@ -210,6 +211,22 @@ bool HeroGrowthPresses::Step(double now) {
     case 12: {
       auto* popup = OpenGrowthWindow<UIPopup_CharacterSkillLevelUP>();
       UIEntry_CharacterSkillLevelUp* e = popup ? popup->_info.Get() : nullptr;
+      if (options_.levelUpAll && !levelUpAllSeen_) {
+        waited = "the level-up-all popup read and closed";
+        if (auto* all = OpenGrowthWindow<UIPopup_CharacterSkillLevelUP_ALL>()) {
+          if (!levelUpAllOpened_)
+            for (const auto& name : all->_txtStanceName)
+              if (Live(name.Get())) seen_.allStances.push_back(LabelText(name.Get()));
+          if (!levelUpAllOpened_) seen_.allHasVis = LabelText(all->_txtHasVis.Get());
+          levelUpAllOpened_ = true;
+          Tapped(all->_btnClose.Get(), now);
+        } else if (levelUpAllOpened_) {
+          levelUpAllSeen_ = true;
+        } else if (e) {
+          Tapped(e->_btnSkillLevelUpAll.Get(), now);
+        }
+        return false;
+      }
       if (options_.skillLevels.empty()) return Next(now), false;
       const int wanted = options_.skillLevels[levelAt_];
       waited = "skill level " + std::to_string(wanted) + " chosen and sent";

@@ -24,6 +24,9 @@ class HeroGrowthPresses : public PressPhases {
     // Before the promotion the knight is picked in the panel's list, and the
     // promotion tutorial that pick opens is played through its pointer.
     bool promotionTutorial = false;
+    // Before the level is chosen, the level-up popup's level-up-all button
+    // opens the whole stances' plan, which is read and closed.
+    bool levelUpAll = false;
   };
   struct Seen {
     std::string addLevel, wasteWarning, levels, promotedLevel, targetBeforeRefusal;
@@ -36,6 +39,9 @@ class HeroGrowthPresses : public PressPhases {
     // steps whose pointers were pressed, and closed after them.
     bool tutorialSavedAtOpen = false, tutorialClosed = false;
     std::vector<std::string> tutorialSteps;
+    // The level-up-all popup: its stances' names and the VIS held.
+    std::vector<std::string> allStances;
+    std::string allHasVis;
   };
 
   explicit HeroGrowthPresses(Options options) : options_(std::move(options)) { waited = "the field"; }
@@ -54,6 +60,7 @@ class HeroGrowthPresses : public PressPhases {
   Seen seen_;
   size_t levelAt_ = 0;  // the skill level chosen now
   bool tutorialShown_ = false;
+  bool levelUpAllOpened_ = false, levelUpAllSeen_ = false;
 };
 
 // The leader's stance changed on the field: a short press on the skill

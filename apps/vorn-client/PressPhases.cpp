@@ -32,6 +32,22 @@ bool PressPhases::Tapped(engine::Component* widget, double now) {
   return true;
 }
 
+bool PressPhases::Held(engine::Component* widget, double now, double seconds) {
+  if (heldOn != widget) {
+    if (TooSoon(now, widget) || !Live(widget)) return false;
+    engine::UITestDriver::PointerDown(widget->gameObject());
+    heldOn = widget;
+    heldSince = pressedAt = now;
+    pressedOn = widget;
+    return false;
+  }
+  if (now < heldSince + seconds) return false;
+  if (Live(widget)) engine::UITestDriver::PointerUp(widget->gameObject());
+  heldOn = nullptr;
+  pressedAt = now;
+  return true;
+}
+
 namespace {
 // What the back key stands for when no window is named.
 constexpr char kPressPhasesBackKey = 0;

@@ -36,6 +36,13 @@ struct PressPhases {
   // A press `gap` (or `retry`) after the last; true when it was given.
   bool Tapped(engine::Component* widget, double now);
   void Next(double now);
+  // A long press through the pointer: down on `widget` at the first call
+  // (as `Tapped` paces it), up and a click there once it has been held
+  // `seconds` while the frames play on; true at the release. What the hold
+  // opens can be read between.
+  bool Held(engine::Component* widget, double now, double seconds);
+  const void* heldOn = nullptr;
+  double heldSince = 0;
   // The phase has waited past `limit` seconds since it began.
   bool Stalled(double now, double limit) const { return now > phaseAt + limit; }
   // The back key `retry` after the last back key, `gap` after any other

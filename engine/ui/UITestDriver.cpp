@@ -143,11 +143,23 @@ void UITestDriver::PressAndHold(GameObject* go, float seconds, float frameSecond
   if (!go) return;
   Ref<GameObject> live(go);
   const route::Scope press(route::PressRoute(go));
-  PointerEventData data = PressAt(go);
-  ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  PointerDown(go);
   const int frames = frameSeconds > 0.0f ? static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f)) : 0;
   for (int i = 0; i < frames; ++i) Engine::Tick(frameSeconds);
-  if (!live) return;
+  if (live) PointerUp(go);
+}
+
+void UITestDriver::PointerDown(GameObject* go) {
+  if (!go) return;
+  const route::Scope press(route::PressRoute(go));
+  PointerEventData data = PressAt(go);
+  ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(go, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+}
+
+void UITestDriver::PointerUp(GameObject* go) {
+  if (!go) return;
+  const route::Scope press(route::PressRoute(go));
+  PointerEventData data = PressAt(go);
   ExecuteEvents::ExecuteHierarchy<IPointerUpHandler>(go, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(go, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }

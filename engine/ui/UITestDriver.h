@@ -46,6 +46,11 @@ struct UITestDriver {
   // Pointer down on the object, `seconds` of frames (the unscaled frame time
   // and real time advance together), then up and click: a press and hold.
   static void PressAndHold(GameObject* go, float seconds, float frameSeconds = 1.0f / 60.0f);
+  // The same press in two halves, for a caller that plays its own frames
+  // while it holds: the pointer goes down on the object, and later up and
+  // clicks there.
+  static void PointerDown(GameObject* go);
+  static void PointerUp(GameObject* go);
   // Flips a toggle as a press does.
   static void Toggle(GameObject* go) { Press(go); }
   // The back key goes down in the next frame, which runs.

@@ -10,6 +10,8 @@
 // complete collection listed on opening and deleted as its popup closes.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -30,6 +32,7 @@
 #include "ui/framework/UISmallComponents.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/screens/collection/CollectionBookWindows.h"
+#include "ui/screens/collection/UIPopup_HeroDetailInfo.h"
 #include "ui/screens/collection/UIPopup_CollectionBookItemFilter.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltip_New.h"
@@ -498,6 +501,88 @@ TEST(e2e_field, TheMonsterBookRegistersAllAgainstTheTrophiesHeldThenOneMonstersN
   EXPECT_NE(requests[2].fields.find("CollectionIdx: " + std::to_string(kMarsh)), std::string::npos) << requests[2].fields;
   EXPECT_NE(requests[2].fields.find("ItemIdx: " + std::to_string(kSlimeTrophy)), std::string::npos) << requests[2].fields;
   for (const auto& r : requests) EXPECT_EQ(r.outcome.find("refused"), std::string::npos) << r.request << " " << r.outcome;
+}
+
+// The hero book, with a group of the family's knight and ranger in the
+// tables: the game server tells that the group grew with the heroes' levels,
+// which the field shows as the group's completion; then the book's group
+// detail lists the two heroes' cards, and a card opens that hero's details.
+TEST(e2e_field, TheHeroBooksGroupGrowsListsItsHeroesAndACardOpensTheHerosDetails) {
+  const nlohmann::json grown = {
+      {"push", "NtfyCollectionHeroGrowList"},
+      {"message", {{"List", {{{"CollectionIdx", 801}, {"GrowType", 1}, {"GrowPoint", 10}}}}}}};
+  const nlohmann::json doc = {{"base", "collection"},
+                              {"patch", "hero-book"},
+                              {"servers", {{"game", {{"NtfyMapLoadComPlete", {{{"delay", 3}, {"pushes", {grown}}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string group, hero;
+  std::vector<int64_t> cards, completed;
+  vorn::e2e::ScreenRoad book{.scenario = "hero-book", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    auto* main = ShownBookWindow<UIPanel_CollectionBookMain>();
+    UIEntry_HeroCollectionPage* page = main ? main->_heroCollectionPage.Get() : nullptr;
+    UIEntry_HeroGroupDetailPage* detail = main ? main->_heroGroupDetailPage.Get() : nullptr;
+    switch (road.phase) {
+      case 0: {  // the group's completion, read and closed
+        road.waited = "the hero group's completion";
+        auto* done = ShownBookWindow<UIPopup_CollectionBookComplete>();
+        if (done && done->_heros && completed.empty())
+          for (const auto& s : done->_heros->ViewItemList())
+            if (auto* c = dynamic_cast<UISlot_CollectionCharCardInfo*>(s.Get()); c && c->gameObject()->activeInHierarchy())
+              completed.push_back(c->CharIdx());
+        if (done) road.Tapped(done->_btnClose.Get(), now);
+        else if (!completed.empty()) road.Next(now);
+        return false;
+      }
+      case 1:
+        if (OpenTheBook(road, now)) road.Next(now);
+        return false;
+      case 2: {  // the hero book's group
+        road.waited = "the hero book's group";
+        UISlot_CollectionHeroGroup* row = nullptr;
+        if (page && page->gameObject()->activeInHierarchy() && page->_groupItems)
+          for (const auto& s : page->_groupItems->ViewItemList())
+            if (auto* g = dynamic_cast<UISlot_CollectionHeroGroup*>(s.Get()); g && g->gameObject()->activeInHierarchy())
+              row = g;
+        if (row && !TextOf(row->_txtTitle).empty()) {
+          group = TextOf(row->_txtTitle);
+          if (road.Tapped(row->_btnDetail.Get(), now)) road.Next(now);
+        } else if (main && !main->Books().empty() && main->Books()[0]) {
+          road.Tapped(main->Books()[0]->_btnCover.Get(), now);
+        }
+        return false;
+      }
+      case 3: {  // the group's heroes: the ranger's card
+        road.waited = "the group's hero cards";
+        if (!detail || !detail->gameObject()->activeInHierarchy() || !detail->_heros) return false;
+        cards.clear();
+        UISlot_CollectionCharCardInfo* ranger = nullptr;
+        for (const auto& s : detail->_heros->ViewItemList())
+          if (auto* c = dynamic_cast<UISlot_CollectionCharCardInfo*>(s.Get()); c && c->gameObject()->activeInHierarchy()) {
+            cards.push_back(c->CharIdx());
+            if (c->CharIdx() == 1002) ranger = c;
+          }
+        if (ranger && road.Tapped(ranger->_btnCard.Get(), now)) road.Next(now);
+        return false;
+      }
+      case 4: {
+        road.waited = "the ranger's details";
+        auto* info = ShownBookWindow<UIPopup_HeroDetailInfo>();
+        if (!info || !info->_txtName || info->_txtName->text().empty()) return false;
+        hero = info->_txtName->text();
+        road.Next(now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = book.Play(road, step);
+  ASSERT_TRUE(book.Done(run, road, 5)) << book.Story(run, road);
+  EXPECT_EQ(completed, (std::vector<int64_t>{1001, 1002})) << "the completion shows the group's heroes";
+  EXPECT_EQ(group, "The Road Wardens");
+  EXPECT_EQ(cards, (std::vector<int64_t>{1001, 1002}));
+  EXPECT_EQ(hero, "Rhen");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // cards. What the game server heard is compared frame by frame.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,17 +19,21 @@
 #include "state/DataManager.h"
 #include "state/cPetData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UILoopHorizontalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISmallComponents.h"
 #include "ui/hud/panel/RunMainMenuRules.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/screens/craft/CraftWindows.h"
 #include "ui/screens/craft/UIPopup_CraftReward.h"
+#include "ui/screens/pet/UIEntry_PetFixation.h"
 #include "ui/screens/pet/UIEntry_PetIcon.h"
 #include "ui/screens/pet/UIEntry_PetManage.h"
 #include "ui/screens/pet/UIEntry_PetMix.h"
 #include "ui/screens/pet/UIPanel_PetMain.h"
 #include "ui/screens/pet/UIPopup_PetFilter.h"
+#include "ui/screens/pet/UIPopup_PetInfo.h"
 #include "ui/screens/pet/UIPopup_PetReward.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/PhotoZone.h"
@@ -314,6 +320,63 @@ TEST(e2e_craft_pet, TheFieldMenuCraftsAWeaponThenSummonsReleasesAndSynthesisesPe
   for (const auto& f : run.gameFrames)
     if (f.pid == 712 || (f.pid >= 2000 && f.pid <= 2008)) ids.push_back(f.pid);
   EXPECT_EQ(ids, (std::vector<uint16_t>{712, 2002, 2003, 2007}));
+}
+
+// An epic pet the family drew waits for its fixation, as the game server
+// tells with the pets on entry: the pet screen's fixation tab lists it, and
+// its icon opens the pet's details.
+TEST(e2e_craft_pet, APetWaitingForItsFixationOpensItsDetailsFromTheFixationTab) {
+  const nlohmann::json doc = {
+      {"base", "items"},
+      {"servers", nlohmann::json::object()},
+      {"pets",
+       {{"game",
+         {{"owned", {5001}},
+          {"confirm", {{{"Seq", 1}, {"PetIdx", kCat}, {"ExchangeCnt", 0}, {"LimitTime", 32503680000}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string listed, details;
+  vorn::e2e::ScreenRoad tour{.scenario = "pet-fixation", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* pets = ShownCraftPetWindow<VORN::UIPanel_PetMain>();
+    VORN::UIEntry_PetFixation* fixation = pets ? pets->_petFixation.Get() : nullptr;
+    switch (road.phase) {
+      case 0:
+        road.waited = "the pet screen";
+        if (pets) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::PetMain, now);
+        return false;
+      case 1: {  // the fixation tab's waiting cat
+        road.waited = "the cat on the fixation tab";
+        VORN::UISlot_PetFixation* cat = nullptr;
+        if (fixation && fixation->gameObject()->activeInHierarchy() && fixation->_scrollRect)
+          for (const auto& cell : fixation->_scrollRect->ViewItemList())
+            if (auto* f = dynamic_cast<VORN::UISlot_PetFixation*>(cell.Get());
+                f && f->gameObject()->activeInHierarchy() && f->PetData() && f->PetData()->index == kCat)
+              cat = f;
+        if (cat) {
+          listed = LabelText(cat->_txtPetName.Get());
+          if (road.Tapped(cat->_btnPetIcon.Get(), now)) road.Next(now);
+        } else if (pets) {
+          road.Tapped(pets->_tglTaps[VORN::UIPanel_PetMain::kFixationTab].Get(), now);
+        }
+        return false;
+      }
+      case 2: {
+        road.waited = "the cat's details";
+        auto* info = ShownCraftPetWindow<VORN::UIPopup_PetInfo>();
+        if (!info || LabelText(info->_txtPetName.Get()).empty()) return false;
+        details = LabelText(info->_txtPetName.Get());
+        road.Next(now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  EXPECT_FALSE(listed.empty()) << "the waiting pet is named on its tab";
+  EXPECT_EQ(details, listed) << "the details are the waiting pet's";
 }
 
 }  // namespace

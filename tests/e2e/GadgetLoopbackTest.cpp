@@ -18,7 +18,9 @@
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIListPopups.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UITextTMPEx.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -197,6 +199,53 @@ TEST(e2e_gadgets, TalkingToTheShopkeeperTheScanFoundRegistersItsTriggerFunction)
   EXPECT_TRUE(listed) << "the zone's scan lists the shopkeeper";
   EXPECT_FALSE(beforeTalk) << "the trigger waits for the talk";
   EXPECT_TRUE(afterTalk) << "the talk registers the trigger function";
+}
+
+// The shopkeeper's trigger sets going one that waits, with a notice, for a
+// talk with the warden: the talk with the shopkeeper shows the guide toast
+// over the field, and it stays while the warden is not spoken to.
+TEST(e2e_gadgets, TheShopkeepersTriggerShowsTheGuideToastOfTheTalkItWaitsFor) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-toast-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  std::string shown;
+  bool talked = false, shownBeforeTalk = false, waiting = false;
+  double until = -1, openedAt = -1;
+  vorn::e2e::Script script;
+  script.then = [&](double now) {
+    if (until < 0) until = now + 20;
+    auto* toast = VORN::UIManager::GetWindow<VORN::UIPopup_Toast_GuideText>();
+    const bool open = toast && VORN::UIManager::HasOpenWindow<VORN::UIPopup_Toast_GuideText>();
+    if (!talked) {
+      shownBeforeTalk = shownBeforeTalk || open;
+      VORN::ZoneWorld* zone = GadgetField(300);
+      VORN::BasePawn* npc = zone ? zone->GetNPCPawn(30001) : nullptr;
+      VORN::UISlot_PawnListOption* option = npc ? HudInteractionButton(npc) : nullptr;
+      if (!option || !option->BtnTalkActive()) return now > until;
+      engine::UITestDriver::Press(option->BtnTalkActive()->gameObject());
+      talked = true;
+      return false;
+    }
+    // Read a second on, the notice still up.
+    if (open && toast->_desc && !toast->_desc->text().empty()) {
+      if (openedAt < 0) openedAt = now;
+      if (now < openedAt + 1) return false;
+      shown = toast->_desc->text();
+      waiting = VORN::TriggerSystemManager::datas().ContainsKey(4002);
+      return true;
+    }
+    return now > until;
+  };
+  const auto scenario =
+      vorn::test::Scenario::Parse(R"({"base": "field-npc", "patch": "guide-toast", "servers": {}})", "guide-toast");
+  const vorn::e2e::RoadRun run =
+      vorn::e2e::PlayRoad(scenario, {true, nullptr}, dir, VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_TRUE(talked) << "the shopkeeper's talk button never showed\n" << run.log;
+  EXPECT_FALSE(shownBeforeTalk) << "no notice before the trigger is registered";
+  EXPECT_EQ(shown, "Find the warden") << "the talk sets the waiting trigger going and shows its notice";
+  EXPECT_TRUE(waiting) << "the warden's trigger waits with the notice up";
 }
 
 }  // namespace

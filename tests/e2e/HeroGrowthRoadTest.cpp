@@ -2,7 +2,8 @@
 // game peer's growth model: from the hero panel the player feeds the knight
 // cards to the last level of his tier, promotes him, unlocks his second
 // stance and raises its skill (a first try the server refuses, as scripted,
-// then one level). The server's log holds the four kinds of request in the
+// then one level), looking at the plan of every stance's skills on the way.
+// The server's log holds the four kinds of request in the
 // order played, with what the client chose, and the client shows what the
 // server answered.
 #include <unistd.h>
@@ -25,7 +26,7 @@ TEST(e2e_field, HeroGrowthTheKnightTakesCardsAPromotionASkillLevelAndAStanceAsTh
   fs::create_directories(dir / "data");
   std::string failure;
   // The first try at level 3 is refused as scripted, then level 2 goes.
-  HeroGrowthPresses presses({.skillLevels = {3, 2}});
+  HeroGrowthPresses presses({.skillLevels = {3, 2}, .levelUpAll = true});
   vorn::e2e::Script script;
   script.then = [&](double now) {
     if (presses.phase > 0 && presses.Stalled(now, 20)) {
@@ -54,6 +55,8 @@ TEST(e2e_field, HeroGrowthTheKnightTakesCardsAPromotionASkillLevelAndAStanceAsTh
   EXPECT_NE(seen.powerBefore, seen.powerAfter) << "the hero screen's battle power follows the growth";
   EXPECT_EQ(seen.skillLevel, 2);
   EXPECT_TRUE(seen.stanceOpen);
+  EXPECT_EQ(seen.allStances.size(), 2u) << "the level-up-all plan shows the knight's two stances";
+  EXPECT_FALSE(seen.allHasVis.empty()) << "and the VIS held";
 
   // The game server heard the growth requests in the order played, with the
   // client's choices, and answered each from its model but the scripted one.

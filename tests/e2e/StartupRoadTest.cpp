@@ -45,6 +45,7 @@
 #include "tests/e2e/RoadPlay.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_WaitForReceive.h"
+#include "ui/hud/merge/UIPopup_ServerMerge.h"
 #include "ui/screens/character/hero/UICharaterList.h"
 
 namespace {
@@ -433,6 +434,61 @@ TEST_F(StartupRoad, TheBarracksTeamButtonOpensTheTeamMakerWithTheFamilysHeroes) 
   ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
                                                  << run.peers;
   EXPECT_GT(heroes, 0u) << "the team maker lists the family's heroes";
+}
+
+// With the server-integration content open and no choice stored on the
+// device, the signed-in family is asked at the start screen which world's
+// family to keep: the choice popup lists the families of the login server's
+// reply, and the one picked is stored with the login server before the title
+// is touched and the road goes on to the barrack.
+TEST_F(StartupRoad, TheServerIntegrationChoiceIsAskedAtTheStartScreenBeforeTheWorld) {
+  const Scenario scenario = Scenario::Parse(R"({"base": "existing-family", "patch": "server-merge", "servers": {"login": {
+      "WorldFamilyInfo": [{"reply": {"Infos": [{"WorldID": 1, "Lv": 10, "Name": "Ann"}, {"WorldID": 2, "Lv": 20, "Name": "Bob"}],
+                                    "Select": {"WorldId": 0}}}],
+      "WorldMergeInfoUpsert": [{"reply": {"Result": "SUCCESS"}}]}}})",
+                                            "server-merge-start");
+  std::vector<std::string> families;
+  bool openAtTitle = false;
+  PressSequence sequence({[&] {
+                            auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>();
+                            if (!popup || !VORN::UIManager::HasOpenWindow<VORN::UIPopup_ServerMerge>() ||
+                                !popup->_serverMerge)
+                              return false;
+                            VORN::UIPanel_StartMain* start = ShownStart();
+                            openAtTitle = start && start->uiType() == VORN::UIPanel_StartMain::eUiType::TITLE;
+                            for (const auto& row : popup->_serverMerge->_userInfos)
+                              if (row.objInfo && row.objInfo->activeInHierarchy() && row.txtFamilyName)
+                                families.push_back(row.txtFamilyName->text());
+                            if (families.size() < 2) return false;
+                            return PressLive(popup->_serverMerge->_userInfos[1].toggle);
+                          },
+                          [] {
+                            auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>();
+                            return popup && popup->_serverMerge && PressLive(popup->_serverMerge->_btnConfirm);
+                          },
+                          [] {
+                            auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>();
+                            return popup && popup->_serverCheck && PressLive(popup->_serverCheck->_btnConfirm);
+                          }});
+  Script script;
+  script.each = [&sequence](double now) { sequence.Step(now); };
+  const RoadRun run = Play(scenario, {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
+                                                 << run.peers;
+  EXPECT_EQ(sequence.made(), 3u) << "the choice popup opened, a family was picked and confirmed\n" << run.peers << run.log;
+  EXPECT_TRUE(openAtTitle) << "the popup opens over the title";
+  ASSERT_GE(families.size(), 2u);
+  EXPECT_EQ(families[0], "Ann");
+  EXPECT_EQ(families[1], "Bob");
+  const std::vector<std::string> login = Of(run, "login");
+  const auto at = [&](const std::string& r) { return std::find(run.requests.begin(), run.requests.end(), r); };
+  ASSERT_TRUE(Has(run, "login/WorldMergeInfoUpsert")) << ::testing::PrintToString(login);
+  EXPECT_TRUE(at("login/WorldMergeInfoUpsert") < at("queue/WorldQueueRegister"))
+      << "the title is touched only once the choice over it is answered: " << ::testing::PrintToString(run.requests);
+  for (const auto& e : run.peerEntries)
+    if (e.server == "login" && e.request == "WorldMergeInfoUpsert")
+      EXPECT_NE(e.fields.find("WorldId: 2"), std::string::npos) << "Bob's world, as picked: " << e.fields;
+  ExpectNoSecrets(run);
 }
 
 TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {

@@ -10,6 +10,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Templates.h"
 #include "framework/UIButton.h"
 #include "framework/UIWidgets.h"
@@ -36,7 +37,7 @@ struct CurrencyHold {
   bool IsHeldLongEnough() const;
 };
 
-class UICurrency : public engine::Behaviour {
+class UICurrency : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
   VORN_ENGINE_TYPE(UICurrency, engine::Behaviour)
 
  public:
@@ -50,6 +51,9 @@ class UICurrency : public engine::Behaviour {
   }
   virtual void OnPressStart();
   virtual void OnPressEnd();
+  // The label and icon catch presses for the widget: a hold shows the tooltip.
+  void OnPointerDown(engine::PointerEventData&) override { OnPressStart(); }
+  void OnPointerUp(engine::PointerEventData&) override { OnPressEnd(); }
   virtual void InitUI();
   virtual void Set(int64_t itemIndex, int64_t value, int64_t max);
   virtual void Set(int64_t itemIndex, int64_t value, int64_t max, std::string_view key);

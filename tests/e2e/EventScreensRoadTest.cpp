@@ -1,0 +1,96 @@
+// The battle pass and the event board from the field menu on the booted
+// client, against the game peer: the server tells the family's battle pass
+// and its event list once the map is loaded, the menu shows the pass's row,
+// and the two popups show the pass's season and the running board event.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UILoopScrollRect.h"
+#include "ui/screens/event/UIPopup_BattlePass.h"
+#include "ui/screens/event/UIPopup_EventMain.h"
+
+namespace {
+
+using namespace VORN;
+using vorn::client::LabelText;
+using vorn::client::Live;
+using vorn::e2e::OpenWindow;
+using Menu = runmain::eMenuButton;
+
+// The label of the first live cell of a list of `S`.
+template <class S, class F>
+std::string FirstCellText(const UILoopScrollRect* list, F label) {
+  if (!list) return {};
+  for (const auto& cell : list->ViewItemList())
+    if (auto* slot = dynamic_cast<S*>(cell.Get()); slot && Live(slot)) return LabelText(label(*slot));
+  return {};
+}
+
+TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu) {
+  const nlohmann::json pass = {
+      {"push", "NtfyBattlePassInfoList"},
+      {"message",
+       {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
+        {"StepList", {{{"PassIdx", 1}, {"Point", 40}}}},
+        {"MissionList", nlohmann::json::array()}}}};
+  const nlohmann::json events = {{"push", "NtfyEventList"}, {"message", {{"Data", nlohmann::json::array()}}}};
+  // The family's entry as the field team's, the two lists told after it.
+  const auto hero = [](int64_t uid, int actor, float x, int stance) {
+    return nlohmann::json{{"CharUid", uid}, {"ActorId", actor}, {"CurrHp", 800},  {"MaxHp", 800},
+                          {"Level", 10},    {"StanceIdx", stance}, {"Pos", {{"X", x}, {"Y", 0}, {"Z", 0}, {"Direction", 0}}}};
+  };
+  const nlohmann::json entry = {{"Result", "SUCCESS"}, {"UserUid", 5000001}, {"FamilyName", "Harrow"},
+                                {"TerrainIdx", 100},    {"LeaderCharUid", 7000001}, {"Slot1CharUid", 7000001},
+                                {"Slot2CharUid", 7000002}, {"Slot3CharUid", 7000003},
+                                {"Char", {hero(7000001, 1, 0, 10), hero(7000002, 2, 1, 20), hero(7000003, 3, 2, 30)}}};
+  const nlohmann::json doc = {
+      {"base", "items"},
+      {"patch", "events"},
+      {"servers", {{"game", {{"CharacterInit", {{{"reply", entry}, {"pushes", {pass, events}}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string tab, season, board;
+  vorn::e2e::ScreenRoad tour{.scenario = "event-screens", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* passes = OpenWindow<UIPopup_BattlePass>();
+    auto* eventMain = OpenWindow<UIPopup_EventMain>();
+    switch (road.phase) {
+      case 0:  // the pass's menu row, once the server has told of the pass
+        road.waited = "the battle pass";
+        if (passes) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::BattlePass, now);
+        return false;
+      case 1:
+        road.waited = "the pass's tab and season";
+        tab = FirstCellText<UISlot_BattlePassToggleTab>(
+            passes ? passes->_scrollTab.Get() : nullptr,
+            [](UISlot_BattlePassToggleTab& s) { return s._txtBattlePassName.Get(); });
+        season = passes && passes->_entryBattlePass ? LabelText(passes->_entryBattlePass->_txtSeaseon.Get()) : "";
+        if (!tab.empty() && !season.empty() && road.Tapped(passes->_btnClose.Get(), now)) road.Next(now);
+        return false;
+      case 2:  // the event board from the menu
+        road.waited = "the event board";
+        if (eventMain) road.Next(now);
+        else if (!passes) vorn::e2e::PressMenu(road, Menu::EventMain, now);
+        return false;
+      case 3:
+        road.waited = "the running event's tab";
+        board = FirstCellText<UISlot_ToggleTab>(eventMain ? eventMain->_loopScrollTglTab.Get() : nullptr,
+                                                [](UISlot_ToggleTab& s) { return s._txtTitle.Get(); });
+        if (!board.empty()) road.Next(now);
+        return false;
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
+  EXPECT_EQ(tab, "Ember Pass");
+  EXPECT_EQ(season, "Season of Embers");
+  EXPECT_EQ(board, "Harvest Fair");
+}
+
+}  // namespace

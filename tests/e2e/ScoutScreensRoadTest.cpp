@@ -1,0 +1,228 @@
+// The scout screens on the booted client against the game peer, with the
+// scout content open and one city's offer in the tables: the field menu's
+// scout row, a city and its hero, the scouting room with the hero on offer,
+// the long presses on its skill, stance and ticket, the hero's details, the
+// persuasion's friend choice and the items a friend brings; and the
+// recruit board the field's recruit button opens on the scout quests in play.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "state/cItemData.h"
+#include "tests/e2e/ScreenRoad.h"
+#include "startup/UIPopup_CharacterInfo.h"
+#include "ui/framework/UICurrency.h"
+#include "ui/framework/UIEntry_SkillInfoBase.h"
+#include "ui/framework/UIListPopups.h"
+#include "ui/framework/UILoopScrollRect.h"
+#include "ui/framework/UIPopup_SkillTooltip.h"
+#include "ui/framework/UIPopup_StanceTooltip.h"
+#include "ui/framework/UISkillSlots.h"
+#include "ui/framework/UISlot_ItemIcon.h"
+#include "ui/framework/UISmallComponents.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
+#include "ui/screens/quest/UIPanel_QuestRecurt.h"
+#include "ui/screens/quest/UIPopup_QuestRecrutInfo.h"
+#include "ui/screens/scouting/UIPanel_SemiGachaHero.h"
+#include "ui/screens/scouting/UIPanel_SemiGachaMain.h"
+#include "ui/screens/scouting/UIPopup_SemiGachaFriend.h"
+
+namespace {
+
+using namespace VORN;
+using vorn::client::LabelText;
+using vorn::client::Live;
+using vorn::e2e::OpenWindow;
+using Menu = runmain::eMenuButton;
+
+constexpr int64_t kOffered = 1005;
+constexpr int64_t kFriend = 1002;
+
+template <class S>
+S* CellOf(const UILoopScrollRect* scroll, const std::function<bool(S&)>& pick) {
+  if (!scroll) return nullptr;
+  for (const auto& cell : scroll->ViewItemList())
+    if (auto* slot = dynamic_cast<S*>(cell.Get()); slot && Live(slot) && pick(*slot)) return slot;
+  return nullptr;
+}
+
+struct Seen {
+  std::string city, cityCount, heroCell, hero, step, skill, stance, ticket, details, friendOption;
+  std::vector<int64_t> friendItems;
+};
+
+TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) {
+  const nlohmann::json doc = {{"base", "shop"}, {"patch", "scout"}, {"servers", nlohmann::json::object()}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  Seen seen;
+  vorn::e2e::ScreenRoad tour{.scenario = "scout-screens", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* main = OpenWindow<UIPanel_SemiGachaMain>();
+    auto* room = OpenWindow<UIPanel_SemiGachaHero>();
+    switch (road.phase) {
+      case 0:  // the scout row of the field menu
+        road.waited = "the scout panel";
+        if (main) road.Next(now);
+        else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::ScoutMain, now);
+        return false;
+      case 1: {  // the city with an offer
+        road.waited = "the city's cell";
+        auto* city = dynamic_cast<UISlot_SemiGachaSelectMap*>(main ? main->GetActiveViewMapSlot() : nullptr);
+        if (!city || LabelText(city->_txtName.Get()).empty()) return false;
+        seen.city = LabelText(city->_txtName.Get());
+        seen.cityCount = LabelText(city->_txtCount.Get());
+        if (road.Tapped(city->BtnSelect(), now)) road.Next(now);
+        return false;
+      }
+      case 2: {  // the city's hero
+        road.waited = "the offered hero's cell";
+        auto* hero = dynamic_cast<UISlot_SemiGachaSelectHero*>(main ? main->GetActiveViewHeroSlot() : nullptr);
+        if (!hero || LabelText(hero->_txtName.Get()).empty()) return false;
+        seen.heroCell = LabelText(hero->_txtName.Get());
+        if (road.Tapped(hero->BtnSelect(), now)) road.Next(now);
+        return false;
+      }
+      case 3:  // the scouting room with the hero on offer
+        road.waited = "the scouting room";
+        if (!room || room->CharacterIndex() != kOffered || !room->AbleBack()) return false;
+        seen.hero = LabelText(room->_txtName.Get());
+        seen.step = LabelText(room->_txtPersuasionStep.Get());
+        road.Next(now);
+        return false;
+      case 4: {  // a long press on the first stance's first skill
+        road.waited = "the skill tooltip";
+        if (auto* tip = OpenWindow<UIPopup_SkillTooltip>(); tip && tip->_info)
+          seen.skill = LabelText(tip->_info->_txtSkillName.Get());
+        if (room && road.Held(room->_aStanceInfo._skillSlots[0].Get(), now, 1.5)) road.Next(now);
+        return false;
+      }
+      case 5:  // ... on the stance's icon
+        road.waited = "the stance tooltip";
+        if (auto* tip = OpenWindow<UIPopup_StanceTooltip>()) seen.stance = LabelText(tip->_txtStanceName.Get());
+        if (room && road.Held(room->_aStanceInfo._stanceIcon.Get(), now, 1.5)) road.Next(now);
+        return false;
+      case 6:  // ... on the hiring ticket's count
+        road.waited = "the currency tooltip";
+        if (auto* tip = OpenWindow<UIPopup_CurrencyTooltip>()) seen.ticket = LabelText(tip->_txtName.Get());
+        if (room && road.Held(room->_ticketCurrency[0].Get(), now, 1.5)) road.Next(now);
+        return false;
+      case 7:  // the hero's details, read and closed
+        road.waited = "the hero's details";
+        if (auto* info = OpenWindow<UIPopup_CharacterInfo>()) {
+          if (LabelText(info->_txtCharacterName.Get()).empty()) return false;
+          seen.details = LabelText(info->_txtCharacterName.Get());
+          if (road.Tapped(info->_btnClose.Get(), now)) road.Next(now);
+        } else if (room) {
+          road.Tapped(room->_btnDetailView.Get(), now);
+        }
+        return false;
+      case 8: {  // persuasion in VIS: the friend choice, and what the friend brings
+        road.waited = "the friend choice";
+        auto* friends = OpenWindow<UIPopup_SemiGachaFriend>();
+        if (!friends) {
+          if (room && !OpenWindow<UIPopup_CharacterInfo>()) road.Tapped(room->_btnPersuasion.Get(), now);
+          return false;
+        }
+        auto* cell = CellOf<UISlot_SemiGachaFriend>(
+            friends->_scroll.Get(), [](UISlot_SemiGachaFriend& s) { return s.CharIndex() == kFriend; });
+        if (!cell) return false;
+        seen.friendOption = LabelText(cell->_txtOption.Get());
+        if (road.Tapped(cell->_btnEquip.Get(), now)) road.Next(now);
+        return false;
+      }
+      case 9: {
+        road.waited = "the friend's items";
+        auto* items = OpenWindow<UIPopup_Common_Scroll>();
+        if (!items || !items->_loopScroll) return false;
+        seen.friendItems.clear();
+        for (const auto& cell : items->_loopScroll->ViewItemList())
+          if (auto* icon = dynamic_cast<UISlot_ItemIcon*>(cell.Get()); icon && Live(icon) && icon->ItemData())
+            seen.friendItems.push_back(icon->ItemData()->Index());
+        if (seen.friendItems.empty()) return false;
+        road.Next(now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 10)) << tour.Story(run, road);
+  EXPECT_EQ(seen.city, "Lantern Square");
+  EXPECT_EQ(seen.cityCount, "0 / 1") << "none of the city's one offer is the family's";
+  EXPECT_EQ(seen.heroCell, "Orla");
+  EXPECT_EQ(seen.hero, "Orla");
+  EXPECT_NE(seen.step.find("(0/2)"), std::string::npos) << seen.step << ": no step taken of two";
+  EXPECT_FALSE(seen.skill.empty()) << "the held skill shows its tooltip";
+  EXPECT_FALSE(seen.stance.empty()) << "the held stance shows its tooltip";
+  EXPECT_EQ(seen.ticket, "Hiring Ticket") << "the held ticket count shows its item";
+  EXPECT_EQ(seen.details, "Orla");
+  EXPECT_FALSE(seen.friendOption.empty()) << "the friend's bonus is listed";
+  EXPECT_EQ(seen.friendItems, (std::vector<int64_t>{2101, 2301})) << "what the friend's creation row brings";
+  EXPECT_TRUE(vorn::e2e::Refusals(run, "game").empty()) << run.peers;
+}
+
+// A scout quest the family plays on its field's city: the recruit button of
+// the field screen opens the board with its NPC's card, and the card opens
+// the NPC's quests.
+TEST(e2e_field, TheRecruitButtonOpensTheBoardOfTheScoutQuestsInPlay) {
+  const nlohmann::json doc = {
+      {"base", "items"},
+      {"patch", "scout"},
+      {"servers", nlohmann::json::object()},
+      {"quest",
+       {{"game",
+         {{"quests", {{"7501", {{"QuestType", 2}, {"Goals", {3}}}}}},
+          {"cleared", nlohmann::json::array()},
+          {"playing", {{{"QuestIdx", 7501}, {"PlayData", {1}}}}}}}}}};
+  vorn::e2e::RoadPhases road;
+  road.waited = "the field";
+  std::string card, npc, quest;
+  vorn::e2e::ScreenRoad tour{.scenario = "recruit-board", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto play = [&](double now) {
+    auto* board = OpenWindow<UIPanel_QuestRecurt>();
+    switch (road.phase) {
+      case 0: {  // the field screen's recruit button
+        road.waited = "the recruit board";
+        auto* hud = UIManager::GetWindow<UIPanel_RunMain>();
+        if (board) road.Next(now);
+        else if (vorn::client::FieldSettled() && hud && hud->_controlGroupUI)
+          road.Tapped(hud->_controlGroupUI->_btnRecurt.Get(), now);
+        return false;
+      }
+      case 1: {  // the NPC's card
+        road.waited = "the NPC's card";
+        auto* cell = CellOf<UISlot_QuestRecrut>(board ? board->_recruitList.Get() : nullptr,
+                                                [](UISlot_QuestRecrut& s) { return s.Args().NpcIndex == 710; });
+        if (!cell) return false;
+        card = LabelText(cell->_NPCName.Get());
+        if (road.Tapped(cell->_NPCBtn.Get(), now)) road.Next(now);
+        return false;
+      }
+      case 2: {  // the NPC's quests
+        road.waited = "the NPC's quests";
+        auto* info = OpenWindow<UIPopup_QuestRecrutInfo>();
+        auto* row = CellOf<Item_QuestList_Recrut>(info ? info->list.Get() : nullptr,
+                                                  [](Item_QuestList_Recrut& r) { return r.QuestData() != nullptr; });
+        if (!row || LabelText(row->_QuestTitle.Get()).empty()) return false;
+        npc = LabelText(info->NpcName.Get());
+        quest = LabelText(row->_QuestTitle.Get());
+        road.Next(now);
+        return false;
+      }
+      default: return true;
+    }
+  };
+  const vorn::e2e::RoadRun run = tour.Play(road, play);
+  ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
+  EXPECT_EQ(card, "Warden Osk");
+  EXPECT_EQ(npc, "Warden Osk");
+  EXPECT_NE(quest.find("A Ranger's Debt"), std::string::npos) << quest;
+}
+
+}  // namespace
