@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/ParticleSystem.h"
 #include "engine/ui/Screen.h"
 #include "messages/c2s/ItemEquip_records.h"
+#include "pawns/fx/FxEntry_Buff.h"
+#include "pawns/fx/FxFactory.h"
 #include "state/cCharacterData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
@@ -302,6 +305,60 @@ TEST_F(world_open_close_picking, AGroundTapInATownStopsHuntingWhateverTheKeepOpt
     dm->UserAutoHunting().SetValue(true);
     bus->OnInputPicking(engine::Vector2(centre.x, centre.y));
     EXPECT_EQ(dm->UserAutoHunting().Value(), c.huntingAfter) << static_cast<int>(c.area) << " " << c.keepOption;
+  }
+}
+
+// The marker stands where the ground was tapped while the leader walks
+// there and goes out when the walk ends; a tap at the leader's feet starts
+// no walk and leaves no marker behind.
+TEST_F(world_open_close_picking, AGroundTapShowsTheMarkerAtThePointUntilTheWalkEnds) {
+  engine::AssetCatalogue::RegisterTemplate("FX_UI_Picking", [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetMaxParticles(10);
+    ps->emission().rateOverTime.constantMax = 10.0f;
+    ps->SetDuration(0.5f);
+    ps->SetStartLifetime(0.25f);
+    ps->SetLoop(false);
+    root.AddComponent<VORN::FxEntry_Picking>();
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  Open({{11, 1, 100}});
+  ASSERT_TRUE(Create());
+  windows->loaded["UIPanel_RunMain"] = true;
+  zone->InitFx();
+  ASSERT_TRUE(TickUntil([this] { return zone->fxFactory() && zone->fxFactory()->FloorPickingFx(); }));
+  VORN::FxEntry* marker = zone->fxFactory()->FloorPickingFx();
+  EXPECT_FALSE(marker->gameObject()->activeSelf()) << "hidden until a tap";
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::GAMESETTING,
+                                         static_cast<int32_t>(VORN::eOptionGameSetting::GROUND_TOUCH_ON));
+  BasePawn* leader = zone->GetLeaderPawn();
+  ASSERT_NE(leader, nullptr);
+  engine::Camera* camera = VORN::CameraManager::camWorldMain()->Camera();
+  // Where the screen shows a point of the ground.
+  const auto tapAt = [this, camera](const engine::Vector3& ground) {
+    const engine::Vector3 screen = camera->WorldToScreenPoint(ground);
+    bus->OnInputPicking(engine::Vector2(screen.x, screen.y));
+  };
+  const struct {
+    const char* name;
+    engine::Vector3 leaderAt, tapped;
+    bool walks;
+  } cases[] = {{"a walk stopped", {0, 0, 0}, {4, 0, 3}, true}, {"at the leader's feet", {2, 0, 2}, {2, 0, 2}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    leader->transform()->SetPosition(c.leaderAt);
+    Tick();
+    tapAt(c.tapped);
+    Tick(2);
+    if (c.walks) {
+      ASSERT_TRUE(marker->gameObject()->activeSelf());
+      EXPECT_LT((marker->transform()->position() - c.tapped).magnitude(), 0.3f) << "at the tapped point";
+      EXPECT_EQ(wm->IsAutoMoveTrigger(), VORN::WorldManager::AUTO_MOVE_TYPE::NoneTarget);
+      Tick(60);
+      EXPECT_TRUE(marker->gameObject()->activeSelf()) << "it loops while the walk goes on";
+      wm->LeaderMoveStop();
+    }
+    EXPECT_TRUE(TickUntil([marker] { return !marker->gameObject()->activeSelf(); }, 120));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "framework/MyDebug.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/factory/GadgetPawnFactory.h"
+#include "pawns/fx/FxFactory.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "runtime/Format.h"
 #include "rx/MainThreadScheduler.h"
@@ -329,7 +330,13 @@ void ZoneWorld::OnInputPicking(const engine::Vector2& screenPos) {
           HasOption(eOptionCategory::AUTO_MANUAL, static_cast<int32_t>(eOptionAutoManual::MANUALMOVE_KEEP_AUTOSTATE_ON));
       if (!keep || dm->curMapAreaType() == eNetAreaType::ZONE_CITY) dm->UserAutoHunting().SetValue(false);
     }
-    if (wm) wm->LeaderGoMove(WorldManager::AUTO_MOVE_TYPE::NoneTarget, point, 0.0f, 0);
+    if (FxFactory* factory = _fxFactory.Get()) factory->SetPickingFx(true, point);
+    if (wm) {
+      wm->LeaderGoMove(WorldManager::AUTO_MOVE_TYPE::NoneTarget, point, 0.0f, 0);
+      // A tap where the leader stands starts no walk whose end would take
+      // the marker down.
+      if (wm->IsAutoMoveTrigger() == WorldManager::AUTO_MOVE_TYPE::None) DisablePickingFx();
+    }
   }
   RemovePickingTargetPawn();
 }
