@@ -15,11 +15,14 @@
 
 #include "engine/AnimatorController.h"
 #include "engine/NavMeshAgent.h"
+#include "engine/ParticleSystem.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/ExternalBehavior.h"
 #include "pawns/behaviour/PawnTasks.h"
 #include "pawns/core/PawnModelQuestions.h"
+#include "pawns/fx/FxEntry_Attack.h"
 #include "pawns/fx/FxEntry_Obtain.h"
+#include "pawns/fx/FxEntry_Projectile.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "shell/EventManager.h"
 #include "shell/events/EventRecords.h"
@@ -226,6 +229,63 @@ TEST_F(pawn_monster, AnAttackTurnsForAFifthOfASecondThenTheTreePlaysTheDerivedAt
   EXPECT_EQ(slime->GetCurrAnimationName(), "Idle_01_01");
   EXPECT_EQ(slime->CurState(), ePawnState::STATE_IDLE);
   EXPECT_EQ(sound.attacks.size(), 1u);
+}
+
+// A ranged monster's attack effect aims at the hero it attacks and keeps
+// its bolt for the hit: the bolt then flies from the monster to that hero.
+TEST_F(pawn_monster, ARangedAttackEffectAimsAtItsTargetAndItsBoltFliesAtTheHit) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Attack_Mon_Slime_01", [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(1.0f);
+    ps->SetLoop(false);
+    root.AddComponent<VORN::FxEntry_Attack_Dependance>()->SetDependences(
+        {{VORN::eFxDependanceType::PROJECTILE_BINDING_INDEX_0, "FX_Proj_Home", 0.0f, false, false}});
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  auto record = Other(40);
+  record->SetPosition({3, 0, 0});
+  AppearOther(record);
+  for (int i = 0; i < 30 && !(zone.FindPawn(40) && zone.FindPawn(40)->Model()); ++i) Tick();
+  VORN::CharacterPawn* hero = zone.FindPawn(40);
+  ASSERT_TRUE(hero && hero->Model());
+  MonsterPawn* slime = Shown(30, 500);
+  ASSERT_NE(slime, nullptr);
+  engine::GameObject* mouth = engine::GameObject::Create("Mouth");
+  mouth->transform()->SetParent(slime->Model()->transform(), false);
+  slime->Model()->TmFxBindings().assign(1, engine::Ref<engine::Transform>(mouth->transform()));
+  auto asset = engine::behavior::ExternalBehavior::Parse("battle", R"({"variables": [
+      {"name": "_pawn", "type": "SharePawnControl"}, {"name": "_data", "type": "ShareBaseData"}],
+      "root": {"type": "Selector", "children": [
+        {"type": "Sequence", "abort": "LowerPriority", "children": [
+          {"type": "Common_Behavior_IsMatchState", "fields": {"_pawn": {"var": "_pawn"}, "_pawnState": "STATE_BATTLE"}},
+          {"type": "Monster_Behavior_Attack", "fields": {"_pawn": {"var": "_pawn"}}},
+          {"type": "VORN_Behavior_Running"}]},
+        {"type": "VORN_Behavior_Running"}]}})");
+  ASSERT_TRUE(asset);
+  slime->BehaviorTree()->SetExternalBehavior(asset);
+  slime->BehaviorTree()->SetVariable("_pawn", std::make_shared<VORN::SharePawnControl>(slime));
+  slime->BehaviorTree()->EnableBehavior();
+  slime->SetState(ePawnState::STATE_IDLE);
+
+  slime->OnAttack(kSkill1, {0, 0, 0}, 0.0f, {3, 0, 0}, 90.0f, 1, 1, 1, 40);
+  for (int i = 0; i < 60 && slime->GetCurrAnimationName() != "Attack_01_01"; ++i) Tick();
+  ASSERT_EQ(slime->GetCurrAnimationName(), "Attack_01_01");
+  Tick(2);
+  VORN::FxEntry* attack = slime->CurAttackFx();
+  ASSERT_NE(attack, nullptr) << "played as the monster's attack effect";
+  EXPECT_EQ(attack->FxName(), "FX_Attack_Mon_Slime_01");
+  EXPECT_EQ(slime->CurAttackDependanceFxName(), "FX_Proj_Home") << "the bolt waits for the hit";
+
+  slime->TargetHit(1);
+  Tick(2);
+  VORN::FxEntry* bolt = nullptr;
+  for (auto* fx : engine::Object::FindObjectsOfType<VORN::FxEntry_Projectile>(false))
+    if (fx->FxName() == "FX_Proj_Home" && fx->IsRented()) bolt = fx;
+  ASSERT_NE(bolt, nullptr) << "the bolt flies";
+  const float start = engine::Vector3::Distance(bolt->transform()->position(), hero->CachedTransform()->position());
+  Tick(6);
+  EXPECT_LT(engine::Vector3::Distance(bolt->transform()->position(), hero->CachedTransform()->position()), start)
+      << "towards the hero";
 }
 
 // The event bus asks the pawn layer for a pawn's kind and table index; the
