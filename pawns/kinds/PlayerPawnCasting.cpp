@@ -103,6 +103,14 @@ bool IsProjectileDependance(eFxDependanceType t) {
 constexpr const char* kProjectileSkillStates[] = {"Skill_01_01", "Skill_02_01", "Skill_03_01", "Skill_04_01",
                                                   "Skill_05_01"};
 
+// A monster whose presentation script lets it be fought off the walkable
+// area: no path is needed to reach it.
+bool CanAttackOffNavArea(const CharacterPawn& target) {
+  const auto* monster = dynamic_cast<const MonsterPawn*>(&target);
+  const MonsterPawnExpansion* script = monster ? monster->GetMonsterPawnExpansion() : nullptr;
+  return script && script->CanAttackNavArea();
+}
+
 }  // namespace
 
 float PlayerPawn::TreeLockLimitSec() { return g_treeLockLimitSec; }
@@ -188,8 +196,9 @@ bool PlayerPawn::IsAttackable(CharacterPawn* target, float range, bool isWallChe
     }
   } else {
     // Without an agent on a mesh the straight distance counts; an agent
-    // that finds no path cannot reach the target.
-    if (agent && agent->isActiveAndEnabled()) return false;
+    // that finds no path cannot reach the target, unless it is a monster
+    // fought off the walkable area.
+    if (agent && agent->isActiveAndEnabled() && !CanAttackOffNavArea(*target)) return false;
     d = engine::Vector3::Distance(from, to);
   }
   if (d < 1.0f) return reached();
@@ -218,7 +227,8 @@ bool PlayerPawn::GiveUpUnreachableTarget() {
   if (judged) {
     if (!_attackablePath) _attackablePath = std::make_unique<engine::NavMeshPath>();
     unreachable = target->IsServerPlaceRefused() ||
-                  !agent->CalculatePath(target->CachedTransform()->position(), *_attackablePath);
+                  (!CanAttackOffNavArea(*target) &&
+                   !agent->CalculatePath(target->CachedTransform()->position(), *_attackablePath));
   }
   if (!unreachable) {
     _unreachableTargetId = 0;

@@ -15,7 +15,9 @@
 #include "engine/Time.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "pawns/behaviour/UserTasks.h"
+#include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/kinds/GadgetPawn.h"
+#include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/CooltimeManager.h"
@@ -396,6 +398,42 @@ TEST_F(pawn_cast, ATargetOnAnotherMeshIslandWithinStraightRangeIsNotAttackable) 
   slime->CachedTransform()->SetPosition({15, 0, 0});
   EXPECT_FALSE(hero->IsAttackable(slime, 40.0f, false, false)) << "30 m in a straight line, no path";
   EXPECT_TRUE(hero->IsAttackable(slime, 40.0f, false, true)) << "a flash skill goes straight";
+}
+
+// A monster whose script lets it be fought off the walkable area is in reach
+// across the water within the straight range, and the hero never gives it
+// up as unreachable; without the flag it stays out of reach and is dropped.
+TEST_F(pawn_cast, AMonsterFoughtOffTheWalkableAreaIsInStraightReachAndNeverGivenUp) {
+  flatMesh->gameObject()->SetActive(false);
+  navtest::PlaceMesh("islands");
+  const VORN::ExpansionClass* pollux = VORN::FindExpansionClass("MonsterPawnExpansion_Pollux");
+  ASSERT_NE(pollux, nullptr);
+  PlayerPawn* hero = Hero({-15, 0, 0});
+  ASSERT_NE(hero, nullptr);
+  hero->BehaviorTree()->DisableBehavior();
+  ASSERT_TRUE(hero->Agent() && hero->Agent()->isOnNavMesh());
+  int32_t id = 50;
+  for (const bool offMesh : {false, true}) {
+    VORN::MonsterPawn* slime = Slime(++id, {15, 0, 0});
+    ASSERT_NE(slime, nullptr);
+    auto* script = dynamic_cast<VORN::MonsterPawnExpansion*>(pollux->add(*slime->Model()->gameObject()));
+    ASSERT_NE(script, nullptr);
+    script->SetCanAttackOffNavArea(offMesh);  // the template's editor value
+    slime->Init({});  // bound with the script its model carries
+    slime->BehaviorTree()->DisableBehavior();
+    slime->CachedTransform()->SetPosition({15, 0, 0});
+    EXPECT_EQ(hero->IsAttackable(slime, 40.0f, false, false), offMesh) << offMesh;
+    EXPECT_FALSE(hero->IsAttackable(slime, 20.0f, false, false)) << offMesh << ": 30 m is beyond 20";
+    hero->SetInteractionTarget(slime);
+    bool gaveUp = false;
+    for (int i = 0; i < 60 * 4 && !gaveUp; ++i) {
+      gaveUp = hero->GiveUpUnreachableTarget();
+      Tick();
+    }
+    EXPECT_EQ(gaveUp, !offMesh) << offMesh;
+    EXPECT_EQ(hero->InteractionTarget() == slime, offMesh) << offMesh;
+    hero->SetInteractionTarget(nullptr);
+  }
 }
 
 TEST_F(pawn_cast, TheSkillCoolDownFollowsTheRateAndTheArenaTakesOneSecond) {
