@@ -138,11 +138,12 @@ const std::string& MonsterPawn::GetBasicAttackFxName(int32_t value) const {
   return built.emplace_back(Built{PawnCode(), TableIndex(), value, std::move(name)}).name;
 }
 
-void MonsterPawn::PlayAttackEffect(const std::string& name, float /*speed*/, float /*distance*/) {
+void MonsterPawn::PlayAttackEffect(const std::string& name, float speed, float distance) {
   if (name.empty() || IsEffectOff()) return;
-  // The attack-effect player's speed and distance are the effect kinds'
-  // business; the pawn hands the effect to its effect player.
-  PlayFx(name, nullptr, kFxTypeNone, engine::Vector3::zero());
+  // Through the attack-effect player: it aims at the target and keeps the
+  // dependants (a ranged monster's bolt flies from them at the hit).
+  PlayAttackFx(name, speed, distance, 0.0f, eFxType::NONE, true, engine::Vector3::zero(), engine::Quaternion::identity(),
+               0);
 }
 
 void MonsterPawn::PlayBasicAttackFx(int32_t attackNumber) {

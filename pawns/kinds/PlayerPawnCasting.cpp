@@ -38,6 +38,7 @@
 #include "state/LocalSkillCaster.h"
 #include "state/StateServices.h"
 #include "state/cOptionData.h"
+#include "state/cOtherPawnData.h"
 #include "state/cSkillData.h"
 #include "state/cTargetData.h"
 #include "state/cUserPawnData.h"
@@ -101,6 +102,14 @@ bool IsProjectileDependance(eFxDependanceType t) {
 
 constexpr const char* kProjectileSkillStates[] = {"Skill_01_01", "Skill_02_01", "Skill_03_01", "Skill_04_01",
                                                   "Skill_05_01"};
+
+// A monster whose presentation script lets it be fought off the walkable
+// area: no path is needed to reach it.
+bool CanAttackOffNavArea(const CharacterPawn& target) {
+  const auto* monster = dynamic_cast<const MonsterPawn*>(&target);
+  const MonsterPawnExpansion* script = monster ? monster->GetMonsterPawnExpansion() : nullptr;
+  return script && script->CanAttackNavArea();
+}
 
 }  // namespace
 
@@ -187,8 +196,9 @@ bool PlayerPawn::IsAttackable(CharacterPawn* target, float range, bool isWallChe
     }
   } else {
     // Without an agent on a mesh the straight distance counts; an agent
-    // that finds no path cannot reach the target.
-    if (agent && agent->isActiveAndEnabled()) return false;
+    // that finds no path cannot reach the target, unless it is a monster
+    // fought off the walkable area.
+    if (agent && agent->isActiveAndEnabled() && !CanAttackOffNavArea(*target)) return false;
     d = engine::Vector3::Distance(from, to);
   }
   if (d < 1.0f) return reached();
@@ -217,7 +227,8 @@ bool PlayerPawn::GiveUpUnreachableTarget() {
   if (judged) {
     if (!_attackablePath) _attackablePath = std::make_unique<engine::NavMeshPath>();
     unreachable = target->IsServerPlaceRefused() ||
-                  !agent->CalculatePath(target->CachedTransform()->position(), *_attackablePath);
+                  (!CanAttackOffNavArea(*target) &&
+                   !agent->CalculatePath(target->CachedTransform()->position(), *_attackablePath));
   }
   if (!unreachable) {
     _unreachableTargetId = 0;
@@ -593,6 +604,18 @@ void PlayerPawn::ObservableStateMachine(int64_t /*stanceIndex*/, bool isNoWeapon
   }
 }
 
+namespace {
+
+// A skill's cool-down in seconds for its COOL_TIME in milliseconds and the
+// caster's cool-time rate; finite and not below zero for any rate.
+float CoolDownSeconds(float coolTimeMs, float rate) {
+  if (!std::isfinite(rate)) rate = 0.0f;
+  const float seconds = std::max(0.0f, (coolTimeMs - rate * coolTimeMs) * 0.001f);
+  return std::isfinite(seconds) ? seconds : 0.0f;
+}
+
+}  // namespace
+
 void PlayerPawn::Animator_SkillEnter(const std::string& name) {
   if (_castSkillIndex == 0) {
     PlayStand();
@@ -601,22 +624,27 @@ void PlayerPawn::Animator_SkillEnter(const std::string& name) {
   _atkAnimMotionNo = 1;
   DataManager* dm = DataManager::inst();
   const bool arena = dm && dm->IsCurArenaWorld();
+  const float coolTime = _curUseSkillData ? static_cast<float>(_curUseSkillData->COOL_TIME) : 0.0f;
   if (_isUserPawn) {
     if (arena) {
       CooltimeManager::StartCooltime(eCooltimeType::USE_SKILL, runtime::Format("{0}_{1}", {_pawnId, _castSkillIndex}),
                                      1.0f);
     } else if (auto data = std::dynamic_pointer_cast<cUserPawnData>(_pawnData)) {
-      const float coolTime = _curUseSkillData ? static_cast<float>(_curUseSkillData->COOL_TIME) : 0.0f;
-      float rate = data->CalculCurrentStat(eCharacterStatType::COOL_TIME_RATE);
-      if (!std::isfinite(rate)) rate = 0.0f;
-      // Finite and not below zero for any rate.
-      const float seconds = std::max(0.0f, (coolTime - rate * coolTime) * 0.001f);
-      CooltimeManager::StartCooltime(eCooltimeType::USE_SKILL,
-                                     runtime::Format("{0}_{1}", {data->CharUid(), _castSkillIndex}),
-                                     std::isfinite(seconds) ? seconds : 0.0f);
+      CooltimeManager::StartCooltime(
+          eCooltimeType::USE_SKILL, runtime::Format("{0}_{1}", {data->CharUid(), _castSkillIndex}),
+          CoolDownSeconds(coolTime, data->CalculCurrentStat(eCharacterStatType::COOL_TIME_RATE)));
     }
     if (EventManager* bus = EventManager::inst()) bus->OnSkillUseEvent(_pawnId, _castSkillIndex, _curUseSkillLv);
     if (auto data = std::dynamic_pointer_cast<cUserPawnData>(_pawnData)) data->RemoveReservationSkill(_castSkillIndex);
+  } else if (arena && _curUseSkillData) {
+    // Every arena hero is another pawn: the battle screen counts their
+    // cool-downs down as the simulator runs them, by the hero's own rate.
+    auto other = std::dynamic_pointer_cast<cOtherPawnData>(_pawnData);
+    constexpr size_t kCoolTimeRateStat = 19;
+    const float rate = other && other->Stats().size() > kCoolTimeRateStat ? other->Stats()[kCoolTimeRateStat] : 0.0f;
+    CooltimeManager::StartCooltime(eCooltimeType::USE_SKILL, runtime::Format("{0}_{1}", {_pawnId, _castSkillIndex}),
+                                   CoolDownSeconds(coolTime, rate));
+    if (EventManager* bus = EventManager::inst()) bus->OnSkillUseEvent(_pawnId, _castSkillIndex, _curUseSkillLv);
   }
   if (!HasAnimationEvent(name, "ProjectileSelfCast")) ShowSkillRangeIndicator(name);
 }

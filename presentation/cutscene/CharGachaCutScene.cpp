@@ -339,8 +339,9 @@ void CharGachaCutScene::OnPlayScene() {
     CharGachaCutScene* s = self.Get();
     if (!s) return;
     CutsceneManager::Services().ShowCanvas();
-    // The signature skill, played as the pawn's skill animation.
-    if (PlayerPawn* pawn = s->_pawn.Get()) pawn->PlayAnimation(eCharacterAnimation::SKILL, s->_skillIndex, 0, false);
+    // The signature skill: the pawn was bound without data, so it takes the
+    // skill's stance and controller first.
+    if (PlayerPawn* pawn = s->_pawn.Get()) pawn->ForcePlaySkillAnimation(s->_stanceIndex, s->_skillIndex);
   });
 }
 

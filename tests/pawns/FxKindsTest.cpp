@@ -107,7 +107,7 @@ TEST_F(fx_kinds, ALoopingBuffEndsOnItsOwnDeleteOrItsEndTimeAndNotOnAnothersId) {
     auto* buff = RentKind<VORN::FxEntry_Buff>("FX_Buff_Loop");
     ASSERT_NE(buff, nullptr);
     buff->SetTarget(node);
-    const float args[] = {31.0f, 9.0f, engine::Time::realtimeSinceStartup() + 100.0f};
+    const VORN::FxArg args[] = {31, 9, engine::Time::realtimeSinceStartup() + 100.0f};
     buff->Setup(args);
     buff->Play(true);
     Tick(10);
@@ -121,7 +121,7 @@ TEST_F(fx_kinds, ALoopingBuffEndsOnItsOwnDeleteOrItsEndTimeAndNotOnAnothersId) {
   auto* buff = RentKind<VORN::FxEntry_Buff>("FX_Buff_Loop");
   ASSERT_NE(buff, nullptr);
   buff->SetTarget(node);
-  const float args[] = {31.0f, 9.0f, engine::Time::realtimeSinceStartup() + 1.0f};
+  const VORN::FxArg args[] = {31, 9, engine::Time::realtimeSinceStartup() + 1.0f};
   buff->Setup(args);
   buff->Play(true);
   Tick(55);
@@ -132,13 +132,40 @@ TEST_F(fx_kinds, ALoopingBuffEndsOnItsOwnDeleteOrItsEndTimeAndNotOnAnothersId) {
   buff = RentKind<VORN::FxEntry_Buff>("FX_Buff_Loop");
   ASSERT_NE(buff, nullptr);
   buff->SetTarget(node);
-  const float past[] = {31.0f, 9.0f, engine::Time::realtimeSinceStartup() - 1.0f};
+  const VORN::FxArg past[] = {31, 9, engine::Time::realtimeSinceStartup() - 1.0f};
   buff->Setup(past);
   buff->Play(true);
   Tick(4);
   EXPECT_TRUE(buff->IsRented());
   Tick(4);
   EXPECT_FALSE(buff->IsRented());
+}
+
+// A following aura whose particles loop stays on its pawn as long as its
+// buff lasts, beyond the minute every other wait is bounded by, and goes
+// when the buff's time is over.
+TEST_F(fx_kinds, ALongBuffsAuraFollowsUntilTheBuffsEnd) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Buff_Aura", [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(1.0f);
+    ps->SetLoop(true);
+    root.AddComponent<VORN::FxEntry_Buff>()->SetTemplate(0.0f, false, true, true);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  engine::Transform* node = Node({1, 2, 3});
+  auto* aura = RentKind<VORN::FxEntry_Buff>("FX_Buff_Aura");
+  ASSERT_NE(aura, nullptr);
+  aura->SetTarget(node);
+  const VORN::FxArg args[] = {31, 9, engine::Time::realtimeSinceStartup() + 120.0f};
+  aura->Setup(args);
+  aura->Play(true);
+  Tick(90 * 60);
+  ASSERT_TRUE(aura->IsRented()) << "a minute and a half in";
+  node->SetPosition({4, 2, 3});
+  Tick();
+  EXPECT_LT(Vector3::Distance(aura->transform()->position(), node->position()), 1e-5f) << "still following";
+  Tick(31 * 60);
+  EXPECT_FALSE(aura->IsRented()) << "the buff's time is over";
 }
 
 TEST_F(fx_kinds, ABarBuffFollowsBelowTheBarWithItsRotationAndOnItWithout) {
@@ -148,7 +175,7 @@ TEST_F(fx_kinds, ABarBuffFollowsBelowTheBarWithItsRotationAndOnItWithout) {
     auto* buff = RentKind<VORN::FxEntry_Buff>(name);
     ASSERT_NE(buff, nullptr);
     buff->SetTarget(bar);
-    const float args[] = {31.0f, 9.0f, 0.0f};
+    const VORN::FxArg args[] = {31, 9, 0.0f};
     buff->Setup(args);
     buff->Play(true);
     Tick(3);
@@ -158,7 +185,7 @@ TEST_F(fx_kinds, ABarBuffFollowsBelowTheBarWithItsRotationAndOnItWithout) {
   auto* buff = RentKind<VORN::FxEntry_Buff>("FX_Buff_Bar");
   ASSERT_NE(buff, nullptr);
   buff->SetTarget(nullptr);
-  const float args[] = {31.0f, 9.0f, 0.0f};
+  const VORN::FxArg args[] = {31, 9, 0.0f};
   buff->Setup(args);
   buff->Play(true);
   Tick(2);
@@ -237,6 +264,36 @@ TEST_F(fx_kinds, AFallingStrikeSendsAtTheFireTimeAndShowsItsImpactByItsDelay) {
     // Returned once its particles have all lived out.
     for (int i = 0; i < 900 && meteo->IsRented(); ++i) Tick();
     EXPECT_FALSE(meteo->IsRented());
+  }
+}
+
+// Where it falls is marked for the fire time: blue under an own caster,
+// red under anyone else's.
+TEST_F(fx_kinds, AFallingStrikeWarnsOfItsAreaForItsFireTimeInItsCastersColour) {
+  auto* own = OwnCaster();
+  auto* other = Target(33, {-2, 0, 0});
+  auto* target = Target(32, {2, 0, 0});
+  ASSERT_TRUE(own && other && target);
+  const struct {
+    VORN::CharacterPawn* caster;
+    VORN::eTeamTags team;
+  } cases[] = {{own, VORN::eTeamTags::BlueTeam}, {other, VORN::eTeamTags::RedTeam}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caster->PawnId());
+    zone.indicators.clear();
+    auto* meteo = RentKind<VORN::FxEntry_Projectile_Meteo>("FX_Proj_MeteoLate");
+    ASSERT_NE(meteo, nullptr);
+    meteo->SetPawnControl(c.caster);
+    meteo->SetTarget(target->HitTarget());
+    meteo->SetTargetPawnControl(target);
+    meteo->SetupSkillData(601, VORN::detail::Row(VORN::TableManager::skillBasicTable(), int64_t{601}),
+                          VORN::detail::Row(VORN::TableManager::skillLevelTable(), int64_t{601}, int64_t{1}), 1, 1);
+    meteo->Play(true);
+    Tick();
+    EXPECT_EQ(zone.indicators, std::vector<std::string>{std::to_string(c.caster->PawnId()) + " 1.00 " +
+                                                        std::to_string(static_cast<int>(c.team))});
+    for (int i = 0; i < 900 && meteo->IsRented(); ++i) Tick();
+    EXPECT_EQ(zone.indicators.size(), 1u) << "once per strike";
   }
 }
 
@@ -376,7 +433,7 @@ TEST_F(fx_kinds, ALootFlightEndsAtItsSpeedCapWithThePickupSound) {
     sound.played.clear();
     auto* fx = RentKind(c.name);
     ASSERT_NE(fx, nullptr);
-    const float start[] = {1, 0, 1};
+    const VORN::FxArg start[] = {Vector3{1, 0, 1}};
     fx->Setup(start);
     fx->SetTarget(leader);
     fx->Play(true);
@@ -390,6 +447,45 @@ TEST_F(fx_kinds, ALootFlightEndsAtItsSpeedCapWithThePickupSound) {
                                                            : dynamic_cast<VORN::FxEntry_Obtain_New*>(fx)->CurSpeed();
     EXPECT_GE(speed, c.cap);
     EXPECT_LT(speed, c.cap + 0.5f + 1e-4f);
+    EXPECT_EQ(sound.played, std::vector<std::string>{"se SE_UI_GET_GOODS"});
+  }
+}
+
+// A loot flight whose template never moves it (no spreading speed, or no
+// speed to gather) or whose trails are all gone still ends, back in its
+// pool with the pickup sound, instead of hanging where it was for good.
+TEST_F(fx_kinds, ALootFlightThatCannotMoveStillEndsAndGoesBack) {
+  KindsSoundLog sound;
+  VORN::PawnServices::Set({&pawnWorld, &windows, &sound, &camera, &floating});
+  const auto flight = [](const char* name, VORN::sObtainFlight f, bool trails) {
+    engine::AssetCatalogue::RegisterTemplate(name, [f, trails](engine::GameObject& r) {
+      r.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
+      if (!trails) return void(r.AddComponent<VORN::FxEntry_Obtain>()->SetTemplate(f));
+      engine::GameObject* t = engine::GameObject::Create("Trail");
+      t->transform()->SetParent(r.transform(), false);
+      r.AddComponent<VORN::FxEntry_Obtain_New>()->SetTemplate(f, {engine::Ref<engine::Transform>(t->transform())});
+    });
+  };
+  flight("FX_Obtain_NoSpread", {1, 1, 0, 0, 0.0f, 1.0f, 0.5f}, false);
+  flight("FX_Obtain_Stalled", {0, 0, 0, 0, 4.0f, 0.0f, 0.0f}, false);
+  flight("FX_Obtain_New_NoSpread", {1, 1, 0, 0, 0.0f, 1.0f, 0.5f}, true);
+  flight("FX_Obtain_New_TrailsGone", {1, 1, 0, 0, 4.0f, 1.0f, 0.5f}, true);
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  engine::Transform* leader = Node({500, 0, 0});
+  for (const char* name : {"FX_Obtain_NoSpread", "FX_Obtain_Stalled", "FX_Obtain_New_NoSpread", "FX_Obtain_New_TrailsGone"}) {
+    SCOPED_TRACE(name);
+    sound.played.clear();
+    auto* fx = RentKind(name);
+    ASSERT_NE(fx, nullptr);
+    const VORN::FxArg start[] = {Vector3{1, 0, 1}};
+    fx->Setup(start);
+    fx->SetTarget(leader);
+    if (std::string(name) == "FX_Obtain_New_TrailsGone")
+      for (engine::Transform* t : fx->GetComponentsInChildren<engine::Transform>(true))
+        if (t->gameObject()->name() == "Trail") engine::Object::Destroy(t->gameObject());
+    fx->Play(true);
+    for (int i = 0; i < 300 && fx->IsRented(); ++i) Tick();
+    EXPECT_FALSE(fx->IsRented());
     EXPECT_EQ(sound.played, std::vector<std::string>{"se SE_UI_GET_GOODS"});
   }
 }

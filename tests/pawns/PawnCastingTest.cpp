@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "arena_sim/ParamFamily.h"
 #include "engine/AnimatorController.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "pawns/behaviour/UserTasks.h"
+#include "pawns/expansion/ExpansionClasses.h"
 #include "pawns/kinds/GadgetPawn.h"
+#include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/model/PawnModel.h"
 #include "shell/CooltimeManager.h"
@@ -22,6 +25,7 @@
 #include "shell/UpdateManager.h"
 #include "shell/Utils.h"
 #include "shell/events/EventRecords.h"
+#include "state/cOtherPawnData.h"
 #include "state/cSkillData.h"
 #include "state/cUserPawnData.h"
 #include "state/models/DoingQuests.h"
@@ -396,6 +400,42 @@ TEST_F(pawn_cast, ATargetOnAnotherMeshIslandWithinStraightRangeIsNotAttackable) 
   EXPECT_TRUE(hero->IsAttackable(slime, 40.0f, false, true)) << "a flash skill goes straight";
 }
 
+// A monster whose script lets it be fought off the walkable area is in reach
+// across the water within the straight range, and the hero never gives it
+// up as unreachable; without the flag it stays out of reach and is dropped.
+TEST_F(pawn_cast, AMonsterFoughtOffTheWalkableAreaIsInStraightReachAndNeverGivenUp) {
+  flatMesh->gameObject()->SetActive(false);
+  navtest::PlaceMesh("islands");
+  const VORN::ExpansionClass* pollux = VORN::FindExpansionClass("MonsterPawnExpansion_Pollux");
+  ASSERT_NE(pollux, nullptr);
+  PlayerPawn* hero = Hero({-15, 0, 0});
+  ASSERT_NE(hero, nullptr);
+  hero->BehaviorTree()->DisableBehavior();
+  ASSERT_TRUE(hero->Agent() && hero->Agent()->isOnNavMesh());
+  int32_t id = 50;
+  for (const bool offMesh : {false, true}) {
+    VORN::MonsterPawn* slime = Slime(++id, {15, 0, 0});
+    ASSERT_NE(slime, nullptr);
+    auto* script = dynamic_cast<VORN::MonsterPawnExpansion*>(pollux->add(*slime->Model()->gameObject()));
+    ASSERT_NE(script, nullptr);
+    script->SetCanAttackOffNavArea(offMesh);  // the template's editor value
+    slime->Init({});  // bound with the script its model carries
+    slime->BehaviorTree()->DisableBehavior();
+    slime->CachedTransform()->SetPosition({15, 0, 0});
+    EXPECT_EQ(hero->IsAttackable(slime, 40.0f, false, false), offMesh) << offMesh;
+    EXPECT_FALSE(hero->IsAttackable(slime, 20.0f, false, false)) << offMesh << ": 30 m is beyond 20";
+    hero->SetInteractionTarget(slime);
+    bool gaveUp = false;
+    for (int i = 0; i < 60 * 4 && !gaveUp; ++i) {
+      gaveUp = hero->GiveUpUnreachableTarget();
+      Tick();
+    }
+    EXPECT_EQ(gaveUp, !offMesh) << offMesh;
+    EXPECT_EQ(hero->InteractionTarget() == slime, offMesh) << offMesh;
+    hero->SetInteractionTarget(nullptr);
+  }
+}
+
 TEST_F(pawn_cast, TheSkillCoolDownFollowsTheRateAndTheArenaTakesOneSecond) {
   PlayerPawn* hero = Hero({2, 0, 2});
   ASSERT_NE(hero, nullptr);
@@ -412,6 +452,63 @@ TEST_F(pawn_cast, TheSkillCoolDownFollowsTheRateAndTheArenaTakesOneSecond) {
   hero->Animator_SkillEnter("Skill_01_01");
   const auto arena = VORN::CooltimeManager::GetCooltime(VORN::eCooltimeType::USE_SKILL, std::string("61_7002"));
   EXPECT_NEAR(arena._endTime - arena._startTime, 1.0f, 1e-3f);
+}
+
+// In the arena every hero is another pawn: the cast it was announced starts
+// its skill's cool-down by the hero's own cool-time rate (stat 19, none when
+// the list is short) and tells the battle screen; on a field it starts none.
+TEST_F(pawn_cast, AnArenaHerosAnnouncedSkillStartsItsCoolDownByItsRateAndTellsTheScreen) {
+  std::vector<std::pair<int32_t, int64_t>> used;
+  auto uses = VORN::EventManager::OnEventAsObservable<VORN::cSkillLevelEvent>(VORN::eEventType::SKILL_USE)
+                  .Subscribe([&used](const std::shared_ptr<VORN::cSkillLevelEvent>& e) {
+                    if (e) used.emplace_back(e->_pawnId, e->_skillIndex);
+                  });
+  const struct {
+    const char* name;
+    VORN::eNetAreaType area;
+    size_t stats;
+    float seconds;  // 0: no cool-down
+  } cases[] = {{"arena, rate 0.2", VORN::eNetAreaType::INSTANCE_PVP, 21, 8.0f},
+               {"arena, no rate in a short list", VORN::eNetAreaType::INSTANCE_PVP, 19, 10.0f},
+               {"field", VORN::eNetAreaType::ZONE_FIELD, 21, 0.0f}};
+  int32_t id = 70;
+  for (const auto& c : cases) {
+    ++id;
+    used.clear();
+    dm->SetCurMapAreaType(c.area);
+    AiArenaLib::ParamCharacter param;
+    param.ActorId = id;
+    param.CharIdx = 100;
+    param.StanceIdx = 10;
+    param.CostumeClothesIdx = 1000;
+    param.Stats = std::make_shared<std::vector<float>>(c.stats, 1000.0f);
+    if (c.stats > 19) (*param.Stats)[19] = 0.2f;
+    auto data = VORN::cOtherPawnData::New();
+    data->Apply(param);
+    auto* hero = RentNow<PlayerPawn>(100);
+    ASSERT_NE(hero, nullptr) << c.name;
+    zone.AddOtherPawn(id, hero);
+    hero->InitPawn(data, nullptr);
+    for (int i = 0; i < 30 && hero->IsWaitForStanceChange(); ++i) Tick();
+    ASSERT_FALSE(hero->IsUserPawn()) << c.name;
+    hero->BehaviorTree()->DisableBehavior();
+    hero->OnAttack(kSkill, {0, 0, 0}, 0.0f, {0, 0, 2}, 0.0f, 1, 1, 1, 0);
+    Tick(15);  // turned: the announced skill is the one in use
+    ASSERT_NE(hero->CurUseSkillData(), nullptr) << c.name;
+    // As its skill state's observer does when the clip starts.
+    hero->Animator_SkillEnter("Skill_01_01");
+    const std::string key = std::to_string(id) + "_" + std::to_string(kSkill);
+    if (c.seconds == 0.0f) {
+      EXPECT_FALSE(VORN::CooltimeManager::HasCooltime(VORN::eCooltimeType::USE_SKILL, key)) << c.name;
+      EXPECT_TRUE(used.empty()) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(VORN::CooltimeManager::HasCooltime(VORN::eCooltimeType::USE_SKILL, key)) << c.name;
+    const auto cool = VORN::CooltimeManager::GetCooltime(VORN::eCooltimeType::USE_SKILL, key);
+    EXPECT_NEAR(cool._endTime - cool._startTime, c.seconds, 1e-3f) << c.name;
+    EXPECT_EQ(used, (std::vector<std::pair<int32_t, int64_t>>{{id, kSkill}})) << c.name;
+  }
+  uses.Dispose();
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // The own party's three slots, the follow limits, and ground picking.
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/ParticleSystem.h"
 #include "engine/ui/Screen.h"
 #include "messages/c2s/ItemEquip_records.h"
+#include "pawns/fx/FxEntry_Buff.h"
+#include "pawns/fx/FxFactory.h"
+#include "engine/camera/OrbitCamera.h"
+#include "presentation/camera/CameraRigController.h"
 #include "state/cCharacterData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
@@ -84,6 +90,55 @@ TEST_F(Party, ADeadOwnPawnLeavesItsSlotButItsIdStaysForTheRevival) {
   EXPECT_NE(zone->UserSlotPawn(1), second);
   EXPECT_EQ(zone->DeadUserPawnId(1), 0);
   EXPECT_EQ(pawns->returned, (std::vector<int32_t>{12}));
+}
+
+// Where the world camera's view of its current mode stands, as its rig holds it.
+engine::Vector3 ViewCameraAt() {
+  VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+  VORN::CameraRigController* rig = cam ? cam->GetRigController() : nullptr;
+  if (!rig) return engine::Vector3(-1e9f, 0, 0);
+  engine::VirtualCamera* view = nullptr;
+  switch (rig->curCameraMode()) {
+    case VORN::eCameraMode::QUARTER: view = rig->quaterModeCamera(); break;
+    case VORN::eCameraMode::GROUP: view = rig->groupModeCamera(); break;
+    case VORN::eCameraMode::FREE: view = rig->freeModeCamera(); break;
+    case VORN::eCameraMode::DEFAULT: break;
+  }
+  return view ? view->transform()->position() : engine::Vector3(-1e9f, 0, 0);
+}
+
+// A revived hero plays its revival; the camera cuts to a revived leader,
+// not to a revived follower nor to a hero made anew in new clothes; placing
+// the party after a move cuts the camera to the arrival point.
+TEST_F(Party, ARevivedLeaderPlaysItsRevivalAndTheCameraCutsToIt) {
+  VORN::CameraRigController::RegisterAsset();  // the world camera's rig, as the boot registers it
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  Open({{11, 1, 100}, {12, 2, 100}});
+  ASSERT_TRUE(Create());
+  ASSERT_NE(VORN::CameraManager::camWorldMain()->GetRigController(), nullptr);
+  const struct {
+    const char* name;
+    int32_t slot;
+    bool revive;
+    bool cameraCuts;
+  } cases[] = {{"a revived follower", 1, true, false},
+               {"the leader in new clothes", 0, false, false},
+               {"the revived leader", 0, true, true}};
+  const engine::Vector3 away(50, 0, 50);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zone->DisappearMyPawn(zone->UserSlotPawn(c.slot));
+    VORN::CameraManager::camWorldMain()->ForceCameraPosition(away, engine::Quaternion::identity());
+    zone->AppearMyPawn(dm->UserPawnDatas()[c.slot], c.revive);  // the slot data's request
+    pawns->AnswerRents();
+    BasePawn* made = zone->UserSlotPawn(c.slot);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(dynamic_cast<FakePawn*>(made)->revive, c.revive);
+    EXPECT_LT((ViewCameraAt() - (c.cameraCuts ? made->transform()->position() : away)).magnitude(), 1e-3f);
+  }
+  zone->ResetTeamPosition({2, 0, 3}, 90.0f);  // as a move within the map places the party
+  const engine::Vector3 view = ViewCameraAt();
+  EXPECT_LT(std::hypot(view.x - 2.0f, view.z - 3.0f), 1e-3f) << "placing the party cuts the camera to the arrival point";
 }
 
 TEST_F(Party, APawnThatArrivesAfterItsSlotChangedHeroGoesBack) {
@@ -302,6 +357,60 @@ TEST_F(world_open_close_picking, AGroundTapInATownStopsHuntingWhateverTheKeepOpt
     dm->UserAutoHunting().SetValue(true);
     bus->OnInputPicking(engine::Vector2(centre.x, centre.y));
     EXPECT_EQ(dm->UserAutoHunting().Value(), c.huntingAfter) << static_cast<int>(c.area) << " " << c.keepOption;
+  }
+}
+
+// The marker stands where the ground was tapped while the leader walks
+// there and goes out when the walk ends; a tap at the leader's feet starts
+// no walk and leaves no marker behind.
+TEST_F(world_open_close_picking, AGroundTapShowsTheMarkerAtThePointUntilTheWalkEnds) {
+  engine::AssetCatalogue::RegisterTemplate("FX_UI_Picking", [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetMaxParticles(10);
+    ps->emission().rateOverTime.constantMax = 10.0f;
+    ps->SetDuration(0.5f);
+    ps->SetStartLifetime(0.25f);
+    ps->SetLoop(false);
+    root.AddComponent<VORN::FxEntry_Picking>();
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  Open({{11, 1, 100}});
+  ASSERT_TRUE(Create());
+  windows->loaded["UIPanel_RunMain"] = true;
+  zone->InitFx();
+  ASSERT_TRUE(TickUntil([this] { return zone->fxFactory() && zone->fxFactory()->FloorPickingFx(); }));
+  VORN::FxEntry* marker = zone->fxFactory()->FloorPickingFx();
+  EXPECT_FALSE(marker->gameObject()->activeSelf()) << "hidden until a tap";
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::GAMESETTING,
+                                         static_cast<int32_t>(VORN::eOptionGameSetting::GROUND_TOUCH_ON));
+  BasePawn* leader = zone->GetLeaderPawn();
+  ASSERT_NE(leader, nullptr);
+  engine::Camera* camera = VORN::CameraManager::camWorldMain()->Camera();
+  // Where the screen shows a point of the ground.
+  const auto tapAt = [this, camera](const engine::Vector3& ground) {
+    const engine::Vector3 screen = camera->WorldToScreenPoint(ground);
+    bus->OnInputPicking(engine::Vector2(screen.x, screen.y));
+  };
+  const struct {
+    const char* name;
+    engine::Vector3 leaderAt, tapped;
+    bool walks;
+  } cases[] = {{"a walk stopped", {0, 0, 0}, {4, 0, 3}, true}, {"at the leader's feet", {2, 0, 2}, {2, 0, 2}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    leader->transform()->SetPosition(c.leaderAt);
+    Tick();
+    tapAt(c.tapped);
+    Tick(2);
+    if (c.walks) {
+      ASSERT_TRUE(marker->gameObject()->activeSelf());
+      EXPECT_LT((marker->transform()->position() - c.tapped).magnitude(), 0.3f) << "at the tapped point";
+      EXPECT_EQ(wm->IsAutoMoveTrigger(), VORN::WorldManager::AUTO_MOVE_TYPE::NoneTarget);
+      Tick(60);
+      EXPECT_TRUE(marker->gameObject()->activeSelf()) << "it loops while the walk goes on";
+      wm->LeaderMoveStop();
+    }
+    EXPECT_TRUE(TickUntil([marker] { return !marker->gameObject()->activeSelf(); }, 120));
   }
 }
 

@@ -363,8 +363,8 @@ TEST_F(ZoneAnswers, ANewLeaderWalksTheInterruptedLastLegOfAnAutoMove) {
   wm->SetAutoMoveMapDataDicForTests(VORN::PortalGraph::Build({}, {}));
   wm->SetupAutoMoveDestination(100, {0, 0, 0}, 100, {12, 0, 0}, Kind::Shop, 1.0f, false);
   ASSERT_EQ(wm->LastAutoMoveDestinationData()._mapIndex, 100);
-  // Interrupted, not stopped: the old leader stands, the move's kind stays
-  // (a stop sets it to none and forgets the leg).
+  // The old leader is held idle while the move itself goes on (a stopped
+  // move leaves no leg to walk on).
   leader->SetState(VORN::ePawnState::STATE_IDLE);
   next->SetState(VORN::ePawnState::STATE_IDLE);
 

@@ -76,9 +76,14 @@ engine::Routine WorldManager::OpenWorldAsync(const engine::TypeInfo* worldType, 
   co_await LoadCoreMapSceneAsync(mapName, [&coreMap](Arvelin::CoreMap* map) { coreMap = map; });
   if (!coreMap || !world) co_return;
   world->SetCoreMap(coreMap.Get());
+  co_await LoadPartMapsAsync(coreMap, mapName);
+}
+
+engine::Routine WorldManager::LoadPartMapsAsync(engine::Ref<Arvelin::CoreMap> coreMap, std::string coreMapName) {
   for (int part = 1;; ++part) {
     engine::Ref<Arvelin::PartMap> partMap;
-    co_await LoadPartMapSceneAsync(MakePartMapName(mapName, part), [&partMap](Arvelin::PartMap* map) { partMap = map; });
+    co_await LoadPartMapSceneAsync(MakePartMapName(coreMapName, part),
+                                   [&partMap](Arvelin::PartMap* map) { partMap = map; });
     if (!partMap || !coreMap) co_return;
     coreMap->SetPartMap(part, partMap.Get());
   }
@@ -177,7 +182,7 @@ engine::Routine WorldManager::Initialize() {
   engine::Ref<WorldManager> self(this);
   _autoMoveObserve = rx::AddTo(_isAutoMoveTrigger->Subscribe([self](const AUTO_MOVE_TYPE& kind) {
     if (!self || kind != AUTO_MOVE_TYPE::None) return;
-    // A stop forgets the leg walked: the leader's idle rule would walk it again.
+    // An ended or stopped walk leaves no leg for the idle leader to resume.
     self->_lastAutoMoveDestinationData = {};
     self->_targetDistance = 0.1f;
     self->StopCalculateDistance();

@@ -13,6 +13,8 @@
 #include "framework/MyDebug.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/factory/GadgetPawnFactory.h"
+#include "pawns/fx/FxEntry.h"
+#include "pawns/fx/FxFactory.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "runtime/Format.h"
 #include "rx/MainThreadScheduler.h"
@@ -329,7 +331,13 @@ void ZoneWorld::OnInputPicking(const engine::Vector2& screenPos) {
           HasOption(eOptionCategory::AUTO_MANUAL, static_cast<int32_t>(eOptionAutoManual::MANUALMOVE_KEEP_AUTOSTATE_ON));
       if (!keep || dm->curMapAreaType() == eNetAreaType::ZONE_CITY) dm->UserAutoHunting().SetValue(false);
     }
-    if (wm) wm->LeaderGoMove(WorldManager::AUTO_MOVE_TYPE::NoneTarget, point, 0.0f, 0);
+    if (FxFactory* factory = _fxFactory.Get()) factory->SetPickingFx(true, point);
+    if (wm) {
+      wm->LeaderGoMove(WorldManager::AUTO_MOVE_TYPE::NoneTarget, point, 0.0f, 0);
+      // A tap where the leader stands starts no walk whose end would take
+      // the marker down.
+      if (wm->IsAutoMoveTrigger() == WorldManager::AUTO_MOVE_TYPE::None) DisablePickingFx();
+    }
   }
   RemovePickingTargetPawn();
 }
@@ -475,7 +483,11 @@ void ZoneWorld::RoutePawnEvent(eEventType type, int32_t pawnId, const cEventBase
 
 void ZoneWorld::PlayLevelUpEffect(engine::Transform* transform) {
   if (!transform || PawnServices::IsSavingMode()) return;
-  RentObjectFx("FX_PC_LevelUp", transform, [](engine::GameObject*) {});
+  // An effect entry at the hero: it plays and goes back to its pool.
+  RentFx("FX_PC_LevelUp", [at = engine::Ref<engine::Transform>(transform)](FxEntry* entry) {
+    entry->SetEffectPoint(at.Get());
+    entry->Play(true);
+  });
 }
 
 engine::Routine ZoneWorld::SetupInstanceWorld(eInstanceIntroType introType) {

@@ -239,13 +239,18 @@ void ZoneWorld::AppearMyPawn(const std::shared_ptr<cUserPawnData>& data, bool is
       }
       if (BasePawn* held = self->UserSlotPawn(slot); held && held->GetPawnID() == pawnId && held != pawn) ops.ReturnPawn(held);
       self->StoreUserPawn(slot, pawn);
+      ops.SetPlayReviveAnim(*pawn, isRevive);
       ops.SetupUserPawn(*pawn, slot, data, *self);
       ops.SetState(*pawn, ePawnState::NONE);
       self->RefreshGroupCameraTarget();
+      // A revived leader: the camera cuts to it and looks from behind.
+      if (CMPawnCamera* cam = self->_pawnCam.Get(); cam && isRevive && data->IsLeader()) {
+        cam->ForceCameraPosition(pawn->transform()->position(), pawn->transform()->rotation());
+        cam->RefreshAngle(eCameraAngle::BackMiddle);
+      }
       if (DataManager* d = DataManager::inst()) d->HpDangerousEmergency(false);
     }
     if (EventManager* events = EventManager::inst()) events->OnCallEvent(eEventType::COMMON_CHARACTER_CHANGE);
-    (void)isRevive;
   });
 }
 
@@ -375,6 +380,8 @@ void ZoneWorld::ResetTeamPosition(const engine::Vector3& position, float directi
     p = Extensions::ToSamplePosition(position);
     ZonePawnOps::Get().ResetPosition(*leader, p, rotation);
   }
+  // The camera cuts to the arrival point instead of drifting over.
+  if (CMPawnCamera* cam = _pawnCam.Get()) cam->ForceCameraPosition(p, rotation);
   ResetTeamFormationPosition(rotation);
   DataManager* dm = DataManager::inst();
   if (dm && dm->UserAutoHunting().Value()) {

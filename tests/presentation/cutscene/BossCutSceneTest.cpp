@@ -25,6 +25,7 @@
 #include "framework/BaseSoundManager.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
+#include "presentation/camera/CMPawnCamera.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/cutscene/BossCutSceneScripts.h"
 #include "presentation/cutscene/CharGachaCutScene.h"
@@ -39,6 +40,10 @@
 #include "engine/TextAsset.h"
 #include "engine/Time.h"
 #include "tables/TableManager.h"
+#include "engine/Camera.h"
+#include "tables/gen/cSkillBasicTable.h"
+#include "tables/gen/cStanceBasicTable.h"
+#include "shell/CameraManager.h"
 #include "tables/gen/cCharacterResourceTable.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
@@ -755,6 +760,42 @@ TEST_F(CharGachaTest, AScoutingRunClosesTheScoutingRoomWithoutAnotherHero) {
   Tick(5);
   EXPECT_EQ(std::count(world.calls.begin(), world.calls.end(), "close scout room"), 1);
   EXPECT_EQ(std::count(world.calls.begin(), world.calls.end(), "scene active"), 0);
+}
+
+// When the scene plays and the world camera has faded in, the drawn hero -
+// bound without pawn data - takes its signature skill's stance and the
+// skill itself before the skill's animation is asked for.
+TEST_F(CharGachaTest, ThePlayedSceneGivesTheDrawnHeroItsSkillsStanceAndSkill) {
+  const auto rows = [](auto* table, const std::string& json) {
+    engine::TextAsset text("rows", std::vector<uint8_t>(json.begin(), json.end()));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->Parse(&text)) << table->ExceptionMessage();
+  };
+  rows(VORN::TableManager::stanceBasicTable(), R"([{"STANCE_INDEX": 11, "STANCE_CODE": "Sword", "SKILL_INDEX_01": 22}])");
+  rows(VORN::TableManager::skillBasicTable(), R"([{"SKILL_INDEX": 22, "SKILL_CODE": "Whirl", "SKILL_ATTACK_TYPE": "SKILL"}])");
+  engine::GameObject* cam = engine::GameObject::Create("CAM_WorldMain");
+  cam->AddComponent<engine::Camera>();
+  VORN::CameraManager::SetCamera(VORN::CameraManager::kWorldMain, cam->AddComponent<VORN::CMPawnCamera>());
+  Scout();  // a director from an earlier scouting
+  Tick(5);
+  ASSERT_NE(scene->Director(), nullptr);
+  auto* owner = engine::GameObject::Create("GachaPlay")->AddComponent<RecruitOwner>();
+  scene->Init(owner, owner, 4100001);
+  scene->SetActive(true);
+  scene->Director()->gameObject()->SetActive(true);
+  // The hero the pawn pool hands the scene, bound without data.
+  auto* hero = engine::GameObject::Create("Hero")->AddComponent<VORN::PlayerPawn>();
+  hero->Init(std::nullopt);
+  scene->_pawn = hero;
+  errors.clear();
+  scene->Play();
+  Tick(10);
+  ASSERT_NE(hero->StanceBasicTableRecord(), nullptr) << "the skill's stance";
+  EXPECT_EQ(hero->StanceBasicTableRecord()->STANCE_INDEX, 11);
+  ASSERT_NE(hero->CurUseSkillData(), nullptr) << "the skill in use";
+  EXPECT_EQ(hero->CurUseSkillData()->SKILL_INDEX, 22);
+  EXPECT_FALSE(Logged("_curUseSkillData is Null"));
+  VORN::CameraManager::RemoveCamera(VORN::CameraManager::kWorldMain);
 }
 
 // The recruit draw's windows, recorded.
