@@ -151,10 +151,15 @@ void cCostumeData::RecvPkt_CostumeUpdate(uint64_t heroUid, eNetCostumeType type,
   auto* world = dm->Services().world;
   auto* zone = world ? world->curZoneWorld() : nullptr;
   if (!zone) return;
-  const auto pawns = zone->UserPawns();
-  auto* pawn = static_cast<size_t>(s) < pawns.size() ? pawns[static_cast<size_t>(s)] : nullptr;
-  if (!pawn) return;
   auto& slot = *slots[static_cast<size_t>(s)];
+  // The world lists only the pawns present, so the slot number is no index into it.
+  IStatePlayerPawn* pawn = nullptr;
+  for (IStatePlayerPawn* p : zone->UserPawns())
+    if (p && p->PawnId() == slot.PawnId()) {
+      pawn = p;
+      break;
+    }
+  if (!pawn) return;
   switch (type) {
     case eNetCostumeType::CLOTHES:
       // The pawn is made again in the new clothes where the old one stood.

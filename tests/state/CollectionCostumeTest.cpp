@@ -1,6 +1,8 @@
 // The collection book (registration, the registrable slots that follow the
 // bag, the alarm and tabs, pet steps, hero growth and monster totals) and the
 // costume model with its update reply.
+#include <array>
+
 #include "HeroFixture.h"
 #include "messages/c2s/Costume_records.h"
 #include "state/cCollectionData.h"
@@ -288,22 +290,33 @@ TEST_F(Costume, WearingTestsAskTheHeroAndTheTable) {
 }
 
 struct CostumePawn final : IStatePlayerPawn {
+  int32_t id = 0;
+  engine::Vector3 at{3, 0, 4};
   std::vector<std::string> calls;
   int64_t TableIndex() const override { return 100; }
   void CreateWeaponRefineEffect() override {}
   void ReturnWpnRefineEffect() override {}
   void ClearBackCostume(bool) override {}
-  engine::Vector3 Position() const override { return {3, 0, 4}; }
+  int32_t PawnId() const override { return id; }
+  engine::Vector3 Position() const override { return at; }
   void SetupStanceWeapon(int64_t stance, int64_t costume) override {
     calls.push_back("weapon " + std::to_string(stance) + " " + std::to_string(costume));
   }
   void SetupBackCostume(int64_t costume) override { calls.push_back("back " + std::to_string(costume)); }
 };
 
+// The own pawns by party slot; the list the state reads holds only those
+// present, in slot order, as the zone world gives it.
 struct CostumeZone final : IStateZoneWorld {
-  std::vector<IStatePlayerPawn*> pawns;
+  std::array<IStatePlayerPawn*, 3> bySlot{};
+  std::vector<IStatePlayerPawn*> present;
   std::vector<std::string> calls;
-  std::span<IStatePlayerPawn* const> UserPawns() override { return pawns; }
+  std::span<IStatePlayerPawn* const> UserPawns() override {
+    present.clear();
+    for (IStatePlayerPawn* p : bySlot)
+      if (p) present.push_back(p);
+    return present;
+  }
   void SetEquipBackCostume(uint64_t) override {}
   void ReturnUserPawn(int32_t slot) override { calls.push_back("return " + std::to_string(slot)); }
   void AppearMyPawn(int32_t slot, bool) override { calls.push_back("appear " + std::to_string(slot)); }
@@ -311,8 +324,9 @@ struct CostumeZone final : IStateZoneWorld {
 
 TEST_F(Costume, AnAcceptedUpdateChangesThePawnOfItsSlot) {
   CostumePawn pawn;
+  pawn.id = 1001;
   CostumeZone zone;
-  zone.pawns = {nullptr, &pawn, nullptr};
+  zone.bySlot = {nullptr, &pawn, nullptr};
   world.zone = &zone;
   PutInSlot(1, 5);
   dm->UserPawnDatas()[1]->SetupStanceIndex(20);
@@ -328,6 +342,56 @@ TEST_F(Costume, AnAcceptedUpdateChangesThePawnOfItsSlot) {
   cCostumeData::RecvPkt_CostumeUpdate(5, eNetCostumeType::BACK, 7400, Reply(eNetResultType::FAIL));
   cCostumeData::RecvPkt_CostumeUpdate(9, eNetCostumeType::BACK, 7400, Reply(eNetResultType::SUCCESS));  // no slot
   EXPECT_EQ(pawn.calls.size(), 3u);
+}
+
+TEST_F(Costume, AnAcceptedUpdateFindsItsHerosPawnWhateverSlotsStandEmpty) {
+  Hero(5, 3);
+  Hero(6, 3);
+  Hero(8, 3);
+  struct Case {
+    const char* name;
+    std::array<uint64_t, 3> team;  // 0: an empty slot
+    std::array<bool, 3> onMap;
+    uint64_t hero;
+    eNetCostumeType type;
+    std::array<std::vector<std::string>, 3> pawnCalls;
+    std::vector<std::string> zoneCalls;
+    float z;  // where the clothed hero is made again
+  };
+  const Case cases[] = {
+      {"the first slot empty", {0, 5, 6}, {false, true, true}, 5, eNetCostumeType::WEAPON,
+       {{{}, {"weapon 0 7200"}, {}}}, {}, 0.0f},
+      {"the middle slot empty", {5, 0, 6}, {true, false, true}, 6, eNetCostumeType::BACK,
+       {{{}, {}, {"back 7300"}}}, {}, 0.0f},
+      {"the hero before it off the map", {5, 6, 8}, {false, true, true}, 6, eNetCostumeType::CLOTHES,
+       {{{}, {}, {}}}, {"return 1", "appear 1"}, 11.0f},
+      {"the hero itself off the map", {5, 6, 8}, {true, false, true}, 6, eNetCostumeType::BACK,
+       {{{}, {}, {}}}, {}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<CostumePawn, 3> pawns;
+    CostumeZone zone;
+    for (int32_t slot = 0; slot < 3; ++slot) {
+      if (c.team[slot] == 0) {
+        dm->SetUserPawnData(slot, nullptr);
+        continue;
+      }
+      PutInSlot(slot, c.team[slot]);
+      pawns[slot].id = 1000 + slot;
+      pawns[slot].at = {0, 0, 10.0f + static_cast<float>(slot)};
+      if (c.onMap[slot]) zone.bySlot[slot] = &pawns[slot];
+    }
+    world.zone = &zone;
+    const int64_t costume = c.type == eNetCostumeType::WEAPON ? 7200 : c.type == eNetCostumeType::BACK ? 7300 : 7100;
+    cCostumeData::RecvPkt_CostumeUpdate(c.hero, c.type, costume, Reply(eNetResultType::SUCCESS));
+    for (int32_t slot = 0; slot < 3; ++slot) EXPECT_EQ(pawns[slot].calls, c.pawnCalls[slot]) << slot;
+    EXPECT_EQ(zone.calls, c.zoneCalls);
+    if (!c.zoneCalls.empty()) {
+      EXPECT_EQ(dm->GetUserPawnData(c.hero)->Position().z, c.z);
+    }
+    world.zone = nullptr;
+  }
 }
 
 }  // namespace
