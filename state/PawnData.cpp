@@ -13,11 +13,13 @@
 #include "shell/Extensions.h"
 #include "state/DataManager.h"
 #include "state/StateServices.h"
+#include "state/cCharacterData.h"
 #include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
 #include "tables/TableManager.h"
 #include "tables/TableQueries.h"
 #include "tables/detail/Rows.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cMonsterBasicTable.h"
 #include "tables/gen/cSkillAbilityTable.h"
 #include "tables/gen/cSkillAbilityValueTable.h"
@@ -281,6 +283,25 @@ void cBasePawnData::Hit(const NetPacket::sNetTargetInfoT& t, int32_t castPawnId)
 void cBasePawnData::SetPositionAndDirection(const engine::Vector3& pos, float dir) {
   _position = Extensions::ToSamplePosition(pos);
   _direction = dir;
+}
+
+int64_t cBasePawnData::ClothesCostumeIndex() const {
+  if (_clothesCostumeIndex != 0) return _clothesCostumeIndex;
+  const auto row = detail::Row(TableManager::characterBasicTable(), _tableIndex);
+  return row ? row->CLO_COSTUME_INDEX : 0;
+}
+
+int64_t cBasePawnData::WeaponCostumeIndex() const {
+  if (_weaponCostumeIndex != 0) return _weaponCostumeIndex;
+  const auto row = detail::Row(TableManager::characterBasicTable(), _tableIndex);
+  return row ? row->WPN_COSTUME_INDEX : 0;
+}
+
+int64_t cBasePawnData::BackCostumeIndex() const {
+  if (_backCostumeIndex != 0) return _backCostumeIndex;
+  auto* dm = DataManager::inst();
+  const auto hero = dm && _charUid != 0 ? dm->GetHaveCharacterData(_charUid) : nullptr;
+  return hero ? hero->BackCostumeIndex() : 0;
 }
 
 void cBasePawnData::RefreshCurStatus(int32_t curHp, int32_t curReinHp, int32_t curSp, int32_t preHp, int32_t preSp) {

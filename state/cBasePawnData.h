@@ -135,10 +135,12 @@ class cBasePawnData {
     _reinforce = v;
     _reinforceMax = max;
   }
-  int64_t WeaponCostumeIndex() const { return _weaponCostumeIndex; }
-  int64_t ClothesCostumeIndex() const { return _clothesCostumeIndex; }
+  // 0 worn means the default: the hero's table costume, and for the back
+  // the owned hero's.
+  int64_t WeaponCostumeIndex() const;
+  int64_t ClothesCostumeIndex() const;
   void SetClothesCostumeIndex(int64_t v) { _clothesCostumeIndex = v; }
-  int64_t BackCostumeIndex() const { return _backCostumeIndex; }
+  int64_t BackCostumeIndex() const;
   void SetBackCostumeIndex(int64_t v) { _backCostumeIndex = v; }
   int32_t WeaponRefineCount() const { return _weaponRefineCount; }
   // The next read of each speed recomputes it.

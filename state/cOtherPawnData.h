@@ -97,7 +97,6 @@ class cOtherPawnData : public cBasePawnData, public std::enable_shared_from_this
   float MoveSpeedValue() const { return _MSPD; }
   const std::vector<float>& Stats() const { return _stats; }
   const std::vector<std::shared_ptr<cSkillData>>& SkillDatas() const { return _skillDatas; }
-  int64_t BackCostumeIndex() const { return _backCostumeIndex; }
 
  private:
   std::string _familyName;

@@ -32,12 +32,21 @@ class pawn_factory : public PawnTest {
         if (l.rfind(p, 0) == 0) out.push_back(l);
     return out;
   }
-  // Puts a pawn of each key into the pool, as a field that has shown them.
+  // Puts a pawn of each key into the pool, as a field that has shown them: a
+  // player's hero in its default look, under that look's costume.
   void WarmPool(std::initializer_list<std::pair<int64_t, bool>> keys) {
     std::vector<VORN::CharacterPawn*> made;
+    int32_t shown = 9000;
     for (const auto& [table, isMonster] : keys) {
-      VORN::CharacterPawn* pawn = isMonster ? static_cast<VORN::CharacterPawn*>(RentNow<VORN::MonsterPawn>(table))
-                                            : RentNow<VORN::PlayerPawn>(table);
+      VORN::CharacterPawn* pawn = nullptr;
+      if (isMonster) {
+        pawn = RentNow<VORN::MonsterPawn>(table);
+      } else {
+        const auto data = Other(++shown, table);
+        auto* player = RentNow<VORN::PlayerPawn>(table, data->ClothesCostumeIndex());
+        if (player) player->InitPawn(data, nullptr);
+        pawn = player;
+      }
       ASSERT_NE(pawn, nullptr) << table;
       made.push_back(pawn);
     }
@@ -120,7 +129,7 @@ TEST_F(pawn_factory, ScriptedAppearsAndDisappearsBuildOneAtATimeOthersFirst) {
     for (const auto& [id, pawn] : zone.monsters) monsters.push_back(id);
     EXPECT_EQ(others, mode.others);
     EXPECT_EQ(monsters, mode.monsters);
-    EXPECT_EQ(factory->PooledPawnCount(100), mode.pooledHero);
+    EXPECT_EQ(factory->PooledPawnCount(1000), mode.pooledHero) << "the hero's default costume";
     EXPECT_EQ(factory->PooledPawnCount(500), mode.pooledSlime);
     EXPECT_EQ(factory->PooledPawnCount(501), mode.pooledWolf);
     EXPECT_FALSE(factory->IsAppearing());

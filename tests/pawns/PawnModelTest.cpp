@@ -40,9 +40,11 @@ class RelayPawn : public VORN::MonsterPawn {
 class pawn_model : public PawnTest {
  public:
   // A bound pawn of table index 100 (hero) with its model.
+  // Rented as the factory rents another player's hero: by its look.
   VORN::PlayerPawn* Hero(int32_t id = 30) {
-    VORN::PlayerPawn* pawn = RentNow<VORN::PlayerPawn>(100);
-    if (pawn) pawn->InitPawn(Other(id), nullptr);
+    const auto data = Other(id);
+    VORN::PlayerPawn* pawn = RentNow<VORN::PlayerPawn>(100, data->ClothesCostumeIndex());
+    if (pawn) pawn->InitPawn(data, nullptr);
     return pawn;
   }
   // The values in the order taken, each change once (exact float values).

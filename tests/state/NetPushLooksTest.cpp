@@ -2,7 +2,9 @@
 // item notices reach the pawn in sight through the network manager.
 #include "InSightFixture.h"
 #include "messages/c2s/Costume_records.h"
+#include "messages/c2s/Movement_records.h"
 #include "messages/common/Codec.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tests/state/LoopbackFixture.h"
 
 using namespace VORN;
@@ -38,6 +40,38 @@ TEST_F(NetPushLooks, CostumeAndItemPushesDressThePawnInSightAndSkipUnknownActors
   EXPECT_TRUE(LoopbackGame::PumpUntil([&] { return pawn->WeaponCostumeIndex() == 7012; }));
   EXPECT_EQ(pawn->BackCostumeIndex(), 9012);
   EXPECT_EQ(dm->GetOtherPawnData(99, true), nullptr);
+}
+
+TEST_F(NetPushLooks, AnotherPlayerInItsDefaultLookWearsItsHerosTableCostumes) {
+  Rows(TableManager::characterBasicTable(),
+       R"([{"CHARACTER_INDEX":120,"CLO_COSTUME_INDEX":7100,"WPN_COSTUME_INDEX":7200}])");
+  ASSERT_TRUE(ConnectGame());
+  const struct {
+    const char* name;
+    int32_t id;
+    int64_t tableIdx, clothes, weapon;
+    int64_t wornClothes, wornWeapon;
+  } cases[] = {
+      {"the default look", 21, 120, 0, 0, 7100, 7200},
+      {"a costume of its own", 22, 120, 8100, 8200, 8100, 8200},
+      {"a hero the table lacks", 23, 121, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    C2S::sNetRecv_NtfyAppearT appear;
+    appear.ActorInfo = Hero(c.id, 70 + static_cast<uint64_t>(c.id), c.tableIdx);
+    appear.ActorInfo->ActorItemInfo = std::make_shared<NetPacket::sNetActorItemInfoT>();
+    appear.ActorInfo->ActorItemInfo->CostumeClothesIdx = c.clothes;
+    appear.ActorInfo->ActorItemInfo->CostumeWeaponIdx = c.weapon;
+    ASSERT_TRUE(server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyAppear), NetPacket::EncodeToVector(appear)));
+  }
+  ASSERT_TRUE(LoopbackGame::PumpUntil([&] { return dm->GetOtherPawnData(23, true) != nullptr; }));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto pawn = dm->GetOtherPawnData(c.id, true);
+    ASSERT_NE(pawn, nullptr);
+    EXPECT_EQ(pawn->ClothesCostumeIndex(), c.wornClothes);
+    EXPECT_EQ(pawn->WeaponCostumeIndex(), c.wornWeapon);
+  }
 }
 
 }  // namespace
