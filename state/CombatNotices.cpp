@@ -224,7 +224,7 @@ void DataManager::RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfo
     if (const auto* shownTarget = _otherPawnDatas.Find(target); shownTarget && IsInvisibleIndex((*shownTarget)->GetTableIndex()))
       return;
     // A waiting hero that attacks the own party must be seen.
-    if (GetUserPawnData(target)) {
+    if (IsPartyTarget(target)) {
       _waitAppearOtherPawnDatas.Remove(caster);
       if (_otherPawnDatas.ContainsKey(caster)) {
         if (zone) zone->DisappearOtherPawn(caster, nullptr);
@@ -276,6 +276,13 @@ void DataManager::RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfo
   if (bus)
     bus->OnBattleCastingSkillEvent(caster, info.SkillIdx, info.SkillLevel, startPos, startDir, endPos, endDir,
                                    info.MotionNo, info.ComboNo, info.ComboUseCnt, target);
+}
+
+bool DataManager::IsPartyTarget(int32_t pawnId) const {
+  if (GetUserPawnData(pawnId)) return true;
+  if (const auto* shown = _otherPawnDatas.Find(pawnId)) return _partyData->IsPartyMember((*shown)->FamilyUid());
+  if (const auto* mate = _matePawnDatas.Find(pawnId)) return _partyData->IsPartyMember((*mate)->FamilyUid());
+  return false;
 }
 
 void DataManager::RecvPkt_NtfyCastingSkillStop(eNetResultType result, uint64_t charUid, int32_t pawnId,

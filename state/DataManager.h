@@ -583,6 +583,8 @@ class DataManager final : public INetDataManager {
   void RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfoT& info);
   void RecvPkt_NtfyCastingSkillStop(eNetResultType result, uint64_t charUid, int32_t pawnId, int64_t skillIdx,
                                     int64_t resultValue);
+  // An own hero, or a shown hero or mate of a party member's family.
+  bool IsPartyTarget(int32_t pawnId) const;
   void RecvPkt_NtfyCastSkill(const NetPacket::sNetCastSkillInfoT& info);
   // The battle contributions of a hit resolved on the client: the attacker's
   // damage per filled slot and a positive heal. Each victim's hit damage was

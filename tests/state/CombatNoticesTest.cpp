@@ -160,7 +160,7 @@ TEST_F(Combat, CastingStartsAndStopsWithCooldownsKeyedByHeroAndSkill) {
   EXPECT_EQ(Count(E::SKILL_USE), 2);
 }
 
-TEST_F(Combat, AWaitingCasterIsShownWhenItTargetsAnOwnHeroOnly) {
+TEST_F(Combat, AWaitingCasterIsShownWhenItTargetsAnOwnHeroNotAStranger) {
   Own(0, kOwnHero, kOwnPawn, 800);
   for (int32_t id : {11, 12, 13, 14, 15}) Appear(Hero(id, static_cast<uint64_t>(id)));
   seen.clear();
@@ -183,6 +183,39 @@ TEST_F(Combat, AWaitingCasterIsShownWhenItTargetsAnOwnHeroOnly) {
   dm->RecvPkt_NtfyCastingSkill(cast);
   EXPECT_EQ(dm->AppearReqPawnIds(), std::vector<int32_t>{40});
   EXPECT_EQ(Count(E::BATTLE_CASTING_SKILL), 2);
+}
+
+TEST_F(Combat, AWaitingCasterAttackingThePartyIsShown) {
+  Own(0, kOwnHero, kOwnPawn, 800);
+  for (int32_t id : {11, 12, 13, 14, 15, 16, 17}) Appear(Hero(id, static_cast<uint64_t>(id)));  // 14 to 17 wait
+  auto mate = Actor(AT::MONSTER, 37, 7002, 100);
+  mate->SummonInfo = std::make_shared<NP::sNetSummonInfoT>();
+  mate->SummonInfo->SummonerId = 11;
+  Appear(mate);
+  auto stranger = Actor(AT::MONSTER, 38, 7002, 100);
+  stranger->SummonInfo = std::make_shared<NP::sNetSummonInfoT>();
+  stranger->SummonInfo->SummonerId = 12;
+  Appear(stranger);
+  SetParty(dm, {{kOwnFamily, "own", {}}, {11, "friend", {}}});
+  const struct {
+    const char* name;
+    int32_t caster, target;
+    bool shown;
+  } cases[] = {
+      {"a player outside the party", 14, 12, false},
+      {"the mate of a player outside the party", 15, 38, false},
+      {"a party member's hero", 16, 11, true},
+      {"a party member's mate", 17, 37, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NP::sNetCastingSkillInfoT cast;
+    cast.CastActorId = c.caster;
+    cast.TargetActorId = c.target;
+    dm->RecvPkt_NtfyCastingSkill(cast);
+    EXPECT_EQ(dm->OtherPawnDatas().ContainsKey(c.caster), c.shown);
+    EXPECT_EQ(dm->WaitAppearOtherPawnDatas().ContainsKey(c.caster), !c.shown);
+  }
 }
 
 TEST_F(Combat, ALandingCastHitsCountsAndReflectsCounterDamage) {
