@@ -256,12 +256,8 @@ void DataManager::RecvPkt_NtfyCastingSkill(const NetPacket::sNetCastingSkillInfo
   auto* bus = Bus();
   if (const auto own = GetUserPawnData(caster)) {
     if (const auto skill = detail::Row(TableManager::skillBasicTable(), info.SkillIdx)) {
-      float rate = 0.0f;
-      if (const auto hero = GetHaveCharacterData(own->CharUid())) {
-        const eCharacterStatType request[] = {eCharacterStatType::COOL_TIME_RATE};
-        if (const auto stats = hero->GetStat(own->StanceIndex(), request))
-          stats->TryGetValue(eCharacterStatType::COOL_TIME_RATE, rate);
-      }
+      // The hero's rate with its buffs, as the pawn takes it when the skill plays.
+      const float rate = own->CalculCurrentStat(eCharacterStatType::COOL_TIME_RATE);
       const float coolTime = static_cast<float>(skill->COOL_TIME) * (1.0f - rate) * 0.001f;
       CooltimeManager::StartCooltime(eCooltimeType::USE_SKILL, CooltimeKey(own->CharUid(), info.SkillIdx), coolTime);
       if (bus) bus->OnSkillUseEvent(caster, info.SkillIdx, info.SkillLevel);

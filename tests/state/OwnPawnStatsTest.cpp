@@ -2,6 +2,7 @@
 // change, and the pet, guild and peerage passives it carries.
 #include "HeroFixture.h"
 #include "LoopbackFixture.h"
+#include "messages/c2s/FieldUpdate_records.h"
 #include "messages/c2s/Skill_records.h"
 #include "messages/common/Records_records.h"
 #include "shell/CooltimeManager.h"
@@ -262,6 +263,46 @@ TEST_F(OwnPawnSkillsLoopback, AStoppedOrRefusedCastLetsTheHeroGoOnToItsOtherSkil
   Push(NP::C2S::eNetRecvPID::NtfyCastingSkill, cast);
   ASSERT_TRUE(nettest::PumpUntil([&] { return slot->Sp() == 40; }));
   EXPECT_FALSE(slot->HasReservationUseSkill());
+}
+
+TEST_F(OwnPawnSkillsLoopback, TheCastNoticesCooldownCountsTheHerosBuffsAsItsPawnDoes) {
+  Rows(TM::skillBasicTable(), R"([{"SKILL_INDEX":511,"COOL_TIME":10000},{"SKILL_INDEX":512},{"SKILL_INDEX":513}])");
+  Rows(TM::skillAbilityTable(), R"([
+      {"SKILL_ABILITY_INDEX":1,"ABILITY_TYPE":"CRI_IN"},
+      {"SKILL_ABILITY_INDEX":2,"ABILITY_TYPE":"ATK_IN"},
+      {"SKILL_ABILITY_INDEX":3,"ABILITY_TYPE":"DEF_IN"},
+      {"SKILL_ABILITY_INDEX":4,"ABILITY_TYPE":"COOL_TIME_IN"}])");
+  ASSERT_TRUE(ConnectGame());
+  CooltimeManager::RemoveAllCooltime(eCooltimeType::USE_SKILL);
+  // A buff that shortens the hero's cool-downs.
+  NP::C2S::sNetRecv_NtfyUpdateBuffT buffed;
+  buffed.Info = std::make_shared<NP::sNetUpdateBuffInfoT>();
+  buffed.Info->ActorId = 1000;
+  auto buff = std::make_shared<NP::sNetBuffInfoT>();
+  buff->BuffId = 31;
+  buff->AbliltyIdx = 4;
+  buff->Value = 100.0f;
+  buff->RemainTime = 600000;
+  buffed.Info->BuffInfoList.push_back(buff);
+  Push(NP::C2S::eNetRecvPID::NtfyUpdateBuff, buffed);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return slot->BuffDataDic().Count() == 1; }));
+  // The rate the pawn starts its own cool-down with when its skill plays.
+  const float rate = slot->CalculCurrentStat(eCharacterStatType::COOL_TIME_RATE);
+  ASSERT_GT(rate, 0.0f);
+  const float shortened = 10.0f * (1.0f - rate);
+
+  NP::C2S::sNetRecv_NtfyCastingSkillT cast;
+  cast.CastingSkillInfo = std::make_shared<NP::sNetCastingSkillInfoT>();
+  cast.CastingSkillInfo->CastActorId = 1000;
+  cast.CastingSkillInfo->CharUid = 7;
+  cast.CastingSkillInfo->TableIdx = 100;
+  cast.CastingSkillInfo->SkillIdx = 511;
+  cast.CastingSkillInfo->SkillLevel = 1;
+  cast.CastingSkillInfo->Sp = 40;
+  cast.CastingSkillInfo->MaxSp = 50;
+  Push(NP::C2S::eNetRecvPID::NtfyCastingSkill, cast);
+  ASSERT_TRUE(nettest::PumpUntil([&] { return slot->Sp() == 40; }));
+  EXPECT_NEAR(CooltimeManager::GetRemainTime(eCooltimeType::USE_SKILL, std::string("7_511")), shortened, 0.01f);
 }
 
 TEST_F(OwnPawnSkills, AutoHuntingPicksTheFirstOrderThenTheLeastUsed) {
