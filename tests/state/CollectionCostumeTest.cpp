@@ -387,7 +387,9 @@ TEST_F(Costume, AnAcceptedUpdateFindsItsHerosPawnWhateverSlotsStandEmpty) {
     cCostumeData::RecvPkt_CostumeUpdate(c.hero, c.type, costume, Reply(eNetResultType::SUCCESS));
     for (int32_t slot = 0; slot < 3; ++slot) EXPECT_EQ(pawns[slot].calls, c.pawnCalls[slot]) << slot;
     EXPECT_EQ(zone.calls, c.zoneCalls);
-    if (!c.zoneCalls.empty()) EXPECT_EQ(dm->GetUserPawnData(c.hero)->Position().z, c.z);
+    if (!c.zoneCalls.empty()) {
+      EXPECT_EQ(dm->GetUserPawnData(c.hero)->Position().z, c.z);
+    }
     world.zone = nullptr;
   }
 }
