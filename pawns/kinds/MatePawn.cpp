@@ -11,6 +11,7 @@
 #include "shell/EventManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/models/ModelServices.h"
+#include "state/models/cGuildBattleData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cMonsterBasicTable.h"
@@ -85,6 +86,20 @@ void MatePawn::Init(engine::AnyArgs args_) {
                              if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld()) zone->ReturnPawn(pawnId);
                            }),
                            gameObject());
+}
+
+bool MatePawn::IsGuildBattleStructure() const {
+  auto record = detail::Row(TableManager::monsterBasicTable(), GetTableIndex());
+  return record && cGuildBattleData::cInGameInfo::CheckGuildBattleMatePawn(record->UNIT_TYPE, true);
+}
+
+void MatePawn::ApplySlipState(const engine::Vector3& castPos, std::span<const int64_t> skillAbilityValueIndexs,
+                              const engine::Vector3& destPos) {
+  if (!IsGuildBattleStructure()) MonsterPawn::ApplySlipState(castPos, skillAbilityValueIndexs, destPos);
+}
+
+void MatePawn::ApplyMezState(const sBuffData& buffData, int32_t castPawnId) {
+  if (!IsGuildBattleStructure()) MonsterPawn::ApplyMezState(buffData, castPawnId);
 }
 
 void MatePawn::ObservableFightMode() {

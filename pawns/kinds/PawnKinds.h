@@ -227,9 +227,14 @@ class MatePawn final : public MonsterPawn {
   bool HasRemoveTimer() const { return static_cast<bool>(_removeTimer); }
   // "Fight" and the interaction follow the fight flag; the panel stays.
   void ObservableFightMode() override;
+  // The guild battle's structures stand: no push, grab or crowd control.
+  void ApplySlipState(const engine::Vector3& castPos, std::span<const int64_t> skillAbilityValueIndexs,
+                      const engine::Vector3& destPos) override;
+  void ApplyMezState(const sBuffData& buffData, int32_t castPawnId) override;
 
  private:
   void RefreshInteraction();
+  bool IsGuildBattleStructure() const;
 
   bool _isInteraction = false;
   rx::Disposable _removeTimer;

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/Time.h"
 #include "pawns/core/IMezState.h"
 #include "pawns/kinds/MezStates.h"
+#include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "shell/events/EventRecords.h"
 #include "state/cMonsterPawnData.h"
@@ -245,6 +248,54 @@ TEST_F(pawn_combat, MezStatesRunInOrderStableForEqualOrders) {
   // A stun whose end is not a number never starts.
   pawn->ApplyMezState(buff(5, VORN::eNetAbilityType::STUN, std::nanf("")), 0);
   EXPECT_EQ(RunMez(pawn), 0);
+}
+
+// The guild battle's home and towers stand where they are built: a
+// knock-back hit leaves them in place and a stun puts them in no crowd
+// control; a plain summoned mate is pushed and stunned as any pawn.
+TEST_F(pawn_combat, AGuildBattleStructureIsNeitherPushedNorStunned) {
+  pawntest::TableRows(VORN::TableManager::monsterBasicTable(), nlohmann::json::parse(R"([
+      {"MONSTER_INDEX": 503, "MONSTER_CODE": "Golem", "MONSTER_TYPE": "MATE_SUMMON"},
+      {"MONSTER_INDEX": 504, "MONSTER_CODE": "Golem", "MONSTER_TYPE": "MATE_NPC", "UNIT_TYPE": "TOWER"},
+      {"MONSTER_INDEX": 505, "MONSTER_CODE": "Golem", "MONSTER_TYPE": "MATE_NPC", "UNIT_TYPE": "HOME"},
+      {"MONSTER_INDEX": 506, "MONSTER_CODE": "Golem", "MONSTER_TYPE": "MATE_NPC", "UNIT_TYPE": "GUARDIAN"}])"));
+  pawntest::TableRows(VORN::TableManager::monsterResourceTable(), nlohmann::json::parse(R"([
+      {"MONSTER_INDEX": 503, "MESH_ASSETKEY": "K_MATE_GOLEM"}, {"MONSTER_INDEX": 504, "MESH_ASSETKEY": "K_MATE_GOLEM"},
+      {"MONSTER_INDEX": 505, "MESH_ASSETKEY": "K_MATE_GOLEM"}, {"MONSTER_INDEX": 506, "MESH_ASSETKEY": "K_MATE_GOLEM"}])"));
+  const struct {
+    int64_t table;
+    bool stands;
+  } cases[] = {{503, false}, {504, true}, {505, true}, {506, true}};
+  int32_t id = 600;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    auto appear = std::make_shared<VORN::NetPacket::sNetActorInfoT>();
+    appear->ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+    appear->ActorBaseInfo->Type = VORN::eNetActorType::MONSTER;
+    appear->ActorBaseInfo->ActorId = ++id;
+    appear->ActorBaseInfo->TableIdx = c.table;
+    appear->ActorBaseInfo->Hp = appear->ActorBaseInfo->MaxHp = 1000;
+    appear->ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+    dm->RecvPkt_Appear(appear.get(), nullptr, false);
+    for (int i = 0; i < 30 && !(zone.FindPawn(id) && zone.FindPawn(id)->Model()); ++i) Tick();
+    auto* mate = dynamic_cast<VORN::MatePawn*>(zone.FindPawn(id));
+    ASSERT_NE(mate, nullptr);
+    mate->SetState(ePawnState::STATE_IDLE);
+    const Vector3 start = mate->transform()->position();
+    VORN::cBattleVictimEvent e;
+    e._targetData = Hit(903, id, 10, 1, false, start + Vector3(3, 0, 0), {7001});
+    mate->PlayBattleVictim(e);
+    RunMez(mate);
+    EXPECT_NEAR(mate->transform()->position().x, c.stands ? start.x : start.x + 3.0f, 1e-3f) << "knock-back";
+    VORN::sBuffData stun;
+    stun._buffId = id;
+    stun._skillAbilityType = VORN::eNetAbilityType::STUN;
+    stun._endSinceStartupSec = engine::Time::realtimeSinceStartup() + 3.0f;
+    mate->UpdateBuffAdd(stun, 903);
+    EXPECT_EQ(mate->HasMezState(), !c.stands) << "stun";
+    EXPECT_EQ(mate->CurState() == ePawnState::STATE_MEZ, !c.stands);
+    while (mate->HasMezState()) mate->RemoveFirstMezState();
+  }
 }
 
 TEST_F(pawn_combat, AHitWithNoHpLeftKillsEvenAMezzedPawn) {
