@@ -64,17 +64,6 @@ bool IsPending(eFxDependanceType t) {
   }
 }
 
-// The attach kind a together dependant forces by its binding index.
-eFxType TogetherFxType(eFxDependanceType t, eFxType fixFxType) {
-  switch (t) {
-    case eFxDependanceType::TOGETHER_BINDING_INDEX_0: return eFxType::ACTIVE_BINDING_INDEX_0;
-    case eFxDependanceType::TOGETHER_BINDING_INDEX_1: return eFxType::ACTIVE_BINDING_INDEX_1;
-    case eFxDependanceType::TOGETHER_BINDING_INDEX_2: return eFxType::ACTIVE_BINDING_INDEX_2;
-    case eFxDependanceType::TOGETHER_BINDING_INDEX_3: return eFxType::ACTIVE_BINDING_INDEX_3;
-    default: return fixFxType;
-  }
-}
-
 bool IsEmptyDependant(const sFxDependanceData& d) {
   return d._dependanceType == eFxDependanceType::NONE && d._fxName.empty() && d._createDelay == 0.0f &&
          !d._isFixStartPos && !d._isInteraction;

@@ -23,6 +23,18 @@ enum class eFxDependanceType : int32_t {
   PROJECTILE_BINDING_INDEX_3 = 12,
 };
 
+// The attach kind a together dependant is played at: its binding point, or
+// the given kind for the plain and the other kinds.
+constexpr eFxType TogetherFxType(eFxDependanceType t, eFxType fixFxType) {
+  switch (t) {
+    case eFxDependanceType::TOGETHER_BINDING_INDEX_0: return eFxType::ACTIVE_BINDING_INDEX_0;
+    case eFxDependanceType::TOGETHER_BINDING_INDEX_1: return eFxType::ACTIVE_BINDING_INDEX_1;
+    case eFxDependanceType::TOGETHER_BINDING_INDEX_2: return eFxType::ACTIVE_BINDING_INDEX_2;
+    case eFxDependanceType::TOGETHER_BINDING_INDEX_3: return eFxType::ACTIVE_BINDING_INDEX_3;
+    default: return fixFxType;
+  }
+}
+
 struct sFxDependanceData {
   eFxDependanceType _dependanceType = eFxDependanceType::NONE;
   std::string _fxName;

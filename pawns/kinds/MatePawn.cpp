@@ -1,20 +1,27 @@
 #include <string>
 
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "framework/BaseAssetManager.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/fx/FxEntry.h"
 #include "pawns/kinds/FunctionSlots.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/model/PawnModel.h"
+#include "runtime/Format.h"
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
 #include "shell/Consts.h"
 #include "shell/EventManager.h"
+#include "shell/UpdateManager.h"
 #include "state/cMonsterPawnData.h"
 #include "state/models/ModelServices.h"
 #include "state/models/cGuildBattleData.h"
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cMonsterBasicTable.h"
+#include "tables/gen/cSkillBasicTable.h"
 
 namespace VORN {
 
@@ -66,8 +73,9 @@ void MatePawn::Init(engine::AnyArgs args_) {
   if (EventManager* bus = EventManager::inst()) {
     bus->OnFloatingCharacterInfo(engine::Ref<CharacterPawn>(this), false);
     SetHasFloatingUI(true);
-    bus->OnInitMatePawnEvent(engine::Ref<MatePawn>(this));
   }
+  PlayAppearFx();
+  if (EventManager* bus = EventManager::inst()) bus->OnInitMatePawnEvent(engine::Ref<MatePawn>(this));
   engine::Ref<MatePawn> self(this);
   // The removal runs on the real-time clock, one per pawn: a new Init
   // replaces it; an end already past schedules nothing.
@@ -88,6 +96,25 @@ void MatePawn::Init(engine::AnyArgs args_) {
                            gameObject());
 }
 
+// The summon's effect, then its lasting together effect whose dependants
+// hang on the mate's binding points.
+void MatePawn::PlayAppearFx() {
+  const std::string appear = runtime::Format("FX_Appear_Mate_{0}", {PawnCode()});
+  if (Arvelin::BaseAssetManager::ContainsAssetKey(appear)) PlayFx(appear, nullptr, kFxTypeNone, engine::Vector3::zero());
+  const std::string together = runtime::Format("FX_Together_Mate_{0}", {PawnCode()});
+  if (!Arvelin::BaseAssetManager::ContainsAssetKey(together)) return;
+  engine::Ref<MatePawn> self(this);
+  const int32_t pawnId = _pawnId;
+  PlayFx(together, [self, pawnId](engine::GameObject* go) {
+    MatePawn* p = self.Get();
+    FxEntry* entry = go ? go->GetComponent<FxEntry>() : nullptr;
+    if (!p || p->PawnId() != pawnId || !entry) return;
+    for (const sFxDependanceData& d : entry->GetDependences())
+      p->PlayFx(d._fxName, nullptr, static_cast<int32_t>(TogetherFxType(d._dependanceType, eFxType::NONE)),
+                engine::Vector3::zero());
+  }, kFxTypeNone, engine::Vector3::zero());
+}
+
 bool MatePawn::IsGuildBattleStructure() const {
   auto record = detail::Row(TableManager::monsterBasicTable(), GetTableIndex());
   return record && cGuildBattleData::cInGameInfo::CheckGuildBattleMatePawn(record->UNIT_TYPE, true);
@@ -100,6 +127,33 @@ void MatePawn::ApplySlipState(const engine::Vector3& castPos, std::span<const in
 
 void MatePawn::ApplyMezState(const sBuffData& buffData, int32_t castPawnId) {
   if (!IsGuildBattleStructure()) MonsterPawn::ApplyMezState(buffData, castPawnId);
+}
+
+void MatePawn::OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,
+                        const engine::Vector3& endSkillPos, float endSkillDir, int16_t motionNo, int16_t comboNo,
+                        int16_t comboUseCount, int32_t targetPawnId) {
+  engine::Animator* animator = Animator();
+  auto skill = detail::Row(TableManager::skillBasicTable(), skillIndex);
+  if (animator && !animator->runtimeAnimatorController() && skill) {
+    const std::string name = runtime::Format("FX_Skill_Mate_{0}_{1}", {PawnCode(), skill->SKILL_CODE.str()});
+    if (!Arvelin::BaseAssetManager::ContainsAssetKey(name)) return;
+    engine::Ref<MatePawn> self(this);
+    const int32_t pawnId = _pawnId;
+    UpdateManager::OnDelayCall(runtime::Format("{0}_{1}", {name, pawnId}),
+                               static_cast<float>(skill->CAST_FIRE_TIME) * 0.001f, [self, pawnId, name] {
+                                 MatePawn* p = self.Get();
+                                 if (p && p->PawnId() == pawnId) p->PlayAttackEffect(name, 1.0f, 0.0f);
+                               });
+    return;
+  }
+  MonsterPawn::OnAttack(skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, motionNo, comboNo,
+                        comboUseCount, targetPawnId);
+}
+
+const std::string& MatePawn::GetBasicAttackFxName(int32_t value) const {
+  _mateAttackFxName = runtime::Format("FX_Attack_Mate_{0}_{1:0#}", {PawnCode(), value});
+  if (Arvelin::BaseAssetManager::ContainsAssetKey(_mateAttackFxName)) return _mateAttackFxName;
+  return MonsterPawn::GetBasicAttackFxName(value);
 }
 
 void MatePawn::ObservableFightMode() {

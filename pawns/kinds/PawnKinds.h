@@ -101,7 +101,7 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
   float MoveSpeed() const { return _moveSpeed; }
 
   // Effects: "FX_Attack_Mon_{code}_{n:0#}", else the stance's player name.
-  const std::string& GetBasicAttackFxName(int32_t value) const;
+  virtual const std::string& GetBasicAttackFxName(int32_t value) const;
   void PlayBasicAttackFx(int32_t attackNumber);
   void PlaySkillFx();
   void PlayDeadFx();
@@ -147,10 +147,11 @@ class MonsterPawn : public CharacterPawn, public IExpansionMonsterPawn {
  protected:
   // A kind that shows its panel from the start asks for it once too.
   void SetHasFloatingUI(bool value) { _hasFloatingUI = value; }
+  // Through the attack-effect player, its dependants played.
+  void PlayAttackEffect(const std::string& name, float speed, float distance);
 
  private:
   void SetMonsterData();
-  void PlayAttackEffect(const std::string& name, float speed, float distance);
   void ApplyArenaSpeed();
   void PlayDerivedAttack();
   void PlayDerivedSkill();
@@ -231,10 +232,21 @@ class MatePawn final : public MonsterPawn {
   void ApplySlipState(const engine::Vector3& castPos, std::span<const int64_t> skillAbilityValueIndexs,
                       const engine::Vector3& destPos) override;
   void ApplyMezState(const sBuffData& buffData, int32_t castPawnId) override;
+  // A mate without animations shows its skill effect at the fire time,
+  // without turning or changing state.
+  void OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos, float startSkillDir,
+                const engine::Vector3& endSkillPos, float endSkillDir, int16_t motionNo, int16_t comboNo,
+                int16_t comboUseCount, int32_t targetPawnId) override;
+  using MonsterPawn::OnAttack;
+  // "FX_Attack_Mate_{code}_{n:0#}" where it exists, else the monster's.
+  const std::string& GetBasicAttackFxName(int32_t value) const override;
 
  private:
   void RefreshInteraction();
   bool IsGuildBattleStructure() const;
+  void PlayAppearFx();
+
+  mutable std::string _mateAttackFxName;
 
   bool _isInteraction = false;
   rx::Disposable _removeTimer;

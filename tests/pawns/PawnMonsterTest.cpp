@@ -13,9 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Renderer.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/ExternalBehavior.h"
 #include "pawns/behaviour/PawnTasks.h"
@@ -23,7 +25,10 @@
 #include "pawns/fx/FxEntry_Attack.h"
 #include "pawns/fx/FxEntry_Obtain.h"
 #include "pawns/fx/FxEntry_Projectile.h"
+#include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "pawns/model/PawnModel.h"
+#include "shell/CustomLOD.h"
 #include "shell/EventManager.h"
 #include "shell/events/EventRecords.h"
 #include "state/cOptionData.h"
@@ -753,6 +758,68 @@ std::shared_ptr<VORN::NetPacket::sNetActorInfoT> SummonedMateAppear(int32_t acto
   a->ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
   a->SummonInfo = std::make_shared<VORN::NetPacket::sNetSummonInfoT>();
   return a;
+}
+
+// A mate's own effects: its summon and lasting together effects at its
+// appearance (the together one's parts bound to the mate too), its basic
+// attack under the mate's name, and - for a mate without animations - its
+// skill effect at the skill's fire time with no turn and no state change;
+// a fire time of 0 shows nothing.
+TEST_F(pawn_monster_marks, AMatePlaysItsAppearTogetherAndSkillEffects) {
+  const auto plain = [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(5.0f);
+    ps->SetLoop(false);
+    root.AddComponent<pawntest::TestFx>();
+  };
+  for (const char* fx : {"FX_Appear_Mate_Golem", "FX_Together_Mate_Golem", "FX_Together_Mate_Golem_Part",
+                         "FX_Attack_Mate_Golem_01", "FX_Skill_Mate_Golem_Guard", "FX_Skill_Mate_Golem_Zone"})
+    engine::AssetCatalogue::RegisterTemplate(fx, plain);
+  pawntest::TestFx::Deps()["FX_Together_Mate_Golem"] = {
+      {VORN::eFxDependanceType::TOGETHER_BINDING_INDEX_0, "FX_Together_Mate_Golem_Part", 0.0f, false, false}};
+  // The golem's model carries an animator with no controller.
+  engine::AssetCatalogue::RegisterTemplate("MATE_Golem_L1_Skin", [](engine::GameObject& root) {
+    engine::GameObject* hips = engine::GameObject::Create("Bip01");
+    hips->transform()->SetParent(root.transform(), false);
+    root.AddComponent<engine::Animator>();
+    engine::GameObject* body = engine::GameObject::Create("Body");
+    body->transform()->SetParent(root.transform(), false);
+    body->AddComponent<engine::SkinnedMeshRenderer>()->SetBounds(engine::Bounds({0, 1, 0}, {1, 2, 1}));
+    root.AddComponent<VORN::CustomLOD>()->_objectSize = 1.5f;
+    root.AddComponent<VORN::PawnModel>()->SetTmHitTarget(hips->transform());
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  const auto rented = [](const std::string& name) {
+    std::vector<pawntest::TestFx*> out;
+    for (auto* fx : engine::Object::FindObjectsOfType<pawntest::TestFx>(false))
+      if (fx->FxName() == name && fx->IsRented()) out.push_back(fx);
+    return out;
+  };
+  dm->RecvPkt_Appear(SummonedMateAppear(84).get(), nullptr, false);
+  for (int i = 0; i < 30 && !(zone.FindPawn(84) && zone.FindPawn(84)->Model()); ++i) Tick();
+  auto* mate = dynamic_cast<VORN::MatePawn*>(zone.FindPawn(84));
+  ASSERT_TRUE(mate && mate->Model());
+  ASSERT_NE(mate->Animator(), nullptr);
+  Tick(5);
+  for (const char* fx : {"FX_Appear_Mate_Golem", "FX_Together_Mate_Golem", "FX_Together_Mate_Golem_Part"}) {
+    const auto now = rented(fx);
+    ASSERT_EQ(now.size(), 1u) << fx;
+    EXPECT_EQ(now[0]->BindingPawnId(), 84) << fx;
+  }
+  EXPECT_EQ(mate->GetBasicAttackFxName(1), "FX_Attack_Mate_Golem_01");
+
+  mate->SetState(ePawnState::STATE_IDLE);
+  const float yaw = mate->CachedTransform()->eulerAngles().y;
+  mate->OnAttack(601, {0, 0, 0}, 0.0f, {3, 0, 3}, 90.0f, 1, 1, 1, 0);
+  mate->OnAttack(602, {0, 0, 0}, 0.0f, {3, 0, 3}, 90.0f, 1, 1, 1, 0);
+  Tick(54);
+  EXPECT_TRUE(rented("FX_Skill_Mate_Golem_Guard").empty()) << "before the 1 s fire time";
+  Tick(12);
+  EXPECT_EQ(rented("FX_Skill_Mate_Golem_Guard").size(), 1u) << "at the fire time";
+  EXPECT_TRUE(rented("FX_Skill_Mate_Golem_Zone").empty()) << "a fire time of 0";
+  EXPECT_NEAR(mate->CachedTransform()->eulerAngles().y, yaw, 1e-3f) << "no turn";
+  EXPECT_EQ(mate->CurState(), ePawnState::STATE_IDLE) << "no battle state";
+  pawntest::TestFx::Deps().erase("FX_Together_Mate_Golem");
 }
 
 // A mate shows its floating panel from the start: its hits ask for no
