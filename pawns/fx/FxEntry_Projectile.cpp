@@ -152,6 +152,13 @@ engine::Routine FxEntry_Projectile_Meteo::OnPlay() {
   }
   transform()->SetPosition(target->CachedTransform()->position());
   const float fire = static_cast<float>(_skillBasicTableRecord->CAST_FIRE_TIME) * 0.001f;
+  // The warning of where it falls, for the fire time.
+  if (IPawnZoneWorld* zone = PawnServices::CurZoneWorld()) {
+    DataManager* dm = DataManager::inst();
+    const int32_t casterId = _pawn->PawnId();
+    const eTeamTags team = dm && dm->IsUserPawn(casterId) ? eTeamTags::BlueTeam : eTeamTags::RedTeam;
+    zone->ShowSkillIndicator(casterId, transform(), transform()->position(), _skillLevelTableRecord, fire, team);
+  }
   if (_delay > 0.0f) {
     co_await engine::WaitForSeconds{ScaledSeconds(fire)};
     SendPkt_CastSkill();

@@ -240,6 +240,36 @@ TEST_F(fx_kinds, AFallingStrikeSendsAtTheFireTimeAndShowsItsImpactByItsDelay) {
   }
 }
 
+// Where it falls is marked for the fire time: blue under an own caster,
+// red under anyone else's.
+TEST_F(fx_kinds, AFallingStrikeWarnsOfItsAreaForItsFireTimeInItsCastersColour) {
+  auto* own = OwnCaster();
+  auto* other = Target(33, {-2, 0, 0});
+  auto* target = Target(32, {2, 0, 0});
+  ASSERT_TRUE(own && other && target);
+  const struct {
+    VORN::CharacterPawn* caster;
+    VORN::eTeamTags team;
+  } cases[] = {{own, VORN::eTeamTags::BlueTeam}, {other, VORN::eTeamTags::RedTeam}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caster->PawnId());
+    zone.indicators.clear();
+    auto* meteo = RentKind<VORN::FxEntry_Projectile_Meteo>("FX_Proj_MeteoLate");
+    ASSERT_NE(meteo, nullptr);
+    meteo->SetPawnControl(c.caster);
+    meteo->SetTarget(target->HitTarget());
+    meteo->SetTargetPawnControl(target);
+    meteo->SetupSkillData(601, VORN::detail::Row(VORN::TableManager::skillBasicTable(), int64_t{601}),
+                          VORN::detail::Row(VORN::TableManager::skillLevelTable(), int64_t{601}, int64_t{1}), 1, 1);
+    meteo->Play(true);
+    Tick();
+    EXPECT_EQ(zone.indicators, std::vector<std::string>{std::to_string(c.caster->PawnId()) + " 1.00 " +
+                                                        std::to_string(static_cast<int>(c.team))});
+    for (int i = 0; i < 900 && meteo->IsRented(); ++i) Tick();
+    EXPECT_EQ(zone.indicators.size(), 1u) << "once per strike";
+  }
+}
+
 struct KindsSoundLog final : VORN::IPawnSound {
   std::vector<std::string> played;
   void PlaySE_CharacterSkill_Loop(engine::Transform*, std::string_view name) override {
