@@ -7,12 +7,16 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/PawnServices.h"
 #include "pawns/factory/GadgetPawnFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "rx/MainThreadScheduler.h"
 #include "rx/ObservableTriggers.h"
+#include "shell/CameraManager.h"
+#include "shell/Cameras.h"
 #include "state/DataManager.h"
 #include "state/StateServices.h"
 #include "state/models/cQuestData.h"
@@ -86,9 +90,37 @@ void GadgetPawn::ReadClassValues() {
 
 // ---- GadgetMark.
 
-// No gadget sprite source is in the pawns' window seam yet: the plate
-// shows without a picture.
-void GadgetMark::Init(const Record& record) { _table = record; }
+void GadgetMark::OnEnable() {
+  Arvelin::SpriteBillboard::OnEnable();
+  if (!CameraManager::IsCamera(CameraManager::kWorldMain)) return;
+  if (BaseCamera* cam = CameraManager::GetCamera<BaseCamera>(CameraManager::kWorldMain)) SetCamera(cam->Camera());
+}
+
+engine::Text* GadgetMark::Label() {
+  if (_text) return _text.Get();
+  // The template's label, else one made on first use as the picture is.
+  engine::Text* label = gameObject()->GetComponentInChildren<engine::Text>(true);
+  _text = label ? label : gameObject()->AddComponent<engine::Text>();
+  return _text.Get();
+}
+
+void GadgetMark::Init(const Record& record) {
+  _table = record;
+  if (!record) return;
+  if (engine::Text* label = Label()) label->SetText(TableManager::GetLocalizeString(record->GADGET_NAME_STRKEY.str()));
+  engine::SpriteRenderer* renderer = SpriteRenderer();
+  if (!renderer) return;
+  // The UI's gadget marks are its event-quest marks by gather kind.
+  engine::Sprite* sprite = nullptr;
+  if (PawnServices::Windows().TryGetQuestMark(eQuestType::EVENT, static_cast<int32_t>(record->GADGET_GATHER_TYPE),
+                                              sprite) &&
+      sprite) {
+    SetSprite(sprite);
+    renderer->SetEnabled(true);
+  } else {
+    renderer->SetEnabled(false);
+  }
+}
 
 void GadgetMark::Show() {
   if (_table)

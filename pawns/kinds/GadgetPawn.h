@@ -17,6 +17,7 @@
 
 namespace engine {
 class Animator;
+class Text;
 }
 
 namespace VORN {
@@ -27,7 +28,8 @@ struct cGadgetBasicTable_Record;
 class cQuestData;
 class IStateGadgetPawn;
 
-// The billboard name plate inside a gadget model.
+// The billboard name plate inside a gadget model: the gadget's name on its
+// label and the picture of its gather kind, turned to the world camera.
 class GadgetMark : public Arvelin::SpriteBillboard {
   VORN_ENGINE_TYPE(GadgetMark, Arvelin::SpriteBillboard)
 
@@ -37,9 +39,16 @@ class GadgetMark : public Arvelin::SpriteBillboard {
   void Init(const Record& record);
   void Show() override;
   const Record& Table() const { return _table; }
+  // The label: the template's text on the plate or below it, else one made
+  // on first use.
+  engine::Text* Label();
+
+ protected:
+  void OnEnable() override;
 
  private:
   Record _table;
+  engine::Ref<engine::Text> _text;
 };
 
 class GadgetPawn : public BasePawn {

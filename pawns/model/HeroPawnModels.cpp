@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "engine/content/ComponentRegistry.h"
+#include "pawns/kinds/GadgetPawn.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PetModel.h"
 #include "tables/TableManager.h"
@@ -97,6 +98,8 @@ void RegisterPawnModelClasses() {
   RegisterModelType<WeaponSetPawnModel>();
   RegisterModelType<FearlessTailPawnModel>();
   RegisterModelType<NineTailPawnModel>();
+  // The name plate a gadget model carries.
+  RegisterModelType<GadgetMark>();
 }
 
 }  // namespace VORN

@@ -83,8 +83,8 @@ class NineTailPawnModel : public PawnModel {
   engine::Ref<engine::GameObject> _tail;
 };
 
-// Registers the pet model and the hero models as component types the
-// scene documents may name (the boot calls it once).
+// Registers the pet model, the hero models and the gadget name plate as
+// component types the scene documents may name (the boot calls it once).
 void RegisterPawnModelClasses();
 
 }  // namespace VORN

@@ -5,11 +5,18 @@
 // own leader's gathering chain up to a refused start.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/Renderer.h"
+#include "engine/content/SceneDocument.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/ExternalBehavior.h"
@@ -20,9 +27,13 @@
 #include "pawns/kinds/GadgetPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "pawns/kinds/TriggerGadgetPawn.h"
+#include "pawns/model/HeroPawnModels.h"
+#include "shell/CameraManager.h"
+#include "shell/Cameras.h"
 #include "shell/EventManager.h"
 #include "shell/events/EventRecords.h"
 #include "state/cUserPawnData.h"
+#include "tables/gen/cStringTable.h"
 #include "tests/navmesh/NavTestSupport.h"
 #include "tests/pawns/support/PawnTestSupport.h"
 
@@ -135,6 +146,65 @@ TEST_F(pawn_gadget, VisibilityFollowsTheViewWithinATenthOfASecond) {
   Tick(9);
   EXPECT_TRUE(ModelShown(g));
   EXPECT_EQ(zone.gadgets->PooledModelCount(3001), 0u) << "the pooled model came back";
+}
+
+// The UI's gadget marks: its event-quest mark sprites by gather kind.
+struct GadgetMarkWindows final : VORN::IPawnWindows {
+  std::map<std::pair<int32_t, int32_t>, engine::Sprite*> sprites;
+  bool TryGetQuestMark(VORN::eQuestType type, int32_t mark, engine::Sprite*& sprite) override {
+    auto it = sprites.find({static_cast<int32_t>(type), mark});
+    sprite = it == sprites.end() ? nullptr : it->second;
+    return sprite != nullptr;
+  }
+};
+
+// A gadget model written as a scene document carries its name plate: the
+// plate shows the gadget's localised name and the picture of its gather
+// kind (none: the picture is off) and faces the world camera.
+TEST_F(pawn_gadget, TheNamePlateShowsTheGadgetsNameAndGatherPictureFacingTheWorldCamera) {
+  VORN::RegisterPawnModelClasses();  // as the boot does
+  std::string error;
+  auto doc = engine::SceneDocument::Parse(R"({"version": 1, "objects": [{"name": "GADGET_Herb", "children": [
+      {"name": "Mesh", "components": [{"type": "MeshRenderer"}]},
+      {"name": "Mark", "position": [0, 2, 0], "components": [{"type": "GadgetMark"}]}]}]})", error);
+  ASSERT_TRUE(doc) << error;
+  engine::AssetCatalogue::RegisterTemplate("GADGET_Herb", [doc = *doc](engine::GameObject& root) { doc.BuildInto(root); });
+  pawntest::TableRows(VORN::TableManager::stringTable(), nlohmann::json::parse(R"([
+      {"STRKEY": "GADGET_HERB", "KO_KR": "Moon herb", "EN_US": "Moon herb", "ID_ID": "Moon herb", "JA_JP": "Moon herb",
+       "ZH_TW": "Moon herb"}])"));
+  auto gather = std::make_unique<engine::Sprite>("GadgetMark_Common", "QuestMarks");
+  GadgetMarkWindows marks;
+  VORN::PawnServices::Set({&pawnWorld, &marks, nullptr, &camera, &floating});
+  engine::GameObject* camObject = engine::GameObject::Create("CAM_WorldMain");
+  camObject->AddComponent<engine::Camera>();
+  camObject->transform()->SetRotation(engine::Quaternion::Euler(45, 30, 0));
+  VORN::CameraManager::SetCamera(VORN::CameraManager::kWorldMain, camObject->AddComponent<VORN::WorldCamera>());
+  zone.viewMinX = -1e9f;
+  for (const bool withPicture : {true, false}) {
+    SCOPED_TRACE(withPicture);
+    marks.sprites.clear();
+    if (withPicture)
+      marks.sprites[{static_cast<int32_t>(VORN::eQuestType::EVENT), static_cast<int32_t>(VORN::eGadgetGatherType::COMMON)}] =
+          gather.get();
+    GadgetPawn* g = Place<GadgetPawn>(3001, {withPicture ? 3.0f : 6.0f, 0, 0});
+    ASSERT_NE(g, nullptr);
+    Tick(9);
+    ASSERT_TRUE(ModelShown(g));
+    VORN::GadgetMark* mark = g->Mark();
+    ASSERT_NE(mark, nullptr) << "the document's plate";
+    ASSERT_NE(mark->Label(), nullptr);
+    EXPECT_EQ(mark->Label()->text(), "Moon herb");
+    engine::SpriteRenderer* picture = mark->gameObject()->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->enabled(), withPicture);
+    if (withPicture) EXPECT_EQ(picture->sprite(), gather.get());
+    mark->gameObject()->SetActive(true);
+    Tick();
+    const engine::Quaternion facing = mark->transform()->rotation(), cam = camObject->transform()->rotation();
+    EXPECT_NEAR(std::fabs(facing.x * cam.x + facing.y * cam.y + facing.z * cam.z + facing.w * cam.w), 1.0f, 1e-4f)
+        << "it turns to the world camera";
+  }
+  VORN::CameraManager::RemoveCamera(VORN::CameraManager::kWorldMain);
 }
 
 TEST_F(pawn_gadget, DeadReturnsToIdleAfterFiveSecondsUnlessAnotherStateCame) {
