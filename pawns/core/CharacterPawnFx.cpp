@@ -502,8 +502,7 @@ void CharacterPawn::PlayBuffFx(const std::string& fxName, const sBuffData& buffD
     }
     entry->Initialized();
     entry->SetTarget(point);
-    const float args[] = {static_cast<float>(pawnId), static_cast<float>(buffData._buffId),
-                          buffData._endSinceStartupSec};
+    const FxArg args[] = {pawnId, buffData._buffId, buffData._endSinceStartupSec};
     entry->Setup(args);
     entry->transform()->SetPositionAndRotation(point->position(), point->rotation());
     if (!entry->IsFixScale())

@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -28,6 +29,18 @@ class Transform;
 }  // namespace engine
 
 namespace VORN {
+
+// One value an effect kind is set up with: ids travel as integers (a float
+// holds them exactly only up to 2^24), times as floats, places as vectors.
+using FxArg = std::variant<int32_t, float, engine::Vector3>;
+
+// The value at `index` when it is of type T, else `fallback`.
+template <class T>
+T FxArgAt(std::span<const FxArg> args, size_t index, T fallback) {
+  if (index >= args.size()) return fallback;
+  const T* value = std::get_if<T>(&args[index]);
+  return value ? *value : fallback;
+}
 
 class CharacterPawn;
 class FxFactory;
@@ -91,7 +104,7 @@ class FxEntry : public FxControl {
   // interaction event's index, an installed skill object's disappearance.
   virtual void OnInteractionFx(int64_t /*interactionIndex*/) {}
   virtual void OnSkillDisappear(int32_t /*pawnId*/) {}
-  virtual void Setup(std::span<const float> /*args*/) {}
+  virtual void Setup(std::span<const FxArg> /*args*/) {}
   virtual void SetPawnId(int32_t /*pawnId*/) {}
   virtual void SetPawnControl(CharacterPawn* /*pawn*/) {}
   virtual void SetTargetPawnControl(CharacterPawn* /*pawn*/) {}

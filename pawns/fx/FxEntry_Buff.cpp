@@ -24,10 +24,10 @@ bool MainPlaying(const engine::Ref<engine::ParticleSystem>& fx) {
 
 }  // namespace
 
-void FxEntry_Buff::Setup(std::span<const float> args) {
-  _pawnId = args.size() > 0 && std::isfinite(args[0]) ? static_cast<int32_t>(args[0]) : 0;
-  _buffId = args.size() > 1 && std::isfinite(args[1]) ? static_cast<int32_t>(args[1]) : 0;
-  _endSinceStartupSec = args.size() > 2 ? args[2] : 0.0f;
+void FxEntry_Buff::Setup(std::span<const FxArg> args) {
+  _pawnId = FxArgAt<int32_t>(args, 0, 0);
+  _buffId = FxArgAt<int32_t>(args, 1, 0);
+  _endSinceStartupSec = FxArgAt<float>(args, 2, 0.0f);
   _bindingPawnId = _pawnId;
   InitDisposable();
   engine::Ref<FxEntry_Buff> self(this);

@@ -27,7 +27,7 @@ class FxEntry_Buff : public FxEntry {
   engine::Routine OnPlay() override;
   // [pawn id, buff id, end on the real-time clock]; the buff's delete, the
   // pawn's death and its disappearance end the effect.
-  void Setup(std::span<const float> args) override;
+  void Setup(std::span<const FxArg> args) override;
   void SetTarget(engine::Transform* node) override { _target = node; }
   void Follow();
   void End();

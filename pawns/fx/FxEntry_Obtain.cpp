@@ -26,15 +26,15 @@ engine::Vector3 ScatterPoint(const engine::Vector3& start, float r, float h) {
   return start + engine::Vector3(std::sin(theta) * r, h, std::cos(theta) * r);
 }
 
-engine::Vector3 StartOf(std::span<const float> args) {
-  if (args.size() < 3 || !std::isfinite(args[0]) || !std::isfinite(args[1]) || !std::isfinite(args[2]))
-    return engine::Vector3::zero();
-  return {args[0], args[1], args[2]};
+engine::Vector3 StartOf(std::span<const FxArg> args) {
+  const engine::Vector3 start = FxArgAt(args, 0, engine::Vector3::zero());
+  if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(start.z)) return engine::Vector3::zero();
+  return start;
 }
 
 }  // namespace
 
-void FxEntry_Obtain::Setup(std::span<const float> args) {
+void FxEntry_Obtain::Setup(std::span<const FxArg> args) {
   _startPos = StartOf(args);
   _trailRenderer = GetComponentInChildren<engine::TrailRenderer>(true);
 }
@@ -68,7 +68,7 @@ engine::Routine FxEntry_Obtain::OnPlay() {
   Return(eFactoryPoolingCountType::DEFAULT);
 }
 
-void FxEntry_Obtain_New::Setup(std::span<const float> args) {
+void FxEntry_Obtain_New::Setup(std::span<const FxArg> args) {
   _startPos = StartOf(args);
   _trailRenderers.clear();
   for (const auto& node : _fxTrsfs)

@@ -27,7 +27,7 @@ class FxEntry_Obtain : public FxEntry {
   void SetTemplate(const sObtainFlight& flight) { _flight = flight; }
   engine::Routine OnPlay() override;
   // [start x, y, z].
-  void Setup(std::span<const float> args) override;
+  void Setup(std::span<const FxArg> args) override;
   void SetTarget(engine::Transform* node) override { _target = node; }
   float CurSpeed() const { return _curSpeed; }
 
@@ -49,7 +49,7 @@ class FxEntry_Obtain_New : public FxEntry {
     _fxTrsfs = std::move(trails);
   }
   engine::Routine OnPlay() override;
-  void Setup(std::span<const float> args) override;
+  void Setup(std::span<const FxArg> args) override;
   void SetTarget(engine::Transform* node) override { _target = node; }
   float CurSpeed() const { return _curSpeed; }
 

@@ -10,6 +10,7 @@
 #include "framework/BaseAssetManager.h"
 #include "messages/common/FieldRecords_records.h"
 #include "pawns/core/PawnServices.h"
+#include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PawnExpansion.h"
 #include "pawns/kinds/PawnKinds.h"
@@ -143,7 +144,7 @@ void MonsterPawn::ShowObtainFx(bool isNotCondition) {
     entry->Initialized();
     const engine::Vector3 start =
         model->TmHitTarget() ? model->TmHitTarget()->position() : p->CachedTransform()->position();
-    const float args[] = {start.x, start.y, start.z};
+    const FxArg args[] = {start};
     entry->Setup(args);
     entry->SetTarget(leaderModel->TmHitTarget() ? leaderModel->TmHitTarget() : l->CachedTransform());
     entry->Play(true);

@@ -107,7 +107,7 @@ TEST_F(fx_kinds, ALoopingBuffEndsOnItsOwnDeleteOrItsEndTimeAndNotOnAnothersId) {
     auto* buff = RentKind<VORN::FxEntry_Buff>("FX_Buff_Loop");
     ASSERT_NE(buff, nullptr);
     buff->SetTarget(node);
-    const float args[] = {31.0f, 9.0f, engine::Time::realtimeSinceStartup() + 100.0f};
+    const VORN::FxArg args[] = {31, 9, engine::Time::realtimeSinceStartup() + 100.0f};
     buff->Setup(args);
     buff->Play(true);
     Tick(10);
@@ -121,7 +121,7 @@ TEST_F(fx_kinds, ALoopingBuffEndsOnItsOwnDeleteOrItsEndTimeAndNotOnAnothersId) {
   auto* buff = RentKind<VORN::FxEntry_Buff>("FX_Buff_Loop");
   ASSERT_NE(buff, nullptr);
   buff->SetTarget(node);
-  const float args[] = {31.0f, 9.0f, engine::Time::realtimeSinceStartup() + 1.0f};
+  const VORN::FxArg args[] = {31, 9, engine::Time::realtimeSinceStartup() + 1.0f};
   buff->Setup(args);
   buff->Play(true);
   Tick(55);
@@ -132,7 +132,7 @@ TEST_F(fx_kinds, ALoopingBuffEndsOnItsOwnDeleteOrItsEndTimeAndNotOnAnothersId) {
   buff = RentKind<VORN::FxEntry_Buff>("FX_Buff_Loop");
   ASSERT_NE(buff, nullptr);
   buff->SetTarget(node);
-  const float past[] = {31.0f, 9.0f, engine::Time::realtimeSinceStartup() - 1.0f};
+  const VORN::FxArg past[] = {31, 9, engine::Time::realtimeSinceStartup() - 1.0f};
   buff->Setup(past);
   buff->Play(true);
   Tick(4);
@@ -148,7 +148,7 @@ TEST_F(fx_kinds, ABarBuffFollowsBelowTheBarWithItsRotationAndOnItWithout) {
     auto* buff = RentKind<VORN::FxEntry_Buff>(name);
     ASSERT_NE(buff, nullptr);
     buff->SetTarget(bar);
-    const float args[] = {31.0f, 9.0f, 0.0f};
+    const VORN::FxArg args[] = {31, 9, 0.0f};
     buff->Setup(args);
     buff->Play(true);
     Tick(3);
@@ -158,7 +158,7 @@ TEST_F(fx_kinds, ABarBuffFollowsBelowTheBarWithItsRotationAndOnItWithout) {
   auto* buff = RentKind<VORN::FxEntry_Buff>("FX_Buff_Bar");
   ASSERT_NE(buff, nullptr);
   buff->SetTarget(nullptr);
-  const float args[] = {31.0f, 9.0f, 0.0f};
+  const VORN::FxArg args[] = {31, 9, 0.0f};
   buff->Setup(args);
   buff->Play(true);
   Tick(2);
@@ -406,7 +406,7 @@ TEST_F(fx_kinds, ALootFlightEndsAtItsSpeedCapWithThePickupSound) {
     sound.played.clear();
     auto* fx = RentKind(c.name);
     ASSERT_NE(fx, nullptr);
-    const float start[] = {1, 0, 1};
+    const VORN::FxArg start[] = {Vector3{1, 0, 1}};
     fx->Setup(start);
     fx->SetTarget(leader);
     fx->Play(true);

@@ -11,6 +11,7 @@
 
 #include "engine/ParticleSystem.h"
 #include "pawns/fx/FxEntry.h"
+#include "pawns/fx/FxEntry_Buff.h"
 #include "pawns/fx/FxEntry_Projectile.h"
 #include "pawns/fx/FxFactory.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -347,7 +348,7 @@ TEST_F(pawn_fx_play, ABuffEffectPlaysOnceWithoutOverlapAndItsEndFreesTheName) {
   Tick(3);
   auto playing = Playing("FX_Buff_Heal");
   ASSERT_EQ(playing.size(), 1u);
-  EXPECT_EQ(playing[0]->setup, (std::vector<float>{31.0f, 9.0f, 12.5f}));
+  EXPECT_EQ(playing[0]->setup, (std::vector<VORN::FxArg>{31, 9, 12.5f}));
   EXPECT_EQ(self->PlayingBuffFxNames(), std::vector<std::string>{"FX_Buff_Heal"});
   self->PlayBuffFx("FX_Buff_Heal", buff, eFxType::NONE, true, true);
   Tick(3);
@@ -357,6 +358,27 @@ TEST_F(pawn_fx_play, ABuffEffectPlaysOnceWithoutOverlapAndItsEndFreesTheName) {
   self->PlayBuffFx("FX_Buff_Heal", buff, eFxType::NONE, true, false);
   Tick(1);
   EXPECT_EQ(Playing("FX_Buff_Heal").size(), 1u) << "the name is free again";
+}
+
+// A looping buff effect ends with its own buff's delete whatever the size
+// of the pawn and buff ids the server counts up.
+TEST_F(pawn_fx_play, ALoopingBuffEffectEndsWithItsDeleteForIdsOfAnySize) {
+  for (const int32_t id : {902, 16777217, 2147483000}) {
+    SCOPED_TRACE(id);
+    auto* hero = Hero(id, {0, 0, 0});
+    ASSERT_TRUE(hero && hero->Model());
+    VORN::sBuffData buff;
+    buff._buffId = id;
+    buff._endSinceStartupSec = engine::Time::realtimeSinceStartup() + 60.0f;
+    hero->PlayBuffFx("FX_Buff_Loop", buff, eFxType::NONE, false, false);
+    Tick(10);
+    auto* loop = OnePlaying<VORN::FxEntry_Buff>("FX_Buff_Loop");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->BindingPawnId(), id);
+    bus->OnBuffDeleteEvent(id, id, {}, 0.0f, 0);
+    Tick();
+    EXPECT_FALSE(loop->IsRented()) << "back in its pool";
+  }
 }
 
 TEST_F(pawn_fx_play, AHitPlaysTheAttackersHitSoundAndTheEffectsOfTheBuffsItAdds) {

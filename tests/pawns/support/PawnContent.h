@@ -113,10 +113,10 @@ class TestFx : public VORN::FxEntry {
     return it == Deps().end() ? std::span<const VORN::sFxDependanceData>{} : it->second;
   }
   float playTime = 0.0f, distance = 0.0f;
-  std::vector<float> setup;
+  std::vector<VORN::FxArg> setup;
   void SetPlayTime(float t) override { playTime = t; }
   void SetDistance(float d) override { distance = d; }
-  void Setup(std::span<const float> args) override { setup.assign(args.begin(), args.end()); }
+  void Setup(std::span<const VORN::FxArg> args) override { setup.assign(args.begin(), args.end()); }
   std::vector<int32_t> targetPawnIds;
   void SetTargetPawnIds(std::span<const int32_t> ids) override { targetPawnIds.assign(ids.begin(), ids.end()); }
   // Names that play until someone returns them.
