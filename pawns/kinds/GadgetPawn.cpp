@@ -246,6 +246,10 @@ void GadgetPawn::RentModel(std::function<void(engine::GameObject*)> done) {
 void GadgetPawn::ReturnHeldModel() {
   engine::GameObject* model = _pawnModel.Get();
   _pawnModel.Reset();
+  ReturnModelToPool(model);
+}
+
+void GadgetPawn::ReturnModelToPool(engine::GameObject* model) {
   if (!model) return;
   IPawnZoneWorld* zone = PawnServices::CurZoneWorld();
   if (GadgetPawnFactory* factory = zone ? zone->gadgetFactory() : nullptr)
@@ -270,10 +274,7 @@ void GadgetPawn::ShowModel() {
     }
     if (rent != p->_modelRent) {
       // A newer rent is on its way: this one goes straight back.
-      if (model) {
-        if (GadgetPawnFactory* f = PawnServices::CurZoneWorld() ? PawnServices::CurZoneWorld()->gadgetFactory() : nullptr)
-          f->ReturnModel(p->GetTableIndex(), model);
-      }
+      p->ReturnModelToPool(model);
       return;
     }
     if (resurrect) {

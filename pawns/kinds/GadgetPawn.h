@@ -112,6 +112,8 @@ class GadgetPawn : public BasePawn {
   // Where the world's gadget models come from (none without a zone).
   void RentModel(std::function<void(engine::GameObject*)> done);
   void ReturnHeldModel();
+  // A model this pawn does not keep, back to the gadget factory's pool.
+  void ReturnModelToPool(engine::GameObject* model);
   static void ReadClassValues();
 
   engine::Ref<engine::GameObject> _pawnModel;

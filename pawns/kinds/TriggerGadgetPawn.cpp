@@ -126,10 +126,12 @@ void TriggerGadgetPawn::ShowModel() {
   engine::Ref<TriggerGadgetPawn> self(this);
   RentModel([self, rent](engine::GameObject* model) {
     TriggerGadgetPawn* p = self.Get();
-    if (!p || rent != p->_modelRent) {
+    if (!p) {
       if (model) model->SetActive(false);
       return;
     }
+    // Overtaken by a newer rent or a hide: back to the pool, not kept.
+    if (rent != p->_modelRent) return p->ReturnModelToPool(model);
     p->HideModel();
     p->SetPawnModel(model);
     p->_showTimer.Dispose();

@@ -293,6 +293,29 @@ TEST_F(pawn_gadget, AStateEffectWithNoEffectChildToReplaceGoesBackToItsPool) {
   EXPECT_EQ(zone.fxReturned.back()->name(), "FX_Herb_open");
 }
 
+// A trigger area hidden while its model is still on its way (the spawn
+// step's hide): the late model goes back to the pool instead of being left
+// switched off, and the next show takes that one again: one area model,
+// however often this happens.
+TEST_F(pawn_gadget, ATriggerModelOvertakenByAHideGoesBackToThePool) {
+  auto* area = Place<VORN::TriggerGadgetPawn>(3010, {10, 0, 0});
+  ASSERT_NE(area, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    area->HideModel();  // before the rent has answered
+    Tick(12);
+    EXPECT_EQ(area->PawnModel(), nullptr);
+    EXPECT_EQ(zone.gadgets->PooledModelCount(3010), 1u) << "the late model is back in its pool";
+    area->ShowModel();
+    Tick(12);
+    ASSERT_TRUE(ModelShown(area));
+    EXPECT_EQ(zone.gadgets->PooledModelCount(3010), 0u) << "shown from the pool";
+    EXPECT_EQ(engine::Object::FindObjectsOfType<engine::SphereCollider>(true).size(), 1u) << "one area model made";
+    area->HideModel();
+    area->ShowModel();  // the next round's rent
+  }
+}
+
 TEST_F(pawn_gadget, ATriggerAreaReportsEnterAndExitOfTheLeaderOnlyFromThePhysicsPass) {
   std::vector<std::pair<int64_t, VORN::eTSEventGadgetConditionType>> reports;
   auto sub = VORN::EventManager::OnEventAsObservable<VORN::cTSEventGadgetEvent>(
