@@ -222,17 +222,34 @@ TEST_F(AutoMove, ANewPlanSupersedesTheSearchUnderWayAndStopDropsEverything) {
   EXPECT_EQ(leader->gotos.size(), 1u);
 }
 
-TEST_F(AutoMove, TheLastLegIsWalkedAgainWithThePlannedKind) {
+// While the walk goes on its leg is walked again with its kind; once the
+// walk is stopped (the quest row, the auto button, the channel list and the
+// tutorials stop the leader; a new plan stops everyone) the idle leader
+// finds no leg to resume.
+TEST_F(AutoMove, TheLastLegIsWalkedAgainWithThePlannedKindUntilTheWalkStops) {
   Graph({});
   EXPECT_FALSE(wm->SetLastAutoMove());
   EXPECT_TRUE(leader->gotos.empty());
-  wm->SetupAutoMoveDestination(100, {0, 0, 0}, 100, {12, 0, 0}, Kind::Shop, 1.0f, false);
-  ASSERT_EQ(leader->gotos.size(), 1u);
-  wm->AutoMoveTrigger().SetValue(Kind::None);
-  EXPECT_TRUE(wm->SetLastAutoMove());
-  ASSERT_EQ(leader->gotos.size(), 2u);
-  EXPECT_EQ(leader->gotos[1], engine::Vector3(12, 0, 0));
-  EXPECT_EQ(wm->IsAutoMoveTrigger(), Kind::Shop);
+  const struct {
+    const char* name;
+    std::function<void()> stop;
+  } stops[] = {{"the leader stopped", [this] { wm->LeaderMoveStop(); }},
+               {"everyone stopped", [this] { wm->AllMoveStop(); }},
+               {"the kind dropped", [this] { wm->AutoMoveTrigger().SetValue(Kind::None); }}};
+  for (const auto& s : stops) {
+    SCOPED_TRACE(s.name);
+    leader->gotos.clear();
+    wm->SetupAutoMoveDestination(100, {0, 0, 0}, 100, {12, 0, 0}, Kind::Shop, 1.0f, false);
+    ASSERT_EQ(leader->gotos.size(), 1u);
+    EXPECT_TRUE(wm->SetLastAutoMove());
+    ASSERT_EQ(leader->gotos.size(), 2u);
+    EXPECT_EQ(leader->gotos[1], engine::Vector3(12, 0, 0));
+    EXPECT_EQ(wm->IsAutoMoveTrigger(), Kind::Shop);
+    s.stop();
+    EXPECT_FALSE(wm->SetLastAutoMove()) << "the stopped walk does not come back";
+    EXPECT_EQ(leader->gotos.size(), 2u);
+    EXPECT_EQ(wm->IsAutoMoveTrigger(), Kind::None);
+  }
 }
 
 TEST_F(AutoMove, OneFinalLegWaitsForTheNextResume) {

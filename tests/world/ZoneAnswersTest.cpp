@@ -363,8 +363,9 @@ TEST_F(ZoneAnswers, ANewLeaderWalksTheInterruptedLastLegOfAnAutoMove) {
   wm->SetAutoMoveMapDataDicForTests(VORN::PortalGraph::Build({}, {}));
   wm->SetupAutoMoveDestination(100, {0, 0, 0}, 100, {12, 0, 0}, Kind::Shop, 1.0f, false);
   ASSERT_EQ(wm->LastAutoMoveDestinationData()._mapIndex, 100);
+  // The old leader is held idle while the move itself goes on (a stopped
+  // move leaves no leg to walk on).
   leader->SetState(VORN::ePawnState::STATE_IDLE);
-  wm->AutoMoveTrigger().SetValue(Kind::None);
   next->SetState(VORN::ePawnState::STATE_IDLE);
 
   const uint64_t uid = dm->UserPawnDatas()[0]->CharUid();

@@ -177,6 +177,8 @@ engine::Routine WorldManager::Initialize() {
   engine::Ref<WorldManager> self(this);
   _autoMoveObserve = rx::AddTo(_isAutoMoveTrigger->Subscribe([self](const AUTO_MOVE_TYPE& kind) {
     if (!self || kind != AUTO_MOVE_TYPE::None) return;
+    // An ended or stopped walk leaves no leg for the idle leader to resume.
+    self->_lastAutoMoveDestinationData = {};
     self->_targetDistance = 0.1f;
     self->StopCalculateDistance();
     if (ZoneWorld* zone = curZoneWorld()) zone->DisablePickingFx();
