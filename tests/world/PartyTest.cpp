@@ -8,6 +8,8 @@
 #include "messages/c2s/ItemEquip_records.h"
 #include "pawns/fx/FxEntry_Buff.h"
 #include "pawns/fx/FxFactory.h"
+#include "engine/camera/OrbitCamera.h"
+#include "presentation/camera/CameraRigController.h"
 #include "state/cCharacterData.h"
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
@@ -87,6 +89,51 @@ TEST_F(Party, ADeadOwnPawnLeavesItsSlotButItsIdStaysForTheRevival) {
   EXPECT_NE(zone->UserSlotPawn(1), second);
   EXPECT_EQ(zone->DeadUserPawnId(1), 0);
   EXPECT_EQ(pawns->returned, (std::vector<int32_t>{12}));
+}
+
+// Where the world camera's view of its current mode stands, as its rig holds it.
+engine::Vector3 ViewCameraAt() {
+  VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+  VORN::CameraRigController* rig = cam ? cam->GetRigController() : nullptr;
+  if (!rig) return engine::Vector3(-1e9f, 0, 0);
+  engine::VirtualCamera* view = nullptr;
+  switch (rig->curCameraMode()) {
+    case VORN::eCameraMode::QUARTER: view = rig->quaterModeCamera(); break;
+    case VORN::eCameraMode::GROUP: view = rig->groupModeCamera(); break;
+    case VORN::eCameraMode::FREE: view = rig->freeModeCamera(); break;
+    case VORN::eCameraMode::DEFAULT: break;
+  }
+  return view ? view->transform()->position() : engine::Vector3(-1e9f, 0, 0);
+}
+
+// A revived hero plays its revival; the camera cuts to a revived leader,
+// not to a revived follower nor to a hero made anew in new clothes.
+TEST_F(Party, ARevivedLeaderPlaysItsRevivalAndTheCameraCutsToIt) {
+  VORN::CameraRigController::RegisterAsset();  // the world camera's rig, as the boot registers it
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  Open({{11, 1, 100}, {12, 2, 100}});
+  ASSERT_TRUE(Create());
+  ASSERT_NE(VORN::CameraManager::camWorldMain()->GetRigController(), nullptr);
+  const struct {
+    const char* name;
+    int32_t slot;
+    bool revive;
+    bool cameraCuts;
+  } cases[] = {{"a revived follower", 1, true, false},
+               {"the leader in new clothes", 0, false, false},
+               {"the revived leader", 0, true, true}};
+  const engine::Vector3 away(50, 0, 50);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zone->DisappearMyPawn(zone->UserSlotPawn(c.slot));
+    VORN::CameraManager::camWorldMain()->ForceCameraPosition(away, engine::Quaternion::identity());
+    zone->AppearMyPawn(dm->UserPawnDatas()[c.slot], c.revive);  // the slot data's request
+    pawns->AnswerRents();
+    BasePawn* made = zone->UserSlotPawn(c.slot);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(dynamic_cast<FakePawn*>(made)->revive, c.revive);
+    EXPECT_LT((ViewCameraAt() - (c.cameraCuts ? made->transform()->position() : away)).magnitude(), 1e-3f);
+  }
 }
 
 TEST_F(Party, APawnThatArrivesAfterItsSlotChangedHeroGoesBack) {

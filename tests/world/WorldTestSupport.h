@@ -95,6 +95,7 @@ class FakePawn : public VORN::BasePawn, public engine::TriggerReceiver {
   bool dying = false;
   bool interaction = false;
   bool leader = false;
+  bool revive = false;  // set to play its revival
   bool inputMoving = false;
   int32_t interactionTargetId = 0;
   std::vector<VORN::eEventType> heard;
@@ -196,6 +197,7 @@ class FakePawnOps : public VORN::ZonePawnOps {
     Fake(pawn).id = data->PawnId();
     Fake(pawn).leader = slot == 0;
   }
+  void SetPlayReviveAnim(VORN::BasePawn& pawn, bool isRevive) override { Fake(pawn).revive = isRevive; }
   void AttachCameraTarget(VORN::BasePawn*, VORN::ZoneWorld&) override { ++cameraAttaches; }
   bool IsInputMoving(const VORN::BasePawn& pawn) override { return Fake(pawn).inputMoving; }
   void GotoPosition(VORN::BasePawn& pawn, const engine::Vector3& position) override {

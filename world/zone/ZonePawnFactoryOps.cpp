@@ -292,6 +292,10 @@ void FactoryZonePawnOps::SetupUserPawn(BasePawn& pawn, int32_t slot, const std::
   player->Init({});
 }
 
+void FactoryZonePawnOps::SetPlayReviveAnim(BasePawn& pawn, bool isRevive) {
+  if (auto* player = dynamic_cast<PlayerPawn*>(&pawn)) player->SetIsPlayReviveAnim(isRevive);
+}
+
 void FactoryZonePawnOps::GotoPosition(BasePawn& pawn, const engine::Vector3& position) {
   if (auto* player = dynamic_cast<PlayerPawn*>(&pawn)) player->GotoPosition(position);
 }

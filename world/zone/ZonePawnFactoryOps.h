@@ -48,6 +48,7 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   void PlayAnimation(BasePawn& pawn, eCharacterAnimation animation) override;
   void PlayStand(BasePawn& pawn) override;
   void ForceStand(BasePawn& pawn) override;
+  void SetPlayReviveAnim(BasePawn& pawn, bool isRevive) override;
   void GotoPosition(BasePawn& pawn, const engine::Vector3& position) override;
   void SetBattleState(BasePawn& pawn) override;
   std::optional<float> NavDistanceTo(BasePawn& pawn, const engine::Vector3& position) override;

@@ -86,6 +86,8 @@ class ZonePawnOps {
   virtual void SetupUserPawn(BasePawn& /*pawn*/, int32_t /*slot*/, const std::shared_ptr<cUserPawnData>& /*data*/,
                              ZoneWorld& /*world*/) {}
   virtual void SetState(BasePawn& /*pawn*/, ePawnState /*state*/) {}
+  // A revived own hero plays its revival once its behaviour starts.
+  virtual void SetPlayReviveAnim(BasePawn& /*pawn*/, bool /*isRevive*/) {}
   virtual void SetupModelLayer(BasePawn& /*pawn*/, int /*layer*/) {}
   // The camera's shows of the own pawns (CharacterPawn::SetLODType, ShowRenderer).
   virtual void SetLODType(BasePawn& /*pawn*/, int32_t /*lodType*/) {}

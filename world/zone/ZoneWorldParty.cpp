@@ -239,13 +239,18 @@ void ZoneWorld::AppearMyPawn(const std::shared_ptr<cUserPawnData>& data, bool is
       }
       if (BasePawn* held = self->UserSlotPawn(slot); held && held->GetPawnID() == pawnId && held != pawn) ops.ReturnPawn(held);
       self->StoreUserPawn(slot, pawn);
+      ops.SetPlayReviveAnim(*pawn, isRevive);
       ops.SetupUserPawn(*pawn, slot, data, *self);
       ops.SetState(*pawn, ePawnState::NONE);
       self->RefreshGroupCameraTarget();
+      // A revived leader: the camera cuts to it and looks from behind.
+      if (CMPawnCamera* cam = self->_pawnCam.Get(); cam && isRevive && data->IsLeader()) {
+        cam->ForceCameraPosition(pawn->transform()->position(), pawn->transform()->rotation());
+        cam->RefreshAngle(eCameraAngle::BackMiddle);
+      }
       if (DataManager* d = DataManager::inst()) d->HpDangerousEmergency(false);
     }
     if (EventManager* events = EventManager::inst()) events->OnCallEvent(eEventType::COMMON_CHARACTER_CHANGE);
-    (void)isRevive;
   });
 }
 
