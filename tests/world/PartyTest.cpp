@@ -1,4 +1,5 @@
 // The own party's three slots, the follow limits, and ground picking.
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -107,7 +108,8 @@ engine::Vector3 ViewCameraAt() {
 }
 
 // A revived hero plays its revival; the camera cuts to a revived leader,
-// not to a revived follower nor to a hero made anew in new clothes.
+// not to a revived follower nor to a hero made anew in new clothes; placing
+// the party after a move cuts the camera to the arrival point.
 TEST_F(Party, ARevivedLeaderPlaysItsRevivalAndTheCameraCutsToIt) {
   VORN::CameraRigController::RegisterAsset();  // the world camera's rig, as the boot registers it
   Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
@@ -134,6 +136,9 @@ TEST_F(Party, ARevivedLeaderPlaysItsRevivalAndTheCameraCutsToIt) {
     EXPECT_EQ(dynamic_cast<FakePawn*>(made)->revive, c.revive);
     EXPECT_LT((ViewCameraAt() - (c.cameraCuts ? made->transform()->position() : away)).magnitude(), 1e-3f);
   }
+  zone->ResetTeamPosition({2, 0, 3}, 90.0f);  // as a move within the map places the party
+  const engine::Vector3 view = ViewCameraAt();
+  EXPECT_LT(std::hypot(view.x - 2.0f, view.z - 3.0f), 1e-3f) << "placing the party cuts the camera to the arrival point";
 }
 
 TEST_F(Party, APawnThatArrivesAfterItsSlotChangedHeroGoesBack) {

@@ -380,6 +380,8 @@ void ZoneWorld::ResetTeamPosition(const engine::Vector3& position, float directi
     p = Extensions::ToSamplePosition(position);
     ZonePawnOps::Get().ResetPosition(*leader, p, rotation);
   }
+  // The camera cuts to the arrival point instead of drifting over.
+  if (CMPawnCamera* cam = _pawnCam.Get()) cam->ForceCameraPosition(p, rotation);
   ResetTeamFormationPosition(rotation);
   DataManager* dm = DataManager::inst();
   if (dm && dm->UserAutoHunting().Value()) {
