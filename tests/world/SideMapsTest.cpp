@@ -67,6 +67,26 @@ TEST_F(SideMaps, TheDressRoomLoadsOnceAndWhileItOpensTheScoutingRoomDoesNot) {
   EXPECT_EQ(room->CurCostumeIdx(), 31001);
 }
 
+// A side map comes with its part scenery, as every map opens: the dress
+// room's part maps up to the first that is missing.
+TEST_F(SideMaps, TheDressRoomLoadsWithItsPartMaps) {
+  for (const char* part : {"MAP_DressRoom_01_PART_01", "MAP_DressRoom_01_PART_02"}) {
+    engine::AssetCatalogue::RegisterText(std::string("world/") + part, std::string(R"({"version": 1, "objects": [
+        {"name": ")") + part + R"(", "components": [{"type": "PartMap"}]}]})");
+    engine::SceneContent::Register(part, std::string("world/") + part);
+  }
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  wm->OpenDressRoomWorld(1002, 31002, nullptr);  // the hero details' dress button
+  ASSERT_TRUE(TickUntil([this] { return !wm->IsLoadingSideMap(); }, 120));
+  VORN::MAP_DressRoom_01* room = wm->DressRoom();
+  ASSERT_NE(room, nullptr);
+  ASSERT_NE(room->GetPartMap(1), nullptr);
+  EXPECT_EQ(room->GetPartMap(1)->gameObject()->name(), "MAP_DressRoom_01_PART_01");
+  ASSERT_NE(room->GetPartMap(2), nullptr);
+  EXPECT_EQ(room->GetPartMap(3), nullptr);
+  EXPECT_EQ(room->CurCostumeIdx(), 31002) << "set up once its parts are in";
+}
+
 TEST_F(SideMaps, AScoutingRoomThatNeverLoadsEndsItsOpenAndLaterOpensWork) {
   wm->CloseScoutRoom(true, true);  // never opened: nothing
   wm->OpenScoutWorld(1002, nullptr);  // no semi-draw offer

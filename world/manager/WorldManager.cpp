@@ -76,9 +76,14 @@ engine::Routine WorldManager::OpenWorldAsync(const engine::TypeInfo* worldType, 
   co_await LoadCoreMapSceneAsync(mapName, [&coreMap](Arvelin::CoreMap* map) { coreMap = map; });
   if (!coreMap || !world) co_return;
   world->SetCoreMap(coreMap.Get());
+  co_await LoadPartMapsAsync(coreMap, mapName);
+}
+
+engine::Routine WorldManager::LoadPartMapsAsync(engine::Ref<Arvelin::CoreMap> coreMap, std::string coreMapName) {
   for (int part = 1;; ++part) {
     engine::Ref<Arvelin::PartMap> partMap;
-    co_await LoadPartMapSceneAsync(MakePartMapName(mapName, part), [&partMap](Arvelin::PartMap* map) { partMap = map; });
+    co_await LoadPartMapSceneAsync(MakePartMapName(coreMapName, part),
+                                   [&partMap](Arvelin::PartMap* map) { partMap = map; });
     if (!partMap || !coreMap) co_return;
     coreMap->SetPartMap(part, partMap.Get());
   }

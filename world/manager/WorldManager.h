@@ -81,6 +81,8 @@ class WorldManager final : public Arvelin::BaseWorldManager {
     return LoadCoreMapSceneAsync(T::StaticType().name, std::move(callback));
   }
   static engine::Routine LoadPartMapSceneAsync(std::string partMapName, std::function<void(Arvelin::PartMap*)> callback);
+  // A core map's part maps 1, 2, ... up to the first that does not load.
+  static engine::Routine LoadPartMapsAsync(engine::Ref<Arvelin::CoreMap> coreMap, std::string coreMapName);
   static engine::Routine CloseWorldAsync();
   static engine::Routine OpenPlaceAsync_OLD(std::string placeName);
 

@@ -37,6 +37,9 @@ engine::Routine WorldManager::OpenSideMap(engine::Ref<Arvelin::CoreMap>* slot, s
       _loadWorld = {};
       co_return;
     }
+    // With its part scenery, as every map is opened.
+    co_await LoadPartMapsAsync(engine::Ref<Arvelin::CoreMap>(map.Get()), name);
+    if (!self) co_return;
   }
   *slot = map.Get();
   if (setup) setup(map.Get());
