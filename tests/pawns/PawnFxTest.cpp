@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ParticleSystem.h"
+#include "engine/Time.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxEntry_Buff.h"
 #include "pawns/fx/FxEntry_Projectile.h"

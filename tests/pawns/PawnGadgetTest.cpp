@@ -197,7 +197,9 @@ TEST_F(pawn_gadget, TheNamePlateShowsTheGadgetsNameAndGatherPictureFacingTheWorl
     engine::SpriteRenderer* picture = mark->gameObject()->GetComponent<engine::SpriteRenderer>();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->enabled(), withPicture);
-    if (withPicture) EXPECT_EQ(picture->sprite(), gather.get());
+    if (withPicture) {
+      EXPECT_EQ(picture->sprite(), gather.get());
+    }
     mark->gameObject()->SetActive(true);
     Tick();
     const engine::Quaternion facing = mark->transform()->rotation(), cam = camObject->transform()->rotation();
