@@ -26,6 +26,9 @@ engine::Vector3 ScatterPoint(const engine::Vector3& start, float r, float h) {
   return start + engine::Vector3(std::sin(theta) * r, h, std::cos(theta) * r);
 }
 
+// A flight that never gathers speed never arrives: it counts as arrived.
+bool Stalled(float speed, const sObtainFlight& flight) { return !(speed > 0.0f) && !(flight._acceleration > 0.0f); }
+
 engine::Vector3 StartOf(std::span<const FxArg> args) {
   const engine::Vector3 start = FxArgAt(args, 0, engine::Vector3::zero());
   if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(start.z)) return engine::Vector3::zero();
@@ -47,7 +50,8 @@ engine::Routine FxEntry_Obtain::OnPlay() {
   transform()->SetPosition(_startPos);
   PlayParticles();
   if (auto* trail = _trailRenderer.Get()) trail->SetEmitting(true);
-  while (engine::Vector3::Distance(transform()->position(), scatter) > kArrived) {
+  // A template without a spreading speed scatters nowhere: it flies from where it starts.
+  while (_flight._spreadingSpeed > 0.0f && engine::Vector3::Distance(transform()->position(), scatter) > kArrived) {
     transform()->SetPosition(engine::Vector3::MoveTowards(transform()->position(), scatter,
                                                           _flight._spreadingSpeed * engine::Time::deltaTime()));
     co_await engine::NextFrame{};
@@ -57,7 +61,7 @@ engine::Routine FxEntry_Obtain::OnPlay() {
   while (true) {
     engine::Transform* target = _target.Get();
     if (!target || !(engine::Vector3::Distance(transform()->position(), target->position()) > kArrived) ||
-        !(_curSpeed < kSpeedCap))
+        !(_curSpeed < kSpeedCap) || Stalled(_curSpeed, _flight))
       break;
     _curSpeed += _flight._acceleration;
     transform()->SetPosition(
@@ -91,21 +95,25 @@ engine::Routine FxEntry_Obtain_New::OnPlay() {
   for (const auto& trail : _trailRenderers)
     if (engine::TrailRenderer* t = trail.Get()) t->SetEmitting(true);
   float nearest = std::numeric_limits<float>::max();
-  do {
+  // Without a spreading speed, or once every trail is gone, the scatter is over.
+  bool anyTrail = _flight._spreadingSpeed > 0.0f;
+  while (anyTrail && nearest > kArrived) {
+    anyTrail = false;
     for (size_t i = 0; i < count; ++i)
       if (engine::Transform* t = _fxTrsfs[i].Get()) {
+        anyTrail = true;
         t->SetPosition(engine::Vector3::MoveTowards(t->position(), points[i],
                                                     _flight._spreadingSpeed * engine::Time::deltaTime()));
         nearest = std::min(nearest, engine::Vector3::Distance(t->position(), points[i]));
       }
     co_await engine::NextFrame{};
-  } while (nearest > kArrived && count > 0);
+  }
   co_await engine::WaitForSeconds{1.0f};
   _curSpeed = _flight._startSpeed;
   nearest = std::numeric_limits<float>::max();
   while (nearest > kArrived && _curSpeed < kSpeedCap) {
     engine::Transform* target = _target.Get();
-    if (!target || count == 0) break;
+    if (!target || count == 0 || Stalled(_curSpeed, _flight)) break;
     _curSpeed += _flight._acceleration;
     for (size_t i = 0; i < count; ++i)
       if (engine::Transform* t = _fxTrsfs[i].Get()) {

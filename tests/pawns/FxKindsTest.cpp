@@ -424,6 +424,45 @@ TEST_F(fx_kinds, ALootFlightEndsAtItsSpeedCapWithThePickupSound) {
   }
 }
 
+// A loot flight whose template never moves it (no spreading speed, or no
+// speed to gather) or whose trails are all gone still ends, back in its
+// pool with the pickup sound, instead of hanging where it was for good.
+TEST_F(fx_kinds, ALootFlightThatCannotMoveStillEndsAndGoesBack) {
+  KindsSoundLog sound;
+  VORN::PawnServices::Set({&pawnWorld, &windows, &sound, &camera, &floating});
+  const auto flight = [](const char* name, VORN::sObtainFlight f, bool trails) {
+    engine::AssetCatalogue::RegisterTemplate(name, [f, trails](engine::GameObject& r) {
+      r.AddComponent<engine::ParticleSystem>()->SetDuration(1.0f);
+      if (!trails) return void(r.AddComponent<VORN::FxEntry_Obtain>()->SetTemplate(f));
+      engine::GameObject* t = engine::GameObject::Create("Trail");
+      t->transform()->SetParent(r.transform(), false);
+      r.AddComponent<VORN::FxEntry_Obtain_New>()->SetTemplate(f, {engine::Ref<engine::Transform>(t->transform())});
+    });
+  };
+  flight("FX_Obtain_NoSpread", {1, 1, 0, 0, 0.0f, 1.0f, 0.5f}, false);
+  flight("FX_Obtain_Stalled", {0, 0, 0, 0, 4.0f, 0.0f, 0.0f}, false);
+  flight("FX_Obtain_New_NoSpread", {1, 1, 0, 0, 0.0f, 1.0f, 0.5f}, true);
+  flight("FX_Obtain_New_TrailsGone", {1, 1, 0, 0, 4.0f, 1.0f, 0.5f}, true);
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  engine::Transform* leader = Node({500, 0, 0});
+  for (const char* name : {"FX_Obtain_NoSpread", "FX_Obtain_Stalled", "FX_Obtain_New_NoSpread", "FX_Obtain_New_TrailsGone"}) {
+    SCOPED_TRACE(name);
+    sound.played.clear();
+    auto* fx = RentKind(name);
+    ASSERT_NE(fx, nullptr);
+    const VORN::FxArg start[] = {Vector3{1, 0, 1}};
+    fx->Setup(start);
+    fx->SetTarget(leader);
+    if (std::string(name) == "FX_Obtain_New_TrailsGone")
+      for (engine::Transform* t : fx->GetComponentsInChildren<engine::Transform>(true))
+        if (t->gameObject()->name() == "Trail") engine::Object::Destroy(t->gameObject());
+    fx->Play(true);
+    for (int i = 0; i < 300 && fx->IsRented(); ++i) Tick();
+    EXPECT_FALSE(fx->IsRented());
+    EXPECT_EQ(sound.played, std::vector<std::string>{"se SE_UI_GET_GOODS"});
+  }
+}
+
 TEST_F(fx_kinds, EightReverseArcsFanOutAlongTheSevenDirectionsAndTheFirstAloneSendsItsCast) {
   engine::AssetCatalogue::RegisterTemplate("FX_Proj_Fan", [](engine::GameObject& root) {
     auto* ps = root.AddComponent<engine::ParticleSystem>();
