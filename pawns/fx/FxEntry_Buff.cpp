@@ -104,7 +104,12 @@ engine::Routine FxEntry_Buff::OnPlay() {
       co_await engine::NextFrame{};
     }
   } else if (_isFollowFx) {
-    for (float waited = 0.0f; MainPlaying(_fx) && waited < kLongestWaitSeconds; waited += engine::Time::deltaTime()) {
+    // An aura lasts as long as its buff when that is longer than the bound.
+    const auto buffGoesOn = [this] {
+      return std::isfinite(_endSinceStartupSec) && engine::Time::realtimeSinceStartup() <= _endSinceStartupSec;
+    };
+    for (float waited = 0.0f; MainPlaying(_fx) && (waited < kLongestWaitSeconds || buffGoesOn());
+         waited += engine::Time::deltaTime()) {
       Follow();
       if (!IsRented()) co_return;
       co_await engine::NextFrame{};

@@ -141,6 +141,33 @@ TEST_F(fx_kinds, ALoopingBuffEndsOnItsOwnDeleteOrItsEndTimeAndNotOnAnothersId) {
   EXPECT_FALSE(buff->IsRented());
 }
 
+// A following aura whose particles loop stays on its pawn as long as its
+// buff lasts, beyond the minute every other wait is bounded by, and goes
+// when the buff's time is over.
+TEST_F(fx_kinds, ALongBuffsAuraFollowsUntilTheBuffsEnd) {
+  engine::AssetCatalogue::RegisterTemplate("FX_Buff_Aura", [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(1.0f);
+    ps->SetLoop(true);
+    root.AddComponent<VORN::FxEntry_Buff>()->SetTemplate(0.0f, false, true, true);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  engine::Transform* node = Node({1, 2, 3});
+  auto* aura = RentKind<VORN::FxEntry_Buff>("FX_Buff_Aura");
+  ASSERT_NE(aura, nullptr);
+  aura->SetTarget(node);
+  const VORN::FxArg args[] = {31, 9, engine::Time::realtimeSinceStartup() + 120.0f};
+  aura->Setup(args);
+  aura->Play(true);
+  Tick(90 * 60);
+  ASSERT_TRUE(aura->IsRented()) << "a minute and a half in";
+  node->SetPosition({4, 2, 3});
+  Tick();
+  EXPECT_LT(Vector3::Distance(aura->transform()->position(), node->position()), 1e-5f) << "still following";
+  Tick(31 * 60);
+  EXPECT_FALSE(aura->IsRented()) << "the buff's time is over";
+}
+
 TEST_F(fx_kinds, ABarBuffFollowsBelowTheBarWithItsRotationAndOnItWithout) {
   engine::Transform* bar = Node({0, 3, 0});
   for (const auto& [name, expected] : {std::pair{"FX_Buff_Bar", Vector3{0, 2.8f, 0}}, std::pair{"FX_Buff_BarNoRot", Vector3{0, 3, 0}}}) {
