@@ -8,8 +8,10 @@
 
 #include "pawns/core/CharacterPawn.h"
 #include "engine/AssetCatalogue.h"
+#include "engine/ParticleSystem.h"
 #include "framework/BaseAssetManager.h"
 #include "pawns/fx/FxEntry_Beam.h"
+#include "pawns/fx/FxEntry_Buff.h"
 #include "pawns/fx/FxFactory.h"
 #include "shell/SystemSettingDocument.h"
 #include "tests/world/WorldTestSupport.h"
@@ -220,6 +222,37 @@ TEST_F(Effects, WrongKindAndLateEntriesAndALoneMembersBeamGoBackToTheirPools) {
   EXPECT_NE(made.back(), handed[1][0]);
   EXPECT_FALSE(made.back()->gameObject()->activeSelf()) << "the late entry is given back, not kept";
   EXPECT_EQ(fx->PooledFxCount("FX_Late"), 1u);
+}
+
+// A hero's level-up plays the level-up effect at the hero, once, and the
+// effect goes back to its pool when it has played.
+TEST_F(Effects, ALevelUpPlaysItsEffectAtTheHeroAndGivesItBack) {
+  engine::AssetCatalogue::RegisterTemplate("FX_PC_LevelUp", [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(0.5f);
+    ps->SetStartLifetime(0.25f);
+    ps->SetLoop(false);
+    root.AddComponent<VORN::FxEntry_Effect>()->SetTemplate(0.0f, true);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  VORN::SystemSettingDocument::SetInst(VORN::SystemSettingDocument::Parse(R"({"_factoryCountLimitValue":4})"));
+  zone->SetFxRental({});  // the zone's own pool
+  zone->InitFx();
+  VORN::FxFactory* fx = zone->fxFactory();
+  ASSERT_NE(fx, nullptr);
+  Tick(3);
+  ASSERT_TRUE(Run(zone->InitPawn()));  // the zone routes the pawns' events from here on
+  FakePawn* hero = MakePawn(21, VORN::ePawnType::PLAYER, {5, 0, 2});
+  zone->AddOtherPawn(21, static_cast<VORN::BasePawn*>(hero));
+  bus->OnUserCharacterLvUpEvent(21, 0, 12);
+  Tick(3);
+  std::vector<FxEntry*> playing;
+  for (auto* e : engine::Object::FindObjectsOfType<VORN::FxEntry_Effect>(false))
+    if (e->FxName() == "FX_PC_LevelUp" && e->IsRented()) playing.push_back(e);
+  ASSERT_EQ(playing.size(), 1u) << "one effect, playing";
+  EXPECT_LT(engine::Vector3::Distance(playing[0]->transform()->position(), hero->transform()->position()), 1e-4f);
+  EXPECT_TRUE(TickUntil([&] { return !playing[0]->IsRented(); }, 120));
+  EXPECT_EQ(fx->PooledFxCount("FX_PC_LevelUp"), 1u) << "back in its pool";
 }
 
 TEST_F(Effects, AMeshSetOfAKeyOutsideTheCatalogueIsNoneWithItsTicket) {

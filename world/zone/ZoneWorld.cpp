@@ -13,6 +13,7 @@
 #include "framework/MyDebug.h"
 #include "pawns/core/BasePawn.h"
 #include "pawns/factory/GadgetPawnFactory.h"
+#include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxFactory.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "runtime/Format.h"
@@ -482,7 +483,11 @@ void ZoneWorld::RoutePawnEvent(eEventType type, int32_t pawnId, const cEventBase
 
 void ZoneWorld::PlayLevelUpEffect(engine::Transform* transform) {
   if (!transform || PawnServices::IsSavingMode()) return;
-  RentObjectFx("FX_PC_LevelUp", transform, [](engine::GameObject*) {});
+  // An effect entry at the hero: it plays and goes back to its pool.
+  RentFx("FX_PC_LevelUp", [at = engine::Ref<engine::Transform>(transform)](FxEntry* entry) {
+    entry->SetEffectPoint(at.Get());
+    entry->Play(true);
+  });
 }
 
 engine::Routine ZoneWorld::SetupInstanceWorld(eInstanceIntroType introType) {
