@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Toggle.h"
@@ -643,6 +644,10 @@ void UIPopup_Mail_Message::Open(engine::AnyArgs args_) {
   SetPlayerLabel(_txt_Sender, ComposeMailText(category, eMailField::Sender, mail->SenderName.value_or(""), true), category);
   SetPlayerLabel(_txt_Title, ComposeMailText(category, eMailField::Title, mail->Title.value_or(""), true), category);
   SetPlayerLabel(_txt_Content, ComposeMailText(category, eMailField::Body, mail->Content.value_or(""), true), category);
+  // The body's height follows its text at once, and the body starts at its top.
+  if (engine::RectTransform* body = _txt_Content ? engine::RectOf(_txt_Content.Get()) : nullptr)
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(body);
+  if (_scrollText) _scrollText->SetVerticalNormalizedPosition(1.0f);
   ui::Show(_btn_Reply, category == eNetMailCategory::LETTER);
   const std::vector<std::string> documents(mail->AttachItems.Items().begin(), mail->AttachItems.Items().end());
   const uint64_t uid = mail->Uid;
@@ -827,7 +832,22 @@ void RegisterMailTemplates() {
   RegisterMailWindow<UIPanel_MailMain>([](UIPanel_MailMain& w) {
     BuildTabSet(*w.gameObject(), {w._tglNormalMail.Get(), w._tglAccountMail.Get(), w._tglLetterMail.Get()}, std::nullopt);
   });
-  RegisterMailWindow<UIPopup_Mail_Message>();
+  RegisterMailWindow<UIPopup_Mail_Message>([](UIPopup_Mail_Message& w) {
+    // The body scrolls up and down in its view, its label as tall as its text.
+    engine::ScrollRect* view = w._scrollText.Get();
+    engine::RectTransform* body = w._txt_Content ? engine::RectOf(w._txt_Content.Get()) : nullptr;
+    if (!view || !body) return;
+    // What lies below the view is cut off, for the eye and for taps.
+    view->gameObject()->AddComponent<engine::Mask>();
+    body->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    body->SetPivot({0.5f, 1.0f});
+    body->SetSizeDelta({0.0f, 0.0f});
+    body->SetAnchoredPosition({0.0f, 0.0f});
+    body->gameObject()->AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    view->SetContent(body);
+    view->SetHorizontal(false);
+  });
   RegisterMailWindow<UIPopup_Mail_Reply>([](UIPopup_Mail_Reply& w) {
     BuildTabSet(*w.gameObject(), {w._tglFriend.Get(), w._tglGuild.Get()}, std::nullopt);
   });

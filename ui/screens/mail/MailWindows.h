@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "framework/UIButton.h"
 #include "framework/UIControl.h"
@@ -198,7 +199,7 @@ class UIPopup_Mail_Message : public Arvelin::UIPopup {
   engine::Ref<engine::Text> _txt_Sender;
   engine::Ref<engine::Text> _txt_Content;
   engine::Ref<engine::Text> _txt_Enter;
-  engine::Ref<engine::RectTransform> _scrollText;
+  engine::Ref<engine::ScrollRect> _scrollText;
   engine::Ref<UIEntry_ScrollItems> _entry_scrollItems;
   engine::Ref<Arvelin::UIButton> _btn_Close;
   engine::Ref<Arvelin::UIButton> _btn_Enter;

@@ -302,6 +302,38 @@ TEST_F(screens_mail, TheReadingStripShowsEachAttachmentsIconGradeAndCount) {
   }
 }
 
+TEST_F(screens_mail, EachReadingStartsAtTheTopOfItsBody) {
+  StartWeb();
+  Deliver(eNetMailCategory::NORMAL, {Mail(5, "{}", "{}", false), Mail(4, "{}", "{}", false)});
+  UIPanel_MailMain* w = OpenMailbox();
+  ASSERT_NE(w, nullptr);
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i) + "\\n";
+  const std::string body = R"({"strkey":"SYS_BODY","text":")" + lines + R"("})";
+  const auto read = [&](size_t line) -> UIPopup_Mail_Message* {
+    ScriptView(200, eNetResultType::SUCCESS, R"({"strkey":"SYS_SENDER"})", R"({"strkey":"SYS_TITLE"})", body);
+    if (!Click(Lines(w)[line]->_btnMessage.Get())) return nullptr;
+    if (!PumpUntil([] { return IsOpen<UIPopup_Mail_Message>(); })) return nullptr;
+    Tick(2);
+    return VORN::UIManager::GetWindow<UIPopup_Mail_Message>();
+  };
+  UIPopup_Mail_Message* popup = read(0);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->_scrollText);
+  EXPECT_FLOAT_EQ(popup->_scrollText->verticalNormalizedPosition(), 1.0f);
+  // The player reads down to the end of the long body and closes it.
+  engine::UITestDriver::Drag(popup->_scrollText->gameObject(), {0.0f, 2000.0f});
+  Tick(2);
+  EXPECT_LT(popup->_scrollText->verticalNormalizedPosition(), 0.5f) << "the body scrolled";
+  ASSERT_TRUE(Click(popup->_btn_Close.Get()));
+  Tick(2);
+  ASSERT_FALSE(IsOpen<UIPopup_Mail_Message>());
+  // The next mail opens at the top of its body.
+  popup = read(1);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FLOAT_EQ(popup->_scrollText->verticalNormalizedPosition(), 1.0f);
+}
+
 TEST_F(screens_mail, CollectingAndDeletingGoThroughTheModelAndRedraw) {
   net();
   Deliver(eNetMailCategory::NORMAL, {Mail(8, "{}", "{}", true, {R"({"idx":7001,"stack":2})"}), Mail(6, "{}", "{}", true),
