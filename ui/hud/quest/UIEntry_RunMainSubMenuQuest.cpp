@@ -501,11 +501,9 @@ void UIEntry_RunMainSubMenuQuest::RegisterTemplates() {
         s._goCompleteBG = t.Child("_goCompleteBG");
         s._imgIndicator = t.Widget<engine::Image>("_imgIndicator");
         s._imgCompleteIndicator = t.Widget<engine::Image>("_imgCompleteIndicator");
-        // Scrolling labels in frames the column sizes to the slot's width,
-        // each as high as its part.
+        // Scrolling labels in frames the column sizes to the slot's width.
         const float labelSpeed = t.Value("labelScrollSpeed", 30.0f);
         const auto marquee = [&t, labelSpeed](const std::string& frame, const char* label, float height) {
-          t.Child(frame)->AddComponent<engine::LayoutElement>()->preferredHeight = height;
           return BuildScrollingLabel(t, frame, label, {0.0f, height}, labelSpeed);
         };
         s._txtTitle = marquee("_titleView", "_txtTitle", t.Value("_titleSize", 30.0f));
