@@ -4,7 +4,6 @@
 #include "messages/common/FieldRecords_records.h"
 #include "messages/common/Records_records.h"
 #include "runtime/Format.h"
-#include "shell/EventManager.h"
 #include "state/DataManager.h"
 #include "state/StateServices.h"
 #include "state/models/cGuildData.h"
@@ -100,8 +99,6 @@ void cUserPawnData::AppearMyPawn(bool isRevive) {
   auto* zone = world ? world->curZoneWorld() : nullptr;
   if (!zone) return;
   zone->AppearMyPawn(_slot, isRevive);
-  if (auto* bus = EventManager::inst())
-    bus->OnPawnUpdateStatusEvent(_pawnId, _hp, _hpMax, _sp, _spMax, _reinforce, _reinforceMax, 0, 0, 0);
   // Standing again, whoever raised it: the death screen has nothing left to offer.
   constexpr std::string_view kDeathScreen = "UIPanel_Emergency";
   if (IStateUI* ui = dm->Services().ui; ui && ui->IsWindowOpen(kDeathScreen)) ui->CloseWindow(kDeathScreen);
