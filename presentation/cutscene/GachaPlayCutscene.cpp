@@ -334,6 +334,9 @@ void GachaPlayCutscene::OnCharCutSceneEvent(int32_t eventOrder_, int64_t /*itemI
   else if (eventOrder_ == 1) CutSceneServices::RecruitWindows().SetIsPlayCharCutScene(false);
 }
 
+// The reveal waits for the scene's end; a skipped scene never reaches it.
+void GachaPlayCutscene::OnCharCutSceneCancel() { CutSceneServices::RecruitWindows().SetIsPlayCharCutScene(false); }
+
 bool GachaPlayCutscene::ActiveCinemaCam() const {
   const engine::CameraBrain* brain = _cinemaCam.Get();
   return brain && brain->enabled();
