@@ -526,6 +526,24 @@ TEST_F(screens_draw, ASkippedHeroSceneRevealsAtOnceAndTheNextDrawPlaysItAgain) {
       << "the card came with the scene's end, not with the wait's time-out";
 }
 
+// Played to its end, the hero's scene keeps its layer while its card shows;
+// the draw's next button ends the scene and its layer with it, so the back
+// key is the shop's again.
+TEST_F(screens_draw, TheDrawsNextButtonClosesTheHeroScenesSkipLayer) {
+  Vis(1000);
+  auto* shop = OpenShop();
+  ASSERT_TRUE(shop && shop->Ready());
+  Choose(shop, kTab20);
+  UIPanel_GachaCutScene* cut = DrawTheEpicHero(shop->_btnSingleGacha.Get());
+  ASSERT_NE(cut, nullptr);
+  ASSERT_TRUE(TickUntil([cut] { return HeroCardShown(cut); }, drawresult::kWaitTimeoutSeconds / 2));
+  EXPECT_NE(SkipLayer(), nullptr) << "the scene still stands behind the card";
+  ASSERT_TRUE(TickUntil([cut] { return Shown(cut->_btnRecruitClose.Get()); }, 3.0f));
+  ASSERT_TRUE(Press(cut->_btnRecruitClose.Get()));
+  EXPECT_TRUE(TickUntil([] { return SkipLayer() == nullptr; }, 1.0f)) << "the next button left the skip layer open";
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPanel_CutSceneSkip>());
+}
+
 // Opening and closing the shop again and again reuses its place, camera and
 // hostess wait: the scene objects stay as many as after the first round.
 // The shop opens on the tab chosen last; an opening with an argument on the
