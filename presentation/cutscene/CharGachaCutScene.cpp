@@ -313,6 +313,8 @@ void CharGachaCutScene::Play() {
   if (engine::VirtualCamera* vcam = _cutSceneCamera.Get()) vcam->SetPriority(11);
   engine::PlayableDirector* d = director();
   if (d) {
+    // An earlier cancel switched it off.
+    d->gameObject()->SetActive(true);
     Unsubscribe();
     engine::Ref<CharGachaCutScene> self(this);
     _played = d->AddPlayed([self](engine::PlayableDirector&) {
@@ -429,6 +431,7 @@ bool CharGachaCutScene::CutSceneCancel() {
     d->gameObject()->SetActive(false);
   }
   CachedGameObject()->SetActive(false);
+  if (IRecruitDrawOwner* owner = Owner()) owner->OnCharCutSceneCancel();
   return true;
 }
 

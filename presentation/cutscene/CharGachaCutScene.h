@@ -36,6 +36,9 @@ class IRecruitDrawOwner {
   virtual void OnCharCutSceneEvent(int32_t eventOrder_, int64_t itemIdx_) = 0;
   // Binds the appearance timeline's camera tracks to the draw's camera brain.
   virtual void NullTrackCheck(engine::PlayableDirector* director_) = 0;
+  // The appearance scene was ended before its own end (skipped, or closed
+  // with the map): what its end signal would have told the draw.
+  virtual void OnCharCutSceneCancel() = 0;
 };
 
 class CharGachaCutScene final : public Arvelin::CutsceneControl, public IHeroAppearanceCutScene {

@@ -317,7 +317,12 @@ void GachaPlayCutscene::CharCutScenePlay(int64_t itemIdx_) {
 
 void GachaPlayCutscene::ActiveCharCutScene(bool active, bool /*lastRecruit*/) {
   auto it = _gachaResultCutscenes.find(_itemIdx);
-  if (CharGachaCutScene* s = it != _gachaResultCutscenes.end() ? it->second.Get() : nullptr) s->SetActive(active);
+  if (CharGachaCutScene* s = it != _gachaResultCutscenes.end() ? it->second.Get() : nullptr) {
+    s->SetActive(active);
+    // The skip layer the scene opened goes with it: left open it would lie
+    // over the draw and take the back key.
+    if (!active) CutsceneManager::Services().CloseCutSceneSkip();
+  }
   engine::PlayableDirector* d = director();
   if (d) d->gameObject()->SetActive(!active);
   CutSceneServices::World().SetSceneFog(!active);
@@ -333,6 +338,9 @@ void GachaPlayCutscene::OnCharCutSceneEvent(int32_t eventOrder_, int64_t /*itemI
   if (eventOrder_ == 0) CutSceneServices::RecruitWindows().ActiveGachaCutSceneBG(false);
   else if (eventOrder_ == 1) CutSceneServices::RecruitWindows().SetIsPlayCharCutScene(false);
 }
+
+// The reveal waits for the scene's end; a skipped scene never reaches it.
+void GachaPlayCutscene::OnCharCutSceneCancel() { CutSceneServices::RecruitWindows().SetIsPlayCharCutScene(false); }
 
 bool GachaPlayCutscene::ActiveCinemaCam() const {
   const engine::CameraBrain* brain = _cinemaCam.Get();

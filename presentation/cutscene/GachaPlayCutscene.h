@@ -87,6 +87,7 @@ class GachaPlayCutscene final : public Arvelin::CutsceneControl,
   void ActiveCinemaCam(bool on);
   void ActiveObejct(bool on) { ActiveCinemaCam(on); }
   void OnCharCutSceneEvent(int32_t eventOrder_, int64_t itemIdx_) override;
+  void OnCharCutSceneCancel() override;
   void OnTimelineSignal(engine::PlayableDirector& director, const engine::TimelineMarker& marker) override;
 
   // The drawn entries (idx above 0) of the current draw.

@@ -582,7 +582,9 @@ class RecruitOwner : public engine::Behaviour, public VORN::IRecruitDrawOwner {
  public:
   void OnCharCutSceneEvent(int32_t order, int64_t item) override { events.emplace_back(order, item); }
   void NullTrackCheck(engine::PlayableDirector* director) override { checked.push_back(director); }
+  void OnCharCutSceneCancel() override { ++cancels; }
   std::vector<std::pair<int32_t, int64_t>> events;
+  int cancels = 0;
   std::vector<engine::PlayableDirector*> checked;
 };
 
@@ -719,12 +721,12 @@ TEST_F(CharGachaTest, TheDirectorIsBoundAndEffectTemplatesAreCachedAcrossRuns) {
 // camera tracks, hears the timeline's signals counted from each switch-on,
 // and the skip window's action ends the run.
 TEST_F(CharGachaTest, ARecruitRunCountsItsSignalsForTheDrawAndEndsOnSkip) {
-  Scout();  // a director from an earlier scouting
+  Scout();  // a director from an earlier scouting, which its cancel switched off
   Tick(5);
+  ASSERT_FALSE(scene->Director()->gameObject()->activeSelf());
   auto* owner = engine::GameObject::Create("GachaPlay")->AddComponent<RecruitOwner>();
   scene->Init(owner, owner, 4100001);
   scene->SetActive(true);
-  scene->Director()->gameObject()->SetActive(true);
   windows->calls.clear();
   world.calls.clear();
   scene->Play();
@@ -745,7 +747,9 @@ TEST_F(CharGachaTest, ARecruitRunCountsItsSignalsForTheDrawAndEndsOnSkip) {
   scene->OnCutSceneEvent();
   EXPECT_EQ(owner->events.back(), (std::pair<int32_t, int64_t>{0, 4100001})) << "counted again from the switch-on";
   VORN::ClientStateServices::Get().SetIsCutSceneStart(true);
+  EXPECT_EQ(owner->cancels, 0);
   EXPECT_TRUE(windows->skip());
+  EXPECT_EQ(owner->cancels, 1) << "the draw hears the skip in place of the scene's end";
   EXPECT_TRUE(FlagsClear());
   EXPECT_EQ(scene->_cutSceneCamera->priority(), 0);
   EXPECT_FALSE(scene->gameObject()->activeSelf());

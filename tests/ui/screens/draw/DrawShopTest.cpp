@@ -134,6 +134,30 @@ class screens_draw : public ScreenBed {
     auto* d = Dialog();
     return d && d->_txtContents ? d->_txtContents->text() : std::string();
   }
+  static UIPanel_CutSceneSkip* SkipLayer() {
+    auto* w = UIManager::GetWindow<UIPanel_CutSceneSkip>();
+    return w && w->IsShow() ? w : nullptr;
+  }
+  static bool Black(UIPanel_GachaCutScene* cut) { return cut->_background && cut->_background->color().a > 0.5f; }
+  static bool HeroCardShown(UIPanel_GachaCutScene* cut) {
+    UIEntry_GachaReward* reward = cut->GachaReward();
+    return reward && Shown(reward->_rewardCharInfo.Get());
+  }
+  // Ticks until `done` or for at most `seconds`; answers `done`.
+  template <class Done>
+  static bool TickUntil(Done done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Tick();
+    return done();
+  }
+  // The epic hero bought with `press` and answered, up to the summon that
+  // plays its own scene with the scene's skip layer over it.
+  UIPanel_GachaCutScene* DrawTheEpicHero(engine::Component* press) {
+    if (!Press(press) || !ExpectBuy()) return nullptr;
+    ReplyBuy(eNetResultType::SUCCESS, 20, 1, 1, 100, kEpicHero);
+    UIPanel_GachaCutScene* cut = CutScene();
+    if (!cut || !TickUntil([cut] { return cut->IsPlayCharCutScene(); }, 12.0f)) return nullptr;
+    return TickUntil([] { return SkipLayer() != nullptr; }, 1.0f) ? cut : nullptr;
+  }
 };
 
 // The product list and what picks its art: one tab per GACHA product (the
@@ -467,6 +491,57 @@ TEST_F(screens_draw, AHeroWithItsOwnSceneHasItPlayedByTheDrawsTimeline) {
   EXPECT_LT(engine::Time::time() - started, drawresult::kWaitTimeoutSeconds / 2)
       << "the card came with the scene's end, not with the wait's time-out";
   EXPECT_EQ(Text(reward->_rewardCharInfo->_rewardCharName.Get()), TableManager::GetLocalizeString("NAME_913"));
+}
+
+// The hero's scene skipped on its layer as a player skips it: the reveal
+// takes the skip for the scene's end and shows the card at once; back at the
+// shop by the draw's own buttons, the next draw of that hero plays its scene
+// again, its first signal clearing the black and its end bringing the card.
+TEST_F(screens_draw, ASkippedHeroSceneRevealsAtOnceAndTheNextDrawPlaysItAgain) {
+  Vis(1000);
+  auto* shop = OpenShop();
+  ASSERT_TRUE(shop && shop->Ready());
+  Choose(shop, kTab20);
+  UIPanel_GachaCutScene* cut = DrawTheEpicHero(shop->_btnSingleGacha.Get());
+  ASSERT_NE(cut, nullptr);
+  UIPanel_CutSceneSkip* layer = SkipLayer();
+  ASSERT_TRUE(Shown(layer->_btnSkip.Get()));
+  float started = engine::Time::time();
+  ASSERT_TRUE(Press(layer->_btnSkip.Get()));
+  EXPECT_TRUE(TickUntil([] { return SkipLayer() == nullptr; }, 1.0f)) << "the skip closes its layer";
+  ASSERT_TRUE(TickUntil([cut] { return HeroCardShown(cut); }, drawresult::kWaitTimeoutSeconds + 2));
+  EXPECT_LT(engine::Time::time() - started, drawresult::kWaitTimeoutSeconds / 2)
+      << "the skip ended the reveal's wait, not its time-out";
+
+  ASSERT_TRUE(TickUntil([cut] { return Shown(cut->_btnRecruitClose.Get()); }, 3.0f));
+  ASSERT_TRUE(Press(cut->_btnRecruitClose.Get()));
+  ASSERT_TRUE(TickUntil([cut] { return Shown(cut->_btnRecruiAgaint.Get()); }, 3.0f)) << "the final result";
+  cut = DrawTheEpicHero(cut->_btnRecruiAgaint.Get());
+  ASSERT_NE(cut, nullptr) << "the draw again reached the hero's scene";
+  started = engine::Time::time();
+  EXPECT_TRUE(Black(cut));
+  EXPECT_TRUE(TickUntil([cut] { return !Black(cut); }, 3.0f)) << "the scene's first signal clears the black";
+  ASSERT_TRUE(TickUntil([cut] { return HeroCardShown(cut); }, drawresult::kWaitTimeoutSeconds + 2));
+  EXPECT_LT(engine::Time::time() - started, drawresult::kWaitTimeoutSeconds / 2)
+      << "the card came with the scene's end, not with the wait's time-out";
+}
+
+// Played to its end, the hero's scene keeps its layer while its card shows;
+// the draw's next button ends the scene and its layer with it, so the back
+// key is the shop's again.
+TEST_F(screens_draw, TheDrawsNextButtonClosesTheHeroScenesSkipLayer) {
+  Vis(1000);
+  auto* shop = OpenShop();
+  ASSERT_TRUE(shop && shop->Ready());
+  Choose(shop, kTab20);
+  UIPanel_GachaCutScene* cut = DrawTheEpicHero(shop->_btnSingleGacha.Get());
+  ASSERT_NE(cut, nullptr);
+  ASSERT_TRUE(TickUntil([cut] { return HeroCardShown(cut); }, drawresult::kWaitTimeoutSeconds / 2));
+  EXPECT_NE(SkipLayer(), nullptr) << "the scene still stands behind the card";
+  ASSERT_TRUE(TickUntil([cut] { return Shown(cut->_btnRecruitClose.Get()); }, 3.0f));
+  ASSERT_TRUE(Press(cut->_btnRecruitClose.Get()));
+  EXPECT_TRUE(TickUntil([] { return SkipLayer() == nullptr; }, 1.0f)) << "the next button left the skip layer open";
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPanel_CutSceneSkip>());
 }
 
 // Opening and closing the shop again and again reuses its place, camera and
