@@ -70,7 +70,6 @@ class ConsoleProgress final : public VORN::IGameProgress {
   }
 };
 
-// Messages and dialogs go to the window layer and to the console.
 // The open dialog window of a kind, none when it is not open.
 const engine::GameObject* DialogObject(VORN::eDialogWindow window) {
   const char* name = window == VORN::eDialogWindow::EndGame   ? "UIPopup_EndGame"
@@ -80,6 +79,7 @@ const engine::GameObject* DialogObject(VORN::eDialogWindow window) {
   return open ? open->gameObject() : nullptr;
 }
 
+// Messages and dialogs go to the window layer and to the console.
 class ConsolePopups final : public VORN::UIPopupServices {
  public:
   using UIPopupServices::UIPopupServices;

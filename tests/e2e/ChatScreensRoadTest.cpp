@@ -8,6 +8,7 @@
 // the hub announces shows on the rare success strip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,15 @@
 #include "net/chat/ChatLog.h"
 #include "net/chat/NetWSChatClient.h"
 #include "net/tcp/NetworkManager.h"
+#include "apps/vorn-client/ItemPresses.h"
 #include "state/DataManager.h"
+#include "state/cItemData.h"
 #include "tables/TableManager.h"
 #include "tests/e2e/RoadPlay.h"
 #include "tests/e2e/ScreenRoad.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISystem_NoticeMessage.h"
 #include "ui/hud/community/UIEntry_Community.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -30,6 +34,8 @@
 #include "ui/screens/chat/UIEntry_ChatScroll.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/chat/UISlot_ChatLog.h"
+#include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
+#include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 
 namespace {
 
@@ -327,6 +333,92 @@ TEST(e2e_field, AnotherPlayersRefineTheHubAnnouncesShowsOnTheRareSuccessStrip) {
   const vorn::e2e::RoadRun run = field.Play(road, step);
   ASSERT_TRUE(field.Done(run, road, 1)) << field.Story(run, road);
   EXPECT_EQ(strip, "Bold refined ITEM_NAME_1101 to +7!") << "the player, the item and its step";
+}
+
+// The system lines of the bag: a pouch of VIS opened from its tooltip (its
+// box without a scene, as the patch has it), the game server giving the
+// coins, and a sword that cannot be broken up thrown away from its tooltip
+// after the question; the chat window's system tab shows both lines.
+TEST(e2e_field, ARandomBoxsCoinsAndAThrownAwayItemAreToldOnTheChatWindowsSystemTab) {
+  constexpr int64_t kPouch = 8401, kSword = 1101;
+  const nlohmann::json doc = {
+      {"base", "items"},
+      {"patch", "chat-lines"},
+      {"servers",
+       {{"game",
+         {{"ItemUseRandomBox", {{{"reply", {{"Result", "SUCCESS"}, {"List", {{{"ItemIdx", 103}, {"ItemCnt", 50}}}}}}}}},
+          {"ItemDestroy", {{{"reply", {{"Result", "SUCCESS"}}}}}}}}}},
+      {"items",
+       {{"game",
+         {{"capacity", 300},
+          {"heroes", {{"7000001", 1001}, {"7000002", 1002}, {"7000003", 1003}}},
+          {"bag", {{{"uid", 8000001}, {"item", kSword}}, {{"uid", 8000009}, {"item", kPouch}}}}}}}}};
+  const auto logged = [](const std::string& part) {
+    DataManager* dm = DataManager::inst();
+    if (!dm) return false;
+    for (const auto& l : dm->ChatTypeLog()[eChatType::SYSTEM])
+      if (l._message.value_or("").find(part) != std::string::npos) return true;
+    return false;
+  };
+  vorn::e2e::RoadPhases pouch, sword, chat;
+  pouch.waited = sword.waited = chat.waited = "the field";
+  std::vector<std::string> shown;
+  int stage = 0;
+  vorn::e2e::ScreenRoad field{.scenario = "chat-lines", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
+  const auto step = [&](double now) {
+    switch (stage) {
+      case 0:  // the pouch opened from its tooltip
+        if (vorn::client::ThroughTooltip(pouch, now, [&](const cItemData& i) { return i.Index() == kPouch; },
+                                         &UIEntry_ItemTooltipGroupBtn::_btnApply, logged("x50")))
+          ++stage;
+        return false;
+      case 1:  // the sword thrown away, the question answered
+        if (auto* ask = UIManager::GetWindow<UIPopup_Common>(); ask && UIManager::HasOpenWindow<UIPopup_Common>())
+          sword.Tapped(ask->_btnAnswers[2].Get(), now);
+        else if (vorn::client::ThroughTooltip(sword, now, [&](const cItemData& i) { return i.Index() == kSword; },
+                                              &UIEntry_ItemTooltipGroupBtn::_btnDelete, logged("thrown away")))
+          ++stage;
+        return false;
+      default: {  // the chat window's system tab, the bag closed first
+        auto* w = ShownChatWindow();
+        DataManager* dm = DataManager::inst();
+        chat.waited = "the system tab with the two lines";
+        if (!w) {
+          auto* bag = UIManager::GetWindow<UIPopup_InventoryMain_New>();
+          if (bag && UIManager::HasOpenWindow<UIPopup_InventoryMain_New>())
+            chat.BackKey(now, bag);
+          else if (UIEntry_Community* strip = ChatStrip())
+            chat.Tapped(strip->_btnChat.Get(), now);
+          return false;
+        }
+        if (!dm || dm->PrintChatType() != eChatType::SYSTEM) {
+          chat.Tapped(w->_tglPrintSystem.Get(), now);
+          return false;
+        }
+        shown.clear();
+        if (w->_entryChat && w->_entryChat->_loopScroll)
+          for (const auto& cell : w->_entryChat->_loopScroll->ViewItemList())
+            if (auto* c = dynamic_cast<UISlot_ChatLog*>(cell.Get()); c && c->gameObject()->activeInHierarchy()) {
+              // The cell keeps its line whole with no-break spaces; read as words.
+              std::string line = c->_msgText();
+              for (size_t at = line.find("\xC2\xA0"); at != std::string::npos; at = line.find("\xC2\xA0", at))
+                line.replace(at, 2, " ");
+              shown.push_back(std::move(line));
+            }
+        return shown.size() >= 2;
+      }
+    }
+  };
+  const vorn::e2e::RoadRun run = field.Play(step);
+  ASSERT_GE(shown.size(), 2u) << "stage " << stage << "; " << pouch.waited << " / " << sword.waited << " / "
+                              << chat.waited << "\n" << run.failure << run.peers;
+  const auto has = [&](const std::string& a, const std::string& b) {
+    return std::any_of(shown.begin(), shown.end(), [&](const std::string& l) {
+      return l.find(a) != std::string::npos && l.find(b) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(has("VIS", "x50 gained")) << ::testing::PrintToString(shown);
+  EXPECT_TRUE(has("Rusty Sword", "thrown away")) << ::testing::PrintToString(shown);
 }
 
 }  // namespace
