@@ -485,9 +485,11 @@ TEST_F(StartupRoad, TheServerIntegrationChoiceIsAskedAtTheStartScreenBeforeTheWo
   ASSERT_TRUE(Has(run, "login/WorldMergeInfoUpsert")) << ::testing::PrintToString(login);
   EXPECT_TRUE(at("login/WorldMergeInfoUpsert") < at("queue/WorldQueueRegister"))
       << "the title is touched only once the choice over it is answered: " << ::testing::PrintToString(run.requests);
-  for (const auto& e : run.peerEntries)
-    if (e.server == "login" && e.request == "WorldMergeInfoUpsert")
+  for (const auto& e : run.peerEntries) {
+    if (e.server == "login" && e.request == "WorldMergeInfoUpsert") {
       EXPECT_NE(e.fields.find("WorldId: 2"), std::string::npos) << "Bob's world, as picked: " << e.fields;
+    }
+  }
   ExpectNoSecrets(run);
 }
 
