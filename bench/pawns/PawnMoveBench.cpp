@@ -322,7 +322,7 @@ void BM_FiftyFollowingBuffEffectsEachFrame(benchmark::State& state) {
     if (!buff) throw std::runtime_error("no buff effect");
     nodes.push_back(engine::GameObject::Create("Node")->transform());
     buff->SetTarget(nodes.back());
-    const float args[] = {static_cast<float>(100 + i), 9.0f, 1e9f};
+    const VORN::FxArg args[] = {int32_t{100 + i}, int32_t{9}, 1e9f};
     buff->Setup(args);
     buff->Play(true);
   }
