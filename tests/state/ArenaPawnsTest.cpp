@@ -81,6 +81,32 @@ TEST_F(ArenaPawns, TheSimulatorsMatesNeedASummoner) {
   EXPECT_EQ(seen, std::vector<std::string>{"monster 60"});
 }
 
+// A replay's next round brings the same mates in again: a mate still alive
+// is stood at its new place, one that fell is made again.
+TEST_F(ArenaPawns, TheNextRoundStandsALiveMateAtItsPlaceAndMakesAFallenOneAgain) {
+  const auto appear = [this](int32_t id, int32_t hp, float x) {
+    AiArenaLib::AEAppear e;
+    e.ActorType = AiArenaLib::eNetActorType::MONSTER;
+    e.ActorId = id;
+    e.MonsterIdx = 7002;
+    e.Hp = hp;
+    e.SummonerActorId = 5;
+    e.Position.x = x;
+    dm->SetupNtfyPkt_Appear(e);
+  };
+  appear(60, 10, 1.0f);
+  appear(61, 10, 2.0f);
+  ASSERT_EQ(seen, (std::vector<std::string>{"monster 60", "monster 61"}));
+  dm->MatePawnDatas()[61]->SetHp(0);  // fell in the first round
+
+  appear(60, 10, 9.0f);
+  appear(61, 10, 8.0f);
+  EXPECT_EQ(zone.calls, (std::vector<std::string>{"reset 60 at 9 facing 0", "hideMonster 61"}));
+  EXPECT_EQ(dm->MatePawnDatas()[60]->Position().x, 9.0f);
+  EXPECT_EQ(seen, (std::vector<std::string>{"monster 60", "monster 61", "monster 61"})) << "only the fallen one again";
+  EXPECT_EQ(dm->MatePawnDatas()[61]->Position().x, 8.0f);
+}
+
 TEST_F(ArenaPawns, AMonstersHitChanceGrowsWithItsHit) {
   auto monster = cMonsterPawnData::New();
   monster->SetTableIndex(7001);  // HIT 100, level 10

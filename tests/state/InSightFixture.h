@@ -56,6 +56,10 @@ struct SightZone final : VORN::IStateZoneWorld {
     calls.push_back("hideMonster " + std::to_string(id));
   }
   void ReturnPawn(int32_t id) override { calls.push_back("return " + std::to_string(id)); }
+  void ResetPositionMonsterPawn(int32_t id, const engine::Vector3& p, float direction) override {
+    calls.push_back("reset " + std::to_string(id) + " at " + std::to_string(static_cast<int>(p.x)) + " facing " +
+                    std::to_string(static_cast<int>(direction)));
+  }
   void DisappearMyPawn(int32_t slot) override { calls.push_back("hideMine " + std::to_string(slot)); }
   void AppearMyPawn(int32_t slot, bool revive) override {
     calls.push_back("appearMine " + std::to_string(slot) + (revive ? " revive" : ""));
