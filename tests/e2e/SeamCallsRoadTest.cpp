@@ -17,6 +17,7 @@
 #include "state/DataManager.h"
 #include "state/models/cGuildData.h"
 #include "tests/e2e/RoadPlay.h"
+#include "ui/framework/UIAutoMove.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UIPopup_CommonDialogs.h"
@@ -52,8 +53,20 @@ float LeaderOff(int64_t map, const engine::Vector3& target) {
   return std::hypot(at.x - target.x, at.z - target.z);
 }
 
+// The field screen's distance label of an automatic move, as it reads; "" while hidden.
+std::string AutoMoveLabel() {
+  auto* panel = UIManager::GetWindow<UIPanel_RunMain>();
+  UIAutoMove* label = panel ? panel->GetComponentInChildren<UIAutoMove>(true) : nullptr;
+  if (!label || !label->AutoMoveStateText || !label->AutoMoveStateText->activeInHierarchy() || !label->DistanceText2)
+    return "";
+  return std::string(label->DistanceText2->text());
+}
+
 struct SummonRoad : vorn::e2e::RoadPhases {
   std::string walkText, jumpText;
+  // The field's distance label as the walk begins and as it ends.
+  std::vector<std::string> walkLabels;
+  std::string labelAfter = "(not read)";
   MoveKind walkKind = MoveKind::None, jumpKind = MoveKind::None;
   float walked = -1, jumped = -1, jumpStart = -1;
 
@@ -81,6 +94,9 @@ struct SummonRoad : vorn::e2e::RoadPhases {
       case 1:  // the team walks to the summoner on its no-target move
         waited = "the team walking to the summoner";
         if (wm && wm->IsAutoMoveTrigger() != MoveKind::None) walkKind = wm->IsAutoMoveTrigger();
+        if (const std::string label = AutoMoveLabel();
+            !label.empty() && (walkLabels.empty() || walkLabels.back() != label))
+          walkLabels.push_back(label);
         walked = LeaderOff(100, kWalkTo);
         if (walked >= 0 && walked <= 1.5f) Next(now);
         return false;
@@ -88,6 +104,7 @@ struct SummonRoad : vorn::e2e::RoadPhases {
         waited = "the second summon";
         auto* popup = SummonPopup();
         if (!popup) return false;
+        labelAfter = AutoMoveLabel();
         jumpText = TextOf(popup);
         if (Tapped(popup->_btnAnswers[2].Get(), now)) Next(now);
         return false;
@@ -125,6 +142,11 @@ TEST(e2e_field, APartySummonWalksTheTeamToTheSummonerAndTheNextJumpsItThereThrou
   EXPECT_EQ(road.walkText, "UI_PARTY_RECALL_PARTY_MEMBER_TEXT") << "the text the road's strings leave as its key";
   EXPECT_EQ(road.jumpText, "UI_PARTY_RECALL_PARTY_MEMBER_TEXT");
   EXPECT_EQ(road.walkKind, MoveKind::NoneTarget);
+  // The field screen shows the metres left as the team walks, counting down.
+  ASSERT_GE(road.walkLabels.size(), 2u) << ::testing::PrintToString(road.walkLabels);
+  EXPECT_EQ(road.walkLabels.front().rfind("Moving: ", 0), 0u) << road.walkLabels.front();
+  EXPECT_NE(road.walkLabels.front(), road.walkLabels.back());
+  EXPECT_EQ(road.labelAfter, "") << "hidden once the team stands at the summoner";
   EXPECT_EQ(road.jumpKind, MoveKind::NoneTarget);
   EXPECT_GT(road.jumpStart, 5.0f) << "the jump lands at the waypoint, short of the summoner";
 

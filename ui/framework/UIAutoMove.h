@@ -9,6 +9,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/ui/Templates.h"
 #include "framework/UIWidgets.h"
 #include "rx/Disposable.h"
 #include "rx/Observable.h"
@@ -43,6 +44,12 @@ class UIAutoMove : public engine::Behaviour {
   static void SetWorld(std::shared_ptr<IAutoMoveWorld> world);
   // None until the world layer sets one.
   static IAutoMoveWorld* World();
+
+  // The label's holder, hidden until a move shows it, and the label in it.
+  static void DeclareFields(engine::WidgetFields<UIAutoMove>& f) {
+    f.Hidden("AutoMoveStateText", &UIAutoMove::AutoMoveStateText);
+    f.Field("AutoMoveStateText/DistanceText2", &UIAutoMove::DistanceText2);
+  }
 
   engine::Ref<engine::GameObject> AutoMoveStateText;
   engine::Ref<Arvelin::UITextTMP> DistanceText2;

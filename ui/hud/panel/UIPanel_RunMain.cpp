@@ -41,6 +41,7 @@
 #include "tables/gen/cFamilyExpTable.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cShopBasicTable.h"
+#include "ui/framework/UIAutoMove.h"
 #include "ui/framework/UIEntry_DeviceStatus.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
@@ -758,6 +759,8 @@ void UIPanel_RunMain::RegisterTemplate() {
         if (slot && slot->_buffItem) slot->_buffItem->_buffItemFactory = p._buffItemFactory;
     p._entryItemAcquistionHud = UIEntry_ItemAcquisitionHud::Build(*t.Child("_entryItemAcquistionHud"));
     p._entryDevice = t.Widget<UIEntry_DeviceStatus>("_entryDevice");
+    // The distance left of an automatic move, above the team at the screen's middle.
+    PlaceAt(t.Widget<UIAutoMove>("_autoMove"), {0.0f, 160.0f});
     p._topArea = UIEntry_RunMain_TopArea::Build(*t.Child("_topArea"));
     if (UIEntry_MonsterHp* boss = p._topArea->_MonsterHpHud.Get(); boss && boss->_buffItem)
       boss->_buffItem->_buffItemFactory = p._buffItemFactory;
