@@ -1,5 +1,8 @@
 #include "ui/framework/UIEntry_ItemName.h"
 
+#include <functional>
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/LayoutGroup.h"
@@ -26,6 +29,29 @@ SharedNameWaits& NameWaits() {
 }  // namespace
 
 void UIEntry_ItemName::ResetSharedWaitsForTests() { NameWaits() = {}; }
+
+void UIEntry_ItemName::DeclareFields(engine::WidgetFields<UIEntry_ItemName>& f) {
+  using S = UIEntry_ItemName;
+  using BuildRect = std::function<engine::RectTransform*(engine::TemplateContext&, const std::string&)>;
+  // The placement sizes the widget; the view fills it.
+  f.Field("_view", &S::_rtmViewRect, BuildRect([](engine::TemplateContext& t, const std::string& at) {
+            engine::RectTransform* view = engine::EnsureRectTransform(t.Child(at));
+            view->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+            view->SetSizeDelta({0.0f, 0.0f});
+            return view;
+          }));
+  // The content takes the name's width, so a name wider than the view
+  // scrolls instead of being cut.
+  f.Field("_view/_content", &S::_rtmContentRect, BuildRect([](engine::TemplateContext& t, const std::string& at) {
+            engine::GameObject* content = t.Child(at);
+            auto* row = content->AddComponent<engine::HorizontalLayoutGroup>();
+            row->childForceExpandWidth = false;
+            content->AddComponent<engine::ContentSizeFitter>()->horizontalFit =
+                engine::ContentSizeFitter::FitMode::PreferredSize;
+            return engine::EnsureRectTransform(content);
+          }));
+  f.Field("_view/_content/_txtItemName", &S::_txtItemName);
+}
 
 void UIEntry_ItemName::Awake() {
   Arvelin::UIEntry::Awake();

@@ -24,13 +24,9 @@ class UIEntry_ItemName : public Arvelin::UIEntry {
 
  public:
   static constexpr int64_t kCountCap = 99999999;
-  // The view, the content that scrolls inside it and the label on the content.
-  static void DeclareFields(engine::WidgetFields<UIEntry_ItemName>& f) {
-    using S = UIEntry_ItemName;
-    f.Field("_view", &S::_rtmViewRect);
-    f.Field("_view/_content", &S::_rtmContentRect);
-    f.Field("_view/_content/_txtItemName", &S::_txtItemName);
-  }
+  // The view across the widget's width, the content that scrolls inside it,
+  // as wide as its name, and the label on the content.
+  static void DeclareFields(engine::WidgetFields<UIEntry_ItemName>& f);
 
   // [item record or none, count (1), name key or none].
   void Setup(const engine::AnyArgs& args_) override;

@@ -89,5 +89,40 @@ TEST_F(ui_screens_shop_row_pictures, EachNpcShopRowShowsItsProductsNameAndPictur
   EXPECT_EQ(rows, 4u);
 }
 
+// A product's name wider than its row's name runs across it after the start
+// delay; a short one stands still.
+TEST_F(ui_screens_shop_row_pictures, ALongProductNameScrollsInItsRowAndAShortOneStandsStill) {
+  auto* npc = engine::GameObject::Create("Npc")->AddComponent<NonPlayerPawn>();
+  npc->InitPawn(std::make_shared<cNonPlayerPawnData>(-40, 900, engine::Vector3{1, 0, 1}, 0.0f), nullptr);
+  UIManager::OpenWindow(UIManager::ResolveWindowType("UIPanel_NpcShop", Arvelin::UIPanel::StaticType()),
+                        engine::AnyList{engine::Any(engine::Ref<BasePawn>(npc))});
+  Tick(4);
+  auto* shop = UIManager::GetWindow<UIPanel_NpcShop>();
+  ASSERT_TRUE(shop && shop->IsShow());
+  const auto nameOf = [&](int64_t item) -> UIEntry_ItemName* {
+    for (const auto& cell : shop->_shopList->_scroll->ViewItemList()) {
+      auto* row = dynamic_cast<UISlot_NpcShopListItem*>(cell.Get());
+      if (row && row->gameObject()->activeSelf() && row->currentTable() && row->currentTable()->ITEM_INDEX == item)
+        return row->_entryName.Get();
+    }
+    return nullptr;
+  };
+  UIEntry_ItemName* long_ = nameOf(7001);
+  UIEntry_ItemName* short_ = nameOf(5001);
+  ASSERT_TRUE(long_ && short_);
+  ASSERT_TRUE(long_->_rtmViewRect && long_->_rtmContentRect && short_->_rtmViewRect && short_->_rtmContentRect);
+  const auto contentX = [](UIEntry_ItemName* name) { return name->_rtmContentRect->transform()->position().x; };
+
+  EXPECT_GT(long_->_rtmContentRect->rect().width, long_->_rtmViewRect->rect().width) << "the content takes the name";
+  EXPECT_LE(short_->_rtmContentRect->rect().width, short_->_rtmViewRect->rect().width);
+  EXPECT_GT(short_->_rtmContentRect->rect().width, 0.0f);
+  const float longStart = contentX(long_), shortStart = contentX(short_);
+  Advance(3.0f);
+  EXPECT_TRUE(long_->IsScrolling());
+  EXPECT_LT(contentX(long_), longStart) << "moved left after the start delay";
+  EXPECT_FALSE(short_->IsScrolling());
+  EXPECT_FLOAT_EQ(contentX(short_), shortStart);
+}
+
 }  // namespace
 }  // namespace screentest
