@@ -257,7 +257,7 @@ void UIPanel_StartMain::Init(engine::AnyArgs args_) {
   if (auto* b = _btn_StartLogin.Get()) b->onClick().AddListener([this] { OnClickBtn_StartLogin(); });
   if (auto* b = _btnServerSelect.Get()) b->onClick().AddListener([this] { OnClickBtn_SelectServer(); });
   if (auto* b = _btnAccount.Get()) b->onClick().AddListener([this] { _login->OnClickBtn_Account(); });
-  if (auto* b = _btnServerMerge.Get()) b->onClick().AddListener([this] { _login->OpenWindowServerMerge(); });
+  if (auto* b = _btnServerMerge.Get()) b->onClick().AddListener([this] { OnClickBtn_ServerMerge(); });
   if (auto* b = _btnOpenCommunity.Get()) b->onClick().AddListener([this] { StartRoutine(OpenCommunityWebView()); });
   if (auto* b = _btnPatchCheck.Get()) {
     b->onClick().AddListener([] {
@@ -383,6 +383,15 @@ void UIPanel_StartMain::OnClickBtn_SelectServer() {
     return;
   }
   UIManager::OpenWindow<UIPopup_ServerSelect>(engine::AnyList{engine::Any(_login->_worldQueueServerList)});
+}
+
+void UIPanel_StartMain::OnClickBtn_ServerMerge() {
+  if (!_login->_isSelectServer) {
+    _login->OpenWindowServerMerge();
+    return;
+  }
+  // The popup with no arguments asks for the families itself.
+  UIManager::OpenWindow<UIPopup_ServerMerge>(engine::AnyList{});
 }
 
 void UIPanel_StartMain::SetWorldQueueServer(const Types::sGameServerInfo& world) {

@@ -89,6 +89,9 @@ class UIPanel_StartMain : public Arvelin::UIPanel {
   void OnClickBtn_TouchToScreen();
   // The world list with this screen's worlds; refused while blocked.
   void OnClickBtn_SelectServer();
+  // The world-merge popup; while a merge choice is still required, by the
+  // merge check, whose answer lets the touch through again.
+  void OnClickBtn_ServerMerge();
   // The chosen world: its name shown; another world than before must queue anew.
   void SetWorldQueueServer(const Types::sGameServerInfo& world);
   void OpenMaintenancePopup(int32_t worldId);

@@ -493,6 +493,57 @@ TEST_F(StartupRoad, TheServerIntegrationChoiceIsAskedAtTheStartScreenBeforeTheWo
   ExpectNoSecrets(run);
 }
 
+// On a device that already chose which world's family to keep, the title's
+// merge button opens the choice popup again: it asks the login server for
+// the families itself and lists them.
+TEST_F(StartupRoad, TheTitlesMergeButtonOpensTheChoiceAgainOnADeviceThatAlreadyChose) {
+  const Scenario scenario = Scenario::Parse(R"({"base": "existing-family", "patch": "server-merge", "servers": {"login": {
+      "WorldFamilyInfo": [{"reply": {"Infos": [{"WorldID": 1, "Lv": 10, "Name": "Ann"}, {"WorldID": 2, "Lv": 20, "Name": "Bob"}],
+                                    "Select": {"WorldId": 2}}}]}}})",
+                                            "server-merge-again");
+  {
+    // The choice an earlier run of the client stored for the signed-in account.
+    engine::ApplicationData::SetPersistentDataPath(dir_ / "data");
+    engine::PlayerPrefs::ResetForTests();
+    engine::PlayerPrefs::OpenDefault();
+    engine::PlayerPrefs::SetInt("ServerMerge_10001", 1);
+    engine::PlayerPrefs::OnQuit();
+    engine::PlayerPrefs::ResetForTests();
+  }
+  const auto shownPopup = []() -> VORN::UIPopup_ServerMerge* {
+    auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>();
+    return popup && VORN::UIManager::HasOpenWindow<VORN::UIPopup_ServerMerge>() && popup->IsShow() ? popup : nullptr;
+  };
+  bool openedBeforePress = false;
+  std::vector<std::string> families;
+  PressSequence sequence({[&] {
+                            VORN::UIPanel_StartMain* start = ShownStart();
+                            if (!start || start->uiType() != VORN::UIPanel_StartMain::eUiType::TITLE) return false;
+                            openedBeforePress = shownPopup() != nullptr;
+                            return PressLive(start->_btnServerMerge);
+                          },
+                          [&] {
+                            auto* popup = shownPopup();
+                            if (!popup || !popup->_serverMerge) return false;
+                            families.clear();
+                            for (const auto& row : popup->_serverMerge->_userInfos)
+                              if (row.objInfo && row.objInfo->activeInHierarchy() && row.txtFamilyName)
+                                families.push_back(row.txtFamilyName->text());
+                            if (families.size() < 2) return false;
+                            VORN::UIManager::CloseWindow<VORN::UIPopup_ServerMerge>(false);
+                            return true;
+                          }});
+  Script script;
+  script.each = [&sequence](double now) { sequence.Step(now); };
+  const RoadRun run = Play(scenario, {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
+                                                 << run.peers;
+  EXPECT_FALSE(openedBeforePress) << "the stored choice is not asked for again unprompted";
+  EXPECT_EQ(sequence.made(), 2u) << "the merge button opened the popup with the families\n" << run.peers << run.log;
+  EXPECT_EQ(Count(run, "login/WorldFamilyInfo"), 1) << ::testing::PrintToString(Of(run, "login"));
+  EXPECT_EQ(families, (std::vector<std::string>{"Ann", "Bob"}));
+}
+
 TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {
   PressSequence sequence({[] { return VORN::BarrackRoad::PressQuit(); },
                           [] {
