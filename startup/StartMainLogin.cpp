@@ -303,13 +303,11 @@ void StartMainLogin::SucceededLogin(const cLoginResult& result, bool isSelfAuth)
   // A common key: the connect sequence writes it for every service alike.
   if (ConfigManager::HasKey_Common(Category::PLAY, eConfigKeyType::PLAY_LAST_PLAYED_WORLD_SERVER_ID)) {
     const int32_t last = ConfigManager::GetInt_Common(Category::PLAY, eConfigKeyType::PLAY_LAST_PLAYED_WORLD_SERVER_ID);
-    // The first entry of that world, as the title stage picks it.
+    // A world listed twice: its last entry.
     for (const auto& w : _worldQueueServerList) {
       if (w.WorldID != last) continue;
-      if (_worldQueueServerInfo) {
-        engine::Log::Warning("world " + std::to_string(last) + " is listed twice: the first is kept");
-        break;
-      }
+      if (_worldQueueServerInfo)
+        engine::Log::Warning("world " + std::to_string(last) + " is listed twice: the last is kept");
       _worldQueueServerInfo = w;
     }
   }

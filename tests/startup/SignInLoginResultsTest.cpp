@@ -241,7 +241,7 @@ TEST_P(signinLoginResults, MaintenanceTableKeepsTheFirstEntryAndTheWholeServiceQ
   EXPECT_FALSE(Arvelin::Utils::App::IsQuit);
 }
 
-TEST_P(signinLoginResults, LastWorldIsTheFirstEntryOfTheStoredId) {
+TEST_P(signinLoginResults, LastWorldIsTheLastEntryOfTheStoredId) {
   VORN::ConfigManager::SetInt_Common(Category::PLAY, VORN::eConfigKeyType::PLAY_LAST_PLAYED_WORLD_SERVER_ID, 4);
   ScriptToken();
   cLoginResult r = Ok();
@@ -249,7 +249,7 @@ TEST_P(signinLoginResults, LastWorldIsTheFirstEntryOfTheStoredId) {
       std::vector<std::shared_ptr<VORN::NetPacket::sNetServerInfoT>>{World(3, "a"), World(4, "first"), World(4, "second")};
   screen_->OnReceiveLoginPkt(r);
   ASSERT_TRUE(screen_->_worldQueueServerInfo);
-  EXPECT_EQ(screen_->_worldQueueServerInfo->IpAddress, "first");
+  EXPECT_EQ(screen_->_worldQueueServerInfo->IpAddress, "second");
 }
 
 TEST_P(signinLoginResults, RestoreOfferShowsTheTimeLeftAndSignsInAgainOnOk) {
