@@ -250,10 +250,18 @@ engine::Routine UIEntry_BarrackStartTeamInfo::SetSkillData() {
   const engine::WaitUntil jobIcon{[loaded, giveUpAt] { return *loaded || engine::Time::unscaledTimeAsDouble() >= giveUpAt; }};
   co_await jobIcon;
   UISettings::inst().ChangeColorFromJob(_img_JobIcon.Get(), characterIndex);
+  // A stance area this hero has no stance for shows nothing of the hero before.
+  for (size_t i = _stateDatas.size(); i < _areaSkillList.size(); ++i) {
+    cAreaSkillList& area = _areaSkillList[i];
+    if (auto* stance = area._areaStance.Get()) stance->gameObject()->SetActive(false);
+    for (const auto& slot : area._areaSkills)
+      if (slot) slot->gameObject()->SetActive(false);
+  }
   for (size_t i = 0; i < _stateDatas.size(); ++i) {
     const int64_t stanceIndex = _stateDatas[i]->STANCE_INDEX;
     cAreaSkillList& area = _areaSkillList[i];
     if (auto* stance = area._areaStance.Get()) {
+      stance->gameObject()->SetActive(true);
       auto args = std::make_shared<cStanceSlotSetupArgs>();
       args->stanceIndex = stanceIndex;
       args->onSlotPressed = [self, i, stanceIndex] {

@@ -325,4 +325,38 @@ TEST_F(StartTeamTest, TheDescriptionShowsEachStancesBarsSkillsAndTooltips) {
   EXPECT_TRUE(panel->_objGuidText->gameObject()->activeSelf());
 }
 
+// Each hero described shows its own stances' skills only: an area the hero
+// has no stance for keeps nothing of the hero described before.
+TEST_F(StartTeamTest, EachDescribedHeroShowsOnlyItsOwnStancesSkills) {
+  OwnStartHeroes();
+  auto* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  auto* entry = panel->_charGroupInfoObject.Get();
+  ASSERT_NE(entry, nullptr);
+  const auto shown = [entry](size_t area) {
+    std::vector<bool> out{entry->_areaSkillList[area]._areaStance->gameObject()->activeSelf()};
+    for (const auto& s : entry->_areaSkillList[area]._areaSkills) out.push_back(s->gameObject()->activeSelf());
+    return out;
+  };
+  struct Case {
+    int64_t hero;
+    std::vector<bool> first, second;  // the stance slot, then the four skill slots
+  };
+  const std::vector<bool> none(5, false);
+  const Case cases[] = {
+      {100, {true, true, true, false, false}, {true, true, false, false, false}},
+      {101, {true, true, false, false, false}, none},
+      {102, none, none},
+      {100, {true, true, true, false, false}, {true, true, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hero);
+    bus->OnBarrackCharacterZoomIn(1, c.hero);
+    Tick(3);
+    EXPECT_EQ(shown(0), c.first);
+    EXPECT_EQ(shown(1), c.second);
+  }
+  EXPECT_EQ(entry->_areaSkillList[0]._areaSkills[1]->args().skillIndex, 11);
+}
+
 }  // namespace
