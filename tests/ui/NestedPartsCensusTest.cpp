@@ -12,6 +12,8 @@
 #include "engine/ui/Templates.h"
 #include "ui/framework/UICurrency.h"
 #include "ui/framework/UIEntry_ItemName.h"
+#include "ui/framework/UIItemIcon.h"
+#include "ui/framework/UIOtherSlots.h"
 #include "ui/framework/UISlot_ItemIcon.h"
 
 namespace uitest {
@@ -109,6 +111,24 @@ TEST_F(ui_NestedPartsCensus, AWidgetNestedInACellOfACellIsBuiltWholeAndTheCensus
   EXPECT_EQ(again.Widget<UISlot_ItemIcon>("Panel/_box/_rows/1/_icon"), icon);
   EXPECT_EQ(again.Widget<Arvelin::UIImage>("Panel/_box/_rows/1/_icon/_imgIcon"), icon->_imgIcon.Get());
   EXPECT_EQ(icon->_imgIcon->gameObject()->GetComponents<Arvelin::UIImage>().size(), 1u);
+  engine::Object::DestroyImmediate(copy);
+}
+
+// A found-item cell placed in any template carries its icon with the
+// icon's own parts, beside its name and button.
+TEST_F(ui_NestedPartsCensus, AFoundItemCellCarriesItsIconWhereverItIsPlaced) {
+  engine::Templates::Register("CensusTest_ItemInfo",
+                              [](engine::TemplateContext& t) { t.Widget<VORN::UISlot_ItemInfo>("List/_cell"); });
+  EXPECT_THAT(Census("CensusTest_ItemInfo"), IsEmpty());
+  engine::GameObject* copy = Copy("CensusTest_ItemInfo");
+  ASSERT_NE(copy, nullptr);
+  auto* cell = copy->GetComponentInChildren<VORN::UISlot_ItemInfo>(true);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->_itemIcon.Get(), nullptr);
+  EXPECT_NE(cell->_itemIcon->_imgItem.Get(), nullptr);
+  EXPECT_NE(cell->_itemIcon->_txtValue.Get(), nullptr);
+  EXPECT_NE(cell->_txtItemName.Get(), nullptr);
+  EXPECT_NE(cell->_btnSelect.Get(), nullptr);
   engine::Object::DestroyImmediate(copy);
 }
 

@@ -262,6 +262,7 @@ void UISlot_NpcShopIcon::DeclareFields(engine::WidgetFields<UISlot_NpcShopIcon>&
 }
 
 void UISlot_ItemInfo::DeclareFields(engine::WidgetFields<UISlot_ItemInfo>& f) {
+  f.Field("_itemIcon", &UISlot_ItemInfo::_itemIcon);
   f.Field("_txtItemName", &UISlot_ItemInfo::_txtItemName);
   f.Field("_btnSelect", &UISlot_ItemInfo::_btnSelect);
 }

@@ -75,7 +75,7 @@ class UISlot_ItemInfo : public Arvelin::UISlot {
   VORN_ENGINE_TYPE(UISlot_ItemInfo, Arvelin::UISlot)
 
  public:
-  // The icon's own parts are the template's to build.
+  // The icon with its own parts, the name and the cell's button.
   static void DeclareFields(engine::WidgetFields<UISlot_ItemInfo>& f);
   // [item index, count, click callback taking the index].
   void Setup(const engine::AnyArgs& args_) override;
