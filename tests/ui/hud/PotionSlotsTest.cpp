@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -280,6 +281,32 @@ TEST_F(hud_potion_row, EachSlotOffersItsKindAndATapUsesThePotionTheServerGave) {
   ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return Uses().size() == 1; }));
   EXPECT_EQ(Uses()[0].ItemIdx, 700);
   EXPECT_EQ(Uses()[0].ItemCnt, 1);
+}
+
+TEST_F(hud_potion_row, AHeldPointerSlidOntoAChangeSlotBindsItsPotion) {
+  Create(700, 71, 5);
+  Create(701, 72, 3);
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return slot->StackCount() == 5; }));
+  // Held on the button, then slid up onto the second offer and let go.
+  engine::GameObject* button = slot->_btnSelect->gameObject();
+  engine::UITestDriver::PointerDown(button);
+  Advance(0.6f);
+  ASSERT_EQ(ChangeSlotsShown(), 2u) << "the hold opened the list";
+  VORN::UISlot_ControlPotionChangeSlot* change = slot->_potionChangeSlots[1].Get();
+  ASSERT_EQ(change->ItemIndex(), 701);
+  EXPECT_TRUE(TapReachesWithin(slot->gameObject(), change->gameObject())) << "the offers stand clear of the slot";
+  const engine::Vector2 from = engine::UITestDriver::ScreenCenter(button);
+  const engine::Vector2 onto = engine::UITestDriver::ScreenCenter(change->gameObject());
+  for (int step = 1; step <= 4; ++step) {
+    engine::EventSystem::PointerMove(from + (onto - from) * (static_cast<float>(step) / 4.0f));
+    Tick();
+  }
+  engine::UITestDriver::PointerUp(button);
+  Tick();
+  EXPECT_EQ(ChangeSlotsShown(), 0u);
+  EXPECT_EQ(slot->TableIndex(), 701);
+  EXPECT_EQ(slot->_txtCount->text(), "3");
+  EXPECT_EQ(VORN::ConfigManager::GetString(VORN::eConfigCategoryType::USER, slot->GetQuickSlotUniqueKey(), ""), "701");
 }
 
 }  // namespace

@@ -464,6 +464,7 @@ UISlot_ControlPotionSlot* UIEntry_ControlPotion::GetItemSlot(eNetItemSubType sub
 }
 
 void UIEntry_ControlPotion::BuildTemplate(engine::TemplateContext& t, UIEntry_ControlPotion& e) {
+  constexpr float kChangeSlotStep = 110.0f;
   e._btnPrevious = t.Widget<Arvelin::UIButton>("_btnPrevious");
   e._btnNext = t.Widget<Arvelin::UIButton>("_btnNext");
   const int slots = t.Value("slots", 2);
@@ -499,6 +500,11 @@ void UIEntry_ControlPotion::BuildTemplate(engine::TemplateContext& t, UIEntry_Co
       change->_imgItem = t.Widget<engine::Image>(cat + "/_imgItem");
       change->_txtCount = t.Widget<engine::Text>(cat + "/_txtCount");
       change->_txtCount->SetRaycastTarget(false);
+      // The offer's frame takes the sliding pointer, its icon loaded or not.
+      change->gameObject()->AddComponent<engine::Image>();
+      // Stacked above the slot, for the held pointer to slide onto.
+      if (engine::RectTransform* rect = change->Rect())
+        rect->SetAnchoredPosition({0.0f, kChangeSlotStep * static_cast<float>(c + 1)});
       change->gameObject()->SetActive(false);
       slot->_potionChangeSlots.emplace_back(change);
     }
