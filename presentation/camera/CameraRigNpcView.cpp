@@ -393,7 +393,8 @@ void CameraRigController::EndRentChain(bool ok_, const std::function<void()>& on
     if (onFinished_) onFinished_();
     return;
   }
-  // A failed or silent rental ends the talk view: the NPCs rented so far go back.
+  // Without the talked-to NPC there is no place for the others: the talk
+  // view ends and the NPCs rented so far go back.
   CancelNpcViewMode();
 }
 
@@ -424,14 +425,18 @@ void CameraRigController::RentPawns(TalkRecord talkRecord_, std::function<void()
   const float direction = target->PawnData() ? target->PawnData()->Direction() : 0.0f;
   // One answer per rental: the first of the reply and the time-out counts.
   auto answered = std::make_shared<bool>(false);
-  const std::string timeoutKey = "CameraRigController.RentPawns." + std::to_string(GetInstanceID());
-  UpdateManager::OnDelayCall(timeoutKey, kRentTimeoutSeconds, [self, answered, tableIndex, generation, onFinished_] {
+  // One key per rental: the next rental is asked for from inside this one's time-out.
+  const std::string timeoutKey =
+      "CameraRigController.RentPawns." + std::to_string(GetInstanceID()) + "." + std::to_string(tableIndex);
+  // A rental that fails or never answers is logged and left out; the talk
+  // goes on with the NPCs it has.
+  UpdateManager::OnDelayCall(timeoutKey, kRentTimeoutSeconds, [self, answered, tableIndex, generation, next] {
     if (*answered) return;
     *answered = true;
     CameraRigController* rig = self.Get();
     if (!rig || rig->_npcViewGeneration != generation) return;
     MyDebug::LogError(runtime::Format("CameraRigController.RentPawns : RentPawn time-out : tableIndex = {0}", {tableIndex}));
-    rig->EndRentChain(false, onFinished_);
+    next();
   });
   CameraServices::ZoneWorld().RentNpcPawn(
       tableIndex, target->transform()->position(), direction, target->transform()->parent(),
@@ -448,11 +453,15 @@ void CameraRigController::RentPawns(TalkRecord talkRecord_, std::function<void()
           return;
         }
         CharacterPawn* target = rig->_npcTarget.Get();
-        if (!pawn || !target) {
-          MyDebug::LogError(runtime::Format("CameraRigController.RentPawns : RentPawn fail : tableIndex = {0}, costumeIndex = {1}",
-                                       {tableIndex, 0}));
+        if (!target) {
           if (pawn) CameraServices::ZoneWorld().ReturnNpcPawn(pawn);
           rig->EndRentChain(false, onFinished_);
+          return;
+        }
+        if (!pawn) {
+          MyDebug::LogError(runtime::Format("CameraRigController.RentPawns : RentPawn fail : tableIndex = {0}, costumeIndex = {1}",
+                                       {tableIndex, 0}));
+          next();
           return;
         }
         pawn->SetLODType(-1);

@@ -12,9 +12,6 @@
 #include "framework/BaseSoundManager.h"
 #include "framework/MyDebug.h"
 #include "pawns/core/CharacterPawn.h"
-#include "pawns/kinds/PawnExpansion.h"
-#include "pawns/kinds/PawnKinds.h"
-#include "rx/ObservableStateMachineTrigger.h"
 #include "pawns/model/PawnModel.h"
 #include "presentation/camera/CMPawnCamera.h"
 #include "shell/CameraManager.h"
@@ -282,12 +279,11 @@ void BossCutScene::Destroy() {
     _restored = true;
     if (engine::Animator* animator = pawn->Animator()) {
       animator->SetRuntimeAnimatorController(dynamic_cast<engine::RuntimeAnimatorController*>(_bossAnimator.Get()));
-      // The boss's script hooks the restored controller's states again: the
-      // controller makes new state behaviours, and the old ones are gone.
-      MonsterPawnExpansion* script = nullptr;
-      if (auto* monster = dynamic_cast<MonsterPawn*>(pawn)) script = monster->GetMonsterPawnExpansion();
-      if (!script) script = pawn->gameObject()->GetComponent<MonsterPawnExpansion>();
-      if (script) script->SetupAnimatorStateMachineTrigger(animator->GetBehaviours<rx::ObservableStateMachineTrigger>());
+      // The restored controller makes new state behaviours and the old ones
+      // are gone: the boss hooks them again, through its script where the
+      // script takes the triggers over, else with its own attack, skill and
+      // death handlers.
+      pawn->ResetObservableStateMachine();
     }
     if (PawnModel* model = pawn->Model()) {
       RestoreLayer(model->transform());

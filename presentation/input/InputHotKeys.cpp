@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/input/InputActions.h"
+#include "engine/input/InputDevices.h"
 #include "framework/MyDebug.h"
 #include "presentation/input/InputManager.h"
 #include "presentation/input/InputServices.h"
@@ -311,12 +312,27 @@ bool InputManager::RunHotKey(KeyCode key_) {
   return false;
 }
 
+namespace {
+
+// F1 to F3 with Ctrl held are the stance keys of the combined map, whose
+// actions hear the key after this map's: the plain key is part of the
+// combination and does nothing here.
+bool IsStanceCombination(KeyCode key) {
+  if (key != KeyCode::F1 && key != KeyCode::F2 && key != KeyCode::F3) return false;
+  return engine::input::InputDevices::IsKeyPressed(KeyCode::LeftControl) ||
+         engine::input::InputDevices::IsKeyPressed(KeyCode::RightControl);
+}
+
+}  // namespace
+
 void InputManager::PlayerControlsKey(const Context& context_) {
   if (!isUseInput()) return;
   if (_isCombindedLeftShiftKey) {
     _isCombindedLeftShiftKey = false;
     return;
   }
+  if (context_.control.device() == engine::input::DeviceKind::Keyboard && IsStanceCombination(context_.control.keyCode()))
+    return;
   IInputWindows& w = KeyWindows();
   if (w.IsShown("UIPopup_PartyMain") || w.IsShown("UIPopup_ChatMain") || w.IsShown("UIPanel_CutSceneSkip")) return;
   if (!w.IsLoaded("UIPanel_RunMain")) return;

@@ -2,6 +2,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "ui/hud/control/UIEntry_ChannelList.h"
 #include "ui/hud/draw/UIEntry_GachaReward.h"
 #include "ui/hud/draw/UIPanel_GachaCutScene.h"
@@ -34,6 +38,13 @@ void RegisterHudTemplates() {
     s._reservation = t.Child("_reservation");
     s._lock = t.Child("_lock");
     s._notEnoughSp = t.Child("_notEnoughSp");
+    // The icon and the cool-down bar and count let a press through to the
+    // button beneath.
+    if (s._imgIcon) s._imgIcon->SetRaycastTarget(false);
+    if (s._txtCoolTime) s._txtCoolTime->SetRaycastTarget(false);
+    if (s._sldCoolTime)
+      for (engine::Graphic* g : s._sldCoolTime->gameObject()->GetComponentsInChildren<engine::Graphic>(true))
+        g->SetRaycastTarget(false);
   });
   UIEntry_ControlSkill::RegisterTemplate();
   UIEntry_ChannelList::RegisterTemplate();

@@ -197,22 +197,33 @@ TEST_F(NpcView, TheTeamStandsAroundTheNpcWithNegativeZMirrored) {
   }
 }
 
-TEST_F(NpcView, AFailedOrSilentRentalEndsTheTalkAndReturnsWhatWasRented) {
-  for (Rental rental : {Rental::Fail, Rental::Silent}) {
-    npcWorld->rental = rental;
+TEST_F(NpcView, AFailedOrSilentRentalIsLeftOutAndTheTalkGoesOn) {
+  struct Case {
+    Rental rental;
+    int frames;
+    std::vector<std::string> shown;
+    const char* log;
+  };
+  // A silent rental waits out its 10 s; the steps ask for 501 once and 502
+  // twice, since a 502 that never came is asked for again.
+  for (const Case& c : {Case{Rental::Fail, 8, {"500 shown", "501 hidden"}, "RentPawn fail : tableIndex = 502, costumeIndex = 0"},
+                        Case{Rental::Silent, 500, {"500 shown"}, "RentPawn time-out : tableIndex = 502"}}) {
+    SCOPED_TRACE(static_cast<int>(c.rental));
+    engine::LogCapture log;
+    npcWorld->rental = c.rental;
     npcWorld->failIndex = 502;
     Calls();
     rig->SetNpcViewMode(npc, Step(1, 1));
-    Frames(4);
-    if (rental == Rental::Silent) {
-      EXPECT_EQ(rig->questViewModeCamera()->priority(), 0);
-      engine::Engine::RunFrames(170, kFrame);  // past the 10 s time-out
-    }
-    const auto calls = Calls();
-    if (rental == Rental::Fail) EXPECT_THAT(calls, testing::Contains("return 501"));
-    EXPECT_TRUE(rig->npcPawns().empty());
+    engine::Engine::RunFrames(c.frames, kFrame);
+    EXPECT_TRUE(log.Contains(c.log));
+    EXPECT_THAT(Priorities(), ElementsAre(0, 0, 1)) << "the talk's view is live";
+    EXPECT_FALSE(WorldLayersShown());
+    EXPECT_EQ(Shown(), c.shown);
+    // Leaving gives back what was rented and never leaves the screen faded.
+    bus->OnCallEvent(VORN::eEventType::COMMON_CAMERA_INIT);
     Frames(8);
-    EXPECT_EQ(rig->fadeCamera()->priority(), 0) << "the screen is never left faded out";
+    EXPECT_TRUE(rig->npcPawns().empty());
+    EXPECT_EQ(rig->fadeCamera()->priority(), 0);
     EXPECT_EQ(rig->questViewModeCamera()->priority(), 0);
     EXPECT_TRUE(WorldLayersShown());
   }

@@ -71,13 +71,18 @@ class CutPawn : public VORN::PlayerPawn {
   }
 };
 
-// A boss script: records the state triggers the restored controller handed it.
-class HookRecorder : public VORN::MonsterPawnExpansion {
-  VORN_ENGINE_TYPE(HookRecorder, VORN::MonsterPawnExpansion)
+// A boss monster, its model under its "MODEL" anchor; the attack sounds it
+// asks for are what the player hears.
+class CutMonster : public VORN::MonsterPawn {
+  VORN_ENGINE_TYPE(CutMonster, VORN::MonsterPawn)
 
  public:
-  void SetupAnimatorStateMachineTrigger(Triggers triggers) override { calls.push_back(triggers.size()); }
-  std::vector<size_t> calls;
+  void Bind(engine::Transform* modelParent, VORN::PawnModel* model) {
+    _modelParent = modelParent;
+    SetupModel(model);
+  }
+  void PlayAttackSound(int32_t attackStateNumber, float) override { attackSounds.push_back(attackStateNumber); }
+  std::vector<int32_t> attackSounds;
 };
 
 struct Snapshot {
@@ -159,7 +164,6 @@ class BossCutSceneTest : public ::testing::Test {
     }
     modelGo->transform()->Find("Root/Spine/Tentacle_L")->gameObject()->SetActive(false);
     pawn->Bind(anchor->transform(), model);
-    hook = go->AddComponent<HookRecorder>();
     return pawn;
   }
   static Snapshot Take(VORN::CharacterPawn* pawn) {
@@ -190,7 +194,6 @@ class BossCutSceneTest : public ::testing::Test {
   std::vector<bool> renderingEvents;
   std::vector<std::string> errors;
   std::unique_ptr<engine::RuntimeAnimatorController> controller;
-  HookRecorder* hook = nullptr;
 };
 
 TEST_F(BossCutSceneTest, TheBorrowedModelIsGivenBackExactlyAndLaterPartsAreLeftAlone) {
@@ -213,11 +216,44 @@ TEST_F(BossCutSceneTest, TheBorrowedModelIsGivenBackExactlyAndLaterPartsAreLeftA
   late->transform()->SetParent(nullptr);
   EXPECT_EQ(Take(boss), before);
   EXPECT_EQ(late->layer(), VORN::Consts::LAYER_INDEX_CHARACTER) << "not recorded, so not restored";
-  EXPECT_EQ(hook->calls.size(), 1u) << "the script hooks the restored controller again";
   EXPECT_EQ(boss->gameObject()->layer(), VORN::Consts::LAYER_INDEX_CHARACTER);
   engine::Ref<VORN::BossCutSceneScript> gone(scene);
   Tick();
   EXPECT_FALSE(gone) << "the cut-scene object is destroyed";
+}
+
+TEST_F(BossCutSceneTest, AfterTheIntroTheBossesAttackStatesStillSoundOnTheRestoredController) {
+  ASSERT_TRUE(engine::AssetCatalogue::RegisterFile("MON_CommonController", "Controllers/MON_CommonController.json"));
+  auto* common = dynamic_cast<engine::RuntimeAnimatorController*>(engine::AssetCatalogue::LoadAsset("MON_CommonController"));
+  ASSERT_NE(common, nullptr);
+  engine::GameObject* go = engine::GameObject::Create("MON_Boss");
+  auto* boss = go->AddComponent<CutMonster>();
+  engine::GameObject* anchor = engine::GameObject::Create("MODEL");
+  anchor->transform()->SetParent(go->transform(), false);
+  engine::GameObject* modelGo = engine::GameObject::Create("Model");
+  modelGo->transform()->SetParent(anchor->transform(), false);
+  modelGo->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(common);
+  auto* model = modelGo->AddComponent<VORN::PawnModel>();
+  model->SetupAnimator();
+  boss->Bind(anchor->transform(), model);
+  boss->ResetObservableStateMachine();
+  const auto attack = [&] {
+    boss->Animator()->Play("Attack_01_01");
+    Tick(2);
+    boss->Animator()->Play("Idle_01_01");
+    Tick(2);
+  };
+  attack();
+  ASSERT_EQ(boss->attackSounds, std::vector<int32_t>{1}) << "before the intro";
+  auto* scene = Make("CUT_ZidozBoss_Mufasar_Intro");
+  scene->Setup(engine::AnyList{engine::Any(static_cast<VORN::CharacterPawn*>(boss))});
+  scene->Play({});
+  Tick(10);
+  scene->Stop();
+  scene->Destroy();
+  ASSERT_EQ(boss->Animator()->runtimeAnimatorController(), common);
+  attack();
+  EXPECT_EQ(boss->attackSounds, (std::vector<int32_t>{1, 1})) << "the boss hooked the new state behaviours";
 }
 
 TEST_F(BossCutSceneTest, ANaturalEndCallsBackOnceAtTheDurationAndAStopNever) {

@@ -3,12 +3,17 @@
 // blocked keys of a guild-battle map and the leader choice.
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/TextAsset.h"
+#include "messages/c2s/Ids_generated.h"
 #include "shell/PopupServices.h"
 #include "shell/Utils.h"
 #include "state/cUserPawnData.h"
 #include "tables/gen/cContentsOpenTable.h"
 #include "tests/presentation/input/InputTestSupport.h"
+#include "tests/state/LoopbackGame.h"
 
 namespace inputtest {
 namespace {
@@ -248,6 +253,65 @@ TEST_F(HotKeysTest, AFunctionKeyMakesTheHeroLeaderOrOffersASoulCrystal) {
   Apply(hidden);
   Press(KeyCode::F3);
   EXPECT_THAT(Calls(), IsEmpty());
+}
+
+// Against the loopback game server, where a leader change is a request.
+class HotKeysOnTheServer : public HotKeysTest {
+ protected:
+  void SetUp() override {
+    HotKeysTest::SetUp();
+    game.Start(VORN::DataManager::inst());
+    ASSERT_TRUE(game.Connect());
+  }
+  void TearDown() override {
+    game.Stop();
+    HotKeysTest::TearDown();
+  }
+  // The leader-change requests the server has had, after a short wait for
+  // one under way.
+  size_t LeaderChanges() {
+    const auto count = [this] {
+      size_t n = 0;
+      for (const auto& f : game.server.Frames())
+        n += f.pid == static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::ChangeLeader) ? 1 : 0;
+      return n;
+    };
+    const size_t seen = count();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (count() == seen && std::chrono::steady_clock::now() < end) {
+      engine::Engine::Tick(0.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return count();
+  }
+  statetest::LoopbackGame game;
+};
+
+TEST_F(HotKeysOnTheServer, CtrlWithAFunctionKeyChangesTheStanceAndTheKeyAloneTheLeader) {
+  Apply({});
+  auto& slots = const_cast<std::array<std::shared_ptr<VORN::cUserPawnData>, 3>&>(VORN::DataManager::inst()->UserPawnDatas());
+  slots[1] = std::make_shared<VORN::cUserPawnData>(22, 2, 200, 50);
+  struct Case {
+    bool ctrl;
+    std::vector<std::string> events;
+    size_t leaderChanges;
+  };
+  for (const Case& c : {Case{true, {"STANCE 1"}, 0}, Case{false, {}, 1}}) {
+    SCOPED_TRACE(c.ctrl);
+    const size_t before = LeaderChanges();
+    if (c.ctrl) {
+      Script().KeyDown(KeyCode::LeftControl).Wait(kFrame).KeyDown(KeyCode::F2).Wait(kFrame).KeyUp(KeyCode::F2).KeyUp(
+          KeyCode::LeftControl);
+      Frames(3);
+    } else {
+      Press(KeyCode::F2);
+    }
+    std::vector<std::string> stances;
+    for (const std::string& e : TakeEvents())
+      if (e.rfind("STANCE", 0) == 0) stances.push_back(e);
+    EXPECT_EQ(stances, c.events);
+    EXPECT_EQ(LeaderChanges() - before, c.leaderChanges);
+  }
 }
 
 }  // namespace

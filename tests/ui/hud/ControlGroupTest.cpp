@@ -211,30 +211,43 @@ TEST_F(hud_control, ATownShowsTheShortcutsOfItsNpcsFirstFunctionsAndItsWellAndMe
   EXPECT_TRUE(group->UseHealLifeWell());
   EXPECT_TRUE(Shown(group->_btnHealLifeWell.Get()));
   EXPECT_TRUE(Shown(group->_btnChangeTownFunction.Get()));
-  // The town's group shows in place of the field screen's minimap until the
-  // switch flips it; a second press flips it back.
-  VORN::UIEntry_RunMainSubMenuMinimap* minimap = Panel()->UIMainMinimap();
+  // The town's group shows in place of the sub-menu's minimap until the
+  // switch flips it: the switch lights the minimap's tab, so the tracker
+  // gives way, and a second press gives the quest tab back.
+  VORN::UIPanel_RunMain* panel = Panel();
+  VORN::UIEntry_RunMainSubMenuMinimap* minimap = panel->UIMainMinimap();
   ASSERT_NE(minimap, nullptr);
   ASSERT_EQ(group->_entryMinimap.Get(), minimap);
+  const auto subMenu = [&] {
+    return std::vector<bool>{panel->_tglSubMenuQuest->isOn(), Shown(panel->_entryQuest.Get()),
+                             panel->_tglSubMenuMinimap->isOn(), Shown(minimap)};
+  };
   EXPECT_FALSE(group->IsMinimapFunction());
   EXPECT_TRUE(Shown(group->_groupTown));
-  EXPECT_FALSE(Shown(minimap));
+  EXPECT_EQ(subMenu(), (std::vector<bool>{true, true, false, false}));
   EXPECT_FALSE(Shown(group->_imgChannel));
   engine::UITestDriver::Press(group->_btnChangeTownFunction->gameObject());
   EXPECT_TRUE(group->IsMinimapFunction());
   EXPECT_FALSE(Shown(group->_groupTown));
-  EXPECT_TRUE(Shown(minimap));
+  EXPECT_EQ(subMenu(), (std::vector<bool>{false, false, true, true}));
   EXPECT_TRUE(Shown(group->_imgChannel));
   Advance(0.5f);  // past the least interval between two taps
   engine::UITestDriver::Press(group->_btnChangeTownFunction->gameObject());
-  EXPECT_FALSE(Shown(minimap));
+  EXPECT_EQ(subMenu(), (std::vector<bool>{true, true, false, false}));
   EXPECT_TRUE(Shown(group->_groupTown));
+  // A minimap the player chose by its tab stays through a new entry.
+  Advance(0.5f);
+  engine::UITestDriver::Press(panel->_tglSubMenuMinimap->gameObject());
+  EnterMap(kTown, VORN::eNetAreaType::ZONE_CITY);
+  EXPECT_EQ(subMenu(), (std::vector<bool>{false, false, true, true}));
+  Advance(0.5f);
+  engine::UITestDriver::Press(panel->_tglSubMenuQuest->gameObject());
   // Recruit is open, PvP (no record) is not: only PvP looks disabled.
   EXPECT_FALSE(group->_btnRecurt->IsDisabledState());
   EXPECT_TRUE(group->_btnPvp->IsDisabledState());
   // In the field: no switch, and the well of another BOX gadget is none of the shortcut's.
   EnterMap(kField, VORN::eNetAreaType::ZONE_FIELD);
-  EXPECT_TRUE(Shown(minimap)) << "outside towns the minimap stands";
+  EXPECT_EQ(subMenu(), (std::vector<bool>{true, true, false, false})) << "outside towns the lit tab stands";
   EXPECT_FALSE(Shown(group->_btnChangeTownFunction.Get()));
   EXPECT_FALSE(group->UseHealLifeWell());
   group->_btnChangeTownFunction->onClick().Invoke();  // outside towns the switch does nothing

@@ -156,6 +156,7 @@ TEST_F(hud_panel, TheSubMenuTabsShowOneEntryAtATime) {
     return out;
   };
   EXPECT_EQ(lit(), (std::vector<bool>{true, false, false})) << "the quests first";
+  EXPECT_EQ(shown(), lit()) << "the control group shows nothing past the lit tab";
   struct Case {
     size_t tap;
     std::vector<bool> after;

@@ -5,11 +5,16 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITestDriver.h"
 #include "messages/c2s/Ids_generated.h"
+#include "messages/c2s/Inventory_records.h"
 #include "messages/c2s/ItemUse_records.h"
+#include "messages/common/Codec.h"
+#include "messages/common/ItemRecords_records.h"
 #include "messages/common/Records_generated.h"
 #include "shell/ConfigManager.h"
 #include "state/cInventoryData.h"
@@ -30,7 +35,7 @@ class hud_potion : public hud_panel {
     hud_panel::SeedTables();
     SeedTable(VORN::TableManager::itemBasicTable(), R"([
       {"ITEM_INDEX":700,"ITEM_TYPE_02":"HP_POTION"},{"ITEM_INDEX":701,"ITEM_TYPE_02":"HP_POTION"},
-      {"ITEM_INDEX":702,"ITEM_TYPE_02":"HP_POTION"}])");
+      {"ITEM_INDEX":702,"ITEM_TYPE_02":"HP_POTION"},{"ITEM_INDEX":710,"ITEM_TYPE_02":"SP_POTION"}])");
   }
   void SetUp() override {
     hud_panel::SetUp();
@@ -215,6 +220,93 @@ TEST_F(hud_potion_auto, WithoutEventsTheFrameCheckUsesOnceInEachFiveSecondWindow
     EXPECT_GE(gap, 300) << "five seconds at sixty frames a second";
     EXPECT_LE(gap, 301);
   }
+}
+
+// The panel's own row against the loopback game server: the row offers the
+// potions of each slot's kind, and what the server puts in the bag shows.
+class hud_potion_row : public statetest::Loopback<hud_potion> {
+ protected:
+  void SetUp() override {
+    Loopback::SetUp();
+    Reply(VORN::NetPacket::C2S::eNetSendPID::ItemUse, VORN::NetPacket::C2S::sNetRecv_ItemUseT{});
+    ASSERT_TRUE(ConnectGame());
+  }
+  void Create(int64_t index, uint64_t uid, int64_t stack) {
+    VORN::NetPacket::C2S::sNetRecv_NtfyItemCreateT push;
+    auto d = std::make_shared<VORN::NetPacket::sNetItemDetailInfoT>();
+    d->ItemBaseInfo = std::make_shared<VORN::NetPacket::sNetItemBaseInfoT>();
+    d->ItemBaseInfo->Uid = uid;
+    d->ItemBaseInfo->Idx = index;
+    d->ItemBaseInfo->Stack = stack;
+    push.List.push_back(std::move(d));
+    ASSERT_TRUE(server.Send(static_cast<uint16_t>(VORN::NetPacket::C2S::eNetRecvPID::NtfyItemCreate),
+                            VORN::NetPacket::EncodeToVector(push)));
+  }
+  std::vector<VORN::NetPacket::C2S::sNetSend_ItemUseT> Uses() const {
+    std::vector<VORN::NetPacket::C2S::sNetSend_ItemUseT> out;
+    for (const auto& f : server.Frames())
+      if (f.pid == static_cast<uint16_t>(VORN::NetPacket::C2S::eNetSendPID::ItemUse))
+        out.push_back(*VORN::NetPacket::Decode<VORN::NetPacket::C2S::sNetSend_ItemUse>(f.payload));
+    return out;
+  }
+};
+
+TEST_F(hud_potion_row, EachSlotOffersItsKindAndATapUsesThePotionTheServerGave) {
+  const auto& slots = Panel()->_controlPotion->PotionSlots();
+  ASSERT_EQ(slots.size(), 2u);
+  struct Case {
+    size_t slot;
+    int64_t bound;
+    std::vector<int64_t> offered;
+  };
+  for (const Case& c : {Case{0, 700, {700, 701}}, Case{1, 710, {710}}}) {
+    SCOPED_TRACE(c.slot);
+    UISlot_ControlPotionSlot* s = slots[c.slot].Get();
+    EXPECT_EQ(s->TableIndex(), c.bound) << "the weakest potion of the slot's kind";
+    std::vector<int64_t> offered;
+    for (const auto& change : s->_potionChangeSlots)
+      if (change->ItemIndex() != 0) offered.push_back(change->ItemIndex());
+    EXPECT_EQ(offered, c.offered);
+  }
+  EXPECT_EQ(slot->_txtCount->text(), "0");
+  Create(700, 71, 5);
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return slot->_txtCount->text() == "5"; }))
+      << slot->_txtCount->text();
+  EXPECT_TRUE(slot->_imgPotion->gameObject()->activeSelf());
+  for (const auto& pawn : dm->UserPawnDatas()) pawn->SetHpMax(1000);
+  dm->UserPawnDatas()[0]->SetHp(500);
+  // A tap at the button's place reaches the button, not the icon over it.
+  EXPECT_TRUE(TapReachesWithin(slot->gameObject(), slot->_btnSelect->gameObject()));
+  engine::UITestDriver::Press(slot->_btnSelect->gameObject());
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return Uses().size() == 1; }));
+  EXPECT_EQ(Uses()[0].ItemIdx, 700);
+  EXPECT_EQ(Uses()[0].ItemCnt, 1);
+}
+
+TEST_F(hud_potion_row, AHeldPointerSlidOntoAChangeSlotBindsItsPotion) {
+  Create(700, 71, 5);
+  Create(701, 72, 3);
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return slot->StackCount() == 5; }));
+  // Held on the button, then slid up onto the second offer and let go.
+  engine::GameObject* button = slot->_btnSelect->gameObject();
+  engine::UITestDriver::PointerDown(button);
+  Advance(0.6f);
+  ASSERT_EQ(ChangeSlotsShown(), 2u) << "the hold opened the list";
+  VORN::UISlot_ControlPotionChangeSlot* change = slot->_potionChangeSlots[1].Get();
+  ASSERT_EQ(change->ItemIndex(), 701);
+  EXPECT_TRUE(TapReachesWithin(slot->gameObject(), change->gameObject())) << "the offers stand clear of the slot";
+  const engine::Vector2 from = engine::UITestDriver::ScreenCenter(button);
+  const engine::Vector2 onto = engine::UITestDriver::ScreenCenter(change->gameObject());
+  for (int step = 1; step <= 4; ++step) {
+    engine::EventSystem::PointerMove(from + (onto - from) * (static_cast<float>(step) / 4.0f));
+    Tick();
+  }
+  engine::UITestDriver::PointerUp(button);
+  Tick();
+  EXPECT_EQ(ChangeSlotsShown(), 0u);
+  EXPECT_EQ(slot->TableIndex(), 701);
+  EXPECT_EQ(slot->_txtCount->text(), "3");
+  EXPECT_EQ(VORN::ConfigManager::GetString(VORN::eConfigCategoryType::USER, slot->GetQuickSlotUniqueKey(), ""), "701");
 }
 
 }  // namespace

@@ -269,6 +269,27 @@ TEST_F(hud_quest, ALongTitleScrollsInTheSlotsWidthAndAShortOneStandsStill) {
   EXPECT_NE(dynamic_cast<VORN::UITextTMPMove*>(plain->_txtConditionValues[0].Get()), nullptr);
 }
 
+TEST_F(hud_quest, ALongTitleScrollsInTheRowTheTrackersListGivesIt) {
+  Play({401});
+  auto* tracker = MakeTracker();
+  tracker->Setup(std::nullopt);
+  Tick(3);
+  VORN::UISlot_RunMainSubMainQuestDoing* row = nullptr;
+  for (auto* slot : tracker->gameObject()->GetComponentsInChildren<VORN::UISlot_RunMainSubMainQuestDoing>())
+    if (slot->gameObject()->activeInHierarchy()) row = slot;
+  ASSERT_NE(row, nullptr) << "the list shows the quest's row";
+  VORN::UITextTMPMove* title = row->_txtTitle.Get();
+  ASSERT_NE(title, nullptr);
+  engine::RectTransform* frame = title->rectTransform()->parentRect();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_GT(frame->rect().width, 0.0f);
+  EXPECT_GT(title->rectTransform()->rect().width, frame->rect().width);
+  const float start = title->rectTransform()->anchoredPosition().x;
+  Advance(2.0f);
+  EXPECT_TRUE(title->IsMoving());
+  EXPECT_LT(title->rectTransform()->anchoredPosition().x, start);
+}
+
 TEST_F(hud_quest, ACompletableQuestShowsTheRewardLineAndTheCompleteBackground) {
   SeedTable(VORN::TableManager::questBasicTable(),
             R"([{"QUEST_INDEX":101,"QUEST_TYPE":"SUB","COMPLETE_INDEX":0},

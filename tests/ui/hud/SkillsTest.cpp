@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/AssetCatalogue.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UITestDriver.h"
 #include "shell/ConfigManager.h"
@@ -148,6 +149,13 @@ TEST_F(hud_skills, ATapLongAfterStartUpReservesAndAHeldPressOnlyShowsTheTooltip)
   Advance(3.0f);
   const auto hero = dm->UserPawnDatas()[0];
   engine::GameObject* button = slotA->_btnSelect->gameObject();
+  // On a canvas, a tap at the button's place reaches it, not the icon or the
+  // cool-down bar over it.
+  engine::GameObject* canvas = engine::GameObject::Create("HudCanvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::GraphicRaycaster>();
+  slotA->transform()->SetParent(canvas->transform(), false);
+  EXPECT_TRUE(TapReachesWithin(slotA->gameObject(), button));
   engine::UITestDriver::Press(button);
   Tick(3);
   EXPECT_TRUE(Shown(slotA->_reservation));

@@ -12,6 +12,7 @@
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
 #include "framework/UIButton.h"
+#include "framework/UIToggle.h"
 #include "pawns/core/CharacterPawn.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "rx/Disposable.h"
@@ -41,6 +42,7 @@
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
+#include "ui/hud/panel/UIPanel_RunMain.h"
 #include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 #include "world/manager/WorldManager.h"
 #include "world/zone/ZoneWorld.h"
@@ -413,6 +415,8 @@ void UIEntry_ControlGroup::SetUIDefault() {
     _isMinimapFunction = true;
     ui::Show(_groupTown, false);
     ui::Show(_imgMap, false);
+    // The switch is not offered here: what it lit stays.
+    _minimapTabBySwitch = false;
     ShowMinimap(true);
     ui::Show(_imgTownFunction, true);
     ui::Show(_imgChannel, !(dm && dm->IsCurZoneGvg()));
@@ -589,17 +593,53 @@ void UIEntry_ControlGroup::OnClickTownFunction() {
   ui::Show(_imgMap, !_isMinimapFunction);
   ui::Show(_groupTown, !_isMinimapFunction);
   ui::Show(_imgTownFunction, _isMinimapFunction);
-  ShowMinimap(_isMinimapFunction);
+  ShowMinimap(_isMinimapFunction, true);
   ui::Show(_imgChannel, _isMinimapFunction);
 }
 
-void UIEntry_ControlGroup::ShowMinimap(bool on) {
+engine::Toggle* UIEntry_ControlGroup::MinimapTab() const {
+  UIPanel_RunMain* panel = GetComponentInParent<UIPanel_RunMain>(true);
+  return panel && panel->UIMainMinimap() == _entryMinimap.Get() ? panel->_tglSubMenuMinimap.Get() : nullptr;
+}
+
+// On the field panel the minimap is one of the sub-menu's tabs, and the tabs
+// are one choice: the switch lights the minimap's tab and, switched back,
+// lights again the tab it took the place of. A map entry leaves the lit tab
+// as the player chose it.
+void UIEntry_ControlGroup::ShowMinimap(bool on, bool byPress) {
   UIEntry_RunMainSubMenuMinimap* minimap = _entryMinimap.Get();
   if (!minimap) return;
-  if (on)
-    minimap->Show();
+  engine::Toggle* tab = MinimapTab();
+  if (!tab) {
+    if (on)
+      minimap->Show();
+    else
+      minimap->Hide();
+    return;
+  }
+  if (on) {
+    if (!byPress) {
+      if (tab->isOn()) minimap->Show();
+      return;
+    }
+    if (tab->isOn()) return;
+    UIPanel_RunMain* panel = GetComponentInParent<UIPanel_RunMain>(true);
+    _tabBeforeMinimap = {};
+    for (engine::Toggle* other : {static_cast<engine::Toggle*>(panel->TglSubMenuQuest()),
+                                  static_cast<engine::Toggle*>(panel->TglSubMenuRadar())})
+      if (other && other->isOn()) _tabBeforeMinimap = engine::Ref<engine::Toggle>(other);
+    _minimapTabBySwitch = true;
+    tab->SetIsOn(true);
+    return;
+  }
+  if (!_minimapTabBySwitch) return;
+  _minimapTabBySwitch = false;
+  if (!tab->isOn()) return;
+  if (engine::Toggle* before = _tabBeforeMinimap.Get())
+    before->SetIsOn(true);
   else
-    minimap->Hide();
+    tab->SetIsOn(false);
+  _tabBeforeMinimap = {};
 }
 
 // ---- Shortcuts.

@@ -23,6 +23,7 @@ class Image;
 class Sprite;
 class SpriteAtlas;
 class TemplateContext;
+class Toggle;
 }  // namespace engine
 
 namespace Arvelin {
@@ -131,7 +132,8 @@ class UIEntry_ControlGroup : public Arvelin::UIEntry {
   void OnClickFollow(eNetPartyHuntType kind);
   void OnClickSelectMode();
   void OnClickTownFunction();
-  void ShowMinimap(bool on);
+  void ShowMinimap(bool on, bool byPress = false);
+  engine::Toggle* MinimapTab() const;
   void OnClickNpcShortcut(eNpcFunctionType function, int32_t moveKind);
   void OnClickGadget(eGadgetType type);
   void ShowSelectModeIcon();
@@ -139,6 +141,8 @@ class UIEntry_ControlGroup : public Arvelin::UIEntry {
   void ApplyLeaderAttackIcon();
 
   bool _isMinimapFunction = true;
+  bool _minimapTabBySwitch = false;
+  engine::Ref<engine::Toggle> _tabBeforeMinimap;
   eTeamSelectMode _teamSelectMode;
   engine::RoutineHandle _corLoadJobAttackIcons;
   std::map<eJobType, engine::Ref<engine::Sprite>> _sprJobAttackIcons;

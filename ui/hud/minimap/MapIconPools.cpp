@@ -83,6 +83,9 @@ void RegisterMapIconTemplates() {
     });
   for (size_t i = 1; i < kWorldNames.size(); ++i)
     engine::Templates::Register(std::string(kWorldNames[i]), [](engine::TemplateContext& t) {
+      // A tap on a place's icon names the place (the zone map's list picks
+      // it); the icon finds its button when it is first shown.
+      t.root().AddComponent<engine::Button>();
       auto* icon = t.root().AddComponent<WorldIconEntry>();
       icon->_imgIcon = t.Widget<engine::Image>("_imgIcon");
     });

@@ -1,5 +1,6 @@
 #include "ui/hud/skills/UIEntry_ControlPotion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -21,6 +22,7 @@
 #include "state/cInventoryData.h"
 #include "state/cItemData.h"
 #include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
 #include "tables/ext/EnumText.h"
 #include "tables/gen/cItemBasicTable.h"
 #include "ui/framework/UIManagerSprites.h"
@@ -59,6 +61,17 @@ int64_t PickAfterRunOut(const std::vector<std::pair<int64_t, int64_t>>& changeIt
   for (const auto& [item, stock] : changeItemsAndStock)
     if (item != 0 && stock != 0) pick = item;
   return pick;
+}
+
+std::vector<int64_t> PotionsOfKind(eNetItemSubType kind) {
+  std::vector<std::pair<int64_t, int64_t>> found;
+  detail::ForEachRow(TableManager::itemBasicTable(), [&](const cItemBasicTable::RecordPtr& row) {
+    if (row && row->ITEM_TYPE_02 == kind) found.emplace_back(row->ITEM_INDEX, row->VARIABLE_VALUE);
+  });
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::vector<int64_t> out;
+  for (const auto& f : found) out.push_back(f.first);
+  return out;
 }
 
 }  // namespace potionslot
@@ -417,8 +430,31 @@ void UISlot_ControlPotionSlot::OnPointerUp(float y) {
 // ---- The row.
 
 void UIEntry_ControlPotion::Setup(const engine::AnyArgs&) {
+  OfferKinds();
   for (const auto& slot : _potionSlots)
     if (slot) slot->Setup(std::nullopt);
+}
+
+// The tables are read at the first set-up, not when the template is built.
+// A slot starts on the weakest potion of its kind that the player holds,
+// else on the weakest there is; a stored pick still wins in its own set-up.
+void UIEntry_ControlPotion::OfferKinds() {
+  for (size_t i = 0; i < _potionSlots.size() && i < _slotKinds.size(); ++i) {
+    UISlot_ControlPotionSlot* slot = _potionSlots[i].Get();
+    if (!slot) continue;
+    const std::vector<int64_t> potions = potionslot::PotionsOfKind(_slotKinds[i]);
+    if (potions.empty()) continue;
+    for (size_t c = 0; c < slot->_potionChangeSlots.size() && c < potions.size(); ++c)
+      if (UISlot_ControlPotionChangeSlot* change = slot->_potionChangeSlots[c].Get(); change && change->_itemIndex == 0)
+        change->_itemIndex = potions[c];
+    if (slot->_tableIndex != 0) continue;
+    slot->_tableIndex = potions.front();
+    for (int64_t potion : potions)
+      if (FirstHeld(potion)) {
+        slot->_tableIndex = potion;
+        break;
+      }
+  }
 }
 
 UISlot_ControlPotionSlot* UIEntry_ControlPotion::GetItemSlot(eNetItemSubType subType) const {
@@ -428,11 +464,16 @@ UISlot_ControlPotionSlot* UIEntry_ControlPotion::GetItemSlot(eNetItemSubType sub
 }
 
 void UIEntry_ControlPotion::BuildTemplate(engine::TemplateContext& t, UIEntry_ControlPotion& e) {
+  constexpr float kChangeSlotStep = 110.0f;
   e._btnPrevious = t.Widget<Arvelin::UIButton>("_btnPrevious");
   e._btnNext = t.Widget<Arvelin::UIButton>("_btnNext");
   const int slots = t.Value("slots", 2);
   // A change slot offering item 0 stays hidden; the layout names the items.
   const std::vector<int64_t> changeItems = t.Value("changeItems", std::vector<int64_t>{0, 0});
+  const std::vector<int64_t> kinds =
+      t.Value("slotKinds", std::vector<int64_t>{static_cast<int64_t>(eNetItemSubType::HP_POTION),
+                                                static_cast<int64_t>(eNetItemSubType::SP_POTION)});
+  for (int64_t kind : kinds) e._slotKinds.push_back(static_cast<eNetItemSubType>(kind));
   for (int i = 0; i < slots; ++i) {
     const std::string at = "_slot" + std::to_string(i);
     auto* slot = t.Child(at)->AddComponent<UISlot_ControlPotionSlot>();
@@ -448,12 +489,22 @@ void UIEntry_ControlPotion::BuildTemplate(engine::TemplateContext& t, UIEntry_Co
     slot->_txtCount = t.Widget<engine::Text>(at + "/_txtCount");
     slot->_txtPotionCount = t.Widget<engine::Text>(at + "/_txtPotionCount");
     slot->_txtPotionCount->gameObject()->SetActive(false);
+    // The icon and the labels let a press through to the button beneath.
+    slot->_imgPotion->SetRaycastTarget(false);
+    slot->_txtCount->SetRaycastTarget(false);
+    slot->_txtPotionCount->SetRaycastTarget(false);
     for (size_t c = 0; c < changeItems.size(); ++c) {
       const std::string cat = at + "/_change" + std::to_string(c);
       auto* change = t.Child(cat)->AddComponent<UISlot_ControlPotionChangeSlot>();
       change->_itemIndex = changeItems[c];
       change->_imgItem = t.Widget<engine::Image>(cat + "/_imgItem");
       change->_txtCount = t.Widget<engine::Text>(cat + "/_txtCount");
+      change->_txtCount->SetRaycastTarget(false);
+      // The offer's frame takes the sliding pointer, its icon loaded or not.
+      change->gameObject()->AddComponent<engine::Image>();
+      // Stacked above the slot, for the held pointer to slide onto.
+      if (engine::RectTransform* rect = change->Rect())
+        rect->SetAnchoredPosition({0.0f, kChangeSlotStep * static_cast<float>(c + 1)});
       change->gameObject()->SetActive(false);
       slot->_potionChangeSlots.emplace_back(change);
     }

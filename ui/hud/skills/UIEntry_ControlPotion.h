@@ -49,6 +49,9 @@ std::string CarryLimitText(float limit);
 // The change slot that ends bound when the slot's item ran out: the last with
 // stock, in template order; 0 for none.
 int64_t PickAfterRunOut(const std::vector<std::pair<int64_t, int64_t>>& changeItemsAndStock);
+// The item table's potions of `kind`, weakest (VARIABLE_VALUE) first, ties in
+// table order.
+std::vector<int64_t> PotionsOfKind(eNetItemSubType kind);
 
 }  // namespace potionslot
 
@@ -146,7 +149,9 @@ class UIEntry_ControlPotion : public Arvelin::UIEntry {
 
  public:
   // Slots "_slot0".. with the values "slots", "slotItem{i}" and "changeItems"
-  // (the item of each change slot, the same for every slot).
+  // (the item of each change slot, the same for every slot). A slot or change
+  // slot the template gives no item is offered the potions of the slot's kind
+  // ("slotKinds": HP, then SP potions), weakest first.
   static void BuildTemplate(engine::TemplateContext& t, UIEntry_ControlPotion& e);
 
   void Setup(const engine::AnyArgs& args_) override;
@@ -156,6 +161,11 @@ class UIEntry_ControlPotion : public Arvelin::UIEntry {
   std::vector<engine::Ref<UISlot_ControlPotionSlot>> _potionSlots;
   engine::Ref<Arvelin::UIButton> _btnPrevious;
   engine::Ref<Arvelin::UIButton> _btnNext;
+
+ private:
+  void OfferKinds();
+
+  std::vector<eNetItemSubType> _slotKinds;
 };
 
 }  // namespace VORN

@@ -18,6 +18,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UITestDriver.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Templates.h"
 #include "framework/MyDebug.h"
@@ -143,6 +145,16 @@ class HudFixture : public ::testing::Test {
     Tick(frames < 1 ? 1 : frames);
   }
   static float Realtime() { return engine::Time::realtimeSinceStartup(); }
+  // Whether a tap at `target`'s centre lands on it among the parts of
+  // `widget` (its icon and labels let it through). The HUD's templates have
+  // no layout of their own, so other widgets may pile over the place.
+  static bool TapReachesWithin(const engine::GameObject* widget, engine::GameObject* target) {
+    for (const engine::RaycastResult& hit : engine::EventSystem::RaycastAll(engine::UITestDriver::ScreenCenter(target))) {
+      const engine::Transform* t = hit.gameObject.IsAlive() ? hit.gameObject->transform() : nullptr;
+      if (t && t->IsChildOf(widget->transform())) return t->IsChildOf(target->transform());
+    }
+    return false;
+  }
 
   // A camera at the origin looking along +z with a 60 degree view.
   void MakeCameras() {

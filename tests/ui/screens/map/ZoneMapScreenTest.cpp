@@ -480,6 +480,28 @@ TEST_F(screens_zone_map, ThePointListChoosesTheKeyedWaypointAndARowTapRetargets)
   EXPECT_FALSE(panel->TglZone()->isOn());
 }
 
+TEST_F(screens_zone_map, ATapOnAWaypointsIconChoosesItsRowInThePointList) {
+  UIPanel_ZoneMap* panel = OpenMap(kZmOther);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->SetupScrollType(), eSetupScrollType::SECTOR_SCROLL);
+  WorldIconEntry* icon = nullptr;
+  for (engine::Transform* child : panel->_worldIconFactory->_tmPooling->children()) {
+    auto* entry = child->gameObject()->GetComponent<WorldIconEntry>();
+    if (entry && child->gameObject()->activeInHierarchy() && entry->GetObjectName() == WorldEntry_PLACE::ICON_WAYPOINT &&
+        entry->GetObjectIndex() == 502)
+      icon = entry;
+  }
+  ASSERT_NE(icon, nullptr) << "the waypoint's icon stands on the map";
+  Press(icon);
+  EXPECT_EQ(panel->SetupScrollType(), eSetupScrollType::PORTAL_SCROLL);
+  ASSERT_TRUE(Shown(panel->_PortalScroll.Get()));
+  std::vector<bool> chosen;
+  for (const auto& row : panel->_PortalScroll->Rows())
+    if (Shown(row.Get())) chosen.push_back(row->Tgl()->isOn());
+  EXPECT_EQ(chosen, (std::vector<bool>{false, true})) << "the tapped waypoint's row";
+  EXPECT_EQ(panel->WayPointIndex(), 502);
+}
+
 TEST_F(screens_zone_map, TheAreaListPutsTheBossFirstCountsDownAndChoosesAnArea) {
   clocks.SetUtc(runtime::DateTime::SpecifyKind(runtime::DateTime(2026, 3, 14, 11, 0, 0), runtime::DateTimeKind::Utc));
   clocks.SetLocalOffset(std::chrono::minutes(0));
