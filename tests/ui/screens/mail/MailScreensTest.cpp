@@ -382,8 +382,16 @@ TEST_F(screens_mail, CollectingAndDeletingGoThroughTheModelAndRedraw) {
   EXPECT_EQ(Text(w->_txtTotalLetterCount.Get()), "2");
   auto* reward = VORN::UIManager::GetWindow<UIPopup_Mail_Reward>();
   EXPECT_EQ(reward->_scrollRect->ItemSetupArgList().size(), 1u);
+  // The collected items come with their effect, which ends with the popup.
+  EXPECT_TRUE(Shown(reward->_rectFxEffect.Get()));
+  ASSERT_TRUE(reward->_anim);
+  EXPECT_TRUE(reward->_anim->isPlaying());
   ASSERT_TRUE(Click(reward->_btnScreenEnter.Get()));
   ASSERT_TRUE(PumpUntil([] { return !IsOpen<UIPopup_Mail_Reward>(); }));
+  EXPECT_FALSE(Shown(reward->_rectFxEffect.Get()));
+  EXPECT_FALSE(reward->_anim->isPlaying());
+  ASSERT_NE(reward->_anim->defaultState(), nullptr);
+  EXPECT_EQ(reward->_anim->defaultState()->time, 0.0f);
 
   // A mail without attachments offers delete, and asks first.
   ASSERT_EQ(Text(Lines(w)[0]->_txtReceive.Get()), "UI_STRING_MAIL_DELETE");
