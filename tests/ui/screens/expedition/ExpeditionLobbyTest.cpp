@@ -614,7 +614,7 @@ TEST_F(screens_expedition_lobby, RepliesAfterThePlayerLeftTheCrewOrTheShipCloseN
     const auto names = CardNames(w);
     const auto at = std::find(names.begin(), names.end(), name);
     if (at == names.end()) return false;
-    PressPart(Cards(w)[static_cast<size_t>(at - names.begin())]->BtnSelect().Get());
+    if (!Click(Cards(w)[static_cast<size_t>(at - names.begin())]->BtnSelect().Get())) return false;
     return Shown(w->_shipInfoView.Get()) && Text(w->_shipInfoView->_txtShipName.Get()) == name;
   };
   ASSERT_TRUE(openShip("SHIP_102"));
@@ -695,7 +695,7 @@ TEST_F(screens_expedition_lobby, AShipWithoutConditionsTakesOneHeroAndNeedsATick
   PushDispatches({LobbyDispatch(5, 101, kLobbyNow + 3600)}, 0);
   auto* w = OpenLobby(0);
   ASSERT_NE(w, nullptr);
-  PressPart(Cards(w)[1]->BtnSelect().Get());
+  ASSERT_TRUE(Click(Cards(w)[1]->BtnSelect().Get()));
   ASSERT_EQ(Text(w->_shipInfoView->_txtShipName.Get()), "SHIP_102");
   PressPart(w->BtnDispatch().Get());
   Tick(2);
