@@ -12,7 +12,10 @@ void Toggle::Set(bool value, bool sendCallback) {
   ToggleGroup* g = group_.Get();
   if (g && g->isActiveAndEnabled() && IsActive()) {
     if (isOn_ || (!g->AnyTogglesOn() && !g->allowSwitchOff())) {
+      const bool keptOn = !isOn_;
       isOn_ = true;
+      // The group's last lit member stays lit: nothing changed, nothing to tell.
+      if (keptOn) return;
       g->NotifyToggleOn(this, sendCallback);
     }
   }

@@ -19,7 +19,8 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
   using ToggleEvent = UIEvent<bool>;
 
   bool isOn() const { return isOn_; }
-  // Sets the value; raises onValueChanged when it changes.
+  // Sets the value; raises onValueChanged when it changes (a group's last lit
+  // member asked to go dark stays lit and raises nothing).
   void SetIsOn(bool value) { Set(value, true); }
   void SetIsOnWithoutNotify(bool value) { Set(value, false); }
   ToggleEvent& onValueChanged() { return onValueChanged_; }

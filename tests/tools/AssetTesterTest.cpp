@@ -26,6 +26,7 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/BaseAssetManager.h"
 #include "pawns/core/CharacterPawn.h"
+#include "pawns/core/PawnServices.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxEntry_Attack.h"
 #include "pawns/fx/FxTypes.h"
@@ -141,6 +142,8 @@ class AssetTester : public ::testing::Test {
   void TearDown() override {
     engine::AssetCatalogue::SetCompletionLatencyFrames(1);
     engine::Engine::Reset();
+    // The tester's scene installs the tool's pawn seams for the process.
+    VORN::PawnServices::Reset();
     VORN::SoundManager::ResetForTests();
     // The tool's start turns the engine log off for the process.
     engine::Log::Reset();

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "UITestSupport.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UITestDriver.h"
 #include "ui/framework/UIDriver.h"
 
@@ -242,6 +243,21 @@ TEST_F(ui_message, TheStripLeavesAtTheEndOfItsClip) {
   Seconds(0.2f);
   EXPECT_FALSE(StripShown());
   EXPECT_EQ(Panel()->LastText(), "");
+}
+
+// A passing line never holds the player's taps on what lies beneath it.
+TEST_F(ui_message, TapsOnTheStripReachTheWindowBeneath) {
+  auto p = std::make_shared<cDialogSetupParams>();
+  p->contents = "beneath";
+  auto* dialog = Open<UIPopup_Common>(engine::AnyList{engine::Any(p)});
+  ASSERT_NE(dialog, nullptr);
+  Msg("over the dialog");
+  ASSERT_TRUE(StripShown());
+  Tick(30);
+  const engine::RaycastResult hit =
+      engine::EventSystem::Raycast(engine::UITestDriver::ScreenCenter(Panel()->msgText->gameObject()));
+  ASSERT_TRUE(hit.gameObject.IsAlive());
+  EXPECT_TRUE(hit.gameObject->transform()->IsChildOf(dialog->transform())) << hit.gameObject->name();
 }
 
 TEST_F(ui_message, TheSameTextAgainRestartsTheClipAndKeepsTheSortingOrder) {

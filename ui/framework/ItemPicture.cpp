@@ -9,6 +9,10 @@ namespace VORN {
 void ItemPictureLoad::Load(std::shared_ptr<const tbl::cItemBasicTable_Record> record, engine::Ref<engine::Image> icon,
                            engine::Ref<engine::Image> grade, std::function<void()> gradeSet) {
   Stop();
+  // A cell shown again for another item never keeps the last item's picture
+  // while the new one loads, nor when the new one has none.
+  if (icon) icon->SetSprite(nullptr);
+  if (grade) grade->SetSprite(nullptr);
   icon_ = UIManagerSprites::LoadItemIcon(record, [icon](engine::Sprite* s) {
     if (icon) icon->SetSprite(s);
   });

@@ -20,8 +20,9 @@ class ItemPictureLoad {
   ItemPictureLoad(const ItemPictureLoad&) = delete;
   ItemPictureLoad& operator=(const ItemPictureLoad&) = delete;
 
-  // Stops the loads still waiting first. An image destroyed before its
-  // sprite comes is left alone; `gradeSet` runs once the background is set.
+  // Stops the loads still waiting and empties both images first. An image
+  // destroyed before its sprite comes is left alone; `gradeSet` runs once the
+  // background is set.
   void Load(std::shared_ptr<const tbl::cItemBasicTable_Record> record, engine::Ref<engine::Image> icon,
             engine::Ref<engine::Image> grade, std::function<void()> gradeSet = {});
   void Stop();

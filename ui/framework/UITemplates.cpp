@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "shell/Cameras.h"
 #include "ui/framework/UIPanel_LoadingMain.h"
 #include "ui/framework/UIPopup_Common.h"
@@ -50,6 +51,8 @@ void RegisterUITemplates() {
   RegisterLoadingWindowTemplate();
   RegisterHudTemplates();
   RegisterWindowTemplate<UISystem_MessagePanel>([](engine::TemplateContext& t, UISystem_MessagePanel& panel) {
+    // A passing message line: taps on it reach what lies beneath.
+    for (engine::Graphic* g : panel.gameObject()->GetComponentsInChildren<engine::Graphic>(true)) g->SetRaycastTarget(false);
     if (engine::Animation* ani = panel._aniOpenClose.Get()) {
       ani->AddClip({"MessagePanel_OpenClose", t.Value("clipLength", kMessagePanelClipLength),
                     {{t.Value("shownAt", kMessagePanelShownAt), "OnDoingEvent01"},

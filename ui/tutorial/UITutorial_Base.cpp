@@ -137,7 +137,9 @@ void UITutorial_BaseItem::SetShow() {
   if (engine::Transform* fx = _transFx.Get()) fx->gameObject()->SetActive(true);
   if (UITutorial_Base* w = Window(); w && w->Overlay()) {
     w->Overlay()->SetHole(_targetRT.Get());
-    w->Overlay()->gameObject()->SetActive(true);
+    // A step that only watches (no control, no area) hands the whole screen
+    // back: the player's own taps close what it waits for.
+    w->Overlay()->gameObject()->SetActive(_targetRT || _uiButton || _uiToggle);
   }
   _isArmed = true;
 }

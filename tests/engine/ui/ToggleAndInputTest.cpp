@@ -51,8 +51,11 @@ TEST_F(ToggleGroupTest, ClickingOneSwitchesTheOthersOff) {
 TEST_F(ToggleGroupTest, TheLastOneOnStaysOnUnlessTheGroupAllowsSwitchOff) {
   UITestDriver::Click(toggles[0]->gameObject());
   EXPECT_EQ(States(), (std::vector<bool>{true, false, false}));
-  // The engine reports the forced value again.
-  EXPECT_EQ(log, (std::vector<std::string>{"T0+"}));
+  // A tap on the lit one changes nothing, so it reports nothing.
+  EXPECT_TRUE(log.empty());
+  toggles[0]->SetIsOn(false);
+  EXPECT_EQ(States(), (std::vector<bool>{true, false, false}));
+  EXPECT_TRUE(log.empty());
   group->SetAllowSwitchOff(true);
   log.clear();
   UITestDriver::Click(toggles[0]->gameObject());

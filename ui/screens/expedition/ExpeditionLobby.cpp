@@ -1662,15 +1662,23 @@ void UIPopup_ExpeditionSelect::Dispatch() {
 
 // ---- Templates ----------------------------------------------------------------------------------------
 
+namespace {
+
+// A loop list steps its cells by their preferred size.
+void SizeListCell(engine::TemplateContext& t, engine::Vector2 size) {
+  engine::EnsureRectTransform(&t.root())->SetSizeDelta(size);
+  auto* le = t.root().AddComponent<engine::LayoutElement>();
+  le->preferredWidth = size.x;
+  le->preferredHeight = size.y;
+}
+
+}  // namespace
+
 void RegisterExpeditionTemplates() {
   engine::Templates::RegisterDefault<UISlot_ExpeditionShipCard>(
       [](engine::TemplateContext& t) {
         // A card of its own width in the horizontal list.
-        constexpr float kCardW = 160.0f, kCardH = 360.0f;
-        engine::EnsureRectTransform(&t.root())->SetSizeDelta({kCardW, kCardH});
-        auto* le = t.root().AddComponent<engine::LayoutElement>();
-        le->preferredWidth = kCardW;
-        le->preferredHeight = kCardH;
+        SizeListCell(t, {160.0f, 360.0f});
       },
       [](engine::TemplateContext&, UISlot_ExpeditionShipCard& card) {
         // The card's face is drawn under its button, which takes a tap anywhere on the card.
@@ -1679,7 +1687,9 @@ void RegisterExpeditionTemplates() {
           select->transform()->SetAsLastSibling();
         }
       });
-  engine::Templates::RegisterDefault<UISlot_ExpeditionCharacterIcon>();
+  // A hero of its own height in the lists, not every hero on one spot.
+  engine::Templates::RegisterDefault<UISlot_ExpeditionCharacterIcon>(
+      [](engine::TemplateContext& t) { SizeListCell(t, {80.0f, 80.0f}); });
   RegisterWindowTemplate<UIPanel_ExpeditionMain>([](engine::TemplateContext& t, UIPanel_ExpeditionMain& w) {
     if (w._shipInfoView) {
       UIEntry_ExpeditionShipInfo::GroupConditionSlots(t, "_shipInfoView", *w._shipInfoView);
@@ -1694,6 +1704,12 @@ void RegisterExpeditionTemplates() {
   RegisterWindowTemplate<UIPopup_ExpeditionSelect>([](engine::TemplateContext& t, UIPopup_ExpeditionSelect& w) {
     UIPopup_ExpeditionSelect::BuildParts(t, w);
     LayOutPartsOnGrid(w.transform());
+    // Side by side the two wide lists would overlap, the rewards over the
+    // heroes: the rewards go above the heroes, both on screen.
+    if (auto* rewards = w._rewardItems ? engine::RectOf(w._rewardItems.Get()) : nullptr)
+      rewards->SetAnchoredPosition({0.0f, 120.0f});
+    if (auto* heroes = w._haveChars ? engine::RectOf(w._haveChars.Get()) : nullptr)
+      heroes->SetAnchoredPosition({0.0f, -150.0f});
   });
   RegisterExpeditionResultTemplates();
   RegisterExpeditionMarketTemplates();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
 #include "engine/math/Color.h"
@@ -50,6 +51,8 @@ VORN_REGISTER_TYPE(UIPopup_Mail_Reply)
 }  // namespace mail_window_types
 
 namespace {
+
+constexpr float kRewardClipSeconds = 1.0f;
 
 // Everything under a row's part fills that part, never its neighbours.
 void FitInside(engine::Transform* part) {
@@ -329,6 +332,7 @@ void UIPopup_Mail_Reward::DeclareFields(engine::WidgetFields<UIPopup_Mail_Reward
   f.Field("_btnScreenEnter", &UIPopup_Mail_Reward::_btnScreenEnter);
   f.Field("_txtmailReward", &UIPopup_Mail_Reward::_txtmailReward);
   f.Field("_rectFxEffect", &UIPopup_Mail_Reward::_rectFxEffect);
+  f.Field("_anim", &UIPopup_Mail_Reward::_anim);
   LoopListField(f, "_scrollRect", &UIPopup_Mail_Reward::_scrollRect, {"UISlot_ItemIcon"});
 }
 
@@ -342,6 +346,10 @@ VORN_OPEN_SHAPE(UIPopup_Mail_Reward, Opt<std::vector<std::pair<int64_t, int64_t>
 void UIPopup_Mail_Reward::Open(engine::AnyArgs args_) {
   Arvelin::UIPopup::Open(args_);
   ui::Show(_rectFxEffect, true);
+  if (engine::Animation* anim = _anim.Get()) {
+    anim->Rewind();
+    anim->Play();
+  }
   SetLabel(_txtmailReward, MailText("UI_STRING_MAIL_REWARD_TEXT"));
   std::vector<std::pair<int64_t, int64_t>> rewards;
   if (args_ && !args_->empty()) (*args_)[0].TryGet(rewards);
@@ -351,9 +359,25 @@ void UIPopup_Mail_Reward::Open(engine::AnyArgs args_) {
   InitScrollData(items);
 }
 
+void UIPopup_Mail_Reward::Close(engine::AnyArgs args_) {
+  StopEffect();
+  Arvelin::UIPopup::Close(args_);
+}
+
 void UIPopup_Mail_Reward::Hide() {
-  ui::Show(_rectFxEffect, false);
+  StopEffect();
   Arvelin::UIPopup::Hide();
+}
+
+void UIPopup_Mail_Reward::OnDisable() {
+  StopEffect();
+  Arvelin::UIPopup::OnDisable();
+}
+
+void UIPopup_Mail_Reward::StopEffect() {
+  ui::Show(_rectFxEffect, false);
+  // Stopping also sets the clip back to its start.
+  if (_anim) _anim->Stop();
 }
 
 void UIPopup_Mail_Reward::InitScrollData(const std::vector<std::shared_ptr<cItemData>>& items) {
@@ -851,7 +875,9 @@ void RegisterMailTemplates() {
   RegisterMailWindow<UIPopup_Mail_Reply>([](UIPopup_Mail_Reply& w) {
     BuildTabSet(*w.gameObject(), {w._tglFriend.Get(), w._tglGuild.Get()}, std::nullopt);
   });
-  RegisterMailWindow<UIPopup_Mail_Reward>();
+  RegisterMailWindow<UIPopup_Mail_Reward>([](UIPopup_Mail_Reward& w) {
+    if (w._anim) w._anim->AddClip({"Mail_Reward", kRewardClipSeconds, {}});
+  });
 }
 
 }  // namespace VORN

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Animator.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
@@ -124,16 +125,23 @@ class UIPopup_Mail_Reward : public Arvelin::UIPopup {
   static void DeclareFields(engine::WidgetFields<UIPopup_Mail_Reward>& f);
   // [item index -> count, in the model's order].
   void Open(engine::AnyArgs args_) override;
+  // Going back closes, and every closing hides first.
+  void Close(engine::AnyArgs args_) override;
   void Hide() override;
   void InitScrollData(const std::vector<std::shared_ptr<cItemData>>& items);
 
   engine::Ref<Arvelin::UIButton> _btnScreenEnter;
   engine::Ref<engine::Text> _txtmailReward;
   engine::Ref<engine::RectTransform> _rectFxEffect;
+  engine::Ref<engine::Animation> _anim;
   engine::Ref<UILoopVerticalScrollRect> _scrollRect;
 
  protected:
   void Awake() override;
+  void OnDisable() override;
+
+ private:
+  void StopEffect();
 };
 
 class UIPanel_MailMain : public Arvelin::UIPanel {

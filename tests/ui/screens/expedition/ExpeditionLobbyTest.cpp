@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/AssetCatalogue.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/web/WebRequest.h"
@@ -489,6 +490,17 @@ TEST_F(screens_expedition_lobby, TheCrewIsChosenFromTheHeroListAndCheckedBeforeI
   ASSERT_TRUE(crew && crew->IsShow());
   ASSERT_NE(crew->RateGaugeTF(), nullptr);
   ASSERT_EQ(crew->GroupHeroSlotTF()->transform(), crew->_dispatchMemberChars[0]->transform()->parent());
+  // The hero list lies on screen, and nothing of the reward list over it.
+  {
+    const engine::Vector2 at = engine::UITestDriver::ScreenCenter(crew->_haveChars->gameObject());
+    const float half = 0.5f * engine::RectOf(crew->_haveChars.Get())->rect().width;
+    EXPECT_GE(at.x - half, 0.0f);
+    EXPECT_LE(at.x + half, 1280.0f);
+    for (float x : {at.x - 0.9f * half, at.x, at.x + 0.9f * half}) {
+      const engine::RaycastResult hit = engine::EventSystem::Raycast({x, at.y});
+      EXPECT_FALSE(hit.gameObject.IsAlive() && hit.gameObject->transform()->IsChildOf(crew->_rewardItems->transform())) << x;
+    }
+  }
 
   // The ship as the details show it; the gauge starts at the guaranteed
   // safety (25000 rounds to 2) of 9.
@@ -512,14 +524,14 @@ TEST_F(screens_expedition_lobby, TheCrewIsChosenFromTheHeroListAndCheckedBeforeI
   ASSERT_NE(away, nullptr);
   EXPECT_TRUE(Shown(away->ImgShadow()));
   EXPECT_FALSE(Shown(CrewCell(crew, 1001)->ImgShadow()));
-  PressPart(away->BtnSelected());
+  ASSERT_TRUE(Click(away->BtnSelected()));
   EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_ANOTHER_USE");
   EXPECT_TRUE(crew->SelectCharUids().empty());
 
   // Nobody, then a fighter alone: each check speaks and nothing is sent.
   PressPart(crew->_btnDispatch.Get());
   EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_NONE_ORG_CHA");
-  PressPart(CrewCell(crew, 1001)->BtnSelected());
+  ASSERT_TRUE(Click(CrewCell(crew, 1001)->BtnSelected()));
   EXPECT_EQ(CrewSlots(crew), "1001 . . - -");
   EXPECT_EQ(CrewListed(crew), (std::vector<int64_t>{1004, 1002, 1005}));
   Model().SetHaveTicketCnt(1);
@@ -527,16 +539,16 @@ TEST_F(screens_expedition_lobby, TheCrewIsChosenFromTheHeroListAndCheckedBeforeI
   EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_NOT_COMPULSORY_CONDITION");
 
   // Full, then the first slot freed and taken again by the next hero.
-  PressPart(CrewCell(crew, 1004)->BtnSelected());
-  PressPart(CrewCell(crew, 1002)->BtnSelected());
+  ASSERT_TRUE(Click(CrewCell(crew, 1004)->BtnSelected()));
+  ASSERT_TRUE(Click(CrewCell(crew, 1002)->BtnSelected()));
   EXPECT_EQ(CrewSlots(crew), "1001 1004 1002 - -");
   PressPart(crew->_btnAutoOrganize.Get());
   EXPECT_EQ(Strip(), "ERRMSG_EXPEDITION_MAX_COUNT_CHA");
   EXPECT_EQ(crew->SelectCharUids(), (std::vector<uint64_t>{9001, 9004, 9002}));
-  PressPart(crew->_dispatchMemberChars[0]->BtnSelected());
+  ASSERT_TRUE(Click(crew->_dispatchMemberChars[0]->BtnSelected()));
   EXPECT_EQ(CrewSlots(crew), ". 1004 1002 - -");
   EXPECT_EQ(CrewListed(crew), (std::vector<int64_t>{1001, 1005}));
-  PressPart(CrewCell(crew, 1001)->BtnSelected());
+  ASSERT_TRUE(Click(CrewCell(crew, 1001)->BtnSelected()));
   EXPECT_EQ(CrewSlots(crew), "1001 1004 1002 - -");
   EXPECT_EQ(crew->SelectCharUids(), (std::vector<uint64_t>{9004, 9002, 9001}));
 
@@ -614,7 +626,7 @@ TEST_F(screens_expedition_lobby, RepliesAfterThePlayerLeftTheCrewOrTheShipCloseN
     const auto names = CardNames(w);
     const auto at = std::find(names.begin(), names.end(), name);
     if (at == names.end()) return false;
-    PressPart(Cards(w)[static_cast<size_t>(at - names.begin())]->BtnSelect().Get());
+    if (!Click(Cards(w)[static_cast<size_t>(at - names.begin())]->BtnSelect().Get())) return false;
     return Shown(w->_shipInfoView.Get()) && Text(w->_shipInfoView->_txtShipName.Get()) == name;
   };
   ASSERT_TRUE(openShip("SHIP_102"));
@@ -670,17 +682,17 @@ TEST_F(screens_expedition_lobby, ATapOnAFreedMemberSlotLeavesTheCrewAsItIs) {
   Tick(2);
   auto* crew = UIManager::GetWindow<UIPopup_ExpeditionSelect>();
   ASSERT_TRUE(crew && crew->IsShow());
-  PressPart(CrewCell(crew, 1001)->BtnSelected());
-  PressPart(CrewCell(crew, 1004)->BtnSelected());
+  ASSERT_TRUE(Click(CrewCell(crew, 1001)->BtnSelected()));
+  ASSERT_TRUE(Click(CrewCell(crew, 1004)->BtnSelected()));
   ASSERT_EQ(CrewSlots(crew), "1001 1004 . - -");
-  PressPart(crew->_dispatchMemberChars[1]->BtnSelected());
-  PressPart(crew->_dispatchMemberChars[0]->BtnSelected());
+  ASSERT_TRUE(Click(crew->_dispatchMemberChars[1]->BtnSelected()));
+  ASSERT_TRUE(Click(crew->_dispatchMemberChars[0]->BtnSelected()));
   ASSERT_EQ(CrewSlots(crew), ". . . - -");
-  PressPart(CrewCell(crew, 1004)->BtnSelected());
+  ASSERT_TRUE(Click(CrewCell(crew, 1004)->BtnSelected()));
   ASSERT_EQ(CrewSlots(crew), "1004 . . - -");
   const std::string gauge = Text(crew->_txtDefRate.Get());
 
-  PressPart(crew->_dispatchMemberChars[1]->BtnSelected());
+  ASSERT_TRUE(Click(crew->_dispatchMemberChars[1]->BtnSelected()));
   EXPECT_EQ(CrewSlots(crew), "1004 . . - -");
   EXPECT_EQ(crew->SelectCharUids(), (std::vector<uint64_t>{9004}));
   EXPECT_EQ(CrewListed(crew), (std::vector<int64_t>{1002, 1001}));
@@ -695,7 +707,7 @@ TEST_F(screens_expedition_lobby, AShipWithoutConditionsTakesOneHeroAndNeedsATick
   PushDispatches({LobbyDispatch(5, 101, kLobbyNow + 3600)}, 0);
   auto* w = OpenLobby(0);
   ASSERT_NE(w, nullptr);
-  PressPart(Cards(w)[1]->BtnSelect().Get());
+  ASSERT_TRUE(Click(Cards(w)[1]->BtnSelect().Get()));
   ASSERT_EQ(Text(w->_shipInfoView->_txtShipName.Get()), "SHIP_102");
   PressPart(w->BtnDispatch().Get());
   Tick(2);

@@ -269,7 +269,7 @@ TEST_F(screens_mail, ReadingOpensOnlyASuccessfulViewAndClearsTheLastDot) {
 TEST_F(screens_mail, TheReadingStripShowsEachAttachmentsIconGradeAndCount) {
   Atlas("UIAtlas_Icon_Item", {"SPR_Item_7001", "SPR_Item_7002", "SPR_Frame_GradeBG_01", "SPR_Frame_GradeBG_03"});
   StartWeb();
-  Deliver(eNetMailCategory::NORMAL, {Mail(5, "{}", "{}", false)});
+  Deliver(eNetMailCategory::NORMAL, {Mail(5, "{}", "{}", false), Mail(4, "{}", "{}", false)});
   UIPanel_MailMain* w = OpenMailbox();
   ASSERT_NE(w, nullptr);
   ScriptView(200, eNetResultType::SUCCESS, R"({"strkey":"SYS_SENDER"})", R"({"strkey":"SYS_TITLE"})", "{}",
@@ -300,6 +300,24 @@ TEST_F(screens_mail, TheReadingStripShowsEachAttachmentsIconGradeAndCount) {
     EXPECT_EQ(Shown(cell->_txt_countValue.Get()), expected[i].count != nullptr) << i;
     if (expected[i].count) EXPECT_EQ(Text(cell->_txt_countValue.Get()), expected[i].count) << i;
   }
+
+  // The popup and its cells are kept: the next mail's item, which has no
+  // picture of its own, shows none rather than the last mail's.
+  ASSERT_TRUE(Click(popup->_btn_Close.Get()));
+  Tick(2);
+  ASSERT_FALSE(IsOpen<UIPopup_Mail_Message>());
+  ScriptView(200, eNetResultType::SUCCESS, R"({"strkey":"SYS_SENDER"})", R"({"strkey":"SYS_TITLE"})", "{}",
+             {R"({"idx":7003,"stack":1})"});
+  ASSERT_TRUE(Click(Lines(w)[1]->_btnMessage.Get()));
+  ASSERT_TRUE(PumpUntil([] { return IsOpen<UIPopup_Mail_Message>(); }));
+  Tick(3);
+  ASSERT_EQ(VORN::UIManager::GetWindow<UIPopup_Mail_Message>(), popup);
+  auto* again = dynamic_cast<UISlot_MailItem*>(popup->_entry_scrollItems->_loopScroll->ViewItemList().at(0).Get());
+  ASSERT_TRUE(again && Shown(again));
+  EXPECT_EQ(again->ItemIndex(), 7003);
+  EXPECT_EQ(name(again->_img_ItemIcon), "(none)");
+  EXPECT_EQ(name(again->_img_BackGround), "SPR_Frame_GradeBG_03");
+  EXPECT_EQ(again->_animBG->LastPlayed(0).state, "Fx_Grade_03_Epic");
 }
 
 TEST_F(screens_mail, EachReadingStartsAtTheTopOfItsBody) {
@@ -364,8 +382,16 @@ TEST_F(screens_mail, CollectingAndDeletingGoThroughTheModelAndRedraw) {
   EXPECT_EQ(Text(w->_txtTotalLetterCount.Get()), "2");
   auto* reward = VORN::UIManager::GetWindow<UIPopup_Mail_Reward>();
   EXPECT_EQ(reward->_scrollRect->ItemSetupArgList().size(), 1u);
+  // The collected items come with their effect, which ends with the popup.
+  EXPECT_TRUE(Shown(reward->_rectFxEffect.Get()));
+  ASSERT_TRUE(reward->_anim);
+  EXPECT_TRUE(reward->_anim->isPlaying());
   ASSERT_TRUE(Click(reward->_btnScreenEnter.Get()));
   ASSERT_TRUE(PumpUntil([] { return !IsOpen<UIPopup_Mail_Reward>(); }));
+  EXPECT_FALSE(Shown(reward->_rectFxEffect.Get()));
+  EXPECT_FALSE(reward->_anim->isPlaying());
+  ASSERT_NE(reward->_anim->defaultState(), nullptr);
+  EXPECT_EQ(reward->_anim->defaultState()->time, 0.0f);
 
   // A mail without attachments offers delete, and asks first.
   ASSERT_EQ(Text(Lines(w)[0]->_txtReceive.Get()), "UI_STRING_MAIL_DELETE");

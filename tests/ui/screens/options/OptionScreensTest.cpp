@@ -904,11 +904,23 @@ TEST_F(screens_options, TheTestToolsFollowTheAccountSignedInNow) {
     Listed() { SystemSettingDocument::SetInst(SystemSettingDocument::Parse(R"({"_testAccountIDs": ["acct-7"]})")); }
     ~Listed() { SystemSettingDocument::SetInst(nullptr); }
   } listed;
+#if VORN_DEVELOPER_BUILD
+  // As the developer build's boot does.
+  VORN::RegisterDebugModeTemplates();
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+#endif
   auto* w = OpenOptions();
   ASSERT_NE(w, nullptr);
   Pick(w->_tglTitleAccount.Get());
   EXPECT_TRUE(Shown(w->_entryOptionAccount->_btnCustomDebugUI.Get()));
   EXPECT_TRUE(Shown(w->_entryOptionAccount->_btnTestAuction.Get()));
+#if VORN_DEVELOPER_BUILD
+  // The listed account's press is the debug popup's one way in.
+  ASSERT_TRUE(Click(w->_entryOptionAccount->_btnCustomDebugUI.Get()));
+  EXPECT_TRUE(screentest::GameScript::PumpUntil([] { return UIManager::HasOpenWindow<UIPopup_CustomDebugUI>(); }));
+  ASSERT_TRUE(Click(UIManager::GetWindow<UIPopup_CustomDebugUI>()->_close.Get()));
+  EXPECT_FALSE(UIManager::HasOpenWindow<UIPopup_CustomDebugUI>());
+#endif
   Click(w->_btnClose.Get());
   Tick(2);
   ASSERT_FALSE(IsOpen<UIPanel_OptionMain>());

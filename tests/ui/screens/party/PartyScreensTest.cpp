@@ -622,21 +622,23 @@ TEST_F(screens_party_list, TheCitiesAndTheAreasAreEachOneChoiceThatFollowsTheReg
   ReplyList(50, {});
   EXPECT_EQ(litCities(), (std::vector<int64_t>{51}));
   EXPECT_EQ(litAreas(), (std::vector<int64_t>{50}));
-  // A second tap on the lit city leaves it lit and shows the region again.
-  ASSERT_TRUE(Click(city(51)->_tglCity.Get()));
-  ReplyList(50, {});
-  EXPECT_EQ(litCities(), (std::vector<int64_t>{51}));
 
-  // Another area: it alone is lit and marked; a second tap keeps it lit.
+  // Another area: it alone is lit and marked.
   ASSERT_TRUE(area(51));
   ASSERT_TRUE(Click(area(51)->_tglArea.Get()));
   ReplyList(51, {});
   EXPECT_EQ(litAreas(), (std::vector<int64_t>{51}));
   EXPECT_FALSE(Shown(area(50)->_imgSelect.Get()));
   EXPECT_TRUE(Shown(area(51)->_imgSelect.Get()));
+
+  // A second tap on the lit city or the lit area is no new choice: the area
+  // picked stays, and no list is asked for outside the refresh.
+  ASSERT_TRUE(Click(city(51)->_tglCity.Get()));
   ASSERT_TRUE(Click(area(51)->_tglArea.Get()));
-  ReplyList(51, {});
+  net().ExpectNothingMore();
+  EXPECT_EQ(litCities(), (std::vector<int64_t>{51}));
   EXPECT_EQ(litAreas(), (std::vector<int64_t>{51}));
+  EXPECT_TRUE(Shown(area(51)->_imgSelect.Get()));
   EXPECT_EQ(w->SelectedArea(), 51);
 
   // Opened again, the list lights the player's own region and field.

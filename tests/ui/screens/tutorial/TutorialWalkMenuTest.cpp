@@ -169,7 +169,10 @@ TEST_F(tutorial_walk_achievement, TheUnlockingQuestOpensItAndItClaimsAReadyRewar
           // The popup is the player's: the step waits while it is on top.
           for (int i = 0; i < 30; ++i) driver.Frame();
           EXPECT_STREQ(driver.Window()->CurrentStep()->GetType().name, "UITutorial_Quest_23_AchievementItem07");
-          UIManager::CloseWindow<UIPopup_AchievementReward>(false);
+          // The player's own tap closes it: the step holds no touch.
+          auto* reward = UIManager::GetWindow<UIPopup_AchievementReward>();
+          ASSERT_NE(reward, nullptr);
+          ASSERT_TRUE(Click(reward->_btnClose.Get()));
         }
         if (book && step >= "UITutorial_Quest_23_AchievementItem05")
           tutorialButtonsHidden = tutorialButtonsHidden && !Shown(book->BtnTutorial03()) && !Shown(book->BtnTutorial04());
@@ -247,7 +250,8 @@ TEST_F(tutorial_walk_levelup, TheQuestOpensItAndOneCardRaisesTheLeaderAndTheResu
           for (int i = 0; i < 30; ++i) driver.Frame();
           ASSERT_STREQ(driver.Window()->CurrentStep()->GetType().name, "UITutorial_Quest_24_HeroLevelUPItem06");
           auto* popup = UIManager::GetWindow<UIPopup_CharacterLevelUP>();
-          ASSERT_TRUE(PressDirect(popup->_info->_characterLevelUpReward->_btnConfirm.Get()));
+          // A tap, as the player's: the tutorial has given touch back over the popup.
+          ASSERT_TRUE(Click(popup->_info->_characterLevelUpReward->_btnConfirm.Get()));
         }
       },
       {"UITutorial_Quest_24_HeroLevelUPItem06"});
