@@ -764,7 +764,7 @@ std::shared_ptr<VORN::NetPacket::sNetActorInfoT> SummonedMateAppear(int32_t acto
 // appearance (the together one's parts bound to the mate too), its basic
 // attack under the mate's name, and - for a mate without animations - its
 // skill effect at the skill's fire time with no turn and no state change;
-// a fire time of 0 shows nothing.
+// a fire time of 0 shows it at once.
 TEST_F(pawn_monster_marks, AMatePlaysItsAppearTogetherAndSkillEffects) {
   const auto plain = [](engine::GameObject& root) {
     auto* ps = root.AddComponent<engine::ParticleSystem>();
@@ -812,11 +812,12 @@ TEST_F(pawn_monster_marks, AMatePlaysItsAppearTogetherAndSkillEffects) {
   const float yaw = mate->CachedTransform()->eulerAngles().y;
   mate->OnAttack(601, {0, 0, 0}, 0.0f, {3, 0, 3}, 90.0f, 1, 1, 1, 0);
   mate->OnAttack(602, {0, 0, 0}, 0.0f, {3, 0, 3}, 90.0f, 1, 1, 1, 0);
-  Tick(54);
+  Tick(3);
+  EXPECT_EQ(rented("FX_Skill_Mate_Golem_Zone").size(), 1u) << "a fire time of 0 shows at once";
+  Tick(51);
   EXPECT_TRUE(rented("FX_Skill_Mate_Golem_Guard").empty()) << "before the 1 s fire time";
   Tick(12);
   EXPECT_EQ(rented("FX_Skill_Mate_Golem_Guard").size(), 1u) << "at the fire time";
-  EXPECT_TRUE(rented("FX_Skill_Mate_Golem_Zone").empty()) << "a fire time of 0";
   EXPECT_NEAR(mate->CachedTransform()->eulerAngles().y, yaw, 1e-3f) << "no turn";
   EXPECT_EQ(mate->CurState(), ePawnState::STATE_IDLE) << "no battle state";
   pawntest::TestFx::Deps().erase("FX_Together_Mate_Golem");
