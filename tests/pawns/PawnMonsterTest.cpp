@@ -786,7 +786,13 @@ TEST_F(pawn_monster_marks, AMatePlaysItsAppearTogetherAndSkillEffects) {
     body->transform()->SetParent(root.transform(), false);
     body->AddComponent<engine::SkinnedMeshRenderer>()->SetBounds(engine::Bounds({0, 1, 0}, {1, 2, 1}));
     root.AddComponent<VORN::CustomLOD>()->_objectSize = 1.5f;
-    root.AddComponent<VORN::PawnModel>()->SetTmHitTarget(hips->transform());
+    auto* model = root.AddComponent<VORN::PawnModel>();
+    model->SetTmHitTarget(hips->transform());
+    // Its first effect binding, where the together effect's part hangs.
+    engine::GameObject* binding = engine::GameObject::Create("Binding0");
+    binding->transform()->SetParent(root.transform(), false);
+    binding->transform()->SetLocalPosition({0.5f, 2.0f, 0.0f});
+    model->TmFxBindings().emplace_back(binding->transform());
   });
   Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   const auto rented = [](const std::string& name) {
@@ -806,6 +812,12 @@ TEST_F(pawn_monster_marks, AMatePlaysItsAppearTogetherAndSkillEffects) {
     ASSERT_EQ(now.size(), 1u) << fx;
     EXPECT_EQ(now[0]->BindingPawnId(), 84) << fx;
   }
+  const auto part = rented("FX_Together_Mate_Golem_Part");
+  ASSERT_EQ(part.size(), 1u);
+  EXPECT_LT(engine::Vector3::Distance(part[0]->transform()->position(),
+                                      mate->Model()->TmFxBindings()[0]->position()),
+            1e-4f)
+      << "the together part at the mate's first binding";
   EXPECT_EQ(mate->GetBasicAttackFxName(1), "FX_Attack_Mate_Golem_01");
 
   mate->SetState(ePawnState::STATE_IDLE);
