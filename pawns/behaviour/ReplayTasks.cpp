@@ -82,7 +82,7 @@ TaskStatus Other_Behavior_Attack::OnUpdate() {
   const int64_t skill = pawn->CastSkillIndex();
   if (skill == 0) return TaskStatus::Success;
   if (TableManager::Skill::IsBasicAttack(skill))
-    pawn->PlayAnimation(eCharacterAnimation::ATTACK, skill, pawn->AtkAnimComboNo(), false);
+    pawn->PlayAnimation(eCharacterAnimation::ATTACK, skill, pawn->OtherSkillComboCount(), false);
   else
     pawn->PlayAnimation(eCharacterAnimation::SKILL, skill, 0, false);
   return TaskStatus::Success;

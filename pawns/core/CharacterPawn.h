@@ -188,6 +188,7 @@ class CharacterPawn : public BasePawn {
                               eFxType fixFxType, const engine::Vector3& fixStartPos,
                               const engine::Quaternion& fixStartRot);
   void SetCurAttackDependanceFxData(eFxDependanceType dependanceType, const std::string& fxName);
+  void ClearCurAttackDependanceFx();
   const std::string& CurAttackDependanceFxName() const { return _curAttackDependanceFxName; }
   eFxDependanceType CurAttackDependanceFxType() const { return _curAttackDependanceFxType; }
   FxEntry* CurAttackFx() const;

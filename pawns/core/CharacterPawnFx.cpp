@@ -198,6 +198,12 @@ void CharacterPawn::SetCurAttackDependanceFxData(eFxDependanceType dependanceTyp
   _curAttackDependanceFxName = fxName;
 }
 
+void CharacterPawn::ClearCurAttackDependanceFx() {
+  _curAttackDependanceFxName.clear();
+  _curAttackDependanceFxType = eFxDependanceType::NONE;
+  _curAttackDependanceFxPenetratingDistance = 0.0f;
+}
+
 void CharacterPawn::PlayAttackFx(const std::string& fxName, float speed, float distance, float playTime,
                                  eFxType fixFxType, bool isPlayDependance, const engine::Vector3& fixStartPos,
                                  const engine::Quaternion& fixStartRot, int64_t interactionIdx) {
@@ -234,9 +240,7 @@ void CharacterPawn::PlayAttackFx(const std::string& fxName, float speed, float d
     }
     if (!entry->IsFixScale()) entry->transform()->SetLocalScale(p->Model()->transform()->localScale());
     if (isPlayDependance) {
-      p->_curAttackDependanceFxName.clear();
-      p->_curAttackDependanceFxType = eFxDependanceType::NONE;
-      p->_curAttackDependanceFxPenetratingDistance = 0.0f;
+      p->ClearCurAttackDependanceFx();
       for (const sFxDependanceData& d : entry->GetDependences()) {
         if (d._isInteraction) continue;
         if (d._createDelay > 0.0f) {

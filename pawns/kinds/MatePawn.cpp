@@ -137,13 +137,18 @@ void MatePawn::OnAttack(int64_t skillIndex, const engine::Vector3& startSkillPos
   if (animator && !animator->runtimeAnimatorController() && skill) {
     const std::string name = runtime::Format("FX_Skill_Mate_{0}_{1}", {PawnCode(), skill->SKILL_CODE.str()});
     if (!Arvelin::BaseAssetManager::ContainsAssetKey(name)) return;
+    const float fireSec = static_cast<float>(skill->CAST_FIRE_TIME) * 0.001f;
+    // The delayed call drops a wait of none: an instant skill shows now.
+    if (!(fireSec > 0.0f)) {
+      PlayAttackEffect(name, 1.0f, 0.0f);
+      return;
+    }
     engine::Ref<MatePawn> self(this);
     const int32_t pawnId = _pawnId;
-    UpdateManager::OnDelayCall(runtime::Format("{0}_{1}", {name, pawnId}),
-                               static_cast<float>(skill->CAST_FIRE_TIME) * 0.001f, [self, pawnId, name] {
-                                 MatePawn* p = self.Get();
-                                 if (p && p->PawnId() == pawnId) p->PlayAttackEffect(name, 1.0f, 0.0f);
-                               });
+    UpdateManager::OnDelayCall(runtime::Format("{0}_{1}", {name, pawnId}), fireSec, [self, pawnId, name] {
+      MatePawn* p = self.Get();
+      if (p && p->PawnId() == pawnId) p->PlayAttackEffect(name, 1.0f, 0.0f);
+    });
     return;
   }
   MonsterPawn::OnAttack(skillIndex, startSkillPos, startSkillDir, endSkillPos, endSkillDir, motionNo, comboNo,

@@ -660,6 +660,7 @@ void PlayerPawn::Animator_SkillExit() {
   _isTreeLock = false;
   _isBattleAnimationEnd = true;
   _isUseFlashMotion = false;
+  ClearCurAttackDependanceFx();
   OnValueChange_Position();
 }
 
@@ -699,6 +700,8 @@ void PlayerPawn::Animator_AttackExit(bool isLastAttack) {
   }
   _isTreeLock = false;
   _isBattleAnimationEnd = true;
+  // A swing whose effect is skipped must not fire the last one's shot.
+  ClearCurAttackDependanceFx();
 }
 
 void PlayerPawn::Animator_AttackEnter(int32_t attackNumber, const std::string& animationName) {

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "engine/Transform.h"
 #include "engine/content/ComponentRegistry.h"
 #include "pawns/kinds/GadgetPawn.h"
 #include "pawns/model/EquipUnits.h"
@@ -27,6 +28,26 @@ void ShowTailInStance(engine::GameObject* tail, int64_t stanceIndex, std::string
   tail->SetActive(stance && stance->STANCE_CODE.str() == code);
 }
 
+// An object the template names by its path under the model, found once the
+// model's children are there.
+engine::GameObject* NamedChild(const engine::Component& model, engine::Ref<engine::GameObject>& held,
+                               const std::string& path) {
+  if (!held && !path.empty())
+    if (engine::Transform* found = model.transform()->Find(path)) held = found->gameObject();
+  return held.Get();
+}
+
+template <class T>
+void PathField(engine::ComponentType& type, const char* name, void (T::*set)(std::string)) {
+  engine::ComponentField field;
+  field.name = name;
+  field.type = engine::FieldType::String;
+  field.set = [set](engine::Component& c, const engine::FieldValue& v) {
+    (static_cast<T&>(c).*set)(std::get<std::string>(v));
+  };
+  type.fields.push_back(std::move(field));
+}
+
 template <class T>
 void RegisterModelType() {
   if (engine::ComponentRegistry::Find(T::StaticType().name)) return;
@@ -42,6 +63,9 @@ void RegisterModelType() {
     };
     type.fields.push_back(std::move(attach));
   }
+  if constexpr (std::is_same_v<T, ExtraWeaponPawnModel>) PathField<T>(type, "weapon", &T::SetWeaponPath);
+  if constexpr (std::is_same_v<T, FearlessTailPawnModel> || std::is_same_v<T, NineTailPawnModel>)
+    PathField<T>(type, "tail", &T::SetTailPath);
   engine::ComponentRegistry::Register(std::move(type));
 }
 
@@ -62,8 +86,10 @@ void SubWeaponPawnModel::CustomFunction(const std::string& value) {
     second->gameObject()->SetActive(false);
 }
 
+engine::GameObject* ExtraWeaponPawnModel::Weapon() const { return NamedChild(*this, _weapon, _weaponPath); }
+
 void ExtraWeaponPawnModel::CustomFunction(const std::string& value) {
-  engine::GameObject* weapon = _weapon.Get();
+  engine::GameObject* weapon = Weapon();
   if (!weapon) return;
   if (value == kShowSubWeapon)
     weapon->SetActive(true);
@@ -80,14 +106,18 @@ void WeaponSetPawnModel::CustomFunction(const std::string& value) {
 void FearlessTailPawnModel::SetupStanceWeapon(int64_t stanceIndex, int64_t weaponCostumeIndex, int32_t refineCount,
                                               const std::string& motionCode, std::function<void()> completeAct) {
   PawnModel::SetupStanceWeapon(stanceIndex, weaponCostumeIndex, refineCount, motionCode, std::move(completeAct));
-  ShowTailInStance(_tail.Get(), stanceIndex, kStanceCode);
+  ShowTailInStance(Tail(), stanceIndex, kStanceCode);
 }
+
+engine::GameObject* FearlessTailPawnModel::Tail() const { return NamedChild(*this, _tail, _tailPath); }
 
 void NineTailPawnModel::SetupStanceWeapon(int64_t stanceIndex, int64_t weaponCostumeIndex, int32_t refineCount,
                                           const std::string& motionCode, std::function<void()> completeAct) {
   PawnModel::SetupStanceWeapon(stanceIndex, weaponCostumeIndex, refineCount, motionCode, std::move(completeAct));
-  ShowTailInStance(_tail.Get(), stanceIndex, kStanceCode);
+  ShowTailInStance(Tail(), stanceIndex, kStanceCode);
 }
+
+engine::GameObject* NineTailPawnModel::Tail() const { return NamedChild(*this, _tail, _tailPath); }
 
 void RegisterPawnModelClasses() {
   RegisterModelType<PawnModel>();

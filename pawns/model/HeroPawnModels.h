@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -37,12 +38,15 @@ class ExtraWeaponPawnModel : public PawnModel {
   VORN_ENGINE_TYPE(ExtraWeaponPawnModel, PawnModel)
 
  public:
-  engine::GameObject* Weapon() const { return _weapon.Get(); }
+  // The template names its weapon object by its path under the model.
+  engine::GameObject* Weapon() const;
   void SetWeapon(engine::GameObject* weapon) { _weapon = weapon; }
+  void SetWeaponPath(std::string path) { _weaponPath = std::move(path); }
   void CustomFunction(const std::string& value) override;
 
  private:
-  engine::Ref<engine::GameObject> _weapon;
+  mutable engine::Ref<engine::GameObject> _weapon;
+  std::string _weaponPath;
 };
 
 // Every weapon unit hides on "HIDE_SUB_WEAPON" and shows on any other text.
@@ -59,13 +63,16 @@ class FearlessTailPawnModel : public PawnModel {
 
  public:
   static constexpr const char* kStanceCode = "Fearless";
-  engine::GameObject* Tail() const { return _tail.Get(); }
+  // The template names its tail object by its path under the model.
+  engine::GameObject* Tail() const;
   void SetTail(engine::GameObject* tail) { _tail = tail; }
+  void SetTailPath(std::string path) { _tailPath = std::move(path); }
   void SetupStanceWeapon(int64_t stanceIndex, int64_t weaponCostumeIndex, int32_t refineCount,
                          const std::string& motionCode, std::function<void()> completeAct) override;
 
  private:
-  engine::Ref<engine::GameObject> _tail;
+  mutable engine::Ref<engine::GameObject> _tail;
+  std::string _tailPath;
 };
 
 // The tail shows exactly in the stance whose code is "NineTail".
@@ -74,13 +81,16 @@ class NineTailPawnModel : public PawnModel {
 
  public:
   static constexpr const char* kStanceCode = "NineTail";
-  engine::GameObject* Tail() const { return _tail.Get(); }
+  // The template names its tail object by its path under the model.
+  engine::GameObject* Tail() const;
   void SetTail(engine::GameObject* tail) { _tail = tail; }
+  void SetTailPath(std::string path) { _tailPath = std::move(path); }
   void SetupStanceWeapon(int64_t stanceIndex, int64_t weaponCostumeIndex, int32_t refineCount,
                          const std::string& motionCode, std::function<void()> completeAct) override;
 
  private:
-  engine::Ref<engine::GameObject> _tail;
+  mutable engine::Ref<engine::GameObject> _tail;
+  std::string _tailPath;
 };
 
 // Registers the pet model, the hero models and the gadget name plate as

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/PawnMarks.h"
 #include "pawns/model/PawnModel.h"
+#include "engine/camera/OrbitCamera.h"
 #include "presentation/camera/CMPawnCamera.h"
+#include "presentation/camera/CameraRigController.h"
 #include "shell/CameraManager.h"
 #include "shell/EventManager.h"
 #include "state/DataManager.h"
@@ -109,6 +112,65 @@ TEST(e2e_field, AStanceChangeThePeerPushesGivesTheLeaderTheNewControllerRangeAnd
   EXPECT_TRUE(swordDrawn) << "the sword stance draws the sword in the right hand:" << trace;
   EXPECT_EQ(looks.back().weapons, "Weapon_Bow@WPN_L_Hand") << trace;
   EXPECT_TRUE(looks.back().markDrawn) << "the hero template draws the own control mark";
+}
+
+// The server tells of the leading knight's HP at 0, then back at 800, as a
+// resurrection does: the knight falls and leaves its slot, the pawn made for
+// the revival plays the revive motion, and the world camera, turned aside by
+// the player meanwhile, looks at it again from behind at middle height.
+TEST(e2e_field, ARevivedLeaderRisesWithItsRevivalAndTheCameraLooksFromBehind) {
+  const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-field-revive-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  bool sawDead = false, sawEmptySlot = false, revived = false;
+  int turnFrames = 0;
+  float heightBefore = -1, heightAfter = -1, yawAfter = 0, leaderYaw = 0;
+  double until = -1;
+  const auto orbit = []() -> engine::OrbitCamera* {
+    VORN::CMPawnCamera* cam = VORN::CameraManager::camWorldMain();
+    VORN::CameraRigController* rig = cam ? cam->GetRigController() : nullptr;
+    return rig ? rig->CurFreeLockCamera() : nullptr;
+  };
+  const auto watch = [&] {
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    if (!zone || revived) return;
+    auto* leader = dynamic_cast<VORN::PlayerPawn*>(zone->GetLeaderPawn());
+    if (leader && leader->CurState() == VORN::ePawnState::STATE_DEAD) sawDead = true;
+    if (!sawDead) return;
+    if (!leader) sawEmptySlot = true;
+    // The player turns the camera while the knight lies dead.
+    if (VORN::EventManager* bus = VORN::EventManager::inst(); bus && turnFrames < 20) {
+      bus->OnInputCameraRotation(++turnFrames < 20 ? engine::Vector2(0.0f, 1.0f) : engine::Vector2::zero());
+      if (turnFrames == 20)
+        if (engine::OrbitCamera* o = orbit()) heightBefore = o->yAxis().value;
+    }
+    if (sawEmptySlot && leader && leader->IsPlayingReviveAnimation()) {
+      revived = true;
+      leaderYaw = leader->transform()->eulerAngles().y;
+      if (engine::OrbitCamera* o = orbit()) {
+        heightAfter = o->yAxis().value;
+        yawAfter = o->xAxis().value;
+      }
+    }
+  };
+  vorn::e2e::Script script;
+  script.each = [&](double) { watch(); };
+  script.then = [&](double now) {
+    watch();
+    if (until < 0) until = now + 15.0;
+    return revived || now > until;
+  };
+  const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-revive"), {true, nullptr}, dir,
+                                                     VORN_CLIENT_CONTENT, 200, 0, script);
+  fs::remove_all(dir);
+  ASSERT_TRUE(run.failure.empty()) << run.failure << "\n" << run.peers << run.log;
+  ASSERT_TRUE(sawDead) << "the knight never fell\n" << run.peers;
+  EXPECT_TRUE(sawEmptySlot) << "the fallen knight leaves its slot";
+  ASSERT_TRUE(revived) << "no revive motion on the knight's new pawn\n" << run.log;
+  ASSERT_GE(heightAfter, 0.0f) << "the field camera has an orbit to turn";
+  EXPECT_NE(heightBefore, 0.5f) << "the player's turn moved the camera away first";
+  EXPECT_NEAR(heightAfter, 0.5f, 1e-3f) << "middle height";
+  EXPECT_NEAR(std::remainder(yawAfter - leaderYaw, 360.0f), 0.0f, 0.5f) << "from behind the knight";
 }
 
 }  // namespace

@@ -253,6 +253,43 @@ TEST_F(pawn_fx_play, PendingDependantsFireAtTheHitOrTheAnimationEventAndAShotSen
   EXPECT_TRUE(self->casts.empty()) << "other players' shots send nothing";
 }
 
+// Leaving a skill or a basic attack drops the shot its effect left pending:
+// the next swing, whose own effect the options skip, throws nothing.
+TEST_F(pawn_fx_play, LeavingASkillOrAnAttackDropsItsPendingShot) {
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::GRAPHIC_2,
+                                         static_cast<int32_t>(VORN::eOptionGraphic_2::GRAPHIC_USER_EFFECT_ALL));
+  auto* self = Hero(31, {0, 0, 0});
+  auto* target = Hero(32, {3, 0, 0});
+  ASSERT_TRUE(self && target && self->Model());
+  self->SetInteractionTarget(target);
+  const auto kept = TestFx::Deps()["FX_Slash"];
+  TestFx::Deps()["FX_Slash"] = {{eFxDependanceType::PROJECTILE_BINDING_INDEX_0, "FX_Proj_Home", 0.0f, false, false}};
+  const struct {
+    const char* what;
+    void (*leave)(VORN::PlayerPawn*);
+  } cases[] = {
+      {"skill state left", [](VORN::PlayerPawn* p) { p->Animator_SkillExit(); }},
+      {"attack state left", [](VORN::PlayerPawn* p) { p->Animator_AttackExit(false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    self->PlayAttackFx("FX_Slash", 1.0f, 0.0f, 0.0f, eFxType::NONE, true, Vector3::zero(),
+                       engine::Quaternion::identity(), 0);
+    for (int i = 0; i < 10 && self->CurAttackDependanceFxName().empty(); ++i) Tick();
+    ASSERT_EQ(self->CurAttackDependanceFxName(), "FX_Proj_Home");
+    c.leave(self);
+    EXPECT_TRUE(self->CurAttackDependanceFxName().empty());
+    EXPECT_EQ(self->CurAttackDependanceFxType(), eFxDependanceType::NONE);
+    self->TargetHit(1);
+    self->ThrowProjectile(1, 601);
+    Tick(3);
+    EXPECT_EQ(OnePlaying<VORN::FxEntry_Projectile>("FX_Proj_Home"), nullptr) << "no stale shot";
+    if (FxEntry* fx = self->CurAttackFx()) fx->Return();
+    Tick(2);
+  }
+  TestFx::Deps()["FX_Slash"] = kept;
+}
+
 // A hero's presentation script arms the animation-event effect and takes the
 // attack effect back through the hero's port, as a monster's script does.
 TEST_F(pawn_fx_play, AHerosScriptArmsTheEventEffectAndTakesTheAttackEffectBack) {

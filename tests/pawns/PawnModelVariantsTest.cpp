@@ -11,6 +11,7 @@
 #include "engine/Layers.h"
 #include "engine/Renderer.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/SceneDocument.h"
 #include "pawns/model/EquipUnits.h"
 #include "pawns/model/HeroPawnModels.h"
 #include "pawns/model/PetModel.h"
@@ -134,6 +135,44 @@ TEST_F(pawn_model_variants, ATailShowsOnlyInItsStance) {
   fearless->SetupStanceWeapon(10, 0, 0, "Common", nullptr);
   Tick(8);
   EXPECT_EQ(fearless->Weapons().size(), 2u);
+}
+
+// A hero template written as a scene document names its own weapon and its
+// tail by their paths under the model: the events and the stance reach them.
+TEST_F(pawn_model_variants, ASceneDocumentNamesTheModelsOwnWeaponAndTail) {
+  VORN::RegisterPawnModelClasses();  // as the boot does
+  // Each document builds into its own template root, as a catalogue template does.
+  const auto build = [](const char* json) -> engine::GameObject* {
+    std::string error;
+    auto doc = engine::SceneDocument::Parse(json, error);
+    EXPECT_TRUE(doc) << error;
+    if (!doc) return nullptr;
+    engine::GameObject* root = engine::GameObject::Create("Template");
+    doc->BuildInto(*root);
+    return root;
+  };
+  engine::GameObject* extraRoot = build(R"({"version": 1, "objects": [{"name": "Extra",
+      "components": [{"type": "ExtraWeaponPawnModel", "fields": {"weapon": "Hands/Spear"}}],
+      "children": [{"name": "Hands", "children": [{"name": "Spear"}]}]}]})");
+  engine::GameObject* tailRoot = build(R"({"version": 1, "objects": [{"name": "Fearless",
+      "components": [{"type": "FearlessTailPawnModel", "fields": {"tail": "Tail"}}],
+      "children": [{"name": "Tail"}]}]})");
+  ASSERT_TRUE(extraRoot && tailRoot);
+  auto* extra = extraRoot->GetComponentInChildren<VORN::ExtraWeaponPawnModel>(true);
+  auto* fearless = tailRoot->GetComponentInChildren<VORN::FearlessTailPawnModel>(true);
+  ASSERT_TRUE(extra && fearless);
+  ASSERT_NE(extra->Weapon(), nullptr);
+  EXPECT_EQ(extra->Weapon()->name(), "Spear");
+  Event(extra, "HIDE_SUB_WEAPON");
+  EXPECT_FALSE(extra->Weapon()->activeSelf());
+  Event(extra, "SHOW_SUB_WEAPON");
+  EXPECT_TRUE(extra->Weapon()->activeSelf());
+  ASSERT_NE(fearless->Tail(), nullptr);
+  EXPECT_EQ(fearless->Tail()->name(), "Tail");
+  fearless->SetupStanceWeapon(13, 0, 0, "Common", nullptr);  // "Fearless"
+  EXPECT_TRUE(fearless->Tail()->activeSelf());
+  fearless->SetupStanceWeapon(0, 0, 0, "Common", nullptr);
+  EXPECT_FALSE(fearless->Tail()->activeSelf());
 }
 
 TEST_F(pawn_model_variants, APetModelsRenderListLayersAndLightProbes) {

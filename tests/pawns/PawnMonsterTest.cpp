@@ -764,7 +764,7 @@ std::shared_ptr<VORN::NetPacket::sNetActorInfoT> SummonedMateAppear(int32_t acto
 // appearance (the together one's parts bound to the mate too), its basic
 // attack under the mate's name, and - for a mate without animations - its
 // skill effect at the skill's fire time with no turn and no state change;
-// a fire time of 0 shows nothing.
+// a fire time of 0 shows it at once.
 TEST_F(pawn_monster_marks, AMatePlaysItsAppearTogetherAndSkillEffects) {
   const auto plain = [](engine::GameObject& root) {
     auto* ps = root.AddComponent<engine::ParticleSystem>();
@@ -786,7 +786,13 @@ TEST_F(pawn_monster_marks, AMatePlaysItsAppearTogetherAndSkillEffects) {
     body->transform()->SetParent(root.transform(), false);
     body->AddComponent<engine::SkinnedMeshRenderer>()->SetBounds(engine::Bounds({0, 1, 0}, {1, 2, 1}));
     root.AddComponent<VORN::CustomLOD>()->_objectSize = 1.5f;
-    root.AddComponent<VORN::PawnModel>()->SetTmHitTarget(hips->transform());
+    auto* model = root.AddComponent<VORN::PawnModel>();
+    model->SetTmHitTarget(hips->transform());
+    // Its first effect binding, where the together effect's part hangs.
+    engine::GameObject* binding = engine::GameObject::Create("Binding0");
+    binding->transform()->SetParent(root.transform(), false);
+    binding->transform()->SetLocalPosition({0.5f, 2.0f, 0.0f});
+    model->TmFxBindings().emplace_back(binding->transform());
   });
   Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
   const auto rented = [](const std::string& name) {
@@ -806,17 +812,24 @@ TEST_F(pawn_monster_marks, AMatePlaysItsAppearTogetherAndSkillEffects) {
     ASSERT_EQ(now.size(), 1u) << fx;
     EXPECT_EQ(now[0]->BindingPawnId(), 84) << fx;
   }
+  const auto part = rented("FX_Together_Mate_Golem_Part");
+  ASSERT_EQ(part.size(), 1u);
+  EXPECT_LT(engine::Vector3::Distance(part[0]->transform()->position(),
+                                      mate->Model()->TmFxBindings()[0]->position()),
+            1e-4f)
+      << "the together part at the mate's first binding";
   EXPECT_EQ(mate->GetBasicAttackFxName(1), "FX_Attack_Mate_Golem_01");
 
   mate->SetState(ePawnState::STATE_IDLE);
   const float yaw = mate->CachedTransform()->eulerAngles().y;
   mate->OnAttack(601, {0, 0, 0}, 0.0f, {3, 0, 3}, 90.0f, 1, 1, 1, 0);
   mate->OnAttack(602, {0, 0, 0}, 0.0f, {3, 0, 3}, 90.0f, 1, 1, 1, 0);
-  Tick(54);
+  Tick(3);
+  EXPECT_EQ(rented("FX_Skill_Mate_Golem_Zone").size(), 1u) << "a fire time of 0 shows at once";
+  Tick(51);
   EXPECT_TRUE(rented("FX_Skill_Mate_Golem_Guard").empty()) << "before the 1 s fire time";
   Tick(12);
   EXPECT_EQ(rented("FX_Skill_Mate_Golem_Guard").size(), 1u) << "at the fire time";
-  EXPECT_TRUE(rented("FX_Skill_Mate_Golem_Zone").empty()) << "a fire time of 0";
   EXPECT_NEAR(mate->CachedTransform()->eulerAngles().y, yaw, 1e-3f) << "no turn";
   EXPECT_EQ(mate->CurState(), ePawnState::STATE_IDLE) << "no battle state";
   pawntest::TestFx::Deps().erase("FX_Together_Mate_Golem");

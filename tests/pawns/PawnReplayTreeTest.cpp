@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/Animator.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/behavior/ExternalBehavior.h"
 #include "pawns/behaviour/ReplayTasks.h"
 #include "pawns/kinds/PetPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
+#include "shell/Consts.h"
 #include "state/cOtherPawnData.h"
 #include "tests/navmesh/NavTestSupport.h"
 #include "tests/pawns/support/PawnTestSupport.h"
@@ -131,16 +133,25 @@ TEST_F(pawn_replay_tree, TheIdleReachIsHorizontal) {
   }
 }
 
+// The attack count of the swing is the combo count the server announced.
 TEST_F(pawn_replay_tree, AReportedAttackPlaysItsAnimationAndTheHeroReturnsToIdle) {
-  PlayerPawn* hero = Hero(330, {5, 0, 5});
-  ASSERT_NE(hero, nullptr);
-  Tick(3);
-  // A skill without a record is a basic attack.
-  hero->OnAttack(777001, {5, 0, 5}, 0.0f, {5, 0, 6}, 0.0f, 1, 2, 1, 0);
-  hero->SetState(ePawnState::STATE_BATTLE);
-  Tick();
-  EXPECT_EQ(hero->CurAnimationType(), VORN::eCharacterAnimation::ATTACK);
-  EXPECT_GE(FramesUntil([&] { return hero->CurState() == ePawnState::STATE_IDLE; }, 600), 0);
+  for (const int16_t comboUseCount : {int16_t{1}, int16_t{2}}) {
+    SCOPED_TRACE(comboUseCount);
+    PlayerPawn* hero = Hero(330 + comboUseCount, {5, 0, 5});
+    ASSERT_NE(hero, nullptr);
+    Tick(3);
+    // A skill without a record is a basic attack.
+    hero->OnAttack(777001, {5, 0, 5}, 0.0f, {5, 0, 6}, 0.0f, 1, 2, comboUseCount, 0);
+    hero->SetState(ePawnState::STATE_BATTLE);
+    Tick();
+    EXPECT_EQ(hero->CurAnimationType(), VORN::eCharacterAnimation::ATTACK);
+    ASSERT_NE(hero->Animator(), nullptr);
+    // Once the hero has turned to its announced direction.
+    EXPECT_GE(FramesUntil([&] {
+      return hero->Animator()->GetInteger(VORN::Consts::ANIM_PARAM_HASH_ATTACKCOUNT) == comboUseCount;
+    }, 30), 0);
+    EXPECT_GE(FramesUntil([&] { return hero->CurState() == ePawnState::STATE_IDLE; }, 600), 0);
+  }
 }
 
 TEST_F(pawn_replay_tree, ADeadHeroWaitsItsDeathClipAndASecondThenLeavesTheMap) {

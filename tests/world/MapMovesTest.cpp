@@ -5,7 +5,13 @@
 
 #include "engine/SystemInfo.h"
 #include "messages/common/ContentRecords_records.h"
+#include "shell/ClientStateServices.h"
+#include "state/models/ModelServices.h"
+#include "tables/TableManager.h"
+#include "tables/gen/cCharacterBasicTable.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "tables/gen/cShopBasicTable.h"
+#include "world/worlds/BarrackHallScoutMap.h"
 #include "tests/world/WorldTestSupport.h"
 
 namespace worldtest {
@@ -98,6 +104,54 @@ TEST_F(MapMoves, ASameMapPortalPlacesThePartyAndLetsAppearEventsFlow) {
   EXPECT_FALSE(LoadingWindow());
   EXPECT_EQ(wm->MovePortalType(), eNetPortalType::NONE) << "the window's end resets the kind";
   EXPECT_NE(zone->GetLeaderPawn(), nullptr) << "a move within the map keeps the party";
+}
+
+// A move the server makes while the scouting room is up takes the room
+// down: at once with every window back home, or, while the scouting cut
+// scene loads, once it has loaded.
+TEST_F(MapMoves, AMoveWhileScoutingTakesTheScoutingRoomDown) {
+  engine::AssetCatalogue::RegisterText("world/MAP_BarrackHall_02", R"({"version": 1, "objects": [
+      {"name": "MAP_BarrackHall_02", "components": [{"type": "MAP_BarrackHall_02"}]}]})");
+  engine::SceneContent::Register("MAP_BarrackHall_02", "world/MAP_BarrackHall_02");
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  Rows(VORN::TableManager::characterBasicTable(), R"([{"CHARACTER_INDEX": 1001, "CHARACTER_CODE": "Nix"}])");
+  Rows(VORN::TableManager::shopBasicTable(),
+       R"([{"SHOP_INDEX": 2, "PRODUCT_INDEX": 2, "ITEM_INDEX": 1001, "SHOP_TYPE": "SEMI_GACHA"}])");
+  struct HomeWindows final : VORN::IModelWindows {
+    int homes = 0;
+    void CloseWindowToHome() override { ++homes; }
+  } home;
+  VORN::ModelServices models;
+  models.windows = &home;
+  VORN::ModelServices::Set(models);
+  VORN::ClientStateServices& state = VORN::ClientStateServices::Get();
+  for (const bool cutScene : {false, true}) {
+    SCOPED_TRACE(cutScene ? "its cut scene loading" : "no cut scene");
+    home.homes = 0;
+    wm->OpenScoutWorld(1001, nullptr);  // the scouting panel's call
+    ASSERT_TRUE(TickUntil([this] { return !wm->IsLoadingSideMap() && wm->ScoutBarrack(); }, 300));
+    VORN::MAP_BarrackHall_02* scout = wm->ScoutBarrack();
+    ASSERT_TRUE(TickUntil([scout] { return scout->IsShown(); }, 60));
+    dm->IsScouting = true;  // as its persuasion starts
+    state.SetIsCutSceneStart(cutScene);
+    state.SetIsCutSceneLoad(cutScene);
+    const size_t sentBefore = net->sent.size();
+    Portal(eNetPortalType::PORTAL, 5002);
+    ASSERT_TRUE(TickUntil([this, sentBefore] { return net->sent.size() > sentBefore; }));
+    net->portalReply(PortalReply(eNetResultType::SUCCESS, 0, 100));
+    ASSERT_TRUE(TickUntil([this] { return !wm->IsMoving(); }));
+    EXPECT_FALSE(dm->IsScouting);
+    if (cutScene) {
+      Tick(10);
+      EXPECT_TRUE(scout->IsShown()) << "while its cut scene loads";
+      state.SetIsCutSceneLoad(false);
+      Tick(3);
+    }
+    EXPECT_FALSE(scout->IsShown());
+    EXPECT_EQ(home.homes, cutScene ? 0 : 1);
+    state.SetIsCutSceneStart(false);
+  }
+  VORN::ModelServices::Reset();
 }
 
 TEST_F(MapMoves, ARefusalForAQuestShowsItsTitleClosesTheWindowAndAnswersFalse) {

@@ -362,7 +362,8 @@ TEST_F(world_open_close_picking, AGroundTapInATownStopsHuntingWhateverTheKeepOpt
 
 // The marker stands where the ground was tapped while the leader walks
 // there and goes out when the walk ends; a tap at the leader's feet starts
-// no walk and leaves no marker behind.
+// no walk and leaves no marker behind; a tap while the leader's pawn is
+// being made is not taken: no marker, and no walk once the pawn is there.
 TEST_F(world_open_close_picking, AGroundTapShowsTheMarkerAtThePointUntilTheWalkEnds) {
   engine::AssetCatalogue::RegisterTemplate("FX_UI_Picking", [](engine::GameObject& root) {
     auto* ps = root.AddComponent<engine::ParticleSystem>();
@@ -394,14 +395,30 @@ TEST_F(world_open_close_picking, AGroundTapShowsTheMarkerAtThePointUntilTheWalkE
   const struct {
     const char* name;
     engine::Vector3 leaderAt, tapped;
-    bool walks;
-  } cases[] = {{"a walk stopped", {0, 0, 0}, {4, 0, 3}, true}, {"at the leader's feet", {2, 0, 2}, {2, 0, 2}, false}};
+    bool walks, leaderBeingMade;
+  } cases[] = {{"a walk stopped", {0, 0, 0}, {4, 0, 3}, true, false},
+               {"at the leader's feet", {2, 0, 2}, {2, 0, 2}, false, false},
+               {"the leader being made", {0, 0, 0}, {4, 0, 3}, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    leader->transform()->SetPosition(c.leaderAt);
+    if (c.leaderBeingMade) {
+      // The leader re-made (a change of clothes): its slot waits on the rent.
+      zone->DisappearMyPawn(zone->GetLeaderPawn());
+      zone->AppearMyPawn(dm->UserPawnDatas()[0], false);
+      ASSERT_EQ(zone->GetLeaderPawn(), nullptr);
+    } else {
+      leader->transform()->SetPosition(c.leaderAt);
+    }
     Tick();
     tapAt(c.tapped);
     Tick(2);
+    if (c.leaderBeingMade) {
+      EXPECT_FALSE(marker->gameObject()->activeSelf());
+      pawns->AnswerRents();
+      ASSERT_TRUE(TickUntil([this] { return zone->GetLeaderPawn() != nullptr; }));
+      Tick(2);
+      EXPECT_EQ(wm->IsAutoMoveTrigger(), VORN::WorldManager::AUTO_MOVE_TYPE::None) << "no late walk";
+    }
     if (c.walks) {
       ASSERT_TRUE(marker->gameObject()->activeSelf());
       EXPECT_LT((marker->transform()->position() - c.tapped).magnitude(), 0.3f) << "at the tapped point";

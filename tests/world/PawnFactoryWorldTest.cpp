@@ -6,6 +6,9 @@
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "state/cSkillData.h"
+#include "world/manager/WorldManager.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/zone/ZonePawnFactoryOps.h"
 
@@ -74,6 +77,20 @@ TEST_F(FieldPool, APartyPawnHandedInFillsItsSlotAndAnswersForTheOwnFamily) {
   // The client state reads the slot through its view.
   ASSERT_EQ(zone->UserPawns().size(), 1u);
   EXPECT_EQ(zone->LeaderPawn()->TableIndex(), hero->TableIndex());
+}
+
+// Stopping every own pawn (the first step of a quest walk, the arena's
+// screens) drops each hero's battle data, not only its target: the skill it
+// had queued in the fight is gone, so the walk does not end in the old cast.
+TEST_F(FieldPool, StoppingEveryOwnPawnDropsTheSkillItHadQueued) {
+  VORN::IPawnZoneWorld& pawnSide = *zone;
+  auto* hero = MakeRealPawn<VORN::PlayerPawn>("H1");
+  pawnSide.SetUserPawn(0, hero);
+  hero->ApplyUseSkill(VORN::cSkillData(601, 1));
+  ASSERT_TRUE(hero->HasCurUseSkill());
+  wm->AllMoveStop();
+  EXPECT_FALSE(hero->HasCurUseSkill());
+  EXPECT_EQ(wm->IsAutoMoveTrigger(), VORN::WorldManager::AUTO_MOVE_TYPE::None);
 }
 
 }  // namespace

@@ -68,23 +68,42 @@ TEST_F(SideMaps, TheDressRoomLoadsOnceAndWhileItOpensTheScoutingRoomDoesNot) {
 }
 
 // A side map comes with its part scenery, as every map opens: the dress
-// room's part maps up to the first that is missing.
-TEST_F(SideMaps, TheDressRoomLoadsWithItsPartMaps) {
-  for (const char* part : {"MAP_DressRoom_01_PART_01", "MAP_DressRoom_01_PART_02"}) {
+// room's and the scouting room's part maps up to the first that is missing,
+// each opened by its screen's call.
+TEST_F(SideMaps, EachSideMapLoadsWithItsPartMaps) {
+  engine::AssetCatalogue::RegisterText("world/MAP_BarrackHall_02", R"({"version": 1, "objects": [
+      {"name": "MAP_BarrackHall_02", "components": [{"type": "MAP_BarrackHall_02"}]}]})");
+  engine::SceneContent::Register("MAP_BarrackHall_02", "world/MAP_BarrackHall_02");
+  for (const char* part : {"MAP_DressRoom_01_PART_01", "MAP_DressRoom_01_PART_02", "MAP_BarrackHall_02_PART_01",
+                           "MAP_BarrackHall_02_PART_02"}) {
     engine::AssetCatalogue::RegisterText(std::string("world/") + part, std::string(R"({"version": 1, "objects": [
         {"name": ")") + part + R"(", "components": [{"type": "PartMap"}]}]})");
     engine::SceneContent::Register(part, std::string("world/") + part);
   }
   Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
-  wm->OpenDressRoomWorld(1002, 31002, nullptr);  // the hero details' dress button
-  ASSERT_TRUE(TickUntil([this] { return !wm->IsLoadingSideMap(); }, 120));
-  VORN::MAP_DressRoom_01* room = wm->DressRoom();
-  ASSERT_NE(room, nullptr);
-  ASSERT_NE(room->GetPartMap(1), nullptr);
-  EXPECT_EQ(room->GetPartMap(1)->gameObject()->name(), "MAP_DressRoom_01_PART_01");
-  ASSERT_NE(room->GetPartMap(2), nullptr);
-  EXPECT_EQ(room->GetPartMap(3), nullptr);
-  EXPECT_EQ(room->CurCostumeIdx(), 31002) << "set up once its parts are in";
+  const struct {
+    const char* what;
+    void (*open)(VORN::WorldManager*);
+    Arvelin::CoreMap* (*room)(VORN::WorldManager*);
+    const char* firstPart;
+  } cases[] = {
+      {"the hero details' dress button", [](VORN::WorldManager* w) { w->OpenDressRoomWorld(1002, 31002, nullptr); },
+       [](VORN::WorldManager* w) -> Arvelin::CoreMap* { return w->DressRoom(); }, "MAP_DressRoom_01_PART_01"},
+      {"the scouting panel", [](VORN::WorldManager* w) { w->OpenScoutWorld(1001, nullptr); },
+       [](VORN::WorldManager* w) -> Arvelin::CoreMap* { return w->ScoutBarrack(); }, "MAP_BarrackHall_02_PART_01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open(wm);
+    ASSERT_TRUE(TickUntil([this] { return !wm->IsLoadingSideMap(); }, 120));
+    Arvelin::CoreMap* room = c.room(wm);
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(room->GetPartMap(1), nullptr);
+    EXPECT_EQ(room->GetPartMap(1)->gameObject()->name(), c.firstPart);
+    ASSERT_NE(room->GetPartMap(2), nullptr);
+    EXPECT_EQ(room->GetPartMap(3), nullptr);
+  }
+  EXPECT_EQ(wm->DressRoom()->CurCostumeIdx(), 31002) << "set up once its parts are in";
 }
 
 TEST_F(SideMaps, AScoutingRoomThatNeverLoadsEndsItsOpenAndLaterOpensWork) {

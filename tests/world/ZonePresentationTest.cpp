@@ -5,10 +5,13 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <cmath>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/NavMeshAgent.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
@@ -18,11 +21,20 @@
 #include "framework/BaseAssetManager.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxEntry_Attack.h"
+#include "pawns/fx/FxEntry_Projectile.h"
 #include "pawns/fx/FxFactory.h"
 #include "pawns/indicators/IndicatorAssets.h"
 #include "pawns/indicators/IndicatorFactory.h"
 #include "pawns/kinds/GadgetPawn.h"
 #include "pawns/kinds/PawnKinds.h"
+#include "pawns/kinds/PlayerPawn.h"
+#include "pawns/indicators/SkillIndicator.h"
+#include "shell/UISettings.h"
+#include "state/cMonsterPawnData.h"
+#include "messages/common/FieldRecords_records.h"
+#include "tables/TableManager.h"
+#include "tables/detail/Rows.h"
+#include "tables/gen/cSkillBasicTable.h"
 #include "shell/CameraManager.h"
 #include "shell/Cameras.h"
 #include "shell/SystemSettingDocument.h"
@@ -106,6 +118,86 @@ TEST_F(ZoneScripts, ASkillWarningIsBoundToItsPawnAndLastsItsTime) {
   pawnSide->ShowSkillIndicator(79, caster, {}, nullptr, 1.0f, eTeamTags::BlueTeam);
   Tick(3);
   EXPECT_EQ(indicators->LiveSkillIndicatorCount(), 0u) << "no level record, nothing shown";
+}
+
+// A falling strike warns of where it falls through the field's own
+// warnings: one circle under the target for the skill's fire time, in the
+// user's colour under an own caster and the enemy's under a monster's.
+TEST_F(ZoneScripts, AFallingStrikeWarnsWhereItFallsForItsFireTimeInItsCastersColour) {
+  // The UI settings document tells the sides' colours apart.
+  const std::string folder = engine::AssetCatalogue::contentFolder();
+  engine::AssetCatalogue::SetContentFolder(std::string(VORN_FIXTURES_DIR) + "/pawns/content");
+  VORN::UISettings::ResetForTests();
+  ASSERT_NE(VORN::UISettings::COLOR_INDICATOR_USER_SKILL_ATTACK_MAIN(),
+            VORN::UISettings::COLOR_INDICATOR_ENEMY_SKILL_ATTACK_MAIN());
+  VORN::RegisterIndicatorAssets();
+  engine::AssetCatalogue::RegisterTemplate("FX_Proj_MeteoWarn", [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(0.2f);
+    ps->SetLoop(false);
+    root.AddComponent<VORN::FxEntry_Projectile_Meteo>()->SetDelay(0.3f);
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  Rows(VORN::TableManager::skillBasicTable(),
+       R"([{"SKILL_INDEX": 6601, "SKILL_CODE": "Meteor", "CAST_FIRE_TIME": 1000, "SKILL_ATTACK_TYPE": "SKILL"}])");
+  Rows(VORN::TableManager::skillLevelTable(),
+       R"([{"SKILL_INDEX": 6601, "SKILL_LEVEL_INDEX": 1, "TARGET_PATTERN_TYPE": "CIRCLE", "SKILL_WIDTH": 2, "SKILL_LENGTH": 2}])");
+  zone->InitFx();
+  VORN::IndicatorFactory* indicators = zone->indicatorFactory();
+  ASSERT_TRUE(indicators && zone->fxFactory());
+  Tick(30);  // the pool roots and the materials
+
+  auto* own = MakeScriptPawn<VORN::PlayerPawn>("OwnCaster");
+  own->ApplyPawnData(dm->UserPawnDatas()[0]);
+  ASSERT_TRUE(own->IsUserPawn());
+  VORN::NetPacket::sNetActorInfoT actor;
+  actor.ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+  actor.ActorBaseInfo->ActorId = 4040;
+  actor.ActorBaseInfo->Hp = 100;
+  auto monsterData = VORN::cMonsterPawnData::New();
+  monsterData->Apply(actor, nullptr, false, false);
+  auto* monster = MakeScriptPawn<VORN::MonsterPawn>("MonsterCaster");
+  monster->ApplyPawnData(monsterData);
+  auto* target = MakeScriptPawn<VORN::MonsterPawn>("Target");
+  target->CachedTransform()->SetPosition({3, 0, 4});
+
+  const struct {
+    const char* what;
+    VORN::CharacterPawn* caster;
+    const engine::Color& colour;
+  } cases[] = {{"an own caster", own, VORN::UISettings::COLOR_INDICATOR_USER_SKILL_ATTACK_MAIN()},
+               {"a monster", monster, VORN::UISettings::COLOR_INDICATOR_ENEMY_SKILL_ATTACK_MAIN()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Ref<VORN::FxEntry> meteo;
+    zone->fxFactory()->RentFx("FX_Proj_MeteoWarn", [&meteo](VORN::FxEntry* e) { meteo = engine::Ref<VORN::FxEntry>(e); });
+    for (int i = 0; i < 10 && !meteo; ++i) Tick();
+    ASSERT_TRUE(meteo);
+    meteo->Initialized();
+    meteo->SetPawnControl(c.caster);
+    meteo->SetTarget(target->CachedTransform());
+    meteo->SetTargetPawnControl(target);
+    meteo->SetupSkillData(6601, VORN::detail::Row(VORN::TableManager::skillBasicTable(), int64_t{6601}),
+                          VORN::detail::Row(VORN::TableManager::skillLevelTable(), int64_t{6601}, int64_t{1}), 1, 1);
+    meteo->Play(true);
+    for (int i = 0; i < 10 && indicators->LiveSkillIndicatorCount() == 0; ++i) Tick();
+    std::vector<VORN::SkillIndicator*> shown;
+    for (auto* i : engine::Object::FindObjectsOfType<VORN::SkillIndicator>(false))
+      if (i->gameObject()->activeInHierarchy()) shown.push_back(i);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->bindingIndex(), c.caster->PawnId());
+    const engine::Vector3 at = shown[0]->GetTrans()->position();
+    EXPECT_LT(std::hypot(at.x - 3.0f, at.z - 4.0f), 1e-3f) << "under the target";
+    EXPECT_EQ(shown[0]->propertyBlock().GetColor(VORN::SkillIndicator::MAIN_COLOR),
+              VORN::SkillIndicator::CalcHdrColor(c.colour, shown[0]->mainColorIntensity()));
+    Tick(50);
+    EXPECT_EQ(indicators->LiveSkillIndicatorCount(), 1u) << "within the fire time";
+    Tick(20);
+    EXPECT_EQ(indicators->LiveSkillIndicatorCount(), 0u) << "gone after the fire time";
+    for (int i = 0; i < 120 && meteo && meteo->IsRented(); ++i) Tick();
+  }
+  engine::AssetCatalogue::SetContentFolder(folder);
+  VORN::UISettings::ResetForTests();
 }
 
 TEST_F(ZoneScripts, APreloadLeavesOneWarmEffectAndItsDependantsInThePool) {

@@ -171,6 +171,9 @@ class WorldManager final : public Arvelin::BaseWorldManager {
   void OpenScoutWorld(int64_t characterIndex, std::function<void()> action);
   void CloseDressRoom(bool activeMainWorld, bool closeUI);
   void CloseScoutRoom(bool activeMainWorld, bool closeUI);
+  // Waits for the scouting cut scene's load, then closes the scouting room.
+  engine::Routine WaitLoadCutScene();
+  static constexpr float kWaitLoadCutSceneSeconds = 30.0f;
   bool IsLoadingSideMap() const { return _loadWorld.IsRunning(); }
   MAP_DressRoom_01* DressRoom() const;
   MAP_BarrackHall_02* ScoutBarrack() const;

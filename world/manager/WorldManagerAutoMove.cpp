@@ -414,7 +414,7 @@ void WorldManager::AllMoveStop() {
     for (int32_t slot = 0; slot < ZoneWorld::kPartySlots; ++slot) {
       BasePawn* pawn = zone->UserSlotPawn(slot);
       if (!pawn) continue;
-      ZonePawnOps::Get().ClearInteractionTargets(*pawn);
+      ZonePawnOps::Get().ClearAllBattleData(*pawn);
       ZonePawnOps::Get().SetState(*pawn, ePawnState::STATE_IDLE);
     }
   }

@@ -14,6 +14,7 @@
 #include "engine/SystemInfo.h"
 #include "pawns/core/BasePawn.h"
 #include "runtime/Format.h"
+#include "shell/ClientStateServices.h"
 #include "shell/EventManager.h"
 #include "shell/GameServices.h"
 #include "shell/GameMode.h"
@@ -23,6 +24,7 @@
 #include "shell/SystemSettingDocument.h"
 #include "shell/Utils.h"
 #include "state/DataManager.h"
+#include "state/models/ModelServices.h"
 #include "state/models/cQuestDatas.h"
 #include "tables/TableManager.h"
 #include "tables/gen/cMapBasicTable.h"
@@ -406,6 +408,15 @@ void WorldManager::MoveMap(eMoveMapType type, int64_t destMapIndex, const NetPac
   StartRoutine(MoveMapAsync(type, destMapIndex, position, direction, connectKey, std::move(serverCopy)));
 }
 
+engine::Routine WorldManager::WaitLoadCutScene() {
+  engine::Ref<WorldManager> self(this);
+  // Bounded: a cut scene that never reports its load still lets the room go.
+  for (float waited = 0.0f; ClientStateServices::Get().IsCutSceneLoad() && waited < kWaitLoadCutSceneSeconds;
+       waited += engine::Time::unscaledDeltaTime())
+    co_await engine::NextFrame{};
+  if (self) self->CloseScoutRoom(true, true);
+}
+
 engine::Routine WorldManager::MoveMapAsync(eMoveMapType type, int64_t destMapIndex, engine::Vector3 position,
                                            float direction, uint32_t connectKey,
                                            std::shared_ptr<NetPacket::sNetServerInfoT> server) {
@@ -413,7 +424,17 @@ engine::Routine WorldManager::MoveMapAsync(eMoveMapType type, int64_t destMapInd
   engine::Ref<WorldManager> self(this);
   DataManager* dm = DataManager::inst();
   if (!dm) co_return;
-  dm->IsScouting = false;
+  if (dm->IsScouting) {
+    dm->IsScouting = false;
+    // A move the server makes while the scouting room is up takes it down:
+    // after its cut scene has loaded, or at once with every window home.
+    if (ClientStateServices::Get().IsCutSceneStart()) {
+      StartRoutine(WaitLoadCutScene());
+    } else {
+      CloseScoutRoom(true, true);
+      ModelServices::Windows().CloseWindowToHome();
+    }
+  }
   IGameWindows& windows = GameServices::Windows();
   if (windows.Exists("UIPanel_SemiGachaHero")) windows.CloseWindow("UIPanel_SemiGachaHero");
   bool reached = true;

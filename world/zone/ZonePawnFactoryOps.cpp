@@ -245,6 +245,14 @@ void FactoryZonePawnOps::ClearInteractionTargets(BasePawn& pawn) {
   if (CharacterPawn* character = AsCharacter(&pawn)) character->ClearInteractionTargets();
 }
 
+void FactoryZonePawnOps::ClearAllBattleData(BasePawn& pawn) {
+  if (auto* player = dynamic_cast<PlayerPawn*>(&pawn)) {
+    player->ClearAllBattleData();
+    return;
+  }
+  ClearInteractionTargets(pawn);
+}
+
 void FactoryZonePawnOps::ResetPosition(BasePawn& pawn, const engine::Vector3& position,
                                        const engine::Quaternion& rotation) {
   if (CharacterPawn* character = AsCharacter(&pawn)) character->ResetPosition(position, rotation);

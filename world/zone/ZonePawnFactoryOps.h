@@ -44,6 +44,7 @@ class FactoryZonePawnOps final : public ZonePawnOps {
   void DisappearSkillCastingData(BasePawn& pawn, const CastingInfo& casting) override;
   void ReturnOraEffect(BasePawn& pawn) override;
   void ClearInteractionTargets(BasePawn& pawn) override;
+  void ClearAllBattleData(BasePawn& pawn) override;
   void StandToTalk(BasePawn& pawn) override;
   void PlayAnimation(BasePawn& pawn, eCharacterAnimation animation) override;
   void PlayStand(BasePawn& pawn) override;

@@ -75,6 +75,9 @@ class ZonePawnOps {
   // The events of the pawn's current animation clip (none without one).
   virtual const std::vector<engine::AnimationEvent>* CurrAnimationEvents(const BasePawn& pawn);
   virtual void ClearInteractionTargets(BasePawn& /*pawn*/) {}
+  // PlayerPawn::ClearAllBattleData: the skill in use, the targets and the
+  // chase target go.
+  virtual void ClearAllBattleData(BasePawn& pawn) { ClearInteractionTargets(pawn); }
   virtual void ResetPosition(BasePawn& /*pawn*/, const engine::Vector3& /*position*/,
                              const engine::Quaternion& /*rotation*/) {}
   // A battle or status event the zone world routed to the pawn (the record

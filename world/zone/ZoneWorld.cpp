@@ -21,6 +21,7 @@
 #include "rx/ObservableTriggers.h"
 #include "shell/CameraManager.h"
 #include "shell/ConfigManager.h"
+#include "shell/CutsceneManager.h"
 #include "shell/Consts.h"
 #include "shell/EventManager.h"
 #include "shell/UpdateManager.h"
@@ -505,7 +506,11 @@ engine::Routine ZoneWorld::PlayIntroCutscene() {
   engine::Ref<ZoneWorld> self(this);
   co_await engine::NextFrame{};
   IGameWindows& windows = GameServices::Windows();
-  if (windows.Exists(WorldManager::kLoadingWindow)) windows.DestroyWindow(WorldManager::kLoadingWindow);
+  if (windows.Exists(WorldManager::kLoadingWindow)) {
+    windows.DestroyWindow(WorldManager::kLoadingWindow);
+    // The HUD comes back even when a camera view or a cut scene left it hidden.
+    CutsceneManager::Services().ShowCanvas();
+  }
   co_await engine::NextFrame{};
   if (!self || _introType != eInstanceIntroType::NONE) co_return;
   const engine::WaitUntil waited{[self] { return !self || self->_state > eNetInstanceState::WAIT; }};
