@@ -75,6 +75,8 @@ const engine::GameObject* DialogObject(VORN::eDialogWindow window) {
   const char* name = window == VORN::eDialogWindow::EndGame   ? "UIPopup_EndGame"
                      : window == VORN::eDialogWindow::Consent ? "UIPopup_Common_Consent"
                                                               : "UIPopup_Common";
+  // A closed window keeps its object: only an open one is the dialog answered.
+  if (!VORN::UIManager::HasOpenWindow(name)) return nullptr;
   const auto* open = VORN::UIManager::GetWindow(name);
   return open ? open->gameObject() : nullptr;
 }

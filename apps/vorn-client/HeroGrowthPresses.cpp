@@ -3,10 +3,12 @@
 #include "engine/GameObject.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
+#include "state/cItemData.h"
 #include "state/cInventoryData.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
 #include "ui/framework/UISkillSlots.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/framework/UISlot_CharacterIcon.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/control/UIEntry_ControlGroup.h"
@@ -217,7 +219,18 @@ bool HeroGrowthPresses::Step(double now) {
           if (!levelUpAllOpened_)
             for (const auto& name : all->_txtStanceName)
               if (Live(name.Get())) seen_.allStances.push_back(LabelText(name.Get()));
-          if (!levelUpAllOpened_) seen_.allHasVis = LabelText(all->_txtHasVis.Get());
+          if (!levelUpAllOpened_) {
+            for (const auto* cells : {&all->_slotSkills01, &all->_slotSkills02})
+              for (const auto& cell : *cells)
+                if (Live(cell.Get()))
+                  seen_.allPlan.push_back(LabelText(cell->_txtcurLevel.Get()) + " -> " +
+                                          LabelText(cell->_txtnextLevel.Get()));
+            for (const auto& icon : all->_slotRequireItems)
+              if (Live(icon.Get()) && icon->ItemData())
+                seen_.allItems.emplace_back(icon->ItemData()->Index(), icon->ItemData()->StackCount());
+            seen_.allRequireVis = LabelText(all->_txtRequireVis.Get());
+            seen_.allHasVis = LabelText(all->_txtHasVis.Get());
+          }
           levelUpAllOpened_ = true;
           Tapped(all->_btnClose.Get(), now);
         } else if (levelUpAllOpened_) {

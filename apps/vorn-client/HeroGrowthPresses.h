@@ -6,6 +6,7 @@
 // is kept for the caller to judge.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/vorn-client/PressPhases.h"
@@ -39,9 +40,12 @@ class HeroGrowthPresses : public PressPhases {
     // steps whose pointers were pressed, and closed after them.
     bool tutorialSavedAtOpen = false, tutorialClosed = false;
     std::vector<std::string> tutorialSteps;
-    // The level-up-all popup: its stances' names and the VIS held.
-    std::vector<std::string> allStances;
-    std::string allHasVis;
+    // The level-up-all popup: its stances' names, each shown skill cell's
+    // levels ("now -> planned"), the materials and VIS the plan asks, and
+    // the VIS held.
+    std::vector<std::string> allStances, allPlan;
+    std::vector<std::pair<int64_t, int64_t>> allItems;
+    std::string allRequireVis, allHasVis;
   };
 
   explicit HeroGrowthPresses(Options options) : options_(std::move(options)) { waited = "the field"; }

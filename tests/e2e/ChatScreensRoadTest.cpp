@@ -34,6 +34,8 @@
 #include "ui/screens/chat/UIEntry_ChatScroll.h"
 #include "ui/screens/chat/UIPopup_ChatMain.h"
 #include "ui/screens/chat/UISlot_ChatLog.h"
+#include "ui/screens/event/UIPopup_Toast_Rewad_Mini.h"
+#include "ui/framework/UISlot_ItemIcon.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
 #include "ui/screens/items/tooltip/UIEntry_ItemTooltipGroupBtn.h"
 
@@ -337,22 +339,43 @@ TEST(e2e_field, AnotherPlayersRefineTheHubAnnouncesShowsOnTheRareSuccessStrip) {
 
 // The system lines of the bag: a pouch of VIS opened from its tooltip (its
 // box without a scene, as the patch has it), the game server giving the
-// coins, and a sword that cannot be broken up thrown away from its tooltip
-// after the question; the chat window's system tab shows both lines.
+// coins, a second pouch giving a potion, and a sword that cannot be broken
+// up thrown away from its tooltip after the question. The server answers as
+// it does: the reply, then the pushes that take the used and thrown items
+// out of the bag and put the gains in; the client changes no holdings
+// itself. The reward toast names each box's gain, and the chat window's
+// system tab shows the coins' line and the sword's, and no line for the
+// potion.
 TEST(e2e_field, ARandomBoxsCoinsAndAThrownAwayItemAreToldOnTheChatWindowsSystemTab) {
-  constexpr int64_t kPouch = 8401, kSword = 1101;
-  const nlohmann::json doc = {
-      {"base", "items"},
-      {"patch", "chat-lines"},
-      {"servers",
-       {{"game",
-         {{"ItemUseRandomBox", {{{"reply", {{"Result", "SUCCESS"}, {"List", {{{"ItemIdx", 103}, {"ItemCnt", 50}}}}}}}}},
-          {"ItemDestroy", {{{"reply", {{"Result", "SUCCESS"}}}}}}}}}},
-      {"items",
-       {{"game",
-         {{"capacity", 300},
-          {"heroes", {{"7000001", 1001}, {"7000002", 1002}, {"7000003", 1003}}},
-          {"bag", {{{"uid", 8000001}, {"item", kSword}}, {{"uid", 8000009}, {"item", kPouch}}}}}}}}};
+  constexpr int64_t kPouch = 8401, kSword = 1101, kPotion = 2101;
+  constexpr uint64_t kSwordUid = 8000001, kPouchUid = 8000009, kSecondPouchUid = 8000010;
+  using J = nlohmann::json;
+  const auto push = [](const char* name, J message) { return J{{"push", name}, {"message", std::move(message)}}; };
+  const J coins = {{"reply", {{"Result", "SUCCESS"}, {"List", {{{"ItemIdx", 103}, {"ItemCnt", 50}}}}}},
+                   {"pushes",
+                    {push("NtfyItemDelete", {{"List", {kPouchUid}}}),
+                     push("NtfyUpdateCurrency", {{"PaidType", static_cast<int>(eNetCurrencyType::VIS_CHARGED)},
+                                                 {"PaidValue", 1050},
+                                                 {"FreeType", static_cast<int>(eNetCurrencyType::VIS_FREE)},
+                                                 {"FreeValue", 0}})}}};
+  const J potion = {
+      {"reply", {{"Result", "SUCCESS"}, {"List", {{{"ItemIdx", kPotion}, {"ItemCnt", 1}}}}}},
+      {"pushes",
+       {push("NtfyItemDelete", {{"List", {kSecondPouchUid}}}),
+        push("NtfyItemCreate", {{"List", {{{"ItemBaseInfo", {{"Uid", 8000020}, {"Idx", kPotion}, {"Stack", 1}}}}}}})}}};
+  const J thrown = {{"reply", {{"Result", "SUCCESS"}}}, {"pushes", {push("NtfyItemDelete", {{"List", {kSwordUid}}})}}};
+  const J doc = {{"base", "items"},
+                 {"patch", "chat-lines"},
+                 {"servers", {{"game", {{"ItemUseRandomBox", {coins, potion}}, {"ItemDestroy", {thrown}}}}}},
+                 {"items",
+                  {{"game",
+                    {{"capacity", 300},
+                     {"vis", 1000},
+                     {"heroes", {{"7000001", 1001}, {"7000002", 1002}, {"7000003", 1003}}},
+                     {"bag",
+                      {{{"uid", kSwordUid}, {"item", kSword}},
+                       {{"uid", kPouchUid}, {"item", kPouch}},
+                       {{"uid", kSecondPouchUid}, {"item", kPouch}}}}}}}}};
   const auto logged = [](const std::string& part) {
     DataManager* dm = DataManager::inst();
     if (!dm) return false;
@@ -360,24 +383,61 @@ TEST(e2e_field, ARandomBoxsCoinsAndAThrownAwayItemAreToldOnTheChatWindowsSystemT
       if (l._message.value_or("").find(part) != std::string::npos) return true;
     return false;
   };
-  vorn::e2e::RoadPhases pouch, sword, chat;
-  pouch.waited = sword.waited = chat.waited = "the field";
+  const auto held = [](uint64_t uid) {
+    DataManager* dm = DataManager::inst();
+    return dm && dm->inventoryData().GetInvenItem(uid) != nullptr;
+  };
+  // Each reward toast as it showed: its text and its items (index, count).
+  struct Toast {
+    std::string text;
+    std::vector<std::pair<int64_t, int64_t>> items;
+    bool operator==(const Toast&) const = default;
+  };
+  std::vector<Toast> toasts;
+  const auto readToast = [&] {
+    auto* toast = UIManager::GetWindow<UIPopup_Toast_Rewad_Mini>();
+    if (!toast || !UIManager::HasOpenWindow<UIPopup_Toast_Rewad_Mini>() || !toast->_loopScroll) return;
+    Toast seen{toast->_txtMessage ? toast->_txtMessage->text() : "", {}};
+    for (auto* icon : toast->_loopScroll->GetComponentsInChildren<UISlot_ItemIcon>())
+      if (icon->ItemData() && icon->gameObject()->activeInHierarchy())
+        seen.items.emplace_back(icon->ItemData()->Index(), icon->ItemData()->StackCount());
+    if (!seen.items.empty() && (toasts.empty() || !(toasts.back() == seen))) toasts.push_back(std::move(seen));
+  };
+  vorn::e2e::RoadPhases pouch, second, sword, chat;
+  pouch.waited = second.waited = sword.waited = chat.waited = "the field";
   std::vector<std::string> shown;
+  bool pouchGone = false, secondGone = false, potionHeld = false, swordGone = false;
+  int64_t visAfter = 0;
   int stage = 0;
   vorn::e2e::ScreenRoad field{.scenario = "chat-lines", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
+    readToast();
     switch (stage) {
-      case 0:  // the pouch opened from its tooltip
-        if (vorn::client::ThroughTooltip(pouch, now, [&](const cItemData& i) { return i.Index() == kPouch; },
-                                         &UIEntry_ItemTooltipGroupBtn::_btnApply, logged("x50")))
+      case 0:  // the first pouch opened from its tooltip
+        if (vorn::client::ThroughTooltip(pouch, now, [&](const cItemData& i) { return i.Uid() == kPouchUid; },
+                                         &UIEntry_ItemTooltipGroupBtn::_btnApply, logged("x50") && !held(kPouchUid)))
           ++stage;
         return false;
-      case 1:  // the sword thrown away, the question answered
+      case 1:  // the second pouch: a potion, no coins
+        if (vorn::client::ThroughTooltip(second, now,
+                                         [&](const cItemData& i) { return i.Uid() == kSecondPouchUid; },
+                                         &UIEntry_ItemTooltipGroupBtn::_btnApply, !held(kSecondPouchUid))) {
+          pouchGone = !held(kPouchUid);
+          secondGone = !held(kSecondPouchUid);
+          visAfter = DataManager::inst()->GetCurrencyCount(eNetCurrencyType::VIS_CHARGED);
+          ++stage;
+        }
+        return false;
+      case 2:  // the sword thrown away, the question answered
         if (auto* ask = UIManager::GetWindow<UIPopup_Common>(); ask && UIManager::HasOpenWindow<UIPopup_Common>())
           sword.Tapped(ask->_btnAnswers[2].Get(), now);
-        else if (vorn::client::ThroughTooltip(sword, now, [&](const cItemData& i) { return i.Index() == kSword; },
-                                              &UIEntry_ItemTooltipGroupBtn::_btnDelete, logged("thrown away")))
+        else if (vorn::client::ThroughTooltip(sword, now, [&](const cItemData& i) { return i.Uid() == kSwordUid; },
+                                              &UIEntry_ItemTooltipGroupBtn::_btnDelete,
+                                              logged("thrown away") && !held(kSwordUid))) {
+          swordGone = !held(kSwordUid);
+          potionHeld = DataManager::inst()->inventoryData().GetInvenItemCnt(kPotion) == 1;
           ++stage;
+        }
         return false;
       default: {  // the chat window's system tab, the bag closed first
         auto* w = ShownChatWindow();
@@ -410,8 +470,8 @@ TEST(e2e_field, ARandomBoxsCoinsAndAThrownAwayItemAreToldOnTheChatWindowsSystemT
     }
   };
   const vorn::e2e::RoadRun run = field.Play(step);
-  ASSERT_GE(shown.size(), 2u) << "stage " << stage << "; " << pouch.waited << " / " << sword.waited << " / "
-                              << chat.waited << "\n" << run.failure << run.peers;
+  ASSERT_GE(shown.size(), 2u) << "stage " << stage << "; " << pouch.waited << " / " << second.waited << " / "
+                              << sword.waited << " / " << chat.waited << "\n" << run.failure << run.peers;
   const auto has = [&](const std::string& a, const std::string& b) {
     return std::any_of(shown.begin(), shown.end(), [&](const std::string& l) {
       return l.find(a) != std::string::npos && l.find(b) != std::string::npos;
@@ -419,6 +479,17 @@ TEST(e2e_field, ARandomBoxsCoinsAndAThrownAwayItemAreToldOnTheChatWindowsSystemT
   };
   EXPECT_TRUE(has("VIS", "x50 gained")) << ::testing::PrintToString(shown);
   EXPECT_TRUE(has("Rusty Sword", "thrown away")) << ::testing::PrintToString(shown);
+  const auto gains =
+      std::count_if(shown.begin(), shown.end(), [](const std::string& l) { return l.find("gained") != std::string::npos; });
+  EXPECT_EQ(gains, 1) << "the potion is no currency: no line; " << ::testing::PrintToString(shown);
+  // The bag as the pushes left it.
+  EXPECT_TRUE(pouchGone && secondGone) << "the pouches used";
+  EXPECT_TRUE(swordGone) << "the sword thrown away";
+  EXPECT_TRUE(potionHeld) << "the second pouch's potion";
+  EXPECT_EQ(visAfter, 1050);
+  const std::string reward = TableManager::GetLocalizeString("UI_GET_REWARD");
+  EXPECT_EQ(toasts, (std::vector<Toast>{{reward, {{103, 50}}}, {reward, {{kPotion, 1}}}}))
+      << ::testing::PrintToString(toasts.size());
 }
 
 }  // namespace

@@ -294,14 +294,19 @@ MonsterPageView ViewOf(UIEntry_MonsterCollectionPage* page) {
 }
 
 // The growth popup's collection line and its ability lines.
-std::pair<std::string, std::vector<std::string>> GrowthShown(UIPopup_CollectionGrowAchieve* grown) {
+// The lines an ability list is given to reveal, in order.
+std::vector<std::string> AbilityLines(UILoopVerticalTextAbilityScrollRect* list) {
   std::vector<std::string> lines;
-  if (grown->_abilityItems)
-    for (const auto& row : grown->_abilityItems->ItemSetupArgList()) {
+  if (list)
+    for (const auto& row : list->ItemSetupArgList()) {
       std::string line;
       if (row.size() > 1 && row[1].TryGet(line)) lines.push_back(line);
     }
-  return {TextOf(grown->_txtCollectionType), lines};
+  return lines;
+}
+
+std::pair<std::string, std::vector<std::string>> GrowthShown(UIPopup_CollectionGrowAchieve* grown) {
+  return {TextOf(grown->_txtCollectionType), AbilityLines(grown->_abilityItems.Get())};
 }
 
 TEST(e2e_field, AnEndedCompleteCollectionIsListedAsTheBookOpensAndDeletedOnceAsItsPopupCloses) {
@@ -518,6 +523,7 @@ TEST(e2e_field, TheHeroBooksGroupGrowsListsItsHeroesAndACardOpensTheHerosDetails
   road.waited = "the field";
   std::string group, hero;
   std::vector<int64_t> cards, completed;
+  std::vector<std::string> gained;
   vorn::e2e::ScreenRoad book{.scenario = "hero-book", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const auto step = [&](double now) {
     auto* main = ShownBookWindow<UIPanel_CollectionBookMain>();
@@ -531,6 +537,7 @@ TEST(e2e_field, TheHeroBooksGroupGrowsListsItsHeroesAndACardOpensTheHerosDetails
           for (const auto& s : done->_heros->ViewItemList())
             if (auto* c = dynamic_cast<UISlot_CollectionCharCardInfo*>(s.Get()); c && c->gameObject()->activeInHierarchy())
               completed.push_back(c->CharIdx());
+        if (done && gained.empty()) gained = AbilityLines(done->_abilityItems.Get());
         if (done) road.Tapped(done->_btnClose.Get(), now);
         else if (!completed.empty()) road.Next(now);
         return false;
@@ -580,6 +587,7 @@ TEST(e2e_field, TheHeroBooksGroupGrowsListsItsHeroesAndACardOpensTheHerosDetails
   const vorn::e2e::RoadRun run = book.Play(road, step);
   ASSERT_TRUE(book.Done(run, road, 5)) << book.Story(run, road);
   EXPECT_EQ(completed, (std::vector<int64_t>{1001, 1002})) << "the completion shows the group's heroes";
+  EXPECT_EQ(gained, (std::vector<std::string>{"Max HP +50\n"})) << "the stat of the grow row that level 10 reaches";
   EXPECT_EQ(group, "The Road Wardens");
   EXPECT_EQ(cards, (std::vector<int64_t>{1001, 1002}));
   EXPECT_EQ(hero, "Rhen");

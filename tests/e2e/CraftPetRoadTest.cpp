@@ -375,8 +375,9 @@ TEST(e2e_craft_pet, APetWaitingForItsFixationOpensItsDetailsFromTheFixationTab) 
   };
   const vorn::e2e::RoadRun run = tour.Play(road, play);
   ASSERT_TRUE(tour.Done(run, road, 3)) << tour.Story(run, road);
-  EXPECT_FALSE(listed.empty()) << "the waiting pet is named on its tab";
-  EXPECT_EQ(details, listed) << "the details are the waiting pet's";
+  // The cat's own name key (the tables give it no text): not the owned fox's, nor the table's first pet's.
+  EXPECT_EQ(listed, "PET_NAME_5003") << "the waiting pet is named on its tab";
+  EXPECT_EQ(details, "PET_NAME_5003") << "the details are the waiting pet's";
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "tests/e2e/ScreenRoad.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Slider.h"
+#include "state/cItemData.h"
 #include "ui/framework/UILoopScrollRect.h"
 #include "ui/screens/event/UIPopup_BattlePass.h"
 #include "ui/screens/event/UIPopup_EventMain.h"
@@ -35,7 +38,7 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
       {"push", "NtfyBattlePassInfoList"},
       {"message",
        {{"BaseList", {{{"PassIdx", 1}, {"Type", 1}, {"IsBuy", false}, {"RewardBit", 0}}}},
-        {"StepList", {{{"PassIdx", 1}, {"Point", 40}}}},
+        {"StepList", {{{"PassIdx", 1}, {"Point", 140}}}},
         {"MissionList", nlohmann::json::array()}}}};
   const nlohmann::json events = {{"push", "NtfyEventList"}, {"message", {{"Data", nlohmann::json::array()}}}};
   // The family's entry as the field team's, the two lists told after it.
@@ -54,6 +57,15 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   std::string tab, season, board;
+  // What the pass shows of the server's points and claims: the step reached,
+  // the gauge toward the next, and step 1's free reward cell.
+  struct StepCell {
+    int64_t item = 0;
+    bool claimable = false, claimed = false;
+  };
+  std::string reachedStep, gauge;
+  float gaugeValue = -1, gaugeMax = -1;
+  StepCell first;
   vorn::e2e::ScreenRoad tour{.scenario = "event-screens", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const auto play = [&](double now) {
     auto* passes = OpenWindow<UIPopup_BattlePass>();
@@ -64,14 +76,34 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
         if (passes) road.Next(now);
         else if (vorn::client::FieldSettled()) vorn::e2e::PressMenu(road, Menu::BattlePass, now);
         return false;
-      case 1:
+      case 1: {
         road.waited = "the pass's tab and season";
         tab = FirstCellText<UISlot_BattlePassToggleTab>(
             passes ? passes->_scrollTab.Get() : nullptr,
             [](UISlot_BattlePassToggleTab& s) { return s._txtBattlePassName.Get(); });
         season = passes && passes->_entryBattlePass ? LabelText(passes->_entryBattlePass->_txtSeaseon.Get()) : "";
-        if (!tab.empty() && !season.empty() && road.Tapped(passes->_btnClose.Get(), now)) road.Next(now);
+        auto* entry = passes ? passes->_entryBattlePass.Get() : nullptr;
+        if (auto* reward = entry ? entry->_entryPassReward.Get() : nullptr) {
+          reachedStep = LabelText(reward->_txtCurStep.Get());
+          gauge = LabelText(reward->_txtGaugeCount.Get());
+          if (reward->_sldStep) {
+            gaugeValue = reward->_sldStep->value();
+            gaugeMax = reward->_sldStep->maxValue();
+          }
+          if (reward->_loopScroll)
+            for (const auto& cell : reward->_loopScroll->ViewItemList())
+              if (auto* row = dynamic_cast<UISlot_BattlePassReward*>(cell.Get());
+                  row && Live(row) && row->PassStep() == 1 && row->_itemIconNormal) {
+                const UISlot_BattlePassItemIcon& icon = *row->_itemIconNormal;
+                first.item = icon.ItemData() ? icon.ItemData()->Index() : 0;
+                first.claimable = icon._fxReward && icon._fxReward->activeSelf();
+                first.claimed = icon._objComplete && icon._objComplete->activeSelf();
+              }
+        }
+        if (!tab.empty() && !season.empty() && first.item != 0 && road.Tapped(passes->_btnClose.Get(), now))
+          road.Next(now);
         return false;
+      }
       case 2:  // the event board from the menu
         road.waited = "the event board";
         if (eventMain) road.Next(now);
@@ -90,6 +122,15 @@ TEST(e2e_field, TheBattlePassAndTheEventBoardTheServerTellsOpenFromTheFieldMenu)
   ASSERT_TRUE(tour.Done(run, road, 4)) << tour.Story(run, road);
   EXPECT_EQ(tab, "Ember Pass");
   EXPECT_EQ(season, "Season of Embers");
+  // 140 points told: step 1 (100) reached, 40 of step 2's 100 on the gauge.
+  EXPECT_EQ(reachedStep, "1");
+  EXPECT_EQ(gauge, "40 / 100");
+  EXPECT_FLOAT_EQ(gaugeValue, 40.0f);
+  EXPECT_FLOAT_EQ(gaugeMax, 100.0f);
+  // Reached and not in the reward bits: step 1's free reward waits to be claimed.
+  EXPECT_EQ(first.item, 2101);
+  EXPECT_TRUE(first.claimable);
+  EXPECT_FALSE(first.claimed);
   EXPECT_EQ(board, "Harvest Fair");
 }
 

@@ -203,38 +203,53 @@ TEST(e2e_gadgets, TalkingToTheShopkeeperTheScanFoundRegistersItsTriggerFunction)
 
 // The shopkeeper's trigger sets going one that waits, with a notice, for a
 // talk with the warden: the talk with the shopkeeper shows the guide toast
-// over the field, and it stays while the warden is not spoken to.
+// over the field, and it stays while the warden is not spoken to; the talk
+// with the warden ends the waiting trigger and closes the notice.
 TEST(e2e_gadgets, TheShopkeepersTriggerShowsTheGuideToastOfTheTalkItWaitsFor) {
   const fs::path dir = fs::temp_directory_path() / ("vorn-e2e-toast-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   std::string shown;
-  bool talked = false, shownBeforeTalk = false, waiting = false;
-  double until = -1, openedAt = -1;
+  bool talked = false, shownBeforeTalk = false, waiting = false, wardenTalked = false;
+  bool closedByWarden = false, doneAfterWarden = false;
+  double until = -1, openedAt = -1, wardenAt = -1;
   vorn::e2e::Script script;
   script.then = [&](double now) {
-    if (until < 0) until = now + 20;
+    if (until < 0) until = now + 40;
     auto* toast = VORN::UIManager::GetWindow<VORN::UIPopup_Toast_GuideText>();
     const bool open = toast && VORN::UIManager::HasOpenWindow<VORN::UIPopup_Toast_GuideText>();
+    VORN::ZoneWorld* zone = GadgetField(300);
+    const auto talkTo = [&](int32_t npcPawn) {
+      VORN::BasePawn* npc = zone ? zone->GetNPCPawn(npcPawn) : nullptr;
+      VORN::UISlot_PawnListOption* option = npc ? HudInteractionButton(npc) : nullptr;
+      if (!option || !option->BtnTalkActive()) return false;
+      engine::UITestDriver::Press(option->BtnTalkActive()->gameObject());
+      return true;
+    };
     if (!talked) {
       shownBeforeTalk = shownBeforeTalk || open;
-      VORN::ZoneWorld* zone = GadgetField(300);
-      VORN::BasePawn* npc = zone ? zone->GetNPCPawn(30001) : nullptr;
-      VORN::UISlot_PawnListOption* option = npc ? HudInteractionButton(npc) : nullptr;
-      if (!option || !option->BtnTalkActive()) return now > until;
-      engine::UITestDriver::Press(option->BtnTalkActive()->gameObject());
-      talked = true;
-      return false;
+      talked = talkTo(30001);
+      return !talked && now > until;
     }
-    // Read a second on, the notice still up.
-    if (open && toast->_desc && !toast->_desc->text().empty()) {
+    // Read a second on, the notice still up; then off to the warden.
+    if (shown.empty()) {
+      if (!open || !toast->_desc || toast->_desc->text().empty()) return now > until;
       if (openedAt < 0) openedAt = now;
       if (now < openedAt + 1) return false;
       shown = toast->_desc->text();
       waiting = VORN::TriggerSystemManager::datas().ContainsKey(4002);
-      return true;
+      if (auto* leader = zone ? dynamic_cast<VORN::PlayerPawn*>(zone->GetLeaderPawn()) : nullptr)
+        leader->GotoPosition({-5, 0, 7});
+      return false;
     }
-    return now > until;
+    if (!wardenTalked) {
+      wardenTalked = talkTo(30101);
+      if (wardenTalked) wardenAt = now;
+      return !wardenTalked && now > until;
+    }
+    closedByWarden = !open;
+    doneAfterWarden = !VORN::TriggerSystemManager::datas().ContainsKey(4002);
+    return (closedByWarden && doneAfterWarden) || now > wardenAt + 3;
   };
   const auto scenario =
       vorn::test::Scenario::Parse(R"({"base": "field-npc", "patch": "guide-toast", "servers": {}})", "guide-toast");
@@ -246,6 +261,9 @@ TEST(e2e_gadgets, TheShopkeepersTriggerShowsTheGuideToastOfTheTalkItWaitsFor) {
   EXPECT_FALSE(shownBeforeTalk) << "no notice before the trigger is registered";
   EXPECT_EQ(shown, "Find the warden") << "the talk sets the waiting trigger going and shows its notice";
   EXPECT_TRUE(waiting) << "the warden's trigger waits with the notice up";
+  ASSERT_TRUE(wardenTalked) << "the warden's talk button never showed\n" << run.log;
+  EXPECT_TRUE(closedByWarden) << "the talk the notice asked for closes it";
+  EXPECT_TRUE(doneAfterWarden) << "and ends the waiting trigger";
 }
 
 }  // namespace

@@ -56,7 +56,12 @@ TEST(e2e_field, HeroGrowthTheKnightTakesCardsAPromotionASkillLevelAndAStanceAsTh
   EXPECT_EQ(seen.skillLevel, 2);
   EXPECT_TRUE(seen.stanceOpen);
   EXPECT_EQ(seen.allStances.size(), 2u) << "the level-up-all plan shows the knight's two stances";
-  EXPECT_FALSE(seen.allHasVis.empty()) << "and the VIS held";
+  // The plan: the shield stance's skill from level 1 to its last, 3, which
+  // the two steps' materials (one stone each) and VIS (100 + 200) pay for.
+  EXPECT_EQ(seen.allPlan, (std::vector<std::string>{"Lv.1 -> Lv.3"})) << "each skill's level and its planned one";
+  EXPECT_EQ(seen.allItems, (std::vector<std::pair<int64_t, int64_t>>{{6003, 2}})) << "the plan's materials";
+  EXPECT_EQ(seen.allRequireVis, "300 / ") << "the plan's VIS";
+  EXPECT_EQ(seen.allHasVis, "2,000") << "and the VIS held, as the server's currency push left it";
 
   // The game server heard the growth requests in the order played, with the
   // client's choices, and answered each from its model but the scripted one.

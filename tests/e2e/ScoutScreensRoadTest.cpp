@@ -52,7 +52,7 @@ S* CellOf(const UILoopScrollRect* scroll, const std::function<bool(S&)>& pick) {
 }
 
 struct Seen {
-  std::string city, cityCount, heroCell, hero, step, skill, stance, ticket, details, friendOption;
+  std::string city, cityCount, heroCell, hero, step, details, friendOption;
   std::vector<int64_t> friendItems;
 };
 
@@ -61,6 +61,26 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
   vorn::e2e::RoadPhases road;
   road.waited = "the field";
   Seen seen;
+  // A hold on a widget: what its tooltip names while held, and whether the
+  // tooltip is gone a moment after the release.
+  struct Hold {
+    std::string named;
+    double releasedAt = -1;
+    bool closedOnRelease = false;
+  };
+  Hold skillHold, stanceHold, ticketHold;
+  bool ticketTapped = false, ticketOpenedByTap = false;
+  double tappedAt = 0;
+  const auto hold = [&road](Hold& h, engine::Component* widget, auto open, auto name, double now) {
+    if (h.releasedAt < 0) {
+      if (auto* tip = open()) h.named = name(*tip);
+      if (road.Held(widget, now, 1.5)) h.releasedAt = now;
+      return false;
+    }
+    if (now < h.releasedAt + 0.2) return false;
+    h.closedOnRelease = !open();
+    return true;
+  };
   vorn::e2e::ScreenRoad tour{.scenario = "scout-screens", .json = doc.dump(), .content = VORN_CLIENT_CONTENT};
   const auto play = [&](double now) {
     auto* main = OpenWindow<UIPanel_SemiGachaMain>();
@@ -95,23 +115,38 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
         seen.step = LabelText(room->_txtPersuasionStep.Get());
         road.Next(now);
         return false;
-      case 4: {  // a long press on the first stance's first skill
+      case 4:  // a long press on the first stance's first skill
         road.waited = "the skill tooltip";
-        if (auto* tip = OpenWindow<UIPopup_SkillTooltip>(); tip && tip->_info)
-          seen.skill = LabelText(tip->_info->_txtSkillName.Get());
-        if (room && road.Held(room->_aStanceInfo._skillSlots[0].Get(), now, 1.5)) road.Next(now);
+        if (room && hold(skillHold, room->_aStanceInfo._skillSlots[0].Get(), OpenWindow<UIPopup_SkillTooltip>,
+                         [](UIPopup_SkillTooltip& t) { return t._info ? LabelText(t._info->_txtSkillName.Get()) : ""; },
+                         now))
+          road.Next(now);
         return false;
-      }
       case 5:  // ... on the stance's icon
         road.waited = "the stance tooltip";
-        if (auto* tip = OpenWindow<UIPopup_StanceTooltip>()) seen.stance = LabelText(tip->_txtStanceName.Get());
-        if (room && road.Held(room->_aStanceInfo._stanceIcon.Get(), now, 1.5)) road.Next(now);
+        if (room && hold(stanceHold, room->_aStanceInfo._stanceIcon.Get(), OpenWindow<UIPopup_StanceTooltip>,
+                         [](UIPopup_StanceTooltip& t) { return LabelText(t._txtStanceName.Get()); }, now))
+          road.Next(now);
         return false;
-      case 6:  // ... on the hiring ticket's count
+      case 6: {  // ... on the hiring ticket's count: a tap first, below the hold's half second
         road.waited = "the currency tooltip";
-        if (auto* tip = OpenWindow<UIPopup_CurrencyTooltip>()) seen.ticket = LabelText(tip->_txtName.Get());
-        if (room && road.Held(room->_ticketCurrency[0].Get(), now, 1.5)) road.Next(now);
+        auto* ticket = room ? room->_ticketCurrency[0].Get() : nullptr;
+        if (!ticketTapped) {
+          if (ticket && road.Tapped(ticket, now)) {
+            ticketTapped = true;
+            tappedAt = now;
+          }
+          return false;
+        }
+        if (now < tappedAt + 1.0) {
+          ticketOpenedByTap = ticketOpenedByTap || OpenWindow<UIPopup_CurrencyTooltip>();
+          return false;
+        }
+        if (ticket && hold(ticketHold, ticket, OpenWindow<UIPopup_CurrencyTooltip>,
+                           [](UIPopup_CurrencyTooltip& t) { return LabelText(t._txtName.Get()); }, now))
+          road.Next(now);
         return false;
+      }
       case 7:  // the hero's details, read and closed
         road.waited = "the hero's details";
         if (auto* info = OpenWindow<UIPopup_CharacterInfo>()) {
@@ -158,9 +193,14 @@ TEST(e2e_field, TheScoutScreensFromTheFieldMenuShowTheOfferedHeroAndItsFriends) 
   EXPECT_EQ(seen.heroCell, "Orla");
   EXPECT_EQ(seen.hero, "Orla");
   EXPECT_NE(seen.step.find("(0/2)"), std::string::npos) << seen.step << ": no step taken of two";
-  EXPECT_FALSE(seen.skill.empty()) << "the held skill shows its tooltip";
-  EXPECT_FALSE(seen.stance.empty()) << "the held stance shows its tooltip";
-  EXPECT_EQ(seen.ticket, "Hiring Ticket") << "the held ticket count shows its item";
+  // The hero's first stance (Shield) and its first skill, as the tables name them.
+  EXPECT_EQ(skillHold.named, "Bash") << "the held skill shows its tooltip";
+  EXPECT_EQ(stanceHold.named, "Shield Stance") << "the held stance shows its tooltip";
+  EXPECT_EQ(ticketHold.named, "Hiring Ticket") << "the held ticket count shows its item";
+  EXPECT_FALSE(ticketOpenedByTap) << "a tap is no hold: the currency tooltip waits for half a second";
+  EXPECT_TRUE(skillHold.closedOnRelease && stanceHold.closedOnRelease && ticketHold.closedOnRelease)
+      << "the release closes each tooltip: " << skillHold.closedOnRelease << stanceHold.closedOnRelease
+      << ticketHold.closedOnRelease;
   EXPECT_EQ(seen.details, "Orla");
   EXPECT_FALSE(seen.friendOption.empty()) << "the friend's bonus is listed";
   EXPECT_EQ(seen.friendItems, (std::vector<int64_t>{2101, 2301})) << "what the friend's creation row brings";

@@ -447,7 +447,7 @@ TEST_F(StartupRoad, TheServerIntegrationChoiceIsAskedAtTheStartScreenBeforeTheWo
                                     "Select": {"WorldId": 0}}}],
       "WorldMergeInfoUpsert": [{"reply": {"Result": "SUCCESS"}}]}}})",
                                             "server-merge-start");
-  std::vector<std::string> families;
+  std::vector<std::string> families, checked;
   bool openAtTitle = false;
   PressSequence sequence({[&] {
                             auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>();
@@ -466,9 +466,14 @@ TEST_F(StartupRoad, TheServerIntegrationChoiceIsAskedAtTheStartScreenBeforeTheWo
                             auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>();
                             return popup && popup->_serverMerge && PressLive(popup->_serverMerge->_btnConfirm);
                           },
-                          [] {
+                          [&checked] {
                             auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>();
-                            return popup && popup->_serverCheck && PressLive(popup->_serverCheck->_btnConfirm);
+                            if (!popup || !popup->_serverCheck) return false;
+                            checked.clear();
+                            for (const auto& row : popup->_serverCheck->_userInfos)
+                              if (row.objInfo && row.objInfo->activeInHierarchy() && row.txtFamilyName)
+                                checked.push_back(row.txtFamilyName->text());
+                            return !checked.empty() && PressLive(popup->_serverCheck->_btnConfirm);
                           }});
   Script script;
   script.each = [&sequence](double now) { sequence.Step(now); };
@@ -490,7 +495,23 @@ TEST_F(StartupRoad, TheServerIntegrationChoiceIsAskedAtTheStartScreenBeforeTheWo
       EXPECT_NE(e.fields.find("WorldId: 2"), std::string::npos) << "Bob's world, as picked: " << e.fields;
     }
   }
+  EXPECT_EQ(checked, std::vector<std::string>{"Bob"}) << "the confirmation shows the family picked";
+  EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "vorn: message: The chosen world's family is kept"),
+            run.lines.end())
+      << "the saved choice is told";
   ExpectNoSecrets(run);
+
+  // The choice is stored on the device: the next start asks nothing.
+  bool openedAgain = false;
+  Script again;
+  again.each = [&openedAgain](double) {
+    openedAgain = openedAgain || VORN::UIManager::HasOpenWindow<VORN::UIPopup_ServerMerge>();
+  };
+  const RoadRun restart = Play(scenario, {false, nullptr}, 60, 0, again);
+  ASSERT_TRUE(restart.finished && restart.failure.empty()) << restart.failure << "\n" << restart.peers;
+  EXPECT_FALSE(Has(restart, "login/WorldFamilyInfo")) << ::testing::PrintToString(Of(restart, "login"));
+  EXPECT_FALSE(openedAgain);
+  EXPECT_TRUE(Has(restart, "queue/WorldQueueRegister")) << "the road goes on to the world";
 }
 
 // On a device that already chose which world's family to keep, the title's

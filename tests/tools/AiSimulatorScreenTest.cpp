@@ -40,6 +40,7 @@
 #include "shell/GameServices.h"
 #include "state/DataManager.h"
 #include "state/cCharacterData.h"
+#include "state/cMonsterPawnData.h"
 #include "state/cOtherPawnData.h"
 #include "state/cUserPawnData.h"
 #include "tables/StreamIo.h"
@@ -94,10 +95,18 @@ class AiSimulatorScreen : public ::testing::Test {
     ASSERT_TRUE(base) << error;
     engine::AssetCatalogue::RegisterTemplate("PC_CommonBase_00",
                                              [d = *base](engine::GameObject& root) { d.BuildInto(root); });
-    engine::AssetCatalogue::RegisterTemplate("SimHero_L1_Skin", [](engine::GameObject& root) {
-      root.AddComponent<engine::Animator>();
-      root.AddComponent<VORN::PawnModel>();
-    });
+    // The summons' shells likewise, with a model of our own.
+    for (const char* shell : {"MATE_CommonBase_00", "MON_CommonBase_00"}) {
+      auto doc =
+          engine::SceneDocument::Parse(ReadFixture(std::string("client/content/Templates/") + shell + ".json"), error);
+      ASSERT_TRUE(doc) << error;
+      engine::AssetCatalogue::RegisterTemplate(shell, [d = *doc](engine::GameObject& root) { d.BuildInto(root); });
+    }
+    for (const char* model : {"SimHero_L1_Skin", "SimWolf_L1_Skin"})
+      engine::AssetCatalogue::RegisterTemplate(model, [](engine::GameObject& root) {
+        root.AddComponent<engine::Animator>();
+        root.AddComponent<VORN::PawnModel>();
+      });
     const std::string controller = ReadFixture("client/content/Controllers/PC_CommonController.json");
     for (int64_t costume : {11001, 11002, 11003, 11004})
       for (int64_t stance : {0, 2001, 2002, 2003, 2004, 2091})
@@ -439,6 +448,82 @@ TEST_F(AiSimulatorScreen, StartRunsOneTickPerTenthOfASecondMovesThePawnsAndEndsT
   EXPECT_LE(ended, 1802);
   Tick(5, 0.1f);
   EXPECT_EQ(sim->TicksRun(), ended) << "no tick after the end";
+}
+
+// A replayed round's appears, as the simulator raises them, through the
+// simulator's handler: the first round summons two wolves beside the away
+// leader and a cast fells one; the next round's appears name both again. The
+// standing wolf's data and pawn go where the new round puts them, facing 0;
+// the fallen one is made again, data and pawn.
+TEST_F(AiSimulatorScreen, ANextRoundsAppearStandsALivingSummonAtItsNewPlaceAndMakesAFallenOneAgain) {
+  Open();
+  using S = AiArenaLib::eAiEventState;
+  VORN::DataManager* dm = VORN::DataManager::inst();
+  constexpr int32_t kSummoner = 2003, kStanding = 2003001, kFallen = 2003002;
+  auto appear = [&](int32_t id, AiArenaLib::Vec3 at) {
+    AiArenaLib::AEAppear e;
+    e.TeamSide = eTeamSideType::Away;
+    e.ActorType = AiArenaLib::eNetActorType::MONSTER;
+    e.ActorId = id;
+    e.SummonerActorId = kSummoner;
+    e.MonsterIdx = 5001;
+    e.Lv = 1;
+    e.Hp = e.MaxHp = 3000;
+    e.Position = at;
+    sim->OnAiEvent(S::Appear, &e);
+    Tick(10);
+  };
+  auto mate = [&](int32_t id) {
+    const auto* held = dm->MatePawnDatas().Find(id);
+    return held ? *held : nullptr;
+  };
+  appear(kStanding, {5, 0, 1});
+  appear(kFallen, {5, 0, -1});
+  ASSERT_NE(mate(kStanding), nullptr);
+  ASSERT_NE(Zone()->FindPawn(kStanding), nullptr) << "the summon's pawn is made" << Logs();
+  ASSERT_NE(Zone()->FindPawn(kFallen), nullptr);
+
+  // The home leader's cast takes the second wolf's last HP.
+  AiArenaLib::AESkillCast cast;
+  cast.TeamSide = eTeamSideType::Home;
+  cast.ActorId = 1003;
+  cast.CastInfo.CastActorId = 1003;
+  cast.CastInfo.UseSkill.Idx = 3004;
+  cast.CastInfo.UseSkill.Level = 1;
+  auto& hit = cast.CastInfo.TargetActerList.Add();
+  hit.ActorId = kFallen;
+  hit.Hp = 0;
+  hit.MaxHp = 3000;
+  hit.Damage = 3000;
+  hit.ChangeHp = -3000;
+  const auto fallenBefore = mate(kFallen);
+  const auto standingBefore = mate(kStanding);
+  ASSERT_NE(fallenBefore, nullptr);
+  sim->OnAiEvent(S::SkillCast, &cast);
+  Tick(10);
+  EXPECT_LE(fallenBefore->Hp(), 0) << "the cast's result fells the wolf";
+  EXPECT_EQ(mate(kStanding), standingBefore) << "the other stands";
+
+  // The next round: both wolves appear at the round's places.
+  const AiArenaLib::Vec3 standAt{-2, 0, 3}, fellAt{-2, 0, -3};
+  appear(kStanding, standAt);
+  EXPECT_EQ(mate(kStanding), standingBefore) << "a standing summon keeps its data";
+  EXPECT_LT((mate(kStanding)->Position() - engine::Vector3(standAt.x, standAt.y, standAt.z)).magnitude(), 1e-4f);
+  EXPECT_FLOAT_EQ(mate(kStanding)->Direction(), 0.0f);
+  VORN::BasePawn* standing = Zone()->FindPawn(kStanding);
+  ASSERT_NE(standing, nullptr);
+  EXPECT_NEAR(standing->transform()->position().x, standAt.x, 0.01f) << "its pawn stands at the new place";
+  EXPECT_NEAR(standing->transform()->position().z, standAt.z, 0.01f);
+  EXPECT_NEAR(standing->transform()->eulerAngles().y, 0.0f, 0.01f) << "facing 0";
+
+  appear(kFallen, fellAt);
+  ASSERT_NE(mate(kFallen), nullptr);
+  EXPECT_NE(mate(kFallen), fallenBefore) << "a fallen summon is made again";
+  EXPECT_GT(mate(kFallen)->Hp(), 0);
+  VORN::BasePawn* remade = Zone()->FindPawn(kFallen);
+  ASSERT_NE(remade, nullptr) << "with a pawn";
+  EXPECT_NEAR(remade->transform()->position().x, fellAt.x, 0.01f);
+  EXPECT_NEAR(remade->transform()->position().z, fellAt.z, 0.01f);
 }
 
 // The handler on synthetic events: each row's event, then what the

@@ -2,6 +2,7 @@
 // through their seams, with the running client's answers installed: what a
 // hero, the formation, the camera rig and the keys read of it.
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -386,6 +387,62 @@ const std::map<VORN::eEventType, std::string> kRoutedAwaitingCase = {};
 
 // Every event the zone routes to a pawn reaches a case of the pawn factory's
 // switch; none is dropped by its default. The level-up the zone plays itself.
+// A replayed arena round stands a known summon where the round begins: the
+// monster of the id first, else the mate, turned about the vertical axis.
+TEST_F(ZoneAnswers, AResetPlacesTheMonsterBeforeTheMateOfItsIdAndAnUnknownIdMovesNothing) {
+  ASSERT_TRUE(Run(zone->InitPawn()));
+  auto pawnOf = [](auto* pawn, int32_t id, VORN::eNetActorType type) {
+    VORN::NetPacket::sNetActorInfoT actor;
+    actor.ActorBaseInfo = std::make_shared<VORN::NetPacket::sNetActorBaseInfoT>();
+    actor.ActorBaseInfo->Type = type;
+    actor.ActorBaseInfo->ActorId = id;
+    actor.ActorBaseInfo->TableIdx = 3001;
+    actor.ActorBaseInfo->Hp = actor.ActorBaseInfo->MaxHp = 100;
+    actor.ActorBaseInfo->Pos = std::make_shared<VORN::NetPacket::sNetPositionT>();
+    auto data = VORN::cMonsterPawnData::New();
+    data->Apply(actor, {}, false, false);
+    pawn->InitPawn(data, {});
+    return pawn;
+  };
+  auto* monster = pawnOf(MakeAnswersPawn<VORN::MonsterPawn>("Monster"), 88, VORN::eNetActorType::MONSTER);
+  auto* twin = pawnOf(MakeAnswersPawn<VORN::MatePawn>("Mate"), 88, VORN::eNetActorType::MONSTER);
+  auto* mate = pawnOf(MakeAnswersPawn<VORN::MatePawn>("Mate"), 89, VORN::eNetActorType::MONSTER);
+  zone->AddMonsterPawn(88, monster);
+  zone->AddMatePawn(88, twin);
+  zone->AddMatePawn(89, mate);
+  auto yaw = [](VORN::CharacterPawn* p) { return p->transform()->eulerAngles().y; };
+  // The floor decides the height.
+  auto near = [](const engine::Vector3& a, const engine::Vector3& b) {
+    return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.z - b.z) < 1e-3f;
+  };
+
+  const struct {
+    int32_t id;
+    engine::Vector3 at;
+    float direction;
+    VORN::CharacterPawn* moved;
+  } cases[] = {
+      {88, {2, 0, 3}, 90.0f, monster},  // the monster answers for the id, its twin mate stays
+      {89, {-4, 0, 1}, 0.0f, mate},
+      {90, {5, 0, 5}, 45.0f, nullptr},  // nobody of the id: nothing moves
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const engine::Vector3 before[] = {monster->transform()->position(), twin->transform()->position(),
+                                      mate->transform()->position()};
+    zone->ResetPositionMonsterPawn(c.id, c.at, c.direction);
+    VORN::CharacterPawn* pawns[] = {monster, twin, mate};
+    for (int k = 0; k < 3; ++k) {
+      if (pawns[k] == c.moved) {
+        EXPECT_TRUE(near(pawns[k]->transform()->position(), c.at)) << k;
+        EXPECT_NEAR(yaw(pawns[k]), c.direction, 1e-3f) << k;
+      } else {
+        EXPECT_TRUE(near(pawns[k]->transform()->position(), before[k])) << k << " moved";
+      }
+    }
+  }
+}
+
 TEST_F(ZoneAnswers, EveryRoutedPawnEventHasItsCase) {
   VORN::PlayerPawn* hero = Hero(0);
   const int32_t id = dm->UserPawnDatas()[0]->PawnId();
