@@ -295,7 +295,9 @@ TEST_F(InSight, AnActorKeptAtAPlaceThatIsNotANumberJumpsToItsNextPlace) {
     // The server's next place, a few steps from anywhere the pawn could stand.
     Move(id, 5.0f);
     EXPECT_EQ(dm->GetPawnData(id)->Position().x, 5.0f);
-    if (c.far) EXPECT_EQ(seen, std::vector<std::string>{c.far}) << "the pawn jumps or walks there";
+    if (c.far) {
+      EXPECT_EQ(seen, std::vector<std::string>{c.far}) << "the pawn jumps or walks there";
+    }
     Move(id, 5.5f);
     EXPECT_EQ(dm->GetPawnData(id)->Position().x, 5.5f) << "and walks on from there";
   }
