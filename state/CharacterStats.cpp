@@ -256,7 +256,7 @@ int32_t cCharacterData::GetBattlePower(int64_t stanceIndex) {
   const int32_t statPart = GetStatBattlePower(stanceIndex);
   const int32_t skillPart = GetSkillBattlePower();
   _battlePower = runtime::WrapAdd(statPart, skillPart);
-  MyDebug::Log([&] { return runtime::Format("ㄴPVP_TEAM BATTLEPOWER_INDEX => statroad::{0} + skill::{1}", {statPart, skillPart}); },
+  MyDebug::Log([&] { return runtime::Format("ㄴPVP_TEAM BATTLEPOWER_INDEX => stat::{0} + skill::{1}", {statPart, skillPart}); },
                "#FF00FFFF");
   return _battlePower;
 }

@@ -344,6 +344,8 @@ void DataManager::RecvPkt_NtfyCastSkill(std::span<const std::shared_ptr<cTargetD
     if (const auto caster = GetPawnData(t->AttackerId()))
       caster->AddContributionValue(eContributionType::AttackDamage, t->Damage());
   }
+  // The heal is the cast's total over its slots: booked once, or a cast on
+  // several would count it again for each.
   if (healValue <= 0) return;
   for (const auto& t : targets)
     if (t) {

@@ -99,9 +99,6 @@ class cUserPawnData final : public cBasePawnData {
   int32_t Reinforce() const { return _reinforce; }
   int32_t ReinforceMax() const { return _reinforceMax; }
   int64_t StanceIndex() const { return _curStanceTableIndex; }
-  int64_t ClothesCostumeIndex() const { return _clothesCostumeIndex; }
-  int64_t WeaponCostumeIndex() const { return _weaponCostumeIndex; }
-  int64_t BackCostumeIndex() const { return _backCostumeIndex; }
   // An accepted costume update changes the slot's look at once.
   void SetClothesCostumeIndex(int64_t v) { _clothesCostumeIndex = v; }
   void SetWeaponCostumeIndex(int64_t v) { _weaponCostumeIndex = v; }

@@ -792,10 +792,7 @@ void PlayerPawn::OnValueChange_Position() {
   }
   const engine::Vector3 position = tm->position();
   const float direction = YawOf(tm);
-  if (_pawnData) {
-    _pawnData->SetPosition(position);
-    _pawnData->SetDirection(direction);
-  }
+  if (_pawnData) _pawnData->SetPositionAndDirection(position, direction);
   _currPawnDirection = direction;
   // A change counts only when a component differs exactly.
   if (engine::ExactlyEqual(position, _currPawnWorldPos)) return;

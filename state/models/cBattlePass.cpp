@@ -303,7 +303,9 @@ void cBattlePass::SendPkt_BattlePassReward(int64_t passIdx_, eNetBattlePassType 
       [this, info = std::move(info), passIdx_, type_, act_ = std::move(act_)](
           std::shared_ptr<BattlePassC2S::sNetRecv_BattlePassRewardT> reply) {
         if (reply->Result != eNetResultType::SUCCESS) {
-          Utils::OpenErrorMsg(reply->Result);
+          // Silent for the player: the track stays claimable.
+          MyDebug::LogErrorFormat("cBattlePass.SendPkt_BattlePassReward : refused ({0})",
+                                  {EnumText(reply->Result)});
           return;
         }
         BattlePassNetLog("RecvPkt_BattlePassReward");
@@ -347,7 +349,8 @@ void cBattlePass::SendPkt_BattlePassRewardAll(int64_t passIdx_, std::function<vo
       [&](NetworkManager& nm, auto cb) { nm.SendBattlePassRewardAll(passIdx_, std::move(cb)); },
       [this, passIdx_, act_ = std::move(act_)](std::shared_ptr<BattlePassC2S::sNetRecv_BattlePassRewardAllT> reply) {
         if (reply->Result != eNetResultType::SUCCESS) {
-          Utils::OpenErrorMsg(reply->Result);
+          MyDebug::LogErrorFormat("cBattlePass.SendPkt_BattlePassRewardAll : refused ({0})",
+                                  {EnumText(reply->Result)});
           return;
         }
         BattlePassNetLog("RecvPkt_BattlePassRewardAll");

@@ -155,8 +155,9 @@ void cEventData::SendPkt_RefillReward(int64_t eventIdx_, int8_t tier_, ItemList 
     const auto events = self.lock();
     if (!events) return;
     if (reply->Result != eNetResultType::SUCCESS) {
-      // A refused claim is told, not swallowed.
-      Utils::OpenErrorMsg(reply->Result);
+      // Silent for the player: the tier stays claimable.
+      MyDebug::LogError(runtime::Format("cEventData.SendPkt_RefillReward : refused ({0})",
+                                        {EnumText(reply->Result)}));
       return;
     }
     auto* record = EventRewardRecord((*events)->_refillPaymentItemDic, eventIdx_, tier_);

@@ -543,6 +543,20 @@ TEST_F(pawn_follow, TheFollowersOfALeaderWalkingByPadTakeTheirPointsAndStandWhen
   EXPECT_EQ(right->CurState(), ePawnState::STATE_IDLE);
 }
 
+// An own hero's place reaches its data on the walkable ground, with its facing.
+TEST_F(pawn_move, AnOwnHerosPlaceReachesItsDataOnTheWalkableGround) {
+  PlayerPawn* leader = OwnHero(0, 61, {1, 0, 1});
+  ASSERT_NE(leader, nullptr);
+  leader->transform()->SetPosition({2, 3, 1});  // above the flat mesh
+  leader->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+  leader->OnValueChange_Position();
+  const auto& data = dm->UserPawnDatas()[0];
+  EXPECT_NEAR(data->Position().x, 2.0f, 1e-3f);
+  EXPECT_NEAR(data->Position().z, 1.0f, 1e-3f);
+  EXPECT_NEAR(data->Position().y, 0.0f, 0.15f) << "the flat mesh's surface, not 3 above it";
+  EXPECT_NEAR(data->Direction(), 90.0f, 1e-3f);
+}
+
 TEST_F(pawn_move, TwoChangesFiftyMillisecondsApartSendTheFirstThenTheTrailingCall) {
   PlayerPawn* leader = OwnHero(0, 61, {1, 0, 1});
   ASSERT_NE(leader, nullptr);

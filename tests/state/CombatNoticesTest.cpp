@@ -530,7 +530,7 @@ TEST_F(CombatLoopback, AnOwnHeroIsPlacedOnlyAliveAndStandingAgainClosesTheDeathS
   EXPECT_TRUE(statuses.empty());
 
   // Raised by someone else's hand (an HP update from 0): back on the map,
-  // the death screen closed.
+  // its bar told from nothing, the death screen closed.
   NP::C2S::sNetRecv_NtfyUpdateHpT raised;
   raised.Info = std::make_shared<NP::sNetUpdateHpInfoT>();
   raised.Info->ActorId = kOwnPawn;
@@ -539,12 +539,15 @@ TEST_F(CombatLoopback, AnOwnHeroIsPlacedOnlyAliveAndStandingAgainClosesTheDeathS
   Push(NP::C2S::eNetRecvPID::NtfyUpdateHp, raised);
   ASSERT_TRUE(nettest::PumpUntil([&] { return zone.Count("appearMine") == 1; }));
   EXPECT_EQ(combatUi.closed, std::vector<std::string>{"UIPanel_Emergency"});
-  EXPECT_EQ(statuses, std::vector<std::string>{"900 hp 300 from 300 sp from 0"});
+  // one from the update, one from the placement
+  EXPECT_EQ(statuses, (std::vector<std::string>(2, "900 hp 300 from 300 sp from 0")));
 
-  // Its appear notice while alive places it too.
+  // Its appear notice while alive places it too, with the same status event.
+  statuses.clear();
   appear.ActorInfo = Hero(kOwnPawn, kOwnFamily, 100, 800);
   Push(NP::C2S::eNetRecvPID::NtfyAppear, appear);
   ASSERT_TRUE(nettest::PumpUntil([&] { return zone.Count("appearMine") == 2; }));
+  EXPECT_EQ(statuses, std::vector<std::string>{"900 hp 800 from 800 sp from 0"});
 }
 
 }  // namespace

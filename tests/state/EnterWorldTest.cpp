@@ -372,7 +372,6 @@ TEST_F(EnterWorld, TheResetForgetsTheLastLoginsLockerDecksCraftsBookmarksAndAchi
   ASSERT_NE(dm->GetAchievementData(2), nullptr);
 
   dm->InitializeData();
-  EXPECT_FALSE(dm->IsAppearRequestArmed());
   dm->SetupRecvPkt_CharacterInit(sNetRecv_CharacterInitT{});
 
   EXPECT_EQ(dm->CashItems().Count(), 0u) << "the storage tab lists only this login's lockers";

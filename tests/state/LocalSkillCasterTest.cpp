@@ -282,7 +282,18 @@ TEST_F(LocalSkillHits, HealsRoundHalvesToEvenAndStopAtTheMaxima) {
     ++id;
   }
   // The heals as the skill gives them, before the caps.
-  EXPECT_EQ(dm->GetPawnData(kCaster)->GetContributionValue(VORN::eContributionType::HealValue), 100 + 100 + 2 + 4);
+  const auto healed = [this] {
+    return dm->GetPawnData(kCaster)->GetContributionValue(VORN::eContributionType::HealValue);
+  };
+  EXPECT_EQ(healed(), 100 + 100 + 2 + 4);
+  // One cast on two: the cast's total once, not once more for each of them.
+  Monster(95, 500);
+  Monster(96, 500);
+  const auto before = healed();
+  Cast(kHealRate10, 1, {95, 96});
+  EXPECT_EQ(HpOf(95), 599);
+  EXPECT_EQ(HpOf(96), 599);
+  EXPECT_EQ(healed() - before, 200);
 }
 
 TEST_F(LocalSkillHits, ATickBuffFiresAtOnceThenEveryFifthOfItsTimeAndLeavesAtItsEnd) {

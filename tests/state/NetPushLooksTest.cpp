@@ -4,7 +4,9 @@
 #include "messages/c2s/Costume_records.h"
 #include "messages/c2s/Movement_records.h"
 #include "messages/common/Codec.h"
+#include "state/cCharacterData.h"
 #include "tables/gen/cCharacterBasicTable.h"
+#include "tables/gen/cItemBasicTable.h"
 #include "tests/state/LoopbackFixture.h"
 
 using namespace VORN;
@@ -72,6 +74,38 @@ TEST_F(NetPushLooks, AnotherPlayerInItsDefaultLookWearsItsHerosTableCostumes) {
     EXPECT_EQ(pawn->ClothesCostumeIndex(), c.wornClothes);
     EXPECT_EQ(pawn->WeaponCostumeIndex(), c.wornWeapon);
   }
+}
+
+// The own slot answers with the same defaults: an own appear notice carries
+// 0 for a look the hero takes from its table or its worn back item.
+TEST_F(NetPushLooks, AnOwnHeroInItsDefaultLookWearsItsTableCostumesAndItsBackItem) {
+  Rows(TableManager::characterBasicTable(),
+       R"([{"CHARACTER_INDEX":120,"CLO_COSTUME_INDEX":7100,"WPN_COSTUME_INDEX":7200}])");
+  Rows(TableManager::itemBasicTable(), R"([{"ITEM_INDEX":7300,"ITEM_TYPE_01":"EQUIP","ITEM_TYPE_02":"BACK"}])");
+  NetPacket::sNetCharacterBaseInfoT owned;
+  owned.Uid = 4401;
+  owned.Idx = 120;
+  owned.Level = 1;
+  auto cape = std::make_shared<NetPacket::sNetItemDetailInfoT>();
+  cape->ItemBaseInfo = std::make_shared<NetPacket::sNetItemBaseInfoT>();
+  cape->ItemBaseInfo->Uid = 88;
+  cape->ItemBaseInfo->Idx = 7300;
+  cape->ItemBaseInfo->Stack = 1;
+  owned.Equip.push_back(cape);
+  cCharacterData::Create(dm->HaveCharacterDatas(), dm->HaveCharacterIndexs(), owned);
+  ASSERT_EQ(dm->GetHaveCharacterData(4401)->BackCostumeIndex(), 7300);
+  OwnHeroAt(0, 31, 0.0f);
+  ASSERT_TRUE(ConnectGame());
+
+  C2S::sNetRecv_NtfyAppearT appear;
+  appear.ActorInfo = Hero(31, kOwnFamily, 120);
+  appear.ActorInfo->ActorItemInfo = std::make_shared<NetPacket::sNetActorItemInfoT>();
+  ASSERT_TRUE(server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyAppear), NetPacket::EncodeToVector(appear)));
+  const auto& slot = dm->UserPawnDatas()[0];
+  ASSERT_TRUE(LoopbackGame::PumpUntil([&] { return slot->CharUid() == 4401; }));
+  EXPECT_EQ(slot->ClothesCostumeIndex(), 7100);
+  EXPECT_EQ(slot->WeaponCostumeIndex(), 7200);
+  EXPECT_EQ(slot->BackCostumeIndex(), 7300) << "the back-visibility toggle dresses the hero in its worn back item";
 }
 
 }  // namespace

@@ -274,22 +274,19 @@ TEST_F(OwnPawnSkillsLoopback, TheCastNoticesCooldownCountsTheHerosBuffsAsItsPawn
       {"SKILL_ABILITY_INDEX":4,"ABILITY_TYPE":"COOL_TIME_IN"}])");
   ASSERT_TRUE(ConnectGame());
   CooltimeManager::RemoveAllCooltime(eCooltimeType::USE_SKILL);
-  // A buff that shortens the hero's cool-downs.
+  // A buff that shortens the hero's cool-downs: COOL_TIME_IN 2000 over the
+  // constant 100 is a rate of 0.2, so the skill's 10 s become 8.
   NP::C2S::sNetRecv_NtfyUpdateBuffT buffed;
   buffed.Info = std::make_shared<NP::sNetUpdateBuffInfoT>();
   buffed.Info->ActorId = 1000;
   auto buff = std::make_shared<NP::sNetBuffInfoT>();
   buff->BuffId = 31;
   buff->AbliltyIdx = 4;
-  buff->Value = 100.0f;
+  buff->Value = 2000.0f;
   buff->RemainTime = 600000;
   buffed.Info->BuffInfoList.push_back(buff);
   Push(NP::C2S::eNetRecvPID::NtfyUpdateBuff, buffed);
   ASSERT_TRUE(nettest::PumpUntil([&] { return slot->BuffDataDic().Count() == 1; }));
-  // The rate the pawn starts its own cool-down with when its skill plays.
-  const float rate = slot->CalculCurrentStat(eCharacterStatType::COOL_TIME_RATE);
-  ASSERT_GT(rate, 0.0f);
-  const float shortened = 10.0f * (1.0f - rate);
 
   NP::C2S::sNetRecv_NtfyCastingSkillT cast;
   cast.CastingSkillInfo = std::make_shared<NP::sNetCastingSkillInfoT>();
@@ -302,7 +299,7 @@ TEST_F(OwnPawnSkillsLoopback, TheCastNoticesCooldownCountsTheHerosBuffsAsItsPawn
   cast.CastingSkillInfo->MaxSp = 50;
   Push(NP::C2S::eNetRecvPID::NtfyCastingSkill, cast);
   ASSERT_TRUE(nettest::PumpUntil([&] { return slot->Sp() == 40; }));
-  EXPECT_NEAR(CooltimeManager::GetRemainTime(eCooltimeType::USE_SKILL, std::string("7_511")), shortened, 0.01f);
+  EXPECT_NEAR(CooltimeManager::GetRemainTime(eCooltimeType::USE_SKILL, std::string("7_511")), 8.0f, 0.01f);
 }
 
 TEST_F(OwnPawnSkills, AutoHuntingPicksTheFirstOrderThenTheLeastUsed) {

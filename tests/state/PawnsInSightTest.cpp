@@ -295,7 +295,9 @@ TEST_F(InSight, AnActorKeptAtAPlaceThatIsNotANumberJumpsToItsNextPlace) {
     // The server's next place, a few steps from anywhere the pawn could stand.
     Move(id, 5.0f);
     EXPECT_EQ(dm->GetPawnData(id)->Position().x, 5.0f);
-    if (c.far) EXPECT_EQ(seen, std::vector<std::string>{c.far}) << "the pawn jumps or walks there";
+    if (c.far) {
+      EXPECT_EQ(seen, std::vector<std::string>{c.far}) << "the pawn jumps or walks there";
+    }
     Move(id, 5.5f);
     EXPECT_EQ(dm->GetPawnData(id)->Position().x, 5.5f) << "and walks on from there";
   }
@@ -403,6 +405,29 @@ TEST_F(InSightLoopback, DelayedAppearRequestsGoInBatchesAndUnansweredIdsAreDropp
   EXPECT_TRUE(dm->AppearReqPawnIds().empty());
   EXPECT_FALSE(dm->IsAppearRequestArmed());
   EXPECT_LE(server.FrameCount(), 5u);
+}
+
+// A sign-out drops the armed request: the next login's first unknown mover
+// waits its own delay, not what was left of the last login's.
+TEST_F(InSightLoopback, TheResetDropsTheArmedAppearRequest) {
+  ASSERT_TRUE(ConnectGame());
+  OwnHeroAt(0, 900, 0.0f);
+  Move(62, 20.0f);
+  ASSERT_TRUE(dm->IsAppearRequestArmed());
+  engine::Engine::Tick(0.3f);
+  dm->InitializeData();
+  EXPECT_FALSE(dm->IsAppearRequestArmed());
+
+  OwnHeroAt(0, 901, 0.0f);
+  Move(63, 5.0f);
+  engine::Engine::Tick(0.3f);  // past the old request's time, short of the new one's
+  nettest::PumpFor(std::chrono::milliseconds(50));
+  EXPECT_TRUE(server.Frames().empty());
+  engine::Engine::Tick(0.3f);
+  ASSERT_TRUE(server.WaitForFrames(1));
+  const auto request = NP::Decode<NP::C2S::sNetSend_AppearRequest>(server.Frames()[0].payload);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->ActorId.Items(), std::vector<int32_t>{63});
 }
 
 TEST_F(InSightLoopback, TheMovementBatchIsThrottledAndCorrectionsAloneCountAsFailure) {

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "HeroFixture.h"
+#include "engine/Log.h"
+#include "framework/MyDebug.h"
 #include "state/StatFormulas.h"
 #include "tables/RecordEdit.h"
 #include "tables/gen/cBattlePowerTable.h"
@@ -319,6 +321,12 @@ TEST_F(StatRoad, TheShownBattlePowerFollowsEachChangeOfItsTable) {
     c.change();
     EXPECT_EQ(hero->GetStatBattlePower(0), c.shown) << c.how;
   }
+  engine::LogCapture log;
+  VORN::MyDebug::SetVisible(true);
+  hero->GetBattlePower(0);
+  VORN::MyDebug::SetVisible(false);
+  EXPECT_TRUE(log.Contains("PVP_TEAM BATTLEPOWER_INDEX => stat::" + std::to_string(once) + " + skill::0"))
+      << "the debug line names the stat part as the stat part";
 }
 
 TEST_F(StatRoad, TheShownCoolDownIsATeamHerosThenAnOwnedHerosThenTheRecords) {

@@ -2,14 +2,20 @@
 // makes the field's pool, and what the pool hands in through the pawns' view
 // of the world lands in the registries and the party.
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "pawns/core/PawnServices.h"
 #include "pawns/factory/PawnFactory.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "state/cSkillData.h"
 #include "world/manager/WorldManager.h"
+#include "shell/EventManager.h"
+#include "shell/events/EventRecords.h"
 #include "tests/world/WorldTestSupport.h"
+#include "world/manager/WorldSeams.h"
 #include "world/zone/ZonePawnFactoryOps.h"
 
 namespace worldtest {
@@ -91,6 +97,50 @@ TEST_F(FieldPool, StoppingEveryOwnPawnDropsTheSkillItHadQueued) {
   wm->AllMoveStop();
   EXPECT_FALSE(hero->HasCurUseSkill());
   EXPECT_EQ(wm->IsAutoMoveTrigger(), VORN::WorldManager::AUTO_MOVE_TYPE::None);
+}
+
+// The pool may hand a hero's pawn in at once, before its slot's appear call
+// returns (a team swap seats the second hero on the pawn the first gave
+// back): the status the placement tells must not reach that pawn, which
+// runs nothing yet and would take itself for dead and go back to the pool.
+class FieldPoolSeats : public FieldPool {
+ protected:
+  void SetUp() override {
+    FieldPool::SetUp();
+    // As the boot installs them: the state places through the zone, the
+    // pawns find their zone and its pool.
+    VORN::StateServices state = dm->Services();
+    state.world = &VORN::StateWorld();
+    dm->SetServices(state);
+    VORN::PawnServices pawns;
+    pawns.world = &VORN::PawnWorld();
+    VORN::PawnServices::Set(pawns);
+  }
+  void TearDown() override {
+    VORN::PawnServices::Reset();
+    FieldPool::TearDown();
+  }
+};
+
+TEST_F(FieldPoolSeats, AHeroSeatedOnAPooledPawnKeepsItThroughThePlacementsStatus) {
+  auto* pooled = MakeRealPawn<VORN::PlayerPawn>("H1");
+  pooled->ApplyTableIndex(1);
+  VORN::PawnFactory* factory = zone->pawnFactory();
+  factory->ReturnPawn(pooled);
+  ASSERT_EQ(factory->PooledPawnCount(1), 1u);
+  std::vector<std::string> statuses;
+  auto sub = VORN::EventManager::OnEventAsObservable<VORN::cPawnUpdateStatusEvent>(VORN::eEventType::PAWN_UPDATE_STATUS)
+                 .Subscribe([&statuses](const std::shared_ptr<VORN::cPawnUpdateStatusEvent>& e) {
+                   statuses.push_back(std::to_string(e->_pawnId) + " hp " + std::to_string(e->_hp) + " from " +
+                                      std::to_string(e->_preHp));
+                 });
+
+  dm->UserPawnDatas()[0]->AppearMyPawn(false);
+  sub.Dispose();
+  EXPECT_EQ(zone->UserSlotPawn(0), pooled);
+  EXPECT_EQ(pooled->GetPawnID(), 11);
+  EXPECT_EQ(zone->FindUserPawnFormCharUid(5011), pooled) << "the field shows the hero's pawn";
+  EXPECT_EQ(statuses, std::vector<std::string>{"11 hp 100 from 100"}) << "the team bar still hears it";
 }
 
 }  // namespace

@@ -334,7 +334,7 @@ TEST_F(BattlePass, UnknownPassesStepsAndMissionsAreLoggedAndDropped) {
 }
 
 // One track of one step: on success the track is received and its item
-// shown; a failure shows the server's error and changes nothing.
+// shown; a refusal shows nothing and changes nothing.
 TEST_F(BattlePass, ClaimingOneTrackByResult) {
   ASSERT_TRUE(ConnectGame());
   recorder.Record<cCommonEventRedDotActive>(eEventType::COMMON_EVENT_REDDOT_ACTIVE);
@@ -358,8 +358,9 @@ TEST_F(BattlePass, ClaimingOneTrackByResult) {
     reply.Result = c.result;
     Reply(PassC2S::eNetSendPID::BattlePassReward, reply);
     int acts = 0;
+    const size_t refusals = Errors("refused");
     Pass().SendPkt_BattlePassReward(kBattlePass, c.track, 1, [&] { ++acts; });
-    ASSERT_TRUE(Until([&] { return !windows.opened.empty() || !popups->panels.empty(); }));
+    ASSERT_TRUE(Until([&] { return !windows.opened.empty() || Errors("refused") > refusals; }));
     const auto r = Reward(kBattlePass, 1);
     const bool ok = c.result == eNetResultType::SUCCESS;
     const bool free = c.track == PassTrack::FREE, premium = c.track == PassTrack::PREMIUM;
@@ -368,7 +369,8 @@ TEST_F(BattlePass, ClaimingOneTrackByResult) {
     EXPECT_EQ(r->isPremiumRewarded, ok && premium);
     EXPECT_EQ(r->isPremiumPlusRewarded, ok && !free && !premium);
     if (!ok) {
-      EXPECT_EQ(popups->Texts(), (std::vector<std::string>{"ERRMSG_FAIL"}));
+      EXPECT_TRUE(popups->Texts().empty());
+      EXPECT_TRUE(windows.opened.empty());
       EXPECT_EQ(acts, 0);
       EXPECT_TRUE(recorder.delivered.empty());
       continue;
@@ -485,16 +487,16 @@ TEST_F(BattlePass, FromTheInfoListToClaimingEverything) {
   EXPECT_EQ(recorder.Types(), (std::vector<int>{23, 21}));
 }
 
-// A failed claim of everything shows the server's error and keeps the flags.
-TEST_F(BattlePass, AFailedClaimOfEverythingShowsTheError) {
+// A refused claim of everything shows nothing and keeps the flags.
+TEST_F(BattlePass, ARefusedClaimOfEverythingShowsNothing) {
   ASSERT_TRUE(ConnectGame());
   Push({PassBase(kBattlePass, PassTrack::FREE, false, 0)}, {PassPoints(kBattlePass, 200)});
   PassC2S::sNetRecv_BattlePassRewardAllT reply;
   reply.Result = eNetResultType::INVEN_FULL;
   Reply(PassC2S::eNetSendPID::BattlePassRewardAll, reply);
   Pass().SendPkt_BattlePassRewardAll(kBattlePass);
-  ASSERT_TRUE(Until([&] { return !popups->panels.empty(); }));
-  EXPECT_EQ(popups->Texts(), (std::vector<std::string>{"ERRMSG_INVEN_FULL"}));
+  ASSERT_TRUE(Until([&] { return Errors("refused (INVEN_FULL)") == 1; }));
+  EXPECT_TRUE(popups->Texts().empty());
   EXPECT_TRUE(Flags(1).ableFree);
   EXPECT_EQ(windows.Count("UIPanel_QuestComplete"), 0u);
 }

@@ -170,7 +170,7 @@ TEST_F(EventClaims, APackageReceivedToTheEndOfItsPeriodIsForSaleAgainOrStays) {
   EXPECT_EQ(payments[1]->_eventIdx, 301);
 }
 
-TEST_F(EventClaims, RefillClaimsMarkTheirTierAndTellARefusal) {
+TEST_F(EventClaims, RefillClaimsMarkTheirTierAndARefusalIsSilent) {
   RefillList({Refill(500, 3, {})});
   EXPECT_TRUE(ClaimTier(500, 2, eNetResultType::SUCCESS));
   EXPECT_EQ(Received(Events().RefillPaymentItemDic(), 500), RewardKeys{2});
@@ -180,9 +180,10 @@ TEST_F(EventClaims, RefillClaimsMarkTheirTierAndTellARefusal) {
   EXPECT_EQ(sent->EventIdx, 500);
   EXPECT_EQ(sent->Tier, 2);
   EXPECT_EQ(windows.Last("UIPanel_QuestComplete").Arg<int64_t>(2), 500);
-  // a refused claim is told; a tier the model lacks changes nothing
+  // a refused claim shows nothing; a tier the model lacks changes nothing
+  const auto shown = popups->Texts();
   EXPECT_FALSE(ClaimTier(500, 3, eNetResultType::FAIL));
-  EXPECT_EQ(popups->Texts().back(), "ERRMSG_FAIL()");
+  EXPECT_EQ(popups->Texts(), shown);
   EXPECT_FALSE(ClaimTier(500, 9, eNetResultType::SUCCESS));
   EXPECT_EQ(Received(Events().RefillPaymentItemDic(), 500), RewardKeys{2});
   EXPECT_EQ(windows.Count("UIPanel_QuestComplete"), 1u);
