@@ -10,11 +10,11 @@
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PetPawn.h"
 #include "pawns/kinds/PlayerPawn.h"
-#include "state/cSkillData.h"
-#include "world/manager/WorldManager.h"
 #include "shell/EventManager.h"
 #include "shell/events/EventRecords.h"
+#include "state/cSkillData.h"
 #include "tests/world/WorldTestSupport.h"
+#include "world/manager/WorldManager.h"
 #include "world/manager/WorldSeams.h"
 #include "world/zone/ZonePawnFactoryOps.h"
 
