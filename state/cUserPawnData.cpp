@@ -99,11 +99,10 @@ void cUserPawnData::AppearMyPawn(bool isRevive) {
   auto* world = dm ? dm->Services().world : nullptr;
   auto* zone = world ? world->curZoneWorld() : nullptr;
   if (!zone) return;
-  // Told before the placement: a pooled pawn is placed at once, and a pawn
-  // not yet running takes a status for a corpse's and goes back to its pool.
+  zone->AppearMyPawn(_slot, isRevive);
+  // A pooled pawn is placed at once, so this reaches it already running.
   if (auto* bus = EventManager::inst())
     bus->OnPawnUpdateStatusEvent(_pawnId, _hp, _hpMax, _sp, _spMax, _reinforce, _reinforceMax, 0, 0, 0);
-  zone->AppearMyPawn(_slot, isRevive);
   // Standing again, whoever raised it: the death screen has nothing left to offer.
   constexpr std::string_view kDeathScreen = "UIPanel_Emergency";
   if (IStateUI* ui = dm->Services().ui; ui && ui->IsWindowOpen(kDeathScreen)) ui->CloseWindow(kDeathScreen);

@@ -153,12 +153,21 @@ TEST(e2e_field, ARevivedLeaderRisesWithItsRevivalAndTheCameraLooksFromBehind) {
       }
     }
   };
+  // A revived leader counts as living from its revival on, not only once
+  // something else sets its state.
+  double revivedAt = -1;
+  bool deadAfter = false;
   vorn::e2e::Script script;
   script.each = [&](double) { watch(); };
   script.then = [&](double now) {
     watch();
     if (until < 0) until = now + 15.0;
-    return revived || now > until;
+    if (!revived) return now > until;
+    if (revivedAt < 0) revivedAt = now;
+    VORN::ZoneWorld* zone = VORN::WorldManager::curZoneWorld();
+    VORN::BasePawn* leader = zone ? zone->GetLeaderPawn() : nullptr;
+    if (!leader || leader->IsDead()) deadAfter = true;
+    return now > revivedAt + 2.0;
   };
   const vorn::e2e::RoadRun run = vorn::e2e::PlayRoad(vorn::test::Scenario::Named("field-revive"), {true, nullptr}, dir,
                                                      VORN_CLIENT_CONTENT, 200, 0, script);
@@ -171,6 +180,7 @@ TEST(e2e_field, ARevivedLeaderRisesWithItsRevivalAndTheCameraLooksFromBehind) {
   EXPECT_NE(heightBefore, 0.5f) << "the player's turn moved the camera away first";
   EXPECT_NEAR(heightAfter, 0.5f, 1e-3f) << "middle height";
   EXPECT_NEAR(std::remainder(yawAfter - leaderYaw, 360.0f), 0.0f, 0.5f) << "from behind the knight";
+  EXPECT_FALSE(deadAfter) << "the revived knight counts as dead";
 }
 
 }  // namespace

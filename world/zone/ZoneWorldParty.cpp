@@ -239,9 +239,11 @@ void ZoneWorld::AppearMyPawn(const std::shared_ptr<cUserPawnData>& data, bool is
       }
       if (BasePawn* held = self->UserSlotPawn(slot); held && held->GetPawnID() == pawnId && held != pawn) ops.ReturnPawn(held);
       self->StoreUserPawn(slot, pawn);
+      // From nothing, before its set-up: the set-up's start leaves it idle,
+      // and a pawn left at nothing counts as dead.
+      ops.SetState(*pawn, ePawnState::NONE);
       ops.SetPlayReviveAnim(*pawn, isRevive);
       ops.SetupUserPawn(*pawn, slot, data, *self);
-      ops.SetState(*pawn, ePawnState::NONE);
       self->RefreshGroupCameraTarget();
       // A revived leader: the camera cuts to it and looks from behind.
       if (CMPawnCamera* cam = self->_pawnCam.Get(); cam && isRevive && data->IsLeader()) {
