@@ -9,6 +9,7 @@
 #include "runtime/Exceptions.h"
 #include "shell/BuildSettingDocument.h"
 #include "shell/ConfigManager.h"
+#include "shell/MessagesShown.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "shell/ClientStateServices.h"
@@ -91,6 +92,19 @@ PopupServices& Utils::Popups() {
   return Registered() ? *Registered() : neutral;
 }
 
+namespace {
+
+uint64_t g_messagesShown = 0;
+
+void ShowKeyed(PopupServices& p, std::string_view key, const std::string& text, std::optional<bool> isAutoClose) {
+  ++g_messagesShown;
+  p.OpenKeyedMessagePanel(key, text, isAutoClose);
+}
+
+}  // namespace
+
+uint64_t MessagesShown() { return g_messagesShown; }
+
 bool Utils::OpenErrorMsg(eNetResultType result_) {
   PopupServices& p = Popups();
   const NetPacket::ErrorMessage m = NetPacket::ResolveErrorMessage(
@@ -98,7 +112,7 @@ bool Utils::OpenErrorMsg(eNetResultType result_) {
   if (!m.handled) return false;
   MyDebug::LogError(m.logName);
   const std::string text = m.formatArgument ? Game(m.key, {*m.formatArgument}) : Game(m.key);
-  if (m.show) p.OpenKeyedMessagePanel(m.key, text, std::nullopt);
+  if (m.show) ShowKeyed(p, m.key, text, std::nullopt);
   return true;
 }
 
@@ -115,17 +129,17 @@ bool Utils::OpenHttpErrorCode(const HttpResult& r) {
 void Utils::OpenMsg(std::string_view strKey_, std::span<const runtime::FormatArg> args) {
   if (strKey_.empty()) return;
   MyDebug::Log("OpenMsg : " + std::string(strKey_), "#FF00FFFF");
-  Popups().OpenKeyedMessagePanel(strKey_, Game(strKey_, args), std::nullopt);
+  ShowKeyed(Popups(), strKey_, Game(strKey_, args), std::nullopt);
 }
 
 void Utils::OpenMsg(bool isAutoClose, std::string_view strKey_, std::span<const runtime::FormatArg> args) {
   if (strKey_.empty()) return;
-  Popups().OpenKeyedMessagePanel(strKey_, Game(strKey_, args), isAutoClose);
+  ShowKeyed(Popups(), strKey_, Game(strKey_, args), isAutoClose);
 }
 
 void Utils::OpenClientMsg(bool isAutoClose, std::string_view strKey_, std::span<const runtime::FormatArg> args) {
   if (strKey_.empty()) return;
-  Popups().OpenKeyedMessagePanel(strKey_, Client(strKey_, args), isAutoClose);
+  ShowKeyed(Popups(), strKey_, Client(strKey_, args), isAutoClose);
 }
 
 void Utils::CloseMsg() { Popups().CloseMessagePanel(); }

@@ -409,6 +409,13 @@ bool DayRoad::TakeRefusal(const std::string& text) {
   return false;
 }
 
+bool DayRoad::TakeLostReply() const {
+  if (done() || !failure_.empty()) return false;
+  for (PressPhases* presses : stages_->list[stages_->at].resumable)
+    if (presses->awaiting) return true;
+  return false;
+}
+
 void DayRoad::Reconnected() {
   if (done()) return;
   for (PressPhases* presses : stages_->list[stages_->at].resumable) presses->LoseReply();

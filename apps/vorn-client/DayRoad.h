@@ -32,6 +32,9 @@ class DayRoad {
   // A refusal's message shown to the player: true when the stage under way
   // has a request out that it answers, and goes on from it.
   bool TakeRefusal(const std::string& text);
+  // The player told that a request went with the lost connection: true when
+  // the stage under way has one out that it presses again once it is back.
+  bool TakeLostReply() const;
   // The game connection is back after a loss: a request the stage under way
   // had out lost its answer with it.
   void Reconnected();

@@ -217,6 +217,7 @@ void Player::OnMessage(const std::string& text, std::string_view key) {
   // Every other error message on this road reports a refusal or a fault,
   // unless the day's presses wait for an answer the server may refuse.
   if (key.find("ERR") == std::string_view::npos) return;
+  if (key == "ERRMSG_NOT_CONNECTED" && day_ && day_->TakeLostReply()) return;
   if (day_ && day_->TakeRefusal(text)) return;
   Fail(text);
 }

@@ -25,6 +25,7 @@
 #include "messages/c2s/PacketIds.h"
 #include "runtime/Format.h"
 #include "shell/Consts.h"
+#include "shell/MessagesShown.h"
 
 namespace VORN {
 
@@ -549,18 +550,24 @@ void EndUndecodedReply(bool callerTold) {
 void NetworkManager::EndWaitingOnOldConnection(NetTcpClient& client) {
   std::vector<NetTcpClient::Overdue> waiting;
   client.TakeWaiting(waiting);
-  // Told after the take: a caller may send again from its completion. A
-  // reply without a result field cannot tell its caller: the player is told
-  // here instead, once for the whole loss.
-  bool told = false;
+  // Told after the take: a caller may send again from its completion. The
+  // player hears of the loss once: from a caller of a waited request that
+  // shows a message of its own, or else from here.
+  bool waited = false, told = false;
   for (NetTcpClient::Overdue& o : waiting) {
     NetDebug::Log(runtime::Format("{0} was sent on a connection now replaced: the request ends as NOT_CONNECTED",
                                   {EnumText(static_cast<eNetSendPID>(o.sendId))}));
-    if (!IsIgnorePairPacket(o.sendId)) EndGameWait();
-    if (o.completion.Refused(eNetResultType::NOT_CONNECTED) || IsIgnorePairPacket(o.sendId) || told) continue;
-    told = true;
-    if (_pushServices.ui) _pushServices.ui->OpenErrorMsg(eNetResultType::NOT_CONNECTED);
+    if (IsIgnorePairPacket(o.sendId)) {
+      o.completion.Refused(eNetResultType::NOT_CONNECTED);
+      continue;
+    }
+    EndGameWait();
+    waited = true;
+    const uint64_t shown = MessagesShown();
+    o.completion.Refused(eNetResultType::NOT_CONNECTED);
+    told = told || MessagesShown() != shown;
   }
+  if (waited && !told && _pushServices.ui) _pushServices.ui->OpenErrorMsg(eNetResultType::NOT_CONNECTED);
 }
 
 void NetworkManager::RemoveRecvPairPacketCallback(uint32_t replyId) {

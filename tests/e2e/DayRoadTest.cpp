@@ -167,7 +167,9 @@ TEST(e2e_play, ThePlayerTellsAnErrorDialogByItsKeyWhateverItsText) {
     bool pressed = false;
     player.OnDialog(c.contents, c.key, [&] { pressed = true; });
     EXPECT_EQ(player.failed(), c.fails) << c.contents;
-    if (c.fails) EXPECT_NE(player.failure().find(c.contents), std::string::npos) << player.failure();
+    if (c.fails) {
+      EXPECT_NE(player.failure().find(c.contents), std::string::npos) << player.failure();
+    }
   }
 }
 
@@ -439,6 +441,8 @@ TEST(e2e_play, AClaimWhoseAnswerTheLostConnectionTookIsPressedAgainAndTakenOnce)
   EXPECT_EQ(order[1]->request, "Reconnect");
   EXPECT_EQ(order[2]->request, "MailAttach");
   EXPECT_NE(order[2]->outcome.find("SUCCESS"), std::string::npos) << order[2]->outcome;
+  // The player is told the claim went with the connection, once.
+  EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), "vorn: message: ERRMSG_NOT_CONNECTED"), 1) << printed;
   // Lost once, back within the reconnect's first try, and the claim pressed only once the player had the field again.
   double lostAt = -1, backAt = -1;
   for (size_t i = 0; i < run.lines.size(); ++i) {

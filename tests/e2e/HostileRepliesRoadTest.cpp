@@ -290,22 +290,28 @@ TEST(e2e_field, AMarketOrArenaListThatDoesNotDecodeSaysSoOnceAndIsShownWhenAsked
   }
 }
 
-// A mail page the web server answers only after the client gave it up: its
-// reply, broken or whole, is dropped, and the web requests after it go and
-// are answered (the guild list's row shows).
+// A mail page the web server answers only after the client gave it up: past
+// the page's own time-out (15 s), its reply, broken or whole, is dropped;
+// past the whole try (60 s), the try is given up and asked again, or, held
+// past every try, the exchange ends failed. Whichever, the web requests after
+// it go and are answered (the guild list's row shows).
 TEST(e2e_field, AMailPageAnsweredAfterItsTimeOutLeavesTheLaterWebRequestsFree) {
   const struct {
     const char* scenario;
     const char* outcome;  // the held page's, as the web server answered it
+    double held;          // seconds from the field to the last held page's end
+    size_t tries;         // of the first category's first page
   } cases[] = {
-      {"hostile-mail-late", "200 corrupted"},
-      {"hostile-mail-late-whole", "200 "},
+      {"hostile-mail-late", "200 corrupted", 30, 1},
+      {"hostile-mail-late-whole", "200 ", 30, 1},
+      {"hostile-mail-late-retried", "200 corrupted", 80, 2},
+      {"hostile-mail-held", "200 corrupted", 120, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scenario);
     vorn::e2e::RoadPhases road;
     road.waited = "the field";
-    vorn::e2e::ScreenRoad screen{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT, .phaseLimit = 40};
+    vorn::e2e::ScreenRoad screen{.scenario = c.scenario, .content = VORN_CLIENT_CONTENT, .phaseLimit = c.held + 10};
     const vorn::e2e::RoadRun run = screen.Play(road, [&](double now) {
       VORN::DataManager* dm = VORN::DataManager::inst();
       switch (road.phase) {
@@ -313,9 +319,9 @@ TEST(e2e_field, AMailPageAnsweredAfterItsTimeOutLeavesTheLaterWebRequestsFree) {
           if (vorn::client::FieldSettled()) road.Next(now);
           return false;
         case 1:
-          // Held for 20 s from about a second into the field; given up at 15.
+          // Held from about a second into the field; given up at 15.
           road.waited = "the held mail page answered";
-          if (now > road.phaseAt + 30 && dm && !dm->MailData().IsRefreshing(VORN::eNetMailCategory::NORMAL))
+          if (now > road.phaseAt + c.held && dm && !dm->MailData().IsRefreshing(VORN::eNetMailCategory::NORMAL))
             road.Next(now);
           return false;
         case 2:
@@ -335,6 +341,10 @@ TEST(e2e_field, AMailPageAnsweredAfterItsTimeOutLeavesTheLaterWebRequestsFree) {
     const auto pages = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "MailList"; });
     ASSERT_FALSE(pages.empty()) << run.peers;
     EXPECT_EQ(pages[0].outcome.rfind(c.outcome, 0), 0u) << pages[0].outcome;
+    const auto firstPage = [](const vorn::test::PeerLogEntry& e) {
+      return e.fields.find("ENetMailCategory: 1, Offset: 0") != std::string::npos;
+    };
+    EXPECT_EQ(static_cast<size_t>(std::count_if(pages.begin(), pages.end(), firstPage)), c.tries) << run.peers;
     const auto lists = vorn::e2e::Heard(run, "web", [](const std::string& r) { return r == "GuildList"; });
     ASSERT_FALSE(lists.empty()) << run.peers;
     EXPECT_GT(lists[0].time, pages[0].time + 20) << "asked after the held page was answered\n" << run.peers;

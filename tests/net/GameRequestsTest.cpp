@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/math/Vector3.h"
 #include "messages/c2s/FieldReaders.h"
+#include "messages/c2s/Guild_records.h"
 #include "messages/c2s/Auction_records.h"
 #include "messages/c2s/Ids_records.h"
 #include "messages/c2s/Instance_records.h"
@@ -29,6 +30,7 @@
 #include "messages/common/Codec.h"
 #include "net/requests/GameRequestRows.h"
 #include "net/tcp/NetLog.h"
+#include "shell/Utils.h"
 #include "tests/fixtures/peers/set/MessageCodec.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/RequestSweep.h"
@@ -225,13 +227,13 @@ TEST_F(GameRequestsTest, EveryGeneratedRequestSendsItsFieldsInOrderAndItsCallerG
   }
 }
 
-// A census of the paired requests lost with their connection: every one
-// waiting when the game or world connection is made again ends as
+// A census of the paired requests lost with their connection: each kind,
+// lost alone when the game or world connection is made again, ends as
 // NOT_CONNECTED where the player hears of it. A reply with a result field
-// brings the code to its caller, which shows it as it shows a refusal; one
-// without is said by the manager, once for the whole loss. Only the requests
-// the player does not wait on (ignored pairs) may end unheard.
-TEST_F(GameRequestsTest, EveryPairedRequestLostWithItsConnectionEndsInItsCallersResultOrTheMessage) {
+// brings the code to its caller; whatever the caller does with it, the player
+// reads the message once, from the caller or else from the manager. Only the
+// requests the player does not wait on (ignored pairs) may end unheard.
+TEST_F(GameRequestsTest, EveryPairedRequestLostWithItsConnectionEndsInTheMessageOnce) {
   struct Shown : VORN::INetPushUI {
     std::vector<VORN::eNetResultType> errors;
     void OpenErrorMsg(VORN::eNetResultType r) override { errors.push_back(r); }
@@ -240,47 +242,67 @@ TEST_F(GameRequestsTest, EveryPairedRequestLostWithItsConnectionEndsInItsCallers
   custom = [](FrameServer&, const ServerFrame&) { return true; };  // nothing is answered
   engine::LogCapture log;
   engine::Log::SetEnabled(false);
-  for (const eNetServerType kind : {eNetServerType::GAME, eNetServerType::WORLD}) {
-    SCOPED_TRACE(VORN::EnumText(kind));
-    struct Lost {
-      const SweepRow* row;
-      ReplyProbe probe;
-    };
-    std::vector<Lost> lost;
-    for (const auto& row : SweepRows()) {
-      // Login's frame is for the login connection, which is never opened.
-      if (!*row.reply || row.sendId == static_cast<uint32_t>(eNetSendPID::Login) ||
-          NetworkManager::GetServerType(row.sendId) != kind)
-        continue;
-      lost.push_back({&row, {}});
-    }
-    ASSERT_FALSE(lost.empty());
-    FrameServer& server = kind == eNetServerType::GAME ? game : world;
+  size_t walked = 0;
+  for (const auto& row : SweepRows()) {
+    // Login's frame is for the login connection, which is never opened.
+    if (!*row.reply || row.sendId == static_cast<uint32_t>(eNetSendPID::Login)) continue;
+    const eNetServerType kind = NetworkManager::GetServerType(row.sendId);
+    SCOPED_TRACE(std::string("Send") + row.name + " on " + VORN::EnumText(kind));
+    FrameServer& server = kind == eNetServerType::WORLD ? world : game;
     const size_t framesBefore = server.FrameCount();
-    for (Lost& l : lost) {
-      ArgCtx c{l.row->sendId, 0, &l.probe, 0};
-      l.row->call(*nm, c);
-    }
-    ASSERT_TRUE(server.WaitForFrames(framesBefore + lost.size()));
+    ReplyProbe probe;
+    ArgCtx c{row.sendId, 0, &probe, 0};
+    row.call(*nm, c);
+    ASSERT_TRUE(server.WaitForFrames(framesBefore + 1));
     const size_t shownBefore = shown.errors.size();
     ASSERT_TRUE(Connect(kind, server));
-    bool untold = false;  // a player-waited request whose caller the reply cannot tell
-    for (const Lost& l : lost) {
-      SCOPED_TRACE(std::string("Send") + l.row->name);
-      const bool background = IsIgnorePairPacket(static_cast<eNetSendPID>(l.row->sendId));
-      if (l.probe.calls == 0) {
-        untold = untold || !background;
-        continue;
-      }
-      EXPECT_EQ(l.probe.calls, 1);
-      EXPECT_EQ(l.probe.result, static_cast<int>(VORN::eNetResultType::NOT_CONNECTED)) << "told without its code";
+    ++walked;
+    const bool background = IsIgnorePairPacket(static_cast<eNetSendPID>(row.sendId));
+    if (probe.calls > 0) {
+      EXPECT_EQ(probe.calls, 1);
+      EXPECT_EQ(probe.result, static_cast<int>(VORN::eNetResultType::NOT_CONNECTED)) << "told without its code";
     }
-    EXPECT_EQ(TotalPending(), 0u) << "every request ended";
+    EXPECT_EQ(TotalPending(), 0u) << "the request ended";
     EXPECT_EQ(std::vector<VORN::eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore),
                                                 shown.errors.end()),
-              std::vector<VORN::eNetResultType>(untold ? 1 : 0, VORN::eNetResultType::NOT_CONNECTED));
+              std::vector<VORN::eNetResultType>(background ? 0 : 1, VORN::eNetResultType::NOT_CONNECTED))
+        << (background ? "a request nobody waits on told" : "a lost request ends silently");
   }
+  EXPECT_GT(walked, 100u);
   engine::Log::SetEnabled(true);
+  nm->SetPushServices({});
+}
+
+// A caller that shows the lost request's code itself is the one the player
+// reads: the manager adds no second message, for that loss or for a silent
+// request lost beside it.
+TEST_F(GameRequestsTest, ALostRequestWhoseCallerShowsTheCodeIsToldOnce) {
+  struct Shown : VORN::INetPushUI {
+    std::vector<VORN::eNetResultType> errors;
+    void OpenErrorMsg(VORN::eNetResultType r) override { errors.push_back(r); }
+  } shown;
+  nm->SetPushServices({nullptr, &shown, {}});
+  custom = [](FrameServer&, const ServerFrame&) { return true; };  // nothing is answered
+  engine::LogCapture log;
+  const struct {
+    const char* name;
+    bool silentBeside;  // a second request, whose caller says nothing, lost with it
+  } cases[] = {{"alone", false}, {"beside a silent one", true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<VORN::eNetResultType> callerSaw;
+    const size_t framesBefore = game.FrameCount();
+    nm->SendGuildJoin(880100, 0, [&](std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_GuildJoinT> r) {
+      callerSaw.push_back(r->Result);
+      VORN::Utils::OpenErrorMsg(r->Result);
+    });
+    if (k.silentBeside) nm->SendGuildJoinReqCancel(880100, [](auto) {});
+    ASSERT_TRUE(game.WaitForFrames(framesBefore + (k.silentBeside ? 2 : 1)));
+    const size_t shownBefore = shown.errors.size();
+    ASSERT_TRUE(Connect(eNetServerType::GAME, game));
+    EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED});
+    EXPECT_EQ(shown.errors.size(), shownBefore) << "told a second time";
+  }
   nm->SetPushServices({});
 }
 

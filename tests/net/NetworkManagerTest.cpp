@@ -906,6 +906,9 @@ TEST_F(NetworkManagerReplyTimeOut, RequestsWaitingWhenTheirConnectionIsReplacedE
   ASSERT_TRUE(nm->isConnectToGameServer());
   EXPECT_EQ(got, std::vector<std::string>{"1 NOT_CONNECTED"});
   EXPECT_EQ(family, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED});
+  // Neither caller says anything of it: the player reads it once for both.
+  EXPECT_EQ(popups.shown, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED});
+  popups.shown.clear();
   EXPECT_FALSE(ui.waitShown);
   // The server takes the new connection on its own thread: its reply must
   // not go to the old one.
