@@ -7,7 +7,8 @@
 // five times a second, 60 virtual seconds at 60 frames a second: the engine
 // time per frame (mean and 99th percentile), the main thread's own CPU time
 // per frame, and the frames that allocate: in the whole process, and on the
-// client's main thread. Only moves
+// client's main thread; the 99th percentile and the worst over the mean of
+// the same run (goals: within 3x and 10x). Only moves
 // arriving: the same crowd without monsters, the allocations of the main
 // thread and of the whole client.
 // A burst: 10,000 other players pushed in 40 appear lists once the team
@@ -216,6 +217,9 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
   state.counters["mean_ms"] = sum / static_cast<double>(frameMs.size());
   state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
   state.counters["max_ms"] = sorted.back();
+  const double mean = sum / static_cast<double>(frameMs.size());
+  state.counters["p99_over_mean"] = state.counters["p99_ms"].value / mean;
+  state.counters["max_over_mean"] = sorted.back() / mean;
   state.counters["frames_without_alloc_%"] = 100.0 * static_cast<double>(quiet) / static_cast<double>(frameAllocs.size());
   state.counters["median_frame_allocs"] = static_cast<double>(allocs[allocs.size() / 2]);
   std::vector<uint64_t> mainSorted = mainAllocs;
@@ -234,6 +238,9 @@ void BM_FieldFrameBudgetInACrowd(benchmark::State& state) {
   state.counters["main_cpu_mean_ms"] = cpuSum / static_cast<double>(cpu.size());
   state.counters["main_cpu_p99_ms"] = cpu[std::min(cpu.size() - 1, cpu.size() * 99 / 100)];
   state.counters["main_cpu_max_ms"] = cpu.back();
+  const double cpuMean = cpuSum / static_cast<double>(cpu.size());
+  state.counters["main_cpu_p99_over_mean"] = state.counters["main_cpu_p99_ms"].value / cpuMean;
+  state.counters["main_cpu_max_over_mean"] = cpu.back() / cpuMean;
   state.counters["others"] = othersSeen;
   state.counters["monsters"] = monstersSeen;
   state.counters["peers_apart"] = cores.split ? 1 : 0;

@@ -1,6 +1,10 @@
 // Packing a small request and decoding a large list reply, with the heap
-// allocations of one iteration counted.
+// allocations of one iteration counted; the list's unpack beside its reads
+// in place (goal: within 1.3x, nothing from the heap).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
 
 #include "bench/messages/MessageBench.h"
 
@@ -113,6 +117,61 @@ void BM_VerifyOnly200EntryList(benchmark::State& state) {
   Allocations(state, before);
 }
 BENCHMARK(BM_VerifyOnly200EntryList);
+
+// Every value of the list read where it lies, as a reader without records
+// would: what the unpack is measured against.
+int64_t ReadInPlace(const C2S::sNetRecv_NtfyCharacterList& list) {
+  int64_t sum = 0;
+  const auto skills = [&sum](const flatbuffers::Vector<flatbuffers::Offset<sNetSkillBase>>* v) {
+    if (v)
+      for (const sNetSkillBase* s : *v) sum += s->Idx() + s->Level();
+  };
+  if (const auto* chars = list.CharList()) {
+    for (const sNetCharacterBaseInfo* c : *chars) {
+      sum += static_cast<int64_t>(c->Uid()) + c->Idx() + c->CostumeClothesIdx() + c->CostumeWeaponIdx() +
+             c->IsBackVisible() + c->Level() + c->BestLevel() + c->Exp() + c->StanceIdx();
+      if (const auto* equip = c->Equip()) sum += equip->size();
+      skills(c->ActiveSkillList());
+      skills(c->PassiveSkillList());
+      if (const auto* stances = c->StanceList())
+        for (const sNetStanceInfo* st : *stances) sum += st->StanceIdx() + st->IsLock();
+    }
+  }
+  return sum;
+}
+
+// The verify and unpack of the 200-entry list (its record let go again)
+// beside the verify and reads in place of the same buffer, in turn.
+void BM_UnpackOverZeroCopy200EntryList(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto bytes = CharacterListReply(200);
+  double unpack = 0, inPlace = 0;
+  int64_t sum = 0;
+  const long before = vorn::test::AllocationCount();
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    {
+      auto rec = Decode<C2S::sNetRecv_NtfyCharacterList>(bytes);
+      benchmark::DoNotOptimize(rec.get());
+    }
+    const auto t1 = Clock::now();
+    {
+      const AlignedView view(bytes);
+      if (VerifyAligned<C2S::sNetRecv_NtfyCharacterList>(view.data(), view.size()))
+        sum += ReadInPlace(*flatbuffers::GetRoot<C2S::sNetRecv_NtfyCharacterList>(view.data()));
+    }
+    const auto t2 = Clock::now();
+    unpack += std::chrono::duration<double>(t1 - t0).count();
+    inPlace += std::chrono::duration<double>(t2 - t1).count();
+  }
+  Allocations(state, before);
+  benchmark::DoNotOptimize(sum);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["unpack_us"] = 1e6 * unpack / n;
+  state.counters["zero_copy_us"] = 1e6 * inPlace / n;
+  state.counters["unpack_over_zero_copy"] = inPlace > 0 ? unpack / inPlace : 0.0;
+}
+BENCHMARK(BM_UnpackOverZeroCopy200EntryList);
 
 }  // namespace
 

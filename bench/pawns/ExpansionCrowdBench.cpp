@@ -11,7 +11,8 @@
 // monster count (300, 1,000, 3,000; with 10 bosses). Goals: the cost per
 // monster flat within 1.2x over the counts, 3,000 monsters at most 4 ms a
 // frame and 8 ms in the worst frame, at most 5 allocations a staged skill,
-// and the crowd built in time linear in its size. The frame is also taken
+// and the crowd built in time linear in its size; the three counts are
+// also run one after the other for their ratio (3,000 within 1.25x of 300). The frame is also taken
 // in the thread's own time; the label's digest folds what every
 // monster shows (its state, animation state and place).
 #include <benchmark/benchmark.h>
@@ -440,6 +441,42 @@ void BM_RealCrowdForTenMinutes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RealCrowdForTenMinutes)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The cost a monster a frame at 300, 1,000 and 3,000, the crowds built one
+// after the other in this process (half a minute's warm-up, one minute
+// measured each), so that their ratios hold on a shared machine.
+void BM_RealCrowdFlatness(benchmark::State& state) {
+  constexpr int kCounts[] = {300, 1000, 3000};
+  constexpr int kWarm = 30 * 60, kMeasured = 60 * 60;
+  double wall[3] = {0, 0, 0}, cpu[3] = {0, 0, 0};
+  for (auto _ : state) {
+    for (size_t c = 0; c < std::size(kCounts); ++c) {
+      RealCrowd crowd(kCounts[c]);
+      for (int i = 0; i < kWarm; ++i) {
+        crowd.Announce();
+        pawntest::PawnField::Tick();
+        crowd.Forget();
+      }
+      const double cpu0 = ThreadSeconds();
+      const auto t0 = std::chrono::steady_clock::now();
+      for (int i = 0; i < kMeasured; ++i) {
+        crowd.Announce();
+        pawntest::PawnField::Tick();
+        crowd.Forget();
+      }
+      const double each = double(kMeasured) * double(crowd.members.size());
+      wall[c] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / each;
+      cpu[c] += (ThreadSeconds() - cpu0) / each;
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  for (size_t c = 0; c < std::size(kCounts); ++c)
+    state.counters["us/monster frame " + std::to_string(kCounts[c])] = 1e6 * wall[c] / n;
+  state.counters["flatness_1000_300"] = wall[1] / wall[0];
+  state.counters["flatness_3000_300"] = wall[2] / wall[0];
+  state.counters["flatness_3000_300 cpu"] = cpu[2] / cpu[0];
+}
+BENCHMARK(BM_RealCrowdFlatness)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

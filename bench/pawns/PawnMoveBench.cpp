@@ -6,6 +6,9 @@
 //    stepped only by their trees in the frame, as in the client (beside it
 //    the form stepped twice, as above). Goals: at most 1 us a player a
 //    frame at 1,000, 3,000 at most 4 ms a frame;
+//  - the same at 300, 1,000 and 3,000, one after the other: the cost a
+//    player a frame at 1,000 and 3,000 over that at 300. Goals: within
+//    1.15x and 1.25x;
 //  - one move event routed to its pawn among 200. Goal: under 1 us;
 //  - GetMoveDirection with a path recalculation. Goal: under 20 us;
 //  - an effect rent and return on a pool hit (goal under 1 us) and a cached
@@ -181,6 +184,39 @@ BENCHMARK(BM_OtherPlayersInSightMovedAt5Hz)
     ->ArgNames({"players", "stepped_twice"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The cost a player a frame at 300, 1,000 and 3,000 in sight, the client's
+// path, taken one crowd after the other in this process, so that the ratios
+// hold on a shared machine whose absolute times move by a third.
+void BM_PlayersInSightCostRatios(benchmark::State& state) {
+  constexpr int kCounts[] = {300, 1000, 3000};
+  constexpr int kFrames = 600;
+  double cost[3] = {0, 0, 0};
+  uint64_t allocs = 0;
+  double frames = 0;
+  for (auto _ : state) {
+    for (size_t c = 0; c < std::size(kCounts); ++c) {
+      MoveField crowd(kCounts[c]);
+      int64_t frame = 0;
+      for (int i = 0; i < 120; ++i) MoveAndTick(crowd, frame);
+      const uint64_t before = vorn::test::AllocationCount();
+      const auto t0 = std::chrono::steady_clock::now();
+      for (int i = 0; i < kFrames; ++i) MoveAndTick(crowd, frame);
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      allocs += vorn::test::AllocationCount() - before;
+      frames += kFrames;
+      cost[c] += s / kFrames / kCounts[c];
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["us/player frame 300"] = 1e6 * cost[0] / n;
+  state.counters["us/player frame 1000"] = 1e6 * cost[1] / n;
+  state.counters["us/player frame 3000"] = 1e6 * cost[2] / n;
+  state.counters["cost_ratio_1000_300"] = cost[1] / cost[0];
+  state.counters["cost_ratio_3000_300"] = cost[2] / cost[0];
+  state.counters["allocs/frame"] = static_cast<double>(allocs) / frames;
+}
+BENCHMARK(BM_PlayersInSightCostRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MoveEventRoutedToItsPawnAmong200(benchmark::State& state) {
   MoveField crowd(200);

@@ -263,6 +263,19 @@ void PlayerPawn::MovementInitialize() {
   // An other player's name-plate retry rides on this step (see
   // StartNamePlateRetry): one stream a frame instead of two, in the same order.
   const uint32_t step = ++_speedSteps;
+  // A step that captures nothing sits in its stream's node, read with it: a
+  // crowd's frame then misses once a pawn, not twice. One such step lives at
+  // a time and the pawn keeps its number; a step made while it lives keeps
+  // its own.
+  if (_soleSpeedStep.IsDisposed()) {
+    _soleSpeedStepNumber = step;
+    _soleSpeedStep = EachFrame(this, UpdateManager::EveryUpdate(), [](PlayerPawn& p) {
+      p.SpeedStep();
+      if (p._namePlateRetryStep == p._soleSpeedStepNumber) p.NamePlateRetryStep();
+    });
+    _subscribers.push_back(_soleSpeedStep);
+    return;
+  }
   _subscribers.push_back(EachFrame(this, UpdateManager::EveryUpdate(), [step](PlayerPawn& p) {
     p.SpeedStep();
     if (p._namePlateRetryStep == step) p.NamePlateRetryStep();

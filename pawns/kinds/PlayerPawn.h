@@ -389,6 +389,8 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   // _namePlateRetryStep: the speed step an other player's name-plate retry
   // rides on (0: none, or its own stream).
   uint32_t _namePlateRetryStep = 0;
+  // The number of the speed step held in _soleSpeedStep (0: none yet).
+  uint32_t _soleSpeedStepNumber = 0;
   float _curSpeedValue = 0.0f;
   float _totalMoveSpeed = 0.0f;
   float _minMoveSpeed = 1.4f;
@@ -413,6 +415,7 @@ class PlayerPawn : public CharacterPawn, public IExpansionHeroPawn, public engin
   rx::Disposable _createFloating;
   // Speed steps subscribed so far.
   uint32_t _speedSteps = 0;
+  rx::Disposable _soleSpeedStep;
   rx::Disposable _farAwayCheck;
   rx::Disposable _nextAttackSubscriber;
   int64_t _stanceIndex = 0;
