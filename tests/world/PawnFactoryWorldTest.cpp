@@ -101,8 +101,8 @@ TEST_F(FieldPool, StoppingEveryOwnPawnDropsTheSkillItHadQueued) {
 
 // The pool may hand a hero's pawn in at once, before its slot's appear call
 // returns (a team swap seats the second hero on the pawn the first gave
-// back): the status the placement tells must not reach that pawn, which
-// runs nothing yet and would take itself for dead and go back to the pool.
+// back): the status the placement tells then reaches that pawn, which must
+// be running by then, or it takes itself for dead and goes back to the pool.
 class FieldPoolSeats : public FieldPool {
  protected:
   void SetUp() override {
