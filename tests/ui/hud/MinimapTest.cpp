@@ -37,6 +37,7 @@
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cQuestRewardTable.h"
 #include "tables/gen/cQuestTextTable.h"
+#include "tables/gen/cStringTable.h"
 #include "ui/hud/HudZoneView.h"
 #include "ui/hud/minimap/MinimapRules.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
