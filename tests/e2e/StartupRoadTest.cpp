@@ -565,6 +565,93 @@ TEST_F(StartupRoad, TheTitlesMergeButtonOpensTheChoiceAgainOnADeviceThatAlreadyC
   EXPECT_EQ(families, (std::vector<std::string>{"Ann", "Bob"}));
 }
 
+// The merge check follows the sign-in's token; while its answer is still to
+// come the title holds the touch back, and the merge button runs the check
+// itself: the popup lists the reply's families, and the late token asks
+// nothing more. Closed, the popup leaves the title to be touched.
+TEST_F(StartupRoad, TheMergeButtonRunsTheCheckWhileTheChoiceIsStillPending) {
+  const Scenario scenario = Scenario::Parse(R"({"base": "existing-family", "patch": "server-merge", "servers": {"login": {
+      "Token": [{"delay": 4, "reply": {"Result": "SUCCESS", "Token": [84, 75, 45, 49, 50, 51, 52, 53, 54, 55, 56]}}],
+      "WorldFamilyInfo": [{"reply": {"Infos": [{"WorldID": 1, "Lv": 10, "Name": "Ann"}, {"WorldID": 2, "Lv": 20, "Name": "Bob"}],
+                                    "Select": {"WorldId": 0}}}]}}})",
+                                            "server-merge-pending");
+  const auto shownPopup = []() -> VORN::UIPopup_ServerMerge* {
+    auto* popup = VORN::UIManager::GetWindow<VORN::UIPopup_ServerMerge>();
+    return popup && VORN::UIManager::HasOpenWindow<VORN::UIPopup_ServerMerge>() && popup->IsShow() ? popup : nullptr;
+  };
+  const auto atTitle = [] {
+    VORN::UIPanel_StartMain* start = ShownStart();
+    return start && start->uiType() == VORN::UIPanel_StartMain::eUiType::TITLE ? start : nullptr;
+  };
+  bool openedBeforePress = false;
+  bool touchTaken = false;
+  std::vector<std::string> families;
+  PressSequence sequence({[&] { return atTitle() && TouchTitle(); },
+                          [&] {
+                            VORN::UIPanel_StartMain* start = atTitle();
+                            if (!start) return false;
+                            auto* list = VORN::UIManager::GetWindow<VORN::UIPopup_ServerSelect>();
+                            touchTaken = (list && list->IsShow()) || start->connect().IsQueuePolling();
+                            openedBeforePress = shownPopup() != nullptr;
+                            return PressLive(start->_btnServerMerge);
+                          },
+                          [&] {
+                            auto* popup = shownPopup();
+                            if (!popup || !popup->_serverMerge) return false;
+                            families.clear();
+                            for (const auto& row : popup->_serverMerge->_userInfos)
+                              if (row.objInfo && row.objInfo->activeInHierarchy() && row.txtFamilyName)
+                                families.push_back(row.txtFamilyName->text());
+                            if (families.size() < 2) return false;
+                            VORN::UIManager::CloseWindow<VORN::UIPopup_ServerMerge>(false);
+                            return true;
+                          }});
+  Script script;
+  script.each = [&sequence](double now) { sequence.Step(now); };
+  const RoadRun run = Play(scenario, {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << "at press " << sequence.made() << ": " << run.failure << "\n"
+                                                 << run.peers;
+  EXPECT_EQ(sequence.made(), 3u) << run.peers << run.log;
+  EXPECT_FALSE(touchTaken) << "the title holds the touch back while the choice is pending";
+  EXPECT_FALSE(openedBeforePress) << "the press came before the token's own check";
+  EXPECT_EQ(families, (std::vector<std::string>{"Ann", "Bob"}));
+  EXPECT_EQ(Count(run, "login/WorldFamilyInfo"), 1) << "the late token asks nothing more: "
+                                                    << ::testing::PrintToString(Of(run, "login"));
+  const auto at = [&](const std::string& r) { return std::find(run.requests.begin(), run.requests.end(), r); };
+  ASSERT_TRUE(Has(run, "queue/WorldQueueRegister")) << run.peers;
+  EXPECT_TRUE(at("login/WorldFamilyInfo") < at("queue/WorldQueueRegister")) << ::testing::PrintToString(run.requests);
+  EXPECT_TRUE(Reached(run, "UIPanel_BarrackMain")) << ::testing::PrintToString(Stages(run));
+}
+
+// A login reply that lists the stored world twice: the title names the
+// stored world, and the touch queues at its last entry.
+TEST_F(StartupRoad, AStoredWorldListedTwiceQueuesAtItsLastEntry) {
+  const RoadRun first = Play(Scenario::Named("existing-family"), {false, nullptr});
+  ASSERT_TRUE(first.finished) << first.failure << "\n" << first.peers;
+  // The first entry's queue takes no connection: queued there, the road stops.
+  const Scenario scenario = Scenario::Parse(R"({"base": "existing-family", "servers": {"login": {"Login_ID": [{"reply": {
+      "Result": "SUCCESS", "UserId": "10001", "AuthToken": "AUTH-7f3a9c2e41b8d605", "MaintenanceList": [],
+      "WorldServerList": [
+        {"WorldId": 1, "ServerId": 1, "Ip": "$host", "Port": "$closed.port", "Name": "Aster", "IsFamilyCreate": true},
+        {"WorldId": 2, "ServerId": 2, "Ip": "$host", "Port": "$queue.port", "Name": "Brume"},
+        {"WorldId": 1, "ServerId": 1, "Ip": "$host", "Port": "$queue.port", "Name": "Aster", "IsFamilyCreate": true}]}}]}}})",
+                                            "world-listed-twice");
+  std::string titleName;
+  Script script;
+  script.each = [&titleName](double) {
+    VORN::UIPanel_StartMain* start = ShownStart();
+    if (titleName.empty() && start && start->uiType() == VORN::UIPanel_StartMain::eUiType::TITLE &&
+        start->_txtServerName && start->_txtServerName->gameObject()->activeInHierarchy())
+      titleName = start->_txtServerName->text();
+  };
+  const RoadRun run = Play(scenario, {false, nullptr}, 60, 0, script);
+  ASSERT_TRUE(run.finished && run.failure.empty()) << run.failure << "\n" << run.peers;
+  EXPECT_EQ(titleName, "1") << "world 1, named by its id (the names table has no row for it)";
+  EXPECT_FALSE(Reached(run, "world list")) << "the stored world was kept: " << ::testing::PrintToString(Stages(run));
+  EXPECT_EQ(Count(run, "queue/WorldQueueRegister"), 1) << "queued at the last entry's queue\n" << run.peers;
+  EXPECT_TRUE(Reached(run, "UIPanel_BarrackMain")) << ::testing::PrintToString(Stages(run));
+}
+
 TEST_F(StartupRoad, QuitAtTheBarrackGoesBackToSignInAndTheTitleQueuesAgain) {
   PressSequence sequence({[] { return VORN::BarrackRoad::PressQuit(); },
                           [] {

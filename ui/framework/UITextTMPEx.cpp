@@ -70,6 +70,12 @@ UITextTMPMove* BuildScrollingLabel(engine::TemplateContext& t, const std::string
     } else {
       rt->SetSizeDelta(frameSize);
     }
+    // The content's reset x is measured from the frame's pivot: on the left edge, a long text
+    // starts there. The frame itself stays where it was.
+    const engine::Vector2 at = rt->anchoredPosition();
+    const float shift = (0.0f - rt->pivot().x) * rt->sizeDelta().x;
+    rt->SetPivot({0.0f, rt->pivot().y});
+    rt->SetAnchoredPosition({at.x + shift, at.y});
   }
   auto* label = t.Widget<UITextTMPMove>(framePath + "/" + path);
   label->_textType = UITextTMPMove::eTextType::SCROLL;

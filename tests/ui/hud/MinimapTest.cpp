@@ -9,6 +9,7 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "pawns/kinds/PawnKinds.h"
 #include "pawns/kinds/PlayerPawn.h"
@@ -36,6 +37,7 @@
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cQuestRewardTable.h"
 #include "tables/gen/cQuestTextTable.h"
+#include "tables/gen/cStringTable.h"
 #include "ui/hud/HudZoneView.h"
 #include "ui/hud/minimap/MinimapRules.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
@@ -716,21 +718,47 @@ TEST_F(hud_minimap, QuestRefreshesNeverPileMarkersUp) {
   EXPECT_TRUE(found) << "at the start NPC's spawn";
 }
 
-// On the field screen the radar tab sits left of the map title.
-class hud_minimap_on_screen : public hud_panel {};
+// On the field screen the radar tab sits left of the map title, as far as the map's name is wide.
+class hud_minimap_on_screen : public hud_panel {
+ protected:
+  void SeedTables() override {
+    hud_panel::SeedTables();
+    SeedTable(VORN::TableManager::mapBasicTable(), R"([
+      {"MAP_INDEX":1001,"MAP_ZONE_IMAGE_ASSETKEY":"MINIMAP_1001","MAP_TITLE_STRKEY":"MAP_ASH","FULL_SIZE_W":512,
+       "FULL_SIZE_H":512},
+      {"MAP_INDEX":1002,"MAP_ZONE_IMAGE_ASSETKEY":"MINIMAP_1001","MAP_TITLE_STRKEY":"MAP_LONG","FULL_SIZE_W":512,
+       "FULL_SIZE_H":512}])");
+    SeedTable(VORN::TableManager::assetTable(), R"([{"ASSETKEY":"MINIMAP_1001","ASSET_NAME":"Minimap_1001"}])");
+    SeedTable(VORN::TableManager::stringTable(), R"([
+      {"STRKEY":"MAP_ASH","KO_KR":"Ash","EN_US":"Ash","ID_ID":"Ash"},
+      {"STRKEY":"MAP_LONG","KO_KR":"The Sunken Gardens of Old Meridian","EN_US":"The Sunken Gardens of Old Meridian",
+       "ID_ID":"The Sunken Gardens of Old Meridian"}])");
+  }
+};
 
 TEST_F(hud_minimap_on_screen, TheRadarTabSitsLeftOfTheTitleATenthOfASecondLater) {
   EnterMap(1001, VORN::eNetAreaType::ZONE_FIELD);
   VORN::UIEntry_RunMainSubMenuMinimap* minimap = Panel()->UIMainMinimap();
   ASSERT_NE(minimap, nullptr);
   ASSERT_NE(minimap->_radarTab.Get(), nullptr) << "the screen holds the minimap of its own template";
+  ASSERT_EQ(minimap->_txtTitle->text(), "Ash");
+  engine::RectTransform* title = minimap->_txtTitle->rectTransform();
+  const float shortWidth = title->rect().width;
+  EXPECT_FLOAT_EQ(shortWidth, minimap->_txtTitle->preferredWidth()) << "the title is its name's width";
   minimap->_radarTab->SetLocalPosition({5, 7, 1});
-  minimap->_txtTitle->rectTransform()->SetSizeDelta({120, 30});
   minimap->UpdateRadarTabPos();
   EXPECT_EQ(minimap->_radarTab->localPosition().x, 5.0f);
   Advance(0.15f);
-  EXPECT_EQ(minimap->_radarTab->localPosition().x, -130.0f);
+  EXPECT_FLOAT_EQ(minimap->_radarTab->localPosition().x, -10.0f - shortWidth);
   EXPECT_EQ(minimap->_radarTab->localPosition().y, 7.0f);
+
+  EnterMap(1002, VORN::eNetAreaType::ZONE_FIELD);
+  Advance(0.15f);
+  ASSERT_EQ(minimap->_txtTitle->text(), "The Sunken Gardens of Old Meridian");
+  const float longWidth = title->rect().width;
+  EXPECT_FLOAT_EQ(longWidth, minimap->_txtTitle->preferredWidth());
+  EXPECT_GT(longWidth, shortWidth * 5.0f);
+  EXPECT_FLOAT_EQ(minimap->_radarTab->localPosition().x, -10.0f - longWidth) << "the tab moves with the name";
 }
 
 }  // namespace

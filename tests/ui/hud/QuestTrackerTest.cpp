@@ -9,6 +9,7 @@
 #include "shell/UpdateManager.h"
 #include "state/models/cQuestDatas.h"
 #include "support/HudFixture.h"
+#include "tests/ui/ScrollingLabelPass.h"
 #include "tables/gen/cQuestAcquireTable.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cQuestRewardTable.h"
@@ -254,11 +255,18 @@ TEST_F(hud_quest, ALongTitleScrollsInTheSlotsWidthAndAShortOneStandsStill) {
   engine::RectTransform* frame = title->rectTransform()->parentRect();
   ASSERT_NE(frame, nullptr);
   EXPECT_FLOAT_EQ(frame->rect().width, slot->Rect()->rect().width) << "the frame is the slot's width";
-  EXPECT_GT(title->rectTransform()->rect().width, frame->rect().width);
+  const float excess = title->rectTransform()->rect().width - frame->rect().width;
+  EXPECT_GT(excess, 0.0f);
+  const uitest::ScrollingLabelPass pass = uitest::PlayScrollingLabelPass(*title, kDt, 60.0f);
+  EXPECT_NEAR(pass.startLeft, pass.frameLeft, 0.5f) << "the title starts at the slot's left edge";
+  ASSERT_TRUE(pass.rested);
+  const float step = title->_scrollSpeed * kDt + 0.5f;
+  EXPECT_NEAR(pass.travel, excess, step) << "runs to its end and no further";
+  EXPECT_NEAR(pass.endRight, pass.frameRight, step);
   const float start = title->rectTransform()->anchoredPosition().x;
   Advance(2.0f);
   EXPECT_TRUE(title->IsMoving());
-  EXPECT_LT(title->rectTransform()->anchoredPosition().x, start) << "runs towards its end";
+  EXPECT_LT(title->rectTransform()->anchoredPosition().x, start) << "runs towards its end again";
 
   auto* plain = MakeSlot(101);
   Advance(0.5f);

@@ -364,7 +364,13 @@ void UIEntry_RunMainSubMenuMinimap::UpdateMinimapData() {
   UIManagerSprites::LoadSprite(assetName, assetName, [image](engine::Sprite* sprite) {
     if (image && sprite) image->SetSprite(sprite);
   });
-  if (_txtTitle) _txtTitle->SetText(TableManager::GetLocalizeString(current->MAP_TITLE_STRKEY.str(), {}));
+  if (_txtTitle) {
+    _txtTitle->SetText(TableManager::GetLocalizeString(current->MAP_TITLE_STRKEY.str(), {}));
+    // The radar tab sits by the title's width, so the title is as wide as the map's name, also
+    // while the minimap is hidden (no layout pass sizes a hidden label).
+    if (engine::RectTransform* rt = _txtTitle->rectTransform())
+      rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, _txtTitle->preferredWidth());
+  }
   GetAreaSprite(static_cast<int32_t>(current->PK_TYPE));
   info = next;
   _scale = *scale;

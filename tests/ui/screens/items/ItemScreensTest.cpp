@@ -1189,6 +1189,7 @@ TEST_F(ui_screens_items, ANameWiderThanTheHeadScrollsAndAShortOneStandsStill) {
 
   auto* name = open(2013);
   ASSERT_TRUE(name);
+  EXPECT_FLOAT_EQ(name->_rtmViewRect->rect().width, 240.0f) << "the head's room for the name";
   EXPECT_GT(name->_rtmContentRect->rect().width, name->_rtmViewRect->rect().width) << "the content takes the name";
   const float start = contentX(name);
   Advance(3.0f);

@@ -7,6 +7,7 @@
 
 #include "tests/shell/TableRows.h"
 #include "tests/shell/fakes/FakePopups.h"
+#include "tests/ui/ScrollingLabelPass.h"
 #include "tests/ui/UITestSupport.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/storage/ApplicationData.h"
@@ -238,7 +239,15 @@ TEST_F(ui_screens_JukeBox, ALongNowPlayingLineScrollsInItsFrame) {
   box->Rows()[2]->_isSelect->SetValue(true);
   engine::UITestDriver::Press(box->_playBtn->gameObject());
   Tick(10);
-  EXPECT_GT(line->rectTransform()->rect().width, frame->rect().width) << line->text();
+  const float excess = line->rectTransform()->rect().width - frame->rect().width;
+  EXPECT_GT(excess, 0.0f) << line->text();
+  // One pass: from the frame's left edge until the line's end meets the frame's right edge.
+  const uitest::ScrollingLabelPass pass = uitest::PlayScrollingLabelPass(*line, kDt, 60.0f);
+  EXPECT_NEAR(pass.startLeft, pass.frameLeft, 0.5f) << "the pass starts at the frame's left edge";
+  ASSERT_TRUE(pass.rested);
+  const float step = line->_scrollSpeed * kDt + 0.5f;
+  EXPECT_NEAR(pass.travel, excess, step);
+  EXPECT_NEAR(pass.endRight, pass.frameRight, step) << "the pass ends with the line's end at the frame's end";
   const float start = line->rectTransform()->anchoredPosition().x;
   Tick(120);
   EXPECT_TRUE(line->IsMoving());

@@ -90,18 +90,10 @@ void UIEntry_ItemTooltipGroupBasic::DeclareFields(engine::WidgetFields<UIEntry_I
   f.Field("_entryItemName", &UIEntry_ItemTooltipGroupBasic::_entryItemName,
           std::function<UIEntry_ItemName*(engine::TemplateContext&, const std::string&)>(
               [](engine::TemplateContext& t, const std::string& at) {
-                auto* name = t.Child(at)->AddComponent<UIEntry_ItemName>();
-                name->_rtmViewRect = engine::EnsureRectTransform(t.Child(at + "/_rtmViewRect"));
-                name->_rtmViewRect->SetSizeDelta({t.Value("nameWidth", 240.0f), t.Value("nameHeight", 30.0f)});
-                engine::GameObject* content = t.Child(at + "/_rtmViewRect/_rtmContentRect");
-                name->_rtmContentRect = engine::EnsureRectTransform(content);
-                name->_txtItemName = t.Widget<Arvelin::UITextTMP>(at + "/_rtmViewRect/_rtmContentRect/_txtItemName");
-                // The content takes the name's width, so a name wider than the
-                // head scrolls instead of being cut.
-                auto* row = content->AddComponent<engine::HorizontalLayoutGroup>();
-                row->childForceExpandWidth = false;
-                content->AddComponent<engine::ContentSizeFitter>()->horizontalFit =
-                    engine::ContentSizeFitter::FitMode::PreferredSize;
+                // The widget's own parts; the head gives it the name's room.
+                auto* name = t.Widget<UIEntry_ItemName>(at);
+                engine::EnsureRectTransform(name->gameObject())
+                    ->SetSizeDelta({t.Value("nameWidth", 240.0f), t.Value("nameHeight", 30.0f)});
                 return name;
               }));
   f.Field("_itemIcon", &UIEntry_ItemTooltipGroupBasic::_itemIcon,
