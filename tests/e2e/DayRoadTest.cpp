@@ -167,7 +167,7 @@ TEST(e2e_play, ThePlayerTellsAnErrorDialogByItsKeyWhateverItsText) {
     bool pressed = false;
     player.OnDialog(c.contents, c.key, [&] { pressed = true; });
     EXPECT_EQ(player.failed(), c.fails) << c.contents;
-    if (c.fails) EXPECT_NE(player.failure().find(c.contents), std::string::npos) << player.failure();
+    if (c.fails) { EXPECT_NE(player.failure().find(c.contents), std::string::npos) << player.failure(); }
   }
 }
 
