@@ -71,7 +71,7 @@ TEST_P(ConstantCacheTest, AReloadShowsTheNewValue) {
   const void* store = TableManager::constantTable()->Records().get();
   EmptyForReload(GetParam().how);
   ASSERT_EQ(LoadTablesFromJsonDir(dir), "");
-  if (GetParam().how == Reload::SameStores) ASSERT_EQ(TableManager::constantTable()->Records().get(), store);
+  if (GetParam().how == Reload::SameStores) { ASSERT_EQ(TableManager::constantTable()->Records().get(), store); }
   EXPECT_EQ(Constant(type), 250.0f);
   EXPECT_EQ(Constant(VORN::eConstantType::IDEF_CONSTANT), 1000.0f);
   fs::remove_all(dir);

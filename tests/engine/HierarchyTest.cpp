@@ -405,7 +405,7 @@ TEST_F(EngineTest, KeptPlacementOfSiblingsFollowsTheirParentOnly) {
   };
   for (const Step& step : steps) {
     for (Transform* each : t)
-      if (each) ASSERT_TRUE(engine::WatchPlacement(each)) << step.what;
+      if (each) { ASSERT_TRUE(engine::WatchPlacement(each)) << step.what; }
     const uint64_t ended = engine::PlacementWatchesEnded();
     step.change(pawn, elsewhere, t);
     EXPECT_EQ(engine::PlacementWatchesEnded() - ended, step.ends.size()) << step.what;

@@ -116,7 +116,7 @@ TEST_F(PhysicsTest, RaysHitTheNearestColliderWithinTheirMaskAndDistance) {
   for (const Case& c : cases) {
     float distance = -1.0f;
     EXPECT_EQ(HitName(c.origin, c.dir, c.maxDistance, c.mask, &distance), c.hit) << c.what;
-    if (*c.hit) EXPECT_NEAR(distance, c.distance, 1e-4f) << c.what;
+    if (*c.hit) { EXPECT_NEAR(distance, c.distance, 1e-4f) << c.what; }
   }
 
   engine::RaycastHit hit;

@@ -188,7 +188,9 @@ TEST_F(navmesh_sample, AskingAgainWhereASampleLandedAnswersAsTheMeshDoes) {
       for (const float radius : {1.0f, 0.0f}) {
         MeshPoint fresh;
         const bool onMesh = mesh.Sample(p, radius, NavMesh::AllAreas, fresh);
-        if (radius > 0) EXPECT_TRUE(onMesh) << "every tile's surface is found: " << p.x << ", " << p.y << ", " << p.z;
+        if (radius > 0) {
+          EXPECT_TRUE(onMesh) << "every tile's surface is found: " << p.x << ", " << p.y << ", " << p.z;
+        }
         MeshPoint first;
         ASSERT_EQ(engine::navigation::Nearest(p, radius, NavMesh::AllAreas, first) != nullptr, onMesh);
         NavMeshHit mine, meshes;

@@ -207,7 +207,7 @@ TEST(TcpClient, ASendWhileDisconnectedIsDroppedWithoutTheSendHook) {
   const bool connectedFirst = client.Send(4, f);
   EXPECT_EQ(client.sends.empty(), !connectedFirst);
   ASSERT_TRUE(client.PumpUntil([&] { return !client.connects.empty(); }));
-  if (connectedFirst) ASSERT_TRUE(server.WaitForFrames(1));
+  if (connectedFirst) { ASSERT_TRUE(server.WaitForFrames(1)); }
   client.sends.clear();
   ASSERT_TRUE(client.Disconnect(false));
   EXPECT_FALSE(client.Send(4, f));

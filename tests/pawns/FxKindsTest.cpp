@@ -371,7 +371,7 @@ TEST_F(fx_kinds, AnInteractionEventOfItsIndexPlaysBothInteractiveDependantsAndRe
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"FX_Hit_Sword_01", "FX_Skill_Slash"}));
   for (auto* e : engine::Object::FindObjectsOfType<VORN::FxEntry>(false))
-    if (e->IsRented()) EXPECT_LT(Vector3::Distance(e->transform()->position(), {4, 0, 4}), 1e-5f) << e->FxName();
+    if (e->IsRented()) { EXPECT_LT(Vector3::Distance(e->transform()->position(), {4, 0, 4}), 1e-5f) << e->FxName(); }
 }
 
 TEST_F(fx_kinds, AThrowStopsAtItsPointAndAFlightTimeOfZeroArrivesAtOnce) {

@@ -310,7 +310,7 @@ TEST_F(pawn_factory_state, SetStateAcceptance) {
     dm->SetCurMapAreaType(c.area);
     pawn->SetState(c.asked);
     EXPECT_EQ(pawn->CurState(), c.after) << c.what;
-    if (pawn->PawnData()) EXPECT_EQ(pawn->PawnData()->CurPawnState(), c.after) << c.what << ": the record follows";
+    if (pawn->PawnData()) { EXPECT_EQ(pawn->PawnData()->CurPawnState(), c.after) << c.what << ": the record follows"; }
     factory->ReturnPawn(pawn);
     EXPECT_EQ(pawn->CurState(), ePawnState::NONE) << c.what << ": reset by the pool";
   }

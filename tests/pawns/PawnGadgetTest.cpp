@@ -126,7 +126,7 @@ TEST_F(pawn_gadget, VisibilityFollowsTheViewWithinATenthOfASecond) {
     ASSERT_NE(g, nullptr);
     Tick(9);  // the check and the model's arrival
     EXPECT_EQ(ModelShown(g), c.model);
-    if (c.model && g->Mark()) EXPECT_FALSE(g->IsShowMarkWanted());
+    if (c.model && g->Mark()) { EXPECT_FALSE(g->IsShowMarkWanted()); }
   }
   // The 100 ms toggle: out of view, hidden within 6 frames, and back.
   GadgetPawn* g = Place<GadgetPawn>(3001, {20, 0, 0});

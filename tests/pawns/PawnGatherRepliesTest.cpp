@@ -262,11 +262,11 @@ TEST_F(pawn_gather_replies, EachReplyEndsTheGatheringAsTheClientStateHandlesIt) 
     ASSERT_GE(frames, 0) << "the hero went idle";
     EXPECT_EQ(SentCount(C2S::eNetSendPID::GadgetInteractionStart), 1u);
     EXPECT_EQ(SentCount(C2S::eNetSendPID::GadgetInteractionEnd), c.end ? 1u : 0u);
-    if (c.end) EXPECT_GT(frames, 4 * 60) << "the end goes out after the control time";
+    if (c.end) { EXPECT_GT(frames, 4 * 60) << "the end goes out after the control time"; }
     EXPECT_EQ(herb->CurState(), c.gadget);
     EXPECT_EQ(events, c.events);
     EXPECT_EQ(ui.toasts.size(), c.toasts);
-    if (c.toasts) EXPECT_EQ(ui.toasts[0], VORN::TableManager::GetLocalizeString("ERRMSG_LACK_BEFORE_ITEM"));
+    if (c.toasts) { EXPECT_EQ(ui.toasts[0], VORN::TableManager::GetLocalizeString("ERRMSG_LACK_BEFORE_ITEM")); }
     EXPECT_EQ(panels->texts.size(), c.panels);
     EXPECT_EQ(leader->InteractionGadget(), nullptr);
     Tick(3);

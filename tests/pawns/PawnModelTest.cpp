@@ -374,7 +374,7 @@ TEST_F(pawn_model_weapons, TheRefineEffectByCountAndWeaponKey) {
       if (engine::GameObject* go = fx.Get(); go && go->name().rfind("FX_Rein", 0) == 0) rented = go->name();
     EXPECT_EQ(rented, c.rented) << "refine " << c.refine << (c.ownRow ? " own row" : "");
     EXPECT_EQ(w->EffectRefine() != nullptr, *c.rented != 0) << "refine " << c.refine;
-    if (w->EffectRefine()) EXPECT_TRUE(w->EffectRefine()->activeSelf());
+    if (w->EffectRefine()) { EXPECT_TRUE(w->EffectRefine()->activeSelf()); }
     ASSERT_NE(w->EffectCostume(), nullptr);
     EXPECT_FALSE(w->EffectCostume()->activeSelf()) << "a refined weapon hides its glow, refine " << c.refine;
   }

@@ -861,7 +861,7 @@ TEST_F(pawn_monster_marks, AMateShowsItsPanelOnceFromTheStartAndKeepsItThroughTh
   mate->SetIsFightMode(false);
   EXPECT_TRUE(gone.empty());
   EXPECT_TRUE(mate->HasFloatingUI());
-  if (mate->Model()) EXPECT_FALSE(Bool(mate, "Fight"));
+  if (mate->Model()) { EXPECT_FALSE(Bool(mate, "Fight")); }
   mate->AttackHit(Hit(7, 83, 80), true);
   EXPECT_EQ(panels.size(), 1u);
   p.Dispose();

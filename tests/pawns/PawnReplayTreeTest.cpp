@@ -129,7 +129,7 @@ TEST_F(pawn_replay_tree, TheIdleReachIsHorizontal) {
     record->SetPosition(c.reported);
     Tick(2);
     EXPECT_EQ(hero->CurState(), c.after);
-    if (c.after == ePawnState::STATE_MOVE) EXPECT_EQ(hero->DestinationPosition().x, c.reported.x);
+    if (c.after == ePawnState::STATE_MOVE) { EXPECT_EQ(hero->DestinationPosition().x, c.reported.x); }
   }
 }
 

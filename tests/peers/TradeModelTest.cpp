@@ -93,8 +93,9 @@ TEST(trade_model, TheGameRequestsRefuseWhatTheServerRefusesAndChangeNothing) {
     SCOPED_TRACE(c.what);
     TradeModel m(TradeModel::Parse(TradeSection()));
     DockFirst(m);
-    if (c.before == 1)
+    if (c.before == 1) {
       ASSERT_EQ(m.Game("RegistGuildExpedition", {{"SlotIdx", 1}, {"DestinationIdx", 500}}, 0)->refusal, "");
+    }
     const TradeModel::Config was = m.State();
     const auto a = m.Game(c.request, c.fields, 0);
     ASSERT_TRUE(a.has_value());

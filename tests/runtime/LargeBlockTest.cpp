@@ -111,7 +111,7 @@ TEST(AllocateBlockTest, BlocksCutFromAReserveAreResidentAndOutliveIt) {
     size_t cut = 0;
     for (size_t bytes : sizes) {
       auto* block = static_cast<uint8_t*>(runtime::AllocateBlock(bytes));
-      if (!blocks.empty()) EXPECT_EQ(block, blocks.front().first + cut) << bytes;  // one after the other
+      if (!blocks.empty()) { EXPECT_EQ(block, blocks.front().first + cut) << bytes; }  // one after the other
       blocks.emplace_back(block, bytes);
       cut += (bytes + page - 1) / page * page;
       EXPECT_EQ(reserve.CutBytes(), cut) << bytes;

@@ -253,7 +253,7 @@ TEST(Timer, FirstDueClockIsWhereTheFireTestTurns) {
     const auto fires = [start, period](float now) { return !(now - start < period); };
     const float t = rx::FirstDueClock(start, period);
     EXPECT_TRUE(fires(t)) << start << " " << period << " -> " << t;
-    if (t != -inf) EXPECT_FALSE(fires(std::nextafter(t, -inf))) << start << " " << period << " -> " << t;
+    if (t != -inf) { EXPECT_FALSE(fires(std::nextafter(t, -inf))) << start << " " << period << " -> " << t; }
   }
   EXPECT_EQ(rx::FirstDueClock(std::numeric_limits<float>::quiet_NaN(), 1), -inf);
 }

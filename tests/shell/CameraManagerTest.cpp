@@ -166,7 +166,7 @@ TEST_F(Cameras, TheUICameraOverlaysAndTheDrawCameraSeesAllButTheUI) {
   const int ui = engine::LayerMask::NameToLayer("UI");
   EXPECT_FALSE(cam->SeesLayer(ui));
   for (int layer = 0; layer < 32; ++layer)
-    if (layer != ui) EXPECT_TRUE(cam->SeesLayer(layer)) << layer;
+    if (layer != ui) { EXPECT_TRUE(cam->SeesLayer(layer)) << layer; }
   EXPECT_EQ(cam->fieldOfView(), 54.0f);
   EXPECT_EQ(cam->farClipPlane(), 500.0f);
   EXPECT_EQ(cam->nearClipPlane(), 0.3f);

@@ -143,7 +143,7 @@ TEST(RecordMapTest, RowsOutOfTheirBlocksOrderAreKeptInTheOrderAdded) {
     EXPECT_EQ(next, want.size());
     for (const KeyedRecord* r : want) EXPECT_EQ(map.Find(r->key), r);
     for (int i = 0; i < 8; ++i)
-      if (std::find(adds.begin(), adds.end(), i) == adds.end()) EXPECT_EQ(map.Find({i, 2}), nullptr) << i;
+      if (std::find(adds.begin(), adds.end(), i) == adds.end()) { EXPECT_EQ(map.Find({i, 2}), nullptr) << i; }
     // Emptied, the map takes a new run from its first row.
     map.Clear();
     EXPECT_TRUE(map.TryAdd({5, 2}, &(*block)[5], block));

@@ -112,7 +112,7 @@ class DressRoomStage : public worldtest::WorldTest {
     EXPECT_TRUE(TickUntil([this] { return !wm->IsLoadingSideMap(); }, 120));
     MAP_DressRoom_01* room = wm->DressRoom();
     EXPECT_NE(room, nullptr);
-    if (room) EXPECT_TRUE(TickUntil([room] { return room->CreateChar(); }, 120));
+    if (room) { EXPECT_TRUE(TickUntil([room] { return room->CreateChar(); }, 120)); }
     Tick(3);
     return room;
   }
@@ -247,7 +247,7 @@ TEST_F(DressRoomStage, StanceZeroIsIdleWithoutFightAndAPositiveStanceFights) {
     room->ChangeCharcaterStance(c.stance, 11002);
     Tick(3);
     EXPECT_EQ(Fight(hero), c.fight) << c.stance;
-    if (!c.fight) EXPECT_FALSE(hero->IsFightMode()) << "stance 0 leaves fight mode";
+    if (!c.fight) { EXPECT_FALSE(hero->IsFightMode()) << "stance 0 leaves fight mode"; }
   }
   // A stance whose controller is missing leaves the last one.
   room->ChangeCharcaterStance(7, 11002);

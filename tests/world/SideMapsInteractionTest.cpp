@@ -66,7 +66,7 @@ TEST_F(InteractionButton, EveryTenthFrameTheNearestBecomesTheTargetAndTheListGoe
   ASSERT_GE(hud->frames.size(), 3u);
   for (size_t i = 0; i < hud->frames.size(); ++i) {
     EXPECT_EQ(hud->frames[i] % 10, 0) << i;
-    if (i > 0) EXPECT_EQ(hud->frames[i] - hud->frames[i - 1], 10) << i;
+    if (i > 0) { EXPECT_EQ(hud->frames[i] - hud->frames[i - 1], 10) << i; }
   }
   EXPECT_EQ(hud->lists.back(), (std::vector<int32_t>{-1, -2}));
   EXPECT_EQ(wm->TargetPawn(), near);

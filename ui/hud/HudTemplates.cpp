@@ -38,6 +38,11 @@ void RegisterHudTemplates() {
     s._reservation = t.Child("_reservation");
     s._lock = t.Child("_lock");
     s._notEnoughSp = t.Child("_notEnoughSp");
+    // A slot starts as its set-up leaves it: a slot the bar never sets up
+    // (no skill, no stance there) shows no mark or cover.
+    for (engine::GameObject* mark : {s._lock.Get(), s._reservation.Get(), s._autoSelect.Get(), s._coolTime.Get(),
+                                     s._notEnoughSp.Get()})
+      if (mark) mark->SetActive(false);
     // The icon and the cool-down bar and count let a press through to the
     // button beneath.
     if (s._imgIcon) s._imgIcon->SetRaycastTarget(false);

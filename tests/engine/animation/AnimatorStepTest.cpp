@@ -819,7 +819,7 @@ TEST_F(AnimatorTest, WhatAHandlerDoesToAnAnimatorDropsOnlyItsOwnQueuedNotices) {
     EXPECT_EQ(TakeAnimLog(), heard);
     Frames(1);
     EXPECT_EQ(TakeAnimLog(), c.next);
-    if (c.actingStands) EXPECT_FLOAT_EQ(acting->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+    if (c.actingStands) { EXPECT_FLOAT_EQ(acting->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f); }
   }
   ActingStateBehaviour::Act() = nullptr;
 }

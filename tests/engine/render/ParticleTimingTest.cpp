@@ -71,7 +71,7 @@ TEST_F(ParticleTest, PlayingLastsForTheDurationAndTheLifetimeUnlessItLoopsOrIsSt
       EXPECT_FALSE(ps->isEmitting());
     }
     EXPECT_DOUBLE_EQ(EndsAt(*ps), c.endsAt);
-    if (c.endsAt > 0) EXPECT_TRUE(ps->isStopped());
+    if (c.endsAt > 0) { EXPECT_TRUE(ps->isStopped()); }
   }
 }
 

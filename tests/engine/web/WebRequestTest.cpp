@@ -225,7 +225,7 @@ TEST_F(WebRequestTest, ASilentServerHasTheWholeTimeOutAndAStalledOneIsCutByTheLo
     clock = at;
     PumpUntil([] { return false; }, 0.02);
     EXPECT_EQ(silentDone, 0) << "the silent one at " << at << " s";
-    if (at < 30) EXPECT_EQ(stalledDone, 0) << "the stalled one at " << at << " s";
+    if (at < 30) { EXPECT_EQ(stalledDone, 0) << "the stalled one at " << at << " s"; }
   }
   EXPECT_EQ(stalledDone, 1) << "30 s below 1 byte a second once begun";
   EXPECT_EQ(stalled->error(), "Request timeout");

@@ -96,7 +96,7 @@ class ChatServiceTest : public ::testing::Test {
   void TearDown() override {
     for (auto& d : subs) d.Dispose();
     NetworkManager::ResetInstance();
-    if (peer) EXPECT_EQ(peer->Refusals(), std::vector<std::string>{}) << "the hub refused what the client did";
+    if (peer) { EXPECT_EQ(peer->Refusals(), std::vector<std::string>{}) << "the hub refused what the client did"; }
     peer.reset();
     VORN::TableManager::ResetForTests();
     engine::Engine::Reset();
@@ -571,7 +571,7 @@ TEST_F(SystemChatTest, EventSummonsByOutcomeAndOnlyForKnownMonsters) {
     state.log.Reset();
     nm->OnNtfyEventSummon(c.outcome, c.monster, "Fam<b>");
     ASSERT_EQ(System().size(), *c.line ? 1u : 0u);
-    if (*c.line) EXPECT_EQ(System()[0]._message.value_or(""), c.line);
+    if (*c.line) { EXPECT_EQ(System()[0]._message.value_or(""), c.line); }
   }
 }
 

@@ -69,7 +69,7 @@ class HubClientTest : public ::testing::Test {
 
   // The hub refused nothing the client did.
   void TearDown() override {
-    if (peer) EXPECT_EQ(peer->Refusals(), std::vector<std::string>{});
+    if (peer) { EXPECT_EQ(peer->Refusals(), std::vector<std::string>{}); }
   }
 
   bool ListenUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {

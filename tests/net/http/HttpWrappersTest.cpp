@@ -173,8 +173,8 @@ TEST_F(HttpWrappersTest, AFailedExchangeReachesOnlyTheFailureActionInBothWaysOfR
     for (size_t e = 0; e < ui_.events.size(); ++e) {
       if (ui_.events[e] != "popup") continue;
       const bool auction = ui_.popups[popup++].kind == VORN::Types::eWebServerType::AUCTION;
-      if (e == closeAt + 1) EXPECT_TRUE(auction);
-      if (e > closeAt + 1) EXPECT_FALSE(auction) << "event " << e;
+      if (e == closeAt + 1) { EXPECT_TRUE(auction); }
+      if (e > closeAt + 1) { EXPECT_FALSE(auction) << "event " << e; }
     }
     NetworkManager::ResetInstance();
   }

@@ -341,7 +341,7 @@ TEST_F(direct_bosses, TheGolemJoinsSkill2WhenStageAndAnnouncementHaveBothCome) {
       EXPECT_EQ(Skills(pawn).back(), "skill 2 6");
     }
     RunFor(3.0f);
-    if (r.part3Early) EXPECT_NEAR(*pawn->TimeOf("skill 2 6"), stage5 + 0.6f, kTol);
+    if (r.part3Early) { EXPECT_NEAR(*pawn->TimeOf("skill 2 6"), stage5 + 0.6f, kTol); }
     EXPECT_EQ(Skills(pawn), (std::vector<std::string>{"skill 2 1", "skill 2 2", "skill 2 3", "skill 2 4", "skill 2 5",
                                                       "skill 2 6", "skill 2 7", "idle"}));
     EXPECT_EQ(pawn->Lines("stand").size(), 1u) << "the continuations never cancel or stand";

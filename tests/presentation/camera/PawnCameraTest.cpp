@@ -141,7 +141,7 @@ TEST_F(PawnCamera, ACorruptStoreReadsSafely) {
     VORN::ConfigManager::SetInt(eConfigCategoryType::TEMP, eConfigKeyType::TEMP_LOCAL_CAMERA_MODE, row.mode);
     const auto view = CMPawnCamera::ReadSavedView();
     EXPECT_TRUE(std::isfinite(view.x)) << row.x;
-    if (std::isfinite(row.x) && std::fabs(row.x) < 1e6f) EXPECT_NEAR(view.x, row.expectX, 1e-3f) << row.x;
+    if (std::isfinite(row.x) && std::fabs(row.x) < 1e6f) { EXPECT_NEAR(view.x, row.expectX, 1e-3f) << row.x; }
     EXPECT_GE(view.x, -180.0f);
     EXPECT_LE(view.x, 180.0f);
     EXPECT_EQ(view.y, row.expectY);
@@ -409,7 +409,7 @@ TEST_F(PawnCamera, WithoutRigOrPawnNothingBreaks) {
   EXPECT_EQ(distances[20], 50.0f);
   EXPECT_EQ(distances[22], 120.0f);
   for (size_t layer = 0; layer < distances.size(); ++layer)
-    if (layer != 20 && layer != 22) EXPECT_EQ(distances[layer], 0.0f) << layer;
+    if (layer != 20 && layer != 22) { EXPECT_EQ(distances[layer], 0.0f) << layer; }
 }
 
 }  // namespace

@@ -165,12 +165,12 @@ TEST_F(EffectTest, DuckingLowersTheGroupWhileItPlaysAndEndsWithItOrItsTarget) {
   SoundManager::TryPlaySound(Target("Drum"), "SE_Ducker", 0.0f, false, 1.0f);
   Tick(2);
   for (engine::AudioSource* s : SoundManager::PooledSources())
-    if (s->gameObject()->activeSelf() && s->playLog().back() == "VOICE_Talk") EXPECT_FLOAT_EQ(s->volume(), 0.2f);
+    if (s->gameObject()->activeSelf() && s->playLog().back() == "VOICE_Talk") { EXPECT_FLOAT_EQ(s->volume(), 0.2f); }
   Seconds(0.25f);
   EXPECT_FLOAT_EQ(talk->volume(), 0.2f);
   Seconds(0.3f);  // the ducker's half second is over
   for (engine::AudioSource* s : SoundManager::PooledSources())
-    if (s->gameObject()->activeSelf() && s->playLog().back() == "VOICE_Talk") EXPECT_FLOAT_EQ(s->volume(), 0.9f);
+    if (s->gameObject()->activeSelf() && s->playLog().back() == "VOICE_Talk") { EXPECT_FLOAT_EQ(s->volume(), 0.9f); }
 
   // A destroyed target returns its source and releases the ducking.
   Seconds(1.0f);

@@ -105,7 +105,7 @@ TEST_F(EntryPointTest, EachEntryPointFollowsItsOwnOptions) {
     EXPECT_EQ(PooledPlays() - before, c.plays ? 1u : 0u);
     if (!c.plays) continue;
     for (engine::AudioSource* s : SoundManager::PooledSources())
-      if (s->gameObject()->activeSelf()) EXPECT_FLOAT_EQ(s->volume(), c.volume);
+      if (s->gameObject()->activeSelf()) { EXPECT_FLOAT_EQ(s->volume(), c.volume); }
   }
 }
 

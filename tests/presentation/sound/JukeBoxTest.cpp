@@ -107,8 +107,8 @@ TEST_F(JukeBoxTest, PlayListFile) {
     } else {
       EXPECT_FALSE(std::filesystem::exists(File(JukeBoxSoundManager::kDamagedFileName)));
       EXPECT_TRUE(popups->panels.empty());
-      if (!c.file && c.before.empty()) EXPECT_FALSE(std::filesystem::exists(File()));
-      if (!c.file && !c.before.empty()) EXPECT_EQ(Read(File()), JukeBoxSoundManager::SerializePlayList(c.before));
+      if (!c.file && c.before.empty()) { EXPECT_FALSE(std::filesystem::exists(File())); }
+      if (!c.file && !c.before.empty()) { EXPECT_EQ(Read(File()), JukeBoxSoundManager::SerializePlayList(c.before)); }
     }
   }
   Box().JukeBoxSoundList() = {7, 12};

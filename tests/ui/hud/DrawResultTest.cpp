@@ -140,7 +140,7 @@ TEST_F(hud_draw, TileEffectsTakeTheGradesStartColour) {
     Tick(5);
     ASSERT_TRUE(tile->_iconEfc);
     EXPECT_EQ(tile->_iconEfc->gameObject()->activeSelf(), want.has_value()) << org;
-    if (want) EXPECT_EQ(tile->_iconEfc->startColor(), *want) << org;
+    if (want) { EXPECT_EQ(tile->_iconEfc->startColor(), *want) << org; }
   }
 }
 

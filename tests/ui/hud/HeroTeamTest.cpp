@@ -27,6 +27,9 @@
 #include "ui/hud/control/UIEntry_PadController.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
+#include "ui/hud/control/UIEntry_ControlGroup.h"
+#include "ui/hud/skills/UIEntry_ControlSkill.h"
+#include "ui/hud/skills/UISlot_ControlSkillSlot.h"
 #include "ui/framework/UIPopup_BuffDetailView.h"
 #include "engine/ui/UITestDriver.h"
 #include "shell/BuffData.h"
@@ -296,6 +299,26 @@ TEST_F(hud_team, AnEmptyPlaceHidesItsSlot) {
   EXPECT_FALSE(Slot(2)->gameObject()->activeSelf());
   bus->OnUserCharacterLvUpEvent(kLeaderPawnId + 2, 102, 9);
   EXPECT_NE(Slot(2)->_myTeamChar.TxtLv->text(), "LV.9");
+}
+
+// The skill bars of the team as the field screen opens: a slot with no skill
+// to show carries none of a skill's marks.
+TEST_F(hud_team, TheSkillBarsSlotsWithoutASkillShowNoMarks) {
+  VORN::UIEntry_ControlGroup* group = Panel()->_controlGroupUI.Get();
+  ASSERT_NE(group, nullptr);
+  size_t seen = 0;
+  for (const auto& bar : group->Skills()) {
+    if (!bar || !bar->gameObject()->activeInHierarchy()) continue;
+    for (auto& set : bar->skillSets())
+      for (auto& slot : set.SkillSlot) {
+        if (!slot || !slot->gameObject()->activeInHierarchy() || slot->SkillIndex() != 0) continue;
+        ++seen;
+        for (const auto* mark : {&slot->_reservation, &slot->_lock, &slot->_coolTime, &slot->_notEnoughSp,
+                                 &slot->_autoSelect})
+          EXPECT_FALSE(*mark && (*mark)->activeSelf()) << bar->Slot() << " " << (*mark ? (*mark)->name() : "");
+      }
+  }
+  EXPECT_GT(seen, 0u) << "the bars hold slots with no skill";
 }
 
 TEST_F(hud_team, ThePadGuidePointsAtTheKnobAndHidesAtRest) {

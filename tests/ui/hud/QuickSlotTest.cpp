@@ -261,7 +261,7 @@ TEST_F(hud_quickslot_picker, ThePickerOffersHpPotionsByStrengthShowsOnlyHeldOnes
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     EXPECT_EQ(bar->_btnHpPotions[c.button]->gameObject()->activeSelf(), c.shown);
-    if (c.shown) EXPECT_EQ(bar->_txtHpPotionCounts[c.button]->text(), c.count);
+    if (c.shown) { EXPECT_EQ(bar->_txtHpPotionCounts[c.button]->text(), c.count); }
   }
   EXPECT_TRUE(bar->_txtTotalHpPotionCount->gameObject()->activeSelf());
   EXPECT_EQ(bar->_txtTotalHpPotionCount->text(), "7/0");

@@ -233,7 +233,7 @@ TEST_F(hud_merge, TheMarkerIsStoredOnlyWhenTheServerStoredTheChoice) {
     EXPECT_EQ(login->upserts.back(), 1u);
     EXPECT_EQ(Marked(), c.marked);
     ASSERT_EQ(messages->texts.size(), 1u);
-    if (!c.message.empty()) EXPECT_NE(messages->texts[0].find(c.message), std::string::npos) << messages->texts[0];
+    if (!c.message.empty()) { EXPECT_NE(messages->texts[0].find(c.message), std::string::npos) << messages->texts[0]; }
   }
 }
 
@@ -330,7 +330,7 @@ TEST_F(hud_merge_peer, TheLoginPeersFamiliesGiveTheMergedRowsAndOnlyAStoredChoic
     p->_serverCheck->_btnConfirm->onClick().Invoke();
     ASSERT_TRUE(FramesUntil([&] { return Requested("WorldMergeInfoUpsert") == round && !messages->texts.empty(); }));
     EXPECT_EQ(Marked(), c.marked);
-    if (c.message) EXPECT_NE(messages->texts[0].find(c.message), std::string::npos) << messages->texts[0];
+    if (c.message) { EXPECT_NE(messages->texts[0].find(c.message), std::string::npos) << messages->texts[0]; }
     EXPECT_FALSE(IsOpen());
   }
 }

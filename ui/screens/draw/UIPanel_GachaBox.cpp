@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/OpenShape.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
 #include "framework/MyDebug.h"
@@ -367,6 +368,12 @@ void UIPanel_GachaBox::OnDestroy() {
   Arvelin::UIPanel::OnDestroy();
 }
 
+namespace {
+// Under the grid's lowest row, in UI units from the screen's centre.
+constexpr float kButtonRowY = -300.0f;
+constexpr float kButtonGap = 160.0f;
+}  // namespace
+
 void UIPanel_GachaBox::RegisterTemplate() {
   engine::Templates::RegisterDefault<UIGachaCard>();
   RegisterWindowTemplate<UIPanel_GachaBox>([](engine::TemplateContext& t, UIPanel_GachaBox& p) {
@@ -376,6 +383,12 @@ void UIPanel_GachaBox::RegisterTemplate() {
     p._txtAllOpen = t.Widget<engine::Text>("_btnAllOpen/_txtAllOpen");
     p._txtQuitGacha = t.Widget<engine::Text>("_btnQuitGacha/_txtQuitGacha");
     p._txtReGacha = t.Widget<engine::Text>("_btnReGacha/_txtReGacha");
+    // The buttons sit in a row under the cards, the way out and the draw
+    // again side by side where "open all" was.
+    const std::pair<engine::Component*, float> row[] = {
+        {p._btnAllOpen.Get(), 0.0f}, {p._btnQuitGacha.Get(), -kButtonGap}, {p._btnReGacha.Get(), kButtonGap}};
+    for (const auto& [button, x] : row)
+      if (button) engine::EnsureRectTransform(button->gameObject())->SetAnchoredPosition({x, kButtonRowY});
     p._parent = t.Child("_parent");
     p._tfGridList11 = t.Child("_parent/_tfGridList11");
     p._tfGridList1 = t.Child("_parent/_tfGridList1");

@@ -562,7 +562,7 @@ TEST(ui_screens_arena_team_rules, SwapKeepsTheStoreOrder) {
   for (const auto& [key, deck] : store) {
     keys.push_back(key);
     first.push_back(deck->CharInfo.Items()[0]->CharUid);
-    if (key >= 100) EXPECT_EQ(int32_t{deck->Slot}, key);
+    if (key >= 100) { EXPECT_EQ(int32_t{deck->Slot}, key); }
   }
   EXPECT_EQ(keys, (std::vector<int32_t>{1, 100, 101, 102}));
   EXPECT_EQ(first, (std::vector<uint64_t>{5, 102, 101, 100}));
@@ -1055,7 +1055,7 @@ TEST_F(ui_screens_arena_formation, LevelUpReplies) {
     net().Reply(uint16_t(Recv::ArenaFormationLevelUp), reply);
     Tick(2);
     EXPECT_FALSE(w->IsLevelUpInFlight());
-    if (*c.strip) EXPECT_EQ(Strip(), c.strip);
+    if (*c.strip) { EXPECT_EQ(Strip(), c.strip); }
     EXPECT_EQ(dm->FormationData().CurFormationLevel(9), c.level);
   }
   EXPECT_EQ(FormationPanel(w->_currentInfo), "02 HUD_ATK[-]\nHUD_DEF[15]");

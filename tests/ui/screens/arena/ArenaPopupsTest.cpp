@@ -91,7 +91,7 @@ TEST_F(ui_screens_arena_popups, SeasonGreetingLeadsIntoTheTutorialOffer) {
     // The first time by class: the lobby enters once a minute.
     auto* season = done ? Open<UIPopup_PvPSeason>() : FirstEntry();
     ASSERT_NE(season, nullptr) << "the entry's reply opened the greeting";
-    if (!done) EXPECT_EQ(Text(season->_rankText.Get()), "RANK_NAME_BRONZE") << "the entry's tier";
+    if (!done) { EXPECT_EQ(Text(season->_rankText.Get()), "RANK_NAME_BRONZE") << "the entry's tier"; }
     EXPECT_FALSE(TutorialOffered()) << "no offer while the greeting stands";
     ASSERT_TRUE(Click(season->_skipBtn.Get()));
     Tick(2);

@@ -721,7 +721,7 @@ TEST_F(ui_screens_auction_trade, AResaleRegistersAgainOnlyWhenTheWholeStackCameB
     Bag({}, 300);
     Listings({{71, 7100, 5001, eNetAuctionType::RegistStepComplete}});
     dm->UpdateCurrency(eNetCurrencyType::VIS_FREE, 100000, eNetCurrencyType::VIS_CHARGED, 0);
-    if (!IsOpen<Panel>()) ASSERT_NE(OpenPanel(), nullptr);
+    if (!IsOpen<Panel>()) { ASSERT_NE(OpenPanel(), nullptr); }
     auto item = std::make_shared<cItemData>(uint64_t{7100}, int64_t{5001}, int64_t{5});
     auto* popup = Open<Confirm>(engine::AnyList{engine::Any(eAuctionType::RESELL), engine::Any(item), engine::Any(uint64_t{71}),
                                                 engine::Any(std::string("20")), engine::Any(int64_t{100})});

@@ -183,11 +183,11 @@ TEST_F(ui_screens_death, EachMapKindDrawsItsOwnWaysBack) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Shown(w->_btnMain.Get()), c.main);
     EXPECT_EQ(Shown(w->_btnStatue.Get()), c.statue);
-    if (c.statue) EXPECT_EQ(w->_btnStatue->IsDisabledState(), c.statueDisabled);
+    if (c.statue) { EXPECT_EQ(w->_btnStatue->IsDisabledState(), c.statueDisabled); }
     EXPECT_EQ(Shown(w->_btnHome.Get()), c.home);
     EXPECT_EQ(Shown(w->_penaltyInfo.Get()), c.penalty);
     EXPECT_EQ(Shown(w->_price.Get()), c.penalty);
-    if (!c.mainLabel.empty()) EXPECT_EQ(Text(w->_txtMainButton.Get()), c.mainLabel);
+    if (!c.mainLabel.empty()) { EXPECT_EQ(Text(w->_txtMainButton.Get()), c.mainLabel); }
     EXPECT_EQ(Text(w->_txtBtnHome.Get()), c.homeLabel);
     EXPECT_EQ(Text(w->_txtPrice.Get()), "12,345");
     EXPECT_TRUE(dm->IsNotUseSaveMode) << "no power saving while the team is dead";

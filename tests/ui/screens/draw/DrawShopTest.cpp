@@ -748,6 +748,23 @@ TEST_F(screens_draw_cards, OpenAllSkipsOpenedCardsAndStepsByATenthOfASecond) {
   EXPECT_TRUE(Shown(box->_btnQuitGacha.Get()));
 }
 
+// "Open all" and the way out are reached by the pointer over the cards,
+// whatever a card shows where the buttons sit.
+TEST_F(screens_draw_cards, TheButtonsTakeTheirTapsThroughTheCards) {
+  for (const std::vector<int64_t>& items : {std::vector<int64_t>{910}, std::vector<int64_t>{910, 910, 910}}) {
+    UIPanel_GachaBox* box = OpenBox(items);
+    ASSERT_NE(box, nullptr);
+    Tick();
+    EXPECT_TRUE(engine::UITestDriver::Click(box->_btnAllOpen->gameObject())) << items.size();
+    for (int i = 0; i < 10; ++i) Advance(0.12f);
+    EXPECT_EQ(box->OpenCardCount(), static_cast<int>(items.size()));
+    ASSERT_TRUE(Shown(box->_btnQuitGacha.Get()));
+    EXPECT_TRUE(engine::UITestDriver::Click(box->_btnQuitGacha->gameObject())) << items.size();
+    Tick(3);
+    EXPECT_FALSE(UIManager::HasOpenWindow<UIPanel_GachaBox>()) << items.size();
+  }
+}
+
 // More items than the grid's cards: each still gets a card.
 TEST_F(screens_draw_cards, MoreItemsThanCardsAreAllShown) {
   std::vector<int64_t> items(UIPanel_GachaBox::kGridCards + 2, 910);

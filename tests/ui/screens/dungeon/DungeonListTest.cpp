@@ -353,7 +353,7 @@ TEST_F(screens_dungeon_list, TheRequiredFamilyLevelOpensTheRowAtItsLevel) {
     VORN::UISlot_DungeonListItem* cell = BossCell(list, 1001);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(Shown(cell->_Disabled.Get()), !c.open);
-    if (!c.open) EXPECT_EQ(Text(cell->_DisabledDesc.Get()), "ERRMSG_DUNGEON_NOT_OPEN_LEVEL_TEXT|1");
+    if (!c.open) { EXPECT_EQ(Text(cell->_DisabledDesc.Get()), "ERRMSG_DUNGEON_NOT_OPEN_LEVEL_TEXT|1"); }
     ASSERT_TRUE(Click(cell->_btn.Get()));
     Tick(2);
     if (c.open) {

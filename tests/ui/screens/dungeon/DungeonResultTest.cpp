@@ -476,7 +476,7 @@ TEST_F(screens_dungeon_instance_windows, LeaveSendsTheRequestOfTheAreaAndKeepsTh
     EXPECT_FALSE(IsOpen<VORN::UIPopup_DungeonExit>());
     const bool instance = area == VORN::eNetAreaType::INSTANCE_PVE;
     ASSERT_EQ(states.seen.size(), instance ? 1u : 0u) << "only the instance leave announces END";
-    if (instance) EXPECT_EQ(states.seen[0].state, eNetInstanceState::END);
+    if (instance) { EXPECT_EQ(states.seen[0].state, eNetInstanceState::END); }
   }
   auto* exit = Open<VORN::UIPopup_DungeonExit>();
   ASSERT_TRUE(Click(exit->_btnClose.Get()));

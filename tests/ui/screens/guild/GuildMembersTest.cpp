@@ -307,7 +307,7 @@ TEST_F(screens_guild_members, TheOwnMemoIsCutKeptAndSentMasked) {
   EXPECT_EQ(net().Expect<C2S::sNetSend_NtfyGuildUpdateMemberMemoT>(uint16_t(Send::NtfyGuildUpdateMemberMemo))->Memo,
             "a memo tha");
   for (const auto& m : Guild().MemberDatas())
-    if (m->UserUid == Me()) EXPECT_EQ(m->Memo.value_or(""), "a memo tha");
+    if (m->UserUid == Me()) { EXPECT_EQ(m->Memo.value_or(""), "a memo tha"); }
   // Nine units and a pair across the limit: the cut falls before the pair.
   row->_inputMemo->onEndEdit().Invoke("123456789\xF0\x9F\x98\x80");
   EXPECT_EQ(row->_inputMemo->text(), "123456789");

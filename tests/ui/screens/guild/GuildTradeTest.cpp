@@ -364,7 +364,9 @@ TEST_F(screens_guild_trade, ALeaderDocksSendsBoardsDepartsAndCollectsTheReward) 
   auto* select = UIManager::GetWindow<UIPopup_GuildTradeSelect>();
   ASSERT_TRUE(select && select->IsShow());
   for (auto* cell : select->_charScroll->gameObject()->GetComponentsInChildren<UISlot_GuildTradeCharacterSlot>())
-    if (Shown(cell) && (cell->Uid() == 801 || cell->Uid() == 803)) ASSERT_TRUE(PressDirect(cell->_btnSelected.Get()));
+    if (Shown(cell) && (cell->Uid() == 801 || cell->Uid() == 803)) {
+      ASSERT_TRUE(PressDirect(cell->_btnSelected.Get()));
+    }
   EXPECT_EQ(select->RegistChars().size(), 2u);
   EXPECT_EQ(Text(select->_slotField->_txtStability.Get()), "3/5");
   ASSERT_TRUE(PressDirect(select->_slotField->_btnConfirm.Get()));
@@ -656,7 +658,7 @@ TEST_F(screens_guild_trade, PicksFillTheFirstFreeSlotStopAtTheFamilyLimitAndAuto
   std::sort(picked.begin(), picked.end());
   EXPECT_EQ(picked, (std::vector<uint64_t>{803, 804}));
   for (auto* cell : select->_charScroll->gameObject()->GetComponentsInChildren<UISlot_GuildTradeCharacterSlot>())
-    if (Shown(cell)) EXPECT_TRUE(cell->IsBlind()) << cell->Uid() << ": aboard the other ship or picked";
+    if (Shown(cell)) { EXPECT_TRUE(cell->IsBlind()) << cell->Uid() << ": aboard the other ship or picked"; }
   net().ExpectNothingMore();
 }
 

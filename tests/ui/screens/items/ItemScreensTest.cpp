@@ -1311,7 +1311,9 @@ TEST_F(ui_screens_items, TheSetLineCountsWornPiecesAndARandomBoxOffersItsOdds) {
     EXPECT_EQ(line->_desc->color(), lines[i].reached ? UISettings::SET_ITEM_TOOLTIP_COLOR_EQUIPED_ABILITY()
                                                      : UISettings::SET_ITEM_TOOLTIP_COLOR_NO_EQUIP_ABILITY())
         << i;
-    if (i > 0) EXPECT_EQ(line->transform()->GetSiblingIndex(), set->_txtSubs[i - 1]->transform()->GetSiblingIndex() + 1);
+    if (i > 0) {
+      EXPECT_EQ(line->transform()->GetSiblingIndex(), set->_txtSubs[i - 1]->transform()->GetSiblingIndex() + 1);
+    }
   }
   Tap(set->_btnClose.Get());
   EXPECT_FALSE(Shown(set));

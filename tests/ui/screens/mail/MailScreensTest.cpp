@@ -298,7 +298,7 @@ TEST_F(screens_mail, TheReadingStripShowsEachAttachmentsIconGradeAndCount) {
     ASSERT_TRUE(cell->_animBG) << i;
     EXPECT_EQ(cell->_animBG->LastPlayed(0).state, expected[i].effect) << i;
     EXPECT_EQ(Shown(cell->_txt_countValue.Get()), expected[i].count != nullptr) << i;
-    if (expected[i].count) EXPECT_EQ(Text(cell->_txt_countValue.Get()), expected[i].count) << i;
+    if (expected[i].count) { EXPECT_EQ(Text(cell->_txt_countValue.Get()), expected[i].count) << i; }
   }
 
   // The popup and its cells are kept: the next mail's item, which has no
@@ -524,7 +524,7 @@ TEST_F(screens_mail, TheLetterChecksInOrderAndClosesOnlyOnTheServersYes) {
     reply->_inputField_Title->SetText(r.title);
     reply->_inputField_Content->SetText(r.body);
     ASSERT_TRUE(Click(reply->_btnSend.Get()));
-    if (!r.strip.empty()) EXPECT_EQ(Strip(), r.strip) << r.receiver;
+    if (!r.strip.empty()) { EXPECT_EQ(Strip(), r.strip) << r.receiver; }
     EXPECT_EQ(IsOpen<VORN::UIPopup_Common>(), r.dialog) << r.receiver;
     if (IsOpen<VORN::UIPopup_Common>()) {
       ASSERT_TRUE(PressDialog(1));

@@ -339,7 +339,7 @@ TEST_F(screens_zone_map_hot_time, TheMinimapCountsDownTheZoneMapsBonusOfTheCurre
     Tick();
     EXPECT_EQ(Shown(count), c.shown) << c.what;
     EXPECT_EQ(count->IsPlaying(), c.shown) << c.what;
-    if (c.shown) EXPECT_EQ(count->CurText(), "UI_CASH_SHOP_TEMPORARY_LIMIT_HOUR[02|00]") << c.what;
+    if (c.shown) { EXPECT_EQ(count->CurText(), "UI_CASH_SHOP_TEMPORARY_LIMIT_HOUR[02|00]") << c.what; }
   }
 }
 

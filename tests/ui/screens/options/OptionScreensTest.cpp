@@ -519,7 +519,7 @@ TEST_F(screens_options, WithdrawalRefusalsKeepTheAccountAndSuccessErasesOnlyThis
       EXPECT_EQ(Text(Dialog()->_txtContents.Get()), r.shows);
       ASSERT_TRUE(PressDialog(1));
     }
-    if (r.strip) EXPECT_EQ(Strip(), r.strip);
+    if (r.strip) { EXPECT_EQ(Strip(), r.strip); }
     EXPECT_TRUE(scenes.order.empty());
     EXPECT_TRUE(dm->AccountId().has_value());
     EXPECT_EQ(Utility::SecurityPlayerPrefs::GetString("GUEST_LOGIN_ID", ""), "GUEST-20240101000000-0123");

@@ -205,7 +205,7 @@ TEST_F(screens_pet_mix, TheFilterButtonOffersOnlyGradesAndAnEmptyListBlindsTheMa
   ASSERT_TRUE(filter && IsOpen<VORN::UIPopup_PetFilter>());
   EXPECT_FALSE(Shown(filter->_tglHaveStates[0].Get())) << "the synthesis lists owned pets only";
   for (auto& grade : filter->_tglPetGrades)
-    if (Shown(grade.Get())) ASSERT_TRUE(Click(grade.Get()));
+    if (Shown(grade.Get())) { ASSERT_TRUE(Click(grade.Get())); }
   ASSERT_TRUE(Click(filter->_btnApply.Get()));
   EXPECT_TRUE(Rows(*tab).empty());
   EXPECT_TRUE(Shown(tab->_imgActionBlind.Get()));

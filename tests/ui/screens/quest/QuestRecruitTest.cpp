@@ -154,7 +154,7 @@ TEST_F(screens_quest_recruit, CardsGoOpenThenClosedThenFinishedWithTheirProgress
     EXPECT_EQ(Text(card->_NPCQuestplayCount.Get()), e.progress) << e.npc;
     EXPECT_EQ(Shown(card->_goLock.Get()), e.locked) << e.npc;
     EXPECT_EQ(Shown(card->_goGet.Get()), e.finished) << e.npc;
-    if (e.lock) EXPECT_EQ(Text(card->_lockText.Get()), e.lock) << e.npc;
+    if (e.lock) { EXPECT_EQ(Text(card->_lockText.Get()), e.lock) << e.npc; }
   }
   EXPECT_TRUE(Shown(Card(board, 31)->_npcJobIcon.Get()));
   EXPECT_FALSE(Shown(Card(board, 32)->_npcJobIcon.Get()));

@@ -449,8 +449,9 @@ TEST_F(screens_scout_buy, TheReplyStartsThePersuasionOrGivesTheButtonsBack) {
     EXPECT_EQ(dm->IsScouting, c.persuades) << "the hall's persuasion starts";
     ASSERT_FALSE(buttons.empty());
     EXPECT_EQ(buttons.back(), !c.persuades);
-    if (!c.persuades)
+    if (!c.persuades) {
       EXPECT_EQ(Strip(), TableManager::GetLocalizeString("ERRMSG_" + std::string(EnumNameeNetResultType(c.result))));
+    }
     EXPECT_EQ(hall->IsPersuading(), c.persuades);
   }
 }

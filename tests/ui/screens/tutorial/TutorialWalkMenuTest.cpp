@@ -622,8 +622,9 @@ TEST_F(tutorial_walk_expedition, TheUnlockingQuestOpensItAndItWalksTheShipAndIts
       ASSERT_NE(lobby, nullptr);
       EXPECT_TRUE(lobby->_shipInfoView->gameObject()->activeInHierarchy()) << "the card's press shows its ship";
     }
-    if (step == "UITutorial_Quest_27_ExpeditionItem06")
+    if (step == "UITutorial_Quest_27_ExpeditionItem06") {
       EXPECT_TRUE(UIManager::HasOpenWindow<UIPopup_ExpeditionSelect>()) << "the dispatch button's own work";
+    }
   });
   EXPECT_EQ(walked, CommittedTrace("UITutorial_Quest_27_Expedition")) << ::testing::PrintToString(walked);
   ExpectGone(UITutorial_Quest_27_Expedition::StaticType());

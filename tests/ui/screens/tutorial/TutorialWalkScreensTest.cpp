@@ -36,6 +36,7 @@
 #include "ui/screens/character/hero/UIPanel_CharacterManage_New.h"
 #include "ui/screens/character/hero/UISlot_PlayerCharacter.h"
 #include "ui/screens/draw/UIPanel_CutSceneSkip.h"
+#include "engine/ui/UITestDriver.h"
 #include "ui/screens/draw/UIPanel_GachaBox.h"
 #include "ui/screens/items/enchant/UIPanel_EnchantMain_New.h"
 #include "ui/screens/items/inventory/UIPopup_InventoryMain_New.h"
@@ -524,7 +525,14 @@ class tutorial_walk_draw : public ScreenBed {
     CutsceneManager::Services().OpenGachaBox(results, nullptr, true);
     for (int i = 0; i < 12; ++i) driver.Frame();
     ASSERT_EQ(driver.Window()->CurrentStep(), watch) << "it waits while the result panel is on top";
-    UIManager::CloseWindow<UIPanel_GachaBox>(false);
+    // The player turns the cards with "open all" and leaves by the way out.
+    auto* box = UIManager::GetWindow<UIPanel_GachaBox>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(engine::UITestDriver::Click(box->_btnAllOpen->gameObject()));
+    for (int i = 0; i < 600 && !box->_btnQuitGacha->gameObject()->activeInHierarchy(); ++i) driver.Frame();
+    ASSERT_TRUE(engine::UITestDriver::Click(box->_btnQuitGacha->gameObject()));
+    for (int i = 0; i < 3; ++i) driver.Frame();
+    ASSERT_FALSE(UIManager::HasOpenWindow<UIPanel_GachaBox>());
     CutsceneManager::Services().CloseCutSceneSkip();
     for (int i = 0; i < 12 && driver.Window() && driver.Window()->CurrentStep() == watch; ++i) driver.Frame();
   }

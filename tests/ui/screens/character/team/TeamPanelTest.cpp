@@ -290,7 +290,7 @@ class TeamPanelTest : public ScreenBed {
   }
   // The presets button, a preset, then apply, as a player applies one.
   void ApplyPreset(UIPanel_TeamManage& p, size_t widget) {
-    if (!Shown(p._entryFreeSet.Get())) ASSERT_TRUE(Click(p._btnFreeSet.Get()));
+    if (!Shown(p._entryFreeSet.Get())) { ASSERT_TRUE(Click(p._btnFreeSet.Get())); }
     VORN::UIEntry_TeamFreeSet* presets = p._entryFreeSet.Get();
     ASSERT_TRUE(Shown(presets));
     ASSERT_TRUE(Click(presets->_slotFreeSet[widget]->_btnClickSlot.Get()));

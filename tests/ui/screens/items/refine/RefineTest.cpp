@@ -290,7 +290,7 @@ TEST_F(ui_screens_refine, TheTabsWithSubFiltersCarryTheirBarsAndTheOthersLengthe
   const size_t subTabs[] = {0, 2, 0, 2, 2, 2, 3, 0};
   for (size_t j = 0; j < tabs.size(); ++j) {
     EXPECT_EQ(static_cast<bool>(tabs[j]._tglZired), subTabs[j] > 0) << "tab " << j;
-    if (subTabs[j] > 0) EXPECT_EQ(tabs[j]._tglSubTaps.size(), subTabs[j]) << "tab " << j;
+    if (subTabs[j] > 0) { EXPECT_EQ(tabs[j]._tglSubTaps.size(), subTabs[j]) << "tab " << j; }
   }
   ASSERT_TRUE(tabs[3]._tglZired);
   EXPECT_NE(tabs[3]._tglZired.Get(), tabs[1]._tglZired.Get());
