@@ -235,13 +235,26 @@ TEST_F(hud_control, ATownShowsTheShortcutsOfItsNpcsFirstFunctionsAndItsWellAndMe
   engine::UITestDriver::Press(group->_btnChangeTownFunction->gameObject());
   EXPECT_EQ(subMenu(), (std::vector<bool>{true, true, false, false}));
   EXPECT_TRUE(Shown(group->_groupTown));
-  // A minimap the player chose by its tab stays through a new entry.
+  // A minimap the player lit by its tab gives way to the shortcuts on a new
+  // entry and on the switch's town face alike; the tracker takes its tab.
+  const auto townFace = [&](const char* when) {
+    EXPECT_EQ(subMenu(), (std::vector<bool>{true, true, false, false})) << when;
+    EXPECT_FALSE(panel->_tglSubMenuRadar->isOn()) << when;
+    EXPECT_TRUE(Shown(group->_groupTown)) << when;
+  };
   Advance(0.5f);
   engine::UITestDriver::Press(panel->_tglSubMenuMinimap->gameObject());
   EnterMap(kTown, VORN::eNetAreaType::ZONE_CITY);
-  EXPECT_EQ(subMenu(), (std::vector<bool>{false, false, true, true}));
+  townFace("entered with the minimap tab lit");
   Advance(0.5f);
-  engine::UITestDriver::Press(panel->_tglSubMenuQuest->gameObject());
+  engine::UITestDriver::Press(panel->_tglSubMenuMinimap->gameObject());
+  Advance(0.5f);
+  engine::UITestDriver::Press(group->_btnChangeTownFunction->gameObject());
+  EXPECT_EQ(subMenu(), (std::vector<bool>{false, false, true, true}));
+  EXPECT_FALSE(Shown(group->_groupTown));
+  Advance(0.5f);
+  engine::UITestDriver::Press(group->_btnChangeTownFunction->gameObject());
+  townFace("switched back with the minimap tab lit");
   // Recruit is open, PvP (no record) is not: only PvP looks disabled.
   EXPECT_FALSE(group->_btnRecurt->IsDisabledState());
   EXPECT_TRUE(group->_btnPvp->IsDisabledState());

@@ -604,8 +604,9 @@ engine::Toggle* UIEntry_ControlGroup::MinimapTab() const {
 
 // On the field panel the minimap is one of the sub-menu's tabs, and the tabs
 // are one choice: the switch lights the minimap's tab and, switched back,
-// lights again the tab it took the place of. A map entry leaves the lit tab
-// as the player chose it.
+// lights again the tab it took the place of. A minimap the player lit gives
+// way to the town's shortcuts too, and the tracker takes its tab so that one
+// tab stays lit.
 void UIEntry_ControlGroup::ShowMinimap(bool on, bool byPress) {
   UIEntry_RunMainSubMenuMinimap* minimap = _entryMinimap.Get();
   if (!minimap) return;
@@ -632,9 +633,17 @@ void UIEntry_ControlGroup::ShowMinimap(bool on, bool byPress) {
     tab->SetIsOn(true);
     return;
   }
-  if (!_minimapTabBySwitch) return;
+  const bool bySwitch = _minimapTabBySwitch;
   _minimapTabBySwitch = false;
   if (!tab->isOn()) return;
+  if (!bySwitch) {
+    UIPanel_RunMain* panel = GetComponentInParent<UIPanel_RunMain>(true);
+    if (engine::Toggle* quest = panel->TglSubMenuQuest())
+      quest->SetIsOn(true);
+    else
+      tab->SetIsOn(false);
+    return;
+  }
   if (engine::Toggle* before = _tabBeforeMinimap.Get())
     before->SetIsOn(true);
   else
