@@ -383,7 +383,6 @@ void NetworkManager::Pump() {
   Respond(eNetServerType::LOGIN);
   Respond(eNetServerType::WORLD);
   Respond(eNetServerType::GAME);
-  EndUnsent();
   EndOverdueReplies();
   // The hub's I/O side filters by the family uid: it reads this snapshot.
   if (_dataManager) _chat->SetFamilyUid(_dataManager->ChatFamilyUid());
@@ -512,22 +511,7 @@ void NetworkManager::SendPairedFrame(uint32_t sendId, RecvCompletion&& completio
                                 : engine::Time::unscaledTimeAsDouble() + REPLY_TIME_OUT;
     replyClient->RegisterRecvPairPacketCallback(static_cast<uint16_t>(reply), std::move(completion), deadline,
                                                 static_cast<uint16_t>(sendId));
-    return;
   }
-  if (_unsent.size() >= UNSENT_LIMIT) EndUnsent();
-  _unsent.push_back(
-      NetTcpClient::Overdue{static_cast<uint16_t>(sendId), static_cast<uint16_t>(reply), std::move(completion)});
-}
-
-void NetworkManager::EndUnsent() {
-  if (_unsent.empty()) return;
-  // Taken out first: a caller may send again from its completion.
-  std::vector<NetTcpClient::Overdue> unsent;
-  unsent.swap(_unsent);
-  for (const NetTcpClient::Overdue& o : unsent)
-    NetDebug::Log(runtime::Format("{0} could not be sent: the request ends as NOT_CONNECTED",
-                                  {EnumText(static_cast<eNetSendPID>(o.sendId))}));
-  EndLost(unsent);
 }
 
 void NetworkManager::EndOverdueReplies() {
@@ -566,16 +550,13 @@ void EndUndecodedReply(bool callerTold) {
 void NetworkManager::EndWaitingOnOldConnection(NetTcpClient& client) {
   std::vector<NetTcpClient::Overdue> waiting;
   client.TakeWaiting(waiting);
-  // Told after the take: a caller may send again from its completion.
-  for (const NetTcpClient::Overdue& o : waiting)
+  // Told after the take: a caller may send again from its completion. The
+  // player hears of the loss once: from a caller of a waited request that
+  // shows a message of its own, or else from here.
+  bool waited = false, told = false;
+  for (NetTcpClient::Overdue& o : waiting) {
     NetDebug::Log(runtime::Format("{0} was sent on a connection now replaced: the request ends as NOT_CONNECTED",
                                   {EnumText(static_cast<eNetSendPID>(o.sendId))}));
-  EndLost(waiting);
-}
-
-void NetworkManager::EndLost(std::vector<NetTcpClient::Overdue>& lost) {
-  bool waited = false, told = false;
-  for (NetTcpClient::Overdue& o : lost) {
     if (IsIgnorePairPacket(o.sendId)) {
       o.completion.Refused(eNetResultType::NOT_CONNECTED);
       continue;

@@ -186,9 +186,7 @@ class NetworkManager : public TcpClientNtfyManager {
   int SendingCount() const;
 
   // The connection owed a reply: registers `completion` under the request's
-  // reply id after the frame was queued. Used by every paired request. A
-  // frame that could not go out ends its request as a lost one ends,
-  // NOT_CONNECTED, on the next pump: after the caller's send has returned.
+  // reply id after the frame was queued. Used by every paired request.
   void SendPairedFrame(uint32_t sendId, RecvCompletion&& completion);
 
   // The Move request, built in the shared builder from four parallel arrays
@@ -257,12 +255,6 @@ class NetworkManager : public TcpClientNtfyManager {
   // A request sent on a connection that is being replaced is never answered:
   // its caller is told NOT_CONNECTED, and what the player waited on ends.
   void EndWaitingOnOldConnection(NetTcpClient& client);
-  // The one ending of a request that is never answered: its caller hears
-  // NOT_CONNECTED and the player reads it once, from a caller that shows its
-  // own message or else from here; what the player waited on ends.
-  void EndLost(std::vector<NetTcpClient::Overdue>& lost);
-  // Requests whose frame never went out end as lost ones.
-  void EndUnsent();
   void PingCheck();
   engine::Routine PingCheckLoop();
 
@@ -286,9 +278,6 @@ class NetworkManager : public TcpClientNtfyManager {
   std::unique_ptr<NetPacket::RequestBuilder> _builder;
   std::unique_ptr<NetHttpClients> _httpClients;
   std::vector<NetTcpClient::Overdue> _overdue;  // kept: no allocation per frame
-  // Ended on the next pump; a full list is ended at once.
-  static constexpr size_t UNSENT_LIMIT = NetTcpClient::PENDING_LIMIT;
-  std::vector<NetTcpClient::Overdue> _unsent;
 };
 
 }  // namespace VORN

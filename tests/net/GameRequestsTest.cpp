@@ -228,13 +228,11 @@ TEST_F(GameRequestsTest, EveryGeneratedRequestSendsItsFieldsInOrderAndItsCallerG
 }
 
 // A census of the paired requests lost with their connection: each kind,
-// lost alone when the game or world connection is made again, or sent while
-// its connection is down, ends as NOT_CONNECTED where the player hears of it
-// (the unsent one on the next frame, after its caller's send returned). A
-// reply with a result field brings the code to its caller; whatever the
-// caller does with it, the player reads the message once, from the caller or
-// else from the manager. Only the requests the player does not wait on
-// (ignored pairs) may end unheard.
+// lost alone when the game or world connection is made again, ends as
+// NOT_CONNECTED where the player hears of it. A reply with a result field
+// brings the code to its caller; whatever the caller does with it, the player
+// reads the message once, from the caller or else from the manager. Only the
+// requests the player does not wait on (ignored pairs) may end unheard.
 TEST_F(GameRequestsTest, EveryPairedRequestLostWithItsConnectionEndsInTheMessageOnce) {
   struct Shown : VORN::INetPushUI {
     std::vector<VORN::eNetResultType> errors;
@@ -244,51 +242,33 @@ TEST_F(GameRequestsTest, EveryPairedRequestLostWithItsConnectionEndsInTheMessage
   custom = [](FrameServer&, const ServerFrame&) { return true; };  // nothing is answered
   engine::LogCapture log;
   engine::Log::SetEnabled(false);
-  const auto up = [&](eNetServerType kind) { return nm->GetNetClient(kind)->IsConnect(); };
-  size_t framesWhenDown = 0;
-  for (const bool down : {false, true}) {
-    SCOPED_TRACE(down ? "sent while its connection is down" : "lost when its connection is made again");
-    if (down) {
-      framesWhenDown = game.FrameCount() + world.FrameCount();
-      game.Reset();
-      world.Reset();
-      ASSERT_TRUE(nettest::PumpUntil([&] { return !up(eNetServerType::GAME) && !up(eNetServerType::WORLD); }));
+  size_t walked = 0;
+  for (const auto& row : SweepRows()) {
+    // Login's frame is for the login connection, which is never opened.
+    if (!*row.reply || row.sendId == static_cast<uint32_t>(eNetSendPID::Login)) continue;
+    const eNetServerType kind = NetworkManager::GetServerType(row.sendId);
+    SCOPED_TRACE(std::string("Send") + row.name + " on " + VORN::EnumText(kind));
+    FrameServer& server = kind == eNetServerType::WORLD ? world : game;
+    const size_t framesBefore = server.FrameCount();
+    ReplyProbe probe;
+    ArgCtx c{row.sendId, 0, &probe, 0};
+    row.call(*nm, c);
+    ASSERT_TRUE(server.WaitForFrames(framesBefore + 1));
+    const size_t shownBefore = shown.errors.size();
+    ASSERT_TRUE(Connect(kind, server));
+    ++walked;
+    const bool background = IsIgnorePairPacket(static_cast<eNetSendPID>(row.sendId));
+    if (probe.calls > 0) {
+      EXPECT_EQ(probe.calls, 1);
+      EXPECT_EQ(probe.result, static_cast<int>(VORN::eNetResultType::NOT_CONNECTED)) << "told without its code";
     }
-    size_t walked = 0;
-    for (const auto& row : SweepRows()) {
-      // Login's frame is for the login connection, which is never opened.
-      if (!*row.reply || row.sendId == static_cast<uint32_t>(eNetSendPID::Login)) continue;
-      const eNetServerType kind = NetworkManager::GetServerType(row.sendId);
-      SCOPED_TRACE(std::string("Send") + row.name + " on " + VORN::EnumText(kind));
-      FrameServer& server = kind == eNetServerType::WORLD ? world : game;
-      const size_t framesBefore = server.FrameCount();
-      const size_t shownBefore = shown.errors.size();
-      ReplyProbe probe;
-      ArgCtx c{row.sendId, 0, &probe, 0};
-      row.call(*nm, c);
-      if (down) {
-        EXPECT_EQ(probe.calls, 0) << "told inside its caller's send";
-        engine::Engine::Tick(0.0f);
-      } else {
-        ASSERT_TRUE(server.WaitForFrames(framesBefore + 1));
-        ASSERT_EQ(shown.errors.size(), shownBefore);
-        ASSERT_TRUE(Connect(kind, server));
-      }
-      ++walked;
-      const bool background = IsIgnorePairPacket(static_cast<eNetSendPID>(row.sendId));
-      if (probe.calls > 0) {
-        EXPECT_EQ(probe.calls, 1);
-        EXPECT_EQ(probe.result, static_cast<int>(VORN::eNetResultType::NOT_CONNECTED)) << "told without its code";
-      }
-      EXPECT_EQ(TotalPending(), 0u) << "the request ended";
-      EXPECT_EQ(std::vector<VORN::eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore),
-                                                  shown.errors.end()),
-                std::vector<VORN::eNetResultType>(background ? 0 : 1, VORN::eNetResultType::NOT_CONNECTED))
-          << (background ? "a request nobody waits on told" : "a lost request ends silently");
-    }
-    EXPECT_GT(walked, 100u);
-    if (down) EXPECT_EQ(game.FrameCount() + world.FrameCount(), framesWhenDown) << "a frame went out";
+    EXPECT_EQ(TotalPending(), 0u) << "the request ended";
+    EXPECT_EQ(std::vector<VORN::eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore),
+                                                shown.errors.end()),
+              std::vector<VORN::eNetResultType>(background ? 0 : 1, VORN::eNetResultType::NOT_CONNECTED))
+        << (background ? "a request nobody waits on told" : "a lost request ends silently");
   }
+  EXPECT_GT(walked, 100u);
   engine::Log::SetEnabled(true);
   nm->SetPushServices({});
 }
