@@ -819,8 +819,6 @@ void UIPanel_RunMain::RegisterTemplate() {
       // The return-home button at the bottom left, clear of the strip.
       PlaceAt(p._communityUI->BtnReturnHome(), {-440.0f, -270.0f});
       engine::GameObject* potions = t.Child("_rightHud/_controlPotion");
-      // The potions left of the attack button, their offers free above them.
-      if (auto* rect = potions->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({300.0f, -270.0f});
       p._controlPotion = potions->AddComponent<UIEntry_ControlPotion>();
       engine::TemplateContext row("_rightHud/_controlPotion", *potions);
       UIEntry_ControlPotion::BuildTemplate(row, *p._controlPotion);

@@ -464,7 +464,7 @@ UISlot_ControlPotionSlot* UIEntry_ControlPotion::GetItemSlot(eNetItemSubType sub
 }
 
 void UIEntry_ControlPotion::BuildTemplate(engine::TemplateContext& t, UIEntry_ControlPotion& e) {
-  constexpr float kStep = 110.0f;  // a slot and the gap to the next
+  constexpr float kChangeSlotStep = 110.0f;
   e._btnPrevious = t.Widget<Arvelin::UIButton>("_btnPrevious");
   e._btnNext = t.Widget<Arvelin::UIButton>("_btnNext");
   const int slots = t.Value("slots", 2);
@@ -476,12 +476,7 @@ void UIEntry_ControlPotion::BuildTemplate(engine::TemplateContext& t, UIEntry_Co
   for (int64_t kind : kinds) e._slotKinds.push_back(static_cast<eNetItemSubType>(kind));
   for (int i = 0; i < slots; ++i) {
     const std::string at = "_slot" + std::to_string(i);
-    engine::GameObject* place = t.Child(at);
-    // Side by side, each its own taps; placed before the slot wakes, which
-    // takes its resting place from here.
-    if (auto* rect = place->GetComponent<engine::RectTransform>())
-      rect->SetAnchoredPosition({kStep * static_cast<float>(i), 0.0f});
-    auto* slot = place->AddComponent<UISlot_ControlPotionSlot>();
+    auto* slot = t.Child(at)->AddComponent<UISlot_ControlPotionSlot>();
     slot->_slotIndex = i;
     slot->_tableIndex = t.Value("slotItem" + std::to_string(i), int64_t{0});
     slot->_btnSelect = t.Widget<Arvelin::UIButton>(at + "/_btnSelect");
@@ -509,7 +504,7 @@ void UIEntry_ControlPotion::BuildTemplate(engine::TemplateContext& t, UIEntry_Co
       change->gameObject()->AddComponent<engine::Image>();
       // Stacked above the slot, for the held pointer to slide onto.
       if (engine::RectTransform* rect = change->Rect())
-        rect->SetAnchoredPosition({0.0f, kStep * static_cast<float>(c + 1)});
+        rect->SetAnchoredPosition({0.0f, kChangeSlotStep * static_cast<float>(c + 1)});
       change->gameObject()->SetActive(false);
       slot->_potionChangeSlots.emplace_back(change);
     }
