@@ -372,28 +372,57 @@ void FxFactory::CreateFxEntry(const std::string& fxName, FxAssign actAssign) {
     f->RegistFx(fxName);
     f->Hand(made, fxName, act);
   };
+  // A name the catalogue does not list can only yield nothing until the
+  // catalogue changes: its creation is not started again on every hit.
+  const bool listed = !AssetManager::isInitialize() || AssetManager::ContainsAssetKey(fxName);
+  const bool commonListed = !AssetManager::isInitialize() || AssetManager::ContainsAssetKey(COMMON_HIT_FX_NAME);
+  if (!listed && !commonListed) {
+    NoteUnmade(fxName);
+    deliver(actAssign, nullptr);
+    return;
+  }
+  auto common = [self, fxName, deliver](FxAssign act) {
+    FxFactory* f = self.Get();
+    if (!f) {
+      if (act) act(nullptr);
+      return;
+    }
+    // The common hit stands in for a missing effect, under its name.
+    f->StartRoutine(AssetManager::CreateFxEntry<FxEntry>(
+        COMMON_HIT_FX_NAME,
+        [self, deliver, act = std::move(act), fxName](FxEntry* made) mutable {
+          if (!made) {
+            if (FxFactory* g = self.Get()) {
+              g->NoteUnmade(fxName);
+            } else {
+              MyDebug::LogError("FxFactory : neither " + fxName + " nor the common hit could be made");
+            }
+          }
+          deliver(act, made);
+        },
+        f->Factory()));
+  };
+  if (!listed) {
+    common(std::move(actAssign));
+    return;
+  }
   StartRoutine(AssetManager::CreateFxEntry<FxEntry>(
       fxName,
-      [self, fxName, deliver, act = std::move(actAssign)](FxEntry* made) mutable {
+      [deliver, common, act = std::move(actAssign)](FxEntry* made) mutable {
         if (made) {
           deliver(act, made);
           return;
         }
-        FxFactory* f = self.Get();
-        if (!f) {
-          if (act) act(nullptr);
-          return;
-        }
-        // The common hit stands in for a missing effect, under its name.
-        f->StartRoutine(AssetManager::CreateFxEntry<FxEntry>(
-            COMMON_HIT_FX_NAME,
-            [deliver, act = std::move(act), fxName](FxEntry* common) mutable {
-              if (!common) MyDebug::LogError("FxFactory : neither " + fxName + " nor the common hit could be made");
-              deliver(act, common);
-            },
-            f->Factory()));
+        common(std::move(act));
       },
       Factory()));
+}
+
+void FxFactory::NoteUnmade(const std::string& fxName) {
+  // Logged once a name; a flood of distinct names starts the record anew.
+  if (_unmadeLogged.size() >= kUnmadeLogLimit) _unmadeLogged.clear();
+  if (!_unmadeLogged.insert(fxName).second) return;
+  MyDebug::LogError("FxFactory : neither " + fxName + " nor the common hit could be made");
 }
 
 void FxFactory::ReturnFx(FxEntry* fxEntry, eFactoryPoolingCountType poolingCountType) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -94,6 +95,8 @@ class FxFactory : public BaseFactory {
   // A pooled entry of the name, with its stack while that still stands.
   bool RentPooled(const std::string& fxName, FxEntry*& entry, PoolStack<FxEntry>*& from);
   void Forget(FxEntry* entry);
+  // Logs, once a name, that neither the name nor the common hit was made.
+  void NoteUnmade(const std::string& fxName);
   bool HoldsAt(const FxEntry* entry, size_t place) const {
     return place < _active.size() && _active[place].Get() == entry;
   }
@@ -118,6 +121,8 @@ class FxFactory : public BaseFactory {
   std::vector<engine::Ref<FxEntry>> _walk;
   std::vector<rx::Disposable> _subscriptions;
   std::string _foundName;
+  static constexpr size_t kUnmadeLogLimit = 4096;
+  std::unordered_set<std::string> _unmadeLogged;
   engine::Ref<FxEntry> _floorPickingFx;
 };
 

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/AssetCatalogue.h"
 #include "engine/Behaviour.h"
+#include "engine/Log.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/ParticleSystem.h"
 #include "pawns/fx/FxEntry.h"
 #include "pawns/fx/FxFactory.h"
+#include "framework/BaseAssetManager.h"
 #include "pawns/kinds/PlayerPawn.h"
 #include "shell/BaseFactory.h"
 #include "state/cOptionData.h"
@@ -57,6 +60,65 @@ TEST_F(pawn_fx, AMissingAssetIsTheCommonHitUnderTheRequestedName) {
   zone.fx->RentFx("FX_Not_There", [&again](VORN::FxEntry* e) { again = e; });
   EXPECT_EQ(again, fx);
   EXPECT_FALSE(zone.fx->CheckContainsFx(fx));
+}
+
+// Content without the common hit: a name the catalogue does not list is
+// answered at once, logged once, and stood in for as soon as the catalogue
+// lists the common hit.
+class pawn_fx_bare : public pawn_fx {
+ public:
+  void SetUp() override {
+    withCommonHit = false;
+    pawn_fx::SetUp();
+  }
+};
+
+TEST_F(pawn_fx_bare, AMissingNameIsDroppedAtOnceAndLoggedOnceUntilTheCatalogueListsTheCommonHit) {
+  engine::LogCapture logs;
+  const std::string unmade = "neither FX_Not_There nor the common hit";
+  for (int ask = 0; ask < 3; ++ask) {
+    int none = 0;
+    zone.fx->RentFx("FX_Not_There", [&none](VORN::FxEntry* e) { none += e == nullptr; });
+    EXPECT_EQ(none, 1) << "ask " << ask << ": answered with none before a frame has run";
+    Tick(3);
+  }
+  EXPECT_EQ(logs.Count(engine::LogType::Error, unmade), 1u);
+  EXPECT_EQ(zone.fx->ActiveCount(), 0u);
+  // A listed name is still made as before.
+  VORN::FxEntry* slash = RentNowFx("FX_Skill_Slash");
+  ASSERT_NE(slash, nullptr);
+  EXPECT_EQ(slash->FxName(), "FX_Skill_Slash");
+
+  engine::AssetCatalogue::RegisterTemplate("FX_Hit_Common_01", [](engine::GameObject& root) {
+    root.AddComponent<TestFx>();
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  VORN::FxEntry* stand = RentNowFx("FX_Not_There");
+  ASSERT_NE(stand, nullptr) << "the new catalogue is read";
+  EXPECT_EQ(stand->FxName(), "FX_Not_There");
+  EXPECT_EQ(logs.Count(engine::LogType::Error, unmade), 1u);
+}
+
+// A listed template that fails to load is tried again on the next rent,
+// but its failure is logged once.
+TEST_F(pawn_fx, AFailingListedLoadIsTriedAgainAndLoggedOnce) {
+  engine::AssetCatalogue::InjectFailure("FX_Skill_Slash");
+  engine::AssetCatalogue::InjectFailure("FX_Hit_Common_01");
+  engine::LogCapture logs;
+  for (int ask = 0; ask < 2; ++ask) {
+    bool called = false;
+    zone.fx->RentFx("FX_Skill_Slash", [&](VORN::FxEntry* e) {
+      called = true;
+      EXPECT_EQ(e, nullptr);
+    });
+    for (int i = 0; i < 10 && !called; ++i) Tick();
+    EXPECT_TRUE(called) << "ask " << ask;
+  }
+  EXPECT_EQ(logs.Count(engine::LogType::Error, "neither FX_Skill_Slash nor the common hit"), 1u);
+  engine::AssetCatalogue::ClearFailures();
+  VORN::FxEntry* slash = RentNowFx("FX_Skill_Slash");
+  ASSERT_NE(slash, nullptr) << "tried again once the load works";
+  EXPECT_EQ(slash->FxName(), "FX_Skill_Slash");
 }
 
 TEST_F(pawn_fx, AReturnTwiceEndsAndPoolsOnceAndAnOldHandleReadsAsGone) {

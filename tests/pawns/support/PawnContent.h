@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -483,7 +484,8 @@ struct FakePawnWindows final : VORN::IPawnWindows {
 // their marks), model assets "<name>_L1_Skin" with their controller, three
 // LOD mesh keys, the hit and head bones, and the weapon and back meshes with
 // their effect points.
-inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorController*>& controllers) {
+inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorController*>& controllers,
+                                bool withCommonHit = true) {
   // The characters' shader with both fades, and the shared materials.
   engine::Shader* shader = engine::Shader::Register(
       "VORN/Character", {{"_DissovleValue", engine::ShaderPropertyType::Float, {}},
@@ -700,7 +702,8 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
   kind("FX_Atk_Install", [](engine::GameObject& r) { r.AddComponent<VORN::FxEntry_Attack_Install>()->SetSound("SND_Zone", true); });
   for (const char* fx : {"FX_Hit_Common_01", "FX_Mez_Stun", "FX_Hit_Sword_01", "FX_Skill_Slash", "FX_Buff_Heal",
                          "FX_Attack_Owner", "FX_Attack_Part", "FX_Buff_Knight_Guard", "FX_Skill_Zone", "FX_Slash",
-                         "FX_UI_Picking"})
+                         "FX_UI_Picking"}) {
+    if (!withCommonHit && std::string_view(fx) == "FX_Hit_Common_01") continue;
     engine::AssetCatalogue::RegisterTemplate(fx, [](engine::GameObject& root) {
       auto* ps = root.AddComponent<engine::ParticleSystem>();
       ps->SetMaxParticles(100);
@@ -714,6 +717,7 @@ inline void RegisterPawnContent(std::map<std::string, engine::RuntimeAnimatorCon
       none->emission().rateOverTime.constantMax = 0.0f;
       root.AddComponent<TestFx>();
     });
+  }
 }
 
 template <class T>
@@ -783,7 +787,7 @@ class PawnField {
     engine::GameObject* am = engine::GameObject::Create("AssetManager");
     auto* assets = am->AddComponent<VORN::AssetManager>();
     assets->StartRoutine(assets->Initialize());
-    RegisterPawnContent(controllers);
+    RegisterPawnContent(controllers, withCommonHit);
     VORN::RegisterPawnBehaviourTasks();
     VORN::RegisterPawnBehaviourTrees();
     if (!withTrees)
@@ -915,6 +919,8 @@ class PawnField {
   // The client's six trees, as the boot lists them, run on the pawns;
   // without, every tree is one node that does nothing.
   bool withTrees = true;
+  // Without, as a field's content may be, a missing effect has no stand-in.
+  bool withCommonHit = true;
   VORN::EventManager* bus = nullptr;
   engine::GameObject* main = nullptr;
   VORN::DataManager* dm = nullptr;
