@@ -16,11 +16,14 @@ template <class Reply, class Send>
 void SendOrRefuse(Send&& send, std::function<void(std::shared_ptr<Reply>)> onReply) {
   auto& nm = NetworkManager::inst();
   if (!nm.isConnectToGameServer()) {
+    ClientRefusalMark mark;
     onReply(RefusedReply<Reply>());
     return;
   }
   send(nm, [onReply = std::move(onReply)](std::shared_ptr<Reply> reply) {
-    onReply(reply ? std::move(reply) : RefusedReply<Reply>());
+    if (reply) return onReply(std::move(reply));
+    ClientRefusalMark mark;
+    onReply(RefusedReply<Reply>());
   });
 }
 

@@ -516,6 +516,8 @@ void NetworkManager::SendPairedFrame(uint32_t sendId, RecvCompletion&& completio
 
 void NetworkManager::EndOverdueReplies() {
   const double now = engine::Time::unscaledTimeAsDouble();
+  // Requests overdue together are heard of together.
+  RequestEnding ending(eNetResultType::TIME_OUT);
   for (NetTcpClient* client : _clientOf) {
     if (!client) continue;
     _overdue.clear();
@@ -528,11 +530,9 @@ void NetworkManager::EndOverdueReplies() {
       NetDebug::LogError(runtime::Format("No reply {0} to {1} within {2} s: the request ends as TIME_OUT",
                                          {EnumText(reply), EnumText(sent), REPLY_TIME_OUT}));
       // The player waited only on what arms the waiting window.
-      if (!IsIgnorePairPacket(o.sendId)) {
-        if (_pushServices.ui) _pushServices.ui->OpenErrorMsg(eNetResultType::TIME_OUT);
-        EndGameWait();
-      }
-      if (!o.completion.Refused(eNetResultType::TIME_OUT))
+      const bool waited = !IsIgnorePairPacket(o.sendId);
+      if (waited) EndGameWait();
+      if (!ending.Refuse(waited, [&] { return o.completion.Refused(eNetResultType::TIME_OUT); }))
         NetDebug::LogError(runtime::Format("The reply {0} has no result field; its caller is not told of the time-out",
                                            {EnumText(reply)}));
     }
@@ -540,34 +540,34 @@ void NetworkManager::EndOverdueReplies() {
   _overdue.clear();
 }
 
-void EndUndecodedReply(bool callerTold) {
-  if (callerTold) return;
-  NetDebug::LogError("A reply without a result field did not decode: its request ends as FAIL");
+namespace {
+int clientRefusals = 0;  // marks alive; refusals are handed out on the main thread
+}  // namespace
+
+bool IsClientRefusal() { return clientRefusals > 0; }
+ClientRefusalMark::ClientRefusalMark() { ++clientRefusals; }
+ClientRefusalMark::~ClientRefusalMark() { --clientRefusals; }
+
+uint64_t RequestEnding::ShownSoFar() { return MessagesShown(); }
+
+RequestEnding::~RequestEnding() {
+  if (!_waited || _told) return;
   const NetPushServices& services = NetworkManager::inst().PushServices();
-  if (services.ui) services.ui->OpenErrorMsg(eNetResultType::FAIL);
+  if (services.ui) services.ui->OpenErrorMsg(_code);
 }
 
 void NetworkManager::EndWaitingOnOldConnection(NetTcpClient& client) {
   std::vector<NetTcpClient::Overdue> waiting;
   client.TakeWaiting(waiting);
-  // Told after the take: a caller may send again from its completion. The
-  // player hears of the loss once: from a caller of a waited request that
-  // shows a message of its own, or else from here.
-  bool waited = false, told = false;
+  // Told after the take: a caller may send again from its completion.
+  RequestEnding ending(eNetResultType::NOT_CONNECTED);
   for (NetTcpClient::Overdue& o : waiting) {
     NetDebug::Log(runtime::Format("{0} was sent on a connection now replaced: the request ends as NOT_CONNECTED",
                                   {EnumText(static_cast<eNetSendPID>(o.sendId))}));
-    if (IsIgnorePairPacket(o.sendId)) {
-      o.completion.Refused(eNetResultType::NOT_CONNECTED);
-      continue;
-    }
-    EndGameWait();
-    waited = true;
-    const uint64_t shown = MessagesShown();
-    o.completion.Refused(eNetResultType::NOT_CONNECTED);
-    told = told || MessagesShown() != shown;
+    const bool waited = !IsIgnorePairPacket(o.sendId);
+    if (waited) EndGameWait();
+    ending.Refuse(waited, [&] { return o.completion.Refused(eNetResultType::NOT_CONNECTED); });
   }
-  if (waited && !told && _pushServices.ui) _pushServices.ui->OpenErrorMsg(eNetResultType::NOT_CONNECTED);
 }
 
 void NetworkManager::RemoveRecvPairPacketCallback(uint32_t replyId) {

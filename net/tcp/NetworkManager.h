@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -278,6 +279,51 @@ class NetworkManager : public TcpClientNtfyManager {
   std::unique_ptr<NetPacket::RequestBuilder> _builder;
   std::unique_ptr<NetHttpClients> _httpClients;
   std::vector<NetTcpClient::Overdue> _overdue;  // kept: no allocation per frame
+};
+
+// True while the client hands a caller a refusal it made itself (time-out,
+// lost connection, undecodable reply, no connection to send on): such a
+// record holds its result code and nothing else, so a caller takes none of
+// its other fields for the server's word.
+bool IsClientRefusal();
+// Marks the refusals handed out while it lives as the client's own.
+struct ClientRefusalMark {
+  ClientRefusalMark();
+  ~ClientRefusalMark();
+  ClientRefusalMark(const ClientRefusalMark&) = delete;
+  ClientRefusalMark& operator=(const ClientRefusalMark&) = delete;
+};
+
+// How the client ends requests it gives up on itself, one code for a batch:
+// each caller is refused with the code, and the player, when he waited on
+// any of them, hears of it once: from a caller that showed a message, or
+// else from here when the batch is done.
+class RequestEnding {
+ public:
+  explicit RequestEnding(eNetResultType code) : _code(code) {}
+  RequestEnding(const RequestEnding&) = delete;
+  RequestEnding& operator=(const RequestEnding&) = delete;
+  ~RequestEnding();
+  // `refuse` hands the caller the refusal; its result (whether the caller
+  // took it) is returned.
+  template <class F>
+  bool Refuse(bool waited, F&& refuse) {
+    const uint64_t shown = ShownSoFar();
+    const bool taken = Handing(std::forward<F>(refuse));
+    _waited = _waited || waited;
+    _told = _told || ShownSoFar() != shown;
+    return taken;
+  }
+
+ private:
+  template <class F>
+  static bool Handing(F&& f) {
+    ClientRefusalMark mark;
+    return f();
+  }
+  static uint64_t ShownSoFar();
+  eNetResultType _code;
+  bool _waited = false, _told = false;
 };
 
 }  // namespace VORN

@@ -11,6 +11,7 @@
 #include "messages/c2s/RequestWriters.h"
 #include "messages/common/Codec.h"
 #include "messages/common/RequestBuilder.h"
+#include "net/tcp/NetDebug.h"
 #include "net/tcp/NetDecode.h"
 #include "net/tcp/NetworkManager.h"
 
@@ -34,10 +35,6 @@ std::shared_ptr<Record> RefusedReply(eNetResultType code) {
   }
 }
 
-// A reply that did not decode ends its request as a refusal: told to the
-// caller as FAIL, or shown here when the reply has no result field to say it.
-void EndUndecodedReply(bool callerTold);
-
 // What a paired request registers: the reply's record reaches onResponse
 // (unpacked and dropped without one), or the refused reply when the server
 // refuses the request or its reply does not decode.
@@ -47,7 +44,12 @@ struct PairedReply {
   using Handler = std::function<void(std::shared_ptr<Record>)>;
   static void OnFrame(const Handler& onResponse, std::span<const uint8_t> frame, int offset) {
     auto reply = DecodePayload<ReplyTable>(frame, offset);
-    if (!reply) return EndUndecodedReply(OnRefused(onResponse, eNetResultType::FAIL));
+    if (!reply) {
+      // Ends as FAIL, shown once whether or not the caller shows it.
+      NetDebug::LogError("A reply did not decode: its request ends as FAIL");
+      RequestEnding(eNetResultType::FAIL).Refuse(true, [&] { return OnRefused(onResponse, eNetResultType::FAIL); });
+      return;
+    }
     if (onResponse) onResponse(std::move(reply));
   }
   static bool OnRefused(const Handler& onResponse, eNetResultType code) {

@@ -360,6 +360,8 @@ void cArenaData::SendArenaBattleStart(bool isFeso, bool isSkip) {
         if (reply->Result != eNetResultType::SUCCESS) {
           Utils::OpenErrorMsg(reply->Result);
           if (ModelServices::Windows().HasOpenWindow(kSkipWindow)) ModelServices::Windows().CloseWindow(kSkipWindow, false);
+          // A refusal the client made itself carries no counts.
+          if (IsClientRefusal()) return;
           FesoCount = reply->DailyFesoCnt;
           RefreshFreeTicket(reply->ArenaTicketCnt);
           return;

@@ -7,6 +7,7 @@
 // the pairing cases follow.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -227,69 +228,137 @@ TEST_F(GameRequestsTest, EveryGeneratedRequestSendsItsFieldsInOrderAndItsCallerG
   }
 }
 
-// A census of the paired requests lost with their connection: each kind,
-// lost alone when the game or world connection is made again, ends as
-// NOT_CONNECTED where the player hears of it. A reply with a result field
-// brings the code to its caller; whatever the caller does with it, the player
-// reads the message once, from the caller or else from the manager. Only the
-// requests the player does not wait on (ignored pairs) may end unheard.
-TEST_F(GameRequestsTest, EveryPairedRequestLostWithItsConnectionEndsInTheMessageOnce) {
+// The three ways the client ends a request itself, each with the code its
+// caller is told: the connection it waits on is made again, its reply does
+// not come in time, or its reply does not decode.
+struct ClientEnding {
+  const char* name;
+  VORN::eNetResultType code;
+};
+const ClientEnding kLost{"lost with its connection", VORN::eNetResultType::NOT_CONNECTED};
+const ClientEnding kTimedOut{"left unanswered", VORN::eNetResultType::TIME_OUT};
+const ClientEnding kUndecoded{"answered undecodably", VORN::eNetResultType::FAIL};
+
+// A reply body no verifier takes: its root offset points past its end.
+const std::vector<uint8_t> kUndecodable{0xff, 0xff, 0xff, 0x7f};
+
+class ClientEndingsTest : public GameRequestsTest {
+ protected:
   struct Shown : VORN::INetPushUI {
     std::vector<VORN::eNetResultType> errors;
     void OpenErrorMsg(VORN::eNetResultType r) override { errors.push_back(r); }
-  } shown;
-  nm->SetPushServices({nullptr, &shown, {}});
-  custom = [](FrameServer&, const ServerFrame&) { return true; };  // nothing is answered
+  };
+  void SetUp() override {
+    GameRequestsTest::SetUp();
+    nm->SetPushServices({nullptr, &shown, {}});
+    // Pings are answered (the connection stays up on the clock), requests as
+    // the ending asks.
+    custom = [this](FrameServer& s, const ServerFrame& f) {
+      if (f.pid == static_cast<uint32_t>(eNetSendPID::Ping)) {
+        sNetRecv_PingT pong;
+        pong.ServerTime = 2'000'000'000;
+        s.Send(static_cast<uint16_t>(eNetRecvPID::Ping), VORN::NetPacket::EncodeToVector(pong));
+        return true;
+      }
+      if (answerNormally) return false;
+      const auto it = rowsBySend.find(f.pid);
+      if (undecodable && it != rowsBySend.end() && it->second->replyId >= 0)
+        s.Send(static_cast<uint16_t>(it->second->replyId), kUndecodable);
+      return true;
+    };
+  }
+  void TearDown() override {
+    nm->SetPushServices({});
+    GameRequestsTest::TearDown();
+  }
+  // Sets how the next requests are answered.
+  void Prepare(const ClientEnding& how) {
+    undecodable = &how == &kUndecoded;
+    answerNormally = false;
+  }
+  // Ends what was sent on `server` the ending's way; false if it could not.
+  bool End(const ClientEnding& how, eNetServerType kind, FrameServer& server) {
+    if (&how == &kLost) return Connect(kind, server);
+    if (&how == &kUndecoded) return nettest::PumpUntil([&] { return TotalPending() == 0; });
+    for (int i = 0; i <= static_cast<int>(NetworkManager::REPLY_TIME_OUT); ++i) {
+      engine::Engine::Tick(1.0f);
+      if (!nettest::PumpUntil([&] { return !nm->IsPingAwaited(); })) return false;
+    }
+    return TotalPending() == 0;
+  }
+  // After an undecodable reply the next of its kind is read again: the
+  // stream was never out of step, and a row of such replies never forms.
+  void AnswerNormally() { answerNormally = true; }
+
+  Shown shown;
+  std::atomic<bool> undecodable{false}, answerNormally{false};
+};
+
+// A census of the paired requests the client ends itself: each kind, ended
+// alone each of the three ways, tells its caller the code where the reply
+// has a result field; whatever the caller does with it, the player reads the
+// message once, from the caller or else from the manager. Only the requests
+// the player does not wait on (ignored pairs) may end unheard, and only when
+// the ending is the client's own choice (lost or late); an undecodable reply
+// is shown whatever its request.
+TEST_F(ClientEndingsTest, EveryPairedRequestEndedByTheClientEndsInItsMessageOnce) {
   engine::LogCapture log;
   engine::Log::SetEnabled(false);
-  size_t walked = 0;
-  for (const auto& row : SweepRows()) {
-    // Login's frame is for the login connection, which is never opened.
-    if (!*row.reply || row.sendId == static_cast<uint32_t>(eNetSendPID::Login)) continue;
-    const eNetServerType kind = NetworkManager::GetServerType(row.sendId);
-    SCOPED_TRACE(std::string("Send") + row.name + " on " + VORN::EnumText(kind));
-    FrameServer& server = kind == eNetServerType::WORLD ? world : game;
-    const size_t framesBefore = server.FrameCount();
-    ReplyProbe probe;
-    ArgCtx c{row.sendId, 0, &probe, 0};
-    row.call(*nm, c);
-    ASSERT_TRUE(server.WaitForFrames(framesBefore + 1));
-    const size_t shownBefore = shown.errors.size();
-    ASSERT_TRUE(Connect(kind, server));
-    ++walked;
-    const bool background = IsIgnorePairPacket(static_cast<eNetSendPID>(row.sendId));
-    if (probe.calls > 0) {
-      EXPECT_EQ(probe.calls, 1);
-      EXPECT_EQ(probe.result, static_cast<int>(VORN::eNetResultType::NOT_CONNECTED)) << "told without its code";
+  for (const ClientEnding* how : {&kUndecoded, &kLost, &kTimedOut}) {
+    SCOPED_TRACE(how->name);
+    size_t walked = 0;
+    for (const auto& row : SweepRows()) {
+      // Login's frame is for the login connection, which is never opened.
+      if (!*row.reply || row.sendId == static_cast<uint32_t>(eNetSendPID::Login) ||
+          row.sendId == static_cast<uint32_t>(eNetSendPID::Ping))
+        continue;
+      const eNetServerType kind = NetworkManager::GetServerType(row.sendId);
+      SCOPED_TRACE(std::string("Send") + row.name + " on " + VORN::EnumText(kind));
+      FrameServer& server = kind == eNetServerType::WORLD ? world : game;
+      Prepare(*how);
+      const size_t framesBefore = server.FrameCount();
+      const size_t shownBefore = shown.errors.size();
+      ReplyProbe probe;
+      ArgCtx c{row.sendId, 0, &probe, 0};
+      row.call(*nm, c);
+      ASSERT_TRUE(server.WaitForFrames(framesBefore + 1));
+      ASSERT_TRUE(End(*how, kind, server));
+      ++walked;
+      const bool unheard = how != &kUndecoded && IsIgnorePairPacket(static_cast<eNetSendPID>(row.sendId));
+      if (probe.calls > 0) {
+        EXPECT_EQ(probe.calls, 1);
+        EXPECT_EQ(probe.result, static_cast<int>(how->code)) << "told without its code";
+      }
+      EXPECT_EQ(TotalPending(), 0u) << "the request ended";
+      EXPECT_EQ(std::vector<VORN::eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore),
+                                                  shown.errors.end()),
+                std::vector<VORN::eNetResultType>(unheard ? 0 : 1, how->code))
+          << (unheard ? "a request nobody waits on told" : "an ended request ends silently or twice");
+      if (how == &kUndecoded) {
+        AnswerNormally();
+        ReplyProbe next;
+        ArgCtx again{row.sendId, 0, &next, 0};
+        row.call(*nm, again);
+        ASSERT_TRUE(nettest::PumpUntil([&] { return TotalPending() == 0; })) << "the next of its kind is read";
+      }
     }
-    EXPECT_EQ(TotalPending(), 0u) << "the request ended";
-    EXPECT_EQ(std::vector<VORN::eNetResultType>(shown.errors.begin() + static_cast<std::ptrdiff_t>(shownBefore),
-                                                shown.errors.end()),
-              std::vector<VORN::eNetResultType>(background ? 0 : 1, VORN::eNetResultType::NOT_CONNECTED))
-        << (background ? "a request nobody waits on told" : "a lost request ends silently");
+    EXPECT_GT(walked, 100u);
   }
-  EXPECT_GT(walked, 100u);
   engine::Log::SetEnabled(true);
-  nm->SetPushServices({});
 }
 
-// A caller that shows the lost request's code itself is the one the player
-// reads: the manager adds no second message, for that loss or for a silent
-// request lost beside it.
-TEST_F(GameRequestsTest, ALostRequestWhoseCallerShowsTheCodeIsToldOnce) {
-  struct Shown : VORN::INetPushUI {
-    std::vector<VORN::eNetResultType> errors;
-    void OpenErrorMsg(VORN::eNetResultType r) override { errors.push_back(r); }
-  } shown;
-  nm->SetPushServices({nullptr, &shown, {}});
-  custom = [](FrameServer&, const ServerFrame&) { return true; };  // nothing is answered
+// A caller that shows the ended request's code itself is the one the player
+// reads: the manager adds no second message, for that request or for a
+// silent request ended beside it.
+TEST_F(ClientEndingsTest, AnEndedRequestWhoseCallerShowsTheCodeIsToldOnce) {
   engine::LogCapture log;
   const struct {
-    const char* name;
-    bool silentBeside;  // a second request, whose caller says nothing, lost with it
-  } cases[] = {{"alone", false}, {"beside a silent one", true}};
+    const ClientEnding* how;
+    bool silentBeside;  // a second request, whose caller says nothing, ended with it
+  } cases[] = {{&kUndecoded, false}, {&kLost, false}, {&kLost, true}, {&kTimedOut, false}, {&kTimedOut, true}};
   for (const auto& k : cases) {
-    SCOPED_TRACE(k.name);
+    SCOPED_TRACE(std::string(k.how->name) + (k.silentBeside ? ", beside a silent one" : ", alone"));
+    Prepare(*k.how);
     std::vector<VORN::eNetResultType> callerSaw;
     const size_t framesBefore = game.FrameCount();
     nm->SendGuildJoin(880100, 0, [&](std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_GuildJoinT> r) {
@@ -299,11 +368,10 @@ TEST_F(GameRequestsTest, ALostRequestWhoseCallerShowsTheCodeIsToldOnce) {
     if (k.silentBeside) nm->SendGuildJoinReqCancel(880100, [](auto) {});
     ASSERT_TRUE(game.WaitForFrames(framesBefore + (k.silentBeside ? 2 : 1)));
     const size_t shownBefore = shown.errors.size();
-    ASSERT_TRUE(Connect(eNetServerType::GAME, game));
-    EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{VORN::eNetResultType::NOT_CONNECTED});
+    ASSERT_TRUE(End(*k.how, eNetServerType::GAME, game));
+    EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{k.how->code});
     EXPECT_EQ(shown.errors.size(), shownBefore) << "told a second time";
   }
-  nm->SetPushServices({});
 }
 
 std::vector<uint8_t> MoveReply(std::initializer_list<std::pair<int32_t, float>> heroes) {

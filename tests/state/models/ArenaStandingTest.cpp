@@ -1,9 +1,13 @@
 // The arena model's own rules: tiers from points and ranking, seasons, the
 // matching ban before a time-limited zone closes, the daily rematch count
-// and its confirmation popups, the result push and the stored-battle replay.
+// and its confirmation popups, the result push, the stored-battle replay and
+// the start's refusals.
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "arena_sim/AiArena.h"
@@ -11,6 +15,7 @@
 #include "arena_sim/ArenaBattleInputs.h"
 #include "arena_sim/ArenaFixture.h"
 #include "arena_sim/EventStream.h"
+#include "messages/c2s/Arena_records.h"
 #include "messages/c2s/Gadget_records.h"
 #include "messages/common/Codec.h"
 #include "state/models/cArenaData.h"
@@ -21,6 +26,7 @@
 #include "tables/gen/cMapBasicTable.h"
 #include "tables/gen/cMapLimitKeyTable.h"
 #include "tables/gen/cMapLimitTable.h"
+#include "tests/state/LoopbackFixture.h"
 #include "tests/state/models/ModelHarness.h"
 #include "tests/support/Fixtures.h"
 
@@ -268,6 +274,72 @@ TEST_F(ArenaStanding, ReplayOfAStoredBattleGivesItsOwnBattleInputs) {
     }
     EXPECT_EQ(lines[0], lines[1]) << "round " << r;
     EXPECT_FALSE(lines[0].empty());
+  }
+}
+
+// The arena start on the loopback game server. The daily feso count comes
+// from the server (its battle error push, its start reply); a refusal the
+// client makes itself, when the start is lost with its connection or its
+// reply does not decode, carries no count and leaves the one shown.
+class ArenaStart : public statetest::Loopback<ArenaStanding> {
+ protected:
+  void SetUp() override {
+    Loopback::SetUp();
+    ASSERT_TRUE(ConnectGame());
+    C2S::sNetRecv_NtfyArenaBattleErrorT push;
+    push.DailyFesoCnt = 5;
+    server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyArenaBattleError), VORN::NetPacket::EncodeToVector(push));
+    ASSERT_TRUE(Pump([&] { return Arena().FesoCount == 5; }));
+  }
+  static bool Pump(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      engine::Engine::Tick(0.0f);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+};
+
+TEST_F(ArenaStart, AStartRefusedByTheClientItselfKeepsTheDailyFesoCount) {
+  const uint16_t start = static_cast<uint16_t>(C2S::eNetSendPID::ArenaBattleStart);
+  const uint16_t startReply = static_cast<uint16_t>(VORN::NetworkManager::GetPairRecvPid(start));
+  const struct {
+    const char* name;
+    std::function<void(ArenaStart&)> answer;  // what the game server does with the start
+    uint16_t fesoAfter;
+    const char* said;
+  } cases[] = {
+      {"refused by the server, with its count",
+       [startReply](ArenaStart& t) {
+         C2S::sNetRecv_ArenaBattleStartT reply;
+         reply.Result = VORN::eNetResultType::FAIL;
+         reply.DailyFesoCnt = 2;
+         t.server.Send(startReply, VORN::NetPacket::EncodeToVector(reply));
+       },
+       2, "ERRMSG_FAIL"},
+      {"answered undecodably",
+       [startReply](ArenaStart& t) { t.server.Send(startReply, std::vector<uint8_t>{0xff, 0xff, 0xff, 0x7f}); }, 5,
+       "ERRMSG_FAIL"},
+      {"lost with its connection", [](ArenaStart& t) { ASSERT_TRUE(t.ConnectGame()); }, 5, "ERRMSG_NOT_CONNECTED"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    popups->panels.clear();
+    const size_t framesBefore = server.FrameCount();
+    Arena().SendArenaBattleStart(false, false);
+    ASSERT_TRUE(server.WaitForFrames(framesBefore + 1));
+    ASSERT_EQ(server.Frames().back().pid, start);
+    c.answer(*this);
+    ASSERT_TRUE(Pump([&] { return !popups->panels.empty(); }));
+    EXPECT_EQ(popups->Texts(), std::vector<std::string>{c.said});
+    EXPECT_EQ(Arena().FesoCount, c.fesoAfter);
+    // The server's word again: the count it gives stands.
+    C2S::sNetRecv_NtfyArenaBattleErrorT push;
+    push.DailyFesoCnt = 5;
+    server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyArenaBattleError), VORN::NetPacket::EncodeToVector(push));
+    ASSERT_TRUE(Pump([&] { return Arena().FesoCount == 5; }));
   }
 }
 
