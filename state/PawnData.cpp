@@ -288,20 +288,20 @@ void cBasePawnData::SetPositionAndDirection(const engine::Vector3& pos, float di
 int64_t cBasePawnData::ClothesCostumeIndex() const {
   if (_clothesCostumeIndex != 0) return _clothesCostumeIndex;
   const auto row = detail::Row(TableManager::characterBasicTable(), _tableIndex);
-  return row ? row->CLO_COSTUME_INDEX : 0;
+  return row ? _clothesCostumeIndex = row->CLO_COSTUME_INDEX : 0;
 }
 
 int64_t cBasePawnData::WeaponCostumeIndex() const {
   if (_weaponCostumeIndex != 0) return _weaponCostumeIndex;
   const auto row = detail::Row(TableManager::characterBasicTable(), _tableIndex);
-  return row ? row->WPN_COSTUME_INDEX : 0;
+  return row ? _weaponCostumeIndex = row->WPN_COSTUME_INDEX : 0;
 }
 
 int64_t cBasePawnData::BackCostumeIndex() const {
   if (_backCostumeIndex != 0) return _backCostumeIndex;
   auto* dm = DataManager::inst();
   const auto hero = dm && _charUid != 0 ? dm->GetHaveCharacterData(_charUid) : nullptr;
-  return hero ? hero->BackCostumeIndex() : 0;
+  return hero ? _backCostumeIndex = hero->BackCostumeIndex() : 0;
 }
 
 void cBasePawnData::RefreshCurStatus(int32_t curHp, int32_t curReinHp, int32_t curSp, int32_t preHp, int32_t preSp) {

@@ -265,9 +265,11 @@ class cBasePawnData {
   bool _isRefreshAttackSpeed = true;
   bool _isRefreshSkillSpeed = true;
   runtime::Dictionary<eContributionType, int32_t> _contributionValue;
-  int64_t _clothesCostumeIndex = 0;
-  int64_t _weaponCostumeIndex = 0;
-  int64_t _backCostumeIndex = 0;
+  // A default look once read becomes the pawn's own, so a later notice of
+  // none worn is a change.
+  mutable int64_t _clothesCostumeIndex = 0;
+  mutable int64_t _weaponCostumeIndex = 0;
+  mutable int64_t _backCostumeIndex = 0;
   int32_t _weaponRefineCount = 0;
 };
 

@@ -189,6 +189,11 @@ class CharacterPawn : public BasePawn {
                               const engine::Quaternion& fixStartRot);
   void SetCurAttackDependanceFxData(eFxDependanceType dependanceType, const std::string& fxName);
   void ClearCurAttackDependanceFx();
+  // The animator enters the next attack or skill state before it leaves the
+  // last: leaving drops only a shot stored while the state left was the
+  // latest entered, never the one the next state has just stored.
+  void EnterAttackFxState();
+  void LeaveAttackFxState();
   const std::string& CurAttackDependanceFxName() const { return _curAttackDependanceFxName; }
   eFxDependanceType CurAttackDependanceFxType() const { return _curAttackDependanceFxType; }
   FxEntry* CurAttackFx() const;
@@ -508,6 +513,13 @@ class CharacterPawn : public BasePawn {
   std::string _curAttackDependanceFxName;
   eFxDependanceType _curAttackDependanceFxType = eFxDependanceType::NONE;
   float _curAttackDependanceFxPenetratingDistance = 0.0f;
+  // Stamps of the attack and skill states entered and not yet left, oldest
+  // first; the pending shot keeps the latest stamp at its store.
+  uint64_t _attackFxStateStamp = 0;
+  static constexpr size_t kLiveAttackFxStates = 4;
+  uint64_t _liveAttackFxStates[kLiveAttackFxStates] = {};
+  size_t _liveAttackFxStateCount = 0;
+  uint64_t _curAttackDependanceFxStamp = 0;
   std::vector<FxHandle> _barrackReturnFxList;
   // Movement targets (the movement of the kinds).
   engine::Vector3 _fixSkillUsePosForward;

@@ -196,12 +196,33 @@ void CharacterPawn::RemoveCurAttackFx() {
 void CharacterPawn::SetCurAttackDependanceFxData(eFxDependanceType dependanceType, const std::string& fxName) {
   _curAttackDependanceFxType = dependanceType;
   _curAttackDependanceFxName = fxName;
+  _curAttackDependanceFxStamp = _attackFxStateStamp;
 }
 
 void CharacterPawn::ClearCurAttackDependanceFx() {
   _curAttackDependanceFxName.clear();
   _curAttackDependanceFxType = eFxDependanceType::NONE;
   _curAttackDependanceFxPenetratingDistance = 0.0f;
+}
+
+void CharacterPawn::EnterAttackFxState() {
+  constexpr size_t kLive = kLiveAttackFxStates;
+  if (_liveAttackFxStateCount == kLive) {
+    std::copy(_liveAttackFxStates + 1, _liveAttackFxStates + kLive, _liveAttackFxStates);
+    --_liveAttackFxStateCount;
+  }
+  _liveAttackFxStates[_liveAttackFxStateCount++] = ++_attackFxStateStamp;
+}
+
+void CharacterPawn::LeaveAttackFxState() {
+  // A leave with no enter seen (observers set up mid-state) is the latest's.
+  uint64_t left = _attackFxStateStamp;
+  if (_liveAttackFxStateCount > 0) {
+    left = _liveAttackFxStates[0];
+    std::copy(_liveAttackFxStates + 1, _liveAttackFxStates + _liveAttackFxStateCount, _liveAttackFxStates);
+    --_liveAttackFxStateCount;
+  }
+  if (_curAttackDependanceFxStamp <= left) ClearCurAttackDependanceFx();
 }
 
 void CharacterPawn::PlayAttackFx(const std::string& fxName, float speed, float distance, float playTime,
@@ -283,6 +304,7 @@ void CharacterPawn::PlayAttackDependanceFx(const sFxDependanceData& d, float spe
     _curAttackDependanceFxName = d._fxName;
     _curAttackDependanceFxType = d._dependanceType;
     _curAttackDependanceFxPenetratingDistance = distance;
+    _curAttackDependanceFxStamp = _attackFxStateStamp;
   }
 }
 

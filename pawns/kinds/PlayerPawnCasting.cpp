@@ -544,6 +544,7 @@ void PlayerPawn::ClearObservable() {
 void PlayerPawn::ObservableStateMachine(int64_t /*stanceIndex*/, bool isNoWeaponObserve) {
   for (auto& d : _animatorSubscribers) d.Dispose();
   _animatorSubscribers.clear();
+  _liveAttackFxStateCount = 0;  // no leave comes for the states the old observers saw
   engine::Animator* animator = Animator();
   if (!Model() || !animator) return;
   if (PlayerPawnExpansion* script = _playerPawnExpansion.Get()) {
@@ -569,6 +570,7 @@ void PlayerPawn::ObservableStateMachine(int64_t /*stanceIndex*/, bool isNoWeapon
         if (!i.StateInfo.IsName(skill)) continue;
         if (!p->_curUseSkillData) {
           MyDebug::LogError("_curUseSkillData == null");
+          p->EnterAttackFxState();  // its leave still comes
           break;
         }
         const float speed = p->GetSkillSpeed(p->GetAnimationLength(skill), static_cast<float>(p->_curUseSkillData->CASTING_TIME));
@@ -617,6 +619,7 @@ float CoolDownSeconds(float coolTimeMs, float rate) {
 }  // namespace
 
 void PlayerPawn::Animator_SkillEnter(const std::string& name) {
+  EnterAttackFxState();
   if (_castSkillIndex == 0) {
     PlayStand();
     return;
@@ -660,7 +663,7 @@ void PlayerPawn::Animator_SkillExit() {
   _isTreeLock = false;
   _isBattleAnimationEnd = true;
   _isUseFlashMotion = false;
-  ClearCurAttackDependanceFx();
+  LeaveAttackFxState();
   OnValueChange_Position();
 }
 
@@ -701,10 +704,11 @@ void PlayerPawn::Animator_AttackExit(bool isLastAttack) {
   _isTreeLock = false;
   _isBattleAnimationEnd = true;
   // A swing whose effect is skipped must not fire the last one's shot.
-  ClearCurAttackDependanceFx();
+  LeaveAttackFxState();
 }
 
 void PlayerPawn::Animator_AttackEnter(int32_t attackNumber, const std::string& animationName) {
+  EnterAttackFxState();
   const float speed = GetAttackSpeed();
   PlayAttackSound(attackNumber, speed > 0.0f && std::isfinite(speed) ? 1.0f / speed : 1.0f);
   if (!_isProjectileSelfCast) ShowSkillRangeIndicator(animationName);

@@ -290,6 +290,47 @@ TEST_F(pawn_fx_play, LeavingASkillOrAnAttackDropsItsPendingShot) {
   TestFx::Deps()["FX_Slash"] = kept;
 }
 
+// Another player's hero chaining its swings: the animator raises the second
+// swing's enter, whose pooled effect stores its shot at once, before the
+// first swing's leave; that leave keeps the shot, the last one's drops it.
+TEST_F(pawn_fx_play, AChainedSwingKeepsTheShotItsOwnEffectStored) {
+  dm->OptionData().SetConfigDataCategory(VORN::eOptionCategory::GRAPHIC_2,
+                                         static_cast<int32_t>(VORN::eOptionGraphic_2::GRAPHIC_USER_EFFECT_ALL));
+  auto* self = Hero(31, {0, 0, 0});
+  auto* target = Hero(32, {3, 0, 0});
+  ASSERT_TRUE(self && target);
+  self->SetInteractionTarget(target);
+  const auto& stance = self->StanceBasicTableRecord();
+  const std::string second = "FX_Attack_PC_Knight_" + (stance ? stance->STANCE_CODE.str() : std::string()) + "_02";
+  engine::AssetCatalogue::RegisterTemplate(second, [](engine::GameObject& root) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->SetDuration(1.0f);
+    ps->SetLoop(false);
+    root.AddComponent<TestFx>();
+  });
+  Arvelin::BaseAssetManager::UpdateAddressableResourceLocators();
+  VORN::FxFactory::ResetNameCacheForTests();
+  ASSERT_EQ(self->GetBasicAttackFxName(2), second);
+  TestFx::Deps()[second] = {{eFxDependanceType::PROJECTILE_BINDING_INDEX_0, "FX_Proj_Home", 0.0f, false, false}};
+  // Played once and back in its pool: the next rent is handed at once.
+  self->PlayAttackFx(second, 1.0f, 0.0f, 0.0f, eFxType::NONE, false, Vector3::zero(), engine::Quaternion::identity(), 0);
+  for (int i = 0; i < 10 && !self->CurAttackFx(); ++i) Tick();
+  ASSERT_NE(self->CurAttackFx(), nullptr);
+  self->CurAttackFx()->Return();
+  Tick(2);
+  self->Animator_AttackEnter(1, "Attack_01_01");
+  Tick();
+  self->Animator_AttackEnter(2, "Attack_02_01");
+  self->Animator_AttackExit(false);
+  EXPECT_EQ(self->CurAttackDependanceFxName(), "FX_Proj_Home") << "the first swing's leave kept it";
+  self->ThrowProjectile(1, 601);
+  Tick(3);
+  EXPECT_NE(OnePlaying<VORN::FxEntry_Projectile>("FX_Proj_Home"), nullptr) << "the second swing shoots";
+  self->Animator_AttackExit(false);
+  EXPECT_TRUE(self->CurAttackDependanceFxName().empty()) << "the second swing's leave drops its own";
+  TestFx::Deps().erase(second);
+}
+
 // A hero's presentation script arms the animation-event effect and takes the
 // attack effect back through the hero's port, as a monster's script does.
 TEST_F(pawn_fx_play, AHerosScriptArmsTheEventEffectAndTakesTheAttackEffectBack) {

@@ -76,6 +76,34 @@ TEST_F(NetPushLooks, AnotherPlayerInItsDefaultLookWearsItsHerosTableCostumes) {
   }
 }
 
+// A default look once read is kept as the pawn's own: a later gear notice
+// that carries no weapon costume is a change back to none, not silence.
+TEST_F(NetPushLooks, ADefaultWeaponOnceReadIsKeptSoABareGearNoticeChangesIt) {
+  Rows(TableManager::characterBasicTable(), R"([{"CHARACTER_INDEX":120,"WPN_COSTUME_INDEX":7200}])");
+  ASSERT_TRUE(ConnectGame());
+  C2S::sNetRecv_NtfyAppearT appear;
+  appear.ActorInfo = Hero(21, 91, 120);
+  appear.ActorInfo->ActorItemInfo = std::make_shared<NetPacket::sNetActorItemInfoT>();
+  ASSERT_TRUE(server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyAppear), NetPacket::EncodeToVector(appear)));
+  ASSERT_TRUE(LoopbackGame::PumpUntil([&] { return dm->GetOtherPawnData(21, true) != nullptr; }));
+  const auto pawn = dm->GetOtherPawnData(21, true);
+  EXPECT_EQ(pawn->WeaponCostumeIndex(), 7200);
+  std::vector<std::pair<int64_t, eNetCostumeType>> changes;
+  subs.push_back(EventManager::OnEventAsObservable(eEventType::OTHER_CHARACTER_CHANGE_COSTUME)
+                     .Subscribe([&](const std::shared_ptr<cEventBase>& e) {
+                       const auto& r = static_cast<const cOtherCharacterCostumeChangeEvent&>(*e);
+                       changes.emplace_back(r._costumeIndex, r._costumeType);
+                     }));
+  C2S::sNetRecv_NtfyCharacterItemUpdateT gear;
+  gear.ActorId = 21;
+  gear.ItemInfo = std::make_shared<NetPacket::sNetActorItemInfoT>();
+  ASSERT_TRUE(server.Send(static_cast<uint16_t>(C2S::eNetRecvPID::NtfyCharacterItemUpdate),
+                          NetPacket::EncodeToVector(gear)));
+  EXPECT_TRUE(LoopbackGame::PumpUntil([&] { return !changes.empty(); }));
+  EXPECT_EQ(changes, (std::vector<std::pair<int64_t, eNetCostumeType>>{{0, eNetCostumeType::WEAPON}}));
+  EXPECT_EQ(pawn->WeaponCostumeIndex(), 7200) << "and none worn is the table's again";
+}
+
 // The own slot answers with the same defaults: an own appear notice carries
 // 0 for a look the hero takes from its table or its worn back item.
 TEST_F(NetPushLooks, AnOwnHeroInItsDefaultLookWearsItsTableCostumesAndItsBackItem) {

@@ -510,18 +510,19 @@ TEST_F(BossWorlds, TubkalsBossMapIsAPlainZoneWorld) {
 
 // A plain instance map's intro takes the loading window of the move down
 // and shows the canvas again, whatever hid it before (an NPC's view, a cut
-// scene); with no loading window it leaves the canvas alone.
+// scene), with or without a loading window.
 TEST_F(BossWorlds, APlainInstanceIntroShowsTheCanvasAsItTakesTheLoadingWindowDown) {
   for (const bool loading : {true, false}) {
     SCOPED_TRACE(loading ? "after a move's loading window" : "no loading window");
     VORN::ZoneWorld* world = Open("WORLD_TubkalBoss_01");
     ASSERT_NE(world, nullptr);
     if (loading) bossWindows->loaded["UIPanel_LoadingMain"] = true;
+    VORN::CutsceneManager::Services().HideCanvas();
     canvas->calls.clear();
     auto done = StartSetup(world);
     Frames(10);
     EXPECT_FALSE(bossWindows->Exists("UIPanel_LoadingMain"));
-    EXPECT_EQ(canvas->calls, loading ? std::vector<std::string>{"show"} : std::vector<std::string>{});
+    EXPECT_EQ(canvas->calls, std::vector<std::string>{"show"}) << "the hidden HUD comes back";
   }
 }
 

@@ -506,11 +506,9 @@ engine::Routine ZoneWorld::PlayIntroCutscene() {
   engine::Ref<ZoneWorld> self(this);
   co_await engine::NextFrame{};
   IGameWindows& windows = GameServices::Windows();
-  if (windows.Exists(WorldManager::kLoadingWindow)) {
-    windows.DestroyWindow(WorldManager::kLoadingWindow);
-    // The HUD comes back even when a camera view or a cut scene left it hidden.
-    CutsceneManager::Services().ShowCanvas();
-  }
+  if (windows.Exists(WorldManager::kLoadingWindow)) windows.DestroyWindow(WorldManager::kLoadingWindow);
+  // The HUD comes back even when a camera view or a cut scene left it hidden.
+  CutsceneManager::Services().ShowCanvas();
   co_await engine::NextFrame{};
   if (!self || _introType != eInstanceIntroType::NONE) co_return;
   const engine::WaitUntil waited{[self] { return !self || self->_state > eNetInstanceState::WAIT; }};
