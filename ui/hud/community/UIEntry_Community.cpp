@@ -19,6 +19,7 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cMapBasicTable.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UITabSet.h"
 #include "world/manager/WorldManager.h"
@@ -288,6 +289,23 @@ void UIEntry_Community::BuildTemplate(engine::TemplateContext& t, UIEntry_Commun
   e._tfNoticeText = t.Child("_tfNoticeText");
   e._txtNoticeText = t.Widget<engine::Text>("_tfNoticeText/_txtNoticeText");
   e._tfNoticeText->SetActive(false);
+  // The chat, notices and the way home (or out) along the bottom left, the
+  // death penalty over them; the power saving and camera modes in a row at
+  // the top, clear of the skills under the right thumb.
+  const engine::Vector2 button{60.0f, 60.0f};
+  PlaceRect(e._btnChat.Get(), {-600.0f, -320.0f}, button);
+  PlaceRect(e._btnNotice.Get(), {-530.0f, -320.0f}, button);
+  PlaceRect(e._btnHome.Get(), {-460.0f, -320.0f}, button);
+  PlaceRect(e._btnInstanceExit.Get(), {-530.0f, -255.0f}, button);
+  PlaceRect(e._btnDiePenalty.Get(), {-600.0f, -255.0f}, button);
+  PlaceRect(e._btnSavingMode.Get(), {180.0f, 285.0f}, button);
+  PlaceRect(e._btnCamera.Get(), {110.0f, 285.0f}, button);
+  FillWithParts(e._btnCamera->gameObject());
+  for (size_t i = 0; i < e._tglCameraModes.size(); ++i)
+    PlaceRect(e._tglCameraModes[i].Get(), {-100.0f + 70.0f * static_cast<float>(i), 285.0f}, button);
+  PlaceRect(e._tfNoticeText.Get(), {0.0f, 230.0f}, {420.0f, 28.0f});
+  FillWithParts(e._tfNoticeText.Get());
+  LetTapsThrough(e._tfNoticeText.Get());
 }
 
 }  // namespace VORN

@@ -39,6 +39,8 @@
 #include "ui/framework/UIWindowKinds.h"
 #include "ui/hud/control/ControlGroupRules.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
+#include "ui/hud/HudLayout.h"
+#include "ui/hud/skills/UIEntry_MainQuickSlot.h"
 #include "ui/hud/panel/UIPopup_ContentsOpen.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
 #include "ui/hud/minimap/UIEntry_RunMainSubMenuMinimap.h"
@@ -124,30 +126,36 @@ UIEntry_ControlGroup::~UIEntry_ControlGroup() = default;
 
 namespace {
 
-// One bar a row under the field's middle, apart from the rest of the HUD: the
-// face, the leader mark, the stances with their two icons side by side and the
-// skill strip, so that each takes its own taps.
-void PlaceBarPart(engine::Transform* part, float x) {
-  if (auto* rt = part ? part->gameObject()->GetComponent<engine::RectTransform>() : nullptr) {
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetSizeDelta({95.0f, 70.0f});
-    rt->SetAnchoredPosition({x, 0.0f});
-  }
-}
+// One bar a row at the bottom, left of the potions: the face, the leader
+// mark, the stances with their two icons side by side and the skill strip,
+// so that each takes its own taps. The strip shows one stance's set of four
+// at a time through its window; the other set waits beside it, clipped, one
+// window's width away (the strip's two rest places).
+constexpr float kSkillSlotStep = 80.0f;
+constexpr float kSkillWindow = 4.0f * kSkillSlotStep;
 
 void LayOutSkillBar(engine::GameObject& bar, int row) {
-  if (auto* rt = bar.GetComponent<engine::RectTransform>()) {
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetSizeDelta({400.0f, 70.0f});
-    rt->SetAnchoredPosition({0.0f, -120.0f - 80.0f * static_cast<float>(row)});
-  }
+  PlaceRect(&bar, {-100.0f, -160.0f - 75.0f * static_cast<float>(row)}, {600.0f, 70.0f});
   engine::Transform* t = bar.transform();
-  PlaceBarPart(t->Find("_imgFace"), -150.0f);
-  PlaceBarPart(t->Find("_leaderIcon"), -50.0f);
-  PlaceBarPart(t->Find("_stanceGroup"), 50.0f);
-  PlaceBarPart(t->Find("_scroll"), 150.0f);
+  auto part = [t](const char* path) -> engine::GameObject* {
+    engine::Transform* found = t->Find(path);
+    return found ? found->gameObject() : nullptr;
+  };
+  PlaceRect(part("_imgFace"), {-250.0f, 0.0f}, {60.0f, 60.0f});
+  PlaceRect(part("_imgFace/_btnLeaderChange"), {0.0f, 0.0f}, {60.0f, 60.0f});
+  PlaceRect(part("_leaderIcon"), {-200.0f, 0.0f}, {30.0f, 60.0f});
+  PlaceRect(part("_stanceGroup"), {-140.0f, 0.0f}, {80.0f, 70.0f});
   if (engine::Transform* stances = t->Find("_stanceGroup"))
     LayOutPartsInRow(stances, {20.0f, 60.0f}, 4.0f, eRowStart::Centred);
+  PlaceRect(part("_scroll"), {130.0f, 0.0f}, {kSkillWindow, 70.0f});
+  if (engine::GameObject* window = part("_scroll")) window->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
+  PlaceRect(part("_scroll/_rectSkillSlot"), {0.0f, 0.0f}, {kSkillWindow, 70.0f});
+  for (int set = 0; set < 2; ++set) {
+    const std::string at = "_scroll/_rectSkillSlot/_set" + std::to_string(set);
+    PlaceRect(part(at.c_str()), {kSkillWindow * static_cast<float>(set), 0.0f}, {kSkillWindow, 70.0f});
+    if (engine::Transform* slots = t->Find(at))
+      LayOutPartsInRow(slots, {kSkillSlotStep - 6.0f, 64.0f}, 6.0f, eRowStart::Centred);
+  }
 }
 
 }  // namespace
@@ -198,6 +206,29 @@ void UIEntry_ControlGroup::BuildTemplate(engine::TemplateContext& t, UIEntry_Con
       g._skill.emplace_back(go->GetComponent<UIEntry_ControlSkill>());
       LayOutSkillBar(*go, i);
     }
+  // A column over the attack button at the right edge: automatic battle, the
+  // select mode, the town switch and recruiting; the party's follow modes
+  // beside it; the town's shortcuts in a row under the menu buttons.
+  const engine::Vector2 button{70.0f, 70.0f};
+  PlaceRect(g._btnAuto.Get(), {540.0f, -160.0f}, {80.0f, 80.0f});
+  PlaceRect(g._btnChangeSelectMode.Get(), {540.0f, -70.0f}, button);
+  PlaceRect(g._btnChangeTownFunction.Get(), {540.0f, 20.0f}, button);
+  PlaceRect(g._btnRecurt.Get(), {540.0f, 110.0f}, button);
+  PlaceRect(g._imgChannel.Get(), {600.0f, 20.0f}, {30.0f, 30.0f});
+  LetTapsThrough(g._imgChannel.Get());
+  LetTapsThrough(g._imgTeamSelectMode.Get());
+  PlaceRect(g._btnPartyLeaderAreaHunting.Get(), {450.0f, 20.0f}, button);
+  PlaceRect(g._btnPartyLeaderTargetHunting.Get(), {450.0f, 110.0f}, button);
+  float x = 600.0f;
+  for (engine::Component* shortcut : std::initializer_list<engine::Component*>{
+           g._btnPotionShop.Get(), g._btnEquipShop.Get(), g._btnPointShop.Get(), g._btnSoulShop.Get(),
+           g._btnExpeditionShop.Get(), g._btnPvp.Get(), g._btnRestoration.Get()}) {
+    PlaceRect(shortcut, {x, 200.0f}, {60.0f, 60.0f});
+    x -= 70.0f;
+  }
+  PlaceRect(g._btnHealLifeWell.Get(), {x, 200.0f}, {60.0f, 60.0f});
+  // The quick slots over the skill bars.
+  if (UIEntry_MainQuickSlot* quick = g._quickSlot.Get()) PlaceRect(quick, {-60.0f, -85.0f}, {420.0f, 70.0f});
 }
 
 // ---- First show.

@@ -23,6 +23,7 @@
 #include "tables/TableManager.h"
 #include "tables/detail/Rows.h"
 #include "tables/gen/cItemBasicTable.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/framework/UIAnimationEvent.h"
 #include "ui/framework/UIManagerSprites.h"
 
@@ -380,6 +381,8 @@ void UIEntry_ItemAcquisitionHud::RegisterTemplates() {
     line->_imgItem = t.Widget<engine::Image>("_imgItem");
     line->_txtItemCount = t.Widget<engine::Text>("_txtItemCount");
     line->_txtItemText = t.Widget<engine::Text>("_txtItemText");
+    // A line only tells: a tap under it goes through to the HUD.
+    LetTapsThrough(&root);
   });
   engine::Templates::Register<UISlot_VisAcquisition>([appear](engine::TemplateContext& t) {
     engine::GameObject& root = t.root();
@@ -388,6 +391,7 @@ void UIEntry_ItemAcquisitionHud::RegisterTemplates() {
     line->_animation = appear(root, "PlayVisAnim");
     line->_imgItem = t.Widget<engine::Image>("_imgItem");
     line->_txtCount = t.Widget<engine::Text>("_txtCount");
+    LetTapsThrough(&root);
   });
 }
 

@@ -47,6 +47,8 @@
 #include "ui/hud/radar/UIEntry_RunMainSubMenuRadar.h"
 #include "ui/framework/UITabSet.h"
 #include "ui/framework/UITemplates.h"
+#include "ui/framework/UILoopScrollRect.h"
+#include "ui/framework/UIPartsGrid.h"
 #include "ui/hud/control/UIEntry_PawnList.h"
 #include "ui/hud/control/UIEntry_TargetRange.h"
 #include "ui/hud/skills/UIEntry_MainQuickSlot.h"
@@ -67,17 +69,46 @@
 #include "ui/hud/radar/UIPopup_Option_Radar.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/hud/skills/UIEntry_ControlSkill.h"
+#include "ui/hud/HudLayout.h"
 
 namespace VORN {
 
 namespace {
 
 // A control's 100 by 100 rectangle, centred that far from the screen's centre.
-void PlaceAt(engine::Component* control, engine::Vector2 at) {
-  if (engine::RectTransform* rt = control ? engine::RectOf(control) : nullptr) {
-    rt->SetSizeDelta({100.0f, 100.0f});
-    rt->SetAnchoredPosition(at);
-  }
+void PlaceAt(engine::Component* control, engine::Vector2 at) { PlaceRect(control, at, {100.0f, 100.0f}); }
+
+// The sub-menu's area at the top left, under its tabs: the tracker, the clear
+// conditions, the minimap and the radar each fill it when lit.
+constexpr engine::Vector2 kSubMenuAt{-510.0f, 220.0f};
+constexpr engine::Vector2 kSubMenuSize{260.0f, 150.0f};
+
+void LayOutMinimap(UIEntry_RunMainSubMenuMinimap& m) {
+  PlaceRect(m._txtTitle.Get(), {0.0f, 62.0f}, {260.0f, 24.0f});
+  // The map itself opens the zone map; what it draws lets the tap through.
+  PlaceRect(m._imgMinimap.Get(), {0.0f, 5.0f}, {260.0f, 90.0f});
+  PlaceRect(m._imgAreaZone.Get(), {0.0f, 5.0f}, {260.0f, 90.0f});
+  PlaceRect(m._ZoneMapButton.Get(), {0.0f, 5.0f}, {260.0f, 90.0f});
+  PlaceRect(m._BtnChannel.Get(), {-70.0f, -58.0f}, {110.0f, 34.0f});
+  PlaceRect(m._ChannelTxt.Get(), {-70.0f, -58.0f}, {110.0f, 34.0f});
+  PlaceRect(m._BtnTargetRange.Get(), {70.0f, -58.0f}, {110.0f, 34.0f});
+  if (m._BtnTargetRange) FillWithParts(m._BtnTargetRange->gameObject());
+  for (engine::Component* look : std::initializer_list<engine::Component*>{m._txtTitle.Get(), m._imgMinimap.Get(),
+                                                                          m._imgAreaZone.Get(), m._ChannelTxt.Get()})
+    LetTapsThrough(look);
+}
+
+void LayOutRadar(UIEntry_RunMainSubMenuRadar& r) {
+  // The found list over the search's buttons along the bottom.
+  PlaceRect(r._loopScroll.Get(), {0.0f, 18.0f}, {260.0f, 110.0f});
+  const float y = -58.0f;
+  PlaceRect(r._btnReSearch.Get(), {-97.0f, y}, {62.0f, 34.0f});
+  PlaceRect(r._tglMonsterType.Get(), {-32.0f, y}, {62.0f, 34.0f});
+  PlaceRect(r._tglPlayerType.Get(), {33.0f, y}, {62.0f, 34.0f});
+  PlaceRect(r._btnSetting.Get(), {98.0f, y}, {62.0f, 34.0f});
+  for (engine::Component* toggle : {static_cast<engine::Component*>(r._tglMonsterType.Get()),
+                                    static_cast<engine::Component*>(r._tglPlayerType.Get())})
+    if (toggle) FillWithParts(toggle->gameObject());
 }
 
 void SetActiveAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active) {
@@ -745,6 +776,8 @@ void UIPanel_RunMain::RegisterTemplate() {
       return engine::Ref<E>(t.Child(path)->AddComponent<E>());
     };
     p._charGroupUI = entry(static_cast<UIEntry_CharacterGroup*>(nullptr), "_charGroupUI");
+    // The team at the left edge, under the sub-menu.
+    PlaceRect(p._charGroupUI.Get(), {-530.0f, -20.0f}, {260.0f, 280.0f});
     p._uiEntryPadController = entry(static_cast<UIEntry_PadController*>(nullptr), "_uiEntryPadController");
     {
       engine::TemplateContext team("_charGroupUI", *p._charGroupUI->gameObject());
@@ -758,10 +791,22 @@ void UIPanel_RunMain::RegisterTemplate() {
       for (const auto& slot : p._charGroupUI->_myTeamCharacterGroup->_myTeamItem)
         if (slot && slot->_buffItem) slot->_buffItem->_buffItemFactory = p._buffItemFactory;
     p._entryItemAcquistionHud = UIEntry_ItemAcquisitionHud::Build(*t.Child("_entryItemAcquistionHud"));
+    // The feed's lines rise right of the field's middle.
+    PlaceRect(p._entryItemAcquistionHud.Get(), {250.0f, 40.0f}, {300.0f, 40.0f});
     p._entryDevice = t.Widget<UIEntry_DeviceStatus>("_entryDevice");
+    // The clock, battery and signal at the top; they only show.
+    PlaceRect(p._entryDevice.Get(), {-250.0f, 340.0f}, {140.0f, 30.0f});
+    LetTapsThrough(p._entryDevice.Get());
     // The distance left of an automatic move, above the team at the screen's middle.
     PlaceAt(t.Widget<UIAutoMove>("_autoMove"), {0.0f, 160.0f});
     p._topArea = UIEntry_RunMain_TopArea::Build(*t.Child("_topArea"));
+    // The balances in a row at the top, left of the menu buttons.
+    PlaceRect(p._topArea.Get(), {0.0f, 340.0f}, {340.0f, 30.0f});
+    if (engine::GameObject* currencies = p._topArea->_currencyHud.Get()) {
+      PlaceRect(currencies, {0.0f, 0.0f}, {340.0f, 30.0f});
+      LayOutPartsInRow(currencies->transform(), {100.0f, 30.0f}, 10.0f, eRowStart::Centred);
+      LetTapsThrough(currencies);
+    }
     if (UIEntry_MonsterHp* boss = p._topArea->_MonsterHpHud.Get(); boss && boss->_buffItem)
       boss->_buffItem->_buffItemFactory = p._buffItemFactory;
     {
@@ -801,6 +846,16 @@ void UIPanel_RunMain::RegisterTemplate() {
     }
     p._entryGVG = entry(static_cast<UIEntry_RunMainSubMenuGVG*>(nullptr), "_subMenuParent/_entryGVG");
     p._entryAreaNotice = t.Widget<UIEntry_AreaNotice>("_entryAreaNotice");
+    PlaceRect(p._entryAreaNotice.Get(), {0.0f, 190.0f}, {420.0f, 40.0f});
+    FillWithParts(p._entryAreaNotice->gameObject());
+    LetTapsThrough(p._entryAreaNotice.Get());
+    PlaceRect(t.Child("_subMenuParent"), kSubMenuAt, kSubMenuSize);
+    for (engine::Component* e : std::initializer_list<engine::Component*>{
+             p._entryQuest.Get(), p._entryClearCondition.Get(), p._entryMinimap.Get(), p._entryRadar.Get(),
+             p._entryGVG.Get()})
+      PlaceRect(e, {0.0f, 0.0f}, kSubMenuSize);
+    // The tracker's list fits the area: its rows stay under the tabs.
+    PlaceRect(p._entryQuest->_scrollRect.Get(), {0.0f, 0.0f}, kSubMenuSize);
     p._communityUI = entry(static_cast<UIEntry_Community*>(nullptr), "_communityUI");
     for (engine::GameObject* go : {p._entryQuest->gameObject(), p._entryClearCondition->gameObject(),
                                    p._entryMinimap->gameObject(), p._entryRadar->gameObject(),
@@ -811,14 +866,15 @@ void UIPanel_RunMain::RegisterTemplate() {
       UIEntry_ControlGroup::BuildTemplate(group, *p._controlGroupUI);
       // The attack button under the right thumb.
       PlaceAt(p._controlGroupUI->BtnAttack(), {540.0f, -270.0f});
+      FillWithParts(p._controlGroupUI->BtnAttack()->gameObject());
     }
     p._controlGroupUI->_entryMinimap = p._entryMinimap;
     {
       engine::TemplateContext strip("_communityUI", *p._communityUI->gameObject());
       UIEntry_Community::BuildTemplate(strip, *p._communityUI);
-      // The return-home button at the bottom left, clear of the strip.
-      PlaceAt(p._communityUI->BtnReturnHome(), {-440.0f, -270.0f});
       engine::GameObject* potions = t.Child("_rightHud/_controlPotion");
+      // The potions left of the attack button, their offers free above them.
+      PlaceRect(potions, {350.0f, -300.0f}, {280.0f, 80.0f});
       p._controlPotion = potions->AddComponent<UIEntry_ControlPotion>();
       engine::TemplateContext row("_rightHud/_controlPotion", *potions);
       UIEntry_ControlPotion::BuildTemplate(row, *p._controlPotion);
@@ -844,6 +900,8 @@ void UIPanel_RunMain::RegisterTemplate() {
         p._entryMinimap->_entryTargetRange = go->GetComponent<UIEntry_TargetRange>();
       p._entryMinimap->_BtnTargetRange = t.Widget<Arvelin::UIButton>("_subMenuParent/_entryMinimap/_BtnTargetRange");
       p._entryMinimap->_TargetRangeTxt = t.Widget<engine::Text>("_subMenuParent/_entryMinimap/_BtnTargetRange/_TargetRangeTxt");
+      LayOutMinimap(*p._entryMinimap);
+      LayOutRadar(*p._entryRadar);
     }
     p._rightHud = t.Child("_rightHud")->AddComponent<engine::CanvasGroup>();
     p._goDropMenuRoot = t.Child("_goDropMenuRoot");
@@ -866,10 +924,13 @@ void UIPanel_RunMain::RegisterTemplate() {
       // One sub-menu shows at a time; leaving a channel puts the radar away and leaves none.
       BuildTabSet(*t.Child("_tglParent"), {p._tglSubMenuQuest.Get(), p._tglSubMenuMinimap.Get(), p._tglSubMenuRadar.Get()},
                   std::nullopt, true);
-      // The tabs stand one above the other at the left edge.
-      PlaceAt(p._tglSubMenuQuest.Get(), {-560.0f, 120.0f});
-      PlaceAt(p._tglSubMenuMinimap.Get(), {-560.0f, 0.0f});
-      PlaceAt(p._tglSubMenuRadar.Get(), {-560.0f, -120.0f});
+      // The tabs side by side at the top left, over the sub-menu's area.
+      const engine::Transform* tabs[] = {p._tglSubMenuQuest->transform(), p._tglSubMenuMinimap->transform(),
+                                         p._tglSubMenuRadar->transform()};
+      for (size_t i = 0; i < std::size(tabs); ++i) {
+        PlaceRect(tabs[i]->gameObject(), {-600.0f + 70.0f * static_cast<float>(i), 330.0f}, {64.0f, 44.0f});
+        FillWithParts(tabs[i]->gameObject());
+      }
       p._redDot_TglQuest = t.Child("_tglParent/_tglSubMenuQuest/_redDot_TglQuest");
       p._redDot_TglQuest->SetActive(false);
     }
@@ -917,6 +978,17 @@ void UIPanel_RunMain::RegisterTemplate() {
     p._sldExpGage->SetMaxValue(100.0f);
     p._sldInventoryGauge = t.Widget<engine::Slider>("_rightHud/_sldInventoryGauge");
     p._sldInventoryGauge->SetMaxValue(100.0f);
+    // The bag's fill under its button; the family's level and experience
+    // along the menu's top.
+    PlaceRect(p._sldInventoryGauge.Get(), {340.0f, 245.0f}, {90.0f, 10.0f});
+    LetTapsThrough(p._sldInventoryGauge.Get());
+    PlaceRect(p._familyLevelIcon.Get(), {-600.0f, 300.0f}, {40.0f, 40.0f});
+    PlaceRect(p._txtLevel.Get(), {-540.0f, 300.0f}, {60.0f, 30.0f});
+    PlaceRect(p._sldExpGage.Get(), {-330.0f, 300.0f}, {340.0f, 16.0f});
+    PlaceRect(p._txtExp.Get(), {-330.0f, 275.0f}, {340.0f, 24.0f});
+    for (engine::Component* look : std::initializer_list<engine::Component*>{p._txtLevel.Get(), p._sldExpGage.Get(),
+                                                                            p._txtExp.Get()})
+      LetTapsThrough(look);
   });
 }
 

@@ -25,6 +25,7 @@
 #include "tables/gen/cNPCBasicTable.h"
 #include "tables/gen/cQuestBasicTable.h"
 #include "tables/gen/cWaypointTable.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/framework/UILoopListTemplate.h"
 #include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
@@ -140,6 +141,9 @@ void UISlot_RunMainSubMainQuestDoing::OnEnable() {
   Arvelin::UISlot::OnEnable();
   Subscribe();
   if (_questData) UpdateSelectedQuestUI();
+  // Rows filled while the tracker was hidden were laid out without their
+  // heights: the list places them again now that they show.
+  if (engine::RectTransform* rect = Rect()) engine::LayoutRebuilder::MarkLayoutForRebuild(rect);
 }
 
 void UISlot_RunMainSubMainQuestDoing::OnDisable() {
@@ -214,7 +218,11 @@ void UISlot_RunMainSubMainQuestDoing::UpdateConditionUI() {
   }
   if (_layout && _layout->preferredHeight != height) {
     _layout->preferredHeight = height;
-    if (engine::RectTransform* rect = Rect()) rect->SetSizeDelta({rect->sizeDelta().x, height});
+    if (engine::RectTransform* rect = Rect()) {
+      rect->SetSizeDelta({rect->sizeDelta().x, height});
+      // The list lays its rows out again: a new height moves the rows below.
+      engine::LayoutRebuilder::MarkLayoutForRebuild(rect);
+    }
   }
 }
 
@@ -526,6 +534,16 @@ void UIEntry_RunMainSubMenuQuest::RegisterTemplates() {
           s._goConditions.emplace_back(t.Child(path));
         }
         s._btnSlot = t.Widget<Arvelin::UIButton>("_btnSlot");
+        // The slot's button is the row's backdrop, out of the column: a tap
+        // anywhere on the row reaches it through the labels drawn over it.
+        s._btnSlot->gameObject()->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+        s._btnSlot->transform()->SetAsFirstSibling();
+        if (auto* rt = s._btnSlot->GetComponent<engine::RectTransform>()) rt->StretchToParent();
+        for (engine::Transform* child : t.root().transform()->children()) {
+          engine::GameObject* part = child->gameObject();
+          if (part != s._btnSlot->gameObject() && (!s._btnWarp || part != s._btnWarp->gameObject()))
+            LetTapsThrough(part);
+        }
         s._layoutGroup = t.root().AddComponent<engine::VerticalLayoutGroup>();
         s._layout = t.root().AddComponent<engine::LayoutElement>();
         if (s._btnWarp) {

@@ -27,6 +27,7 @@
 #include "tables/gen/cItemBasicTable.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIPointerRelay.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 
 namespace VORN {
@@ -464,10 +465,15 @@ UISlot_ControlPotionSlot* UIEntry_ControlPotion::GetItemSlot(eNetItemSubType sub
 }
 
 void UIEntry_ControlPotion::BuildTemplate(engine::TemplateContext& t, UIEntry_ControlPotion& e) {
-  constexpr float kChangeSlotStep = 110.0f;
+  constexpr float kStep = 90.0f;  // a slot and the gap to the next
   e._btnPrevious = t.Widget<Arvelin::UIButton>("_btnPrevious");
   e._btnNext = t.Widget<Arvelin::UIButton>("_btnNext");
   const int slots = t.Value("slots", 2);
+  // The slots side by side, each its own taps, with the page buttons at the
+  // row's two ends.
+  const float first = -0.5f * kStep * static_cast<float>(slots - 1);
+  PlaceRect(e._btnPrevious.Get(), {first - 70.0f, 0.0f}, {40.0f, 80.0f});
+  PlaceRect(e._btnNext.Get(), {-first + 70.0f, 0.0f}, {40.0f, 80.0f});
   // A change slot offering item 0 stays hidden; the layout names the items.
   const std::vector<int64_t> changeItems = t.Value("changeItems", std::vector<int64_t>{0, 0});
   const std::vector<int64_t> kinds =
@@ -476,7 +482,10 @@ void UIEntry_ControlPotion::BuildTemplate(engine::TemplateContext& t, UIEntry_Co
   for (int64_t kind : kinds) e._slotKinds.push_back(static_cast<eNetItemSubType>(kind));
   for (int i = 0; i < slots; ++i) {
     const std::string at = "_slot" + std::to_string(i);
-    auto* slot = t.Child(at)->AddComponent<UISlot_ControlPotionSlot>();
+    engine::GameObject* place = t.Child(at);
+    // Placed before the slot wakes, which takes its resting place from here.
+    PlaceRect(place, {first + kStep * static_cast<float>(i), 0.0f}, {80.0f, 80.0f});
+    auto* slot = place->AddComponent<UISlot_ControlPotionSlot>();
     slot->_slotIndex = i;
     slot->_tableIndex = t.Value("slotItem" + std::to_string(i), int64_t{0});
     slot->_btnSelect = t.Widget<Arvelin::UIButton>(at + "/_btnSelect");
@@ -493,6 +502,13 @@ void UIEntry_ControlPotion::BuildTemplate(engine::TemplateContext& t, UIEntry_Co
     slot->_imgPotion->SetRaycastTarget(false);
     slot->_txtCount->SetRaycastTarget(false);
     slot->_txtPotionCount->SetRaycastTarget(false);
+    LetTapsThrough(slot->_coolTime.Get());
+    for (engine::GameObject* part : {slot->_btnSelect->gameObject(), slot->_imgPotion->gameObject(), slot->_coolTime.Get(),
+                                     slot->_autoUsing.Get(), slot->_txtCount->gameObject(),
+                                     slot->_txtPotionCount->gameObject()}) {
+      PlaceRect(part, {0.0f, 0.0f}, {80.0f, 80.0f});
+      FillWithParts(part);
+    }
     for (size_t c = 0; c < changeItems.size(); ++c) {
       const std::string cat = at + "/_change" + std::to_string(c);
       auto* change = t.Child(cat)->AddComponent<UISlot_ControlPotionChangeSlot>();
@@ -503,8 +519,8 @@ void UIEntry_ControlPotion::BuildTemplate(engine::TemplateContext& t, UIEntry_Co
       // The offer's frame takes the sliding pointer, its icon loaded or not.
       change->gameObject()->AddComponent<engine::Image>();
       // Stacked above the slot, for the held pointer to slide onto.
-      if (engine::RectTransform* rect = change->Rect())
-        rect->SetAnchoredPosition({0.0f, kChangeSlotStep * static_cast<float>(c + 1)});
+      PlaceRect(change, {0.0f, kStep * static_cast<float>(c + 1)}, {80.0f, 80.0f});
+      FillWithParts(change->gameObject());
       change->gameObject()->SetActive(false);
       slot->_potionChangeSlots.emplace_back(change);
     }

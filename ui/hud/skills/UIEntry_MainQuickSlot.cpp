@@ -34,6 +34,8 @@
 #include "tables/gen/cSkillAbilityValueTable.h"
 #include "tables/gen/cSkillLevelTable.h"
 #include "ui/framework/UIManagerSprites.h"
+#include "ui/framework/UIPartsGrid.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/framework/UIPointerRelay.h"
 #include "ui/hud/skills/QuickSlotRules.h"
 
@@ -575,6 +577,7 @@ void UIEntry_MainQuickSlot::RegisterTemplates() {
     s._autoUsing = t.Child(path + "/_autoUsing");
     s._autoUsing->SetActive(false);
     s._coolTime->SetActive(false);
+    LetTapsThrough(s._coolTime.Get());
   };
   engine::Templates::RegisterDefault<UIEntry_MainQuickSlot>({}, [item](engine::TemplateContext& t, UIEntry_MainQuickSlot& bar) {
     engine::GameObject* hp = t.Child("QuickSlotGroup/_hpPotionItem");
@@ -606,7 +609,24 @@ void UIEntry_MainQuickSlot::RegisterTemplates() {
       }
       bar._quickSlots.emplace_back(page);
       bar._tglSlotLight.emplace_back(t.Child("_tglSlotLight/" + std::to_string(p)));
+      // The pages side by side on the strip, one window's step apart.
+      PlaceRect(page, {bar._scrollTotalSpacing * static_cast<float>(p), 0.0f}, {300.0f, 70.0f});
+      LayOutPartsInRow(page->transform(), {66.0f, 64.0f}, 8.0f, eRowStart::Centred);
     }
+    // The HP potion and its picker at the left, the strip's window of one
+    // page at the right; the pages beside it are clipped.
+    engine::GameObject* group = t.Child("QuickSlotGroup");
+    PlaceRect(group, {-180.0f, 0.0f}, {140.0f, 70.0f});
+    PlaceRect(hp, {-35.0f, 0.0f}, {60.0f, 60.0f});
+    FillWithParts(hp);
+    PlaceRect(bar._btnQuickPotionSlot.Get(), {35.0f, 0.0f}, {60.0f, 60.0f});
+    PlaceRect(bar._txtTotalHpPotionCount.Get(), {35.0f, -26.0f}, {60.0f, 16.0f});
+    LetTapsThrough(bar._txtTotalHpPotionCount.Get());
+    PlaceRect(bar._quickPotionSlot.Get(), {0.0f, 80.0f}, {240.0f, 60.0f});
+    LayOutPartsInRow(bar._quickPotionSlot->transform(), {56.0f, 56.0f}, 4.0f, eRowStart::Centred);
+    PlaceRect(bar._scrollRect.Get(), {60.0f, 0.0f}, {300.0f, 70.0f});
+    bar._scrollRect->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
+    PlaceRect(bar._scrollRectTransform.Get(), {0.0f, 0.0f}, {300.0f, 70.0f});
   });
 }
 

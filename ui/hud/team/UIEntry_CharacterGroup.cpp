@@ -37,6 +37,7 @@
 #include "ui/hud/panel/HudSmallWidgets.h"
 #include "ui/hud/saving/UIPanel_SavingMode.h"
 #include "ui/hud/team/UIEntry_BuffItem.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/team/UIEntry_PartyCharacterGroup.h"
 #include "ui/screens/party/UIPopup_PartyMain.h"
 
@@ -64,6 +65,9 @@ ePartyAction DecidePartyAction(bool hasParty, ePartyType type) {
 }  // namespace heroteam
 
 namespace {
+
+// The rows of the team, one under another.
+constexpr float kTeamRowStep = 90.0f;
 
 std::string LocalText(std::string_view key) { return TableManager::GetLocalizeString(key, {}); }
 
@@ -449,6 +453,26 @@ void UIEntry_MyTeamCharacterGroup::BuildTemplate(engine::TemplateContext& t, UIE
     }
     // A tap on the row opens the buff detail view.
     slot->_buffItem = UIEntry_BuffItem::Build(*t.Child(at + "/_buffItem"));
+    // One hero a row: the whole row is the select button, its looks on it
+    // let the tap through, and the buff row stands at its right end.
+    PlaceRect(slot, {0.0f, kTeamRowStep * static_cast<float>(1 - i)}, {200.0f, 80.0f});
+    PlaceRect(ui.BtnSelect.Get(), {0.0f, 0.0f}, {200.0f, 80.0f});
+    PlaceRect(ui.ImgFace.Get(), {-70.0f, 0.0f}, {56.0f, 56.0f});
+    PlaceRect(ui.ImgClass.Get(), {-90.0f, 26.0f}, {22.0f, 22.0f});
+    PlaceRect(ui.TxtLv.Get(), {-70.0f, -30.0f}, {56.0f, 18.0f});
+    PlaceRect(ui.TxtName.Get(), {25.0f, 26.0f}, {130.0f, 20.0f});
+    PlaceRect(ui.SldHp.Get(), {25.0f, 4.0f}, {130.0f, 12.0f});
+    PlaceRect(ui.SldMp.Get(), {25.0f, -12.0f}, {130.0f, 10.0f});
+    PlaceRect(ui.SldExp.Get(), {25.0f, -26.0f}, {130.0f, 8.0f});
+    PlaceRect(ui.SldReinforce.Get(), {25.0f, -26.0f}, {130.0f, 8.0f});
+    for (engine::Component* look : std::initializer_list<engine::Component*>{
+             ui.ImgFace.Get(), ui.ImgClass.Get(), ui.TxtLv.Get(), ui.TxtName.Get(), ui.SldHp.Get(), ui.SldMp.Get(),
+             ui.SldExp.Get(), ui.SldReinforce.Get()})
+      LetTapsThrough(look);
+    LetTapsThrough(slot->_tfExpViewParent.Get());
+    PlaceRect(slot->_buffItem.Get(), {125.0f, 0.0f}, {46.0f, 80.0f});
+    if (UIEntry_BuffItem* buffs = slot->_buffItem.Get())
+      PlaceRect(buffs->_btnBuffDetailView.Get(), {0.0f, 0.0f}, {46.0f, 80.0f});
     g._myTeamItem.emplace_back(slot);
   }
 }
@@ -554,6 +578,10 @@ void UIEntry_CharacterGroup::BuildTemplate(engine::TemplateContext& t, UIEntry_C
   g._btnParty = t.Widget<Arvelin::UIButton>("_btnParty");
   g._partySelect = t.Child("_btnParty/_partySelect");
   g._btnPartySetting = t.Widget<Arvelin::UIButton>("_btnPartySetting");
+  // Under the team: its own view and the party's (or the party's settings).
+  PlaceRect(g._btnCharacter.Get(), {-60.0f, -175.0f}, {64.0f, 56.0f});
+  PlaceRect(g._btnParty.Get(), {10.0f, -175.0f}, {64.0f, 56.0f});
+  PlaceRect(g._btnPartySetting.Get(), {10.0f, -175.0f}, {64.0f, 56.0f});
   g._myHud = t.Child("_myHud");
   g._partyHud = t.Child("_partyHud");
   g._partyHud->SetActive(false);

@@ -24,6 +24,7 @@
 #include "tables/TableManager.h"
 #include "tables/gen/cInstanceBasicTable.h"
 #include "tables/gen/cInstanceDungeonTable.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIManagerSprites.h"
 #include "ui/framework/UIWindowKinds.h"
@@ -397,7 +398,15 @@ void UIEntry_PartyCharacterGroup::RegisterTemplates() {
           ui._imgFace = t.Widget<engine::Image>(at + "/_imgFace");
           ui._sldHpBar = t.Widget<engine::Slider>(at + "/_sldHpBar");
           s._partyCharacterUIs.push_back(ui);
+          // The member's heroes side by side, face over bar.
+          PlaceRect(ui._panel.Get(), {-20.0f + 60.0f * static_cast<float>(k), 0.0f}, {56.0f, 44.0f});
+          PlaceRect(ui._imgFace.Get(), {0.0f, 6.0f}, {32.0f, 32.0f});
+          PlaceRect(ui._sldHpBar.Get(), {0.0f, -18.0f}, {56.0f, 8.0f});
         }
+        PlaceRect(s._txtLevel.Get(), {-75.0f, 10.0f}, {50.0f, 18.0f});
+        PlaceRect(s._txtName.Get(), {-75.0f, -10.0f}, {50.0f, 18.0f});
+        // A member's row only shows: taps go through it.
+        LetTapsThrough(&t.root());
       });
   engine::Templates::RegisterDefault<UIEntry_PartyCharacterGroup>(
       {}, [](engine::TemplateContext& t, UIEntry_PartyCharacterGroup& g) {
@@ -407,12 +416,23 @@ void UIEntry_PartyCharacterGroup::RegisterTemplates() {
         g._txtDifficulty = t.Widget<engine::Text>("_goPartyInfo/_txtDifficulty");
         g._tglDungeonReady = t.Widget<Arvelin::UIToggle>("_tglDungeonReady");
         g._btnDungeonStart = t.Widget<Arvelin::UIButton>("_btnDungeonStart");
+        // The party's name over its members, the ready and start under the
+        // team's view buttons.
+        PlaceRect(g._goPartyInfo.Get(), {0.0f, 140.0f}, {200.0f, 30.0f});
+        PlaceRect(g._btnPartyInfo.Get(), {0.0f, 0.0f}, {200.0f, 30.0f});
+        PlaceRect(g._txtPartyName.Get(), {-40.0f, 0.0f}, {110.0f, 24.0f});
+        PlaceRect(g._txtDifficulty.Get(), {60.0f, 0.0f}, {70.0f, 24.0f});
+        LetTapsThrough(g._txtPartyName.Get());
+        LetTapsThrough(g._txtDifficulty.Get());
+        PlaceRect(g._tglDungeonReady.Get(), {80.0f, -175.0f}, {64.0f, 56.0f});
+        PlaceRect(g._btnDungeonStart.Get(), {80.0f, -235.0f}, {64.0f, 56.0f});
         const auto* slotAsset =
             dynamic_cast<const engine::GameObject*>(engine::AssetCatalogue::LoadAsset("UISlot_PartyCharacterSlot"));
         const int slots = t.Value("memberSlots", 5);
         for (int i = 0; slotAsset && i < slots; ++i)
           if (engine::GameObject* go = engine::GameObject::Instantiate(slotAsset, t.Child("_slots")->transform())) {
             go->SetActive(false);
+            PlaceRect(go, {0.0f, 95.0f - 50.0f * static_cast<float>(i)}, {200.0f, 46.0f});
             g._partyCharacterSlots.emplace_back(go->GetComponent<UISlot_PartyCharacterSlot>());
           }
       });
