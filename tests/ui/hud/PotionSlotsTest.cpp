@@ -287,26 +287,40 @@ TEST_F(hud_potion_row, AHeldPointerSlidOntoAChangeSlotBindsItsPotion) {
   Create(700, 71, 5);
   Create(701, 72, 3);
   ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return slot->StackCount() == 5; }));
-  // Held on the button, then slid up onto the second offer and let go.
+  // A hero below full HP, so that a release taken for a tap would use 700.
+  for (const auto& pawn : dm->UserPawnDatas()) pawn->SetHpMax(1000);
+  dm->UserPawnDatas()[0]->SetHp(500);
+  // Down on the slot, held, slid up onto the second offer and let go there,
+  // all through the event system's hit tests as a finger does it.
   engine::GameObject* button = slot->_btnSelect->gameObject();
-  engine::UITestDriver::PointerDown(button);
+  const engine::Vector2 from = engine::UITestDriver::ScreenCenter(button);
+  ASSERT_TRUE(TapReachesWithin(Panel()->gameObject(), button)) << "nothing of the field screen lies over the slot";
+  engine::EventSystem::PointerDown(from);
   Advance(0.6f);
   ASSERT_EQ(ChangeSlotsShown(), 2u) << "the hold opened the list";
   VORN::UISlot_ControlPotionChangeSlot* change = slot->_potionChangeSlots[1].Get();
   ASSERT_EQ(change->ItemIndex(), 701);
-  EXPECT_TRUE(TapReachesWithin(slot->gameObject(), change->gameObject())) << "the offers stand clear of the slot";
-  const engine::Vector2 from = engine::UITestDriver::ScreenCenter(button);
   const engine::Vector2 onto = engine::UITestDriver::ScreenCenter(change->gameObject());
+  EXPECT_TRUE(TapReachesWithin(Panel()->gameObject(), change->gameObject())) << "the offers stand clear of the HUD";
   for (int step = 1; step <= 4; ++step) {
     engine::EventSystem::PointerMove(from + (onto - from) * (static_cast<float>(step) / 4.0f));
     Tick();
   }
-  engine::UITestDriver::PointerUp(button);
+  engine::EventSystem::PointerUp(onto);
   Tick();
   EXPECT_EQ(ChangeSlotsShown(), 0u);
   EXPECT_EQ(slot->TableIndex(), 701);
   EXPECT_EQ(slot->_txtCount->text(), "3");
   EXPECT_EQ(VORN::ConfigManager::GetString(VORN::eConfigCategoryType::USER, slot->GetQuickSlotUniqueKey(), ""), "701");
+  // The pick used nothing: the server hears no use until the next tap, which
+  // is the new potion's.
+  nettest::PumpFor(std::chrono::milliseconds(200));
+  EXPECT_TRUE(Uses().empty());
+  Advance(0.5f);
+  ASSERT_TRUE(engine::UITestDriver::Click(button));
+  ASSERT_TRUE(statetest::LoopbackGame::PumpUntil([&] { return !Uses().empty(); }));
+  ASSERT_EQ(Uses().size(), 1u);
+  EXPECT_EQ(Uses()[0].ItemIdx, 701);
 }
 
 }  // namespace
