@@ -280,13 +280,16 @@ TEST_F(hud_tap_census, EveryControlOfTheFieldScreenTakesATapAtItsCentreInEachSta
        },
        panel},
       // The menu is full-screen: it lies over the HUD, whose controls it
-      // hides (the right HUD fades out).
+      // hides (the right HUD fades out); its own button stays over it to close it.
       {"the drop menu open",
        [&] {
          EnterMap(kField, VORN::eNetAreaType::ZONE_FIELD);
          Press(Panel()->MenuButton(VORN::runmain::eMenuButton::DropMenuOpen));
        },
-       [] { return std::vector<const engine::GameObject*>{Panel()->_goDropMenuRoot.Get()}; },
+       [] {
+         return std::vector<const engine::GameObject*>{Panel()->_goDropMenuRoot.Get(),
+                                                       Panel()->BtnDropMenuOpen()->gameObject()};
+       },
        [&] { Press(Panel()->MenuButton(VORN::runmain::eMenuButton::DropMenuOpen)); }},
       {"a party",
        [&] {

@@ -945,8 +945,12 @@ void UIPanel_RunMain::RegisterTemplate() {
                            row.button == runmain::eMenuButton::TimeSaleMain ||
                            row.button == runmain::eMenuButton::InventoryMain;
         if ((row.flags & runmain::kMenuOptional) && leftOut != 0) continue;
-        Arvelin::UIButton* button =
-            t.Widget<Arvelin::UIButton>(std::string(onHud ? "_rightHud/" : "_goDropMenuRoot/") + row.field);
+        // The menu's own button stands over the menu and outside the right HUD, which fades while the
+        // menu is open: the tap that opened it closes it.
+        const char* parent = row.button == runmain::eMenuButton::DropMenuOpen ? ""
+                             : onHud                                        ? "_rightHud/"
+                                                                            : "_goDropMenuRoot/";
+        Arvelin::UIButton* button = t.Widget<Arvelin::UIButton>(std::string(parent) + row.field);
         p._menuButtons[static_cast<size_t>(row.button)] = button;
         // The HUD's few along the top right; the menu's in a grid of eight a row.
         if (onHud) {
