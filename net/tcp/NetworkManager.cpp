@@ -548,7 +548,14 @@ bool IsClientRefusal() { return clientRefusals > 0; }
 ClientRefusalMark::ClientRefusalMark() { ++clientRefusals; }
 ClientRefusalMark::~ClientRefusalMark() { --clientRefusals; }
 
-uint64_t RequestEnding::ShownSoFar() { return MessagesShown(); }
+namespace {
+uint64_t toldLater = 0;
+}  // namespace
+
+void TellOfClientRefusalLater() { ++toldLater; }
+
+// A caller's word that it tells the player later counts as telling him.
+uint64_t RequestEnding::ShownSoFar() { return MessagesShown() + toldLater; }
 
 RequestEnding::~RequestEnding() {
   if (!_waited || _told) return;

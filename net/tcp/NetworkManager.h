@@ -286,6 +286,10 @@ class NetworkManager : public TcpClientNtfyManager {
 // record holds its result code and nothing else, so a caller takes none of
 // its other fields for the server's word.
 bool IsClientRefusal();
+// Said by a caller handed the client's own refusal that tells the player
+// itself, by an ending of its own still to come (a wait with its own
+// time-out): the request's ending adds no message.
+void TellOfClientRefusalLater();
 // Marks the refusals handed out while it lives as the client's own.
 struct ClientRefusalMark {
   ClientRefusalMark();
