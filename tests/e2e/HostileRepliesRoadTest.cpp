@@ -1,5 +1,6 @@
 // Screens against servers whose replies no reader takes: the game server's
 // join reply broken once (the player is told, the join pressed again joins),
+// the join pressed while the game connection is down,
 // three broken frames in a row (the stream is out of step: the connection is
 // taken for lost and made again), web lists whose bodies do not decode
 // (the player is told once), a party list refused or lost (the popup says
@@ -139,6 +140,63 @@ TEST(e2e_guild, ThreeFramesInARowThatDoNotDecodeCloseTheGameConnectionAsALostOne
   // Made again as a lost connection is: the game server hears the reconnect.
   const auto reconnects = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "Reconnect"; });
   EXPECT_EQ(reconnects.size(), 1u) << run.peers;
+}
+
+// The join pressed while the game connection is down (dropped by the server
+// after the first join's refusal, before the client reconnects): the player
+// reads that the client is not connected, once, and the join pressed once
+// the connection is back is answered.
+TEST(e2e_guild, AJoinPressedWhileTheGameConnectionIsDownSaysSoOnceAndTheJoinCanBePressedAgain) {
+  JoinRoad road;
+  road.again = false;
+  road.gap = road.retry = 0.3;  // past the button's own interval, inside the second before the reconnect
+  std::string down;
+  long toldDown = 0;
+  vorn::e2e::ScreenRoad guild{.scenario = "hostile-guild-join-down", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) {
+    if (road.phase < 3) road.Step(now);
+    if (road.phase < 2) return false;
+    road.told = TimesShown(road.said);
+    if (!down.empty()) toldDown = TimesShown(down);
+    const bool up = VORN::NetworkManager::inst().isConnectToGameServer();
+    switch (road.phase) {
+      case 2:
+        return false;
+      case 3:
+        road.waited = "the game connection down";
+        if (!up) road.Next(now);
+        return false;
+      case 4:
+        road.waited = "the join pressed while the connection is down";
+        if (up) return false;  // made again first: nothing to show
+        if (!road.TooSoon(now, nullptr) && vorn::e2e::Tap(vorn::client::GuildRowJoin(kLantern))) {
+          road.pressedAt = now;
+          road.Next(now);
+        }
+        return false;
+      case 5:
+        road.waited = "the not-connected message on the strip";
+        if (!IsMessageKey(StripText(), "ERRMSG_NOT_CONNECTED")) return false;
+        down = StripText();
+        road.Next(now);
+        return false;
+      case 6:
+        road.waited = "the join pressed again once reconnected";
+        if (up && now > road.phaseAt + 2 && vorn::e2e::Tap(vorn::client::GuildRowJoin(kLantern))) road.Next(now);
+        return false;
+      default: {
+        road.waited = "the lobby";
+        auto* lobby = OpenWindow<VORN::UIPanel_GuildLobby>();
+        return lobby && VORN::DataManager::inst()->GuildData().Uid() == kLantern;
+      }
+    }
+  });
+  ASSERT_TRUE(guild.Done(run, road, 7)) << guild.Story(run, road);
+  EXPECT_EQ(road.told, 1) << "the refusal told once";
+  EXPECT_EQ(toldDown, 1) << down;
+  EXPECT_EQ(TimesIn(run.log, "GuildJoin could not be sent: the request ends as NOT_CONNECTED"), 1u) << run.log;
+  const auto joins = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "GuildJoin"; });
+  EXPECT_EQ(joins.size(), 2u) << "the join pressed while down never went out\n" << run.peers;
 }
 
 // A web list whose body does not decode, on the screen that asks for it.
