@@ -35,6 +35,7 @@
 #include "tests/fixtures/peers/set/MessageCodec.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/RequestSweep.h"
+#include "tests/shell/fakes/FakePopups.h"
 
 namespace {
 
@@ -253,6 +254,8 @@ class ClientEndingsTest : public GameRequestsTest {
   void SetUp() override {
     GameRequestsTest::SetUp();
     nm->SetPushServices({nullptr, &shown, {}});
+    // What a caller shows goes to the player's popups, which count it.
+    VORN::Utils::SetPopupServices(popups);
     // Pings are answered (the connection stays up on the clock), requests as
     // the ending asks.
     custom = [this](FrameServer& s, const ServerFrame& f) {
@@ -271,6 +274,7 @@ class ClientEndingsTest : public GameRequestsTest {
   }
   void TearDown() override {
     nm->SetPushServices({});
+    VORN::Utils::SetPopupServices(nullptr);
     GameRequestsTest::TearDown();
   }
   // Sets how the next requests are answered; for the unsent way both
@@ -305,6 +309,7 @@ class ClientEndingsTest : public GameRequestsTest {
   void AnswerNormally() { answerNormally = true; }
 
   Shown shown;
+  std::shared_ptr<shelltest::FakePopups> popups = std::make_shared<shelltest::FakePopups>();
   std::atomic<bool> undecodable{false}, answerNormally{false};
 };
 
@@ -387,9 +392,10 @@ TEST_F(ClientEndingsTest, AnEndedRequestWhoseCallerShowsTheCodeIsToldOnce) {
     });
     if (k.silentBeside) nm->SendGuildJoinReqCancel(880100, [](auto) {});
     if (GoesOut(*k.how)) ASSERT_TRUE(game.WaitForFrames(framesBefore + (k.silentBeside ? 2 : 1)));
-    const size_t shownBefore = shown.errors.size();
+    const size_t shownBefore = shown.errors.size(), panelsBefore = popups->panels.size();
     ASSERT_TRUE(End(*k.how, eNetServerType::GAME, game));
     EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{k.how->code});
+    EXPECT_EQ(popups->panels.size(), panelsBefore + 1) << "the caller's own message";
     EXPECT_EQ(shown.errors.size(), shownBefore) << "told a second time";
   }
 }
