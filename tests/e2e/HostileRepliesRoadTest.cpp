@@ -1,10 +1,11 @@
 // Screens against servers whose replies no reader takes: the game server's
 // join reply broken once (the player is told, the join pressed again joins),
-// the join pressed while the game connection is down,
-// three broken frames in a row (the stream is out of step: the connection is
-// taken for lost and made again), web lists whose bodies do not decode
-// (the player is told once), a party list refused or lost (the popup says
-// why) and a world entry with balances no server holds.
+// the join pressed while the game connection is down, three broken frames in
+// a row (the stream is out of step: the connection is taken for lost and made
+// again), web lists whose bodies do not decode (the player is told once),
+// market and arena lists and the trade history broken once (told once, shown
+// when asked again), a party list refused or lost (the popup says why) and a
+// world entry with balances no server holds.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include "state/models/cGuildData.h"
 #include "state/models/cMailData.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -35,6 +37,7 @@
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
+#include "ui/screens/auction/UIEntry_AuctionTransactionHistoryList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
@@ -250,7 +253,8 @@ TEST(e2e_field, AWebListThatDoesNotDecodeSaysSoOnceOnItsScreen) {
 
 // A market or arena list whose first body does not decode: the player reads
 // the message once, and the screen asked again shows the list. The market's
-// row is pressed again from the item's rows; the arena lobby is opened again.
+// row is pressed again from the item's rows, its trade history's tab from
+// another tab; the arena lobby is opened again.
 struct AskedAgainCase {
   const char* scenario;
   const char* message;  // the strip's message key
@@ -268,7 +272,12 @@ struct AskedAgainCase {
 
 TEST(e2e_field, AMarketOrArenaListThatDoesNotDecodeSaysSoOnceAndIsShownWhenAskedAgain) {
   vorn::client::MarketPresses market;
+  vorn::client::MarketPresses historyMarket;  // only its way into the market
   vorn::client::ArenaLobbyPresses arena;
+  const auto history = [] {
+    auto* panel = OpenWindow<VORN::UIPanel_AuctionMain>();
+    return panel ? panel->_transactionHistoryList.Get() : nullptr;
+  };
   const AskedAgainCase cases[] = {
       {"hostile-auction-list", "ERRMSG_WEB_ERROR", "auction", "AuctionList",
        [&](double now) {
@@ -308,6 +317,40 @@ TEST(e2e_field, AMarketOrArenaListThatDoesNotDecodeSaysSoOnceAndIsShownWhenAsked
        },
        [&] { return arena.phase >= 2 && !arena.rankers.empty(); },
        [] { return false; }},
+      {"hostile-auction-history", "ERRMSG_WEB_ERROR", "auction", "AuctionHistory",
+       [&](double now) {
+         auto* panel = OpenWindow<VORN::UIPanel_AuctionMain>();
+         if (!panel) {
+           historyMarket.phase = 0;
+           historyMarket.Step(now);
+           return false;
+         }
+         auto* tab = panel->_tglSellHistory.Get();
+         return tab && (tab->isOn() || historyMarket.Tapped(tab, now));
+       },
+       [&](double now) {
+         auto* panel = OpenWindow<VORN::UIPanel_AuctionMain>();
+         auto* buy = panel ? panel->_tglBuy.Get() : nullptr;
+         if (!buy) return false;
+         if (buy->isOn()) return true;
+         historyMarket.Tapped(buy, now);
+         return false;
+       },
+       [&] {
+         auto* list = history();
+         if (!list || !list->_transactionItems) return false;
+         size_t rows = 0;
+         for (const auto& c : list->_transactionItems->ViewItemList())
+           if (auto* row = dynamic_cast<VORN::UISlot_AuctionTransactionHistoryItem*>(c.Get());
+               row && vorn::client::Live(row))
+             ++rows;
+         return rows == 2;
+       },
+       [&] {
+         auto* list = history();
+         auto* mark = list ? list->_imgItemLoadAnim.Get() : nullptr;
+         return mark && mark->gameObject()->activeSelf();
+       }},
   };
   for (const AskedAgainCase& c : cases) {
     SCOPED_TRACE(c.scenario);
