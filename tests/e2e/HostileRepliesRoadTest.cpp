@@ -2,10 +2,10 @@
 // join reply broken once (the player is told, the join pressed again joins),
 // the join pressed while the game connection is down, three broken frames in
 // a row (the stream is out of step: the connection is taken for lost and made
-// again), web lists whose bodies do not decode (the player is told once),
-// market and arena lists and the trade history broken once (told once, shown
-// when asked again), a party list refused or lost (the popup says why) and a
-// world entry with balances no server holds.
+// again), web lists whose bodies do not decode, one of them 100,000 rows long
+// (the player is told once), market and arena lists and the trade history
+// broken once (told once, shown when asked again), a party list refused or
+// lost (the popup says why) and a world entry with balances no server holds.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -202,17 +202,20 @@ TEST(e2e_guild, AJoinPressedWhileTheGameConnectionIsDownSaysSoOnceAndTheJoinCanB
   EXPECT_EQ(joins.size(), 2u) << "the join pressed while down never went out\n" << run.peers;
 }
 
-// A web list whose body does not decode, on the screen that asks for it.
+// A web list whose body does not decode, on the screen that asks for it:
+// broken at its root, or longer than the verifier takes.
 struct WebListCase {
   const char* scenario;
   Menu opens;
   const char* request;
+  const char* outcome;  // the web server's, as it answered
 };
 
 TEST(e2e_field, AWebListThatDoesNotDecodeSaysSoOnceOnItsScreen) {
   const WebListCase cases[] = {
-      {"hostile-guild-list", Menu::GuildMain, "GuildList"},
-      {"hostile-mail-list", Menu::MailMain, "MailList"},
+      {"hostile-guild-list", Menu::GuildMain, "GuildList", "200 corrupted"},
+      {"hostile-mail-list", Menu::MailMain, "MailList", "200 corrupted"},
+      {"hostile-guild-list-rows", Menu::GuildMain, "GuildList", "200 unchecked 100000 rows of List"},
   };
   for (const WebListCase& c : cases) {
     SCOPED_TRACE(c.scenario);
@@ -247,7 +250,7 @@ TEST(e2e_field, AWebListThatDoesNotDecodeSaysSoOnceOnItsScreen) {
     EXPECT_EQ(TimesIn(run.log, "the reply does not decode") + TimesIn(run.log, "no page (200)"), 1u) << run.log;
     const auto asked = vorn::e2e::Heard(run, "web", [&](const std::string& r) { return r == c.request; });
     ASSERT_FALSE(asked.empty()) << run.peers;
-    EXPECT_EQ(asked[0].outcome.rfind("200 corrupted", 0), 0u) << asked[0].outcome;
+    EXPECT_EQ(asked[0].outcome.rfind(c.outcome, 0), 0u) << asked[0].outcome;
   }
 }
 
