@@ -341,10 +341,11 @@ TEST_F(ClientEndingsTest, EveryPairedRequestEndedByTheClientEndsInItsMessageOnce
       ReplyProbe probe;
       ArgCtx c{row.sendId, 0, &probe, 0};
       row.call(*nm, c);
-      if (GoesOut(*how))
+      if (GoesOut(*how)) {
         ASSERT_TRUE(server.WaitForFrames(framesBefore + 1));
-      else
+      } else {
         EXPECT_EQ(probe.calls, 0) << "told inside its caller's send";
+      }
       ASSERT_TRUE(End(*how, kind, server));
       ++walked;
       const bool unheard = how != &kUndecoded && IsIgnorePairPacket(static_cast<eNetSendPID>(row.sendId));
@@ -366,7 +367,9 @@ TEST_F(ClientEndingsTest, EveryPairedRequestEndedByTheClientEndsInItsMessageOnce
       }
     }
     EXPECT_GT(walked, 100u);
-    if (!GoesOut(*how)) EXPECT_EQ(game.FrameCount() + world.FrameCount(), framesAtStart) << "a frame went out";
+    if (!GoesOut(*how)) {
+      EXPECT_EQ(game.FrameCount() + world.FrameCount(), framesAtStart) << "a frame went out";
+    }
   }
   engine::Log::SetEnabled(true);
 }
@@ -391,7 +394,9 @@ TEST_F(ClientEndingsTest, AnEndedRequestWhoseCallerShowsTheCodeIsToldOnce) {
       VORN::Utils::OpenErrorMsg(r->Result);
     });
     if (k.silentBeside) nm->SendGuildJoinReqCancel(880100, [](auto) {});
-    if (GoesOut(*k.how)) ASSERT_TRUE(game.WaitForFrames(framesBefore + (k.silentBeside ? 2 : 1)));
+    if (GoesOut(*k.how)) {
+      ASSERT_TRUE(game.WaitForFrames(framesBefore + (k.silentBeside ? 2 : 1)));
+    }
     const size_t shownBefore = shown.errors.size(), panelsBefore = popups->panels.size();
     ASSERT_TRUE(End(*k.how, eNetServerType::GAME, game));
     EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{k.how->code});
