@@ -1,11 +1,14 @@
 #pragma once
-// How many keyed messages the player has been shown (every message Utils
-// opens counts), for a caller that must know whether a completion it ran
-// told the player something.
+// How many messages the player has been shown, for a caller that must know
+// whether a completion it ran told the player something. Counted where the
+// message panel opens (the window layer's popups), however the message came
+// there.
 #include <cstdint>
 
 namespace VORN {
 
 uint64_t MessagesShown();
+// One more message shown: called by whatever opens the message panel.
+void CountMessageShown();
 
 }  // namespace VORN

@@ -97,13 +97,13 @@ namespace {
 uint64_t g_messagesShown = 0;
 
 void ShowKeyed(PopupServices& p, std::string_view key, const std::string& text, std::optional<bool> isAutoClose) {
-  ++g_messagesShown;
   p.OpenKeyedMessagePanel(key, text, isAutoClose);
 }
 
 }  // namespace
 
 uint64_t MessagesShown() { return g_messagesShown; }
+void CountMessageShown() { ++g_messagesShown; }
 
 bool Utils::OpenErrorMsg(eNetResultType result_) {
   PopupServices& p = Popups();

@@ -175,6 +175,13 @@ void UIPanel_BarrackMain::StartGame() {
         if (!reply) return;
         UIPanel_BarrackMain* panel = self.Get();
         if (panel && panel->_characterInitSerial != serial) return;  // given up for the start scene
+        if (IsClientRefusal() && reply->Result == eNetResultType::NOT_CONNECTED) {
+          // No answer will come: the entry's own wait, with the reconnect
+          // window beside it, ends it and tells the player then.
+          MyDebug::LogNet("RecvtPkt_CharacterInit: no game connection; the entry waits out its time");
+          TellOfClientRefusalLater();
+          return;
+        }
         if (panel) ++panel->_characterInitSerial;
         if (auto* data = DataManager::inst(); data && reply->Result == eNetResultType::SUCCESS) {
           data->SetupRecvPkt_CharacterInit(*reply);

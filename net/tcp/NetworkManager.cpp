@@ -383,6 +383,7 @@ void NetworkManager::Pump() {
   Respond(eNetServerType::LOGIN);
   Respond(eNetServerType::WORLD);
   Respond(eNetServerType::GAME);
+  EndUnsent();
   EndOverdueReplies();
   // The hub's I/O side filters by the family uid: it reads this snapshot.
   if (_dataManager) _chat->SetFamilyUid(_dataManager->ChatFamilyUid());
@@ -511,6 +512,35 @@ void NetworkManager::SendPairedFrame(uint32_t sendId, RecvCompletion&& completio
                                 : engine::Time::unscaledTimeAsDouble() + REPLY_TIME_OUT;
     replyClient->RegisterRecvPairPacketCallback(static_cast<uint16_t>(reply), std::move(completion), deadline,
                                                 static_cast<uint16_t>(sendId));
+    return;
+  }
+  // Never sent, so never answered: it ends on the next pump, after its
+  // caller's send has returned. A frame the client itself would not send
+  // (too large, no connection of its kind) is a failure, not a lost link.
+  const NetTcpClient* own = GetNetClient(GetServerType(sendId));
+  const eNetResultType code = own && own->keyTable() && !own->IsConnect() ? eNetResultType::NOT_CONNECTED
+                                                                          : eNetResultType::FAIL;
+  if (_unsent.size() >= UNSENT_LIMIT) EndUnsent();
+  _unsent.push_back(
+      Unsent{NetTcpClient::Overdue{static_cast<uint16_t>(sendId), static_cast<uint16_t>(reply), std::move(completion)},
+             code});
+}
+
+void NetworkManager::EndUnsent() {
+  if (_unsent.empty()) return;
+  // Taken out first: a caller may send again from its completion.
+  std::vector<Unsent> unsent;
+  unsent.swap(_unsent);
+  for (const eNetResultType code : {eNetResultType::NOT_CONNECTED, eNetResultType::FAIL}) {
+    RequestEnding ending(code);
+    for (Unsent& u : unsent) {
+      if (u.code != code) continue;
+      NetDebug::Log(runtime::Format("{0} could not be sent: the request ends as {1}",
+                                    {EnumText(static_cast<eNetSendPID>(u.request.sendId)), EnumText(code)}));
+      const bool waited = !IsIgnorePairPacket(u.request.sendId);
+      if (waited) EndGameWait();
+      ending.Refuse(waited, [&] { return u.request.completion.Refused(code); });
+    }
   }
 }
 
@@ -548,7 +578,14 @@ bool IsClientRefusal() { return clientRefusals > 0; }
 ClientRefusalMark::ClientRefusalMark() { ++clientRefusals; }
 ClientRefusalMark::~ClientRefusalMark() { --clientRefusals; }
 
-uint64_t RequestEnding::ShownSoFar() { return MessagesShown(); }
+namespace {
+uint64_t toldLater = 0;
+}  // namespace
+
+void TellOfClientRefusalLater() { ++toldLater; }
+
+// A caller's word that it tells the player later counts as telling him.
+uint64_t RequestEnding::ShownSoFar() { return MessagesShown() + toldLater; }
 
 RequestEnding::~RequestEnding() {
   if (!_waited || _told) return;

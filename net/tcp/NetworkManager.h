@@ -187,7 +187,9 @@ class NetworkManager : public TcpClientNtfyManager {
   int SendingCount() const;
 
   // The connection owed a reply: registers `completion` under the request's
-  // reply id after the frame was queued. Used by every paired request.
+  // reply id after the frame was queued. Used by every paired request. A
+  // frame that could not go out ends its request on the next pump as a lost
+  // one ends: NOT_CONNECTED while its connection is down, FAIL otherwise.
   void SendPairedFrame(uint32_t sendId, RecvCompletion&& completion);
 
   // The Move request, built in the shared builder from four parallel arrays
@@ -256,6 +258,8 @@ class NetworkManager : public TcpClientNtfyManager {
   // A request sent on a connection that is being replaced is never answered:
   // its caller is told NOT_CONNECTED, and what the player waited on ends.
   void EndWaitingOnOldConnection(NetTcpClient& client);
+  // Requests whose frame never went out.
+  void EndUnsent();
   void PingCheck();
   engine::Routine PingCheckLoop();
 
@@ -279,6 +283,13 @@ class NetworkManager : public TcpClientNtfyManager {
   std::unique_ptr<NetPacket::RequestBuilder> _builder;
   std::unique_ptr<NetHttpClients> _httpClients;
   std::vector<NetTcpClient::Overdue> _overdue;  // kept: no allocation per frame
+  struct Unsent {
+    NetTcpClient::Overdue request;
+    eNetResultType code;
+  };
+  // Ended on the next pump; a full list is ended at once.
+  static constexpr size_t UNSENT_LIMIT = NetTcpClient::PENDING_LIMIT;
+  std::vector<Unsent> _unsent;
 };
 
 // True while the client hands a caller a refusal it made itself (time-out,
@@ -286,6 +297,10 @@ class NetworkManager : public TcpClientNtfyManager {
 // record holds its result code and nothing else, so a caller takes none of
 // its other fields for the server's word.
 bool IsClientRefusal();
+// Said by a caller handed the client's own refusal that tells the player
+// itself, by an ending of its own still to come (a wait with its own
+// time-out): the request's ending adds no message.
+void TellOfClientRefusalLater();
 // Marks the refusals handed out while it lives as the client's own.
 struct ClientRefusalMark {
   ClientRefusalMark();

@@ -1,9 +1,11 @@
 // Screens against servers whose replies no reader takes: the game server's
 // join reply broken once (the player is told, the join pressed again joins),
-// three broken frames in a row (the stream is out of step: the connection is
-// taken for lost and made again), web lists whose bodies do not decode
-// (the player is told once), a party list refused or lost (the popup says
-// why) and a world entry with balances no server holds.
+// the join pressed while the game connection is down, three broken frames in
+// a row (the stream is out of step: the connection is taken for lost and made
+// again), web lists whose bodies do not decode, one of them 100,000 rows long
+// (the player is told once), market and arena lists and the trade history
+// broken once (told once, shown when asked again), a party list refused or
+// lost (the popup says why) and a world entry with balances no server holds.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@
 #include "state/models/cGuildData.h"
 #include "state/models/cMailData.h"
 #include "tests/e2e/ScreenRoad.h"
+#include "ui/framework/UILoopVerticalScrollRect.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/hud/panel/UIPanel_RunMain.h"
@@ -34,6 +37,7 @@
 #include "ui/hud/team/UIEntry_CharacterGroup.h"
 #include "ui/screens/arena/UIPanel_PvPLobby.h"
 #include "ui/screens/auction/UIEntry_AuctionBuyList.h"
+#include "ui/screens/auction/UIEntry_AuctionTransactionHistoryList.h"
 #include "ui/screens/auction/UIPanel_AuctionMain.h"
 #include "ui/screens/guild/UIPanel_GuildLobby.h"
 #include "ui/screens/guild/UIPanel_GuildMatching.h"
@@ -141,17 +145,77 @@ TEST(e2e_guild, ThreeFramesInARowThatDoNotDecodeCloseTheGameConnectionAsALostOne
   EXPECT_EQ(reconnects.size(), 1u) << run.peers;
 }
 
-// A web list whose body does not decode, on the screen that asks for it.
+// The join pressed while the game connection is down (dropped by the server
+// after the first join's refusal, before the client reconnects): the player
+// reads that the client is not connected, once, and the join pressed once
+// the connection is back is answered.
+TEST(e2e_guild, AJoinPressedWhileTheGameConnectionIsDownSaysSoOnceAndTheJoinCanBePressedAgain) {
+  JoinRoad road;
+  road.again = false;
+  road.gap = road.retry = 0.3;  // past the button's own interval, inside the second before the reconnect
+  std::string down;
+  long toldDown = 0;
+  vorn::e2e::ScreenRoad guild{.scenario = "hostile-guild-join-down", .content = VORN_CLIENT_CONTENT};
+  const vorn::e2e::RoadRun run = guild.Play(road, [&](double now) {
+    if (road.phase < 3) road.Step(now);
+    if (road.phase < 2) return false;
+    road.told = TimesShown(road.said);
+    if (!down.empty()) toldDown = TimesShown(down);
+    const bool up = VORN::NetworkManager::inst().isConnectToGameServer();
+    switch (road.phase) {
+      case 2:
+        return false;
+      case 3:
+        road.waited = "the game connection down";
+        if (!up) road.Next(now);
+        return false;
+      case 4:
+        road.waited = "the join pressed while the connection is down";
+        if (up) return false;  // made again first: nothing to show
+        if (!road.TooSoon(now, nullptr) && vorn::e2e::Tap(vorn::client::GuildRowJoin(kLantern))) {
+          road.pressedAt = now;
+          road.Next(now);
+        }
+        return false;
+      case 5:
+        road.waited = "the not-connected message on the strip";
+        if (!IsMessageKey(StripText(), "ERRMSG_NOT_CONNECTED")) return false;
+        down = StripText();
+        road.Next(now);
+        return false;
+      case 6:
+        road.waited = "the join pressed again once reconnected";
+        if (up && now > road.phaseAt + 2 && vorn::e2e::Tap(vorn::client::GuildRowJoin(kLantern))) road.Next(now);
+        return false;
+      default: {
+        road.waited = "the lobby";
+        auto* lobby = OpenWindow<VORN::UIPanel_GuildLobby>();
+        return lobby && VORN::DataManager::inst()->GuildData().Uid() == kLantern;
+      }
+    }
+  });
+  ASSERT_TRUE(guild.Done(run, road, 7)) << guild.Story(run, road);
+  EXPECT_EQ(road.told, 1) << "the refusal told once";
+  EXPECT_EQ(toldDown, 1) << down;
+  EXPECT_EQ(TimesIn(run.log, "GuildJoin could not be sent: the request ends as NOT_CONNECTED"), 1u) << run.log;
+  const auto joins = vorn::e2e::Heard(run, "game", [](const std::string& r) { return r == "GuildJoin"; });
+  EXPECT_EQ(joins.size(), 2u) << "the join pressed while down never went out\n" << run.peers;
+}
+
+// A web list whose body does not decode, on the screen that asks for it:
+// broken at its root, or longer than the verifier takes.
 struct WebListCase {
   const char* scenario;
   Menu opens;
   const char* request;
+  const char* outcome;  // the web server's, as it answered
 };
 
 TEST(e2e_field, AWebListThatDoesNotDecodeSaysSoOnceOnItsScreen) {
   const WebListCase cases[] = {
-      {"hostile-guild-list", Menu::GuildMain, "GuildList"},
-      {"hostile-mail-list", Menu::MailMain, "MailList"},
+      {"hostile-guild-list", Menu::GuildMain, "GuildList", "200 corrupted"},
+      {"hostile-mail-list", Menu::MailMain, "MailList", "200 corrupted"},
+      {"hostile-guild-list-rows", Menu::GuildMain, "GuildList", "200 unchecked 100000 rows of List"},
   };
   for (const WebListCase& c : cases) {
     SCOPED_TRACE(c.scenario);
@@ -186,13 +250,14 @@ TEST(e2e_field, AWebListThatDoesNotDecodeSaysSoOnceOnItsScreen) {
     EXPECT_EQ(TimesIn(run.log, "the reply does not decode") + TimesIn(run.log, "no page (200)"), 1u) << run.log;
     const auto asked = vorn::e2e::Heard(run, "web", [&](const std::string& r) { return r == c.request; });
     ASSERT_FALSE(asked.empty()) << run.peers;
-    EXPECT_EQ(asked[0].outcome.rfind("200 corrupted", 0), 0u) << asked[0].outcome;
+    EXPECT_EQ(asked[0].outcome.rfind(c.outcome, 0), 0u) << asked[0].outcome;
   }
 }
 
 // A market or arena list whose first body does not decode: the player reads
 // the message once, and the screen asked again shows the list. The market's
-// row is pressed again from the item's rows; the arena lobby is opened again.
+// row is pressed again from the item's rows, its trade history's tab from
+// another tab; the arena lobby is opened again.
 struct AskedAgainCase {
   const char* scenario;
   const char* message;  // the strip's message key
@@ -210,7 +275,12 @@ struct AskedAgainCase {
 
 TEST(e2e_field, AMarketOrArenaListThatDoesNotDecodeSaysSoOnceAndIsShownWhenAskedAgain) {
   vorn::client::MarketPresses market;
+  vorn::client::MarketPresses historyMarket;  // only its way into the market
   vorn::client::ArenaLobbyPresses arena;
+  const auto history = [] {
+    auto* panel = OpenWindow<VORN::UIPanel_AuctionMain>();
+    return panel ? panel->_transactionHistoryList.Get() : nullptr;
+  };
   const AskedAgainCase cases[] = {
       {"hostile-auction-list", "ERRMSG_WEB_ERROR", "auction", "AuctionList",
        [&](double now) {
@@ -250,6 +320,40 @@ TEST(e2e_field, AMarketOrArenaListThatDoesNotDecodeSaysSoOnceAndIsShownWhenAsked
        },
        [&] { return arena.phase >= 2 && !arena.rankers.empty(); },
        [] { return false; }},
+      {"hostile-auction-history", "ERRMSG_WEB_ERROR", "auction", "AuctionHistory",
+       [&](double now) {
+         auto* panel = OpenWindow<VORN::UIPanel_AuctionMain>();
+         if (!panel) {
+           historyMarket.phase = 0;
+           historyMarket.Step(now);
+           return false;
+         }
+         auto* tab = panel->_tglSellHistory.Get();
+         return tab && (tab->isOn() || historyMarket.Tapped(tab, now));
+       },
+       [&](double now) {
+         auto* panel = OpenWindow<VORN::UIPanel_AuctionMain>();
+         auto* buy = panel ? panel->_tglBuy.Get() : nullptr;
+         if (!buy) return false;
+         if (buy->isOn()) return true;
+         historyMarket.Tapped(buy, now);
+         return false;
+       },
+       [&] {
+         auto* list = history();
+         if (!list || !list->_transactionItems) return false;
+         size_t rows = 0;
+         for (const auto& c : list->_transactionItems->ViewItemList())
+           if (auto* row = dynamic_cast<VORN::UISlot_AuctionTransactionHistoryItem*>(c.Get());
+               row && vorn::client::Live(row))
+             ++rows;
+         return rows == 2;
+       },
+       [&] {
+         auto* list = history();
+         auto* mark = list ? list->_imgItemLoadAnim.Get() : nullptr;
+         return mark && mark->gameObject()->activeSelf();
+       }},
   };
   for (const AskedAgainCase& c : cases) {
     SCOPED_TRACE(c.scenario);

@@ -35,6 +35,7 @@
 #include "tests/fixtures/peers/set/MessageCodec.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/RequestSweep.h"
+#include "tests/shell/fakes/FakePopups.h"
 
 namespace {
 
@@ -228,9 +229,10 @@ TEST_F(GameRequestsTest, EveryGeneratedRequestSendsItsFieldsInOrderAndItsCallerG
   }
 }
 
-// The three ways the client ends a request itself, each with the code its
-// caller is told: the connection it waits on is made again, its reply does
-// not come in time, or its reply does not decode.
+// The ways the client ends a request itself, each with the code its caller
+// is told: the connection it waits on is made again, its reply does not come
+// in time, its reply does not decode, or its connection was down when it was
+// sent (it ends on the next frame, after its caller's send has returned).
 struct ClientEnding {
   const char* name;
   VORN::eNetResultType code;
@@ -238,6 +240,7 @@ struct ClientEnding {
 const ClientEnding kLost{"lost with its connection", VORN::eNetResultType::NOT_CONNECTED};
 const ClientEnding kTimedOut{"left unanswered", VORN::eNetResultType::TIME_OUT};
 const ClientEnding kUndecoded{"answered undecodably", VORN::eNetResultType::FAIL};
+const ClientEnding kUnsent{"sent while its connection is down", VORN::eNetResultType::NOT_CONNECTED};
 
 // A reply body no verifier takes: its root offset points past its end.
 const std::vector<uint8_t> kUndecodable{0xff, 0xff, 0xff, 0x7f};
@@ -251,6 +254,8 @@ class ClientEndingsTest : public GameRequestsTest {
   void SetUp() override {
     GameRequestsTest::SetUp();
     nm->SetPushServices({nullptr, &shown, {}});
+    // What a caller shows goes to the player's popups, which count it.
+    VORN::Utils::SetPopupServices(popups);
     // Pings are answered (the connection stays up on the clock), requests as
     // the ending asks.
     custom = [this](FrameServer& s, const ServerFrame& f) {
@@ -269,16 +274,29 @@ class ClientEndingsTest : public GameRequestsTest {
   }
   void TearDown() override {
     nm->SetPushServices({});
+    VORN::Utils::SetPopupServices(nullptr);
     GameRequestsTest::TearDown();
   }
-  // Sets how the next requests are answered.
-  void Prepare(const ClientEnding& how) {
+  // Sets how the next requests are answered; for the unsent way both
+  // connections are dropped by their servers first. False if it could not.
+  bool Prepare(const ClientEnding& how) {
     undecodable = &how == &kUndecoded;
     answerNormally = false;
+    if (&how != &kUnsent) return true;
+    const auto up = [this](eNetServerType kind) { return nm->GetNetClient(kind)->IsConnect(); };
+    if (up(eNetServerType::GAME)) game.Reset();
+    if (up(eNetServerType::WORLD)) world.Reset();
+    return nettest::PumpUntil([&] { return !up(eNetServerType::GAME) && !up(eNetServerType::WORLD); });
   }
+  // Whether what is sent the ending's way reaches its server.
+  static bool GoesOut(const ClientEnding& how) { return &how != &kUnsent; }
   // Ends what was sent on `server` the ending's way; false if it could not.
   bool End(const ClientEnding& how, eNetServerType kind, FrameServer& server) {
     if (&how == &kLost) return Connect(kind, server);
+    if (&how == &kUnsent) {
+      engine::Engine::Tick(0.0f);
+      return TotalPending() == 0;
+    }
     if (&how == &kUndecoded) return nettest::PumpUntil([&] { return TotalPending() == 0; });
     for (int i = 0; i <= static_cast<int>(NetworkManager::REPLY_TIME_OUT); ++i) {
       engine::Engine::Tick(1.0f);
@@ -291,6 +309,7 @@ class ClientEndingsTest : public GameRequestsTest {
   void AnswerNormally() { answerNormally = true; }
 
   Shown shown;
+  std::shared_ptr<shelltest::FakePopups> popups = std::make_shared<shelltest::FakePopups>();
   std::atomic<bool> undecodable{false}, answerNormally{false};
 };
 
@@ -304,9 +323,10 @@ class ClientEndingsTest : public GameRequestsTest {
 TEST_F(ClientEndingsTest, EveryPairedRequestEndedByTheClientEndsInItsMessageOnce) {
   engine::LogCapture log;
   engine::Log::SetEnabled(false);
-  for (const ClientEnding* how : {&kUndecoded, &kLost, &kTimedOut}) {
+  for (const ClientEnding* how : {&kUndecoded, &kLost, &kTimedOut, &kUnsent}) {
     SCOPED_TRACE(how->name);
     size_t walked = 0;
+    const size_t framesAtStart = game.FrameCount() + world.FrameCount();
     for (const auto& row : SweepRows()) {
       // Login's frame is for the login connection, which is never opened.
       if (!*row.reply || row.sendId == static_cast<uint32_t>(eNetSendPID::Login) ||
@@ -315,13 +335,17 @@ TEST_F(ClientEndingsTest, EveryPairedRequestEndedByTheClientEndsInItsMessageOnce
       const eNetServerType kind = NetworkManager::GetServerType(row.sendId);
       SCOPED_TRACE(std::string("Send") + row.name + " on " + VORN::EnumText(kind));
       FrameServer& server = kind == eNetServerType::WORLD ? world : game;
-      Prepare(*how);
+      ASSERT_TRUE(Prepare(*how));
       const size_t framesBefore = server.FrameCount();
       const size_t shownBefore = shown.errors.size();
       ReplyProbe probe;
       ArgCtx c{row.sendId, 0, &probe, 0};
       row.call(*nm, c);
-      ASSERT_TRUE(server.WaitForFrames(framesBefore + 1));
+      if (GoesOut(*how)) {
+        ASSERT_TRUE(server.WaitForFrames(framesBefore + 1));
+      } else {
+        EXPECT_EQ(probe.calls, 0) << "told inside its caller's send";
+      }
       ASSERT_TRUE(End(*how, kind, server));
       ++walked;
       const bool unheard = how != &kUndecoded && IsIgnorePairPacket(static_cast<eNetSendPID>(row.sendId));
@@ -343,6 +367,9 @@ TEST_F(ClientEndingsTest, EveryPairedRequestEndedByTheClientEndsInItsMessageOnce
       }
     }
     EXPECT_GT(walked, 100u);
+    if (!GoesOut(*how)) {
+      EXPECT_EQ(game.FrameCount() + world.FrameCount(), framesAtStart) << "a frame went out";
+    }
   }
   engine::Log::SetEnabled(true);
 }
@@ -355,10 +382,11 @@ TEST_F(ClientEndingsTest, AnEndedRequestWhoseCallerShowsTheCodeIsToldOnce) {
   const struct {
     const ClientEnding* how;
     bool silentBeside;  // a second request, whose caller says nothing, ended with it
-  } cases[] = {{&kUndecoded, false}, {&kLost, false}, {&kLost, true}, {&kTimedOut, false}, {&kTimedOut, true}};
+  } cases[] = {{&kUndecoded, false}, {&kLost, false}, {&kLost, true},  {&kTimedOut, false},
+               {&kTimedOut, true},   {&kUnsent, false}, {&kUnsent, true}};
   for (const auto& k : cases) {
     SCOPED_TRACE(std::string(k.how->name) + (k.silentBeside ? ", beside a silent one" : ", alone"));
-    Prepare(*k.how);
+    ASSERT_TRUE(Prepare(*k.how));
     std::vector<VORN::eNetResultType> callerSaw;
     const size_t framesBefore = game.FrameCount();
     nm->SendGuildJoin(880100, 0, [&](std::shared_ptr<VORN::NetPacket::C2S::sNetRecv_GuildJoinT> r) {
@@ -366,10 +394,13 @@ TEST_F(ClientEndingsTest, AnEndedRequestWhoseCallerShowsTheCodeIsToldOnce) {
       VORN::Utils::OpenErrorMsg(r->Result);
     });
     if (k.silentBeside) nm->SendGuildJoinReqCancel(880100, [](auto) {});
-    ASSERT_TRUE(game.WaitForFrames(framesBefore + (k.silentBeside ? 2 : 1)));
-    const size_t shownBefore = shown.errors.size();
+    if (GoesOut(*k.how)) {
+      ASSERT_TRUE(game.WaitForFrames(framesBefore + (k.silentBeside ? 2 : 1)));
+    }
+    const size_t shownBefore = shown.errors.size(), panelsBefore = popups->panels.size();
     ASSERT_TRUE(End(*k.how, eNetServerType::GAME, game));
     EXPECT_EQ(callerSaw, std::vector<VORN::eNetResultType>{k.how->code});
+    EXPECT_EQ(popups->panels.size(), panelsBefore + 1) << "the caller's own message";
     EXPECT_EQ(shown.errors.size(), shownBefore) << "told a second time";
   }
 }

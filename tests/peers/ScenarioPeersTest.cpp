@@ -11,6 +11,8 @@
 #include "messages/c2ls/Account_records.h"
 #include "messages/c2ls/SignIn_records.h"
 #include "messages/c2qs/Queue_records.h"
+#include "messages/c2wb/Guild_generated.h"
+#include "messages/c2wb/Guild_records.h"
 #include "messages/c2wb/Player_records.h"
 #include "messages/c2wb/Ranking_records.h"
 #include "messages/common/ArenaDeckRecords_generated.h"
@@ -374,6 +376,32 @@ TEST(ScenarioTest, ShapingFaultsBreakTheBasesReplyAndContentListsAnswerTheirFile
   }
 }
 
+// A side server's "rows" step sends its list that long, as built: the
+// client's reader refuses it, and a reader with room for it finds every row.
+TEST(ScenarioTest, ARowsStepSendsItsListThatLongUncheckedByThePeer) {
+  auto scenario = Scenario::Parse(R"({"servers": {"web": {"GuildList": [
+      {"rows": {"List": 100000}, "reply": {"List": [{"GuildUid": 880100, "GuildName": "Lantern"}]}}]}}})",
+                                  "inline");
+  PeerSet set(scenario, RunFolder());
+  WebRequestSystem::Instance().AddTrustedCaFile(set.caFile());
+  auto request =
+      WebRequest::Post(set.web().http().Url("/GuildList"), NP::EncodeToVector(NP::C2WB::sNetSend_GuildListT{}));
+  bool done = false;
+  request->SendWebRequest([&](WebRequest&) { done = true; });
+  while (!done) WebRequestSystem::Instance().Poll();
+  WebRequestSystem::Instance().ClearExtraTrust();
+  ASSERT_EQ(request->responseCode(), 200);
+  const std::vector<uint8_t> body(request->data().begin(), request->data().end());
+  EXPECT_EQ(NP::Decode<NP::C2WB::sNetRecv_GuildList>(body), nullptr) << "the client's reader takes it";
+  const NP::AlignedBytes aligned(body);
+  flatbuffers::Verifier roomy(aligned.data(), aligned.size(), NP::kVerifyMaxDepth, 1'000'000);
+  ASSERT_TRUE(roomy.VerifyBuffer<NP::C2WB::sNetRecv_GuildList>(nullptr));
+  const auto* list = flatbuffers::GetRoot<NP::C2WB::sNetRecv_GuildList>(aligned.data())->List();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->size(), 100000u);
+  EXPECT_EQ(list->Get(99999)->GuildUid(), 880100u);
+}
+
 TEST(ScenarioTest, MalformedScenariosAreRefusedWithTheirFault) {
   struct Case {
     const char* text;
@@ -399,6 +427,17 @@ TEST(ScenarioTest, MalformedScenariosAreRefusedWithTheirFault) {
       {R"({"base": "../new-account", "servers": {}})", "scenario names are"},
       {R"({"base": "no-such-base", "servers": {}})", "cannot read scenario"},
       {R"({"servers": {"login": {"Token": [{"fault": "Corrupted"}]}}})", "a shaping fault needs a reply"},
+      {R"({"servers": {"game": {"Connect": [{"reply": {"List": [{}]}, "rows": {"List": 2}}]}}})",
+       "rows is for a side server's reply"},
+      {R"({"servers": {"web": {"GuildList": [{"reply": {"List": [{}]}, "rows": {"List": 0}}]}}})", "rows is {"},
+      {R"({"servers": {"web": {"GuildList": [{"reply": {"List": [{}]}, "rows": {"List": 100001}}]}}})", "rows is {"},
+      {R"({"servers": {"web": {"GuildList": [{"reply": {"List": [{}]}, "rows": {"List": 2, "Other": 2}}]}}})",
+       "rows is {"},
+      {R"({"servers": {"web": {"GuildList": [{"reply": {}, "rows": {"List": 2}}]}}})", "rows repeats the first row"},
+      {R"({"servers": {"web": {"GuildList": [{"reply": {"List": []}, "rows": {"List": 2}}]}}})",
+       "rows repeats the first row"},
+      {R"({"servers": {"web": {"GuildList": [{"fault": "Corrupted", "reply": {"List": [{}]}, "rows": {"List": 2}}]}}})",
+       "rows repeats the first row"},
       {R"({"player": "--through-portal", "servers": {}})", "player is not a list"},
       {R"({"player": ["through-portal"], "servers": {}})", "is not a client option"},
       {R"({"borrow": [], "servers": {}})", "borrow is not an object"},

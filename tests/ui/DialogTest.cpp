@@ -2,10 +2,14 @@
 // their buttons and the shell's message functions.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "UITestSupport.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UITestDriver.h"
+#include "shell/MessagesShown.h"
 #include "ui/framework/UIDriver.h"
+#include "ui/framework/UINetPushUI.h"
 
 namespace uitest {
 namespace {
@@ -297,6 +301,32 @@ TEST_F(ui_message, CloseMsgHidesAHeldMessage) {
   VORN::Utils::CloseMsg();
   EXPECT_FALSE(Panel()->IsShow());
   EXPECT_EQ(Panel()->LastText(), "");
+}
+
+// The request endings ask one count whether the player was told: every way
+// the client opens a message reaches it, once per message the strip shows.
+TEST_F(ui_message, EveryWayAMessageOpensIsCountedOnceAsTheStripShowsIt) {
+  VORN::UINetPushUI pushes;
+  const struct {
+    const char* way;
+    std::function<void()> open;
+  } ways[] = {
+      {"the shell's keyed message", [] { VORN::Utils::OpenMsg("FIRST_KEY"); }},
+      {"the shell's client message", [] { VORN::Utils::OpenClientMsg(true, "SECOND_KEY"); }},
+      {"the popups' keyed panel", [] { VORN::Utils::Popups().OpenKeyedMessagePanel("THIRD_KEY", "third", std::nullopt); }},
+      {"the popups' panel", [] { VORN::Utils::Popups().OpenMessagePanel("fourth", std::nullopt); }},
+      {"a push handler's message", [&pushes] { pushes.OpenMsg("fifth"); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    const uint64_t counted = VORN::MessagesShown();
+    const size_t shown = UISystem_MessagePanel::ShownHistory().size();
+    w.open();
+    Tick(1);
+    ASSERT_TRUE(StripShown());
+    EXPECT_EQ(UISystem_MessagePanel::ShownHistory().size(), shown + 1);
+    EXPECT_EQ(VORN::MessagesShown(), counted + 1);
+  }
 }
 
 TEST_F(ui_message, NoArgumentsAndEmptyKeysShowNothing) {

@@ -17,7 +17,6 @@
 #include "shell/Utils.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPopup_Common.h"
-#include "ui/framework/UISystem_MessagePanel.h"
 #include "ui/framework/UIWindowKinds.h"
 #include "world/manager/WorldManager.h"
 
@@ -77,9 +76,7 @@ void UINetPushUI::OpenPopupCheck(const std::string& key) { Utils::OpenUIPopup_Ch
 
 void UINetPushUI::OpenErrorMsg(eNetResultType result) { Utils::OpenErrorMsg(result); }
 
-void UINetPushUI::OpenMsg(const std::string& text) {
-  UIManager::OpenWindow<UISystem_MessagePanel>(engine::AnyList{engine::Any(text)});
-}
+void UINetPushUI::OpenMsg(const std::string& text) { Utils::Popups().OpenMessagePanel(text, std::nullopt); }
 
 void UINetPushUI::OpenNoticeMessage(const std::string& text, eNetIngameMsgType kind) {
   UIManager::OpenWindow(NetPushWindowType("UISystem_NoticeMessage"), engine::AnyList{engine::Any(text), engine::Any(kind)});

@@ -1,6 +1,7 @@
 #include "ui/framework/UIServices.h"
 
 #include "shell/GameMain.h"
+#include "shell/MessagesShown.h"
 #include "state/StateServices.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UINetPushUI.h"
@@ -29,6 +30,7 @@ const engine::TypeInfo* DialogType(eDialogWindow window) {
 }  // namespace
 
 void UIPopupServices::OpenMessagePanel(const std::string& text, std::optional<bool> isAutoClose) {
+  CountMessageShown();
   engine::AnyList args{engine::Any(text)};
   if (isAutoClose) args.emplace_back(*isAutoClose);
   UIManager::OpenWindow<UISystem_MessagePanel>(std::move(args));

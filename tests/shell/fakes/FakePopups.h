@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/MessagesShown.h"
 #include "shell/PopupServices.h"
 
 namespace shelltest {
@@ -27,7 +28,9 @@ class FakePopups : public VORN::PopupServices {
   std::map<std::string, std::string, std::less<>> textValues;
   std::map<int64_t, std::string> itemNames;
 
+  // Counted as the window layer's popups count what they show.
   void OpenMessagePanel(const std::string& text, std::optional<bool> isAutoClose) override {
+    VORN::CountMessageShown();
     panels.push_back({text, isAutoClose});
   }
   void CloseMessagePanel() override { ++panelCloses; }
